@@ -46,8 +46,7 @@ void TApplicationCommuneOrvane::Initialiser() {
   if (const TCreationGestionnaireInterlocuteurs& creation = CreationGestionnaireInterlocuteurs())
     AjouterExtension(IID_IGestionnaireInterlocuteurs, creation());
   AjouterExtension(IAdminJournalEvenement::IID, CreerJournalOperations(dossiers.get()));
-  AjouterExtension(IJournalEvenements::IID,
-                   IPtr<IJournalEvenements>(Creer<TJournalEvenementsWindows>(identite.get())));
+  AjouterExtension(IJournalEvenements::IID, IPtr<IJournalEvenements>(Creer<TJournalEvenementsWindows>(identite.get())));
 }
 
 void TApplicationCommuneOrvane::Finaliser() {

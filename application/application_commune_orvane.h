@@ -18,8 +18,7 @@
 
 namespace orvane {
 
-OV_TEXTE_RESSOURCE(SBibliothequeTropAncienne,
-                   "Ce programme nécessite au minimum %0:s %1:s (version présente : %2:s).");
+OV_TEXTE_RESSOURCE(SBibliothequeTropAncienne, "Ce programme nécessite au minimum %0:s %1:s (version présente : %2:s).");
 OV_TEXTE_RESSOURCE(SInstallationIncorrecte, "Installation incorrecte.");
 
 // Raises SBibliothequeTropAncienne for the first run-time library older than the build's.

@@ -21,7 +21,8 @@ TApplicationOrvane::TApplicationOrvane(IInformationApplication* identite, IConte
   DeterminerRestrictionsApiWindows();
   const QStringList arguments = QCoreApplication::arguments();
   if (!arguments.isEmpty()) FNom = QFileInfo(arguments.first()).completeBaseName();
-  FDictionnaire = dictionnaire ? dictionnaire : &TSingletonDictionnaireExtensions::GetDictionnaireExtensions(ordreStrictSuppressions);
+  FDictionnaire = dictionnaire ? dictionnaire
+                               : &TSingletonDictionnaireExtensions::GetDictionnaireExtensions(ordreStrictSuppressions);
   if (identite) {
     AjouterExtension(IInformationApplication::IID, identite);
     // A context stands only beside an identity.
@@ -100,13 +101,12 @@ void TApplicationOrvane::Initialiser() {
     const IPtr<ISurchargeRepertoiresWindows> surcharges = GetExtension<ISurchargeRepertoiresWindows>();
     IPtr<IDossierSpecial> dossiers;
     if (!TryGetExtension(dossiers)) {
-      AjouterExtension(IDossierSpecial::IID, IPtr<IDossierSpecial>(Creer<TDossierSpecial>(
-                                                 identite.get(), contexte.get(), surcharges.get())));
+      AjouterExtension(IDossierSpecial::IID,
+                       IPtr<IDossierSpecial>(Creer<TDossierSpecial>(identite.get(), contexte.get(), surcharges.get())));
     }
   }
   AjouterExtension(IGestionIcu::IID, IPtr<IGestionIcu>(Creer<TGestionIcu>()));
-  AjouterExtension(IGestionGlobaleEvenements::IID,
-                   IPtr<IGestionGlobaleEvenements>(Creer<TGestionGlobaleEvenements>()));
+  AjouterExtension(IGestionGlobaleEvenements::IID, IPtr<IGestionGlobaleEvenements>(Creer<TGestionGlobaleEvenements>()));
   AjouterExtension(IListePersistanceParametresApplicatif::IID,
                    IPtr<IListePersistanceParametresApplicatif>(Creer<TListePersistanceParametresApplicatif>()));
 }

@@ -247,9 +247,7 @@ int32_t TDictionnaireTraductions::QueryInterface(const TGUID& iid, void** objet)
   return GetInterface(iid, objet) ? S_OK : E_NOINTERFACE;
 }
 
-int32_t TDictionnaireTraductions::_AddRef() {
-  return FReferences.fetch_add(1, std::memory_order_relaxed) + 1;
-}
+int32_t TDictionnaireTraductions::_AddRef() { return FReferences.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 int32_t TDictionnaireTraductions::_Release() {
   const int32_t reste = FReferences.fetch_sub(1, std::memory_order_acq_rel) - 1;
@@ -300,9 +298,7 @@ QString TDictionnaireTraductions::Traduction(const TChaineMultilingue& chaine) c
                               FLangues.size() == 1 ? TypeLangues() : LanguesPrefereesThread());
 }
 
-TypeLangues TDictionnaireTraductions::Langues() {
-  return FLangues;
-}
+TypeLangues TDictionnaireTraductions::Langues() { return FLangues; }
 
 TypeLangues TDictionnaireTraductions::LanguesEvaluees() {
   if (FLangues.size() == 1) return FLangues;
@@ -362,9 +358,7 @@ void TDictionnaireTraductions::PersonnaliserTraductions(IPersonnalisationTraduct
     chaine->PersonnaliserTraductions(personnalisation, indiceNeutre, idLangue);
 }
 
-bool TDictionnaireTraductions::EstCharge() {
-  return !FDictParCle.isEmpty() && !FDictParModuleEtIdRessource.empty();
-}
+bool TDictionnaireTraductions::EstCharge() { return !FDictParCle.isEmpty() && !FDictParModuleEtIdRessource.empty(); }
 
 // ---------------------------------------------------------------- singleton
 

@@ -28,8 +28,7 @@ IPtr<TCalculateurStrategieApplicativeMethodeEnvoiCA> InstallerStrategieApplicati
 
 void InstallerCreationsAssistance(TypeCreationsServicesConsole& creations) {
   creations.StrategieEnvoiAssistance = [](int32_t valeur) {
-    InstallerStrategieApplicativeMethodeEnvoiCA(
-        Creer<TCalculateurStrategieApplicativeMethodeEnvoiCAStatique>(valeur));
+    InstallerStrategieApplicativeMethodeEnvoiCA(Creer<TCalculateurStrategieApplicativeMethodeEnvoiCAStatique>(valeur));
   };
   creations.GestionRapportErreur = []() -> IPtr<IGestionRapportErreur> {
     return Creer<TGestionRapportErreurAppGraphique>();

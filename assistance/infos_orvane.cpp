@@ -25,8 +25,8 @@ constexpr char16_t kServiceSAVOrvane[] = u"https://sav.orvane.fr/FR/Intervention
 constexpr char16_t kServiceSAVItalie[] = u"https://sav.orvane.fr/IT/InterventionSAVClient.asmx";
 
 // The six products whose after-sales address every country sets.
-constexpr TypeProduitOrvane kProduitsSAV[] = {POV_VELMO,           POV_BRELCAM,           POV_SORVIK,
-                                              POV_CONSOLEHEBSORVIK, POV_CONSOLEHEBBRELCAM, POV_CONSOLEHEBVELMO};
+constexpr TypeProduitOrvane kProduitsSAV[] = {
+    POV_VELMO, POV_BRELCAM, POV_SORVIK, POV_CONSOLEHEBSORVIK, POV_CONSOLEHEBBRELCAM, POV_CONSOLEHEBVELMO};
 
 QString T(const char16_t* texte) { return QString::fromUtf16(texte); }
 
@@ -43,12 +43,9 @@ QString GetUrlServiceSAV(TypePaysDistribution pays) {
     case ALLEMAGNE:
     case ANGLETERRE:
     case MAROC:
-    case USA:
-      return T(kServiceSAVOrvane);
-    case ITALIE:
-      return T(kServiceSAVItalie);
-    default:
-      return QString();
+    case USA: return T(kServiceSAVOrvane);
+    case ITALIE: return T(kServiceSAVItalie);
+    default: return QString();
   }
 }
 

@@ -31,8 +31,8 @@
 namespace {
 
 struct TLigneBenchXi {
-  int32_t Cle = 0;         // unique
-  uint32_t Groupe = 0;     // 1000 values
+  int32_t Cle = 0;      // unique
+  uint32_t Groupe = 0;  // 1000 values
 };
 
 struct TPersonneBenchXi {
@@ -42,8 +42,7 @@ struct TPersonneBenchXi {
 
 }  // namespace
 
-OV_DECRIRE_ENREGISTREMENT(TLigneBenchXi, "TLigneBenchXi", OV_CHAMP(TLigneBenchXi, Cle),
-                          OV_CHAMP(TLigneBenchXi, Groupe))
+OV_DECRIRE_ENREGISTREMENT(TLigneBenchXi, "TLigneBenchXi", OV_CHAMP(TLigneBenchXi, Cle), OV_CHAMP(TLigneBenchXi, Groupe))
 OV_DECRIRE_ENREGISTREMENT(TPersonneBenchXi, "TPersonneBenchXi", OV_CHAMP(TPersonneBenchXi, Nom),
                           OV_CHAMP(TPersonneBenchXi, Groupe))
 
@@ -60,7 +59,8 @@ const std::vector<TLigneBenchXi>& Lignes() {
     std::iota(cles.begin(), cles.end(), 0);
     std::shuffle(cles.begin(), cles.end(), alea);
     std::vector<TLigneBenchXi> l(kLignes);
-    for (int32_t i = 0; i < kLignes; ++i) l[static_cast<size_t>(i)] = {cles[static_cast<size_t>(i)], static_cast<uint32_t>(alea() % 1000)};
+    for (int32_t i = 0; i < kLignes; ++i)
+      l[static_cast<size_t>(i)] = {cles[static_cast<size_t>(i)], static_cast<uint32_t>(alea() % 1000)};
     return l;
   }();
   return lignes;
@@ -186,8 +186,7 @@ void VecteurTrieChargement(benchmark::State& etat) {
       groupes.emplace_back(l.Groupe, ++n);
     }
     std::sort(cles.begin(), cles.end());
-    std::stable_sort(groupes.begin(), groupes.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(groupes.begin(), groupes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     benchmark::DoNotOptimize(groupes.data());
   }
 }
@@ -228,7 +227,8 @@ void Trier(benchmark::State& etat, bool fusion) {
     if (fusion)
       TMergeSort<TArticleXi_*>::Sort(a, comparer);
     else
-      std::stable_sort(a.begin(), a.end(), [&](const TArticleXi_* x, const TArticleXi_* y) { return comparer(x, y) < 0; });
+      std::stable_sort(a.begin(), a.end(),
+                       [&](const TArticleXi_* x, const TArticleXi_* y) { return comparer(x, y) < 0; });
     benchmark::DoNotOptimize(a.data());
   }
   etat.counters["comparaisons"] = static_cast<double>(comparaisons);
@@ -245,7 +245,7 @@ void StableSortArticles(benchmark::State& etat) { Trier(etat, false); }
 void TrierNumerosParCles(benchmark::State& etat, const QStringList* champs) {
   DefinirLocaleCourante(QLocale(QLocale::French, QLocale::France));
   constexpr int32_t kPersonnes = 100000;
-  const QString noms[] = {u"Lefèvre"_qs, u"Légaré"_qs, u"Côté"_qs,  u"Gagné"_qs,   u"Hébert"_qs, u"Éthier"_qs,
+  const QString noms[] = {u"Lefèvre"_qs, u"Légaré"_qs, u"Côté"_qs,   u"Gagné"_qs,    u"Hébert"_qs, u"Éthier"_qs,
                           u"Noël"_qs,    u"Brûlé"_qs,  u"Müller"_qs, u"françois"_qs, u"MARTIN"_qs, u"Dubois"_qs};
   TCustomXi* xi = Creer<TCustomXi>(TArticle<TPersonneBenchXi>::Classe());
   TIndexComparaison_* ordre = TIndexComparaison_::CreateSurChamps(xi, *champs, false);
@@ -253,14 +253,13 @@ void TrierNumerosParCles(benchmark::State& etat, const QStringList* champs) {
   std::vector<Cardinal> numeros;
   for (int32_t i = 0; i < kPersonnes; ++i) {
     const TPersonneBenchXi p{noms[alea() % std::size(noms)] + u' ' + QString::number(alea() % 5000),
-                                static_cast<uint32_t>(alea() % 1000)};
+                             static_cast<uint32_t>(alea() % 1000)};
     numeros.push_back(xi->AjouterArticle(&p));
   }
   std::shuffle(numeros.begin(), numeros.end(), alea);
   const TComparateurContenu_& comparer = ordre->Comparateur();
   bench::MesurerPaire(
-      etat,
-      [&] { benchmark::DoNotOptimize(ordre->TrierNumeros(numeros, false)); },
+      etat, [&] { benchmark::DoNotOptimize(ordre->TrierNumeros(numeros, false)); },
       [&] {
         std::vector<Cardinal> tries = numeros;
         TMergeSort<Cardinal>::Sort(std::span<Cardinal>(tries), [&](Cardinal a, Cardinal b) {
@@ -454,12 +453,21 @@ void Changer(benchmark::State& etat, Changement changement, bool ordres, bool tr
     const auto valider = [&] { xi->Valider(); };
     switch (changement) {
       case Changement::Suppressions:
-        mesurer(c, debuter, [&] { for (const Cardinal v : b.victimes) xi->SupprimerArticle(v); }, valider);
+        mesurer(
+            c, debuter,
+            [&] {
+              for (const Cardinal v : b.victimes) xi->SupprimerArticle(v);
+            },
+            valider);
         b.RemettreVictimes();
         break;
       case Changement::Ajouts:
-        mesurer(c, debuter, [&] { for (int32_t i = 0; i < k; ++i) xi->AjouterArticle(&b.nouvelles[static_cast<size_t>(i)]); },
-                valider);
+        mesurer(
+            c, debuter,
+            [&] {
+              for (int32_t i = 0; i < k; ++i) xi->AjouterArticle(&b.nouvelles[static_cast<size_t>(i)]);
+            },
+            valider);
         {
           std::vector<Cardinal> derniers(static_cast<size_t>(k));
           std::iota(derniers.begin(), derniers.end(), static_cast<Cardinal>(n) + xi->Decalage() + 1);
@@ -469,7 +477,8 @@ void Changer(benchmark::State& etat, Changement changement, bool ordres, bool tr
       case Changement::AjoutsApresSuppressions:
         xi->SupprimerArticles(b.victimes);
         b.Placer();
-        mesurer(c, debuter, [&] { b.RemettreVictimes(); }, valider);
+        mesurer(
+            c, debuter, [&] { b.RemettreVictimes(); }, valider);
         break;
       case Changement::Annulation:
         xi->DebuterTransaction();
@@ -485,17 +494,27 @@ void Changer(benchmark::State& etat, Changement changement, bool ordres, bool tr
     const auto valider = [&] { m.Valider(); };
     switch (changement) {
       case Changement::Suppressions:
-        mesurer(c, debuter, [&] { for (const Cardinal v : b.victimes) m.Supprimer(v); }, valider);
+        mesurer(
+            c, debuter,
+            [&] {
+              for (const Cardinal v : b.victimes) m.Supprimer(v);
+            },
+            valider);
         b.RemettreVictimesManuelle();
         break;
       case Changement::Ajouts:
-        mesurer(c, debuter, [&] { for (int32_t i = 0; i < k; ++i) m.Ajouter(b.nouvelles[static_cast<size_t>(i)]); },
-                valider);
+        mesurer(
+            c, debuter,
+            [&] {
+              for (int32_t i = 0; i < k; ++i) m.Ajouter(b.nouvelles[static_cast<size_t>(i)]);
+            },
+            valider);
         m.RetirerDerniers(k);
         break;
       case Changement::AjoutsApresSuppressions:
         for (const Cardinal v : b.victimes) m.Supprimer(v);
-        mesurer(c, debuter, [&] { b.RemettreVictimesManuelle(); }, valider);
+        mesurer(
+            c, debuter, [&] { b.RemettreVictimesManuelle(); }, valider);
         break;
       case Changement::Annulation:
         m.Debuter();
@@ -511,11 +530,11 @@ void Changer(benchmark::State& etat, Changement changement, bool ordres, bool tr
   etat.counters["ns_par_changement"] = etat.counters["propre_ns"].value / changements;
   etat.counters["reference_ns_par_changement"] = etat.counters["reference_ns"].value / changements;
 }
-#define OV_CHANGEMENT(nom, changement, ordres, transaction)                                               \
-  BENCHMARK_CAPTURE(Changer, nom, changement, ordres, transaction)                                     \
-      ->Arg(10000)                                                                                     \
-      ->Arg(100000)                                                                                    \
-      ->Arg(1000000)                                                                                   \
+#define OV_CHANGEMENT(nom, changement, ordres, transaction)        \
+  BENCHMARK_CAPTURE(Changer, nom, changement, ordres, transaction) \
+      ->Arg(10000)                                                 \
+      ->Arg(100000)                                                \
+      ->Arg(1000000)                                               \
       ->Unit(benchmark::kMillisecond)
 OV_CHANGEMENT(Suppressions_SansOrdre_SansTransaction, Changement::Suppressions, false, false);
 OV_CHANGEMENT(Suppressions_SansOrdre_EnTransaction, Changement::Suppressions, false, true);

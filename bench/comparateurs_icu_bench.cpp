@@ -22,10 +22,10 @@ namespace {
 const std::vector<QString>& Mots() {
   static const std::vector<QString> mots = [] {
     const std::vector<QString> base = {
-        u"élève"_qs,  u"Eleve"_qs,   u"côte"_qs,     u"coté"_qs,    u"œuvre"_qs,   u"oeuvre"_qs, u"Bâle"_qs,
-        u"balle"_qs,  u"garçon"_qs,  u"Garcon"_qs,   u"pêche"_qs,   u"péché"_qs,   u"Émile"_qs,  u"emile"_qs,
-        u"Lefèvre"_qs, u"Lefebvre"_qs, u"Hélène"_qs, u"helene"_qs,  u"Noël"_qs,    u"noel"_qs,   u"Brûlé"_qs,
-        u"brule"_qs,  u"Lemaître"_qs, u"lemaitre"_qs, u"Müller"_qs, u"Muller"_qs,  u"Zoé"_qs,    u"zoe"_qs,
+        u"élève"_qs,   u"Eleve"_qs,    u"côte"_qs,     u"coté"_qs,   u"œuvre"_qs,  u"oeuvre"_qs, u"Bâle"_qs,
+        u"balle"_qs,   u"garçon"_qs,   u"Garcon"_qs,   u"pêche"_qs,  u"péché"_qs,  u"Émile"_qs,  u"emile"_qs,
+        u"Lefèvre"_qs, u"Lefebvre"_qs, u"Hélène"_qs,   u"helene"_qs, u"Noël"_qs,   u"noel"_qs,   u"Brûlé"_qs,
+        u"brule"_qs,   u"Lemaître"_qs, u"lemaitre"_qs, u"Müller"_qs, u"Muller"_qs, u"Zoé"_qs,    u"zoe"_qs,
     };
     std::vector<QString> v;
     std::mt19937 aleas(7);

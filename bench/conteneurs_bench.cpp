@@ -131,8 +131,13 @@ void IndexOfTrieeContreLowerBound(benchmark::State& etat) {
   const auto cherches = Valeurs<T>(256, 7);
   const Ordre<T> ordre;
   MesurerPaire(
-      etat, [&] { for (const T& x : cherches) benchmark::DoNotOptimize(l.IndexOf(x)); },
-      [&] { for (const T& x : cherches) benchmark::DoNotOptimize(std::lower_bound(v.begin(), v.end(), x, ordre)); });
+      etat,
+      [&] {
+        for (const T& x : cherches) benchmark::DoNotOptimize(l.IndexOf(x));
+      },
+      [&] {
+        for (const T& x : cherches) benchmark::DoNotOptimize(std::lower_bound(v.begin(), v.end(), x, ordre));
+      });
   etat.SetItemsProcessed(etat.iterations() * 256);
 }
 BENCHMARK_TEMPLATE(IndexOfTrieeContreLowerBound, Cardinal)->RangeMultiplier(8)->Range(16, 1 << 16);
@@ -143,8 +148,13 @@ void IndexOfNonTrieeContreFind(benchmark::State& etat) {
   const TypeListe<Cardinal> l(v);
   const auto cherches = Valeurs<Cardinal>(16, 7);
   MesurerPaire(
-      etat, [&] { for (Cardinal x : cherches) benchmark::DoNotOptimize(l.IndexOf(x)); },
-      [&] { for (Cardinal x : cherches) benchmark::DoNotOptimize(std::find(v.begin(), v.end(), x)); });
+      etat,
+      [&] {
+        for (Cardinal x : cherches) benchmark::DoNotOptimize(l.IndexOf(x));
+      },
+      [&] {
+        for (Cardinal x : cherches) benchmark::DoNotOptimize(std::find(v.begin(), v.end(), x));
+      });
   etat.SetItemsProcessed(etat.iterations() * 16);
 }
 BENCHMARK(IndexOfNonTrieeContreFind)->RangeMultiplier(8)->Range(8, 1 << 12);
@@ -156,8 +166,13 @@ void ContainsContreSetFind(benchmark::State& etat) {
   const std::set<T, Ordre<T>> reference(v.begin(), v.end());
   const auto cherches = Valeurs<T>(256, 7);
   MesurerPaire(
-      etat, [&] { for (const T& x : cherches) benchmark::DoNotOptimize(s.Contains(x)); },
-      [&] { for (const T& x : cherches) benchmark::DoNotOptimize(reference.find(x)); });
+      etat,
+      [&] {
+        for (const T& x : cherches) benchmark::DoNotOptimize(s.Contains(x));
+      },
+      [&] {
+        for (const T& x : cherches) benchmark::DoNotOptimize(reference.find(x));
+      });
   etat.SetItemsProcessed(etat.iterations() * 256);
 }
 BENCHMARK_TEMPLATE(ContainsContreSetFind, Cardinal)->RangeMultiplier(8)->Range(16, 1 << 16);

@@ -37,8 +37,8 @@ class TChoixCopie : public TObjetInterfacable, public IGUIChoixFichier, public I
   }
   bool FichierAccessible(const QString&, bool) override { return true; }
   bool LireFichier(const QString&, QByteArray&) override { return false; }
-  bool ChoisirFichierPourSauvegarde(QString& nom, bool, const QString&, const QString&, const QString&,
-                                    const QString&, const TypeDefinitionsFiltre&) override {
+  bool ChoisirFichierPourSauvegarde(QString& nom, bool, const QString&, const QString&, const QString&, const QString&,
+                                    const TypeDefinitionsFiltre&) override {
     nom = FCible;
     return true;
   }
@@ -142,7 +142,12 @@ void CopieDeLaBaseContrePaireDeSockets(benchmark::State& etat, bool tube) {
   etat.counters["octets"] = static_cast<double>(taille);
 }
 void BM_CopieDeLaBaseContrePaireDeSockets(benchmark::State& etat) { CopieDeLaBaseContrePaireDeSockets(etat, false); }
-BENCHMARK(BM_CopieDeLaBaseContrePaireDeSockets)->Arg(10)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CopieDeLaBaseContrePaireDeSockets)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_CopieDeLaBaseParSocketUnixContrePaireDeSockets(benchmark::State& etat) {
   CopieDeLaBaseContrePaireDeSockets(etat, true);

@@ -69,7 +69,8 @@ BENCHMARK_CAPTURE(AESParEVP, AES128, "AES-128-CBC", 16);
 // one derived from a shared secret (AES-256), against the direct calls above.
 void ChiffreurLien(benchmark::State& state, bool depuisSecret) {
   const QByteArray donnees = Donnees();
-  IPtr<IChiffreur> lien = depuisSecret ? ChiffreurLienDepuisSecret(QByteArray("secret partagé")) : ChiffreurLienParDefaut();
+  IPtr<IChiffreur> lien =
+      depuisSecret ? ChiffreurLienDepuisSecret(QByteArray("secret partagé")) : ChiffreurLienParDefaut();
   for (auto _ : state) benchmark::DoNotOptimize(lien->Chiffrer(donnees));
   state.SetBytesProcessed(state.iterations() * kMio);
 }
@@ -167,7 +168,6 @@ void RSAPubliqueChiffrement(benchmark::State& state) {
   EVP_PKEY_CTX_free(ctx);
 }
 BENCHMARK(RSAPubliqueChiffrement)->Unit(benchmark::kMicrosecond);
-
 
 // Unwrapping a 48-byte key and vector: the cipher of the secured stream
 // beside the library's PKCS #1 v1.5 decryption on a context made once.

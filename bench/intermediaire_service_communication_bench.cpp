@@ -114,8 +114,7 @@ class TInterlocuteurPuits : public TInterlocuteur {
  public:
   TInterlocuteurPuits() : TInterlocuteur(1024, nullptr, TDocumentDom(), false) {}
   int64_t recus = 0;
-  void TransmettreMessage(IIntermediaire*, const TGUID&, const TGUID&, int32_t, int32_t,
-                          QByteArray) override {
+  void TransmettreMessage(IIntermediaire*, const TGUID&, const TGUID&, int32_t, int32_t, QByteArray) override {
     ++recus;
   }
 };
@@ -126,8 +125,7 @@ class TInterlocuteurPuits : public TInterlocuteur {
 // deciphering them into another, both ways.
 class TEvpCleFixee {
  public:
-  TEvpCleFixee(const EVP_CIPHER* algorithme, const QByteArray& cle, const QByteArray& vecteur)
-      : vecteur_(vecteur) {
+  TEvpCleFixee(const EVP_CIPHER* algorithme, const QByteArray& cle, const QByteArray& vecteur) : vecteur_(vecteur) {
     const auto* k = reinterpret_cast<const unsigned char*>(cle.constData());
     EVP_EncryptInit_ex(chiffrement_, algorithme, nullptr, k, nullptr);
     EVP_DecryptInit_ex(dechiffrement_, algorithme, nullptr, k, nullptr);
@@ -202,9 +200,9 @@ void BM_EnveloppeContreEvpCleFixee(benchmark::State& etat, bool cleConnexion) {
     autorisations = AutorisationRequete;
     unsigned char empreinte[48];
     SHA384(reinterpret_cast<const unsigned char*>(secret.constData()), static_cast<size_t>(secret.size()), empreinte);
-    reference = std::make_unique<TEvpCleFixee>(EVP_aes_256_cbc(),
-                                               QByteArray(reinterpret_cast<const char*>(empreinte), 32),
-                                               QByteArray(reinterpret_cast<const char*>(empreinte) + 32, 16));
+    reference =
+        std::make_unique<TEvpCleFixee>(EVP_aes_256_cbc(), QByteArray(reinterpret_cast<const char*>(empreinte), 32),
+                                       QByteArray(reinterpret_cast<const char*>(empreinte) + 32, 16));
   } else {
     reference = std::make_unique<TEvpCleFixee>(EVP_aes_128_cbc(), CleLienParDefautDuProtocole(), QByteArray(16, '\0'));
   }
@@ -264,7 +262,8 @@ class TInterlocuteurEcho : public TInterlocuteurServiceCommunication, public ICo
     Intermediaire()->TransmettreMessage(this, GetIdentifiant(), idPair, 1, 0x104, QByteArray(kTailleCorps, 'm'));
   }
   bool EstAtteinte(bool arretDemande, bool) override {
-    return arretDemande || (serveur_ ? false : (idPair.IsNull() ? !GetInterlocuteursConnectes().empty() : restants == 0));
+    return arretDemande ||
+           (serveur_ ? false : (idPair.IsNull() ? !GetInterlocuteursConnectes().empty() : restants == 0));
   }
   void TransmettreMessage(IIntermediaire* emetteur, const TGUID& source, const TGUID& cible, int32_t numero,
                           int32_t autorisations, QByteArray corps) override {
@@ -327,8 +326,8 @@ void BM_AllerRetourDeuxInterlocuteursContreSocketpair(benchmark::State& etat) {
       [&](TChrono& chrono) {
         const IPtr<IConnecteurServiceCommunication> cServeur = CreerConnecteurServiceCommunication(
             Creer<TPointDAttacheServeurTubesNommes>(
-                kNomTube, kOuvertureDuplexTube | kOuvertureOverlappedTube | kPremiereInstanceTube, 0, 4, 65536,
-                65536, 50, QString()),
+                kNomTube, kOuvertureDuplexTube | kOuvertureOverlappedTube | kPremiereInstanceTube, 0, 4, 65536, 65536,
+                50, QString()),
             attente.get(), nullptr, kProtocoleServeursDonnees);
         const IPtr<IConnecteurServiceCommunication> cClient = CreerConnecteurServiceCommunication(
             Creer<TPointDAttacheClientTubeNomme>(kNomTube, kAccesLectureEcritureTube, 0), attente.get(), nullptr,
@@ -499,7 +498,8 @@ void BM_EchoProxyContrePingPong(benchmark::State& etat, test::TypeLancementServe
   IPtr<TAttenteApplicationSansFenetre> attente(Creer<TAttenteApplicationSansFenetre>());
   const QString chemin = programme ? CheminServeurEssai() : QString();
   if (programme && (chemin.isEmpty() || !QFileInfo(chemin).isExecutable())) {
-    const QString raison = u"serveur_essai introuvable (« %1 ») : donner son chemin dans OV_SERVEUR_ESSAI"_qs.arg(chemin);
+    const QString raison =
+        u"serveur_essai introuvable (« %1 ») : donner son chemin dans OV_SERVEUR_ESSAI"_qs.arg(chemin);
     etat.SkipWithError(raison.toStdString().c_str());
     return;
   }
@@ -580,7 +580,8 @@ void BM_EchoProgrammeServeurEssai(benchmark::State& etat, bool tcp) {
   IPtr<TAttenteApplicationSansFenetre> attente(Creer<TAttenteApplicationSansFenetre>());
   const QString chemin = CheminServeurEssai();
   if (chemin.isEmpty() || !QFileInfo(chemin).isExecutable()) {
-    const QString raison = u"serveur_essai introuvable (« %1 ») : donner son chemin dans OV_SERVEUR_ESSAI"_qs.arg(chemin);
+    const QString raison =
+        u"serveur_essai introuvable (« %1 ») : donner son chemin dans OV_SERVEUR_ESSAI"_qs.arg(chemin);
     etat.SkipWithError(raison.toStdString().c_str());
     return;
   }
@@ -589,8 +590,8 @@ void BM_EchoProgrammeServeurEssai(benchmark::State& etat, bool tcp) {
   test::TClientServeurEssai client(attente.get(), kDelaiProgramme);
   QString erreur;
   if (!programme.Demarrer("{}", erreur, {u"--port"_qs, u"0"_qs}) ||
-      !client.Connecter(tcp ? u"127.0.0.1:%1"_qs.arg(programme.Port()) : programme.Socket(),
-                        test::kProtocoleFluxEssai, erreur)) {
+      !client.Connecter(tcp ? u"127.0.0.1:%1"_qs.arg(programme.Port()) : programme.Socket(), test::kProtocoleFluxEssai,
+                        erreur)) {
     etat.SkipWithError(erreur.toStdString().c_str());
     return;
   }

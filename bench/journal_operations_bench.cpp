@@ -44,9 +44,7 @@ void BM_AjoutEvenement(benchmark::State& etat) {
         IPtr<TAdminServeurJournalEvenement> journal(Creer<TAdminServeurJournalEvenement>(p));
         chrono.Mesurer([&] { journal->AjouterEvenement({u"TRACE"_qs}, 2, u"ajouté"_qs); });
       },
-      [&] {
-        plateforme::RemplacerFichier(reference, TXMLUtils::DocumentEnChaine(document, false).toUtf8(), 0644);
-      });
+      [&] { plateforme::RemplacerFichier(reference, TXMLUtils::DocumentEnChaine(document, false).toUtf8(), 0644); });
 }
 BENCHMARK(BM_AjoutEvenement)->Arg(100)->Arg(500)->Arg(999)->Unit(benchmark::kMicrosecond);
 

@@ -24,8 +24,8 @@ void VerificationContreBoucleHunspell(benchmark::State& etat) {
     etat.SkipWithError("no French dictionary");
     return;
   }
-  const QStringList base = {u"le"_qs, u"serveur"_qs, u"enregistre"_qs, u"les"_qs, u"emplois"_qs, u"du"_qs,
-                            u"temps"_qs, u"des"_qs, u"classes"_qs, u"chaque"_qs, u"semaine"_qs, u"avec"_qs};
+  const QStringList base = {u"le"_qs,    u"serveur"_qs, u"enregistre"_qs, u"les"_qs,    u"emplois"_qs, u"du"_qs,
+                            u"temps"_qs, u"des"_qs,     u"classes"_qs,    u"chaque"_qs, u"semaine"_qs, u"avec"_qs};
   QStringList mots;
   for (int i = 0; i < 5000; ++i) mots.append(i % 50 == 7 ? u"servuer"_qs : base[i % base.size()]);
   const QString texte = mots.join(u' ');

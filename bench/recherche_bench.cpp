@@ -25,14 +25,14 @@ namespace {
 
 // Names built from parts, in a fixed pseudo-random order.
 QStringList NomsDeLieux(int nombre) {
-  static const std::array<const char16_t*, 8> kDebuts = {u"", u"Saint-", u"Sainte-", u"Le ", u"La ", u"Les ",
-                                                         u"Notre-Dame-de-", u"Vieux-"};
+  static const std::array<const char16_t*, 8> kDebuts = {u"",    u"Saint-", u"Sainte-",        u"Le ",
+                                                         u"La ", u"Les ",   u"Notre-Dame-de-", u"Vieux-"};
   static const std::array<const char16_t*, 20> kRacines = {
       u"Étienne", u"Émilion", u"Éloi",   u"Châtel", u"Brévannes", u"Gâtinais", u"Orléans",
       u"Béziers", u"Nîmes",   u"Ferté",  u"Mûrs",   u"Pré",       u"Forêt",    u"Rivière",
       u"Côte",    u"Château", u"Évreux", u"Mans",   u"Thônes",    u"Crèvecœur"};
-  static const std::array<const char16_t*, 10> kFins = {u"",           u"-sur-Mer",     u"-en-Vexin", u"-lès-Bains",
-                                                        u"-d'Hérault", u"-la-Forêt",    u"-le-Haut",  u"-près-Sèvres",
+  static const std::array<const char16_t*, 10> kFins = {u"",           u"-sur-Mer",  u"-en-Vexin", u"-lès-Bains",
+                                                        u"-d'Hérault", u"-la-Forêt", u"-le-Haut",  u"-près-Sèvres",
                                                         u"-du-Bréau",  u"-sous-Bois"};
   std::mt19937 alea(2026);
   QStringList noms;

@@ -77,12 +77,12 @@ TResultatParcours Parcourir(IAttente* attente, std::chrono::milliseconds periode
 
 int32_t Find() {
   QProcess find;
-  find.start(u"find"_qs, {Arbre(), u"("_qs, u"-name"_qs, u".*"_qs, u"-o"_qs, u"-iname"_qs, u"$recycle*"_qs, u")"_qs,
-                         u"-prune"_qs, u"-o"_qs, u"-type"_qs, u"f"_qs, u"("_qs,
-                         u"-iname"_qs, u"*.velmo"_qs, u"-o"_qs, u"-iname"_qs, u"*.archs"_qs, u"-o"_qs,
-                         u"-iname"_qs, u"*.sauvs"_qs, u"-o"_qs, u"-iname"_qs, u"*.arch.zip"_qs, u"-o"_qs,
-                         u"-iname"_qs, u"*.sauv.zip"_qs, u"-o"_qs, u"-iname"_qs, u"*.sauv"_qs, u"-o"_qs,
-                         u"-iname"_qs, u"*.bak"_qs, u")"_qs, u"-print"_qs});
+  find.start(u"find"_qs, {Arbre(),         u"("_qs,      u"-name"_qs,      u".*"_qs, u"-o"_qs,     u"-iname"_qs,
+                          u"$recycle*"_qs, u")"_qs,      u"-prune"_qs,     u"-o"_qs, u"-type"_qs,  u"f"_qs,
+                          u"("_qs,         u"-iname"_qs, u"*.velmo"_qs,    u"-o"_qs, u"-iname"_qs, u"*.archs"_qs,
+                          u"-o"_qs,        u"-iname"_qs, u"*.sauvs"_qs,    u"-o"_qs, u"-iname"_qs, u"*.arch.zip"_qs,
+                          u"-o"_qs,        u"-iname"_qs, u"*.sauv.zip"_qs, u"-o"_qs, u"-iname"_qs, u"*.sauv"_qs,
+                          u"-o"_qs,        u"-iname"_qs, u"*.bak"_qs,      u")"_qs,  u"-print"_qs});
   find.waitForFinished(-1);
   return static_cast<int32_t>(find.readAllStandardOutput().count('\n'));
 }

@@ -170,8 +170,8 @@ void BM_EchoDeuxServicesContreSocketpair(benchmark::State& etat) {
         IPtr<TAbonneEcho> echo(Creer<TAbonneEcho>(true, 0));
         IPtr<TAbonneEcho> client(Creer<TAbonneEcho>(false, kMessages));
         IPtr<IPointDAttacheCanauxCommunication> serveurTube(Creer<TPointDAttacheServeurTubesNommes>(
-            kNomTube, kOuvertureDuplexTube | kOuvertureOverlappedTube | kPremiereInstanceTube, 0, 4, 65536, 65536,
-            50, QString()));
+            kNomTube, kOuvertureDuplexTube | kOuvertureOverlappedTube | kPremiereInstanceTube, 0, 4, 65536, 65536, 50,
+            QString()));
         IPtr<IPointDAttacheCanauxCommunication> clientTube(
             Creer<TPointDAttacheClientTubeNomme>(kNomTube, kAccesLectureEcritureTube, 0));
         const IPtr<IServiceCommunication> serveur = Service(serveurTube.get(), attente.get(), echo.get());

@@ -201,7 +201,9 @@ void AllocateurParBlocContreNewDelete(benchmark::State& etat) {
         TAllocateurParBloc a(kTaille, 16);
         Paires([&] { return a.AllouerElement(); }, [&](void* p) { a.LibererElement(p); });
       },
-      [] { Paires([] { return static_cast<void*>(new char[kTaille]); }, [](void* p) { delete[] static_cast<char*>(p); }); });
+      [] {
+        Paires([] { return static_cast<void*>(new char[kTaille]); }, [](void* p) { delete[] static_cast<char*>(p); });
+      });
 }
 void AllocateurParBlocContrePoolResource(benchmark::State& etat) {
   bench::MesurerPaire(

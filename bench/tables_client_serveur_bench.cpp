@@ -24,7 +24,6 @@
 namespace orvane::bench {
 namespace {
 
-
 constexpr Cardinal kLignes = 100000;
 
 using Table = test::TableNetEssai;
@@ -128,7 +127,8 @@ void BM_LectureTable(benchmark::State& etat) {
   {
     Table essai(Infos(chiffree));
     Lire(essai, octets);
-    if (essai.xi->NombreArticles() != static_cast<int32_t>(kLignes) || essai.xi->Lire(essai.xi->NumeroDeIdent(5)).Rang != 5)
+    if (essai.xi->NombreArticles() != static_cast<int32_t>(kLignes) ||
+        essai.xi->Lire(essai.xi->NumeroDeIdent(5)).Rang != 5)
       std::abort();
   }
   const QByteArray bruts = EnregistrementsBruts(*Source(false));

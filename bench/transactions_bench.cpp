@@ -13,8 +13,8 @@
 namespace {
 
 struct TLigneBenchTransaction {
-  int32_t Cle = 0;       // unique
-  uint32_t Groupe = 0;   // 1000 values
+  int32_t Cle = 0;      // unique
+  uint32_t Groupe = 0;  // 1000 values
   QString Nom;
 };
 

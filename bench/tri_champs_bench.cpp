@@ -84,7 +84,8 @@ const QStringList kUnCardinal{QStringLiteral("Numero")};
 const QStringList kTroisCles{QStringLiteral("Numero"), QStringLiteral("!Rang"), QStringLiteral("Poids")};
 
 // The rows sorted by the comparison itself: keys computed once per row.
-void TriParChamps(benchmark::State& etat, const QStringList* index, bool (*aMain)(const TLigneBench*, const TLigneBench*)) {
+void TriParChamps(benchmark::State& etat, const QStringList* index,
+                  bool (*aMain)(const TLigneBench*, const TLigneBench*)) {
   const auto champs = orvane::CreerInfosChamps(orvane::InfosTypeDe<TLigneBench>());
   const orvane::TComparateurChamps comparaison(*index, champs.get());
   Trier(

@@ -44,23 +44,25 @@ constexpr size_t kNombreNoms = 100'000;
 const std::vector<QString>& Noms() {
   static const std::vector<QString> noms = [] {
     const QStringList familles = {
-        u"Martin"_qs,   u"Bernard"_qs, u"Dubois"_qs,   u"Thomas"_qs,  u"Robert"_qs,  u"Richard"_qs,  u"Petit"_qs,
-        u"Durand"_qs,   u"Leroy"_qs,   u"Moreau"_qs,   u"Simon"_qs,   u"Laurent"_qs, u"Lefèvre"_qs,  u"Michel"_qs,
-        u"Garcia"_qs,   u"David"_qs,   u"Bertrand"_qs, u"Roux"_qs,    u"Vincent"_qs, u"Fournier"_qs, u"Morel"_qs,
-        u"Girard"_qs,   u"André"_qs,   u"Lefebvre"_qs, u"Mercier"_qs, u"Dupont"_qs,  u"Lambert"_qs,  u"Bonnet"_qs,
-        u"François"_qs, u"Martinez"_qs, u"Légaré"_qs,  u"Bélanger"_qs, u"Côté"_qs,   u"Gagné"_qs,    u"Bouchard"_qs,
-        u"Gauthier"_qs, u"Ménard"_qs,  u"Hébert"_qs,   u"Pelletier"_qs, u"Éthier"_qs, u"Boucher"_qs, u"Lévesque"_qs,
-        u"Noël"_qs,     u"Maréchal"_qs, u"Brûlé"_qs,   u"Faure"_qs,   u"Rousseau"_qs, u"Blanc"_qs,  u"Guérin"_qs,
-        u"Müller"_qs,   u"Henry"_qs,   u"Roussel"_qs,  u"Nicolas"_qs, u"Perrin"_qs,  u"Mathieu"_qs,  u"Clément"_qs,
-        u"Gérard"_qs,   u"Chevalier"_qs, u"Lemaître"_qs, u"Boyer"_qs, u"Caron"_qs,  u"Besnard"_qs,  u"Lacroix"_qs,
+        u"Martin"_qs,  u"Bernard"_qs,  u"Dubois"_qs,    u"Thomas"_qs,    u"Robert"_qs,   u"Richard"_qs,
+        u"Petit"_qs,   u"Durand"_qs,   u"Leroy"_qs,     u"Moreau"_qs,    u"Simon"_qs,    u"Laurent"_qs,
+        u"Lefèvre"_qs, u"Michel"_qs,   u"Garcia"_qs,    u"David"_qs,     u"Bertrand"_qs, u"Roux"_qs,
+        u"Vincent"_qs, u"Fournier"_qs, u"Morel"_qs,     u"Girard"_qs,    u"André"_qs,    u"Lefebvre"_qs,
+        u"Mercier"_qs, u"Dupont"_qs,   u"Lambert"_qs,   u"Bonnet"_qs,    u"François"_qs, u"Martinez"_qs,
+        u"Légaré"_qs,  u"Bélanger"_qs, u"Côté"_qs,      u"Gagné"_qs,     u"Bouchard"_qs, u"Gauthier"_qs,
+        u"Ménard"_qs,  u"Hébert"_qs,   u"Pelletier"_qs, u"Éthier"_qs,    u"Boucher"_qs,  u"Lévesque"_qs,
+        u"Noël"_qs,    u"Maréchal"_qs, u"Brûlé"_qs,     u"Faure"_qs,     u"Rousseau"_qs, u"Blanc"_qs,
+        u"Guérin"_qs,  u"Müller"_qs,   u"Henry"_qs,     u"Roussel"_qs,   u"Nicolas"_qs,  u"Perrin"_qs,
+        u"Mathieu"_qs, u"Clément"_qs,  u"Gérard"_qs,    u"Chevalier"_qs, u"Lemaître"_qs, u"Boyer"_qs,
+        u"Caron"_qs,   u"Besnard"_qs,  u"Lacroix"_qs,
     };
     const QStringList prenoms = {
-        u"Élise"_qs,  u"Chloé"_qs,  u"Zoé"_qs,     u"Léa"_qs,    u"Inès"_qs,   u"Anaïs"_qs,  u"Hélène"_qs,
-        u"Noémie"_qs, u"Gaëlle"_qs, u"Maëlys"_qs,  u"Clémence"_qs, u"Jérôme"_qs, u"Loïc"_qs, u"Raphaël"_qs,
-        u"Gaël"_qs,   u"Benoît"_qs, u"Céline"_qs,  u"Mélanie"_qs, u"Frédéric"_qs, u"Stéphane"_qs, u"Sébastien"_qs,
-        u"Théo"_qs,   u"Lucas"_qs,  u"Hugo"_qs,    u"Louis"_qs,  u"Emma"_qs,   u"Jade"_qs,   u"Louise"_qs,
-        u"Alice"_qs,  u"Manon"_qs,  u"Paul"_qs,    u"Jules"_qs,  u"Arthur"_qs, u"Nathan"_qs, u"Camille"_qs,
-        u"éric"_qs,   u"ÉMILE"_qs,  u"françoise"_qs, u"ANNE"_qs, u"marie"_qs,  u"Jean-Noël"_qs, u"Renée"_qs,
+        u"Élise"_qs,  u"Chloé"_qs,  u"Zoé"_qs,       u"Léa"_qs,      u"Inès"_qs,     u"Anaïs"_qs,     u"Hélène"_qs,
+        u"Noémie"_qs, u"Gaëlle"_qs, u"Maëlys"_qs,    u"Clémence"_qs, u"Jérôme"_qs,   u"Loïc"_qs,      u"Raphaël"_qs,
+        u"Gaël"_qs,   u"Benoît"_qs, u"Céline"_qs,    u"Mélanie"_qs,  u"Frédéric"_qs, u"Stéphane"_qs,  u"Sébastien"_qs,
+        u"Théo"_qs,   u"Lucas"_qs,  u"Hugo"_qs,      u"Louis"_qs,    u"Emma"_qs,     u"Jade"_qs,      u"Louise"_qs,
+        u"Alice"_qs,  u"Manon"_qs,  u"Paul"_qs,      u"Jules"_qs,    u"Arthur"_qs,   u"Nathan"_qs,    u"Camille"_qs,
+        u"éric"_qs,   u"ÉMILE"_qs,  u"françoise"_qs, u"ANNE"_qs,     u"marie"_qs,    u"Jean-Noël"_qs, u"Renée"_qs,
     };
     std::mt19937 alea(42);
     std::vector<QString> v;

@@ -64,12 +64,14 @@ void BM_ActualisationContreTri(benchmark::State& etat) {
         [&](TChrono& chrono) {
           TAffUtilisateurConnecteDynArray copie = memoire;
           chrono.Mesurer([&] {
-            std::sort(copie.begin(), copie.end(), [](const TypeAffUtilisateurConnecte& a, const TypeAffUtilisateurConnecte& b) {
-              int32_t r = 0;
-              if (ComparerChainesSansCasse(a.Poste, b.Poste, r) || ComparerChainesSansCasse(a.StrIdentite, b.StrIdentite, r))
-                return r < 0;
-              return a.HeureConnexion > b.HeureConnexion;
-            });
+            std::sort(copie.begin(), copie.end(),
+                      [](const TypeAffUtilisateurConnecte& a, const TypeAffUtilisateurConnecte& b) {
+                        int32_t r = 0;
+                        if (ComparerChainesSansCasse(a.Poste, b.Poste, r) ||
+                            ComparerChainesSansCasse(a.StrIdentite, b.StrIdentite, r))
+                          return r < 0;
+                        return a.HeureConnexion > b.HeureConnexion;
+                      });
           });
           benchmark::DoNotOptimize(copie.data());
         });

@@ -9,8 +9,8 @@ bool ExigeArretCommunication(const std::exception& exception) {
   if (!serialisable) return false;
   void* marque = nullptr;
   // QueryInterface counts nothing on an exception.
-  return const_cast<EExceptionSerialisable*>(serialisable)->QueryInterface(IArretCommunicationNecessaire::IID,
-                                                                          &marque) == S_OK &&
+  return const_cast<EExceptionSerialisable*>(serialisable)
+                 ->QueryInterface(IArretCommunicationNecessaire::IID, &marque) == S_OK &&
          marque != nullptr;
 }
 

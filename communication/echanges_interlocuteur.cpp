@@ -30,9 +30,9 @@ void TInterlocuteur::VerifierRouteNonVide() {
   if (FRoutes.empty()) throw Exception(SCanalCommunicationFermeInterlocuteur);
 }
 
-void TInterlocuteur::TransmettreRequete(const TGUID& source, const TGUID& cible, int32_t numero,
-                                        int32_t autorisations, const TGUID& guidService, int32_t indiceMethode,
-                                        QByteArray parametres, QByteArray donneesAnnexes) {
+void TInterlocuteur::TransmettreRequete(const TGUID& source, const TGUID& cible, int32_t numero, int32_t autorisations,
+                                        const TGUID& guidService, int32_t indiceMethode, QByteArray parametres,
+                                        QByteArray donneesAnnexes) {
   VerifierRouteNonVide();
   const IPtr<IInterlocuteur> garde(this);
   const bool reponseAttendue = numero != 0 && (autorisations & AutorisationSansReponse) == 0;
@@ -50,14 +50,15 @@ void TInterlocuteur::TransmettreRequete(const TGUID& source, const TGUID& cible,
         interlocuteur->TransmettreRequete(source, cible, numero, autorisations, guidService, indiceMethode,
                                           std::move(parametres), std::move(donneesAnnexes));
       } else {
-        suivant->TransmettreMessage(this, source, cible, numero, autorisations | AutorisationRequete,
-                                    EcrireCorpsRequete(guidService, indiceMethode, std::move(parametres), donneesAnnexes));
+        suivant->TransmettreMessage(
+            this, source, cible, numero, autorisations | AutorisationRequete,
+            EcrireCorpsRequete(guidService, indiceMethode, std::move(parametres), donneesAnnexes));
       }
     } else if (cible != FIdentifiant) {
       throw ERoutageImpossible(SRoutageImpossibleVers, {cible.ToString()});
     } else {
-      repondre = LivrerRequete(source, numero, autorisations, guidService, indiceMethode, parametres,
-                               donneesAnnexes, donnees) &&
+      repondre = LivrerRequete(source, numero, autorisations, guidService, indiceMethode, parametres, donneesAnnexes,
+                               donnees) &&
                  reponseAttendue;
     }
   } catch (const std::exception& e) {
@@ -70,8 +71,8 @@ void TInterlocuteur::TransmettreRequete(const TGUID& source, const TGUID& cible,
   if (repondre) TransmettreReponse(cible, source, numero, autorisations, erreur, std::move(donnees));
 }
 
-bool TInterlocuteur::LivrerRequete(const TGUID& source, int32_t numero, int32_t autorisations,
-                                   const TGUID& guidService, int32_t indiceMethode, const QByteArray& parametres,
+bool TInterlocuteur::LivrerRequete(const TGUID& source, int32_t numero, int32_t autorisations, const TGUID& guidService,
+                                   int32_t indiceMethode, const QByteArray& parametres,
                                    const QByteArray& donneesAnnexes, QByteArray& resultat) {
   VerifierBlocages(source);
   struct TRestauration {
@@ -89,8 +90,7 @@ bool TInterlocuteur::LivrerRequete(const TGUID& source, int32_t numero, int32_t 
   if (autorisations & AutorisationNotification) {
     if (GetServicesPrets()) {
       FGestionnaireCS->InvoquerService(guidService, indiceMethode, parametres, donneesAnnexes,
-                                       FGestionDonneesAnnexes.get(), FSourceContexteSerialisation.get(),
-                                       autorisations);
+                                       FGestionDonneesAnnexes.get(), FSourceContexteSerialisation.get(), autorisations);
     } else {
       MettreNotificationEnAttente({guidService, indiceMethode, parametres, donneesAnnexes, autorisations});
     }
@@ -105,9 +105,9 @@ bool TInterlocuteur::LivrerRequete(const TGUID& source, int32_t numero, int32_t 
     }
     return false;
   }
-  resultat = FListeProxies->InvoquerService(guidService, indiceMethode, parametres, donneesAnnexes,
-                                            FGestionDonneesAnnexes.get(), GetContexteSerialisation().get(),
-                                            autorisations);
+  resultat =
+      FListeProxies->InvoquerService(guidService, indiceMethode, parametres, donneesAnnexes,
+                                     FGestionDonneesAnnexes.get(), GetContexteSerialisation().get(), autorisations);
   return true;
 }
 
@@ -128,13 +128,12 @@ void TInterlocuteur::TerminerInitialisationServices(TGestionnaireInvocateursMult
   const std::vector<TypeNotificationCSEnAttente> notifications = std::exchange(FNotificationsEnAttente, {});
   for (const TypeNotificationCSEnAttente& n : notifications) {
     FGestionnaireCS->InvoquerService(n.GuidService, n.IndiceMethode, n.Parametres, n.DonneesAnnexes,
-                                     FGestionDonneesAnnexes.get(), FSourceContexteSerialisation.get(),
-                                     n.Autorisations);
+                                     FGestionDonneesAnnexes.get(), FSourceContexteSerialisation.get(), n.Autorisations);
   }
 }
 
-void TInterlocuteur::TransmettreReponse(const TGUID& source, const TGUID& cible, int32_t numero,
-                                        int32_t autorisations, uint8_t erreur, QByteArray donnees) {
+void TInterlocuteur::TransmettreReponse(const TGUID& source, const TGUID& cible, int32_t numero, int32_t autorisations,
+                                        uint8_t erreur, QByteArray donnees) {
   VerifierRouteNonVide();
   const IPtr<IInterlocuteur> garde(this);
   try {
@@ -219,8 +218,8 @@ bool TInterlocuteur::AutoriserEnvoiNotification(const TGUID& cible, int32_t auto
   return autoriser;
 }
 
-void TInterlocuteur::InterrompreAttente(const TGUID& source, const TGUID& cible, int32_t numero,
-                                        int32_t autorisations, const QString& message) {
+void TInterlocuteur::InterrompreAttente(const TGUID& source, const TGUID& cible, int32_t numero, int32_t autorisations,
+                                        const QString& message) {
   // Before the serialisation context is made: a disconnected interlocutor keeps none.
   VerifierRouteNonVide();
   const QByteArray donnees = SerialiserException(EInterruptionAttenteReponse(message));
@@ -259,8 +258,7 @@ QByteArray TInterlocuteur::GetDonneesAnnexes(int32_t autorisations) {
   return flux.data();
 }
 
-bool TInterlocuteur::AdmettreSource(IIntermediaire* emetteur, const TGUID& source, int32_t numero,
-                                    bool sansRoute) {
+bool TInterlocuteur::AdmettreSource(IIntermediaire* emetteur, const TGUID& source, int32_t numero, bool sansRoute) {
   if (FRoutes.empty()) return true;
   const TypeInfoRoutageInterlocuteur* route = Route(source);
   if (route ? route->Intermediaire.get() == emetteur : sansRoute) return true;

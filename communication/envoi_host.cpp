@@ -19,8 +19,9 @@ namespace orvane {
 namespace {
 
 constexpr std::array<std::string_view, 9> kNomsGenresProcess = {
-    "GP_Inconnu", "GP_Controleur", "GP_Serveur",     "GP_Client",           "GP_ServeurHttp",
-    "GP_Relais",  "GP_ServiceWeb", "GP_AdminClientControleur", "GP_ClientEchangeData"};
+    "GP_Inconnu",          "GP_Controleur", "GP_Serveur",    "GP_Client",
+    "GP_ServeurHttp",      "GP_Relais",     "GP_ServiceWeb", "GP_AdminClientControleur",
+    "GP_ClientEchangeData"};
 
 // The value of an enumeration named by the text; false for a name it does not have.
 template <class E>
@@ -88,53 +89,35 @@ QByteArray DecoderDatagrammeUDP(const QByteArray& datagramme) {
 
 TypeGenreApplicationOrvane GenreProcessEnGenreApplication(TypeGenreProcess genre) {
   switch (genre) {
-    case GP_Controleur:
-      return GAI_Controleur;
-    case GP_Serveur:
-      return GAI_ServeurDonnees;
-    case GP_Client:
-      return GAI_Client;
-    case GP_ServeurHttp:
-      return GAI_ServeurHttp;
-    case GP_Relais:
-      return GAI_Relais;
-    case GP_ServiceWeb:
-      return GAI_ServiceWeb;
-    case GP_AdminClientControleur:
-      return GAI_AdminControleur;
-    case GP_ClientEchangeData:
-      return GAI_ClientEchangeData;
-    case GP_Inconnu:
-      break;
+    case GP_Controleur: return GAI_Controleur;
+    case GP_Serveur: return GAI_ServeurDonnees;
+    case GP_Client: return GAI_Client;
+    case GP_ServeurHttp: return GAI_ServeurHttp;
+    case GP_Relais: return GAI_Relais;
+    case GP_ServiceWeb: return GAI_ServiceWeb;
+    case GP_AdminClientControleur: return GAI_AdminControleur;
+    case GP_ClientEchangeData: return GAI_ClientEchangeData;
+    case GP_Inconnu: break;
   }
   return GAI_Indefini;
 }
 
 TypeGenreProcess GenreApplicationEnGenreProcess(TypeGenreApplicationOrvane genre) {
   switch (genre) {
-    case GAI_Controleur:
-      return GP_Controleur;
-    case GAI_ServeurDonnees:
-      return GP_Serveur;
-    case GAI_Client:
-      return GP_Client;
-    case GAI_ServeurHttp:
-      return GP_ServeurHttp;
-    case GAI_Relais:
-      return GP_Relais;
-    case GAI_ServiceWeb:
-      return GP_ServiceWeb;
+    case GAI_Controleur: return GP_Controleur;
+    case GAI_ServeurDonnees: return GP_Serveur;
+    case GAI_Client: return GP_Client;
+    case GAI_ServeurHttp: return GP_ServeurHttp;
+    case GAI_Relais: return GP_Relais;
+    case GAI_ServiceWeb: return GP_ServiceWeb;
     case GAI_AdminServeurDonnees:
     case GAI_AdminRelais:
     case GAI_AdminServeurHttp:
     case GAI_AdminControleur:
     case GAI_AdminServiceWeb:
-    case GAI_AdminClientEchangeData:
-      return GP_AdminClientControleur;
-    case GAI_ClientEchangeData:
-      return GP_ClientEchangeData;
-    default:
-      break;
+    case GAI_AdminClientEchangeData: return GP_AdminClientControleur;
+    case GAI_ClientEchangeData: return GP_ClientEchangeData;
+    default: break;
   }
   return GP_Inconnu;
 }

@@ -10,17 +10,14 @@ TGestionnaireInvocateursMultiplesCS::TGestionnaireInvocateursMultiplesCS()
 TGestionnaireInvocateursMultiplesCS::~TGestionnaireInvocateursMultiplesCS() { ViderListeProxies(); }
 
 void TGestionnaireInvocateursMultiplesCS::AjouterProxy(IProxyServiceInvocable* proxy,
-                                                      TypeAssocProxyInvocateurMultiple assoc) {
+                                                       TypeAssocProxyInvocateurMultiple assoc) {
   FListeProxies.AjouterProxy(proxy);
   Lier(proxy, assoc);
 }
 
-QByteArray TGestionnaireInvocateursMultiplesCS::InvoquerService(const TGUID& guidService, int32_t indiceMethode,
-                                                                const QByteArray& parametres,
-                                                                const QByteArray& donneesAnnexes,
-                                                                IGestionDonneesAnnexes* gestionDonneesAnnexes,
-                                                                IInterface* contexteSerialisation,
-                                                                int32_t autorisations) const {
+QByteArray TGestionnaireInvocateursMultiplesCS::InvoquerService(
+    const TGUID& guidService, int32_t indiceMethode, const QByteArray& parametres, const QByteArray& donneesAnnexes,
+    IGestionDonneesAnnexes* gestionDonneesAnnexes, IInterface* contexteSerialisation, int32_t autorisations) const {
   return FListeProxies.InvoquerService(guidService, indiceMethode, parametres, donneesAnnexes, gestionDonneesAnnexes,
                                        contexteSerialisation, autorisations);
 }

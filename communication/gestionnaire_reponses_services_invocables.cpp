@@ -47,8 +47,7 @@ void TGestionnaireReponsesServicesInvocables::Repondre(int32_t numero, int32_t i
   abonne->Terminer(false, QString());
 }
 
-void TGestionnaireReponsesServicesInvocables::RepondreException(int32_t numero,
-                                                                std::unique_ptr<Exception> exception) {
+void TGestionnaireReponsesServicesInvocables::RepondreException(int32_t numero, std::unique_ptr<Exception> exception) {
   const IPtr<IAbonneReponseServiceInvocable> abonne = Extraire(numero);
   if (!abonne) return;
   abonne->SurException(std::move(exception));

@@ -134,8 +134,7 @@ std::unique_ptr<EExceptionSerialisable> TInterlocuteur::DeserialiserException(co
 }
 
 void TInterlocuteur::Bloquer(const TGUID& source, int32_t minutes, const QString& raison) {
-  const int64_t fin =
-      minutes == 0 ? std::numeric_limits<int64_t>::max() : FSourceCompteur() + int64_t{minutes} * 60000;
+  const int64_t fin = minutes == 0 ? std::numeric_limits<int64_t>::max() : FSourceCompteur() + int64_t{minutes} * 60000;
   FBlocages.push_back({source, fin, raison});
 }
 
@@ -181,8 +180,6 @@ void TInterlocuteur::LibererServices(TGestionnaireInvocateursMultiplesCS* gestio
   FListeProxies->Vider();
 }
 
-void TInterlocuteur::Tracer(const QString& message) {
-  InvocateurDe<IAbonneInterlocuteur>(FAbonnes)->SurTrace(message);
-}
+void TInterlocuteur::Tracer(const QString& message) { InvocateurDe<IAbonneInterlocuteur>(FAbonnes)->SurTrace(message); }
 
 }  // namespace orvane

@@ -252,8 +252,7 @@ class TInterlocuteur : public TObjetInterfacable,
   // when constructed.
   TInterlocuteur(int32_t fonctions, IInterface* connecteur, TDocumentDom documentAttache, bool isolationActive,
                  const TGUID& idIsolation = {}, TypeClasseFormatSerialisation formatSerialisation = nullptr,
-                 bool image = false, const TGUID& idInterlocuteurOrig = {},
-                 const TGUID& idInterlocuteurDeclarant = {});
+                 bool image = false, const TGUID& idInterlocuteurOrig = {}, const TGUID& idInterlocuteurDeclarant = {});
   ~TInterlocuteur() override;
 
   // IIntermediaire
@@ -301,8 +300,7 @@ class TInterlocuteur : public TObjetInterfacable,
                                                                 bool avecEtapePropre) override;
   void AjouterInterlocuteursConnectes(const TypeInfoInterlocuteursConnectes& entrees, IIntermediaire* source,
                                       bool refuserDoublons) override;
-  void RetirerInterlocuteursConnectes(const TypeInfoInterlocuteursConnectes& entrees,
-                                      IIntermediaire* source) override;
+  void RetirerInterlocuteursConnectes(const TypeInfoInterlocuteursConnectes& entrees, IIntermediaire* source) override;
   TypeInfoItineraire GetItineraire(const TGUID& identifiant) override;
   void DeclarerInterlocuteurs(IIntermediaire* nouvelIntermediaire) override;
 

@@ -14,10 +14,10 @@ bool TAbonneServiceCommunicationPourInterlocuteur::GetInterface(const TGUID& iid
 }
 
 // Each event reaches the interlocutor held for the duration of the call.
-#define OV_TRANSMETTRE_A_INTERLOCUTEUR(appel)                                        \
-  if (TInterlocuteurServiceCommunication* objet = FReference->Get()) {               \
-    const IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(objet));           \
-    objet->appel;                                                                    \
+#define OV_TRANSMETTRE_A_INTERLOCUTEUR(appel)                              \
+  if (TInterlocuteurServiceCommunication* objet = FReference->Get()) {     \
+    const IPtr<IInterlocuteur> garde(static_cast<IInterlocuteur*>(objet)); \
+    objet->appel;                                                          \
   }
 
 void TAbonneServiceCommunicationPourInterlocuteur::TraiterOuvertureCanal(TCanal canal, const QString& nomCanal) {

@@ -67,8 +67,7 @@ class TInterlocuteurServiceCommunication : public TInterlocuteur {
   // connector is also the interlocutor's; it is subscribed to at the end
   // when it has an end point (AbonnerConnecteur once it gets one).
   TInterlocuteurServiceCommunication(int32_t fonctions, IConnecteurServiceCommunication* connecteur,
-                                     TDocumentDom documentAttache, bool isolationActive,
-                                     const TGUID& idIsolation = {},
+                                     TDocumentDom documentAttache, bool isolationActive, const TGUID& idIsolation = {},
                                      TypeClasseFormatSerialisation formatSerialisation = nullptr);
   ~TInterlocuteurServiceCommunication() override;
 

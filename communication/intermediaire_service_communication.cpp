@@ -85,10 +85,10 @@ bool TAbonneServiceCommunicationPourIntermediaire::GetInterface(const TGUID& iid
 }
 
 // Each event reaches the intermediary held for the duration of the call.
-#define OV_TRANSMETTRE_A_INTERMEDIAIRE(appel)                                                    \
-  if (TIntermediaireServiceCommunication* objet = FReference->Get()) {                           \
+#define OV_TRANSMETTRE_A_INTERMEDIAIRE(appel)                                                        \
+  if (TIntermediaireServiceCommunication* objet = FReference->Get()) {                               \
     const IPtr<IIntermediaireCommunication> garde(static_cast<IIntermediaireCommunication*>(objet)); \
-    objet->appel;                                                                                \
+    objet->appel;                                                                                    \
   }
 
 void TAbonneServiceCommunicationPourIntermediaire::TraiterFermetureCanal(TCanal canal) {
@@ -223,8 +223,8 @@ void TIntermediaireServiceCommunication::DefinirCleChiffrement(const QByteArray&
 }
 
 void TIntermediaireServiceCommunication::TransmettreMessage(IIntermediaire* /*emetteur*/, const TGUID& source,
-                                                            const TGUID& cible, int32_t numero,
-                                                            int32_t autorisations, QByteArray corps) {
+                                                            const TGUID& cible, int32_t numero, int32_t autorisations,
+                                                            QByteArray corps) {
   if (EstDetache()) {
     if (autorisations & AutorisationPerteAdmise) return;
     throw Exception(SCanalCommunicationFermeInterlocuteur);
@@ -352,8 +352,7 @@ void TIntermediaireServiceCommunication::LireEnveloppe(QByteArray& recus) {
   const qsizetype taille = recus.size();
   const char* p = recus.constData();
   if (taille < 4 || qFromLittleEndian<uint32_t>(p) != FProtocole) FormatIncorrect();
-  const int32_t entete =
-      FProtocole == kProtocoleServiceMiseAJour ? kTailleEnteteEnveloppe3 : kTailleEnteteEnveloppe14;
+  const int32_t entete = FProtocole == kProtocoleServiceMiseAJour ? kTailleEnteteEnveloppe3 : kTailleEnteteEnveloppe14;
   if (taille < entete) FormatIncorrect();
   int32_t autorisations = qFromLittleEndian<int32_t>(p + 4);
   const int32_t numero = qFromLittleEndian<int32_t>(p + 8);
@@ -485,8 +484,7 @@ void TIntermediaireServiceCommunication::Detacher(bool enDestruction) {
   // In destruction no route holds this object any more: none goes through it.
   if (!enDestruction) {
     try {
-      interlocuteur->RetirerInterlocuteursConnectes(interlocuteur->ListerInterlocuteursConnectes(nullptr, false),
-                                                    this);
+      interlocuteur->RetirerInterlocuteursConnectes(interlocuteur->ListerInterlocuteursConnectes(nullptr, false), this);
     } catch (...) {
       // The routes through a closed channel go with it whatever the neighbours say.
     }

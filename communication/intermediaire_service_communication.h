@@ -95,7 +95,10 @@ class TPrmDiffusionServiceCommunication final : public IPrmDiffusionServiceCommu
  public:
   TPrmDiffusionServiceCommunication(const TGUID& idSource, const TGUID& idCible, int32_t idEchange,
                                     int32_t autorisations, const QByteArray& donnees)
-      : FIdSource(idSource), FIdCible(idCible), FIdEchange(idEchange), FAutorisations(autorisations),
+      : FIdSource(idSource),
+        FIdCible(idCible),
+        FIdEchange(idEchange),
+        FAutorisations(autorisations),
         FDonnees(donnees) {}
 
   int32_t QueryInterface(const TGUID& iid, void** objet) override;

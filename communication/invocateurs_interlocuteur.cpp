@@ -133,9 +133,9 @@ class TAbonneInterlocuteurPourCallback : public TObjetInterfacable, public IAbon
   TInvocateurCallbackInterlocuteur* FInvocateur;
 };
 
-TInvocateurCallbackInterlocuteur::TInvocateurCallbackInterlocuteur(IInterlocuteur* interlocuteur,
-                                                                   int32_t typeDeClient, const TGUID& idCible,
-                                                                   int32_t numeroEchange, int32_t autorisations)
+TInvocateurCallbackInterlocuteur::TInvocateurCallbackInterlocuteur(IInterlocuteur* interlocuteur, int32_t typeDeClient,
+                                                                   const TGUID& idCible, int32_t numeroEchange,
+                                                                   int32_t autorisations)
     : TInvocateurInterlocuteur(interlocuteur, typeDeClient, true),
       FIdCible(idCible),
       FNumeroEchange(numeroEchange),
@@ -157,15 +157,13 @@ TInvocateurCallbackInterlocuteur::~TInvocateurCallbackInterlocuteur() {
   }
 }
 
-void TInvocateurCallbackInterlocuteur::Invoquer(QByteArray& resultat, const TGUID& guidService,
-                                                int32_t indiceMethode, QByteArray& parametres, int32_t autorisations,
-                                                bool) {
+void TInvocateurCallbackInterlocuteur::Invoquer(QByteArray& resultat, const TGUID& guidService, int32_t indiceMethode,
+                                                QByteArray& parametres, int32_t autorisations, bool) {
   if (FCibleDisparue) throw Exception(SCanalCommunicationFermeInterlocuteur);
   const IPtr<IInvocateurService> garde(this);
   const int32_t drapeaux = autorisations | FAutorisations;
-  FInterlocuteur->TransmettreRequete(FInterlocuteur->GetIdentifiant(), FIdCible, FNumeroEchange, drapeaux,
-                                     guidService, indiceMethode, std::move(parametres),
-                                     FInterlocuteur->GetDonneesAnnexes(drapeaux));
+  FInterlocuteur->TransmettreRequete(FInterlocuteur->GetIdentifiant(), FIdCible, FNumeroEchange, drapeaux, guidService,
+                                     indiceMethode, std::move(parametres), FInterlocuteur->GetDonneesAnnexes(drapeaux));
   resultat.clear();
 }
 
@@ -209,12 +207,12 @@ bool TFabriqueInvocateursInterlocuteurs::GetInterface(const TGUID& iid, void** o
 }
 
 IPtr<IInvocateurService> TFabriqueInvocateursInterlocuteurs::CreerInvocateur(IInterlocuteur* interlocuteur,
-                                                                            const TGUID& idCible,
-                                                                            int32_t numeroEchange,
-                                                                            int32_t autorisations) {
+                                                                             const TGUID& idCible,
+                                                                             int32_t numeroEchange,
+                                                                             int32_t autorisations) {
   if (numeroEchange != 0) {
-    return IPtr<IInvocateurService>(Creer<TInvocateurCallbackInterlocuteur>(interlocuteur, FTypeDeClient, idCible,
-                                                                            numeroEchange, autorisations));
+    return IPtr<IInvocateurService>(
+        Creer<TInvocateurCallbackInterlocuteur>(interlocuteur, FTypeDeClient, idCible, numeroEchange, autorisations));
   }
   return IPtr<IInvocateurService>(Creer<TInvocateurServiceInterlocuteur>(interlocuteur, FTypeDeClient, idCible,
                                                                          FAttente.get(), FGestionAttente.get()));

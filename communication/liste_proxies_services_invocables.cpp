@@ -55,12 +55,9 @@ TypeTableauProxies TListeProxiesServicesInvocables::TableauProxies(int32_t typeD
   return resultat;
 }
 
-QByteArray TListeProxiesServicesInvocables::InvoquerService(const TGUID& guidService, int32_t indiceMethode,
-                                                            const QByteArray& parametres,
-                                                            const QByteArray& donneesAnnexes,
-                                                            IGestionDonneesAnnexes* gestionDonneesAnnexes,
-                                                            IInterface* contexteSerialisation,
-                                                            int32_t autorisations) const {
+QByteArray TListeProxiesServicesInvocables::InvoquerService(
+    const TGUID& guidService, int32_t indiceMethode, const QByteArray& parametres, const QByteArray& donneesAnnexes,
+    IGestionDonneesAnnexes* gestionDonneesAnnexes, IInterface* contexteSerialisation, int32_t autorisations) const {
   const IPtr<IProxyServiceInvocable> proxy = GetProxy(guidService);
   // A proxy of the peer's own service: nothing here can run it.
   if (!proxy->GetObjetService()) LeverNonRecense(guidService);

@@ -271,8 +271,8 @@ void LireMessageInterlocuteur(TDestinataireMessagesInterlocuteur& destinataire, 
     const TypeCorpsRequete r = LireCorpsRequete(std::move(corps));
     try {
       destinataire.TraiterRequete(source, cible, numero,
-                                  (autorisations & ~AutorisationRequete) | AutorisationRoutageSilencieux,
-                                  r.GuidService, r.IndiceMethode, r.Parametres, r.DonneesAnnexes);
+                                  (autorisations & ~AutorisationRequete) | AutorisationRoutageSilencieux, r.GuidService,
+                                  r.IndiceMethode, r.Parametres, r.DonneesAnnexes);
     } catch (const ERoutageImpossible& e) {
       repondreEchec(e);
     }

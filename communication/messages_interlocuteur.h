@@ -77,8 +77,7 @@ OV_DECLARER_EXCEPTION(EExceptionMauvaisFormatInfoRoutage, EExceptionSerialisable
 OV_DECLARER_EXCEPTION_SERIALISABLE(ERoutageImpossible, EExceptionSerialisable, "EROUTAGEIMPOSSIBLE");
 OV_DECLARER_EXCEPTION_SERIALISABLE(ERoutageImpossibleSilencieux, ERoutageImpossible, "EROUTAGEIMPOSSIBLESILENCIEUX");
 // The end of a waiting call, interrupted by its caller or its time limit.
-OV_DECLARER_EXCEPTION_SERIALISABLE(EInterruptionAttenteReponse, EExceptionSerialisable,
-                                   "EINTERRUPTIONATTENTEREPONSE");
+OV_DECLARER_EXCEPTION_SERIALISABLE(EInterruptionAttenteReponse, EExceptionSerialisable, "EINTERRUPTIONATTENTEREPONSE");
 
 // Declares the exceptions above that cross the link. Called at start-up.
 void DeclarerMetaInfosInterlocuteur();

@@ -24,15 +24,15 @@ bool DescriptionCanalTcp(const char16_t* role, TCanal canal, QString& texte) {
       !plateforme::AdresseSocketEnTexte(distante, texteDistante)) {
     return false;
   }
-  texte = QStringLiteral("{\"type\":\"tcp\",\"role\":\"%1\",\"localaddress\":\"%2\",\"remoteaddress\":\"%3\","
-                         "\"handle\":\"0x%4\"}")
+  texte = QStringLiteral(
+              "{\"type\":\"tcp\",\"role\":\"%1\",\"localaddress\":\"%2\",\"remoteaddress\":\"%3\","
+              "\"handle\":\"0x%4\"}")
               .arg(QString::fromUtf16(role), QString::fromStdString(texteLocale), QString::fromStdString(texteDistante),
                    QString::number(canal, 16));
   return true;
 }
 
-TPointDAttacheClientSocket::TPointDAttacheClientSocket(const plateforme::AdresseSocket& adresse,
-                                                       int64_t delaiConnexion)
+TPointDAttacheClientSocket::TPointDAttacheClientSocket(const plateforme::AdresseSocket& adresse, int64_t delaiConnexion)
     : TObjetInterfacable(true), FAdresse(adresse), FDelaiConnexion(delaiConnexion) {
   FAdresseLocale.DefinirFamille(FAdresse.Famille());
   TSingletonInitialisationWinsock::Initialiser();

@@ -79,8 +79,8 @@ int32_t TPointDAttacheServeurTubesNommes::OuvrirEcoute() {
   droits.proprietaire = plateforme::kPermLecture | plateforme::kPermEcriture;
   if (FDroits && !plateforme::DescripteurEnDroitsPosix(FDroits->GetDescripteurSecurite(), droits))
     return DerniereErreur();
-  const uint32_t mode =
-      static_cast<uint32_t>(droits.proprietaire) << 6 | static_cast<uint32_t>(droits.groupeConsole) << 3;
+  const uint32_t mode = static_cast<uint32_t>(droits.proprietaire) << 6 | static_cast<uint32_t>(droits.groupeConsole)
+                                                                              << 3;
   FEcoute.Reinitialiser(plateforme::EcouterTube(FChemin, EstEnModeMessage(), mode, static_cast<int>(FNbInstancesMax)));
   return FEcoute ? 0 : DerniereErreur();
 }

@@ -83,8 +83,7 @@ void TProxyGeneriqueServiceInvocable::Deserialiser(IFormatter* formateur, TypeCl
   FFormat = format;
 }
 
-void TProxyGeneriqueServiceInvocable::SerialiserPourTrace(IFormatter* formateur,
-                                                          TypeClasseFormatSerialisation format) {
+void TProxyGeneriqueServiceInvocable::SerialiserPourTrace(IFormatter* formateur, TypeClasseFormatSerialisation format) {
   TProxyServiceInvocable::SerialiserPourTrace(formateur, format);
   if (FInfoService) format->Serialiser(FInfoService.get(), formateur);
 }

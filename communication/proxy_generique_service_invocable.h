@@ -56,13 +56,12 @@ class TConcentrateurServiceInvocable : public TConcentrateurDInterface {
 };
 
 class TProxyGeneriqueServiceInvocable : public TProxyServiceInvocable, public IAvecInfoServiceInvocable {
-  OV_CLASSE_SERIALISABLE(TProxyGeneriqueServiceInvocable, TProxyServiceInvocable,
-                         "TPROXYGENERIQUESERVICEINVOCABLE")
+  OV_CLASSE_SERIALISABLE(TProxyGeneriqueServiceInvocable, TProxyServiceInvocable, "TPROXYGENERIQUESERVICEINVOCABLE")
   // The virtual constructor: a proxy to be filled by its reading.
   explicit TProxyGeneriqueServiceInvocable(bool liberationAuto = true);
   // The service GUID is the description's; a null format means TFSTout.
-  TProxyGeneriqueServiceInvocable(IInfoServiceInvocable* description, int32_t typesDeClients,
-                                  bool asynchronePossible, TypeClasseFormatSerialisation format = nullptr);
+  TProxyGeneriqueServiceInvocable(IInfoServiceInvocable* description, int32_t typesDeClients, bool asynchronePossible,
+                                  TypeClasseFormatSerialisation format = nullptr);
   ~TProxyGeneriqueServiceInvocable() override;
 
   // Keeps the description and has the hub implement its interface (refused

@@ -53,8 +53,7 @@ void EnvoyerPortables(IIntermediaire* intermediaire, IIntermediaire* emetteur, c
   TypeInfoInterlocuteursConnectesPortableEtDeclarant info;
   info.IdInterlocuteurDeclarant = declarant;
   info.Interlocuteurs = std::move(entrees);
-  intermediaire->TransmettreMessage(emetteur, declarant, GuidAdresseRoutage, 0, autorisations,
-                                    EcrireInfoRoutage(info));
+  intermediaire->TransmettreMessage(emetteur, declarant, GuidAdresseRoutage, 0, autorisations, EcrireInfoRoutage(info));
 }
 
 }  // namespace
@@ -121,8 +120,7 @@ bool TInterlocuteur::RouteVia(IIntermediaire* intermediaire) const {
                      [intermediaire](const auto& r) { return r.second.Intermediaire.get() == intermediaire; });
 }
 
-std::optional<TInterlocuteur::TypeCanalEnAttente> TInterlocuteur::SortirCanalEnAttente(
-    IIntermediaire* intermediaire) {
+std::optional<TInterlocuteur::TypeCanalEnAttente> TInterlocuteur::SortirCanalEnAttente(IIntermediaire* intermediaire) {
   const auto it = std::find_if(FCanauxEnAttente.begin(), FCanauxEnAttente.end(),
                                [intermediaire](const auto& c) { return c.Intermediaire.get() == intermediaire; });
   if (it == FCanauxEnAttente.end()) return std::nullopt;

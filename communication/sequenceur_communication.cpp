@@ -164,8 +164,7 @@ void TSequenceurCommunication::LancerLecture(TCanal canal, QByteArray donneesDej
   // A read never asks for more than what the channel has already brought
   // (rounded up to the read step): buffers grow with the bytes that arrive,
   // not with the length a frame announces.
-  const int64_t plafond =
-      std::max<int64_t>(kTailleTamponCanal, (donneesDejaRecues.size() + 0x3FFF) & ~int64_t{0x3FFF});
+  const int64_t plafond = std::max<int64_t>(kTailleTamponCanal, (donneesDejaRecues.size() + 0x3FFF) & ~int64_t{0x3FFF});
   // After a read that drained the channel on a whole message, the next one
   // waits for its bytes without trying; within a message the peer is most
   // likely still writing, and the read is tried at once.
@@ -175,11 +174,10 @@ void TSequenceurCommunication::LancerLecture(TCanal canal, QByteArray donneesDej
   AjouterParamOperation(operation);
   uint32_t octets = 0;
   plateforme::TypeBoucleCompletion& boucle = PortTerminaison();
-  const bool fini =
-      entreMessages
-          ? boucle.DemarrerLectureSuivante(Descripteur(canal), operation->FPtrOverlapped, operation->FTampon, octets)
-          : boucle.DemarrerLecture(Descripteur(canal), operation->FPtrOverlapped, operation->FTampon, octets,
-                                   operation->FDebut);
+  const bool fini = entreMessages ? boucle.DemarrerLectureSuivante(Descripteur(canal), operation->FPtrOverlapped,
+                                                                   operation->FTampon, octets)
+                                  : boucle.DemarrerLecture(Descripteur(canal), operation->FPtrOverlapped,
+                                                           operation->FTampon, octets, operation->FDebut);
   operation->FCodeDebut = fini ? 0 : errno;
   operation->FNbOctetsDebut = octets;
 }
@@ -250,9 +248,8 @@ void TSequenceurCommunication::DemanderEnvoiDonnees(TCanal canal, QByteArray don
   auto* operation = new TParamWriteFile(this, canal, std::move(donnees), idEchange);
   AjouterParamOperation(operation);
   uint32_t octets = 0;
-  const bool fini = PortTerminaison().DemarrerEcriture(Descripteur(canal), operation->FPtrOverlapped,
-                                                       operation->GetPtrDonnees(), operation->GetTailleDonnees(),
-                                                       octets);
+  const bool fini = PortTerminaison().DemarrerEcriture(
+      Descripteur(canal), operation->FPtrOverlapped, operation->GetPtrDonnees(), operation->GetTailleDonnees(), octets);
   operation->FCodeDebut = fini ? 0 : errno;
   operation->FNbOctetsDebut = octets;
 }

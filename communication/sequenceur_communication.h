@@ -50,8 +50,7 @@ OV_TEXTE_RESSOURCE(SErreurLectureCanal, "Erreur de lecture (ReadFile, 0x%0:.8x) 
 OV_TEXTE_RESSOURCE(SErreurEcritureCanal, "Erreur d'écriture (WriteFile, 0x%0:.8x) : %1:s");
 OV_TEXTE_RESSOURCE(SCanalCommunicationFerme, "Impossible d'accéder à un canal de communication fermé.");
 OV_TEXTE_RESSOURCE(SErreurDeconnexionCanal, "Erreur de déconnexion (0x%0:.8x) : %1:s");
-OV_TEXTE_RESSOURCE(SCommunicationMalTerminee,
-                   "La communication ne s'est pas terminée correctement (0x%0:.8x) : %1:s");
+OV_TEXTE_RESSOURCE(SCommunicationMalTerminee, "La communication ne s'est pas terminée correctement (0x%0:.8x) : %1:s");
 OV_TEXTE_RESSOURCE(SCanauxDepuisPlusieursThreads,
                    "Impossible d'accéder aux mêmes canaux de communication depuis plusieurs threads.");
 OV_TEXTE_RESSOURCE(SSignalementInattenduOverlapped, "Signalement inattendu de fin d'opération overlapped");

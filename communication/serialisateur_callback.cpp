@@ -145,7 +145,8 @@ void TSerialisateurParametreCallback::Lire(TConteneurParametre* conteneur, IForm
                                              FInfoService->GetAutorisationsSpeciales() | AutorisationAppelCallback)
                            .get());
   IPtr<IInterface> valeur(static_cast<IProxyServiceInvocable*>(proxy.get()));
-  if (IConvertisseurInterfaceAsync* convertisseur = Convertisseur()) valeur = convertisseur->DepuisAsynchrone(valeur.get());
+  if (IConvertisseurInterfaceAsync* convertisseur = Convertisseur())
+    valeur = convertisseur->DepuisAsynchrone(valeur.get());
   AffecterInterfaceTrame(conteneur->AdresseValeur(), valeur.get());
 }
 
@@ -164,8 +165,7 @@ void TSerialisateurParametreCallback::Deserialiser(IFormatter* formateur, TypeCl
   Convertisseur();
 }
 
-void TSerialisateurParametreCallback::SerialiserPourTrace(IFormatter* formateur,
-                                                          TypeClasseFormatSerialisation format) {
+void TSerialisateurParametreCallback::SerialiserPourTrace(IFormatter* formateur, TypeClasseFormatSerialisation format) {
   TSerialisateurParametreInterface::SerialiserPourTrace(formateur, format);
   formateur->OuvrirElementEcriture(QStringLiteral("InfoService"));
   if (FInfoService) format->Serialiser(FInfoService.get(), formateur);

@@ -20,8 +20,8 @@ struct Liberation {
 
 }  // namespace
 
-TConditionAttenteActivationServiceCommunication::TConditionAttenteActivationServiceCommunication(
-    bool activation, TSourceCompteur source)
+TConditionAttenteActivationServiceCommunication::TConditionAttenteActivationServiceCommunication(bool activation,
+                                                                                                 TSourceCompteur source)
     : TObjetInterfacable(true), FSource(std::move(source)), FActivation(activation), FEcheance(kSansEcheance) {}
 
 bool TConditionAttenteActivationServiceCommunication::GetInterface(const TGUID& iid, void** objet) {
@@ -188,8 +188,8 @@ void TServiceCommunication::TerminerThread() {
 
 void TServiceCommunication::Demarrer() {
   if (FThread) return;
-  auto* thread = new TThreadCommunication(FReveilThreadService.get(), FPointDAttache.get(),
-                                          FEncapsulerMessagesEnModeFlux);
+  auto* thread =
+      new TThreadCommunication(FReveilThreadService.get(), FPointDAttache.get(), FEncapsulerMessagesEnModeFlux);
   FThread = thread;
   thread->Start();
 }

@@ -75,8 +75,8 @@ class IServiceCommunication : public IServiceOrvane {
 // over at TraiterFinInitialisation, a stop at TraiterArret; errors of a start
 // are recorded, one line each.
 class TConditionAttenteActivationServiceCommunication : public TObjetInterfacable,
-                                                         public IAbonneServiceCommunication,
-                                                         public IConditionFinDAttente {
+                                                        public IAbonneServiceCommunication,
+                                                        public IConditionFinDAttente {
  public:
   // Frees itself at its last release.
   explicit TConditionAttenteActivationServiceCommunication(bool activation,

@@ -93,8 +93,8 @@ void TServiceVerificationContraintesApplicatives::VerifierContraintesApplicative
 // --- RecupererProxiesDistants --------------------------------------------------------
 
 void RecupererProxiesDistants(TListeProxiesServicesInvocables* listeProxies, IInvocateurService* invocateur,
-                              TGestionnaireInvocateursMultiplesCS* gestionnaireCS,
-                              TypeClasseFormatSerialisation format, IPtr<IGestionDonneesAnnexes>& gestion) {
+                              TGestionnaireInvocateursMultiplesCS* gestionnaireCS, TypeClasseFormatSerialisation format,
+                              IPtr<IGestionDonneesAnnexes>& gestion) {
   const IPtr<IInfoServiceInvocable> description = Description(InfosInterfaceDe<IServiceGestionProxies>());
   IPtr<IProxyServiceInvocable> proxy(
       Creer<TProxyGeneriqueServiceInvocable>(description.get(), TypesClientsGestionProxies, false, format));
@@ -112,7 +112,8 @@ void RecupererProxiesDistants(TListeProxiesServicesInvocables* listeProxies, IIn
     listeProxies->AjouterProxy(p.get());
   }
   if (gestionnaireCS)
-    for (const IPtr<IProxyServiceInvocable>& p : proxiesNotif) gestionnaireCS->AjouterProxy(p.get(), apiProxyDelencheInvocateur);
+    for (const IPtr<IProxyServiceInvocable>& p : proxiesNotif)
+      gestionnaireCS->AjouterProxy(p.get(), apiProxyDelencheInvocateur);
 
   IPtr<IServiceVerificationContraintesApplicatives> verification;
   if (listeProxies->TryGetService(verification)) verification->VerifierContraintesApplicatives();

@@ -117,7 +117,7 @@ inline constexpr int32_t NombreMaxProxiesRecus = 4096;
 // proxies in a list, or an entry that is not a generic proxy, refuses the
 // whole answer. A failure of the call raises; nothing is installed then.
 void RecupererProxiesDistants(TListeProxiesServicesInvocables* listeProxies, IInvocateurService* invocateur,
-                              TGestionnaireInvocateursMultiplesCS* gestionnaireCS,
-                              TypeClasseFormatSerialisation format, IPtr<IGestionDonneesAnnexes>& gestion);
+                              TGestionnaireInvocateursMultiplesCS* gestionnaireCS, TypeClasseFormatSerialisation format,
+                              IPtr<IGestionDonneesAnnexes>& gestion);
 
 }  // namespace orvane

@@ -262,8 +262,8 @@ void TThreadCommunication::ConfierCanaux() {
 
 void TThreadCommunication::VeillerCanaux() {
   if (!FVeilleCanaux) {
-    FVeilleCanaux = std::make_unique<QSocketNotifier>(FSequenceur->PortTerminaison().DescripteurCanaux(),
-                                                      QSocketNotifier::Read);
+    FVeilleCanaux =
+        std::make_unique<QSocketNotifier>(FSequenceur->PortTerminaison().DescripteurCanaux(), QSocketNotifier::Read);
     QObject::connect(FVeilleCanaux.get(), &QSocketNotifier::activated, FVeilleCanaux.get(),
                      [this] { LireCanauxConfies(); });
   }

@@ -56,8 +56,8 @@ QByteArray CopiePourTrame(QByteArrayView octets) {
   return copie;
 }
 
-bool ExtraireMessage(QByteArray& recus, uint32_t& tailleProchaineLecture, QByteArray& message,
-                     bool& enteteIncorrecte, uint32_t tailleMax) {
+bool ExtraireMessage(QByteArray& recus, uint32_t& tailleProchaineLecture, QByteArray& message, bool& enteteIncorrecte,
+                     uint32_t tailleMax) {
   message.clear();
   enteteIncorrecte = false;
   if (recus.size() < kTailleEnteteMessage) return false;

@@ -72,7 +72,7 @@ inline char* PlaceDevant(QByteArray& octets, qsizetype n) {
 // becomes the missing count rounded up to kTailleLectureMessage (left as it
 // was while the header itself is incomplete). A header announcing an empty
 // payload is a whole frame by itself.
-bool ExtraireMessage(QByteArray& recus, uint32_t& tailleProchaineLecture, QByteArray& message,
-                     bool& enteteIncorrecte, uint32_t tailleMax = kTailleMaxMessageParDefaut);
+bool ExtraireMessage(QByteArray& recus, uint32_t& tailleProchaineLecture, QByteArray& message, bool& enteteIncorrecte,
+                     uint32_t tailleMax = kTailleMaxMessageParDefaut);
 
 }  // namespace orvane

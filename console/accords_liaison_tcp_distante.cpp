@@ -76,8 +76,7 @@ bool TAccordsLiaisonTcpDistante::EstAccorde(const QString& serveur) const {
   TNoeudDom section;
   bool depuisPartage = false;
   int32_t version = 0;
-  if (!FParametres->TrouverSection(QString::fromUtf16(kSectionLiaisonsTcpDistantes), section, depuisPartage,
-                                   version) ||
+  if (!FParametres->TrouverSection(QString::fromUtf16(kSectionLiaisonsTcpDistantes), section, depuisPartage, version) ||
       !section)
     return false;
   TListeNoeudsDom serveurs;

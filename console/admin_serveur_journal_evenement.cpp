@@ -90,7 +90,8 @@ QString DateEvenementJournal(const QDateTime& date) {
   const int decalage = date.offsetFromUtc() / 60;
   if (decalage == 0) return texte + u'Z';
   const int absolu = decalage < 0 ? -decalage : decalage;
-  return texte + (decalage < 0 ? u'-' : u'+') + u"%1:%2"_qs.arg(absolu / 60, 2, 10, QChar(u'0')).arg(absolu % 60, 2, 10, QChar(u'0'));
+  return texte + (decalage < 0 ? u'-' : u'+') +
+         u"%1:%2"_qs.arg(absolu / 60, 2, 10, QChar(u'0')).arg(absolu % 60, 2, 10, QChar(u'0'));
 }
 
 namespace {

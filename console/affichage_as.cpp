@@ -4,7 +4,8 @@
 
 namespace orvane {
 
-TInstanciateurFrameAS::TInstanciateurFrameAS(TEntiteAdministrable* entite) : TObjetInterfacable(true), FEntite(entite) {}
+TInstanciateurFrameAS::TInstanciateurFrameAS(TEntiteAdministrable* entite)
+    : TObjetInterfacable(true), FEntite(entite) {}
 
 bool TInstanciateurFrameAS::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IInstanciateurFrameAS>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);

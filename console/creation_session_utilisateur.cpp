@@ -54,7 +54,7 @@ void TGestionCreationSessionUtilisateur::SurDeLogin(bool ASurVerrouillage) {
 
 // The job's subscriber to its model's state changes.
 class TTraitementDiffereCreerSessionComplete::TAbonne : public TObjetInterfacable,
-                                                         public IAbonneGestionServeurAdministre {
+                                                        public IAbonneGestionServeurAdministre {
  public:
   explicit TAbonne(TTraitementDiffereCreerSessionComplete* traitement)
       : TObjetInterfacable(true), FTraitement(traitement) {}
@@ -112,12 +112,9 @@ TypeEtatTraitementDiffere TTraitementDiffereCreerSessionComplete::GetEtatExecuti
     IPtr<IServiceASAuthentification> service;
     if (!modele->TryGetService(service)) return etdEnAttente;
     switch (service->BaseUtilisateursPrete()) {
-      case TypeEtatBaseUtilisateurPrete::EBUP_Prete:
-        return etdPret;
-      case TypeEtatBaseUtilisateurPrete::EBUP_EnAttente:
-        return etdEnAttente;
-      default:
-        return etdAbandon;
+      case TypeEtatBaseUtilisateurPrete::EBUP_Prete: return etdPret;
+      case TypeEtatBaseUtilisateurPrete::EBUP_EnAttente: return etdEnAttente;
+      default: return etdAbandon;
     }
   } catch (const std::exception&) {
     return etdEnAttente;

@@ -65,8 +65,7 @@ struct TypeCreationsServicesConsole {
   // the chooser factory (IFabriqueGUIChoix) that the console registers.
   std::function<IPtr<IGUIChoixFichier>(IServiceNotifSystemeFichierADistance* proxy, IInvocateurMultiple* multicast)>
       ChoixFichierADistance;
-  std::function<IPtr<IGUIChoixRepertoire>(IServiceNotifSystemeFichierADistance* proxy,
-                                          IInvocateurMultiple* multicast)>
+  std::function<IPtr<IGUIChoixRepertoire>(IServiceNotifSystemeFichierADistance* proxy, IInvocateurMultiple* multicast)>
       ChoixRepertoireADistance;
   // The product's tools (the timetable's duration tool and grid settings), in order.
   std::vector<TypeCreationOutilProduit> OutilsProduit;

@@ -29,8 +29,8 @@ class IDialoguesAuthentification : public virtual IInterface {
   // when the user validated; false with both empty otherwise. Caption:
   // ATitre or "Identification"; the explanation shows only when given; with
   // ALoginInitial the login is filled in and the focus goes to the password.
-  virtual bool SaisirLoginEtMotDePasse(const QString& ATitre, const QString& AExplication,
-                                       const QString& ALoginInitial, QString& ALogin, QString& AMotDePasse) = 0;
+  virtual bool SaisirLoginEtMotDePasse(const QString& ATitre, const QString& AExplication, const QString& ALoginInitial,
+                                       QString& ALogin, QString& AMotDePasse) = 0;
   // Asks the name, first name, login and password of a base's first
   // super-administrator, the password checked against the policy. The
   // fields start from the values given; true with the four values trimmed

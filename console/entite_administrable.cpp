@@ -183,8 +183,7 @@ void TTraitementDiffereAbonneEntiteAdministrable::Oublier() {
 }
 
 TTraitementDiffereForcerActualisation::TTraitementDiffereForcerActualisation(TEntiteAdministrable* entite, bool tous,
-                                                                             TypeInstantCompteur jusqua,
-                                                                             int32_t delai)
+                                                                             TypeInstantCompteur jusqua, int32_t delai)
     : TTraitementDiffereAbonneEntiteAdministrable(entite),
       FTous(tous),
       FEcheance(delai != 0 && entite ? entite->Maintenant() + delai : 0),
@@ -259,7 +258,8 @@ TEntiteAdministrableListeServeursADistance::~TEntiteAdministrableListeServeursAD
 
 TCollectionAffichage* TEntiteAdministrableListeServeursADistance::CreerCollectionAffichage() {
   auto pages = std::make_unique<TCollectionAffichage>(nullptr);
-  if (TOngletAS* page = CreerObjetAffichage<TOngletAS>(*pages, QString::fromUtf16(kIdPageListeServeursADistance), this)) {
+  if (TOngletAS* page =
+          CreerObjetAffichage<TOngletAS>(*pages, QString::fromUtf16(kIdPageListeServeursADistance), this)) {
     page->SetLibelle(FTitrePage.isEmpty() ? SListeDesServeurs.Charger() : FTitrePage);
     page->ChargerImages(QString::fromUtf16(kImagesPageListeServeursADistance));
     if (const TCreationInstanciateurPageListeServeursADistance& creation = CreationPageListeServeursADistance())

@@ -38,8 +38,7 @@ void EErreurActivationDesactivationServeur::Serialiser(IFormatter* formateur, Ty
   formateur->EcrireBooleen(FRecuperable);
 }
 
-void EErreurActivationDesactivationServeur::Deserialiser(IFormatter* formateur,
-                                                         TypeClasseFormatSerialisation format) {
+void EErreurActivationDesactivationServeur::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
   EExceptionSerialisable::Deserialiser(formateur, format);
   FTitre = formateur->LireChaine();
   FRecuperable = formateur->LireBooleen();

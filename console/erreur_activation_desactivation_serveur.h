@@ -62,8 +62,7 @@ class EErreurActivationDesactivationServeur : public EExceptionSerialisable {
 
 // A refusal to put the base into service.
 class EErreurActivationServeur : public EErreurActivationDesactivationServeur {
-  OV_EXCEPTION_SERIALISABLE(EErreurActivationServeur, EErreurActivationDesactivationServeur,
-                            "EERREURACTIVATIONSERVEUR")
+  OV_EXCEPTION_SERIALISABLE(EErreurActivationServeur, EErreurActivationDesactivationServeur, "EERREURACTIVATIONSERVEUR")
   using EErreurActivationDesactivationServeur::EErreurActivationDesactivationServeur;
 
   // Handles the refusal: true asks the caller to call again with the
@@ -153,8 +152,7 @@ OV_DECLARER_EXCEPTION_SERIALISABLE(EErreurMiseEnServiceParametresSecuriteIncorre
 
 // Wrong delegation settings: the base handling, then the delegation page.
 class EErreurMiseEnServiceParametresDelegationsIncorrects : public EErreurNonRecuperableActivationServeur {
-  OV_EXCEPTION_SERIALISABLE(EErreurMiseEnServiceParametresDelegationsIncorrects,
-                            EErreurNonRecuperableActivationServeur,
+  OV_EXCEPTION_SERIALISABLE(EErreurMiseEnServiceParametresDelegationsIncorrects, EErreurNonRecuperableActivationServeur,
                             "EERREURMISEENSERVICEPARAMETRESDELEGATIONSINCORRECTS")
   using EErreurNonRecuperableActivationServeur::EErreurNonRecuperableActivationServeur;
   bool GererErreur(TypeContexteActivation& contexte, QString& page) const override;

@@ -57,7 +57,8 @@ class TFournisseurInfosFichierServeurVelmo : public TObjetInterfacable, public I
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IFournisseurInfosFichier>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+    return RepondreInterfaces<IFournisseurInfosFichier>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
   }
 };
 

@@ -37,8 +37,8 @@ void TGestionASMessages::PurgerVieuxMessages() {
   const auto supprimes = static_cast<int32_t>(jeune - FMessages.begin());
   if (supprimes == 0) return;
   FMessages.erase(FMessages.begin(), jeune);
-  qCDebug(lcMessagesServeur).noquote()
-      << Format(u"suppression de %d vieux messages (reste %d)", {supprimes, NombreMessages()});
+  qCDebug(lcMessagesServeur).noquote() << Format(u"suppression de %d vieux messages (reste %d)",
+                                                 {supprimes, NombreMessages()});
 }
 
 void TGestionASMessages::SurAjoutMessage(const QString& AMessage, const QString& ATitre, bool AFormatHTML) {
@@ -91,8 +91,8 @@ void TAfficheurMessagesServeurAS::Actualiser() {
   TypeMessagesServeur message;
   while (file->ExtraireMessage(message)) {
     if (ApplicationMinimisee()) continue;
-    AfficherMessageAvecDelai(message.Message, message.Titre, kDelaiMessageServeur, tmsMessage, kBoutonMessageOk,
-                             true, kModaliteParDefaut, message.FormatHTML ? kOptionMessageHTML : 0);
+    AfficherMessageAvecDelai(message.Message, message.Titre, kDelaiMessageServeur, tmsMessage, kBoutonMessageOk, true,
+                             kModaliteParDefaut, message.FormatHTML ? kOptionMessageHTML : 0);
   }
 }
 

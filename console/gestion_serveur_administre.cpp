@@ -194,8 +194,7 @@ class TAbonneInterlocuteurClient : public TObjetInterfacable, public IAbonneInte
 
 // Reads, once the main interlocutor is connected, how the server lets the
 // console unlock; any failure gives none.
-class TTraitementDiffereGestionAuthentificationSpecialHebergement
-    : public TTraitementDiffereAbonneEntiteAdministrable {
+class TTraitementDiffereGestionAuthentificationSpecialHebergement : public TTraitementDiffereAbonneEntiteAdministrable {
  public:
   explicit TTraitementDiffereGestionAuthentificationSpecialHebergement(TGestionServeurAdministreSignale* gestion)
       : TTraitementDiffereAbonneEntiteAdministrable(gestion) {}
@@ -432,25 +431,24 @@ void TGestionServeurAdministre::SetInformationsAnnoncees(const TypeVersion& vers
 }
 
 QString NomPaysDistribution(TypePaysDistribution pays) {
-  static constexpr std::array<const char16_t*, 10> kNoms = {u"France",    u"Italie",     u"Belgique", u"Suisse",
-                                                            u"Pays-Bas",  u"Allemagne",  u"Angleterre", u"Maroc",
-                                                            u"Canada",    u"Usa"};
+  static constexpr std::array<const char16_t*, 10> kNoms = {u"France",   u"Italie",    u"Belgique",   u"Suisse",
+                                                            u"Pays-Bas", u"Allemagne", u"Angleterre", u"Maroc",
+                                                            u"Canada",   u"Usa"};
   const auto i = static_cast<size_t>(pays);
   return i < kNoms.size() ? QString::fromUtf16(kNoms[i]) : QString();
 }
 
 TypeVerdictCompatibilite EvaluerCompatibiliteServeur(IInformationApplication* attendue,
-                                                     IInformationApplication* console,
-                                                     IInformationApplication* serveur,
+                                                     IInformationApplication* console, IInformationApplication* serveur,
                                                      const TypeVersion& versionCibleMaj) {
   TypeVerdictCompatibilite verdict;
   if (!attendue || !console || !serveur) return verdict;
   auto texte = [&] {
-    QString t = Format(SApplicationsIncompatibles,
-                       {console->TexteVersion(4, OTV_Titre), serveur->TexteVersion(4, OTV_Titre)});
+    QString t =
+        Format(SApplicationsIncompatibles, {console->TexteVersion(4, OTV_Titre), serveur->TexteVersion(4, OTV_Titre)});
     if (console->Pays() != serveur->Pays()) {
       t += u"\r\n"_qs + Format(SPaysDistributionDifferents,
-                                {NomPaysDistribution(console->Pays()), NomPaysDistribution(serveur->Pays())});
+                               {NomPaysDistribution(console->Pays()), NomPaysDistribution(serveur->Pays())});
     }
     return t;
   };
@@ -556,9 +554,8 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(const TypePar
   FIdentifiantUnique = parametres.IdentifiantServiceWindows;
   // The server's own context and folders, known by its GUID.
   if (!FGUID.isEmpty()) {
-    FContexteExecution =
-        CreerContexteExecution(u"Serveur"_qs, static_cast<TypeGenreContexteExecution>(parametres.IndexContexteExecution),
-                               FGUID, false, true);
+    FContexteExecution = CreerContexteExecution(
+        u"Serveur"_qs, static_cast<TypeGenreContexteExecution>(parametres.IndexContexteExecution), FGUID, false, true);
     FDossierSpecial = static_cast<IDossierSpecial*>(
         Creer<TDossierSpecial>(FInformationApplication.get(), FContexteExecution.get(), nullptr));
   }
@@ -743,9 +740,9 @@ QString TGestionServeurAdministreSignale::TexteInaccessible() {
       u"<div style=\"font-size: 12px;\"><p style=\"font-weight: bold;\">%s</p><div>%s</div><ul><li>%s</li><li>%s</li>"
       "<li>%s</li><li>%s</li><li><a href=\"%s\">%s</a></li></ul><div style=\"color: red;\" id=\"%s\" "
       "title=\"%s\">%s</div></div>"_qs,
-      {EchapperContenu(SServeurInaccessible.Charger()), lignes.value(0), lignes.value(1), lignes.value(2), lignes.value(3),
-       lignes.value(4), identifiant, lignes.value(5), QString::fromUtf16(kIdErreurConnexion), identifiant,
-       lignes.value(6)});
+      {EchapperContenu(SServeurInaccessible.Charger()), lignes.value(0), lignes.value(1), lignes.value(2),
+       lignes.value(3), lignes.value(4), identifiant, lignes.value(5), QString::fromUtf16(kIdErreurConnexion),
+       identifiant, lignes.value(6)});
 }
 
 uint8_t TGestionServeurAdministreSignale::GetEtat() {
@@ -828,9 +825,9 @@ void TGestionServeurAdministreSignale::SurConnexionInterlocuteur(IInterlocuteur*
     // Over TCP a server that cannot authenticate the user is not administered.
     TListeProxiesServicesInvocables* proxies = interlocuteur->GetListeProxies();
     if (!FLocal && (!proxies || !proxies->ProxyRecense(IServiceASAuthentification::IID))) {
-      FDerniereErreur = Format(SServeurSansAuthentification, {FInformationApplication
-                                                                  ? FInformationApplication->TexteVersion(4, OTV_Titre)
-                                                                  : FAdresse});
+      FDerniereErreur =
+          Format(SServeurSansAuthentification,
+                 {FInformationApplication ? FInformationApplication->TexteVersion(4, OTV_Titre) : FAdresse});
       if (FInterlocuteur)
         if (TGestionnaireInvocateursMultiplesCS* multiples = FInterlocuteur->GetGestionnaireInvocateursMultiplesCS())
           if (TGestionnaireInvocateursMultiplesCS* siens = interlocuteur->GetGestionnaireInvocateursMultiplesCS())
@@ -869,8 +866,8 @@ bool TGestionServeurAdministreSignale::Deverrouiller() {
   // A locked one tries the silent login first, after the special-hosting question.
   if (FVerrouille) {
     if (FModeDeverrouillageSpecialHebergement == TypeModeDeverrouillageSpecialHebergement::MDSH_Orvane)
-      heberge = DemanderConfirmation(SDeverrouillerInterfaceUtilisateur.Charger(), STitreSpecialHebergement.Charger()) ==
-                kResultatOui;
+      heberge = DemanderConfirmation(SDeverrouillerInterfaceUtilisateur.Charger(),
+                                     STitreSpecialHebergement.Charger()) == kResultatOui;
     connecte = !TenterLoginAutomatique(heberge, jeton, identifiant);
     if (connecte) creation = FCreationSuperAdministrateur && !heberge;
   }
@@ -901,7 +898,8 @@ bool TGestionServeurAdministreSignale::Deverrouiller() {
   bool abandon = false;
   TypeLoginChiffre loginPasse = loginSaisi;
   if (FVerrouille) {
-    InvocateurDe<IAbonneEvenementLoginServeurAdministre>(FAbonnesLogin)->SurReussiteLogin(loginSaisi, jeton, identifiant);
+    InvocateurDe<IAbonneEvenementLoginServeurAdministre>(FAbonnesLogin)
+        ->SurReussiteLogin(loginSaisi, jeton, identifiant);
     if (creation) {
       TypeLoginChiffre cree;
       bool cre = false;
@@ -1181,8 +1179,9 @@ uint32_t TGestionServeurAdministreSignale::EtatServiceWindows() {
 void TGestionServeurAdministreSignale::MettreAJourArreterApplication(TAction* action) {
   // The server's title, whether its identity was announced (a local server)
   // or read from the server itself.
-  action->SetCaption(Format(
-      SArreterApplication, {FInformationApplication ? FInformationApplication->TexteVersion(0, OTV_Titre) : QString()}));
+  action->SetCaption(
+      Format(SArreterApplication,
+             {FInformationApplication ? FInformationApplication->TexteVersion(0, OTV_Titre) : QString()}));
   action->SetVisible(FLocal && EstConnecte() && EtatServiceWindows() != kEtatServiceEnCours);
   action->SetActive(!EstInaccessible());
 }
@@ -1203,7 +1202,8 @@ void TGestionServeurAdministreSignale::ArreterApplication() {
   try {
     if (IMoteurAffichage* moteur = MoteurAffichage()) moteur->Actualiser(false);
     if (FAttente) {
-      const IPtr<IConditionFinDAttente> condition(Creer<TConditionAttenteTraitementDiffere>(GestionTraitementDiffere()));
+      const IPtr<IConditionFinDAttente> condition(
+          Creer<TConditionAttenteTraitementDiffere>(GestionTraitementDiffere()));
       FAttente->Attendre(condition.get(), TConditionAttenteTraitementDiffere::kDelai);
     }
     GetService<IServiceAdministrationApplicatifServeur>()->StopperApplication();

@@ -118,8 +118,7 @@ struct TypeVerdictCompatibilite {
 // version). The text names the console and the server with 4 numbers, and
 // both countries on a second line when they differ.
 TypeVerdictCompatibilite EvaluerCompatibiliteServeur(IInformationApplication* attendue,
-                                                     IInformationApplication* console,
-                                                     IInformationApplication* serveur,
+                                                     IInformationApplication* console, IInformationApplication* serveur,
                                                      const TypeVersion& versionCibleMaj);
 
 // The element of the unreachable-server fragment whose hint is the last error.
@@ -602,7 +601,8 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   virtual void AbandonnerSecretCanal();
 
   QString FGUID;
-  TypeModeDeverrouillageSpecialHebergement FModeDeverrouillageSpecialHebergement = TypeModeDeverrouillageSpecialHebergement::MDSH_Aucun;
+  TypeModeDeverrouillageSpecialHebergement FModeDeverrouillageSpecialHebergement =
+      TypeModeDeverrouillageSpecialHebergement::MDSH_Aucun;
   IPtr<TServiceReconnexionServeurAdministre> FServiceReconnexion;
   IPtr<TPatienceInterlocuteurAS> FPatience;
   QString FIdentifiantServiceWindows;

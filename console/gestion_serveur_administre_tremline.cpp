@@ -124,8 +124,7 @@ TCollectionAffichage* TGestionServeurAdministreServeurTremline::CreerCollectionA
     const auto page = static_cast<TypePageServeurTremline>(i);
     const TypeDescriptionPageServeurTremline& description = kPages[i];
     if (description.LocalSeulement && !FLocal) continue;
-    TOngletAS* onglet =
-        CreerObjetAffichage<TOngletAS>(*pages, QString::fromUtf16(description.Identifiant), this);
+    TOngletAS* onglet = CreerObjetAffichage<TOngletAS>(*pages, QString::fromUtf16(description.Identifiant), this);
     if (!onglet) continue;
     onglet->SetLibelle(description.Libelle->Charger());
     onglet->ChargerImages(QString::fromUtf16(description.Images));

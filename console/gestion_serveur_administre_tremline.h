@@ -126,7 +126,8 @@ class TGestionServeurAdministreServeurTremline;
 
 // The maker of a page's factory, given the model: none leaves the page
 // showing its caption.
-using TCreationInstanciateurPage = std::function<IPtr<IInstanciateurFrameAS>(TGestionServeurAdministreServeurTremline*)>;
+using TCreationInstanciateurPage =
+    std::function<IPtr<IInstanciateurFrameAS>(TGestionServeurAdministreServeurTremline*)>;
 // The maker of a page manager, given the model, on which the manager
 // registers itself.
 using TCreationGestionnaire = std::function<void(TGestionServeurAdministreServeurTremline*)>;
@@ -146,7 +147,8 @@ struct TypeParametresPageDelegation {
 // The maker of the delegation page's factory (the page's own place: the
 // row pstDeleguerAuthentification takes its factory from
 // InstanciateurPageDelegation).
-using TCreationInstanciateurPageDelegation = std::function<IPtr<IInstanciateurFrameAS>(const TypeParametresPageDelegation&)>;
+using TCreationInstanciateurPageDelegation =
+    std::function<IPtr<IInstanciateurFrameAS>(const TypeParametresPageDelegation&)>;
 
 // Install the maker of a place (an empty one empties it); they return the
 // previous one. Read at each model's construction.

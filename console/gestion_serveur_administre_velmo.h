@@ -59,8 +59,7 @@ QString SuffixeServiceVelmo(uint32_t crc, const QString& instance = QString());
 // CRC of the GUID, its arguments carry the GUID. A text that is not a GUID
 // in braces raises EArgumentException (SServeurSansGUID).
 IPtr<IParametresServicesNT> CreerParametresServiceVelmo(IInformationApplication* identite, const QString& guid,
-                                                        const QString& executable,
-                                                        const QString& instance = QString());
+                                                        const QString& executable, const QString& instance = QString());
 
 class TGestionServeurAdministreServeurVelmo : public TGestionServeurAdministreServeurTremline {
  public:

@@ -166,9 +166,7 @@ void TGestionServeursAdministres::Initialiser(TEntiteAdministrable* entiteListe)
       for (const TypeServeurAdministreADistance& s : FParametres.Liste->ServeursADistance())
         AjouterServeurADistance(s.AdresseServeur, s.PortServeur, s.Identifiant, s.Nom, s.Description, false);
       break;
-    case mgsLocal:
-      SynchroniserAvecListe(false);
-      break;
+    case mgsLocal: SynchroniserAvecListe(false); break;
   }
 }
 
@@ -285,8 +283,8 @@ QString TGestionServeursAdministres::CheminExecutableCompatible() {
   for (const auto& [identifiant, modele] : FServeurs) {
     IInformationApplication* information = modele->InformationApplication();
     if (!information) continue;
-    candidats.push_back({modele->CheminCompletExe(), information->Version(),
-                         static_cast<uint8_t>(information->Plateforme())});
+    candidats.push_back(
+        {modele->CheminCompletExe(), information->Version(), static_cast<uint8_t>(information->Plateforme())});
   }
   if (FListeLocale) {
     for (const TypeInfosExecutable& e : FListeLocale->GetInfosServeursAdministres().InfosExecutables)
@@ -320,7 +318,8 @@ void TGestionServeursAdministres::AjouterServeur(const QString& identifiant) {
   IPtr<IProgression> patience;
   IPtr<IFabriqueProgression> fabriqueProgression;
   if (TSingletonDictionnaireExtensions::TryGetExtension(fabriqueProgression)) {
-    patience = fabriqueProgression->CreerProgression(kOptionsPatienceDemarrage, SPatienceDemarrageApplication.Charger());
+    patience =
+        fabriqueProgression->CreerProgression(kOptionsPatienceDemarrage, SPatienceDemarrageApplication.Charger());
     if (patience) patience->Afficher();
   }
   const QString guid = identifiant.isEmpty() ? TOvFactoryGUID::CreateGUID() : identifiant;

@@ -139,7 +139,8 @@ class TGestionSignalementServeursAdministrables::TAbonneInterlocuteurRoleClient
     if (interlocuteur)
       if (TGestionnaireInvocateursMultiplesCS* siens = interlocuteur->GetGestionnaireInvocateursMultiplesCS())
         if (FGestion->FClient)
-          if (TGestionnaireInvocateursMultiplesCS* multiples = FGestion->FClient->GetGestionnaireInvocateursMultiplesCS())
+          if (TGestionnaireInvocateursMultiplesCS* multiples =
+                  FGestion->FClient->GetGestionnaireInvocateursMultiplesCS())
             multiples->DesabonnerProxies(*siens);
     if (!FGestion->EstClientConnecte()) FGestion->QuitterRoleClient();
   }
@@ -197,8 +198,8 @@ bool TGestionSignalementServeursAdministrables::GetInterface(const TGUID& iid, v
          TObjetInterfacable::GetInterface(iid, objet);
 }
 
-void TGestionSignalementServeursAdministrables::Programmer(
-    void (TGestionSignalementServeursAdministrables::*methode)(), bool bouclePrincipale) {
+void TGestionSignalementServeursAdministrables::Programmer(void (TGestionSignalementServeursAdministrables::*methode)(),
+                                                           bool bouclePrincipale) {
   Programmer([this, methode] { (this->*methode)(); }, bouclePrincipale, 0);
 }
 
@@ -237,8 +238,9 @@ void TGestionSignalementServeursAdministrables::EssayerRoleProprietaire() {
     FDeclaration = Creer<TInterlocuteurServiceCommunication>(kFonctionsProprietaire, connecteurDeclaration.get(),
                                                              FDocument, false);
     const std::shared_ptr<bool> vivant = FVivant;
-    Creer<TServiceSignalerServeurAdministrable>(FDeclaration->GetListeProxies(),
-                                                [this, vivant] { if (*vivant) RecevoirSignalement(); });
+    Creer<TServiceSignalerServeurAdministrable>(FDeclaration->GetListeProxies(), [this, vivant] {
+      if (*vivant) RecevoirSignalement();
+    });
     FDeclaration->SetConnecteurActif(true);
     // The broadcast pipe, open to the console's group besides, and its relay.
     uint32_t groupe = 0;
@@ -255,7 +257,8 @@ void TGestionSignalementServeursAdministrables::EssayerRoleProprietaire() {
     relais->SetInvocateur(CreerInvocateurNotification(FDiffusion.get(), kTypeClientDiffusion).get());
     FDiffusion->GetGestionnaireInvocateursMultiplesCS()->AjouterProxy(relais.get(), apiInvocateurDelencheProxy);
     FRelais = InvocateurDe<INotifieurSignalementServeurAdministrable>(
-        FDiffusion->GetGestionnaireInvocateursMultiplesCS()->GetInvocateur<INotifieurSignalementServeurAdministrable>()
+        FDiffusion->GetGestionnaireInvocateursMultiplesCS()
+            ->GetInvocateur<INotifieurSignalementServeurAdministrable>()
             .get());
     FDiffusion->SetConnecteurActif(true);
   } catch (const std::exception&) {
@@ -277,8 +280,9 @@ void TGestionSignalementServeursAdministrables::EssayerRoleClient() {
     FClient = Creer<TInterlocuteurServiceCommunication>(kFonctionsClient, connecteur.get(), FDocument, false);
     FAbonneClient = Creer<TAbonneInterlocuteurRoleClient>(this);
     FClient->GetAbonnes()->Abonner(static_cast<IAbonneInterlocuteur*>(FAbonneClient.get()), false);
-    FClient->GetGestionnaireInvocateursMultiplesCS()->GetInvocateur<INotifieurSignalementServeurAdministrable>()->Abonner(
-        static_cast<INotifieurSignalementServeurAdministrable*>(FAbonneClient.get()), true);
+    FClient->GetGestionnaireInvocateursMultiplesCS()
+        ->GetInvocateur<INotifieurSignalementServeurAdministrable>()
+        ->Abonner(static_cast<INotifieurSignalementServeurAdministrable*>(FAbonneClient.get()), true);
     // The activation waits on the main loop, whose jobs may leave the role meanwhile.
     const IPtr<IInterlocuteur> client = FClient;
     client->SetConnecteurActif(true);

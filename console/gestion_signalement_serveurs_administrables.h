@@ -44,9 +44,7 @@ QString NomBaseTubesSignalement(IInformationApplication* identite);
 inline QString NomTubeDeclaration(const QString& base) { return base + QStringLiteral("\\Declaration"); }
 inline QString NomTubeDiffusion(const QString& base) { return base + QStringLiteral("\\Diffusion"); }
 // The owner's lock, named as a pipe beside the two.
-inline QString NomVerrouProprietaireSignalement(const QString& base) {
-  return base + QStringLiteral("\\Proprietaire");
-}
+inline QString NomVerrouProprietaireSignalement(const QString& base) { return base + QStringLiteral("\\Proprietaire"); }
 
 // The owner role's pipes: duplex, first instance, overlapped; unlimited
 // instances, 64 KiB buffers, 50 ms; everybody local allowed by the

@@ -22,17 +22,14 @@ class ISessionsClientsHttp;
 class TDictionnaireExtensions;
 
 class TInstanciateurGestionServeurAdministreServeurVelmo : public TObjetInterfacable,
-                                                            public IInstanciateurGestionServeurAdministre {
+                                                           public IInstanciateurGestionServeurAdministre {
  public:
   // The secondary update client only in remote mode (none otherwise). The
   // registry is the application's (none: the application-wide one).
-  TInstanciateurGestionServeurAdministreServeurVelmo(ISessionsClientsHttp* http, IAttente* attente,
-                                                     const TDocumentDom& documentInformation, IMonsieurFiche* fiches,
-                                                     IGestionCacheImages* images,
-                                                     IGestionTraitementDiffere* traitements,
-                                                     IInformationApplication* identite,
-                                                     IClientSvcMajSecondaire* clientMaj,
-                                                     TDictionnaireExtensions* registre = nullptr);
+  TInstanciateurGestionServeurAdministreServeurVelmo(
+      ISessionsClientsHttp* http, IAttente* attente, const TDocumentDom& documentInformation, IMonsieurFiche* fiches,
+      IGestionCacheImages* images, IGestionTraitementDiffere* traitements, IInformationApplication* identite,
+      IClientSvcMajSecondaire* clientMaj, TDictionnaireExtensions* registre = nullptr);
   ~TInstanciateurGestionServeurAdministreServeurVelmo() override;
 
   IClientSvcMajSecondaire* ClientMaj() const;

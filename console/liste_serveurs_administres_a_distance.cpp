@@ -73,8 +73,8 @@ bool LireSectionListeServeursADistance(const TNoeudDom& section, std::vector<Typ
     TypeServeurAdministreADistance s;
     s.Identifiant = TOvFactoryGUID::CreateGUID();
     if (!LireServeur(element, s)) {
-      qCWarning(lcListeDistante).noquote() << "liste des serveurs distants : serveur illisible retiré :"
-                                           << element.xml().left(200);
+      qCWarning(lcListeDistante).noquote()
+          << "liste des serveurs distants : serveur illisible retiré :" << element.xml().left(200);
       complet = false;
       continue;
     }
@@ -131,8 +131,7 @@ void TListeServeursAdministresADistance::EnregistrerListe() {
   const QString nom = QString::fromUtf16(kSectionListeServeursADistance);
   // Every copy goes: a second one left behind would be read at the next start.
   const TNoeudDom racine = FPersistance->Racine();
-  for (TNoeudDom ancienne; racine && racine.selectSingleNode(nom, ancienne) && ancienne;)
-    racine.removeChild(ancienne);
+  for (TNoeudDom ancienne; racine && racine.selectSingleNode(nom, ancienne) && ancienne;) racine.removeChild(ancienne);
   const TNoeudDom section = FPersistance->Section(nom, kVersionSectionListeServeursADistance, true);
   EcrireSectionListeServeursADistance(section, FServeurs, FModeDistant);
   FPersistance->Sauver();
@@ -169,8 +168,8 @@ void TListeServeursAdministresADistance::ModifierServeurADistance(const QString&
   if (s.AdresseServeur != serveur.AdresseServeur || s.PortServeur != serveur.PortServeur) {
     FTraitements->AjouterTraitement(
         IPtr<ITraitementDiffere>(Creer<TTraitementDiffereSuppressionServeur>(this, identifiant)).get(), true);
-    FTraitements->AjouterTraitement(IPtr<ITraitementDiffere>(Creer<TTraitementDiffereAjoutServeur>(this, serveur)).get(),
-                                    true);
+    FTraitements->AjouterTraitement(
+        IPtr<ITraitementDiffere>(Creer<TTraitementDiffereAjoutServeur>(this, serveur)).get(), true);
     return;
   }
   s.Nom = serveur.Nom;

@@ -89,8 +89,7 @@ bool LireSectionListeServeursADistance(const TNoeudDom& section, std::vector<Typ
                                        bool& modeDistant);
 // Writes ACTIVE and SERVEURS into the (empty) section.
 void EcrireSectionListeServeursADistance(const TNoeudDom& section,
-                                         const std::vector<TypeServeurAdministreADistance>& serveurs,
-                                         bool modeDistant);
+                                         const std::vector<TypeServeurAdministreADistance>& serveurs, bool modeDistant);
 
 class TListeServeursAdministresADistance : public TObjetInterfacable, public IListeServeursAdministresADistance {
  public:
@@ -141,7 +140,8 @@ class TTraitementDiffereSuppressionServeur : public TTraitementDiffere {
 
 class TTraitementDiffereAjoutServeur : public TTraitementDiffere {
  public:
-  TTraitementDiffereAjoutServeur(IListeServeursAdministresADistance* liste, const TypeServeurAdministreADistance& serveur);
+  TTraitementDiffereAjoutServeur(IListeServeursAdministresADistance* liste,
+                                 const TypeServeurAdministreADistance& serveur);
   bool Executer() override;
 
  private:

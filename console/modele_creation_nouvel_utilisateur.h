@@ -50,8 +50,8 @@ class TModeleCreationNouvelUtilisateur {
   // characters and a password, all trimmed, and a confirmation equal to the
   // password both trimmed and as typed (so that a click on an enabled OK
   // never stays silently refused).
-  static bool OKAutorise(const QString& ANom, const QString& APrenom, const QString& ALogin,
-                         const QString& AMotDePasse, const QString& AConfirmation);
+  static bool OKAutorise(const QString& ANom, const QString& APrenom, const QString& ALogin, const QString& AMotDePasse,
+                         const QString& AConfirmation);
   // OK was clicked: true when the dialog may close. A confirmation that
   // differs as typed refuses without a word; otherwise the trimmed password
   // is checked against the policy (the current-password rule on and always

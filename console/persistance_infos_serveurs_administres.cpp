@@ -60,7 +60,8 @@ TListeNoeudsDom Elements(const TNoeudDom& racine, const char16_t* liste, const c
 uint8_t LirePlateformeListe(const QString& texte) {
   if (texte.size() > kLongueurMaxNomEnumeration) return kValeurEnumerationInconnue;
   for (size_t i = 0; i < kNomsPlateformes.size(); ++i)
-    if (texte.compare(QString::fromUtf16(kNomsPlateformes[i]), Qt::CaseInsensitive) == 0) return static_cast<uint8_t>(i);
+    if (texte.compare(QString::fromUtf16(kNomsPlateformes[i]), Qt::CaseInsensitive) == 0)
+      return static_cast<uint8_t>(i);
   return kValeurEnumerationInconnue;
 }
 
@@ -97,8 +98,8 @@ TypeInfosServeurs LireInfosServeurs(const TNoeudDom& racine, const std::function
     s.PaysDistribution = LirePaysDistributionListe(TexteFils(element, kElementPaysDistribution));
     s.GUID = TexteFils(element, kElementGuidServeur);
     if (!LireVersion(element, s.Version)) {
-      qCWarning(lcListeServeurs).noquote() << "liste des serveurs : version illisible, serveur ignoré :"
-                                           << s.IdentifiantServiceWindows;
+      qCWarning(lcListeServeurs).noquote()
+          << "liste des serveurs : version illisible, serveur ignoré :" << s.IdentifiantServiceWindows;
       continue;
     }
     infos.InfosServeursSignales.push_back(std::move(s));
@@ -114,8 +115,8 @@ TypeInfosServeurs LireInfosServeurs(const TNoeudDom& racine, const std::function
     e.Plateforme = LirePlateformeListe(TexteFils(element, kElementPlateforme));
     e.PaysDistribution = LirePaysDistributionListe(TexteFils(element, kElementPaysDistribution));
     if (!LireVersion(element, e.Version)) {
-      qCWarning(lcListeServeurs).noquote() << "liste des serveurs : version illisible, programme ignoré :"
-                                           << e.CheminCompletExe;
+      qCWarning(lcListeServeurs).noquote()
+          << "liste des serveurs : version illisible, programme ignoré :" << e.CheminCompletExe;
       continue;
     }
     infos.InfosExecutables.push_back(std::move(e));
@@ -155,8 +156,8 @@ QString TPersistanceInfosServeursAdministres::NomVerrouListe(IInformationApplica
 }
 
 bool TPersistanceInfosServeursAdministres::AccederFichier(const QString& nomFichier, const QString& nomVerrou,
-                                                         const QString& texteVersion,
-                                                         const std::function<bool(const TNoeudDom& racine)>& f) {
+                                                          const QString& texteVersion,
+                                                          const std::function<bool(const TNoeudDom& racine)>& f) {
   plateforme::TypeVerrouNomme verrou(plateforme::PrendreVerrouNommeEnAttendant(nomVerrou));
   if (!verrou) throw Exception(Format(SVerrouListeServeursImpossible, {nomVerrou, TexteSysteme(errno)}));
   IPtr<TPersistanceParametresApplicatif> fichier =

@@ -23,35 +23,21 @@ constexpr int32_t kLongueurMaxDescription = 255;
 
 bool RegleSaisieServeurADistance(int32_t colonne, TypeRegleSaisieServeurADistance& regle) {
   switch (colonne) {
-    case kColonneNomServeurADistance:
-      regle = {kLongueurMaxNom, true};
-      return true;
-    case kColonneNomDomaineServeurADistance:
-      regle = {kLongueurMaxNomDomaine, true};
-      return true;
-    case kColonnePortServeurADistance:
-      regle = {kLongueurMaxPort, true};
-      return true;
-    case kColonneDescriptionServeurADistance:
-      regle = {kLongueurMaxDescription, false};
-      return true;
-    default:
-      return false;
+    case kColonneNomServeurADistance: regle = {kLongueurMaxNom, true}; return true;
+    case kColonneNomDomaineServeurADistance: regle = {kLongueurMaxNomDomaine, true}; return true;
+    case kColonnePortServeurADistance: regle = {kLongueurMaxPort, true}; return true;
+    case kColonneDescriptionServeurADistance: regle = {kLongueurMaxDescription, false}; return true;
+    default: return false;
   }
 }
 
 QString TitreColonneServeurADistance(int32_t colonne) {
   switch (colonne) {
-    case kColonneNomServeurADistance:
-      return SColonneNomServeurADistance.Charger();
-    case kColonneNomDomaineServeurADistance:
-      return SColonneNomDomaineServeurADistance.Charger();
-    case kColonnePortServeurADistance:
-      return SColonnePortServeurADistance.Charger();
-    case kColonneDescriptionServeurADistance:
-      return SColonneDescriptionServeurADistance.Charger();
-    default:
-      return {};
+    case kColonneNomServeurADistance: return SColonneNomServeurADistance.Charger();
+    case kColonneNomDomaineServeurADistance: return SColonneNomDomaineServeurADistance.Charger();
+    case kColonnePortServeurADistance: return SColonnePortServeurADistance.Charger();
+    case kColonneDescriptionServeurADistance: return SColonneDescriptionServeurADistance.Charger();
+    default: return {};
   }
 }
 
@@ -100,20 +86,11 @@ void TTableAffServeurADistance::StockerCelluleServeurADistance(Cardinal numero, 
   TypeServeurAdministreADistance serveur;
   FListeServeurs->GetServeurADistance(serveur, ligne.IdentifiantUnique);
   switch (colonne) {
-    case kColonneNomServeurADistance:
-      serveur.Nom = ligne.Nom;
-      break;
-    case kColonneNomDomaineServeurADistance:
-      serveur.AdresseServeur = ligne.NomDomaine;
-      break;
-    case kColonnePortServeurADistance:
-      serveur.PortServeur = ligne.Port;
-      break;
-    case kColonneDescriptionServeurADistance:
-      serveur.Description = ligne.Description;
-      break;
-    default:
-      return;
+    case kColonneNomServeurADistance: serveur.Nom = ligne.Nom; break;
+    case kColonneNomDomaineServeurADistance: serveur.AdresseServeur = ligne.NomDomaine; break;
+    case kColonnePortServeurADistance: serveur.PortServeur = ligne.Port; break;
+    case kColonneDescriptionServeurADistance: serveur.Description = ligne.Description; break;
+    default: return;
   }
   FListeServeurs->ModifierServeurADistance(ligne.IdentifiantUnique, serveur);
   AjouterOuModifierServeurADistance(ligne, numero);
@@ -169,16 +146,11 @@ int32_t TTableAffServeurADistance::ComparerPourTri(const TypeAffServeurADistance
 QString TTableAffServeurADistance::GetTexteChampStd(Cardinal /*numero*/, const TypeAffServeurADistance& ligne,
                                                     int32_t colonne) {
   switch (colonne) {
-    case kColonneNomServeurADistance:
-      return ligne.Nom;
-    case kColonneNomDomaineServeurADistance:
-      return ligne.NomDomaine;
-    case kColonnePortServeurADistance:
-      return QString::number(ligne.Port);
-    case kColonneDescriptionServeurADistance:
-      return ligne.Description;
-    default:
-      return {};
+    case kColonneNomServeurADistance: return ligne.Nom;
+    case kColonneNomDomaineServeurADistance: return ligne.NomDomaine;
+    case kColonnePortServeurADistance: return QString::number(ligne.Port);
+    case kColonneDescriptionServeurADistance: return ligne.Description;
+    default: return {};
   }
 }
 

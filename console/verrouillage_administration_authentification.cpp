@@ -16,8 +16,7 @@ void TControleurActiviteUtilisateurVerrouillageIU::SurInactivite() {
   if (FVerrouillage) FVerrouillage->SurInactivite();
 }
 
-TCustomVerrouillageAdmin::TCustomVerrouillageAdmin(IPersistanceParametresApplicatif* parametres,
-                                                   TSourceCompteur source)
+TCustomVerrouillageAdmin::TCustomVerrouillageAdmin(IPersistanceParametresApplicatif* parametres, TSourceCompteur source)
     : TObjetInterfacable(true),
       FControleur(Creer<TControleurActiviteUtilisateurVerrouillageIU>(this, parametres, 0, std::move(source))),
       FNotificationChangement(TInvocateurMultiple::Creer<INotificationChangementVerrouillageIU>(geiAbandonner)) {}
@@ -94,8 +93,8 @@ class TVerrouillageAdminAS::TAbonne : public TObjetInterfacable,
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IAbonneGestionServeursAdministres, IAbonneAvantDestructionEntiteAdministrable>(
-               this, iid, objet) ||
+    return RepondreInterfaces<IAbonneGestionServeursAdministres, IAbonneAvantDestructionEntiteAdministrable>(this, iid,
+                                                                                                             objet) ||
            TObjetInterfacable::GetInterface(iid, objet);
   }
 
@@ -150,8 +149,7 @@ void TVerrouillageAdminAS::AppliquerVerrouillage(bool verrouille, bool tous) {
   if (!FGestion) return;
   for (const IPtr<TGestionServeurAdministreSignale>& serveur : FGestion->ServeursAdministres())
     if (serveur) serveur->Verrouiller(verrouille);
-  if (const IPtr<TEntiteAdministrable> liste = FGestion->EntiteListeServeursADistance())
-    liste->Verrouiller(verrouille);
+  if (const IPtr<TEntiteAdministrable> liste = FGestion->EntiteListeServeursADistance()) liste->Verrouiller(verrouille);
 }
 
 void TVerrouillageAdminAS::VerrouillerServeur(TGestionServeurAdministre* gestion, bool verrouille) {

@@ -36,6 +36,5 @@ OV_DECRIRE_ENUMERATION(orvane::TypeParametreSecuriteClientServeur, "TypeParametr
                        "ParametreSecurite_AdresseClient", "ParametreSecurite_AdresseClientEchangeData")
 OV_DECRIRE_ENREGISTREMENT_VERIFIE(orvane::TypeAdresseIP, "TypeAdresseIP", &orvane::VerifierAdresseIPLue,
                                   OV_CHAMP(orvane::TypeAdresseIP, Addr), OV_CHAMP(orvane::TypeAdresseIP, Prefixe))
-OV_DECRIRE_ENREGISTREMENT(orvane::TypeIPBlackListage, "TypeIPBlackListage",
-                          OV_CHAMP(orvane::TypeIPBlackListage, Genre), OV_CHAMP(orvane::TypeIPBlackListage, IPDebut),
-                          OV_CHAMP(orvane::TypeIPBlackListage, IPFin))
+OV_DECRIRE_ENREGISTREMENT(orvane::TypeIPBlackListage, "TypeIPBlackListage", OV_CHAMP(orvane::TypeIPBlackListage, Genre),
+                          OV_CHAMP(orvane::TypeIPBlackListage, IPDebut), OV_CHAMP(orvane::TypeIPBlackListage, IPFin))

@@ -16,12 +16,21 @@
 namespace orvane {
 
 // The members of TOvPatienceOptions by rank: member i is the option of value 1 << i.
-inline constexpr std::string_view NomsOptionsPatience[] = {
-    "OvPOAvecInterruption",       "OvPOInfinie",           "OvPODecroissant",     "OvPOInfoSecondaire",
-    "OvPOPourcentageProgression", "OvPOChiffreProgression", "OvPOAfficherRestant", "OvPOForcerProcessMessage"};
-inline constexpr TInfosType InfosOptionPatience{.genre = TypeGenre::Enumeration, .nom = "TOvPatienceOption",
-                                                .taille = 1, .ordinal = TypeOrdinal::U8, .plusBasse = 0,
-                                                .plusHaute = 7, .noms = NomsOptionsPatience};
+inline constexpr std::string_view NomsOptionsPatience[] = {"OvPOAvecInterruption",
+                                                           "OvPOInfinie",
+                                                           "OvPODecroissant",
+                                                           "OvPOInfoSecondaire",
+                                                           "OvPOPourcentageProgression",
+                                                           "OvPOChiffreProgression",
+                                                           "OvPOAfficherRestant",
+                                                           "OvPOForcerProcessMessage"};
+inline constexpr TInfosType InfosOptionPatience{.genre = TypeGenre::Enumeration,
+                                                .nom = "TOvPatienceOption",
+                                                .taille = 1,
+                                                .ordinal = TypeOrdinal::U8,
+                                                .plusBasse = 0,
+                                                .plusHaute = 7,
+                                                .noms = NomsOptionsPatience};
 
 static_assert(OvPOAvecInterruption == 1 && OvPOForcerProcessMessage == 1 << 7);
 // The set's bits are the first byte of the QFlags, where bit i is member i:
@@ -31,8 +40,10 @@ static_assert(std::endian::native == std::endian::little);
 
 template <>
 struct TDescriptionType<TOvPatienceOptions> {
-  static constexpr TInfosType Infos{.genre = TypeGenre::Ensemble, .nom = "TOvPatienceOptions",
-                                    .taille = sizeof(TOvPatienceOptions), .element = &InfosOptionPatience};
+  static constexpr TInfosType Infos{.genre = TypeGenre::Ensemble,
+                                    .nom = "TOvPatienceOptions",
+                                    .taille = sizeof(TOvPatienceOptions),
+                                    .element = &InfosOptionPatience};
 };
 
 }  // namespace orvane

@@ -40,8 +40,8 @@ static_assert(sizeof(TypeContexteDesactivation) == 2);
 }  // namespace orvane
 
 OV_DECRIRE_ENUMERATION(orvane::TypeModeDeconnexionApplicatif, "TypeModeDeconnexionApplicatif", "MDA_Aucun",
-                       "MDA_Silencieux", "MDA_DeconnexionParAdministrateur", "MDA_Reserve3",
-                       "MDA_ArretFonctionServeur", "MDA_AdresseIpInterditeACeTypeDeClient", "MDA_AdresseIpBlacklistee",
+                       "MDA_Silencieux", "MDA_DeconnexionParAdministrateur", "MDA_Reserve3", "MDA_ArretFonctionServeur",
+                       "MDA_AdresseIpInterditeACeTypeDeClient", "MDA_AdresseIpBlacklistee",
                        "MDA_DeconnexionParAdministrateurAvantRedemarrage")
 OV_DECRIRE_ENREGISTREMENT(orvane::TypeContexteDesactivation, "TypeContexteDesactivation",
                           OV_CHAMP(orvane::TypeContexteDesactivation, Motif),

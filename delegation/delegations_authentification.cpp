@@ -62,9 +62,9 @@ IInstanciateurFournisseurInformationDelegation* TGestionASDelegationsAuthentific
 }
 
 void InstallerDelegationAuthentification() {
-  InstallerCreationFournisseurDelegation(
-      gdCas, CreationFournisseur<TFournisseurFrameParametresDelegationCasKel,
-                                 TInstanciateurFournisseurInformationsCasKelSimple>());
+  InstallerCreationFournisseurDelegation(gdCas,
+                                         CreationFournisseur<TFournisseurFrameParametresDelegationCasKel,
+                                                             TInstanciateurFournisseurInformationsCasKelSimple>());
   InstallerCreationFournisseurDelegation(
       gdWsFederation,
       CreationFournisseur<TFournisseurFrameParametresDelegationWsFedKel, TInstanciateurFournisseurInformationsWsFed>());

@@ -24,8 +24,7 @@ class IGestionnaireMiseAjourFichiers : public virtual IInterface {
   // Registers the file ANomFichier of the folder AEmplacement under
   // AIdentifiant; callers pass two empty texts, False and True for the rest.
   virtual void EnregistrerFichier(const TGUID& AIdentifiant, const QString& ANomFichier, const QString& AEmplacement,
-                                  const QString& AValeur1, const QString& AValeur2, bool AOption1,
-                                  bool AOption2) = 0;
+                                  const QString& AValeur1, const QString& AValeur2, bool AOption1, bool AOption2) = 0;
   virtual void OublierFichier(const TGUID& AIdentifiant) = 0;
   // The file's source address.
   virtual void AffecterAdresse(const TGUID& AIdentifiant, const QString& AUrl) = 0;

@@ -44,16 +44,11 @@ bool ValeurIdentifiant(const QString& identifiant, E& valeur) {
 
 QString NomProtocole(TypeDelegationAuthentification ADelegation) {
   switch (ADelegation) {
-    case TypeDelegationAuthentification::daCAS:
-      return QStringLiteral("CAS");
-    case TypeDelegationAuthentification::daWsFed:
-      return QStringLiteral("Ws-Federation");
-    case TypeDelegationAuthentification::daEduConnect:
-      return QStringLiteral("EduConnect");
-    case TypeDelegationAuthentification::daSAML:
-      return QStringLiteral("SAML2");
-    case TypeDelegationAuthentification::daAucune:
-      break;
+    case TypeDelegationAuthentification::daCAS: return QStringLiteral("CAS");
+    case TypeDelegationAuthentification::daWsFed: return QStringLiteral("Ws-Federation");
+    case TypeDelegationAuthentification::daEduConnect: return QStringLiteral("EduConnect");
+    case TypeDelegationAuthentification::daSAML: return QStringLiteral("SAML2");
+    case TypeDelegationAuthentification::daAucune: break;
   }
   return {};
 }
@@ -91,8 +86,7 @@ bool TParametresDelegationAuthentification::GetInterface(const TGUID& iid, void*
 
 void TParametresDelegationAuthentification::Serialiser(IFormatter* AFormateur,
                                                        TypeClasseFormatSerialisation /*AFormat*/) {
-  AFormateur->GetMethodesParametrees()->Write(&FProtocole, OptionParNom,
-                                              InfosTypeDe<TypeDelegationAuthentification>());
+  AFormateur->GetMethodesParametrees()->Write(&FProtocole, OptionParNom, InfosTypeDe<TypeDelegationAuthentification>());
   AFormateur->EcrireGUID(FId);
   AFormateur->EcrireChaine(FNom);
   AFormateur->EcrireGUID(FIdSourceIdentifiant);
@@ -100,8 +94,7 @@ void TParametresDelegationAuthentification::Serialiser(IFormatter* AFormateur,
 
 void TParametresDelegationAuthentification::Deserialiser(IFormatter* AFormateur,
                                                          TypeClasseFormatSerialisation /*AFormat*/) {
-  AFormateur->GetMethodesParametrees()->Read(&FProtocole, OptionParNom,
-                                             InfosTypeDe<TypeDelegationAuthentification>());
+  AFormateur->GetMethodesParametrees()->Read(&FProtocole, OptionParNom, InfosTypeDe<TypeDelegationAuthentification>());
   FId = AFormateur->LireGUID();
   FNom = AFormateur->LireChaine();
   FIdSourceIdentifiant = AFormateur->LireGUID();
@@ -147,8 +140,8 @@ bool TParametresDelegationAuthentification::DeserialiserDepuisXml(const TNoeudDo
   FNom = TXMLUtils::ValeurAttribut(ANoeud, kNom);
   if (AVersion == 2) {
     const TypeEmpreinteMd5 empreinte = EmpreinteMd5DeChaine(FNom);
-    FId = TGUID::FromBytes(QByteArray(reinterpret_cast<const char*>(empreinte.data()),
-                                      static_cast<qsizetype>(empreinte.size())));
+    FId = TGUID::FromBytes(
+        QByteArray(reinterpret_cast<const char*>(empreinte.data()), static_cast<qsizetype>(empreinte.size())));
   }
   if (AVersion > 2) {
     const QString source = TXMLUtils::ValeurTexte(ANoeud, kIdSourceIdentifiant, QString());
@@ -202,9 +195,9 @@ void TParametresDelegationAuthentification::AjouterDecoration(const TGUID& AGuid
   if (decoration->QueryInterface(AGuid, &interface) == S_OK && interface) {
     decoration->_Release();
     if (AjouterExtension(AGuid, decoration.get()))
-      FAttachees.emplace(AGuid, TypeDecorationAttachee{
-                                    interface, dynamic_cast<IDecorationParametresDelegationAuthentification*>(
-                                                   static_cast<IAvecConteneur*>(decoration.get()))});
+      FAttachees.emplace(
+          AGuid, TypeDecorationAttachee{interface, dynamic_cast<IDecorationParametresDelegationAuthentification*>(
+                                                       static_cast<IAvecConteneur*>(decoration.get()))});
   }
   if (!FDecorations.contains(AGuid)) FDecorations.append(AGuid);
 }

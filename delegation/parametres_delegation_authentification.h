@@ -116,8 +116,7 @@ class IParametresDelegationAuthentification : public virtual IInterface {
 // Builds a parameter set of its protocol with an identity.
 class IInstanciateurParametresDelegationAuthentification : public virtual IInterface {
  public:
-  OV_INTERFACE(IInstanciateurParametresDelegationAuthentification, IInterface,
-               "{C87CD92E-C09B-4B97-9FEC-B5555B904604}")
+  OV_INTERFACE(IInstanciateurParametresDelegationAuthentification, IInterface, "{C87CD92E-C09B-4B97-9FEC-B5555B904604}")
   virtual IPtr<IParametresDelegationAuthentification> Instancier(const TGUID& AIdParametres, const QString& ANom,
                                                                  const TGUID& AIdSourceIdentifiant) = 0;
 };
@@ -284,21 +283,21 @@ TParametresDelegationAuthentification* CreerParametresDelegation(bool liberation
 // upper-cased class name), its parent, its constructor (bool liberationAuto,
 // IAccesseurEspacesModesDeLogin*). The class gives its own static
 // DeclarerInstanciateurs. Placed first in the class body; leaves the access public.
-#define OV_CLASSE_PARAMETRES_DELEGATION(Classe, Parent, nomDeFil)                                                 \
- public:                                                                                                          \
-  static const ::orvane::TDescripteurClasseParametresDelegation& DescripteurClasse() {                            \
-    static_assert(::orvane::detail::EstParent<Classe, Parent>(), "the parent is not a base of the class");         \
-    static_assert(::std::is_base_of_v<::orvane::TParametresDelegationAuthentification, Parent>,                   \
-                  "the parent is not a parameter class");                                                         \
-    static_assert(::orvane::detail::EstNomDeFil(nomDeFil), "a wire name is upper case");                          \
-    static constexpr ::orvane::TDescripteurClasseParametresDelegation descripteur{                                \
+#define OV_CLASSE_PARAMETRES_DELEGATION(Classe, Parent, nomDeFil)                                                    \
+ public:                                                                                                             \
+  static const ::orvane::TDescripteurClasseParametresDelegation& DescripteurClasse() {                               \
+    static_assert(::orvane::detail::EstParent<Classe, Parent>(), "the parent is not a base of the class");           \
+    static_assert(::std::is_base_of_v<::orvane::TParametresDelegationAuthentification, Parent>,                      \
+                  "the parent is not a parameter class");                                                            \
+    static_assert(::orvane::detail::EstNomDeFil(nomDeFil), "a wire name is upper case");                             \
+    static constexpr ::orvane::TDescripteurClasseParametresDelegation descripteur{                                   \
         {::orvane::ClasseDe<Classe>(), nomDeFil, &::orvane::DescripteurDe<Parent>, &Classe::DeclarerInstanciateurs}, \
-        &::orvane::detail::CreerParametresDelegation<Classe>};                                                    \
-    return descripteur;                                                                                           \
-  }                                                                                                               \
-  const ::orvane::TDescripteurClasseParametresDelegation& DescripteurClasseObjet() const override {               \
-    return DescripteurClasse();                                                                                   \
-  }                                                                                                               \
-  static ::orvane::IPtr<::orvane::IMetaInfoClasse> DeclarerMetaInfoClasse() {                                     \
-    return ::orvane::DeclarerMetaInfoClasse(DescripteurClasse());                                                 \
+        &::orvane::detail::CreerParametresDelegation<Classe>};                                                       \
+    return descripteur;                                                                                              \
+  }                                                                                                                  \
+  const ::orvane::TDescripteurClasseParametresDelegation& DescripteurClasseObjet() const override {                  \
+    return DescripteurClasse();                                                                                      \
+  }                                                                                                                  \
+  static ::orvane::IPtr<::orvane::IMetaInfoClasse> DeclarerMetaInfoClasse() {                                        \
+    return ::orvane::DeclarerMetaInfoClasse(DescripteurClasse());                                                    \
   }

@@ -25,8 +25,7 @@ class TAfficheurTrace : public TObjetInterfacable, public IAfficheurTrace {
  public:
   TAfficheurTrace() : TObjetInterfacable(true) {}
 
-  void Afficher(const QString& entete, const QString& texte, const QString& cle, bool comparer,
-                uint8_t mode) override;
+  void Afficher(const QString& entete, const QString& texte, const QString& cle, bool comparer, uint8_t mode) override;
   void Oublier(const QString& cle) override;
   void Suspendre() override { ++FSuspensions; }
   // Lowers the count with no floor: one Reprendre too many keeps it suspended.
@@ -35,8 +34,7 @@ class TAfficheurTrace : public TObjetInterfacable, public IAfficheurTrace {
  protected:
   // Shows the text by the mode (never called with mode 0); precedent: the
   // text recorded before under the key when comparing, else empty.
-  virtual void AfficherTrace(const QString& entete, const QString& texte, const QString& precedent,
-                             uint8_t mode) = 0;
+  virtual void AfficherTrace(const QString& entete, const QString& texte, const QString& precedent, uint8_t mode) = 0;
   bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:

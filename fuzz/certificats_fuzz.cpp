@@ -75,18 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const QByteArray octets(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));
   switch (data[0] % 4) {
-    case 0:
-      Url(QString::fromUtf8(octets));
-      break;
-    case 1:
-      Certificat(octets);
-      break;
-    case 2:
-      Nom(QString::fromUtf8(octets));
-      break;
-    default:
-      Pfx(octets);
-      break;
+    case 0: Url(QString::fromUtf8(octets)); break;
+    case 1: Certificat(octets); break;
+    case 2: Nom(QString::fromUtf8(octets)); break;
+    default: Pfx(octets); break;
   }
   OPENSSL_thread_stop();
   return 0;

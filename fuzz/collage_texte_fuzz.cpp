@@ -50,9 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   propre.replace(u"\r\n"_qs, u"\n"_qs).replace(u'\r', u'\n');
   Verifier(propre.startsWith(part.Texte));
   const qsizetype place = maxLength - longueur + selection;
-  if (maxLength <= 0) Verifier(!part.Limite && part.Texte == propre);
-  else if (place <= 0) Verifier(part.Limite && part.Texte.isEmpty());
-  else Verifier(part.Texte.size() <= place && part.Limite == (part.Texte.size() < propre.size()));
+  if (maxLength <= 0)
+    Verifier(!part.Limite && part.Texte == propre);
+  else if (place <= 0)
+    Verifier(part.Limite && part.Texte.isEmpty());
+  else
+    Verifier(part.Texte.size() <= place && part.Limite == (part.Texte.size() < propre.size()));
 
   const QString coupe = TexteLimiteA(texte, maxLength);
   Verifier(texte.startsWith(coupe));

@@ -137,15 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::g_allocationMax = 64 * size + 65536;
   try {
     switch (data[0] % 3) {
-      case 0:
-        fuzz::LireDescription(octets, TFSTout::Classe());
-        break;
-      case 1:
-        fuzz::LireDescription(octets, TFSSerialisationGeneriqueV1::Classe());
-        break;
-      default:
-        fuzz::ExecuterRequete(octets);
-        break;
+      case 0: fuzz::LireDescription(octets, TFSTout::Classe()); break;
+      case 1: fuzz::LireDescription(octets, TFSSerialisationGeneriqueV1::Classe()); break;
+      default: fuzz::ExecuterRequete(octets); break;
     }
   } catch (const Exception&) {
   }

@@ -46,8 +46,9 @@ QByteArray OctetsLangues(const TypeLangues& langues) {
 
 void LireDonneesAnnexes(int32_t autorisations, const QByteArray& octets) {
   const IPtr<TMemorisationJetonLogin> memoire(Creer<TMemorisationJetonLogin>());
-  const IPtr<TGestionDonneesAnnexesComposee> gestion = TGestionDonneesAnnexesComposee::Creer(
-      {TGestionDonneesAnnexesJetonsLogin::Creer(memoire.get()), TGestionDonneesAnnexesPreferencesLinguistiques::Creer()});
+  const IPtr<TGestionDonneesAnnexesComposee> gestion =
+      TGestionDonneesAnnexesComposee::Creer({TGestionDonneesAnnexesJetonsLogin::Creer(memoire.get()),
+                                             TGestionDonneesAnnexesPreferencesLinguistiques::Creer()});
   QBuffer tampon;
   tampon.setData(octets);
   tampon.open(QIODevice::ReadOnly);

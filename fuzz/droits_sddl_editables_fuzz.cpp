@@ -13,8 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace orvane;
   const QString texte = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-  TDroitsSddlEditables droits({{plateforme::kDroitGenericExecute, u"Écouter"_qs},
-                               {plateforme::kDroitGenericWrite, u"Déléguer"_qs}});
+  TDroitsSddlEditables droits(
+      {{plateforme::kDroitGenericExecute, u"Écouter"_qs}, {plateforme::kDroitGenericWrite, u"Déléguer"_qs}});
   if (!droits.Lire(texte)) return 0;
   if (!droits.Entrees().empty()) droits.Accorder(0, 1, true);
   const QString ecrit = droits.Ecrire();

@@ -143,7 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (void)fuzz::Lire(lecteur, reste);
     } else {
       const QString empreinte = EmpreinteSha256EnHexa(EmpreinteSha256DeOctets(reste));
-      const QByteArray flux = fuzz::Serialiser(version, banc.cleChiffree, compresse, banc.aes->Chiffrer(reste), empreinte);
+      const QByteArray flux =
+          fuzz::Serialiser(version, banc.cleChiffree, compresse, banc.aes->Chiffrer(reste), empreinte);
       const QByteArray clair = fuzz::Lire(*banc.amorce, flux);
       if (!compresse && clair != reste) __builtin_trap();
       if (clair.size() > fuzz::kTailleMaxContenu) __builtin_trap();

@@ -47,7 +47,11 @@ const QString kNoms[] = {QStringLiteral("Objet"), QStringLiteral("NomMetaInfo"),
 
 void Lire(IFormatter* f, uint8_t choix) {
   switch (choix % 24) {
-    case 0: case 1: case 2: case 3: case 4: f->OuvrirElementLecture(kNoms[choix % 24]); break;
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4: f->OuvrirElementLecture(kNoms[choix % 24]); break;
     case 5: f->FermerElementLecture(); break;
     case 6: f->LireBooleen(); break;
     case 7: f->LireShortInt(); break;

@@ -51,8 +51,9 @@ void VerifierPage(TModeleJournalEvenements* modele) {
   for (size_t i = 1; i < debuts.size(); ++i) Verifier(debuts[i] > debuts[i - 1]);
   Verifier(modele->PageCourante() >= 0 && static_cast<size_t>(modele->PageCourante()) < debuts.size());
   TListeNoeudsDom evenements;
-  const int32_t attendus =
-      modele->Document() && modele->Document().selectNodes(u"/ROOT/EVENTS/EVENT"_qs, evenements) ? evenements.length() : 0;
+  const int32_t attendus = modele->Document() && modele->Document().selectNodes(u"/ROOT/EVENTS/EVENT"_qs, evenements)
+                               ? evenements.length()
+                               : 0;
   Verifier(modele->NombreLignes() == attendus);
   for (int32_t r = 0; r < modele->NombreLignes(); ++r) {
     for (const TDescriptionColonneListeEvenements& c : ColonnesListeEvenements()) {

@@ -21,8 +21,8 @@ namespace {
 bool Memes(const std::vector<TypeServeurAdministreADistance>& a, const std::vector<TypeServeurAdministreADistance>& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i].AdresseServeur != b[i].AdresseServeur || a[i].PortServeur != b[i].PortServeur ||
-        a[i].Nom != b[i].Nom || a[i].Description != b[i].Description ||
+    if (a[i].AdresseServeur != b[i].AdresseServeur || a[i].PortServeur != b[i].PortServeur || a[i].Nom != b[i].Nom ||
+        a[i].Description != b[i].Description ||
         std::memcmp(a[i].AdresseIPRetenue.octets, b[i].AdresseIPRetenue.octets, sizeof a[i].AdresseIPRetenue.octets) !=
             0)
       return false;

@@ -34,8 +34,8 @@ using IParametres = IParametresDelegationAuthentification;
 bool MemesChamps(IParametres* a, IParametres* b, bool tous) {
   return a->GetProtocole() == b->GetProtocole() && a->GetId() == b->GetId() && a->GetNom() == b->GetNom() &&
          a->GetIdSourceIdentifiant() == b->GetIdSourceIdentifiant() &&
-         (!tous || (a->GetActif() == b->GetActif() && a->GetEspaces() == b->GetEspaces() &&
-                    a->GetModes() == b->GetModes()));
+         (!tous ||
+          (a->GetActif() == b->GetActif() && a->GetEspaces() == b->GetEspaces() && a->GetModes() == b->GetModes()));
 }
 
 void LireXml(const QByteArray& octets, int32_t version) {

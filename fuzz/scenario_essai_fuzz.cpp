@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       kUtilisateursConnectesMaxEssai)
     std::abort();
   for (const TUtilisateurConnecteScenarioEssai& u : scenario.utilisateursConnectes)
-    if (u.ligne.GenreUtilisateur > 2 || u.connecteDepuisSecondes < -1 || u.connecteDepuisSecondes > kConnecteDepuisMaxEssai)
+    if (u.ligne.GenreUtilisateur > 2 || u.connecteDepuisSecondes < -1 ||
+        u.connecteDepuisSecondes > kConnecteDepuisMaxEssai)
       std::abort();
   const TSecuriteScenarioEssai& s = scenario.securite;
   if (s.postes.size() > static_cast<size_t>(kPostesMaxScenarioEssai) ||

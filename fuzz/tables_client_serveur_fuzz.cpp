@@ -27,7 +27,6 @@
 namespace orvane::fuzz {
 namespace {
 
-
 // Allocations while one input is read: none may exceed this many bytes.
 size_t g_allocationMax = 0;
 
@@ -112,15 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Room for the rows read (their strings), the tables' blocks and the streams' buffers.
   fuzz::g_allocationMax = 64 * size + (size_t{1} << 20);
   switch (data[0] % 3) {
-    case 0:
-      fuzz::LireTable(octets, false);
-      break;
-    case 1:
-      fuzz::LireTable(octets, true);
-      break;
-    default:
-      fuzz::LireRapport(octets);
-      break;
+    case 0: fuzz::LireTable(octets, false); break;
+    case 1: fuzz::LireTable(octets, true); break;
+    default: fuzz::LireRapport(octets); break;
   }
   fuzz::g_allocationMax = 0;
   return 0;

@@ -20,7 +20,8 @@ void Verifier(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const QString texte = QString::fromUtf8(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+  const QString texte =
+      QString::fromUtf8(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
   int32_t largeur = 0;
   const QString extrait = ExtraireTexteHTML(texte, largeur, 250);
   Verifier(EstTexteHTML(texte) || extrait == texte);

@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   try {
     const orvane::TDescriptionTheme theme = orvane::LireDescriptionTheme(texte, QStringLiteral("fuzz"));
     for (int32_t m = 0; m < orvane::kNombreMetriquesSysteme; ++m)
-      if (theme.Metriques[static_cast<size_t>(m)] < 0 || theme.Metriques[static_cast<size_t>(m)] > 256) __builtin_trap();
+      if (theme.Metriques[static_cast<size_t>(m)] < 0 || theme.Metriques[static_cast<size_t>(m)] > 256)
+        __builtin_trap();
   } catch (const orvane::EChargementTheme&) {
   }
   return 0;

@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!echec && std::isnan(d) && f != &debogage) __builtin_trap();
     if (!echec && f == &heures) {
       TypeDuree relue = 0;
-      if (heures.TryChaineEnDuree(heures.DureeEnChaine(d), relue) || std::fabs(relue - d) * 1440 > 1e-6) __builtin_trap();
+      if (heures.TryChaineEnDuree(heures.DureeEnChaine(d), relue) || std::fabs(relue - d) * 1440 > 1e-6)
+        __builtin_trap();
     }
     if (echec) (void)echec->Message();
     (void)f->DureeEnChaine(d);

@@ -46,7 +46,8 @@ void EssayerXml(const QByteArray& octets) {
   TDocumentDom copie = TXMLUtils::NouveauDocumentAvecRacine(u"o"_qs);
   TSauvegardeurXML::EcrireXML(props, copie.documentElement());
   TProprietes relus;
-  TSauvegardeurXML::LireXML(relus, TXMLUtils::DocumentDepuisChaine(TXMLUtils::DocumentEnChaine(copie, true)).documentElement());
+  TSauvegardeurXML::LireXML(
+      relus, TXMLUtils::DocumentDepuisChaine(TXMLUtils::DocumentEnChaine(copie, true)).documentElement());
   auto a = props.GetEnumerator();
   auto b = relus.GetEnumerator();
   while (a->MoveNext()) {

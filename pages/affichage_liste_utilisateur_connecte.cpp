@@ -283,8 +283,8 @@ QString TAffichageListeUtilisateurConnecte::TexteColonne(const TypeAffUtilisateu
     case TCUC::TCUC_EtatCnx:
       if (EstApplicationSansMode(l.GenreClient)) return SConnecte.Charger();
       if (l.ModeExclusif) return SConnecteModeExclusif.Charger();
-      if (FServeurModeExclusif && (l.Statut == TypeStatutConnexion::AutoriseModif ||
-                                   l.Statut == TypeStatutConnexion::AutoriseModifRestreinte))
+      if (FServeurModeExclusif &&
+          (l.Statut == TypeStatutConnexion::AutoriseModif || l.Statut == TypeStatutConnexion::AutoriseModifRestreinte))
         return SConsultationTemporaire.Charger();
       return LibelleStatutConnexion(l.Statut);
     case TCUC::TCUC_DureeCnx:
@@ -337,8 +337,7 @@ void TAffichageListeUtilisateurConnecte::TrierEtAfficher() {
 }
 
 int32_t TAffichageListeUtilisateurConnecte::ComparerColonne(const TypeAffUtilisateurConnecte& a,
-                                                            const TypeAffUtilisateurConnecte& b,
-                                                            TCUC colonne) const {
+                                                            const TypeAffUtilisateurConnecte& b, TCUC colonne) const {
   int32_t r = 0;
   switch (colonne) {
     case TCUC::TCUC_DureeCnx:

@@ -34,7 +34,11 @@ class TSablier {
 
 TAttenteSystemeFichierADistance::TAttenteSystemeFichierADistance(const TGUID& idAppel, IInvocateurMultiple* multicast,
                                                                  IAttente* attente, TSourceCompteur source)
-    : TObjetInterfacable(false), FMulticast(multicast), FIdAppel(idAppel), FAttente(attente), FSource(std::move(source)) {
+    : TObjetInterfacable(false),
+      FMulticast(multicast),
+      FIdAppel(idAppel),
+      FAttente(attente),
+      FSource(std::move(source)) {
   if (FMulticast) FMulticast->Abonner(static_cast<IServiceNotifSystemeFichierADistance*>(this), false);
 }
 
@@ -46,8 +50,9 @@ void TAttenteSystemeFichierADistance::Liberateur::operator()(TAttenteSystemeFich
 }
 
 TAttenteSystemeFichierADistance::TPtr TAttenteSystemeFichierADistance::Creer(const TGUID& idAppel,
-                                                                               IInvocateurMultiple* multicast,
-                                                                               IAttente* attente, TSourceCompteur source) {
+                                                                             IInvocateurMultiple* multicast,
+                                                                             IAttente* attente,
+                                                                             TSourceCompteur source) {
   return TPtr(orvane::Creer<TAttenteSystemeFichierADistance>(idAppel, multicast, attente, std::move(source)));
 }
 
@@ -133,8 +138,8 @@ void TAttenteSystemeFichierADistance::SurReponseInfosServeurAsync(const TGUID& A
                                                                   const TDisqueOuPartageDynArray& ADisquesLocaux,
                                                                   const TDisqueOuPartageDynArray& APartagesMemorises) {
   if (!Accepter(AIdentifiantAppel)) return;
-  FInfosServeur = TypeInfosServeur{ANomUtilisateur, ANomDomaine, ANomMachineServeur, ADisquesLocaux,
-                                   APartagesMemorises};
+  FInfosServeur =
+      TypeInfosServeur{ANomUtilisateur, ANomDomaine, ANomMachineServeur, ADisquesLocaux, APartagesMemorises};
 }
 
 void TAttenteSystemeFichierADistance::SurReponsePartageMemorisesAsync(
@@ -217,33 +222,33 @@ auto TClientSystemeFichierADistance::Appeler(Requete&& requete, Reponse&& repons
   return reponse(*attente);
 }
 
-
 TypeInfosServeur TClientSystemeFichierADistance::GetInfosServeur() {
   return Appeler([&](const TGUID& id) { FProxy->GetInfosServeurAsync(FCible, id); },
-                       [](TAttenteSystemeFichierADistance& a) { return a.AttendreInfosServeur(); });
+                 [](TAttenteSystemeFichierADistance& a) { return a.AttendreInfosServeur(); });
 }
 
 TDisqueOuPartageDynArray TClientSystemeFichierADistance::GetPartagesMemorises() {
   return Appeler([&](const TGUID& id) { FProxy->GetPartageMemorisesAsync(FCible, id); },
-                       [](TAttenteSystemeFichierADistance& a) { return a.AttendrePartagesMemorises(); });
+                 [](TAttenteSystemeFichierADistance& a) { return a.AttendrePartagesMemorises(); });
 }
 
 bool TClientSystemeFichierADistance::EstUnCheminAccessible(const QString& chemin, bool estUnFichier,
                                                            bool verifierDroitEcrire) {
   return Appeler(
-      [&](const TGUID& id) { FProxy->EstUnCheminAccessibleAsync(FCible, id, chemin, estUnFichier, verifierDroitEcrire); },
+      [&](const TGUID& id) {
+        FProxy->EstUnCheminAccessibleAsync(FCible, id, chemin, estUnFichier, verifierDroitEcrire);
+      },
       [](TAttenteSystemeFichierADistance& a) { return a.AttendreCheminAccessible(); });
 }
 
 bool TClientSystemeFichierADistance::TesterDroitEcritureFichier(const QString& cheminComplet, QString& texteErreur) {
   return Appeler([&](const TGUID& id) { FProxy->TesterDroitEcritureFichierAsync(FCible, id, cheminComplet); },
-                       [&](TAttenteSystemeFichierADistance& a) { return a.AttendreDroitEcriture(texteErreur); });
+                 [&](TAttenteSystemeFichierADistance& a) { return a.AttendreDroitEcriture(texteErreur); });
 }
 
 QStringList TClientSystemeFichierADistance::GetRepertoiresFils(const QString& repertoirePere, bool fichiersCaches) {
-  return Appeler(
-      [&](const TGUID& id) { FProxy->GetRepertoiresFilsAsync(FCible, id, repertoirePere, fichiersCaches); },
-      [](TAttenteSystemeFichierADistance& a) { return a.AttendreRepertoiresFils(); });
+  return Appeler([&](const TGUID& id) { FProxy->GetRepertoiresFilsAsync(FCible, id, repertoirePere, fichiersCaches); },
+                 [](TAttenteSystemeFichierADistance& a) { return a.AttendreRepertoiresFils(); });
 }
 
 TFichierOuRepertoireDynArray TClientSystemeFichierADistance::GetRepertoiresEtFichiers(const QString& repertoirePere,
@@ -251,38 +256,36 @@ TFichierOuRepertoireDynArray TClientSystemeFichierADistance::GetRepertoiresEtFic
                                                                                       bool fichiersCaches) {
   return Appeler(
       [&](const TGUID& id) {
-        FProxy->GetRepertoiresEtFichiersAsync(FCible, id, repertoirePere,
-                                              std::span<const QString>(filtres.constData(), filtres.size()),
-                                              fichiersCaches);
+        FProxy->GetRepertoiresEtFichiersAsync(
+            FCible, id, repertoirePere, std::span<const QString>(filtres.constData(), filtres.size()), fichiersCaches);
       },
       [](TAttenteSystemeFichierADistance& a) { return a.AttendreRepertoiresEtFichiers(); });
 }
 
 void TClientSystemeFichierADistance::CreerDossier(const QString& dossierPere, const QString& nouveauRepertoire) {
   Appeler([&](const TGUID& id) { FProxy->CreerDossierAsync(FCible, id, dossierPere, nouveauRepertoire); },
-                [](TAttenteSystemeFichierADistance& a) { a.Attendre(); });
+          [](TAttenteSystemeFichierADistance& a) { a.Attendre(); });
 }
 
 void TClientSystemeFichierADistance::RenommerDossier(const QString& dossierPere, const QString& ancienNom,
                                                      const QString& nouveauNom) {
-  Appeler(
-      [&](const TGUID& id) { FProxy->RenommerDossierAsync(FCible, id, dossierPere, ancienNom, nouveauNom); },
-      [](TAttenteSystemeFichierADistance& a) { a.Attendre(); });
+  Appeler([&](const TGUID& id) { FProxy->RenommerDossierAsync(FCible, id, dossierPere, ancienNom, nouveauNom); },
+          [](TAttenteSystemeFichierADistance& a) { a.Attendre(); });
 }
 
 void TClientSystemeFichierADistance::DeclarerPartage(const QString& partage) {
   Appeler([&](const TGUID& id) { FProxy->DeclarerPartageAsync(FCible, id, partage); },
-                [](TAttenteSystemeFichierADistance& a) { a.Attendre(); });
+          [](TAttenteSystemeFichierADistance& a) { a.Attendre(); });
 }
 
 void TClientSystemeFichierADistance::SupprimerDeclarationPartage(const QString& partage) {
   Appeler([&](const TGUID& id) { FProxy->SupprimerDeclarationPartageAsync(FCible, id, partage); },
-                [](TAttenteSystemeFichierADistance& a) { a.Attendre(); });
+          [](TAttenteSystemeFichierADistance& a) { a.Attendre(); });
 }
 
 QByteArray TClientSystemeFichierADistance::RecupererContenuFichier(const QString& chemin) {
   return Appeler([&](const TGUID& id) { FProxy->RecupererContenuFichierAsync(FCible, id, chemin); },
-                       [](TAttenteSystemeFichierADistance& a) { return a.AttendreContenuFichier(); });
+                 [](TAttenteSystemeFichierADistance& a) { return a.AttendreContenuFichier(); });
 }
 
 bool TClientSystemeFichierADistance::EnregistrerContenuFichier(const QString& chemin, const QByteArray& contenu) {
@@ -290,7 +293,7 @@ bool TClientSystemeFichierADistance::EnregistrerContenuFichier(const QString& ch
     throw Exception(SFichierTropGrandPourLeServeur,
                     {chemin, TFile::TailleEnChaine(uint64_t{kTailleMaxContenuFichierADistance})});
   return Appeler([&](const TGUID& id) { FProxy->EnregistrerContenuFichierAsync(FCible, id, chemin, contenu); },
-                       [](TAttenteSystemeFichierADistance& a) { return a.AttendreEnregistrement(); });
+                 [](TAttenteSystemeFichierADistance& a) { return a.AttendreEnregistrement(); });
 }
 
 }  // namespace orvane

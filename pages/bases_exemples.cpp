@@ -21,8 +21,10 @@ constexpr qint64 kTailleMaxExConfig = 1024 * 1024;
 
 QString Trouver(const std::filesystem::path& dossier, int32_t profondeurRestante) {
   std::error_code erreur;
-  const std::filesystem::path candidat = dossier / QFile::encodeName(QString::fromUtf16(kNomFichierExConfig)).toStdString();
-  if (std::filesystem::is_regular_file(candidat, erreur)) return QFile::decodeName(QByteArray::fromStdString(candidat.native()));
+  const std::filesystem::path candidat =
+      dossier / QFile::encodeName(QString::fromUtf16(kNomFichierExConfig)).toStdString();
+  if (std::filesystem::is_regular_file(candidat, erreur))
+    return QFile::decodeName(QByteArray::fromStdString(candidat.native()));
   if (profondeurRestante <= 0) return QString();
   std::filesystem::directory_iterator it(dossier, std::filesystem::directory_options::skip_permission_denied, erreur);
   if (erreur) return QString();

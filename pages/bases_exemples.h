@@ -61,7 +61,6 @@ TypeBasesExemples AnalyserExConfig(const QByteArray& octets, const QString& doss
 
 // The examples of the "ExConfig.ini" found from the folder (the program's
 // when empty) whose file exists; empty without a file.
-TypeBasesExemples LireBasesExemples(const QString& dossier = QString(),
-                                    int32_t profondeurMax = kProfondeurMaxExConfig);
+TypeBasesExemples LireBasesExemples(const QString& dossier = QString(), int32_t profondeurMax = kProfondeurMaxExConfig);
 
 }  // namespace orvane

@@ -17,51 +17,42 @@ TypeChoisirArchivageBase& Choix() {
 
 QString ExtensionBaseProduit(TypeProduitOrvane produit) {
   switch (produit) {
-    case POV_VELMO:
-      return u".velmo"_qs;
+    case POV_VELMO: return u".velmo"_qs;
     case POV_BRELCAM:
-    case POV_BRELCAMPRIM:
-      return u".brl"_qs;
-    case POV_SORVIK:
-      return u".svk"_qs;
-    default:
-      return QString();
+    case POV_BRELCAMPRIM: return u".brl"_qs;
+    case POV_SORVIK: return u".svk"_qs;
+    default: return QString();
   }
 }
 
 TypeFichiersAnnexesArchives FichiersAnnexesOffertsArchive(TypeProduitOrvane produit) {
   switch (produit) {
     case POV_VELMO:
-      return {FAA_Photos, FAA_EnvoiDocumentArchive, FAA_DocumentsJoints, FAA_JournalEvt, FAA_ImageFondEcran,
-              FAA_ModelesDocuments};
+      return {FAA_Photos,     FAA_EnvoiDocumentArchive, FAA_DocumentsJoints,
+              FAA_JournalEvt, FAA_ImageFondEcran,       FAA_ModelesDocuments};
     case POV_BRELCAM:
     case POV_BRELCAMPRIM:
-      return {FAA_Photos,         FAA_EnvoiDocumentArchive, FAA_DocumentsJoints, FAA_JournalEvt,
-              FAA_ImageFondEcran, FAA_ModelesDocuments,     FAA_QCM};
+      return {FAA_Photos,     FAA_EnvoiDocumentArchive, FAA_DocumentsJoints,
+              FAA_JournalEvt, FAA_ImageFondEcran,       FAA_ModelesDocuments,
+              FAA_QCM};
     case POV_SORVIK:
-      return {FAA_Photos, FAA_EnvoiDocumentArchive, FAA_DocumentsJoints, FAA_QCM, FAA_ImageFondEcran,
-              FAA_ModelesDocuments};
-    default:
-      return {};
+      return {FAA_Photos, FAA_EnvoiDocumentArchive, FAA_DocumentsJoints,
+              FAA_QCM,    FAA_ImageFondEcran,       FAA_ModelesDocuments};
+    default: return {};
   }
 }
 
 TypeFichiersAnnexesArchives FichiersAnnexesAjoutesArchive(TypeProduitOrvane produit) {
   TypeFichiersAnnexesArchives ajoutes{FAA_SignatureEmail, FAA_FormatImpExp};
   switch (produit) {
-    case POV_VELMO:
-      ajoutes.Inclure(FAA_QCM);
-      break;
+    case POV_VELMO: ajoutes.Inclure(FAA_QCM); break;
     case POV_BRELCAM:
-    case POV_BRELCAMPRIM:
-      ajoutes.Inclure(FAA_ImagePageEtablissement);
-      break;
+    case POV_BRELCAMPRIM: ajoutes.Inclure(FAA_ImagePageEtablissement); break;
     case POV_SORVIK:
       ajoutes.Inclure(FAA_JournalEvt);
       ajoutes.Inclure(FAA_FormatImp);
       break;
-    default:
-      break;
+    default: break;
   }
   return ajoutes;
 }

@@ -222,8 +222,8 @@ void TExplorateurADistance::ChargerSousDossiers(TNoeudExplorateur* noeud) {
     const QStringList fils = FClient.GetRepertoiresFils(noeud->Chemin, (FOptions & kOptionFichiersCaches) != 0);
     const QString prefixe = AvecSeparateur(noeud->Chemin);
     for (const QString& chemin : fils) {
-      const QString libelle =
-          chemin.startsWith(prefixe, Qt::CaseInsensitive) ? chemin.mid(prefixe.size()) : TPath::NomFichier(chemin, kWindows);
+      const QString libelle = chemin.startsWith(prefixe, Qt::CaseInsensitive) ? chemin.mid(prefixe.size())
+                                                                              : TPath::NomFichier(chemin, kWindows);
       noeud->Ajouter(libelle, chemin, tneDossier);
     }
     noeud->Marque = true;
@@ -304,13 +304,16 @@ void TExplorateurADistance::Trier() {
 }
 
 void TExplorateurADistance::CliquerColonne(int colonne) {
-  if (colonne == FColonneTri) FCroissant = !FCroissant;
-  else FColonneTri = colonne;
+  if (colonne == FColonneTri)
+    FCroissant = !FCroissant;
+  else
+    FColonneTri = colonne;
   Trier();
 }
 
 void TExplorateurADistance::SelectionnerLigne(int ligne) {
-  if (ligne < 0 || ligne >= static_cast<int>(FLignes.size()) || FLignes[static_cast<size_t>(ligne)].Donnees.FEstRepertoire) {
+  if (ligne < 0 || ligne >= static_cast<int>(FLignes.size()) ||
+      FLignes[static_cast<size_t>(ligne)].Donnees.FEstRepertoire) {
     Rappeler(QString());
     return;
   }
@@ -356,8 +359,10 @@ void TExplorateurADistance::QuitterNomFichier(const QString& texte) {
 }
 
 void TExplorateurADistance::ValiderNomFichier(const QString& texte) {
-  if (TPath::AUnLecteur(texte, kWindows)) Rappeler(texte);
-  else Rappeler(FDossierCourant + texte);
+  if (TPath::AUnLecteur(texte, kWindows))
+    Rappeler(texte);
+  else
+    Rappeler(FDossierCourant + texte);
 }
 
 // --- Selecting a path
@@ -426,11 +431,16 @@ QStringList TExplorateurADistance::Menu(const TNoeudExplorateur* noeud) const {
 void TExplorateurADistance::ExecuterMenu(const QString& item) {
   TNoeudExplorateur* n = FNoeudSelectionne;
   if (!Menu(n).contains(item)) return;
-  if (item == SMenuDeclarerPartage.Charger()) DeclarerPartage();
-  else if (item == SMenuCreerDossier.Charger()) CreerDossier(n);
-  else if (item == SMenuRenommer.Charger()) RenommerDossier(n);
-  else if (item == SMenuSupprimerPartage.Charger()) SupprimerDeclarationPartage(n);
-  else if (item == SMenuRafraichir.Charger()) Rafraichir(n);
+  if (item == SMenuDeclarerPartage.Charger())
+    DeclarerPartage();
+  else if (item == SMenuCreerDossier.Charger())
+    CreerDossier(n);
+  else if (item == SMenuRenommer.Charger())
+    RenommerDossier(n);
+  else if (item == SMenuSupprimerPartage.Charger())
+    SupprimerDeclarationPartage(n);
+  else if (item == SMenuRafraichir.Charger())
+    Rafraichir(n);
 }
 
 namespace {

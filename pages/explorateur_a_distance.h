@@ -144,8 +144,8 @@ class TExplorateurADistance {
 
   TExplorateurADistance();
 
-  void DefinirService(IServiceNotifSystemeFichierADistance* proxy, IInvocateurMultiple* multicast,
-                      const QString& cible, IAttente* attente = nullptr);
+  void DefinirService(IServiceNotifSystemeFichierADistance* proxy, IInvocateurMultiple* multicast, const QString& cible,
+                      IAttente* attente = nullptr);
   void DefinirDialogues(TDialoguesExplorateur dialogues) { FDialogues = std::move(dialogues); }
   void DefinirSourceMontages(TSourceMontages source) { FSourceMontages = std::move(source); }
   // This computer's name in the workstation root's caption.
@@ -153,8 +153,7 @@ class TExplorateurADistance {
 
   // Builds the filter box, the columns and the tree, then selects the
   // initial path; errors from the columns on are ignored.
-  void Initialiser(const QString& cheminInitial, uint8_t options, const TypeDefinitionsFiltre& filtres,
-                   TRappel rappel);
+  void Initialiser(const QString& cheminInitial, uint8_t options, const TypeDefinitionsFiltre& filtres, TRappel rappel);
 
   // The tree.
   const std::vector<std::unique_ptr<TNoeudExplorateur>>& Racines() const { return FRacines; }
@@ -223,7 +222,7 @@ class TExplorateurADistance {
   void Avertir(const QString& message);
   // The node of the folder (with its trailing backslash), searching below the nodes.
   TNoeudExplorateur* TrouverDossier(const std::vector<std::unique_ptr<TNoeudExplorateur>>& noeuds,
-                                     const QString& dossier);
+                                    const QString& dossier);
   bool SelectionnerCheminEssai(const QString& chemin);
   void Focaliser(TNoeudExplorateur* noeud, const QString& nomFichier);
 

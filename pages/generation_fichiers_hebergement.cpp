@@ -28,9 +28,9 @@ bool TTraitementGenerationFichiersHebergementAS::GetInterface(const TGUID& iid, 
 
 std::vector<TypeLigneMessage> LignesRapportHebergement(const TArrayDetailFichierGenereH& details) {
   std::vector<TypeLigneMessage> lignes;
-  for (const TypeGenreFichierHebergement genre : {GFH_ArchivesCourriers, GFH_DocumentsJoints,
-                                                  GFH_DocumentsJointsEtablissement, GFH_DocumentsJointsEleves,
-                                                  GFH_Photos})
+  for (const TypeGenreFichierHebergement genre :
+       {GFH_ArchivesCourriers, GFH_DocumentsJoints, GFH_DocumentsJointsEtablissement, GFH_DocumentsJointsEleves,
+        GFH_Photos})
     lignes.push_back({details[genre].NomFichier, details[genre].NombreElements});
   return lignes;
 }

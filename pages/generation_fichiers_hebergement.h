@@ -30,8 +30,7 @@ class TGestionServeurAdministre;
 OV_TEXTE_RESSOURCE(SStatsPhotosHebergement, "%d photos générées (fichier %s)");
 OV_TEXTE_RESSOURCE(SStatsCourriersHebergement, "%d courriers archivés générés (fichier %s)");
 OV_TEXTE_RESSOURCE(SStatsDocumentsJointsHebergement, "%d documents joints générés (fichier %s)");
-OV_TEXTE_RESSOURCE(SStatsDocumentsEtablissementHebergement,
-                   "%d documents joints établissement générés (fichier %s)");
+OV_TEXTE_RESSOURCE(SStatsDocumentsEtablissementHebergement, "%d documents joints établissement générés (fichier %s)");
 OV_TEXTE_RESSOURCE(SStatsDocumentsEleveHebergement, "%d documents joints élève générés (fichier %s)");
 OV_TEXTE_RESSOURCE(SStatsInconnusHebergement, "%d éléments inconnus (fichier %s)");
 OV_TEXTE_RESSOURCE(STitreGenerationTerminee, "La génération est terminée");

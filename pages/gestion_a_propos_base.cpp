@@ -12,9 +12,9 @@ namespace orvane {
 TGestionAProposBaseAS::TGestionAProposBaseAS(TGestionServeurAdministre* entite)
     : TObjetInterfacable(true), FEntite(entite), FGestionFichierBase(GestionASFichierBaseDe(entite)) {
   if (FGestionFichierBase) FNomFichier = FGestionFichierBase->InfosBaseChargee().NomFichier;
-  FEntite->GetService<IServiceASFichierBaseTremline>()->GetInfosAProposBase(
-      FCommentaire, FVersion, FProduit, FTaille, FDate, FDateModification, FEvenements,
-      FDroitDeModifierCommentaire, FGrille);
+  FEntite->GetService<IServiceASFichierBaseTremline>()->GetInfosAProposBase(FCommentaire, FVersion, FProduit, FTaille,
+                                                                            FDate, FDateModification, FEvenements,
+                                                                            FDroitDeModifierCommentaire, FGrille);
 }
 
 void TGestionAProposBaseAS::GetCommentaire(QString& commentaire, bool& droitDeModifier) {
@@ -63,8 +63,7 @@ bool TGestionAProposBaseAS::GetInterface(const TGUID& iid, void** objet) {
          TObjetInterfacable::GetInterface(iid, objet);
 }
 
-TFournisseurDonneesQuantitativesBaseKelAS::TFournisseurDonneesQuantitativesBaseKelAS(
-    TGestionServeurAdministre* entite)
+TFournisseurDonneesQuantitativesBaseKelAS::TFournisseurDonneesQuantitativesBaseKelAS(TGestionServeurAdministre* entite)
     : TObjetInterfacable(true), FEntite(entite) {
   FDonnees = FEntite->GetService<IServiceASFichierBaseTremline>()->GetDonneesQuantitativesBaseKel();
 }
@@ -84,17 +83,10 @@ QString NomImageAProposBase(TypeProduitOrvane produitApplication, TypeProduitOrv
   produitMontre = produitApplication;
   if (produitFichier != produitApplication) {
     switch (produitFichier) {
-      case POV_VELMO:
-        produitMontre = produitFichier;
-        return u"AProposBaseVelmo"_qs;
-      case POV_BRELCAM:
-        produitMontre = produitFichier;
-        return u"AProposBaseBRL"_qs;
-      case POV_BRELCAMPRIM:
-        produitMontre = produitFichier;
-        return u"AProposBaseBRLPrim"_qs;
-      default:
-        break;
+      case POV_VELMO: produitMontre = produitFichier; return u"AProposBaseVelmo"_qs;
+      case POV_BRELCAM: produitMontre = produitFichier; return u"AProposBaseBRL"_qs;
+      case POV_BRELCAMPRIM: produitMontre = produitFichier; return u"AProposBaseBRLPrim"_qs;
+      default: break;
     }
   }
   if (nomBase.endsWith(u".velmo"_qs, Qt::CaseInsensitive)) {
@@ -106,12 +98,9 @@ QString NomImageAProposBase(TypeProduitOrvane produitApplication, TypeProduitOrv
     return u"AProposBaseBRL"_qs;
   }
   switch (produitApplication) {
-    case POV_VELMO:
-      return u"AProposBaseVelmo"_qs;
-    case POV_BRELCAM:
-      return u"AProposBaseBRL"_qs;
-    default:
-      return QString();
+    case POV_VELMO: return u"AProposBaseVelmo"_qs;
+    case POV_BRELCAM: return u"AProposBaseBRL"_qs;
+    default: return QString();
   }
 }
 

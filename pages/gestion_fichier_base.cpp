@@ -25,7 +25,6 @@ namespace orvane {
 
 namespace {
 
-
 // Shows a remote call's error: a file command's under its title (or the
 // given default), any other without title.
 void AfficherErreur(const Exception& e, const QString& titreParDefaut = QString()) {
@@ -79,8 +78,8 @@ TGestionASFichierBase::~TGestionASFichierBase() {
 }
 
 bool TGestionASFichierBase::GetInterface(const TGUID& iid, void** objet) {
-  return RepondreInterfaces<IGestionOuvertureFichierBaseExemple, IASUtilFichier, IAbonneGestionServeurAdministre, IGestionDernieresBasesOuvertes,
-                            IActualisable, IEtatBaseChargeeAS>(this, iid, objet) ||
+  return RepondreInterfaces<IGestionOuvertureFichierBaseExemple, IASUtilFichier, IAbonneGestionServeurAdministre,
+                            IGestionDernieresBasesOuvertes, IActualisable, IEtatBaseChargeeAS>(this, iid, objet) ||
          TObjetInterfacable::GetInterface(iid, objet);
 }
 
@@ -151,8 +150,8 @@ IPtr<IGUIChoixFichier> TGestionASFichierBase::ChoisirFichierAEnregistrer(bool fo
   return choix;
 }
 
-bool TGestionASFichierBase::ChoisirNomEnregistrerSous(bool forcerLocal, const QString& nomInitial,
-                                                      const QString& titre, QString& nom) {
+bool TGestionASFichierBase::ChoisirNomEnregistrerSous(bool forcerLocal, const QString& nomInitial, const QString& titre,
+                                                      QString& nom) {
   nom = nomInitial;
   return ChoisirFichierAEnregistrer(forcerLocal, nom, FFournisseur->GetExtensionBase(),
                                     nomInitial.isEmpty() ? QString() : DossierServeur(nomInitial), titre, 0) != nullptr;
@@ -250,7 +249,8 @@ void TGestionASFichierBase::CreerUneBase() {
                         application ? application->Produit() : POV_VELMO);
   if (!grille->EditerParametresGrille(parametres)) return;
   QString nom;
-  const QString dossier = FInfosBaseChargee.NomFichier.isEmpty() ? QString() : DossierServeur(FInfosBaseChargee.NomFichier);
+  const QString dossier =
+      FInfosBaseChargee.NomFichier.isEmpty() ? QString() : DossierServeur(FInfosBaseChargee.NomFichier);
   if (!ChoisirFichierAEnregistrer(false, nom, FFournisseur->GetExtensionBase(), dossier, STitreCreerUneBase.Charger(),
                                   0))
     return;
@@ -365,8 +365,7 @@ void TGestionASFichierBase::DechiffrerSeulement() {
     return;
   }
   QString cible;
-  if (!ChoisirFichierAEnregistrer(false, cible, u".zip"_qs, QString(), QString(), kOptionsChoixSansEcrasement))
-    return;
+  if (!ChoisirFichierAEnregistrer(false, cible, u".zip"_qs, QString(), QString(), kOptionsChoixSansEcrasement)) return;
   try {
     service->DechiffrerArchiveBase(archive, cible);
   } catch (const Exception& e) {
@@ -386,7 +385,8 @@ QString NomBaseProposePourArchive(const QString& archive, const QString& extensi
   const TypeFormeChemin forme = FormeCheminServeur(archive);
   const QString nom = TPath::NomFichier(archive, forme);
   qsizetype longueurSuffixe = 0;
-  for (const char16_t* suffixe : {ExtensionArchive(leaArchives, gfbCompresse), ExtensionArchive(leaSauvegardes, gfbCompresse)}) {
+  for (const char16_t* suffixe :
+       {ExtensionArchive(leaArchives, gfbCompresse), ExtensionArchive(leaSauvegardes, gfbCompresse)}) {
     if (nom.endsWith(QString::fromUtf16(suffixe), Qt::CaseInsensitive)) {
       longueurSuffixe = QString::fromUtf16(suffixe).size();
       break;
@@ -396,8 +396,8 @@ QString NomBaseProposePourArchive(const QString& archive, const QString& extensi
     const qsizetype point = nom.lastIndexOf(u'.');
     if (point >= 0) longueurSuffixe = nom.size() - point;
   }
-  return TPath::Dossier(archive, forme) + nom.left(nom.size() - longueurSuffixe) + QString::fromUtf16(kSuffixeBaseArchive) +
-         extensionBase;
+  return TPath::Dossier(archive, forme) + nom.left(nom.size() - longueurSuffixe) +
+         QString::fromUtf16(kSuffixeBaseArchive) + extensionBase;
 }
 
 void CheminParDefautDerniereBase(QString& chemin, const QString& extension, const QString& sousDossier,

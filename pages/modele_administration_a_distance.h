@@ -38,8 +38,9 @@ OV_TEXTE_RESSOURCE(SInfoSecuriteDistance,
                    "Définissez les blocs d'adresses IP autorisées à se connecter au serveur à distance :");
 OV_TEXTE_RESSOURCE(SAjouterBlocAdressesIP, "Ajouter un bloc d'adresses IP");
 OV_TEXTE_RESSOURCE(SBlocAdressesIP, "Bloc d'adresses IP");
-OV_TEXTE_RESSOURCE(SAucuneAdresseDefinie, "Vous n'avez défini aucun bloc d'adresses IP : personne n'est autorisé à "
-                                          "se connecter au serveur à distance");
+OV_TEXTE_RESSOURCE(SAucuneAdresseDefinie,
+                   "Vous n'avez défini aucun bloc d'adresses IP : personne n'est autorisé à "
+                   "se connecter au serveur à distance");
 OV_TEXTE_RESSOURCE(SCocherConfigurerAdministration,
                    "Pour modifier cette valeur, veuillez cocher l'option \"Configurer l'administration\"");
 OV_TEXTE_RESSOURCE(SHintBlocDeA, "De %s à %s");

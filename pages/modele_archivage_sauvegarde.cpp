@@ -40,8 +40,8 @@ TDateTime TModeleArchivageSauvegarde::Maintenant() {
 }
 
 QString TModeleArchivageSauvegarde::TexteNombreInvalide() {
-  return SValeurInvalideComprise.Charger() + u' ' + QString::number(kNombreArchivesMin) + u' ' + SEt.Charger() +
-         u' ' + QString::number(kNombreArchivesMax) + u'.';
+  return SValeurInvalideComprise.Charger() + u' ' + QString::number(kNombreArchivesMin) + u' ' + SEt.Charger() + u' ' +
+         QString::number(kNombreArchivesMax) + u'.';
 }
 
 TypeAffichageArchivageSauvegarde TModeleArchivageSauvegarde::Afficher() {

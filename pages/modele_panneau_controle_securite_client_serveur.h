@@ -40,8 +40,7 @@ OV_TEXTE_RESSOURCE(SPanneauControleHintNbSusp, "Nombre de suspensions");
 OV_TEXTE_RESSOURCE(SDernieresConnexions60Minutes, "Dernières connexions TCP (60 dernières minutes)");
 OV_TEXTE_RESSOURCE(SDernieresConnexions30Minutes, "Dernières connexions TCP (30 dernières minutes)");
 OV_TEXTE_RESSOURCE(SDernieresConnexions10Minutes, "Dernières connexions TCP (10 dernières minutes)");
-OV_TEXTE_RESSOURCE(SPostesConnectesCoupes,
-                   "Postes connectés : %d reçus, seuls les %d premiers sont affichés.");
+OV_TEXTE_RESSOURCE(SPostesConnectesCoupes, "Postes connectés : %d reçus, seuls les %d premiers sont affichés.");
 OV_TEXTE_RESSOURCE(SPosteConnecteEnDouble, "Poste connecté en double ignoré : %s");
 
 // The columns of the list, in order.

@@ -49,7 +49,7 @@ constexpr uint32_t kRouge = 0x0000FF;
 
 // The application whose presence shows an application list.
 constexpr TypeGenreApplicationOrvane kApplicationsListes[] = {GAI_ServeurDonnees, GAI_ServeurHttp, GAI_Relais,
-                                                             GAI_ServiceWeb, GAI_ClientEchangeData};
+                                                              GAI_ServiceWeb, GAI_ClientEchangeData};
 constexpr TypeParametreSecuriteClientServeur kGenresListesApplications[] = {
     ParametreSecurite_AdresseServeur, ParametreSecurite_AdresseServeurHttp, ParametreSecurite_AdresseRelais,
     ParametreSecurite_AdresseServiceWeb, ParametreSecurite_AdresseClientEchangeData};
@@ -202,9 +202,8 @@ void TModeleParametreSecuriteClientServeur::ChargerParametres() {
     FEntrees->Vider();
     for (const TypeIPBlackListage& entree : entrees) {
       if (FEntrees->AjouterArticle(entree) == 0) {
-        qCWarning(lcParametresSecurite).noquote()
-            << "entrée en double ignorée :" << static_cast<int>(entree.Genre) << entree.IPDebut.EnChaine()
-            << entree.IPFin.EnChaine();
+        qCWarning(lcParametresSecurite).noquote() << "entrée en double ignorée :" << static_cast<int>(entree.Genre)
+                                                  << entree.IPDebut.EnChaine() << entree.IPFin.EnChaine();
       }
     }
   } catch (...) {
@@ -318,7 +317,7 @@ int32_t TModeleParametreSecuriteClientServeur::NombreLignes(TypeParametreSecurit
 }
 
 TypeIPBlackListage TModeleParametreSecuriteClientServeur::EntreeALaLigne(TypeParametreSecuriteClientServeur AGenre,
-                                                                        int32_t ALigne) const {
+                                                                         int32_t ALigne) const {
   const Cardinal numero = FEntrees->NumeroALaLigne(AGenre, ALigne);
   if (numero != 0 && numero == FNumeroEdite) return FEntreeTravail;
   TypeIPBlackListage entree;
@@ -326,8 +325,8 @@ TypeIPBlackListage TModeleParametreSecuriteClientServeur::EntreeALaLigne(TypePar
   return entree;
 }
 
-QString TModeleParametreSecuriteClientServeur::TexteCellule(TypeParametreSecuriteClientServeur AGenre,
-                                                            int32_t AColonne, int32_t ALigne) const {
+QString TModeleParametreSecuriteClientServeur::TexteCellule(TypeParametreSecuriteClientServeur AGenre, int32_t AColonne,
+                                                            int32_t ALigne) const {
   const TypeIPBlackListage entree = EntreeALaLigne(AGenre, ALigne);
   if (entree.IPDebut.EstVide()) return QString();
   return TexteAdresse(AColonne == 0 ? entree.IPDebut : Fin(entree));
@@ -359,9 +358,8 @@ void TModeleParametreSecuriteClientServeur::TerminerEdition() {
   FEntreeTravail = TypeIPBlackListage{};
 }
 
-void TModeleParametreSecuriteClientServeur::DebuterEdition(TypeParametreSecuriteClientServeur AGenre,
-                                                           int32_t AColonne, int32_t ALigne, QString& ATexte,
-                                                           int32_t& ALongueurMax) {
+void TModeleParametreSecuriteClientServeur::DebuterEdition(TypeParametreSecuriteClientServeur AGenre, int32_t AColonne,
+                                                           int32_t ALigne, QString& ATexte, int32_t& ALongueurMax) {
   if (ALigne >= 2) {
     const Cardinal numero = FEntrees->NumeroALaLigne(AGenre, ALigne);
     if (numero != 0 && numero != FNumeroEdite) {

@@ -14,7 +14,10 @@ namespace orvane {
 
 TModeleParametresPublicationServeur::TModeleParametresPublicationServeur(TGestionServeurAdministre* entite,
                                                                          TypeTextesPagePublication textes)
-    : TObjetInterfacable(true), FEntite(entite), FGestion(entite->GetObjet<TGestionASPublicationServeur>()), FTextes(std::move(textes)) {}
+    : TObjetInterfacable(true),
+      FEntite(entite),
+      FGestion(entite->GetObjet<TGestionASPublicationServeur>()),
+      FTextes(std::move(textes)) {}
 
 TModeleParametresPublicationServeur::~TModeleParametresPublicationServeur() = default;
 

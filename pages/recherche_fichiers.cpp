@@ -75,7 +75,8 @@ TypeEntreesExtensions ConstruireEntreesExtensions(const QStringList& extensions,
     const qsizetype point = e.lastIndexOf(u'.');
     const QString propre = u'*' + (point < 0 ? e : e.mid(point)) + u';';
     if (!(combinee + u';').contains(propre)) combinee += u';' + masque;
-    if (resultat.Selection < 0 && masque == texteMemorise) resultat.Selection = static_cast<int32_t>(resultat.Entrees.size() - 1);
+    if (resultat.Selection < 0 && masque == texteMemorise)
+      resultat.Selection = static_cast<int32_t>(resultat.Entrees.size() - 1);
   }
   if (extensions.size() > 1) {
     if (combinee.startsWith(u';')) combinee.remove(0, 1);
@@ -104,7 +105,8 @@ TDateTime QDateTimeEnDateTime(const QDateTime& date) {
 QDateTime DateTimeEnQDateTime(TDateTime date) {
   try {
     const ChampsDateTime c = DecodeDateTime(date);
-    return QDateTime(QDate(static_cast<int>(c.annee), c.mois, c.jour), QTime(c.heure, c.minute, c.seconde, c.milliseconde));
+    return QDateTime(QDate(static_cast<int>(c.annee), c.mois, c.jour),
+                     QTime(c.heure, c.minute, c.seconde, c.milliseconde));
   } catch (const Exception&) {
     return QDateTime();
   }
@@ -184,8 +186,7 @@ void TParcoursFichiers::ParcourirDossier(const QByteArray& dossier) {
       // Links are neither entered nor listed.
     } else if (it->is_directory(e)) {
       const QString nom = QFile::decodeName(nomOctets);
-      if (!nom.startsWith(u'.') && !DebutSansCasse(nom, u"$Recycle"))
-        ParcourirDossier(dossier + nomOctets + '/');
+      if (!nom.startsWith(u'.') && !DebutSansCasse(nom, u"$Recycle")) ParcourirDossier(dossier + nomOctets + '/');
     } else if (it->is_regular_file(e)) {
       const QString nom = QFile::decodeName(nomOctets);
       if (Correspond && Correspond(nom)) {
@@ -207,7 +208,8 @@ void TParcoursFichiers::ParcourirDossier(const QByteArray& dossier) {
 void TraiterUnTourDEvenements(IAttente* attente) {
   if (!attente || !QCoreApplication::instance()) return;
   const IPtr<TConditionUnTour> condition(Creer<TConditionUnTour>());
-  QMetaObject::invokeMethod(QCoreApplication::instance(), [condition] { condition->FTour = true; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [condition] { condition->FTour = true; }, Qt::QueuedConnection);
   attente->Attendre(condition.get(), 0);
 }
 
@@ -261,7 +263,8 @@ void TStockageParametresRechercherBases::SauverSiNecessaire() {
   TXMLUtils::AjouterNoeudTexte(section, QString::fromUtf16(kElementHisto), FHistoRepertoires.join(u';'));
   TXMLUtils::AjouterNoeudTexte(section, QString::fromUtf16(kElementExtensions), FExtensions);
   const TNoeudDom dimensions = TXMLUtils::AjouterNoeudFils(section, QString::fromUtf16(kElementDimensions));
-  const std::pair<const char16_t*, int32_t> valeurs[] = {{u"top", FTop}, {u"left", FLeft}, {u"height", FHeight}, {u"width", FWidth}};
+  const std::pair<const char16_t*, int32_t> valeurs[] = {
+      {u"top", FTop}, {u"left", FLeft}, {u"height", FHeight}, {u"width", FWidth}};
   for (const auto& [nom, valeur] : valeurs)
     if (valeur > 0) TXMLUtils::AffecterAttribut(dimensions, QString::fromUtf16(nom), QString::number(valeur));
   FPersistance->Sauver();

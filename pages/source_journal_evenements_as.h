@@ -51,7 +51,9 @@ class TSourceJournalEvenementsAS : public TObjetInterfacable, public ISourceJour
 
   // The refresh of the server's refresh service: the page's.
   void Actualiser() override;
-  void SetSurActualisation(std::function<void()> ASurActualisation) { FSurActualisation = std::move(ASurActualisation); }
+  void SetSurActualisation(std::function<void()> ASurActualisation) {
+    FSurActualisation = std::move(ASurActualisation);
+  }
 
   // The server's setting; nothing when the server does not offer its
   // administration service.

@@ -25,23 +25,16 @@ constexpr int kAttenteVerrouMs = 10'000;
 int ErrnoDeSqlite(int codeSqlite) {
   switch (codeSqlite & 0xFF) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      return EBUSY;
+    case SQLITE_LOCKED: return EBUSY;
     case SQLITE_PERM:
     case SQLITE_READONLY:
     case SQLITE_AUTH:
-    case SQLITE_CANTOPEN:
-      return EACCES;
-    case SQLITE_NOMEM:
-      return ENOMEM;
-    case SQLITE_FULL:
-      return ENOSPC;
-    case SQLITE_TOOBIG:
-      return E2BIG;
-    case SQLITE_CONSTRAINT:
-      return EEXIST;
-    default:
-      return EIO;
+    case SQLITE_CANTOPEN: return EACCES;
+    case SQLITE_NOMEM: return ENOMEM;
+    case SQLITE_FULL: return ENOSPC;
+    case SQLITE_TOOBIG: return E2BIG;
+    case SQLITE_CONSTRAINT: return EEXIST;
+    default: return EIO;
   }
 }
 

@@ -130,8 +130,8 @@ bool TypeBoucleCompletion::Associer(int descripteur) {
   return true;
 }
 
-bool TypeBoucleCompletion::TenterLecture(int descripteur, Descripteur& d, TypeBlocOverlapped* bloc,
-                                         int32_t& code, uint32_t& octets) {
+bool TypeBoucleCompletion::TenterLecture(int descripteur, Descripteur& d, TypeBlocOverlapped* bloc, int32_t& code,
+                                         uint32_t& octets) {
   QByteArray& tampon = *bloc->lecture_;
   const qsizetype debut = bloc->debutLecture_;
   for (;;) {
@@ -166,8 +166,8 @@ bool TypeBoucleCompletion::TenterLecture(int descripteur, Descripteur& d, TypeBl
 bool TypeBoucleCompletion::TenterEcriture(int descripteur, TypeBlocOverlapped* bloc, int32_t& code) {
   // One call at least: an empty message still leaves on a message socket.
   do {
-    const ssize_t ecrits = ::send(descripteur, bloc->ecriture_ + bloc->faits_, bloc->taille_ - bloc->faits_,
-                                  MSG_NOSIGNAL | MSG_DONTWAIT);
+    const ssize_t ecrits =
+        ::send(descripteur, bloc->ecriture_ + bloc->faits_, bloc->taille_ - bloc->faits_, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (ecrits >= 0) {
       bloc->faits_ += static_cast<uint32_t>(ecrits);
       continue;
@@ -306,9 +306,10 @@ bool TypeBoucleCompletion::DemarrerConnexion(int descripteur, TypeBlocOverlapped
   bloc->lecture_ = nullptr;
   bloc->ecriture_ = nullptr;
   bloc->cible_ = -1;
-  bloc->echeance_ = delaiMillisecondes < 0 ? -1
-                                           : duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() +
-                                                 delaiMillisecondes;
+  bloc->echeance_ =
+      delaiMillisecondes < 0
+          ? -1
+          : duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() + delaiMillisecondes;
   int32_t code = 0;
   if (d->connexions.EstVide() && TenterConnexion(descripteur, code)) return FiniAuDemarrage(bloc, code, 0);
   if (!Surveiller(epollCanaux_.Get(), descripteur, true)) return false;
@@ -492,8 +493,7 @@ void TypeBoucleCompletion::ReprendreCanaux() {
   e.events = EPOLLIN;
   e.data.fd = epollCanaux_.Get();
   // Added back already ready, it wakes the owner's wait at once: nothing is missed.
-  if (::epoll_ctl(epoll_.Get(), EPOLL_CTL_ADD, epollCanaux_.Get(), &e) == 0 || errno == EEXIST)
-    canauxConfies_ = false;
+  if (::epoll_ctl(epoll_.Get(), EPOLL_CTL_ADD, epollCanaux_.Get(), &e) == 0 || errno == EEXIST) canauxConfies_ = false;
 }
 
 void TypeBoucleCompletion::TenterLectures() {

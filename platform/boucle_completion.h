@@ -69,13 +69,13 @@ class TypeBlocOverlapped {
  private:
   friend class TypeBoucleCompletion;
   TypeBlocOverlapped* suivant_ = nullptr;
-  QByteArray* lecture_ = nullptr;      // a read: its buffer
-  qsizetype debutLecture_ = 0;         // a read: where in the buffer the bytes go
-  const char* ecriture_ = nullptr;     // a write: its bytes
-  uint32_t taille_ = 0;                // a write: how many
-  uint32_t faits_ = 0;                 // a write: how many are out
-  int cible_ = -1;                     // an accept: the descriptor number it fills
-  int64_t echeance_ = -1;              // a connection: its deadline (steady milliseconds), -1 none
+  QByteArray* lecture_ = nullptr;   // a read: its buffer
+  qsizetype debutLecture_ = 0;      // a read: where in the buffer the bytes go
+  const char* ecriture_ = nullptr;  // a write: its bytes
+  uint32_t taille_ = 0;             // a write: how many
+  uint32_t faits_ = 0;              // a write: how many are out
+  int cible_ = -1;                  // an accept: the descriptor number it fills
+  int64_t echeance_ = -1;           // a connection: its deadline (steady milliseconds), -1 none
 };
 
 // What a wait hands back: the operation's key, its code (0 or errno) and the
@@ -225,8 +225,7 @@ class TypeBoucleCompletion {
 
   // Reads or writes what the descriptor allows: true when the operation is
   // done (its code and count set), false when it must wait.
-  static bool TenterLecture(int descripteur, Descripteur& d, TypeBlocOverlapped* bloc, int32_t& code,
-                            uint32_t& octets);
+  static bool TenterLecture(int descripteur, Descripteur& d, TypeBlocOverlapped* bloc, int32_t& code, uint32_t& octets);
   bool Lecture(int descripteur, TypeBlocOverlapped* bloc, QByteArray& tampon, qsizetype debut, uint32_t& octets,
                bool suivante);
   static bool TenterEcriture(int descripteur, TypeBlocOverlapped* bloc, int32_t& code);

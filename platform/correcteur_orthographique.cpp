@@ -148,11 +148,11 @@ std::vector<TErreurOrthographe> TCorrecteurOrthographique::VerificationComplete(
                         precedent.compare(courant, Qt::CaseInsensitive) == 0 &&
                         QueDesBlancs(QStringView(texte).mid(finPrecedent, debutMot - finPrecedent));
     if (repete) {
-      erreurs.push_back({static_cast<uint32_t>(debutMot), static_cast<uint32_t>(mot.size()),
-                         TActionCorrective::Supprimer});
+      erreurs.push_back(
+          {static_cast<uint32_t>(debutMot), static_cast<uint32_t>(mot.size()), TActionCorrective::Supprimer});
     } else if (!ContientChiffre(mot) && !MotCorrect(courant)) {
-      erreurs.push_back({static_cast<uint32_t>(debutMot), static_cast<uint32_t>(mot.size()),
-                         TActionCorrective::Suggestions});
+      erreurs.push_back(
+          {static_cast<uint32_t>(debutMot), static_cast<uint32_t>(mot.size()), TActionCorrective::Suggestions});
     }
     precedent = courant;
     finPrecedent = fin;

@@ -52,8 +52,7 @@ class TCorrecteurOrthographique {
   static bool EstSupportee(const QString& langue);
   // A checker for the tag, the words of the custom dictionary file (when it
   // exists) added; null without a dictionary for the tag.
-  static std::unique_ptr<TCorrecteurOrthographique> Creer(const QString& langue,
-                                                          const QString& dictionnairePersonnel);
+  static std::unique_ptr<TCorrecteurOrthographique> Creer(const QString& langue, const QString& dictionnairePersonnel);
 
   QString Langue() const { return FLangue; }
   // The errors of the text, in the order of their positions.

@@ -20,9 +20,9 @@ struct Alias {
   const char16_t* sid;
 };
 constexpr Alias kAliasSid[] = {
-    {u"WD", u"S-1-1-0"},      {u"AN", u"S-1-5-7"},      {u"AU", u"S-1-5-11"},     {u"BA", u"S-1-5-32-544"},
-    {u"BG", u"S-1-5-32-546"}, {u"BU", u"S-1-5-32-545"}, {u"CO", u"S-1-3-0"},      {u"CG", u"S-1-3-1"},
-    {u"IU", u"S-1-5-4"},      {u"LS", u"S-1-5-19"},     {u"NS", u"S-1-5-20"},     {u"NU", u"S-1-5-2"},
+    {u"WD", u"S-1-1-0"},      {u"AN", u"S-1-5-7"},      {u"AU", u"S-1-5-11"}, {u"BA", u"S-1-5-32-544"},
+    {u"BG", u"S-1-5-32-546"}, {u"BU", u"S-1-5-32-545"}, {u"CO", u"S-1-3-0"},  {u"CG", u"S-1-3-1"},
+    {u"IU", u"S-1-5-4"},      {u"LS", u"S-1-5-19"},     {u"NS", u"S-1-5-20"}, {u"NU", u"S-1-5-2"},
     {u"OW", u"S-1-3-4"},      {u"PU", u"S-1-5-32-547"}, {u"SY", u"S-1-5-18"},
 };
 
@@ -77,7 +77,7 @@ std::optional<QByteArray> SidBinaire(const QString& texte) {
   if (parties.size() < 3 || parties.size() > 3 + 15 || parties[0] != u"S" || parties[1] != u"1") return std::nullopt;
   bool ok = false;
   const uint64_t autorite = parties[2].startsWith(u"0x", Qt::CaseInsensitive) ? parties[2].mid(2).toULongLong(&ok, 16)
-                                                                                : parties[2].toULongLong(&ok, 10);
+                                                                              : parties[2].toULongLong(&ok, 10);
   if (!ok || autorite >= (uint64_t{1} << 48)) return std::nullopt;
   QByteArray sid;
   sid.append(char{1});
@@ -100,7 +100,7 @@ std::optional<QString> SidTexte(const uint8_t* p, size_t taille, size_t& longueu
   uint64_t autorite = 0;
   for (int i = 0; i < 6; ++i) autorite = (autorite << 8) | p[2 + i];
   QString texte = u"S-1-"_qs + (autorite >= (uint64_t{1} << 32) ? u"0x"_qs + QString::number(autorite, 16).toUpper()
-                                                                   : QString::number(autorite));
+                                                                : QString::number(autorite));
   for (size_t i = 0; i < n; ++i) texte += u'-' + QString::number(LireU32(p + 8 + 4 * i));
   return texte;
 }
@@ -218,8 +218,8 @@ class Analyseur {
     if (texte.isEmpty()) return false;
     if (texte[0].isDigit()) {
       bool ok = false;
-      const uint64_t v = texte.startsWith(u"0x", Qt::CaseInsensitive) ? texte.mid(2).toULongLong(&ok, 16)
-                                                                      : texte.toULongLong(&ok, 10);
+      const uint64_t v =
+          texte.startsWith(u"0x", Qt::CaseInsensitive) ? texte.mid(2).toULongLong(&ok, 16) : texte.toULongLong(&ok, 10);
       if (!ok || v > 0xFFFFFFFFu) return false;
       masque = static_cast<uint32_t>(v);
       return true;

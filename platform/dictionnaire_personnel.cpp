@@ -53,8 +53,10 @@ TFichierDictionnaire LireFichierDictionnaire(const QByteArray& octets) {
   bool premiere = true;
   for (const QString& ligne : lignes) {
     if (ligne.trimmed().isEmpty()) continue;
-    if (premiere && ligne.contains(u"#LID")) fichier.Entete = ligne;
-    else fichier.Mots.append(ligne);
+    if (premiere && ligne.contains(u"#LID"))
+      fichier.Entete = ligne;
+    else
+      fichier.Mots.append(ligne);
     premiere = false;
   }
   return fichier;

@@ -446,7 +446,8 @@ DispositionOctets DispositionDe(const QByteArray& octets) {
 QString DonneesDeclaration(const QByteArray& octets) {
   const DispositionOctets d = DispositionDe(octets);
   QByteArray ascii;
-  for (qsizetype i = d.debut + d.decalage; i < octets.size() && ascii.size() < 4096; i += d.pas) ascii.append(octets[i]);
+  for (qsizetype i = d.debut + d.decalage; i < octets.size() && ascii.size() < 4096; i += d.pas)
+    ascii.append(octets[i]);
   if (!ascii.startsWith("<?xml") || ascii.size() < 6 || !EstBlanc(QChar::fromLatin1(ascii[5]))) return QString();
   const qsizetype fin = ascii.indexOf("?>");
   if (fin < 0) return QString();
@@ -537,7 +538,8 @@ QByteArray EncodageAdmis(const QByteArray& octets, const DispositionOctets& d) {
   return {};
 }
 
-bool Analyser(const QByteArray& octets, bool texteUnicode, bool preserverBlancs, std::shared_ptr<TDocumentDomInterne>& resultat) {
+bool Analyser(const QByteArray& octets, bool texteUnicode, bool preserverBlancs,
+              std::shared_ptr<TDocumentDomInterne>& resultat) {
   InitialiserLibxml();
   if (octets.size() > std::min<qsizetype>(TDocumentDom::TailleMax(), INT_MAX)) return TropGrand();
   // The parser is told the encoding, the byte-order mark left out: it
@@ -563,8 +565,8 @@ bool Analyser(const QByteArray& octets, bool texteUnicode, bool preserverBlancs,
   const int options =
       XML_PARSE_NONET | XML_PARSE_NODICT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC;
   const qsizetype debut = disposition.debut;
-  xmlDocPtr doc = xmlCtxtReadMemory(ctxt, octets.constData() + debut, static_cast<int>(octets.size() - debut),
-                                    nullptr, encodage.constData(), options);
+  xmlDocPtr doc = xmlCtxtReadMemory(ctxt, octets.constData() + debut, static_cast<int>(octets.size() - debut), nullptr,
+                                    encodage.constData(), options);
   g_dernierBilan = etat.bilan;
   if (!doc || etat.entiteRefusee || etat.tropDeNoeuds || !ctxt->wellFormed) {
     TErreurDom erreur;
@@ -839,8 +841,8 @@ TNoeudDom TNoeudDom::cloneNode(bool profond) const {
   if (n->type == XML_ATTRIBUTE_NODE) {
     xmlAttrPtr a = reinterpret_cast<xmlAttrPtr>(n);
     return TOutilsDom::Orphelin(
-        doc_, reinterpret_cast<xmlNodePtr>(NouvelAttribut(doc_->doc, a->ns, QByteArray(reinterpret_cast<const char*>(a->name)),
-                                                          U8(ValeurAttribut(a)))));
+        doc_, reinterpret_cast<xmlNodePtr>(NouvelAttribut(
+                  doc_->doc, a->ns, QByteArray(reinterpret_cast<const char*>(a->name)), U8(ValeurAttribut(a)))));
   }
   return TOutilsDom::Orphelin(doc_, xmlDocCopyNode(n, doc_->doc, profond ? 1 : 2));
 }
@@ -856,7 +858,8 @@ bool TNoeudDom::hasAttribute(const QString& nom) const {
 }
 
 bool TNoeudDom::setAttribute(const QString& nom, const QString& valeur) const {
-  if (!noeud_ || N(noeud_)->type != XML_ELEMENT_NODE) return Echec(false, TCodeErreurDom::OperationIncorrecte, nodeName());
+  if (!noeud_ || N(noeud_)->type != XML_ELEMENT_NODE)
+    return Echec(false, TCodeErreurDom::OperationIncorrecte, nodeName());
   xmlNodePtr e = N(noeud_);
   const QByteArray nom8 = U8(nom);
   if (nom8.isEmpty() || xmlValidateName(X(nom8), 0) != 0) return Echec(false, TCodeErreurDom::NomIncorrect, nom);
@@ -875,7 +878,8 @@ bool TNoeudDom::setAttribute(const QString& nom, const QString& valeur) const {
 }
 
 bool TNoeudDom::removeAttribute(const QString& nom) const {
-  if (!noeud_ || N(noeud_)->type != XML_ELEMENT_NODE) return Echec(false, TCodeErreurDom::OperationIncorrecte, nodeName());
+  if (!noeud_ || N(noeud_)->type != XML_ELEMENT_NODE)
+    return Echec(false, TCodeErreurDom::OperationIncorrecte, nodeName());
   if (xmlAttrPtr a = TrouverAttribut(N(noeud_), U8(nom))) {
     xmlUnlinkNode(reinterpret_cast<xmlNodePtr>(a));
     doc_->orphelins.insert(reinterpret_cast<xmlNodePtr>(a));
@@ -1015,7 +1019,8 @@ TNoeudDom TDocumentDom::createElementNS(const QString& espaceDeNoms, const QStri
   QByteArray local;
   if (!LireNomQualifie(espaceDeNoms, nomQualifie, prefixe, local)) return TNoeudDom();
   if (espaceDeNoms.isEmpty()) return createElement(nomQualifie);
-  if (prefixe == "xmlns" || prefixe == "xml") return Echec(TNoeudDom(), TCodeErreurDom::EspaceDeNomsIncorrect, nomQualifie);
+  if (prefixe == "xmlns" || prefixe == "xml")
+    return Echec(TNoeudDom(), TCodeErreurDom::EspaceDeNomsIncorrect, nomQualifie);
   xmlNodePtr e = xmlNewDocNode(doc_->doc, nullptr, X(local), nullptr);
   if (!e) return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte, nomQualifie, ENOMEM);
   xmlSetNs(e, xmlNewNs(e, X(U8(espaceDeNoms)), prefixe.isEmpty() ? nullptr : X(prefixe)));
@@ -1026,7 +1031,8 @@ TNoeudDom TDocumentDom::createAttribute(const QString& nom) const {
   if (!doc_) return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
   const QByteArray nom8 = U8(nom);
   if (nom8.isEmpty() || xmlValidateName(X(nom8), 0) != 0) return Echec(TNoeudDom(), TCodeErreurDom::NomIncorrect, nom);
-  return TOutilsDom::Orphelin(doc_, reinterpret_cast<xmlNodePtr>(NouvelAttribut(doc_->doc, nullptr, nom8, QByteArray())));
+  return TOutilsDom::Orphelin(doc_,
+                              reinterpret_cast<xmlNodePtr>(NouvelAttribut(doc_->doc, nullptr, nom8, QByteArray())));
 }
 
 TNoeudDom TDocumentDom::createAttributeNS(const QString& espaceDeNoms, const QString& nomQualifie) const {
@@ -1068,17 +1074,16 @@ TNoeudDom TDocumentDom::importNode(const TNoeudDom& noeud, bool profond) const {
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
     case XML_COMMENT_NODE:
-    case XML_PI_NODE:
-      return TOutilsDom::Orphelin(doc_, xmlDocCopyNode(n, doc_->doc, profond ? 1 : 2));
-    default:
-      return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte, noeud.nodeName());
+    case XML_PI_NODE: return TOutilsDom::Orphelin(doc_, xmlDocCopyNode(n, doc_->doc, profond ? 1 : 2));
+    default: return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte, noeud.nodeName());
   }
 }
 
 TNoeudDom TDocumentDom::createProcessingInstruction(const QString& cible, const QString& donnees) const {
   if (!doc_) return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
   const QByteArray cible8 = U8(cible);
-  if (cible8.isEmpty() || xmlValidateNCName(X(cible8), 0) != 0) return Echec(TNoeudDom(), TCodeErreurDom::NomIncorrect, cible);
+  if (cible8.isEmpty() || xmlValidateNCName(X(cible8), 0) != 0)
+    return Echec(TNoeudDom(), TCodeErreurDom::NomIncorrect, cible);
   PseudoAttributs attributs;
   if (cible8 == "xml" && !LirePseudoAttributs(donnees, attributs)) {
     return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte, donnees);
@@ -1141,7 +1146,8 @@ TNoeudDom TAttributsDom::item(int32_t indice) const {
     const PseudoAttributs attributs = PseudoAttributsDe(n);
     if (indice >= static_cast<int32_t>(attributs.size())) return TNoeudDom();
     const auto& [nom, valeur] = attributs[static_cast<size_t>(indice)];
-    return TOutilsDom::Orphelin(doc_, reinterpret_cast<xmlNodePtr>(NouvelAttribut(doc_->doc, nullptr, U8(nom), U8(valeur))));
+    return TOutilsDom::Orphelin(doc_,
+                                reinterpret_cast<xmlNodePtr>(NouvelAttribut(doc_->doc, nullptr, U8(nom), U8(valeur))));
   }
   xmlAttrPtr a = n->properties;
   for (int32_t i = 0; a && i < indice; ++i) a = a->next;
@@ -1154,7 +1160,8 @@ TNoeudDom TAttributsDom::getNamedItem(const QString& nom) const {
   if (EstDeclaration(n)) {
     for (const auto& [cle, valeur] : PseudoAttributsDe(n)) {
       if (cle == nom) {
-        return TOutilsDom::Orphelin(doc_, reinterpret_cast<xmlNodePtr>(NouvelAttribut(doc_->doc, nullptr, U8(cle), U8(valeur))));
+        return TOutilsDom::Orphelin(
+            doc_, reinterpret_cast<xmlNodePtr>(NouvelAttribut(doc_->doc, nullptr, U8(cle), U8(valeur))));
       }
     }
     return TNoeudDom();
@@ -1210,8 +1217,8 @@ TNoeudDom TAttributsDom::removeNamedItem(const QString& nom) const {
     PseudoAttributs attributs = PseudoAttributsDe(n);
     for (auto it = attributs.begin(); it != attributs.end(); ++it) {
       if (it->first != nom) continue;
-      const TNoeudDom retire =
-          TOutilsDom::Orphelin(doc_, reinterpret_cast<xmlNodePtr>(NouvelAttribut(doc_->doc, nullptr, U8(it->first), U8(it->second))));
+      const TNoeudDom retire = TOutilsDom::Orphelin(
+          doc_, reinterpret_cast<xmlNodePtr>(NouvelAttribut(doc_->doc, nullptr, U8(it->first), U8(it->second))));
       attributs.erase(it);
       xmlNodeSetContent(n, X(U8(EcrirePseudoAttributs(attributs))));
       return retire;

@@ -178,8 +178,10 @@ bool TDossierConfine::Ecrire(const QStringList& noms, const QByteArray& octets) 
   for (qsizetype ecrits = 0; ok && ecrits < octets.size();) {
     const ssize_t n = write(f.Get(), octets.constData() + ecrits, static_cast<size_t>(octets.size() - ecrits));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else ecrits += n;
+    if (n <= 0)
+      ok = false;
+    else
+      ecrits += n;
   }
   ok = ok && fsync(f.Get()) == 0;
   ok = f.Fermer() && ok;

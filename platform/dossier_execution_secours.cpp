@@ -143,8 +143,7 @@ Memoire& MemoireProcessus() {
 }  // namespace
 
 QString FichierDossierExecutionRemplacant() {
-  return DossierConfigurationUtilisateur() + u'/' + QString::fromUtf16(kDossierFabricant) +
-         u"/dossier_execution"_qs;
+  return DossierConfigurationUtilisateur() + u'/' + QString::fromUtf16(kDossierFabricant) + u"/dossier_execution"_qs;
 }
 
 QString DossierExecutionSecours() {

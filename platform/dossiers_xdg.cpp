@@ -42,7 +42,8 @@ QString DocumentsDeUserDirs() {
     const QString ligne = QString::fromUtf8(fichier.readLine()).trimmed();
     if (!ligne.startsWith(u"XDG_DOCUMENTS_DIR=")) continue;
     QString valeur = ligne.mid(18);
-    if (valeur.size() >= 2 && valeur.startsWith(u'"') && valeur.endsWith(u'"')) valeur = valeur.mid(1, valeur.size() - 2);
+    if (valeur.size() >= 2 && valeur.startsWith(u'"') && valeur.endsWith(u'"'))
+      valeur = valeur.mid(1, valeur.size() - 2);
     if (valeur.startsWith(u"$HOME")) valeur = DossierPersonnel() + valeur.mid(5);
     return valeur.startsWith(u'/') ? SansSeparateurFinal(valeur) : QString();
   }
@@ -159,8 +160,7 @@ bool CreerDossierMachine(const QString& dossier, uint32_t mode) {
     if (!cree) continue;
     // Created narrow, then given its group and its mode through the handle.
     mode_t voulu = static_cast<mode_t>(dernier ? mode : 0755);
-    if ((voulu & S_IWGRP) &&
-        (!avecGroupe || fchown(fd.Get(), static_cast<uid_t>(-1), static_cast<gid_t>(groupe)) != 0))
+    if ((voulu & S_IWGRP) && (!avecGroupe || fchown(fd.Get(), static_cast<uid_t>(-1), static_cast<gid_t>(groupe)) != 0))
       voulu &= ~static_cast<mode_t>(S_ISGID | S_IRWXG);
     else if (avecGroupe)
       fchown(fd.Get(), static_cast<uid_t>(-1), static_cast<gid_t>(groupe));

@@ -24,9 +24,7 @@ bool Vider(int evenement) {
 
 }  // namespace
 
-int CreerEvenement(bool signale) {
-  return eventfd(signale ? 1 : 0, EFD_CLOEXEC | EFD_NONBLOCK);
-}
+int CreerEvenement(bool signale) { return eventfd(signale ? 1 : 0, EFD_CLOEXEC | EFD_NONBLOCK); }
 
 bool SignalerEvenement(int evenement) {
   for (;;) {

@@ -209,7 +209,7 @@ bool LireAttributsDescripteur(int descripteur, TypeAttributsFichier& attributs) 
 
 bool CreerFichierExclusif(const QString& chemin, uint32_t mode) {
   TypeHandleSysteme fd(open(Encoder(chemin).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                           static_cast<mode_t>(mode)));
+                            static_cast<mode_t>(mode)));
   if (!fd) return false;
   // The mode is the one asked for, whatever the umask.
   if (fchmod(fd.Get(), static_cast<mode_t>(mode)) != 0) return false;
@@ -319,7 +319,9 @@ bool ModifierDateEcriture(const QString& chemin, uint64_t fileTime) {
 bool RemplacerFichier(const QString& chemin, const QByteArray& octets, uint32_t mode) {
   const QByteArray complet = Encoder(chemin);
   const qsizetype separateur = complet.lastIndexOf('/');
-  const QByteArray nomDossier = separateur < 0 ? QByteArray(".") : separateur == 0 ? QByteArray("/") : complet.left(separateur);
+  const QByteArray nomDossier = separateur < 0    ? QByteArray(".")
+                                : separateur == 0 ? QByteArray("/")
+                                                  : complet.left(separateur);
   const QByteArray nom = complet.mid(separateur + 1);
   if (nom.isEmpty()) {
     errno = EISDIR;
@@ -373,8 +375,8 @@ bool Verrouiller(TypeHandleSysteme& fd, int verrou, int& descripteur) {
 }  // namespace
 
 bool OuvrirFichierRegulier(const QString& chemin, bool suivreLien, int& descripteur) {
-  TypeHandleSysteme fd(open(Encoder(chemin).constData(),
-                            O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (suivreLien ? 0 : O_NOFOLLOW)));
+  TypeHandleSysteme fd(
+      open(Encoder(chemin).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (suivreLien ? 0 : O_NOFOLLOW)));
   if (!fd) return false;
   struct stat s {};
   if (fstat(fd.Get(), &s) != 0) return false;

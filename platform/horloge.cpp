@@ -37,9 +37,7 @@ constexpr void DateDepuis1970(int64_t jours, int64_t& annee, unsigned& mois, uns
   annee = static_cast<int64_t>(anneeDEre) + ere * 400 + (mois <= 2);
 }
 
-constexpr bool Bissextile(unsigned annee) {
-  return (annee % 4 == 0 && annee % 100 != 0) || annee % 400 == 0;
-}
+constexpr bool Bissextile(unsigned annee) { return (annee % 4 == 0 && annee % 100 != 0) || annee % 400 == 0; }
 
 constexpr unsigned JoursDuMois(unsigned annee, unsigned mois) {
   constexpr unsigned jours[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -107,9 +105,8 @@ bool SystemTimeEnFileTime(const TypeSystemTime& s, uint64_t& fileTime) {
     return false;
   }
   const int64_t jours = JoursDepuis1970(s.wYear, s.wMonth, s.wDay) + kJours1601A1970;
-  const uint64_t millisecondes =
-      static_cast<uint64_t>(jours) * kSecondesParJour * 1000 +
-      ((uint64_t{s.wHour} * 60 + s.wMinute) * 60 + s.wSecond) * 1000 + s.wMilliseconds;
+  const uint64_t millisecondes = static_cast<uint64_t>(jours) * kSecondesParJour * 1000 +
+                                 ((uint64_t{s.wHour} * 60 + s.wMinute) * 60 + s.wSecond) * 1000 + s.wMilliseconds;
   fileTime = millisecondes * kUnitesParMilliseconde;
   return true;
 }

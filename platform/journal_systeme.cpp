@@ -29,14 +29,10 @@ std::map<int, QString>& Sources() {
 int Gravite(uint16_t type) {
   switch (type) {
     case kEvenementErreur:
-    case kEvenementEchecAudit:
-      return 3;  // err
-    case kEvenementAvertissement:
-      return 4;  // warning
-    case kEvenementSuccesAudit:
-      return 5;  // notice
-    default:
-      return 6;  // info
+    case kEvenementEchecAudit: return 3;     // err
+    case kEvenementAvertissement: return 4;  // warning
+    case kEvenementSuccesAudit: return 5;    // notice
+    default: return 6;                       // info
   }
 }
 
@@ -75,8 +71,7 @@ int OuvrirSourceJournal(const QString& nomSource) {
   return fd.Abandonner();
 }
 
-bool EcrireEntreeJournal(int source, uint16_t type, uint16_t categorie, uint32_t identifiant,
-                         const QString& message) {
+bool EcrireEntreeJournal(int source, uint16_t type, uint16_t categorie, uint32_t identifiant, const QString& message) {
   QString nomSource;
   {
     std::lock_guard verrou(verrouSources);
@@ -95,8 +90,8 @@ bool EcrireEntreeJournal(int source, uint16_t type, uint16_t categorie, uint32_t
   QByteArray entree = "<" + QByteArray::number(8 * 1 + Gravite(type)) + ">1 " + horodatage + ' ' + hote + ' ' +
                       NomApplication(nomSource) + ' ' + QByteArray::number(getpid()) + " - [orvane@32473 eventId=\"" +
                       QByteArray::number(identifiant) + "\" eventType=\"" + QByteArray::number(type) +
-                      "\" category=\"" + QByteArray::number(categorie) + "\" source=\"" +
-                      ValeurParametre(nomSource) + "\"] " + message.toUtf8();
+                      "\" category=\"" + QByteArray::number(categorie) + "\" source=\"" + ValeurParametre(nomSource) +
+                      "\"] " + message.toUtf8();
   sockaddr_un adresse{};
   adresse.sun_family = AF_UNIX;
   const QByteArray chemin = CheminSocket();

@@ -34,8 +34,7 @@ inline constexpr uint16_t kEvenementEchecAudit = 16;
 // A source of entries: a handle, or -1 (errno set).
 int OuvrirSourceJournal(const QString& nomSource);
 // Sends one entry; false when the log does not take it.
-bool EcrireEntreeJournal(int source, uint16_t type, uint16_t categorie, uint32_t identifiant,
-                         const QString& message);
+bool EcrireEntreeJournal(int source, uint16_t type, uint16_t categorie, uint32_t identifiant, const QString& message);
 // Closes the source.
 bool FermerSourceJournal(int source);
 

@@ -155,7 +155,10 @@ bool EstImageProgramme(const std::string& chemin) {
   const TypeHandleSysteme fd(open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!fd) return false;
   char debut[4] = {};
-  return read(fd.Get(), debut, sizeof debut) == sizeof debut && std::memcmp(debut, "\x7f" "ELF", 4) == 0;
+  return read(fd.Get(), debut, sizeof debut) == sizeof debut && std::memcmp(debut,
+                                                                            "\x7f"
+                                                                            "ELF",
+                                                                            4) == 0;
 }
 
 // An address has a scheme: a letter, then letters, digits, "+", "-" or ".", then ":".
@@ -298,20 +301,20 @@ int AttendreProcessus(int handleProcessus, int64_t delaiMillisecondes) {
 bool LireCodeSortieProcessus(int handleProcessus, bool& termine, uint32_t& code) {
   siginfo_t info;
   std::memset(&info, 0, sizeof info);
-  if (waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(handleProcessus), &info,
-             WEXITED | WNOHANG | WNOWAIT) != 0)
+  if (waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(handleProcessus), &info, WEXITED | WNOHANG | WNOWAIT) !=
+      0)
     return false;
   termine = info.si_pid != 0;
   code = 0;
-  if (termine) code = info.si_code == CLD_EXITED ? static_cast<uint32_t>(info.si_status) : 128u + static_cast<uint32_t>(info.si_status);
+  if (termine)
+    code = info.si_code == CLD_EXITED ? static_cast<uint32_t>(info.si_status)
+                                      : 128u + static_cast<uint32_t>(info.si_status);
   return true;
 }
 
 bool TerminerProcessus(int handleProcessus) { return SignalerProcessus(handleProcessus, SIGKILL); }
 
-bool SignalerProcessus(int handleProcessus, int signal) {
-  return EnvoyerSignalPidfd(handleProcessus, signal) == 0;
-}
+bool SignalerProcessus(int handleProcessus, int signal) { return EnvoyerSignalPidfd(handleProcessus, signal) == 0; }
 
 bool RecolterProcessus(int handleProcessus) {
   siginfo_t info;

@@ -14,7 +14,7 @@ constexpr char kEntete[8] = {'O', 'V', 'M', 'O', 'D', 'L', 'N', 'G'};
 constexpr uint32_t kFormat = 1;
 
 // The mark of the version block, each byte stored plus one.
-constexpr unsigned char kMarqueDecalee[16] = {0x80, 'P', 'W', 'W', 'F', 'S', 'T', 'J',
+constexpr unsigned char kMarqueDecalee[16] = {0x80, 'P', 'W', 'W', 'F', 'S', 'T',  'J',
                                               'P',  'O', 'G', 'J', 'D', 'I', 0x02, 0x01};
 
 class Lecteur {

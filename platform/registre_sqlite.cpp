@@ -56,7 +56,8 @@ bool PreparerFichier(TypeRuche ruche, const QString& fichier) {
   const QString dossier = fichier.left(fichier.lastIndexOf(u'/'));
   if (!(machine ? PreparerDossierSysteme(true) : CreerDossiersBase(dossier, 0700))) return false;
   const QByteArray c = QFile::encodeName(fichier);
-  TypeHandleSysteme fd(open(c.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, machine ? 0640 : 0600));
+  TypeHandleSysteme fd(
+      open(c.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, machine ? 0640 : 0600));
   if (!fd) return errno == EEXIST;
   fchmod(fd.Get(), machine ? 0640 : 0600);
   uint32_t groupe = 0;
@@ -204,7 +205,7 @@ bool EcrireValeurRegistre(TypeCleRegistre* cle, const QString& nom, uint32_t typ
   if (code != SQLITE_OK) return Echec(code);
   {
     TypeRequeteSqlite r(cle->base.Get(),
-              "INSERT OR REPLACE INTO valeurs(cle, nom_cle, nom, type, donnees) VALUES(?1, ?2, ?3, ?4, ?5)");
+                        "INSERT OR REPLACE INTO valeurs(cle, nom_cle, nom, type, donnees) VALUES(?1, ?2, ?3, ?4, ?5)");
     code = r.Code();
     if (r.Prete()) {
       r.Texte(1, cle->cle);

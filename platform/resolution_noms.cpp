@@ -73,14 +73,10 @@ int DrapeauxSysteme(int drapeaux) {
 
 int FamilleSysteme(int famille) {
   switch (famille) {
-    case kFamilleNonPrecisee:
-      return AF_UNSPEC;
-    case kFamilleIPv4:
-      return AF_INET;
-    case kFamilleIPv6:
-      return AF_INET6;
-    default:
-      return -1;
+    case kFamilleNonPrecisee: return AF_UNSPEC;
+    case kFamilleIPv4: return AF_INET;
+    case kFamilleIPv6: return AF_INET6;
+    default: return -1;
   }
 }
 

@@ -29,8 +29,7 @@ bool SocketUDP::Lier(const AdresseSocket& adresse) {
   AdresseSocket systeme;
   const int longueur = VersAdresseSysteme(adresse, systeme);
   if (longueur < 0) return false;
-  return ::bind(FDescripteur, reinterpret_cast<const sockaddr*>(systeme.octets),
-                static_cast<socklen_t>(longueur)) == 0;
+  return ::bind(FDescripteur, reinterpret_cast<const sockaddr*>(systeme.octets), static_cast<socklen_t>(longueur)) == 0;
 }
 
 bool SocketUDP::ActiverDiffusion() {
@@ -57,8 +56,8 @@ ssize_t SocketUDP::RecevoirDe(void* tampon, size_t capacite, AdresseSocket& expe
   sockaddr_storage systeme{};
   socklen_t longueur = sizeof systeme;
   // MSG_TRUNC answers the datagram's real size, so that a cut one is seen.
-  const ssize_t n = ::recvfrom(FDescripteur, tampon, capacite, MSG_TRUNC, reinterpret_cast<sockaddr*>(&systeme),
-                               &longueur);
+  const ssize_t n =
+      ::recvfrom(FDescripteur, tampon, capacite, MSG_TRUNC, reinterpret_cast<sockaddr*>(&systeme), &longueur);
   if (n < 0) return -1;
   if (static_cast<size_t>(n) > capacite) {
     errno = EMSGSIZE;

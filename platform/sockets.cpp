@@ -128,9 +128,7 @@ void AdresseSocket::DefinirPort(uint16_t port) { EcrireChamp<uint16_t>(octets, k
 
 uint32_t AdresseSocket::AdresseIPv4Reseau() const { return LireChamp<uint32_t>(octets, kPositionAdresseIPv4); }
 
-void AdresseSocket::DefinirAdresseIPv4Reseau(uint32_t adresse) {
-  EcrireChamp(octets, kPositionAdresseIPv4, adresse);
-}
+void AdresseSocket::DefinirAdresseIPv4Reseau(uint32_t adresse) { EcrireChamp(octets, kPositionAdresseIPv4, adresse); }
 
 void AdresseSocket::DefinirAdresseIPv6(const uint8_t adresse[16]) {
   std::memcpy(octets + kPositionAdresseIPv6, adresse, 16);
@@ -150,14 +148,9 @@ bool TexteEnAdresseSocket(std::string_view texte, uint16_t famille, AdresseSocke
   adresse.Effacer();
   bool lu = false;
   switch (famille) {
-    case kFamilleIPv4:
-      lu = LireIPv4(texte, adresse);
-      break;
-    case kFamilleIPv6:
-      lu = LireIPv6(texte, adresse);
-      break;
-    default:
-      return Echec(EAFNOSUPPORT);
+    case kFamilleIPv4: lu = LireIPv4(texte, adresse); break;
+    case kFamilleIPv6: lu = LireIPv6(texte, adresse); break;
+    default: return Echec(EAFNOSUPPORT);
   }
   if (lu) return true;
   adresse.Effacer();
@@ -201,15 +194,9 @@ std::string AdresseIPv4EnTexte(uint32_t adresseReseau) {
 int VersAdresseSysteme(const AdresseSocket& adresse, AdresseSocket& systeme) {
   systeme = adresse;
   switch (adresse.Famille()) {
-    case kFamilleIPv4:
-      systeme.DefinirFamille(AF_INET);
-      return static_cast<int>(kLongueurAdresseIPv4);
-    case kFamilleIPv6:
-      systeme.DefinirFamille(AF_INET6);
-      return static_cast<int>(kLongueurAdresseIPv6);
-    default:
-      Echec(EAFNOSUPPORT);
-      return -1;
+    case kFamilleIPv4: systeme.DefinirFamille(AF_INET); return static_cast<int>(kLongueurAdresseIPv4);
+    case kFamilleIPv6: systeme.DefinirFamille(AF_INET6); return static_cast<int>(kLongueurAdresseIPv6);
+    default: Echec(EAFNOSUPPORT); return -1;
   }
 }
 

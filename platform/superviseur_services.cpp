@@ -40,7 +40,8 @@ bool Echec(int code) {
 // Accounts that stand for the supervisor's own.
 bool CompteUtilisable(const QString& compte) {
   if (compte.isEmpty()) return true;
-  for (const char16_t* systeme : {u"LocalSystem", u".\\LocalSystem", u"NT AUTHORITY\\SYSTEM", u"NT AUTHORITY\\LocalSystem"})
+  for (const char16_t* systeme :
+       {u"LocalSystem", u".\\LocalSystem", u"NT AUTHORITY\\SYSTEM", u"NT AUTHORITY\\LocalSystem"})
     if (compte.compare(QString::fromUtf16(systeme), Qt::CaseInsensitive) == 0) return true;
   QString nom;
   return NomConnexion(nom) && (compte == nom || compte == u".\\"_qs + nom);

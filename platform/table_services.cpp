@@ -288,9 +288,10 @@ bool ServiceMarquePourSuppression(TypeTableServices* table, const QString& nom, 
 bool LireConfigurationService(TypeTableServices* table, const QString& nom, TypeConfigurationService& c) {
   Ligne l;
   if (!LireLigneService(table, nom, l)) return false;
-  TypeRequeteSqlite r(table->base.Base(),
-                      "SELECT nom, titre, description, ligne_commande, arguments, dependances, compte,"
-                      " mode_demarrage, debut_differe, delai_remise_a_zero, actions_echec FROM services WHERE cle = ?1");
+  TypeRequeteSqlite r(
+      table->base.Base(),
+      "SELECT nom, titre, description, ligne_commande, arguments, dependances, compte,"
+      " mode_demarrage, debut_differe, delai_remise_a_zero, actions_echec FROM services WHERE cle = ?1");
   r.Texte(1, Cle(nom));
   const int code = r.Pas();
   if (code == SQLITE_DONE) return Echec(ENOENT);
@@ -406,13 +407,10 @@ bool NoterArretDemandeService(TypeTableServices* table, const QString& nom) {
     Ligne l;
     if (!LireLigneService(table, nom, l)) return false;
     switch (l.status.etat) {
-      case kServiceArrete:
-        return Echec(ESRCH);
+      case kServiceArrete: return Echec(ESRCH);
       case kServiceDemarre:
-      case kServiceSuspendu:
-        break;
-      default:
-        return Echec(EBUSY);
+      case kServiceSuspendu: break;
+      default: return Echec(EBUSY);
     }
     TypeRequeteSqlite r(table->base.Base(), "UPDATE services SET arret_demande = 1 WHERE cle = ?1");
     r.Texte(1, Cle(nom));
@@ -455,7 +453,8 @@ bool NoterFinProcessusService(TypeTableServices* table, const QString& nom, int3
       echecs += 1;
       dernierEchec = maintenant;
       if (!actions.empty()) {
-        const TypeActionEchec& a = actions[static_cast<size_t>(std::min<int64_t>(echecs, static_cast<int64_t>(actions.size())) - 1)];
+        const TypeActionEchec& a =
+            actions[static_cast<size_t>(std::min<int64_t>(echecs, static_cast<int64_t>(actions.size())) - 1)];
         if (a.type == kActionRedemarrer) delaiRedemarrage = a.delaiMs;
       }
     }

@@ -62,7 +62,7 @@ inline constexpr uint32_t kDemarrageManuel = 3;
 inline constexpr uint32_t kDemarrageDesactive = 4;
 
 // Exit codes of a stopped service.
-inline constexpr uint32_t kSortieErreurSpecifique = 1066;   // see the service-specific code
+inline constexpr uint32_t kSortieErreurSpecifique = 1066;     // see the service-specific code
 inline constexpr uint32_t kSortieProcessusInterrompu = 1067;  // ended without reporting its stop
 
 // Controls that a running service accepts.

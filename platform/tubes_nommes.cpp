@@ -218,9 +218,8 @@ int EcouterTube(const QByteArray& chemin, bool message, uint32_t mode, int atten
   // Rights before listening: nobody gets in before they are set.
   uint32_t groupe = 0;
   mode_t voulu = static_cast<mode_t>(mode & 0770);
-  if (!GroupeConsole(groupe) ||
-      fchownat(adresse.Dossier(), adresse.Nom(), static_cast<uid_t>(-1), static_cast<gid_t>(groupe),
-               AT_SYMLINK_NOFOLLOW) != 0)
+  if (!GroupeConsole(groupe) || fchownat(adresse.Dossier(), adresse.Nom(), static_cast<uid_t>(-1),
+                                         static_cast<gid_t>(groupe), AT_SYMLINK_NOFOLLOW) != 0)
     voulu &= 0700;
   if (fchmodat(adresse.Dossier(), adresse.Nom(), voulu, 0) != 0 || listen(s.Get(), attente) != 0) {
     const int erreur = errno;

@@ -22,7 +22,7 @@ constexpr size_t kTailleMarque = 16;
 // The mark of the block, each byte stored plus one and read through a
 // volatile access, so that the mark itself appears in a program's file only
 // in its version block.
-const volatile unsigned char kMarqueDecalee[kTailleMarque] = {0x80, 'P', 'W', 'W', 'F', 'S', 'T', 'J',
+const volatile unsigned char kMarqueDecalee[kTailleMarque] = {0x80, 'P', 'W', 'W', 'F', 'S', 'T',  'J',
                                                               'P',  'O', 'G', 'J', 'D', 'I', 0x02, 0x01};
 
 std::array<unsigned char, kTailleMarque> Marque() {
@@ -40,7 +40,7 @@ struct BlocVersion {
 };
 
 constexpr BlocVersion BlocDeCetteVersion() {
-  constexpr unsigned char marqueDecalee[kTailleMarque] = {0x80, 'P', 'W', 'W', 'F', 'S', 'T', 'J',
+  constexpr unsigned char marqueDecalee[kTailleMarque] = {0x80, 'P', 'W', 'W', 'F', 'S', 'T',  'J',
                                                           'P',  'O', 'G', 'J', 'D', 'I', 0x02, 0x01};
   BlocVersion bloc{};
   for (size_t i = 0; i < kTailleMarque; ++i) bloc.marque[i] = static_cast<unsigned char>(marqueDecalee[i] - 1);

@@ -48,14 +48,11 @@ std::vector<TVersionBibliotheque> VersionsBibliotheques() {
   std::vector<TVersionBibliotheque> r;
   r.push_back(Bibliotheque(u"Qt"_qs, QStringLiteral(QT_VERSION_STR), QString::fromLatin1(qVersion())));
   const unsigned long ssl = OpenSSL_version_num();
-  r.push_back(Bibliotheque(u"OpenSSL"_qs,
-                           QStringLiteral("%1.%2.%3")
-                               .arg(OPENSSL_VERSION_MAJOR)
-                               .arg(OPENSSL_VERSION_MINOR)
-                               .arg(OPENSSL_VERSION_PATCH),
-                           QStringLiteral("%1.%2.%3").arg(ssl >> 28).arg((ssl >> 20) & 0xFF).arg((ssl >> 4) & 0xFFFF)));
-  r.push_back(Bibliotheque(u"libxml2"_qs, VersionLibxml(LIBXML_VERSION),
-                           VersionLibxml(std::atoi(xmlParserVersion))));
+  r.push_back(Bibliotheque(
+      u"OpenSSL"_qs,
+      QStringLiteral("%1.%2.%3").arg(OPENSSL_VERSION_MAJOR).arg(OPENSSL_VERSION_MINOR).arg(OPENSSL_VERSION_PATCH),
+      QStringLiteral("%1.%2.%3").arg(ssl >> 28).arg((ssl >> 20) & 0xFF).arg((ssl >> 4) & 0xFFFF)));
+  r.push_back(Bibliotheque(u"libxml2"_qs, VersionLibxml(LIBXML_VERSION), VersionLibxml(std::atoi(xmlParserVersion))));
   UVersionInfo icu;
   u_getVersion(icu);
   char texteIcu[U_MAX_VERSION_STRING_LENGTH] = {};

@@ -43,8 +43,7 @@ TypeVolume TypeDuSystemeDeFichiers(unsigned long magique) {
     case 0x01021994:  // tmpfs
     case 0x858458F6:  // ramfs
       return TypeVolume::Memoire;
-    default:
-      return TypeVolume::Inconnu;
+    default: return TypeVolume::Inconnu;
   }
 }
 
@@ -137,8 +136,8 @@ QString CheminReseau(const QString& chemin, const std::vector<TypeMontageReseau>
     QString point = m.pointMontage;
     while (point.size() > 1 && point.endsWith(u'/')) point.chop(1);
     if (point.isEmpty() || m.unc.isEmpty()) continue;
-    const bool dedans = chemin == point || (chemin.startsWith(point) && (point.endsWith(u'/') ||
-                                                                         chemin.at(point.size()) == u'/'));
+    const bool dedans =
+        chemin == point || (chemin.startsWith(point) && (point.endsWith(u'/') || chemin.at(point.size()) == u'/'));
     // The innermost mount holding the path answers.
     if (dedans && point.size() > longueur) {
       retenu = &m;

@@ -122,7 +122,8 @@ TypeReponseAuthentificationASUtilisateur LireReponseAuthentification(QStringView
 TypeReponseAuthentificationASUtilisateur LireReponseAuthentification(IChiffreur* cle, const QByteArray& chiffre) {
   TypeReponseAuthentificationASUtilisateur reponse;
   QByteArray clair;
-  const bool lu = cle && cle->TenterDechiffrer(chiffre, clair) && TenterLireOctetsReponseAuthentification(clair, reponse);
+  const bool lu =
+      cle && cle->TenterDechiffrer(chiffre, clair) && TenterLireOctetsReponseAuthentification(clair, reponse);
   EffacerOctets(clair);
   if (!lu) throw Exception(SServeurNonAuthentique);
   return reponse;

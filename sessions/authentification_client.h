@@ -60,7 +60,8 @@ bool TenterDechiffrerAvecTexteCle(QStringView texteCle, const QByteArray& donnee
 // little-endian), one byte for the super-administrator flag, the secret.
 QByteArray OctetsReponseAuthentification(const TypeReponseAuthentificationASUtilisateur& reponse);
 // False for fewer than 5 bytes.
-bool TenterLireOctetsReponseAuthentification(const QByteArray& octets, TypeReponseAuthentificationASUtilisateur& reponse);
+bool TenterLireOctetsReponseAuthentification(const QByteArray& octets,
+                                             TypeReponseAuthentificationASUtilisateur& reponse);
 // Deciphers and reads the server's answer; raises SServeurNonAuthentique
 // when either fails.
 TypeReponseAuthentificationASUtilisateur LireReponseAuthentification(QStringView texteCle, const QByteArray& chiffre);

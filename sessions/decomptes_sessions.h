@@ -22,17 +22,17 @@ struct TypeAffichageSession {
   TGUID IdSession;
   TGUID IdInterlocuteur;
   uint32_t IdentUtilisateur = 0;
-  bool ConnexionDirecte = false;   // executable clients
-  TGUID IdentifiantPasserelle;     // executable clients
+  bool ConnexionDirecte = false;  // executable clients
+  TGUID IdentifiantPasserelle;    // executable clients
   TDateTime HeureCreation = 0;
-  QString NomPoste;                // executable clients
-  QString NomEspace;               // HTTP clients
-  TypeProduitOrvane GenreProduit = POV_NONASSIGNE;                // executable clients
-  TypeGenreApplicationOrvane GenreApplication = GAI_Monoposte;    // executable clients
-  QString StrVersion;              // executable clients
+  QString NomPoste;                                             // executable clients
+  QString NomEspace;                                            // HTTP clients
+  TypeProduitOrvane GenreProduit = POV_NONASSIGNE;              // executable clients
+  TypeGenreApplicationOrvane GenreApplication = GAI_Monoposte;  // executable clients
+  QString StrVersion;                                           // executable clients
   TypeStatutConnexion Statut = TypeStatutConnexion::AutoriseModif;
   uint8_t GetGenreIndividuGUC = 0;
-  QString StrIdentite;             // the identity's text for presentation code 3
+  QString StrIdentite;  // the identity's text for presentation code 3
 };
 
 // The sessions of one product and one space (or login mode).

@@ -105,8 +105,7 @@ bool TMemorisationJetonLogin::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IMemorisationJetonLogin>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
-TContexteSerialisationMemorisationJeton::TContexteSerialisationMemorisationJeton(
-    IMemorisationJetonLogin* memorisation)
+TContexteSerialisationMemorisationJeton::TContexteSerialisationMemorisationJeton(IMemorisationJetonLogin* memorisation)
     : TContexteSerialisation(nullptr) {
   SetInterfaceNommee(QString::fromUtf16(kNomMemorisationJetonLogin), memorisation);
 }

@@ -48,7 +48,7 @@ class IDroitsAdministrationMetier : public virtual IInterface {
 };
 
 // The rights values that the fillers give.
-inline constexpr int32_t kDroitsSuperAdministrateur = 15;      // bits 0 to 3
+inline constexpr int32_t kDroitsSuperAdministrateur = 15;     // bits 0 to 3
 inline constexpr int32_t kDroitsAdminPremiereConnexion = 24;  // bits 3 and 4
 
 class TDroitAdministrationServeur : public TObjetInterfacable, public IDroitAdministrationServeur {
@@ -99,7 +99,7 @@ IPtr<IDroitsApi> CreerDroitsApi(const TypeEnsemble<QString>& droits);
 
 // The five server administration rights, in the order of their operations.
 enum TypeDroitAdministrationServeur : uint8_t {
-  DAS_Droit1 = 0,        // the mail configuration page's extra mode
+  DAS_Droit1 = 0,  // the mail configuration page's extra mode
   DAS_Droit2 = 1,
   DAS_Droit3 = 2,
   DAS_ArretServeur = 3,  // stopping the server

@@ -68,7 +68,9 @@ void TAbonneDeconnexions::SurSuppressionIdentifiantImageClient(const TGUID& idIn
   FGestion->FermerSessionsInterlocuteur(idInterlocuteur, interlocuteur, {});
 }
 
-void TAbonneDeconnexions::SurSuppressionIdentifiantImageServeur(const TGUID&) { FGestion->FermerSessionsImageServeur(); }
+void TAbonneDeconnexions::SurSuppressionIdentifiantImageServeur(const TGUID&) {
+  FGestion->FermerSessionsImageServeur();
+}
 
 bool TAbonneDeconnexions::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IAbonneDeconnexions>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
@@ -125,7 +127,7 @@ TGestionSessionsUtilisateurs::TGestionSessionsUtilisateurs(
   if (FGestionDeconnexions) {
     FAbonneDeconnexions = Creer<TAbonneDeconnexions>(this);
     FGestionDeconnexions->GetInvocateurAbonnes()->Abonner(static_cast<IAbonneDeconnexions*>(FAbonneDeconnexions.get()),
-                                                         false);
+                                                          false);
   }
   if (FNotifieurImpact) {
     FAbonneImpact = Creer<TAbonneEventImpactantSession>(this);
@@ -265,8 +267,8 @@ IPtr<ISessionUtilisateur> TGestionSessionsUtilisateurs::CreerSessionApplicative(
   const TypeParametresSession parametres{kOrigineSessions, TypeStatutConnexion::AutoriseModif, 0, 0, 0};
   IPtr<ISessionUtilisateur> session = CreerSession(GS_Applicative, TGUID(), {}, TGUID(), parametres);
   AjouterInformation<IInformationsSessionApplicative>(
-      session.get(), Creer<TInformationsSessionApplicative>(FInformation->Produit(), FInformation->Genre(),
-                                                            FInformation->Version()));
+      session.get(),
+      Creer<TInformationsSessionApplicative>(FInformation->Produit(), FInformation->Genre(), FInformation->Version()));
   EnregistrerSession(session.get());
   ChangerSessionCourante(session.get(), 0);
   return session;
@@ -274,10 +276,10 @@ IPtr<ISessionUtilisateur> TGestionSessionsUtilisateurs::CreerSessionApplicative(
 
 IPtr<ISessionUtilisateur> TGestionSessionsUtilisateurs::CreerSessionClientExecutable(
     TypeProduitOrvane produit, TypeGenreApplicationOrvane genreApplication, const TypeVersion& version,
-    const QString& nomPoste, bool connexionDirecte, const TGUID& idPasserelle, bool clientLocal,
-    const TGUID& idSession, const TGUID& idInterlocuteur, IInterlocuteur* interlocuteur, uint8_t origine,
-    TypeStatutConnexion statut, uint8_t genreIdentite, uint32_t identUtilisateur, uint8_t categorie,
-    TypeModeDeLogin modeDeLogin, bool rendreCourante) {
+    const QString& nomPoste, bool connexionDirecte, const TGUID& idPasserelle, bool clientLocal, const TGUID& idSession,
+    const TGUID& idInterlocuteur, IInterlocuteur* interlocuteur, uint8_t origine, TypeStatutConnexion statut,
+    uint8_t genreIdentite, uint32_t identUtilisateur, uint8_t categorie, TypeModeDeLogin modeDeLogin,
+    bool rendreCourante) {
   const TypeParametresSession parametres{origine, statut, genreIdentite, identUtilisateur, categorie};
   IPtr<ISessionUtilisateur> session = CreerSession(GS_ClientExecutable, idSession, {}, idInterlocuteur, parametres);
   if (clientLocal) FIdSessionClientLocale = idSession;
@@ -337,9 +339,8 @@ IPtr<ISessionUtilisateur> TGestionSessionsUtilisateurs::CopierSession(ISessionUt
       const auto info = Information<IInformationsSessionClientExecutable>(source);
       AjouterInformation<IInformationsSessionClientExecutable>(
           copie.get(), Creer<TInformationsSessionClientExecutable>(
-                           info->GetProduit(), info->GetGenreApplication(), info->GetVersion(),
-                           info->GetModeDeLogin(), info->GetNomPoste(), info->GetConnexionDirecte(),
-                           info->GetIdentifiantPasserelle()));
+                           info->GetProduit(), info->GetGenreApplication(), info->GetVersion(), info->GetModeDeLogin(),
+                           info->GetNomPoste(), info->GetConnexionDirecte(), info->GetIdentifiantPasserelle()));
       break;
     }
     case GS_ClientHttp: {
@@ -403,7 +404,8 @@ void TGestionSessionsUtilisateurs::FermerSessionsImageServeur() {
   std::vector<IPtr<ISessionUtilisateur>> sessions;
   for (const auto& [id, session] : FSessions)
     if (session->GetGenre() != GS_Applicative) sessions.push_back(session);
-  for (const IPtr<ISessionUtilisateur>& session : sessions) FermerSessionAvecLiberation(session.get(), TGUID(), nullptr);
+  for (const IPtr<ISessionUtilisateur>& session : sessions)
+    FermerSessionAvecLiberation(session.get(), TGUID(), nullptr);
 }
 
 IPtr<ISessionUtilisateur> TGestionSessionsUtilisateurs::BasculerSurSession(const TGUID& idSession,

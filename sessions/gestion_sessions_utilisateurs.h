@@ -240,7 +240,8 @@ class TGestionSessionsUtilisateurs : public TObjetInterfacable, public IGestionS
   void FermerSessionCourante() override;
   std::vector<TGUID> FermerSessionsInterlocuteur(const TGUID& idInterlocuteur, IInterlocuteur* interlocuteur,
                                                  const std::vector<IPtr<IActionSurSession>>& actions) override;
-  void FermerSessionClient(const TGUID& idSession, const TGUID& idInterlocuteur, IInterlocuteur* interlocuteur) override;
+  void FermerSessionClient(const TGUID& idSession, const TGUID& idInterlocuteur,
+                           IInterlocuteur* interlocuteur) override;
   void FermerSessionApi(const TGUID& idSession) override;
   IPtr<ISessionUtilisateur> BasculerSurSession(const TGUID& idSession, bool leverSiAbsente) override;
   void ChangerSessionCourante(ISessionUtilisateur* session, int32_t niveauImpersonnalisation) override;

@@ -18,8 +18,7 @@ bool TInformationsSessionClientHttp::GetInterface(const TGUID& iid, void** objet
 }
 
 bool TInformationsSessionApi::GetInterface(const TGUID& iid, void** objet) {
-  return RepondreInterfaces<IInformationsSessionApi>(this, iid, objet) ||
-         TObjetInterfacable::GetInterface(iid, objet);
+  return RepondreInterfaces<IInformationsSessionApi>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
 }  // namespace orvane

@@ -79,9 +79,8 @@ class TInformationsSessionApplicative : public TObjetInterfacable, public IInfor
 class TInformationsSessionClientExecutable : public TObjetInterfacable, public IInformationsSessionClientExecutable {
  public:
   TInformationsSessionClientExecutable(TypeProduitOrvane produit, TypeGenreApplicationOrvane genre,
-                                       const TypeVersion& version, TypeModeDeLogin modeDeLogin,
-                                       const QString& nomPoste, bool connexionDirecte,
-                                       const TGUID& identifiantPasserelle)
+                                       const TypeVersion& version, TypeModeDeLogin modeDeLogin, const QString& nomPoste,
+                                       bool connexionDirecte, const TGUID& identifiantPasserelle)
       : TObjetInterfacable(true),
         FProduit(produit),
         FGenreApplication(genre),

@@ -11,7 +11,8 @@ bool TNotifieurChangementSession::GetInterface(const TGUID& iid, void** objet) {
 }
 
 TNotifieurEventImpactantSession::TNotifieurEventImpactantSession()
-    : TObjetInterfacable(true), FInvocateur(TInvocateurMultiple::Creer<INotifImpactSessionsUtilisateur>(geiAbandonner)) {}
+    : TObjetInterfacable(true),
+      FInvocateur(TInvocateurMultiple::Creer<INotifImpactSessionsUtilisateur>(geiAbandonner)) {}
 
 bool TNotifieurEventImpactantSession::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<INotifieurEventImpactantSession>(this, iid, objet) ||

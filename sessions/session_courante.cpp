@@ -4,7 +4,7 @@ namespace orvane {
 
 bool TGestionSessionCourante::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IAccesseurLectureEcritureSessionCourante, IAccesseurLectureSessionCourante>(this, iid,
-                                                                                                         objet) ||
+                                                                                                        objet) ||
          TObjetInterfacable::GetInterface(iid, objet);
 }
 

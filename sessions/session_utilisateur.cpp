@@ -8,11 +8,11 @@
 namespace orvane {
 
 IPtr<ISessionUtilisateur> TSessionUtilisateur::Creer(
-    TypeGenreSession genre, const TGUID& idSession, std::vector<IPtr<IInterface>> objets,
-    const TGUID& idInterlocuteur, TQui* qui, const TypeParametresSession& parametres,
+    TypeGenreSession genre, const TGUID& idSession, std::vector<IPtr<IInterface>> objets, const TGUID& idInterlocuteur,
+    TQui* qui, const TypeParametresSession& parametres,
     const std::vector<IPtr<IRemplisseurSessionUtilisateur>>& remplisseurs) {
-  auto* objet = orvane::Creer<TSessionUtilisateur>(genre, idSession, std::move(objets), idInterlocuteur, qui,
-                                                   parametres);
+  auto* objet =
+      orvane::Creer<TSessionUtilisateur>(genre, idSession, std::move(objets), idInterlocuteur, qui, parametres);
   // From here the reference owns the session: a filler's exception frees it.
   IPtr<ISessionUtilisateur> session(objet);
   objet->Remplir(remplisseurs);
@@ -21,8 +21,8 @@ IPtr<ISessionUtilisateur> TSessionUtilisateur::Creer(
 }
 
 TSessionUtilisateur::TSessionUtilisateur(TypeGenreSession genre, const TGUID& idSession,
-                                         std::vector<IPtr<IInterface>> objets, const TGUID& idInterlocuteur,
-                                         TQui* qui, const TypeParametresSession& parametres)
+                                         std::vector<IPtr<IInterface>> objets, const TGUID& idInterlocuteur, TQui* qui,
+                                         const TypeParametresSession& parametres)
     : TObjetInterfacable(true),
       FGenre(genre),
       FIdSession(idSession),
@@ -140,7 +140,9 @@ IPtr<ISessionUtilisateur> TSessionUtilisateur::DepilerSession() {
   return session;
 }
 
-void TSessionUtilisateur::EmpilerSession(ISessionUtilisateur* session) { FPileImpersonnalisation.emplace_back(session); }
+void TSessionUtilisateur::EmpilerSession(ISessionUtilisateur* session) {
+  FPileImpersonnalisation.emplace_back(session);
+}
 
 bool TSessionUtilisateur::ConnaitExtension(const TGUID& guid) {
   Verifier();

@@ -51,9 +51,9 @@ inline constexpr uint8_t BitGenreSession(TypeGenreSession genre) { return static
 struct TypeParametresSession {
   uint8_t Origine = 0;  // 3 in every session the program makes; copied, never tested
   TypeStatutConnexion Statut = TypeStatutConnexion::AutoriseModif;
-  uint8_t GenreIdentite = 0;    // the kind of identity asked of the instantiators
+  uint8_t GenreIdentite = 0;  // the kind of identity asked of the instantiators
   uint32_t IdentUtilisateur = 0;
-  uint8_t Categorie = 0;        // HTTP-client sessions are listed only when it is 4
+  uint8_t Categorie = 0;  // HTTP-client sessions are listed only when it is 4
   friend bool operator==(const TypeParametresSession&, const TypeParametresSession&) = default;
 };
 
@@ -68,11 +68,11 @@ class ISessionUtilisateur : public virtual IInterface {
   // prêt encore ?" when one still is not; the pending list is emptied only
   // when every one has run, so a failure leaves it as it was.
   virtual void TerminerRemplissage() = 0;
-  virtual TypeGenreSession GetGenre() = 0;                   // checks
-  virtual TGUID GetIdSession() = 0;                          // checks
-  virtual TGUID GetIdInterlocuteur() = 0;                    // checks
-  virtual void SetIdInterlocuteur(const TGUID& id) = 0;      // checks
-  virtual TDateTime GetHeureCreation() = 0;                  // checks
+  virtual TypeGenreSession GetGenre() = 0;               // checks
+  virtual TGUID GetIdSession() = 0;                      // checks
+  virtual TGUID GetIdInterlocuteur() = 0;                // checks
+  virtual void SetIdInterlocuteur(const TGUID& id) = 0;  // checks
+  virtual TDateTime GetHeureCreation() = 0;              // checks
   // The identity, owned by the session.
   virtual TQui* GetQui() = 0;
   // Adding under a GUID already held raises EListError "Doublons non autorisés".
@@ -82,8 +82,8 @@ class ISessionUtilisateur : public virtual IInterface {
   virtual TDictionnaireExtensions* GetExtensionsPermanentes() = 0;                                       // checks
   virtual TDictionnaireExtensions* GetExtensionsTemporaires() = 0;                                       // checks
   virtual void ViderExtensionsTemporaires() = 0;
-  virtual TypeParametresSession GetParametres() = 0;                  // checks
-  virtual std::vector<IPtr<IInterface>> GetObjets() = 0;              // checks
+  virtual TypeParametresSession GetParametres() = 0;      // checks
+  virtual std::vector<IPtr<IInterface>> GetObjets() = 0;  // checks
   // The impersonation stack: the last session pushed, removed (nil when empty).
   virtual IPtr<ISessionUtilisateur> DepilerSession() = 0;
   virtual void EmpilerSession(ISessionUtilisateur* session) = 0;

@@ -100,8 +100,8 @@ QString TUtilitaireMotDePasse::DocumentContraintes(int32_t ATailleMinMotDePasse,
 }
 
 QString TUtilitaireMotDePasse::DocumentContraintesCoches(int32_t ATailleMinMotDePasse,
-                                                         TypeOptionsGenerationMotDePasse AOptions,
-                                                         bool AChainesPassees, bool AInterdireMDPIdentique,
+                                                         TypeOptionsGenerationMotDePasse AOptions, bool AChainesPassees,
+                                                         bool AInterdireMDPIdentique,
                                                          const TypeErreursMotDePasse& AErreurs) {
   std::vector<LigneContrainte> lignes;
   if (ATailleMinMotDePasse != 0) lignes.push_back({TLigneAAfficher::Taille, !AErreurs.TropCourt});
@@ -118,10 +118,9 @@ bool TUtilitaireMotDePasse::VerifContraintesDocument(int32_t ATailleMinMotDePass
                                                      QString& ADocument) {
   TypeErreursMotDePasse erreurs;
   erreurs.Identique = AMotDePasseIdentique;
-  const bool resultat =
-      VerifContrainte(ATailleMinMotDePasse, AOptions, AMotDePasse, AChainesInterdites, AInterdireMDPIdentique,
-                      AMotDePasseIdentique, erreurs.TypesManquants, erreurs.TropCourt, erreurs.Repetitions,
-                      erreurs.Chaines);
+  const bool resultat = VerifContrainte(ATailleMinMotDePasse, AOptions, AMotDePasse, AChainesInterdites,
+                                        AInterdireMDPIdentique, AMotDePasseIdentique, erreurs.TypesManquants,
+                                        erreurs.TropCourt, erreurs.Repetitions, erreurs.Chaines);
   ADocument = DocumentContraintesCoches(ATailleMinMotDePasse, AOptions, !AChainesInterdites.isEmpty(),
                                         AInterdireMDPIdentique, erreurs);
   return resultat;

@@ -60,11 +60,11 @@ class TUtilitaireMotDePasse : public TClasseNonInstanciable {
   // forbidden texts equal to it ignoring case (equality, not containment),
   // and, when AInterdireMDPIdentique, AMotDePasseIdentique false. The out
   // values say which rules failed; AErrRepetitions is always false.
-  static bool VerifContrainte(int32_t ATailleMinMotDePasse, TypeOptionsGenerationMotDePasse AOptionsGenerationMotDePasse,
-                              const QString& AMotDePasse, const QStringList& AChainesInterdites,
-                              bool AInterdireMDPIdentique, bool AMotDePasseIdentique,
-                              TypesPwdChar& AErrTypesManquants, bool& AErrTropCourt, bool& AErrRepetitions,
-                              bool& AErrChaines);
+  static bool VerifContrainte(int32_t ATailleMinMotDePasse,
+                              TypeOptionsGenerationMotDePasse AOptionsGenerationMotDePasse, const QString& AMotDePasse,
+                              const QStringList& AChainesInterdites, bool AInterdireMDPIdentique,
+                              bool AMotDePasseIdentique, TypesPwdChar& AErrTypesManquants, bool& AErrTropCourt,
+                              bool& AErrRepetitions, bool& AErrChaines);
 
   // The classes the options require.
   static TypesPwdChar TypesObligatoires(TypeOptionsGenerationMotDePasse AOptions);

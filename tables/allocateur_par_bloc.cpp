@@ -14,7 +14,8 @@ char* Octets(void* p) { return static_cast<char*>(p); }
 }  // namespace
 
 TAllocateurParBloc::TAllocateurParBloc(int32_t tailleElement, int32_t nbElemsPremierBloc)
-    : FTailleBloc(ArrondiA8(tailleElement)), FNbElementsProchaineAlloc(nbElemsPremierBloc < 1 ? 1 : nbElemsPremierBloc) {}
+    : FTailleBloc(ArrondiA8(tailleElement)),
+      FNbElementsProchaineAlloc(nbElemsPremierBloc < 1 ? 1 : nbElemsPremierBloc) {}
 
 TAllocateurParBloc::~TAllocateurParBloc() { TAllocateurParBloc::Clear(); }
 

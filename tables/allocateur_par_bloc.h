@@ -26,9 +26,9 @@ namespace orvane {
 // Head of each block: one heap allocation of this header followed by NbElems
 // elements.
 struct TypeBlocMemoire {
-  void* Adresse;                     // first element, right after the header
-  int32_t NbElems;                   // elements the block holds
-  TypeBlocMemoire* BlocPrecedent;    // the block obtained before, nullptr for the first
+  void* Adresse;                   // first element, right after the header
+  int32_t NbElems;                 // elements the block holds
+  TypeBlocMemoire* BlocPrecedent;  // the block obtained before, nullptr for the first
 };
 using TypePtrBlocMemoire = TypeBlocMemoire*;
 static_assert(sizeof(TypeBlocMemoire) == 24);

@@ -603,7 +603,8 @@ PNode BTreeSet::BuildSorted(std::span<const Cardinal> valeurs) {
 
 void BTreeSet::InitTrans() {
   if (!FJournal)
-    FJournal = std::make_unique<TJournalRollbackTree>(16, [this](void* arbre) { ReleaseTree(static_cast<PNode>(arbre)); });
+    FJournal =
+        std::make_unique<TJournalRollbackTree>(16, [this](void* arbre) { ReleaseTree(static_cast<PNode>(arbre)); });
   FJournal->InitNewTrans();
 }
 

@@ -30,7 +30,8 @@ void* ReallouerItems(void* items, size_t gardes, size_t& octets) {
 template class TCollection_Transactionnelle<Cardinal>;
 
 bool TEnsemble_Transactionnel::Chercher(Cardinal val, int32_t& pos) const {
-  return RechercheDichotomique(FItems, FCount, [val](Cardinal item) { return ComparerCardinaux(item, val); }, pos);
+  return RechercheDichotomique(
+      FItems, FCount, [val](Cardinal item) { return ComparerCardinaux(item, val); }, pos);
 }
 
 bool TEnsemble_Transactionnel::Add(Cardinal val) {

@@ -194,12 +194,8 @@ class TCollection_Transactionnelle : public TObject {
     TypeDonneesOp<T> d;
     std::memcpy(&d, data, sizeof d);
     switch (genre) {
-      case opInsert:
-        Insert(d.Position, d.Valeur);
-        break;
-      case opDel:
-        Delete(d.Position);
-        break;
+      case opInsert: Insert(d.Position, d.Valeur); break;
+      case opDel: Delete(d.Position); break;
       case opSetSerie: {
         TypeDonneesSerie serie;
         std::memcpy(&serie, data, sizeof serie);
@@ -210,8 +206,7 @@ class TCollection_Transactionnelle : public TObject {
         FValeursStockees.resize(static_cast<size_t>(serie.Debut));
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
 

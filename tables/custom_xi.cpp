@@ -119,12 +119,9 @@ bool TCustomXi::ArticleExiste(Cardinal numero) const { return Emplacement(numero
 TArticleXi_* TCustomXi::Article(Cardinal numero, int32_t mode) const {
   if (TArticleXi_* a = Emplacement(numero)) return a;
   switch (mode) {
-    case cModeNil:
-      return nullptr;
-    case cModeException:
-      throw EExceptionArticleInexistant(this, numero);
-    default:
-      return FArticleParDefaut;
+    case cModeNil: return nullptr;
+    case cModeException: throw EExceptionArticleInexistant(this, numero);
+    default: return FArticleParDefaut;
   }
 }
 
@@ -246,8 +243,7 @@ Cardinal TCustomXi::Ajouter(const void* contenu, void* deplace) {
   if (reutilise) {
     FNumerosLibres.Remove(FNumerosLibres.Min());
     // The slot the next addition fills, asked for while this one goes on.
-    if (const Cardinal suivant = FNumerosLibres.Min())
-      __builtin_prefetch(FArticles.Items().data() + (suivant - 1), 1);
+    if (const Cardinal suivant = FNumerosLibres.Min()) __builtin_prefetch(FArticles.Items().data() + (suivant - 1), 1);
   }
   try {
     CreerArticle(numero, contenu, deplace);

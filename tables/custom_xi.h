@@ -72,13 +72,13 @@ class EExceptionArticleInexistant : public Exception {
 
 // The status of a table's last addition, modification or deletion.
 enum TypeStatutXi : int32_t {
-  cStatutAjoute = 1,                    // article added
-  cStatutModifie = 0,                   // article modified, or every number deleted
-  cStatutAjoutRefuse = -2,              // a hook refused the addition
-  cStatutSuppressionInexistant = -3,    // a number to delete designates no article
-  cStatutModificationInexistant = -4,   // no article of that number to modify
-  cStatutModificationRefusee = -5,      // a hook refused the modification
-  cStatutSuppressionRefusee = -6,       // a hook refused the deletion
+  cStatutAjoute = 1,                   // article added
+  cStatutModifie = 0,                  // article modified, or every number deleted
+  cStatutAjoutRefuse = -2,             // a hook refused the addition
+  cStatutSuppressionInexistant = -3,   // a number to delete designates no article
+  cStatutModificationInexistant = -4,  // no article of that number to modify
+  cStatutModificationRefusee = -5,     // a hook refused the modification
+  cStatutSuppressionRefusee = -6,      // a hook refused the deletion
 };
 
 // An object told of every change of one table. The constructor does not
@@ -169,10 +169,10 @@ class TCustomXi : public TObjetInterfacable {
  public:
   // Modes of Article for a number that designates no article.
   enum TypeModeArticle : int32_t {
-    cModeNil = 0,         // answer nil
-    cModeException = 1,   // raise EExceptionArticleInexistant
-    cModeDefaut = 2,      // answer the default article
-    cModeLecture = 3,     // answer the default article (reading)
+    cModeNil = 0,        // answer nil
+    cModeException = 1,  // raise EExceptionArticleInexistant
+    cModeDefaut = 2,     // answer the default article
+    cModeLecture = 3,    // answer the default article (reading)
   };
 
   // A table of the article class's rows, owned by its creator. Its numbers
@@ -294,8 +294,7 @@ class TCustomXi : public TObjetInterfacable {
   // for the articles where it is False) and the order's uniqueness; the mode
   // object, if any, goes to the order. Raises EExceptionErreurCreationIndex
   // for a field the row does not have.
-  void PreparerModeDeclaration(const QString& champBool, bool unique, TProcModeIndex_& mode,
-                               TObject*& objetMode) const;
+  void PreparerModeDeclaration(const QString& champBool, bool unique, TProcModeIndex_& mode, TObject*& objetMode) const;
 
  protected:
   // The state value of this table's class.

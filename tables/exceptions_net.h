@@ -54,8 +54,7 @@ OV_DECLARER_EXCEPTION_SERIALISABLE(EExceptionLectureFichier, EExceptionNet, "EEX
 OV_DECLARER_EXCEPTION_SERIALISABLE(EExceptionFormatFichierInconnu, EExceptionNet, "EEXCEPTIONFORMATFICHIERINCONNU");
 OV_DECLARER_EXCEPTION_SERIALISABLE(EExceptionFichierManquant, EExceptionNet, "EEXCEPTIONFICHIERMANQUANT");
 OV_DECLARER_EXCEPTION_SERIALISABLE(EExceptionAbandonEcriture, EExceptionNet, "EEXCEPTIONABANDONECRITURE");
-OV_DECLARER_EXCEPTION_SERIALISABLE(EExceptionSerializationNetDonnee, EExceptionNet,
-                                   "EEXCEPTIONSERIALIZATIONNETDONNEE");
+OV_DECLARER_EXCEPTION_SERIALISABLE(EExceptionSerializationNetDonnee, EExceptionNet, "EEXCEPTIONSERIALIZATIONNETDONNEE");
 OV_DECLARER_EXCEPTION_SERIALISABLE(EExceptionDeserializationNetDonnee, EExceptionNet,
                                    "EEXCEPTIONDESERIALIZATIONNETDONNEE");
 // Writing a table or file failed: a row's write, the article count.
@@ -67,8 +66,7 @@ OV_DECLARER_EXCEPTION_SERIALISABLE(EExceptionEcritureDisqueNonPret, EExceptionEc
 // An article that must not be written.
 OV_DECLARER_EXCEPTION_SERIALISABLE(EExceptionSerialisationArticle, EExceptionNet, "EEXCEPTIONSERIALISATIONARTICLE");
 // An article that cannot be read: its message becomes the record's error.
-OV_DECLARER_EXCEPTION_SERIALISABLE(EExceptionDeserialisationArticle, EExceptionNet,
-                                   "EEXCEPTIONDESERIALISATIONARTICLE");
+OV_DECLARER_EXCEPTION_SERIALISABLE(EExceptionDeserialisationArticle, EExceptionNet, "EEXCEPTIONDESERIALISATIONARTICLE");
 OV_DECLARER_EXCEPTION_SERIALISABLE(EExceptionVerrouillageFichier, EExceptionNet, "EEXCEPTIONVERROUILLAGEFICHIER");
 OV_DECLARER_EXCEPTION_SERIALISABLE(EExceptionControlePostLecture, EExceptionNet, "EEXCEPTIONCONTROLEPOSTLECTURE");
 OV_DECLARER_EXCEPTION_SERIALISABLE(EExceptionControlePreEcriture, EExceptionNet, "EEXCEPTIONCONTROLEPREECRITURE");

@@ -42,8 +42,7 @@ bool TAuxDeclIndex::EstDeclarationUnicite(const TProcModeIndex_& mode) {
 
 // --- TFiltreChampBool ---
 
-TFiltreChampBool::TFiltreChampBool(const TInfoChamp* champBool, TypeModeIndexation valFalse,
-                                   TypeModeIndexation valTrue)
+TFiltreChampBool::TFiltreChampBool(const TInfoChamp* champBool, TypeModeIndexation valFalse, TypeModeIndexation valTrue)
     : FOffset(champBool->Offset()), FVals{valFalse, valTrue} {}
 
 // --- TIndexXi ---
@@ -185,9 +184,8 @@ int32_t TIndexComparaison_::ComparerArticles(const TArticleXi_* x, const TArticl
 void TIndexComparaison_::TrierArticles(std::vector<TArticleXi_*>& articles) const {
   if (!FComparateurChamps || articles.size() < kArticlesTriParCles) {
     if (articles.size() > 1)
-      TMergeSort<TArticleXi_*>::Sort(articles, [this](const TArticleXi_* x, const TArticleXi_* y) {
-        return ComparerArticles(x, y);
-      });
+      TMergeSort<TArticleXi_*>::Sort(
+          articles, [this](const TArticleXi_* x, const TArticleXi_* y) { return ComparerArticles(x, y); });
     return;
   }
   // By mode and number first: the stable sort of the contents then leaves
@@ -199,8 +197,7 @@ void TIndexComparaison_::TrierArticles(std::vector<TArticleXi_*>& articles) cons
   };
   std::vector<TArticleEtMode> parMode;
   parMode.reserve(articles.size());
-  for (TArticleXi_* a : articles)
-    parMode.push_back({uint64_t{Mode(FXi->ContenuArticle(a))} << 32 | a->FNumero, a});
+  for (TArticleXi_* a : articles) parMode.push_back({uint64_t{Mode(FXi->ContenuArticle(a))} << 32 | a->FNumero, a});
   const auto avant = [](const TArticleEtMode& x, const TArticleEtMode& y) { return x.cle < y.cle; };
   if (!std::is_sorted(parMode.begin(), parMode.end(), avant)) std::sort(parMode.begin(), parMode.end(), avant);
   std::vector<const void*> contenus;
@@ -476,11 +473,8 @@ void TIndexComparaison_::PlacerSelonMode(Cardinal numero) {
       FListe.InsertAtRef(numero, ref);
       break;
     }
-    case modeNonUnique:
-      FEnAttente.Add(numero);
-      break;
-    case modeNonIndexe:
-      break;
+    case modeNonUnique: FEnAttente.Add(numero); break;
+    case modeNonIndexe: break;
   }
 }
 
@@ -491,9 +485,7 @@ void TIndexComparaison_::ApresModification(Cardinal numero) {
       if (!RetirerDuLot(numero)) FEnAttente.Remove(numero);
       PlacerSelonMode(numero);
       break;
-    case 2:
-      PlacerSelonMode(numero);
-      break;
+    case 2: PlacerSelonMode(numero); break;
     case 3:
       if (FModeNouveau == modeUnique) {
         // The new position was counted with the article still in its old place.
@@ -513,8 +505,7 @@ void TIndexComparaison_::ApresModification(Cardinal numero) {
       else
         PlacerSelonMode(numero);
       break;
-    default:
-      return;
+    default: return;
   }
   FEtatAncien = 0;
   if (VerifierIndexes() && FModeNouveau == modeUnique) Verifier();
@@ -618,9 +609,8 @@ void TIndexComparaison_::ValidationTransaction(TObject*) {
 }
 
 bool TIndexComparaison_::CorrigerContenu(void* contenu) {
-  const auto champ = std::find_if(FChamps.begin(), FChamps.end(), [](const TInfoChamp* c) {
-    return c->TypeKind() == TypeGenre::Chaine;
-  });
+  const auto champ = std::find_if(FChamps.begin(), FChamps.end(),
+                                  [](const TInfoChamp* c) { return c->TypeKind() == TypeGenre::Chaine; });
   if (champ == FChamps.end()) return false;
   QString& texte = *reinterpret_cast<QString*>(static_cast<char*>(contenu) + (*champ)->Offset());
   for (int32_t essai = 0; essai < kEssaisCorrection; ++essai) {
@@ -726,8 +716,7 @@ Cardinal TIndexComparaison_::NumeroALaPosition(int32_t n) {
   // Positions read in order (the lines of a list) walk on from the last one
   // asked, as PositionDe does; a far one is looked up from the root.
   constexpr int32_t kPasMax = 32;
-  if (FNumeroCache != 0 && FVersionCache == FListe.Version() && n >= FPositionCache &&
-      n - FPositionCache <= kPasMax) {
+  if (FNumeroCache != 0 && FVersionCache == FListe.Version() && n >= FPositionCache && n - FPositionCache <= kPasMax) {
     LeafNodeRef ref = FRefCache;
     int32_t position = FPositionCache;
     while (position < n && ref.Next()) ++position;
@@ -809,16 +798,13 @@ bool TCurseurComparaisonXi::InitSurCle(TIndexComparaison_* ordre, const void* cl
 
 bool TCurseurComparaisonXi::MoveNext() {
   switch (FEtat) {
-    case 0:
-      FEtat = FXi->ArticleExiste(FNumero) ? 1 : 2;
-      return FEtat == 1;
+    case 0: FEtat = FXi->ArticleExiste(FNumero) ? 1 : 2; return FEtat == 1;
     case 1:
       FOrdre->Suivant(FPosition, FRef, FVersion, FNumero);
       if (FNumero != 0) return true;
       FEtat = 2;
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 

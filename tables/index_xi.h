@@ -139,12 +139,11 @@ class TIndexComparaison_ : public TIndexXi {
   // Builds an order of a derived class (a typed order) with the
   // constructor's arguments; nil builds a plain TIndexComparaison_.
   using TFabriqueOrdre = TIndexComparaison_* (*)(TCustomXi* xi, std::vector<const TInfoChamp*> champs,
-                                                  TComparateurContenu_ comparateur, TObject* objetComparateur,
-                                                  TProcModeIndex_ mode, TObject* objetMode);
+                                                 TComparateurContenu_ comparateur, TObject* objetComparateur,
+                                                 TProcModeIndex_ mode, TObject* objetMode);
   // An order comparing with the given field comparer, which it owns.
-  static TIndexComparaison_* CreateSurChamps(TCustomXi* xi, TComparateurChamps* comparateurChamps,
-                                             TProcModeIndex_ mode, TObject* objetMode,
-                                             TFabriqueOrdre fabrique = nullptr);
+  static TIndexComparaison_* CreateSurChamps(TCustomXi* xi, TComparateurChamps* comparateurChamps, TProcModeIndex_ mode,
+                                             TObject* objetMode, TFabriqueOrdre fabrique = nullptr);
   // An order on field names ("Nom", "!Rang", "Nom^"), unique or not, holding
   // only the articles whose Boolean field champBool is True ("!Champ": False)
   // when one is named.
@@ -204,9 +203,7 @@ class TIndexComparaison_ : public TIndexXi {
 
   const TListeTrieeParNumeros& Liste() const { return FListe; }
   // The numbers in the order but not yet in Liste().
-  int32_t NombreEnAttente() const {
-    return FEnAttente.Len() + FNombreLot + static_cast<int32_t>(FAjoutsEnFin.size());
-  }
+  int32_t NombreEnAttente() const { return FEnAttente.Len() + FNombreLot + static_cast<int32_t>(FAjoutsEnFin.size()); }
 
  private:
   friend struct TCurseurComparaisonXi;

@@ -28,7 +28,8 @@ bool TypeOpRollback::ReleaseBackup(const TMemFree& memFree) {
 }
 
 TJournalRollback::TJournalRollback(int32_t tailleMaxAuxData, TMemFree backupMemFree)
-    : TAllocateurParBloc(static_cast<int32_t>(sizeof(TypeOpRollback)) + std::max(tailleMaxAuxData, kTailleMinDonnees), 3),
+    : TAllocateurParBloc(static_cast<int32_t>(sizeof(TypeOpRollback)) + std::max(tailleMaxAuxData, kTailleMinDonnees),
+                         3),
       FBackupMemFree(std::move(backupMemFree)),
       FTailleDonnees(std::max(tailleMaxAuxData, kTailleMinDonnees)) {}
 

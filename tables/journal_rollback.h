@@ -28,11 +28,11 @@ using Cardinal = uint32_t;
 
 // Kind of an undo record: what undoing it does.
 enum TypeGenreRollback : int32_t {
-  opInsert = 0,   // insert the recorded value at the recorded position
-  opDel = 1,      // delete the element at the recorded position
-  opMove = 2,     // move the element at the recorded position back to the recorded old position
-  opRestore = 3,  // full backup: replace the whole content with the kept content
-  opSetSerie = 5, // store back a run of old values kept by the structure beside the journal
+  opInsert = 0,    // insert the recorded value at the recorded position
+  opDel = 1,       // delete the element at the recorded position
+  opMove = 2,      // move the element at the recorded position back to the recorded old position
+  opRestore = 3,   // full backup: replace the whole content with the kept content
+  opSetSerie = 5,  // store back a run of old values kept by the structure beside the journal
 };
 
 // Data area of an opInsert or opDel record: a position and a value;
@@ -70,8 +70,8 @@ static_assert(sizeof(TypeOpRollback) == 16);
 // One open transaction.
 class TTransaction : public TObject {
  public:
-  TTransaction* Next = nullptr;   // the enclosing transaction
-  TOpRollback PrevOp = nullptr;   // newest record when it opened: its own records lie above
+  TTransaction* Next = nullptr;      // the enclosing transaction
+  TOpRollback PrevOp = nullptr;      // newest record when it opened: its own records lie above
   TOpRollback FullBackup = nullptr;  // its opRestore record, if any
 };
 

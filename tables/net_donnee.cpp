@@ -20,8 +20,7 @@ void Collecter(const IPtr<IErreur>& erreurPhase, IPtr<IErreur>& erreur, const Te
 
 // --- TCustomNetDonnee ---
 
-TCustomNetDonnee::TCustomNetDonnee(bool liberationAuto, TObject* owner, const QString& nom,
-                                   const TypeVersion& version)
+TCustomNetDonnee::TCustomNetDonnee(bool liberationAuto, TObject* owner, const QString& nom, const TypeVersion& version)
     : TObjetSerialisable(liberationAuto),
       FAbonnesSuppression(TInvocateurMultiple::Creer<IAbonneSuppressionNetDonnee>(geiPoursuivre)),
       FNom(nom),
@@ -149,7 +148,8 @@ void TCustomNetTable::EcrireLigneSerialisee(IFormatter* formateur) {
   FFluxChiffre->buffer().clear();
   FFluxChiffre->seek(0);
   SerialiseurChamps()->EcrireLigne(FFormateurChiffre.get());
-  formateur->EcrireOctets(FInfosArticle.ChiffreurBase->Chiffrer(FFluxChiffre->data(), FInfosArticle.SensibiliteDonnees));
+  formateur->EcrireOctets(
+      FInfosArticle.ChiffreurBase->Chiffrer(FFluxChiffre->data(), FInfosArticle.SensibiliteDonnees));
 }
 
 void TCustomNetTable::LireLigneSerialisee(IFormatter* formateur) {

@@ -108,7 +108,8 @@ Cardinal TNumerosLibres::NiemeAbsent(int32_t n) const {
     const uint64_t clairs = ~FMots[w];
     const int32_t c = std::popcount(clairs);
     if (reste <= c)
-      return static_cast<Cardinal>(w * 64 + static_cast<size_t>(PositionDuBit(clairs, static_cast<int32_t>(reste - 1))) + 1);
+      return static_cast<Cardinal>(w * 64 +
+                                   static_cast<size_t>(PositionDuBit(clairs, static_cast<int32_t>(reste - 1))) + 1);
     reste -= c;
   }
 }

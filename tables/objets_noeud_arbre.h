@@ -26,7 +26,7 @@ struct TypeDataNoeud {
 
   TypeDataNoeud() = default;
   TypeDataNoeud(TObject* objet) : Objet(objet) {}  // NOLINT(google-explicit-constructor): assigned as the object
-  operator TObject*() const { return Objet; }       // NOLINT(google-explicit-constructor)
+  operator TObject*() const { return Objet; }      // NOLINT(google-explicit-constructor)
   // The object as a T; null when there is none or it is of another class.
   template <class T>
   T* Comme() const {

@@ -13,10 +13,10 @@
 namespace orvane {
 
 struct TypeOptionsTablesArticles {
-  TypeOptionDecalage& DecalageNumeros;  // xi.decalagenumeros
-  bool& VerifIndexes;                   // xi.verifindexes
+  TypeOptionDecalage& DecalageNumeros;    // xi.decalagenumeros
+  bool& VerifIndexes;                     // xi.verifindexes
   bool& AutoriseZeroDansMasqueRecherche;  // xi.autoriseZeroDansMasqueRecherche
-  bool& Debug;                          // debug
+  bool& Debug;                            // debug
 };
 
 // The switches, as fields of OptionsLibrairies(). Main thread only.

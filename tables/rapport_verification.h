@@ -32,8 +32,7 @@ class TRapportVerification : public TObjetSerialisable {
 };
 
 class TRapportVerificationListeNumeros : public TRapportVerification {
-  OV_CLASSE_SERIALISABLE(TRapportVerificationListeNumeros, TRapportVerification,
-                         "TRAPPORTVERIFICATIONLISTENUMEROS")
+  OV_CLASSE_SERIALISABLE(TRapportVerificationListeNumeros, TRapportVerification, "TRAPPORTVERIFICATIONLISTENUMEROS")
   explicit TRapportVerificationListeNumeros(bool liberationAuto) : TRapportVerification(liberationAuto) {}
   TRapportVerificationListeNumeros(bool liberationAuto, TXiClientServeur_* table, std::vector<Cardinal> numeros)
       : TRapportVerification(liberationAuto), FNumeros(std::move(numeros)), FTable(table) {}

@@ -11,9 +11,7 @@ void TResultatBaseOperationTable::SetNetXi(TNetXi* netXi) {
   FNomNetXi = netXi ? netXi->Nom() : QString();
 }
 
-QString TResultatBaseOperationTable::NomNetXi() const {
-  return FNetXi ? FNomNetXi : SResultatSansTable.Charger();
-}
+QString TResultatBaseOperationTable::NomNetXi() const { return FNetXi ? FNomNetXi : SResultatSansTable.Charger(); }
 
 QString TResultatBaseArticleInexistant::GetTexte() { return SResultatArticleInexistant.Charger(); }
 
@@ -37,9 +35,7 @@ QString TResultatBaseInfosIndex::AvecSuffixeDetail(const QString& texte) const {
   return texte + Format(SResultatSuffixeDetail, {FInfos, NomNetXi()});
 }
 
-QString TResultatBaseCreationImpossible::GetTexte() {
-  return AvecSuffixeDetail(SResultatCreationImpossible.Charger());
-}
+QString TResultatBaseCreationImpossible::GetTexte() { return AvecSuffixeDetail(SResultatCreationImpossible.Charger()); }
 
 QString TResultatBaseModificationImpossible::GetTexte() {
   return AvecSuffixeDetail(SResultatModificationImpossible.Charger());

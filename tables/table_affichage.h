@@ -119,7 +119,9 @@ class TTableAff_ : public TObject {
   IInterfaceurListe* GetInterfaceur() const { return FXi->Interfaceur(); }
   TIndexComparaison_* GetIndexPere() const { return FXi->GetIndexPere(); }
   int32_t NombreArticles() const { return FXi->NombreArticles(); }
-  std::vector<Cardinal> GetListeFils(Cardinal pere, bool filsDirects) { return FXi->GetListeFils(pere, filsDirects, false); }
+  std::vector<Cardinal> GetListeFils(Cardinal pere, bool filsDirects) {
+    return FXi->GetListeFils(pere, filsDirects, false);
+  }
   TXiTableAffListeSelec_* Xi() const { return FXi; }
 
  protected:
@@ -143,8 +145,7 @@ class TTableAff : public TTableAff_ {
     FXiAff = Creer<TXiTableAffListeSelec<T>>();
     FXiAff->SetTableAff(this);
     FXi = FXiAff;
-    if (!champsRef.isEmpty())
-      FIndexRef = TIndexComparaison_::CreateSurChamps(FXiAff, champsRef, false);
+    if (!champsRef.isEmpty()) FIndexRef = TIndexComparaison_::CreateSurChamps(FXiAff, champsRef, false);
     TInfosChamps* champs = FXiAff->InfosChamps();
     const auto lier = [champs](const QString& nom, const TInfosType* type) -> const TInfoChamp* {
       if (nom.isEmpty()) return nullptr;

@@ -199,8 +199,10 @@ bool TTableAffTreeList::EcrireNoeud(Cardinal numero, const TypeTreeNode& noeud) 
 }
 
 void TTableAffTreeList::EcrireParent(Cardinal numero, const TypeTreeNode& noeud) {
-  if (numero == 0) FRacine.NumerosFils = noeud.NumerosFils;
-  else EcrireArticle(numero, noeud);
+  if (numero == 0)
+    FRacine.NumerosFils = noeud.NumerosFils;
+  else
+    EcrireArticle(numero, noeud);
 }
 
 Cardinal TTableAffTreeList::Inserer(Cardinal pere, int32_t indice, TypeTreeNode noeud) {
@@ -212,8 +214,10 @@ Cardinal TTableAffTreeList::Inserer(Cardinal pere, int32_t indice, TypeTreeNode 
   const Cardinal numero = AjouterArticle(noeud);
   if (numero == 0) return 0;
   auto& fils = parent.NumerosFils;
-  if (indice < 0 || indice > static_cast<int32_t>(fils.size())) fils.push_back(numero);
-  else fils.insert(fils.begin() + indice, numero);
+  if (indice < 0 || indice > static_cast<int32_t>(fils.size()))
+    fils.push_back(numero);
+  else
+    fils.insert(fils.begin() + indice, numero);
   EcrireParent(pere, parent);
   Rafraichir(kRafraichirOrdre | kRafraichirVisibilite);
   return numero;
@@ -363,8 +367,7 @@ void TTableAffTreeList::Rafraichir(int32_t parties) {
       ++rang;
       if (ordre) {
         FNiveauMax = std::max(FNiveauMax, etape.Niveau);
-        FNombreImagesGaucheMax =
-            std::max(FNombreImagesGaucheMax, static_cast<int32_t>(noeud->LeftImageIndex.size()));
+        FNombreImagesGaucheMax = std::max(FNombreImagesGaucheMax, static_cast<int32_t>(noeud->LeftImageIndex.size()));
       }
       const bool filsVisibles = noeud->Visible && noeud->EstDeploye;
       for (auto it = noeud->NumerosFils.rbegin(); it != noeud->NumerosFils.rend(); ++it)
@@ -557,8 +560,10 @@ bool TTableAffTreeList::DeplacerNoeud(Cardinal numero, Cardinal cible, TypeDropK
   TypeTreeNode parent = LireNoeud(pere);
   auto& fils = parent.NumerosFils;
   if (genre == TypeDropKind::dkInside) {
-    if (parent.IndexDropIn == TypeIndexDropIn::idiInsertFirst) fils.insert(fils.begin(), numero);
-    else fils.push_back(numero);
+    if (parent.IndexDropIn == TypeIndexDropIn::idiInsertFirst)
+      fils.insert(fils.begin(), numero);
+    else
+      fils.push_back(numero);
     parent.EstDeploye = true;
   } else {
     auto it = std::find(fils.begin(), fils.end(), cible);
@@ -596,8 +601,7 @@ void TTableAffTreeList::CascaderActivation(Cardinal numero, bool checked) {
     std::vector<Cardinal> suivant;
     for (const Cardinal p : niveau) {
       const TypeTreeNode parent = LireNoeud(p);
-      const bool actif =
-          parent.Enabled && checked && (parent.CheckType == TypeNodeCheck::ncNone || parent.Checked);
+      const bool actif = parent.Enabled && checked && (parent.CheckType == TypeNodeCheck::ncNone || parent.Checked);
       for (const Cardinal f : parent.NumerosFils) {
         TypeTreeNode fils{};
         if (!vus.insert(f).second || !TryGetNoeud(f, fils)) continue;

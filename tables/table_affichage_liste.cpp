@@ -112,8 +112,7 @@ TXiTableAffListe_::~TXiTableAffListe_() {
 }
 
 void TXiTableAffListe_::Configurer(const QString& champPere, const QString& champDeployable,
-                                   const QString& champDeploye, const QString& champTri,
-                                   const QString& champVisible) {
+                                   const QString& champDeploye, const QString& champTri, const QString& champVisible) {
   TInfosChamps* champs = InfosChamps();
   const auto lier = [champs](const QString& nom, const TInfosType* type) -> const TInfoChamp* {
     if (nom.isEmpty()) return nullptr;
@@ -133,8 +132,8 @@ void TXiTableAffListe_::Configurer(const QString& champPere, const QString& cham
   // "!Champ" admits the rows whose Boolean field is False.
   const QString nomFiltre = champVisible.startsWith(u'!') ? champVisible.mid(1) : champVisible;
   const bool filtre = lier(nomFiltre, InfosTypeDe<bool>()) != nullptr;
-  FInterfaceur->SetIndexTri(
-      TIndexComparaison_::CreateSurChamps(this, {champTri}, false, filtre ? champVisible : QString(), FabriqueOrdreTri()));
+  FInterfaceur->SetIndexTri(TIndexComparaison_::CreateSurChamps(this, {champTri}, false,
+                                                                filtre ? champVisible : QString(), FabriqueOrdreTri()));
   const auto comparer = [this](const void* a, const void* b) { return ComparerPourTri(a, b); };
   FChampTriPlat = CreerChampTri(this, tri, comparer);
   FChampTriArbre = FInfoChampPere ? CreerChampTriAvecParente(this, tri, FInfoChampPere, comparer) : nullptr;

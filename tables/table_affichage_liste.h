@@ -267,9 +267,7 @@ class TXiTableAffListe : public TAccesTableAff<T, TXiTableAffListe_> {
 
   // The sort order of the lines as a typed order; nil when the order set is
   // not one (SetIndexTri of an untyped order) or before any.
-  TIndexComparaison<T>* ComparaisonCourante() const {
-    return dynamic_cast<TIndexComparaison<T>*>(this->GetIndexTri());
-  }
+  TIndexComparaison<T>* ComparaisonCourante() const { return dynamic_cast<TIndexComparaison<T>*>(this->GetIndexTri()); }
   // A calculator of the Boolean field of that name, propagated from parents
   // through the Cardinal parent field, each value computed by calcul.
   IPtr<IMajChampBool> CreerCalculChampBoolAvecParente(const QString& nomChamp, const QString& nomChampParent,

@@ -79,8 +79,8 @@ class TIndexComparaison : public TIndexComparaison_ {
   static TIndexComparaison_* Fabriquer(TCustomXi* xi, std::vector<const TInfoChamp*> champs,
                                        TComparateurContenu_ comparateur, TObject* objetComparateur,
                                        TProcModeIndex_ mode, TObject* objetMode) {
-    return Creer<TIndexComparaison<T>>(xi, std::move(champs), std::move(comparateur), objetComparateur,
-                                       std::move(mode), objetMode);
+    return Creer<TIndexComparaison<T>>(xi, std::move(champs), std::move(comparateur), objetComparateur, std::move(mode),
+                                       objetMode);
   }
 };
 
@@ -148,10 +148,9 @@ class TXi : public TCustomXi {
       return c(*static_cast<const T*>(a), *static_cast<const T*>(b), niveau);
     };
     TProcModeIndex_ modeAdapte = TAuxDeclIndex::ProcDeclarationUnicite(unique);
-    if (mode)
-      modeAdapte = [m = std::move(mode)](const void* contenu) { return m(*static_cast<const T*>(contenu)); };
-    return static_cast<TIndexComparaison<T>*>(TIndexComparaison<T>::Fabriquer(
-        this, {}, std::move(adapte), nullptr, std::move(modeAdapte), nullptr));
+    if (mode) modeAdapte = [m = std::move(mode)](const void* contenu) { return m(*static_cast<const T*>(contenu)); };
+    return static_cast<TIndexComparaison<T>*>(
+        TIndexComparaison<T>::Fabriquer(this, {}, std::move(adapte), nullptr, std::move(modeAdapte), nullptr));
   }
   // An order on field names ("Nom", "!Rang", "Nom^"), holding only the rows
   // whose Boolean field champBool is True ("!Champ": False) when one is named.

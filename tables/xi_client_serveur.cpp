@@ -220,9 +220,8 @@ bool TXiClientServeur_::SupprimerArticlesControles(std::span<const Cardinal> num
 }
 
 bool TXiClientServeur_::EstReference(Cardinal numero) {
-  return std::any_of(FReferencesEntrantes.begin(), FReferencesEntrantes.end(), [&](TReferencement* r) {
-    return !r->ListeNumerosReferencant(this, numero, true).IsEmpty();
-  });
+  return std::any_of(FReferencesEntrantes.begin(), FReferencesEntrantes.end(),
+                     [&](TReferencement* r) { return !r->ListeNumerosReferencant(this, numero, true).IsEmpty(); });
 }
 
 int32_t TXiClientServeur_::NombreReferences(Cardinal numero) {

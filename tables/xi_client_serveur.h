@@ -98,7 +98,7 @@ class TReferencement : public TObject {
   // article numeroArticle of tableDest; an article referring to itself is
   // left out when asked.
   virtual TypeListe<Cardinal> ListeNumerosReferencant(TXiClientServeur_* tableDest, Cardinal numeroArticle,
-                                                       bool ignorerAutoreference) = 0;
+                                                      bool ignorerAutoreference) = 0;
 
   // The reference's text form (its class name here).
   virtual QString ToString() const { return ClassName(); }

@@ -18,8 +18,7 @@ namespace orvane::test {
 template <class I>
 class TAbonneEssai : public TObjetInterfacable, public I {
  public:
-  TAbonneEssai(QString nom, QStringList* journal)
-      : TObjetInterfacable(true), nom_(std::move(nom)), journal_(journal) {}
+  TAbonneEssai(QString nom, QStringList* journal) : TObjetInterfacable(true), nom_(std::move(nom)), journal_(journal) {}
   void Signaler(int32_t Valeur) override {
     journal_->append(nom_ + u':' + QString::number(Valeur));
     if (action) action(Valeur);

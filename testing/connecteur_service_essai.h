@@ -67,9 +67,7 @@ class TConnecteurServiceEssai : public TObjetInterfacable, public IConnecteurSer
   void DemanderDiffusionParametre(TCanal canal, IInterface* parametre) override {
     diffusions.emplace_back(canal, IPtr<IInterface>(parametre));
   }
-  void DemanderFermetureCanal(TCanal canal, const QString& raison) override {
-    fermetures.push_back({canal, raison});
-  }
+  void DemanderFermetureCanal(TCanal canal, const QString& raison) override { fermetures.push_back({canal, raison}); }
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {

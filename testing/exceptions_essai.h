@@ -45,8 +45,7 @@ template <class E, class F>
 void AttendreErreur(F&& action, const QString& texte, const std::string& contexte = {}) {
   try {
     action();
-    ADD_FAILURE() << contexte << (contexte.empty() ? "" : " : ") << "aucune erreur, attendue : "
-                  << texte.toStdString();
+    ADD_FAILURE() << contexte << (contexte.empty() ? "" : " : ") << "aucune erreur, attendue : " << texte.toStdString();
   } catch (const Exception& e) {
     EXPECT_TRUE(dynamic_cast<const E*>(&e)) << contexte << " : exception de classe " << e.ClassName();
     EXPECT_EQ(e.Message(), texte) << contexte;

@@ -22,9 +22,10 @@ inline QString TexteJournal(int32_t k, int32_t n, bool suivant) {
   QString texte = u"<ROOT><JOURNALPRECEDENT>false</JOURNALPRECEDENT><JOURNALSUIVANT>"_qs +
                   (suivant ? u"true"_qs : u"false"_qs) + u"</JOURNALSUIVANT><EVENTS>"_qs;
   for (int32_t i = 0; i < n; ++i) {
-    texte += u"<EVENT><CATEGORIE>HIST</CATEGORIE><STATUT>0</STATUT><MESSAGE>%1.%2</MESSAGE>"
-             u"<DATE>2024-03-05T08:05:00.000+01:00</DATE></EVENT>"_qs.arg(k)
-                 .arg(i);
+    texte +=
+        u"<EVENT><CATEGORIE>HIST</CATEGORIE><STATUT>0</STATUT><MESSAGE>%1.%2</MESSAGE>"
+        u"<DATE>2024-03-05T08:05:00.000+01:00</DATE></EVENT>"_qs.arg(k)
+            .arg(i);
   }
   return texte + u"</EVENTS></ROOT>"_qs;
 }
@@ -62,7 +63,7 @@ class TSourceEssai : public TObjetInterfacable, public ISourceJournalEvenements 
   std::vector<Journal> journaux;
   QString extraction;
   bool leve = false;
-  int32_t leveAPartirDe = -1;  // journals from that number on raise
+  int32_t leveAPartirDe = -1;     // journals from that number on raise
   std::vector<int32_t> demandes;  // journal numbers asked, -1 for an extraction
   QStringList categories;
   TypeTableauChampsDescripteur descripteur;

@@ -47,8 +47,7 @@ class TJournalOperationsEssai : public TObjetInterfacable, public IAdminJournalE
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IAdminJournalEvenement>(this, iid, objet) ||
-           TObjetInterfacable::GetInterface(iid, objet);
+    return RepondreInterfaces<IAdminJournalEvenement>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
   }
 };
 

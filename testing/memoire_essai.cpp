@@ -29,8 +29,8 @@ std::atomic<int64_t> g_pic{0};
 
 #ifdef OV_MEMOIRE_COMPTEE
 void SurAllocation(const volatile void* /*adresse*/, size_t taille) {
-  const int64_t courant = g_courant.fetch_add(static_cast<int64_t>(taille), std::memory_order_relaxed) +
-                          static_cast<int64_t>(taille);
+  const int64_t courant =
+      g_courant.fetch_add(static_cast<int64_t>(taille), std::memory_order_relaxed) + static_cast<int64_t>(taille);
   int64_t pic = g_pic.load(std::memory_order_relaxed);
   while (courant > pic && !g_pic.compare_exchange_weak(pic, courant, std::memory_order_relaxed)) {
   }

@@ -69,8 +69,8 @@ class TModelePublicationEssai {
     FIdentite = Creer<TInformationApplication>(TexteProduitOrvane(POV_VELMO), POV_VELMO, GAI_AdminServeurDonnees,
                                                InfosVersionExecutable(), win64, FRANCE, SEN_Aucune);
     FFabrique = Creer<TInstanciateurGestionServeurAdministreServeurVelmo>(
-        nullptr, FAttente.get(), ConstruireDocumentInformation(FIdentite.get()), nullptr, nullptr,
-        FTraitements.get(), FIdentite.get(), nullptr);
+        nullptr, FAttente.get(), ConstruireDocumentInformation(FIdentite.get()), nullptr, nullptr, FTraitements.get(),
+        FIdentite.get(), nullptr);
   }
   ~TModelePublicationEssai() {
     FModele = nullptr;
@@ -97,7 +97,8 @@ class TModelePublicationEssai {
                           {u"alea"_qs, u"568974b0767ec539"_qs},
                           {u"empreinte"_qs, u"45CFCAE1CD2F32ABC20CCF0E5C0A17CAAF78B1A41B07DB9BEA6E6A2AC1127920"_qs},
                           {u"identifiant"_qs, 1}}}}}}};
-    for (auto membre = membres.begin(); membre != membres.end(); ++membre) scenario.insert(membre.key(), membre.value());
+    for (auto membre = membres.begin(); membre != membres.end(); ++membre)
+      scenario.insert(membre.key(), membre.value());
     QStringList arguments{u"--port"_qs, u"0"_qs};
     // The program takes the test's pipe folder, also when it runs as root.
     if (!Tube.isEmpty())
@@ -112,7 +113,8 @@ class TModelePublicationEssai {
       if (Local) point = Creer<TPointDAttacheLocalEssai>(point.get());
     }
     FModele = FFabrique->Instancier(point.get(), QString());
-    if (!AttendreCondition(FAttente.get(), [&] { return FModele->EstConnecte(); }, 10000)) {
+    if (!AttendreCondition(
+            FAttente.get(), [&] { return FModele->EstConnecte(); }, 10000)) {
       erreur = u"Pas de connexion : "_qs + FModele->DerniereErreur();
       return false;
     }

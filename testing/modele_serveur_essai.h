@@ -66,7 +66,8 @@ class TInstanciateurModeleEssai : public TObjetInterfacable, public IInstanciate
   TInstanciateurModeleEssai(IGestionTraitementDiffere* traitements, IInformationApplication* console,
                             QStringList* journal)
       : TObjetInterfacable(true), FTraitements(traitements), FConsole(console), FJournal(journal) {}
-  IPtr<TGestionServeurAdministreSignale> Instancier(IInstanciateurPointDAttache* fabrique, const QString& guid) override {
+  IPtr<TGestionServeurAdministreSignale> Instancier(IInstanciateurPointDAttache* fabrique,
+                                                    const QString& guid) override {
     Fabriques.emplace_back(fabrique);
     TGestionServeurAdministreSignale::TypeParametresSignale p;
     p.Traitements = FTraitements;

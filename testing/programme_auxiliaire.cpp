@@ -60,8 +60,7 @@ void Dormir(int64_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(
 
 int Service(const std::vector<std::string>& a) {
   const int evenement = plateforme::CreerEvenement(false);
-  if (!TSingletonServiceNTOrvane::Demarrer([evenement] { plateforme::SignalerEvenement(evenement); }, 10'000))
-    return 2;
+  if (!TSingletonServiceNTOrvane::Demarrer([evenement] { plateforme::SignalerEvenement(evenement); }, 10'000)) return 2;
   TSingletonServiceNTOrvane::SignalerEtat(plateforme::kServiceDemarre);
   plateforme::AttendreEvenement(evenement, false, 60'000);
   if (a.size() > 2 && a[2] == "lent") {
@@ -91,8 +90,8 @@ int main(int argc, char** argv) {
   if (a.empty()) return 64;
   const std::string& mode = a[0];
   if (mode == "-parametres" && a.size() > 2) {
-    IPtr<IPersistanceParametresApplicatif> p = Creer<TPersistanceParametresApplicatif>(
-        QString::fromStdString(a[1]), nullptr, u"9.9"_qs);
+    IPtr<IPersistanceParametresApplicatif> p =
+        Creer<TPersistanceParametresApplicatif>(QString::fromStdString(a[1]), nullptr, u"9.9"_qs);
     p->Section(QString::fromStdString(a[2]), 1, false);
     return p->Sauver() ? 0 : 1;
   }

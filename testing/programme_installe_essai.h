@@ -83,9 +83,9 @@ inline constexpr uint32_t kCompteJetable = 65534;
 inline void LancerSousCompteJetable(QProcess& processus, const QString& programme, const QStringList& arguments) {
   const QString compte = QString::number(kCompteJetable);
   processus.setProgram(u"setpriv"_qs);
-  processus.setArguments(QStringList{u"--reuid="_qs + compte, u"--regid="_qs + compte, u"--clear-groups"_qs,
-                                     u"--"_qs, programme} +
-                         arguments);
+  processus.setArguments(
+      QStringList{u"--reuid="_qs + compte, u"--regid="_qs + compte, u"--clear-groups"_qs, u"--"_qs, programme} +
+      arguments);
 }
 
 // Opens the folder and everything below it to every account, so that the

@@ -18,7 +18,8 @@ namespace orvane::test {
 
 class TProxyServiceLocalEssai : public TProxyServiceInvocable {
  public:
-  TProxyServiceLocalEssai(const TGUID& guidService, IInterface* service) : TProxyServiceInvocable(guidService, -1, false) {
+  TProxyServiceLocalEssai(const TGUID& guidService, IInterface* service)
+      : TProxyServiceInvocable(guidService, -1, false) {
     SetObjetService(service);
   }
 

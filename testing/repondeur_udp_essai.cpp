@@ -63,23 +63,19 @@ void TRepondeurUDPEssai::Lire() {
 
     QByteArray reponse;
     switch (FMode) {
-      case Mode::Muet:
-        continue;
-      case Mode::Description:
-        reponse = Reponse(FHote.Serialiser());
-        break;
-      case Mode::SommeFausse:
-        reponse = Reponse(FHote.Serialiser(), true);
-        break;
+      case Mode::Muet: continue;
+      case Mode::Description: reponse = Reponse(FHote.Serialiser()); break;
+      case Mode::SommeFausse: reponse = Reponse(FHote.Serialiser(), true); break;
       case Mode::SansNomPlanning:
-        reponse = Reponse(FHote.Serialiser().replace("<NomPlanning>" + FHote.FNomPlanning.toUtf8() + "</NomPlanning>", ""));
+        reponse =
+            Reponse(FHote.Serialiser().replace("<NomPlanning>" + FHote.FNomPlanning.toUtf8() + "</NomPlanning>", ""));
         break;
       case Mode::Surdimensionne: {
         // UDP over IPv4 carries at most 65507 bytes: a valid answer that long.
         TEnvoiHostServeur gros = FHote;
-        gros.FNomFichier = QString(65507 - 12 - static_cast<int>(FHote.Serialiser().size()) +
-                                       static_cast<int>(FHote.FNomFichier.size()),
-                                   u'x');
+        gros.FNomFichier = QString(
+            65507 - 12 - static_cast<int>(FHote.Serialiser().size()) + static_cast<int>(FHote.FNomFichier.size()),
+            u'x');
         reponse = Reponse(gros.Serialiser());
         break;
       }

@@ -176,7 +176,6 @@ class TServicePublicationEssai : public TObjetInterfacable, public IServiceASPub
   void Refuser(std::deque<std::unique_ptr<EExceptionSerialisable>>& refus, QJsonObject& appel);
 };
 
-
 // What a base-file service tells of its base: GetInfosAProposBase's
 // answers and GetDonneesQuantitativesBaseKel's counts.
 struct TAProposBaseEssai {
@@ -256,11 +255,12 @@ class TServiceFichierBaseEssai : public TObjetInterfacable,
   void Reserve5() override { Reserve1(); }
   QString NomCompletBaseEnMemoire() override;
   void ChangerBaseServeurEnService(const QString& ANomFichierCompletACharger,
-                                  const QString& ANomFichierSeulOuCompletAEnregistrerSous,
-                                  TypesActionAFaireAvant AFaireAvant) override;
+                                   const QString& ANomFichierSeulOuCompletAEnregistrerSous,
+                                   TypesActionAFaireAvant AFaireAvant) override;
   void Reserve2Serveur() override { Reserve1(); }
-  void CreerEtChargerBaseVideServeurEnService(const QString& ANomFichierSeulOuCompletAEnregistrerSous,
-                                              const TypeParametresGrilleNouvelleBase& AParametresGrilleNouvelleBase) override;
+  void CreerEtChargerBaseVideServeurEnService(
+      const QString& ANomFichierSeulOuCompletAEnregistrerSous,
+      const TypeParametresGrilleNouvelleBase& AParametresGrilleNouvelleBase) override;
   void Reserve4Serveur() override { Reserve1(); }
   TypeFichiersAnnexesArchives FichiersAnnexesArchivesPertinentsBaseEnMemoire(
       TypeFichiersAnnexesArchives AFichiersAnnexesArchive) override;
@@ -307,7 +307,8 @@ class TServiceFichierBaseEssai : public TObjetInterfacable,
 // The code of the exception that GenererException raises.
 inline constexpr int32_t kCodeExceptionAdministrationEssai = 7124;
 
-class TServiceAdministrationApplicatifEssai : public TObjetInterfacable, public IServiceAdministrationApplicatifServeur {
+class TServiceAdministrationApplicatifEssai : public TObjetInterfacable,
+                                              public IServiceAdministrationApplicatifServeur {
  public:
   TServiceAdministrationApplicatifEssai() : TObjetInterfacable(true) {}
 
@@ -421,10 +422,9 @@ inline TGUID SessionUtilisateurConnecteEssai(uint32_t n) {
 // bases in turn otherwise.
 inline TAffUtilisateurConnecteDynArray UtilisateursConnectesGeneresEssai(int32_t n, double maintenant,
                                                                          const QString& base = {}) {
-  static constexpr TypeStatutConnexion kStatuts[] = {TypeStatutConnexion::AutoriseModif,
-                                                     TypeStatutConnexion::AutoriseConsult,
-                                                     TypeStatutConnexion::AutoriseModifRestreinte,
-                                                     TypeStatutConnexion::NonAutorise};
+  static constexpr TypeStatutConnexion kStatuts[] = {
+      TypeStatutConnexion::AutoriseModif, TypeStatutConnexion::AutoriseConsult,
+      TypeStatutConnexion::AutoriseModifRestreinte, TypeStatutConnexion::NonAutorise};
   TAffUtilisateurConnecteDynArray lignes(static_cast<size_t>(std::max(n, 0)));
   TGUID relais;
   for (int32_t i = 0; i < n; ++i) {
@@ -592,14 +592,10 @@ class TServiceAdministrationDistanceEssai : public TObjetInterfacable, public IS
 // A record of the backup and archiving service as one JSON object (the
 // lines of "fichier_appels").
 inline QJsonObject JsonParametresArchivageEssai(const TypeParametresArchivage& p) {
-  return {{u"actif"_qs, p.ArchivageActif},
-          {u"heure"_qs, p.HeureArchivage},
-          {u"nombre"_qs, p.NombreArchivesMax},
-          {u"repertoire"_qs, p.RepertoireArchivage},
-          {u"prochain"_qs, p.DateProchainArchivage},
-          {u"photos"_qs, p.AvecPhoto},
-          {u"documents_joints"_qs, p.AvecDocJoint},
-          {u"lettres"_qs, p.AvecLettreEnvoyee}};
+  return {{u"actif"_qs, p.ArchivageActif},           {u"heure"_qs, p.HeureArchivage},
+          {u"nombre"_qs, p.NombreArchivesMax},       {u"repertoire"_qs, p.RepertoireArchivage},
+          {u"prochain"_qs, p.DateProchainArchivage}, {u"photos"_qs, p.AvecPhoto},
+          {u"documents_joints"_qs, p.AvecDocJoint},  {u"lettres"_qs, p.AvecLettreEnvoyee}};
 }
 inline QJsonObject JsonParametresSauvegardeEssai(const TypeParametresSauvegarde& p) {
   return {{u"active"_qs, p.SauvegardeActive},
@@ -656,7 +652,8 @@ class TServiceArchivageSauvegardeEssai : public TObjetInterfacable, public IServ
     sauvegarde = sauvegardeDefaut;
   }
   void ModifierParametresArchivage(const TypeParametresArchivage& AParametres) override {
-    Noter({{u"methode"_qs, u"ModifierParametresArchivage"_qs}, {u"parametres"_qs, JsonParametresArchivageEssai(AParametres)}});
+    Noter({{u"methode"_qs, u"ModifierParametresArchivage"_qs},
+           {u"parametres"_qs, JsonParametresArchivageEssai(AParametres)}});
     archivage = AParametres;
   }
   void ModifierParametresSauvegarde(const TypeParametresSauvegarde& AParametres) override {

@@ -80,12 +80,9 @@ class TTableTriEssai : public TTableAffichageEssai {
   }
   int32_t ComparerContenus(const TLigneListeEssai& a, const TLigneListeEssai& b) override {
     switch (FCle) {
-      case Cle::Valeur:
-        return FSens * (a.Valeur < b.Valeur ? -1 : a.Valeur > b.Valeur ? 1 : 0);
-      case Cle::Nom:
-        return FSens * QString::compare(a.Nom, b.Nom);
-      case Cle::Rang:
-        break;
+      case Cle::Valeur: return FSens * (a.Valeur < b.Valeur ? -1 : a.Valeur > b.Valeur ? 1 : 0);
+      case Cle::Nom: return FSens * QString::compare(a.Nom, b.Nom);
+      case Cle::Rang: break;
     }
     return a.Rang - b.Rang;
   }

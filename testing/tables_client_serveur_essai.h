@@ -109,7 +109,7 @@ class TReferencementEssai : public TReferencement {
   void ReagirModification(Cardinal) override {}
   void ReagirTable() override { ++reactions; }
   TypeListe<Cardinal> ListeNumerosReferencant(TXiClientServeur_* tableDest, Cardinal numeroArticle,
-                                               bool ignorerAutoreference) override {
+                                              bool ignorerAutoreference) override {
     TypeListe<Cardinal> liste;
     if (tableDest != TableReferencee()) return liste;
     for (const Cardinal n : FOwner->NumerosArticles()) {
@@ -181,9 +181,7 @@ class TNetXiEssai : public TNetXi {
     return verifierEcriture ? verifierEcriture(l) : nullptr;
   }
   void PersisterCreation(Cardinal numero) override { journal.push_back("creation " + std::to_string(numero)); }
-  void PersisterModification(Cardinal numero) override {
-    journal.push_back("modification " + std::to_string(numero));
-  }
+  void PersisterModification(Cardinal numero) override { journal.push_back("modification " + std::to_string(numero)); }
   void PersisterSuppression(std::span<const Cardinal> numeros) override {
     std::string s = "suppression";
     for (const Cardinal n : numeros) s += " " + std::to_string(n);
@@ -239,8 +237,8 @@ class TChiffreurBaseEssai : public TObjetInterfacable, public IChiffreurBase, pu
   }
   void DechiffrerSuite(QByteArrayView chiffres, std::span<const qsizetype> longueurs, TypeSensibiliteDonnees,
                        QByteArray& clairs, std::vector<qsizetype>& longueursClaires) override {
-    static_cast<TChiffreurSymetriqueCng*>(aes_.get())->TenterDechiffrerSuite(chiffres, longueurs, clairs,
-                                                                             longueursClaires);
+    static_cast<TChiffreurSymetriqueCng*>(aes_.get())
+        ->TenterDechiffrerSuite(chiffres, longueurs, clairs, longueursClaires);
   }
 
   bool parSuite = true;

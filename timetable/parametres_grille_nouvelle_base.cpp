@@ -11,15 +11,12 @@ TypeDefautsGrilleSelonPays DefautsGrilleSelonPays(TypePaysDistribution pays, Typ
         d.PlacesParSequenceDef = 12;
       }
       break;
-    case ITALIE:
-      d.PlacesParSequenceDef = 1;
-      break;
+    case ITALIE: d.PlacesParSequenceDef = 1; break;
     case ALLEMAGNE:
       d.PlacesParSequenceDef = 4;
       d.SequencesParJourDef = 8;
       break;
-    default:
-      break;
+    default: break;
   }
   return d;
 }
@@ -33,7 +30,8 @@ void InitSelonPays(TypeParametresGrilleNouvelleBase& parametres, TypePaysDistrib
   parametres.PremierJourSemaine = 2;
   const bool primaire = produit == POV_BRELCAMPRIM;
   const uint32_t jours = primaire ? 5 : 6;
-  parametres.GrillesVelmoEnCycle = d.TravailEnCyclePossible ? TypeModeGrillesVelmo::TMG_CycleSansFeries : TypeModeGrillesVelmo::TMG_CycleHebdomadaire;
+  parametres.GrillesVelmoEnCycle = d.TravailEnCyclePossible ? TypeModeGrillesVelmo::TMG_CycleSansFeries
+                                                            : TypeModeGrillesVelmo::TMG_CycleHebdomadaire;
   parametres.NbJoursOuvresParcycle = jours;
   parametres.SeuilFeriesAMasquer = 1;
   for (uint32_t i = 0; i < jours; ++i) parametres.JoursOuvres.Jours[i] = !(primaire && i == 2);

@@ -4,8 +4,7 @@
 
 namespace orvane {
 
-TClientBasNiveauSvcMajGraphique::TClientBasNiveauSvcMajGraphique(IInformationApplication* identite,
-                                                                 IAttente* attente,
+TClientBasNiveauSvcMajGraphique::TClientBasNiveauSvcMajGraphique(IInformationApplication* identite, IAttente* attente,
                                                                  IPersistanceParametresApplicatif* parametresPartages,
                                                                  ISessionsClientsHttp* http)
     : TObjetInterfacable(true),
@@ -32,8 +31,7 @@ void TClientSvcMajGraphiqueSecondaire::DemanderMiseAJour(const TypeVersion& vers
 }
 
 bool TClientSvcMajGraphiqueSecondaire::GetInterface(const TGUID& iid, void** objet) {
-  return RepondreInterfaces<IClientSvcMajSecondaire>(this, iid, objet) ||
-         TObjetInterfacable::GetInterface(iid, objet);
+  return RepondreInterfaces<IClientSvcMajSecondaire>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
 void InstallerCreationClientSvcMaj(TypeCreationsServicesConsole& creations) {

@@ -19,7 +19,7 @@ OV_TEXTE_RESSOURCE(SExceptionActualisationIgnoree, "Exception %s ignorée pendan
 std::atomic<TTestListeDerouleeOuverte> g_testListeDeroulee{nullptr};
 
 std::vector<IPtr<IActualisable>>& Liste(std::vector<IPtr<IActualisable>>& periodiques,
-                                       std::vector<IPtr<IActualisable>>& simples, bool periodique) {
+                                        std::vector<IPtr<IActualisable>>& simples, bool periodique) {
   return periodique ? periodiques : simples;
 }
 
@@ -109,8 +109,7 @@ void TServiceOrvaneActualisation::Liberer() {
   TObjetInterfacable::Liberer();
 }
 
-TTestListeDerouleeOuverte TServiceOrvaneActualisation::DefinirTestListeDerouleeOuverte(
-    TTestListeDerouleeOuverte test) {
+TTestListeDerouleeOuverte TServiceOrvaneActualisation::DefinirTestListeDerouleeOuverte(TTestListeDerouleeOuverte test) {
   return g_testListeDeroulee.exchange(test);
 }
 

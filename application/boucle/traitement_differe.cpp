@@ -72,12 +72,9 @@ bool TTraitementDiffereCallback::Executer() {
   }
 }
 
-TTraitementDiffereMenu::TTraitementDiffereMenu(IItemMenu* item, QObject* emetteur)
-    : FItem(item), FEmetteur(emetteur) {}
+TTraitementDiffereMenu::TTraitementDiffereMenu(IItemMenu* item, QObject* emetteur) : FItem(item), FEmetteur(emetteur) {}
 
-bool TTraitementDiffereMenu::CiblePartie() const {
-  return !FItem || !FItem->AGestionnaireClic() || FEmetteur.Partie();
-}
+bool TTraitementDiffereMenu::CiblePartie() const { return !FItem || !FItem->AGestionnaireClic() || FEmetteur.Partie(); }
 
 bool TTraitementDiffereMenu::Executer() {
   if (CiblePartie()) return false;

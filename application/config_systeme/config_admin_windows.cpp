@@ -111,7 +111,8 @@ void TConfigAdminWindows::AppliquerDroitsDossier() {
   QDir().mkpath(dossier);
   const int32_t code = FDonnerDroits(dossier);
   if (code != 0)
-    throw Exception(Format(SEchecModificationDroitsDossier, {dossier, static_cast<uint32_t>(code), TexteSysteme(code)}));
+    throw Exception(
+        Format(SEchecModificationDroitsDossier, {dossier, static_cast<uint32_t>(code), TexteSysteme(code)}));
   DiffererMessage(Format(SDroitsDossierModifies, {dossier}), kMessageSimple);
 }
 
@@ -191,9 +192,7 @@ int32_t TConfigAdminWindows::Informer(const QString& texte) {
   return AfficherInformation(texte, FParametres.Titre, 0, FDictionnaire);
 }
 
-int32_t TConfigAdminWindows::Annoncer(const QString& texte) {
-  return AfficherMessage(texte, 0, FDictionnaire);
-}
+int32_t TConfigAdminWindows::Annoncer(const QString& texte) { return AfficherMessage(texte, 0, FDictionnaire); }
 
 int32_t TConfigAdminWindows::Demander(const QString& texte) {
   return DemanderConfirmation(texte, FParametres.Titre, 0, FDictionnaire);
@@ -238,9 +237,10 @@ void TConfigAdminWindows::SupprimerApresConfirmation(const QString& question, co
 void TConfigAdminWindows::SupprimerReservation(size_t index) {
   if (index >= FReservations.size()) return;
   const TypeReservationUrl reservation = FReservations[index];
-  SupprimerApresConfirmation(Format(SConfirmerSuppressionReservation, {reservation.PrefixeUrl}),
-                             [&] { FAdminConfigHttp->SupprimerReservation(reservation); },
-                             Format(SReservationSupprimee, {reservation.PrefixeUrl}));
+  SupprimerApresConfirmation(
+      Format(SConfirmerSuppressionReservation, {reservation.PrefixeUrl}),
+      [&] { FAdminConfigHttp->SupprimerReservation(reservation); },
+      Format(SReservationSupprimee, {reservation.PrefixeUrl}));
 }
 
 QString TConfigAdminWindows::SddlPourEditeur(const QString& sddl) {
@@ -285,8 +285,7 @@ void TConfigAdminWindows::ModifierDroitsReservation(size_t index, const TEditerS
 
 void TConfigAdminWindows::CreerLiaisons(const TypeDemandeLiaisons& demande, const TChoisirCertificat& choisir) {
   try {
-    if (demande.Port < 0 || demande.Port > 0xFFFF)
-      throw Exception(Format(SPortInvalideNumero, {demande.Port}));
+    if (demande.Port < 0 || demande.Port > 0xFFFF) throw Exception(Format(SPortInvalideNumero, {demande.Port}));
     const auto port = static_cast<uint16_t>(demande.Port);
     QString hote;
     if (demande.ParHote) {
@@ -362,9 +361,10 @@ IPtr<ICertificat> TConfigAdminWindows::CertificatLiaison(size_t index) {
 void TConfigAdminWindows::SupprimerLiaison(size_t index) {
   if (index >= FLiaisons.size()) return;
   const TypeLiaisonCertificat liaison = FLiaisons[index];
-  SupprimerApresConfirmation(Format(SConfirmerSuppressionLiaison, {liaison.ObjetCertificat}),
-                             [&] { FAdminConfigHttp->SupprimerLiaisonCertificat(liaison); },
-                             Format(SLiaisonSupprimee, {liaison.ObjetCertificat}));
+  SupprimerApresConfirmation(
+      Format(SConfirmerSuppressionLiaison, {liaison.ObjetCertificat}),
+      [&] { FAdminConfigHttp->SupprimerLiaisonCertificat(liaison); },
+      Format(SLiaisonSupprimee, {liaison.ObjetCertificat}));
 }
 
 QString TConfigAdminWindows::TexteGlisserReservation(size_t index) const {

@@ -68,7 +68,8 @@ OV_TEXTE_RESSOURCE(SLiaisonCreee, "Liaison créée avec succès");
 OV_TEXTE_RESSOURCE(SLiaisonsCreees, "Liaisons créées avec succès");
 OV_TEXTE_RESSOURCE(SCertificatIntrouvableDansMagasin,
                    "Certificat %0:s introuvable dans le magasin de certificats %1:s de l'ordinateur local");
-OV_TEXTE_RESSOURCE(SConfirmerSuppressionLiaison, "Confirmez-vous la suppression de cette liaison avec le certificat %s ?");
+OV_TEXTE_RESSOURCE(SConfirmerSuppressionLiaison,
+                   "Confirmez-vous la suppression de cette liaison avec le certificat %s ?");
 OV_TEXTE_RESSOURCE(SLiaisonSupprimee, "La liaison avec le certificat %s a été supprimée.");
 OV_TEXTE_RESSOURCE(SFermerMalgreTout, "Souhaitez-vous malgré tout fermer cette fenêtre ?");
 

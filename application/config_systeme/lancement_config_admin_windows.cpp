@@ -133,7 +133,8 @@ TypeParamConfigAdminWindows ParamGestionServiceWindows(TypeGenreActionServiceWin
 
 void GererServiceWindows(TypeGenreActionServiceWindows action, IParametresServicesNT* service,
                          const QString& nomApplication, bool silencieux, bool sansMessageReussite) {
-  LancerConfigAdminWindows(ParamGestionServiceWindows(action, service, nomApplication, silencieux, sansMessageReussite));
+  LancerConfigAdminWindows(
+      ParamGestionServiceWindows(action, service, nomApplication, silencieux, sansMessageReussite));
 }
 
 void CreerServiceWindows(IParametresServicesNT* service, const QString& nomApplication, bool silencieux,

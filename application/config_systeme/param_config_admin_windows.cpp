@@ -22,9 +22,13 @@ constexpr QChar kEchappement = u'\\';
 constexpr char16_t kEntete[] = u"CAW3";
 constexpr qsizetype kNombreChamps = 20;
 
-constexpr std::array<const char16_t*, 7> kNomsActions = {
-    u"GASW_Aucune",      u"GASW_Creation", u"GASW_CreationDemarrage", u"GASW_Suppression",
-    u"GASW_SuppressionServicesWindowsOrvane", u"GASW_Demarrage", u"GASW_Arret"};
+constexpr std::array<const char16_t*, 7> kNomsActions = {u"GASW_Aucune",
+                                                         u"GASW_Creation",
+                                                         u"GASW_CreationDemarrage",
+                                                         u"GASW_Suppression",
+                                                         u"GASW_SuppressionServicesWindowsOrvane",
+                                                         u"GASW_Demarrage",
+                                                         u"GASW_Arret"};
 
 QString TexteBooleen(bool b) { return b ? u"-1"_qs : u"0"_qs; }
 
@@ -60,9 +64,7 @@ bool ContientCaractereInterdit(const QString& texte) {
 }
 
 // Absolute, with no "." or ".." part, no doubled or trailing separator.
-bool CheminPropre(const QString& chemin) {
-  return chemin.startsWith(u'/') && QDir::cleanPath(chemin) == chemin;
-}
+bool CheminPropre(const QString& chemin) { return chemin.startsWith(u'/') && QDir::cleanPath(chemin) == chemin; }
 
 bool EstSous(const QString& chemin, const QString& racine) {
   const QString r = QDir::cleanPath(racine);
@@ -202,9 +204,9 @@ TypeContraintesParamConfigAdminWindows ContraintesParamConfigAdminWindows() {
 void ValiderParamConfigAdminWindows(const TypeParamConfigAdminWindows& p,
                                     const TypeContraintesParamConfigAdminWindows& contraintes) {
   const TypeParamGestionServiceWindows& s = p.ServiceWindows;
-  for (const QString* texte : {&p.Titre, &p.FiltreReservations, &p.HotePourLiaisonSni, &p.DossierConfig,
-                               &p.UrlAReserver, &s.NomApplication, &s.Identifiant, &s.Titre, &s.Description,
-                               &s.Executable, &s.CritereTitre})
+  for (const QString* texte :
+       {&p.Titre, &p.FiltreReservations, &p.HotePourLiaisonSni, &p.DossierConfig, &p.UrlAReserver, &s.NomApplication,
+        &s.Identifiant, &s.Titre, &s.Description, &s.Executable, &s.CritereTitre})
     if (ContientCaractereInterdit(*texte)) Refuser();
   // The servers' command lines group an argument between double quotes (the
   // server's key); they are taken apart without a shell, so only control
@@ -230,8 +232,8 @@ void ValiderParamConfigAdminWindows(const TypeParamConfigAdminWindows& p,
   if (!HoteAcceptable(p.HotePourLiaisonSni)) Refuser();
 }
 
-TypeParamConfigAdminWindows LireParamConfigAdminWindowsEleve(const QString& texte,
-                                                             const TypeContraintesParamConfigAdminWindows& contraintes) {
+TypeParamConfigAdminWindows LireParamConfigAdminWindowsEleve(
+    const QString& texte, const TypeContraintesParamConfigAdminWindows& contraintes) {
   if (texte.size() > kTailleMaxParamConfigAdminWindows) Refuser();
   TypeParamConfigAdminWindows p = DecoderParamConfigAdminWindows(texte);
   ValiderParamConfigAdminWindows(p, contraintes);

@@ -107,8 +107,7 @@ void TServicesConfigAdminWindows::Agir(bool (*etatVoulu)(uint32_t), uint32_t eta
   // Copies: every change reloads the list under them.
   const std::vector<TypeInfosServiceNT> services = Selectionnes(etatVoulu);
   if (services.empty()) return;
-  const QString question =
-      services.size() == 1 ? Format(question1, {services.front().Titre}) : questionN.Charger();
+  const QString question = services.size() == 1 ? Format(question1, {services.front().Titre}) : questionN.Charger();
   if (DemanderConfirmation(question, QString(), 0, FDictionnaire) != kResultatOui) return;
   for (const TypeInfosServiceNT& s : services)
     if (!ChangerEtatService(s, etat)) break;

@@ -118,8 +118,7 @@ class TServicesConfigAdminWindows {
   bool ChangerEtatServiceParIdentifiant(const QString& identifiant, uint32_t etat);
   // Carries out a service action of the configuration's parameters; unless
   // silent, tells a failure and (unless sansMessageReussite) a success.
-  bool ExecuterActionService(const TypeParamGestionServiceWindows& action, bool silencieux,
-                             bool sansMessageReussite);
+  bool ExecuterActionService(const TypeParamGestionServiceWindows& action, bool silencieux, bool sansMessageReussite);
 
  private:
   // The selected services in one of the states, copied, in list order.

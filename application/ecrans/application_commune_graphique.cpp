@@ -17,9 +17,9 @@ TVerificationDroitEcriture TApplicationCommuneGraphique::VerificationDroitEcritu
 void TApplicationCommuneGraphique::Initialiser() {
   ChargerPoliceOrvaFont();
   FParametresF11 = TypeParametresF11();
-  AjouterExtension(IPileGestionMessageSimple::IID,
-                   IPtr<IPileGestionMessageSimple>(
-                       Creer<TPileGestionMessageSimple>(CreerGestionMessageSimple().get())));
+  AjouterExtension(
+      IPileGestionMessageSimple::IID,
+      IPtr<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(CreerGestionMessageSimple().get())));
   TApplicationCommuneOrvane::Initialiser();
   InstallerFicheChoixLangue();
   FGestionSkin = CreerGestionSkin(GetExtension<IGestionGlobaleEvenements>()->Gestionnaire());

@@ -41,8 +41,8 @@ TFicheConfigAdminWindows::TFicheConfigAdminWindows(bool AAdministrateur,
                                                    TDictionnaireExtensions* ADictionnaire,
                                                    std::function<void()> ATerminer, QWidget* AParent)
     : QWidget(AParent, Qt::Window),
-      FFrame(Installer(this, new TFrameConfigAdminWindows(AAdministrateur, std::move(ADonnerDroits), ADictionnaire,
-                                                          this))),
+      FFrame(Installer(this,
+                       new TFrameConfigAdminWindows(AAdministrateur, std::move(ADonnerDroits), ADictionnaire, this))),
       FTerminer(std::move(ATerminer)) {
   resize(kLargeurFicheConfig, kHauteurFicheConfig);
   setMinimumSize(TailleMinimale());
@@ -60,8 +60,7 @@ TFicheConfigAdminWindows::TFicheConfigAdminWindows(bool AAdministrateur,
 
 TFicheConfigAdminWindows::~TFicheConfigAdminWindows() = default;
 
-bool TFicheConfigAdminWindows::AppliquerParametres(const TypeParamConfigAdminWindows& AParametres,
-                                                   IAttente* AAttente,
+bool TFicheConfigAdminWindows::AppliquerParametres(const TypeParamConfigAdminWindows& AParametres, IAttente* AAttente,
                                                    TConfigAdminWindows::TCopierConfigHttp ACopierConfigHttp) {
   setWindowTitle(AParametres.Titre);
   return FFrame->AppliquerParametres(AParametres, AAttente, std::move(ACopierConfigHttp));

@@ -74,9 +74,7 @@ std::vector<int> LignesSelectionnees(QTableWidget* liste) {
 
 }  // namespace
 
-QColor CouleurSysteme(int32_t couleur) {
-  return QColor(couleur & 0xFF, (couleur >> 8) & 0xFF, (couleur >> 16) & 0xFF);
-}
+QColor CouleurSysteme(int32_t couleur) { return QColor(couleur & 0xFF, (couleur >> 8) & 0xFF, (couleur >> 16) & 0xFF); }
 
 TFrameConfigAdminWindows::TFrameConfigAdminWindows(bool AAdministrateur,
                                                    TConfigAdminWindows::TDonnerDroits ADonnerDroits,
@@ -135,11 +133,14 @@ QWidget* TFrameConfigAdminWindows::CreerOngletReservations() {
   connect(FListeReservations, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (FRemplissage || item->row() != 0 || item->column() != 0 || !FConfig->Administrateur()) return;
     const QString prefixe = item->text();
-    QMetaObject::invokeMethod(this, [this, prefixe] { ReserverDepuisLigneCreation(prefixe); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, prefixe] { ReserverDepuisLigneCreation(prefixe); }, Qt::QueuedConnection);
   });
   // An input left without Enter gives the creation line back.
-  connect(FListeReservations->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-          [this] { QMetaObject::invokeMethod(this, [this] { RedessinerReservations(); }, Qt::QueuedConnection); });
+  connect(FListeReservations->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
+    QMetaObject::invokeMethod(
+        this, [this] { RedessinerReservations(); }, Qt::QueuedConnection);
+  });
   auto* suppression = new QShortcut(QKeySequence::Delete, FListeReservations, nullptr, nullptr, Qt::WidgetShortcut);
   connect(suppression, &QShortcut::activated, this, [this] {
     if (FConfig->Administrateur()) SupprimerLigneReservation(FListeReservations->currentRow());
@@ -151,7 +152,8 @@ QWidget* TFrameConfigAdminWindows::CreerOngletLiaisons() {
   const bool administrateur = FConfig->Administrateur();
   auto* onglet = new QWidget(this);
   auto* disposition = new QVBoxLayout(onglet);
-  auto* explication = new QLabel(SExplicationLiaisons.Charger() + u"\r\n"_qs + SAttentionAutresProgrammes.Charger(), onglet);
+  auto* explication =
+      new QLabel(SExplicationLiaisons.Charger() + u"\r\n"_qs + SAttentionAutresProgrammes.Charger(), onglet);
   explication->setWordWrap(true);
   disposition->addWidget(explication);
 
@@ -199,8 +201,7 @@ QWidget* TFrameConfigAdminWindows::CreerOngletLiaisons() {
   FCbIpV6->setEnabled(FConfig->IpV6Actif() && administrateur);
   FBtnCreerLiaisons->setEnabled(FConfig->CreationLiaisonsPossible());
 
-  FListeLiaisons =
-      Liste({SColonneHote.Charger(), SColonnePortTcp.Charger(), SColonneCertificat.Charger()}, onglet);
+  FListeLiaisons = Liste({SColonneHote.Charger(), SColonnePortTcp.Charger(), SColonneCertificat.Charger()}, onglet);
   disposition->addWidget(FListeLiaisons, 1);
 
   for (QCheckBox* c : {FCbHote, FCbIpV4, FCbIpV6}) connect(c, &QCheckBox::clicked, this, [this] { SurTypesLiaison(); });
@@ -226,9 +227,9 @@ QWidget* TFrameConfigAdminWindows::CreerOngletServices() {
   haut->addWidget(actualiser);
   disposition->addLayout(haut);
 
-  FListeServices = Liste({SColonneNomService.Charger(), SColonneVersion.Charger(), SColonneEtat.Charger(),
-                          SColonneDemarrage.Charger()},
-                         onglet);
+  FListeServices = Liste(
+      {SColonneNomService.Charger(), SColonneVersion.Charger(), SColonneEtat.Charger(), SColonneDemarrage.Charger()},
+      onglet);
   FListeServices->setSelectionMode(QAbstractItemView::ExtendedSelection);
   disposition->addWidget(FListeServices, 1);
 
@@ -425,7 +426,8 @@ void TFrameConfigAdminWindows::DiffererMessage(const QString& ATexte, int32_t AG
   FConfig->DiffererMessage(ATexte, AGenre);
   if (FMessageEnAttente) return;
   FMessageEnAttente = true;
-  QMetaObject::invokeMethod(this, [this] { MontrerMessageDiffere(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { MontrerMessageDiffere(); }, Qt::QueuedConnection);
 }
 
 void TFrameConfigAdminWindows::MontrerMessageDiffere() {

@@ -7,7 +7,8 @@ namespace orvane {
 TGestionGlobaleEvenements::TGestionGlobaleEvenements() : TObjetInterfacable(true), FGestionnaire(geiAbandonner) {}
 
 bool TGestionGlobaleEvenements::GetInterface(const TGUID& iid, void** objet) {
-  return RepondreInterfaces<IGestionGlobaleEvenements>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  return RepondreInterfaces<IGestionGlobaleEvenements>(this, iid, objet) ||
+         TObjetInterfacable::GetInterface(iid, objet);
 }
 
 void NotifierFermetureApplication(IGestionGlobaleEvenements* bus) {

@@ -21,8 +21,8 @@ class TObjInvocateurMultipleInterface;
 // allocates nothing per subscriber once the queue has served as many.
 class TInvocationMultipleInterface final : public TInvocationMultiple {
  public:
-  void Preparer(TConcentrateurDInterface* concentrateur, IInterface* abonne, int32_t indiceMethode,
-                uint8_t* ptrPile, std::exception_ptr* ptrException) {
+  void Preparer(TConcentrateurDInterface* concentrateur, IInterface* abonne, int32_t indiceMethode, uint8_t* ptrPile,
+                std::exception_ptr* ptrException) {
     FConcentrateur = concentrateur;
     FAppel = nullptr;
     FAbonne = abonne;
@@ -157,7 +157,8 @@ class TObjInvocateurMultipleInterface final : public TConcentrateurDInterface,
   }
 
   std::vector<TAbonne>::iterator Chercher(IInterface* abonne) {
-    return std::find_if(FAbonnes.begin(), FAbonnes.end(), [abonne](const TAbonne& a) { return a.objet.get() == abonne; });
+    return std::find_if(FAbonnes.begin(), FAbonnes.end(),
+                        [abonne](const TAbonne& a) { return a.objet.get() == abonne; });
   }
 
   // Queues invocation(abonne, ptrException) for every subscriber, runs the

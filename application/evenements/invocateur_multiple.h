@@ -136,8 +136,7 @@ class TInvocateurMultiple {
                                          TPileInvocationsMultiples* pile = nullptr, bool possedePile = false);
   // The same from the interface's type information; none for type
   // information that is not an interface's.
-  static IPtr<IInvocateurMultiple> Creer(const TInfosInterface* infos,
-                                         TypeGestionExceptionInvocationMultiple gestion,
+  static IPtr<IInvocateurMultiple> Creer(const TInfosInterface* infos, TypeGestionExceptionInvocationMultiple gestion,
                                          TPileInvocationsMultiples* pile = nullptr, bool possedePile = false);
   template <class T>
   static IPtr<IInvocateurMultiple> Creer(TypeGestionExceptionInvocationMultiple gestion,

@@ -32,8 +32,8 @@ uint32_t TJournalEvenementsWindows::IdentifiantDeCategorie(const QString& catego
   return categorie == QString::fromUtf16(kCategorieApplication) ? kIdentifiantApplication : kIdentifiantAutre;
 }
 
-void TJournalEvenementsWindows::EcrireEvenement(const QString& categorie, const QString& niveau,
-                                                const QString& titre, const QString& detail) {
+void TJournalEvenementsWindows::EcrireEvenement(const QString& categorie, const QString& niveau, const QString& titre,
+                                                const QString& detail) {
   const QString fin = QString::fromUtf16(kFinLigne);
   const QString texte = categorie + fin + titre + fin + detail + fin;
   try {

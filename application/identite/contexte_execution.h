@@ -49,7 +49,6 @@ QString IdentifiantContexteParDefaut(const QString& cheminExecutable);
 // Otherwise none when aucunSiAbsent, else raises Exception "ATTENTION !!!
 // L'application a été lancée sans les paramètres d'éxécution !".
 IPtr<IContexteExecution> CreerContexteExecution(const QString& commutateur, TypeGenreContexteExecution genre,
-                                                const QString& identifiant, bool parDefautSiAbsent,
-                                                bool aucunSiAbsent);
+                                                const QString& identifiant, bool parDefautSiAbsent, bool aucunSiAbsent);
 
 }  // namespace orvane

@@ -55,11 +55,10 @@ IPtr<IInformationApplication> LireIdentitePair(const TDocumentDom& document) {
   if (!produit || !genre || !plateforme || !pays || !racine.hasAttribute(QString::fromUtf16(kAttributNom)) ||
       !racine.hasAttribute(nomVersion) || !TypeVersion::TryDepuisChaine(racine.getAttribute(nomVersion), version))
     return nullptr;
-  return Creer<TInformationApplication>(racine.getAttribute(QString::fromUtf16(kAttributNom)),
-                                        static_cast<TypeProduitOrvane>(*produit),
-                                        static_cast<TypeGenreApplicationOrvane>(*genre), version,
-                                        static_cast<TypePlateforme>(*plateforme),
-                                        static_cast<TypePaysDistribution>(*pays), SEN_Aucune);
+  return Creer<TInformationApplication>(
+      racine.getAttribute(QString::fromUtf16(kAttributNom)), static_cast<TypeProduitOrvane>(*produit),
+      static_cast<TypeGenreApplicationOrvane>(*genre), version, static_cast<TypePlateforme>(*plateforme),
+      static_cast<TypePaysDistribution>(*pays), SEN_Aucune);
 }
 
 }  // namespace orvane

@@ -79,22 +79,14 @@ QString TDossierSpecial::Dossier(uint8_t racine, TypeNiveauDossierSpecial niveau
 }
 
 QString TDossierSpecial::DossierApplication(const QString& nomDossierApplication, uint8_t racine,
-                                            TypeNiveauDossierSpecial niveau, uint8_t options,
-                                            const QString& fichier) {
+                                            TypeNiveauDossierSpecial niveau, uint8_t options, const QString& fichier) {
   const QString instance = ValeurInstance();
   QString base;
   switch (racine) {
-    case kRacineDonneesCommunes:
-      base = FDossierDonneesCommunes;
-      break;
-    case kRacineDocuments:
-      base = FDossierDocuments;
-      break;
-    case kRacineTemporaire:
-      base = plateforme::DossierTemporaire();
-      break;
-    default:
-      break;
+    case kRacineDonneesCommunes: base = FDossierDonneesCommunes; break;
+    case kRacineDocuments: base = FDossierDocuments; break;
+    case kRacineTemporaire: base = plateforme::DossierTemporaire(); break;
+    default: break;
   }
   QString dossier;
   if (!base.isEmpty()) {
@@ -120,21 +112,15 @@ QString TDossierSpecial::DossierApplication(const QString& nomDossierApplication
 
 QString TDossierSpecial::DossierContexte(IContexteExecution* contexte) {
   const TypeGenreContexteExecution genre = contexte->Genre();
-  if (genre == GCE_VersionApplication) return Dossier(kRacineDonneesCommunes, NDS_AppliVersionnee, kOptionCreerDossier, QString());
-  QString dossier = Dossier(kRacineDonneesCommunes, NDS_AppliVersionnee, kOptionCreerDossier | kOptionPaysDistribution,
-                            QString());
+  if (genre == GCE_VersionApplication)
+    return Dossier(kRacineDonneesCommunes, NDS_AppliVersionnee, kOptionCreerDossier, QString());
+  QString dossier =
+      Dossier(kRacineDonneesCommunes, NDS_AppliVersionnee, kOptionCreerDossier | kOptionPaysDistribution, QString());
   switch (genre) {
-    case GCE_Serveur:
-      dossier = Joindre(dossier, u"Serveurs"_qs);
-      break;
-    case GCE_Planning:
-      dossier = Joindre(dossier, u"Plannings"_qs);
-      break;
-    case GCE_Installation:
-      dossier = Joindre(dossier, u"Installations"_qs);
-      break;
-    default:
-      return dossier;
+    case GCE_Serveur: dossier = Joindre(dossier, u"Serveurs"_qs); break;
+    case GCE_Planning: dossier = Joindre(dossier, u"Plannings"_qs); break;
+    case GCE_Installation: dossier = Joindre(dossier, u"Installations"_qs); break;
+    default: return dossier;
   }
   return TPath::AvecSeparateurFinal(Joindre(dossier, IdentifiantEnNomDossier(contexte->Identifiant())));
 }

@@ -43,22 +43,35 @@ constexpr char16_t kRequeteRedirection[] = u"?produit=%0:s&page=%1:s&version=%2:
 constexpr char16_t kDrapeauRedirection[] = u"&flag=%5:s";
 
 // Indexed by TypeProduitOrvane.
-constexpr std::array<const char16_t*, 17> kTextesProduits = {
-    u"",        u"TREMLINE",        u"VELMO",         u"BRELCAM",       u"SORVIK",
-    u"BASEUTILISATEUR", u"CSTEST",  u"PRODUIT7",      u"OUTIL",         u"CONSOLEHEBSVK",
-    u"CONSOLEHEBBRL",   u"BRLPRIM", u"CONSOLEHEBBRLPRIM", u"CONNECTEURSAVBASECLIENT", u"ANONYMISATEUR",
-    u"INSTALLATEUROV",  u"CONSOLEHEBVELMO"};
+constexpr std::array<const char16_t*, 17> kTextesProduits = {u"",
+                                                             u"TREMLINE",
+                                                             u"VELMO",
+                                                             u"BRELCAM",
+                                                             u"SORVIK",
+                                                             u"BASEUTILISATEUR",
+                                                             u"CSTEST",
+                                                             u"PRODUIT7",
+                                                             u"OUTIL",
+                                                             u"CONSOLEHEBSVK",
+                                                             u"CONSOLEHEBBRL",
+                                                             u"BRLPRIM",
+                                                             u"CONSOLEHEBBRLPRIM",
+                                                             u"CONNECTEURSAVBASECLIENT",
+                                                             u"ANONYMISATEUR",
+                                                             u"INSTALLATEUROV",
+                                                             u"CONSOLEHEBVELMO"};
 
 // Indexed by TypeGenreApplicationOrvane.
 constexpr std::array<const char16_t*, 17> kDossiersGenres = {
-    u"MONOPOSTE",   u"CLIENT",           u"SERVEUR",         u"RELAIS",          u"POINTNET",
-    u"CONTROLEUR",  u"SERVICEWEB",       u"ADMINSERVEUR",    u"ADMINRELAIS",     u"ADMINSERVEURHTTP",
-    u"ADMINCONTROLEUR", u"ADMINSERVICEWEB", u"DALVET",       u"INDEFINI",        u"SURVEILLANT",
-    u"ADMINCLIENTECHANGEDATA", u"CLIENTECHANGEDATA"};
+    u"MONOPOSTE",        u"CLIENT",           u"SERVEUR",         u"RELAIS",
+    u"POINTNET",         u"CONTROLEUR",       u"SERVICEWEB",      u"ADMINSERVEUR",
+    u"ADMINRELAIS",      u"ADMINSERVEURHTTP", u"ADMINCONTROLEUR", u"ADMINSERVICEWEB",
+    u"DALVET",           u"INDEFINI",         u"SURVEILLANT",     u"ADMINCLIENTECHANGEDATA",
+    u"CLIENTECHANGEDATA"};
 
 // Indexed by TypePaysDistribution.
-constexpr std::array<const char16_t*, 10> kNomsPays = {u"FRANCE", u"ITALIE",     u"BELGIQUE", u"SUISSE", u"PAYSBAS",
-                                                      u"ALLEMAGNE", u"ANGLETERRE", u"MAROC", u"CANADA", u"USA"};
+constexpr std::array<const char16_t*, 10> kNomsPays = {u"FRANCE",    u"ITALIE",     u"BELGIQUE", u"SUISSE", u"PAYSBAS",
+                                                       u"ALLEMAGNE", u"ANGLETERRE", u"MAROC",    u"CANADA", u"USA"};
 
 // Indexed by TypeEnvironnementDeploiement.
 constexpr std::array<const char16_t*, 3> kNomsEnvironnements = {u"production", u"staging", u"development"};
@@ -118,8 +131,7 @@ int32_t AnneeVersionProduit(TypeProduitOrvane produit, uint32_t n) {
     case POV_SORVIK:
       if (n >= 4 && n <= 15) return annee(2002);
       return annee(0);
-    default:
-      return annee(0);
+    default: return annee(0);
   }
   // TREMLINE, VELMO and BRELCAM.
   if (n >= 24 && n <= 28) return annee(1989);
@@ -156,8 +168,7 @@ TypeEnvironnementDeploiement LireEnvironnement(TypeSourceEnvironnement source) {
           return EDP_Production;
         }
         break;
-      default:
-        return EDP_Production;
+      default: return EDP_Production;
     }
     return EnvironnementDeploiementDeNom(nom);
   } catch (...) {
@@ -227,8 +238,7 @@ TInformationApplication::TInformationApplication(const QString& nom, TypeProduit
     : TInformationApplication(nom, produit, genre, InfosVersionExecutable(), win64, pays, sourceEnvironnement) {}
 
 bool TInformationApplication::GetInterface(const TGUID& iid, void** objet) {
-  return RepondreInterfaces<IInformationApplication>(this, iid, objet) ||
-         TObjetInterfacable::GetInterface(iid, objet);
+  return RepondreInterfaces<IInformationApplication>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
 void TInformationApplication::SetEnvironnement(TypeEnvironnementDeploiement environnement) {
@@ -247,8 +257,7 @@ QString TInformationApplication::TexteVersion(int32_t nombreNumeros, uint32_t op
   return TexteVersionProduit(FVersion, nombreNumeros, options, FProduit, FGenre);
 }
 
-QString TInformationApplication::TexteVersionDe(const TypeVersion& version, int32_t nombreNumeros,
-                                                uint32_t options) {
+QString TInformationApplication::TexteVersionDe(const TypeVersion& version, int32_t nombreNumeros, uint32_t options) {
   return TexteVersionProduit(version, nombreNumeros, options, FProduit, FGenre);
 }
 
@@ -336,8 +345,7 @@ bool TInformationApplicationCommuneOrvane::LirePaysDistribution(const QString& f
 
 bool MemeApplicationEtVersion(IInformationApplication* a, IInformationApplication* b, int32_t nombreNumeros) {
   return a->Nom() == b->Nom() && a->Produit() == b->Produit() && a->Genre() == b->Genre() &&
-         TypeVersion(a->Version(), nombreNumeros) == TypeVersion(b->Version(), nombreNumeros) &&
-         a->Pays() == b->Pays();
+         TypeVersion(a->Version(), nombreNumeros) == TypeVersion(b->Version(), nombreNumeros) && a->Pays() == b->Pays();
 }
 
 QString UrlRedirectionPage(IInformationApplication* identite, const QString& page, const QString& langue,

@@ -73,8 +73,7 @@ TypeDefinitionLangue TypeDefinitionLangue::Create(uint16_t idLangue, uint16_t id
 TypeFichierLng AnalyserFichierLng(const QByteArray& octets) {
   TypeFichierLng fichier;
   for (const TypeSectionIni& section : LireFichierIni(octets).Sections) {
-    if (section.Nom.compare(u"Configuration"_qs, Qt::CaseInsensitive) == 0 &&
-        section.Contient(u"CheminMiseAJour"_qs)) {
+    if (section.Nom.compare(u"Configuration"_qs, Qt::CaseInsensitive) == 0 && section.Contient(u"CheminMiseAJour"_qs)) {
       fichier.CheminMiseAJour = section.Valeur(u"CheminMiseAJour"_qs);
     }
     if (section.Nom.startsWith(u"Module_"_qs, Qt::CaseSensitive)) {
@@ -95,8 +94,7 @@ TypeParametresChangementDeLangue TypeParametresChangementDeLangue::DuProgramme()
   return p;
 }
 
-TChangementDeLangue::TChangementDeLangue(const TypeParametresChangementDeLangue& parametres)
-    : FParametres(parametres) {
+TChangementDeLangue::TChangementDeLangue(const TypeParametresChangementDeLangue& parametres) : FParametres(parametres) {
   const QFileInfo programme(parametres.Programme);
   const QDir dossier = programme.absoluteDir();
   // Unreadable (missing, not a regular file, too large): no module section.
@@ -139,7 +137,8 @@ TChangementDeLangue::TChangementDeLangue(const TypeParametresChangementDeLangue&
   }
   for (TypeDefinitionLangue& d : FDefinitionsLangues) {
     int memeNeutre = 0;
-    for (const TypeDefinitionLangue& autre : FDefinitionsLangues) memeNeutre += autre.IdLangueNeutre == d.IdLangueNeutre;
+    for (const TypeDefinitionLangue& autre : FDefinitionsLangues)
+      memeNeutre += autre.IdLangueNeutre == d.IdLangueNeutre;
     d.SeuleLangueDeCetteLangueNeutre = memeNeutre == 1;
     d.Description = MajusculeInitiale(plateforme::NomNatifLangue(d.IdLangue, !d.SeuleLangueDeCetteLangueNeutre));
   }

@@ -10,8 +10,7 @@ namespace {
 std::atomic<TypeAfficherChoixLangue> g_afficher{nullptr};
 }
 
-TChoixLangue::TChoixLangue(TypeDefinitionsLangues definitions, const QString& nomApplication,
-                           const QString& programme)
+TChoixLangue::TChoixLangue(TypeDefinitionsLangues definitions, const QString& nomApplication, const QString& programme)
     : FDefinitions(std::move(definitions)), FNomApplication(nomApplication), FProgramme(programme) {
   for (size_t i = 0; i < FDefinitions.size(); ++i) {
     if (FDefinitions[i].Actif) {

@@ -21,7 +21,8 @@
 namespace orvane {
 
 OV_TEXTE_RESSOURCE_UNITE(Fiche_ChoixLangue, RS_Caption, "Choix de la langue de l'application");
-OV_TEXTE_RESSOURCE_UNITE(Fiche_ChoixLangue, RS_Explication_S, "Choisissez la langue dans laquelle vous souhaitez exécuter %s");
+OV_TEXTE_RESSOURCE_UNITE(Fiche_ChoixLangue, RS_Explication_S,
+                         "Choisissez la langue dans laquelle vous souhaitez exécuter %s");
 OV_TEXTE_RESSOURCE_UNITE(Fiche_ChoixLangue, RS_FichierRedemarrageNecessaire_S,
                          "La langue \"%s\" sera prise en compte au prochain démarrage de l'application.");
 OV_TEXTE_RESSOURCE_UNITE(ChainesStd, RS_Valider, "&Valider");

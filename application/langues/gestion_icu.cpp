@@ -52,9 +52,7 @@ bool TComparateurChainesBase::GetInterface(const TGUID& iid, void** objet) {
 // ---- TComparateurChainesNatif
 
 TComparateurChainesNatif::TComparateurChainesNatif(int32_t niveau, const QString& locale)
-    : FLocale(locale),
-      FOptions(OptionsNatives(niveau)),
-      FCollateur(locale.isEmpty() ? QLocale::c() : QLocale(locale)) {
+    : FLocale(locale), FOptions(OptionsNatives(niveau)), FCollateur(locale.isEmpty() ? QLocale::c() : QLocale(locale)) {
   FCollateur.setCaseSensitivity((FOptions & kNormIgnoreCase) ? Qt::CaseInsensitive : Qt::CaseSensitive);
 }
 
@@ -101,8 +99,7 @@ TComparateurChainesIcu::~TComparateurChainesIcu() {
 
 int32_t TComparateurChainesIcu::ComparerTampons(const char16_t* chaine1, int32_t longueur1, const char16_t* chaine2,
                                                 int32_t longueur2) {
-  if (longueur1 == 0 || longueur2 == 0 || chaine1 == chaine2)
-    return Signe(static_cast<int64_t>(longueur1) - longueur2);
+  if (longueur1 == 0 || longueur2 == 0 || chaine1 == chaine2) return Signe(static_cast<int64_t>(longueur1) - longueur2);
   const UCollationResult r = ucol_strcoll(FCollationneur, chaine1, longueur1, chaine2, longueur2);
   if (r != UCOL_EQUAL) return r;
   if (longueur1 != longueur2 && FComparateurNatif)
@@ -142,16 +139,14 @@ int32_t TIntercepteurCompareStringIcu::Comparer(const TJeuComparateursChaines& j
 }
 
 int32_t TIntercepteurCompareStringIcu::CompareStringLcid(uint32_t lcid, uint32_t flags, const char16_t* texte1,
-                                                         int32_t longueur1, const char16_t* texte2,
-                                                         int32_t longueur2) {
+                                                         int32_t longueur1, const char16_t* texte2, int32_t longueur2) {
   const TJeuComparateursChaines& jeu =
       lcid == kLocaleInvariant ? FJeuComparateursInvariant : FJeuComparateursUtilisateur;
   return Comparer(jeu, flags, texte1, longueur1, texte2, longueur2);
 }
 
-int32_t TIntercepteurCompareStringIcu::CompareStringNom(const char16_t* locale, uint32_t flags,
-                                                        const char16_t* texte1, int32_t longueur1,
-                                                        const char16_t* texte2, int32_t longueur2) {
+int32_t TIntercepteurCompareStringIcu::CompareStringNom(const char16_t* locale, uint32_t flags, const char16_t* texte1,
+                                                        int32_t longueur1, const char16_t* texte2, int32_t longueur2) {
   const TJeuComparateursChaines& jeu =
       locale && locale[0] == 0 ? FJeuComparateursInvariant : FJeuComparateursUtilisateur;
   return Comparer(jeu, flags, texte1, longueur1, texte2, longueur2);
@@ -184,7 +179,8 @@ QString TGestionIcu::NomLocale(uint32_t lcid) {
   char nom[85] = {};
   UErrorCode statut = U_ZERO_ERROR;
   const int32_t longueur = uloc_getLocaleForLCID(lcid, nom, sizeof nom, &statut);
-  if (U_FAILURE(statut) || longueur <= 0) throw ExceptionErreurSysteme(SErreurInterneSysteme, EINVAL, u"LCIDToLocaleName");
+  if (U_FAILURE(statut) || longueur <= 0)
+    throw ExceptionErreurSysteme(SErreurInterneSysteme, EINVAL, u"LCIDToLocaleName");
   return QString::fromLatin1(nom, longueur);
 }
 

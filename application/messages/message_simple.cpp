@@ -21,8 +21,8 @@ Q_LOGGING_CATEGORY(lcMessages, "orvane.application.messages")
 // A message asked off the main thread gets its fixed answer without a window;
 // the trace shows which question was taken as answered.
 void TracerHorsThreadPrincipal(const QString& texte, const QString& titre, int32_t reponse) {
-  qCWarning(lcMessages).noquote() << "message hors du thread principal, réponse" << reponse
-                                  << "sans fenêtre :" << titre << "|" << texte;
+  qCWarning(lcMessages).noquote() << "message hors du thread principal, réponse" << reponse << "sans fenêtre :" << titre
+                                  << "|" << texte;
 }
 
 }  // namespace
@@ -32,7 +32,8 @@ TPileGestionMessageSimple::TPileGestionMessageSimple(IGestionMessageSimple* init
 }
 
 bool TPileGestionMessageSimple::GetInterface(const TGUID& iid, void** objet) {
-  return RepondreInterfaces<IPileGestionMessageSimple>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  return RepondreInterfaces<IPileGestionMessageSimple>(this, iid, objet) ||
+         TObjetInterfacable::GetInterface(iid, objet);
 }
 
 IPtr<IGestionMessageSimple> TPileGestionMessageSimple::Haut() const {
@@ -70,7 +71,8 @@ IPtr<IGestionMessageSimple> TPileGestionMessageSimple::Depiler() {
 
 IPtr<IPileGestionMessageSimple> GestionMessageSimpleCourante(TDictionnaireExtensions* dictionnaire) {
   if (!TThread::EstThreadPrincipal()) return nullptr;
-  TDictionnaireExtensions& d = dictionnaire ? *dictionnaire : TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
+  TDictionnaireExtensions& d =
+      dictionnaire ? *dictionnaire : TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
   IPtr<IPileGestionMessageSimple> pile;
   d.TryGetExtension(pile);
   return pile;

@@ -30,7 +30,8 @@ TypeOptionsOrvane& OptionsOrvane() { return Variable<TypeOptionsOrvane>(); }
 TypeOptionsServeurTremline& OptionsServeurTremline() { return Variable<TypeOptionsServeurTremline>(); }
 
 void TOptionsWrapperLibrairies::ApresValidation() {
-  OptionsFondation().TempsRalentissementArretServiceWindows = OptionsLibrairies().TempsRalentissementArretServiceWindows;
+  OptionsFondation().TempsRalentissementArretServiceWindows =
+      OptionsLibrairies().TempsRalentissementArretServiceWindows;
 }
 
 void DeclarerOptionsOrvane() {

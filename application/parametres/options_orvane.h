@@ -48,8 +48,8 @@ class TOptionsWrapperLibrairies : public TOptionsWrapperConsole<TypeOptionsLibra
   void ApresValidation() override;
 };
 class TOptionsWrapperAdminServeur : public TOptionsWrapperConsole<TypeOptionsAdminServeur, OptionsAdminServeur> {};
-class TOptionsWrapperCommunProduits
-    : public TOptionsWrapperConsole<TypeOptionsCommunProduits, OptionsCommunProduits> {};
+class TOptionsWrapperCommunProduits : public TOptionsWrapperConsole<TypeOptionsCommunProduits, OptionsCommunProduits> {
+};
 class TOptionsWrapperCommunProduitsFichiersInternet
     : public TOptionsWrapperConsole<TypeOptionsCommunProduitsFichiersInternet, OptionsCommunProduitsFichiersInternet> {
 };

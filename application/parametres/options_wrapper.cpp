@@ -30,9 +30,7 @@ OV_TEXTE_RESSOURCE(SOptionInexistante, "Option inexistante : %d");
 
 using TV = TProprietes::TypeValeurProp;
 
-QString Texte(std::string_view texte) {
-  return QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size()));
-}
+QString Texte(std::string_view texte) { return QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size())); }
 
 TProprietes::TypeSensLiaison Sens(TypeModeLiaison AMode) {
   return AMode == mlInitWrapper ? TProprietes::sEcrire : TProprietes::sLire;
@@ -134,8 +132,8 @@ void TOptionsWrapper::Bind(const QString& APathProp, bool* AVal, const bool* AVa
   BindValeur(APathProp, AVal, AValDef, ADescr, AMode);
 }
 
-void TOptionsWrapper::BindDateTime(const QString& APathProp, double* AVal, const double* AValDef,
-                                   const QString& ADescr, TypeModeLiaison AMode) {
+void TOptionsWrapper::BindDateTime(const QString& APathProp, double* AVal, const double* AValDef, const QString& ADescr,
+                                   TypeModeLiaison AMode) {
   FValeurOptions->LierDateTime(APathProp, *AVal, Sens(AMode));
   if (AMode == mlInitWrapper) {
     TDateTime defaut = *AValDef;
@@ -187,8 +185,7 @@ void TOptionsWrapper::BindSet(const QString& APathProp, void* AVal, const void* 
   AjouterAutreInfo(APathProp, ADescr);
 }
 
-void TOptionsWrapper::BindOption(const TInfosOption& AOption, void* AVal, const void* AValDef,
-                                 TypeModeLiaison AMode) {
+void TOptionsWrapper::BindOption(const TInfosOption& AOption, void* AVal, const void* AValDef, TypeModeLiaison AMode) {
   const QString path = Texte(AOption.chemin);
   const QString descr = Texte(AOption.description);
   // The table's offsets point at fields of the kind the genre names.
@@ -208,17 +205,14 @@ void TOptionsWrapper::BindOption(const TInfosOption& AOption, void* AVal, const 
     case TypeGenreOption::Enumeration:
       BindEnum(path, static_cast<uint8_t*>(AVal), static_cast<const uint8_t*>(AValDef), descr, AOption.type, AMode);
       break;
-    case TypeGenreOption::Ensemble:
-      BindSet(path, AVal, AValDef, descr, AOption.taille, AOption.type, AMode);
-      break;
+    case TypeGenreOption::Ensemble: BindSet(path, AVal, AValDef, descr, AOption.taille, AOption.type, AMode); break;
     case TypeGenreOption::DateHeure:
       BindDateTime(path, static_cast<double*>(AVal), static_cast<const double*>(AValDef), descr, AMode);
       break;
     case TypeGenreOption::Int64:
       Bind(path, static_cast<int64_t*>(AVal), static_cast<const int64_t*>(AValDef), descr, AMode);
       break;
-    case TypeGenreOption::Ignoree:
-      break;
+    case TypeGenreOption::Ignoree: break;
   }
 }
 
@@ -271,8 +265,8 @@ QString TOptionsWrapper::GetStrDescription(int32_t N) const {
 }
 
 QString TOptionsWrapper::GetStrType(int32_t N) const {
-  static const char16_t* const kNoms[] = {u"Integer", u"Cardinal", u"Int64",   u"Double", u"STRING",
-                                          u"Boolean", u"Proprietes", u"Set", u"Blob",   u"TDateTime"};
+  static const char16_t* const kNoms[] = {u"Integer", u"Cardinal",   u"Int64", u"Double", u"STRING",
+                                          u"Boolean", u"Proprietes", u"Set",   u"Blob",   u"TDateTime"};
   const TProprietes::TypeCoupleEnumere option = OptionNumero(N);
   const TAutreInfo* info = AutreInfo(option.PathProp);
   if (info && !info->StrDuType.isEmpty()) return info->StrDuType;
@@ -291,22 +285,14 @@ QString TOptionsWrapper::GetStrValeur(int32_t N) const {
       if (k >= 0 && k < noms.size()) return noms[static_cast<qsizetype>(k)];
       return QString::number(k);
     }
-    case TProprietes::tvCardinal:
-      return QString::number(v.VCardinal);
-    case TProprietes::tvInt64:
-      return QString::number(v.VInt64);
-    case TProprietes::tvDouble:
-      return TSauvegardeurXML::ReelEnTexte(v.VDouble);
-    case TProprietes::tvString:
-      return v.AsString();
-    case TProprietes::tvBoolean:
-      return v.VBoolean ? u"TRUE"_qs : u"FALSE"_qs;
-    case TProprietes::tvProprietes:
-      return u"..."_qs;
-    case TProprietes::tvBlob:
-      return u"Blob"_qs;
-    case TProprietes::tvTDateTime:
-      return FormatDateTime(u"c", v.VTDateTime, ReglagesRegionauxCourants());
+    case TProprietes::tvCardinal: return QString::number(v.VCardinal);
+    case TProprietes::tvInt64: return QString::number(v.VInt64);
+    case TProprietes::tvDouble: return TSauvegardeurXML::ReelEnTexte(v.VDouble);
+    case TProprietes::tvString: return v.AsString();
+    case TProprietes::tvBoolean: return v.VBoolean ? u"TRUE"_qs : u"FALSE"_qs;
+    case TProprietes::tvProprietes: return u"..."_qs;
+    case TProprietes::tvBlob: return u"Blob"_qs;
+    case TProprietes::tvTDateTime: return FormatDateTime(u"c", v.VTDateTime, ReglagesRegionauxCourants());
     case TProprietes::tvSet: {
       if (noms.isEmpty()) {
         TypeSetOfByte ensemble;

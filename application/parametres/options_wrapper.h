@@ -187,8 +187,8 @@ class TOptionsWrapperRTTI : public TOptionsWrapper {
       : FAddrGlobale(reinterpret_cast<uint8_t*>(AAddrGlobale)),
         FOptionsDef(AOptionsDef),
         FOpts(InfosOptionsDe<T>()->options) {
-    FNomOptions = QString::fromUtf8(InfosOptionsDe<T>()->nom.data(),
-                                    static_cast<qsizetype>(InfosOptionsDe<T>()->nom.size()));
+    FNomOptions =
+        QString::fromUtf8(InfosOptionsDe<T>()->nom.data(), static_cast<qsizetype>(InfosOptionsDe<T>()->nom.size()));
   }
 
   void BindOptions(TypeModeLiaison AMode) override {

@@ -123,11 +123,10 @@ TPersistanceParametresApplicatif::TPersistanceParametresApplicatif(IDossierSpeci
                                                                    TypeNiveauDossierSpecial niveau,
                                                                    const QString& sousDossier,
                                                                    ICompagnonPersistanceParametres* compagnon)
-    : TPersistanceParametresApplicatif(
-          dossiers->Dossier(kRacineDonneesCommunes, niveau, kOptionCreerDossier | kOptionPaysDistribution,
-                            sousDossier) +
-              u"config.xcfg"_qs,
-          compagnon) {
+    : TPersistanceParametresApplicatif(dossiers->Dossier(kRacineDonneesCommunes, niveau,
+                                                         kOptionCreerDossier | kOptionPaysDistribution, sousDossier) +
+                                           u"config.xcfg"_qs,
+                                       compagnon) {
   FNiveau = niveau;
 }
 
@@ -180,14 +179,11 @@ TypeVersion TPersistanceParametresApplicatif::Version() {
   const QString texte = TXMLUtils::ValeurAttribut(Racine(), QString::fromUtf16(kAttributVersion));
   std::vector<uint32_t> numeros;
   if (texte.isEmpty()) return TypeVersion(numeros);
-  for (const QString& partie : texte.split(u'.'))
-    numeros.push_back(static_cast<uint32_t>(TexteEnEntier32(partie)));
+  for (const QString& partie : texte.split(u'.')) numeros.push_back(static_cast<uint32_t>(TexteEnEntier32(partie)));
   return TypeVersion(std::move(numeros));
 }
 
-TNoeudDom TPersistanceParametresApplicatif::Racine() {
-  return FDocument ? FDocument.documentElement() : TNoeudDom();
-}
+TNoeudDom TPersistanceParametresApplicatif::Racine() { return FDocument ? FDocument.documentElement() : TNoeudDom(); }
 
 void TPersistanceParametresApplicatif::MettreDeCote(const QString& message) {
   const QString corrompu = NomFichierCorrompu();
@@ -255,8 +251,7 @@ bool TPersistanceParametresApplicatif::Sauver() {
     if (racine) TXMLUtils::AffecterAttribut(racine, QString::fromUtf16(kAttributVersion), FTexteVersion);
     TVerrouFichier verrou(NomVerrou(FNomFichier));
     if (!verrou.Pris()) {
-      qWarning().noquote() << "parametres: verrou indisponible pour" << FNomFichier << ":"
-                           << strerror(verrou.Erreur());
+      qWarning().noquote() << "parametres: verrou indisponible pour" << FNomFichier << ":" << strerror(verrou.Erreur());
       return false;
     }
     if (FTraitement) {
@@ -360,8 +355,8 @@ TNoeudDom TPersistanceParametresApplicatif::Section(const QString& nom, int32_t 
 void TPersistanceParametresApplicatif::SetSurveillance(bool active) {
   if (active == static_cast<bool>(FSurveillant)) return;
   if (active) {
-    IPtr<ITraitementSurModificationFichier> traitement =
-        Creer<TTraitementModifExternePersistanceApplicatif>(static_cast<IPersistanceParametresApplicatifPartages*>(this));
+    IPtr<ITraitementSurModificationFichier> traitement = Creer<TTraitementModifExternePersistanceApplicatif>(
+        static_cast<IPersistanceParametresApplicatifPartages*>(this));
     FSurveillant = Creer<TSurveillantModificationFichier>(FNomFichier, traitement.get(),
                                                           plateforme::kNotificationDerniereEcriture);
     TServicesApplication::Ajouter(FSurveillant.get(), dsiIdle, psiIndifferent, true);

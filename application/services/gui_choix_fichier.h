@@ -59,9 +59,8 @@ class IGUIChoixFichier : public virtual IInterface {
   // Empty title and button caption take the chooser's own; extension
   // (without its dot) is given to a chosen name that has none.
   virtual bool ChoisirFichier(QString& nomFichier, bool developperUNC, const QString& titre,
-                              const QString& libelleBouton, const QString& repertoireInitial,
-                              const QString& extension, const TypeDefinitionsFiltre& filtres,
-                              bool fichiersCaches) = 0;
+                              const QString& libelleBouton, const QString& repertoireInitial, const QString& extension,
+                              const TypeDefinitionsFiltre& filtres, bool fichiersCaches) = 0;
   // For writing: the file's folder can be written; otherwise the file can be read.
   virtual bool FichierAccessible(const QString& nomFichier, bool pourEcriture) = 0;
   // False (content empty) when the file is empty or cannot be read.

@@ -30,7 +30,9 @@ constexpr uint32_t RGBDeCouleur(TColor couleur) {
 }
 
 inline constexpr TColor kSystemeCouleur = static_cast<TColor>(0xFF000000u);
-constexpr bool EstCouleurSysteme(TColor couleur) { return (static_cast<uint32_t>(couleur) & 0xFF000000u) == 0xFF000000u; }
+constexpr bool EstCouleurSysteme(TColor couleur) {
+  return (static_cast<uint32_t>(couleur) & 0xFF000000u) == 0xFF000000u;
+}
 // The number of a system colour (0 to 30).
 constexpr int32_t IndiceCouleurSysteme(TColor couleur) { return static_cast<int32_t>(couleur & 0xFF); }
 

@@ -10,7 +10,8 @@ namespace orvane {
 namespace {
 
 IPtr<IGestionCacheImages> CacheEnregistre(TDictionnaireExtensions* dictionnaire) {
-  TDictionnaireExtensions& d = dictionnaire ? *dictionnaire : TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
+  TDictionnaireExtensions& d =
+      dictionnaire ? *dictionnaire : TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
   IPtr<IGestionCacheImages> cache;
   d.TryGetExtension(cache);
   return cache;

@@ -39,8 +39,7 @@ class IGestionCacheImages : public virtual IInterface {
   // square of a missing picture is cached too). It belongs to the cache.
   virtual TGraphic* Image(const QString& nom) = 0;
   // ElementHTMLImage of the name.
-  virtual QString HTMLImage(const QString& nom, const QMargins& marges, const QString& titre,
-                            const QString& id) = 0;
+  virtual QString HTMLImage(const QString& nom, const QMargins& marges, const QString& titre, const QString& id) = 0;
   // Registers a treatment under a cache key (the first registration wins).
   virtual void AjouterTraitement(const QString& cle, ITraitementImage* traitement) = 0;
   // The cache key of a name.

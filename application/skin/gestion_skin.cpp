@@ -41,8 +41,8 @@ OV_TEXTE_RESSOURCE(SJeuFenetreJaune, "Jaune");
 OV_TEXTE_RESSOURCE(SJeuFenetreViolet, "Violet");
 
 bool operator==(const TJeuxCouleurs& a, const TJeuxCouleurs& b) {
-  return a.CouleurClaire == b.CouleurClaire && a.CouleurMoyen == b.CouleurMoyen &&
-         a.CouleurFoncee == b.CouleurFoncee && a.CouleurSombre == b.CouleurSombre && a.Nom == b.Nom;
+  return a.CouleurClaire == b.CouleurClaire && a.CouleurMoyen == b.CouleurMoyen && a.CouleurFoncee == b.CouleurFoncee &&
+         a.CouleurSombre == b.CouleurSombre && a.Nom == b.Nom;
 }
 
 namespace {
@@ -142,7 +142,8 @@ TGestionSkin::TGestionSkin(TGestionnaireInvocateursMultiples* gestionnaire)
   }
   const TOvJeuxCouleursArr predefinis = JeuxCouleursPredefinis();
   // Framboise ... Chocolat in the order of their addition (Taupe before Feuille).
-  for (int32_t i : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 13, 15}) FJeuxCouleurs.push_back(predefinis[static_cast<size_t>(i)]);
+  for (int32_t i : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 13, 15})
+    FJeuxCouleurs.push_back(predefinis[static_cast<size_t>(i)]);
   std::stable_sort(FJeuxCouleurs.begin(), FJeuxCouleurs.end(), TComparerJeuxCouleurs());
   const TOvJeuxCouleursArr fenetres = JeuxCouleursFenetrePredefinis();
   for (int32_t i : {0, 4, 2, 3, 1, 5}) FJeuxCouleursFenetre.push_back(fenetres[static_cast<size_t>(i)]);
@@ -199,18 +200,22 @@ void TGestionSkin::SetJeuCouleursDeCle(int32_t cle, const TJeuxCouleurs& jeu) {
 }
 
 QString TGestionSkin::NomJeuCouleurs(int32_t position) {
-  return position >= 0 && position < NombreJeuxCouleurs() ? FJeuxCouleurs[static_cast<size_t>(position)].Nom : QString();
+  return position >= 0 && position < NombreJeuxCouleurs() ? FJeuxCouleurs[static_cast<size_t>(position)].Nom
+                                                          : QString();
 }
 
-bool TGestionSkin::TrouverJeuCouleurs(const QString& nom, TJeuxCouleurs& jeu) { return Trouver(FJeuxCouleurs, nom, jeu); }
+bool TGestionSkin::TrouverJeuCouleurs(const QString& nom, TJeuxCouleurs& jeu) {
+  return Trouver(FJeuxCouleurs, nom, jeu);
+}
 
 TJeuxCouleurs TGestionSkin::GetJeuCouleurs(int32_t position) {
   return position >= 0 && position < NombreJeuxCouleurs() ? FJeuxCouleurs[static_cast<size_t>(position)] : Neutre();
 }
 
 QString TGestionSkin::NomJeuCouleursFenetre(int32_t position) {
-  return position >= 0 && position < NombreJeuxCouleursFenetre() ? FJeuxCouleursFenetre[static_cast<size_t>(position)].Nom
-                                                                   : QString();
+  return position >= 0 && position < NombreJeuxCouleursFenetre()
+             ? FJeuxCouleursFenetre[static_cast<size_t>(position)].Nom
+             : QString();
 }
 
 bool TGestionSkin::TrouverJeuCouleursFenetre(const QString& nom, TJeuxCouleurs& jeu) {
@@ -218,7 +223,8 @@ bool TGestionSkin::TrouverJeuCouleursFenetre(const QString& nom, TJeuxCouleurs& 
 }
 
 TJeuxCouleurs TGestionSkin::GetJeuCouleursFenetre(int32_t position) {
-  if (position >= 0 && position < NombreJeuxCouleursFenetre()) return FJeuxCouleursFenetre[static_cast<size_t>(position)];
+  if (position >= 0 && position < NombreJeuxCouleursFenetre())
+    return FJeuxCouleursFenetre[static_cast<size_t>(position)];
   return JeuxCouleursFenetrePredefinis()[2];
 }
 

@@ -164,9 +164,8 @@ int32_t TCollectionAffichage::IndexOf(const TObjetAffichage* objet) const {
 }
 
 int32_t TCollectionAffichage::NombreVisibles() const {
-  return static_cast<int32_t>(std::count_if(FList.begin(), FList.end(), [](const TObjetAffichage* o) {
-    return o->Visible();
-  }));
+  return static_cast<int32_t>(
+      std::count_if(FList.begin(), FList.end(), [](const TObjetAffichage* o) { return o->Visible(); }));
 }
 
 TypeChangementsUpdateCollectionAffichage TCollectionAffichage::Update(TObject* contexte) {
@@ -226,7 +225,8 @@ bool SelectionnerObjetAffichage(TObjetAffichage* objet, bool avecProprietaires, 
   for (auto it = chaine.rbegin(); it != chaine.rend(); ++it) {
     TObjetAffichage* o = *it;
     if (TCollectionAffichage* collection = o->Collection()) {
-      if (TObjetAffichage* precedent = collection->ObjetAffichageCourant()) precedent->NotifierDesactivation(parUtilisateur);
+      if (TObjetAffichage* precedent = collection->ObjetAffichageCourant())
+        precedent->NotifierDesactivation(parUtilisateur);
       collection->SetObjetAffichageCourant(o);
     }
     if (o->OnActivation) o->OnActivation(o, parUtilisateur, o == objet);

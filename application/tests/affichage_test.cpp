@@ -18,8 +18,8 @@ namespace {
 class VariablesAffichage {
  public:
   VariablesAffichage() {
-    for (const char* nom : kNoms) anciennes_.push_back(qEnvironmentVariableIsSet(nom) ? std::optional(qgetenv(nom))
-                                                                                      : std::nullopt);
+    for (const char* nom : kNoms)
+      anciennes_.push_back(qEnvironmentVariableIsSet(nom) ? std::optional(qgetenv(nom)) : std::nullopt);
   }
   ~VariablesAffichage() {
     for (size_t i = 0; i < std::size(kNoms); ++i) Fixer(kNoms[i], anciennes_[i]);
@@ -73,8 +73,9 @@ TEST(Affichage, UnModeQuiDemandeUneReponseRefuseSansAffichage) {
     ExigerAffichage();
     ADD_FAILURE() << "aucune exception";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), u"Aucun écran n'est disponible (ni DISPLAY ni WAYLAND_DISPLAY) : ce mode a besoin d'une "
-                           "fenêtre à laquelle répondre."_qs);
+    EXPECT_EQ(e.Message(),
+              u"Aucun écran n'est disponible (ni DISPLAY ni WAYLAND_DISPLAY) : ce mode a besoin d'une "
+              "fenêtre à laquelle répondre."_qs);
   }
 }
 

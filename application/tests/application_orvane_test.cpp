@@ -71,8 +71,8 @@ struct CasExecute {
   Etape etape;
   bool etrangere;
   QStringList appels;
-  bool sort;    // the exception leaves Execute
-  bool echec;   // EchecSignale
+  bool sort;   // the exception leaves Execute
+  bool echec;  // EchecSignale
 };
 
 TEST(ApplicationOrvane, ExecuteDonneChaqueExceptionAuCrochetDeSonEtape) {
@@ -81,15 +81,31 @@ TEST(ApplicationOrvane, ExecuteDonneChaqueExceptionAuCrochetDeSonEtape) {
   const QString erreur = u":EConvertError:échec"_qs;
   const std::vector<CasExecute> cas = {
       {"sans échec", Etape::Aucune, false, {u"Initialiser"_qs, u"Executer"_qs, u"Finaliser"_qs}, false, false},
-      {"Initialiser", Etape::Initialiser, false,
-       {u"Initialiser"_qs, u"ErreurInitialisation"_qs + erreur, u"Finaliser"_qs}, false, true},
+      {"Initialiser",
+       Etape::Initialiser,
+       false,
+       {u"Initialiser"_qs, u"ErreurInitialisation"_qs + erreur, u"Finaliser"_qs},
+       false,
+       true},
       {"Initialiser, étrangère", Etape::Initialiser, true, {u"Initialiser"_qs, u"Finaliser"_qs}, true, false},
-      {"Executer", Etape::Executer, false,
-       {u"Initialiser"_qs, u"Executer"_qs, u"ErreurExecution"_qs + erreur, u"Finaliser"_qs}, false, true},
+      {"Executer",
+       Etape::Executer,
+       false,
+       {u"Initialiser"_qs, u"Executer"_qs, u"ErreurExecution"_qs + erreur, u"Finaliser"_qs},
+       false,
+       true},
       {"Executer, étrangère", Etape::Executer, true, {u"Initialiser"_qs, u"Executer"_qs, u"Finaliser"_qs}, true, false},
-      {"Finaliser", Etape::Finaliser, false,
-       {u"Initialiser"_qs, u"Executer"_qs, u"Finaliser"_qs, u"ErreurFinalisation"_qs + erreur}, false, false},
-      {"Finaliser, étrangère", Etape::Finaliser, true, {u"Initialiser"_qs, u"Executer"_qs, u"Finaliser"_qs}, true,
+      {"Finaliser",
+       Etape::Finaliser,
+       false,
+       {u"Initialiser"_qs, u"Executer"_qs, u"Finaliser"_qs, u"ErreurFinalisation"_qs + erreur},
+       false,
+       false},
+      {"Finaliser, étrangère",
+       Etape::Finaliser,
+       true,
+       {u"Initialiser"_qs, u"Executer"_qs, u"Finaliser"_qs},
+       true,
        false},
   };
   for (const CasExecute& c : cas) {
@@ -115,7 +131,8 @@ TEST(ApplicationOrvane, EnregistrementsDeLaCreationEtDeLaBaseDansLOrdre) {
   const test::TRacinesTemporaires racines;
   TDictionnaireEnregistreur dictionnaire;
   {
-    const IPtr<IInformationApplication> identite = Creer<test::TInformationApplicationTemoin>(u"Essai"_qs, TypeVersion{});
+    const IPtr<IInformationApplication> identite =
+        Creer<test::TInformationApplicationTemoin>(u"Essai"_qs, TypeVersion{});
     const IPtr<IContexteExecution> contexte = Creer<TContexteExecution>(GCE_Serveur, u"un"_qs);
     TApplicationEssai application(identite.get(), contexte.get(), &dictionnaire);
     application.PendantExecuter = [&] {
@@ -126,13 +143,13 @@ TEST(ApplicationOrvane, EnregistrementsDeLaCreationEtDeLaBaseDansLOrdre) {
     application.Execute();
     EXPECT_FALSE(application.EchecSignale());
   }
-  EXPECT_EQ(dictionnaire.Journal,
-            (QStringList{u"+IInformationApplication"_qs, u"+IContexteExecution"_qs, u"+ISurchargeRepertoiresWindows"_qs,
-                         u"+IDossierSpecial"_qs, u"+IGestionIcu"_qs, u"+IGestionGlobaleEvenements"_qs,
-                         u"+IListePersistanceParametresApplicatif"_qs, u"-IListePersistanceParametresApplicatif"_qs,
-                         u"-IGestionGlobaleEvenements"_qs, u"-IGestionIcu"_qs, u"-IDossierSpecial"_qs,
-                         u"-ISurchargeRepertoiresWindows"_qs, u"-IContexteExecution"_qs,
-                         u"-IInformationApplication"_qs}));
+  EXPECT_EQ(
+      dictionnaire.Journal,
+      (QStringList{u"+IInformationApplication"_qs, u"+IContexteExecution"_qs, u"+ISurchargeRepertoiresWindows"_qs,
+                   u"+IDossierSpecial"_qs, u"+IGestionIcu"_qs, u"+IGestionGlobaleEvenements"_qs,
+                   u"+IListePersistanceParametresApplicatif"_qs, u"-IListePersistanceParametresApplicatif"_qs,
+                   u"-IGestionGlobaleEvenements"_qs, u"-IGestionIcu"_qs, u"-IDossierSpecial"_qs,
+                   u"-ISurchargeRepertoiresWindows"_qs, u"-IContexteExecution"_qs, u"-IInformationApplication"_qs}));
   EXPECT_TRUE(dictionnaire.EstVide());
 }
 

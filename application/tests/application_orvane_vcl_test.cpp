@@ -27,9 +27,8 @@ TEST(FormatDateCourt, QuatreChiffresDansLOrdreDuFormat) {
     const char16_t* attendu;
   };
   const Cas cas[] = {
-      {u"d/M/yy", u"/", u"dd/mm/yyyy"},    {u"M/d/yyyy", u"/", u"mm/dd/yyyy"},
-      {u"yyyy-MM-dd", u"-", u"yyyy-mm-dd"}, {u"dd.MM.yy", u".", u"dd.mm.yyyy"},
-      {u"YY/mm/DD", u"/", u"yyyy/mm/dd"},   {u"yy/dd/mm", u"/", u"mm/dd/yyyy"},
+      {u"d/M/yy", u"/", u"dd/mm/yyyy"},   {u"M/d/yyyy", u"/", u"mm/dd/yyyy"}, {u"yyyy-MM-dd", u"-", u"yyyy-mm-dd"},
+      {u"dd.MM.yy", u".", u"dd.mm.yyyy"}, {u"YY/mm/DD", u"/", u"yyyy/mm/dd"}, {u"yy/dd/mm", u"/", u"mm/dd/yyyy"},
       {u"", u"/", u"mm/dd/yyyy"},
   };
   for (const Cas& c : cas) {

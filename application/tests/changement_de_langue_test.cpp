@@ -30,8 +30,8 @@ constexpr std::array<uint32_t, 4> kVersionProgramme = {2, 3, 0, 0};
 
 QByteArray ModuleDeVersion(std::array<uint32_t, 4> version, const QString& texte = u"Bonjour"_qs) {
   return plateforme::EcrireModuleRessources(
-      version.data(), {{plateforme::kTypeRcData, 12, u"CHAINES"_qs,
-                        (u"<chaine cle=\"u_S\">"_qs + texte + u"</chaine>"_qs).toUtf8()}});
+      version.data(),
+      {{plateforme::kTypeRcData, 12, u"CHAINES"_qs, (u"<chaine cle=\"u_S\">"_qs + texte + u"</chaine>"_qs).toUtf8()}});
 }
 
 QString Md5(const QByteArray& octets) {
@@ -214,8 +214,8 @@ TEST_F(ChangementDeLangueTest, MiseAJourDuModule) {
       {"module altéré", base, Md5(nouveau).toLatin1(), nouveau + "x", false, ancien},
       {"mauvais .md5", base, "pas une empreinte", nouveau, false, ancien},
       {"http simple refusé", u"http://maj.exemple/langues/"_qs, Md5(nouveau).toLatin1(), nouveau, false, ancien},
-      {"identifiants dans l'adresse refusés", u"https://moi:secret@maj.exemple/langues/"_qs,
-       Md5(nouveau).toLatin1(), nouveau, false, ancien},
+      {"identifiants dans l'adresse refusés", u"https://moi:secret@maj.exemple/langues/"_qs, Md5(nouveau).toLatin1(),
+       nouveau, false, ancien},
   };
   Ecrire(u"AdminServeur.lng"_qs, "[Module_Fr]\nFichier=fr.module\n");
   for (const Cas& c : cas) {
@@ -299,8 +299,8 @@ TEST_F(ChangementDeLangueTest, FichiersQuiNeSontPasDesModules) {
       {"module valide", u"fr.module"_qs, ecrire(valide), true},
       {"module en FIFO", u"fr.module"_qs, fifo, false},
       {"module lien vers /dev/zero", u"fr.module"_qs, zero, false},
-      {"module lien vers un module valide", u"fr.module"_qs, [&](const QString& f) { ASSERT_TRUE(QFile::link(cible, f)); },
-       false},
+      {"module lien vers un module valide", u"fr.module"_qs,
+       [&](const QString& f) { ASSERT_TRUE(QFile::link(cible, f)); }, false},
       {"module creux au-delà de la limite", u"fr.module"_qs,
        [](const QString& f) {
          QFile creux(f);

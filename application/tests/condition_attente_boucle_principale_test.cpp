@@ -59,7 +59,8 @@ class BouclePrincipale : public testing::Test {
   }
 
   static void QuitterPlusTard() {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
   }
 
   QTimer garde_;

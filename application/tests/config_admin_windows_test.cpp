@@ -43,11 +43,13 @@ TypeReservationUrl Reservation(const QString& prefixe, const QString& sddl = u"D
 class ConfigAdminWindows : public testing::Test {
  protected:
   ConfigAdminWindows() {
-    dictionnaire_.AjouterExtension(IPileGestionMessageSimple::IID, IPtr<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(messages_.get())));
+    dictionnaire_.AjouterExtension(IPileGestionMessageSimple::IID,
+                                   IPtr<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(messages_.get())));
   }
 
   std::unique_ptr<TConfigAdminWindows> Config(bool administrateur) {
-    return std::make_unique<TConfigAdminWindows>(administrateur, [](const QString&) { return 0; }, &dictionnaire_);
+    return std::make_unique<TConfigAdminWindows>(
+        administrateur, [](const QString&) { return 0; }, &dictionnaire_);
   }
 
   static TypeParamConfigAdminWindows Param(TypeAffichagesConfigAdminWindows affichages) {
@@ -85,9 +87,9 @@ TEST_F(ConfigAdminWindows, DroitsDuDossierEtAvisDeConsultation) {
       {"succes avant avis", true, true, 0, kAffichagesTous, true,
        TypeMessageDiffere{u"Les droits sur le dossier \"%1\" ont été modifiés avec succès"_qs, kMessageSimple}},
       {"echec", true, true, EACCES, Affichage(cawServices), true,
-       TypeMessageDiffere{u"Échec de la modification des droits sur le dossier \"%1\" (0x0000000D) : "_qs +
-                              TexteSysteme(EACCES),
-                          kMessageInformation}},
+       TypeMessageDiffere{
+           u"Échec de la modification des droits sur le dossier \"%1\" (0x0000000D) : "_qs + TexteSysteme(EACCES),
+           kMessageInformation}},
       {"sans dossier", true, false, 0, kAffichagesTous, false, std::nullopt},
       {"utilisateur", false, true, 0, Affichage(cawServices), false, TypeMessageDiffere{consultation, kMessageSimple}},
       {"utilisateur sans onglet", false, true, 0, 0, false, std::nullopt},
@@ -189,11 +191,12 @@ TEST_F(ConfigAdminWindows, ListeDesReservations) {
   TypeParamConfigAdminWindows p = Param(kAffichagesTous);
   p.FiltreReservations = u"/Orvane"_qs;
   config->AppliquerParametres(p);
-  EXPECT_EQ(config->ExplicationReservations(),
-            u"Il faut réserver un préfixe d'URL pour le serveur HTTP : cela définit les droits d'utiliser certaines URL "
-            "pour des utilisateurs, des groupes d'utilisateurs ou des services. Les préfixes d'URL sur fond vert sont "
-            "ceux dont le chemin commence par \"/Orvane\".\r\nAttention ! Les modifications effectuées ici affectent "
-            "d'autres programmes sur cet ordinateur."_qs);
+  EXPECT_EQ(
+      config->ExplicationReservations(),
+      u"Il faut réserver un préfixe d'URL pour le serveur HTTP : cela définit les droits d'utiliser certaines URL "
+      "pour des utilisateurs, des groupes d'utilisateurs ou des services. Les préfixes d'URL sur fond vert sont "
+      "ceux dont le chemin commence par \"/Orvane\".\r\nAttention ! Les modifications effectuées ici affectent "
+      "d'autres programmes sur cet ordinateur."_qs);
 
   int actualisations = 0;
   config->SurActualisation([&] { ++actualisations; });
@@ -201,10 +204,9 @@ TEST_F(ConfigAdminWindows, ListeDesReservations) {
   config->ReserverPrefixe(u"http://+:80/orvane2/"_qs);
   config->ReserverPrefixe(u"http://+:80/Orvane/"_qs);
   EXPECT_EQ(actualisations, 3);
-  EXPECT_EQ(messages_->Messages,
-            (QStringList{u"3||Le préfixe d'URL http://+:80/Orvane/ est maintenant réservé"_qs,
-                         u"3||Le préfixe d'URL http://+:80/orvane2/ est maintenant réservé"_qs,
-                         u"0|Titre|Le préfixe d'URL http://+:80/Orvane/ est déjà réservé."_qs}));
+  EXPECT_EQ(messages_->Messages, (QStringList{u"3||Le préfixe d'URL http://+:80/Orvane/ est maintenant réservé"_qs,
+                                              u"3||Le préfixe d'URL http://+:80/orvane2/ est maintenant réservé"_qs,
+                                              u"0|Titre|Le préfixe d'URL http://+:80/Orvane/ est déjà réservé."_qs}));
   ASSERT_EQ(config->Reservations().size(), 2u);
   ASSERT_EQ(config->DroitsReservations().size(), 2);
   EXPECT_EQ(config->DroitsReservations()[0], u"BUILTIN\\Utilisateurs peut écouter"_qs);
@@ -232,7 +234,8 @@ TEST_F(ConfigAdminWindows, ListeDesReservations) {
 }
 
 TEST_F(ConfigAdminWindows, EditionDesDroitsDUneReservation) {
-  EXPECT_EQ(TConfigAdminWindows::SddlPourEditeur(u"D:(A;;GA;;;BU)(A;;GA;;;SY)"_qs), u"D:(A;;GXGW;;;BU)(A;;GXGW;;;SY)"_qs);
+  EXPECT_EQ(TConfigAdminWindows::SddlPourEditeur(u"D:(A;;GA;;;BU)(A;;GA;;;SY)"_qs),
+            u"D:(A;;GXGW;;;BU)(A;;GXGW;;;SY)"_qs);
   EXPECT_EQ(TConfigAdminWindows::SddlDepuisEditeur(u"D:AR(A;;GXGW;;;BU)"_qs), u"D:(A;;GA;;;BU)"_qs);
   EXPECT_EQ(TConfigAdminWindows::SddlDepuisEditeur(u"D:ARAI(A;;GX;;;BU)"_qs), u"D:AI(A;;GX;;;BU)"_qs);
 
@@ -364,8 +367,8 @@ TEST_F(LiaisonsConfigAdminWindows, EchecsDeCreation) {
   const std::vector<Cas> cas = {
       {"hote vide", sansHote,
        u"0|Titre|Vous devez spécifier l'hôte pour lequel vous souhaitez créer une liaison avec un certificat."_qs, 0},
-      {"autre hote", autreHote, u"0|Titre|Ce certificat ne peut pas être utilisé pour identifier l'hôte autre.exemple."_qs,
-       1},
+      {"autre hote", autreHote,
+       u"0|Titre|Ce certificat ne peut pas être utilisé pour identifier l'hôte autre.exemple."_qs, 1},
   };
   for (const Cas& c : cas) {
     messages_->Messages.clear();
@@ -401,9 +404,10 @@ TEST_F(LiaisonsConfigAdminWindows, SuppressionEtCertificatIntrouvable) {
   config->SupprimerLiaison(0);
   EXPECT_TRUE(config->Liaisons().empty());
   const QString objet = u"Certificat introuvable ABABABABABABABABABABABABABABABABABABABAB"_qs;
-  EXPECT_EQ(messages_->Messages,
-            (QStringList{u"1|Titre|Confirmez-vous la suppression de cette liaison avec le certificat "_qs + objet + u" ?"_qs,
-                         u"3||La liaison avec le certificat "_qs + objet + u" a été supprimée."_qs}));
+  EXPECT_EQ(
+      messages_->Messages,
+      (QStringList{u"1|Titre|Confirmez-vous la suppression de cette liaison avec le certificat "_qs + objet + u" ?"_qs,
+                   u"3||La liaison avec le certificat "_qs + objet + u" a été supprimée."_qs}));
 }
 
 TEST_F(ConfigAdminWindows, FermetureSansLiaisonPourLePort) {

@@ -38,25 +38,22 @@ INSTANTIATE_TEST_SUITE_P(
         // the masks of its later definitions; the last entry has no "|".
         CasFiltre{"Regroupements",
                   TypeDefinitionsFiltre::Create({Def(u"Sauvegardes", u".sauv", u"Sauvegardes"),
-                                                 Def(u"Anciennes", u".bak", u"Sauvegardes"),
-                                                 Def(u"Archives", u".zip")},
+                                                 Def(u"Anciennes", u".bak", u"Sauvegardes"), Def(u"Archives", u".zip")},
                                                 true),
                   u"Tous les fichiers (*.sauv;*.bak;*.zip)"_qs, u"*.sauv;*.bak;*.zip"_qs,
                   u"Tous les fichiers (*.sauv;*.bak;*.zip)|*.sauv;*.bak;*.zip|"
                   u"Sauvegardes (*.sauv;*.bak)|*.sauv;*.bak|"
                   u"Sauvegardes (*.sauv)|*.sauv|Anciennes (*.bak)|*.bak|Archives (*.zip)|*.zip"_qs},
-        CasFiltre{"GroupesAlternes",
-                  TypeDefinitionsFiltre::Create({Def(u"A", u".a", u"G1"), Def(u"B", u".b", u"G2"),
-                                                 Def(u"C", u".c", u"G1")},
-                                                false),
-                  QString(), QString(),
-                  u"G1 (*.a;*.c)|*.a;*.c|A (*.a)|*.a|G2 (*.b)|*.b|B (*.b)|*.b|C (*.c)|*.c"_qs},
-        CasFiltre{"UneSeuleDefinitionSansEntreeTous",
-                  TypeDefinitionsFiltre::Create({Def(u"Bases", u".ovb")}, true), QString(), QString(),
-                  u"Bases (*.ovb)|*.ovb"_qs},
+        CasFiltre{
+            "GroupesAlternes",
+            TypeDefinitionsFiltre::Create({Def(u"A", u".a", u"G1"), Def(u"B", u".b", u"G2"), Def(u"C", u".c", u"G1")},
+                                          false),
+            QString(), QString(), u"G1 (*.a;*.c)|*.a;*.c|A (*.a)|*.a|G2 (*.b)|*.b|B (*.b)|*.b|C (*.c)|*.c"_qs},
+        CasFiltre{"UneSeuleDefinitionSansEntreeTous", TypeDefinitionsFiltre::Create({Def(u"Bases", u".ovb")}, true),
+                  QString(), QString(), u"Bases (*.ovb)|*.ovb"_qs},
         CasFiltre{"DeuxDefinitionsEntreeTousNonVoulue",
-                  TypeDefinitionsFiltre::Create({Def(u"Bases", u".ovb"), Def(u"Textes", u".txt")}, false),
-                  QString(), QString(), u"Bases (*.ovb)|*.ovb|Textes (*.txt)|*.txt"_qs},
+                  TypeDefinitionsFiltre::Create({Def(u"Bases", u".ovb"), Def(u"Textes", u".txt")}, false), QString(),
+                  QString(), u"Bases (*.ovb)|*.ovb|Textes (*.txt)|*.txt"_qs},
         CasFiltre{"Aucune", TypeDefinitionsFiltre::Create({}, true), QString(), QString(), QString()}),
     [](const testing::TestParamInfo<CasFiltre>& info) { return std::string(info.param.nom); });
 

@@ -116,8 +116,8 @@ TEST(AnalyserCatalogueTextes, LitterauxEchappes) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    const QString catalogue = u"#define u_A 10000\r\n#define u_B 10001\r\n\tu_A,\tL\""_qs + c.corps +
-                              u"\"\r\n\tu_B,\tL\"suite\"\r\n"_qs;
+    const QString catalogue =
+        u"#define u_A 10000\r\n#define u_B 10001\r\n\tu_A,\tL\""_qs + c.corps + u"\"\r\n\tu_B,\tL\"suite\"\r\n"_qs;
     const std::vector<TypeEntreeCatalogue> lues = AnalyserCatalogueTextes(catalogue);
     ASSERT_EQ(lues.size(), 2u);
     EXPECT_EQ(lues[0].Cle, u"u_A"_qs);
@@ -239,9 +239,8 @@ TEST(DictionnaireTraductions, PersonnaliserRepartDuTexteInitial) {
 }
 
 TEST(DictionnaireTraductions, DeuxThreadsDeuxLangues) {
-  const auto module =
-      Module({Chaines(kAnglais, kTableAnglaise),
-              Chaines(kAllemand, u"<chaine numero=\"57\" cle=\"u_SBonjour\">Guten Tag</chaine>"_qs)});
+  const auto module = Module({Chaines(kAnglais, kTableAnglaise),
+                              Chaines(kAllemand, u"<chaine numero=\"57\" cle=\"u_SBonjour\">Guten Tag</chaine>"_qs)});
   const auto d = Dictionnaire(module, {kCatalogue});
   QString anglais;
   QString allemand;
@@ -334,8 +333,8 @@ TEST(SingletonDictionnaireTraductions, ThreadSecondaireAvantCreation) {
 // texts takes and drops its reference there.
 TEST(SingletonDictionnaireTraductions, TraduitSurUnAutreThread) {
   TSingletonDictionnaireTraductions::Finaliser();
-  AttacherModuleDeRessources(std::make_shared<plateforme::TypeModuleRessources>(
-      Module({Chaines(kAnglais, kTableAnglaise)})));
+  AttacherModuleDeRessources(
+      std::make_shared<plateforme::TypeModuleRessources>(Module({Chaines(kAnglais, kTableAnglaise)})));
   TSingletonDictionnaireTraductions::SetCatalogueACharger(kCatalogue);
   ASSERT_TRUE(TSingletonDictionnaireTraductions::GetDictionnaire());
   std::vector<QString> textes(4);

@@ -12,10 +12,10 @@ namespace {
 // What a peer reads back is the identity the application wrote.
 TEST(DocumentInformation, LeDocumentRedonneLIdentite) {
   const std::vector<IPtr<IInformationApplication>> identites = {
-      Creer<TInformationApplication>(u"VELMO"_qs, POV_VELMO, GAI_AdminServeurDonnees, TypeVersion{2024, 0, 3, 1},
-                                     win64, FRANCE, SEN_Aucune),
-      Creer<TInformationApplication>(u"Serveur à l'essai"_qs, POV_CONSOLEHEBVELMO, GAI_ClientEchangeData,
-                                     TypeVersion{}, osx64, USA, SEN_Aucune),
+      Creer<TInformationApplication>(u"VELMO"_qs, POV_VELMO, GAI_AdminServeurDonnees, TypeVersion{2024, 0, 3, 1}, win64,
+                                     FRANCE, SEN_Aucune),
+      Creer<TInformationApplication>(u"Serveur à l'essai"_qs, POV_CONSOLEHEBVELMO, GAI_ClientEchangeData, TypeVersion{},
+                                     osx64, USA, SEN_Aucune),
   };
   for (const IPtr<IInformationApplication>& identite : identites) {
     SCOPED_TRACE(qPrintable(identite->Nom()));

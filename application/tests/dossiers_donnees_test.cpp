@@ -83,7 +83,12 @@ TEST_F(DossierSpecial, RacinesNiveauxOptionsEtInstance) {
       {"temporaire", {}, 2, NDS_Societe, 0, {}, racines_.Racine() + u"/tmp/Orvane/"_qs},
       {"executable sans niveaux", {}, 3, NDS_AppliVersionnee, 2, u"f"_qs, exe + u"FR/f/"_qs},
       {"fichier absolu", {}, 0, NDS_Produit, 0, u"/srv/x"_qs, u"/srv/x/"_qs},
-      {"instance", {u"-instance"_qs, u"B"_qs}, 0, NDS_AppliVersionnee, 2, u"config.xcfg"_qs,
+      {"instance",
+       {u"-instance"_qs, u"B"_qs},
+       0,
+       NDS_AppliVersionnee,
+       2,
+       u"config.xcfg"_qs,
        v + u"FR/config.xcfg/B/"_qs},
       {"instance racine 3", {u"-instance"_qs, u"B"_qs}, 3, NDS_Societe, 0, {}, exe + u"B/"_qs},
       {"instance remontante", {u"-instance"_qs, u".."_qs}, 0, NDS_Produit, 0, {}, m + u"VELMO/"_qs},
@@ -125,8 +130,8 @@ TEST_F(DossierSpecial, DossierDeVersion) {
 
 TEST_F(DossierSpecial, OptionUnCreeLeDossier) {
   IPtr<IDossierSpecial> d = Service();
-  const QString dossier = d->Dossier(0, NDS_AppliVersionnee, kOptionCreerDossier | kOptionPaysDistribution,
-                                     u"Journaux"_qs);
+  const QString dossier =
+      d->Dossier(0, NDS_AppliVersionnee, kOptionCreerDossier | kOptionPaysDistribution, u"Journaux"_qs);
   EXPECT_TRUE(QFileInfo(dossier).isDir()) << dossier.toStdString();
   // The documents root is no machine folder: created all the same.
   EXPECT_TRUE(QFileInfo(d->Dossier(1, NDS_Produit, kOptionCreerDossier, QString())).isDir());
@@ -149,7 +154,9 @@ TEST_F(DossierSpecial, SurchargesDuRegistre) {
        {{u"console"_qs, parProgramme}, {u"CSIDL_COMMON_APPDATA"_qs, commun}, {u"CSIDL_MYDOCUMENTS"_qs, documents}},
        parProgramme,
        documents},
-      {"par programme vide", {{u"console"_qs, QString()}, {u"CSIDL_COMMON_APPDATA"_qs, commun}}, commun,
+      {"par programme vide",
+       {{u"console"_qs, QString()}, {u"CSIDL_COMMON_APPDATA"_qs, commun}},
+       commun,
        racines_.Racine() + u"/documents"_qs},
   };
   TParametres parametres({});

@@ -89,16 +89,27 @@ TEST(DroitEcritureDossier, LaCorrectionEstProposeePuisLeTestRefait) {
   const QString configuration = u"configuration Attribution des droits /donnees/Orvane/"_qs;
   const std::vector<Cas> cas = {
       {"accordée: aucune question", true, false, kResultatOui, {droits, u"test"_qs}, false},
-      {"oui, et la configuration corrige", false, true, kResultatOui,
-       {droits, u"test"_qs, u"question"_qs, configuration, u"test"_qs}, false},
-      {"oui, mais toujours refusée", false, false, kResultatOui,
-       {droits, u"test"_qs, u"question"_qs, configuration, u"test"_qs}, true},
+      {"oui, et la configuration corrige",
+       false,
+       true,
+       kResultatOui,
+       {droits, u"test"_qs, u"question"_qs, configuration, u"test"_qs},
+       false},
+      {"oui, mais toujours refusée",
+       false,
+       false,
+       kResultatOui,
+       {droits, u"test"_qs, u"question"_qs, configuration, u"test"_qs},
+       true},
       {"non", false, true, kResultatNon, {droits, u"test"_qs, u"question"_qs}, true},
       // Where the elevation cannot run, the question says so first.
-      {"sans élévation", false, false, kResultatOui,
-       {droits, u"test"_qs, u"autre question : "_qs + sansPkexec + u"\r\n"_qs + kQuestion, configuration,
-        u"test"_qs},
-       true, sansPkexec},
+      {"sans élévation",
+       false,
+       false,
+       kResultatOui,
+       {droits, u"test"_qs, u"autre question : "_qs + sansPkexec + u"\r\n"_qs + kQuestion, configuration, u"test"_qs},
+       true,
+       sansPkexec},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -168,9 +179,9 @@ TEST(DroitEcritureDossier, LaAttributionDesDroitsLaisseLesStoresSystemeARoot) {
   ASSERT_TRUE(pfx.open(QIODevice::WriteOnly));
   pfx.write(serveur.Pfx("secret"));
   pfx.close();
-  ASSERT_EQ(ImporterFichierCertificats(pfx.fileName(), u"secret"_qs,
-                                       OuvrirMagasinCertificats(u"MY"_qs, true).get(), true),
-            1);
+  ASSERT_EQ(
+      ImporterFichierCertificats(pfx.fileName(), u"secret"_qs, OuvrirMagasinCertificats(u"MY"_qs, true).get(), true),
+      1);
 
   const QString arborescence = plateforme::DossierDonneesMachine() + u"/Orvane/"_qs;
   ASSERT_TRUE(plateforme::CreerDossierDonnees(arborescence));

@@ -10,8 +10,8 @@ namespace orvane {
 namespace {
 
 TDroitsSddlEditables Droits() {
-  return TDroitsSddlEditables({{plateforme::kDroitGenericExecute, u"Écouter"_qs},
-                               {plateforme::kDroitGenericWrite, u"Déléguer"_qs}});
+  return TDroitsSddlEditables(
+      {{plateforme::kDroitGenericExecute, u"Écouter"_qs}, {plateforme::kDroitGenericWrite, u"Déléguer"_qs}});
 }
 
 TEST(DroitsSddlEditables, LectureEtEcritureInchangee) {

@@ -46,12 +46,24 @@ class TOptionIcu {
 
 const std::vector<std::pair<QString, QString>>& MotsFrancais() {
   static const std::vector<std::pair<QString, QString>> mots = {
-      {u"élève"_qs, u"Eleve"_qs},   {u"élève"_qs, u"eleve"_qs},   {u"Élève"_qs, u"élève"_qs},
-      {u"côte"_qs, u"coté"_qs},     {u"cote"_qs, u"côte"_qs},     {u"œuvre"_qs, u"oeuvre"_qs},
-      {u"Œuvre"_qs, u"ouvrir"_qs},  {u"cæcum"_qs, u"caecum"_qs},  {u"zèbre"_qs, u"Zebre"_qs},
-      {u"a"_qs, u"B"_qs},           {u"Bâle"_qs, u"balle"_qs},    {u"garçon"_qs, u"garcon"_qs},
-      {u"même"_qs, u"meme"_qs},     {u"pêche"_qs, u"péché"_qs},   {u"Émile"_qs, u"emile"_qs},
-      {u""_qs, u"élève"_qs},        {u""_qs, u""_qs},             {u"ŒUVRE"_qs, u"œuvre"_qs},
+      {u"élève"_qs, u"Eleve"_qs},
+      {u"élève"_qs, u"eleve"_qs},
+      {u"Élève"_qs, u"élève"_qs},
+      {u"côte"_qs, u"coté"_qs},
+      {u"cote"_qs, u"côte"_qs},
+      {u"œuvre"_qs, u"oeuvre"_qs},
+      {u"Œuvre"_qs, u"ouvrir"_qs},
+      {u"cæcum"_qs, u"caecum"_qs},
+      {u"zèbre"_qs, u"Zebre"_qs},
+      {u"a"_qs, u"B"_qs},
+      {u"Bâle"_qs, u"balle"_qs},
+      {u"garçon"_qs, u"garcon"_qs},
+      {u"même"_qs, u"meme"_qs},
+      {u"pêche"_qs, u"péché"_qs},
+      {u"Émile"_qs, u"emile"_qs},
+      {u""_qs, u"élève"_qs},
+      {u""_qs, u""_qs},
+      {u"ŒUVRE"_qs, u"œuvre"_qs},
   };
   return mots;
 }
@@ -87,12 +99,8 @@ TEST(GestionIcu, ForcesDistinguentAccentsEtCasse) {
     int primaire, secondaire, identique;
   };
   const std::vector<Cas> cas = {
-      {u"élève"_qs, u"ELEVE"_qs, 0, 1, 1},
-      {u"élève"_qs, u"ÉLÈVE"_qs, 0, 0, -1},
-      {u"eleve"_qs, u"eleve"_qs, 0, 0, 0},
-      {u""_qs, u"a"_qs, -1, -1, -1},
-      {u"a"_qs, u""_qs, 1, 1, 1},
-      {u""_qs, u""_qs, 0, 0, 0},
+      {u"élève"_qs, u"ELEVE"_qs, 0, 1, 1}, {u"élève"_qs, u"ÉLÈVE"_qs, 0, 0, -1}, {u"eleve"_qs, u"eleve"_qs, 0, 0, 0},
+      {u""_qs, u"a"_qs, -1, -1, -1},       {u"a"_qs, u""_qs, 1, 1, 1},           {u""_qs, u""_qs, 0, 0, 0},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE((c.a + u" / "_qs + c.b).toStdString());
@@ -154,10 +162,9 @@ TEST(GestionIcu, IntercepteurRepondAuxComparaisonsDuProgramme) {
     for (const Cas& c : cas) {
       SCOPED_TRACE((c.a + u" / "_qs + c.b).toStdString());
       for (const uint32_t lcid : {kLocaleUtilisateur, kLocaleInvariant, 0x040Cu}) {
-        EXPECT_EQ(intercepteur->CompareStringLcid(lcid, c.flags, reinterpret_cast<const char16_t*>(c.a.utf16()),
-                                                  static_cast<int32_t>(c.a.size()),
-                                                  reinterpret_cast<const char16_t*>(c.b.utf16()),
-                                                  static_cast<int32_t>(c.b.size())),
+        EXPECT_EQ(intercepteur->CompareStringLcid(
+                      lcid, c.flags, reinterpret_cast<const char16_t*>(c.a.utf16()), static_cast<int32_t>(c.a.size()),
+                      reinterpret_cast<const char16_t*>(c.b.utf16()), static_cast<int32_t>(c.b.size())),
                   c.attendu);
       }
       // Zero-terminated texts, by name.

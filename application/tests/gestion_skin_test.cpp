@@ -36,10 +36,10 @@ TEST_F(GestionSkin, ListesTrieesEtRequetesParNomEtPosition) {
   const IPtr<TGestionSkin> skin = Creer<TGestionSkin>(nullptr);
   EXPECT_EQ(Noms(skin.get(), false),
             (QStringList{u"Bleu"_qs, u"Bleu canard"_qs, u"Bleu océan"_qs, u"Chocolat"_qs, u"Citrouille"_qs,
-                         u"Emeraude"_qs, u"Feuille"_qs, u"Fraise"_qs, u"Framboise"_qs, u"Lavande"_qs,
-                         u"Mandarine"_qs, u"Mûre"_qs, u"Prune"_qs, u"Taupe"_qs}));
-  EXPECT_EQ(Noms(skin.get(), true), (QStringList{u"Bleu"_qs, u"Bordeaux"_qs, u"Jaune"_qs, u"Turquoise"_qs,
-                                                 u"Vert"_qs, u"Violet"_qs}));
+                         u"Emeraude"_qs, u"Feuille"_qs, u"Fraise"_qs, u"Framboise"_qs, u"Lavande"_qs, u"Mandarine"_qs,
+                         u"Mûre"_qs, u"Prune"_qs, u"Taupe"_qs}));
+  EXPECT_EQ(Noms(skin.get(), true),
+            (QStringList{u"Bleu"_qs, u"Bordeaux"_qs, u"Jaune"_qs, u"Turquoise"_qs, u"Vert"_qs, u"Violet"_qs}));
   // Past the lists: empty names, NEUTRE and the window set "Bleu".
   EXPECT_TRUE(skin->NomJeuCouleurs(14).isEmpty());
   EXPECT_TRUE(skin->NomJeuCouleurs(-1).isEmpty());

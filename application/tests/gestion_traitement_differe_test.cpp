@@ -49,19 +49,12 @@ class TTraitementEssai : public TTraitementDiffere {
   TypeEtatTraitementDiffere GetEtatExecution(bool terminee) override {
     journal_.push_back(job_.nom + "?");
     switch (job_.question) {
-      case Question::Pret:
-        return etdPret;
-      case Question::Attente:
-        return etdEnAttente;
-      case Question::Abandon:
-        return etdAbandon;
-      case Question::Base:
-        return TTraitementDiffere::GetEtatExecution(terminee);
-      case Question::Leve:
-        throw Exception(u"question"_qs);
-      case Question::Termine:
-        SignalerApplicationTerminee();
-        return etdEnAttente;
+      case Question::Pret: return etdPret;
+      case Question::Attente: return etdEnAttente;
+      case Question::Abandon: return etdAbandon;
+      case Question::Base: return TTraitementDiffere::GetEtatExecution(terminee);
+      case Question::Leve: throw Exception(u"question"_qs);
+      case Question::Termine: SignalerApplicationTerminee(); return etdEnAttente;
     }
     return etdPret;
   }
@@ -69,14 +62,10 @@ class TTraitementEssai : public TTraitementDiffere {
     journal_.push_back(job_.nom + "!");
     if (avant) avant();
     switch (job_.execution) {
-      case Execution::Normal:
-        return true;
-      case Execution::Leve:
-        throw Exception(u"exécution"_qs);
-      case Execution::LeveAbort:
-        Abort();
-      case Execution::LeveStd:
-        throw std::runtime_error("exécution");
+      case Execution::Normal: return true;
+      case Execution::Leve: throw Exception(u"exécution"_qs);
+      case Execution::LeveAbort: Abort();
+      case Execution::LeveStd: throw std::runtime_error("exécution");
     }
     return true;
   }
@@ -95,8 +84,7 @@ class TTraitementEssai : public TTraitementDiffere {
 
 class GestionTraitementDiffere : public testing::Test {
  protected:
-  IPtr<TTraitementEssai> Ajouter(const Job& job, bool bouclePrincipale = true,
-                                 const QString& identifiant = QString()) {
+  IPtr<TTraitementEssai> Ajouter(const Job& job, bool bouclePrincipale = true, const QString& identifiant = QString()) {
     IPtr<TTraitementEssai> t(Creer<TTraitementEssai>(job, journal_, identifiant));
     EXPECT_TRUE(queue_->AjouterTraitement(t.get(), bouclePrincipale));
     return t;
@@ -132,11 +120,7 @@ struct Scenario {
 
 const Scenario kScenarios[] = {
     {"ListeVide", {}, {"vrai"}, {"|"}, 0},
-    {"DeuxPretsUnParTour",
-     {{"A"}, {"B"}},
-     {"faux", "vrai", "vrai"},
-     {"|", "A?", "A!", "|", "B?", "B!", "|"},
-     0},
+    {"DeuxPretsUnParTour", {{"A"}, {"B"}}, {"faux", "vrai", "vrai"}, {"|", "A?", "A!", "|", "B?", "B!", "|"}, 0},
     {"UneAttenteNeRetientPasLesSuivants",
      {{"A", Question::Attente}, {"B"}, {"C"}},
      {"faux", "faux", "vrai"},
@@ -172,11 +156,7 @@ const Scenario kScenarios[] = {
      {"vrai"},
      {"|", "A?", "A!", "A:gere(execution)"},
      0},
-    {"AbortSilencieux",
-     {{"A", Question::Pret, Execution::LeveAbort}},
-     {"vrai"},
-     {"|", "A?", "A!"},
-     0},
+    {"AbortSilencieux", {{"A", Question::Pret, Execution::LeveAbort}}, {"vrai"}, {"|", "A?", "A!"}, 0},
     {"ExceptionStandardOfferte",
      {{"A", Question::Pret, Execution::LeveStd, Gestion::Vrai}},
      {"vrai"},
@@ -371,8 +351,8 @@ TEST_F(MenusTraitementDiffere, EnregistrerMenuEnProfondeurLePremierDoublonFinitS
   Item(u"C1"_qs, sansNom);
   Item(u"D"_qs);
   queue_->EnregistrerMenu(racine_.get());
-  EXPECT_EQ(Enregistres({u"Racine"_qs, u"A"_qs, u"A1"_qs, u"A2"_qs, u"B"_qs, u"B1"_qs, u"B3"_qs, u"B31"_qs,
-                         u"C1"_qs, u"D"_qs}),
+  EXPECT_EQ(Enregistres(
+                {u"Racine"_qs, u"A"_qs, u"A1"_qs, u"A2"_qs, u"B"_qs, u"B1"_qs, u"B3"_qs, u"B31"_qs, u"C1"_qs, u"D"_qs}),
             (QStringList{u"A"_qs, u"A1"_qs, u"A2"_qs, u"B"_qs, u"B1"_qs, u"C1"_qs, u"D"_qs}));
   // The first of a name stays.
   EXPECT_EQ(emetteurs_[2], &a->Items[1]->Composant);
@@ -432,12 +412,12 @@ TEST_F(MenusTraitementDiffere, ExecuterItemMenuImmediatOuDiffere) {
 TEST_F(GestionTraitementDiffere, AjouterEvenementLibereLEmetteurApresLeGestionnaire) {
   QPointer<QObject> emetteur = new QObject;
   QObject* recu = nullptr;
-  EXPECT_TRUE(queue_->AjouterEvenement(
-      TEvenementNotification{TCibleGardee(), [&](QObject* e) {
-                               recu = e;
-                               throw Exception(u"échec"_qs);
-                             }},
-      emetteur.data(), true, true));
+  EXPECT_TRUE(queue_->AjouterEvenement(TEvenementNotification{TCibleGardee(),
+                                                              [&](QObject* e) {
+                                                                recu = e;
+                                                                throw Exception(u"échec"_qs);
+                                                              }},
+                                       emetteur.data(), true, true));
   EXPECT_TRUE(queue_->EstEnAttente(QString()));
   EXPECT_EQ(Tour(), "vrai");
   EXPECT_NE(recu, nullptr);

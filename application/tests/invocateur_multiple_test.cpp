@@ -129,15 +129,15 @@ TEST_P(ExceptionsInvocateur, AbonnesAtteintsEtExceptionRecue) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ExceptionsInvocateur,
-    ::testing::Values(CasException{"AbandonnerSans", geiAbandonner, -1, "a1:7 a2:7 a3:7", ""},
-                      CasException{"AbandonnerPremier", geiAbandonner, 0, "a1:7", "échec 1"},
-                      CasException{"AbandonnerDeuxieme", geiAbandonner, 1, "a1:7 a2:7", "échec 2"},
-                      CasException{"AbandonnerDernier", geiAbandonner, 2, "a1:7 a2:7 a3:7", "échec 3"},
-                      CasException{"PoursuivrePremier", geiPoursuivre, 0, "a1:7 a2:7 a3:7", ""},
-                      CasException{"PoursuivreDeuxieme", geiPoursuivre, 1, "a1:7 a2:7 a3:7", ""}),
-    [](const auto& info) { return std::string(info.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Table, ExceptionsInvocateur,
+                         ::testing::Values(CasException{"AbandonnerSans", geiAbandonner, -1, "a1:7 a2:7 a3:7", ""},
+                                           CasException{"AbandonnerPremier", geiAbandonner, 0, "a1:7", "échec 1"},
+                                           CasException{"AbandonnerDeuxieme", geiAbandonner, 1, "a1:7 a2:7", "échec 2"},
+                                           CasException{"AbandonnerDernier", geiAbandonner, 2, "a1:7 a2:7 a3:7",
+                                                        "échec 3"},
+                                           CasException{"PoursuivrePremier", geiPoursuivre, 0, "a1:7 a2:7 a3:7", ""},
+                                           CasException{"PoursuivreDeuxieme", geiPoursuivre, 1, "a1:7 a2:7 a3:7", ""}),
+                         [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(InvocateurMultiple, ListeDesAbonnesEnTeteSuspensionEtVidage) {
   for (const bool diffuse : {false, true}) {

@@ -78,8 +78,8 @@ TEST(JournalEvenementsWindows, EntreesParNiveauEtCategorie) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(QString::fromUtf16(c.niveau).toStdString());
-    journal->EcrireEvenement(QString::fromUtf16(c.categorie), QString::fromUtf16(c.niveau),
-                             QString::fromUtf16(c.titre), QString::fromUtf16(c.detail));
+    journal->EcrireEvenement(QString::fromUtf16(c.categorie), QString::fromUtf16(c.niveau), QString::fromUtf16(c.titre),
+                             QString::fromUtf16(c.detail));
     const QString entree = log.Entree();
     EXPECT_TRUE(entree.contains(QString::fromLatin1(c.type))) << entree.toStdString();
     EXPECT_TRUE(entree.contains(QString::fromLatin1(c.identifiant))) << entree.toStdString();
@@ -101,12 +101,12 @@ TEST(JournalEvenementsWindows, SansJournalRienNeSeLeve) {
 // The viewer named by the machine setting.
 void NommerVisionneuse(const QString& programme) {
   plateforme::TypeCleRegistre* cle = nullptr;
-  ASSERT_TRUE(plateforme::CreerCleRegistre(plateforme::TypeRuche::Machine, QString::fromUtf16(kCleVisionneuseJournal),
-                                           cle));
+  ASSERT_TRUE(
+      plateforme::CreerCleRegistre(plateforme::TypeRuche::Machine, QString::fromUtf16(kCleVisionneuseJournal), cle));
   QByteArray donnees(reinterpret_cast<const char*>(programme.utf16()), programme.size() * 2);
   donnees.append(2, '\0');
-  EXPECT_TRUE(plateforme::EcrireValeurRegistre(cle, QString::fromUtf16(kValeurVisionneuseJournal),
-                                               plateforme::kRegSz, donnees));
+  EXPECT_TRUE(plateforme::EcrireValeurRegistre(cle, QString::fromUtf16(kValeurVisionneuseJournal), plateforme::kRegSz,
+                                               donnees));
   plateforme::FermerCleRegistre(cle);
 }
 

@@ -102,9 +102,10 @@ TEST_F(ElevationFactice, SansElevationPossibleLaConfigurationSOuvreIci) {
     }
     const QString absent = dossier_.path() + u"/absent/AdminServeur"_qs;
     test::TVariableEnvironnement sansCopie("OV_PROGRAMME_ELEVATION", absent.toLocal8Bit());
-    EXPECT_EQ(ElevationIndisponible(), u"L'élévation des droits d'administrateur n'est pas disponible : la copie du "
-                                       "programme pour l'administrateur ("_qs +
-                                           absent + u") n'est pas installée (scripts/lancer.sh l'installe)."_qs);
+    EXPECT_EQ(ElevationIndisponible(),
+              u"L'élévation des droits d'administrateur n'est pas disponible : la copie du "
+              "programme pour l'administrateur ("_qs +
+                  absent + u") n'est pas installée (scripts/lancer.sh l'installe)."_qs);
   }
   {
     // No elevation program in the PATH.
@@ -137,10 +138,9 @@ TEST(GestionServiceWindows, ChaqueActionDonneSaFiche) {
   std::vector<TypeParamConfigAdminWindows> recus;
   const auto avant =
       InstallerLanceurConfigAdminWindows([&](const TypeParamConfigAdminWindows& p) { recus.push_back(p); });
-  const IPtr<IParametresServicesNT> service =
-      Creer<TParametresServiceNTStd>(u"OvSrv"_qs, u"Serveur"_qs, u"Sert les bases"_qs, u"/opt/orvane/serveur"_qs,
-                                     u"-port 1"_qs, QStringList{u"reseau"_qs}, TypeLoginChiffre(),
-                                     TypeMotDePasseChiffre());
+  const IPtr<IParametresServicesNT> service = Creer<TParametresServiceNTStd>(
+      u"OvSrv"_qs, u"Serveur"_qs, u"Sert les bases"_qs, u"/opt/orvane/serveur"_qs, u"-port 1"_qs,
+      QStringList{u"reseau"_qs}, TypeLoginChiffre(), TypeMotDePasseChiffre());
   CreerServiceWindows(service.get(), u"Appli"_qs, true, false, false);
   CreerServiceWindows(service.get(), u"Appli"_qs, false, true, true);
   SupprimerServiceWindows(u"OvSrv"_qs, false, false);
@@ -152,8 +152,15 @@ TEST(GestionServiceWindows, ChaqueActionDonneSaFiche) {
   TypeParamConfigAdminWindows creation;
   creation.Titre = u"Gestion des services Windows"_qs;
   creation.ModeSilencieux = true;
-  creation.ServiceWindows = {GASW_Creation,      u"Appli"_qs,  u"OvSrv"_qs, u"Serveur"_qs, u"Sert les bases"_qs,
-                             u"/opt/orvane/serveur"_qs, u"-port 1"_qs, QString(), QStringList{u"reseau"_qs}};
+  creation.ServiceWindows = {GASW_Creation,
+                             u"Appli"_qs,
+                             u"OvSrv"_qs,
+                             u"Serveur"_qs,
+                             u"Sert les bases"_qs,
+                             u"/opt/orvane/serveur"_qs,
+                             u"-port 1"_qs,
+                             QString(),
+                             QStringList{u"reseau"_qs}};
   EXPECT_EQ(recus[0], creation);
   creation.ModeSilencieux = false;
   creation.SansMessageReussite = true;
@@ -174,9 +181,9 @@ TEST(GestionServiceWindows, ChaqueActionDonneSaFiche) {
 TEST(GestionServiceWindows, CreationSansProgrammeRefuseeAvantToutLancement) {
   int lancements = 0;
   const auto avant = InstallerLanceurConfigAdminWindows([&](const TypeParamConfigAdminWindows&) { ++lancements; });
-  const IPtr<IParametresServicesNT> sansProgramme = Creer<TParametresServiceNTStd>(
-      u"OvSrv"_qs, u"Serveur"_qs, QString(), QString(), QString(), QStringList{}, TypeLoginChiffre(),
-      TypeMotDePasseChiffre());
+  const IPtr<IParametresServicesNT> sansProgramme =
+      Creer<TParametresServiceNTStd>(u"OvSrv"_qs, u"Serveur"_qs, QString(), QString(), QString(), QStringList{},
+                                     TypeLoginChiffre(), TypeMotDePasseChiffre());
   for (const bool demarrer : {false, true})
     EXPECT_EQ(test::MessageDe([&] { CreerServiceWindows(sansProgramme.get(), u"Appli"_qs, false, false, demarrer); }),
               u"Chemin de l'exécutable du service Windows non renseigné"_qs);

@@ -106,8 +106,8 @@ class TMessagesEtModalites : public TMessagesEnregistres {
                         uint8_t modalite, uint8_t options) override {
     Modalites.append(QString::number(ajusterLargeur) + u'|' + QString::number(attendre) + u'|' +
                      QString::number(modalite));
-    return TMessagesEnregistres::MessageSimple(afficher, texte, titre, type, boutons, contenu, ajusterLargeur,
-                                               attendre, modalite, options);
+    return TMessagesEnregistres::MessageSimple(afficher, texte, titre, type, boutons, contenu, ajusterLargeur, attendre,
+                                               modalite, options);
   }
   QStringList Modalites;
 };

@@ -59,8 +59,8 @@ TEST_F(ArbreAffichage, IdentifiersAreUniqueWhateverTheirCase) {
     const char16_t* identifiant;
     bool ajoute;
   };
-  const Cas cas[] = {{u"b", false}, {u"B", false}, {u"D", true}, {u"d", false}, {u"é", true}, {u"É", false},
-                     {u"E\u0301", false}};
+  const Cas cas[] = {{u"b", false}, {u"B", false}, {u"D", true},       {u"d", false},
+                     {u"é", true},  {u"É", false}, {u"E\u0301", false}};
   for (const Cas& c : cas) {
     const int32_t avant = racine.Nombre();
     TObjetAffichage* o = CreerObjetAffichage<TObjetAffichage>(racine, QString::fromUtf16(c.identifiant));
@@ -123,8 +123,12 @@ TEST_F(ArbreAffichage, UpdateReportsFlagsAndTexts) {
       {"a caption", {}, {{u"C"_qs, u"Cé"_qs}}, CUCA_Libelles, &ArbreAffichage::B, 3},
       {"same caption again", {}, {{u"C"_qs, u"Cé"_qs}}, {}, &ArbreAffichage::B, 3},
       {"a sub-page's caption", {}, {{u"A2"_qs, u"x"_qs}}, CUCA_Libelles, &ArbreAffichage::B, 3},
-      {"current hidden: first selectable sibling", {{u"B"_qs, {false, true, false}}}, {}, CUCA_Structure,
-       &ArbreAffichage::A, 2},
+      {"current hidden: first selectable sibling",
+       {{u"B"_qs, {false, true, false}}},
+       {},
+       CUCA_Structure,
+       &ArbreAffichage::A,
+       2},
       {"forced change", {{u"B"_qs, {false, true, true}}}, {}, CUCA_Structure, &ArbreAffichage::A, 2},
       {"sub-pages all hidden hide their owner",
        {{u"B"_qs, {false, true, false}}, {u"A1"_qs, {false, true, false}}, {u"A2"_qs, {false, true, false}}},
@@ -225,8 +229,8 @@ TEST_F(ArbreAffichage, SelectionAsksFromTheTopThenActivates) {
        {},
        false,
        true,
-       {u"demande A u"_qs, u"demande A1 u"_qs, u"desactivation C u"_qs, u"activation A u"_qs,
-        u"desactivation A2 u"_qs, u"activation A1 * u"_qs}},
+       {u"demande A u"_qs, u"demande A1 u"_qs, u"desactivation C u"_qs, u"activation A u"_qs, u"desactivation A2 u"_qs,
+        u"activation A1 * u"_qs}},
       {"the current page again",
        &ArbreAffichage::A1,
        false,

@@ -74,8 +74,8 @@ TEST(TOptionsWrapper, LeParcoursSuitLesChampsDecritsEtLeursDecalages) {
   const Attendu attendus[] = {
       {"debug", TypeGenreOption::Booleen, offsetof(Essai, debug), 1},
       {"trace.actif", TypeGenreOption::Booleen, offsetof(Essai, trace) + offsetof(Essai::Ttrace, actif), 1},
-      {"trace.tracerblocs", TypeGenreOption::Cardinal,
-       offsetof(Essai, trace) + offsetof(Essai::Ttrace, tracerblocs), 4},
+      {"trace.tracerblocs", TypeGenreOption::Cardinal, offsetof(Essai, trace) + offsetof(Essai::Ttrace, tracerblocs),
+       4},
       {"trace.cache.taille", TypeGenreOption::Entier,
        offsetof(Essai, trace) + offsetof(Essai::Ttrace, cache) + offsetof(Essai::Ttrace::Tcache, taille), 4},
       {"Niveau", TypeGenreOption::Enumeration, offsetof(Essai, Niveau), 1},
@@ -243,8 +243,9 @@ TEST_F(LectureFichier, Cas) {
       {"absent", std::nullopt, false, nullptr, prive, false, false, false},
       {"une option", uneOption, false, nullptr, prive, true, true, true},
       {"illisible", QByteArray("<Options><Boolean"), false, nullptr, prive, false, false, false},
-      {"mauvais genre", QByteArray(R"(<Options><Proprietes nom="trace"><Integer nom="actif" val="1"/>)"
-                                   R"(</Proprietes></Options>)"),
+      {"mauvais genre",
+       QByteArray(R"(<Options><Proprietes nom="trace"><Integer nom="actif" val="1"/>)"
+                  R"(</Proprietes></Options>)"),
        false, nullptr, prive, false, false, false},
       {"sans argument, non", uneOption, true, &RepondNon, prive, false, true, false},
       {"sans argument, oui", uneOption, true, &RepondOui, prive, true, true, true},

@@ -150,8 +150,8 @@ class ValidationParam : public ::testing::Test {
     Fichier(u"installation/bin/ouvert"_qs, QFile::ReadOwner | QFile::WriteOwner | QFile::WriteGroup);
     Fichier(u"installation/partage/serveur"_qs, QFile::ReadOwner | QFile::WriteOwner);
     Fichier(u"ailleurs/serveur"_qs, QFile::ReadOwner | QFile::WriteOwner);
-    QFile::setPermissions(r + u"/installation/partage"_qs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                               QFile::WriteOther | QFile::ExeOther);
+    QFile::setPermissions(r + u"/installation/partage"_qs,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::WriteOther | QFile::ExeOther);
     QFile::link(r + u"/ailleurs"_qs, r + u"/donnees/Orvane/lien"_qs);
     QFile::link(r + u"/ailleurs/serveur"_qs, r + u"/installation/bin/lien"_qs);
     c_.RacineDonnees = r + u"/donnees/Orvane"_qs;
@@ -185,12 +185,13 @@ TEST_F(ValidationParam, ParametresSursAcceptes) {
   EXPECT_NO_THROW(ValiderParamConfigAdminWindows(p, c_));
   EXPECT_EQ(LireParamConfigAdminWindowsEleve(EncoderParamConfigAdminWindows(p), c_), p);
   // The maker's folder itself, as the start-up chain names it.
-  for (const QString& dossier : {R(u"/donnees/Orvane/"_qs), R(u"/donnees/Orvane"_qs), R(u"/donnees/Orvane/config/"_qs)}) {
+  for (const QString& dossier :
+       {R(u"/donnees/Orvane/"_qs), R(u"/donnees/Orvane"_qs), R(u"/donnees/Orvane/config/"_qs)}) {
     p.DossierConfig = dossier;
     EXPECT_NO_THROW(ValiderParamConfigAdminWindows(p, c_)) << dossier.toStdString();
   }
   for (const QString& url : {u"http://+:80/"_qs, u"http://*:8080/a/b/"_qs, u"http://127.0.0.1:80/"_qs,
-                            u"https://[::1]:443/x/"_qs, u"http://serveur.lycee.fr/"_qs}) {
+                             u"https://[::1]:443/x/"_qs, u"http://serveur.lycee.fr/"_qs}) {
     p.UrlAReserver = url;
     EXPECT_NO_THROW(ValiderParamConfigAdminWindows(p, c_)) << url.toStdString();
   }

@@ -74,19 +74,25 @@ TEST_F(ServiceActualisation, UneFoisParPeriodeEtDesLActivation) {
       {"même instant", [](auto&) {}, {}},
       {"9,999 s plus tard", [](auto& t) { t.horloge_ += 9'999; }, {}},
       {"10 s après la précédente", [](auto& t) { t.horloge_ += 1; }, tout},
-      {"réactivation : tout de suite", [](auto& t) {
+      {"réactivation : tout de suite",
+       [](auto& t) {
          t.horloge_ += 10;
          t.service_->SetActif(false);
          t.service_->SetActif(true);
-       }, tout},
-      {"une activation de plus ne relance pas la période", [](auto& t) {
+       },
+       tout},
+      {"une activation de plus ne relance pas la période",
+       [](auto& t) {
          t.horloge_ += 10;
          t.service_->SetActif(true);
-       }, {}},
-      {"désactivé", [](auto& t) {
+       },
+       {}},
+      {"désactivé",
+       [](auto& t) {
          t.horloge_ += 60'000;
          t.service_->SetActif(false);
-       }, {}},
+       },
+       {}},
   };
   for (const Etape& e : etapes) {
     SCOPED_TRACE(e.quoi);
@@ -143,7 +149,8 @@ TEST_F(ServiceActualisation, LaListePeriodiqueAttendEtUneExceptionEstNommeeUneFo
   traces.clear();
   const QtMessageHandler precedent =
       qInstallMessageHandler([](QtMsgType, const QMessageLogContext& contexte, const QString& message) {
-        if (QLatin1String(contexte.category) == QLatin1String("orvane.application.actualisation")) traces.append(message);
+        if (QLatin1String(contexte.category) == QLatin1String("orvane.application.actualisation"))
+          traces.append(message);
       });
   bool permis = false;
   bool refus = true;

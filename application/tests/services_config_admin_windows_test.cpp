@@ -30,7 +30,8 @@ using test::TMessagesEnregistres;
 class ServicesConfigAdminWindows : public testing::Test {
  protected:
   ServicesConfigAdminWindows() {
-    dictionnaire_.AjouterExtension(IPileGestionMessageSimple::IID, IPtr<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(messages_.get())));
+    dictionnaire_.AjouterExtension(IPileGestionMessageSimple::IID,
+                                   IPtr<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(messages_.get())));
     services_.DefinirAttente(attente_.get());
   }
 
@@ -61,8 +62,8 @@ class ServicesConfigAdminWindows : public testing::Test {
 
 TEST_F(ServicesConfigAdminWindows, CouleursDesEtats) {
   const int32_t police = 0x123456;
-  const std::vector<std::pair<uint32_t, int32_t>> cas = {
-      {1, 255}, {7, 255}, {2, 0x8000}, {4, 0x8000}, {3, 33023}, {5, 33023}, {6, 33023}, {0, police}, {8, police}};
+  const std::vector<std::pair<uint32_t, int32_t>> cas = {{1, 255},   {7, 255},   {2, 0x8000}, {4, 0x8000}, {3, 33023},
+                                                         {5, 33023}, {6, 33023}, {0, police}, {8, police}};
   for (const auto& [etat, couleur] : cas)
     EXPECT_EQ(TServicesConfigAdminWindows::CouleurEtat(etat, police), couleur) << etat;
 }
@@ -134,8 +135,10 @@ TEST_F(ServicesConfigAdminWindows, EchecsDeDemarrageEtArretALaPremiere) {
        u"3||L'application associée au service Orvane - S est en cours de mise à jour.\r\n\r\nVeuillez patienter"_qs},
       {"instances", u"-echec-demarrage 1001"_qs,
        u"3||Le nombre maximum d'instances de cette application est atteint sur ce poste"_qs},
-      {"meme ligne", u"-echec-demarrage 1002"_qs, u"3||Impossible de lancer 2 serveurs avec la même ligne de commande."_qs},
-      {"autre code", u"-echec-demarrage 7"_qs, u"3||L'opération sur le service Orvane - S n'a pas pu être effectuée !"_qs},
+      {"meme ligne", u"-echec-demarrage 1002"_qs,
+       u"3||Impossible de lancer 2 serveurs avec la même ligne de commande."_qs},
+      {"autre code", u"-echec-demarrage 7"_qs,
+       u"3||L'opération sur le service Orvane - S n'a pas pu être effectuée !"_qs},
       {"en attente", u"-bloque 0"_qs,
        u"3||L'opération sur le service Orvane - S tarde à être effectuée.\r\nPeut-être s'agit-il d'un message "
        "bloquant sur le service dans l'attente d'une réponse ?"_qs},
@@ -204,15 +207,35 @@ TEST_F(ServicesConfigAdminWindows, ActionsDesParametres) {
       {"arret", action(GASW_Arret), false, false, true, {}, 1},
       {"suppression sans message de reussite", action(GASW_Suppression), false, true, true, {}, 0},
       {"suppression echouee", action(GASW_Suppression), false, true, false, {renouveler}, 0},
-      {"creation et demarrage silencieux", action(GASW_CreationDemarrage, u"-echec-demarrage 7"_qs), true, false,
-       false, {}, 1},
-      {"suppression", action(GASW_Suppression), false, false, true,
-       {u"3||Le service Windows Serveur d'essai a bien été désinstallé."_qs}, 0},
+      {"creation et demarrage silencieux",
+       action(GASW_CreationDemarrage, u"-echec-demarrage 7"_qs),
+       true,
+       false,
+       false,
+       {},
+       1},
+      {"suppression",
+       action(GASW_Suppression),
+       false,
+       false,
+       true,
+       {u"3||Le service Windows Serveur d'essai a bien été désinstallé."_qs},
+       0},
       // Root would run it: a program that others may change is not registered.
-      {"creation d'un programme modifiable par d'autres", action(GASW_Creation, u"-service 0"_qs, modifiable), false,
-       false, false, {renouveler}, 0},
-      {"creation et demarrage", action(GASW_CreationDemarrage, u"-echec-demarrage 7"_qs), false, false, false,
-       {u"3||L'opération sur le service Orvane - P n'a pas pu être effectuée !"_qs, renouveler}, 1},
+      {"creation d'un programme modifiable par d'autres",
+       action(GASW_Creation, u"-service 0"_qs, modifiable),
+       false,
+       false,
+       false,
+       {renouveler},
+       0},
+      {"creation et demarrage",
+       action(GASW_CreationDemarrage, u"-echec-demarrage 7"_qs),
+       false,
+       false,
+       false,
+       {u"3||L'opération sur le service Orvane - P n'a pas pu être effectuée !"_qs, renouveler},
+       1},
   };
   for (const Cas& c : cas) {
     messages_->Messages.clear();
@@ -229,8 +252,9 @@ TEST_F(ServicesConfigAdminWindows, ActionsDesParametres) {
   tous.CritereTitre = u"X"_qs;
   messages_->Messages.clear();
   EXPECT_TRUE(services_.ExecuterActionService(tous, false, false));
-  EXPECT_EQ(messages_->Messages,
-            QStringList{u"3||Le service Orvane - X a été supprimé, il n'est plus enregistré comme service Windows."_qs});
+  EXPECT_EQ(
+      messages_->Messages,
+      QStringList{u"3||Le service Orvane - X a été supprimé, il n'est plus enregistré comme service Windows."_qs});
 }
 
 }  // namespace

@@ -44,16 +44,11 @@ enum class Comportement { Normal, LeveException, LeveAbort, LeveStd, LeveAutre }
 
 void Agir(Comportement comportement) {
   switch (comportement) {
-    case Comportement::Normal:
-      return;
-    case Comportement::LeveException:
-      throw Exception(u"échec"_qs);
-    case Comportement::LeveAbort:
-      Abort();
-    case Comportement::LeveStd:
-      throw std::runtime_error("échec");
-    case Comportement::LeveAutre:
-      throw 42;
+    case Comportement::Normal: return;
+    case Comportement::LeveException: throw Exception(u"échec"_qs);
+    case Comportement::LeveAbort: Abort();
+    case Comportement::LeveStd: throw std::runtime_error("échec");
+    case Comportement::LeveAutre: throw 42;
   }
 }
 
@@ -132,8 +127,8 @@ TEST_P(Adaptateurs, AnonymesEtSansGestionDesExceptions) {
 }
 
 TEST_P(Adaptateurs, ToutesLesExceptionsDuGestionnaireDonnentFaux) {
-  for (Comportement c : {Comportement::LeveException, Comportement::LeveAbort, Comportement::LeveStd,
-                         Comportement::LeveAutre}) {
+  for (Comportement c :
+       {Comportement::LeveException, Comportement::LeveAbort, Comportement::LeveStd, Comportement::LeveAutre}) {
     SCOPED_TRACE(static_cast<int>(c));
     IPtr<ITraitementDiffere> t = Creer_(c);
     EXPECT_FALSE(t->Executer());
@@ -179,9 +174,8 @@ TEST(TTraitementDiffereNotifyEvent, UnEmetteurConfieNonExecuteEstLibereAvecLeTra
   for (bool liberer : {true, false}) {
     QPointer<QObject> emetteur = new QObject;
     {
-      IPtr<ITraitementDiffere> t(
-          Creer<TTraitementDiffereNotifyEvent>(TEvenementNotification{TCibleGardee(), [](QObject*) {}},
-                                               emetteur.data(), liberer));
+      IPtr<ITraitementDiffere> t(Creer<TTraitementDiffereNotifyEvent>(
+          TEvenementNotification{TCibleGardee(), [](QObject*) {}}, emetteur.data(), liberer));
     }
     EXPECT_EQ(emetteur.isNull(), liberer);
     delete emetteur.data();

@@ -87,12 +87,9 @@ uint32_t MasqueMentionsLegales(int32_t selecteur) {
   switch (selecteur) {
     case 0:
     case 2:
-    case 3:
-      return kMasqueTout;
-    case 1:
-      return kMasqueConsole;
-    default:
-      return 0;
+    case 3: return kMasqueTout;
+    case 1: return kMasqueConsole;
+    default: return 0;
   }
 }
 
@@ -225,9 +222,8 @@ int32_t TFicheMentionsLegales::Tag(const QObject* libelle) {
 
 void TFicheMentionsLegales::Ouvrir(QObject* sender, QString TypeCredit::*lien) {
   const int32_t ligne = Tag(sender);
-  const auto credit = std::find_if(FCredits.begin(), FCredits.end(), [&](const TypeCredit& c) {
-    return Tag(c.FLabel) == ligne;
-  });
+  const auto credit =
+      std::find_if(FCredits.begin(), FCredits.end(), [&](const TypeCredit& c) { return Tag(c.FLabel) == ligne; });
   if (ligne < 0 || credit == FCredits.end()) return;
   const QString adresse = (*credit).*lien;
   if (!adresse.isEmpty() && OuvrirAdresse) OuvrirAdresse(adresse);
@@ -284,8 +280,8 @@ void TFicheMentionsLegales::Disposer() {
   // The sentence spans the window less its margins (it is top-aligned), so
   // that the wrapping never cuts its end.
   const int32_t largeurExplication = d.TailleClient.width() - d.Explication.left() - MettreAEchelle(5);
-  FLabelExplication->resize(largeurExplication, std::max(d.Explication.height(),
-                                                         FLabelExplication->heightForWidth(largeurExplication)));
+  FLabelExplication->resize(largeurExplication,
+                            std::max(d.Explication.height(), FLabelExplication->heightForWidth(largeurExplication)));
   setFixedSize(d.TailleClient);
   SetResizeable(false);
 }

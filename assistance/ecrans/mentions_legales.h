@@ -60,20 +60,20 @@ QString TexteExplicationMentionsLegales(size_t nombreCredits, const QString& nom
 
 // What the layout knows; a label's height is its text's.
 struct TypeMesuresMentionsLegales {
-  QPoint Explication;                              // LabelExplication's position
-  QSize TexteExplication;                          // its text's width and height
-  QPoint Modele;                                   // LabelModele's position
-  std::vector<std::pair<QSize, QSize>> Credits;    // each row's name and licence texts
-  QSize TailleNecessaire;                          // the size needed so far
+  QPoint Explication;                            // LabelExplication's position
+  QSize TexteExplication;                        // its text's width and height
+  QPoint Modele;                                 // LabelModele's position
+  std::vector<std::pair<QSize, QSize>> Credits;  // each row's name and licence texts
+  QSize TailleNecessaire;                        // the size needed so far
   int32_t HauteurPanelFermer = 28;
-  int32_t Ecart = 4;                               // around a placed text
-  int32_t MargeBas = 16;                           // between the rows and PanelFermer
-  QSize MargesClient{20, 5};                       // added to the needed size
+  int32_t Ecart = 4;          // around a placed text
+  int32_t MargeBas = 16;      // between the rows and PanelFermer
+  QSize MargesClient{20, 5};  // added to the needed size
 };
 
 struct TypeDispositionMentionsLegales {
   QRect Explication;
-  std::vector<std::pair<QRect, QRect>> Credits;    // each row's name and licence labels
+  std::vector<std::pair<QRect, QRect>> Credits;  // each row's name and licence labels
   QSize TailleNecessaire;
   QSize TailleClient;
 };

@@ -30,8 +30,7 @@ TEST(InfosOrvane, ParPays) {
 
   // Canada: only VELMO's after-sales address, no services.
   const TypeInfosOrvane canada = Infos(CANADA);
-  for (size_t p = 0; p < kNombreProduitsOrvane; ++p)
-    EXPECT_EQ(canada.AdresseMailSAV[p].isEmpty(), p != POV_VELMO) << p;
+  for (size_t p = 0; p < kNombreProduitsOrvane; ++p) EXPECT_EQ(canada.AdresseMailSAV[p].isEmpty(), p != POV_VELMO) << p;
   EXPECT_TRUE(canada.UrlAssistance.isEmpty());
   EXPECT_TRUE(canada.UrlServiceWebRGPD.isEmpty());
   EXPECT_NE(canada.Nom, france.Nom);

@@ -41,7 +41,8 @@ struct TArbreBench {
     Arbre.resize(kLargeur, kHauteur);
     Table->DebutMiseAJour();
     for (int32_t h = 0; h < kHauts; ++h) {
-      const Cardinal haut = Table->AjouterNoeud(0, piDernierFils, TTableAffTreeList::DefaultTreeNode(u"Dossier %1"_qs.arg(h)));
+      const Cardinal haut =
+          Table->AjouterNoeud(0, piDernierFils, TTableAffTreeList::DefaultTreeNode(u"Dossier %1"_qs.arg(h)));
       for (int32_t f = 0; f < kFils; ++f) {
         const Cardinal fils =
             Table->AjouterNoeud(haut, piDernierFils, TTableAffTreeList::DefaultTreeNode(u"Sous-dossier %1"_qs.arg(f)));

@@ -39,7 +39,8 @@ class TColonneArticle : public TAbstractInfoColonne {
   bool GetInfosCell(Cardinal numero, TListVelmoDrawState&, TypeInfosCell& infos) override {
     TLigneListeEssai a;
     if (!FTable->TryLireArticle(numero, a)) return false;
-    infos = FChamp == 0 ? TypeInfosCell::CreateStd(a.Nom, kAlignementGauche, {}) : TypeInfosCell::CreateNombre(a.Valeur, 0);
+    infos =
+        FChamp == 0 ? TypeInfosCell::CreateStd(a.Nom, kAlignementGauche, {}) : TypeInfosCell::CreateNombre(a.Valeur, 0);
     return true;
   }
 

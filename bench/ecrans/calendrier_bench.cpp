@@ -21,7 +21,8 @@ std::vector<QPoint> CentresCellules(TOvCustomMonthCalendar& calendrier) {
   calendrier.Zone()->grab();
   std::vector<QPoint> centres;
   for (const THtmlContent* noeud : calendrier.Document().FlatChildNodes())
-    if (THtmlDocument::TestBlockType(noeud, {hbTd}) && !noeud->Id.isEmpty()) centres.push_back(noeud->ZoneRect.center());
+    if (THtmlDocument::TestBlockType(noeud, {hbTd}) && !noeud->Id.isEmpty())
+      centres.push_back(noeud->ZoneRect.center());
   return centres;
 }
 

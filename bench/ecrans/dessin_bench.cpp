@@ -64,8 +64,7 @@ class TTextes {
  private:
   void Remplir(int64_t iteration) {
     FTextes.clear();
-    for (int i = 0; i < FNombre; ++i)
-      FTextes.push_back(FModele.arg(iteration * FNombre + i).arg(i % 37).arg(i % 11));
+    for (int i = 0; i < FNombre; ++i) FTextes.push_back(FModele.arg(iteration * FNombre + i).arg(i % 37).arg(i % 11));
   }
   QString FModele;
   int FNombre;
@@ -167,9 +166,7 @@ std::vector<TypeInfoChar> CellulesGlyphes() {
   return cellules;
 }
 
-QRect RectangleGlyphe(int i) {
-  return QRect(i % kColonnesGlyphes * kCote, i / kColonnesGlyphes * kCote, kCote, kCote);
-}
+QRect RectangleGlyphe(int i) { return QRect(i % kColonnesGlyphes * kCote, i / kColonnesGlyphes * kCote, kCote, kCote); }
 
 QImage ImageGlyphes() {
   QImage image(kColonnesGlyphes * kCote, 1000 / kColonnesGlyphes * kCote, QImage::Format_ARGB32_Premultiplied);
@@ -195,8 +192,7 @@ void CellulesGlyphesSuperposesContreDrawText(benchmark::State& etat) {
   QFont marque = principale;
   marque.setPixelSize(kCote / 2);
   MesurerPaire(
-      etat,
-      [&] { PeindreCellulesGlyphes(image, cellules); },
+      etat, [&] { PeindreCellulesGlyphes(image, cellules); },
       [&] {
         QPainter peintre(&image);
         peintre.setPen(Qt::black);
@@ -239,8 +235,7 @@ void CellulesGlyphesSuperposesContreIcones(benchmark::State& etat) {
     parCellule.push_back(&icone->second);
   }
   MesurerPaire(
-      etat,
-      [&] { PeindreCellulesGlyphes(image, cellules); },
+      etat, [&] { PeindreCellulesGlyphes(image, cellules); },
       [&] {
         QPainter peintre(&image);
         for (int i = 0; i < 1000; ++i) parCellule[i]->paint(&peintre, RectangleGlyphe(i));

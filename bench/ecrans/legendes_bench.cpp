@@ -59,7 +59,8 @@ void CasesLegendesContreQCheckBox(benchmark::State& etat) {
           return c;
         });
       });
-  etat.counters["analyses"] = benchmark::Counter(static_cast<double>(analyses) / static_cast<double>(etat.iterations()));
+  etat.counters["analyses"] =
+      benchmark::Counter(static_cast<double>(analyses) / static_cast<double>(etat.iterations()));
 }
 BENCHMARK(CasesLegendesContreQCheckBox)->Unit(benchmark::kMillisecond);
 

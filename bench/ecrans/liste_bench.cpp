@@ -92,7 +92,8 @@ class TColonneArticle : public TAbstractInfoColonne {
     if (FChamp == 2) {
       infos = TypeInfosCell::CreateDate(kDateBase + static_cast<int32_t>(a.Valeur) % 3650, dfAnnee4Digits);
     } else {
-      infos = FChamp == 0 ? TypeInfosCell::CreateStd(a.Nom, kAlignementGauche, {}) : TypeInfosCell::CreateNombre(a.Valeur, 0);
+      infos = FChamp == 0 ? TypeInfosCell::CreateStd(a.Nom, kAlignementGauche, {})
+                          : TypeInfosCell::CreateNombre(a.Valeur, 0);
     }
     return true;
   }
@@ -283,7 +284,8 @@ void DefilementGrilleContreQTableView(benchmark::State& etat) {
         const int32_t haut = g.vue.viewport()->height();
         const auto derniere = [&] { vus += g.vue.rowAt(0) + g.vue.rowAt(haut - 1); };
         for (int32_t k = 0; k < kPas; ++k) {
-          barre->setValue(barre->minimum() + static_cast<int32_t>(int64_t{barre->maximum() - barre->minimum()} * k / (kPas - 1)));
+          barre->setValue(barre->minimum() +
+                          static_cast<int32_t>(int64_t{barre->maximum() - barre->minimum()} * k / (kPas - 1)));
           derniere();
         }
         barre->setValue(barre->minimum());
@@ -359,7 +361,9 @@ class TModeleTriable : public QAbstractTableModel {
   explicit TModeleTriable(int32_t lignes) : FOrdre(static_cast<size_t>(lignes)) {
     for (size_t i = 0; i < FOrdre.size(); ++i) FOrdre[i] = static_cast<int32_t>(i + 1);
   }
-  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : static_cast<int>(FOrdre.size()); }
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : static_cast<int>(FOrdre.size());
+  }
   int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kColonnes; }
   QVariant data(const QModelIndex& index, int role) const override {
     return role == Qt::DisplayRole ? QVariant(FOrdre[static_cast<size_t>(index.row())]) : QVariant();
@@ -430,10 +434,7 @@ void SelectionnerToutContreQItemSelectionModel(benchmark::State& etat) {
       });
   benchmark::DoNotOptimize(selectionnes);
 }
-BENCHMARK(SelectionnerToutContreQItemSelectionModel)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(SelectionnerToutContreQItemSelectionModel)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
 // A click of the left button with keys, as the window system sends it.
 void CliquerDans(QWidget* widget, const QPoint& point, Qt::KeyboardModifiers touches) {
@@ -655,12 +656,14 @@ void PeindreEcranContreQTableView(benchmark::State& etat) {
             if (!images || (r + c) % 2 != 0) {
               largeurs += liste.DrawStdCell(cellule, texte, e).width();
             } else if (c % 4 == 0) {
-              largeurs += liste.DrawPicCell(cellule, &image, e, kAlignementGauche, kAlignementCentre, texte,
-                                            kAlignementGauche, 0, clNone, bsSolid)
+              largeurs += liste
+                              .DrawPicCell(cellule, &image, e, kAlignementGauche, kAlignementCentre, texte,
+                                           kAlignementGauche, 0, clNone, bsSolid)
                               .Texte.width();
             } else {
-              largeurs += liste.DrawOrvaFontCell(cellule, glyphe, e, kAlignementGauche, kAlignementCentre, texte,
-                                                 kAlignementGauche, 0, clNone, bsSolid)
+              largeurs += liste
+                              .DrawOrvaFontCell(cellule, glyphe, e, kAlignementGauche, kAlignementCentre, texte,
+                                                kAlignementGauche, 0, clNone, bsSolid)
                               .Texte.width();
             }
           }

@@ -73,10 +73,8 @@ class TColonneChamp : public TAbstractInfoColonne {
 // The name, the value, or a date, by column.
 TColonneChamp::TChamp Champ(int32_t c) {
   switch (c % 3) {
-    case 0:
-      return [](const TLigneListeEssai& l) { return TypeInfosCell::CreateStd(l.Nom, kAlignementGauche, {}); };
-    case 1:
-      return [](const TLigneListeEssai& l) { return TypeInfosCell::CreateNombre(l.Valeur, 0); };
+    case 0: return [](const TLigneListeEssai& l) { return TypeInfosCell::CreateStd(l.Nom, kAlignementGauche, {}); };
+    case 1: return [](const TLigneListeEssai& l) { return TypeInfosCell::CreateNombre(l.Valeur, 0); };
     default:
       return [](const TLigneListeEssai& l) {
         return TypeInfosCell::CreateDate(kDateBase + static_cast<int32_t>(l.Valeur) % 3650, dfAnnee4Digits);
@@ -95,7 +93,8 @@ class TModeleArticles : public QAbstractTableModel {
     TLigneListeEssai a;
     if (!FTable->TryLireArticle(FTable->LigneEnNumero(index.row() + 1), a)) return {};
     const int champ = index.column() % 3;
-    if (champ == 2) return QLocale().toString(QDate(2020, 1, 1).addDays(static_cast<int32_t>(a.Valeur) % 3650), u"dd/MM/yyyy"_qs);
+    if (champ == 2)
+      return QLocale().toString(QDate(2020, 1, 1).addDays(static_cast<int32_t>(a.Valeur) % 3650), u"dd/MM/yyyy"_qs);
     return champ == 0 ? QVariant(a.Nom) : QVariant(QString::number(a.Valeur, 'f', 0));
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {

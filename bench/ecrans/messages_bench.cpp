@@ -26,7 +26,8 @@ void EnregistrerService() {
     TGestionMessageSimpleSkin::AutoriserBoitesHorsEcran(true);
     const IPtr<IGestionMessageSimple> service = Creer<TGestionMessageSimpleSkin>(1);
     TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(
-        IPileGestionMessageSimple::IID, IPtr<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(service.get())));
+        IPileGestionMessageSimple::IID,
+        IPtr<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(service.get())));
     return true;
   }();
   (void)fait;

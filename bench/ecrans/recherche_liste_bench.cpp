@@ -60,9 +60,13 @@ class TColonneDonnees : public TInfoColonne {
   bool GetInfosCell(Cardinal numero, TListVelmoDrawState&, TypeInfosCell& infos) override {
     const size_t i = numero - 1;
     if (numero == 0 || i >= FDonnees.Textes.size()) return false;
-    if (FGenre == 0) infos = TypeInfosCell::CreateStd(FDonnees.Textes[i], kAlignementGauche, {});
-    else if (FGenre == 1) infos = TypeInfosCell::CreateNombre(FDonnees.Nombres[i], 1);
-    else infos = TypeInfosCell::CreateDate(EncodeDate(FDonnees.Dates[i].year(), FDonnees.Dates[i].month(), FDonnees.Dates[i].day()), dfAnnee4Digits);
+    if (FGenre == 0)
+      infos = TypeInfosCell::CreateStd(FDonnees.Textes[i], kAlignementGauche, {});
+    else if (FGenre == 1)
+      infos = TypeInfosCell::CreateNombre(FDonnees.Nombres[i], 1);
+    else
+      infos = TypeInfosCell::CreateDate(
+          EncodeDate(FDonnees.Dates[i].year(), FDonnees.Dates[i].month(), FDonnees.Dates[i].day()), dfAnnee4Digits);
     return true;
   }
   // The kind without the description, as a column reading its data can tell it.
@@ -102,12 +106,9 @@ class TModeleDonnees : public QAbstractTableModel {
     if (role != Qt::DisplayRole) return {};
     const auto i = static_cast<size_t>(index.row());
     switch (index.column()) {
-      case 0:
-        return FDonnees.Textes[i];
-      case 1:
-        return FDonnees.Nombres[i];
-      default:
-        return FDonnees.Dates[i];
+      case 0: return FDonnees.Textes[i];
+      case 1: return FDonnees.Nombres[i];
+      default: return FDonnees.Dates[i];
     }
   }
 

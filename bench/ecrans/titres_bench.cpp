@@ -55,9 +55,9 @@ void HintHtmlInchangeContrePremier(benchmark::State& etat) {
   fiche.show();
   QApplication::setActiveWindow(&fiche);
   TOvHintCommun fenetre;
-  const QString source =
-      QStringLiteral("<b>Serveur</b> de l'établissement<br/>état : <i>en service</i><table><tr><td>a</td><td>b</td>"
-                     "</tr></table>");
+  const QString source = QStringLiteral(
+      "<b>Serveur</b> de l'établissement<br/>état : <i>en service</i><table><tr><td>a</td><td>b</td>"
+      "</tr></table>");
   int n = 0;
   MesurerPaire(
       etat,

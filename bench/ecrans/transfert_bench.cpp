@@ -58,8 +58,7 @@ void TransfertPanneau(benchmark::State& etat) {
 }
 
 // Moves every row of de to the end of vers, in order, each asked.
-void DeplacerLignes(QStandardItemModel& de, QStandardItemModel& vers,
-                    const std::function<bool(int32_t)>& passe) {
+void DeplacerLignes(QStandardItemModel& de, QStandardItemModel& vers, const std::function<bool(int32_t)>& passe) {
   std::vector<QList<QStandardItem*>> lignes;
   lignes.reserve(static_cast<size_t>(de.rowCount()));
   for (int32_t ligne = de.rowCount() - 1; ligne >= 0; --ligne) {

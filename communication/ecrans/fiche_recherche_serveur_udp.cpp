@@ -111,8 +111,8 @@ void TFicheRechercheServeurParUDP::Preparer(IInformationApplication* identite,
                                             int32_t nombreNumeros, uint32_t produits, uint32_t genres,
                                             const QString& captionSelection, const QString& caption,
                                             const QString& consigne) {
-  FRecherche.Configurer(DemandePresenceUDP(identite->TexteVersion(4, OTV_Titre)), identite->Version(),
-                        identite->Pays(), nombreNumeros, produits, genres);
+  FRecherche.Configurer(DemandePresenceUDP(identite->TexteVersion(4, OTV_Titre)), identite->Version(), identite->Pays(),
+                        nombreNumeros, produits, genres);
   if (!caption.isEmpty()) setWindowTitle(caption);
   if (!consigne.isEmpty()) FLabelConsigne->setText(consigne);
   FDefauts = defauts;
@@ -228,21 +228,20 @@ void TFicheRechercheServeurParUDP::ActionEdition() {
 }
 
 bool TFicheRechercheServeurParUDP::eventFilter(QObject* objet, QEvent* evenement) {
-  if (objet == FEditPortUDP && evenement->type() == QEvent::FocusOut &&
-      QApplication::focusWidget() != FBoutonFermer)
+  if (objet == FEditPortUDP && evenement->type() == QEvent::FocusOut && QApplication::focusWidget() != FBoutonFermer)
     QTimer::singleShot(0, this, [this] { SortiePort(); });
   return TOvSkinForm::eventFilter(objet, evenement);
 }
 
 bool RechercherServeurParUDP(TypeParametresRechercheUDP& parametres, const TypeParametresRechercheUDP& defauts,
-                             IInformationApplication* identite, bool avecBase, int32_t nombreNumeros,
-                             uint32_t produits, uint32_t genres, const QString& captionSelection,
-                             TypeAffichageServeurUDP& serveur, const QString& caption, const QString& consigne,
+                             IInformationApplication* identite, bool avecBase, int32_t nombreNumeros, uint32_t produits,
+                             uint32_t genres, const QString& captionSelection, TypeAffichageServeurUDP& serveur,
+                             const QString& caption, const QString& consigne,
                              const TFabriqueSocketRechercheUDP& fabrique) {
   std::unique_ptr<ISocketRechercheUDP> socket = fabrique ? fabrique() : std::make_unique<TSocketRechercheUDP>();
   TFicheRechercheServeurParUDP fiche(FicheParentePourDialogue(), std::move(socket));
-  fiche.Preparer(identite, parametres, defauts, avecBase, nombreNumeros, produits, genres, captionSelection,
-                 caption, consigne);
+  fiche.Preparer(identite, parametres, defauts, avecBase, nombreNumeros, produits, genres, captionSelection, caption,
+                 consigne);
   bool choisi = false;
   if (fiche.Demarrer() && fiche.ExecuterModal() == kResultatOk) choisi = fiche.ServeurSelectionne(serveur);
   parametres = fiche.Parametres();

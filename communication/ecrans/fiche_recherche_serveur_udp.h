@@ -117,9 +117,9 @@ class TFicheRechercheServeurParUDP : public TOvSkinForm {
 // Shows the search; true and the chosen server when the user picked one.
 // The current parameters are handed back in every case.
 bool RechercherServeurParUDP(TypeParametresRechercheUDP& parametres, const TypeParametresRechercheUDP& defauts,
-                             IInformationApplication* identite, bool avecBase, int32_t nombreNumeros,
-                             uint32_t produits, uint32_t genres, const QString& captionSelection,
-                             TypeAffichageServeurUDP& serveur, const QString& caption = QString(),
-                             const QString& consigne = QString(), const TFabriqueSocketRechercheUDP& fabrique = {});
+                             IInformationApplication* identite, bool avecBase, int32_t nombreNumeros, uint32_t produits,
+                             uint32_t genres, const QString& captionSelection, TypeAffichageServeurUDP& serveur,
+                             const QString& caption = QString(), const QString& consigne = QString(),
+                             const TFabriqueSocketRechercheUDP& fabrique = {});
 
 }  // namespace orvane

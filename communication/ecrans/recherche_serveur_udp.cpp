@@ -33,14 +33,14 @@ TXiServeurSignaleUDP::TXiServeurSignaleUDP() {
   FParAdresse = CreerOrdre(true, [](const TypeAffichageServeurUDP& a, const TypeAffichageServeurUDP& b, int32_t) {
     return ComparerAdresses(a.Adresse, b.Adresse);
   });
-  FAffichage = CreerOrdre(false, [](const TypeAffichageServeurUDP& a, const TypeAffichageServeurUDP& b,
-                                    int32_t niveau) {
-    // Level 0 compares every key; level n the first n.
-    if (a.AdresseLocale != b.AdresseLocale) return a.AdresseLocale ? -1 : 1;
-    if (niveau == 1) return 0;
-    if (const int32_t c = ComparerAdresses(a.Adresse, b.Adresse); c != 0 || niveau == 2) return c;
-    return static_cast<int32_t>(QString::compare(a.NomBase, b.NomBase));
-  });
+  FAffichage =
+      CreerOrdre(false, [](const TypeAffichageServeurUDP& a, const TypeAffichageServeurUDP& b, int32_t niveau) {
+        // Level 0 compares every key; level n the first n.
+        if (a.AdresseLocale != b.AdresseLocale) return a.AdresseLocale ? -1 : 1;
+        if (niveau == 1) return 0;
+        if (const int32_t c = ComparerAdresses(a.Adresse, b.Adresse); c != 0 || niveau == 2) return c;
+        return static_cast<int32_t>(QString::compare(a.NomBase, b.NomBase));
+      });
 }
 
 TSocketRechercheUDP::TSocketRechercheUDP(int32_t tailleTampon) : FTampon(tailleTampon, '\0') {}
@@ -94,9 +94,8 @@ TRechercheServeurUDP::~TRechercheServeurUDP() {
   FTable->Free();
 }
 
-void TRechercheServeurUDP::Configurer(const QByteArray& demande, const TypeVersion& version,
-                                      TypePaysDistribution pays, int32_t nombreNumeros, uint32_t produits,
-                                      uint32_t genres) {
+void TRechercheServeurUDP::Configurer(const QByteArray& demande, const TypeVersion& version, TypePaysDistribution pays,
+                                      int32_t nombreNumeros, uint32_t produits, uint32_t genres) {
   FDemande = demande;
   FVersion = version;
   FPays = pays;
@@ -242,17 +241,14 @@ TypeCelluleLigne TRechercheServeurUDP::Cellule(int32_t ligne, int32_t colonne) c
     case 0:
       infos.FTexte = Format(SCellulePosteEtPort, {l.Hote.isEmpty() ? TexteAdresse(l.Adresse) : l.Hote, l.PortTCP});
       break;
-    case 1:
-      infos.FTexte = l.NomBase;
-      break;
+    case 1: infos.FTexte = l.NomBase; break;
     case 2:
       infos.FTexte = l.StrVersion;
       if (l.VersionCompatible == CA_MiseAJourObligatoire) infos.FFontColor = kCouleurOrange;
       if (l.VersionCompatible == CA_VersionsIncompatibles || l.VersionCompatible == CA_ApplicationsIncompatibles)
         infos.FFontColor = kCouleurRouge;
       break;
-    default:
-      break;
+    default: break;
   }
   return cellule;
 }

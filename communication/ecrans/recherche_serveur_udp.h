@@ -36,7 +36,8 @@ class QSocketNotifier;
 
 namespace orvane {
 
-OV_TEXTE_RESSOURCE(SInitialisationRechercheUDPEchouee, "L'initialisation de la recherche UDP a échoué (%2:s, %0:d) : %1:s");
+OV_TEXTE_RESSOURCE(SInitialisationRechercheUDPEchouee,
+                   "L'initialisation de la recherche UDP a échoué (%2:s, %0:d) : %1:s");
 OV_TEXTE_RESSOURCE(SRechercheUDPEchouee, "La recherche UDP a échoué (%2:s, %0:d) : %1:s");
 OV_TEXTE_RESSOURCE(SServeurIndetermine, "Serveur indéterminé ...");
 OV_TEXTE_RESSOURCE(SCellulePosteEtPort, "%s : %d");
@@ -203,14 +204,10 @@ OV_DECRIRE_TABLEAU_STATIQUE(orvane::plateforme::AdresseSocket, "SOCKADDR_STORAGE
 OV_DECRIRE_ENUMERATION(orvane::TypeCompatibiliteApplications, "TypeCompatibiliteApplications", "CA_MiseAJourInutile",
                        "CA_MiseAJourPossible", "CA_MiseAJourObligatoire", "CA_InstallationMillesimeObligatoire",
                        "CA_VersionsCompatibles", "CA_VersionsIncompatibles", "CA_ApplicationsIncompatibles")
-OV_DECRIRE_ENREGISTREMENT(orvane::TypeAffichageServeurUDP, "TypeAffichageServeurUDP",
-                          OV_CHAMP(orvane::TypeAffichageServeurUDP, Adresse),
-                          OV_CHAMP(orvane::TypeAffichageServeurUDP, PortTCP),
-                          OV_CHAMP(orvane::TypeAffichageServeurUDP, AdresseLocale),
-                          OV_CHAMP(orvane::TypeAffichageServeurUDP, Hote),
-                          OV_CHAMP(orvane::TypeAffichageServeurUDP, GenreProduit),
-                          OV_CHAMP(orvane::TypeAffichageServeurUDP, NomBase),
-                          OV_CHAMP(orvane::TypeAffichageServeurUDP, Version),
-                          OV_CHAMP(orvane::TypeAffichageServeurUDP, StrVersion),
-                          OV_CHAMP(orvane::TypeAffichageServeurUDP, VersionCompatible),
-                          OV_CHAMP(orvane::TypeAffichageServeurUDP, TickcountMax))
+OV_DECRIRE_ENREGISTREMENT(
+    orvane::TypeAffichageServeurUDP, "TypeAffichageServeurUDP", OV_CHAMP(orvane::TypeAffichageServeurUDP, Adresse),
+    OV_CHAMP(orvane::TypeAffichageServeurUDP, PortTCP), OV_CHAMP(orvane::TypeAffichageServeurUDP, AdresseLocale),
+    OV_CHAMP(orvane::TypeAffichageServeurUDP, Hote), OV_CHAMP(orvane::TypeAffichageServeurUDP, GenreProduit),
+    OV_CHAMP(orvane::TypeAffichageServeurUDP, NomBase), OV_CHAMP(orvane::TypeAffichageServeurUDP, Version),
+    OV_CHAMP(orvane::TypeAffichageServeurUDP, StrVersion), OV_CHAMP(orvane::TypeAffichageServeurUDP, VersionCompatible),
+    OV_CHAMP(orvane::TypeAffichageServeurUDP, TickcountMax))

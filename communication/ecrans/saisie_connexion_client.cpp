@@ -63,11 +63,13 @@ void TSaisieConnexionClient::Valider(const QString& texteHote, const QString& te
   designation = FChoisiParRecherche ? FDesignationEntree : texteDesignation;
 }
 
-TFicheSaisieConnexionClient::TFicheSaisieConnexionClient(
-    QWidget* proprietaire, IInformationApplication* identite, const TypeParametresRechercheUDP& defauts,
-    const TypeParametresRechercheUDP& parametres, bool avecRecherche, int32_t nombreNumeros, uint32_t produits,
-    uint32_t genres, const TypePortsTCP& portsInterdits, const QString& hote, uint16_t port,
-    const QString& designation, TFabriqueSocketRechercheUDP fabrique)
+TFicheSaisieConnexionClient::TFicheSaisieConnexionClient(QWidget* proprietaire, IInformationApplication* identite,
+                                                         const TypeParametresRechercheUDP& defauts,
+                                                         const TypeParametresRechercheUDP& parametres,
+                                                         bool avecRecherche, int32_t nombreNumeros, uint32_t produits,
+                                                         uint32_t genres, const TypePortsTCP& portsInterdits,
+                                                         const QString& hote, uint16_t port, const QString& designation,
+                                                         TFabriqueSocketRechercheUDP fabrique)
     : TOvSkinForm(proprietaire, 1),
       FSaisie(portsInterdits, hote, port, designation),
       FIdentite(identite),
@@ -166,13 +168,12 @@ bool SaisirConnexionClient(IInformationApplication* identite, const TypeParametr
                            uint16_t& port, QString& designation, TypeProduitOrvane& produit,
                            const TFabriqueSocketRechercheUDP& fabrique) {
   TFicheSaisieConnexionClient fiche(FicheParentePourDialogue(), identite, defauts, parametres, avecRecherche,
-                                    nombreNumeros, produits, genres, portsInterdits, hote, port, designation,
-                                    fabrique);
+                                    nombreNumeros, produits, genres, portsInterdits, hote, port, designation, fabrique);
   const bool valide = fiche.ExecuterModal() == kResultatOk;
   parametres = fiche.Parametres();
   if (!valide) return false;
-  fiche.Saisie().Valider(fiche.EditNomDHote()->text(), fiche.EditPort()->text(), fiche.EditDescription()->text(),
-                         hote, port, designation, produit);
+  fiche.Saisie().Valider(fiche.EditNomDHote()->text(), fiche.EditPort()->text(), fiche.EditDescription()->text(), hote,
+                         port, designation, produit);
   return true;
 }
 

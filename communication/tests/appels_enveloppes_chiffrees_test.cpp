@@ -90,13 +90,11 @@ class AppelsEnveloppesChiffrees : public test::ServiceEssai {
     return i;
   }
   void Demarrer() {
-    serveur = Cote(Creer<TPointDAttacheServeurTubesNommes>(kNomTube,
-                                                           kOuvertureDuplexTube | kOuvertureOverlappedTube |
-                                                               kPremiereInstanceTube,
-                                                           0, 4, 65536, 65536, 50, u"D:(D;;GA;;;NU)(A;;GA;;;WD)"_qs),
+    serveur = Cote(Creer<TPointDAttacheServeurTubesNommes>(
+                       kNomTube, kOuvertureDuplexTube | kOuvertureOverlappedTube | kPremiereInstanceTube, 0, 4, 65536,
+                       65536, 50, u"D:(D;;GA;;;NU)(A;;GA;;;WD)"_qs),
                    1024);
-    Creer<TServiceSecretEssai>(serveur->GetListeProxies(),
-                               [this] { return ImageDe(serveur.get(), idClient); });
+    Creer<TServiceSecretEssai>(serveur->GetListeProxies(), [this] { return ImageDe(serveur.get(), idClient); });
     serveur->SetConnecteurActif(true);
     client = Cote(Creer<TPointDAttacheClientTubeNomme>(kNomTube, kAccesLectureEcritureTube, 0), 2048);
     client->SetConnecteurActif(true);

@@ -82,9 +82,21 @@ TEST_F(Echanges, TableDesRequetes) {
        0,
        {}},
       {"cible inconnue sans reponse", 0, 0, Route::CibleInconnue, Issue::Resultat, {}, 0, {}},
-      {"source inconnue", 5, 0, Route::SourceInconnue, Issue::Resultat, {}, 0,
+      {"source inconnue",
+       5,
+       0,
+       Route::SourceInconnue,
+       Issue::Resultat,
+       {},
+       0,
        u"ERoutageImpossible: "_qs + depuis.arg(inconnu)},
-      {"source inconnue silencieuse", 5, AutorisationRoutageSilencieux, Route::SourceInconnue, Issue::Resultat, {}, 0,
+      {"source inconnue silencieuse",
+       5,
+       AutorisationRoutageSilencieux,
+       Route::SourceInconnue,
+       Issue::Resultat,
+       {},
+       0,
        u"ERoutageImpossibleSilencieux: "_qs + depuis.arg(inconnu)},
       {"source inconnue sans reponse", 0, 0, Route::SourceInconnue, Issue::Resultat, {}, 1, {}},
       {"route locale vers une cible etrangere",
@@ -95,8 +107,14 @@ TEST_F(Echanges, TableDesRequetes) {
        {u"exception ERoutageImpossible: "_qs + vers.arg(kEtranger.ToString()), u"terminer 0"_qs},
        0,
        {}},
-      {"source bloquee", 5, 0, Route::SourceBloquee, Issue::Resultat,
-       {rendue + u"bloquée pour l'essai"_qs, u"terminer 0"_qs}, 0, {}},
+      {"source bloquee",
+       5,
+       0,
+       Route::SourceBloquee,
+       Issue::Resultat,
+       {rendue + u"bloquée pour l'essai"_qs, u"terminer 0"_qs},
+       0,
+       {}},
       {"arret de la communication", 5, 0, Route::Cible, Issue::Arret, {}, 1, u"EArretEssai: arrêt"_qs},
       {"arret sans reponse attendue", 0, 0, Route::Cible, Issue::Arret, {}, 1, u"EArretEssai: arrêt"_qs},
   };
@@ -121,21 +139,14 @@ TEST_F(Echanges, TableDesRequetes) {
     TGUID source = a->GetIdentifiant();
     TGUID cible = b->GetIdentifiant();
     switch (l.route) {
-      case Route::Cible:
-        break;
-      case Route::CibleInconnue:
-        cible = kInconnu;
-        break;
-      case Route::SourceInconnue:
-        source = kInconnu;
-        break;
+      case Route::Cible: break;
+      case Route::CibleInconnue: cible = kInconnu; break;
+      case Route::SourceInconnue: source = kInconnu; break;
       case Route::CibleEtrangere:
         a->AjouterInterlocuteursConnectes({{kEtranger, IPtr<IInterlocuteur>(a.get()), {}, {}, false}}, nullptr, false);
         cible = kEtranger;
         break;
-      case Route::SourceBloquee:
-        b->Bloquer(a->GetIdentifiant(), 0, u"bloquée pour l'essai"_qs);
-        break;
+      case Route::SourceBloquee: b->Bloquer(a->GetIdentifiant(), 0, u"bloquée pour l'essai"_qs); break;
     }
     QString levee;
     try {
@@ -201,9 +212,9 @@ TEST_F(Echanges, UneRequeteTraverseUnCanalEtSaReponseRevient) {
   canal->a->TransmettreMessage(a.get(), a->GetIdentifiant(), kInconnu, 4, AutorisationRequete,
                                EcrireCorpsRequete(kService, 0, {}, {}));
   file.Pomper();
-  EXPECT_EQ(reponses, (QStringList{u"exception ERoutageImpossibleSilencieux: "_qs +
-                                       Texte(SRoutageImpossibleVers, kInconnu),
-                                   u"terminer 0"_qs}));
+  EXPECT_EQ(reponses,
+            (QStringList{u"exception ERoutageImpossibleSilencieux: "_qs + Texte(SRoutageImpossibleVers, kInconnu),
+                         u"terminer 0"_qs}));
 
   // A source that the far side cannot route to: the reading answers at once through the channel.
   canal->b->envoyes.clear();
@@ -336,8 +347,8 @@ TEST_F(Echanges, NotificationsDUneImageEnAttenteDeSesServices) {
       test::Abonner(image.get(), u"I"_qs, &noms, &journalInterlocuteurs);
 
   const auto notifier = [&](int32_t valeur) {
-    a->TransmettreRequete(a->GetIdentifiant(), image->GetIdentifiant(), 0, AutorisationNotification,
-                          IEssaiAbonneA::IID, 3, test::ParametresSignaler(valeur), {});
+    a->TransmettreRequete(a->GetIdentifiant(), image->GetIdentifiant(), 0, AutorisationNotification, IEssaiAbonneA::IID,
+                          3, test::ParametresSignaler(valeur), {});
   };
   for (int32_t v : {1, 2, 3}) notifier(v);
   ASSERT_EQ(imageT->NotificationsEnAttente().size(), 2u);
@@ -369,9 +380,9 @@ TEST_F(Echanges, UneNotificationEnEchecEstRepondueQuandUneReponseEstAttendue) {
   test::AttendreSous(a->GetGestionnaireReponses().get(), 6, &reponses);
   a->TransmettreRequete(a->GetIdentifiant(), b->GetIdentifiant(), 6, AutorisationNotification, IEssaiAbonneA::IID, 3,
                         test::ParametresSignaler(1), {});
-  EXPECT_EQ(reponses, (QStringList{u"exception EExceptionRendueSerialisable: "_qs +
-                                       Texte(SProxyNonRecense, IEssaiAbonneA::IID),
-                                   u"terminer 0"_qs}));
+  EXPECT_EQ(reponses,
+            (QStringList{u"exception EExceptionRendueSerialisable: "_qs + Texte(SProxyNonRecense, IEssaiAbonneA::IID),
+                         u"terminer 0"_qs}));
 }
 
 TEST_F(Echanges, BlocagesMesuresSurLeCompteur) {
@@ -448,8 +459,8 @@ TEST_F(Echanges, AutorisationDEnvoiDesNotifications) {
     abonnes.front()->refuserNotifications = l.veto;
     const TGUID cible = l.versLaCibleDesignee ? kEtranger : kInconnu;
     EXPECT_EQ(a->AutoriserEnvoiNotification(cible, l.autorisations), l.autorise);
-    EXPECT_EQ(journalInterlocuteurs, l.abonneConsulte ? QStringList{u"A: notification "_qs + noms.Nom(cible)}
-                                                      : QStringList{});
+    EXPECT_EQ(journalInterlocuteurs,
+              l.abonneConsulte ? QStringList{u"A: notification "_qs + noms.Nom(cible)} : QStringList{});
   }
 }
 
@@ -477,7 +488,9 @@ TEST_F(Echanges, DonneesAnnexesEcritesParLeGestionnaire) {
   };
   a->SetGestionDonneesAnnexes(gestion);
   // The flags, then the text as a UTF-8 block.
-  EXPECT_EQ(a->GetDonneesAnnexes(0x20), QByteArray::fromHex("20000000" "02000000" "c3a9"));
+  EXPECT_EQ(a->GetDonneesAnnexes(0x20), QByteArray::fromHex("20000000"
+                                                            "02000000"
+                                                            "c3a9"));
 }
 
 TEST_F(Echanges, DonneesEtSignauxPourLIntermediaireDuRelais) {

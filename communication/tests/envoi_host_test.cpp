@@ -55,7 +55,8 @@ TEST(DatagrammeUDP, Decodage) {
 TEST(DatagrammeUDP, DemandeDePresence) {
   const QByteArray d = DemandePresenceUDP(u"Administration Serveur VELMO 2024.0.1.3"_qs);
   EXPECT_EQ(d.left(8), kMagie);
-  EXPECT_EQ(QString::fromUtf8(d.sliced(8)), u"Demande présence serveur depuis Administration Serveur VELMO 2024.0.1.3"_qs);
+  EXPECT_EQ(QString::fromUtf8(d.sliced(8)),
+            u"Demande présence serveur depuis Administration Serveur VELMO 2024.0.1.3"_qs);
 }
 
 // The XML of a description, element by element, so that each case removes or changes one.
@@ -66,13 +67,13 @@ QByteArray Description(std::vector<std::pair<QString, QString>> elements) {
 }
 
 std::vector<std::pair<QString, QString>> ElementsComplets() {
-  return {{u"GenreProduit"_qs, u"POV_VELMO"_qs},         {u"GenreApplication"_qs, u"GAI_ServeurDonnees"_qs},
-          {u"NumeroVersion"_qs, u"2024"_qs},             {u"NumeroVersion"_qs, u"1"_qs},
-          {u"StrVersion"_qs, u"2024.1"_qs},              {u"PaysDistribution"_qs, u"BELGIQUE"_qs},
-          {u"NomFichier"_qs, u"Lycée.vel"_qs},           {u"Host"_qs, u"serveur-edt"_qs},
-          {u"PortTcp"_qs, u"49300"_qs},                  {u"IdentServeurDonnees"_qs, u"4000000000"_qs},
-          {u"NomPlanning"_qs, u"Planning 1"_qs},         {u"IdentifiantBase"_qs, u"B1"_qs},
-          {u"EstUneBaseClient"_qs, u"true"_qs},          {u"UrlEspace"_qs, u"https://a"_qs},
+  return {{u"GenreProduit"_qs, u"POV_VELMO"_qs}, {u"GenreApplication"_qs, u"GAI_ServeurDonnees"_qs},
+          {u"NumeroVersion"_qs, u"2024"_qs},     {u"NumeroVersion"_qs, u"1"_qs},
+          {u"StrVersion"_qs, u"2024.1"_qs},      {u"PaysDistribution"_qs, u"BELGIQUE"_qs},
+          {u"NomFichier"_qs, u"Lycée.vel"_qs},   {u"Host"_qs, u"serveur-edt"_qs},
+          {u"PortTcp"_qs, u"49300"_qs},          {u"IdentServeurDonnees"_qs, u"4000000000"_qs},
+          {u"NomPlanning"_qs, u"Planning 1"_qs}, {u"IdentifiantBase"_qs, u"B1"_qs},
+          {u"EstUneBaseClient"_qs, u"true"_qs},  {u"UrlEspace"_qs, u"https://a"_qs},
           {u"UrlEspace"_qs, u"https://b"_qs}};
 }
 
@@ -120,8 +121,8 @@ TEST(EnvoiHostServeur, Lecture) {
        [](const TEnvoiHostServeur& h) { EXPECT_EQ(h.FGenreApplication, GAI_ServeurDonnees); }},
       {"sans NomPlanning", Description(Sans(u"NomPlanning"_qs, complets)), true,
        [](const TEnvoiHostServeur& h) { EXPECT_EQ(h.FNomPlanning, u"???"_qs); }},
-      {"sans EstUneBaseClient ni UrlEspace",
-       Description(Sans(u"UrlEspace"_qs, Sans(u"EstUneBaseClient"_qs, complets))), true,
+      {"sans EstUneBaseClient ni UrlEspace", Description(Sans(u"UrlEspace"_qs, Sans(u"EstUneBaseClient"_qs, complets))),
+       true,
        [](const TEnvoiHostServeur& h) {
          EXPECT_FALSE(h.FEstUneBaseClient);
          EXPECT_TRUE(h.FUrlsEspaces.isEmpty());
@@ -137,7 +138,9 @@ TEST(EnvoiHostServeur, Lecture) {
       {"sans IdentServeurDonnees", Description(Sans(u"IdentServeurDonnees"_qs, complets)), false, {}},
       {"sans IdentifiantBase", Description(Sans(u"IdentifiantBase"_qs, complets)), false, {}},
       {"numéro de version non entier", Description(Avec(u"NumeroVersion"_qs, u"deux"_qs, complets)), false,
-       [](const TEnvoiHostServeur& h) { EXPECT_EQ(h.FVersion, (TypeVersion{0, 0})); }},
+       [](const TEnvoiHostServeur& h) {
+         EXPECT_EQ(h.FVersion, (TypeVersion{0, 0}));
+       }},
       {"sans déclaration XML", Description(complets).sliced(38), false, {}},
       {"XML mal formé", "<?xml version=\"1.0\"?><a><b></a>", false, {}},
       {"entité déclarée", "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", false, {}},
@@ -171,9 +174,10 @@ TEST(EnvoiHostServeur, EcritureDansLOrdrePuisRelecture) {
   const TDocumentDom doc = TXMLUtils::DocumentDepuisOctets(xml);
   QStringList noms;
   for (TNoeudDom n = doc.documentElement().firstChild(); n; n = n.nextSibling()) noms << n.nodeName();
-  EXPECT_EQ(noms.join(u' '), u"GenreProduit GenreApplication GenreProcess NumeroVersion NumeroVersion NumeroVersion "
-                             "NumeroVersion StrVersion PaysDistribution VersionFormatPaquet VersionWindows NomFichier "
-                             "Host PortTcp IdentServeurDonnees NomPlanning IdentifiantBase EstUneBaseClient UrlEspace"_qs);
+  EXPECT_EQ(noms.join(u' '),
+            u"GenreProduit GenreApplication GenreProcess NumeroVersion NumeroVersion NumeroVersion "
+            "NumeroVersion StrVersion PaysDistribution VersionFormatPaquet VersionWindows NomFichier "
+            "Host PortTcp IdentServeurDonnees NomPlanning IdentifiantBase EstUneBaseClient UrlEspace"_qs);
   EXPECT_EQ(TXMLUtils::ValeurTexte(doc.documentElement(), u"GenreProcess"_qs, {}), u"GP_AdminClientControleur"_qs);
   EXPECT_EQ(TXMLUtils::ValeurTexte(doc.documentElement(), u"VersionFormatPaquet"_qs, {}), u"5"_qs);
 
@@ -209,31 +213,108 @@ TEST(TesterCompatibiliteServeur, Grades) {
   const uint32_t genres = (1u << GAI_ServeurDonnees) | (1u << GAI_Relais);
   const std::vector<Cas> cas = {
       {"même version", {2024, 1, 0, 10}, POV_VELMO, GAI_ServeurDonnees, FRANCE, 4, 0, 0, CA_MiseAJourInutile},
-      {"serveur plus récent, proche à 3", {2024, 1, 0, 12}, POV_VELMO, GAI_ServeurDonnees, FRANCE, 3, 0, 0,
+      {"serveur plus récent, proche à 3",
+       {2024, 1, 0, 12},
+       POV_VELMO,
+       GAI_ServeurDonnees,
+       FRANCE,
+       3,
+       0,
+       0,
        CA_MiseAJourPossible},
-      {"serveur plus récent, pas proche", {2024, 1, 0, 12}, POV_VELMO, GAI_ServeurDonnees, FRANCE, 4, 0, 0,
+      {"serveur plus récent, pas proche",
+       {2024, 1, 0, 12},
+       POV_VELMO,
+       GAI_ServeurDonnees,
+       FRANCE,
+       4,
+       0,
+       0,
        CA_MiseAJourObligatoire},
-      {"serveur plus ancien, pas proche", {2024, 1, 0, 9}, POV_VELMO, GAI_ServeurDonnees, FRANCE, 4, 0, 0,
+      {"serveur plus ancien, pas proche",
+       {2024, 1, 0, 9},
+       POV_VELMO,
+       GAI_ServeurDonnees,
+       FRANCE,
+       4,
+       0,
+       0,
        CA_VersionsIncompatibles},
-      {"serveur plus ancien, proche à 2", {2024, 1, 0, 9}, POV_VELMO, GAI_Relais, FRANCE, 2, 0, 0,
+      {"serveur plus ancien, proche à 2",
+       {2024, 1, 0, 9},
+       POV_VELMO,
+       GAI_Relais,
+       FRANCE,
+       2,
+       0,
+       0,
        CA_VersionsCompatibles},
       {"avance tolérée", {2024, 1, 0, 12}, POV_VELMO, GAI_ServeurDonnees, FRANCE, 4, 2, 0, CA_MiseAJourPossible},
       {"avance au-delà", {2024, 1, 0, 13}, POV_VELMO, GAI_ServeurDonnees, FRANCE, 4, 2, 0, CA_MiseAJourObligatoire},
       {"retard toléré", {2024, 1, 0, 8}, POV_VELMO, GAI_ServeurDonnees, FRANCE, 4, 0, 2, CA_VersionsCompatibles},
-      {"retard sans tolérance de retard", {2024, 1, 0, 8}, POV_VELMO, GAI_ServeurDonnees, FRANCE, 4, 5, 0,
+      {"retard sans tolérance de retard",
+       {2024, 1, 0, 8},
+       POV_VELMO,
+       GAI_ServeurDonnees,
+       FRANCE,
+       4,
+       5,
+       0,
        CA_VersionsIncompatibles},
-      {"tolérance, troisième numéro différent", {2024, 1, 1, 10}, POV_VELMO, GAI_ServeurDonnees, FRANCE, 4, 9, 9,
+      {"tolérance, troisième numéro différent",
+       {2024, 1, 1, 10},
+       POV_VELMO,
+       GAI_ServeurDonnees,
+       FRANCE,
+       4,
+       9,
+       9,
        CA_MiseAJourObligatoire},
-      {"autre millésime", {2025, 0, 0, 1}, POV_VELMO, GAI_ServeurDonnees, FRANCE, 4, 0, 0,
+      {"autre millésime",
+       {2025, 0, 0, 1},
+       POV_VELMO,
+       GAI_ServeurDonnees,
+       FRANCE,
+       4,
+       0,
+       0,
        CA_InstallationMillesimeObligatoire},
-      {"autre mineur", {2024, 2, 0, 1}, POV_VELMO, GAI_ServeurDonnees, FRANCE, 1, 0, 0,
+      {"autre mineur",
+       {2024, 2, 0, 1},
+       POV_VELMO,
+       GAI_ServeurDonnees,
+       FRANCE,
+       1,
+       0,
+       0,
        CA_InstallationMillesimeObligatoire},
       {"autre pays", {2024, 1, 0, 10}, POV_VELMO, GAI_ServeurDonnees, ITALIE, 4, 0, 0, CA_ApplicationsIncompatibles},
-      {"produit refusé", {2024, 1, 0, 10}, POV_BRELCAM, GAI_ServeurDonnees, FRANCE, 4, 0, 0,
+      {"produit refusé",
+       {2024, 1, 0, 10},
+       POV_BRELCAM,
+       GAI_ServeurDonnees,
+       FRANCE,
+       4,
+       0,
+       0,
        CA_ApplicationsIncompatibles},
-      {"genre trouvable mais refusé", {2024, 1, 0, 10}, POV_VELMO, GAI_Controleur, FRANCE, 4, 0, 0,
+      {"genre trouvable mais refusé",
+       {2024, 1, 0, 10},
+       POV_VELMO,
+       GAI_Controleur,
+       FRANCE,
+       4,
+       0,
+       0,
        CA_ApplicationsIncompatibles},
-      {"genre accepté mais pas trouvable", {2024, 1, 0, 10}, POV_VELMO, GAI_Client, FRANCE, 4, 0, 0,
+      {"genre accepté mais pas trouvable",
+       {2024, 1, 0, 10},
+       POV_VELMO,
+       GAI_Client,
+       FRANCE,
+       4,
+       0,
+       0,
        CA_ApplicationsIncompatibles},
   };
   for (const Cas& c : cas) {

@@ -47,8 +47,8 @@ TEST_F(AttenteMax, EchangesEnCoursEtInterruption) {
   EXPECT_EQ(g->NombreEchanges(), 2u);
 
   g->Interrompre(u"stop"_qs);
-  EXPECT_EQ(reponses, (QStringList{Interruption(u"stop"_qs), u"terminer 0"_qs, Interruption(u"stop"_qs),
-                                   u"terminer 0"_qs}));
+  EXPECT_EQ(reponses,
+            (QStringList{Interruption(u"stop"_qs), u"terminer 0"_qs, Interruption(u"stop"_qs), u"terminer 0"_qs}));
   g->Interrompre(u"encore"_qs);
   EXPECT_EQ(reponses.size(), 4);
   g->FinEchange(a.get(), 1);
@@ -119,8 +119,8 @@ TEST_F(AttenteMax, DelaiDUneSerieDEchanges) {
     }
     EXPECT_EQ(interrompu, l.interruption);
     // Every exchange in progress, and only those, was interrupted.
-    const auto enCours = std::count_if(l.echanges.begin(), l.echanges.end(),
-                                       [](const auto& e) { return std::get<2>(e) < 0; });
+    const auto enCours =
+        std::count_if(l.echanges.begin(), l.echanges.end(), [](const auto& e) { return std::get<2>(e) < 0; });
     EXPECT_EQ(reponses.count(Interruption(SDureeExecutionMaximaleDepassee.Charger())),
               l.interruption >= 0 ? enCours : 0);
     for (const auto& [numero, debut, fin] : l.echanges) g->FinEchange(a.get(), numero);

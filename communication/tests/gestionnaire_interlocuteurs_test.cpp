@@ -67,8 +67,8 @@ TEST_F(GestionnaireInterlocuteursTest, OneInterlocutorPerFunctionBitAndFunctions
     int32_t fonctions;
     IInterlocuteur* attendu;
   };
-  for (const Cas& c : std::vector<Cas>{{1, a.get()}, {1024, a.get()}, {2048 | 1, a.get()}, {2048, b.get()},
-                                       {4, nullptr}, {0, nullptr}}) {
+  for (const Cas& c : std::vector<Cas>{
+           {1, a.get()}, {1024, a.get()}, {2048 | 1, a.get()}, {2048, b.get()}, {4, nullptr}, {0, nullptr}}) {
     SCOPED_TRACE(c.fonctions);
     EXPECT_EQ(gestionnaire->InterlocuteurDeFonctions(c.fonctions).get(), c.attendu);
   }

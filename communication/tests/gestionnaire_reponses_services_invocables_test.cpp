@@ -17,8 +17,8 @@ class TAbonneJournal : public TObjetInterfacable, public IAbonneReponseServiceIn
   TAbonneJournal(QString nom, QStringList* journal)
       : TObjetInterfacable(true), nom_(std::move(nom)), journal_(journal) {}
   void SurReponse(int32_t indiceMethode, IInterface*, const QByteArray& octets, int32_t autorisations) override {
-    *journal_ << u"%1:reponse %2 %3 %4"_qs.arg(nom_).arg(indiceMethode).arg(QString::fromLatin1(octets)).arg(
-        autorisations);
+    *journal_
+        << u"%1:reponse %2 %3 %4"_qs.arg(nom_).arg(indiceMethode).arg(QString::fromLatin1(octets)).arg(autorisations);
   }
   void SurException(std::unique_ptr<Exception> exception) override {
     *journal_ << u"%1:exception %2"_qs.arg(nom_, exception->Message());

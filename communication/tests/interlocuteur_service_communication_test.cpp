@@ -59,8 +59,7 @@ class TInterlocuteurEssai : public TInterlocuteurServiceCommunication {
 
 TEST(InterlocuteurServiceCommunication, ChannelsGetAnIntermediaryAndServiceErrorsReachTheSubscribers) {
   IPtr<TConnecteurServiceEssai> connecteur(Creer<TConnecteurServiceEssai>(kProtocoleServeursDonnees));
-  IPtr<TInterlocuteurEssai> interlocuteur(
-      Creer<TInterlocuteurEssai>(1024, connecteur.get(), TDocumentDom(), false));
+  IPtr<TInterlocuteurEssai> interlocuteur(Creer<TInterlocuteurEssai>(1024, connecteur.get(), TDocumentDom(), false));
   EXPECT_EQ(interlocuteur->GetConnecteur().get(), static_cast<IConnecteurInterlocuteur*>(connecteur.get()));
   test::TNoms noms;
   QStringList journal;
@@ -92,8 +91,7 @@ TEST(InterlocuteurServiceCommunication, ChannelsGetAnIntermediaryAndServiceError
 
 TEST(InterlocuteurServiceCommunication, AnIntermediaryThatCannotDeclareClosesItsChannel) {
   IPtr<TConnecteurServiceEssai> connecteur(Creer<TConnecteurServiceEssai>(5));
-  IPtr<TInterlocuteurEssai> interlocuteur(
-      Creer<TInterlocuteurEssai>(1024, connecteur.get(), TDocumentDom(), false));
+  IPtr<TInterlocuteurEssai> interlocuteur(Creer<TInterlocuteurEssai>(1024, connecteur.get(), TDocumentDom(), false));
   connecteur->Evenements()->TraiterOuvertureCanal(3, u"canal 3"_qs);
   EXPECT_TRUE(connecteur->envois.empty());
   ASSERT_EQ(connecteur->fermetures.size(), 1u);
@@ -164,9 +162,9 @@ class InterlocuteursSurTubeTest : public test::ServiceEssai {
                        message ? kTypeMessageTube : 0, 4, 65536, 65536, 50, u"D:(D;;GA;;;NU)(A;;GA;;;WD)"_qs),
                    protocole, 1024);
     serveur->SetConnecteurActif(true);
-    client = Cote(Creer<TPointDAttacheClientTubeNomme>(kNomTube, kAccesLectureEcritureTube,
-                                                       message ? kLectureMessageTube : 0),
-                  protocole, 2048);
+    client = Cote(
+        Creer<TPointDAttacheClientTubeNomme>(kNomTube, kAccesLectureEcritureTube, message ? kLectureMessageTube : 0),
+        protocole, 2048);
     client->SetConnecteurActif(true);
   }
   void TearDown() override {

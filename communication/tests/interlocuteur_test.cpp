@@ -47,8 +47,8 @@ TEST(Interlocuteur, UneImageGardeSesIdentifiantsDOrigineEtNAttendPasSesServices)
   const TGUID declarant = TGUID::Parse("{66666666-7777-4888-9999-AAAAAAAAAAAA}");
   const IPtr<TConnecteurEssai> connecteur(Creer<TConnecteurEssai>());
   connecteur->actif = true;
-  const IPtr<TInterlocuteur> image(Creer<TInterlocuteur>(-1, connecteur.get(), TDocumentDom(), false, TGUID{},
-                                                         nullptr, true, orig, declarant));
+  const IPtr<TInterlocuteur> image(
+      Creer<TInterlocuteur>(-1, connecteur.get(), TDocumentDom(), false, TGUID{}, nullptr, true, orig, declarant));
   EXPECT_TRUE(image->GetEstImage());
   EXPECT_NE(image->GetIdentifiant(), orig);
   EXPECT_EQ(image->GetIdInterlocuteurOrig(), orig);

@@ -83,7 +83,7 @@ class IntermediaireTest : public testing::Test {
   void Creer(uint32_t protocole) {
     connecteur = orvane::Creer<TConnecteurServiceEssai>(protocole);
     intermediaire = orvane::Creer<TIntermediaireServiceCommunication>(interlocuteur.get(), connecteur.get(), kCanal,
-                                                                       u"canal d'essai"_qs);
+                                                                      u"canal d'essai"_qs);
     abonne = test::Abonner(interlocuteur.get(), u"i"_qs, &noms, &journal);
   }
   void TearDown() override {
@@ -143,8 +143,7 @@ TEST_F(IntermediaireTest, AProtocol14EnvelopeCarriesTheBodyThenBothIdentifiersEn
   EXPECT_EQ(CleFixe()->Dechiffrer(connecteur->envois[2].octets.mid(16)).left(3), "abc");
   EXPECT_EQ(CleConnexion()->Dechiffrer(connecteur->envois[3].octets.mid(16)).left(3), "abc");
   QByteArray rien;
-  EXPECT_FALSE(CleFixe()->TenterDechiffrer(connecteur->envois[3].octets.mid(16), rien) &&
-               rien.startsWith("abc"));
+  EXPECT_FALSE(CleFixe()->TenterDechiffrer(connecteur->envois[3].octets.mid(16), rien) && rien.startsWith("abc"));
 }
 
 // A body held alone with room before and after it becomes its envelope in
@@ -187,8 +186,8 @@ TEST_F(IntermediaireTest, ABodyWithRoomIsEncipheredWhereItLies) {
 TEST_F(IntermediaireTest, SuccessiveEnvelopesCarryTheirOwnIdentifiers) {
   Creer(14);
   constexpr TGUID kAutre = TGUID::Parse("{89ABCDEF-0123-4567-89AB-CDEF01234567}");
-  const std::vector<std::pair<TGUID, TGUID>> paires{{kSource, kCible}, {kSource, kCible}, {kAutre, kCible},
-                                                    {kAutre, kSource}, {TGUID{}, kSource}, {TGUID{}, TGUID{}},
+  const std::vector<std::pair<TGUID, TGUID>> paires{{kSource, kCible},  {kSource, kCible},  {kAutre, kCible},
+                                                    {kAutre, kSource},  {TGUID{}, kSource}, {TGUID{}, TGUID{}},
                                                     {kSource, TGUID{}}, {kSource, kCible}};
   for (size_t i = 0; i < paires.size(); ++i) {
     const auto& [source, cible] = paires[i];

@@ -82,8 +82,14 @@ TEST_F(Invocateurs, AppelsDuServiceEnConnexionDirecte) {
   const std::vector<LigneAppel> lignes = {
       {"resultat surveille", true, false, false, u"fait"_qs, {}, {u"debut 1 0"_qs, u"fin 1"_qs}, {500}},
       {"resultat sans surveillance", false, false, false, u"fait"_qs, {}, {}, {0}},
-      {"echec du service", true, false, true, {}, u"EExceptionRendueSerialisable: refus"_qs,
-       {u"debut 1 0"_qs, u"fin 1"_qs}, {500}},
+      {"echec du service",
+       true,
+       false,
+       true,
+       {},
+       u"EExceptionRendueSerialisable: refus"_qs,
+       {u"debut 1 0"_qs, u"fin 1"_qs},
+       {500}},
       {"sens unique", true, true, false, {}, {}, {}, {}},
       {"sens unique en echec", true, true, true, {}, {}, {}, {}},
   };
@@ -138,8 +144,7 @@ TEST_F(Invocateurs, LArretDeLApplicationNInterromptQueLesAppelsInterruptibles) {
   attente->arret = true;
   const IPtr<IInvocateurService> invocateur = InvocateurVers(a.get(), b.get(), true);
   QByteArray resultat;
-  EXPECT_EQ(Appeler(invocateur.get(), resultat, 0),
-            u"EAbort: "_qs + SAttenteInterrompueAvantReponse.Charger());
+  EXPECT_EQ(Appeler(invocateur.get(), resultat, 0), u"EAbort: "_qs + SAttenteInterrompueAvantReponse.Charger());
   EXPECT_EQ(echanges, (QStringList{u"debut 1 0"_qs, u"fin 1"_qs}));
   // Its answer, come later, finds a finished exchange.
   file.Pomper();
@@ -202,8 +207,8 @@ TEST_F(Invocateurs, UnRappelDontLaCibleADisparuNEnvoieRien) {
   ConnecterInterlocuteurs(a.get(), b.get());
   test::AttendreSous(b->GetGestionnaireReponses().get(), 7, &rappels);
   {
-    const IPtr<TInvocateurCallbackInterlocuteur> rappel(Creer<TInvocateurCallbackInterlocuteur>(
-        a.get(), 0, b->GetIdentifiant(), 7, AutorisationGestionnaireReponses));
+    const IPtr<TInvocateurCallbackInterlocuteur> rappel(
+        Creer<TInvocateurCallbackInterlocuteur>(a.get(), 0, b->GetIdentifiant(), 7, AutorisationGestionnaireReponses));
     const IPtr<IAbonneInterlocuteur> abonnes = InvocateurDe<IAbonneInterlocuteur>(a->GetAbonnes());
     abonnes->SurSuppressionIdentifiantImage(kService);
     EXPECT_FALSE(rappel->CibleDisparue());
@@ -229,8 +234,8 @@ TEST_F(Invocateurs, LesNotificationsVontAuxIdentifiantsDImageAutorises) {
   const IPtr<IInterlocuteur> image = ImageDe(a.get(), b.get());
   ASSERT_TRUE(image);
   QStringList journal;
-  b->GetGestionnaireInvocateursMultiplesCS()->AjouterProxy(
-      Creer<test::TProxyEssai<IEssaiAbonneA>>(u"b"_qs, &journal), apiProxyDelencheInvocateur);
+  b->GetGestionnaireInvocateursMultiplesCS()->AjouterProxy(Creer<test::TProxyEssai<IEssaiAbonneA>>(u"b"_qs, &journal),
+                                                           apiProxyDelencheInvocateur);
   b->GetGestionnaireInvocateursMultiplesCS()->GetInvocateur<IEssaiAbonneA>()->Abonner(
       test::AbonneEssai<IEssaiAbonneA>(u"s"_qs, &journal).get(), false);
   const IPtr<test::TAbonneInterlocuteurEssai> abonneImage =

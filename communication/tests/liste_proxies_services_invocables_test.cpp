@@ -48,9 +48,9 @@ TEST(ListeProxiesServicesInvocables, TableauParTypesDeClients) {
     int32_t type;
     std::set<TGUID> attendus;
   };
-  for (const Cas& cas : {Cas{0, {}}, Cas{1, {IEssaiAbonneA::IID, IEssaiAbonneB::IID}},
-                         Cas{2, {IEssaiAbonneB::IID}}, Cas{int32_t(0x80000000u), {IEssaiAbonneB::IID}},
-                         Cas{-1, {IEssaiAbonneA::IID, IEssaiAbonneB::IID}}}) {
+  for (const Cas& cas :
+       {Cas{0, {}}, Cas{1, {IEssaiAbonneA::IID, IEssaiAbonneB::IID}}, Cas{2, {IEssaiAbonneB::IID}},
+        Cas{int32_t(0x80000000u), {IEssaiAbonneB::IID}}, Cas{-1, {IEssaiAbonneA::IID, IEssaiAbonneB::IID}}}) {
     std::set<TGUID> obtenus;
     for (const auto& proxy : liste.TableauProxies(cas.type)) obtenus.insert(proxy->GetGuidService());
     EXPECT_EQ(obtenus, cas.attendus) << cas.type;

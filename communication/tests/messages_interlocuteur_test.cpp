@@ -237,12 +237,9 @@ TEST(MessagesInterlocuteur, UnCorpsMalFormeNAtteintAucunGestionnaireEtDitPourquo
   const QByteArray enteteRequete = kOctetsGuidA + Entier(1);
   const std::vector<CasMalForme> cas = {
       {"requête de 27 octets", QByteArray(27, '\0'), AutorisationRequete, requete},
-      {"requête plus longue que ses blocs", enteteRequete + Entier(1) + Entier(0) + "ab", AutorisationRequete,
-       requete},
-      {"requête plus courte que ses blocs", enteteRequete + Entier(4) + Entier(0) + "ab", AutorisationRequete,
-       requete},
-      {"paramètres de longueur négative", enteteRequete + Entier(-2) + Entier(4) + "ab", AutorisationRequete,
-       requete},
+      {"requête plus longue que ses blocs", enteteRequete + Entier(1) + Entier(0) + "ab", AutorisationRequete, requete},
+      {"requête plus courte que ses blocs", enteteRequete + Entier(4) + Entier(0) + "ab", AutorisationRequete, requete},
+      {"paramètres de longueur négative", enteteRequete + Entier(-2) + Entier(4) + "ab", AutorisationRequete, requete},
       {"annexe de longueur négative", enteteRequete + Entier(0) + Entier(-1), AutorisationRequete, requete},
       {"aucun bit de genre", EcrireCorpsReponse(0, {}), AutorisationNotification | AutorisationRoutageSilencieux,
        requete},
@@ -510,15 +507,18 @@ TEST(MessagesInterlocuteur, UneSourceRefuseeNAtteintAucunGestionnaire) {
     QString journal;
   };
   const std::vector<Cas> cas = {
-      {"requete", AutorisationRequete | AutorisationNotification, EcrireCorpsRequete(kGuidC, 1, {}, {}), true, true,
+      {"requete",
+       AutorisationRequete | AutorisationNotification,
+       EcrireCorpsRequete(kGuidC, 1, {}, {}),
+       true,
+       true,
        {}},
       {"reponse", AutorisationReponse, EcrireCorpsReponse(0, "r"), true, false, {}},
       {"reponse en erreur", AutorisationReponse, EcrireCorpsReponse(1, "e"), true, false, {}},
       {"donnees", AutorisationDonneesIntermediaire, EcrireCorpsDonneesIntermediaire(kGuidC, "k"), true, false, {}},
       {"signal", AutorisationSignalIntermediaire, EcrireCorpsSignalIntermediaire(kGuidC), true, false, {}},
       // Routing messages have checks of their own.
-      {"sonde", AutorisationsSonde, {}, false, false,
-       u"sonde %1 %2 4100"_qs.arg(kGuidA.ToString(), kGuidB.ToString())},
+      {"sonde", AutorisationsSonde, {}, false, false, u"sonde %1 %2 4100"_qs.arg(kGuidA.ToString(), kGuidB.ToString())},
   };
   for (const Cas& x : cas) {
     SCOPED_TRACE(x.nom);
@@ -527,10 +527,9 @@ TEST(MessagesInterlocuteur, UneSourceRefuseeNAtteintAucunGestionnaire) {
     d.admettre = false;
     LireMessageInterlocuteur(d, soi.get(), emetteur.get(), kGuidA, kGuidB, 6, x.autorisations, x.corps);
     EXPECT_EQ(d.journal, x.journal.isEmpty() ? QStringList() : QStringList{x.journal});
-    const QString admission = source + ((x.autorisations & AutorisationReponse) &&
-                                                LireCorpsReponse(x.corps).Erreur != 0
-                                            ? u" sans route"_qs
-                                            : QString());
+    const QString admission =
+        source + ((x.autorisations & AutorisationReponse) && LireCorpsReponse(x.corps).Erreur != 0 ? u" sans route"_qs
+                                                                                                   : QString());
     EXPECT_EQ(d.admissions, x.examinee ? QStringList{admission} : QStringList());
     ASSERT_EQ(emetteur->messages.size(), x.renvoyee ? 1u : 0u);
     if (!x.renvoyee) continue;

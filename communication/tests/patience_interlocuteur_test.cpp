@@ -120,8 +120,7 @@ TEST_F(Patience, InterruptionDemandeeParLUtilisateur) {
   DemanderInterruption(p.get());
   Passe(3002);
   const QString message = SAppelInterrompuParUtilisateur.Charger();
-  EXPECT_EQ(reponses, (QStringList{Interruption(message), u"terminer 0"_qs, Interruption(message),
-                                   u"terminer 0"_qs}));
+  EXPECT_EQ(reponses, (QStringList{Interruption(message), u"terminer 0"_qs, Interruption(message), u"terminer 0"_qs}));
   EXPECT_THROW(Debut(p.get(), 3), Exception);
   p->FinEchange(a.get(), 1);
   p->FinEchange(a.get(), 2);

@@ -126,8 +126,8 @@ TEST_P(ClientSocketFamillesTest, ConnectsDescribesBothAddressesAndCarriesFrames)
   EXPECT_EQ(recue, attendue);
   ::close(pair);
   ASSERT_TRUE(AttendreQue([&] { return abonne->A("arrêt 1"); }));
-  EXPECT_EQ(abonne->journal, (Journal{"initialisation", "ouverture", "réception question", "envoi 3", "fermeture",
-                                      "arrêt 1"}));
+  EXPECT_EQ(abonne->journal,
+            (Journal{"initialisation", "ouverture", "réception question", "envoi 3", "fermeture", "arrêt 1"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Familles, ClientSocketFamillesTest, testing::Values(false, true),

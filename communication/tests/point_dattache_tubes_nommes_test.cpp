@@ -119,8 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, TubesNommesModesTest, testing::Values(false, tru
 
 TEST_F(TubesNommesTest, AClientOfAMissingPipeFailsEachRunOnce) {
   Cote client(Client(false), attente.get());
-  const std::string erreur =
-      "erreur - " + TexteErreurSysteme(SErreurConnexionCanal, ENOENT, {}).toStdString();
+  const std::string erreur = "erreur - " + TexteErreurSysteme(SErreurConnexionCanal, ENOENT, {}).toStdString();
   for (int run = 1; run <= 2; ++run) {
     client.service->SetActif(true);
     ASSERT_TRUE(AttendreQue([&] { return client.Nombre("arrêt 1") == static_cast<size_t>(run); }));
@@ -136,8 +135,7 @@ TEST_F(TubesNommesTest, ASecondServerOnALivePipeFailsItsOpenings) {
   Cote second(Serveur(false), attente.get());
   second.service->SetActif(true);
   ASSERT_TRUE(AttendreQue([&] { return second.abonne->A("arrêt 1"); }));
-  const std::string erreur =
-      "erreur - " + TexteErreurSysteme(SErreurConnexionCanal, EADDRINUSE, {}).toStdString();
+  const std::string erreur = "erreur - " + TexteErreurSysteme(SErreurConnexionCanal, EADDRINUSE, {}).toStdString();
   EXPECT_EQ(second.Nombre(erreur), 2u);
   EXPECT_TRUE(premier.service->GetActif());
   // The first one's socket is still there and serves.
@@ -222,7 +220,8 @@ TEST_F(TubesNommesTest, APeerOfAnAllowedGroupIsServed) {
   for (const bool parGroupe : {true, false}) {
     auto* point = Serveur(false);
     point->SetComptesAutorises({plateforme::UtilisateurEffectif() + 4242});
-    point->SetGroupesAutorises({parGroupe ? static_cast<uint32_t>(::getegid()) : static_cast<uint32_t>(::getegid()) + 4242});
+    point->SetGroupesAutorises(
+        {parGroupe ? static_cast<uint32_t>(::getegid()) : static_cast<uint32_t>(::getegid()) + 4242});
     Cote serveur(point, attente.get());
     serveur.service->SetActif(true);
     const int pair = plateforme::ConnecterTube(point->Chemin(), false);

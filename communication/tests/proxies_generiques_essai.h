@@ -203,58 +203,58 @@ struct TCasAllerRetourEssai {
 
 inline std::vector<TCasAllerRetourEssai> CasAllerRetourEssai() {
   return {
-    {"sans paramètre", [](IEssaiProxies* p) { p->Vide(); }, 3},
-    {"entrées et résultat", [](IEssaiProxies* p) { EXPECT_DOUBLE_EQ(p->Calculer(3, 1.5), 4.5); }, 4},
-    {"sorties",
-     [](IEssaiProxies* p) {
-       QString texte = u"ancien"_qs;
-       TPoint point;
-       p->Lire(texte, point);
-       EXPECT_EQ(texte, u"lu"_qs);
-       EXPECT_EQ(point.X, 3);
-       EXPECT_EQ(point.Nom, u"P"_qs);
-     },
-     5},
-    {"var",
-     [](IEssaiProxies* p) {
-       int32_t valeur = 41;
-       QString texte = u"a"_qs;
-       p->Modifier(valeur, texte);
-       EXPECT_EQ(valeur, 42);
-       EXPECT_EQ(texte, u"a+"_qs);
-     },
-     6},
-    {"enregistrement",
-     [](IEssaiProxies* p) {
-       const TPoint r = p->Deplacer({1, 2, u"é"_qs});
-       EXPECT_EQ(r.X, 11);
-       EXPECT_EQ(r.Y, 22);
-       EXPECT_EQ(r.Nom, u"é'"_qs);
-     },
-     7},
-    {"tableau dynamique",
-     [](IEssaiProxies* p) {
-       TPoints points;
-       points.push_back({0, 0, u"ab"_qs});
-       points.push_back({0, 0, u"abcd"_qs});
-       EXPECT_EQ(p->Longueurs(points), (TEntiers{2, 4}));
-     },
-     8},
-    {"tableau ouvert",
-     [](IEssaiProxies* p) {
-       const int32_t valeurs[] = {1, 2, 3, 4};
-       EXPECT_EQ(p->Additionner(valeurs), 10);
-     },
-     9},
-    {"interface",
-     [](IEssaiProxies* p) {
-       IPtr<IEssaiAncetre> cible(test::TAncetre::De(21));
-       EXPECT_EQ(p->Relayer(cible.get())->Version(), 42);
-       EXPECT_EQ(p->Relayer(nullptr)->Version(), -1);
-     },
-     10},
-    {"Int64", [](IEssaiProxies* p) { EXPECT_EQ(p->Decaler(5000), 6000); }, 12},
-    {"chaîne", [](IEssaiProxies* p) { EXPECT_EQ(p->Echo(u"écho"_qs), u"écho"_qs); }, 14},
+      {"sans paramètre", [](IEssaiProxies* p) { p->Vide(); }, 3},
+      {"entrées et résultat", [](IEssaiProxies* p) { EXPECT_DOUBLE_EQ(p->Calculer(3, 1.5), 4.5); }, 4},
+      {"sorties",
+       [](IEssaiProxies* p) {
+         QString texte = u"ancien"_qs;
+         TPoint point;
+         p->Lire(texte, point);
+         EXPECT_EQ(texte, u"lu"_qs);
+         EXPECT_EQ(point.X, 3);
+         EXPECT_EQ(point.Nom, u"P"_qs);
+       },
+       5},
+      {"var",
+       [](IEssaiProxies* p) {
+         int32_t valeur = 41;
+         QString texte = u"a"_qs;
+         p->Modifier(valeur, texte);
+         EXPECT_EQ(valeur, 42);
+         EXPECT_EQ(texte, u"a+"_qs);
+       },
+       6},
+      {"enregistrement",
+       [](IEssaiProxies* p) {
+         const TPoint r = p->Deplacer({1, 2, u"é"_qs});
+         EXPECT_EQ(r.X, 11);
+         EXPECT_EQ(r.Y, 22);
+         EXPECT_EQ(r.Nom, u"é'"_qs);
+       },
+       7},
+      {"tableau dynamique",
+       [](IEssaiProxies* p) {
+         TPoints points;
+         points.push_back({0, 0, u"ab"_qs});
+         points.push_back({0, 0, u"abcd"_qs});
+         EXPECT_EQ(p->Longueurs(points), (TEntiers{2, 4}));
+       },
+       8},
+      {"tableau ouvert",
+       [](IEssaiProxies* p) {
+         const int32_t valeurs[] = {1, 2, 3, 4};
+         EXPECT_EQ(p->Additionner(valeurs), 10);
+       },
+       9},
+      {"interface",
+       [](IEssaiProxies* p) {
+         IPtr<IEssaiAncetre> cible(test::TAncetre::De(21));
+         EXPECT_EQ(p->Relayer(cible.get())->Version(), 42);
+         EXPECT_EQ(p->Relayer(nullptr)->Version(), -1);
+       },
+       10},
+      {"Int64", [](IEssaiProxies* p) { EXPECT_EQ(p->Decaler(5000), 6000); }, 12},
+      {"chaîne", [](IEssaiProxies* p) { EXPECT_EQ(p->Echo(u"écho"_qs), u"écho"_qs); }, 14},
   };
 }
 

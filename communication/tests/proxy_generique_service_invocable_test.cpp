@@ -324,8 +324,8 @@ TEST_F(ProxyGenerique, LesContratsDuServeurAdministreSeRelisentEtTraversent) {
   ligne.Version = TypeVersion{2026, 1};
   clients->lignes = {ligne, ligne};
   IPtr<IProxyServiceInvocable> servant(Creer<TProxyGeneriqueServiceInvocable>(
-      IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IServiceInfosServeur>())).get(),
-      -1, false));
+      IPtr<IInfoServiceInvocable>(Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IServiceInfosServeur>())).get(), -1,
+      false));
   servant->SetObjetService(static_cast<IServiceInfosServeur*>(clients.get()));
   const IPtr<IProxyServiceInvocable> appelantInfos = Relire(servant.get());
   const IPtr<TInvocateurDirectEssai> direct(Creer<TInvocateurDirectEssai>(servant.get()));

@@ -68,8 +68,7 @@ class Routage : public testing::Test {
   // The steps of an itinerary: a name for an interlocutor, the description for the others.
   QStringList Etapes(const TypeInfoItineraire& itineraire) const {
     QStringList r;
-    for (const TypeInfoEtapeItineraire& e : itineraire)
-      r << (e.EstInterlocuteur ? noms.Nom(e.IDInterlocuteur) : e.Nom);
+    for (const TypeInfoEtapeItineraire& e : itineraire) r << (e.EstInterlocuteur ? noms.Nom(e.IDInterlocuteur) : e.Nom);
     return r;
   }
   // The image of the remote interlocutor among those the interlocutor reaches.
@@ -230,8 +229,8 @@ TEST_F(Routage, UneImageSeDeconnecteQuandLaRouteDeSonOrigineDisparait) {
   QStringList imageEntendu;
   for (const QString& ligne : journal)
     if (ligne.startsWith(u"C*:"_qs)) imageEntendu << ligne;
-  EXPECT_EQ(imageEntendu, (QStringList{u"C*: deconnexion B*"_qs, u"C*: deconnexion A"_qs, u"C*: -image C"_qs,
-                                       u"C*: -image C@B"_qs}));
+  EXPECT_EQ(imageEntendu,
+            (QStringList{u"C*: deconnexion B*"_qs, u"C*: deconnexion A"_qs, u"C*: -image C"_qs, u"C*: -image C@B"_qs}));
   // Nothing at A stands for C any more, and A is no longer reached as C's image of A.
   for (const TGUID& cle : a->OrdreRoutes())
     EXPECT_NE(a->Route(cle)->Cible->GetIdInterlocuteurOrig(), c->GetIdentifiant());
@@ -521,7 +520,8 @@ TEST_F(Routage, UnCanalDevenuVoisinApprendLesRoutesVenuesEntreTemps) {
       EXPECT_NE(s->Route(id)->Intermediaire.get(), static_cast<IIntermediaire*>(bout)) << noms.Nom(id).toStdString();
     }
     std::sort(annonces.begin(), annonces.end());
-    EXPECT_EQ(std::adjacent_find(annonces.begin(), annonces.end()), annonces.end()) << bout->GetDescription().toStdString();
+    EXPECT_EQ(std::adjacent_find(annonces.begin(), annonces.end()), annonces.end())
+        << bout->GetDescription().toStdString();
     EXPECT_TRUE(bout->Envoyes(AutorisationsRetrait).empty());
   }
   EXPECT_TRUE(Traces().isEmpty());
@@ -586,8 +586,10 @@ TEST_F(Routage, UnCanalNAttendQueLePremierMessageDeSonPairOuSaFermeture) {
        [&](TBoutCanalEssai* bout) {
          Livrer(s.get(), bout, AutorisationsDeclaration, b->GetIdentifiant(), {Portable(b->GetIdentifiant())});
        }},
-      {"sonde", [&](TBoutCanalEssai* bout) { s->TransmettreMessage(bout, b->GetIdentifiant(), inconnu, 0,
-                                                                   AutorisationsSonde, {}); }},
+      {"sonde",
+       [&](TBoutCanalEssai* bout) {
+         s->TransmettreMessage(bout, b->GetIdentifiant(), inconnu, 0, AutorisationsSonde, {});
+       }},
       {"fermeture", [&](TBoutCanalEssai* bout) { RetirerRoutesVia(s.get(), bout); }},
   };
   for (const Cas& c : cas) {

@@ -64,9 +64,7 @@ class TAbonneEssai : public TObjetInterfacable, public IAbonneSequenceurCommunic
     Noter("diffusion", canal, "");
   }
   void TraiterTrace(const QString& trace) override { Noter("trace", CanalAucun, trace.toStdString()); }
-  void TraiterErreur(TCanal canal, const QString& erreur) override {
-    Noter("erreur", canal, erreur.toStdString());
-  }
+  void TraiterErreur(TCanal canal, const QString& erreur) override { Noter("erreur", canal, erreur.toStdString()); }
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
@@ -314,7 +312,8 @@ TEST_F(SequenceurCommunicationTest, WritesLeaveWholeInRequestOrder) {
   std::thread lecteur;
   abonne->script = [&](const std::string& evenement, TCanal canal) {
     if (evenement == "ouverture") {
-      for (size_t i = 0; i < messages.size(); ++i) s.DemanderEnvoiDonnees(canal, messages[i], static_cast<int32_t>(i + 1));
+      for (size_t i = 0; i < messages.size(); ++i)
+        s.DemanderEnvoiDonnees(canal, messages[i], static_cast<int32_t>(i + 1));
       lecteur = std::thread([&] { recu = p.Lire(attendu.size()); });
     }
     if (abonne->journal.back() == "envoi c0 60") {
@@ -353,8 +352,8 @@ TEST_F(SequenceurCommunicationTest, NonForcedStopKeepsChannelsWithAWriteInProgre
     }
   };
   Executer();
-  EXPECT_EQ(abonne->journal, (Journal{"initialisation", "ouverture c0", "ouverture c1", "fermeture c1", "envoi c0 9",
-                                      "fermeture c0"}));
+  EXPECT_EQ(abonne->journal,
+            (Journal{"initialisation", "ouverture c0", "ouverture c1", "fermeture c1", "envoi c0 9", "fermeture c0"}));
   EXPECT_TRUE(recu == Trame(gros));
 }
 
@@ -534,25 +533,36 @@ TEST_F(SequenceurCommunicationTest, FailureTable) {
   const auto rien = [](TPointDAttacheEssai&) {};
   const auto aucunScript = [](TSequenceurCommunication&, Paire&, const std::string&, TCanal) {};
   const Cas cas[] = {
-      {"end point initialisation fails", local, [](TPointDAttacheEssai& e) { e.codeInitialiser = EACCES; },
-       aucunScript, {"erreur - " + TexteSysteme(SCommunicationImpossible, EACCES)}},
+      {"end point initialisation fails",
+       local,
+       [](TPointDAttacheEssai& e) { e.codeInitialiser = EACCES; },
+       aucunScript,
+       {"erreur - " + TexteSysteme(SCommunicationImpossible, EACCES)}},
       {"opening fails without a channel",
        [](Paire& p) {
          ::close(p.local);
          return std::vector<int>{};
        },
-       [](TPointDAttacheEssai& e) { e.codesOuverture = {ECONNREFUSED}; }, aucunScript,
+       [](TPointDAttacheEssai& e) { e.codesOuverture = {ECONNREFUSED}; },
+       aucunScript,
        {"initialisation", "erreur - " + TexteSysteme(SErreurConnexionCanal, ECONNREFUSED)}},
-      {"opening fails with a channel", local, [](TPointDAttacheEssai& e) { e.codesOuverture = {ECONNREFUSED}; },
-       aucunScript, {"initialisation", "erreur - " + TexteSysteme(SErreurConnexionCanal, ECONNREFUSED), "fermeture c0"}},
-      {"channel that cannot be described", local, [](TPointDAttacheEssai& e) { e.decrire = false; }, aucunScript,
+      {"opening fails with a channel",
+       local,
+       [](TPointDAttacheEssai& e) { e.codesOuverture = {ECONNREFUSED}; },
+       aucunScript,
+       {"initialisation", "erreur - " + TexteSysteme(SErreurConnexionCanal, ECONNREFUSED), "fermeture c0"}},
+      {"channel that cannot be described",
+       local,
+       [](TPointDAttacheEssai& e) { e.decrire = false; },
+       aucunScript,
        {"initialisation"}},
       {"bad frame header after a good frame",
        [](Paire& p) {
          p.Ecrire(Trame("avant") + QByteArray(16, 'z'));
          return std::vector<int>{p.local};
        },
-       rien, aucunScript,
+       rien,
+       aucunScript,
        {"initialisation", "ouverture c0", "réception c0 5", "erreur c0 " + Texte(SEnteteMessageIncorrect),
         "fermeture c0"}},
       {"frame announcing more than the cap",
@@ -562,7 +572,8 @@ TEST_F(SequenceurCommunicationTest, FailureTable) {
          p.Ecrire(entete);
          return std::vector<int>{p.local};
        },
-       rien, [](TSequenceurCommunication& s, Paire&, const std::string& e, TCanal) {
+       rien,
+       [](TSequenceurCommunication& s, Paire&, const std::string& e, TCanal) {
          if (e == "initialisation") s.SetTailleMaxMessage(1000);
        },
        {"initialisation", "ouverture c0", "erreur c0 " + Texte(SEnteteMessageIncorrect), "fermeture c0"}},
@@ -571,7 +582,8 @@ TEST_F(SequenceurCommunicationTest, FailureTable) {
          ::close(p.local);
          return std::vector<int>{SocketRefuse()};
        },
-       rien, aucunScript,
+       rien,
+       aucunScript,
        {"initialisation", "ouverture c0", "erreur c0 " + TexteSysteme(SErreurLectureCanal, ECONNREFUSED),
         "fermeture c0"}},
       {"write fails",
@@ -584,7 +596,9 @@ TEST_F(SequenceurCommunicationTest, FailureTable) {
          if (e == "ouverture") s.DemanderEnvoiDonnees(c, "perdu", 3);
        },
        {"initialisation", "ouverture c0", "erreur c0 " + TexteSysteme(SErreurEcritureCanal, EPIPE), "fermeture c0"}},
-      {"write and close on a closed channel", local, rien,
+      {"write and close on a closed channel",
+       local,
+       rien,
        [](TSequenceurCommunication& s, Paire& p, const std::string& e, TCanal c) {
          if (e == "ouverture") p.FermerPair();
          if (e == "fermeture") {
@@ -599,11 +613,14 @@ TEST_F(SequenceurCommunicationTest, FailureTable) {
          ::close(p.local);
          return std::vector<int>{aucunDescripteur};
        },
-       [](TPointDAttacheEssai& e) { e.codesOuverture = {EHOSTUNREACH}; }, aucunScript,
+       [](TPointDAttacheEssai& e) { e.codesOuverture = {EHOSTUNREACH}; },
+       aucunScript,
        {"initialisation", "erreur - " + TexteSysteme(SErreurConnexionCanal, EHOSTUNREACH), "fermeture c0",
         "erreur c0 " + TexteSysteme(SErreurInterneSysteme, EBADF, u"CancelIo"),
         "erreur c0 " + TexteSysteme(SErreurDeconnexionCanal, EBADF)}},
-      {"end point finalisation fails", local, [](TPointDAttacheEssai& e) { e.codeFinaliser = EIO; },
+      {"end point finalisation fails",
+       local,
+       [](TPointDAttacheEssai& e) { e.codeFinaliser = EIO; },
        [](TSequenceurCommunication& s, Paire&, const std::string& e, TCanal) {
          if (e == "ouverture") s.DemanderArret(true);
        },

@@ -102,7 +102,8 @@ class SequenceurOperationsTest : public ::testing::Test {
 };
 
 TEST_F(SequenceurOperationsTest, ReturnsAtOnceWithoutOperationsEvenWithCommandsPosted) {
-  sequenceur.SetParamCommandes(new TCommandesEssai([&](int32_t code) { journal.push_back("commande " + std::to_string(code)); }));
+  sequenceur.SetParamCommandes(
+      new TCommandesEssai([&](int32_t code) { journal.push_back("commande " + std::to_string(code)); }));
   ASSERT_TRUE(sequenceur.SignalerCommandes());
   ASSERT_TRUE(sequenceur.SignalerCommandes());
   sequenceur.Boucler();

@@ -41,7 +41,10 @@ class TRappelCompte : public test::TRappelEssai {
 class TInvocateurRappel : public TObjetInterfacable, public IInvocateurService {
  public:
   TInvocateurRappel(IInterlocuteur* appelant, int32_t numero, int32_t autorisations, std::vector<int32_t>* options)
-      : TObjetInterfacable(true), appelant_(appelant), numero_(numero), autorisations_(autorisations),
+      : TObjetInterfacable(true),
+        appelant_(appelant),
+        numero_(numero),
+        autorisations_(autorisations),
         options_(options) {}
   ~TInvocateurRappel() override { appelant_->GetGestionnaireReponses()->Interrompre(numero_, false, {}); }
   int32_t GetTypeDeClient() override { return 128; }
@@ -118,7 +121,8 @@ class SerialisateurCallback : public testing::Test {
         Creer<TInterlocuteur>(2, static_cast<IConnecteurInterlocuteur*>(connecteur.get()), TDocumentDom(), false));
     connecteur->appelant = appelant.get();
     service = Creer<TServiceEssaiProxies>();
-    IPtr<IProxyServiceInvocable> origine(Creer<TProxyGeneriqueServiceInvocable>(DescriptionEssaiProxiesServie().get(), -1, false));
+    IPtr<IProxyServiceInvocable> origine(
+        Creer<TProxyGeneriqueServiceInvocable>(DescriptionEssaiProxiesServie().get(), -1, false));
     servant = Lu(origine.get(), serveur.get());
     servant->SetObjetService(static_cast<IEssaiProxies*>(service.get()));
     IPtr<IProxyServiceInvocable> duServeur = Lu(origine.get(), appelant.get());
@@ -200,7 +204,8 @@ TEST_F(SerialisateurCallback, LireSansInterlocuteurOuSansFabriqueEchoue) {
   test::AttendreErreur<Exception>([&] { servant->Executer(kRappeler, nullptr, requete, 0); },
                                   SCallbackSansInterlocuteur.Charger());
   // A description made here, not read: its serialiser has no invoker factory.
-  IPtr<IProxyServiceInvocable> local(Creer<TProxyGeneriqueServiceInvocable>(DescriptionEssaiProxiesServie().get(), -1, false));
+  IPtr<IProxyServiceInvocable> local(
+      Creer<TProxyGeneriqueServiceInvocable>(DescriptionEssaiProxiesServie().get(), -1, false));
   local->SetObjetService(static_cast<IEssaiProxies*>(service.get()));
   test::AttendreErreur<Exception>(
       [&] { local->Executer(kRappeler, serveur->GetContexteSerialisation().get(), requete, 0); },

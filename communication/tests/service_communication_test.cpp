@@ -48,7 +48,8 @@ std::string Texte(const TexteRessource& texte) { return texte.Charger().toStdStr
 // The lines of the journal from the first that starts with debut.
 Journal Depuis(const Journal& journal, const std::string& debut) {
   for (size_t i = 0; i < journal.size(); ++i) {
-    if (journal[i].rfind(debut, 0) == 0) return Journal(journal.begin() + static_cast<std::ptrdiff_t>(i), journal.end());
+    if (journal[i].rfind(debut, 0) == 0)
+      return Journal(journal.begin() + static_cast<std::ptrdiff_t>(i), journal.end());
   }
   return {};
 }
@@ -192,8 +193,8 @@ TEST_F(ServiceCommunicationTest, CarriesMessagesBothWaysAndStopsAfterTheLastEven
 
   service->SetActif(false);
   EXPECT_FALSE(service->GetActif());
-  EXPECT_EQ(abonne->journal, (Journal{"initialisation", "ouverture", "réception bonjour", "réception encore",
-                                      "envoi 7", "fermeture", "arrêt 1"}));
+  EXPECT_EQ(abonne->journal, (Journal{"initialisation", "ouverture", "réception bonjour", "réception encore", "envoi 7",
+                                      "fermeture", "arrêt 1"}));
   // Nothing happens on a second stop, and the condition left the list.
   service->SetActif(false);
   EXPECT_EQ(abonne->journal.size(), 7u);
@@ -351,7 +352,8 @@ TEST_F(ServiceCommunicationTest, WhatAnotherServiceOfThisThreadWroteIsDeliveredB
 // the writes that left at once gave this thread the watch of the channels.
 TEST_F(ServiceCommunicationTest, AnExchangeBetweenThisThreadsServicesWakesNeitherOfTheirThreads) {
   int64_t dormis = 0;
-  DormisPendantLesEchanges(1, [](TCanal, Autre&) {}, dormis);
+  DormisPendantLesEchanges(
+      1, [](TCanal, Autre&) {}, dormis);
   EXPECT_LT(dormis, 10);
 }
 
@@ -477,8 +479,8 @@ class TPointDAttacheQuiLeve : public TPointDAttacheEssai {
 TEST_F(ServiceCommunicationTest, AThreadEndedByAnExceptionReportsItBeforeTheStop) {
   Detruire();
   paireCourante = std::make_unique<test::PaireSockets>();
-  pointDAttache = IPtr<IPointDAttacheCanauxCommunication>(
-      orvane::Creer<TPointDAttacheQuiLeve>(std::vector<int>{paire().local}));
+  pointDAttache =
+      IPtr<IPointDAttacheCanauxCommunication>(orvane::Creer<TPointDAttacheQuiLeve>(std::vector<int>{paire().local}));
   service = CreerServiceCommunication(pointDAttache.get(), attente.get(), true);
   TServicesApplication::Ajouter(service.get(), dsiIdle, psiIndifferent, false);
   service->GetInvocateurAbonnes()->Abonner(static_cast<IAbonneServiceCommunication*>(abonne.get()), false);
@@ -519,54 +521,54 @@ using C = TConditionAttenteActivationServiceCommunication;
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, ConditionActivationTest,
-    testing::Values(
-        CasCondition{"DemarrageInitialise", true, [](C& c, int64_t&) { c.TraiterFinInitialisation(); }, false, true, ""},
-        CasCondition{"DemarrageSansRien", true, [](C&, int64_t&) {}, false, false, ""},
-        CasCondition{"ArretAvantInitialisation", true, [](C& c, int64_t&) { c.TraiterArret(1); }, false, true,
-                     Texte(SEchecOuvertureCanalCommunication)},
-        CasCondition{"ArretImbrique", true, [](C& c, int64_t&) { c.TraiterArret(2); }, false, true, ""},
-        CasCondition{"ErreursEnLignes", true,
-                     [](C& c, int64_t&) {
-                       c.TraiterErreur(CanalAucun, u"un"_qs);
-                       c.TraiterErreur(CanalAucun, u"deux"_qs);
-                       c.TraiterArret(1);
-                     },
-                     false, true, "un\r\ndeux"},
-        CasCondition{"ErreurApresInitialisation", true,
-                     [](C& c, int64_t&) {
-                       c.TraiterFinInitialisation();
-                       c.TraiterErreur(CanalAucun, u"tard"_qs);
-                     },
-                     false, true, ""},
-        CasCondition{"DemarrageEtApplicationArretee", true, [](C&, int64_t&) {}, true, true,
-                     Texte(SArretApplicationEnCours)},
-        CasCondition{"ArretEtApplicationArretee", false, [](C&, int64_t&) {}, true, false, ""},
-        CasCondition{"ArretTermine", false,
-                     [](C& c, int64_t&) {
-                       c.TraiterFinInitialisation();
-                       c.TraiterErreur(CanalAucun, u"ignorée"_qs);
-                       c.TraiterArret(1);
-                     },
-                     false, true, ""},
-        CasCondition{"DelaiDepasse", false,
-                     [](C& c, int64_t& h) {
-                       c.SetDelai(3000);
-                       h += 3001;
-                     },
-                     false, true, Texte(SDelaiOuvertureCanalDepasse)},
-        CasCondition{"DelaiPasEncore", false,
-                     [](C& c, int64_t& h) {
-                       c.SetDelai(3000);
-                       h += 3000;
-                     },
-                     false, false, ""},
-        CasCondition{"DelaiEfface", false,
-                     [](C& c, int64_t& h) {
-                       c.SetDelai(3000);
-                       c.SetDelai(0);
-                       h += 100000;
-                     },
-                     false, false, ""}),
+    testing::Values(CasCondition{"DemarrageInitialise", true, [](C& c, int64_t&) { c.TraiterFinInitialisation(); },
+                                 false, true, ""},
+                    CasCondition{"DemarrageSansRien", true, [](C&, int64_t&) {}, false, false, ""},
+                    CasCondition{"ArretAvantInitialisation", true, [](C& c, int64_t&) { c.TraiterArret(1); }, false,
+                                 true, Texte(SEchecOuvertureCanalCommunication)},
+                    CasCondition{"ArretImbrique", true, [](C& c, int64_t&) { c.TraiterArret(2); }, false, true, ""},
+                    CasCondition{"ErreursEnLignes", true,
+                                 [](C& c, int64_t&) {
+                                   c.TraiterErreur(CanalAucun, u"un"_qs);
+                                   c.TraiterErreur(CanalAucun, u"deux"_qs);
+                                   c.TraiterArret(1);
+                                 },
+                                 false, true, "un\r\ndeux"},
+                    CasCondition{"ErreurApresInitialisation", true,
+                                 [](C& c, int64_t&) {
+                                   c.TraiterFinInitialisation();
+                                   c.TraiterErreur(CanalAucun, u"tard"_qs);
+                                 },
+                                 false, true, ""},
+                    CasCondition{"DemarrageEtApplicationArretee", true, [](C&, int64_t&) {}, true, true,
+                                 Texte(SArretApplicationEnCours)},
+                    CasCondition{"ArretEtApplicationArretee", false, [](C&, int64_t&) {}, true, false, ""},
+                    CasCondition{"ArretTermine", false,
+                                 [](C& c, int64_t&) {
+                                   c.TraiterFinInitialisation();
+                                   c.TraiterErreur(CanalAucun, u"ignorée"_qs);
+                                   c.TraiterArret(1);
+                                 },
+                                 false, true, ""},
+                    CasCondition{"DelaiDepasse", false,
+                                 [](C& c, int64_t& h) {
+                                   c.SetDelai(3000);
+                                   h += 3001;
+                                 },
+                                 false, true, Texte(SDelaiOuvertureCanalDepasse)},
+                    CasCondition{"DelaiPasEncore", false,
+                                 [](C& c, int64_t& h) {
+                                   c.SetDelai(3000);
+                                   h += 3000;
+                                 },
+                                 false, false, ""},
+                    CasCondition{"DelaiEfface", false,
+                                 [](C& c, int64_t& h) {
+                                   c.SetDelai(3000);
+                                   c.SetDelai(0);
+                                   h += 100000;
+                                 },
+                                 false, false, ""}),
     [](const testing::TestParamInfo<CasCondition>& info) { return std::string(info.param.nom); });
 
 }  // namespace

@@ -36,7 +36,7 @@ using test::ProxyDe;
 // A server serving IEssaiProxies and publishing IEssaiAbonneA notifications;
 // a console whose connector makes invokers that wait by pumping the channel.
 class ServicesImage : public test::EchangesEssai {
-protected:
+ protected:
   ServicesImage()
       : attente(Creer<TAttenteEssai>()),
         connecteur(Creer<test::TConnecteurEssai>()),
@@ -45,38 +45,32 @@ protected:
     DeclarerMetaInfosFormats();
     DeclarerMetaInfosProxiesServicesInvocables();
     test::TAncetre::DeclarerMetaInfoClasse();
-    connecteur->fabrique = IPtr<IInterface>(
-        Creer<TFabriqueInvocateursInterlocuteurs>(128, attente.get(), nullptr));
+    connecteur->fabrique = IPtr<IInterface>(Creer<TFabriqueInvocateursInterlocuteurs>(128, attente.get(), nullptr));
     attente->pas = [this] { file.Pomper(1); };
     attente->limite = 1000;
 
     connecteurServeur->fabrique = connecteur->fabrique;
-    serveur = IPtr<TInterlocuteur>(Creer<TInterlocuteur>(
-        0, connecteurServeur.get(), TDocumentDom(), false));
+    serveur = IPtr<TInterlocuteur>(Creer<TInterlocuteur>(0, connecteurServeur.get(), TDocumentDom(), false));
     noms.Nommer(serveur.get(), u"S"_qs);
     interlocuteurs.push_back(serveur);
     service = Creer<TServiceEssaiProxies>();
     const IPtr<IProxyServiceInvocable> servant = ServantAvecRappel();
-    servant->SetObjetService(static_cast<IEssaiProxies *>(service.get()));
+    servant->SetObjetService(static_cast<IEssaiProxies*>(service.get()));
     serveur->GetListeProxies()->AjouterProxy(servant.get());
-    servantProgression =
-        ServantAvecFabriqueProgression();
-    servantProgression->SetObjetService(
-        static_cast<IEssaiProgression *>(service.get()));
+    servantProgression = ServantAvecFabriqueProgression();
+    servantProgression->SetObjetService(static_cast<IEssaiProgression*>(service.get()));
     serveur->GetListeProxies()->AjouterProxy(servantProgression.get());
-    serveur->GetGestionnaireInvocateursMultiplesCS()->AjouterProxy(
-        ProxyDe<IEssaiAbonneA>(-1, true).get(), apiProxyDelencheInvocateur);
+    serveur->GetGestionnaireInvocateursMultiplesCS()->AjouterProxy(ProxyDe<IEssaiAbonneA>(-1, true).get(),
+                                                                   apiProxyDelencheInvocateur);
 
-    console = IPtr<TInterlocuteur>(
-        Creer<TInterlocuteur>(0, connecteur.get(), TDocumentDom(), false));
+    console = IPtr<TInterlocuteur>(Creer<TInterlocuteur>(0, connecteur.get(), TDocumentDom(), false));
     noms.Nommer(console.get(), u"C"_qs);
     interlocuteurs.push_back(console);
     canal = Relier(serveur.get(), console.get(), u"sc"_qs);
     image = ImageDe(console.get(), serveur.get());
   }
   ~ServicesImage() override {
-    if (image)
-      image->LibererServices(&gestionnaire);
+    if (image) image->LibererServices(&gestionnaire);
     gestionnaire.ViderListeProxies();
     Deconnecter();
     image = nullptr;
@@ -85,9 +79,7 @@ protected:
 
   // The serving proxy of IEssaiProxies, whose Rappeler lends its object as a
   // callback, as the server reads it.
-  IPtr<IProxyServiceInvocable> ServantAvecRappel() {
-    return Servant(test::DescriptionEssaiProxiesServie().get());
-  }
+  IPtr<IProxyServiceInvocable> ServantAvecRappel() { return Servant(test::DescriptionEssaiProxiesServie().get()); }
   // The serving proxy of IEssaiProgression, whose Progresser takes the
   // caller's progress factory, as the server reads it.
   IPtr<IProxyServiceInvocable> ServantAvecFabriqueProgression() {
@@ -95,33 +87,27 @@ protected:
   }
   // A serving proxy of the description, written and read back in the
   // server's context (so its callback serialisers hold the invoker factory).
-  IPtr<IProxyServiceInvocable> Servant(IInfoServiceInvocable *d) {
-    IPtr<IProxyServiceInvocable> origine(
-        Creer<TProxyGeneriqueServiceInvocable>(d, -1, false));
+  IPtr<IProxyServiceInvocable> Servant(IInfoServiceInvocable* d) {
+    IPtr<IProxyServiceInvocable> origine(Creer<TProxyGeneriqueServiceInvocable>(d, -1, false));
     test::Binaire b;
     b.f->EcrireObjet(origine.get(), TFSTout::Classe());
     b.Relire();
     b.f->SetContexte(serveur->GetContexteSerialisation().get());
-    return Interroger<IProxyServiceInvocable>(
-        b.f->LireObjet(TFSTout::Classe()));
+    return Interroger<IProxyServiceInvocable>(b.f->LireObjet(TFSTout::Classe()));
   }
   // The server notifies IEssaiAbonneA::Signaler(valeur) to the images made of
   // it.
   void Notifier(int32_t valeur) {
     QByteArray resultat;
     QByteArray parametres = test::ParametresSignaler(valeur);
-    CreerInvocateurNotification(serveur.get(), 0)
-        ->Invoquer(resultat, IEssaiAbonneA::IID, 3, parametres, 0, true);
+    CreerInvocateurNotification(serveur.get(), 0)->Invoquer(resultat, IEssaiAbonneA::IID, 3, parametres, 0, true);
     file.Pomper();
   }
   // Local subscribers of the notifications the console receives.
-  IPtr<test::TAbonneEssai<IEssaiAbonneA>> AbonnerLocal(QStringList *signaux) {
-    IPtr<IInfoServiceInvocable> description(
-        Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEssaiAbonneA>()));
-    IPtr<test::TAbonneEssai<IEssaiAbonneA>> abonne(
-        Creer<test::TAbonneEssai<IEssaiAbonneA>>(u"local"_qs, signaux));
-    gestionnaire.GetInvocateurDeService(description.get())
-        ->Abonner(static_cast<IEssaiAbonneA *>(abonne.get()), false);
+  IPtr<test::TAbonneEssai<IEssaiAbonneA>> AbonnerLocal(QStringList* signaux) {
+    IPtr<IInfoServiceInvocable> description(Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEssaiAbonneA>()));
+    IPtr<test::TAbonneEssai<IEssaiAbonneA>> abonne(Creer<test::TAbonneEssai<IEssaiAbonneA>>(u"local"_qs, signaux));
+    gestionnaire.GetInvocateurDeService(description.get())->Abonner(static_cast<IEssaiAbonneA*>(abonne.get()), false);
     return abonne;
   }
 
@@ -137,16 +123,13 @@ protected:
   TGestionnaireInvocateursMultiplesCS gestionnaire;
 };
 
-TEST_F(ServicesImage,
-       ChaqueGenreDeParametreFaitLAllerRetourEntreDeuxInterlocuteurs) {
+TEST_F(ServicesImage, ChaqueGenreDeParametreFaitLAllerRetourEntreDeuxInterlocuteurs) {
   ASSERT_TRUE(image);
   EXPECT_FALSE(image->GetServicesPrets());
   image->InitialiserServices(&gestionnaire);
   ASSERT_TRUE(image->GetServicesPrets());
-  const IPtr<IEssaiProxies> proxy =
-      image->GetListeProxies()->GetService<IEssaiProxies>();
-  const IPtr<IEssaiProgression> progression =
-      image->GetListeProxies()->GetService<IEssaiProgression>();
+  const IPtr<IEssaiProxies> proxy = image->GetListeProxies()->GetService<IEssaiProxies>();
+  const IPtr<IEssaiProgression> progression = image->GetListeProxies()->GetService<IEssaiProgression>();
   ASSERT_TRUE(progression);
 
   // A progress factory over windows that note what the server does with it.
@@ -161,7 +144,7 @@ TEST_F(ServicesImage,
       cas.end(),
       {
           {"rappel",
-           [&etapes, this](IEssaiProxies *p) {
+           [&etapes, this](IEssaiProxies* p) {
              IPtr<IEssaiRappel> rappel(Creer<test::TRappelEssai>(&etapes));
              p->Rappeler(rappel.get(), 2);
              EXPECT_EQ(etapes, (QStringList{u"1:étape"_qs, u"2:étape"_qs}));
@@ -172,51 +155,39 @@ TEST_F(ServicesImage,
            },
            11},
           {"exception du service",
-           [](IEssaiProxies *p) {
-             test::AttendreErreur<Exception>([p] { p->Echouer(u"refus"_qs); },
-                                             u"refus"_qs);
-           },
+           [](IEssaiProxies* p) { test::AttendreErreur<Exception>([p] { p->Echouer(u"refus"_qs); }, u"refus"_qs); },
            13},
           // Every operation of the server's progress reaches the caller's
           // windows, for one progress; the interruption option is dropped
           // (the caller's windows are not in the server's process).
           {"fabrique de progression",
-           [&](IEssaiProxies *) {
+           [&](IEssaiProxies*) {
              progression->Progresser(fabrique().get(), u"Import"_qs, 3);
              EXPECT_TRUE(service->fabriqueRecue);
              EXPECT_EQ(fenetres->appels,
-                       (QStringList{u"Instancier 32 Import"_qs,
-                                    u"SetValeurMin 1"_qs, u"SetValeurMax 3"_qs,
-                                    u"Afficher"_qs, u"SetChangeTitre Import !"_qs,
-                                    u"SetTexteInfo presque"_qs, u"SetValeur 3"_qs,
-                                    u"SetOptions 96"_qs, u"Masquer"_qs,
-                                    u"Liberer"_qs}));
+                       (QStringList{u"Instancier 32 Import"_qs, u"SetValeurMin 1"_qs, u"SetValeurMax 3"_qs,
+                                    u"Afficher"_qs, u"SetChangeTitre Import !"_qs, u"SetTexteInfo presque"_qs,
+                                    u"SetValeur 3"_qs, u"SetOptions 96"_qs, u"Masquer"_qs, u"Liberer"_qs}));
              ASSERT_EQ(fenetres->identifiants.size(), 1U);
              EXPECT_FALSE(fenetres->identifiants[0].IsNull());
            },
            3},
           {"fabrique de progression, le service échoue",
-           [&](IEssaiProxies *) {
-             test::AttendreErreur<Exception>(
-                 [&] {
-                   progression->Progresser(fabrique().get(), u"Import"_qs, -1);
-                 },
-                 u"étapes négatives"_qs);
-             EXPECT_EQ(fenetres->appels,
-                       (QStringList{u"Instancier 32 Import"_qs,
-                                    u"SetValeurMin 1"_qs,
-                                    u"SetValeurMax -1"_qs, u"Afficher"_qs,
-                                    u"Liberer"_qs}));
+           [&](IEssaiProxies*) {
+             test::AttendreErreur<Exception>([&] { progression->Progresser(fabrique().get(), u"Import"_qs, -1); },
+                                             u"étapes négatives"_qs);
+             EXPECT_EQ(fenetres->appels, (QStringList{u"Instancier 32 Import"_qs, u"SetValeurMin 1"_qs,
+                                                      u"SetValeurMax -1"_qs, u"Afficher"_qs, u"Liberer"_qs}));
            },
            3},
           {"fabrique de progression nulle",
-           [&](IEssaiProxies *) {
+           [&](IEssaiProxies*) {
              progression->Progresser(nullptr, u"Import"_qs, 3);
              EXPECT_FALSE(service->fabriqueRecue);
            },
            3},
       });
-  for (const test::TCasAllerRetourEssai &c : cas) {
+  for (const test::TCasAllerRetourEssai& c : cas) {
     SCOPED_TRACE(c.nom);
     const int avant = service->appels;
     EXPECT_NO_THROW(c.appel(proxy.get()));
@@ -229,31 +200,24 @@ TEST_F(ServicesImage,
 // it; windows that come late reach nothing.
 TEST_F(ServicesImage, UnAppelEchoueLibereLaFabriqueDeProgressionPretee) {
   image->InitialiserServices(nullptr);
-  const IPtr<IEssaiProgression> progression =
-      image->GetListeProxies()->GetService<IEssaiProgression>();
-  TInfoMethodeServiceInvocable *servie =
-      Interroger<IAvecInfoServiceInvocable>(servantProgression.get())
-          ->GetInfoServiceInvocable()
-          ->GetMethode(3);
+  const IPtr<IEssaiProgression> progression = image->GetListeProxies()->GetService<IEssaiProgression>();
+  TInfoMethodeServiceInvocable* servie =
+      Interroger<IAvecInfoServiceInvocable>(servantProgression.get())->GetInfoServiceInvocable()->GetMethode(3);
   struct Cas {
-    const char *nom;
+    const char* nom;
     std::function<void()> preparer;
     std::function<void()> retablir;
   };
   const std::vector<Cas> cas = {
-      {"refusé avant la lecture des paramètres",
-       [servie] { servie->SetAutorisationsSpeciales(0x100); },
+      {"refusé avant la lecture des paramètres", [servie] { servie->SetAutorisationsSpeciales(0x100); },
        [servie] { servie->SetAutorisationsSpeciales(0); }},
-      {"l'appelant cesse d'attendre", [this] { attente->arret = true; },
-       [this] { attente->arret = false; }},
+      {"l'appelant cesse d'attendre", [this] { attente->arret = true; }, [this] { attente->arret = false; }},
   };
-  for (const Cas &c : cas) {
+  for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    const IPtr<test::TFabriqueProgressionEssai> fenetres(
-        Creer<test::TFabriqueProgressionEssai>());
+    const IPtr<test::TFabriqueProgressionEssai> fenetres(Creer<test::TFabriqueProgressionEssai>());
     c.preparer();
-    EXPECT_ANY_THROW(progression->Progresser(
-        CreerFabriqueProgression(fenetres.get()).get(), u"Import"_qs, 3));
+    EXPECT_ANY_THROW(progression->Progresser(CreerFabriqueProgression(fenetres.get()).get(), u"Import"_qs, 3));
     c.retablir();
     file.Pomper();
     EXPECT_TRUE(image->GetGestionnaireReponses()->EstVide());
@@ -264,8 +228,7 @@ TEST_F(ServicesImage, UnAppelEchoueLibereLaFabriqueDeProgressionPretee) {
 
 TEST_F(ServicesImage, SeuleUneMethodeNonInterruptibleAboutitPendantLArret) {
   image->InitialiserServices(nullptr);
-  const IPtr<IEssaiProxies> proxy =
-      image->GetListeProxies()->GetService<IEssaiProxies>();
+  const IPtr<IEssaiProxies> proxy = image->GetListeProxies()->GetService<IEssaiProxies>();
   attente->arret = true;
   EXPECT_THROW(proxy->Vide(), EAbort);
   file.Pomper();
@@ -274,8 +237,7 @@ TEST_F(ServicesImage, SeuleUneMethodeNonInterruptibleAboutitPendantLArret) {
   EXPECT_EQ(service->appels, avant + 1);
 }
 
-TEST_F(ServicesImage,
-       LesNotificationsArriveesAvantLesServicesSontLivreesUneFoisDansLOrdre) {
+TEST_F(ServicesImage, LesNotificationsArriveesAvantLesServicesSontLivreesUneFoisDansLOrdre) {
   QStringList signaux;
   AbonnerLocal(&signaux);
   Notifier(1);
@@ -286,12 +248,10 @@ TEST_F(ServicesImage,
   image->InitialiserServices(&gestionnaire);
   EXPECT_TRUE(image->GetServicesPrets());
   EXPECT_TRUE(image->GetListeProxies()->ProxyRecense(IEssaiProxies::IID));
-  EXPECT_TRUE(image->GetListeProxies()->ProxyRecense(
-      IServiceVerificationContraintesApplicatives::IID));
+  EXPECT_TRUE(image->GetListeProxies()->ProxyRecense(IServiceVerificationContraintesApplicatives::IID));
   EXPECT_EQ(signaux, (QStringList{u"local:1"_qs, u"local:2"_qs}));
   Notifier(3);
-  EXPECT_EQ(signaux,
-            (QStringList{u"local:1"_qs, u"local:2"_qs, u"local:3"_qs}));
+  EXPECT_EQ(signaux, (QStringList{u"local:1"_qs, u"local:2"_qs, u"local:3"_qs}));
 
   // A second initialisation does nothing; freeing unsubscribes and empties.
   image->InitialiserServices(&gestionnaire);
@@ -299,15 +259,13 @@ TEST_F(ServicesImage,
   image->LibererServices(&gestionnaire);
   EXPECT_FALSE(image->GetServicesPrets());
   EXPECT_TRUE(image->GetListeProxies()->TableauProxies(-1).empty());
-  EXPECT_TRUE(image->GetGestionnaireInvocateursMultiplesCS()
-                  ->TableauProxies(-1)
-                  .empty());
+  EXPECT_TRUE(image->GetGestionnaireInvocateursMultiplesCS()->TableauProxies(-1).empty());
   EXPECT_TRUE(gestionnaire.TableauProxies(-1).empty());
 }
 
 TEST_F(ServicesImage, UnEchecDeLInitialisationNeLaisseAucunService) {
   struct Cas {
-    const char *nom;
+    const char* nom;
     std::function<void()> preparer;
   };
   const IPtr<IInterface> fabrique = connecteur->fabrique;
@@ -322,24 +280,20 @@ TEST_F(ServicesImage, UnEchecDeLInitialisationNeLaisseAucunService) {
          Notifier(1);
        }},
       // Last: the image is gone.
-      {"canal fermé pendant l'attente",
-       [this] { attente->pas = [this] { image->SetConnecte(false); }; }},
+      {"canal fermé pendant l'attente", [this] { attente->pas = [this] { image->SetConnecte(false); }; }},
   };
-  for (const Cas &c : cas) {
+  for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     c.preparer();
     EXPECT_ANY_THROW(image->InitialiserServices(&gestionnaire));
     EXPECT_FALSE(image->GetServicesPrets());
     EXPECT_TRUE(image->GetListeProxies()->TableauProxies(-1).empty());
-    EXPECT_TRUE(image->GetGestionnaireInvocateursMultiplesCS()
-                    ->TableauProxies(-1)
-                    .empty());
+    EXPECT_TRUE(image->GetGestionnaireInvocateursMultiplesCS()->TableauProxies(-1).empty());
     connecteur->fabrique = fabrique;
     attente->pas = [this] { file.Pomper(1); };
     abonne->action = nullptr;
     file.Pomper();
-    if (!image->GetConnecte())
-      break;
+    if (!image->GetConnecte()) break;
     // The state is back to none: a new initialisation succeeds.
     image->ViderNotificationsEnAttente();
     image->InitialiserServices(nullptr);
@@ -349,5 +303,5 @@ TEST_F(ServicesImage, UnEchecDeLInitialisationNeLaisseAucunService) {
   EXPECT_FALSE(image->GetConnecte());
 }
 
-} // namespace
-} // namespace orvane
+}  // namespace
+}  // namespace orvane

@@ -119,21 +119,41 @@ TEST(TramesMessages, ParserTable) {
       {"fewer than a header", Entete(Codee(3)).left(15), m, {}, Entete(Codee(3)).left(15), 777, false},
       {"bare header of an empty payload", Entete(0), m, {QByteArray()}, {}, 16384, false},
       {"bare header of a payload", Entete(Codee(3)), m, {}, Entete(Codee(3)), 16384, false},
-      {"two frames and the start of a third", Trame("abc") + Trame("hello") + debutTroisieme, m,
-       {"abc", "hello"}, debutTroisieme, 16384, false},
+      {"two frames and the start of a third",
+       Trame("abc") + Trame("hello") + debutTroisieme,
+       m,
+       {"abc", "hello"},
+       debutTroisieme,
+       16384,
+       false},
       {"20 bytes announcing 100000", annonce100000, m, {}, annonce100000, 114688, false},
       {"empty payload between two", Trame("a") + Trame("") + Trame("b"), m, {"a", "", "b"}, {}, 16384, false},
       {"length not a whole multiple", incorrecte, m, {}, incorrecte, 777, true},
       {"quotient beyond 2147483647", Entete(Codee(2147483648u)), m, {}, Entete(Codee(2147483648u)), 777, true},
-      {"quotient beyond 32 bits", Entete(Codee((uint64_t{1} << 32) + 5)), m, {},
-       Entete(Codee((uint64_t{1} << 32) + 5)), 777, true},
-      {"discovery kind", Entete(Codee(3), kGenreDatagrammeDecouverte) + "abc", m, {},
-       Entete(Codee(3), kGenreDatagrammeDecouverte) + "abc", 777, true},
+      {"quotient beyond 32 bits",
+       Entete(Codee((uint64_t{1} << 32) + 5)),
+       m,
+       {},
+       Entete(Codee((uint64_t{1} << 32) + 5)),
+       777,
+       true},
+      {"discovery kind",
+       Entete(Codee(3), kGenreDatagrammeDecouverte) + "abc",
+       m,
+       {},
+       Entete(Codee(3), kGenreDatagrammeDecouverte) + "abc",
+       777,
+       true},
       {"frames before a bad header are delivered", Trame("ok") + incorrecte, m, {"ok"}, incorrecte, 16384, true},
       {"payload at the cap", Entete(Codee(m)), m, {}, Entete(Codee(m)), m, false},
       {"payload beyond the cap", Entete(Codee(uint64_t{m} + 1)), m, {}, Entete(Codee(uint64_t{m} + 1)), 777, true},
-      {"longest payload of the format", Entete(Codee(2147483647)), kTailleMaxFormatMessage, {},
-       Entete(Codee(2147483647)), 2147483648u, false},
+      {"longest payload of the format",
+       Entete(Codee(2147483647)),
+       kTailleMaxFormatMessage,
+       {},
+       Entete(Codee(2147483647)),
+       2147483648u,
+       false},
   };
   for (const CasAnalyse& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -166,7 +186,8 @@ TEST(TramesMessages, StreamsCutAnywhereOrCoalescedGiveTheSamePayloads) {
     SCOPED_TRACE(coupure);
     Analyse premier = Analyser(flux.left(coupure), 16384);
     if (!premier.restant.isEmpty() && premier.restant.size() >= kTailleEnteteMessage) {
-      const int64_t annonce = qFromLittleEndian<qint64>(premier.restant.constData() + 8) / kMultiplicateurLongueurMessage;
+      const int64_t annonce =
+          qFromLittleEndian<qint64>(premier.restant.constData() + 8) / kMultiplicateurLongueurMessage;
       EXPECT_GE(premier.prochaineLecture, annonce + kTailleEnteteMessage - premier.restant.size());
       EXPECT_EQ(premier.prochaineLecture % kTailleLectureMessage, 0u);
     }

@@ -195,11 +195,11 @@ void TApplicationAdminServeur::Initialiser() {
   const IPtr<IGestionServeursAdministres> gestion = Creer<TGestionServeursAdministres>(parametres);
   AjouterExtension(IGestionServeursAdministres::IID, gestion);
 
-  AjouterExtension(IGestionInstancesApplication::IID,
-                   IPtr<IGestionInstancesApplication>(Creer<TGestionInstancesApplication>(
-                       identite.get(), false, 4,
-                       QString::fromUtf16(liste->GetModeDistant() ? kSuffixeInstanceDistante
-                                                                  : kSuffixeInstanceLocale))));
+  AjouterExtension(
+      IGestionInstancesApplication::IID,
+      IPtr<IGestionInstancesApplication>(Creer<TGestionInstancesApplication>(
+          identite.get(), false, 4,
+          QString::fromUtf16(liste->GetModeDistant() ? kSuffixeInstanceDistante : kSuffixeInstanceLocale))));
   AjouterExtension(IVerrouillageAdministrationAuthentification::IID,
                    IPtr<IVerrouillageAdministrationAuthentification>(
                        Creer<TVerrouillageAdminASIU>(gestion.get(), FParametresConsole.get())));
@@ -208,9 +208,8 @@ void TApplicationAdminServeur::Initialiser() {
   if (const TypeCreationsDiagnostics& diagnostics = CreationsDiagnostics(); diagnostics.MenuOrvane)
     AjouterExtension(IMenuOrvane::IID, diagnostics.MenuOrvane());
   // The file choosers of servers: the local dialogs here, the remote ones by their maker.
-  AjouterExtension(IFabriqueGUIChoix::IID,
-                   IPtr<IFabriqueGUIChoix>(Creer<TFabriqueGUIChoix>(creations.ChoixFichierADistance,
-                                                                     creations.ChoixRepertoireADistance)));
+  AjouterExtension(IFabriqueGUIChoix::IID, IPtr<IFabriqueGUIChoix>(Creer<TFabriqueGUIChoix>(
+                                               creations.ChoixFichierADistance, creations.ChoixRepertoireADistance)));
 
   DeclarerClassesConsole();
 }

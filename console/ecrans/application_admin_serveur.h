@@ -65,8 +65,7 @@ class TApplicationAdminServeur : public TApplicationCommuneGraphique {
   bool ADistance() const { return FADistance; }
   const TypeInfosAdministrationADistance& InfosADistance() const { return FInfosADistance; }
   const TypePersonnalisationAffichage& PersonnalisationAffichage() const { return FPersonnalisationAffichage; }
-  const TypePersonnalisationInstanciationServeursAdministres& PersonnalisationInstanciationServeursAdministres()
-      const {
+  const TypePersonnalisationInstanciationServeursAdministres& PersonnalisationInstanciationServeursAdministres() const {
     return FPersonnalisationInstanciationServeursAdministres;
   }
 
@@ -108,8 +107,8 @@ class TApplicationAdminServeur : public TApplicationCommuneGraphique {
                                       TypePersonnalisationInstanciationServeursAdministres& instanciation) = 0;
   // The entity of the remote list and its banner factory; empty here.
   virtual TypePersonnalisationInstanciateurServeurs PersonnaliserInstanciateursServeurs(ISessionsClientsHttp* http,
-                                                                                       IAttente* attente,
-                                                                                       bool modeDistant);
+                                                                                        IAttente* attente,
+                                                                                        bool modeDistant);
 
   IPtr<IAttente> CreerAttente() override;
   bool ChargerPoliceOrvaFont() override;

@@ -70,8 +70,8 @@ class TApplicationAdminServeurVelmo : public TApplicationAdminServeur {
                               TypePersonnalisationInstanciationServeursAdministres& instanciation) override;
   // In remote-list mode the list's entity and its banner factory.
   TypePersonnalisationInstanciateurServeurs PersonnaliserInstanciateursServeurs(ISessionsClientsHttp* http,
-                                                                               IAttente* attente,
-                                                                               bool modeDistant) override;
+                                                                                IAttente* attente,
+                                                                                bool modeDistant) override;
 };
 
 }  // namespace orvane

@@ -33,8 +33,9 @@ void TApplicationConfigAdminWindows::Initialiser() {
   TApplicationOrvaneVcl::Initialiser();
   FGestionSkin = Creer<TGestionSkin>(nullptr);
   AjouterExtension(IGestionSkin::IID, FGestionSkin);
-  AjouterExtension(IPileGestionMessageSimple::IID, IPtr<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(
-                                                       CreerGestionMessageSimple().get())));
+  AjouterExtension(
+      IPileGestionMessageSimple::IID,
+      IPtr<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(CreerGestionMessageSimple().get())));
   AjouterExtension(IGestionCacheImages::IID, IPtr<IGestionCacheImages>(Creer<TGestionCacheImages>()));
   LireParametres();
   if (!FParamStr.isEmpty()) {
@@ -68,7 +69,7 @@ void TApplicationConfigAdminWindows::Demarrer() {
   // say so before doing anything rather than wait for ever.
   if (FParam.Affichages != 0) ExigerAffichage();
   FFicheConfig = std::make_unique<TFicheConfigAdminWindows>(EstAdministrateur(), DonnerDroits(), &Dictionnaire(),
-                                                             [this] { Terminer(); });
+                                                            [this] { Terminer(); });
   if (FFicheConfig->AppliquerParametres(FParam, GetExtension<IAttente>().get(), {})) {
     FFicheConfig->show();
     return;

@@ -65,8 +65,8 @@ TCustomControleServeurAdministrable::TCustomControleServeurAdministrable(TBarreS
   FNom->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   FEtat->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   // A click on any child is the item's click.
-  for (QWidget* enfant : {static_cast<QWidget*>(FImage), static_cast<QWidget*>(FNom),
-                          static_cast<QWidget*>(FImageEtat), static_cast<QWidget*>(FEtat)})
+  for (QWidget* enfant : {static_cast<QWidget*>(FImage), static_cast<QWidget*>(FNom), static_cast<QWidget*>(FImageEtat),
+                          static_cast<QWidget*>(FEtat)})
     enfant->setAttribute(Qt::WA_TransparentForMouseEvents);
   AppliquerAspectTexte(false);
 }
@@ -263,8 +263,7 @@ TControleInstanciateurServeur::TControleInstanciateurServeur(TBarreServeursAdmin
 
 void TControleInstanciateurServeur::Initialiser(TEntiteAdministrable* entite, const TJeuxCouleurs& couleurs,
                                                 TColor couleurSelection) {
-  TCustomControleServeurAdministrable::Initialiser(entite, ImageCache(entite->NomIcone()), couleurs,
-                                                   couleurSelection);
+  TCustomControleServeurAdministrable::Initialiser(entite, ImageCache(entite->NomIcone()), couleurs, couleurSelection);
   FNom->SetWordWrap(true);
   FNom->SetCaption(entite->Nom());
   FImageEtat->hide();
@@ -359,9 +358,8 @@ void TBarreServeursAdministrables::AjouterControleServeur(TGestionServeurAdminis
 std::vector<TControleServeurAdministrable*> TBarreServeursAdministrables::ControlesTries() const {
   std::vector<TControleServeurAdministrable*> tries;
   for (const auto& [identifiant, controle] : FControles) tries.push_back(controle.get());
-  std::stable_sort(tries.begin(), tries.end(), [](const auto* a, const auto* b) {
-    return NomServeurAvant(a->Nom(), b->Nom());
-  });
+  std::stable_sort(tries.begin(), tries.end(),
+                   [](const auto* a, const auto* b) { return NomServeurAvant(a->Nom(), b->Nom()); });
   return tries;
 }
 

@@ -42,7 +42,7 @@ const std::array<TOvPngImage, kNombreEtatsImagesOnglet>& ImagesOngletAS(const QS
   if (!nomRessource.isEmpty() && complet.LoadFromResourceNameNoDPI(nomRessource)) {
     for (int32_t etat = 0; etat < kNombreEtatsImagesOnglet; ++etat) {
       TGestionPngImage::CopierGraphicEtatDepuisGraphicComplet(images[static_cast<size_t>(etat)], complet, etat,
-                                                             kNombreEtatsImagesOnglet);
+                                                              kNombreEtatsImagesOnglet);
     }
   }
   return cache.emplace(nomRessource, std::move(images)).first->second;

@@ -16,8 +16,8 @@ bool TDialoguesAuthentification::SaisirNouvelUtilisateur(const QString& ATitre, 
                                                          IInformationApplication* AInfosApplication, QString& ANom,
                                                          QString& APrenom, TypeLoginChiffre& ALogin,
                                                          TypeMotDePasseChiffre& AMotDePasse) {
-  return orvane::SaisirNouvelUtilisateur(ATitre, AExplication, AOptions, ATailleMin, AInfosApplication, ANom,
-                                         APrenom, ALogin, AMotDePasse);
+  return orvane::SaisirNouvelUtilisateur(ATitre, AExplication, AOptions, ATailleMin, AInfosApplication, ANom, APrenom,
+                                         ALogin, AMotDePasse);
 }
 
 bool TDialoguesAuthentification::GetInterface(const TGUID& iid, void** objet) {

@@ -60,8 +60,8 @@ TDlgVerificationMDP::TDlgVerificationMDP(QWidget* proprietaire, TModeleVerificat
   FPUserName->SetMaxLength(TModeleVerificationMDP::kLongueurMaxLogin);
   FLabel1 = new TOvLabel(this);
   FEditMotDePasse = new TOvEditPassword(this);
-  for (QWidget* w : std::initializer_list<QWidget*>{FLabelExplication, FLUserName, FPUserName, FLabel1,
-                                                    FEditMotDePasse})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{FLabelExplication, FLUserName, FPUserName, FLabel1, FEditMotDePasse})
     disposition->addWidget(w);
 
   disposition->addWidget(CreerPanelBoutonsLogin(this, kHauteurPanelBouton, FBtnOK, FBtnCancel));

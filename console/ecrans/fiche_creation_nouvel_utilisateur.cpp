@@ -90,8 +90,8 @@ void TFicheCreationNouvelUtilisateur::Initialiser(const QString& AExplication,
   FLblMotDePasse->SetCaption(FModele.LibelleMotDePasse());
   FLblConfirmationMDP->SetCaption(SLibelleConfirmationMotDePasse.Charger());
   FLien = new TLabelLienPolitiqueMdP(FPanelMotDePasse, AInfosApplication);
-  static_cast<QVBoxLayout*>(FPanelMotDePasse->layout())->insertWidget(
-      FPanelMotDePasse->layout()->indexOf(FEditMotDePasseConf) + 1, FLien);
+  static_cast<QVBoxLayout*>(FPanelMotDePasse->layout())
+      ->insertWidget(FPanelMotDePasse->layout()->indexOf(FEditMotDePasseConf) + 1, FLien);
   FBtnOK->SetCaption(SValider.Charger());
   FBtnCancel->SetCaption(SAnnuler.Charger());
   FBtnOK->setEnabled(false);
@@ -109,8 +109,7 @@ void TFicheCreationNouvelUtilisateur::showEvent(QShowEvent* evenement) {
 
 void TFicheCreationNouvelUtilisateur::EditChange() {
   FBtnOK->setEnabled(TModeleCreationNouvelUtilisateur::OKAutorise(
-      FEditNom->Text(), FEditPrenom->Text(), FEditLogin->Text(), FEditMotDePasse->Text(),
-      FEditMotDePasseConf->Text()));
+      FEditNom->Text(), FEditPrenom->Text(), FEditLogin->Text(), FEditMotDePasse->Text(), FEditMotDePasseConf->Text()));
 }
 
 void TFicheCreationNouvelUtilisateur::BtnOKClick() {

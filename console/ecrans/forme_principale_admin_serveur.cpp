@@ -358,9 +358,8 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const TypeParametresF
   // The assistance button: the colour set's darkest shade around its white
   // face, its caption in that shade, in the middle one under the pointer.
   const TJeuxCouleurs neutre = JeuCouleursPredefini(u"NEUTRE"_qs);
-  FBoutonAssistance = new TBoutonSansImageEcranPrincipaux(FPanneauBoutons, SBoutonAssistance.Charger(),
-                                                          neutre.CouleurSombre, neutre.CouleurMoyen,
-                                                          neutre.CouleurSombre);
+  FBoutonAssistance = new TBoutonSansImageEcranPrincipaux(
+      FPanneauBoutons, SBoutonAssistance.Charger(), neutre.CouleurSombre, neutre.CouleurMoyen, neutre.CouleurSombre);
   FBoutonAssistance->setObjectName(u"BtnAssistanceAdminConnexionSrvEcranPri"_qs);
   FBoutonAssistance->hide();
   auto* boutons = new QHBoxLayout(FPanneauBoutons);
@@ -500,8 +499,8 @@ void TFormePrincipaleAdminServeur::CreerMenuConfiguration(TEntiteAdministrable* 
   TypeServicesMenuConfiguration services;
   // The console offers one language: the entry of the language choice stays hidden.
   services.NombreLangues = [] { return int32_t(1); };
-  FGestionMenuConfiguration = std::make_unique<TGestionMenuConfigurationAdminServeur>(this, entite, std::move(services),
-                                                                                      FOptionsConfiguration);
+  FGestionMenuConfiguration =
+      std::make_unique<TGestionMenuConfigurationAdminServeur>(this, entite, std::move(services), FOptionsConfiguration);
   FGestionMenuConfiguration->Attacher(FMenuConfiguration);
 }
 
@@ -511,13 +510,12 @@ void TFormePrincipaleAdminServeur::CreerBandeau(TEntiteAdministrable* entite) {
   IInstanciateurFrameAdminServeur* fabrique = liste ? FBandeauListe.get() : FBandeauLocal.get();
   if (!entite || !fabrique) return;
   IPtr<IGestionSkin> skin;
-  TOvSkinData* donnees =
-      TSingletonDictionnaireExtensions::TryGetExtension(skin) ? skin->GetSkinData(0) : nullptr;
+  TOvSkinData* donnees = TSingletonDictionnaireExtensions::TryGetExtension(skin) ? skin->GetSkinData(0) : nullptr;
   std::vector<TypeInfosMenus> menus;
   IPtr<IFournisseurActionsAssistance> fournisseur;
   FBandeau = fabrique->CreerFrameBandeau(this, FMenu, entite, donnees, CouleurQt(FAffichage.CouleurFond),
-                                         FAffichage.LogoEnteteFicheAssistance, FGestionMenuConfiguration.get(),
-                                         menus, fournisseur);
+                                         FAffichage.LogoEnteteFicheAssistance, FGestionMenuConfiguration.get(), menus,
+                                         fournisseur);
   FFusionMenus.Fusionner(FMenu, 0, menus);
   SetFournisseurAssistance(fournisseur.get());
   if (!FBandeau) return;
@@ -647,9 +645,9 @@ void TFormePrincipaleAdminServeur::Personnaliser(const TypePersonnalisationAffic
   FBandeauLocal = bandeauLocal;
   FBandeauListe = bandeauListe;
   FOptionsConfiguration =
-      modeDistant ? TypeAffichagesConfigAdminWindows(0)
-                  : static_cast<TypeAffichagesConfigAdminWindows>(affichage.OptionsAdminConfigSuppl |
-                                                                  Affichage(cawServices));
+      modeDistant
+          ? TypeAffichagesConfigAdminWindows(0)
+          : static_cast<TypeAffichagesConfigAdminWindows>(affichage.OptionsAdminConfigSuppl | Affichage(cawServices));
   CreerMenuConfiguration(FEntiteActive.get());
   // The lock picture (a JPEG), stretched or centred.
   if (!affichage.NomImageVerrouillage.isEmpty() && RessourceImageExiste(affichage.NomImageVerrouillage)) {
@@ -708,8 +706,7 @@ void TFormePrincipaleAdminServeur::AppliquerVisibiliteBarre(int32_t sortants) {
   const bool visible = BarreServeursVisible(FParametres.ForcerVisibiliteBarre, liste, nombre, sortants);
   const bool avant = FPanneauBarre->isVisibleTo(this);
   if (visible == avant) return;
-  const int32_t largeur =
-      LargeurClientSelonBarre(width(), FPanneauBarre->width(), avant, visible, FAffichage.MinWidth);
+  const int32_t largeur = LargeurClientSelonBarre(width(), FPanneauBarre->width(), avant, visible, FAffichage.MinWidth);
   FPanneauBarre->setVisible(visible);
   resize(largeur, height());
 }
@@ -818,7 +815,8 @@ void TFormePrincipaleAdminServeur::Actualiser() {
   const bool erreur = serveurs.empty() && !(gestion && gestion->EntiteListeServeursADistance());
   FPanneauPilotage->setVisible(!erreur);
   FLabelErreur->setVisible(erreur);
-  for (const IPtr<TGestionServeurAdministreSignale>& serveur : serveurs) ActualiserServeur(serveur->IdentifiantUnique());
+  for (const IPtr<TGestionServeurAdministreSignale>& serveur : serveurs)
+    ActualiserServeur(serveur->IdentifiantUnique());
 }
 
 QString TFormePrincipaleAdminServeur::BulleErreurConnexion(const QString& identifiant) const {
@@ -858,8 +856,7 @@ void TFormePrincipaleAdminServeur::ModifierServeurADistance(const QString& ident
 bool TFormePrincipaleAdminServeur::eventFilter(QObject* objet, QEvent* evenement) {
   // A press on the panel of buttons moves the window, as its caption strip would.
   if (objet == FPanneauBoutons) {
-    if (evenement->type() == QEvent::MouseButtonPress)
-    {
+    if (evenement->type() == QEvent::MouseButtonPress) {
       const auto* souris = static_cast<QMouseEvent*>(evenement);
       DeplacerFenetreAvecSouris(souris->button(), souris->globalPosition());
     }
@@ -908,8 +905,8 @@ void TFormePrincipaleAdminServeur::SurChangementVerrouillage(bool verrou) {
     bool travail = TSingletonGestionSaisies::SortirSiEnSaisie(true);
     if (!travail) travail = FermerToutesLesFiches(this);
     if (travail && FParametres.Traitements) {
-      FParametres.Traitements->AjouterMethode(MethodeDifferee(this, &TFormePrincipaleAdminServeur::TraiterChangementVerrouillage),
-                                              false);
+      FParametres.Traitements->AjouterMethode(
+          MethodeDifferee(this, &TFormePrincipaleAdminServeur::TraiterChangementVerrouillage), false);
       return;
     }
   }

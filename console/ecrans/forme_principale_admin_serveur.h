@@ -97,8 +97,8 @@ class TServiceOrvaneActualisation;
 
 // The direct-connection dialog over an entry: host, port and designation
 // changed in place; true on OK.
-using TypeSaisieConnexionServeur =
-    std::function<bool(QString& hote, uint16_t& port, QString& designation, const std::vector<uint16_t>& portsInterdits)>;
+using TypeSaisieConnexionServeur = std::function<bool(QString& hote, uint16_t& port, QString& designation,
+                                                      const std::vector<uint16_t>& portsInterdits)>;
 
 // What the window is made over.
 struct TypeParametresFormePrincipale {

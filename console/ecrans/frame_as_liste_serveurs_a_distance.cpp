@@ -192,8 +192,8 @@ void TFrameASListeServeursADistance::Initialiser() {
   liste->addWidget(FListe);
   FListe->DefinirColonnes(kColonnes, kLargeurs);
   FListe->DefinirLignesTitre({1.0});
-  FListe->DefinirColonnesEditables(kColonnes, {kColonneNomServeurADistance, kColonneNomDomaineServeurADistance,
-                                               kColonnePortServeurADistance});
+  FListe->DefinirColonnesEditables(
+      kColonnes, {kColonneNomServeurADistance, kColonneNomDomaineServeurADistance, kColonnePortServeurADistance});
   const QString nouvelle = FLibelleNouvelleLigne.isEmpty() ? SNouveauServeurADistance.Charger() : FLibelleNouvelleLigne;
   FListe->SetLibelleCreationCourt(nouvelle);
   FListe->SetLibelleCreationLong(nouvelle);
@@ -244,7 +244,7 @@ void TFrameASListeServeursADistance::SupprimerSelection() {
 }
 
 void TFrameASListeServeursADistance::InitialiserPopupMenuListeServeurs(QMenu* menu, TListeSelec* /*liste*/,
-                                                                      const std::vector<int32_t>& /*lignes*/) {
+                                                                       const std::vector<int32_t>& /*lignes*/) {
   menu->clear();
   if (NumeroSelectionUnique() == 0) return;
   QObject::connect(menu->addAction(SAdministrerServeurADistance.Charger()), &QAction::triggered, this,

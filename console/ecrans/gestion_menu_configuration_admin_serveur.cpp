@@ -44,11 +44,12 @@ void TGestionMenuConfigurationAdminServeur::MettreAJourActionsAdminServeur() {
   Action_MettreAJourFichierVacances->setVisible(false);
   Action_CaptureEcran->setVisible(FEntite != nullptr);
   Action_ConfigClientsHttp->setVisible(FEntite && FEntite->Local());
-  Action_AdministrerParametresWindows->setVisible(FAvecParametresWindows && FEntite &&
-                                                  FEntite->GenreEntite() % 2 == 1);
+  Action_AdministrerParametresWindows->setVisible(FAvecParametresWindows && FEntite && FEntite->GenreEntite() % 2 == 1);
   Action_AccederFichiersConfiguration->setVisible(FEntite && FEntite->Local());
-  if (MiseAJourAProposDeLaBase) MiseAJourAProposDeLaBase(Action_AProposDeLaBase);
-  else Action_AProposDeLaBase->setVisible(false);
+  if (MiseAJourAProposDeLaBase)
+    MiseAJourAProposDeLaBase(Action_AProposDeLaBase);
+  else
+    Action_AProposDeLaBase->setVisible(false);
   QMenu* menu = nullptr;
   for (QObject* objet : Action_APropos->associatedObjects())
     if ((menu = qobject_cast<QMenu*>(objet))) break;

@@ -28,9 +28,11 @@ namespace {
 // The job that shows a page once the input is left and the window is free.
 class TTraitementDiffereAffichagePageAS : public TTraitementDiffereAbonneEntiteAdministrable {
  public:
-  TTraitementDiffereAffichagePageAS(TAffichageAS* page, IHoteAffichageAS* hote,
-                                    std::weak_ptr<TRouteAffichageAS*> route)
-      : TTraitementDiffereAbonneEntiteAdministrable(page->Entite()), FPage(page), FHote(hote), FRoute(std::move(route)) {}
+  TTraitementDiffereAffichagePageAS(TAffichageAS* page, IHoteAffichageAS* hote, std::weak_ptr<TRouteAffichageAS*> route)
+      : TTraitementDiffereAbonneEntiteAdministrable(page->Entite()),
+        FPage(page),
+        FHote(hote),
+        FRoute(std::move(route)) {}
 
   TypeEtatTraitementDiffere GetEtatExecution(bool applicationTerminee) override {
     if (applicationTerminee || !Entite() || FRoute.expired()) return etdAbandon;

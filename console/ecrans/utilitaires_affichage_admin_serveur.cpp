@@ -209,8 +209,7 @@ TOvSkinFrame* TInstanciateurFrameBandeauListeServeursADistance::CreerFrameBandea
     std::vector<TypeInfosMenus>& menus, IPtr<IFournisseurActionsAssistance>& fournisseurAssistance) {
   auto* liste = dynamic_cast<TEntiteAdministrableListeServeursADistance*>(entite);
   if (!liste) throw EInvalidCast(STranstypageIncorrect.Charger());
-  auto* bandeau =
-      TOvSkinFrame::CreateAvecSkinData<TFrameBandeauListeServeursADistance>(proprietaire, skinData, FTitre);
+  auto* bandeau = TOvSkinFrame::CreateAvecSkinData<TFrameBandeauListeServeursADistance>(proprietaire, skinData, FTitre);
   bandeau->setAutoFillBackground(true);
   QPalette palette = bandeau->palette();
   palette.setColor(QPalette::Window, couleurFond);

@@ -25,7 +25,8 @@ struct TypeDelaiMenu {
 
 // The delays offered, in increasing order.
 const TypeDelaiMenu kDelaisMenu[] = {
-    {180, &SDelai3Min}, {300, &SDelai5Min}, {600, &SDelai10Min}, {1200, &SDelai20Min}, {1800, &SDelai30Min}, {3600, &SDelai60Min},
+    {180, &SDelai3Min},   {300, &SDelai5Min},   {600, &SDelai10Min},
+    {1200, &SDelai20Min}, {1800, &SDelai30Min}, {3600, &SDelai60Min},
 };
 
 bool ApplicationActive() { return QGuiApplication::applicationState() == Qt::ApplicationActive; }
@@ -44,23 +45,20 @@ bool TFiltreActiviteUtilisateur::eventFilter(QObject* /*objet*/, QEvent* eveneme
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-      FControleur->SignalerActivite();
-      break;
+    case QEvent::Wheel: FControleur->SignalerActivite(); break;
     case QEvent::MouseMove:
       if (FControleur->EstActif())
         FControleur->SignalerDeplacementSouris(static_cast<QMouseEvent*>(evenement)->globalPosition().toPoint(),
                                                FApplicationActive());
       break;
-    default:
-      break;
+    default: break;
   }
   return false;
 }
 
-TTraitementVerrouillageDiffere::TTraitementVerrouillageDiffere(IVerrouillageAdministrationAuthentification* verrouillage,
-                                                               IAttente* attente, QWidget* epargne,
-                                                               TypeFermeture fermeture)
+TTraitementVerrouillageDiffere::TTraitementVerrouillageDiffere(
+    IVerrouillageAdministrationAuthentification* verrouillage, IAttente* attente, QWidget* epargne,
+    TypeFermeture fermeture)
     : TTraitementDiffereApresSortieSaisieEtFermetureFiches(epargne, QString(), std::move(fermeture)),
       FVerrouillage(verrouillage),
       FAttente(attente) {}

@@ -40,9 +40,9 @@ bool TUtilitaireMotDePasseFrame::VerifContraintesUpdateFrame(int32_t ATailleMinM
                                                              bool AInterdireMDPIdentique, bool AMotDePasseIdentique,
                                                              TViewerContraintesMDP* AFrame) {
   QString document;
-  const bool resultat = TUtilitaireMotDePasse::VerifContraintesDocument(
-      ATailleMinMotDePasse, AOptions, AMotDePasse, AChainesInterdites, AInterdireMDPIdentique, AMotDePasseIdentique,
-      document);
+  const bool resultat =
+      TUtilitaireMotDePasse::VerifContraintesDocument(ATailleMinMotDePasse, AOptions, AMotDePasse, AChainesInterdites,
+                                                      AInterdireMDPIdentique, AMotDePasseIdentique, document);
   AFrame->ChargerListe(document);
   return resultat;
 }

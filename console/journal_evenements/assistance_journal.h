@@ -31,8 +31,8 @@ class ICourrierAssistanceUtile : public virtual IInterface {
   virtual IPtr<IPieceJointeAssistance> PieceJointeJournalEvenement(ISourceJournalEvenements* ASource) = 0;
   // Runs the send-to-support dialogue with the application identity, the
   // HTTP sessions, the wait object of the calls and the attachments.
-  virtual void Lancer(IInformationApplication* AInformationApplication, IInterface* ASessionsHttp,
-                      IInterface* AAttente, const TypeTableauPiecesJointesAssistance& APiecesJointes) = 0;
+  virtual void Lancer(IInformationApplication* AInformationApplication, IInterface* ASessionsHttp, IInterface* AAttente,
+                      const TypeTableauPiecesJointesAssistance& APiecesJointes) = 0;
 };
 
 }  // namespace orvane

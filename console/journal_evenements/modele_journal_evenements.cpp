@@ -165,8 +165,8 @@ void TModeleJournalEvenements::ChargerPage() {
     const int32_t debutSuivante = dernierePageConnue ? 0 : FDebutsPages[static_cast<size_t>(FPageCourante) + 1];
     bool journalNonPris = false;
     TDocumentDom dernier = FDocument;
-    for (int32_t lus = 0; lus < kNombreMaxJournauxSuivants && AvecJournalSuivant(dernier) &&
-                          n < std::numeric_limits<int32_t>::max();
+    for (int32_t lus = 0;
+         lus < kNombreMaxJournauxSuivants && AvecJournalSuivant(dernier) && n < std::numeric_limits<int32_t>::max();
          ++lus) {
       ++n;
       const TDocumentDom suite = Demander(n, false);
@@ -255,12 +255,9 @@ QString TModeleJournalEvenements::TexteCellule(TypeColListeEvenements AColonne, 
         return u"???"_qs;
       }
     }
-    case colNiveau:
-      return QString();
-    case colCategorie:
-      return TexteDerniereCategorie(evenement);
-    case colMessage:
-      return TexteSurUneLigne(MessageEvenement(ALigne));
+    case colNiveau: return QString();
+    case colCategorie: return TexteDerniereCategorie(evenement);
+    case colMessage: return TexteSurUneLigne(MessageEvenement(ALigne));
   }
   return QString();
 }
@@ -294,9 +291,7 @@ TypeHintCellule TModeleJournalEvenements::HintCellule(TypeColListeEvenements ACo
         hint.Largeur = kLargeurHintHTML;
       }
       break;
-    default:
-      hint.Texte = TexteCellule(AColonne, ALigne);
-      break;
+    default: hint.Texte = TexteCellule(AColonne, ALigne); break;
   }
   return hint;
 }

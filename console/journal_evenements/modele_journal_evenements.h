@@ -64,7 +64,7 @@ struct TDescriptionColonneListeEvenements {
   const char16_t* Nom;
   const TexteRessource* Titre;  // shown in bold
   int32_t Largeur;
-  bool Centre;                  // centred, else left aligned
+  bool Centre;  // centred, else left aligned
 };
 
 // The four columns, in display order.
@@ -158,7 +158,7 @@ class TModeleJournalEvenements : public TObjetInterfacable, public IActualisable
   QStringList FCategories;
   TypeTableauChampsDescripteur FDescripteur;
   TDocumentDom FDocument;
-  std::vector<TNoeudDom> FEvenements;            // in document order
+  std::vector<TNoeudDom> FEvenements;             // in document order
   std::vector<std::optional<QString>> FMessages;  // by event, once computed
   std::vector<int32_t> FDebutsPages{0};
   int32_t FPageCourante = 0;

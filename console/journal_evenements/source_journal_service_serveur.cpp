@@ -23,8 +23,7 @@ TSourceJournalServiceServeur::TSourceJournalServiceServeur(TypeAccesProxies AAcc
     : TObjetInterfacable(true), FAccesProxies(std::move(AAccesProxies)) {}
 
 bool TSourceJournalServiceServeur::GetInterface(const TGUID& iid, void** objet) {
-  return RepondreInterfaces<ISourceJournalEvenements>(this, iid, objet) ||
-         TObjetInterfacable::GetInterface(iid, objet);
+  return RepondreInterfaces<ISourceJournalEvenements>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
 IPtr<IServiceFournisseurJournalEvenements> TSourceJournalServiceServeur::Service() const {

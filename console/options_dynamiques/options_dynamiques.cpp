@@ -26,24 +26,18 @@ QString FluxXMLOptionsDynamiques(const TypeListeWrappers& AWrappers, bool AIniti
   return document.xml();
 }
 
-QString TexteSaisieOption(const TProprietes::TypeValeurProp& AValeur, const QStringList& AListeEnum,
-                          int32_t AMinEnum) {
+QString TexteSaisieOption(const TProprietes::TypeValeurProp& AValeur, const QStringList& AListeEnum, int32_t AMinEnum) {
   switch (AValeur.TypeProp) {
     case TProprietes::tvInteger: {
       const int64_t k = static_cast<int64_t>(AValeur.VInteger) - AMinEnum;
       if (!AListeEnum.isEmpty() && k >= 0 && k < AListeEnum.size()) return AListeEnum[static_cast<qsizetype>(k)];
       return QString::number(AValeur.VInteger);
     }
-    case TProprietes::tvCardinal:
-      return QString::number(AValeur.VCardinal);
-    case TProprietes::tvInt64:
-      return QString::number(AValeur.VInt64);
-    case TProprietes::tvDouble:
-      return QString::number(AValeur.VDouble, 'g', 17);
-    case TProprietes::tvString:
-      return AValeur.AsString();
-    default:
-      return QString();
+    case TProprietes::tvCardinal: return QString::number(AValeur.VCardinal);
+    case TProprietes::tvInt64: return QString::number(AValeur.VInt64);
+    case TProprietes::tvDouble: return QString::number(AValeur.VDouble, 'g', 17);
+    case TProprietes::tvString: return AValeur.AsString();
+    default: return QString();
   }
 }
 
@@ -71,12 +65,8 @@ bool LireSaisieOption(const QString& ATexte, TProprietes::TypeValeurProp& AValeu
     case TProprietes::tvDouble:
       if (const double v = texte.toDouble(&ok); ok) AValeur = TProprietes::TypeValeurProp(v);
       break;
-    case TProprietes::tvString:
-      AValeur = TProprietes::TypeValeurProp(ATexte);
-      return true;
-    default:
-      AMessage = SOptionNonModifiable.Charger();
-      return false;
+    case TProprietes::tvString: AValeur = TProprietes::TypeValeurProp(ATexte); return true;
+    default: AMessage = SOptionNonModifiable.Charger(); return false;
   }
   if (!ok) AMessage = Format(SValeurOptionInvalide, {ATexte});
   return ok;

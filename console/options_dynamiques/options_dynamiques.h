@@ -44,8 +44,7 @@ OV_TEXTE_RESSOURCE(SOptionNonModifiable, "Cette option ne se modifie pas ici.");
 
 // The text an entry field shows for an option's value: an enumeration's
 // name (names from its minimum on), else the value as written in the options.
-QString TexteSaisieOption(const TProprietes::TypeValeurProp& AValeur, const QStringList& AListeEnum,
-                          int32_t AMinEnum);
+QString TexteSaisieOption(const TProprietes::TypeValeurProp& AValeur, const QStringList& AListeEnum, int32_t AMinEnum);
 // The text typed for an option, read as a value of the option's own kind
 // (an enumeration by one of its names): true and the value; false and the
 // message (an invalid text, or a kind that is not typed: sets, sub-trees,

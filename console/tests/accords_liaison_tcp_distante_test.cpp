@@ -138,8 +138,9 @@ TEST(AccordsLiaisonTcpDistante, LeChoixEstGardeParServeurDansLesParametres) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   // The section without the file's indentation.
   const QString contenu = QString::fromUtf8(f.readAll()).remove(u'\t').remove(u'\r').remove(u'\n');
-  EXPECT_TRUE(contenu.contains(u"<LIAISONSTCPDISTANTES VERSION=\"1\"><SERVEUR>srv1.ecole.fr:8191</SERVEUR>"
-                               u"<SERVEUR>srv2.ecole.fr:8191</SERVEUR></LIAISONSTCPDISTANTES>"_qs))
+  EXPECT_TRUE(
+      contenu.contains(u"<LIAISONSTCPDISTANTES VERSION=\"1\"><SERVEUR>srv1.ecole.fr:8191</SERVEUR>"
+                       u"<SERVEUR>srv2.ecole.fr:8191</SERVEUR></LIAISONSTCPDISTANTES>"_qs))
       << contenu.toStdString();
 
   question.Posees.clear();

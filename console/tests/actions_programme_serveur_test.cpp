@@ -50,8 +50,7 @@ class TSaisieLibellesEssai : public TObjetInterfacable, public ISaisieLibellesSe
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<ISaisieLibellesServeur>(this, iid, objet) ||
-           TObjetInterfacable::GetInterface(iid, objet);
+    return RepondreInterfaces<ISaisieLibellesServeur>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
   }
 };
 
@@ -99,7 +98,8 @@ class ActionsProgrammeServeur : public testing::TestWithParam<TypeLancementServe
         TypeAdresseWinsock{}, u"127.0.0.1"_qs, QString::number(serveur_.Port())));
     modeles_.push_back(fabrique_->Instancier(tcp.get(), QString()));
     TGestionServeurAdministreSignale* modele = modeles_.back().get();
-    EXPECT_TRUE(test::AttendreCondition(attente_.get(), [&] { return modele->EstConnecte(); }, 10000))
+    EXPECT_TRUE(test::AttendreCondition(
+        attente_.get(), [&] { return modele->EstConnecte(); }, 10000))
         << modele->DerniereErreur().toStdString();
     if (!login.isEmpty()) {
       test::TDialoguesAuthentificationEssai dialogues;
@@ -158,11 +158,13 @@ TEST_P(ActionsProgrammeServeur, TheProgramStopsOnlyForAUserWithRightFour) {
     }
     EXPECT_TRUE(messages->Messages.isEmpty()) << messages->Messages.join(u" / "_qs).toStdString();
     EXPECT_EQ(Appels(u"StopperApplication"_qs).size(), 1u);
-    EXPECT_TRUE(test::AttendreCondition(attente_.get(), [&] { return !modele->EstConnecte(); }, 10000));
+    EXPECT_TRUE(test::AttendreCondition(
+        attente_.get(), [&] { return !modele->EstConnecte(); }, 10000));
     EXPECT_EQ(modele->GetEtat(), esaEteint);
     if (test::TServeurEssai* enProcessus = serveur_.EnProcessus()) {
       EXPECT_TRUE(enProcessus->ApplicationStoppee());
-      EXPECT_TRUE(test::AttendreCondition(attente_.get(), [&] { return enProcessus->Canaux().empty(); }, 10000));
+      EXPECT_TRUE(test::AttendreCondition(
+          attente_.get(), [&] { return enProcessus->Canaux().empty(); }, 10000));
     } else {
       EXPECT_TRUE(serveur_.Arreter());
     }

@@ -81,7 +81,9 @@ class JournalOperations : public testing::Test {
     for (const QString& p : precedents) t += u"<JOURNAL>%1</JOURNAL>"_qs.arg(p);
     t += u"</JOURNAUXPRECEDENTS><EVENTS>"_qs;
     for (int i = 0; i < evenements; ++i)
-      t += u"<EVENT><CATEGORIE>HIST</CATEGORIE><STATUT>0</STATUT><MESSAGE>%1</MESSAGE><DATE>2024-01-01T00:00:00.000Z</DATE></EVENT>"_qs.arg(i);
+      t +=
+          u"<EVENT><CATEGORIE>HIST</CATEGORIE><STATUT>0</STATUT><MESSAGE>%1</MESSAGE><DATE>2024-01-01T00:00:00.000Z</DATE></EVENT>"_qs
+              .arg(i);
     return (t + u"</EVENTS></ROOT>"_qs).toUtf8();
   }
 
@@ -96,8 +98,9 @@ TEST_F(JournalOperations, UnNouveauJournalEstEnregistreEtSeLitVide) {
   EXPECT_EQ(d.firstChild().nodeName(), u"xml"_qs);
   EXPECT_EQ(TXMLUtils::ValeurAttribut(SelectionnerNoeud(d, u"/ROOT/JOURNAUXPRECEDENTS"_qs), u"INDICEMAX"_qs), u"0"_qs);
   EXPECT_TRUE(NoeudExiste(d, u"/ROOT/EVENTS"_qs));
-  EXPECT_EQ(j->GetJournal({}, 0),
-            u"<ROOT><JOURNALPRECEDENT>false</JOURNALPRECEDENT><JOURNALSUIVANT>false</JOURNALSUIVANT><EVENTS/></ROOT>"_qs);
+  EXPECT_EQ(
+      j->GetJournal({}, 0),
+      u"<ROOT><JOURNALPRECEDENT>false</JOURNALPRECEDENT><JOURNALSUIVANT>false</JOURNALSUIVANT><EVENTS/></ROOT>"_qs);
   EXPECT_EQ(j->EncadrerMarqueur(u"nom"_qs), u"<*nom*>"_qs);
 }
 
@@ -211,7 +214,7 @@ TEST_F(JournalOperations, RotationParNombreDEvenements) {
 TEST_F(JournalOperations, RotationParTailleCoupeEnDeux) {
   struct Cas {
     const char* nom;
-    int avant;        // events in the file before the addition
+    int avant;  // events in the file before the addition
     bool rotation;
     int gardes;
   };
@@ -308,7 +311,11 @@ TEST_F(JournalOperations, RequeteParCategoriesEtParJournal) {
   };
   const std::vector<Cas> cas = {
       {"tout", {}, 0, {u"abc"_qs, u"h"_qs, u"t2"_qs}, u"false", u"true"},
-      {"deux catégories, chaque événement une fois", {u"TRACE"_qs, u"HIST"_qs}, 1, {u"t"_qs, u"ht"_qs}, u"true",
+      {"deux catégories, chaque événement une fois",
+       {u"TRACE"_qs, u"HIST"_qs},
+       1,
+       {u"t"_qs, u"ht"_qs},
+       u"true",
        u"false"},
       {"barre, point et guillemet ôtés", {u"a/b.c\""_qs}, 0, {u"abc"_qs}, u"false", u"true"},
       {"aucune correspondance", {u"RIEN"_qs}, 1, {}, u"true", u"false"},

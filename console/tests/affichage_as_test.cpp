@@ -118,9 +118,9 @@ TEST(PagesEntite, DeclaredOnceAndFreedBeforeTheEntityGoes) {
     moteur.FCollection = entite->CollectionAffichage();
     entite->SetMoteurAffichage(&moteur);
     EXPECT_TRUE(entite->EstAffiche());
-    entite->AbonnesAvantDestruction()->Abonner(
-        static_cast<IAbonneAvantDestructionEntiteAdministrable*>(Creer<TAbonneDestruction>(entite.get(), &pagesParties)),
-        false);
+    entite->AbonnesAvantDestruction()->Abonner(static_cast<IAbonneAvantDestructionEntiteAdministrable*>(
+                                                   Creer<TAbonneDestruction>(entite.get(), &pagesParties)),
+                                               false);
   }
   EXPECT_TRUE(pagesParties);
   EXPECT_EQ(moteur.Journal, QStringList{u"oublier"_qs});
@@ -169,7 +169,8 @@ TEST(PagesEntite, FactoriesCheckTheirEntitysClass) {
   TOngletAS* un = entite->Page(u"UN"_qs);
   un->SetInstanciateur(Creer<TInstanciateurEssai<TEntiteEssai>>(entite.get()));
   EXPECT_NO_THROW(un->Instanciateur()->CreerFrame(nullptr));
-  IPtr<IInstanciateurFrameAS> autre(Creer<TInstanciateurEssai<TEntiteAdministrableListeServeursADistance>>(entite.get()));
+  IPtr<IInstanciateurFrameAS> autre(
+      Creer<TInstanciateurEssai<TEntiteAdministrableListeServeursADistance>>(entite.get()));
   try {
     autre->CreerFrame(nullptr);
     ADD_FAILURE() << "no error";
@@ -195,7 +196,13 @@ TEST(PagesEntite, AfficherPage) {
       {"a page current already", true, false, u"UN", {}, u"DEUX", u"UN", {}},
       {"unknown identifier", true, false, nullptr, {}, u"QUATRE", nullptr, {}},
       {"the bar selects it", true, false, nullptr, {}, u"deux", nullptr, {u"adresse DEUX"_qs}},
-      {"not selectable: the first that is", true, false, nullptr, {u"UN"_qs, u"DEUX"_qs}, u"DEUX", nullptr,
+      {"not selectable: the first that is",
+       true,
+       false,
+       nullptr,
+       {u"UN"_qs, u"DEUX"_qs},
+       u"DEUX",
+       nullptr,
        {u"adresse TROIS"_qs}},
       {"none selectable", true, false, nullptr, {u"UN"_qs, u"DEUX"_qs, u"TROIS"_qs}, u"DEUX", nullptr, {}},
       {"locked: made current without login", true, true, nullptr, {}, u"TROIS", u"TROIS", {}},

@@ -246,12 +246,12 @@ TEST_F(CreationSessionUtilisateur, TheCompletionJobsFate) {
   };
   const std::vector<Cas> cas = {
       {"prête", [](TModeleSessionEssai&) {}, Execute},
-      {"en attente",
-       [](TModeleSessionEssai& m) { m.Services->Etat = TypeEtatBaseUtilisateurPrete::EBUP_EnAttente; }, Attend},
+      {"en attente", [](TModeleSessionEssai& m) { m.Services->Etat = TypeEtatBaseUtilisateurPrete::EBUP_EnAttente; },
+       Attend},
       {"non connectée",
        [](TModeleSessionEssai& m) { m.Services->Etat = TypeEtatBaseUtilisateurPrete::EBUP_NonConnecte; }, Abandonne},
-      {"réponse inconnue", [](TModeleSessionEssai& m) { m.Services->Etat = static_cast<TypeEtatBaseUtilisateurPrete>(7); },
-       Abandonne},
+      {"réponse inconnue",
+       [](TModeleSessionEssai& m) { m.Services->Etat = static_cast<TypeEtatBaseUtilisateurPrete>(7); }, Abandonne},
       {"service absent", [](TModeleSessionEssai& m) { m.Absent = true; }, Attend},
       {"recherche qui lève", [](TModeleSessionEssai& m) { m.RechercheLeve = true; }, Attend},
       {"appel qui lève", [](TModeleSessionEssai& m) { m.Services->Leve = true; }, Attend},
@@ -342,10 +342,11 @@ TEST_F(CreationSessionUtilisateur, AgainstTheTestServer) {
   test::TServeurEssaiPourTest serveur(test::TypeLancementServeurEssai::EnProcessus, FAttente.get());
   QString erreur;
   ASSERT_TRUE(serveur.Demarrer(scenario, erreur, {u"--port"_qs, u"0"_qs})) << erreur.toStdString();
-  IPtr<IInstanciateurPointDAttache> fabrique(Creer<TInstanciateurPointDAttacheSocket>(
-      TypeAdresseWinsock{}, u"127.0.0.1"_qs, QString::number(serveur.Port())));
+  IPtr<IInstanciateurPointDAttache> fabrique(
+      Creer<TInstanciateurPointDAttacheSocket>(TypeAdresseWinsock{}, u"127.0.0.1"_qs, QString::number(serveur.Port())));
   IPtr<TModeleSessionEssai> modele = Modele(fabrique.get());
-  ASSERT_TRUE(test::AttendreCondition(FAttente.get(), [&] { return modele->EstConnecte(); }, 10000))
+  ASSERT_TRUE(test::AttendreCondition(
+      FAttente.get(), [&] { return modele->EstConnecte(); }, 10000))
       << modele->DerniereErreur().toStdString();
 
   test::TMessagesProgramme messages;
@@ -367,7 +368,8 @@ TEST_F(CreationSessionUtilisateur, AgainstTheTestServer) {
   EXPECT_EQ(service->NombreSessions(), 1u);
 
   modele->Verrouiller(true);
-  EXPECT_TRUE(test::AttendreCondition(FAttente.get(), [&] { return service->NombreSessions() == 0; }, 10000));
+  EXPECT_TRUE(test::AttendreCondition(
+      FAttente.get(), [&] { return service->NombreSessions() == 0; }, 10000));
   QFile fichier(serveur.Chemin(u"appels.jsonl"_qs));
   ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
   QStringList methodes;

@@ -111,24 +111,53 @@ TEST_F(ErreursActivationServeur, HandlersShowRelaxOrNameAPage) {
   };
   const QString depart = u"PARAMETRESCONNEXION"_qs;
   const std::vector<Cas> cas = {
-      {"non récupérable", creer(EErreurNonRecuperableActivationServeur(u"m"_qs, u"t"_qs, false)), false, true, depart,
+      {"non récupérable",
+       creer(EErreurNonRecuperableActivationServeur(u"m"_qs, u"t"_qs, false)),
+       false,
+       true,
+       depart,
        {u"3|t|m"_qs}},
-      {"récupérable sans traitement", creer(EErreurRecuperableActivationServeur(u"m"_qs, u"t"_qs, true)), false, true,
-       depart, {}},
+      {"récupérable sans traitement",
+       creer(EErreurRecuperableActivationServeur(u"m"_qs, u"t"_qs, true)),
+       false,
+       true,
+       depart,
+       {}},
       {"emplacement de la base",
-       creer(EErreurMiseEnServiceEmplacementBaseInaproprie(u"m"_qs, u"t"_qs, true, u"b"_qs, false)), true, false,
-       depart, {u"3|t|m"_qs}},
-      {"sauvegarde", creer(EErreurMiseEnServiceMauvaisParamertesSauvegardeArchivage(u"m"_qs, u"t"_qs, false)), false,
-       true, u"SAUVEGARDEETARCHIVAGE"_qs, {u"3|t|m"_qs}},
+       creer(EErreurMiseEnServiceEmplacementBaseInaproprie(u"m"_qs, u"t"_qs, true, u"b"_qs, false)),
+       true,
+       false,
+       depart,
+       {u"3|t|m"_qs}},
+      {"sauvegarde",
+       creer(EErreurMiseEnServiceMauvaisParamertesSauvegardeArchivage(u"m"_qs, u"t"_qs, false)),
+       false,
+       true,
+       u"SAUVEGARDEETARCHIVAGE"_qs,
+       {u"3|t|m"_qs}},
       {"sauvegarde en lecture seule",
-       creer(EErreurMiseEnServiceEmplacementSauvegardeEnLectureSeule(u"m"_qs, u"t"_qs, false)), false, true,
-       u"SAUVEGARDEETARCHIVAGE"_qs, {u"3|t|m"_qs}},
+       creer(EErreurMiseEnServiceEmplacementSauvegardeEnLectureSeule(u"m"_qs, u"t"_qs, false)),
+       false,
+       true,
+       u"SAUVEGARDEETARCHIVAGE"_qs,
+       {u"3|t|m"_qs}},
       {"archivage en lecture seule",
-       creer(EErreurMiseEnServiceEmplacementArchivageEnLectureSeule(u"m"_qs, u"t"_qs, false)), false, true,
-       u"SAUVEGARDEETARCHIVAGE"_qs, {u"3|t|m"_qs}},
-      {"délégations", creer(EErreurMiseEnServiceParametresDelegationsIncorrects(u"m"_qs, u"t"_qs, false)), false, true,
-       u"DELEGUERAUTHENTIFICATION"_qs, {u"3|t|m"_qs}},
-      {"base non chargée", creer(EErreurMiseEnServiceBaseNonChargee(u"m"_qs, u"t"_qs, false)), false, true, depart,
+       creer(EErreurMiseEnServiceEmplacementArchivageEnLectureSeule(u"m"_qs, u"t"_qs, false)),
+       false,
+       true,
+       u"SAUVEGARDEETARCHIVAGE"_qs,
+       {u"3|t|m"_qs}},
+      {"délégations",
+       creer(EErreurMiseEnServiceParametresDelegationsIncorrects(u"m"_qs, u"t"_qs, false)),
+       false,
+       true,
+       u"DELEGUERAUTHENTIFICATION"_qs,
+       {u"3|t|m"_qs}},
+      {"base non chargée",
+       creer(EErreurMiseEnServiceBaseNonChargee(u"m"_qs, u"t"_qs, false)),
+       false,
+       true,
+       depart,
        {u"3|t|m"_qs}},
   };
   for (const Cas& c : cas) {
@@ -176,11 +205,10 @@ TEST_F(ErreursActivationServeur, AsAServiceTheMessageClosesByItself) {
 // The product family's message: one line per kind of connected client,
 // the applications named within the console's product, then the question.
 TEST_F(ErreursActivationServeur, ProductFamilyMessageLineByLine) {
-  IPtr<IInformationApplication> console(Creer<TInformationApplication>(
-      TexteProduitOrvane(POV_VELMO), POV_VELMO, GAI_AdminServeurDonnees, TypeVersion{2024, 0, 3, 1}, win64, FRANCE,
-      SEN_Aucune));
-  TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IInformationApplication::IID,
-                                                                                 console);
+  IPtr<IInformationApplication> console(
+      Creer<TInformationApplication>(TexteProduitOrvane(POV_VELMO), POV_VELMO, GAI_AdminServeurDonnees,
+                                     TypeVersion{2024, 0, 3, 1}, win64, FRANCE, SEN_Aucune));
+  TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IInformationApplication::IID, console);
   const QString web = console->TexteVersionProduit(TypeVersion{}, 0, OTV_Titre, POV_VELMO, GAI_ServiceWeb);
   const QString http = console->TexteVersionProduit(TypeVersion{}, 0, OTV_Titre, POV_VELMO, GAI_ServeurHttp);
   const QString relais = console->TexteVersionProduit(TypeVersion{}, 0, OTV_Titre, POV_VELMO, GAI_Relais);
@@ -193,12 +221,18 @@ TEST_F(ErreursActivationServeur, ProductFamilyMessageLineByLine) {
   };
   const std::vector<Cas> cas = {
       {"rien", {}, GAI_ServeurDonnees, u"Confirmez-vous l'arrêt du serveur ?"_qs},
-      {"un client, relais", {1, 0, 0, 0, 0, 0}, GAI_Relais,
+      {"un client, relais",
+       {1, 0, 0, 0, 0, 0},
+       GAI_Relais,
        u"Un utilisateur est connecté.\r\nConfirmez-vous l'arrêt du relais ?"_qs},
-      {"0 client, 1 service web, 2 relais", {0, 0, 1, 0, 2, 0}, GAI_ServeurDonnees,
+      {"0 client, 1 service web, 2 relais",
+       {0, 0, 1, 0, 2, 0},
+       GAI_ServeurDonnees,
        u"La base est publiée sur Internet avec "_qs + web + u".\r\n2 "_qs + relais +
            u" sont connectés.\r\nConfirmez-vous l'arrêt du serveur ?"_qs},
-      {"tout", {3, 2, 0, 7, 1, 0}, GAI_ServeurDonnees,
+      {"tout",
+       {3, 2, 0, 7, 1, 0},
+       GAI_ServeurDonnees,
        u"3 utilisateurs sont connectés.\r\n2 "_qs + http + u" sont connectés.\r\nUn "_qs + relais +
            u" est connecté.\r\nConfirmez-vous l'arrêt du serveur ?"_qs},
   };

@@ -555,7 +555,8 @@ class TFabriqueChoixEssai : public TObjetInterfacable, public IFabriqueGUIChoix 
 TEST_F(GestionServeurAdministre, ChoixDeFichiersLocauxOuDistants) {
   QStringList journal;
   const IPtr<TFabriqueChoixEssai> fabrique(Creer<TFabriqueChoixEssai>(&journal));
-  TSingletonDictionnaireExtensions::AjouterExtensions({IFabriqueGUIChoix::IID}, IPtr<IFabriqueGUIChoix>(fabrique.get()));
+  TSingletonDictionnaireExtensions::AjouterExtensions({IFabriqueGUIChoix::IID},
+                                                      IPtr<IFabriqueGUIChoix>(fabrique.get()));
   IPtr<IInterlocuteur> serveur = Interlocuteur(0x100);
   IPtr<TModeleEssai> local = Modele(true);
   IPtr<TModeleEssai> distant = Modele(false, QString(), serveur.get());
@@ -576,7 +577,8 @@ TEST_F(GestionServeurAdministre, ChoixDeFichiersLocauxOuDistants) {
   IPtr<IProxyServiceInvocable> proxy(Creer<TProxyGeneriqueServiceInvocable>(description.get(), 1, false));
   serveur->GetListeProxies()->AjouterProxy(proxy.get());
   distant->SetInterlocuteurConnecte(serveur.get());
-  const IPtr<IServiceNotifSystemeFichierADistance> service = distant->GetService<IServiceNotifSystemeFichierADistance>();
+  const IPtr<IServiceNotifSystemeFichierADistance> service =
+      distant->GetService<IServiceNotifSystemeFichierADistance>();
   const IPtr<IInvocateurMultiple> multicast =
       serveur->GetGestionnaireInvocateursMultiplesCS()->GetInvocateur<IServiceNotifSystemeFichierADistance>();
   distant->GUIChoixFichier(false, 0);
@@ -606,8 +608,8 @@ TEST_F(GestionServeurAdministre, InterlocutorsByKind) {
     int32_t genres;
     IInterlocuteur* attendu;
   };
-  const Cas cas[] = {{0x100, principal.get()}, {0x100 | 2, principal.get()}, {2, donnees.get()},
-                     {8, base.get()},          {0x200, nullptr}};
+  const Cas cas[] = {
+      {0x100, principal.get()}, {0x100 | 2, principal.get()}, {2, donnees.get()}, {8, base.get()}, {0x200, nullptr}};
   for (const Cas& c : cas) EXPECT_EQ(modele->GetInterlocuteur(c.genres).get(), c.attendu) << c.genres;
   modele->SetInterlocuteurConnecte(nullptr);
   EXPECT_EQ(modele->GetInterlocuteur(0x100), nullptr);
@@ -867,7 +869,8 @@ TEST_F(GestionServeurAdministre, TheTestServerDrivesTheWindowsAndEndsTheConsole)
     EXPECT_EQ(journal, (QStringList{u"creer Copie"_qs, u"Copie afficher"_qs, u"Copie max 10"_qs, u"Copie valeur 4"_qs,
                                     u"Copie info Fichiers"_qs, u"Copie masquer"_qs, u"liberer Copie"_qs}));
     EXPECT_EQ(modele->NombreProgressions(), 0);
-    EXPECT_TRUE(serveur.EnProcessus()->Erreurs().isEmpty()) << serveur.EnProcessus()->Erreurs().join(u'\n').toStdString();
+    EXPECT_TRUE(serveur.EnProcessus()->Erreurs().isEmpty())
+        << serveur.EnProcessus()->Erreurs().join(u'\n').toStdString();
 
     DefinirCrochetTerminerApplication({});
     TSingletonDictionnaireExtensions::SupprimerExtension(IFabriqueProgression::IID);
@@ -935,29 +938,65 @@ TEST(CompatibiliteServeur, VerdictParIdentite) {
   const QString serveur = u"Serveur de données"_qs;
   const Cas cas[] = {
       {"identique", serveur, POV_VELMO, {2024, 1, 3, 7}, FRANCE, {}, true, false, true, true, false},
-      {"identique, cible déjà atteinte", serveur, POV_VELMO, {2024, 1, 3, 9}, FRANCE, {2024, 1, 3, 9}, true, false,
-       false, true, false},
-      {"quatrième numéro seul différent", serveur, POV_VELMO, {2024, 1, 3, 200}, FRANCE, {2024, 1, 3, 7}, true, false,
-       true, true, false},
-      {"serveur plus récent", serveur, POV_VELMO, {2024, 1, 4, 0}, FRANCE, {2024, 1, 3, 7}, false, true, true, false,
+      {"identique, cible déjà atteinte",
+       serveur,
+       POV_VELMO,
+       {2024, 1, 3, 9},
+       FRANCE,
+       {2024, 1, 3, 9},
+       true,
+       false,
+       false,
+       true,
        false},
-      {"serveur plus récent, cible plus haute", serveur, POV_VELMO, {2024, 1, 4, 0}, FRANCE, {2024, 1, 5}, false, true,
-       false, false, false},
+      {"quatrième numéro seul différent",
+       serveur,
+       POV_VELMO,
+       {2024, 1, 3, 200},
+       FRANCE,
+       {2024, 1, 3, 7},
+       true,
+       false,
+       true,
+       true,
+       false},
+      {"serveur plus récent",
+       serveur,
+       POV_VELMO,
+       {2024, 1, 4, 0},
+       FRANCE,
+       {2024, 1, 3, 7},
+       false,
+       true,
+       true,
+       false,
+       false},
+      {"serveur plus récent, cible plus haute",
+       serveur,
+       POV_VELMO,
+       {2024, 1, 4, 0},
+       FRANCE,
+       {2024, 1, 5},
+       false,
+       true,
+       false,
+       false,
+       false},
       {"serveur plus ancien", serveur, POV_VELMO, {2024, 1, 2, 9}, FRANCE, {}, false, false, false, false, false},
       {"autre deuxième numéro", serveur, POV_VELMO, {2024, 2, 3, 7}, FRANCE, {}, false, false, false, false, false},
       {"autre produit", serveur, POV_BRELCAM, {2024, 1, 3, 7}, FRANCE, {}, false, false, false, false, false},
       {"autre nom", u"Autre"_qs, POV_VELMO, {2024, 1, 3, 7}, FRANCE, {}, false, false, false, false, false},
       {"autre pays", serveur, POV_VELMO, {2024, 1, 3, 7}, BELGIQUE, {}, false, false, false, false, true},
   };
-  IPtr<IInformationApplication> console = Creer<TInformationApplication>(
-      u"Console d'administration"_qs, POV_VELMO, GAI_AdminServeurDonnees, TypeVersion{2024, 1, 3, 7}, win64, FRANCE,
-      SEN_Aucune);
+  IPtr<IInformationApplication> console =
+      Creer<TInformationApplication>(u"Console d'administration"_qs, POV_VELMO, GAI_AdminServeurDonnees,
+                                     TypeVersion{2024, 1, 3, 7}, win64, FRANCE, SEN_Aucune);
   IPtr<IInformationApplication> attendue = Creer<TInformationApplication>(
       serveur, POV_VELMO, GAI_ServeurDonnees, TypeVersion{2024, 1, 3, 7}, win64, FRANCE, SEN_Aucune);
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    IPtr<IInformationApplication> distant =
-        Creer<TInformationApplication>(c.nomServeur, c.produit, GAI_ServeurDonnees, c.version, win64, c.pays, SEN_Aucune);
+    IPtr<IInformationApplication> distant = Creer<TInformationApplication>(c.nomServeur, c.produit, GAI_ServeurDonnees,
+                                                                           c.version, win64, c.pays, SEN_Aucune);
     const TypeVerdictCompatibilite v =
         EvaluerCompatibiliteServeur(attendue.get(), console.get(), distant.get(), c.cibleMaj);
     EXPECT_EQ(v.Compatible, c.compatible);
@@ -969,12 +1008,11 @@ TEST(CompatibiliteServeur, VerdictParIdentite) {
       continue;
     }
     const QString attendu = console->TexteVersion(4, OTV_Titre) + u" ne peut pas administrer à distance "_qs +
-                            distant->TexteVersion(4, OTV_Titre) +
-                            u".\r\nLes deux applications sont incompatibles."_qs;
-    EXPECT_EQ(v.Erreur, c.deuxLignes
-                            ? attendu + u"\r\nLes deux applications ne sont pas du même pays de distribution "
-                                        u"(France - Belgique)."_qs
-                            : attendu);
+                            distant->TexteVersion(4, OTV_Titre) + u".\r\nLes deux applications sont incompatibles."_qs;
+    EXPECT_EQ(v.Erreur, c.deuxLignes ? attendu +
+                                           u"\r\nLes deux applications ne sont pas du même pays de distribution "
+                                           u"(France - Belgique)."_qs
+                                     : attendu);
   }
   EXPECT_TRUE(console->TexteVersion(4, OTV_Titre).contains(u"2024.1.3.7"_qs));
 }
@@ -986,7 +1024,6 @@ TEST(CompatibiliteServeur, NomsDesPays) {
   for (int i = 0; i < noms.size(); ++i) EXPECT_EQ(NomPaysDistribution(static_cast<TypePaysDistribution>(i)), noms[i]);
   EXPECT_TRUE(NomPaysDistribution(static_cast<TypePaysDistribution>(10)).isEmpty());
 }
-
 
 // The events of the console's interlocutor reach the model by the kind flags
 // of the server's interlocutor that connects or leaves.
@@ -1033,7 +1070,6 @@ TEST_F(GestionServeurAdministre, InterlocutorEventsByKind) {
   EXPECT_TRUE(FJournal.isEmpty());
 }
 
-
 // ---- Login
 
 // The server's side of a login, answered locally: users by login and
@@ -1078,8 +1114,7 @@ class TAuthentificationEssai : public TObjetInterfacable,
     QByteArray index = "?";
     for (size_t i = 0; i < Utilisateurs.size(); ++i) {
       QByteArray clair;
-      if (TenterDechiffrerAvecTexteCle(TexteCleIdentification(Utilisateurs[i].login), Bytes(defi), clair) &&
-          clair == o)
+      if (TenterDechiffrerAvecTexteCle(TexteCleIdentification(Utilisateurs[i].login), Bytes(defi), clair) && clair == o)
         index = QByteArray::number(static_cast<int>(i));
     }
     O = Octets(o + index);
@@ -1301,8 +1336,8 @@ class ConnexionServeurAdministre : public GestionServeurAdministre {
   }
   // The server's identity: the expected one with that version and country.
   IPtr<IInformationApplication> IdentiteServeur(TypeVersion version, TypePaysDistribution pays = FRANCE) {
-    return Creer<TInformationApplication>(u"Console d'administration"_qs, POV_VELMO, GAI_ServeurDonnees, version,
-                                          win64, pays, SEN_Aucune);
+    return Creer<TInformationApplication>(u"Console d'administration"_qs, POV_VELMO, GAI_ServeurDonnees, version, win64,
+                                          pays, SEN_Aucune);
   }
 
   IPtr<IAttente> FAttente;
@@ -1355,7 +1390,8 @@ TEST_F(ConnexionServeurAdministre, ConstructionEtPremiereConnexion) {
     ASSERT_NE(modele->Patience(), nullptr);
     EXPECT_TRUE(modele->Patience()->AutoriserAffichage());
     if (authentification) {
-      EXPECT_TRUE(test::AttendreCondition(FAttente.get(), [&] { return modele->EstConnecte(); }, 10000))
+      EXPECT_TRUE(test::AttendreCondition(
+          FAttente.get(), [&] { return modele->EstConnecte(); }, 10000))
           << modele->DerniereErreur().toStdString();
       EXPECT_TRUE(modele->DerniereErreur().isEmpty()) << modele->DerniereErreur().toStdString();
       EXPECT_TRUE(modele->Verrouille());
@@ -1408,15 +1444,36 @@ TEST_F(ConnexionServeurAdministre, RefusDUnServeurIncompatible) {
   const QString incompatibles = u"Les deux applications sont incompatibles."_qs;
   const Cas cas[] = {
       {"même version", false, {2024, 1, 3, 7}, FRANCE, true, true, true, {u"2024.1.3.7 memes=1 interactive=1"_qs}, ""},
-      {"quatrième numéro plus grand", false, {2024, 1, 3, 9}, FRANCE, true, true, true,
-       {u"2024.1.3.9 memes=1 interactive=1"_qs}, ""},
+      {"quatrième numéro plus grand",
+       false,
+       {2024, 1, 3, 9},
+       FRANCE,
+       true,
+       true,
+       true,
+       {u"2024.1.3.9 memes=1 interactive=1"_qs},
+       ""},
       {"plus ancien", false, {2024, 1, 2, 9}, FRANCE, true, false, true, {}, "incompatibles."},
-      {"plus récent", false, {2024, 1, 4, 0}, FRANCE, true, false, false, {u"2024.1.4.0 memes=0 interactive=1"_qs},
+      {"plus récent",
+       false,
+       {2024, 1, 4, 0},
+       FRANCE,
+       true,
+       false,
+       false,
+       {u"2024.1.4.0 memes=0 interactive=1"_qs},
        "incompatibles."},
       {"autre pays", false, {2024, 1, 3, 7}, BELGIQUE, true, false, true, {}, "(France - Belgique)."},
       {"sans identité", false, {}, FRANCE, true, false, true, {}, "ne s'est pas identifié"},
-      {"sans authentification", false, {2024, 1, 3, 7}, FRANCE, false, false, true,
-       {u"2024.1.3.7 memes=1 interactive=1"_qs}, "n'offre pas de service d'authentification"},
+      {"sans authentification",
+       false,
+       {2024, 1, 3, 7},
+       FRANCE,
+       false,
+       false,
+       true,
+       {u"2024.1.3.7 memes=1 interactive=1"_qs},
+       "n'offre pas de service d'authentification"},
       {"local plus ancien", true, {2024, 1, 2, 9}, FRANCE, true, true, true, {}, ""},
       {"local sans authentification", true, {}, FRANCE, false, true, true, {}, ""},
   };
@@ -1446,7 +1503,8 @@ TEST_F(ConnexionServeurAdministre, RefusDUnServeurIncompatible) {
     EXPECT_EQ(refuse, !c.connecte);
     EXPECT_EQ(modele->InterlocuteurConnecte() == serveur.get(), c.connecte);
     EXPECT_EQ(modele->ServiceReconnexion()->GetActif(), c.reconnexion);
-    EXPECT_TRUE(modele->DerniereErreur().contains(QString::fromUtf8(c.erreur))) << modele->DerniereErreur().toStdString();
+    EXPECT_TRUE(modele->DerniereErreur().contains(QString::fromUtf8(c.erreur)))
+        << modele->DerniereErreur().toStdString();
     if (!*c.erreur) EXPECT_TRUE(modele->DerniereErreur().isEmpty());
     if (c.connecte && !c.local && !c.version.empty())
       EXPECT_EQ(modele->InformationApplication()->Version().Numeros, c.version);
@@ -1462,7 +1520,8 @@ TEST_F(ConnexionServeurAdministre, RefusDUnServeurIncompatible) {
   }
   // A target already beyond the job's version: no request.
   FMaj->Demandes.clear();
-  const IPtr<TTraitementDiffereMiseAJour> job(Creer<TTraitementDiffereMiseAJour>(TypeVersion{2024, 1, 4}, FMaj.get(), false));
+  const IPtr<TTraitementDiffereMiseAJour> job(
+      Creer<TTraitementDiffereMiseAJour>(TypeVersion{2024, 1, 4}, FMaj.get(), false));
   FMaj->VersionCiblee = TypeVersion{2024, 1, 5};
   EXPECT_TRUE(job->Executer());
   EXPECT_TRUE(FMaj->Demandes.isEmpty());
@@ -1499,10 +1558,25 @@ TEST_F(ConnexionServeurAdministre, DeverrouillerParScenario) {
     s.CleSilencieuse = CreerChiffreurAES(QByteArray(16, '\x5A'));
   };
   const Cas cas[] = {
-      {"sans service d'authentification", {}, {}, {}, false, false, false, true,
-       {u"reussite '' 0"_qs, u"memorisation ''"_qs, u"verrou 0"_qs}, {}},
+      {"sans service d'authentification",
+       {},
+       {},
+       {},
+       false,
+       false,
+       false,
+       true,
+       {u"reussite '' 0"_qs, u"memorisation ''"_qs, u"verrou 0"_qs},
+       {}},
       {"mot de passe juste", {}, {juste}, {}, false, false, true, true, reussite, {}},
-      {"trois mots de passe faux", {}, {faux, faux, faux, juste}, {}, false, false, true, false,
+      {"trois mots de passe faux",
+       {},
+       {faux, faux, faux, juste},
+       {},
+       false,
+       false,
+       true,
+       false,
        {u"identification ''"_qs, u"identification 'dupont'"_qs, u"identification 'dupont'"_qs},
        {incorrect, incorrect, incorrect}},
       {"abandon", {}, {}, {}, false, false, true, false, {u"identification ''"_qs}, {}},
@@ -1514,8 +1588,8 @@ TEST_F(ConnexionServeurAdministre, DeverrouillerParScenario) {
        false,
        true,
        true,
-       {u"identification ''"_qs, u"identification 'dupont'"_qs, u"identification 'dupont'"_qs,
-        u"secret installe"_qs, u"reussite 'dupont' 7"_qs, u"memorisation 'dupont'"_qs, u"verrou 0"_qs},
+       {u"identification ''"_qs, u"identification 'dupont'"_qs, u"identification 'dupont'"_qs, u"secret installe"_qs,
+        u"reussite 'dupont' 7"_qs, u"memorisation 'dupont'"_qs, u"verrou 0"_qs},
        {u"0||Vos droits sont insuffisants."_qs, incorrect}},
       {"refusé pour l'instant",
        [](TAuthentificationEssai& s) { s.RefusTemporaires = 1; },
@@ -1547,8 +1621,16 @@ TEST_F(ConnexionServeurAdministre, DeverrouillerParScenario) {
        false,
        {u"identification ''"_qs, u"secret installe"_qs, u"identification 'dupont'"_qs},
        {u"0||Compte suspendu"_qs}},
-      {"login silencieux", silencieux, {}, {}, true, false, true, true,
-       {u"secret installe"_qs, u"reussite '' 0"_qs, u"memorisation ''"_qs, u"verrou 0"_qs}, {}},
+      {"login silencieux",
+       silencieux,
+       {},
+       {},
+       true,
+       false,
+       true,
+       true,
+       {u"secret installe"_qs, u"reussite '' 0"_qs, u"memorisation ''"_qs, u"verrou 0"_qs},
+       {}},
       {"login silencieux sans fichier de clé", silencieux, {juste}, {}, false, false, true, true, reussite, {}},
       {"login silencieux d'une autre clé",
        [](TAuthentificationEssai& s) { s.CleSilencieuse = CreerChiffreurAES(QByteArray(16, '\x11')); },
@@ -1568,9 +1650,8 @@ TEST_F(ConnexionServeurAdministre, DeverrouillerParScenario) {
        true,
        true,
        true,
-       {u"secret installe"_qs, u"reussite '' 0"_qs,
-        u"creation Création d'un superadministrateur '' min 8"_qs, u"secret installe"_qs,
-        u"reussite 'anne' 42"_qs, u"memorisation 'anne'"_qs, u"verrou 0"_qs},
+       {u"secret installe"_qs, u"reussite '' 0"_qs, u"creation Création d'un superadministrateur '' min 8"_qs,
+        u"secret installe"_qs, u"reussite 'anne' 42"_qs, u"memorisation 'anne'"_qs, u"verrou 0"_qs},
        {}},
       {"premier superadministrateur refusé puis créé",
        [&](TAuthentificationEssai& s) {
@@ -1584,10 +1665,17 @@ TEST_F(ConnexionServeurAdministre, DeverrouillerParScenario) {
        true,
        true,
        {u"secret installe"_qs, u"reussite '' 0"_qs, u"creation Création d'un superadministrateur '' min 8"_qs,
-        u"creation Création d'un superadministrateur 'Admin' min 8"_qs, u"secret installe"_qs,
-        u"reussite 'anne' 42"_qs, u"memorisation 'anne'"_qs, u"verrou 0"_qs},
+        u"creation Création d'un superadministrateur 'Admin' min 8"_qs, u"secret installe"_qs, u"reussite 'anne' 42"_qs,
+        u"memorisation 'anne'"_qs, u"verrou 0"_qs},
        {u"3||Mot de passe trop simple"_qs}},
-      {"premier superadministrateur abandonné", silencieux, {}, {}, true, true, true, false,
+      {"premier superadministrateur abandonné",
+       silencieux,
+       {},
+       {},
+       true,
+       true,
+       true,
+       false,
        {u"secret installe"_qs, u"reussite '' 0"_qs, u"creation Création d'un superadministrateur '' min 8"_qs,
         u"changer verrou 1"_qs, u"delogin"_qs, u"secret abandonne"_qs},
        {}},
@@ -1704,17 +1792,56 @@ TEST_F(ConnexionServeurAdministre, LoginParTcpDistantDemandeUneFoisParServeur) {
       {"socket local", QString(), QString(), {juste}, {}, false, true, {}, login, {}},
       {"127.0.0.1", u"127.0.0.1:8191"_qs, u"localhost"_qs, {juste}, {}, false, true, {}, login, {}},
       {"::1", u"[::1]:8191"_qs, u"::1"_qs, {juste}, {}, false, true, {}, login, {}},
-      {"distant, arrêt", u"198.51.100.7:8191"_qs, u"SRV1.ecole.fr"_qs, {juste}, {kResultatNon}, false, false,
-       {question}, {u"AuthentificationNecessaire 0"_qs}, {}},
-      {"distant, mot de passe faux puis abandon", u"198.51.100.7:8191"_qs, u"srv1.ecole.fr"_qs, {faux}, {kResultatOui},
-       false, false, {question, u"0||Identifiant ou mot de passe incorrect"_qs}, login.mid(0, 4),
+      {"distant, arrêt",
+       u"198.51.100.7:8191"_qs,
+       u"SRV1.ecole.fr"_qs,
+       {juste},
+       {kResultatNon},
+       false,
+       false,
+       {question},
+       {u"AuthentificationNecessaire 0"_qs},
+       {}},
+      {"distant, mot de passe faux puis abandon",
+       u"198.51.100.7:8191"_qs,
+       u"srv1.ecole.fr"_qs,
+       {faux},
+       {kResultatOui},
+       false,
+       false,
+       {question, u"0||Identifiant ou mot de passe incorrect"_qs},
+       login.mid(0, 4),
        {u"1|Échec de l'identification sur srv1.ecole.fr:8191 par une liaison TCP distante."_qs}},
-      {"distant, accepté", u"198.51.100.7:8191"_qs, u"srv1.ecole.fr"_qs, {juste}, {}, false, true, {}, login,
+      {"distant, accepté",
+       u"198.51.100.7:8191"_qs,
+       u"srv1.ecole.fr"_qs,
+       {juste},
+       {},
+       false,
+       true,
+       {},
+       login,
        {u"0|"_qs + reussite}},
-      {"distant, paramètres relus", u"198.51.100.7:8191"_qs, u"srv1.ecole.fr"_qs, {juste}, {}, true, true, {}, login,
+      {"distant, paramètres relus",
+       u"198.51.100.7:8191"_qs,
+       u"srv1.ecole.fr"_qs,
+       {juste},
+       {},
+       true,
+       true,
+       {},
+       login,
        {u"0|"_qs + reussite}},
-      {"autre serveur distant, arrêt", u"198.51.100.8:8191"_qs, u"srv2.ecole.fr"_qs, {juste}, {kResultatNon}, false,
-       false, {QString(question).replace(u"srv1"_qs, u"srv2"_qs)}, {u"AuthentificationNecessaire 0"_qs}, {}},
+      {"autre serveur distant, arrêt",
+       u"198.51.100.8:8191"_qs,
+       u"srv2.ecole.fr"_qs,
+       {juste},
+       {kResultatNon},
+       false,
+       false,
+       {QString(question).replace(u"srv1"_qs, u"srv2"_qs)},
+       {u"AuthentificationNecessaire 0"_qs},
+       {}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -1819,7 +1946,6 @@ TEST_F(ConnexionServeurAdministre, VerrouillerEtReLoguer) {
   serveur->GetListeProxies()->Vider();
 }
 
-
 // The login against the test server, in process and as the program, over
 // TCP: one scenario per row, the user's answers scripted through the
 // dialogs; the result, the dialogs asked and the messages shown. The silent
@@ -1885,10 +2011,20 @@ TEST_F(ConnexionServeurAdministre, ScenariosContreLeServeurDEssai) {
   const std::vector<Cas> cas = {
       {"mot de passe juste", scenario(QString()), {juste}, true, true, 1, {}},
       // Each refusal later than the one before (50, 100, 200 ms), shown as ever.
-      {.nom = "trois mots de passe faux", .scenario = authentification(u"\"retard_echec_ms\": 50"_qs),
-       .identifications = {faux, faux, faux}, .connecte = true, .resultat = false, .dialogues = 3,
-       .messages = {incorrect, incorrect, incorrect}, .attente = 350},
-      {"refus du serveur", scenario(u", \"refus\": \"Compte suspendu\""_qs), {juste}, true, false, 2,
+      {.nom = "trois mots de passe faux",
+       .scenario = authentification(u"\"retard_echec_ms\": 50"_qs),
+       .identifications = {faux, faux, faux},
+       .connecte = true,
+       .resultat = false,
+       .dialogues = 3,
+       .messages = {incorrect, incorrect, incorrect},
+       .attente = 350},
+      {"refus du serveur",
+       scenario(u", \"refus\": \"Compte suspendu\""_qs),
+       {juste},
+       true,
+       false,
+       2,
        {u"0||Compte suspendu"_qs}},
       {"plus ancien", scenario(QString(), u"\"identite\": {\"version\": \"ancienne\"}, "_qs), {}, false, false, 0, {}},
       {"plus récent", scenario(QString(), u"\"identite\": {\"version\": \"recente\"}, "_qs), {}, false, false, 0, {}},
@@ -1896,37 +2032,98 @@ TEST_F(ConnexionServeurAdministre, ScenariosContreLeServeurDEssai) {
       {"sans authentification", "{}", {}, false, false, 0, {}},
       {"local sans authentification", "{}", {}, true, true, 0, {}, true},
       // Not authorised uses no attempt: four answers, then the dialog cancelled.
-      {"non autorisé", scenario(u", \"non_autorise\": true"_qs), {juste, juste, juste, juste}, true, false, 5,
+      {"non autorisé",
+       scenario(u", \"non_autorise\": true"_qs),
+       {juste, juste, juste, juste},
+       true,
+       false,
+       5,
        QStringList(4, u"0||Vos droits sont insuffisants."_qs)},
-      {"login suspendu", authentification(u"\"login_suspendu\": true"_qs), {juste}, true, false, 2,
+      {"login suspendu",
+       authentification(u"\"login_suspendu\": true"_qs),
+       {juste},
+       true,
+       false,
+       2,
        {u"0||Vous n'êtes temporairement plus autorisé à vous authentifier, veuillez réessayer plus tard."_qs}},
-      {"non authentique", authentification(u"\"non_authentique\": true"_qs), {juste}, true, false, 2,
+      {"non authentique",
+       authentification(u"\"non_authentique\": true"_qs),
+       {juste},
+       true,
+       false,
+       2,
        {u"0||Ce serveur n'est pas authentique, veuillez contacter votre administrateur."_qs}},
-      {"interlocuteur de la base des utilisateurs", authentification(u"\"interlocuteur_base_utilisateurs\": true"_qs),
-       {juste}, true, true, 1, {}, false, true},
-      {.nom = "login silencieux", .scenario = authentification(silencieux), .identifications = {}, .connecte = true,
-       .resultat = true, .dialogues = 0, .messages = {}, .cle = TypeCle::Partagee},
-      {.nom = "login silencieux sans fichier de clé", .scenario = authentification(silencieux),
-       .identifications = {juste}, .connecte = true, .resultat = true, .dialogues = 1, .messages = {},
+      {"interlocuteur de la base des utilisateurs",
+       authentification(u"\"interlocuteur_base_utilisateurs\": true"_qs),
+       {juste},
+       true,
+       true,
+       1,
+       {},
+       false,
+       true},
+      {.nom = "login silencieux",
+       .scenario = authentification(silencieux),
+       .identifications = {},
+       .connecte = true,
+       .resultat = true,
+       .dialogues = 0,
+       .messages = {},
+       .cle = TypeCle::Partagee},
+      {.nom = "login silencieux sans fichier de clé",
+       .scenario = authentification(silencieux),
+       .identifications = {juste},
+       .connecte = true,
+       .resultat = true,
+       .dialogues = 1,
+       .messages = {},
        .cle = TypeCle::Absente},
-      {.nom = "login silencieux d'une autre clé", .scenario = authentification(silencieux),
-       .identifications = {juste}, .connecte = true, .resultat = true, .dialogues = 1, .messages = {},
+      {.nom = "login silencieux d'une autre clé",
+       .scenario = authentification(silencieux),
+       .identifications = {juste},
+       .connecte = true,
+       .resultat = true,
+       .dialogues = 1,
+       .messages = {},
        .cle = TypeCle::Autre},
-      {.nom = "premier superadministrateur", .scenario = authentification(superAdministrateur),
-       .identifications = {}, .connecte = true, .resultat = true, .dialogues = 1, .messages = {},
-       .cle = TypeCle::Partagee, .creationSuperAdministrateur = true, .creations = {anne}},
+      {.nom = "premier superadministrateur",
+       .scenario = authentification(superAdministrateur),
+       .identifications = {},
+       .connecte = true,
+       .resultat = true,
+       .dialogues = 1,
+       .messages = {},
+       .cle = TypeCle::Partagee,
+       .creationSuperAdministrateur = true,
+       .creations = {anne}},
       {.nom = "premier superadministrateur refusé puis créé",
        .scenario = authentification(superAdministrateur + u", \"refus_creation\": [\"Mot de passe trop simple\"]"_qs),
-       .identifications = {}, .connecte = true, .resultat = true, .dialogues = 2,
-       .messages = {u"3||Mot de passe trop simple"_qs}, .cle = TypeCle::Partagee,
+       .identifications = {},
+       .connecte = true,
+       .resultat = true,
+       .dialogues = 2,
+       .messages = {u"3||Mot de passe trop simple"_qs},
+       .cle = TypeCle::Partagee,
        .creationSuperAdministrateur = true,
        .creations = {{u"Admin"_qs, u"Anne"_qs, u"anne"_qs, u"simple"_qs}, anne}},
-      {.nom = "premier superadministrateur abandonné", .scenario = authentification(superAdministrateur),
-       .identifications = {}, .connecte = true, .resultat = false, .dialogues = 1, .messages = {},
-       .cle = TypeCle::Partagee, .creationSuperAdministrateur = true},
+      {.nom = "premier superadministrateur abandonné",
+       .scenario = authentification(superAdministrateur),
+       .identifications = {},
+       .connecte = true,
+       .resultat = false,
+       .dialogues = 1,
+       .messages = {},
+       .cle = TypeCle::Partagee,
+       .creationSuperAdministrateur = true},
       // Logged in, then in again after the server came back.
-      {.nom = "reconnexion", .scenario = scenario(QString()), .identifications = {juste, juste}, .connecte = true,
-       .resultat = true, .dialogues = 2, .messages = {}, .reconnexion = true},
+      {.nom = "reconnexion",
+       .scenario = scenario(QString()),
+       .identifications = {juste, juste},
+       .connecte = true,
+       .resultat = true,
+       .dialogues = 2,
+       .messages = {},
+       .reconnexion = true},
   };
   const QByteArray cle(16, '\x3C');
   const auto ecrireCle = [](const QByteArray& octets) {
@@ -1992,7 +2189,8 @@ TEST_F(ConnexionServeurAdministre, ScenariosContreLeServeurDEssai) {
             FHorloge += 1;
             TServicesApplication::Invoquer(dsiIdle);
             EXPECT_TRUE(modele->Connecteur()->EstActif());
-            EXPECT_TRUE(test::AttendreCondition(FAttente.get(), [&] { return modele->EstConnecte(); }, 10000))
+            EXPECT_TRUE(test::AttendreCondition(
+                FAttente.get(), [&] { return modele->EstConnecte(); }, 10000))
                 << modele->DerniereErreur().toStdString();
             // A new connection is locked until the user logs in again.
             EXPECT_TRUE(modele->Verrouille());
@@ -2027,9 +2225,12 @@ TEST_F(ConnexionServeurAdministre, VerrouillerSurUneConnexionOuverte) {
   const QByteArray scenario =
       R"({"services": ["authentification"], "fichier_appels": "appels.jsonl", "authentification": {"utilisateurs": [)" +
       test::UtilisateurJsonEssai(u"dupont"_qs, u"juste"_qs, 7) + "]}}";
-  const QStringList login = {u"AuthentificationNecessaire:identification"_qs, u"InitialiserLogin:ouvert"_qs,
-                             u"IdentifierUtilisateur:identifie"_qs, u"AuthentifierUtilisateur:authentifie"_qs,
-                             u"SeLoguer:connecte"_qs, u"RecupererOptionsGenerationMotDePasse:"_qs};
+  const QStringList login = {u"AuthentificationNecessaire:identification"_qs,
+                             u"InitialiserLogin:ouvert"_qs,
+                             u"IdentifierUtilisateur:identifie"_qs,
+                             u"AuthentifierUtilisateur:authentifie"_qs,
+                             u"SeLoguer:connecte"_qs,
+                             u"RecupererOptionsGenerationMotDePasse:"_qs};
   for (const test::TypeLancementServeurEssai lancement : test::kLancementsServeurEssai) {
     SCOPED_TRACE(test::NomLancementServeurEssai(lancement));
     test::TServeurEssaiPourTest serveur(lancement, FAttente.get(), QString::fromUtf8(OV_SERVEUR_ESSAI));
@@ -2045,7 +2246,8 @@ TEST_F(ConnexionServeurAdministre, VerrouillerSurUneConnexionOuverte) {
     std::unique_ptr<TGestionCreationSessionUtilisateur, void (*)(TGestionCreationSessionUtilisateur*)> session(
         Creer<TGestionCreationSessionUtilisateur>(modele.get(), modele->GestionSessions(), FTraitements.get()),
         [](TGestionCreationSessionUtilisateur* s) { s->Free(); });
-    ASSERT_TRUE(test::AttendreCondition(FAttente.get(), [&] { return modele->EstConnecte(); }, 10000))
+    ASSERT_TRUE(test::AttendreCondition(
+        FAttente.get(), [&] { return modele->EstConnecte(); }, 10000))
         << modele->DerniereErreur().toStdString();
     // A call under the connection's secret, with the token: what it raises.
     const auto appel = [&]() -> QString {
@@ -2067,7 +2269,8 @@ TEST_F(ConnexionServeurAdministre, VerrouillerSurUneConnexionOuverte) {
     EXPECT_EQ(appel(), SAccesInterditNonAuthentifie.Charger());
     EXPECT_TRUE(modele->EstConnecte());
     if (serveur.EnProcessus())
-      EXPECT_TRUE(test::AttendreCondition(FAttente.get(), [&] { return sessions() == 0; }, 10000));
+      EXPECT_TRUE(test::AttendreCondition(
+          FAttente.get(), [&] { return sessions() == 0; }, 10000));
     ASSERT_TRUE(modele->Deverrouiller());
     EXPECT_EQ(appel(), QString());
     if (serveur.EnProcessus()) EXPECT_EQ(sessions(), 1u);
@@ -2120,13 +2323,15 @@ TEST_F(ConnexionServeurAdministre, LesMessagesDuServeurSontAffichesUneFoisLeServ
     IPtr<TFabriquePointEssai> fabrique(Creer<TFabriquePointEssai>(serveur.Port(), false));
     IPtr<TModeleConnexionEssai> modele = ModeleConnecte(false, fabrique.get());
     modele->SecretReel = true;
-    ASSERT_TRUE(test::AttendreCondition(FAttente.get(), [&] { return modele->EstConnecte(); }, 10000))
+    ASSERT_TRUE(test::AttendreCondition(
+        FAttente.get(), [&] { return modele->EstConnecte(); }, 10000))
         << modele->DerniereErreur().toStdString();
     TGestionASMessages* file = modele->GetObjet<TGestionASMessages>();
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->NombreMessages(), 0);
     ASSERT_TRUE(modele->Deverrouiller());
-    EXPECT_TRUE(test::AttendreCondition(FAttente.get(), [&] { return file->NombreMessages() == 2; }, 10000))
+    EXPECT_TRUE(test::AttendreCondition(
+        FAttente.get(), [&] { return file->NombreMessages() == 2; }, 10000))
         << file->NombreMessages();
     TournerBouclePrincipale();
     EXPECT_TRUE(messages->Messages.isEmpty()) << messages->Messages.join(u" / "_qs).toStdString();
@@ -2136,8 +2341,7 @@ TEST_F(ConnexionServeurAdministre, LesMessagesDuServeurSontAffichesUneFoisLeServ
     modele->SetMoteurAffichage(&moteur);
     modele->ForcerActualisation(false, 0, 0);
     TournerBouclePrincipale();
-    EXPECT_EQ(messages->Messages,
-              (QStringList{u"3|Serveur|Sauvegarde faite"_qs, u"3|Base|<b>Base ouverte</b>"_qs}));
+    EXPECT_EQ(messages->Messages, (QStringList{u"3|Serveur|Sauvegarde faite"_qs, u"3|Base|<b>Base ouverte</b>"_qs}));
     EXPECT_EQ(messages->Details, (QStringList{u"8|0|10000"_qs, u"8|1|10000"_qs}));
     EXPECT_EQ(file->NombreMessages(), 0);
     if (serveur.EnProcessus())

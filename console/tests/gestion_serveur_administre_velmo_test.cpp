@@ -136,12 +136,11 @@ class ServeurVelmo : public testing::Test {
                                     });
     }
     for (int32_t i = 0; i < kNombrePagesServeurTremline; ++i) {
-      InstallerCreationInstanciateurPage(static_cast<TypePageServeurTremline>(i),
-                                         [this, i](TGestionServeurAdministreServeurTremline* m) {
-                                           FJournal.append(u"page "_qs + QString::number(i));
-                                           return IPtr<IInstanciateurFrameAS>(
-                                               Creer<TInstanciateurPageEssai>(m, u"page "_qs + QString::number(i)));
-                                         });
+      InstallerCreationInstanciateurPage(
+          static_cast<TypePageServeurTremline>(i), [this, i](TGestionServeurAdministreServeurTremline* m) {
+            FJournal.append(u"page "_qs + QString::number(i));
+            return IPtr<IInstanciateurFrameAS>(Creer<TInstanciateurPageEssai>(m, u"page "_qs + QString::number(i)));
+          });
     }
     InstallerCreationInstanciateurPageDelegation([this](const TypeParametresPageDelegation& p) {
       FJournal.append(u"page delegation"_qs);
@@ -200,11 +199,16 @@ TEST_F(ServeurVelmo, ConstructionOrderAndPageTable) {
     SCOPED_TRACE(c.local ? "local" : "distant");
     FJournal.clear();
     IPtr<TModeleVelmoEssai> modele = Modele(c.local, QString::fromUtf16(kGuidServeur));
-    QStringList attendu = {u"gestionnaire 0"_qs, u"gestionnaire 1"_qs, u"gestionnaire 2"_qs, u"gestionnaire 3"_qs,
-                           u"gestionnaire 4"_qs, u"gestionnaire 5"_qs, u"gestionnaire 6"_qs, u"fournisseur 1 1"_qs,
-                           u"fournisseur 2 2"_qs,    u"fournisseur 3 aucun"_qs, u"fournisseur 4 4"_qs,
-                           u"page 0"_qs,         u"page 1"_qs,         u"page 2"_qs,         u"page delegation"_qs,
-                           u"page 4"_qs,         u"page 5"_qs,         u"page 6"_qs,         u"page 7"_qs};
+    QStringList attendu = {u"gestionnaire 0"_qs,  u"gestionnaire 1"_qs,
+                           u"gestionnaire 2"_qs,  u"gestionnaire 3"_qs,
+                           u"gestionnaire 4"_qs,  u"gestionnaire 5"_qs,
+                           u"gestionnaire 6"_qs,  u"fournisseur 1 1"_qs,
+                           u"fournisseur 2 2"_qs, u"fournisseur 3 aucun"_qs,
+                           u"fournisseur 4 4"_qs, u"page 0"_qs,
+                           u"page 1"_qs,          u"page 2"_qs,
+                           u"page delegation"_qs, u"page 4"_qs,
+                           u"page 5"_qs,          u"page 6"_qs,
+                           u"page 7"_qs};
     if (c.local) attendu.append(u"page 8"_qs);
     EXPECT_EQ(FJournal, attendu);
 
@@ -222,20 +226,23 @@ TEST_F(ServeurVelmo, ConstructionOrderAndPageTable) {
     TCollectionAffichage* pages = modele->CollectionAffichage();
     ASSERT_NE(pages, nullptr);
     ASSERT_EQ(pages->Nombre(), c.pages);
-    const QStringList identifiants = {u"UTILISATEURSCONNECTES"_qs, u"SAUVEGARDEETARCHIVAGE"_qs,
-                                      u"PARAMETRESCONNEXION"_qs,   u"DELEGUERAUTHENTIFICATION"_qs,
-                                      u"PARAMETRESSECURITE"_qs,    u"EMAILSSERVEUR"_qs,
-                                      u"MISEAJOUR"_qs,             u"JOURNALADMIN"_qs,
+    const QStringList identifiants = {u"UTILISATEURSCONNECTES"_qs,
+                                      u"SAUVEGARDEETARCHIVAGE"_qs,
+                                      u"PARAMETRESCONNEXION"_qs,
+                                      u"DELEGUERAUTHENTIFICATION"_qs,
+                                      u"PARAMETRESSECURITE"_qs,
+                                      u"EMAILSSERVEUR"_qs,
+                                      u"MISEAJOUR"_qs,
+                                      u"JOURNALADMIN"_qs,
                                       u"ADMINISTRATIONDISTANCE"_qs};
-    const QStringList libelles = {u"Utilisateurs connectés"_qs,       u"Sauvegardes et archives"_qs,
-                                  u"Paramètres de publication"_qs,    u"Déléguer l'authentification"_qs,
-                                  u"Paramètres de sécurité"_qs,       u"Paramètres d'envoi des e-mails"_qs,
-                                  u"Mise à jour automatique"_qs,      u"Journal des opérations"_qs,
-                                  u"Administration à distance"_qs};
-    const QStringList images = {u"ConsoleUtilisateurConnecte"_qs,      u"ConsoleSauvegardeArchive"_qs,
-                                u"ConsoleParametreConnexion"_qs,       u"ConsoleDeleguerAuthentification"_qs,
-                                u"ConsoleParametreSecurite"_qs,        u"ConsoleJournal"_qs,
-                                u"ConsoleMiseAJour"_qs,                u"ConsoleJournal"_qs,
+    const QStringList libelles = {
+        u"Utilisateurs connectés"_qs,      u"Sauvegardes et archives"_qs, u"Paramètres de publication"_qs,
+        u"Déléguer l'authentification"_qs, u"Paramètres de sécurité"_qs,  u"Paramètres d'envoi des e-mails"_qs,
+        u"Mise à jour automatique"_qs,     u"Journal des opérations"_qs,  u"Administration à distance"_qs};
+    const QStringList images = {u"ConsoleUtilisateurConnecte"_qs, u"ConsoleSauvegardeArchive"_qs,
+                                u"ConsoleParametreConnexion"_qs,  u"ConsoleDeleguerAuthentification"_qs,
+                                u"ConsoleParametreSecurite"_qs,   u"ConsoleJournal"_qs,
+                                u"ConsoleMiseAJour"_qs,           u"ConsoleJournal"_qs,
                                 u"ConsoleServeurDistant"_qs};
     for (int32_t i = 0; i < pages->Nombre(); ++i) {
       auto* page = dynamic_cast<TOngletAS*>(pages->GetItemFromIndex(i));
@@ -245,7 +252,8 @@ TEST_F(ServeurVelmo, ConstructionOrderAndPageTable) {
       EXPECT_EQ(page->NomImages(), images[i]);
       auto* instanciateur = dynamic_cast<TInstanciateurPageEssai*>(page->Instanciateur());
       ASSERT_NE(instanciateur, nullptr);
-      EXPECT_EQ(instanciateur->Nom, i == pstDeleguerAuthentification ? u"delegation"_qs : u"page "_qs + QString::number(i));
+      EXPECT_EQ(instanciateur->Nom,
+                i == pstDeleguerAuthentification ? u"delegation"_qs : u"page "_qs + QString::number(i));
       EXPECT_EQ(instanciateur->Entite(), modele.get());
     }
     EXPECT_EQ(pages->ObjetAffichageCourant(), pages->GetItemFromIndex(0));
@@ -254,8 +262,8 @@ TEST_F(ServeurVelmo, ConstructionOrderAndPageTable) {
     // two login modes and the explanation.
     EXPECT_EQ(FPageDelegation.Modele, modele.get());
     EXPECT_EQ(FPageDelegation.Attente, FAttente.get());
-    EXPECT_EQ(FPageDelegation.ModesLogin,
-              (std::vector<TypeModeDeLogin>{TypeModeDeLogin::ML_ModeAdministratif, TypeModeDeLogin::ML_ModeEnseignant}));
+    EXPECT_EQ(FPageDelegation.ModesLogin, (std::vector<TypeModeDeLogin>{TypeModeDeLogin::ML_ModeAdministratif,
+                                                                        TypeModeDeLogin::ML_ModeEnseignant}));
     EXPECT_EQ(FPageDelegation.Options, 0);
     EXPECT_EQ(FPageDelegation.Explication,
               u"Cochez les délégations à activer afin de définir la délégation de chaque mode de connexion."_qs);
@@ -344,7 +352,8 @@ TEST_F(ServeurVelmo, ALoginMakesTheSessionWithTheAdministratorsRights) {
     int32_t droits;
   };
   int n = 0;
-  for (const Cas c : {Cas{12, kDroitsSuperAdministrateur}, Cas{kIdentAdminPremiereConnexion, kDroitsAdminPremiereConnexion}}) {
+  for (const Cas c :
+       {Cas{12, kDroitsSuperAdministrateur}, Cas{kIdentAdminPremiereConnexion, kDroitsAdminPremiereConnexion}}) {
     TGUID jeton;
     jeton.D1 = static_cast<uint32_t>(++n);
     InvocateurDe<IAbonneEvenementLoginServeurAdministre>(modele->AbonnesLogin())
@@ -392,12 +401,14 @@ uint32_t Crc32AncienZlib(const QString& texte) {
 
 TEST_F(ServeurVelmo, ServiceNamesFromTheGuidAndItsCrc) {
   ASSERT_EQ(Crc32AncienZlib(u"abc"_qs), 0x1C57DB13u);
-  const IPtr<IParametresServicesNT> reference = CreerParametresServiceVelmo(FConsole.get(), QString::fromUtf16(kGuidServeur), u"/opt/serveur"_qs);
+  const IPtr<IParametresServicesNT> reference =
+      CreerParametresServiceVelmo(FConsole.get(), QString::fromUtf16(kGuidServeur), u"/opt/serveur"_qs);
   // The product version's two numbers, as the parameters put them.
   const QString version = reference->GetIdentifiant().mid(12, reference->GetIdentifiant().indexOf(u"Service"_qs) - 12);
   ASSERT_FALSE(version.isEmpty());
-  for (const QString& guid : {QString::fromUtf16(kGuidServeur), u"{00000000-0000-0000-0000-000000000000}"_qs,
-                              u"{a1b2c3d4-e5f6-0718-293a-4b5c6d7e8f90}"_qs, u"{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}"_qs}) {
+  for (const QString& guid :
+       {QString::fromUtf16(kGuidServeur), u"{00000000-0000-0000-0000-000000000000}"_qs,
+        u"{a1b2c3d4-e5f6-0718-293a-4b5c6d7e8f90}"_qs, u"{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}"_qs}) {
     SCOPED_TRACE(guid.toStdString());
     const QString crc = QString::number(Crc32AncienZlib(guid), 16).toUpper();
     const IPtr<IParametresServicesNT> p = CreerParametresServiceVelmo(FConsole.get(), guid, u"/opt/serveur"_qs);
@@ -408,9 +419,9 @@ TEST_F(ServeurVelmo, ServiceNamesFromTheGuidAndItsCrc) {
     EXPECT_EQ(p->GetParametresLigneDeCommande(), u" -Serveur \""_qs + guid + u"\""_qs);
   }
   // Only a GUID names a service.
-  for (const QString& guid : {QString(), u"6F9619FF-8B86-D011-B42D-00C04FC964FF"_qs,
-                              u"{6F9619FF-8B86-D011-B42D-00C04FC964FF}\" -x"_qs, u"{6F9619FF}"_qs,
-                              u"../../{6F9619FF-8B86-D011-B42D-00C04FC964FF}"_qs}) {
+  for (const QString& guid :
+       {QString(), u"6F9619FF-8B86-D011-B42D-00C04FC964FF"_qs, u"{6F9619FF-8B86-D011-B42D-00C04FC964FF}\" -x"_qs,
+        u"{6F9619FF}"_qs, u"../../{6F9619FF-8B86-D011-B42D-00C04FC964FF}"_qs}) {
     EXPECT_THROW(CreerParametresServiceVelmo(FConsole.get(), guid, u"/opt/serveur"_qs), EArgumentException)
         << guid.toStdString();
   }
@@ -431,8 +442,8 @@ TEST_F(ServeurVelmo, TheModelsServiceParameters) {
   IPtr<TModeleVelmoEssai> modele = Modele(true, QString::fromUtf16(kGuidServeur));
   modele->SetCheminCompletExe(u"/opt/velmo/serveur"_qs);
   const IPtr<IParametresServicesNT> p = modele->CreerParametresServiceWindows();
-  const IPtr<IParametresServicesNT> attendu =
-      CreerParametresServiceVelmo(modele->InformationApplication(), QString::fromUtf16(kGuidServeur), u"/opt/velmo/serveur"_qs);
+  const IPtr<IParametresServicesNT> attendu = CreerParametresServiceVelmo(
+      modele->InformationApplication(), QString::fromUtf16(kGuidServeur), u"/opt/velmo/serveur"_qs);
   EXPECT_EQ(p->GetIdentifiant(), attendu->GetIdentifiant());
   EXPECT_EQ(p->GetExecutable(), u"/opt/velmo/serveur"_qs);
   EXPECT_THROW(Modele(false)->CreerParametresServiceWindows(), EArgumentException);
@@ -449,8 +460,7 @@ TEST_F(ServeurVelmo, TheFactoryMakesTheProductModel) {
       Creer<TInstanciateurGestionServeurAdministreServeurVelmo>(nullptr, FAttente.get(), TDocumentDom(), nullptr,
                                                                 nullptr, FTraitements.get(), FConsole.get(), nullptr,
                                                                 &registre);
-  const IPtr<TGestionServeurAdministreSignale> modele =
-      fabrique->Instancier(nullptr, QString::fromUtf16(kGuidServeur));
+  const IPtr<TGestionServeurAdministreSignale> modele = fabrique->Instancier(nullptr, QString::fromUtf16(kGuidServeur));
   auto* velmo = dynamic_cast<TGestionServeurAdministreServeurVelmo*>(modele.get());
   ASSERT_NE(velmo, nullptr);
   EXPECT_EQ(velmo->VerrouillageAdmin(), verrou.get());

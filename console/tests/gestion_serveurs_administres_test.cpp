@@ -38,7 +38,9 @@ class TAbonneGestionEssai : public TObjetInterfacable,
                             public IAbonneGestionServeurAdministre {
  public:
   explicit TAbonneGestionEssai(QStringList* journal) : TObjetInterfacable(true), FJournal(journal) {}
-  void SurAjoutServeur(TGestionServeurAdministre* g) override { FJournal->append(u"ajout "_qs + g->IdentifiantUnique()); }
+  void SurAjoutServeur(TGestionServeurAdministre* g) override {
+    FJournal->append(u"ajout "_qs + g->IdentifiantUnique());
+  }
   void SurSuppressionServeur(TGestionServeurAdministre* g) override {
     FJournal->append(u"suppression "_qs + g->IdentifiantUnique());
   }
@@ -112,8 +114,8 @@ class GestionServeursAdministres : public testing::Test {
     ancienLanceur_ = InstallerLanceurConfigAdminWindows([this](const TypeParamConfigAdminWindows& p) {
       journal_.append(u"configuration "_qs + QString::number(p.ServiceWindows.Action) + u' ' +
                       p.ServiceWindows.Identifiant + (p.ModeSilencieux ? u" silencieux"_qs : QString()) +
-                      (QFile(Stockee().NomFichier()).exists() && Stockee().GetInfosServeursAdministres()
-                                                                             .InfosServeursSignales.size() > 0
+                      (QFile(Stockee().NomFichier()).exists() &&
+                               Stockee().GetInfosServeursAdministres().InfosServeursSignales.size() > 0
                            ? u" (liste non vide)"_qs
                            : QString()));
     });
@@ -159,8 +161,7 @@ class GestionServeursAdministres : public testing::Test {
     p.ServiceInstalle = [this](const QString& id) { return servicesInstalles_.contains(id); };
     p.Resolution = [this](const QString& hote, const QString& service) {
       journal_.append(u"resolution "_qs + hote + u':' + service);
-      if (!hote.startsWith(u"127."_qs))
-        throw Exception(Format(SEchecResolutionDns, {hote, 11001, u"Hôte inconnu"_qs}));
+      if (!hote.startsWith(u"127."_qs)) throw Exception(Format(SEchecResolutionDns, {hote, 11001, u"Hôte inconnu"_qs}));
       TypeAdresseWinsock a;
       ChaineEnAdresseWinsock(a, kFamilleIPv4, hote + u':' + service);
       return TypeTableauAdressesWinsock{a};
@@ -175,10 +176,9 @@ class GestionServeursAdministres : public testing::Test {
   }
   // The remote list, in a settings file of the temporary tree.
   void CreerListe(bool modeDistant) {
-    persistance_ = Creer<TPersistanceParametresApplicatif>(racines_.Racine() + u"/AdminServeur.xcfg"_qs,
-                                                                   nullptr, u"1.0"_qs);
-    liste_ = Creer<TListeServeursAdministresADistance>(persistance_.get(), traitements_.get(),
-                                                               std::vector<uint16_t>());
+    persistance_ =
+        Creer<TPersistanceParametresApplicatif>(racines_.Racine() + u"/AdminServeur.xcfg"_qs, nullptr, u"1.0"_qs);
+    liste_ = Creer<TListeServeursAdministresADistance>(persistance_.get(), traitements_.get(), std::vector<uint16_t>());
     liste_->SetModeDistant(modeDistant);
   }
   void TournerBouclePrincipale() {
@@ -237,8 +237,7 @@ TEST_F(GestionServeursAdministres, SynchronisationAvecLaListeStockee) {
   EcrireListe(Entree(u"A"_qs, u"2024.0.3.1"_qs, programme_, u"Nouveau nom"_qs) +
               Entree(u"D"_qs, u"2024.0.3.1"_qs, programme_));
   gestion_->SynchroniserAvecListe(true);
-  EXPECT_EQ(journal_,
-            (QStringList{u"signalement A"_qs, u"connecter A"_qs, u"connecter {G-D}"_qs, u"ajout D"_qs}));
+  EXPECT_EQ(journal_, (QStringList{u"signalement A"_qs, u"connecter A"_qs, u"connecter {G-D}"_qs, u"ajout D"_qs}));
   EXPECT_EQ(a->Nom(), u"Nouveau nom"_qs);
 
   journal_.clear();
@@ -263,8 +262,12 @@ TEST_F(GestionServeursAdministres, SuppressionLocale) {
     QStringList restants;
   };
   const std::vector<Cas> cas = {
-      {"avec service", true, kResultatOui, {u"1||Avec service ?"_qs},
-       {u"configuration 3 A silencieux (liste non vide)"_qs, u"suppression A"_qs}, {}},
+      {"avec service",
+       true,
+       kResultatOui,
+       {u"1||Avec service ?"_qs},
+       {u"configuration 3 A silencieux (liste non vide)"_qs, u"suppression A"_qs},
+       {}},
       {"sans service", false, kResultatOui, {u"1||Sans service ?"_qs}, {u"suppression A"_qs}, {}},
       {"refus", true, kResultatNon, {u"1||Avec service ?"_qs}, {}, {u"A"_qs}},
   };
@@ -293,11 +296,11 @@ TEST_F(GestionServeursAdministres, SuppressionDifferee) {
   CreerGestion(Parametres());
   gestion_->Initialiser(nullptr);
   for (const QString& id : {u"A"_qs, u"B"_qs}) {
-    traitements_->AjouterTraitement(IPtr<ITraitementDiffere>(Creer<TTraitementDiffereSupprimerServeur>(
-                                                                 gestion_.get(), gestion_->GetServeurAdministre(id).get(),
-                                                                 false))
-                                        .get(),
-                                    true);
+    traitements_->AjouterTraitement(
+        IPtr<ITraitementDiffere>(
+            Creer<TTraitementDiffereSupprimerServeur>(gestion_.get(), gestion_->GetServeurAdministre(id).get(), false))
+            .get(),
+        true);
   }
   // B leaves the set another way before the jobs run.
   EcrireListe(Entree(u"B"_qs, u"2025.0"_qs, programme_));
@@ -337,7 +340,8 @@ TEST_F(GestionServeursAdministres, ServeursDistants) {
     gestion_->Initialiser(nullptr);
     EXPECT_EQ(Identifiants(), c.identifiants);
     EXPECT_EQ(messages_->Messages.size(), c.message ? 1 : 0);
-    if (c.message) EXPECT_TRUE(messages_->Messages[0].contains(u"Échec de la résolution DNS du nom \"srv.invalid\""_qs));
+    if (c.message)
+      EXPECT_TRUE(messages_->Messages[0].contains(u"Échec de la résolution DNS du nom \"srv.invalid\""_qs));
     EXPECT_EQ(journal_.contains(u"fin de l'application"_qs), c.fin);
     EXPECT_FALSE(gestion_->PeutAjouterServeur());
     if (!c.identifiants.isEmpty()) {
@@ -481,9 +485,10 @@ TEST_F(GestionServeursAdministres, CheminExecutableCompatible) {
 // mode, then polls every 200 ms until its model is reachable and asks it to
 // rename itself; without an announcement it gives up after 15 s, silently.
 TEST_F(GestionServeursAdministres, AjoutDUnServeur) {
-  EcrireListe(QString(), u"<EXECUTABLE><CHEMINCOMPLETEXE>"_qs + programme_ +
-                             u"</CHEMINCOMPLETEXE><TypeVersion><Numero>2024</Numero><Numero>0</Numero><Numero>3"
-                             u"</Numero><Numero>1</Numero></TypeVersion><PLATEFORME>win64</PLATEFORME></EXECUTABLE>"_qs);
+  EcrireListe(QString(),
+              u"<EXECUTABLE><CHEMINCOMPLETEXE>"_qs + programme_ +
+                  u"</CHEMINCOMPLETEXE><TypeVersion><Numero>2024</Numero><Numero>0</Numero><Numero>3"
+                  u"</Numero><Numero>1</Numero></TypeVersion><PLATEFORME>win64</PLATEFORME></EXECUTABLE>"_qs);
   IPtr<test::TFabriqueProgressionEssai> fenetres(Creer<test::TFabriqueProgressionEssai>());
   TSingletonDictionnaireExtensions::AjouterExtensions({IFabriqueProgression::IID},
                                                       CreerFabriqueProgression(fenetres.get()));

@@ -52,8 +52,8 @@ class SignalementServeurs : public test::ServiceEssai {
   // enough that the pipes' socket paths are longer than a socket address
   // (108 bytes); put back with the temporary roots.
   void RacineProfonde() {
-    const QString profonde = racines_.SousDossier(
-        u"racine-d-execution-profonde/second-niveau-du-dossier/troisieme-niveau-du-dossier"_qs);
+    const QString profonde =
+        racines_.SousDossier(u"racine-d-execution-profonde/second-niveau-du-dossier/troisieme-niveau-du-dossier"_qs);
     ASSERT_EQ(setenv(plateforme::kVariableExecutionMachine, profonde.toLocal8Bit().constData(), 1), 0);
     plateforme::FixerRacineExecutionMachine(profonde);
     QByteArray chemin;

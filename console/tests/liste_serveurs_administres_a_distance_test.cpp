@@ -55,7 +55,8 @@ class ListeServeursAdministresADistance : public testing::Test {
   void Ecrire(const QString& section) {
     QFile f(fichier_);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write((u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"1.0\">"_qs + section + u"</ROOT>"_qs).toUtf8());
+    f.write(
+        (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"1.0\">"_qs + section + u"</ROOT>"_qs).toUtf8());
   }
   IPtr<TListeServeursAdministresADistance> Liste() {
     persistance_ = Creer<TPersistanceParametresApplicatif>(fichier_, nullptr, u"1.0"_qs);
@@ -135,8 +136,8 @@ TEST_F(ListeServeursAdministresADistance, Lecture) {
 // Each read gives new identifiers; a file that reads whole is not written;
 // an unknown identifier raises the list's text.
 TEST_F(ListeServeursAdministresADistance, IdentifiantsNeufs) {
-  Ecrire(u"<LISTESERVEURSADMINADISTANCE VERSION=\"1\"><SERVEURS>"_qs +
-         Serveur(u"a"_qs, u"1"_qs, u"0"_qs, QString()) + u"</SERVEURS></LISTESERVEURSADMINADISTANCE>"_qs);
+  Ecrire(u"<LISTESERVEURSADMINADISTANCE VERSION=\"1\"><SERVEURS>"_qs + Serveur(u"a"_qs, u"1"_qs, u"0"_qs, QString()) +
+         u"</SERVEURS></LISTESERVEURSADMINADISTANCE>"_qs);
   const QString premier = Liste()->ServeursADistance().at(0).Identifiant;
   const QString second = Liste()->ServeursADistance().at(0).Identifiant;
   EXPECT_NE(premier, second);
@@ -162,9 +163,10 @@ TEST_F(ListeServeursAdministresADistance, Modifications) {
   QString id;
   liste->AjouterServeurADistance(id, s);
   EXPECT_EQ(journal_, QStringList{u"ajout "_qs + id});
-  EXPECT_TRUE(SectionDansLeFichier().contains(u"<NOMDOMAINE>srv1</NOMDOMAINE><PORTTCP>8191</PORTTCP><NOM>Un</NOM>"
-                                              u"<DESCRIPTION/><FAMILLEADRESSERETENUE>0</FAMILLEADRESSERETENUE>"
-                                              u"<ADRESSERETENUE/>"_qs));
+  EXPECT_TRUE(
+      SectionDansLeFichier().contains(u"<NOMDOMAINE>srv1</NOMDOMAINE><PORTTCP>8191</PORTTCP><NOM>Un</NOM>"
+                                      u"<DESCRIPTION/><FAMILLEADRESSERETENUE>0</FAMILLEADRESSERETENUE>"
+                                      u"<ADRESSERETENUE/>"_qs));
 
   TypeServeurAdministreADistance lu;
   liste->GetServeurADistance(lu, id);
@@ -219,8 +221,9 @@ TEST_F(ListeServeursAdministresADistance, AdresseRetenue) {
     liste->AjouterServeurADistance(id, s);
   }
   const QString section = SectionDansLeFichier();
-  EXPECT_TRUE(section.contains(u"<FAMILLEADRESSERETENUE>2</FAMILLEADRESSERETENUE>"
-                               u"<ADRESSERETENUE>192.168.1.10</ADRESSERETENUE>"_qs));
+  EXPECT_TRUE(
+      section.contains(u"<FAMILLEADRESSERETENUE>2</FAMILLEADRESSERETENUE>"
+                       u"<ADRESSERETENUE>192.168.1.10</ADRESSERETENUE>"_qs));
   EXPECT_TRUE(section.contains(u"<FAMILLEADRESSERETENUE>0</FAMILLEADRESSERETENUE><ADRESSERETENUE/>"_qs));
   const std::vector<TypeServeurAdministreADistance> relus = Liste()->ServeursADistance();
   ASSERT_EQ(relus.size(), 2u);

@@ -40,8 +40,8 @@ TEST(ModeleVerificationMDP, PreparationDuDialogue) {
 // The program's dictionary gives every resource text without its leading
 // and trailing blanks: the labels keep the blank before their colon.
 TEST(ModeleVerificationMDP, LibellesAvecLeDictionnaireDuProgramme) {
-  const CrochetTextesRessources avant =
-      InstallerCrochetTextesRessources([](const TexteRessource& t) { return ElaguerBlancsEtControles(t.Francais()).toString(); });
+  const CrochetTextesRessources avant = InstallerCrochetTextesRessources(
+      [](const TexteRessource& t) { return ElaguerBlancsEtControles(t.Francais()).toString(); });
   EXPECT_EQ(TModeleVerificationMDP::LibelleLogin(), u"Identifiant de connexion :"_qs);
   EXPECT_EQ(TModeleVerificationMDP::LibelleMotDePasse(), u"Mot de passe :"_qs);
   InstallerCrochetTextesRessources(avant);

@@ -17,7 +17,8 @@ namespace orvane {
 namespace {
 
 // A server entry with its program path; the other fields from the identifier.
-QString EntreeServeur(const QString& identifiant, const QString& programme, const QString& version = u"<Numero>2024</Numero><Numero>0</Numero>"_qs,
+QString EntreeServeur(const QString& identifiant, const QString& programme,
+                      const QString& version = u"<Numero>2024</Numero><Numero>0</Numero>"_qs,
                       const QString& plateforme = u"win64"_qs, const QString& pays = u"FRANCE"_qs) {
   return u"<SERVEUR><NOMTUBENOMME>\\\\.\\pipe\\"_qs + identifiant + u"</NOMTUBENOMME><NOM>Nom "_qs + identifiant +
          u"</NOM><DESCRIPTIF>Descriptif "_qs + identifiant + u"</DESCRIPTIF><IDENTIFIANTSERVICEWINDOWS>"_qs +
@@ -45,8 +46,7 @@ class PersistanceInfosServeursAdministres : public testing::Test {
   void Ecrire(const QString& contenu) {
     QFile f(Liste().NomFichier());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write((u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"2024.0.3.1\">"_qs + contenu +
-             u"</ROOT>"_qs)
+    f.write((u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"2024.0.3.1\">"_qs + contenu + u"</ROOT>"_qs)
                 .toUtf8());
   }
   // The identifiers of the server entries left in the file, in order.
@@ -71,8 +71,9 @@ class PersistanceInfosServeursAdministres : public testing::Test {
 // version folder and country; the lock names the same.
 TEST_F(PersistanceInfosServeursAdministres, PlaceEtVerrou) {
   const TPersistanceInfosServeursAdministres liste = Liste();
-  EXPECT_EQ(liste.NomFichier(),
-            racines_.Racine() + u"/machine/Orvane/VELMO/ADMINSERVEUR/VERSION 2024-0/FR/ListeServeursAdministrables.xml"_qs);
+  EXPECT_EQ(
+      liste.NomFichier(),
+      racines_.Racine() + u"/machine/Orvane/VELMO/ADMINSERVEUR/VERSION 2024-0/FR/ListeServeursAdministrables.xml"_qs);
   EXPECT_TRUE(QFileInfo(liste.NomFichier()).dir().exists());
   EXPECT_EQ(liste.NomVerrou(), u"Global\\VELMOADMINSERVEUR20240FR"_qs);
   IPtr<IInformationApplication> sansMineure = Creer<TInformationApplication>(
@@ -88,8 +89,8 @@ TEST_F(PersistanceInfosServeursAdministres, LectureEtElagage) {
   EXPECT_TRUE(Liste().GetInfosServeursAdministres().InfosServeursSignales.empty());
   Ecrire(u"<SERVEURS>"_qs + EntreeServeur(u"A"_qs, programme_) + EntreeServeur(u"B"_qs, absent_) +
          EntreeServeur(u"C"_qs, programme_, u"<Numero>2024</Numero><Numero>x</Numero>"_qs) +
-         EntreeServeur(u"D"_qs, programme_, u"<Numero>5</Numero><Numero>0</Numero><Numero>0</Numero>"_qs,
-                       u"WIN32"_qs, u"Atlantide"_qs) +
+         EntreeServeur(u"D"_qs, programme_, u"<Numero>5</Numero><Numero>0</Numero><Numero>0</Numero>"_qs, u"WIN32"_qs,
+                       u"Atlantide"_qs) +
          u"<SERVEUR><IDENTIFIANTSERVICEWINDOWS>E</IDENTIFIANTSERVICEWINDOWS></SERVEUR></SERVEURS>"_qs +
          u"<EXECUTABLES><EXECUTABLE><CHEMINCOMPLETEXE>"_qs + absent_ +
          u"</CHEMINCOMPLETEXE></EXECUTABLE><EXECUTABLE><CHEMINCOMPLETEXE>"_qs + programme_ +
@@ -114,8 +115,7 @@ TEST_F(PersistanceInfosServeursAdministres, LectureEtElagage) {
   EXPECT_EQ(d.Plateforme, win32);
   EXPECT_EQ(d.PaysDistribution, kValeurEnumerationInconnue);
   ASSERT_EQ(infos.InfosExecutables.size(), 1u);
-  EXPECT_EQ(infos.InfosExecutables[0],
-            (TypeInfosExecutable{programme_, TypeVersion{2024, 0}, osx64, SUISSE}));
+  EXPECT_EQ(infos.InfosExecutables[0], (TypeInfosExecutable{programme_, TypeVersion{2024, 0}, osx64, SUISSE}));
   // B (program gone) and E (no program) left the file; C stays there.
   EXPECT_EQ(IdentifiantsDansLeFichier(), (QStringList{u"A"_qs, u"C"_qs, u"D"_qs}));
   const TypeInfosServeurs relus = liste.GetInfosServeursAdministres();

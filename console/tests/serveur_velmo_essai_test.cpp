@@ -33,9 +33,9 @@ namespace {
 
 // The pages of a product server, in their order; the last for a local server only.
 const QStringList kLibellesPages = {
-    u"Utilisateurs connectés"_qs,        u"Sauvegardes et archives"_qs,  u"Paramètres de publication"_qs,
-    u"Déléguer l'authentification"_qs,   u"Paramètres de sécurité"_qs,   u"Paramètres d'envoi des e-mails"_qs,
-    u"Mise à jour automatique"_qs,       u"Journal des opérations"_qs,   u"Administration à distance"_qs,
+    u"Utilisateurs connectés"_qs,      u"Sauvegardes et archives"_qs, u"Paramètres de publication"_qs,
+    u"Déléguer l'authentification"_qs, u"Paramètres de sécurité"_qs,  u"Paramètres d'envoi des e-mails"_qs,
+    u"Mise à jour automatique"_qs,     u"Journal des opérations"_qs,  u"Administration à distance"_qs,
 };
 
 QStringList Libelles(TEntiteAdministrable* entite) {
@@ -80,10 +80,10 @@ TEST_F(ServeurVelmoContreServeurEssai, DeclaredThenOverTcpConnectedLockedPagedAn
   test::TServeurEssaiPourTest serveur(test::TypeLancementServeurEssai::Programme, attente_.get(),
                                       QString::fromUtf8(OV_SERVEUR_ESSAI));
   QString erreur;
-  ASSERT_TRUE(serveur.Demarrer(scenario.readAll(), erreur,
-                               {u"--declarer"_qs, u"--port"_qs, u"0"_qs, u"--donnees-machine"_qs,
-                                racines_.SousDossier(u"machine"_qs), u"--execution-machine"_qs,
-                                racines_.SousDossier(u"execution-machine"_qs)}))
+  ASSERT_TRUE(serveur.Demarrer(
+      scenario.readAll(), erreur,
+      {u"--declarer"_qs, u"--port"_qs, u"0"_qs, u"--donnees-machine"_qs, racines_.SousDossier(u"machine"_qs),
+       u"--execution-machine"_qs, racines_.SousDossier(u"execution-machine"_qs)}))
       << erreur.toStdString();
 
   for (const bool local : {true, false}) {
@@ -105,7 +105,8 @@ TEST_F(ServeurVelmoContreServeurEssai, DeclaredThenOverTcpConnectedLockedPagedAn
           TypeAdresseWinsock{}, u"127.0.0.1"_qs, QString::number(serveur.Port())));
       modele = fabrique_->Instancier(tcp.get(), QString());
     }
-    ASSERT_TRUE(test::AttendreCondition(attente_.get(), [&] { return modele->EstConnecte(); }, 10000))
+    ASSERT_TRUE(test::AttendreCondition(
+        attente_.get(), [&] { return modele->EstConnecte(); }, 10000))
         << modele->DerniereErreur().toStdString();
     EXPECT_EQ(modele->Local(), local);
     EXPECT_EQ(modele->GetEtat(), esaArrete);
@@ -135,7 +136,10 @@ TEST_F(ServeurVelmoContreServeurEssai, DeclaredThenOverTcpConnectedLockedPagedAn
     const int deconnexions = local ? 1 : 2;
     EXPECT_TRUE(test::AttendreCondition(
         attente_.get(),
-        [&] { return Appels(serveur).filter(u"\"methode\":\"SeDeloguer\",\"resultat\":\"deconnecte\""_qs).size() == deconnexions; },
+        [&] {
+          return Appels(serveur).filter(u"\"methode\":\"SeDeloguer\",\"resultat\":\"deconnecte\""_qs).size() ==
+                 deconnexions;
+        },
         10000))
         << Appels(serveur).join(u'\n').toStdString();
     EXPECT_EQ(Appels(serveur).filter(u"\"methode\":\"SeLoguer\",\"resultat\":\"connecte\",\"utilisateur\":1"_qs).size(),

@@ -58,10 +58,10 @@ TEST(RegleSaisieServeurADistance, TexteGardeOuRefuse) {
     if (RegleSaisieServeurADistance(colonne, regle)) regles.emplace_back(regle.LongueurMax, regle.Obligatoire);
   }
   EXPECT_EQ(regles, (std::vector<std::pair<int32_t, bool>>{{100, true}, {255, true}, {30, true}, {255, false}}));
-  EXPECT_EQ((QStringList{TitreColonneServeurADistance(1), TitreColonneServeurADistance(2),
-                         TitreColonneServeurADistance(3), TitreColonneServeurADistance(4),
-                         TitreColonneServeurADistance(5)}),
-            (QStringList{u"Nom"_qs, u"Nom domaine"_qs, u"Port"_qs, u"Description"_qs, QString()}));
+  EXPECT_EQ(
+      (QStringList{TitreColonneServeurADistance(1), TitreColonneServeurADistance(2), TitreColonneServeurADistance(3),
+                   TitreColonneServeurADistance(4), TitreColonneServeurADistance(5)}),
+      (QStringList{u"Nom"_qs, u"Nom domaine"_qs, u"Port"_qs, u"Description"_qs, QString()}));
 }
 
 class TableAffServeurADistance : public testing::Test {
@@ -77,8 +77,8 @@ class TableAffServeurADistance : public testing::Test {
     entite_ = Creer<TEntiteAdministrableListeServeursADistance>(
         nullptr, traitements_.get(), u"Gestion des serveurs distants"_qs, QString(), u"IconeAjouterServeur"_qs,
         u"IconeServeur64"_qs, liste_.get(), 8191, QString(), QString());
-    entite_->AbonnesDemandeAction()->Abonner(
-        static_cast<IAbonneDemandeActionSurEntiteAdministrable*>(abonne_.get()), false);
+    entite_->AbonnesDemandeAction()->Abonner(static_cast<IAbonneDemandeActionSurEntiteAdministrable*>(abonne_.get()),
+                                             false);
   }
   ~TableAffServeurADistance() override {
     table_.reset();

@@ -45,13 +45,14 @@ class Verrouillage : public testing::Test {
   void Ecrire(const QString& section) {
     QFile f(fichier_);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write((u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"1.0\">"_qs + section + u"</ROOT>"_qs).toUtf8());
+    f.write(
+        (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"1.0\">"_qs + section + u"</ROOT>"_qs).toUtf8());
   }
   IPtr<TVerrouillageAdminAS> Verrou(IPersistanceParametresApplicatif* parametres = nullptr) {
     IPtr<TVerrouillageAdminAS> v(
         Creer<TVerrouillageAdminAS>(gestion_.get(), parametres, [this] { return maintenant_; }));
-    v->GetNotificationChangement()->Abonner(static_cast<INotificationChangementVerrouillageIU*>(Creer<TAbonneVerrouEssai>(&notices_)),
-                                            false);
+    v->GetNotificationChangement()->Abonner(
+        static_cast<INotificationChangementVerrouillageIU*>(Creer<TAbonneVerrouEssai>(&notices_)), false);
     return v;
   }
 
@@ -73,14 +74,18 @@ TEST_F(Verrouillage, DelaiLuDesParametres) {
   };
   const std::vector<Cas> cas = {
       {"absent", QString(), 180},
-      {"dix minutes", u"<ControleurActiviteUtilisateur VERSION=\"1\"><Delai>600</Delai></ControleurActiviteUtilisateur>"_qs, 600},
+      {"dix minutes",
+       u"<ControleurActiviteUtilisateur VERSION=\"1\"><Delai>600</Delai></ControleurActiviteUtilisateur>"_qs, 600},
       {"zero", u"<ControleurActiviteUtilisateur VERSION=\"1\"><Delai>0</Delai></ControleurActiviteUtilisateur>"_qs, 0},
-      {"texte", u"<ControleurActiviteUtilisateur VERSION=\"1\"><Delai>dix</Delai></ControleurActiviteUtilisateur>"_qs, 180},
+      {"texte", u"<ControleurActiviteUtilisateur VERSION=\"1\"><Delai>dix</Delai></ControleurActiviteUtilisateur>"_qs,
+       180},
       {"vide", u"<ControleurActiviteUtilisateur VERSION=\"1\"><Delai/></ControleurActiviteUtilisateur>"_qs, 180},
-      {"negatif", u"<ControleurActiviteUtilisateur VERSION=\"1\"><Delai>-5</Delai></ControleurActiviteUtilisateur>"_qs, 180},
+      {"negatif", u"<ControleurActiviteUtilisateur VERSION=\"1\"><Delai>-5</Delai></ControleurActiviteUtilisateur>"_qs,
+       180},
       {"maximum", u"<ControleurActiviteUtilisateur><Delai>2147483</Delai></ControleurActiviteUtilisateur>"_qs, 2147483},
       {"trop grand", u"<ControleurActiviteUtilisateur><Delai>2147484</Delai></ControleurActiviteUtilisateur>"_qs, 180},
-      {"enorme", u"<ControleurActiviteUtilisateur><Delai>99999999999999</Delai></ControleurActiviteUtilisateur>"_qs, 180},
+      {"enorme", u"<ControleurActiviteUtilisateur><Delai>99999999999999</Delai></ControleurActiviteUtilisateur>"_qs,
+       180},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -171,24 +176,28 @@ TEST_F(Verrouillage, Transitions) {
     QString notices;
   };
   const std::vector<Cas> cas = {
-      {"connexion", u"AB"_qs, false, true, [](auto* v, auto* a) { v->VerrouillerServeur(a, true); }, u"B"_qs, true, u"V"_qs},
-      {"deconnexion", QString(), false, false, [](auto* v, auto* a) { v->VerrouillerServeur(a, false); }, u"A"_qs, false,
-       u"D"_qs},
+      {"connexion", u"AB"_qs, false, true, [](auto* v, auto* a) { v->VerrouillerServeur(a, true); }, u"B"_qs, true,
+       u"V"_qs},
+      {"deconnexion", QString(), false, false, [](auto* v, auto* a) { v->VerrouillerServeur(a, false); }, u"A"_qs,
+       false, u"D"_qs},
       {"login", QString(), false, false, [](auto* v, auto*) { v->SetVerrouille(false); }, u"A"_qs, true, u"D"_qs},
-      {"login deja fait", u"A"_qs, false, true, [](auto* v, auto*) { v->SetVerrouille(false); }, u"A"_qs, true, QString()},
+      {"login deja fait", u"A"_qs, false, true, [](auto* v, auto*) { v->SetVerrouille(false); }, u"A"_qs, true,
+       QString()},
       {"bouton, un autre ouvert", u"AB"_qs, false, true, [](auto* v, auto*) { v->SetVerrouille(true); }, u"B"_qs, true,
        u"V"_qs},
       {"bouton, le dernier", u"A"_qs, false, true, [](auto* v, auto*) { v->SetVerrouille(true); }, QString(), false,
        u"V"_qs},
       {"bouton, la liste ouverte", u"AL"_qs, true, true, [](auto* v, auto*) { v->SetVerrouille(true); }, u"L"_qs, true,
        u"V"_qs},
-      {"bouton deja verrouille", QString(), false, false, [](auto* v, auto*) { v->SetVerrouille(true); }, QString(), false,
-       QString()},
+      {"bouton deja verrouille", QString(), false, false, [](auto* v, auto*) { v->SetVerrouille(true); }, QString(),
+       false, QString()},
       {"tout", u"ABL"_qs, true, true, [](auto* v, auto*) { v->VerrouillerTout(); }, QString(), false, u"V"_qs},
-      {"inactivite", u"AB"_qs, false, true, [this](auto* v, auto*) {
+      {"inactivite", u"AB"_qs, false, true,
+       [this](auto* v, auto*) {
          maintenant_ += 180000;
          v->Controleur()->VerifierEcheance();
-       }, QString(), false, u"V"_qs},
+       },
+       QString(), false, u"V"_qs},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);

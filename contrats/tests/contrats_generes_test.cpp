@@ -346,8 +346,7 @@ TEST_F(ContratsGeneres, TableDUnEnregistrementDOptions) {
       {"trace.actif", G::Booleen, [](T& o) -> void* { return &o.trace.actif; }, 1, InfosTypeDe<bool>()},
       {"trace.tracerblocs", G::Cardinal, [](T& o) -> void* { return &o.trace.tracerblocs; }, 4,
        InfosTypeDe<uint32_t>()},
-      {"trace.cache.taille", G::Entier, [](T& o) -> void* { return &o.trace.cache.taille; }, 4,
-       InfosTypeDe<int32_t>()},
+      {"trace.cache.taille", G::Entier, [](T& o) -> void* { return &o.trace.cache.taille; }, 4, InfosTypeDe<int32_t>()},
       {"Niveau", G::Enumeration, [](T& o) -> void* { return &o.Niveau; }, 1, InfosTypeDe<TypeNiveauEssai>()},
       {"Couleurs", G::Ensemble, [](T& o) -> void* { return &o.Couleurs; }, 1, InfosTypeDe<TCouleurs>()},
       {"Octets", G::Ensemble, [](T& o) -> void* { return &o.Octets; }, 32, InfosTypeDe<TOctetsEssai>()},
@@ -436,7 +435,7 @@ class TServicesServeurEssai : public TObjetInterfacable,
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
     return RepondreInterfaces<IServiceASOptionsDynamiquesServeur, IServiceFournisseurJournalEvenements>(this, iid,
-                                                                                                      objet) ||
+                                                                                                        objet) ||
            TObjetInterfacable::GetInterface(iid, objet);
   }
 };
@@ -453,8 +452,8 @@ TEST_F(ContratsGeneres, ServicesDUnServeurAdministre) {
   EXPECT_EQ(s->GetFluxXML(), u"<root/>"_qs);
   const std::vector<QString> aSauvegarder = {u"Options Librairies"_qs, u"Options Tremline"_qs};
   s->SetFluxXML(u"<root><optionsdyn nom=\"é\"/></root>"_qs, aSauvegarder, {});
-  EXPECT_EQ(implementation->appels,
-            (QStringList{u"<root><optionsdyn nom=\"é\"/></root>"_qs, u"Options Librairies|Options Tremline"_qs, QString()}));
+  EXPECT_EQ(implementation->appels, (QStringList{u"<root><optionsdyn nom=\"é\"/></root>"_qs,
+                                                 u"Options Librairies|Options Tremline"_qs, QString()}));
 
   IPtr<IInfoServiceInvocable> journal = Description<IServiceFournisseurJournalEvenements>();
   EXPECT_EQ(journal->GetMethode(3)->Nom(), u"GetJournal"_qs);
@@ -512,8 +511,9 @@ TEST_F(ContratsGeneres, GestionDesUtilisateursDUneBase) {
   TypeOptionsGenerationMotDePasse options;
   s->RecupererOptionsGenerationMotDePasse(tailleMin, options);
   EXPECT_EQ(tailleMin, 8);
-  EXPECT_EQ(options, (TypeOptionsGenerationMotDePasse{TypeOptionGenerationMotDePasse::OGMDP_AvecAuMoinsUnChiffre,
-                                                      TypeOptionGenerationMotDePasse::OGMDP_AvecControleIdentifiantDifferent}));
+  EXPECT_EQ(options,
+            (TypeOptionsGenerationMotDePasse{TypeOptionGenerationMotDePasse::OGMDP_AvecAuMoinsUnChiffre,
+                                             TypeOptionGenerationMotDePasse::OGMDP_AvecControleIdentifiantDifferent}));
 
   const TypeLoginChiffre login = TypeLoginChiffre::Create(u"jdupont"_qs);
   const TypeMotDePasseChiffre motDePasse = TypeMotDePasseChiffre::Create(u"Secret-1"_qs);
@@ -566,9 +566,8 @@ TEST_F(ContratsGeneres, ServiceDesInformationsDUnServeurSurSesClients) {
   auto* implementation = Creer<TInfosServeurEssai>();
   IPtr<IServiceInfosServeur> garde(implementation);
   IPtr<IInfoServiceInvocable> description = Description<IServiceInfosServeur>();
-  const QStringList noms{u"GetInfosClientsConnectes"_qs, u"DeconnecterClientConnecte"_qs,
-                         u"DemanderInfosClients"_qs,     u"NombreClientsConnectes"_qs,
-                         u"GetModeExclusifServeur"_qs,   u"SetNotifInfosClients"_qs};
+  const QStringList noms{u"GetInfosClientsConnectes"_qs, u"DeconnecterClientConnecte"_qs, u"DemanderInfosClients"_qs,
+                         u"NombreClientsConnectes"_qs,   u"GetModeExclusifServeur"_qs,    u"SetNotifInfosClients"_qs};
   ASSERT_EQ(description->GetNombreMethodes(), 3 + noms.size());
   for (int32_t i = 0; i < noms.size(); ++i) EXPECT_EQ(description->GetMethode(3 + i)->Nom(), noms[i]);
   // The filters and the disconnection mode take one byte each.
@@ -701,13 +700,12 @@ TEST_F(ContratsGeneres, ServiceDeSecuriteDUnServeur) {
   auto* implementation = Creer<TSecuriteServeurEssai>();
   IPtr<IServiceSecuriteServeurTCP> garde(implementation);
   IPtr<IInfoServiceInvocable> description = Description<IServiceSecuriteServeurTCP>();
-  const QStringList noms{u"GetModePasDeBlackListage"_qs,   u"GetModeBlackListageMachine"_qs,
-                         u"GetListePostesConnectes"_qs,    u"GetDatesSaturation"_qs,
-                         u"GetNiveauSecurite"_qs,          u"GetParametres"_qs,
-                         u"SetModePasDeBlackListage"_qs,   u"SetModeBlackListageMachine"_qs,
-                         u"SetNiveauSecurite"_qs,          u"SetOptionsSecurite"_qs,
-                         u"SetInterdictionApplication"_qs, u"SetListeIPBlackListage"_qs,
-                         u"EffacerBlackList"_qs};
+  const QStringList noms{
+      u"GetModePasDeBlackListage"_qs, u"GetModeBlackListageMachine"_qs, u"GetListePostesConnectes"_qs,
+      u"GetDatesSaturation"_qs,       u"GetNiveauSecurite"_qs,          u"GetParametres"_qs,
+      u"SetModePasDeBlackListage"_qs, u"SetModeBlackListageMachine"_qs, u"SetNiveauSecurite"_qs,
+      u"SetOptionsSecurite"_qs,       u"SetInterdictionApplication"_qs, u"SetListeIPBlackListage"_qs,
+      u"EffacerBlackList"_qs};
   ASSERT_EQ(description->GetNombreMethodes(), 3 + noms.size());
   for (int32_t i = 0; i < noms.size(); ++i) EXPECT_EQ(description->GetMethode(3 + i)->Nom(), noms[i]);
   EXPECT_EQ(IServiceSecuriteServeurTCP::IID, TGUID::FromString(u"{40F51CBA-5ED6-4DF6-8A5E-F9C779446FA2}"_qs));
@@ -793,9 +791,8 @@ TEST_F(ContratsGeneres, AdressesIncoherentesRefuseesALaLecture) {
       Mandataire<IServiceSecuriteServeurTCP>(Boucle(description.get(), implementation));
   const TypeAdresseIP bonne = TypeAdresseIP::FromString(u"10.0.0.0/8");
   const auto coherentes = [](const TypeTableauIPBlackListage& entrees) {
-    return std::all_of(entrees.begin(), entrees.end(), [](const TypeIPBlackListage& e) {
-      return e.IPDebut.EstCoherente() && e.IPFin.EstCoherente();
-    });
+    return std::all_of(entrees.begin(), entrees.end(),
+                       [](const TypeIPBlackListage& e) { return e.IPDebut.EstCoherente() && e.IPFin.EstCoherente(); });
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);

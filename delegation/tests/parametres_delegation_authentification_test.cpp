@@ -64,12 +64,9 @@ TEST(TypesDelegation, OrdinauxEtIdentifiants) {
 }
 
 TEST(NomProtocole, TextesNonTraduits) {
-  const std::pair<P, QString> cas[] = {{P::daAucune, QString()},
-                                       {P::daCAS, u"CAS"_qs},
-                                       {P::daWsFed, u"Ws-Federation"_qs},
-                                       {P::daEduConnect, u"EduConnect"_qs},
-                                       {P::daSAML, u"SAML2"_qs},
-                                       {static_cast<P>(9), QString()}};
+  const std::pair<P, QString> cas[] = {{P::daAucune, QString()},          {P::daCAS, u"CAS"_qs},
+                                       {P::daWsFed, u"Ws-Federation"_qs}, {P::daEduConnect, u"EduConnect"_qs},
+                                       {P::daSAML, u"SAML2"_qs},          {static_cast<P>(9), QString()}};
   for (const auto& [p, nom] : cas) EXPECT_EQ(NomProtocole(p), nom) << static_cast<int>(p);
 }
 
@@ -90,20 +87,54 @@ TEST_F(ParametresDelegation, FormeXmlEcrite) {
   const QString id = kId.ToString();
   const QString source = kSource.ToString();
   const Cas cas[] = {
-      {"minimal incomplet", P::daCAS, u"ENT"_qs, false, {}, {}, false, true,
+      {"minimal incomplet",
+       P::daCAS,
+       u"ENT"_qs,
+       false,
+       {},
+       {},
+       false,
+       true,
        u"<Delegation Protocole=\"daCAS\" Id=\""_qs + id + u"\" Nom=\"ENT\"/>"_qs},
-      {"minimal complet", P::daSAML, u"ENT"_qs, false, {}, {}, true, true,
+      {"minimal complet",
+       P::daSAML,
+       u"ENT"_qs,
+       false,
+       {},
+       {},
+       true,
+       true,
        u"<Delegation Protocole=\"daSAML\" Id=\""_qs + id + u"\" Nom=\"ENT\"><IdSourceIdentifiant>"_qs + source +
            u"</IdSourceIdentifiant></Delegation>"_qs},
-      {"nom vide, aucun protocole", P::daAucune, QString(), false, {}, {}, false, true,
+      {"nom vide, aucun protocole",
+       P::daAucune,
+       QString(),
+       false,
+       {},
+       {},
+       false,
+       true,
        u"<Delegation Protocole=\"daAucune\" Id=\""_qs + id + u"\"/>"_qs},
-      {"complet et plein", P::daEduConnect, u"Académie"_qs, true, {3, 0, 2},
-       {TypeModeDeLogin::ML_VieScolaire, TypeModeDeLogin::ML_ModeAdministratif}, true, true,
+      {"complet et plein",
+       P::daEduConnect,
+       u"Académie"_qs,
+       true,
+       {3, 0, 2},
+       {TypeModeDeLogin::ML_VieScolaire, TypeModeDeLogin::ML_ModeAdministratif},
+       true,
+       true,
        u"<Delegation Protocole=\"daEduConnect\" Id=\""_qs + id +
            u"\" Nom=\"Académie\" Actif=\"true\" Espaces=\"Commun Parent Eleve\" "
            u"Modes=\"ML_ModeAdministratif ML_VieScolaire\"><IdSourceIdentifiant>"_qs +
            source + u"</IdSourceIdentifiant></Delegation>"_qs},
-      {"espaces sans accesseur", P::daWsFed, u"ADFS"_qs, true, {1}, {TypeModeDeLogin::ML_ModeEnseignant}, false, false,
+      {"espaces sans accesseur",
+       P::daWsFed,
+       u"ADFS"_qs,
+       true,
+       {1},
+       {TypeModeDeLogin::ML_ModeEnseignant},
+       false,
+       false,
        u"<Delegation Protocole=\"daWsFed\" Id=\""_qs + id +
            u"\" Nom=\"ADFS\" Actif=\"true\" Modes=\"ML_ModeEnseignant\"/>"_qs},
   };
@@ -146,8 +177,8 @@ TEST_F(ParametresDelegation, AllerRetourXml) {
         const IPtr<IParametresDelegationAuthentification> l = Nouveau(accesseur.get());
         l->SetProtocole(P::daSAML);
         EXPECT_FALSE(l->DeserialiserDepuisXml(e, version));
-        const std::string contexte = std::to_string(static_cast<int>(protocole)) + " v" + std::to_string(version) +
-                                     (plein ? " plein" : " vide");
+        const std::string contexte =
+            std::to_string(static_cast<int>(protocole)) + " v" + std::to_string(version) + (plein ? " plein" : " vide");
         EXPECT_EQ(l->GetProtocole(), protocole) << contexte;
         EXPECT_EQ(l->GetId(), kId) << contexte;
         EXPECT_EQ(l->GetNom(), p->GetNom()) << contexte;
@@ -186,8 +217,16 @@ TEST_F(ParametresDelegation, LectureXmlEcriteALaMain) {
   const TypeOrdinauxEspaces avantEspaces{3};
   const TypeModesDeLogin avantModes{M::ML_VieScolaire};
   const Cas cas[] = {
-      {"protocole en capitales", u"<D Protocole=\"DASAML\" Id=\""_qs + id + u"\"/>"_qs, 3, P::daSAML, kId, QString(),
-       avantSource, false, {}, {}},
+      {"protocole en capitales",
+       u"<D Protocole=\"DASAML\" Id=\""_qs + id + u"\"/>"_qs,
+       3,
+       P::daSAML,
+       kId,
+       QString(),
+       avantSource,
+       false,
+       {},
+       {}},
       {"protocole inconnu : rien d'autre", u"<D Protocole=\"daOAuth\" Id=\"x\" Nom=\"N\" Modes=\"ML_VieScolaire\"/>"_qs,
        3, P::daAucune, avantId, u"avant"_qs, avantSource, true, avantEspaces, avantModes},
       {"protocole absent", u"<D Id=\""_qs + id + u"\" Nom=\"N\"/>"_qs, 3, P::daAucune, avantId, u"avant"_qs,
@@ -195,23 +234,66 @@ TEST_F(ParametresDelegation, LectureXmlEcriteALaMain) {
       {"protocole de 256 caracteres", u"<D Protocole=\"daCAS"_qs + QString(251, u' ') + u"\" Id=\"x\"/>"_qs, 3,
        P::daAucune, avantId, u"avant"_qs, avantSource, true, avantEspaces, avantModes},
       {"version 2 : source dans Id, identifiant du nom",
-       u"<D Protocole=\"daCAS\" Id=\""_qs + source + u"\" Nom=\"abc\" Actif=\"true\"/>"_qs, 2, P::daCAS, idAbc,
-       u"abc"_qs, kSource, true, {}, {}},
+       u"<D Protocole=\"daCAS\" Id=\""_qs + source + u"\" Nom=\"abc\" Actif=\"true\"/>"_qs,
+       2,
+       P::daCAS,
+       idAbc,
+       u"abc"_qs,
+       kSource,
+       true,
+       {},
+       {}},
       {"version 1 : ni source ni actif",
        u"<D Protocole=\"daWsFed\" Id=\""_qs + id + u"\" Actif=\"true\"><IdSourceIdentifiant>"_qs + source +
            u"</IdSourceIdentifiant></D>"_qs,
-       1, P::daWsFed, kId, QString(), avantSource, true, {}, {}},
-      {"version 3 : source vide gardee, actif 1", u"<D Protocole=\"daCAS\" Id=\""_qs + id +
-           u"\" Actif=\"1\"><IdSourceIdentifiant/></D>"_qs,
-       3, P::daCAS, kId, QString(), avantSource, true, {}, {}},
-      {"version 3 : actif faux", u"<D Protocole=\"daCAS\" Id=\""_qs + id + u"\" Actif=\"oui\"/>"_qs, 3, P::daCAS, kId,
-       QString(), avantSource, false, {}, {}},
+       1,
+       P::daWsFed,
+       kId,
+       QString(),
+       avantSource,
+       true,
+       {},
+       {}},
+      {"version 3 : source vide gardee, actif 1",
+       u"<D Protocole=\"daCAS\" Id=\""_qs + id + u"\" Actif=\"1\"><IdSourceIdentifiant/></D>"_qs,
+       3,
+       P::daCAS,
+       kId,
+       QString(),
+       avantSource,
+       true,
+       {},
+       {}},
+      {"version 3 : actif faux",
+       u"<D Protocole=\"daCAS\" Id=\""_qs + id + u"\" Actif=\"oui\"/>"_qs,
+       3,
+       P::daCAS,
+       kId,
+       QString(),
+       avantSource,
+       false,
+       {},
+       {}},
       {"espaces : vides et inconnus sautes, les anciens oublies",
-       u"<D Protocole=\"daCAS\" Id=\""_qs + id + u"\" Espaces=\"Parent  Inconnu Commun\"/>"_qs, 3, P::daCAS, kId,
-       QString(), avantSource, false, {2, 0}, {}},
+       u"<D Protocole=\"daCAS\" Id=\""_qs + id + u"\" Espaces=\"Parent  Inconnu Commun\"/>"_qs,
+       3,
+       P::daCAS,
+       kId,
+       QString(),
+       avantSource,
+       false,
+       {2, 0},
+       {}},
       {"modes : casse ignoree, inconnus sautes",
-       u"<D Protocole=\"daCAS\" Id=\""_qs + id + u"\" Modes=\"ml_modeenseignant Autre  ML_ModeAdministratif\"/>"_qs, 3,
-       P::daCAS, kId, QString(), avantSource, false, {}, {M::ML_ModeEnseignant, M::ML_ModeAdministratif}},
+       u"<D Protocole=\"daCAS\" Id=\""_qs + id + u"\" Modes=\"ml_modeenseignant Autre  ML_ModeAdministratif\"/>"_qs,
+       3,
+       P::daCAS,
+       kId,
+       QString(),
+       avantSource,
+       false,
+       {},
+       {M::ML_ModeEnseignant, M::ML_ModeAdministratif}},
   };
   for (const Cas& c : cas) {
     const IPtr<TAccesseurEspacesEssai> accesseur = Accesseur();
@@ -258,7 +340,8 @@ TEST_F(ParametresDelegation, GuidIncorrectLeveErreurDuParseur) {
        u"'{123}' n'est pas une valeur GUID correcte"_qs, P::daSAML, u"avant"_qs},
       {"Id absent", u"<D Protocole=\"daWsFed\" Nom=\"N\"/>"_qs, 2, u"'' n'est pas une valeur GUID correcte"_qs,
        P::daWsFed, u"avant"_qs},
-      {"source incorrecte", u"<D Protocole=\"daCAS\" Id=\""_qs + kId.ToString() +
+      {"source incorrecte",
+       u"<D Protocole=\"daCAS\" Id=\""_qs + kId.ToString() +
            u"\" Nom=\"N\"><IdSourceIdentifiant>source</IdSourceIdentifiant></D>"_qs,
        3, u"'source' n'est pas une valeur GUID correcte"_qs, P::daCAS, u"N"_qs},
   };

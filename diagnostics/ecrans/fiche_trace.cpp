@@ -51,9 +51,7 @@ TFicheTrace::TFicheTrace(QWidget* proprietaire, const QString& titre, const QStr
   disposition->addLayout(boutons);
 }
 
-void TFicheTrace::AjouterTexte(const QString& texte) {
-  FMemo->setPlainText(FMemo->toPlainText() + texte);
-}
+void TFicheTrace::AjouterTexte(const QString& texte) { FMemo->setPlainText(FMemo->toPlainText() + texte); }
 
 QString TFicheTrace::Entete() const { return FEntete->text(); }
 
@@ -71,8 +69,8 @@ void TFicheTrace::showEvent(QShowEvent* evenement) {
   TOvSkinForm::showEvent(evenement);
 }
 
-void TAfficheurTraceFicheTrace::AfficherTrace(const QString& entete, const QString& texte,
-                                              const QString& /*precedent*/, uint8_t mode) {
+void TAfficheurTraceFicheTrace::AfficherTrace(const QString& entete, const QString& texte, const QString& /*precedent*/,
+                                              uint8_t mode) {
   if (mode == kModeTraceNonModale) {
     // Freed when it closes.
     auto* fiche = new TFicheTrace(FicheParentePourDialogue(), FTitre, entete);

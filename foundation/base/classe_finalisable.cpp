@@ -82,9 +82,7 @@ void TClasseFinalisable::FinaliserTout(TypeGenreClasseFinalisable phase) {
       FinaliserListe(ListeDuThread());
       FinaliserListe(&Listes().tardive);
       break;
-    case cfFinalisationThread:
-      FinaliserListe(ListeDuThread());
-      break;
+    case cfFinalisationThread: FinaliserListe(ListeDuThread()); break;
   }
 }
 

@@ -172,9 +172,7 @@ const char16_t* TexteFrancais(int32_t code) {
   return nullptr;
 }
 
-bool AEnlever(QChar c) {
-  return c == u'.' || c.isSpace() || c.category() == QChar::Other_Control;
-}
+bool AEnlever(QChar c) { return c == u'.' || c.isSpace() || c.category() == QChar::Other_Control; }
 
 }  // namespace
 

@@ -51,12 +51,12 @@ QString MessageException(const std::exception& e);
 }  // namespace orvane
 
 // Declares an exception class with its stable class name.
-#define OV_DECLARER_EXCEPTION(Nom, Base)                                  \
-  class Nom : public Base {                                               \
-   public:                                                                \
-    using Base::Base;                                                     \
-    const char* ClassName() const noexcept override { return #Nom; }      \
-    [[noreturn]] void Relever() const override { throw *this; }           \
+#define OV_DECLARER_EXCEPTION(Nom, Base)                             \
+  class Nom : public Base {                                          \
+   public:                                                           \
+    using Base::Base;                                                \
+    const char* ClassName() const noexcept override { return #Nom; } \
+    [[noreturn]] void Relever() const override { throw *this; }      \
   }
 
 namespace orvane {

@@ -24,7 +24,10 @@ namespace {
 bool EstEntier(const ValeurFormat& v) {
   using G = ValeurFormat::Genre;
   switch (v.genre()) {
-    case G::Entier32: case G::Cardinal32: case G::Entier64: case G::Cardinal64: return true;
+    case G::Entier32:
+    case G::Cardinal32:
+    case G::Entier64:
+    case G::Cardinal64: return true;
     default: return false;
   }
 }
@@ -33,14 +36,10 @@ QString Decimal(const ValeurFormat& v, bool nonSigne) {
   using G = ValeurFormat::Genre;
   const int64_t e = v.entier();
   switch (v.genre()) {
-    case G::Entier32:
-      return nonSigne ? QString::number(static_cast<uint32_t>(e)) : QString::number(e);
-    case G::Entier64:
-      return nonSigne ? QString::number(static_cast<uint64_t>(e)) : QString::number(e);
-    case G::Cardinal64:
-      return QString::number(static_cast<uint64_t>(e));
-    default:
-      return QString::number(e);
+    case G::Entier32: return nonSigne ? QString::number(static_cast<uint32_t>(e)) : QString::number(e);
+    case G::Entier64: return nonSigne ? QString::number(static_cast<uint64_t>(e)) : QString::number(e);
+    case G::Cardinal64: return QString::number(static_cast<uint64_t>(e));
+    default: return QString::number(e);
   }
 }
 
@@ -129,8 +128,10 @@ double EnReel(const ValeurFormat& v, const QString& motif) {
   using G = ValeurFormat::Genre;
   switch (v.genre()) {
     case G::Reel: return v.reel();
-    case G::Entier32: case G::Entier64: return static_cast<double>(v.entier());
-    case G::Cardinal32: case G::Cardinal64: return static_cast<double>(static_cast<uint64_t>(v.entier()));
+    case G::Entier32:
+    case G::Entier64: return static_cast<double>(v.entier());
+    case G::Cardinal32:
+    case G::Cardinal64: return static_cast<double>(static_cast<uint64_t>(v.entier()));
     default: FormatIncorrect(motif);
   }
 }
@@ -138,7 +139,8 @@ double EnReel(const ValeurFormat& v, const QString& motif) {
 QString EnTexte(const ValeurFormat& v) {
   using G = ValeurFormat::Genre;
   switch (v.genre()) {
-    case G::Texte: case G::Caractere: return v.texte();
+    case G::Texte:
+    case G::Caractere: return v.texte();
     case G::Reel: return General(v.reel(), 15);
     case G::Booleen: return v.entier() ? QStringLiteral("True") : QStringLiteral("False");
     case G::Pointeur: return Hexa(v).rightJustified(16, u'0');
@@ -232,27 +234,16 @@ QString Format(const QString& motif, ArgumentsFormat arguments) {
         if (v.genre() != ValeurFormat::Genre::Pointeur) FormatIncorrect(motif);
         texte = Hexa(v).rightJustified(16, u'0');
         break;
-      case u'f':
-        texte = Fixe(EnReel(v, motif), precision < 0 ? 2 : precision, false);
-        break;
-      case u'n':
-        texte = Fixe(EnReel(v, motif), precision < 0 ? 2 : precision, true);
-        break;
-      case u'm':
-        texte = Fixe(EnReel(v, motif), precision < 0 ? 2 : precision, true) + QStringLiteral(" €");
-        break;
-      case u'e':
-        texte = Scientifique(EnReel(v, motif), precision < 0 ? 15 : precision);
-        break;
-      case u'g':
-        texte = General(EnReel(v, motif), precision < 0 ? 15 : precision);
-        break;
+      case u'f': texte = Fixe(EnReel(v, motif), precision < 0 ? 2 : precision, false); break;
+      case u'n': texte = Fixe(EnReel(v, motif), precision < 0 ? 2 : precision, true); break;
+      case u'm': texte = Fixe(EnReel(v, motif), precision < 0 ? 2 : precision, true) + QStringLiteral(" €"); break;
+      case u'e': texte = Scientifique(EnReel(v, motif), precision < 0 ? 15 : precision); break;
+      case u'g': texte = General(EnReel(v, motif), precision < 0 ? 15 : precision); break;
       case u's':
         texte = EnTexte(v);
         if (precision >= 0 && texte.size() > precision) texte.truncate(precision);
         break;
-      default:
-        FormatIncorrect(motif);
+      default: FormatIncorrect(motif);
     }
     if (largeur > texte.size()) {
       const QString blancs(largeur - texte.size(), u' ');
@@ -263,8 +254,6 @@ QString Format(const QString& motif, ArgumentsFormat arguments) {
   return resultat;
 }
 
-QString Format(const TexteRessource& motif, ArgumentsFormat arguments) {
-  return Format(motif.Charger(), arguments);
-}
+QString Format(const TexteRessource& motif, ArgumentsFormat arguments) { return Format(motif.Charger(), arguments); }
 
 }  // namespace orvane

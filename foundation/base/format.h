@@ -52,7 +52,8 @@ class ValeurFormat {
   ValeurFormat(const char16_t* v) : genre_(Genre::Texte), texte_(QString::fromUtf16(v)) {}
   ValeurFormat(const char* utf8) : genre_(Genre::Texte), texte_(QString::fromUtf8(utf8)) {}
   ValeurFormat(QChar v) : genre_(Genre::Caractere), texte_(v) {}
-  ValeurFormat(const void* p) : genre_(Genre::Pointeur), entier_(static_cast<int64_t>(reinterpret_cast<uintptr_t>(p))) {}
+  ValeurFormat(const void* p)
+      : genre_(Genre::Pointeur), entier_(static_cast<int64_t>(reinterpret_cast<uintptr_t>(p))) {}
 
   Genre genre() const { return genre_; }
   int64_t entier() const { return entier_; }

@@ -75,8 +75,8 @@ struct TGUID {
  public:
   // Parses the registry form from Latin-1 text; false when malformed.
   static constexpr bool Lire(std::string_view t, TGUID& g) {
-    if (t.size() != TailleTexte || t[0] != '{' || t[37] != '}' || t[9] != '-' || t[14] != '-' ||
-        t[19] != '-' || t[24] != '-')
+    if (t.size() != TailleTexte || t[0] != '{' || t[37] != '}' || t[9] != '-' || t[14] != '-' || t[19] != '-' ||
+        t[24] != '-')
       return false;
     uint64_t v = 0;
     if (!LireHexa(t, 1, 8, v)) return false;

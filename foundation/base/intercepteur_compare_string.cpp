@@ -21,9 +21,8 @@ bool ComparaisonInterceptee(QStringView a, QStringView b, uint32_t flags, int32_
   IIntercepteurCompareString* intercepteur = IntercepteurCompareString();
   constexpr qsizetype kMax = std::numeric_limits<int32_t>::max();
   if (!intercepteur || a.size() > kMax || b.size() > kMax) return false;
-  const int32_t resultat =
-      intercepteur->CompareStringLcid(kLocaleUtilisateur, flags, a.utf16(), static_cast<int32_t>(a.size()),
-                                      b.utf16(), static_cast<int32_t>(b.size()));
+  const int32_t resultat = intercepteur->CompareStringLcid(
+      kLocaleUtilisateur, flags, a.utf16(), static_cast<int32_t>(a.size()), b.utf16(), static_cast<int32_t>(b.size()));
   if (resultat < kCstrInferieur || resultat > kCstrSuperieur) return false;
   r = resultat - kCstrEgal;
   return true;

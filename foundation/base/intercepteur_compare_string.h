@@ -40,8 +40,8 @@ class IIntercepteurCompareString : public virtual IInterface {
   virtual int32_t CompareStringLcid(uint32_t lcid, uint32_t flags, const char16_t* texte1, int32_t longueur1,
                                     const char16_t* texte2, int32_t longueur2) = 0;
   // By locale name: empty is the invariant locale, null the user's.
-  virtual int32_t CompareStringNom(const char16_t* locale, uint32_t flags, const char16_t* texte1,
-                                   int32_t longueur1, const char16_t* texte2, int32_t longueur2) = 0;
+  virtual int32_t CompareStringNom(const char16_t* locale, uint32_t flags, const char16_t* texte1, int32_t longueur1,
+                                   const char16_t* texte2, int32_t longueur2) = 0;
 };
 
 // The installed interceptor, or nullptr. Thread-safe.

@@ -28,7 +28,7 @@ inline constexpr int32_t S_OK = 0;
 inline constexpr int32_t E_NOINTERFACE = static_cast<int32_t>(0x80004002u);
 
 // Declares the GUID and the parent of an interface, inside its class body.
-#define OV_INTERFACE(Nom, Parent, guid)                          \
+#define OV_INTERFACE(Nom, Parent, guid)                                \
   static constexpr ::orvane::TGUID IID = ::orvane::TGUID::Parse(guid); \
   using InterfaceParente = Parent;
 

@@ -20,9 +20,12 @@ QString NomDeClasse(TClass classe) {
   qsizetype debut = 0;
   for (qsizetype i = 0; i < complet.size(); ++i) {
     const QChar c = complet.at(i);
-    if (c == u'<') ++profondeur;
-    else if (c == u'>') --profondeur;
-    else if (profondeur == 0 && c == u':' && i + 1 < complet.size() && complet.at(i + 1) == u':') debut = i + 2;
+    if (c == u'<')
+      ++profondeur;
+    else if (c == u'>')
+      --profondeur;
+    else if (profondeur == 0 && c == u':' && i + 1 < complet.size() && complet.at(i + 1) == u':')
+      debut = i + 2;
   }
   return complet.mid(debut);
 }

@@ -79,8 +79,8 @@ constexpr CleTexte<N> ConstruireCle(std::string_view fichier, std::string_view n
 }  // namespace orvane
 
 // The key's characters live in a companion constant named after the text.
-#define OV_TEXTE_RESSOURCE(nom, texte)                                                                         \
-  inline constexpr auto nom##_Cle_ =                                                                           \
+#define OV_TEXTE_RESSOURCE(nom, texte)                                                                            \
+  inline constexpr auto nom##_Cle_ =                                                                              \
       ::orvane::detail_textes::ConstruireCle<::orvane::detail_textes::TailleCle(__FILE__, #nom)>(__FILE__, #nom); \
   inline constexpr ::orvane::TexteRessource nom { #nom, texte, nom##_Cle_.caracteres }
 

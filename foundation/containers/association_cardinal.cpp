@@ -57,14 +57,17 @@ bool TAssociationCardinalCardinal_BASE::ChercherCle(uint32_t cle, int32_t& posit
 // entry, or the insertion point.
 template <class Comparaison>
 int32_t TAssociationCardinalCardinal_BASE::ChercherDansIndex(const std::vector<int32_t>& index,
-                                                            const Comparaison& comparer) const {
+                                                             const Comparaison& comparer) const {
   int32_t bas = 0, haut = FCount - 1;
   while (bas <= haut) {
     const int32_t milieu = (bas + haut) / 2;
     const int c = comparer(FPaires[index[milieu]]);
-    if (c > 0) bas = milieu + 1;
-    else if (c < 0) haut = milieu - 1;
-    else return milieu;
+    if (c > 0)
+      bas = milieu + 1;
+    else if (c < 0)
+      haut = milieu - 1;
+    else
+      return milieu;
   }
   return bas;
 }
@@ -83,15 +86,14 @@ int32_t TAssociationCardinalCardinal_BASE::PositionValeurCle(uint32_t valeur, ui
   });
 }
 
-void TAssociationCardinalCardinal_BASE::InsererDansIndex(std::vector<int32_t>& index, int32_t count,
-                                                         int32_t position, int32_t slot) {
+void TAssociationCardinalCardinal_BASE::InsererDansIndex(std::vector<int32_t>& index, int32_t count, int32_t position,
+                                                         int32_t slot) {
   if (count == static_cast<int32_t>(index.size())) index.resize(index.size() + kCroissance);
   std::move_backward(index.begin() + position, index.begin() + count, index.begin() + count + 1);
   index[position] = slot;
 }
 
-void TAssociationCardinalCardinal_BASE::RetirerDeIndex(std::vector<int32_t>& index, int32_t count,
-                                                       int32_t position) {
+void TAssociationCardinalCardinal_BASE::RetirerDeIndex(std::vector<int32_t>& index, int32_t count, int32_t position) {
   std::move(index.begin() + position + 1, index.begin() + count, index.begin() + position);
 }
 

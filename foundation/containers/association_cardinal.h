@@ -43,8 +43,7 @@ class TAssociationCardinalCardinal_BASE : public TObjetInterfacable {
 
  protected:
   // For associations whose keys have several values or whose values must be released.
-  TAssociationCardinalCardinal_BASE(uint32_t valeurAbsente, bool indexInverse, bool clesUniques,
-                                    bool libererValeurs);
+  TAssociationCardinalCardinal_BASE(uint32_t valeurAbsente, bool indexInverse, bool clesUniques, bool libererValeurs);
   // Called for a value that leaves the association, when values are released.
   virtual void LibererValeur(uint32_t valeur);
   // Empties the association while the subclass still answers LibererValeur.

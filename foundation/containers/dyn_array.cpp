@@ -8,9 +8,7 @@ std::vector<uint32_t> TDynArray::Creer(std::initializer_list<uint32_t> valeurs) 
   return std::vector<uint32_t>(valeurs);
 }
 
-QStringList TDynArray::Creer(std::initializer_list<QString> valeurs) {
-  return QStringList(valeurs);
-}
+QStringList TDynArray::Creer(std::initializer_list<QString> valeurs) { return QStringList(valeurs); }
 
 QStringList TDynArray::CopieProfonde(const QStringList& source) {
   QStringList copie;

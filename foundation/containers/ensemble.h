@@ -186,9 +186,7 @@ class TypeEnsemble {
   // sets of T have a comparer of their own). Runs may come in any order,
   // overlap or touch: they are sorted and merged. More than the largest
   // int32_t values: ERangeError, the set unchanged.
-  void AssignRuns(std::vector<TPlage> plages)
-    requires kPlages
-  {
+  void AssignRuns(std::vector<TPlage> plages) requires kPlages {
     const auto avant = [](const TPlage& a, const TPlage& b) { return a.Debut < b.Debut; };
     if (!std::is_sorted(plages.begin(), plages.end(), avant)) std::sort(plages.begin(), plages.end(), avant);
     auto r = std::make_shared<TPlages>();
@@ -211,9 +209,7 @@ class TypeEnsemble {
   }
   // The runs of consecutive values, ascending, neither overlapping nor
   // touching (from the array when the set is not kept as runs).
-  std::vector<TPlage> Plages() const
-    requires kPlages
-  {
+  std::vector<TPlage> Plages() const requires kPlages {
     if (FPlages) return FPlages->Plages;
     std::vector<TPlage> r;
     for (int32_t i = 0; i < FCount; ++i) {

@@ -58,8 +58,7 @@ constexpr uint32_t Melanger(uint64_t v) {
 }  // namespace detail_hachage
 
 template <class K>
-  requires(std::is_integral_v<K> || std::is_enum_v<K>)
-struct TComparateurEgalite<K> {
+requires(std::is_integral_v<K> || std::is_enum_v<K>) struct TComparateurEgalite<K> {
   static bool Egal(K a, K b) { return a == b; }
   static uint32_t Hash(K cle) { return detail_hachage::Melanger(static_cast<uint64_t>(cle)); }
 };
@@ -80,8 +79,7 @@ struct TComparateurEgalite<QString> {
 };
 
 template <class K>
-  requires(std::is_class_v<K> && kEgaliteParContenuBrut<K>)
-struct TComparateurEgalite<K> {
+requires(std::is_class_v<K>&& kEgaliteParContenuBrut<K>) struct TComparateurEgalite<K> {
   static_assert(std::is_trivially_copyable_v<K> && std::has_unique_object_representations_v<K>,
                 "raw-content equality needs a record without padding or floating-point fields");
   static bool Egal(const K& a, const K& b) { return std::memcmp(&a, &b, sizeof(K)) == 0; }
@@ -97,7 +95,7 @@ struct AccesInterneHachage;
 
 namespace detail_hachage {
 
-inline constexpr int32_t kSeauVide = -1;       // HashCode of an empty bucket
+inline constexpr int32_t kSeauVide = -1;          // HashCode of an empty bucket
 inline constexpr int32_t kAucunSeau = INT32_MIN;  // search answer in an empty table
 
 // Forward iterator over the occupied buckets of a bucket array. It holds its
@@ -187,9 +185,7 @@ class TTableHachage {
   ~TTableHachage() = default;
 
   // The stored hash of a key: non-negative, never -1.
-  static int32_t HashDe(const K& cle) {
-    return static_cast<int32_t>((Egalite::Hash(cle) + 1u) & 0x7FFFFFFFu);
-  }
+  static int32_t HashDe(const K& cle) { return static_cast<int32_t>((Egalite::Hash(cle) + 1u) & 0x7FFFFFFFu); }
 
   void VerifierInitialisation() const {
     if (FItems.isEmpty() && FCount != 0) LeverInitialisationManquante();

@@ -23,8 +23,7 @@ class TNoeudsRecycles {
   // Inserts the entry, or assigns the value of the one under that key.
   template <class Cle, class Valeur>
   iterator Affecter(Conteneur& conteneur, Cle&& cle, Valeur&& valeur) {
-    if (libres_.empty())
-      return conteneur.insert_or_assign(std::forward<Cle>(cle), std::forward<Valeur>(valeur)).first;
+    if (libres_.empty()) return conteneur.insert_or_assign(std::forward<Cle>(cle), std::forward<Valeur>(valeur)).first;
     typename Conteneur::node_type noeud = std::move(libres_.back());
     libres_.pop_back();
     noeud.key() = std::forward<Cle>(cle);

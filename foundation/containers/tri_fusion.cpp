@@ -37,8 +37,6 @@ void TSupportTriFusion::VerifierIntervalle(int32_t longueurTableau, int32_t de, 
   if (a > longueurTableau) throw Exception(SFinApresTableau);
 }
 
-void TSupportTriFusion::LeverContratComparaisonViole() {
-  throw Exception(SContratComparaisonViole);
-}
+void TSupportTriFusion::LeverContratComparaisonViole() { throw Exception(SContratComparaisonViole); }
 
 }  // namespace orvane

@@ -30,11 +30,13 @@ T* OuvrirUneFois(T*& champ, Ouvrir ouvrir, const char16_t* appel) {
 }
 
 EVP_MD* OuvrirEmpreinte(EVP_MD*& champ, const char* nom) {
-  return OuvrirUneFois(champ, [nom] { return EVP_MD_fetch(nullptr, nom, nullptr); }, u"EVP_MD_fetch");
+  return OuvrirUneFois(
+      champ, [nom] { return EVP_MD_fetch(nullptr, nom, nullptr); }, u"EVP_MD_fetch");
 }
 
 EVP_CIPHER* OuvrirChiffrement(EVP_CIPHER*& champ, const char* nom) {
-  return OuvrirUneFois(champ, [nom] { return EVP_CIPHER_fetch(nullptr, nom, nullptr); }, u"EVP_CIPHER_fetch");
+  return OuvrirUneFois(
+      champ, [nom] { return EVP_CIPHER_fetch(nullptr, nom, nullptr); }, u"EVP_CIPHER_fetch");
 }
 
 // The calling thread's cache. The trivially destructible pointer outlives
@@ -81,18 +83,17 @@ const EVP_CIPHER* TCacheHandlesBCrypt::SubstituerChiffrement(TypeAlgorithmeCrypt
         case 32: return OuvrirChiffrement(FAesCbc[2], "AES-256-CBC");
         default: return nullptr;
       }
-    case BCRYPT_3DES_CBC_ALG_HANDLE:
-      return longueurCle == 24 ? OuvrirChiffrement(F3DesCbc, "DES-EDE3-CBC") : nullptr;
+    case BCRYPT_3DES_CBC_ALG_HANDLE: return longueurCle == 24 ? OuvrirChiffrement(F3DesCbc, "DES-EDE3-CBC") : nullptr;
     default: LeverNonGere(algorithme);
   }
 }
 
 int32_t TCacheHandlesBCrypt::NombreOuverts() const {
   int32_t n = 0;
-  for (const void* p : {static_cast<const void*>(FMd5), static_cast<const void*>(FSha1),
-                        static_cast<const void*>(FSha256), static_cast<const void*>(FSha384),
-                        static_cast<const void*>(FAesCbc[0]), static_cast<const void*>(FAesCbc[1]),
-                        static_cast<const void*>(FAesCbc[2]), static_cast<const void*>(F3DesCbc)})
+  for (const void* p :
+       {static_cast<const void*>(FMd5), static_cast<const void*>(FSha1), static_cast<const void*>(FSha256),
+        static_cast<const void*>(FSha384), static_cast<const void*>(FAesCbc[0]), static_cast<const void*>(FAesCbc[1]),
+        static_cast<const void*>(FAesCbc[2]), static_cast<const void*>(F3DesCbc)})
     if (p) ++n;
   return n;
 }

@@ -410,8 +410,7 @@ TContexteCertificat* TCertificat::Contexte(bool detacher) {
 
 QByteArray TCertificat::LirePropriete(uint32_t propriete) {
   switch (propriete) {
-    case CERT_HASH_PROP_ID:
-      return EmpreinteSha1X509(FContexte->Certificat);
+    case CERT_HASH_PROP_ID: return EmpreinteSha1X509(FContexte->Certificat);
     case CERT_FRIENDLY_NAME_PROP_ID: {
       const QString nom = NomConvivialContexte(FContexte);
       if (nom.isEmpty()) return QByteArray();

@@ -16,7 +16,9 @@ uint32_t Longueur32(const QByteArray& octets) {
 
 }  // namespace
 
-QByteArray TChiffreur::Chiffrer(const QByteArray& donnees) { return Chiffrer(donnees.constData(), Longueur32(donnees)); }
+QByteArray TChiffreur::Chiffrer(const QByteArray& donnees) {
+  return Chiffrer(donnees.constData(), Longueur32(donnees));
+}
 
 bool TChiffreur::TenterDechiffrer(const QByteArray& donnees, QByteArray& resultat) {
   resultat.clear();

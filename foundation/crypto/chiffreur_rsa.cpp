@@ -193,7 +193,7 @@ struct TChiffreurEntiersRsa::TClePrivee {
         !OSSL_PARAM_BLD_push_BN(bld.get(), OSSL_PKEY_PARAM_RSA_COEFFICIENT1, qInv.get()))
       return nullptr;
     std::unique_ptr<OSSL_PARAM, decltype(&OSSL_PARAM_free)> parametres(OSSL_PARAM_BLD_to_param(bld.get()),
-                                                                        &OSSL_PARAM_free);
+                                                                       &OSSL_PARAM_free);
     std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> fabrique(
         EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr), &EVP_PKEY_CTX_free);
     auto cle = std::make_unique<TClePrivee>();
@@ -216,9 +216,7 @@ struct TChiffreurEntiersRsa::TClePrivee {
 
 TChiffreurEntiersRsa::TChiffreurEntiersRsa(const uint32_t* exposantPublic, const uint32_t* exposantPrive,
                                            const uint32_t* module, int32_t n)
-    : FExposantPublic(exposantPublic, exposantPublic + n),
-      FModule(module, module + n),
-      FNombreMots(n) {
+    : FExposantPublic(exposantPublic, exposantPublic + n), FModule(module, module + n), FNombreMots(n) {
   if (exposantPrive) {
     FExposantPrive.assign(exposantPrive, exposantPrive + n);
     FClePrivee = TClePrivee::Creer(exposantPublic, exposantPrive, module, n);

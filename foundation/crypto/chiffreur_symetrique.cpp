@@ -227,7 +227,7 @@ bool TChiffreurSymetriqueCng::DechiffrerBlocs(const unsigned char* entree, unsig
 }
 
 qsizetype TChiffreurSymetriqueCng::DechiffrerMessage(const unsigned char* entree, unsigned char* sortie,
-                                                    qsizetype longueur) {
+                                                     qsizetype longueur) {
   const qsizetype clair = DechiffrerBlocs(entree, sortie, static_cast<quint64>(longueur))
                               ? LongueurSansRembourrage(sortie, longueur, FTailleBloc)
                               : -1;
@@ -290,7 +290,7 @@ bool TChiffreurSymetriqueCng::TenterDechiffrerSurPlace(QByteArray& octets, qsize
 }
 
 void TChiffreurSymetriqueCng::TenterDechiffrerSuite(QByteArrayView chiffres, std::span<const qsizetype> longueurs,
-                                                   QByteArray& clairs, std::vector<qsizetype>& longueursClaires) {
+                                                    QByteArray& clairs, std::vector<qsizetype>& longueursClaires) {
   longueursClaires.assign(longueurs.size(), -1);
   const qsizetype total = chiffres.size();
   if (!clairs.isDetached() || clairs.capacity() < total)
@@ -331,8 +331,7 @@ void TChiffreurSymetriqueCng::TenterDechiffrerSuite(QByteArrayView chiffres, std
     for (qsizetype position = debut; i < j; position += longueurs[i++]) {
       unsigned char* message = sortie + position;
       // Chained from the previous message's last block instead of the vector.
-      if (position > debut)
-        XorBloc(message, entree + position - bloc, vecteur, static_cast<size_t>(bloc));
+      if (position > debut) XorBloc(message, entree + position - bloc, vecteur, static_cast<size_t>(bloc));
       const qsizetype clair = LongueurSansRembourrage(message, longueurs[i], bloc);
       if (clair >= 0)
         longueursClaires[i] = clair;
@@ -360,9 +359,9 @@ bool TesterChiffrementAES() {
   static constexpr std::array<uint8_t, 24> kTexte = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
                                                      0x88, 0x99, 0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xff,
                                                      0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef};
-  static constexpr std::array<uint8_t, 32> kAttendu = {
-      0x69, 0xc4, 0xe0, 0xd8, 0x6a, 0x7b, 0x04, 0x30, 0xd8, 0xcd, 0xb7, 0x80, 0x70, 0xb4, 0xc5, 0x5a,
-      0x32, 0xc9, 0x11, 0x95, 0x8f, 0x00, 0xa2, 0x1f, 0x82, 0x6e, 0x8a, 0xf3, 0xe6, 0x32, 0x51, 0xb8};
+  static constexpr std::array<uint8_t, 32> kAttendu = {0x69, 0xc4, 0xe0, 0xd8, 0x6a, 0x7b, 0x04, 0x30, 0xd8, 0xcd, 0xb7,
+                                                       0x80, 0x70, 0xb4, 0xc5, 0x5a, 0x32, 0xc9, 0x11, 0x95, 0x8f, 0x00,
+                                                       0xa2, 0x1f, 0x82, 0x6e, 0x8a, 0xf3, 0xe6, 0x32, 0x51, 0xb8};
   try {
     const QByteArray texte(reinterpret_cast<const char*>(kTexte.data()), kTexte.size());
     IPtr<IChiffreur> aes = CreerChiffreurAES(QByteArray(reinterpret_cast<const char*>(kCle.data()), kCle.size()));

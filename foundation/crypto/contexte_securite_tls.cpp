@@ -195,8 +195,7 @@ bool TContexteSecuriteTLS::PoursuivreNegociation(bool sortantAvant) {
         FSortant += jeton;
         ChangerIdentification();
         continue;  // the same step again, with the new credentials
-      default:
-        throw ExceptionTLS(statut, detail);
+      default: throw ExceptionTLS(statut, detail);
     }
   }
 }
@@ -217,13 +216,10 @@ int32_t TContexteSecuriteTLS::EtapeFermeture(QString& detail) {
       continue;
     }
     switch (SSL_get_error(FConnexion, lus)) {
-      case SSL_ERROR_ZERO_RETURN:
-        return SEC_E_OK;
+      case SSL_ERROR_ZERO_RETURN: return SEC_E_OK;
       case SSL_ERROR_WANT_READ:
-      case SSL_ERROR_WANT_WRITE:
-        return SEC_I_CONTINUE_NEEDED;
-      default:
-        return StatutEchecTLS(FConnexion, detail);
+      case SSL_ERROR_WANT_WRITE: return SEC_I_CONTINUE_NEEDED;
+      default: return StatutEchecTLS(FConnexion, detail);
     }
   }
 }
@@ -335,9 +331,7 @@ QString TContexteSecuriteTLS::DescriptionConnexion(bool& obsolete) {
       texte = u"TLS 1.3"_qs;
       obsolete = false;
       break;
-    default:
-      texte = Format(u"0x%.8x", {static_cast<uint32_t>(SSL_version(FConnexion))});
-      obsolete = true;
+    default: texte = Format(u"0x%.8x", {static_cast<uint32_t>(SSL_version(FConnexion))}); obsolete = true;
   }
   texte += u", "_qs;
   const SSL_CIPHER* suite = SSL_get_current_cipher(FConnexion);

@@ -99,8 +99,7 @@ void CalculerEmpreinteOctets(TypeAlgorithmeCrypto algorithme, const QByteArray& 
   CalculerEmpreinte(algorithme, octets.constData(), octets.size(), sortie, longueurSortie);
 }
 
-void CalculerEmpreinteTexte(TypeAlgorithmeCrypto algorithme, QStringView texte, void* sortie,
-                            int32_t longueurSortie) {
+void CalculerEmpreinteTexte(TypeAlgorithmeCrypto algorithme, QStringView texte, void* sortie, int32_t longueurSortie) {
   CalculerEmpreinteOctets(algorithme, texte.toUtf8(), sortie, longueurSortie);
 }
 

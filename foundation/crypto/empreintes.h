@@ -53,8 +53,7 @@ void CalculerEmpreinte(TypeAlgorithmeCrypto algorithme, const void* donnees, qsi
 void CalculerEmpreinteOctets(TypeAlgorithmeCrypto algorithme, const QByteArray& octets, void* sortie,
                              int32_t longueurSortie);
 // The digest of the text's UTF-8 bytes, without a byte-order mark.
-void CalculerEmpreinteTexte(TypeAlgorithmeCrypto algorithme, QStringView texte, void* sortie,
-                            int32_t longueurSortie);
+void CalculerEmpreinteTexte(TypeAlgorithmeCrypto algorithme, QStringView texte, void* sortie, int32_t longueurSortie);
 // The digest of the whole stream, whatever its position. A memory stream
 // (QBuffer) is hashed in place; any other stream is read from 0 in chunks of
 // 16384 bytes and put back at its position, also when a read fails

@@ -27,8 +27,7 @@ OV_DECLARER_EXCEPTION(EExceptionChiffrement, Exception);
 
 OV_TEXTE_RESSOURCE(SEchecOperationChiffrement, "Échec de l'opération de chiffrement");
 OV_TEXTE_RESSOURCE(SChiffrementImpossible, "Chiffrement impossible (%2:s, 0x%0:.8x) : %1:s");
-OV_TEXTE_RESSOURCE(SVerificationSignatureEchouee,
-                   "La vérification de la signature a échoué (%2:s, 0x%0:.8x) : %1:s");
+OV_TEXTE_RESSOURCE(SVerificationSignatureEchouee, "La vérification de la signature a échoué (%2:s, 0x%0:.8x) : %1:s");
 OV_TEXTE_RESSOURCE(SEchecHachage, "Échec de l'opération de hachage (%2:s, 0x%0:.8x) : %1:s");
 OV_TEXTE_RESSOURCE(SSignatureImpossible, "Signature impossible (%2:s, 0x%0:.8x) : %1:s");
 OV_TEXTE_RESSOURCE(SNomCertificatImpossible, "Impossible d'obtenir le nom du certificat (%2:s, 0x%0:.8x) : %1:s");

@@ -67,7 +67,7 @@ void MultiplierMontgomery(const Montgomery& mg, const uint64_t* a, const uint64_
     const uint64_t q = static_cast<uint64_t>(p) * mg.mPrime;
     Double s = static_cast<Double>(q) * m[0] + static_cast<uint64_t>(p);
     uint64_t retenueReduction = static_cast<uint64_t>(s >> 64);
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
     for (int32_t j = 1; j < k; ++j) {
       p = static_cast<Double>(a[j]) * bi + t[j] + retenueProduit;
       retenueProduit = static_cast<uint64_t>(p >> 64);
@@ -94,7 +94,7 @@ void CarreMontgomery(const Montgomery& mg, const uint64_t* a, uint64_t* r) {
   for (int32_t i = 0; i + 1 < k; ++i) {
     const uint64_t ai = a[i];
     uint64_t retenue = 0;
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
     for (int32_t j = i + 1; j < k; ++j) {
       const Double p = static_cast<Double>(ai) * a[j] + t[i + j] + retenue;
       t[i + j] = static_cast<uint64_t>(p);
@@ -113,8 +113,8 @@ void CarreMontgomery(const Montgomery& mg, const uint64_t* a, uint64_t* r) {
     const Double p = static_cast<Double>(a[i]) * a[i];
     const Double bas = static_cast<Double>(t[2 * i]) + static_cast<uint64_t>(p) + retenue;
     t[2 * i] = static_cast<uint64_t>(bas);
-    const Double haut = static_cast<Double>(t[2 * i + 1]) + static_cast<uint64_t>(p >> 64) +
-                        static_cast<uint64_t>(bas >> 64);
+    const Double haut =
+        static_cast<Double>(t[2 * i + 1]) + static_cast<uint64_t>(p >> 64) + static_cast<uint64_t>(bas >> 64);
     t[2 * i + 1] = static_cast<uint64_t>(haut);
     retenue = static_cast<uint64_t>(haut >> 64);
   }
@@ -122,7 +122,7 @@ void CarreMontgomery(const Montgomery& mg, const uint64_t* a, uint64_t* r) {
   for (int32_t i = 0; i < k; ++i) {
     const uint64_t q = t[i] * mg.mPrime;
     uint64_t report = 0;
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
     for (int32_t j = 0; j < k; ++j) {
       const Double p = static_cast<Double>(q) * m[j] + t[i + j] + report;
       t[i + j] = static_cast<uint64_t>(p);

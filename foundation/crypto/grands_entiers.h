@@ -98,7 +98,6 @@ void ExponentiationModulaire(const uint32_t* base, const uint32_t* exposant, con
 // modulus above 1, left to right in Montgomery form on 64-bit words (the
 // base may exceed the modulus); else ExponentiationModulaire. The scratch is
 // wiped before returning. Not constant-time.
-void PuissanceModulaire(const uint32_t* base, const uint32_t* exposant, const uint32_t* modulo, uint32_t* r,
-                        int32_t n);
+void PuissanceModulaire(const uint32_t* base, const uint32_t* exposant, const uint32_t* modulo, uint32_t* r, int32_t n);
 
 }  // namespace orvane

@@ -74,8 +74,8 @@ struct PolitiqueSuites {
 // SHA-1 MAC (CBC) only serve TLS 1.0 and 1.1, offered only when those are
 // accepted and refused once a later version is negotiated. Everything else
 // goes to the library's own checks at the context's level.
-int RappelSecuriteSuites(const SSL* connexion, const SSL_CTX* contexte, int operation, int bits, int nid,
-                         void* autre, void* donnees) {
+int RappelSecuriteSuites(const SSL* connexion, const SSL_CTX* contexte, int operation, int bits, int nid, void* autre,
+                         void* donnees) {
   const auto* politique = static_cast<const PolitiqueSuites*>(donnees);
   const int genre = operation & ~SSL_SECOP_PEER;
   switch (genre) {
@@ -99,14 +99,11 @@ int RappelSecuriteSuites(const SSL* connexion, const SSL_CTX* contexte, int oper
       if (!SSL_CIPHER_is_aead(suite) && SSL_CIPHER_get_digest_nid(suite) == NID_sha1) {
         if (!politique->anciennesVersions) return 0;
         // Offered for the old versions; refused once a later one is chosen.
-        if (genre != SSL_SECOP_CIPHER_SUPPORTED && connexion &&
-            SSL_version(connexion) >= TLS1_2_VERSION)
-          return 0;
+        if (genre != SSL_SECOP_CIPHER_SUPPORTED && connexion && SSL_version(connexion) >= TLS1_2_VERSION) return 0;
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return politique->defaut(connexion, contexte, operation, bits, nid, autre, nullptr);
 }
@@ -140,22 +137,15 @@ int32_t StatutEchecTLS(SSL* connexion, QString& detail) {
     detail = QString::fromUtf8(X509_verify_cert_error_string(verification));
     switch (verification) {
       case X509_V_ERR_HOSTNAME_MISMATCH:
-      case X509_V_ERR_IP_ADDRESS_MISMATCH:
-        statut = SEC_E_WRONG_PRINCIPAL;
-        break;
+      case X509_V_ERR_IP_ADDRESS_MISMATCH: statut = SEC_E_WRONG_PRINCIPAL; break;
       case X509_V_ERR_CERT_HAS_EXPIRED:
-      case X509_V_ERR_CERT_NOT_YET_VALID:
-        statut = SEC_E_CERT_EXPIRED;
-        break;
+      case X509_V_ERR_CERT_NOT_YET_VALID: statut = SEC_E_CERT_EXPIRED; break;
       case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
       case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
       case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
       case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
-      case X509_V_ERR_CERT_UNTRUSTED:
-        statut = SEC_E_UNTRUSTED_ROOT;
-        break;
-      default:
-        statut = SEC_E_CERT_UNKNOWN;
+      case X509_V_ERR_CERT_UNTRUSTED: statut = SEC_E_UNTRUSTED_ROOT; break;
+      default: statut = SEC_E_CERT_UNKNOWN;
     }
   } else if (erreur != 0) {
     const char* raison = ERR_reason_error_string(erreur);
@@ -165,14 +155,9 @@ int32_t StatutEchecTLS(SSL* connexion, QString& detail) {
       case SSL_R_UNSUPPORTED_PROTOCOL:
       case SSL_R_NO_PROTOCOLS_AVAILABLE:
       case SSL_R_TLSV1_ALERT_PROTOCOL_VERSION:
-      case SSL_R_SSLV3_ALERT_HANDSHAKE_FAILURE:
-        statut = SEC_E_ALGORITHM_MISMATCH;
-        break;
-      case SSL_R_DECRYPTION_FAILED_OR_BAD_RECORD_MAC:
-        statut = SEC_E_MESSAGE_ALTERED;
-        break;
-      default:
-        break;
+      case SSL_R_SSLV3_ALERT_HANDSHAKE_FAILURE: statut = SEC_E_ALGORITHM_MISMATCH; break;
+      case SSL_R_DECRYPTION_FAILED_OR_BAD_RECORD_MAC: statut = SEC_E_MESSAGE_ALTERED; break;
+      default: break;
     }
   } else {
     statut = SEC_E_INTERNAL_ERROR;
@@ -242,32 +227,19 @@ bool EstAdresseIP(const QByteArray& nom) {
 
 QString TexteStatutTLS(int32_t statut) {
   switch (statut) {
-    case SEC_E_INVALID_HANDLE:
-      return SStatutTLSPoigneeInvalide.Charger();
-    case SEC_E_UNSUPPORTED_FUNCTION:
-      return SStatutTLSFonctionNonPriseEnCharge.Charger();
-    case SEC_E_INTERNAL_ERROR:
-      return SStatutTLSErreurInterne.Charger();
-    case SEC_E_NO_CREDENTIALS:
-      return SStatutTLSSansIdentification.Charger();
-    case SEC_E_MESSAGE_ALTERED:
-      return SStatutTLSMessageAltere.Charger();
-    case SEC_E_INCOMPLETE_MESSAGE:
-      return SStatutTLSMessageIncomplet.Charger();
-    case SEC_E_WRONG_PRINCIPAL:
-      return SStatutTLSNomIncorrect.Charger();
-    case SEC_E_UNTRUSTED_ROOT:
-      return SStatutTLSRacineNonApprouvee.Charger();
-    case SEC_E_ILLEGAL_MESSAGE:
-      return SStatutTLSMessageIllegal.Charger();
-    case SEC_E_CERT_UNKNOWN:
-      return SStatutTLSCertificatInconnu.Charger();
-    case SEC_E_CERT_EXPIRED:
-      return SStatutTLSCertificatExpire.Charger();
-    case SEC_E_ALGORITHM_MISMATCH:
-      return SStatutTLSAlgorithmes.Charger();
-    default:
-      return SStatutTLSInconnu.Charger();
+    case SEC_E_INVALID_HANDLE: return SStatutTLSPoigneeInvalide.Charger();
+    case SEC_E_UNSUPPORTED_FUNCTION: return SStatutTLSFonctionNonPriseEnCharge.Charger();
+    case SEC_E_INTERNAL_ERROR: return SStatutTLSErreurInterne.Charger();
+    case SEC_E_NO_CREDENTIALS: return SStatutTLSSansIdentification.Charger();
+    case SEC_E_MESSAGE_ALTERED: return SStatutTLSMessageAltere.Charger();
+    case SEC_E_INCOMPLETE_MESSAGE: return SStatutTLSMessageIncomplet.Charger();
+    case SEC_E_WRONG_PRINCIPAL: return SStatutTLSNomIncorrect.Charger();
+    case SEC_E_UNTRUSTED_ROOT: return SStatutTLSRacineNonApprouvee.Charger();
+    case SEC_E_ILLEGAL_MESSAGE: return SStatutTLSMessageIllegal.Charger();
+    case SEC_E_CERT_UNKNOWN: return SStatutTLSCertificatInconnu.Charger();
+    case SEC_E_CERT_EXPIRED: return SStatutTLSCertificatExpire.Charger();
+    case SEC_E_ALGORITHM_MISMATCH: return SStatutTLSAlgorithmes.Charger();
+    default: return SStatutTLSInconnu.Charger();
   }
 }
 
@@ -360,14 +332,10 @@ int32_t TInfoIdentificationTLS::EtapeNegociation(SSL* connexion, QString& detail
   if (resultat == 1) return SEC_E_OK;
   switch (SSL_get_error(connexion, resultat)) {
     case SSL_ERROR_WANT_READ:
-    case SSL_ERROR_WANT_WRITE:
-      return SEC_I_CONTINUE_NEEDED;
-    case SSL_ERROR_WANT_X509_LOOKUP:
-      return SEC_I_INCOMPLETE_CREDENTIALS;
-    case SSL_ERROR_ZERO_RETURN:
-      return SEC_I_CONTEXT_EXPIRED;
-    default:
-      return StatutEchecTLS(connexion, detail);
+    case SSL_ERROR_WANT_WRITE: return SEC_I_CONTINUE_NEEDED;
+    case SSL_ERROR_WANT_X509_LOOKUP: return SEC_I_INCOMPLETE_CREDENTIALS;
+    case SSL_ERROR_ZERO_RETURN: return SEC_I_CONTEXT_EXPIRED;
+    default: return StatutEchecTLS(connexion, detail);
   }
 }
 

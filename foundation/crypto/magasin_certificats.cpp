@@ -109,7 +109,8 @@ IPtr<ICertificat> TMagasinCertificats::CertificatParEmetteurNumeroSerie(const QS
 void TMagasinCertificats::Tracer(const TexteRessource& motif, ICertificat* certificat) {
   const QString texte =
       Format(motif, {certificat->NomSujet(CERT_X500_NAME_STR), EmpreinteSha1EnHexa(certificat->EmpreinteSha1()), FNom});
-  const plateforme::TypeSourceJournal source(plateforme::OuvrirSourceJournal(QString::fromUtf16(kSourceJournalMagasins)));
+  const plateforme::TypeSourceJournal source(
+      plateforme::OuvrirSourceJournal(QString::fromUtf16(kSourceJournalMagasins)));
   if (!source) return;  // the log is unreachable: the change itself stands
   plateforme::EcrireEntreeJournal(source.Get(), plateforme::kEvenementInformation, 0, 0, texte);
 }
@@ -148,7 +149,8 @@ IPtr<IMagasinCertificats> OuvrirMagasinPfx(const QByteArray& octets, const TypeM
     if (ERR_GET_LIB(code) == ERR_LIB_PKCS12 && ERR_GET_REASON(code) == PKCS12_R_MAC_VERIFY_FAILURE) {
       qInfo("PKCS12_parse : %s", qUtf8Printable(TexteErreurCrypto(code)));
       ERR_clear_error();
-      throw Exception(Format(SOuverturePfxImpossible, {kErreurMotDePassePfxIncorrect, SMotDePassePfxIncorrect.Charger()}));
+      throw Exception(
+          Format(SOuverturePfxImpossible, {kErreurMotDePassePfxIncorrect, SMotDePassePfxIncorrect.Charger()}));
     }
     throw echec();
   }

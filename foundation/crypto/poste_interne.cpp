@@ -11,8 +11,8 @@ namespace orvane {
 bool EstPosteInterne(int32_t entree) {
   try {
     TRegistre registre;
-    const QString derogation = registre.LireUserClef(QString::fromUtf16(kClePosteInterne),
-                                                     QString::fromUtf16(kValeurDerogationPosteInterne));
+    const QString derogation =
+        registre.LireUserClef(QString::fromUtf16(kClePosteInterne), QString::fromUtf16(kValeurDerogationPosteInterne));
     if (!derogation.isEmpty() && derogation != u"0"_qs) return false;
     const QString sujet = QString::fromUtf16(kSujetCertificatPosteInterne) + QString::number(entree);
     for (const IPtr<ICertificat>& certificat : OuvrirMagasinCertificats(u"MY"_qs, false)->Certificats()) {

@@ -139,14 +139,13 @@ class TStockageDossier : public TStockageCertificats {
     const QString fichierCertificat = CheminExistant(empreinte, base);
     const QString fichierCle = dossier_ + u'/' + base + u".key"_qs;
     const QString fichierNom = dossier_ + u'/' + base + u".nom"_qs;
-    bool ok =
-        (machine_ ? plateforme::PreparerDossierSysteme(true) &&
-                        plateforme::CreerDossierMachine(dossier_, kModeDossierMachine)
-                  : CreerDossiers(dossier_, kModeDossierUtilisateur)) &&
-        plateforme::RemplacerFichier(fichierCertificat, PemCertificat(contexte->Certificat), kModeCertificat) &&
-        (pemCle.isEmpty() || plateforme::RemplacerFichier(fichierCle, pemCle, kModeCle)) &&
-        (nom.isEmpty() ? SupprimerSiPresent(fichierNom)
-                       : plateforme::RemplacerFichier(fichierNom, nom.toUtf8(), kModeCertificat));
+    bool ok = (machine_ ? plateforme::PreparerDossierSysteme(true) &&
+                              plateforme::CreerDossierMachine(dossier_, kModeDossierMachine)
+                        : CreerDossiers(dossier_, kModeDossierUtilisateur)) &&
+              plateforme::RemplacerFichier(fichierCertificat, PemCertificat(contexte->Certificat), kModeCertificat) &&
+              (pemCle.isEmpty() || plateforme::RemplacerFichier(fichierCle, pemCle, kModeCle)) &&
+              (nom.isEmpty() ? SupprimerSiPresent(fichierNom)
+                             : plateforme::RemplacerFichier(fichierNom, nom.toUtf8(), kModeCertificat));
     OPENSSL_cleanse(pemCle.data(), static_cast<size_t>(pemCle.size()));
     if (!ok) return false;
 
@@ -273,9 +272,9 @@ class TStockageMemoire : public TStockageCertificats {
 TStockageCertificats::~TStockageCertificats() = default;
 
 QString DossierStockageSysteme(const QString& nom, bool machine) {
-  const QString racine = machine ? plateforme::DossierSystemeMachine()
-                                 : plateforme::DossierDonneesUtilisateur() + u'/' +
-                                       QString::fromUtf16(plateforme::kDossierFabricant);
+  const QString racine =
+      machine ? plateforme::DossierSystemeMachine()
+              : plateforme::DossierDonneesUtilisateur() + u'/' + QString::fromUtf16(plateforme::kDossierFabricant);
   return racine + u"/Certificats/"_qs + nom.toUpper();
 }
 

@@ -69,8 +69,8 @@ TDialogueImportCertificats::TDialogueImportCertificats(QWidget* AProprietaire, c
   FMotDePasse->setEchoMode(QLineEdit::Password);
   formulaire->addRow(SMotDePasseFichierPfx.Charger(), FMotDePasse);
   // The destination is fixed: shown, never offered for change.
-  FDestination = Lecture(Format(AOrdinateurLocal ? SMagasinOrdinateurLocal : SMagasinUtilisateurActuel,
-                                {NomMagasin(AMagasin)}));
+  FDestination =
+      Lecture(Format(AOrdinateurLocal ? SMagasinOrdinateurLocal : SMagasinUtilisateurActuel, {NomMagasin(AMagasin)}));
   formulaire->addRow(SMagasinDestination.Charger(), FDestination);
   FErreur = new QLabel;
   FErreur->setWordWrap(true);
@@ -135,12 +135,12 @@ TDialogueChoixCertificat::TDialogueChoixCertificat(IMagasinCertificats* AMagasin
   if (AMagasin) FCertificats = AMagasin->Certificats();
   FListe = new QTreeWidget;
   FListe->setRootIsDecorated(false);
-  FListe->setHeaderLabels({SDelivreA.Charger(), SDelivrePar.Charger(), SDateExpiration.Charger(),
-                           SNomConvivial.Charger()});
+  FListe->setHeaderLabels(
+      {SDelivreA.Charger(), SDelivrePar.Charger(), SDateExpiration.Charger(), SNomConvivial.Charger()});
   for (size_t i = 0; i < FCertificats.size(); ++i) {
     ICertificat* c = FCertificats[i].get();
-    auto* ligne = new QTreeWidgetItem(FListe, {c->NomSujet(CERT_SIMPLE_NAME_STR), Emetteur(c), Date(c->FinValidite()),
-                                               c->NomConvivial()});
+    auto* ligne = new QTreeWidgetItem(
+        FListe, {c->NomSujet(CERT_SIMPLE_NAME_STR), Emetteur(c), Date(c->FinValidite()), c->NomConvivial()});
     ligne->setData(0, Qt::UserRole, static_cast<qulonglong>(i));
   }
   FListe->header()->setSectionResizeMode(QHeaderView::ResizeToContents);

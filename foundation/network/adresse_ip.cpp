@@ -46,12 +46,9 @@ int32_t NombreBits(const TypeAdresseIP& a) { return static_cast<int32_t>(a.Addr.
 // The bits of the address's family; 0 for an empty or invalid address.
 int32_t BitsDuGenre(TypeAdresseIP::TypeGenreIP genre) {
   switch (genre) {
-    case TypeAdresseIP::GenreIPv4:
-      return kBitsIPv4;
-    case TypeAdresseIP::GenreIPv6:
-      return kBitsIPv6;
-    default:
-      return 0;
+    case TypeAdresseIP::GenreIPv4: return kBitsIPv4;
+    case TypeAdresseIP::GenreIPv6: return kBitsIPv6;
+    default: return 0;
   }
 }
 
@@ -139,8 +136,7 @@ void TypeAdresseIP::GetAdressePrefixe(QString& AAdresse, QString& APrefixe) cons
       adresse.DefinirAdresseIPv6(octets);
       break;
     }
-    default:
-      return;
+    default: return;
   }
   const int32_t bits = BitsDuGenre(GenreIP());
   DemarrerWinsock();
@@ -158,14 +154,10 @@ QString TypeAdresseIP::EnChaine() const {
 
 TypeAdresseIP::TypeGenreIP TypeAdresseIP::GenreIP() const {
   switch (Addr.size()) {
-    case 0:
-      return Vide;
-    case 1:
-      return GenreIPv4;
-    case 4:
-      return GenreIPv6;
-    default:
-      return Invalide;
+    case 0: return Vide;
+    case 1: return GenreIPv4;
+    case 4: return GenreIPv6;
+    default: return Invalide;
   }
 }
 

@@ -99,7 +99,7 @@ void AffecterPortIPv6(TypeAdresseWinsock& AAdresse, uint16_t APort) {
 }
 
 TypeTableauAdressesWinsock ResoudreAdressesDns(const QString& AHote, const QString& AService, int ADrapeaux,
-                                                int AFamille, int ATypeSocket, int AProtocole) {
+                                               int AFamille, int ATypeSocket, int AProtocole) {
   DemarrerWinsock();
   const std::string hote = EnUtf8(AHote);
   const std::string service = EnUtf8(AService);

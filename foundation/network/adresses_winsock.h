@@ -71,7 +71,7 @@ void AffecterPortIPv6(TypeAdresseWinsock& AAdresse, uint16_t APort);
 // empty. Raises Exception (SEchecResolutionDns with the host, the code and
 // the system's text) on failure.
 TypeTableauAdressesWinsock ResoudreAdressesDns(const QString& AHote, const QString& AService, int ADrapeaux,
-                                                int AFamille, int ATypeSocket, int AProtocole);
+                                               int AFamille, int ATypeSocket, int AProtocole);
 
 // The first IPv4 entry; when there is none, the first entry. An empty array
 // raises ERangeError.

@@ -258,8 +258,7 @@ void TAdminConfigHttp::CreerReservation(const TypeReservationUrl& AReservation) 
   if (code == EEXIST) {
     const QString prefixe = AvecBarreFinale(AReservation.PrefixeUrl);
     if (PrefixeUrlDejaReserve(prefixe)) throw Exception(SPrefixeUrlDejaReserve, {prefixe});
-    const std::pair<const char16_t*, const char16_t*> remplacements[] = {{u"http:", u"https:"},
-                                                                         {u"https:", u"http:"}};
+    const std::pair<const char16_t*, const char16_t*> remplacements[] = {{u"http:", u"https:"}, {u"https:", u"http:"}};
     for (const auto& [avant, apres] : remplacements) {
       const QString autre = RemplacerPremier(prefixe, QString::fromUtf16(avant), QString::fromUtf16(apres));
       if (autre != prefixe && PrefixeUrlDejaReserve(autre))

@@ -11,26 +11,18 @@ namespace {
 // fallbacks of the known codes.
 QString TexteCode(uint32_t code) {
   switch (code) {
-    case ERROR_WINHTTP_INVALID_URL:
-      return SUrlNonValide.Charger();
-    case ERROR_WINHTTP_UNRECOGNIZED_SCHEME:
-      return SSchemaUrlNonReconnu.Charger();
-    default:
-      break;
+    case ERROR_WINHTTP_INVALID_URL: return SUrlNonValide.Charger();
+    case ERROR_WINHTTP_UNRECOGNIZED_SCHEME: return SSchemaUrlNonReconnu.Charger();
+    default: break;
   }
   const QString systeme = TexteSysteme(static_cast<int32_t>(code));
   if (!systeme.isEmpty()) return systeme;
   switch (code) {
-    case 12153:
-      return SEnteteHttpInvalide.Charger();
-    case 12178:
-      return SAucunProxyLocalise.Charger();
-    case 12185:
-      return SCertificatClientSansCle.Charger();
-    case 12186:
-      return SCertificatClientSansPrivileges.Charger();
-    default:
-      return SErreurNonPrecisee.Charger();
+    case 12153: return SEnteteHttpInvalide.Charger();
+    case 12178: return SAucunProxyLocalise.Charger();
+    case 12185: return SCertificatClientSansCle.Charger();
+    case 12186: return SCertificatClientSansPrivileges.Charger();
+    default: return SErreurNonPrecisee.Charger();
   }
 }
 

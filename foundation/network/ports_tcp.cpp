@@ -64,10 +64,8 @@ uint16_t ChaineEnPortTCP(QStringView AChaine) {
   switch (AnalyserPortTCP(AChaine, port)) {
     case GPT_Reserve:
     case GPT_Enregistre:
-    case GPT_Dynamique:
-      return port;
-    default:
-      throw Exception(SPortInvalideTexte, {AChaine.toString()});
+    case GPT_Dynamique: return port;
+    default: throw Exception(SPortInvalideTexte, {AChaine.toString()});
   }
 }
 
@@ -77,14 +75,11 @@ bool VerifierNumeroPortTCP(uint16_t APort, bool ASansAvertissementReserve, const
                            QString& AMessage) {
   AMessage.clear();
   switch (GenrePortTCP(APort)) {
-    case GPT_Nul:
-      AMessage = Format(SPortInvalideNumero, {APort});
-      return false;
+    case GPT_Nul: AMessage = Format(SPortInvalideNumero, {APort}); return false;
     case GPT_Reserve:
       if (!ASansAvertissementReserve) AMessage = Format(SPortReserve, {APort});
       break;
-    default:
-      break;
+    default: break;
   }
   if (std::find(APortsInterdits.begin(), APortsInterdits.end(), APort) != APortsInterdits.end()) {
     AMessage = Format(SPortNonAutorise, {APort});
@@ -96,14 +91,9 @@ bool VerifierNumeroPortTCP(uint16_t APort, bool ASansAvertissementReserve, const
 bool VerifierPortTCP(QStringView AChaine, bool ASansAvertissementReserve, const TypePortsTCP& APortsInterdits,
                      uint16_t& APort, QString& AMessage) {
   switch (AnalyserPortTCP(AChaine, APort)) {
-    case GPT_ServiceInconnu:
-      AMessage = Format(SServiceInconnu, {AChaine.toString()});
-      return false;
-    case GPT_NumeroInvalide:
-      AMessage = Format(SPortInvalideTexte, {AChaine.toString()});
-      return false;
-    default:
-      return VerifierNumeroPortTCP(APort, ASansAvertissementReserve, APortsInterdits, AMessage);
+    case GPT_ServiceInconnu: AMessage = Format(SServiceInconnu, {AChaine.toString()}); return false;
+    case GPT_NumeroInvalide: AMessage = Format(SPortInvalideTexte, {AChaine.toString()}); return false;
+    default: return VerifierNumeroPortTCP(APort, ASansAvertissementReserve, APortsInterdits, AMessage);
   }
 }
 

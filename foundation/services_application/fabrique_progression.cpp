@@ -78,8 +78,7 @@ void TFabriqueProgressionAsyncSansFenetre::DemanderInterruption(const TGUID& ide
   Modifier(identifiant, [](TEtatProgressionSansFenetre& e) { e.Interruption = true; });
 }
 
-std::optional<TEtatProgressionSansFenetre> TFabriqueProgressionAsyncSansFenetre::Etat(
-    const TGUID& identifiant) const {
+std::optional<TEtatProgressionSansFenetre> TFabriqueProgressionAsyncSansFenetre::Etat(const TGUID& identifiant) const {
   std::lock_guard verrou(FVerrou);
   const auto it = FEtats.find(identifiant);
   if (it == FEtats.end()) return std::nullopt;

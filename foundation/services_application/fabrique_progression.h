@@ -31,9 +31,9 @@ namespace orvane {
 
 // How a progress is shown; TOvPatienceOptions keeps them in one byte.
 enum TOvPatienceOption : uint8_t {
-  OvPOAvecInterruption = 1,         // the user may interrupt
-  OvPOInfinie = 2,                  // no value range: an indeterminate progress
-  OvPODecroissant = 4,              // steps count down
+  OvPOAvecInterruption = 1,  // the user may interrupt
+  OvPOInfinie = 2,           // no value range: an indeterminate progress
+  OvPODecroissant = 4,       // steps count down
   OvPOInfoSecondaire = 8,
   OvPOPourcentageProgression = 16,
   OvPOChiffreProgression = 32,

@@ -65,7 +65,16 @@ enum TypeGenreApplicationOrvane : uint8_t {
 
 // The countries the application is distributed in, in the order of the code table.
 enum TypePaysDistribution : uint8_t {
-  FRANCE, ITALIE, BELGIQUE, SUISSE, PAYSBAS, ALLEMAGNE, ANGLETERRE, MAROC, CANADA, USA
+  FRANCE,
+  ITALIE,
+  BELGIQUE,
+  SUISSE,
+  PAYSBAS,
+  ALLEMAGNE,
+  ANGLETERRE,
+  MAROC,
+  CANADA,
+  USA
 };
 
 // The two-letter codes, indexed by the country.

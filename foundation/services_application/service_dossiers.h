@@ -44,8 +44,7 @@ class IDossierSpecial : public virtual IInterface {
  public:
   OV_INTERFACE(IDossierSpecial, IInterface, "{97D44588-E77B-4674-AF7C-41BC63C241CF}")
   // DossierApplication with the identity's application-kind folder.
-  virtual QString Dossier(uint8_t racine, TypeNiveauDossierSpecial niveau, uint8_t options,
-                          const QString& fichier) = 0;
+  virtual QString Dossier(uint8_t racine, TypeNiveauDossierSpecial niveau, uint8_t options, const QString& fichier) = 0;
   // The folder of the root and level for the application folder name, then
   // the country (option 2), the file, the value of the switch "instance";
   // always with a trailing separator; created with its parents (option 1,

@@ -175,11 +175,11 @@ bool TServiceControlManager::InstallerServiceNT(const QString& AIdentifiant, con
 
   plateforme::TypeConfigurationService configuration;
   configuration.nom = AIdentifiant;
-  configuration.titre =
-      AAjouterPrefixeOrvane ? QString::fromUtf16(kPrefixeTitreServiceOrvane) + ATitre : ATitre;
+  configuration.titre = AAjouterPrefixeOrvane ? QString::fromUtf16(kPrefixeTitreServiceOrvane) + ATitre : ATitre;
   configuration.ligneCommande =
       u'"' + AExecutable + u"\" "_qs + AParametresLigneDeCommande + u" -"_qs + QString::fromUtf16(kCommutateurService);
-  configuration.arguments = QStringList{AExecutable} + parametres + QStringList{u'-' + QString::fromUtf16(kCommutateurService)};
+  configuration.arguments =
+      QStringList{AExecutable} + parametres + QStringList{u'-' + QString::fromUtf16(kCommutateurService)};
   configuration.dependances = ADependances;
   configuration.compte = ANomCompte;
   configuration.modeDemarrage = plateforme::kDemarrageAutomatique;
@@ -319,8 +319,7 @@ bool TServiceControlManager::ChangerEtatServiceNT(const QString& AIdentService, 
       if (!plateforme::DemarrerService(table.Get(), AIdentService))
         throw ExceptionDerniereErreurSysteme(u"StartService");
       break;
-    default:
-      break;
+    default: break;
   }
 
   AttendreDelai(attente.get(), kPauseMs);

@@ -57,8 +57,7 @@ OV_TEXTE_RESSOURCE(SDemarrageServiceAutomatique, "Automatique");
 OV_TEXTE_RESSOURCE(SDemarrageServiceManuel, "Manuel");
 OV_TEXTE_RESSOURCE(SDemarrageServiceDesactive, "Désactivé");
 
-OV_TEXTE_RESSOURCE(SServiceSupprime,
-                   "Le service %s a été supprimé, il n'est plus enregistré comme service Windows.");
+OV_TEXTE_RESSOURCE(SServiceSupprime, "Le service %s a été supprimé, il n'est plus enregistré comme service Windows.");
 OV_TEXTE_RESSOURCE(SServiceArreteNonSupprime,
                    "Le service %s est arrêté, vous devez fermer le gestionnaire des services Windows et recommencer "
                    "l'opération ou redémarrer Windows.");
@@ -126,8 +125,8 @@ class TServiceControlManager : public TClasseNonInstanciable {
   // exists.
   static bool InstallerServiceNT(const QString& AIdentifiant, const QString& ATitre, const QString& ADescription,
                                  const QString& AExecutable, const QString& AParametresLigneDeCommande,
-                                 const QString& ANomCompte, const QStringList& ADependances,
-                                 bool AAjouterPrefixeOrvane, bool ADebutDiffere);
+                                 const QString& ANomCompte, const QStringList& ADependances, bool AAjouterPrefixeOrvane,
+                                 bool ADebutDiffere);
   // Deletes the service; false when any step fails. A running service is
   // only marked for deletion and disappears when it stops.
   static bool DesinstallerServiceNT(const QString& AIdentService);
@@ -147,8 +146,7 @@ class TServiceControlManager : public TClasseNonInstanciable {
   // (when not empty, case-sensitive) and whose command line, without its
   // double quotes, starts with the program file (when not empty, both in
   // lower case), sorted by title without regard to ASCII case.
-  static std::vector<TypeInfosServiceNT> ListerServicesOrvane(const QString& ACritereTitre,
-                                                              const QString& AFichierExe);
+  static std::vector<TypeInfosServiceNT> ListerServicesOrvane(const QString& ACritereTitre, const QString& AFichierExe);
 
   // The current state; 0 when the table or the service cannot be read.
   static uint32_t EtatDuServiceNT(const QString& AIdentService);

@@ -119,7 +119,8 @@ void TThreadSignalementStatusEnCours::Arreter() {
 
 void TThreadSignalementStatusEnCours::Execute() {
   for (;;) {
-    if (plateforme::AttendreEvenement(FEvenementFinSignalementStatusEnCours.Get(), false, kIntervalleSignalementMs) != 0)
+    if (plateforme::AttendreEvenement(FEvenementFinSignalementStatusEnCours.Get(), false, kIntervalleSignalementMs) !=
+        0)
       return;
     if (CompteurCourant() > FTickcountMax) return;
     plateforme::TypeStatusService copie;
@@ -166,8 +167,7 @@ bool TSingletonServiceNTOrvane::Demarrer(std::function<void()> ASurArretDemande,
   return true;
 }
 
-void TSingletonServiceNTOrvane::SignalerEtat(uint32_t AEtat, uint32_t AAttenteIndicative,
-                                             int64_t ADureeMaxEnCoursMs) {
+void TSingletonServiceNTOrvane::SignalerEtat(uint32_t AEtat, uint32_t AAttenteIndicative, int64_t ADureeMaxEnCoursMs) {
   TServiceNTOrvane* service;
   {
     std::lock_guard verrou(g_verrouService);

@@ -16,13 +16,11 @@ const QString& CleControlee(const QString& cle) {
 
 uint32_t Numero(const TypeVersion& version, size_t i) { return i < version.Numeros.size() ? version.Numeros[i] : 0; }
 
-TypeVersion VersionProduit(IInformationApplication* identite) {
-  return identite ? identite->Version() : TypeVersion();
-}
+TypeVersion VersionProduit(IInformationApplication* identite) { return identite ? identite->Version() : TypeVersion(); }
 
 QString IdentifiantMultiServeur(const QString& prefixe, const TypeVersion& version, const QString& cle) {
-  return Format(u"%s%d%dService%x", {prefixe, Numero(version, 0), Numero(version, 1),
-                                     TMethodesMathematique::Crc32_Old(CleControlee(cle))});
+  return Format(u"%s%d%dService%x",
+                {prefixe, Numero(version, 0), Numero(version, 1), TMethodesMathematique::Crc32_Old(CleControlee(cle))});
 }
 
 }  // namespace

@@ -145,8 +145,7 @@ class TParametresServicesNTMultiServeurInfosXFCG : public TParametresServicesNTM
                                              const QString& APrefixeIdentifiant, const QString& APrefixeTitre,
                                              const QString& ADescription, const QString& AExecutable,
                                              const QStringList& ADependances, const TypeLoginChiffre& ACompte,
-                                             const TypeMotDePasseChiffre& AMotDePasse,
-                                             const QString& ASuffixeTitre);
+                                             const TypeMotDePasseChiffre& AMotDePasse, const QString& ASuffixeTitre);
 
   QString GetTitre() override;
   QString GetSuffixeTitre() override { return FSuffixeTitre; }

@@ -11,7 +11,8 @@ namespace {
 TypeInstantCompteur AjouterDelai(TypeInstantCompteur instant, int64_t delai) {
   TypeInstantCompteur resultat = 0;
   if (__builtin_add_overflow(instant, delai, &resultat)) {
-    return delai > 0 ? std::numeric_limits<TypeInstantCompteur>::max() : std::numeric_limits<TypeInstantCompteur>::min();
+    return delai > 0 ? std::numeric_limits<TypeInstantCompteur>::max()
+                     : std::numeric_limits<TypeInstantCompteur>::min();
   }
   return resultat;
 }

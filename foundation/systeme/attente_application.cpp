@@ -66,9 +66,8 @@ void TAttenteApplicationSansFenetre::Attendre(IConditionFinDAttente* condition, 
   if (!TThread::EstThreadPrincipal()) throw Exception(SAttenteHorsThreadPrincipal);
   // The idle pass goes on while the wait turns the loop; a pass before
   // blocking that did something asks the wait's test there.
-  TCrochetBouclePrincipale niveau(nullptr, [this, condition] {
-    return condition->EstAtteinte(ArretApplicationDemande(), false);
-  });
+  TCrochetBouclePrincipale niveau(
+      nullptr, [this, condition] { return condition->EstAtteinte(ArretApplicationDemande(), false); });
 
   const int64_t precedent = IntervalleReveil();
   bool change = false;

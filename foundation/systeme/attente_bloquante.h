@@ -46,7 +46,7 @@ class TAttenteBloquante : public IAttente {
  private:
   std::atomic<int32_t> FCompteurReferences{0};
   bool FExecuterServicesOrvane;
-  int32_t FCompteurAttentesEnCours = 0;  // touched by the waiting thread only
+  int32_t FCompteurAttentesEnCours = 0;      // touched by the waiting thread only
   plateforme::TypeHandleSysteme FEvenement;  // auto-reset
 };
 

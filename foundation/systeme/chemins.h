@@ -55,8 +55,7 @@ class TPath : public TClasseNonInstanciable {
   // in the characters of chemin1; empty when they share no folder. Windows
   // paths compare without regard to case, POSIX paths with it (two names
   // that differ by case are two folders there).
-  static QString RepertoireCommun(const QString& chemin1, const QString& chemin2,
-                                  TypeFormeChemin forme = kFormeLocale);
+  static QString RepertoireCommun(const QString& chemin1, const QString& chemin2, TypeFormeChemin forme = kFormeLocale);
   // Every %NOM% replaced by the value of that environment variable; unknown names stay.
   static QString SubstituerVariablesDEnvironnement(const QString& chemin);
 

@@ -80,8 +80,7 @@ TCrochetBouclePrincipale::TCrochetBouclePrincipale(IConditionFinDAttente* condit
     }
     // A thread that ends wakes the loop, so that its end is seen at once;
     // a wake-up installed by someone else stays.
-    const TReveilThreadPrincipal precedent =
-        TThread::DefinirReveilThreadPrincipal(&TThread::ReveillerBouclePrincipale);
+    const TReveilThreadPrincipal precedent = TThread::DefinirReveilThreadPrincipal(&TThread::ReveillerBouclePrincipale);
     if (precedent) {
       TThread::DefinirReveilThreadPrincipal(precedent);
     } else {

@@ -35,8 +35,7 @@ inline constexpr char16_t kNiveauPlateformeWindows[] = u"win64";
 // The record of a program file's path: its folder, or the bin folder above
 // <configuration>/<level>/ when the folder contains the level (win64 for
 // the Windows form, linux64 for the local one).
-TypeNomEtPlateformeDossierBin DecomposerDossierBin(const QString& cheminFichier,
-                                                   TypeFormeChemin forme = kFormeLocale);
+TypeNomEtPlateformeDossierBin DecomposerDossierBin(const QString& cheminFichier, TypeFormeChemin forme = kFormeLocale);
 
 // The cached record of the main program (true) or of this code's module (false).
 TypeNomEtPlateformeDossierBin InfosDossierBin(bool programmePrincipal);

@@ -19,7 +19,8 @@ namespace {
 
 using plateforme::TypeEntreeAclPosix;
 
-constexpr uint16_t kToutesPermissions = plateforme::kPermLecture | plateforme::kPermEcriture | plateforme::kPermExecution;
+constexpr uint16_t kToutesPermissions =
+    plateforme::kPermLecture | plateforme::kPermEcriture | plateforme::kPermExecution;
 
 // Full control of the object for the group: everything on a folder; reading
 // and writing on a file, executing too when its owner may.
@@ -76,8 +77,7 @@ int32_t Donner(const plateforme::TypeEntreeParcourue& entree, uint32_t groupe, b
       (!dossier || AccordeExactement(defaut, groupe, permissions)))
     return 0;
   if (!plateforme::EcrireAclPosixDescripteur(fd, false, Fusionner(acces, groupe, permissions))) return errno;
-  if (dossier && !plateforme::EcrireAclPosixDescripteur(fd, true, Fusionner(defaut, groupe, permissions)))
-    return errno;
+  if (dossier && !plateforme::EcrireAclPosixDescripteur(fd, true, Fusionner(defaut, groupe, permissions))) return errno;
   return 0;
 }
 

@@ -37,9 +37,7 @@ bool TGestionInstancesApplication::GetInterface(const TGUID& iid, void** objet) 
          TObjetInterfacable::GetInterface(iid, objet);
 }
 
-QString TGestionInstancesApplication::NomPlace(int32_t i) const {
-  return i > 1 ? FNom + QString::number(i) : FNom;
-}
+QString TGestionInstancesApplication::NomPlace(int32_t i) const { return i > 1 ? FNom + QString::number(i) : FNom; }
 
 bool TGestionInstancesApplication::PrendrePlace(int32_t ANombreMax) {
   if (FSemaphore) return true;

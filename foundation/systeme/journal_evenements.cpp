@@ -38,8 +38,7 @@ void TEventLogger::EcrireMessageSuccesSecurite(const QString& message, uint32_t 
   LogMessage(message, plateforme::kEvenementSuccesAudit, identifiantMessage, categorie);
 }
 
-void TEventLogger::EcrireMessageEchecSecurite(const QString& message, uint32_t identifiantMessage,
-                                              uint16_t categorie) {
+void TEventLogger::EcrireMessageEchecSecurite(const QString& message, uint32_t identifiantMessage, uint16_t categorie) {
   LogMessage(message, plateforme::kEvenementEchecAudit, identifiantMessage, categorie);
 }
 

@@ -115,8 +115,8 @@ bool LancerProcessus(const QString& AFichier, const QStringList& AParametres, co
 
 bool LancerProcessusEtAttendre(const QString& AFichier, const QStringList& AParametres, const QString& ADossier,
                                const QString& AVerbe, bool AAvecParametres, TypeAffichage AAffichage,
-                               bool ALeverException, QObject* AFenetreParent, uint32_t& AExitCode,
-                               IAttente* AAttente, int64_t ADelai) {
+                               bool ALeverException, QObject* AFenetreParent, uint32_t& AExitCode, IAttente* AAttente,
+                               int64_t ADelai) {
   AExitCode = 0;
   FenetresDesactivees fenetres(AAttente);
   IPtr<IHandle> processus = CreerObjHandle(kHandleInvalide);

@@ -102,8 +102,8 @@ bool LancerProcessus(const QString& AFichier, const QStringList& AParametres, co
 // cannot be waited for: false at once.
 bool LancerProcessusEtAttendre(const QString& AFichier, const QStringList& AParametres, const QString& ADossier,
                                const QString& AVerbe, bool AAvecParametres, TypeAffichage AAffichage,
-                               bool ALeverException, QObject* AFenetreParent, uint32_t& AExitCode,
-                               IAttente* AAttente, int64_t ADelai);
+                               bool ALeverException, QObject* AFenetreParent, uint32_t& AExitCode, IAttente* AAttente,
+                               int64_t ADelai);
 
 // Shows the path in the file manager: the folder that holds it, or the
 // folder itself when the path ends with "/". Failures raise as

@@ -104,8 +104,8 @@ void TProgressionFabriqueAsync::SetValeurMax(int32_t valeur) {
 void TProgressionFabriqueAsync::Avancer(int32_t pas) {
   // Computed wide and held in range: the value never wraps around.
   const int64_t cible = FOptions.testFlag(OvPODecroissant) ? int64_t{FValeur} - pas : int64_t{FValeur} + pas;
-  const int64_t borne = std::clamp<int64_t>(cible, std::numeric_limits<int32_t>::min(),
-                                            std::numeric_limits<int32_t>::max());
+  const int64_t borne =
+      std::clamp<int64_t>(cible, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
   SetValeur(static_cast<int32_t>(borne));
 }
 

@@ -110,8 +110,8 @@ QString DossierInterneApplication(const QString& nomProgramme) {
   const qsizetype point = programme.lastIndexOf(u'.');
   if (point > debutNom) programme.truncate(point);
   programme.replace(u'\\', u'#').replace(u'/', u'#').remove(u':');
-  const QString dossier = TPath::Combine({base, QString::fromUtf16(plateforme::kDossierFabricant), u"_Interne"_qs,
-                                          u"Applications"_qs, programme});
+  const QString dossier = TPath::Combine(
+      {base, QString::fromUtf16(plateforme::kDossierFabricant), u"_Interne"_qs, u"Applications"_qs, programme});
   return TPath::AvecSeparateurFinal(dossier);
 }
 

@@ -79,8 +79,7 @@ class TThreadNotificationsFichier : public TOvThread {
 
 class IServiceOrvaneSurveillantModificationFichier : public IServiceOrvane {
  public:
-  OV_INTERFACE(IServiceOrvaneSurveillantModificationFichier, IServiceOrvane,
-               "{FD275EEC-342D-4AD1-BDD2-385D62B09594}")
+  OV_INTERFACE(IServiceOrvaneSurveillantModificationFichier, IServiceOrvane, "{FD275EEC-342D-4AD1-BDD2-385D62B09594}")
   // Drops the subscriber: nothing is reported any more.
   virtual void Desabonner() = 0;
 };

@@ -36,12 +36,9 @@ void TOvThread::AttendreFinInitialisation() {
   if (!FEvtFinInitialisation) throw Exception(SThreadSansInitialisation, {ClassName()});
   const int handles[] = {FEvtFinInitialisation.Get(), HandleFin()};
   switch (plateforme::AttendreUnParmi(handles, 2, plateforme::kDelaiInfini)) {
-    case 0:
-      return;
-    case 1:
-      GetExceptionNonGeree(true, true).Relever();
-    default:
-      throw ExceptionDerniereErreurSysteme(u"WaitForMultipleObjects");
+    case 0: return;
+    case 1: GetExceptionNonGeree(true, true).Relever();
+    default: throw ExceptionDerniereErreurSysteme(u"WaitForMultipleObjects");
   }
 }
 

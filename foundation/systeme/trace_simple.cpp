@@ -127,10 +127,11 @@ void TTraceSimple::EcrireLigne(const QString& texte) {
       return;
     const QString indentation(FNiveauIndentation, u' ');
     const QString ligne =
-        FTraceDatee ? Format(u"%s : %s%s\r\n",
-                             {FormatDateTime(u"dd/mm/yyyy hh:nn:ss:zzz", MaintenantTraces(), ReglagesRegionauxCourants()),
-                              indentation, texte})
-                    : Format(u"%s%s\r\n", {indentation, texte});
+        FTraceDatee
+            ? Format(u"%s : %s%s\r\n",
+                     {FormatDateTime(u"dd/mm/yyyy hh:nn:ss:zzz", MaintenantTraces(), ReglagesRegionauxCourants()),
+                      indentation, texte})
+            : Format(u"%s%s\r\n", {indentation, texte});
     plateforme::AjouterAuFichier(fichier, ligne.toUtf8());
   } catch (...) {
     // Tracing never fails its caller: the line is lost.

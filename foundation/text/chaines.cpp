@@ -9,7 +9,6 @@
 #include <cstring>
 #include <utility>
 
-
 namespace orvane {
 
 OV_TEXTE_RESSOURCE(SChaineTronquee, "Chaîne de caractères tronquée");

@@ -29,7 +29,8 @@
 namespace orvane {
 
 // A drawing that the classes cannot satisfy (EArgumentException).
-OV_TEXTE_RESSOURCE(SPasAssezDeCaracteres, "Les classes de caractères possibles ne permettent pas de tirer %d caractères");
+OV_TEXTE_RESSOURCE(SPasAssezDeCaracteres,
+                   "Les classes de caractères possibles ne permettent pas de tirer %d caractères");
 
 // The character classes, in class order.
 enum TypePwdChar : uint8_t { tcNum, tcLet, tcMin, tcMaj, tcSpe };
@@ -98,8 +99,8 @@ class TCustomCodage : public TClasseNonInstanciable {
   // it, and for tcSpe when none does.
   static bool VerifierString(QStringView chaine, int32_t nbCaracteresMin, bool sansRepetition,
                              TypesPwdChar obligatoires, const QStringList& chainesInterdites,
-                             const TypeOccurences& occurencesMin, TypesPwdChar& errTypesManquants,
-                             bool& errTropCourt, bool& errRepetitions, bool& errChaines);
+                             const TypeOccurences& occurencesMin, TypesPwdChar& errTypesManquants, bool& errTropCourt,
+                             bool& errRepetitions, bool& errChaines);
 };
 
 }  // namespace orvane

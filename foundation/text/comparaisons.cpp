@@ -96,16 +96,12 @@ class TRangsSansAccents {
       case QLocale::Italian:
       case QLocale::Portuguese:
       case QLocale::Dutch:
-      case QLocale::Spanish:
-        return true;
-      default:
-        return false;
+      case QLocale::Spanish: return true;
+      default: return false;
     }
   }
 
-  static int Ordre(const QCollator& collateur, QStringView a, QStringView b) {
-    return Signe(collateur.compare(a, b));
-  }
+  static int Ordre(const QCollator& collateur, QStringView a, QStringView b) { return Signe(collateur.compare(a, b)); }
 
   // The ranks of the printable characters, from 1, equal for characters
   // the collator finds equal.
@@ -133,7 +129,8 @@ class TRangsSansAccents {
     std::vector<uint16_t> textes;
     for (char16_t a = kPremierImprimable; a <= kDernierImprimable; ++a) {
       textes.push_back(static_cast<uint16_t>(a << 8));
-      for (char16_t b = kPremierImprimable; b <= kDernierImprimable; ++b) textes.push_back(static_cast<uint16_t>(a << 8 | b));
+      for (char16_t b = kPremierImprimable; b <= kDernierImprimable; ++b)
+        textes.push_back(static_cast<uint16_t>(a << 8 | b));
     }
     const auto predit = [this](uint16_t x, uint16_t y) {
       if (ascii_[x >> 8] != ascii_[y >> 8]) return ascii_[x >> 8] < ascii_[y >> 8] ? -1 : 1;

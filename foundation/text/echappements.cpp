@@ -165,8 +165,6 @@ void HexaEnOctets(QStringView texte, void* tampon, qsizetype longueur) {
   if (!TryHexaEnOctets(texte, tampon, longueur)) throw EConvertError(SValeurHexaIncorrecte);
 }
 
-QString ChaineEnBase64(QStringView texte) {
-  return QString::fromLatin1(TEncodage::ANSI()->GetBytes(texte).toBase64());
-}
+QString ChaineEnBase64(QStringView texte) { return QString::fromLatin1(TEncodage::ANSI()->GetBytes(texte).toBase64()); }
 
 }  // namespace orvane

@@ -88,8 +88,7 @@ int32_t TFluxMemoireTexte::LireContenu(QString& contenu, const TEncodage* parDef
   return LireContenuFlux(*this, contenu, parDefaut);
 }
 
-TRessourceTexte::TRessourceTexte(const QString& nom, const QString& type)
-    : QFile(u":/"_qs + type + u'/' + nom) {
+TRessourceTexte::TRessourceTexte(const QString& nom, const QString& type) : QFile(u":/"_qs + type + u'/' + nom) {
   if (nom.isEmpty() || !exists() || !open(QIODevice::ReadOnly)) throw EResNotFound(SRessourceIntrouvable, {nom});
 }
 

@@ -19,12 +19,12 @@ struct Ligature {
 
 // Ligatures and digraph letters with their letters.
 constexpr Ligature kLigatures[] = {
-    {u'\u00C6', u"AE"}, {u'\u00E6', u"ae"}, {u'\u00DF', u"ss"}, {u'\u0132', u"IJ"}, {u'\u0133', u"ij"},
-    {u'\u0152', u"OE"}, {u'\u0153', u"oe"}, {u'\u01C4', u"D\u017D"}, {u'\u01C5', u"D\u017E"},
-    {u'\u01C6', u"d\u017E"}, {u'\u01C7', u"LJ"}, {u'\u01C8', u"Lj"}, {u'\u01C9', u"lj"}, {u'\u01CA', u"NJ"},
-    {u'\u01CB', u"Nj"}, {u'\u01CC', u"nj"}, {u'\u01F1', u"DZ"}, {u'\u01F2', u"Dz"}, {u'\u01F3', u"dz"},
-    {u'\u1E9E', u"SS"}, {u'\uFB00', u"ff"}, {u'\uFB01', u"fi"}, {u'\uFB02', u"fl"}, {u'\uFB03', u"ffi"},
-    {u'\uFB04', u"ffl"}, {u'\uFB05', u"st"}, {u'\uFB06', u"st"},
+    {u'\u00C6', u"AE"}, {u'\u00E6', u"ae"}, {u'\u00DF', u"ss"},      {u'\u0132', u"IJ"},      {u'\u0133', u"ij"},
+    {u'\u0152', u"OE"}, {u'\u0153', u"oe"}, {u'\u01C4', u"D\u017D"}, {u'\u01C5', u"D\u017E"}, {u'\u01C6', u"d\u017E"},
+    {u'\u01C7', u"LJ"}, {u'\u01C8', u"Lj"}, {u'\u01C9', u"lj"},      {u'\u01CA', u"NJ"},      {u'\u01CB', u"Nj"},
+    {u'\u01CC', u"nj"}, {u'\u01F1', u"DZ"}, {u'\u01F2', u"Dz"},      {u'\u01F3', u"dz"},      {u'\u1E9E', u"SS"},
+    {u'\uFB00', u"ff"}, {u'\uFB01', u"fi"}, {u'\uFB02', u"fl"},      {u'\uFB03', u"ffi"},     {u'\uFB04', u"ffl"},
+    {u'\uFB05', u"st"}, {u'\uFB06', u"st"},
 };
 
 const char16_t* DeveloppementLigature(char16_t c) {
@@ -35,8 +35,7 @@ const char16_t* DeveloppementLigature(char16_t c) {
 }
 
 bool OptionsPliageValides(uint32_t options) {
-  constexpr uint32_t connues =
-      MAP_FOLDCZONE | MAP_PRECOMPOSED | MAP_COMPOSITE | MAP_FOLDDIGITS | MAP_EXPAND_LIGATURES;
+  constexpr uint32_t connues = MAP_FOLDCZONE | MAP_PRECOMPOSED | MAP_COMPOSITE | MAP_FOLDDIGITS | MAP_EXPAND_LIGATURES;
   if (options == 0 || (options & ~connues) != 0) return false;
   if ((options & MAP_PRECOMPOSED) && (options & MAP_COMPOSITE)) return false;
   if ((options & MAP_EXPAND_LIGATURES) && (options & (MAP_PRECOMPOSED | MAP_COMPOSITE))) return false;
@@ -161,8 +160,10 @@ QString SupprimerAccents(QStringView texte) {
 QString NormaliserITurc(QStringView texte) {
   QString resultat = texte.toString();
   for (QChar& c : resultat) {
-    if (c == u'\u0131') c = u'i';
-    else if (c == u'\u0130') c = u'I';
+    if (c == u'\u0131')
+      c = u'i';
+    else if (c == u'\u0130')
+      c = u'I';
   }
   return resultat;
 }

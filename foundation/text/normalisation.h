@@ -21,10 +21,10 @@
 namespace orvane {
 
 // Folding flags of PlierChaine.
-inline constexpr uint32_t MAP_FOLDCZONE = 0x10;          // compatibility characters to their standard form
-inline constexpr uint32_t MAP_PRECOMPOSED = 0x20;        // accents composed with their letter
-inline constexpr uint32_t MAP_COMPOSITE = 0x40;          // accents as separate combining marks
-inline constexpr uint32_t MAP_FOLDDIGITS = 0x80;         // every digit to 0-9
+inline constexpr uint32_t MAP_FOLDCZONE = 0x10;           // compatibility characters to their standard form
+inline constexpr uint32_t MAP_PRECOMPOSED = 0x20;         // accents composed with their letter
+inline constexpr uint32_t MAP_COMPOSITE = 0x40;           // accents as separate combining marks
+inline constexpr uint32_t MAP_FOLDDIGITS = 0x80;          // every digit to 0-9
 inline constexpr uint32_t MAP_EXPAND_LIGATURES = 0x2000;  // æ to ae, œ to oe, ß to ss, ﬁ to fi...
 
 // The text folded by the flags. An empty text gives an empty text; for any

@@ -26,7 +26,8 @@ constexpr int32_t kPenaliteDesordre = 50;
 qsizetype Trouver(QStringView texte, QStringView mot, qsizetype depuis = 0) {
   if (depuis > texte.size()) return -1;
   const std::u16string_view t(texte.utf16(), static_cast<size_t>(texte.size()));
-  const size_t p = t.find(std::u16string_view(mot.utf16(), static_cast<size_t>(mot.size())), static_cast<size_t>(depuis));
+  const size_t p =
+      t.find(std::u16string_view(mot.utf16(), static_cast<size_t>(mot.size())), static_cast<size_t>(depuis));
   return p == std::u16string_view::npos ? -1 : static_cast<qsizetype>(p);
 }
 
@@ -163,7 +164,8 @@ std::vector<TPlageSurlignee> PlagesDesMots(QStringView texte, QStringView cherch
   const QString normalise = NormaliserRecherche(texte);
   std::vector<uint8_t> masque(static_cast<size_t>(normalise.size()), 0);
   for (const QString& mot : MotsRecherche(NormaliserRecherche(cherche))) {
-    for (qsizetype p = normalise.indexOf(mot); p >= 0; p = normalise.indexOf(mot, p + 1)) Marquer(masque, p, mot.size());
+    for (qsizetype p = normalise.indexOf(mot); p >= 0; p = normalise.indexOf(mot, p + 1))
+      Marquer(masque, p, mot.size());
   }
   return PlagesDuMasque(texte, masque);
 }
@@ -278,8 +280,8 @@ TypeIssueRecherche TRechercheIntelligente::Rechercher(const QString& texte, cons
   // An entry lacking the text joined last time lacks any text holding it
   // (typing on): only the others are searched for it.
   const bool restreint = !joint.isEmpty() && FConstructionContient == FConstructions &&
-                         FContient.size() == static_cast<size_t>(FElements.size()) &&
-                         !FJointContient.isEmpty() && joint.contains(FJointContient);
+                         FContient.size() == static_cast<size_t>(FElements.size()) && !FJointContient.isEmpty() &&
+                         joint.contains(FJointContient);
   std::vector<uint8_t> contient(joint.isEmpty() ? 0 : static_cast<size_t>(FElements.size()), 0);
 
   for (qsizetype i = 0; i < FElements.size(); ++i) {
@@ -380,7 +382,8 @@ void TRechercheIntelligente::TrierResultats() {
 std::vector<TPlageSurlignee> TRechercheIntelligente::PlagesLigne(qsizetype ligne) const {
   if (ligne < 0 || ligne >= FLignes.size()) return {};
   const TLigneRecherche& l = FLignes[ligne];
-  if (l.Resultat >= 0 && l.Resultat < FResultats.size()) return PlagesDuMasque(l.Texte, FResultats[l.Resultat].FWordMask);
+  if (l.Resultat >= 0 && l.Resultat < FResultats.size())
+    return PlagesDuMasque(l.Texte, FResultats[l.Resultat].FWordMask);
   return PlagesDesMots(l.Texte, FTexte);
 }
 

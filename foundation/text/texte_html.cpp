@@ -29,20 +29,11 @@ QString EchapperHTML(QStringView texte) {
   resultat.reserve(texte.size() + texte.size() / 8);
   for (const QChar c : texte) {
     switch (c.unicode()) {
-      case u'&':
-        resultat += u"&amp;";
-        break;
-      case u'<':
-        resultat += u"&lt;";
-        break;
-      case u'>':
-        resultat += u"&gt;";
-        break;
-      case u'"':
-        resultat += u"&quot;";
-        break;
-      default:
-        resultat += c;
+      case u'&': resultat += u"&amp;"; break;
+      case u'<': resultat += u"&lt;"; break;
+      case u'>': resultat += u"&gt;"; break;
+      case u'"': resultat += u"&quot;"; break;
+      default: resultat += c;
     }
   }
   return resultat;

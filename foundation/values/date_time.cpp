@@ -17,9 +17,7 @@ namespace {
 
 constexpr double kLimiteJours = 1e11;
 
-constexpr bool Bissextile(int64_t annee) {
-  return (annee % 4 == 0 && annee % 100 != 0) || annee % 400 == 0;
-}
+constexpr bool Bissextile(int64_t annee) { return (annee % 4 == 0 && annee % 100 != 0) || annee % 400 == 0; }
 
 int JoursDuMois(int64_t annee, int mois) {
   static constexpr int jours[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -72,8 +70,7 @@ void VerifierLimites(TDateTime valeur) {
 }  // namespace
 
 bool TryEncodeDate(int annee, int mois, int jour, TDateTime& resultat) {
-  if (annee < 1 || annee > 9999 || mois < 1 || mois > 12 || jour < 1 || jour > JoursDuMois(annee, mois))
-    return false;
+  if (annee < 1 || annee > 9999 || mois < 1 || mois > 12 || jour < 1 || jour > JoursDuMois(annee, mois)) return false;
   resultat = static_cast<TDateTime>(JoursDepuis1899(annee, mois, jour));
   return true;
 }

@@ -95,9 +95,21 @@ bool DecoderDateSaisie(const QString& texte, uint16_t& annee, uint16_t& mois, ui
   if (nombres[0] == 0) return false;
 
   switch (Ordre(reglages.ShortDateFormat.toLower(), u'y', u'm', u'd')) {
-    case OrdreDate::AnneeMoisJour: annee = nombres[0]; mois = nombres[1]; jour = nombres[2]; break;
-    case OrdreDate::JourMoisAnnee: jour = nombres[0]; mois = nombres[1]; annee = nombres[2]; break;
-    case OrdreDate::MoisJourAnnee: mois = nombres[0]; jour = nombres[1]; annee = nombres[2]; break;
+    case OrdreDate::AnneeMoisJour:
+      annee = nombres[0];
+      mois = nombres[1];
+      jour = nombres[2];
+      break;
+    case OrdreDate::JourMoisAnnee:
+      jour = nombres[0];
+      mois = nombres[1];
+      annee = nombres[2];
+      break;
+    case OrdreDate::MoisJourAnnee:
+      mois = nombres[0];
+      jour = nombres[1];
+      annee = nombres[2];
+      break;
   }
   jour = std::clamp<uint16_t>(jour, 1, 31);
   if (mois != 0) mois = std::min<uint16_t>(mois, 12);

@@ -19,11 +19,11 @@ namespace orvane {
 
 // Options of a date text.
 enum OptionDateTimeFormat : uint8_t {
-  dfPrefixeNomJour = 1,       // short day name before the date
-  dfPrefixeNomJourLong = 2,   // long day name (when dfPrefixeNomJour is absent)
-  dfAnnee2Digits = 4,         // two-digit year
-  dfAnnee4Digits = 8,         // four-digit year (without either, no year)
-  dfAvecHeures = 16,          // "à" and the time, 08h05
+  dfPrefixeNomJour = 1,      // short day name before the date
+  dfPrefixeNomJourLong = 2,  // long day name (when dfPrefixeNomJour is absent)
+  dfAnnee2Digits = 4,        // two-digit year
+  dfAnnee4Digits = 8,        // four-digit year (without either, no year)
+  dfAvecHeures = 16,         // "à" and the time, 08h05
 };
 Q_DECLARE_FLAGS(TypeDateTimeFormat, OptionDateTimeFormat)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TypeDateTimeFormat)

@@ -196,9 +196,8 @@ struct UniteHoraire {
 // gives the detail of an unknown unit.
 template <class Inconnue>
 TResultatLectureDuree LireGroupesHoraires(const QString& chaine, const QString& masqueUnites,
-                                          const QString& masqueSeparateur,
-                                          std::initializer_list<UniteHoraire> unites, double unitesParJour,
-                                          Inconnue inconnue, TypeDuree& duree) {
+                                          const QString& masqueSeparateur, std::initializer_list<UniteHoraire> unites,
+                                          double unitesParJour, Inconnue inconnue, TypeDuree& duree) {
   LecteurGroupes lecteur(chaine, masqueUnites, masqueSeparateur);
   lecteur.LireDebut();
   const UniteHoraire* const table = unites.begin();
@@ -379,8 +378,7 @@ TResultatLectureDuree TFormateurDureeEnHeuresEtMinutesEtSecondes::TryChaineEnDur
 // --- Decimal hours, hours and hundredths
 
 TFormateurDureeEnNombreDecimalDHeures::TFormateurDureeEnNombreDecimalDHeures(const QString& separateurMilliers)
-    : FSeparateurMilliers(separateurMilliers),
-      FMasqueSeparateurMilliers(Masque(separateurMilliers)) {}
+    : FSeparateurMilliers(separateurMilliers), FMasqueSeparateurMilliers(Masque(separateurMilliers)) {}
 
 QString TFormateurDureeEnNombreDecimalDHeures::DureeEnChaine(TypeDuree duree) const {
   if (!std::isfinite(duree)) return {};

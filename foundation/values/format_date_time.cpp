@@ -136,8 +136,12 @@ class Formateur {
       case 2: AjouterChiffres(texte_, c_.jour, 2); break;
       case 3: texte_ += r_.ShortDayNames[c_.jourSemaine - 1]; break;
       case 4: texte_ += r_.LongDayNames[c_.jourSemaine - 1]; break;
-      case 5: if (profondeur == 0) Appliquer(r_.ShortDateFormat, 1); break;
-      default: if (profondeur == 0) Appliquer(r_.LongDateFormat, 1); break;
+      case 5:
+        if (profondeur == 0) Appliquer(r_.ShortDateFormat, 1);
+        break;
+      default:
+        if (profondeur == 0) Appliquer(r_.LongDateFormat, 1);
+        break;
     }
   }
 

@@ -102,8 +102,8 @@ QString InstantSystemeEnChaineIso8601(TypeInstantSysteme valeur) {
 
 TypeInstantSysteme ChaineIso8601EnInstantSysteme(const QString& texte) {
   const auto a = [&texte](qsizetype position, char16_t attendu) { return texte[position] == QChar(attendu); };
-  if (texte.size() != kTailleIso8601 || !a(4, u'-') || !a(7, u'-') || !a(10, u'T') || !a(13, u':') ||
-      !a(16, u':') || !a(19, u'.') || !a(23, u'Z'))
+  if (texte.size() != kTailleIso8601 || !a(4, u'-') || !a(7, u'-') || !a(10, u'T') || !a(13, u':') || !a(16, u':') ||
+      !a(19, u'.') || !a(23, u'Z'))
     throw Exception(SDateHeureIso8601Incorrecte, {texte});
   const QStringView t(texte);
   const auto champ = [&t](qsizetype debut, qsizetype taille) {

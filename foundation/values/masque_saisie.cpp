@@ -27,21 +27,16 @@ bool EstPosition(QChar c) {
     case u'A':
     case u'a':
     case u'C':
-    case u'c':
-      return true;
-    default:
-      return false;
+    case u'c': return true;
+    default: return false;
   }
 }
 
 QChar AppliquerCasse(QChar c, Casse casse) {
   switch (casse) {
-    case Casse::Majuscule:
-      return c.toUpper();
-    case Casse::Minuscule:
-      return c.toLower();
-    case Casse::Inchangee:
-      break;
+    case Casse::Majuscule: return c.toUpper();
+    case Casse::Minuscule: return c.toLower();
+    case Casse::Inchangee: break;
   }
   return c;
 }

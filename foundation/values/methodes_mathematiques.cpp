@@ -38,14 +38,10 @@ uint32_t Crc32Zlib(uint32_t valeur, const void* tampon, uint32_t taille) {
 double TMethodesMathematique::Arrondir(double valeur, TRoundingMode mode) {
   if (!std::isfinite(valeur)) return valeur;
   switch (mode) {
-    case rmNearest:
-      return std::floor(valeur + 0.5 + Tolerance);
-    case rmDown:
-      return std::floor(valeur + Tolerance);
-    case rmUp:
-      return std::ceil(valeur - Tolerance);
-    case rmTruncate:
-      break;
+    case rmNearest: return std::floor(valeur + 0.5 + Tolerance);
+    case rmDown: return std::floor(valeur + Tolerance);
+    case rmUp: return std::ceil(valeur - Tolerance);
+    case rmTruncate: break;
   }
   const double signe = valeur > 0 ? 1.0 : (valeur < 0 ? -1.0 : 0.0);
   return std::trunc(valeur + signe * Tolerance);

@@ -27,20 +27,14 @@ QString ChiffreRomain(int chiffre, QChar un, QChar cinq, QChar dix) {
   switch (chiffre) {
     case 1:
     case 2:
-    case 3:
-      return QString(chiffre, un);
-    case 4:
-      return QString(un) + cinq;
-    case 5:
-      return QString(cinq);
+    case 3: return QString(chiffre, un);
+    case 4: return QString(un) + cinq;
+    case 5: return QString(cinq);
     case 6:
     case 7:
-    case 8:
-      return cinq + QString(chiffre - 5, un);
-    case 9:
-      return QString(un) + dix;
-    default:
-      return {};
+    case 8: return cinq + QString(chiffre - 5, un);
+    case 9: return QString(un) + dix;
+    default: return {};
   }
 }
 
@@ -56,12 +50,9 @@ QString EnRomain(int32_t valeur) {
 
 QString TNumerotation::IntToTypeNumerotation(int32_t valeur, TypeNumerotation format) {
   switch (format) {
-    case n123:
-      return QString::number(valeur);
-    case nABC:
-      return EnLettres(valeur);
-    case NRoman:
-      return EnRomain(valeur);
+    case n123: return QString::number(valeur);
+    case nABC: return EnLettres(valeur);
+    case NRoman: return EnRomain(valeur);
   }
   return {};
 }

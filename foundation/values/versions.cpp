@@ -97,8 +97,8 @@ int32_t TypeVersion::ComparerNumeros(std::span<const uint32_t> gauche, std::span
 QByteArray TypeVersion::EnOctets() const {
   QByteArray octets;
   if (Numeros.empty()) return octets;
-  const bool court = Numeros.front() <= 254 &&
-                     std::all_of(Numeros.begin() + 1, Numeros.end(), [](uint32_t n) { return n <= 255; });
+  const bool court =
+      Numeros.front() <= 254 && std::all_of(Numeros.begin() + 1, Numeros.end(), [](uint32_t n) { return n <= 255; });
   if (court) {
     octets.reserve(std::ssize(Numeros));
     for (const uint32_t n : Numeros) octets.append(static_cast<char>(n));
@@ -125,7 +125,8 @@ TypeVersion TypeVersion::DepuisOctets(QByteArrayView octets) {
   const qsizetype reste = octets.size() - 1;
   if (reste % 4 != 0) throw Exception(SNumerosVersionInvalides);
   version.Numeros.reserve(static_cast<size_t>(reste / 4));
-  for (qsizetype i = 1; i < octets.size(); i += 4) version.Numeros.push_back(qFromBigEndian<uint32_t>(octets.data() + i));
+  for (qsizetype i = 1; i < octets.size(); i += 4)
+    version.Numeros.push_back(qFromBigEndian<uint32_t>(octets.data() + i));
   return version;
 }
 

@@ -62,9 +62,7 @@ class TypeVersion {
     return ComparerNumeros(gauche.Numeros, droite.Numeros);
   }
   friend bool operator==(const TypeVersion& a, const TypeVersion& b) { return a.Numeros == b.Numeros; }
-  friend std::strong_ordering operator<=>(const TypeVersion& a, const TypeVersion& b) {
-    return Comparer(a, b) <=> 0;
-  }
+  friend std::strong_ordering operator<=>(const TypeVersion& a, const TypeVersion& b) { return Comparer(a, b) <=> 0; }
 
   // The first number; 0 for the empty version.
   uint32_t VersionMajeure() const { return Numeros.empty() ? 0 : Numeros.front(); }

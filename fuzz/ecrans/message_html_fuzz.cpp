@@ -32,7 +32,8 @@ QString SansBalisesDuCadre(QString html) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 20'000) return 0;
-  const QList<QByteArray> parties = QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)).split('\0');
+  const QList<QByteArray> parties =
+      QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)).split('\0');
   std::array<QString, 4> textes;
   for (size_t n = 0; n < textes.size() && n < static_cast<size_t>(parties.size()); ++n)
     textes[n] = QString::fromUtf8(parties[static_cast<qsizetype>(n)]);
@@ -40,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString echappe = HtmlCadreNCheckBox(textes[0], textes[1], textes[2], textes[3], false);
   const QString reste = SansBalisesDuCadre(echappe);
   Verifier(!reste.contains(u'<') && !reste.contains(u'>') && !reste.contains(u'\r') && !reste.contains(u'\n'));
-  Verifier(echappe.isEmpty() == (textes[0].isEmpty() && textes[1].isEmpty() && textes[2].isEmpty() && textes[3].isEmpty()));
+  Verifier(echappe.isEmpty() ==
+           (textes[0].isEmpty() && textes[1].isEmpty() && textes[2].isEmpty() && textes[3].isEmpty()));
 
   // With the option only the message changes, and it goes in as it is.
   const QString html = HtmlCadreNCheckBox(textes[0], textes[1], textes[2], textes[3], true);

@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   const int32_t alignement = donnees[1] % 5;
   uint32_t drapeaux;
   std::memcpy(&drapeaux, donnees + 2, sizeof drapeaux);
-  drapeaux &= DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_WORDBREAK | DT_SINGLELINE | DT_EXPANDTABS |
-              DT_NOCLIP | DT_NOPREFIX | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS;
+  drapeaux &= DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_WORDBREAK | DT_SINGLELINE | DT_EXPANDTABS | DT_NOCLIP |
+              DT_NOPREFIX | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS;
   const QRect rectangle(Entier16(donnees + 6) % 200, Entier16(donnees + 8) % 200, Entier16(donnees + 10) % 600,
                         Entier16(donnees + 12) % 400);
   const QString texte(reinterpret_cast<const QChar*>(donnees + kEntete),

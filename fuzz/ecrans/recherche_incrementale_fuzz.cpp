@@ -33,8 +33,8 @@ std::vector<TypeInfosCell> Colonne(uint8_t genre) {
         c.push_back(TypeInfosCell::CreateStd(QString::fromUtf16(t), orvane::kAlignementGauche, {}));
       break;
     case 2:
-      for (const auto& [j, m, a] : std::array<std::array<int, 3>, 6>{{{1, 1, 1999}, {29, 2, 2000}, {31, 12, 2023},
-                                                                        {1, 3, 2024}, {15, 3, 2024}, {2, 4, 2024}}})
+      for (const auto& [j, m, a] : std::array<std::array<int, 3>, 6>{
+               {{1, 1, 1999}, {29, 2, 2000}, {31, 12, 2023}, {1, 3, 2024}, {15, 3, 2024}, {2, 4, 2024}}})
         c.push_back(TypeInfosCell::CreateDate(orvane::EncodeDate(a, m, j), orvane::dfAnnee4Digits));
       c.push_back(TypeInfosCell::CreateStd(u"?"_qs, orvane::kAlignementGauche, {}));
       break;
@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const orvane::TDateTime reference = data[0] & 4 ? 0 : orvane::EncodeDate(2024, 3, 1);
   TypeInfosCell saisie = orvane::InfosCellRecherche(texte, dominant, reference);
-  const orvane::TMatchParse m = orvane::ChercherCandidat(cellules, inverse, premiere, derniere, dominant, saisie, n + 1);
+  const orvane::TMatchParse m =
+      orvane::ChercherCandidat(cellules, inverse, premiere, derniere, dominant, saisie, n + 1);
   if (m.Index >= 0) {
     Verifier(m.Index >= std::max(premiere, 0) && m.Index <= std::min(derniere, n - 1));
     Verifier(m.Distance >= 0);

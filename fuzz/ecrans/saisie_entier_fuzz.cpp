@@ -31,8 +31,7 @@ bool TexteCoherent(const QString& texte, const TReglesEditEntier& regles) {
 }
 
 int32_t LongueurMax(const TReglesEditEntier& regles) {
-  return static_cast<int32_t>(
-      std::max(QString::number(regles.Min()).size(), QString::number(regles.Max()).size()));
+  return static_cast<int32_t>(std::max(QString::number(regles.Min()).size(), QString::number(regles.Max()).size()));
 }
 
 void VerifierLecture(const QString& texte) {

@@ -47,10 +47,8 @@ void VerifierDuree(const QString& texte, orvane::TypeOptionsSaisieDuree options,
       }
       break;
     case TSaisieHoraire::esFormatInvalide:
-    case TSaisieHoraire::esDureeHorsLimite:
-      break;
-    default:
-      __builtin_trap();
+    case TSaisieHoraire::esDureeHorsLimite: break;
+    default: __builtin_trap();
   }
 }
 

@@ -179,9 +179,12 @@ TFrameBandeauServeurDonneesKel::TFrameBandeauServeurDonneesKel(QWidget* propriet
   const auto siConnecte = [this](TActionMiseAJour* a) { a->setEnabled(Etat() == 2); };
   ActionOuvrirBase =
       NouvelleAction(SActionOuvrirBase.Charger(), 1, siConnecte, commandeBase(&TGestionASFichierBase::OuvrirUneBase));
-  ActionReouvrirBase = NouvelleAction(SActionRouvrirBase.Charger(), 2, [this](TActionMiseAJour* a) {
-    a->setEnabled(Etat() == 2 && FItemReouvrir && !FMenuReouvrir->actions().isEmpty());
-  }, {});
+  ActionReouvrirBase =
+      NouvelleAction(SActionRouvrirBase.Charger(), 2,
+                     [this](TActionMiseAJour* a) {
+                       a->setEnabled(Etat() == 2 && FItemReouvrir && !FMenuReouvrir->actions().isEmpty());
+                     },
+                     {});
   ActionReouvrirBase->setMenu(FMenuReouvrir);
   ActionNouvelleBase =
       NouvelleAction(SActionNouvelleBase.Charger(), 5, siConnecte, commandeBase(&TGestionASFichierBase::CreerUneBase));
@@ -191,43 +194,53 @@ TFrameBandeauServeurDonneesKel::TFrameBandeauServeurDonneesKel(QWidget* propriet
     TGestionOuvertureBasesExemples ouverture;
     ouverture.Ouvrir(Interroger<IGestionOuvertureFichierBaseExemple>(static_cast<IASUtilFichier*>(f)).get());
   });
-  ActionFermerBase = NouvelleAction(SActionFermerBase.Charger(), 12, [this](TActionMiseAJour* a) {
-    a->setEnabled(Joignable() && EtatBase() == ebsBaseChargee);
-  }, commandeBase(&TGestionASFichierBase::FermerLaBase));
-  ActionEnregistrer = NouvelleAction(SActionEnregistrerBase.Charger(), 7, [this](TActionMiseAJour* a) {
-    const TGestionASFichierBase* f = GestionASFichierBaseDe(FServeur);
-    a->setEnabled(Etat() == 2 && EtatBase() == ebsBaseChargee && f && f->InfosBaseChargee().SessionModifiee);
-  }, commandeBase(&TGestionASFichierBase::EnregistrerLaBase));
-  ActionEnregistrerSous = NouvelleAction(SActionEnregistrerBaseSous.Charger(), 8, [this](TActionMiseAJour* a) {
-    a->setEnabled(Etat() == 2 && EtatBase() == ebsBaseChargee);
-  }, commandeBase(&TGestionASFichierBase::EnregistrerLaBaseSous));
-  ActionCreerUneCopieDeLaBase = NouvelleAction(SActionCreerCopieBase.Charger(), 10, [this](TActionMiseAJour* a) {
-    a->setEnabled(Joignable() && EtatBase() != ebsAucuneBase);
-  }, commandeBase(&TGestionASFichierBase::CreerUneCopieDeLaBase));
+  ActionFermerBase = NouvelleAction(
+      SActionFermerBase.Charger(), 12,
+      [this](TActionMiseAJour* a) { a->setEnabled(Joignable() && EtatBase() == ebsBaseChargee); },
+      commandeBase(&TGestionASFichierBase::FermerLaBase));
+  ActionEnregistrer = NouvelleAction(
+      SActionEnregistrerBase.Charger(), 7,
+      [this](TActionMiseAJour* a) {
+        const TGestionASFichierBase* f = GestionASFichierBaseDe(FServeur);
+        a->setEnabled(Etat() == 2 && EtatBase() == ebsBaseChargee && f && f->InfosBaseChargee().SessionModifiee);
+      },
+      commandeBase(&TGestionASFichierBase::EnregistrerLaBase));
+  ActionEnregistrerSous = NouvelleAction(
+      SActionEnregistrerBaseSous.Charger(), 8,
+      [this](TActionMiseAJour* a) { a->setEnabled(Etat() == 2 && EtatBase() == ebsBaseChargee); },
+      commandeBase(&TGestionASFichierBase::EnregistrerLaBaseSous));
+  ActionCreerUneCopieDeLaBase = NouvelleAction(
+      SActionCreerCopieBase.Charger(), 10,
+      [this](TActionMiseAJour* a) { a->setEnabled(Joignable() && EtatBase() != ebsAucuneBase); },
+      commandeBase(&TGestionASFichierBase::CreerUneCopieDeLaBase));
   ActionRecupererBaseChiffree = NouvelleAction(LibelleMenuArchiveChiffree(false), 2, siConnecte, [this] {
     if (TGestionASFichierBase* f = GestionASFichierBaseDe(FServeur)) f->RecupererBaseChiffree();
   });
   ActionRecupererBaseCompactee = NouvelleAction(SActionRecupererBaseCompactee.Charger(), 1, siConnecte, [this] {
     if (TGestionASFichierBase* f = GestionASFichierBaseDe(FServeur)) f->RecupererBaseCompactee(QString());
   });
-  ActionDechiffrerSeulement = NouvelleAction(SActionDechiffrerSeulement.Charger(), 4, [this](TActionMiseAJour* a) {
-    a->setEnabled(Joignable());
-  }, commandeBase(&TGestionASFichierBase::DechiffrerSeulement));
-  ActionFabriquerArchiveBase = NouvelleAction(SActionFabriquerArchive.Charger() + u" ..."_qs, 9,
-                                              [this](TActionMiseAJour* a) {
-                                                const bool local = FServeur && FServeur->Local();
-                                                a->setVisible(local);
-                                                a->setEnabled(local && Joignable());
-                                              },
-                                              commandeBase(&TGestionASFichierBase::FabriquerUneArchive));
-  ActionRechercherBase = NouvelleAction(SActionRechercherBase.Charger(), 1, [this](TActionMiseAJour* a) {
-    const bool local = FServeur && FServeur->Local();
-    a->setVisible(local);
-    a->setEnabled(local && Etat() == 2);
-  }, [this] { RechercherUneBase(); });
-  ActionExportAutoSocleENT = NouvelleAction(SActionExportAutomatise.Charger() + u" ..."_qs, 0,
-                                            [this](TActionMiseAJour* a) { MiseAJourExport(a); },
-                                            [this] { Exporter(TypeExportGenre::ExportENT); });
+  ActionDechiffrerSeulement = NouvelleAction(
+      SActionDechiffrerSeulement.Charger(), 4, [this](TActionMiseAJour* a) { a->setEnabled(Joignable()); },
+      commandeBase(&TGestionASFichierBase::DechiffrerSeulement));
+  ActionFabriquerArchiveBase = NouvelleAction(
+      SActionFabriquerArchive.Charger() + u" ..."_qs, 9,
+      [this](TActionMiseAJour* a) {
+        const bool local = FServeur && FServeur->Local();
+        a->setVisible(local);
+        a->setEnabled(local && Joignable());
+      },
+      commandeBase(&TGestionASFichierBase::FabriquerUneArchive));
+  ActionRechercherBase = NouvelleAction(
+      SActionRechercherBase.Charger(), 1,
+      [this](TActionMiseAJour* a) {
+        const bool local = FServeur && FServeur->Local();
+        a->setVisible(local);
+        a->setEnabled(local && Etat() == 2);
+      },
+      [this] { RechercherUneBase(); });
+  ActionExportAutoSocleENT = NouvelleAction(
+      SActionExportAutomatise.Charger() + u" ..."_qs, 0, [this](TActionMiseAJour* a) { MiseAJourExport(a); },
+      [this] { Exporter(TypeExportGenre::ExportENT); });
 
   QObject::connect(FBtnAction, &QPushButton::clicked, this, [this] {
     if (!FActionBouton) return;
@@ -236,9 +249,8 @@ TFrameBandeauServeurDonneesKel::TFrameBandeauServeurDonneesKel(QWidget* propriet
   });
   QObject::connect(FBtnOuvrirBase, &QAbstractButton::clicked, ActionOuvrirBase, &QAction::trigger);
   QObject::connect(FBtnCreerBase, &QAbstractButton::clicked, ActionNouvelleBase, &QAction::trigger);
-  QObject::connect(FReouvreBtn, &QAbstractButton::clicked, this, [this] {
-    FPopupReouvrir->popup(FBtnCreerBase->mapToGlobal(FBtnCreerBase->rect().bottomLeft()));
-  });
+  QObject::connect(FReouvreBtn, &QAbstractButton::clicked, this,
+                   [this] { FPopupReouvrir->popup(FBtnCreerBase->mapToGlobal(FBtnCreerBase->rect().bottomLeft())); });
   FAbonne = static_cast<IActualisable*>(Creer<TAbonne>(this));
   ActualiserAffichage();
 }
@@ -297,9 +309,9 @@ void TFrameBandeauServeurDonneesKel::RechercherUneBase() {
   IPtr<IVerrouillageAdministrationAuthentification> verrouillage;
   if (!TSingletonDictionnaireExtensions::TryGetExtension(verrouillage)) verrouillage = FServeur->VerrouillageAdmin();
   const IPtr<IActionFichierTrouve> action(Creer<TGestionOuvertureFichierTrouveAdminServeur>(FServeur));
-  OuvrirRechercheFichiers({u".velmo"_qs, u".archs"_qs, u".sauvs"_qs, u".arch.zip"_qs, u".sauv.zip"_qs, u".sauv"_qs,
-                           u".bak"_qs},
-                          action.get(), verrouillage.get(), FServeur->GUIChoixRepertoire(false, 0).get());
+  OuvrirRechercheFichiers(
+      {u".velmo"_qs, u".archs"_qs, u".sauvs"_qs, u".arch.zip"_qs, u".sauv.zip"_qs, u".sauv"_qs, u".bak"_qs},
+      action.get(), verrouillage.get(), FServeur->GUIChoixRepertoire(false, 0).get());
 }
 
 void TFrameBandeauServeurDonneesKel::MiseAJourExport(TActionMiseAJour* action) {
@@ -375,8 +387,8 @@ void TFrameBandeauServeurDonneesKel::MettreAJourBoutonAction() {
     FActionBouton = ActionMiseEnService;
   }
   QPixmap bouclier;
-  const bool eleve = etat <= esaServiceInstalle && FServeur && !FServeur->EstMembreAdministrateurs() &&
-                     ChargerIconeBouclier(bouclier);
+  const bool eleve =
+      etat <= esaServiceInstalle && FServeur && !FServeur->EstMembreAdministrateurs() && ChargerIconeBouclier(bouclier);
   FBtnAction->setIcon(eleve ? QIcon(bouclier) : QIcon());
   ActualiserAffichage();
 }
@@ -425,8 +437,8 @@ std::vector<TypeInfosMenus> TFrameBandeauServeurDonneesKel::ConstruireMenus() {
       ConstruireInfosMenus({fichier}, {false}, {0}, {ActionArreterApplication, ActionServiceWindows},
                            {OFM_Break, OFM_Elevation}),
       ConstruireInfosMenus({fichier, SMenuUtilitaires.Charger()}, {false, true}, {0, 50}, {ActionRechercherBase}, {}),
-      ConstruireInfosMenus({fichier, SMenuVersSocleENT.Charger()}, {false, false}, {0, 30},
-                           {ActionExportAutoSocleENT}, {}),
+      ConstruireInfosMenus({fichier, SMenuVersSocleENT.Charger()}, {false, false}, {0, 30}, {ActionExportAutoSocleENT},
+                           {}),
       TypeInfosMenus{},
   };
 }
@@ -451,13 +463,13 @@ TFrameBandeauServeurDonneesVelmo::TFrameBandeauServeurDonneesVelmo(QWidget* prop
   const auto exportation = [this](TActionMiseAJour* a) { MiseAJourExport(a); };
   ActionTransfertAutomatise = NouvelleAction(Format(SActionTransfertAutomatise, {QString()}), 2, exportation,
                                              [this] { Exporter(TypeExportGenre::Brelcam); });
-  ActionExportAutresVersions = NouvelleAction(
-      Format(u"%s (%s)"_qs, {SActionExportAutomatise.Charger(), SAutresVersionsBrelcam.Charger()}), 3, exportation,
-      [this] { Exporter(TypeExportGenre::Brelcam2012); });
-  ActionGenererFichiersHebergement =
-      NouvelleAction(SActionGenererFichiersHebergement.Charger(), 4, [this](TActionMiseAJour* a) {
-        a->setVisible(Joignable() && EtatBase() != ebsAucuneBase);
-      }, [this] { GenererFichiersHebergementServeur(Serveur()); });
+  ActionExportAutresVersions =
+      NouvelleAction(Format(u"%s (%s)"_qs, {SActionExportAutomatise.Charger(), SAutresVersionsBrelcam.Charger()}), 3,
+                     exportation, [this] { Exporter(TypeExportGenre::Brelcam2012); });
+  ActionGenererFichiersHebergement = NouvelleAction(
+      SActionGenererFichiersHebergement.Charger(), 4,
+      [this](TActionMiseAJour* a) { a->setVisible(Joignable() && EtatBase() != ebsAucuneBase); },
+      [this] { GenererFichiersHebergementServeur(Serveur()); });
 }
 
 std::vector<TypeInfosMenus> TFrameBandeauServeurDonneesVelmo::ConstruireMenus() {

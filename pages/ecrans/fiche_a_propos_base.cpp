@@ -147,9 +147,8 @@ void TFicheAProposBase::Initialiser(IInformationApplication* application, IGesti
 
 void TFicheAProposBase::PreparerImage() {
   try {
-    const QString nom =
-        NomImageAProposBase(FApplication->Produit(), FGestion->GetProduitFichierBase(), FGestion->GetNomBase(true),
-                            FProduitMontre);
+    const QString nom = NomImageAProposBase(FApplication->Produit(), FGestion->GetProduitFichierBase(),
+                                            FGestion->GetNomBase(true), FProduitMontre);
     if (nom.isEmpty()) throw Exception(u"Pas d'image pour ce produit"_qs);
     FImg1->setPixmap(QPixmap::fromImage(ChargerPNGRessource(nom).Image()));
     FImg1->setVisible(true);
@@ -182,7 +181,8 @@ void TFicheAProposBase::PreparerFrames() {
   if (!TSingletonDictionnaireExtensions::TryGetExtension(fabrique)) return;
   FPanelHistorique->layout()->addWidget(fabrique->CreerFrameInformationBase(
       FPanelHistorique, FGestion.get(), STitreDernieresOperationsRealisees.Charger()));
-  FPanelStructureBase->layout()->addWidget(fabrique->CreerFrameInfoStructureGrille(FPanelStructureBase, FGestion.get()));
+  FPanelStructureBase->layout()->addWidget(
+      fabrique->CreerFrameInfoStructureGrille(FPanelStructureBase, FGestion.get()));
   FPanelRecapitulatif->layout()->addWidget(
       fabrique->CreerFrameDonneesQuantitatives(FPanelRecapitulatif, FDonnees.get(), FApplication.get()));
 }
@@ -197,7 +197,8 @@ void AfficherAProposBase(TGestionServeurAdministre* serveur, IInformationApplica
   try {
     TFicheAProposBase fiche;
     const IPtr<IGestionAProposBaseTremline> gestion(Creer<TGestionAProposBaseAS>(serveur));
-    const IPtr<IFournisseurDonneesQuantitativesBaseKel> donnees(Creer<TFournisseurDonneesQuantitativesBaseKelAS>(serveur));
+    const IPtr<IFournisseurDonneesQuantitativesBaseKel> donnees(
+        Creer<TFournisseurDonneesQuantitativesBaseKelAS>(serveur));
     fiche.Initialiser(application, gestion.get(), donnees.get());
     fiche.ExecuterModal();
   } catch (const Exception&) {

@@ -146,13 +146,11 @@ TFicheAjoutePlageIP::TFicheAjoutePlageIP(QWidget* proprietaire) : TOvSkinForm(pr
   SetMargins(boutons, {marge, 0, marge, marge});
 
   FComboMasque->OnComboBoxDrawItem = [this](QWidget*, TCanvas& canvas, int32_t index, int32_t, int32_t,
-                                            const QRect& rectangle, uint32_t) {
-    DessinerMasque(canvas, index, rectangle, false);
-  };
+                                            const QRect& rectangle,
+                                            uint32_t) { DessinerMasque(canvas, index, rectangle, false); };
   FComboMasque->OnClosedBoxDrawItem = [this](QWidget*, TCanvas& canvas, int32_t index, int32_t, int32_t,
-                                             const QRect& rectangle, uint32_t) {
-    DessinerMasque(canvas, index, rectangle, true);
-  };
+                                             const QRect& rectangle,
+                                             uint32_t) { DessinerMasque(canvas, index, rectangle, true); };
   FComboMasque->OnCalcItemWidth = [this](QWidget*, TCanvas& canvas, int32_t index) {
     return LargeurMasque(canvas, index);
   };

@@ -19,15 +19,15 @@ namespace orvane {
 namespace {
 
 QString Filtre(const QString& titre, const QString& extension) {
-  return TypeDefinitionsFiltre::Create({TypeDefinitionFiltre::Create(titre, extension)}, false).ConstruireChaineFiltre();
+  return TypeDefinitionsFiltre::Create({TypeDefinitionFiltre::Create(titre, extension)}, false)
+      .ConstruireChaineFiltre();
 }
 
 bool EstFichier(const QString& nom) { return !nom.isEmpty() && QFileInfo(nom).isFile(); }
 
 }  // namespace
 
-TChoixArchivageBase::TChoixArchivageBase(TypeProduitOrvane produit, const QString& baseActuelle,
-                                         QWidget* proprietaire)
+TChoixArchivageBase::TChoixArchivageBase(TypeProduitOrvane produit, const QString& baseActuelle, QWidget* proprietaire)
     : TOvSkinForm(proprietaire, 1), FProduit(produit), FBaseActuelle(baseActuelle) {
   setWindowTitle(SFabriquerArchiveChiffreeOuCompressee.Charger());
   auto* disposition = new QVBoxLayout(this);
@@ -131,8 +131,7 @@ void TChoixArchivageBase::BtnChoixAutreBaseClick() {
   const QString dossier = QFileInfo(EstFichier(texte) ? texte : FBaseActuelle).absolutePath();
   QString nom = EstFichier(texte) ? texte : QString();
   if (!ChoisirFichierBase ||
-      !ChoisirFichierBase(nom, Filtre(SChoixBaseAArchiver.Charger(), extension), extension, dossier) ||
-      nom.isEmpty())
+      !ChoisirFichierBase(nom, Filtre(SChoixBaseAArchiver.Charger(), extension), extension, dossier) || nom.isEmpty())
     return;
   FEditAutreBase->setText(nom);
   FRadioAutreBase->setChecked(true);

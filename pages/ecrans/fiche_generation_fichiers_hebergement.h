@@ -43,9 +43,8 @@ OV_TEXTE_RESSOURCE(SFichiersHebergementExistants,
 class TFicheGenerationFichiersHebergement : public TOvSkinForm {
  public:
   // serveurLocal: the proposed folder may be created on this machine.
-  TFicheGenerationFichiersHebergement(ITraitementGenerationFichiersHebergement* traitement,
-                                      IGUIChoixRepertoire* choix, bool avecProgression, bool serveurLocal,
-                                      QWidget* proprietaire = nullptr);
+  TFicheGenerationFichiersHebergement(ITraitementGenerationFichiersHebergement* traitement, IGUIChoixRepertoire* choix,
+                                      bool avecProgression, bool serveurLocal, QWidget* proprietaire = nullptr);
 
   bool Succes() const { return FSucces; }
   const QString& DossierChoisi() const { return FDossierChoisi; }

@@ -34,16 +34,15 @@ void Gras(QWidget* w, bool gras) {
 // ---- TInfoColonneListeCommune ----
 
 TInfoColonneListeCommune* TInfoColonneListeCommune::CreateCol(TFicheParametreSecuriteClientServeur* APage,
-                                                              TOvSkinListe* AListe, int32_t AIndexNom,
-                                                              int32_t ALargeur, const QString& AHint) {
+                                                              TOvSkinListe* AListe, int32_t AIndexNom, int32_t ALargeur,
+                                                              const QString& AHint) {
   const QString titre = AIndexNom == 0 ? SColonneDe.Charger() : SColonneA.Charger();
   return TOvInfoColonneClientGraphique::CreateTitre<TInfoColonneListeCommune>(
       AListe, nullptr, QString::fromUtf16(kNomsColonnes[AIndexNom]), titre, titre, ALargeur, AHint, false, nullptr,
       APage);
 }
 
-void TInfoColonneListeCommune::DessinerCellule(int32_t, int32_t row, const QRect& rectangle,
-                                               TListVelmoDrawState etat) {
+void TInfoColonneListeCommune::DessinerCellule(int32_t, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) {
   const TypeParametreSecuriteClientServeur genre = FPage->GenreDe(Liste());
   const QString texte = FPage->Modele()->TexteCellule(genre, Nom == u"ColIP1"_qs ? 0 : 1, row);
   // A text wider than its cell shows its end.
@@ -423,8 +422,8 @@ TFicheParametreSecuriteClientServeurAS::~TFicheParametreSecuriteClientServeurAS(
 // ---- TInstanciateurFrameParametreSecuriteClientServeurAS ----
 
 TInstanciateurFrameParametreSecuriteClientServeurAS::TInstanciateurFrameParametreSecuriteClientServeurAS(
-    TGestionServeurAdministre* AServeur, IInterface* AIdentite1, IInterface* AIdentite2,
-    uint32_t AEnsembleApplications, const QString& AIdentifiantAide)
+    TGestionServeurAdministre* AServeur, IInterface* AIdentite1, IInterface* AIdentite2, uint32_t AEnsembleApplications,
+    const QString& AIdentifiantAide)
     : TInstanciateurFrameAS(AServeur),
       FIdentite1(AIdentite1),
       FIdentite2(AIdentite2),

@@ -99,7 +99,9 @@ class TFicheParametreSecuriteClientServeur : public TOvSkinFrame {
   QLabel* LabelListe(TypeListeAdressesSecurite AListe) const { return FLabelsListes[AListe]; }
   QLabel* LabelInfoControlees() const { return FLabelInfoControlees; }
   TOvSkinListe* Liste(TypeListeAdressesSecurite AListe) const { return FListes[AListe]; }
-  QWidget* PanelApplication(TypeListeAdressesSecurite AListe) const { return FPanelsApplications[AListe - kPremiereListeApplication]; }
+  QWidget* PanelApplication(TypeListeAdressesSecurite AListe) const {
+    return FPanelsApplications[AListe - kPremiereListeApplication];
+  }
   QCheckBox* CaseFiltrage() const { return FCaseFiltrage; }
   QGroupBox* GroupeApplications() const { return FGroupeApplications; }
   QCheckBox* CaseInterdiction(int32_t ACase) const { return FCases[static_cast<size_t>(ACase)]; }
@@ -170,8 +172,8 @@ class TFicheParametreSecuriteClientServeur : public TOvSkinFrame {
 class TFicheParametreSecuriteClientServeurAS : public TFicheParametreSecuriteClientServeur {
  public:
   TFicheParametreSecuriteClientServeurAS(QWidget* proprietaire, TGestionServeurAdministre* AEntite,
-                                         IInterface* AIdentite1, IInterface* AIdentite2,
-                                         uint32_t AEnsembleApplications, const QString& AIdentifiantAide);
+                                         IInterface* AIdentite1, IInterface* AIdentite2, uint32_t AEnsembleApplications,
+                                         const QString& AIdentifiantAide);
   ~TFicheParametreSecuriteClientServeurAS() override;
 
   TGestionServeurAdministre* Entite() const { return FEntite; }

@@ -142,8 +142,8 @@ TRechercheFichiers::TRechercheFichiers(QWidget* proprietaire) : TOvSkinForm(prop
   FLabelResultat->setText(SLabelResultats.Charger());
   FBtnOuvrirFichier->setText(SBtnOuvrirFichierSelectionne.Charger());
   FBtnAnnuler->setText(SBtnAnnulerRecherche.Charger());
-  FListeRecherche->setHeaderLabels({SColonneNom.Charger(), SColonneDossier.Charger(), SColonneTaille.Charger(),
-                                    SColonneModifie.Charger()});
+  FListeRecherche->setHeaderLabels(
+      {SColonneNom.Charger(), SColonneDossier.Charger(), SColonneTaille.Charger(), SColonneModifie.Charger()});
   FListeRecherche->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
   FBtnArreter->setEnabled(false);
 
@@ -248,9 +248,9 @@ void TRechercheFichiers::ComboRechChange() {
 
 void TRechercheFichiers::BtnRechercherClick() {
   FPanelTrouve->clear();
-  for (QWidget* w : {static_cast<QWidget*>(FComboRech), static_cast<QWidget*>(FComboPath),
-                     static_cast<QWidget*>(FBtnModifier), static_cast<QWidget*>(FBtnAnnuler),
-                     static_cast<QWidget*>(FBtnOuvrirFichier)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(FComboRech), static_cast<QWidget*>(FComboPath), static_cast<QWidget*>(FBtnModifier),
+        static_cast<QWidget*>(FBtnAnnuler), static_cast<QWidget*>(FBtnOuvrirFichier)})
     w->setEnabled(false);
   FBtnArreter->setEnabled(true);
   LancerRecherche(FRepertoireCourant);

@@ -39,16 +39,15 @@ TOvLabel* Libelle(QWidget* parent, const QString& texte) {
 // ---- TInfoColonneOvSkinListe1 ----
 
 TInfoColonneOvSkinListe1* TInfoColonneOvSkinListe1::CreateCol(TFrameAdministrationADistance* APage,
-                                                              TOvSkinListe* AListe, int32_t AIndexNom,
-                                                              int32_t ALargeur, const QString& AHint) {
+                                                              TOvSkinListe* AListe, int32_t AIndexNom, int32_t ALargeur,
+                                                              const QString& AHint) {
   const QString titre = SBlocAdressesIP.Charger();
   return TOvInfoColonneClientGraphique::CreateTitre<TInfoColonneOvSkinListe1>(
       AListe, nullptr, QString::fromUtf16(kNomsColonnes[AIndexNom]), titre, titre, ALargeur, AHint, false, nullptr,
       APage);
 }
 
-void TInfoColonneOvSkinListe1::DessinerCellule(int32_t, int32_t row, const QRect& rectangle,
-                                               TListVelmoDrawState etat) {
+void TInfoColonneOvSkinListe1::DessinerCellule(int32_t, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) {
   TypeInfosCell infos =
       TypeInfosCell::CreateStd(FPage->Modele()->TexteLigne(Liste()->LigneDeRow(row) - 1), kAlignementGauche, {});
   infos.FFontStyle = fsBold;
@@ -210,8 +209,7 @@ void TFrameAdministrationADistance::ListesSurSuppression() {
 // ---- TInstanciateurFrameAdministrationADistance ----
 
 QWidget* TInstanciateurFrameAdministrationADistance::CreerFrame(QWidget* proprietaire) {
-  return TOvSkinFrame::Construire<TFrameAdministrationADistance>(proprietaire,
-                                                                 EntiteEn<TGestionServeurAdministre>());
+  return TOvSkinFrame::Construire<TFrameAdministrationADistance>(proprietaire, EntiteEn<TGestionServeurAdministre>());
 }
 
 void InstallerEcransAdministrationADistance() {

@@ -94,8 +94,8 @@ bool TUtilitaireParametresSauvegardeEcran::ChoisirFichierArchiveAvecOptions(
   const std::vector<TypeFichierAnnexeArchive> genres = GenresOfferts(offerts);
   std::vector<bool> etats(genres.size(), false);
   if (!TOvDialogueFichiers::ChoisirFichierPourSauvegardeAvecBoitesACocher(
-          nom, filtres, extension, SParametresOptionsArchive.Charger(), LibellesGenres(genres), etats,
-          dossierInitial, titre, options, proprietaire))
+          nom, filtres, extension, SParametresOptionsArchive.Charger(), LibellesGenres(genres), etats, dossierInitial,
+          titre, options, proprietaire))
     return false;
   nom = QFileInfo(nom).absoluteFilePath();
   choisis = TypeFichiersAnnexesArchives{};

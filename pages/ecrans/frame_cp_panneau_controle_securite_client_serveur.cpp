@@ -159,8 +159,8 @@ void TFrameCP_PanneauControleSecuriteClientServeur::DessinerCellule(TypeColonneP
     AEtat = static_cast<TListVelmoDrawState>(AEtat & ~gdSelected);
   }
   const TFontStyles style = (c.Gras ? fsBold : 0) | (c.Italique ? fsItalic : 0);
-  grille->DrawStdCell(ARectangle, c.Texte, AEtat, c.Centre ? kAlignementCentre : kAlignementGauche, style,
-                      couleurTexte, brosse);
+  grille->DrawStdCell(ARectangle, c.Texte, AEtat, c.Centre ? kAlignementCentre : kAlignementGauche, style, couleurTexte,
+                      brosse);
 }
 
 }  // namespace orvane

@@ -38,8 +38,8 @@ class TInfoColonneVelmoSortedStringListIPPosteConnecte : public TOvInfoColonneSu
       : FFrame(AFrame), FColonne(AColonne) {}
   // AIndexNom: the column's index in ColonnesPanneauControle(); titled by it.
   static TInfoColonneVelmoSortedStringListIPPosteConnecte* CreateCol(
-      TFrameCP_PanneauControleSecuriteClientServeur* AFrame, TOvSkinListe* AListe, int32_t AIndexNom,
-      int32_t ALargeur, const QString& AHint);
+      TFrameCP_PanneauControleSecuriteClientServeur* AFrame, TOvSkinListe* AListe, int32_t AIndexNom, int32_t ALargeur,
+      const QString& AHint);
 
   void DessinerCellule(int32_t col, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) override;
 

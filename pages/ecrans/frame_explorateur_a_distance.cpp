@@ -196,7 +196,7 @@ void TFrameExplorateurADistance::AfficherNoeuds(QTreeWidgetItem* parent,
     item->setIcon(0, IconeNoeud(n->Genre));
     // Every node shows its expand button until it is known to have no child.
     item->setChildIndicatorPolicy(n->Marque && n->Enfants.empty() ? QTreeWidgetItem::DontShowIndicatorWhenChildless
-                                                                   : QTreeWidgetItem::ShowIndicator);
+                                                                  : QTreeWidgetItem::ShowIndicator);
     FNoeuds[item] = n.get();
     AfficherNoeuds(item, n->Enfants);
     item->setExpanded(n->Deploye);

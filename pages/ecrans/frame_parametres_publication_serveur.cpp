@@ -191,8 +191,8 @@ TFrameParametresPublicationServeurTremline::TFrameParametresPublicationServeurTr
                                                 Creer<TModeleParametresPublicationServeurTremline>(entite)) {}
 
 QWidget* TInstanciateurFrameParametresPublicationServeurTremline::CreerFrame(QWidget* proprietaire) {
-  return TOvSkinFrame::Construire<TFrameParametresPublicationServeurTremline>(
-      proprietaire, EntiteEn<TGestionServeurAdministre>());
+  return TOvSkinFrame::Construire<TFrameParametresPublicationServeurTremline>(proprietaire,
+                                                                              EntiteEn<TGestionServeurAdministre>());
 }
 
 }  // namespace orvane

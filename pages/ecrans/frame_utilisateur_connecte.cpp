@@ -39,9 +39,7 @@ QString TInfoColUtilisateurConnecte::Hint(const TypeAffUtilisateurConnecte& cont
       if (contenu.ModeExclusif) return SHintModeExclusif.Charger();
       if (contenu.ModeExclusifVerrouille) return SHintModeExclusifVerrouille.Charger();
       return {};
-    case TCUC::TCUC_Appli:
-      forcer = true;
-      return contenu.StrVersion;
+    case TCUC::TCUC_Appli: forcer = true; return contenu.StrVersion;
     default: return {};
   }
 }
@@ -143,8 +141,8 @@ void TFrameUtilisateurConnecte::CreerColonnes() {
   FListe->SetInterfaceur(FTable->Interfaceur());
   std::vector<TCUC> ordre = {TCUC::TCUC_Poste};
   if (FFournisseurIcones) ordre.push_back(TCUC::TCUC_Appli);
-  ordre.insert(ordre.end(), {TCUC::TCUC_EtatCnx, TCUC::TCUC_Mode, TCUC::TCUC_NomUtil, TCUC::TCUC_Base,
-                             TCUC::TCUC_DureeCnx});
+  ordre.insert(ordre.end(),
+               {TCUC::TCUC_EtatCnx, TCUC::TCUC_Mode, TCUC::TCUC_NomUtil, TCUC::TCUC_Base, TCUC::TCUC_DureeCnx});
   for (const TCUC c : ordre) {
     const TypeDescriptionColonneUtilisateurConnecte& d = DescriptionColonneUtilisateurConnecte(c);
     const QString titre = d.Titre->Charger();

@@ -57,8 +57,8 @@ TInstanciateurUtilisateurConnectesAS::TInstanciateurUtilisateurConnectesAS(TGest
     : TInstanciateurFrameAS(modele), FIcones(icones) {}
 
 QWidget* TInstanciateurUtilisateurConnectesAS::CreerFrame(QWidget* proprietaire) {
-  return TOvSkinFrame::Construire<TFrameUtilisateursConnectesAS>(proprietaire,
-                                                                 EntiteEn<TGestionServeurAdministre>(), FIcones.get());
+  return TOvSkinFrame::Construire<TFrameUtilisateursConnectesAS>(proprietaire, EntiteEn<TGestionServeurAdministre>(),
+                                                                 FIcones.get());
 }
 
 void InstallerEcransUtilisateursConnectes() {

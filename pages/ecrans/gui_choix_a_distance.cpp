@@ -52,8 +52,7 @@ bool TGUIChoixFichierADistance::ChoisirFichier(QString& nomFichier, bool /*devel
 
 bool TGUIChoixFichierADistance::ChoisirFichierPourSauvegarde(QString& nomFichier, bool /*developperUNC*/,
                                                              const QString& titre, const QString& libelleBouton,
-                                                             const QString& repertoireInitial,
-                                                             const QString& extension,
+                                                             const QString& repertoireInitial, const QString& extension,
                                                              const TypeDefinitionsFiltre& filtres) {
   nomFichier = CheminInitialChoixADistance(repertoireInitial, nomFichier);
   QString choisi;
@@ -70,8 +69,8 @@ bool TGUIChoixRepertoireADistance::GetInterface(const TGUID& iid, void** objet) 
   return RepondreInterfaces<IGUIChoixRepertoire>(this, iid, objet) || TGUIChoixADistance::GetInterface(iid, objet);
 }
 
-bool TGUIChoixRepertoireADistance::ChoisirRepertoire(QString& repertoire, bool /*developperUNC*/,
-                                                     const QString& titre, const QString& libelleBouton) {
+bool TGUIChoixRepertoireADistance::ChoisirRepertoire(QString& repertoire, bool /*developperUNC*/, const QString& titre,
+                                                     const QString& libelleBouton) {
   QString choisi;
   if (!Choisir(titre.isEmpty() ? SVeuillezSelectionnerRepertoire.Charger() : titre, libelleBouton, repertoire,
                TypeDefinitionsFiltre{}, false, false, choisi))
@@ -97,8 +96,7 @@ void InstallerCreationsChoixADistance(TypeCreationsServicesConsole& creations) {
   creations.ChoixFichierADistance = [](IServiceNotifSystemeFichierADistance* proxy, IInvocateurMultiple* multicast) {
     return IPtr<IGUIChoixFichier>(Creer<TGUIChoixFichierADistance>(proxy, multicast));
   };
-  creations.ChoixRepertoireADistance = [](IServiceNotifSystemeFichierADistance* proxy,
-                                          IInvocateurMultiple* multicast) {
+  creations.ChoixRepertoireADistance = [](IServiceNotifSystemeFichierADistance* proxy, IInvocateurMultiple* multicast) {
     return IPtr<IGUIChoixRepertoire>(Creer<TGUIChoixRepertoireADistance>(proxy, multicast));
   };
 }

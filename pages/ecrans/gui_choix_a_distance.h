@@ -45,8 +45,8 @@ class TGUIChoixFichierADistance : public TGUIChoixADistance, public IGUIChoixFic
   // The initial folder and the name joined are kept in nomFichier, even
   // when the user cancels.
   bool ChoisirFichier(QString& nomFichier, bool developperUNC, const QString& titre, const QString& libelleBouton,
-                      const QString& repertoireInitial, const QString& extension,
-                      const TypeDefinitionsFiltre& filtres, bool fichiersCaches) override;
+                      const QString& repertoireInitial, const QString& extension, const TypeDefinitionsFiltre& filtres,
+                      bool fichiersCaches) override;
   bool FichierAccessible(const QString& nomFichier, bool pourEcriture) override {
     return FFichiers.FichierAccessible(nomFichier, pourEcriture);
   }

@@ -25,9 +25,10 @@ void InstallerPages() {
   InstallerCreationInstanciateurPage(pstParametresConnexion, [](TGestionServeurAdministreServeurTremline* modele) {
     return IPtr<IInstanciateurFrameAS>(Creer<TInstanciateurFrameParametresPublicationServeurTremline>(modele));
   });
-  TApplicationAdminServeurVelmo::InstallerCreationInstanciateurFrameBandeau([](ISessionsClientsHttp* http, IAttente* attente) {
-    return IPtr<IInstanciateurFrameAdminServeur>(Creer<TInstanciateurFrameBandeauServeurVelmo>(http, attente));
-  });
+  TApplicationAdminServeurVelmo::InstallerCreationInstanciateurFrameBandeau(
+      [](ISessionsClientsHttp* http, IAttente* attente) {
+        return IPtr<IInstanciateurFrameAdminServeur>(Creer<TInstanciateurFrameBandeauServeurVelmo>(http, attente));
+      });
 }
 
 }  // namespace orvane

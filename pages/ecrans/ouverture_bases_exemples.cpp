@@ -15,8 +15,8 @@ constexpr int32_t kLargeurMinSelection = 250;
 int32_t ChoisirDansLaSelection(const QStringList& noms) {
   TOvSelec selection(STitreBasesExemples.Charger());
   TContenuSelecStrings contenu(noms, STitreBasesExemples.Charger());
-  return selection.ExecuterSimple(&contenu, static_cast<int32_t>(noms.size()), -1, -1,
-                                  cSelecModale | cSelecResizeable, 0, MettreAEchelle(kLargeurMinSelection));
+  return selection.ExecuterSimple(&contenu, static_cast<int32_t>(noms.size()), -1, -1, cSelecModale | cSelecResizeable,
+                                  0, MettreAEchelle(kLargeurMinSelection));
 }
 
 }  // namespace

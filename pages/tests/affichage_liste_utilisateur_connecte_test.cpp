@@ -98,7 +98,8 @@ class AffichageUtilisateursConnectes : public testing::Test {
       int32_t profondeur = 0;
       for (Cardinal p = c.Pere; p != 0; p = table_->LireArticle(p).Pere) ++profondeur;
       QString texte = c.StrAffiche[TCUC::TCUC_Poste] + u" | "_qs + c.StrAffiche[TCUC::TCUC_NomUtil];
-      if (c.GenreCumul == TypeGenreCumulUtilisateurConnecte::gcuc_mode) texte = u"["_qs + c.StrAffiche[TCUC::TCUC_Mode] + u"]"_qs;
+      if (c.GenreCumul == TypeGenreCumulUtilisateurConnecte::gcuc_mode)
+        texte = u"["_qs + c.StrAffiche[TCUC::TCUC_Mode] + u"]"_qs;
       if (c.GenreCumul == TypeGenreCumulUtilisateurConnecte::gcuc_relais) texte = u"<"_qs + texte + u">"_qs;
       lignes << QString(2 * profondeur, u' ') + texte;
     }
@@ -141,8 +142,8 @@ TEST_F(AffichageUtilisateursConnectes, TheTreeOfRelaysAndModes) {
        true,
        {u"[Administratif]"_qs, u"  PC-5 | Orphelin"_qs, u"  <RELAIS-A | Relais (3 connexions)>"_qs,
         u"    PC-2 | Martin"_qs, u"    PC-3 | Durand"_qs, u"  RELAIS-B | Relais (aucune connexion)"_qs,
-        u"[Enseignant]"_qs, u"  <RELAIS-A | Relais (3 connexions)>"_qs, u"    PC-1 | Albert"_qs,
-        u"[Vie scolaire]"_qs, u"  PC-9 | Zoé"_qs}},
+        u"[Enseignant]"_qs, u"  <RELAIS-A | Relais (3 connexions)>"_qs, u"    PC-1 | Albert"_qs, u"[Vie scolaire]"_qs,
+        u"  PC-9 | Zoé"_qs}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -236,18 +237,19 @@ TEST_F(AffichageUtilisateursConnectes, ColumnTexts) {
       {"mode service web", Ligne(u"P"_qs, u"x"_qs).Genre(GAI_ServiceWeb), TCUC::TCUC_Mode, u"-"_qs},
       {"état échange", Ligne(u"P"_qs, u"x"_qs).Genre(GAI_ClientEchangeData).Etat(Statut::NonAutorise),
        TCUC::TCUC_EtatCnx, u"Connecté"_qs},
-      {"état exclusif", [] {
+      {"état exclusif",
+       [] {
          Ligne l(u"P"_qs, u"x"_qs);
          l.l.ModeExclusif = true;
          return l;
-       }(), TCUC::TCUC_EtatCnx, u"Connecté en mode usage exclusif"_qs, 0, true},
+       }(),
+       TCUC::TCUC_EtatCnx, u"Connecté en mode usage exclusif"_qs, 0, true},
       {"consultation temporaire", Ligne(u"P"_qs, u"x"_qs).Etat(Statut::AutoriseModifRestreinte), TCUC::TCUC_EtatCnx,
        u"En consultation temporaire"_qs, 0, true},
       {"modification", Ligne(u"P"_qs, u"x"_qs), TCUC::TCUC_EtatCnx, u"Connecté en modification"_qs},
       {"consultation", Ligne(u"P"_qs, u"x"_qs).Etat(Statut::AutoriseConsult), TCUC::TCUC_EtatCnx,
        u"Connecté en consultation"_qs, 0, true},
-      {"en cours", Ligne(u"P"_qs, u"x"_qs).Etat(Statut::DemandeInvite), TCUC::TCUC_EtatCnx,
-       u"Connexion en cours"_qs},
+      {"en cours", Ligne(u"P"_qs, u"x"_qs).Etat(Statut::DemandeInvite), TCUC::TCUC_EtatCnx, u"Connexion en cours"_qs},
       {"durée inconnue", client, TCUC::TCUC_DureeCnx, u"-"_qs},
       {"durée 1 jour", Ligne(u"P"_qs, u"x"_qs).Connexion(kMaintenant - 1 - 3.0 / 24), TCUC::TCUC_DureeCnx,
        u"1 jour03:00:00"_qs},
@@ -380,15 +382,21 @@ TEST(SelectionUtilisateursConnectes, CaptionsQuestionsAndSessions) {
     QString question;
   };
   const Cas cas[] = {
-      {"client", {client}, u"Déconnecter l'utilisateur Dupont"_qs,
+      {"client",
+       {client},
+       u"Déconnecter l'utilisateur Dupont"_qs,
        u"Voulez-vous vraiment déconnecter l'utilisateur 'Dupont' ?"_qs},
-      {"relais", {relais}, u"Déconnecter le Relais (2 connexions)"_qs,
+      {"relais",
+       {relais},
+       u"Déconnecter le Relais (2 connexions)"_qs,
        u"Voulez-vous vraiment déconnecter le Relais ?"_qs},
       {"serveur HTTP", {http}, u"Déconnecter VELMO.net"_qs, u"Voulez-vous vraiment déconnecter le Serveur HTTP ?"_qs},
       {"service web", {web}, u"Déconnecter l'utilisateur "_qs, u"Voulez-vous vraiment déconnecter le Service Web ?"_qs},
       {"échange", {data}, u"Déconnecter l'utilisateur "_qs, u"Voulez-vous vraiment déconnecter le Sorvik.data ?"_qs},
       {"autre genre", {autre}, u"Déconnecter l'utilisateur "_qs, QString()},
-      {"plusieurs", {client, relais}, u"Déconnecter les utilisateurs sélectionnés"_qs,
+      {"plusieurs",
+       {client, relais},
+       u"Déconnecter les utilisateurs sélectionnés"_qs,
        u"Voulez-vous vraiment déconnecter les utilisateurs sélectionnés ?"_qs},
       {"aucune", {}, QString(), QString()},
   };
@@ -412,8 +420,12 @@ TEST(SelectionUtilisateursConnectes, CaptionsQuestionsAndSessions) {
     QString attendu;
   };
   const Poste postes[] = {
-      {u"PC-1 : 10.0.0.1"_qs, u"PC-1"_qs}, {u"PC-1: 10.0.0.1"_qs, u"PC-"_qs}, {u":PC"_qs, u":PC"_qs},
-      {u"P:C"_qs, u"P:C"_qs},             {u"PC"_qs, u"PC"_qs},              {QString(), QString()},
+      {u"PC-1 : 10.0.0.1"_qs, u"PC-1"_qs},
+      {u"PC-1: 10.0.0.1"_qs, u"PC-"_qs},
+      {u":PC"_qs, u":PC"_qs},
+      {u"P:C"_qs, u"P:C"_qs},
+      {u"PC"_qs, u"PC"_qs},
+      {QString(), QString()},
   };
   for (const Poste& p : postes) EXPECT_EQ(PosteSansAdresse(p.poste), p.attendu) << p.poste.toStdString();
   const TypeSessionsClients clients = SessionsClientsDe(std::vector<TypeAffUtilisateurConnecte>{client, relais});

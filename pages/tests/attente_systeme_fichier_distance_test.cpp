@@ -61,7 +61,8 @@ class TAttenteScriptee : public TObjetInterfacable, public IAttente {
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IAttente, IReveilThread>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+    return RepondreInterfaces<IAttente, IReveilThread>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
   }
 };
 
@@ -80,7 +81,8 @@ class AttenteSystemeFichierADistanceTest : public ::testing::Test {
 
   // A wait object of the call identifier, owned by the test.
   TAttenteSystemeFichierADistance::TPtr Attente(const TGUID& idAppel) {
-    return TAttenteSystemeFichierADistance::Creer(idAppel, multicast.get(), attente.get(), [this] { return maintenant; });
+    return TAttenteSystemeFichierADistance::Creer(idAppel, multicast.get(), attente.get(),
+                                                  [this] { return maintenant; });
   }
 
   const TGUID id = TGUID::Parse("{A0000000-0000-4000-8000-000000000001}");
@@ -203,7 +205,8 @@ TEST_F(AttenteSystemeFichierADistanceTest, TheAccessorsReturnTheirAnswer) {
   };
   for (const CasDroit& d : {CasDroit{false, u"Accès refusé"_qs, u"Accès refusé"_qs}, CasDroit{true, u"x"_qs, {}}}) {
     auto a = Attente(id);
-    attente->etapes = {{[&](TNotif* n, const TGUID& i) { n->SurReponseTestDroitEcritureFichierAsync(i, d.ok, d.texte); }}};
+    attente->etapes = {
+        {[&](TNotif* n, const TGUID& i) { n->SurReponseTestDroitEcritureFichierAsync(i, d.ok, d.texte); }}};
     QString texte = u"avant"_qs;
     EXPECT_EQ(a->AttendreDroitEcriture(texte), d.ok);
     EXPECT_EQ(texte, d.attendu);
@@ -228,10 +231,10 @@ TEST_F(AttenteSystemeFichierADistanceTest, TheAccessorsReturnTheirAnswer) {
   }
   // The answers without value end the wait alone.
   for (const auto& envoi : std::vector<std::function<void(TNotif*, const TGUID&)>>{
-           [](TNotif* n, const TGUID& i) { n->SurReponseCreerDossierAsync(i); },
-           [](TNotif* n, const TGUID& i) { n->SurReponseRenommerDossierAsync(i); },
-           [](TNotif* n, const TGUID& i) { n->SurReponseDeclarerPartageAsync(i); },
-           [](TNotif* n, const TGUID& i) { n->SurReponseSupprimerDeclarationPartageAsync(i); }}) {
+           [](TNotif*n, const TGUID&i) { n->SurReponseCreerDossierAsync(i); },
+           [](TNotif*n, const TGUID&i) { n->SurReponseRenommerDossierAsync(i); },
+           [](TNotif*n, const TGUID&i) { n->SurReponseDeclarerPartageAsync(i); },
+           [](TNotif*n, const TGUID&i) { n->SurReponseSupprimerDeclarationPartageAsync(i); }}) {
     auto a = Attente(id);
     attente->etapes = {{envoi}};
     EXPECT_NO_THROW(a->Attendre());
@@ -327,7 +330,8 @@ TEST_F(AttenteSystemeFichierADistanceTest, AFileLargerThanOneMessageIsRefusedBef
     client.EnregistrerContenuFichier(u"C:\\gros.bin"_qs, trop);
     ADD_FAILURE() << "aucune exception";
   } catch (const Exception& e) {
-    EXPECT_TRUE(e.Message().startsWith(u"Le fichier « C:\\gros.bin » est trop volumineux"_qs)) << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().startsWith(u"Le fichier « C:\\gros.bin » est trop volumineux"_qs))
+        << e.Message().toStdString();
   }
   EXPECT_EQ(proxy->enregistrements, 0);
   EXPECT_EQ(multicast->NombreAbonnes(), 0);

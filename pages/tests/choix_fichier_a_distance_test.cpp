@@ -24,12 +24,12 @@ TEST(CheminChoixADistance, JointEtCompleteAvecLesReglesDuServeur) {
   struct Cas {
     QString dossier, nom, attendu;
   };
-  for (const Cas& c : {Cas{u"C:\\Bases"_qs, u"a.sauv"_qs, u"C:\\Bases\\a.sauv"_qs},
-                       Cas{u"C:\\Bases\\"_qs, u"a.sauv"_qs, u"C:\\Bases\\a.sauv"_qs},
-                       Cas{u"C:\\Bases"_qs, u"D:\\Autre\\a.sauv"_qs, u"D:\\Autre\\a.sauv"_qs},
-                       Cas{u"C:\\Bases"_qs, u"\\\\srv\\partage\\a"_qs, u"\\\\srv\\partage\\a"_qs},
-                       Cas{QString(), u"a.sauv"_qs, u"a.sauv"_qs},
-                       Cas{u"\\\\srv\\partage"_qs, QString(), u"\\\\srv\\partage\\"_qs}})
+  for (const Cas& c :
+       {Cas{u"C:\\Bases"_qs, u"a.sauv"_qs, u"C:\\Bases\\a.sauv"_qs},
+        Cas{u"C:\\Bases\\"_qs, u"a.sauv"_qs, u"C:\\Bases\\a.sauv"_qs},
+        Cas{u"C:\\Bases"_qs, u"D:\\Autre\\a.sauv"_qs, u"D:\\Autre\\a.sauv"_qs},
+        Cas{u"C:\\Bases"_qs, u"\\\\srv\\partage\\a"_qs, u"\\\\srv\\partage\\a"_qs},
+        Cas{QString(), u"a.sauv"_qs, u"a.sauv"_qs}, Cas{u"\\\\srv\\partage"_qs, QString(), u"\\\\srv\\partage\\"_qs}})
     EXPECT_EQ(CheminInitialChoixADistance(c.dossier, c.nom), c.attendu) << c.dossier.toStdString();
 
   struct CasExtension {
@@ -154,8 +154,8 @@ class FichiersChoixADistanceTest : public ServiceEssai {
     console->Fichier(u"C/Sauv/vide.sauv"_qs, "");
     QString erreur;
     ASSERT_TRUE(console->Demarrer(erreur, systemeFichiers)) << erreur.toStdString();
-    fichiers = std::make_unique<TFichiersChoixADistance>(console->Proxy().get(), console->Multicast().get(),
-                                                         attente.get());
+    fichiers =
+        std::make_unique<TFichiersChoixADistance>(console->Proxy().get(), console->Multicast().get(), attente.get());
   }
   void TearDown() override {
     fichiers.reset();
@@ -196,24 +196,21 @@ TEST_F(FichiersChoixADistanceTest, AccesLectureEcritureSurLeServeur) {
 
 TEST_F(FichiersChoixADistanceTest, LesErreursDuServeurAtteignentLAppelant) {
   Demarrer({{u"defauts"_qs,
-             QJsonObject{{u"RecupererContenuFichierAsync"_qs, QJsonObject{{u"exception"_qs, u"Lecture impossible"_qs}}},
-                         {u"EstUnCheminAccessibleAsync"_qs, QJsonObject{{u"exception"_qs, u"Chemin refusé"_qs}}},
-                         {u"EnregistrerContenuFichierAsync"_qs,
-                          QJsonObject{{u"exception"_qs, u"Ecriture impossible"_qs}}}}}});
+             QJsonObject{
+                 {u"RecupererContenuFichierAsync"_qs, QJsonObject{{u"exception"_qs, u"Lecture impossible"_qs}}},
+                 {u"EstUnCheminAccessibleAsync"_qs, QJsonObject{{u"exception"_qs, u"Chemin refusé"_qs}}},
+                 {u"EnregistrerContenuFichierAsync"_qs, QJsonObject{{u"exception"_qs, u"Ecriture impossible"_qs}}}}}});
   QByteArray contenu;
   struct Cas {
     const char* nom;
     std::function<void()> appel;
     QString message;
   };
-  for (const Cas& c : {Cas{"Lire", [&] { fichiers->LireFichier(u"C:\\Sauv\\base.sauv"_qs, contenu); },
-                           u"Lecture impossible"_qs},
-                       Cas{"Ecrire", [&] { fichiers->EcrireFichier(u"C:\\Sauv\\x"_qs, "x"); },
-                           u"Ecriture impossible"_qs},
-                       Cas{"Fichier", [&] { fichiers->FichierAccessible(u"C:\\Sauv\\x"_qs, false); },
-                           u"Chemin refusé"_qs},
-                       Cas{"Repertoire", [&] { fichiers->RepertoireAccessible(u"C:\\Sauv"_qs, true); },
-                           u"Chemin refusé"_qs}}) {
+  for (const Cas& c :
+       {Cas{"Lire", [&] { fichiers->LireFichier(u"C:\\Sauv\\base.sauv"_qs, contenu); }, u"Lecture impossible"_qs},
+        Cas{"Ecrire", [&] { fichiers->EcrireFichier(u"C:\\Sauv\\x"_qs, "x"); }, u"Ecriture impossible"_qs},
+        Cas{"Fichier", [&] { fichiers->FichierAccessible(u"C:\\Sauv\\x"_qs, false); }, u"Chemin refusé"_qs},
+        Cas{"Repertoire", [&] { fichiers->RepertoireAccessible(u"C:\\Sauv"_qs, true); }, u"Chemin refusé"_qs}}) {
     try {
       c.appel();
       ADD_FAILURE() << c.nom << " : aucune exception";

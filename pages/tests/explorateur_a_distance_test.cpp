@@ -75,7 +75,8 @@ class ExplorateurADistanceTest : public ServiceEssai {
     e.DefinirNomPoste(u"poste.exemple.fr"_qs);
   }
   void Initialiser(const QString& chemin, uint8_t options) {
-    e.Initialiser(chemin, options, filtres, [this](const QString& c, bool v) { rappels << (v ? u"!"_qs : QString()) + c; });
+    e.Initialiser(chemin, options, filtres,
+                  [this](const QString& c, bool v) { rappels << (v ? u"!"_qs : QString()) + c; });
   }
   void TearDown() override { console.reset(); }
 
@@ -105,24 +106,25 @@ class ExplorateurADistanceTest : public ServiceEssai {
   TExplorateurADistance e;
   TUtilisateurEssai utilisateur;
   std::vector<plateforme::TypeMontageReseau> montages;
-  TypeDefinitionsFiltre filtres = TypeDefinitionsFiltre::Create(
-      {TypeDefinitionFiltre::Create(u"Sauvegardes"_qs, u".sauv"_qs), TypeDefinitionFiltre::Create(u"Archives"_qs, u".zip"_qs)},
-      true);
+  TypeDefinitionsFiltre filtres =
+      TypeDefinitionsFiltre::Create({TypeDefinitionFiltre::Create(u"Sauvegardes"_qs, u".sauv"_qs),
+                                     TypeDefinitionFiltre::Create(u"Archives"_qs, u".zip"_qs)},
+                                    true);
   QStringList rappels;
 };
 
 TEST_F(ExplorateurADistanceTest, SetUpSelectsTheInitialPathAndItsFilter) {
   Demarrer();
   Initialiser(u"C:\\Sauv\\base.zip"_qs, kOptionModeFichier);
-  EXPECT_EQ(e.EntreesFiltres(), (QStringList{u"Tous les fichiers (*.sauv;*.zip)"_qs, u"Sauvegardes (*.sauv)"_qs,
-                                             u"Archives (*.zip)"_qs}));
+  EXPECT_EQ(e.EntreesFiltres(),
+            (QStringList{u"Tous les fichiers (*.sauv;*.zip)"_qs, u"Sauvegardes (*.sauv)"_qs, u"Archives (*.zip)"_qs}));
   EXPECT_EQ(e.IndiceFiltre(), 2);
   EXPECT_EQ(e.Colonnes(), (QStringList{u"Nom"_qs, u"Date de modification"_qs, u"Type"_qs, u"Taille"_qs}));
   EXPECT_EQ(e.LargeursColonnes(), (std::vector<int>{300, 200, 200, 100}));
   EXPECT_FALSE(e.NomFichierModifiable());
   // Without network mounts here, no workstation root.
-  EXPECT_EQ(Libelles(e.Racines()), (QStringList{u"Disques locaux du poste hébergeant le serveur (SRV-ESSAI)"_qs,
-                                                u"Autres partages"_qs}));
+  EXPECT_EQ(Libelles(e.Racines()),
+            (QStringList{u"Disques locaux du poste hébergeant le serveur (SRV-ESSAI)"_qs, u"Autres partages"_qs}));
   EXPECT_EQ(Libelles(e.Racines()[0]->Enfants), QStringList{u"Système"_qs});
   EXPECT_EQ(Libelles(e.Racines()[1]->Enfants), QStringList{u"\\\\serveur\\partage"_qs});
   ASSERT_TRUE(e.NoeudSelectionne());
@@ -318,7 +320,7 @@ TEST_F(ExplorateurADistanceTest, TreeMenuActions) {
   ASSERT_TRUE(partage);
   EXPECT_EQ(partage->Chemin, u"\\\\autre\\cache"_qs);
   EXPECT_EQ(e.Menu(partage), (QStringList{u"Créer un nouveau dossier ..."_qs, u"Supprimer déclaration du partage"_qs,
-                                         u"Rafraîchir"_qs}));
+                                          u"Rafraîchir"_qs}));
   e.ExecuterMenu(u"Supprimer déclaration du partage"_qs);
   EXPECT_EQ(Libelles(e.RacineAutresPartages()->Enfants), QStringList{u"\\\\serveur\\partage"_qs});
 

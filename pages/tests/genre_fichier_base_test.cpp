@@ -27,7 +27,8 @@ TEST(GenreFichierBase, LesFinsDeNomDansLOrdreDesColonnesSansEgardALaCasse) {
       {u"", gfbNormal},
       {u"zip", gfbNormal},
   };
-  for (const auto& c : cas) EXPECT_EQ(GenreFichierBase(QString::fromUtf16(c.nom)), c.genre) << QString::fromUtf16(c.nom).toStdString();
+  for (const auto& c : cas)
+    EXPECT_EQ(GenreFichierBase(QString::fromUtf16(c.nom)), c.genre) << QString::fromUtf16(c.nom).toStdString();
 }
 
 TEST(GenreFichierBase, ExtensionsChiffreesEtCompresseesOuHebergement) {
@@ -36,11 +37,17 @@ TEST(GenreFichierBase, ExtensionsChiffreesEtCompresseesOuHebergement) {
     bool chiffree;
     bool compresseeOuHebergement;
   } cas[] = {
-      {u".sauvs", true, false},     {u".ARCHS", true, false},       {u".hSvKs", true, false},
-      {u".zips", true, false},      {u".zip", false, true},         {u".HPHOTOS", false, true},
+      {u".sauvs", true, false},
+      {u".ARCHS", true, false},
+      {u".hSvKs", true, false},
+      {u".zips", true, false},
+      {u".zip", false, true},
+      {u".HPHOTOS", false, true},
       {u".hdocjointetablissement", false, true},
       {u".HDocJointEleve", false, false},
-      {u".velmo", false, false},    {u".arch.zip", false, false},   {u"zip", false, false},
+      {u".velmo", false, false},
+      {u".arch.zip", false, false},
+      {u"zip", false, false},
       {u"", false, false},
   };
   for (const auto& c : cas) {

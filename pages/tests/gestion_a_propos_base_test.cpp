@@ -39,7 +39,8 @@ class AProposBase : public testing::TestWithParam<test::TypeLancementServeurEssa
         {u"fichier_base"_qs, fichierBase}};
     for (auto it = membres.begin(); it != membres.end(); ++it) scenario.insert(it.key(), it.value());
     QString erreur;
-    ASSERT_TRUE(essai->DemarrerAvec(QStringList{u"systeme_fichiers"_qs, u"fichier_base"_qs} + services, scenario, erreur))
+    ASSERT_TRUE(
+        essai->DemarrerAvec(QStringList{u"systeme_fichiers"_qs, u"fichier_base"_qs} + services, scenario, erreur))
         << erreur.toStdString();
     TGestionASFichierBase* f = GestionASFichierBaseDe(essai->Modele());
     ASSERT_NE(f, nullptr);
@@ -51,7 +52,8 @@ class AProposBase : public testing::TestWithParam<test::TypeLancementServeurEssa
       QString ligne = a.value(u"methode"_qs).toString();
       for (const char16_t* cle : {u"commentaire", u"dossier", u"numero", u"ecraser", u"statut"}) {
         const QJsonValue v = a.value(QString::fromUtf16(cle));
-        if (!v.isUndefined()) ligne += u'|' + (v.isBool() ? QString::fromLatin1(v.toBool() ? "oui" : "non") : v.toString());
+        if (!v.isUndefined())
+          ligne += u'|' + (v.isBool() ? QString::fromLatin1(v.toBool() ? "oui" : "non") : v.toString());
       }
       r << ligne;
     }
@@ -64,28 +66,29 @@ class AProposBase : public testing::TestWithParam<test::TypeLancementServeurEssa
 
 const QJsonObject kAPropos{
     {u"a_propos"_qs,
-     QJsonObject{{u"commentaire"_qs, u"Base de l'année"_qs},
-                 {u"version"_qs, u"2024.0.3.1"_qs},
-                 {u"produit"_qs, u"POV_BRELCAM"_qs},
-                 {u"taille"_qs, u"12 Mo"_qs},
-                 {u"date"_qs, u"lundi 2 septembre 2024"_qs},
-                 {u"date_modification"_qs, 45537.5},
-                 {u"droit_commentaire"_qs, true},
-                 {u"evenements"_qs,
-                  QJsonArray{QJsonObject{{u"automatique"_qs, true},
-                                         {u"application"_qs, u"Serveur VELMO 2024"_qs},
-                                         {u"date"_qs, u"02/09/2024"_qs},
-                                         {u"libelle"_qs, u"Sauvegarde"_qs},
-                                         {u"produit"_qs, u"POV_VELMO"_qs},
-                                         {u"genre"_qs, u"GAI_ServeurDonnees"_qs}},
-                             QJsonObject{{u"libelle"_qs, u"Import"_qs}, {u"produit"_qs, u"POV_VELMO"_qs}}}},
-                 {u"grille"_qs, QJsonObject{{u"sequences_par_jour"_qs, 10}, {u"pas_horaire"_qs, u"30 min"_qs}}}}},
+     QJsonObject{
+         {u"commentaire"_qs, u"Base de l'année"_qs},
+         {u"version"_qs, u"2024.0.3.1"_qs},
+         {u"produit"_qs, u"POV_BRELCAM"_qs},
+         {u"taille"_qs, u"12 Mo"_qs},
+         {u"date"_qs, u"lundi 2 septembre 2024"_qs},
+         {u"date_modification"_qs, 45537.5},
+         {u"droit_commentaire"_qs, true},
+         {u"evenements"_qs, QJsonArray{QJsonObject{{u"automatique"_qs, true},
+                                                   {u"application"_qs, u"Serveur VELMO 2024"_qs},
+                                                   {u"date"_qs, u"02/09/2024"_qs},
+                                                   {u"libelle"_qs, u"Sauvegarde"_qs},
+                                                   {u"produit"_qs, u"POV_VELMO"_qs},
+                                                   {u"genre"_qs, u"GAI_ServeurDonnees"_qs}},
+                                       QJsonObject{{u"libelle"_qs, u"Import"_qs}, {u"produit"_qs, u"POV_VELMO"_qs}}}},
+         {u"grille"_qs, QJsonObject{{u"sequences_par_jour"_qs, 10}, {u"pas_horaire"_qs, u"30 min"_qs}}}}},
     {u"donnees_quantitatives"_qs, QJsonArray{12, 40, 25}}};
 
 TEST_P(AProposBase, LesFaitsDeLaBaseDemandesUneFois) {
   ASSERT_NO_FATAL_FAILURE(Demarrer({}, kAPropos));
   const IPtr<IGestionAProposBaseTremline> g(Creer<TGestionAProposBaseAS>(essai->Modele()));
-  const IPtr<IFournisseurDonneesQuantitativesBaseKel> d(Creer<TFournisseurDonneesQuantitativesBaseKelAS>(essai->Modele()));
+  const IPtr<IFournisseurDonneesQuantitativesBaseKel> d(
+      Creer<TFournisseurDonneesQuantitativesBaseKelAS>(essai->Modele()));
   QString commentaire;
   bool droit = false;
   g->GetCommentaire(commentaire, droit);
@@ -143,8 +146,8 @@ TEST_P(AProposBase, CommentaireEnvoyeSeulementQuandIlChange) {
   bool droit = false;
   g->GetCommentaire(commentaire, droit);
   EXPECT_EQ(commentaire, u"Base de l'année"_qs);
-  EXPECT_EQ(Appels({u"ModifierCommentaireBase"_qs}),
-            (QStringList{u"ModifierCommentaireBase|Base de l'année "_qs, u"ModifierCommentaireBase|Base de l'année "_qs}));
+  EXPECT_EQ(Appels({u"ModifierCommentaireBase"_qs}), (QStringList{u"ModifierCommentaireBase|Base de l'année "_qs,
+                                                                  u"ModifierCommentaireBase|Base de l'année "_qs}));
 }
 
 TEST_P(AProposBase, SansLeServiceLaCreationLeve) {
@@ -158,7 +161,8 @@ TEST_P(AProposBase, SansLeServiceLaCreationLeve) {
 }
 
 TEST_P(AProposBase, HebergementEcritLesFichiersEtDemandeAvantDeRemplacer) {
-  ASSERT_NO_FATAL_FAILURE(Demarrer({u"hebergement"_qs}, {}, {{u"hebergement"_qs, QJsonObject{{u"elements"_qs, QJsonArray{3, 0, 5, 1, 2}}}}}));
+  ASSERT_NO_FATAL_FAILURE(Demarrer({u"hebergement"_qs}, {},
+                                   {{u"hebergement"_qs, QJsonObject{{u"elements"_qs, QJsonArray{3, 0, 5, 1, 2}}}}}));
   const IPtr<ITraitementGenerationFichiersHebergement> t(
       Creer<TTraitementGenerationFichiersHebergementAS>(essai->Modele()));
   EXPECT_EQ(t->GetNomBase(), u"C:\\Bases\\Lycee.velmo"_qs);
@@ -234,9 +238,9 @@ TEST(NomImageAProposBase, ProduitDuFichierPuisExtensionPuisApplication) {
 }
 
 TEST(NomImageAProposBase, VersionNommantLeProduitMontre) {
-  const IPtr<IInformationApplication> velmo = Creer<TInformationApplication>(
-      TexteProduitOrvane(POV_VELMO), POV_VELMO, GAI_AdminServeurDonnees, TypeVersion{{2024, 0, 3, 1}}, win64, FRANCE,
-      SEN_Aucune);
+  const IPtr<IInformationApplication> velmo =
+      Creer<TInformationApplication>(TexteProduitOrvane(POV_VELMO), POV_VELMO, GAI_AdminServeurDonnees,
+                                     TypeVersion{{2024, 0, 3, 1}}, win64, FRANCE, SEN_Aucune);
   const TypeVersion version{{2023, 0, 2, 7}};
   EXPECT_EQ(TexteVersionAProposBase(velmo.get(), version, POV_VELMO), velmo->TexteVersionDe(version, 0, 0));
   const QString brelcam = TexteVersionAProposBase(velmo.get(), version, POV_BRELCAM);

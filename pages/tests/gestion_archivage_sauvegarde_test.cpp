@@ -38,8 +38,8 @@ TEST(UtilitaireParametresSauvegarde, ConversionsDansLesDeuxSens) {
     int32_t indexDeLaFrequence;
     int32_t indexDesHeures;
   };
-  const Cas table[] = {{-1, 0, 0, 0}, {0, 24, 0, 0}, {1, 12, 5, 0},  {2, 6, 4, 1},   {3, 4, 0, 0},
-                       {4, 2, 3, 2},  {5, 1, 0, 0},  {6, 0, 2, 3},   {12, 0, 1, 4},  {24, 0, 0, 5}};
+  const Cas table[] = {{-1, 0, 0, 0}, {0, 24, 0, 0}, {1, 12, 5, 0}, {2, 6, 4, 1},  {3, 4, 0, 0},
+                       {4, 2, 3, 2},  {5, 1, 0, 0},  {6, 0, 2, 3},  {12, 0, 1, 4}, {24, 0, 0, 5}};
   for (const Cas& c : table) {
     SCOPED_TRACE(c.valeur);
     EXPECT_EQ(U::ConvertirItemIndexEnFrequenceSauvegarde(c.valeur), c.frequenceDeLIndex);
@@ -86,8 +86,9 @@ TEST(UtilitaireParametresSauvegarde, ListeDesFrequencesEtLibellesDesAnnexes) {
   // The product's options, 25, in kind order with their captions.
   const std::vector<TypeFichierAnnexeArchive> genres = U::GenresOfferts(FichiersAnnexesDepuisEntier(25));
   EXPECT_EQ(genres, (std::vector{FAA_Photos, FAA_EnvoiDocumentArchive, FAA_DocumentsJoints}));
-  EXPECT_EQ(U::LibellesGenres(genres), (QStringList{u"Avec les photos"_qs, u"Avec l'historique des documents envoyés"_qs,
-                                                   u"Avec les documents joints"_qs}));
+  EXPECT_EQ(U::LibellesGenres(genres),
+            (QStringList{u"Avec les photos"_qs, u"Avec l'historique des documents envoyés"_qs,
+                         u"Avec les documents joints"_qs}));
   EXPECT_TRUE(FichiersAnnexesDepuisEntier(0x8011).Contient(FAA_ModelesDocuments));
 }
 
@@ -294,11 +295,12 @@ class ArchivageSauvegarde : public testing::TestWithParam<test::TypeLancementSer
       for (const QString& m : membres) {
         if (!a.contains(m)) continue;
         const QJsonValue v = a.value(m);
-        ligne += u' ' + m + u'=' +
-                 (v.isObject() || v.isArray() ? QString::fromUtf8(QJsonDocument(v.isObject() ? QJsonDocument(v.toObject())
-                                                                                               : QJsonDocument(v.toArray()))
-                                                                    .toJson(QJsonDocument::Compact))
-                                             : v.toVariant().toString());
+        ligne +=
+            u' ' + m + u'=' +
+            (v.isObject() || v.isArray() ? QString::fromUtf8(QJsonDocument(v.isObject() ? QJsonDocument(v.toObject())
+                                                                                        : QJsonDocument(v.toArray()))
+                                                                 .toJson(QJsonDocument::Compact))
+                                         : v.toVariant().toString());
       }
       r << ligne;
     }
@@ -310,18 +312,20 @@ class ArchivageSauvegarde : public testing::TestWithParam<test::TypeLancementSer
   TGestionASExploitationArchive* exploitation = nullptr;
 };
 
-const QStringList kModifications = {u"ModifierParametresArchivage"_qs, u"ModifierParametresSauvegarde"_qs,
-                                    u"Initialiser"_qs, u"InitialiserArchivage"_qs, u"InitialiserSauvegarde"_qs,
-                                    u"VerifierRepertoireArchivage"_qs, u"VerifierRepertoireSauvegarde"_qs};
+const QStringList kModifications = {
+    u"ModifierParametresArchivage"_qs, u"ModifierParametresSauvegarde"_qs, u"Initialiser"_qs,
+    u"InitialiserArchivage"_qs,        u"InitialiserSauvegarde"_qs,        u"VerifierRepertoireArchivage"_qs,
+    u"VerifierRepertoireSauvegarde"_qs};
 
 TEST_P(ArchivageSauvegarde, ChaqueModificationAtteintLeServeurEtEstRelue) {
-  const QJsonObject archivage{{u"heure"_qs, 0.75}, {u"nombre"_qs, 5}, {u"repertoire"_qs, u"C:\\Archives"_qs},
-                              {u"photos"_qs, true}};
+  const QJsonObject archivage{
+      {u"heure"_qs, 0.75}, {u"nombre"_qs, 5}, {u"repertoire"_qs, u"C:\\Archives"_qs}, {u"photos"_qs, true}};
   const QJsonObject sauvegarde{{u"active"_qs, true}, {u"frequence"_qs, 24}, {u"repertoire"_qs, u"C:\\Sauvegardes"_qs}};
-  ASSERT_NO_FATAL_FAILURE(Demarrer({{u"archivage"_qs, archivage},
-                                    {u"sauvegarde"_qs, sauvegarde},
-                                    {u"defauts_archivage"_qs, QJsonObject{{u"nombre"_qs, 10}, {u"repertoire"_qs, u"C:\\Defaut"_qs}}},
-                                    {u"defauts_sauvegarde"_qs, QJsonObject{{u"frequence"_qs, 4}}}}));
+  ASSERT_NO_FATAL_FAILURE(
+      Demarrer({{u"archivage"_qs, archivage},
+                {u"sauvegarde"_qs, sauvegarde},
+                {u"defauts_archivage"_qs, QJsonObject{{u"nombre"_qs, 10}, {u"repertoire"_qs, u"C:\\Defaut"_qs}}},
+                {u"defauts_sauvegarde"_qs, QJsonObject{{u"frequence"_qs, 4}}}}));
   gestion->Actualiser();
   EXPECT_EQ(gestion->GetParametresArchivage().NombreArchivesMax, 5);
   EXPECT_EQ(gestion->GetNbHeuresEntreSauvegardes(), 1);
@@ -337,22 +341,38 @@ TEST_P(ArchivageSauvegarde, ChaqueModificationAtteintLeServeurEtEstRelue) {
     std::function<void()> verifier;
   };
   const std::vector<Cas> table = {
-      {"fréquence", [&] { m.ChoisirFrequence(2); }, u"frequence"_qs,
+      {"fréquence",
+       [&] { m.ChoisirFrequence(2); },
+       u"frequence"_qs,
        {u"ModifierParametresSauvegarde frequence=6"_qs},
        [&] { EXPECT_EQ(gestion->GetParametresSauvegarde().FrequenceSauvegarde, 6); }},
-      {"nombre", [&] { m.ChangerNombreArchives(u"12"_qs); }, u"nombre"_qs,
+      {"nombre",
+       [&] { m.ChangerNombreArchives(u"12"_qs); },
+       u"nombre"_qs,
        {u"ModifierParametresArchivage nombre=12"_qs},
        [&] { EXPECT_EQ(gestion->GetParametresArchivage().NombreArchivesMax, 12); }},
-      {"photos", [&] { m.CocherPhotos(false); }, u"photos"_qs, {u"ModifierParametresArchivage photos=false"_qs},
+      {"photos",
+       [&] { m.CocherPhotos(false); },
+       u"photos"_qs,
+       {u"ModifierParametresArchivage photos=false"_qs},
        [&] {
          EXPECT_FALSE(gestion->GetParametresArchivage().AvecPhoto);
          EXPECT_EQ(gestion->GetParametresArchivage().NombreArchivesMax, 12);
        }},
-      {"courriers", [&] { m.CocherLettresEnvoyees(true); }, u"lettres"_qs,
-       {u"ModifierParametresArchivage lettres=true"_qs}, [] {}},
-      {"documents joints", [&] { m.CocherDocumentsJoints(true); }, u"documents_joints"_qs,
-       {u"ModifierParametresArchivage documents_joints=true"_qs}, [] {}},
-      {"heure", [&] { m.ChangerHeure(6.0 / 24); }, u"heure"_qs, {u"ModifierParametresArchivage heure=0.25"_qs},
+      {"courriers",
+       [&] { m.CocherLettresEnvoyees(true); },
+       u"lettres"_qs,
+       {u"ModifierParametresArchivage lettres=true"_qs},
+       [] {}},
+      {"documents joints",
+       [&] { m.CocherDocumentsJoints(true); },
+       u"documents_joints"_qs,
+       {u"ModifierParametresArchivage documents_joints=true"_qs},
+       [] {}},
+      {"heure",
+       [&] { m.ChangerHeure(6.0 / 24); },
+       u"heure"_qs,
+       {u"ModifierParametresArchivage heure=0.25"_qs},
        [&] {
          const double prochain = gestion->GetParametresArchivage().DateProchainArchivage;
          EXPECT_GT(prochain, TModeleArchivageSauvegarde::Maintenant());
@@ -363,18 +383,28 @@ TEST_P(ArchivageSauvegarde, ChaqueModificationAtteintLeServeurEtEstRelue) {
          EXPECT_EQ(m.RepertoireInitial(kTagRepertoireSauvegarde), u"C:\\Sauvegardes"_qs);
          m.ChangerRepertoire(kTagRepertoireSauvegarde, u"D:\\Sauv"_qs);
        },
-       u"repertoire"_qs, {u"VerifierRepertoireSauvegarde"_qs, u"ModifierParametresSauvegarde repertoire=D:\\Sauv"_qs},
+       u"repertoire"_qs,
+       {u"VerifierRepertoireSauvegarde"_qs, u"ModifierParametresSauvegarde repertoire=D:\\Sauv"_qs},
        [] {}},
-      {"dossier d'archivage", [&] { m.ChangerRepertoire(kTagRepertoireArchivage, u"D:\\Arch"_qs); },
-       u"repertoire"_qs, {u"ModifierParametresArchivage repertoire=D:\\Arch"_qs}, [] {}},
+      {"dossier d'archivage",
+       [&] { m.ChangerRepertoire(kTagRepertoireArchivage, u"D:\\Arch"_qs); },
+       u"repertoire"_qs,
+       {u"ModifierParametresArchivage repertoire=D:\\Arch"_qs},
+       [] {}},
       {"dossier vide", [&] { m.ChangerRepertoire(kTagRepertoireArchivage, QString()); }, QString(), {}, [] {}},
-      {"réinitialiser la sauvegarde", [&] { m.ReinitialiserSauvegarde(); }, QString(),
+      {"réinitialiser la sauvegarde",
+       [&] { m.ReinitialiserSauvegarde(); },
+       QString(),
        {u"InitialiserSauvegarde"_qs, u"VerifierRepertoireSauvegarde"_qs},
        [&] { EXPECT_EQ(gestion->GetParametresSauvegarde().FrequenceSauvegarde, 4); }},
-      {"réinitialiser l'archivage", [&] { m.ReinitialiserArchivage(); }, QString(),
+      {"réinitialiser l'archivage",
+       [&] { m.ReinitialiserArchivage(); },
+       QString(),
        {u"InitialiserArchivage raj_date=true"_qs, u"VerifierRepertoireArchivage"_qs},
        [&] { EXPECT_EQ(gestion->GetParametresArchivage().RepertoireArchivage, u"C:\\Defaut"_qs); }},
-      {"par défaut", [&] { m.ParametresParDefaut(); }, QString(),
+      {"par défaut",
+       [&] { m.ParametresParDefaut(); },
+       QString(),
        {u"Initialiser raj_date=true"_qs, u"VerifierRepertoireSauvegarde"_qs, u"VerifierRepertoireArchivage"_qs},
        [] {}},
   };
@@ -388,10 +418,12 @@ TEST_P(ArchivageSauvegarde, ChaqueModificationAtteintLeServeurEtEstRelue) {
     for (size_t i = deja; i < toutes.size(); ++i) {
       const QJsonObject& a = toutes[i];
       QString ligne = a.value(u"methode"_qs).toString();
-      if (a.contains(u"raj_date"_qs)) ligne += a.value(u"raj_date"_qs).toBool() ? u" raj_date=true"_qs : u" raj_date=false"_qs;
+      if (a.contains(u"raj_date"_qs))
+        ligne += a.value(u"raj_date"_qs).toBool() ? u" raj_date=true"_qs : u" raj_date=false"_qs;
       if (a.contains(u"parametres"_qs)) {
         const QJsonValue v = a.value(u"parametres"_qs).toObject().value(c.champ);
-        ligne += u' ' + c.champ + u'=' + (v.isBool() ? (v.toBool() ? u"true"_qs : u"false"_qs) : v.toVariant().toString());
+        ligne +=
+            u' ' + c.champ + u'=' + (v.isBool() ? (v.toBool() ? u"true"_qs : u"false"_qs) : v.toVariant().toString());
       }
       nouveaux << ligne;
     }
@@ -406,9 +438,10 @@ TEST_P(ArchivageSauvegarde, ChaqueModificationAtteintLeServeurEtEstRelue) {
 // values read before; without a base nothing is read; without the service
 // the operations raise to their caller.
 TEST_P(ArchivageSauvegarde, RefusBaseAbsenteEtServiceAbsent) {
-  ASSERT_NO_FATAL_FAILURE(Demarrer({{u"archivage"_qs, QJsonObject{{u"nombre"_qs, 5}}},
-                                    {u"repertoire_archivage_ok"_qs, false},
-                                    {u"refus"_qs, QJsonObject{{u"ModifierParametresArchivage"_qs, u"Disque plein"_qs}}}}));
+  ASSERT_NO_FATAL_FAILURE(
+      Demarrer({{u"archivage"_qs, QJsonObject{{u"nombre"_qs, 5}}},
+                {u"repertoire_archivage_ok"_qs, false},
+                {u"refus"_qs, QJsonObject{{u"ModifierParametresArchivage"_qs, u"Disque plein"_qs}}}}));
   gestion->Actualiser();
   TModeleArchivageSauvegarde m(gestion);
   {
@@ -453,7 +486,10 @@ TEST_P(ArchivageSauvegarde, ConfirmationDeLArretSelonClientsEtRelais) {
       {"un client", {client}, kResultatOui, true, SArretServeurUnClient.Charger()},
       {"un client et un relais", {client, relais}, kResultatOui, true, SArretServeurEtRelaisUnClient.Charger()},
       {"trois clients", {client, client, client}, kResultatOui, true, SArretServeurClients.Charger()},
-      {"trois clients et un relais", {client, relais, client, client}, kResultatOui, true,
+      {"trois clients et un relais",
+       {client, relais, client, client},
+       kResultatOui,
+       true,
        SArretServeurEtRelaisClients.Charger()},
       {"refusé", {client, client}, 7, false, SArretServeurClients.Charger()},
   };
@@ -477,7 +513,8 @@ TEST_P(ArchivageSauvegarde, ConfirmationDeLArretSelonClientsEtRelais) {
 TEST_P(ArchivageSauvegarde, MiseEnServiceEtRefusDuServeur) {
   const QString lycee = u"C:\\Bases\\Lycee.velmo"_qs;
   const auto refus = [](const QString& classe, const QString& fichier = {}, const QString& hebergee = {}) {
-    QJsonObject r{{u"methode"_qs, u"ChangerBaseServeurEnService"_qs}, {u"classe"_qs, classe}, {u"message"_qs, u"non"_qs}};
+    QJsonObject r{
+        {u"methode"_qs, u"ChangerBaseServeurEnService"_qs}, {u"classe"_qs, classe}, {u"message"_qs, u"non"_qs}};
     if (!fichier.isEmpty()) r.insert(u"version_fichier"_qs, fichier);
     if (!hebergee.isEmpty()) r.insert(u"version_hebergee"_qs, hebergee);
     return r;
@@ -485,20 +522,21 @@ TEST_P(ArchivageSauvegarde, MiseEnServiceEtRefusDuServeur) {
   const QJsonArray refusSuccessifs{
       refus(u"TERREUREXTRACTEURARCHIVEINCONNU"_qs), refus(u"TERREUREXTRACTEURARCHIVEIDENT"_qs),
       refus(u"TERREUREXTRACTEURARCHIVENUMEROHEBERGEMENT"_qs),
-      refus(u"TERREUREXTRACTEURVERSIONNONSUPPORTEE"_qs, u"2025.1.0.4"_qs, u"2024.0.3.1"_qs),
-      refus(u"Exception"_qs)};
-  ASSERT_NO_FATAL_FAILURE(Demarrer({}, {{u"fichier_base"_qs, QJsonObject{{u"chargee"_qs, true},
-                                                                          {u"nom"_qs, lycee},
-                                                                          {u"refus"_qs, refusSuccessifs}}}}));
+      refus(u"TERREUREXTRACTEURVERSIONNONSUPPORTEE"_qs, u"2025.1.0.4"_qs, u"2024.0.3.1"_qs), refus(u"Exception"_qs)};
+  ASSERT_NO_FATAL_FAILURE(Demarrer(
+      {},
+      {{u"fichier_base"_qs, QJsonObject{{u"chargee"_qs, true}, {u"nom"_qs, lycee}, {u"refus"_qs, refusSuccessifs}}}}));
   const QString titre = u"3|Action refusée par le serveur|"_qs;
   const QStringList attendus{
       titre + u"Le contenu du fichier est corrompu"_qs,
       titre + u"Le contenu de l'archive ne correspond pas à la base courante"_qs,
-      titre + u"Le numéro saisi lors de la génération des fichiers  n'est pas compatible avec votre n° "
-              "d'hébergement."_qs,
-      titre + u"Le fichier a été généré avec une version supérieure (2025.1.0.4) à celle qui est hébergée "
-              "(2024.0.3.1).\r\nDemandez à ce que l'on vous installe la dernière version dans « Mon compte > "
-              "Changement de version »"_qs,
+      titre +
+          u"Le numéro saisi lors de la génération des fichiers  n'est pas compatible avec votre n° "
+          "d'hébergement."_qs,
+      titre +
+          u"Le fichier a été généré avec une version supérieure (2025.1.0.4) à celle qui est hébergée "
+          "(2024.0.3.1).\r\nDemandez à ce que l'on vous installe la dernière version dans « Mon compte > "
+          "Changement de version »"_qs,
       titre + u"non"_qs};
   TypesActionAFaireAvant avant;
   avant.Inclure(TypeActionAFaireAvant::eAAFA_Sauvegarde);
@@ -513,18 +551,22 @@ TEST_P(ArchivageSauvegarde, MiseEnServiceEtRefusDuServeur) {
   grille.SequencesParJour = 9;
   EXPECT_TRUE(exploitation->CreerBaseVideEnService(u"Neuve.velmo"_qs, grille));
   EXPECT_TRUE(messages->Messages.isEmpty());
-  EXPECT_EQ(Appels({u"ChangerBaseServeurEnService"_qs, u"CreerEtChargerBaseVideServeurEnService"_qs},
-                   {u"avant"_qs, u"enregistrer_sous"_qs, u"sequences_par_jour"_qs})
-                .mid(5),
-            (QStringList{u"ChangerBaseServeurEnService avant=[\"eAAFA_Sauvegarde\"] enregistrer_sous="_qs + lycee,
-                         u"CreerEtChargerBaseVideServeurEnService enregistrer_sous=Neuve.velmo sequences_par_jour=9"_qs}));
+  EXPECT_EQ(
+      Appels({u"ChangerBaseServeurEnService"_qs, u"CreerEtChargerBaseVideServeurEnService"_qs},
+             {u"avant"_qs, u"enregistrer_sous"_qs, u"sequences_par_jour"_qs})
+          .mid(5),
+      (QStringList{u"ChangerBaseServeurEnService avant=[\"eAAFA_Sauvegarde\"] enregistrer_sous="_qs + lycee,
+                   u"CreerEtChargerBaseVideServeurEnService enregistrer_sous=Neuve.velmo sequences_par_jour=9"_qs}));
   EXPECT_EQ(exploitation->FiltrerActionsPossibles(0xFFu), kActionMettreEnService);
   EXPECT_EQ(exploitation->FiltrerActionsPossibles(0x0Fu), 0u);
 
   // A name proposed for a backup (3) or an archive (4) entry with a name only.
-  const std::tuple<uint8_t, QString, QString> noms[] = {
-      {3, u"Lycee"_qs, u"Lycee_Archive"_qs}, {4, u"Lycee"_qs, u"Lycee_Archive"_qs}, {3, QString(), QString()},
-      {4, QString(), QString()},             {2, u"Lycee"_qs, QString()},           {5, u"Lycee"_qs, QString()}};
+  const std::tuple<uint8_t, QString, QString> noms[] = {{3, u"Lycee"_qs, u"Lycee_Archive"_qs},
+                                                        {4, u"Lycee"_qs, u"Lycee_Archive"_qs},
+                                                        {3, QString(), QString()},
+                                                        {4, QString(), QString()},
+                                                        {2, u"Lycee"_qs, QString()},
+                                                        {5, u"Lycee"_qs, QString()}};
   for (const auto& [genre, nom, attendu] : noms)
     EXPECT_EQ(exploitation->NomFichierPropose(genre, nom, u"_Archive"_qs), attendu) << int{genre};
   EXPECT_FALSE(exploitation->Reserve2());
@@ -575,7 +617,8 @@ TEST(ErreursExtracteurArchive, FormesSerialiseesEtTextes) {
     const IPtr<IResultat> lu = Interroger<IResultat>(flux.F()->LireObjet(TFSTout::Classe()));
     ASSERT_TRUE(lu);
     EXPECT_TRUE(flux.tampon.atEnd());
-    EXPECT_EQ(QByteArray(dynamic_cast<TObjetSerialisable*>(lu.get())->DescripteurClasseObjet().nom), QByteArray(c.classe));
+    EXPECT_EQ(QByteArray(dynamic_cast<TObjetSerialisable*>(lu.get())->DescripteurClasseObjet().nom),
+              QByteArray(c.classe));
     EXPECT_EQ(lu->GetTexte(), c.texte);
     EXPECT_TRUE(lu->EstErreur());
   }

@@ -58,8 +58,9 @@ class TChoixScripte : public TObjetInterfacable, public IGUIChoixFichier {
  private:
   bool Repondre(const QString& genre, QString& nom, const QString& titre, const QString& dossier,
                 const QString& extension, const TypeDefinitionsFiltre& filtres) {
-    *FRequetes << QStringList{genre, titre, QString::number(FOptions, 16), dossier, extension,
-                              filtres.ConstruireChaineFiltre(), nom}
+    *FRequetes << QStringList{genre,   titre,     QString::number(FOptions, 16),
+                              dossier, extension, filtres.ConstruireChaineFiltre(),
+                              nom}
                       .join(u'|');
     if (FReponses->empty()) return false;
     const std::optional<QString> reponse = FReponses->front();
@@ -174,7 +175,9 @@ class GestionFichierBase : public testing::TestWithParam<test::TypeLancementServ
   // The server loaded C:\Bases\Lycee.velmo; the members of "fichier_base" added.
   void Demarrer(const QJsonObject& fichierBase = {}) {
     gestion = nullptr;
-    QJsonObject f{{u"chargee"_qs, true}, {u"nom"_qs, u"C:\\Bases\\Lycee.velmo"_qs}, {u"version"_qs, u"2024.0.3.1"_qs},
+    QJsonObject f{{u"chargee"_qs, true},
+                  {u"nom"_qs, u"C:\\Bases\\Lycee.velmo"_qs},
+                  {u"version"_qs, u"2024.0.3.1"_qs},
                   {u"dernieres"_qs, QJsonArray{u"C:\\Bases\\Lycee.velmo"_qs, u"C:\\Bases\\Ancienne.velmo"_qs}}};
     for (auto it = fichierBase.begin(); it != fichierBase.end(); ++it) f.insert(it.key(), it.value());
     essai.reset();
@@ -182,9 +185,9 @@ class GestionFichierBase : public testing::TestWithParam<test::TypeLancementServ
     QString erreur;
     ASSERT_TRUE(essai->DemarrerAvec(
         {u"systeme_fichiers"_qs, u"fichier_base"_qs},
-        {{u"systeme_fichiers"_qs, QJsonObject{{u"racine"_qs, arbre.path()},
-                                               {u"disques"_qs, QJsonArray{QJsonObject{{u"nom"_qs, u"Système"_qs},
-                                                                                      {u"lettre"_qs, u"C"_qs}}}}}},
+        {{u"systeme_fichiers"_qs,
+          QJsonObject{{u"racine"_qs, arbre.path()},
+                      {u"disques"_qs, QJsonArray{QJsonObject{{u"nom"_qs, u"Système"_qs}, {u"lettre"_qs, u"C"_qs}}}}}},
          {u"fichier_base"_qs, f}},
         erreur))
         << erreur.toStdString();
@@ -193,10 +196,10 @@ class GestionFichierBase : public testing::TestWithParam<test::TypeLancementServ
     gestion->Actualiser();
   }
   QStringList Appels() const {
-    return Resume(essai->Appels({u"GetInfos"_qs, u"ChargerBase"_qs, u"FermerBase"_qs, u"EnregistrerBase"_qs,
-                                u"EnregistrerBaseSous"_qs, u"CreerCopieDeLaBase"_qs, u"DechiffrerArchiveBase"_qs,
-                                u"CreerBaseVide"_qs, u"DecompacterArchiveBase"_qs,
-                                u"SetMaxDernieresBasesOuvertesVisibles"_qs}));
+    return Resume(
+        essai->Appels({u"GetInfos"_qs, u"ChargerBase"_qs, u"FermerBase"_qs, u"EnregistrerBase"_qs,
+                       u"EnregistrerBaseSous"_qs, u"CreerCopieDeLaBase"_qs, u"DechiffrerArchiveBase"_qs,
+                       u"CreerBaseVide"_qs, u"DecompacterArchiveBase"_qs, u"SetMaxDernieresBasesOuvertesVisibles"_qs}));
   }
 
   QTemporaryDir arbre;
@@ -243,21 +246,36 @@ TEST_P(GestionFichierBase, TableDesCommandes) {
     QStringList messages;
     QString nomCharge;
   };
-  const QString filtresBases = u"Bases (*.velmo)|*.velmo|Bases (*.bak)|*.bak|Bases (*.sauv)|*.sauv|Bases (*.arch)|*.arch"_qs;
+  const QString filtresBases =
+      u"Bases (*.velmo)|*.velmo|Bases (*.bak)|*.bak|Bases (*.sauv)|*.sauv|Bases (*.arch)|*.arch"_qs;
   const QString lycee = u"C:\\Bases\\Lycee.velmo"_qs;
   const QString ancienne = u"C:\\Bases\\Ancienne.velmo"_qs;
   const std::vector<Cas> table = {
-      {"ouvrir avec Maj", {}, {ancienne}, {}, true, [](auto* g) { g->OuvrirUneBase(); },
+      {"ouvrir avec Maj",
+       {},
+       {ancienne},
+       {},
+       true,
+       [](auto* g) { g->OuvrirUneBase(); },
        {u"FermerBase"_qs, u"ChargerBase:"_qs + ancienne + u"> maj"_qs},
        {u"ouvrir||0|C:\\Bases\\|velmo|"_qs + filtresBases + u'|' + lycee},
        {},
        ancienne},
-      {"ouvrir annulé", {}, {std::nullopt}, {}, false, [](auto* g) { g->OuvrirUneBase(); },
+      {"ouvrir annulé",
+       {},
+       {std::nullopt},
+       {},
+       false,
+       [](auto* g) { g->OuvrirUneBase(); },
        {},
        {u"ouvrir||0|C:\\Bases\\|velmo|"_qs + filtresBases + u'|' + lycee},
        {},
        lycee},
-      {"ouvrir sur un partage refusé", {}, {u"\\\\serveur\\partage\\B.velmo"_qs}, {7}, false,
+      {"ouvrir sur un partage refusé",
+       {},
+       {u"\\\\serveur\\partage\\B.velmo"_qs},
+       {7},
+       false,
        [](auto* g) { g->OuvrirUneBase(); },
        {},
        {u"ouvrir||0|C:\\Bases\\|velmo|"_qs + filtresBases + u'|' + lycee},
@@ -268,7 +286,10 @@ TEST_P(GestionFichierBase, TableDesCommandes) {
                                              {u"classe"_qs, u"EEXCEPTIONGFADDEMANDEENREGISTRERSOUS"_qs},
                                              {u"message"_qs, u"Lecture seule"_qs},
                                              {u"titre"_qs, u"Base en lecture seule"_qs}}}}},
-       {ancienne, u"C:\\Bases\\Copie.velmo"_qs}, {}, false, [](auto* g) { g->OuvrirUneBase(); },
+       {ancienne, u"C:\\Bases\\Copie.velmo"_qs},
+       {},
+       false,
+       [](auto* g) { g->OuvrirUneBase(); },
        {u"FermerBase"_qs, u"ChargerBase:"_qs + ancienne + u"> refus"_qs,
         u"ChargerBase:"_qs + ancienne + u">C:\\Bases\\Copie.velmo"_qs},
        {u"ouvrir||0|C:\\Bases\\|velmo|"_qs + filtresBases + u'|' + lycee,
@@ -279,19 +300,39 @@ TEST_P(GestionFichierBase, TableDesCommandes) {
        {{u"refus"_qs, QJsonArray{QJsonObject{{u"methode"_qs, u"ChargerBase"_qs},
                                              {u"classe"_qs, u"EEXCEPTIONGESTIONFICHIERADISTANCE"_qs},
                                              {u"message"_qs, u"Base endommagée"_qs}}}}},
-       {ancienne}, {}, false, [](auto* g) { g->OuvrirUneBase(); },
+       {ancienne},
+       {},
+       false,
+       [](auto* g) { g->OuvrirUneBase(); },
        {u"FermerBase"_qs, u"ChargerBase:"_qs + ancienne + u"> refus"_qs},
        {u"ouvrir||0|C:\\Bases\\|velmo|"_qs + filtresBases + u'|' + lycee},
        {u"0|Ouverture impossible|Base endommagée"_qs},
        QString()},
-      {"ouvrir un fichier absent", {}, {u"C:\\Bases\\Absente.velmo"_qs}, {}, false,
+      {"ouvrir un fichier absent",
+       {},
+       {u"C:\\Bases\\Absente.velmo"_qs},
+       {},
+       false,
        [](auto* g) { g->OuvrirUneBase(); },
        {u"FermerBase"_qs, u"ChargerBase:C:\\Bases\\Absente.velmo>"_qs},
        {u"ouvrir||0|C:\\Bases\\|velmo|"_qs + filtresBases + u'|' + lycee},
        {u"0|Ouverture de la base|Le fichier « C:\\Bases\\Absente.velmo » est introuvable."_qs},
        QString()},
-      {"enregistrer", {}, {}, {}, false, [](auto* g) { g->EnregistrerLaBase(); }, {u"EnregistrerBase"_qs}, {}, {}, lycee},
-      {"enregistrer sous", {}, {u"C:\\Bases\\Nouvelle.velmo"_qs}, {}, false,
+      {"enregistrer",
+       {},
+       {},
+       {},
+       false,
+       [](auto* g) { g->EnregistrerLaBase(); },
+       {u"EnregistrerBase"_qs},
+       {},
+       {},
+       lycee},
+      {"enregistrer sous",
+       {},
+       {u"C:\\Bases\\Nouvelle.velmo"_qs},
+       {},
+       false,
        [](auto* g) { g->EnregistrerLaBaseSous(); },
        {u"EnregistrerBaseSous:C:\\Bases\\Nouvelle.velmo"_qs},
        {u"enregistrer|Enregistrer sous|0||.velmo|Bases (*.velmo)|*.velmo|"_qs + lycee},
@@ -301,39 +342,63 @@ TEST_P(GestionFichierBase, TableDesCommandes) {
        {{u"refus"_qs, QJsonArray{QJsonObject{{u"methode"_qs, u"EnregistrerBaseSous"_qs},
                                              {u"classe"_qs, u"Exception"_qs},
                                              {u"message"_qs, u"Disque plein"_qs}}}}},
-       {u"C:\\Bases\\Nouvelle.velmo"_qs}, {}, false, [](auto* g) { g->EnregistrerLaBaseSous(); },
+       {u"C:\\Bases\\Nouvelle.velmo"_qs},
+       {},
+       false,
+       [](auto* g) { g->EnregistrerLaBaseSous(); },
        {u"EnregistrerBaseSous:C:\\Bases\\Nouvelle.velmo refus"_qs},
        {u"enregistrer|Enregistrer sous|0||.velmo|Bases (*.velmo)|*.velmo|"_qs + lycee},
        {u"0||Disque plein"_qs},
        lycee},
       {"fermer", {}, {}, {}, false, [](auto* g) { g->FermerLaBase(); }, {u"FermerBase"_qs}, {}, {}, QString()},
-      {"créer une base", {}, {u"C:\\Bases\\Vide.velmo"_qs}, {}, false, [](auto* g) { g->CreerUneBase(); },
+      {"créer une base",
+       {},
+       {u"C:\\Bases\\Vide.velmo"_qs},
+       {},
+       false,
+       [](auto* g) { g->CreerUneBase(); },
        {u"FermerBase"_qs, u"CreerBaseVide:C:\\Bases\\Vide.velmo"_qs},
        {u"enregistrer|Créer une base|0|C:\\Bases\\|.velmo|Bases (*.velmo)|*.velmo|"_qs},
        {},
        u"C:\\Bases\\Vide.velmo"_qs},
-      {"récupérer une archive compressée", {}, {u"C:\\Archives\\X.sauv.zip"_qs, u"C:\\Archives\\X_Archive.velmo"_qs},
-       {}, false, [](auto* g) { g->RecupererBaseCompactee(QString()); },
+      {"récupérer une archive compressée",
+       {},
+       {u"C:\\Archives\\X.sauv.zip"_qs, u"C:\\Archives\\X_Archive.velmo"_qs},
+       {},
+       false,
+       [](auto* g) { g->RecupererBaseCompactee(QString()); },
        {u"FermerBase"_qs, u"DecompacterArchiveBase:C:\\Archives\\X_Archive.velmo"_qs,
         u"ChargerBase:C:\\Archives\\X_Archive.velmo>"_qs},
        {u"ouvrir|Choix d'une archive à récupérer|0||zip|Fichiers archives (*.zip)|*.zip|"_qs,
         u"enregistrer|Enregistrer sous|0|C:\\Archives\\|.velmo|Bases (*.velmo)|*.velmo|C:\\Archives\\X_Archive.velmo"_qs},
        {},
        u"C:\\Archives\\X_Archive.velmo"_qs},
-      {"récupérer, nom refusé", {}, {u"C:\\Archives\\X.sauv.zip"_qs, std::nullopt}, {}, false,
+      {"récupérer, nom refusé",
+       {},
+       {u"C:\\Archives\\X.sauv.zip"_qs, std::nullopt},
+       {},
+       false,
        [](auto* g) { g->RecupererBaseCompactee(QString()); },
        {},
        {u"ouvrir|Choix d'une archive à récupérer|0||zip|Fichiers archives (*.zip)|*.zip|"_qs,
         u"enregistrer|Enregistrer sous|0|C:\\Archives\\|.velmo|Bases (*.velmo)|*.velmo|C:\\Archives\\X_Archive.velmo"_qs},
        {},
        lycee},
-      {"déchiffrer un fichier non chiffré", {}, {u"C:\\Archives\\A.zip"_qs}, {}, false,
+      {"déchiffrer un fichier non chiffré",
+       {},
+       {u"C:\\Archives\\A.zip"_qs},
+       {},
+       false,
        [](auto* g) { g->DechiffrerSeulement(); },
        {},
        {u"ouvrir|Déchiffrer une sauvegarde ou une archive sécurisée|0||velmo|Tous les fichiers (*.sauvs;*.archs)|*.sauvs;*.archs|Sauvegardes (*.sauvs)|*.sauvs|Archives (*.archs)|*.archs|"_qs},
        {u"0||Ce fichier n'est pas une archive sécurisée"_qs},
        lycee},
-      {"déchiffrer", {}, {u"C:\\Archives\\S.sauvs"_qs, u"C:\\Archives\\S.zip"_qs}, {}, false,
+      {"déchiffrer",
+       {},
+       {u"C:\\Archives\\S.sauvs"_qs, u"C:\\Archives\\S.zip"_qs},
+       {},
+       false,
        [](auto* g) { g->DechiffrerSeulement(); },
        {u"DechiffrerArchiveBase:C:\\Archives\\S.zip"_qs},
        {u"ouvrir|Déchiffrer une sauvegarde ou une archive sécurisée|0||velmo|Tous les fichiers (*.sauvs;*.archs)|*.sauvs;*.archs|Sauvegardes (*.sauvs)|*.sauvs|Archives (*.archs)|*.archs|"_qs,
@@ -374,7 +439,8 @@ TEST_P(GestionFichierBase, CopieDeLaBaseEcriteSurLePosteEtRefusIntact) {
     gestion->CreerUneCopieDeLaBase();
     EXPECT_TRUE(messages->Messages.isEmpty());
   }
-  EXPECT_EQ(choix->Requetes, QStringList{u"enregistrer local|Enregistrer sous|50e||.velmo|Bases (*.velmo)|*.velmo|"_qs});
+  EXPECT_EQ(choix->Requetes,
+            QStringList{u"enregistrer local|Enregistrer sous|50e||.velmo|Bases (*.velmo)|*.velmo|"_qs});
   QFile f(cible);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), QByteArray("base du lycée"));
@@ -433,10 +499,9 @@ TEST_P(GestionFichierBase, CopieDUneGrosseBaseEnMemoireBornee) {
 class TAfficheurTraceEssai : public TObjetInterfacable, public IAfficheurTrace {
  public:
   explicit TAfficheurTraceEssai(QStringList* affichages) : TObjetInterfacable(true), FAffichages(affichages) {}
-  void Afficher(const QString& entete, const QString& texte, const QString& cle, bool comparer,
-                uint8_t mode) override {
-    *FAffichages << QStringList{entete, texte, cle, comparer ? u"comparer"_qs : QString(), QString::number(mode)}
-                        .join(u'|');
+  void Afficher(const QString& entete, const QString& texte, const QString& cle, bool comparer, uint8_t mode) override {
+    *FAffichages << QStringList{entete, texte, cle, comparer ? u"comparer"_qs : QString(), QString::number(mode)}.join(
+        u'|');
   }
   void Oublier(const QString&) override {}
   void Suspendre() override {}
@@ -510,11 +575,20 @@ TEST_P(GestionFichierBase, VeilleDuVerrouSuspendueAutourDUneOuverture) {
       {"ouvrir", {}, {ancienne}, [](auto* g) { g->OuvrirUneBase(); }, {u"suspendu 0"_qs, u"actif 1"_qs}},
       {"ouvrir annulé", {}, {std::nullopt}, [](auto* g) { g->OuvrirUneBase(); }, {}},
       {"ouvrir refusé", refus, {ancienne}, [](auto* g) { g->OuvrirUneBase(); }, {u"suspendu 0"_qs, u"actif 1"_qs}},
-      {"ouvrir sous un autre nom", autreNom, {ancienne, u"C:\\Bases\\Copie.velmo"_qs},
-       [](auto* g) { g->OuvrirUneBase(); }, {u"suspendu 0"_qs, u"actif 2"_qs}},
-      {"ouvrir le fichier", {}, {}, [&](auto* g) { g->OuvrirFichierBase(ancienne, false); },
+      {"ouvrir sous un autre nom",
+       autreNom,
+       {ancienne, u"C:\\Bases\\Copie.velmo"_qs},
+       [](auto* g) { g->OuvrirUneBase(); },
+       {u"suspendu 0"_qs, u"actif 2"_qs}},
+      {"ouvrir le fichier",
+       {},
+       {},
+       [&](auto* g) { g->OuvrirFichierBase(ancienne, false); },
        {u"suspendu 0"_qs, u"actif 1"_qs}},
-      {"ouvrir le fichier refusé", refus, {}, [&](auto* g) { g->OuvrirFichierBase(ancienne, false); },
+      {"ouvrir le fichier refusé",
+       refus,
+       {},
+       [&](auto* g) { g->OuvrirFichierBase(ancienne, false); },
        {u"suspendu 0"_qs, u"actif 1"_qs}},
   };
   for (const auto& c : table) {
@@ -542,13 +616,21 @@ TEST_P(GestionFichierBase, BaseExempleOuverteCommeUneCopie) {
   };
   const QString copie = u"C:\\Bases\\MonLycee.velmo"_qs;
   const std::vector<Cas> table = {
-      {"base", {u"/opt/orvane/Exemples/Lycee.velmo"_qs, {}, false}, copie,
-       {u"ChargerBase:/opt/orvane/Exemples/Lycee.velmo>"_qs + copie + u" exemple"_qs}, copie},
-      {"archive", {u"/opt/orvane/Exemples/College.zip"_qs, {}, true}, copie,
+      {"base",
+       {u"/opt/orvane/Exemples/Lycee.velmo"_qs, {}, false},
+       copie,
+       {u"ChargerBase:/opt/orvane/Exemples/Lycee.velmo>"_qs + copie + u" exemple"_qs},
+       copie},
+      {"archive",
+       {u"/opt/orvane/Exemples/College.zip"_qs, {}, true},
+       copie,
        {u"FermerBase"_qs, u"DecompacterArchiveBase:/opt/orvane/Exemples/College.zip>"_qs + copie,
         u"ChargerBase:"_qs + copie + u"> exemple"_qs},
        copie},
-      {"nom annulé", {u"/opt/orvane/Exemples/Lycee.velmo"_qs, {}, false}, std::nullopt, {},
+      {"nom annulé",
+       {u"/opt/orvane/Exemples/Lycee.velmo"_qs, {}, false},
+       std::nullopt,
+       {},
        u"C:\\Bases\\Lycee.velmo"_qs},
   };
   for (const Cas& c : table) {
@@ -605,7 +687,9 @@ TEST_P(GestionFichierBase, FabriquerUneArchiveAvecLesGenresDuProduit) {
                                              {u"classe"_qs, u"EEXCEPTIONGESTIONFICHIERADISTANCE"_qs},
                                              {u"message"_qs, u"Disque plein"_qs},
                                              {u"titre"_qs, u"Archive"_qs}}}}},
-       true, {attendu + u" refus"_qs}, {u"0|Archive|Disque plein"_qs}},
+       true,
+       {attendu + u" refus"_qs},
+       {u"0|Archive|Disque plein"_qs}},
   };
   for (const Cas& c : table) {
     SCOPED_TRACE(c.nom);
@@ -615,8 +699,8 @@ TEST_P(GestionFichierBase, FabriquerUneArchiveAvecLesGenresDuProduit) {
       dialogues << InfosTypeDe<TypeProduitOrvane>()->NomValeur(produit) + u'|' + base;
       r.BaseAArchiver = base;
       r.NomArchive = NomArchivePropose(base, false);
-      r.FichiersAnnexes = UnionFichiersAnnexes({TypeFichierAnnexeArchive::FAA_Photos},
-                                               FichiersAnnexesAjoutesArchive(produit));
+      r.FichiersAnnexes =
+          UnionFichiersAnnexes({TypeFichierAnnexeArchive::FAA_Photos}, FichiersAnnexesAjoutesArchive(produit));
       return c.valider;
     });
     test::TMessagesProgramme messages;
@@ -688,7 +772,8 @@ TEST(ChoixArchivageBase, NomsEtGenresParProduit) {
   const auto noms_ = [](const TypeFichiersAnnexesArchives& g) {
     QStringList r;
     for (int32_t i = 0; i <= static_cast<int32_t>(FAA_ImagePageEtablissement); ++i)
-      if (g.Contient(static_cast<TypeFichierAnnexeArchive>(i))) r << InfosTypeDe<TypeFichierAnnexeArchive>()->NomValeur(i);
+      if (g.Contient(static_cast<TypeFichierAnnexeArchive>(i)))
+        r << InfosTypeDe<TypeFichierAnnexeArchive>()->NomValeur(i);
     return r.join(u',');
   };
   const struct {
@@ -698,7 +783,8 @@ TEST(ChoixArchivageBase, NomsEtGenresParProduit) {
     const char16_t* ajoutes;
   } produits[] = {
       {POV_VELMO, u".velmo",
-       u"FAA_Photos,FAA_EnvoiDocumentArchive,FAA_DocumentsJoints,FAA_JournalEvt,FAA_ImageFondEcran,FAA_ModelesDocuments",
+       u"FAA_Photos,FAA_EnvoiDocumentArchive,FAA_DocumentsJoints,FAA_JournalEvt,FAA_ImageFondEcran,FAA_"
+       u"ModelesDocuments",
        u"FAA_QCM,FAA_SignatureEmail,FAA_FormatImpExp"},
       {POV_BRELCAM, u".brl",
        u"FAA_Photos,FAA_EnvoiDocumentArchive,FAA_DocumentsJoints,FAA_JournalEvt,FAA_QCM,FAA_ImageFondEcran,"

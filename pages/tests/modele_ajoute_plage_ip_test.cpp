@@ -31,25 +31,52 @@ TEST(ModeleAjoutePlageIP, ABlockAddressOffersTheLengthsOfItsBlocks) {
     QString resultat;
   };
   const std::vector<Cas> cas = {
-      {u"192.168.1.0/24"_qs, u"192.168.1.0"_qs,
-       {u"/32;255.255.255.255;(Cette adresse seulement)"_qs, u"/31;255.255.255.254"_qs}, 9,
-       u"/24;255.255.255.0;(Adresse classe C)"_qs, u"24"_qs,
+      {u"192.168.1.0/24"_qs,
+       u"192.168.1.0"_qs,
+       {u"/32;255.255.255.255;(Cette adresse seulement)"_qs, u"/31;255.255.255.254"_qs},
+       9,
+       u"/24;255.255.255.0;(Adresse classe C)"_qs,
+       u"24"_qs,
        u"Les adresses allant de 192.168.1.0 à 192.168.1.255 seront autorisées à se connecter au serveur à distance."_qs,
        u"192.168.1.0/24"_qs},
-      {u"10.0.0.0"_qs, u"10.0.0.0"_qs, {u"/32;255.255.255.255;(Cette adresse seulement)"_qs}, 26,
-       u"/7;254.0.0.0"_qs, u"32"_qs,
-       u"L'adresse 10.0.0.0 sera autorisée à se connecter au serveur à distance."_qs, u"10.0.0.0"_qs},
-      {u"0.0.0.0/0"_qs, u"0.0.0.0"_qs, {u"/32;255.255.255.255;(Cette adresse seulement)"_qs}, 33,
-       u"/0;0.0.0.0;(Toutes les adresses)"_qs, u"0"_qs,
+      {u"10.0.0.0"_qs,
+       u"10.0.0.0"_qs,
+       {u"/32;255.255.255.255;(Cette adresse seulement)"_qs},
+       26,
+       u"/7;254.0.0.0"_qs,
+       u"32"_qs,
+       u"L'adresse 10.0.0.0 sera autorisée à se connecter au serveur à distance."_qs,
+       u"10.0.0.0"_qs},
+      {u"0.0.0.0/0"_qs,
+       u"0.0.0.0"_qs,
+       {u"/32;255.255.255.255;(Cette adresse seulement)"_qs},
+       33,
+       u"/0;0.0.0.0;(Toutes les adresses)"_qs,
+       u"0"_qs,
        u"Les adresses allant de 0.0.0.0 à 255.255.255.255 seront autorisées à se connecter au serveur à distance."_qs,
        u"0.0.0.0/0"_qs},
-      {u"192.168.1.1/24"_qs, u"192.168.1.1"_qs, {u"/32;255.255.255.255;(Cette adresse seulement)"_qs}, 1,
-       u"/32;255.255.255.255;(Cette adresse seulement)"_qs, u"32"_qs,
-       u"L'adresse 192.168.1.1 sera autorisée à se connecter au serveur à distance."_qs, u"192.168.1.1"_qs},
-      {u"172.16.0.0/16"_qs, u"172.16.0.0"_qs, {}, 21, u"/12;255.240.0.0"_qs, u"16"_qs,
+      {u"192.168.1.1/24"_qs,
+       u"192.168.1.1"_qs,
+       {u"/32;255.255.255.255;(Cette adresse seulement)"_qs},
+       1,
+       u"/32;255.255.255.255;(Cette adresse seulement)"_qs,
+       u"32"_qs,
+       u"L'adresse 192.168.1.1 sera autorisée à se connecter au serveur à distance."_qs,
+       u"192.168.1.1"_qs},
+      {u"172.16.0.0/16"_qs,
+       u"172.16.0.0"_qs,
+       {},
+       21,
+       u"/12;255.240.0.0"_qs,
+       u"16"_qs,
        u"Les adresses allant de 172.16.0.0 à 172.16.255.255 seront autorisées à se connecter au serveur à distance."_qs,
        u"172.16.0.0/16"_qs},
-      {u"fe80::/64"_qs, u"fe80::"_qs, {u"/128"_qs, u"/127"_qs}, 120, u"/9"_qs, u"64"_qs,
+      {u"fe80::/64"_qs,
+       u"fe80::"_qs,
+       {u"/128"_qs, u"/127"_qs},
+       120,
+       u"/9"_qs,
+       u"64"_qs,
        u"Les adresses allant de fe80:: à fe80::ffff:ffff:ffff:ffff seront autorisées à se connecter au serveur à "
        u"distance."_qs,
        u"fe80::/64"_qs},
@@ -77,8 +104,9 @@ TEST(ModeleAjoutePlageIP, ABlockAddressOffersTheLengthsOfItsBlocks) {
   EXPECT_EQ(m.LongueurFamille(), 32);
   m.ChoisirMasque(24);
   EXPECT_EQ(m.Masques()[24], u"/8;255.0.0.0;(Adresse classe A)"_qs);
-  EXPECT_EQ(m.Indication(),
-            u"Les adresses allant de 10.0.0.0 à 10.255.255.255 seront autorisées à se connecter au serveur à distance."_qs);
+  EXPECT_EQ(
+      m.Indication(),
+      u"Les adresses allant de 10.0.0.0 à 10.255.255.255 seront autorisées à se connecter au serveur à distance."_qs);
   EXPECT_EQ(Textes(m.Resultat()), QStringList{u"10.0.0.0/8"_qs});
 }
 
@@ -95,7 +123,8 @@ TEST(ModeleAjoutePlageIP, AnInvalidAddressChangesNothing) {
     EXPECT_FALSE(m.SaisirDebutPlage(texte));
     EXPECT_FALSE(m.SaisirFinPlage(texte));
     ASSERT_EQ(messages->Messages.size(), 3);
-    for (const QString& message : messages->Messages) EXPECT_TRUE(message.endsWith(u"|Adresse invalide"_qs)) << message.toStdString();
+    for (const QString& message : messages->Messages)
+      EXPECT_TRUE(message.endsWith(u"|Adresse invalide"_qs)) << message.toStdString();
     EXPECT_EQ(m.AdresseBloc(), u"192.168.1.0"_qs);
     EXPECT_EQ(m.Masques().size(), 9);
     EXPECT_EQ(m.DebutPlage(), u"10.0.0.5"_qs);
@@ -121,9 +150,15 @@ TEST(ModeleAjoutePlageIP, ARangeBecomesItsBlocksInOrder) {
   };
   const std::vector<Cas> cas = {
       {u"192.168.1.0"_qs, u"192.168.1.255"_qs, u"192.168.1.0"_qs, u"192.168.1.255"_qs, {u"192.168.1.0/24"_qs}},
-      {u"10.0.0.5"_qs, u"10.0.0.12"_qs, u"10.0.0.5"_qs, u"10.0.0.12"_qs,
+      {u"10.0.0.5"_qs,
+       u"10.0.0.12"_qs,
+       u"10.0.0.5"_qs,
+       u"10.0.0.12"_qs,
        {u"10.0.0.5"_qs, u"10.0.0.6/31"_qs, u"10.0.0.12"_qs, u"10.0.0.8/30"_qs}},
-      {u"10.0.0.12"_qs, u"10.0.0.5"_qs, u"10.0.0.5"_qs, u"10.0.0.12"_qs,
+      {u"10.0.0.12"_qs,
+       u"10.0.0.5"_qs,
+       u"10.0.0.5"_qs,
+       u"10.0.0.12"_qs,
        {u"10.0.0.5"_qs, u"10.0.0.6/31"_qs, u"10.0.0.12"_qs, u"10.0.0.8/30"_qs}},
       {u"10.0.0.0/8"_qs, u"10.0.0.7/30"_qs, u"10.0.0.0"_qs, u"10.0.0.7"_qs, {u"10.0.0.0/29"_qs}},
       {u"10.0.0.9"_qs, u"10.0.0.9"_qs, u"10.0.0.9"_qs, u"10.0.0.9"_qs, {u"10.0.0.9"_qs}},
@@ -170,7 +205,9 @@ TEST(ModeleAjoutePlageIP, SwitchingModesDisablesValiderUntilAResultExists) {
       {"range without start", [&] { m.ChangerMode(TModeleAjoutePlageIP::mpiPlage); }, false, {}},
       {"range typed", [&] { m.SaisirDebutPlage(u"10.0.0.5"_qs); }, true, {u"10.0.0.5"_qs, u"10.0.0.6"_qs}},
       {"back to the block", [&] { m.ChangerMode(TModeleAjoutePlageIP::mpiBloc); }, true, {u"10.1.0.0/16"_qs}},
-      {"back to the range", [&] { m.ChangerMode(TModeleAjoutePlageIP::mpiPlage); }, true,
+      {"back to the range",
+       [&] { m.ChangerMode(TModeleAjoutePlageIP::mpiPlage); },
+       true,
        {u"10.0.0.5"_qs, u"10.0.0.6"_qs}},
   };
   for (const Etape& e : etapes) {

@@ -97,10 +97,12 @@ TEST(ModelePanneauControle, FillingKeepsTheIdentifiedOrTheGroupsHead) {
        {PosteConnecte(u"10.0.0.2", u""), PosteConnecte(u"10.0.0.1", u""), PosteConnecte(u"10.0.0.2", u"PC1")},
        {u"10.0.0.1  0"_qs, u"10.0.0.2 PC1 0"_qs}},
       // IPv4 and IPv6 of one value are two addresses.
-      {"familles", {PosteConnecte(u"0.0.0.10", u""), PosteConnecte(u"::a", u""), PosteConnecte(u"0.0.0.10", u"PC")},
+      {"familles",
+       {PosteConnecte(u"0.0.0.10", u""), PosteConnecte(u"::a", u""), PosteConnecte(u"0.0.0.10", u"PC")},
        {u"0.0.0.10 PC 0"_qs, u"::a  0"_qs}},
       // Peer input: the second of one address and machine is dropped.
-      {"en double", {PosteConnecte(u"10.0.0.1", u"pc1", false, 1), PosteConnecte(u"10.0.0.1", u"PC1", false, 2)},
+      {"en double",
+       {PosteConnecte(u"10.0.0.1", u"pc1", false, 1), PosteConnecte(u"10.0.0.1", u"PC1", false, 2)},
        {u"10.0.0.1 pc1 1"_qs}},
       {"rien", {}, {}},
   };
@@ -147,21 +149,30 @@ TEST(ModelePanneauControle, RowsBySortKindWithAndWithoutTheOptionDebug) {
     QStringList attendu;
   };
   const std::vector<Cas> cas = {
-      {"heure", tpcHeure, false,
+      {"heure",
+       tpcHeure,
+       false,
        {u"00:00 | fe80::1 | ^#S | "_qs, u"09:05 | 10.0.0.1 - PC1 | ^#S | ^!2"_qs, u"14:30 | 10.0.0.1 |  | "_qs,
         u"14:30 | 10.0.0.2 - PC3 |  | ^!1"_qs, u"23:59 | 10.0.0.1 - PC2 |  | "_qs}},
-      {"adresse", tpcAdresse, false,
+      {"adresse",
+       tpcAdresse,
+       false,
        {u"14:30 | *10.0.0.1 |  | "_qs, u"09:05 | /   PC1 (10.0.0.1) | ^#S | ^!2"_qs,
         u"23:59 | /   PC2 (10.0.0.1) |  | "_qs, u"14:30 | 10.0.0.2 - PC3 |  | ^!1"_qs,
         u"00:00 | *fe80::1 | ^#S | "_qs}},
-      {"état", tpcEtat, false,
+      {"état",
+       tpcEtat,
+       false,
        {u"14:30 | 10.0.0.1 |  | "_qs, u"23:59 | 10.0.0.1 - PC2 |  | "_qs, u"14:30 | 10.0.0.2 - PC3 |  | ^!1"_qs,
         u"09:05 | 10.0.0.1 - PC1 | ^#S | ^!2"_qs, u"00:00 | fe80::1 | ^#S | "_qs}},
-      {"suspensions, debug", tpcSuspensions, true,
-       {u"14:30 | 10.0.0.1 |  | ^(0)"_qs, u"23:59 | 10.0.0.1 - PC2 |  | ^(3)"_qs,
-        u"00:00 | fe80::1 | ^#S | ^(5)"_qs, u"14:30 | 10.0.0.2 - PC3 |  | ^!1 (0)"_qs,
-        u"09:05 | 10.0.0.1 - PC1 | ^#S | ^!2 (7)"_qs}},
-      {"adresse, debug", tpcAdresse, true,
+      {"suspensions, debug",
+       tpcSuspensions,
+       true,
+       {u"14:30 | 10.0.0.1 |  | ^(0)"_qs, u"23:59 | 10.0.0.1 - PC2 |  | ^(3)"_qs, u"00:00 | fe80::1 | ^#S | ^(5)"_qs,
+        u"14:30 | 10.0.0.2 - PC3 |  | ^!1 (0)"_qs, u"09:05 | 10.0.0.1 - PC1 | ^#S | ^!2 (7)"_qs}},
+      {"adresse, debug",
+       tpcAdresse,
+       true,
        {u"14:30 | *10.0.0.1 |  | ^(0)"_qs, u"09:05 | /   PC1 (10.0.0.1) | ^#S | ^!2 (7)"_qs,
         u"23:59 | /   PC2 (10.0.0.1) |  | ^(3)"_qs, u"14:30 | 10.0.0.2 - PC3 |  | ^!1 (0)"_qs,
         u"00:00 | *fe80::1 | ^#S | ^(5)"_qs}},
@@ -193,13 +204,12 @@ TEST(ModelePanneauControle, ATickCountNoTimeCanShowLeavesTheTimeEmpty) {
 }
 
 TEST(ModelePanneauControle, CaptionsAndSortColumns) {
-  const QStringList libelles = {
-      {},
-      u"Dernières connexions TCP (60 dernières minutes)"_qs,
-      u"Dernières connexions TCP (30 dernières minutes)"_qs,
-      u"Dernières connexions TCP (30 dernières minutes)"_qs,
-      u"Dernières connexions TCP (10 dernières minutes)"_qs,
-      {}};
+  const QStringList libelles = {{},
+                                u"Dernières connexions TCP (60 dernières minutes)"_qs,
+                                u"Dernières connexions TCP (30 dernières minutes)"_qs,
+                                u"Dernières connexions TCP (30 dernières minutes)"_qs,
+                                u"Dernières connexions TCP (10 dernières minutes)"_qs,
+                                {}};
   for (int32_t niveau = 0; niveau < libelles.size(); ++niveau)
     EXPECT_EQ(LibelleDerniereConnexion(niveau), libelles[niveau]) << niveau;
   EXPECT_EQ(LibelleDerniereConnexion(-1), QString());
@@ -214,7 +224,8 @@ TEST(ModelePanneauControle, CaptionsAndSortColumns) {
     EXPECT_EQ(GenreTriDeColonne(autre), 0) << autre.toStdString();
   EXPECT_EQ(NomColonneDeGenreTri(0), noms[0]);
   const std::vector<std::pair<int32_t, QString>> colonnes = {
-      {94, u"Heure|"_qs}, {240, u"IP|Adresse IP"_qs},
+      {94, u"Heure|"_qs},
+      {240, u"IP|Adresse IP"_qs},
       {54, u"État|S : Machine dont l'adresse IP est suspendue, elle n'a momentanément pas accès au serveur"_qs},
       {68, u"Nb. sus.|Nombre de suspensions"_qs}};
   for (size_t c = 0; c < colonnes.size(); ++c) {
@@ -250,8 +261,7 @@ TEST_F(ModelePanneauControleContreServeurEssai, LoadsTheLevelAndWorkstationsOfTh
   modele.ChargerDepuisCache(nullptr);
   EXPECT_EQ(modele.Niveau(), 0);
 
-  serveur = std::make_unique<test::TServeurEssaiPourTest>(test::TypeLancementServeurEssai::EnProcessus,
-                                                         attente.get());
+  serveur = std::make_unique<test::TServeurEssaiPourTest>(test::TypeLancementServeurEssai::EnProcessus, attente.get());
   QString erreur;
   ASSERT_TRUE(serveur->Demarrer(R"({"services": ["securite"], "securite": {"postes": [
       {"ip": "10.0.0.1"}, {"ip": "10.0.0.1", "machine": "PC1", "suspendu": true, "suspensions": 2},

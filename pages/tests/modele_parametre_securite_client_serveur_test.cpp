@@ -64,8 +64,15 @@ TEST(ModeleParametreSecurite, TheEntryRulesAsTyped) {
       {"plage de plusieurs blocs", u"192.168.1.1"_qs, u"192.168.1.6"_qs, u"192.168.1.1|192.168.1.6"_qs, {}},
       {"adresse seule", u"10.1.2.3"_qs, u"10.1.2.3"_qs, u"10.1.2.3|"_qs, {}},
       {"plage IPv6 d'un bloc", u"fe80::"_qs, u"fe80::ffff"_qs, u"fe80::/112|"_qs, {}},
-      {"fin avec préfixe", u"192.168.2.1"_qs, u"192.168.2.0/24"_qs, {}, u"Format invalide pour une fin d'intervalle"_qs},
-      {"familles différentes", u"10.0.0.1"_qs, u"fe80::1"_qs, {},
+      {"fin avec préfixe",
+       u"192.168.2.1"_qs,
+       u"192.168.2.0/24"_qs,
+       {},
+       u"Format invalide pour une fin d'intervalle"_qs},
+      {"familles différentes",
+       u"10.0.0.1"_qs,
+       u"fe80::1"_qs,
+       {},
        u"Les adresses de début et de fin doivent être du même type (IPv4 ou IPv6)"_qs},
       {"début invalide", u"10.0.0.300"_qs, {}, {}, u"Adresse invalide"_qs},
       {"fin invalide", u"10.0.0.1"_qs, u"abc"_qs, {}, u"Adresse invalide"_qs},
@@ -159,7 +166,8 @@ TEST(ModeleParametreSecurite, RowsOfEachListAndEqualEntriesMerged) {
   EXPECT_EQ(Lignes(*modele, controlee), QStringList{u"10.0.0.1|10.0.0.3"_qs});
   EXPECT_EQ(modele->LigneCourante(), 2);
   // A new entry equal to one listed adds no row.
-  EXPECT_EQ(saisir(relais, 1, u"172.16.0.9"_qs, u"172.16.0.9"_qs), TModeleParametreSecuriteClientServeur::reEnregistree);
+  EXPECT_EQ(saisir(relais, 1, u"172.16.0.9"_qs, u"172.16.0.9"_qs),
+            TModeleParametreSecuriteClientServeur::reEnregistree);
   EXPECT_EQ(Lignes(*modele, relais), QStringList{u"172.16.0.9|"_qs});
 
   modele->Supprimer(controlee, 2);
@@ -176,9 +184,11 @@ TEST(ModeleParametreSecurite, LevelsListsAndBoxes) {
             u"- Protection des identifiants et mots de passe des utilisateurs (1 minute de blocage après 5 essais)"_qs);
   EXPECT_EQ(faible.Descriptions[2], u"- Limitation du nombre de tentatives de connexion UDP par seconde (200)"_qs);
   EXPECT_EQ(DescriptionNiveauSecurite(1).Titre, u"Désactivé"_qs);
-  EXPECT_EQ(DescriptionNiveauSecurite(1).Descriptions[1], u"- Aucune journalisation de la saturation UDP du serveur"_qs);
-  EXPECT_EQ(DescriptionNiveauSecurite(4).Descriptions[0],
-            u"- Protection des identifiants et mots de passe des utilisateurs (5 minutes de blocage après 3 essais)"_qs);
+  EXPECT_EQ(DescriptionNiveauSecurite(1).Descriptions[1],
+            u"- Aucune journalisation de la saturation UDP du serveur"_qs);
+  EXPECT_EQ(
+      DescriptionNiveauSecurite(4).Descriptions[0],
+      u"- Protection des identifiants et mots de passe des utilisateurs (5 minutes de blocage après 3 essais)"_qs);
   EXPECT_EQ(DescriptionNiveauSecurite(4).Descriptions[1],
             u"- Journalisation de la saturation UDP du serveur et de la liste des dernières connexions TCP toutes "
             u"les 10 minutes"_qs);
@@ -196,7 +206,8 @@ TEST(ModeleParametreSecurite, LevelsListsAndBoxes) {
   EXPECT_EQ(TModeleParametreSecuriteClientServeur::CouleurGenre(ParametreSecurite_AdressePrivilegiee), 0xFF0000u);
   EXPECT_EQ(TModeleParametreSecuriteClientServeur::CouleurGenre(ParametreSecurite_AdresseRelais), 0x008000u);
   for (int32_t l = 0; l < kNombreListesAdressesSecurite; ++l)
-    EXPECT_EQ(modele->ListeVisible(static_cast<TypeListeAdressesSecurite>(l)), l <= lasControleesOuInterdites || l == lasRelais)
+    EXPECT_EQ(modele->ListeVisible(static_cast<TypeListeAdressesSecurite>(l)),
+              l <= lasControleesOuInterdites || l == lasRelais)
         << l;
   EXPECT_TRUE(modele->ApplicationsVisibles());
   EXPECT_FALSE(NouveauModele()->ApplicationsVisibles());
@@ -222,8 +233,8 @@ class ModeleContreServeurEssai : public test::ServiceEssai {
   void SetUp() override { test::DeclarerMetaInfosServeurEssai(); }
 
   void Demarrer(const QByteArray& scenario) {
-    serveur = std::make_unique<test::TServeurEssaiPourTest>(test::TypeLancementServeurEssai::EnProcessus,
-                                                           attente.get());
+    serveur =
+        std::make_unique<test::TServeurEssaiPourTest>(test::TypeLancementServeurEssai::EnProcessus, attente.get());
     QString erreur;
     ASSERT_TRUE(serveur->Demarrer(scenario, erreur)) << erreur.toStdString();
     cache = Creer<TCacheEssai>();
@@ -269,9 +280,9 @@ TEST_F(ModeleContreServeurEssai, LoadSendsNothingAndOneEditSendsTheWholeSettings
 
   etat->appels.clear();
   modele->SetFiltrageApplications(true);
-  EXPECT_EQ(etat->appels, (QStringList{u"SetListeIPBlackListage"_qs, u"SetNiveauSecurite"_qs,
-                                       u"SetOptionsSecurite"_qs, u"SetInterdictionApplication"_qs,
-                                       u"GetParametres"_qs, u"GetListePostesConnectes"_qs, u"GetDatesSaturation"_qs}));
+  EXPECT_EQ(etat->appels, (QStringList{u"SetListeIPBlackListage"_qs, u"SetNiveauSecurite"_qs, u"SetOptionsSecurite"_qs,
+                                       u"SetInterdictionApplication"_qs, u"GetParametres"_qs,
+                                       u"GetListePostesConnectes"_qs, u"GetDatesSaturation"_qs}));
   // Both kinds of the second list are sent, in index order, and the bit is kept.
   ASSERT_EQ(etat->entrees.size(), 2u);
   EXPECT_EQ(etat->entrees[0].Genre, ParametreSecurite_AdresseControlee);

@@ -126,8 +126,8 @@ TEST_F(ParametresPublicationServeur, ChangesSentOneAtATime) {
     const QString methode = appel[u"methode"_qs].toString();
     if (methode.startsWith(u"Set"_qs) || methode == u"InitialiserParametres"_qs) envois << methode;
   }
-  EXPECT_EQ(envois, (QStringList{u"SetPortUDP"_qs, u"SetPortTCP"_qs, u"SetActiverUDP"_qs,
-                                 u"InitialiserParametres"_qs}));
+  EXPECT_EQ(envois,
+            (QStringList{u"SetPortUDP"_qs, u"SetPortTCP"_qs, u"SetActiverUDP"_qs, u"InitialiserParametres"_qs}));
 
   service->actif = true;
   page->ChangerPort(kTagPortTCP, 9000);

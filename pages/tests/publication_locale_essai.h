@@ -31,9 +31,8 @@ class PublicationLocale : public testing::Test {
   PublicationLocale() {
     TGestionServeurAdministreSignale::TypeParametresSignale p;
     p.Traitements = traitements;
-    p.InformationApplicationConsole =
-        Creer<TInformationApplication>(u"Console"_qs, POV_VELMO, GAI_AdminServeurDonnees, TypeVersion{2024, 1, 3, 7},
-                                       win64, FRANCE, SEN_Aucune);
+    p.InformationApplicationConsole = Creer<TInformationApplication>(
+        u"Console"_qs, POV_VELMO, GAI_AdminServeurDonnees, TypeVersion{2024, 1, 3, 7}, win64, FRANCE, SEN_Aucune);
     p.Interlocuteur = interlocuteur;
     modele = Creer<TModelePublicationLocaleEssai>(p);
   }

@@ -58,7 +58,9 @@ TEST(RechercheFichiers, EntreesDesExtensions) {
     QStringList entrees;
     int32_t selection;
   } cas[] = {
-      {"produit, rien de mémorisé", kExtensionsProduit, QString(),
+      {"produit, rien de mémorisé",
+       kExtensionsProduit,
+       QString(),
        {u"*.velmo"_qs, u"*.archs"_qs, u"*.sauvs"_qs, u"*.arch.zip"_qs, u"*.sauv.zip"_qs, u"*.sauv"_qs, u"*.bak"_qs,
         kCombinee},
        0},
@@ -66,8 +68,11 @@ TEST(RechercheFichiers, EntreesDesExtensions) {
       {"une entrée mémorisée", kExtensionsProduit, u"*.bak"_qs, {}, 6},
       {"texte inconnu", kExtensionsProduit, u"*.doc"_qs, {}, 0},
       {"une seule extension", {u".velmo"_qs}, QString(), {u"*.velmo"_qs}, 0},
-      {"le .zip couvre les archives", {u".zip"_qs, u".arch.zip"_qs, u".bak"_qs}, QString(),
-       {u"*.zip"_qs, u"*.arch.zip"_qs, u"*.bak"_qs, u"*.zip;*.bak"_qs}, 0},
+      {"le .zip couvre les archives",
+       {u".zip"_qs, u".arch.zip"_qs, u".bak"_qs},
+       QString(),
+       {u"*.zip"_qs, u"*.arch.zip"_qs, u"*.bak"_qs, u"*.zip;*.bak"_qs},
+       0},
       {"aucune", {}, QString(), {}, -1},
   };
   for (const auto& c : cas) {
@@ -231,8 +236,8 @@ TEST_F(StockageParametres, HistoriqueDeVingtDossiers) {
     bool change;
     const char16_t* histo;
   } etapes[] = {
-      {u"/a", true, true, u"/a"},       {u"/b", false, true, u"/b;/a"},  {u"/b", false, false, u"/b;/a"},
-      {u"/a", true, false, u"/b;/a"},   {u"/a", false, true, u"/a;/b"},  {u"/c", true, true, u"/c;/a;/b"},
+      {u"/a", true, true, u"/a"},     {u"/b", false, true, u"/b;/a"}, {u"/b", false, false, u"/b;/a"},
+      {u"/a", true, false, u"/b;/a"}, {u"/a", false, true, u"/a;/b"}, {u"/c", true, true, u"/c;/a;/b"},
   };
   for (const auto& e : etapes) {
     EXPECT_EQ(p.AjouterRepertoire(QString::fromUtf16(e.dossier), e.sansSelectionner), e.change)

@@ -316,7 +316,6 @@ TEST_F(BoucleCompletionTest, RefusalsAreReportedAsErrno) {
   EXPECT_EQ(errno, EBADF);
 }
 
-
 // A listening socket on an abstract local address of its own.
 int EcouteLocale(sockaddr_un& adresse) {
   static int suivant = 0;

@@ -23,15 +23,22 @@ struct CasSddl {
 
 TEST(DescripteurSecurite, EntreesDuSousEnsembleUtilise) {
   const std::vector<CasSddl> cas = {
-      {"ecoute des utilisateurs", u"D:(A;;GX;;;BU)"_qs, {{kAceAutorisation, 0, kDroitGenericExecute, u"S-1-5-32-545"_qs}}, {}},
+      {"ecoute des utilisateurs",
+       u"D:(A;;GX;;;BU)"_qs,
+       {{kAceAutorisation, 0, kDroitGenericExecute, u"S-1-5-32-545"_qs}},
+       {}},
       {"tubes d'annonce",
        u"D:(D;;GA;;;NU)(A;;GA;;;WD)"_qs,
        {{kAceRefus, 0, kDroitGenericAll, u"S-1-5-2"_qs}, {kAceAutorisation, 0, kDroitGenericAll, u"S-1-1-0"_qs}},
        {}},
-      {"ecoute et delegation", u"D:AR(A;;GXGW;;;BU)"_qs,
-       {{kAceAutorisation, 0, kDroitGenericExecute | kDroitGenericWrite, u"S-1-5-32-545"_qs}}, {}},
-      {"proprietaire, masque numerique et heritage", u"O:BAG:SYD:P(A;OICI;0x1F01FF;;;S-1-5-21-10-20-30-1001)"_qs,
-       {{kAceAutorisation, kAceHeritageObjets | kAceHeritageConteneurs, kDroitFileAllAccess, u"S-1-5-21-10-20-30-1001"_qs}},
+      {"ecoute et delegation",
+       u"D:AR(A;;GXGW;;;BU)"_qs,
+       {{kAceAutorisation, 0, kDroitGenericExecute | kDroitGenericWrite, u"S-1-5-32-545"_qs}},
+       {}},
+      {"proprietaire, masque numerique et heritage",
+       u"O:BAG:SYD:P(A;OICI;0x1F01FF;;;S-1-5-21-10-20-30-1001)"_qs,
+       {{kAceAutorisation, kAceHeritageObjets | kAceHeritageConteneurs, kDroitFileAllAccess,
+         u"S-1-5-21-10-20-30-1001"_qs}},
        u"S-1-5-32-544"_qs},
       {"liste vide", u"D:"_qs, {}, {}},
   };

@@ -55,9 +55,7 @@ class TAvis {
   QtMessageHandler precedent_;
 };
 
-QString NomSecours(uint32_t uid = geteuid()) {
-  return DossierTemporaire() + u"Orvane-"_qs + QString::number(uid);
-}
+QString NomSecours(uint32_t uid = geteuid()) { return DossierTemporaire() + u"Orvane-"_qs + QString::number(uid); }
 
 QString Avis(const QString& remplacant) {
   return QString::fromUtf16(kAvisDossierExecutionRemplace).arg(NomSecours(), remplacant);
@@ -205,8 +203,8 @@ TEST(DossierExecutionSecours, UnRemplacantEnregistreNeSertQueSIlEstEncoreAuCompt
          return enregistrer(n + u"-a1B2c3"_qs);
        },
        false},
-      {"dossier prive d'une autre forme",
-       [&](const QString&) { return prive(DossierTemporaire() + u"ailleurs"_qs); }, false},
+      {"dossier prive d'une autre forme", [&](const QString&) { return prive(DossierTemporaire() + u"ailleurs"_qs); },
+       false},
       {"chemin qui remonte",
        [&](const QString& n) {
          EXPECT_TRUE(CreerDossierPrive(n + u"-"_qs));
@@ -312,16 +310,16 @@ TEST(DossierExecutionSecours, CompteOrdinaireDontUnAutreCompteAPrisLeNom) {
     ASSERT_EQ(chown(QFile::encodeName(d).constData(), compte, compte), 0);
   ASSERT_TRUE(CreerDossierPrive(NomSecours(compte)));
   ASSERT_EQ(chown(QFile::encodeName(NomSecours(compte)).constData(), kAutreCompte, kAutreCompte), 0);
-  const QStringList premier = Sortie(LancerDossierExecution(sortie + u"/1"_qs, static_cast<int>(compte)),
-                                     sortie + u"/1"_qs);
+  const QStringList premier =
+      Sortie(LancerDossierExecution(sortie + u"/1"_qs, static_cast<int>(compte)), sortie + u"/1"_qs);
   ASSERT_EQ(premier.size(), 2);
   AttendreRemplacantPrive(premier[0], compte);
   EXPECT_EQ(premier[1], u"1"_qs);
   EXPECT_EQ(Enregistre(), premier[0]);
   EXPECT_EQ(Attributs(FichierDossierExecutionRemplacant()).proprietaire, compte);
   EXPECT_EQ(Attributs(NomSecours(compte)).proprietaire, kAutreCompte);
-  const QStringList second = Sortie(LancerDossierExecution(sortie + u"/2"_qs, static_cast<int>(compte)),
-                                    sortie + u"/2"_qs);
+  const QStringList second =
+      Sortie(LancerDossierExecution(sortie + u"/2"_qs, static_cast<int>(compte)), sortie + u"/2"_qs);
   EXPECT_EQ(second, premier);
 }
 

@@ -115,10 +115,10 @@ TEST(DossierSysteme, StoresDeLArborescenceDeplacesUneFoisSansRienPerdre) {
     bool dossier;
   };
   for (const Attendu& a : std::vector<Attendu>{{u"/registre.sqlite", 0640, false},
-                                                {u"/Certificats", 0750, true},
-                                                {u"/Certificats/MY", 0750, true},
-                                                {u"/Certificats/MY/ABC.pem", 0644, false},
-                                                {u"/Certificats/MY/ABC.key", 0600, false}}) {
+                                               {u"/Certificats", 0750, true},
+                                               {u"/Certificats/MY", 0750, true},
+                                               {u"/Certificats/MY/ABC.pem", 0644, false},
+                                               {u"/Certificats/MY/ABC.key", 0600, false}}) {
     const QString chemin = systeme + QString::fromUtf16(a.chemin);
     SCOPED_TRACE(chemin.toStdString());
     EXPECT_EQ(Mode(chemin), a.mode);

@@ -202,19 +202,23 @@ TEST(DossiersXdg, DossiersMachineQuelQueSoitLOrdre) {
   const uint32_t groupe = geteuid() == 0 ? 4242 : static_cast<uint32_t>(getegid());
   setenv(kVariableGroupeConsole, QByteArray::number(groupe).constData(), 1);
   const std::vector<std::pair<const char*, std::function<bool()>>> createurs = {
-      {"registre", [] {
+      {"registre",
+       [] {
          TypeCleRegistre* cle = nullptr;
          return CreerCleRegistre(TypeRuche::Machine, u"SOFTWARE\\Orvane"_qs, cle) && FermerCleRegistre(cle);
        }},
-      {"table des services", [] {
+      {"table des services",
+       [] {
          TypeTableServices* table = nullptr;
          return OuvrirTableServices(true, table) && FermerTableServices(table);
        }},
-      {"configuration HTTP", [] {
+      {"configuration HTTP",
+       [] {
          TypeStoreHttp* store = nullptr;
          return OuvrirStoreHttp(true, store) && FermerStoreHttp(store);
        }},
-      {"verrou global", [] {
+      {"verrou global",
+       [] {
          const int verrou = PrendreVerrouNomme(u"Global\\Essai"_qs);
          return verrou >= 0 && LibererVerrouNomme(verrou);
        }},
@@ -262,7 +266,8 @@ TEST(Environnement, DeveloppementDesReferences) {
       {u"%OV_TEST_A%%OV_TEST_A%"_qs, u"/opt/a/opt/a"_qs},
       {u"sans"_qs, u"sans"_qs},
   };
-  for (const auto& [texte, attendu] : cas) EXPECT_EQ(DevelopperVariablesEnvironnement(texte), attendu) << texte.toStdString();
+  for (const auto& [texte, attendu] : cas)
+    EXPECT_EQ(DevelopperVariablesEnvironnement(texte), attendu) << texte.toStdString();
   unsetenv("OV_TEST_A");
 }
 

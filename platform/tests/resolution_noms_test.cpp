@@ -57,8 +57,8 @@ TEST(ResolutionNoms, Echecs) {
     EXPECT_FALSE(TexteErreurResolution(code).empty());
   }
   // The resolver's texts are French whatever the locale.
-  EXPECT_EQ(TexteErreurResolution(ResoudreAdresses("serveur.invalide", nullptr, {kResolutionHoteNumerique, 0, 1, 6},
-                                                   adresses)),
+  EXPECT_EQ(TexteErreurResolution(
+                ResoudreAdresses("serveur.invalide", nullptr, {kResolutionHoteNumerique, 0, 1, 6}, adresses)),
             "Nom ou service inconnu");
   for (int code = -200; code < 0; ++code) {
     const std::string texte = TexteErreurResolution(code);

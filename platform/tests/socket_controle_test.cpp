@@ -48,10 +48,11 @@ class SocketControle : public testing::Test {
   bool Recevoir(TypeMessageControle& m, int& erreur) {
     erreur = 0;
     return test::AttendreQue([&] {
-      if (RecevoirMessageControle(socket_, m)) return true;
-      erreur = errno;
-      return erreur != EAGAIN;
-    }) && erreur == 0;
+             if (RecevoirMessageControle(socket_, m)) return true;
+             erreur = errno;
+             return erreur != EAGAIN;
+           }) &&
+           erreur == 0;
   }
 
   test::TRacinesTemporaires racines_;

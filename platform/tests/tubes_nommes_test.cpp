@@ -58,17 +58,17 @@ class CheminTubeTest : public TubesNommesTest, public ::testing::WithParamInterf
 
 TEST_P(CheminTubeTest, KeepsTheNameInOneSafeFileName) { EXPECT_EQ(Fichier(GetParam().tube), GetParam().fichier); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cas, CheminTubeTest,
-    ::testing::Values(CasNom{"Prefixe", u"\\\\.\\pipe\\Orvane\\Declaration"_qs, "Orvane\\Declaration"},
-                      CasNom{"PrefixeMajuscules", u"\\\\.\\PIPE\\Orvane\\x"_qs, "Orvane\\x"},
-                      CasNom{"SansPrefixe", u"Orvane\\x"_qs, "Orvane\\x"},
-                      CasNom{"Remontee", u"\\\\.\\pipe\\..\\..\\etc"_qs, "%2E%2E\\%2E%2E\\etc"},
-                      CasNom{"PointSeul", u"\\\\.\\pipe\\."_qs, "%2E"},
-                      CasNom{"Separateur", u"\\\\.\\pipe\\a/../../b"_qs, "a%2F..%2F..%2Fb"},
-                      CasNom{"Echappements", u"\\\\.\\pipe\\100%#1"_qs, "100%25%231"},
-                      CasNom{"Accents", u"\\\\.\\pipe\\Année"_qs, "Année"}),
-    [](const ::testing::TestParamInfo<CasNom>& info) { return std::string(info.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Cas, CheminTubeTest,
+                         ::testing::Values(CasNom{"Prefixe", u"\\\\.\\pipe\\Orvane\\Declaration"_qs,
+                                                  "Orvane\\Declaration"},
+                                           CasNom{"PrefixeMajuscules", u"\\\\.\\PIPE\\Orvane\\x"_qs, "Orvane\\x"},
+                                           CasNom{"SansPrefixe", u"Orvane\\x"_qs, "Orvane\\x"},
+                                           CasNom{"Remontee", u"\\\\.\\pipe\\..\\..\\etc"_qs, "%2E%2E\\%2E%2E\\etc"},
+                                           CasNom{"PointSeul", u"\\\\.\\pipe\\."_qs, "%2E"},
+                                           CasNom{"Separateur", u"\\\\.\\pipe\\a/../../b"_qs, "a%2F..%2F..%2Fb"},
+                                           CasNom{"Echappements", u"\\\\.\\pipe\\100%#1"_qs, "100%25%231"},
+                                           CasNom{"Accents", u"\\\\.\\pipe\\Année"_qs, "Année"}),
+                         [](const ::testing::TestParamInfo<CasNom>& info) { return std::string(info.param.nom); });
 
 TEST_F(TubesNommesTest, ALongNameBecomesAHashAndAnEmptyOneIsRefused) {
   const QString long1 = u"\\\\.\\pipe\\"_qs + QString(200, u'a');
@@ -131,8 +131,8 @@ class TubesNommesRacinesTest : public TubesNommesTest, public ::testing::WithPar
 
 TEST_P(TubesNommesRacinesTest, AListenerReplacesAStaleFileButNotALiveOne) {
   if (GetParam())
-    FixerRacineExecutionMachine(racines.SousDossier(
-        u"racine-d-execution-profonde/second-niveau-du-dossier/troisieme-niveau-du-dossier"_qs));
+    FixerRacineExecutionMachine(
+        racines.SousDossier(u"racine-d-execution-profonde/second-niveau-du-dossier/troisieme-niveau-du-dossier"_qs));
   ASSERT_TRUE(PreparerDossierTubes());
   const QByteArray chemin = Chemin(u"\\\\.\\pipe\\Orvane\\Declaration"_qs);
   if (GetParam()) ASSERT_GE(static_cast<size_t>(chemin.size()), sizeof(sockaddr_un::sun_path));

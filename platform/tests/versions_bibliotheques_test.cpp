@@ -12,8 +12,8 @@ TEST(VersionsBibliotheques, SuffisanteQuandAuMoinsCelleDeLaConstruction) {
     bool suffisante;
   };
   const Cas cas[] = {
-      {{6, 4, 2}, {6, 4, 2}, true},  {{6, 4, 2}, {6, 4, 3}, true},   {{6, 4, 2}, {6, 5, 0}, true},
-      {{6, 4, 2}, {7, 0, 0}, true},  {{6, 4, 2}, {6, 4, 1}, false},  {{6, 4, 2}, {6, 3, 9}, false},
+      {{6, 4, 2}, {6, 4, 2}, true},    {{6, 4, 2}, {6, 4, 3}, true},  {{6, 4, 2}, {6, 5, 0}, true},
+      {{6, 4, 2}, {7, 0, 0}, true},    {{6, 4, 2}, {6, 4, 1}, false}, {{6, 4, 2}, {6, 3, 9}, false},
       {{3, 0, 19}, {2, 9, 99}, false},
   };
   for (const Cas& c : cas) {

@@ -17,12 +17,13 @@ TEST(VolumesTest, NetworkMountsOfAMountinfoFile) {
   const QString chemin = dossier.filePath(u"mountinfo"_qs);
   QFile f(chemin);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
-          "40 22 0:40 / /mnt/partage rw shared:20 - cifs //serveur/partage rw,vers=3.0\n"
-          "41 22 0:41 / /mnt/mes\\040docs rw - smb3 //nas/Mes\\040docs/ rw\n"
-          "42 22 0:42 / /srv/export rw - nfs4 stockage:/export/donnees rw\n"
-          "43 22 0:43 / /proc rw - proc proc rw\n"
-          "ligne tronquée\n");
+  f.write(
+      "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+      "40 22 0:40 / /mnt/partage rw shared:20 - cifs //serveur/partage rw,vers=3.0\n"
+      "41 22 0:41 / /mnt/mes\\040docs rw - smb3 //nas/Mes\\040docs/ rw\n"
+      "42 22 0:42 / /srv/export rw - nfs4 stockage:/export/donnees rw\n"
+      "43 22 0:43 / /proc rw - proc proc rw\n"
+      "ligne tronquée\n");
   f.close();
   std::vector<TypeMontageReseau> montages;
   ASSERT_TRUE(ListerMontagesReseau(montages, chemin));

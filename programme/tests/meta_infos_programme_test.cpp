@@ -94,8 +94,7 @@ TEST_F(MetaInfosProgramme, ClassesDUnServeurReconstruitesApresLeDemarrage) {
   // entry: a name shared by two entries would find none.
   DeclarerMetaInfosProgramme();
   DeclarerMetaInfosProgramme();
-  for (const ClasseDeclaree& c : classes)
-    EXPECT_EQ(test::ClasseConstructible(*c.classe), c.declaree) << c.classe->nom;
+  for (const ClasseDeclaree& c : classes) EXPECT_EQ(test::ClasseConstructible(*c.classe), c.declaree) << c.classe->nom;
   // The server's file commands are known by name only.
   EXPECT_TRUE(TSingletonMetaInfo::GetMetaInfoParNom(u"IFSFichierCommandes"_qs));
 }

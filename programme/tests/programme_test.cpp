@@ -139,8 +139,11 @@ TEST(Programme, ChaquePremierArgumentDonneSonModeEtSonCode) {
       {{u"config_admin_windows"_qs}, 0, QString(), QString(), true, TypeFin::Signal},
       // The configuration refuses a malformed or unsafe text before doing anything.
       {{u"CONFIG_ADMIN_WINDOWS"_qs, u"CAW3"_qs}, 1, QString(), u"Chaîne de caractères tronquée"_qs, true},
-      {{u"CONFIG_ADMIN_WINDOWS"_qs, u"CAW3;0;0;00;;0;/etc;0;;;;GASW_Aucune;;;;;;;;;"_qs}, 1, QString(),
-       u"Paramètre incorrect"_qs, true},
+      {{u"CONFIG_ADMIN_WINDOWS"_qs, u"CAW3;0;0;00;;0;/etc;0;;;;GASW_Aucune;;;;;;;;;"_qs},
+       1,
+       QString(),
+       u"Paramètre incorrect"_qs,
+       true},
       {{u"CONFIG_ADMIN_WINDOWS"_qs, u"CAW3;0;0;00;;0;;0;;;;GASW_Aucune;;;;;;;;;"_qs}, 0, QString(), QString(), true},
       // Without the administrator's rights the import shows nothing and ends.
       {{u"IMPORT_CERTIFICAT"_qs}, 0, QString(), QString(), true},
@@ -184,7 +187,9 @@ TEST(Programme, SansAffichageLaPlateformeHorsEcranEstChoisie) {
   const std::vector<Cas> cas = {
       {{}, 0, QString(), QString(), TypeFin::Signal},
       {{u"CONFIG_ADMIN_WINDOWS"_qs, u"CAW3;0;0;00;;0;;0;;;;GASW_Aucune;;;;;;;;;"_qs}, 0, QString(), QString()},
-      {{u"CONFIG_ADMIN_WINDOWS"_qs, u"CAW3;0;0;01;Essai;0;;0;;;;GASW_Aucune;;;;;;;;;"_qs}, 1, QString(),
+      {{u"CONFIG_ADMIN_WINDOWS"_qs, u"CAW3;0;0;01;Essai;0;;0;;;;GASW_Aucune;;;;;;;;;"_qs},
+       1,
+       QString(),
        aucunAffichage},
       {{u"CONFIG_ADMIN_WINDOWS"_qs}, 1, QString(), aucunAffichage},
   };
@@ -377,7 +382,10 @@ TEST(Programme, LaConsoleSeLogueSilencieusementAuServeurDEssaiDeclare) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
   };
   const bool connecte = test::AttendreQue(
-      [&] { return lus().contains(u"\"methode\":\"SeLoguer\",\"resultat\":\"connecte\""_qs) || p.state() == QProcess::NotRunning; },
+      [&] {
+        return lus().contains(u"\"methode\":\"SeLoguer\",\"resultat\":\"connecte\""_qs) ||
+               p.state() == QProcess::NotRunning;
+      },
       60'000);
   p.terminate();
   const Resultat r = Finir(p);
@@ -387,8 +395,7 @@ TEST(Programme, LaConsoleSeLogueSilencieusementAuServeurDEssaiDeclare) {
   const qsizetype necessaire =
       journal.indexOf(u"\"methode\":\"AuthentificationNecessaire\",\"resultat\":\"silencieux\""_qs);
   EXPECT_GE(necessaire, 0) << qPrintable(journal) << qPrintable(r.erreurs);
-  EXPECT_GT(journal.indexOf(u"\"methode\":\"SeLoguer\",\"resultat\":\"connecte\",\"utilisateur\":1"_qs),
-            necessaire)
+  EXPECT_GT(journal.indexOf(u"\"methode\":\"SeLoguer\",\"resultat\":\"connecte\",\"utilisateur\":1"_qs), necessaire)
       << qPrintable(journal);
   EXPECT_TRUE(serveur.Arreter());
 }

@@ -95,29 +95,15 @@ void TCustomFormateur::Write(const void* valeur, uint8_t /*options*/, const TInf
   switch (infos->genre) {
     case TypeGenre::Entier:
       switch (infos->ordinal) {
-        case TypeOrdinal::S8:
-          EcrireShortInt(static_cast<int8_t>(LireOrdinal(valeur, infos->ordinal)));
-          return;
-        case TypeOrdinal::U8:
-          EcrireByte(static_cast<uint8_t>(LireOrdinal(valeur, infos->ordinal)));
-          return;
-        case TypeOrdinal::S16:
-          EcrireSmallInt(static_cast<int16_t>(LireOrdinal(valeur, infos->ordinal)));
-          return;
-        case TypeOrdinal::U16:
-          EcrireWord(static_cast<uint16_t>(LireOrdinal(valeur, infos->ordinal)));
-          return;
-        case TypeOrdinal::S32:
-          EcrireInteger(static_cast<int32_t>(LireOrdinal(valeur, infos->ordinal)));
-          return;
-        case TypeOrdinal::U32:
-          EcrireCardinal(static_cast<uint32_t>(LireOrdinal(valeur, infos->ordinal)));
-          return;
+        case TypeOrdinal::S8: EcrireShortInt(static_cast<int8_t>(LireOrdinal(valeur, infos->ordinal))); return;
+        case TypeOrdinal::U8: EcrireByte(static_cast<uint8_t>(LireOrdinal(valeur, infos->ordinal))); return;
+        case TypeOrdinal::S16: EcrireSmallInt(static_cast<int16_t>(LireOrdinal(valeur, infos->ordinal))); return;
+        case TypeOrdinal::U16: EcrireWord(static_cast<uint16_t>(LireOrdinal(valeur, infos->ordinal))); return;
+        case TypeOrdinal::S32: EcrireInteger(static_cast<int32_t>(LireOrdinal(valeur, infos->ordinal))); return;
+        case TypeOrdinal::U32: EcrireCardinal(static_cast<uint32_t>(LireOrdinal(valeur, infos->ordinal))); return;
       }
       return;
-    case TypeGenre::Enumeration:
-      EcrireChaine(infos->NomValeur(OrdinalAEcrire(valeur, infos)));
-      return;
+    case TypeGenre::Enumeration: EcrireChaine(infos->NomValeur(OrdinalAEcrire(valeur, infos))); return;
     case TypeGenre::Flottant:
       if (infos->flottant == TypeFlottant::Single) {
         float v;
@@ -159,11 +145,8 @@ void TCustomFormateur::Write(const void* valeur, uint8_t /*options*/, const TInf
         EcrireUInt64(v);
       return;
     }
-    case TypeGenre::Chaine:
-      EcrireChaine(*static_cast<const QString*>(valeur));
-      return;
-    default:
-      throw Exception(SWriteTypeNonGere, {ClassName(), NomGenre(infos->genre)});
+    case TypeGenre::Chaine: EcrireChaine(*static_cast<const QString*>(valeur)); return;
+    default: throw Exception(SWriteTypeNonGere, {ClassName(), NomGenre(infos->genre)});
   }
 }
 
@@ -172,24 +155,12 @@ void TCustomFormateur::Read(void* destination, uint8_t options, const TInfosType
     case TypeGenre::Entier: {
       int64_t v = 0;
       switch (infos->ordinal) {
-        case TypeOrdinal::S8:
-          v = LireShortInt();
-          break;
-        case TypeOrdinal::U8:
-          v = LireByte();
-          break;
-        case TypeOrdinal::S16:
-          v = LireSmallInt();
-          break;
-        case TypeOrdinal::U16:
-          v = LireWord();
-          break;
-        case TypeOrdinal::S32:
-          v = LireInteger();
-          break;
-        case TypeOrdinal::U32:
-          v = LireCardinal();
-          break;
+        case TypeOrdinal::S8: v = LireShortInt(); break;
+        case TypeOrdinal::U8: v = LireByte(); break;
+        case TypeOrdinal::S16: v = LireSmallInt(); break;
+        case TypeOrdinal::U16: v = LireWord(); break;
+        case TypeOrdinal::S32: v = LireInteger(); break;
+        case TypeOrdinal::U32: v = LireCardinal(); break;
       }
       EcrireOrdinal(destination, infos->ordinal, v);
       return;
@@ -243,11 +214,8 @@ void TCustomFormateur::Read(void* destination, uint8_t options, const TInfosType
         std::memcpy(destination, &v, sizeof v);
       }
       return;
-    case TypeGenre::Chaine:
-      *static_cast<QString*>(destination) = LireChaine();
-      return;
-    default:
-      throw Exception(SReadTypeNonGere, {ClassName(), NomGenre(infos->genre)});
+    case TypeGenre::Chaine: *static_cast<QString*>(destination) = LireChaine(); return;
+    default: throw Exception(SReadTypeNonGere, {ClassName(), NomGenre(infos->genre)});
   }
 }
 
@@ -368,7 +336,8 @@ TObject* TCustomFormateur::LireInstance(TypeClasseFormatSerialisation format) {
     // The instance is handed over owned: a class whose objects free
     // themselves (results) would otherwise be freed by the last of the
     // references taken while its content is read.
-    if (auto* interfacable = dynamic_cast<TObjetInterfacable*>(objet)) interfacable->SetLibererAuDernierRelachement(false);
+    if (auto* interfacable = dynamic_cast<TObjetInterfacable*>(objet))
+      interfacable->SetLibererAuDernierRelachement(false);
     try {
       format->Deserialiser(interface, this);
     } catch (...) {

@@ -242,8 +242,8 @@ IPtr<IChiffreur> TFluxSecuriseDechiffrement::ChargerCleOrvane(const QString& che
   fichier.close();
 
   std::unique_ptr<BIO, LibererBio> bio(BIO_new_mem_buf(pem.constData(), static_cast<int>(pem.size())));
-  std::unique_ptr<EVP_PKEY, LibererCle> cle(
-      bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, SansMotDePasse, nullptr) : nullptr);
+  std::unique_ptr<EVP_PKEY, LibererCle> cle(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, SansMotDePasse, nullptr)
+                                                : nullptr);
   OublierErreursCrypto();
 
   std::vector<uint32_t> module, publique, privee;
@@ -251,10 +251,10 @@ IPtr<IChiffreur> TFluxSecuriseDechiffrement::ChargerCleOrvane(const QString& che
     std::vector<uint32_t>& mots;
     ~Effaceur() { EffacerMots(mots); }
   } effacerPrivee{privee};
-  const bool valide = cle && EVP_PKEY_is_a(cle.get(), "RSA") && EVP_PKEY_get_bits(cle.get()) == 32 * NombreMotsCleOrvane &&
-                      LireMots(cle.get(), OSSL_PKEY_PARAM_RSA_N, module) &&
-                      LireMots(cle.get(), OSSL_PKEY_PARAM_RSA_E, publique) &&
-                      LireMots(cle.get(), OSSL_PKEY_PARAM_RSA_D, privee);
+  const bool valide =
+      cle && EVP_PKEY_is_a(cle.get(), "RSA") && EVP_PKEY_get_bits(cle.get()) == 32 * NombreMotsCleOrvane &&
+      LireMots(cle.get(), OSSL_PKEY_PARAM_RSA_N, module) && LireMots(cle.get(), OSSL_PKEY_PARAM_RSA_E, publique) &&
+      LireMots(cle.get(), OSSL_PKEY_PARAM_RSA_D, privee);
   OublierErreursCrypto();
   if (!valide) throw EExceptionChiffrement(SFichierCleIllisible, {chemin});
   return CreerChiffreurRsa(publique.data(), privee.data(), module.data(), NombreMotsCleOrvane);

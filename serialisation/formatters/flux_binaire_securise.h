@@ -40,8 +40,7 @@ OV_TEXTE_RESSOURCE(SControleBlocRsaErrone, "Contrôle bloc RSA erroné");
 OV_TEXTE_RESSOURCE(SDechiffrementContenuErrone, "Déchiffrement contenu erroné");
 OV_TEXTE_RESSOURCE(SFichierCleIllisible,
                    "Le fichier de clé \"%s\" est introuvable ou ne contient pas de clé RSA privée de 2048 bits");
-OV_TEXTE_RESSOURCE(SFichierCleAccessible,
-                   "Le fichier de clé \"%s\" ne doit être accessible qu'à son propriétaire");
+OV_TEXTE_RESSOURCE(SFichierCleAccessible, "Le fichier de clé \"%s\" ne doit être accessible qu'à son propriétaire");
 
 // A compressed content that zlib refuses; the message is zlib's own text.
 OV_DECLARER_EXCEPTION(EErreurDecompression, Exception);

@@ -302,39 +302,30 @@ void TBinaryFormatter::VerifierNombreLu(int64_t nombre, const TInfosType* elemen
 int64_t TBinaryFormatter::TailleMinimaleFil(const TInfosType* infos, uint8_t options) {
   switch (infos->genre) {
     case TypeGenre::Entier:
-    case TypeGenre::CaractereLarge:
-      return TailleOrdinal(infos->ordinal);
-    case TypeGenre::Enumeration:
-      return 4;
-    case TypeGenre::Ensemble:
-      return (options & OptionParNom) ? 4 : TailleEnsemble(infos, false);
+    case TypeGenre::CaractereLarge: return TailleOrdinal(infos->ordinal);
+    case TypeGenre::Enumeration: return 4;
+    case TypeGenre::Ensemble: return (options & OptionParNom) ? 4 : TailleEnsemble(infos, false);
     case TypeGenre::Flottant:
       return infos->flottant == TypeFlottant::Single ? 4 : infos->flottant == TypeFlottant::Double ? 8 : 0;
-    case TypeGenre::Int64:
-      return 8;
+    case TypeGenre::Int64: return 8;
     case TypeGenre::Chaine:
     case TypeGenre::ReferenceClasse:
-    case TypeGenre::TableauDynamique:
-      return 4;
-    default:
-      return 0;
+    case TypeGenre::TableauDynamique: return 4;
+    default: return 0;
   }
 }
 
 int32_t TBinaryFormatter::LargeurFixe(const TInfosType* infos) {
   if constexpr (std::endian::native != std::endian::little) return 0;
   switch (infos->genre) {
-    case TypeGenre::Entier:
-      return infos->taille == TailleOrdinal(infos->ordinal) ? infos->taille : 0;
+    case TypeGenre::Entier: return infos->taille == TailleOrdinal(infos->ordinal) ? infos->taille : 0;
     case TypeGenre::Flottant:
       return (infos->flottant == TypeFlottant::Single && infos->taille == 4) ||
                      (infos->flottant == TypeFlottant::Double && infos->taille == 8)
                  ? infos->taille
                  : 0;
-    case TypeGenre::Int64:
-      return infos->taille == 8 ? 8 : 0;
-    default:
-      return 0;
+    case TypeGenre::Int64: return infos->taille == 8 ? 8 : 0;
+    default: return 0;
   }
 }
 
@@ -611,8 +602,7 @@ bool TBinaryFormatter::TesterOctets(const QByteArray& octets) {
   }
   TMarque marque(this);
   uint32_t longueur;
-  if (LireAuPlus(&longueur, 4) != 4 || static_cast<int64_t>(qFromLittleEndian(longueur)) != octets.size())
-    return false;
+  if (LireAuPlus(&longueur, 4) != 4 || static_cast<int64_t>(qFromLittleEndian(longueur)) != octets.size()) return false;
   if (!octets.isEmpty()) {
     QByteArray lus(octets.size(), Qt::Uninitialized);
     if (LireAuPlus(lus.data(), lus.size()) != lus.size() || lus != octets) return false;
@@ -661,8 +651,7 @@ void TBinaryFormatter::Write(const void* valeur, uint8_t options, const TInfosTy
       for (int64_t i = 0; i < longueur; ++i) TBinaryFormatter::Write(elements + i * element->taille, options, element);
       return;
     }
-    default:
-      break;
+    default: break;
   }
   TCustomFormateur::Write(valeur, options, infos);
 }
@@ -715,8 +704,7 @@ void TBinaryFormatter::Read(void* destination, uint8_t options, const TInfosType
       for (int64_t i = 0; i < longueur; ++i) TBinaryFormatter::Read(elements + i * element->taille, options, element);
       return;
     }
-    default:
-      break;
+    default: break;
   }
   TCustomFormateur::Read(destination, options, infos);
 }

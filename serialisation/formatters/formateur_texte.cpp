@@ -61,10 +61,10 @@ QString DateHeureEnTexte(double valeur) {
 // Date, then optionally the time (seconds and fraction optional) and the
 // offset: "Z", "+hh", "+hhmm" or "+hh:mm".
 const QRegularExpression& MotifIso8601() {
-  static const QRegularExpression motif(QStringLiteral(
-      "^([0-9]{4})-([0-9]{2})-([0-9]{2})"
-      "(?:T([0-9]{2}):([0-9]{2})(?::([0-9]{2})(?:[.,]([0-9]{1,9}))?)?)?"
-      "(Z|([+-])([0-9]{2})(?::?([0-9]{2}))?)?$"));
+  static const QRegularExpression motif(
+      QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})"
+                     "(?:T([0-9]{2}):([0-9]{2})(?::([0-9]{2})(?:[.,]([0-9]{1,9}))?)?)?"
+                     "(Z|([+-])([0-9]{2})(?::?([0-9]{2}))?)?$"));
   return motif;
 }
 

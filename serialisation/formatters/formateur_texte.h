@@ -110,8 +110,8 @@ class TCustomFormateurTexte : public TCustomFormateur {
 // unit. Write-only: reading yields no token.
 class TFormateurTexte : public TCustomFormateurTexte {
  public:
-  TFormateurTexte(QStringConverter::Encoding encodage, TFluxMemoireTexte* flux, bool possedeFlux,
-                  const QString& entete, const QString& indentation);
+  TFormateurTexte(QStringConverter::Encoding encodage, TFluxMemoireTexte* flux, bool possedeFlux, const QString& entete,
+                  const QString& indentation);
 
   // The token on its own line; an empty token still writes its line.
   void EcrireTexte(const QString& jeton) override;

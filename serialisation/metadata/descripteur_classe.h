@@ -87,12 +87,12 @@ consteval bool EstParent() {
 
 // The descriptor of a class that is described but never built by name.
 // Placed in the class body; leaves the access public.
-#define OV_CLASSE_DECRITE(Classe, Parent, nomDeFil)                                                       \
- public:                                                                                                  \
-  static const ::orvane::TDescripteurClasse& DescripteurClasse() {                                        \
+#define OV_CLASSE_DECRITE(Classe, Parent, nomDeFil)                                                        \
+ public:                                                                                                   \
+  static const ::orvane::TDescripteurClasse& DescripteurClasse() {                                         \
     static_assert(::orvane::detail::EstParent<Classe, Parent>(), "the parent is not a base of the class"); \
-    static_assert(::orvane::detail::EstNomDeFil(nomDeFil), "a wire name is upper case");                  \
+    static_assert(::orvane::detail::EstNomDeFil(nomDeFil), "a wire name is upper case");                   \
     static constexpr ::orvane::TDescripteurClasse descripteur{::orvane::ClasseDe<Classe>(), nomDeFil,      \
                                                               &::orvane::DescripteurDe<Parent>, nullptr};  \
-    return descripteur;                                                                                   \
+    return descripteur;                                                                                    \
   }

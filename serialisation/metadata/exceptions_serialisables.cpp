@@ -11,8 +11,7 @@ OV_TEXTE_RESSOURCE(SExceptionSansMetaInfo, "La classe %s ne déclare pas ses mé
 
 template <>
 const TDescripteurClasse* DescripteurDe<Exception>() {
-  static constexpr TDescripteurClasse descripteur{ClasseDe<Exception>(), "EXCEPTION", &DescripteurDe<TObject>,
-                                                  nullptr};
+  static constexpr TDescripteurClasse descripteur{ClasseDe<Exception>(), "EXCEPTION", &DescripteurDe<TObject>, nullptr};
   return &descripteur;
 }
 
@@ -92,9 +91,7 @@ namespace {
 
 // The object that a formatter reads for an exception: reading fills the
 // exception through its IFSTout; the reader then takes it out.
-class TPorteurExceptionSerialisable : public TObjetInterfacable,
-                                      public IFSTout,
-                                      public IPorteurExceptionSerialisable {
+class TPorteurExceptionSerialisable : public TObjetInterfacable, public IFSTout, public IPorteurExceptionSerialisable {
  public:
   explicit TPorteurExceptionSerialisable(std::unique_ptr<EExceptionSerialisable> exception)
       : TObjetInterfacable(false), exception_(std::move(exception)) {}
@@ -147,8 +144,7 @@ std::unique_ptr<EExceptionSerialisable> RendreExceptionSerialisable(const std::e
   return std::make_unique<EExceptionRendueSerialisable>(QString::fromUtf8(e.what()), NomDeClasse(&typeid(e)));
 }
 
-void EcrireExceptionSerialisable(IFormatter* formateur, const std::exception& e,
-                                 TypeClasseFormatSerialisation format) {
+void EcrireExceptionSerialisable(IFormatter* formateur, const std::exception& e, TypeClasseFormatSerialisation format) {
   const std::unique_ptr<EExceptionSerialisable> serialisable = RendreExceptionSerialisable(e);
   formateur->EcrireObjet(static_cast<IFSTout*>(serialisable.get()), format);
 }

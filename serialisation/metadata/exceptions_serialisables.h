@@ -136,34 +136,32 @@ std::unique_ptr<EExceptionSerialisable> CreerExceptionSerialisable() {
 // raised again and copied. Placed first in the class body; leaves the access
 // public. The class is default-constructible (an empty message): a reader
 // builds it so, then reads its fields.
-#define OV_EXCEPTION_SERIALISABLE(Classe, Parent, nomDeFil)                                                      \
- public:                                                                                                         \
-  static const ::orvane::TDescripteurClasseException& DescripteurClasse() {                                      \
-    static_assert(::orvane::detail::EstParent<Classe, Parent>(), "the parent is not a base of the class");        \
-    static_assert(::std::is_base_of_v<::orvane::EExceptionSerialisable, Parent>, "the parent is not serialisable"); \
-    static_assert(::orvane::detail::EstNomDeFil(nomDeFil), "a wire name is upper case");                          \
-    static constexpr ::orvane::TDescripteurClasseException descripteur{                                          \
-        {::orvane::ClasseDe<Classe>(), nomDeFil, &::orvane::DescripteurDe<Parent>, &Classe::DeclarerInstanciateurs}, \
-        &::orvane::detail::CreerExceptionSerialisable<Classe>};                                                  \
-    return descripteur;                                                                                          \
-  }                                                                                                              \
-  const ::orvane::TDescripteurClasseException& DescripteurClasseObjet() const override {                         \
-    return DescripteurClasse();                                                                                  \
-  }                                                                                                              \
-  static ::orvane::IPtr<::orvane::IMetaInfoClasse> DeclarerMetaInfoClasse() {                                    \
-    return ::orvane::DeclarerMetaInfoClasse(DescripteurClasse());                                                \
-  }                                                                                                              \
-  const char* ClassName() const noexcept override { return #Classe; }                                            \
-  [[noreturn]] void Relever() const override { throw *this; }                                                    \
-  ::std::unique_ptr<::orvane::EExceptionSerialisable> Cloner() const override {                                  \
-    return ::std::make_unique<Classe>(*this);                                                                    \
+#define OV_EXCEPTION_SERIALISABLE(Classe, Parent, nomDeFil)                                                            \
+ public:                                                                                                               \
+  static const ::orvane::TDescripteurClasseException& DescripteurClasse() {                                            \
+    static_assert(::orvane::detail::EstParent<Classe, Parent>(), "the parent is not a base of the class");             \
+    static_assert(::std::is_base_of_v<::orvane::EExceptionSerialisable, Parent>, "the parent is not serialisable");    \
+    static_assert(::orvane::detail::EstNomDeFil(nomDeFil), "a wire name is upper case");                               \
+    static constexpr ::orvane::TDescripteurClasseException descripteur{                                                \
+        {::orvane::ClasseDe<Classe>(), nomDeFil, &::orvane::DescripteurDe<Parent>, &Classe::DeclarerInstanciateurs},   \
+        &::orvane::detail::CreerExceptionSerialisable<Classe>};                                                        \
+    return descripteur;                                                                                                \
+  }                                                                                                                    \
+  const ::orvane::TDescripteurClasseException& DescripteurClasseObjet() const override { return DescripteurClasse(); } \
+  static ::orvane::IPtr<::orvane::IMetaInfoClasse> DeclarerMetaInfoClasse() {                                          \
+    return ::orvane::DeclarerMetaInfoClasse(DescripteurClasse());                                                      \
+  }                                                                                                                    \
+  const char* ClassName() const noexcept override { return #Classe; }                                                  \
+  [[noreturn]] void Relever() const override { throw *this; }                                                          \
+  ::std::unique_ptr<::orvane::EExceptionSerialisable> Cloner() const override {                                        \
+    return ::std::make_unique<Classe>(*this);                                                                          \
   }
 
 // Declares a serialisable exception that adds no field, with the constructors of its base.
 #define OV_DECLARER_EXCEPTION_SERIALISABLE(Nom, Base, nomDeFil) \
-  class Nom : public Base {                                      \
-    OV_EXCEPTION_SERIALISABLE(Nom, Base, nomDeFil)               \
-    using Base::Base;                                            \
+  class Nom : public Base {                                     \
+    OV_EXCEPTION_SERIALISABLE(Nom, Base, nomDeFil)              \
+    using Base::Base;                                           \
   }
 
 namespace orvane {

@@ -59,8 +59,7 @@ TListeMetaInfo& Liste() {
 
 }  // namespace
 
-IPtr<IMetaInfo> TSingletonMetaInfo::GetMetaInfo(const TGUID& guid, const QString& nom,
-                                                const QStringList& autresNoms) {
+IPtr<IMetaInfo> TSingletonMetaInfo::GetMetaInfo(const TGUID& guid, const QString& nom, const QStringList& autresNoms) {
   return Liste().GetMetaInfo(guid, nom, autresNoms);
 }
 

@@ -55,7 +55,8 @@ bool TInstanciateurObjetSerialisable::GetInterface(const TGUID& iid, void** obje
 }
 
 void DeclarerMetaInfosObjetsSerialisables() {
-  TSingletonMetaInfo::GetMetaInfo(IInstanciateurObjetSerialisable::IID, QStringLiteral("IInstanciateurObjetSerialisable"));
+  TSingletonMetaInfo::GetMetaInfo(IInstanciateurObjetSerialisable::IID,
+                                  QStringLiteral("IInstanciateurObjetSerialisable"));
   TSingletonMetaInfo::GetMetaInfo(IFSTout::IID, QStringLiteral("IFSTout"));
 }
 

@@ -123,21 +123,20 @@ TObjetSerialisable* CreerObjetSerialisable(bool liberationAuto) {
 // Declares a serialisable class: its registered wire name (the upper-cased
 // class name), its parent, its factory. Placed first in the class body;
 // leaves the access public.
-#define OV_CLASSE_SERIALISABLE(Classe, Parent, nomDeFil)                                                   \
- public:                                                                                                   \
-  static const ::orvane::TDescripteurClasseSerialisable& DescripteurClasse() {                             \
-    static_assert(::orvane::detail::EstParent<Classe, Parent>(), "the parent is not a base of the class");  \
-    static_assert(::std::is_base_of_v<::orvane::TObjetSerialisable, Parent>, "the parent is not serialisable"); \
-    static_assert(::orvane::detail::EstNomDeFil(nomDeFil), "a wire name is upper case");                   \
-    static constexpr ::orvane::TDescripteurClasseSerialisable descripteur{                                 \
-        {::orvane::ClasseDe<Classe>(), nomDeFil, &::orvane::DescripteurDe<Parent>,                         \
-         &Classe::DeclarerInstanciateurs},                                                                 \
-        &::orvane::detail::CreerObjetSerialisable<Classe>};                                                \
-    return descripteur;                                                                                    \
-  }                                                                                                        \
-  const ::orvane::TDescripteurClasseSerialisable& DescripteurClasseObjet() const override {                \
-    return DescripteurClasse();                                                                            \
-  }                                                                                                        \
-  static ::orvane::IPtr<::orvane::IMetaInfoClasse> DeclarerMetaInfoClasse() {                              \
-    return ::orvane::DeclarerMetaInfoClasse(DescripteurClasse());                                          \
+#define OV_CLASSE_SERIALISABLE(Classe, Parent, nomDeFil)                                                             \
+ public:                                                                                                             \
+  static const ::orvane::TDescripteurClasseSerialisable& DescripteurClasse() {                                       \
+    static_assert(::orvane::detail::EstParent<Classe, Parent>(), "the parent is not a base of the class");           \
+    static_assert(::std::is_base_of_v<::orvane::TObjetSerialisable, Parent>, "the parent is not serialisable");      \
+    static_assert(::orvane::detail::EstNomDeFil(nomDeFil), "a wire name is upper case");                             \
+    static constexpr ::orvane::TDescripteurClasseSerialisable descripteur{                                           \
+        {::orvane::ClasseDe<Classe>(), nomDeFil, &::orvane::DescripteurDe<Parent>, &Classe::DeclarerInstanciateurs}, \
+        &::orvane::detail::CreerObjetSerialisable<Classe>};                                                          \
+    return descripteur;                                                                                              \
+  }                                                                                                                  \
+  const ::orvane::TDescripteurClasseSerialisable& DescripteurClasseObjet() const override {                          \
+    return DescripteurClasse();                                                                                      \
+  }                                                                                                                  \
+  static ::orvane::IPtr<::orvane::IMetaInfoClasse> DeclarerMetaInfoClasse() {                                        \
+    return ::orvane::DeclarerMetaInfoClasse(DescripteurClasse());                                                    \
   }

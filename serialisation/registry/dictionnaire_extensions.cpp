@@ -35,8 +35,7 @@ void TDictionnaireExtensions::AjouterExtension(const TGUID& guid, const TReferen
   extensions_.emplace(guid, Entree{IPtr<IInterface>(extension.Objet()), extension.Identite()});
 }
 
-void TDictionnaireExtensions::AjouterExtensions(const std::vector<TGUID>& guids,
-                                                const TReferenceInterface& extension) {
+void TDictionnaireExtensions::AjouterExtensions(const std::vector<TGUID>& guids, const TReferenceInterface& extension) {
   for (const TGUID& guid : guids) AjouterExtension(guid, extension);
 }
 

@@ -47,7 +47,7 @@ class TObjetInterfacableExtensible : public TObjetInterfacable, public IInterfac
 
  private:
   struct Extension {
-    void* interface;              // the extension's interface of the GUID, not counted
+    void* interface;                // the extension's interface of the GUID, not counted
     TObjetInterfacable* extension;  // counts on this object once attached
   };
   std::unique_ptr<std::unordered_map<TGUID, Extension>> extensions_;

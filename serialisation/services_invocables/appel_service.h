@@ -35,8 +35,7 @@ namespace orvane {
 // answers the reply body (empty for a call that expects none). The body is
 // handed over: held alone, with kPlaceAvantCorps free bytes before it and
 // usually kPlaceApresCorps after it.
-using TypeEchangeAppelService =
-    std::function<QByteArray(int32_t numero, QByteArray requete, int32_t optionsSecurite)>;
+using TypeEchangeAppelService = std::function<QByteArray(int32_t numero, QByteArray requete, int32_t optionsSecurite)>;
 
 // The free bytes kept before a request or reply body written here, where a
 // transport puts its own headers without moving the body (a message's, an

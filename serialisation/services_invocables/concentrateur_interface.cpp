@@ -147,8 +147,7 @@ int32_t TConcentrateurDInterface::InvoquerMethode(int32_t numero, uint8_t* trame
       resultat = _Release();
       EcrireValeurTrame(trame + OffsetResultatTrame, resultat);
       return 8;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

@@ -8,8 +8,7 @@ namespace orvane {
 
 namespace {
 
-TConteneurParametre* ConteneurDuChemin(std::span<TConteneurParametre* const> conteneurs,
-                                       const QList<int32_t>& chemin) {
+TConteneurParametre* ConteneurDuChemin(std::span<TConteneurParametre* const> conteneurs, const QList<int32_t>& chemin) {
   if (chemin.isEmpty() || chemin.first() < 0 || static_cast<size_t>(chemin.first()) >= conteneurs.size())
     throw Exception(SCouplageParametresInvalide);
   TConteneurParametre* conteneur = conteneurs[static_cast<size_t>(chemin.first())];

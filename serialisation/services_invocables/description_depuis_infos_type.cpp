@@ -60,8 +60,7 @@ IPtr<ISerialisateurParametre> SerialisateurRecord(const TInfosType* type, const 
   return IPtr<ISerialisateurParametre>(record.get());
 }
 
-IPtr<ISerialisateurParametre> SerialisateurTableauStatique(const TInfosType* type,
-                                                           const TInfosTableauStatique& tableau,
+IPtr<ISerialisateurParametre> SerialisateurTableauStatique(const TInfosType* type, const TInfosTableauStatique& tableau,
                                                            const TListeTypesInterdits& interdits, TChemin& chemin) {
   const TInfosType* element = tableau.element;
   if (!element || element->taille <= 0) return Raw(type->taille, -1);
@@ -78,21 +77,15 @@ IPtr<ISerialisateurParametre> SerialisateurSelonGenre(const TInfosType* type, co
   switch (type->genre) {
     case TypeGenre::Entier:
     case TypeGenre::CaractereLarge:
-    case TypeGenre::Enumeration:
-      return Raw(TailleOrdinal(type->ordinal), -1);
+    case TypeGenre::Enumeration: return Raw(TailleOrdinal(type->ordinal), -1);
     case TypeGenre::Flottant:
       switch (type->flottant) {
-        case TypeFlottant::Single:
-          return Creer<TSerialisateurParametreFlottant>(4, -1);
-        case TypeFlottant::Double:
-          return Creer<TSerialisateurParametreFlottant>(8, -1);
-        default:
-          return Raw(8, -1);
+        case TypeFlottant::Single: return Creer<TSerialisateurParametreFlottant>(4, -1);
+        case TypeFlottant::Double: return Creer<TSerialisateurParametreFlottant>(8, -1);
+        default: return Raw(8, -1);
       }
-    case TypeGenre::Ensemble:
-      return Raw(TailleEnsemble(type, false), 1);
-    case TypeGenre::Classe:
-      return Creer<TSerialisateurParametreObject>();
+    case TypeGenre::Ensemble: return Raw(TailleEnsemble(type, false), 1);
+    case TypeGenre::Classe: return Creer<TSerialisateurParametreObject>();
     case TypeGenre::Enregistrement:
       if (const TInfosInterface* interface = InfosInterfaceDeType(type))
         return Creer<TSerialisateurParametreInterface>(interface->guid);
@@ -100,8 +93,7 @@ IPtr<ISerialisateurParametre> SerialisateurSelonGenre(const TInfosType* type, co
         return SerialisateurTableauStatique(type, *tableau, interdits, chemin);
       if (type == InfosTypeDe<TGUID>()) return Raw(16, 4);
       return SerialisateurRecord(type, interdits, chemin);
-    case TypeGenre::Int64:
-      return Raw(8, -1);
+    case TypeGenre::Int64: return Raw(8, -1);
     case TypeGenre::TableauDynamique: {
       if (!type->element) return nullptr;
       IPtr<ISerialisateurParametre> element = Serialisateur(type->element, interdits, chemin);
@@ -111,10 +103,8 @@ IPtr<ISerialisateurParametre> SerialisateurSelonGenre(const TInfosType* type, co
       tableau->SetSerialisateurElements(element.get());
       return resultat;
     }
-    case TypeGenre::Chaine:
-      return Creer<TSerialisateurParametreString>();
-    case TypeGenre::ReferenceClasse:
-      return nullptr;
+    case TypeGenre::Chaine: return Creer<TSerialisateurParametreString>();
+    case TypeGenre::ReferenceClasse: return nullptr;
   }
   return nullptr;
 }
@@ -161,8 +151,7 @@ std::vector<const TInfosMethode*> Methodes(const TInfosInterface* infos) {
 void VerifierSerialisateur(const TInfosInterface* infos, const TInfoMethodeServiceInvocable* methode,
                            const TInfoParametreServiceInvocable* parametre) {
   if (parametre->Serialisateur()) return;
-  throw Exception(SParametreNonTransmissible,
-                  {infos->NomQualifie() + u'.' + methode->Nom(), parametre->Nom()});
+  throw Exception(SParametreNonTransmissible, {infos->NomQualifie() + u'.' + methode->Nom(), parametre->Nom()});
 }
 
 }  // namespace
@@ -187,10 +176,12 @@ TInfoServiceInvocableAuto::TInfoServiceInvocableAuto(const TInfosInterface* info
     const auto nombre = static_cast<int32_t>(m.parametres.size()) + (avecResultat ? 1 : 0);
     if (nombre > 0) methode->CreerInfoParametres(nombre);
     int32_t indice = 0;
-    if (avecResultat) InitialiserParametre(methode->GetParametre(indice++), QStringLiteral("Result"), dpOut, m.resultat);
+    if (avecResultat)
+      InitialiserParametre(methode->GetParametre(indice++), QStringLiteral("Result"), dpOut, m.resultat);
     for (const TInfosParametreMethode& p : m.parametres)
       InitialiserParametre(methode->GetParametre(indice++), Texte(p.nom), p.drapeaux, p.type);
-    for (int32_t j = 0; j < methode->NbParametres(); ++j) VerifierSerialisateur(infos, methode, methode->GetParametre(j));
+    for (int32_t j = 0; j < methode->NbParametres(); ++j)
+      VerifierSerialisateur(infos, methode, methode->GetParametre(j));
     methode->CalculerDisposition();
   }
 }

@@ -93,15 +93,13 @@ bool FormeBrute(const TInfosType* type) {
     case TypeGenre::Chaine:
     case TypeGenre::TableauDynamique:
     case TypeGenre::Classe:
-    case TypeGenre::ReferenceClasse:
-      return false;
+    case TypeGenre::ReferenceClasse: return false;
     case TypeGenre::Enregistrement:
       if (type->infosInterface) return false;
       if (const TInfosTableauStatique* t = InfosTableauStatique(type)) return !t->element || FormeBrute(t->element);
       return std::all_of(type->champs.begin(), type->champs.end(),
                          [](const TInfosChamp& c) { return c.type && FormeBrute(c.type); });
-    default:
-      return true;
+    default: return true;
   }
 }
 
@@ -119,10 +117,8 @@ bool ElementsEnBloc(const TInfosType* element, int64_t pas) {
     case TypeGenre::TableauDynamique:
     case TypeGenre::Classe:
     case TypeGenre::ReferenceClasse:
-    case TypeGenre::Enregistrement:
-      return false;
-    default:
-      return element->taille == pas;
+    case TypeGenre::Enregistrement: return false;
+    default: return element->taille == pas;
   }
 }
 
@@ -134,9 +130,7 @@ ISerialisateurParametre* SerialisateurElements(ISerialisateurParametre* s, const
 
 void Construire(const TInfosType* type, const void* cpp, void* trame, ISerialisateurParametre* s) {
   switch (type->genre) {
-    case TypeGenre::Chaine:
-      AffecterChaineTrame(trame, *static_cast<const QString*>(cpp));
-      return;
+    case TypeGenre::Chaine: AffecterChaineTrame(trame, *static_cast<const QString*>(cpp)); return;
     case TypeGenre::Classe:
       if (!type->classe) Incompatible(type);
       EcrireValeurTrame(trame, type->classe->lire(cpp));
@@ -181,16 +175,13 @@ void Construire(const TInfosType* type, const void* cpp, void* trame, ISerialisa
       CopierOctets(type, cpp, trame, s);
       return;
     }
-    default:
-      CopierOctets(type, cpp, trame, s);
+    default: CopierOctets(type, cpp, trame, s);
   }
 }
 
 void Relire(const TInfosType* type, void* cpp, const void* trame, ISerialisateurParametre* s) {
   switch (type->genre) {
-    case TypeGenre::Chaine:
-      *static_cast<QString*>(cpp) = LireChaineTrame(trame);
-      return;
+    case TypeGenre::Chaine: *static_cast<QString*>(cpp) = LireChaineTrame(trame); return;
     case TypeGenre::Classe: {
       if (!type->classe) Incompatible(type);
       auto* objet = LireValeurTrame<TObject*>(trame);
@@ -238,8 +229,7 @@ void Relire(const TInfosType* type, void* cpp, const void* trame, ISerialisateur
       if (type->verifierLu) type->verifierLu(cpp);
       return;
     }
-    default:
-      CopierOctets(type, trame, cpp, s);
+    default: CopierOctets(type, trame, cpp, s);
   }
 }
 
@@ -323,8 +313,7 @@ void RelireTableauOuvert(const TArgumentCpp& a, const void* trame, ISerialisateu
     std::memcpy(elements, ouvert.PtrValeurs, static_cast<size_t>(n * d));
     return;
   }
-  for (int64_t i = 0; i < n; ++i)
-    Relire(a.type, elements + i * a.type->taille, Octets(ouvert.PtrValeurs) + i * d, e);
+  for (int64_t i = 0; i < n; ++i) Relire(a.type, elements + i * a.type->taille, Octets(ouvert.PtrValeurs) + i * d, e);
 }
 
 // A var dynamic array crosses a call by hand-over rather than by copy: the
@@ -566,14 +555,9 @@ void DistribuerRacine(IInterface* cible, int32_t numero, uint8_t* trame) {
       resultat = cible->QueryInterface(*LireValeurTrame<const TGUID*>(trame + OffsetInterfaceTrame + 8),
                                        LireValeurTrame<void**>(trame + OffsetInterfaceTrame + 16));
       break;
-    case 1:
-      resultat = cible->_AddRef();
-      break;
-    case 2:
-      resultat = cible->_Release();
-      break;
-    default:
-      return;
+    case 1: resultat = cible->_AddRef(); break;
+    case 2: resultat = cible->_Release(); break;
+    default: return;
   }
   EcrireValeurTrame(trame + OffsetResultatTrame, resultat);
 }

@@ -41,9 +41,7 @@ void TSerialisateurParametreTickCountRel::Ecrire(TConteneurParametre* conteneur,
     case TypeGenreConversionTickCountRel::gctTickCountAbsolu:
       ecrit = Moins(Plus(valeur, InstantSystemeCourant()), CompteurCourant());
       break;
-    case TypeGenreConversionTickCountRel::gctRelatifAMaintenant:
-      ecrit = Moins(valeur, CompteurCourant());
-      break;
+    case TypeGenreConversionTickCountRel::gctRelatifAMaintenant: ecrit = Moins(valeur, CompteurCourant()); break;
   }
   formateur->EcrireInt64(ecrit);
 }
@@ -56,9 +54,7 @@ void TSerialisateurParametreTickCountRel::Lire(TConteneurParametre* conteneur, I
     case TypeGenreConversionTickCountRel::gctTickCountAbsolu:
       valeur = Moins(Plus(lu, CompteurCourant()), InstantSystemeCourant());
       break;
-    case TypeGenreConversionTickCountRel::gctRelatifAMaintenant:
-      valeur = Plus(lu, CompteurCourant());
-      break;
+    case TypeGenreConversionTickCountRel::gctRelatifAMaintenant: valeur = Plus(lu, CompteurCourant()); break;
   }
   EcrireValeurTrame(conteneur->AdresseValeur(), Arrondir(valeur, precision_));
 }

@@ -24,8 +24,8 @@ enum class TypeGenreConversionTickCountRel : uint8_t {
 
 }  // namespace orvane
 
-OV_DECRIRE_ENUMERATION(orvane::TypeGenreConversionTickCountRel, "TypeGenreConversionTickCountRel",
-                       "gctTickCountAbsolu", "gctRelatifAMaintenant")
+OV_DECRIRE_ENUMERATION(orvane::TypeGenreConversionTickCountRel, "TypeGenreConversionTickCountRel", "gctTickCountAbsolu",
+                       "gctRelatifAMaintenant")
 
 namespace orvane {
 

@@ -21,8 +21,7 @@ namespace orvane {
 // --- Containers ---
 
 // A string: the handle of a QString (trame_appel.h), freed with the container.
-class TConteneurParametreString : public TConteneurParametre,
-                                  public TAllocationRecyclee<TConteneurParametreString> {
+class TConteneurParametreString : public TConteneurParametre, public TAllocationRecyclee<TConteneurParametreString> {
  public:
   explicit TConteneurParametreString(const QString& nom);
   ~TConteneurParametreString() override;

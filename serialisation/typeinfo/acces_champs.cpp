@@ -52,10 +52,8 @@ QString TexteValeur(const void* valeur, const TInfosType* infos) {
     return TexteElements(valeur, infos->taille / tableau->element->taille, tableau->element);
   }
   switch (infos->genre) {
-    case TypeGenre::Entier:
-      return QString::number(LireOrdinal(valeur, infos->ordinal));
-    case TypeGenre::CaractereLarge:
-      return QString(Lire<QChar>(valeur));
+    case TypeGenre::Entier: return QString::number(LireOrdinal(valeur, infos->ordinal));
+    case TypeGenre::CaractereLarge: return QString(Lire<QChar>(valeur));
     case TypeGenre::Enumeration: {
       const int64_t ordinal = LireOrdinal(valeur, infos->ordinal);
       const QString nom = infos->NomValeur(ordinal);
@@ -65,8 +63,7 @@ QString TexteValeur(const void* valeur, const TInfosType* infos) {
       if (infos->flottant == TypeFlottant::Double) return Format(u"%g", {Lire<double>(valeur)});
       if (infos->flottant == TypeFlottant::Single) return Format(u"%g", {Lire<float>(valeur)});
       throw ETexteValeurImpossible();
-    case TypeGenre::Chaine:
-      return *static_cast<const QString*>(valeur);
+    case TypeGenre::Chaine: return *static_cast<const QString*>(valeur);
     case TypeGenre::Int64:
       return infos->EstSigne64() ? QString::number(Lire<int64_t>(valeur)) : QString::number(Lire<uint64_t>(valeur));
     case TypeGenre::Ensemble: {
@@ -97,8 +94,7 @@ QString TexteValeur(const void* valeur, const TInfosType* infos) {
       const void* objet = Lire<const void*>(valeur);
       return objet ? Format(u"%p", {objet}) : QStringLiteral("nil");
     }
-    case TypeGenre::ReferenceClasse:
-      break;
+    case TypeGenre::ReferenceClasse: break;
   }
   throw ETexteValeurImpossible();
 }
@@ -129,8 +125,7 @@ class TComparateurTableauOctets : public TObjetInterfacable, public IComparateur
 };
 
 bool EstOrdinal(const TInfosType* t) {
-  return t->genre == TypeGenre::Entier || t->genre == TypeGenre::Enumeration ||
-         t->genre == TypeGenre::CaractereLarge;
+  return t->genre == TypeGenre::Entier || t->genre == TypeGenre::Enumeration || t->genre == TypeGenre::CaractereLarge;
 }
 
 }  // namespace
@@ -257,8 +252,8 @@ void AjouterChampsType(TInfosChamps* infosChamps, TInfoChamp* parent, const TInf
   if (!typeInfo || typeInfo->genre != TypeGenre::Enregistrement || InfosTableauStatique(typeInfo)) return;
   for (const TInfosChamp& f : typeInfo->champs) {
     const TInfosType* t = f.type;
-    auto nouveau = std::make_unique<TInfoChamp>(parent, prefixe + Texte(f.nom), offsetBase + f.offset,
-                                                t ? t->taille : -1, t);
+    auto nouveau =
+        std::make_unique<TInfoChamp>(parent, prefixe + Texte(f.nom), offsetBase + f.offset, t ? t->taille : -1, t);
     TInfoChamp* c = nouveau.get();
     infosChamps->AjouterChamp(std::move(nouveau));
     if (!t) continue;

@@ -137,9 +137,9 @@ std::vector<std::unique_ptr<TCustomAttribute>> LireAttributs(const TInfosType* i
 
 // Attaches attributes (AttributDefaultComparer<...>() ...) to a described
 // type, in the order given. Used at global scope, beside the type's description.
-#define OV_ATTRIBUTS_TYPE(Type, ...)                                                             \
-  template <>                                                                                    \
-  struct orvane::TAttributsType<Type> {                                                          \
-    static std::vector<::orvane::TDeclarationAttribut> Liste() { return {__VA_ARGS__}; }         \
+#define OV_ATTRIBUTS_TYPE(Type, ...)                                                                             \
+  template <>                                                                                                    \
+  struct orvane::TAttributsType<Type> {                                                                          \
+    static std::vector<::orvane::TDeclarationAttribut> Liste() { return {__VA_ARGS__}; }                         \
     static inline const bool Enregistre = ::orvane::EnregistrerAttributs(::orvane::InfosTypeDe<Type>(), &Liste); \
   };

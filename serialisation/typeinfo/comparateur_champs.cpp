@@ -28,11 +28,11 @@ bool TComparaisonDirecte::GenreDe(const IComparateurNonType* comparateur, TGenre
     TGenre genre;
   };
   static constexpr Directe kDirectes[] = {
-      {&TBaseComparer::ComparerByte, TGenre::Octet},       {&TBaseComparer::ComparerBoolean, TGenre::Octet},
-      {&TBaseComparer::ComparerAnsiChar, TGenre::Octet},   {&TBaseComparer::ComparerWord, TGenre::Mot},
-      {&TBaseComparer::ComparerChar, TGenre::Mot},         {&TBaseComparer::ComparerInteger, TGenre::Integer},
+      {&TBaseComparer::ComparerByte, TGenre::Octet},        {&TBaseComparer::ComparerBoolean, TGenre::Octet},
+      {&TBaseComparer::ComparerAnsiChar, TGenre::Octet},    {&TBaseComparer::ComparerWord, TGenre::Mot},
+      {&TBaseComparer::ComparerChar, TGenre::Mot},          {&TBaseComparer::ComparerInteger, TGenre::Integer},
       {&TBaseComparer::ComparerCardinal, TGenre::Cardinal}, {&TBaseComparer::ComparerInt64, TGenre::Int64},
-      {&TBaseComparer::ComparerDate, TGenre::Date},        {&TBaseComparer::ComparerDouble, TGenre::Double},
+      {&TBaseComparer::ComparerDate, TGenre::Date},         {&TBaseComparer::ComparerDouble, TGenre::Double},
   };
   for (const Directe& d : kDirectes) {
     if (d.fonction != parFonction->Fonction()) continue;
@@ -86,8 +86,7 @@ TComparateurChamps::TComparateurChamps(std::span<const TInfoChamp* const> champs
   for (const TInfoChamp* champ : champs) {
     if (!champ || !champ->Comparateur()) {
       FNbChamps = 0;
-      throw EExceptionErreurCreationIndex(SIndexSansComparateur,
-                                          {champ ? champ->NomChamp() : QStringLiteral("(nil)")});
+      throw EExceptionErreurCreationIndex(SIndexSansComparateur, {champ ? champ->NomChamp() : QStringLiteral("(nil)")});
     }
     FComparateurs.push_back(TypeComparateur{champ, champ->Offset(), champ->Comparateur(), false});
   }
@@ -118,15 +117,11 @@ namespace {
 // The width in bits of the key of a number.
 int LargeurCle(TComparaisonDirecte::TGenre genre) {
   switch (genre) {
-    case TComparaisonDirecte::TGenre::Octet:
-      return 8;
-    case TComparaisonDirecte::TGenre::Mot:
-      return 16;
+    case TComparaisonDirecte::TGenre::Octet: return 8;
+    case TComparaisonDirecte::TGenre::Mot: return 16;
     case TComparaisonDirecte::TGenre::Integer:
-    case TComparaisonDirecte::TGenre::Cardinal:
-      return 32;
-    default:
-      return 64;
+    case TComparaisonDirecte::TGenre::Cardinal: return 32;
+    default: return 64;
   }
 }
 
@@ -141,21 +136,11 @@ bool CleNumerique(const TComparaisonDirecte& d, const void* ligne, uint64_t& cle
   };
   constexpr uint64_t kSigne = uint64_t{1} << 63;
   switch (d.genre) {
-    case TComparaisonDirecte::TGenre::Octet:
-      cle = valeur(uint8_t{});
-      break;
-    case TComparaisonDirecte::TGenre::Mot:
-      cle = valeur(uint16_t{});
-      break;
-    case TComparaisonDirecte::TGenre::Cardinal:
-      cle = valeur(uint32_t{});
-      break;
-    case TComparaisonDirecte::TGenre::Integer:
-      cle = static_cast<uint32_t>(valeur(int32_t{})) ^ 0x80000000u;
-      break;
-    case TComparaisonDirecte::TGenre::Int64:
-      cle = static_cast<uint64_t>(valeur(int64_t{})) ^ kSigne;
-      break;
+    case TComparaisonDirecte::TGenre::Octet: cle = valeur(uint8_t{}); break;
+    case TComparaisonDirecte::TGenre::Mot: cle = valeur(uint16_t{}); break;
+    case TComparaisonDirecte::TGenre::Cardinal: cle = valeur(uint32_t{}); break;
+    case TComparaisonDirecte::TGenre::Integer: cle = static_cast<uint32_t>(valeur(int32_t{})) ^ 0x80000000u; break;
+    case TComparaisonDirecte::TGenre::Int64: cle = static_cast<uint64_t>(valeur(int64_t{})) ^ kSigne; break;
     case TComparaisonDirecte::TGenre::Date:
     case TComparaisonDirecte::TGenre::Double: {
       const double v = valeur(double{});
@@ -224,16 +209,11 @@ bool OrdreParNombres(const std::vector<const void*>& lignes, const std::vector<T
   }
   if (libres < 32) ++mot;
   switch (mot + 1) {
-    case 1:
-      return OrdreParMots<1>(lignes, places, ordre);
-    case 2:
-      return OrdreParMots<2>(lignes, places, ordre);
-    case 3:
-      return OrdreParMots<3>(lignes, places, ordre);
-    case 4:
-      return OrdreParMots<4>(lignes, places, ordre);
-    default:
-      return false;
+    case 1: return OrdreParMots<1>(lignes, places, ordre);
+    case 2: return OrdreParMots<2>(lignes, places, ordre);
+    case 3: return OrdreParMots<3>(lignes, places, ordre);
+    case 4: return OrdreParMots<4>(lignes, places, ordre);
+    default: return false;
   }
 }
 

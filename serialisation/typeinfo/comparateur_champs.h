@@ -32,9 +32,11 @@ namespace orvane {
 // A comparison could not be built.
 OV_DECLARER_EXCEPTION(EExceptionErreurCreationIndex, Exception);
 
-OV_TEXTE_RESSOURCE(SIndexChampInexistant,
-                   "Erreur lors de la création de l'index : Champ \"%s\" inexistant ou infos RTTI non renseignées ! : ");
-OV_TEXTE_RESSOURCE(SIndexSansComparateur, "Erreur lors de la création de l'index : pas de comparateur pour le champ \"%s\"");
+OV_TEXTE_RESSOURCE(
+    SIndexChampInexistant,
+    "Erreur lors de la création de l'index : Champ \"%s\" inexistant ou infos RTTI non renseignées ! : ");
+OV_TEXTE_RESSOURCE(SIndexSansComparateur,
+                   "Erreur lors de la création de l'index : pas de comparateur pour le champ \"%s\"");
 
 // One entry of a comparison: a field, its offset, its comparer, and the direction.
 struct TypeComparateur {
@@ -45,8 +47,8 @@ struct TypeComparateur {
 
   // The comparer applied at the offset of both rows, negated when descending.
   int32_t AppliquerComparateur(const void* a, const void* b) const {
-    const int32_t r = FComparateur->Comparer(static_cast<const uint8_t*>(a) + FOffset,
-                                             static_cast<const uint8_t*>(b) + FOffset);
+    const int32_t r =
+        FComparateur->Comparer(static_cast<const uint8_t*>(a) + FOffset, static_cast<const uint8_t*>(b) + FOffset);
     return FInverse ? -r : r;
   }
   // The field's full name, after "!" when descending; "(nil)" without field.
@@ -91,16 +93,11 @@ struct TComparaisonDirecte {
     if (genre == TGenre::Integer) [[likely]]
       return Trois(Valeur<int32_t>(x), Valeur<int32_t>(y));
     switch (genre) {
-      case TGenre::Octet:
-        return Trois(Valeur<uint8_t>(x), Valeur<uint8_t>(y));
-      case TGenre::Mot:
-        return Trois(Valeur<uint16_t>(x), Valeur<uint16_t>(y));
-      case TGenre::Integer:
-        return Trois(Valeur<int32_t>(x), Valeur<int32_t>(y));
-      case TGenre::Cardinal:
-        return Trois(Valeur<uint32_t>(x), Valeur<uint32_t>(y));
-      case TGenre::Int64:
-        return Trois(Valeur<int64_t>(x), Valeur<int64_t>(y));
+      case TGenre::Octet: return Trois(Valeur<uint8_t>(x), Valeur<uint8_t>(y));
+      case TGenre::Mot: return Trois(Valeur<uint16_t>(x), Valeur<uint16_t>(y));
+      case TGenre::Integer: return Trois(Valeur<int32_t>(x), Valeur<int32_t>(y));
+      case TGenre::Cardinal: return Trois(Valeur<uint32_t>(x), Valeur<uint32_t>(y));
+      case TGenre::Int64: return Trois(Valeur<int64_t>(x), Valeur<int64_t>(y));
       case TGenre::Date:
       case TGenre::Double: {
         // Without NaN both are the numeric order, -0 equal to +0. A date
@@ -159,8 +156,7 @@ class TComparateurChamps : public TObject {
   void TrierLignes(std::span<Ligne*> lignes) const {
     const std::vector<const void*> adresses(lignes.begin(), lignes.end());
     const std::vector<uint32_t> ordre = OrdreDesLignes(adresses);
-    for (size_t i = 0; i < ordre.size(); ++i)
-      lignes[i] = static_cast<Ligne*>(const_cast<void*>(adresses[ordre[i]]));
+    for (size_t i = 0; i < ordre.size(); ++i) lignes[i] = static_cast<Ligne*>(const_cast<void*>(adresses[ordre[i]]));
   }
   // The positions of the rows in the order of TrierLignes.
   std::vector<uint32_t> OrdreDesLignes(const std::vector<const void*>& lignes) const;

@@ -85,12 +85,26 @@ int32_t TBaseComparer::ComparerBlob(const void* a, const void* b) {
   return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
-int32_t TBaseComparer::ComparerEnsembleDeuxOctets(const void* a, const void* b) { return ComparerOctetsNonType(a, b, 2); }
-int32_t TBaseComparer::ComparerEnsembleQuatreOctets(const void* a, const void* b) { return ComparerOctetsNonType(a, b, 4); }
-int32_t TBaseComparer::ComparerEnsembleCinqOctets(const void* a, const void* b) { return ComparerOctetsNonType(a, b, 5); }
-int32_t TBaseComparer::ComparerEnsembleSixOctets(const void* a, const void* b) { return ComparerOctetsNonType(a, b, 6); }
-int32_t TBaseComparer::ComparerEnsembleSeptOctets(const void* a, const void* b) { return ComparerOctetsNonType(a, b, 7); }
-int32_t TBaseComparer::ComparerEnsembleHuitOctets(const void* a, const void* b) { return ComparerOctetsNonType(a, b, 8); }
-int32_t TBaseComparer::ComparerEnsembleNeufOctets(const void* a, const void* b) { return ComparerOctetsNonType(a, b, 9); }
+int32_t TBaseComparer::ComparerEnsembleDeuxOctets(const void* a, const void* b) {
+  return ComparerOctetsNonType(a, b, 2);
+}
+int32_t TBaseComparer::ComparerEnsembleQuatreOctets(const void* a, const void* b) {
+  return ComparerOctetsNonType(a, b, 4);
+}
+int32_t TBaseComparer::ComparerEnsembleCinqOctets(const void* a, const void* b) {
+  return ComparerOctetsNonType(a, b, 5);
+}
+int32_t TBaseComparer::ComparerEnsembleSixOctets(const void* a, const void* b) {
+  return ComparerOctetsNonType(a, b, 6);
+}
+int32_t TBaseComparer::ComparerEnsembleSeptOctets(const void* a, const void* b) {
+  return ComparerOctetsNonType(a, b, 7);
+}
+int32_t TBaseComparer::ComparerEnsembleHuitOctets(const void* a, const void* b) {
+  return ComparerOctetsNonType(a, b, 8);
+}
+int32_t TBaseComparer::ComparerEnsembleNeufOctets(const void* a, const void* b) {
+  return ComparerOctetsNonType(a, b, 9);
+}
 
 }  // namespace orvane

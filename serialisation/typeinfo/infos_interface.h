@@ -117,7 +117,9 @@ template <>
 struct TDescriptionInterface<IInterface> {
   static constexpr std::string_view Nom = "IInterface";
   static const TInfosInterface* Infos() {
-    static constexpr TInfosInterface infos{.nom = Nom, .unite = "System", .guid = IInterface::IID,
+    static constexpr TInfosInterface infos{.nom = Nom,
+                                           .unite = "System",
+                                           .guid = IInterface::IID,
                                            .lireReference = &OperationsReferenceInterface<IInterface>::Lire,
                                            .ecrireReference = &OperationsReferenceInterface<IInterface>::Ecrire};
     return &infos;
@@ -127,8 +129,10 @@ struct TDescriptionInterface<IInterface> {
 // A reference to a described interface.
 template <class I>
 struct TDescriptionType<IPtr<I>> {
-  static constexpr TInfosType Infos{.genre = TypeGenre::Enregistrement, .nom = TDescriptionInterface<I>::Nom,
-                                    .taille = sizeof(IPtr<I>), .infosInterface = &TDescriptionInterface<I>::Infos};
+  static constexpr TInfosType Infos{.genre = TypeGenre::Enregistrement,
+                                    .nom = TDescriptionInterface<I>::Nom,
+                                    .taille = sizeof(IPtr<I>),
+                                    .infosInterface = &TDescriptionInterface<I>::Infos};
 };
 
 // The interface description of a type, nil when it is not an interface reference.
@@ -139,25 +143,27 @@ inline const TInfosInterface* InfosInterfaceDeType(const TInfosType* type) {
 }  // namespace orvane
 
 // Declares the name of an interface's description; its Infos() is defined later.
-#define OV_DECLARER_INFOS_INTERFACE(I, nomInterface)         \
-  template <>                                                \
-  struct orvane::TDescriptionInterface<I> {                  \
-    static constexpr std::string_view Nom = nomInterface;    \
-    static const ::orvane::TInfosInterface* Infos();         \
+#define OV_DECLARER_INFOS_INTERFACE(I, nomInterface)      \
+  template <>                                             \
+  struct orvane::TDescriptionInterface<I> {               \
+    static constexpr std::string_view Nom = nomInterface; \
+    static const ::orvane::TInfosInterface* Infos();      \
   };
 
 // Describes an interface written by hand, without method information: enough
 // for it to travel as a parameter; a service description of it is refused.
-#define OV_DECRIRE_INTERFACE_SANS_METHODES(I, nomInterface, nomUnite)                                   \
-  template <>                                                                                           \
-  struct orvane::TDescriptionInterface<I> {                                                             \
-    static constexpr std::string_view Nom = nomInterface;                                               \
-    static const ::orvane::TInfosInterface* Infos() {                                                   \
-      static constexpr ::orvane::TInfosInterface infos{                                                 \
-          .nom = Nom, .unite = nomUnite, .guid = I::IID,                                                \
-          .parent = &::orvane::TDescriptionInterface<typename I::InterfaceParente>::Infos,              \
-          .lireReference = &::orvane::OperationsReferenceInterface<I>::Lire,                            \
-          .ecrireReference = &::orvane::OperationsReferenceInterface<I>::Ecrire};                       \
-      return &infos;                                                                                    \
-    }                                                                                                   \
+#define OV_DECRIRE_INTERFACE_SANS_METHODES(I, nomInterface, nomUnite)                      \
+  template <>                                                                              \
+  struct orvane::TDescriptionInterface<I> {                                                \
+    static constexpr std::string_view Nom = nomInterface;                                  \
+    static const ::orvane::TInfosInterface* Infos() {                                      \
+      static constexpr ::orvane::TInfosInterface infos{                                    \
+          .nom = Nom,                                                                      \
+          .unite = nomUnite,                                                               \
+          .guid = I::IID,                                                                  \
+          .parent = &::orvane::TDescriptionInterface<typename I::InterfaceParente>::Infos, \
+          .lireReference = &::orvane::OperationsReferenceInterface<I>::Lire,               \
+          .ecrireReference = &::orvane::OperationsReferenceInterface<I>::Ecrire};          \
+      return &infos;                                                                       \
+    }                                                                                      \
   };

@@ -42,8 +42,8 @@ struct TInfosOption {
   std::string_view chemin{};  // the dotted path of the field from the record ("trace.actif")
   std::string_view description{};
   TypeGenreOption genre = TypeGenreOption::Ignoree;
-  int32_t offset = 0;  // from the start of the record, through the records that hold it
-  int32_t taille = 0;  // bytes of the field
+  int32_t offset = 0;                // from the start of the record, through the records that hold it
+  int32_t taille = 0;                // bytes of the field
   const TInfosType* type = nullptr;  // the field's type: enumeration names, set element type
 
   // The type whose value names the option shows: the enumeration, or a set's
@@ -56,7 +56,7 @@ struct TInfosOption {
 
 // The options of an option record.
 struct TInfosOptions {
-  std::string_view nom{};  // the set name (the file name of its options); may be empty
+  std::string_view nom{};            // the set name (the file name of its options); may be empty
   const TInfosType* type = nullptr;  // the record
   std::span<const TInfosOption> options{};
 };

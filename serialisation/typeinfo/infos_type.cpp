@@ -6,28 +6,17 @@ namespace orvane {
 
 QString NomGenre(TypeGenre genre) {
   switch (genre) {
-    case TypeGenre::Entier:
-      return QStringLiteral("tkInteger");
-    case TypeGenre::CaractereLarge:
-      return QStringLiteral("tkWChar");
-    case TypeGenre::Enumeration:
-      return QStringLiteral("tkEnumeration");
-    case TypeGenre::Flottant:
-      return QStringLiteral("tkFloat");
-    case TypeGenre::Chaine:
-      return QStringLiteral("tkUString");
-    case TypeGenre::Ensemble:
-      return QStringLiteral("tkSet");
-    case TypeGenre::Classe:
-      return QStringLiteral("tkClass");
-    case TypeGenre::ReferenceClasse:
-      return QStringLiteral("tkClassRef");
-    case TypeGenre::Enregistrement:
-      return QStringLiteral("tkRecord");
-    case TypeGenre::Int64:
-      return QStringLiteral("tkInt64");
-    case TypeGenre::TableauDynamique:
-      return QStringLiteral("tkDynArray");
+    case TypeGenre::Entier: return QStringLiteral("tkInteger");
+    case TypeGenre::CaractereLarge: return QStringLiteral("tkWChar");
+    case TypeGenre::Enumeration: return QStringLiteral("tkEnumeration");
+    case TypeGenre::Flottant: return QStringLiteral("tkFloat");
+    case TypeGenre::Chaine: return QStringLiteral("tkUString");
+    case TypeGenre::Ensemble: return QStringLiteral("tkSet");
+    case TypeGenre::Classe: return QStringLiteral("tkClass");
+    case TypeGenre::ReferenceClasse: return QStringLiteral("tkClassRef");
+    case TypeGenre::Enregistrement: return QStringLiteral("tkRecord");
+    case TypeGenre::Int64: return QStringLiteral("tkInt64");
+    case TypeGenre::TableauDynamique: return QStringLiteral("tkDynArray");
   }
   return QStringLiteral("tkUnknown");
 }

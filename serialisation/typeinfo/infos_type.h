@@ -157,13 +157,10 @@ void EcrireOrdinal(void* destination, TypeOrdinal ordinal, int64_t valeur);
 constexpr int32_t TailleOrdinal(TypeOrdinal ordinal) {
   switch (ordinal) {
     case TypeOrdinal::S8:
-    case TypeOrdinal::U8:
-      return 1;
+    case TypeOrdinal::U8: return 1;
     case TypeOrdinal::S16:
-    case TypeOrdinal::U16:
-      return 2;
-    default:
-      return 4;
+    case TypeOrdinal::U16: return 2;
+    default: return 4;
   }
 }
 
@@ -204,9 +201,7 @@ constexpr TypeOrdinal OrdinalDe() {
 template <class A>
 struct OperationsTableau {
   static int64_t Longueur(const void* t) { return static_cast<int64_t>(static_cast<const A*>(t)->size()); }
-  static void Redimensionner(void* t, int64_t n) {
-    static_cast<A*>(t)->resize(static_cast<typename A::size_type>(n));
-  }
+  static void Redimensionner(void* t, int64_t n) { static_cast<A*>(t)->resize(static_cast<typename A::size_type>(n)); }
   static void* Elements(void* t) { return static_cast<A*>(t)->data(); }
   static const void* ElementsConst(const void* t) { return static_cast<const A*>(t)->data(); }
   static void Vider(void* t) { *static_cast<A*>(t) = A(); }
@@ -228,18 +223,27 @@ template <class T>
 constexpr TInfosType DecrireEntier(std::string_view nom, int64_t plusBasse = std::numeric_limits<T>::min(),
                                    int64_t plusHaute = std::numeric_limits<T>::max()) {
   static_assert(std::is_integral_v<T> && sizeof(T) <= 4);
-  return TInfosType{.genre = TypeGenre::Entier, .nom = nom, .taille = sizeof(T), .ordinal = detail::OrdinalDe<T>(),
-                    .plusBasse = plusBasse, .plusHaute = plusHaute};
+  return TInfosType{.genre = TypeGenre::Entier,
+                    .nom = nom,
+                    .taille = sizeof(T),
+                    .ordinal = detail::OrdinalDe<T>(),
+                    .plusBasse = plusBasse,
+                    .plusHaute = plusHaute};
 }
 
 // An enumeration whose values run from plusBasse (0 unless given), named in order.
 template <class E>
 constexpr TInfosType DecrireEnumeration(std::string_view nom, std::span<const std::string_view> noms,
                                         int64_t plusBasse = 0) {
-  static_assert((std::is_enum_v<E> || std::is_same_v<E, bool>) && sizeof(E) <= 4);
-  return TInfosType{.genre = TypeGenre::Enumeration, .nom = nom, .taille = sizeof(E),
-                    .ordinal = sizeof(E) == 1 ? TypeOrdinal::U8 : sizeof(E) == 2 ? TypeOrdinal::U16 : TypeOrdinal::U32,
-                    .plusBasse = plusBasse, .plusHaute = plusBasse + static_cast<int64_t>(noms.size()) - 1,
+  static_assert((std::is_enum_v<E> || std::is_same_v<E, bool>)&&sizeof(E) <= 4);
+  return TInfosType{.genre = TypeGenre::Enumeration,
+                    .nom = nom,
+                    .taille = sizeof(E),
+                    .ordinal = sizeof(E) == 1   ? TypeOrdinal::U8
+                               : sizeof(E) == 2 ? TypeOrdinal::U16
+                                                : TypeOrdinal::U32,
+                    .plusBasse = plusBasse,
+                    .plusHaute = plusBasse + static_cast<int64_t>(noms.size()) - 1,
                     .noms = noms};
 }
 
@@ -259,16 +263,19 @@ template <class A>
 constexpr TInfosType DecrireTableauDynamique(std::string_view nom) {
   using Element = typename A::value_type;
   static_assert(InfosTypeDe<Element>()->taille == sizeof(Element));
-  return TInfosType{.genre = TypeGenre::TableauDynamique, .nom = nom, .taille = sizeof(A),
-                    .element = InfosTypeDe<Element>(), .tableau = &detail::OperationsTableau<A>::Table};
+  return TInfosType{.genre = TypeGenre::TableauDynamique,
+                    .nom = nom,
+                    .taille = sizeof(A),
+                    .element = InfosTypeDe<Element>(),
+                    .tableau = &detail::OperationsTableau<A>::Table};
 }
 
 // A reference to an object of class C (derived from TObject).
 template <class C>
 constexpr TInfosType DecrireClasse(std::string_view nom) {
   static_assert(std::is_base_of_v<TObject, C>);
-  return TInfosType{.genre = TypeGenre::Classe, .nom = nom, .taille = sizeof(C*),
-                    .classe = &detail::OperationsClasse<C>::Table};
+  return TInfosType{
+      .genre = TypeGenre::Classe, .nom = nom, .taille = sizeof(C*), .classe = &detail::OperationsClasse<C>::Table};
 }
 
 // A record R and its fields (OV_CHAMP), with the check of the values read
@@ -276,15 +283,15 @@ constexpr TInfosType DecrireClasse(std::string_view nom) {
 template <class R>
 constexpr TInfosType DecrireEnregistrement(std::string_view nom, std::span<const TInfosChamp> champs,
                                            void (*verifierLu)(void*) = nullptr) {
-  return TInfosType{.genre = TypeGenre::Enregistrement, .nom = nom, .taille = sizeof(R), .champs = champs,
-                    .verifierLu = verifierLu};
+  return TInfosType{
+      .genre = TypeGenre::Enregistrement, .nom = nom, .taille = sizeof(R), .champs = champs, .verifierLu = verifierLu};
 }
 
 // --- The types of the language and of the run-time library ---
 
-#define OV_DESCRIPTION_DE_BASE(Type, expression) \
-  template <>                                    \
-  struct TDescriptionType<Type> {                \
+#define OV_DESCRIPTION_DE_BASE(Type, expression)    \
+  template <>                                       \
+  struct TDescriptionType<Type> {                   \
     static constexpr TInfosType Infos = expression; \
   };
 
@@ -294,21 +301,27 @@ OV_DESCRIPTION_DE_BASE(int16_t, DecrireEntier<int16_t>("SmallInt"))
 OV_DESCRIPTION_DE_BASE(uint16_t, DecrireEntier<uint16_t>("Word"))
 OV_DESCRIPTION_DE_BASE(int32_t, DecrireEntier<int32_t>("Integer"))
 OV_DESCRIPTION_DE_BASE(uint32_t, DecrireEntier<uint32_t>("Cardinal"))
-OV_DESCRIPTION_DE_BASE(int64_t, (TInfosType{.genre = TypeGenre::Int64, .nom = "Int64", .taille = 8,
+OV_DESCRIPTION_DE_BASE(int64_t, (TInfosType{.genre = TypeGenre::Int64,
+                                            .nom = "Int64",
+                                            .taille = 8,
                                             .plusBasse = std::numeric_limits<int64_t>::min(),
                                             .plusHaute = std::numeric_limits<int64_t>::max()}))
-OV_DESCRIPTION_DE_BASE(uint64_t, (TInfosType{.genre = TypeGenre::Int64, .nom = "UInt64", .taille = 8,
-                                             .plusBasse = 0, .plusHaute = -1}))
-OV_DESCRIPTION_DE_BASE(float, (TInfosType{.genre = TypeGenre::Flottant, .nom = "Single", .taille = 4,
-                                          .flottant = TypeFlottant::Single}))
-OV_DESCRIPTION_DE_BASE(double, (TInfosType{.genre = TypeGenre::Flottant, .nom = "Double", .taille = 8,
-                                           .flottant = TypeFlottant::Double}))
-OV_DESCRIPTION_DE_BASE(QChar, (TInfosType{.genre = TypeGenre::CaractereLarge, .nom = "Char", .taille = 2,
-                                          .ordinal = TypeOrdinal::U16, .plusBasse = 0, .plusHaute = 0xFFFF}))
-OV_DESCRIPTION_DE_BASE(QString, (TInfosType{.genre = TypeGenre::Chaine, .nom = "string",
-                                            .taille = sizeof(QString)}))
-OV_DESCRIPTION_DE_BASE(const TDescripteurClasse*, (TInfosType{.genre = TypeGenre::ReferenceClasse, .nom = "TClass",
-                                                               .taille = sizeof(void*)}))
+OV_DESCRIPTION_DE_BASE(uint64_t,
+                       (TInfosType{
+                           .genre = TypeGenre::Int64, .nom = "UInt64", .taille = 8, .plusBasse = 0, .plusHaute = -1}))
+OV_DESCRIPTION_DE_BASE(
+    float, (TInfosType{.genre = TypeGenre::Flottant, .nom = "Single", .taille = 4, .flottant = TypeFlottant::Single}))
+OV_DESCRIPTION_DE_BASE(
+    double, (TInfosType{.genre = TypeGenre::Flottant, .nom = "Double", .taille = 8, .flottant = TypeFlottant::Double}))
+OV_DESCRIPTION_DE_BASE(QChar, (TInfosType{.genre = TypeGenre::CaractereLarge,
+                                          .nom = "Char",
+                                          .taille = 2,
+                                          .ordinal = TypeOrdinal::U16,
+                                          .plusBasse = 0,
+                                          .plusHaute = 0xFFFF}))
+OV_DESCRIPTION_DE_BASE(QString, (TInfosType{.genre = TypeGenre::Chaine, .nom = "string", .taille = sizeof(QString)}))
+OV_DESCRIPTION_DE_BASE(const TDescripteurClasse*,
+                       (TInfosType{.genre = TypeGenre::ReferenceClasse, .nom = "TClass", .taille = sizeof(void*)}))
 
 template <>
 struct TDescriptionType<bool> {
@@ -319,8 +332,8 @@ struct TDescriptionType<bool> {
 #undef OV_DESCRIPTION_DE_BASE
 
 // A date-time (TDateTime, a double): written as a Double by type information.
-inline constexpr TInfosType InfosTypeDateHeure{.genre = TypeGenre::Flottant, .nom = "TDateTime", .taille = 8,
-                                               .flottant = TypeFlottant::Double};
+inline constexpr TInfosType InfosTypeDateHeure{
+    .genre = TypeGenre::Flottant, .nom = "TDateTime", .taille = 8, .flottant = TypeFlottant::Double};
 
 }  // namespace orvane
 
@@ -335,41 +348,41 @@ inline constexpr TInfosType InfosTypeDateHeure{.genre = TypeGenre::Flottant, .no
   };
 
 // An enumeration whose values run from plusBasse, with the name of each in order.
-#define OV_DECRIRE_ENUMERATION_DEPUIS(Type, nom, plusBasse, ...)                                           \
-  template <>                                                                                              \
-  struct orvane::TDescriptionType<Type> {                                                                  \
-    static constexpr std::string_view Noms[] = {__VA_ARGS__};                                              \
+#define OV_DECRIRE_ENUMERATION_DEPUIS(Type, nom, plusBasse, ...)                                            \
+  template <>                                                                                               \
+  struct orvane::TDescriptionType<Type> {                                                                   \
+    static constexpr std::string_view Noms[] = {__VA_ARGS__};                                               \
     static constexpr ::orvane::TInfosType Infos = ::orvane::DecrireEnumeration<Type>(nom, Noms, plusBasse); \
   };
 
 // A class: the type of its object references (Classe*), with the class's name.
-#define OV_DECRIRE_CLASSE(Classe, nom)                                                    \
-  template <>                                                                             \
-  struct orvane::TDescriptionType<Classe*> {                                              \
-    static constexpr ::orvane::TInfosType Infos = ::orvane::DecrireClasse<Classe>(nom);   \
+#define OV_DECRIRE_CLASSE(Classe, nom)                                                  \
+  template <>                                                                           \
+  struct orvane::TDescriptionType<Classe*> {                                            \
+    static constexpr ::orvane::TInfosType Infos = ::orvane::DecrireClasse<Classe>(nom); \
   };
 
 // A set type (Ensemble<E> or a type with its layout and a TypeElement).
-#define OV_DECRIRE_ENSEMBLE(nom, ...)                                                           \
-  template <>                                                                                   \
-  struct orvane::TDescriptionType<__VA_ARGS__> {                                                \
-    static constexpr ::orvane::TInfosType Infos =                                               \
-        ::orvane::DecrireEnsemble<__VA_ARGS__, typename __VA_ARGS__::TypeElement>(nom);         \
+#define OV_DECRIRE_ENSEMBLE(nom, ...)                                                   \
+  template <>                                                                           \
+  struct orvane::TDescriptionType<__VA_ARGS__> {                                        \
+    static constexpr ::orvane::TInfosType Infos =                                       \
+        ::orvane::DecrireEnsemble<__VA_ARGS__, typename __VA_ARGS__::TypeElement>(nom); \
   };
 
 // A dynamic array type of described elements.
-#define OV_DECRIRE_TABLEAU_DYNAMIQUE(nom, ...)                                                       \
-  template <>                                                                                        \
-  struct orvane::TDescriptionType<__VA_ARGS__> {                                                     \
+#define OV_DECRIRE_TABLEAU_DYNAMIQUE(nom, ...)                                                         \
+  template <>                                                                                          \
+  struct orvane::TDescriptionType<__VA_ARGS__> {                                                       \
     static constexpr ::orvane::TInfosType Infos = ::orvane::DecrireTableauDynamique<__VA_ARGS__>(nom); \
   };
 
 // A record type and its fields, each given by OV_CHAMP, with the check of
 // the values read from a peer (TInfosType::verifierLu; nullptr for none).
-#define OV_DECRIRE_ENREGISTREMENT_VERIFIE(Type, nom, verifierLu, ...)                                            \
-  template <>                                                                                                  \
-  struct orvane::TDescriptionType<Type> {                                                                      \
-    static constexpr ::orvane::TInfosChamp Champs[] = {__VA_ARGS__};                                           \
+#define OV_DECRIRE_ENREGISTREMENT_VERIFIE(Type, nom, verifierLu, ...)                                             \
+  template <>                                                                                                     \
+  struct orvane::TDescriptionType<Type> {                                                                         \
+    static constexpr ::orvane::TInfosChamp Champs[] = {__VA_ARGS__};                                              \
     static constexpr ::orvane::TInfosType Infos = ::orvane::DecrireEnregistrement<Type>(nom, Champs, verifierLu); \
   };
 
@@ -377,8 +390,7 @@ inline constexpr TInfosType InfosTypeDateHeure{.genre = TypeGenre::Flottant, .no
 #define OV_DECRIRE_ENREGISTREMENT(Type, nom, ...) OV_DECRIRE_ENREGISTREMENT_VERIFIE(Type, nom, nullptr, __VA_ARGS__)
 
 // One field of a record, by its member name.
-#define OV_CHAMP(Type, champ)                                                   \
-  ::orvane::TInfosChamp {                                                       \
-    #champ, static_cast<int32_t>(offsetof(Type, champ)),                        \
-        ::orvane::InfosTypeDe<decltype(Type::champ)>()          \
+#define OV_CHAMP(Type, champ)                                                                               \
+  ::orvane::TInfosChamp {                                                                                   \
+#champ, static_cast < int32_t>(offsetof(Type, champ)), ::orvane::InfosTypeDe < decltype(Type::champ)>() \
   }

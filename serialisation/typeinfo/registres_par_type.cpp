@@ -48,24 +48,15 @@ const std::unordered_map<const TInfosType*, TSerialiseur_>& SerialiseursParDefau
 
 IPtr<IComparateurNonType> ComparateurEnsemble(int32_t taille) {
   switch (taille) {
-    case 1:
-      return Comparateur(&TBaseComparer::ComparerByte);
-    case 2:
-      return Comparateur(&TBaseComparer::ComparerEnsembleDeuxOctets);
-    case 4:
-      return Comparateur(&TBaseComparer::ComparerEnsembleQuatreOctets);
-    case 5:
-      return Comparateur(&TBaseComparer::ComparerEnsembleCinqOctets);
-    case 6:
-      return Comparateur(&TBaseComparer::ComparerEnsembleSixOctets);
-    case 7:
-      return Comparateur(&TBaseComparer::ComparerEnsembleSeptOctets);
-    case 8:
-      return Comparateur(&TBaseComparer::ComparerEnsembleHuitOctets);
-    case 9:
-      return Comparateur(&TBaseComparer::ComparerEnsembleNeufOctets);
-    default:
-      return Creer<TComparateurEnsemble>(taille);
+    case 1: return Comparateur(&TBaseComparer::ComparerByte);
+    case 2: return Comparateur(&TBaseComparer::ComparerEnsembleDeuxOctets);
+    case 4: return Comparateur(&TBaseComparer::ComparerEnsembleQuatreOctets);
+    case 5: return Comparateur(&TBaseComparer::ComparerEnsembleCinqOctets);
+    case 6: return Comparateur(&TBaseComparer::ComparerEnsembleSixOctets);
+    case 7: return Comparateur(&TBaseComparer::ComparerEnsembleSeptOctets);
+    case 8: return Comparateur(&TBaseComparer::ComparerEnsembleHuitOctets);
+    case 9: return Comparateur(&TBaseComparer::ComparerEnsembleNeufOctets);
+    default: return Creer<TComparateurEnsemble>(taille);
   }
 }
 
@@ -91,14 +82,10 @@ IPtr<IComparateurNonType> TInfosGlobalesComparateurs::CreerInfo(const TInfosType
     case TypeGenre::Flottant:
       // Only 8-byte doubles: a narrower float would be read past its end.
       return infos->flottant == TypeFlottant::Double ? Comparateur(&TBaseComparer::ComparerDouble) : nullptr;
-    case TypeGenre::Ensemble:
-      return ComparateurEnsemble(taille);
-    case TypeGenre::Classe:
-      return Comparateur(&TBaseComparer::ComparerTObject);
-    case TypeGenre::Chaine:
-      return Comparateur(&TBaseComparer::ComparerTexte);
-    default:
-      return nullptr;
+    case TypeGenre::Ensemble: return ComparateurEnsemble(taille);
+    case TypeGenre::Classe: return Comparateur(&TBaseComparer::ComparerTObject);
+    case TypeGenre::Chaine: return Comparateur(&TBaseComparer::ComparerTexte);
+    default: return nullptr;
   }
 }
 
@@ -110,14 +97,11 @@ TSerialiseur_ TInfosGlobalesSerialiseurs::CreerInfo(const TInfosType* infos, int
     if (const auto* s = dynamic_cast<const DefaultSerializer*>(attribut.get())) return s->Serialisateur();
   }
   switch (infos->genre) {
-    case TypeGenre::Entier:
-      return taille == 4 ? &TBaseSerialiseur::SerialiserInteger : nullptr;
+    case TypeGenre::Entier: return taille == 4 ? &TBaseSerialiseur::SerialiserInteger : nullptr;
     case TypeGenre::Flottant:
       return infos->flottant == TypeFlottant::Double ? &TBaseSerialiseur::SerialiserDouble : nullptr;
-    case TypeGenre::Chaine:
-      return &TBaseSerialiseur::SerialiserString;
-    default:
-      return nullptr;
+    case TypeGenre::Chaine: return &TBaseSerialiseur::SerialiserString;
+    default: return nullptr;
   }
 }
 

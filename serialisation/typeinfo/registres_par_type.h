@@ -31,7 +31,8 @@ namespace orvane {
 // by their total order (narrower floats get none); sets by their bytes; object references by
 // address; strings by the locale. Records and arrays get none unless their
 // type carries DefaultComparer.
-class TInfosGlobalesComparateurs : public TSingletonInfosGlobales<TInfosGlobalesComparateurs, IPtr<IComparateurNonType>> {
+class TInfosGlobalesComparateurs
+    : public TSingletonInfosGlobales<TInfosGlobalesComparateurs, IPtr<IComparateurNonType>> {
  public:
   static IPtr<IComparateurNonType> CreerInfo(const TInfosType* infos, int32_t taille);
 };

@@ -49,10 +49,10 @@ constexpr int64_t NombreIndices(const TInfosType* index) { return index->plusHau
 // A static-array type: its elements of type Element follow one another from
 // the start of the value; infosIndex describes the index of the first
 // dimension (nil when it has none).
-#define OV_DECRIRE_TABLEAU_STATIQUE(Type, nom, Element, infosIndex, dimensions)                               \
-  template <>                                                                                                \
-  struct orvane::TDescriptionType<Type> {                                                                    \
-    static constexpr ::orvane::TInfosType Infos = ::orvane::DecrireTableauStatique<Type>(nom);               \
-    static inline const bool Enregistre = ::orvane::EnregistrerTableauStatique(                              \
-        &Infos, ::orvane::TInfosTableauStatique{::orvane::InfosTypeDe<Element>(), infosIndex, dimensions});  \
+#define OV_DECRIRE_TABLEAU_STATIQUE(Type, nom, Element, infosIndex, dimensions)                             \
+  template <>                                                                                               \
+  struct orvane::TDescriptionType<Type> {                                                                   \
+    static constexpr ::orvane::TInfosType Infos = ::orvane::DecrireTableauStatique<Type>(nom);              \
+    static inline const bool Enregistre = ::orvane::EnregistrerTableauStatique(                             \
+        &Infos, ::orvane::TInfosTableauStatique{::orvane::InfosTypeDe<Element>(), infosIndex, dimensions}); \
   };

@@ -286,7 +286,8 @@ void TProprietes::SetValeur(const QString& APathProp, TValeurProp* AValeur, bool
     if (trouve) {
       const TypeValeurProp& v = FProps[static_cast<size_t>(indice)].second->FValeur;
       if (v.TypeProp != tvProprietes) {
-        throw EExceptionProprietePathInvalide(SPathInvalideEcriture, {static_cast<int>(v.TypeProp), static_cast<int>(tvProprietes)});
+        throw EExceptionProprietePathInvalide(SPathInvalideEcriture,
+                                              {static_cast<int>(v.TypeProp), static_cast<int>(tvProprietes)});
       }
       sousArbre = v.VProprietes;
     }
@@ -347,7 +348,8 @@ bool TProprietes::Chercher(const QString& APathProp, TypeValeurProp& AValeur) co
     return true;
   }
   if (v->TypeProp != tvProprietes) {
-    throw EExceptionProprietePathInvalide(SPathInvalideLecture, {static_cast<int>(v->TypeProp), static_cast<int>(tvProprietes)});
+    throw EExceptionProprietePathInvalide(SPathInvalideLecture,
+                                          {static_cast<int>(v->TypeProp), static_cast<int>(tvProprietes)});
   }
   return v->VProprietes && v->VProprietes->Chercher(reste, AValeur);
 }
@@ -396,7 +398,8 @@ TProprietes* TProprietes::Copier() const {
 namespace {
 
 template <class T, class Lecture>
-void LierValeur(TProprietes& props, const QString& chemin, T& variable, TProprietes::TypeSensLiaison mode, Lecture lire) {
+void LierValeur(TProprietes& props, const QString& chemin, T& variable, TProprietes::TypeSensLiaison mode,
+                Lecture lire) {
   if (mode == TProprietes::sLire) {
     TypeValeurProp v;
     if (props.Chercher(chemin, v)) variable = lire(v);

@@ -26,8 +26,8 @@ OV_TEXTE_RESSOURCE(SBooleenIncorrect, "'%s' n'est pas une valeur booléenne corr
 using TypeValeurProp = TProprietes::TypeValeurProp;
 
 // The tags, indexed by the kind's ordinal.
-const QString kTags[] = {u"Integer"_qs, u"Cardinal"_qs, u"Int64"_qs,  u"Double"_qs, u"String"_qs,
-                         u"Boolean"_qs, u"Proprietes"_qs, u"Set"_qs, u"Blob"_qs,   u"TDateTime"_qs};
+const QString kTags[] = {u"Integer"_qs, u"Cardinal"_qs,   u"Int64"_qs, u"Double"_qs, u"String"_qs,
+                         u"Boolean"_qs, u"Proprietes"_qs, u"Set"_qs,   u"Blob"_qs,   u"TDateTime"_qs};
 const QString kNom = u"nom"_qs;
 const QString kVal = u"val"_qs;
 
@@ -124,11 +124,13 @@ std::unique_ptr<TProprietes::TValeurProp> LireValeur(const TNoeudDom& element, T
     case P::tvSet: {
       P::TypeByteSet ensemble{};
       DecoderHexa(TexteElement(element), ensemble.data(), static_cast<qsizetype>(ensemble.size()));
-      return std::unique_ptr<P::TValeurProp>(P::TValeurProp::CreateSet(static_cast<int32_t>(ensemble.size()), ensemble.data()));
+      return std::unique_ptr<P::TValeurProp>(
+          P::TValeurProp::CreateSet(static_cast<int32_t>(ensemble.size()), ensemble.data()));
     }
     case P::tvBlob: {
       const QString texte = TexteElement(element);
-      if (texte.size() / 2 > std::numeric_limits<int32_t>::max()) throw EConvertError(SEntierIncorrectXml, {texte.left(16)});
+      if (texte.size() / 2 > std::numeric_limits<int32_t>::max())
+        throw EConvertError(SEntierIncorrectXml, {texte.left(16)});
       const auto taille = static_cast<int32_t>(texte.size() / 2);
       TypeValeurProp temporaire;
       temporaire.TypeProp = P::tvBlob;

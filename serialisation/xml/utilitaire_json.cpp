@@ -189,7 +189,8 @@ TJSONObject* TJSONUtilitaire::SetCardinal(TJSONObject* AJSON, const QString& Str
   return AddPair(AJSON, Str, TJSONValue(static_cast<uint64_t>(Val)));
 }
 
-TJSONObject* TJSONUtilitaire::AjouterTableau(TJSONObject* AJSON, const QString& ANom, std::optional<TJSONValue> AObjet) {
+TJSONObject* TJSONUtilitaire::AjouterTableau(TJSONObject* AJSON, const QString& ANom,
+                                             std::optional<TJSONValue> AObjet) {
   if (!AObjet) return AJSON;
   return AddPair(AJSON, ANom, std::move(*AObjet));
 }

@@ -51,7 +51,7 @@ class TJSONUtilitaire : public TClasseNonInstanciable {
   // The size is a process-wide setting (SetTailleMaximale), kTailleMaximale
   // by default.
   static constexpr qsizetype kTailleMaximale = qsizetype{32} << 20;  // bytes of UTF-8
-  static constexpr int32_t kProfondeurMaximale = 256;                 // nested arrays and objects
+  static constexpr int32_t kProfondeurMaximale = 256;                // nested arrays and objects
   // Objects, arrays and plain values, the top object included (members'
   // names are not counted: each goes with its value).
   static constexpr int64_t kElementsMaximum = int64_t{1} << 18;
@@ -124,7 +124,8 @@ class TJSONUtilitaire : public TClasseNonInstanciable {
   static const TJSONValue* GetValueVariable(const TJSONObject* AJSONVariable);
   // The "V" of the variable at the path (AJSON itself for an empty path),
   // when it is a variable of type AType.
-  static bool GetVariable(const TJSONObject* AJSON, const QString& Str, TypeHttpVariable AType, const TJSONValue*& AJSONValue);
+  static bool GetVariable(const TJSONObject* AJSON, const QString& Str, TypeHttpVariable AType,
+                          const TJSONValue*& AJSONValue);
   // The same, as text: true only when "V" is a string or a number.
   static bool GetVariable(const TJSONObject* AJSON, const QString& Str, TypeHttpVariable AType, QString& Val);
   // True when the member is an object; Val is then the text of its variable

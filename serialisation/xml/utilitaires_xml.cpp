@@ -56,8 +56,7 @@ void TXMLUtils::SauverDocument(const TDocumentDom& ADocument, const QString& AFi
   const QByteArray octets = TEncodage::UTF8()->GetPreamble() + TEncodage::UTF8()->GetBytes(texte);
   // A file replaced keeps its rights; a new one is readable by all, written by its owner.
   plateforme::TypeAttributsFichier attributs;
-  const uint32_t mode =
-      plateforme::LireAttributs(AFichier, true, attributs) ? attributs.mode & 0777 : uint32_t{0644};
+  const uint32_t mode = plateforme::LireAttributs(AFichier, true, attributs) ? attributs.mode & 0777 : uint32_t{0644};
   if (plateforme::RemplacerFichier(AFichier, octets, mode)) return;
   const int erreur = errno;
   // The bytes could not all be written and kept (the old file is whole), or the file could not be made.
@@ -109,8 +108,8 @@ bool TXMLUtils::ValeurBool(const TNoeudDom& ANoeud, const QString& AXPath, bool 
 }
 
 int32_t TXMLUtils::ValeurInt(const TNoeudDom& ANoeud, const QString& AXPath, int32_t ADefaut) {
-  return static_cast<int32_t>(ValeurEntiere(ANoeud, AXPath, std::numeric_limits<int32_t>::min(),
-                                            std::numeric_limits<int32_t>::max(), ADefaut));
+  return static_cast<int32_t>(
+      ValeurEntiere(ANoeud, AXPath, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), ADefaut));
 }
 
 uint32_t TXMLUtils::ValeurCardinal(const TNoeudDom& ANoeud, const QString& AXPath, uint32_t ADefaut) {
@@ -118,10 +117,13 @@ uint32_t TXMLUtils::ValeurCardinal(const TNoeudDom& ANoeud, const QString& AXPat
 }
 
 int64_t TXMLUtils::ValeurInt64(const TNoeudDom& ANoeud, const QString& AXPath, int64_t ADefaut) {
-  return ValeurEntiere(ANoeud, AXPath, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), ADefaut);
+  return ValeurEntiere(ANoeud, AXPath, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(),
+                       ADefaut);
 }
 
-int32_t TXMLUtils::ValeurTexteInt(const TNoeudDom& ANoeud, int32_t ADefaut) { return ValeurInt(ANoeud, QString(), ADefaut); }
+int32_t TXMLUtils::ValeurTexteInt(const TNoeudDom& ANoeud, int32_t ADefaut) {
+  return ValeurInt(ANoeud, QString(), ADefaut);
+}
 
 uint32_t TXMLUtils::ValeurTexteCardinal(const TNoeudDom& ANoeud, uint32_t ADefaut) {
   return ValeurCardinal(ANoeud, QString(), ADefaut);
@@ -155,7 +157,8 @@ TNoeudDom TXMLUtils::AjouterNoeudFils(const TNoeudDom& ANoeudPere, const QString
   return AjouterNoeudFils(ANoeudPere, VerifierDom(ANoeudPere.documentDuNoeud().createElement(ANomFils)));
 }
 
-TNoeudDom TXMLUtils::AjouterNoeudFilsNS(const TNoeudDom& ANoeudPere, const QString& ANamespace, const QString& ANomFils) {
+TNoeudDom TXMLUtils::AjouterNoeudFilsNS(const TNoeudDom& ANoeudPere, const QString& ANamespace,
+                                        const QString& ANomFils) {
   return AjouterNoeudFils(ANoeudPere, VerifierDom(ANoeudPere.documentDuNoeud().createElementNS(ANamespace, ANomFils)));
 }
 
@@ -185,8 +188,8 @@ namespace {
 
 // An attribute set on a node other than an element that has an attribute
 // map (the XML declaration) goes into that map. False when the node is not one.
-bool AffecterDansTableAttributs(const TNoeudDom& noeud, const QString& espaceDeNoms, bool avecEspace, const QString& nom,
-                                const QString& valeur) {
+bool AffecterDansTableAttributs(const TNoeudDom& noeud, const QString& espaceDeNoms, bool avecEspace,
+                                const QString& nom, const QString& valeur) {
   if (noeud.nodeType() == TTypeNoeudDom::Element) return false;
   const TAttributsDom attributs = noeud.attributes();
   if (!attributs) return false;
@@ -195,7 +198,8 @@ bool AffecterDansTableAttributs(const TNoeudDom& noeud, const QString& espaceDeN
     return true;
   }
   const TDocumentDom doc = noeud.ownerDocument();
-  const TNoeudDom attribut = VerifierDom(avecEspace ? doc.createAttributeNS(espaceDeNoms, nom) : doc.createAttribute(nom));
+  const TNoeudDom attribut =
+      VerifierDom(avecEspace ? doc.createAttributeNS(espaceDeNoms, nom) : doc.createAttribute(nom));
   VerifierDom(attribut.setNodeValue(valeur));
   VerifierDom(attributs.setNamedItem(attribut));
   return true;
@@ -252,7 +256,9 @@ TListeNoeudsDom SelectionnerNoeuds(const TNoeudDom& ANoeud, const QString& AXPat
   return noeuds;
 }
 
-bool NoeudExiste(const TNoeudDom& ANoeud, const QString& AXPath) { return static_cast<bool>(SelectionnerNoeud(ANoeud, AXPath)); }
+bool NoeudExiste(const TNoeudDom& ANoeud, const QString& AXPath) {
+  return static_cast<bool>(SelectionnerNoeud(ANoeud, AXPath));
+}
 
 bool ChaineXsdEnBooleen(const QString& AChaine) {
   if (AChaine == u"false"_qs || AChaine == u"0"_qs) return false;
@@ -266,7 +272,8 @@ void TExtensionsMsxml::SetSelectionNamespaces(const TDocumentDom& ADocument, con
   AffecterProprieteMsxml(ADocument, u"SelectionNamespaces"_qs, AValeur);
 }
 
-void TExtensionsMsxml::AffecterProprieteMsxml(const TDocumentDom& ADocument, const QString& ANom, const QString& AValeur) {
+void TExtensionsMsxml::AffecterProprieteMsxml(const TDocumentDom& ADocument, const QString& ANom,
+                                              const QString& AValeur) {
   VerifierDom(ADocument.setProperty(ANom, AValeur));
 }
 

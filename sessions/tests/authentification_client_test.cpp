@@ -113,8 +113,8 @@ TEST(AuthentificationClient, Exceptions) {
   DeclarerMetaInfosObjetsSerialisables();
   DeclarerMetaInfosExceptionsSerialisables();
   contrats::DeclarerMetaInfosContrat_Authentification();
-  const std::unique_ptr<EExceptionSerialisable> echec =
-      DeserialiserExceptionReponse(SerialiserExceptionReponse(ESAEchecAuthentification(u"Refusé"_qs), nullptr), nullptr);
+  const std::unique_ptr<EExceptionSerialisable> echec = DeserialiserExceptionReponse(
+      SerialiserExceptionReponse(ESAEchecAuthentification(u"Refusé"_qs), nullptr), nullptr);
   ASSERT_TRUE(dynamic_cast<ESAEchecAuthentification*>(echec.get()));
   EXPECT_EQ(echec->Message(), u"Refusé"_qs);
   const std::unique_ptr<EExceptionSerialisable> refus =
@@ -131,17 +131,10 @@ void Poser(const QString& chemin, GenreCle genre, const QByteArray& contenu, con
   ::unlink(c.constData());
   ::rmdir(c.constData());
   switch (genre) {
-    case GenreCle::Absente:
-      return;
-    case GenreCle::Tube:
-      ASSERT_EQ(::mkfifo(c.constData(), 0640), 0);
-      return;
-    case GenreCle::Dossier:
-      ASSERT_EQ(::mkdir(c.constData(), 0750), 0);
-      return;
-    case GenreCle::Lien:
-      ASSERT_TRUE(QFile::link(cible, chemin));
-      return;
+    case GenreCle::Absente: return;
+    case GenreCle::Tube: ASSERT_EQ(::mkfifo(c.constData(), 0640), 0); return;
+    case GenreCle::Dossier: ASSERT_EQ(::mkdir(c.constData(), 0750), 0); return;
+    case GenreCle::Lien: ASSERT_TRUE(QFile::link(cible, chemin)); return;
     case GenreCle::Fichier:
     case GenreCle::FichierDUnAutreCompte: {
       QFile f(chemin);

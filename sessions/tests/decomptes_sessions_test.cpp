@@ -28,13 +28,13 @@ class DecomptesSessionsTest : public ::testing::Test {
     Client(6, GAI_ServeurHttp, Id(102));
     Client(7, GAI_ServiceWeb, Id(102));
     Client(8, GAI_ClientEchangeData, Id(102));
-    Client(9, GAI_Monoposte, Id(102));          // a kind not counted
-    Client(10, GAI_Client, TGUID());             // a console's own session: no peer
+    Client(9, GAI_Monoposte, Id(102));  // a kind not counted
+    Client(10, GAI_Client, TGUID());    // a console's own session: no peer
     Client(11, GAI_Client, Id(103), TypeModeDeLogin::ML_ModeAdministratif, POV_VELMO, true);  // local client
     Http(12, 4, u"Espace Professeurs"_qs);
     Http(13, 4, u"Espace Professeurs"_qs);
     Http(14, 4, u"Espace Parents"_qs);
-    Http(15, 3, u"Espace Parents"_qs);           // another category
+    Http(15, 3, u"Espace Parents"_qs);  // another category
     gestion->CreerSessionApi(Id(16), 0, 16, {});
   }
 
@@ -63,9 +63,9 @@ class DecomptesSessionsTest : public ::testing::Test {
   IPtr<IInformationApplication> identite{Creer<TInformationApplication>(
       u"VELMO"_qs, POV_VELMO, GAI_AdminServeurDonnees, TypeVersion{2024, 0, 3, 1}, win64, FRANCE, SEN_Aucune)};
   IPtr<TGestionSessionsUtilisateurs> gestion{Creer<TGestionSessionsUtilisateurs>(
-      identite.get(), CreerGestionSessionCourante().get(), IPtr<INotifieurChangementSession>(
-                                                               Creer<TNotifieurChangementSession>()).get(),
-      nullptr, std::vector<IPtr<IAbonneGestionCachesSessions>>{}, nullptr, nullptr)};
+      identite.get(), CreerGestionSessionCourante().get(),
+      IPtr<INotifieurChangementSession>(Creer<TNotifieurChangementSession>()).get(), nullptr,
+      std::vector<IPtr<IAbonneGestionCachesSessions>>{}, nullptr, nullptr)};
 };
 
 TEST_F(DecomptesSessionsTest, ListesEtDecomptes) {
@@ -80,7 +80,8 @@ TEST_F(DecomptesSessionsTest, ListesEtDecomptes) {
     return b;
   };
   const Cas cas[] = {
-      {"executables", [](auto& g) { return Idents(g.GetAffichageSessions({TypeFiltreAffSession::FAS_ClientExecutable})); },
+      {"executables",
+       [](auto& g) { return Idents(g.GetAffichageSessions({TypeFiltreAffSession::FAS_ClientExecutable})); },
        "1 2 3 4 5 6 7 8"},
       {"http", [](auto& g) { return Idents(g.GetAffichageSessions({TypeFiltreAffSession::FAS_ClientHttp})); },
        "12 13 14"},
@@ -93,7 +94,10 @@ TEST_F(DecomptesSessionsTest, ListesEtDecomptes) {
       {"filtre_vide", [](auto& g) { return Idents(g.GetAffichageSessions({})); }, ""},
       {"sessions_clients", [bits](auto& g) { return Idents(g.GetSessions(bits({GS_ClientExecutable}))); },
        "1 2 3 4 5 6 7 8 9 10 11"},
-      {"sessions_app_et_api", [bits](auto& g) { return Idents(g.GetSessions(bits({GS_Applicative, GS_Api}))); },
+      {"sessions_app_et_api",
+       [bits](auto& g) {
+         return Idents(g.GetSessions(bits({GS_Applicative, GS_Api})));
+       },
        "app 16"},
       {"decompte",
        [](auto& g) {
@@ -135,8 +139,8 @@ TEST_F(DecomptesSessionsTest, ListesEtDecomptes) {
 }
 
 TEST_F(DecomptesSessionsTest, ChampsDesLignes) {
-  const auto lignes = gestion->GetAffichageSessions(
-      {TypeFiltreAffSession::FAS_ClientExecutable, TypeFiltreAffSession::FAS_ClientHttp});
+  const auto lignes =
+      gestion->GetAffichageSessions({TypeFiltreAffSession::FAS_ClientExecutable, TypeFiltreAffSession::FAS_ClientHttp});
   const TypeAffichageSession& client = lignes[2];  // user 3: direct, with a gateway
   EXPECT_EQ(client.IdSession, Id(3));
   EXPECT_EQ(client.IdInterlocuteur, Id(101));

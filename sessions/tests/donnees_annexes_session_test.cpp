@@ -18,8 +18,8 @@
 namespace orvane {
 namespace {
 
-using test::sessions::Id;
 using test::TSecurisationCompteEssai;
+using test::sessions::Id;
 using test::sessions::TInstanciateurEssai;
 
 constexpr TGUID kJeton = TGUID::Parse("{01020304-0506-0708-090A-0B0C0D0E0F10}");
@@ -61,8 +61,8 @@ class DonneesAnnexesTest : public ::testing::Test, protected test::sessions::Obj
   DonneesAnnexesTest() {
     gestion = NouvelleGestion();
     gestion->AjouterInstanciateurQui(IPtr<IInstanciateurQui>(Creer<TInstanciateurEssai>(0x0F)).get());
-    gestion->CreerSessionClientExecutable(POV_VELMO, GAI_Client, TypeVersion{1}, u"p"_qs, false, TGUID(), false,
-                                          kJeton, Id(100), pair.get(), 3, TypeStatutConnexion::AutoriseModif, 0, 1, 0,
+    gestion->CreerSessionClientExecutable(POV_VELMO, GAI_Client, TypeVersion{1}, u"p"_qs, false, TGUID(), false, kJeton,
+                                          Id(100), pair.get(), 3, TypeStatutConnexion::AutoriseModif, 0, 1, 0,
                                           TypeModeDeLogin::ML_ModeAdministratif, false);
     languesThread = LanguesDuThread();
     DefinirLanguesPrefereesThread({0x040C, 0x0409});
@@ -118,8 +118,9 @@ TEST_F(DonneesAnnexesTest, TableDesOctets) {
     DefinirLanguesPrefereesThread({0x040C, 0x0409});
     TypeGestionsDonneesAnnexes client, serveur;
     for (const char* g = c.gestions; *g; ++g) {
-      client.push_back(*g == 'J' ? IPtr<IGestionDonneesAnnexes>(TGestionDonneesAnnexesJetonsLogin::Creer(memoire.get()))
-                                 : IPtr<IGestionDonneesAnnexes>(TGestionDonneesAnnexesPreferencesLinguistiques::Creer()));
+      client.push_back(*g == 'J'
+                           ? IPtr<IGestionDonneesAnnexes>(TGestionDonneesAnnexesJetonsLogin::Creer(memoire.get()))
+                           : IPtr<IGestionDonneesAnnexes>(TGestionDonneesAnnexesPreferencesLinguistiques::Creer()));
       serveur.push_back(*g == 'J'
                             ? IPtr<IGestionDonneesAnnexes>(TGestionDonneesAnnexesJetonsLogin::Creer(gestion.get()))
                             : IPtr<IGestionDonneesAnnexes>(TGestionDonneesAnnexesPreferencesLinguistiques::Creer()));
@@ -172,9 +173,12 @@ TEST_F(DonneesAnnexesTest, Refus) {
   EXPECT_EQ(Message([&] { autre->Debuter(nullptr); }), u"Erreur. Session utilisateur invalide"_qs);
   EXPECT_EQ(gestion->GetEtatSessionCourante().IdSession, TGUID());
 
-  const IPtr<TGestionDonneesAnnexesPreferencesLinguistiques> langues = TGestionDonneesAnnexesPreferencesLinguistiques::Creer();
+  const IPtr<TGestionDonneesAnnexesPreferencesLinguistiques> langues =
+      TGestionDonneesAnnexesPreferencesLinguistiques::Creer();
   const QString incorrectes = u"Les données annexes de l'appel sont incorrectes."_qs;
-  for (const char* hexa : {"03000000" "0c040904", "ffffffff", "ffffff7f0c04"}) {
+  for (const char* hexa : {"03000000"
+                           "0c040904",
+                           "ffffffff", "ffffff7f0c04"}) {
     EXPECT_EQ(Message([&] { Lire(langues.get(), QByteArray::fromHex(hexa), 0); }), incorrectes) << hexa;
   }
 }
@@ -185,8 +189,9 @@ TEST_F(DonneesAnnexesTest, Refus) {
 TEST_F(DonneesAnnexesTest, VerificationDuCompte) {
   const IPtr<TSecurisationCompteEssai> compte(Creer<TSecurisationCompteEssai>());
   const TypeEtatSessionCourante avant = gestion->GetEtatSessionCourante();
-  gestion->BasculerSurSession(kJeton, true)->AjouterExtensionPermanente(
-      IGestionSecurisationCompteServeur::IID, IPtr<IGestionSecurisationCompteServeur>(compte.get()));
+  gestion->BasculerSurSession(kJeton, true)
+      ->AjouterExtensionPermanente(IGestionSecurisationCompteServeur::IID,
+                                   IPtr<IGestionSecurisationCompteServeur>(compte.get()));
   gestion->CreerSessionClientExecutable(POV_VELMO, GAI_Client, TypeVersion{1}, u"p"_qs, false, TGUID(), false, Id(2),
                                         Id(101), pair.get(), 3, TypeStatutConnexion::AutoriseModif, 0, 2, 0,
                                         TypeModeDeLogin::ML_ModeAdministratif, false);
@@ -252,15 +257,15 @@ TEST(TransactionComposee, EchecAuDebutTermineCeQuiEstDebute) {
   auto t = [&](const char* nom, bool echoue = false) {
     return IPtr<ITransactionBackendServices>(Creer<TTransactionEssai>(QString::fromLatin1(nom), &journal, echoue));
   };
-  const IPtr<ITransactionBackendServices> bonne(Creer<TTransactionBackendServicesComposee>(
-      TypeTransactionsBackendServices{t("a"), t("b"), t("c")}));
+  const IPtr<ITransactionBackendServices> bonne(
+      Creer<TTransactionBackendServicesComposee>(TypeTransactionsBackendServices{t("a"), t("b"), t("c")}));
   bonne->Debuter(nullptr);
   bonne->Terminer();
   EXPECT_EQ(journal, (QStringList{u"début a"_qs, u"début b"_qs, u"début c"_qs, u"fin c"_qs, u"fin b"_qs, u"fin a"_qs}));
 
   journal.clear();
-  const IPtr<ITransactionBackendServices> mauvaise(Creer<TTransactionBackendServicesComposee>(
-      TypeTransactionsBackendServices{t("a"), t("b"), t("c", true)}));
+  const IPtr<ITransactionBackendServices> mauvaise(
+      Creer<TTransactionBackendServicesComposee>(TypeTransactionsBackendServices{t("a"), t("b"), t("c", true)}));
   EXPECT_EQ(Message([&] { mauvaise->Debuter(nullptr); }), u"échec de c"_qs);
   EXPECT_EQ(journal, (QStringList{u"début a"_qs, u"début b"_qs, u"fin b"_qs, u"fin a"_qs}));
 }
@@ -271,8 +276,9 @@ TEST_F(DonneesAnnexesTest, CompositeLuDepuisLeServeur) {
   DeclarerMetaInfosObjetsSerialisables();
   DeclarerMetaInfosFormats();
   DeclarerMetaInfosDonneesAnnexesSession();
-  const IPtr<TGestionDonneesAnnexesComposee> publiee = TGestionDonneesAnnexesComposee::Creer(
-      {TGestionDonneesAnnexesJetonsLogin::Creer(gestion.get()), TGestionDonneesAnnexesPreferencesLinguistiques::Creer()});
+  const IPtr<TGestionDonneesAnnexesComposee> publiee =
+      TGestionDonneesAnnexesComposee::Creer({TGestionDonneesAnnexesJetonsLogin::Creer(gestion.get()),
+                                             TGestionDonneesAnnexesPreferencesLinguistiques::Creer()});
   QBuffer tampon;
   tampon.open(QIODevice::ReadWrite);
   const IPtr<IBinaryFormatter> f(Creer<TBinaryFormatter>(&tampon));

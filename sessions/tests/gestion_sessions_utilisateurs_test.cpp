@@ -89,10 +89,10 @@ TEST_P(IdentitesConsole, IdentiteEtDroits) {
     switch (cas.genre) {
       case GS_Applicative: session = gestion->CreerSessionApplicative(); break;
       case GS_ClientExecutable:
-        session = gestion->CreerSessionClientExecutable(
-            POV_VELMO, GAI_Client, TypeVersion{1}, u"p"_qs, false, TGUID(), false, Id(1), Id(100), nullptr, 3,
-            TypeStatutConnexion::AutoriseModif, cas.genreIdentite, cas.ident, 0,
-            TypeModeDeLogin::ML_ModeAdministratif, false);
+        session = gestion->CreerSessionClientExecutable(POV_VELMO, GAI_Client, TypeVersion{1}, u"p"_qs, false, TGUID(),
+                                                        false, Id(1), Id(100), nullptr, 3,
+                                                        TypeStatutConnexion::AutoriseModif, cas.genreIdentite,
+                                                        cas.ident, 0, TypeModeDeLogin::ML_ModeAdministratif, false);
         break;
       case GS_ClientHttp:
         session = gestion->CreerSessionClientHttp(Id(1), Id(100), nullptr, 3, TypeStatutConnexion::AutoriseModif,
@@ -125,17 +125,17 @@ TEST_P(IdentitesConsole, IdentiteEtDroits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, IdentitesConsole,
-    ::testing::Values(
-        CasIdentite{"client_ordinaire", GS_ClientExecutable, 0, 12, 15, ""},
-        CasIdentite{"http_ordinaire", GS_ClientHttp, 0, 7, 15, ""},
-        CasIdentite{"identifiant_zero_sans_droits", GS_ClientExecutable, 0, 0, -1, ""},
-        CasIdentite{"premiere_connexion", GS_ClientExecutable, 0, 0xFFFFFFFFu, 24, ""},
-        CasIdentite{"premiere_connexion_http", GS_ClientHttp, 0, 0xFFFFFFFFu, 24, ""},
-        CasIdentite{"identifiant_reserve", GS_ClientExecutable, 0, 0xFFFFFFFEu, 0,
-                    "Aucun Qui trouvé pour cette session !"},
-        CasIdentite{"genre_identite_1", GS_ClientExecutable, 1, 12, 0, "Aucun Qui trouvé pour cette session !"},
-        CasIdentite{"applicative", GS_Applicative, 0, 0, 0, "Aucun Qui trouvé pour cette session !"},
-        CasIdentite{"api", GS_Api, 0, 12, 0, "Aucun Qui trouvé pour cette session !"}),
+    ::testing::Values(CasIdentite{"client_ordinaire", GS_ClientExecutable, 0, 12, 15, ""},
+                      CasIdentite{"http_ordinaire", GS_ClientHttp, 0, 7, 15, ""},
+                      CasIdentite{"identifiant_zero_sans_droits", GS_ClientExecutable, 0, 0, -1, ""},
+                      CasIdentite{"premiere_connexion", GS_ClientExecutable, 0, 0xFFFFFFFFu, 24, ""},
+                      CasIdentite{"premiere_connexion_http", GS_ClientHttp, 0, 0xFFFFFFFFu, 24, ""},
+                      CasIdentite{"identifiant_reserve", GS_ClientExecutable, 0, 0xFFFFFFFEu, 0,
+                                  "Aucun Qui trouvé pour cette session !"},
+                      CasIdentite{"genre_identite_1", GS_ClientExecutable, 1, 12, 0,
+                                  "Aucun Qui trouvé pour cette session !"},
+                      CasIdentite{"applicative", GS_Applicative, 0, 0, 0, "Aucun Qui trouvé pour cette session !"},
+                      CasIdentite{"api", GS_Api, 0, 12, 0, "Aucun Qui trouvé pour cette session !"}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 // A sequence of operations, each followed by the notifications it sends and
@@ -175,70 +175,73 @@ TypeEtatSessionCourante etatSauve;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SequencesSessions,
-    ::testing::Values(
-        Sequence{"fermer_la_courante_attend_le_changement",
-                 false,
-                 {{[](G& g) { g.FermerSessionClient(Id(1), TGUID(), nullptr); }, "", "1"},
-                  {[](G& g) { g.ChangerSessionCourante(nullptr, 0); }, "fermeture 1, courante -/0", "-"},
-                  {[](G& g) { EXPECT_EQ(g.GetSession(Id(1)), nullptr); }, "", "-"}}},
-        Sequence{"fermer_la_courante_en_attente_restee_courante",
-                 false,
-                 {{[](G& g) { g.FermerSessionClient(Id(1), TGUID(), nullptr); }, "", "1"},
-                  {[](G& g) { g.ChangerSessionCourante(g.GetSession(Id(1)).get(), 0); }, "courante 1/0", "1"},
-                  {[](G& g) { g.BasculerSurSession(Id(2), true); }, "fermeture 1, courante 2/-1", "2"}}},
-        Sequence{"fermer_session_courante_sans_application",
-                 false,
-                 {{[](G& g) { g.FermerSessionCourante(); }, "courante -/0, fermeture 1", "-"},
-                  {[](G& g) { g.FermerSessionCourante(); }, "", "-"}}},
-        Sequence{"fermer_session_courante_vers_application",
-                 true,
-                 {{[](G& g) { g.FermerSessionCourante(); }, "courante app/0, fermeture 1", "app"},
-                  {[](G& g) { g.FermerSessionCourante(); }, "", "app"}}},
-        Sequence{"fermer_session_courante_deja_en_attente",
-                 false,
-                 {{[](G& g) { g.FermerSessionClient(Id(1), TGUID(), nullptr); }, "", "1"},
-                  {[](G& g) { g.FermerSessionCourante(); }, "fermeture 1, courante -/0", "-"}}},
-        Sequence{"instantane_et_restauration",
-                 false,
-                 {{[](G& g) { etatSauve = g.GetEtatSessionCourante(); }, "", "1"},
-                  {[](G& g) { g.BasculerSurSession(Id(2), true); }, "courante 2/-1", "2"},
-                  {[](G& g) { g.RestaurerEtatSessionCourante(etatSauve); }, "courante 1/0", "1"},
-                  {[](G& g) { g.ChangerSessionCourante(nullptr, 5); }, "courante -/5", "-"},
-                  {[](G& g) { EXPECT_EQ(g.GetEtatSessionCourante(), (TypeEtatSessionCourante{TGUID(), -1})); }, "",
-                   "-"},
-                  {[](G& g) { g.RestaurerEtatSessionCourante(etatSauve); }, "courante 1/0", "1"}}},
-        Sequence{"sections_imbriquees",
-                 true,
-                 {{[](G& g) {
-                     contexteA.emplace();
-                     g.EntrerSectionEnTantQueApp(*contexteA);
-                     EXPECT_EQ(contexteA->NiveauImpersonnalisation, 0);
-                   },
-                   "courante app/-1", "app"},
-                  {[](G& g) {
-                     contexteB.emplace();
-                     g.EntrerSectionEnTantQueClientLocale(*contexteB);
-                     EXPECT_EQ(contexteB->NiveauImpersonnalisation, 0);
-                   },
-                   "courante 2/-1", "2"},
-                  {[](G& g) {
-                     TypeContexteImpersonnalisation imbrique;
-                     g.EntrerSectionEnTantQueApp(imbrique);
-                     EXPECT_EQ(imbrique.NiveauImpersonnalisation, 1);
-                     g.SortirSection(imbrique);
-                   },
-                   "courante app/-1, courante 2/1", "2"},
-                  {[](G& g) { g.SortirSection(*contexteB); }, "courante app/0", "app"},
-                  {[](G& g) { g.SortirSection(*contexteA); }, "courante 1/0", "1"},
-                  {[](G& g) { g.SortirSection(*contexteA); }, "", "1"}}},
-        Sequence{"enregistrer_sur_un_identifiant_ferme_l_ancienne",
-                 false,
-                 {{[](G& g) {
-                     g.CreerSessionClientHttp(Id(2), Id(100), nullptr, 3, TypeStatutConnexion::AutoriseModif, 0, 22,
-                                              4, false, u"E"_qs);
-                   },
-                   "nouvelle 22, fermeture 2", "1"},
-                  {[](G& g) { EXPECT_EQ(g.GetSession(Id(2))->GetGenre(), GS_ClientHttp); }, "", "1"}}}),
+    ::testing::Values(Sequence{"fermer_la_courante_attend_le_changement",
+                               false,
+                               {{[](G& g) { g.FermerSessionClient(Id(1), TGUID(), nullptr); }, "", "1"},
+                                {[](G& g) { g.ChangerSessionCourante(nullptr, 0); }, "fermeture 1, courante -/0", "-"},
+                                {[](G& g) { EXPECT_EQ(g.GetSession(Id(1)), nullptr); }, "", "-"}}},
+                      Sequence{
+                          "fermer_la_courante_en_attente_restee_courante",
+                          false,
+                          {{[](G& g) { g.FermerSessionClient(Id(1), TGUID(), nullptr); }, "", "1"},
+                           {[](G& g) { g.ChangerSessionCourante(g.GetSession(Id(1)).get(), 0); }, "courante 1/0", "1"},
+                           {[](G& g) { g.BasculerSurSession(Id(2), true); }, "fermeture 1, courante 2/-1", "2"}}},
+                      Sequence{"fermer_session_courante_sans_application",
+                               false,
+                               {{[](G& g) { g.FermerSessionCourante(); }, "courante -/0, fermeture 1", "-"},
+                                {[](G& g) { g.FermerSessionCourante(); }, "", "-"}}},
+                      Sequence{"fermer_session_courante_vers_application",
+                               true,
+                               {{[](G& g) { g.FermerSessionCourante(); }, "courante app/0, fermeture 1", "app"},
+                                {[](G& g) { g.FermerSessionCourante(); }, "", "app"}}},
+                      Sequence{"fermer_session_courante_deja_en_attente",
+                               false,
+                               {{[](G& g) { g.FermerSessionClient(Id(1), TGUID(), nullptr); }, "", "1"},
+                                {[](G& g) { g.FermerSessionCourante(); }, "fermeture 1, courante -/0", "-"}}},
+                      Sequence{"instantane_et_restauration",
+                               false,
+                               {{[](G& g) { etatSauve = g.GetEtatSessionCourante(); }, "", "1"},
+                                {[](G& g) { g.BasculerSurSession(Id(2), true); }, "courante 2/-1", "2"},
+                                {[](G& g) { g.RestaurerEtatSessionCourante(etatSauve); }, "courante 1/0", "1"},
+                                {[](G& g) { g.ChangerSessionCourante(nullptr, 5); }, "courante -/5", "-"},
+                                {[](G& g) {
+                                   EXPECT_EQ(g.GetEtatSessionCourante(), (TypeEtatSessionCourante{TGUID(), -1}));
+                                 },
+                                 "", "-"},
+                                {[](G& g) { g.RestaurerEtatSessionCourante(etatSauve); }, "courante 1/0", "1"}}},
+                      Sequence{"sections_imbriquees",
+                               true,
+                               {{[](G& g) {
+                                   contexteA.emplace();
+                                   g.EntrerSectionEnTantQueApp(*contexteA);
+                                   EXPECT_EQ(contexteA->NiveauImpersonnalisation, 0);
+                                 },
+                                 "courante app/-1", "app"},
+                                {[](G& g) {
+                                   contexteB.emplace();
+                                   g.EntrerSectionEnTantQueClientLocale(*contexteB);
+                                   EXPECT_EQ(contexteB->NiveauImpersonnalisation, 0);
+                                 },
+                                 "courante 2/-1", "2"},
+                                {[](G& g) {
+                                   TypeContexteImpersonnalisation imbrique;
+                                   g.EntrerSectionEnTantQueApp(imbrique);
+                                   EXPECT_EQ(imbrique.NiveauImpersonnalisation, 1);
+                                   g.SortirSection(imbrique);
+                                 },
+                                 "courante app/-1, courante 2/1", "2"},
+                                {[](G& g) { g.SortirSection(*contexteB); }, "courante app/0", "app"},
+                                {[](G& g) { g.SortirSection(*contexteA); }, "courante 1/0", "1"},
+                                {[](G& g) { g.SortirSection(*contexteA); }, "", "1"}}},
+                      Sequence{"enregistrer_sur_un_identifiant_ferme_l_ancienne",
+                               false,
+                               {{[](G& g) {
+                                   g.CreerSessionClientHttp(Id(2), Id(100), nullptr, 3,
+                                                            TypeStatutConnexion::AutoriseModif, 0, 22, 4, false,
+                                                            u"E"_qs);
+                                 },
+                                 "nouvelle 22, fermeture 2", "1"},
+                                {[](G& g) { EXPECT_EQ(g.GetSession(Id(2))->GetGenre(), GS_ClientHttp); }, "", "1"}}}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST_F(GestionSessionsTest, EnregistrerSurLIdentifiantDeLaCouranteEchoue) {
@@ -433,10 +436,9 @@ class TGestionDeconnexionsEssai : public TObjetInterfacable, public IGestionDeco
 TEST_F(GestionSessionsTest, DeconnexionsEtRaisonsSansLeJeton) {
   const IPtr<TGestionDeconnexionsEssai> deconnexions(Creer<TGestionDeconnexionsEssai>());
   {
-    const IPtr<TGestionSessionsUtilisateurs> g(
-        Creer<TGestionSessionsUtilisateurs>(identite.get(), CreerGestionSessionCourante().get(), notifieur.get(),
-                                            nullptr, std::vector<IPtr<IAbonneGestionCachesSessions>>{},
-                                            deconnexions.get(), nullptr));
+    const IPtr<TGestionSessionsUtilisateurs> g(Creer<TGestionSessionsUtilisateurs>(
+        identite.get(), CreerGestionSessionCourante().get(), notifieur.get(), nullptr,
+        std::vector<IPtr<IAbonneGestionCachesSessions>>{}, deconnexions.get(), nullptr));
     EXPECT_EQ(deconnexions->invocateur->NombreAbonnes(), 1);
     g->AjouterInstanciateurQui(IPtr<IInstanciateurQui>(Creer<TInstanciateurEssai>(0x0F)).get());
     const IPtr<IInterlocuteur> pair(Creer<TInterlocuteur>(0, nullptr, TDocumentDom(), false));
@@ -446,18 +448,18 @@ TEST_F(GestionSessionsTest, DeconnexionsEtRaisonsSansLeJeton) {
                                     TypeModeDeLogin::ML_ModeAdministratif, false);
     g->PartagerJeton(Id(100), Id(101), pair.get(), jeton);
     g->PartagerJeton(Id(100), Id(102), pair.get(), jeton);  // no longer on Id(100): nothing
-    InvocateurDe<IAbonneDeconnexions>(deconnexions->invocateur)->SurSuppressionIdentifiantImageClient(Id(101), pair.get());
+    InvocateurDe<IAbonneDeconnexions>(deconnexions->invocateur)
+        ->SurSuppressionIdentifiantImageClient(Id(101), pair.get());
     const QString reference = ReferenceSession(jeton);
     EXPECT_EQ(reference.size(), 8);
     EXPECT_EQ(deconnexions->appels,
-              (QStringList{u"ajout "_qs + Id(100).ToString() +
-                               u" pour TGestionSessionsUtilisateurs (suite à une création de la session "_qs +
-                               reference + u')',
-                           u"ajout "_qs + Id(101).ToString() +
-                               u" pour TGestionSessionsUtilisateurs (suite au partage du jeton "_qs + reference + u')',
-                           u"libération "_qs + Id(101).ToString() +
-                               u" pour TGestionSessionsUtilisateurs suite à la fermeture de la session "_qs +
-                               reference}));
+              (QStringList{
+                  u"ajout "_qs + Id(100).ToString() +
+                      u" pour TGestionSessionsUtilisateurs (suite à une création de la session "_qs + reference + u')',
+                  u"ajout "_qs + Id(101).ToString() +
+                      u" pour TGestionSessionsUtilisateurs (suite au partage du jeton "_qs + reference + u')',
+                  u"libération "_qs + Id(101).ToString() +
+                      u" pour TGestionSessionsUtilisateurs suite à la fermeture de la session "_qs + reference}));
     for (const QString& appel : deconnexions->appels) EXPECT_FALSE(appel.contains(u"C0FFEE00"_qs, Qt::CaseInsensitive));
     EXPECT_EQ(g->GetSession(jeton), nullptr);
     pair->SetConnecte(false);
@@ -538,10 +540,9 @@ TEST_F(GestionSessionsTest, CachesEtTraceDeLaCreationALaDestruction) {
     EXPECT_EQ(g->Trace()->NomTrace(), u"DebugSessions"_qs);
     EXPECT_EQ(g->Trace()->NomFichier(), dossier.path() + u"/Journaux/SessionsUtilisateurs/Sessions.traces"_qs);
     g->AjouterInstanciateurQui(IPtr<IInstanciateurQui>(Creer<TInstanciateurEssai>(0x0F, &liberations)).get());
-    const auto un = g->CreerSessionClientExecutable(POV_VELMO, GAI_Client, TypeVersion{1}, u"p"_qs, false, TGUID(),
-                                                    false, Id(1), Id(100), nullptr, 3,
-                                                    TypeStatutConnexion::AutoriseModif, 0, 1, 0,
-                                                    TypeModeDeLogin::ML_ModeAdministratif, false);
+    const auto un = g->CreerSessionClientExecutable(
+        POV_VELMO, GAI_Client, TypeVersion{1}, u"p"_qs, false, TGUID(), false, Id(1), Id(100), nullptr, 3,
+        TypeStatutConnexion::AutoriseModif, 0, 1, 0, TypeModeDeLogin::ML_ModeAdministratif, false);
     abonne->gestion->ViderCachesSessions();
     EXPECT_EQ(static_cast<TQuiEssai*>(un->GetQui())->vidages, 1);
     appels.clear();

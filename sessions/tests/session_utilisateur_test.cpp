@@ -173,8 +173,8 @@ TEST(SessionUtilisateur, CompletionQuiEchoueGardeLaListe) {
   const IPtr<TRemplisseurEssai> second(Creer<TRemplisseurEssai>(&journal, u"second"_qs));
   premier->pret = false;
   second->pret = false;
-  const IPtr<ISessionUtilisateur> session = Session({IPtr<IRemplisseurSessionUtilisateur>(premier.get()),
-                                                     IPtr<IRemplisseurSessionUtilisateur>(second.get())});
+  const IPtr<ISessionUtilisateur> session = Session(
+      {IPtr<IRemplisseurSessionUtilisateur>(premier.get()), IPtr<IRemplisseurSessionUtilisateur>(second.get())});
   premier->pret = true;
   try {
     session->TerminerRemplissage();
@@ -214,7 +214,8 @@ TEST(DroitsAdministration, BitsDesDroits) {
                          d->PossedeDroit5()};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(lus[i], c.attendus[i]) << "droit " << i + 1;
   }
-  const IPtr<TDroitAdministrationServeurSuperAdministrateur> super(Creer<TDroitAdministrationServeurSuperAdministrateur>());
+  const IPtr<TDroitAdministrationServeurSuperAdministrateur> super(
+      Creer<TDroitAdministrationServeurSuperAdministrateur>());
   EXPECT_EQ(super->Droits(), 15);
 }
 
@@ -264,10 +265,10 @@ TEST(VocabulaireSessions, Libelles) {
       {0, "Administratif"}, {1, "Enseignant"}, {2, "Vie Scolaire"}, {3, "???"}, {255, "???"}};
   for (const auto& [valeur, libelle] : modes)
     EXPECT_EQ(LibelleModeDeLogin(static_cast<TypeModeDeLogin>(valeur)), QString::fromUtf8(libelle)) << int(valeur);
-  const std::pair<uint8_t, const char*> statuts[] = {
-      {0, "Connecté en modification"}, {1, "Connecté en modification"}, {2, "Connecté en consultation"},
-      {3, "Connexion en cours"},       {6, "Connexion en cours"},       {8, "Connexion en cours"},
-      {200, "Connexion en cours"}};
+  const std::pair<uint8_t, const char*> statuts[] = {{0, "Connecté en modification"}, {1, "Connecté en modification"},
+                                                     {2, "Connecté en consultation"}, {3, "Connexion en cours"},
+                                                     {6, "Connexion en cours"},       {8, "Connexion en cours"},
+                                                     {200, "Connexion en cours"}};
   for (const auto& [valeur, libelle] : statuts)
     EXPECT_EQ(LibelleStatutConnexion(static_cast<TypeStatutConnexion>(valeur)), QString::fromUtf8(libelle))
         << int(valeur);

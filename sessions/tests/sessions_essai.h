@@ -29,7 +29,9 @@ inline QString NomSession(ISessionUtilisateur* session) {
 class TAbonneSessions : public TObjetInterfacable, public INotifSession {
  public:
   explicit TAbonneSessions(QStringList* journal) : TObjetInterfacable(true), FJournal(journal) {}
-  void NouvelleSession(ISessionUtilisateur* session) override { FJournal->append(u"nouvelle "_qs + NomSession(session)); }
+  void NouvelleSession(ISessionUtilisateur* session) override {
+    FJournal->append(u"nouvelle "_qs + NomSession(session));
+  }
   void ChangementSessionCourante(ISessionUtilisateur* session, int32_t niveau) override {
     FJournal->append(u"courante "_qs + NomSession(session) + u'/' + QString::number(niveau));
   }
@@ -113,9 +115,9 @@ class TRemplisseurEssai : public TObjetInterfacable, public IRemplisseurSessionU
 struct ObjetsGestionSessions {
   // A manager over these objects, without caches nor disconnections.
   IPtr<TGestionSessionsUtilisateurs> NouvelleGestion() const {
-    return IPtr<TGestionSessionsUtilisateurs>(Creer<TGestionSessionsUtilisateurs>(
-        identite.get(), courante.get(), notifieur.get(), impact.get(),
-        std::vector<IPtr<IAbonneGestionCachesSessions>>{}, nullptr, nullptr));
+    return IPtr<TGestionSessionsUtilisateurs>(
+        Creer<TGestionSessionsUtilisateurs>(identite.get(), courante.get(), notifieur.get(), impact.get(),
+                                            std::vector<IPtr<IAbonneGestionCachesSessions>>{}, nullptr, nullptr));
   }
 
   IPtr<IInformationApplication> identite{Creer<TInformationApplication>(

@@ -57,17 +57,21 @@ TEST_F(XiIPPosteConnecteTest, EachSortKindOrdersByItsKeyThenAddressThenMachine) 
     QStringList attendu;
   };
   const std::vector<Cas> cas = {
-      {"heure", tpcHeure,
+      {"heure",
+       tpcHeure,
        {u"9.0.0.0 Z"_qs, u"0.0.0.10 "_qs, u"10.0.0.1 PC2"_qs, u"::a "_qs, u"10.0.0.1 pc1"_qs, u"10.0.0.2 pc2"_qs,
         u"10.0.0.1 "_qs, u"::1 "_qs}},
       // Without identifier first; IPv4 before IPv6.
-      {"adresse", tpcAdresse,
-       {u"0.0.0.10 "_qs, u"9.0.0.0 Z"_qs, u"10.0.0.1 "_qs, u"10.0.0.1 pc1"_qs, u"10.0.0.1 PC2"_qs,
-        u"10.0.0.2 pc2"_qs, u"::1 "_qs, u"::a "_qs}},
-      {"etat", tpcEtat,
+      {"adresse",
+       tpcAdresse,
+       {u"0.0.0.10 "_qs, u"9.0.0.0 Z"_qs, u"10.0.0.1 "_qs, u"10.0.0.1 pc1"_qs, u"10.0.0.1 PC2"_qs, u"10.0.0.2 pc2"_qs,
+        u"::1 "_qs, u"::a "_qs}},
+      {"etat",
+       tpcEtat,
        {u"9.0.0.0 Z"_qs, u"10.0.0.1 "_qs, u"10.0.0.1 PC2"_qs, u"10.0.0.2 pc2"_qs, u"::a "_qs, u"0.0.0.10 "_qs,
         u"10.0.0.1 pc1"_qs, u"::1 "_qs}},
-      {"suspensions", tpcSuspensions,
+      {"suspensions",
+       tpcSuspensions,
        {u"10.0.0.1 "_qs, u"10.0.0.1 PC2"_qs, u"::a "_qs, u"9.0.0.0 Z"_qs, u"10.0.0.2 pc2"_qs, u"10.0.0.1 pc1"_qs,
         u"0.0.0.10 "_qs, u"::1 "_qs}},
   };

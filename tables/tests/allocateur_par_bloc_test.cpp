@@ -30,10 +30,8 @@ struct CasCroissance {
 
 TEST(AllocateurParBloc, BlocsGrandissentDeMoitiePlusUn) {
   const CasCroissance cas[] = {
-      {"premier bloc de 1", 1, 25, {1, 2, 4, 7, 11}},
-      {"premier bloc de 3", 3, 29, {3, 5, 8, 13}},
-      {"premier bloc de 5", 5, 46, {5, 8, 13, 20}},
-      {"premier bloc de 10", 10, 89, {10, 16, 25, 38}},
+      {"premier bloc de 1", 1, 25, {1, 2, 4, 7, 11}},        {"premier bloc de 3", 3, 29, {3, 5, 8, 13}},
+      {"premier bloc de 5", 5, 46, {5, 8, 13, 20}},          {"premier bloc de 10", 10, 89, {10, 16, 25, 38}},
       {"premier bloc de 16", 16, 225, {16, 25, 38, 58, 88}},
   };
   for (const CasCroissance& c : cas) {

@@ -149,8 +149,7 @@ TEST_F(BaseXi, TraitementApresLecture) {
     int32_t articlesAjoutes;
   };
   const std::vector<Cas> cas = {
-      {"option fausse", ClasseDe<TXiPosition>(), false, false,
-       {"preparer 0", "traiter 0", "completer 0"}, 1},
+      {"option fausse", ClasseDe<TXiPosition>(), false, false, {"preparer 0", "traiter 0", "completer 0"}, 1},
       {"option vraie", ClasseDe<TXiPosition>(), true, false, {"preparer 1", "traiter 1"}, 1},
       {"exception avalée", ClasseDe<TXiPosition>(), false, true, {"preparer 0", "traiter 0"}, 1},
       {"classe sans traitement", ClasseDe<TXiEssaiCSAutre>(), false, false, {}, 0},

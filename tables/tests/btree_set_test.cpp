@@ -65,7 +65,8 @@ class Verificateur {
     if (niveaux_.size() <= niveau) niveaux_.resize(niveau + 1);
     niveaux_[niveau].push_back(n);
     const bool racine = n == s_.Root();
-    if (n->keysCount > p_.maxkeys || (!racine && n->keysCount < p_.minkeys)) Echec("nombre de clés", niveau, static_cast<size_t>(n->keysCount));
+    if (n->keysCount > p_.maxkeys || (!racine && n->keysCount < p_.minkeys))
+      Echec("nombre de clés", niveau, static_cast<size_t>(n->keysCount));
     for (int32_t i = 1; i < n->keysCount; ++i)
       if (p_.comparer(n->keys()[i - 1], n->keys()[i]) >= 0) Echec("clés hors d'ordre", niveau);
     if (n->isLeaf()) {
@@ -82,7 +83,8 @@ class Verificateur {
         return;
       }
       if (c->pParent != n) Echec("pParent d'un enfant", niveau, static_cast<size_t>(i));
-      if (i > 0 && n->keys()[i - 1] != c->GetMin()) Echec("séparateur différent du plus petit élément à sa droite", niveau, static_cast<size_t>(i));
+      if (i > 0 && n->keys()[i - 1] != c->GetMin())
+        Echec("séparateur différent du plus petit élément à sa droite", niveau, static_cast<size_t>(i));
       Noeud(c, niveau + 1);
       total += c->size;
     }
@@ -233,7 +235,9 @@ struct CasDegre {
   int32_t pas;
   int32_t hauteurAttendue;  // reached at least once
 };
-void PrintTo(const CasDegre& c, std::ostream* os) { *os << "degré " << c.degre << ", " << c.nmax << " éléments au plus"; }
+void PrintTo(const CasDegre& c, std::ostream* os) {
+  *os << "degré " << c.degre << ", " << c.nmax << " éléments au plus";
+}
 
 class BTreeSetAleatoire : public testing::TestWithParam<CasDegre> {};
 
@@ -706,7 +710,9 @@ TEST(BTreeSet, ValidationExterneLibereLaSauvegarde) {
 TEST(BTreeSet, AnnulationParPositions) {
   // Undo is positional: inserting and removing at positions found by rank
   // with a comparer of its own comes back in the exact order.
-  BTreeSet s(2, [](Cardinal a, Cardinal b) { return (a % 7 != b % 7) ? (a % 7 < b % 7 ? -1 : 1) : (a < b ? -1 : (a > b ? 1 : 0)); });
+  BTreeSet s(2, [](Cardinal a, Cardinal b) {
+    return (a % 7 != b % 7) ? (a % 7 < b % 7 ? -1 : 1) : (a < b ? -1 : (a > b ? 1 : 0));
+  });
   for (Cardinal v : Suite(1, 30)) s.Add(v);
   const std::vector<Cardinal> avant = s.GetItems();
   s.InitTrans();

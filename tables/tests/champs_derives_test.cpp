@@ -133,8 +133,8 @@ TEST_P(TriEnBloc, CommeArticleParArticle) {
     TableCompteeEssai<TLigneEssai> t;
     std::vector<Cardinal> bouche;
     for (size_t i = 0; i < lignes.size(); ++i) {
-      t.xi->AjouterArticle(Ligne(QString::fromLatin1(lignes[i].first), static_cast<int32_t>(i + 1), i % 4 != 3,
-                                 lignes[i].second));
+      t.xi->AjouterArticle(
+          Ligne(QString::fromLatin1(lignes[i].first), static_cast<int32_t>(i + 1), i % 4 != 3, lignes[i].second));
       for (int k = 0; k < cas.ecart; ++k) bouche.push_back(t.xi->AjouterArticle(Ligne(u"z"_qs)));
     }
     ASSERT_TRUE(t.xi->SupprimerArticles(bouche));
@@ -149,9 +149,13 @@ TEST_P(TriEnBloc, CommeArticleParArticle) {
       tri->TrierEtNumeroter();
     } else {
       const std::vector<Cardinal> numeros = t.xi->NumerosArticles();
-      NumeroterArticleParArticle(t.xi, TrierNumerosSelon(t.xi, numeros, [&](const void* a, const void* b) {
-        return comparer(*static_cast<const TLigneEssai*>(a), *static_cast<const TLigneEssai*>(b));
-      }, nullptr, false));
+      NumeroterArticleParArticle(t.xi, TrierNumerosSelon(
+                                           t.xi, numeros,
+                                           [&](const void* a, const void* b) {
+                                             return comparer(*static_cast<const TLigneEssai*>(a),
+                                                             *static_cast<const TLigneEssai*>(b));
+                                           },
+                                           nullptr, false));
     }
     for (const Cardinal n : t.xi->NumerosArticles()) rangs[enBloc].push_back(t.Lire(n));
     ordres[enBloc] = ordre->Numeros();
@@ -164,15 +168,13 @@ TEST_P(TriEnBloc, CommeArticleParArticle) {
   EXPECT_EQ(ordres[1], ordres[0]);
 }
 
-INSTANTIATE_TEST_SUITE_P(TChampTri, TriEnBloc,
-                         ::testing::Values(CasTriEnBloc{"Croissant", 1, 0, 0, 0},
-                                           CasTriEnBloc{"Decroissant", -1, 0, 0, 0},
-                                           CasTriEnBloc{"DeuxCriteres", 1, -1, 0, 0},
-                                           CasTriEnBloc{"DeuxCriteresDecroissant", -1, 1, 0, 0},
-                                           CasTriEnBloc{"UnRefus", -1, 1, 6, 0},
-                                           CasTriEnBloc{"OrdreLuEnCours", 1, 1, 0, 5},
-                                           CasTriEnBloc{"NumerosEloignes", -1, 1, 0, 0, 700}),
-                         [](const auto& info) { return std::string(info.param.nom); });
+INSTANTIATE_TEST_SUITE_P(
+    TChampTri, TriEnBloc,
+    ::testing::Values(CasTriEnBloc{"Croissant", 1, 0, 0, 0}, CasTriEnBloc{"Decroissant", -1, 0, 0, 0},
+                      CasTriEnBloc{"DeuxCriteres", 1, -1, 0, 0}, CasTriEnBloc{"DeuxCriteresDecroissant", -1, 1, 0, 0},
+                      CasTriEnBloc{"UnRefus", -1, 1, 6, 0}, CasTriEnBloc{"OrdreLuEnCours", 1, 1, 0, 5},
+                      CasTriEnBloc{"NumerosEloignes", -1, 1, 0, 0, 700}),
+    [](const auto& info) { return std::string(info.param.nom); });
 
 // Orders changed inside a run of modifications end as the same changes
 // made outside one: articles modified once and twice, leaving the order,
@@ -199,9 +201,9 @@ TEST(TLotModificationsXi, LesOrdresFinissentCommeHorsDuLot) {
       std::optional<TLotModificationsXi> lot;
       if (enLot) lot.emplace(t.xi);
       for (Cardinal n = 1; n <= 40; ++n) modifier(n, 41 - static_cast<int32_t>(n), n % 10 != 0);
-      modifier(5, 100, true);    // waiting, modified again
-      modifier(6, 3, false);     // waiting, leaves the rank order
-      modifier(10, 7, true);     // was outside the rank order, enters it
+      modifier(5, 100, true);  // waiting, modified again
+      modifier(6, 3, false);   // waiting, leaves the rank order
+      modifier(10, 7, true);   // was outside the rank order, enters it
       ASSERT_TRUE(t.xi->SupprimerArticles(std::vector<Cardinal>{7, 8}));
       lus[enLot] = {static_cast<Cardinal>(parRang->Nombre()), parRang->NumeroALaPosition(3)};
       for (Cardinal n = 11; n <= 20; ++n) modifier(n, static_cast<int32_t>(n) * 2, true);
@@ -237,9 +239,9 @@ struct Noeud {
 
 struct CasArbre {
   const char* nom;
-  std::vector<Noeud> noeuds;             // numbers 1, 2, ...
-  std::vector<Cardinal> ordre;           // numbers by rank
-  std::vector<Cardinal> actifs;          // under a root named "r"
+  std::vector<Noeud> noeuds;     // numbers 1, 2, ...
+  std::vector<Cardinal> ordre;   // numbers by rank
+  std::vector<Cardinal> actifs;  // under a root named "r"
 };
 
 const std::vector<CasArbre> kArbres = {
@@ -302,9 +304,9 @@ TEST(TCalculChampBool, EcritSeulementLesValeursChangees) {
   TableCompteeEssai<TLigneEssai> t;
   for (int32_t r = 1; r <= 5; ++r) t.xi->AjouterArticle(Ligne(QString::number(r), r, r == 4));
   TXi<TLigneEssai>* xi = t.xi;
-  IPtr<IMajChampBool> calcul = CreerCalculChampBool(
-      xi, ChampDerive(xi, u"Actif"_qs),
-      [](Cardinal, const void* c) { return static_cast<const TLigneEssai*>(c)->Rang > 2; });
+  IPtr<IMajChampBool> calcul = CreerCalculChampBool(xi, ChampDerive(xi, u"Actif"_qs), [](Cardinal, const void* c) {
+    return static_cast<const TLigneEssai*>(c)->Rang > 2;
+  });
   calcul->Recalculer();
   EXPECT_EQ(t.hook->modifications, 2);  // 3 and 5 turn on; 4 already was
   for (Cardinal n = 1; n <= 5; ++n) EXPECT_EQ(t.Lire(n).Actif, n > 2) << n;

@@ -110,7 +110,15 @@ struct Sequence {
 const std::vector<Sequence>& Sequences() {
   static const std::vector<Sequence> s = {
       {"changements puis annulation",
-       {{'I', 0, 1}, {'I', 1, 2}, {'I', 1, 3}, {'T'}, {'I', 0, 4}, {'D', 2}, {'M', 0, 2}, {'S', 1, 9}, {'M', 2, 0},
+       {{'I', 0, 1},
+        {'I', 1, 2},
+        {'I', 1, 3},
+        {'T'},
+        {'I', 0, 4},
+        {'D', 2},
+        {'M', 0, 2},
+        {'S', 1, 9},
+        {'M', 2, 0},
         {'R'}}},
       {"insertions, Clear, insertion, annulation",
        {{'I', 0, 5}, {'I', 1, 6}, {'T'}, {'I', 0, 1}, {'I', 1, 2}, {'I', 2, 3}, {'C'}, {'I', 0, 7}, {'R'}}},
@@ -127,8 +135,19 @@ const std::vector<Sequence>& Sequences() {
       {"deux Clear dans la même transaction",
        {{'I', 0, 1}, {'T'}, {'I', 1, 2}, {'C'}, {'I', 0, 3}, {'I', 1, 4}, {'C'}, {'I', 0, 5}, {'R'}}},
       {"trois niveaux validés puis annulés",
-       {{'T'}, {'I', 0, 1}, {'T'}, {'I', 1, 2}, {'T'}, {'I', 0, 3}, {'C'}, {'I', 0, 7}, {'V'}, {'S', 0, 4}, {'V'},
-        {'I', 0, 5}, {'R'}}},
+       {{'T'},
+        {'I', 0, 1},
+        {'T'},
+        {'I', 1, 2},
+        {'T'},
+        {'I', 0, 3},
+        {'C'},
+        {'I', 0, 7},
+        {'V'},
+        {'S', 0, 4},
+        {'V'},
+        {'I', 0, 5},
+        {'R'}}},
       {"validation externe: changements définitifs",
        {{'I', 0, 1}, {'T'}, {'C'}, {'I', 0, 2}, {'T'}, {'I', 0, 3}, {'V'}, {'V'}, {'T'}, {'D', 0}, {'R'}}},
       {"Clear sur une collection sans tableau", {{'T'}, {'C'}, {'I', 0, 1}, {'R'}, {'I', 0, 2}}},
@@ -166,7 +185,8 @@ TYPED_TEST(CollectionTransactionnelle, TransactionsAleatoires) {
       } else if (r < 55) {
         e = {'D', static_cast<int>(alea() % static_cast<unsigned>(n))};
       } else if (r < 65) {
-        e = {'M', static_cast<int>(alea() % static_cast<unsigned>(n)), static_cast<int>(alea() % static_cast<unsigned>(n))};
+        e = {'M', static_cast<int>(alea() % static_cast<unsigned>(n)),
+             static_cast<int>(alea() % static_cast<unsigned>(n))};
       } else if (r < 75) {
         e = {'S', static_cast<int>(alea() % static_cast<unsigned>(n)), static_cast<int>(alea() % 200)};
       } else if (r < 78) {
@@ -339,8 +359,7 @@ TEST(EnsembleTransactionnel, OrdreNonSigneSansDoublons) {
   EXPECT_TRUE(e.RemoveValue(0x80000000));
   EXPECT_TRUE(e.Add(2));
   EXPECT_TRUE(e.Remove(1));
-  EXPECT_EQ(std::vector<Cardinal>(e.begin(), e.end()),
-            (std::vector<Cardinal>{2, 3, 5, 0x7FFFFFFF, 0xFFFFFFFF}));
+  EXPECT_EQ(std::vector<Cardinal>(e.begin(), e.end()), (std::vector<Cardinal>{2, 3, 5, 0x7FFFFFFF, 0xFFFFFFFF}));
   e.Rollback();
   EXPECT_EQ(std::vector<Cardinal>(e.begin(), e.end()), attendu);
 }

@@ -197,9 +197,7 @@ TEST_P(LecturesApresSuppression, LesNumerosSupprimesSontAbsentsAussitot) {
     const auto it = existants.find(n);
     const bool existe = it != existants.end();
     switch (alea() % 4) {
-      case 0:
-        ASSERT_EQ(t->ArticleExiste(n), existe) << n;
-        break;
+      case 0: ASSERT_EQ(t->ArticleExiste(n), existe) << n; break;
       case 1: {
         const TArticleXi_* a = t->Article(n, TCustomXi::cModeNil);
         ASSERT_EQ(a != nullptr, existe) << n;
@@ -520,10 +518,15 @@ TEST(TCustomXi, Modification) {
   const Cas cas[] = {
       {"absent: aucun hook demandé", n + 1, false, false, cStatutModificationInexistant, nullptr, {}, u"avant"},
       {"numéro 0", 0, false, false, cStatutModificationInexistant, nullptr, {}, u"avant"},
-      {"refusée", n, true, false, cStatutModificationRefusee, h2, {"h1:PeutModifier 1", "h2:PeutModifier 1"},
-       u"avant"},
-      {"acceptée", n, false, true, cStatutModifie, nullptr,
-       {"h1:PeutModifier 1", "h2:PeutModifier 1", "h1:ApresModification 1", "h2:ApresModification 1"}, u"après"},
+      {"refusée", n, true, false, cStatutModificationRefusee, h2, {"h1:PeutModifier 1", "h2:PeutModifier 1"}, u"avant"},
+      {"acceptée",
+       n,
+       false,
+       true,
+       cStatutModifie,
+       nullptr,
+       {"h1:PeutModifier 1", "h2:PeutModifier 1", "h1:ApresModification 1", "h2:ApresModification 1"},
+       u"après"},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -574,8 +577,8 @@ TEST(TCustomXi, EntierEcritEnPlaceCommeUneCopieModifiee) {
       {"transaction validée", 1, false, 2, validee, 42},
   };
   TLigneEssai modele;
-  const auto offset = static_cast<int32_t>(reinterpret_cast<const char*>(&modele.Rang) -
-                                           reinterpret_cast<const char*>(&modele));
+  const auto offset =
+      static_cast<int32_t>(reinterpret_cast<const char*>(&modele.Rang) - reinterpret_cast<const char*>(&modele));
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     struct Resultat {
@@ -651,7 +654,13 @@ TEST(TCustomXi, Suppression) {
       {"un absent parmi d'autres", {1, 2, 3}, false, false, cStatutSuppressionInexistant, nullptr, {}, 4},
       {"hors de la plage", {9}, false, false, cStatutSuppressionInexistant, nullptr, {}, 4},
       {"numéro 0", {0}, false, false, cStatutSuppressionInexistant, nullptr, {}, 4},
-      {"refusée", {1, 3}, true, false, cStatutSuppressionRefusee, h2, {"h1:PeutSupprimer 1 3", "h2:PeutSupprimer 1 3"},
+      {"refusée",
+       {1, 3},
+       true,
+       false,
+       cStatutSuppressionRefusee,
+       h2,
+       {"h1:PeutSupprimer 1 3", "h2:PeutSupprimer 1 3"},
        4},
       {"vide", {}, false, true, cStatutModifie, nullptr, {}, 4},
       {"acceptée",
@@ -752,8 +761,7 @@ TEST(TCustomXi, RetirerHookRetireLaDerniereOccurrence) {
   auto* a = Creer<HookEssai>(t.xi, &journal, "a");
   auto* b = Creer<HookEssai>(t.xi, &journal, "b");
   auto* c = Creer<HookEssai>(t.xi, &journal, "c");
-  for (THookXi* h : {static_cast<THookXi*>(a), static_cast<THookXi*>(b), static_cast<THookXi*>(c)})
-    t->AjouterHook(h);
+  for (THookXi* h : {static_cast<THookXi*>(a), static_cast<THookXi*>(b), static_cast<THookXi*>(c)}) t->AjouterHook(h);
   t->RetirerHook(b);
   EXPECT_EQ(t->Hooks(), (std::vector<THookXi*>{a, c}));
   t->RetirerHook(b);  // absent: nothing

@@ -41,8 +41,7 @@ TEST(TDbgXi, UneExceptionArreteLaListe) {
   t.Ajouter(Ligne(u"a"_qs));
   t.Ajouter(Ligne(u"b"_qs));
   auto* ordre = Creer<OrdreFragile>(t.xi);
-  EXPECT_EQ(TTamponEvaluationsDebogueur::GetEvaluation(TDbgXi::Contenus(t.xi, ordre, 1, 2)),
-            u"1;a;0;False;0;"_qs);
+  EXPECT_EQ(TTamponEvaluationsDebogueur::GetEvaluation(TDbgXi::Contenus(t.xi, ordre, 1, 2)), u"1;a;0;False;0;"_qs);
   ordre->Free();
 }
 

@@ -181,7 +181,7 @@ TEST(TIndexComparaison_, TransactionDeLOrdre) {
     for (TIndexComparaison_* o : {unique, multiple}) EXPECT_EQ(o->DebutTransaction(), nullptr);
     ASSERT_TRUE(t.Modifier(7, Ligne(u"0"_qs, 100)));
     ASSERT_TRUE(t.Supprimer({20, 30}));
-    EXPECT_EQ(multiple->Nombre(), 198);  // placed inside the transaction
+    EXPECT_EQ(multiple->Nombre(), 198);                     // placed inside the transaction
     const Cardinal n = t.Ajouter(Ligne(u"nouveau"_qs, 4));  // waiting in the non-unique order
     ASSERT_NE(n, 0u);
     for (TIndexComparaison_* o : {unique, multiple}) {
@@ -225,14 +225,9 @@ TEST(TIndexComparaison_, RecherchesParCle) {
     std::vector<Cardinal> attendus;
   };
   const Cas cas[] = {
-      {Ligne(QString(), 2), 1, {b, d, a}},
-      {Ligne(u"a"_qs, 2), 0, {b, d}},
-      {Ligne(u"a"_qs, 2), 2, {b, d}},
-      {Ligne(u"b"_qs, 2), 0, {}},
-      {Ligne(QString(), 1), 1, {c}},
-      {Ligne(QString(), 3), 1, {e}},
-      {Ligne(QString(), 4), 1, {}},
-      {Ligne(QString(), 0), 1, {}},
+      {Ligne(QString(), 2), 1, {b, d, a}}, {Ligne(u"a"_qs, 2), 0, {b, d}}, {Ligne(u"a"_qs, 2), 2, {b, d}},
+      {Ligne(u"b"_qs, 2), 0, {}},          {Ligne(QString(), 1), 1, {c}},  {Ligne(QString(), 3), 1, {e}},
+      {Ligne(QString(), 4), 1, {}},        {Ligne(QString(), 0), 1, {}},
   };
   for (const Cas& k : cas) {
     SCOPED_TRACE(testing::Message() << k.cle.Rang << " " << k.cle.Nom.toStdString() << " @" << k.niveau);
@@ -296,9 +291,8 @@ TEST(TIndexComparaison_, TrierNumerosDeNombreuxArticles) {
       {{u"Rang"_qs, u"!Nom^"_qs}, {}},
       {{u"!Code"_qs, u"Rang"_qs}, u"!Actif"_qs},
   };
-  const QString noms[] = {u"élan"_qs, u"Elan"_qs, u"ELAN"_qs,  u"fin"_qs,     u"Fîn"_qs,
-                          u"côte"_qs, u"cote"_qs, u"Côté"_qs,  u"zoé"_qs,     u"Zoe"_qs,
-                          QString(),  u"a b"_qs,  u"a-b"_qs,   u"Œuvre"_qs,   u"ΩMEGA"_qs};
+  const QString noms[] = {u"élan"_qs, u"Elan"_qs, u"ELAN"_qs, u"fin"_qs, u"Fîn"_qs, u"côte"_qs,  u"cote"_qs, u"Côté"_qs,
+                          u"zoé"_qs,  u"Zoe"_qs,  QString(),  u"a b"_qs, u"a-b"_qs, u"Œuvre"_qs, u"ΩMEGA"_qs};
   const auto nbNoms = static_cast<uint32_t>(std::size(noms));
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.champs.join(u',').toStdString() + " " + c.champBool.toStdString());
@@ -475,11 +469,17 @@ TEST(TIndexComparaison_, VerificationDesOrdres) {
   };
   const Cas cas[] = {
       {"ordre inversé", {{1, modeNonUnique}, {2, modeNonUnique}}, [] { g_sens = -1; }, u"Erreur de tri !"},
-      {"modes inversés", {{1, modeUnique}, {1, modeNonUnique}}, [] { g_inverserModes = true; },
+      {"modes inversés",
+       {{1, modeUnique}, {1, modeNonUnique}},
+       [] { g_inverserModes = true; },
        u"Erreur de tri (mode indexation) !"},
-      {"deux uniques égaux", {{1, modeNonUnique}, {1, modeNonUnique}}, [] { g_inverserModes = true; },
+      {"deux uniques égaux",
+       {{1, modeNonUnique}, {1, modeNonUnique}},
+       [] { g_inverserModes = true; },
        u"Erreur de tri (doublon) !"},
-      {"numéros dans le désordre", {{2, modeNonUnique}, {1, modeNonUnique}}, [] { g_ignorerRang = true; },
+      {"numéros dans le désordre",
+       {{2, modeNonUnique}, {1, modeNonUnique}},
+       [] { g_ignorerRang = true; },
        u"Erreur de tri (numéros articles sur tri non unique)"},
   };
   for (const Cas& c : cas) {
@@ -614,188 +614,188 @@ struct CurseurModele {
 TEST(TIndexComparaison_, DifferentielContreUnModele) {
   OptionsEssai options;
   OptionsTablesArticles().VerifIndexes = true;
-  const QString noms[] = {u"alpha"_qs, u"beta"_qs, u"gamma"_qs, u"delta"_qs, u"epsilon"_qs, u"zeta"_qs,
-                          u"eta"_qs,   u"theta"_qs, u"iota"_qs, u"kappa"_qs, u"lambda"_qs, u"mu"_qs};
+  const QString noms[] = {u"alpha"_qs, u"beta"_qs,  u"gamma"_qs, u"delta"_qs, u"epsilon"_qs, u"zeta"_qs,
+                          u"eta"_qs,   u"theta"_qs, u"iota"_qs,  u"kappa"_qs, u"lambda"_qs,  u"mu"_qs};
   for (const bool enLots : {false, true})
-  for (const uint32_t graine : {1u, 2u, 3u}) {
-    SCOPED_TRACE(testing::Message() << "graine " << graine << (enLots ? ", en lots" : ""));
-    std::mt19937 alea(graine);
-    auto hasard = [&](uint32_t n) { return alea() % n; };
-    TableEssai<> t;
-    Modele m(t.xi);
-    m.AjouterOrdre({u"Nom"_qs}, true, QString());
-    m.AjouterOrdre({u"Rang"_qs, u"!Nom"_qs}, false, QString());
-    m.AjouterOrdre({u"Rang"_qs}, false, u"Actif"_qs);
-    m.AjouterOrdre({u"Code"_qs}, true, u"!Actif"_qs);
-    std::vector<CurseurModele> curseurs(2);
+    for (const uint32_t graine : {1u, 2u, 3u}) {
+      SCOPED_TRACE(testing::Message() << "graine " << graine << (enLots ? ", en lots" : ""));
+      std::mt19937 alea(graine);
+      auto hasard = [&](uint32_t n) { return alea() % n; };
+      TableEssai<> t;
+      Modele m(t.xi);
+      m.AjouterOrdre({u"Nom"_qs}, true, QString());
+      m.AjouterOrdre({u"Rang"_qs, u"!Nom"_qs}, false, QString());
+      m.AjouterOrdre({u"Rang"_qs}, false, u"Actif"_qs);
+      m.AjouterOrdre({u"Code"_qs}, true, u"!Actif"_qs);
+      std::vector<CurseurModele> curseurs(2);
 
-    auto ligneAuHasard = [&] {
-      return Ligne(noms[hasard(12)] + QString::number(hasard(60)), static_cast<int32_t>(hasard(8)), hasard(2) == 0,
-                   hasard(400));
-    };
-    // After every name and code drawn above, and after the one before it.
-    Cardinal enFin = 0;
-    auto ligneEnFin = [&] {
-      ++enFin;
-      return Ligne(u"zz"_qs + QString::number(100000 + enFin), static_cast<int32_t>(hasard(8)), hasard(2) == 0,
-                   1000 + enFin);
-    };
-    std::optional<TLotModificationsXi> lot;
-    std::optional<std::map<Cardinal, TLigneEssai>> avantTransaction;
-    auto numeroAuHasard = [&]() -> Cardinal {
-      if (m.lignes_.empty() || hasard(20) == 0) return static_cast<Cardinal>(hasard(1000));
-      auto it = m.lignes_.begin();
-      std::advance(it, hasard(static_cast<uint32_t>(m.lignes_.size())));
-      return it->first;
-    };
+      auto ligneAuHasard = [&] {
+        return Ligne(noms[hasard(12)] + QString::number(hasard(60)), static_cast<int32_t>(hasard(8)), hasard(2) == 0,
+                     hasard(400));
+      };
+      // After every name and code drawn above, and after the one before it.
+      Cardinal enFin = 0;
+      auto ligneEnFin = [&] {
+        ++enFin;
+        return Ligne(u"zz"_qs + QString::number(100000 + enFin), static_cast<int32_t>(hasard(8)), hasard(2) == 0,
+                     1000 + enFin);
+      };
+      std::optional<TLotModificationsXi> lot;
+      std::optional<std::map<Cardinal, TLigneEssai>> avantTransaction;
+      auto numeroAuHasard = [&]() -> Cardinal {
+        if (m.lignes_.empty() || hasard(20) == 0) return static_cast<Cardinal>(hasard(1000));
+        auto it = m.lignes_.begin();
+        std::advance(it, hasard(static_cast<uint32_t>(m.lignes_.size())));
+        return it->first;
+      };
 
-    auto verifierTout = [&] {
-      ASSERT_EQ(t->NombreArticles(), static_cast<int32_t>(m.lignes_.size()));
-      std::vector<Cardinal> numeros;
-      for (const auto& [n, ligne] : m.lignes_) {
-        numeros.push_back(n);
-        ASSERT_TRUE(MemeLigne(t.Lire(n), ligne)) << n;
-      }
-      ASSERT_EQ(t->NumerosArticles(), numeros);
-      ASSERT_EQ(t->OrdreCreation()->Numeros(), numeros);
-      for (const OrdreModele& o : m.ordres_) {
-        const std::vector<Cardinal> attendu = m.Liste(o);
-        ASSERT_EQ(o.ordre->Numeros(), attendu) << o.ordre->ToString().toStdString();
-        ASSERT_EQ(o.ordre->Nombre(), static_cast<int32_t>(attendu.size()));
-        for (int k = 0; k < 5 && !attendu.empty(); ++k) {
-          const auto p = static_cast<int32_t>(hasard(static_cast<uint32_t>(attendu.size())));
-          ASSERT_EQ(o.ordre->NumeroALaPosition(p + 1), attendu[static_cast<size_t>(p)]);
-          ASSERT_EQ(o.ordre->PositionDe(attendu[static_cast<size_t>(p)]), p + 1);
-        }
-        const Cardinal absent = numeroAuHasard();
-        if (std::find(attendu.begin(), attendu.end(), absent) == attendu.end()) {
-          ASSERT_EQ(o.ordre->PositionDe(absent), 0);
-        }
-        const TLigneEssai cle = ligneAuHasard();
-        Cardinal premier = 0;
-        int32_t egaux = 0;
-        for (const Cardinal n : attendu) {
-          if (o.comparateur->ComparerArticles(&m.lignes_.at(n), &cle, 0) == 0) {
-            if (!premier) premier = n;
-            ++egaux;
-          }
-        }
-        ASSERT_EQ(o.ordre->PremierNumero(&cle, 0), premier);
-        ASSERT_EQ(o.ordre->NombreCorrespondances(&cle, 0), egaux);
-      }
-    };
-
-    // One step of a cursor, checked against the model's rule: after a
-    // change, resume right after the last number's new place when it
-    // stands further on; else the walk ends.
-    auto avancer = [&](CurseurModele& c) {
-      const OrdreModele& o = m.ordres_[c.ordre];
-      const std::vector<Cardinal> liste = m.Liste(o);
-      std::optional<Cardinal> attendu;
-      if (!c.demarre) {
-        if (c.numero != 0 && t->ArticleExiste(c.numero)) attendu = c.numero;
-        c.demarre = true;
-      } else if (!c.fini) {
-        const auto it = std::find(liste.begin(), liste.end(), c.numero);
-        const int32_t p = it == liste.end() ? 0 : static_cast<int32_t>(it - liste.begin()) + 1;
-        if (p != 0 && p >= c.position && static_cast<size_t>(p) < liste.size()) {
-          attendu = liste[static_cast<size_t>(p)];
-          c.position = p + 1;
-        }
-      }
-      const bool avance = c.curseur.MoveNext();
-      ASSERT_EQ(avance, attendu.has_value());
-      if (!avance) {
-        c.fini = true;
-        return;
-      }
-      ASSERT_EQ(c.curseur.Current(), *attendu);
-      c.numero = *attendu;
-    };
-    auto relancer = [&](CurseurModele& c) {
-      c = CurseurModele();
-      c.ordre = hasard(static_cast<uint32_t>(m.ordres_.size()));
-      c.curseur.Init(m.ordres_[c.ordre].ordre);
-      const std::vector<Cardinal> liste = m.Liste(m.ordres_[c.ordre]);
-      c.numero = liste.empty() ? 0 : liste.front();
-      c.position = 1;
-    };
-    for (CurseurModele& c : curseurs) relancer(c);
-
-    for (int etape = 0; etape < 3000; ++etape) {
-      if (enLots) {
-        if (!lot && hasard(10) == 0)
-          lot.emplace(t.xi);
-        else if (lot && hasard(40) == 0)
-          lot.reset();
-        if (!avantTransaction && hasard(100) == 0) {
-          t->DebuterTransaction();
-          avantTransaction = m.lignes_;
-        } else if (avantTransaction && hasard(50) == 0) {
-          if (hasard(2) == 0) {
-            t->Valider();
-          } else {
-            t->Annuler();
-            m.lignes_ = *avantTransaction;
-            for (CurseurModele& c : curseurs) relancer(c);
-          }
-          avantTransaction.reset();
-        }
-      }
-      const uint32_t choix = etape == 2000 ? 999 : hasard(999);
-      if (choix < 500) {
-        const TLigneEssai l = hasard(2) == 0 ? ligneEnFin() : ligneAuHasard();
-        const Cardinal attendu = m.Refus(l, 0) ? 0 : m.Suivant();
-        THookXi* refus = m.Refus(l, 0);
-        ASSERT_EQ(t.Ajouter(l), attendu);
-        ASSERT_EQ(t->Statut(), refus ? cStatutAjoutRefuse : cStatutAjoute);
-        ASSERT_EQ(t->HookRefus(), refus);
-        if (attendu) m.lignes_[attendu] = l;
-      } else if (choix < 850) {
-        const Cardinal n = numeroAuHasard();
-        TLigneEssai l = ligneAuHasard();
-        if (m.lignes_.count(n) && hasard(3) == 0) {
-          // The same keys with the flag flipped: in or out of the filtered orders.
-          l = m.lignes_[n];
-          l.Actif = !l.Actif;
-        }
-        const bool existe = m.lignes_.count(n) != 0;
-        THookXi* refus = existe ? m.Refus(l, n) : nullptr;
-        ASSERT_EQ(t.Modifier(n, l), existe && !refus);
-        ASSERT_EQ(t->Statut(), !existe ? cStatutModificationInexistant
-                                       : (refus ? cStatutModificationRefusee : cStatutModifie));
-        ASSERT_EQ(t->HookRefus(), refus);
-        if (existe && !refus) m.lignes_[n] = l;
-      } else if (choix < 999) {
+      auto verifierTout = [&] {
+        ASSERT_EQ(t->NombreArticles(), static_cast<int32_t>(m.lignes_.size()));
         std::vector<Cardinal> numeros;
-        const uint32_t nombre = 1 + hasard(3);
-        for (uint32_t i = 0; i < nombre; ++i) numeros.push_back(numeroAuHasard());
-        if (hasard(4) == 0) numeros.push_back(numeros.front());
-        const bool tousExistent =
-            std::all_of(numeros.begin(), numeros.end(), [&](Cardinal n) { return m.lignes_.count(n) != 0; });
-        ASSERT_EQ(t.Supprimer(numeros), tousExistent);
-        ASSERT_EQ(t->Statut(), tousExistent ? cStatutModifie : cStatutSuppressionInexistant);
-        if (tousExistent)
-          for (const Cardinal n : numeros) m.lignes_.erase(n);
-      } else {
-        t->Vider();
-        m.lignes_.clear();
-      }
-
-      for (CurseurModele& c : curseurs) {
-        // Rarer in runs, so that additions wait longer between queries.
-        if (hasard(enLots ? 12 : 3) == 0) {
-          ASSERT_NO_FATAL_FAILURE(avancer(c));
+        for (const auto& [n, ligne] : m.lignes_) {
+          numeros.push_back(n);
+          ASSERT_TRUE(MemeLigne(t.Lire(n), ligne)) << n;
         }
-        if (c.fini || hasard(50) == 0) relancer(c);
+        ASSERT_EQ(t->NumerosArticles(), numeros);
+        ASSERT_EQ(t->OrdreCreation()->Numeros(), numeros);
+        for (const OrdreModele& o : m.ordres_) {
+          const std::vector<Cardinal> attendu = m.Liste(o);
+          ASSERT_EQ(o.ordre->Numeros(), attendu) << o.ordre->ToString().toStdString();
+          ASSERT_EQ(o.ordre->Nombre(), static_cast<int32_t>(attendu.size()));
+          for (int k = 0; k < 5 && !attendu.empty(); ++k) {
+            const auto p = static_cast<int32_t>(hasard(static_cast<uint32_t>(attendu.size())));
+            ASSERT_EQ(o.ordre->NumeroALaPosition(p + 1), attendu[static_cast<size_t>(p)]);
+            ASSERT_EQ(o.ordre->PositionDe(attendu[static_cast<size_t>(p)]), p + 1);
+          }
+          const Cardinal absent = numeroAuHasard();
+          if (std::find(attendu.begin(), attendu.end(), absent) == attendu.end()) {
+            ASSERT_EQ(o.ordre->PositionDe(absent), 0);
+          }
+          const TLigneEssai cle = ligneAuHasard();
+          Cardinal premier = 0;
+          int32_t egaux = 0;
+          for (const Cardinal n : attendu) {
+            if (o.comparateur->ComparerArticles(&m.lignes_.at(n), &cle, 0) == 0) {
+              if (!premier) premier = n;
+              ++egaux;
+            }
+          }
+          ASSERT_EQ(o.ordre->PremierNumero(&cle, 0), premier);
+          ASSERT_EQ(o.ordre->NombreCorrespondances(&cle, 0), egaux);
+        }
+      };
+
+      // One step of a cursor, checked against the model's rule: after a
+      // change, resume right after the last number's new place when it
+      // stands further on; else the walk ends.
+      auto avancer = [&](CurseurModele& c) {
+        const OrdreModele& o = m.ordres_[c.ordre];
+        const std::vector<Cardinal> liste = m.Liste(o);
+        std::optional<Cardinal> attendu;
+        if (!c.demarre) {
+          if (c.numero != 0 && t->ArticleExiste(c.numero)) attendu = c.numero;
+          c.demarre = true;
+        } else if (!c.fini) {
+          const auto it = std::find(liste.begin(), liste.end(), c.numero);
+          const int32_t p = it == liste.end() ? 0 : static_cast<int32_t>(it - liste.begin()) + 1;
+          if (p != 0 && p >= c.position && static_cast<size_t>(p) < liste.size()) {
+            attendu = liste[static_cast<size_t>(p)];
+            c.position = p + 1;
+          }
+        }
+        const bool avance = c.curseur.MoveNext();
+        ASSERT_EQ(avance, attendu.has_value());
+        if (!avance) {
+          c.fini = true;
+          return;
+        }
+        ASSERT_EQ(c.curseur.Current(), *attendu);
+        c.numero = *attendu;
+      };
+      auto relancer = [&](CurseurModele& c) {
+        c = CurseurModele();
+        c.ordre = hasard(static_cast<uint32_t>(m.ordres_.size()));
+        c.curseur.Init(m.ordres_[c.ordre].ordre);
+        const std::vector<Cardinal> liste = m.Liste(m.ordres_[c.ordre]);
+        c.numero = liste.empty() ? 0 : liste.front();
+        c.position = 1;
+      };
+      for (CurseurModele& c : curseurs) relancer(c);
+
+      for (int etape = 0; etape < 3000; ++etape) {
+        if (enLots) {
+          if (!lot && hasard(10) == 0)
+            lot.emplace(t.xi);
+          else if (lot && hasard(40) == 0)
+            lot.reset();
+          if (!avantTransaction && hasard(100) == 0) {
+            t->DebuterTransaction();
+            avantTransaction = m.lignes_;
+          } else if (avantTransaction && hasard(50) == 0) {
+            if (hasard(2) == 0) {
+              t->Valider();
+            } else {
+              t->Annuler();
+              m.lignes_ = *avantTransaction;
+              for (CurseurModele& c : curseurs) relancer(c);
+            }
+            avantTransaction.reset();
+          }
+        }
+        const uint32_t choix = etape == 2000 ? 999 : hasard(999);
+        if (choix < 500) {
+          const TLigneEssai l = hasard(2) == 0 ? ligneEnFin() : ligneAuHasard();
+          const Cardinal attendu = m.Refus(l, 0) ? 0 : m.Suivant();
+          THookXi* refus = m.Refus(l, 0);
+          ASSERT_EQ(t.Ajouter(l), attendu);
+          ASSERT_EQ(t->Statut(), refus ? cStatutAjoutRefuse : cStatutAjoute);
+          ASSERT_EQ(t->HookRefus(), refus);
+          if (attendu) m.lignes_[attendu] = l;
+        } else if (choix < 850) {
+          const Cardinal n = numeroAuHasard();
+          TLigneEssai l = ligneAuHasard();
+          if (m.lignes_.count(n) && hasard(3) == 0) {
+            // The same keys with the flag flipped: in or out of the filtered orders.
+            l = m.lignes_[n];
+            l.Actif = !l.Actif;
+          }
+          const bool existe = m.lignes_.count(n) != 0;
+          THookXi* refus = existe ? m.Refus(l, n) : nullptr;
+          ASSERT_EQ(t.Modifier(n, l), existe && !refus);
+          ASSERT_EQ(t->Statut(),
+                    !existe ? cStatutModificationInexistant : (refus ? cStatutModificationRefusee : cStatutModifie));
+          ASSERT_EQ(t->HookRefus(), refus);
+          if (existe && !refus) m.lignes_[n] = l;
+        } else if (choix < 999) {
+          std::vector<Cardinal> numeros;
+          const uint32_t nombre = 1 + hasard(3);
+          for (uint32_t i = 0; i < nombre; ++i) numeros.push_back(numeroAuHasard());
+          if (hasard(4) == 0) numeros.push_back(numeros.front());
+          const bool tousExistent =
+              std::all_of(numeros.begin(), numeros.end(), [&](Cardinal n) { return m.lignes_.count(n) != 0; });
+          ASSERT_EQ(t.Supprimer(numeros), tousExistent);
+          ASSERT_EQ(t->Statut(), tousExistent ? cStatutModifie : cStatutSuppressionInexistant);
+          if (tousExistent)
+            for (const Cardinal n : numeros) m.lignes_.erase(n);
+        } else {
+          t->Vider();
+          m.lignes_.clear();
+        }
+
+        for (CurseurModele& c : curseurs) {
+          // Rarer in runs, so that additions wait longer between queries.
+          if (hasard(enLots ? 12 : 3) == 0) {
+            ASSERT_NO_FATAL_FAILURE(avancer(c));
+          }
+          if (c.fini || hasard(50) == 0) relancer(c);
+        }
+        if (etape % 25 == 0) {
+          ASSERT_NO_FATAL_FAILURE(verifierTout());
+        }
       }
-      if (etape % 25 == 0) {
-        ASSERT_NO_FATAL_FAILURE(verifierTout());
-      }
+      lot.reset();
+      ASSERT_NO_FATAL_FAILURE(verifierTout());
     }
-    lot.reset();
-    ASSERT_NO_FATAL_FAILURE(verifierTout());
-  }
 }
 
 // --- Waiting articles placed in bulk ---
@@ -832,8 +832,8 @@ TEST(TIndexComparaison_, AttentePlaceeEnBlocCommeUneAUne) {
     for (const int32_t taille : {0, 1, 2, 65, 300, 2000}) {
       for (const Lot lot : lots) {
         for (const uint32_t graine : {1u, 2u}) {
-          SCOPED_TRACE(testing::Message() << forme.nom << ", " << taille << " lignes, lot " << lot << ", graine "
-                                          << graine);
+          SCOPED_TRACE(testing::Message()
+                       << forme.nom << ", " << taille << " lignes, lot " << lot << ", graine " << graine);
           std::mt19937 alea(graine * 1000 + static_cast<uint32_t>(taille));
           const bool modesMeles = forme.champs.isEmpty();
           auto ligne = [&] {

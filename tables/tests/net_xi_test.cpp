@@ -431,10 +431,9 @@ TEST_F(NetXi, ErreursDEcriture) {
   };
   const std::vector<Cas> cas = {
       {"identifiant local",
-       [](TableNet& t) {
-         t.xi->Ajouter(LigneCS(u"local"_qs, 0, 0, 4294967000u));
-       },
-       "EExceptionSerializationNetDonnee: Erreur de sérialisation NetDonnee Eleves", 2,
+       [](TableNet& t) { t.xi->Ajouter(LigneCS(u"local"_qs, 0, 0, 4294967000u)); },
+       "EExceptionSerializationNetDonnee: Erreur de sérialisation NetDonnee Eleves",
+       2,
        {u"Eleves - Article non écrit"_qs}},
       {"refusé par la transmission",
        [](TableNet& t) {
@@ -443,7 +442,8 @@ TEST_F(NetXi, ErreursDEcriture) {
            return nullptr;
          };
        },
-       "EExceptionSerializationNetDonnee: Erreur de sérialisation NetDonnee Eleves", 1,
+       "EExceptionSerializationNetDonnee: Erreur de sérialisation NetDonnee Eleves",
+       1,
        {u"Eleves - Article non écrit"_qs}},
       {"erreur de transmission, article écrit",
        [](TableNet& t) {
@@ -451,13 +451,17 @@ TEST_F(NetXi, ErreursDEcriture) {
            return l.Nom == u"a"_qs ? IPtr<IErreur>(Creer<TErreur>(u"note"_qs)) : nullptr;
          };
        },
-       "EExceptionSerializationNetDonnee: Erreur de sérialisation NetDonnee Eleves", 2, {}},
+       "EExceptionSerializationNetDonnee: Erreur de sérialisation NetDonnee Eleves",
+       2,
+       {}},
       {"sans ordre des identifiants",
        [](TableNet& t) {
          t.Remplacer(Creer<TXiEssaiCS>(false));
          t.xi->Ajouter(LigneCS(u"x"_qs));
        },
-       "EExceptionEcritureFichier: Erreur nombre articles écrits", -1, {}},
+       "EExceptionEcritureFichier: Erreur nombre articles écrits",
+       -1,
+       {}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -504,9 +508,7 @@ TEST_F(NetXi, ErreursDeLectureParEnregistrement) {
   const std::vector<Cas> cas = {
       {"sans erreur", [](TableNet&, TableNet&) {}, {}, {u"a"_qs, u"a"_qs, u"c"_qs}, 3},
       {"refusé puis corrigé",
-       [](TableNet&, TableNet& cible) {
-         cible.Remplacer(Creer<TXiEssaiCS>(true, true));
-       },
+       [](TableNet&, TableNet& cible) { cible.Remplacer(Creer<TXiEssaiCS>(true, true)); },
        {},
        {u"a"_qs, u"a_dupl"_qs, u"c"_qs},
        3},
@@ -737,9 +739,9 @@ TEST_F(NetXi, FrontDePersistance) {
     p->SupprimerArticles(std::vector<Cardinal>{n});
     EXPECT_EQ(xi->NombreArticles(), 0);
     EXPECT_EQ(notif->appels, 3);
-    EXPECT_EQ(net.journal, (std::vector<std::string>{"creation " + std::to_string(n), "modification " + std::to_string(n),
-                                                     "suppression " + std::to_string(n + 40),
-                                                     "suppression " + std::to_string(n)}));
+    EXPECT_EQ(net.journal,
+              (std::vector<std::string>{"creation " + std::to_string(n), "modification " + std::to_string(n),
+                                        "suppression " + std::to_string(n + 40), "suppression " + std::to_string(n)}));
     EXPECT_EQ(net.TexteArticleInexistant(), u"Article inexistant Eleves (TNetXiEssai)"_qs);
   }
   EXPECT_EQ(xi->GetPersistance(), nullptr) << "the stream form clears the front when it goes";

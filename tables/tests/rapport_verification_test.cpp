@@ -71,8 +71,7 @@ TEST_F(RapportVerification, NumerosTraduitsParLesIdentifiants) {
   auto* relu = dynamic_cast<TRapportVerificationListeNumeros*>(lu.get());
   ASSERT_TRUE(relu);
   EXPECT_EQ(relu->FTable, d.console);
-  EXPECT_EQ(relu->FNumeros,
-            (std::vector<Cardinal>{d.console->NumeroDeIdent(30), 0, d.console->NumeroDeIdent(10)}));
+  EXPECT_EQ(relu->FNumeros, (std::vector<Cardinal>{d.console->NumeroDeIdent(30), 0, d.console->NumeroDeIdent(10)}));
 }
 
 TEST_F(RapportVerification, RefusDesNumerosEtDesTablesInconnus) {
@@ -86,8 +85,8 @@ TEST_F(RapportVerification, RefusDesNumerosEtDesTablesInconnus) {
   }
   // An identifier that the console does not know.
   d.serveur->Ajouter(LigneCS(u"40"_qs, 0, 0, 40));
-  const IPtr<IInterface> garde(Creer<TRapportVerificationListeNumeros>(
-      true, d.serveur, std::vector<Cardinal>{d.serveur->NumeroDeIdent(40)}));
+  const IPtr<IInterface> garde(
+      Creer<TRapportVerificationListeNumeros>(true, d.serveur, std::vector<Cardinal>{d.serveur->NumeroDeIdent(40)}));
   auto* rapport = dynamic_cast<TRapportVerificationListeNumeros*>(garde.get());
   EXPECT_THROW(Relire(rapport, d.netConsole), EExceptionArticleInexistant);
   // A table name that the reader did not name.

@@ -54,8 +54,8 @@ class ResultatsEtExceptionsNet : public testing::Test {
 struct CasResultat {
   const char* classe;
   std::function<TResultatBaseOperationTable*()> creer;
-  QString texte;        // debug off, or no detail
-  QString texteDebug;   // debug on, detail "D", table "N"
+  QString texte;       // debug off, or no detail
+  QString texteDebug;  // debug on, detail "D", table "N"
 };
 
 TEST_F(ResultatsEtExceptionsNet, ResultatsTextesEtRelecture) {
@@ -178,8 +178,8 @@ TEST_F(ResultatsEtExceptionsNet, AbandonsDeLectureSelonLaCause) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    const EExceptionAbandonLecture e(c.cause,
-                                     c.erreur.isEmpty() ? IPtr<IResultat>() : IPtr<IResultat>(Creer<TErreur>(c.erreur)));
+    const EExceptionAbandonLecture e(
+        c.cause, c.erreur.isEmpty() ? IPtr<IResultat>() : IPtr<IResultat>(Creer<TErreur>(c.erreur)));
     EXPECT_EQ(e.Message(), c.message);
     EXPECT_EQ(e.Titre(), c.titre);
     const auto lu = Relire(e);

@@ -100,15 +100,32 @@ TEST_F(ArbreTable, LectureEtNavigation) {
       {"ProfondeurNoeud", [&](Cardinal n) { return std::to_string(i_->ProfondeurNoeud(n)); }},
   };
   const Cas cas[] = {
-      {"PremierFils", "0", "A"},        {"PremierFils", "A", "A1"},       {"PremierFils", "B", "0"},
-      {"PremierFils", "inconnu", "0"},  {"DernierFils", "0", "C"},        {"DernierFils", "A", "A3"},
-      {"FrereSuivant", "A1", "A2"},     {"FrereSuivant", "A3", "0"},      {"FrereSuivant", "C", "0"},
-      {"FrereSuivant", "0", "0"},       {"FrerePrecedent", "A2", "A1"},   {"FrerePrecedent", "A", "0"},
-      {"FrerePrecedent", "B", "A"},     {"GetPere", "C11", "C1"},         {"GetPere", "A", "0"},
-      {"GetPere", "inconnu", "0"},      {"IndiceDansPere", "A3", "2"},    {"IndiceDansPere", "A", "-1"},
-      {"IndiceDansPere", "inconnu", "-1"}, {"NombreFils", "0", "3"},     {"NombreFils", "A", "3"},
-      {"NombreFils", "inconnu", "0"},   {"ProfondeurNoeud", "0", "1"},    {"ProfondeurNoeud", "A", "2"},
-      {"ProfondeurNoeud", "C11", "4"},  {"ProfondeurNoeud", "inconnu", "1"},
+      {"PremierFils", "0", "A"},
+      {"PremierFils", "A", "A1"},
+      {"PremierFils", "B", "0"},
+      {"PremierFils", "inconnu", "0"},
+      {"DernierFils", "0", "C"},
+      {"DernierFils", "A", "A3"},
+      {"FrereSuivant", "A1", "A2"},
+      {"FrereSuivant", "A3", "0"},
+      {"FrereSuivant", "C", "0"},
+      {"FrereSuivant", "0", "0"},
+      {"FrerePrecedent", "A2", "A1"},
+      {"FrerePrecedent", "A", "0"},
+      {"FrerePrecedent", "B", "A"},
+      {"GetPere", "C11", "C1"},
+      {"GetPere", "A", "0"},
+      {"GetPere", "inconnu", "0"},
+      {"IndiceDansPere", "A3", "2"},
+      {"IndiceDansPere", "A", "-1"},
+      {"IndiceDansPere", "inconnu", "-1"},
+      {"NombreFils", "0", "3"},
+      {"NombreFils", "A", "3"},
+      {"NombreFils", "inconnu", "0"},
+      {"ProfondeurNoeud", "0", "1"},
+      {"ProfondeurNoeud", "A", "2"},
+      {"ProfondeurNoeud", "C11", "4"},
+      {"ProfondeurNoeud", "inconnu", "1"},
   };
   for (const Cas& c : cas)
     EXPECT_EQ(operations.at(c.operation)(numero(c.noeud)), c.attendu) << c.operation << "(" << c.noeud << ")";
@@ -124,9 +141,11 @@ TEST_F(ArbreTable, LectureEtNavigation) {
   EXPECT_EQ(i_->LigneEnNumero(0), 0u);
   EXPECT_EQ(i_->LigneEnNumero(4), 0u);
   bool bas = false, haut = false;
-  for (const auto& [nom, attenduBas, attenduHaut] :
-       {std::tuple{"A1", true, false}, {"A2", true, true}, {"A3", false, true}, {"B", true, true},
-        {"C11", false, false}}) {
+  for (const auto& [nom, attenduBas, attenduHaut] : {std::tuple{"A1", true, false},
+                                                     {"A2", true, true},
+                                                     {"A3", false, true},
+                                                     {"B", true, true},
+                                                     {"C11", false, false}}) {
     i_->GetEtatFleches(n_[nom], bas, haut);
     EXPECT_EQ(std::pair(bas, haut), std::pair(attenduBas, attenduHaut)) << nom;
   }
@@ -503,18 +522,22 @@ TEST(ArbreTableCoches, ReglesEtCascades) {
   constexpr auto K = TypeCheckContext::ccConstraints;
   const TypeChildCheckCtrls lien{TypeChildCheckCtrl::ccCheckedLink};
   const TypeChildCheckCtrls cascade{TypeChildCheckCtrl::ccDisableCascade};
-  const std::vector<NoeudCoche> radios = {
-      {"P", "", N, false}, {"R1", "P", R, true, 0}, {"R2", "P", R, false, 1}, {"R3", "P", R, false, 2},
-      {"X", "P", C, false}};
+  const std::vector<NoeudCoche> radios = {{"P", "", N, false},
+                                          {"R1", "P", R, true, 0},
+                                          {"R2", "P", R, false, 1},
+                                          {"R3", "P", R, false, 2},
+                                          {"X", "P", C, false}};
   const std::vector<NoeudCoche> radiosVides = {{"P", "", N, false}, {"R1", "P", R, false}, {"R2", "P", R, false}};
   const std::vector<NoeudCoche> groupe = {
       {"P", "", N, false}, {"G1", "P", C, true, 0}, {"G2", "P", T, false, 0}, {"H", "P", C, false}};
   const std::vector<NoeudCoche> lies = {
-      {"GP", "", C, false},          {"P", "GP", C, false, -1, lien}, {"C1", "P", C, false},
-      {"C2", "P", T, false},         {"C3", "P", C, false, -1, {}, true}, {"D", "C1", C, false}};
-  const std::vector<NoeudCoche> cascades = {
-      {"P", "", C, true, -1, cascade}, {"C1", "P", C, true}, {"D", "C1", N, false}, {"C2", "P", C, false, -1, {}, true},
-      {"C3", "P", N, false}};
+      {"GP", "", C, false},  {"P", "GP", C, false, -1, lien},     {"C1", "P", C, false},
+      {"C2", "P", T, false}, {"C3", "P", C, false, -1, {}, true}, {"D", "C1", C, false}};
+  const std::vector<NoeudCoche> cascades = {{"P", "", C, true, -1, cascade},
+                                            {"C1", "P", C, true},
+                                            {"D", "C1", N, false},
+                                            {"C2", "P", C, false, -1, {}, true},
+                                            {"C3", "P", N, false}};
   const CasCoche cas[] = {
       {"sans case", radios, "P", true, U, "", "R1", ""},
       {"verrouillé", lies, "C3", true, U, "", "", "C3"},

@@ -66,7 +66,8 @@ class TableInsolite : public ::testing::Test {
   }
   QStringList Lignes() const {
     QStringList r;
-    for (int32_t l = 1; l <= table_->NombreLignes(); ++l) r.append(table_->LireArticle(table_->LigneEnNumero(l)).Libelle);
+    for (int32_t l = 1; l <= table_->NombreLignes(); ++l)
+      r.append(table_->LireArticle(table_->LigneEnNumero(l)).Libelle);
     return r;
   }
 
@@ -80,23 +81,32 @@ TEST(TableAffichageListe, ConfigurationParNom) {
   struct Cas {
     const char* nom;
     QString parent, pliable, ouvert, tri, visible;
-    bool arbre;          // the interfacer's tree flag
-    bool fils;           // GetListeFils answers
-    bool calcul;         // a visibility calculator exists
-    bool pliage;         // unfolding requests can change something
-    int32_t lignes;      // lines after filling, without running the calculator
+    bool arbre;      // the interfacer's tree flag
+    bool fils;       // GetListeFils answers
+    bool calcul;     // a visibility calculator exists
+    bool pliage;     // unfolding requests can change something
+    int32_t lignes;  // lines after filling, without running the calculator
   };
   const std::vector<Cas> cas = {
-      {"noms insolites", u"Ascendant"_qs, u"Pliable"_qs, u"Ouvert"_qs, u"Classement"_qs, u"Montre"_qs, true, true,
+      {"noms insolites", u"Ascendant"_qs, u"Pliable"_qs, u"Ouvert"_qs, u"Classement"_qs, u"Montre"_qs, true, true, true,
+       true, 0},
+      {"parent d'un autre type", u"Niveau"_qs, u"Pliable"_qs, u"Ouvert"_qs, u"Classement"_qs, u"Montre"_qs, true, false,
        true, true, 0},
-      {"parent d'un autre type", u"Niveau"_qs, u"Pliable"_qs, u"Ouvert"_qs, u"Classement"_qs, u"Montre"_qs, true,
-       false, true, true, 0},
-      {"pas de parent ni de visible", {}, u"Pliable"_qs, u"Ouvert"_qs, u"Classement"_qs, {}, false, false, false,
-       true, 5},
+      {"pas de parent ni de visible",
+       {},
+       u"Pliable"_qs,
+       u"Ouvert"_qs,
+       u"Classement"_qs,
+       {},
+       false,
+       false,
+       false,
+       true,
+       5},
       {"visible inversé", u"Ascendant"_qs, u"Pliable"_qs, u"Ouvert"_qs, u"Classement"_qs, u"!Montre"_qs, true, true,
        false, true, 5},
-      {"champs absents", u"Absent"_qs, u"Absent"_qs, u"Absent"_qs, u"Classement"_qs, u"Absent"_qs, true, false,
-       false, false, 5},
+      {"champs absents", u"Absent"_qs, u"Absent"_qs, u"Absent"_qs, u"Classement"_qs, u"Absent"_qs, true, false, false,
+       false, 5},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -228,8 +238,8 @@ TEST_F(TableInsolite, AccesTypes) {
   IPtr<IChampTri> tri = table_->CreerChampTriAvecParente(
       u"Classement"_qs, u"Ascendant"_qs,
       [](const TLigneInsolite& a, const TLigneInsolite& b) { return -QString::compare(a.Libelle, b.Libelle); });
-  IPtr<IMajChampBool> calcul = table_->CreerCalculChampBoolAvecParente(
-      u"Montre"_qs, u"Ascendant"_qs, [](Cardinal) { return true; });
+  IPtr<IMajChampBool> calcul =
+      table_->CreerCalculChampBoolAvecParente(u"Montre"_qs, u"Ascendant"_qs, [](Cardinal) { return true; });
   calcul->Recalculer();
   tri->TrierEtNumeroter();
   EXPECT_EQ(Lignes(), (QStringList{u"z"_qs, u"G"_qs, u"g1"_qs, u"H"_qs, u"h1"_qs}));

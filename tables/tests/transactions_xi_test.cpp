@@ -60,9 +60,9 @@ struct Fixture {
 struct CasTransaction {
   const char* nom;
   std::function<void(Fixture&)> operations;
-  std::map<Cardinal, QString> noms;        // every article after, with its name
+  std::map<Cardinal, QString> noms;  // every article after, with its name
   std::vector<Cardinal> libres;
-  std::map<Cardinal, int32_t> marques;     // marks checked after
+  std::map<Cardinal, int32_t> marques;  // marks checked after
 };
 
 const Cardinal kTrois = 3;

@@ -89,7 +89,8 @@ TEST(TMergeSort, CommeStableSort) {
     for (const int32_t n : {0, 1, 2, 3, 31, 32, 33, 64, 257, 1000, 4099, 20000, 100000}) {
       std::vector<Paire> v = Indexer(motif.cles(n, alea));
       std::vector<Paire> attendu = v;
-      std::stable_sort(attendu.begin(), attendu.end(), [](const Paire& a, const Paire& b) { return a.first < b.first; });
+      std::stable_sort(attendu.begin(), attendu.end(),
+                       [](const Paire& a, const Paire& b) { return a.first < b.first; });
       TMergeSort<Paire>::Sort(v, ComparerCles);
       ASSERT_EQ(v, attendu) << motif.nom << " n=" << n;
     }
@@ -115,15 +116,17 @@ TEST(TMergeSort, BornesRefuseesAvantToutDeplacement) {
     const char* message;  // nullptr: accepted
   };
   const Cas cas[] = {
-      {3, 2, "fromIndex > toIndex"}, {-1, 2, "fromIndex < 0"}, {0, 11, "toIndex > arrayLen"},
-      {0, 10, nullptr},              {4, 4, nullptr},          {9, 10, nullptr},
+      {3, 2, "fromIndex > toIndex"},
+      {-1, 2, "fromIndex < 0"},
+      {0, 11, "toIndex > arrayLen"},
+      {0, 10, nullptr},
+      {4, 4, nullptr},
+      {9, 10, nullptr},
   };
   for (const Cas& c : cas) {
     std::vector<int32_t> v{9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
     const std::vector<int32_t> avant = v;
-    auto trier = [&] {
-      TMergeSort<int32_t>::SortRange(v, c.lo, c.hi, [](int32_t a, int32_t b) { return a - b; });
-    };
+    auto trier = [&] { TMergeSort<int32_t>::SortRange(v, c.lo, c.hi, [](int32_t a, int32_t b) { return a - b; }); };
     if (!c.message) {
       EXPECT_NO_THROW(trier()) << c.lo << ".." << c.hi;
       continue;

@@ -93,8 +93,8 @@ TEST_F(XiClientServeur, IdentifiantsLocaux) {
     Cardinal ident;
     bool local;
   };
-  for (const Cas& c : {Cas{0, false}, Cas{1, false}, Cas{4294767295u, false}, Cas{4294767296u, true},
-                       Cas{4294967295u, true}}) {
+  for (const Cas& c :
+       {Cas{0, false}, Cas{1, false}, Cas{4294767295u, false}, Cas{4294767296u, true}, Cas{4294967295u, true}}) {
     EXPECT_EQ(TXiClientServeur_::EstIdentLocal(c.ident), c.local) << c.ident;
   }
 }
@@ -181,9 +181,8 @@ TEST_F(XiClientServeur, MessageDetailleSousDebug) {
     d.classes->SupprimerArticlesControles(std::vector<Cardinal>{d.c1});
     FAIL();
   } catch (const EExceptionReferencementArticleSurSuppression& e) {
-    const QString attendu = u"Tentative de suppression d'un article référencé : Ref "_qs +
-                            d.eleves->ClassName() + u"["_qs + QString::number(d.e1) + u", "_qs +
-                            QString::number(d.e2) + u"]"_qs;
+    const QString attendu = u"Tentative de suppression d'un article référencé : Ref "_qs + d.eleves->ClassName() +
+                            u"["_qs + QString::number(d.e1) + u", "_qs + QString::number(d.e2) + u"]"_qs;
     EXPECT_EQ(e.Message(), attendu);
     ASSERT_EQ(e.Referencements().size(), 1u);
     EXPECT_EQ(e.Referencements()[0], d.ref);
@@ -308,10 +307,8 @@ TEST_F(XiClientServeur, VerificationDesValeurs) {
     bool valide;
   };
   const std::vector<Cas> cas = {
-      {"référence existante", 1, false, 0, true},
-      {"référence absente", 99, true, 0, false},
-      {"zéro sans l'option", 0, false, 0, false},
-      {"zéro avec l'option", 0, true, 0, true},
+      {"référence existante", 1, false, 0, true},      {"référence absente", 99, true, 0, false},
+      {"zéro sans l'option", 0, false, 0, false},      {"zéro avec l'option", 0, true, 0, true},
       {"champ hors des premiers", 99, false, 1, true},
   };
   for (const Cas& c : cas) {

@@ -21,7 +21,8 @@ inline bool ContientCouleur(const QImage& image, const QRect& r, const QColor& c
     for (int x = zone.left(); x <= zone.right(); ++x) {
       const QColor p = image.pixelColor(x, y);
       if (std::abs(p.red() - couleur.red()) + std::abs(p.green() - couleur.green()) +
-              std::abs(p.blue() - couleur.blue()) < tolerance)
+              std::abs(p.blue() - couleur.blue()) <
+          tolerance)
         return true;
     }
   return false;
@@ -49,7 +50,8 @@ inline double ContrasteSurFond(const QImage& image, const QRect& r, const QColor
   double meilleur = 1.0;
   const QRect zone = r.intersected(image.rect());
   for (int y = zone.top(); y <= zone.bottom(); ++y)
-    for (int x = zone.left(); x <= zone.right(); ++x) meilleur = std::max(meilleur, Contraste(image.pixelColor(x, y), fond));
+    for (int x = zone.left(); x <= zone.right(); ++x)
+      meilleur = std::max(meilleur, Contraste(image.pixelColor(x, y), fond));
   return meilleur;
 }
 

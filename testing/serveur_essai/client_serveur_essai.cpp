@@ -96,8 +96,8 @@ bool TClientServeurEssai::Connecter(const QString& cible, uint32_t protocole, QS
   FAbonne = Creer<TAbonneClientServeurEssai>();
   FConnecteur = CreerConnecteurServiceCommunication(point.get(), FAttente.get(), FFabrique.get(), protocole);
   FConnecteur->GetInvocateurAbonnes()->Abonner(static_cast<IAbonneServiceCommunication*>(FAbonne.get()), false);
-  FInterlocuteur =
-      Creer<TInterlocuteurServiceCommunication>(kFonctionConnexionServeurAdministre, FConnecteur.get(), TDocumentDom(), false);
+  FInterlocuteur = Creer<TInterlocuteurServiceCommunication>(kFonctionConnexionServeurAdministre, FConnecteur.get(),
+                                                             TDocumentDom(), false);
   FInterlocuteur->SetConnecteurActif(true);
   const auto connecte = [&] { return !FInterlocuteur->GetInterlocuteursConnectes().empty(); };
   AttendreQue([&] { return connecte() || FAbonne->ferme || !FAbonne->erreur.isEmpty(); });

@@ -53,8 +53,8 @@ QString IdentifiantDeclarationEssai(const TDeclarationScenarioEssai& scenario) {
   return scenario.identifiant.isEmpty() ? TOvFactoryGUID::CreateGUID() : scenario.identifiant;
 }
 
-TDeclarationServeurEssai DeclarationServeurEssai(const TDeclarationScenarioEssai& scenario,
-                                                 const QString& identifiant, const QString& nomTube) {
+TDeclarationServeurEssai DeclarationServeurEssai(const TDeclarationScenarioEssai& scenario, const QString& identifiant,
+                                                 const QString& nomTube) {
   TDeclarationServeurEssai d;
   d.nomTube = nomTube;
   d.nom = scenario.nom.isEmpty() ? QString::fromUtf16(kNomServeurDeclareEssai) : scenario.nom;

@@ -45,8 +45,8 @@ QString IdentifiantDeclarationEssai(const TDeclarationScenarioEssai& scenario);
 // The entry: the scenario's values, else the server's own (the name above,
 // no description, this program's path, the version of this build, win64,
 // FRANCE).
-TDeclarationServeurEssai DeclarationServeurEssai(const TDeclarationScenarioEssai& scenario,
-                                                 const QString& identifiant, const QString& nomTube);
+TDeclarationServeurEssai DeclarationServeurEssai(const TDeclarationScenarioEssai& scenario, const QString& identifiant,
+                                                 const QString& nomTube);
 // Writes the entry in place of those of its identifier; raises what the
 // list's access raises, false when the file could not be written.
 bool DeclarerServeurEssai(const TDeclarationServeurEssai& declaration);

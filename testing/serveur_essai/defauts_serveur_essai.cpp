@@ -12,9 +12,9 @@ namespace orvane::test {
 namespace {
 
 constexpr std::array<const char16_t*, 12> kNoms = {
-    u"fermeture-acceptation", u"entete-incorrecte",     u"trames-coupees",         u"trames-groupees",
-    u"enveloppe-longueur",    u"enveloppe-protocole",   u"enveloppe-chiffrement",  u"reponse-double",
-    u"reponse-numero-inconnu", u"retrait-errant",       u"fermeture-negociee",     u"route-dupliquee"};
+    u"fermeture-acceptation",  u"entete-incorrecte",   u"trames-coupees",        u"trames-groupees",
+    u"enveloppe-longueur",     u"enveloppe-protocole", u"enveloppe-chiffrement", u"reponse-double",
+    u"reponse-numero-inconnu", u"retrait-errant",      u"fermeture-negociee",    u"route-dupliquee"};
 
 // The envelope headers: 16 bytes; protocol 3 adds its kind, filler and marker.
 constexpr qsizetype kTailleEntete = 16;

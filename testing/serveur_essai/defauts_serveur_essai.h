@@ -81,8 +81,7 @@ struct TDefautsServeurEssai {
   // identifiers, no routing and a fixed cipher).
   bool SansFormeProtocole3() const {
     return (bits & (Bit(TypeDefautServeurEssai::EnveloppeChiffrement) | Bit(TypeDefautServeurEssai::RetraitErrant) |
-                    Bit(TypeDefautServeurEssai::FermetureNegociee) | Bit(TypeDefautServeurEssai::RouteDupliquee))) !=
-           0;
+                    Bit(TypeDefautServeurEssai::FermetureNegociee) | Bit(TypeDefautServeurEssai::RouteDupliquee))) != 0;
   }
 
   static constexpr uint32_t Bit(TypeDefautServeurEssai defaut) { return uint32_t{1} << static_cast<uint8_t>(defaut); }

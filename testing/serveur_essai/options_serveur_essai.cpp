@@ -19,9 +19,9 @@ uint64_t Nombre(const QString& option, const QString& valeur, uint64_t max) {
   bool ok = !valeur.isEmpty();
   for (const QChar c : valeur) ok = ok && c >= u'0' && c <= u'9';
   const qulonglong n = ok ? valeur.toULongLong(&ok) : 0;
-  if (!ok || n > max) throw Refus{u"Valeur incorrecte pour l'option %1 : « %2 » (un entier de 0 à %3 est attendu)."_qs
-                                      .arg(option, valeur)
-                                      .arg(max)};
+  if (!ok || n > max)
+    throw Refus{u"Valeur incorrecte pour l'option %1 : « %2 » (un entier de 0 à %3 est attendu)."_qs.arg(option, valeur)
+                    .arg(max)};
   return n;
 }
 

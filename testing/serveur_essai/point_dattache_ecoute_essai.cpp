@@ -83,8 +83,7 @@ int32_t TPointDAttacheEcouteEssai::Initialiser(plateforme::TypeBoucleCompletion&
 }
 
 int32_t TPointDAttacheEcouteEssai::OuvrirCanal(plateforme::TypeBoucleCompletion& port,
-                                               plateforme::TypeBlocOverlapped* overlapped, QByteArray&,
-                                               TCanal& canal) {
+                                               plateforme::TypeBlocOverlapped* overlapped, QByteArray&, TCanal& canal) {
   if (!FEcoute) return EBADF;
   if (!FEcouteAssociee) {
     if (!port.Associer(FEcoute.Get())) return DerniereErreur();

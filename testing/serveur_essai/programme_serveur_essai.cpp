@@ -66,8 +66,7 @@ class TConditionArret : public TObjetInterfacable, public IConditionFinDAttente 
     });
   }
   bool EstAtteinte(bool arretDemande, bool) override {
-    return arretDemande || gSignalArret != 0 || FEntreeFermee || FServeur.EstInactif() ||
-           FServeur.ApplicationStoppee();
+    return arretDemande || gSignalArret != 0 || FEntreeFermee || FServeur.EstInactif() || FServeur.ApplicationStoppee();
   }
 
  protected:

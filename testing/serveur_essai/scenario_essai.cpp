@@ -72,7 +72,8 @@ template <class Lecteur>
 void Objet(const Json& valeur, const std::string& cle, std::initializer_list<const char*> obligatoires, Lecteur lire) {
   if (!valeur.is_object()) throw Refus{u"« %1 » doit être un objet."_qs.arg(Nom(cle))};
   for (const char* membre : obligatoires)
-    if (!valeur.contains(membre)) throw Refus{u"« %1 » doit avoir « %2 »."_qs.arg(Nom(cle), QString::fromLatin1(membre))};
+    if (!valeur.contains(membre))
+      throw Refus{u"« %1 » doit avoir « %2 »."_qs.arg(Nom(cle), QString::fromLatin1(membre))};
   for (auto it = valeur.begin(); it != valeur.end(); ++it) lire(it.key(), it.value());
 }
 
@@ -209,8 +210,7 @@ TAvisScenarioEssai Avis(const Json& valeur) {
     const std::string& cle = it.key();
     const Json& v = it.value();
     if (cle == interface) continue;
-    if (std::none_of(operation->membres.begin(), operation->membres.end(),
-                     [&cle](const char* m) { return cle == m; }))
+    if (std::none_of(operation->membres.begin(), operation->membres.end(), [&cle](const char* m) { return cle == m; }))
       throw Refus{u"membre « %1 » inattendu dans l'avis « %2 »."_qs.arg(Nom(cle), a.operation)};
     if (cle == "fenetre") {
       a.fenetre = static_cast<int32_t>(Entier(v, cle, kFenetreMaxAvisEssai));
@@ -243,8 +243,8 @@ uint8_t Choix(const Json& valeur, const std::string& cle, std::initializer_list<
 }
 
 bool EstEmpreinte(const std::string& texte) {
-  return texte.size() == 64 &&
-         std::all_of(texte.begin(), texte.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+  return texte.size() == 64 && std::all_of(texte.begin(), texte.end(),
+                                           [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
 }
 
 TUtilisateurScenarioEssai Utilisateur(const Json& valeur) {
@@ -295,8 +295,8 @@ TAuthentificationScenarioEssai Authentification(const Json& valeur) {
   Objet(valeur, "authentification", {}, [&a](const std::string& cle, const Json& v) {
     if (cle == "utilisateurs") {
       if (!v.is_array() || v.size() > static_cast<size_t>(kUtilisateursMaxScenarioEssai))
-        throw Refus{u"« utilisateurs » doit être une liste d'au plus %1 utilisateurs."_qs.arg(
-            kUtilisateursMaxScenarioEssai)};
+        throw Refus{
+            u"« utilisateurs » doit être une liste d'au plus %1 utilisateurs."_qs.arg(kUtilisateursMaxScenarioEssai)};
       for (const Json& u : v) a.utilisateurs.push_back(Utilisateur(u));
     } else if (cle == "utilisateurs_fictifs") {
       a.utilisateursFictifs = static_cast<int32_t>(Entier(v, cle, kUtilisateursFictifsMaxEssai));
@@ -480,7 +480,8 @@ TSecuriteScenarioEssai Securite(const Json& valeur) {
         throw Refus{u"« entrees » doit être une liste d'au plus %1 entrées."_qs.arg(kPostesMaxScenarioEssai)};
       for (const Json& e : v) s.entrees.push_back(EntreeFiltrage(e));
     } else if (cle == "dates_saturation") {
-      const Refus refus{u"« dates_saturation » doit être une liste d'au plus %1 nombres."_qs.arg(kDatesMaxScenarioEssai)};
+      const Refus refus{
+          u"« dates_saturation » doit être une liste d'au plus %1 nombres."_qs.arg(kDatesMaxScenarioEssai)};
       if (!v.is_array() || v.size() > static_cast<size_t>(kDatesMaxScenarioEssai)) throw refus;
       for (const Json& d : v) {
         if (!d.is_number()) throw refus;
@@ -596,8 +597,7 @@ TAdministrationDistanceScenarioEssai AdministrationDistance(const Json& valeur) 
     if (ParametreDistance(cle, v, a.parametres)) return;
     if (cle == "defauts") {
       Objet(v, cle, {}, [&a](const std::string& c, const Json& d) {
-        if (!ParametreDistance(c, d, a.defauts))
-          throw Refus{u"membre inconnu « %1 » dans « defauts »."_qs.arg(Nom(c))};
+        if (!ParametreDistance(c, d, a.defauts)) throw Refus{u"membre inconnu « %1 » dans « defauts »."_qs.arg(Nom(c))};
       });
     } else if (cle == "message") {
       a.message = QString::fromStdString(Texte(v, cle));
@@ -801,7 +801,8 @@ TFichierBaseScenarioEssai FichierBase(const Json& valeur) {
             throw Refus{u"membre inconnu « %1 » dans « refus »."_qs.arg(Nom(c))};
           }
         });
-        auto suite = std::find_if(f.refus.begin(), f.refus.end(), [&methode](const auto& m) { return m.first == methode; });
+        auto suite =
+            std::find_if(f.refus.begin(), f.refus.end(), [&methode](const auto& m) { return m.first == methode; });
         if (suite == f.refus.end()) suite = f.refus.insert(f.refus.end(), {methode, {}});
         suite->second.push_back(un);
       }
@@ -942,8 +943,8 @@ bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenario
     s.journalOperations = QString::fromStdString(Texte(valeur, cle));
   } else if (cle == "messages_serveur") {
     if (!valeur.is_array() || valeur.size() > static_cast<size_t>(kMessagesServeurMaxScenarioEssai))
-      throw Refus{u"« messages_serveur » doit être une liste d'au plus %1 messages."_qs.arg(
-          kMessagesServeurMaxScenarioEssai)};
+      throw Refus{
+          u"« messages_serveur » doit être une liste d'au plus %1 messages."_qs.arg(kMessagesServeurMaxScenarioEssai)};
     for (const Json& m : valeur) s.messagesServeur.push_back(MessageServeur(m));
   } else if (cle == "securite") {
     s.securite = Securite(valeur);
@@ -1001,7 +1002,8 @@ void Lire(const Json& racine, TScenarioEssai& s) {
 }  // namespace
 
 TGUID IdentifiantFenetreAvisEssai(int32_t fenetre) {
-  return TGUID::FromString(u"{%1-0000-4000-8000-00000000A715}"_qs.arg(static_cast<uint32_t>(fenetre), 8, 16, QChar(u'0')));
+  return TGUID::FromString(
+      u"{%1-0000-4000-8000-00000000A715}"_qs.arg(static_cast<uint32_t>(fenetre), 8, 16, QChar(u'0')));
 }
 
 QString CompteScenarioEssai(const TScenarioEssai& scenario) {

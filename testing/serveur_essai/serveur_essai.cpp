@@ -167,14 +167,14 @@ void TServeurEssai::CreerInterlocuteur() {
       Creer<TFabriqueInvocateursInterlocuteurs>(0, FAttente.get(), nullptr));
   FConnecteur->SetFabriqueInvocateurs(fabrique.get());
   const IPtr<IInformationApplication> identite = IdentiteServeurEssai(FOptions.scenario.identite);
-  FInterlocuteur = Creer<TInterlocuteurServiceCommunication>(
-      kFonctionsServeurEssai, FConnecteur.get(), ConstruireDocumentInformation(identite.get()), false);
+  FInterlocuteur = Creer<TInterlocuteurServiceCommunication>(kFonctionsServeurEssai, FConnecteur.get(),
+                                                             ConstruireDocumentInformation(identite.get()), false);
   if (FOptions.scenario.services.contains(u"sessions"_qs) ||
       FOptions.scenario.services.contains(u"authentification"_qs))
     PublierDonneesAnnexes();
   if (FOptions.scenario.authentification.interlocuteurBaseUtilisateurs) {
-    FInterlocuteurBaseUtilisateurs =
-        Creer<TInterlocuteur>(kFonctionsBaseUtilisateursEssai, nullptr, ConstruireDocumentInformation(identite.get()), false);
+    FInterlocuteurBaseUtilisateurs = Creer<TInterlocuteur>(kFonctionsBaseUtilisateursEssai, nullptr,
+                                                           ConstruireDocumentInformation(identite.get()), false);
     ConnecterInterlocuteurs(FInterlocuteur.get(), FInterlocuteurBaseUtilisateurs.get());
   }
   TListeProxiesServicesInvocables& proxies = *FInterlocuteur->GetListeProxies();
@@ -243,8 +243,9 @@ void TServeurEssai::EnvoyerAvis(const TGUID& idImage) {
       if (a.maj) {
         if (o == u"SurArretPourMaj"_qs) maj->SurArretPourMaj();
         if (o == u"SurMajProgrammee"_qs)
-          maj->SurMajProgrammee(POV_VELMO, GAI_ServeurDonnees, TypeVersion{1}, a.secondes,
-                                a.court ? TypeNatureDelaiAvantMaj::ndmDelaiCourt : TypeNatureDelaiAvantMaj::ndmDelaiLong);
+          maj->SurMajProgrammee(
+              POV_VELMO, GAI_ServeurDonnees, TypeVersion{1}, a.secondes,
+              a.court ? TypeNatureDelaiAvantMaj::ndmDelaiCourt : TypeNatureDelaiAvantMaj::ndmDelaiLong);
         if (o == u"SurMajAnnulee"_qs) maj->SurMajAnnulee();
       } else if (o == u"Instancier"_qs) {
         p->Instancier(f, options, a.texte);
@@ -299,7 +300,8 @@ void TServeurEssai::PublierDonneesAnnexes() {
   FGestionSessions->AjouterInstanciateurQui(IPtr<IInstanciateurQui>(Creer<TInstanciateurQuiAdministratifAS>()).get());
   FGestionSessions->AjouterRemplisseur(
       IPtr<IRemplisseurSessionUtilisateur>(Creer<TRemplisseurSessionAdministratifAS>()).get());
-  const IPtr<TGestionDonneesAnnexesJetonsLogin> jetons = TGestionDonneesAnnexesJetonsLogin::Creer(FGestionSessions.get());
+  const IPtr<TGestionDonneesAnnexesJetonsLogin> jetons =
+      TGestionDonneesAnnexesJetonsLogin::Creer(FGestionSessions.get());
   jetons->VerificationCompte = true;
   FInterlocuteur->SetGestionDonneesAnnexes(
       TGestionDonneesAnnexesComposee::Creer({jetons, TGestionDonneesAnnexesPreferencesLinguistiques::Creer()}).get());
@@ -312,7 +314,8 @@ void TServeurEssai::PerdreInterlocuteurBaseUtilisateurs() {
 void TServeurEssai::SurVerification(const TGUID& idImage) {
   const int64_t perte = FOptions.scenario.authentification.perteBaseUtilisateursMillisecondes;
   if (!FVerifie && perte >= 0 && FInterlocuteurBaseUtilisateurs)
-    QTimer::singleShot(std::chrono::milliseconds(perte), FMinuterie.get(), [this] { PerdreInterlocuteurBaseUtilisateurs(); });
+    QTimer::singleShot(std::chrono::milliseconds(perte), FMinuterie.get(),
+                       [this] { PerdreInterlocuteurBaseUtilisateurs(); });
   FVerifie = true;
   try {
     const IPtr<INotificationsEssai> notifications = Interroger<INotificationsEssai>(FProxyNotifications.get());
@@ -391,8 +394,8 @@ int32_t TServeurEssai::Demarrer(QString& erreur) {
     FChemin = modele + "/serveur.sock";
   }
   const bool message = FOptions.protocole == kProtocoleMessagesEssai;
-  int32_t code = Ecouter(IPtr<TPointDAttacheEcouteEssai>(TPointDAttacheEcouteEssai::SurSocket(FChemin, message)),
-                         erreur);
+  int32_t code =
+      Ecouter(IPtr<TPointDAttacheEcouteEssai>(TPointDAttacheEcouteEssai::SurSocket(FChemin, message)), erreur);
   if (code == 0 && FOptions.port)
     code = Ecouter(IPtr<TPointDAttacheEcouteEssai>(TPointDAttacheEcouteEssai::SurTcp(*FOptions.port)), erreur);
   if (code != 0) {
@@ -487,14 +490,18 @@ TGUID TServeurEssai::NouveauGuid() {
   TGUID g;
   g.D3 = 0x4000;
   ++FNbGuids;
-  g.D4 = {0x80, 0, 0, 0, static_cast<uint8_t>(FNbGuids >> 24), static_cast<uint8_t>(FNbGuids >> 16),
-          static_cast<uint8_t>(FNbGuids >> 8), static_cast<uint8_t>(FNbGuids)};
+  g.D4 = {0x80,
+          0,
+          0,
+          0,
+          static_cast<uint8_t>(FNbGuids >> 24),
+          static_cast<uint8_t>(FNbGuids >> 16),
+          static_cast<uint8_t>(FNbGuids >> 8),
+          static_cast<uint8_t>(FNbGuids)};
   return g;
 }
 
-bool TServeurEssai::EstInactif() const {
-  return CompteurCourant() - FDerniereActivite >= FOptions.delaiInactivite;
-}
+bool TServeurEssai::EstInactif() const { return CompteurCourant() - FDerniereActivite >= FOptions.delaiInactivite; }
 
 TypeInstantCompteur TServeurEssai::NoterActivite() { return FDerniereActivite = CompteurCourant(); }
 
@@ -545,11 +552,10 @@ void TServeurEssai::SurReception(TCanal canal, QByteArray& donnees) {
 void TServeurEssai::Recevoir(TCanal canal, QByteArray message) {
   if (FJournal.Actif())
     FJournal.Noter(TEntreeJournalServeurEssai::DeMessage(canal, message, FOptions.protocole,
-                                                        FOptions.protocole != kProtocoleMessagesEssai));
+                                                         FOptions.protocole != kProtocoleMessagesEssai));
   ExaminerEnveloppe(canal, message);
-  orvane::Diffuser<IAbonneServiceCommunication>(FAbonnes.get(), [&](IAbonneServiceCommunication* abonne) {
-    abonne->TraiterReceptionDonnees(canal, message);
-  });
+  orvane::Diffuser<IAbonneServiceCommunication>(
+      FAbonnes.get(), [&](IAbonneServiceCommunication* abonne) { abonne->TraiterReceptionDonnees(canal, message); });
 }
 
 void TServeurEssai::ExaminerEnveloppe(TCanal canal, QByteArray& message) {
@@ -639,9 +645,10 @@ void TServeurEssai::EnvoyerEnveloppe(TCanal canal, QByteArray enveloppe, int32_t
   if (d.A(TypeDefautServeurEssai::ReponseDouble)) Envoyer(canal, enveloppe);
   // Exchange number -1: once it is written, the server's intermediary closes the channel.
   if (fermer)
-    Envoyer(canal, EnveloppeCleFixe(AutorisationSignalIntermediaire, 0, soi, appelant,
-                                    EcrireCorpsSignalIntermediaire(appelant)),
-            -1);
+    Envoyer(
+        canal,
+        EnveloppeCleFixe(AutorisationSignalIntermediaire, 0, soi, appelant, EcrireCorpsSignalIntermediaire(appelant)),
+        -1);
 }
 
 void TServeurEssai::RetarderReponseEnCours(int64_t millisecondes) {
@@ -806,9 +813,8 @@ void TServeurEssai::SurEcriture(TCanal canal, int32_t idEcriture) {
   const std::vector<int32_t> ids = std::move(it->second);
   FIdsParEcriture.erase(it);
   for (const int32_t id : ids)
-    orvane::Diffuser<IAbonneServiceCommunication>(FAbonnes.get(), [&](IAbonneServiceCommunication* abonne) {
-      abonne->TraiterEnvoiDonnees(canal, id);
-    });
+    orvane::Diffuser<IAbonneServiceCommunication>(
+        FAbonnes.get(), [&](IAbonneServiceCommunication* abonne) { abonne->TraiterEnvoiDonnees(canal, id); });
 }
 
 }  // namespace orvane::test

@@ -121,8 +121,7 @@ bool TServeurEssaiPourTest::ArmerSecret(TClientServeurEssai& client) {
     return true;
   }
   if (!client.Proxies().ProxyRecense(IEssaiSecret::IID)) return false;
-  DefinirSecretCanalObligatoire(ImageServeur(client),
-                                client.Proxies().GetService<IEssaiSecret>()->Ouvrir().toUtf8());
+  DefinirSecretCanalObligatoire(ImageServeur(client), client.Proxies().GetService<IEssaiSecret>()->Ouvrir().toUtf8());
   return true;
 }
 

@@ -112,8 +112,8 @@ void TServiceAuthentificationEssai::EnregistrerProxies() {
 }
 
 bool TServiceAuthentificationEssai::GetInterface(const TGUID& iid, void** objet) {
-  return RepondreInterfaces<IServiceASAuthentification, IServiceASAuthentificationAsync,
-                            IServiceASGestionUtilisateurs>(this, iid, objet) ||
+  return RepondreInterfaces<IServiceASAuthentification, IServiceASAuthentificationAsync, IServiceASGestionUtilisateurs>(
+             this, iid, objet) ||
          TServiceAttacheServeurEssai::GetInterface(iid, objet);
 }
 
@@ -183,8 +183,7 @@ QByteArray TServiceAuthentificationEssai::Reponse(uint32_t identifiant,
 TypeOctetsAuthentification TServiceAuthentificationEssai::AuthentificationNecessaire(
     bool ACasHeberge, TypeOctetsAuthentification& ADonneesOpaques) {
   ADonneesOpaques.clear();
-  const IPtr<IChiffreur> cle =
-      Serveur() ? Serveur()->Options().chiffreurLoginSilencieux : IPtr<IChiffreur>();
+  const IPtr<IChiffreur> cle = Serveur() ? Serveur()->Options().chiffreurLoginSilencieux : IPtr<IChiffreur>();
   const auto& silencieux = FScenario.silencieux;
   if (!silencieux || !cle || (silencieux->heberge && !ACasHeberge)) {
     Noter({{u"methode"_qs, u"AuthentificationNecessaire"_qs},
@@ -326,8 +325,8 @@ bool TServiceAuthentificationEssai::SeLoguer(const TypeOctetsAuthentification& A
     FSessions.erase(precedente);
   }
   const TGUID jeton = Serveur()->NouveauGuid();
-  sessions->CreerSessionClientExecutable(POV_VELMO, GAI_AdminServeurDonnees, InfosVersionExecutable(), QString(),
-                                         true, TGUID(), false, jeton, appelant, nullptr, 0,
+  sessions->CreerSessionClientExecutable(POV_VELMO, GAI_AdminServeurDonnees, InfosVersionExecutable(), QString(), true,
+                                         TGUID(), false, jeton, appelant, nullptr, 0,
                                          TypeStatutConnexion::AutoriseModif, 0, login->identifiant, 0,
                                          TypeModeDeLogin::ML_ModeAdministratif, false);
   FSessions[appelant] = jeton;
@@ -377,8 +376,8 @@ void TServiceAuthentificationEssai::RecupererOptionsGenerationMotDePasse(int32_t
 }
 
 void TServiceAuthentificationEssai::CreerPremierSuperAdministrateur(const QString&, const QString&,
-                                                                   const TypeLoginChiffre& ALogin,
-                                                                   const TypeMotDePasseChiffre& AMotDePasse) {
+                                                                    const TypeLoginChiffre& ALogin,
+                                                                    const TypeMotDePasseChiffre& AMotDePasse) {
   const IPtr<IGestionSessionsUtilisateurs> sessions = Serveur() ? Serveur()->GestionSessions() : nullptr;
   // Served under the caller's token, and only while the base has none.
   if (!sessions || sessions->GetEtatSessionCourante().IdSession.IsNull() || !FScenario.superAdministrateurACreer) {
@@ -414,9 +413,8 @@ IPtr<IInformationApplication> IdentiteServeurEssai(const TIdentiteScenarioEssai&
     version = TypeVersion(version, 3);
     ++version.Numeros[2];
   }
-  const TypePaysDistribution pays = identite.pays.isEmpty()
-                                        ? FRANCE
-                                        : static_cast<TypePaysDistribution>(LirePaysDistributionListe(identite.pays));
+  const TypePaysDistribution pays =
+      identite.pays.isEmpty() ? FRANCE : static_cast<TypePaysDistribution>(LirePaysDistributionListe(identite.pays));
   return IPtr<IInformationApplication>(Creer<TInformationApplication>(
       TexteProduitOrvane(POV_VELMO), POV_VELMO, GAI_ServeurDonnees, version, win64, pays, SEN_Aucune));
 }

@@ -133,8 +133,7 @@ class TServiceAuthentificationEssai : public TServiceAttacheServeurEssai,
   void Noter(QJsonObject appel);
   // New opaque data for the login, which forgets the previous data; it
   // begins with FPrefixeIdentification when asked.
-  TypeOctetsAuthentification Suivante(const TypeOctetsAuthentification& precedente, Login login,
-                                      bool prefixee = false);
+  TypeOctetsAuthentification Suivante(const TypeOctetsAuthentification& precedente, Login login, bool prefixee = false);
   // Enters users from FIndexes on into the index of identification: the
   // scenario's at the start, later ones at the next identification.
   void Indexer();

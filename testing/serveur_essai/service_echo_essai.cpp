@@ -32,7 +32,8 @@ void TServiceEchoSessionEssai::EnregistrerProxies() {
 }
 
 bool TServiceEchoSessionEssai::GetInterface(const TGUID& iid, void** objet) {
-  return RepondreInterfaces<IEchoSessionEssai>(this, iid, objet) || TServiceAttacheServeurEssai::GetInterface(iid, objet);
+  return RepondreInterfaces<IEchoSessionEssai>(this, iid, objet) ||
+         TServiceAttacheServeurEssai::GetInterface(iid, objet);
 }
 
 }  // namespace orvane::test

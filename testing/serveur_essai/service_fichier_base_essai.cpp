@@ -22,8 +22,7 @@ namespace {
 
 [[noreturn]] void EchecFichier(const QString& quoi, const QString& chemin) {
   const int e = errno;
-  if (e == ENOENT)
-    throw EExceptionGestionFichierADistance(u"Le fichier « %1 » est introuvable."_qs.arg(chemin), quoi);
+  if (e == ENOENT) throw EExceptionGestionFichierADistance(u"Le fichier « %1 » est introuvable."_qs.arg(chemin), quoi);
   if (e == ELOOP) throw Exception(u"Le chemin « %1 » passe par un lien : refusé."_qs.arg(chemin));
   throw Exception(u"%1 « %2 » impossible : %3"_qs.arg(quoi, chemin, QString::fromLocal8Bit(std::strerror(e))));
 }
@@ -179,7 +178,8 @@ void TServiceFichierBaseEssai::CreerBaseVide(const TypeParametresGrilleNouvelleB
 
 TBytes TServiceFichierBaseEssai::FabriquerArchiveBase(const QString& ANomFichierBase, TypeFichiersAnnexesArchives,
                                                       int32_t ANbJoursValiditeBase) {
-  Noter({{u"methode"_qs, u"FabriquerArchiveBase"_qs}, {u"fichier"_qs, ANomFichierBase},
+  Noter({{u"methode"_qs, u"FabriquerArchiveBase"_qs},
+         {u"fichier"_qs, ANomFichierBase},
          {u"jours"_qs, ANbJoursValiditeBase}});
   return {};
 }
@@ -243,11 +243,15 @@ void TServiceFichierBaseEssai::FabriquerArchiveBaseLocale(const QString& ANomFic
   for (int32_t g = 0; g <= static_cast<int32_t>(TypeFichierAnnexeArchive::FAA_ImagePageEtablissement); ++g)
     if (ATypeFichiersSuppl.Contient(static_cast<TypeFichierAnnexeArchive>(g)))
       genres.append(InfosTypeDe<TypeFichierAnnexeArchive>()->NomValeur(g));
-  Noter({{u"methode"_qs, u"FabriquerArchiveBaseLocale"_qs}, {u"fichier"_qs, ANomFichierBase},
-         {u"archive"_qs, ANomFichierArchive}, {u"annexes"_qs, genres}});
+  Noter({{u"methode"_qs, u"FabriquerArchiveBaseLocale"_qs},
+         {u"fichier"_qs, ANomFichierBase},
+         {u"archive"_qs, ANomFichierArchive},
+         {u"annexes"_qs, genres}});
 }
 
-void TServiceFichierBaseEssai::Reserve1() { throw Exception(u"Méthode réservée : non servie par le serveur d'essai."_qs); }
+void TServiceFichierBaseEssai::Reserve1() {
+  throw Exception(u"Méthode réservée : non servie par le serveur d'essai."_qs);
+}
 
 QString TServiceFichierBaseEssai::NomCompletBaseEnMemoire() {
   Noter({{u"methode"_qs, u"NomCompletBaseEnMemoire"_qs}});
@@ -258,8 +262,8 @@ void TServiceFichierBaseEssai::ChangerBaseServeurEnService(const QString& ANomFi
                                                            const QString& ANomFichierSeulOuCompletAEnregistrerSous,
                                                            TypesActionAFaireAvant AFaireAvant) {
   QJsonArray avant;
-  for (const TypeActionAFaireAvant a :
-       {TypeActionAFaireAvant::eAAFA_Sauvegarde, TypeActionAFaireAvant::eAAFA_Archivage, TypeActionAFaireAvant::eAAFA_Direct})
+  for (const TypeActionAFaireAvant a : {TypeActionAFaireAvant::eAAFA_Sauvegarde, TypeActionAFaireAvant::eAAFA_Archivage,
+                                        TypeActionAFaireAvant::eAAFA_Direct})
     if (AFaireAvant.Contient(a)) avant.append(InfosTypeDe<TypeActionAFaireAvant>()->NomValeur(static_cast<int64_t>(a)));
   Noter({{u"methode"_qs, u"ChangerBaseServeurEnService"_qs},
          {u"fichier"_qs, ANomFichierCompletACharger},
@@ -314,7 +318,7 @@ std::shared_ptr<plateforme::TDossierConfine> ArbreServeurEssai(const TScenarioEs
 }
 
 std::function<QStringList(const QString&)> ResolutionCheminServeurEssai(TListeProxiesServicesInvocables* proxies,
-                                                                         const TScenarioEssai& scenario) {
+                                                                        const TScenarioEssai& scenario) {
   return [proxies, racine = scenario.systemeFichiers.racine](const QString& chemin) {
     if (chemin.startsWith(u'/')) return NomsCheminPosixEssai(racine, chemin);
     TServiceSystemeFichiersEssai* systeme = SystemeFichiersEssai(*proxies);

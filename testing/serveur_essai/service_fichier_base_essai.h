@@ -50,7 +50,9 @@ class TServiceFichierBaseServeurEssai : public TServiceInvocable,
   void EnregistrerBase() override { FEtat->EnregistrerBase(); }
   void EnregistrerBaseSous(const QString& ANomFichierBase) override { FEtat->EnregistrerBaseSous(ANomFichierBase); }
   TBytes CreerCopieDeLaBase() override { return FEtat->CreerCopieDeLaBase(); }
-  void SetMaxDernieresBasesOuvertesVisibles(int32_t AMax) override { FEtat->SetMaxDernieresBasesOuvertesVisibles(AMax); }
+  void SetMaxDernieresBasesOuvertesVisibles(int32_t AMax) override {
+    FEtat->SetMaxDernieresBasesOuvertesVisibles(AMax);
+  }
   void DechiffrerArchiveBase(const QString& ANomArchiveChiffree, const QString& ANomBaseDechiffree) override {
     FEtat->DechiffrerArchiveBase(ANomArchiveChiffree, ANomBaseDechiffree);
   }
@@ -70,7 +72,8 @@ class TServiceFichierBaseServeurEssai : public TServiceInvocable,
   void GetInfosAProposBase(QString& ACommentaireBase, TypeVersion& AVersionFichierBase,
                            TypeProduitOrvane& AProduitFichierBase, QString& AStrTailleFichier,
                            QString& AStrDateModification, double& ADateModification, TEventsBase& AEventBases,
-                           bool& ADroitDeModifierCommentaire, TypeInfoParametresGrille& AInfoParametresGrille) override {
+                           bool& ADroitDeModifierCommentaire,
+                           TypeInfoParametresGrille& AInfoParametresGrille) override {
     FEtat->GetInfosAProposBase(ACommentaireBase, AVersionFichierBase, AProduitFichierBase, AStrTailleFichier,
                                AStrDateModification, ADateModification, AEventBases, ADroitDeModifierCommentaire,
                                AInfoParametresGrille);
@@ -92,8 +95,8 @@ class TServiceFichierBaseServeurEssai : public TServiceInvocable,
   void Reserve5() override { FEtat->Reserve5(); }
   QString NomCompletBaseEnMemoire() override { return FEtat->NomCompletBaseEnMemoire(); }
   void ChangerBaseServeurEnService(const QString& ANomFichierCompletACharger,
-                                  const QString& ANomFichierSeulOuCompletAEnregistrerSous,
-                                  TypesActionAFaireAvant AFaireAvant) override {
+                                   const QString& ANomFichierSeulOuCompletAEnregistrerSous,
+                                   TypesActionAFaireAvant AFaireAvant) override {
     FEtat->ChangerBaseServeurEnService(ANomFichierCompletACharger, ANomFichierSeulOuCompletAEnregistrerSous,
                                        AFaireAvant);
   }
@@ -131,7 +134,7 @@ std::shared_ptr<plateforme::TDossierConfine> ArbreServeurEssai(const TScenarioEs
 // mapped by the published "systeme_fichiers", a POSIX one only inside the
 // root; raises Exception to refuse it.
 std::function<QStringList(const QString&)> ResolutionCheminServeurEssai(TListeProxiesServicesInvocables* proxies,
-                                                                         const TScenarioEssai& scenario);
+                                                                        const TScenarioEssai& scenario);
 
 // The scripted refusal of a base-file call: EExceptionGestionFichierADistance,
 // EExceptionGFADDemandeEnregistrerSous (by their wire names), one of the

@@ -42,7 +42,8 @@ void TServiceInfosServeurServeurEssai::GetInfosClientsConnectes(TypeFiltresAffSe
                                                                 bool& AServeurModeExclusif,
                                                                 TAffUtilisateurConnecteDynArray& ATableau) {
   QJsonArray filtres;
-  for (const TypeFiltreAffSession f : {TypeFiltreAffSession::FAS_ClientExecutable, TypeFiltreAffSession::FAS_ClientHttp})
+  for (const TypeFiltreAffSession f :
+       {TypeFiltreAffSession::FAS_ClientExecutable, TypeFiltreAffSession::FAS_ClientHttp})
     if (AFiltres.Contient(f)) filtres.append(NomValeur(f));
   FAppels.Noter({{u"methode"_qs, u"GetInfosClientsConnectes"_qs},
                  {u"filtres"_qs, filtres},
@@ -68,7 +69,8 @@ void TServiceInfosServeurServeurEssai::DemanderInfosClients(const TypeSessionsCl
 
 void TServiceInfosServeurServeurEssai::NombreClientsConnectes(int32_t& ANbClients, int32_t& ANbRelais) {
   FEtat->NombreClientsConnectes(ANbClients, ANbRelais);
-  FAppels.Noter({{u"methode"_qs, u"NombreClientsConnectes"_qs}, {u"clients"_qs, ANbClients}, {u"relais"_qs, ANbRelais}});
+  FAppels.Noter(
+      {{u"methode"_qs, u"NombreClientsConnectes"_qs}, {u"clients"_qs, ANbClients}, {u"relais"_qs, ANbRelais}});
 }
 
 void TServiceInfosServeurServeurEssai::GetModeExclusifServeur(bool& AServeurModeExclusif) {
@@ -83,7 +85,8 @@ void TServiceInfosServeurServeurEssai::SetNotifInfosClients(INotifInfosClients*)
 void TServiceInfosServeurServeurEssai::EnregistrerProxies() {
   const IPtr<IInfoServiceInvocable> description(
       Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IServiceInfosServeur>()));
-  EnregistrerProxy(IPtr<IProxyServiceInvocable>(Creer<TProxyGeneriqueServiceInvocable>(description.get(), -1, false)).get());
+  EnregistrerProxy(
+      IPtr<IProxyServiceInvocable>(Creer<TProxyGeneriqueServiceInvocable>(description.get(), -1, false)).get());
 }
 
 bool TServiceInfosServeurServeurEssai::GetInterface(const TGUID& iid, void** objet) {

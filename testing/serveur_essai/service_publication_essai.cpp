@@ -27,8 +27,7 @@ void TServicePublicationEssai::Noter(const QJsonObject& appel) {
   if (surAppel) surAppel(appel);
 }
 
-void TServicePublicationEssai::Refuser(std::deque<std::unique_ptr<EExceptionSerialisable>>& refus,
-                                       QJsonObject& appel) {
+void TServicePublicationEssai::Refuser(std::deque<std::unique_ptr<EExceptionSerialisable>>& refus, QJsonObject& appel) {
   if (refus.empty()) return;
   const std::unique_ptr<EExceptionSerialisable> suivant = std::move(refus.front());
   refus.pop_front();
@@ -152,7 +151,8 @@ std::unique_ptr<EExceptionSerialisable> CreerRefusPublicationEssai(const TRefusP
 void TServicePublicationServeurEssai::EnregistrerProxies() {
   const IPtr<IInfoServiceInvocable> description(
       Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IServiceASPublicationServeur>()));
-  EnregistrerProxy(IPtr<IProxyServiceInvocable>(Creer<TProxyGeneriqueServiceInvocable>(description.get(), -1, false)).get());
+  EnregistrerProxy(
+      IPtr<IProxyServiceInvocable>(Creer<TProxyGeneriqueServiceInvocable>(description.get(), -1, false)).get());
 }
 
 bool TServicePublicationServeurEssai::GetInterface(const TGUID& iid, void** objet) {

@@ -27,7 +27,9 @@ class TServicePublicationServeurEssai : public TServiceInvocable, public IServic
   TypeParametresPublication GetParametresPublication() override { return FEtat->GetParametresPublication(); }
   void SetActiverUDP(bool AActiver) override { FEtat->SetActiverUDP(AActiver); }
   void SetPortUDP(uint16_t APortUDP) override { FEtat->SetPortUDP(APortUDP); }
-  void SetAdresseGroupeMulticastIPV4(const QString& AAdresse) override { FEtat->SetAdresseGroupeMulticastIPV4(AAdresse); }
+  void SetAdresseGroupeMulticastIPV4(const QString& AAdresse) override {
+    FEtat->SetAdresseGroupeMulticastIPV4(AAdresse);
+  }
   void SetPortTCP(uint16_t APortTCP) override { FEtat->SetPortTCP(APortTCP); }
   void SetAdresseEcoute(const QString& AAdresseEcoute) override { FEtat->SetAdresseEcoute(AAdresseEcoute); }
   void Reserve6() override { FEtat->Reserve6(); }

@@ -92,7 +92,8 @@ void TServiceSystemeFichiersEssai::EnregistrerProxies() {
   // One-way requests: the caller does not wait for the call.
   const IPtr<IInfoServiceInvocable> description(
       Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IServiceNotifSystemeFichierADistance>()));
-  EnregistrerProxy(IPtr<IProxyServiceInvocable>(Creer<TProxyGeneriqueServiceInvocable>(description.get(), -1, true)).get());
+  EnregistrerProxy(
+      IPtr<IProxyServiceInvocable>(Creer<TProxyGeneriqueServiceInvocable>(description.get(), -1, true)).get());
 }
 
 bool TServiceSystemeFichiersEssai::GetInterface(const TGUID& iid, void** objet) {
@@ -126,7 +127,8 @@ TCheminServiEssai TServiceSystemeFichiersEssai::Resoudre(const QString& chemin) 
   QString reste;
   if (chemin.startsWith(u"\\\\"_qs)) {
     const QStringList parties = chemin.mid(2).split(u'\\');
-    if (!EstCheminUNC(chemin) || parties.size() < 2 || IndicePartage(u"\\\\"_qs + parties[0] + u'\\' + parties[1]) < 0) {
+    if (!EstCheminUNC(chemin) || parties.size() < 2 ||
+        IndicePartage(u"\\\\"_qs + parties[0] + u'\\' + parties[1]) < 0) {
       r.refus = u"Le partage de « %1 » n'est pas déclaré sur le serveur."_qs.arg(chemin);
       return r;
     }
@@ -250,15 +252,14 @@ void TServiceSystemeFichiersEssai::EstUnCheminAccessibleAsync(const QString&, co
 
 void TServiceSystemeFichiersEssai::TesterDroitEcritureFichierAsync(const QString&, const TGUID& AIdentifiantAppel,
                                                                    const QString& ACheminComplet) {
-  Servir(u"TesterDroitEcritureFichierAsync"_qs, AIdentifiantAppel, {{u"chemin"_qs, ACheminComplet}},
-         [&]() -> TReponse {
-           const QStringList noms = Noms(ACheminComplet);
-           const bool ok = noms.size() > 1 && FArbre.PeutEcrire(noms.mid(0, noms.size() - 1));
-           const QString texte = ok ? QString() : u"Droit d'écriture refusé sur « %1 »."_qs.arg(ACheminComplet);
-           return [ok, texte](IServiceNotifSystemeFichierADistance* n, const TGUID& i) {
-             n->SurReponseTestDroitEcritureFichierAsync(i, ok, texte);
-           };
-         });
+  Servir(u"TesterDroitEcritureFichierAsync"_qs, AIdentifiantAppel, {{u"chemin"_qs, ACheminComplet}}, [&]() -> TReponse {
+    const QStringList noms = Noms(ACheminComplet);
+    const bool ok = noms.size() > 1 && FArbre.PeutEcrire(noms.mid(0, noms.size() - 1));
+    const QString texte = ok ? QString() : u"Droit d'écriture refusé sur « %1 »."_qs.arg(ACheminComplet);
+    return [ok, texte](IServiceNotifSystemeFichierADistance* n, const TGUID& i) {
+      n->SurReponseTestDroitEcritureFichierAsync(i, ok, texte);
+    };
+  });
 }
 
 void TServiceSystemeFichiersEssai::GetRepertoiresFilsAsync(const QString&, const TGUID& AIdentifiantAppel,
@@ -296,9 +297,10 @@ void TServiceSystemeFichiersEssai::GetRepertoiresEtFichiersAsync(const QString&,
              if (!e.dossier && !CorrespondAUnFiltre(e.nom, AFiltres)) continue;
              contenu.push_back({!e.dossier, e.nom, static_cast<int64_t>(e.taille), DateDe(e.secondesEcriture)});
            }
-           std::sort(contenu.begin(), contenu.end(), [](const TypeFichierOuRepertoire& a, const TypeFichierOuRepertoire& b) {
-             return a.Nom.compare(b.Nom, Qt::CaseInsensitive) < 0;
-           });
+           std::sort(contenu.begin(), contenu.end(),
+                     [](const TypeFichierOuRepertoire& a, const TypeFichierOuRepertoire& b) {
+                       return a.Nom.compare(b.Nom, Qt::CaseInsensitive) < 0;
+                     });
            return [contenu](IServiceNotifSystemeFichierADistance* n, const TGUID& i) {
              n->SurReponseRepertoiresEtFichiersAsync(i, contenu);
            };
@@ -307,8 +309,8 @@ void TServiceSystemeFichiersEssai::GetRepertoiresEtFichiersAsync(const QString&,
 
 void TServiceSystemeFichiersEssai::CreerDossierAsync(const QString&, const TGUID& AIdentifiantAppel,
                                                      const QString& ADossierPere, const QString& ANouveauRepertoire) {
-  Servir(u"CreerDossierAsync"_qs, AIdentifiantAppel,
-         {{u"chemin"_qs, ADossierPere}, {u"nom"_qs, ANouveauRepertoire}}, [&]() -> TReponse {
+  Servir(u"CreerDossierAsync"_qs, AIdentifiantAppel, {{u"chemin"_qs, ADossierPere}, {u"nom"_qs, ANouveauRepertoire}},
+         [&]() -> TReponse {
            const QStringList noms = Noms(ADossierPere);
            VerifierNom(ANouveauRepertoire);
            if (!FArbre.CreerDossier(noms + QStringList{ANouveauRepertoire}))
@@ -321,8 +323,7 @@ void TServiceSystemeFichiersEssai::RenommerDossierAsync(const QString&, const TG
                                                         const QString& ADossierPere, const QString& AAncienNom,
                                                         const QString& ANouveauNom) {
   Servir(u"RenommerDossierAsync"_qs, AIdentifiantAppel,
-         {{u"chemin"_qs, ADossierPere}, {u"ancien"_qs, AAncienNom}, {u"nouveau"_qs, ANouveauNom}},
-         [&]() -> TReponse {
+         {{u"chemin"_qs, ADossierPere}, {u"ancien"_qs, AAncienNom}, {u"nouveau"_qs, ANouveauNom}}, [&]() -> TReponse {
            const QStringList noms = Noms(ADossierPere);
            VerifierNom(AAncienNom);
            VerifierNom(ANouveauNom);

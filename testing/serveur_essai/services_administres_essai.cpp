@@ -20,36 +20,36 @@ IPtr<IProxyServiceInvocable> ProxyGenerique() {
 
 QJsonArray Textes(std::span<const QString> textes) {
   QJsonArray a;
-  for (const QString &t : textes) a.append(t);
+  for (const QString& t : textes) a.append(t);
   return a;
 }
 
 template <class I, class T>
-T *ServicePublie(const TListeProxiesServicesInvocables &proxies) {
+T* ServicePublie(const TListeProxiesServicesInvocables& proxies) {
   IPtr<I> service;
   if (!proxies.TryGetService(service)) return nullptr;
-  return dynamic_cast<T *>(service.get());
+  return dynamic_cast<T*>(service.get());
 }
 
-TypeParametresAdministrationDistance ParametresDistance(const TParametresDistanceScenarioEssai &p) {
+TypeParametresAdministrationDistance ParametresDistance(const TParametresDistanceScenarioEssai& p) {
   return {p.activer, p.adresseEcoute, p.port};
 }
 
-TypeListeIPAutorisees Blocs(const QStringList &textes) {
+TypeListeIPAutorisees Blocs(const QStringList& textes) {
   TypeListeIPAutorisees blocs;
-  for (const QString &t : textes) blocs.push_back(TypeAdresseIP::FromString(t));
+  for (const QString& t : textes) blocs.push_back(TypeAdresseIP::FromString(t));
   return blocs;
 }
 
-QJsonArray TextesBlocs(const TypeListeIPAutorisees &blocs) {
+QJsonArray TextesBlocs(const TypeListeIPAutorisees& blocs) {
   QJsonArray a;
-  for (const TypeAdresseIP &b : blocs) a.append(b.EnChaine());
+  for (const TypeAdresseIP& b : blocs) a.append(b.EnChaine());
   return a;
 }
 
 }  // namespace
 
-TFichierAppelsEssai::TFichierAppelsEssai(const TScenarioEssai &scenario) {
+TFichierAppelsEssai::TFichierAppelsEssai(const TScenarioEssai& scenario) {
   if (scenario.fichierAppels.isEmpty()) return;
   auto fichier = std::make_unique<QFile>(scenario.fichierAppels);
   if (!fichier->open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
@@ -58,14 +58,14 @@ TFichierAppelsEssai::TFichierAppelsEssai(const TScenarioEssai &scenario) {
   FFichier = std::move(fichier);
 }
 
-void TFichierAppelsEssai::Noter(const QJsonObject &appel) {
+void TFichierAppelsEssai::Noter(const QJsonObject& appel) {
   if (!FFichier) return;
   FFichier->write(QJsonDocument(appel).toJson(QJsonDocument::Compact) + '\n');
   FFichier->flush();
 }
 
-TServiceOptionsDynamiquesServeurEssai::TServiceOptionsDynamiquesServeurEssai(TListeProxiesServicesInvocables *proxies,
-                                                                             const TScenarioEssai &scenario)
+TServiceOptionsDynamiquesServeurEssai::TServiceOptionsDynamiquesServeurEssai(TListeProxiesServicesInvocables* proxies,
+                                                                             const TScenarioEssai& scenario)
     : TServiceInvocable(proxies), FEtat(Creer<TServiceOptionsDynamiquesEssai>()), FAppels(scenario) {
   FEtat->flux = scenario.optionsDynamiques.isEmpty() ? u"<root/>"_qs : scenario.optionsDynamiques;
 }
@@ -75,7 +75,7 @@ QString TServiceOptionsDynamiquesServeurEssai::GetFluxXML() {
   return FEtat->GetFluxXML();
 }
 
-void TServiceOptionsDynamiquesServeurEssai::SetFluxXML(const QString &AFluxXML,
+void TServiceOptionsDynamiquesServeurEssai::SetFluxXML(const QString& AFluxXML,
                                                        std::span<const QString> AOptionsASauvegarder,
                                                        std::span<const QString> AFichiersOptionsASupprimer) {
   FAppels.Noter({{u"methode"_qs, u"SetFluxXML"_qs},
@@ -89,15 +89,15 @@ void TServiceOptionsDynamiquesServeurEssai::EnregistrerProxies() {
   EnregistrerProxy(ProxyGenerique<IServiceASOptionsDynamiquesServeur>().get());
 }
 
-bool TServiceOptionsDynamiquesServeurEssai::GetInterface(const TGUID &iid, void **objet) {
+bool TServiceOptionsDynamiquesServeurEssai::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IServiceASOptionsDynamiquesServeur>(this, iid, objet) ||
          TServiceInvocable::GetInterface(iid, objet);
 }
 
-TServiceJournalEvenementsServeurEssai::TServiceJournalEvenementsServeurEssai(TListeProxiesServicesInvocables *proxies,
-                                                                             const TScenarioEssai &scenario)
+TServiceJournalEvenementsServeurEssai::TServiceJournalEvenementsServeurEssai(TListeProxiesServicesInvocables* proxies,
+                                                                             const TScenarioEssai& scenario)
     : TServiceInvocable(proxies), FEtat(Creer<TServiceJournalEvenementsEssai>()), FAppels(scenario) {
-  for (const TJournalScenarioEssai &j : scenario.journaux) FEtat->journaux.push_back({j.evenements, j.suivant});
+  for (const TJournalScenarioEssai& j : scenario.journaux) FEtat->journaux.push_back({j.evenements, j.suivant});
   if (!scenario.journalOperations.isEmpty()) {
     TAdminServeurJournalEvenement::TypeParametres p;
     p.Dossier = scenario.journalOperations;
@@ -118,11 +118,12 @@ QString TServiceJournalEvenementsServeurEssai::GetJournal(std::span<const QStrin
 QString TServiceJournalEvenementsServeurEssai::GetExtractionJournal(
     std::span<const TypeChampDescripteur> ADescripteur) {
   QJsonArray champs;
-  for (const TypeChampDescripteur &c : ADescripteur)
+  for (const TypeChampDescripteur& c : ADescripteur)
     champs.append(QJsonObject{{u"tag"_qs, c.Tag}, {u"identifiant"_qs, c.Identifiant}, {u"valeur"_qs, c.Valeur}});
   FAppels.Noter({{u"methode"_qs, u"GetExtractionJournal"_qs}, {u"descripteur"_qs, champs}});
   if (FJournalOperations)
-    return FJournalOperations->GetExtractionJournal(TypeTableauChampsDescripteur(ADescripteur.begin(), ADescripteur.end()));
+    return FJournalOperations->GetExtractionJournal(
+        TypeTableauChampsDescripteur(ADescripteur.begin(), ADescripteur.end()));
   return FEtat->GetExtractionJournal(ADescripteur);
 }
 
@@ -130,27 +131,27 @@ void TServiceJournalEvenementsServeurEssai::EnregistrerProxies() {
   EnregistrerProxy(ProxyGenerique<IServiceFournisseurJournalEvenements>().get());
 }
 
-bool TServiceJournalEvenementsServeurEssai::GetInterface(const TGUID &iid, void **objet) {
+bool TServiceJournalEvenementsServeurEssai::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IServiceFournisseurJournalEvenements>(this, iid, objet) ||
          TServiceInvocable::GetInterface(iid, objet);
 }
 
 TServiceAdministrationApplicatifServeurEssai::TServiceAdministrationApplicatifServeurEssai(
-    TListeProxiesServicesInvocables *proxies, const TScenarioEssai &scenario)
+    TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario)
     : TServiceAttacheServeurEssai(proxies),
       FEtat(Creer<TServiceAdministrationApplicatifEssai>()),
       FAppels(std::make_shared<TFichierAppelsEssai>(scenario)) {
   FEtat->RapportErreurAuto = scenario.rapportErreurAuto;
   FEtat->RefusRapportErreur = scenario.refusRapportErreur;
-  FEtat->surAppel = [appels = FAppels](const QJsonObject &appel) { appels->Noter(appel); };
+  FEtat->surAppel = [appels = FAppels](const QJsonObject& appel) { appels->Noter(appel); };
 }
 
-void TServiceAdministrationApplicatifServeurEssai::Attacher(TServeurEssai *serveur) {
+void TServiceAdministrationApplicatifServeurEssai::Attacher(TServeurEssai* serveur) {
   TServiceAttacheServeurEssai::Attacher(serveur);
   if (!serveur) return;
   FNotifications = serveur->PublierNotifications(InfosInterfaceDe<INotifieurCSAdministrationApplicatifServeur>());
   FEtat->surStopper = [serveur] { serveur->StopperApplication(); };
-  FEtat->surLibelles = [notifications = FNotifications](const QString &nom, const QString &descriptif) {
+  FEtat->surLibelles = [notifications = FNotifications](const QString& nom, const QString& descriptif) {
     if (const IPtr<INotifieurCSAdministrationApplicatifServeur> n =
             Interroger<INotifieurCSAdministrationApplicatifServeur>(notifications.get()))
       n->SurChangementsLibelles(nom, descriptif);
@@ -161,15 +162,15 @@ void TServiceAdministrationApplicatifServeurEssai::EnregistrerProxies() {
   EnregistrerProxy(ProxyGenerique<IServiceAdministrationApplicatifServeur>().get());
 }
 
-bool TServiceAdministrationApplicatifServeurEssai::GetInterface(const TGUID &iid, void **objet) {
+bool TServiceAdministrationApplicatifServeurEssai::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IServiceAdministrationApplicatifServeur>(this, iid, objet) ||
          TServiceAttacheServeurEssai::GetInterface(iid, objet);
 }
 
-TServiceSecuriteServeurTCPServeurEssai::TServiceSecuriteServeurTCPServeurEssai(
-    TListeProxiesServicesInvocables *proxies, const TScenarioEssai &scenario)
+TServiceSecuriteServeurTCPServeurEssai::TServiceSecuriteServeurTCPServeurEssai(TListeProxiesServicesInvocables* proxies,
+                                                                               const TScenarioEssai& scenario)
     : TServiceInvocable(proxies), FEtat(Creer<TServiceSecuriteServeurTCPEssai>()), FAppels(scenario) {
-  for (const TPosteScenarioEssai &p : scenario.securite.postes) {
+  for (const TPosteScenarioEssai& p : scenario.securite.postes) {
     TypeIPPosteConnecte poste;
     poste.IP = TypeAdresseIP::FromString(p.ip);
     poste.IdentifiantMachine = p.machine;
@@ -209,10 +210,9 @@ int32_t TServiceSecuriteServeurTCPServeurEssai::GetNiveauSecurite() {
   return FEtat->GetNiveauSecurite();
 }
 
-void TServiceSecuriteServeurTCPServeurEssai::GetParametres(int32_t &ANiveauSecurite, bool &AFiltrageDesApplications,
-                                                           bool &AGererParInterdiction,
-                                                           TypeParametreInterdictionApplication &AInterdictionApplication,
-                                                           TypeTableauIPBlackListage &AListeIPBlackListage) {
+void TServiceSecuriteServeurTCPServeurEssai::GetParametres(
+    int32_t& ANiveauSecurite, bool& AFiltrageDesApplications, bool& AGererParInterdiction,
+    TypeParametreInterdictionApplication& AInterdictionApplication, TypeTableauIPBlackListage& AListeIPBlackListage) {
   Noter(u"GetParametres"_qs);
   FEtat->GetParametres(ANiveauSecurite, AFiltrageDesApplications, AGererParInterdiction, AInterdictionApplication,
                        AListeIPBlackListage);
@@ -242,16 +242,16 @@ void TServiceSecuriteServeurTCPServeurEssai::SetOptionsSecurite(bool AFiltrageDe
 }
 
 void TServiceSecuriteServeurTCPServeurEssai::SetInterdictionApplication(
-    const TypeParametreInterdictionApplication &AInterdictionApplication) {
+    const TypeParametreInterdictionApplication& AInterdictionApplication) {
   FAppels.Noter({{u"methode"_qs, u"SetInterdictionApplication"_qs},
                  {u"interdiction"_qs, static_cast<qint64>(AInterdictionApplication.FValeur)}});
   FEtat->SetInterdictionApplication(AInterdictionApplication);
 }
 
 void TServiceSecuriteServeurTCPServeurEssai::SetListeIPBlackListage(
-    const TypeTableauIPBlackListage &AListeIPBlackListage) {
+    const TypeTableauIPBlackListage& AListeIPBlackListage) {
   QJsonArray entrees;
-  for (const TypeIPBlackListage &e : AListeIPBlackListage)
+  for (const TypeIPBlackListage& e : AListeIPBlackListage)
     entrees.append(QJsonObject{{u"genre"_qs, static_cast<int>(e.Genre)},
                                {u"debut"_qs, e.IPDebut.EnChaine()},
                                {u"fin"_qs, e.IPFin.EnChaine()}});
@@ -268,14 +268,15 @@ void TServiceSecuriteServeurTCPServeurEssai::EnregistrerProxies() {
   EnregistrerProxy(ProxyGenerique<IServiceSecuriteServeurTCP>().get());
 }
 
-bool TServiceSecuriteServeurTCPServeurEssai::GetInterface(const TGUID &iid, void **objet) {
-  return RepondreInterfaces<IServiceSecuriteServeurTCP>(this, iid, objet) || TServiceInvocable::GetInterface(iid, objet);
+bool TServiceSecuriteServeurTCPServeurEssai::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IServiceSecuriteServeurTCP>(this, iid, objet) ||
+         TServiceInvocable::GetInterface(iid, objet);
 }
 
 TServiceAdministrationDistanceServeurEssai::TServiceAdministrationDistanceServeurEssai(
-    TListeProxiesServicesInvocables *proxies, const TScenarioEssai &scenario)
+    TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario)
     : TServiceInvocable(proxies), FEtat(Creer<TServiceAdministrationDistanceEssai>()), FAppels(scenario) {
-  const TAdministrationDistanceScenarioEssai &a = scenario.administrationDistance;
+  const TAdministrationDistanceScenarioEssai& a = scenario.administrationDistance;
   FEtat->parametres = ParametresDistance(a.parametres);
   FEtat->liste = Blocs(a.parametres.blocs);
   FEtat->parametresDefaut = ParametresDistance(a.defauts);
@@ -290,14 +291,14 @@ void TServiceAdministrationDistanceServeurEssai::InitialiserParametres() {
 }
 
 void TServiceAdministrationDistanceServeurEssai::GetParametresAdministration(
-    TypeParametresAdministrationDistance &AAdministrationDistance, TypeListeIPAutorisees &AListeIPAutorisees,
-    QString &AMessage) {
+    TypeParametresAdministrationDistance& AAdministrationDistance, TypeListeIPAutorisees& AListeIPAutorisees,
+    QString& AMessage) {
   FAppels.Noter({{u"methode"_qs, u"GetParametresAdministration"_qs}});
   FEtat->GetParametresAdministration(AAdministrationDistance, AListeIPAutorisees, AMessage);
 }
 
 void TServiceAdministrationDistanceServeurEssai::SetParametresAdministration(bool AActiver,
-                                                                             const QString &AAdresseEcoute,
+                                                                             const QString& AAdresseEcoute,
                                                                              uint16_t APortTCP) {
   FAppels.Noter({{u"methode"_qs, u"SetParametresAdministration"_qs},
                  {u"activer"_qs, AActiver},
@@ -307,7 +308,7 @@ void TServiceAdministrationDistanceServeurEssai::SetParametresAdministration(boo
 }
 
 void TServiceAdministrationDistanceServeurEssai::SetListeMasquesIpAutorisees(
-    const TypeListeIPAutorisees &AListeIPAutorisees) {
+    const TypeListeIPAutorisees& AListeIPAutorisees) {
   FAppels.Noter({{u"methode"_qs, u"SetListeMasquesIpAutorisees"_qs}, {u"blocs"_qs, TextesBlocs(AListeIPAutorisees)}});
   FEtat->SetListeMasquesIpAutorisees(AListeIPAutorisees);
 }
@@ -316,36 +317,36 @@ void TServiceAdministrationDistanceServeurEssai::EnregistrerProxies() {
   EnregistrerProxy(ProxyGenerique<IServiceASAdministrationDistance>().get());
 }
 
-bool TServiceAdministrationDistanceServeurEssai::GetInterface(const TGUID &iid, void **objet) {
+bool TServiceAdministrationDistanceServeurEssai::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IServiceASAdministrationDistance>(this, iid, objet) ||
          TServiceInvocable::GetInterface(iid, objet);
 }
 
-TServiceOptionsDynamiquesEssai *EtatOptionsDynamiquesEssai(const TListeProxiesServicesInvocables &proxies) {
-  const auto *service =
+TServiceOptionsDynamiquesEssai* EtatOptionsDynamiquesEssai(const TListeProxiesServicesInvocables& proxies) {
+  const auto* service =
       ServicePublie<IServiceASOptionsDynamiquesServeur, TServiceOptionsDynamiquesServeurEssai>(proxies);
   return service ? &service->Etat() : nullptr;
 }
 
-TServiceJournalEvenementsEssai *EtatJournalEvenementsEssai(const TListeProxiesServicesInvocables &proxies) {
-  const auto *service =
+TServiceJournalEvenementsEssai* EtatJournalEvenementsEssai(const TListeProxiesServicesInvocables& proxies) {
+  const auto* service =
       ServicePublie<IServiceFournisseurJournalEvenements, TServiceJournalEvenementsServeurEssai>(proxies);
   return service ? &service->Etat() : nullptr;
 }
 
-TServiceAdministrationApplicatifEssai *AdministrationEssai(const TListeProxiesServicesInvocables &proxies) {
-  auto *service =
+TServiceAdministrationApplicatifEssai* AdministrationEssai(const TListeProxiesServicesInvocables& proxies) {
+  auto* service =
       ServicePublie<IServiceAdministrationApplicatifServeur, TServiceAdministrationApplicatifServeurEssai>(proxies);
   return service ? &service->Etat() : nullptr;
 }
 
-TServiceSecuriteServeurTCPEssai *EtatSecuriteEssai(const TListeProxiesServicesInvocables &proxies) {
-  const auto *service = ServicePublie<IServiceSecuriteServeurTCP, TServiceSecuriteServeurTCPServeurEssai>(proxies);
+TServiceSecuriteServeurTCPEssai* EtatSecuriteEssai(const TListeProxiesServicesInvocables& proxies) {
+  const auto* service = ServicePublie<IServiceSecuriteServeurTCP, TServiceSecuriteServeurTCPServeurEssai>(proxies);
   return service ? &service->Etat() : nullptr;
 }
 
-TServiceAdministrationDistanceEssai *EtatAdministrationDistanceEssai(const TListeProxiesServicesInvocables &proxies) {
-  const auto *service =
+TServiceAdministrationDistanceEssai* EtatAdministrationDistanceEssai(const TListeProxiesServicesInvocables& proxies) {
+  const auto* service =
       ServicePublie<IServiceASAdministrationDistance, TServiceAdministrationDistanceServeurEssai>(proxies);
   return service ? &service->Etat() : nullptr;
 }

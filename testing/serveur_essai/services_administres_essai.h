@@ -59,8 +59,8 @@ namespace orvane::test {
 class TFichierAppelsEssai {
  public:
   // Opens the scenario's file when it names one; raises when it cannot.
-  explicit TFichierAppelsEssai(const TScenarioEssai &scenario);
-  void Noter(const QJsonObject &appel);
+  explicit TFichierAppelsEssai(const TScenarioEssai& scenario);
+  void Noter(const QJsonObject& appel);
 
  private:
   std::unique_ptr<QFile> FFichier;
@@ -68,18 +68,18 @@ class TFichierAppelsEssai {
 
 class TServiceOptionsDynamiquesServeurEssai : public TServiceInvocable, public IServiceASOptionsDynamiquesServeur {
  public:
-  TServiceOptionsDynamiquesServeurEssai(TListeProxiesServicesInvocables *proxies, const TScenarioEssai &scenario);
+  TServiceOptionsDynamiquesServeurEssai(TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario);
 
   QString GetFluxXML() override;
-  void SetFluxXML(const QString &AFluxXML, std::span<const QString> AOptionsASauvegarder,
+  void SetFluxXML(const QString& AFluxXML, std::span<const QString> AOptionsASauvegarder,
                   std::span<const QString> AFichiersOptionsASupprimer) override;
 
   // What it answers and what it was sent.
-  TServiceOptionsDynamiquesEssai &Etat() const { return *FEtat; }
+  TServiceOptionsDynamiquesEssai& Etat() const { return *FEtat; }
 
  protected:
   void EnregistrerProxies() override;
-  bool GetInterface(const TGUID &iid, void **objet) override;
+  bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
   IPtr<TServiceOptionsDynamiquesEssai> FEtat;
@@ -88,17 +88,17 @@ class TServiceOptionsDynamiquesServeurEssai : public TServiceInvocable, public I
 
 class TServiceJournalEvenementsServeurEssai : public TServiceInvocable, public IServiceFournisseurJournalEvenements {
  public:
-  TServiceJournalEvenementsServeurEssai(TListeProxiesServicesInvocables *proxies, const TScenarioEssai &scenario);
+  TServiceJournalEvenementsServeurEssai(TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario);
 
   QString GetJournal(std::span<const QString> ACategories, int32_t AIndiceJournal) override;
   QString GetExtractionJournal(std::span<const TypeChampDescripteur> ADescripteur) override;
 
   // The journals it serves and the calls it received.
-  TServiceJournalEvenementsEssai &Etat() const { return *FEtat; }
+  TServiceJournalEvenementsEssai& Etat() const { return *FEtat; }
 
  protected:
   void EnregistrerProxies() override;
-  bool GetInterface(const TGUID &iid, void **objet) override;
+  bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
   IPtr<TServiceJournalEvenementsEssai> FEtat;
@@ -115,25 +115,25 @@ class TServiceJournalEvenementsServeurEssai : public TServiceInvocable, public I
 class TServiceAdministrationApplicatifServeurEssai : public TServiceAttacheServeurEssai,
                                                      public IServiceAdministrationApplicatifServeur {
  public:
-  TServiceAdministrationApplicatifServeurEssai(TListeProxiesServicesInvocables *proxies,
-                                               const TScenarioEssai &scenario);
+  TServiceAdministrationApplicatifServeurEssai(TListeProxiesServicesInvocables* proxies,
+                                               const TScenarioEssai& scenario);
 
   // Also publishes the notifications of the labels.
-  void Attacher(TServeurEssai *serveur) override;
+  void Attacher(TServeurEssai* serveur) override;
 
   void StopperApplication() override { FEtat->StopperApplication(); }
-  void AffecterLibelles(const QString &ANom, const QString &ADescriptif) override {
+  void AffecterLibelles(const QString& ANom, const QString& ADescriptif) override {
     FEtat->AffecterLibelles(ANom, ADescriptif);
   }
   bool GetConfigRapportErreur() override { return FEtat->GetConfigRapportErreur(); }
   void SetConfigRapportErreur(bool ActiveAuto) override { FEtat->SetConfigRapportErreur(ActiveAuto); }
   void GenererException() override { FEtat->GenererException(); }
 
-  TServiceAdministrationApplicatifEssai &Etat() const { return *FEtat; }
+  TServiceAdministrationApplicatifEssai& Etat() const { return *FEtat; }
 
  protected:
   void EnregistrerProxies() override;
-  bool GetInterface(const TGUID &iid, void **objet) override;
+  bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
   IPtr<TServiceAdministrationApplicatifEssai> FEtat;
@@ -143,56 +143,54 @@ class TServiceAdministrationApplicatifServeurEssai : public TServiceAttacheServe
 
 class TServiceSecuriteServeurTCPServeurEssai : public TServiceInvocable, public IServiceSecuriteServeurTCP {
  public:
-  TServiceSecuriteServeurTCPServeurEssai(TListeProxiesServicesInvocables *proxies, const TScenarioEssai &scenario);
+  TServiceSecuriteServeurTCPServeurEssai(TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario);
 
   bool GetModePasDeBlackListage() override;
   bool GetModeBlackListageMachine() override;
   TypeTableauIPPosteConnecte GetListePostesConnectes() override;
   TypeTableauDatesSaturation GetDatesSaturation() override;
   int32_t GetNiveauSecurite() override;
-  void GetParametres(int32_t &ANiveauSecurite, bool &AFiltrageDesApplications, bool &AGererParInterdiction,
-                     TypeParametreInterdictionApplication &AInterdictionApplication,
-                     TypeTableauIPBlackListage &AListeIPBlackListage) override;
+  void GetParametres(int32_t& ANiveauSecurite, bool& AFiltrageDesApplications, bool& AGererParInterdiction,
+                     TypeParametreInterdictionApplication& AInterdictionApplication,
+                     TypeTableauIPBlackListage& AListeIPBlackListage) override;
   void SetModePasDeBlackListage(bool AValeur) override;
   void SetModeBlackListageMachine(bool AValeur) override;
   void SetNiveauSecurite(int32_t ANiveauSecurite) override;
   void SetOptionsSecurite(bool AFiltrageDesApplications, bool AGererParInterdiction) override;
-  void SetInterdictionApplication(const TypeParametreInterdictionApplication &AInterdictionApplication) override;
-  void SetListeIPBlackListage(const TypeTableauIPBlackListage &AListeIPBlackListage) override;
+  void SetInterdictionApplication(const TypeParametreInterdictionApplication& AInterdictionApplication) override;
+  void SetListeIPBlackListage(const TypeTableauIPBlackListage& AListeIPBlackListage) override;
   void EffacerBlackList() override;
 
   // What it holds and the calls it received.
-  TServiceSecuriteServeurTCPEssai &Etat() const { return *FEtat; }
+  TServiceSecuriteServeurTCPEssai& Etat() const { return *FEtat; }
 
  protected:
   void EnregistrerProxies() override;
-  bool GetInterface(const TGUID &iid, void **objet) override;
+  bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
-  void Noter(const QString &methode) { FAppels.Noter({{u"methode"_qs, methode}}); }
+  void Noter(const QString& methode) { FAppels.Noter({{u"methode"_qs, methode}}); }
 
   IPtr<TServiceSecuriteServeurTCPEssai> FEtat;
   TFichierAppelsEssai FAppels;
 };
 
-class TServiceAdministrationDistanceServeurEssai : public TServiceInvocable,
-                                                  public IServiceASAdministrationDistance {
+class TServiceAdministrationDistanceServeurEssai : public TServiceInvocable, public IServiceASAdministrationDistance {
  public:
-  TServiceAdministrationDistanceServeurEssai(TListeProxiesServicesInvocables *proxies,
-                                             const TScenarioEssai &scenario);
+  TServiceAdministrationDistanceServeurEssai(TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario);
 
   void InitialiserParametres() override;
-  void GetParametresAdministration(TypeParametresAdministrationDistance &AAdministrationDistance,
-                                   TypeListeIPAutorisees &AListeIPAutorisees, QString &AMessage) override;
-  void SetParametresAdministration(bool AActiver, const QString &AAdresseEcoute, uint16_t APortTCP) override;
-  void SetListeMasquesIpAutorisees(const TypeListeIPAutorisees &AListeIPAutorisees) override;
+  void GetParametresAdministration(TypeParametresAdministrationDistance& AAdministrationDistance,
+                                   TypeListeIPAutorisees& AListeIPAutorisees, QString& AMessage) override;
+  void SetParametresAdministration(bool AActiver, const QString& AAdresseEcoute, uint16_t APortTCP) override;
+  void SetListeMasquesIpAutorisees(const TypeListeIPAutorisees& AListeIPAutorisees) override;
 
   // What it holds and the calls it received.
-  TServiceAdministrationDistanceEssai &Etat() const { return *FEtat; }
+  TServiceAdministrationDistanceEssai& Etat() const { return *FEtat; }
 
  protected:
   void EnregistrerProxies() override;
-  bool GetInterface(const TGUID &iid, void **objet) override;
+  bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
   IPtr<TServiceAdministrationDistanceEssai> FEtat;
@@ -200,10 +198,10 @@ class TServiceAdministrationDistanceServeurEssai : public TServiceInvocable,
 };
 
 // The double behind the service published in the list; nullptr without one.
-TServiceOptionsDynamiquesEssai *EtatOptionsDynamiquesEssai(const TListeProxiesServicesInvocables &proxies);
-TServiceJournalEvenementsEssai *EtatJournalEvenementsEssai(const TListeProxiesServicesInvocables &proxies);
-TServiceAdministrationApplicatifEssai *AdministrationEssai(const TListeProxiesServicesInvocables &proxies);
-TServiceSecuriteServeurTCPEssai *EtatSecuriteEssai(const TListeProxiesServicesInvocables &proxies);
-TServiceAdministrationDistanceEssai *EtatAdministrationDistanceEssai(const TListeProxiesServicesInvocables &proxies);
+TServiceOptionsDynamiquesEssai* EtatOptionsDynamiquesEssai(const TListeProxiesServicesInvocables& proxies);
+TServiceJournalEvenementsEssai* EtatJournalEvenementsEssai(const TListeProxiesServicesInvocables& proxies);
+TServiceAdministrationApplicatifEssai* AdministrationEssai(const TListeProxiesServicesInvocables& proxies);
+TServiceSecuriteServeurTCPEssai* EtatSecuriteEssai(const TListeProxiesServicesInvocables& proxies);
+TServiceAdministrationDistanceEssai* EtatAdministrationDistanceEssai(const TListeProxiesServicesInvocables& proxies);
 
 }  // namespace orvane::test

@@ -43,9 +43,13 @@ const std::vector<TEntreeServiceEssai>& TableServicesEssai() {
          Creer<TServiceAdministrationDistanceServeurEssai>(&proxies, s);
        }},
       {u"parametres"_qs, true,
-       [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai&) { Creer<TServiceParametresEssai>(&proxies); }},
+       [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai&) {
+         Creer<TServiceParametresEssai>(&proxies);
+       }},
       {u"exceptions"_qs, true,
-       [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai&) { Creer<TServiceExceptionsEssai>(&proxies); }},
+       [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai&) {
+         Creer<TServiceExceptionsEssai>(&proxies);
+       }},
       // The session echo; with it the server holds a session manager and
       // publishes its annex-data managers (TServeurEssai::CreerInterlocuteur).
       {u"sessions"_qs, false,

@@ -101,12 +101,10 @@ bool TParametrageGrilleNouvelleBase::GetInterface(const TGUID& iid, void** objet
 
 void InstallerCreationsTimetable(TypeCreationsServicesConsole& creations) {
   creations.OutilsProduit.push_back({IOutilDuree::IID, [] { return IPtr<IInterface>(Creer<TOutilDuree>()); }});
-  creations.OutilsProduit.push_back({IParametrageGrilleNouvelleBase::IID, [] {
-                                       return IPtr<IInterface>(Creer<TParametrageGrilleNouvelleBase>());
-                                     }});
-  creations.OutilsProduit.push_back({IFabriqueFramesAProposBase::IID, [] {
-                                       return IPtr<IInterface>(Creer<TFabriqueFramesAProposBase>());
-                                     }});
+  creations.OutilsProduit.push_back(
+      {IParametrageGrilleNouvelleBase::IID, [] { return IPtr<IInterface>(Creer<TParametrageGrilleNouvelleBase>()); }});
+  creations.OutilsProduit.push_back(
+      {IFabriqueFramesAProposBase::IID, [] { return IPtr<IInterface>(Creer<TFabriqueFramesAProposBase>()); }});
   creations.OutilsProduit.push_back(
       {IRestaurationBase::IID, [] { return IPtr<IInterface>(Creer<TRestaurationBase>()); }});
   creations.OutilsProduit.push_back(

@@ -33,7 +33,7 @@ TFrameKelInformationBase::TFrameKelInformationBase(QWidget* parent, IGestionAPro
   FTitre->SetCaption(titre);
   disposition->addWidget(FTitre);
   FListe = NouvelleListe(this, {SColonneDateOperation.Charger(), SColonneLibelleOperation.Charger(),
-                        SColonneApplicationOperation.Charger()});
+                                SColonneApplicationOperation.Charger()});
   disposition->addWidget(FListe, 1);
   for (int32_t i = 1; i <= gestion->GetNombreEvenements(); ++i) {
     QString libelle = gestion->EvenementLibelle(i);
@@ -75,13 +75,42 @@ QStringList TFrameInfoStructureGrille::Lignes() const {
 }
 
 QString LibelleDonneeQuantitative(TypeDonneeQuantitativeBaseKel genre) {
-  static const std::array<const char16_t*, kNombreDonneesQuantitativesBaseKel> kLibelles = {
-      u"Matières", u"Professeurs", u"Classes", u"Parties", u"Groupes", u"Élèves", u"Élèves archivés", u"Salles",
-      u"Cours", u"Cours placés", u"Cours non placés", u"Cours en échec", u"MEF", u"Absences des professeurs",
-      u"Absences des classes", u"Conseils de classe", u"Rencontres", u"Aménagements", u"Devoirs", u"QCM",
-      u"Corrigés", u"Notes", u"Évaluations", u"Validations", u"Appréciations", u"Cahiers de textes",
-      u"Documents joints", u"Absences", u"Retards", u"Suivis", u"Punitions", u"Sanctions", u"Orientations",
-      u"Stages", u"Alertes", u"Alertes d'exercice"};
+  static const std::array<const char16_t*, kNombreDonneesQuantitativesBaseKel> kLibelles = {u"Matières",
+                                                                                            u"Professeurs",
+                                                                                            u"Classes",
+                                                                                            u"Parties",
+                                                                                            u"Groupes",
+                                                                                            u"Élèves",
+                                                                                            u"Élèves archivés",
+                                                                                            u"Salles",
+                                                                                            u"Cours",
+                                                                                            u"Cours placés",
+                                                                                            u"Cours non placés",
+                                                                                            u"Cours en échec",
+                                                                                            u"MEF",
+                                                                                            u"Absences des professeurs",
+                                                                                            u"Absences des classes",
+                                                                                            u"Conseils de classe",
+                                                                                            u"Rencontres",
+                                                                                            u"Aménagements",
+                                                                                            u"Devoirs",
+                                                                                            u"QCM",
+                                                                                            u"Corrigés",
+                                                                                            u"Notes",
+                                                                                            u"Évaluations",
+                                                                                            u"Validations",
+                                                                                            u"Appréciations",
+                                                                                            u"Cahiers de textes",
+                                                                                            u"Documents joints",
+                                                                                            u"Absences",
+                                                                                            u"Retards",
+                                                                                            u"Suivis",
+                                                                                            u"Punitions",
+                                                                                            u"Sanctions",
+                                                                                            u"Orientations",
+                                                                                            u"Stages",
+                                                                                            u"Alertes",
+                                                                                            u"Alertes d'exercice"};
   return genre < kNombreDonneesQuantitativesBaseKel ? QString::fromUtf16(kLibelles[genre]) : QString();
 }
 
@@ -95,7 +124,8 @@ TFrameDonneesQuantitatives::TFrameDonneesQuantitatives(QWidget* parent,
   disposition->addWidget(FListe);
   for (int32_t i = 0; i < kNombreDonneesQuantitativesBaseKel; ++i) {
     const auto genre = static_cast<TypeDonneeQuantitativeBaseKel>(i);
-    new QTreeWidgetItem(FListe, {LibelleDonneeQuantitative(genre), QString::number(donnees->GetDonneeQuantitative(genre))});
+    new QTreeWidgetItem(FListe,
+                        {LibelleDonneeQuantitative(genre), QString::number(donnees->GetDonneeQuantitative(genre))});
   }
 }
 

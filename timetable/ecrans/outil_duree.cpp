@@ -16,7 +16,8 @@ QString TOutilDuree::DureeEnChaineFormat(TypeDuree duree, TypeFormatDureeEnChain
 }
 
 bool TOutilDuree::GetInterface(const TGUID& iid, void** objet) {
-  return RepondreInterfaces<IOutilDuree, IOutilDureeCP>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  return RepondreInterfaces<IOutilDuree, IOutilDureeCP>(this, iid, objet) ||
+         TObjetInterfacable::GetInterface(iid, objet);
 }
 
 }  // namespace orvane

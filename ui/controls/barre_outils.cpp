@@ -24,7 +24,9 @@ TCouleursBarreTitre CouleursBarreTitre(bool active) {
 }
 
 TOvToolBar::TOvToolBar(QWidget* proprietaire)
-    : QToolBar(proprietaire), JeuCouleursBarre(JeuCouleursPredefini(u"NEUTRE"_qs)), CouleurFondBarre(CouleurFondPanneau()) {
+    : QToolBar(proprietaire),
+      JeuCouleursBarre(JeuCouleursPredefini(u"NEUTRE"_qs)),
+      CouleurFondBarre(CouleurFondPanneau()) {
   AppliquerStyleStandard(this, kStyleElementsAucun);
   setFont(QApplication::font("QMenu"));
   setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -66,15 +68,10 @@ bool TOvToolBar::eventFilter(QObject* objet, QEvent* evenement) {
   auto* bouton = qobject_cast<QToolButton*>(objet);
   if (bouton && bouton->parentWidget() == this && !bouton->objectName().startsWith(u"qt_"_qs)) {
     switch (evenement->type()) {
-      case QEvent::Paint:
-        PeindreBouton(bouton);
-        return true;
+      case QEvent::Paint: PeindreBouton(bouton); return true;
       case QEvent::Enter:
-      case QEvent::Leave:
-        bouton->update();
-        break;
-      default:
-        break;
+      case QEvent::Leave: bouton->update(); break;
+      default: break;
     }
   }
   return QToolBar::eventFilter(objet, evenement);

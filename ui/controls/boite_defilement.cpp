@@ -82,8 +82,7 @@ void TOvScrollBox::wheelEvent(QWheelEvent* evenement) {
   bool traite = OnMouseWheel && OnMouseWheel(this, touches, delta, point);
   if (!traite && delta < 0 && OnMouseWheelDown) traite = OnMouseWheelDown(this, touches, delta, point);
   if (!traite && delta > 0 && OnMouseWheelUp) traite = OnMouseWheelUp(this, touches, delta, point);
-  if (!traite && delta != 0 && FDefilementMolette &&
-      verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) {
+  if (!traite && delta != 0 && FDefilementMolette && verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) {
     QScrollBar* barre = verticalScrollBar();
     barre->setValue(barre->value() + (delta < 0 ? 120 : -120));
     traite = true;

@@ -27,7 +27,8 @@ namespace orvane {
 // which the handler may change.
 using TScrollEvent = std::function<void(QObject* sender, int32_t code, int32_t& position)>;
 // A wheel handler: true when it took the event.
-using TMouseWheelEvent = std::function<bool(QObject* sender, Qt::KeyboardModifiers touches, int32_t delta, QPoint point)>;
+using TMouseWheelEvent =
+    std::function<bool(QObject* sender, Qt::KeyboardModifiers touches, int32_t delta, QPoint point)>;
 
 class TOvScrollBox : public QScrollArea {
  public:

@@ -86,9 +86,9 @@ QString SourceLegende(const QString& legende) {
       fin += texte[fin].isHighSurrogate() && fin + 1 < texte.size() ? 2 : 1;
     }
     const QString souligne = texte.mid(position + 1, fin - position - 1);
-    texte.replace(position, fin - position,
-                  souligne.isEmpty() ? QString()
-                                     : u"<span style=\"text-decoration: underline;\">%1</span>"_qs.arg(souligne));
+    texte.replace(
+        position, fin - position,
+        souligne.isEmpty() ? QString() : u"<span style=\"text-decoration: underline;\">%1</span>"_qs.arg(souligne));
   }
   return u"<pre style=\"font-family: %1;\">%2</pre>"_qs.arg(u"Arial"_qs, texte);
 }
@@ -246,8 +246,8 @@ void TOvCaseLegendeHTML::DisposerCaseHTML(TCanvas* canvas, bool redimensionner) 
   const QFont& police = FPolice.Police;
   QRect mise(0, 0, disponible.width(), disponible.height());
   if (!FWordWrap) {
-    const auto largeurSansRetour = static_cast<int32_t>(
-        std::min<qsizetype>(source.size() * QFontInfo(police).pixelSize(), 1'000'000));
+    const auto largeurSansRetour =
+        static_cast<int32_t>(std::min<qsizetype>(source.size() * QFontInfo(police).pixelSize(), 1'000'000));
     mise = QRect(0, 0, std::max(disponible.width(), largeurSansRetour), hauteurMin);
   }
 
@@ -280,8 +280,7 @@ void TOvCaseLegendeHTML::DisposerCaseHTML(TCanvas* canvas, bool redimensionner) 
       case alRight:
         if (largeur != width()) resize(largeur, height());
         break;
-      case alClient:
-        break;
+      case alClient: break;
       default:
         if (QSize(largeur, hauteur) != size()) setGeometry(x(), y(), largeur, hauteur);
     }
@@ -343,8 +342,7 @@ void TOvCaseLegendeHTML::changeEvent(QEvent* evenement) {
       ActualiserEtatCase();
       update();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -372,8 +370,7 @@ bool TOvCaseLegendeHTML::event(QEvent* evenement) {
       if (parentWidget()) Redisposer();
       return resultat;
     }
-    default:
-      break;
+    default: break;
   }
   return QAbstractButton::event(evenement);
 }
@@ -523,15 +520,9 @@ TypeEtatDessinCase TOvCustomCheckBox::EtatCase() const {
 
 void TOvCustomCheckBox::nextCheckState() {
   switch (FState) {
-    case cbUnchecked:
-      SetState(cbChecked);
-      break;
-    case cbChecked:
-      SetState(FAllowGrayed ? cbGrayed : cbUnchecked);
-      break;
-    case cbGrayed:
-      SetState(cbUnchecked);
-      break;
+    case cbUnchecked: SetState(cbChecked); break;
+    case cbChecked: SetState(FAllowGrayed ? cbGrayed : cbUnchecked); break;
+    case cbGrayed: SetState(cbUnchecked); break;
   }
 }
 

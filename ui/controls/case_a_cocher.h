@@ -77,9 +77,9 @@ struct TypeParamDispositionCase {
 QSize TailleDisponibleCase(const TypeParamDispositionCase& p);
 
 // The nodes of a caption under the point; true consumes a release.
-using THitNodeEvent = std::function<bool(QObject* sender, Qt::KeyboardModifiers modificateurs,
-                                         Qt::MouseButtons boutons, const std::vector<const THtmlBlock*>& blocs,
-                                         const std::vector<const THtmlInLine*>& inlines)>;
+using THitNodeEvent =
+    std::function<bool(QObject* sender, Qt::KeyboardModifiers modificateurs, Qt::MouseButtons boutons,
+                       const std::vector<const THtmlBlock*>& blocs, const std::vector<const THtmlInLine*>& inlines)>;
 // Asked before a link opens: execute (true on entry) false keeps it closed,
 // coche (false on entry) true lets the click toggle the control as well.
 using TOnBeforeBrowse = std::function<void(QObject* sender, const THtmlContent& lien, bool& execute, bool& coche)>;

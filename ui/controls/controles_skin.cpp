@@ -21,7 +21,8 @@
 namespace orvane {
 
 bool LegendeCoupee(const QSize& label, const QSize& mesure, int32_t hauteurLigne) {
-  const bool tient = label.width() >= mesure.width() && (label.height() >= mesure.height() || mesure.height() <= hauteurLigne);
+  const bool tient =
+      label.width() >= mesure.width() && (label.height() >= mesure.height() || mesure.height() <= hauteurLigne);
   return !tient;
 }
 
@@ -69,19 +70,13 @@ TOvLabel* TOvLabel::AppliquerLblStyle(bool chaud) {
       if (FPolice.Couleur == clWindowText) FPolice.Couleur = CouleurLien();
       break;
     }
-    case LMainInformation:
-      InitialiserPolice(&FPolice, fsBold, 8, CouleurTexte(isEnabled()));
-      break;
+    case LMainInformation: InitialiserPolice(&FPolice, fsBold, 8, CouleurTexte(isEnabled())); break;
     case lDark:
       InitialiserPolice(&FPolice, 0, 8, CouleurTexte(true));
       FColor = CouleurFondNeutre();
       break;
-    case lWarning:
-      InitialiserPolice(&FPolice, fsBold, 8, CouleurRouge(false));
-      break;
-    default:
-      InitialiserPolice(&FPolice, 0, 8, CouleurTexte(isEnabled()));
-      break;
+    case lWarning: InitialiserPolice(&FPolice, fsBold, 8, CouleurRouge(false)); break;
+    default: InitialiserPolice(&FPolice, 0, 8, CouleurTexte(isEnabled())); break;
   }
   FTransparent = FLblStyle != lDark;
   setAutoFillBackground(!FTransparent);
@@ -288,7 +283,8 @@ bool TOvButton::MembresDuGroupe(std::vector<TOvButton*>& membres, bool trie) con
         membres.push_back(b);
   }
   if (trie)
-    std::stable_sort(membres.begin(), membres.end(), [](const TOvButton* a, const TOvButton* b) { return a->x() < b->x(); });
+    std::stable_sort(membres.begin(), membres.end(),
+                     [](const TOvButton* a, const TOvButton* b) { return a->x() < b->x(); });
   return !membres.empty();
 }
 
@@ -355,8 +351,10 @@ void TOvButton::keyPressEvent(QKeyEvent* evenement) {
 
 void TOvButton::SetCancel(bool valeur) {
   FCancel = valeur;
-  if (valeur) window()->installEventFilter(this);
-  else window()->removeEventFilter(this);
+  if (valeur)
+    window()->installEventFilter(this);
+  else
+    window()->removeEventFilter(this);
 }
 
 bool TOvButton::eventFilter(QObject* objet, QEvent* evenement) {
@@ -431,29 +429,14 @@ TOvScrollBar::TOvScrollBar(Qt::Orientation orientation, QWidget* parent, std::un
   };
   connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
     switch (action) {
-      case SliderSingleStepAdd:
-        Defiler(scLineDown);
-        break;
-      case SliderSingleStepSub:
-        Defiler(scLineUp);
-        break;
-      case SliderPageStepAdd:
-        Defiler(scPageDown);
-        break;
-      case SliderPageStepSub:
-        Defiler(scPageUp);
-        break;
-      case SliderToMinimum:
-        Defiler(scTop);
-        break;
-      case SliderToMaximum:
-        Defiler(scBottom);
-        break;
-      case SliderMove:
-        Defiler(scTrack);
-        break;
-      default:
-        break;
+      case SliderSingleStepAdd: Defiler(scLineDown); break;
+      case SliderSingleStepSub: Defiler(scLineUp); break;
+      case SliderPageStepAdd: Defiler(scPageDown); break;
+      case SliderPageStepSub: Defiler(scPageUp); break;
+      case SliderToMinimum: Defiler(scTop); break;
+      case SliderToMaximum: Defiler(scBottom); break;
+      case SliderMove: Defiler(scTrack); break;
+      default: break;
     }
   });
   connect(this, &QAbstractSlider::sliderReleased, this, [this] {
@@ -599,8 +582,9 @@ QWidget* TOvSplitter::Voisin() const {
     auto* w = qobject_cast<QWidget*>(objet);
     if (w == nullptr || w == this || w->isHidden() || orvane::Align(w) != align) continue;
     const QRect g = w->geometry();
-    const bool colle = (align == alLeft && g.right() + 1 == r.left()) || (align == alRight && g.left() == r.right() + 1) ||
-                       (align == alTop && g.bottom() + 1 == r.top()) || (align == alBottom && g.top() == r.bottom() + 1);
+    const bool colle =
+        (align == alLeft && g.right() + 1 == r.left()) || (align == alRight && g.left() == r.right() + 1) ||
+        (align == alTop && g.bottom() + 1 == r.top()) || (align == alBottom && g.top() == r.bottom() + 1);
     if (colle) return w;
   }
   return nullptr;
@@ -636,20 +620,11 @@ void TOvSplitter::mouseMoveEvent(QMouseEvent* evenement) {
   const QPoint d = evenement->globalPosition().toPoint() - FDepart;
   QSize taille = FTailleDepart;
   switch (orvane::Align(this)) {
-    case alLeft:
-      taille.setWidth(taille.width() + d.x());
-      break;
-    case alRight:
-      taille.setWidth(taille.width() - d.x());
-      break;
-    case alTop:
-      taille.setHeight(taille.height() + d.y());
-      break;
-    case alBottom:
-      taille.setHeight(taille.height() - d.y());
-      break;
-    default:
-      return;
+    case alLeft: taille.setWidth(taille.width() + d.x()); break;
+    case alRight: taille.setWidth(taille.width() - d.x()); break;
+    case alTop: taille.setHeight(taille.height() + d.y()); break;
+    case alBottom: taille.setHeight(taille.height() - d.y()); break;
+    default: return;
   }
   FVoisin->resize(taille.expandedTo(QSize(0, 0)));
   if (parentWidget() != nullptr) AlignerControles(parentWidget());

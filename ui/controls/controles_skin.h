@@ -207,7 +207,15 @@ class TOvButton : public QPushButton {
 
 // The scroll codes of a scroll bar's steps.
 enum TScrollCode : uint8_t {
-  scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll
+  scLineUp,
+  scLineDown,
+  scPageUp,
+  scPageDown,
+  scPosition,
+  scTrack,
+  scTop,
+  scBottom,
+  scEndScroll
 };
 
 // The scrolling sequences of a scroll bar: begun by a line or page step or

@@ -53,8 +53,10 @@ QString TexteInfoBulle(const QString& texte) {
 QPoint PositionInfoBulle(const QSize& taille, const QRect& moniteur, const QPoint& ancre, int32_t hauteurCourante) {
   QPoint position = ancre;
   if (ancre.x() + taille.width() <= moniteur.x() + moniteur.width()) return position;
-  if (ancre.y() - taille.height() >= moniteur.top()) position.ry() -= taille.height();
-  else position.ry() += hauteurCourante;
+  if (ancre.y() - taille.height() >= moniteur.top())
+    position.ry() -= taille.height();
+  else
+    position.ry() += hauteurCourante;
   return position;
 }
 
@@ -78,8 +80,8 @@ QPoint TInfoTipWindow::DisplayHint(const QString& texte, const QRect& moniteur, 
   const int32_t hauteurCourante = isVisible() ? height() : 0;
   setText(texte);
   const int32_t marges = 2 * (margin() + frameWidth());
-  const QRect mesure = fontMetrics().boundingRect(QRect(0, 0, MettreAEchelle(kLargeurMaxInfoBulle), 100000),
-                                                   Qt::TextWordWrap, texte);
+  const QRect mesure =
+      fontMetrics().boundingRect(QRect(0, 0, MettreAEchelle(kLargeurMaxInfoBulle), 100000), Qt::TextWordWrap, texte);
   const QSize taille(mesure.width() + marges + 2, mesure.height() + marges);
   const QPoint origine = PositionInfoBulle(taille, moniteur, position, hauteurCourante);
   setGeometry(QRect(origine, taille));
@@ -293,8 +295,10 @@ void TOvCustomEdit::CommencerEtat(uint8_t etat) {
 void TOvCustomEdit::TerminerEtat(uint8_t etat) {
   const bool actif = (FEtats & etat) != 0;
   FEtats &= static_cast<uint8_t>(~etat);
-  if (etat == kEtatInfoBulle) FInfoBulle.reset();
-  else if (actif) BoutonRelache();
+  if (etat == kEtatInfoBulle)
+    FInfoBulle.reset();
+  else if (actif)
+    BoutonRelache();
   if (FEtats == 0) FMinuterie->Arreter();
 }
 
@@ -345,9 +349,12 @@ void TOvCustomEdit::paintEvent(QPaintEvent* evenement) {
     QRect r = client.adjusted(2, 0, -2, 0);
     const int32_t largeurTexte = TailleTexte(police.Police, FTexteIndicatif, CurrentPPI(this)).width();
     int32_t x = r.left();
-    if (alignment() & Qt::AlignRight) x = r.right() + 1 - largeurTexte - 1;
-    else if (alignment() & Qt::AlignHCenter) x = r.left() + r.width() / 2 - largeurTexte / 2 - 2;
-    else x = client.left() + 4;
+    if (alignment() & Qt::AlignRight)
+      x = r.right() + 1 - largeurTexte - 1;
+    else if (alignment() & Qt::AlignHCenter)
+      x = r.left() + r.width() / 2 - largeurTexte / 2 - 2;
+    else
+      x = client.left() + 4;
     peintre.save();
     peintre.setClipRect(client);
     peintre.setFont(police.Police);
@@ -366,7 +373,8 @@ void TOvCustomEdit::paintEvent(QPaintEvent* evenement) {
   }
   if (FImageBouton || !FGlyphe.isEmpty()) {
     const QRect bande(width() - f - FLargeurBande, f, FLargeurBande, height() - 2 * f);
-    peintre.fillRect(bande, FVariante.CouleurSaisie ? QBrush(CouleurQt(CouleurFondSaisie(isReadOnly()))) : palette().base());
+    peintre.fillRect(bande,
+                     FVariante.CouleurSaisie ? QBrush(CouleurQt(CouleurFondSaisie(isReadOnly()))) : palette().base());
   }
   if (!AvecBouton() || !BoutonActif()) return;
   const QRect bouton = RectangleBouton();
@@ -463,7 +471,8 @@ void TOvCustomEdit::mouseReleaseEvent(QMouseEvent* evenement) {
     QLineEdit::mouseReleaseEvent(evenement);
     return;
   }
-  QMetaObject::invokeMethod(this, [this] { TerminerEtat(kEtatBouton); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { TerminerEtat(kEtatBouton); }, Qt::QueuedConnection);
   if (FVariante.FocusAuRelachement) DonnerFocus(this);
   evenement->accept();
 }
@@ -492,8 +501,7 @@ void TOvCustomEdit::focusOutEvent(QFocusEvent* evenement) {
   // password never stays in clear).
   TerminerEtat(kEtatInfoBulle);
   TerminerEtat(kEtatBouton);
-  const bool sortie =
-      evenement->reason() != Qt::ActiveWindowFocusReason && evenement->reason() != Qt::PopupFocusReason;
+  const bool sortie = evenement->reason() != Qt::ActiveWindowFocusReason && evenement->reason() != Qt::PopupFocusReason;
   if (sortie && FAFocus) {
     FAFocus = false;
     update();
@@ -538,9 +546,7 @@ void TOvEditPassword::Afficher() {
   if (!FPasswordChar.isNull()) AppliquerPasswordChar(QChar());
 }
 
-void TOvEditPassword::Masquer() {
-  AppliquerPasswordChar(FCaractereMasque.isNull() ? QChar(u'*') : FCaractereMasque);
-}
+void TOvEditPassword::Masquer() { AppliquerPasswordChar(FCaractereMasque.isNull() ? QChar(u'*') : FCaractereMasque); }
 
 bool TOvEditPassword::BoutonActif() const { return !text().isEmpty() && AFocus(); }
 

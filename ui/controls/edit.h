@@ -144,11 +144,11 @@ class TOvCustomEdit : public QLineEdit {
  protected:
   // How a variant differs from the plain field (the masked edit's).
   struct TVariante {
-    bool CouleurSaisie = true;        // input background by read-only state
-    int32_t EpaisseurFocus = 1;       // the focus frame's width
-    bool FocusAuRelachement = true;   // releasing the button focuses the field
-    bool Indicatif = true;            // placeholder painting
-    bool MessagesTouches = true;      // refused keystrokes explained
+    bool CouleurSaisie = true;       // input background by read-only state
+    int32_t EpaisseurFocus = 1;      // the focus frame's width
+    bool FocusAuRelachement = true;  // releasing the button focuses the field
+    bool Indicatif = true;           // placeholder painting
+    bool MessagesTouches = true;     // refused keystrokes explained
   };
   TOvCustomEdit(QWidget* parent, std::unique_ptr<IMinuterie> minuterie, TSourceCompteur horloge,
                 const TVariante& variante);

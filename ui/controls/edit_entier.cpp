@@ -67,8 +67,7 @@ std::optional<int32_t> TReglesEditEntier::LireEntier(const QString& texte) {
     if (valeur >= kLimite) return std::nullopt;
   }
   if (negatif) valeur = -valeur;
-  if (valeur < std::numeric_limits<int32_t>::min() || valeur > std::numeric_limits<int32_t>::max())
-    return std::nullopt;
+  if (valeur < std::numeric_limits<int32_t>::min() || valeur > std::numeric_limits<int32_t>::max()) return std::nullopt;
   return static_cast<int32_t>(valeur);
 }
 
@@ -125,10 +124,8 @@ bool TOvEditEntier::ToucheVoulue(int touche) {
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Up:
-    case Qt::Key_Down:
-      return true;
-    default:
-      return false;
+    case Qt::Key_Down: return true;
+    default: return false;
   }
 }
 

@@ -27,26 +27,16 @@ void AjouterLitteraux(TMasqueQt& resultat, const QString& texte) {
 
 QChar PositionQt(QChar c) {
   switch (c.unicode()) {
-    case u'L':
-      return u'A';
-    case u'l':
-      return u'a';
-    case u'A':
-      return u'N';
-    case u'a':
-      return u'n';
-    case u'C':
-      return u'X';
-    case u'c':
-      return u'x';
-    case u'0':
-      return u'9';
-    case u'9':
-      return u'0';
-    case u'#':
-      return u'#';
-    default:
-      return {};
+    case u'L': return u'A';
+    case u'l': return u'a';
+    case u'A': return u'N';
+    case u'a': return u'n';
+    case u'C': return u'X';
+    case u'c': return u'x';
+    case u'0': return u'9';
+    case u'9': return u'0';
+    case u'#': return u'#';
+    default: return {};
   }
 }
 
@@ -118,8 +108,8 @@ QString TOvCustomMaskEdit::Text() const {
 }
 
 QPoint TOvCustomMaskEdit::AncreInfoBulle(const QPoint& origine) const {
-  const int32_t x = hasFrame() ? origine.x() + width() + 20
-                               : origine.x() + TailleTexte(font(), text(), CurrentPPI(this)).width() + 2;
+  const int32_t x =
+      hasFrame() ? origine.x() + width() + 20 : origine.x() + TailleTexte(font(), text(), CurrentPPI(this)).width() + 2;
   return {x, origine.y() - LargeurCadre()};
 }
 
@@ -150,13 +140,14 @@ void TOvCustomMaskEdit::focusInEvent(QFocusEvent* evenement) {
 }
 
 void TOvCustomMaskEdit::focusOutEvent(QFocusEvent* evenement) {
-  const bool sortie =
-      evenement->reason() != Qt::ActiveWindowFocusReason && evenement->reason() != Qt::PopupFocusReason;
+  const bool sortie = evenement->reason() != Qt::ActiveWindowFocusReason && evenement->reason() != Qt::PopupFocusReason;
   TOvCustomEdit::focusOutEvent(evenement);
   if (!sortie || !isModified() || FMasque.Masque.isEmpty()) return;
   bool valide = false;
-  if (OnValidation) OnValidation(this, valide);
-  else valide = hasAcceptableInput();
+  if (OnValidation)
+    OnValidation(this, valide);
+  else
+    valide = hasAcceptableInput();
   if (!valide) ErreurSaisieInvalide();
 }
 

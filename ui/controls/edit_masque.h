@@ -42,7 +42,7 @@ struct TMasqueQt {
   bool AligneADroite = false;  // the toolkit's "!"
   bool ConserveLitteraux = true;
   QChar Blanc = u'_';
-  QList<bool> Positions;       // per shown character: a position, else a literal
+  QList<bool> Positions;  // per shown character: a position, else a literal
 };
 TMasqueQt TraduireMasque(QStringView masque, const TFormatSettings& reglages = ReglagesRegionauxCourants());
 // The value of a shown text: with the literals saved, the text as shown

@@ -69,8 +69,8 @@ void TReglesNumeriques::ReglerMax(double valeur) { FMaxValue = std::min(valeur, 
 void TReglesNumeriques::ReglerDecimal(TypePrecision decimal) { FDecimal = std::clamp(decimal, 0, 15); }
 
 bool TReglesNumeriques::ReglerSeparateur(QChar separateur) {
-  if (EstChiffre(separateur) || separateur == u'-' || separateur == u'+' || separateur == u',' || separateur == u'.' || separateur == u';' ||
-      separateur == SeparateurDecimalLocal())
+  if (EstChiffre(separateur) || separateur == u'-' || separateur == u'+' || separateur == u',' || separateur == u'.' ||
+      separateur == u';' || separateur == SeparateurDecimalLocal())
     return false;
   FCustomSeparator = separateur;
   return true;
@@ -133,10 +133,7 @@ QString TReglesNumeriques::FormaterValeur(double valeur) const {
   if (FValueType == vtTime) {
     const int32_t heures = static_cast<int32_t>(std::trunc(valeur));
     const int32_t minutes = std::min(Centiemes(valeur), 59);
-    return QStringLiteral("%1%2%3")
-        .arg(heures, 2, 10, QChar(u'0'))
-        .arg(separateur)
-        .arg(minutes, 2, 10, QChar(u'0'));
+    return QStringLiteral("%1%2%3").arg(heures, 2, 10, QChar(u'0')).arg(separateur).arg(minutes, 2, 10, QChar(u'0'));
   }
   if (!FShowDigits && valeur == std::trunc(valeur)) return QString::number(static_cast<int64_t>(valeur));
   // The fixed-point form, its point then replaced by the separator in use.
@@ -175,7 +172,8 @@ double TReglesNumeriques::LireValeur(const QString& texte) const {
 QString TReglesNumeriques::TexteIndefini() const {
   const QString separateur(SeparateurUtilise());
   if (FValueType == vtTime) return QStringLiteral("00") + separateur + QStringLiteral("00");
-  if (FValueType == vtHours) return QStringLiteral("0") + separateur + (FShowDigits ? QStringLiteral("00") : QStringLiteral("0"));
+  if (FValueType == vtHours)
+    return QStringLiteral("0") + separateur + (FShowDigits ? QStringLiteral("00") : QStringLiteral("0"));
   return {};
 }
 
@@ -454,8 +452,10 @@ void TOvNumericEdit::Valider(double valeur, bool avecTexte, bool garderCurseur) 
       if (OnChange) OnChange(this);
     }
   }
-  if (EstValeurIndefinie(v.Valeur)) AfficherInfoBulle({});
-  else if (v.MessagePlage) SignalerErreurs(TReglesNumeriques::Erreur(TReglesNumeriques::ieBadRange));
+  if (EstValeurIndefinie(v.Valeur))
+    AfficherInfoBulle({});
+  else if (v.MessagePlage)
+    SignalerErreurs(TReglesNumeriques::Erreur(TReglesNumeriques::ieBadRange));
 }
 
 void TOvNumericEdit::SetValue(double valeur) { Valider(valeur, true); }
@@ -547,8 +547,10 @@ void TOvNumericEdit::Changement() {
   FRegles.StockerValeur(FRegles.LireValeur(n.Texte));
   if (n.Texte != courant) {
     EcrireTexte(n.Texte);
-    if (n.Selection > 0) setSelection(n.Curseur, n.Selection);
-    else setCursorPosition(n.Curseur);
+    if (n.Selection > 0)
+      setSelection(n.Curseur, n.Selection);
+    else
+      setCursorPosition(n.Curseur);
   }
   if (OnChange) OnChange(this);
 }
@@ -631,8 +633,8 @@ bool TOvNumericEdit::ToucheCaractere(QKeyEvent* evenement) {
 void TOvNumericEdit::keyPressEvent(QKeyEvent* evenement) {
   const int touche = evenement->key();
   const Qt::KeyboardModifiers modificateurs = evenement->modifiers() & ~Qt::KeypadModifier;
-  const bool pas = touche == Qt::Key_Up || touche == Qt::Key_Down || touche == Qt::Key_PageUp ||
-                   touche == Qt::Key_PageDown;
+  const bool pas =
+      touche == Qt::Key_Up || touche == Qt::Key_Down || touche == Qt::Key_PageUp || touche == Qt::Key_PageDown;
   if (pas && SupportUpDownKeys) {
     evenement->accept();
     double lu = 0;
@@ -745,18 +747,10 @@ QString TOvNumericEdit::TexteEchantillon() const {
   const QString separateur(FRegles.SeparateurUtilise());
   QString echantillon;
   switch (ValueType()) {
-    case vtInteger:
-      echantillon = QString(n, u'9');
-      break;
-    case vtFloat:
-      echantillon = QString(n, u'9') + separateur + QString(Decimal(), u'9');
-      break;
-    case vtHours:
-      echantillon = QString(n, u'9') + separateur + QStringLiteral("59");
-      break;
-    case vtTime:
-      echantillon = QStringLiteral("23") + separateur + QStringLiteral("59");
-      break;
+    case vtInteger: echantillon = QString(n, u'9'); break;
+    case vtFloat: echantillon = QString(n, u'9') + separateur + QString(Decimal(), u'9'); break;
+    case vtHours: echantillon = QString(n, u'9') + separateur + QStringLiteral("59"); break;
+    case vtTime: echantillon = QStringLiteral("23") + separateur + QStringLiteral("59"); break;
   }
   if (echantillon.isEmpty()) echantillon = QStringLiteral("999");
   const QString blanc = QStringLiteral(" ");

@@ -124,15 +124,12 @@ void TSingletonGestionSaisies::AffecterFonctionTestEnSaisie(TypeFonctionTestEnSa
 
 bool TSingletonGestionSaisies::EvenementSourisSurveille(QEvent::Type type, Qt::MouseButton bouton) {
   switch (type) {
-    case QEvent::NonClientAreaMouseButtonPress:
-      return bouton == Qt::LeftButton;
+    case QEvent::NonClientAreaMouseButtonPress: return bouton == Qt::LeftButton;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
       return bouton == Qt::LeftButton || bouton == Qt::RightButton || bouton == Qt::MiddleButton;
-    case QEvent::MouseButtonRelease:
-      return bouton == Qt::RightButton || bouton == Qt::MiddleButton;
-    default:
-      return false;
+    case QEvent::MouseButtonRelease: return bouton == Qt::RightButton || bouton == Qt::MiddleButton;
+    default: return false;
   }
 }
 

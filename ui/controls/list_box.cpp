@@ -237,8 +237,7 @@ void TAutoCloseListBox::keyPressEvent(QKeyEvent* evenement) {
       // Acted on when released.
       evenement->accept();
       return;
-    default:
-      TOvListBox::keyPressEvent(evenement);
+    default: TOvListBox::keyPressEvent(evenement);
   }
 }
 
@@ -257,8 +256,7 @@ void TAutoCloseListBox::keyReleaseEvent(QKeyEvent* evenement) {
       evenement->accept();
       Hide();
       return;
-    default:
-      TOvListBox::keyReleaseEvent(evenement);
+    default: TOvListBox::keyReleaseEvent(evenement);
   }
 }
 

@@ -49,9 +49,9 @@ void AfficherMessageDuree(const QString& message) {
 }  // namespace
 
 TSaisieHoraire::TypeErreurSaisieHoraire TSaisieHoraire::ValiderSaisie(const QString& texte,
-                                                                     TypeOptionsSaisieDuree options,
-                                                                     TypeDuree dureeMin, TypeDuree dureeMax,
-                                                                     TypeDuree dureeSequence, TypeDuree& duree) {
+                                                                      TypeOptionsSaisieDuree options,
+                                                                      TypeDuree dureeMin, TypeDuree dureeMax,
+                                                                      TypeDuree dureeSequence, TypeDuree& duree) {
   duree = 0;
   qsizetype i = 0;
   while (i < texte.size() && EstBlanc(texte.at(i))) ++i;
@@ -135,12 +135,9 @@ TypeProcKeyOverride TChampsSaisieDuree::Filtre() const {
 
 QString TChampsSaisieDuree::MessageErreur(TSaisieHoraire::TypeErreurSaisieHoraire erreur) const {
   switch (erreur) {
-    case TSaisieHoraire::esAucune:
-      return {};
-    case TSaisieHoraire::esFormatInvalide:
-      return SFormatSaisieDureeInvalide.Charger();
-    case TSaisieHoraire::esDureeHorsLimite:
-      break;
+    case TSaisieHoraire::esAucune: return {};
+    case TSaisieHoraire::esFormatInvalide: return SFormatSaisieDureeInvalide.Charger();
+    case TSaisieHoraire::esDureeHorsLimite: break;
   }
   const auto borne = [this](TypeDuree duree) {
     if (AvecOption(FOptions, SD_EnSequence)) {
@@ -173,8 +170,7 @@ bool SaisieDureeEnPlace(QWidget* parent, const QRect& rectangle, TypeDuree duree
   touche = tvAucune;
   if (TSingletonGestionSaisies::SortirSiEnSaisie(false) || !parent) return false;
   constexpr TypeDuree kLimiteJours = 20000;
-  TChampsSaisieDuree champ(std::max(dureeMin, -kLimiteJours), std::min(dureeMax, kLimiteJours), dureeSequence,
-                           options);
+  TChampsSaisieDuree champ(std::max(dureeMin, -kLimiteJours), std::min(dureeMax, kLimiteJours), dureeSequence, options);
   TypeParametresSaisieEnPlace parametres;
   parametres.MaxLength = 12;
   parametres.AutoSelect = true;
@@ -203,7 +199,8 @@ bool SaisieDureeEnPlace(QWidget* parent, const QRect& rectangle, TypeDuree duree
 bool SaisieHeureEnPlace(QWidget* parent, const QRect& rectangle, bool /*ignore*/, TypeValidateurTouche /*validateur*/,
                         TypeToucheDeValidation& touche, TypeDuree& heure, QString& texteHeure) {
   TypeDuree copie = heure;
-  const bool valide = SaisieDureeEnPlace(parent, rectangle, 0, 1, 0, touche, copie, OptionSaisieDuree(SD_TraitementHeure));
+  const bool valide =
+      SaisieDureeEnPlace(parent, rectangle, 0, 1, 0, touche, copie, OptionSaisieDuree(SD_TraitementHeure));
   heure = copie;
   texteHeure = TCustomTime::FormatHeure(heure);
   return valide;

@@ -68,9 +68,8 @@ class TSaisieHoraire {
   // and blanks are allowed; runs of digits past kLimiteNombre are out of
   // range; the maximum itself is refused. duree is always written (0 on a
   // failure before the value is read).
-  static TypeErreurSaisieHoraire ValiderSaisie(const QString& texte, TypeOptionsSaisieDuree options,
-                                               TypeDuree dureeMin, TypeDuree dureeMax, TypeDuree dureeSequence,
-                                               TypeDuree& duree);
+  static TypeErreurSaisieHoraire ValiderSaisie(const QString& texte, TypeOptionsSaisieDuree options, TypeDuree dureeMin,
+                                               TypeDuree dureeMax, TypeDuree dureeSequence, TypeDuree& duree);
 };
 
 // The settings of one duration input: the range, the step and the options.
@@ -78,8 +77,7 @@ class TSaisieHoraire {
 // rules); these settings read its text and word its refusal.
 class TChampsSaisieDuree {
  public:
-  TChampsSaisieDuree(TypeDuree dureeMin, TypeDuree dureeMax, TypeDuree dureeSequence,
-                     TypeOptionsSaisieDuree options);
+  TChampsSaisieDuree(TypeDuree dureeMin, TypeDuree dureeMax, TypeDuree dureeSequence, TypeOptionsSaisieDuree options);
 
   // The text a duration starts with: empty for the undefined duration
   // when allowed; else a count of steps ("%.2f") with SD_EnSequence and a

@@ -40,10 +40,8 @@ bool ToucheVouluParLeChamp(int toucheQt) {
     case Qt::Key_Enter:
     case Qt::Key_Escape:
     case Qt::Key_Left:
-    case Qt::Key_Right:
-      return true;
-    default:
-      return false;
+    case Qt::Key_Right: return true;
+    default: return false;
   }
 }
 
@@ -65,8 +63,7 @@ class TFinBoucleSaisie : public TObjetInterfacable, public IConditionFinDAttente
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IConditionFinDAttente>(this, iid, objet) ||
-           TObjetInterfacable::GetInterface(iid, objet);
+    return RepondreInterfaces<IConditionFinDAttente>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
   }
 
  private:
@@ -213,11 +210,8 @@ bool TChampsSaisieSimple::event(QEvent* evenement) {
       }
       break;
     }
-    case QEvent::FontChange:
-      AppliquerPoliceListe();
-      break;
-    default:
-      break;
+    case QEvent::FontChange: AppliquerPoliceListe(); break;
+    default: break;
   }
   return TOvEdit::event(evenement);
 }
@@ -251,8 +245,8 @@ void TChampsSaisieSimple::keyPressEvent(QKeyEvent* evenement) {
       return;
     }
     if (texte != evenement->text()) {
-      QKeyEvent filtre(evenement->type(), evenement->key(), evenement->modifiers(), texte,
-                       evenement->isAutoRepeat(), static_cast<ushort>(evenement->count()));
+      QKeyEvent filtre(evenement->type(), evenement->key(), evenement->modifiers(), texte, evenement->isAutoRepeat(),
+                       static_cast<ushort>(evenement->count()));
       TOvEdit::keyPressEvent(&filtre);
       evenement->accept();
       return;
@@ -288,19 +282,13 @@ bool ValiderTouche(std::initializer_list<TypeToucheVirtuelle> touches, TypeTouch
   const bool ctrl = shift.testFlag(Qt::ControlModifier);
   TypeToucheDeValidation resultat = tvAucune;
   switch (touche) {
-    case VK_TAB:
-      resultat = maj ? tvTabulationArriere : tvTabulationAvant;
-      break;
+    case VK_TAB: resultat = maj ? tvTabulationArriere : tvTabulationAvant; break;
     case VK_RETURN:
       if (maj) return false;
       resultat = tvRetour;
       break;
-    case VK_PRIOR:
-      resultat = tvPageHaut;
-      break;
-    case VK_NEXT:
-      resultat = tvPageBas;
-      break;
+    case VK_PRIOR: resultat = tvPageHaut; break;
+    case VK_NEXT: resultat = tvPageBas; break;
     case VK_END:
       if (!ctrl) return false;
       resultat = tvFin;
@@ -325,8 +313,7 @@ bool ValiderTouche(std::initializer_list<TypeToucheVirtuelle> touches, TypeTouch
       if (maj) return false;
       resultat = tvFlecheBas;
       break;
-    default:
-      return false;
+    default: return false;
   }
   toucheValidation = resultat;
   return true;
@@ -374,8 +361,8 @@ TFinSaisie FinSaisie(TEtatSaisie etat, bool videInterdit, bool vide, bool annule
   if ((etat == esValidationParClickAilleurs || etat == esValidationParSortirSiEnSaisie) &&
       ((videInterdit && vide) || (annulerSiInchange && inchange)))
     etat = esAnnulation;
-  const bool resultat = etat == esValidationParClavier || etat == esValidationParClickAilleurs ||
-                        etat == esValidationParSortirSiEnSaisie;
+  const bool resultat =
+      etat == esValidationParClavier || etat == esValidationParClickAilleurs || etat == esValidationParSortirSiEnSaisie;
   return {etat, resultat};
 }
 
@@ -394,8 +381,10 @@ bool SaisieTexteEnPlace(QWidget* parent, const QRect& rectangle, const TypeParam
   champ->Filtre = parametres.Filtre;
   if (parametres.AligneADroite) champ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   PlacerChamp(parent, champ, rectangle);
-  if (parametres.AutoSelect) champ->selectAll();
-  else champ->setCursorPosition(static_cast<int>(initial.size()));
+  if (parametres.AutoSelect)
+    champ->selectAll();
+  else
+    champ->setCursorPosition(static_cast<int>(initial.size()));
   QPointer<TChampsSaisieSimple> garde = champ;
   TEtatSaisie etat = esAnnulation;
   for (;;) {
@@ -409,8 +398,10 @@ bool SaisieTexteEnPlace(QWidget* parent, const QRect& rectangle, const TypeParam
       break;
     }
     const QString refuse = champ->text();
-    if (parametres.AfficherRefus) parametres.AfficherRefus(refus);
-    else AfficherRefus(refus, parametres.TitreRefus);
+    if (parametres.AfficherRefus)
+      parametres.AfficherRefus(refus);
+    else
+      AfficherRefus(refus, parametres.TitreRefus);
     if (garde && parametres.ConserverRefus) {
       champ->activateWindow();
       champ->setFocus(Qt::OtherFocusReason);
@@ -448,9 +439,9 @@ TypeParametresSaisieEnPlace ParametresSimples(int32_t maxLength, bool autoSelect
 
 }  // namespace
 
-bool SaisieTexteEnPlace(QWidget* parent, const QRect& rectangle, int32_t maxLength, bool autoSelect,
-                        bool videInterdit, TypeValidateurTouche validateur, TypeToucheDeValidation& touche,
-                        QString& texte, TypeProcKeyOverride filtre, bool annulerSiInchange) {
+bool SaisieTexteEnPlace(QWidget* parent, const QRect& rectangle, int32_t maxLength, bool autoSelect, bool videInterdit,
+                        TypeValidateurTouche validateur, TypeToucheDeValidation& touche, QString& texte,
+                        TypeProcKeyOverride filtre, bool annulerSiInchange) {
   TypeParametresSaisieEnPlace parametres =
       ParametresSimples(maxLength, autoSelect, videInterdit, validateur, std::move(filtre));
   parametres.AnnulerSiInchange = annulerSiInchange;
@@ -460,9 +451,8 @@ bool SaisieTexteEnPlace(QWidget* parent, const QRect& rectangle, int32_t maxLeng
 bool SaisirTexteSurControle(QWidget* controle, int32_t maxLength, bool autoSelect, bool videInterdit,
                             TypeValidateurTouche validateur, TypeToucheDeValidation& touche, QString& texte,
                             TypeProcKeyOverride filtre) {
-  return SaisirTexteSurControle(controle, ParametresSimples(maxLength, autoSelect, videInterdit, validateur,
-                                                            std::move(filtre)),
-                                touche, texte);
+  return SaisirTexteSurControle(
+      controle, ParametresSimples(maxLength, autoSelect, videInterdit, validateur, std::move(filtre)), touche, texte);
 }
 
 bool SaisirTexteSurControle(QWidget* controle, TypeParametresSaisieEnPlace parametres, TypeToucheDeValidation& touche,
@@ -475,9 +465,9 @@ bool SaisirTexteSurControle(QWidget* controle, TypeParametresSaisieEnPlace param
   return SaisieTexteEnPlace(controle, rectangle, parametres, touche, texte);
 }
 
-bool SaisirTexteDansListe(ISaisieDansListe* liste, int32_t colonne, int32_t ligne, int32_t maxLength,
-                          bool autoSelect, bool videInterdit, TypeValidateurTouche validateur,
-                          TypeToucheDeValidation& touche, QString& texte, TypeProcKeyOverride filtre) {
+bool SaisirTexteDansListe(ISaisieDansListe* liste, int32_t colonne, int32_t ligne, int32_t maxLength, bool autoSelect,
+                          bool videInterdit, TypeValidateurTouche validateur, TypeToucheDeValidation& touche,
+                          QString& texte, TypeProcKeyOverride filtre) {
   touche = tvAucune;
   if (!liste || !liste->EstEditable()) return false;
   if (TSingletonGestionSaisies::SortirSiEnSaisie(false)) return false;
@@ -523,8 +513,8 @@ void TChampsSaisieEntier::focusOutEvent(QFocusEvent* evenement) {
 
 bool SaisieEntierEnPlace(QWidget* parent, const QRect& rectangle, bool negatifAutorise, int32_t minimum,
                          int32_t maximum, bool autoSelect, bool videInterdit, TypeValidateurTouche validateur,
-                         TypeToucheDeValidation& touche, int32_t& valeur, bool& vide, bool videAutorise,
-                         bool indefini, const QString& messageErreur, bool annulerSiInchange) {
+                         TypeToucheDeValidation& touche, int32_t& valeur, bool& vide, bool videAutorise, bool indefini,
+                         const QString& messageErreur, bool annulerSiInchange) {
   touche = tvAucune;
   if (!parent || rectangle.isEmpty()) return false;
   auto* champ = new TChampsSaisieEntier(parent);
@@ -543,8 +533,10 @@ bool SaisieEntierEnPlace(QWidget* parent, const QRect& rectangle, bool negatifAu
   champ->AVideInterdit = videInterdit;
   champ->Validateur = validateur ? validateur : &ValidationParRetour;
   PlacerChamp(parent, champ, rectangle);
-  if (autoSelect) champ->selectAll();
-  else champ->end(false);
+  if (autoSelect)
+    champ->selectAll();
+  else
+    champ->end(false);
   const QPointer<TChampsSaisieEntier> garde = champ;
   TEtatSaisie etat = esAnnulation;
   for (;;) {
@@ -590,8 +582,8 @@ bool SaisieEntierEnPlaceSansVide(QWidget* parent, const QRect& rectangle, bool n
                                  TypeToucheDeValidation& touche, int32_t& valeur, bool indefini,
                                  const QString& messageErreur, bool annulerSiInchange) {
   bool vide = false;
-  return SaisieEntierEnPlace(parent, rectangle, negatifAutorise, minimum, maximum, autoSelect, videInterdit,
-                             validateur, touche, valeur, vide, false, indefini, messageErreur, annulerSiInchange);
+  return SaisieEntierEnPlace(parent, rectangle, negatifAutorise, minimum, maximum, autoSelect, videInterdit, validateur,
+                             touche, valeur, vide, false, indefini, messageErreur, annulerSiInchange);
 }
 
 QLineEdit* ChampSaisieEnCours() { return ChampCourant().data(); }

@@ -197,9 +197,9 @@ struct TypeParametresSaisieEnPlace {
 // one; on false it is unchanged. Also after an exception during the input
 // (shown, the input ends as esError), the form's key handling, the watch and
 // the field are restored or freed.
-bool SaisieTexteEnPlace(QWidget* parent, const QRect& rectangle, int32_t maxLength, bool autoSelect,
-                        bool videInterdit, TypeValidateurTouche validateur, TypeToucheDeValidation& touche,
-                        QString& texte, TypeProcKeyOverride filtre = {}, bool annulerSiInchange = false);
+bool SaisieTexteEnPlace(QWidget* parent, const QRect& rectangle, int32_t maxLength, bool autoSelect, bool videInterdit,
+                        TypeValidateurTouche validateur, TypeToucheDeValidation& touche, QString& texte,
+                        TypeProcKeyOverride filtre = {}, bool annulerSiInchange = false);
 bool SaisieTexteEnPlace(QWidget* parent, const QRect& rectangle, const TypeParametresSaisieEnPlace& parametres,
                         TypeToucheDeValidation& touche, QString& texte);
 
@@ -213,9 +213,9 @@ bool SaisirTexteSurControle(QWidget* controle, TypeParametresSaisieEnPlace param
                             QString& texte);
 
 // The input over a list cell; false at once when the list is not editable.
-bool SaisirTexteDansListe(ISaisieDansListe* liste, int32_t colonne, int32_t ligne, int32_t maxLength,
-                          bool autoSelect, bool videInterdit, TypeValidateurTouche validateur,
-                          TypeToucheDeValidation& touche, QString& texte, TypeProcKeyOverride filtre = {});
+bool SaisirTexteDansListe(ISaisieDansListe* liste, int32_t colonne, int32_t ligne, int32_t maxLength, bool autoSelect,
+                          bool videInterdit, TypeValidateurTouche validateur, TypeToucheDeValidation& touche,
+                          QString& texte, TypeProcKeyOverride filtre = {});
 
 // A whole number typed in place. Its first text is the undefined text
 // (indefini), an empty text (videAutorise and vide) or the value. After each
@@ -228,8 +228,8 @@ bool SaisirTexteDansListe(ISaisieDansListe* liste, int32_t colonne, int32_t lign
 // and vide whether the text was left empty; "unchanged" compares values.
 bool SaisieEntierEnPlace(QWidget* parent, const QRect& rectangle, bool negatifAutorise, int32_t minimum,
                          int32_t maximum, bool autoSelect, bool videInterdit, TypeValidateurTouche validateur,
-                         TypeToucheDeValidation& touche, int32_t& valeur, bool& vide, bool videAutorise,
-                         bool indefini, const QString& messageErreur, bool annulerSiInchange);
+                         TypeToucheDeValidation& touche, int32_t& valeur, bool& vide, bool videAutorise, bool indefini,
+                         const QString& messageErreur, bool annulerSiInchange);
 // The same where an empty field is not a value.
 bool SaisieEntierEnPlaceSansVide(QWidget* parent, const QRect& rectangle, bool negatifAutorise, int32_t minimum,
                                  int32_t maximum, bool autoSelect, bool videInterdit, TypeValidateurTouche validateur,

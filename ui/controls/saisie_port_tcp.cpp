@@ -42,15 +42,15 @@ bool SaisirPortTCPAvecValidation(uint16_t& port, QWidget* parent, const QRect& r
   if (!validateur) validateur = &ValidationParRetourOuTabulation;
   if (!modeTexte) {
     int32_t valeur = port;
-    if (!SaisieEntierEnPlaceSansVide(parent, rectangle, false, 1, 65535, true, videInterdit, validateur, touche,
-                                     valeur, false, QString(), true))
+    if (!SaisieEntierEnPlaceSansVide(parent, rectangle, false, 1, 65535, true, videInterdit, validateur, touche, valeur,
+                                     false, QString(), true))
       return false;
     port = static_cast<uint16_t>(valeur);
     return VerifierPortTCPAvecMessage(port, sansAvertissementReserve, attendre, portsInterdits);
   }
   QString texte = PortTCPEnChaine(port);
-  if (!SaisieTexteEnPlace(parent, rectangle, kLongueurSaisiePortTCP, true, videInterdit, validateur, touche, texte,
-                          {}, false))
+  if (!SaisieTexteEnPlace(parent, rectangle, kLongueurSaisiePortTCP, true, videInterdit, validateur, touche, texte, {},
+                          false))
     return false;
   QString message;
   const bool accepte = VerifierTextePortTCP(texte, sansAvertissementReserve, portsInterdits, port, message);
@@ -69,10 +69,9 @@ bool SaisirPortTCPDansListe(uint16_t& port, ISaisieDansListe* liste, int32_t col
                             bool attendre, bool videInterdit, const TypePortsTCP& portsInterdits) {
   touche = tvAucune;
   if (!liste || !liste->EstEditable()) return false;
-  return SaisirPortTCPAvecValidation(port, liste->ZoneSaisie(), liste->RectangleCellule(colonne, ligne), touche,
-                                     modeTexte, sansAvertissementReserve, attendre,
-                                     liste->EnSaisieLigne() ? &ValidationSaisieEnchainee : nullptr, videInterdit,
-                                     portsInterdits);
+  return SaisirPortTCPAvecValidation(
+      port, liste->ZoneSaisie(), liste->RectangleCellule(colonne, ligne), touche, modeTexte, sansAvertissementReserve,
+      attendre, liste->EnSaisieLigne() ? &ValidationSaisieEnchainee : nullptr, videInterdit, portsInterdits);
 }
 
 }  // namespace orvane

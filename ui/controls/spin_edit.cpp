@@ -113,8 +113,7 @@ bool TOvSpinEdit::eventFilter(QObject* objet, QEvent* evenement) {
       case QEvent::KeyRelease:
         if (OnEditKeyUp) OnEditKeyUp(FEdit, static_cast<QKeyEvent*>(evenement)->key());
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return QWidget::eventFilter(objet, evenement);

@@ -55,8 +55,12 @@ QSize TailleNecessaireNoeud(const TNoeudTaille& conteneur, bool recursif) {
   std::vector<const TNoeudTaille*> enfants;
   for (const TNoeudTaille& e : conteneur.Enfants)
     if (e.Visible) enfants.push_back(&e);
-  const auto largeurAvecMarges = [](const TNoeudTaille* e) { return e->Rect.width() + e->Marges.Left + e->Marges.Right; };
-  const auto hauteurAvecMarges = [](const TNoeudTaille* e) { return e->Rect.height() + e->Marges.Top + e->Marges.Bottom; };
+  const auto largeurAvecMarges = [](const TNoeudTaille* e) {
+    return e->Rect.width() + e->Marges.Left + e->Marges.Right;
+  };
+  const auto hauteurAvecMarges = [](const TNoeudTaille* e) {
+    return e->Rect.height() + e->Marges.Top + e->Marges.Bottom;
+  };
   int32_t haut = 0, bas = 0, gauche = 0, droite = 0;
   for (const TNoeudTaille* e : enfants) {
     switch (e->Align) {
@@ -161,12 +165,16 @@ int32_t OrdonnerControlesAlignes(const std::vector<QWidget*>& controles) {
   int32_t position = 0;
   if (const auto* atypique = dynamic_cast<const IClientRectAtypique*>(parent)) {
     const QRect utile = atypique->RectangleClientUtile();
-    position = align == alTop ? utile.top() : align == alBottom ? utile.top() + utile.height()
-               : align == alLeft ? utile.left() : utile.left() + utile.width();
+    position = align == alTop      ? utile.top()
+               : align == alBottom ? utile.top() + utile.height()
+               : align == alLeft   ? utile.left()
+                                   : utile.left() + utile.width();
   } else {
     const TMarges p = Padding(parent);
-    position = align == alTop ? p.Top : align == alBottom ? parent->height() - p.Bottom
-               : align == alLeft ? p.Left : parent->width() - p.Right;
+    position = align == alTop      ? p.Top
+               : align == alBottom ? parent->height() - p.Bottom
+               : align == alLeft   ? p.Left
+                                   : parent->width() - p.Right;
   }
 
   std::vector<QWidget*> visibles;

@@ -59,7 +59,7 @@ QSize TailleAvecMarges(const QWidget* controle, bool recursif);
 struct TNoeudTaille {
   TAlign Align = alNone;
   QRect Rect;
-  TMarges Marges;   // counted margins (none without AlignWithMargins)
+  TMarges Marges;  // counted margins (none without AlignWithMargins)
   TMarges Padding;
   bool Visible = true;
   std::optional<QRect> ZoneUtile;  // the usable area of an atypical container

@@ -69,9 +69,7 @@ void RealignerParent(QWidget* controle) {
 bool TProprietesAlignement::eventFilter(QObject* objet, QEvent* evenement) {
   if (objet == FControle) {
     switch (evenement->type()) {
-      case QEvent::Resize:
-        Realigner();
-        break;
+      case QEvent::Resize: Realigner(); break;
       case QEvent::ChildAdded:
       case QEvent::ChildRemoved: {
         QObject* enfant = static_cast<QChildEvent*>(evenement)->child();
@@ -89,8 +87,7 @@ bool TProprietesAlignement::eventFilter(QObject* objet, QEvent* evenement) {
           RealignerParent(FControle);
         }
         break;
-      default:
-        break;
+      default: break;
     }
     return false;
   }
@@ -99,14 +96,11 @@ bool TProprietesAlignement::eventFilter(QObject* objet, QEvent* evenement) {
   switch (evenement->type()) {
     case QEvent::Resize:
     case QEvent::ShowToParent:
-    case QEvent::HideToParent:
-      Realigner();
-      break;
+    case QEvent::HideToParent: Realigner(); break;
     case QEvent::Move:
       if (AutoSize) Realigner();
       break;
-    default:
-      break;
+    default: break;
   }
   return false;
 }

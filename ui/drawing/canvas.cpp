@@ -630,8 +630,8 @@ TMesuresPolice MesuresPolice(const QFont& police) {
   return gardees.insert(cle, TMesuresPolice{mesure.ascent(), mesure.height()}).value();
 }
 
-std::shared_ptr<const TMiseEnPageTexte> MettreEnPageTexte(const QFont& police, const QString& texte,
-                                                          const QSize& place, uint32_t drapeaux) {
+std::shared_ptr<const TMiseEnPageTexte> MettreEnPageTexte(const QFont& police, const QString& texte, const QSize& place,
+                                                          uint32_t drapeaux) {
   // Only what changes the layout counts: measuring ignores the height.
   const bool calcul = (drapeaux & DT_CALCRECT) != 0;
   const int32_t hauteur = calcul ? 0 : place.height();
@@ -705,27 +705,20 @@ void TCanvas::SetPenColor(const QColor& couleur) {
 
 TPenStyle TCanvas::PenStyle() const {
   switch (Peintre().pen().style()) {
-    case Qt::NoPen:
-      return psClear;
-    case Qt::DashLine:
-      return psDash;
-    case Qt::DotLine:
-      return psDot;
-    case Qt::DashDotLine:
-      return psDashDot;
-    case Qt::DashDotDotLine:
-      return psDashDotDot;
-    case Qt::CustomDashLine:
-      return psUserStyle;
-    default:
-      return psSolid;
+    case Qt::NoPen: return psClear;
+    case Qt::DashLine: return psDash;
+    case Qt::DotLine: return psDot;
+    case Qt::DashDotLine: return psDashDot;
+    case Qt::DashDotDotLine: return psDashDotDot;
+    case Qt::CustomDashLine: return psUserStyle;
+    default: return psSolid;
   }
 }
 
 void TCanvas::SetPenStyle(TPenStyle style) {
-  static constexpr Qt::PenStyle kStyles[] = {Qt::SolidLine,      Qt::DashLine, Qt::DotLine,
-                                             Qt::DashDotLine,    Qt::DashDotDotLine, Qt::NoPen,
-                                             Qt::SolidLine,      Qt::CustomDashLine, Qt::SolidLine};
+  static constexpr Qt::PenStyle kStyles[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
+                                             Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen,
+                                             Qt::SolidLine,   Qt::CustomDashLine, Qt::SolidLine};
   QPen crayon = Peintre().pen();
   crayon.setStyle(style < std::size(kStyles) ? kStyles[style] : Qt::SolidLine);
   Peintre().setPen(crayon);
@@ -1029,34 +1022,21 @@ void TCanvas::DessinerCadre6Etats(const QRect& rectangle, EnumFBITypeImage etat,
   if (pinceau == clNone) {
     switch (etat) {
       case FBITI_Click:
-      case FBITI_Down:
-        pinceau = CouleurRGB(0xC5C5C5);
-        break;
+      case FBITI_Down: pinceau = CouleurRGB(0xC5C5C5); break;
       case FBITI_MouseOn:
-      case FBITI_DownMouseOn:
-        pinceau = CouleurRGB(0xE2E2E2);
-        break;
-      default:
-        pinceau = CouleurFondPanneau();
-        break;
+      case FBITI_DownMouseOn: pinceau = CouleurRGB(0xE2E2E2); break;
+      default: pinceau = CouleurFondPanneau(); break;
     }
   }
   TColor crayon = CouleurTrait();
   const bool sombre = EstModeSombre();
   switch (etat) {
-    case FBITI_Disabled:
-      crayon = CouleurRGB(0xD9DBDC);
-      break;
+    case FBITI_Disabled: crayon = CouleurRGB(0xD9DBDC); break;
     case FBITI_Click:
-    case FBITI_Down:
-      crayon = CouleurRGB(sombre ? 0xF8F8F8 : 0x6B6E77);
-      break;
+    case FBITI_Down: crayon = CouleurRGB(sombre ? 0xF8F8F8 : 0x6B6E77); break;
     case FBITI_MouseOn:
-    case FBITI_DownMouseOn:
-      crayon = CouleurRGB(sombre ? 0xE2E2E2 : 0x6B6E77);
-      break;
-    default:
-      break;
+    case FBITI_DownMouseOn: crayon = CouleurRGB(sombre ? 0xE2E2E2 : 0x6B6E77); break;
+    default: break;
   }
   SetBrushColor(CouleurQt(pinceau));
   SetPenColor(CouleurQt(crayon));
@@ -1076,8 +1056,7 @@ void TCanvas::DessinerTroisPoints(const QRect& rectangle, int32_t diametre, TCol
   peintre.setRenderHint(QPainter::Antialiasing);
   peintre.setPen(Qt::NoPen);
   peintre.setBrush(CouleurQt(couleur == clNone ? CouleurTexte(true) : couleur));
-  for (int32_t i = 0; i < 3; ++i)
-    peintre.drawEllipse(QRectF(x0 + i * (diametre + ecart), y0, diametre, diametre));
+  for (int32_t i = 0; i < 3; ++i) peintre.drawEllipse(QRectF(x0 + i * (diametre + ecart), y0, diametre, diametre));
   peintre.restore();
 }
 

@@ -48,7 +48,17 @@ namespace orvane {
 enum TBrushStyle : uint8_t { bsSolid, bsClear };
 // The pen's style; psClear draws no outline, psInsideFrame and psAlternate
 // draw solid.
-enum TPenStyle : uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame, psUserStyle, psAlternate };
+enum TPenStyle : uint8_t {
+  psSolid,
+  psDash,
+  psDot,
+  psDashDot,
+  psDashDotDot,
+  psClear,
+  psInsideFrame,
+  psUserStyle,
+  psAlternate
+};
 
 // The six interaction states of a drawn button or cell (dessin.h).
 enum EnumFBITypeImage : uint8_t;
@@ -106,8 +116,8 @@ struct TMiseEnPageTexte {
 // shaped once: its width and the glyphs that draw it come from that shaping
 // (an ellipsis cuts the line where its own shaping reaches the width).
 // Cached by text, font, size and flags.
-std::shared_ptr<const TMiseEnPageTexte> MettreEnPageTexte(const QFont& police, const QString& texte,
-                                                          const QSize& place, uint32_t drapeaux);
+std::shared_ptr<const TMiseEnPageTexte> MettreEnPageTexte(const QFont& police, const QString& texte, const QSize& place,
+                                                          uint32_t drapeaux);
 // What DrawText writes in a rectangle of that size: the lines of the layout.
 QString TexteSelonDrapeaux(const QFont& police, const QString& texte, const QSize& place, uint32_t drapeaux);
 
@@ -292,9 +302,7 @@ class TGardePoliceCanvas {
 
 class TGardeEtatCanvas {
  public:
-  explicit TGardeEtatCanvas(TCanvas canvas) : FCanvas(canvas), FLargeur(canvas.PenWidth()) {
-    canvas.SauverEtat(FEtat);
-  }
+  explicit TGardeEtatCanvas(TCanvas canvas) : FCanvas(canvas), FLargeur(canvas.PenWidth()) { canvas.SauverEtat(FEtat); }
   ~TGardeEtatCanvas() {
     FCanvas.RestaurerEtat(FEtat);
     FCanvas.SetPenWidth(FLargeur);

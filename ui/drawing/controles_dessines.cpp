@@ -261,9 +261,7 @@ QFont PoliceParDefaut() {
   return police.Police;
 }
 
-int32_t TaillePolice(const QFont& police) {
-  return police.pixelSize() > 0 ? -police.pixelSize() : police.pointSize();
-}
+int32_t TaillePolice(const QFont& police) { return police.pixelSize() > 0 ? -police.pixelSize() : police.pointSize(); }
 
 }  // namespace
 
@@ -291,7 +289,9 @@ void TDrawControl::SetChaud(bool chaud) {
     FEtats &= static_cast<uint8_t>(~kEtatChaud);
 }
 
-TCanvas* TDrawControl::GetCanvas() const { return (FEtats & (kEtatChaud | kEtatSecondCanvas)) ? FSecondCanvas : FCanvas; }
+TCanvas* TDrawControl::GetCanvas() const {
+  return (FEtats & (kEtatChaud | kEtatSecondCanvas)) ? FSecondCanvas : FCanvas;
+}
 
 void TDrawControl::SetCanvases(TCanvas* normal, TCanvas* second) {
   FCanvas = normal;
@@ -885,8 +885,9 @@ void TDrawCombobox::PaintContent() {
   }
   const int32_t a = r.height() / 3;
   const int32_t crayon = canvas.PenWidth();
-  DrawArrow(canvas, bouton.left() + (bouton.width() - a) / 2 - crayon, bouton.top() + (bouton.height() - a) / 2 + crayon,
-            a, kFlecheBas, CouleurRGB(0x4B4B4B), CouleurRGB(0x4B4B4B));
+  DrawArrow(canvas, bouton.left() + (bouton.width() - a) / 2 - crayon,
+            bouton.top() + (bouton.height() - a) / 2 + crayon, a, kFlecheBas, CouleurRGB(0x4B4B4B),
+            CouleurRGB(0x4B4B4B));
 }
 
 void TDrawCombobox::MouseDown(int32_t x, int32_t y) {
@@ -929,12 +930,13 @@ void TDrawCombobox::DropDown() {
   });
   FListe->SetComboRect(GetBoundsRect());
   if (OnDrawItem) {
-    FListe->SetOnDrawItem([jeton](TAbstractAutoCloseListBox* emetteur, int32_t index, const QRect& rectangle, uint32_t) {
-      const std::shared_ptr<TDrawCombobox*> vivant = jeton.lock();
-      TCanvas* canvas = emetteur->GetCanvas();
-      if (!vivant || !canvas || !(*vivant)->OnDrawItem) return;
-      (*vivant)->OnDrawItem(*vivant, true, *canvas, index, rectangle);
-    });
+    FListe->SetOnDrawItem(
+        [jeton](TAbstractAutoCloseListBox* emetteur, int32_t index, const QRect& rectangle, uint32_t) {
+          const std::shared_ptr<TDrawCombobox*> vivant = jeton.lock();
+          TCanvas* canvas = emetteur->GetCanvas();
+          if (!vivant || !canvas || !(*vivant)->OnDrawItem) return;
+          (*vivant)->OnDrawItem(*vivant, true, *canvas, index, rectangle);
+        });
   } else {
     FListe->SetOnDrawItem(nullptr);
   }
@@ -1006,8 +1008,7 @@ void TDrawGroupButtons::PaintContent() {
       fond = actif ? CouleurRGB(0xE2E2E2) : CouleurRGB(0xC5C5C5);
     canvas.SetBrushColor(CouleurQt(fond));
     canvas.SetFontColor(CouleurQt(actif || bouton.FChecked ? CouleurTexteContrastee(fond) : CouleurTexte(false)));
-    canvas.SetPenColor(
-        CouleurQt(actif && static_cast<int32_t>(i) == FHotButton ? clHighlight : CouleurRGB(0xC5C5C5)));
+    canvas.SetPenColor(CouleurQt(actif && static_cast<int32_t>(i) == FHotButton ? clHighlight : CouleurRGB(0xC5C5C5)));
     canvas.Rectangle(bouton.FRect);
     canvas.SetBrushStyle(bsClear);
     DessinerTexteCentreVerticalement(canvas, bouton.FRect.adjusted(m, 0, -m, 0), bouton.FCaption, kAlignementCentre,
@@ -1024,7 +1025,8 @@ TColor TDrawGroupButtons::ButtonColor(int32_t bouton) const {
 }
 
 bool TDrawGroupButtons::GetChecked(int32_t bouton) const {
-  return bouton >= 0 && bouton < static_cast<int32_t>(FButtons.size()) && FButtons[static_cast<size_t>(bouton)].FChecked;
+  return bouton >= 0 && bouton < static_cast<int32_t>(FButtons.size()) &&
+         FButtons[static_cast<size_t>(bouton)].FChecked;
 }
 
 void TDrawGroupButtons::SetChecked(int32_t bouton, bool coche) {
@@ -1075,7 +1077,7 @@ QString TDrawGroupButtons::GetHintAt(int32_t x, int32_t y) {
   Disposer();
   const int32_t bouton = ButtonAt(x, y);
   return bouton >= 0 && FButtons[static_cast<size_t>(bouton)].FEnabled ? FButtons[static_cast<size_t>(bouton)].FHint
-                                                                        : QString();
+                                                                       : QString();
 }
 
 }  // namespace orvane

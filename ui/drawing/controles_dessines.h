@@ -137,8 +137,8 @@ class TOvDrawingZone : public TOvCustomDrawingZone {
 // abstract, in this order.
 class TAbstractAutoCloseListBox {
  public:
-  using TDrawItemEvent = std::function<void(TAbstractAutoCloseListBox* Sender, int32_t Index, const QRect& Rect,
-                                            uint32_t State)>;
+  using TDrawItemEvent =
+      std::function<void(TAbstractAutoCloseListBox* Sender, int32_t Index, const QRect& Rect, uint32_t State)>;
   virtual ~TAbstractAutoCloseListBox() = default;
   virtual std::function<void()> GetOnCloseAccept() const = 0;
   virtual void SetOnCloseAccept(std::function<void()> evenement) = 0;
@@ -472,7 +472,9 @@ class TTransparentZoneClick : public TDrawControl {
   void PaintContent() override {}
   // Visible, that size, then SetPosition.
   void SetZone(int32_t x, int32_t y, int32_t largeur, int32_t hauteur);
-  void SetZoneRect(const QRect& rectangle) { SetZone(rectangle.x(), rectangle.y(), rectangle.width(), rectangle.height()); }
+  void SetZoneRect(const QRect& rectangle) {
+    SetZone(rectangle.x(), rectangle.y(), rectangle.width(), rectangle.height());
+  }
 };
 
 // A check box or radio button with its caption at its right.
@@ -566,8 +568,8 @@ class TDrawToggleSwitch : public TDrawControl {
 class TDrawCombobox : public TDrawControl {
  public:
   using TSurChangement = std::function<void(TDrawCombobox* Sender, int32_t index)>;
-  using TPeintreElement =
-      std::function<void(TDrawCombobox* Sender, bool dansListe, TCanvas& canvas, int32_t index, const QRect& rectangle)>;
+  using TPeintreElement = std::function<void(TDrawCombobox* Sender, bool dansListe, TCanvas& canvas, int32_t index,
+                                             const QRect& rectangle)>;
   using TPositionListe = std::function<void(TDrawCombobox* Sender, QPoint& position)>;
 
   using TDrawControl::TDrawControl;
@@ -610,7 +612,15 @@ class TDrawCombobox : public TDrawControl {
 class TDrawGroupButtons : public TDrawControl {
  public:
   enum TGroupButtonColor : uint8_t {
-    clrRed, clrLightRed, clrOrange, clrLightOrange, clrGreen, clrLightGreen, clrBlue, clrLightBlue, clrGray
+    clrRed,
+    clrLightRed,
+    clrOrange,
+    clrLightOrange,
+    clrGreen,
+    clrLightGreen,
+    clrBlue,
+    clrLightBlue,
+    clrGray
   };
   struct TGroupButton {
     QString FCaption;

@@ -85,9 +85,7 @@ QColor CouleurOnglet(const TJeuxCouleurs& jeu, bool sombre) {
 
 const std::array<TColor, 9>& NuancesDeGris() { return CouleursNeutres; }
 
-const TCouleursEtat& CouleursCellules() {
-  return EstModeSombre() ? CouleursCellulesSombres : CouleursCellulesClaires;
-}
+const TCouleursEtat& CouleursCellules() { return EstModeSombre() ? CouleursCellulesSombres : CouleursCellulesClaires; }
 
 TColor CouleurSelonEtat(uint32_t etat, const TCouleursEtat& couleurs) {
   const size_t base = (etat & 0x10) ? 0 : 4;
@@ -107,7 +105,8 @@ QString DescriptionCouleur(TColor couleur) {
   for (const TJeuxCouleurs& jeu : JeuxCouleursPredefinis()) {
     const TColor nuances[] = {jeu.CouleurClaire, jeu.CouleurMoyen, jeu.CouleurFoncee, jeu.CouleurSombre};
     for (size_t i = 0; i < 4 && etiquette.isEmpty(); ++i)
-      if (nuances[i] == couleur) etiquette = QStringLiteral("[JC%1] %2").arg(jeu.Nom, QString::fromUtf16(kNuancesJeu[i]));
+      if (nuances[i] == couleur)
+        etiquette = QStringLiteral("[JC%1] %2").arg(jeu.Nom, QString::fromUtf16(kNuancesJeu[i]));
     if (!etiquette.isEmpty()) break;
   }
   if (etiquette.isEmpty()) {

@@ -58,14 +58,17 @@ QString SourcePNG(const QImage& image) {
 QString GraphicVersHTMLImg(const TGraphic* image, const QMargins& marges, const QString& titre, const QString& id) {
   if (!image || image->Vide()) return QString();
   QImage pixels = image->Image();
-  if (const auto* png = dynamic_cast<const TOvPngImage*>(image); png && png->Upscaled() && !png->NomRessource().isEmpty())
+  if (const auto* png = dynamic_cast<const TOvPngImage*>(image);
+      png && png->Upscaled() && !png->NomRessource().isEmpty())
     if (const auto clone = png->CloneNoDPI(); clone && !clone->Vide()) pixels = clone->Image();
   QString element = u"<img "_qs;
   if (!id.isEmpty()) element += u"id=\""_qs + EchapperHTML(id) + u"\" "_qs;
   if (!titre.isEmpty()) element += u"title=\""_qs + EchapperHTML(titre) + u"\" "_qs;
   if (!marges.isNull())
-    element += u"style=\"margin: %1px %2px %3px %4px;\" "_qs.arg(marges.top()).arg(marges.right()).arg(marges.bottom()).arg(
-        marges.left());
+    element += u"style=\"margin: %1px %2px %3px %4px;\" "_qs.arg(marges.top())
+                   .arg(marges.right())
+                   .arg(marges.bottom())
+                   .arg(marges.left());
   return element + u"src=\""_qs + SourcePNG(pixels) + u"\"/>"_qs;
 }
 

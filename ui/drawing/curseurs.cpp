@@ -85,20 +85,13 @@ const bool kInstalle = [] {
 
 QCursor CurseurEcran(int32_t numero) {
   switch (numero) {
-    case crHourGlass:
-      return QCursor(Qt::WaitCursor);
-    case crDrag:
-      return QCursor(Qt::DragMoveCursor);
-    case crNoDrop:
-      return QCursor(Qt::ForbiddenCursor);
-    case crHSplit:
-      return QCursor(Qt::SplitHCursor);
-    case crVSplit:
-      return QCursor(Qt::SplitVCursor);
-    case crHandPoint:
-      return QCursor(Qt::PointingHandCursor);
-    default:
-      break;
+    case crHourGlass: return QCursor(Qt::WaitCursor);
+    case crDrag: return QCursor(Qt::DragMoveCursor);
+    case crNoDrop: return QCursor(Qt::ForbiddenCursor);
+    case crHSplit: return QCursor(Qt::SplitHCursor);
+    case crVSplit: return QCursor(Qt::SplitVCursor);
+    case crHandPoint: return QCursor(Qt::PointingHandCursor);
+    default: break;
   }
   return Table().value(numero, QCursor(Qt::ArrowCursor));
 }

@@ -26,12 +26,9 @@ namespace {
 int32_t Decalage(int32_t libre, int32_t alignement) {
   if (libre <= 0) return 0;
   switch (alignement) {
-    case kAlignementDroite:
-      return libre;
-    case kAlignementCentre:
-      return libre / 2;
-    default:
-      return 0;
+    case kAlignementDroite: return libre;
+    case kAlignementCentre: return libre / 2;
+    default: return 0;
   }
 }
 
@@ -39,7 +36,8 @@ int32_t Decalage(int32_t libre, int32_t alignement) {
 
 QRect RectangleImageDansRectangle(const QSize& image, const QRect& rectangle, int32_t horizontal, int32_t vertical) {
   QRect place;
-  if (!CalculerRectGraphic(rectangle, image, horizontal, vertical, place)) return QRect(rectangle.topLeft(), QSize(0, 0));
+  if (!CalculerRectGraphic(rectangle, image, horizontal, vertical, place))
+    return QRect(rectangle.topLeft(), QSize(0, 0));
   return place;
 }
 
@@ -75,8 +73,8 @@ QRect RectangleTexteCentreVerticalement(const QSize& texte, const QRect& rectang
   return QRect(gauche, haut, texte.width(), texte.height());
 }
 
-QRect DessinerTexteCentreVerticalement(TCanvas canvas, const QRect& rectangle, const QString& texte,
-                                       int32_t alignement, uint8_t options, TColor couleurHalo) {
+QRect DessinerTexteCentreVerticalement(TCanvas canvas, const QRect& rectangle, const QString& texte, int32_t alignement,
+                                       uint8_t options, TColor couleurHalo) {
   const QString coupe = TexteCoupeSelonOptions(texte, options);
   uint32_t drapeaux = DrapeauxDessinTexte(alignement, options, texte.size());
   QRect mesure = rectangle;
@@ -107,18 +105,10 @@ void RemplirRectDemiArrondi(TCanvas canvas, const QRect& rectangle, int32_t cote
   // The half away from the rounded side stays square.
   QRectF carre = r;
   switch (cote) {
-    case kCoteHaut:
-      carre.setTop(r.center().y());
-      break;
-    case kCoteDroit:
-      carre.setRight(r.center().x());
-      break;
-    case kCoteBas:
-      carre.setBottom(r.center().y());
-      break;
-    default:
-      carre.setLeft(r.center().x());
-      break;
+    case kCoteHaut: carre.setTop(r.center().y()); break;
+    case kCoteDroit: carre.setRight(r.center().x()); break;
+    case kCoteBas: carre.setBottom(r.center().y()); break;
+    default: carre.setLeft(r.center().x()); break;
   }
   QPainterPath forme;
   forme.addRect(carre);
@@ -136,12 +126,9 @@ namespace {
 // The DrawText flag of an alignment.
 uint32_t DrapeauAlignement(int32_t alignement) {
   switch (alignement) {
-    case kAlignementDroite:
-      return DT_RIGHT;
-    case kAlignementCentre:
-      return DT_CENTER;
-    default:
-      return DT_LEFT;
+    case kAlignementDroite: return DT_RIGHT;
+    case kAlignementCentre: return DT_CENTER;
+    default: return DT_LEFT;
   }
 }
 
@@ -150,12 +137,9 @@ uint32_t DrapeauAlignement(int32_t alignement) {
 QRect RectAligne(int32_t largeur, int32_t hauteur, const QRect& conteneur, int32_t horizontal, int32_t vertical) {
   auto position = [](int32_t debut, int32_t libre, int32_t alignement) {
     switch (alignement) {
-      case kAlignementDroite:
-        return debut + libre;
-      case kAlignementCentre:
-        return debut + libre / 2;
-      default:
-        return debut;
+      case kAlignementDroite: return debut + libre;
+      case kAlignementCentre: return debut + libre / 2;
+      default: return debut;
     }
   };
   const int32_t haut = position(conteneur.top(), conteneur.height() - hauteur, vertical);
@@ -167,8 +151,7 @@ QRect RectAligne(int32_t largeur, int32_t hauteur, const QRect& conteneur, int32
       const int32_t marge = (conteneur.width() - largeur) / 2;
       return QRect(QPoint(conteneur.left() + marge, haut), QPoint(conteneur.right() - marge, haut + hauteur - 1));
     }
-    default:
-      return QRect(conteneur.left(), haut, conteneur.width(), hauteur);
+    default: return QRect(conteneur.left(), haut, conteneur.width(), hauteur);
   }
 }
 
@@ -214,8 +197,8 @@ TFontStyles StylesPolice(const QFont& police) {
                                   (police.underline() ? fsUnderline : 0) | (police.strikeOut() ? fsStrikeOut : 0));
 }
 
-QRect CalculerRectTexte(TCanvas canvas, int32_t x, int32_t y, int32_t largeur, const QString& texte,
-                        int32_t alignement, TFontStyles styles, TypeOptionsDessinTexte options) {
+QRect CalculerRectTexte(TCanvas canvas, int32_t x, int32_t y, int32_t largeur, const QString& texte, int32_t alignement,
+                        TFontStyles styles, TypeOptionsDessinTexte options) {
   QFont police = canvas.Font();
   police.setBold((styles & fsBold) != 0);
   police.setItalic((styles & fsItalic) != 0);
@@ -265,9 +248,8 @@ QRect DessinerTexteAvecHalo(TCanvas canvas, const QRect& rectangle, const QStrin
   if ((options & odtHalo) != 0) {
     canvas.SetBrushStyle(bsClear);
     const QColor couleurTexte = canvas.FontColor();
-    const TColor halo = couleurHalo != clNone
-                            ? couleurHalo
-                            : CouleurTexteContrastee(TUtilitairesCouleur::SetRGB(couleurTexte.rgb()));
+    const TColor halo =
+        couleurHalo != clNone ? couleurHalo : CouleurTexteContrastee(TUtilitairesCouleur::SetRGB(couleurTexte.rgb()));
     canvas.SetFontColor(CouleurQt(halo));
     static constexpr std::array<QPoint, 8> kDecalages = {QPoint(-1, -1), QPoint(0, -1), QPoint(1, -1), QPoint(1, 0),
                                                          QPoint(-1, 0),  QPoint(-1, 1), QPoint(0, 1),  QPoint(1, 1)};
@@ -348,8 +330,8 @@ void DessinerGlyphe(TCanvas canvas, const QRect& rectangle, const QString& carac
                     int32_t vertical) {
   const TGardePoliceCanvas garde(canvas);
   canvas.SetFontColor(canvas.PenColor());
-  PeindreGlyphe(canvas, rectangle, caracteres, horizontal, vertical, 0, QString(), QColor(), fspHalo,
-                kAlignementHaut, clNone, clNone, false);
+  PeindreGlyphe(canvas, rectangle, caracteres, horizontal, vertical, 0, QString(), QColor(), fspHalo, kAlignementHaut,
+                clNone, clNone, false);
 }
 
 bool GeometrieFleche(int32_t x, int32_t y, int32_t taille, int32_t direction, int32_t largeurCrayon,

@@ -56,7 +56,16 @@ constexpr int32_t RendrePair(int32_t n, bool versLeHaut) { return EstPair(n) ? n
 
 // The outline in which a short text or glyph is drawn.
 enum TypeCharShape : uint8_t {
-  csRect, csFixedRect, csRoundRect, csLosange, csCircle, csTriangle, csFicheT, csPentagon, csHexagon, csOctogon
+  csRect,
+  csFixedRect,
+  csRoundRect,
+  csLosange,
+  csCircle,
+  csTriangle,
+  csFicheT,
+  csPentagon,
+  csHexagon,
+  csOctogon
 };
 // A filled shape edged with a white line, or not edged (an outline takes the border colour).
 enum TypePerimetre : uint8_t { pLisere, pSans };
@@ -64,7 +73,15 @@ enum TypePerimetre : uint8_t { pLisere, pSans };
 enum TypeSurface : uint8_t { sEncadree, sRemplie };
 // The colour of a coloured text rectangle in list cells.
 enum TypeRectangleCouleur : uint8_t {
-  trcGris, trcBleu, trcBleuClair, trcVertFonce, trcVert, trcVertClair, trcOrange, trcOrangeClair, trcRouge,
+  trcGris,
+  trcBleu,
+  trcBleuClair,
+  trcVertFonce,
+  trcVert,
+  trcVertClair,
+  trcOrange,
+  trcOrangeClair,
+  trcRouge,
   trcRougeClair
 };
 
@@ -123,8 +140,8 @@ QRect RectangleTexteCentreVerticalement(const QSize& texte, const QRect& rectang
 // painters' flags (DrapeauxDessinTexte): measured from the rectangle, cut to
 // it, placed by RectangleTexteCentreVerticalement (a text wider than the
 // rectangle is written from its left); answers the rectangle drawn.
-QRect DessinerTexteCentreVerticalement(TCanvas canvas, const QRect& rectangle, const QString& texte,
-                                       int32_t alignement, uint8_t options = 0, TColor couleurHalo = clNone);
+QRect DessinerTexteCentreVerticalement(TCanvas canvas, const QRect& rectangle, const QString& texte, int32_t alignement,
+                                       uint8_t options = 0, TColor couleurHalo = clNone);
 inline constexpr int32_t kOptionTexteUneLigne = 1;
 inline constexpr int32_t kLongueurTexteUneLigne = 2000;
 
@@ -148,8 +165,8 @@ TFontStyles StylesPolice(const QFont& police);
 //
 // Measures only: from (x, y), at that width (0: the text's own width, one
 // space more for an italic), one "M" high at least; inflated by 1 with a halo.
-QRect CalculerRectTexte(TCanvas canvas, int32_t x, int32_t y, int32_t largeur, const QString& texte,
-                        int32_t alignement, TFontStyles styles, TypeOptionsDessinTexte options);
+QRect CalculerRectTexte(TCanvas canvas, int32_t x, int32_t y, int32_t largeur, const QString& texte, int32_t alignement,
+                        TFontStyles styles, TypeOptionsDessinTexte options);
 // Measures and draws at (x, y) in a box of that width and height (0: the
 // text's own). Right and centred align in the box (a right text in no box
 // is left); kAlignementFinEnX ends the text at x. The drawn height is cut to
@@ -168,8 +185,8 @@ inline QRect DessinerTexteRect(TCanvas canvas, const QRect& rectangle, const QSt
 // width, wrapped, in the canvas's font as it is; nothing is painted.
 inline QRect CalculerRectTexte(TCanvas canvas, const QRect& rectangle, const QString& texte, int32_t alignement) {
   if (texte.isEmpty()) return QRect();
-  return CalculerRectTexte(canvas, 0, 0, std::max(rectangle.width(), 1), texte, alignement,
-                           StylesPolice(canvas.Font()), 0);
+  return CalculerRectTexte(canvas, 0, 0, std::max(rectangle.width(), 1), texte, alignement, StylesPolice(canvas.Font()),
+                           0);
 }
 inline QRect DessinerTexteXYLibre(TCanvas canvas, int32_t x, int32_t y, int32_t largeur, const QString& texte,
                                   int32_t alignement, TFontStyles styles, TypeOptionsDessinTexte options,
@@ -230,8 +247,7 @@ bool GeometrieFleche(int32_t x, int32_t y, int32_t taille, int32_t direction, in
                      std::array<QPoint, 3>& points, QRect& rectangle);
 // A filled triangle in the pen and brush colours; the canvas is given back
 // as it was. Answers the arrow's rectangle (empty for another direction).
-QRect DrawArrow(TCanvas canvas, int32_t x, int32_t y, int32_t taille, int32_t direction, TColor crayon,
-                TColor pinceau);
+QRect DrawArrow(TCanvas canvas, int32_t x, int32_t y, int32_t taille, int32_t direction, TColor crayon, TColor pinceau);
 
 // A translucent veil (alpha 80) over the rectangle: red for choice 0,
 // green for choice 1; no frame.

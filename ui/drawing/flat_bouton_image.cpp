@@ -620,7 +620,8 @@ void TOvFlatBoutonImage::AjusterTaille() {
 QSize TOvFlatBoutonImage::sizeHint() const { return TailleAutomatique() ? TailleAjustee() : QToolButton::sizeHint(); }
 
 QRect TOvFlatBoutonImage::RectFace() const {
-  const bool carre = !ContenuImage() && TailleAutomatique() && DrawButtonFace() && !AvecLegende() && width() != height();
+  const bool carre =
+      !ContenuImage() && TailleAutomatique() && DrawButtonFace() && !AvecLegende() && width() != height();
   if (!carre) return rect();
   const int32_t cote = std::min(width(), height());
   return QRect(0, 0, cote, cote);
@@ -672,7 +673,6 @@ QRect TOvFlatBoutonImage::RectImage() const {
   if (FCaptionLayout == ftlLeft) resultat.moveLeft(width() - (resultat.left() + resultat.width()));
   return resultat;
 }
-
 
 bool TOvFlatBoutonImage::PeindreFondPerso(QPainter& peintre, EnumFBITypeImage etat) {
   if (!OnCustomBkg) return false;
@@ -728,7 +728,7 @@ void TOvFlatBoutonImage::PeindreGlyphe(TCanvas canvas, EnumFBITypeImage etat, co
   const bool enfonce = FBas && FInfoEnfonce.Initialized();
   TypeInfoChar info = enfonce ? FInfoEnfonce : FInfo;
   if (!info.Initialized()) return;
-  info.PictoState = !isEnabled()                                                         ? efsDisabled
+  info.PictoState = !isEnabled()                                                             ? efsDisabled
                     : etat == FBITI_Click || etat == FBITI_Down || etat == FBITI_DownMouseOn ? efsDown
                                                                                              : efsNormal;
   if (!enfonce) {
@@ -770,8 +770,8 @@ void TOvFlatBoutonImage::Peindre(QPainter& peintre) {
     // Without fill only the state's colours are taken.
     peintre.save();
     if (!remplir) peintre.setClipRect(QRect(0, 0, 0, 0));
-    DessinerFond6Etats(canvas, face, etat, FDessinerFace,
-                       CouleurDe(palette().color(QPalette::Button)), CouleurDe(avant), FInfoEnfonce.FontColor);
+    DessinerFond6Etats(canvas, face, etat, FDessinerFace, CouleurDe(palette().color(QPalette::Button)),
+                       CouleurDe(avant), FInfoEnfonce.FontColor);
     peintre.restore();
     if (FDessinerFace && AvecLegende() && isEnabled() && FSurImage)
       canvas.SetFontColor(FInfoEnfonce.FontColor != clNone ? CouleurQt(FInfoEnfonce.FontColor) : QColor(Qt::white));
@@ -802,8 +802,9 @@ void TOvFlatBoutonImage::PeindreLegende(QPainter& peintre, const QRect& image, c
     return;
   }
   const bool aDroite = FCaptionLayout == ftlRight;
-  const QRect zone = aDroite ? QRect(image.left() + image.width(), 0, width() - droite - (image.left() + image.width()), height())
-                             : QRect(gauche, 0, image.left() - gauche, height());
+  const QRect zone =
+      aDroite ? QRect(image.left() + image.width(), 0, width() - droite - (image.left() + image.width()), height())
+              : QRect(gauche, 0, image.left() - gauche, height());
   const int32_t alignement = aDroite ? kAlignementGauche : kAlignementDroite;
   const int32_t lignes = QFontMetrics(FPoliceLegende).height() * std::max(FCaptionLineCount, 1);
   const int32_t hauteur = std::min(CalculerRectTexte(peintre, zone, FCaption, alignement).height(), lignes);

@@ -33,12 +33,8 @@ QRect DessinerFond6Etats(TCanvas canvas, const QRect& rectangle, EnumFBITypeImag
   if (texteEnfonce == clNone) texteEnfonce = C(0xFFFFFF);
   TColor police = texte;
   switch (etat) {
-    case FBITI_Disabled:
-      police = CouleurGlyphe(false);
-      break;
-    case FBITI_MouseOn:
-      pinceau = EstModeSombre() ? C(0x6B6E77) : C(0xE2E2E2);
-      break;
+    case FBITI_Disabled: police = CouleurGlyphe(false); break;
+    case FBITI_MouseOn: pinceau = EstModeSombre() ? C(0x6B6E77) : C(0xE2E2E2); break;
     case FBITI_Click:
     case FBITI_Down:
       police = texteEnfonce;
@@ -48,8 +44,7 @@ QRect DessinerFond6Etats(TCanvas canvas, const QRect& rectangle, EnumFBITypeImag
       police = texteEnfonce;
       pinceau = C(0x4B4B4B);
       break;
-    default:
-      break;
+    default: break;
   }
   canvas.SetBrushColor(CouleurQt(pinceau));
   canvas.SetFontColor(CouleurQt(police));
@@ -74,18 +69,12 @@ QRect DessinerFormeAppel(TCanvas canvas, int32_t x, int32_t y, int32_t largeur, 
 QRect DrawTick(TCanvas canvas, int32_t x, int32_t y, int32_t taille, uint8_t genre, TColor crayon, TColor pinceau) {
   const TGardeEtatCanvas garde(canvas);
   switch (genre) {
-    case tkSquare:
-      return DessinerFormeAppel(canvas, x, y, taille, taille, &TCanvas::Rectangle, crayon, pinceau);
-    case tkCircle:
-      return DessinerFormeAppel(canvas, x, y, taille, taille, &TCanvas::Ellipse, crayon, pinceau);
-    case tkBar:
-      return DessinerFormeAppel(canvas, x, y, taille, 2, &TCanvas::Rectangle, crayon, pinceau);
-    case tkLine:
-      return DessinerFormeAppel(canvas, x, y, taille, 1, &TCanvas::Rectangle, crayon, crayon);
-    case tkArrow:
-      return DessinerFlecheBloc(canvas, x, y, taille, crayon, pinceau);
-    default:
-      return QRect(0, 0, 0, 0);
+    case tkSquare: return DessinerFormeAppel(canvas, x, y, taille, taille, &TCanvas::Rectangle, crayon, pinceau);
+    case tkCircle: return DessinerFormeAppel(canvas, x, y, taille, taille, &TCanvas::Ellipse, crayon, pinceau);
+    case tkBar: return DessinerFormeAppel(canvas, x, y, taille, 2, &TCanvas::Rectangle, crayon, pinceau);
+    case tkLine: return DessinerFormeAppel(canvas, x, y, taille, 1, &TCanvas::Rectangle, crayon, crayon);
+    case tkArrow: return DessinerFlecheBloc(canvas, x, y, taille, crayon, pinceau);
+    default: return QRect(0, 0, 0, 0);
   }
 }
 
@@ -93,7 +82,7 @@ std::array<QPoint, 7> PointsFlecheBloc(int32_t x, int32_t y, int32_t taille) {
   const int32_t s = RendreImpair(taille, true);
   const int32_t h = s / 2;
   const int32_t t = s / 3;
-  return {QPoint(x, y + t),         QPoint(x + h, y + t),         QPoint(x + h, y), QPoint(x + s, y + h + 1),
+  return {QPoint(x, y + t),         QPoint(x + h, y + t),         QPoint(x + h, y),        QPoint(x + s, y + h + 1),
           QPoint(x + h, y + s + 1), QPoint(x + h, y + s - t + 1), QPoint(x, y + s - t + 1)};
 }
 
@@ -116,7 +105,8 @@ QRect DessinerCaseACocherSimple(TCanvas canvas, int32_t x, int32_t y, int32_t ta
   const TGardeEtatCanvas garde(canvas);
   const TCouleursCaseSimple couleurs = CouleursCaseSimple(etat);
   const int32_t w = canvas.PenWidth();
-  const QRect boite = DessinerFormeAppel(canvas, x, y, taille, taille, &TCanvas::Rectangle, couleurs.Cadre, couleurs.Fond);
+  const QRect boite =
+      DessinerFormeAppel(canvas, x, y, taille, taille, &TCanvas::Rectangle, couleurs.Cadre, couleurs.Fond);
   if (!etat.Coche) return boite;
   const int32_t b = w / 2 + 2;
   const int32_t genou = std::max(taille / 3, b + 2);
@@ -134,7 +124,8 @@ QRect DessinerBoutonRadioSimple(TCanvas canvas, int32_t x, int32_t y, int32_t ta
   const TGardeEtatCanvas garde(canvas);
   const TCouleursCaseSimple couleurs = CouleursCaseSimple(etat);
   taille = RendreImpair(taille, true);
-  const QRect boite = DessinerFormeAppel(canvas, x, y, taille, taille, &TCanvas::Ellipse, couleurs.Cadre, couleurs.Fond);
+  const QRect boite =
+      DessinerFormeAppel(canvas, x, y, taille, taille, &TCanvas::Ellipse, couleurs.Cadre, couleurs.Fond);
   if (!etat.Coche) return boite;
   int32_t i = taille / 4 + 1;
   if (taille - 2 * i < 2) i = 0;

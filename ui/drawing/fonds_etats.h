@@ -24,7 +24,14 @@
 namespace orvane {
 
 // The six interaction states of a drawn button or cell.
-enum EnumFBITypeImage : uint8_t { FBITI_Normal, FBITI_Disabled, FBITI_Click, FBITI_Down, FBITI_MouseOn, FBITI_DownMouseOn };
+enum EnumFBITypeImage : uint8_t {
+  FBITI_Normal,
+  FBITI_Disabled,
+  FBITI_Click,
+  FBITI_Down,
+  FBITI_MouseOn,
+  FBITI_DownMouseOn
+};
 
 // The kinds of DrawTick.
 inline constexpr uint8_t tkSquare = 0;

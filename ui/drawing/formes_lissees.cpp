@@ -56,32 +56,19 @@ bool PointHachure(int32_t style, int32_t x, int32_t y) {
   const int32_t descendante = (x - y + 8) % 8;
   const int32_t montante = (x + y) % 8;
   switch (style) {
-    case 0:
-      return y == 0;
-    case 1:
-      return x == 0;
-    case 2:
-      return descendante == 0;
-    case 3:
-      return montante == 7;
-    case 4:
-      return x == 0 || y == 0;
-    case 5:
-      return descendante == 0 || montante == 7;
-    case 18:
-      return descendante % 4 == 0;
-    case 19:
-      return montante % 4 == 3;
-    case 20:
-      return descendante % 4 <= 1;
-    case 21:
-      return montante % 4 >= 2;
-    case 22:
-      return descendante <= 2;
-    case 23:
-      return montante >= 5;
-    default:
-      break;
+    case 0: return y == 0;
+    case 1: return x == 0;
+    case 2: return descendante == 0;
+    case 3: return montante == 7;
+    case 4: return x == 0 || y == 0;
+    case 5: return descendante == 0 || montante == 7;
+    case 18: return descendante % 4 == 0;
+    case 19: return montante % 4 == 3;
+    case 20: return descendante % 4 <= 1;
+    case 21: return montante % 4 >= 2;
+    case 22: return descendante <= 2;
+    case 23: return montante >= 5;
+    default: break;
   }
   const int32_t pourcentage = style >= 6 && style <= 17 ? kPourcentages[static_cast<size_t>(style - 6)] : 50;
   return kSeuils[static_cast<size_t>(y * 8 + x)] < pourcentage * 64 / 100;
@@ -147,9 +134,9 @@ QBrush PinceauGDIPlus(TCanvas canvas, int32_t alpha, int32_t hachure) {
 }
 
 QPen CrayonGDIPlus(TCanvas canvas) {
-  static constexpr Qt::PenStyle kTraits[] = {Qt::SolidLine,      Qt::DashLine,  Qt::DotLine,
-                                             Qt::DashDotLine,    Qt::DashDotDotLine, Qt::SolidLine,
-                                             Qt::SolidLine,      Qt::SolidLine, Qt::SolidLine};
+  static constexpr Qt::PenStyle kTraits[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
+                                             Qt::DashDotLine, Qt::DashDotDotLine, Qt::SolidLine,
+                                             Qt::SolidLine,   Qt::SolidLine,      Qt::SolidLine};
   QPen crayon(CouleurGDIPlus(canvas.PenColor(), 0), canvas.PenWidth());
   const TPenStyle style = canvas.PenStyle();
   crayon.setStyle(style < std::size(kTraits) ? kTraits[style] : Qt::SolidLine);
@@ -307,8 +294,8 @@ void DessinerBoutonRadio(TCanvas canvas, const QRect& rectangle, const TypeEtatD
   if (!etat.Coche) return;
   const int32_t retrait = std::max(2, Arrondi(rectangle.width() * 0.19));
   canvas.SetBrushColor(CouleurQt(couleurs.Marque));
-  RemplirEllipseGDIPlus(canvas, RectAjusteCrayon(rectangle, largeur).adjusted(retrait, retrait, -retrait, -retrait),
-                        0, kHachurePleine);
+  RemplirEllipseGDIPlus(canvas, RectAjusteCrayon(rectangle, largeur).adjusted(retrait, retrait, -retrait, -retrait), 0,
+                        kHachurePleine);
 }
 
 void DessinerInterrupteur(TCanvas canvas, const QRect& rectangle, const TypeEtatDessinCase& etat,
@@ -438,8 +425,7 @@ TypeResultatForme DessinerFormeAvecTexte(TCanvas canvas, TypeCharShape forme, co
     police.setFamily(hauteur < 11 ? u"Small Fonts"_qs : policeAvant.family());
     canvas.SetFont(police);
   };
-  int32_t hauteurPolice =
-      Arrondi(r.height() * ((forme == csLosange || forme == csTriangle) ? 2.0 / 3.0 : 3.0 / 4.0));
+  int32_t hauteurPolice = Arrondi(r.height() * ((forme == csLosange || forme == csTriangle) ? 2.0 / 3.0 : 3.0 / 4.0));
   appliquer(hauteurPolice);
   const int32_t m = MettreAEchelle(2);
   const int32_t place = r.width() - 2 * m;
@@ -485,9 +471,7 @@ TypeResultatForme DessinerFormeAvecTexte(TCanvas canvas, TypeCharShape forme, co
   std::vector<QPoint> points;
   switch (forme) {
     case csRect:
-    case csFixedRect:
-      canvas.Rectangle(encadree ? r.translated(l, l) : r);
-      break;
+    case csFixedRect: canvas.Rectangle(encadree ? r.translated(l, l) : r); break;
     case csRoundRect: {
       const QRect cadre = encadree ? r.translated(l, l) : r;
       if (lisse) {
@@ -524,10 +508,11 @@ TypeResultatForme DessinerFormeAvecTexte(TCanvas canvas, TypeCharShape forme, co
       const int32_t bas = reduit.top() + reduit.height();
       const int32_t h5 = reduit.height() / 5;
       const int32_t h4 = reduit.height() / 4;
-      points = {QPoint(gauche, haut),           QPoint(droite, haut),          QPoint(droite, haut + h4),
-                QPoint(droite - h5, haut + h4), QPoint(droite - h5, bas),      QPoint(gauche + h5, bas),
-                QPoint(gauche + h5, haut + h4), QPoint(gauche, haut + h4),     QPoint(gauche, haut),
-                QPoint(droite, haut)};
+      points = {QPoint(gauche, haut),           QPoint(droite, haut),
+                QPoint(droite, haut + h4),      QPoint(droite - h5, haut + h4),
+                QPoint(droite - h5, bas),       QPoint(gauche + h5, bas),
+                QPoint(gauche + h5, haut + h4), QPoint(gauche, haut + h4),
+                QPoint(gauche, haut),           QPoint(droite, haut)};
       break;
     }
     case csLosange:
@@ -535,7 +520,9 @@ TypeResultatForme DessinerFormeAvecTexte(TCanvas canvas, TypeCharShape forme, co
     case csHexagon:
     case csOctogon: {
       const int32_t coins = forme == csLosange ? 4 : forme == csPentagon ? 5 : forme == csHexagon ? 6 : 8;
-      const double depart = forme == csPentagon ? -std::numbers::pi / 10 : forme == csOctogon ? std::numbers::pi / 8 : 0.0;
+      const double depart = forme == csPentagon  ? -std::numbers::pi / 10
+                            : forme == csOctogon ? std::numbers::pi / 8
+                                                 : 0.0;
       const double rayon = reduit.width() / 2.0;
       const double cx = reduit.left() + reduit.width() / 2;
       const double cy = reduit.top() + reduit.width() / 2;

@@ -180,8 +180,8 @@ void TOvGaugeInfinie::paintEvent(QPaintEvent* /*evenement*/) {
   peintre.setPen(cadre);
   peintre.setBrush(Qt::NoBrush);
   peintre.drawRect(QRect(0, 0, width() - 1, height() - 1));
-  for (const QPoint& p : {QPoint(1, 1), QPoint(1, height() - 2), QPoint(width() - 2, 1),
-                          QPoint(width() - 2, height() - 2)})
+  for (const QPoint& p :
+       {QPoint(1, 1), QPoint(1, height() - 2), QPoint(width() - 2, 1), QPoint(width() - 2, height() - 2)})
     peintre.drawPoint(p);
 
   const TGeometrieGaugeInfinie g = Geometrie();

@@ -28,11 +28,11 @@ namespace orvane {
 
 // Where the row is: the pure geometry of the animation.
 struct TGeometrieGaugeInfinie {
-  int32_t Marge = 0;  // margin around the row and gap between pictures
-  int32_t Cote = 0;   // side of a picture or square (height - 2 margins)
-  int32_t Pas = 1;    // pixels per frame (half the margin, at least 1)
-  int32_t Depart = 0; // the row's left before it enters: just out of the box on the left
-  int32_t Fin = 0;    // the left at which the row enters again
+  int32_t Marge = 0;   // margin around the row and gap between pictures
+  int32_t Cote = 0;    // side of a picture or square (height - 2 margins)
+  int32_t Pas = 1;     // pixels per frame (half the margin, at least 1)
+  int32_t Depart = 0;  // the row's left before it enters: just out of the box on the left
+  int32_t Fin = 0;     // the left at which the row enters again
   int32_t NbImage = 1;
 
   // NbImage below 1 counts as 1.

@@ -97,15 +97,11 @@ uint8_t TypeCouleurDuFormat(const QImage& image) {
   switch (image.format()) {
     case QImage::Format_Indexed8:
     case QImage::Format_Mono:
-    case QImage::Format_MonoLSB:
-      return kPngPalette;
+    case QImage::Format_MonoLSB: return kPngPalette;
     case QImage::Format_Grayscale8:
-    case QImage::Format_Grayscale16:
-      return kPngGris;
-    case QImage::Format_Alpha8:
-      return kPngGrisAlpha;
-    default:
-      return image.hasAlphaChannel() || image.isNull() ? kPngCouleursAlpha : kPngCouleurs;
+    case QImage::Format_Grayscale16: return kPngGris;
+    case QImage::Format_Alpha8: return kPngGrisAlpha;
+    default: return image.hasAlphaChannel() || image.isNull() ? kPngCouleursAlpha : kPngCouleurs;
   }
 }
 
@@ -168,8 +164,8 @@ bool TOvPngImage::Charger(const QString& nom, int32_t dpi) {
     SetImage(QImage());
     return false;
   }
-  if (dpi > kDPIConception && RedimensionnerGraphic(*this, MettreAEchelleDPI(Largeur(), dpi),
-                                                    MettreAEchelleDPI(Hauteur(), dpi))) {
+  if (dpi > kDPIConception &&
+      RedimensionnerGraphic(*this, MettreAEchelleDPI(Largeur(), dpi), MettreAEchelleDPI(Hauteur(), dpi))) {
     QImage image = Image();
     image.setDevicePixelRatio(RatioDpi(dpi));
     SetImage(image);
@@ -317,9 +313,8 @@ void TGestionPngImage::AddOrUpdateState(TGraphicsEtats& etats, const TOvPngImage
 
 void TGestionPngImage::GenericPngLoadFromRessError(TOvPngImage* image, int32_t hauteur) {
   if (image == nullptr || hauteur <= 0 || hauteur > kCoteMaximalImage / 6) return;
-  static const std::array<QRgb, 6> couleurs = {qRgb(0xC0, 0xDC, 0xC0), qRgb(0xC0, 0xC0, 0xC0),
-                                               qRgb(0xA6, 0xCA, 0xF0), qRgb(0x8B, 0x00, 0x00),
-                                               qRgb(0xAD, 0xFF, 0x2F), qRgb(0xFA, 0x80, 0x72)};
+  static const std::array<QRgb, 6> couleurs = {qRgb(0xC0, 0xDC, 0xC0), qRgb(0xC0, 0xC0, 0xC0), qRgb(0xA6, 0xCA, 0xF0),
+                                               qRgb(0x8B, 0x00, 0x00), qRgb(0xAD, 0xFF, 0x2F), qRgb(0xFA, 0x80, 0x72)};
   QImage bande(6 * hauteur, hauteur, QImage::Format_RGB32);
   bande.fill(Qt::red);
   {
@@ -338,8 +333,7 @@ void TGestionPngImage::GenericPngLoadFromRessError(TOvPngImage* image, int32_t h
 bool RedimensionnerGraphic(TGraphic& image, int32_t largeur, int32_t hauteur) {
   if (largeur <= 1 || hauteur <= 1 || image.Vide()) return false;
   if (image.Largeur() == largeur && image.Hauteur() == hauteur) return false;
-  const QImage redimensionnee =
-      image.Image().scaled(largeur, hauteur, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QImage redimensionnee = image.Image().scaled(largeur, hauteur, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   if (redimensionnee.isNull()) {
     qWarning().noquote() << QString::fromUtf16(kErreurCodecImages).arg(u"allocation"_qs);
     return false;

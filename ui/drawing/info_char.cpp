@@ -38,62 +38,62 @@ constexpr TypeDescriptionSuperposition S(uint32_t glyphe, TypeOrvaFontColor coul
 }  // namespace
 
 const std::array<TypeDescriptionSuperposition, kNombreSuperpositions> kSuperpositions = {{
-    D(0, fspHalo),                                   // fsNone
-    T(C_icon_fermeture_widget, fcRed, fspHalo),      // fsCheckNone
-    T(C_icon_ok, fcGrayed, fspHalo),                 // fsCheckPartial
-    T(C_icon_ok, fcGreen, fspHalo),                  // fsCheckAll
-    T(C_icon_remove, fcRed, fspDisque),              // fsDelete
-    S(C_icon_lock, fcRed, fspDisque),                // fsLock
-    D(C_icon_unlock, fspDisque),                     // fsUnlock
-    D(C_icon_asterisk, fspDisque),                   // fsAsterisk
-    D(C_icon_question, fspRectangle),                // fsQuestion
-    D(C_icon_exclamation, fspRectangle),             // fsExclamation
-    D(C_icon_exclamation_sign, fspDisque),           // fsExclamationRond
-    D(C_icon_info_widget, fspRectangle),             // fsInformation
-    D(C_icon_arobase, fspDisque),                    // fsMail
-    D(C_icon_piece_jointe, fspDisque),               // fsPJ
-    D(C_icon_user, fspDisque),                       // fsIndividu
-    D(C_icon_info_sondage_publier, fspDisque),       // fsNet
-    D(C_icon_pastille_evaluation, fspDisque),        // fsPastille
-    S(C_icon_ne_pas_deranger, fcRed, fspDisque),     // fsNePasDeranger
-    D(C_icon_radio_off, fspDisque),                  // fsCircle
-    D(C_icon_plus, fspDisque),                       // fsAjouter
-    D(C_icon_lien_entrepartie, fspDisque),           // fsLien
-    D(C_icon_star, fspDisque),                       // fsEtoile
-    D(C_icon_repeat, fspDisque),                     // fsRepeat
-    D(C_icon_refresh, fspDisque),                    // fsRefresh
-    D(C_icon_resize_vertical, fspDisque),            // fsResizeV
-    D(C_icon_resize_horizontal, fspDisque),          // fsResizeH
-    D(C_icon_arrow_left, fspDisque),                 // fsArrowLeft
-    D(C_icon_arrow_right, fspDisque),                // fsArrowRight
-    D(C_icon_arrow_up, fspDisque),                   // fsArrowUp
-    D(C_icon_arrow_down, fspDisque),                 // fsArrowDown
-    D(C_icon_cle, fspDisque),                        // fsConfig
-    T(C_icon_vs, fcRed, fspRectangle),               // fsVS
-    D(C_icon_time, fspDisque),                       // fsHeure
-    D(C_icon_cog, fspDisque),                        // fsParam
-    D(C_icon_competence_absent, fspDisque),          // fsAbsent
-    D(C_icon_entreprise, fspRectangle),              // fsEntreprise
-    D(C_icon_reply, fspDisque),                      // fsReply
-    D(C_icon_pencil, fspRectangle),                  // fsEditer
-    D(C_icon_search, fspDisque),                     // fsLoupe
-    D(C_icon_eleve, fspDisque),                      // fsEleve
-    D(C_icon_velmo_permanence, fspDisque),           // fsSablier
-    D(C_icon_alternance, fspRectangle),              // fsAlternance
-    D(C_icon_percent, fspDisque),                    // fsPourCent
-    D(C_icon_list, fspRectangle),                    // fsListe
-    D(C_icon_bell, fspDisque),                       // fsCloche
-    D(C_icon_livret_competence, fspDisque),          // fsLaurier
-    D(C_icon_medkit, fspRectangle),                  // fsPremierSecours
-    D(C_icon_sens_interdit, fspDisque),              // fsSensInterdit
-    D(C_icon_fiche_t_vide, fspRectangle),            // fsFicheTVide
-    D(C_icon_fiche_T, fspRectangle),                 // fsFicheTPleine
-    D(C_icon_bullhorn, fspDisque),                   // fsMegaphone
-    D(C_icon_ballon_foot, fspDisque),                // fsJeuExterieur
-    D(C_icon_comment_vide, fspDisque),               // fsBulleVide
-    D(C_icon_fleche_num_bas, fspDisque),             // fsDeploye
-    D(C_icon_fleche_num_gauche, fspDisque),          // fsReploye
-    D(C_icon_fiche_cours_partage, fspDisque),        // fsPartage
+    D(0, fspHalo),                                // fsNone
+    T(C_icon_fermeture_widget, fcRed, fspHalo),   // fsCheckNone
+    T(C_icon_ok, fcGrayed, fspHalo),              // fsCheckPartial
+    T(C_icon_ok, fcGreen, fspHalo),               // fsCheckAll
+    T(C_icon_remove, fcRed, fspDisque),           // fsDelete
+    S(C_icon_lock, fcRed, fspDisque),             // fsLock
+    D(C_icon_unlock, fspDisque),                  // fsUnlock
+    D(C_icon_asterisk, fspDisque),                // fsAsterisk
+    D(C_icon_question, fspRectangle),             // fsQuestion
+    D(C_icon_exclamation, fspRectangle),          // fsExclamation
+    D(C_icon_exclamation_sign, fspDisque),        // fsExclamationRond
+    D(C_icon_info_widget, fspRectangle),          // fsInformation
+    D(C_icon_arobase, fspDisque),                 // fsMail
+    D(C_icon_piece_jointe, fspDisque),            // fsPJ
+    D(C_icon_user, fspDisque),                    // fsIndividu
+    D(C_icon_info_sondage_publier, fspDisque),    // fsNet
+    D(C_icon_pastille_evaluation, fspDisque),     // fsPastille
+    S(C_icon_ne_pas_deranger, fcRed, fspDisque),  // fsNePasDeranger
+    D(C_icon_radio_off, fspDisque),               // fsCircle
+    D(C_icon_plus, fspDisque),                    // fsAjouter
+    D(C_icon_lien_entrepartie, fspDisque),        // fsLien
+    D(C_icon_star, fspDisque),                    // fsEtoile
+    D(C_icon_repeat, fspDisque),                  // fsRepeat
+    D(C_icon_refresh, fspDisque),                 // fsRefresh
+    D(C_icon_resize_vertical, fspDisque),         // fsResizeV
+    D(C_icon_resize_horizontal, fspDisque),       // fsResizeH
+    D(C_icon_arrow_left, fspDisque),              // fsArrowLeft
+    D(C_icon_arrow_right, fspDisque),             // fsArrowRight
+    D(C_icon_arrow_up, fspDisque),                // fsArrowUp
+    D(C_icon_arrow_down, fspDisque),              // fsArrowDown
+    D(C_icon_cle, fspDisque),                     // fsConfig
+    T(C_icon_vs, fcRed, fspRectangle),            // fsVS
+    D(C_icon_time, fspDisque),                    // fsHeure
+    D(C_icon_cog, fspDisque),                     // fsParam
+    D(C_icon_competence_absent, fspDisque),       // fsAbsent
+    D(C_icon_entreprise, fspRectangle),           // fsEntreprise
+    D(C_icon_reply, fspDisque),                   // fsReply
+    D(C_icon_pencil, fspRectangle),               // fsEditer
+    D(C_icon_search, fspDisque),                  // fsLoupe
+    D(C_icon_eleve, fspDisque),                   // fsEleve
+    D(C_icon_velmo_permanence, fspDisque),        // fsSablier
+    D(C_icon_alternance, fspRectangle),           // fsAlternance
+    D(C_icon_percent, fspDisque),                 // fsPourCent
+    D(C_icon_list, fspRectangle),                 // fsListe
+    D(C_icon_bell, fspDisque),                    // fsCloche
+    D(C_icon_livret_competence, fspDisque),       // fsLaurier
+    D(C_icon_medkit, fspRectangle),               // fsPremierSecours
+    D(C_icon_sens_interdit, fspDisque),           // fsSensInterdit
+    D(C_icon_fiche_t_vide, fspRectangle),         // fsFicheTVide
+    D(C_icon_fiche_T, fspRectangle),              // fsFicheTPleine
+    D(C_icon_bullhorn, fspDisque),                // fsMegaphone
+    D(C_icon_ballon_foot, fspDisque),             // fsJeuExterieur
+    D(C_icon_comment_vide, fspDisque),            // fsBulleVide
+    D(C_icon_fleche_num_bas, fspDisque),          // fsDeploye
+    D(C_icon_fleche_num_gauche, fspDisque),       // fsReploye
+    D(C_icon_fiche_cours_partage, fspDisque),     // fsPartage
 }};
 
 TypeInfoChar TypeInfoChar::CreateBasic(TypeCodeChar code, TColor couleur, TypeOrvaFontState etat,
@@ -130,9 +130,7 @@ TypeInfoChar TypeInfoChar::CreateFullSupText(TypeCodeChar code, const QString& t
   return info;
 }
 
-QString TypeInfoChar::CharsString() const {
-  return FOrvaString.isEmpty() ? QString(QChar(FCodeChar)) : FOrvaString;
-}
+QString TypeInfoChar::CharsString() const { return FOrvaString.isEmpty() ? QString(QChar(FCodeChar)) : FOrvaString; }
 
 bool TypeInfoChar::UpdateSuperposition(TypeOrvaFontSuperposition superposition, TypeOrvaFontColor couleur,
                                        int32_t placeVerticale) {
@@ -146,8 +144,8 @@ bool TypeInfoChar::UpdateSuperposition(TypeOrvaFontSuperposition superposition, 
 
 bool operator==(const TypeInfoChar& a, const TypeInfoChar& b) {
   return a.FCodeChar == b.FCodeChar && a.FSuperposition == b.FSuperposition && a.FSupVAlign == b.FSupVAlign &&
-         a.FSuperpositionText == b.FSuperpositionText && a.FOrvaString == b.FOrvaString &&
-         a.FontColor == b.FontColor && a.SuperposClr == b.SuperposClr && a.PictoState == b.PictoState;
+         a.FSuperpositionText == b.FSuperpositionText && a.FOrvaString == b.FOrvaString && a.FontColor == b.FontColor &&
+         a.SuperposClr == b.SuperposClr && a.PictoState == b.PictoState;
 }
 
 TypeSuperpositionResolue ResoudreSuperposition(TypeOrvaFontSuperposition superposition, TypeOrvaFontColor couleur,
@@ -184,15 +182,10 @@ bool SuperpositionColoree(const TypeInfoChar& info) {
 
 void TypeDrawInfo::VAlign(int32_t alignement) {
   switch (alignement) {
-    case kAlignementHaut:
-      ZoneRect.setBottom(ZoneRect.top() + Size.height() - 1);
-      break;
-    case kAlignementBas:
-      ZoneRect.setTop(ZoneRect.bottom() + 1 - Size.height());
-      break;
+    case kAlignementHaut: ZoneRect.setBottom(ZoneRect.top() + Size.height() - 1); break;
+    case kAlignementBas: ZoneRect.setTop(ZoneRect.bottom() + 1 - Size.height()); break;
     default:
-      ZoneRect.setTop(ZoneRect.top() +
-                      static_cast<int32_t>(std::nearbyint((ZoneRect.height() - Size.height()) / 2.0)));
+      ZoneRect.setTop(ZoneRect.top() + static_cast<int32_t>(std::nearbyint((ZoneRect.height() - Size.height()) / 2.0)));
       break;
   }
 }
@@ -200,12 +193,8 @@ void TypeDrawInfo::VAlign(int32_t alignement) {
 void TypeDrawInfo::HAlign(int32_t alignement, bool carre) {
   const int32_t c = carre ? std::max(std::min(FontHeight, Size.height()), Size.width()) : Size.width();
   switch (alignement) {
-    case kAlignementGauche:
-      ZoneRect.setWidth(c);
-      break;
-    case kAlignementDroite:
-      ZoneRect.setLeft(ZoneRect.right() + 1 - c);
-      break;
+    case kAlignementGauche: ZoneRect.setWidth(c); break;
+    case kAlignementDroite: ZoneRect.setLeft(ZoneRect.right() + 1 - c); break;
     default:
       ZoneRect.moveLeft(ZoneRect.left() + static_cast<int32_t>(std::nearbyint((ZoneRect.width() - c) / 2.0)));
       ZoneRect.setWidth(c);
@@ -365,8 +354,7 @@ bool DisqueGardePossible(QPainter& peintre) {
       peintre.hasClipping())
     return false;
   const QTransform& t = peintre.deviceTransform();
-  if (t.type() > QTransform::TxTranslate || t.dx() != std::trunc(t.dx()) || t.dy() != std::trunc(t.dy()))
-    return false;
+  if (t.type() > QTransform::TxTranslate || t.dx() != std::trunc(t.dx()) || t.dy() != std::trunc(t.dy())) return false;
   QPaintEngine* moteur = peintre.paintEngine();
   if (moteur == nullptr || moteur->type() != QPaintEngine::Raster) return false;
   QPaintDevice* cible = moteur->paintDevice();
@@ -406,8 +394,8 @@ void RemplirDisqueSuperposition(TCanvas canvas, const QRect& rectangle) {
 
 int32_t DisquesSuperpositionGardes() { return static_cast<int32_t>(DisquesGardes().size()); }
 
-QRect PeindreGlyphe(TCanvas canvas, const QRect& rectangle, const QString& texte, int32_t horizontal,
-                    int32_t vertical, TypeCodeChar caractereSuperposition, const QString& texteSuperposition,
+QRect PeindreGlyphe(TCanvas canvas, const QRect& rectangle, const QString& texte, int32_t horizontal, int32_t vertical,
+                    TypeCodeChar caractereSuperposition, const QString& texteSuperposition,
                     const QColor& couleurSuperposition, TypeFondSuperposition fond, int32_t placeSuperposition,
                     TColor fondSuperposition, TColor fondTotal, bool mesurer) {
   if (texte.isEmpty() || rectangle.isEmpty()) return rectangle;
@@ -466,8 +454,8 @@ QRect PeindreGlyphe(TCanvas canvas, const QRect& rectangle, const QString& texte
   canvas.SetPenColor(e);
   canvas.SetPenStyle(psSolid);
   if (fond == fspRectangle) {
-    canvas.Rectangle(QRect(sup.ZoneRect.left(), sup.ZoneRect.top(), sup.ZoneRect.width(), sup.Size.height())
-                         .adjusted(-1, -1, 1, 1));
+    canvas.Rectangle(
+        QRect(sup.ZoneRect.left(), sup.ZoneRect.top(), sup.ZoneRect.width(), sup.Size.height()).adjusted(-1, -1, 1, 1));
   } else if (fond == fspDisque) {
     const int32_t dx = static_cast<int32_t>(sup.Size.width() * 0.1);
     const int32_t dy = static_cast<int32_t>(sup.Size.height() * 0.1);

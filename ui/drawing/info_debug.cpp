@@ -7,8 +7,8 @@
 namespace orvane {
 
 QString LibelleDebugGenerique(TypeDebugGenerique genre) {
-  static const std::array<QString, 5> libelles = {u"Erreur"_qs, u"Recommandation"_qs, u"InfoColonnes"_qs,
-                                                   u"Menu"_qs, u"Infos"_qs};
+  static const std::array<QString, 5> libelles = {u"Erreur"_qs, u"Recommandation"_qs, u"InfoColonnes"_qs, u"Menu"_qs,
+                                                  u"Infos"_qs};
   return genre < libelles.size() ? libelles[genre] : QString();
 }
 

@@ -83,9 +83,7 @@ int32_t MettreAEchelleSelonPolice(int32_t taille) {
 
 int32_t HauteurSaisieStandard() { return MettreAEchelle(20); }
 
-bool EstEnConception(const QWidget* controle) {
-  return controle && controle->property("EnConception").toBool();
-}
+bool EstEnConception(const QWidget* controle) { return controle && controle->property("EnConception").toBool(); }
 
 void TypeTailleSelonDPI::Initialiser(const QWidget* controle) {
   *this = TypeTailleSelonDPI();

@@ -141,9 +141,7 @@ class TGlisserEnCours final : public QObject {
   bool eventFilter(QObject* /*cible*/, QEvent* evenement) override {
     if (FTermine) return false;
     switch (evenement->type()) {
-      case QEvent::MouseMove:
-        Deplacer(static_cast<QMouseEvent*>(evenement)->globalPosition().toPoint());
-        return true;
+      case QEvent::MouseMove: Deplacer(static_cast<QMouseEvent*>(evenement)->globalPosition().toPoint()); return true;
       case QEvent::MouseButtonRelease: {
         const auto* souris = static_cast<QMouseEvent*>(evenement);
         if (souris->button() != Qt::LeftButton) return true;
@@ -152,14 +150,12 @@ class TGlisserEnCours final : public QObject {
         return true;
       }
       case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonDblClick:
-        return true;
+      case QEvent::MouseButtonDblClick: return true;
       case QEvent::KeyPress:
         if (static_cast<QKeyEvent*>(evenement)->key() != Qt::Key_Escape) return false;
         Terminer(false);
         return true;
-      default:
-        return false;
+      default: return false;
     }
   }
 
@@ -180,7 +176,8 @@ class TGlisserEnCours final : public QObject {
     if (FConnexionCible) QObject::disconnect(FConnexionCible);
     FObjet->FCible = cible;
     if (cible != nullptr && cible != FSource)
-      FConnexionCible = QObject::connect(cible, &QObject::destroyed, this, [this](QObject* detruit) { Oublier(detruit); });
+      FConnexionCible =
+          QObject::connect(cible, &QObject::destroyed, this, [this](QObject* detruit) { Oublier(detruit); });
   }
 
   // A widget of the drag is being destroyed: it is told nothing more, and

@@ -6,9 +6,7 @@
 
 namespace orvane {
 
-ISkinnable* SkinnableDe(const QWidget* controle) {
-  return dynamic_cast<ISkinnable*>(const_cast<QWidget*>(controle));
-}
+ISkinnable* SkinnableDe(const QWidget* controle) { return dynamic_cast<ISkinnable*>(const_cast<QWidget*>(controle)); }
 
 void TOvCustomSkinnable::SetOvSkinData(TOvSkinData* skinData) {
   if (skinData == FOvSkinData) return;

@@ -22,15 +22,12 @@ TStyleOrvane::TStyleOrvane() : QProxyStyle(QStyleFactory::create(u"Fusion"_qs)) 
 int TStyleOrvane::pixelMetric(PixelMetric metrique, const QStyleOption* option, const QWidget* widget) const {
   const int32_t dpi = CurrentPPI(widget);
   switch (metrique) {
-    case PM_ScrollBarExtent:
-      return MetriqueSysteme(SM_CXVSCROLL, dpi);
+    case PM_ScrollBarExtent: return MetriqueSysteme(SM_CXVSCROLL, dpi);
     case PM_IndicatorHeight:
     case PM_IndicatorWidth:
     case PM_ExclusiveIndicatorHeight:
-    case PM_ExclusiveIndicatorWidth:
-      return MetriqueSysteme(SM_CYMENUCHECK, dpi);
-    default:
-      return QProxyStyle::pixelMetric(metrique, option, widget);
+    case PM_ExclusiveIndicatorWidth: return MetriqueSysteme(SM_CYMENUCHECK, dpi);
+    default: return QProxyStyle::pixelMetric(metrique, option, widget);
   }
 }
 
@@ -51,16 +48,26 @@ QPalette PaletteTheme(const TDescriptionTheme& theme) {
     QPalette::ColorRole Role;
     TColor Couleur;
   } roles[] = {
-      {QPalette::Window, clBtnFace},         {QPalette::WindowText, clWindowText},
-      {QPalette::Base, clWindow},            {QPalette::AlternateBase, cl3DLight},
-      {QPalette::ToolTipBase, clInfoBk},     {QPalette::ToolTipText, clInfoText},
-      {QPalette::PlaceholderText, clGrayText}, {QPalette::Text, clWindowText},
-      {QPalette::Button, clBtnFace},         {QPalette::ButtonText, clBtnText},
-      {QPalette::BrightText, clHighlightText}, {QPalette::Light, clBtnHighlight},
-      {QPalette::Midlight, cl3DLight},       {QPalette::Mid, clBtnShadow},
-      {QPalette::Dark, clBtnShadow},         {QPalette::Shadow, cl3DDkShadow},
-      {QPalette::Highlight, clHighlight},    {QPalette::HighlightedText, clHighlightText},
-      {QPalette::Link, clHotLight},          {QPalette::LinkVisited, clHotLight},
+      {QPalette::Window, clBtnFace},
+      {QPalette::WindowText, clWindowText},
+      {QPalette::Base, clWindow},
+      {QPalette::AlternateBase, cl3DLight},
+      {QPalette::ToolTipBase, clInfoBk},
+      {QPalette::ToolTipText, clInfoText},
+      {QPalette::PlaceholderText, clGrayText},
+      {QPalette::Text, clWindowText},
+      {QPalette::Button, clBtnFace},
+      {QPalette::ButtonText, clBtnText},
+      {QPalette::BrightText, clHighlightText},
+      {QPalette::Light, clBtnHighlight},
+      {QPalette::Midlight, cl3DLight},
+      {QPalette::Mid, clBtnShadow},
+      {QPalette::Dark, clBtnShadow},
+      {QPalette::Shadow, cl3DDkShadow},
+      {QPalette::Highlight, clHighlight},
+      {QPalette::HighlightedText, clHighlightText},
+      {QPalette::Link, clHotLight},
+      {QPalette::LinkVisited, clHotLight},
   };
   for (const auto& r : roles) palette.setColor(r.Role, Systeme(theme, r.Couleur));
   for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})

@@ -136,8 +136,8 @@ TypeCouleurHLS RGBtoHLS(TColor couleur) {
   }
   const int32_t d = max - min;
   const int32_t somme = max + min;
-  hls.Saturation = static_cast<uint16_t>(l <= 120 ? (d * 240 + somme / 2) / somme
-                                                  : (d * 240 + (510 - somme) / 2) / (510 - somme));
+  hls.Saturation =
+      static_cast<uint16_t>(l <= 120 ? (d * 240 + somme / 2) / somme : (d * 240 + (510 - somme) / 2) / (510 - somme));
   const int32_t dr = ((max - r) * 40 + d / 2) / d;
   const int32_t dg = ((max - g) * 40 + d / 2) / d;
   const int32_t db = ((max - b) * 40 + d / 2) / d;

@@ -151,7 +151,8 @@ QString THtmlDocument::PreparerSource(const QString& source, std::vector<TypeAtt
     i = fin + 1;
     const QString nom = NomBalise(balise);
     if (nom == u"input") {
-      const bool coche = balise.contains(QRegularExpression(uR"(\bchecked\b)"_qs, QRegularExpression::CaseInsensitiveOption));
+      const bool coche =
+          balise.contains(QRegularExpression(uR"(\bchecked\b)"_qs, QRegularExpression::CaseInsensitiveOption));
       resultat += u"<a name=\""_qs + QString::fromUtf16(kAncreSaisie) + u"\">"_qs +
                   (coche ? u"&#9746;"_qs : u"&#9744;"_qs) + u"</a>"_qs;
       continue;
@@ -563,8 +564,8 @@ void THtmlDocument::ConstruireNoeuds() {
         if (a >= b) continue;
         const qreal x1 = ligne.cursorToX(a);
         const qreal x2 = ligne.cursorToX(b);
-        const QRect zone = RectangleEntier(QRectF(zoneBloc.left() + std::min(x1, x2), zoneBloc.top() + ligne.y(),
-                                                  std::abs(x2 - x1), ligne.height()));
+        const QRect zone = RectangleEntier(
+            QRectF(zoneBloc.left() + std::min(x1, x2), zoneBloc.top() + ligne.y(), std::abs(x2 - x1), ligne.height()));
         noeud->Zones.push_back(zone);
         noeud->ZoneRect = noeud->ZoneRect.united(zone);
       }
@@ -573,8 +574,7 @@ void THtmlDocument::ConstruireNoeuds() {
         noeud->Parent = noeudBloc;
       } else {
         if (!lien || lien->URL != noeud->URL) {
-          lien = static_cast<THtmlInLine*>(
-              ajouter(std::make_unique<THtmlInLine>(hiA), fragment.position(), 4));
+          lien = static_cast<THtmlInLine*>(ajouter(std::make_unique<THtmlInLine>(hiA), fragment.position(), 4));
           lien->URL = noeud->URL;
           lien->Title = noeud->Title;
           lien->Parent = noeudBloc;

@@ -52,8 +52,8 @@ QString AdresseCourrielSure(QStringView reste) {
   if (!m.hasMatch()) return QString();
   const QString domaine = QString::fromLatin1(QUrl::toAce(m.captured(2), QUrl::AceTransitionalProcessing));
   if (!NomHoteValide(domaine)) return QString();
-  QString resultat = u"mailto:"_qs + QString::fromLatin1(QUrl::toPercentEncoding(m.captured(1), "!$'*+=")) + u'@' +
-                     domaine.toLower();
+  QString resultat =
+      u"mailto:"_qs + QString::fromLatin1(QUrl::toPercentEncoding(m.captured(1), "!$'*+=")) + u'@' + domaine.toLower();
   if (interrogation < 0) return resultat;
   QString sujet;
   QString corps;

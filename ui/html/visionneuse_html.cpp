@@ -153,9 +153,7 @@ void TOvHTMLViewer::paintEvent(QPaintEvent* evenement) {
   DessinerContourDebug(peintre, this, FContourDebug, 0, 0);
 }
 
-QSize TOvHTMLViewer::sizeHint() const {
-  return FTailleAuDocument ? FTailleAjustee : QTextBrowser::sizeHint();
-}
+QSize TOvHTMLViewer::sizeHint() const { return FTailleAuDocument ? FTailleAjustee : QTextBrowser::sizeHint(); }
 
 QVariant TOvHTMLViewer::loadResource(int type, const QUrl& nom) {
   if (type != QTextDocument::ImageResource || nom.scheme() != QStringView(kSchemaCache)) return QVariant();

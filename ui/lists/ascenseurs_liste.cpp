@@ -154,7 +154,8 @@ void TOvAscenseurListe::ApresCreateWnd() {
 }
 
 bool TOvAscenseurListe::eventFilter(QObject* objet, QEvent* evenement) {
-  if (objet != FScrollBar || evenement->type() != QEvent::Wheel) return TOvCustomSkinPanel::eventFilter(objet, evenement);
+  if (objet != FScrollBar || evenement->type() != QEvent::Wheel)
+    return TOvCustomSkinPanel::eventFilter(objet, evenement);
   const QPoint angle = static_cast<QWheelEvent*>(evenement)->angleDelta();
   FCumulMolette += angle.y() != 0 ? angle.y() : angle.x();
   constexpr int32_t kCran = QWheelEvent::DefaultDeltasPerStep;
@@ -162,7 +163,8 @@ bool TOvAscenseurListe::eventFilter(QObject* objet, QEvent* evenement) {
     const bool versLaFin = FCumulMolette < 0;
     FCumulMolette += versLaFin ? kCran : -kCran;
     if (FScrollBar->isEnabled())
-      FScrollBar->triggerAction(versLaFin ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub);
+      FScrollBar->triggerAction(versLaFin ? QAbstractSlider::SliderSingleStepAdd
+                                          : QAbstractSlider::SliderSingleStepSub);
   }
   evenement->accept();
   return true;
@@ -282,14 +284,9 @@ void TOvAscenseurListe::SurDefilement(QObject* /*sender*/, TScrollCode code, int
       }
       break;
     }
-    case scTop:
-      debut();
-      break;
-    case scBottom:
-      fin();
-      break;
-    default:
-      break;
+    case scTop: debut(); break;
+    case scBottom: fin(); break;
+    default: break;
   }
   position = static_cast<int32_t>(std::clamp<int64_t>(nouvelle, INT32_MIN, INT32_MAX));
   if (premier >= 0) SetPremierVisible(PremierApresPas(premier));
@@ -425,8 +422,7 @@ TOvAscenseurListe::TEtatAxe TOvAscenseurHListe::EtatAxe() const {
 
 // --- Vertical bar
 
-TOvAscenseurVListe::TOvAscenseurVListe(IPanneauAscenseurs* skinListe)
-    : TOvAscenseurListe(skinListe, Qt::Vertical) {
+TOvAscenseurVListe::TOvAscenseurVListe(IPanneauAscenseurs* skinListe) : TOvAscenseurListe(skinListe, Qt::Vertical) {
   setObjectName(u"AscenseurV"_qs);
   SetCaption({});
   resize(skinListe->LargeurAscenseurV(), height());
@@ -465,9 +461,7 @@ TOvFlatBoutonImage* TOvAscenseurVListe::GetBouton(TypeBoutonInterne genre) {
 
 void TOvAscenseurVListe::ClicBouton(TypeBoutonInterne genre, TOvFlatBoutonImage* bouton) {
   switch (genre) {
-    case bRecherche:
-      FSkinListe->OuvrirRecherche();
-      break;
+    case bRecherche: FSkinListe->OuvrirRecherche(); break;
     case bCle:
       if (!FSkinListe->EvenementBouton(genre, bouton)) FSkinListe->PersonnaliserColonnes();
       break;
@@ -485,12 +479,8 @@ void TOvAscenseurVListe::ClicBouton(TypeBoutonInterne genre, TOvFlatBoutonImage*
       if (!FSkinListe->EvenementBouton(genre, bouton)) FSkinListe->CopierListeCSV();
       break;
     case bFlecheHaut:
-    case bFlecheBas:
-      FSkinListe->BoutonFlecheClick(bouton->property(kProprieteTag).toInt());
-      break;
-    default:
-      FSkinListe->EvenementBouton(genre, bouton);
-      break;
+    case bFlecheBas: FSkinListe->BoutonFlecheClick(bouton->property(kProprieteTag).toInt()); break;
+    default: FSkinListe->EvenementBouton(genre, bouton); break;
   }
 }
 
@@ -548,8 +538,8 @@ void TOvAscenseurVListe::SuspendreBoutons() {
     FSauvegardes->push_back({bouton, bouton->isEnabled(), bouton->GetDown()});
     bouton->setEnabled(false);
   };
-  for (const TypeBoutonInterne genre : {bRecherche, bCle, bPlus, bDeploiement, bStat, bCumulEnListe, bFlecheHaut,
-                                        bFlecheBas})
+  for (const TypeBoutonInterne genre :
+       {bRecherche, bCle, bPlus, bDeploiement, bStat, bCumulEnListe, bFlecheHaut, bFlecheBas})
     suspendre(FBoutons[genre]);
   for (const QPointer<TOvFlatBoutonImage>& bouton : FBoutonsSupplementaires) suspendre(bouton);
   for (const QPointer<TOvFlatBoutonImage>& bouton : FBoutonsNiveaux) suspendre(bouton);
@@ -579,8 +569,8 @@ void TOvAscenseurVListe::DisposerControles() {
     placer(bouton, cote);
     FPositionCourante += cote + 1;
   };
-  for (const TypeBoutonInterne genre : {bRecherche, bCle, bCrayon, bPlus, bPoubelle, bDeploiement, bStat,
-                                        bCumulEnListe})
+  for (const TypeBoutonInterne genre :
+       {bRecherche, bCle, bCrayon, bPlus, bPoubelle, bDeploiement, bStat, bCumulEnListe})
     placerBouton(FBoutons[genre]);
   for (int32_t slot = kNombreSlotsNiveaux - 1; slot >= 0; --slot) placerBouton(BoutonNiveau(slot));
   for (const QPointer<TOvFlatBoutonImage>& bouton : FBoutonsSupplementaires) placerBouton(bouton);
@@ -643,9 +633,7 @@ std::unique_ptr<TOvAscenseurListe::TAxe> TOvAscenseurVListe::CreerAxe() const {
       k = std::clamp(k, 0, Nombre());
       return FGrille.PositionRow(k) + static_cast<int64_t>(FTrait) * FGrille.NombreLignesAffichees(k);
     }
-    int32_t PremierDepassant(int64_t x) const override {
-      return x < 0 ? 0 : FGrille.LigneAPositionTraits(x, FTrait);
-    }
+    int32_t PremierDepassant(int64_t x) const override { return x < 0 ? 0 : FGrille.LigneAPositionTraits(x, FTrait); }
     int32_t VisibleAvant(int32_t k) const override { return FGrille.LigneAfficheeAvant(k); }
     int32_t VisibleDepuis(int32_t k) const override { return FGrille.LigneAfficheeDepuis(k); }
     int32_t Nombre() const override { return FGrille.RowCount(); }

@@ -79,8 +79,7 @@ QSize TCanvasExportCSV::CapturerTexte(int32_t x, int32_t y, const QString& texte
   QSize etendue(0, 0);
   switch (FModeExport) {
     case meCSV:
-    case meInfosCell:
-      break;
+    case meInfosCell: break;
     case meCalcSize:
     case meHint:
       if (FModeExport == meHint && FEncodeHtml) {
@@ -122,9 +121,8 @@ QString TexteDelimite(const QStringList& champs, QChar delimiteur) {
   for (qsizetype i = 0; i < champs.size(); ++i) {
     if (i > 0) texte += delimiteur;
     const QString& champ = champs[i];
-    const bool citer = std::any_of(champ.begin(), champ.end(), [delimiteur](QChar c) {
-      return c.unicode() <= 32 || c == u'"' || c == delimiteur;
-    });
+    const bool citer = std::any_of(champ.begin(), champ.end(),
+                                   [delimiteur](QChar c) { return c.unicode() <= 32 || c == u'"' || c == delimiteur; });
     if (!citer) {
       texte += champ;
       continue;

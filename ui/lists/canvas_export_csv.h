@@ -54,7 +54,9 @@ class TCanvasExportCSV final : public ICaptureCanvas {
   // Captured at (x, y).
   void TextOut(int32_t x, int32_t y, const QString& texte) override { CapturerTexte(x, y, texte); }
   // Captured at the rectangle's top-left corner.
-  void TextRect(const QRect& rectangle, const QString& texte) { CapturerTexte(rectangle.left(), rectangle.top(), texte); }
+  void TextRect(const QRect& rectangle, const QString& texte) {
+    CapturerTexte(rectangle.left(), rectangle.top(), texte);
+  }
   // The picture is recorded in every mode; in meCalcSize and meHint its
   // rectangle (plus the picture padding in width for Draw) is added.
   void Draw(int32_t x, int32_t y, const QImage& image);

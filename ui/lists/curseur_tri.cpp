@@ -260,7 +260,8 @@ void TPanneauTri::ConstruireMenuTri() {
   const auto ajouter = [&](const QString& libelle, int32_t rang, int32_t sens) {
     QAction* item = FMenuTri->addAction(ImageItemTri(rang, sens), libelle);
     item->setData(sens < 0 ? -rang : rang);
-    QObject::connect(item, &QAction::triggered, FMenuTri.data(), [this, tag = sens < 0 ? -rang : rang] { ClicMenuTri(tag); });
+    QObject::connect(item, &QAction::triggered, FMenuTri.data(),
+                     [this, tag = sens < 0 ? -rang : rang] { ClicMenuTri(tag); });
   };
   for (int32_t rang = 1; rang <= 2; ++rang) {
     if (avecSource) {

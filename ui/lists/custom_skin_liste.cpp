@@ -89,17 +89,13 @@ class TOvCustomSkinListe::TRelais final : public IRelaisPanneauListe {
     if (P.RechercheOuverte()) return false;
     return Requete(P.SurRequeteCreation, cellule);
   }
-  bool SurRequeteModification(const TListCoord& cellule) override {
-    return Requete(P.SurRequeteModification, cellule);
-  }
+  bool SurRequeteModification(const TListCoord& cellule) override { return Requete(P.SurRequeteModification, cellule); }
   bool SurRequeteSuppression(const TListCoord& cellule) override {
     const bool accepte = Requete(P.SurRequeteSuppression, cellule);
     P.ActiverRelancerRecherche();
     return accepte;
   }
-  bool SurRequeteDeplacement(const TListCoord& cellule) override {
-    return Requete(P.SurRequeteDeplacement, cellule);
-  }
+  bool SurRequeteDeplacement(const TListCoord& cellule) override { return Requete(P.SurRequeteDeplacement, cellule); }
   bool SurRequeteSelection(const TListCoord& cellule) override { return Requete(P.SurRequeteSelection, cellule); }
   bool SelectionDemandeeParCellule() override { return static_cast<bool>(P.SurRequeteSelection); }
   void DragInfos(TDragControlOrvane* drag, TDragState etat, const TListCoord& origine,
@@ -224,8 +220,8 @@ class TOvCustomSkinListe::TRelais final : public IRelaisPanneauListe {
   int32_t NombreTris() override { return P.NombreTris(); }
   TPanneauTri* PanneauTri() override { return &P; }
   QString HintCellule(const TListCoord& cellule, const QPoint&) override {
-    return P.FListe->HintCelluleListe(
-        cellule, {&P, P.FShowHintTitre, P.OnHintTitre, P.SurAccederHint, P.SurForcerHint});
+    return P.FListe->HintCelluleListe(cellule,
+                                      {&P, P.FShowHintTitre, P.OnHintTitre, P.SurAccederHint, P.SurForcerHint});
   }
   void DragTitle(const TListCoord& cellule, QString& titre) override {
     titre = P.OnDragTitle ? P.OnDragTitle(&P, cellule.X, cellule.Y) : QString();
@@ -438,7 +434,8 @@ QRect TOvCustomSkinListe::RectangleListe() const { return FListe ? FListe->geome
 
 QRect TOvCustomSkinListe::RectangleZoneLibre() const {
   if (FHauteurZoneLibre <= 0) return {};
-  const int32_t haut = FListe->height() + 1 + HauteurLignesFixesBas() + (HauteurLignesFixesBas() > 0 ? FHauteurAscenseurH : 0);
+  const int32_t haut =
+      FListe->height() + 1 + HauteurLignesFixesBas() + (HauteurLignesFixesBas() > 0 ? FHauteurAscenseurH : 0);
   return QRect(0, haut, FListe->width(), FHauteurZoneLibre);
 }
 

@@ -47,9 +47,7 @@ class TOvCustomSkinListe::TPanneauAscenseurs final : public IPanneauAscenseurs, 
     if (P.PersonnaliserColonnes(fixes, {}, {}, {}, niveaux, niveaux, nullptr, true) && niveaux != P.NombreNiveaux())
       P.SetNombreNiveaux(niveaux);
   }
-  void CopierListeCSV() override {
-    P.FListe->CopierListe(&P, P.SurAccederHint, P.FGestionExportCSVMultiListes.get());
-  }
+  void CopierListeCSV() override { P.FListe->CopierListe(&P, P.SurAccederHint, P.FGestionExportCSVMultiListes.get()); }
   void BoutonFlecheClick(int32_t tag) override { P.BoutonFlecheClick(tag); }
   void SetNiveauCourant(int32_t niveau) override { P.SetNiveauCourant(niveau); }
   void BoutonNiveauClick(QObject* bouton) override {
@@ -67,26 +65,16 @@ class TOvCustomSkinListe::TPanneauAscenseurs final : public IPanneauAscenseurs, 
  private:
   const TNotifyEvent* EvenementDe(TypeBoutonInterne genre) const {
     switch (genre) {
-      case bCle:
-        return &P.OnBoutonCleClick;
-      case bCrayon:
-        return &P.OnBoutonCrayonClick;
-      case bPlus:
-        return &P.OnBoutonPlusClick;
-      case bPoubelle:
-        return &P.OnBoutonPoubelleClick;
-      case bDeploiement:
-        return &P.OnBoutonDeploiementClick;
-      case bStat:
-        return &P.OnBoutonStatClick;
-      case bCumulEnListe:
-        return &P.OnBoutonFamillesClick;
-      case bExport:
-        return &P.OnBoutonCSVClick;
-      case bImport:
-        return &P.OnBoutonImportClick;
-      default:
-        return nullptr;
+      case bCle: return &P.OnBoutonCleClick;
+      case bCrayon: return &P.OnBoutonCrayonClick;
+      case bPlus: return &P.OnBoutonPlusClick;
+      case bPoubelle: return &P.OnBoutonPoubelleClick;
+      case bDeploiement: return &P.OnBoutonDeploiementClick;
+      case bStat: return &P.OnBoutonStatClick;
+      case bCumulEnListe: return &P.OnBoutonFamillesClick;
+      case bExport: return &P.OnBoutonCSVClick;
+      case bImport: return &P.OnBoutonImportClick;
+      default: return nullptr;
     }
   }
 

@@ -283,7 +283,8 @@ void TOvCustomSkinListe::PeindreLignesFixesBas(const TypeInfosDessinGrille& info
         // The title cells cover every shown column: the title runs to the last one's end.
         const QRect titre(0, y, rectangle.right() + 1, h);
         PeindreFondCelluleFixe(canvas, titre, kGenreFixe, trait);
-        if (colonne) colonne->DessinerFixedBottomRowTitre(c.Col, ligne, titre.adjusted(trait, traitV, -trait, 0), kGenreFixe);
+        if (colonne)
+          colonne->DessinerFixedBottomRowTitre(c.Col, ligne, titre.adjusted(trait, traitV, -trait, 0), kGenreFixe);
         cellule.TitleRect = (titre & image).translated(origine);
         break;
       }
@@ -337,7 +338,7 @@ void TOvCustomSkinListe::PeindreColonnesFixesDroite(const TypeInfosDessinGrille&
     const int32_t l = droite->ColWidth();
     const auto cellule = [&](int32_t row) -> TypeFixedCell* {
       return row >= 0 && row < static_cast<int32_t>(droite->Cells.size()) ? &droite->Cells[static_cast<size_t>(row)]
-                                                                            : nullptr;
+                                                                          : nullptr;
     };
     // A row at y (grid coordinates) of height h: its rectangle in the picture, lines around.
     const auto rectangle = [&](int32_t yGrille, int32_t h) {
@@ -467,9 +468,8 @@ void TOvCustomSkinListe::mouseDoubleClickEvent(QMouseEvent* evenement) {
 void TOvCustomSkinListe::SurvolerCelluleFixe(const QPoint& point) {
   // The hovered control may have gone with the grid's controls.
   const auto& controles = FListe->DrawControls();
-  if (FDrawControlSurvole && std::none_of(controles.begin(), controles.end(), [this](const auto& c) {
-        return c.get() == FDrawControlSurvole;
-      }))
+  if (FDrawControlSurvole && std::none_of(controles.begin(), controles.end(),
+                                          [this](const auto& c) { return c.get() == FDrawControlSurvole; }))
     FDrawControlSurvole = nullptr;
   QPoint local;
   TDrawControl* controle = DrawControlFixeSous(point, false, local);

@@ -53,8 +53,8 @@ int32_t TOvCustomSkinListe::HauteurMinimale() const {
   const bool barreH = AscenseurHVisible();
   const int32_t minimum = (AscenseurVVisible() ? 2 * LargeurScrollBarV() + HauteurBoutonsAscenseurV() : 0) +
                           (barreH ? FHauteurAscenseurH : 0);
-  int32_t somme = std::max(FListe->RowCount() - 1, 0) * LargeurTraitHorizontal(*FListe) +
-                  (barreH ? FHauteurAscenseurH + 1 : 2);
+  int32_t somme =
+      std::max(FListe->RowCount() - 1, 0) * LargeurTraitHorizontal(*FListe) + (barreH ? FHauteurAscenseurH + 1 : 2);
   for (int32_t row = 0; row < FListe->RowCount(); ++row) {
     somme += std::max(FListe->GetRowHeights(row), 0);
     if (somme > minimum) return minimum;
@@ -114,7 +114,8 @@ void TOvCustomSkinListe::AjusterLargeursColonnes() {
       utilise += largeurs[i];
     }
   } else {
-    const auto reste = static_cast<int32_t>(std::clamp<int64_t>(disponible - utilise, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    const auto reste = static_cast<int32_t>(std::clamp<int64_t>(
+        disponible - utilise, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     int64_t totalReste = 0;
     for (const int32_t p : poids) totalReste += std::max(p, 0);
     for (size_t i = 0; totalReste > 0 && i < poids.size(); ++i) {
@@ -126,8 +127,8 @@ void TOvCustomSkinListe::AjusterLargeursColonnes() {
   int64_t surplus = disponible - utilise;
   for (size_t i = 0; surplus > 0 && i < largeurs.size(); ++i) {
     const int64_t voulue = largeurs[i] + surplus;
-    const int32_t borne =
-        FListe->BornerLargeurColonne(static_cast<int32_t>(i), static_cast<int32_t>(std::min<int64_t>(voulue, std::numeric_limits<int32_t>::max())));
+    const int32_t borne = FListe->BornerLargeurColonne(
+        static_cast<int32_t>(i), static_cast<int32_t>(std::min<int64_t>(voulue, std::numeric_limits<int32_t>::max())));
     surplus = voulue - borne;
     largeurs[i] = borne;
   }
@@ -285,8 +286,8 @@ bool TOvCustomSkinListe::ChargerColonnes(IPersistanceColonnes* persistance, int3
     for (const TColonneLue& lue : lues) ordre.push_back(lue.RangVisibilite);
     if (ordonner)
       std::stable_sort(ordre.begin(), ordre.end(), [](const TypeRangVisibilite& a, const TypeRangVisibilite& b) {
-      return a.Rang != b.Rang ? a.Rang < b.Rang : a.Numero < b.Numero;
-    });
+        return a.Rang != b.Rang ? a.Rang < b.Rang : a.Numero < b.Numero;
+      });
     std::vector<int32_t> numeros;
     const auto visibles = std::make_unique<bool[]>(ordre.size());
     for (size_t i = 0; i < ordre.size(); ++i) {

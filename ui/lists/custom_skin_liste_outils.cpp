@@ -34,8 +34,8 @@ TOvFlatBoutonImage* TOvCustomSkinListe::GetBouton(TypeBoutonInterne genre) {
 }
 
 TOvSkinListeBoutonImage* TOvCustomSkinListe::AjouterBoutonImage(bool dansAscenseurV, int32_t position) {
-  TOvAscenseurListe* barre = dansAscenseurV ? static_cast<TOvAscenseurListe*>(FAscenseurV)
-                                            : static_cast<TOvAscenseurListe*>(FAscenseurH);
+  TOvAscenseurListe* barre =
+      dansAscenseurV ? static_cast<TOvAscenseurListe*>(FAscenseurV) : static_cast<TOvAscenseurListe*>(FAscenseurH);
   if (!barre) return nullptr;
   auto* bouton = new TOvSkinListeBoutonImage(this, barre, true);
   bouton->SetTabStop(false);
@@ -160,7 +160,8 @@ std::unique_ptr<TypeDicoDebug> TOvCustomSkinListe::GetInfosDebug() {
   if (!FLignesFixesBas.empty())
     dico->AppendOrSetValueDbg(dgInfos, u"<div>%1 FixedBottomRows</div>"_qs.arg(FLignesFixesBas.size()));
   if (!FColonnesFixesDroite.empty()) {
-    QString table = u"<table border=\"1\"><tr><th>Rang</th><th>Nom</th><th>Titre</th><th>Largeur</th><th>Rect</th></tr>"_qs;
+    QString table =
+        u"<table border=\"1\"><tr><th>Rang</th><th>Nom</th><th>Titre</th><th>Largeur</th><th>Rect</th></tr>"_qs;
     int32_t rang = 0;
     for (const std::unique_ptr<TypeFixedRightCol>& colonne : FColonnesFixesDroite) {
       const TAbstractInfoColonne* info = colonne->InfoColonne();

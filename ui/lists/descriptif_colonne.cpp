@@ -78,11 +78,10 @@ bool operator==(const TypeDescriptifColonne& a, const TypeDescriptifColonne& b) 
 
 void TUtilitaireDescriptifColonne::Trier(std::vector<TypeDescriptifColonne>& descriptifs) {
   if (descriptifs.size() < 2) return;
-  std::stable_sort(descriptifs.begin(), descriptifs.end(),
-                   [](const TypeDescriptifColonne& a, const TypeDescriptifColonne& b) {
-                     return std::make_tuple(a.FixedRight, a.Rang, !a.Visible) <
-                            std::make_tuple(b.FixedRight, b.Rang, !b.Visible);
-                   });
+  std::stable_sort(
+      descriptifs.begin(), descriptifs.end(), [](const TypeDescriptifColonne& a, const TypeDescriptifColonne& b) {
+        return std::make_tuple(a.FixedRight, a.Rang, !a.Visible) < std::make_tuple(b.FixedRight, b.Rang, !b.Visible);
+      });
 }
 
 uint32_t TComparateurEgalite<TypeDescriptifColonne>::Hash(const TypeDescriptifColonne& d) {

@@ -354,9 +354,8 @@ void TFicheCPChoixColonne::ConstruireListes() {
   FTransfert->SetSurRequeteTransfert([](QObject*, Cardinal, Cardinal) { return true; });
   FTransfert->SetOnAcceptMove(
       [this](QObject*, int32_t origine, int32_t cible) { return DeplacementAutorise(origine, cible); });
-  FTransfert->SetSurInfoDragDestination([this](QObject*, int32_t, int32_t row) {
-    return LibelleGlisser(TypeListeSelection::Destination, row);
-  });
+  FTransfert->SetSurInfoDragDestination(
+      [this](QObject*, int32_t, int32_t row) { return LibelleGlisser(TypeListeSelection::Destination, row); });
   FTransfert->SetSurInfoDragOrigine(
       [this](QObject*, int32_t, int32_t row) { return LibelleGlisser(TypeListeSelection::Origine, row); });
   FTransfert->SetSurPassageVersOrigine(

@@ -31,13 +31,12 @@ inline int32_t LargeurBandeFlecheTri(int32_t cote, int32_t marge) { return cote 
 
 // The top-left of an arrow of side `taille` (at most `cote`, the side that
 // chose the place) in the cell.
-inline QPoint PlacementFlecheTri(const QRect& cellule, int32_t hauteurTexte, int32_t cote, int32_t taille,
-                                 int32_t pied, int32_t marge) {
+inline QPoint PlacementFlecheTri(const QRect& cellule, int32_t hauteurTexte, int32_t cote, int32_t taille, int32_t pied,
+                                 int32_t marge) {
   if (FlecheTriSousTexte(cellule, hauteurTexte, cote, pied))
     return {cellule.left() + (cellule.width() - taille - 1) / 2, pied - HauteurFlecheTri(taille)};
   const int32_t gaucheBande = cellule.right() + 1 - LargeurBandeFlecheTri(cote, marge);
-  return {gaucheBande + marge + (cote - taille) / 2,
-          cellule.top() + (cellule.height() - HauteurFlecheTri(taille)) / 2};
+  return {gaucheBande + marge + (cote - taille) / 2, cellule.top() + (cellule.height() - HauteurFlecheTri(taille)) / 2};
 }
 
 }  // namespace orvane

@@ -4,12 +4,9 @@ namespace orvane {
 
 void TGestionColonneApplicationKEL::Initialiser() {
   FImages = {
-      {POV_VELMO, GAI_Client, u"IconeClientVelmo"_qs},
-      {POV_BRELCAM, GAI_Client, u"IconeClientBRL"_qs},
-      {POV_VELMO, GAI_Relais, u"IconeRelaisVelmo"_qs},
-      {POV_BRELCAM, GAI_Relais, u"IconeRelaisBRL"_qs},
-      {POV_VELMO, GAI_ServeurHttp, u"IconeBRLNet"_qs},
-      {POV_BRELCAM, GAI_ServeurHttp, u"IconeBRLNet"_qs},
+      {POV_VELMO, GAI_Client, u"IconeClientVelmo"_qs},         {POV_BRELCAM, GAI_Client, u"IconeClientBRL"_qs},
+      {POV_VELMO, GAI_Relais, u"IconeRelaisVelmo"_qs},         {POV_BRELCAM, GAI_Relais, u"IconeRelaisBRL"_qs},
+      {POV_VELMO, GAI_ServeurHttp, u"IconeBRLNet"_qs},         {POV_BRELCAM, GAI_ServeurHttp, u"IconeBRLNet"_qs},
       {POV_BRELCAMPRIM, GAI_Client, u"IconeClientBRLPrim"_qs},
   };
 }

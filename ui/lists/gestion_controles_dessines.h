@@ -43,8 +43,7 @@ class IDrawControlManager : public virtual IInterface {
   virtual TCellButton* CreerBouton(const QString& nom, const QString& nomImage, const QString& hint,
                                    TSurClicControleDessine surClic, int32_t zone) = 0;
   // A group of adjacent buttons.
-  virtual TCellGroupedButton* CreerGroupeBoutons(const QString& nom, TSurClicControleDessine surClic,
-                                                 int32_t zone) = 0;
+  virtual TCellGroupedButton* CreerGroupeBoutons(const QString& nom, TSurClicControleDessine surClic, int32_t zone) = 0;
   // A drop-down list; the grid's drop-downs share one list box.
   virtual TCellComboBox* CreerComboBox(const QString& nom, const QString& hint, TSurClicControleDessine surChangement,
                                        int32_t zone) = 0;

@@ -39,8 +39,7 @@ void TAbstractInfoColonneBase::DessinerCellule(int32_t, int32_t, const QRect&, T
 void TAbstractInfoColonneBase::DessinerCumulPersonnalise(Cardinal, const QRect&, const QRect&, TListVelmoDrawState,
                                                          const TypeInfoCumul&) {}
 bool TAbstractInfoColonneBase::CompleterInfosCumul(Cardinal, TypeInfoCumul&, TypeInfosCell&) { return true; }
-void TAbstractInfoColonneBase::DessinerCelluleOverlay(int32_t, int32_t, const QRect&, TCanvas, bool,
-                                                      bool& rafraichir) {
+void TAbstractInfoColonneBase::DessinerCelluleOverlay(int32_t, int32_t, const QRect&, TCanvas, bool, bool& rafraichir) {
   rafraichir = false;
 }
 void TAbstractInfoColonneBase::DessinerCelluleTitre(int32_t, int32_t, const QRect&, TListVelmoDrawState) {}
@@ -141,7 +140,9 @@ int32_t TAbstractInfoColonne::GetLargeurDefaultAuDPI() {
   const int32_t dpi = VelmoStringList->Resolution();
   const QFont police = VelmoStringList->PoliceCanvas();
   const int32_t marges = 2 * MettreAEchelleDPI(4, dpi);
-  const auto largeur = [&](const QFont& p, const QString& texte) { return TailleTexte(p, texte, dpi).width() + marges; };
+  const auto largeur = [&](const QFont& p, const QString& texte) {
+    return TailleTexte(p, texte, dpi).width() + marges;
+  };
   if (ChaineTypeCol.FDrawCell != TypeInfosCell::dwDefault) {
     QFont p = police;
     p.setBold((ChaineTypeCol.FFontStyle & fsBold) != 0);
@@ -186,8 +187,7 @@ bool TAbstractInfoColonne::EstRepetitionCumul(Cardinal, int32_t col, const TypeI
   return (c == -1 && l > 1 && col < l - 1) || (coche && l > 1 && col <= l - 1) || (c > 0 && col < c);
 }
 
-void TAbstractInfoColonne::DessinerCelluleTitre(int32_t col, int32_t row, const QRect& rectangle,
-                                                TListVelmoDrawState) {
+void TAbstractInfoColonne::DessinerCelluleTitre(int32_t col, int32_t row, const QRect& rectangle, TListVelmoDrawState) {
   DessinerTitre(col, row, rectangle);
 }
 

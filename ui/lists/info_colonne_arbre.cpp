@@ -273,8 +273,7 @@ void TInfoColonneTreeList::DessinerCumulPersonnalise(Cardinal numero, const QRec
   int32_t x = ligne.left();
   const bool actif = noeud.Enabled && !noeud.LockEnableCheck;
 
-  const TypeNodeCheck genreCase =
-      noeud.CheckType != TypeNodeCheck::ncNone ? noeud.CheckType : noeud.AlignAsCheckType;
+  const TypeNodeCheck genreCase = noeud.CheckType != TypeNodeCheck::ncNone ? noeud.CheckType : noeud.AlignAsCheckType;
   if (genreCase != TypeNodeCheck::ncNone) {
     QRect boite = RectAligne(r, r, QRect(x, ligne.top(), r, ligne.height()), kAlignementGauche, kAlignementCentre)
                       .adjusted(p / 2, p / 2, -(p / 2), -(p / 2));
@@ -290,14 +289,9 @@ void TInfoColonneTreeList::DessinerCumulPersonnalise(Cardinal numero, const QRec
           etatCase.Radio = true;
           DessinerBoutonRadio(canvas, boite, etatCase);
           break;
-        case TypeNodeCheck::ncCheck:
-          DessinerCaseACocher(canvas, boite, etatCase);
-          break;
-        case TypeNodeCheck::ncToggle:
-          DessinerInterrupteur(canvas, boite, etatCase, 1);
-          break;
-        case TypeNodeCheck::ncNone:
-          break;
+        case TypeNodeCheck::ncCheck: DessinerCaseACocher(canvas, boite, etatCase); break;
+        case TypeNodeCheck::ncToggle: DessinerInterrupteur(canvas, boite, etatCase, 1); break;
+        case TypeNodeCheck::ncNone: break;
       }
     }
     x = boite.left() + boite.width() + p;
@@ -330,8 +324,8 @@ void TInfoColonneTreeList::DessinerCumulPersonnalise(Cardinal numero, const QRec
     int32_t cases = 0;
     int32_t cochees = 0;
     CompterCoches(table, noeud, cases, cochees);
-    g.DrawStdCell(zone, Format(SCompteCoches.Charger(), {cochees, cases}), etat, kAlignementGauche, fsBold | fsItalic, gris,
-                  bsClear);
+    g.DrawStdCell(zone, Format(SCompteCoches.Charger(), {cochees, cases}), etat, kAlignementGauche, fsBold | fsItalic,
+                  gris, bsClear);
   } else if (FTreeview->ShowChildCount) {
     const TypeInfosCell& compte = FTreeview->FInfosCompteFils;
     g.DrawStdCell(zone, Format(compte.FTexte, {static_cast<int32_t>(noeud.NumerosFils.size())}), etat,

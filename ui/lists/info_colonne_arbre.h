@@ -117,8 +117,8 @@ class TInfoColonneTreeList : public TAbstractInfoColonne {
  private:
   // Draws the glyphs then the icons of an image list from x; answers where
   // the next element starts (for the left list, the caption's column).
-  int32_t DessinerImages(const TypeListeIndicesImages& images, const QRect& ligne, int32_t x,
-                         TListVelmoDrawState etat, bool colonneCommune);
+  int32_t DessinerImages(const TypeListeIndicesImages& images, const QRect& ligne, int32_t x, TListVelmoDrawState etat,
+                         bool colonneCommune);
 
   TDessinArbre* FTreeview = nullptr;
 };

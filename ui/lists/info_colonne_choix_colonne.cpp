@@ -101,9 +101,9 @@ void TInfoColonneChoixColonne::DessinerCellule(int32_t /*col*/, int32_t row, con
                                                          QString(), kAlignementGauche, 0, clNone, bsSolid);
     r.setLeft(rects.Image.right() + 1);
   } else if (d.InfoOrvaFont.Initialized()) {
-    const TRectsImageCellule rects = grille->DrawOrvaFontCell(r, d.InfoOrvaFont, etat, kAlignementGauche,
-                                                              kAlignementCentre, QString(), kAlignementGauche, 0,
-                                                              clNone, bsSolid);
+    const TRectsImageCellule rects =
+        grille->DrawOrvaFontCell(r, d.InfoOrvaFont, etat, kAlignementGauche, kAlignementCentre, QString(),
+                                 kAlignementGauche, 0, clNone, bsSolid);
     r.setLeft(rects.Image.right() + 1);
   }
   if (Nom == u"1"_qs) {
@@ -111,8 +111,8 @@ void TInfoColonneChoixColonne::DessinerCellule(int32_t /*col*/, int32_t row, con
       grille->DrawTotalCell(r, d.LibelleCourt, etat, kAlignementDroite, tsDarkTotal, fsBold);
     } else if (!d.AvecImgPaletteCouleur) {
       const bool cumulee = FFicheCPChoixColonne->GetColonnesCumulees().contains(d.Nom);
-      grille->DrawStdCell(r, d.LibelleCourt, etat, kAlignementGauche, cumulee ? fsBold : 0,
-                          CouleurLibelleCourtChoix(d), bsSolid, kAlignementHaut);
+      grille->DrawStdCell(r, d.LibelleCourt, etat, kAlignementGauche, cumulee ? fsBold : 0, CouleurLibelleCourtChoix(d),
+                          bsSolid, kAlignementHaut);
     }
   } else if (Nom == u"2"_qs) {
     DessinerLibelle(etat, ligne, r, nom);
@@ -128,8 +128,8 @@ void TInfoColonneChoixColonne::DessinerLibelle(TListVelmoDrawState etat, int32_t
   if (trouve == descriptifs.cend()) return;
   const TypeDescriptifColonne& d = *trouve;
   const int32_t niveau =
-      NiveauCumulChoix(nom, ligne, FFicheCPChoixColonne->GetColonnesCumulees(),
-                       FFicheCPChoixColonne->GetModeCumulee(), FFicheCPChoixColonne->GetNombreCumuls());
+      NiveauCumulChoix(nom, ligne, FFicheCPChoixColonne->GetColonnesCumulees(), FFicheCPChoixColonne->GetModeCumulee(),
+                       FFicheCPChoixColonne->GetNombreCumuls());
   const bool avecCumuls = FFicheCPChoixColonne->GetNombreCumulsMax() > 0;
   const TDispositionLibelleChoix disposition = DispositionLibelleChoix(d, niveau, avecCumuls);
   // The symbol's room, the same for every line.
@@ -138,9 +138,9 @@ void TInfoColonneChoixColonne::DessinerLibelle(TListVelmoDrawState etat, int32_t
 
   if (!d.Image && !d.InfoOrvaFont.Initialized()) {
     if (d.AvecImgPaletteCouleur) {
-      const TRectsImageCellule rects = grille->DrawPicCell(rectangle, FImgCouleur, etat, kAlignementGauche,
-                                                           kAlignementCentre, QString(), kAlignementGauche, 0,
-                                                           clNone, bsSolid);
+      const TRectsImageCellule rects =
+          grille->DrawPicCell(rectangle, FImgCouleur, etat, kAlignementGauche, kAlignementCentre, QString(),
+                              kAlignementGauche, 0, clNone, bsSolid);
       rectangle.setLeft(rects.Image.right() + 1);
     } else if (d.Couleur != clNone) {
       const int32_t cote = grille->DefaultRowHeight();
@@ -161,8 +161,8 @@ void TInfoColonneChoixColonne::DessinerLibelle(TListVelmoDrawState etat, int32_t
     grille->DrawTotalCell(rectangle, d.LibelleLong, etat, kAlignementDroite, tsDarkTotal, fsBold);
   } else if (d.Cumulable) {
     grille->DrawPicCell(rectangle, disposition.Symbole == TSymboleCumul::Aucun ? nullptr : symbole, etat,
-                        kAlignementGauche, kAlignementCentre, d.LibelleLong, kAlignementGauche,
-                        niveau > 0 ? fsBold : 0, couleur, bsSolid);
+                        kAlignementGauche, kAlignementCentre, d.LibelleLong, kAlignementGauche, niveau > 0 ? fsBold : 0,
+                        couleur, bsSolid);
   } else {
     if (disposition.Indente && symbole) rectangle.setLeft(rectangle.left() + symbole->Largeur());
     grille->DrawStdCell(rectangle, d.LibelleLong, etat, kAlignementGauche, 0, couleur, bsSolid, kAlignementHaut);

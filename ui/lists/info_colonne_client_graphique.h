@@ -38,8 +38,9 @@ class TOvInfoColonneClientGraphique : public TAbstractInfoColonne {
   template <class C = TOvInfoColonneClientGraphique, class... Args>
   static C* CreateNom(TOvSkinListe* liste, TDictionnaireObjetParClasse* objets, const QString& nom, int32_t largeur,
                       const QString& hintTitre, Args&&... args) {
-    return Construire<C>(GrilleDe(liste), objets, true,
-                         [&](C* c) { c->CreateLargeur(nom, largeur, hintTitre); }, std::forward<Args>(args)...);
+    return Construire<C>(
+        GrilleDe(liste), objets, true, [&](C* c) { c->CreateLargeur(nom, largeur, hintTitre); },
+        std::forward<Args>(args)...);
   }
   // The base's CreateTitre with the same values.
   template <class C = TOvInfoColonneClientGraphique, class... Args>
@@ -73,8 +74,8 @@ class TOvInfoColonneClientGraphique : public TAbstractInfoColonne {
   template <class C = TOvInfoColonneClientGraphique, class... Args>
   static C* CreateUtil(TOrvaneListe* liste, const QString& nom, IUtilitaireAffichageColonneStr* utilitaire,
                        TDictionnaireObjetParClasse* objets, Args&&... args) {
-    return Construire<C>(liste, objets, false, [&](C* c) { c->InitialiserUtil(nom, utilitaire); },
-                         std::forward<Args>(args)...);
+    return Construire<C>(
+        liste, objets, false, [&](C* c) { c->InitialiserUtil(nom, utilitaire); }, std::forward<Args>(args)...);
   }
 
   // A panel registered under TOvSkinListe: the column's grid becomes its grid.

@@ -105,59 +105,36 @@ int32_t TDragControlOrvane::CalculerRetour() const {
   else
     return 0;
   switch (FDragAction) {
-    case dlaDeplacement:
-      base = 3;
-      break;
-    case dlaInsererDedans:
-      base = 9;
-      break;
-    case dlaExtraire:
-      base = 11;
-      break;
-    case dlaAucun:
-      return 0;
-    default:
-      break;
+    case dlaDeplacement: base = 3; break;
+    case dlaInsererDedans: base = 9; break;
+    case dlaExtraire: base = 11; break;
+    case dlaAucun: return 0;
+    default: break;
   }
   return FAcceptDrag ? base - 1 : base;
 }
 
 QString TDragControlOrvane::TexteRetour(int32_t retour) const {
   switch (retour) {
-    case 1:
-      return SGlisserSupprimerSelection.Charger();
-    case 2:
-      return SGlisserDeplacement.Charger();
-    case 3:
-      return SGlisserDeplacementImpossible.Charger();
-    case 4:
-      return SGlisserInsererAuRang.Charger();
-    case 5:
-      return SGlisserInsertionImpossible.Charger();
+    case 1: return SGlisserSupprimerSelection.Charger();
+    case 2: return SGlisserDeplacement.Charger();
+    case 3: return SGlisserDeplacementImpossible.Charger();
+    case 4: return SGlisserInsererAuRang.Charger();
+    case 5: return SGlisserInsertionImpossible.Charger();
     case 6:
       switch (OverlayLine) {
-        case dlpNone:
-          return SGlisserChangerDeRang.Charger();
-        case dlpBottom:
-          return SGlisserDeplacerEnDessous.Charger();
-        case dlpTop:
-          return SGlisserDeplacerAuDessus.Charger();
-        case dlpInside:
-          return QString();
+        case dlpNone: return SGlisserChangerDeRang.Charger();
+        case dlpBottom: return SGlisserDeplacerEnDessous.Charger();
+        case dlpTop: return SGlisserDeplacerAuDessus.Charger();
+        case dlpInside: return QString();
       }
       return QString();
-    case 7:
-      return SGlisserRangReserve.Charger();
-    case 8:
-      return SGlisserDeposerDedans.Charger();
-    case 9:
-      return SGlisserAjoutImpossible.Charger();
-    case 10:
-      return SGlisserRetirer.Charger();
-    case 11:
-      return SGlisserRetraitImpossible.Charger();
-    default:
-      return QString();
+    case 7: return SGlisserRangReserve.Charger();
+    case 8: return SGlisserDeposerDedans.Charger();
+    case 9: return SGlisserAjoutImpossible.Charger();
+    case 10: return SGlisserRetirer.Charger();
+    case 11: return SGlisserRetraitImpossible.Charger();
+    default: return QString();
   }
 }
 
@@ -166,45 +143,30 @@ TypeInfoChar TDragControlOrvane::IconeRetour(int32_t retour) {
     return TypeInfoChar::CreateBasic(static_cast<TypeCodeChar>(code), couleur, efsNormal, rNormal);
   };
   switch (retour) {
-    case 1:
-      return glyphe(C_icon_remove, CouleurRouge(false));
-    case 2:
-      return glyphe(C_icon_exchange, clNone);
+    case 1: return glyphe(C_icon_remove, CouleurRouge(false));
+    case 2: return glyphe(C_icon_exchange, clNone);
     case 3:
     case 5:
     case 7:
-    case 11:
-      return glyphe(C_icon_sens_interdit, CouleurRouge(false));
-    case 4:
-      return glyphe(C_icon_fleche_droite, clNone);
-    case 6:
-      return glyphe(C_icon_random, clNone);
-    case 8:
-      return glyphe(C_icon_signin, CouleurVerte(false));
-    case 10:
-      return glyphe(C_icon_signout, CouleurOrange(false));
-    default:
-      return TypeInfoChar();
+    case 11: return glyphe(C_icon_sens_interdit, CouleurRouge(false));
+    case 4: return glyphe(C_icon_fleche_droite, clNone);
+    case 6: return glyphe(C_icon_random, clNone);
+    case 8: return glyphe(C_icon_signin, CouleurVerte(false));
+    case 10: return glyphe(C_icon_signout, CouleurOrange(false));
+    default: return TypeInfoChar();
   }
 }
 
 int32_t TDragControlOrvane::CurseurRetour(int32_t retour) {
   switch (retour) {
-    case 0:
-      return crDrag;
+    case 0: return crDrag;
     case 1:
-    case 10:
-      return 42;
-    case 2:
-      return 40;
-    case 4:
-      return 39;
-    case 6:
-      return 41;
-    case 8:
-      return 31;
-    default:
-      return 38;
+    case 10: return 42;
+    case 2: return 40;
+    case 4: return 39;
+    case 6: return 41;
+    case 8: return 31;
+    default: return 38;
   }
 }
 
@@ -226,8 +188,9 @@ TDragControlOrvane::TypeBloc TDragControlOrvane::MesurerBloc(const QString& text
     bloc.TailleTexte = FHtmlDoc->Mesurer(QRect(0, 0, std::max(bloc.LargeurHtml, 1), kHauteurLibre), 0).size();
   } else {
     bloc.Texte = texte;
-    bloc.TailleTexte =
-        CalculerRectTexte(canvas, 0, 0, largeur, texte, kAlignementGauche, static_cast<TFontStyles>(gras ? fsBold : 0), 0).size();
+    bloc.TailleTexte = CalculerRectTexte(canvas, 0, 0, largeur, texte, kAlignementGauche,
+                                         static_cast<TFontStyles>(gras ? fsBold : 0), 0)
+                           .size();
   }
   bloc.Taille = bloc.TailleTexte + QSize(2 * marge, 2 * marge);
   if (glyphe) bloc.Taille.rwidth() += canvas.TextHeight(QStringLiteral("0")) + marge;
@@ -244,8 +207,8 @@ void TDragControlOrvane::PeindreBloc(QPainter& peintre, const TypeBloc& bloc, co
   const int32_t hauteurZero = canvas.TextHeight(QStringLiteral("0"));
   int32_t gauche = contenu.left();
   if (bloc.Glyphe) {
-    const int32_t haut = contenu.height() > 2 * hauteurZero ? contenu.top()
-                                                             : contenu.top() + (contenu.height() - hauteurZero) / 2;
+    const int32_t haut =
+        contenu.height() > 2 * hauteurZero ? contenu.top() : contenu.top() + (contenu.height() - hauteurZero) / 2;
     DessinerInfoChar(canvas, QRect(contenu.left(), haut, hauteurZero, hauteurZero), FIcone, kAlignementCentre,
                      kAlignementCentre);
     gauche += hauteurZero + marge;
@@ -257,8 +220,7 @@ void TDragControlOrvane::PeindreBloc(QPainter& peintre, const TypeBloc& bloc, co
   if (bloc.Html) {
     FHtmlDoc->SetHTMLString(bloc.Texte);
     FHtmlDoc->SetDefaultFont(PoliceBloc(FontSize, gras));
-    FHtmlDoc->Draw(canvas, QRect(zone.topLeft(), QSize(std::max(bloc.LargeurHtml, 1), zone.height())),
-                   doDoNotEraseBkg);
+    FHtmlDoc->Draw(canvas, QRect(zone.topLeft(), QSize(std::max(bloc.LargeurHtml, 1), zone.height())), doDoNotEraseBkg);
   } else {
     DessinerTexteRect(canvas, zone, bloc.Texte, kAlignementGauche, static_cast<TFontStyles>(gras ? fsBold : 0), 0);
   }
@@ -297,8 +259,8 @@ void TDragControlOrvane::RecreateImgDrag(QWidget* sender, TDragState /*etat*/) {
   }
   const TypeBloc titre = MesurerBloc(Title, false, true, largeur, marge);
   TypeBloc indice;
-  if (!texte.isEmpty()) indice = MesurerBloc(texte, FIcone.FCodeChar != 0 || !FIcone.FOrvaString.isEmpty(), false,
-                                             largeur, marge);
+  if (!texte.isEmpty())
+    indice = MesurerBloc(texte, FIcone.FCodeChar != 0 || !FIcone.FOrvaString.isEmpty(), false, largeur, marge);
 
   const int32_t largeurImage = std::max(curseur + titre.Taille.width(), curseur + indice.Taille.width());
   const int32_t hauteurImage = titre.Taille.height() + ecart + indice.Taille.height();

@@ -127,7 +127,8 @@ void TOrvaneListe::Construire() {
   d->FEditable = true;
   d->FGeometrie.Hauteurs.Redimensionner(d->FGeometrie.RowCount, d->FGeometrie.DefaultRowHeight);
 
-  resize(d->FGeometrie.ColCount * d->FGeometrie.DefaultColWidth, d->FGeometrie.RowCount * d->FGeometrie.DefaultRowHeight);
+  resize(d->FGeometrie.ColCount * d->FGeometrie.DefaultColWidth,
+         d->FGeometrie.RowCount * d->FGeometrie.DefaultRowHeight);
   d->FNumerosSelectionnes.Clear();
   d->FGeometrie.TopLeft = {d->FGeometrie.FixedCols, d->FGeometrie.FixedRows};
   AjusterBitmap();
@@ -169,7 +170,8 @@ void TOrvaneListe::SetColCount(int32_t nombre) {
   if (d->FGeometrie.FixedCols >= nombre) d->FGeometrie.FixedCols = std::max(nombre - 1, 0);
   d->FGeometrie.ColCount = nombre;
   if (!d->FGeometrie.Largeurs.empty()) AjusterDimensions(d->FGeometrie.Largeurs, nombre, d->FGeometrie.DefaultColWidth);
-  d->FGeometrie.TopLeft.X = std::clamp(d->FGeometrie.TopLeft.X, d->FGeometrie.FixedCols, std::max(d->FGeometrie.ColCount - 1, d->FGeometrie.FixedCols));
+  d->FGeometrie.TopLeft.X = std::clamp(d->FGeometrie.TopLeft.X, d->FGeometrie.FixedCols,
+                                       std::max(d->FGeometrie.ColCount - 1, d->FGeometrie.FixedCols));
   update();
 }
 
@@ -180,7 +182,8 @@ void TOrvaneListe::SetRowCount(int32_t nombre) {
   d->FGeometrie.RowCount = nombre;
   d->FGeometrie.FixedRows = std::min(d->FGeometrie.FixedRows, nombre);
   d->FGeometrie.Hauteurs.Redimensionner(nombre, d->FGeometrie.DefaultRowHeight);
-  d->FGeometrie.TopLeft.Y = std::clamp(d->FGeometrie.TopLeft.Y, d->FGeometrie.FixedRows, std::max(d->FGeometrie.RowCount - 1, d->FGeometrie.FixedRows));
+  d->FGeometrie.TopLeft.Y = std::clamp(d->FGeometrie.TopLeft.Y, d->FGeometrie.FixedRows,
+                                       std::max(d->FGeometrie.RowCount - 1, d->FGeometrie.FixedRows));
   RowCountChanged();
   update();
 }
@@ -228,7 +231,8 @@ void TOrvaneListe::SetDefaultMinColWidth(int32_t largeur) {
   if (largeur == d->FDefaultMinColWidth) return;
   d->FGeometrie.DefaultColWidth = std::max(d->FGeometrie.DefaultColWidth, d->FDefaultMinColWidth);
   // Without a table every column has the default width: one is needed only below the minimum.
-  if (d->FGeometrie.Largeurs.empty() && d->FGeometrie.DefaultColWidth < largeur) d->FGeometrie.Largeurs.assign(static_cast<size_t>(d->FGeometrie.ColCount), d->FGeometrie.DefaultColWidth);
+  if (d->FGeometrie.Largeurs.empty() && d->FGeometrie.DefaultColWidth < largeur)
+    d->FGeometrie.Largeurs.assign(static_cast<size_t>(d->FGeometrie.ColCount), d->FGeometrie.DefaultColWidth);
   d->FDefaultMinColWidth = largeur;
   for (int32_t& l : d->FGeometrie.Largeurs) l = std::max(l, largeur);
   SynchroniserLargeursColonnes();
@@ -315,7 +319,8 @@ int32_t TOrvaneListe::GetColWidths(int32_t col) const { return d->FGeometrie.Lar
 
 void TOrvaneListe::SetColWidths(int32_t col, int32_t largeur) {
   if (col < 0 || col >= d->FGeometrie.ColCount) throw EInvalidListOperation(SIndiceGrilleHorsLimites);
-  if (d->FGeometrie.Largeurs.empty()) d->FGeometrie.Largeurs.assign(static_cast<size_t>(d->FGeometrie.ColCount), d->FGeometrie.DefaultColWidth);
+  if (d->FGeometrie.Largeurs.empty())
+    d->FGeometrie.Largeurs.assign(static_cast<size_t>(d->FGeometrie.ColCount), d->FGeometrie.DefaultColWidth);
   d->FGeometrie.Largeurs[static_cast<size_t>(col)] = std::max(largeur, d->FDefaultMinColWidth);
   LargeursChangees();
 }
@@ -453,7 +458,8 @@ void TOrvaneListe::SetLargeurColonneParNom(const QString& nom, int32_t largeur) 
 }
 
 void TOrvaneListe::SetColonneVisible(const QString& nom, bool visible) {
-  if (const TAbstractInfoColonne* c = d->FColonnesCreation.GetByNom(nom)) SetColonneVisibleParNumero(c->Numero, visible);
+  if (const TAbstractInfoColonne* c = d->FColonnesCreation.GetByNom(nom))
+    SetColonneVisibleParNumero(c->Numero, visible);
 }
 
 void TOrvaneListe::SetColonneVisibleParNumero(int32_t numero, bool visible) {
@@ -506,7 +512,8 @@ void TOrvaneListe::SetOrdreColonnes(std::span<const int32_t> numeros, std::span<
 }
 
 void TOrvaneListe::SetOrdreSaisieCreation(int32_t numero, int32_t rang) {
-  if (rang >= 1 && static_cast<size_t>(rang) <= d->FOrdreColonnes.size()) d->FOrdreColonnes[static_cast<size_t>(rang - 1)] = numero;
+  if (rang >= 1 && static_cast<size_t>(rang) <= d->FOrdreColonnes.size())
+    d->FOrdreColonnes[static_cast<size_t>(rang - 1)] = numero;
 }
 
 void TOrvaneListe::ActualiserOrdreColonnesAffichees() {
@@ -550,14 +557,16 @@ void TOrvaneListe::ActualiserColonnes() {
     return;
   }
   // No table while every column has the default width.
-  const bool parDefaut = std::all_of(d->FColonnesVisibles.Items().begin(), d->FColonnesVisibles.Items().end(),
-                                     [this](const TAbstractInfoColonne* c) { return c->Largeur == d->FGeometrie.DefaultColWidth; });
+  const bool parDefaut =
+      std::all_of(d->FColonnesVisibles.Items().begin(), d->FColonnesVisibles.Items().end(),
+                  [this](const TAbstractInfoColonne* c) { return c->Largeur == d->FGeometrie.DefaultColWidth; });
   d->FGeometrie.Largeurs.clear();
   if (!parDefaut) {
     d->FGeometrie.Largeurs.assign(static_cast<size_t>(n), d->FGeometrie.DefaultColWidth);
     for (int32_t i = 0; i < n; ++i) {
       const int32_t largeur = d->FColonnesVisibles[i]->Largeur;
-      d->FGeometrie.Largeurs[static_cast<size_t>(i)] = largeur > 0 ? std::max(largeur, d->FDefaultMinColWidth) : d->FGeometrie.DefaultColWidth;
+      d->FGeometrie.Largeurs[static_cast<size_t>(i)] =
+          largeur > 0 ? std::max(largeur, d->FDefaultMinColWidth) : d->FGeometrie.DefaultColWidth;
     }
   }
   // The panel hears of widths only when a column's differs from its grid width.
@@ -656,7 +665,9 @@ QFont TOrvaneListe::PoliceCanvas() const {
   return police;
 }
 
-int32_t TOrvaneListe::Resolution() const { return d->FResolutionCapture > 0 ? d->FResolutionCapture : CurrentPPI(this); }
+int32_t TOrvaneListe::Resolution() const {
+  return d->FResolutionCapture > 0 ? d->FResolutionCapture : CurrentPPI(this);
+}
 
 int32_t TOrvaneListe::LargeurZero() const { return TailleTexte(PoliceCanvas(), u"0"_qs, Resolution()).width(); }
 
@@ -689,8 +700,9 @@ void TOrvaneListe::SetInterfaceur(IInterfaceurListe* interfaceur) {
   if (d->FInterfaceur) LibererInterfaceur();
   d->FInterfaceur = garde;
   if (!d->FInterfaceur) return;
-  d->FInterfaceur->SetSurModification(
-      [this](std::span<const Cardinal> numeros, TypeGenreModificationXi genre) { SurModificationTable(numeros, genre); });
+  d->FInterfaceur->SetSurModification([this](std::span<const Cardinal> numeros, TypeGenreModificationXi genre) {
+    SurModificationTable(numeros, genre);
+  });
   d->FInterfaceur->SetSurDestruction([this](TCustomXi*) { SurLiberationTable(); });
   d->FInterfaceur->SetDrawControlManager(static_cast<IDrawControlManager*>(this));
   if (d->FPanneau) d->FPanneau->RafraichirLibellesTri();
@@ -725,7 +737,9 @@ void TOrvaneListe::DropInfos(TDragControlOrvane* drag, TDropTargetInfo cible) {
   if (d->FPanneau) d->FPanneau->DropInfos(drag, cible, d->FCelluleDrag, d->FDragDestination);
 }
 
-bool TOrvaneListe::SelectCell(int32_t col, int32_t row) { return d->FPanneau ? d->FPanneau->SelectCell(col, row) : true; }
+bool TOrvaneListe::SelectCell(int32_t col, int32_t row) {
+  return d->FPanneau ? d->FPanneau->SelectCell(col, row) : true;
+}
 
 void TOrvaneListe::TopLeftChanged() {
   if (d->FPanneau) d->FPanneau->TopLeftChanged();
@@ -787,7 +801,8 @@ bool TOrvaneListe::RequeteSuppression(const TListCoord& cellule) {
 }
 
 bool TOrvaneListe::RequeteDeplacement(const TListCoord& cellule) {
-  if (!(d->FVelmoOptions & AvecDragDrop) || cellule.Y < d->FGeometrie.FixedRows || cellule.X < d->FGeometrie.FixedCols) return false;
+  if (!(d->FVelmoOptions & AvecDragDrop) || cellule.Y < d->FGeometrie.FixedRows || cellule.X < d->FGeometrie.FixedCols)
+    return false;
   return d->FPanneau ? d->FPanneau->SurRequeteDeplacement(cellule) : true;
 }
 
@@ -799,7 +814,8 @@ int32_t TOrvaneListe::Selectabilite(const TListCoord& cellule, bool testColonneF
   if (d->FInterfaceur) {
     const Cardinal numero = connu ? *connu : NumeroArticleDeLigne(LigneDeRow(cellule.Y));
     TypeInfoCumul infos;
-    if (numero != 0 && d->FInterfaceur->GetInfosCumul(numero, infos)) return (infos.OptionsCumul & ocSelectionnable) != 0 ? 1 : 0;
+    if (numero != 0 && d->FInterfaceur->GetInfosCumul(numero, infos))
+      return (infos.OptionsCumul & ocSelectionnable) != 0 ? 1 : 0;
   }
   return -1;
 }
@@ -820,7 +836,8 @@ void TOrvaneListe::DragInfos(TDragControlOrvane* drag, TDragState etat) {
 
 void TOrvaneListe::SupprimerSelection() {
   if (d->FNumerosSelectionnes.IsEmpty()) return;
-  const TListCoord cellule{d->FGeometrie.FixedCols, RowDeLigne(static_cast<int32_t>(d->FNumerosSelectionnes.GetValue(0)))};
+  const TListCoord cellule{d->FGeometrie.FixedCols,
+                           RowDeLigne(static_cast<int32_t>(d->FNumerosSelectionnes.GetValue(0)))};
   if (RequeteSuppression(cellule)) Suppression();
 }
 
@@ -833,7 +850,8 @@ void TOrvaneListe::SauverColonnes(IPersistanceColonnes* persistance, int32_t dra
   const auto& colonnes = d->FColonnesOrdonnees.Items();
   for (size_t p = 0; p < colonnes.size(); ++p) {
     TAbstractInfoColonne* c = colonnes[p];
-    if ((drapeaux & dpcLargeurs) && (d->FGeometrie.Options & goColSizing)) persistance->EcrireLargeur(c->Nom, c->Largeur, c->LargeurMM);
+    if ((drapeaux & dpcLargeurs) && (d->FGeometrie.Options & goColSizing))
+      persistance->EcrireLargeur(c->Nom, c->Largeur, c->LargeurMM);
     if ((drapeaux & dpcRangs) && !d->FUtilitaireAffichageColonne)
       persistance->EcrireRang(c->Nom, static_cast<int32_t>(p) + 1);
     if (drapeaux & dpcVisibilite) persistance->EcrireVisibilite(c->Nom, ColonneAffichee(c->Nom));
@@ -847,7 +865,8 @@ void TOrvaneListe::SauverColonnes(IPersistanceColonnes* persistance, int32_t dra
     }
   }
   if (drapeaux & dpcValeurLibre) persistance->EcrireValeurLibre(d->FPanneau ? d->FPanneau->ValeurLibre() : 0);
-  if (drapeaux & dpcNiveaux) persistance->EcrireNiveaux(d->FNombreNiveaux, d->FPanneau ? d->FPanneau->NiveauCourant() : 0);
+  if (drapeaux & dpcNiveaux)
+    persistance->EcrireNiveaux(d->FNombreNiveaux, d->FPanneau ? d->FPanneau->NiveauCourant() : 0);
 }
 
 void TOrvaneListe::SauverDansUtilitaire() {
@@ -872,7 +891,8 @@ void TOrvaneListe::SauverDansUtilitaire() {
 
 void TOrvaneListe::AppliquerChoixColonnes(std::vector<std::pair<QString, bool>>& colonnes) {
   if (d->FGeometrie.FixedCols > 0) {
-    auto affichees = static_cast<int32_t>(std::count_if(colonnes.begin(), colonnes.end(), [](const auto& c) { return c.second; }));
+    auto affichees =
+        static_cast<int32_t>(std::count_if(colonnes.begin(), colonnes.end(), [](const auto& c) { return c.second; }));
     for (auto& c : colonnes) {
       if (affichees >= d->FGeometrie.FixedCols) break;
       if (!c.second) {
@@ -934,7 +954,6 @@ void TOrvaneListe::DessinerTitreGlyphe(const QRect& rectangle, const TypeInfoCha
   DrawOrvaFontTitle(rectangle, glyphe, position, titreLong, titreCourt);
 }
 
-
 void TOrvaneListe::CalculerInfosDessin(TypeInfosDessinGrille& infos) {
   CalculerInfosDessinXY(infos, width(), height());
 }
@@ -982,7 +1001,9 @@ TListCoord TOrvaneListe::CalcMaxTopLeft(const TListCoord& cellule, const TypeInf
   return d->FGeometrie.CalcMaxTopLeft(cellule, infos);
 }
 
-TListCoord TOrvaneListe::TaillePage(const TypeInfosDessinGrille& infos) const { return d->FGeometrie.TaillePage(infos); }
+TListCoord TOrvaneListe::TaillePage(const TypeInfosDessinGrille& infos) const {
+  return d->FGeometrie.TaillePage(infos);
+}
 
 void TOrvaneListe::BornerCoordonnee(TListCoord& cellule, int32_t minX, int32_t minY, int32_t maxX, int32_t maxY) {
   TGeometrieListe::BornerCoordonnee(cellule, minX, minY, maxX, maxY);
@@ -999,10 +1020,14 @@ void TOrvaneListe::RendreVisible(TListCoord cellule) {
   update();
   const TListCoord maximal = CalcMaxTopLeft(cellule, infos);
   TListCoord coin = d->FGeometrie.TopLeft;
-  if (cellule.X < d->FGeometrie.TopLeft.X) coin.X = cellule.X;
-  else if (cellule.X > infos.DerniereColonneEntiere) coin.X = maximal.X;
-  if (cellule.Y < d->FGeometrie.TopLeft.Y) coin.Y = cellule.Y;
-  else if (cellule.Y > infos.DerniereLigneEntiere) coin.Y = maximal.Y;
+  if (cellule.X < d->FGeometrie.TopLeft.X)
+    coin.X = cellule.X;
+  else if (cellule.X > infos.DerniereColonneEntiere)
+    coin.X = maximal.X;
+  if (cellule.Y < d->FGeometrie.TopLeft.Y)
+    coin.Y = cellule.Y;
+  else if (cellule.Y > infos.DerniereLigneEntiere)
+    coin.Y = maximal.Y;
   MoveTopLeft(coin.X, coin.Y);
 }
 
@@ -1063,11 +1088,13 @@ void TOrvaneListe::EtatDimensionnement(int32_t x, int32_t y, int32_t& etat, int3
     const int32_t marge = trait <= 9 ? (10 - trait) / 2 : 0;
     const bool defilantes = x > infos.LimiteFixeH;
     int32_t debut = defilantes ? infos.LimiteFixeH : 0;
-    const int32_t fin = defilantes ? d->FGeometrie.ColCount : std::min(d->FGeometrie.FixedCols, d->FGeometrie.TopLeft.X);
+    const int32_t fin =
+        defilantes ? d->FGeometrie.ColCount : std::min(d->FGeometrie.FixedCols, d->FGeometrie.TopLeft.X);
     for (int32_t col = defilantes ? d->FGeometrie.TopLeft.X : 0; col < fin && debut - marge <= x; ++col) {
       const int32_t bord = debut + GetColWidths(col);
       const bool coupee = bord + trait > infos.EtendueH;
-      const bool saisi = coupee ? x >= infos.EtendueH - marge : x >= bord - marge && x <= bord - marge + std::max(trait, 10);
+      const bool saisi =
+          coupee ? x >= infos.EtendueH - marge : x >= bord - marge && x <= bord - marge + std::max(trait, 10);
       if (saisi) {
         bool accepter = col >= d->FGeometrie.TopLeft.X;
         if (d->FPanneau) d->FPanneau->SurAutoriserChangerTailleColonne(col, accepter);
@@ -1089,7 +1116,8 @@ void TOrvaneListe::EtatDimensionnement(int32_t x, int32_t y, int32_t& etat, int3
     const int32_t zone = trait <= 6 ? 7 : trait;
     const int32_t marge = trait <= 6 ? (7 - trait) / 2 : 0;
     int64_t haut = infos.LimiteFixeV;
-    for (int32_t row = d->FGeometrie.LigneAfficheeDepuis(d->FGeometrie.TopLeft.Y); row < d->FGeometrie.RowCount && haut <= infos.HauteurClient;
+    for (int32_t row = d->FGeometrie.LigneAfficheeDepuis(d->FGeometrie.TopLeft.Y);
+         row < d->FGeometrie.RowCount && haut <= infos.HauteurClient;
          row = d->FGeometrie.LigneAfficheeDepuis(row + 1)) {
       const int64_t bord = haut + GetRowHeights(row);
       if (y >= bord - marge && y < bord - marge + zone) {
@@ -1122,7 +1150,8 @@ void TOrvaneListe::ChangeSize(int32_t nouvellesColonnes, int32_t nouvellesLignes
     d->FGeometrie.RowCount = anciennesLignes;
     d->FGeometrie.FixedCols = std::min(d->FGeometrie.FixedCols, std::max(d->FGeometrie.ColCount - 1, 0));
     d->FGeometrie.FixedRows = std::min(d->FGeometrie.FixedRows, d->FGeometrie.RowCount);
-    if (!d->FGeometrie.Largeurs.empty()) AjusterDimensions(d->FGeometrie.Largeurs, d->FGeometrie.ColCount, d->FGeometrie.DefaultColWidth);
+    if (!d->FGeometrie.Largeurs.empty())
+      AjusterDimensions(d->FGeometrie.Largeurs, d->FGeometrie.ColCount, d->FGeometrie.DefaultColWidth);
     d->FGeometrie.Hauteurs.Redimensionner(d->FGeometrie.RowCount, d->FGeometrie.DefaultRowHeight);
     update();
     throw;
@@ -1188,7 +1217,8 @@ int32_t TOrvaneListe::CalculerLargeurOptimale(int32_t col, bool appliquer) {
   }
   if (largeur <= 0) return largeur;
   if (!appliquer) return std::max(largeur, d->FGeometrie.DefaultRowHeight);
-  largeur = std::clamp(largeur, d->FGeometrie.DefaultRowHeight, std::max(d->FGeometrie.DefaultRowHeight, limite - d->FGeometrie.DefaultRowHeight));
+  largeur = std::clamp(largeur, d->FGeometrie.DefaultRowHeight,
+                       std::max(d->FGeometrie.DefaultRowHeight, limite - d->FGeometrie.DefaultRowHeight));
   if (largeur == GetColWidths(col)) {
     update();
   } else if (TAbstractInfoColonne* c = GetColonneAffichee(col)) {
@@ -1245,12 +1275,13 @@ bool TOrvaneListe::DebuterDimensionnement(const QPoint& point) {
 
 void TOrvaneListe::DebuterDeplacement(const TListCoord& cellule, const TypeInfosDessinGrille& infos) {
   if (cellule.X < 0) return;
-  if (cellule.Y >= d->FGeometrie.FixedRows && cellule.X < d->FGeometrie.FixedCols && (d->FGeometrie.Options & goRowMoving) &&
-      !(d->FVelmoOptions & AvecSelectionFixedCol)) {
+  if (cellule.Y >= d->FGeometrie.FixedRows && cellule.X < d->FGeometrie.FixedCols &&
+      (d->FGeometrie.Options & goRowMoving) && !(d->FVelmoOptions & AvecSelectionFixedCol)) {
     d->FGridState = egDeplLigne;
     d->FMoveIndex = d->FMovePos = cellule.Y;
-  } else if (cellule.Y < d->FGeometrie.FixedRows && cellule.Y != RowCreation() && cellule.X >= d->FGeometrie.FixedCols &&
-             (d->FGeometrie.Options & goColMoving) && AutoriserDeplacementColonne(cellule.X, cellule.X)) {
+  } else if (cellule.Y < d->FGeometrie.FixedRows && cellule.Y != RowCreation() &&
+             cellule.X >= d->FGeometrie.FixedCols && (d->FGeometrie.Options & goColMoving) &&
+             AutoriserDeplacementColonne(cellule.X, cellule.X)) {
     d->FGridState = egDeplColonne;
     d->FMoveIndex = d->FMovePos = cellule.X;
   } else {
@@ -1309,14 +1340,16 @@ void TOrvaneListe::TerminerGeste() {
       if (!d->FDimensionnementCommence) break;
       const bool defilante = d->FSizingIndex >= d->FGeometrie.TopLeft.X;
       int64_t gauche = defilante ? infos.LimiteFixeH : 0;
-      for (int32_t col = defilante ? d->FGeometrie.TopLeft.X : 0; col < d->FSizingIndex; ++col) gauche += d->FGeometrie.PasColonne(col, infos);
+      for (int32_t col = defilante ? d->FGeometrie.TopLeft.X : 0; col < d->FSizingIndex; ++col)
+        gauche += d->FGeometrie.PasColonne(col, infos);
       const int64_t largeur = d->FSizingPos - gauche;
       if (largeur > 1) SetColWidths(d->FSizingIndex, static_cast<int32_t>(largeur));
       break;
     }
     case egDimLigne: {
       if (!d->FDimensionnementCommence) break;
-      const int64_t haut = infos.LimiteFixeV + d->FGeometrie.HauteurLignes(d->FGeometrie.TopLeft.Y, d->FSizingIndex, infos);
+      const int64_t haut =
+          infos.LimiteFixeV + d->FGeometrie.HauteurLignes(d->FGeometrie.TopLeft.Y, d->FSizingIndex, infos);
       const int64_t hauteur = d->FSizingPos - haut;
       if (hauteur > 1) SetRowHeights(d->FSizingIndex, static_cast<int32_t>(hauteur));
       break;
@@ -1334,8 +1367,7 @@ void TOrvaneListe::TerminerGeste() {
       MoveCurrent(d->FCurrent.X, IndiceApresDeplacement(d->FCurrent.Y, d->FMoveIndex, d->FMovePos), true);
       if (d->FPanneau) d->FPanneau->RowMoved(d->FMoveIndex, d->FMovePos);
       break;
-    case egNormal:
-      break;
+    case egNormal: break;
   }
   update();
 }
@@ -1386,7 +1418,9 @@ void TOrvaneListe::wheelEvent(QWheelEvent* evenement) {
   TypeInfosDessinGrille infos;
   RemplirInfosDessin(infos, width(), height(), false);
   const int32_t derniere = d->FGeometrie.Hauteurs.VisibleAvant(d->FGeometrie.RowCount, d->FGeometrie.DefaultRowHeight);
-  const int32_t maximale = derniere >= d->FGeometrie.FixedRows ? CalcMaxTopLeft({d->FGeometrie.TopLeft.X, derniere}, infos).Y : d->FGeometrie.FixedRows;
+  const int32_t maximale = derniere >= d->FGeometrie.FixedRows
+                               ? CalcMaxTopLeft({d->FGeometrie.TopLeft.X, derniere}, infos).Y
+                               : d->FGeometrie.FixedRows;
   int32_t haut = d->FGeometrie.TopLeft.Y;
   for (int32_t i = 0; i < std::abs(crans); ++i) {
     if (crans < 0) {
@@ -1394,7 +1428,8 @@ void TOrvaneListe::wheelEvent(QWheelEvent* evenement) {
       haut = std::min(d->FGeometrie.LigneAfficheeDepuis(haut + 1), maximale);
     } else {
       if (haut <= d->FGeometrie.FixedRows) break;
-      haut = std::max(d->FGeometrie.Hauteurs.VisibleAvant(haut, d->FGeometrie.DefaultRowHeight), d->FGeometrie.FixedRows);
+      haut =
+          std::max(d->FGeometrie.Hauteurs.VisibleAvant(haut, d->FGeometrie.DefaultRowHeight), d->FGeometrie.FixedRows);
     }
   }
   MoveTopLeft(d->FGeometrie.TopLeft.X, haut);
@@ -1429,8 +1464,9 @@ class TLectureIndexEnBloc {
   // TIndexComparaison_::NumeroALaPosition.
   Cardinal NumeroALaPosition(int32_t position) {
     Relire();
-    return position >= 1 && static_cast<size_t>(position) <= FNumeros.size() ? FNumeros[static_cast<size_t>(position - 1)]
-                                                                             : 0;
+    return position >= 1 && static_cast<size_t>(position) <= FNumeros.size()
+               ? FNumeros[static_cast<size_t>(position - 1)]
+               : 0;
   }
   // TIndexComparaison_::PositionDe, for numbers up to numeroMax.
   int32_t PositionDe(Cardinal numero) {
@@ -1550,8 +1586,8 @@ void MarquerPlage(std::vector<uint64_t>& marques, Cardinal a, Cardinal b) {
     return;
   }
   marques[premier] |= debut;
-  std::fill(marques.begin() + static_cast<std::ptrdiff_t>(premier) + 1, marques.begin() + static_cast<std::ptrdiff_t>(dernier),
-            ~uint64_t{0});
+  std::fill(marques.begin() + static_cast<std::ptrdiff_t>(premier) + 1,
+            marques.begin() + static_cast<std::ptrdiff_t>(dernier), ~uint64_t{0});
   marques[dernier] |= fin;
 }
 
@@ -1569,7 +1605,8 @@ std::vector<TPlageLignes> PlagesDesLignes(std::vector<Cardinal> lignes) {
 }  // namespace
 
 bool TOrvaneListe::EstCelluleDonnees(const TListCoord& cellule) const {
-  return cellule.Y >= d->FGeometrie.FixedRows && cellule.Y < d->FGeometrie.RowCount && cellule.X >= 0 && cellule.X < d->FGeometrie.ColCount &&
+  return cellule.Y >= d->FGeometrie.FixedRows && cellule.Y < d->FGeometrie.RowCount && cellule.X >= 0 &&
+         cellule.X < d->FGeometrie.ColCount &&
          (cellule.X >= d->FGeometrie.FixedCols || (d->FVelmoOptions & AvecSelectionFixedCol));
 }
 
@@ -1579,7 +1616,8 @@ int32_t TOrvaneListe::GetLigneSelectionnee(int32_t n) const {
 }
 
 bool TOrvaneListe::EstLigneSelectionnee(int32_t ligne) const {
-  return ligne > 0 && !d->FNumerosSelectionnes.IsEmpty() && d->FNumerosSelectionnes.Contains(static_cast<Cardinal>(ligne));
+  return ligne > 0 && !d->FNumerosSelectionnes.IsEmpty() &&
+         d->FNumerosSelectionnes.Contains(static_cast<Cardinal>(ligne));
 }
 
 bool TOrvaneListe::SelectionnerLigne(int32_t ligne) {
@@ -1733,7 +1771,9 @@ void TOrvaneListe::SetArticlesSelectionnes(std::span<const Cardinal> numeros) {
         }
       }
       for (size_t p = 0; p < nombre;) {
-        const auto marque = [&](size_t q) { return tous[q] <= numeroMax && (marques[tous[q] / 64] >> (tous[q] % 64)) & 1; };
+        const auto marque = [&](size_t q) {
+          return tous[q] <= numeroMax && (marques[tous[q] / 64] >> (tous[q] % 64)) & 1;
+        };
         if (!marque(p)) {
           ++p;
           continue;
@@ -1762,8 +1802,7 @@ void TOrvaneListe::SetArticlesSelectionnes(std::span<const Cardinal> numeros) {
   TRequetesSelection requetes(*this, 0, false);
   for (const Cardinal numero : numeros) {
     const int32_t ligne = index->PositionDe(numero);
-    if (ligne > 0 && requetes.Accepte(ligne, numero))
-      lignes.push_back(static_cast<Cardinal>(ligne));
+    if (ligne > 0 && requetes.Accepte(ligne, numero)) lignes.push_back(static_cast<Cardinal>(ligne));
   }
   d->FNumerosSelectionnes.AssignRuns(PlagesDesLignes(std::move(lignes)));
 }
@@ -1791,7 +1830,8 @@ void TOrvaneListe::SelectionAffectee() {
       const int64_t dernier = static_cast<int64_t>(p.Fin) + d->FGeometrie.FixedRows - 1;
       if (premier >= 0 && dernier < d->FGeometrie.Hauteurs.Nombre() &&
           d->FGeometrie.Hauteurs.NombreVisibles(static_cast<int32_t>(dernier) + 1, d->FGeometrie.DefaultRowHeight) -
-                  d->FGeometrie.Hauteurs.NombreVisibles(static_cast<int32_t>(premier), d->FGeometrie.DefaultRowHeight) ==
+                  d->FGeometrie.Hauteurs.NombreVisibles(static_cast<int32_t>(premier),
+                                                        d->FGeometrie.DefaultRowHeight) ==
               dernier - premier + 1) {
         AjouterLignes(montrees, p.Debut, p.Fin);
         continue;
@@ -1814,7 +1854,8 @@ bool TOrvaneListe::LignesToutesMontrees() const {
   if (!d->FGeometrie.Hauteurs.Existe()) return d->FGeometrie.DefaultRowHeight > 0;
   const int32_t fin = std::min(d->FGeometrie.RowCount, d->FGeometrie.Hauteurs.Nombre());
   const int32_t debut = std::min(d->FGeometrie.FixedRows, fin);
-  return d->FGeometrie.Hauteurs.NombreVisibles(fin, d->FGeometrie.DefaultRowHeight) - d->FGeometrie.Hauteurs.NombreVisibles(debut, d->FGeometrie.DefaultRowHeight) ==
+  return d->FGeometrie.Hauteurs.NombreVisibles(fin, d->FGeometrie.DefaultRowHeight) -
+                 d->FGeometrie.Hauteurs.NombreVisibles(debut, d->FGeometrie.DefaultRowHeight) ==
              fin - debut &&
          (fin == d->FGeometrie.RowCount || d->FGeometrie.DefaultRowHeight > 0);
 }
@@ -1843,7 +1884,8 @@ std::vector<TPlageLignes> TOrvaneListe::PlagesSelectionnables(int32_t premiere, 
   for (int32_t ligne = premiere; ligne <= derniere; ++ligne) {
     std::optional<Cardinal> numero;
     if (bloc) numero = bloc->NumeroALaPosition(ligne);
-    if (requetes.Accepte(ligne, numero)) AjouterLignes(plages, static_cast<Cardinal>(ligne), static_cast<Cardinal>(ligne));
+    if (requetes.Accepte(ligne, numero))
+      AjouterLignes(plages, static_cast<Cardinal>(ligne), static_cast<Cardinal>(ligne));
   }
   return plages;
 }
@@ -1854,7 +1896,8 @@ TOrvaneListe::TRequetesSelection::TRequetesSelection(TOrvaneListe& grille, int32
       FTestColonneFixe(testColonneFixe),
       FDirectes(!grille.d->FPanneau || !grille.d->FPanneau->SelectionDemandeeParCellule()),
       FAucune((grille.d->FVelmoOptions & SansSelection) ||
-              (testColonneFixe && col < grille.d->FGeometrie.FixedCols && !(grille.d->FVelmoOptions & AvecSelectionFixedCol)) ||
+              (testColonneFixe && col < grille.d->FGeometrie.FixedCols &&
+               !(grille.d->FVelmoOptions & AvecSelectionFixedCol)) ||
               (!grille.d->FGeometrie.Hauteurs.Existe() && grille.d->FGeometrie.DefaultRowHeight == 0)),
       FHauteurs(grille.d->FGeometrie.Hauteurs.Existe()),
       FToutes(FDirectes && !FAucune && (!FHauteurs || grille.LignesToutesMontrees()) &&
@@ -1875,16 +1918,19 @@ bool TOrvaneListe::TRequetesSelection::Accepte(int32_t ligne, std::optional<Card
 }
 
 void TOrvaneListe::SelectionnerLigneSeule(const TListCoord& cellule) {
-  if (cellule.Y < d->FGeometrie.FixedRows || cellule.Y >= d->FGeometrie.RowCount || !RequeteSelection(cellule, true)) return;
+  if (cellule.Y < d->FGeometrie.FixedRows || cellule.Y >= d->FGeometrie.RowCount || !RequeteSelection(cellule, true))
+    return;
   SetSelection({static_cast<Cardinal>(LigneDeRow(cellule.Y))});
   MoveCurrent(cellule.X, cellule.Y, false);
 }
 
 void TOrvaneListe::SelectionnerCellule(const TListCoord& cellule) {
   const int32_t premiere = (d->FVelmoOptions & AvecSelectionFixedCol) ? 0 : d->FGeometrie.FixedCols;
-  if (cellule.X < premiere || cellule.Y < d->FGeometrie.FixedRows || cellule.Y >= d->FGeometrie.RowCount || !RequeteSelection(cellule, true))
+  if (cellule.X < premiere || cellule.Y < d->FGeometrie.FixedRows || cellule.Y >= d->FGeometrie.RowCount ||
+      !RequeteSelection(cellule, true))
     return;
-  if (d->FCellulesSelectionnees.size() != 1 || d->FCellulesSelectionnees.front() != cellule) d->FCellulesSelectionnees = {cellule};
+  if (d->FCellulesSelectionnees.size() != 1 || d->FCellulesSelectionnees.front() != cellule)
+    d->FCellulesSelectionnees = {cellule};
   MoveCurrent(cellule.X, cellule.Y, false);
   update();
   if (d->FPanneau) d->FPanneau->SelectionChangee();
@@ -1892,10 +1938,12 @@ void TOrvaneListe::SelectionnerCellule(const TListCoord& cellule) {
 
 void TOrvaneListe::EtendreSelectionLignes(const TListCoord& cellule) {
   if (d->FNumerosSelectionnes.IsEmpty()) return;
-  if (!EstLigneSelectionnee(d->FAncreSelection)) d->FAncreSelection = static_cast<int32_t>(d->FNumerosSelectionnes.GetValue(0));
+  if (!EstLigneSelectionnee(d->FAncreSelection))
+    d->FAncreSelection = static_cast<int32_t>(d->FNumerosSelectionnes.GetValue(0));
   const int32_t ligne = LigneDeRow(cellule.Y);
   TypeEnsemble<Cardinal> lignes;
-  lignes.AssignRuns(PlagesSelectionnables(std::min(d->FAncreSelection, ligne), std::max(d->FAncreSelection, ligne), cellule.X));
+  lignes.AssignRuns(
+      PlagesSelectionnables(std::min(d->FAncreSelection, ligne), std::max(d->FAncreSelection, ligne), cellule.X));
   // Both as runs: compared run by run.
   if (d->FNumerosSelectionnes == lignes) return;
   d->FNumerosSelectionnes = std::move(lignes);
@@ -1947,7 +1995,8 @@ void TOrvaneListe::SelectionnerAuClic(const TListCoord& cellule, Qt::KeyboardMod
     return;
   }
   const auto listee = [&] {
-    return std::find(d->FCellulesSelectionnees.begin(), d->FCellulesSelectionnees.end(), cellule) != d->FCellulesSelectionnees.end();
+    return std::find(d->FCellulesSelectionnees.begin(), d->FCellulesSelectionnees.end(), cellule) !=
+           d->FCellulesSelectionnees.end();
   };
   if (!multi) {
     if (!ctrl) {
@@ -1977,10 +2026,13 @@ void TOrvaneListe::SelectionnerAuClic(const TListCoord& cellule, Qt::KeyboardMod
 
 void TOrvaneListe::SelectionnerAuRelachement(const TListCoord& cellule, Qt::KeyboardModifiers touches) {
   if (touches & (Qt::ShiftModifier | Qt::ControlModifier)) return;
-  if (!(d->FVelmoOptions & AvecMultiSelec) || !(d->FVelmoOptions & AvecDragMulti) || (d->FGeometrie.Options & goRangeSelect)) return;
+  if (!(d->FVelmoOptions & AvecMultiSelec) || !(d->FVelmoOptions & AvecDragMulti) ||
+      (d->FGeometrie.Options & goRangeSelect))
+    return;
   if (cellule.X < 0 || cellule.Y < 0) return;
   if (d->FGeometrie.Options & goCellSelect) {
-    if (d->FCellulesSelectionnees.size() != 1 || d->FCellulesSelectionnees.front() != cellule) SelectionnerCellule(cellule);
+    if (d->FCellulesSelectionnees.size() != 1 || d->FCellulesSelectionnees.front() != cellule)
+      SelectionnerCellule(cellule);
   } else if (d->FNumerosSelectionnes.Count() != 1 || !EstLigneSelectionnee(LigneDeRow(cellule.Y))) {
     SelectionnerLigneSeule(cellule);
   }
@@ -1999,9 +2051,11 @@ void TOrvaneListe::EtendreAuGlissement(const TListCoord& cellule) {
 void TOrvaneListe::SelectionnerClicDroit(const TListCoord& cellule) {
   if (cellule.X < 0 || cellule.Y < 0) return;
   if (d->FGeometrie.Options & goCellSelect) {
-    if (std::find(d->FCellulesSelectionnees.begin(), d->FCellulesSelectionnees.end(), cellule) == d->FCellulesSelectionnees.end())
+    if (std::find(d->FCellulesSelectionnees.begin(), d->FCellulesSelectionnees.end(), cellule) ==
+        d->FCellulesSelectionnees.end())
       SelectionnerCellule(cellule);
-  } else if (cellule.Y >= d->FGeometrie.FixedRows && cellule.Y < d->FGeometrie.RowCount && !EstLigneSelectionnee(LigneDeRow(cellule.Y))) {
+  } else if (cellule.Y >= d->FGeometrie.FixedRows && cellule.Y < d->FGeometrie.RowCount &&
+             !EstLigneSelectionnee(LigneDeRow(cellule.Y))) {
     SelectionnerLigneSeule(cellule);
   }
 }
@@ -2030,23 +2084,26 @@ int32_t TOrvaneListe::IndentationCumul(const TypeInfoCumul& cumul, bool avecMarg
   int32_t indentation = avecMarge ? MargeCellule() : 0;
   // A column counts while it is on screen: fixed, or from LeftCol on.
   const auto pasSiAffichee = [this](int32_t col) {
-    return col < d->FGeometrie.FixedCols || col >= d->FGeometrie.TopLeft.X ? GetColWidths(col) + d->FGeometrie.ListLineWidth : 0;
+    return col < d->FGeometrie.FixedCols || col >= d->FGeometrie.TopLeft.X
+               ? GetColWidths(col) + d->FGeometrie.ListLineWidth
+               : 0;
   };
   if (cumul.CustomColIndex < 0) {
     switch (cumul.DessinCumul) {
       case dcLigne:
       case dcLigneCustom:
-      case dcTitre:
-        return avecMarge ? indentation + 2 * LargeurZero() * std::max(cumul.Level - 1, 0) : 0;
+      case dcTitre: return avecMarge ? indentation + 2 * LargeurZero() * std::max(cumul.Level - 1, 0) : 0;
       case dcCellule:
       case dcCustom:
-        for (int32_t col = 0; col + 1 < cumul.Level && col < d->FGeometrie.ColCount; ++col) indentation += pasSiAffichee(col);
+        for (int32_t col = 0; col + 1 < cumul.Level && col < d->FGeometrie.ColCount; ++col)
+          indentation += pasSiAffichee(col);
         return indentation;
     }
     return indentation;
   }
   if (avecMarge) indentation += 2 * LargeurZero() * std::max(cumul.Level - cumul.CustomIndentNegatif - 1, 0);
-  for (int32_t col = 0; col < cumul.CustomColIndex && col < d->FGeometrie.ColCount; ++col) indentation += pasSiAffichee(col);
+  for (int32_t col = 0; col < cumul.CustomColIndex && col < d->FGeometrie.ColCount; ++col)
+    indentation += pasSiAffichee(col);
   return indentation;
 }
 
@@ -2088,8 +2145,7 @@ namespace {
 // The icon-font glyph of each line button kind.
 QString GlypheBoutonCumul(TypeBoutonCumul bouton) {
   switch (bouton) {
-    case bcPlus:
-      return QString(QChar(static_cast<char16_t>(C_icon_plus)));
+    case bcPlus: return QString(QChar(static_cast<char16_t>(C_icon_plus)));
   }
   return {};
 }
@@ -2138,8 +2194,8 @@ QRect TOrvaneListe::DessinerBoiteDeploiement(TCanvas canvas, Cardinal numero, co
     return resultat;
   }
   // A table that folds draws the box only on a line with children.
-  const bool avecFils =
-      !d->FInterfaceur || !d->FInterfaceur->GetEstArbre() || !d->FInterfaceur->GetListeFils(numero, true, false).empty();
+  const bool avecFils = !d->FInterfaceur || !d->FInterfaceur->GetEstArbre() ||
+                        !d->FInterfaceur->GetListeFils(numero, true, false).empty();
   if (avecFils) {
     const bool deploye = cumul.EstDeploye;
     const bool selectionne = (etat & gdSelected) != 0;
@@ -2165,8 +2221,8 @@ QRect TOrvaneListe::DessinerBoiteDeploiement(TCanvas canvas, Cardinal numero, co
                              ? rectangleCellule.top() + (hauteur - cote) / 2
                              : rectangleCellule.top() + marge;
     canvas.SetPenWidth(1);
-    DrawArrow(canvas, IndentationCumul(cumul, true), haut, cote, deploye ? kFlecheCoin : kFlecheDroite,
-              Couleur(crayon), Couleur(pinceau));
+    DrawArrow(canvas, IndentationCumul(cumul, true), haut, cote, deploye ? kFlecheCoin : kFlecheDroite, Couleur(crayon),
+              Couleur(pinceau));
   }
   resultat.setRight(LargeurIndentationCumul(cumul) - 1);
   return resultat;
@@ -2223,21 +2279,51 @@ void TOrvaneListe::AppliquerJeuxCouleurs(const TJeuxCouleurs& jeu) {
   const auto F = static_cast<TColor>(jeu.CouleurFoncee);
   const auto S = static_cast<TColor>(jeu.CouleurSombre);
   d->FCouleurs = {
-      C,     M,     C,     g[4],    g[3],   F,     M,     C,     g[4],  g[3],                  // 0-9
-      sombre ? g[1] : g[7],                                                                      // 10
-      clWhite, g[7],  g[8],  g[7],    g[7],   clWhite, F,   clWhite, g[4], g[5],                  // 11-20
-      g[7],  g[8],  g[7],  clWhite, g[3],   g[3],  g[2],  clBlack, g[3], g[3],                  // 21-30
-      g[2],  clBlack,                                                                            // 31-32
-      sombre ? g[5] : g[2], sombre ? g[2] : g[5], g[4],                                          // 33-35
-      sombre ? S : d->FCouleurFond, sombre ? clWhite : F, sombre ? C : F,                           // 36-38
+      C,
+      M,
+      C,
+      g[4],
+      g[3],
+      F,
+      M,
+      C,
+      g[4],
+      g[3],                  // 0-9
+      sombre ? g[1] : g[7],  // 10
+      clWhite,
+      g[7],
+      g[8],
+      g[7],
+      g[7],
+      clWhite,
+      F,
+      clWhite,
+      g[4],
+      g[5],  // 11-20
+      g[7],
+      g[8],
+      g[7],
+      clWhite,
+      g[3],
+      g[3],
+      g[2],
+      clBlack,
+      g[3],
+      g[3],  // 21-30
+      g[2],
+      clBlack,  // 31-32
+      sombre ? g[5] : g[2],
+      sombre ? g[2] : g[5],
+      g[4],  // 33-35
+      sombre ? S : d->FCouleurFond,
+      sombre ? clWhite : F,
+      sombre ? C : F,  // 36-38
   };
   d->FCouleursEtats = sombre ? CouleursCellulesSombres : CouleursCellulesClaires;
   update();
 }
 
-
 // --- Capture
-
 
 void TOrvaneListe::BeginExportCSV(TModeExport mode) {
   EndExportCSV();
@@ -2277,7 +2363,9 @@ int32_t TOrvaneListe::GetLargeurExport() const {
   return d->FCanvasExportCSV ? d->FCanvasExportCSV->GetLargeurCapturee() : 0;
 }
 
-QString TOrvaneListe::GetTexteExport() const { return d->FCanvasExportCSV ? d->FCanvasExportCSV->GetTexteCapture() : QString(); }
+QString TOrvaneListe::GetTexteExport() const {
+  return d->FCanvasExportCSV ? d->FCanvasExportCSV->GetTexteCapture() : QString();
+}
 
 bool TOrvaneListe::CanvasSansHandle() { return !CanvasDessin().HandleAllocated(); }
 
@@ -2289,7 +2377,7 @@ bool TOrvaneListe::CapturerTexteCellule(const QRect& rectangle, QRect& rectangle
   if (canvas.HandleAllocated()) return false;
   // A capture that only collects texts (the copy, the cell descriptions) needs no style nor colour.
   const bool collecte = d->FCanvasExportCSV && (d->FCanvasExportCSV->ModeExport() == meCSV ||
-                                            d->FCanvasExportCSV->ModeExport() == meInfosCell);
+                                                d->FCanvasExportCSV->ModeExport() == meInfosCell);
   if (!collecte) {
     const QFont& actuelle = canvas.Peintre().font();
     const bool memeStyle = actuelle.weight() == ((style & fsBold) ? QFont::Bold : QFont::Normal) &&
@@ -2320,8 +2408,8 @@ bool TOrvaneListe::CapturerTexteCellule(const QRect& rectangle, QRect& rectangle
   return true;
 }
 
-bool TOrvaneListe::CapturerTexteEn(int32_t x, int32_t y, const QString& texte, TFontStyles style,
-                                   TColor couleurTexte, TColor couleurFond) {
+bool TOrvaneListe::CapturerTexteEn(int32_t x, int32_t y, const QString& texte, TFontStyles style, TColor couleurTexte,
+                                   TColor couleurFond) {
   QRect rectangleTexte;
   return CapturerTexteCellule(QRect(x, y, 0, 0), rectangleTexte, 0, texte, style, couleurTexte, couleurFond);
 }
@@ -2337,7 +2425,9 @@ int32_t TOrvaneListe::BornerLargeurColonne(int32_t col, int32_t largeur) const {
   return std::clamp(largeur, minimum, std::max(minimum, maximum));
 }
 
-QRect TOrvaneListe::RectCelluleNonBornee(int32_t col, int32_t row) const { return d->FGeometrie.RectCelluleNonBornee(col, row); }
+QRect TOrvaneListe::RectCelluleNonBornee(int32_t col, int32_t row) const {
+  return d->FGeometrie.RectCelluleNonBornee(col, row);
+}
 
 void TOrvaneListe::InvaliderInfosCellules() {
   d->FColonneInfosCellules = -1;
@@ -2380,7 +2470,9 @@ void TOrvaneListe::CollecterInfosColonne(int32_t col) {
     const bool sansCumul = d->FInterfaceur && d->FInterfaceur->SansLignesCumul();
     TIndexComparaison_* index = d->FInterfaceur ? d->FInterfaceur->GetIndexTri() : nullptr;
     std::optional<TLectureIndexEnBloc> bloc;
-    if (d->FGeometrie.RowCount > d->FGeometrie.FixedRows && LectureEnBloc(index, static_cast<size_t>(d->FGeometrie.RowCount - d->FGeometrie.FixedRows))) bloc.emplace(index);
+    if (d->FGeometrie.RowCount > d->FGeometrie.FixedRows &&
+        LectureEnBloc(index, static_cast<size_t>(d->FGeometrie.RowCount - d->FGeometrie.FixedRows)))
+      bloc.emplace(index);
     for (int32_t row = d->FGeometrie.FixedRows; row < d->FGeometrie.RowCount; ++row) {
       parcours.Ligne({0, row});
       std::optional<Cardinal> numero;
@@ -2425,7 +2517,8 @@ void TOrvaneListe::DecrireCelluleCapturee(const TypeInfosDessinGrille& infosDess
 const std::vector<TypeInfosCell>& TOrvaneListe::InfosCellules() {
   const auto nombre = static_cast<int32_t>(d->FRangsInfosCellules.size());
   bool dansLOrdre = static_cast<int32_t>(d->FInfosCellules.size()) == nombre;
-  for (int32_t row = 0; row < nombre && dansLOrdre; ++row) dansLOrdre = d->FRangsInfosCellules[static_cast<size_t>(row)] == row;
+  for (int32_t row = 0; row < nombre && dansLOrdre; ++row)
+    dansLOrdre = d->FRangsInfosCellules[static_cast<size_t>(row)] == row;
   if (dansLOrdre) return d->FInfosCellules;
   {
     TLecteurInfosCellules lecteur(*this);
@@ -2450,7 +2543,8 @@ TOrvaneListe::TLecteurInfosCellules::TLecteurInfosCellules(TOrvaneListe& grille)
 }
 
 TOrvaneListe::TLecteurInfosCellules::~TLecteurInfosCellules() {
-  if (--FGrille.d->FLecteursInfosCellules == 0 && FGrille.d->FColonneInfosCellules < 0) FGrille.InvaliderInfosCellules();
+  if (--FGrille.d->FLecteursInfosCellules == 0 && FGrille.d->FColonneInfosCellules < 0)
+    FGrille.InvaliderInfosCellules();
 }
 
 TypeInfosCell& TOrvaneListe::TLecteurInfosCellules::Lire(int32_t row) {
@@ -2475,7 +2569,9 @@ TypeInfosCell& TOrvaneListe::TLecteurInfosCellules::Lire(int32_t row) {
 }
 
 Cardinal TOrvaneListe::ArticleSansPeinture(int32_t row, std::optional<Cardinal> numero, bool sansCumul) {
-  if (AvecOnDrawCell() || EspionStructurePeintures() || !d->FInterfaceur || row < d->FGeometrie.FixedRows || row >= d->FGeometrie.RowCount) return 0;
+  if (AvecOnDrawCell() || EspionStructurePeintures() || !d->FInterfaceur || row < d->FGeometrie.FixedRows ||
+      row >= d->FGeometrie.RowCount)
+    return 0;
   const int32_t ligne = LigneDeRow(row);
   const Cardinal article = numero ? *numero : NumeroArticleDeLigne(ligne);
   if (article == 0 || sansCumul) return article;

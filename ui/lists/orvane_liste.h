@@ -107,7 +107,13 @@ enum TypeEtatGrille : uint8_t { egNormal, egDimLigne, egDimColonne, egDeplLigne,
 // greater value, the same with a unit text, the cell text beginning with
 // the typed one, the first differing character, or the fallback.
 enum TypeMethodeParseur : uint8_t {
-  apValeur, apValeurPresque, apValeurTexte, apValeurTextePresque, apStartsWith, apOrd, apPire
+  apValeur,
+  apValeurPresque,
+  apValeurTexte,
+  apValeurTextePresque,
+  apStartsWith,
+  apOrd,
+  apPire
 };
 
 // One candidate of the incremental search: its weight, row, distance to the
@@ -278,8 +284,8 @@ class TOrvaneListe : public QWidget,
   // row's bottom border (in the fixed columns), 2 a column's right border
   // (in the title rows, the panel consenting); position is the border's x or
   // y, decalage position minus the point.
-  void EtatDimensionnement(int32_t x, int32_t y, int32_t& etat, int32_t& numero, int32_t& position,
-                           int32_t& decalage, TypeInfosDessinGrille& infos) const;
+  void EtatDimensionnement(int32_t x, int32_t y, int32_t& etat, int32_t& numero, int32_t& position, int32_t& decalage,
+                           TypeInfosDessinGrille& infos) const;
   // New counts at once (fixed parts lowered, tables resized, the row count
   // change announced); the panel's search is refreshed (with a display
   // table) or closed. A failing step brings the old counts back and raises again.
@@ -381,8 +387,8 @@ class TOrvaneListe : public QWidget,
   // the rectangle is wide), haloed when hovered or selected; nothing on a
   // canvas that only captures text. The canvas keeps its font's size,
   // style and colour; its face becomes "Arial".
-  void DessinerBoutonCumul(TCanvas canvas, const QRect& rectangle, const TypeInfoCumul& cumul,
-                           TListVelmoDrawState etat, TypeBoutonCumul bouton, bool survol);
+  void DessinerBoutonCumul(TCanvas canvas, const QRect& rectangle, const TypeInfoCumul& cumul, TListVelmoDrawState etat,
+                           TypeBoutonCumul bouton, bool survol);
   // Draws the line's buttons in the cell on the drawing canvas; answers the
   // cell from its left up to the end of the last button's gap (empty
   // without buttons).
@@ -490,7 +496,9 @@ class TOrvaneListe : public QWidget,
   TAbstractInfoColonne* GetColonneAfficheeParNom(const QString& nom) const;
   // The column shown at grid column col, nil when none.
   TAbstractInfoColonne* GetColonneAffichee(int32_t col) const;
-  TAbstractInfoColonne* GetColonneAfficheeParPosition(int32_t position) const { return GetColonneAffichee(position - 1); }
+  TAbstractInfoColonne* GetColonneAfficheeParPosition(int32_t position) const {
+    return GetColonneAffichee(position - 1);
+  }
   // By 0-based index in the user's order.
   TAbstractInfoColonne* GetColonneOrdonnee(int32_t indice) const;
   // First in creation order.
@@ -770,17 +778,15 @@ class TOrvaneListe : public QWidget,
   // high is single-line and centred), searched words highlighted; a text
   // that does not fit ends with an ellipsis (odtSansEllipse is not honoured).
   QRect DessinerTexteCellule(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat, int32_t marge,
-                             TAlignment alignement, TVerticalAlignment alignementV, TFontStyles style,
-                             uint8_t options);
+                             TAlignment alignement, TVerticalAlignment alignementV, TFontStyles style, uint8_t options);
   // marge -1: the cell padding; a text that does not fit ends with an ellipsis.
   QRect DrawStdCell(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
                     TAlignment alignement = kAlignementGauche, TFontStyles style = 0, TColor couleurTexte = clNone,
-                    TBrushStyle brosse = bsSolid, TVerticalAlignment alignementV = kAlignementHaut,
-                    int32_t marge = -1);
+                    TBrushStyle brosse = bsSolid, TVerticalAlignment alignementV = kAlignementHaut, int32_t marge = -1);
   QRect DrawFixedCell(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat, TAlignment alignement,
                       TFontStyles style, TColor couleurTexte, TBrushStyle brosse);
-  QRect DessinerChampSaisie(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
-                            TColor couleurFond, TAlignment alignement, TColor couleurTexte, TFontStyles style);
+  QRect DessinerChampSaisie(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat, TColor couleurFond,
+                            TAlignment alignement, TColor couleurTexte, TFontStyles style);
   void FillStdCell(const QRect& rectangle, TListVelmoDrawState etat);
   QRect DrawShadeCell(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat, TAlignment alignement,
                       TFontStyles style, int32_t marge = -1);
@@ -804,8 +810,8 @@ class TOrvaneListe : public QWidget,
   // couleurTexte 0: the level's own.
   QRect DrawStdCumul(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat, int32_t niveau,
                      int32_t niveauMax, TAlignment alignement, TFontStyles style, TColor couleurTexte = 0);
-  QRect DrawEditableCumul(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
-                          TAlignment alignement, int32_t niveau, int32_t niveauMax, TFontStyles style);
+  QRect DrawEditableCumul(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat, TAlignment alignement,
+                          int32_t niveau, int32_t niveauMax, TFontStyles style);
   // Totals: background and text colour of a style and alternate state
   // (dark greys with white text, or light greys with black text).
   std::pair<TColor, TColor> CouleursTotal(TListVelmoDrawState etat, TypeTotalStyle style) const;
@@ -825,9 +831,9 @@ class TOrvaneListe : public QWidget,
                                  TAlignment alignementTexte, TFontStyles style, TColor couleurTexte,
                                  TBrushStyle brosse);
   TRectsImageCellule DrawOrvaFontCell(const QRect& rectangle, const TypeInfoChar& glyphe, TListVelmoDrawState etat,
-                                      TAlignment alignementImage, TVerticalAlignment alignementV,
-                                      const QString& texte, TAlignment alignementTexte, TFontStyles style,
-                                      TColor couleurTexte, TBrushStyle brosse);
+                                      TAlignment alignementImage, TVerticalAlignment alignementV, const QString& texte,
+                                      TAlignment alignementTexte, TFontStyles style, TColor couleurTexte,
+                                      TBrushStyle brosse);
   TRectsImageCellule DrawPicShadeCell(const QRect& rectangle, const TGraphic* image, TAlignment alignementImage,
                                       TVerticalAlignment alignementV, TListVelmoDrawState etat, const QString& texte,
                                       TAlignment alignementTexte, TFontStyles style, int32_t marge = -1);
@@ -941,8 +947,8 @@ class TOrvaneListe : public QWidget,
   // The names of the overlays shown, in order.
   QStringList NomsSurcouches() const;
   // The cells of one zone from (col, row) within x0..x1, y0..y1.
-  void DessinerZone(const TypeInfosDessinGrille& infos, int32_t col, int32_t row, int32_t x0, int32_t y0,
-                    int32_t x1, int32_t y1, TListVelmoDrawState etat);
+  void DessinerZone(const TypeInfosDessinGrille& infos, int32_t col, int32_t row, int32_t x0, int32_t y0, int32_t x1,
+                    int32_t y1, TListVelmoDrawState etat);
   // The grid lines of one zone, in couleurTrait where switched on, else in couleurFond.
   void DessinerTraits(const TypeInfosDessinGrille& infos, bool traitsV, bool traitsH, int32_t col, int32_t row,
                       int32_t x0, int32_t y0, int32_t x1, int32_t y1, TColor couleurTrait, TColor couleurFond);
@@ -1123,9 +1129,8 @@ class TOrvaneListe : public QWidget,
                                int32_t zone) override;
   TCellButton* CreerBoutonTroisPoints(const QString& nom, const QString& hint, TSurClicControleDessine surClic,
                                       int32_t zone) override;
-  TCellButton* CreerBoutonGlyphe(const QString& nom, int32_t code, const QString& hint,
-                                 TSurClicControleDessine surClic, int32_t hauteur, int32_t largeur,
-                                 int32_t zone) override;
+  TCellButton* CreerBoutonGlyphe(const QString& nom, int32_t code, const QString& hint, TSurClicControleDessine surClic,
+                                 int32_t hauteur, int32_t largeur, int32_t zone) override;
   TCellButton* CreerBoutonDeuxGlyphes(const QString& nom, int32_t code, int32_t codeEnfonce, const QString& hint,
                                       TSurClicControleDessine surClic, int32_t hauteur, int32_t largeur,
                                       int32_t zone) override;
@@ -1140,12 +1145,11 @@ class TOrvaneListe : public QWidget,
                                   TSurClicControleDessine surClic, int32_t zone) override;
   TDrawRadioButton* CreerBoutonRadio(const QString& nom, const QString& libelle, const QString& hint, int32_t groupe,
                                      TSurClicControleDessine surClic, int32_t zone) override;
-  TDrawToggleSwitch* CreerInterrupteur(const QString& nom, const QString& libelleActif,
-                                       const QString& libelleInactif, const QString& hint,
-                                       TSurClicControleDessine surClic, int32_t zone) override;
+  TDrawToggleSwitch* CreerInterrupteur(const QString& nom, const QString& libelleActif, const QString& libelleInactif,
+                                       const QString& hint, TSurClicControleDessine surClic, int32_t zone) override;
   TDrawImage* CreerImage(const QString& nom, const QString& nomImage, const QString& hint, int32_t zone) override;
-  TDrawImage* CreerImageGraphique(const QString& nom, const TypeInfoChar& infoChar, const QString& hint,
-                                  int32_t taille, int32_t zone) override;
+  TDrawImage* CreerImageGraphique(const QString& nom, const TypeInfoChar& infoChar, const QString& hint, int32_t taille,
+                                  int32_t zone) override;
   TCellZoneClick* CreerZoneClic(const QString& nom, const QString& hint, TSurClicControleDessine surClic,
                                 int32_t zone) override;
   void ViderDrawControls() override;
@@ -1276,7 +1280,9 @@ class TOrvaneListe : public QWidget,
   // Forgets the typed text and stops timer 4.
   void ReinitialiserRecherche();
   // Timer 4's delay for a typed text: 1000 + 300 ms per character, up to five.
-  static int32_t DelaiRecherche(qsizetype longueur) { return 1000 + 300 * static_cast<int32_t>(std::min<qsizetype>(5, longueur)); }
+  static int32_t DelaiRecherche(qsizetype longueur) {
+    return 1000 + 300 * static_cast<int32_t>(std::min<qsizetype>(5, longueur));
+  }
 
   // --- Timers, press point, transient marks, row drops (orvane_liste_minuteries.cpp)
   // The grid's timers by number: 1 the mouse left the grid (150 ms), 3
@@ -1478,8 +1484,8 @@ class TOrvaneListe : public QWidget,
                             int32_t row, const QRect& rectangle, TListVelmoDrawState etat, const TypeInfoCumul& cumul,
                             TypeInfosCell& infos);
   // One picture of a description by kind, aligned in the zone; its hint registered.
-  QRect DessinerImageInfo(const QRect& zone, const TPictureInfo& image, TListVelmoDrawState etat,
-                          TAlignment alignement, int32_t cote);
+  QRect DessinerImageInfo(const QRect& zone, const TPictureInfo& image, TListVelmoDrawState etat, TAlignment alignement,
+                          int32_t cote);
   void PreparerDocumentCellule(THtmlDocument& document);
   // Embarque: a text of the text painter, in its own rectangle, in the canvas's font and colours.
   enum class TModeCelluleHtml : uint8_t { Normal, Cache, Embarque };
@@ -1582,8 +1588,8 @@ class TOrvaneListe : public QWidget,
   int32_t HauteurForme() const;
   // The content handed over in reading order.
   TRectsImageCellule CapturerImageCellule(const QRect& rectangle, const TGraphic* image, const TypeInfoChar* glyphe,
-                                          TAlignment alignementImage, const QString& texte,
-                                          TAlignment alignementTexte, TFontStyles style, TColor couleurTexte);
+                                          TAlignment alignementImage, const QString& texte, TAlignment alignementTexte,
+                                          TFontStyles style, TColor couleurTexte);
 
   // Every data member, in orvane_liste_prive.h.
   struct Prive;

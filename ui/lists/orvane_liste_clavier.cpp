@@ -76,7 +76,8 @@ bool TOrvaneListe::TriDecroissant() const { return d->FInterfaceur && d->FInterf
 
 bool TOrvaneListe::LigneSuivanteSelectionnable(TListCoord& cellule) {
   const int32_t depart = cellule.Y;
-  for (int32_t row = d->FGeometrie.LigneAfficheeDepuis(cellule.Y + 1); row < d->FGeometrie.RowCount; row = d->FGeometrie.LigneAfficheeDepuis(row + 1)) {
+  for (int32_t row = d->FGeometrie.LigneAfficheeDepuis(cellule.Y + 1); row < d->FGeometrie.RowCount;
+       row = d->FGeometrie.LigneAfficheeDepuis(row + 1)) {
     cellule.Y = row;
     if (RequeteSelection(cellule, true)) return true;
   }
@@ -86,13 +87,15 @@ bool TOrvaneListe::LigneSuivanteSelectionnable(TListCoord& cellule) {
 
 bool TOrvaneListe::LignePrecedenteSelectionnable(TListCoord& cellule) {
   const int32_t depart = cellule.Y;
-  for (int32_t row = d->FGeometrie.Hauteurs.VisibleAvant(cellule.Y, d->FGeometrie.DefaultRowHeight); row > d->FGeometrie.FixedRows;
-       row = d->FGeometrie.Hauteurs.VisibleAvant(row, d->FGeometrie.DefaultRowHeight)) {
+  for (int32_t row = d->FGeometrie.Hauteurs.VisibleAvant(cellule.Y, d->FGeometrie.DefaultRowHeight);
+       row > d->FGeometrie.FixedRows; row = d->FGeometrie.Hauteurs.VisibleAvant(row, d->FGeometrie.DefaultRowHeight)) {
     cellule.Y = row;
     if (RequeteSelection(cellule, true)) return true;
   }
   // The walk ends on the first data row, which is not asked.
-  cellule.Y = d->FGeometrie.FixedRows < d->FGeometrie.RowCount && GetRowHeights(d->FGeometrie.FixedRows) > 0 ? d->FGeometrie.FixedRows : depart;
+  cellule.Y = d->FGeometrie.FixedRows < d->FGeometrie.RowCount && GetRowHeights(d->FGeometrie.FixedRows) > 0
+                  ? d->FGeometrie.FixedRows
+                  : depart;
   return false;
 }
 
@@ -159,7 +162,8 @@ void TOrvaneListe::SaisirLigneCreation(int32_t col) {
     }
     if (!continuer) break;
     TListCoord offset{0, 0};
-    if (!d->FPanneau || !d->FPanneau->SurContinuerEdition(c, touche, offset)) ContinuerEditionParDefaut(c, touche, offset);
+    if (!d->FPanneau || !d->FPanneau->SurContinuerEdition(c, touche, offset))
+      ContinuerEditionParDefaut(c, touche, offset);
     if (offset.X == 0) break;
     const int64_t suivant = static_cast<int64_t>(rang) + offset.X;
     if (suivant < 0 || suivant >= static_cast<int64_t>(d->FOrdreColonnes.size())) {
@@ -199,24 +203,15 @@ void TOrvaneListe::ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modifi
 
   if (ctrl) {
     switch (touche) {
-      case VK_PRIOR:
-        nouveau.Y = d->FGeometrie.TopLeft.Y;
-        break;
-      case VK_NEXT:
-        nouveau.Y = infos.DerniereLigneEntiere;
-        break;
-      case VK_END:
-        nouveau = {d->FGeometrie.ColCount - 1, d->FGeometrie.RowCount - 1};
-        break;
-      case VK_HOME:
-        nouveau = {d->FGeometrie.FixedCols, d->FGeometrie.FixedRows};
-        break;
+      case VK_PRIOR: nouveau.Y = d->FGeometrie.TopLeft.Y; break;
+      case VK_NEXT: nouveau.Y = infos.DerniereLigneEntiere; break;
+      case VK_END: nouveau = {d->FGeometrie.ColCount - 1, d->FGeometrie.RowCount - 1}; break;
+      case VK_HOME: nouveau = {d->FGeometrie.FixedCols, d->FGeometrie.FixedRows}; break;
       case VK_UP:
       case VK_DOWN: {
         // The list scrolls by one selectable row; the current cell stays.
         TListCoord haut{d->FGeometrie.TopLeft.X, d->FGeometrie.TopLeft.Y};
-        const bool trouve =
-            touche == VK_UP ? LignePrecedenteSelectionnable(haut) : LigneSuivanteSelectionnable(haut);
+        const bool trouve = touche == VK_UP ? LignePrecedenteSelectionnable(haut) : LigneSuivanteSelectionnable(haut);
         if (trouve && haut.Y != d->FGeometrie.TopLeft.Y) {
           const TListCoord maximal = CalcMaxTopLeft({d->FGeometrie.ColCount - 1, d->FGeometrie.RowCount - 1}, infos);
           const int32_t y = std::clamp(haut.Y, d->FGeometrie.FixedRows, std::max(d->FGeometrie.FixedRows, maximal.Y));
@@ -226,31 +221,23 @@ void TOrvaneListe::ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modifi
         setFocus(Qt::OtherFocusReason);
         return;
       }
-      default:
-        break;
+      default: break;
     }
   } else {
     switch (touche) {
       case VK_ESCAPE:
         if (AvecEdition() && d->FSaisieCreationEnCours && d->FPanneau) d->FPanneau->SelectionChangee();
         break;
-      case VK_PRIOR:
-        nouveau.Y = std::max(nouveau.Y - page.Y, d->FGeometrie.FixedRows);
-        break;
-      case VK_NEXT:
-        nouveau.Y = std::min(nouveau.Y + page.Y, d->FGeometrie.RowCount - 1);
-        break;
-      case VK_END:
-        nouveau.Y = d->FGeometrie.RowCount - 1;
-        break;
-      case VK_HOME:
-        nouveau.Y = d->FGeometrie.FixedRows;
-        break;
+      case VK_PRIOR: nouveau.Y = std::max(nouveau.Y - page.Y, d->FGeometrie.FixedRows); break;
+      case VK_NEXT: nouveau.Y = std::min(nouveau.Y + page.Y, d->FGeometrie.RowCount - 1); break;
+      case VK_END: nouveau.Y = d->FGeometrie.RowCount - 1; break;
+      case VK_HOME: nouveau.Y = d->FGeometrie.FixedRows; break;
       case VK_LEFT:
       case VK_RIGHT: {
         const bool droite = touche == VK_RIGHT;
         if (celluleSeule) {
-          nouveau.X = std::clamp(nouveau.X + (droite ? 1 : -1), d->FGeometrie.FixedCols, std::max(d->FGeometrie.FixedCols, d->FGeometrie.ColCount - 1));
+          nouveau.X = std::clamp(nouveau.X + (droite ? 1 : -1), d->FGeometrie.FixedCols,
+                                 std::max(d->FGeometrie.FixedCols, d->FGeometrie.ColCount - 1));
           break;
         }
         Cardinal numero = 0;
@@ -289,15 +276,14 @@ void TOrvaneListe::ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modifi
       case VK_DOWN:
         if (nouveau.Y < d->FGeometrie.RowCount - 1) LigneSuivanteSelectionnable(nouveau);
         break;
-      case VK_DELETE:
-        SupprimerSelection();
-        return;
-      default:
-        break;
+      case VK_DELETE: SupprimerSelection(); return;
+      default: break;
     }
   }
 
-  if (nouveau != d->FCurrent) BornerCoordonnee(nouveau, d->FGeometrie.FixedCols, d->FGeometrie.FixedRows, d->FGeometrie.ColCount - 1, d->FGeometrie.RowCount - 1);
+  if (nouveau != d->FCurrent)
+    BornerCoordonnee(nouveau, d->FGeometrie.FixedCols, d->FGeometrie.FixedRows, d->FGeometrie.ColCount - 1,
+                     d->FGeometrie.RowCount - 1);
   if (nouveau == d->FCurrent) {
     setFocus(Qt::OtherFocusReason);
     return;
@@ -318,10 +304,14 @@ void TOrvaneListe::ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modifi
   // The top-left cell follows the new cell out of the page.
   RemplirInfosDessin(infos, width(), height(), false);
   const TListCoord maximal = CalcMaxTopLeft(nouveau, infos);
-  if (nouveau.X < coin.X) coin.X = nouveau.X;
-  else if (nouveau.X > infos.DerniereColonneEntiere) coin.X = maximal.X;
-  if (nouveau.Y < coin.Y) coin.Y = nouveau.Y;
-  else if (nouveau.Y > infos.DerniereLigneEntiere) coin.Y = maximal.Y;
+  if (nouveau.X < coin.X)
+    coin.X = nouveau.X;
+  else if (nouveau.X > infos.DerniereColonneEntiere)
+    coin.X = maximal.X;
+  if (nouveau.Y < coin.Y)
+    coin.Y = nouveau.Y;
+  else if (nouveau.Y > infos.DerniereLigneEntiere)
+    coin.Y = maximal.Y;
   const TListCoord plafond = CalcMaxTopLeft({d->FGeometrie.ColCount - 1, d->FGeometrie.RowCount - 1}, infos);
   BornerCoordonnee(coin, d->FGeometrie.FixedCols, d->FGeometrie.FixedRows, plafond.X, plafond.Y);
   MoveTopLeft(coin.X, coin.Y);
@@ -342,15 +332,9 @@ void TOrvaneListe::keyPressEvent(QKeyEvent* evenement) {
   QChar caractere;
   switch (evenement->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-      caractere = u'\r';
-      break;
-    case Qt::Key_Backspace:
-      caractere = u'\b';
-      break;
-    case Qt::Key_Escape:
-      caractere = QChar(0x1B);
-      break;
+    case Qt::Key_Enter: caractere = u'\r'; break;
+    case Qt::Key_Backspace: caractere = u'\b'; break;
+    case Qt::Key_Escape: caractere = QChar(0x1B); break;
     default:
       if (evenement->text().size() == 1 && evenement->text().front().isPrint()) caractere = evenement->text().front();
       break;

@@ -107,8 +107,7 @@ bool TOrvaneListe::ResoudreZone(int32_t zone, TCanvas*& normal, TCanvas*& chaud,
       proprietaire = parentWidget() ? parentWidget() : this;
       fixe = false;
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -64,9 +64,9 @@ QString NomDessinCumul(TypeDessinCumul dessin) {
 }
 
 QString NomTypeDrawCell(TypeInfosCell::TypeDrawCell genre) {
-  static const char* const kNoms[] = {"dwDefault", "dwTexte",     "dwNombre",  "dwDate", "dwTime",  "dwTotal",
-                                      "dwImage",   "dwOrvaFont",  "dwHtml",    "dwDuree", "dwCoche", "dwValTexte",
-                                      "dwPicsCombi", "dwTel",    "dwMail",    "dwLink"};
+  static const char* const kNoms[] = {"dwDefault",   "dwTexte",    "dwNombre", "dwDate",  "dwTime",  "dwTotal",
+                                      "dwImage",     "dwOrvaFont", "dwHtml",   "dwDuree", "dwCoche", "dwValTexte",
+                                      "dwPicsCombi", "dwTel",      "dwMail",   "dwLink"};
   return genre <= TypeInfosCell::dwLink ? QString::fromLatin1(kNoms[genre]) : QString::number(genre);
 }
 
@@ -151,7 +151,8 @@ QString TOrvaneListe::InfosDebugCellule(int32_t x, int32_t y) {
   const QPoint pixel = QPointF(QPointF(x, y) * bitmap.devicePixelRatio()).toPoint();
   const QRgb rgb = bitmap.valid(pixel) ? bitmap.pixel(pixel) : 0;
   html += Paire(u"Color"_qs, DescriptionCouleur(CouleurRGB(rgb & 0xFFFFFF)));
-  const bool valide = cellule.X >= 0 && cellule.X < d->FGeometrie.ColCount && cellule.Y >= 0 && cellule.Y < d->FGeometrie.RowCount;
+  const bool valide =
+      cellule.X >= 0 && cellule.X < d->FGeometrie.ColCount && cellule.Y >= 0 && cellule.Y < d->FGeometrie.RowCount;
   if (valide) {
     html += Paire(u"Cell"_qs, CoinsRect(CellRect(cellule.X, cellule.Y, false)));
     html += Paire(u"ColWidth"_qs, QString::number(GetColWidths(cellule.X)));
@@ -208,8 +209,8 @@ std::unique_ptr<TDbgCommandList> TOrvaneListe::GetCommandesDebug() {
   };
   commandes->AddCommand(SCommandeActiverEspion.Charger(), basculer, 1, this);
   commandes->AddCommand(SCommandeDesactiverEspion.Charger(), basculer, 0, this);
-  commandes->AddCommand(SCommandePireCellule.Charger(), [this](const TDbgCommand&) { ClampInViewPireCellule(); }, 0,
-                        this);
+  commandes->AddCommand(
+      SCommandePireCellule.Charger(), [this](const TDbgCommand&) { ClampInViewPireCellule(); }, 0, this);
   return commandes;
 }
 
@@ -242,7 +243,8 @@ void TOrvaneListe::ClampInViewPireCellule() {
 
 void TOrvaneListe::ReafficherCelluleEspion(const TListCoord& cellule) {
   d->FEspionNoms.clear();
-  if (cellule.X < 0 || cellule.X >= d->FGeometrie.ColCount || cellule.Y < 0 || cellule.Y >= d->FGeometrie.RowCount) return;
+  if (cellule.X < 0 || cellule.X >= d->FGeometrie.ColCount || cellule.Y < 0 || cellule.Y >= d->FGeometrie.RowCount)
+    return;
   TypeInfosDessinGrille infos;
   CalculerInfosDessin(infos);
   if (d->FPanneau) d->FPanneau->SurAvancer(cellule);
@@ -257,8 +259,9 @@ void TOrvaneListe::ReafficherCelluleEspion(const TListCoord& cellule) {
 QString TOrvaneListe::TableColonnesDebug(const std::vector<TAbstractInfoColonne*>& colonnes, int32_t premierRang,
                                          bool affichees) const {
   if (colonnes.empty()) return {};
-  QString html = u"<table border=\"1\"><tr><th>Rang</th><th>Numero</th><th>Nom</th><th>Long</th><th>Court</th>"
-                 "<th>DPI96</th><th>Largeur</th><th>LuePersistance</th><th>TInfoColonne</th><th>Rect</th></tr>"_qs;
+  QString html =
+      u"<table border=\"1\"><tr><th>Rang</th><th>Numero</th><th>Nom</th><th>Long</th><th>Court</th>"
+      "<th>DPI96</th><th>Largeur</th><th>LuePersistance</th><th>TInfoColonne</th><th>Rect</th></tr>"_qs;
   int32_t rang = premierRang;
   for (TAbstractInfoColonne* c : colonnes) {
     const bool fixe = rang - 1 < d->FGeometrie.FixedCols;
@@ -292,14 +295,15 @@ std::unique_ptr<TypeDicoDebug> TOrvaneListe::GetInfosDebug() {
   if (d->FGeometrie.ColCount == 0) {
     dico->AppendOrSetValueDbg(dgInfos, u"Aucune colonne"_qs);
   } else if (d->FColonnesCreation.Count() > 0) {
-    std::vector<TAbstractInfoColonne*> visibles(d->FColonnesVisibles.Items().begin(), d->FColonnesVisibles.Items().end());
+    std::vector<TAbstractInfoColonne*> visibles(d->FColonnesVisibles.Items().begin(),
+                                                d->FColonnesVisibles.Items().end());
     std::vector<TAbstractInfoColonne*> cachees;
     for (TAbstractInfoColonne* c : d->FColonnesOrdonnees.Items())
       if (d->FColonnesVisibles.IndexOf(c) < 0) cachees.push_back(c);
     dico->AppendOrSetValueDbg(dgInfosColonnes, u"Triées visibles<br>"_qs + TableColonnesDebug(visibles, 1, true));
-    dico->AppendOrSetValueDbg(dgInfosColonnes,
-                              u"Triées toutes<br>"_qs +
-                                  TableColonnesDebug(cachees, static_cast<int32_t>(visibles.size()) + 1, false));
+    dico->AppendOrSetValueDbg(
+        dgInfosColonnes,
+        u"Triées toutes<br>"_qs + TableColonnesDebug(cachees, static_cast<int32_t>(visibles.size()) + 1, false));
   } else {
     dico->AppendOrSetValueDbg(
         dgRecommande, u"<div style=\"color: red; font-weight: bold;\">Liste codée sans InfoColonnes !</div>"_qs);

@@ -46,7 +46,8 @@ constexpr QRgb kRougeEspion = 0xDC143C;
 
 // What a paint event lets escape is reported once the event is over.
 void SignalerErreurDessin(QObject* contexte, const std::exception_ptr& erreur) {
-  QTimer::singleShot(0, contexte, [erreur] { DelivrerSousGarde([erreur]() -> bool { std::rethrow_exception(erreur); }); });
+  QTimer::singleShot(0, contexte,
+                     [erreur] { DelivrerSousGarde([erreur]() -> bool { std::rethrow_exception(erreur); }); });
 }
 
 }  // namespace
@@ -187,10 +188,13 @@ void TOrvaneListe::PeindrePasse() {
     const bool fixeV = (d->FGeometrie.Options & goFixedVertLine) != 0;
     const bool fixeH = (d->FGeometrie.Options & goFixedHorzLine) != 0;
     DessinerTraits(infos, fixeV, fixeH, 0, 0, 0, 0, fh, fv, d->FCouleurLignesFixes, d->FFixedColor);
-    DessinerTraits(infos, fixeV, fixeH, d->FGeometrie.TopLeft.X, 0, fh, 0, largeur, fv, d->FCouleurLignesFixes, d->FFixedColor);
-    DessinerTraits(infos, fixeV, fixeH, 0, d->FGeometrie.TopLeft.Y, 0, fv, fh, hauteur, d->FCouleurLignesFixes, d->FFixedColor);
-    DessinerTraits(infos, (d->FGeometrie.Options & goVertLine) != 0, (d->FGeometrie.Options & goHorzLine) != 0, d->FGeometrie.TopLeft.X, d->FGeometrie.TopLeft.Y, fh, fv,
-                   largeur, hauteur, d->FCouleurLignes, d->FCouleurFond);
+    DessinerTraits(infos, fixeV, fixeH, d->FGeometrie.TopLeft.X, 0, fh, 0, largeur, fv, d->FCouleurLignesFixes,
+                   d->FFixedColor);
+    DessinerTraits(infos, fixeV, fixeH, 0, d->FGeometrie.TopLeft.Y, 0, fv, fh, hauteur, d->FCouleurLignesFixes,
+                   d->FFixedColor);
+    DessinerTraits(infos, (d->FGeometrie.Options & goVertLine) != 0, (d->FGeometrie.Options & goHorzLine) != 0,
+                   d->FGeometrie.TopLeft.X, d->FGeometrie.TopLeft.Y, fh, fv, largeur, hauteur, d->FCouleurLignes,
+                   d->FCouleurFond);
 
     constexpr TListVelmoDrawState kFixe = gdFixed | gdNotEditable;
     DessinerZone(infos, 0, 0, 0, 0, fh, fv, kFixe);
@@ -233,10 +237,11 @@ void TOrvaneListe::PeindrePasse() {
 void TOrvaneListe::DessinerTitresTries(const TypeInfosDessinGrille& infos) {
   const int32_t bas = BasTitres(infos);
   bool colonneMontree = false;
-  const auto colonnesVisibles = [&](const std::function<void(int32_t col, TAbstractInfoColonne* colonne)>& action) {
+  const auto colonnesVisibles = [&](const std::function<void(int32_t col, TAbstractInfoColonne * colonne)>& action) {
     for (int32_t col = 0; col < d->FGeometrie.FixedCols && col < d->FGeometrie.ColCount; ++col)
       if (TAbstractInfoColonne* c = GetColonneAffichee(col)) action(col, c);
-    for (int32_t col = d->FGeometrie.TopLeft.X; col <= infos.DerniereColonneVisible && col < d->FGeometrie.ColCount; ++col)
+    for (int32_t col = d->FGeometrie.TopLeft.X; col <= infos.DerniereColonneVisible && col < d->FGeometrie.ColCount;
+         ++col)
       if (TAbstractInfoColonne* c = GetColonneAffichee(col)) action(col, c);
   };
   colonnesVisibles([&](int32_t, TAbstractInfoColonne* c) {
@@ -311,7 +316,8 @@ void TOrvaneListe::DessinerTraits(const TypeInfosDessinGrille& infos, bool trait
     if (infos.LargeurTraitV == 0) return;
     canvas.SetBrushColor(CouleurQt(traitsH ? couleurTrait : couleurFond));
     int32_t y = y0;
-    for (int32_t r = d->FGeometrie.LigneAfficheeDepuis(row); r < d->FGeometrie.RowCount && y < y1; r = d->FGeometrie.LigneAfficheeDepuis(r + 1)) {
+    for (int32_t r = d->FGeometrie.LigneAfficheeDepuis(row); r < d->FGeometrie.RowCount && y < y1;
+         r = d->FGeometrie.LigneAfficheeDepuis(r + 1)) {
       y += GetRowHeights(r);
       if (sansColonnes) {
         canvas.FillRect(QRect(x0, y, x1 - x0, infos.LargeurTraitV));
@@ -337,8 +343,8 @@ void TOrvaneListe::DessinerTraits(const TypeInfosDessinGrille& infos, bool trait
   }
 }
 
-void TOrvaneListe::DessinerZone(const TypeInfosDessinGrille& infos, int32_t col, int32_t row, int32_t x0,
-                                int32_t y0, int32_t x1, int32_t y1, TListVelmoDrawState etat) {
+void TOrvaneListe::DessinerZone(const TypeInfosDessinGrille& infos, int32_t col, int32_t row, int32_t x0, int32_t y0,
+                                int32_t x1, int32_t y1, TListVelmoDrawState etat) {
   if (col >= d->FGeometrie.ColCount || x1 <= x0 || y1 <= y0) return;
   const bool fixe = (etat & gdFixed) != 0;
   const bool traitsV = infos.LargeurTraitH > 0 && (d->FGeometrie.Options & (fixe ? goFixedVertLine : goVertLine)) != 0;
@@ -348,12 +354,14 @@ void TOrvaneListe::DessinerZone(const TypeInfosDessinGrille& infos, int32_t col,
   int32_t phase = 3;
   int32_t y = y0;
   TParcoursLignes parcours(d->FPanneau);
-  for (int32_t r = d->FGeometrie.LigneAfficheeDepuis(row); r < d->FGeometrie.RowCount && y < y1; r = d->FGeometrie.LigneAfficheeDepuis(r + 1)) {
+  for (int32_t r = d->FGeometrie.LigneAfficheeDepuis(row); r < d->FGeometrie.RowCount && y < y1;
+       r = d->FGeometrie.LigneAfficheeDepuis(r + 1)) {
     if (r >= d->FGeometrie.FixedRows) parcours.Ligne({col, r});
     const int32_t h = GetRowHeights(r);
     phase = phase == 3 ? 2 : 3;
     d->FEtatAlternance = phase == 2 ? gdAlternate1 : gdAlternate2;
-    const bool ligneSelectionnee = !(d->FGeometrie.Options & goCellSelect) && r >= d->FGeometrie.FixedRows && EstLigneSelectionnee(LigneDeRow(r));
+    const bool ligneSelectionnee =
+        !(d->FGeometrie.Options & goCellSelect) && r >= d->FGeometrie.FixedRows && EstLigneSelectionnee(LigneDeRow(r));
     int32_t x = x0;
     for (int32_t c = col; c < d->FGeometrie.ColCount && x < x1; ++c) {
       const int32_t w = GetColWidths(c);
@@ -437,12 +445,8 @@ int32_t TOrvaneListe::LargeurImagesCellule(const TypeInfosCell& infos) {
   const auto ajouter = [&](const TPictureInfo& image) {
     ++nombre;
     switch (image.FKind) {
-      case pkOrva:
-        somme += RectBoutonCellule(cellule, static_cast<int32_t>(image.FInfoChar.FRatio)).width();
-        break;
-      case pkShapeEF:
-        somme += d->FGeometrie.DefaultRowHeight;
-        break;
+      case pkOrva: somme += RectBoutonCellule(cellule, static_cast<int32_t>(image.FInfoChar.FRatio)).width(); break;
+      case pkShapeEF: somme += d->FGeometrie.DefaultRowHeight; break;
       case pkShapeTxt: {
         const int32_t h = HauteurForme();
         somme += DessinerFormeAvecTexte(CanvasDessin(), image.FShape, QRect(0, 0, std::max(cellule.width(), h), h),
@@ -453,9 +457,7 @@ int32_t TOrvaneListe::LargeurImagesCellule(const TypeInfosCell& infos) {
       case pkPng:
         if (const TGraphic* graphique = ImageDuCache(image.FText)) somme += graphique->Image().width();
         break;
-      default:
-        somme += RectBoutonCellule(cellule, 1).width();
-        break;
+      default: somme += RectBoutonCellule(cellule, 1).width(); break;
     }
   };
   if (infos.FSinglePictureInfo.FKind != pkEmpty) ajouter(infos.FSinglePictureInfo);
@@ -468,8 +470,8 @@ int32_t TOrvaneListe::LargeurImagesCellule(const TypeInfosCell& infos) {
 
 // --- Dispatch
 
-void TOrvaneListe::DrawCell(const TypeInfosDessinGrille& infosDessin, int32_t col, int32_t row,
-                            const QRect& rectangle, TListVelmoDrawState etat, TypeInfosCell* infos) {
+void TOrvaneListe::DrawCell(const TypeInfosDessinGrille& infosDessin, int32_t col, int32_t row, const QRect& rectangle,
+                            TListVelmoDrawState etat, TypeInfosCell* infos) {
   ++d->FNombreDrawCell;
   const bool espion = gEspionStructurePeintures;
   if (espion) {
@@ -554,8 +556,8 @@ bool TOrvaneListe::InfosCumulCellule(int32_t col, int32_t row, TypeInfoCumul& cu
   if (!colonne) return true;
   if (cumul.DessinCumul == dcCellule || cumul.DessinCumul == dcCustom) {
     cumul.CelluleCumul = colonne->EstPremiereCelluleDeNiveau(numero, col, cumul) ? ccPremiereCelluleDeNiveau
-                         : colonne->EstRepetitionCumul(numero, col, cumul)      ? ccRepetition
-                                                                                : cumul.CelluleCumul;
+                         : colonne->EstRepetitionCumul(numero, col, cumul)       ? ccRepetition
+                                                                                 : cumul.CelluleCumul;
   }
   if (!colonne->CompleterInfosCumul(numero, cumul, infos)) return false;
   if (d->FAvecColonneCoche && cumul.Level < cumul.LevelMax) {
@@ -703,9 +705,7 @@ void TOrvaneListe::DessinerCelluleCumul(const TypeInfosDessinGrille& infosDessin
       if (cumul.DessinCumul == dcCustom) colonne->DessinerCumulPersonnalise(numero, rectangle, bandePerso, etat, cumul);
       return;
     }
-    default:
-      DessinerCelluleProtegee(colonne, col, row, rectangle, etat, nullptr);
-      return;
+    default: DessinerCelluleProtegee(colonne, col, row, rectangle, etat, nullptr); return;
   }
 }
 
@@ -742,8 +742,7 @@ void TOrvaneListe::DessinerContenuCellule(const QRect& rectangle, TypeInfosCell&
   }
   switch (infos.FDrawCell) {
     case TypeInfosCell::dwDefault:
-    case TypeInfosCell::dwPicsCombi:
-      break;
+    case TypeInfosCell::dwPicsCombi: break;
     case TypeInfosCell::dwTotal:
       DrawTotalCell(r, infos.ToString(), etat, infos.FTxtHAlign, infos.FTotalStyle, styles, infos.FFontColor);
       break;
@@ -766,9 +765,7 @@ void TOrvaneListe::DessinerContenuCellule(const QRect& rectangle, TypeInfosCell&
         DrawStdHTML(r, infos.FTexte, etat, brosse);
       }
       break;
-    case TypeInfosCell::dwCoche:
-      DrawStdCoche(r, infos.FTypeCoche, infos.FCocheFille);
-      break;
+    case TypeInfosCell::dwCoche: DrawStdCoche(r, infos.FTypeCoche, infos.FCocheFille); break;
     case TypeInfosCell::dwTel:
       DrawStdHTML(r, u"<i>(%1)</i>&nbsp;%2"_qs.arg(EchapperHTML(infos.FPrefix), EchapperHTML(infos.FTexte)), etat,
                   brosse);
@@ -784,12 +781,10 @@ QRect TOrvaneListe::DessinerImageInfo(const QRect& zone, const TPictureInfo& ima
                                       TAlignment alignement, int32_t cote) {
   QRect dessine;
   switch (image.FKind) {
-    case pkOrva:
-      dessine = DrawOrvaFontType(zone, image.FInfoChar, etat, alignement, image.FVAlign);
-      break;
+    case pkOrva: dessine = DrawOrvaFontType(zone, image.FInfoChar, etat, alignement, image.FVAlign); break;
     case pkShapeEF:
-      dessine = DrawShapeOrvaFont(zone, image.FInfoChar, image.FShape, image.FColors, image.FSurface,
-                                  image.FPerimetre, alignement, image.FVAlign);
+      dessine = DrawShapeOrvaFont(zone, image.FInfoChar, image.FShape, image.FColors, image.FSurface, image.FPerimetre,
+                                  alignement, image.FVAlign);
       break;
     case pkShapeTxt:
       dessine = DrawShapeText(zone, image.FText, image.FShape, image.FColors, image.FSurface, image.FPerimetre,
@@ -800,9 +795,7 @@ QRect TOrvaneListe::DessinerImageInfo(const QRect& zone, const TPictureInfo& ima
                             clNone, bsClear)
                     .Image;
       break;
-    default:
-      dessine = RectAligne(cote, cote, zone, alignement, image.FVAlign);
-      break;
+    default: dessine = RectAligne(cote, cote, zone, alignement, image.FVAlign); break;
   }
   if (!image.FHint.isEmpty() && !dessine.isEmpty()) AjouterHintDessin(dessine, image.FHint, true);
   return dessine;
@@ -835,8 +828,8 @@ void TOrvaneListe::DessinerCelluleProtegee(TAbstractInfoColonne* colonne, int32_
   }
 }
 
-void TOrvaneListe::DessinerTitreProtege(TAbstractInfoColonne* colonne, int32_t col, int32_t row,
-                                        const QRect& rectangle, TListVelmoDrawState etat) {
+void TOrvaneListe::DessinerTitreProtege(TAbstractInfoColonne* colonne, int32_t col, int32_t row, const QRect& rectangle,
+                                        TListVelmoDrawState etat) {
   // The title of a sorted column keeps clear of its arrow.
   QRect texte = rectangle;
   const int32_t rowTitre = d->FGeometrie.FixedRows - 1 - (RowCreation() >= 0 ? 1 : 0);

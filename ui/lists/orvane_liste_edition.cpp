@@ -19,25 +19,16 @@ void TOrvaneListe::ContinuerEditionParDefaut(const TListCoord&, TypeToucheDeVali
   switch (touche) {
     case tvRetour:
     case tvFlecheBas:
-    case tvPageBas:
-      offset = {0, 1};
-      break;
+    case tvPageBas: offset = {0, 1}; break;
     case tvTabulationAvant:
     case tvFin:
-    case tvFlecheDroite:
-      offset = {1, 0};
-      break;
+    case tvFlecheDroite: offset = {1, 0}; break;
     case tvFlecheHaut:
-    case tvPageHaut:
-      offset = {0, -1};
-      break;
+    case tvPageHaut: offset = {0, -1}; break;
     case tvTabulationArriere:
     case tvDebut:
-    case tvFlecheGauche:
-      offset = {-1, 0};
-      break;
-    case tvAucune:
-      break;
+    case tvFlecheGauche: offset = {-1, 0}; break;
+    case tvAucune: break;
   }
 }
 
@@ -127,7 +118,8 @@ bool TOrvaneListe::EditerCellule(const TListCoord& cellule) {
     if (!continuer || !isVisible()) break;
 
     TListCoord offset{0, 0};
-    if (!d->FPanneau || !d->FPanneau->SurContinuerEdition(c, touche, offset)) ContinuerEditionParDefaut(c, touche, offset);
+    if (!d->FPanneau || !d->FPanneau->SurContinuerEdition(c, touche, offset))
+      ContinuerEditionParDefaut(c, touche, offset);
     if (d->FPanneau) d->FPanneau->RafraichirBarres();
 
     if (c.X + offset.X >= d->FGeometrie.ColCount) break;
@@ -135,7 +127,8 @@ bool TOrvaneListe::EditerCellule(const TListCoord& cellule) {
     if (offset.Y == 0) {
       continuer = offset.X != 0;
     } else {
-      row = LigneAPas(d->FGeometrie.Hauteurs, d->FGeometrie.DefaultRowHeight, c.Y, offset.Y, d->FGeometrie.FixedRows, d->FGeometrie.RowCount - 1);
+      row = LigneAPas(d->FGeometrie.Hauteurs, d->FGeometrie.DefaultRowHeight, c.Y, offset.Y, d->FGeometrie.FixedRows,
+                      d->FGeometrie.RowCount - 1);
       if (row < 0) break;
     }
     int32_t col = -1;

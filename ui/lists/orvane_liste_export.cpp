@@ -44,11 +44,8 @@ bool TexteCaptureDescription(TypeInfosCell& infos, QString& texte) {
     case TypeInfosCell::dwDuree:
     case TypeInfosCell::dwValTexte:
     case TypeInfosCell::dwMail:
-    case TypeInfosCell::dwLink:
-      texte = TexteSansBlancs(infos.ToString());
-      return true;
-    default:
-      return false;
+    case TypeInfosCell::dwLink: texte = TexteSansBlancs(infos.ToString()); return true;
+    default: return false;
   }
 }
 
@@ -120,7 +117,8 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
       d->FLigneArticleExport = -1;
       d->FPoliceExport.reset();
     });
-    for (int32_t row = d->FGeometrie.LigneAfficheeDepuis(0); row < d->FGeometrie.RowCount; row = d->FGeometrie.LigneAfficheeDepuis(row + 1)) {
+    for (int32_t row = d->FGeometrie.LigneAfficheeDepuis(0); row < d->FGeometrie.RowCount;
+         row = d->FGeometrie.LigneAfficheeDepuis(row + 1)) {
       const bool donnees = row >= d->FGeometrie.FixedRows;
       if (donnees) {
         parcours.Ligne({0, row});
@@ -186,10 +184,12 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
       for (int32_t col = 0; col < d->FGeometrie.ColCount; ++col) {
         TAbstractInfoColonne* colonne = GetColonneAffichee(col);
         if (colonne == nullptr) continue;
-        const QRect rectangle(RectCelluleNonBornee(col, 0).left(), 0, GetColWidths(col), d->FGeometrie.DefaultRowHeight);
+        const QRect rectangle(RectCelluleNonBornee(col, 0).left(), 0, GetColWidths(col),
+                              d->FGeometrie.DefaultRowHeight);
         if (col >= titres) {
           if (titreEnAttente) {
-            ligne += capturer(rectangle, [&] { colonne->DessinerFixedBottomRowTitre(col - titres, bas, rectangle, 0); });
+            ligne +=
+                capturer(rectangle, [&] { colonne->DessinerFixedBottomRowTitre(col - titres, bas, rectangle, 0); });
             titreEcrit = true;
           }
           const QString texte =
@@ -233,7 +233,8 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
         }
         // A row of the grid ends its own line; the cells past them sit
         // beside the bottom rows, whose lines follow the grid's.
-        ajouter(row < d->FGeometrie.RowCount ? ligneDeRangee[row] : lignesGrille + (row - d->FGeometrie.RowCount), texte);
+        ajouter(row < d->FGeometrie.RowCount ? ligneDeRangee[row] : lignesGrille + (row - d->FGeometrie.RowCount),
+                texte);
       }
     }
   }

@@ -14,10 +14,12 @@ QString TOrvaneListe::HintCelluleListe(const TListCoord& cellule, const TEveneme
   const int32_t row = cellule.Y;
   if (col < 0 || row < 0 || col >= d->FGeometrie.ColCount || row >= d->FGeometrie.RowCount) return {};
   const int32_t ligne = LigneDeRow(row);
-  const bool titre = d->FGeometrie.FixedRows > 0 && row < ((d->FVelmoOptions & AvecCreation) ? d->FGeometrie.FixedRows - 1 : d->FGeometrie.FixedRows);
+  const bool titre = d->FGeometrie.FixedRows > 0 &&
+                     row < ((d->FVelmoOptions & AvecCreation) ? d->FGeometrie.FixedRows - 1 : d->FGeometrie.FixedRows);
   if (titre) {
     // The cursor the grid set last stands for the platform's split cursor.
-    if ((d->FGeometrie.Options & goColSizing) && testAttribute(Qt::WA_SetCursor) && cursor().shape() == Qt::SplitHCursor)
+    if ((d->FGeometrie.Options & goColSizing) && testAttribute(Qt::WA_SetCursor) &&
+        cursor().shape() == Qt::SplitHCursor)
       return HintHTML(SHintRedimensionnerColonne.Charger(), TCtrlColors{}, 0);
     if (!evenements.ShowHintTitre) return {};
     QString texte;

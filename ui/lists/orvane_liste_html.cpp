@@ -69,8 +69,8 @@ QRect TOrvaneListe::PeindreCelluleHTML(const QRect& rectangle, THtmlDocument& do
   bool selectionne = (etat & gdSelected) != 0;
   if (d->FMotsRecherches.isEmpty()) {
     if (document.AvecMotsRecherches()) document.SearchWords({});
-    const bool dejaMarque = mode == TModeCelluleHtml::Cache && document.Selectionne() == selectionne &&
-                            document.NoeudReserve() == contenu;
+    const bool dejaMarque =
+        mode == TModeCelluleHtml::Cache && document.Selectionne() == selectionne && document.NoeudReserve() == contenu;
     if (!dejaMarque) {
       if (!selectionne || !contenu) {
         document.SelectionnerTout(selectionne);
@@ -118,12 +118,8 @@ QRect TOrvaneListe::PeindreCelluleHTML(const QRect& rectangle, THtmlDocument& do
         AjouterRectExport(QRect(r.topLeft(), mesure.size()));
         break;
       }
-      case meHint:
-        d->FCanvasExportCSV->AjouterHTML(document.HTMLString());
-        break;
-      default:
-        document.Draw(CanvasDessin(), QRect(0, 0, kCoteCapture, kCoteCapture), 0);
-        break;
+      case meHint: d->FCanvasExportCSV->AjouterHTML(document.HTMLString()); break;
+      default: document.Draw(CanvasDessin(), QRect(0, 0, kCoteCapture, kCoteCapture), 0); break;
     }
     return {};
   }

@@ -76,8 +76,7 @@ void TOrvaneListe::TicTimer(int32_t numero) {
       ReinitialiserRecherche();
       RestaurerEcran();
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -121,14 +120,13 @@ void TOrvaneListe::DessinerMarqueDimensionnement() {
     const int32_t col = d->FSizingIndex;
     // The hook may draw anywhere on the grid: its whole area is the overlay's then.
     const QRect repeinte = d->FSurDessinDimensionnement ? rect() : zone.adjusted(-taille - 2, 0, taille + 2, 0);
-    AjouterSurcouche(u"DimensionColonne"_qs, repeinte,
-                     [this, zone, couleur, taille, y, col](TCanvas canvas) {
-                       canvas.RemplirRectAlpha(kAlphaMarque, zone, clNone, couleur);
-                       const int32_t x = zone.right() + 1;
-                       DrawArrow(canvas, x - taille - 2, y, taille, kFlecheGauche, clWhite, couleur);
-                       DrawArrow(canvas, x + 2, y, taille, kFlecheDroite, clWhite, couleur);
-                       if (d->FSurDessinDimensionnement) d->FSurDessinDimensionnement(canvas, col, zone);
-                     });
+    AjouterSurcouche(u"DimensionColonne"_qs, repeinte, [this, zone, couleur, taille, y, col](TCanvas canvas) {
+      canvas.RemplirRectAlpha(kAlphaMarque, zone, clNone, couleur);
+      const int32_t x = zone.right() + 1;
+      DrawArrow(canvas, x - taille - 2, y, taille, kFlecheGauche, clWhite, couleur);
+      DrawArrow(canvas, x + 2, y, taille, kFlecheDroite, clWhite, couleur);
+      if (d->FSurDessinDimensionnement) d->FSurDessinDimensionnement(canvas, col, zone);
+    });
   } else {
     return;
   }
@@ -249,8 +247,7 @@ void TOrvaneListe::DragOver(TDragControlObjectEx* objet, const QPoint& point, TD
 
 void TOrvaneListe::DessinerMarquesDrop(TDragControlOrvane* drag, bool accepte) {
   const TDragAction action = drag->LookDragAction();
-  if (!(action == dlaChangerPosition || (accepte && (action == dlaDeplacement || action == dlaInsererDedans))))
-    return;
+  if (!(action == dlaChangerPosition || (accepte && (action == dlaDeplacement || action == dlaInsererDedans)))) return;
   QRect zone = drag->OverlayRect;
   if (zone.isEmpty() && action != dlaDeplacement && d->FDragDestination.X < 0) return;
   if (zone.isEmpty()) {
@@ -265,7 +262,8 @@ void TOrvaneListe::DessinerMarquesDrop(TDragControlOrvane* drag, bool accepte) {
   const TDragControlOrvane::TDropLinePosition ligne = drag->OverlayLine;
   const int32_t marge = MettreAEchelleListe(3);
   const int32_t fleche = MettreAEchelleListe(7);
-  AjouterSurcouche(u"VoileDrop"_qs, zone, [zone, accepte](TCanvas canvas) { canvas.VoilerRect(zone, accepte ? 1 : 0); });
+  AjouterSurcouche(u"VoileDrop"_qs, zone,
+                   [zone, accepte](TCanvas canvas) { canvas.VoilerRect(zone, accepte ? 1 : 0); });
   if (ligne == TDragControlOrvane::dlpNone) return;
   const TColor couleur = accepte ? TColor(clGreen) : TColor(clRed);
   const QString nom = ligne == TDragControlOrvane::dlpInside ? u"FlecheDrop"_qs
@@ -328,7 +326,8 @@ void TOrvaneListe::DefilerPendantGlisser() {
   const bool bas = point.y() >= infos.LimiteGrilleV;
   if (!gauche && !droite && !haut && !bas) return;
   TListCoord nouveau = d->FGeometrie.TopLeft;
-  const bool toutesColonnes = infos.DerniereColonneEntiere >= d->FGeometrie.ColCount - 1 && d->FGeometrie.TopLeft.X == d->FGeometrie.FixedCols;
+  const bool toutesColonnes =
+      infos.DerniereColonneEntiere >= d->FGeometrie.ColCount - 1 && d->FGeometrie.TopLeft.X == d->FGeometrie.FixedCols;
   if (!toutesColonnes) {
     if (gauche) --nouveau.X;
     if (droite) ++nouveau.X;

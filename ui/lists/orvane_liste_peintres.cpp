@@ -27,20 +27,15 @@ constexpr TColor kCouleurMotRecherche = 0xE6D8AD;
 
 const char16_t* NomCoche(TypeCocheSelec coche, bool petit) {
   switch (coche) {
-    case csCocheVerteAvecCadre:
-      return petit ? u"CocheVerteAvecCadrePetit" : u"CocheVerteAvecCadre";
-    case csCocheGriseAvecCadre:
-      return petit ? u"CocheGriseAvecCadrePetit" : u"CocheGriseAvecCadre";
-    case csCocheVideAvecCadre:
-      return petit ? u"CocheVideAvecCadrePetit" : u"CocheVideAvecCadre";
+    case csCocheVerteAvecCadre: return petit ? u"CocheVerteAvecCadrePetit" : u"CocheVerteAvecCadre";
+    case csCocheGriseAvecCadre: return petit ? u"CocheGriseAvecCadrePetit" : u"CocheGriseAvecCadre";
+    case csCocheVideAvecCadre: return petit ? u"CocheVideAvecCadrePetit" : u"CocheVideAvecCadre";
     case csCocheVerteInactiveAvecCadre:
       return petit ? u"CocheCocheeInactiveAvecCadrePetit" : u"CocheCocheeInactiveAvecCadre";
     case csCocheGriseInactiveAvecCadre:
       return petit ? u"CocheCocheeGriseInactiveAvecCadrePetit" : u"CocheCocheeGriseInactiveAvecCadre";
-    case csCocheVideInactiveAvecCadre:
-      return petit ? u"CocheInactiveAvecCadrePetit" : u"cocheInactiveAvecCadre";
-    default:
-      return nullptr;
+    case csCocheVideInactiveAvecCadre: return petit ? u"CocheInactiveAvecCadrePetit" : u"cocheInactiveAvecCadre";
+    default: return nullptr;
   }
 }
 
@@ -198,7 +193,8 @@ QRect TOrvaneListe::DessinerTexteCellule(const QRect& rectangle, const QString& 
       } else if (alignement == kAlignementCentre) {
         x0 = (r.width() - largeurTexte) / 2 + r.left();
       }
-      const TColor fond = canvas.BrushStyle() == bsClear ? CouleurFondCellule(etat) : CouleurRGB(canvas.BrushColor().rgb() & 0xFFFFFF);
+      const TColor fond =
+          canvas.BrushStyle() == bsClear ? CouleurFondCellule(etat) : CouleurRGB(canvas.BrushColor().rgb() & 0xFFFFFF);
       const QColor fondQt = canvas.BrushStyle() == bsClear ? CouleurQt(fond) : canvas.BrushColor();
       int32_t x = x0;
       const int32_t droite = r.right() + 1;
@@ -227,14 +223,13 @@ QRect TOrvaneListe::DessinerTexteCellule(const QRect& rectangle, const QString& 
 }
 
 QRect TOrvaneListe::DrawStdCell(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
-                                TAlignment alignement, TFontStyles style, TColor couleurTexte,
-                                TBrushStyle brosse, TVerticalAlignment alignementV, int32_t marge) {
+                                TAlignment alignement, TFontStyles style, TColor couleurTexte, TBrushStyle brosse,
+                                TVerticalAlignment alignementV, int32_t marge) {
   const TBaliseDessin balise(*this, u"DrawStdCell"_qs);
   if (etat & gdFixed) return DrawFixedCell(rectangle, texte, etat, alignement, style, couleurTexte, brosse);
   const int32_t a = marge == -1 ? MargeCellule() : MettreAEchelleListe(marge);
   QRect rectTexte;
-  if (CapturerTexteCellule(rectangle, rectTexte, a, texte, style, couleurTexte,
-                           CouleurFondCellule(etat & ~gdSelected)))
+  if (CapturerTexteCellule(rectangle, rectTexte, a, texte, style, couleurTexte, CouleurFondCellule(etat & ~gdSelected)))
     return rectTexte;
   TCanvas canvas = CanvasDessin();
   if (brosse == bsClear) {
@@ -387,8 +382,8 @@ QRect TOrvaneListe::DrawStdCocheTitle(const QRect& rectangle, TypeCocheSelec coc
 int32_t TOrvaneListe::HauteurTexteCellule(int32_t largeur, const QString& texte) {
   const int32_t p = MargeCellule();
   const QFont police = CanvasDessin().Font();
-  int32_t h = TailleTexteRect(&police, texte, QRect(0, 0, std::max(largeur - 2 * p, 1), 1),
-                              DT_WORDBREAK | DT_NOPREFIX, Resolution())
+  int32_t h = TailleTexteRect(&police, texte, QRect(0, 0, std::max(largeur - 2 * p, 1), 1), DT_WORDBREAK | DT_NOPREFIX,
+                              Resolution())
                   .height();
   h += h < 2 * HauteurTexte() ? p : 2 * p;
   return std::max(h, d->FGeometrie.DefaultRowHeight);
@@ -441,7 +436,6 @@ TColor TOrvaneListe::CouleurFondOmbre() const { return Couleur(27); }
 TColor TOrvaneListe::CouleurTexteOmbre() const { return Couleur(12); }
 TColor TOrvaneListe::CouleurFondDesactive() const { return Couleur(4); }
 
-
 // --- Group-row levels, totals and alternate rows
 
 TColor TOrvaneListe::CouleurCumul(TListVelmoDrawState etat, int32_t niveau, int32_t niveauMax) {
@@ -452,27 +446,18 @@ TColor TOrvaneListe::CouleurCumul(TListVelmoDrawState etat, int32_t niveau, int3
   if (niveauMax <= 2) return d->FJeuCouleurs.CouleurClaire;
   if (niveauMax <= 5) {
     switch (niveau) {
-      case 1:
-        return d->FJeuCouleurs.CouleurMoyen;
-      case 2:
-        return d->FJeuCouleurs.CouleurClaire;
-      case 3:
-        return gris[1];
-      default:
-        return gris[2];
+      case 1: return d->FJeuCouleurs.CouleurMoyen;
+      case 2: return d->FJeuCouleurs.CouleurClaire;
+      case 3: return gris[1];
+      default: return gris[2];
     }
   }
   switch (niveau) {
-    case 1:
-      return d->FJeuCouleurs.CouleurFoncee;
-    case 2:
-      return d->FJeuCouleurs.CouleurMoyen;
-    case 3:
-      return d->FJeuCouleurs.CouleurClaire;
-    case 4:
-      return gris[1];
-    default:
-      return gris[2];
+    case 1: return d->FJeuCouleurs.CouleurFoncee;
+    case 2: return d->FJeuCouleurs.CouleurMoyen;
+    case 3: return d->FJeuCouleurs.CouleurClaire;
+    case 4: return gris[1];
+    default: return gris[2];
   }
 }
 
@@ -491,12 +476,12 @@ std::pair<TColor, TColor> TOrvaneListe::CouleursTotal(TListVelmoDrawState etat, 
 }
 
 TListVelmoDrawState TOrvaneListe::EtatAlterne(int32_t row, TListVelmoDrawState etat) const {
-  return static_cast<TListVelmoDrawState>(etat | (((row - d->FGeometrie.FixedRows) % 2) == 0 ? gdAlternate1 : gdAlternate2));
+  return static_cast<TListVelmoDrawState>(etat |
+                                          (((row - d->FGeometrie.FixedRows) % 2) == 0 ? gdAlternate1 : gdAlternate2));
 }
 
-QRect TOrvaneListe::DrawStdCumul(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
-                                 int32_t niveau, int32_t niveauMax, TAlignment alignement, TFontStyles style,
-                                 TColor couleurTexte) {
+QRect TOrvaneListe::DrawStdCumul(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat, int32_t niveau,
+                                 int32_t niveauMax, TAlignment alignement, TFontStyles style, TColor couleurTexte) {
   const TBaliseDessin balise(*this, u"DrawStdCumul"_qs);
   const TListVelmoDrawState sansSelection = etat & ~gdSelected;
   QRect rectTexte;
@@ -548,7 +533,6 @@ QRect TOrvaneListe::DrawEditableTotalCell(const QRect& rectangle, const QString&
   return DessinerChampSaisie(rectangle, texte, etat, fond, alignement, couleur, style);
 }
 
-
 // --- Pictures, glyphs and titles
 
 void TOrvaneListe::AjouterHintDessin(const QRect& rectangle, const QString& texte, bool picto) {
@@ -558,14 +542,10 @@ void TOrvaneListe::AjouterHintDessin(const QRect& rectangle, const QString& text
 int32_t TOrvaneListe::CoteGlyphe(const QRect& rectangle, TypeOrvaFontRatio ratio) const {
   const int32_t normal = std::min(2 * MargeImage() + HauteurTexte(), rectangle.height());
   switch (ratio) {
-    case rGrand:
-      return std::min(rectangle.height(), rectangle.width());
-    case rMoyen:
-      return normal * 3 / 4;
-    case rPetit:
-      return normal / 2;
-    default:
-      return normal;
+    case rGrand: return std::min(rectangle.height(), rectangle.width());
+    case rMoyen: return normal * 3 / 4;
+    case rPetit: return normal / 2;
+    default: return normal;
   }
 }
 
@@ -644,8 +624,7 @@ TRectsImageCellule TOrvaneListe::PeindreImageCellule(const QRect& rectangle, con
                                                      const QString& texte, TAlignment alignementTexte,
                                                      TFontStyles style, TColor couleurTexte, TBrushStyle brosse) {
   if (CanvasSansHandle())
-    return CapturerImageCellule(rectangle, image, glyphe, alignementImage, texte, alignementTexte, style,
-                                couleurTexte);
+    return CapturerImageCellule(rectangle, image, glyphe, alignementImage, texte, alignementTexte, style, couleurTexte);
   TRectsImageCellule resultat;
   const bool avecImage = image && !image->Vide();
   if (!avecImage && !(glyphe && glyphe->Initialized())) {
@@ -709,8 +688,8 @@ TRectsImageCellule TOrvaneListe::PeindreImageCellule(const QRect& rectangle, con
     }
     if ((etat & gdFixed) && !(etat & gdNotEditable))
       DrawFixedCell(rectangle, QString(), etat, alignementTexte, style, couleurTexte, brosse);
-    resultat.Texte = DrawStdCell(zoneTexte, texte, etat & ~gdFixed, alignement, style, couleurTexte, brosse,
-                                 alignementV, 0);
+    resultat.Texte =
+        DrawStdCell(zoneTexte, texte, etat & ~gdFixed, alignement, style, couleurTexte, brosse, alignementV, 0);
     resultat.Image = peindreImage(zoneImage, kAlignementGauche);
     return resultat;
   }
@@ -751,14 +730,14 @@ TRectsImageCellule TOrvaneListe::DrawPicShadeCell(const QRect& rectangle, const 
     return resultat;
   }
   DrawShadeCell(rectangle, QString(), etat, alignementTexte, style, marge);
-  return PeindreImageCellule(rectangle, image, nullptr, 0, alignementImage, alignementV, texte, alignementTexte,
-                             style, CouleurTexteOmbre(), bsClear);
+  return PeindreImageCellule(rectangle, image, nullptr, 0, alignementImage, alignementV, texte, alignementTexte, style,
+                             CouleurTexteOmbre(), bsClear);
 }
 
-TRectsImageCellule TOrvaneListe::DrawPicCumul(const QRect& rectangle, const TGraphic* image,
-                                              TAlignment alignementImage, TVerticalAlignment alignementV,
-                                              TListVelmoDrawState etat, const QString& texte, int32_t niveau,
-                                              int32_t niveauMax, TAlignment alignementTexte) {
+TRectsImageCellule TOrvaneListe::DrawPicCumul(const QRect& rectangle, const TGraphic* image, TAlignment alignementImage,
+                                              TVerticalAlignment alignementV, TListVelmoDrawState etat,
+                                              const QString& texte, int32_t niveau, int32_t niveauMax,
+                                              TAlignment alignementTexte) {
   const TBaliseDessin balise(*this, u"DrawPicCumul"_qs);
   DrawStdCumul(rectangle, QString(), etat, niveau, niveauMax, alignementTexte, 0);
   return PeindreImageCellule(rectangle, image, nullptr, etat, alignementImage, alignementV, texte, alignementTexte,
@@ -816,7 +795,6 @@ QRect TOrvaneListe::DrawTitle(const QRect& rectangle, const QString& titre, cons
   return DrawTitleExt(rectangle, choisi, clNone, kAlignementCentre, kAlignementCentre);
 }
 
-
 // --- Shapes and titles with a picture
 
 QRect TOrvaneListe::PlacerForme(const QRect& rectangle, int32_t largeur, int32_t hauteur, TAlignment alignementH,
@@ -831,7 +809,8 @@ QRect TOrvaneListe::PlacerForme(const QRect& rectangle, int32_t largeur, int32_t
 }
 
 int32_t TOrvaneListe::HauteurForme() const {
-  return static_cast<int32_t>(std::lround(d->FGeometrie.DefaultRowHeight * d->FFacteurTaille)) - 2 * MettreAEchelleListe(1);
+  return static_cast<int32_t>(std::lround(d->FGeometrie.DefaultRowHeight * d->FFacteurTaille)) -
+         2 * MettreAEchelleListe(1);
 }
 
 QRect TOrvaneListe::DrawShapeOrvaFont(const QRect& rectangle, const TypeInfoChar& glyphe, TypeCharShape forme,
@@ -933,16 +912,12 @@ TRectsImageCellule TOrvaneListe::PeindreTitreImage(const QRect& rectangle, const
   const auto aDroite = [&] {
     const int32_t x = droite - g - tailleImage.width();
     resultat.Image = peindre(QRect(x, rectangle.top(), tailleImage.width(), rectangle.height()), kAlignementGauche);
-    resultat.Texte = DrawTitle(QRect(rectangle.left(), rectangle.top(), x - rectangle.left(), rectangle.height()), t,
-                               titreCourt);
+    resultat.Texte =
+        DrawTitle(QRect(rectangle.left(), rectangle.top(), x - rectangle.left(), rectangle.height()), t, titreCourt);
   };
   switch (position) {
-    case ptpLeftPicCenterTxt:
-      aGauche();
-      break;
-    case ptpRightPicCenterTxt:
-      aDroite();
-      break;
+    case ptpLeftPicCenterTxt: aGauche(); break;
+    case ptpRightPicCenterTxt: aDroite(); break;
     case ptpCenterPicLeftTxt: {
       const int32_t debut = rectangle.left() + (rectangle.width() - groupe) / 2;
       const int32_t xImage = std::min(debut + te.width() + g, droite - g - tailleImage.width());
@@ -951,8 +926,8 @@ TRectsImageCellule TOrvaneListe::PeindreTitreImage(const QRect& rectangle, const
         aDroite();
         break;
       }
-      resultat.Image = peindre(QRect(xImage, rectangle.top(), tailleImage.width(), rectangle.height()),
-                               kAlignementGauche);
+      resultat.Image =
+          peindre(QRect(xImage, rectangle.top(), tailleImage.width(), rectangle.height()), kAlignementGauche);
       resultat.Texte = DrawTitleExt(QRect(rectangle.left(), rectangle.top(), largeurTexte, rectangle.height()), t,
                                     clNone, kAlignementDroite, kAlignementCentre);
       break;
@@ -963,8 +938,8 @@ TRectsImageCellule TOrvaneListe::PeindreTitreImage(const QRect& rectangle, const
         aGauche();
         break;
       }
-      resultat.Image = peindre(QRect(debut, rectangle.top(), tailleImage.width(), rectangle.height()),
-                               kAlignementGauche);
+      resultat.Image =
+          peindre(QRect(debut, rectangle.top(), tailleImage.width(), rectangle.height()), kAlignementGauche);
       const int32_t x = debut + tailleImage.width() + g;
       resultat.Texte = DrawTitleExt(QRect(x, rectangle.top(), droite - x, rectangle.height()), t, clNone,
                                     kAlignementGauche, kAlignementCentre);
@@ -974,9 +949,8 @@ TRectsImageCellule TOrvaneListe::PeindreTitreImage(const QRect& rectangle, const
   return resultat;
 }
 
-TRectsImageCellule TOrvaneListe::DrawPicTitle(const QRect& rectangle, const TGraphic* image,
-                                              TPicTextPosition position, const QString& titre,
-                                              const QString& titreCourt) {
+TRectsImageCellule TOrvaneListe::DrawPicTitle(const QRect& rectangle, const TGraphic* image, TPicTextPosition position,
+                                              const QString& titre, const QString& titreCourt) {
   const TBaliseDessin balise(*this, u"DrawPicTitle"_qs);
   return PeindreTitreImage(rectangle, image, nullptr, position, titre, titreCourt);
 }

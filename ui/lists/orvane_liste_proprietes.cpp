@@ -121,13 +121,17 @@ void TOrvaneListe::SetCouleurFond(TColor couleur) {
   update();
 }
 
-int32_t TOrvaneListe::TailleBoutonCumul() const { return RectBoutonCellule({0, 0, d->FGeometrie.DefaultRowHeight, d->FGeometrie.DefaultRowHeight}, 2).width(); }
+int32_t TOrvaneListe::TailleBoutonCumul() const {
+  return RectBoutonCellule({0, 0, d->FGeometrie.DefaultRowHeight, d->FGeometrie.DefaultRowHeight}, 2).width();
+}
 
 int32_t TOrvaneListe::LigneDeRow(int32_t row) const { return row - d->FGeometrie.FixedRows + 1; }
 
 int32_t TOrvaneListe::RowDeLigne(int32_t ligne) const { return ligne + d->FGeometrie.FixedRows - 1; }
 
-int32_t TOrvaneListe::RowCreation() const { return (d->FVelmoOptions & AvecCreation) ? d->FGeometrie.FixedRows - 1 : -1; }
+int32_t TOrvaneListe::RowCreation() const {
+  return (d->FVelmoOptions & AvecCreation) ? d->FGeometrie.FixedRows - 1 : -1;
+}
 
 int32_t TOrvaneListe::NombreLignes() const { return std::max(d->FGeometrie.RowCount - d->FGeometrie.FixedRows, 0); }
 
@@ -135,11 +139,15 @@ void TOrvaneListe::SetNombreLignes(int32_t nombre) { SetRowCount(nombre + d->FGe
 
 TypeEnsemble<Cardinal>& TOrvaneListe::NumerosSelectionnes() { return d->FNumerosSelectionnes; }
 
-const TOrvaneListe::TGridCellsSelection& TOrvaneListe::CellulesSelectionnees() const { return d->FCellulesSelectionnees; }
+const TOrvaneListe::TGridCellsSelection& TOrvaneListe::CellulesSelectionnees() const {
+  return d->FCellulesSelectionnees;
+}
 
 int32_t TOrvaneListe::NombreLignesSelectionnees() const { return d->FNumerosSelectionnes.Count(); }
 
-bool TOrvaneListe::DeselectionnerLigne(int32_t ligne) { return ligne > 0 && d->FNumerosSelectionnes.Remove(static_cast<Cardinal>(ligne)); }
+bool TOrvaneListe::DeselectionnerLigne(int32_t ligne) {
+  return ligne > 0 && d->FNumerosSelectionnes.Remove(static_cast<Cardinal>(ligne));
+}
 
 void TOrvaneListe::ViderSelection() { d->FNumerosSelectionnes.Clear(); }
 
@@ -151,11 +159,17 @@ void TOrvaneListe::SetSelectionClicDroit(bool valeur) { d->FSelectionClicDroit =
 
 int32_t TOrvaneListe::NombreColonnes() const { return d->FColonnesCreation.Count(); }
 
-TAbstractInfoColonne* TOrvaneListe::GetColonneParNom(const QString& nom) const { return d->FColonnesOrdonnees.GetByNom(nom); }
+TAbstractInfoColonne* TOrvaneListe::GetColonneParNom(const QString& nom) const {
+  return d->FColonnesOrdonnees.GetByNom(nom);
+}
 
-TAbstractInfoColonne* TOrvaneListe::GetColonneParNumero(int32_t numero) const { return d->FColonnesCreation.GetByNumero(numero); }
+TAbstractInfoColonne* TOrvaneListe::GetColonneParNumero(int32_t numero) const {
+  return d->FColonnesCreation.GetByNumero(numero);
+}
 
-TAbstractInfoColonne* TOrvaneListe::GetColonneAfficheeParNom(const QString& nom) const { return d->FColonnesVisibles.GetByNom(nom); }
+TAbstractInfoColonne* TOrvaneListe::GetColonneAfficheeParNom(const QString& nom) const {
+  return d->FColonnesVisibles.GetByNom(nom);
+}
 
 const std::vector<int32_t>& TOrvaneListe::OrdreColonnes() const { return d->FOrdreColonnes; }
 
@@ -165,7 +179,9 @@ const TTableInfoColonneOrdonnee& TOrvaneListe::ColonnesOrdonnees() const { retur
 
 const TTableInfoColonneOrdonnee& TOrvaneListe::ColonnesVisibles() const { return d->FColonnesVisibles; }
 
-void TOrvaneListe::SetInstanciateurInfoColonne(IInstanciateurInfoColonne* instanciateur) { d->FInstanciateurInfoColonne = instanciateur; }
+void TOrvaneListe::SetInstanciateurInfoColonne(IInstanciateurInfoColonne* instanciateur) {
+  d->FInstanciateurInfoColonne = instanciateur;
+}
 
 void TOrvaneListe::SetUtilitaireAffichageColonne(IUtilitaireAffichageColonneStr* utilitaire) {
   d->FUtilitaireAffichageColonne = utilitaire;
@@ -175,7 +191,9 @@ TCanvasExportCSV* TOrvaneListe::CanvasExportCSV() const { return d->FCanvasExpor
 
 bool TOrvaneListe::EstModeHint() const { return d->FCanvasExportCSV && d->FCanvasExportCSV->ModeExport() == meHint; }
 
-bool TOrvaneListe::EstModeCalcSize() const { return d->FCanvasExportCSV && d->FCanvasExportCSV->ModeExport() == meCalcSize; }
+bool TOrvaneListe::EstModeCalcSize() const {
+  return d->FCanvasExportCSV && d->FCanvasExportCSV->ModeExport() == meCalcSize;
+}
 
 TypeInfosCell::TypeDrawCell TOrvaneListe::TypeDessinDominant() const { return d->FTypeDessinDominant; }
 
@@ -305,7 +323,9 @@ void TOrvaneListe::OublierPointEnfonce() { d->FPointEnfonce = {-1, -1}; }
 
 bool TOrvaneListe::PointEnfonceDefini() const { return d->FPointEnfonce.x() >= 0 && d->FPointEnfonce.y() >= 0; }
 
-void TOrvaneListe::SetSurDessinDimensionnement(TSurDessinDimensionnement surDessin) { d->FSurDessinDimensionnement = std::move(surDessin); }
+void TOrvaneListe::SetSurDessinDimensionnement(TSurDessinDimensionnement surDessin) {
+  d->FSurDessinDimensionnement = std::move(surDessin);
+}
 
 void TOrvaneListe::ReinitialiserDrag() { d->FDragDestination = d->FCelluleDrag = {-1, -1}; }
 

@@ -54,10 +54,14 @@ class TCandidats {
     for (const auto& c : FCandidats) {
       if (!c) continue;
       bool remplacer = false;
-      if (c->Distance < meilleur.Distance) remplacer = true;
-      else if (meilleur.Profondeur >= 1 && meilleur.Profondeur < c->Profondeur) remplacer = true;
-      else if (c->Distance == meilleur.Distance) remplacer = !meilleur.Avant && !c->Avant;
-      else remplacer = c->Ponderation > meilleur.Ponderation;
+      if (c->Distance < meilleur.Distance)
+        remplacer = true;
+      else if (meilleur.Profondeur >= 1 && meilleur.Profondeur < c->Profondeur)
+        remplacer = true;
+      else if (c->Distance == meilleur.Distance)
+        remplacer = !meilleur.Avant && !c->Avant;
+      else
+        remplacer = c->Ponderation > meilleur.Ponderation;
       if (remplacer) meilleur = *c;
     }
     return meilleur;
@@ -106,8 +110,8 @@ TypeInfosCell InfosCellRecherche(const QString& saisie, TypeInfosCell::TypeDrawC
   if (dominant == TD::dwDate && !texte.isEmpty() && texte.front().isDigit()) {
     const TFormatSettings reglages = ReglagesRegionauxCourants();
     const QChar separateur = reglages.DateSeparator.isEmpty() ? QChar(u'/') : reglages.DateSeparator.front();
-    const bool partielle = std::all_of(texte.begin(), texte.end(),
-                                       [&](QChar c) { return (c >= u'0' && c <= u'9') || c == separateur; });
+    const bool partielle =
+        std::all_of(texte.begin(), texte.end(), [&](QChar c) { return (c >= u'0' && c <= u'9') || c == separateur; });
     if (partielle) {
       uint16_t annee = 0;
       uint16_t mois = 0;
@@ -168,8 +172,8 @@ TMatchParse ChercherCandidatLu(int32_t n, Lecture&& lecture, bool inverse, int32
         }
       } else if (c.FValue > valeur) {
         if (candidats.Vide())
-          candidats.Proposer(Candidat(unite ? apValeurTextePresque : apValeurPresque, 3, k, c.FValue - valeur, 0,
-                                      true, genre));
+          candidats.Proposer(
+              Candidat(unite ? apValeurTextePresque : apValeurPresque, 3, k, c.FValue - valeur, 0, true, genre));
         fin = true;
       } else {
         dernierPlusPetit = k;
@@ -196,7 +200,8 @@ TMatchParse ChercherCandidatLu(int32_t n, Lecture&& lecture, bool inverse, int32
     for (int32_t k = premiere; k <= derniere; ++k) {
       TypeInfosCell& c = cellule(k);
       if (c.ToString(reglages).startsWith(texteSaisi)) {
-        candidats.Proposer(Candidat(apStartsWith, 4, k, 0, static_cast<int32_t>(texteSaisi.size()), false, c.FDrawCell));
+        candidats.Proposer(
+            Candidat(apStartsWith, 4, k, 0, static_cast<int32_t>(texteSaisi.size()), false, c.FDrawCell));
         break;
       }
     }
@@ -213,8 +218,8 @@ TMatchParse ChercherCandidat(std::span<TypeInfosCell> cellules, bool inverse, in
                              TypeInfosCell::TypeDrawCell dominant, TypeInfosCell& saisie, int32_t nombreLignes) {
   return ChercherCandidatLu(
       static_cast<int32_t>(cellules.size()),
-      [cellules](int32_t k) -> TypeInfosCell& { return cellules[static_cast<size_t>(k)]; }, inverse, premiere,
-      derniere, dominant, saisie, nombreLignes);
+      [cellules](int32_t k) -> TypeInfosCell& { return cellules[static_cast<size_t>(k)]; }, inverse, premiere, derniere,
+      dominant, saisie, nombreLignes);
 }
 
 // --- The grid's search
@@ -254,8 +259,10 @@ void TOrvaneListe::CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modific
   const bool celluleSeule = d->FGeometrie.Options & goCellSelect;
   TListCoord candidat = d->FCurrent;
   int32_t rowDebut = -1;
-  if (celluleSeule && !d->FCellulesSelectionnees.empty()) rowDebut = d->FCellulesSelectionnees.front().Y;
-  else if (!celluleSeule && !d->FNumerosSelectionnes.IsEmpty()) rowDebut = RowDeLigne(static_cast<int32_t>(d->FNumerosSelectionnes.GetValue(0)));
+  if (celluleSeule && !d->FCellulesSelectionnees.empty())
+    rowDebut = d->FCellulesSelectionnees.front().Y;
+  else if (!celluleSeule && !d->FNumerosSelectionnes.IsEmpty())
+    rowDebut = RowDeLigne(static_cast<int32_t>(d->FNumerosSelectionnes.GetValue(0)));
 
   int32_t row = -1;
   bool miroir = false;
@@ -269,7 +276,8 @@ void TOrvaneListe::CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modific
       d->FMeilleurResultat.Ponderation = 4;
       d->FMeilleurResultat.Index = row;
     }
-  } else if (TAbstractInfoColonne* colonne = (!d->FPanneau || d->FPanneau->RechercheColonneAutorisee()) ? ColonneTri1() : nullptr) {
+  } else if (TAbstractInfoColonne* colonne =
+                 (!d->FPanneau || d->FPanneau->RechercheColonneAutorisee()) ? ColonneTri1() : nullptr) {
     // The search keeps to the children of a group row, or to the siblings of a row with a parent.
     Cardinal numero = 0;
     if (rowDebut >= d->FGeometrie.FixedRows && LigneArticle(rowDebut, numero, true)) {
@@ -307,7 +315,8 @@ void TOrvaneListe::CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modific
     d->FColonneRecherche = col;
     if (col >= 0 && d->FPremiereLigneRecherche <= d->FDerniereLigneRecherche) {
       // Collected again when the column, the data or the row count changed.
-      if (d->FColonneInfosCellules != col || d->FRangsInfosCellules.size() != static_cast<size_t>(d->FGeometrie.RowCount))
+      if (d->FColonneInfosCellules != col ||
+          d->FRangsInfosCellules.size() != static_cast<size_t>(d->FGeometrie.RowCount))
         CollecterInfosColonne(col);
       const TD::TypeDrawCell dominant = d->FTypeDessinDominant;
       if (dominant != TD::dwDefault && dominant != TD::dwImage && dominant != TD::dwOrvaFont &&
@@ -321,7 +330,9 @@ void TOrvaneListe::CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modific
         TLecteurInfosCellules lecteur(*this);
         const auto donnee = [&](int32_t k) -> TypeInfosCell& { return lecteur.Ligne(d->FGeometrie.FixedRows + k); };
         // Rows into the scan order (reversed for a descending sort).
-        const auto versBalayage = [&](int32_t r) { return miroir ? nombre - 1 - (r - d->FGeometrie.FixedRows) : r - d->FGeometrie.FixedRows; };
+        const auto versBalayage = [&](int32_t r) {
+          return miroir ? nombre - 1 - (r - d->FGeometrie.FixedRows) : r - d->FGeometrie.FixedRows;
+        };
         int32_t debut = versBalayage(d->FPremiereLigneRecherche);
         int32_t finBalayage = versBalayage(d->FDerniereLigneRecherche);
         if (debut > finBalayage) std::swap(debut, finBalayage);
@@ -349,8 +360,10 @@ void TOrvaneListe::CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modific
     const bool aucune = celluleSeule ? d->FCellulesSelectionnees.empty() : d->FNumerosSelectionnes.IsEmpty();
     if (row != rowDebut || aucune) {
       const TListCoord cellule{std::clamp(candidat.X, 0, std::max(d->FGeometrie.ColCount - 1, 0)), row};
-      if (celluleSeule) SelectionnerCellule(cellule);
-      else SelectionnerLigneSeule(cellule);
+      if (celluleSeule)
+        SelectionnerCellule(cellule);
+      else
+        SelectionnerLigneSeule(cellule);
       RendreVisible(cellule);
       DeplacerCourantEtCliquer(cellule.X, cellule.Y, false);
       setFocus(Qt::OtherFocusReason);

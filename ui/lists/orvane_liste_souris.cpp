@@ -31,7 +31,8 @@ Q_LOGGING_CATEGORY(lcSourisListe, "orvane.ui.listes")
 
 // What a mouse handler lets escape is reported once the event is over.
 void SignalerErreurSouris(QObject* contexte, const std::exception_ptr& erreur) {
-  QTimer::singleShot(0, contexte, [erreur] { DelivrerSousGarde([erreur]() -> bool { std::rethrow_exception(erreur); }); });
+  QTimer::singleShot(0, contexte,
+                     [erreur] { DelivrerSousGarde([erreur]() -> bool { std::rethrow_exception(erreur); }); });
 }
 
 }  // namespace
@@ -73,12 +74,9 @@ bool TOrvaneListe::ActionEditionCorrespond(const TListCoord& cellule, Qt::MouseB
   if (!colonne) return doubleClic;
   const Cardinal numero = cellule.Y >= d->FGeometrie.FixedRows ? NumeroArticleDeLigne(LigneDeRow(cellule.Y)) : 0;
   switch (colonne->GetActionEdition(numero, LigneDeRow(cellule.Y))) {
-    case aeDblClick:
-      return doubleClic;
-    case aeClick:
-      return !doubleClic && bouton == Qt::LeftButton;
-    case aeAucune:
-      break;
+    case aeDblClick: return doubleClic;
+    case aeClick: return !doubleClic && bouton == Qt::LeftButton;
+    case aeAucune: break;
   }
   return false;
 }
@@ -253,8 +251,9 @@ bool TOrvaneListe::InfosCelluleDonnees(const TListCoord& cellule, TypeInfosCell&
 // --- Release
 
 void TOrvaneListe::RelachementSouris(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint& point) {
-  const bool clicTitrePossible = !(d->FGridState == egDimLigne || d->FGridState == egDimColonne ||
-                                   ((d->FGridState == egDeplLigne || d->FGridState == egDeplColonne) && d->FDeplacementCommence));
+  const bool clicTitrePossible =
+      !(d->FGridState == egDimLigne || d->FGridState == egDimColonne ||
+        ((d->FGridState == egDeplLigne || d->FGridState == egDeplColonne) && d->FDeplacementCommence));
   const bool bouge = d->FPointEnfonce.x() < 0 || HorsRectangleDoubleClic(point, true, true);
   if (d->FGridState != egNormal) {
     if (bouton == Qt::LeftButton) TerminerGeste();
@@ -297,7 +296,8 @@ void TOrvaneListe::RelachementSouris(Qt::MouseButton bouton, Qt::KeyboardModifie
   RemplirInfosDessin(infos, width(), height(), false);
   if (point.y() >= BasTitres(infos)) return;
   const TListCoord cellule = CelluleSousPoint(point.x(), point.y(), infos);
-  if (TAbstractInfoColonne* colonne = GetColonneAffichee(cellule.X)) TrierSurClicTitre(colonne->Nom, point.x(), point.y());
+  if (TAbstractInfoColonne* colonne = GetColonneAffichee(cellule.X))
+    TrierSurClicTitre(colonne->Nom, point.x(), point.y());
 }
 
 bool TOrvaneListe::RelachementCumul(const TListCoord& cellule, const QPoint& point) {
@@ -312,7 +312,7 @@ bool TOrvaneListe::RelachementCumul(const TListCoord& cellule, const QPoint& poi
   const QRect rectangle = CellRect(cellule.X, cellule.Y, true);
   const int32_t x = XBoutonCumul(cumul, genre);
   return d->FPanneau->BoutonCumulClick(cumul.NumeroArticle, genre,
-                                    QRect(x, rectangle.top(), TailleBoutonCumul(), rectangle.height()));
+                                       QRect(x, rectangle.top(), TailleBoutonCumul(), rectangle.height()));
 }
 
 // --- Hints
@@ -384,11 +384,10 @@ bool TOrvaneListe::AfficherMenuContextuel(QPoint point, QMenu* menu) {
     point = mapToGlobal(CellRect(ancre.X, ancre.Y, false).bottomRight());
   } else {
     const TListCoord cellule = MouseCoord(local.x(), local.y());
-    const bool selectionnee =
-        (d->FGeometrie.Options & goCellSelect)
-            ? std::find(d->FCellulesSelectionnees.begin(), d->FCellulesSelectionnees.end(), cellule) !=
-                  d->FCellulesSelectionnees.end()
-            : cellule.Y >= d->FGeometrie.FixedRows && EstLigneSelectionnee(LigneDeRow(cellule.Y));
+    const bool selectionnee = (d->FGeometrie.Options & goCellSelect)
+                                  ? std::find(d->FCellulesSelectionnees.begin(), d->FCellulesSelectionnees.end(),
+                                              cellule) != d->FCellulesSelectionnees.end()
+                                  : cellule.Y >= d->FGeometrie.FixedRows && EstLigneSelectionnee(LigneDeRow(cellule.Y));
     if (!selectionnee) return false;
   }
   bool traite = false;
@@ -429,7 +428,8 @@ void TOrvaneListe::mouseMoveEvent(QMouseEvent* evenement) {
         evenement->buttons() == Qt::NoButton)
       AfficherInfosCellule(d->FPointSouris);
     DeplacementSouris(evenement->buttons(), evenement->modifiers(), d->FPointSouris);
-    if (!GlisserEnCours()) GererSurvol(evenement->modifiers(), evenement->buttons(), d->FPointSouris.x(), d->FPointSouris.y());
+    if (!GlisserEnCours())
+      GererSurvol(evenement->modifiers(), evenement->buttons(), d->FPointSouris.x(), d->FPointSouris.y());
   });
 }
 
@@ -453,7 +453,8 @@ void TOrvaneListe::mouseDoubleClickEvent(QMouseEvent* evenement) {
       d->FSupprimerMouseUp = true;
       const int32_t col = d->FSizingIndex;
       // Once the press is over: the column's width to its content.
-      QMetaObject::invokeMethod(this, [this, col] { CalculerLargeurOptimale(col, true); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this, col] { CalculerLargeurOptimale(col, true); }, Qt::QueuedConnection);
     }
     if (d->FPanneau) d->FPanneau->DblClick();
   });

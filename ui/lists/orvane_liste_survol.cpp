@@ -32,20 +32,13 @@ OV_TEXTE_RESSOURCE(SCodeExterneProduit, "Code externe produit");
 
 QString NomMethodeParseur(TypeMethodeParseur methode) {
   switch (methode) {
-    case apValeur:
-      return u"apValeur"_qs;
-    case apValeurPresque:
-      return u"apValeurPresque"_qs;
-    case apValeurTexte:
-      return u"apValeurTexte"_qs;
-    case apValeurTextePresque:
-      return u"apValeurTextePresque"_qs;
-    case apStartsWith:
-      return u"apStartsWith"_qs;
-    case apOrd:
-      return u"apOrd"_qs;
-    case apPire:
-      break;
+    case apValeur: return u"apValeur"_qs;
+    case apValeurPresque: return u"apValeurPresque"_qs;
+    case apValeurTexte: return u"apValeurTexte"_qs;
+    case apValeurTextePresque: return u"apValeurTextePresque"_qs;
+    case apStartsWith: return u"apStartsWith"_qs;
+    case apOrd: return u"apOrd"_qs;
+    case apPire: break;
   }
   return u"apPire"_qs;
 }
@@ -213,13 +206,14 @@ bool TOrvaneListe::SurvolBoutonCumul(const TListCoord& cellule, const QRect& rec
     d->FRectSurvol = bouton;
     const QRect cellulePleine = rectangle;
     const Cardinal numero = cumul.NumeroArticle;
-    AjouterSurcouche(u"BoutonCumul"_qs, bouton, [this, bouton, cellulePleine, cumul, genre, boite, numero](TCanvas canvas) {
-      canvas.Peintre().setClipRect(bouton);
-      if (boite)
-        DessinerBoiteDeploiement(canvas, numero, cellulePleine, cumul, 0, true);
-      else
-        DessinerBoutonCumul(canvas, RectBoutonCellule(bouton, 2), cumul, 0, genre, true);
-    });
+    AjouterSurcouche(u"BoutonCumul"_qs, bouton,
+                     [this, bouton, cellulePleine, cumul, genre, boite, numero](TCanvas canvas) {
+                       canvas.Peintre().setClipRect(bouton);
+                       if (boite)
+                         DessinerBoiteDeploiement(canvas, numero, cellulePleine, cumul, 0, true);
+                       else
+                         DessinerBoutonCumul(canvas, RectBoutonCellule(bouton, 2), cumul, 0, genre, true);
+                     });
     d->FMarqueEcran = true;
     setCursor(CurseurEcran(kCurseurClic));
   }
@@ -242,16 +236,16 @@ void TOrvaneListe::SurvolCellule(Qt::KeyboardModifiers touches, int32_t x, int32
     const TColor cadre = d->FJeuCouleurs.CouleurFoncee;
     AjouterSurcouche(u"CadreCtrl"_qs, bandeLigne.united(bandeColonne).adjusted(-1, -1, 1, 1),
                      [bandeLigne, bandeColonne, cadreCellule, cadre](TCanvas canvas) {
-      QPainter& p = canvas.Peintre();
-      p.setBrush(Qt::NoBrush);
-      for (const QRect& r : {bandeLigne, bandeColonne}) {
-        p.setPen(CouleurQt(cadre));
-        p.drawRect(r.adjusted(0, 0, -1, -1));
-        p.setPen(Qt::white);
-        p.drawRect(r.adjusted(-1, -1, 0, 0));
-      }
-      canvas.RemplirRectAlpha(kAlphaSurvol, cadreCellule, cadre, cadre);
-    });
+                       QPainter& p = canvas.Peintre();
+                       p.setBrush(Qt::NoBrush);
+                       for (const QRect& r : {bandeLigne, bandeColonne}) {
+                         p.setPen(CouleurQt(cadre));
+                         p.drawRect(r.adjusted(0, 0, -1, -1));
+                         p.setPen(Qt::white);
+                         p.drawRect(r.adjusted(-1, -1, 0, 0));
+                       }
+                       canvas.RemplirRectAlpha(kAlphaSurvol, cadreCellule, cadre, cadre);
+                     });
     d->FSurvol = kSurvolCadreCtrl;
     return;
   }
@@ -291,15 +285,9 @@ void TOrvaneListe::SurvolCellule(Qt::KeyboardModifiers touches, int32_t x, int32
   if ((drapeaux & kSurvolTeinte) && !geste && donnees) {
     QRect teinte;
     switch (genre) {
-      case ctkRow:
-        teinte = QRect(0, cadreCellule.top(), infos.LimiteGrilleH, cadreCellule.height());
-        break;
-      case ctkCol:
-        teinte = QRect(cadreCellule.left(), 0, cadreCellule.width(), infos.LimiteGrilleV);
-        break;
-      default:
-        teinte = cadreCellule;
-        break;
+      case ctkRow: teinte = QRect(0, cadreCellule.top(), infos.LimiteGrilleH, cadreCellule.height()); break;
+      case ctkCol: teinte = QRect(cadreCellule.left(), 0, cadreCellule.width(), infos.LimiteGrilleV); break;
+      default: teinte = cadreCellule; break;
     }
     SelectCustomRect(cellule, teinte);
     bool indentee = false;
@@ -330,8 +318,8 @@ void TOrvaneListe::SurvolTitre(int32_t x, int32_t y, const TListCoord& cellule, 
   TAbstractInfoColonne* colonne = GetColonneAffichee(cellule.X);
   const bool colonneCoche = d->FAvecColonneCoche && cellule.X == 0;
   const bool triable = colonne && d->FPanneau && d->FPanneau->NombreTris() > 0 && !colonneCoche;
-  const bool deplacable = colonne && (d->FGeometrie.Options & goColMoving) && !colonneCoche && cellule.X >= d->FGeometrie.FixedCols &&
-                          AutoriserDeplacementColonne(cellule.X, cellule.X);
+  const bool deplacable = colonne && (d->FGeometrie.Options & goColMoving) && !colonneCoche &&
+                          cellule.X >= d->FGeometrie.FixedCols && AutoriserDeplacementColonne(cellule.X, cellule.X);
   if (!triable && !deplacable) {
     EffacerSurvol();
     return;
@@ -373,13 +361,12 @@ void TOrvaneListe::SurvolTitre(int32_t x, int32_t y, const TListCoord& cellule, 
     const int32_t xFleche = place.x();
     const int32_t haut = place.y();
     const QRect zone(xFleche - 2, haut - 2, taille + 4, HauteurFlecheTri(taille) + 4);
-    AjouterSurcouche(descendant ? u"FlecheTriBas"_qs : u"FlecheTriHaut"_qs, zone,
-                     [xFleche, haut, taille, descendant, couleur](TCanvas canvas) {
-                       DrawArrow(canvas, xFleche - 1, haut - 1, taille + 2, descendant ? kFlecheBas : kFlecheHaut,
-                                 clWhite, clWhite);
-                       DrawArrow(canvas, xFleche, haut, taille, descendant ? kFlecheBas : kFlecheHaut, couleur,
-                                 couleur);
-                     });
+    AjouterSurcouche(
+        descendant ? u"FlecheTriBas"_qs : u"FlecheTriHaut"_qs, zone,
+        [xFleche, haut, taille, descendant, couleur](TCanvas canvas) {
+          DrawArrow(canvas, xFleche - 1, haut - 1, taille + 2, descendant ? kFlecheBas : kFlecheHaut, clWhite, clWhite);
+          DrawArrow(canvas, xFleche, haut, taille, descendant ? kFlecheBas : kFlecheHaut, couleur, couleur);
+        });
   }
 }
 
@@ -446,7 +433,8 @@ void TOrvaneListe::ReinitialiserRecherche() {
 }
 
 void TOrvaneListe::DessinerCadreRecherche(TCanvas canvas) {
-  if (d->FRechercheSaisie.isEmpty() || d->FColonneRecherche < 0 || d->FColonneRecherche >= d->FGeometrie.ColCount) return;
+  if (d->FRechercheSaisie.isEmpty() || d->FColonneRecherche < 0 || d->FColonneRecherche >= d->FGeometrie.ColCount)
+    return;
   TypeInfosDessinGrille infos;
   RemplirInfosDessin(infos, width(), height(), false);
   const QRect colonne = CellRect(d->FColonneRecherche, d->FGeometrie.TopLeft.Y, true);
@@ -493,7 +481,8 @@ void TOrvaneListe::DessinerCadreRecherche(TCanvas canvas) {
   }
   QRect rangee = row >= 0 ? CellRect(d->FColonneRecherche, row, true) : QRect();
   if (rangee.isNull()) {
-    const int32_t milieuPage = d->FGeometrie.TopLeft.Y + std::max(infos.DerniereLigneEntiere - d->FGeometrie.TopLeft.Y, 0) / 2;
+    const int32_t milieuPage =
+        d->FGeometrie.TopLeft.Y + std::max(infos.DerniereLigneEntiere - d->FGeometrie.TopLeft.Y, 0) / 2;
     rangee = CellRect(d->FColonneRecherche, milieuPage, true);
   }
   if (rangee.isNull()) return;

@@ -58,7 +58,8 @@ bool TOrvaneListe::EstColonneVisible(const TypeInfosDessinGrille& infos, int32_t
 void TOrvaneListe::ViderInfosCellules() { InvaliderInfosCellules(); }
 
 void TOrvaneListe::SetHauteursLignes(std::vector<int32_t> hauteurs) {
-  if (static_cast<int64_t>(hauteurs.size()) != d->FGeometrie.RowCount) throw EInvalidListOperation(SIndiceGrilleHorsLimites);
+  if (static_cast<int64_t>(hauteurs.size()) != d->FGeometrie.RowCount)
+    throw EInvalidListOperation(SIndiceGrilleHorsLimites);
   for (int32_t& h : hauteurs) h = std::max(h, 0);
   d->FGeometrie.Hauteurs.Assigner(std::move(hauteurs), d->FGeometrie.DefaultRowHeight);
   HauteursChangees();

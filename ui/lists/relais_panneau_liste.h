@@ -150,7 +150,8 @@ class IRelaisPanneauListe {
   // --- Mouse, hints and context menu (these have the default answer as their body).
   // OnBeforeMouseDown, OnMouseDown (what its handler raises is the grid's
   // to swallow), OnMouseUp, OnMouseMove: the point in the grid's coordinates.
-  virtual void BeforeMouseDown(Qt::MouseButton /*bouton*/, Qt::KeyboardModifiers /*touches*/, const QPoint& /*point*/) {}
+  virtual void BeforeMouseDown(Qt::MouseButton /*bouton*/, Qt::KeyboardModifiers /*touches*/, const QPoint& /*point*/) {
+  }
   virtual void MouseDown(Qt::MouseButton /*bouton*/, Qt::KeyboardModifiers /*touches*/, const QPoint& /*point*/) {}
   virtual void MouseUp(Qt::MouseButton /*bouton*/, Qt::KeyboardModifiers /*touches*/, const QPoint& /*point*/) {}
   virtual void MouseMove(Qt::KeyboardModifiers /*touches*/, const QPoint& /*point*/) {}

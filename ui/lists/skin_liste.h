@@ -79,8 +79,7 @@ using TOnEditCustomRect = std::function<void(TOvCustomSkinListe* sender, int32_t
 using TFileListeCustomDrag =
     std::function<void(QObject* sender, const QPoint& point, int32_t col, int32_t row, QRect& rectangle)>;
 // The platform's mouse events: the button, the keys and buttons held (TShiftState bits), the point.
-using TMouseEvent =
-    std::function<void(QObject* sender, Qt::MouseButton bouton, uint16_t shift, int32_t x, int32_t y)>;
+using TMouseEvent = std::function<void(QObject* sender, Qt::MouseButton bouton, uint16_t shift, int32_t x, int32_t y)>;
 using TMouseMoveEvent = std::function<void(QObject* sender, uint16_t shift, int32_t x, int32_t y)>;
 // The context menu asked at a point (client coordinates); traite set: no menu.
 using TContextPopupEvent = std::function<void(QObject* sender, const QPoint& point, bool& traite)>;

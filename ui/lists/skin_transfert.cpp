@@ -76,7 +76,8 @@ TOvSkinListe* TOvSkinTransfert::CreerListe(const QString& nom, bool origine) {
       if (this->*evenement) (this->*evenement)(this);
     };
   };
-  liste->SurAvancer = requete(origine ? &TOvSkinTransfert::SurAvancerOrigine : &TOvSkinTransfert::SurAvancerDestination);
+  liste->SurAvancer =
+      requete(origine ? &TOvSkinTransfert::SurAvancerOrigine : &TOvSkinTransfert::SurAvancerDestination);
   liste->SurAccederAuPremier = requete(origine ? &TOvSkinTransfert::SurAccederAuPremierOrigine
                                                : &TOvSkinTransfert::SurAccederAuPremierDestination);
   liste->SurSauverPointeurs =
@@ -391,8 +392,9 @@ void TOvSkinTransfert::SelecVersDest() {
   const std::vector<int32_t> lignes = Lignes(FListeOrigine);
   TypeEnsemble<Cardinal> acceptes, refuses;
   const auto demandes = static_cast<int32_t>(lignes.size());
-  Demander(demandes, [&](int32_t i) { return FOrigine[lignes[static_cast<size_t>(i - 1)] - 1]; },
-           TypeRequete::SelecVersDest, acceptes, refuses);
+  Demander(
+      demandes, [&](int32_t i) { return FOrigine[lignes[static_cast<size_t>(i - 1)] - 1]; }, TypeRequete::SelecVersDest,
+      acceptes, refuses);
   const bool autorise = TransfertAutorise(demandes, acceptes.Count());
   if (autorise) {
     FListeDestination->ViderSelection();
@@ -408,8 +410,9 @@ void TOvSkinTransfert::SelecVersOrig() {
   const std::vector<int32_t> lignes = Lignes(FListeDestination);
   TypeEnsemble<Cardinal> acceptes, refuses;
   const auto demandes = static_cast<int32_t>(lignes.size());
-  Demander(demandes, [&](int32_t i) { return FDestination[lignes[static_cast<size_t>(i - 1)] - 1]; },
-           TypeRequete::SelecVersOrig, acceptes, refuses);
+  Demander(
+      demandes, [&](int32_t i) { return FDestination[lignes[static_cast<size_t>(i - 1)] - 1]; },
+      TypeRequete::SelecVersOrig, acceptes, refuses);
   const bool autorise = TransfertAutorise(demandes, acceptes.Count());
   if (autorise) {
     FListeOrigine->ViderSelection();
@@ -432,7 +435,8 @@ void TOvSkinTransfert::ToutVersDest() {
   if (FToutSelectionnerSurToutTransferer)
     for (int32_t ligne = 1; ligne <= demandes; ++ligne) FListeOrigine->SelectionnerLigne(ligne);
   TypeEnsemble<Cardinal> acceptes, refuses;
-  Demander(demandes, [&](int32_t i) { return FOrigine[i - 1]; }, TypeRequete::ToutVersDest, acceptes, refuses);
+  Demander(
+      demandes, [&](int32_t i) { return FOrigine[i - 1]; }, TypeRequete::ToutVersDest, acceptes, refuses);
   const bool autorise = TransfertAutorise(demandes, acceptes.Count());
   if (autorise)
     VersDestination(acceptes, refuses);
@@ -451,7 +455,8 @@ void TOvSkinTransfert::ToutVersOrig() {
   if (FToutSelectionnerSurToutTransferer)
     for (int32_t ligne = 1; ligne <= demandes; ++ligne) FListeDestination->SelectionnerLigne(ligne);
   TypeEnsemble<Cardinal> acceptes, refuses;
-  Demander(demandes, [&](int32_t i) { return FDestination[i - 1]; }, TypeRequete::ToutVersOrig, acceptes, refuses);
+  Demander(
+      demandes, [&](int32_t i) { return FDestination[i - 1]; }, TypeRequete::ToutVersOrig, acceptes, refuses);
   const bool autorise = TransfertAutorise(demandes, acceptes.Count());
   if (autorise) {
     VersOrigine(acceptes);
@@ -529,8 +534,7 @@ QString TOvSkinTransfert::HintElement(TOvSkinListe* liste, int32_t row) const {
 
 // --- Drag and drop
 
-void TOvSkinTransfert::InfosGlisserOrigine(TDragControlOrvane* drag, TDragState, const TListCoord&,
-                                           const TListCoord&) {
+void TOvSkinTransfert::InfosGlisserOrigine(TDragControlOrvane* drag, TDragState, const TListCoord&, const TListCoord&) {
   if (drag->Control() == FListeDestination->Liste()) {
     const bool accepte = FBoutonSelecVersOrig->isEnabled();
     drag->SetAcceptDrag(accepte);

@@ -175,7 +175,9 @@ class TOvSkinTransfert : public TOvSkinPanel, public ITransfertOrigineDestinatio
   TypeEnsemble<Cardinal> GetElementsOrigine() override { return FOrigine; }
   TypeListe<Cardinal> GetElementsDestination() override { return FDestination; }
   TypeEnsemble<Cardinal> GetSelectionDestination() override { return FListeDestination->GetNumerosSelectionnes(); }
-  void DeplacerDestination(int32_t position1, int32_t position2) override { FDestination.MovePos(position1, position2); }
+  void DeplacerDestination(int32_t position1, int32_t position2) override {
+    FDestination.MovePos(position1, position2);
+  }
   void TrierDestination(const std::function<int(const Cardinal&, const Cardinal&)>& comparaison) override {
     FDestination.SortInPlace(comparaison);
   }
@@ -198,9 +200,7 @@ class TOvSkinTransfert : public TOvSkinPanel, public ITransfertOrigineDestinatio
   void SetSurInfoDragDestination(const TChaineEvent& evenement) override { SurInfoDragDestination = evenement; }
   void SetSurInfoDragOrigine(const TChaineEvent& evenement) override { SurInfoDragOrigine = evenement; }
   void SetSurPassageVersOrigine(const TPassageEvent& evenement) override { SurPassageVersOrigine = evenement; }
-  void SetSurPassageVersDestination(const TPassageEvent& evenement) override {
-    SurPassageVersDestination = evenement;
-  }
+  void SetSurPassageVersDestination(const TPassageEvent& evenement) override { SurPassageVersDestination = evenement; }
   void SetSurAutoriserBoutonHaut(const TRequeteAutoriser& evenement) override { SurAutoriserBoutonHaut = evenement; }
   void SetSurAutoriserBoutonBas(const TRequeteAutoriser& evenement) override { SurAutoriserBoutonBas = evenement; }
 

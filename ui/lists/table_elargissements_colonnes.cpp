@@ -39,10 +39,9 @@ int32_t TTableElargissementsColonnes::Elargir(TOrvaneListe& liste, int32_t espac
   if (totalCoeffs == 0) return 0;
   if (avecMaximum) {
     FColonnes.resize(static_cast<size_t>(FCount));
-    std::stable_sort(FColonnes.begin(), FColonnes.end(),
-                     [](const TypeElargissementColonne& a, const TypeElargissementColonne& b) {
-                       return a.Priorite < b.Priorite;
-                     });
+    std::stable_sort(
+        FColonnes.begin(), FColonnes.end(),
+        [](const TypeElargissementColonne& a, const TypeElargissementColonne& b) { return a.Priorite < b.Priorite; });
   }
   int64_t reste = espaceDisponible;
   for (int32_t i = 0; i < FCount; ++i) {

@@ -61,9 +61,10 @@ struct TOvTreeviewListe::Prive {
 };
 
 TOvTreeviewListe::TOvTreeviewListe(QWidget* proprietaire)
-    : TOvCustomSkinListe(proprietaire, [](TOvCustomSkinListe* panneau, IRelaisPanneauListe* relais) {
-        return new TOrvaneListeArbre(static_cast<TOvTreeviewListe*>(panneau), relais);
-      }),
+    : TOvCustomSkinListe(proprietaire,
+                         [](TOvCustomSkinListe* panneau, IRelaisPanneauListe* relais) {
+                           return new TOrvaneListeArbre(static_cast<TOvTreeviewListe*>(panneau), relais);
+                         }),
       d(std::make_unique<Prive>()) {
   ConfigureTreeview();
 }
@@ -82,7 +83,9 @@ ITreeTabAffList* TOvTreeviewListe::InterfaceArbre() const { return d->FTable->In
 
 TypeTreeNode TOvTreeviewListe::GetNoeud(Cardinal numero) const { return d->FTable->LireArticle(numero); }
 
-bool TOvTreeviewListe::TryGetNoeud(Cardinal numero, TypeTreeNode& noeud) const { return d->FTable->TryGetNoeud(numero, noeud); }
+bool TOvTreeviewListe::TryGetNoeud(Cardinal numero, TypeTreeNode& noeud) const {
+  return d->FTable->TryGetNoeud(numero, noeud);
+}
 
 Cardinal TOvTreeviewListe::GetPere(Cardinal numero) const { return d->FTable->GetPere(numero); }
 
@@ -98,7 +101,9 @@ int32_t TOvTreeviewListe::NombreNoeuds() const { return d->FTable->NombreNoeuds(
 
 std::vector<Cardinal> TOvTreeviewListe::NumerosNoeuds() const { return d->FTable->InterfaceArbre()->NumerosArticles(); }
 
-std::vector<Cardinal> TOvTreeviewListe::GetListeFils(Cardinal numero) const { return d->FTable->GetListeFils(numero, true, false); }
+std::vector<Cardinal> TOvTreeviewListe::GetListeFils(Cardinal numero) const {
+  return d->FTable->GetListeFils(numero, true, false);
+}
 
 int32_t TOvTreeviewListe::NiveauMaximum() const { return d->FTable->NiveauMaximum(); }
 
@@ -112,9 +117,13 @@ bool TOvTreeviewListe::ShowNodePath() const { return d->FShowNodePath; }
 
 bool TOvTreeviewListe::VariableRowHeight() const { return d->FVariableRowHeight; }
 
-const TOvTreeviewListe::TProcNodeStringEvent& TOvTreeviewListe::OnNodeAccederHint() const { return d->FOnNodeAccederHint; }
+const TOvTreeviewListe::TProcNodeStringEvent& TOvTreeviewListe::OnNodeAccederHint() const {
+  return d->FOnNodeAccederHint;
+}
 
-const TOvTreeviewListe::TProcAcceptNodeEvent& TOvTreeviewListe::OnNodeForcerHint() const { return d->FOnNodeForcerHint; }
+const TOvTreeviewListe::TProcAcceptNodeEvent& TOvTreeviewListe::OnNodeForcerHint() const {
+  return d->FOnNodeForcerHint;
+}
 
 void TOvTreeviewListe::ConfigureTreeview() {
   TOrvaneListe& g = *Liste();
@@ -179,7 +188,9 @@ void TOvTreeviewListe::resizeEvent(QResizeEvent* evenement) {
 
 // --- Nodes by number
 
-Cardinal TOvTreeviewListe::AjouterNoeud(Cardinal pere, const TypeTreeNode& noeud) { return AjouterFils(pere, 3, noeud); }
+Cardinal TOvTreeviewListe::AjouterNoeud(Cardinal pere, const TypeTreeNode& noeud) {
+  return AjouterFils(pere, 3, noeud);
+}
 
 Cardinal TOvTreeviewListe::AjouterFils(Cardinal pere, int32_t position, const TypeTreeNode& noeud) {
   return d->FTable->AjouterNoeud(pere, position == 2 ? piPremierFils : piDernierFils, noeud);
@@ -337,7 +348,8 @@ TypeNodeInfo TOvTreeviewListe::InfoDeNoeud(Cardinal numero) const {
   TypeNodeInfo info;
   if (!d->FTable->TryGetNoeud(numero, info.Node)) return {};
   info.Numero = numero;
-  const TypeTreeNode pere = info.Node.NumeroPere == 0 ? d->FTable->GetRacine() : d->FTable->LireArticle(info.Node.NumeroPere);
+  const TypeTreeNode pere =
+      info.Node.NumeroPere == 0 ? d->FTable->GetRacine() : d->FTable->LireArticle(info.Node.NumeroPere);
   const auto it = std::find(pere.NumerosFils.begin(), pere.NumerosFils.end(), numero);
   info.Index = it == pere.NumerosFils.end() ? -1 : static_cast<int32_t>(it - pere.NumerosFils.begin());
   info.AbsoluteIndex = NumeroEnLigne(numero) - 1;
@@ -402,8 +414,7 @@ void TOvTreeviewListe::EditerLibelleNoeud(int32_t row, TypeToucheDeValidation& t
   if (!accepter) return;
   TypeToucheDeValidation finale = tvAucune;
   const QPointer<TOvTreeviewListe> garde(this);
-  const bool valide =
-      SaisirTexteDansListe(Liste(), 0, row, kLongueurLibelleMax, true, false, nullptr, finale, texte);
+  const bool valide = SaisirTexteDansListe(Liste(), 0, row, kLongueurLibelleMax, true, false, nullptr, finale, texte);
   if (!garde || !valide || !d->FTable->TryGetNoeud(numero, noeud)) return;
   noeud.Caption = texte;
   d->FTable->EcrireNoeud(numero, noeud);
@@ -705,7 +716,8 @@ void TOvTreeviewListe::SetOnNodeForcerHint(TProcAcceptNodeEvent evenement) {
     const Cardinal numero = LigneEnNumero(ligne);
     TypeTreeNode noeud;
     bool accepter = false;
-    if (d->FOnNodeForcerHint && d->FTable->TryGetNoeud(numero, noeud)) d->FOnNodeForcerHint(this, numero, noeud, accepter);
+    if (d->FOnNodeForcerHint && d->FTable->TryGetNoeud(numero, noeud))
+      d->FOnNodeForcerHint(this, numero, noeud, accepter);
     return accepter;
   };
 }

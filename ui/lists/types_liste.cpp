@@ -299,7 +299,8 @@ void TypeInfosCell::SetFontStyle(TFontStyles style) {
 
 QString TypeInfosCell::ToString() {
   // Only numbers read the regional settings, whose reading costs.
-  const bool avecReglages = FToString.isEmpty() && (FDrawCell == dwNombre || (FDrawCell == dwValTexte && FTexte.isEmpty()));
+  const bool avecReglages =
+      FToString.isEmpty() && (FDrawCell == dwNombre || (FDrawCell == dwValTexte && FTexte.isEmpty()));
   static const TFormatSettings kSansReglages;
   return avecReglages ? ToString(ReglagesRegionauxPartages()) : ToString(kSansReglages);
 }
@@ -310,18 +311,10 @@ QString TypeInfosCell::ToString(const TFormatSettings& reglages) {
   switch (FDrawCell) {
     case dwTexte:
     case dwMail:
-    case dwLink:
-      t = FTexte;
-      break;
-    case dwNombre:
-      t = TexteNombre(FValue, FPrecision, reglages);
-      break;
-    case dwDate:
-      t = std::isfinite(FValue) ? DateEnChaine(FValue, FDateFormat) : QString();
-      break;
-    case dwTime:
-      t = std::isfinite(FValue) ? FormaterHeureMinutes(FValue) : QString();
-      break;
+    case dwLink: t = FTexte; break;
+    case dwNombre: t = TexteNombre(FValue, FPrecision, reglages); break;
+    case dwDate: t = std::isfinite(FValue) ? DateEnChaine(FValue, FDateFormat) : QString(); break;
+    case dwTime: t = std::isfinite(FValue) ? FormaterHeureMinutes(FValue) : QString(); break;
     case dwDuree:
       if (FIOutilDuree) {
         t = FAvecFormatDuree ? FIOutilDuree->DureeEnChaineFormat(FValue, FFormatDuree)
@@ -341,11 +334,8 @@ QString TypeInfosCell::ToString(const TFormatSettings& reglages) {
         if (!FSuffix.isEmpty()) t += u" "_qs + FSuffix;
       }
       break;
-    case dwTel:
-      t = u"("_qs + FPrefix + u") "_qs + FTexte;
-      break;
-    default:
-      break;
+    case dwTel: t = u"("_qs + FPrefix + u") "_qs + FTexte; break;
+    default: break;
   }
   FToString = t;
   return t;
@@ -403,7 +393,9 @@ bool TexteEnNombre(QStringView texte, QChar separateurDecimal, double& valeur) {
   return true;
 }
 
-TypeInfosCell InfosCellDepuisTexte(const QString& texte) { return InfosCellDepuisTexte(texte, ReglagesRegionauxCourants()); }
+TypeInfosCell InfosCellDepuisTexte(const QString& texte) {
+  return InfosCellDepuisTexte(texte, ReglagesRegionauxCourants());
+}
 
 TypeInfosCell InfosCellDepuisTexte(const QString& texte, const TFormatSettings& reglages) {
   if (texte.isEmpty()) return TypeInfosCell();
@@ -444,7 +436,8 @@ TypeInfosCell InfosCellDepuisTexte(const QString& texte, const TFormatSettings& 
   if (s == longueur) {
     const QChar dernier = texte[s - 1];
     if (TexteEnNombre(QStringView(texte).left(s - 1), decimal, valeur)) {
-      if (EstSeparateurNombre(dernier, reglages)) return TypeInfosCell::CreateNombre(valeur, static_cast<int32_t>(e - s));
+      if (EstSeparateurNombre(dernier, reglages))
+        return TypeInfosCell::CreateNombre(valeur, static_cast<int32_t>(e - s));
       return TypeInfosCell::CreateValTexte(valeur, QString(dernier), texte, 0);
     }
     return resultat;

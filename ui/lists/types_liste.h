@@ -108,7 +108,12 @@ enum TDropTargetInfo : uint8_t { dtiExchangePos, dtiReceiveDrop, dtiOuterDrop };
 // cell added, its text in place of the cell, or in place of the rest of the line.
 enum TypeIndexation : uint8_t { idxAjouter, idxRemplacerCellule, idxRemplacerLigne };
 // Picture and text placement in a title cell.
-enum TPicTextPosition : uint8_t { ptpLeftPicCenterTxt, ptpRightPicCenterTxt, ptpCenterPicLeftTxt, ptpCenterPicRightTxt };
+enum TPicTextPosition : uint8_t {
+  ptpLeftPicCenterTxt,
+  ptpRightPicCenterTxt,
+  ptpCenterPicLeftTxt,
+  ptpCenterPicRightTxt
+};
 // The check mark of a check cell: none, green, grey or empty, active or not, always framed.
 enum TypeCocheSelec : uint8_t {
   csPasDeCoche,
@@ -132,9 +137,9 @@ using TCursor = int32_t;
 
 // One picture of a cell.
 struct TPictureInfo {
-  TypeInfoChar FInfoChar;       // the glyph (pkOrva, pkShapeEF)
+  TypeInfoChar FInfoChar;  // the glyph (pkOrva, pkShapeEF)
   TypeCharShape FShape = csRect;
-  QString FText;                // the PNG resource name (pkPng) or the text (pkShapeTxt)
+  QString FText;  // the PNG resource name (pkPng) or the text (pkShapeTxt)
   QString FHint;
   TypeSurface FSurface = sEncadree;
   TypePerimetre FPerimetre = pLisere;
@@ -159,8 +164,22 @@ struct TPictureInfo {
 // emptied. The list relies on that cache while it measures and searches.
 struct TypeInfosCell {
   enum TypeDrawCell : uint8_t {
-    dwDefault, dwTexte, dwNombre, dwDate, dwTime, dwTotal, dwImage, dwOrvaFont, dwHtml, dwDuree, dwCoche,
-    dwValTexte, dwPicsCombi, dwTel, dwMail, dwLink
+    dwDefault,
+    dwTexte,
+    dwNombre,
+    dwDate,
+    dwTime,
+    dwTotal,
+    dwImage,
+    dwOrvaFont,
+    dwHtml,
+    dwDuree,
+    dwCoche,
+    dwValTexte,
+    dwPicsCombi,
+    dwTel,
+    dwMail,
+    dwLink
   };
   enum TypeFormatTel : uint8_t { ftNone, ft2par2 };
 
@@ -281,8 +300,8 @@ using TProcBoutonClick =
 using TFuncBoutonHint = std::function<QString(Cardinal numero, TypeBoutonCumul bouton)>;
 using TAutoriserSizeEvent = std::function<void(QObject* sender, int32_t col, bool& accepter)>;
 using TAutoriserMoveEvent = std::function<bool(QObject* sender, int32_t col, int32_t posColDest)>;
-using TSurAccederHintEvent = std::function<QString(QObject* sender, int32_t colonne, int32_t ligne,
-                                                   const QString& nomCol, int32_t& largeurSup)>;
+using TSurAccederHintEvent =
+    std::function<QString(QObject* sender, int32_t colonne, int32_t ligne, const QString& nomCol, int32_t& largeurSup)>;
 using TSurForcerHintEvent = std::function<bool(QObject* sender, int32_t numLigne, const QString& nomCol)>;
 
 }  // namespace orvane

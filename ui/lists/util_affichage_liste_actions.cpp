@@ -154,9 +154,9 @@ int32_t TUtilAffichageListeActions::ExtraireIndiceImage(QString& texte) {
 }
 
 QMenu* TUtilAffichageListeActions::TrouverOuCreerSousMenu(const TListeActions& liste, const QString& categorie,
-                                                         QMenu* menuPere, int32_t indice,
-                                                         std::vector<THackedAction*>* pile,
-                                                         const TCorrespondances* correspondances) {
+                                                          QMenu* menuPere, int32_t indice,
+                                                          std::vector<THackedAction*>* pile,
+                                                          const TCorrespondances* correspondances) {
   QMenu* r = menuPere;
   QString racine;
   std::vector<TypeInfoCategorie> niveaux;

@@ -62,8 +62,7 @@ class TContenuSelecAff : public TContenuSelec {
   virtual bool StockerTexte(T& /*article*/, int32_t /*colonne*/, const QString& /*texte*/) { return false; }
   virtual void ApresModificationArticle(Cardinal /*numero*/, const T& /*article*/) {}
   // The deletion request of the articles; message names the deletion.
-  virtual bool PeutSupprimerArticles(TListeSelec* liste, const std::vector<Cardinal>& /*numeros*/,
-                                     QString& message) {
+  virtual bool PeutSupprimerArticles(TListeSelec* liste, const std::vector<Cardinal>& /*numeros*/, QString& message) {
     return TContenuSelec::PeutSupprimer(liste, {}, message);
   }
   // Deletes the articles; true lets the list remove them from the table.

@@ -47,10 +47,9 @@ class TListeSelec::TColonne : public TOvInfoColonneClientGraphique {
     return FSelec->FContenu ? FSelec->FContenu->GetHint(FSelec, FColonne, ligne, forcer) : QString();
   }
   void DessinerCellule(int32_t, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) override {
-    TypeInfosCell infos = TypeInfosCell::CreateStd(Texte(Liste()->LigneDeRow(row) - 1),
-                                                   FSelec->AOption(cSelecCentrer) ? kAlignementCentre
-                                                                                  : kAlignementGauche,
-                                                   QString());
+    TypeInfosCell infos =
+        TypeInfosCell::CreateStd(Texte(Liste()->LigneDeRow(row) - 1),
+                                 FSelec->AOption(cSelecCentrer) ? kAlignementCentre : kAlignementGauche, QString());
     Liste()->DessinerContenuCellule(rectangle, infos, etat, false);
   }
   void AppliquerProcedureEdition(int32_t, int32_t row, TypeToucheDeValidation&, bool& continuerEdition) override {
@@ -147,7 +146,7 @@ void TListeSelec::AppliquerLignesFixes() {
   FListe->SetFixedRows(titres + (creation ? 1 : 0));
   for (int32_t r = 0; r < titres; ++r)
     grille->SetRowHeights(r, std::max(1, static_cast<int32_t>(std::lround(FHauteursLignesTitre[static_cast<size_t>(r)] *
-                                                                           grille->DefaultRowHeight()))));
+                                                                          grille->DefaultRowHeight()))));
 }
 
 void TListeSelec::DefinirColonnesEditables(const std::vector<int32_t>& editables,
@@ -205,7 +204,8 @@ void TListeSelec::Actualiser(bool conserverSelection) {
 
 std::vector<int32_t> TListeSelec::GetLignesSelectionnees() const {
   std::vector<int32_t> lignes;
-  for (int32_t n = 1; n <= FListe->NombreLignesSelectionnees(); ++n) lignes.push_back(FListe->GetLigneSelectionnee(n) - 1);
+  for (int32_t n = 1; n <= FListe->NombreLignesSelectionnees(); ++n)
+    lignes.push_back(FListe->GetLigneSelectionnee(n) - 1);
   return lignes;
 }
 

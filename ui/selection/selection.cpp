@@ -238,7 +238,8 @@ void TOvSelec::AdapterTaille(IListeSelec*, int32_t largeur, int32_t hauteur) {
   int32_t h = hauteur;
   if (FOptions & cSelecSansAdapterHauteurListe) h = actuelle;
   // A shown list does not shrink.
-  else if (isVisible()) h = std::max(h, actuelle);
+  else if (isVisible())
+    h = std::max(h, actuelle);
   resize(largeur + 2 * kMarge, h + HauteurHorsListe());
   FDerniereLargeur = largeur;
 }

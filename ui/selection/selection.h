@@ -72,7 +72,9 @@ class TContenuSelecStrings : public TContenuSelecSimple {
   TContenuSelecStrings(const QStringList& chaines, const QString& titre) : FChaines(chaines), FTitre(titre) {
     SetNombreLignes(static_cast<int32_t>(chaines.size()));
   }
-  QString GetTexte(TListeSelec* /*liste*/, int32_t /*colonne*/, int32_t ligne) override { return FChaines.value(ligne); }
+  QString GetTexte(TListeSelec* /*liste*/, int32_t /*colonne*/, int32_t ligne) override {
+    return FChaines.value(ligne);
+  }
   QString GetTitre(TListeSelec* /*liste*/, int32_t /*colonne*/) override { return FTitre; }
 
  private:
@@ -95,9 +97,8 @@ class TOvSelec : public TOvSkinForm {
   // first, -1 none): the line chosen, or annulation when cancelled or
   // nothing was chosen. One column is made at least largeurMin wide and as
   // wide as the caption.
-  int32_t ExecuterSimple(TContenuSelecSimple* contenu, int32_t nombreLignes, int32_t ligneInitiale,
-                         int32_t annulation, TypeOptionsSelec options, TypeOptionsListeSelec optionsListe,
-                         int32_t largeurMin);
+  int32_t ExecuterSimple(TContenuSelecSimple* contenu, int32_t nombreLignes, int32_t ligneInitiale, int32_t annulation,
+                         TypeOptionsSelec options, TypeOptionsListeSelec optionsListe, int32_t largeurMin);
   // The custom button: shown exactly when the caption is not empty.
   void DefinirBoutonCustom(const QString& caption, TypeActionCustom action);
 

@@ -72,7 +72,8 @@ class TApplicationGraphiqueEssai : public TApplicationCommuneGraphique {
 };
 
 IPtr<test::TInformationApplicationTemoin> Identite() {
-  IPtr<test::TInformationApplicationTemoin> identite = Creer<test::TInformationApplicationTemoin>(u"Essai"_qs, TypeVersion{2024});
+  IPtr<test::TInformationApplicationTemoin> identite =
+      Creer<test::TInformationApplicationTemoin>(u"Essai"_qs, TypeVersion{2024});
   identite->SetGenre(GAI_AdminServeurDonnees);
   return identite;
 }
@@ -90,27 +91,27 @@ TEST(ApplicationCommuneGraphique, OrdreCompletDUnDemarrageEtDUnArret) {
     EXPECT_TRUE(application.Messages->Messages.isEmpty()) << qPrintable(application.Messages->Messages.join(u'\n'));
     appels = application.Appels;
   }
-  EXPECT_EQ(dictionnaire.Journal,
-            (QStringList{
-                // creation
-                u"+IInformationApplication"_qs, u"+IContexteExecution"_qs, u"+ISurchargeRepertoiresWindows"_qs,
-                // graphical, before the lower levels
-                u"+IPileGestionMessageSimple"_qs,
-                // base
-                u"+IDossierSpecial"_qs, u"+IGestionIcu"_qs, u"+IGestionGlobaleEvenements"_qs,
-                u"+IListePersistanceParametresApplicatif"_qs,
-                // main loop
-                u"+IAttente"_qs,
-                // common
-                u"+IAdminJournalEvenement"_qs, u"+IJournalEvenements"_qs,
-                // graphical
-                u"+IGestionSkin"_qs,
-                // stop: each level its own, then the level below
-                u"-IGestionSkin"_qs, u"-IJournalEvenements"_qs, u"-IAdminJournalEvenement"_qs, u"-IAttente"_qs,
-                u"-IListePersistanceParametresApplicatif"_qs, u"-IGestionGlobaleEvenements"_qs, u"-IGestionIcu"_qs,
-                u"-IDossierSpecial"_qs, u"-IPileGestionMessageSimple"_qs,
-                // destruction
-                u"-ISurchargeRepertoiresWindows"_qs, u"-IContexteExecution"_qs, u"-IInformationApplication"_qs}));
+  EXPECT_EQ(
+      dictionnaire.Journal,
+      (QStringList{// creation
+                   u"+IInformationApplication"_qs, u"+IContexteExecution"_qs, u"+ISurchargeRepertoiresWindows"_qs,
+                   // graphical, before the lower levels
+                   u"+IPileGestionMessageSimple"_qs,
+                   // base
+                   u"+IDossierSpecial"_qs, u"+IGestionIcu"_qs, u"+IGestionGlobaleEvenements"_qs,
+                   u"+IListePersistanceParametresApplicatif"_qs,
+                   // main loop
+                   u"+IAttente"_qs,
+                   // common
+                   u"+IAdminJournalEvenement"_qs, u"+IJournalEvenements"_qs,
+                   // graphical
+                   u"+IGestionSkin"_qs,
+                   // stop: each level its own, then the level below
+                   u"-IGestionSkin"_qs, u"-IJournalEvenements"_qs, u"-IAdminJournalEvenement"_qs, u"-IAttente"_qs,
+                   u"-IListePersistanceParametresApplicatif"_qs, u"-IGestionGlobaleEvenements"_qs, u"-IGestionIcu"_qs,
+                   u"-IDossierSpecial"_qs, u"-IPileGestionMessageSimple"_qs,
+                   // destruction
+                   u"-ISurchargeRepertoiresWindows"_qs, u"-IContexteExecution"_qs, u"-IInformationApplication"_qs}));
   EXPECT_EQ(appels, (QStringList{u"police"_qs, u"choix colonnes"_qs, u"crochets"_qs, u"sans choix colonnes"_qs,
                                  u"sans crochets"_qs}));
   // The write test ran on the maker's folder of the machine data, created.
@@ -131,10 +132,22 @@ TEST(ApplicationCommuneGraphique, SansDroitDEcritureLaCorrectionEstProposee) {
                            u"\" pour continuer.\r\nVoulez-vous corriger les droits sur ce dossier en tant "
                            "qu'administrateur ?"_qs;
   const std::vector<Cas> cas = {
-      {"oui, corrigé", kResultatOui, true, {question}, {u"police"_qs, u"choix colonnes"_qs, u"crochets"_qs, u"configuration Attribution des droits"_qs, u"sans choix colonnes"_qs, u"sans crochets"_qs}},
-      {"oui, toujours refusé", kResultatOui, false, {question, u"0||Droits insuffisants"_qs},
-       {u"police"_qs, u"choix colonnes"_qs, u"crochets"_qs, u"configuration Attribution des droits"_qs, u"sans choix colonnes"_qs, u"sans crochets"_qs}},
-      {"non", kResultatNon, true, {question, u"0||Droits insuffisants"_qs},
+      {"oui, corrigé",
+       kResultatOui,
+       true,
+       {question},
+       {u"police"_qs, u"choix colonnes"_qs, u"crochets"_qs, u"configuration Attribution des droits"_qs,
+        u"sans choix colonnes"_qs, u"sans crochets"_qs}},
+      {"oui, toujours refusé",
+       kResultatOui,
+       false,
+       {question, u"0||Droits insuffisants"_qs},
+       {u"police"_qs, u"choix colonnes"_qs, u"crochets"_qs, u"configuration Attribution des droits"_qs,
+        u"sans choix colonnes"_qs, u"sans crochets"_qs}},
+      {"non",
+       kResultatNon,
+       true,
+       {question, u"0||Droits insuffisants"_qs},
        {u"police"_qs, u"choix colonnes"_qs, u"crochets"_qs, u"sans choix colonnes"_qs, u"sans crochets"_qs}},
   };
   for (const Cas& c : cas) {

@@ -22,10 +22,14 @@ TEST(ApplicationQt, RienDeLanceNAtteintLaBoucleDEvenements) {
   const std::vector<Cas> cas = {
       {"traité", [] { return true; }, true, {}},
       {"non traité", [] { return false; }, false, {}},
-      {"exception du système", []() -> bool { throw Exception(u"Adresse de type IPV4 invalide : 239.1"_qs); },
-       false, {u"3||Adresse de type IPV4 invalide : 239.1"_qs}},
+      {"exception du système",
+       []() -> bool { throw Exception(u"Adresse de type IPV4 invalide : 239.1"_qs); },
+       false,
+       {u"3||Adresse de type IPV4 invalide : 239.1"_qs}},
       {"abandon silencieux", []() -> bool { throw EAbort(); }, false, {}},
-      {"autre exception", []() -> bool { throw std::runtime_error("détail technique"); }, false,
+      {"autre exception",
+       []() -> bool { throw std::runtime_error("détail technique"); },
+       false,
        {u"3||Une erreur interne est survenue : l'opération demandée n'a pas abouti."_qs}},
   };
   for (const Cas& c : cas) {

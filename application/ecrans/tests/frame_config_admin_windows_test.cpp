@@ -29,7 +29,8 @@ using test::TMessagesEnregistres;
 class FrameConfigAdminWindows : public testing::Test {
  protected:
   FrameConfigAdminWindows() {
-    dictionnaire_.AjouterExtension(IPileGestionMessageSimple::IID, IPtr<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(messages_.get())));
+    dictionnaire_.AjouterExtension(IPileGestionMessageSimple::IID,
+                                   IPtr<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(messages_.get())));
   }
 
   std::unique_ptr<TFicheConfigAdminWindows> Fiche(bool administrateur, TypeAffichagesConfigAdminWindows affichages,

@@ -24,8 +24,8 @@ namespace {
 // A left click released over the label, as the user makes it.
 void Cliquer(QWidget* libelle) {
   const QPointF point(1, 1);
-  QMouseEvent relache(QEvent::MouseButtonRelease, point, libelle->mapToGlobal(point), Qt::LeftButton,
-                      Qt::NoButton, Qt::NoModifier);
+  QMouseEvent relache(QEvent::MouseButtonRelease, point, libelle->mapToGlobal(point), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
   QApplication::sendEvent(libelle, &relache);
 }
 

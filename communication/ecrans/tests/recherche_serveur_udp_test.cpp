@@ -31,8 +31,8 @@ struct Recherche {
   const AdresseSocket groupe = Adresse("239.192.0.48");
 
   Recherche() {
-    recherche.Configurer(DemandePresenceUDP(u"Console"_qs), TypeVersion{2024, 1, 0, 10}, FRANCE, 4,
-                         1u << POV_VELMO, 1u << GAI_ServeurDonnees);
+    recherche.Configurer(DemandePresenceUDP(u"Console"_qs), TypeVersion{2024, 1, 0, 10}, FRANCE, 4, 1u << POV_VELMO,
+                         1u << GAI_ServeurDonnees);
     recherche.DefinirParametres({55000, groupe});
     recherche.SurChangement = [this] { ++changements; };
   }
@@ -41,7 +41,8 @@ struct Recherche {
     std::string s;
     for (const AdresseSocket& a : etat.envois) {
       EXPECT_EQ(a.Port(), 55000);
-      s += a.AdresseIPv4Reseau() == 0xFFFFFFFFu ? 'B' : (a.AdresseIPv4Reseau() == groupe.AdresseIPv4Reseau() ? 'M' : '?');
+      s += a.AdresseIPv4Reseau() == 0xFFFFFFFFu ? 'B'
+                                                : (a.AdresseIPv4Reseau() == groupe.AdresseIPv4Reseau() ? 'M' : '?');
     }
     return s;
   }
@@ -224,8 +225,8 @@ TEST(RechercheServeurUDP, ContreLeRepondeurEnBoucleLocale) {
     ASSERT_TRUE(repondeur.Demarrer());
     // A buffer below what UDP carries, so that the responder's longest answer does not fit.
     TRechercheServeurUDP recherche(std::make_unique<TSocketRechercheUDP>(60000), SourceCompteurSysteme());
-    recherche.Configurer(DemandePresenceUDP(u"Console"_qs), TypeVersion{2024, 1, 0, 10}, FRANCE, 4,
-                         1u << POV_VELMO, 1u << GAI_ServeurDonnees);
+    recherche.Configurer(DemandePresenceUDP(u"Console"_qs), TypeVersion{2024, 1, 0, 10}, FRANCE, 4, 1u << POV_VELMO,
+                         1u << GAI_ServeurDonnees);
     recherche.DefinirParametres({repondeur.Port(), Adresse("127.0.0.1")});
     recherche.Demarrer();
     QElapsedTimer duree;

@@ -34,8 +34,9 @@ TEST(SaisieConnexionClient, BoutonValiderEtMessagesDuPort) {
     bool portValide;
     QString message;
   };
-  const QString reserve = u"80 est un numéro de port TCP réservé. Il est possible que cela pose des problèmes de "
-                          "compatibilité avec d'autres applications."_qs;
+  const QString reserve =
+      u"80 est un numéro de port TCP réservé. Il est possible que cela pose des problèmes de "
+      "compatibilité avec d'autres applications."_qs;
   const std::vector<Cas> cas = {
       {"complet", u"serveur"_qs, u"49300"_qs, u"Lycée"_qs, true, true, {}},
       {"port 0", u"serveur"_qs, u"0"_qs, u"Lycée"_qs, false, false, u"0 n'est pas un numéro de port valide."_qs},
@@ -76,8 +77,8 @@ TEST(SaisieConnexionClient, CeQueLaFicheRend) {
   const std::vector<Cas> cas = {
       {"seule la désignation change", {}, u"h"_qs, u"100"_qs, u"Nouvelle"_qs, POV_TREMLINE, u"Nouvelle"_qs},
       {"l'hôte change, aucun serveur choisi", {}, u"autre"_qs, u"100"_qs, u"D"_qs, POV_NONASSIGNE, u"D"_qs},
-      {"serveur choisi par la recherche", [&](TSaisieConnexionClient& s) { s.ServeurChoisi(serveur); },
-       u"trouve"_qs, u"49300"_qs, u"ignorée"_qs, POV_VELMO, u"D"_qs},
+      {"serveur choisi par la recherche", [&](TSaisieConnexionClient& s) { s.ServeurChoisi(serveur); }, u"trouve"_qs,
+       u"49300"_qs, u"ignorée"_qs, POV_VELMO, u"D"_qs},
       {"serveur choisi puis oublié par le port",
        [&](TSaisieConnexionClient& s) {
          s.ServeurChoisi(serveur);
@@ -323,8 +324,8 @@ TEST(RechercheServeurParUDP, EchecDInitialisationFermeLaFicheEtRendLesParametres
   etat.appelEnEchec = u"socket"_qs;
   TypeParametresRechercheUDP parametres{55000, Adresse("239.192.0.48")};
   TypeAffichageServeurUDP serveur;
-  EXPECT_FALSE(RechercherServeurParUDP(parametres, parametres, i.info.get(), true, 4, 0, 0, u"OK"_qs, serveur, {},
-                                       {}, [&] { return std::make_unique<test::TSocketFactice>(&etat); }));
+  EXPECT_FALSE(RechercherServeurParUDP(parametres, parametres, i.info.get(), true, 4, 0, 0, u"OK"_qs, serveur, {}, {},
+                                       [&] { return std::make_unique<test::TSocketFactice>(&etat); }));
   EXPECT_EQ(parametres.PortUDP, 55000);
   EXPECT_TRUE(etat.envois.empty());
 }

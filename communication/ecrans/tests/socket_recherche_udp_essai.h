@@ -63,7 +63,6 @@ class TSocketFactice : public ISocketRechercheUDP {
   Etat* FEtat;
 };
 
-
 inline QByteArray Reponse(const QByteArray& charge) {
   QByteArray d("\x50Orvanex", 8);
   char somme[4];
@@ -72,7 +71,7 @@ inline QByteArray Reponse(const QByteArray& charge) {
 }
 
 inline QByteArray Description(const QString& hote, const QString& base, const QString& version = u"2024.1.0.10"_qs,
-                       const char* produit = "POV_VELMO") {
+                              const char* produit = "POV_VELMO") {
   TEnvoiHostServeur h;
   TypeVersion::TryDepuisChaine(version, h.FVersion);
   h.FStrVersion = version;

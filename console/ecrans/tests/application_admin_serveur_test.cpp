@@ -136,8 +136,7 @@ QString NomInterface(const QString& entree) {
       {IClientSvcMajSecondaire::IID.ToString(), u"IClientSvcMajSecondaire"_qs},
       {IGestionServeursAdministres::IID.ToString(), u"IGestionServeursAdministres"_qs},
       {IGestionInstancesApplication::IID.ToString(), u"IGestionInstancesApplication"_qs},
-      {IVerrouillageAdministrationAuthentification::IID.ToString(),
-       u"IVerrouillageAdministrationAuthentification"_qs},
+      {IVerrouillageAdministrationAuthentification::IID.ToString(), u"IVerrouillageAdministrationAuthentification"_qs},
       {IGestionRapportErreur::IID.ToString(), u"IGestionRapportErreur"_qs},
       {IMenuOrvane::IID.ToString(), u"IMenuOrvane"_qs},
       {IFabriqueGUIChoix::IID.ToString(), u"IFabriqueGUIChoix"_qs},
@@ -229,8 +228,8 @@ class TConsoleObservee : public TApplicationAdminServeurVelmo {
     Terminer();
   }
   TypePersonnalisationInstanciateurServeurs PersonnaliserInstanciateursServeurs(ISessionsClientsHttp* http,
-                                                                               IAttente* attente,
-                                                                               bool modeDistant) override {
+                                                                                IAttente* attente,
+                                                                                bool modeDistant) override {
     Vu.Demarree = true;
     const TypePersonnalisationInstanciateurServeurs p =
         TApplicationAdminServeurVelmo::PersonnaliserInstanciateursServeurs(http, attente, modeDistant);
@@ -277,7 +276,7 @@ class ApplicationAdminServeurVelmo : public testing::Test {
       return IPtr<ISessionsClientsHttp>(Creer<TServiceEssai<ISessionsClientsHttp>>());
     };
     creations.StockageParametresInternet = [this](ISessionsClientsHttp* http, IInformationApplication*, IAttente*,
-                                                   IDossierSpecial*, IListePersistanceParametresApplicatif*) {
+                                                  IDossierSpecial*, IListePersistanceParametresApplicatif*) {
       EXPECT_NE(http, nullptr);
       stockage_ = Creer<TStockageEssai>();
       return IPtr<IStockageParametresInternet>(stockage_);
@@ -309,9 +308,8 @@ class ApplicationAdminServeurVelmo : public testing::Test {
   void Preparer(TDictionnaireEssai& dictionnaire, TypeMode mode, const QStringList& arguments = {}) {
     TLigneDeCommande::RemplacerParametres(QStringList{u"AdminServeur"_qs} + arguments);
     if (mode == TypeMode::MonoServeur)
-      TLigneDeCommande::RemplacerParametres(QStringList{u"AdminServeur"_qs, u"-AdminDistance"_qs,
-                                                        u"-AdresseServeur"_qs, u"127.0.0.1"_qs, u"-PortServeur"_qs,
-                                                        u"8191"_qs});
+      TLigneDeCommande::RemplacerParametres(QStringList{u"AdminServeur"_qs, u"-AdminDistance"_qs, u"-AdresseServeur"_qs,
+                                                        u"127.0.0.1"_qs, u"-PortServeur"_qs, u"8191"_qs});
     if (mode != TypeMode::ListeDistante) return;
     // The data folders registered beforehand, so that the file is where the console reads it.
     const IPtr<IDossierSpecial> dossiers = Creer<TDossierSpecial>(
@@ -337,12 +335,15 @@ class ApplicationAdminServeurVelmo : public testing::Test {
 // them in the reverse order, and works in the mode the command line and the
 // remote list give.
 TEST_F(ApplicationAdminServeurVelmo, OrdreDesEnregistrementsSelonLeMode) {
-  const QStringList debut = {u"+IEditeurOptionsDynamiques"_qs, u"+IDialoguesAuthentification"_qs,
+  const QStringList debut = {u"+IEditeurOptionsDynamiques"_qs,
+                             u"+IDialoguesAuthentification"_qs,
                              u"+IGestionTraitementDiffere"_qs,
-                             u"+IGestionCacheImages"_qs,       u"+IFabriqueProgression"_qs,
+                             u"+IGestionCacheImages"_qs,
+                             u"+IFabriqueProgression"_qs,
                              u"+IFabriqueProgressionAsync"_qs,
                              u"+ISessionsClientsHttp"_qs,
-                             u"+IStockageParametresInternet"_qs, u"+IListeServeursAdministresADistance"_qs,
+                             u"+IStockageParametresInternet"_qs,
+                             u"+IListeServeursAdministresADistance"_qs,
                              u"+IMonsieurFiche"_qs};
   const QStringList client = {u"+IClientSvcMaj"_qs, u"+IClientSvcMajSecondaire"_qs};
   const QStringList fin = {u"+IGestionServeursAdministres"_qs,
@@ -357,16 +358,11 @@ TEST_F(ApplicationAdminServeurVelmo, OrdreDesEnregistrementsSelonLeMode) {
                            u"-IVerrouillageAdministrationAuthentification"_qs,
                            u"-IGestionInstancesApplication"_qs,
                            u"-IGestionServeursAdministres"_qs};
-  const QStringList retraits = {u"-IMonsieurFiche"_qs,
-                                u"-IListeServeursAdministresADistance"_qs,
-                                u"-IStockageParametresInternet"_qs,
-                                u"-ISessionsClientsHttp"_qs,
-                                u"-IFabriqueProgressionAsync"_qs,
-                                u"-IFabriqueProgression"_qs,
-                                u"-IGestionCacheImages"_qs,
-                                u"-IGestionTraitementDiffere"_qs,
-                                u"-IDialoguesAuthentification"_qs,
-                                u"-IEditeurOptionsDynamiques"_qs};
+  const QStringList retraits = {
+      u"-IMonsieurFiche"_qs,           u"-IListeServeursAdministresADistance"_qs, u"-IStockageParametresInternet"_qs,
+      u"-ISessionsClientsHttp"_qs,     u"-IFabriqueProgressionAsync"_qs,          u"-IFabriqueProgression"_qs,
+      u"-IGestionCacheImages"_qs,      u"-IGestionTraitementDiffere"_qs,          u"-IDialoguesAuthentification"_qs,
+      u"-IEditeurOptionsDynamiques"_qs};
   struct Cas {
     const char* nom;
     TypeMode mode;
@@ -420,14 +416,14 @@ TEST_F(ApplicationAdminServeurVelmo, PersonnalisationDuProduit) {
   Preparer(dictionnaire, TypeMode::ListeDistante);
   // The local banner's factory comes from its place, given the pool and the wait service.
   int bandeaux = 0;
-  TApplicationAdminServeurVelmo::InstallerCreationInstanciateurFrameBandeau([&bandeaux](ISessionsClientsHttp* http,
-                                                                                      IAttente* attente) {
-    ++bandeaux;
-    EXPECT_NE(http, nullptr);
-    EXPECT_NE(attente, nullptr);
-    return IPtr<IInstanciateurFrameAdminServeur>(
-        Creer<TInstanciateurFrameBandeauListeServeursADistance>([] {}, QString()));
-  });
+  TApplicationAdminServeurVelmo::InstallerCreationInstanciateurFrameBandeau(
+      [&bandeaux](ISessionsClientsHttp* http, IAttente* attente) {
+        ++bandeaux;
+        EXPECT_NE(http, nullptr);
+        EXPECT_NE(attente, nullptr);
+        return IPtr<IInstanciateurFrameAdminServeur>(
+            Creer<TInstanciateurFrameBandeauListeServeursADistance>([] {}, QString()));
+      });
   TConsoleObservee console(identite_.get(), &dictionnaire);
   console.Execute();
   TApplicationAdminServeurVelmo::InstallerCreationInstanciateurFrameBandeau({});

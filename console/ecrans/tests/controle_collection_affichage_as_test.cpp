@@ -66,7 +66,8 @@ TEST(OngletsASDuServeur, LesLegendesTiennentEntieres) {
     FixerDPISurcharge(dpi);
     TCollectionAffichage pages(nullptr);
     for (int32_t p = 0; p < kNombrePagesServeurTremline; ++p) {
-      const TypeDescriptionPageServeurTremline& d = DescriptionPageServeurTremline(static_cast<TypePageServeurTremline>(p));
+      const TypeDescriptionPageServeurTremline& d =
+          DescriptionPageServeurTremline(static_cast<TypePageServeurTremline>(p));
       TOngletAS* page = CreerObjetAffichage<TOngletAS>(pages, QString::fromUtf16(d.Identifiant), nullptr);
       page->ChargerImages(QString::fromUtf16(d.Images));
       page->SetLibelle(d.Libelle->Charger());
@@ -117,7 +118,9 @@ class OngletsAS : public testing::Test {
   }
   ~OngletsAS() override { FixerDPISurcharge(0); }
 
-  TGraphicOngletAS* Onglet(int32_t i) const { return static_cast<TGraphicOngletAS*>(barre.Onglets()[static_cast<size_t>(i)]); }
+  TGraphicOngletAS* Onglet(int32_t i) const {
+    return static_cast<TGraphicOngletAS*>(barre.Onglets()[static_cast<size_t>(i)]);
+  }
 
   TCollectionAffichage pages{nullptr};
   TOvControleCollectionAffichageAS barre;
@@ -149,8 +152,8 @@ TEST_F(OngletsAS, StatePictureAndFont) {
     int32_t image;
   };
   const Cas cas[] = {
-      {"enabled", true, true, false, false, 0},     {"current", true, true, true, false, 2},
-      {"hovered", true, true, false, true, 2},      {"page inactive", true, false, false, true, 1},
+      {"enabled", true, true, false, false, 0},       {"current", true, true, true, false, 2},
+      {"hovered", true, true, false, true, 2},        {"page inactive", true, false, false, true, 1},
       {"bar disabled", false, true, false, false, 1},
   };
   for (const Cas& c : cas) {

@@ -102,8 +102,8 @@ TEST(DialoguesAuthentification, IdentificationAbandonnee) {
     fiche->BtnCancel()->click();
   });
   QString login = u"avant"_qs, motDePasse = u"avant"_qs;
-  EXPECT_FALSE(Dialogues()->SaisirLoginEtMotDePasse(u"Serveur"_qs, u"Explication donnée"_qs, QString(), login,
-                                                    motDePasse));
+  EXPECT_FALSE(
+      Dialogues()->SaisirLoginEtMotDePasse(u"Serveur"_qs, u"Explication donnée"_qs, QString(), login, motDePasse));
   EXPECT_TRUE(pilote.Execute());
   EXPECT_TRUE(login.isEmpty());
   EXPECT_TRUE(motDePasse.isEmpty());
@@ -135,8 +135,8 @@ TEST(DialoguesAuthentification, IdentificationALaTailleDeSonContenu) {
       sous(fiche->Label1(), fiche->EditMotDePasse());
       sous(fiche->PUserName(), fiche->Label1());
       sous(fiche->EditMotDePasse(), fiche->BtnOK()->parentWidget());
-      EXPECT_GE(fiche->LUserName()->width(), fiche->LUserName()->fontMetrics().horizontalAdvance(
-                                                  fiche->LUserName()->Caption()));
+      EXPECT_GE(fiche->LUserName()->width(),
+                fiche->LUserName()->fontMetrics().horizontalAdvance(fiche->LUserName()->Caption()));
       fiche->BtnCancel()->click();
     });
     QString login, motDePasse;
@@ -224,8 +224,8 @@ TEST(DialoguesAuthentification, AbandonNeChangeRienEtLienOuvert) {
   EXPECT_TRUE(pilote.Execute());
   EXPECT_EQ(nom, u"Dupont"_qs);
   EXPECT_TRUE(login.FValeurChiffree.isEmpty());
-  EXPECT_EQ(adresse, UrlRedirectionPage(identite.get(), u"comment-renforcer-securite"_qs, u"fr"_qs,
-                                        u"clientlourd"_qs) + u"&type=LienDocProduit"_qs);
+  EXPECT_EQ(adresse, UrlRedirectionPage(identite.get(), u"comment-renforcer-securite"_qs, u"fr"_qs, u"clientlourd"_qs) +
+                         u"&type=LienDocProduit"_qs);
   ASSERT_TRUE(test::AttendreQue([&] { return QFile::exists(sortie) && QFile(sortie).size() > 0; }));
   QFile f(sortie);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));

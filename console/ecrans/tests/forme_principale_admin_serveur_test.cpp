@@ -557,7 +557,8 @@ TEST_F(FormePrincipale, BandesDeLaBarreDOutils) {
     f->AppliquerLookBarre(active);
     EXPECT_EQ(f->MenuPrincipal()->palette().color(QPalette::WindowText),
               CouleurQt(CouleurRGB(active ? 0xFFFFFF : 0xC5C5C5)));
-    for (QWidget* w : {static_cast<QWidget*>(f->MenuPrincipal()), f->BandeGauche(), f->BandeDroite(), f->PanneauBoutons()})
+    for (QWidget* w :
+         {static_cast<QWidget*>(f->MenuPrincipal()), f->BandeGauche(), f->BandeDroite(), f->PanneauBoutons()})
       EXPECT_EQ(w->palette().color(QPalette::Window), fond) << qPrintable(w->objectName());
   }
   for (QWidget* bande : {f->BandeGauche(), f->BandeDroite()}) {
@@ -774,8 +775,7 @@ class TServeurConnecteEssai {
       : Serveur(test::TypeLancementServeurEssai::EnProcessus, attente), Client(attente) {
     test::DeclarerMetaInfosServeurEssai();
     QString erreur;
-    Pret = Serveur.Demarrer(scenario, erreur) &&
-           Client.Connecter(Serveur.Socket(), test::kProtocoleFluxEssai, erreur);
+    Pret = Serveur.Demarrer(scenario, erreur) && Client.Connecter(Serveur.Socket(), test::kProtocoleFluxEssai, erreur);
     if (!Pret) {
       ADD_FAILURE() << erreur.toStdString();
       return;
@@ -804,7 +804,9 @@ class TServeurConnecteEssai {
     FModeles.emplace_back(modele.get());
     return modele;
   }
-  const TListeProxiesServicesInvocables& Publies() { return *Serveur.EnProcessus()->Interlocuteur()->GetListeProxies(); }
+  const TListeProxiesServicesInvocables& Publies() {
+    return *Serveur.EnProcessus()->Interlocuteur()->GetListeProxies();
+  }
 
   test::TServeurEssaiPourTest Serveur;
   test::TClientServeurEssai Client;
@@ -841,8 +843,7 @@ TEST_F(FormePrincipale, ExceptionDeclencheeSurLeService) {
     EXPECT_TRUE(f->ActionExceptionServeur()->isEnabled());
 
     EXPECT_NO_THROW(f->ActionExceptionServeur()->trigger());
-    const test::TServiceAdministrationApplicatifEssai* administration =
-        test::AdministrationEssai(serveur.Publies());
+    const test::TServiceAdministrationApplicatifEssai* administration = test::AdministrationEssai(serveur.Publies());
     if (offert) {
       ASSERT_NE(administration, nullptr);
       EXPECT_EQ(administration->Appels, QStringList{u"GenererException"_qs});
@@ -884,8 +885,7 @@ TEST_F(FormePrincipale, OptionsDuServeurLuesPuisEditees) {
   const IPtr<TEditeurEssai> editeur = Creer<TEditeurEssai>();
   std::vector<bool> debug;
   editeur->SurEdition = [&debug](const TypeListeWrappers& wrappers) {
-    for (TOptionsWrapper* w : wrappers)
-      debug.push_back(static_cast<TOptionsWrapperLibrairiesAS*>(w)->Options().debug);
+    for (TOptionsWrapper* w : wrappers) debug.push_back(static_cast<TOptionsWrapperLibrairiesAS*>(w)->Options().debug);
   };
   TEnregistrementEssai<IEditeurOptionsDynamiques> enregistrement(editeur);
   auto f = Fenetre();
@@ -1037,8 +1037,7 @@ TEST_F(FormePrincipale, LegendeSurChangementDeSession) {
   f->show();
   ASSERT_EQ(f->EntiteActive(), a.get());
   f->setWindowTitle(u"autre"_qs);
-  InvocateurDe<INotifSession>(a->NotifieurChangementSession()->GetInvocateur())
-      ->ChangementSessionCourante(nullptr, 0);
+  InvocateurDe<INotifSession>(a->NotifieurChangementSession()->GetInvocateur())->ChangementSessionCourante(nullptr, 0);
   EXPECT_EQ(f->windowTitle(), a->Libelle());
   gestion_->Ajouter(b);
   ASSERT_EQ(f->EntiteActive(), b.get());

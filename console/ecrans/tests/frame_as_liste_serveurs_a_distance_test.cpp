@@ -42,8 +42,8 @@ class PageListeServeursADistance : public testing::Test {
     TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(
         IPileGestionMessageSimple::IID,
         IPtr<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(messages_.get())));
-    persistance_ = Creer<TPersistanceParametresApplicatif>(racines_.Racine() + u"/AdminServeur.xcfg"_qs, nullptr,
-                                                           u"1.0"_qs);
+    persistance_ =
+        Creer<TPersistanceParametresApplicatif>(racines_.Racine() + u"/AdminServeur.xcfg"_qs, nullptr, u"1.0"_qs);
     liste_ = Creer<TListeServeursAdministresADistance>(persistance_.get(), traitements_.get(),
                                                        std::vector<uint16_t>{49300, 49400, 49500, 49600});
     idSud_ = Ajouter(u"Sud"_qs, u"sud"_qs);
@@ -52,8 +52,8 @@ class PageListeServeursADistance : public testing::Test {
     entite_ = Creer<TEntiteAdministrableListeServeursADistance>(
         nullptr, traitements_.get(), u"Gestion des serveurs distants"_qs, QString(), u"IconeAjouterServeur"_qs,
         u"IconeServeur64"_qs, liste_.get(), 8191, QString(), QString());
-    entite_->AbonnesDemandeAction()->Abonner(
-        static_cast<IAbonneDemandeActionSurEntiteAdministrable*>(abonne_.get()), false);
+    entite_->AbonnesDemandeAction()->Abonner(static_cast<IAbonneDemandeActionSurEntiteAdministrable*>(abonne_.get()),
+                                             false);
   }
   ~PageListeServeursADistance() override {
     page_.reset();
@@ -74,7 +74,8 @@ class PageListeServeursADistance : public testing::Test {
   }
   // The page through the entity's own page and its factory.
   void Ouvrir() {
-    auto* onglet = dynamic_cast<TOngletAS*>(entite_->CollectionAffichage()->GetItemFromID(u"LISTESERVEURSADISTANCE"_qs));
+    auto* onglet =
+        dynamic_cast<TOngletAS*>(entite_->CollectionAffichage()->GetItemFromID(u"LISTESERVEURSADISTANCE"_qs));
     ASSERT_NE(onglet, nullptr);
     ASSERT_NE(onglet->Instanciateur(), nullptr);
     page_.reset(onglet->Instanciateur()->CreerFrame(nullptr));

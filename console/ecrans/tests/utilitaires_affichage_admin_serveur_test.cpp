@@ -18,8 +18,8 @@ namespace {
 // "-", then the group and the hidden state.
 void Decrire(QWidget* pere, const QString& retrait, QStringList& lignes) {
   for (QAction* a : pere->actions()) {
-    QString ligne = retrait + (a->isSeparator() ? u"-"_qs : a->text()) + u" ["_qs + QString::number(GroupeMenu(a)) +
-                    u"]"_qs;
+    QString ligne =
+        retrait + (a->isSeparator() ? u"-"_qs : a->text()) + u" ["_qs + QString::number(GroupeMenu(a)) + u"]"_qs;
     if (!a->isVisible()) ligne += u" masqué"_qs;
     lignes << ligne;
     if (a->menu()) Decrire(a->menu(), retrait + u"  "_qs, lignes);
@@ -114,8 +114,8 @@ TEST_F(FusionMenus, AParentFollowsItsChildrensVisibility) {
   bool visible = false;
   auto* a = new TActionMiseAJour(u"Rechercher"_qs, &proprietaire_);
   a->SurMiseAJour = [&visible](TActionMiseAJour* m) { m->setVisible(visible); };
-  fusion_.Fusionner(&barre_, 0, {ConstruireInfosMenus({u"Fichier"_qs, u"Utilitaires"_qs}, {false, true}, {0, 50},
-                                                      {a}, {})});
+  fusion_.Fusionner(&barre_, 0,
+                    {ConstruireInfosMenus({u"Fichier"_qs, u"Utilitaires"_qs}, {false, true}, {0, 50}, {a}, {})});
   QAction* utilitaires = nullptr;
   for (QAction* enfant : barre_.actions().front()->menu()->actions())
     if (enfant->text() == u"Utilitaires"_qs) utilitaires = enfant;

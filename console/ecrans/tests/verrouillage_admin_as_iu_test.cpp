@@ -76,7 +76,16 @@ class VerrouillageIU : public testing::Test {
   IPtr<TAttenteTemoin> attente_ = Creer<TAttenteTemoin>();
 };
 
-enum TypeEvenementEssai { eRien, eTouche, eToucheRelachee, eClic, eDoubleClic, eMolette, eDeplacement, eDeplacementInactif };
+enum TypeEvenementEssai {
+  eRien,
+  eTouche,
+  eToucheRelachee,
+  eClic,
+  eDoubleClic,
+  eMolette,
+  eDeplacement,
+  eDeplacementInactif
+};
 
 struct TypePasEssai {
   int64_t avance;
@@ -120,8 +129,7 @@ TEST_F(VerrouillageIU, ActiviteVueParLeFiltre) {
       const QPointF local(1, 1);
       const QPointF global(pas.position);
       switch (pas.evenement) {
-        case eRien:
-          break;
+        case eRien: break;
         case eTouche:
         case eToucheRelachee: {
           QKeyEvent e(pas.evenement == eTouche ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier,
@@ -137,7 +145,8 @@ TEST_F(VerrouillageIU, ActiviteVueParLeFiltre) {
           break;
         }
         case eMolette: {
-          QWheelEvent e(local, global, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+          QWheelEvent e(local, global, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                        false);
           filtre.eventFilter(&cible, &e);
           break;
         }
@@ -196,8 +205,9 @@ TEST_F(VerrouillageIU, BoutonEtMenuDesDelais) {
   EXPECT_TRUE(bouton->AllowAllUp());
   EXPECT_FALSE(bouton->DrawButtonFace());
   EXPECT_EQ(bouton->focusPolicy(), Qt::NoFocus);
-  EXPECT_EQ(bouton->toolTip(), u"Verrouiller l'accès à l'application.\r\n"
-                               u"Clic droit pour paramétrer le délais de verrouillage automatique."_qs);
+  EXPECT_EQ(bouton->toolTip(),
+            u"Verrouiller l'accès à l'application.\r\n"
+            u"Clic droit pour paramétrer le délais de verrouillage automatique."_qs);
 
   ASSERT_TRUE(bouton->SurMouseDown);
   bouton->SurMouseDown(Qt::LeftButton);

@@ -83,7 +83,9 @@ QIcon TInfoColonneListeEvenements::Image(int32_t ligne) {
   return ImageNommee(FFrame->Modele()->ImageCellule(FColonne, ligne));
 }
 
-TypeHintCellule TInfoColonneListeEvenements::Hint(int32_t ligne) { return FFrame->Modele()->HintCellule(FColonne, ligne); }
+TypeHintCellule TInfoColonneListeEvenements::Hint(int32_t ligne) {
+  return FFrame->Modele()->HintCellule(FColonne, ligne);
+}
 
 // ---- TFrameJournalDesEvenements
 
@@ -107,8 +109,8 @@ TFrameJournalDesEvenements::TFrameJournalDesEvenements(QWidget* parent,
   // The level and the message always show their hint; an HTML message is
   // laid out at its width.
   FListe->SurAccederHint = [this](QObject*, int32_t colonne, int32_t ligne, const QString&, int32_t&) {
-    const TInfoColonneListeEvenements* c = dynamic_cast<TInfoColonneListeEvenements*>(
-        FListe->Liste()->GetColonneAffichee(colonne - 1));
+    const TInfoColonneListeEvenements* c =
+        dynamic_cast<TInfoColonneListeEvenements*>(FListe->Liste()->GetColonneAffichee(colonne - 1));
     if (!c) return QString();
     const TypeHintCellule hint = FModele->HintCellule(c->Colonne(), ligne - 1);
     return hint.HTML ? MarquerTexteHTML(hint.Texte, hint.Largeur) : hint.Texte;
@@ -229,8 +231,8 @@ void TFrameJournalDesEvenements::Afficher() {
   for (int32_t col = 0; col < grille->ColCount(); ++col)
     if (const auto* c = dynamic_cast<TInfoColonneListeEvenements*>(grille->GetColonneAffichee(col)))
       if (c->Colonne() == colDate || c->Colonne() == colCategorie)
-        grille->SetLargeurColonneParNom(
-            c->Nom, std::max(c->LargeurDefautDPI96(), grille->CalculerLargeurOptimale(col, false)));
+        grille->SetLargeurColonneParNom(c->Nom,
+                                        std::max(c->LargeurDefautDPI96(), grille->CalculerLargeurOptimale(col, false)));
   FListe->SetMessageZoneVide(FModele->MessageZoneVide() ? SAucunEvenementAAfficher.Charger() : QString());
   Elargir();
   FLibellePage->setText(FModele->LibellePage());

@@ -45,8 +45,7 @@ TEST_F(SourceJournalServiceServeur, JournalEtExtractionParLeService) {
   ASSERT_TRUE(journal);
   EXPECT_EQ(journal.documentElement().nodeName(), u"ROOT"_qs);
   EXPECT_TRUE(source->ExtractionJournal({{3, u"i"_qs, u"v"_qs, 1.5}}));
-  EXPECT_EQ(service->appels,
-            (QStringList{u"GetJournal(SECURITE,HIST, 2)"_qs, u"GetExtractionJournal(3:i:v)"_qs}));
+  EXPECT_EQ(service->appels, (QStringList{u"GetJournal(SECURITE,HIST, 2)"_qs, u"GetExtractionJournal(3:i:v)"_qs}));
 }
 
 // No connection, no service or an empty text: no journal, and no call.

@@ -144,17 +144,10 @@ TypeCelluleLigne TDialogueOptionsListe::Cellule(int32_t ALigne, int32_t AColonne
     return cellule;
   }
   switch (AColonne) {
-    case 0:
-      texte = wrapper->GetStrIdentifiant(ligne.Option);
-      break;
-    case 1:
-      texte = wrapper->GetStrValeur(ligne.Option);
-      break;
-    case 2:
-      texte = wrapper->GetStrDescription(ligne.Option);
-      break;
-    default:
-      break;
+    case 0: texte = wrapper->GetStrIdentifiant(ligne.Option); break;
+    case 1: texte = wrapper->GetStrValeur(ligne.Option); break;
+    case 2: texte = wrapper->GetStrDescription(ligne.Option); break;
+    default: break;
   }
   return cellule;
 }
@@ -182,7 +175,8 @@ TDialogueOptionsListe::~TDialogueOptionsListe() {
 TEditeurOptionsListe::TEditeurOptionsListe() : TObjetInterfacable(true) {}
 
 bool TEditeurOptionsListe::GetInterface(const TGUID& iid, void** objet) {
-  return RepondreInterfaces<IEditeurOptionsDynamiques>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  return RepondreInterfaces<IEditeurOptionsDynamiques>(this, iid, objet) ||
+         TObjetInterfacable::GetInterface(iid, objet);
 }
 
 bool TEditeurOptionsListe::Editer(const QString& ATitre, const TypeListeWrappers& AWrappers,

@@ -44,8 +44,8 @@ class TDialogueOptionsListe : public TOvSkinForm {
     int32_t Option;
   };
 
-  TDialogueOptionsListe(const QString& ATitre, const TypeListeWrappers& AWrappers, ICommandesFichiersOptions* ACommandes,
-                        QWidget* proprietaire = nullptr);
+  TDialogueOptionsListe(const QString& ATitre, const TypeListeWrappers& AWrappers,
+                        ICommandesFichiersOptions* ACommandes, QWidget* proprietaire = nullptr);
   // The wrappers' value entry is taken back.
   ~TDialogueOptionsListe() override;
 
@@ -81,7 +81,8 @@ class TEditeurOptionsListe : public TObjetInterfacable, public IEditeurOptionsDy
   TEditeurOptionsListe();
 
   // Shows the dialog modally; true when left with "&Valider".
-  bool Editer(const QString& ATitre, const TypeListeWrappers& AWrappers, ICommandesFichiersOptions* ACommandes) override;
+  bool Editer(const QString& ATitre, const TypeListeWrappers& AWrappers,
+              ICommandesFichiersOptions* ACommandes) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;

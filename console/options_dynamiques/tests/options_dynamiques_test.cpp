@@ -31,7 +31,8 @@ class TEditeurEssai : public TObjetInterfacable, public IEditeurOptionsDynamique
  public:
   TEditeurEssai() : TObjetInterfacable(true) {}
 
-  bool Editer(const QString& ATitre, const TypeListeWrappers& AWrappers, ICommandesFichiersOptions* ACommandes) override {
+  bool Editer(const QString& ATitre, const TypeListeWrappers& AWrappers,
+              ICommandesFichiersOptions* ACommandes) override {
     titre = ATitre;
     for (TOptionsWrapper* w : AWrappers) noms << w->NomOptions();
     if (pendant) pendant(AWrappers);
@@ -50,7 +51,8 @@ class TEditeurEssai : public TObjetInterfacable, public IEditeurOptionsDynamique
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IEditeurOptionsDynamiques>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+    return RepondreInterfaces<IEditeurOptionsDynamiques>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
   }
 };
 
@@ -92,7 +94,8 @@ TEST(FluxXMLOptionsDynamiques, UnElementParWrapperDansLOrdre) {
   EXPECT_EQ(enfants.item(0).getAttribute(u"nom"_qs), u"Options Tremline"_qs);
   EXPECT_EQ(enfants.item(1).getAttribute(u"nom"_qs), u"Options Librairies"_qs);
   TNoeudDom valeur;
-  ASSERT_TRUE(enfants.item(1).selectSingleNode(u"Integer[@nom='TempsRalentissementArretServiceWindows']/@val"_qs, valeur));
+  ASSERT_TRUE(
+      enfants.item(1).selectSingleNode(u"Integer[@nom='TempsRalentissementArretServiceWindows']/@val"_qs, valeur));
   EXPECT_EQ(valeur.nodeValue(), u"5"_qs);
 
   // Without rebuilding, the trees go into the records and are written as they are.
@@ -107,7 +110,8 @@ TEST(FluxXMLOptionsDynamiques, UnElementParWrapperDansLOrdre) {
   const QString flux = FluxXMLOptionsDynamiques({&w1}, false);
   EXPECT_TRUE(librairies.debug);
   EXPECT_EQ(librairies.TempsRalentissementArretServiceWindows, 5);
-  EXPECT_TRUE(flux.contains(u"<Integer nom=\"TempsRalentissementArretServiceWindows\" val=\"5\"/>"_qs)) << flux.toStdString();
+  EXPECT_TRUE(flux.contains(u"<Integer nom=\"TempsRalentissementArretServiceWindows\" val=\"5\"/>"_qs))
+      << flux.toStdString();
 }
 
 class EditionOptionsDynamiques : public testing::Test {
@@ -226,7 +230,8 @@ TEST_F(EditionOptionsDynamiques, EchecsSansEnvoi) {
        u"Les options envoyées par le serveur dépassent"_qs},
       {"valeur d'un autre genre",
        [&] {
-         service->flux = u"<root><optionsdyn nom=\"Options Librairies\"><String nom=\"debug\" val=\"x\"/></optionsdyn></root>"_qs;
+         service->flux =
+             u"<root><optionsdyn nom=\"Options Librairies\"><String nom=\"debug\" val=\"x\"/></optionsdyn></root>"_qs;
        },
        QString()},
       {"service absent", [&] { proxies.Vider(); }, u"Service non recensé"_qs},

@@ -129,7 +129,7 @@ TEST_F(DictionnaireTest, FilePremierEntrePremierSorti) {
 TEST(ConversionsObjets, AllerRetour) {
   EXPECT_EQ(ObjetEnEntier(EntierEnObjet(-1)), -1);
   EXPECT_EQ(ObjetEnCardinal(CardinalEnObjet(0xFFFFFFFFu)), 0xFFFFFFFFu);
-  EXPECT_EQ(ObjetEnEntierNatif(EntierEnObjet(-1)), -1);  // sign-extended
+  EXPECT_EQ(ObjetEnEntierNatif(EntierEnObjet(-1)), -1);                     // sign-extended
   EXPECT_EQ(ObjetEnEntierNatif(CardinalEnObjet(0xFFFFFFFFu)), 0xFFFFFFFF);  // zero-extended
   TEmpilable e(0);
   EXPECT_EQ(EntierNatifEnObjet(ObjetEnEntierNatif(&e)), &e);

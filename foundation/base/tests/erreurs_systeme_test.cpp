@@ -9,7 +9,8 @@
 namespace orvane {
 namespace {
 
-OV_TEXTE_RESSOURCE(SMotifSansComplement, "Échec de la création d'un événement de synchronisation (CreateEvent, 0x%0:.8x) : %1:s");
+OV_TEXTE_RESSOURCE(SMotifSansComplement,
+                   "Échec de la création d'un événement de synchronisation (CreateEvent, 0x%0:.8x) : %1:s");
 
 // The texts are French whatever the machine's locale, for every code the
 // system knows, and end neither in a full stop nor in a blank.
@@ -18,12 +19,9 @@ TEST(ErreursSysteme, TextesSystemeEnFrancais) {
     int code;
     const char16_t* attendu;
   } cas[] = {
-      {EACCES, u"Permission non accordée"},
-      {ENOENT, u"Aucun fichier ou dossier de ce nom"},
-      {EIO, u"Erreur d'entrée-sortie"},
-      {EINVAL, u"Argument invalide"},
-      {EPERM, u"Opération non permise"},
-      {ECONNREFUSED, u"Connexion refusée"},
+      {EACCES, u"Permission non accordée"}, {ENOENT, u"Aucun fichier ou dossier de ce nom"},
+      {EIO, u"Erreur d'entrée-sortie"},     {EINVAL, u"Argument invalide"},
+      {EPERM, u"Opération non permise"},    {ECONNREFUSED, u"Connexion refusée"},
   };
   for (const auto& c : cas) EXPECT_EQ(TexteSysteme(c.code), QString::fromUtf16(c.attendu)) << c.code;
   for (int code = 0; code < 200; ++code) {

@@ -29,7 +29,9 @@ QString Appliquer(const QString& motif, const std::vector<ValeurFormat>& a) {
 TEST(Format, TableDesMotifs) {
   const QString nbsp = QLocale().groupSeparator();
   const std::vector<CasFormat> cas = {
-      {"positionnel", u"Erreur interne (%2:s, 0x%0:.8x) : %1:s"_qs, {5, u"Accès refusé"_qs, u"OpenService"_qs},
+      {"positionnel",
+       u"Erreur interne (%2:s, 0x%0:.8x) : %1:s"_qs,
+       {5, u"Accès refusé"_qs, u"OpenService"_qs},
        u"Erreur interne (OpenService, 0x00000005) : Accès refusé"_qs},
       {"hresult negatif", u"0x%0:.8x"_qs, {static_cast<int>(0x80004002u)}, u"0x80004002"_qs},
       {"hexa majuscules", u"%x"_qs, {255}, u"FF"_qs},
@@ -58,11 +60,11 @@ TEST(Format, TableDesMotifs) {
 
 TEST(Format, MotifsIncorrectsLevent) {
   const std::vector<std::pair<QString, std::vector<ValeurFormat>>> cas = {
-      {u"%d"_qs, {}},                   // argument manquant
-      {u"%d"_qs, {u"texte"_qs}},        // mauvais genre
-      {u"%5"_qs, {1}},                  // motif tronque
-      {u"%y"_qs, {1}},                  // type inconnu
-      {u"%3:s"_qs, {u"a"_qs}},          // index hors des arguments
+      {u"%d"_qs, {}},             // argument manquant
+      {u"%d"_qs, {u"texte"_qs}},  // mauvais genre
+      {u"%5"_qs, {1}},            // motif tronque
+      {u"%y"_qs, {1}},            // type inconnu
+      {u"%3:s"_qs, {u"a"_qs}},    // index hors des arguments
   };
   for (const auto& [motif, arguments] : cas) {
     try {

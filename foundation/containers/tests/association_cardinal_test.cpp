@@ -49,7 +49,7 @@ TEST(TAssociationCardinalCardinal, OrdreNonSigneEtReutilisationDesSlots) {
     for (uint32_t k = 10; k < 27; ++k) a->SetValeur(k, k);
     EXPECT_EQ(a->CapaciteStockage(), 20);
     a->SetValeur(1, 0xFFFFFFFFu);  // removal frees a slot ...
-    a->SetValeur(100, 100);         // ... which the next addition takes
+    a->SetValeur(100, 100);        // ... which the next addition takes
     EXPECT_EQ(a->CapaciteStockage(), 20);
     a->SetValeur(101, 5);
     EXPECT_EQ(a->CapaciteStockage(), 40);
@@ -66,8 +66,10 @@ TEST(TAssociationCardinalCardinal, ModeleAleatoire) {
       const uint32_t cle = alea() % 64;
       const uint32_t valeur = alea() % 5;  // 0 removes
       a->SetValeur(cle, valeur);
-      if (valeur == 0) modele.erase(cle);
-      else modele[cle] = valeur;
+      if (valeur == 0)
+        modele.erase(cle);
+      else
+        modele[cle] = valeur;
       ASSERT_EQ(a->Count(), static_cast<int32_t>(modele.size()));
       ASSERT_EQ(a->GetValeur(cle), valeur);
     }

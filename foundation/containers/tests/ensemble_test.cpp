@@ -235,12 +235,13 @@ void ExecuterModeleEnsemble(uint32_t graine, int pas, int maxAssign, Generateur 
 }
 
 TEST(TypeEnsemble, ModeleAleatoireCardinaux) {
-  ExecuterModeleEnsemble<Cardinal>(20240611u, 6000, 90, [](std::mt19937& a) { return static_cast<Cardinal>(a() % 64); });
+  ExecuterModeleEnsemble<Cardinal>(20240611u, 6000, 90,
+                                   [](std::mt19937& a) { return static_cast<Cardinal>(a() % 64); });
 }
 
 TEST(TypeEnsemble, ModeleAleatoireChaines) {
-  const std::vector<QString> pool = {u"a"_qs, u"A"_qs, u"b"_qs, u"B"_qs, u"é"_qs, u"e"_qs, u"E"_qs,
-                                     u"f"_qs, u"côte"_qs, u"cote"_qs, u"coté"_qs, u""_qs, u"zèbre"_qs};
+  const std::vector<QString> pool = {u"a"_qs, u"A"_qs,    u"b"_qs,    u"B"_qs,    u"é"_qs, u"e"_qs,    u"E"_qs,
+                                     u"f"_qs, u"côte"_qs, u"cote"_qs, u"coté"_qs, u""_qs,  u"zèbre"_qs};
   ExecuterModeleEnsemble<QString>(11u, 2000, 20, [&](std::mt19937& a) { return pool[a() % pool.size()]; });
 }
 
@@ -467,7 +468,11 @@ TEST(TypeEnsemble, CopieSurEcriture) {
       {"Delete", [](Ensemble& s) { s.Delete(0); }},
       {"Add d'un ensemble", [](Ensemble& s) { s.Add(Ensemble{7}); }},
       {"Remove d'un ensemble", [](Ensemble& s) { s.Remove(Ensemble{1}); }},
-      {"Clear puis Add", [](Ensemble& s) { s.Clear(); s.Add(99); }},
+      {"Clear puis Add",
+       [](Ensemble& s) {
+         s.Clear();
+         s.Add(99);
+       }},
       {"Assign", [](Ensemble& s) { s.Assign({4}); }},
   };
   for (const auto& [nom, changer] : changements) {
@@ -509,10 +514,8 @@ TEST(TypeEnsemble, CopieSurEcriture) {
 
 TEST(TypeEnsemble, InitialisationManquante) {
   const std::vector<std::pair<const char*, std::function<void(Ensemble&)>>> operations = {
-      {"Add", [](Ensemble& s) { s.Add(1); }},
-      {"Add d'un ensemble", [](Ensemble& s) { s.Add(Ensemble{1}); }},
-      {"Contains", [](Ensemble& s) { s.Contains(1); }},
-      {"GetValue", [](Ensemble& s) { s.GetValue(0); }},
+      {"Add", [](Ensemble& s) { s.Add(1); }},           {"Add d'un ensemble", [](Ensemble& s) { s.Add(Ensemble{1}); }},
+      {"Contains", [](Ensemble& s) { s.Contains(1); }}, {"GetValue", [](Ensemble& s) { s.GetValue(0); }},
       {"Items", [](Ensemble& s) { s.Items(); }},
   };
   for (const auto& [nom, operationDuCas] : operations) {
@@ -555,13 +558,9 @@ TEST(TypeEnsemble, PlagesCommeValeursUneAUne) {
           break;
         }
         case 1:
-        case 2:
-          ASSERT_EQ(plages.Add(v), plat.Add(v)) << cas;
-          break;
+        case 2: ASSERT_EQ(plages.Add(v), plat.Add(v)) << cas; break;
         case 3:
-        case 4:
-          ASSERT_EQ(plages.Remove(v), plat.Remove(v)) << cas;
-          break;
+        case 4: ASSERT_EQ(plages.Remove(v), plat.Remove(v)) << cas; break;
         case 5: {
           int32_t p1 = -1;
           int32_t p2 = -2;

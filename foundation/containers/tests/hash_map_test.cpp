@@ -73,14 +73,10 @@ struct EtapeCroissance {
 
 TEST(THashMap, CroissanceAuSeuil) {
   const std::vector<EtapeCroissance> etapes = {
-      {"première clef: 4 seaux", 10, 1, 4, 3},
-      {"deuxième", 20, 2, 4, 3},
-      {"troisième: seuil atteint", 30, 3, 4, 3},
-      {"remplacement au seuil: pas de doublement", 20, 3, 4, 3},
-      {"quatrième clef: 8 seaux", 40, 4, 8, 6},
-      {"cinquième", 50, 5, 8, 6},
-      {"sixième: seuil atteint", 60, 6, 8, 6},
-      {"septième: 16 seaux", 70, 7, 16, 12},
+      {"première clef: 4 seaux", 10, 1, 4, 3},   {"deuxième", 20, 2, 4, 3},
+      {"troisième: seuil atteint", 30, 3, 4, 3}, {"remplacement au seuil: pas de doublement", 20, 3, 4, 3},
+      {"quatrième clef: 8 seaux", 40, 4, 8, 6},  {"cinquième", 50, 5, 8, 6},
+      {"sixième: seuil atteint", 60, 6, 8, 6},   {"septième: 16 seaux", 70, 7, 16, 12},
   };
   THashMap<int32_t, int32_t> m;
   for (const EtapeCroissance& e : etapes) {
@@ -130,7 +126,7 @@ TEST(THashMap, CopieSurEcritureEtInstantane) {
   THashMap<int32_t, QString> a;
   for (int32_t k = 1; k <= 4; ++k) a.AddOrSetValue(k, QString::number(k));  // 8 buckets
   THashMap<int32_t, QString> b = a;
-  b.AddOrSetValue(1, u"un"_qs);  // replacement in a shared table
+  b.AddOrSetValue(1, u"un"_qs);    // replacement in a shared table
   b.AddOrSetValue(5, u"cinq"_qs);  // addition without growth
   EXPECT_EQ(a.ValueOrNil(1), u"1"_qs);
   EXPECT_FALSE(a.ContainsKey(5));

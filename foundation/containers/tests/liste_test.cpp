@@ -286,8 +286,8 @@ TEST(TypeListe, ModeleAleatoireCardinaux) {
 }
 
 TEST(TypeListe, ModeleAleatoireChaines) {
-  const std::vector<QString> pool = {u"a"_qs, u"A"_qs, u"b"_qs, u"B"_qs, u"é"_qs, u"e"_qs, u"E"_qs, u"f"_qs,
-                                     u"côte"_qs, u"cote"_qs, u""_qs, u"zèbre"_qs};
+  const std::vector<QString> pool = {u"a"_qs, u"A"_qs, u"b"_qs,    u"B"_qs,    u"é"_qs, u"e"_qs,
+                                     u"E"_qs, u"f"_qs, u"côte"_qs, u"cote"_qs, u""_qs,  u"zèbre"_qs};
   ExecuterModeleListe<QString>(7u, 3000, [&](std::mt19937& a) { return pool[a() % pool.size()]; });
 }
 
@@ -306,18 +306,68 @@ TEST(TypeListe, PositionsNegatives) {
       {"GetValue -6 : ajoute deux fois", [](Liste& l) { return l.GetValue(-6); }, 10},
       {"GetValue -7 : hors", [](Liste& l) { return l.GetValue(-7); }, std::nullopt},
       {"GetValue 3 : hors", [](Liste& l) { return l.GetValue(3); }, std::nullopt},
-      {"SetValue -5", [](Liste& l) { l.SetValue(-5, 99); return l.GetValue(1); }, 99},
-      {"SetValue -7 : hors", [](Liste& l) { l.SetValue(-7, 99); return 0u; }, std::nullopt},
+      {"SetValue -5",
+       [](Liste& l) {
+         l.SetValue(-5, 99);
+         return l.GetValue(1);
+       },
+       99},
+      {"SetValue -7 : hors",
+       [](Liste& l) {
+         l.SetValue(-7, 99);
+         return 0u;
+       },
+       std::nullopt},
       {"Delete -1", [](Liste& l) { return l.Delete(-1); }, 30},
       {"Delete -4 : une seule fois", [](Liste& l) { return l.Delete(-4); }, std::nullopt},
-      {"Insert -1 : avant le dernier", [](Liste& l) { l.Insert(-1, 25); return l.GetValue(2); }, 25},
-      {"Insert -3 : en tete", [](Liste& l) { l.Insert(-3, 5); return l.GetValue(0); }, 5},
-      {"Insert 3 : a la fin", [](Liste& l) { l.Insert(3, 40); return l.GetValue(3); }, 40},
-      {"Insert -4 : hors", [](Liste& l) { l.Insert(-4, 5); return 0u; }, std::nullopt},
-      {"Insert 4 : hors", [](Liste& l) { l.Insert(4, 5); return 0u; }, std::nullopt},
-      {"MovePos -1, 0", [](Liste& l) { l.MovePos(-1, 0); return l.GetValue(0); }, 30},
-      {"MovePos 0, -4 : hors", [](Liste& l) { l.MovePos(0, -4); return 0u; }, std::nullopt},
-      {"MovePos -4, -4 : egales telles quelles", [](Liste& l) { l.MovePos(-4, -4); return l.GetValue(0); }, 10},
+      {"Insert -1 : avant le dernier",
+       [](Liste& l) {
+         l.Insert(-1, 25);
+         return l.GetValue(2);
+       },
+       25},
+      {"Insert -3 : en tete",
+       [](Liste& l) {
+         l.Insert(-3, 5);
+         return l.GetValue(0);
+       },
+       5},
+      {"Insert 3 : a la fin",
+       [](Liste& l) {
+         l.Insert(3, 40);
+         return l.GetValue(3);
+       },
+       40},
+      {"Insert -4 : hors",
+       [](Liste& l) {
+         l.Insert(-4, 5);
+         return 0u;
+       },
+       std::nullopt},
+      {"Insert 4 : hors",
+       [](Liste& l) {
+         l.Insert(4, 5);
+         return 0u;
+       },
+       std::nullopt},
+      {"MovePos -1, 0",
+       [](Liste& l) {
+         l.MovePos(-1, 0);
+         return l.GetValue(0);
+       },
+       30},
+      {"MovePos 0, -4 : hors",
+       [](Liste& l) {
+         l.MovePos(0, -4);
+         return 0u;
+       },
+       std::nullopt},
+      {"MovePos -4, -4 : egales telles quelles",
+       [](Liste& l) {
+         l.MovePos(-4, -4);
+         return l.GetValue(0);
+       },
+       10},
   };
   for (const Cas& c : cas) {
     Liste l{10, 20, 30};
@@ -348,19 +398,55 @@ TEST(TypeListe, Croissance) {
   };
   // Each row starts from 9 sorted elements in a storage of 12.
   const std::vector<Cas> cas = {
-      {"Append d'un tableau, regle sur le total", [](Liste& l) { l.Append({1, 2, 3, 4}); }, 19},
-      {"Append d'un tableau qui tient", [](Liste& l) { l.Append({1, 2, 3}); }, 12},
-      {"Insert quand plein", [](Liste& l) { l.Append({1, 2, 3}); l.Insert(0, 7); }, 18},
+      {"Append d'un tableau, regle sur le total",
+       [](Liste& l) {
+         l.Append({1, 2, 3, 4});
+       },
+       19},
+      {"Append d'un tableau qui tient",
+       [](Liste& l) {
+         l.Append({1, 2, 3});
+       },
+       12},
+      {"Insert quand plein",
+       [](Liste& l) {
+         l.Append({1, 2, 3});
+         l.Insert(0, 7);
+       },
+       18},
       {"Clear garde le stockage", [](Liste& l) { l.Clear(); }, 12},
       {"Shrink", [](Liste& l) { l.Shrink(); }, 9},
       {"ItemsByRef rogne", [](Liste& l) { l.ItemsByRef(); }, 9},
-      {"SortInPlace rogne", [](Liste& l) { l.SetValue(0, 99); l.SortInPlace(); }, 9},
-      {"SortInPlace par une comparaison rogne", [](Liste& l) { l.SortInPlace([](const Cardinal&, const Cardinal&) { return 0; }); }, 9},
+      {"SortInPlace rogne",
+       [](Liste& l) {
+         l.SetValue(0, 99);
+         l.SortInPlace();
+       },
+       9},
+      {"SortInPlace par une comparaison rogne",
+       [](Liste& l) { l.SortInPlace([](const Cardinal&, const Cardinal&) { return 0; }); }, 9},
       {"SortInPlace d'une liste triee ne fait rien", [](Liste& l) { l.SortInPlace(); }, 12},
-      {"Assign d'un tableau dynamique", [](Liste& l) { l.Assign(Vec{1, 2}); }, 2},
-      {"Assign d'un tableau ouvert garde le stockage", [](Liste& l) { l.Assign({1, 2}); }, 12},
-      {"Delete ne reduit pas", [](Liste& l) { l.Delete(0); l.Delete(0); }, 12},
-      {"Append d'une liste : un a un", [](Liste& l) { l.Append(Liste{1, 2, 3, 4}); }, 18},
+      {"Assign d'un tableau dynamique",
+       [](Liste& l) {
+         l.Assign(Vec{1, 2});
+       },
+       2},
+      {"Assign d'un tableau ouvert garde le stockage",
+       [](Liste& l) {
+         l.Assign({1, 2});
+       },
+       12},
+      {"Delete ne reduit pas",
+       [](Liste& l) {
+         l.Delete(0);
+         l.Delete(0);
+       },
+       12},
+      {"Append d'une liste : un a un",
+       [](Liste& l) {
+         l.Append(Liste{1, 2, 3, 4});
+       },
+       18},
       {"Append d'elle-meme : rognee d'abord", [](Liste& l) { l.Append(l); }, 19},
   };
   for (const Cas& c : cas) {
@@ -412,7 +498,12 @@ TEST(TypeListe, DrapeauDeTriEtRecherche) {
       {"Delete garde le drapeau", [](Liste& l) { l.Delete(1); }, false},
       {"MovePos marque toujours", [](Liste& l) { l.MovePos(0, 0 + 1); }, true},
       {"MovePos egales ne change rien", [](Liste& l) { l.MovePos(1, 1); }, false},
-      {"Clear remet trie", [](Liste& l) { l.Append(0); l.Clear(); }, false},
+      {"Clear remet trie",
+       [](Liste& l) {
+         l.Append(0);
+         l.Clear();
+       },
+       false},
   };
   for (const Cas& c : cas) {
     Liste m{10, 20, 30, 40};
@@ -512,8 +603,16 @@ TEST(TypeListe, CopieSurEcriture) {
       {"MovePos", [](Liste& l) { l.MovePos(0, 2); }},
       {"SortInPlace", [](Liste& l) { l.SortInPlace(); }},
       {"RemoveOnce", [](Liste& l) { l.RemoveOnce(3); }},
-      {"Clear puis Append", [](Liste& l) { l.Clear(); l.Append(99); }},
-      {"Shrink puis Append", [](Liste& l) { l.Shrink(); l.Append(99); }},
+      {"Clear puis Append",
+       [](Liste& l) {
+         l.Clear();
+         l.Append(99);
+       }},
+      {"Shrink puis Append",
+       [](Liste& l) {
+         l.Shrink();
+         l.Append(99);
+       }},
   };
   for (const auto& [nom, changer] : changements) {
     Liste original{3, 1, 2};
@@ -533,7 +632,8 @@ TEST(TypeListe, CopieSurEcriture) {
   const std::vector<std::pair<const char*, std::function<void(Liste&, Liste&)>>> partages = {
       {"copie", [](Liste& a, Liste& b) { b = Liste(a); }},
       {"affectation", [](Liste& a, Liste& b) { b = a; }},
-      {"affectation inverse puis retour", [](Liste& a, Liste& b) {
+      {"affectation inverse puis retour",
+       [](Liste& a, Liste& b) {
          b = a;
          a = b;
        }},
@@ -657,7 +757,10 @@ TEST(TypeListe, InitialisationManquante) {
   const QString texte = u"Initialisation manquante"_qs;
   const std::vector<std::pair<const char*, std::function<void(Liste&)>>> operations = {
       {"Append", [](Liste& l) { l.Append(1); }},
-      {"Append d'un tableau", [](Liste& l) { l.Append({1, 2}); }},
+      {"Append d'un tableau",
+       [](Liste& l) {
+         l.Append({1, 2});
+       }},
       {"Append d'une liste", [](Liste& l) { l.Append(Liste{1}); }},
       {"Insert", [](Liste& l) { l.Insert(0, 1); }},
       {"MovePos", [](Liste& l) { l.MovePos(0, 1); }},
@@ -749,8 +852,8 @@ TEST(TypeListe, ReaffectationDuComparateur) {
     int Compare(const Propre& a, const Propre& b) const override { return b.v < a.v ? -1 : (a.v < b.v ? 1 : 0); }
   };
   EXPECT_FALSE((TEtatComparateur<TypeListe<Propre>, Propre>::Instance().EstReaffecte()));
-  AttendreErreur<EArgumentException>([] { TypeListe<Propre>::ReassignComparator(nullptr); },
-                                     u"Argument non valide"_qs, "sans comparateur");
+  AttendreErreur<EArgumentException>([] { TypeListe<Propre>::ReassignComparator(nullptr); }, u"Argument non valide"_qs,
+                                     "sans comparateur");
   TypeListe<Propre>::ReassignComparator(std::make_shared<Inverse>());
   TypeListe<Propre> l{{1}, {3}, {2}};
   l.SortInPlace();
@@ -792,8 +895,8 @@ TEST(Comparateurs, ComparaisonsNaturelles) {
 TEST(Comparateurs, ChainesSelonLaLocale) {
   TypeListe<QString> noms{u"b"_qs, u"É"_qs, u"a"_qs, u"e"_qs, u"B"_qs, u"f"_qs, u"é"_qs, u"A"_qs};
   noms.SortInPlace();
-  EXPECT_EQ(noms.Items(), (std::vector<QString>{u"a"_qs, u"A"_qs, u"b"_qs, u"B"_qs, u"e"_qs, u"é"_qs, u"É"_qs,
-                                                u"f"_qs}));
+  EXPECT_EQ(noms.Items(),
+            (std::vector<QString>{u"a"_qs, u"A"_qs, u"b"_qs, u"B"_qs, u"e"_qs, u"é"_qs, u"É"_qs, u"f"_qs}));
   EXPECT_FALSE(noms.Unsorted());
   EXPECT_EQ(noms.IndexOf(u"É"_qs), 6);
   EXPECT_EQ(ComparerChainesLocale(u"a"_qs, u"A"_qs), -1) << "case-sensitive";

@@ -361,8 +361,8 @@ TEST_F(MagasinsCertificats, ClePriveeProtegeeRefuseeSansAttendre) {
   if (enfant == 0) {
     setsid();
     dup2(tube[0], 0);
-    IPtr<ICertificat> relu = OuvrirMagasinCertificats(u"MY"_qs, false)->CertificatParEmpreinteSha1(
-        stocke->EmpreinteSha1());
+    IPtr<ICertificat> relu =
+        OuvrirMagasinCertificats(u"MY"_qs, false)->CertificatParEmpreinteSha1(stocke->EmpreinteSha1());
     const QString message = MessageDe([&] { relu->Signer("x", BCRYPT_SHA256_ALG_HANDLE); });
     _exit(relu && message == u"Impossible d'accéder à la clé privée du certificat."_qs ? 0 : 1);
   }

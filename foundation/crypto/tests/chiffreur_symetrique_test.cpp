@@ -222,7 +222,7 @@ struct TypeCbcLibrairie {
 
   bool Traiter(bool chiffrement, const QByteArray& entree, QByteArray& sortie) const {
     const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> contexte(EVP_CIPHER_CTX_new(),
-                                                                                  &EVP_CIPHER_CTX_free);
+                                                                                   &EVP_CIPHER_CTX_free);
     sortie = QByteArray(entree.size() + 2 * vecteur.size(), '\0');
     auto* o = reinterpret_cast<unsigned char*>(sortie.data());
     int n = 0;
@@ -271,7 +271,7 @@ TEST(ChiffreurSymetrique, CommeLaLibrairieAChaqueLongueur) {
       if (genre == 2) clair.replace(k - 3, 3, QByteArray("\x02\x03\x03", 3));
       const TypeCbcLibrairie& sans = c.librairie;
       const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> contexte(EVP_CIPHER_CTX_new(),
-                                                                                    &EVP_CIPHER_CTX_free);
+                                                                                     &EVP_CIPHER_CTX_free);
       QByteArray chiffre(k, '\0');
       int ecrits = 0;
       EVP_CipherInit_ex2(contexte.get(), sans.algorithme, reinterpret_cast<const unsigned char*>(sans.cle.constData()),
@@ -295,9 +295,9 @@ TEST(ChiffreurSymetrique, CommeLaLibrairieAChaqueLongueur) {
       const qsizetype a = n % 37 == 0 ? 0 : std::min<qsizetype>(n, n % 300);
       const qsizetype b = std::min<qsizetype>(n - a, n % 3 == 0 ? 0 : 16);
       QByteArray chiffre(static_cast<qsizetype>(symetrique->TailleChiffree(static_cast<quint64>(n))), '\0');
-      symetrique->ChiffrerDans({QByteArrayView(clair).first(a), QByteArrayView(clair).sliced(a, b),
-                                QByteArrayView(clair).sliced(a + b)},
-                               chiffre.data());
+      symetrique->ChiffrerDans(
+          {QByteArrayView(clair).first(a), QByteArrayView(clair).sliced(a, b), QByteArrayView(clair).sliced(a + b)},
+          chiffre.data());
       ASSERT_EQ(chiffre, attendu) << n;
       ASSERT_EQ(chiffreur->Chiffrer(clair), attendu) << n;
       QByteArray refuse;
@@ -365,8 +365,7 @@ TEST(ChiffreurSymetrique, ClesEtVecteursRefuses) {
   for (const auto& c : cas) {
     const std::optional<QByteArray> vecteur =
         c.vecteur < 0 ? std::nullopt : std::optional<QByteArray>(QByteArray(c.vecteur, 'v'));
-    EXPECT_EQ(MessageDe([&] { CreerChiffreurSymetrique(c.algorithme, QByteArray(c.cle, 'k'), vecteur); }),
-              kEchec)
+    EXPECT_EQ(MessageDe([&] { CreerChiffreurSymetrique(c.algorithme, QByteArray(c.cle, 'k'), vecteur); }), kEchec)
         << c.nom;
   }
 }

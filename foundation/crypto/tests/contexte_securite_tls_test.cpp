@@ -424,8 +424,8 @@ class ServeurOpenssl : public testing::Test {
     ASSERT_TRUE(Feuille("saine", u"rsa:2048"_qs, u"-sha256"_qs));
     ASSERT_TRUE(Feuille("rsa1024", u"rsa:1024"_qs, u"-sha256"_qs));
     ASSERT_TRUE(Feuille("sha1", u"rsa:2048"_qs, u"-sha1"_qs));
-    ASSERT_TRUE(Outil({u"x509"_qs, u"-in"_qs, Fichier("racine.pem"), u"-outform"_qs, u"DER"_qs, u"-out"_qs,
-                       Fichier("racine.der")}));
+    ASSERT_TRUE(Outil(
+        {u"x509"_qs, u"-in"_qs, Fichier("racine.pem"), u"-outform"_qs, u"DER"_qs, u"-out"_qs, Fichier("racine.der")}));
     QFile racine(Fichier("racine.der"));
     ASSERT_TRUE(racine.open(QIODevice::ReadOnly));
     OuvrirMagasinCertificats(u"ROOT"_qs, true)->Ajouter(CertificatDepuisOctets(racine.readAll()).get(), QString());
@@ -448,11 +448,11 @@ class ServeurOpenssl : public testing::Test {
   bool Feuille(const char* nom, const QString& cle, const QString& empreinte) {
     const QString base = QString::fromLatin1(nom);
     return Outil({u"req"_qs, u"-new"_qs, u"-newkey"_qs, cle, u"-nodes"_qs, u"-keyout"_qs,
-                  dossier_.filePath(base + u".key"_qs), u"-out"_qs, dossier_.filePath(base + u".csr"_qs),
-                  u"-subj"_qs, u"/CN=localhost"_qs}) &&
+                  dossier_.filePath(base + u".key"_qs), u"-out"_qs, dossier_.filePath(base + u".csr"_qs), u"-subj"_qs,
+                  u"/CN=localhost"_qs}) &&
            Outil({u"x509"_qs, u"-req"_qs, u"-in"_qs, dossier_.filePath(base + u".csr"_qs), u"-CA"_qs,
-                  Fichier("racine.pem"), u"-CAkey"_qs, Fichier("racine.key"), u"-set_serial"_qs, u"7"_qs,
-                  empreinte, u"-days"_qs, u"2"_qs, u"-extfile"_qs, Fichier("feuille.ext"), u"-out"_qs,
+                  Fichier("racine.pem"), u"-CAkey"_qs, Fichier("racine.key"), u"-set_serial"_qs, u"7"_qs, empreinte,
+                  u"-days"_qs, u"2"_qs, u"-extfile"_qs, Fichier("feuille.ext"), u"-out"_qs,
                   dossier_.filePath(base + u".pem"_qs)});
   }
 
@@ -461,10 +461,10 @@ class ServeurOpenssl : public testing::Test {
   uint16_t Demarrer(const char* feuille, const QStringList& options) {
     const QString base = QString::fromLatin1(feuille);
     serveur_.setProcessChannelMode(QProcess::MergedChannels);
-    serveur_.start(u"openssl"_qs, QStringList{u"s_server"_qs, u"-accept"_qs, u"127.0.0.1:0"_qs, u"-naccept"_qs,
-                                              u"1"_qs, u"-cert"_qs, dossier_.filePath(base + u".pem"_qs), u"-key"_qs,
-                                              dossier_.filePath(base + u".key"_qs)} +
-                                      options);
+    serveur_.start(u"openssl"_qs,
+                   QStringList{u"s_server"_qs, u"-accept"_qs, u"127.0.0.1:0"_qs, u"-naccept"_qs, u"1"_qs, u"-cert"_qs,
+                               dossier_.filePath(base + u".pem"_qs), u"-key"_qs, dossier_.filePath(base + u".key"_qs)} +
+                       options);
     QByteArray sortie;
     QElapsedTimer chrono;
     chrono.start();
@@ -529,26 +529,36 @@ TEST_F(ServeurOpenssl, VersionsAnciennesNAbaissentRienDAutre) {
       {"TLS 1.2, clé RSA de 1024 bits", "rsa1024", QStringList{u"-tls1_2"_qs} + niveau0, true, nullptr},
       {"TLS 1.2, certificat signé en SHA-1", "sha1", QStringList{u"-tls1_2"_qs} + niveau0, true, nullptr},
       {"TLS 1.3, clé RSA de 1024 bits", "rsa1024", QStringList{u"-tls1_3"_qs} + niveau0, true, nullptr},
-      {"TLS 1.2, échange de clé RSA statique", "saine",
-       {u"-tls1_2"_qs, u"-cipher"_qs, u"AES128-GCM-SHA256:AES256-SHA:@SECLEVEL=0"_qs}, true, nullptr},
-      {"TLS 1.2, suite CBC avec SHA-1", "saine",
-       {u"-tls1_2"_qs, u"-cipher"_qs, u"ECDHE-RSA-AES128-SHA:@SECLEVEL=0"_qs}, true, nullptr},
-      {"TLS 1.2, suite CBC avec SHA-1, versions récentes", "saine",
-       {u"-tls1_2"_qs, u"-cipher"_qs, u"ECDHE-RSA-AES128-SHA:@SECLEVEL=0"_qs}, false, nullptr},
+      {"TLS 1.2, échange de clé RSA statique",
+       "saine",
+       {u"-tls1_2"_qs, u"-cipher"_qs, u"AES128-GCM-SHA256:AES256-SHA:@SECLEVEL=0"_qs},
+       true,
+       nullptr},
+      {"TLS 1.2, suite CBC avec SHA-1",
+       "saine",
+       {u"-tls1_2"_qs, u"-cipher"_qs, u"ECDHE-RSA-AES128-SHA:@SECLEVEL=0"_qs},
+       true,
+       nullptr},
+      {"TLS 1.2, suite CBC avec SHA-1, versions récentes",
+       "saine",
+       {u"-tls1_2"_qs, u"-cipher"_qs, u"ECDHE-RSA-AES128-SHA:@SECLEVEL=0"_qs},
+       false,
+       nullptr},
       {"TLS 1.0, suite CBC avec SHA-1", "saine", QStringList{u"-tls1"_qs} + niveau0, true,
        u"TLS 1.0, TLS_ECDHE_RSA_WITH_AES_256_CBC_SHA (0xC014)"},
       {"TLS 1.0, clé RSA de 1024 bits", "rsa1024", QStringList{u"-tls1"_qs} + niveau0, true, nullptr},
-      {"TLS 1.0, échange de clé RSA statique", "saine",
-       {u"-tls1"_qs, u"-cipher"_qs, u"AES128-SHA:@SECLEVEL=0"_qs}, true, nullptr},
+      {"TLS 1.0, échange de clé RSA statique",
+       "saine",
+       {u"-tls1"_qs, u"-cipher"_qs, u"AES128-SHA:@SECLEVEL=0"_qs},
+       true,
+       nullptr},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     const uint16_t port = Demarrer(c.feuille, c.options);
     ASSERT_NE(port, 0);
-    IPtr<IContexteSecuriteTLS> client =
-        CreerContexteSecuriteTLS(CreerIdentificationTLSClient(u"localhost"_qs, c.anciennes, nullptr,
-                                                              kIndicateursRequeteClient)
-                                     .get());
+    IPtr<IContexteSecuriteTLS> client = CreerContexteSecuriteTLS(
+        CreerIdentificationTLSClient(u"localhost"_qs, c.anciennes, nullptr, kIndicateursRequeteClient).get());
     const QString echec = Negocier(client.get(), port);
     if (c.description) {
       EXPECT_TRUE(echec.isEmpty()) << echec.toStdString();

@@ -193,7 +193,7 @@ TEST_F(GrandsEntiersReference, ExponentiationModuloImpairEgaleALaReference) {
     size_t n, c;
     uint32_t masqueHaut;
   };
-  const Cas cas[] = {{1, 1, 0xFFFFFFFF}, {2, 1, 0xFFFFFFFF}, {3, 3, 0x7},    {4, 3, 0xFFFFFFFF},
+  const Cas cas[] = {{1, 1, 0xFFFFFFFF},   {2, 1, 0xFFFFFFFF},   {3, 3, 0x7},   {4, 3, 0xFFFFFFFF},
                      {33, 33, 0xFFFFFFFF}, {64, 64, 0xFFFFFFFF}, {64, 63, 0x1}, {65, 65, 0x80000001}};
   for (const Cas& k : cas) {
     for (int essai = 0; essai < 3; ++essai) {

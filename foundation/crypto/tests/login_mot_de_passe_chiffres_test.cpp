@@ -127,8 +127,7 @@ TEST(LoginMotDePasseChiffres, ReglesDeCasse) {
   };
   for (const auto& c : cas) {
     EXPECT_EQ(TypeLoginChiffre::Create(c.a).MemeValeurQue(TypeLoginChiffre::Create(c.b)), c.loginsEgaux) << c.nom;
-    EXPECT_EQ(TypeMotDePasseChiffre::Create(c.a).MemeValeurQue(TypeMotDePasseChiffre::Create(c.b)),
-              c.motsDePasseEgaux)
+    EXPECT_EQ(TypeMotDePasseChiffre::Create(c.a).MemeValeurQue(TypeMotDePasseChiffre::Create(c.b)), c.motsDePasseEgaux)
         << c.nom;
   }
   EXPECT_LT(TypeLoginChiffre::Comparer(TypeLoginChiffre::Create(u"dupont"_qs), TypeLoginChiffre::Create(u"Durand"_qs)),
@@ -177,10 +176,8 @@ TEST(LoginMotDePasseChiffres, FormeTexte) {
     const char* nom;
     QString texte;
   } refus[] = {
-      {"minuscules", texte.toLower()},
-      {"longueur impaire", texte.mid(1)},
-      {"trop court", u"0100000"_qs},
-      {"vide", QString()},
+      {"minuscules", texte.toLower()}, {"longueur impaire", texte.mid(1)},
+      {"trop court", u"0100000"_qs},   {"vide", QString()},
       {"caractere", u"ZZ01000000"_qs},
   };
   for (const auto& r : refus) {

@@ -163,18 +163,12 @@ TEST(AdresseIP, EgaliteSansLePrefixe) {
 TEST(AdresseIP, OrdreAvecLePrefixe) {
   // Each row strictly before the next.
   const std::vector<TypeAdresseIP> ordonnees = {
-      TypeAdresseIP(),
-      IP(u"0.0.0.0"),
-      IP(u"10.0.0.0"),
+      TypeAdresseIP(),        IP(u"0.0.0.0"), IP(u"10.0.0.0"),
       IP(u"10.0.0.0/8"),  // equal to the one above, yet after it
       IP(u"10.0.0.1"),
       IP(u"128.0.0.0"),  // the words compare unsigned
-      IP(u"255.255.255.255"),
-      IP(u"::"),
-      IP(u"::1"),
-      IP(u"::1:0:0"),
-      IP(u"8000::"),
-      IP(u"ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff"),
+      IP(u"255.255.255.255"), IP(u"::"),      IP(u"::1"),
+      IP(u"::1:0:0"),         IP(u"8000::"),  IP(u"ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff"),
   };
   for (size_t i = 0; i < ordonnees.size(); ++i) {
     for (size_t j = 0; j < ordonnees.size(); ++j) {
@@ -327,7 +321,10 @@ TEST(ConvertirInterval, Blocs) {
   const std::vector<CasIntervalle> cas = {
       // 10.0.0.5, 10.0.0.6-7, 10.0.0.12, 10.0.0.8-11
       {"exemple", u"10.0.0.5", u"10.0.0.12", {u"10.0.0.5"_qs, u"10.0.0.7/31"_qs, u"10.0.0.12"_qs, u"10.0.0.11/30"_qs}},
-      {"ordre inverse", u"10.0.0.12", u"10.0.0.5", {u"10.0.0.5"_qs, u"10.0.0.7/31"_qs, u"10.0.0.12"_qs, u"10.0.0.11/30"_qs}},
+      {"ordre inverse",
+       u"10.0.0.12",
+       u"10.0.0.5",
+       {u"10.0.0.5"_qs, u"10.0.0.7/31"_qs, u"10.0.0.12"_qs, u"10.0.0.11/30"_qs}},
       {"tout IPv4", u"0.0.0.0", u"255.255.255.255", {u"255.255.255.255/0"_qs}},
       {"bornes égales", u"10.0.0.7", u"10.0.0.7", {u"10.0.0.7"_qs}},
       {"bornes égales, prefixe gardé", u"10.0.0.7/24", u"10.0.0.7", {u"10.0.0.7/24"_qs}},
@@ -339,7 +336,10 @@ TEST(ConvertirInterval, Blocs) {
       {"depuis zéro", u"0.0.0.0", u"0.0.0.2", {u"0.0.0.1/31"_qs, u"0.0.0.2"_qs}},
       {"jusqu'au maximum", u"255.255.255.253", u"255.255.255.255", {u"255.255.255.253"_qs, u"255.255.255.255/31"_qs}},
       {"IPv6 entre mots", u"1::fffe", u"1::1:1", {u"1::ffff/127"_qs, u"1::1:1/127"_qs}},
-      {"IPv6 tout", u"::", u"ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff", {u"ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff/0"_qs}},
+      {"IPv6 tout",
+       u"::",
+       u"ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff",
+       {u"ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff/0"_qs}},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);

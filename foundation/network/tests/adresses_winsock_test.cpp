@@ -33,7 +33,8 @@ TEST(AdressesWinsock, NormalisationIPv4) {
       {u"", u"0"},
   };
   for (const auto& c : cas) {
-    EXPECT_EQ(NormaliserAdresseIPv4(c.texte), QString::fromUtf16(c.normalise)) << QString::fromUtf16(c.texte).toStdString();
+    EXPECT_EQ(NormaliserAdresseIPv4(c.texte), QString::fromUtf16(c.normalise))
+        << QString::fromUtf16(c.texte).toStdString();
   }
 }
 

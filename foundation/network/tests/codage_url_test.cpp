@@ -25,13 +25,11 @@ TEST(CombinerUrl, TableDeCas) {
       {"parametres seuls : chemin ignore", u"https://h/a?x=1"_qs, u"/b?y=2"_qs, true, u"https://h/a?x=1&y=2"_qs},
       {"noms compares sans la casse", u"https://h/a?Ticket=1"_qs, u"?ticket=2"_qs, false, u"https://h/a?Ticket=2"_qs},
       {"valeur vide : pas un parametre", u"https://h/a?a=&b=2"_qs, QString(), false, u"https://h/a?b=2"_qs},
-      {"un nom court jusqu'au signe egal", u"https://h/a?flag&b=2"_qs, QString(), false,
-       u"https://h/a?flag&b=2"_qs},
+      {"un nom court jusqu'au signe egal", u"https://h/a?flag&b=2"_qs, QString(), false, u"https://h/a?flag&b=2"_qs},
       {"base vide", QString(), u"/p?q=1"_qs, false, u"p?q=1"_qs},
       {"requete sans paire : otee", u"https://h/a/?seul"_qs, QString(), false, u"https://h/a/"_qs},
   };
-  for (const CasCombinaison& c : cas)
-    EXPECT_EQ(CombinerUrl(c.base, c.second, c.parametresSeuls), c.attendu) << c.nom;
+  for (const CasCombinaison& c : cas) EXPECT_EQ(CombinerUrl(c.base, c.second, c.parametresSeuls), c.attendu) << c.nom;
 }
 
 TEST(CoderUrlParametre, TableDeCas) {

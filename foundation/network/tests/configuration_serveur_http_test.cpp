@@ -80,9 +80,9 @@ TEST_F(ConfigurationServeurHttp, ReservationsEtLeursMessages) {
 
 TEST(ConfigurationServeurHttpTri, OrdreDesReservations) {
   const QStringList prefixes = {
-      u"http://*:80/"_qs,          u"http://serveur:80/"_qs,  u"https://*:443/"_qs,
-      u"http://+:8080/"_qs,        u"https://+:443/b/"_qs,    u"http://+:80/"_qs,
-      u"https://Autre:443/"_qs,    u"https://+:443/a/"_qs,    u"http://abc:81/"_qs,
+      u"http://*:80/"_qs,       u"http://serveur:80/"_qs, u"https://*:443/"_qs,
+      u"http://+:8080/"_qs,     u"https://+:443/b/"_qs,   u"http://+:80/"_qs,
+      u"https://Autre:443/"_qs, u"https://+:443/a/"_qs,   u"http://abc:81/"_qs,
   };
   std::vector<TypeReservationUrl> reservations;
   for (const QString& p : prefixes) reservations.push_back(Reservation(p));
@@ -112,11 +112,10 @@ TEST_F(ConfigurationServeurHttp, TextesDesLiaisons) {
   autreFamille.MasqueReseau.DefinirFamille(99);
   const std::vector<Cas> cas = {
       {"défaut IPv4", Liaison("0.0.0.0:443", kFamilleIPv4, present), u"Hôte par défaut pour IP v4"_qs, u"443"_qs},
-      {"adresse IPv4", Liaison("192.168.1.10:8443", kFamilleIPv4, present),
-       u"Masque réseau IP v4 : 192.168.1.10"_qs, u"8443"_qs},
+      {"adresse IPv4", Liaison("192.168.1.10:8443", kFamilleIPv4, present), u"Masque réseau IP v4 : 192.168.1.10"_qs,
+       u"8443"_qs},
       {"défaut IPv6", Liaison("[::]:443", kFamilleIPv6, present), u"Hôte par défaut pour IP v6"_qs, u"443"_qs},
-      {"adresse IPv6", Liaison("[fe80::1]:444", kFamilleIPv6, present), u"Masque réseau IP v6 : fe80::1"_qs,
-       u"444"_qs},
+      {"adresse IPv6", Liaison("[fe80::1]:444", kFamilleIPv6, present), u"Masque réseau IP v6 : fe80::1"_qs, u"444"_qs},
       {"nom d'hôte", Liaison("0.0.0.0:443", kFamilleIPv4, present, u"www.exemple.fr"_qs), u"www.exemple.fr"_qs,
        u"443"_qs},
       {"autre famille", autreFamille, u"Masque réseau invalide"_qs, QString()},
@@ -163,8 +162,7 @@ TEST_F(ConfigurationServeurHttp, LiaisonsCreeesListeesSupprimees) {
 }
 
 TEST_F(ConfigurationServeurHttp, VerificationDesLiaisonsDUnPort) {
-  const TCertificatEssai bon =
-      Emettre(Options().Cn(u"localhost"_qs).Dns({u"localhost"_qs}).Eku("serverAuth"), nullptr);
+  const TCertificatEssai bon = Emettre(Options().Cn(u"localhost"_qs).Dns({u"localhost"_qs}).Eku("serverAuth"), nullptr);
   const TCertificatEssai expire = Emettre(
       Options().Cn(u"ancien"_qs).Eku("serverAuth").Debut(-3 * 86400).Fin(-86400).Serie(QByteArray::fromHex("4004")),
       nullptr);

@@ -17,9 +17,9 @@ TEST(InformationApplication, CodesDesPays) {
     bool etranger;
   };
   const std::vector<Cas> cas = {
-      {FRANCE, u"FR", false},   {ITALIE, u"IT", true}, {BELGIQUE, u"BE", true}, {SUISSE, u"CH", true},
-      {PAYSBAS, u"NL", true},   {ALLEMAGNE, u"DE", true}, {ANGLETERRE, u"GB", true}, {MAROC, u"MA", true},
-      {CANADA, u"CA", true},    {USA, u"US", true},
+      {FRANCE, u"FR", false}, {ITALIE, u"IT", true},    {BELGIQUE, u"BE", true},   {SUISSE, u"CH", true},
+      {PAYSBAS, u"NL", true}, {ALLEMAGNE, u"DE", true}, {ANGLETERRE, u"GB", true}, {MAROC, u"MA", true},
+      {CANADA, u"CA", true},  {USA, u"US", true},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(static_cast<int>(c.pays));

@@ -44,7 +44,8 @@ class Banc {
     for (auto& [nom, service] : services) TServicesApplication::Enlever(service.get());
   }
   // A new service; by default it answers that nothing more is to be done.
-  IServiceOrvane* Service(const std::string& nom, std::function<bool()> traitement = [] { return true; }) {
+  IServiceOrvane* Service(
+      const std::string& nom, std::function<bool()> traitement = [] { return true; }) {
     IPtr<IServiceOrvane>& s = services[nom];
     s = Creer<TServiceTemoin>(nom, &journal, std::move(traitement));
     return s.get();
@@ -81,7 +82,9 @@ const std::vector<CasPasse>& Cas() {
          b.Ajouter("indifférent 2", dsiIdle, psiIndifferent);
          b.Ajouter("boucle", dsiBouclePrincApp, psiEnPremier);
        },
-       dsiIdle, true, {"premier", "indifférent 1", "indifférent 2", "dernier"},
+       dsiIdle,
+       true,
+       {"premier", "indifférent 1", "indifférent 2", "dernier"},
        {"premier", "indifférent 1", "indifférent 2", "dernier"}},
       {"un nouvel ajout déplace le service",
        [](Banc& b) {
@@ -94,7 +97,10 @@ const std::vector<CasPasse>& Cas() {
          EXPECT_FALSE(b.Ajouter("a", dsiIdle, psiEnPremier));
          EXPECT_FALSE(b.Ajouter("c", dsiBouclePrincApp, psiEnPremier));
        },
-       dsiIdle, true, {"a", "b"}, {"a", "b"}},
+       dsiIdle,
+       true,
+       {"a", "b"},
+       {"a", "b"}},
       {"inactif : ni entré ni appelé, sa réponse ne compte pas",
        [](Banc& b) {
          b.Service("inactif", [] { return false; });
@@ -102,7 +108,10 @@ const std::vector<CasPasse>& Cas() {
          EXPECT_TRUE(TServicesApplication::Ajouter(b["inactif"], dsiIdle, psiIndifferent, false));
          b.Ajouter("actif", dsiIdle, psiIndifferent);
        },
-       dsiIdle, true, {"actif"}, {"actif"}},
+       dsiIdle,
+       true,
+       {"actif"},
+       {"actif"}},
       {"un service qui a encore à faire : le résultat est faux, les suivants passent",
        [](Banc& b) {
          b.Service("encore", [] { return false; });
@@ -110,7 +119,10 @@ const std::vector<CasPasse>& Cas() {
          b.Ajouter("encore", dsiBouclePrincApp, psiEnPremier);
          b.Ajouter("fini", dsiBouclePrincApp, psiEnDernier);
        },
-       dsiBouclePrincApp, false, {"encore", "fini"}, {"encore", "fini"}},
+       dsiBouclePrincApp,
+       false,
+       {"encore", "fini"},
+       {"encore", "fini"}},
       {"une exception de la famille du système est écartée, le service reste actif",
        [](Banc& b) {
          b.Service("échec", []() -> bool { throw Exception(u"échec du service"_qs); });
@@ -118,7 +130,10 @@ const std::vector<CasPasse>& Cas() {
          b.Ajouter("échec", dsiIdle, psiEnPremier);
          b.Ajouter("suivant", dsiIdle, psiEnPremier);
        },
-       dsiIdle, true, {"échec", "suivant"}, {"échec", "suivant"}},
+       dsiIdle,
+       true,
+       {"échec", "suivant"},
+       {"échec", "suivant"}},
       {"une autre exception sort de la passe",
        [](Banc& b) {
          auto fois = std::make_shared<int>(0);
@@ -130,7 +145,11 @@ const std::vector<CasPasse>& Cas() {
          b.Ajouter("autre", dsiIdle, psiEnPremier);
          b.Ajouter("suivant", dsiIdle, psiEnPremier);
        },
-       dsiIdle, true, {"autre"}, {"autre", "suivant"}, true},
+       dsiIdle,
+       true,
+       {"autre"},
+       {"autre", "suivant"},
+       true},
       {"un service qui s'enlève pendant sa passe n'est plus appelé ensuite",
        [](Banc& b) {
          b.Service("éphémère", [&b] {
@@ -141,7 +160,10 @@ const std::vector<CasPasse>& Cas() {
          b.Ajouter("éphémère", dsiIdle, psiIndifferent);
          b.Ajouter("suivant", dsiIdle, psiIndifferent);
        },
-       dsiIdle, true, {"éphémère", "suivant"}, {"suivant"}},
+       dsiIdle,
+       true,
+       {"éphémère", "suivant"},
+       {"suivant"}},
       {"un service enlevé d'une liste déjà copiée est encore appelé une fois",
        [](Banc& b) {
          b.Service("a", [&b] {
@@ -152,7 +174,10 @@ const std::vector<CasPasse>& Cas() {
          b.Ajouter("a", dsiIdle, psiIndifferent);
          b.Ajouter("b", dsiIdle, psiIndifferent);
        },
-       dsiIdle, true, {"a", "b"}, {"a"}},
+       dsiIdle,
+       true,
+       {"a", "b"},
+       {"a"}},
       {"un service enlevé d'une priorité suivante ne l'est plus",
        [](Banc& b) {
          b.Service("a", [&b] {
@@ -163,7 +188,10 @@ const std::vector<CasPasse>& Cas() {
          b.Ajouter("a", dsiIdle, psiEnPremier);
          b.Ajouter("c", dsiIdle, psiEnDernier);
        },
-       dsiIdle, true, {"a"}, {"a"}},
+       dsiIdle,
+       true,
+       {"a"},
+       {"a"}},
       {"un ajout pendant la passe compte dès la priorité suivante",
        [](Banc& b) {
          b.Service("même priorité");
@@ -175,7 +203,10 @@ const std::vector<CasPasse>& Cas() {
          });
          b.Ajouter("a", dsiIdle, psiIndifferent);
        },
-       dsiIdle, true, {"a", "priorité suivante"}, {"a", "même priorité", "priorité suivante"}},
+       dsiIdle,
+       true,
+       {"a", "priorité suivante"},
+       {"a", "même priorité", "priorité suivante"}},
       {"un service qui relance une passe n'y est pas appelé de nouveau",
        [](Banc& b) {
          b.Service("relance", [&b] {
@@ -186,7 +217,9 @@ const std::vector<CasPasse>& Cas() {
          b.Ajouter("relance", dsiIdle, psiIndifferent);
          b.Ajouter("suivant", dsiIdle, psiIndifferent);
        },
-       dsiIdle, false, {"relance", "suivant", "imbriquée : encore", "suivant"},
+       dsiIdle,
+       false,
+       {"relance", "suivant", "imbriquée : encore", "suivant"},
        {"relance", "suivant", "imbriquée : encore", "suivant"}},
   };
   return cas;
@@ -258,8 +291,8 @@ TEST(TServicesApplication, ArreterDesactiveEtVide) {
 TEST(TServicesApplication, ExceptionEcarteeTracee) {
   static QStringList messages;
   messages.clear();
-  const QtMessageHandler precedent = qInstallMessageHandler(
-      [](QtMsgType, const QMessageLogContext& contexte, const QString& message) {
+  const QtMessageHandler precedent =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext& contexte, const QString& message) {
         if (QLatin1String(contexte.category) == QLatin1String("orvane.services.application")) messages.append(message);
       });
   Banc banc;

@@ -67,8 +67,8 @@ TEST_F(ServicesWindows, InstallationEnregistree) {
   EXPECT_EQ(infos.ModeDemarrage, plateforme::kDemarrageAutomatique);
   EXPECT_EQ(infos.DemarrageEnChaine(), u"Automatique"_qs);
   EXPECT_TRUE(infos.Version.Numeros.empty());
-  EXPECT_FALSE(TSCM::InstallerServiceNT(u"OvSrv"_qs, u"Serveur"_qs, QString(), u"/opt/X/srv"_qs, QString(),
-                                        QString(), {}, true, false));
+  EXPECT_FALSE(TSCM::InstallerServiceNT(u"OvSrv"_qs, u"Serveur"_qs, QString(), u"/opt/X/srv"_qs, QString(), QString(),
+                                        {}, true, false));
 
   // What the supervisor starts: the argument vector, taken apart once.
   plateforme::TypeTableServices* table = nullptr;
@@ -109,8 +109,8 @@ TEST_F(ServicesWindows, LignesDeCommandeRefusees) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    EXPECT_FALSE(TSCM::InstallerServiceNT(u"OvSrv"_qs, u"Serveur"_qs, QString(), c.executable, c.parametres,
-                                          QString(), {}, true, false));
+    EXPECT_FALSE(TSCM::InstallerServiceNT(u"OvSrv"_qs, u"Serveur"_qs, QString(), c.executable, c.parametres, QString(),
+                                          {}, true, false));
     EXPECT_FALSE(TSCM::ServiceNTEstInstalle(u"OvSrv"_qs));
   }
 }
@@ -137,16 +137,22 @@ TEST(ServicesWindowsTextes, DecoupageDesParametres) {
 }
 
 TEST(ServicesWindowsTextes, EtatsEtModesDeDemarrage) {
-  const QString etats[] = {QString(),           u"Arrêté"_qs,   u"Démarrage en cours"_qs, u"Arrêt en cours"_qs,
-                           u"Démarré"_qs,       u"Redémarrage en cours"_qs, u"Va être suspendu"_qs,
-                           u"Suspendu"_qs,      QString()};
+  const QString etats[] = {QString(),
+                           u"Arrêté"_qs,
+                           u"Démarrage en cours"_qs,
+                           u"Arrêt en cours"_qs,
+                           u"Démarré"_qs,
+                           u"Redémarrage en cours"_qs,
+                           u"Va être suspendu"_qs,
+                           u"Suspendu"_qs,
+                           QString()};
   for (uint32_t e = 0; e <= 8; ++e) {
     TypeInfosServiceNT infos;
     infos.Etat = e;
     EXPECT_EQ(infos.EtatEnChaine(), etats[e]) << e;
   }
-  const QString modes[] = {u"Automatique"_qs, u"Automatique"_qs, u"Automatique"_qs, u"Manuel"_qs, u"Désactivé"_qs,
-                           QString()};
+  const QString modes[] = {u"Automatique"_qs, u"Automatique"_qs, u"Automatique"_qs,
+                           u"Manuel"_qs,      u"Désactivé"_qs,   QString()};
   for (uint32_t m = 0; m <= 5; ++m) {
     TypeInfosServiceNT infos;
     infos.ModeDemarrage = m;
@@ -155,8 +161,8 @@ TEST(ServicesWindowsTextes, EtatsEtModesDeDemarrage) {
 }
 
 TEST_F(ServicesWindows, ListeFiltreeEtTriee) {
-  ASSERT_TRUE(TSCM::InstallerServiceNT(u"OvB"_qs, u"b"_qs, QString(), u"/opt/Un/srv"_qs, QString(), QString(), {},
-                                       true, false));
+  ASSERT_TRUE(TSCM::InstallerServiceNT(u"OvB"_qs, u"b"_qs, QString(), u"/opt/Un/srv"_qs, QString(), QString(), {}, true,
+                                       false));
   ASSERT_TRUE(TSCM::InstallerServiceNT(u"OvA"_qs, u"A"_qs, QString(), u"/opt/Deux/srv"_qs, QString(), QString(), {},
                                        true, false));
   ASSERT_TRUE(TSCM::InstallerServiceNT(u"OvZ1"_qs, u"Z"_qs, QString(), u"/opt/Un/srv"_qs, QString(), QString(), {},

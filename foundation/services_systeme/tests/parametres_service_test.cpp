@@ -16,10 +16,9 @@ class TParametresEssai : public TParametresServicesNTMultiServeur {
 
 IPtr<IParametresServicesNT> XFCG(const TypeVersion& version, const QString& cle) {
   IPtr<IInformationApplication> identite = Creer<test::TInformationApplicationTemoin>(u"Console"_qs, version);
-  return Creer<TParametresServicesNTMultiServeurInfosXFCG>(identite.get(), cle, u"OvSrv"_qs, u"Orvane Serveur"_qs,
-                                                           u"Description"_qs, u"/opt/orvane/serveur"_qs,
-                                                           QStringList{u"Tcpip"_qs}, TypeLoginChiffre(),
-                                                           TypeMotDePasseChiffre(), u"Infos"_qs);
+  return Creer<TParametresServicesNTMultiServeurInfosXFCG>(
+      identite.get(), cle, u"OvSrv"_qs, u"Orvane Serveur"_qs, u"Description"_qs, u"/opt/orvane/serveur"_qs,
+      QStringList{u"Tcpip"_qs}, TypeLoginChiffre(), TypeMotDePasseChiffre(), u"Infos"_qs);
 }
 
 TEST(ParametresService, NomsEtTitresMultiServeur) {
@@ -40,7 +39,8 @@ TEST(ParametresService, NomsEtTitresMultiServeur) {
   // A version without its second number counts it 0.
   EXPECT_EQ(XFCG({7}, u"abc"_qs)->GetIdentifiant(), u"OvSrv70Service1C57DB13"_qs);
 
-  IPtr<IInformationApplication> identite = Creer<test::TInformationApplicationTemoin>(u"Console"_qs, TypeVersion{12, 3});
+  IPtr<IInformationApplication> identite =
+      Creer<test::TInformationApplicationTemoin>(u"Console"_qs, TypeVersion{12, 3});
   IPtr<IParametresServicesNT> avecCrc =
       Creer<TParametresEssai>(identite.get(), u"abc"_qs, u"OvSrv"_qs, u"Orvane Serveur"_qs, QString(), QString(),
                               QStringList(), TypeLoginChiffre(), TypeMotDePasseChiffre());

@@ -23,7 +23,8 @@ using test::TSignal;
 
 class TConditionScript : public TObjetInterfacable, public IConditionFinDAttente {
  public:
-  explicit TConditionScript(std::function<bool(bool)> reponse) : TObjetInterfacable(true), reponse_(std::move(reponse)) {}
+  explicit TConditionScript(std::function<bool(bool)> reponse)
+      : TObjetInterfacable(true), reponse_(std::move(reponse)) {}
   bool EstAtteinte(bool arretDemande, bool) override { return reponse_(arretDemande); }
 
  protected:

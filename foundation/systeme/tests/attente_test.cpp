@@ -34,7 +34,8 @@ struct THorlogeTest {
 // A condition that answers what its function says, counting the questions.
 class TConditionScript : public TObjetInterfacable, public IConditionFinDAttente {
  public:
-  explicit TConditionScript(std::function<bool(bool)> reponse) : TObjetInterfacable(true), reponse_(std::move(reponse)) {}
+  explicit TConditionScript(std::function<bool(bool)> reponse)
+      : TObjetInterfacable(true), reponse_(std::move(reponse)) {}
   bool EstAtteinte(bool arretDemande, bool) override {
     ++questions;
     return reponse_(arretDemande);

@@ -26,14 +26,10 @@ struct CasChemin {
 
 QString Executer(const CasChemin& c) {
   switch (c.operation) {
-    case CasChemin::Make:
-      return TPath::Make(c.entrees[0], c.entrees[1], false, c.forme);
-    case CasChemin::Combine:
-      return TPath::Combine(c.entrees, c.forme);
-    case CasChemin::Commun:
-      return TPath::RepertoireCommun(c.entrees[0], c.entrees[1], c.forme);
-    case CasChemin::Developper:
-      return TPath::Developper(c.entrees[0], c.forme);
+    case CasChemin::Make: return TPath::Make(c.entrees[0], c.entrees[1], false, c.forme);
+    case CasChemin::Combine: return TPath::Combine(c.entrees, c.forme);
+    case CasChemin::Commun: return TPath::RepertoireCommun(c.entrees[0], c.entrees[1], c.forme);
+    case CasChemin::Developper: return TPath::Developper(c.entrees[0], c.forme);
   }
   return QString();
 }

@@ -21,15 +21,23 @@ TEST(DossierBin, NiveauxDePlateformeDansLesDeuxFormes) {
     TypeNomEtPlateformeDossierBin attendu;
   };
   const std::vector<Cas> cas = {
-      {"W niveau", TypeFormeChemin::Windows, u"C:\\Prog\\bin\\Release\\win64\\Admin.exe"_qs,
+      {"W niveau",
+       TypeFormeChemin::Windows,
+       u"C:\\Prog\\bin\\Release\\win64\\Admin.exe"_qs,
        {u"C:\\Prog\\bin\\"_qs, u"win64"_qs, u"Release"_qs}},
       {"W bin direct", TypeFormeChemin::Windows, u"C:\\Prog\\bin\\Admin.exe"_qs, {u"C:\\Prog\\bin\\"_qs, {}, {}}},
-      {"W niveau sans bin", TypeFormeChemin::Windows, u"C:\\Prog\\Release\\win64\\Admin.exe"_qs,
+      {"W niveau sans bin",
+       TypeFormeChemin::Windows,
+       u"C:\\Prog\\Release\\win64\\Admin.exe"_qs,
        {u"C:\\Prog\\Release\\win64\\"_qs, {}, {}}},
-      {"P niveau", TypeFormeChemin::Posix, u"/opt/orvane/bin/Debug/linux64/admin"_qs,
+      {"P niveau",
+       TypeFormeChemin::Posix,
+       u"/opt/orvane/bin/Debug/linux64/admin"_qs,
        {u"/opt/orvane/bin/"_qs, u"linux64"_qs, u"Debug"_qs}},
       {"P bin direct", TypeFormeChemin::Posix, u"/opt/orvane/bin/admin"_qs, {u"/opt/orvane/bin/"_qs, {}, {}}},
-      {"P niveau windows ignore", TypeFormeChemin::Posix, u"/opt/bin/Release/win64/admin"_qs,
+      {"P niveau windows ignore",
+       TypeFormeChemin::Posix,
+       u"/opt/bin/Release/win64/admin"_qs,
        {u"/opt/bin/Release/win64/"_qs, {}, {}}},
   };
   for (const Cas& c : cas) {

@@ -72,7 +72,8 @@ TEST_F(FichiersTemporaires, CreationExclusivePrivee) {
   const QString dossier = racines_.SousDossier(u"l"_qs);
   ASSERT_TRUE(QFile::link(dossier + u"/cible"_qs, dossier + u"/y_{A}"_qs));
   int n = 0;
-  const QString cree = TFile::CreerFichierTemporaire(dossier, u"y"_qs, QString(), [&] { return n++ ? u"{B}"_qs : u"{A}"_qs; });
+  const QString cree =
+      TFile::CreerFichierTemporaire(dossier, u"y"_qs, QString(), [&] { return n++ ? u"{B}"_qs : u"{A}"_qs; });
   EXPECT_EQ(cree, dossier + u"/y_{B}"_qs);
   EXPECT_FALSE(QFile::exists(dossier + u"/cible"_qs));
 }

@@ -29,7 +29,8 @@ TEST(InformationsSysteme, RestrictionsFixeesUneFois) {
 
 TEST(InformationsSysteme, DescriptionDuSysteme) {
   const TypeInfoOS infos = InfosOS();
-  EXPECT_TRUE(QRegularExpression(u"^\\d+\\.\\d+\\.\\d+$"_qs).match(infos.Version).hasMatch()) << infos.Version.toStdString();
+  EXPECT_TRUE(QRegularExpression(u"^\\d+\\.\\d+\\.\\d+$"_qs).match(infos.Version).hasMatch())
+      << infos.Version.toStdString();
   EXPECT_EQ(infos.ProductType, u"VER_NT_WORKSTATION"_qs);
   EXPECT_FALSE(infos.ProcesseurArchitecture.isEmpty());
   // Read from the running kernel, not written in.

@@ -104,7 +104,8 @@ TEST_F(InstancesApplication, AvertissementDeLInstanceEnCours) {
   // The child warns before it writes its outcome: wait for both.
   ASSERT_EQ(plateforme::AttendreProcessus(Enfant("-controler", 1), 10'000), 1);
   ASSERT_TRUE(test::AttendreQue([&] { return !recus.empty(); }));
-  EXPECT_EQ(Marqueur(), QByteArray("0\n") + u"Cette application ne peut être lancée qu'une seule fois sur ce poste."_qs.toUtf8());
+  EXPECT_EQ(Marqueur(),
+            QByteArray("0\n") + u"Cette application ne peut être lancée qu'une seule fois sur ce poste."_qs.toUtf8());
   ASSERT_EQ(recus.size(), 1u);
   EXPECT_EQ(recus[0].first, premiere->GetMessage());
   EXPECT_EQ(recus[0].second, SessionDuProcessus());

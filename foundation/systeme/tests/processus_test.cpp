@@ -134,8 +134,8 @@ TEST_F(Processus, DocumentsEtDossiersAuBureau) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("#!/bin/sh\ntouch '" + QFile::encodeName(temoin) + "'\n");
   }
-  ASSERT_TRUE(QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner |
-                                                QFileDevice::ExeGroup | QFileDevice::ExeOther));
+  ASSERT_TRUE(QFile::setPermissions(
+      script, QFile::permissions(script) | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther));
   QString courant;
   ASSERT_TRUE(plateforme::DossierCourant(courant));
   const std::vector<Cas> cas = {
@@ -143,8 +143,7 @@ TEST_F(Processus, DocumentsEtDossiersAuBureau) {
        "/srv/doc.pdf\n"},
       {"document executable", [&] { LancerProcessus(script, {}, QString(), u"open"_qs, false, 1, true); },
        QFile::encodeName(script) + '\n'},
-      {"nom commencant par un tiret",
-       [] { LancerProcessus(u"-x.pdf"_qs, {}, QString(), u"open"_qs, false, 1, true); },
+      {"nom commencant par un tiret", [] { LancerProcessus(u"-x.pdf"_qs, {}, QString(), u"open"_qs, false, 1, true); },
        QFile::encodeName(courant) + "/-x.pdf\n"},
       {"adresse", [] { EXPECT_TRUE(ExecuterShell(u"https://exemple.fr/"_qs, u"open"_qs)); }, "https://exemple.fr/\n"},
       {"fichier dans l'explorateur", [] { OuvrirDansExplorateur(u"/srv/dossier/fichier.txt"_qs); }, "/srv/dossier/\n"},

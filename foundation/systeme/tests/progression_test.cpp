@@ -184,7 +184,8 @@ TEST_F(Progression, AvancerSelonLeSens) {
 
 TEST_F(Progression, SansFabriqueLocalePasDInterruption) {
   fabrique = orvane::Creer<TFabriqueTemoin>(false);
-  IPtr<IProgression> p = CreerFabriqueProgression(fabrique.get())->CreerProgression(OvPOAvecInterruption | OvPOInfinie, u"T"_qs);
+  IPtr<IProgression> p =
+      CreerFabriqueProgression(fabrique.get())->CreerProgression(OvPOAvecInterruption | OvPOInfinie, u"T"_qs);
   EXPECT_EQ(fabrique->Prendre(), QStringList{u"Instancier 2 T"_qs});
   EXPECT_EQ(p->GetOptions(), TOvPatienceOptions(OvPOInfinie));
   p->SetOptions(OvPOAvecInterruption | OvPOInfinie);  // the same once the flag is removed
@@ -210,7 +211,7 @@ TEST_F(Progression, InterruptionSeulementUneFoisAffichee) {
   p->Masquer();
   EXPECT_FALSE(p->EstAffichee());
   EXPECT_EQ(fabrique->Prendre(), (QStringList{u"Afficher"_qs, u"Interruption"_qs, u"NettoyerInterruption"_qs,
-                                             u"GetScreenRect"_qs, u"Masquer"_qs}));
+                                              u"GetScreenRect"_qs, u"Masquer"_qs}));
 }
 
 TEST_F(Progression, TextesTransmisTelsQuels) {
@@ -224,8 +225,7 @@ TEST_F(Progression, TextesTransmisTelsQuels) {
 
 TEST(FabriqueProgressionSansFenetre, EtatParProgression) {
   IPtr<TFabriqueProgressionAsyncSansFenetre> fabrique(Creer<TFabriqueProgressionAsyncSansFenetre>());
-  IPtr<IProgression> p =
-      CreerFabriqueProgression(fabrique.get())->CreerProgression(OvPOAvecInterruption, u"Import"_qs);
+  IPtr<IProgression> p = CreerFabriqueProgression(fabrique.get())->CreerProgression(OvPOAvecInterruption, u"Import"_qs);
   const TGUID g = static_cast<TProgressionFabriqueAsync*>(p.get())->Identifiant();
   p->SetValeurMax(40);
   p->SetValeur(40);

@@ -73,8 +73,8 @@ TEST_F(SurchargesEnregistrees, EchecsSansErreur) {
   EXPECT_TRUE(documents.isEmpty());
   // A value that is not text stops the reading.
   plateforme::TypeCleRegistre* cle = nullptr;
-  ASSERT_TRUE(plateforme::CreerCleRegistre(plateforme::TypeRuche::Machine,
-                                           QString::fromUtf16(kCleSurchargesRepertoires), cle));
+  ASSERT_TRUE(
+      plateforme::CreerCleRegistre(plateforme::TypeRuche::Machine, QString::fromUtf16(kCleSurchargesRepertoires), cle));
   ASSERT_TRUE(plateforme::EcrireValeurRegistre(cle, u"CSIDL_COMMON_APPDATA"_qs, 4, QByteArray(4, '\1')));
   plateforme::FermerCleRegistre(cle);
   Enregistrer({{u"CSIDL_MYDOCUMENTS"_qs, u"/srv/docs"_qs}});

@@ -81,9 +81,8 @@ class Surveillance : public testing::Test {
   // Starts watching, then changes another file of the folder until the
   // thread's first notification has come (the thread arms itself on its own).
   void Demarrer() {
-    surveillant_ = Creer<TSurveillantModificationFichier>(fichier_, abonne_.get(),
-                                                         plateforme::kNotificationDerniereEcriture,
-                                                         [this] { return horloge_; });
+    surveillant_ = Creer<TSurveillantModificationFichier>(
+        fichier_, abonne_.get(), plateforme::kNotificationDerniereEcriture, [this] { return horloge_; });
     Amorcer();
   }
   void Amorcer() {
@@ -172,9 +171,8 @@ TEST_F(Surveillance, DossierSupprimeSignaleLErreurPuisRedemarreApresUneMinute) {
 
 TEST_F(Surveillance, DossierAbsentAuDemarrage) {
   ASSERT_TRUE(QDir(dossier_).removeRecursively());
-  surveillant_ = Creer<TSurveillantModificationFichier>(fichier_, abonne_.get(),
-                                                       plateforme::kNotificationDerniereEcriture,
-                                                       [this] { return horloge_; });
+  surveillant_ = Creer<TSurveillantModificationFichier>(
+      fichier_, abonne_.get(), plateforme::kNotificationDerniereEcriture, [this] { return horloge_; });
   // The thread fails at once and wakes the main thread as it ends.
   ASSERT_TRUE(AttendreReveil());
   Traiter();

@@ -49,12 +49,13 @@ TEST_F(TraceSimple, NiveauxLignesDeControleEtDates) {
   TTraceSimple::Tracer(u"TracesMaJ"_qs, u"sans date"_qs, 3);
   TTraceSimple::Tracer(u"Inconnue"_qs, u"perdue"_qs, 0);
   trace.reset();
-  EXPECT_EQ(Contenu(), u"05/03/2024 08:05:09:045 : Trace activée (1).\r\n"
-                       u"05/03/2024 08:05:09:045 : niveau 1\r\n"
-                       u"05/03/2024 08:05:09:045 : 3 fichiers\r\n"
-                       u"05/03/2024 08:05:09:045 : Trace activée (3).\r\n"
-                       u"sans date\r\n"
-                       u"Trace désactivée.\r\n"_qs);
+  EXPECT_EQ(Contenu(),
+            u"05/03/2024 08:05:09:045 : Trace activée (1).\r\n"
+            u"05/03/2024 08:05:09:045 : niveau 1\r\n"
+            u"05/03/2024 08:05:09:045 : 3 fichiers\r\n"
+            u"05/03/2024 08:05:09:045 : Trace activée (3).\r\n"
+            u"sans date\r\n"
+            u"Trace désactivée.\r\n"_qs);
   EXPECT_EQ(TTraceSimple::Chercher(u"TracesMaJ"_qs), nullptr);
 }
 

@@ -43,7 +43,8 @@ TEST_F(Traceurs, MarqueDOrdreDesOctets) {
     t.Effacer();
     t.TracerChaine(u"d"_qs);
   }
-  EXPECT_EQ(Contenu(chemin), QByteArray("\xEF\xBB\xBF" "d\r\n"));
+  EXPECT_EQ(Contenu(chemin), QByteArray("\xEF\xBB\xBF"
+                                        "d\r\n"));
 }
 
 TEST_F(Traceurs, FormesDesLignes) {

@@ -18,10 +18,10 @@ TEST(CollageTexte, TexteLimiteCompteUnSautDeLigneEtNeScindePasUnePaire) {
     QString attendu;
   };
   const std::vector<Cas> cas = {
-      {u"abc\ndef"_qs, 5, u"abc\nd"_qs},   {u"ab\r\ncd"_qs, 4, u"ab\r\nc"_qs}, {u"ab\r\ncd"_qs, 3, u"ab\r\n"_qs},
-      {u"a\rb\r\ncd"_qs, 4, u"a\rb\r\n"_qs},
-      {u"abcdef"_qs, 0, u"abcdef"_qs},     {u"abc"_qs, 3, u"abc"_qs},        {u"a"_qs + kEmoji + u"b"_qs, 2, u"a"_qs},
-      {u"a"_qs + kEmoji + u"b"_qs, 3, u"a"_qs + kEmoji},
+      {u"abc\ndef"_qs, 5, u"abc\nd"_qs},        {u"ab\r\ncd"_qs, 4, u"ab\r\nc"_qs},
+      {u"ab\r\ncd"_qs, 3, u"ab\r\n"_qs},        {u"a\rb\r\ncd"_qs, 4, u"a\rb\r\n"_qs},
+      {u"abcdef"_qs, 0, u"abcdef"_qs},          {u"abc"_qs, 3, u"abc"_qs},
+      {u"a"_qs + kEmoji + u"b"_qs, 2, u"a"_qs}, {u"a"_qs + kEmoji + u"b"_qs, 3, u"a"_qs + kEmoji},
   };
   for (const Cas& c : cas) EXPECT_EQ(TexteLimiteA(c.texte, c.limite), c.attendu) << c.texte.toStdString();
 }

@@ -74,8 +74,8 @@ TEST(Comparaisons, Reels) {
   const double nanNegatifPetit = std::bit_cast<double>(0xFFF8000000000001ull);
   const double nanPositifPetit = std::bit_cast<double>(0x7FF8000000000010ull);
   const double nanPositifGrand = std::bit_cast<double>(0x7FF8000000000012ull);
-  const std::vector<double> ordre = {nanNegatifGrand, nanNegatifPetit, -inf, -1e300, -1.0, 0.0,
-                                     1e-300, 2.5, inf, nanPositifPetit, nanPositifGrand};
+  const std::vector<double> ordre = {nanNegatifGrand, nanNegatifPetit, -inf, -1e300, -1.0, 0.0, 1e-300, 2.5, inf,
+                                     nanPositifPetit, nanPositifGrand};
   for (size_t i = 0; i < ordre.size(); ++i) {
     for (size_t j = 0; j < ordre.size(); ++j) {
       const int32_t attendu = i < j ? -1 : (i > j ? 1 : 0);

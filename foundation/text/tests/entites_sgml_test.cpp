@@ -32,9 +32,9 @@ TEST(EntitesSgml, EntitesHtml) {
   };
   // The first and last of each HTML 4.01 set, and a few that are easily mistaken.
   const std::vector<Cas> cas = {
-      {"nbsp", 160},   {"yuml", 255},    {"Yuml", 376},  {"fnof", 402},    {"Sigma", 931}, {"sigmaf", 962},
-      {"piv", 982},    {"image", 8465},  {"diams", 9830}, {"quot", 34},    {"OElig", 338}, {"euro", 8364},
-      {"lang", 9001},  {"rang", 9002},   {"thetasym", 977}, {"eacute", 233}, {"ETH", 208},  {"szlig", 223},
+      {"nbsp", 160},  {"yuml", 255},   {"Yuml", 376},     {"fnof", 402},   {"Sigma", 931}, {"sigmaf", 962},
+      {"piv", 982},   {"image", 8465}, {"diams", 9830},   {"quot", 34},    {"OElig", 338}, {"euro", 8364},
+      {"lang", 9001}, {"rang", 9002},  {"thetasym", 977}, {"eacute", 233}, {"ETH", 208},   {"szlig", 223},
   };
   for (const Cas& c : cas) {
     const IPtr<IEntiteSgml> e = html.ChercherEntiteParNom(QString::fromLatin1(c.nom));

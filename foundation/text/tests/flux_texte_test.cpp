@@ -127,8 +127,7 @@ TEST_F(FluxTexte, OuvertureImpossible) {
     TFichierTexte f(sansDossier, QIODevice::WriteOnly | QIODevice::Truncate);
     ADD_FAILURE();
   } catch (const EFCreateError& e) {
-    EXPECT_TRUE(e.Message().startsWith(u"Impossible de créer le fichier \""_qs + sansDossier + u"\". "_qs))
-        << e.what();
+    EXPECT_TRUE(e.Message().startsWith(u"Impossible de créer le fichier \""_qs + sansDossier + u"\". "_qs)) << e.what();
   }
   // Writing into a file open for reading only.
   const QString chemin = Chemin(u"lecture.txt"_qs);

@@ -82,14 +82,15 @@ TEST(Normalisation, SupprimerAccentsCommeLaRegle) {
     for (uint32_t j = 0; j < n; ++j) {
       const uint32_t u = alea();
       // Mostly Latin letters; now and then a combining mark or a letter beyond.
-      const char16_t c = u % 10 == 0 ? static_cast<char16_t>(0x0300 + (u >> 8) % 0x70)
+      const char16_t c = u % 10 == 0   ? static_cast<char16_t>(0x0300 + (u >> 8) % 0x70)
                          : u % 10 == 1 ? static_cast<char16_t>(0x0250 + (u >> 8) % 0x1E00)
                                        : static_cast<char16_t>((u >> 8) % 0x0250);
       t += QChar(c);
     }
     ASSERT_EQ(SupprimerAccents(t), regle(t)) << t.toStdString();
   }
-  for (char16_t c = 0; c < 0x0250; ++c) ASSERT_EQ(SupprimerAccents(QStringView(&c, 1)), regle(QString(QChar(c)))) << static_cast<int>(c);
+  for (char16_t c = 0; c < 0x0250; ++c)
+    ASSERT_EQ(SupprimerAccents(QStringView(&c, 1)), regle(QString(QChar(c)))) << static_cast<int>(c);
 }
 
 TEST(Normalisation, PourRecherche) {

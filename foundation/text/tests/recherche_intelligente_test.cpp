@@ -79,9 +79,10 @@ TEST(RechercheIntelligente, ResultatsOrdonnes) {
       {"texte entier seulement",
        u"le mans"_qs,
        sdExactContains,
-       {{u"Le Mans"_qs, mtPerfect, 99, u"1111111"_qs},
-        {u"Stade Le Mans"_qs, mtMediumPos, 43, u"0000001111111"_qs}}},
-      {"ordre inverse: dans l'ordre, rien que l'egalite", u"mans le"_qs, sdPosDependant,
+       {{u"Le Mans"_qs, mtPerfect, 99, u"1111111"_qs}, {u"Stade Le Mans"_qs, mtMediumPos, 43, u"0000001111111"_qs}}},
+      {"ordre inverse: dans l'ordre, rien que l'egalite",
+       u"mans le"_qs,
+       sdPosDependant,
        {{u"Mans le"_qs, mtPerfect, 99, u"1111111"_qs}}},
       {"ordre inverse: dans le desordre, sous les niveaux dans l'ordre",
        u"mans le"_qs,
@@ -97,13 +98,11 @@ TEST(RechercheIntelligente, ResultatsOrdonnes) {
       {"mots entre guillemets: un seul mot",
        u"\"le mans\""_qs,
        sdPosIndependant,
-       {{u"Le Mans"_qs, mtMediumPos, 49, u"1111111"_qs},
-        {u"Stade Le Mans"_qs, mtMediumPos, 43, u"0000001111111"_qs}}},
+       {{u"Le Mans"_qs, mtMediumPos, 49, u"1111111"_qs}, {u"Stade Le Mans"_qs, mtMediumPos, 43, u"0000001111111"_qs}}},
       {"deux blancs entre les mots: plus une egalite",
        u"le  mans"_qs,
        sdExactContains,
-       {{u"Le Mans"_qs, mtMediumPos, 49, u"1111111"_qs},
-        {u"Stade Le Mans"_qs, mtMediumPos, 43, u"0000001111111"_qs}}},
+       {{u"Le Mans"_qs, mtMediumPos, 49, u"1111111"_qs}, {u"Stade Le Mans"_qs, mtMediumPos, 43, u"0000001111111"_qs}}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -164,17 +163,16 @@ TEST(RechercheIntelligente, NiveauxEtTextesEgauxDansLOrdreDesEntrees) {
 // ComparerResultats of the results in the order found.
 TEST(RechercheIntelligente, OrdreDesResultatsCommeLaComparaison) {
   const QStringList entrees = {
-      u"Qabce"_qs, u"Qabc"_qs, u"qB"_qs, u"Qabcd"_qs, u"Q\uFFFFz"_qs, u"Qab"_qs, u"Q\u00E9t\u00E9"_qs,
-      u"Qabc\0"_qs, u"Qa"_qs, u"Q\U0001F600x"_qs, u"Qb"_qs, u"Qabcd"_qs, u"Q\u8000"_qs,
-      u"Q"_qs, u"Qabce"_qs, u"q"_qs, u"Q\u7FFF"_qs, u"qb"_qs, u"Qabc"_qs, u"x Q"_qs, u"Qa"_qs};
+      u"Qabce"_qs,  u"Qabc"_qs, u"qB"_qs,           u"Qabcd"_qs, u"Q\uFFFFz"_qs, u"Qab"_qs,     u"Q\u00E9t\u00E9"_qs,
+      u"Qabc\0"_qs, u"Qa"_qs,   u"Q\U0001F600x"_qs, u"Qb"_qs,    u"Qabcd"_qs,    u"Q\u8000"_qs, u"Q"_qs,
+      u"Qabce"_qs,  u"q"_qs,    u"Q\u7FFF"_qs,      u"qb"_qs,    u"Qabc"_qs,     u"x Q"_qs,     u"Qa"_qs};
   TRechercheIntelligente moteur;
   for (qsizetype i = 0; i < entrees.size(); ++i) moteur.Ajouter(entrees[i], static_cast<int>(i));
   for (const QString& texte : {u"q"_qs, u"qa"_qs, u"x q"_qs}) {
     moteur.Rechercher(texte, {sdPosIndependant, 1, 100});
     TSearchResults attendus = moteur.Resultats();
-    std::sort(attendus.begin(), attendus.end(), [](const TResultInfo& a, const TResultInfo& b) {
-      return a.FObject.toInt() < b.FObject.toInt();
-    });
+    std::sort(attendus.begin(), attendus.end(),
+              [](const TResultInfo& a, const TResultInfo& b) { return a.FObject.toInt() < b.FObject.toInt(); });
     std::stable_sort(attendus.begin(), attendus.end(),
                      [](const TResultInfo& a, const TResultInfo& b) { return ComparerResultats(a, b) < 0; });
     std::vector<int> objets;
@@ -320,7 +318,8 @@ TEST(RechercheIntelligente, PlagesSurLeTexteDeLEntree) {
 // locale: the cache normalises it as the typed text is.
 TEST(RechercheIntelligente, EntreesNormaliseesCommeLeTexteTape) {
   const QStringList entrees = {u"istanbul"_qs, u"Izmir iki"_qs, u"Élève ıi"_qs, u"abc-12 z"_qs, u"Straße"_qs};
-  for (const QLocale& locale : {QLocale(QLocale::Turkish, QLocale::Turkey), QLocale(QLocale::French, QLocale::France)}) {
+  for (const QLocale& locale :
+       {QLocale(QLocale::Turkish, QLocale::Turkey), QLocale(QLocale::French, QLocale::France)}) {
     DefinirLocaleCourante(locale);
     TRechercheIntelligente moteur;
     for (const QString& e : entrees) moteur.Ajouter(e, e);

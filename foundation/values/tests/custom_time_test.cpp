@@ -77,8 +77,8 @@ TEST(CustomTime, CentihourToString) {
   };
   const std::vector<Cas> cas = {
       {105, false, u"1,05"_qs}, {150, false, u"1,50"_qs}, {100, false, u"1,00"_qs}, {5, false, u"0,05"_qs},
-      {100, true, u"1"_qs},     {150, true, u"1,5"_qs},    {105, true, u"1,05"_qs},  {125, true, u"1,25"_qs},
-      {0, true, u"0"_qs},       {0, false, u"0,00"_qs},    {-150, true, u"-1,5"_qs}, {-5, false, u"-0,05"_qs},
+      {100, true, u"1"_qs},     {150, true, u"1,5"_qs},   {105, true, u"1,05"_qs},  {125, true, u"1,25"_qs},
+      {0, true, u"0"_qs},       {0, false, u"0,00"_qs},   {-150, true, u"-1,5"_qs}, {-5, false, u"-0,05"_qs},
   };
   for (const Cas& c : cas)
     EXPECT_EQ(TCustomTime::CentihourToString(c.centiemes, c.minimiser), c.attendu) << c.centiemes << c.minimiser;

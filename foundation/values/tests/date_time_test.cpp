@@ -52,12 +52,12 @@ TEST(DateTime, Decodage) {
   const std::vector<Cas> cas = {
       {"origine", 0.0, 1899, 12, 30, 0, 0, 0, 0, 7},
       {"negatif: la fraction avance depuis minuit", -1.25, 1899, 12, 29, 6, 0, 0, 0, 6},
-      {"arrondi a la milliseconde", EncodeDate(2024, 3, 5) + EncodeTime(8, 5, 0, 0) - 0.4 / MSecsPerDay, 2024, 3, 5,
-       8, 5, 0, 0, 3},
+      {"arrondi a la milliseconde", EncodeDate(2024, 3, 5) + EncodeTime(8, 5, 0, 0) - 0.4 / MSecsPerDay, 2024, 3, 5, 8,
+       5, 0, 0, 3},
       {"derniere milliseconde", EncodeDate(2024, 12, 31) + EncodeTime(23, 59, 59, 999), 2024, 12, 31, 23, 59, 59, 999,
        3},
-      {"arrondi au jour suivant", EncodeDate(2024, 12, 31) + (MSecsPerDay - 0.2) / MSecsPerDay, 2025, 1, 1, 0, 0, 0,
-       0, 4},
+      {"arrondi au jour suivant", EncodeDate(2024, 12, 31) + (MSecsPerDay - 0.2) / MSecsPerDay, 2025, 1, 1, 0, 0, 0, 0,
+       4},
   };
   for (const Cas& c : cas) {
     const ChampsDateTime d = DecodeDateTime(c.valeur);
@@ -133,12 +133,22 @@ TEST(TexteEnEntier, Table) {
     int32_t valeur;
   };
   const std::vector<Cas> cas = {
-      {u"0"_qs, true, 0},          {u"2024"_qs, true, 2024},    {u"  12"_qs, true, 12},
-      {u"-7"_qs, true, -7},        {u"+7"_qs, true, 7},         {u"007"_qs, true, 7},
-      {u"2147483647"_qs, true, INT32_MAX}, {u"-2147483648"_qs, true, INT32_MIN},
-      {u"2147483648"_qs, false, 0}, {u"99999999999999999999"_qs, false, 0},
-      {QString(), false, 0},       {u"-"_qs, false, 0},          {u"12 "_qs, false, 0},
-      {u"1a"_qs, false, 0},        {u"٣"_qs, false, 0},          {u" "_qs, false, 0},
+      {u"0"_qs, true, 0},
+      {u"2024"_qs, true, 2024},
+      {u"  12"_qs, true, 12},
+      {u"-7"_qs, true, -7},
+      {u"+7"_qs, true, 7},
+      {u"007"_qs, true, 7},
+      {u"2147483647"_qs, true, INT32_MAX},
+      {u"-2147483648"_qs, true, INT32_MIN},
+      {u"2147483648"_qs, false, 0},
+      {u"99999999999999999999"_qs, false, 0},
+      {QString(), false, 0},
+      {u"-"_qs, false, 0},
+      {u"12 "_qs, false, 0},
+      {u"1a"_qs, false, 0},
+      {u"٣"_qs, false, 0},
+      {u" "_qs, false, 0},
   };
   for (const Cas& c : cas) {
     int32_t v = -99;

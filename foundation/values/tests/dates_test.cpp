@@ -132,8 +132,8 @@ TEST(JourSemaine, Noms) {
     QString attendu;
   };
   const std::vector<Cas> cas = {
-      {2, 0, true, u"lundi"_qs},   {2, 6, true, u"dimanche"_qs}, {7, 1, true, u"dimanche"_qs},
-      {1, 0, false, u"dim."_qs},   {7, 0, true, u"samedi"_qs},   {2, 1, false, u"mar."_qs},
+      {2, 0, true, u"lundi"_qs}, {2, 6, true, u"dimanche"_qs}, {7, 1, true, u"dimanche"_qs},
+      {1, 0, false, u"dim."_qs}, {7, 0, true, u"samedi"_qs},   {2, 1, false, u"mar."_qs},
   };
   for (const Cas& c : cas)
     EXPECT_EQ(TUtilitaireJourSemaine::JourToStr(c.premier, c.indice, c.nomLong), c.attendu)

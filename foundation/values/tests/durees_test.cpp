@@ -132,40 +132,38 @@ TEST(Durees, HeuresEtMinutesEcriture) {
 
 TEST(Durees, HeuresEtMinutesLecture) {
   const TFormateurDureeEnHeuresEtMinutes f(u"h"_qs, QString(), u" "_qs);
-  VerifierLectures(f, 1440,
-                   {
-                       {"simple", u"1h30"_qs, true, 90, {}},
-                       {"majuscule", u"1H30"_qs, true, 90, {}},
-                       {"parenthèses", u"(1h30)"_qs, true, 90, {}},
-                       {"négatif", u"-1h30"_qs, true, -90, {}},
-                       {"blancs et parenthèse", u" ( -1h30"_qs, true, -90, {}},
-                       {"milliers", u"1 234h05"_qs, true, 1234 * 60 + 5, {}},
-                       {"minutes après l'unité", u"h30"_qs, true, 30, {}},
-                       {"minutes seules", u"30"_qs, true, 30, {}},
-                       {"heures seules", u"2h"_qs, true, 120, {}},
-                       {"59 minutes", u"0h59"_qs, true, 59, {}},
-                       {"moins zéro heure trente", u"-0h30"_qs, true, -30, {}},
-                       {"signes mêlés", u"+-0h30"_qs, true, 30, {}},
-                       {"double moins", u"--0h30"_qs, true, 30, {}},
-                       {"90 minutes", u"90"_qs, false, 0, u"Nombre de minutes incorrect \"90\"."_qs},
-                       {"60 minutes", u"0h60"_qs, false, 0, u"Nombre de minutes incorrect \"60\"."_qs},
-                       {"75 minutes", u"1h75"_qs, false, 0, u"Nombre de minutes incorrect \"75\"."_qs},
-                       {"heures deux fois", u"30h2h"_qs, false, 0, {}},
-                       {"heures après minutes", u"1h30h"_qs, false, 0, {}},
-                       {"le blanc sépare les milliers des heures", u"30 2h"_qs, true, 302 * 60, {}},
-                       {"séparateur dans les minutes seules", u"30 10"_qs, false, 0,
-                        u"Caractère inattendu \" \" après \"30\"."_qs},
-                       {"parenthèse avant la suite", u"1h30) 5"_qs, false, 0,
-                        u"Caractère inattendu \")\" après \"1h30\"."_qs},
-                       {"séparateur dans les minutes", u"1h1 000"_qs, false, 0,
-                        u"Caractère inattendu \" \" après \"1h1\"."_qs},
-                       {"séparateur horaire inconnu", u"1hh30"_qs, false, 0,
-                        u"Séparateur horaire inconnu \"hh\" au lieu de \"h\"."_qs},
-                       {"caractère hors des unités", u"1x30"_qs, false, 0, {}},
-                       {"nombre trop grand", u"99999999999h30"_qs, false, 0, {}},
-                       {"vide", QString(), false, 0, {}},
-                       {"signe seul", u"-"_qs, false, 0, {}},
-                   });
+  VerifierLectures(
+      f, 1440,
+      {
+          {"simple", u"1h30"_qs, true, 90, {}},
+          {"majuscule", u"1H30"_qs, true, 90, {}},
+          {"parenthèses", u"(1h30)"_qs, true, 90, {}},
+          {"négatif", u"-1h30"_qs, true, -90, {}},
+          {"blancs et parenthèse", u" ( -1h30"_qs, true, -90, {}},
+          {"milliers", u"1 234h05"_qs, true, 1234 * 60 + 5, {}},
+          {"minutes après l'unité", u"h30"_qs, true, 30, {}},
+          {"minutes seules", u"30"_qs, true, 30, {}},
+          {"heures seules", u"2h"_qs, true, 120, {}},
+          {"59 minutes", u"0h59"_qs, true, 59, {}},
+          {"moins zéro heure trente", u"-0h30"_qs, true, -30, {}},
+          {"signes mêlés", u"+-0h30"_qs, true, 30, {}},
+          {"double moins", u"--0h30"_qs, true, 30, {}},
+          {"90 minutes", u"90"_qs, false, 0, u"Nombre de minutes incorrect \"90\"."_qs},
+          {"60 minutes", u"0h60"_qs, false, 0, u"Nombre de minutes incorrect \"60\"."_qs},
+          {"75 minutes", u"1h75"_qs, false, 0, u"Nombre de minutes incorrect \"75\"."_qs},
+          {"heures deux fois", u"30h2h"_qs, false, 0, {}},
+          {"heures après minutes", u"1h30h"_qs, false, 0, {}},
+          {"le blanc sépare les milliers des heures", u"30 2h"_qs, true, 302 * 60, {}},
+          {"séparateur dans les minutes seules", u"30 10"_qs, false, 0, u"Caractère inattendu \" \" après \"30\"."_qs},
+          {"parenthèse avant la suite", u"1h30) 5"_qs, false, 0, u"Caractère inattendu \")\" après \"1h30\"."_qs},
+          {"séparateur dans les minutes", u"1h1 000"_qs, false, 0, u"Caractère inattendu \" \" après \"1h1\"."_qs},
+          {"séparateur horaire inconnu", u"1hh30"_qs, false, 0,
+           u"Séparateur horaire inconnu \"hh\" au lieu de \"h\"."_qs},
+          {"caractère hors des unités", u"1x30"_qs, false, 0, {}},
+          {"nombre trop grand", u"99999999999h30"_qs, false, 0, {}},
+          {"vide", QString(), false, 0, {}},
+          {"signe seul", u"-"_qs, false, 0, {}},
+      });
   const TFormateurDureeEnHeuresEtMinutes sansSeparateur(u"h"_qs, QString(), QString());
   VerifierLectures(sansSeparateur, 1440,
                    {
@@ -268,27 +266,27 @@ TEST(Durees, SequencesEtPlaces) {
   VerifierEcritures(places, {{"sans nombre de places", Minutes(60), QString()}});
   VerifierLectures(places, 1440, {{"sans nombre de places", u"2"_qs, false, 0, {}}});
   places.SetNombrePlace(2);
-  VerifierEcritures(places, {{"deux places", Minutes(120), u"2,00"_qs}, {"une place et demie", Minutes(90), u"1,50"_qs}});
+  VerifierEcritures(places,
+                    {{"deux places", Minutes(120), u"2,00"_qs}, {"une place et demie", Minutes(90), u"1,50"_qs}});
   VerifierLectures(places, 1440, {{"trois places", u"3"_qs, true, 180, {}}});
 }
 
 TEST(Durees, TexteDeDebogage) {
   const TFormateurDureePourDebogage f;
-  VerifierEcritures(
-      f, {
-             {"zéro", 0, u"0 soit 0 milliseconde"_qs},
-             {"un jour et demi", 1.5, u"1.5 soit 1 jour 12 heures"_qs},
-             {"négatif", -0.5, u"-0.5 soit- 12 heures"_qs},
-             {"moins de la moitié d'une milliseconde", 1e-9, u"1E-9 soit 0 milliseconde"_qs},
-             {"toutes les unités au singulier", 1 + 1.0 / 24 + 1.0 / 1440 + 1.0 / 86400 + 1.0 / 86400000,
-              u"1.04237269675926 soit 1 jour 1 heure 1 minute 1 seconde 1 milliseconde"_qs},
-             {"pluriels", 2 + 2.0 / 24 + 2.0 / 1440 + 2.0 / 86400 + 2.0 / 86400000,
-              u"2.08474539351852 soit 2 jours 2 heures 2 minutes 2 secondes 2 millisecondes"_qs},
-             {"au-delà de 2^53 millisecondes", 2e8, u"200000000 jours"_qs},
-             {"NaN", kNaN, u"NAN"_qs},
-             {"plus l'infini", kInfini, u"+ infini"_qs},
-             {"moins l'infini", -kInfini, u"- infini"_qs},
-         });
+  VerifierEcritures(f, {
+                           {"zéro", 0, u"0 soit 0 milliseconde"_qs},
+                           {"un jour et demi", 1.5, u"1.5 soit 1 jour 12 heures"_qs},
+                           {"négatif", -0.5, u"-0.5 soit- 12 heures"_qs},
+                           {"moins de la moitié d'une milliseconde", 1e-9, u"1E-9 soit 0 milliseconde"_qs},
+                           {"toutes les unités au singulier", 1 + 1.0 / 24 + 1.0 / 1440 + 1.0 / 86400 + 1.0 / 86400000,
+                            u"1.04237269675926 soit 1 jour 1 heure 1 minute 1 seconde 1 milliseconde"_qs},
+                           {"pluriels", 2 + 2.0 / 24 + 2.0 / 1440 + 2.0 / 86400 + 2.0 / 86400000,
+                            u"2.08474539351852 soit 2 jours 2 heures 2 minutes 2 secondes 2 millisecondes"_qs},
+                           {"au-delà de 2^53 millisecondes", 2e8, u"200000000 jours"_qs},
+                           {"NaN", kNaN, u"NAN"_qs},
+                           {"plus l'infini", kInfini, u"+ infini"_qs},
+                           {"moins l'infini", -kInfini, u"- infini"_qs},
+                       });
   VerifierLectures(f, 1,
                    {
                        {"texte complet", u"1.5 soit 1 jour 12 heures"_qs, true, 1.5, {}},

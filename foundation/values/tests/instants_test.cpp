@@ -61,8 +61,8 @@ TEST(InstantsIso8601, AllerRetourSurDesInstantsQuelconques) {
   for (int i = 0; i < 2000; ++i) {
     const TypeInstantSysteme instant = instants(alea);
     const QString texte = InstantSystemeEnChaineIso8601(instant);
-    const QString attendu = QDateTime::fromMSecsSinceEpoch(instant - k1970, Qt::UTC)
-                                .toString(u"yyyy-MM-ddTHH:mm:ss.zzzZ"_qs);
+    const QString attendu =
+        QDateTime::fromMSecsSinceEpoch(instant - k1970, Qt::UTC).toString(u"yyyy-MM-ddTHH:mm:ss.zzzZ"_qs);
     ASSERT_EQ(texte, attendu) << instant;
     ASSERT_EQ(ChaineIso8601EnInstantSysteme(texte), instant) << instant;
   }
@@ -117,9 +117,9 @@ TEST(InstantsIso8601, ChampHorsLimitesRefuseParLaConversion) {
 TEST(Instants, SystemTimeHorsLimites) {
   EXPECT_EQ(InstantSystemeEnSystemTime(0).wDayOfWeek, 1);  // a Monday
   EXPECT_EQ(InstantSystemeEnSystemTime(Instant(2024, 3, 5, 0, 0, 0, 0)).wDayOfWeek, 2);
-  for (TypeInstantSysteme instant : {int64_t{-1}, std::numeric_limits<int64_t>::min(),
-                                     std::numeric_limits<int64_t>::max() / 10000 + 1,
-                                     std::numeric_limits<int64_t>::max()}) {
+  for (TypeInstantSysteme instant :
+       {int64_t{-1}, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max() / 10000 + 1,
+        std::numeric_limits<int64_t>::max()}) {
     try {
       InstantSystemeEnSystemTime(instant);
       ADD_FAILURE() << instant;

@@ -16,12 +16,13 @@ TEST(Telephone, NumeroNeGardeQueLesDouzeDerniersChiffres) {
     QString formate;
   };
   const std::vector<Cas> cas = {
-      {"indicatif et zéro entre parenthèses", u"+33 (0)1 23 45 67 89"_qs, u"330123456789"_qs,
-       u"33 01 23 45 67 89"_qs},
+      {"indicatif et zéro entre parenthèses", u"+33 (0)1 23 45 67 89"_qs, u"330123456789"_qs, u"33 01 23 45 67 89"_qs},
       {"quatorze chiffres", u"00331234567890"_qs, u"331234567890"_qs, u"33 12 34 56 78 90"_qs},
       {"dix chiffres", u"01.23.45.67.89"_qs, u"0123456789"_qs, u"\u2013\u2013 01 23 45 67 89"_qs},
-      {"nombre impair de chiffres", u"12345"_qs, u"12345"_qs, u"\u2013\u2013 \u2013\u2013 \u2013\u2013 \u20131 23 45"_qs},
-      {"aucun chiffre", u"abc"_qs, QString(), u"\u2013\u2013 \u2013\u2013 \u2013\u2013 \u2013\u2013 \u2013\u2013 \u2013\u2013"_qs},
+      {"nombre impair de chiffres", u"12345"_qs, u"12345"_qs,
+       u"\u2013\u2013 \u2013\u2013 \u2013\u2013 \u20131 23 45"_qs},
+      {"aucun chiffre", u"abc"_qs, QString(),
+       u"\u2013\u2013 \u2013\u2013 \u2013\u2013 \u2013\u2013 \u2013\u2013 \u2013\u2013"_qs},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);

@@ -18,13 +18,30 @@ TEST(Numerotation, Styles) {
     QString attendu;
   };
   const std::vector<Cas> cas = {
-      {0, n123, u"0"_qs},      {-12, n123, u"-12"_qs},    {0, nABC, QString()},   {1, nABC, u"A"_qs},
-      {26, nABC, u"Z"_qs},     {27, nABC, u"AA"_qs},      {52, nABC, u"AZ"_qs},   {53, nABC, u"BA"_qs},
-      {702, nABC, u"ZZ"_qs},   {703, nABC, u"AAA"_qs},    {65536 + 1, nABC, u"A"_qs},
-      {0, NRoman, QString()},  {1, NRoman, u"I"_qs},      {4, NRoman, u"IV"_qs},  {9, NRoman, u"IX"_qs},
-      {14, NRoman, u"XIV"_qs}, {40, NRoman, u"XL"_qs},    {90, NRoman, u"XC"_qs}, {388, NRoman, u"CCCLXXXVIII"_qs},
-      {499, NRoman, u"CDXCIX"_qs}, {944, NRoman, u"CMXLIV"_qs}, {999, NRoman, u"CMXCIX"_qs},
-      {1000, NRoman, QString()}, {-5, NRoman, QString()},
+      {0, n123, u"0"_qs},
+      {-12, n123, u"-12"_qs},
+      {0, nABC, QString()},
+      {1, nABC, u"A"_qs},
+      {26, nABC, u"Z"_qs},
+      {27, nABC, u"AA"_qs},
+      {52, nABC, u"AZ"_qs},
+      {53, nABC, u"BA"_qs},
+      {702, nABC, u"ZZ"_qs},
+      {703, nABC, u"AAA"_qs},
+      {65536 + 1, nABC, u"A"_qs},
+      {0, NRoman, QString()},
+      {1, NRoman, u"I"_qs},
+      {4, NRoman, u"IV"_qs},
+      {9, NRoman, u"IX"_qs},
+      {14, NRoman, u"XIV"_qs},
+      {40, NRoman, u"XL"_qs},
+      {90, NRoman, u"XC"_qs},
+      {388, NRoman, u"CCCLXXXVIII"_qs},
+      {499, NRoman, u"CDXCIX"_qs},
+      {944, NRoman, u"CMXLIV"_qs},
+      {999, NRoman, u"CMXCIX"_qs},
+      {1000, NRoman, QString()},
+      {-5, NRoman, QString()},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(testing::Message() << c.valeur << " / " << static_cast<int>(c.format));

@@ -206,7 +206,8 @@ TEST(Version, BlocAChevalSurDeuxMorceaux) {
   ASSERT_TRUE(programme.open(QIODevice::ReadOnly));
   const QByteArray contenu = programme.readAll();
   // the mark, built here from its bytes plus one so that this program holds it only in its block
-  const volatile unsigned char decalee[] = {0x80, 'P', 'W', 'W', 'F', 'S', 'T', 'J', 'P', 'O', 'G', 'J', 'D', 'I', 2, 1};
+  const volatile unsigned char decalee[] = {0x80, 'P', 'W', 'W', 'F', 'S', 'T', 'J',
+                                            'P',  'O', 'G', 'J', 'D', 'I', 2,   1};
   QByteArray marque;
   for (const unsigned char o : decalee) marque.append(static_cast<char>(o - 1));
   const qsizetype position = contenu.indexOf(marque);

@@ -108,7 +108,7 @@ class BandeauServeur : public testing::Test {
     return modele;
   }
   TFrameBandeauServeurDonneesVelmo* Bandeau(TEntiteAdministrable* entite, std::vector<TypeInfosMenus>& menus,
-                                             TOvSkinData* skin = nullptr) {
+                                            TOvSkinData* skin = nullptr) {
     IPtr<IFournisseurActionsAssistance> fournisseur;
     return dynamic_cast<TFrameBandeauServeurDonneesVelmo*>(fabrique_->CreerFrameBandeau(
         &fenetre_, &menu_, entite, skin, Qt::white, QString(), nullptr, menus, fournisseur));
@@ -182,10 +182,10 @@ TEST_F(BandeauServeur, StateLineButtonAndActionsFollowStateBaseLocalityAndRights
     const char16_t* texte;
   };
   const Cas cas[] = {
-      {0, 0, true, false, u"Serveur éteint"},      {0, 0, false, false, u"Serveur inaccessible"},
-      {1, 0, true, true, u"Serveur éteint"},       {2, 0, true, false, u"Serveur arrêté"},
-      {2, 1, true, true, u"Serveur arrêté"},       {2, 1, false, false, u"Serveur arrêté"},
-      {3, 2, true, false, u"Serveur en service"},  {3, 2, false, true, u"Serveur en service"},
+      {0, 0, true, false, u"Serveur éteint"},     {0, 0, false, false, u"Serveur inaccessible"},
+      {1, 0, true, true, u"Serveur éteint"},      {2, 0, true, false, u"Serveur arrêté"},
+      {2, 1, true, true, u"Serveur arrêté"},      {2, 1, false, false, u"Serveur arrêté"},
+      {3, 2, true, false, u"Serveur en service"}, {3, 2, false, true, u"Serveur en service"},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(testing::Message() << int(c.etat) << " base " << int(c.base) << (c.local ? " local" : " distant")
@@ -275,8 +275,7 @@ TEST_F(BandeauServeur, ExportsRunTheirKindsConfigurationThroughTheMaker) {
       action->trigger();
       using Appels = decltype(exportation.Appels);
       const Appels attendus = c.appel ? Appels{{serveur, static_cast<TypeExportGenre>(genre)}} : Appels{};
-      EXPECT_EQ(exportation.Appels, attendus)
-          << action->text().toStdString();
+      EXPECT_EQ(exportation.Appels, attendus) << action->text().toStdString();
     }
   }
   TSingletonDictionnaireExtensions::SupprimerExtension(IExportAutomatiseAS::IID);
@@ -379,10 +378,9 @@ TEST_F(BandeauServeur, AnotherEntityIsAnInvalidCast) {
 TEST(BandeauServeurContreServeurEssai, TheButtonPutsTheBaseIntoService) {
   test::TModelePublicationEssai essai(test::TypeLancementServeurEssai::EnProcessus, QString());
   QString erreur;
-  ASSERT_TRUE(essai.DemarrerAvec({u"publication"_qs, u"fichier_base"_qs},
-                                 {{u"fichier_base"_qs, QJsonObject{{u"chargee"_qs, true},
-                                                                    {u"nom"_qs, u"C:\\Bases\\Lycee.velmo"_qs}}}},
-                                 erreur))
+  ASSERT_TRUE(essai.DemarrerAvec(
+      {u"publication"_qs, u"fichier_base"_qs},
+      {{u"fichier_base"_qs, QJsonObject{{u"chargee"_qs, true}, {u"nom"_qs, u"C:\\Bases\\Lycee.velmo"_qs}}}}, erreur))
       << erreur.toStdString();
   auto* modele = dynamic_cast<TGestionServeurAdministreServeurTremline*>(essai.Modele());
   ASSERT_NE(modele, nullptr);
@@ -397,8 +395,8 @@ TEST(BandeauServeurContreServeurEssai, TheButtonPutsTheBaseIntoService) {
   QMenuBar menu;
   std::vector<TypeInfosMenus> menus;
   IPtr<IFournisseurActionsAssistance> fournisseur;
-  std::unique_ptr<TOvSkinFrame> cadre(fabrique->CreerFrameBandeau(&fenetre, &menu, modele, nullptr, Qt::white,
-                                                                  QString(), nullptr, menus, fournisseur));
+  std::unique_ptr<TOvSkinFrame> cadre(
+      fabrique->CreerFrameBandeau(&fenetre, &menu, modele, nullptr, Qt::white, QString(), nullptr, menus, fournisseur));
   auto* bandeau = dynamic_cast<TFrameBandeauServeurDonneesKel*>(cadre.get());
   ASSERT_NE(bandeau, nullptr);
   EXPECT_EQ(bandeau->LabelEtat()->text(), u"Serveur arrêté"_qs);
@@ -407,10 +405,13 @@ TEST(BandeauServeurContreServeurEssai, TheButtonPutsTheBaseIntoService) {
   ASSERT_TRUE(bandeau->BtnAction()->isEnabled());
   bandeau->BtnAction()->click();
   EXPECT_EQ(essai.Appels({u"MettreEnService"_qs}).size(), 1u);
-  EXPECT_TRUE(test::AttendreCondition(essai.Attente(), [&] {
-    bandeau->ActualiserAffichage();
-    return bandeau->LabelEtat()->text() == u"Serveur en service"_qs;
-  }, 10000));
+  EXPECT_TRUE(test::AttendreCondition(
+      essai.Attente(),
+      [&] {
+        bandeau->ActualiserAffichage();
+        return bandeau->LabelEtat()->text() == u"Serveur en service"_qs;
+      },
+      10000));
   EXPECT_EQ(bandeau->BtnAction()->text(), u"Arrêter la mise en service"_qs);
 }
 

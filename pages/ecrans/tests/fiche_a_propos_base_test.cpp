@@ -113,7 +113,8 @@ TEST_P(FicheAProposBase, CeQueLaFicheMontre) {
   ASSERT_NE(identite, nullptr);
   TFicheAProposBase fiche;
   const IPtr<IGestionAProposBaseTremline> g(Creer<TGestionAProposBaseAS>(essai->Modele()));
-  const IPtr<IFournisseurDonneesQuantitativesBaseKel> d(Creer<TFournisseurDonneesQuantitativesBaseKelAS>(essai->Modele()));
+  const IPtr<IFournisseurDonneesQuantitativesBaseKel> d(
+      Creer<TFournisseurDonneesQuantitativesBaseKelAS>(essai->Modele()));
   fiche.Initialiser(identite, g.get(), d.get());
   fiche.show();
   EXPECT_EQ(fiche.windowTitle(), u"A Propos de la base Lycee.velmo"_qs);
@@ -130,7 +131,8 @@ TEST_P(FicheAProposBase, CeQueLaFicheMontre) {
   EXPECT_EQ(fiche.PageControlBase()->currentWidget(), fiche.TabDernieresOperations());
   const QStringList onglets{fiche.PageControlBase()->tabText(0), fiche.PageControlBase()->tabText(1),
                             fiche.PageControlBase()->tabText(2)};
-  EXPECT_EQ(onglets, (QStringList{u"Dernières opérations"_qs, u"Données principales"_qs, u"Structure de la grille"_qs}));
+  EXPECT_EQ(onglets,
+            (QStringList{u"Dernières opérations"_qs, u"Données principales"_qs, u"Structure de la grille"_qs}));
   EXPECT_TRUE(fiche.PageControlBase()->isTabVisible(1));
   EXPECT_EQ(TexteFrame(fiche.PanelHistorique()), u"historique|Dernières opérations réalisées|Sauvegarde"_qs);
   EXPECT_EQ(TexteFrame(fiche.PanelStructureBase()), u"grille|10"_qs);
@@ -154,7 +156,8 @@ TEST_P(FicheAProposBase, ImageEtVersionDuProduitMontre) {
   ASSERT_NO_FATAL_FAILURE(Demarrer(u"C:\\Bases\\Lycee.velmo"_qs, brelcam));
   IInformationApplication* identite = essai->Modele()->InformationApplication();
   const IPtr<IGestionAProposBaseTremline> g(Creer<TGestionAProposBaseAS>(essai->Modele()));
-  const IPtr<IFournisseurDonneesQuantitativesBaseKel> d(Creer<TFournisseurDonneesQuantitativesBaseKelAS>(essai->Modele()));
+  const IPtr<IFournisseurDonneesQuantitativesBaseKel> d(
+      Creer<TFournisseurDonneesQuantitativesBaseKelAS>(essai->Modele()));
   {
     TFicheAProposBase fiche;
     fiche.Initialiser(identite, g.get(), d.get());
@@ -164,9 +167,9 @@ TEST_P(FicheAProposBase, ImageEtVersionDuProduitMontre) {
     EXPECT_EQ(fiche.LabelValeurVersion()->Caption(),
               identite->TexteVersionProduit(TypeVersion{{2024, 0, 3, 1}}, 0, 0, POV_BRELCAM, identite->Genre()));
   }
-  const IPtr<IInformationApplication> prim = Creer<TInformationApplication>(
-      TexteProduitOrvane(POV_BRELCAMPRIM), POV_BRELCAMPRIM, GAI_AdminServeurDonnees, TypeVersion{{2024, 0, 3, 1}},
-      win64, FRANCE, SEN_Aucune);
+  const IPtr<IInformationApplication> prim =
+      Creer<TInformationApplication>(TexteProduitOrvane(POV_BRELCAMPRIM), POV_BRELCAMPRIM, GAI_AdminServeurDonnees,
+                                     TypeVersion{{2024, 0, 3, 1}}, win64, FRANCE, SEN_Aucune);
   QJsonObject primaire = kAPropos;
   primaire[u"produit"_qs] = u"POV_BRELCAMPRIM"_qs;
   ASSERT_NO_FATAL_FAILURE(Demarrer(u"C:\\Bases\\Lycee.dat"_qs, primaire));
@@ -198,8 +201,11 @@ TEST_P(FicheAProposBase, FermetureEtCommentaireEnvoye) {
   } table[] = {
       {"Fermer, changé", true, u"Nouveau"_qs, [](TFicheAProposBase* f) { f->BtnFermer()->click(); }, {u"Nouveau"_qs}},
       {"Fermer, inchangé", true, u"Base de l'année"_qs, [](TFicheAProposBase* f) { f->BtnFermer()->click(); }, {}},
-      {"Fermer, un blanc de plus", true, u"Base de l'année "_qs,
-       [](TFicheAProposBase* f) { f->BtnFermer()->click(); }, {u"Base de l'année "_qs}},
+      {"Fermer, un blanc de plus",
+       true,
+       u"Base de l'année "_qs,
+       [](TFicheAProposBase* f) { f->BtnFermer()->click(); },
+       {u"Base de l'année "_qs}},
       {"Échap, changé", true, u"Par Échap"_qs, echap, {u"Par Échap"_qs}},
       {"fenêtre fermée, changé", true, u"Perdu"_qs, [](TFicheAProposBase* f) { f->close(); }, {}},
       {"sans le droit", false, u"Interdit"_qs, [](TFicheAProposBase* f) { f->BtnFermer()->click(); }, {}},

@@ -181,6 +181,5 @@ TEST(FicheAjoutePlageIP, PanelsFillTheClientArea) {
   }
 }
 
-
 }  // namespace
 }  // namespace orvane

@@ -22,7 +22,8 @@ namespace {
 QString NomsGenres(const TypeFichiersAnnexesArchives& g) {
   QStringList r;
   for (int32_t i = 0; i <= static_cast<int32_t>(TypeFichierAnnexeArchive::FAA_ImagePageEtablissement); ++i)
-    if (g.Contient(static_cast<TypeFichierAnnexeArchive>(i))) r << InfosTypeDe<TypeFichierAnnexeArchive>()->NomValeur(i);
+    if (g.Contient(static_cast<TypeFichierAnnexeArchive>(i)))
+      r << InfosTypeDe<TypeFichierAnnexeArchive>()->NomValeur(i);
   return r.join(u',');
 }
 

@@ -94,8 +94,8 @@ class FicheGenerationFichiersHebergement : public testing::TestWithParam<test::T
     ASSERT_TRUE(arbre.isValid());
     ASSERT_TRUE(QDir().mkpath(arbre.filePath(u"Bases"_qs)));
     ASSERT_TRUE(QDir().mkpath(arbre.filePath(u"C/Bases"_qs)));
-    TSingletonDictionnaireExtensions::AjouterExtensions({IFabriqueGUIChoix::IID},
-                                                        IPtr<IFabriqueGUIChoix>(Creer<TFabriqueChoixScripte>(choix.get())));
+    TSingletonDictionnaireExtensions::AjouterExtensions(
+        {IFabriqueGUIChoix::IID}, IPtr<IFabriqueGUIChoix>(Creer<TFabriqueChoixScripte>(choix.get())));
     debug = OptionsTremline().debug;
   }
   void TearDown() override {
@@ -123,9 +123,7 @@ class FicheGenerationFichiersHebergement : public testing::TestWithParam<test::T
     GestionASFichierBaseDe(essai->Modele())->Actualiser();
   }
   QString Base() const { return QFileInfo(arbre.path()).canonicalFilePath() + u"/Bases/Lycee.velmo"_qs; }
-  QString Propose() const {
-    return QFileInfo(arbre.path()).canonicalFilePath() + u"/Bases/Hébergement de Lycee"_qs;
-  }
+  QString Propose() const { return QFileInfo(arbre.path()).canonicalFilePath() + u"/Bases/Hébergement de Lycee"_qs; }
   // Runs the banner's command, the dialog given that number and box.
   void Generer(const QString& numero, bool ouvrir = true) {
     test::TPiloteDialogue pilote([&](QDialog* d) {
@@ -169,7 +167,8 @@ TEST_P(FicheGenerationFichiersHebergement, LeDialogueEtSesTextes) {
   EXPECT_TRUE(fiche.DossierChoisi().isEmpty());
   EXPECT_EQ(TFicheGenerationFichiersHebergement::DossierPropose(u"C:\\Bases\\Lycee.velmo"_qs),
             u"C:\\Bases\\Hébergement de Lycee"_qs);
-  EXPECT_EQ(TFicheGenerationFichiersHebergement::DossierPropose(u"/srv/b/x.y.velmo"_qs), u"/srv/b/Hébergement de x.y"_qs);
+  EXPECT_EQ(TFicheGenerationFichiersHebergement::DossierPropose(u"/srv/b/x.y.velmo"_qs),
+            u"/srv/b/Hébergement de x.y"_qs);
 }
 
 // The proposed folder is made on this machine and kept when chosen; the
@@ -181,8 +180,8 @@ TEST_P(FicheGenerationFichiersHebergement, DossierProposeChoisiPuisOuvert) {
   test::TMessagesProgramme messages;
   ASSERT_NO_FATAL_FAILURE(Generer(u"  H123 "_qs));
   EXPECT_EQ(titre, u"Générer le fichier Lycee.hvelmo pour l'hébergement"_qs);
-  EXPECT_EQ(choix->Requetes, QStringList{u"Choisir l'emplacement du répertoire de destination|Valider|"_qs +
-                                         Propose() + u"|existe"_qs});
+  EXPECT_EQ(choix->Requetes,
+            QStringList{u"Choisir l'emplacement du répertoire de destination|Valider|"_qs + Propose() + u"|existe"_qs});
   EXPECT_EQ(Appels(), QStringList{Propose() + u"|H123|SRG_OK"_qs});
   EXPECT_TRUE(QFile::exists(Propose() + u"/H123.HPhotos"_qs));
   EXPECT_EQ(choix->Ouverts, QStringList{Propose() + u"/Lycee.hvelmo"_qs});
@@ -249,10 +248,11 @@ TEST_P(FicheGenerationFichiersHebergement, FichiersExistantsOuiEtNon) {
     messages->Reponses = {kResultatOui};
     ASSERT_NO_FATAL_FAILURE(Generer(u"H1"_qs, false));
     ASSERT_EQ(messages->Messages.size(), 2);
-    EXPECT_TRUE(messages->Messages[1].endsWith(u"|La génération est terminée|"
-                                               u"- 5 documents joints générés (fichier H1.HDocJoints)\r\n"
-                                               u"- 2 documents joints élève générés (fichier H1.HDocJointEleve)\r\n"
-                                               u"- 3 photos générées (fichier H1.HPhotos)"_qs))
+    EXPECT_TRUE(
+        messages->Messages[1].endsWith(u"|La génération est terminée|"
+                                       u"- 5 documents joints générés (fichier H1.HDocJoints)\r\n"
+                                       u"- 2 documents joints élève générés (fichier H1.HDocJointEleve)\r\n"
+                                       u"- 3 photos générées (fichier H1.HPhotos)"_qs))
         << messages->Messages[1].toStdString();
     EXPECT_TRUE(QFile::exists(Propose() + u"/H1.HPhotos"_qs));
   }

@@ -134,8 +134,7 @@ TEST_F(FicheParametreSecurite, AgainstTheTestServerInProcessAndAsTheProgram) {
         EXPECT_TRUE(messages->Messages.isEmpty()) << messages->Messages.join(u" / "_qs).toStdString();
       } else {
         // The refusal is shown, then the page shows what the server holds.
-        EXPECT_EQ(AppelsSecurite(essai),
-                  chargement + (QStringList{u"SetListeIPBlackListage"_qs, u"GetParametres"_qs}));
+        EXPECT_EQ(AppelsSecurite(essai), chargement + (QStringList{u"SetListeIPBlackListage"_qs, u"GetParametres"_qs}));
         EXPECT_EQ(messages->Messages, QStringList{u"0||Liste refusée par le serveur"_qs});
         EXPECT_FALSE(fiche->CaseFiltrage()->isChecked());
         EXPECT_FALSE(fiche->Liste(lasRelais)->isEnabled());
@@ -250,7 +249,8 @@ TEST_F(FicheParametreSecurite, ConnectionsTabShowsTheWorkstationsAndLiftsTheSusp
       {"ip": "10.0.0.1", "machine": "PC2", "tick": 3000},
       {"ip": "10.0.0.2", "suspendu": true, "suspensions": 1, "tick": 4000},
       {"ip": "10.0.0.3", "machine": "PC3", "tick": 5000},
-      {"ip": "10.0.0.3", "tick": 6000}]}})").object();
+      {"ip": "10.0.0.3", "tick": 6000}]}})")
+                                  .object();
   for (const test::TypeLancementServeurEssai lancement : test::kLancementsServeurEssai) {
     SCOPED_TRACE(test::NomLancementServeurEssai(lancement));
     test::TModelePublicationEssai essai(lancement, QString::fromUtf8(OV_SERVEUR_ESSAI));

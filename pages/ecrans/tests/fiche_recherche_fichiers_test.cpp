@@ -237,8 +237,7 @@ TEST(OuvertureFichierTrouve, TraitementSurLeGestionnaireDeFichierBase) {
   TEntiteAdministrable* modele = essai.Modele();
   ASSERT_NE(GestionASFichierBaseDe(modele), nullptr);
   test::TMessagesProgramme messages;
-  const IPtr<TTraitementOuvertureBase> job(
-      Creer<TTraitementOuvertureBase>(nullptr, u"/bases/Lycee.velmo"_qs, modele));
+  const IPtr<TTraitementOuvertureBase> job(Creer<TTraitementOuvertureBase>(nullptr, u"/bases/Lycee.velmo"_qs, modele));
   EXPECT_EQ(job->GetEtatExecution(false), etdPret);
   job->Executer();
   const std::vector<QJsonObject> appels = essai.Appels({u"ChargerBase"_qs});

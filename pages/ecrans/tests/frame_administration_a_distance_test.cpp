@@ -38,8 +38,8 @@ class PageAdministrationADistance : public testing::TestWithParam<test::TypeLanc
   void Ouvrir(const QJsonObject& distance) {
     essai_ = std::make_unique<test::TModelePublicationEssai>(GetParam(), QString::fromUtf8(OV_SERVEUR_ESSAI));
     QString erreur;
-    ASSERT_TRUE(essai_->DemarrerAvec({u"administration_distance"_qs}, {{u"administration_distance"_qs, distance}},
-                                     erreur))
+    ASSERT_TRUE(
+        essai_->DemarrerAvec({u"administration_distance"_qs}, {{u"administration_distance"_qs, distance}}, erreur))
         << erreur.toStdString();
     gestion_ = essai_->Modele()->GetObjet<TGestionASAdministrationADistance>();
     ASSERT_NE(gestion_, nullptr);
@@ -80,8 +80,10 @@ class PageAdministrationADistance : public testing::TestWithParam<test::TypeLanc
 // table's order; a block entered again stays once; deleting a row sends
 // the rest; rows show their block and its bounds as a hint.
 TEST_P(PageAdministrationADistance, ARangeEditedIntoBlocksReachesTheServerInOrder) {
-  ASSERT_NO_FATAL_FAILURE(Ouvrir({{u"activer"_qs, true}, {u"adresse_ecoute"_qs, u"0.0.0.0"_qs}, {u"port"_qs, 49300},
-                                 {u"blocs"_qs, QJsonArray{u"192.168.1.0/24"_qs, u"172.16.0.1"_qs}}}));
+  ASSERT_NO_FATAL_FAILURE(Ouvrir({{u"activer"_qs, true},
+                                  {u"adresse_ecoute"_qs, u"0.0.0.0"_qs},
+                                  {u"port"_qs, 49300},
+                                  {u"blocs"_qs, QJsonArray{u"192.168.1.0/24"_qs, u"172.16.0.1"_qs}}}));
   EXPECT_TRUE(frame_->PanelTitre()->Caption().isEmpty());
   EXPECT_EQ(frame_->ChkAutoriser()->Caption(), u"Autoriser l'administration à distance"_qs);
   EXPECT_TRUE(frame_->ChkAutoriser()->Checked());
@@ -177,8 +179,8 @@ TEST_P(PageAdministrationADistance, ThePortFieldShowsBesideItsLabel) {
 // the server holds; switched on with no block, the warning shows.
 TEST_P(PageAdministrationADistance, ARefusedActivationShowsTheMessageAndTheServerState) {
   ASSERT_NO_FATAL_FAILURE(Ouvrir({{u"port"_qs, 49300},
-                                 {u"message"_qs, u"Le port 49300 est déjà utilisé"_qs},
-                                 {u"refus_parametres"_qs, u"Activation impossible : port occupé"_qs}}));
+                                  {u"message"_qs, u"Le port 49300 est déjà utilisé"_qs},
+                                  {u"refus_parametres"_qs, u"Activation impossible : port occupé"_qs}}));
   EXPECT_FALSE(frame_->ChkAutoriser()->Checked());
   EXPECT_FALSE(frame_->EditPort()->isEnabled());
   EXPECT_EQ(frame_->EditPort()->toolTip(),

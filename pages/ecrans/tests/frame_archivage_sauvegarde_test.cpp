@@ -94,8 +94,8 @@ class PageArchivageSauvegarde : public testing::TestWithParam<test::TypeLancemen
                                     erreur))
         << erreur.toStdString();
     GestionASFichierBaseDe(essai->Modele())->Actualiser();
-    const IPtr<IInstanciateurFrameAS> instanciateur(Creer<TInstanciateurFrameGestionArchivageEtSauvegarde>(
-        essai->Modele(), FichiersAnnexesDepuisEntier(25)));
+    const IPtr<IInstanciateurFrameAS> instanciateur(
+        Creer<TInstanciateurFrameGestionArchivageEtSauvegarde>(essai->Modele(), FichiersAnnexesDepuisEntier(25)));
     page.reset(instanciateur->CreerFrame(nullptr));
     frame = dynamic_cast<TFrameGestionArchivageSauvegardeAS*>(page.get());
     ASSERT_NE(frame, nullptr);
@@ -121,8 +121,12 @@ class PageArchivageSauvegarde : public testing::TestWithParam<test::TypeLancemen
 };
 
 const QJsonObject kArchivage{
-    {u"archivage"_qs, QJsonObject{{u"heure"_qs, 0.75}, {u"nombre"_qs, 5}, {u"repertoire"_qs, u"C:\\Archives"_qs},
-                                  {u"photos"_qs, true}, {u"lettres"_qs, false}, {u"documents_joints"_qs, true}}},
+    {u"archivage"_qs, QJsonObject{{u"heure"_qs, 0.75},
+                                  {u"nombre"_qs, 5},
+                                  {u"repertoire"_qs, u"C:\\Archives"_qs},
+                                  {u"photos"_qs, true},
+                                  {u"lettres"_qs, false},
+                                  {u"documents_joints"_qs, true}}},
     {u"sauvegarde"_qs, QJsonObject{{u"frequence"_qs, 24}, {u"repertoire"_qs, u"C:\\Sauvegardes"_qs}}},
     {u"repertoire_archivage_ok"_qs, false}};
 
@@ -187,8 +191,8 @@ TEST_P(PageArchivageSauvegarde, ChaqueSaisieAtteintLeServeur) {
   frame->BtnDefautClick();
   EXPECT_EQ(Envois(u"frequence"_qs).value(0), u"ModifierParametresSauvegarde frequence=1"_qs);
   const QStringList archivage = Envois(u"nombre"_qs);
-  EXPECT_EQ(archivage.mid(1, 2), (QStringList{u"ModifierParametresArchivage nombre=5"_qs,
-                                               u"ModifierParametresArchivage nombre=30"_qs}));
+  EXPECT_EQ(archivage.mid(1, 2),
+            (QStringList{u"ModifierParametresArchivage nombre=5"_qs, u"ModifierParametresArchivage nombre=30"_qs}));
   EXPECT_EQ(Envois(u"photos"_qs).value(3), u"ModifierParametresArchivage photos=false"_qs);
   EXPECT_EQ(Envois(u"repertoire"_qs).value(4), u"ModifierParametresSauvegarde repertoire=D:\\Sauv"_qs);
   EXPECT_EQ(Envois(u"repertoire"_qs).value(5), u"Initialiser"_qs);
@@ -254,7 +258,6 @@ TEST_P(PageArchivageSauvegarde, DispositionDesGroupes) {
     EXPECT_EQ(test::LibellesCoupes(frame), QStringList());
   }
 }
-
 
 INSTANTIATE_TEST_SUITE_P(Lancements, PageArchivageSauvegarde, testing::ValuesIn(test::kLancementsServeurEssai),
                          [](const testing::TestParamInfo<test::TypeLancementServeurEssai>& info) {

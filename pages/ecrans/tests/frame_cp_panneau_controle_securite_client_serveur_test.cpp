@@ -64,13 +64,12 @@ TEST_F(FrameCPPanneauControle, TextsColumnsAndCaptionByLevel) {
   }
 
   // Levels 1 to 4 set the caption; another keeps the one shown.
-  const std::vector<std::pair<int32_t, QString>> niveaux = {
-      {1, u"Dernières connexions TCP (60 dernières minutes)"_qs},
-      {0, u"Dernières connexions TCP (60 dernières minutes)"_qs},
-      {3, u"Dernières connexions TCP (30 dernières minutes)"_qs},
-      {4, u"Dernières connexions TCP (10 dernières minutes)"_qs},
-      {7, u"Dernières connexions TCP (10 dernières minutes)"_qs},
-      {2, u"Dernières connexions TCP (30 dernières minutes)"_qs}};
+  const std::vector<std::pair<int32_t, QString>> niveaux = {{1, u"Dernières connexions TCP (60 dernières minutes)"_qs},
+                                                            {0, u"Dernières connexions TCP (60 dernières minutes)"_qs},
+                                                            {3, u"Dernières connexions TCP (30 dernières minutes)"_qs},
+                                                            {4, u"Dernières connexions TCP (10 dernières minutes)"_qs},
+                                                            {7, u"Dernières connexions TCP (10 dernières minutes)"_qs},
+                                                            {2, u"Dernières connexions TCP (30 dernières minutes)"_qs}};
   for (const auto& [niveau, libelle] : niveaux) {
     panneau_->SetNiveau(niveau);
     panneau_->InitialiserListe();

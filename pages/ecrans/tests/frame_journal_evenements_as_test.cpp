@@ -51,7 +51,8 @@ void EcrireJournal(const QString& dossier) {
 
 QStringList MessagesPage(TFrameJournalDesEvenements* frame) {
   QStringList messages;
-  for (int32_t r = 0; r < frame->Modele()->NombreLignes(); ++r) messages << frame->Modele()->TexteCellule(colMessage, r);
+  for (int32_t r = 0; r < frame->Modele()->NombreLignes(); ++r)
+    messages << frame->Modele()->TexteCellule(colMessage, r);
   return messages;
 }
 
@@ -137,7 +138,8 @@ TEST_F(JournalDesEvenementsAS, JournalDuServeurEtRapportsDErreurs) {
 }
 
 TEST_F(JournalDesEvenementsAS, UnJournalQuiNEstPasXmlMontreLErreur) {
-  test::TModelePublicationEssai essai(test::TypeLancementServeurEssai::EnProcessus, QString::fromUtf8(OV_SERVEUR_ESSAI));
+  test::TModelePublicationEssai essai(test::TypeLancementServeurEssai::EnProcessus,
+                                      QString::fromUtf8(OV_SERVEUR_ESSAI));
   QString erreur;
   ASSERT_TRUE(essai.DemarrerAvec({u"journal_evenements"_qs}, {}, erreur)) << erreur.toStdString();
   test::TServiceJournalEvenementsEssai* journal =
@@ -151,8 +153,7 @@ TEST_F(JournalDesEvenementsAS, UnJournalQuiNEstPasXmlMontreLErreur) {
   auto* frame = dynamic_cast<TFrameJournalDesEvenementsAS*>(widget.get());
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->Modele()->NombreLignes(), 0);
-  EXPECT_TRUE(frame->MessageZoneVide().startsWith(
-      u"Le journal envoyé par le serveur n'est pas un document XML"_qs))
+  EXPECT_TRUE(frame->MessageZoneVide().startsWith(u"Le journal envoyé par le serveur n'est pas un document XML"_qs))
       << frame->MessageZoneVide().toStdString();
   // A readable journal again: the list, no error.
   journal->texte = QString();

@@ -93,8 +93,8 @@ TEST_P(PageUtilisateursConnectes, DisconnectsExactlyTheSelectedSessionsAndAsksTh
   EXPECT_EQ(grille->Liste()->GetColonneAffichee(1)->TitreCourt, u"Appli."_qs);
   EXPECT_EQ(grille->GetNomColonneTri(1), u"TCUC_Poste"_qs);
   EXPECT_EQ(grille->GetNomColonneTri(2), u"TCUC_NomUtil"_qs);
-  EXPECT_EQ(Postes(liste), (QStringList{u"PC-1 : 10.0.0.1"_qs, u"PC-2 : 10.0.0.2"_qs, u"PC-3 : 10.0.0.3"_qs,
-                                        u"PC-4"_qs, u"RELAIS"_qs, u"PC-5 : 10.0.1.5"_qs}));
+  EXPECT_EQ(Postes(liste), (QStringList{u"PC-1 : 10.0.0.1"_qs, u"PC-2 : 10.0.0.2"_qs, u"PC-3 : 10.0.0.3"_qs, u"PC-4"_qs,
+                                        u"RELAIS"_qs, u"PC-5 : 10.0.1.5"_qs}));
   // The grid paints each row's texts from the table.
   const int32_t ligneMartin = LigneDuPoste(liste, u"PC-2 : 10.0.0.2"_qs);
   EXPECT_EQ(test::TextesColonne(grille, 0).value(ligneMartin), u"PC-2 : 10.0.0.2"_qs);
@@ -132,12 +132,10 @@ TEST_P(PageUtilisateursConnectes, DisconnectsExactlyTheSelectedSessionsAndAsksTh
   ASSERT_EQ(deconnexions.size(), 2u);
   EXPECT_EQ(deconnexions[0][u"session"_qs].toString(), test::SessionUtilisateurConnecteEssai(3).ToString());
   EXPECT_EQ(deconnexions[1][u"session"_qs].toString(), test::SessionUtilisateurConnecteEssai(1).ToString());
-  for (const QJsonObject& d : deconnexions)
-    EXPECT_EQ(d[u"mode"_qs].toString(), u"MDA_DeconnexionParAdministrateur"_qs);
+  for (const QJsonObject& d : deconnexions) EXPECT_EQ(d[u"mode"_qs].toString(), u"MDA_DeconnexionParAdministrateur"_qs);
   // One refresh, after the last call.
   EXPECT_EQ(appels(u"GetInfosClientsConnectes"_qs).size(), 3u);
-  EXPECT_EQ(Postes(liste),
-            (QStringList{u"PC-2 : 10.0.0.2"_qs, u"PC-4"_qs, u"RELAIS"_qs, u"PC-5 : 10.0.1.5"_qs}));
+  EXPECT_EQ(Postes(liste), (QStringList{u"PC-2 : 10.0.0.2"_qs, u"PC-4"_qs, u"RELAIS"_qs, u"PC-5 : 10.0.1.5"_qs}));
 
   // One row: its own caption; a row being connected cannot be disconnected.
   SelectionnerLignes(grille, {LigneDuPoste(liste, u"PC-4"_qs)});

@@ -54,16 +54,15 @@ class GUIChoixADistanceTest : public ServiceEssai, public testing::WithParamInte
  protected:
   void SetUp() override {
     DeclarerMetaInfosServeurEssai();
-    console = std::make_unique<TConsoleSystemeFichiersEssai>(attente.get(), GetParam(),
-                                                             QString::fromUtf8(OV_SERVEUR_ESSAI));
+    console =
+        std::make_unique<TConsoleSystemeFichiersEssai>(attente.get(), GetParam(), QString::fromUtf8(OV_SERVEUR_ESSAI));
     console->Fichier(u"C/Sauv/base.sauv"_qs, "sauvegarde");
     console->Fichier(u"C/Sauv/notes.txt"_qs, "notes");
     console->Dossier(u"C/Sauv/Anciennes"_qs);
     QString erreur;
     ASSERT_TRUE(console->Demarrer(erreur)) << erreur.toStdString();
     fichier = Creer<TGUIChoixFichierADistance>(console->Proxy().get(), console->Multicast().get(), attente.get());
-    repertoire =
-        Creer<TGUIChoixRepertoireADistance>(console->Proxy().get(), console->Multicast().get(), attente.get());
+    repertoire = Creer<TGUIChoixRepertoireADistance>(console->Proxy().get(), console->Multicast().get(), attente.get());
   }
   void TearDown() override {
     fichier = nullptr;
@@ -106,7 +105,8 @@ TEST_P(GUIChoixADistanceTest, AnnulerGardeLeCheminJoint) {
     f->BtnAnnuler()->click();
   }));
   QString nom = u"base.sauv"_qs;
-  EXPECT_FALSE(fichier->ChoisirFichier(nom, false, u"Choisir"_qs, QString(), u"C:\\Sauv"_qs, QString(), filtres, false));
+  EXPECT_FALSE(
+      fichier->ChoisirFichier(nom, false, u"Choisir"_qs, QString(), u"C:\\Sauv"_qs, QString(), filtres, false));
   EXPECT_TRUE(pilote.Execute());
   EXPECT_EQ(nom, u"C:\\Sauv\\base.sauv"_qs);
   EXPECT_EQ(initial, u"base.sauv"_qs);

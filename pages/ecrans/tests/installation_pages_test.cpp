@@ -12,19 +12,22 @@ namespace {
 TEST(InstallationPages, FillsThePlacesOfItsManagersAndPages) {
   const TCreationGestionnaire publicationAvant = InstallerCreationGestionnaire(gstPublicationServeurTremline, {});
   const TCreationInstanciateurPage utilisateursAvant = InstallerCreationInstanciateurPage(pstUtilisateursConnectes, {});
-  const TCreationInstanciateurPage publicationPageAvant = InstallerCreationInstanciateurPage(pstParametresConnexion, {});
+  const TCreationInstanciateurPage publicationPageAvant =
+      InstallerCreationInstanciateurPage(pstParametresConnexion, {});
   const TCreationGestionnaire distanceAvant = InstallerCreationGestionnaire(gstAdministrationADistance, {});
-  const TCreationInstanciateurPage distancePageAvant = InstallerCreationInstanciateurPage(pstAdministrationDistance, {});
+  const TCreationInstanciateurPage distancePageAvant =
+      InstallerCreationInstanciateurPage(pstAdministrationDistance, {});
   const TCreationInstanciateurPage journalAvant = InstallerCreationInstanciateurPage(pstJournalAdmin, {});
   const TCreationGestionnaire archivageAvant = InstallerCreationGestionnaire(gstArchivageEtSauvegarde, {});
   const TCreationGestionnaire exploitationAvant = InstallerCreationGestionnaire(gstExploitationArchive, {});
-  const TCreationInstanciateurPage sauvegardePageAvant = InstallerCreationInstanciateurPage(pstSauvegardeEtArchivage, {});
+  const TCreationInstanciateurPage sauvegardePageAvant =
+      InstallerCreationInstanciateurPage(pstSauvegardeEtArchivage, {});
   const TCreationInstanciateurFrameBandeau bandeauAvant =
       TApplicationAdminServeurVelmo::InstallerCreationInstanciateurFrameBandeau({});
   InstallerPages();
   EXPECT_TRUE(TApplicationAdminServeurVelmo::InstallerCreationInstanciateurFrameBandeau(bandeauAvant));
-  const TCreationGestionnaire publication = InstallerCreationGestionnaire(gstPublicationServeurTremline,
-                                                                          publicationAvant);
+  const TCreationGestionnaire publication =
+      InstallerCreationGestionnaire(gstPublicationServeurTremline, publicationAvant);
   EXPECT_TRUE(publication);
   EXPECT_TRUE(InstallerCreationInstanciateurPage(pstUtilisateursConnectes, utilisateursAvant));
   EXPECT_TRUE(InstallerCreationInstanciateurPage(pstParametresConnexion, publicationPageAvant));

@@ -49,16 +49,30 @@ TEST(OuvertureBasesExemples, AucuneUneOuPlusieurs) {
     QStringList ouverts;
     QStringList messages;
   } cas[] = {
-      {"aucune", "[Base_1]\nChemin=Exemples\\Absente.velmo\n", 0, {}, {},
+      {"aucune",
+       "[Base_1]\nChemin=Exemples\\Absente.velmo\n",
+       0,
+       {},
+       {},
        {u"0||Aucune base exemple trouvée !\r\nVeuillez installer de nouveau le logiciel."_qs}},
-      {"une seule, sans question", "[Base_1]\nChemin=Exemples\\Lycee.velmo\n[base_2]\nChemin=Exemples\\College.zip\n",
-       0, {}, {u"Lycee.velmo"_qs}, {}},
+      {"une seule, sans question",
+       "[Base_1]\nChemin=Exemples\\Lycee.velmo\n[base_2]\nChemin=Exemples\\College.zip\n",
+       0,
+       {},
+       {u"Lycee.velmo"_qs},
+       {}},
       {"plusieurs, la seconde choisie",
-       "[Base_1]\nChemin=Exemples\\Lycee.velmo\n[Base_2]\nChemin=Exemples\\College.zip\nArchive=1\n", 1,
-       {u"Lycee.velmo"_qs, u"College.zip"_qs}, {u"College.zip archive"_qs}, {}},
+       "[Base_1]\nChemin=Exemples\\Lycee.velmo\n[Base_2]\nChemin=Exemples\\College.zip\nArchive=1\n",
+       1,
+       {u"Lycee.velmo"_qs, u"College.zip"_qs},
+       {u"College.zip archive"_qs},
+       {}},
       {"plusieurs, annulé",
-       "[Base_1]\nChemin=Exemples\\Lycee.velmo\n[Base_2]\nChemin=Exemples\\College.zip\nArchive=1\n", -1,
-       {u"Lycee.velmo"_qs, u"College.zip"_qs}, {}, {}},
+       "[Base_1]\nChemin=Exemples\\Lycee.velmo\n[Base_2]\nChemin=Exemples\\College.zip\nArchive=1\n",
+       -1,
+       {u"Lycee.velmo"_qs, u"College.zip"_qs},
+       {},
+       {}},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);

@@ -176,7 +176,8 @@ TEST_F(Objets, NomsQuiNeDonnentPasDObjet) {
       {"nom inconnu", "08000000 54494E434F4E4E55",
        u"Les méta-informations de nom \"TINCONNU\" sont incomplètes ou manquantes."_qs},
       // Only "NIL" in capitals is nil: "nil" is looked up like any name.
-      {"nil en minuscules", "03000000 6E696C", u"Les méta-informations de nom \"nil\" sont incomplètes ou manquantes."_qs},
+      {"nil en minuscules", "03000000 6E696C",
+       u"Les méta-informations de nom \"nil\" sont incomplètes ou manquantes."_qs},
       {"nom vide", "00000000", u"Les méta-informations de nom \"\" sont incomplètes ou manquantes."_qs},
   };
   for (const auto& c : cas) {

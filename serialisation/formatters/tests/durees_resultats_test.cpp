@@ -37,7 +37,8 @@ TEST(DureesResultats, ErreurDeLecture) {
 }
 
 TEST(DureesResultats, CreationAvecDetail) {
-  IPtr<IResultat> r = static_cast<IResultat*>(Creer<TErreurChaineEnDuree>(u"1h75"_qs, SNombreMinutesIncorrect, ArgumentsFormat{75}));
+  IPtr<IResultat> r =
+      static_cast<IResultat*>(Creer<TErreurChaineEnDuree>(u"1h75"_qs, SNombreMinutesIncorrect, ArgumentsFormat{75}));
   EXPECT_EQ(r->GetTexte(),
             u"Impossible de convertir en durée la chaîne \"1h75\". Nombre de minutes incorrect \"75\"."_qs);
   r = static_cast<IResultat*>(Creer<TErreurChaineEnDuree>(u"x"_qs));

@@ -154,10 +154,9 @@ TEST_F(ExceptionsSerialisables, ChaqueGenreDExceptionTraverseLeLien) {
 TEST_F(ExceptionsSerialisables, FormeSurLeFil) {
   IPtr<IBinaryFormatter> f = NouveauFormateur();
   EcrireExceptionSerialisable(f.get(), EConvertError(u"é"_qs));
-  EXPECT_EQ(Octets(f.get()).toHex(' '),
-            (Chaine(u"EEXCEPTIONRENDUESERIALISABLE"_qs) + Entier(2) + QByteArray("\xC3\xA9") +
-             Chaine(u"EConvertError"_qs))
-                .toHex(' '));
+  EXPECT_EQ(Octets(f.get()).toHex(' '), (Chaine(u"EEXCEPTIONRENDUESERIALISABLE"_qs) + Entier(2) +
+                                         QByteArray("\xC3\xA9") + Chaine(u"EConvertError"_qs))
+                                            .toHex(' '));
 
   // A result travels after the message, as an object; nil as "NIL".
   f = NouveauFormateur();

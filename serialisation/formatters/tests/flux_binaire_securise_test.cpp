@@ -157,16 +157,14 @@ QByteArray EnPem(EVP_PKEY* cle, FormePem forme) {
   std::unique_ptr<BIO, LibererBio> bio(BIO_new(BIO_s_mem()));
   int ok = 0;
   switch (forme) {
-    case FormePem::Pkcs8:
-      ok = PEM_write_bio_PrivateKey(bio.get(), cle, nullptr, nullptr, 0, nullptr, nullptr);
-      break;
+    case FormePem::Pkcs8: ok = PEM_write_bio_PrivateKey(bio.get(), cle, nullptr, nullptr, 0, nullptr, nullptr); break;
     case FormePem::Pkcs1:
       ok = PEM_write_bio_PrivateKey_traditional(bio.get(), cle, nullptr, nullptr, 0, nullptr, nullptr);
       break;
     case FormePem::Pkcs8AvecMotDePasse: {
       static char motDePasse[] = "secret";
-      ok = PEM_write_bio_PrivateKey(bio.get(), cle, EVP_aes_128_cbc(), reinterpret_cast<unsigned char*>(motDePasse),
-                                    6, nullptr, nullptr);
+      ok = PEM_write_bio_PrivateKey(bio.get(), cle, EVP_aes_128_cbc(), reinterpret_cast<unsigned char*>(motDePasse), 6,
+                                    nullptr, nullptr);
       break;
     }
   }
@@ -206,8 +204,10 @@ class VariableEnvironnement {
     if (qEnvironmentVariableIsSet(nom)) ancienne_ = qgetenv(nom);
   }
   ~VariableEnvironnement() {
-    if (ancienne_) qputenv(nom_, *ancienne_);
-    else qunsetenv(nom_);
+    if (ancienne_)
+      qputenv(nom_, *ancienne_);
+    else
+      qunsetenv(nom_);
   }
 
  private:
@@ -336,9 +336,10 @@ TEST_F(FluxSecurise, CleEnveloppeeAilleurs) {
   ASSERT_EQ(EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING), 1);
   QByteArray chiffree(256, '\0');
   size_t taille = 256;
-  ASSERT_EQ(EVP_PKEY_encrypt(ctx.get(), reinterpret_cast<unsigned char*>(chiffree.data()), &taille,
-                             reinterpret_cast<const unsigned char*>(bloc.constData()), static_cast<size_t>(bloc.size())),
-            1);
+  ASSERT_EQ(
+      EVP_PKEY_encrypt(ctx.get(), reinterpret_cast<unsigned char*>(chiffree.data()), &taille,
+                       reinterpret_cast<const unsigned char*>(bloc.constData()), static_cast<size_t>(bloc.size())),
+      1);
 
   auto lecteur = TFluxSecuriseDechiffrement::CreateChiffreurOrvane();
   EXPECT_EQ(LireTout(*lecteur, Preparer("contenu", true, chiffree, cle, vecteur).Serialiser()), "contenu");
@@ -464,11 +465,9 @@ TEST_F(FluxSecurise, Refus) {
       {"clé chiffrée vide", modifier([](Champs& c) { c.cleChiffree.clear(); }), "EExceptionChiffrement", kEchec},
       {"clé chiffrée de 257 octets", modifier([](Champs& c) { c.cleChiffree.prepend('\x01'); }),
        "EExceptionChiffrement", kEchec},
-      {"bloc de clé de 47 octets", modifier(bloc(BlocCle(a.cle, a.vecteur).left(47))), "EExceptionChiffrement",
-       kEchec},
+      {"bloc de clé de 47 octets", modifier(bloc(BlocCle(a.cle, a.vecteur).left(47))), "EExceptionChiffrement", kEchec},
       {"bloc de clé de 48 octets, MD5 faux", modifier(bloc(md5Faux)), "EExceptionChiffrement", kControle},
-      {"contenu de 15 octets", modifier([](Champs& c) { c.contenuChiffre.chop(1); }), "EExceptionChiffrement",
-       kEchec},
+      {"contenu de 15 octets", modifier([](Champs& c) { c.contenuChiffre.chop(1); }), "EExceptionChiffrement", kEchec},
       {"contenu vide", modifier([](Champs& c) { c.contenuChiffre.clear(); }), "EExceptionChiffrement", kEchec},
       {"contenu modifié au premier bloc", modifier([](Champs& c) { c.contenuChiffre[3] ^= 0x40; }),
        "EExceptionChiffrement", kContenu},
@@ -483,9 +482,8 @@ TEST_F(FluxSecurise, Refus) {
        kHexa},
       {"empreinte de 63 chiffres", modifier([](Champs& c) { c.empreinte.chop(1); }), "EConvertError", kHexa},
       {"empreinte vide", modifier([](Champs& c) { c.empreinte.clear(); }), "EConvertError", kHexa},
-      {"empreinte d'un autre contenu", modifier([](Champs& c) {
-         c.empreinte = EmpreinteSha256EnHexa(EmpreinteSha256DeOctets(QByteArray(41, 'c')));
-       }),
+      {"empreinte d'un autre contenu",
+       modifier([](Champs& c) { c.empreinte = EmpreinteSha256EnHexa(EmpreinteSha256DeOctets(QByteArray(41, 'c'))); }),
        "EExceptionChiffrement", kContenu},
       {"empreinte absente", [a] { return Flux(a, "c").Serialiser().chopped(68); }, "EReadError", kLecture},
   };
@@ -567,14 +565,16 @@ TEST_F(FluxSecurise, FichiersDeCleRefuses) {
        [&](const QString& c) { EcrireFichier(c, pem, kProprietaire | QFileDevice::ReadGroup); }, true},
       {"lisible par tous", [&](const QString& c) { EcrireFichier(c, pem, kProprietaire | QFileDevice::ReadOther); },
        true},
-      {"modifiable par tous",
-       [&](const QString& c) { EcrireFichier(c, pem, kProprietaire | QFileDevice::WriteOther); }, true},
+      {"modifiable par tous", [&](const QString& c) { EcrireFichier(c, pem, kProprietaire | QFileDevice::WriteOther); },
+       true},
       {"pas une clé", [](const QString& c) { EcrireFichier(c, "-----BEGIN PRIVATE KEY-----\nxx\n", kProprietaire); },
        false},
-      {"clé de 1024 bits", [&](const QString& c) { EcrireFichier(c, EnPem(petite.get(), FormePem::Pkcs8), kProprietaire); },
-       false},
+      {"clé de 1024 bits",
+       [&](const QString& c) { EcrireFichier(c, EnPem(petite.get(), FormePem::Pkcs8), kProprietaire); }, false},
       {"clé protégée par un mot de passe",
-       [&](const QString& c) { EcrireFichier(c, EnPem(cle_->cle.get(), FormePem::Pkcs8AvecMotDePasse), kProprietaire); },
+       [&](const QString& c) {
+         EcrireFichier(c, EnPem(cle_->cle.get(), FormePem::Pkcs8AvecMotDePasse), kProprietaire);
+       },
        false},
   };
   int i = 0;
@@ -582,9 +582,10 @@ TEST_F(FluxSecurise, FichiersDeCleRefuses) {
     const QString chemin = dossier_->filePath(u"refus%1.pem"_qs.arg(i++));
     c.preparer(chemin);
     const QString texte =
-        c.accessible ? u"Le fichier de clé \"%1\" ne doit être accessible qu'à son propriétaire"_qs.arg(chemin)
-                     : u"Le fichier de clé \"%1\" est introuvable ou ne contient pas de clé RSA privée de 2048 bits"_qs
-                           .arg(chemin);
+        c.accessible
+            ? u"Le fichier de clé \"%1\" ne doit être accessible qu'à son propriétaire"_qs.arg(chemin)
+            : u"Le fichier de clé \"%1\" est introuvable ou ne contient pas de clé RSA privée de 2048 bits"_qs.arg(
+                  chemin);
     Attendre([&] { TFluxSecuriseDechiffrement::ChargerCleOrvane(chemin); }, "EExceptionChiffrement", texte, c.nom);
 
     // Through a reader: only when a wrapped key must be opened.

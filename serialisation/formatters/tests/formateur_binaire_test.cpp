@@ -78,7 +78,11 @@ TEST(FormateurBinaire, OctetsDesPrimitives) {
       {"GUID", [](auto* f) { f->EcrireGUID(kGuidIFormatter); }, "81 35 9B C6 CD A8 B4 40 A2 2A 2E 1B 4D FB 30 B3"},
       {"Octets vides", [](auto* f) { f->EcrireOctets({}); }, "00 00 00 00"},
       {"Octets", [](auto* f) { f->EcrireOctets(Octets("010203")); }, "03 00 00 00 01 02 03"},
-      {"TableauEntiers", [](auto* f) { f->EcrireTableauEntiers({-1, 2}); }, "02 00 00 00 FF FF FF FF 02 00 00 00"},
+      {"TableauEntiers",
+       [](auto* f) {
+         f->EcrireTableauEntiers({-1, 2});
+       },
+       "02 00 00 00 FF FF FF FF 02 00 00 00"},
       {"TableauEntiers vide", [](auto* f) { f->EcrireTableauEntiers({}); }, "00 00 00 00"},
       {"TableauCardinaux", [](auto* f) { f->EcrireTableauCardinaux({0xFFFFFFFFu}); }, "01 00 00 00 FF FF FF FF"},
       {"Brut", [](auto* f) { f->EcrireBrut("\xAB\xCD", 2); }, "AB CD"},
@@ -118,9 +122,15 @@ TEST(FormateurBinaire, OctetsParDescriptionDeType) {
       {"Enumeration", [](auto* f) { EcrireTypee(f->GetMethodesParametrees(), TCouleur::Bleu); }, "02 00 00 00"},
       {"Enumeration sur 4 octets", [](auto* f) { EcrireTypee(f->GetMethodesParametrees(), TSix::S5); }, "05 00 00 00"},
       {"Ensemble premier et dernier de 10",
-       [](auto* f) { EcrireTypee(f->GetMethodesParametrees(), Ensemble<TDix>{TDix::V0, TDix::V9}); }, "01 02"},
+       [](auto* f) {
+         EcrireTypee(f->GetMethodesParametrees(), Ensemble<TDix>{TDix::V0, TDix::V9});
+       },
+       "01 02"},
       {"Ensemble vide", [](auto* f) { EcrireTypee(f->GetMethodesParametrees(), Ensemble<TCouleur>{}); }, "00"},
-      {"Ensemble de Byte", [](auto* f) { EcrireTypee(f->GetMethodesParametrees(), Ensemble<uint8_t>{0, 255}); },
+      {"Ensemble de Byte",
+       [](auto* f) {
+         EcrireTypee(f->GetMethodesParametrees(), Ensemble<uint8_t>{0, 255});
+       },
        octetsEnsembleByte.c_str()},
       {"Ensemble d'un intervalle 10 .. 20",
        [&](auto* f) { f->GetMethodesParametrees()->Write(plage, 0, &InfosEnsemblePlage); }, "04 10"},
@@ -182,24 +192,16 @@ TEST(FormateurBinaire, AllerRetourAleatoire) {
   for (const uint32_t graine : {1u, 2u, 3u, 42u, 2024u}) {
     SCOPED_TRACE(graine);
     std::mt19937 alea(graine);
-    auto entier = [&](int64_t bas, int64_t haut) {
-      return std::uniform_int_distribution<int64_t>(bas, haut)(alea);
-    };
+    auto entier = [&](int64_t bas, int64_t haut) { return std::uniform_int_distribution<int64_t>(bas, haut)(alea); };
     auto bits64 = [&] { return (uint64_t{alea()} << 32) | alea(); };
     auto texte = [&] {
       QString s;
       const auto n = entier(0, 12);
       for (int64_t i = 0; i < n; ++i) {
         switch (entier(0, 3)) {
-          case 0:
-            s += QChar(static_cast<char16_t>(entier(0x20, 0x7E)));
-            break;
-          case 1:
-            s += QChar(static_cast<char16_t>(entier(0xA0, 0xD7FF)));
-            break;
-          case 2:
-            s += QChar(static_cast<char16_t>(entier(0xE000, 0xFFFD)));
-            break;
+          case 0: s += QChar(static_cast<char16_t>(entier(0x20, 0x7E))); break;
+          case 1: s += QChar(static_cast<char16_t>(entier(0xA0, 0xD7FF))); break;
+          case 2: s += QChar(static_cast<char16_t>(entier(0xE000, 0xFFFD))); break;
           default:
             s += QChar(static_cast<char16_t>(entier(0xD800, 0xDBFF)));
             s += QChar(static_cast<char16_t>(entier(0xDC00, 0xDFFF)));
@@ -430,7 +432,8 @@ TEST(FormateurBinaire, LireAuDelaDeLaFin) {
       {"Chaine courte", "02000000C3", [](auto* f) { f->LireChaine(); }},
       {"GUID", "8135", [](auto* f) { f->LireGUID(); }},
       {"Octets", "0A00000001", [](auto* f) { f->LireOctets(); }},
-      {"Brut", "0102", [](auto* f) {
+      {"Brut", "0102",
+       [](auto* f) {
          char t[3];
          f->LireBrut(t, 3);
        }},
@@ -469,7 +472,8 @@ TEST(FormateurBinaire, LongueursLuesVerifieesAvantAllocation) {
       // Two strings take at least 8 bytes.
       {"Tableau de chaines d'un de trop", "0200000000000000", [m](auto* f) { LireTypee<QList<QString>>(m(f)); }},
       {"Tableau de tableaux", "00000010", [m](auto* f) { LireTypee<std::vector<std::vector<int32_t>>>(m(f)); }},
-      {"Flux de 4 Go", "FFFFFFFF", [](auto* f) {
+      {"Flux de 4 Go", "FFFFFFFF",
+       [](auto* f) {
          QBuffer d;
          d.open(QIODevice::WriteOnly);
          f->LireFlux(&d);
@@ -644,8 +648,9 @@ TEST(FormateurBinaire, TableauxEntiersEnBloc) {
     e.f->EcrireTableauCardinaux(cardinaux);
     e.f->EcrireTableauEntiers({});
     const QByteArray octets = e.Tout();
-    EXPECT_EQ(Hex(octets), u"04 00 00 00 00 00 00 80 FF FF FF FF 00 00 00 00 07 00 00 00 "
-                           u"02 00 00 00 00 00 00 00 FF FF FF FF 00 00 00 00"_qs);
+    EXPECT_EQ(Hex(octets),
+              u"04 00 00 00 00 00 00 80 FF FF FF FF 00 00 00 00 07 00 00 00 "
+              u"02 00 00 00 00 00 00 00 FF FF FF FF 00 00 00 00"_qs);
     FluxEssai l(memoire, octets);
     EXPECT_EQ(l.f->LireTableauEntiers(), entiers);
     EXPECT_EQ(l.f->LireTableauCardinaux(), cardinaux);
@@ -690,7 +695,7 @@ TEST(FormateurBinaire, ChainesCommeToUtf8) {
 // among ASCII ones at every place of texts up to three blocks of sixteen:
 // the bytes of QString::toUtf8 each time.
 TEST(FormateurBinaire, UnCaractereNonAsciiAChaquePlaceCommeToUtf8) {
-  const QString autres[] = {u"\u0080"_qs, u"é"_qs, u"\u07FF"_qs, u"€"_qs, QString(QChar(0xD800)),
+  const QString autres[] = {u"\u0080"_qs,           u"é"_qs, u"\u07FF"_qs,           u"€"_qs, QString(QChar(0xD800)),
                             QString(QChar(0xDFFF)), u"😀"_qs, QString(1, QChar(0x7F))};
   for (int n = 0; n <= 48; ++n) {
     for (int k = 0; k <= n; ++k) {
@@ -833,8 +838,8 @@ TEST(FormateurBinaire, ValeursHorsDuType) {
   {
     // A 3-byte set is stored in 4: the fourth byte is cleared.
     static constexpr TInfosType element = DecrireEntier<uint8_t>("TVingtTrois", 0, 23);
-    static constexpr TInfosType ensemble{.genre = TypeGenre::Ensemble, .nom = "TEnsemble24", .taille = 4,
-                                         .element = &element};
+    static constexpr TInfosType ensemble{
+        .genre = TypeGenre::Ensemble, .nom = "TEnsemble24", .taille = 4, .element = &element};
     Binaire b(Octets("010203"));
     uint8_t lu[4] = {0xAA, 0xAA, 0xAA, 0xAA};
     b.f->GetMethodesParametrees()->Read(lu, 0, &ensemble);
@@ -844,8 +849,8 @@ TEST(FormateurBinaire, ValeursHorsDuType) {
     // An enumeration value outside its type cannot be written.
     Binaire b;
     const uint8_t couleur = 3;
-    AttendreErreur<ERangeError>(
-        [&] { b.f->GetMethodesParametrees()->Write(&couleur, 0, InfosTypeDe<TCouleur>()); }, kEcriture);
+    AttendreErreur<ERangeError>([&] { b.f->GetMethodesParametrees()->Write(&couleur, 0, InfosTypeDe<TCouleur>()); },
+                                kEcriture);
     AttendreErreur<ERangeError>(
         [&] { b.f->GetMethodesParametrees()->Write(&couleur, OptionParNom, InfosTypeDe<TCouleur>()); }, kEcriture);
     EXPECT_TRUE(b.Ecrits().isEmpty());

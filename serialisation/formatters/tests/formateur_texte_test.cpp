@@ -86,8 +86,7 @@ TEST(FormateurTexte, FormesTextuelles) {
       {"Word", [](IFormatter* f) { f->EcrireWord(65535); }, u"65535"_qs},
       {"Cardinal", [](IFormatter* f) { f->EcrireCardinal(4294967295u); }, u"4294967295"_qs},
       {"UInt64 maximal", [](IFormatter* f) { f->EcrireUInt64(UINT64_MAX); }, u"18446744073709551615"_qs},
-      {"Single comme le Double de sa valeur", [](IFormatter* f) { f->EcrireSingle(0.1f); },
-       u"0.100000001490116"_qs},
+      {"Single comme le Double de sa valeur", [](IFormatter* f) { f->EcrireSingle(0.1f); }, u"0.100000001490116"_qs},
       {"Double 0.5", [](IFormatter* f) { f->EcrireDouble(0.5); }, u"0.5"_qs},
       {"Double 15 chiffres", [](IFormatter* f) { f->EcrireDouble(123456789.123456789); }, u"123456789.123457"_qs},
       {"Double negatif", [](IFormatter* f) { f->EcrireDouble(-2.25); }, u"-2.25"_qs},
@@ -95,8 +94,7 @@ TEST(FormateurTexte, FormesTextuelles) {
       {"Double petit", [](IFormatter* f) { f->EcrireDouble(1.5e-7); }, u"1.5E-7"_qs},
       {"Double 1E15", [](IFormatter* f) { f->EcrireDouble(1e15); }, u"1E15"_qs},
       {"Double entier", [](IFormatter* f) { f->EcrireDouble(100000); }, u"100000"_qs},
-      {"Double infini", [](IFormatter* f) { f->EcrireDouble(-std::numeric_limits<double>::infinity()); },
-       u"-INF"_qs},
+      {"Double infini", [](IFormatter* f) { f->EcrireDouble(-std::numeric_limits<double>::infinity()); }, u"-INF"_qs},
       {"DateHeure nulle", [](IFormatter* f) { f->EcrireDateHeure(0); }, u"0"_qs},
       {"DateHeure presque nulle", [](IFormatter* f) { f->EcrireDateHeure(1e-13); }, u"0"_qs},
       {"DateHeure en hiver", [](IFormatter* f) { f->EcrireDateHeure(Local(2024, 1, 15, 10, 30, 0, 250)); },
@@ -176,8 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Langues, ReglagesRegionaux, testing::Values("fr_FR", "d
 TEST(FormateurTexte, ElementsImbriquesEtEntete) {
   TFluxMemoireTexte flux;
   {
-    IPtr<IFormatter> f =
-        Creer<TFormateurTexte>(QStringConverter::Utf8, &flux, false, u"# vidage\r\n"_qs, u"\t"_qs);
+    IPtr<IFormatter> f = Creer<TFormateurTexte>(QStringConverter::Utf8, &flux, false, u"# vidage\r\n"_qs, u"\t"_qs);
     f->OuvrirElementEcriture(u"A"_qs);
     f->EcrireInteger(1);
     f->OuvrirElementEcriture(u"B"_qs);
@@ -264,8 +261,7 @@ TEST(FormateurTexte, AllerRetourParLesJetons) {
       {"Word", [](auto* f) { f->EcrireWord(65535); }, [](auto* f) { EXPECT_EQ(f->LireWord(), 65535); }},
       {"Cardinal", [](auto* f) { f->EcrireCardinal(UINT32_MAX); },
        [](auto* f) { EXPECT_EQ(f->LireCardinal(), UINT32_MAX); }},
-      {"UInt64", [](auto* f) { f->EcrireUInt64(UINT64_MAX); },
-       [](auto* f) { EXPECT_EQ(f->LireUInt64(), UINT64_MAX); }},
+      {"UInt64", [](auto* f) { f->EcrireUInt64(UINT64_MAX); }, [](auto* f) { EXPECT_EQ(f->LireUInt64(), UINT64_MAX); }},
       {"Single", [](auto* f) { f->EcrireSingle(0.1f); }, [](auto* f) { EXPECT_EQ(f->LireSingle(), 0.1f); }},
       {"Single infini", [](auto* f) { f->EcrireSingle(std::numeric_limits<float>::infinity()); },
        [](auto* f) { EXPECT_EQ(f->LireSingle(), std::numeric_limits<float>::infinity()); }},
@@ -274,7 +270,8 @@ TEST(FormateurTexte, AllerRetourParLesJetons) {
        [](auto* f) { EXPECT_TRUE(std::isnan(f->LireDouble())); }},
       {"Double 15 chiffres", [](auto* f) { f->EcrireDouble(1.0 / 3); },
        [](auto* f) { EXPECT_EQ(f->LireDouble(), 0.333333333333333); }},
-      {"DateHeure nulle", [](auto* f) { f->EcrireDateHeure(1e-13); }, [](auto* f) { EXPECT_EQ(f->LireDateHeure(), 0); }},
+      {"DateHeure nulle", [](auto* f) { f->EcrireDateHeure(1e-13); },
+       [](auto* f) { EXPECT_EQ(f->LireDateHeure(), 0); }},
       {"DateHeure en hiver", [=](auto* f) { f->EcrireDateHeure(hiver); },
        [=](auto* f) { EXPECT_NEAR(f->LireDateHeure(), hiver, 1e-9); }},
       {"DateHeure en ete", [=](auto* f) { f->EcrireDateHeure(ete); },
@@ -288,15 +285,19 @@ TEST(FormateurTexte, AllerRetourParLesJetons) {
       {"GUID", [](auto* f) { f->EcrireGUID(kGuidIFormatter); },
        [](auto* f) { EXPECT_EQ(f->LireGUID(), kGuidIFormatter); }},
       {"Octets", [=](auto* f) { f->EcrireOctets(octets); }, [=](auto* f) { EXPECT_EQ(f->LireOctets(), octets); }},
-      {"Brut",
-       [](auto* f) { f->EcrireBrut("\x01\x02\x03", 3); },
+      {"Brut", [](auto* f) { f->EcrireBrut("\x01\x02\x03", 3); },
        [](auto* f) {
          char tampon[3] = {};
          f->LireBrut(tampon, 3);
          EXPECT_EQ(QByteArray(tampon, 3), QByteArray("\x01\x02\x03"));
        }},
-      {"TableauEntiers", [](auto* f) { f->EcrireTableauEntiers({-1, 0, 7}); },
-       [](auto* f) { EXPECT_EQ(f->LireTableauEntiers(), (QList<int32_t>{-1, 0, 7})); }},
+      {"TableauEntiers",
+       [](auto* f) {
+         f->EcrireTableauEntiers({-1, 0, 7});
+       },
+       [](auto* f) {
+         EXPECT_EQ(f->LireTableauEntiers(), (QList<int32_t>{-1, 0, 7}));
+       }},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);

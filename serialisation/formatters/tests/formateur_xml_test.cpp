@@ -136,8 +136,7 @@ TEST_F(FormateurXml, AllerRetour) {
       {"Integer", [](auto* f) { f->EcrireInteger(-5); }, [](auto* f) { EXPECT_EQ(f->LireInteger(), -5); }},
       {"Int64", [](auto* f) { f->EcrireInt64(INT64_MIN); }, [](auto* f) { EXPECT_EQ(f->LireInt64(), INT64_MIN); }},
       {"Byte", [](auto* f) { f->EcrireByte(200); }, [](auto* f) { EXPECT_EQ(f->LireByte(), 200); }},
-      {"UInt64", [](auto* f) { f->EcrireUInt64(UINT64_MAX); },
-       [](auto* f) { EXPECT_EQ(f->LireUInt64(), UINT64_MAX); }},
+      {"UInt64", [](auto* f) { f->EcrireUInt64(UINT64_MAX); }, [](auto* f) { EXPECT_EQ(f->LireUInt64(), UINT64_MAX); }},
       {"Single", [](auto* f) { f->EcrireSingle(-0.3f); }, [](auto* f) { EXPECT_EQ(f->LireSingle(), -0.3f); }},
       {"Double", [](auto* f) { f->EcrireDouble(6.02214076e23); },
        [](auto* f) { EXPECT_EQ(f->LireDouble(), 6.02214076e23); }},
@@ -155,12 +154,12 @@ TEST_F(FormateurXml, AllerRetour) {
        [](auto* f) { EXPECT_EQ(f->LireChaine(), u"l1\r\nl2\rl3\n"_qs); }},
       {"Chaine hors ASCII", [](auto* f) { f->EcrireChaine(u"é€😀 ]]> \"'"_qs); },
        [](auto* f) { EXPECT_EQ(f->LireChaine(), u"é€😀 ]]> \"'"_qs); }},
-      {"Chaine vide", [](auto* f) { f->EcrireChaine(QString()); }, [](auto* f) { EXPECT_EQ(f->LireChaine(), QString()); }},
+      {"Chaine vide", [](auto* f) { f->EcrireChaine(QString()); },
+       [](auto* f) { EXPECT_EQ(f->LireChaine(), QString()); }},
       {"GUID", [](auto* f) { f->EcrireGUID(kGuid); }, [](auto* f) { EXPECT_EQ(f->LireGUID(), kGuid); }},
       {"Octets sur deux lignes", [=](auto* f) { f->EcrireOctets(soixante); },
        [=](auto* f) { EXPECT_EQ(f->LireOctets(), soixante); }},
-      {"Brut",
-       [](auto* f) { f->EcrireBrut("\xFF\x00", 2); },
+      {"Brut", [](auto* f) { f->EcrireBrut("\xFF\x00", 2); },
        [](auto* f) {
          char tampon[2] = {1, 1};
          f->LireBrut(tampon, 2);
@@ -393,7 +392,6 @@ TEST_F(FormateurXml, EnsembleAuNombreHorsDuDocument) {
   hostile.f->OuvrirElementLecture(u"Racine"_qs);
   EXPECT_THROW(LireTypee<Ensemble<TCouleur>>(hostile.f->GetMethodesParametrees(), OptionTolerante), EReadError);
 }
-
 
 }  // namespace
 }  // namespace orvane::test

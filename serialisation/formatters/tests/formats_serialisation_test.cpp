@@ -40,15 +40,9 @@ class TObjetFormats : public TObjetSerialisable,
 
   void Serialiser(IFormatter* f, TypeClasseFormatSerialisation format) override { Ecrire("Tout", f, format); }
   void Deserialiser(IFormatter* f, TypeClasseFormatSerialisation format) override { Lire("Tout", f, format); }
-  void SerialiserPourTrace(IFormatter* f, TypeClasseFormatSerialisation format) override {
-    Ecrire("Trace", f, format);
-  }
-  void SerialiserGeneriqueV1(IFormatter* f, TypeClasseFormatSerialisation format) override {
-    Ecrire("V1", f, format);
-  }
-  void DeserialiserGeneriqueV1(IFormatter* f, TypeClasseFormatSerialisation format) override {
-    Lire("V1", f, format);
-  }
+  void SerialiserPourTrace(IFormatter* f, TypeClasseFormatSerialisation format) override { Ecrire("Trace", f, format); }
+  void SerialiserGeneriqueV1(IFormatter* f, TypeClasseFormatSerialisation format) override { Ecrire("V1", f, format); }
+  void DeserialiserGeneriqueV1(IFormatter* f, TypeClasseFormatSerialisation format) override { Lire("V1", f, format); }
   void SerialiserSousParametre(IFormatter* f, TypeClasseFormatSerialisation format) override {
     Ecrire("SousParametre", f, format);
   }
@@ -114,14 +108,30 @@ TEST_F(FormatsSerialisation, ChaqueFormatReplieSurSonParentEnGardantLeFormatAppe
       {"trace", kToutes, TFSPourTrace::Classe(), "Trace", {"Trace>Trace"}, {}},
       {"trace sur IFSTout", kTout, TFSPourTrace::Classe(), "Tout", {"Tout>Trace"}, {}},
       {"générique", kToutes, TFSSerialisationGeneriqueV1::Classe(), "V1", {"V1>V1"}, {"V1<V1:V1"}},
-      {"générique sur IFSTout", kTout | kTrace | kSousParametre, TFSSerialisationGeneriqueV1::Classe(), "Tout",
-       {"Tout>V1"}, {"Tout<V1:Tout"}},
-      {"sous-paramètre", kToutes, TFSSerialisationGeneriqueV1SousParametre::Classe(), "SousParametre",
-       {"SousParametre>SousParametre"}, {"SousParametre<SousParametre:SousParametre"}},
-      {"sous-paramètre sur le générique", kTout | kV1, TFSSerialisationGeneriqueV1SousParametre::Classe(), "V1",
-       {"V1>SousParametre"}, {"V1<SousParametre:V1"}},
-      {"sous-paramètre sur IFSTout", kTout, TFSSerialisationGeneriqueV1SousParametre::Classe(), "Tout",
-       {"Tout>SousParametre"}, {"Tout<SousParametre:Tout"}},
+      {"générique sur IFSTout",
+       kTout | kTrace | kSousParametre,
+       TFSSerialisationGeneriqueV1::Classe(),
+       "Tout",
+       {"Tout>V1"},
+       {"Tout<V1:Tout"}},
+      {"sous-paramètre",
+       kToutes,
+       TFSSerialisationGeneriqueV1SousParametre::Classe(),
+       "SousParametre",
+       {"SousParametre>SousParametre"},
+       {"SousParametre<SousParametre:SousParametre"}},
+      {"sous-paramètre sur le générique",
+       kTout | kV1,
+       TFSSerialisationGeneriqueV1SousParametre::Classe(),
+       "V1",
+       {"V1>SousParametre"},
+       {"V1<SousParametre:V1"}},
+      {"sous-paramètre sur IFSTout",
+       kTout,
+       TFSSerialisationGeneriqueV1SousParametre::Classe(),
+       "Tout",
+       {"Tout>SousParametre"},
+       {"Tout<SousParametre:Tout"}},
       {"aucune interface", 0, TFSSerialisationGeneriqueV1SousParametre::Classe(), "", {}, {}},
   };
   for (const CasRepli& c : cas) {

@@ -84,8 +84,8 @@ std::vector<CasParametre> LesDixTypes() {
                                             TGUID::Parse("{CF6E2D22-3BF4-4CC6-8AF9-BBE5E0682370}"),
                                             QByteArray("\x01\x02", 2), "02 00 00 00 01 02"),
       Cas<TParametreCardinal, IParametreCardinal>("TPARAMETRECARDINAL", "CARDINAL",
-                                                  TGUID::Parse("{D4B4E294-DF27-413D-9616-D75D69765B60}"),
-                                                  0xFFFFFFFEu, "FE FF FF FF"),
+                                                  TGUID::Parse("{D4B4E294-DF27-413D-9616-D75D69765B60}"), 0xFFFFFFFEu,
+                                                  "FE FF FF FF"),
       Cas<TParametreDateTime, IParametreDateTime>("TPARAMETREDATETIME", "TDateTime",
                                                   TGUID::Parse("{C975B4F3-007D-4FC7-BC86-0EF14028FD5D}"), 2.5,
                                                   "00 00 00 00 00 00 04 40"),
@@ -95,9 +95,8 @@ std::vector<CasParametre> LesDixTypes() {
       Cas<TParametreInt64, IParametreInt64>("TPARAMETREINT64", "INT64",
                                             TGUID::Parse("{D15B85B0-D6DE-4430-BC7C-300B6B69116C}"), -2,
                                             "FE FF FF FF FF FF FF FF"),
-      Cas<TParametreInteger, IParametreInteger>("TPARAMETREINTEGER", "INTEGER",
-                                                TGUID::Parse("{E1964C5D-A1DE-4C43-B074-B4E5071FCDA2}"), -5,
-                                                "FB FF FF FF"),
+      Cas<TParametreInteger, IParametreInteger>(
+          "TPARAMETREINTEGER", "INTEGER", TGUID::Parse("{E1964C5D-A1DE-4C43-B074-B4E5071FCDA2}"), -5, "FB FF FF FF"),
       Cas<TParametreIntegerDynArray, IParametreIntegerDynArray>(
           "TPARAMETREINTEGERDYNARRAY", "TINTEGERDYNARRAY", TGUID::Parse("{E60715E5-D9CB-49C8-804A-4D3EEBEE38BE}"),
           QList<int32_t>{1, -1}, "02 00 00 00 01 00 00 00 FF FF FF FF"),
@@ -115,8 +114,8 @@ TEST_F(ParametresNommes, EcritsLusEtReconstruits) {
     const IPtr<ICustomParametre> p = c.creer();
     Binaire b;
     b.f->EcrireObjet(p.get(), TFSTout::Classe());
-    EXPECT_EQ(Hex(b.Ecrits()), HexChaine(c.classe) + u" "_qs + HexChaine("p") + u" 01 "_qs +
-                                   QString::fromLatin1(c.hexValeur));
+    EXPECT_EQ(Hex(b.Ecrits()),
+              HexChaine(c.classe) + u" "_qs + HexChaine("p") + u" 01 "_qs + QString::fromLatin1(c.hexValeur));
 
     b.Relire();
     const IPtr<IInterface> lu = b.f->LireObjet(TFSTout::Classe());
@@ -131,8 +130,8 @@ TEST_F(ParametresNommes, EcritsLusEtReconstruits) {
     As<IFSElements>(p)->SerialiserElements(elements.f.get(), TFSTout::Classe());
     EXPECT_EQ(Hex(elements.Ecrits()), QString::fromLatin1(c.hexValeur));
     elements.Relire();
-    const IPtr<IInterface> autre = Interroger<IInstanciateur>(TSingletonMetaInfo::GetMetaInfoClasse(c.descripteur))
-                                       ->InstancierInterface();
+    const IPtr<IInterface> autre =
+        Interroger<IInstanciateur>(TSingletonMetaInfo::GetMetaInfoClasse(c.descripteur))->InstancierInterface();
     As<IFSElements>(autre)->DeserialiserElements(elements.f.get(), TFSTout::Classe());
     c.memeValeur(p.get(), As<ICustomParametre>(autre).get());
     EXPECT_EQ(As<ICustomParametre>(autre)->GetNom(), QString());
@@ -160,11 +159,26 @@ TEST_F(ParametresNommes, MetaInformationsLiees) {
 }
 
 TEST_F(ParametresNommes, NomsDeclares) {
-  for (const char* nom :
-       {"IAvecMetaInfoTypeDonnee", "IAvecClasseParametre", "IInstanciateurArray", "IAvecMetaInfoTypeElements",
-        "IAvecClasseArray", "IParametreBooleen", "IParametreByte", "IParametreBytes", "IParametreCardinal",
-        "IParametreDateTime", "IParametreDouble", "IParametreInt64", "IParametreInteger", "IParametreIntegerDynArray",
-        "IParametreString", "TBYTEDYNARRAY", "LONGWORD", "LONGCARD", "UINT32", "REAL"}) {
+  for (const char* nom : {"IAvecMetaInfoTypeDonnee",
+                          "IAvecClasseParametre",
+                          "IInstanciateurArray",
+                          "IAvecMetaInfoTypeElements",
+                          "IAvecClasseArray",
+                          "IParametreBooleen",
+                          "IParametreByte",
+                          "IParametreBytes",
+                          "IParametreCardinal",
+                          "IParametreDateTime",
+                          "IParametreDouble",
+                          "IParametreInt64",
+                          "IParametreInteger",
+                          "IParametreIntegerDynArray",
+                          "IParametreString",
+                          "TBYTEDYNARRAY",
+                          "LONGWORD",
+                          "LONGCARD",
+                          "UINT32",
+                          "REAL"}) {
     SCOPED_TRACE(nom);
     EXPECT_TRUE(TSingletonMetaInfo::GetMetaInfoParNom(QString::fromLatin1(nom)));
   }
@@ -221,10 +235,13 @@ TEST_F(ParametresNommes, LienVersLaClasseEfface) {
 // A byte travels as a 32-bit integer and keeps its low 8 bits when read.
 TEST_F(ParametresNommes, ByteLuDe300) {
   Binaire b;
-  b.Ajouter(QByteArray::fromHex("0E000000" "54504152414D4554524542595445"  // "TPARAMETREBYTE"
-                                "01000000" "6F"                            // "o"
-                                "00"                                       // false
-                                "2C010000"));                              // 300
+  b.Ajouter(
+      QByteArray::fromHex("0E000000"
+                          "54504152414D4554524542595445"  // "TPARAMETREBYTE"
+                          "01000000"
+                          "6F"           // "o"
+                          "00"           // false
+                          "2C010000"));  // 300
   b.Relire();
   const IPtr<IParametreByte> p = Interroger<IParametreByte>(b.f->LireObjet(TFSTout::Classe()));
   ASSERT_TRUE(p);

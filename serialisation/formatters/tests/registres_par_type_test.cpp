@@ -125,8 +125,11 @@ TEST(RegistresParType, OctetsGuidEtEnsembles) {
     int32_t attendu;
   };
   const std::vector<Cas> cas = {
-      {"vides", {}, {}, 0}, {"vide d'abord", {}, {0}, -1}, {"plus court d'abord", {9}, {0, 0}, -1},
-      {"octets non signés", {0x80}, {0x7F}, 1}, {"égaux", {1, 2}, {1, 2}, 0},
+      {"vides", {}, {}, 0},
+      {"vide d'abord", {}, {0}, -1},
+      {"plus court d'abord", {9}, {0, 0}, -1},
+      {"octets non signés", {0x80}, {0x7F}, 1},
+      {"égaux", {1, 2}, {1, 2}, 0},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -140,7 +143,8 @@ TEST(RegistresParType, OctetsGuidEtEnsembles) {
 
   auto comparateur = [](const TInfosType* infos) { return GetComparateurType(infos, infos->taille); };
   // one byte: the byte function; 3 bytes (rounded to 4): the four-byte function
-  auto* fonction = dynamic_cast<TComparateurNonTypeFoncComparaison*>(comparateur(InfosTypeDe<Ensemble<TPetite>>()).get());
+  auto* fonction =
+      dynamic_cast<TComparateurNonTypeFoncComparaison*>(comparateur(InfosTypeDe<Ensemble<TPetite>>()).get());
   ASSERT_TRUE(fonction);
   EXPECT_EQ(fonction->Fonction(), &TBaseComparer::ComparerByte);
   fonction = dynamic_cast<TComparateurNonTypeFoncComparaison*>(comparateur(InfosTypeDe<Ensemble<TVingt>>()).get());
@@ -221,8 +225,14 @@ TEST(RegistresParType, SerialisationParFormateur) {
   GetSerialiseurType(InfosTypeDe<bool>(), 1)(mSerialise, &vrai, f.get());
   GetSerialiseurType(InfosTypeDe<TypeDomaine>(), 8)(mSerialise, &domaine, f.get());
   SerialiserVersion(TypeVersion{10, 4}, f.get());
-  const QByteArray attendu = QByteArray::fromHex("FEFFFFFF" "02000000C3A9" "01" "0000000000000040" "02000000"
-                                                 "0A000000" "04000000");
+  const QByteArray attendu = QByteArray::fromHex(
+      "FEFFFFFF"
+      "02000000C3A9"
+      "01"
+      "0000000000000040"
+      "02000000"
+      "0A000000"
+      "04000000");
   EXPECT_EQ(tampon.data(), attendu);
   // the foundation's own bytes of a version are those of the binary formatter
   QByteArray octetsVersion;

@@ -97,10 +97,9 @@ TEST_F(Resultats, LesQuatreClasses) {
       {"résultat", [] { return IPtr<IResultat>(Creer<TResultat>()); }, QString(), false, false, u"TRESULTAT"_qs},
       {"erreur sans message", [] { return IPtr<IResultat>(Creer<TErreur_>()); }, QString(), true, false,
        u"TERREUR_"_qs},
-      {"erreur", [] { return IPtr<IResultat>(Creer<TErreur>(u"Échec"_qs)); }, u"Échec"_qs, true, false,
-       u"TERREUR"_qs},
-      {"annulation", [] { return IPtr<IResultat>(Creer<TErreurAnnulation>(u"Annulé"_qs)); }, u"Annulé"_qs, true,
-       true, u"TERREURANNULATION"_qs},
+      {"erreur", [] { return IPtr<IResultat>(Creer<TErreur>(u"Échec"_qs)); }, u"Échec"_qs, true, false, u"TERREUR"_qs},
+      {"annulation", [] { return IPtr<IResultat>(Creer<TErreurAnnulation>(u"Annulé"_qs)); }, u"Annulé"_qs, true, true,
+       u"TERREURANNULATION"_qs},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -263,8 +262,8 @@ TEST_F(Resultats, UnResultatSeLibereToujoursAvecSaDernierexceptionerence) {
     // Built by the reader's factory, owned by nobody: its last reference frees it.
     TSectionCritiqueMetaInfo section;
     TResultatAvecEntete::DeclarerMetaInfoClasse();
-    TObject* objet = Interroger<IInstanciateur>(TSingletonMetaInfo::GetMetaInfoParNom(u"TRESULTATAVECENTETE"_qs))
-                         ->Instancier();
+    TObject* objet =
+        Interroger<IInstanciateur>(TSingletonMetaInfo::GetMetaInfoParNom(u"TRESULTATAVECENTETE"_qs))->Instancier();
     IPtr<IResultat> r(dynamic_cast<IResultat*>(objet));
     EXPECT_EQ(g_vivants, 1);
   }

@@ -87,9 +87,9 @@ TEST(TListeMetaInfo, Regles) {
          IPtr<IMetaInfoClasse> ancetre = l.GetMetaInfoClasse(DescripteurDe<TAncetre>());
          EXPECT_TRUE(Meme(CommeMetaInfo(ancetre), CommeMetaInfo(m->GetMetaInfoClasseParent())));
          EXPECT_TRUE(Meme(CommeMetaInfo(l.GetMetaInfoClasse(DescripteurDe<TDescendant>())), CommeMetaInfo(m)));
-         EXPECT_TRUE(Meme(l.GetMetaInfoParNom(u"TObject"_qs), CommeMetaInfo(m->GetMetaInfoClasseParent()
-                                                                                 ->GetMetaInfoClasseParent()
-                                                                                 ->GetMetaInfoClasseParent())));
+         EXPECT_TRUE(
+             Meme(l.GetMetaInfoParNom(u"TObject"_qs),
+                  CommeMetaInfo(m->GetMetaInfoClasseParent()->GetMetaInfoClasseParent()->GetMetaInfoClasseParent())));
        }},
       {"deux classes sous un nom: chacune la sienne, la recherche par nom ne donne rien",
        [](TListeMetaInfo& l) {

@@ -251,9 +251,8 @@ TEST(TSingletonDictionnaireExtensions, UnSeulThreadEtRecreationApresFinalisation
   EXPECT_FALSE(TSingletonDictionnaireExtensions::TryGetExtension(a));
   EXPECT_THROW(TSingletonDictionnaireExtensions::GetExtension<IEssaiA>(), EExtensionNonSupportee_GraveNePasIgnorer);
 
-  std::thread encoreAutre([] {
-    EXPECT_THROW(TSingletonDictionnaireExtensions::GetDictionnaireExtensions(), Exception);
-  });
+  std::thread encoreAutre(
+      [] { EXPECT_THROW(TSingletonDictionnaireExtensions::GetDictionnaireExtensions(), Exception); });
   encoreAutre.join();
   TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce);
 }

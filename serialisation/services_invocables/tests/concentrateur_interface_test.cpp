@@ -135,7 +135,9 @@ class TConcentrateurTemoin : public TConcentrateurDInterface {
   IPtr<IInterface> cible;
 };
 
-IPtr<IInfoServiceInvocable> Description() { return Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEssaiService>()); }
+IPtr<IInfoServiceInvocable> Description() {
+  return Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IEssaiService>());
+}
 
 class ConcentrateurInterface : public test::EssaiServices {
  protected:
@@ -493,7 +495,9 @@ TEST_F(ConcentrateurInterface, ModesDUnPairDiscordantsRefuses) {
          redisposer(d, 7);
        }},
       {"modes disposes seuls", 5,
-       [&](TInfoServiceInvocable* d) { parametre(d, 5, 1)->SetModes({M::mpEntrant, M::mpSortant}); }},
+       [&](TInfoServiceInvocable* d) {
+         parametre(d, 5, 1)->SetModes({M::mpEntrant, M::mpSortant});
+       }},
       {"champ d'enregistrement en sortie", 9,
        [&](TInfoServiceInvocable* d) {
          dynamic_cast<TSerialisateurParametreRecord*>(parametre(d, 9, 0)->Serialisateur())

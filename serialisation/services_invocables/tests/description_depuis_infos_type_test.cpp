@@ -53,12 +53,12 @@ using M = TypeModeParametre;
 QString Classe(ISerialisateurParametre* s) { return s ? dynamic_cast<TObject*>(s)->ClassName() : u"nil"_qs; }
 
 // Types that no C++ type describes: made by hand.
-constexpr TInfosType InfosExtended{.genre = TypeGenre::Flottant, .nom = "Extended", .taille = 10,
-                                   .flottant = TypeFlottant::Extended};
+constexpr TInfosType InfosExtended{
+    .genre = TypeGenre::Flottant, .nom = "Extended", .taille = 10, .flottant = TypeFlottant::Extended};
 constexpr TInfosType InfosObjet{.genre = TypeGenre::Classe, .nom = "TObject", .taille = 8};
 constexpr TInfosChamp ChampsSuperposes[] = {{"mot", 0, InfosTypeDe<uint16_t>()}, {"reel", 0, InfosTypeDe<double>()}};
-constexpr TInfosType InfosSuperpose{.genre = TypeGenre::Enregistrement, .nom = "TSuperpose", .taille = 8,
-                                    .champs = ChampsSuperposes};
+constexpr TInfosType InfosSuperpose{
+    .genre = TypeGenre::Enregistrement, .nom = "TSuperpose", .taille = 8, .champs = ChampsSuperposes};
 constexpr TInfosType InfosSansChamp{.genre = TypeGenre::Enregistrement, .nom = "TVide", .taille = 4};
 constexpr TInfosType InfosTableauNonDecrit{.genre = TypeGenre::TableauDynamique, .nom = "TOpaque", .taille = 8};
 
@@ -118,8 +118,7 @@ TEST_F(DescriptionDepuisInfosType, EnregistrementChampParChamp) {
   EXPECT_FALSE(record->Compacte());
   EXPECT_TRUE(record->EstGere());
   ASSERT_EQ(record->InfoChamps().Nombre(), 3);
-  const std::vector<std::pair<QString, int32_t>> attendus = {
-      {u"X"_qs, 0}, {u"Y"_qs, 4}, {u"Nom"_qs, 8}};
+  const std::vector<std::pair<QString, int32_t>> attendus = {{u"X"_qs, 0}, {u"Y"_qs, 4}, {u"Nom"_qs, 8}};
   for (int32_t i = 0; i < 3; ++i) {
     EXPECT_EQ(record->GetChamp(i)->Nom(), attendus[static_cast<size_t>(i)].first);
     EXPECT_EQ(record->GetChamp(i)->Offset(), attendus[static_cast<size_t>(i)].second);
@@ -174,8 +173,8 @@ TEST_F(DescriptionDepuisInfosType, MethodesDeLAncetrePuisLesSiennes) {
   EXPECT_EQ(d->GetGuidService(), IEssaiService::IID);
   EXPECT_EQ(d->GetNomService(), u"IEssaiService"_qs);
   ASSERT_EQ(d->GetNombreMethodes(), 3 + 1 + 13);
-  const QStringList premiers = {u"QueryInterface"_qs, u"_AddRef"_qs, u"_Release"_qs, u"Version"_qs, u"Vider"_qs,
-                                u"Somme"_qs};
+  const QStringList premiers = {u"QueryInterface"_qs, u"_AddRef"_qs, u"_Release"_qs,
+                                u"Version"_qs,        u"Vider"_qs,   u"Somme"_qs};
   for (int32_t i = 0; i < premiers.size(); ++i) EXPECT_EQ(d->GetMethode(i)->Nom(), premiers[i]);
   for (int32_t i = 0; i < 3; ++i) {
     EXPECT_EQ(d->GetMethode(i)->NbParametres(), 0);
@@ -210,7 +209,9 @@ TEST_F(DescriptionDepuisInfosType, DescriptionEnOctetsTFSTout) {
   SerialiserAvecFormat(TFSTout::Classe(), dynamic_cast<TObject*>(d.get()), b.f.get());
 
   using namespace test;
-  const auto racine = [](const QString& nom) { return Chaine(nom) + Booleen(false) + Entier(0) + Entier(0) + Entier(0); };
+  const auto racine = [](const QString& nom) {
+    return Chaine(nom) + Booleen(false) + Entier(0) + Entier(0) + Entier(0);
+  };
   const auto parametre = [](const QString& nom, uint8_t modes, const QByteArray& serialisateur) {
     return Chaine(nom) + Octet(modes) + serialisateur + Booleen(false) + Booleen(false);
   };
@@ -218,11 +219,10 @@ TEST_F(DescriptionDepuisInfosType, DescriptionEnOctetsTFSTout) {
   const QByteArray flottant = Chaine(u"TSERIALISATEURPARAMETREFLOTTANT"_qs) + Entier(8) + Entier(8);
   const QByteArray attendu =
       Guid(TGUID::Parse("{3C9E2A71-6B4D-4E8F-A1B2-C3D4E5F60718}")) + Chaine(u"IEssaiCompact"_qs) + Entier(0) +
-      Entier(4) + racine(u"QueryInterface"_qs) + racine(u"_AddRef"_qs) + racine(u"_Release"_qs) +
-      Chaine(u"Saluer"_qs) + Booleen(true) + Entier(0) + Entier(3) +
-      parametre(u"Result"_qs, 0x06, chaine) +  // [mpSortant, mpParReference]
-      parametre(u"Nom"_qs, 0x05, chaine) +     // const string: [mpEntrant, mpParReference]
-      parametre(u"Poids"_qs, 0x01, flottant) + // const Double: [mpEntrant]
+      Entier(4) + racine(u"QueryInterface"_qs) + racine(u"_AddRef"_qs) + racine(u"_Release"_qs) + Chaine(u"Saluer"_qs) +
+      Booleen(true) + Entier(0) + Entier(3) + parametre(u"Result"_qs, 0x06, chaine) +  // [mpSortant, mpParReference]
+      parametre(u"Nom"_qs, 0x05, chaine) +      // const string: [mpEntrant, mpParReference]
+      parametre(u"Poids"_qs, 0x01, flottant) +  // const Double: [mpEntrant]
       Entier(0);
   EXPECT_EQ(Hex(b.Ecrits()), Hex(attendu));
 }
@@ -252,15 +252,17 @@ struct TNoeud {
   std::vector<TNoeud> enfants;
 };
 TInfosType InfosNoeud{.genre = TypeGenre::Enregistrement, .nom = "TNoeud", .taille = sizeof(TNoeud)};
-const TInfosType InfosNoeuds{.genre = TypeGenre::TableauDynamique, .nom = "TNoeuds", .taille = sizeof(std::vector<TNoeud>),
-                             .element = &InfosNoeud, .tableau = &detail::OperationsTableau<std::vector<TNoeud>>::Table};
+const TInfosType InfosNoeuds{.genre = TypeGenre::TableauDynamique,
+                             .nom = "TNoeuds",
+                             .taille = sizeof(std::vector<TNoeud>),
+                             .element = &InfosNoeud,
+                             .tableau = &detail::OperationsTableau<std::vector<TNoeud>>::Table};
 const TInfosChamp ChampsNoeud[] = {{"enfants", 0, &InfosNoeuds}};
 
 TEST_F(DescriptionDepuisInfosType, TypeQuiSeContientRefuse) {
   InfosNoeud.champs = ChampsNoeud;
   AttendreErreur<Exception>([] { SerialisateurDeType(&InfosNoeud, {}); }, u"Le type TNoeud se contient lui-même."_qs);
-  AttendreErreur<Exception>([] { SerialisateurDeType(&InfosNoeuds, {}); },
-                            u"Le type TNoeuds se contient lui-même."_qs);
+  AttendreErreur<Exception>([] { SerialisateurDeType(&InfosNoeuds, {}); }, u"Le type TNoeuds se contient lui-même."_qs);
   // The same type twice side by side is no cycle.
   EXPECT_TRUE(SerialisateurDeType(InfosTypeDe<TDessin>(), {}));
 }
@@ -268,10 +270,12 @@ TEST_F(DescriptionDepuisInfosType, TypeQuiSeContientRefuse) {
 // An interface one of whose parameters has a type without serialiser.
 constexpr TInfosParametreMethode ParametresRefuses[] = {{"Classe", 0, InfosTypeDe<const TDescripteurClasse*>()}};
 constexpr TInfosMethode MethodesRefusees[] = {{"Creer", nullptr, ParametresRefuses}};
-const TInfosInterface InfosRefusee{.nom = "IRefusee", .unite = "EssaiUnite",
+const TInfosInterface InfosRefusee{.nom = "IRefusee",
+                                   .unite = "EssaiUnite",
                                    .guid = TGUID::Parse("{0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9}"),
                                    .parent = &TDescriptionInterface<IInterface>::Infos,
-                                   .avecInfosMethodes = true, .methodes = MethodesRefusees};
+                                   .avecInfosMethodes = true,
+                                   .methodes = MethodesRefusees};
 
 TEST_F(DescriptionDepuisInfosType, MethodeAParametreSansSerialisateurRefusee) {
   AttendreErreur<Exception>(

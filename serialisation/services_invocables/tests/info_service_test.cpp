@@ -259,9 +259,9 @@ TEST_F(InfoService, ComptesHostilesBornesEnMemoire) {
       {"parametres au plafond sans leurs octets",
        entete + Entier(1) + methode + Entier(TypeListeInfoParametresServiceInvocable::NombreMaxParametres()) +
            illisibles},
-      {"parametres au-dela du plafond",
-       entete + Entier(1) + methode + Entier(TypeListeInfoParametresServiceInvocable::NombreMaxParametres() + 1) +
-           QByteArray(1 << 20, '\0')},
+      {"parametres au-dela du plafond", entete + Entier(1) + methode +
+                                            Entier(TypeListeInfoParametresServiceInvocable::NombreMaxParametres() + 1) +
+                                            QByteArray(1 << 20, '\0')},
       {"couplages sans leurs octets",
        entete + Entier(1) + methode + Entier(0) + Entier(200'000) + illisibles.repeated(512)},
   };

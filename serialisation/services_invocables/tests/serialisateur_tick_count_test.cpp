@@ -60,8 +60,14 @@ TEST_F(SerialisateurTickCount, ArrondiALaPrecision) {
   constexpr int64_t bas = std::numeric_limits<int64_t>::min();
   constexpr int64_t haut = std::numeric_limits<int64_t>::max();
   const std::vector<Cas> cas = {
-      {1499, 1000, 1000}, {1500, 1000, 2000}, {2000, 1000, 2000}, {-1499, 1000, 0},
-      {-1500, 1000, -1000}, {1234, 0, 1234}, {7, 1, 7}, {bas, -1, bas},
+      {1499, 1000, 1000},
+      {1500, 1000, 2000},
+      {2000, 1000, 2000},
+      {-1499, 1000, 0},
+      {-1500, 1000, -1000},
+      {1234, 0, 1234},
+      {7, 1, 7},
+      {bas, -1, bas},
       // A peer's extreme values wrap instead of overflowing.
       {haut, 1000, bas + 808},
   };

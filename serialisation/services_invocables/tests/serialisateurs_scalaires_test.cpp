@@ -157,7 +157,7 @@ TEST_F(SerialisateursScalaires, Compatibilites) {
       EXPECT_EQ(p->Serialisateur(), c.nouveau.get()) << c.nom;
     } else {
       test::AttendreErreur<Exception>([&] { p->SetSerialisateur(c.nouveau.get()); },
-                                       u"Les types sérialisateurs de paramètres sont incompatibles."_qs);
+                                      u"Les types sérialisateurs de paramètres sont incompatibles."_qs);
       EXPECT_EQ(p->Serialisateur(), c.present.get()) << c.nom;
     }
     p->SetSerialisateur(nullptr);

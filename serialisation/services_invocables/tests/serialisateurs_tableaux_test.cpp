@@ -256,7 +256,7 @@ TEST_F(SerialisateursTableaux, SousParametresEtTrace) {
   EXPECT_TRUE(sous[1]->PlusieursParametres());
   EXPECT_EQ(sous[1]->Taille(), 4);
   test::AttendreErreur<Exception>([&] { s->SetSerialisateurElements(Creer<TSerialisateurParametreRaw>(2, -1)); },
-                                   u"Les types sérialisateurs de paramètres sont incompatibles."_qs);
+                                  u"Les types sérialisateurs de paramètres sont incompatibles."_qs);
 }
 
 }  // namespace

@@ -148,11 +148,20 @@ TEST_F(AccesChamps, TextesEtFiltres) {
     QString texte;
   };
   const std::vector<Cas> cas = {
-      {"Numero", u"12"_qs},          {"Pere.NumeroPere", u"3"_qs},     {"Pere", u"(3)"_qs},
-      {"Cumuls", u"[1,2]"_qs},       {"Cumuls[gB]", u"2"_qs},          {"Nom", u"Élan"_qs},
-      {"Actif", u"True"_qs},         {"Genre", u"gB"_qs},              {"Octets", u"[1,255]"_qs},
-      {"Entiers", u"[]"_qs},         {"Domaine", u"[1..3,5]"_qs},      {"Version", u"([10,4])"_qs},
-      {"T", u"[(0,0),(-5,6),(0,0)]"_qs}, {"T[1].a", u"-5"_qs},
+      {"Numero", u"12"_qs},
+      {"Pere.NumeroPere", u"3"_qs},
+      {"Pere", u"(3)"_qs},
+      {"Cumuls", u"[1,2]"_qs},
+      {"Cumuls[gB]", u"2"_qs},
+      {"Nom", u"Élan"_qs},
+      {"Actif", u"True"_qs},
+      {"Genre", u"gB"_qs},
+      {"Octets", u"[1,255]"_qs},
+      {"Entiers", u"[]"_qs},
+      {"Domaine", u"[1..3,5]"_qs},
+      {"Version", u"([10,4])"_qs},
+      {"T", u"[(0,0),(-5,6),(0,0)]"_qs},
+      {"T[1].a", u"-5"_qs},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.champ);

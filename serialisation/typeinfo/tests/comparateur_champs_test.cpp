@@ -115,15 +115,25 @@ TEST_F(ComparateurChamps, ErreursDeCreation) {
     QString message;
   };
   const std::vector<Cas> cas = {
-      {"champ inconnu", {u"Numero"_qs, u"!Inconnu^"_qs}, champs_.get(),
+      {"champ inconnu",
+       {u"Numero"_qs, u"!Inconnu^"_qs},
+       champs_.get(),
        u"Erreur lors de la création de l'index : Champ \"Inconnu\" inexistant ou infos RTTI non renseignées ! : "_qs},
-      {"ensemble nul", {u"Numero"_qs}, nullptr,
+      {"ensemble nul",
+       {u"Numero"_qs},
+       nullptr,
        u"Erreur lors de la création de l'index : Champ \"Numero\" inexistant ou infos RTTI non renseignées ! : "_qs},
-      {"enregistrement sans comparateur", {u"Pere"_qs}, champs_.get(),
+      {"enregistrement sans comparateur",
+       {u"Pere"_qs},
+       champs_.get(),
        u"Erreur lors de la création de l'index : pas de comparateur pour le champ \"Pere\""_qs},
-      {"tableau d'entiers", {u"!Entiers"_qs}, champs_.get(),
+      {"tableau d'entiers",
+       {u"!Entiers"_qs},
+       champs_.get(),
        u"Erreur lors de la création de l'index : pas de comparateur pour le champ \"Entiers\""_qs},
-      {"tableau statique", {u"Cumuls"_qs}, champs_.get(),
+      {"tableau statique",
+       {u"Cumuls"_qs},
+       champs_.get(),
        u"Erreur lors de la création de l'index : pas de comparateur pour le champ \"Cumuls\""_qs},
   };
   for (const Cas& c : cas) {
@@ -146,7 +156,9 @@ TEST_F(ComparateurChamps, DepuisDescriptions) {
   const std::vector<const TInfoChamp*> descriptions{nom, numero};
   const TComparateurChamps c(descriptions);
   EXPECT_EQ(c.ToString(), u"[Nom, Numero]"_qs);
-  EXPECT_EQ(c.ComparerArticles(&static_cast<const TLigne&>(Ligne(2, u"a"_qs)), &static_cast<const TLigne&>(Ligne(1, u"B"_qs)), 0), -1);
+  EXPECT_EQ(c.ComparerArticles(&static_cast<const TLigne&>(Ligne(2, u"a"_qs)),
+                               &static_cast<const TLigne&>(Ligne(1, u"B"_qs)), 0),
+            -1);
   const std::vector<const TInfoChamp*> sansComparateur{numero, champs_->GetInfoChamp(u"Pere")};
   EXPECT_THROW(TComparateurChamps{sansComparateur}, EExceptionErreurCreationIndex);
   const std::vector<const TInfoChamp*> nul{nullptr};
@@ -178,15 +190,16 @@ std::vector<TMesures> MesuresAuHasard(std::mt19937& alea, size_t n, bool datesNa
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const std::vector<double> reels{nan, -nan, 0.0, -0.0, inf, -inf, 1.5, -1.5, 2.0};
-  const QStringList noms{QString(), u"Élise"_qs, u"elise"_qs, u"ELISE"_qs, u"Zoé"_qs, u"zoe"_qs, u"\u0301"_qs,
-                         u"Œuvre"_qs, u"a-b"_qs, u"ab"_qs};
+  const QStringList noms{QString(), u"Élise"_qs,  u"elise"_qs, u"ELISE"_qs, u"Zoé"_qs,
+                         u"zoe"_qs, u"\u0301"_qs, u"Œuvre"_qs, u"a-b"_qs,   u"ab"_qs};
   std::vector<TMesures> lignes(n);
   for (TMesures& m : lignes) {
     m.Octet = static_cast<uint8_t>(alea() % 3 * 127);
     m.Mot = static_cast<uint16_t>(alea() % 3 * 32767);
     m.Entier = alea() % 7 == 0 ? std::numeric_limits<int32_t>::min() : static_cast<int32_t>(alea() % 5) - 2;
     m.Cardinal = alea() % 3 == 0 ? 0xFFFFFFFFu : alea() % 4;
-    m.Grand = (alea() % 2 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max()) / (alea() % 3 + 1);
+    m.Grand =
+        (alea() % 2 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max()) / (alea() % 3 + 1);
     m.Reel = reels[alea() % reels.size()];
     m.Quand = reels[alea() % reels.size()];
     if (!datesNaN && m.Quand != m.Quand) m.Quand = 3.25;
@@ -225,8 +238,8 @@ TEST(ComparateurChampsMesures, ChaqueChampCommeSonComparateur) {
 // ComparerArticles, whatever the fields, directions and "^" of the index.
 TEST(ComparateurChampsMesures, TrierLignesCommeLeTriStable) {
   const auto champs = CreerInfosChamps(InfosTypeDe<TMesures>());
-  const QStringList noms{u"Octet"_qs,  u"Mot"_qs,   u"Entier"_qs, u"Cardinal"_qs, u"Grand"_qs, u"Reel"_qs,
-                         u"Quand"_qs,  u"Actif"_qs, u"Lettre"_qs, u"Nom"_qs,      u"Nom^"_qs,  u"Guid"_qs};
+  const QStringList noms{u"Octet"_qs, u"Mot"_qs,   u"Entier"_qs, u"Cardinal"_qs, u"Grand"_qs, u"Reel"_qs,
+                         u"Quand"_qs, u"Actif"_qs, u"Lettre"_qs, u"Nom"_qs,      u"Nom^"_qs,  u"Guid"_qs};
   std::mt19937 alea(9);
   for (int essai = 0; essai < 200; ++essai) {
     QStringList index;
@@ -239,9 +252,8 @@ TEST(ComparateurChampsMesures, TrierLignesCommeLeTriStable) {
     for (const TMesures& m : lignes) attendu.push_back(&m);
     std::vector<const TMesures*> tries = attendu;
     const TComparateurChamps comparaison(index, champs.get());
-    std::stable_sort(attendu.begin(), attendu.end(), [&](const TMesures* a, const TMesures* b) {
-      return comparaison.ComparerArticles(a, b, 0) < 0;
-    });
+    std::stable_sort(attendu.begin(), attendu.end(),
+                     [&](const TMesures* a, const TMesures* b) { return comparaison.ComparerArticles(a, b, 0) < 0; });
     comparaison.TrierLignes(std::span(tries));
     ASSERT_EQ(tries, attendu);
   }

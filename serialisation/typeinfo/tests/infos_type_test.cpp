@@ -125,9 +125,8 @@ TEST(InfosType, EnsemblesEtLeurDisposition) {
     EXPECT_EQ(TailleEnsemble(c.infos, false), c.exacte);
     EXPECT_EQ(TailleEnsemble(c.infos, true), c.arrondie);
     EXPECT_EQ(c.infos->taille, c.arrondie);
-    EXPECT_EQ(TailleEnsemble(c.infos, true),
-              TailleEnsemble(static_cast<int32_t>(c.infos->element->plusBasse),
-                             static_cast<int32_t>(c.infos->element->plusHaute), true));
+    EXPECT_EQ(TailleEnsemble(c.infos, true), TailleEnsemble(static_cast<int32_t>(c.infos->element->plusBasse),
+                                                            static_cast<int32_t>(c.infos->element->plusHaute), true));
   }
   // Rounding as the stored size: 3 bytes take 4, 5 to 7 take 8.
   EXPECT_EQ(TailleOctetsEnsemble(0, 23, true), 4);
@@ -198,9 +197,12 @@ TEST(InfosType, OrdinauxParLargeur) {
     int64_t lu;
   };
   const std::vector<Cas> cas = {
-      {"S8", TypeOrdinal::S8, -1, -1},          {"U8", TypeOrdinal::U8, -1, 255},
-      {"S16", TypeOrdinal::S16, -2, -2},        {"U16", TypeOrdinal::U16, 65536 + 5, 5},
-      {"S32", TypeOrdinal::S32, INT32_MIN, INT32_MIN}, {"U32", TypeOrdinal::U32, -1, UINT32_MAX},
+      {"S8", TypeOrdinal::S8, -1, -1},
+      {"U8", TypeOrdinal::U8, -1, 255},
+      {"S16", TypeOrdinal::S16, -2, -2},
+      {"U16", TypeOrdinal::U16, 65536 + 5, 5},
+      {"S32", TypeOrdinal::S32, INT32_MIN, INT32_MIN},
+      {"U32", TypeOrdinal::U32, -1, UINT32_MAX},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);

@@ -81,7 +81,8 @@ TEST(DomXml, DeclarationGardeeCommePremierNoeud) {
   utf16le.append(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2);
   const std::vector<Cas> cas = {
       {"utf8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r>\xC3\xA9</r>", u"version=\"1.0\" encoding=\"UTF-8\""_qs},
-      {"apostrophes", "<?xml version='1.0' standalone='yes'?><r>\xC3\xA9</r>", u"version=\"1.0\" standalone=\"yes\""_qs},
+      {"apostrophes", "<?xml version='1.0' standalone='yes'?><r>\xC3\xA9</r>",
+       u"version=\"1.0\" standalone=\"yes\""_qs},
       {"latin1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9</r>",
        u"version=\"1.0\" encoding=\"ISO-8859-1\""_qs},
       {"marque utf8", "\xEF\xBB\xBF<?xml version=\"1.0\"?><r>\xC3\xA9</r>", u"version=\"1.0\""_qs},
@@ -144,7 +145,8 @@ TEST(DomXml, HierarchieRefusee) {
       {"ancetre sous son descendant", a, r, TCodeErreurDom::HierarchieIncorrecte},
       {"lui-meme", a, a, TCodeErreurDom::HierarchieIncorrecte},
       {"attribut comme enfant", r, doc.createAttribute(u"x"_qs), TCodeErreurDom::HierarchieIncorrecte},
-      {"enfant d'un texte", doc.createTextNode(u"t"_qs), doc.createElement(u"e"_qs), TCodeErreurDom::HierarchieIncorrecte},
+      {"enfant d'un texte", doc.createTextNode(u"t"_qs), doc.createElement(u"e"_qs),
+       TCodeErreurDom::HierarchieIncorrecte},
       {"autre document", r, autre.createElement(u"e"_qs), TCodeErreurDom::AutreDocument},
   };
   for (const Cas& c : cas) {
@@ -397,8 +399,9 @@ TEST(DomXml, EncodagesEtNombresBornesDesDocumentsDuDehors) {
   // The characters of a declared EBCDIC document, as code page 037 writes them.
   const auto ebcdic = [](const QByteArray& ascii) {
     const QByteArray de = "<?xml versinoa=\"1.0cdgIBM37>/";
-    const QByteArray vers = "\x4C\x6F\xA7\x94\x93\x40\xA5\x85\x99\xA2\x89\x95\x96\x81\x7E\x7F\xF1\x4B\xF0\x83\x84\x87"
-                            "\xC9\xC2\xD4\xF3\xF7\x6E\x61";
+    const QByteArray vers =
+        "\x4C\x6F\xA7\x94\x93\x40\xA5\x85\x99\xA2\x89\x95\x96\x81\x7E\x7F\xF1\x4B\xF0\x83\x84\x87"
+        "\xC9\xC2\xD4\xF3\xF7\x6E\x61";
     QByteArray octets;
     for (const char c : ascii) {
       const qsizetype i = de.indexOf(c);

@@ -77,10 +77,20 @@ TEST(Proprietes, TextesDErreur) {
   const std::vector<Cas> cas = {
       {"type", [&] { props.GetAvecException(u"a.b"_qs).AsString(); },
        u"EExceptionProprieteTypeMismatch: Type mismatch : 4 attendu 0 trouvé"_qs},
-      {"absente", [&] { props.GetAvecException(u"x.y"_qs); }, u"EExceptionProprieteInexistante: Propriété non trouvée : x.y"_qs},
-      {"index", [&] { QString n; props.GetPropNumero(1, n, v); },
+      {"absente", [&] { props.GetAvecException(u"x.y"_qs); },
+       u"EExceptionProprieteInexistante: Propriété non trouvée : x.y"_qs},
+      {"index",
+       [&] {
+         QString n;
+         props.GetPropNumero(1, n, v);
+       },
        u"EExceptionProprieteInexistante: Index propriété hors limites (1)"_qs},
-      {"index negatif", [&] { QString n; props.GetPropNumero(-1, n, v); }, u"EListError: Index de liste hors limites (-1)"_qs},
+      {"index negatif",
+       [&] {
+         QString n;
+         props.GetPropNumero(-1, n, v);
+       },
+       u"EListError: Index de liste hors limites (-1)"_qs},
       {"separateur en tete", [&] { props.Chercher(u".a"_qs, v); },
        u"EExceptionProprietePathInvalide: Séparateur \".\" mal placé dans \".a\""_qs},
       {"lecture a travers une valeur", [&] { props.Chercher(u"a.b.c"_qs, v); },

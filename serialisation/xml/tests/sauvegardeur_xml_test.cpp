@@ -66,23 +66,24 @@ TEST(SauvegardeurXml, ToutesLesSortes) {
   props.Ajouter(u"str"_qs, u"l1\r\nl2 <&>"_qs);
   props.Ajouter(u"strvide"_qs, QString());
   props.Ajouter(u"x"_qs, new TProprietes());
-  EXPECT_EQ(Ecrire(props), kDeclaration + u"<o>\r\n"
-                                          u"\t<Blob nom=\"blob\">AB01</Blob>\r\n"
-                                          u"\t<Blob nom=\"blobvide\"/>\r\n"
-                                          u"\t<Cardinal nom=\"card\" val=\"4294967295\"/>\r\n"
-                                          u"\t<Double nom=\"dbl\" val=\"0.3\"/>\r\n"
-                                          u"\t<TDateTime nom=\"dt\" val=\"45000.75\"/>\r\n"
-                                          u"\t<Boolean nom=\"faux\" val=\"0\"/>\r\n"
-                                          u"\t<Int64 nom=\"i64\" val=\"-9223372036854775808\"/>\r\n"
-                                          u"\t<Integer nom=\"int\" val=\"-5\"/>\r\n"
-                                          u"\t<Double nom=\"nul\" val=\"1E20\"/>\r\n"
-                                          u"\t<Set nom=\"set\">02"_qs +
-                                QString(62, u'0') +
-                                u"</Set>\r\n"
-                                u"\t<String nom=\"str\">l1&#13;\nl2 &lt;&amp;&gt;</String>\r\n"
-                                u"\t<String nom=\"strvide\"/>\r\n"
-                                u"\t<Proprietes nom=\"x\"/>\r\n"
-                                u"</o>"_qs);
+  EXPECT_EQ(Ecrire(props), kDeclaration +
+                               u"<o>\r\n"
+                               u"\t<Blob nom=\"blob\">AB01</Blob>\r\n"
+                               u"\t<Blob nom=\"blobvide\"/>\r\n"
+                               u"\t<Cardinal nom=\"card\" val=\"4294967295\"/>\r\n"
+                               u"\t<Double nom=\"dbl\" val=\"0.3\"/>\r\n"
+                               u"\t<TDateTime nom=\"dt\" val=\"45000.75\"/>\r\n"
+                               u"\t<Boolean nom=\"faux\" val=\"0\"/>\r\n"
+                               u"\t<Int64 nom=\"i64\" val=\"-9223372036854775808\"/>\r\n"
+                               u"\t<Integer nom=\"int\" val=\"-5\"/>\r\n"
+                               u"\t<Double nom=\"nul\" val=\"1E20\"/>\r\n"
+                               u"\t<Set nom=\"set\">02"_qs +
+                               QString(62, u'0') +
+                               u"</Set>\r\n"
+                               u"\t<String nom=\"str\">l1&#13;\nl2 &lt;&amp;&gt;</String>\r\n"
+                               u"\t<String nom=\"strvide\"/>\r\n"
+                               u"\t<Proprietes nom=\"x\"/>\r\n"
+                               u"</o>"_qs);
 }
 
 TEST(SauvegardeurXml, AllerRetourParUnFichier) {
@@ -136,26 +137,34 @@ TEST(SauvegardeurXml, Lecture) {
     return QByteArray(reinterpret_cast<const char*>(v.VBuffer), v.VTaille);
   };
   const std::vector<Cas> cas = {
-      {"etendu", u"<Extended nom=\"a\" val=\"2.5\"/>"_qs,
-       [](const TProprietes& p) { EXPECT_EQ(p.GetAvecException(u"a"_qs).AsDouble(), 2.5); }, {}},
+      {"etendu",
+       u"<Extended nom=\"a\" val=\"2.5\"/>"_qs,
+       [](const TProprietes& p) { EXPECT_EQ(p.GetAvecException(u"a"_qs).AsDouble(), 2.5); },
+       {}},
       {"etiquette en minuscules", u"<Integer nom=\"a\" val=\"1\"/><integer nom=\"b\" val=\"1\"/>"_qs,
        [](const TProprietes& p) { EXPECT_TRUE(p.ProprieteExiste(u"a"_qs)); },
        u"EExceptionSauvegardeurXML: Tag de type inconnu : integer"_qs},
       {"commentaire", u"<!--c-->"_qs, nullptr, u"EExceptionSauvegardeurXML: Tag de type inconnu : "_qs},
-      {"cardinal maximal", u"<Cardinal nom=\"a\" val=\"4294967295\"/>"_qs,
-       [](const TProprietes& p) { EXPECT_EQ(p.GetAvecException(u"a"_qs).AsCardinal(), 4294967295u); }, {}},
+      {"cardinal maximal",
+       u"<Cardinal nom=\"a\" val=\"4294967295\"/>"_qs,
+       [](const TProprietes& p) { EXPECT_EQ(p.GetAvecException(u"a"_qs).AsCardinal(), 4294967295u); },
+       {}},
       {"cardinal trop grand", u"<Cardinal nom=\"a\" val=\"4294967296\"/>"_qs, nullptr,
        u"EConvertError: '4294967296' n'est pas une valeur cardinale correcte (0 à 4294967295)"_qs},
       {"cardinal negatif", u"<Cardinal nom=\"a\" val=\"-1\"/>"_qs, nullptr,
        u"EConvertError: '-1' n'est pas une valeur cardinale correcte (0 à 4294967295)"_qs},
-      {"entier sans val", u"<Integer nom=\"a\"/>"_qs, nullptr, u"EConvertError: '' n'est pas une valeur entière correcte"_qs},
+      {"entier sans val", u"<Integer nom=\"a\"/>"_qs, nullptr,
+       u"EConvertError: '' n'est pas une valeur entière correcte"_qs},
       {"entier trop grand", u"<Integer nom=\"a\" val=\"2147483648\"/>"_qs, nullptr,
        u"EConvertError: '2147483648' n'est pas une valeur entière correcte"_qs},
-      {"entier hexadecimal", u"<Integer nom=\"a\" val=\"$10\"/>"_qs,
-       [](const TProprietes& p) { EXPECT_EQ(p.GetAvecException(u"a"_qs).AsInteger(), 16); }, {}},
+      {"entier hexadecimal",
+       u"<Integer nom=\"a\" val=\"$10\"/>"_qs,
+       [](const TProprietes& p) { EXPECT_EQ(p.GetAvecException(u"a"_qs).AsInteger(), 16); },
+       {}},
       {"virgule", u"<Double nom=\"a\" val=\"1,5\"/>"_qs, nullptr,
        u"EConvertError: '1,5' n'est pas une valeur en virgule flottante correcte"_qs},
-      {"booleens", u"<Boolean nom=\"a\" val=\"True\"/><Boolean nom=\"b\" val=\"0\"/><Boolean nom=\"c\" val=\"2\"/>"_qs,
+      {"booleens",
+       u"<Boolean nom=\"a\" val=\"True\"/><Boolean nom=\"b\" val=\"0\"/><Boolean nom=\"c\" val=\"2\"/>"_qs,
        [](const TProprietes& p) {
          EXPECT_TRUE(p.GetAvecException(u"a"_qs).AsBoolean());
          EXPECT_FALSE(p.GetAvecException(u"b"_qs).AsBoolean());
@@ -164,30 +173,37 @@ TEST(SauvegardeurXml, Lecture) {
        {}},
       {"booleen incorrect", u"<Boolean nom=\"a\" val=\"oui\"/>"_qs, nullptr,
        u"EConvertError: 'oui' n'est pas une valeur booléenne correcte"_qs},
-      {"ensemble court", u"<Set nom=\"s\">02f1</Set><Set nom=\"t\">02zz03</Set>"_qs,
+      {"ensemble court",
+       u"<Set nom=\"s\">02f1</Set><Set nom=\"t\">02zz03</Set>"_qs,
        [&](const TProprietes& p) {
          EXPECT_EQ(octets(p, u"s"_qs), QByteArray("\x02\xF1") + QByteArray(30, '\0'));
          EXPECT_EQ(octets(p, u"t"_qs), QByteArray("\x02") + QByteArray(31, '\0'));
        },
        {}},
-      {"blobs", u"<Blob nom=\"a\">ABCDE</Blob><Blob nom=\"b\"/><Blob nom=\"c\">A</Blob>"_qs,
+      {"blobs",
+       u"<Blob nom=\"a\">ABCDE</Blob><Blob nom=\"b\"/><Blob nom=\"c\">A</Blob>"_qs,
        [&](const TProprietes& p) {
          EXPECT_EQ(octets(p, u"a"_qs), QByteArray("\xAB\xCD"));
          EXPECT_EQ(p.GetAvecException(u"b"_qs).VTaille, 0);
          EXPECT_EQ(p.GetAvecException(u"c"_qs).VTaille, 0);
        },
        {}},
-      {"fins de ligne", u"<String nom=\"lf\">a&#10;b</String><String nom=\"cr\">a&#13;b</String><String nom=\"v\"/>"_qs,
+      {"fins de ligne",
+       u"<String nom=\"lf\">a&#10;b</String><String nom=\"cr\">a&#13;b</String><String nom=\"v\"/>"_qs,
        [](const TProprietes& p) {
          EXPECT_EQ(p.GetAvecException(u"lf"_qs).AsString(), u"a\r\nb"_qs);
          EXPECT_EQ(p.GetAvecException(u"cr"_qs).AsString(), u"a\r\nb"_qs);
          EXPECT_EQ(p.GetAvecException(u"v"_qs).AsString(), u""_qs);
        },
        {}},
-      {"nom avec chemin", u"<Integer nom=\"x.y\" val=\"1\"/>"_qs,
-       [](const TProprietes& p) { EXPECT_EQ(p.GetAvecException(u"x.y"_qs).AsInteger(), 1); }, {}},
-      {"espace de noms", u"<p:Int64 xmlns:p=\"urn:p\" nom=\"a\" val=\"-3\"/>"_qs,
-       [](const TProprietes& p) { EXPECT_EQ(p.GetAvecException(u"a"_qs).AsInt64(), -3); }, {}},
+      {"nom avec chemin",
+       u"<Integer nom=\"x.y\" val=\"1\"/>"_qs,
+       [](const TProprietes& p) { EXPECT_EQ(p.GetAvecException(u"x.y"_qs).AsInteger(), 1); },
+       {}},
+      {"espace de noms",
+       u"<p:Int64 xmlns:p=\"urn:p\" nom=\"a\" val=\"-3\"/>"_qs,
+       [](const TProprietes& p) { EXPECT_EQ(p.GetAvecException(u"a"_qs).AsInt64(), -3); },
+       {}},
       {"nom en double", u"<Integer nom=\"a\" val=\"1\"/><String nom=\"A\">x</String>"_qs, nullptr,
        u"EListError: Doublons non autorisés"_qs},
   };

@@ -81,7 +81,8 @@ TEST(JsonUtilitaire, LimitesCommeXml) {
       {"éléments à la limite", ObjetDeTableau(items, u"0"_qs), true, QString()},
       {"un élément de trop", ObjetDeTableau(items + 1, u"0"_qs), false, u"texte JSON de trop d'éléments"_qs},
       {"objets vides comptés", ObjetDeTableau(items + 1, u"{}"_qs), false, u"texte JSON de trop d'éléments"_qs},
-      {"valeurs dans des membres", ObjetDeTableau(items / 2 + 1, u"{\"x\":1}"_qs), false, u"texte JSON de trop d'éléments"_qs},
+      {"valeurs dans des membres", ObjetDeTableau(items / 2 + 1, u"{\"x\":1}"_qs), false,
+       u"texte JSON de trop d'éléments"_qs},
       {"profondeur à la limite", u"{\"a\":"_qs + QString(255, u'[') + QString(255, u']') + u"}"_qs, true, QString()},
       {"trop imbriqué", u"{\"a\":"_qs + QString(256, u'[') + QString(256, u']') + u"}"_qs, false,
        u"texte JSON trop imbriqué"_qs},
@@ -187,8 +188,9 @@ TEST(JsonUtilitaire, Textes) {
 }
 
 TEST(JsonUtilitaire, Nombres) {
-  auto o = Objet("{\"i\":-5,\"f\":1.5,\"e\":2.0,\"g\":3000000000,\"m\":-1,\"h\":4294967296,\"max\":4294967295,"
-                 "\"s\":\"7\",\"enorme\":18446744073709551615,\"min\":-2147483648}");
+  auto o = Objet(
+      "{\"i\":-5,\"f\":1.5,\"e\":2.0,\"g\":3000000000,\"m\":-1,\"h\":4294967296,\"max\":4294967295,"
+      "\"s\":\"7\",\"enorme\":18446744073709551615,\"min\":-2147483648}");
   struct Cas {
     const char* chemin;
     bool entier;

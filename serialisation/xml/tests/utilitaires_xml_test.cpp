@@ -59,14 +59,10 @@ TEST_F(LectureXml, ValeurTexte) {
     QString attendu;
   };
   const std::vector<Cas> cas = {
-      {"element vide", u"vide"_qs, u"x"_qs},
-      {"cdata seule", u"cdata"_qs, u"x"_qs},
-      {"premier texte", u"mixte"_qs, u"t1"_qs},
-      {"attribut", u"attr/@a"_qs, u"va"_qs},
-      {"attribut vide", u"attr/@b"_qs, u""_qs},
-      {"noeud texte", u"mixte/text()[2]"_qs, u"t2"_qs},
-      {"absent", u"absent"_qs, u"x"_qs},
-      {"chemin vide: le noeud", u""_qs, u"x"_qs},  // r has no text child
+      {"element vide", u"vide"_qs, u"x"_qs},    {"cdata seule", u"cdata"_qs, u"x"_qs},
+      {"premier texte", u"mixte"_qs, u"t1"_qs}, {"attribut", u"attr/@a"_qs, u"va"_qs},
+      {"attribut vide", u"attr/@b"_qs, u""_qs}, {"noeud texte", u"mixte/text()[2]"_qs, u"t2"_qs},
+      {"absent", u"absent"_qs, u"x"_qs},        {"chemin vide: le noeud", u""_qs, u"x"_qs},  // r has no text child
   };
   for (const Cas& c : cas) EXPECT_EQ(TXMLUtils::ValeurTexte(r_, c.xpath, u"x"_qs), c.attendu) << c.nom;
   EXPECT_EQ(TXMLUtils::ValeurTexte(TNoeudDom(), u"vide"_qs, u"d"_qs), u"d"_qs);
@@ -76,10 +72,10 @@ TEST_F(LectureXml, ValeurTexte) {
 TEST_F(LectureXml, ValeursTypees) {
   struct Cas {
     const char* chemin;
-    bool booleen;     // ValeurBool, default true
-    int32_t entier;   // ValeurInt, default -7
-    uint32_t card;    // ValeurCardinal, default 7
-    int64_t entier64; // ValeurInt64, default -7
+    bool booleen;      // ValeurBool, default true
+    int32_t entier;    // ValeurInt, default -7
+    uint32_t card;     // ValeurCardinal, default 7
+    int64_t entier64;  // ValeurInt64, default -7
   };
   const std::vector<Cas> cas = {
       {"vide", true, -7, 7, -7},
@@ -148,7 +144,8 @@ TEST(XmlUtils, ChaineXsdEnBooleen) {
   for (const QString& texte : {u"True"_qs, u"FALSE"_qs, u""_qs, u" 1"_qs, u"yes"_qs}) {
     EXPECT_THROW(ChaineXsdEnBooleen(texte), EConvertError) << qPrintable(texte);
   }
-  EXPECT_EQ(MessageDe([] { ChaineXsdEnBooleen(u"True"_qs); }), u"True n'est pas une valeur correcte pour un type xsd:boolean."_qs);
+  EXPECT_EQ(MessageDe([] { ChaineXsdEnBooleen(u"True"_qs); }),
+            u"True n'est pas une valeur correcte pour un type xsd:boolean."_qs);
 }
 
 TEST(XmlUtils, EcritureValeursVidesRetirees) {
@@ -187,8 +184,9 @@ TEST(XmlUtils, EcritureValeursVidesRetirees) {
   TXMLUtils::SupprimerNoeud(m);
   EXPECT_EQ(MessageDe([&] { TXMLUtils::SupprimerNoeud(m); }), u"Le nœud \"m\" n'est pas un enfant de ce nœud"_qs);
   EXPECT_EQ(TXMLUtils::DocumentEnChaine(doc, true),
-            kDeclaration + u"\r\n<r>\r\n\t<c>4294967295</c>\r\n\t<i>-5</i>\r\n\t<l>-9223372036854775808</l>\r\n"
-                           u"\t<b>true</b>\r\n\t<f>false</f>\r\n</r>"_qs);
+            kDeclaration +
+                u"\r\n<r>\r\n\t<c>4294967295</c>\r\n\t<i>-5</i>\r\n\t<l>-9223372036854775808</l>\r\n"
+                u"\t<b>true</b>\r\n\t<f>false</f>\r\n</r>"_qs);
   EXPECT_THROW(TXMLUtils::AjouterNoeudFils(r, u"a b"_qs), EDOMException);
   EXPECT_EQ(MessageDe([&] { TXMLUtils::AjouterNoeudFils(r, u"a b"_qs); }), u"Nom XML incorrect : \"a b\""_qs);
 }
@@ -223,7 +221,8 @@ TEST(XmlUtils, RegleDeDeclaration) {
       {"texte vide", u""_qs, kDeclaration + u"\r\n"_qs},
       {"commentaire en tete", u"<!--c--><r/>"_qs, kDeclaration + u"\r\n<!--c--><r/>"_qs},
       {"version seule", u"<?xml version=\"1.0\"?><r/>"_qs, kDeclaration + u"<r/>"_qs},
-      {"version entre apostrophes", u"<?xml version='1.0'?><r/>"_qs, u"<?xml version='1.0' encoding=\"UTF-8\"?><r/>"_qs},
+      {"version entre apostrophes", u"<?xml version='1.0'?><r/>"_qs,
+       u"<?xml version='1.0' encoding=\"UTF-8\"?><r/>"_qs},
       {"autre encodage", u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r/>"_qs, kDeclaration + u"<r/>"_qs},
       {"utf-8 en minuscules", u"<?xml version=\"1.0\" encoding=\"utf-8\"?>"_qs,
        u"<?xml version=\"1.0\" encoding=\"utf-8\"?>"_qs},
@@ -357,8 +356,9 @@ TEST(XmlUtils, SauvegardeQuiNePeutSEcrireLaisseLAncienFichier) {
 
 TEST(XmlUtils, ChargementRefuse) {
   EXPECT_THROW(TXMLUtils::DocumentDepuisChaine(u"<a>"_qs), EDOMParseError);
-  EXPECT_TRUE(MessageDe([] { TXMLUtils::DocumentDepuisChaine(u"<a>\n<b></a>"_qs); })
-                  .startsWith(u"Document XML incorrect (ligne 2, colonne "_qs));
+  EXPECT_TRUE(MessageDe([] {
+                TXMLUtils::DocumentDepuisChaine(u"<a>\n<b></a>"_qs);
+              }).startsWith(u"Document XML incorrect (ligne 2, colonne "_qs));
   EXPECT_EQ(MessageDe([] { TXMLUtils::DocumentDepuisChaine(u"<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>"_qs); }),
             u"Les déclarations d'entités ne sont pas acceptées dans un document XML"_qs);
   EXPECT_THROW(TXMLUtils::ChargerDocument(u"/chemin/absent.xml"_qs), EDOMException);

@@ -34,7 +34,8 @@ TEST(VersionXml, Lecture) {
   };
   const std::vector<Cas> cas = {
       {"sans élément", u"<Paquet><Nom>x</Nom></Paquet>"_qs, TypeVersion{}},
-      {"grands nombres", u"<Paquet><TypeVersion><Numero>4294967295</Numero><Numero>0</Numero></TypeVersion></Paquet>"_qs,
+      {"grands nombres",
+       u"<Paquet><TypeVersion><Numero>4294967295</Numero><Numero>0</Numero></TypeVersion></Paquet>"_qs,
        TypeVersion{4294967295u, 0}},
       {"premier élément seulement",
        u"<Paquet><TypeVersion><Numero>1</Numero></TypeVersion><TypeVersion><Numero>2</Numero></TypeVersion></Paquet>"_qs,

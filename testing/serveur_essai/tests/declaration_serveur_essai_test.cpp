@@ -80,10 +80,10 @@ TEST_F(ServeurEssaiDeclare, LaConsoleTrouveLeServeurTantQuIlTourne) {
   // The machine roots of the fixture, which a program running as root takes
   // from its command line only.
   programme_.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-  programme_.start(QString::fromUtf8(OV_SERVEUR_ESSAI),
-                   {u"--declarer"_qs, u"--scenario"_qs, scenario, u"--donnees-machine"_qs,
-                    racines_.SousDossier(u"machine"_qs), u"--execution-machine"_qs,
-                    racines_.SousDossier(u"execution-machine"_qs)});
+  programme_.start(
+      QString::fromUtf8(OV_SERVEUR_ESSAI),
+      {u"--declarer"_qs, u"--scenario"_qs, scenario, u"--donnees-machine"_qs, racines_.SousDossier(u"machine"_qs),
+       u"--execution-machine"_qs, racines_.SousDossier(u"execution-machine"_qs)});
   ASSERT_TRUE(programme_.waitForStarted(10000));
   const QString pret = LirePret();
   ASSERT_TRUE(pret.startsWith(u"PRET socket="_qs)) << qPrintable(pret);

@@ -49,7 +49,7 @@ class DefautsServeurEssaiTest : public ServiceEssai {
   // Where a client reaches it: TCP, or the socket for protocol 3.
   static QString Cible(const TServeurEssai& serveur) {
     return serveur.Options().protocole == kProtocoleMessagesEssai ? QFile::decodeName(serveur.Socket())
-                                                                   : u"127.0.0.1:%1"_qs.arg(serveur.Port());
+                                                                  : u"127.0.0.1:%1"_qs.arg(serveur.Port());
   }
   static bool VoitLeServeur(const TClientServeurEssai& client) {
     return client.Interlocuteur() && !client.Interlocuteur()->GetInterlocuteursConnectes().empty();
@@ -84,7 +84,14 @@ TEST_F(DefautsServeurEssaiTest, EachFaultOfTheAnswersAsTheClientMeetsIt) {
   const std::vector<Cas> cas = {
       {p14, "enveloppe-longueur", nullptr, 800, depassee, introuvable, formatIncorrect, {}, false},
       {p14, "enveloppe-protocole", nullptr, 800, depassee, introuvable, formatIncorrect, {}, false},
-      {p14, "enveloppe-chiffrement", nullptr, 800, depassee, introuvable, SCleChiffrementNonDefinie.Charger(), {},
+      {p14,
+       "enveloppe-chiffrement",
+       nullptr,
+       800,
+       depassee,
+       introuvable,
+       SCleChiffrementNonDefinie.Charger(),
+       {},
        false},
       {p14, "reponse-double", nullptr, 20000, {}, {}, {}, {}, true},
       {p14, "reponse-numero-inconnu", nullptr, 800, depassee, depassee, {}, {}, true},
@@ -125,8 +132,7 @@ TEST_F(DefautsServeurEssaiTest, EachFaultOfTheAnswersAsTheClientMeetsIt) {
     EXPECT_EQ(premier.value_or(QString()).startsWith(c.premier) && premier.has_value(), !c.premier.isEmpty())
         << premier.value_or(u"(réponse)"_qs).toStdString();
     if (!c.fermetureClient.isEmpty()) {
-      EXPECT_TRUE(AttendreQue([&] { return client.Erreur() == c.fermetureClient; }))
-          << client.Erreur().toStdString();
+      EXPECT_TRUE(AttendreQue([&] { return client.Erreur() == c.fermetureClient; })) << client.Erreur().toStdString();
     }
     if (!c.imageRestante) {
       EXPECT_TRUE(AttendreQue([&] { return !VoitLeServeur(client); }));

@@ -83,8 +83,7 @@ TEST_F(InterlocuteurServeurEssaiTest, AClientInterlocutorFetchesTheProxiesAndCal
 
 TEST_F(InterlocuteurServeurEssaiTest, TheProbeBySocketAndByPort) {
   const auto serveur = Demarrer();
-  for (const QString& cible :
-       {QFile::decodeName(serveur->Socket()), u"127.0.0.1:%1"_qs.arg(serveur->Port())}) {
+  for (const QString& cible : {QFile::decodeName(serveur->Socket()), u"127.0.0.1:%1"_qs.arg(serveur->Port())}) {
     SCOPED_TRACE(cible.toStdString());
     QString compteRendu;
     EXPECT_TRUE(SonderServeurEssai(cible, attente.get(), compteRendu)) << compteRendu.toStdString();
@@ -153,8 +152,7 @@ class TroisInterlocuteursTest : public InterlocuteurServeurEssaiTest {
     idB = b.Interlocuteur()->GetIdentifiant();
     idS = s->GetIdentifiant();
     // B may know A from the server's declaration before the server has taken B's.
-    ASSERT_TRUE(
-        b.AttendreQue([&] { return b.Interlocuteur()->Route(idA) != nullptr && s->Route(idB) != nullptr; }));
+    ASSERT_TRUE(b.AttendreQue([&] { return b.Interlocuteur()->Route(idA) != nullptr && s->Route(idB) != nullptr; }));
     canalB = b.Interlocuteur()->Route(idS)->Intermediaire;
     ASSERT_TRUE(canalB);
     descriptionB = s->Route(idB)->Intermediaire->GetDescription();

@@ -19,8 +19,8 @@ TEST(OptionsServeurEssai, EveryOptionIsRead) {
   QString erreur;
   ASSERT_TRUE(AnalyserArgumentsServeurEssai(
       {u"--socket"_qs, u"/tmp/s.sock"_qs, u"--port"_qs, u"0"_qs, u"--retard-ms"_qs, u"25"_qs, u"--sans-reponse"_qs,
-       u"Echo"_qs, u"--defaut"_qs, u"trames-coupees"_qs, u"--defaut"_qs, u"fermeture-acceptation"_qs,
-       u"--journal"_qs, u"/tmp/j"_qs, u"--cle-lien"_qs, cle, u"--guid-fixes"_qs},
+       u"Echo"_qs, u"--defaut"_qs, u"trames-coupees"_qs, u"--defaut"_qs, u"fermeture-acceptation"_qs, u"--journal"_qs,
+       u"/tmp/j"_qs, u"--cle-lien"_qs, cle, u"--guid-fixes"_qs},
       o, erreur))
       << erreur.toStdString();
   EXPECT_EQ(o.socket, u"/tmp/s.sock"_qs);
@@ -37,9 +37,9 @@ TEST(OptionsServeurEssai, EveryOptionIsRead) {
   EXPECT_TRUE(o.guidFixes);
   EXPECT_FALSE(o.declarer);
   TOptionsServeurEssai declare;
-  ASSERT_TRUE(AnalyserArgumentsServeurEssai({u"--declarer"_qs, u"--tube"_qs, u"t"_qs, u"--donnees-machine"_qs,
-                                             u"/d"_qs, u"--execution-machine"_qs, u"/e"_qs},
-                                            declare, erreur));
+  ASSERT_TRUE(AnalyserArgumentsServeurEssai(
+      {u"--declarer"_qs, u"--tube"_qs, u"t"_qs, u"--donnees-machine"_qs, u"/d"_qs, u"--execution-machine"_qs, u"/e"_qs},
+      declare, erreur));
   EXPECT_TRUE(declare.declarer);
   EXPECT_EQ(declare.donneesMachine, u"/d"_qs);
   EXPECT_EQ(declare.executionMachine, u"/e"_qs);
@@ -96,9 +96,8 @@ TEST(OptionsServeurEssai, AScenarioAddsItsFaultsAndSettings) {
   f.close();
   TOptionsServeurEssai o;
   QString erreur;
-  ASSERT_TRUE(AnalyserArgumentsServeurEssai({u"--defaut"_qs, u"trames-coupees"_qs, u"--sans-reponse"_qs, u"Ecrire"_qs,
-                                             u"--scenario"_qs, chemin},
-                                            o, erreur))
+  ASSERT_TRUE(AnalyserArgumentsServeurEssai(
+      {u"--defaut"_qs, u"trames-coupees"_qs, u"--sans-reponse"_qs, u"Ecrire"_qs, u"--scenario"_qs, chemin}, o, erreur))
       << erreur.toStdString();
   EXPECT_TRUE(o.defauts.A(TypeDefautServeurEssai::TramesCoupees));
   EXPECT_TRUE(o.defauts.A(TypeDefautServeurEssai::EnteteIncorrecte));

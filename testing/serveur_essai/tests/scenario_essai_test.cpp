@@ -224,8 +224,7 @@ TEST(ScenarioEssai, TheRemoteAdministrationMembers) {
       {R"({"administration_distance": {"blocs": "10.0.0.0"}})", "« blocs » doit être une liste"},
       {R"({"administration_distance": {"defauts": {"message": "a"}}})", "membre inconnu « message » dans « defauts »."},
       {R"({"administration_distance": {"refus_parametres": ""}})", "« refus_parametres » doit être un texte non vide."},
-      {R"({"administration_distance": {"liste": []}})",
-       "membre inconnu « liste » dans « administration_distance »."},
+      {R"({"administration_distance": {"liste": []}})", "membre inconnu « liste » dans « administration_distance »."},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.texte.toStdString());
@@ -444,8 +443,8 @@ TEST(ScenarioEssai, TheAuthenticationAndTheIdentity) {
       {R"({"authentification": {"utilisateurs": [{"login": "", "alea": "s", "empreinte": ")" + empreinte +
            R"(", "identifiant": 1}]}})",
        "« login » doit être un texte non vide."},
-      {R"({"authentification": {"utilisateurs": [{"login": "a", "alea": "s", "empreinte": ")" +
-           empreinte.toLower() + R"(", "identifiant": 1}]}})",
+      {R"({"authentification": {"utilisateurs": [{"login": "a", "alea": "s", "empreinte": ")" + empreinte.toLower() +
+           R"(", "identifiant": 1}]}})",
        "« empreinte » doit être 64 chiffres hexadécimaux majuscules."},
       {R"({"authentification": {"utilisateurs": [{"login": "a", "alea": "s", "empreinte": "AB", "identifiant": 1}]}})",
        "« empreinte » doit être 64 chiffres hexadécimaux majuscules."},
@@ -540,7 +539,8 @@ TEST(ScenarioEssai, TheConnectedUsers) {
       {R"({"utilisateurs_connectes": [[]]})", "« utilisateurs_connectes » doit être un objet."},
       {R"({"utilisateurs_connectes": [{"nom": "x"}]})", "membre inconnu « nom » dans « utilisateurs_connectes »."},
       {R"({"utilisateurs_connectes": [{"poste": 1}]})", "« poste » doit être un texte."},
-      {R"({"utilisateurs_connectes": [{"genre_client": "GAI_Inconnu"}]})", "« genre_client » inconnu : « GAI_Inconnu »."},
+      {R"({"utilisateurs_connectes": [{"genre_client": "GAI_Inconnu"}]})",
+       "« genre_client » inconnu : « GAI_Inconnu »."},
       {R"({"utilisateurs_connectes": [{"statut": ""}]})", "« statut » doit être un texte non vide."},
       {R"({"utilisateurs_connectes": [{"mode": 3}]})", "« mode » doit être un entier de 0 à 2."},
       {R"({"utilisateurs_connectes": [{"session": "1234"}]})", "« session » doit être un GUID entre accolades."},

@@ -114,12 +114,9 @@ std::string Connecter(TClientServeurEssai& client, const QString& cible, uint32_
   QString raison;
   if (client.Connecter(cible, protocole, raison)) return {};
   switch (client.Etat()) {
-    case EtatClientServeurEssai::Refuse:
-      return "refused";
-    case EtatClientServeurEssai::Muet:
-      return "undeclared";
-    default:
-      return "unreachable: " + raison.toStdString();
+    case EtatClientServeurEssai::Refuse: return "refused";
+    case EtatClientServeurEssai::Muet: return "undeclared";
+    default: return "unreachable: " + raison.toStdString();
   }
 }
 
@@ -250,9 +247,7 @@ std::string EchoInterrompu(Essai& e) {
 
 // As the console connects: the services of its image of the server
 // initialised, the server's notifications subscribed.
-std::string Console(Essai& e, TConsoleEssai& console) {
-  return console.Ouvrir(e.tcp) ? std::string() : "not opened";
-}
+std::string Console(Essai& e, TConsoleEssai& console) { return console.Ouvrir(e.tcp) ? std::string() : "not opened"; }
 
 // One call of each kind of parameter; how many came back right, and whether
 // the server ended what was lent.
@@ -322,37 +317,71 @@ const Ligne kLignes[] = {
     {"ProxiesByTcp", nullptr, {"--port", "0"}, ProxiesParTcp, "proxies echo verification; requests 2"},
     {"EchoBySocket", nullptr, {}, EchoParSocket, "echo 3/3; requests 5"},
     {"EchoByTcp", nullptr, {"--port", "0"}, EchoParTcp, "echo 3/3; requests 5"},
-    {"EchoDelayedAndCoalesced", R"({"retard_ms": 5, "defauts": ["trames-groupees"]})", {"--port", "0"}, EchoParTcp,
+    {"EchoDelayedAndCoalesced",
+     R"({"retard_ms": 5, "defauts": ["trames-groupees"]})",
+     {"--port", "0"},
+     EchoParTcp,
      "echo 3/3; requests 5"},
-    {"RefusedAtAccept", R"({"defauts": ["fermeture-acceptation"]})", {"--port", "0"}, RefusParTous,
+    {"RefusedAtAccept",
+     R"({"defauts": ["fermeture-acceptation"]})",
+     {"--port", "0"},
+     RefusParTous,
      "refused;refused; requests 0"},
-    {"ProxiesByPipeName", nullptr, {"--tube", "\\\\.\\pipe\\Orvane\\Essai\\Scenarios"}, ProxiesParTube,
+    {"ProxiesByPipeName",
+     nullptr,
+     {"--tube", "\\\\.\\pipe\\Orvane\\Essai\\Scenarios"},
+     ProxiesParTube,
      "proxies echo verification; requests 2"},
     {"TwoClientsAtOnce", nullptr, {"--port", "0"}, DeuxClients, "echo aba; requests 7"},
-    {"CutFrames", R"({"defauts": ["trames-coupees"]})", {}, ProxiesParSocket,
-     "proxies echo verification; requests 2"},
-    {"BadFrameHeader", R"({"defauts": ["entete-incorrecte"]})", {"--port", "0"}, RefusParTous,
+    {"CutFrames", R"({"defauts": ["trames-coupees"]})", {}, ProxiesParSocket, "proxies echo verification; requests 2"},
+    {"BadFrameHeader",
+     R"({"defauts": ["entete-incorrecte"]})",
+     {"--port", "0"},
+     RefusParTous,
      "refused;refused; requests 0"},
-    {"ClientEnvelopeOfAnotherProtocol", nullptr, {}, EnveloppeAutreProtocole,
+    {"ClientEnvelopeOfAnotherProtocol",
+     nullptr,
+     {},
+     EnveloppeAutreProtocole,
      "closed; logged trame; then proxies echo verification; requests 2"},
-    {"ClientEnvelopeOfAWrongLength", nullptr, {}, EnveloppeMauvaiseLongueur,
+    {"ClientEnvelopeOfAWrongLength",
+     nullptr,
+     {},
+     EnveloppeMauvaiseLongueur,
      "closed; logged requete; then proxies echo verification; requests 3"},
-    {"ClientEnvelopeThatDoesNotDecipher", nullptr, {}, EnveloppeIndechiffrable,
+    {"ClientEnvelopeThatDoesNotDecipher",
+     nullptr,
+     {},
+     EnveloppeIndechiffrable,
      "closed; logged requete; then proxies echo verification; requests 3"},
     {"Protocol3", nullptr, {"--protocole", "3"}, EchoParSocket, "echo 3/3; requests 5"},
-    {"NeverAnsweredCallInterrupted", R"({"sans_reponse": ["Echo"]})", {}, EchoInterrompu,
+    {"NeverAnsweredCallInterrupted",
+     R"({"sans_reponse": ["Echo"]})",
+     {},
+     EchoInterrompu,
      "raised Interrompu par l'essai.; requests 1"},
-    {"MalformedEnvelope", R"({"defauts": ["enveloppe-longueur"]})", {}, DeuxEchos,
+    {"MalformedEnvelope",
+     R"({"defauts": ["enveloppe-longueur"]})",
+     {},
+     DeuxEchos,
      "raised La durée d'exécution maximale est dépassée.; raised Routage impossible vers; "
      "closed: Les données reçues ont un format incorrect; requests 1"},
-    {"NegotiatedClose", R"({"defauts": ["fermeture-negociee"]})", {}, DeuxEchos,
+    {"NegotiatedClose",
+     R"({"defauts": ["fermeture-negociee"]})",
+     {},
+     DeuxEchos,
      "echo; raised Routage impossible vers; requests 1"},
     {"EveryKindOfParameter", nullptr, {"--port", "0"}, ParametresParTcp, "kinds 11/11; requests 14"},
-    {"SecretThenConnectionCipher", nullptr, {"--port", "0"}, SecretParTcp,
+    {"SecretThenConnectionCipher",
+     nullptr,
+     {"--port", "0"},
+     SecretParTcp,
      "refused without secret; echo; requests 4, 1 under the cipher"},
     {"NotificationsInOrder",
      R"({"notifications": [{"texte": "un"}, {"texte": "deux", "reservee": true}, {"texte": "trois"}]})",
-     {"--port", "0"}, NotificationsParTcp, "1:un, 2:deux (réservée), 3:trois; requests 2"},
+     {"--port", "0"},
+     NotificationsParTcp,
+     "1:un, 2:deux (réservée), 3:trois; requests 2"},
 };
 
 class ScenariosServeurEssaiTest : public ServiceEssai, public testing::WithParamInterface<std::tuple<Mode, Ligne>> {

@@ -101,14 +101,16 @@ class ServeurEssaiTest : public testing::Test {
   std::unique_ptr<TServeurEssai> Demarrer(TOptionsServeurEssai options) {
     auto serveur = std::make_unique<TServeurEssai>(std::move(options), attente.get());
     serveur->Connecteur()->GetInvocateurAbonnes()->Abonner(static_cast<IAbonneServiceCommunication*>(cote.get()),
-                                                            false);
+                                                           false);
     QString erreur;
     EXPECT_EQ(serveur->Demarrer(erreur), 0) << erreur.toStdString();
     return serveur;
   }
   // Every message received is sent back, prefixed.
   void Repondre(TServeurEssai& serveur, const QByteArray& prefixe) {
-    cote->surReception = [&serveur, prefixe](TCanal canal, const QByteArray& m) { serveur.Envoyer(canal, prefixe + m); };
+    cote->surReception = [&serveur, prefixe](TCanal canal, const QByteArray& m) {
+      serveur.Envoyer(canal, prefixe + m);
+    };
   }
 
   // A client end point of the project on the server by the transport.
@@ -124,8 +126,7 @@ class ServeurEssaiTest : public testing::Test {
       case Transport::Tube:
         return IPtr<IPointDAttacheCanauxCommunication>(Creer<TPointDAttacheClientTubeNomme>(
             serveur.Options().tube, kAccesLectureEcritureTube, message ? kLectureMessageTube : 0));
-      case Transport::Socket:
-        break;
+      case Transport::Socket: break;
     }
     const int s = plateforme::ConnecterTube(serveur.Socket(), message);
     EXPECT_GE(s, 0) << errno;
@@ -172,13 +173,11 @@ TEST_P(ServeurEssaiTransportsTest, FramesFlowBothWaysAndAreLogged) {
   EXPECT_TRUE(serveur->Erreurs().isEmpty()) << serveur->Erreurs().join(u'\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Transports, ServeurEssaiTransportsTest,
-                         testing::Values(Transport::Socket, Transport::Tcp, Transport::Tube),
-                         [](const testing::TestParamInfo<Transport>& info) {
-                           return std::string(info.param == Transport::Socket ? "Socket"
-                                              : info.param == Transport::Tcp  ? "Tcp"
-                                                                              : "Tube");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Transports, ServeurEssaiTransportsTest, testing::Values(Transport::Socket, Transport::Tcp, Transport::Tube),
+    [](const testing::TestParamInfo<Transport>& info) {
+      return std::string(info.param == Transport::Socket ? "Socket" : info.param == Transport::Tcp ? "Tcp" : "Tube");
+    });
 
 TEST_F(ServeurEssaiTest, CutCoalescedAndDelayedFramesReachTheClientWholeAndInOrder) {
   struct Cas {

@@ -71,8 +71,8 @@ class ServiceAuthentificationEssaiTest : public ServiceEssai {
     options.chiffreurLoginSilencieux = std::move(cle);
     QString erreur;
     const QByteArray scenario = R"({"services": ["authentification", "sessions"], "fichier_appels": ")" +
-                                QFile::encodeName(FichierAppels()) + R"(", "authentification": )" +
-                                authentification + autres + "}";
+                                QFile::encodeName(FichierAppels()) + R"(", "authentification": )" + authentification +
+                                autres + "}";
     ASSERT_TRUE(LireScenarioEssai(scenario, options.scenario, erreur)) << erreur.toStdString();
     serveur = std::make_unique<TServeurEssai>(std::move(options), attente.get());
     serveur->CreerInterlocuteur();
@@ -86,7 +86,9 @@ class ServiceAuthentificationEssaiTest : public ServiceEssai {
         IPtr<IContexteSerialisation>(Creer<TContexteSerialisationMemorisationJeton>(memoire.get())).get()));
     return *consoles.back();
   }
-  TServiceAuthentificationEssai& Service() { return *AuthentificationEssai(*serveur->Interlocuteur()->GetListeProxies()); }
+  TServiceAuthentificationEssai& Service() {
+    return *AuthentificationEssai(*serveur->Interlocuteur()->GetListeProxies());
+  }
   QString FichierAppels() const { return racines.Racine() + u"/appels.jsonl"_qs; }
   QByteArray Journal() const {
     QFile f(FichierAppels());
@@ -148,8 +150,11 @@ TEST_F(ServiceAuthentificationEssaiTest, OpaqueDataServeOneStepOnly) {
   service->IdentifierUtilisateur(donnees, {1, 2, 3});
   EXPECT_NE(donnees, premieres);
   TypeOctetsAuthentification rejouees = premieres;
-  AttendreErreur<ESAEchecAuthentification>([&] { service->IdentifierUtilisateur(rejouees, {1, 2, 3}); },
-                                           u"Identifiant ou mot de passe incorrect"_qs);
+  AttendreErreur<ESAEchecAuthentification>(
+      [&] {
+        service->IdentifierUtilisateur(rejouees, {1, 2, 3});
+      },
+      u"Identifiant ou mot de passe incorrect"_qs);
   TGUID jeton;
   QString refus;
   EXPECT_FALSE(service->SeLoguer(donnees, jeton, refus));
@@ -260,8 +265,7 @@ TEST_F(ServiceAuthentificationEssaiTest, TheSilentLoginAsScripted) {
       {"sans clé au serveur", R"({"identifiant": 7})", false, false, cle.get(), u"identification"_qs},
       {"hébergé seulement, appelant non hébergé", R"({"identifiant": 7, "heberge": true})", true, false, cle.get(),
        u"identification"_qs},
-      {"hébergé seulement, appelant hébergé", R"({"identifiant": 7, "heberge": true})", true, true, cle.get(),
-       u"7"_qs},
+      {"hébergé seulement, appelant hébergé", R"({"identifiant": 7, "heberge": true})", true, true, cle.get(), u"7"_qs},
       {"refusé", R"({"identifiant": 7, "refus": "Pas maintenant."})", true, false, cle.get(),
        u"ESAEchecAuthentification: Pas maintenant."_qs},
       {"une autre clé", R"({"identifiant": 7})", true, false, nullptr,
@@ -407,7 +411,8 @@ TEST_F(ServiceAuthentificationEssaiTest, AFailedAuthenticationWaitsLongerAtEachF
   TConsoleEssai& autre = Console();
   std::vector<int64_t> retards;
   for (int i = 0; i < 7; ++i) {
-    MessageDe([&] { LoguerEssai(*autre.Service<IServiceASAuthentification>(), autre.image.get(), u"admin"_qs, u"x"_qs); });
+    MessageDe(
+        [&] { LoguerEssai(*autre.Service<IServiceASAuthentification>(), autre.image.get(), u"admin"_qs, u"x"_qs); });
     retards.push_back(DernierAppel(Service(), u"AuthentifierUtilisateur"_qs)[u"retard_ms"_qs].toInteger());
   }
   EXPECT_EQ(retards, (std::vector<int64_t>{1, 2, 4, 8, 16, 16, 16}));
@@ -486,16 +491,16 @@ TEST_F(ServiceAuthentificationEssaiTest, TheJournalOfCallsHoldsNoSecret) {
     const QJsonObject appel = QJsonDocument::fromJson(ligne).object();
     lignes << appel[u"methode"_qs].toString() + u':' + appel[u"resultat"_qs].toString();
   }
-  EXPECT_EQ(lignes, QStringList({u"AuthentificationNecessaire:silencieux"_qs, u"SeLoguer:connecte"_qs,
-                                 u"InitialiserLogin:ouvert"_qs, u"IdentifierUtilisateur:identifie"_qs,
-                                 u"AuthentifierUtilisateur:authentifie"_qs, u"SeLoguer:connecte"_qs,
-                                 u"InitialiserLogin:ouvert"_qs, u"IdentifierUtilisateur:identifie"_qs,
-                                 u"AuthentifierUtilisateur:echec"_qs, u"BaseUtilisateursPrete:prete"_qs,
-                                 u"SeDeloguer:deconnecte"_qs}));
+  EXPECT_EQ(lignes,
+            QStringList(
+                {u"AuthentificationNecessaire:silencieux"_qs, u"SeLoguer:connecte"_qs, u"InitialiserLogin:ouvert"_qs,
+                 u"IdentifierUtilisateur:identifie"_qs, u"AuthentifierUtilisateur:authentifie"_qs,
+                 u"SeLoguer:connecte"_qs, u"InitialiserLogin:ouvert"_qs, u"IdentifierUtilisateur:identifie"_qs,
+                 u"AuthentifierUtilisateur:echec"_qs, u"BaseUtilisateursPrete:prete"_qs, u"SeDeloguer:deconnecte"_qs}));
   EXPECT_EQ(Service().Appels().size(), static_cast<size_t>(lignes.size()));
   const QString empreinte = EmpreinteMotDePasse(u"sel"_qs, kMotDePasse, TCompareOptions());
-  for (const QString& secret : {kMotDePasse, u"Faux-2"_qs, empreinte, empreinte.toLower(),
-                                login.jeton.ToString(), silencieux.jeton.ToString()}) {
+  for (const QString& secret : {kMotDePasse, u"Faux-2"_qs, empreinte, empreinte.toLower(), login.jeton.ToString(),
+                                silencieux.jeton.ToString()}) {
     SCOPED_TRACE(secret.toStdString());
     EXPECT_FALSE(journal.toLower().contains(secret.toLower().toUtf8()));
   }
@@ -504,7 +509,7 @@ TEST_F(ServiceAuthentificationEssaiTest, TheJournalOfCallsHoldsNoSecret) {
 // The program as a test starts it: the silent login under the machine's
 // key file that it reads with --declarer, then the journal of the calls.
 class ServiceAuthentificationProgrammeTest : public ServiceEssai,
-                                            public testing::WithParamInterface<TypeLancementServeurEssai> {
+                                             public testing::WithParamInterface<TypeLancementServeurEssai> {
  protected:
   void SetUp() override { DeclarerMetaInfosServeurEssai(); }
   TRacinesTemporaires racines;
@@ -520,12 +525,12 @@ TEST_P(ServiceAuthentificationProgrammeTest, TheSilentLoginUnderTheMachinesKeyFi
   }
   TServeurEssaiPourTest serveur(GetParam(), attente.get(), QString::fromUtf8(OV_SERVEUR_ESSAI));
   QString erreur;
-  ASSERT_TRUE(serveur.Demarrer(R"({"services": ["authentification"], "fichier_appels": "appels.jsonl",
+  ASSERT_TRUE(serveur.Demarrer(
+      R"({"services": ["authentification"], "fichier_appels": "appels.jsonl",
                                    "authentification": {"silencieux": {"identifiant": 4}}})",
-                               erreur,
-                               {u"--declarer"_qs, u"--tube"_qs, u"essai_authentification"_qs, u"--donnees-machine"_qs,
-                                racines.SousDossier(u"machine"_qs), u"--execution-machine"_qs,
-                                racines.SousDossier(u"execution-machine"_qs)}))
+      erreur,
+      {u"--declarer"_qs, u"--tube"_qs, u"essai_authentification"_qs, u"--donnees-machine"_qs,
+       racines.SousDossier(u"machine"_qs), u"--execution-machine"_qs, racines.SousDossier(u"execution-machine"_qs)}))
       << erreur.toStdString();
   {
     TConsoleEssai console(attente.get());

@@ -27,8 +27,8 @@ class SystemeFichiersEssaiTest : public ServiceEssai, public testing::WithParamI
  protected:
   void SetUp() override {
     DeclarerMetaInfosServeurEssai();
-    console = std::make_unique<TConsoleSystemeFichiersEssai>(attente.get(), GetParam(),
-                                                             QString::fromUtf8(OV_SERVEUR_ESSAI));
+    console =
+        std::make_unique<TConsoleSystemeFichiersEssai>(attente.get(), GetParam(), QString::fromUtf8(OV_SERVEUR_ESSAI));
     console->Fichier(u"C/Data/a.txt"_qs, "contenu a");
     console->Fichier(u"C/Data/B.SAUV"_qs, "b");
     console->Fichier(u"C/Data/.cache"_qs, "c");
@@ -159,8 +159,8 @@ TEST_P(SystemeFichiersEssaiTest, ConfinesEveryRequestToItsRoot) {
   // The tree itself is as it was: the links still there, nothing renamed or created.
   EXPECT_TRUE(QFileInfo(console->Racine() + u"/C/dehors"_qs).isSymLink());
   EXPECT_TRUE(QFileInfo(console->Racine() + u"/C/Data/Sous"_qs).isDir());
-  EXPECT_EQ(QDir(console->Racine() + u"/C"_qs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
-                                                           QDir::System),
+  EXPECT_EQ(QDir(console->Racine() + u"/C"_qs)
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
             (QStringList{u".masque"_qs, u"Data"_qs, u"dedans"_qs, u"dehors"_qs}));
   // The server still answers after every refusal.
   EXPECT_EQ(client.GetRepertoiresFils(u"C:\\"_qs, false), QStringList{u"C:\\Data"_qs});

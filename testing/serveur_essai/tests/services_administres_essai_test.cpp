@@ -158,9 +158,9 @@ TEST_F(ServicesAdministresEssaiTest, TheAdministrationServiceRecordsItsCallsAndR
   const TServiceAdministrationApplicatifEssai* etat =
       AdministrationEssai(*serveur->EnProcessus()->Interlocuteur()->GetListeProxies());
   ASSERT_NE(etat, nullptr);
-  EXPECT_EQ(etat->Appels, (QStringList{u"GetConfigRapportErreur"_qs, u"SetConfigRapportErreur"_qs,
-                                       u"GetConfigRapportErreur"_qs, u"AffecterLibelles"_qs, u"GenererException"_qs,
-                                       u"GetConfigRapportErreur"_qs}));
+  EXPECT_EQ(etat->Appels,
+            (QStringList{u"GetConfigRapportErreur"_qs, u"SetConfigRapportErreur"_qs, u"GetConfigRapportErreur"_qs,
+                         u"AffecterLibelles"_qs, u"GenererException"_qs, u"GetConfigRapportErreur"_qs}));
   const std::vector<QJsonObject> appels = Appels(serveur->Chemin(u"appels.jsonl"_qs));
   ASSERT_EQ(appels.size(), 6u);
   EXPECT_EQ(appels[1], (QJsonObject{{u"methode"_qs, u"SetConfigRapportErreur"_qs}, {u"active_auto"_qs, true}}));
@@ -208,7 +208,8 @@ TEST_F(ServicesAdministresEssaiTest, TheInformationServiceAnswersTheRowsRemovesA
   EXPECT_EQ(lignes[2].IdSession, SessionUtilisateurConnecteEssai(3));
 
   infos->DeconnecterClientConnecte(lignes[1].IdSession, MDA_DeconnexionParAdministrateur);
-  infos->DemanderInfosClients(TypeSessionsClients{{lignes[0].IdSession, u"PC-1"_qs}, {lignes[2].IdSession, u"PC-3"_qs}});
+  infos->DemanderInfosClients(
+      TypeSessionsClients{{lignes[0].IdSession, u"PC-1"_qs}, {lignes[2].IdSession, u"PC-3"_qs}});
   TAffUtilisateurConnecteDynArray restantes;
   infos->GetInfosClientsConnectes({}, exclusif, restantes);
   ASSERT_EQ(restantes.size(), 2u);
@@ -233,12 +234,13 @@ TEST_F(ServicesAdministresEssaiTest, TheInformationServiceAnswersTheRowsRemovesA
   EXPECT_EQ(appels[1], (QJsonObject{{u"methode"_qs, u"DeconnecterClientConnecte"_qs},
                                     {u"session"_qs, lignes[1].IdSession.ToString()},
                                     {u"mode"_qs, u"MDA_DeconnexionParAdministrateur"_qs}}));
-  EXPECT_EQ(appels[2],
-            (QJsonObject{{u"methode"_qs, u"DemanderInfosClients"_qs},
-                         {u"clients"_qs, QJsonArray{QJsonObject{{u"session"_qs, lignes[0].IdSession.ToString()},
-                                                                {u"poste"_qs, u"PC-1"_qs}},
-                                                    QJsonObject{{u"session"_qs, lignes[2].IdSession.ToString()},
-                                                                {u"poste"_qs, u"PC-3"_qs}}}}}));
+  EXPECT_EQ(
+      appels[2],
+      (QJsonObject{
+          {u"methode"_qs, u"DemanderInfosClients"_qs},
+          {u"clients"_qs,
+           QJsonArray{QJsonObject{{u"session"_qs, lignes[0].IdSession.ToString()}, {u"poste"_qs, u"PC-1"_qs}},
+                      QJsonObject{{u"session"_qs, lignes[2].IdSession.ToString()}, {u"poste"_qs, u"PC-3"_qs}}}}}));
   EXPECT_EQ(appels[3][u"filtres"_qs], QJsonArray());
   EXPECT_EQ(appels[3][u"lignes"_qs], 2);
 }
@@ -272,7 +274,8 @@ TEST_F(ServicesAdministresEssaiTest, TheSecurityServiceKeepsTheSettingsAndRecord
                              "points": 40, "tick": 123456}],
                  "dates_saturation": [46000.5]}})");
   const IPtr<IServiceSecuriteServeurTCP> securite = client->Proxies().GetService<IServiceSecuriteServeurTCP>();
-  TServiceSecuriteServeurTCPEssai* etat = EtatSecuriteEssai(*serveur->EnProcessus()->Interlocuteur()->GetListeProxies());
+  TServiceSecuriteServeurTCPEssai* etat =
+      EtatSecuriteEssai(*serveur->EnProcessus()->Interlocuteur()->GetListeProxies());
   ASSERT_NE(etat, nullptr);
 
   int32_t niveau = -1;
@@ -331,13 +334,14 @@ TEST_F(ServicesAdministresEssaiTest, TheSecurityServiceKeepsTheSettingsAndRecord
                                    u"SetOptionsSecurite"_qs, u"SetInterdictionApplication"_qs, u"GetParametres"_qs,
                                    u"GetListePostesConnectes"_qs, u"GetDatesSaturation"_qs, u"EffacerBlackList"_qs,
                                    u"GetListePostesConnectes"_qs, u"SetListeIPBlackListage"_qs}));
-  EXPECT_EQ(appels[1][u"entrees"_qs],
-            (QJsonArray{QJsonObject{{u"genre"_qs, 3}, {u"debut"_qs, u"10.0.0.0/8"_qs}, {u"fin"_qs, QString()}},
-                        QJsonObject{{u"genre"_qs, 2}, {u"debut"_qs, u"192.168.1.1"_qs}, {u"fin"_qs, u"192.168.1.6"_qs}}}));
+  EXPECT_EQ(
+      appels[1][u"entrees"_qs],
+      (QJsonArray{QJsonObject{{u"genre"_qs, 3}, {u"debut"_qs, u"10.0.0.0/8"_qs}, {u"fin"_qs, QString()}},
+                  QJsonObject{{u"genre"_qs, 2}, {u"debut"_qs, u"192.168.1.1"_qs}, {u"fin"_qs, u"192.168.1.6"_qs}}}));
   EXPECT_EQ(appels[2][u"niveau"_qs], 3);
-  EXPECT_EQ(appels[3], (QJsonObject{{u"methode"_qs, u"SetOptionsSecurite"_qs},
-                                    {u"filtrage"_qs, true},
-                                    {u"par_interdiction"_qs, false}}));
+  EXPECT_EQ(appels[3],
+            (QJsonObject{
+                {u"methode"_qs, u"SetOptionsSecurite"_qs}, {u"filtrage"_qs, true}, {u"par_interdiction"_qs, false}}));
   EXPECT_EQ(appels[4][u"interdiction"_qs], 0x20);
 }
 

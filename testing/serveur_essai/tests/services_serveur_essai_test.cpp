@@ -106,7 +106,9 @@ TEST_F(ServicesServeurEssaiTest, EveryKindOfParameterMakesTheRoundTrip) {
          EXPECT_EQ(r.Nom, u"é'"_qs);
        }},
       {"tableau dynamique",
-       [&] { EXPECT_EQ(p->Longueurs(TPoints{{0, 0, u"ab"_qs}, {0, 0, u"abcd"_qs}, {}}), (TEntiers{2, 4, 0})); }},
+       [&] {
+         EXPECT_EQ(p->Longueurs(TPoints{{0, 0, u"ab"_qs}, {0, 0, u"abcd"_qs}, {}}), (TEntiers{2, 4, 0}));
+       }},
       {"tableau ouvert",
        [&] {
          const int32_t valeurs[] = {1, 2, 3, -4};
@@ -139,10 +141,9 @@ TEST_F(ServicesServeurEssaiTest, EveryKindOfParameterMakesTheRoundTrip) {
          // key (no secret set), and is ended before the answer.
          const IPtr<TFabriqueProgressionEssai> fenetres(Creer<TFabriqueProgressionEssai>());
          progression->Progresser(CreerFabriqueProgression(fenetres.get()).get(), u"Import"_qs, 2);
-         EXPECT_EQ(fenetres->appels,
-                   (QStringList{u"Instancier 32 Import"_qs, u"SetValeurMax 2"_qs, u"Afficher"_qs,
-                                u"SetTexteInfo étape 1"_qs, u"SetTexteInfo étape 2"_qs, u"SetValeur 2"_qs,
-                                u"Masquer"_qs, u"Liberer"_qs}));
+         EXPECT_EQ(fenetres->appels, (QStringList{u"Instancier 32 Import"_qs, u"SetValeurMax 2"_qs, u"Afficher"_qs,
+                                                  u"SetTexteInfo étape 1"_qs, u"SetTexteInfo étape 2"_qs,
+                                                  u"SetValeur 2"_qs, u"Masquer"_qs, u"Liberer"_qs}));
          ASSERT_EQ(fenetres->identifiants.size(), 1u);
          EXPECT_FALSE(fenetres->identifiants[0].IsNull());
          progression->Progresser(nullptr, u"Import"_qs, 2);
@@ -183,7 +184,8 @@ TEST_F(ServicesServeurEssaiTest, WhatTheCallerReceivesOfEachRaisingMethod) {
     EXPECT_EQ(e.Message(), u"refusé"_qs);
     EXPECT_EQ(e.Code, 7);
   }
-  for (const TypeModeDeconnexionApplicatif mode : {MDA_Aucun, MDA_DeconnexionParAdministrateur, MDA_AdresseIpBlacklistee}) {
+  for (const TypeModeDeconnexionApplicatif mode :
+       {MDA_Aucun, MDA_DeconnexionParAdministrateur, MDA_AdresseIpBlacklistee}) {
     try {
       service->LeverDeconnexion(u"Au revoir"_qs, mode);
       ADD_FAILURE() << "nothing raised";

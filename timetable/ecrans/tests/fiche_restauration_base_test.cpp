@@ -188,17 +188,41 @@ TEST_P(RestaurationBase, MiseEnServiceParLeDialogueSelonLesConnectes) {
   };
   const QString question = u"1||"_qs;
   const std::vector<Cas> table = {
-      {"personne, sauvegarde sur la base en service", {}, kGenreEntreeSauvegarde, kLycee, {}, {},
+      {"personne, sauvegarde sur la base en service",
+       {},
+       kGenreEntreeSauvegarde,
+       kLycee,
+       {},
+       {},
        {sauvegarde + u'>' + kLycee + u"[eAAFA_Sauvegarde]"_qs}},
-      {"un client, archive, même nom autrement écrit", {client}, kGenreEntreeArchive, u"c:\\bases\\LYCEE.velmo"_qs, {},
+      {"un client, archive, même nom autrement écrit",
+       {client},
+       kGenreEntreeArchive,
+       u"c:\\bases\\LYCEE.velmo"_qs,
+       {},
        {question + SArretServeurUnClient.Charger()},
        {sauvegarde + u">c:\\bases\\LYCEE.velmo[eAAFA_Archivage]"_qs}},
-      {"un client et un relais, autre nom", {client, relais}, kGenreEntreeSauvegarde, u"C:\\Bases\\Autre.velmo"_qs,
-       {}, {question + SArretServeurEtRelaisUnClient.Charger()}, {sauvegarde + u">C:\\Bases\\Autre.velmo[]"_qs}},
-      {"plusieurs clients", {client, client}, kGenreEntreeSauvegarde, kLycee, {},
-       {question + SArretServeurClients.Charger()}, {sauvegarde + u'>' + kLycee + u"[eAAFA_Sauvegarde]"_qs}},
-      {"plusieurs clients et un relais, refusé", {client, relais, client}, kGenreEntreeSauvegarde, kLycee, {7},
-       {question + SArretServeurEtRelaisClients.Charger()}, {}},
+      {"un client et un relais, autre nom",
+       {client, relais},
+       kGenreEntreeSauvegarde,
+       u"C:\\Bases\\Autre.velmo"_qs,
+       {},
+       {question + SArretServeurEtRelaisUnClient.Charger()},
+       {sauvegarde + u">C:\\Bases\\Autre.velmo[]"_qs}},
+      {"plusieurs clients",
+       {client, client},
+       kGenreEntreeSauvegarde,
+       kLycee,
+       {},
+       {question + SArretServeurClients.Charger()},
+       {sauvegarde + u'>' + kLycee + u"[eAAFA_Sauvegarde]"_qs}},
+      {"plusieurs clients et un relais, refusé",
+       {client, relais, client},
+       kGenreEntreeSauvegarde,
+       kLycee,
+       {7},
+       {question + SArretServeurEtRelaisClients.Charger()},
+       {}},
       {"nom annulé", {client}, kGenreEntreeSauvegarde, std::nullopt, {}, {}, {}},
   };
   for (const Cas& c : table) {
@@ -233,8 +257,8 @@ TEST_P(RestaurationBase, BoutonDeLaPageOuvreLaRestauration) {
     ~Enregistrement() { TSingletonDictionnaireExtensions::SupprimerExtension(IRestaurationBase::IID); }
   } enregistrement(restauration.get());
   {
-    const IPtr<IInstanciateurFrameAS> instanciateur(Creer<TInstanciateurFrameGestionArchivageEtSauvegarde>(
-        essai->Modele(), FichiersAnnexesDepuisEntier(25)));
+    const IPtr<IInstanciateurFrameAS> instanciateur(
+        Creer<TInstanciateurFrameGestionArchivageEtSauvegarde>(essai->Modele(), FichiersAnnexesDepuisEntier(25)));
     std::unique_ptr<QWidget> page(instanciateur->CreerFrame(nullptr));
     auto* frame = dynamic_cast<TFrameGestionArchivageSauvegardeAS*>(page.get());
     ASSERT_NE(frame, nullptr);

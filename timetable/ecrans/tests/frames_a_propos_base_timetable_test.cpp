@@ -43,17 +43,20 @@ class TAProposScripte : public TObjetInterfacable,
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IGestionAProposBaseTremline, IFournisseurDonneesQuantitativesBaseKel>(this, iid,
-                                                                                                   objet) ||
+    return RepondreInterfaces<IGestionAProposBaseTremline, IFournisseurDonneesQuantitativesBaseKel>(this, iid, objet) ||
            TObjetInterfacable::GetInterface(iid, objet);
   }
 };
 
 TEST(FramesAProposBase, HistoriqueGrilleEtDonnees) {
   const IPtr<TAProposScripte> a = Creer<TAProposScripte>();
-  a->Evenements = {{.OperationAutomatique = true, .StrApplicationInfo = u"Serveur"_qs, .StrDate = u"02/09"_qs,
+  a->Evenements = {{.OperationAutomatique = true,
+                    .StrApplicationInfo = u"Serveur"_qs,
+                    .StrDate = u"02/09"_qs,
                     .StrLibelle = u"Sauvegarde"_qs},
-                   {.OperationAutomatique = false, .StrApplicationInfo = u"Client"_qs, .StrDate = u"01/09"_qs,
+                   {.OperationAutomatique = false,
+                    .StrApplicationInfo = u"Client"_qs,
+                    .StrDate = u"01/09"_qs,
                     .StrLibelle = u"Import"_qs}};
   a->Grille.JoursOuvres = u"lundi à vendredi"_qs;
   a->Grille.SequencesParJour = 10;
@@ -73,12 +76,12 @@ TEST(FramesAProposBase, HistoriqueGrilleEtDonnees) {
 
   auto* grille = dynamic_cast<TFrameInfoStructureGrille*>(fabrique.CreerFrameInfoStructureGrille(&parent, a.get()));
   ASSERT_NE(grille, nullptr);
-  EXPECT_EQ(grille->Lignes(), (QStringList{u"Jours ouvrés : lundi à vendredi"_qs, u"Premier jour de la semaine : "_qs,
-                                           u"Séquences par jour : 10"_qs, u"Places par séquence : 2"_qs,
-                                           u"Pas horaire : 30 min"_qs}));
+  EXPECT_EQ(grille->Lignes(),
+            (QStringList{u"Jours ouvrés : lundi à vendredi"_qs, u"Premier jour de la semaine : "_qs,
+                         u"Séquences par jour : 10"_qs, u"Places par séquence : 2"_qs, u"Pas horaire : 30 min"_qs}));
 
-  auto* donnees = dynamic_cast<TFrameDonneesQuantitatives*>(
-      fabrique.CreerFrameDonneesQuantitatives(&parent, a.get(), nullptr));
+  auto* donnees =
+      dynamic_cast<TFrameDonneesQuantitatives*>(fabrique.CreerFrameDonneesQuantitatives(&parent, a.get(), nullptr));
   ASSERT_NE(donnees, nullptr);
   ASSERT_EQ(donnees->Liste()->topLevelItemCount(), kNombreDonneesQuantitativesBaseKel);
   EXPECT_EQ(donnees->Liste()->topLevelItem(0)->text(0), u"Matières"_qs);

@@ -59,15 +59,45 @@ TEST(CaseACocher, PlaceDisponibleSelonAlignement) {
   };
   const Cas cas[] = {
       {"libre: jusqu'au bord du parent", [](auto&) {}, QSize(400 - 30 - 8, 300 - 40 - 10)},
-      {"libre: cible", [](auto& p) { p.TargetWidth = 120; p.TargetHeight = 33; }, QSize(120, 33)},
+      {"libre: cible",
+       [](auto& p) {
+         p.TargetWidth = 120;
+         p.TargetHeight = 33;
+       },
+       QSize(120, 33)},
       {"libre: plus grand que la place", [](auto& p) { p.Taille = QSize(390, 280); }, QSize(390, 280)},
-      {"sans redimensionner", [](auto& p) { p.Redimensionner = false; p.TargetWidth = 120; }, QSize(50, 17)},
-      {"haut, fenêtre créée", [](auto& p) { p.Align = alTop; p.FenetreCreee = true; }, QSize(50, 300 - 40 - 10)},
+      {"sans redimensionner",
+       [](auto& p) {
+         p.Redimensionner = false;
+         p.TargetWidth = 120;
+       },
+       QSize(50, 17)},
+      {"haut, fenêtre créée",
+       [](auto& p) {
+         p.Align = alTop;
+         p.FenetreCreee = true;
+       },
+       QSize(50, 300 - 40 - 10)},
       {"haut, avant la fenêtre", [](auto& p) { p.Align = alBottom; }, QSize(400 - 4 - 8, 300 - 40 - 10)},
-      {"haut avec marges", [](auto& p) { p.Align = alTop; p.AvecMarges = true; }, QSize(400 - 4 - 8 - 1 - 3, 250)},
-      {"gauche avec marges", [](auto& p) { p.Align = alLeft; p.AvecMarges = true; p.TargetWidth = 70; },
+      {"haut avec marges",
+       [](auto& p) {
+         p.Align = alTop;
+         p.AvecMarges = true;
+       },
+       QSize(400 - 4 - 8 - 1 - 3, 250)},
+      {"gauche avec marges",
+       [](auto& p) {
+         p.Align = alLeft;
+         p.AvecMarges = true;
+         p.TargetWidth = 70;
+       },
        QSize(70, 300 - 6 - 10 - 2 - 5)},
-      {"droite, fenêtre créée", [](auto& p) { p.Align = alRight; p.FenetreCreee = true; }, QSize(362, 17)},
+      {"droite, fenêtre créée",
+       [](auto& p) {
+         p.Align = alRight;
+         p.FenetreCreee = true;
+       },
+       QSize(362, 17)},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);

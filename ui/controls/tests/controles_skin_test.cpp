@@ -26,7 +26,11 @@ TEST(ControlesSkin, GroupeDeBoutonsTasse) {
   };
   // Three buttons of 75 at 10, 91, 172 (gap 6); the middle one grew to 100.
   const std::vector<Cas> cas = {
-      {"à droite: le milieu et celui de gauche reculent", {10, 66, 172}, {75, 100, 75}, 1, taRightJustify,
+      {"à droite: le milieu et celui de gauche reculent",
+       {10, 66, 172},
+       {75, 100, 75},
+       1,
+       taRightJustify,
        {-15, 66, 172}},
       {"à droite: le dernier ne bouge jamais", {10, 91, 150}, {75, 75, 100}, 2, taRightJustify, {-12, 69, 150}},
       {"à droite: le premier seul se replace", {0, 91, 172}, {85, 75, 75}, 0, taRightJustify, {0, 91, 172}},

@@ -55,11 +55,11 @@ TEST(ReglesEditEntier, TexteNumeriqueEtSigne) {
     QString texte;
     bool numerique, signe;
   };
-  for (const Cas& c : {Cas{u""_qs, false, true}, Cas{u"0"_qs, true, true}, Cas{u"007"_qs, true, true},
-                       Cas{u"-"_qs, true, true}, Cas{u"-12"_qs, true, true}, Cas{u"1-2"_qs, false, false},
-                       Cas{u"--1"_qs, false, false}, Cas{u"12-"_qs, false, false}, Cas{u"12a"_qs, false, true},
-                       Cas{u" 12"_qs, false, true}, Cas{u"+12"_qs, false, true},
-                       Cas{QString(QChar(0x0663)), false, true}}) {  // an Arabic-Indic digit
+  for (const Cas& c :
+       {Cas{u""_qs, false, true}, Cas{u"0"_qs, true, true}, Cas{u"007"_qs, true, true}, Cas{u"-"_qs, true, true},
+        Cas{u"-12"_qs, true, true}, Cas{u"1-2"_qs, false, false}, Cas{u"--1"_qs, false, false},
+        Cas{u"12-"_qs, false, false}, Cas{u"12a"_qs, false, true}, Cas{u" 12"_qs, false, true},
+        Cas{u"+12"_qs, false, true}, Cas{QString(QChar(0x0663)), false, true}}) {  // an Arabic-Indic digit
     EXPECT_EQ(TReglesEditEntier::TexteNumerique(c.texte), c.numerique) << c.texte.toStdString();
     EXPECT_EQ(TReglesEditEntier::SigneValide(c.texte), c.signe) << c.texte.toStdString();
   }
@@ -72,8 +72,8 @@ TEST(ReglesEditEntier, TexteNumeriqueEtSigne) {
 
 TEST(ReglesEditEntier, TexteIndefiniSansEgardALaCasse) {
   TReglesEditEntier regles;
-  for (const auto& [texte, indefini] : {std::pair{u"XXX"_qs, true}, {u"xXx"_qs, true}, {u"XXX "_qs, false},
-                                        {u""_qs, false}, {u"0"_qs, false}})
+  for (const auto& [texte, indefini] :
+       {std::pair{u"XXX"_qs, true}, {u"xXx"_qs, true}, {u"XXX "_qs, false}, {u""_qs, false}, {u"0"_qs, false}})
     EXPECT_EQ(regles.TexteEstIndefini(texte), indefini) << texte.toStdString();
 }
 
@@ -132,8 +132,7 @@ TEST(ReglesEditEntier, CaractereAutoriseEtTexteResultant) {
            Cas{"the paste key is not a character", false, 0, 100, QString(QChar(22)), u"1"_qs, 1, 0, true},
            Cas{"a position out of the text is clamped", false, 0, 100, u"1"_qs, u"10"_qs, 9, 4, true},
        }) {
-    EXPECT_EQ(Regles(c.negatif, c.minimum, c.maximum).ToucheAcceptee(c.saisie, c.texte, c.debut, c.longueur),
-              c.accepte)
+    EXPECT_EQ(Regles(c.negatif, c.minimum, c.maximum).ToucheAcceptee(c.saisie, c.texte, c.debut, c.longueur), c.accepte)
         << c.nom;
   }
 }
@@ -317,8 +316,11 @@ TEST_F(EditEntier, ValeurIndefinie) {
 }
 
 TEST_F(EditEntier, ToucheVoulues) {
-  for (const auto& [touche, nom] : {std::pair{Qt::Key_Tab, "Tab"}, {Qt::Key_Backtab, "Shift+Tab"},
-                                    {Qt::Key_Return, "Return"}, {Qt::Key_Escape, "Escape"}, {Qt::Key_Up, "Up"},
+  for (const auto& [touche, nom] : {std::pair{Qt::Key_Tab, "Tab"},
+                                    {Qt::Key_Backtab, "Shift+Tab"},
+                                    {Qt::Key_Return, "Return"},
+                                    {Qt::Key_Escape, "Escape"},
+                                    {Qt::Key_Up, "Up"},
                                     {Qt::Key_Down, "Down"}}) {
     QTest::keyClick(edit_, touche);
     EXPECT_TRUE(edit_->hasFocus()) << nom;

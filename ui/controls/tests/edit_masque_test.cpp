@@ -75,8 +75,8 @@ TEST(EditMasque, TextesTapes) {
   const std::vector<Cas> cas = {
       {"téléphone complet", MasqueSaisieNumeroTelephone(), u"061234567890"_qs, u"06 12 34 56 78 90"_qs,
        u"061234567890"_qs, true},
-      {"téléphone court", MasqueSaisieNumeroTelephone(), u"0612"_qs, u"06 12 \u2013\u2013 \u2013\u2013 \u2013\u2013 \u2013\u2013"_qs,
-       u"0612"_qs, true},
+      {"téléphone court", MasqueSaisieNumeroTelephone(), u"0612"_qs,
+       u"06 12 \u2013\u2013 \u2013\u2013 \u2013\u2013 \u2013\u2013"_qs, u"0612"_qs, true},
       {"les lettres refusées", MasqueSaisieNumeroTelephone(), u"0a6"_qs,
        u"06 \u2013\u2013 \u2013\u2013 \u2013\u2013 \u2013\u2013 \u2013\u2013"_qs, u"06"_qs, true},
       {"date complète", MasquesSaisieDate(francais).Masque, u"25122026"_qs, u"25/12/2026"_qs, u"25/12/2026"_qs, true},

@@ -50,7 +50,8 @@ TEST(ReglesNumeriques, SeparateursEtLimiteDeChiffres) {
   EXPECT_EQ(Regles(vtInteger, -1e12, 1e12).MinValue(), -999999999);
   EXPECT_EQ(Regles(vtInteger, -1e12, 1e12).MaxValue(), 999999999);
   TReglesNumeriques r = Regles(vtFloat);
-  for (const QChar refuse : {u'5', u',', u'.', u';', u'-'}) EXPECT_FALSE(r.ReglerSeparateur(refuse)) << int{refuse.unicode()};
+  for (const QChar refuse : {u'5', u',', u'.', u';', u'-'})
+    EXPECT_FALSE(r.ReglerSeparateur(refuse)) << int{refuse.unicode()};
   EXPECT_TRUE(r.ReglerSeparateur(u'/'));
   EXPECT_EQ(r.FormaterValeur(2.5), u"2/5"_qs);
 }
@@ -135,7 +136,8 @@ TEST(ReglesNumeriques, TextesDesErreurs) {
   EXPECT_EQ(Regles(vtTime).TexteErreurs(kCar | kPlage | kPrecision),
             u"Seuls les chiffres et les caractères \", ; .  :\" sont autorisés\n"
             u"Les valeurs saisies ne doivent pas dépasser 23:59\nLe nombre de minutes est limité à 59\n"_qs);
-  EXPECT_EQ(Regles(vtFloat, 0, 1.5).TexteErreurs(kPlage), u"Les valeurs saisies doivent être comprises entre 0 et 1,5\n"_qs);
+  EXPECT_EQ(Regles(vtFloat, 0, 1.5).TexteErreurs(kPlage),
+            u"Les valeurs saisies doivent être comprises entre 0 et 1,5\n"_qs);
   EXPECT_TRUE(Regles(vtFloat).TexteErreurs(0).isEmpty());
 }
 
@@ -259,7 +261,10 @@ TEST_F(EditNumerique, SequencesTapeesParType) {
     QString bulle;
   };
   const std::vector<Cas> cas = {
-      {"signe refusé", [](TOvNumericEdit* e) { e->SetMaxValue(255); }, u"-"_qs, {},
+      {"signe refusé",
+       [](TOvNumericEdit* e) { e->SetMaxValue(255); },
+       u"-"_qs,
+       {},
        u"Les valeurs saisies doivent être comprises entre 0 et 255"_qs},
       {"hors bornes", [](TOvNumericEdit* e) { e->SetMaxValue(255); }, u"300"_qs, u"300"_qs,
        u"Les valeurs saisies doivent être comprises entre 0 et 255"_qs},

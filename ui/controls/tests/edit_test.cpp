@@ -57,14 +57,17 @@ TEST(Edit, PositionDeLInfoBulle) {
       {"dépasse près du haut: en dessous de sa hauteur", {301, 30}, {700, 20}, 24, {700, 44}},
       {"au-dessus jusqu'au haut exactement", {301, 30}, {700, 30}, 24, {700, 0}},
   };
-  for (const Cas& c : cas) EXPECT_EQ(PositionInfoBulle(c.taille, moniteur, c.ancre, c.hauteurCourante), c.attendu) << c.nom;
+  for (const Cas& c : cas)
+    EXPECT_EQ(PositionInfoBulle(c.taille, moniteur, c.ancre, c.hauteurCourante), c.attendu) << c.nom;
   // A monitor that does not start at 0.
   EXPECT_EQ(PositionInfoBulle({100, 30}, QRect(1000, 0, 800, 600), {1750, 300}, 0), QPoint(1750, 270));
 }
 
 TEST(Edit, TouchesDeValidationEtTexteDeLInfoBulle) {
-  for (int touche : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab}) EXPECT_TRUE(EstToucheValidation(touche));
-  for (int touche : {Qt::Key_A, Qt::Key_Space, Qt::Key_Backtab, Qt::Key_Left}) EXPECT_FALSE(EstToucheValidation(touche));
+  for (int touche : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab})
+    EXPECT_TRUE(EstToucheValidation(touche));
+  for (int touche : {Qt::Key_A, Qt::Key_Space, Qt::Key_Backtab, Qt::Key_Left})
+    EXPECT_FALSE(EstToucheValidation(touche));
   EXPECT_EQ(TexteInfoBulle(u"\t  deux\nlignes \r\n"_qs), u"deux\nlignes"_qs);
   EXPECT_TRUE(TexteInfoBulle(u" \n\t"_qs).isEmpty());
 }

@@ -128,9 +128,9 @@ TEST(ClicDansSaisie, QuatreRegles) {
       {"la liste d'un combo, modale au-dessus", false, true, false, true, true},
   };
   for (const Cas& c : cas)
-    EXPECT_EQ(TSingletonGestionSaisies::ClicDansSaisie(c.memeFenetre, c.modaleAuDessus, c.cibleDansSaisie,
-                                                       c.dansSurgissante),
-              c.garde)
+    EXPECT_EQ(
+        TSingletonGestionSaisies::ClicDansSaisie(c.memeFenetre, c.modaleAuDessus, c.cibleDansSaisie, c.dansSurgissante),
+        c.garde)
         << c.nom;
 }
 
@@ -167,8 +167,8 @@ TEST_F(GestionSaisies, LaSurveillanceVitAvecLeChamp) {
     EXPECT_TRUE(TSingletonGestionSaisies::SurveillanceInstallee());
     EXPECT_EQ(TSingletonGestionSaisies::ControleDynamiqueSaisie().get(), champ_.get());
     // A left release elsewhere is not watched; a right release is.
-    QMouseEvent relache(QEvent::MouseButtonRelease, QPointF(2, 2), bouton_->mapToGlobal(QPointF(2, 2)),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent relache(QEvent::MouseButtonRelease, QPointF(2, 2), bouton_->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(bouton_, &relache);
     EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie(), esInit);
     QMouseEvent relacheDroit(QEvent::MouseButtonRelease, QPointF(2, 2), bouton_->mapToGlobal(QPointF(2, 2)),

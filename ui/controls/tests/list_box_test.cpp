@@ -46,8 +46,12 @@ TEST(ListBox, GeometrieDeLaListeDeroulante) {
       {"au plus DropDownCount lignes", {100, 200}, 50, ecran, QRect(100, 221, 150, 4 + 8 * 17), false},
       {"vide: la marge seule", {100, 200}, 0, ecran, QRect(100, 221, 150, 4), false},
       {"en bas, plus de place au-dessus: vers le haut", {100, 700}, 8, ecran, QRect(100, 560, 150, 140), true},
-      {"plus de place dessous: reste dessous, limitée", {100, 60}, 8, QRect(0, 0, 1000, 190),
-       QRect(100, 81, 150, 109), false},
+      {"plus de place dessous: reste dessous, limitée",
+       {100, 60},
+       8,
+       QRect(0, 0, 1000, 190),
+       QRect(100, 81, 150, 109),
+       false},
       {"vers le haut, limitée à la place au-dessus", {0, 69}, 8, QRect(0, 0, 1000, 120), QRect(0, -21, 150, 90), true},
   };
   for (const Cas& c : cas) {

@@ -92,8 +92,7 @@ TEST(SaisieHoraire, LectureSelonOptions) {
   for (const Cas& c : cas) {
     const QString texte = QString::fromUtf8(c.texte);
     TypeDuree duree = -7;
-    EXPECT_EQ(TSaisieHoraire::ValiderSaisie(texte, c.options, c.min, c.max, c.sequence, duree), c.erreur)
-        << c.texte;
+    EXPECT_EQ(TSaisieHoraire::ValiderSaisie(texte, c.options, c.min, c.max, c.sequence, duree), c.erreur) << c.texte;
     EXPECT_DOUBLE_EQ(duree, c.duree) << c.texte;
   }
 }

@@ -136,8 +136,8 @@ TEST(ValiderTouche, ToucheEtConditions) {
       {"lettre listée", 'A', aucun, true, true, false, tvAucune},
       {"Échap", VK_ESCAPE, aucun, true, true, false, tvAucune},
   };
-  const std::initializer_list<TypeToucheVirtuelle> toutes = {
-      VK_RETURN, VK_TAB, VK_PRIOR, VK_NEXT, VK_END, VK_HOME, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, 'A', VK_ESCAPE};
+  const std::initializer_list<TypeToucheVirtuelle> toutes = {VK_RETURN, VK_TAB, VK_PRIOR, VK_NEXT, VK_END, VK_HOME,
+                                                             VK_LEFT,   VK_UP,  VK_RIGHT, VK_DOWN, 'A',    VK_ESCAPE};
   for (const Cas& c : cas) {
     TypeToucheDeValidation touche = tvAucune;
     EXPECT_EQ(ValiderTouche(toutes, c.touche, c.modificateurs, c.debut, c.fin, touche), c.valide) << c.nom;
@@ -249,12 +249,18 @@ TEST(SaisieHoraire, LectureDesHeures) {
     int minutes;
   };
   const std::vector<Cas> cas = {
-      {u"8"_qs, TSaisieHoraire::esAucune, 480},       {u"8h"_qs, TSaisieHoraire::esAucune, 480},
-      {u"830"_qs, TSaisieHoraire::esAucune, 510},     {u"0830"_qs, TSaisieHoraire::esAucune, 510},
-      {u" 8 h 30 "_qs, TSaisieHoraire::esAucune, 510}, {u"8:30"_qs, TSaisieHoraire::esAucune, 510},
-      {u"045"_qs, TSaisieHoraire::esAucune, 45},      {u"23"_qs, TSaisieHoraire::esAucune, 1380},
-      {u"24"_qs, TSaisieHoraire::esDureeHorsLimite, 0}, {u"8h60"_qs, TSaisieHoraire::esFormatInvalide, 0},
-      {u"8h30x5"_qs, TSaisieHoraire::esFormatInvalide, 0}, {u"x"_qs, TSaisieHoraire::esFormatInvalide, 0},
+      {u"8"_qs, TSaisieHoraire::esAucune, 480},
+      {u"8h"_qs, TSaisieHoraire::esAucune, 480},
+      {u"830"_qs, TSaisieHoraire::esAucune, 510},
+      {u"0830"_qs, TSaisieHoraire::esAucune, 510},
+      {u" 8 h 30 "_qs, TSaisieHoraire::esAucune, 510},
+      {u"8:30"_qs, TSaisieHoraire::esAucune, 510},
+      {u"045"_qs, TSaisieHoraire::esAucune, 45},
+      {u"23"_qs, TSaisieHoraire::esAucune, 1380},
+      {u"24"_qs, TSaisieHoraire::esDureeHorsLimite, 0},
+      {u"8h60"_qs, TSaisieHoraire::esFormatInvalide, 0},
+      {u"8h30x5"_qs, TSaisieHoraire::esFormatInvalide, 0},
+      {u"x"_qs, TSaisieHoraire::esFormatInvalide, 0},
       {u"99999999"_qs, TSaisieHoraire::esDureeHorsLimite, 0},
   };
   for (const Cas& c : cas) {
@@ -313,7 +319,10 @@ TEST_F(SaisieEnPlace, TexteValideAbandonneOuInchange) {
        u"Dupont"_qs,
        tvAucune},
       // Left unchanged by a forced end: abandoned.
-      {"inchangé", {[](QLineEdit*) { TSingletonGestionSaisies::SortirSiEnSaisie(false); }}, false, u"Dupont"_qs,
+      {"inchangé",
+       {[](QLineEdit*) { TSingletonGestionSaisies::SortirSiEnSaisie(false); }},
+       false,
+       u"Dupont"_qs,
        tvAucune},
   };
   for (const Cas& c : cas) {
@@ -495,8 +504,8 @@ TEST_F(SaisieEnPlace, PortEnModeTexte) {
     }});
     uint16_t port = 1234;
     TypeToucheDeValidation touche = tvAucune;
-    EXPECT_EQ(SaisirPortTCPAvecValidation(port, panneau_, panneau_->rect(), touche, true, false, true, nullptr,
-                                          false, c.interdits),
+    EXPECT_EQ(SaisirPortTCPAvecValidation(port, panneau_, panneau_->rect(), touche, true, false, true, nullptr, false,
+                                          c.interdits),
               c.resultat)
         << c.nom;
     EXPECT_EQ(port, c.port) << c.nom;
@@ -550,7 +559,8 @@ TEST_F(SaisieEnPlace, EntierHorsBornesCorrigeApresLeMessage) {
   EXPECT_FALSE(vide);
   EXPECT_EQ(touche, tvTabulationArriere);
   ASSERT_EQ(messages_.messages->Messages.size(), 1);
-  EXPECT_EQ(messages_.messages->Messages[0], u"3|Saisie incorrecte|Le nombre saisi doit être compris entre 1 et 10."_qs);
+  EXPECT_EQ(messages_.messages->Messages[0],
+            u"3|Saisie incorrecte|Le nombre saisi doit être compris entre 1 et 10."_qs);
   EXPECT_FALSE(TSingletonGestionSaisies::SurveillanceInstallee());
 }
 
@@ -597,8 +607,7 @@ TEST_F(SaisieEnPlace, EntierIndefiniVideOuForce) {
        },
        false, 3, false, 0},
       {"inchangé, clic ailleurs", false, false, false,
-       [](QLineEdit*) { TSingletonGestionSaisies::SetEtatSaisie(esValidationParClickAilleurs); }, false, 3, false,
-       0},
+       [](QLineEdit*) { TSingletonGestionSaisies::SetEtatSaisie(esValidationParClickAilleurs); }, false, 3, false, 0},
   };
   for (const Cas& c : cas) {
     messages_.messages->Messages.clear();
@@ -606,8 +615,8 @@ TEST_F(SaisieEnPlace, EntierIndefiniVideOuForce) {
     int32_t valeur = 3;
     bool vide = c.videAvant;
     TypeToucheDeValidation touche = tvAucune;
-    EXPECT_EQ(SaisieEntierEnPlace(panneau_, panneau_->rect(), false, 0, 10, true, false, nullptr, touche, valeur,
-                                  vide, c.videAutorise, c.indefini, QString(), true),
+    EXPECT_EQ(SaisieEntierEnPlace(panneau_, panneau_->rect(), false, 0, 10, true, false, nullptr, touche, valeur, vide,
+                                  c.videAutorise, c.indefini, QString(), true),
               c.resultat)
         << c.nom;
     EXPECT_EQ(valeur, c.valeur) << c.nom;
@@ -641,8 +650,8 @@ TEST_F(SaisieEnPlace, PortEnModeNombre) {
     }});
     uint16_t port = 1234;
     TypeToucheDeValidation touche = tvAucune;
-    EXPECT_EQ(SaisirPortTCPAvecValidation(port, panneau_, panneau_->rect(), touche, false, false, true, nullptr,
-                                          false, c.interdits),
+    EXPECT_EQ(SaisirPortTCPAvecValidation(port, panneau_, panneau_->rect(), touche, false, false, true, nullptr, false,
+                                          c.interdits),
               c.resultat)
         << c.nom;
     EXPECT_EQ(port, c.port) << c.nom;
@@ -702,7 +711,8 @@ TEST_F(SaisieEnPlace, SaisieDansUneCelluleDeListe) {
       {"ligne, Droite", true, droiteALaFin, true, u"Nom"_qs, tvRetour},
       {"ligne, sortie forcée", true, forcee, true, u"Nom"_qs, tvAucune},
       // A single cell: the caller's validator; unchanged is abandoned.
-      {"cellule, Droite", false, [](QLineEdit* c) {
+      {"cellule, Droite", false,
+       [](QLineEdit* c) {
          c->end(false);
          Touche(c, Qt::Key_Right);
          EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie(), esInit);
@@ -831,7 +841,8 @@ TEST_F(SaisieEnPlace, DureeEnCentiemesEtEnPas) {
       {"centièmes", OptionSaisieDuree(SD_EnCentieme), 0, u"2,00"_qs, u"1.5"_qs, 1.5 / 24},
       {"pas", OptionSaisieDuree(SD_EnSequence), 0.5 / 24, u"4,00"_qs, u"3"_qs, 1.5 / 24},
       // Both options: the characters are filtered, the number is hours.
-      {"filtrés", static_cast<TypeOptionsSaisieDuree>(OptionSaisieDuree(SD_EnCentieme) | OptionSaisieDuree(SD_EnSequence)),
+      {"filtrés",
+       static_cast<TypeOptionsSaisieDuree>(OptionSaisieDuree(SD_EnCentieme) | OptionSaisieDuree(SD_EnSequence)),
        0.5 / 24, u"4,00"_qs, u"1x,5h"_qs, 1.5 / 24},
       {"minutes", 0, 0, u"2h00"_qs, u"90"_qs, 90.0 / 24},
   };
@@ -857,8 +868,9 @@ TEST(ChampsSaisieDuree, MessagesSelonOptions) {
   EXPECT_TRUE(heure.MessageErreur(TSaisieHoraire::esAucune).isEmpty());
   EXPECT_EQ(TChampsSaisieDuree(0, 2, 0, 0).MessageErreur(TSaisieHoraire::esDureeHorsLimite),
             u"La durée doit être comprise entre 0h00 et 48h00."_qs);
-  EXPECT_EQ(TChampsSaisieDuree(0, 1, 0, OptionSaisieDuree(SD_EnCentieme)).MessageErreur(TSaisieHoraire::esDureeHorsLimite),
-            u"La durée doit être comprise entre 0,00 et 24,00."_qs);
+  EXPECT_EQ(
+      TChampsSaisieDuree(0, 1, 0, OptionSaisieDuree(SD_EnCentieme)).MessageErreur(TSaisieHoraire::esDureeHorsLimite),
+      u"La durée doit être comprise entre 0,00 et 24,00."_qs);
   EXPECT_EQ(TChampsSaisieDuree(0, 1, 0.5 / 24, OptionSaisieDuree(SD_EnSequence))
                 .MessageErreur(TSaisieHoraire::esDureeHorsLimite),
             u"La durée doit être comprise entre 0,00 et 48,00."_qs);

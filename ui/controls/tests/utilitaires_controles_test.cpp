@@ -23,7 +23,6 @@ QWidget* Enfant(QWidget* parent, TAlign align, QRect rect, bool avecMarges = fal
   return w;
 }
 
-
 TNoeudTaille Noeud(TAlign align, QSize taille, TMarges marges = {}, std::vector<TNoeudTaille> enfants = {}) {
   TNoeudTaille n;
   n.Align = align;
@@ -40,7 +39,8 @@ TEST(TailleNecessaireContenu, BandesMinimumsEtClient) {
     QSize attendu;
   } cas[] = {
       {"bandes haut et bas: la derniere largeur compte",
-       {Noeud(alTop, {100, 30}), Noeud(alBottom, {80, 20})}, {80, 50}},
+       {Noeud(alTop, {100, 30}), Noeud(alBottom, {80, 20})},
+       {80, 50}},
       {"bandes gauche et droite", {Noeud(alLeft, {40, 70}), Noeud(alRight, {30, 50})}, {70, 50}},
       {"bandes croisees", {Noeud(alTop, {100, 30}), Noeud(alLeft, {40, 70}), Noeud(alClient, {60, 10})}, {100, 100}},
       {"client seul", {Noeud(alClient, {60, 45})}, {60, 45}},

@@ -94,13 +94,16 @@ TEST(ControlesDessinesBase, MachineAEtats) {
       {"placé: peint dans le bitmap", nullptr, place, true, false, false, false, 1, 1, 0, 0},
       {"survolé: le contenu seul sur le second canvas", place,
        [](TControleEspion& c) { c.SetMouseOver(true, c.CharSize()); }, true, true, false, false, 0, 1, 1, 0},
-      {"survolé invisible: rien", nullptr, [](TControleEspion& c) { c.SetMouseOver(true, c.CharSize()); }, false,
-       false, false, false, 0, 0, 0, 0},
+      {"survolé invisible: rien", nullptr, [](TControleEspion& c) { c.SetMouseOver(true, c.CharSize()); }, false, false,
+       false, false, 0, 0, 0, 0},
       {"Paint efface le survol", chaud, [](TControleEspion& c) { c.Paint(); }, true, false, false, false, 1, 1, 0, 0},
-      {"SetVisible(false) sur un survolé: sans peindre", chaud, [](TControleEspion& c) { c.SetVisible(false); },
-       false, false, false, false, 0, 0, 0, 0},
-      {"SetPosition d'un survolé: sans peindre", chaud, [](TControleEspion& c) { c.SetPosition({50, 50}); }, true,
-       true, false, false, 0, 0, 0, 0},
+      {"SetVisible(false) sur un survolé: sans peindre", chaud, [](TControleEspion& c) { c.SetVisible(false); }, false,
+       false, false, false, 0, 0, 0, 0},
+      {"SetPosition d'un survolé: sans peindre", chaud,
+       [](TControleEspion& c) {
+         c.SetPosition({50, 50});
+       },
+       true, true, false, false, 0, 0, 0, 0},
       {"même libellé: sans peindre", [place](TControleEspion& c) { place(c), c.SetCaption(u"A"_qs); },
        [](TControleEspion& c) { c.SetCaption(u"A"_qs); }, true, false, false, false, 0, 0, 0, 0},
       {"autre libellé: peint", place, [](TControleEspion& c) { c.SetCaption(u"B"_qs); }, true, false, false, false, 1,
@@ -118,8 +121,8 @@ TEST(ControlesDessinesBase, MachineAEtats) {
       {"MouseUp après appui", enfonce, [](TControleEspion& c) { EXPECT_TRUE(c.MouseUp(15, 15)); }, true, false, false,
        false, 1, 1, 0, 0},
       {"Click sans appui: rien", place, [](TControleEspion& c) { c.Click(); }, true, false, false, false, 0, 0, 0, 0},
-      {"Click après appui: un clic", enfonce, [](TControleEspion& c) { c.Click(); }, true, false, false, false, 1, 1,
-       0, 1},
+      {"Click après appui: un clic", enfonce, [](TControleEspion& c) { c.Click(); }, true, false, false, false, 1, 1, 0,
+       1},
       {"Click désactivé entre-temps: aucun", [enfonce](TControleEspion& c) { enfonce(c), c.SetEnabled(false); },
        [](TControleEspion& c) { c.Click(); }, true, false, true, false, 0, 0, 0, 0},
       {"BeginHighlight", place, [](TControleEspion& c) { c.BeginHighlight(); }, true, true, false, true, 0, 1, 1, 0},
@@ -262,7 +265,8 @@ TEST(ControlesDessinesBase, ContratDeLHote) {
 }
 
 TEST(ControlesDessinesBase, SourisParLHote) {
-  ChargerCurseursNommes([](const TypeCurseurNomme&) { return std::optional<QCursor>(QCursor(Qt::PointingHandCursor)); });
+  ChargerCurseursNommes(
+      [](const TypeCurseurNomme&) { return std::optional<QCursor>(QCursor(Qt::PointingHandCursor)); });
   THoteEssai hote;
   hote.show();
   auto* bouton = hote.Ajouter<TDrawButton>();
@@ -345,7 +349,8 @@ TEST(ControlesDessinesGenres, TailleDesBoutons) {
   };
   const std::vector<Cas> cas = {
       {"bande de six états: un état", [](TDrawButton& b) { b.LoadFromResourceName(u"ConsoleJournal"_qs); }, {16, 32}},
-      {"ressource absente: l'image de 16", [](TDrawButton& b) { b.LoadFromResourceName(u"PasDeTelleImage"_qs); },
+      {"ressource absente: l'image de 16",
+       [](TDrawButton& b) { b.LoadFromResourceName(u"PasDeTelleImage"_qs); },
        {16, 16}},
       {"glyphe: la taille donnée", [](TDrawButton& b) { b.SetGlyph(C_icon_cog, 18, 24); }, {24, 18}},
       {"glyphe carré", [](TDrawButton& b) { b.SetGlyph(C_icon_cog, 18); }, {18, 18}},
@@ -384,7 +389,7 @@ TEST(ControlesDessinesGenres, EtatsEtCouleursDesBoutons) {
   };
   const std::vector<Cas> cas = {
       {false, false, false, false, false, FBITI_Disabled}, {false, true, true, true, true, FBITI_Disabled},
-      {true, true, false, false, false, FBITI_Click},       {true, false, true, false, false, FBITI_Click},
+      {true, true, false, false, false, FBITI_Click},      {true, false, true, false, false, FBITI_Click},
       {true, true, false, true, false, FBITI_Down},        {true, false, false, true, true, FBITI_DownMouseOn},
       {true, false, false, true, false, FBITI_Down},       {true, false, false, false, true, FBITI_MouseOn},
       {true, false, false, false, false, FBITI_Normal},
@@ -417,7 +422,7 @@ TEST(ControlesDessinesGenres, EtatsEtCouleursDesBoutons) {
   // The group buttons' colours.
   auto* groupe = hote.Ajouter<TDrawGroupButtons>();
   const std::vector<std::pair<TDrawGroupButtons::TGroupButtonColor, uint32_t>> couleurs = {
-      {TDrawGroupButtons::clrRed, 0xEF494F},   {TDrawGroupButtons::clrLightRed, 0xFAABBB},
+      {TDrawGroupButtons::clrRed, 0xEF494F},    {TDrawGroupButtons::clrLightRed, 0xFAABBB},
       {TDrawGroupButtons::clrOrange, 0xE6A446}, {TDrawGroupButtons::clrLightOrange, 0xF2D0A2},
       {TDrawGroupButtons::clrGreen, 0x208C47},  {TDrawGroupButtons::clrLightGreen, 0xC3DDCC},
       {TDrawGroupButtons::clrBlue, 0x6699FF},   {TDrawGroupButtons::clrLightBlue, 0xB7CEFD},
@@ -772,12 +777,8 @@ TEST(ControlesDessinesGenres, ModesDuGroupeDeBoutons) {
     std::vector<bool> attendu;
   };
   const std::vector<Cas> cas = {
-      {0, {0}, {true, false, false}},
-      {0, {0, 0}, {false, false, false}},
-      {0, {0, 2}, {false, false, true}},
-      {1, {1, 1}, {false, true, false}},
-      {1, {1, 2}, {false, false, true}},
-      {2, {0, 2}, {true, false, true}},
+      {0, {0}, {true, false, false}},       {0, {0, 0}, {false, false, false}}, {0, {0, 2}, {false, false, true}},
+      {1, {1, 1}, {false, true, false}},    {1, {1, 2}, {false, false, true}},  {2, {0, 2}, {true, false, true}},
       {2, {0, 2, 0}, {false, false, true}},
   };
   for (const Cas& c : cas) {

@@ -118,8 +118,8 @@ TEST(CouleursSkin, Description) {
 TEST(CouleursSkin, CouleurSelonEtat) {
   const TCouleursEtat couleurs = {1, 2, 3, 4, 5, 6, 7, 8};
   const std::pair<uint32_t, TColor> cas[] = {
-      {0x10 | 0x04, 1}, {0x10 | 0x08, 2}, {0x10 | 0x02, 3}, {0x10, 4},          {0x04, 5},
-      {0x08, 6},        {0x02, 7},        {0x00, 8},        {0x04 | 0x08 | 0x02, 5}, {0x10 | 0x08 | 0x02, 2},
+      {0x10 | 0x04, 1}, {0x10 | 0x08, 2},        {0x10 | 0x02, 3},        {0x10, 4}, {0x04, 5}, {0x08, 6}, {0x02, 7},
+      {0x00, 8},        {0x04 | 0x08 | 0x02, 5}, {0x10 | 0x08 | 0x02, 2},
   };
   for (const auto& [etat, attendu] : cas) EXPECT_EQ(CouleurSelonEtat(etat, couleurs), attendu) << etat;
 }

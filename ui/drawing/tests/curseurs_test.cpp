@@ -57,10 +57,10 @@ TEST_F(Curseurs, UneImageManquanteLaisseLaFlecheParDefaut) {
 
 TEST_F(Curseurs, LesCurseursDesListesSontEnregistresEtTiennentDansLeurImage) {
   // Click, double click and the row drag object's cursors.
-  const std::map<int32_t, QString> attendus = {
-      {1, u"CurseurDoubleClic"_qs},       {25, u"CurseurClic"_qs},          {31, u"CurseurInclureDans"_qs},
-      {38, u"CurseurActionImpossible"_qs}, {39, u"CurseurChangerGroupe"_qs}, {40, u"CurseurChangerListe"_qs},
-      {41, u"CurseurChangerOrdre"_qs},     {42, u"CurseurSuppression"_qs}};
+  const std::map<int32_t, QString> attendus = {{1, u"CurseurDoubleClic"_qs},     {25, u"CurseurClic"_qs},
+                                               {31, u"CurseurInclureDans"_qs},   {38, u"CurseurActionImpossible"_qs},
+                                               {39, u"CurseurChangerGroupe"_qs}, {40, u"CurseurChangerListe"_qs},
+                                               {41, u"CurseurChangerOrdre"_qs},  {42, u"CurseurSuppression"_qs}};
   ChargerCurseursNommes();
   for (const TypeCurseurNomme& c : kCurseursNommes) {
     const auto attendu = attendus.find(c.Numero);

@@ -89,9 +89,9 @@ TEST(Dessin, TexteQuiTientEcritEntier) {
     return r;
   };
   for (const QFont& police : {PoliceTahoma(10), QFont(u"Liberation Sans"_qs, 10), QFont(u"DejaVu Sans"_qs, 10)}) {
-    for (const QString& texte : {u"Sauvegardes et archives"_qs, u"Paramètres de publication"_qs,
-                                 u"Déléguer l'authentification"_qs, u"Journal des opérations"_qs,
-                                 u"Administration à distance"_qs, u"AVAVAV Tahoma Tout"_qs}) {
+    for (const QString& texte :
+         {u"Sauvegardes et archives"_qs, u"Paramètres de publication"_qs, u"Déléguer l'authentification"_qs,
+          u"Journal des opérations"_qs, u"Administration à distance"_qs, u"AVAVAV Tahoma Tout"_qs}) {
       SCOPED_TRACE(testing::Message() << qPrintable(police.family()) << ": " << qPrintable(texte));
       const QFontMetrics mesure(police);
       const QRect rectangle(0, 0, mesure.horizontalAdvance(texte) + 1, 3 * mesure.height());
@@ -304,7 +304,10 @@ TEST(Dessin, CasesACocherEtBoutonsRadio) {
       {"case cochée: la coche noire passe par son creux", {.Coche = true}, false, {8, 14}, 0},
       {"case cochée inactive: coche #6B6E77", {.Coche = true, .Actif = false}, false, {8, 14}, 0x6D},
       {"case: cadre #B0B0B0", {}, false, {1, 10}, 0xB0},
-      {"case survolée: cadre de surbrillance, jamais gris", {.Survole = true}, false, {1, 10},
+      {"case survolée: cadre de surbrillance, jamais gris",
+       {.Survole = true},
+       false,
+       {1, 10},
        qGray(CouleurQt(clHighlight).rgb())},
       {"radio cochée: disque noir au centre", {.Coche = true, .Radio = true}, true, {10, 10}, 0},
       {"radio vide", {.Radio = true}, true, {10, 10}, 255},
@@ -480,7 +483,8 @@ TEST(Dessin, RectanglesDesPeintresPositionnes) {
       {"fin en X", 100, 0, kAlignementFinEnX, 100 - largeur, 100},
       {"droite sans boîte: comme à gauche", 10, 0, kAlignementDroite, 10, 10 + largeur},
       {"droite dans une boîte", 10, 150, kAlignementDroite, 160 - largeur, 160},
-      {"centré dans une boîte", 10, 150, kAlignementCentre, 10 + (150 - largeur) / 2, 10 + (150 - largeur) / 2 + largeur},
+      {"centré dans une boîte", 10, 150, kAlignementCentre, 10 + (150 - largeur) / 2,
+       10 + (150 - largeur) / 2 + largeur},
   };
   for (const Cas& c : cas) {
     const QRect r = DessinerTexteXY(canvas, c.X, 5, c.Largeur, 0, texte, c.Alignement, 0, odtUneLigne);
@@ -490,8 +494,7 @@ TEST(Dessin, RectanglesDesPeintresPositionnes) {
   }
   EXPECT_EQ(DessinerTexteXY(canvas, 7, 8, 50, 0, QString(), 0, 0, 0), QRect(7, 8, 0, 0));
   EXPECT_EQ(DessinerTexteXY(canvas, 7, 8, -1, 0, texte, 0, 0, 0), QRect(7, 8, 0, 0));
-  EXPECT_EQ(CalculerRectTexte(canvas, 0, 0, 0, texte, 0, 0, odtUneLigne | odtHalo),
-            QRect(-1, -1, largeur + 2, m + 2));
+  EXPECT_EQ(CalculerRectTexte(canvas, 0, 0, 0, texte, 0, 0, odtUneLigne | odtHalo), QRect(-1, -1, largeur + 2, m + 2));
 
   // An italic text measured at width 0 takes one more space.
   const QRect italique = CalculerRectTexte(canvas, 0, 0, 0, texte, 0, fsItalic, odtUneLigne);

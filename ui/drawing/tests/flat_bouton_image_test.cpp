@@ -93,21 +93,21 @@ TEST(FlatBoutonImage, ReglesDeGroupe) {
     int32_t clics;
   };
   const TCas cas[] = {
-      {0, "Da", "---", 0},          // without group: never down
-      {0, "Ca Ca", "---", 2},       //
-      {0, "Ka", "---", 1},          //
-      {1, "Da", "X--", 0},          // a grouped button goes down without a click
-      {1, "Ca", "X--", 1},          //
-      {1, "Ca Ca", "X--", 2},       // the down one stays down without AllowAllUp
-      {1, "Aa Ca Ca", "---", 2},    // with it, it comes up
-      {1, "Ca Cb", "-X-", 2},       // another one down brings the first up
-      {1, "Da Db Dc", "--X", 0},    //
-      {1, "Ka Kb", "-X-", 2},       //
-      {1, "Da Ua", "---", 0},       // SetDown false always puts it up
-      {1, "Sa", "X--", 0},          //
-      {1, "Da Ea", "---", 0},       // disabled: no longer down
-      {1, "Ab Cc Cc", "---", 2},    // the group shares AllowAllUp
-      {1, "Aa Ea Cb", "-X-", 1},    // a disabled button is not clicked
+      {0, "Da", "---", 0},        // without group: never down
+      {0, "Ca Ca", "---", 2},     //
+      {0, "Ka", "---", 1},        //
+      {1, "Da", "X--", 0},        // a grouped button goes down without a click
+      {1, "Ca", "X--", 1},        //
+      {1, "Ca Ca", "X--", 2},     // the down one stays down without AllowAllUp
+      {1, "Aa Ca Ca", "---", 2},  // with it, it comes up
+      {1, "Ca Cb", "-X-", 2},     // another one down brings the first up
+      {1, "Da Db Dc", "--X", 0},  //
+      {1, "Ka Kb", "-X-", 2},     //
+      {1, "Da Ua", "---", 0},     // SetDown false always puts it up
+      {1, "Sa", "X--", 0},        //
+      {1, "Da Ea", "---", 0},     // disabled: no longer down
+      {1, "Ab Cc Cc", "---", 2},  // the group shares AllowAllUp
+      {1, "Aa Ea Cb", "-X-", 1},  // a disabled button is not clicked
   };
   for (const TCas& c : cas) {
     TTroisBoutons groupe(c.groupe);
@@ -690,7 +690,6 @@ TEST(FlatBoutonImage, DescripteurDeCaracteresPeintEntier) {
   EXPECT_EQ(encre(0, 40), 0) << "an empty descriptor paints nothing";
 }
 
-
 void Entrer(QWidget* controle) {
   QEnterEvent entree(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
   QApplication::sendEvent(controle, &entree);
@@ -712,8 +711,8 @@ TEST(FlatBoutonImage, ImagesDEtatsDecoupeesDeLaBande) {
     EnumFBITypeImage etat;
     QRgb couleur;
   };
-  const TCas cas[] = {{FBITI_Normal, 0x3A6EA5}, {FBITI_Disabled, 0xA0A0A0},  {FBITI_Click, 0x2A5080},
-                      {FBITI_Down, 0x2A5080},   {FBITI_MouseOn, 0xE07B00},   {FBITI_DownMouseOn, 0xE07B00}};
+  const TCas cas[] = {{FBITI_Normal, 0x3A6EA5}, {FBITI_Disabled, 0xA0A0A0}, {FBITI_Click, 0x2A5080},
+                      {FBITI_Down, 0x2A5080},   {FBITI_MouseOn, 0xE07B00},  {FBITI_DownMouseOn, 0xE07B00}};
   for (const TCas& c : cas) {
     const TOvPngImage* image = b->ImageEtat(c.etat);
     ASSERT_NE(image, nullptr) << c.etat;

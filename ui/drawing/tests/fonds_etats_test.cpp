@@ -29,7 +29,7 @@ TEST(FondsEtats, FondDesSixEtatsDansLesDeuxThemes) {
     const char* Nom;
     EnumFBITypeImage Etat;
     bool Sombre;
-    uint32_t Fond;    // 0: not filled
+    uint32_t Fond;  // 0: not filled
     uint32_t Police;
   };
   const std::vector<Cas> cas = {
@@ -116,7 +116,7 @@ TEST(FondsEtats, RemplissageTranslucideEtVoile) {
 
 TEST(FondsEtats, MarqueursEtFlecheBloc) {
   // The block arrow at (0, 0) of size 8: made 9, h = 4, t = 3.
-  const std::array<QPoint, 7> attendus = {QPoint(0, 3), QPoint(4, 3), QPoint(4, 0), QPoint(9, 5),
+  const std::array<QPoint, 7> attendus = {QPoint(0, 3),  QPoint(4, 3), QPoint(4, 0), QPoint(9, 5),
                                           QPoint(4, 10), QPoint(4, 7), QPoint(0, 7)};
   EXPECT_EQ(PointsFlecheBloc(0, 0, 8), attendus);
   struct Cas {
@@ -125,8 +125,8 @@ TEST(FondsEtats, MarqueursEtFlecheBloc) {
     QRect Attendu;
   };
   const std::vector<Cas> cas = {
-      {"carré", tkSquare, {2, 3, 7, 7}},   {"cercle", tkCircle, {2, 3, 7, 7}}, {"barre", tkBar, {2, 3, 7, 2}},
-      {"ligne", tkLine, {2, 3, 7, 1}},     {"flèche", tkArrow, {2, 3, 7, 8}},  {"autre", 9, {0, 0, 0, 0}},
+      {"carré", tkSquare, {2, 3, 7, 7}}, {"cercle", tkCircle, {2, 3, 7, 7}}, {"barre", tkBar, {2, 3, 7, 2}},
+      {"ligne", tkLine, {2, 3, 7, 1}},   {"flèche", tkArrow, {2, 3, 7, 8}},  {"autre", 9, {0, 0, 0, 0}},
   };
   for (const Cas& c : cas) {
     Surface surface;

@@ -176,10 +176,10 @@ TEST(FormesLissees, FormeAvecTexte) {
       DessinerFormeAvecTexte(canvas, csRect, QRect(30, 0, 10, 20), couleurs, u"WWW"_qs, sEncadree, pSans, false, false);
   EXPECT_GE(rect.RectForme.width(), rect.RectTexte.width() + 4 * MettreAEchelle(2));
   EXPECT_EQ(rect.CouleurFond, QColor(Qt::white));
-  EXPECT_EQ(DessinerFormeAvecTexte(canvas, csLosange, QRect(80, 0, 20, 20), couleurs, u"A"_qs, sRemplie, pLisere,
-                                   false, true)
-                .CouleurBordure,
-            QColor(Qt::white))
+  EXPECT_EQ(
+      DessinerFormeAvecTexte(canvas, csLosange, QRect(80, 0, 20, 20), couleurs, u"A"_qs, sRemplie, pLisere, false, true)
+          .CouleurBordure,
+      QColor(Qt::white))
       << "a filled shape edged in white";
 }
 

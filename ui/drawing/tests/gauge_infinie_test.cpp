@@ -127,8 +127,8 @@ TEST(GaugeInfinie, BoiteImmobileEtCarresSansPicture) {
   const TColor cadre = static_cast<TColor>(JeuCouleursPredefini(u"NEUTRE"_qs).CouleurMoyen);
   QImage image = Rendu(gauge);
   // A still box: the frame, the four corner dots, the background inside.
-  for (const QPoint& p : {QPoint(0, 0), QPoint(99, 19), QPoint(50, 0), QPoint(1, 1), QPoint(1, 18), QPoint(98, 1),
-                          QPoint(98, 18)})
+  for (const QPoint& p :
+       {QPoint(0, 0), QPoint(99, 19), QPoint(50, 0), QPoint(1, 1), QPoint(1, 18), QPoint(98, 1), QPoint(98, 18)})
     EXPECT_EQ(Pixel(image, p.x(), p.y()), cadre) << p.x() << "," << p.y();
   for (int32_t x = 2; x < 98; ++x) EXPECT_EQ(Pixel(image, x, 10), clWhite) << x;
 

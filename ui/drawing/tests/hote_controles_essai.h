@@ -48,7 +48,8 @@ class THoteEssai : public QWidget {
       if (coche->Checked())
         for (const std::unique_ptr<TDrawControl>& c : FControles) {
           auto* autre = dynamic_cast<TDrawRadioButton*>(c.get());
-          if (autre && autre != coche && autre->Groupe() == coche->Groupe() && autre->Checked()) autre->SetChecked(false);
+          if (autre && autre != coche && autre->Groupe() == coche->Groupe() && autre->Checked())
+            autre->SetChecked(false);
         }
       coche->Paint();
       update();

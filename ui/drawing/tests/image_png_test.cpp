@@ -46,7 +46,7 @@ TOvPngImage BandePng(int32_t largeur, QImage::Format format) {
     for (int32_t y = 0; y < 4; ++y)
       image.setPixel(x, y, qRgba(x, 0, 0, format == QImage::Format_ARGB32 && x % 2 == 0 ? 128 : 255));
   QImage convertie = format == QImage::Format_Indexed8 ? image.convertToFormat(format, Qt::ThresholdDither)
-                                                          : image.convertToFormat(format);
+                                                       : image.convertToFormat(format);
   QByteArray octets;
   QBuffer tampon(&octets);
   tampon.open(QIODevice::WriteOnly);
@@ -348,7 +348,8 @@ TEST(ImagePng, UneImageNommeeEstRendueDeSaSourceEtUnNomSansSourceEstLeCarreRouge
 // Loads another picture in place of the one asked for and counts its uses.
 class TTraitementEssai : public TObjetInterfacable, public ITraitementImage {
  public:
-  TTraitementEssai(QString source, int32_t& appels) : TObjetInterfacable(true), FSource(std::move(source)), FAppels(appels) {}
+  TTraitementEssai(QString source, int32_t& appels)
+      : TObjetInterfacable(true), FSource(std::move(source)), FAppels(appels) {}
   void ExecuterTraitement(TGraphic* /*image*/) override { ++FAppels; }
   QString NomRessource() override { return FSource; }
 
@@ -401,8 +402,7 @@ TEST(ImagePng, LeCacheDonneLeMemeObjetEtSesElementsHtml) {
   EXPECT_EQ(HTMLImageDuCache(u"Logo"_qs, QMargins(), QString(), QString(), &dictionnaire),
             u"<img  resourceid=\"Logo\"/>"_qs);
   // The name is escaped like the title; a second treatment for a key is ignored.
-  EXPECT_EQ(cache->HTMLImage(u"a\"b<"_qs, QMargins(), QString(), QString()),
-            u"<img  resourceid=\"a&quot;b&lt;\"/>"_qs);
+  EXPECT_EQ(cache->HTMLImage(u"a\"b<"_qs, QMargins(), QString(), QString()), u"<img  resourceid=\"a&quot;b&lt;\"/>"_qs);
   EXPECT_NE(ImageDuCache(u"CocheVerte"_qs, &dictionnaire), sansCache);
 }
 

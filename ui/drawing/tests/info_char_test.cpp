@@ -31,8 +31,7 @@ TEST(InfoChar, OperationsDuDescripteur) {
       {"basic", base, true, QString(QChar(0xF013))},
       {"empty", TypeInfoChar::Empty(), false, QString(QChar(0))},
       {"string", TypeInfoChar::CreateBaseString(u"AB"_qs, clNone, efsNormal), true, u"AB"_qs},
-      {"string U+0000", TypeInfoChar::CreateBaseString(QString(QChar(0)), clNone, efsNormal), false,
-       QString(QChar(0))},
+      {"string U+0000", TypeInfoChar::CreateBaseString(QString(QChar(0)), clNone, efsNormal), false, QString(QChar(0))},
       {"string empty", TypeInfoChar::CreateBaseString(QString(), clNone, efsNormal), false, QString(QChar(0))},
       {"full", TypeInfoChar::CreateFull(C_icon_user, fsLock, kAlignementHaut, fcRed, efsNormal), true,
        QString(QChar(0xF007))},
@@ -88,10 +87,10 @@ TEST(InfoChar, OperationsDuDescripteur) {
     TypeOrvaFontColor couleurApres;
   };
   for (const Mise& m : std::vector<Mise>{{fsLock, fcNone, kAlignementHaut, false, fcRed},
-                                          {fsLock, fcRed, kAlignementHaut, false, fcRed},
-                                          {fsLock, fcBlue, kAlignementHaut, true, fcBlue},
-                                          {fsLock, fcNone, kAlignementBas, true, fcRed},
-                                          {fsDelete, fcNone, kAlignementHaut, true, fcRed}}) {
+                                         {fsLock, fcRed, kAlignementHaut, false, fcRed},
+                                         {fsLock, fcBlue, kAlignementHaut, true, fcBlue},
+                                         {fsLock, fcNone, kAlignementBas, true, fcRed},
+                                         {fsDelete, fcNone, kAlignementHaut, true, fcRed}}) {
     TypeInfoChar i = full;
     EXPECT_EQ(i.UpdateSuperposition(m.marque, m.couleur, m.place), m.change) << m.marque << " " << m.couleur;
     EXPECT_EQ(i.FSuperposition, m.marque);
@@ -129,9 +128,9 @@ TEST(InfoChar, ResolutionDeLaSuperposition) {
       default: return CouleurQt(pale ? CouleurFond() : CouleurGlyphe(true));
     }
   };
-  const std::set<int32_t> rectangles = {fsQuestion,     fsExclamation,    fsInformation, fsVS,
-                                        fsEntreprise,   fsEditer,         fsAlternance,  fsListe,
-                                        fsPremierSecours, fsFicheTVide,   fsFicheTPleine};
+  const std::set<int32_t> rectangles = {fsQuestion,       fsExclamation, fsInformation, fsVS,
+                                        fsEntreprise,     fsEditer,      fsAlternance,  fsListe,
+                                        fsPremierSecours, fsFicheTVide,  fsFicheTPleine};
   for (int32_t m = 0; m < kNombreSuperpositions; ++m) {
     const auto marque = static_cast<TypeOrvaFontSuperposition>(m);
     for (const TypeOrvaFontColor donnee : {fcNone, fcRed, fcBlue, fcBaseColor}) {
@@ -326,13 +325,13 @@ TEST_F(InfoCharPeint, GlypheAvecReglagesLibresEtDansUneForme) {
 TEST_F(InfoCharPeint, AjustementsRetenusParTexteEtTaille) {
   const TypeInfoChar glyphe = TypeInfoChar::CreateFull(C_icon_user, fsLock, kAlignementBas, fcNone, efsNormal);
   const TypeInfoChar texte = TypeInfoChar::CreateBaseString(u"Ab"_qs, clNone, efsNormal);
-  const TypeInfoChar superpose = TypeInfoChar::CreateFullSupText(C_icon_cog, u"7"_qs, kAlignementHaut, fcRed,
-                                                                 efsNormal);
+  const TypeInfoChar superpose =
+      TypeInfoChar::CreateFullSupText(C_icon_cog, u"7"_qs, kAlignementHaut, fcRed, efsNormal);
   struct Cas {
     const TypeInfoChar* info;
     QSize boite;
   };
-  const Cas cas[] = {{&glyphe, {40, 40}}, {&glyphe, {12, 12}}, {&glyphe, {40, 20}}, {&texte, {40, 40}},
+  const Cas cas[] = {{&glyphe, {40, 40}}, {&glyphe, {12, 12}},    {&glyphe, {40, 20}},   {&texte, {40, 40}},
                      {&texte, {12, 30}},  {&superpose, {40, 40}}, {&superpose, {16, 16}}};
   QImage brouillon = Image(1);
   QPainter peintre(&brouillon);
@@ -396,13 +395,12 @@ TEST_F(InfoCharPeint, DisquesGardesPeignentLesMemesPixels) {
           for (const TColor fond : fonds)
             for (const int32_t cote : cotes)
               for (const QPoint place : places) {
-                const TypeInfoChar info = TypeInfoChar::CreateFull(C_icon_user, marque,
-                                                                   cote % 2 == 0 ? kAlignementBas : kAlignementHaut,
-                                                                   couleur, etat);
+                const TypeInfoChar info = TypeInfoChar::CreateFull(
+                    C_icon_user, marque, cote % 2 == 0 ? kAlignementBas : kAlignementHaut, couleur, etat);
                 const QImage remplie = peinte(format, info, cote, place, fond, true);
                 const QImage gardee = peinte(format, info, cote, place, fond, false);
-                ASSERT_EQ(gardee, remplie) << format << " " << marque << " " << couleur << " " << etat << " "
-                                           << fond << " " << cote << " " << place.x();
+                ASSERT_EQ(gardee, remplie) << format << " " << marque << " " << couleur << " " << etat << " " << fond
+                                           << " " << cote << " " << place.x();
                 ++cas;
               }
   EXPECT_EQ(cas, 2 * 6 * 3 * 3 * 3 * 3 * 2);
@@ -447,8 +445,7 @@ TEST_F(InfoCharPeint, GlyphesTracesQuandLeDebogueurDImagesEstActif) {
   TDebuggerListeImage::SetTraceActive(true);
   peindre();
   TDebuggerListeImage::SetTraceActive(false);
-  EXPECT_EQ(TDebuggerListeImage::CaracteresOrvaFont(),
-            (QSet<QString>{QString(QChar(C_icon_user)), surcharge, roue}))
+  EXPECT_EQ(TDebuggerListeImage::CaracteresOrvaFont(), (QSet<QString>{QString(QChar(C_icon_user)), surcharge, roue}))
       << "the glyph, its overlay mark and the bare glyph painter's character";
   EXPECT_EQ(TDebuggerListeImage::TextesBruts(), QSet<QString>{u"Ab"_qs}) << "a text without icon is traced as text";
   TDebuggerListeImage::Vider();

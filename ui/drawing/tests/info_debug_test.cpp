@@ -32,7 +32,8 @@ TEST(InfoDebug, DictionnaireAjouteOuPose) {
 TEST(InfoDebug, CommandesEtTextes) {
   TDbgCommandList liste;
   int32_t recu = -1;
-  liste.AddCommand(u"Un"_qs, [&recu](const TDbgCommand& c) { recu = c.Tag; }, 7, nullptr);
+  liste.AddCommand(
+      u"Un"_qs, [&recu](const TDbgCommand& c) { recu = c.Tag; }, 7, nullptr);
   ASSERT_EQ(liste.Count(), 1u);
   EXPECT_FALSE(liste[0].Event);
   liste[0].Execute(liste[0]);

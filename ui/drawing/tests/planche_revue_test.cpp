@@ -48,8 +48,9 @@ TEST(PlancheRevue, ToutesLesRessourcesDessineesSurUneImage) {
       image.LoadFromResourceNameNoDPI(QFileInfo(images[i]).completeBaseName());
       QSize taille = image.Image().size();
       if (taille.width() > 140 || taille.height() > 140) taille.scale(140, 140, Qt::KeepAspectRatio);
-      peintre.drawImage(QRect(QPoint(static_cast<int32_t>(i % 10) * 150, y + static_cast<int32_t>(i / 10) * 150), taille),
-                        image.Image());
+      peintre.drawImage(
+          QRect(QPoint(static_cast<int32_t>(i % 10) * 150, y + static_cast<int32_t>(i / 10) * 150), taille),
+          image.Image());
     }
     y += lignesImages * 150;
     // The cursors, with their hot spot in red.

@@ -122,16 +122,16 @@ TEST(PoliceIcones, ToutLaTableEnGlyphesAussiLargesQueLaPoliceEstHaute) {
 // The overlay marks' glyphs, the list panel's tool-bar, fold, level and
 // search glyphs, and the row drag object's glyphs: each has its drawing.
 constexpr uint32_t kGlyphesDessinesRequis[] = {
-    C_icon_fermeture_widget, C_icon_ok, C_icon_remove, C_icon_lock, C_icon_unlock, C_icon_asterisk,
-    C_icon_question, C_icon_exclamation, C_icon_exclamation_sign, C_icon_info_widget, C_icon_arobase,
-    C_icon_piece_jointe, C_icon_user, C_icon_info_sondage_publier, C_icon_pastille_evaluation,
-    C_icon_ne_pas_deranger, C_icon_radio_off, C_icon_plus, C_icon_lien_entrepartie, C_icon_star, C_icon_repeat,
-    C_icon_refresh, C_icon_resize_vertical, C_icon_resize_horizontal, C_icon_arrow_left, C_icon_arrow_right,
-    C_icon_arrow_up, C_icon_arrow_down, C_icon_cle, C_icon_vs, C_icon_time, C_icon_cog, C_icon_competence_absent,
-    C_icon_entreprise, C_icon_reply, C_icon_pencil, C_icon_search, C_icon_eleve, C_icon_velmo_permanence,
-    C_icon_alternance, C_icon_percent, C_icon_list, C_icon_bell, C_icon_livret_competence, C_icon_medkit,
-    C_icon_sens_interdit, C_icon_fiche_t_vide, C_icon_fiche_T, C_icon_bullhorn, C_icon_ballon_foot,
-    C_icon_comment_vide, C_icon_fleche_num_bas, C_icon_fleche_num_gauche, C_icon_fiche_cours_partage,
+    C_icon_fermeture_widget, C_icon_ok, C_icon_remove, C_icon_lock, C_icon_unlock, C_icon_asterisk, C_icon_question,
+    C_icon_exclamation, C_icon_exclamation_sign, C_icon_info_widget, C_icon_arobase, C_icon_piece_jointe, C_icon_user,
+    C_icon_info_sondage_publier, C_icon_pastille_evaluation, C_icon_ne_pas_deranger, C_icon_radio_off, C_icon_plus,
+    C_icon_lien_entrepartie, C_icon_star, C_icon_repeat, C_icon_refresh, C_icon_resize_vertical,
+    C_icon_resize_horizontal, C_icon_arrow_left, C_icon_arrow_right, C_icon_arrow_up, C_icon_arrow_down, C_icon_cle,
+    C_icon_vs, C_icon_time, C_icon_cog, C_icon_competence_absent, C_icon_entreprise, C_icon_reply, C_icon_pencil,
+    C_icon_search, C_icon_eleve, C_icon_velmo_permanence, C_icon_alternance, C_icon_percent, C_icon_list, C_icon_bell,
+    C_icon_livret_competence, C_icon_medkit, C_icon_sens_interdit, C_icon_fiche_t_vide, C_icon_fiche_T, C_icon_bullhorn,
+    C_icon_ballon_foot, C_icon_comment_vide, C_icon_fleche_num_bas, C_icon_fleche_num_gauche,
+    C_icon_fiche_cours_partage,
     // Tool bar, folding, levels, search, drag.
     C_icon_wrench, C_icon_trash, C_icon_fleche_num, C_icon_cumul_liste, C_icon_copier_liste, C_icon_coller_liste,
     C_icon_chevron_up, C_icon_chevron_down, C_icon_exchange, C_icon_fleche_droite, C_icon_random, C_icon_signin,

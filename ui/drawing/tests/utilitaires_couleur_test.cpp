@@ -43,8 +43,8 @@ TEST(UtilitairesCouleur, HsvAuxBordsDesEchelles) {
     Hsv Attendu;
   };
   const std::vector<Cas> cas = {
-      {clRed, {0, 100, 100}},   {clLime, {120, 100, 100}}, {clBlue, {240, 100, 100}},
-      {clWhite, {0, 0, 100}},   {clBlack, {0, 0, 0}},      {clYellow, {60, 100, 100}},
+      {clRed, {0, 100, 100}},       {clLime, {120, 100, 100}}, {clBlue, {240, 100, 100}},
+      {clWhite, {0, 0, 100}},       {clBlack, {0, 0, 0}},      {clYellow, {60, 100, 100}},
       {clFuchsia, {300, 100, 100}}, {clAqua, {180, 100, 100}}, {clGray, {0, 0, 50}},
   };
   for (const Cas& c : cas) {
@@ -83,9 +83,8 @@ TEST(UtilitairesCouleur, HlsAllerRetourEtBords) {
     TypeCouleurHLS Hls;
   };
   const std::vector<Cas> cas = {
-      {clRed, {0, 120, 240}},      {clLime, {80, 120, 240}}, {clBlue, {160, 120, 240}},
-      {clWhite, {160, 240, 0}},    {clBlack, {160, 0, 0}},   {clYellow, {40, 120, 240}},
-      {clFuchsia, {200, 120, 240}}, {clAqua, {120, 120, 240}},
+      {clRed, {0, 120, 240}}, {clLime, {80, 120, 240}},   {clBlue, {160, 120, 240}},    {clWhite, {160, 240, 0}},
+      {clBlack, {160, 0, 0}}, {clYellow, {40, 120, 240}}, {clFuchsia, {200, 120, 240}}, {clAqua, {120, 120, 240}},
   };
   for (const Cas& c : cas) {
     EXPECT_EQ(RGBtoHLS(c.Couleur), c.Hls) << std::hex << c.Couleur;

@@ -57,8 +57,7 @@ class TBloqueurEntrees : public QObject {
       case QEvent::TouchUpdate:
       case QEvent::TouchEnd:
       case QEvent::TabletPress:
-      case QEvent::TabletRelease:
-        return Vise(cible);
+      case QEvent::TabletRelease: return Vise(cible);
       case QEvent::ShortcutOverride:
         // Accepted: the key is the window's own, no shortcut fires; the key
         // itself is then swallowed.
@@ -69,8 +68,7 @@ class TBloqueurEntrees : public QObject {
         // The window system's close (the title bar, Alt+F4); the program's
         // own closing goes through.
         return evenement->spontaneous() && Vise(cible);
-      default:
-        return false;
+      default: return false;
     }
   }
 
@@ -95,10 +93,8 @@ bool ADesactiver(QWidget* fenetre) {
     case Qt::Popup:
     case Qt::ToolTip:
     case Qt::Desktop:
-    case Qt::SplashScreen:
-      return false;
-    default:
-      break;
+    case Qt::SplashScreen: return false;
+    default: break;
   }
   if (TBloqueurEntrees::Instance().Contient(fenetre)) return false;
   auto* requete = dynamic_cast<IRequeteFenetreDesactivable*>(fenetre);
@@ -107,17 +103,14 @@ bool ADesactiver(QWidget* fenetre) {
 
 }  // namespace
 
-bool FenetreBloquee(const QWidget* widget) {
-  return widget && TBloqueurEntrees::Instance().Contient(widget->window());
-}
+bool FenetreBloquee(const QWidget* widget) { return widget && TBloqueurEntrees::Instance().Contient(widget->window()); }
 
 TDesactivateurFenetres::TDesactivateurFenetres() : TObjetInterfacable(true) {}
 
 TDesactivateurFenetres::~TDesactivateurFenetres() { Reactiver(); }
 
 bool TDesactivateurFenetres::GetInterface(const TGUID& iid, void** objet) {
-  return RepondreInterfaces<IDesactivateurFenetres>(this, iid, objet) ||
-         TObjetInterfacable::GetInterface(iid, objet);
+  return RepondreInterfaces<IDesactivateurFenetres>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
 void TDesactivateurFenetres::Desactiver() {

@@ -32,7 +32,7 @@ const TypeInfoCreationDiffereeMerePatience* TFabriqueMerePatience::CreationDiffe
 }
 
 TypeInfoCreationDiffereeMerePatience TFabriqueMerePatience::PreparerCreationDifferee(TOvPatienceOptions options,
-                                                                                   const QString& caption) {
+                                                                                     const QString& caption) {
   TypeInfoCreationDiffereeMerePatience info;
   info.ProprietaireInit = FicheParentePourDialogue();
   info.HandleProprietaireInit = !info.ProprietaireInit.isNull();

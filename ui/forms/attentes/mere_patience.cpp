@@ -67,8 +67,10 @@ TOvMerePatience::TOvMerePatience(QWidget* proprietaire, IDesactivateurFenetres* 
 
   FImage = new QLabel(this);
   FImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  FImage->setPixmap(QPixmap::fromImage(ChargerPNGRessource(u"LogoOrvaneFairePatienter"_qs).Image().scaled(
-      kCoteImage, kCoteImage, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+  FImage->setPixmap(
+      QPixmap::fromImage(ChargerPNGRessource(u"LogoOrvaneFairePatienter"_qs)
+                             .Image()
+                             .scaled(kCoteImage, kCoteImage, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
   FImage->resize(kCoteImage, kCoteImage);
   SetAlign(FImage, alLeft);
 

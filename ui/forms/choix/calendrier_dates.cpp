@@ -209,10 +209,8 @@ QString MessageRefusDate(int code, const TReglesDates& regles, QStringView texte
       const QString nom = lu ? reglages.LongDayNames[static_cast<std::size_t>(DayOfWeek(date) - 1)] : QString();
       return Format(SJourSemaineInterdit, {nom});
     }
-    case 3:
-      return Format(SDateNonAutorisee, {});
-    default:
-      return Format(SFormatDateInvalide, {});
+    case 3: return Format(SDateNonAutorisee, {});
+    default: return Format(SFormatDateInvalide, {});
   }
 }
 
@@ -274,10 +272,9 @@ QString ConstruireHTML(const TEtatGrilleCalendrier& etat, const TFormatSettings&
       if (jour == aujourdhui && !etat.GriserJoursPasses) bordure = kGrisNeutre;
 
       const QString numeroJour = QString::number(VersQDate(date).day());
-      const QString contenu =
-          fond == clNone ? Format(u"<div style=\"margin: 1px;\">%s</div>", {numeroJour})
-                         : Format(u"<div style=\"margin: 1px; background-color:%s;\">%s</div>",
-                                  {CouleurVersCSS(fond), numeroJour});
+      const QString contenu = fond == clNone ? Format(u"<div style=\"margin: 1px;\">%s</div>", {numeroJour})
+                                             : Format(u"<div style=\"margin: 1px; background-color:%s;\">%s</div>",
+                                                      {CouleurVersCSS(fond), numeroJour});
       html += Format(u"<td id=\"%d\" border=\"%d\" style=\"%s %s\">%s</td>",
                      {jour, largeur, CtrlColorsVersCSS(clNone, texte, bordure), StylePoliceVersCSS(styles), contenu});
     }

@@ -28,8 +28,8 @@ TColor CouleurClaireCourante() {
 }
 
 bool EstToucheEntete(int touche) {
-  return touche == Qt::Key_Tab || touche == Qt::Key_Backtab || touche == Qt::Key_Return ||
-         touche == Qt::Key_Enter || touche == Qt::Key_Escape;
+  return touche == Qt::Key_Tab || touche == Qt::Key_Backtab || touche == Qt::Key_Return || touche == Qt::Key_Enter ||
+         touche == Qt::Key_Escape;
 }
 
 }  // namespace
@@ -49,8 +49,7 @@ void ToucheEnteteCalendrier(int touche, TOvEditDateCalendar* editDate, TOvCustom
 }
 
 bool TComboCalendar::event(QEvent* evenement) {
-  if (evenement->type() == QEvent::ShortcutOverride &&
-      EstToucheEntete(static_cast<QKeyEvent*>(evenement)->key())) {
+  if (evenement->type() == QEvent::ShortcutOverride && EstToucheEntete(static_cast<QKeyEvent*>(evenement)->key())) {
     evenement->accept();
     return true;
   }
@@ -220,8 +219,10 @@ void TOvCustomMonthCalendar::ChoixAnnee() {
 }
 
 void TOvCustomMonthCalendar::BasculerFocus() {
-  if (FCombo->hasFocus()) DonnerFocusSiPossible(FSpin->Edit());
-  else DonnerFocusSiPossible(FCombo);
+  if (FCombo->hasFocus())
+    DonnerFocusSiPossible(FSpin->Edit());
+  else
+    DonnerFocusSiPossible(FCombo);
 }
 
 void TOvCustomMonthCalendar::SetTodayDefault(bool valeur) {
@@ -315,8 +316,7 @@ void TOvCustomMonthCalendar::Disposer() {
   setGeometry(x(), y(), static_cast<int>(mesure.width() * FFacteurLargeur), mesure.height() + entete);
   QRect interieur = contentsRect();
   interieur.setTop(entete);
-  const bool avecSpin =
-      !(FModeMois == MAM_TousEntreMinEtMax && FRegles.DateMin != 0 && FRegles.DateMax != 0);
+  const bool avecSpin = !(FModeMois == MAM_TousEntreMinEtMax && FRegles.DateMin != 0 && FRegles.DateMax != 0);
   FSpin->setVisible(avecSpin);
   const int w = interieur.width();
   const int haut = (entete - FCombo->height()) / 2;

@@ -198,9 +198,7 @@ void TOvListBoxForm::Rechercher(const QString& texte) {
       FLignesEnAttente = false;
       MasquerListe();
       return;
-    case irMasquer:
-      MasquerListe();
-      return;
+    case irMasquer: MasquerListe(); return;
     case irAfficherOuMasquer:
       if (!FChamp->AcceptDropDown()) {
         // Never shown: the rows are made only if the field may drop down again.
@@ -234,7 +232,8 @@ void TOvListBoxForm::RemplirListe() {
 }
 
 void TOvListBoxForm::SelectionnerLigne(int32_t I) {
-  QMetaObject::invokeMethod(this, [this, I] { RecevoirSelection(1, I); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, I] { RecevoirSelection(1, I); }, Qt::QueuedConnection);
 }
 
 void TOvListBoxForm::RecevoirSelection(int32_t wParam, int32_t I) {
@@ -329,9 +328,7 @@ bool TOvListBoxForm::eventFilter(QObject* objet, QEvent* evenement) {
   if (objet != FListe->viewport()) return TOvSkinPanel::eventFilter(objet, evenement);
   switch (evenement->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-      FSourisEnfoncee = true;
-      break;
+    case QEvent::MouseButtonDblClick: FSourisEnfoncee = true; break;
     case QEvent::MouseButtonRelease: {
       const auto* souris = static_cast<QMouseEvent*>(evenement);
       if (souris->button() != Qt::LeftButton) break;
@@ -352,8 +349,7 @@ bool TOvListBoxForm::eventFilter(QObject* objet, QEvent* evenement) {
       if (index.isValid()) SelectionnerLigne(index.row());
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return TOvSkinPanel::eventFilter(objet, evenement);
 }
@@ -400,7 +396,9 @@ void TOvSmartSearch::Vider() { FListe->Moteur().Vider(); }
 
 void TOvSmartSearch::FinMiseAJour() { FMiseAJour = std::max(FMiseAJour - 1, 0); }
 
-void TOvSmartSearch::Ajouter(const QString& AText, const QVariant& AObject) { FListe->Moteur().Ajouter(AText, AObject); }
+void TOvSmartSearch::Ajouter(const QString& AText, const QVariant& AObject) {
+  FListe->Moteur().Ajouter(AText, AObject);
+}
 
 int32_t TOvSmartSearch::QueryInterface(const TGUID& iid, void** objet) {
   if (iid == IAccesSmartSearch::IID || iid == IInterface::IID) {
@@ -413,7 +411,8 @@ int32_t TOvSmartSearch::QueryInterface(const TGUID& iid, void** objet) {
 
 void TOvSmartSearch::LancerRecherche() {
   if (EstEnConception(this)) return;
-  QMetaObject::invokeMethod(this, [this] { RechercheDifferee(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { RechercheDifferee(); }, Qt::QueuedConnection);
   update();
 }
 
@@ -534,11 +533,9 @@ void TOvSmartSearch::keyPressEvent(QKeyEvent* evenement) {
         return;
       }
       FListe->RemplirSiEnAttente();
-      if (liste->count() > 0)
-        FListe->OuvrirListe();
+      if (liste->count() > 0) FListe->OuvrirListe();
       return;
-    default:
-      break;
+    default: break;
   }
   TOvEdit::keyPressEvent(evenement);
 }
@@ -547,13 +544,13 @@ void TOvSmartSearch::contextMenuEvent(QContextMenuEvent* evenement) { evenement-
 
 void TOvSmartSearch::focusOutEvent(QFocusEvent* evenement) {
   TOvEdit::focusOutEvent(evenement);
-  QMetaObject::invokeMethod(this, [this] { PerteFocusDifferee(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { PerteFocusDifferee(); }, Qt::QueuedConnection);
 }
 
 void TOvSmartSearch::PerteFocusDifferee() {
   // Back in the field meanwhile, or busy in the list: the list stays.
-  if (hasFocus() || FListe->hasFocus() || FListe->isAncestorOf(QApplication::focusWidget()) ||
-      FListe->SourisEnfoncee())
+  if (hasFocus() || FListe->hasFocus() || FListe->isAncestorOf(QApplication::focusWidget()) || FListe->SourisEnfoncee())
     return;
   FermerListe(false);
 }

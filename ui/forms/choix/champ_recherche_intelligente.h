@@ -151,13 +151,13 @@ class TOvSmartSearch : public TOvEdit, public IAccesSmartSearch {
  public:
   using TypeSearchDepth = orvane::TypeSearchDepth;
   using TUpdateValueEvent = std::function<void(QObject* ASender, const QString& AText)>;
-  using TDropDownChangeEvent = std::function<void(QObject* ASender, const QString& AItemString,
-                                                  const QVariant& AItemObject, QWidget* APreviewer,
-                                                  int32_t& APreviewHeight)>;
-  using TDropDownDrawItemEvent = std::function<void(
-      QObject* ASender, TCanvas& ACnvs, int32_t AIndex, const QString& AItemString, const QVariant& AItemObject,
-      const QRect& ATxtRect, bool ASelected, std::optional<TGraphic>& AItemGraphic, TypeInfoChar& AOrvaFontInfo,
-      bool& ADefaultDrawing)>;
+  using TDropDownChangeEvent =
+      std::function<void(QObject* ASender, const QString& AItemString, const QVariant& AItemObject, QWidget* APreviewer,
+                         int32_t& APreviewHeight)>;
+  using TDropDownDrawItemEvent =
+      std::function<void(QObject* ASender, TCanvas& ACnvs, int32_t AIndex, const QString& AItemString,
+                         const QVariant& AItemObject, const QRect& ATxtRect, bool ASelected,
+                         std::optional<TGraphic>& AItemGraphic, TypeInfoChar& AOrvaFontInfo, bool& ADefaultDrawing)>;
   using TAddNewEntryEvent = std::function<bool(QObject* ASender, const QString& ANewEntry)>;
   using TSearchDoneEvent =
       std::function<void(QObject* ASender, const QString& AText, const TSearchResults& ASearchResults)>;

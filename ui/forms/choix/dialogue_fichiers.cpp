@@ -233,7 +233,8 @@ bool TOvDialogueFichiers::ChoisirFichierPourSauvegardeAvecBoitesACocher(
   // The extension as given: the dialog takes a leading dot off itself.
   dialogue.setDefaultSuffix(extensionDefaut);
   dialogue.SetTitreGroupe(titreGroupe);
-  for (qsizetype i = 0; i < libelles.size(); ++i) dialogue.AjouterCaseACocher(libelles[i], etats[static_cast<size_t>(i)]);
+  for (qsizetype i = 0; i < libelles.size(); ++i)
+    dialogue.AjouterCaseACocher(libelles[i], etats[static_cast<size_t>(i)]);
   if (!Executer(dialogue, reglages, extensionDefaut, nom)) return false;
   for (size_t i = 0; i < etats.size(); ++i) etats[i] = dialogue.EstCochee(static_cast<qsizetype>(i));
   return true;
@@ -265,8 +266,8 @@ bool TOvDialogueFichiers::ChoisirRepertoire(QString& repertoire, const QString& 
   return true;
 }
 
-TypeParametresEnregistrerSous ParametresEnregistrerLeFichierSous(bool confirmationEcrasement,
-                                                                 const QString& extension, const QString& masque) {
+TypeParametresEnregistrerSous ParametresEnregistrerLeFichierSous(bool confirmationEcrasement, const QString& extension,
+                                                                 const QString& masque) {
   TypeParametresEnregistrerSous p;
   p.Options = kOptionDialogueMasquerLectureSeule | kOptionDialogueRedimensionnable |
               (confirmationEcrasement ? kOptionDialogueConfirmerEcrasement : 0);
@@ -306,10 +307,12 @@ bool TOvDialogueFichiers::EnregistrerLeFichierSous(QString& repertoire, QString&
         }
       }
     }
-    const TypeParametresEnregistrerSous p = ParametresEnregistrerLeFichierSous(confirmationEcrasement, extension, masque);
+    const TypeParametresEnregistrerSous p =
+        ParametresEnregistrerLeFichierSous(confirmationEcrasement, extension, masque);
     QString choisi = nomFichier;
-    const bool ok = ChoisirFichierPourSauvegarde(choisi, p.Filtre, extension, dossier.isEmpty() ? QString() : dossier + u'/',
-                                                 p.Titre, QString(), p.Options, nullptr);
+    const bool ok =
+        ChoisirFichierPourSauvegarde(choisi, p.Filtre, extension, dossier.isEmpty() ? QString() : dossier + u'/',
+                                     p.Titre, QString(), p.Options, nullptr);
     QString nouveau;
     if (ok) {
       const QFileInfo info(choisi);

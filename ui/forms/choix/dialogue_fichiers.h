@@ -80,8 +80,8 @@ struct TypeParametresEnregistrerSous {
   QString Titre;
   bool operator==(const TypeParametresEnregistrerSous&) const = default;
 };
-TypeParametresEnregistrerSous ParametresEnregistrerLeFichierSous(bool confirmationEcrasement,
-                                                                 const QString& extension, const QString& masque);
+TypeParametresEnregistrerSous ParametresEnregistrerLeFichierSous(bool confirmationEcrasement, const QString& extension,
+                                                                 const QString& masque);
 
 // The save dialog with a group of check boxes under its file view (the
 // toolkit's own dialog, which can hold them): the boxes are added before it
@@ -126,11 +126,10 @@ class TOvDialogueFichiers {
   // OK etats receives the boxes' states, on cancel it is left as it was.
   // Captions and states of different counts answer false, showing nothing.
   static bool ChoisirFichierPourSauvegardeAvecBoitesACocher(QString& nom, const QString& filtre,
-                                                            const QString& extensionDefaut,
-                                                            const QString& titreGroupe, const QStringList& libelles,
-                                                            std::vector<bool>& etats, const QString& dossierInitial,
-                                                            const QString& titre, uint32_t options,
-                                                            QWidget* proprietaire);
+                                                            const QString& extensionDefaut, const QString& titreGroupe,
+                                                            const QStringList& libelles, std::vector<bool>& etats,
+                                                            const QString& dossierInitial, const QString& titre,
+                                                            uint32_t options, QWidget* proprietaire);
   // The file-save dialog, as ChoisirFichier.
   static bool ChoisirFichierPourSauvegarde(QString& nom, const QString& filtre, const QString& extensionDefaut,
                                            const QString& dossierInitial, const QString& titre,

@@ -130,8 +130,10 @@ void TOvEditDateCalendar::ViderDate() {
   const TGardeDrapeau garde(FChangement);
   TDateTime nouvelle = 0;
   if (OnDateChanging) OnDateChanging(this, FDate, nouvelle);
-  if (nouvelle != 0) setText(FormaterDate(nouvelle));
-  else setText(QString());
+  if (nouvelle != 0)
+    setText(FormaterDate(nouvelle));
+  else
+    setText(QString());
   FDate = nouvelle;
   if (OnDateChange) OnDateChange(this);
 }
@@ -163,8 +165,10 @@ void TOvEditDateCalendar::TexteChange() {
 
 void TOvEditDateCalendar::ValiderSortie(bool& valide) {
   if (!TexteAccepte(Text())) {
-    if (FDate != 0) SetDate(FDate);
-    else ViderDate();
+    if (FDate != 0)
+      SetDate(FDate);
+    else
+      ViderDate();
   }
   // The mask's own refusal never shows.
   valide = true;

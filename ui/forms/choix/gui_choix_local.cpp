@@ -52,16 +52,16 @@ bool TGUIChoixFichierLocal::ChoisirFichier(QString& nomFichier, bool developperU
                                            bool fichiersCaches) {
   nomFichier = TPath::Make(repertoireInitial, nomFichier, false);
   const uint32_t options = FOptions | (fichiersCaches ? kOptionDialogueFichiersCaches : 0);
-  if (!TOvDialogueFichiers::ChoisirFichier(nomFichier, filtres.ConstruireChaineFiltre(), extension,
-                                           repertoireInitial, titre, libelleBouton, options, nullptr))
+  if (!TOvDialogueFichiers::ChoisirFichier(nomFichier, filtres.ConstruireChaineFiltre(), extension, repertoireInitial,
+                                           titre, libelleBouton, options, nullptr))
     return false;
   if (developperUNC) nomFichier = plateforme::CheminReseau(nomFichier);
   return true;
 }
 
-bool TGUIChoixFichierLocal::ChoisirFichierPourSauvegarde(QString& nomFichier, bool developperUNC,
-                                                         const QString& titre, const QString& libelleBouton,
-                                                         const QString& repertoireInitial, const QString& extension,
+bool TGUIChoixFichierLocal::ChoisirFichierPourSauvegarde(QString& nomFichier, bool developperUNC, const QString& titre,
+                                                         const QString& libelleBouton, const QString& repertoireInitial,
+                                                         const QString& extension,
                                                          const TypeDefinitionsFiltre& filtres) {
   nomFichier = TPath::Make(repertoireInitial, nomFichier, false);
   if (!TOvDialogueFichiers::ChoisirFichierPourSauvegarde(nomFichier, filtres.ConstruireChaineFiltre(), extension,
@@ -93,8 +93,8 @@ bool TGUIChoixFichierLocal::EcrireFichier(const QString& nomFichier, const QByte
   const QString dossier = QFileInfo(nomFichier).absolutePath();
   if (!QDir().mkpath(dossier)) return false;
   plateforme::TypeAttributsFichier attributs;
-  const uint32_t mode = plateforme::LireAttributs(nomFichier, true, attributs) ? (attributs.mode & 07777)
-                                                                              : kModeNouveauFichier;
+  const uint32_t mode =
+      plateforme::LireAttributs(nomFichier, true, attributs) ? (attributs.mode & 07777) : kModeNouveauFichier;
   if (plateforme::RemplacerFichier(nomFichier, contenu, mode)) return true;
   throw Exception(SEcritureFichierLocalImpossible, {nomFichier, QString::fromLocal8Bit(std::strerror(errno))});
 }
@@ -144,7 +144,8 @@ IPtr<IGUIChoixFichier> TFabriqueGUIChoix::CreerChoixFichierLocal(uint32_t option
 }
 
 IPtr<IGUIChoixRepertoire> TFabriqueGUIChoix::CreerChoixRepertoireLocal(uint32_t options) {
-  return IPtr<IGUIChoixRepertoire>(Creer<TGUIChoixRepertoireLocal>((options & kOptionDialogueGarderDossierCourant) == 0));
+  return IPtr<IGUIChoixRepertoire>(
+      Creer<TGUIChoixRepertoireLocal>((options & kOptionDialogueGarderDossierCourant) == 0));
 }
 
 IPtr<IGUIChoixFichier> TFabriqueGUIChoix::CreerChoixFichierADistance(IServiceNotifSystemeFichierADistance* proxy,
@@ -153,8 +154,8 @@ IPtr<IGUIChoixFichier> TFabriqueGUIChoix::CreerChoixFichierADistance(IServiceNot
   return FFichierADistance(proxy, multicast);
 }
 
-IPtr<IGUIChoixRepertoire> TFabriqueGUIChoix::CreerChoixRepertoireADistance(
-    IServiceNotifSystemeFichierADistance* proxy, IInvocateurMultiple* multicast) {
+IPtr<IGUIChoixRepertoire> TFabriqueGUIChoix::CreerChoixRepertoireADistance(IServiceNotifSystemeFichierADistance* proxy,
+                                                                           IInvocateurMultiple* multicast) {
   if (!FRepertoireADistance) throw Exception(SChoixADistanceNonInstalle);
   return FRepertoireADistance(proxy, multicast);
 }

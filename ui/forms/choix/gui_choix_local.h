@@ -31,8 +31,8 @@ class TGUIChoixFichierLocal : public TObjetInterfacable, public IGUIChoixFichier
   // The initial folder and the name joined are kept in nomFichier, even
   // when the user cancels.
   bool ChoisirFichier(QString& nomFichier, bool developperUNC, const QString& titre, const QString& libelleBouton,
-                      const QString& repertoireInitial, const QString& extension,
-                      const TypeDefinitionsFiltre& filtres, bool fichiersCaches) override;
+                      const QString& repertoireInitial, const QString& extension, const TypeDefinitionsFiltre& filtres,
+                      bool fichiersCaches) override;
   // Empty names are invalid. Reading: the file exists. Writing: not a
   // read-only file, and a file can really be made in its folder.
   bool FichierAccessible(const QString& nomFichier, bool pourEcriture) override;

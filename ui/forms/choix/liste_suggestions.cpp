@@ -9,8 +9,7 @@
 namespace orvane {
 
 TSuggestListBox::TSuggestListBox(QWidget* proprietaire)
-    : QListWidget(proprietaire),
-      FSurveillant(new TSurveillantModeAnnule(this, [this] { Masquer(); })) {
+    : QListWidget(proprietaire), FSurveillant(new TSurveillantModeAnnule(this, [this] { Masquer(); })) {
   // A tool-tip window: no window manager, nor the offscreen platform, activates it.
   setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
   setAttribute(Qt::WA_ShowWithoutActivating);
@@ -30,7 +29,8 @@ void TSuggestListBox::Masquer() {
 }
 
 void TSuggestListBox::PosterValidation() {
-  QMetaObject::invokeMethod(this, [this] { ValiderSuggestion(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { ValiderSuggestion(); }, Qt::QueuedConnection);
 }
 
 void TSuggestListBox::keyPressEvent(QKeyEvent* evenement) {

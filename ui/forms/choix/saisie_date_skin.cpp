@@ -18,10 +18,8 @@ bool EstToucheDuChamp(int touche) {
     case Qt::Key_Backtab:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape:
-      return true;
-    default:
-      return false;
+    case Qt::Key_Escape: return true;
+    default: return false;
   }
 }
 
@@ -56,7 +54,8 @@ void TChampsSkinSaisieDate::PlacerChamp(const QRect& rectangle) {
     return;
   }
   // Placed once the event loop runs; dropped with the field.
-  QMetaObject::invokeMethod(this, [this, rectangle] { Placer(rectangle); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, rectangle] { Placer(rectangle); }, Qt::QueuedConnection);
 }
 
 void TChampsSkinSaisieDate::Placer(const QRect& rectangle) {
@@ -75,8 +74,7 @@ void TChampsSkinSaisieDate::FermerCalendrier(bool accepter) {
 
 bool TChampsSkinSaisieDate::event(QEvent* evenement) {
   if (!Deroule()) {
-    if (evenement->type() == QEvent::ShortcutOverride &&
-        EstToucheDuChamp(static_cast<QKeyEvent*>(evenement)->key())) {
+    if (evenement->type() == QEvent::ShortcutOverride && EstToucheDuChamp(static_cast<QKeyEvent*>(evenement)->key())) {
       // Its keys are its own, not the form's shortcuts.
       evenement->accept();
       return true;
@@ -100,8 +98,7 @@ void TChampsSkinSaisieDate::keyPressEvent(QKeyEvent* evenement) {
   const int toucheQt = evenement->key();
   if (toucheQt == Qt::Key_Backspace || toucheQt == Qt::Key_Delete) {
     const QString texte = text();
-    const bool toutSelectionne =
-        hasSelectedText() && selectionStart() == 0 && selectedText().size() == texte.size();
+    const bool toutSelectionne = hasSelectedText() && selectionStart() == 0 && selectedText().size() == texte.size();
     if (!toutSelectionne) {
       TOvEditDateCalendar::keyPressEvent(evenement);
       return;
@@ -185,8 +182,7 @@ bool SaisieDateEnPlace(QWidget* parent, const QRect& rectangle, IPersonnalisatio
     resultat = std::trunc(c->Date());
     if (resultat == 0) c->FDateEffacee = true;
   }
-  if ((etat == esValidationParClickAilleurs || etat == esValidationParSortirSiEnSaisie) && videAnnule &&
-      c->EstVide())
+  if ((etat == esValidationParClickAilleurs || etat == esValidationParSortirSiEnSaisie) && videAnnule && c->EstVide())
     etat = esAnnulation;
   c->hide();
   touche = c->Touche;

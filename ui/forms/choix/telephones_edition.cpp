@@ -34,14 +34,10 @@ TOvEditMask* NouvelEdit(QWidget* parent, const QString& masque, int32_t margeGau
 
 char16_t GlypheGenreTelephone(TypeGenreTelephone genre) {
   switch (genre) {
-    case TGTFixe:
-      return static_cast<char16_t>(C_icon_home);
-    case TGTMobile:
-      return static_cast<char16_t>(C_icon_mobile_phone);
-    case TGTBureau:
-      return static_cast<char16_t>(C_icon_briefcase);
-    case TGTFax:
-      return static_cast<char16_t>(C_icon_tel_fax);
+    case TGTFixe: return static_cast<char16_t>(C_icon_home);
+    case TGTMobile: return static_cast<char16_t>(C_icon_mobile_phone);
+    case TGTBureau: return static_cast<char16_t>(C_icon_briefcase);
+    case TGTFax: return static_cast<char16_t>(C_icon_tel_fax);
   }
   return 0;
 }
@@ -276,19 +272,12 @@ void TOvTelephonesEdit::Redimensionner() {
   }
   if (aucune) largeur = FTitre->width();
   switch (Align(this)) {
-    case alNone:
-      resize(largeur, hauteur);
-      break;
+    case alNone: resize(largeur, hauteur); break;
     case alTop:
-    case alBottom:
-      resize(width(), hauteur);
-      break;
+    case alBottom: resize(width(), hauteur); break;
     case alLeft:
-    case alRight:
-      resize(largeur, height());
-      break;
-    default:
-      break;
+    case alRight: resize(largeur, height()); break;
+    default: break;
   }
 }
 

@@ -44,7 +44,8 @@ int32_t Largeur(const QLabel* etiquette) {
 }
 
 bool SansBlancs(const QString& texte) {
-  return std::none_of(texte.begin(), texte.end(), [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; });
+  return std::none_of(texte.begin(), texte.end(),
+                      [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; });
 }
 
 }  // namespace
@@ -84,8 +85,8 @@ TypeContactAPropos CalculerContactAPropos(const TypeMesuresContactAPropos& m) {
     c.Libelles[i] = QPoint(0, m.Hauts[i] - decalage);
     c.Valeurs[i] = QPoint(c.LargeurLibelles + m.Ecart, c.Libelles[i].y());
   }
-  c.LargeurMin = std::max(m.LargeurMin, c.LargeurValeurs + c.LargeurLibelles + 2 * m.Ecart + m.MargesInformations +
-                                            m.MargesPropos);
+  c.LargeurMin = std::max(m.LargeurMin,
+                          c.LargeurValeurs + c.LargeurLibelles + 2 * m.Ecart + m.MargesInformations + m.MargesPropos);
   return c;
 }
 
@@ -235,8 +236,8 @@ void TFicheAProposDe::ChargerIdentite() {
   FCopyright->setText(u"\u00A9 "_qs + SCopyrightOrvane.Charger());
   FCopyright->adjustSize();
   // The name above the copyright line, the icon beside the name.
-  const int32_t hauteurNom = std::max(FLabelNomApplication->height(),
-                                      FImageIconeProduit->isHidden() ? 0 : FImageIconeProduit->height());
+  const int32_t hauteurNom =
+      std::max(FLabelNomApplication->height(), FImageIconeProduit->isHidden() ? 0 : FImageIconeProduit->height());
   FImageIconeProduit->move(FImageIconeProduit->x(), 0);
   FLabelNomApplication->move(FLabelNomApplication->x(), (hauteurNom - FLabelNomApplication->height()) / 2);
   FCopyright->move(FCopyright->x(), hauteurNom + 2);
@@ -385,8 +386,7 @@ void TFicheAProposDe::LabelMailClick() {
 void TFicheAProposDe::LabelWebMLClick() {
   IPtr<IAssistanceAPropos> assistance;
   if (!FIdentite || !TryGetAssistanceAPropos(assistance) || !assistance) return;
-  const int32_t mode =
-      FIdentite->Produit() == POV_TREMLINE ? kModeMentionsLegalesConsole : kModeMentionsLegalesAutre;
+  const int32_t mode = FIdentite->Produit() == POV_TREMLINE ? kModeMentionsLegalesConsole : kModeMentionsLegalesAutre;
   assistance->AfficherMentionsLegales(mode, FIdentite->TitreComplet());
 }
 

@@ -108,7 +108,7 @@ struct TypeMesuresAPropos {
   int32_t LargeurMin = 0;  // W
   int32_t M10 = 10;
   int32_t M5 = 5;
-  QRect Bandeau;               // the banner's bounds (height 0 when hidden)
+  QRect Bandeau;                    // the banner's bounds (height 0 when hidden)
   int32_t LargeurImageBandeau = 0;  // its picture's width (0: none)
   QSize Drapeau;
   int32_t HauteurCopyRight = 0;

@@ -55,7 +55,9 @@ QString CaptionBoutonBD(TOvBDBouton bouton) {
   return caption ? caption->Charger() : QString();
 }
 
-int32_t ResultatModalBoutonBD(TOvBDBouton bouton) { return bouton < kNombreBoutonsBD ? kBoutonsBD[bouton].resultat : 0; }
+int32_t ResultatModalBoutonBD(TOvBDBouton bouton) {
+  return bouton < kNombreBoutonsBD ? kBoutonsBD[bouton].resultat : 0;
+}
 
 TOvBDBouton BoutonAnnulation(TOvBDBoutons boutons) {
   for (const TOvBDBouton b : {OvBCancel, OvBNoToAll, OvBNo})
@@ -83,7 +85,8 @@ TypeRangeeBoutonsBD PlacerBoutonsBD(TOvBDBoutons boutons, const std::array<QSize
   for (int32_t n = kNombreBoutonsBD - 1; n >= 1; --n) {
     if (!ContientBouton(boutons, static_cast<TOvBDBouton>(n))) continue;
     const QSize t = tailles[static_cast<size_t>(n)];
-    r.rectangles[static_cast<size_t>(n)] = QRect(x - t.width(), (panneau.height() - t.height()) / 2, t.width(), t.height());
+    r.rectangles[static_cast<size_t>(n)] =
+        QRect(x - t.width(), (panneau.height() - t.height()) / 2, t.width(), t.height());
     x = x - t.width() - kEcartBoutonsBD;
     largeur += t.width() + (avecSkinData ? 0 : kSupplementBoutonSansSkin);
   }
@@ -123,8 +126,8 @@ TypeTailleBD CalculerTailleBD(const TypeContenuBD& contenu, bool tailleAuto, boo
   return t;
 }
 
-TOvCustomBoiteDeDialogue::TOvCustomBoiteDeDialogue(QWidget* proprietaire, TOvBDBoutons boutons,
-                                                   const QString& titre, QWidget* contenu)
+TOvCustomBoiteDeDialogue::TOvCustomBoiteDeDialogue(QWidget* proprietaire, TOvBDBoutons boutons, const QString& titre,
+                                                   QWidget* contenu)
     : TOvSkinForm(proprietaire, titre, 1), FContenu(contenu) {
   FDPI = CurrentPPI(this);
   FEpaisseurBord = 3;
@@ -187,8 +190,7 @@ void TOvCustomBoiteDeDialogue::SetBoutons(TOvBDBoutons boutons) {
   FPanneauBoutons->setVisible(FBoutons != 0);
   if (FBoutons == 0) return;
   CreerBoutons();
-  if (const TOvBDBouton defaut = BoutonParDefaut(FBoutons); defaut != OvBAucun)
-    FBoutonsCrees[defaut]->SetDefault(true);
+  if (const TOvBDBouton defaut = BoutonParDefaut(FBoutons); defaut != OvBAucun) FBoutonsCrees[defaut]->SetDefault(true);
   PlacerBoutons();
   AjusterLargeurMinimale();
 }
@@ -230,7 +232,8 @@ void TOvCustomBoiteDeDialogue::AjusterLargeurMinimale() {
   std::array<QSize, kNombreBoutonsBD> tailles{};
   for (size_t n = 0; n < kNombreBoutonsBD; ++n) tailles[n] = QSize(FLargeurs[n], 1);
   const QMargins marges = contentsMargins();
-  setMinimumWidth(PlacerBoutonsBD(FBoutons, tailles, FPanneauBoutons->size(), const_cast<TOvCustomBoiteDeDialogue*>(this)->GetOvSkinData() != nullptr,
+  setMinimumWidth(PlacerBoutonsBD(FBoutons, tailles, FPanneauBoutons->size(),
+                                  const_cast<TOvCustomBoiteDeDialogue*>(this)->GetOvSkinData() != nullptr,
                                   marges.left() + marges.right())
                       .largeurMinimale);
 }
@@ -247,8 +250,10 @@ void TOvCustomBoiteDeDialogue::AjusterTailleAuContenu(bool tailleMinimale) {
   if (FContenu) {
     FContenu->setVisible(true);
     c.taille = FContenu->size();
-    const bool conteneur = dynamic_cast<TOvCustomFrame*>(FContenu.data()) || dynamic_cast<TOvCustomForm*>(FContenu.data());
-    c.mesureParEnfants = conteneur && !FContenu->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty();
+    const bool conteneur =
+        dynamic_cast<TOvCustomFrame*>(FContenu.data()) || dynamic_cast<TOvCustomForm*>(FContenu.data());
+    c.mesureParEnfants =
+        conteneur && !FContenu->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty();
     if (c.mesureParEnfants && FTailleAuto) c.tailleNecessaire = TailleNecessaireContenu(FContenu, true);
     c.hauteurMaximale = FContenu->maximumHeight() == QWIDGETSIZE_MAX ? 0 : FContenu->maximumHeight();
     c.marges = Margins(FContenu);

@@ -117,8 +117,8 @@ struct TypeContenuBD {
   bool present = false;
   // A frame or base form with at least one child: measured by its children.
   bool mesureParEnfants = false;
-  QSize taille;            // its current size
-  QSize tailleNecessaire;  // what its children need (when measured by them)
+  QSize taille;                 // its current size
+  QSize tailleNecessaire;       // what its children need (when measured by them)
   int32_t hauteurMaximale = 0;  // 0: none
   TMarges marges;
 };

@@ -297,8 +297,8 @@ QString TOvCustomNCheckBox::GetNomIemeCheckBoxVisible(int32_t ieme) const {
   return QString();
 }
 
-void TOvCustomNCheckBox::AjouterUneCheckBox(const QString& texte, int32_t niveau, const QString& nom,
-                                            int32_t position, bool coche, const TNotifyEvent& surClic) {
+void TOvCustomNCheckBox::AjouterUneCheckBox(const QString& texte, int32_t niveau, const QString& nom, int32_t position,
+                                            bool coche, const TNotifyEvent& surClic) {
   FFrameNCheck->AjouterControle(new TOvCheckBox(FFrameNCheck), nom, position, niveau, texte, coche, surClic);
   Redimensionner();
 }

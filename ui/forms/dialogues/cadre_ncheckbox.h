@@ -91,8 +91,8 @@ class TFrameNCheckBox : public TOvFrame {
   // the end), indented by niveau times its left margin. A check box or radio
   // button takes the caption, the checked state and the click; a choice
   // button the caption and the click.
-  void AjouterControle(QWidget* controle, const QString& nom, int32_t position, int32_t niveau,
-                       const QString& legende, bool coche, const TNotifyEvent& surClic);
+  void AjouterControle(QWidget* controle, const QString& nom, int32_t position, int32_t niveau, const QString& legende,
+                       bool coche, const TNotifyEvent& surClic);
 
   // The list, in order.
   int32_t NombreControles() const { return static_cast<int32_t>(FControles.size()); }

@@ -73,18 +73,10 @@ int32_t AfficherAvecContenu(QWidget* contenu, const QString& titre, TypeMessageS
   std::unique_ptr<TOvCustomBoiteDeDialogue> boite;
   try {
     switch (BoiteDeMessage(type, true)) {
-      case tbmInformation:
-        boite = std::make_unique<TOvInformation>(proprietaire, contenu);
-        break;
-      case tbmConfirmation:
-        boite = std::make_unique<TOvConfirmation>(proprietaire, boutons, contenu);
-        break;
-      case tbmFiche:
-        boite = std::make_unique<TOvMrFiche>(proprietaire, titre, contenu);
-        break;
-      default:
-        boite = std::make_unique<TOvBoiteDeDialogueGenerale>(proprietaire, boutons, titre, contenu);
-        break;
+      case tbmInformation: boite = std::make_unique<TOvInformation>(proprietaire, contenu); break;
+      case tbmConfirmation: boite = std::make_unique<TOvConfirmation>(proprietaire, boutons, contenu); break;
+      case tbmFiche: boite = std::make_unique<TOvMrFiche>(proprietaire, titre, contenu); break;
+      default: boite = std::make_unique<TOvBoiteDeDialogueGenerale>(proprietaire, boutons, titre, contenu); break;
     }
     if (attendre) {
       boite->Afficher(true);
@@ -137,14 +129,10 @@ TOvBDBoutons BoutonsDialogueDeMessage(TypeBoutonsMessage boutons) {
 TypeBoiteMessage BoiteDeMessage(TypeMessageSimple type, bool avecContenu) {
   switch (type) {
     case tmsInformation:
-    case tmsMessage:
-      return avecContenu ? tbmInformation : tbmInformationNCheckBox;
-    case tmsConfirmation:
-      return avecContenu ? tbmConfirmation : tbmConfirmationNCheckBox;
-    case tmsFiche:
-      return avecContenu ? tbmFiche : tbmSkinBoiteDeDialogueNCheckBox;
-    default:
-      return avecContenu ? tbmGenerale : tbmSkinBoiteDeDialogueNCheckBox;
+    case tmsMessage: return avecContenu ? tbmInformation : tbmInformationNCheckBox;
+    case tmsConfirmation: return avecContenu ? tbmConfirmation : tbmConfirmationNCheckBox;
+    case tmsFiche: return avecContenu ? tbmFiche : tbmSkinBoiteDeDialogueNCheckBox;
+    default: return avecContenu ? tbmGenerale : tbmSkinBoiteDeDialogueNCheckBox;
   }
 }
 
@@ -179,9 +167,9 @@ bool TGestionMessageSimpleSkin::SansEcran() {
 void TGestionMessageSimpleSkin::AutoriserBoitesHorsEcran(bool autoriser) { gBoitesHorsEcran = autoriser; }
 
 TOvCustomBoiteDeDialogue* TGestionMessageSimpleSkin::CreerBoite(const QString& texte, const QString& titre,
-                                                               TypeMessageSimple type, TypeBoutonsMessage boutons,
-                                                               uint8_t modalite, uint8_t options, bool avecDelai,
-                                                               bool ajusterLargeur) {
+                                                                TypeMessageSimple type, TypeBoutonsMessage boutons,
+                                                                uint8_t modalite, uint8_t options, bool avecDelai,
+                                                                bool ajusterLargeur) {
   QWidget* proprietaire = FicheParentePourDialogue();
   const TOvBDBoutons dialogue = BoutonsDialogueDeMessage(boutons);
   std::unique_ptr<TOvCustomBoiteDeDialogue> boite;
@@ -215,9 +203,9 @@ TOvCustomBoiteDeDialogue* TGestionMessageSimpleSkin::CreerBoite(const QString& t
 }
 
 int32_t TGestionMessageSimpleSkin::MessageSimple(bool afficher, const QString& texte, const QString& titre,
-                                                 TypeMessageSimple type, TypeBoutonsMessage boutons,
-                                                 QObject* contenu, bool ajusterLargeur, bool attendre,
-                                                 uint8_t modalite, uint8_t options) {
+                                                 TypeMessageSimple type, TypeBoutonsMessage boutons, QObject* contenu,
+                                                 bool ajusterLargeur, bool attendre, uint8_t modalite,
+                                                 uint8_t options) {
   if (!afficher) return ReponseParDefaut(type);
   if (SansEcran()) return EcrireSansEcran(texte, titre, type);
   if (auto* controle = qobject_cast<QWidget*>(contenu))
@@ -228,8 +216,8 @@ int32_t TGestionMessageSimpleSkin::MessageSimple(bool afficher, const QString& t
 }
 
 int32_t TGestionMessageSimpleSkin::MessageAvecDelai(const QString& texte, const QString& titre, int32_t delai,
-                                                    TypeMessageSimple type, TypeBoutonsMessage boutons,
-                                                    bool attendre, uint8_t modalite, uint8_t options) {
+                                                    TypeMessageSimple type, TypeBoutonsMessage boutons, bool attendre,
+                                                    uint8_t modalite, uint8_t options) {
   if (SansEcran()) return EcrireSansEcran(texte, titre, type);
   std::unique_ptr<TOvCustomBoiteDeDialogue> boite(CreerBoite(texte, titre, type, boutons, modalite, options, true));
   if (delai != 0)

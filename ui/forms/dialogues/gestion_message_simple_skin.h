@@ -39,12 +39,12 @@ int32_t LargeurAjusteeMessage(const QString& texte, const QString& titre, const 
 
 // The box classes of a kind, by whether a content control is given.
 enum TypeBoiteMessage : uint8_t {
-  tbmInformation,                // TOvInformation
-  tbmConfirmation,               // TOvConfirmation
-  tbmFiche,                      // TOvMrFiche
-  tbmGenerale,                   // TOvBoiteDeDialogueGenerale
-  tbmInformationNCheckBox,       // TOvInformationNCheckBox
-  tbmConfirmationNCheckBox,      // TOvConfirmationNCheckBox
+  tbmInformation,                   // TOvInformation
+  tbmConfirmation,                  // TOvConfirmation
+  tbmFiche,                         // TOvMrFiche
+  tbmGenerale,                      // TOvBoiteDeDialogueGenerale
+  tbmInformationNCheckBox,          // TOvInformationNCheckBox
+  tbmConfirmationNCheckBox,         // TOvConfirmationNCheckBox
   tbmSkinBoiteDeDialogueNCheckBox,  // TOvSkinBoiteDeDialogueNCheckBox
 };
 TypeBoiteMessage BoiteDeMessage(TypeMessageSimple type, bool avecContenu);

@@ -97,7 +97,8 @@ void TPileMessagesEnAttente::AttendreFinMessagesAffiches() {
   const IPtr<TFinMessagesAffiches> condition = Creer<TFinMessagesAffiches>(*this);
   if (condition->EstAtteinte(false, false)) return;
   IPtr<IAttente> attente;
-  if (!TSingletonDictionnaireExtensions::TryGetExtension(attente)) attente = IPtr<IAttente>(Creer<TAttenteApplicationSansFenetre>());
+  if (!TSingletonDictionnaireExtensions::TryGetExtension(attente))
+    attente = IPtr<IAttente>(Creer<TAttenteApplicationSansFenetre>());
   // Each box shown by the stack wakes the wait when it closes.
   std::vector<QMetaObject::Connection> reveils;
   for (const QPointer<TOvCustomMessage>& boite : FAffiches)

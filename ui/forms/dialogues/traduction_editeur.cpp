@@ -109,17 +109,10 @@ void TOvTraductionEditeur::ChargerDescription(QIODevice& flux) {
     case tdtBoiteDeDialogueGenerale:
       boite = new TOvBoiteDeDialogueGenerale(proprietaire, FDescription.Boutons, FDescription.Titre, this);
       break;
-    case tdtInformation:
-      boite = new TOvInformation(proprietaire, this);
-      break;
-    case tdtConfirmation:
-      boite = new TOvConfirmation(proprietaire, FDescription.Boutons, this);
-      break;
-    case tdtFiche:
-      boite = new TOvMrFiche(proprietaire, FDescription.Titre, this);
-      break;
-    default:
-      return;
+    case tdtInformation: boite = new TOvInformation(proprietaire, this); break;
+    case tdtConfirmation: boite = new TOvConfirmation(proprietaire, FDescription.Boutons, this); break;
+    case tdtFiche: boite = new TOvMrFiche(proprietaire, FDescription.Titre, this); break;
+    default: return;
   }
   FDialogue = boite;
   const int barre = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);

@@ -34,7 +34,6 @@ namespace orvane {
 
 OV_TEXTE_RESSOURCE(SRessourceIntrouvable, "Ressource %s introuvable");
 
-
 // The dialogs a description may ask for; any other kind builds none.
 enum TypeDialogueTraduction : uint8_t {
   tdtAucun = 0,

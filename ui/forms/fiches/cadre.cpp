@@ -81,11 +81,11 @@ bool TOvCustomFrame::event(QEvent* evenement) {
     case QEvent::LayoutRequest:
     case QEvent::ChildAdded:
     case QEvent::ChildRemoved:
-      if (FAutoScroll && !FMiseAJourBarres) QMetaObject::invokeMethod(this, [this] { MettreAJourBarres(); },
-                                                                       Qt::QueuedConnection);
+      if (FAutoScroll && !FMiseAJourBarres)
+        QMetaObject::invokeMethod(
+            this, [this] { MettreAJourBarres(); }, Qt::QueuedConnection);
       break;
-    default:
-      break;
+    default: break;
   }
   return QFrame::event(evenement);
 }
@@ -251,11 +251,8 @@ bool TOvSkinFrame::event(QEvent* evenement) {
       if (!EnConstruction() && !Skinnable().EnDestruction) Skinnable().InitSiNecessaire();
       break;
     case QEvent::Show:
-    case QEvent::Hide:
-      DoShowingChanged();
-      break;
-    default:
-      break;
+    case QEvent::Hide: DoShowingChanged(); break;
+    default: break;
   }
   return resultat;
 }

@@ -64,8 +64,8 @@ class TOvFenetrePrincipaleCommune::TService : public TObjetInterfacable, public 
   TCompteurEntrees FCompteur;
 };
 
-TOvFenetrePrincipaleCommune::TOvFenetrePrincipaleCommune(TApplicationOrvaneVcl* application,
-                                                         uint32_t messageActivation, QWidget* parent)
+TOvFenetrePrincipaleCommune::TOvFenetrePrincipaleCommune(TApplicationOrvaneVcl* application, uint32_t messageActivation,
+                                                         QWidget* parent)
     : QWidget(parent, Qt::Window),
       FApplication(application),
       FMessageActivation(messageActivation),
@@ -110,10 +110,10 @@ void TOvFenetrePrincipaleCommune::SetHorloge(TypeHorlogeFenetrePrincipale horlog
 
 bool TOvFenetrePrincipaleCommune::ExecuterService() {
   const int64_t maintenant =
-      FHorloge ? FHorloge()
-               : std::chrono::duration_cast<std::chrono::milliseconds>(
-                     std::chrono::steady_clock::now().time_since_epoch())
-                     .count();
+      FHorloge
+          ? FHorloge()
+          : std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
   if (FProchaineExecution != 0 && maintenant < FProchaineExecution) return true;
   FProchaineExecution = maintenant + 500;
   return TraitementPeriodique();
@@ -146,8 +146,7 @@ bool TOvFenetrePrincipaleCommune::FiltrerDeplacement(QEvent* evenement) {
       if (static_cast<QMouseEvent*>(evenement)->button() != Qt::LeftButton) return false;
       FDeplacement.reset();
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -60,7 +60,7 @@ class TOvFenetrePrincipaleCommune : public QWidget {
   // Takes the messages of other instances waiting now (the event loop does it by itself).
   void RecevoirMessages();
 
-    // Starts moving the window when the left button is pressed on its caption
+  // Starts moving the window when the left button is pressed on its caption
   // strip (a window without the system's frame): the platform's move, else
   // the window follows the mouse (from that global position) until the
   // button is released.

@@ -93,7 +93,9 @@ bool SortirSiEnSaisieEtFermerFiches(QWidget* epargne) {
 
 TTraitementDiffereApresSortieSaisieEtFermetureFiches::TTraitementDiffereApresSortieSaisieEtFermetureFiches(
     QWidget* epargne, const QString& identifiant, TypeFermeture fermeture)
-    : TTraitementDiffere(identifiant), FEpargne(epargne), FAvecEpargne(epargne != nullptr),
+    : TTraitementDiffere(identifiant),
+      FEpargne(epargne),
+      FAvecEpargne(epargne != nullptr),
       FFermeture(std::move(fermeture)) {
   Fermer();
 }

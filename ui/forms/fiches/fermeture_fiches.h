@@ -45,9 +45,9 @@ class TTraitementDiffereApresSortieSaisieEtFermetureFiches : public TTraitementD
 
   // epargne: the control whose form is kept (as a rule the main form); null:
   // nothing is closed. A control destroyed since still closes the others.
-  explicit TTraitementDiffereApresSortieSaisieEtFermetureFiches(QWidget* epargne,
-                                                                const QString& identifiant = QString(),
-                                                                TypeFermeture fermeture = SortirSiEnSaisieEtFermerFiches);
+  explicit TTraitementDiffereApresSortieSaisieEtFermetureFiches(
+      QWidget* epargne, const QString& identifiant = QString(),
+      TypeFermeture fermeture = SortirSiEnSaisieEtFermerFiches);
   // etdAbandon when terminated; etdEnAttente while closing or leaving had
   // work; etdPret otherwise.
   TypeEtatTraitementDiffere GetEtatExecution(bool applicationTerminee) override;

@@ -135,11 +135,14 @@ void TOvCustomForm::TerminerCreation() {
 
 void TOvCustomForm::AppliquerBordure() {
   if (!isWindow()) return;
-  Qt::WindowFlags drapeaux = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                             Qt::WindowCloseButtonHint;
-  if (FSansBordure) drapeaux = Qt::Dialog | Qt::FramelessWindowHint;
-  else if (FResizeable && FMaximiser) drapeaux |= Qt::WindowMaximizeButtonHint;
-  else if (!FResizeable) drapeaux |= Qt::MSWindowsFixedSizeDialogHint;
+  Qt::WindowFlags drapeaux =
+      Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (FSansBordure)
+    drapeaux = Qt::Dialog | Qt::FramelessWindowHint;
+  else if (FResizeable && FMaximiser)
+    drapeaux |= Qt::WindowMaximizeButtonHint;
+  else if (!FResizeable)
+    drapeaux |= Qt::MSWindowsFixedSizeDialogHint;
   if (drapeaux == windowFlags()) return;
   const bool visible = isVisible();
   setWindowFlags(drapeaux);
@@ -154,8 +157,10 @@ void TOvCustomForm::SetResizeable(bool valeur) {
 
 void TOvCustomForm::SetSansBordure(bool valeur) {
   FSansBordure = valeur;
-  if (valeur) AppliquerBordure();
-  else SetResizeable(FResizeable);
+  if (valeur)
+    AppliquerBordure();
+  else
+    SetResizeable(FResizeable);
 }
 
 void TOvCustomForm::SetMaximiser(bool valeur) {
@@ -351,7 +356,9 @@ void TOvCustomForm::setVisible(bool visible) {
     PlacerALAffichage();
   }
   QDialog::setVisible(true);
-  if (!incorporee) QMetaObject::invokeMethod(this, [this] { BornerDansZoneCourante(); }, Qt::QueuedConnection);
+  if (!incorporee)
+    QMetaObject::invokeMethod(
+        this, [this] { BornerDansZoneCourante(); }, Qt::QueuedConnection);
   // Shown: a pending post-resize notice goes at once.
   if (FMinuteriePostResize.isActive()) {
     FMinuteriePostResize.stop();
@@ -368,7 +375,8 @@ void TOvCustomForm::BornerDansZoneCourante() {
 
 QRect TOvCustomForm::ZoneReference() const {
   if (QWidget* popup = PopupParent()) return Ecrans().ZoneTravailDe(popup);
-  if (QWidget* parent = FicheParentePourDialogue(const_cast<TOvCustomForm*>(this))) return Ecrans().ZoneTravailDe(parent);
+  if (QWidget* parent = FicheParentePourDialogue(const_cast<TOvCustomForm*>(this)))
+    return Ecrans().ZoneTravailDe(parent);
   return Ecrans().ZoneTravailDe(this);
 }
 

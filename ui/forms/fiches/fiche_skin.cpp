@@ -17,7 +17,10 @@ IPtr<IGestionSkin> GestionSkinEnregistree() {
 }
 
 TOvSkinForm::TOvSkinForm(QWidget* proprietaire, int32_t slotSkin)
-    : TOvCustomForm(proprietaire), TDelegationSkinnable(this), FSlotSkin(slotSkin), FGestionSkin(GestionSkinEnregistree()) {
+    : TOvCustomForm(proprietaire),
+      TDelegationSkinnable(this),
+      FSlotSkin(slotSkin),
+      FGestionSkin(GestionSkinEnregistree()) {
   InitialiserSkin();
 }
 
@@ -67,8 +70,8 @@ class TBarreOnglets : public QTabBar {
  protected:
   QSize tabSizeHint(int index) const override {
     QSize taille = QTabBar::tabSizeHint(index);
-    const bool vertical = shape() == RoundedWest || shape() == RoundedEast || shape() == TriangularWest ||
-                          shape() == TriangularEast;
+    const bool vertical =
+        shape() == RoundedWest || shape() == RoundedEast || shape() == TriangularWest || shape() == TriangularEast;
     (vertical ? taille.rwidth() : taille.rheight()) = Hauteur;
     return taille;
   }

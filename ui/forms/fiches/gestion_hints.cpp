@@ -116,8 +116,7 @@ QRect TOvHintCommun::CalcHintRect(int32_t largeurMaximale, const QString& hint) 
     QPainter peintre(&FTampon);
     peintre.setFont(police);
     peintre.setPen(couleurTexte);
-    peintre.drawText(FRectangleHint.adjusted(FMargeHorizontale, FMargeVerticale, -FMargeHorizontale,
-                                             -FMargeVerticale),
+    peintre.drawText(FRectangleHint.adjusted(FMargeHorizontale, FMargeVerticale, -FMargeHorizontale, -FMargeVerticale),
                      Qt::TextWordWrap | Qt::AlignLeft, hint);
   }
   return FRectangleHint;
@@ -245,8 +244,7 @@ bool THintManager::eventFilter(QObject* objet, QEvent* evenement) {
     case QEvent::ApplicationDeactivate:
       if (FWidget) Masquer();
       break;
-    default:
-      break;
+    default: break;
   }
   return false;
 }

@@ -74,8 +74,7 @@ std::vector<bool> VisibiliteSeparateurs(const std::vector<std::pair<bool, bool>>
 TypeMiseEnPageTitre CalculerMiseEnPageTitre(int32_t largeur, int32_t hauteur, int32_t espacement, TypeTitre niveau,
                                             const std::array<QSize, kNombreBoutonsTitre + 1>& boutons, bool avecIcone,
                                             int32_t largeurTitre,
-                                            const std::array<std::vector<TypeControleTitre>, 3>& listes,
-                                            QSize pliage) {
+                                            const std::array<std::vector<TypeControleTitre>, 3>& listes, QSize pliage) {
   TypeMiseEnPageTitre m;
   for (size_t l = 0; l < 3; ++l) m.controles[l].resize(listes[l].size());
   const int32_t e = espacement;
@@ -249,19 +248,11 @@ void TOvPanelTitre::SetNiveauTitre(TypeTitre niveau) {
   const bool sombre = EstModeSombre();
   QColor fond;
   switch (niveau) {
-    case TT_Principal:
-      fond = Couleur(sombre ? CouleursNeutres[8] : CouleursNeutres[4]);
-      break;
+    case TT_Principal: fond = Couleur(sombre ? CouleursNeutres[8] : CouleursNeutres[4]); break;
     case TT_Secondaire:
-    case TT_CommandesApplication:
-      fond = Couleur(CouleurFondPanneau());
-      break;
-    case TT_SecondaireSkin:
-      fond = CouleurSkin();
-      break;
-    case TT_PiedDePage:
-      fond = sombre ? QColor(0x80, 0x80, 0x80) : Couleur(CouleursNeutres[3]);
-      break;
+    case TT_CommandesApplication: fond = Couleur(CouleurFondPanneau()); break;
+    case TT_SecondaireSkin: fond = CouleurSkin(); break;
+    case TT_PiedDePage: fond = sombre ? QColor(0x80, 0x80, 0x80) : Couleur(CouleursNeutres[3]); break;
   }
   QPalette p = palette();
   p.setColor(QPalette::Window, fond);
@@ -577,9 +568,9 @@ void TOvPanelTitre::SetExpandControl(QWidget* controle) {
   }
   if (controle->parentWidget() != parentWidget()) return;
   // Another title panel of the parent may fold it already; the others refresh.
-  const QList<TOvPanelTitre*> voisins = parentWidget() ? parentWidget()->findChildren<TOvPanelTitre*>(
-                                                             QString(), Qt::FindDirectChildrenOnly)
-                                                       : QList<TOvPanelTitre*>();
+  const QList<TOvPanelTitre*> voisins =
+      parentWidget() ? parentWidget()->findChildren<TOvPanelTitre*>(QString(), Qt::FindDirectChildrenOnly)
+                     : QList<TOvPanelTitre*>();
   for (TOvPanelTitre* autre : voisins) {
     if (autre == this) continue;
     if (autre->FExpandControl == controle) return;
@@ -659,8 +650,7 @@ bool TOvPanelTitre::eventFilter(QObject* objet, QEvent* evenement) {
       if (!FEnMiseEnPage && objet->isWidgetType() && ContientControle(static_cast<QWidget*>(objet)))
         DemanderMiseEnPage();
       break;
-    default:
-      break;
+    default: break;
   }
   return TOvSkinPanel::eventFilter(objet, evenement);
 }

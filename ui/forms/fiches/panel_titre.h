@@ -67,7 +67,7 @@ struct TypeControleTitre {
   int32_t hauteur = 0;        // its own height
   bool visible = true;        // separators: after the separator rule
   bool separateur = false;
-  bool flat = false;          // a flat image button keeps its width when room is short
+  bool flat = false;  // a flat image button keeps its width when room is short
 };
 
 // Where the layout puts things; an empty rectangle for what is not shown.

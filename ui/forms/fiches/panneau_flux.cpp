@@ -21,10 +21,10 @@ std::vector<QRect> CalculerFlux(QSize client, const TMarges& padding, const std:
                                 style == fsBottomTopLeftRight || style == fsBottomTopRightLeft;
   const bool inverseLignes = style == fsLeftRightBottomTop || style == fsRightLeftBottomTop ||
                              style == fsTopBottomRightLeft || style == fsBottomTopRightLeft;
-  const int32_t longueur = vertical ? client.height() - padding.Top - padding.Bottom
-                                    : client.width() - padding.Left - padding.Right;
-  const int32_t epaisseurZone = vertical ? client.width() - padding.Left - padding.Right
-                                         : client.height() - padding.Top - padding.Bottom;
+  const int32_t longueur =
+      vertical ? client.height() - padding.Top - padding.Bottom : client.width() - padding.Left - padding.Right;
+  const int32_t epaisseurZone =
+      vertical ? client.width() - padding.Left - padding.Right : client.height() - padding.Top - padding.Bottom;
   int32_t position = 0;
   int32_t ligne = 0;
   int32_t epaisseurLigne = 0;

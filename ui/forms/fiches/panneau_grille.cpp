@@ -26,7 +26,7 @@ void TCellCollection::EndUpdate() {
 }
 
 std::vector<int32_t> CalculerTaillesCellules(const std::vector<TCellItem>& cellules, int32_t disponible,
-                                              const std::vector<int32_t>& besoinsAuto) {
+                                             const std::vector<int32_t>& besoinsAuto) {
   std::vector<int32_t> tailles(cellules.size(), 0);
   int32_t reste = disponible;
   double totalPourcent = 0;
@@ -62,20 +62,17 @@ QRect PlacerDansCellule(const QRect& cellule, QSize taille, TAlign align, const 
   const int32_t largeur = std::max(zone.width(), 0);
   const int32_t hauteur = std::max(zone.height(), 0);
   switch (align) {
-    case alClient:
-      return {zone.topLeft(), QSize(largeur, hauteur)};
-    case alTop:
-      return {zone.topLeft(), QSize(largeur, taille.height())};
+    case alClient: return {zone.topLeft(), QSize(largeur, hauteur)};
+    case alTop: return {zone.topLeft(), QSize(largeur, taille.height())};
     case alBottom:
       return {QPoint(zone.left(), zone.top() + hauteur - taille.height()), QSize(largeur, taille.height())};
-    case alRight:
-      return {QPoint(zone.left() + largeur - taille.width(), zone.top()), taille};
-    default:
-      return {zone.topLeft(), taille};
+    case alRight: return {QPoint(zone.left() + largeur - taille.width(), zone.top()), taille};
+    default: return {zone.topLeft(), taille};
   }
 }
 
-std::optional<QRect> RectBordure(const std::vector<int32_t>& positionsColonnes, const std::vector<int32_t>& taillesColonnes,
+std::optional<QRect> RectBordure(const std::vector<int32_t>& positionsColonnes,
+                                 const std::vector<int32_t>& taillesColonnes,
                                  const std::vector<int32_t>& positionsLignes, const std::vector<int32_t>& taillesLignes,
                                  const std::vector<TCellItem>& colonnes, const std::vector<TCellItem>& lignes,
                                  const TControlItem& item) {
@@ -86,7 +83,8 @@ std::optional<QRect> RectBordure(const std::vector<int32_t>& positionsColonnes, 
   int32_t gauche = positionsColonnes[col];
   int32_t haut = positionsLignes[lig];
   int32_t largeur = 0;
-  for (size_t c = col; c < std::min(col + static_cast<size_t>(std::max(item.ColumnSpan, 1)), taillesColonnes.size()); ++c)
+  for (size_t c = col; c < std::min(col + static_cast<size_t>(std::max(item.ColumnSpan, 1)), taillesColonnes.size());
+       ++c)
     largeur += taillesColonnes[c];
   int32_t hauteur = 0;
   for (size_t l = lig; l < std::min(lig + static_cast<size_t>(std::max(item.RowSpan, 1)), taillesLignes.size()); ++l)
@@ -180,8 +178,7 @@ TAjustementEnLigne CalculerGrilleEnLigne(const std::vector<TMesureControle>& con
   r.ClientHeight = hauteurLigne * nombreLignes;
   for (const TMesureControle& c : controles) {
     TMarges m = c.AvecMarges ? c.Marges : TMarges{};
-    if (c.Taille.height() < plusHaut)
-      m.Top += static_cast<int32_t>(std::lround((plusHaut - c.Taille.height()) / 2.0));
+    if (c.Taille.height() < plusHaut) m.Top += static_cast<int32_t>(std::lround((plusHaut - c.Taille.height()) / 2.0));
     r.Marges.push_back(m);
   }
   r.Largeurs.resize(static_cast<size_t>(std::max(nombreColonnes, 0)));
@@ -286,7 +283,8 @@ void TOvCustomGridPanel::Oublier(QObject* controle) {
 
 QRect TOvCustomGridPanel::CellRect(int32_t colonne, int32_t ligne) const {
   if (colonne < 0 || ligne < 0 || colonne >= FColonnes.Count() || ligne >= FLignes.Count() ||
-      static_cast<size_t>(colonne) >= FPositionsColonnes.size() || static_cast<size_t>(ligne) >= FPositionsLignes.size())
+      static_cast<size_t>(colonne) >= FPositionsColonnes.size() ||
+      static_cast<size_t>(ligne) >= FPositionsLignes.size())
     return {};
   return {FPositionsColonnes[static_cast<size_t>(colonne)], FPositionsLignes[static_cast<size_t>(ligne)],
           FColonnes[colonne].Size, FLignes[ligne].Size};
@@ -344,11 +342,8 @@ bool TOvCustomGridPanel::event(QEvent* evenement) {
     case QEvent::ParentChange:
       if (!Skinnable().EnDestruction) Skinnable().InitSiNecessaire();
       break;
-    case QEvent::ChildRemoved:
-      Oublier(static_cast<QChildEvent*>(evenement)->child());
-      break;
-    default:
-      break;
+    case QEvent::ChildRemoved: Oublier(static_cast<QChildEvent*>(evenement)->child()); break;
+    default: break;
   }
   return QFrame::event(evenement);
 }
@@ -366,8 +361,8 @@ void TOvCustomGridPanel::paintEvent(QPaintEvent* evenement) {
   peintre.setPen(CouleurQt(CouleurTrait()));
   peintre.setBrush(Qt::NoBrush);
   for (const TControlItem& item : FControles) {
-    const std::optional<QRect> r = RectBordure(FPositionsColonnes, largeurs, FPositionsLignes, hauteurs,
-                                               FColonnes.Items(), FLignes.Items(), item);
+    const std::optional<QRect> r =
+        RectBordure(FPositionsColonnes, largeurs, FPositionsLignes, hauteurs, FColonnes.Items(), FLignes.Items(), item);
     if (r && r->width() > 0 && r->height() > 0) peintre.drawRect(r->adjusted(0, 0, -1, -1));
   }
 }

@@ -79,7 +79,7 @@ struct TControlItem {
 // the need given for them, percent ones sharing what is left in proportion
 // of their values (the last one takes the rounding).
 std::vector<int32_t> CalculerTaillesCellules(const std::vector<TCellItem>& cellules, int32_t disponible,
-                                              const std::vector<int32_t>& besoinsAuto);
+                                             const std::vector<int32_t>& besoinsAuto);
 // Where a control of that explicit size goes in the cell rectangle.
 QRect PlacerDansCellule(const QRect& cellule, QSize taille, TAlign align, const TMarges& marges, bool avecMarges);
 
@@ -87,7 +87,8 @@ QRect PlacerDansCellule(const QRect& cellule, QSize taille, TAlign align, const 
 // (right and bottom exclusive); none when its column or row has a Value of 0.
 // Outside the first column or row it starts one pixel before, so that
 // neighbouring frames share one line.
-std::optional<QRect> RectBordure(const std::vector<int32_t>& positionsColonnes, const std::vector<int32_t>& taillesColonnes,
+std::optional<QRect> RectBordure(const std::vector<int32_t>& positionsColonnes,
+                                 const std::vector<int32_t>& taillesColonnes,
                                  const std::vector<int32_t>& positionsLignes, const std::vector<int32_t>& taillesLignes,
                                  const std::vector<TCellItem>& colonnes, const std::vector<TCellItem>& lignes,
                                  const TControlItem& item);
@@ -132,7 +133,7 @@ TAjustementGrille CalculerAjustementGrille(std::vector<TCellItem> colonnes, std:
 
 struct TAjustementEnLigne {
   int32_t ClientHeight = 0;
-  std::vector<TMarges> Marges;             // per control
+  std::vector<TMarges> Marges;                   // per control
   std::vector<std::optional<int32_t>> Largeurs;  // per column; none: unchanged
 };
 

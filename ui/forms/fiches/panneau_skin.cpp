@@ -28,12 +28,9 @@ TShiftState ShiftStateDe(Qt::KeyboardModifiers touches, Qt::MouseButtons boutons
 
 Qt::DropAction ActionDepot(TDragCursor curseur) {
   switch (curseur) {
-    case dcLink:
-      return Qt::LinkAction;
-    case dcMove:
-      return Qt::MoveAction;
-    default:
-      return Qt::CopyAction;
+    case dcLink: return Qt::LinkAction;
+    case dcMove: return Qt::MoveAction;
+    default: return Qt::CopyAction;
   }
 }
 
@@ -52,12 +49,9 @@ namespace {
 
 TDragCursor CurseurDe(Qt::DropAction action) {
   switch (action) {
-    case Qt::LinkAction:
-      return dcLink;
-    case Qt::MoveAction:
-      return dcMove;
-    default:
-      return dcCopy;
+    case Qt::LinkAction: return dcLink;
+    case Qt::MoveAction: return dcMove;
+    default: return dcCopy;
   }
 }
 
@@ -136,7 +130,8 @@ void TOvCustomSkinPanel::SetVerticalAlignment(int32_t alignement) {
 }
 
 TColor TOvCustomSkinPanel::Color() const {
-  if (FParentColor && parentWidget()) return CouleurRGB(parentWidget()->palette().color(QPalette::Window).rgb() & 0xFFFFFFu);
+  if (FParentColor && parentWidget())
+    return CouleurRGB(parentWidget()->palette().color(QPalette::Window).rgb() & 0xFFFFFFu);
   return FColor;
 }
 
@@ -283,9 +278,8 @@ void TOvCustomSkinPanel::dropEvent(QDropEvent* evenement) {
   RetirerVoile();
   FFichiers = FichiersExistantsDe(evenement->mimeData());
   TDragCursor curseur = CurseurDe(evenement->proposedAction());
-  const bool accepte =
-      !FFichiers.isEmpty() && DoFileDrop(ShiftStateDe(evenement->modifiers(), evenement->buttons()),
-                                         evenement->position().toPoint(), curseur);
+  const bool accepte = !FFichiers.isEmpty() && DoFileDrop(ShiftStateDe(evenement->modifiers(), evenement->buttons()),
+                                                          evenement->position().toPoint(), curseur);
   Repondre(evenement, accepte, curseur);
 }
 
@@ -301,8 +295,7 @@ bool TOvCustomSkinPanel::event(QEvent* evenement) {
     case QEvent::ParentChange:
       if (!Skinnable().EnDestruction) Skinnable().InitSiNecessaire();
       break;
-    default:
-      break;
+    default: break;
   }
   return QFrame::event(evenement);
 }

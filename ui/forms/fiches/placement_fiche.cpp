@@ -48,10 +48,14 @@ QPoint PointDansZone(const QPoint& point, const QSize& taille, const QRect& zone
   int32_t y = point.y();
   const int32_t droite = zone.left() + zone.width();
   const int32_t bas = zone.top() + zone.height();
-  if (x < zone.left()) x = zone.left();
-  else if (x + taille.width() > droite) x = droite - taille.width();
-  if (y < zone.top()) y = zone.top();
-  else if (y + taille.height() > bas) y = bas - taille.height();
+  if (x < zone.left())
+    x = zone.left();
+  else if (x + taille.width() > droite)
+    x = droite - taille.width();
+  if (y < zone.top())
+    y = zone.top();
+  else if (y + taille.height() > bas)
+    y = bas - taille.height();
   return {x, y};
 }
 
@@ -192,9 +196,12 @@ QString FormaterPlacementFiche(const QRect& r, bool maximisee) {
 void RectanglePlacementParDefaut(QRect& rectangle, const QRect& moniteur, const QRect& zone, const QSize& tailleFiche,
                                  int32_t mode) {
   QSize taille;
-  if (mode == 1) taille = tailleFiche;
-  else if (mode == 2) taille = QSize(zone.width() * 80 / 100, zone.height() * 80 / 100);
-  else return;
+  if (mode == 1)
+    taille = tailleFiche;
+  else if (mode == 2)
+    taille = QSize(zone.width() * 80 / 100, zone.height() * 80 / 100);
+  else
+    return;
   rectangle = QRect(moniteur.left() + zone.width() / 2 - taille.width() / 2,
                     moniteur.top() + zone.height() / 2 - taille.height() / 2, taille.width(), taille.height());
 }
@@ -255,8 +262,10 @@ void RestaurerPlacementFiche(QWidget* fiche, const QStringList& parties, const Q
     RectanglePlacementParDefaut(placement.Rectangle, ecrans.Moniteurs()[moniteur], ecrans.ZonesTravail()[moniteur],
                                 fiche->size(), mode);
   fiche->setGeometry(placement.Rectangle);
-  if (placement.Maximisee) fiche->setWindowState(fiche->windowState() | Qt::WindowMaximized);
-  else fiche->setWindowState(fiche->windowState() & ~Qt::WindowMaximized);
+  if (placement.Maximisee)
+    fiche->setWindowState(fiche->windowState() | Qt::WindowMaximized);
+  else
+    fiche->setWindowState(fiche->windowState() & ~Qt::WindowMaximized);
 }
 
 void AppliquerRectangleOuTailleDefaut(const QRect& rectangle, QWidget* fiche) {
@@ -264,8 +273,10 @@ void AppliquerRectangleOuTailleDefaut(const QRect& rectangle, QWidget* fiche) {
   auto* base = dynamic_cast<TOvCustomForm*>(fiche);
   if (rectangle.width() != 0 || rectangle.height() != 0) {
     fiche->setGeometry(0, 0, rectangle.width(), rectangle.height());
-    if (base) base->PlacerSelonRectangle(rectangle.topLeft());
-    else fiche->move(rectangle.topLeft());
+    if (base)
+      base->PlacerSelonRectangle(rectangle.topLeft());
+    else
+      fiche->move(rectangle.topLeft());
     return;
   }
   if (base) base->SetPosition(poMainFormCenter);

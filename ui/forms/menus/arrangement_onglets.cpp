@@ -63,9 +63,10 @@ TArrangementOnglets ArrangerOnglets(const TEntreeArrangementOnglets& e) {
   if (e.AvecControlesAnnexes && r.LargeurControlesAnnexes > 0) somme += r.LargeurControlesAnnexes + g;
   if (largeur - e.Marge < somme) {
     const int32_t diviseur = somme - courante - r.LargeurControlesAnnexes;
-    const double facteur = diviseur < 1 ? 1.0
-                                        : static_cast<double>(largeur - courante - e.Marge - r.LargeurControlesAnnexes) /
-                                              static_cast<double>(diviseur);
+    const double facteur = diviseur < 1
+                               ? 1.0
+                               : static_cast<double>(largeur - courante - e.Marge - r.LargeurControlesAnnexes) /
+                                     static_cast<double>(diviseur);
     for (size_t i = 0; i < etendues.size(); ++i) {
       if (!e.Onglets[i].Courant) etendues[i] = std::max(0, static_cast<int32_t>(std::trunc(etendues[i] * facteur)));
     }

@@ -538,8 +538,7 @@ TGraphicTab* TOvControleCollectionAffichage::SelectionnerParAdresse(const QStrin
   return SelectionnerAdresse(adresse, forcer).first;
 }
 
-std::pair<TGraphicTab*, bool> TOvControleCollectionAffichage::SelectionnerAdresse(const QString& adresse,
-                                                                                   bool forcer) {
+std::pair<TGraphicTab*, bool> TOvControleCollectionAffichage::SelectionnerAdresse(const QString& adresse, bool forcer) {
   const std::optional<QStringList> parties = TFabriqueurAdresseCollection::SplitAdresse(adresse);
   if (!parties || parties->isEmpty() || !FCollection) return {nullptr, false};
   TGraphicTab* onglet = OngletParIdentifiant(parties->first());

@@ -27,7 +27,10 @@ QString Nom(const char16_t* secteur) { return QString::fromUtf16(secteur); }
 TGestionMenuConfiguration::TGestionMenuConfiguration(QObject* proprietaire, uint32_t drapeaux,
                                                      TypeServicesMenuConfiguration services,
                                                      TypeAffichagesConfigAdminWindows parametresWindows)
-    : QObject(proprietaire), FDrapeaux(drapeaux), FServices(std::move(services)), FParametresWindows(parametresWindows) {
+    : QObject(proprietaire),
+      FDrapeaux(drapeaux),
+      FServices(std::move(services)),
+      FParametresWindows(parametresWindows) {
   Action_GestionProfilMessagerie = NouvelleAction(SActionGestionProfilMessagerie);
   Action_ConfigClientsHttp = NouvelleAction(SActionConfigClientsHttp);
   Action_TesterPerformancesConnexion = NouvelleAction(SActionTesterPerformancesConnexion);
@@ -39,10 +42,10 @@ TGestionMenuConfiguration::TGestionMenuConfiguration(QObject* proprietaire, uint
   Action_AProposDeLaBase = NouvelleAction(SActionAProposDeLaBase);
   Action_CaptureEcran = NouvelleAction(SActionCaptureEcran);
 
-  FStructure.AjouterSecteurs(Nom(kSecteurMenuConfiguration),
-                             {Nom(kSecteurConfigurationOrvane1), Nom(kSecteurConfigurationOrvane2),
-                              Nom(kSecteurConfigurationTuto), Nom(kSecteurConfigurationConfig),
-                              Nom(kSecteurConfigurationAdmin), Nom(kSecteurAPropos)});
+  FStructure.AjouterSecteurs(
+      Nom(kSecteurMenuConfiguration),
+      {Nom(kSecteurConfigurationOrvane1), Nom(kSecteurConfigurationOrvane2), Nom(kSecteurConfigurationTuto),
+       Nom(kSecteurConfigurationConfig), Nom(kSecteurConfigurationAdmin), Nom(kSecteurAPropos)});
   FStructure.AjouterActionMenu(Nom(kSecteurConfigurationConfig), Action_GestionProfilMessagerie, auDebut);
   FStructure.AjouterActionMenu(Nom(kSecteurConfigurationConfig), Action_ConfigClientsHttp, aLaFin);
   FStructure.AjouterActionMenu(Nom(kSecteurConfigurationConfig), Action_TesterPerformancesConnexion, aLaFin);
@@ -147,8 +150,8 @@ void TGestionMenuConfiguration::Reconstruire() {
   MettreAJourActions();
 }
 
-void TGestionMenuConfiguration::AjouterAction(const QString& secteur, QAction* action,
-                                              TypePositionDansSecteur position, bool visible) {
+void TGestionMenuConfiguration::AjouterAction(const QString& secteur, QAction* action, TypePositionDansSecteur position,
+                                              bool visible) {
   if (!action) return;
   if (!action->parent()) action->setParent(this);
   action->setVisible(visible);

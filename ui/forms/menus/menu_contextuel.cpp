@@ -167,8 +167,7 @@ TListeMenuContextuelItem::TListeMenuContextuelItem() = default;
 TListeMenuContextuelItem::~TListeMenuContextuelItem() = default;
 
 TMenuContextuelItem* TListeMenuContextuelItem::AjouterItem(QAction* item, uint32_t groupe, uint32_t rang,
-                                                           const QString& caption, int32_t imageInd,
-                                                           int32_t imageEna) {
+                                                           const QString& caption, int32_t imageInd, int32_t imageEna) {
   return FItems.emplace_back(std::make_unique<TMenuContextuelItem>(item, groupe, rang, caption, imageInd, imageEna))
       .get();
 }

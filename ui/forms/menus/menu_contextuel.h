@@ -125,8 +125,8 @@ class TListeMenuContextuelItem {
   TMenuContextuelItem* AjouterItem(QAction* item, uint32_t groupe, uint32_t rang, const QString& caption = {},
                                    int32_t imageInd = -1, int32_t imageEna = -1);
   // A drop-down group: fill its ListeSousMenus.
-  TMenuContextuelItem* AjouterGroupe(uint32_t groupe, uint32_t rang, const QString& caption,
-                                     int32_t imageInd = -1, int32_t imageEna = -1);
+  TMenuContextuelItem* AjouterGroupe(uint32_t groupe, uint32_t rang, const QString& caption, int32_t imageInd = -1,
+                                     int32_t imageEna = -1);
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
   TMenuContextuelItem* Items(int32_t index) const { return FItems.at(static_cast<size_t>(index)).get(); }
   void Clear() { FItems.clear(); }

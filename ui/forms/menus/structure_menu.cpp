@@ -19,8 +19,7 @@ bool MemeNom(const QString& a, const QString& b) { return QString::localeAwareCo
 
 int32_t TStructureMenu::Secteur(const QString& nom) const {
   for (size_t i = 0; i < FSecteurs.size(); ++i)
-    if (MemeNom(FSecteurs[i].libelle, nom))
-      return static_cast<int32_t>(i);
+    if (MemeNom(FSecteurs[i].libelle, nom)) return static_cast<int32_t>(i);
   return -1;
 }
 
@@ -57,8 +56,7 @@ void TStructureMenu::AjouterSecteurs(const QString& conteneur, const QStringList
   for (const QString& s : secteurs) AjouterSecteur(s, pere);
 }
 
-int32_t TStructureMenu::AjouterActionMenu(const QString& conteneur, QAction* action,
-                                          TypePositionDansSecteur position) {
+int32_t TStructureMenu::AjouterActionMenu(const QString& conteneur, QAction* action, TypePositionDansSecteur position) {
   return AjouterElement(conteneur, {QString(), action, action, -1, position});
 }
 

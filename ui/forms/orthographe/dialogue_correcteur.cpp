@@ -17,8 +17,9 @@ QString PaquetDictionnaireLangue(const QString& langue) {
 QString TGenHTML::SpellCheckerNotSupported(const QString& ALangue, const QString& APaquet) {
   QString texte = u"Le chargement du correcteur pour la langue « %1 » a échoué."_qs.arg(ALangue.toHtmlEscaped());
   texte += u"<br />"_qs;
-  texte += u"Soit la langue a été installée sans son module de correcteur orthographique soit des mises à jour sont "
-           u"en attente."_qs;
+  texte +=
+      u"Soit la langue a été installée sans son module de correcteur orthographique soit des mises à jour sont "
+      u"en attente."_qs;
   texte += u"<br />"_qs;
   texte += u"Installez le dictionnaire de la langue (paquet Debian %1) pour régler le problème."_qs.arg(
       APaquet.toHtmlEscaped());

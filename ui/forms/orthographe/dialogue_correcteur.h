@@ -51,8 +51,8 @@ class IInstanciateurSpellRichEditDialog : public virtual IInterface {
   virtual bool OuvrirDialogueCorrection(QWidget* controle, int32_t longueurMax, const QRect& rectangle,
                                         uint8_t horizontal, uint8_t vertical, const QString& texte,
                                         QString& texteCorrige, const TOnCountCharProc& compteur,
-                                        const TValidationCorrecteur& validation,
-                                        const TAffichageCorrecteur& affichage, bool affichageImmediat) = 0;
+                                        const TValidationCorrecteur& validation, const TAffichageCorrecteur& affichage,
+                                        bool affichageImmediat) = 0;
   // While a dialog is open: its text given back, the new one loaded; true.
   virtual bool EchangerTexteDialogue(const QString& nouveau, QString& ancien) = 0;
 };

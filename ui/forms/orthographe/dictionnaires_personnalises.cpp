@@ -28,8 +28,8 @@ QString NomAfficheLangue(const QString& langue) {
   if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage) return {};
   // QLocale falls back to C for an unknown tag; a known language with an
   // unknown region keeps its language only.
-  if (QLocale::languageToCode(locale.language()).compare(tag.section(u'-', 0, 0).section(u'_', 0, 0),
-                                                        Qt::CaseInsensitive) != 0)
+  if (QLocale::languageToCode(locale.language())
+          .compare(tag.section(u'-', 0, 0).section(u'_', 0, 0), Qt::CaseInsensitive) != 0)
     return {};
   QString nom = locale.nativeLanguageName();
   if (RestrictionsApiWindows().SansPreferencesLinguistiquesProcessus && !locale.nativeTerritoryName().isEmpty())

@@ -224,8 +224,7 @@ void TFormSpellRichEdit::Masquer(bool masquer) {
 }
 
 bool TFormSpellRichEdit::event(QEvent* evenement) {
-  if (evenement->type() == QEvent::WindowActivate)
-    QCoreApplication::postEvent(this, new QEvent(kEvenementActivation));
+  if (evenement->type() == QEvent::WindowActivate) QCoreApplication::postEvent(this, new QEvent(kEvenementActivation));
   if (evenement->type() == kEvenementActivation) {
     Activation();
     return true;
@@ -372,8 +371,10 @@ bool TFormSpellRichEdit::eventFilter(QObject* objet, QEvent* evenement) {
       QMetaObject::invokeMethod(
           this,
           [this, doubleClic] {
-            if (doubleClic) RafraichirSelection();
-            else AfficherEtat(plateforme::TActionCorrective::Aucune);
+            if (doubleClic)
+              RafraichirSelection();
+            else
+              AfficherEtat(plateforme::TActionCorrective::Aucune);
           },
           Qt::QueuedConnection);
     }

@@ -52,10 +52,20 @@ const QString kTexteRemplacement = u"Remplacement"_qs;
 QString MessageLimite(int32_t limite) { return u"Le nombre de caractères est limité à %1"_qs.arg(limite); }
 
 // The menu's entries: caption, or empty for a separator.
-const std::array<QString, 14> kEntreesMenu = {
-    u"Ajouter au dictionnaire"_qs, u"Effacer mot dupliqué"_qs, u"Paramètres des dictionnaires"_qs, QString(),
-    u"Annuler"_qs, QString(), u"Couper"_qs, u"Copier"_qs, u"Coller"_qs, u"Supprimer"_qs, QString(),
-    u"Sélectionner tout"_qs, QString(), u"Afficher le correcteur avancé"_qs};
+const std::array<QString, 14> kEntreesMenu = {u"Ajouter au dictionnaire"_qs,
+                                              u"Effacer mot dupliqué"_qs,
+                                              u"Paramètres des dictionnaires"_qs,
+                                              QString(),
+                                              u"Annuler"_qs,
+                                              QString(),
+                                              u"Couper"_qs,
+                                              u"Copier"_qs,
+                                              u"Coller"_qs,
+                                              u"Supprimer"_qs,
+                                              QString(),
+                                              u"Sélectionner tout"_qs,
+                                              QString(),
+                                              u"Afficher le correcteur avancé"_qs};
 
 bool EstBlanc(QChar c) { return c.isSpace(); }
 
@@ -632,9 +642,8 @@ void TOvSpellRichEdit::CreerMenuDictionnaireActif() {
     entree->setChecked(LangueCorrecteurCourante.isEmpty() ? d->Default
                                                           : MemeLangue(d->DictLangName, LangueCorrecteurCourante));
     const TFileDicObj* dictionnaire = d.get();
-    connect(entree, &QAction::triggered, this, [this, entree, dictionnaire] {
-      ChoisirDictionnaireMenu(entree, dictionnaire);
-    });
+    connect(entree, &QAction::triggered, this,
+            [this, entree, dictionnaire] { ChoisirDictionnaireMenu(entree, dictionnaire); });
   }
   FEntreesOptions.append(FEntreeDictionnaireActif);
 }
@@ -673,11 +682,12 @@ void TOvSpellRichEdit::OuvrirDictionnairesPersonnalises() {
 }
 
 void TOvSpellRichEdit::OuvrirParametresLangues() {
-  QString texte = u"Les langues du correcteur orthographique s'installent avec les paquets Debian de dictionnaires "
-                  u"Hunspell."_qs;
+  QString texte =
+      u"Les langues du correcteur orthographique s'installent avec les paquets Debian de dictionnaires "
+      u"Hunspell."_qs;
   if (!LangueCorrecteurCourante.isEmpty())
     texte += u" Langue en cours « %1 » : %2."_qs.arg(FDictionnaireCourant,
-                                                      PaquetDictionnaireLangue(LangueCorrecteurCourante));
+                                                     PaquetDictionnaireLangue(LangueCorrecteurCourante));
   AfficherInformation(texte, QString());
   VerifierTexte();
 }
@@ -852,8 +862,10 @@ void TOvSpellRichEdit::EtapeOrthographe(std::optional<QPoint> point) {
   FMotSousMenu = curseur.selectedText();
   for (const TSpellingErrorRec& e : FErreurs) {
     if (static_cast<int32_t>(e.Start) != debut || static_cast<int32_t>(e.Length) != fin - debut) continue;
-    if (e.CorrectiveAction == plateforme::TActionCorrective::Supprimer) FEntrees[1]->setVisible(true);
-    else if (e.CorrectiveAction != plateforme::TActionCorrective::Aucune) FEntrees[0]->setVisible(true);
+    if (e.CorrectiveAction == plateforme::TActionCorrective::Supprimer)
+      FEntrees[1]->setVisible(true);
+    else if (e.CorrectiveAction != plateforme::TActionCorrective::Aucune)
+      FEntrees[0]->setVisible(true);
   }
   QStringList suggestions;
   if (!SuggestionsMot(FMotSousMenu, suggestions)) return;
@@ -915,8 +927,8 @@ void TOvSpellRichEdit::keyPressEvent(QKeyEvent* evenement) {
   }
   const QString texte = evenement->text();
   const bool commande = (modificateurs & (Qt::ControlModifier | Qt::MetaModifier)) != 0;
-  const bool caractere = !commande && !texte.isEmpty() && (texte.at(0).isPrint() || texte.at(0).isSurrogate() ||
-                                                           texte.at(0) == u'\t');
+  const bool caractere =
+      !commande && !texte.isEmpty() && (texte.at(0).isPrint() || texte.at(0).isSurrogate() || texte.at(0) == u'\t');
   if (caractere && !isReadOnly()) {
     // In overtype, a letter inside a line replaces one: only the end refuses.
     const bool refuse = FModeRemplacement ? CurseurEnFinDeLigne() && LimiteAtteinte() : LimiteAtteinte();
@@ -1224,7 +1236,8 @@ void TOvSpellRichEdit::contextMenuEvent(QContextMenuEvent* evenement) {
     return;
   }
   const bool clavier = evenement->reason() == QContextMenuEvent::Keyboard;
-  PreparerMenuContextuel(clavier ? std::nullopt : std::optional<QPoint>(viewport()->mapFromGlobal(evenement->globalPos())));
+  PreparerMenuContextuel(clavier ? std::nullopt
+                                 : std::optional<QPoint>(viewport()->mapFromGlobal(evenement->globalPos())));
   const QPoint point = clavier ? PointMenuClavier() : evenement->globalPos();
   FMenu->Popup(point);
 }

@@ -48,8 +48,7 @@ class APropos : public testing::Test {
     assistance->infos.Telephone = u"01 02 03 04 05"_qs;
     assistance->infos.SiteWEB = u"HTTP://WWW.exemple.fr"_qs;
     assistance->infos.AdresseMailSAV[POV_NONASSIGNE] = u"contact@exemple.fr"_qs;
-    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(
-        IAssistanceAPropos::IID, service);
+    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IAssistanceAPropos::IID, service);
   }
   void TearDown() override { TSingletonDictionnaireExtensions::SupprimerExtension(IAssistanceAPropos::IID); }
 
@@ -89,9 +88,9 @@ TEST_F(APropos, TextesImagesEtContact) {
   // The empty first address line is hidden, the second moved up into its place.
   EXPECT_TRUE(boite.LabelContact(u"LabelAdresse1"_qs)->isHidden());
   EXPECT_EQ(boite.LabelContact(u"LabelAdresse2"_qs)->y(), boite.LabelContact(u"LabelAdresse1"_qs)->y());
-  EXPECT_EQ(boite.LabelContact(u"LabelTelephone"_qs)->y(),
-            boite.LabelContact(u"LabelAdresse2"_qs)->y() + boite.LabelContact(u"LabelAdresse2"_qs)->height() +
-                MettreAEchelle(5));
+  EXPECT_EQ(boite.LabelContact(u"LabelTelephone"_qs)->y(), boite.LabelContact(u"LabelAdresse2"_qs)->y() +
+                                                               boite.LabelContact(u"LabelAdresse2"_qs)->height() +
+                                                               MettreAEchelle(5));
   // As wide as its sentence and its widest row, plus margins.
   EXPECT_GE(boite.LargeurMin(), boite.LabelContact(u"Commentaires"_qs)->width());
   EXPECT_GE(boite.LargeurMin(), MettreAEchelle(391));

@@ -18,7 +18,8 @@ namespace {
 
 class TConditionScript : public TObjetInterfacable, public IConditionFinDAttente {
  public:
-  explicit TConditionScript(std::function<bool(bool)> reponse) : TObjetInterfacable(true), FReponse(std::move(reponse)) {}
+  explicit TConditionScript(std::function<bool(bool)> reponse)
+      : TObjetInterfacable(true), FReponse(std::move(reponse)) {}
   bool EstAtteinte(bool arret, bool) override { return FReponse(arret); }
 
  protected:

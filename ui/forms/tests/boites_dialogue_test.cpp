@@ -95,9 +95,15 @@ TEST(BoiteDeDialogue, RangeeDeBoutons) {
   };
   const Cas cas[] = {
       // From the right, 6 pixels apart, increasing ordinals from left to right.
-      {"oui, non", BD(OvBYes) | BD(OvBNo), true, {{OvBYes, 400 - 6 - 75 - 6 - 75}, {OvBNo, 400 - 6 - 75}}, 1 + 150 + 10},
+      {"oui, non",
+       BD(OvBYes) | BD(OvBNo),
+       true,
+       {{OvBYes, 400 - 6 - 75 - 6 - 75}, {OvBNo, 400 - 6 - 75}},
+       1 + 150 + 10},
       {"sans skin", BD(OvBYes) | BD(OvBNo), false, {{OvBYes, 238}, {OvBNo, 319}}, 1 + 150 + 30 + 10},
-      {"trois", BD(OvBNo) | BD(OvBNoToAll) | BD(OvBCancel), true,
+      {"trois",
+       BD(OvBNo) | BD(OvBNoToAll) | BD(OvBCancel),
+       true,
        {{OvBNo, 400 - 6 - 75 - 6 - 100 - 6 - 75}, {OvBNoToAll, 400 - 6 - 75 - 6 - 100}, {OvBCancel, 400 - 6 - 75}},
        1 + 250 + 10},
       // Bit 0 and the bits above 16 make no button.
@@ -137,8 +143,8 @@ TEST(BoiteDeDialogue, TailleAuContenu) {
   const Cas cas[] = {
       {"sans contenu", TypeContenuBD{}, true, false, 0, QRect(), QSize(300, 100 + 22 + 36)},
       {"à sa taille", contenu(QSize(200, 100)), true, false, 0, QRect(5, 32, 200, 100), QSize(210, 115 + 22 + 36)},
-      {"mesuré par ses enfants", contenu(QSize(200, 100), true, QSize(320, 60)), true, false, 0,
-       QRect(5, 32, 320, 60), QSize(330, 75 + 22 + 36)},
+      {"mesuré par ses enfants", contenu(QSize(200, 100), true, QSize(320, 60)), true, false, 0, QRect(5, 32, 320, 60),
+       QSize(330, 75 + 22 + 36)},
       {"cadre sans enfant", contenu(QSize(200, 100)), true, false, 0, QRect(5, 32, 200, 100),
        QSize(210, 115 + 22 + 36)},
       {"élargi au titre", contenu(QSize(200, 100)), true, false, 260, QRect(5, 32, 260, 100),

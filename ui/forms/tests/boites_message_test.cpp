@@ -127,8 +127,7 @@ TEST_F(BoitesMessage, LaBoiteAvecDelaiSeFermeSeuleEtRepondZero) {
 }
 
 TEST_F(BoitesMessage, UnClicAvantLeDelaiDonneLeResultatDuBouton) {
-  const auto boite =
-      Boite(u"Continuer ?"_qs, u"Q"_qs, tmsConfirmation, kBoutonMessageOui | kBoutonMessageNon, 0, true);
+  const auto boite = Boite(u"Continuer ?"_qs, u"Q"_qs, tmsConfirmation, kBoutonMessageOui | kBoutonMessageNon, 0, true);
   dynamic_cast<IDelai*>(boite.get())->SetDelai(60000);
   QPushButton* non = boite->Bouton(OvBNo);
   ASSERT_TRUE(non);

@@ -30,12 +30,22 @@ TEST(CadreNCheckBox, HtmlDesQuatreTextes) {
       {"les quatre, échappés", u"a<b"_qs, u"x\r\ny & \"z\""_qs, u"Q\nR"_qs, u"1 > 0"_qs, false,
        gras + u"a&lt;b</div><br /><div>x<br />y &amp; &quot;z&quot;</div><br />"_qs + gras +
            u"Q<br />R</div><br /><div>1 &gt; 0</div>"_qs},
-      {"balise du texte échappée", {}, u"un <b>mot</b>"_qs, {}, {}, false,
-       u"<div>un &lt;b&gt;mot&lt;/b&gt;</div>"_qs},
-      {"texte HTML tel quel", u"<i>t</i>"_qs, u"un <b>mot</b>\r\n"_qs, {}, u"<q>"_qs, true,
+      {"balise du texte échappée", {}, u"un <b>mot</b>"_qs, {}, {}, false, u"<div>un &lt;b&gt;mot&lt;/b&gt;</div>"_qs},
+      {"texte HTML tel quel",
+       u"<i>t</i>"_qs,
+       u"un <b>mot</b>\r\n"_qs,
+       {},
+       u"<q>"_qs,
+       true,
        gras + u"&lt;i&gt;t&lt;/i&gt;</div><br /><div>un <b>mot</b>\r\n</div><br /><div>&lt;q&gt;</div>"_qs},
       {"question seule", {}, {}, {}, u"Continuer ?"_qs, false, u"<div>Continuer ?</div>"_qs},
-      {"retour chariot isolé ôté", {}, u"a\rb"_qs, u"c\r"_qs, {}, false, u"<div>ab</div><br />"_qs + gras + u"c</div>"_qs},
+      {"retour chariot isolé ôté",
+       {},
+       u"a\rb"_qs,
+       u"c\r"_qs,
+       {},
+       false,
+       u"<div>ab</div><br />"_qs + gras + u"c</div>"_qs},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -162,8 +172,7 @@ TEST(CadreNCheckBox, AjouterControlePositionsNiveauxEtNoms) {
   ASSERT_TRUE(bouton);
   EXPECT_EQ(bouton->GroupeAlignement(), taLeftJustify);
   EXPECT_EQ(Margins(bouton).Left, 0);
-  EXPECT_EQ(Margins(bouton).Right,
-            std::max(0, f->PanelCheckBox()->width() - bouton->TailleCalculee().width()));
+  EXPECT_EQ(Margins(bouton).Right, std::max(0, f->PanelCheckBox()->width() - bouton->TailleCalculee().width()));
 
   // The states by name (case ignored), as given at creation.
   EXPECT_FALSE(b.ncheck->GetCheckBoxChecked(u"second"_qs));

@@ -155,7 +155,8 @@ class TCadreJournal : public TOvSkinFrame {
     OnCreate = [this] { Journal->append(u"création"_qs); };
     OnDestroy = [this] {
       // Nothing is torn down yet.
-      Journal->append(Etiquette && Etiquette->parent() == this ? u"destruction entière"_qs : u"destruction partielle"_qs);
+      Journal->append(Etiquette && Etiquette->parent() == this ? u"destruction entière"_qs
+                                                               : u"destruction partielle"_qs);
     };
   }
   QStringList* Journal;

@@ -113,7 +113,7 @@ TEST(CalendrierDates, ListeMoisDansSesDeuxModes) {
   const TDateTime max = Jour(2026, 10, 2);
   const std::vector<TMoisListe> annee = ListeMois(MAM_AnneeCivile, Jour(2026, 6, 15), min, max, reglages);
   EXPECT_EQ(Libelles(annee), (std::vector<QString>{u"mars"_qs, u"avril"_qs, u"mai"_qs, u"juin"_qs, u"juillet"_qs,
-                                                    u"août"_qs, u"septembre"_qs, u"octobre"_qs}));
+                                                   u"août"_qs, u"septembre"_qs, u"octobre"_qs}));
   EXPECT_EQ(annee.front().Premier, Jour(2026, 3, 1));
   EXPECT_EQ(annee.back().Premier, Jour(2026, 10, 1));
   // Bounds in other years leave the whole year.
@@ -121,8 +121,8 @@ TEST(CalendrierDates, ListeMoisDansSesDeuxModes) {
 
   const std::vector<TMoisListe> plage =
       ListeMois(MAM_TousEntreMinEtMax, Jour(2026, 1, 15), Jour(2025, 11, 20), Jour(2026, 2, 3), reglages);
-  EXPECT_EQ(Libelles(plage), (std::vector<QString>{u"novembre 2025"_qs, u"décembre 2025"_qs, u"janvier 2026"_qs,
-                                                    u"février 2026"_qs}));
+  EXPECT_EQ(Libelles(plage),
+            (std::vector<QString>{u"novembre 2025"_qs, u"décembre 2025"_qs, u"janvier 2026"_qs, u"février 2026"_qs}));
   EXPECT_EQ(plage[1].Premier, Jour(2025, 12, 1));
   // Without both bounds the range mode lists the date's year.
   EXPECT_EQ(ListeMois(MAM_TousEntreMinEtMax, Jour(2026, 1, 15), Jour(2025, 11, 20), 0, reglages).size(), 12u);

@@ -37,8 +37,7 @@ void Relacher(QWidget* zone, const QPoint& point) {
 }
 
 void Deplacer(QWidget* zone, const QPoint& point) {
-  QMouseEvent deplace(QEvent::MouseMove, point, zone->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
-                      Qt::NoModifier);
+  QMouseEvent deplace(QEvent::MouseMove, point, zone->mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(zone, &deplace);
 }
 
@@ -167,8 +166,11 @@ TEST_F(CalendrierMois, DispositionDeLEnteteEtDeLaGrille) {
   EXPECT_EQ(calendrier_->SpinAnnee()->width(), e);
   EXPECT_EQ(calendrier_->ComboMois()->geometry().top(), (entete - calendrier_->ComboMois()->height()) / 2);
   // The document measured at seven long Sunday names, made 1.5 times wider.
-  const int mesure = calendrier_->Document().Mesurer(
-      QRect(0, 0, 7 * QFontMetrics(calendrier_->font()).horizontalAdvance(u"dimanche"_qs), 65535), doCalcSize).width();
+  const int mesure =
+      calendrier_->Document()
+          .Mesurer(QRect(0, 0, 7 * QFontMetrics(calendrier_->font()).horizontalAdvance(u"dimanche"_qs), 65535),
+                   doCalcSize)
+          .width();
   EXPECT_EQ(calendrier_->width(), static_cast<int>(mesure * 1.5));
 }
 
@@ -189,10 +191,8 @@ TEST_F(CalendrierMois, ClicEtSurvolDUnJourPermisOuInterdit) {
     bool permis;
   };
   const Cas cas[] = {
-      {"dimanche interdit", Jour(2026, 2, 15), false},
-      {"date interdite", Jour(2026, 2, 12), false},
-      {"jour du mois suivant", Jour(2026, 3, 2), true},
-      {"jour permis", Jour(2026, 2, 20), true},
+      {"dimanche interdit", Jour(2026, 2, 15), false},     {"date interdite", Jour(2026, 2, 12), false},
+      {"jour du mois suivant", Jour(2026, 3, 2), true},    {"jour permis", Jour(2026, 2, 20), true},
       {"jour du mois précédent", Jour(2026, 1, 27), true},
   };
   for (const Cas& c : cas) {

@@ -81,10 +81,20 @@ TEST_F(BarreOnglets, ANewCollectionGetsOneTabPerVisiblePageAndACurrentOne) {
     QStringList journal;
   };
   const Cas cas[] = {
-      {"no current: the last visible", true, nullptr, {u"D"_qs}, {u"A"_qs, u"B"_qs, u"C"_qs}, u"C"_qs,
+      {"no current: the last visible",
+       true,
+       nullptr,
+       {u"D"_qs},
+       {u"A"_qs, u"B"_qs, u"C"_qs},
+       u"C"_qs,
        {u"active C"_qs}},
       {"a valid current stays", true, u"B", {}, {u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs}, u"B"_qs, {u"active B"_qs}},
-      {"an invisible current is replaced", true, u"B", {u"B"_qs}, {u"A"_qs, u"C"_qs, u"D"_qs}, u"D"_qs,
+      {"an invisible current is replaced",
+       true,
+       u"B",
+       {u"B"_qs},
+       {u"A"_qs, u"C"_qs, u"D"_qs},
+       u"D"_qs,
        {u"active D"_qs}},
       {"a disabled bar chooses nothing", false, nullptr, {}, {u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs}, QString(), {}},
   };
@@ -171,8 +181,13 @@ TEST_F(BarreOnglets, Clicks) {
   const Cas cas[] = {
       {"another tab", u"B", false, false, {}, {u"peut changer B"_qs, u"demande B v"_qs, u"active B"_qs}, u"B"_qs},
       {"the current tab", u"D", false, false, {}, {}, u"D"_qs},
-      {"the current tab of a re-selecting class", u"D", true, false, {},
-       {u"peut changer D"_qs, u"demande D v"_qs, u"active D"_qs}, u"D"_qs},
+      {"the current tab of a re-selecting class",
+       u"D",
+       true,
+       false,
+       {},
+       {u"peut changer D"_qs, u"demande D v"_qs, u"active D"_qs},
+       u"D"_qs},
       {"the bar refuses", u"B", false, true, {}, {u"peut changer B"_qs}, u"D"_qs},
       {"the page refuses", u"B", false, false, {u"B"_qs}, {u"peut changer B"_qs, u"demande B v"_qs}, u"D"_qs},
   };
@@ -182,9 +197,8 @@ TEST_F(BarreOnglets, Clicks) {
         return new TOngletReselectionnable(b, o);
       });
     } else {
-      barre.SetFabriqueOnglet([](TOvControleCollectionAffichage* b, TObjetAffichage* o) {
-        return new TGraphicTab(b, o);
-      });
+      barre.SetFabriqueOnglet(
+          [](TOvControleCollectionAffichage* b, TObjetAffichage* o) { return new TGraphicTab(b, o); });
     }
     pages.SetObjetAffichageCourant(Page(u"D"_qs));
     barre.SetCollection(&pages);
@@ -457,7 +471,8 @@ TEST_F(BarreOnglets, PaintedTabs) {
       barre.OngletParIdentifiant(u"D"_qs)->Rectangle().topLeft());
   bool blanc = false;
   for (int x = texte.left(); x <= texte.right() && !blanc; ++x) {
-    for (int y = texte.top(); y <= texte.bottom() && !blanc; ++y) blanc = QColor(image.pixel(x, y)) == QColor(Qt::white);
+    for (int y = texte.top(); y <= texte.bottom() && !blanc; ++y)
+      blanc = QColor(image.pixel(x, y)) == QColor(Qt::white);
   }
   EXPECT_TRUE(blanc);
 }

@@ -62,26 +62,33 @@ INSTANTIATE_TEST_SUITE_P(
         CasOptions{"Archive_0x80006", 0x80006, true, {kQuelconque, kEnregistrer, false, false, true, false}},
         // The overwrite question belongs to save dialogs only.
         CasOptions{"EcrasementEnOuverture", 0x80006, false, {kQuelconque, kOuvrir, false, false, false, false}},
-        CasOptions{"FichiersCaches", kOptionDialogueFichiersCaches, false,
-                   {kQuelconque, kOuvrir, false, false, false, true}},
+        CasOptions{
+            "FichiersCaches", kOptionDialogueFichiersCaches, false, {kQuelconque, kOuvrir, false, false, false, true}},
         CasOptions{"Aucune", 0, true, {kQuelconque, kEnregistrer, false, false, false, false}},
         // Several files, for an open dialog only; links shown as they are.
-        CasOptions{"PlusieursFichiers", kOptionDialoguePlusieursFichiers | 0x300, false,
+        CasOptions{"PlusieursFichiers",
+                   kOptionDialoguePlusieursFichiers | 0x300,
+                   false,
                    {kPlusieurs, kOuvrir, true, true, false, false, true, false}},
-        CasOptions{"PlusieursEnSauvegarde", kOptionDialoguePlusieursFichiers, true,
+        CasOptions{"PlusieursEnSauvegarde",
+                   kOptionDialoguePlusieursFichiers,
+                   true,
                    {kQuelconque, kEnregistrer, false, false, false, false, false, false}},
-        CasOptions{"LiensNonSuivis", kOptionDialogueLiensNonSuivis, false,
+        CasOptions{"LiensNonSuivis",
+                   kOptionDialogueLiensNonSuivis,
+                   false,
                    {kQuelconque, kOuvrir, false, false, false, false, false, true}},
         // Bits without counterpart here ask nothing.
-        CasOptions{"SansEffet", 0x1 | 0x10 | 0x4000 | 0x8000 | 0x10000 | 0x40000 | 0x800 | 0x1000, false,
+        CasOptions{"SansEffet",
+                   0x1 | 0x10 | 0x4000 | 0x8000 | 0x10000 | 0x40000 | 0x800 | 0x1000,
+                   false,
                    {kQuelconque, kOuvrir, false, false, false, false}}),
     [](const testing::TestParamInfo<CasOptions>& info) { return std::string(info.param.nom); });
 
 TEST(FiltresNomsDialogue, ChaqueEntreeAvecSesMasquesSepareesParDesBlancs) {
   EXPECT_EQ(FiltresNomsDialogue(u"Tous les fichiers (*.sauv;*.zip)|*.sauv;*.zip|Sauvegardes (*.sauv)|*.sauv|"
                                 u"Archives (*.zip)|*.zip"_qs),
-            (QStringList{u"Tous les fichiers (*.sauv *.zip)"_qs, u"Sauvegardes (*.sauv)"_qs,
-                         u"Archives (*.zip)"_qs}));
+            (QStringList{u"Tous les fichiers (*.sauv *.zip)"_qs, u"Sauvegardes (*.sauv)"_qs, u"Archives (*.zip)"_qs}));
   EXPECT_EQ(FiltresNomsDialogue(u"Bases|*.ovb"_qs), QStringList{u"Bases (*.ovb)"_qs});
   EXPECT_TRUE(FiltresNomsDialogue(QString()).isEmpty());
   // A name without its mask is dropped.
@@ -94,8 +101,8 @@ TEST(ParametresEnregistrerLeFichierSous, TitreFiltreEtOptions) {
   const TypeParametresEnregistrerSous avec = ParametresEnregistrerLeFichierSous(true, u"pdf"_qs, u".pdf"_qs);
   EXPECT_EQ(avec.Filtre, u"Fichiers PDF|*.pdf"_qs);
   EXPECT_EQ(avec.Titre, u"Enregistrer les fichiers *.pdf sous :"_qs);
-  EXPECT_EQ(avec.Options, kOptionDialogueMasquerLectureSeule | kOptionDialogueRedimensionnable |
-                              kOptionDialogueConfirmerEcrasement);
+  EXPECT_EQ(avec.Options,
+            kOptionDialogueMasquerLectureSeule | kOptionDialogueRedimensionnable | kOptionDialogueConfirmerEcrasement);
   const TypeParametresEnregistrerSous sans = ParametresEnregistrerLeFichierSous(false, u"csv"_qs, u"_liste.csv"_qs);
   EXPECT_EQ(sans.Filtre, u"Fichiers CSV|*_liste.csv"_qs);
   EXPECT_EQ(sans.Titre, u"Enregistrer les fichiers *_liste.csv sous :"_qs);
@@ -138,9 +145,8 @@ TEST(DialogueFichiers, SauvegardeAvecBoitesACocher) {
   QString nom;
   std::vector<bool> etats = {true, false};
   EXPECT_TRUE(TOvDialogueFichiers::ChoisirFichierPourSauvegardeAvecBoitesACocher(
-      nom, u"Archives (*.zip)|*.zip"_qs, u"zip"_qs, u"Fichiers joints"_qs,
-      {u"Photos"_qs, u"Lettres types"_qs}, etats, dossier.path(), u"Sauvegarder votre archive sous..."_qs, 0x80006,
-      nullptr));
+      nom, u"Archives (*.zip)|*.zip"_qs, u"zip"_qs, u"Fichiers joints"_qs, {u"Photos"_qs, u"Lettres types"_qs}, etats,
+      dossier.path(), u"Sauvegarder votre archive sous..."_qs, 0x80006, nullptr));
   EXPECT_TRUE(pilote.Execute());
   EXPECT_EQ(titreGroupe, u"Fichiers joints"_qs);
   EXPECT_EQ(vues, (QStringList{u"Photos=1"_qs, u"Lettres types=0"_qs}));
@@ -206,8 +212,8 @@ TEST(DialogueFichiers, ChoisirRepertoire) {
       d->accept();
     });
     QString repertoire = dossier.path();
-    EXPECT_TRUE(TOvDialogueFichiers::ChoisirRepertoire(repertoire, u"Un dossier"_qs, u"Prendre"_qs, nullptr,
-                                                       actualiser));
+    EXPECT_TRUE(
+        TOvDialogueFichiers::ChoisirRepertoire(repertoire, u"Un dossier"_qs, u"Prendre"_qs, nullptr, actualiser));
     EXPECT_TRUE(pilote.Execute());
     EXPECT_EQ(titre, u"Un dossier"_qs);
     EXPECT_EQ(repertoire, dossier.filePath(u"Sous"_qs) + u'/');
@@ -248,7 +254,7 @@ TEST(DialogueFichiers, OuvertureSurUnDossierDuPoste) {
     });
     QString nom = c.nom;
     EXPECT_FALSE(TOvDialogueFichiers::ChoisirFichier(nom, u"Bases|*.velmo"_qs, u".velmo"_qs, c.initial, QString(),
-                                                    QString(), 0, nullptr));
+                                                     QString(), 0, nullptr));
     EXPECT_TRUE(pilote.Execute());
     EXPECT_EQ(nom, c.nom);
     EXPECT_EQ(dossierVu, QDir(c.dossierAttendu).absolutePath());

@@ -31,7 +31,7 @@ TEST_F(DictionnairesPersonnalises, NomsAffichesEtLanguePreferee) {
     QString attendu;
   };
   const std::vector<Cas> cas = {{u"fr-FR"_qs, u"français"_qs}, {u"fr"_qs, u"français"_qs}, {u"de-DE"_qs, u"Deutsch"_qs},
-                                {u"zz-ZZ"_qs, QString()},      {u"xx"_qs, QString()},       {QString(), QString()},
+                                {u"zz-ZZ"_qs, QString()},      {u"xx"_qs, QString()},      {QString(), QString()},
                                 {u".."_qs, QString()}};
   for (const Cas& c : cas) EXPECT_EQ(NomAfficheLangue(c.tag), c.attendu) << c.tag.toStdString();
 }
@@ -56,7 +56,8 @@ TEST_F(DictionnairesPersonnalises, ListeDefautEnTeteEtNomsUniques) {
   EXPECT_EQ(tags, (std::vector<QString>{u"de-DE"_qs, u"fr-BE"_qs, u"fr-FR"_qs}));
   EXPECT_TRUE(sansOption[2]->FileLines.isEmpty()) << "files not read";
 
-  const TListeDictionnaires liste = ListerDictionnairesPersonnalises(kDictionnaireDefautEnTete | kDictionnaireLireFichiers);
+  const TListeDictionnaires liste =
+      ListerDictionnairesPersonnalises(kDictionnaireDefautEnTete | kDictionnaireLireFichiers);
   ASSERT_EQ(liste.size(), 3u);
   EXPECT_EQ(liste[0]->DictLangName, u"fr-FR"_qs);
   EXPECT_TRUE(liste[0]->Default);

@@ -135,8 +135,7 @@ class TDesactivateurTemoin : public TObjetInterfacable, public IDesactivateurFen
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IDesactivateurFenetres>(this, iid, objet) ||
-           TObjetInterfacable::GetInterface(iid, objet);
+    return RepondreInterfaces<IDesactivateurFenetres>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
   }
 
  private:

@@ -230,12 +230,14 @@ TEST(FenetrePrincipaleCommune, UneLettreTapeeDansUnChampNeDeclenchePasLeRaccourc
   using TFabrique = std::function<QWidget*()>;
   const std::pair<const char*, TFabrique> champs[] = {
       {"edit", [] { return new QLineEdit(); }},
-      {"combo", [] {
+      {"combo",
+       [] {
          auto* c = new QComboBox();
          c->addItems({u"alpha"_qs, u"foxtrot"_qs});
          return c;
        }},
-      {"list", [] {
+      {"list",
+       [] {
          auto* l = new QListWidget();
          l->addItems({u"alpha"_qs, u"foxtrot"_qs});
          return l;

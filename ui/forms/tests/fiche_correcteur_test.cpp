@@ -50,12 +50,13 @@ class FicheCorrecteur : public ::testing::Test {
   }
   static QStringList Entrees(const TFormSpellRichEdit* fiche) {
     QStringList r;
-    for (int i = 0; i < fiche->ListboxSuggestions()->count(); ++i) r.append(fiche->ListboxSuggestions()->item(i)->text());
+    for (int i = 0; i < fiche->ListboxSuggestions()->count(); ++i)
+      r.append(fiche->ListboxSuggestions()->item(i)->text());
     return r;
   }
   // Opens the dialog on the text; the action runs once it is active.
-  bool Ouvrir(const QString& texte, int32_t limite, QString& corrige, const std::function<void(TFormSpellRichEdit*)>& action,
-              const TValidationCorrecteur& validation = {}) {
+  bool Ouvrir(const QString& texte, int32_t limite, QString& corrige,
+              const std::function<void(TFormSpellRichEdit*)>& action, const TValidationCorrecteur& validation = {}) {
     test::TPiloteDialogue pilote([&action](QDialog* d) {
       auto* fiche = dynamic_cast<TFormSpellRichEdit*>(d);
       ASSERT_NE(fiche, nullptr);

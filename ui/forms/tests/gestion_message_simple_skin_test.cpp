@@ -158,26 +158,32 @@ TEST_F(ServiceMessages, LesRoutinesMontrentLaBoiteDuGenreEtRepondentLeBoutonCliq
   };
   const std::vector<Cas> cas = {
       {"question, oui", [](auto* d) { return DemanderConfirmation(u"Supprimer ?"_qs, u"Base"_qs, 0, d); },
-       [](QDialog* d) { Cliquer(d, OvBYes); }, kResultatOui, BD(OvBYes) | BD(OvBNo), u"Confirmation - "_qs + application,
-       u"Base"_qs},
-      {"question, non", [](auto* d) { return DemanderConfirmation(u"Supprimer ?"_qs, u"Base"_qs, 0, d); },
-       [](QDialog* d) { Cliquer(d, OvBNo); }, kResultatNon, BD(OvBYes) | BD(OvBNo),
+       [](QDialog* d) { Cliquer(d, OvBYes); }, kResultatOui, BD(OvBYes) | BD(OvBNo),
        u"Confirmation - "_qs + application, u"Base"_qs},
+      {"question, non", [](auto* d) { return DemanderConfirmation(u"Supprimer ?"_qs, u"Base"_qs, 0, d); },
+       [](QDialog* d) { Cliquer(d, OvBNo); }, kResultatNon, BD(OvBYes) | BD(OvBNo), u"Confirmation - "_qs + application,
+       u"Base"_qs},
       {"question, Échap", [](auto* d) { return DemanderConfirmation(u"Supprimer ?"_qs, u"Base"_qs, 0, d); }, Echap,
        kResultatNon, BD(OvBYes) | BD(OvBNo), u"Confirmation - "_qs + application, u"Base"_qs},
       {"information", [](auto* d) { return AfficherInformation(u"Fait."_qs, u"Sauvegarde"_qs, 0, d); },
        [](QDialog* d) { Cliquer(d, OvBFermer); }, kResultatOk, BD(OvBFermer), u"Information - "_qs + application,
        u"Sauvegarde"_qs},
       {"question annuler et valider",
-       [](auto* d) { return MessageSimple(true, u"?"_qs, QString(), tmsConfirmation, 12, nullptr, false, true, 0, 0, d); },
+       [](auto* d) {
+         return MessageSimple(true, u"?"_qs, QString(), tmsConfirmation, 12, nullptr, false, true, 0, 0, d);
+       },
        [](QDialog* d) { Cliquer(d, OvBOK); }, kResultatOk, BD(OvBCancel) | BD(OvBOK),
        u"Confirmation - "_qs + application, QString()},
       {"question annuler seul",
-       [](auto* d) { return MessageSimple(true, u"?"_qs, QString(), tmsConfirmation, 4, nullptr, false, true, 0, 0, d); },
-       [](QDialog* d) { Cliquer(d, OvBCancel); }, kResultatAnnuler, BD(OvBCancel),
-       u"Confirmation - "_qs + application, QString()},
+       [](auto* d) {
+         return MessageSimple(true, u"?"_qs, QString(), tmsConfirmation, 4, nullptr, false, true, 0, 0, d);
+       },
+       [](QDialog* d) { Cliquer(d, OvBCancel); }, kResultatAnnuler, BD(OvBCancel), u"Confirmation - "_qs + application,
+       QString()},
       {"question fermer seul",
-       [](auto* d) { return MessageSimple(true, u"?"_qs, QString(), tmsConfirmation, 8, nullptr, false, true, 0, 0, d); },
+       [](auto* d) {
+         return MessageSimple(true, u"?"_qs, QString(), tmsConfirmation, 8, nullptr, false, true, 0, 0, d);
+       },
        [](QDialog* d) { Cliquer(d, OvBFermer); }, kResultatOk, BD(OvBFermer), u"Confirmation - "_qs + application,
        QString()},
       {"boîte générale",

@@ -67,15 +67,15 @@ TEST_F(GUIChoixLocal, OuvrirAvecUnDialogueScripte) {
     d->accept();
   });
   QString nom = u"base"_qs;
-  EXPECT_TRUE(choix->ChoisirFichier(nom, true, u"Choix de la base"_qs, QString(), dossier.path(), u"sauv"_qs,
-                                    filtres, false));
+  EXPECT_TRUE(
+      choix->ChoisirFichier(nom, true, u"Choix de la base"_qs, QString(), dossier.path(), u"sauv"_qs, filtres, false));
   EXPECT_TRUE(pilote.Execute());
   EXPECT_EQ(nom, Chemin(u"base.sauv"_qs));
   EXPECT_EQ(mode, QFileDialog::ExistingFile);
   EXPECT_EQ(titre, u"Choix de la base"_qs);
   EXPECT_EQ(dossierVu, QDir(dossier.path()).absolutePath());
-  EXPECT_EQ(filtresVus, (QStringList{u"Tous les fichiers (*.sauv *.zip)"_qs, u"Sauvegardes (*.sauv)"_qs,
-                                     u"Archives (*.zip)"_qs}));
+  EXPECT_EQ(filtresVus,
+            (QStringList{u"Tous les fichiers (*.sauv *.zip)"_qs, u"Sauvegardes (*.sauv)"_qs, u"Archives (*.zip)"_qs}));
 
   // Cancelled: false, the folder and the name joined kept.
   TPiloteDialogue annule([](QDialog* d) { d->reject(); });
@@ -125,13 +125,13 @@ TEST_F(GUIChoixLocal, AccesLectureEtEcriture) {
     QString chemin;
     bool ecriture, attendu;
   };
-  for (const Cas& c : {Cas{Chemin(u"base.sauv"_qs), false, true}, Cas{Chemin(u"absent.sauv"_qs), false, false},
-                       Cas{Chemin(u"Anciennes"_qs), false, false}, Cas{Chemin(u"absent.sauv"_qs), true, true},
-                       Cas{Chemin(u"base.sauv"_qs), true, true}, Cas{Chemin(u"absent/a.sauv"_qs), true, false},
-                       // A read-only file, even in a folder that can be written.
-                       Cas{Chemin(u"lecture_seule.sauv"_qs), true, false},
-                       Cas{Chemin(u"lecture_seule.sauv"_qs), false, true}, Cas{QString(), false, false},
-                       Cas{QString(), true, false}})
+  for (const Cas& c :
+       {Cas{Chemin(u"base.sauv"_qs), false, true}, Cas{Chemin(u"absent.sauv"_qs), false, false},
+        Cas{Chemin(u"Anciennes"_qs), false, false}, Cas{Chemin(u"absent.sauv"_qs), true, true},
+        Cas{Chemin(u"base.sauv"_qs), true, true}, Cas{Chemin(u"absent/a.sauv"_qs), true, false},
+        // A read-only file, even in a folder that can be written.
+        Cas{Chemin(u"lecture_seule.sauv"_qs), true, false}, Cas{Chemin(u"lecture_seule.sauv"_qs), false, true},
+        Cas{QString(), false, false}, Cas{QString(), true, false}})
     EXPECT_EQ(choix->FichierAccessible(c.chemin, c.ecriture), c.attendu) << c.chemin.toStdString() << c.ecriture;
   EXPECT_TRUE(repertoire->RepertoireAccessible(Chemin(u"Anciennes"_qs), true));
   EXPECT_TRUE(repertoire->RepertoireAccessible(Chemin(u"Anciennes"_qs), false));
@@ -158,10 +158,10 @@ TEST_F(GUIChoixLocal, AccesLectureEtEcriture) {
 TEST_F(GUIChoixLocal, DossierSansDroitDEcriture) {
   const QString ferme = Chemin(u"Ferme"_qs);
   ASSERT_TRUE(QDir().mkdir(ferme));
-  ASSERT_TRUE(QFile::setPermissions(ferme, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                               QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
-  ASSERT_TRUE(QFile::setPermissions(dossier.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                        QFile::ReadOther | QFile::ExeOther));
+  ASSERT_TRUE(QFile::setPermissions(ferme, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                               QFile::ReadOther | QFile::ExeOther));
+  ASSERT_TRUE(QFile::setPermissions(
+      dossier.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
   const pid_t enfant = ::fork();
   ASSERT_GE(enfant, 0);
   if (enfant == 0) {
@@ -186,8 +186,8 @@ TEST_F(GUIChoixLocal, DossierSansDroitDEcriture) {
 // readable by its owner alone; a failure says why.
 TEST_F(GUIChoixLocal, EcrireRemplaceEnGardantLeMode) {
   const IPtr<IGUIChoixFichier> choix = Creer<TGUIChoixFichierLocal>(0);
-  ASSERT_TRUE(QFile::setPermissions(Chemin(u"base.sauv"_qs), QFile::ReadOwner | QFile::WriteOwner |
-                                                                QFile::ReadGroup | QFile::ReadOther));
+  ASSERT_TRUE(QFile::setPermissions(Chemin(u"base.sauv"_qs),
+                                    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
   EXPECT_TRUE(choix->EcrireFichier(Chemin(u"base.sauv"_qs), "nouveau contenu"));
   QByteArray contenu;
   EXPECT_TRUE(choix->LireFichier(Chemin(u"base.sauv"_qs), contenu));

@@ -230,12 +230,23 @@ TEST_F(MemoAffiche, ValeursParDefautEtMenu) {
   memo_->SetReadOnly(true);
   EXPECT_EQ(memo_->palette().color(QPalette::Base), CouleurQt(CouleurFondSaisie(true)));
 
-  const QStringList attendu = {u"Ajouter au dictionnaire"_qs, u"Effacer mot dupliqué"_qs,
-                               u"Paramètres des dictionnaires"_qs, QString(), u"Annuler"_qs, QString(),
-                               u"Couper"_qs, u"Copier"_qs, u"Coller"_qs, u"Supprimer"_qs, QString(),
-                               u"Sélectionner tout"_qs, QString(), u"Afficher le correcteur avancé"_qs};
+  const QStringList attendu = {u"Ajouter au dictionnaire"_qs,
+                               u"Effacer mot dupliqué"_qs,
+                               u"Paramètres des dictionnaires"_qs,
+                               QString(),
+                               u"Annuler"_qs,
+                               QString(),
+                               u"Couper"_qs,
+                               u"Copier"_qs,
+                               u"Coller"_qs,
+                               u"Supprimer"_qs,
+                               QString(),
+                               u"Sélectionner tout"_qs,
+                               QString(),
+                               u"Afficher le correcteur avancé"_qs};
   QStringList titres;
-  for (QAction* entree : memo_->MenuContextuel()->actions()) titres.append(entree->isSeparator() ? QString() : entree->text());
+  for (QAction* entree : memo_->MenuContextuel()->actions())
+    titres.append(entree->isSeparator() ? QString() : entree->text());
   EXPECT_EQ(titres, attendu);
   EXPECT_NE(memo_->EntreeMenu(3)->menu(), nullptr);
 }
@@ -448,7 +459,8 @@ TEST_F(MemoAffiche, InsertionRemplacementEtEntree) {
   memo_->SetTexte(u"abc"_qs);
   // The footer's left half holds the overtype indicator alone.
   auto gauchePied = [this] {
-    return memo_->grab(QRect(0, memo_->height() - memo_->Cadre().Bas, memo_->width() / 2, memo_->Cadre().Bas)).toImage();
+    return memo_->grab(QRect(0, memo_->height() - memo_->Cadre().Bas, memo_->width() / 2, memo_->Cadre().Bas))
+        .toImage();
   };
   const QImage sans = gauchePied();
   Touche(Qt::Key_Insert);
@@ -652,10 +664,11 @@ class MemoVerification : public ::testing::Test {
 TEST_F(MemoVerification, VerificationAuTimerEtSoulignes) {
   QString message;
   EXPECT_FALSE(memo_->ChoisirDictionnaire(Dictionnaire(u"qq-QQ"_qs, u"<Inconnue>"_qs), message));
-  EXPECT_EQ(message, u"Le chargement du correcteur pour la langue « &lt;Inconnue&gt; » a échoué.<br />Soit la langue "
-                     u"a été installée sans son module de correcteur orthographique soit des mises à jour sont en "
-                     u"attente.<br />Installez le dictionnaire de la langue (paquet Debian « hunspell-qq » ou "
-                     u"« hunspell-qq-qq ») pour régler le problème."_qs);
+  EXPECT_EQ(message,
+            u"Le chargement du correcteur pour la langue « &lt;Inconnue&gt; » a échoué.<br />Soit la langue "
+            u"a été installée sans son module de correcteur orthographique soit des mises à jour sont en "
+            u"attente.<br />Installez le dictionnaire de la langue (paquet Debian « hunspell-qq » ou "
+            u"« hunspell-qq-qq ») pour régler le problème."_qs);
   ASSERT_TRUE(memo_->ChoisirDictionnaire(Dictionnaire(u"zz-ZZ"_qs, u"Essai"_qs), message));
   EXPECT_TRUE(message.isEmpty());
   int changements = 0;
@@ -935,9 +948,9 @@ TEST(MemoMotSousCurseur, BornesDuMot) {
     QString mot;
   };
   const std::vector<Cas> cas = {
-      {u"le chat dort"_qs, 4, u"chat"_qs},         {u"le chat dort"_qs, 7, u"chat"_qs},
-      {u"le chat, dort"_qs, 7, u"chat"_qs},        {u"(chat)"_qs, 2, u"chat"_qs},
-      {u"un \u00ADmot\u00AD"_qs, 5, u"mot"_qs},     {u"  "_qs, 1, QString()},
+      {u"le chat dort"_qs, 4, u"chat"_qs},      {u"le chat dort"_qs, 7, u"chat"_qs},
+      {u"le chat, dort"_qs, 7, u"chat"_qs},     {u"(chat)"_qs, 2, u"chat"_qs},
+      {u"un \u00ADmot\u00AD"_qs, 5, u"mot"_qs}, {u"  "_qs, 1, QString()},
   };
   for (const Cas& c : cas) {
     memo.SetTexte(c.texte);

@@ -42,12 +42,12 @@ TEST(MenuEnTableHTML, DecritLeMenuEnProfondeur) {
   };
   const QString titre = u" text-align: center; font-weight: bold;"_qs;
   const QString attendu =
-      u"<table cellpadding=\"0\">"_qs +
-      u"<tr>"_qs + ligne(u"padding-left: 0px; border-top: 1px;"_qs, false, u"Ouvrir"_qs) + u"<td>Ctrl+O</td></tr>"_qs +
-      u"<tr>"_qs + ligne(u"padding-left: 0px;"_qs + titre, false, u"-----------------"_qs) + u"</tr>"_qs +
-      u"<tr>"_qs + ligne(u"padding-left: 0px; color: gray;"_qs, false, u"Inactif"_qs) + u"</tr>"_qs +
-      u"<tr>"_qs + ligne(u"padding-left: 0px; color: red;"_qs, true, u"Caché"_qs) + u"</tr>"_qs +
-      u"<tr>"_qs + ligne(u"padding-left: 20px; color: red;"_qs, true, u"Tom &amp;&amp; &lt;Jerry&gt;"_qs) + u"</tr>"_qs +
+      u"<table cellpadding=\"0\">"_qs + u"<tr>"_qs +
+      ligne(u"padding-left: 0px; border-top: 1px;"_qs, false, u"Ouvrir"_qs) + u"<td>Ctrl+O</td></tr>"_qs + u"<tr>"_qs +
+      ligne(u"padding-left: 0px;"_qs + titre, false, u"-----------------"_qs) + u"</tr>"_qs + u"<tr>"_qs +
+      ligne(u"padding-left: 0px; color: gray;"_qs, false, u"Inactif"_qs) + u"</tr>"_qs + u"<tr>"_qs +
+      ligne(u"padding-left: 0px; color: red;"_qs, true, u"Caché"_qs) + u"</tr>"_qs + u"<tr>"_qs +
+      ligne(u"padding-left: 20px; color: red;"_qs, true, u"Tom &amp;&amp; &lt;Jerry&gt;"_qs) + u"</tr>"_qs +
       u"<tr>"_qs + ligne(u"padding-left: 0px;"_qs + titre, true, u"Titre"_qs) + u"</tr>"_qs + u"</table>"_qs;
   EXPECT_EQ(TOvPopupMenu::MenuEnTableHTML(&menu).toStdString(), attendu.toStdString());
 
@@ -91,8 +91,8 @@ TEST(OvPopupMenu, EvenementsAvantEtApres) {
     QTimer::singleShot(5000, &menu, [&menu] { menu.close(); });
     menu.Popup(QPoint(10, 10));
     EXPECT_FALSE(menu.isVisible());
-    EXPECT_EQ(journal, choix ? (QStringList{u"avant"_qs, u"Ouvrir"_qs, u"après"_qs})
-                             : (QStringList{u"avant"_qs, u"après"_qs}));
+    EXPECT_EQ(journal,
+              choix ? (QStringList{u"avant"_qs, u"Ouvrir"_qs, u"après"_qs}) : (QStringList{u"avant"_qs, u"après"_qs}));
   }
 
   TMenuQuiEchoue echec;
@@ -151,7 +151,7 @@ TEST_F(ConstructeurMenuContextuel, GroupesRangsEtGroupesDeroulants) {
   for (int32_t fois = 1; fois <= 2; ++fois) {
     constructeur_.Preparer();
     EXPECT_EQ(ItemsVisibles(&menu_), (QStringList{u"W"_qs, u"x"_qs, u"y"_qs, u"-"_qs, u"b"_qs, u"-"_qs, u"Exporter"_qs,
-                                          u"[s1 - s2]"_qs, u"ajout"_qs}));
+                                                  u"[s1 - s2]"_qs, u"ajout"_qs}));
   }
   TMenuContextuel::CrochetFichePrincipale() = nullptr;
   EXPECT_EQ(crochet, 2);

@@ -30,7 +30,8 @@ namespace {
 // A list of recent bases over paths.
 class TBasesEssai : public TObjetInterfacable, public IGestionDernieresBasesOuvertes {
  public:
-  TBasesEssai(QStringList chemins, int32_t visibles) : TObjetInterfacable(true), Chemins(std::move(chemins)), Visibles(visibles) {}
+  TBasesEssai(QStringList chemins, int32_t visibles)
+      : TObjetInterfacable(true), Chemins(std::move(chemins)), Visibles(visibles) {}
   int32_t GetMaxBasesOuvertesVisibles() override { return Visibles; }
   void SetMaxBasesOuvertesVisibles(int32_t max) override { Visibles = max; }
   int32_t GetMaxBasesOuvertesMemorisees() override { return 10; }
@@ -112,14 +113,16 @@ TEST(MenuDernieresBases, LesEvenementsDeLaListeReconstruisentLesMenus) {
     menus.ActualiserMenus();
     ASSERT_EQ(menu.actions().size(), 3);
     bases->Chemins.append(u"/b.orv"_qs);
-    InvocateurDe<TEvenementBasesOuvertes>(bases->Evenements)->SurEvenementBasesOuvertes(TypeEvenementBasesOuvertes::evt_ChangementOrdre);
+    InvocateurDe<TEvenementBasesOuvertes>(bases->Evenements)
+        ->SurEvenementBasesOuvertes(TypeEvenementBasesOuvertes::evt_ChangementOrdre);
     ASSERT_EQ(menu.actions().size(), 4);
     EXPECT_EQ(menu.actions()[1]->text(), u"/b.orv"_qs);
   }
   // Gone, the manager no longer listens.
   EXPECT_EQ(bases->Evenements->NombreAbonnes(), 0);
   bases->Chemins.clear();
-  InvocateurDe<TEvenementBasesOuvertes>(bases->Evenements)->SurEvenementBasesOuvertes(TypeEvenementBasesOuvertes::evt_ChangementNbBases);
+  InvocateurDe<TEvenementBasesOuvertes>(bases->Evenements)
+      ->SurEvenementBasesOuvertes(TypeEvenementBasesOuvertes::evt_ChangementNbBases);
   EXPECT_EQ(menu.actions().size(), 4);
 }
 
@@ -215,8 +218,8 @@ class TServicesEntiteEssai : public TObjetInterfacable,
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IDisponibiliteMessagerie, IGestionFichierVacances, IDiagnosticConnexionReseau>(
-               this, iid, objet) ||
+    return RepondreInterfaces<IDisponibiliteMessagerie, IGestionFichierVacances, IDiagnosticConnexionReseau>(this, iid,
+                                                                                                             objet) ||
            TObjetInterfacable::GetInterface(iid, objet);
   }
 };

@@ -117,8 +117,8 @@ TEST(MerePatience, PositionEtLegendeDeLaBarre) {
   const std::vector<Cas> cas = {
       {"valeur simple", {}, [](TOvMerePatience& f) { f.SetValeur(30); }, 30, 30, QString()},
       {"restant", OvPOAfficherRestant, [](TOvMerePatience& f) { f.SetValeur(30); }, 30, 70, QString()},
-      {"restant décroissant", OvPOAfficherRestant | OvPODecroissant, [](TOvMerePatience& f) { f.SetValeur(30); },
-       30, 30, QString()},
+      {"restant décroissant", OvPOAfficherRestant | OvPODecroissant, [](TOvMerePatience& f) { f.SetValeur(30); }, 30,
+       30, QString()},
       {"décroissant : nouveau maximum puis pas trop grand", OvPODecroissant,
        [](TOvMerePatience& f) {
          f.SetValeurMax(50);
@@ -126,12 +126,15 @@ TEST(MerePatience, PositionEtLegendeDeLaBarre) {
          f.Avancer(70);
        },
        0, 0, QString()},
-      {"avance tenue au maximum", {},
+      {"avance tenue au maximum",
+       {},
        [](TOvMerePatience& f) {
          f.Avancer(60);
          f.Avancer(60);
        },
-       100, 100, QString()},
+       100,
+       100,
+       QString()},
       {"nouveau minimum : la valeur le suit", {}, [](TOvMerePatience& f) { f.SetValeurMin(10); }, 10, 10, QString()},
       {"minimum en décroissant : la valeur reste", OvPODecroissant,
        [](TOvMerePatience& f) {
@@ -199,8 +202,9 @@ TEST(MerePatience, UnTitrePlusLongAgranditLaBoiteDeSaHauteur) {
   fiche->Afficher();
   const int32_t hauteur = fiche->height();
   const int32_t hauteurTitre = fiche->LabelTitre()->height();
-  fiche->SetChangeTitre(u"Un titre bien plus long, qui ne tient pas sur une seule ligne de la boîte d'attente "
-                        u"et en prend donc plusieurs, une troisième même sans doute"_qs);
+  fiche->SetChangeTitre(
+      u"Un titre bien plus long, qui ne tient pas sur une seule ligne de la boîte d'attente "
+      u"et en prend donc plusieurs, une troisième même sans doute"_qs);
   const int32_t ecart = fiche->LabelTitre()->height() - hauteurTitre;
   EXPECT_GT(ecart, 0);
   EXPECT_EQ(fiche->height(), hauteur + ecart);

@@ -79,9 +79,9 @@ TEST(MessagesNCheckBox, LesBoitesAvecDelai) {
   TOvSkinBoiteDeDialogueNCheckBoxAvecDelai generale(nullptr, BD(OvBFermer), u"T"_qs);
   TOvConfirmationNCheckBoxAvecDelai confirmation(nullptr, BD(OvBYes) | BD(OvBNo));
   TOvInformationNCheckBoxAvecDelai information(nullptr);
-  for (TOvCustomBoiteDeDialogue* boite : {static_cast<TOvCustomBoiteDeDialogue*>(&generale),
-                                          static_cast<TOvCustomBoiteDeDialogue*>(&confirmation),
-                                          static_cast<TOvCustomBoiteDeDialogue*>(&information)}) {
+  for (TOvCustomBoiteDeDialogue* boite :
+       {static_cast<TOvCustomBoiteDeDialogue*>(&generale), static_cast<TOvCustomBoiteDeDialogue*>(&confirmation),
+        static_cast<TOvCustomBoiteDeDialogue*>(&information)}) {
     auto* delai = dynamic_cast<IDelai*>(boite);
     ASSERT_TRUE(delai);
     EXPECT_EQ(delai->GetDelai(), 0);

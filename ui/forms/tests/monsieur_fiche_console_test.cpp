@@ -33,8 +33,9 @@ class MonsieurFiche : public testing::Test {
     };
     fiche(u"MFicheInformation",
           R"({"html":{"_T":23,"V":"<p>Une information</p>"},"titre":"Information utile","type":2,"width":300})");
-    fiche(u"MFicheConfirmation",
-          R"({"html":{"_T":23,"V":"<p>Sûr ?</p>"},"titre":"Question","type":3,"width":300,"boutons":{"_T":18,"V":"10"}})");
+    fiche(
+        u"MFicheConfirmation",
+        R"({"html":{"_T":23,"V":"<p>Sûr ?</p>"},"titre":"Question","type":3,"width":300,"boutons":{"_T":18,"V":"10"}})");
     fiche(u"MFicheSansTitre", R"({"html":{"_T":23,"V":"<p>x</p>"},"type":4,"width":300})");
     fiche(u"MFicheSansGenre", R"({"html":{"_T":23,"V":"<p>x</p>"},"titre":"Sans genre"})");
     fiche(u"MFicheIllisible", "{pas du JSON");
@@ -81,8 +82,8 @@ TEST_F(MonsieurFiche, AfficherRepondLeResultatDuBouton) {
 // Nothing to show answers 0 without raising and without a box.
 TEST_F(MonsieurFiche, RienAAfficherRepondZero) {
   TPiloteDialogue jamais([](QDialog* d) { d->reject(); });
-  for (const QString& nom : {QString(), u"MFicheAbsente"_qs, u"MFicheSansGenre"_qs, u"MFicheIllisible"_qs,
-                             u"MFicheVide"_qs})
+  for (const QString& nom :
+       {QString(), u"MFicheAbsente"_qs, u"MFicheSansGenre"_qs, u"MFicheIllisible"_qs, u"MFicheVide"_qs})
     EXPECT_EQ(fiches->AfficherFiche(nom), 0) << nom.toStdString();
   QCoreApplication::processEvents();
   EXPECT_FALSE(jamais.Execute());

@@ -28,7 +28,8 @@ TEST(PanelTitre, VisibiliteDesSeparateurs) {
     std::vector<bool> montres;
   };
   const Cas cas[] = {
-      {"milieu caché", {{true, false}, {true, true}, {false, false}, {true, true}, {true, false}},
+      {"milieu caché",
+       {{true, false}, {true, true}, {false, false}, {true, true}, {true, false}},
        {true, true, false, false, true}},
       {"au début et à la fin", {{true, true}, {true, false}, {true, true}}, {false, true, false}},
       {"deux de suite", {{true, false}, {true, true}, {true, true}, {true, false}}, {true, true, false, true}},
@@ -46,9 +47,10 @@ TEST(PanelTitre, MiseEnPage) {
   {
     // Room enough: buttons from the right (kind 8 first), the title, list 0
     // after it, list 1 before the buttons, list 2 sharing the rest.
-    const TypeMiseEnPageTitre m = CalculerMiseEnPageTitre(
-        600, 26, 5, TT_Principal, boutons, false, 80,
-        {std::vector{ordinaire}, std::vector{ordinaire}, std::vector{TypeControleTitre{10, 5, 20, true, false, false}}});
+    const TypeMiseEnPageTitre m =
+        CalculerMiseEnPageTitre(600, 26, 5, TT_Principal, boutons, false, 80,
+                                {std::vector{ordinaire}, std::vector{ordinaire},
+                                 std::vector{TypeControleTitre{10, 5, 20, true, false, false}}});
     EXPECT_EQ(m.boutons[btConfiguration], QRect(575, 3, 20, 20));
     EXPECT_EQ(m.boutons[btAide], QRect(550, 3, 20, 20));
     EXPECT_EQ(m.titre, QRect(5, 0, 80, 26));
@@ -59,10 +61,11 @@ TEST(PanelTitre, MiseEnPage) {
   {
     // 100 pixels for 200 of preferred widths: ordinary controls at half
     // their width, flat buttons kept, no title.
-    const TypeMiseEnPageTitre m = CalculerMiseEnPageTitre(
-        100, 26, 5, TT_Principal, {}, false, 80,
-        {std::vector{TypeControleTitre{60, 0, 20, true, false, false}, flat},
-         std::vector{TypeControleTitre{100, 0, 20, true, false, false}}, {}});
+    const TypeMiseEnPageTitre m =
+        CalculerMiseEnPageTitre(100, 26, 5, TT_Principal, {}, false, 80,
+                                {std::vector{TypeControleTitre{60, 0, 20, true, false, false}, flat},
+                                 std::vector{TypeControleTitre{100, 0, 20, true, false, false}},
+                                 {}});
     EXPECT_TRUE(m.titre.isNull());
     EXPECT_EQ(m.controles[0][0].width(), 30);
     EXPECT_EQ(m.controles[0][1].width(), 40);
@@ -161,18 +164,54 @@ TEST(PanelTitre, MiseEnPageEnTableau) {
     std::vector<std::pair<int32_t, int32_t>> tabulation;
   };
   const Cas cas[] = {
-      {"pliage, icône et titre", 600, QSize(16, 16), true, 50, {std::vector{c100}, std::vector{c100}, {}},
-       QRect(5, 5, 16, 16), QRect(26, 0, 26, 26), QRect(57, 0, 50, 26), {QRect(112, 3, 100, 20)},
-       {QRect(470, 3, 100, 20)}, {{0, 0}, {1, 0}, {3, btAide}}},
-      {"un séparateur autour d'un contrôle caché", 600, QSize(), false, 0,
-       {std::vector{c100, sep, cache, sep, c100}, {}, {}}, QRect(), QRect(), QRect(),
+      {"pliage, icône et titre",
+       600,
+       QSize(16, 16),
+       true,
+       50,
+       {std::vector{c100}, std::vector{c100}, {}},
+       QRect(5, 5, 16, 16),
+       QRect(26, 0, 26, 26),
+       QRect(57, 0, 50, 26),
+       {QRect(112, 3, 100, 20)},
+       {QRect(470, 3, 100, 20)},
+       {{0, 0}, {1, 0}, {3, btAide}}},
+      {"un séparateur autour d'un contrôle caché",
+       600,
+       QSize(),
+       false,
+       0,
+       {std::vector{c100, sep, cache, sep, c100}, {}, {}},
+       QRect(),
+       QRect(),
+       QRect(),
        {QRect(5, 3, 100, 20), QRect(113, 1, 1, 24), QRect(), QRect(), QRect(119, 3, 100, 20)},
-       {}, {{0, 0}, {0, 4}, {3, btAide}}},
-      {"trop peu de place: au prorata, sans titre", 300, QSize(), false, 50,
-       {std::vector{c100}, std::vector{c100, c100}, {}}, QRect(), QRect(), QRect(), {QRect(5, 3, 87, 20)},
-       {QRect(183, 3, 87, 20), QRect(92, 3, 87, 20)}, {{0, 0}, {1, 1}, {1, 0}, {3, btAide}}},
-      {"aucune place: largeur nulle", 25, QSize(), true, 50, {std::vector{c100}, std::vector{c100}, {}}, QRect(),
-       QRect(5, 0, 26, 26), QRect(), {QRect(31, 3, 0, 20)}, {QRect(31, 3, 0, 20)}, {{3, btAide}}},
+       {},
+       {{0, 0}, {0, 4}, {3, btAide}}},
+      {"trop peu de place: au prorata, sans titre",
+       300,
+       QSize(),
+       false,
+       50,
+       {std::vector{c100}, std::vector{c100, c100}, {}},
+       QRect(),
+       QRect(),
+       QRect(),
+       {QRect(5, 3, 87, 20)},
+       {QRect(183, 3, 87, 20), QRect(92, 3, 87, 20)},
+       {{0, 0}, {1, 1}, {1, 0}, {3, btAide}}},
+      {"aucune place: largeur nulle",
+       25,
+       QSize(),
+       true,
+       50,
+       {std::vector{c100}, std::vector{c100}, {}},
+       QRect(),
+       QRect(5, 0, 26, 26),
+       QRect(),
+       {QRect(31, 3, 0, 20)},
+       {QRect(31, 3, 0, 20)},
+       {{3, btAide}}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);

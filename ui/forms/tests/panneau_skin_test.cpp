@@ -150,11 +150,13 @@ TEST(PanneauSkin, GestionActivationImbriquee) {
     journal.append(boutonInterieur->testAttribute(Qt::WA_ForceDisabled) ? u"encore grisé"_qs : u"réactivé"_qs);
   });
   exterieur.setEnabled(false);
-  for (QWidget* w : {plat, static_cast<QWidget*>(bouton), static_cast<QWidget*>(interieur), static_cast<QWidget*>(boutonInterieur)})
+  for (QWidget* w :
+       {plat, static_cast<QWidget*>(bouton), static_cast<QWidget*>(interieur), static_cast<QWidget*>(boutonInterieur)})
     EXPECT_TRUE(w->testAttribute(Qt::WA_ForceDisabled));
   EXPECT_TRUE(journal.isEmpty());
   exterieur.setEnabled(true);
-  for (QWidget* w : {plat, static_cast<QWidget*>(bouton), static_cast<QWidget*>(interieur), static_cast<QWidget*>(boutonInterieur)})
+  for (QWidget* w :
+       {plat, static_cast<QWidget*>(bouton), static_cast<QWidget*>(interieur), static_cast<QWidget*>(boutonInterieur)})
     EXPECT_TRUE(w->isEnabled());
   EXPECT_EQ(journal, QStringList{u"réactivé"_qs});
   // Without it, only Qt's own inheritance.

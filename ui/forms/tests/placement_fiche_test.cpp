@@ -15,10 +15,14 @@ TEST(PlacementFiche, PositionRetenue) {
   struct Cas {
     int32_t demandee;
     TPosition attendue;
-  } cas[] = {{poDesigned, poDesigned},          {poDefault, poDesigned},
-             {poDefaultPosOnly, poDesigned},    {poDefaultSizeOnly, poDesigned},
-             {poDesktopCenter, poScreenCenter}, {poScreenCenter, poScreenCenter},
-             {poMainFormCenter, poMainFormCenter}, {poOwnerFormCenter, poOwnerFormCenter},
+  } cas[] = {{poDesigned, poDesigned},
+             {poDefault, poDesigned},
+             {poDefaultPosOnly, poDesigned},
+             {poDefaultSizeOnly, poDesigned},
+             {poDesktopCenter, poScreenCenter},
+             {poScreenCenter, poScreenCenter},
+             {poMainFormCenter, poMainFormCenter},
+             {poOwnerFormCenter, poOwnerFormCenter},
              {42, poOwnerFormCenter}};
   for (const Cas& c : cas) EXPECT_EQ(PositionRetenue(c.demandee, poOwnerFormCenter), c.attendue) << c.demandee;
 }
@@ -59,15 +63,47 @@ TEST(PlacementFiche, AjusterAEcran) {
     TBarreDefilement hAttendue, vAttendue;
   } cas[] = {
       {"dedans", {10, 10, 400, 300}, true, false, {}, {}, {10, 10, 400, 300}, 0, {}, {}},
-      {"depasse a droite et en bas", {800, 600, 400, 300}, true, false, {}, {}, {600, 400, 400, 300},
-       kAjusteDeplaceH | kAjusteDeplaceV, {}, {}},
+      {"depasse a droite et en bas",
+       {800, 600, 400, 300},
+       true,
+       false,
+       {},
+       {},
+       {600, 400, 400, 300},
+       kAjusteDeplaceH | kAjusteDeplaceV,
+       {},
+       {}},
       {"centree: pas deplacee", {800, 600, 400, 300}, true, true, {}, {}, {800, 600, 400, 300}, 0, {}, {}},
-      {"trop large: barre horizontale", {50, 10, 1200, 300}, true, false, {}, {}, {0, 10, 1000, 317},
-       kAjusteDeplaceH | kAjusteLargeur, {true, 1200, 0}, {}},
-      {"trop haute: barre verticale", {10, 50, 400, 900}, true, false, {}, {}, {10, 0, 417, 700},
-       kAjusteDeplaceV | kAjusteHauteur, {}, {true, 900, 0}},
-      {"maximisee: pas de barre", {50, 50, 1200, 900}, false, false, {}, {}, {0, 0, 1000, 700},
-       kAjusteDeplaceH | kAjusteLargeur | kAjusteDeplaceV | kAjusteHauteur, {}, {}},
+      {"trop large: barre horizontale",
+       {50, 10, 1200, 300},
+       true,
+       false,
+       {},
+       {},
+       {0, 10, 1000, 317},
+       kAjusteDeplaceH | kAjusteLargeur,
+       {true, 1200, 0},
+       {}},
+      {"trop haute: barre verticale",
+       {10, 50, 400, 900},
+       true,
+       false,
+       {},
+       {},
+       {10, 0, 417, 700},
+       kAjusteDeplaceV | kAjusteHauteur,
+       {},
+       {true, 900, 0}},
+      {"maximisee: pas de barre",
+       {50, 50, 1200, 900},
+       false,
+       false,
+       {},
+       {},
+       {0, 0, 1000, 700},
+       kAjusteDeplaceH | kAjusteLargeur | kAjusteDeplaceV | kAjusteHauteur,
+       {},
+       {}},
       {"barre plus utile", {10, 10, 400, 317}, true, false, {true, 400, 0}, {}, {10, 10, 400, 300}, 0, {}, {}},
   };
   for (const Cas& c : cas) {
@@ -172,7 +208,8 @@ TEST(PlacementFiche, SauverLireEtRestaurerParLeRegistre) {
   fiche.setGeometry(20, 10, 800, 600);
   SauverPlacementFiche(&fiche, {u"Jetons"_qs}, u"_1"_qs);
   TRegistre registre;
-  EXPECT_EQ(registre.LireUserClef(u"Software\\OrvaneEssai\\Windows\\Jetons"_qs, u"QDialog_1"_qs), u"0;10;20;610;820"_qs);
+  EXPECT_EQ(registre.LireUserClef(u"Software\\OrvaneEssai\\Windows\\Jetons"_qs, u"QDialog_1"_qs),
+            u"0;10;20;610;820"_qs);
 
   // Stored texts of every shape: only five good items restore.
   struct Cas {

@@ -133,15 +133,35 @@ TEST_F(SaisieDateSkin, FinsDeSaisieParLesTouchesEtLeClic) {
        true,
        Jour(2026, 4, 15),
        tvRetour},
-      {"Échap", false, nullptr, {[](TChampsSkinSaisieDate* c) { Touche(c, Qt::Key_Escape); }}, false, initiale,
+      {"Échap",
+       false,
+       nullptr,
+       {[](TChampsSkinSaisieDate* c) { Touche(c, Qt::Key_Escape); }},
+       false,
+       initiale,
        tvAucune},
-      {"Maj+Tab", false, nullptr, {[](TChampsSkinSaisieDate* c) { Touche(c, Qt::Key_Backtab, Qt::ShiftModifier); }},
-       true, initiale, tvTabulationArriere},
-      {"Tab", false, nullptr, {[](TChampsSkinSaisieDate* c) { Touche(c, Qt::Key_Tab); }}, true, initiale,
+      {"Maj+Tab",
+       false,
+       nullptr,
+       {[](TChampsSkinSaisieDate* c) { Touche(c, Qt::Key_Backtab, Qt::ShiftModifier); }},
+       true,
+       initiale,
+       tvTabulationArriere},
+      {"Tab",
+       false,
+       nullptr,
+       {[](TChampsSkinSaisieDate* c) { Touche(c, Qt::Key_Tab); }},
+       true,
+       initiale,
        tvTabulationAvant},
       {"effacée puis Retour", false, nullptr, {kToutEffacer, retour}, true, 0, tvRetour},
       {"effacée avec AVideAnnule puis Retour", true, nullptr, {kToutEffacer, retour}, true, initiale, tvRetour},
-      {"effacée avec AVideAnnule puis un clic ailleurs", true, nullptr, {kToutEffacer, clicAilleurs}, false, initiale,
+      {"effacée avec AVideAnnule puis un clic ailleurs",
+       true,
+       nullptr,
+       {kToutEffacer, clicAilleurs},
+       false,
+       initiale,
        tvAucune},
       {"effacée puis un clic ailleurs", false, nullptr, {kToutEffacer, clicAilleurs}, true, 0, tvAucune},
       // Other keys go to the validator.
@@ -169,9 +189,8 @@ TEST_F(SaisieDateSkin, FinsDeSaisieParLesTouchesEtLeClic) {
     const Scenario scenario(c.etapes);
     TDateTime date = initiale;
     TypeToucheDeValidation touche = tvFlecheHaut;
-    EXPECT_EQ(
-        SaisieDateEnPlace(panneau_, QRect(10, 10, 150, 40), nullptr, c.videAnnule, c.validateur, touche, date),
-        c.resultat)
+    EXPECT_EQ(SaisieDateEnPlace(panneau_, QRect(10, 10, 150, 40), nullptr, c.videAnnule, c.validateur, touche, date),
+              c.resultat)
         << c.nom;
     EXPECT_EQ(date, c.date) << c.nom;
     EXPECT_EQ(touche, c.touche) << c.nom;

@@ -79,8 +79,7 @@ TEST_F(StructureMenu, UnSousMenuPrendLaSuiteDeSonSecteur) {
   EXPECT_EQ(s_.AjouterSousMenu(u"Inconnu"_qs, u"?"_qs), -1);
   QMenu menu;
   s_.MettreAJourMenu(&menu, QString());
-  EXPECT_EQ(ItemsVisibles(&menu),
-            (QStringList{u"haut"_qs, u"-"_qs, u"Plus"_qs, u"[o1 - i1]"_qs, u"-"_qs, u"bas"_qs}));
+  EXPECT_EQ(ItemsVisibles(&menu), (QStringList{u"haut"_qs, u"-"_qs, u"Plus"_qs, u"[o1 - i1]"_qs, u"-"_qs, u"bas"_qs}));
 }
 
 TEST_F(StructureMenu, UneReconstructionGardeLesItems) {

@@ -66,7 +66,9 @@ TEST_F(EditeurTelephones, LignesParGenreEtHauteur) {
     int32_t hauteur;
   };
   const std::vector<Cas> cas = {
-      {"par defaut: fixe, mobile, bureau", TOvTelephonesEdit::kGenresParDefaut, {true, true, true, false},
+      {"par defaut: fixe, mobile, bureau",
+       TOvTelephonesEdit::kGenresParDefaut,
+       {true, true, true, false},
        titre + 3 * (ligne + 1)},
       {"le mobile seul", 1u << TGTMobile, {false, true, false, false}, titre + ligne + 1},
       {"les quatre", 0xF, {true, true, true, true}, titre + 4 * (ligne + 1)},

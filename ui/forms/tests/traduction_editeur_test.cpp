@@ -32,13 +32,19 @@ TEST(LireDescriptionTraduction, Membres) {
        uR"({"html":{"_T":23,"V":"<b>a</b>"},"titre":"T","type":1,"width":400,"height":50,"boutons":{"_T":18,"V":"72"}})"_qs,
        {u"<b>a</b>"_qs, u"T"_qs, 1, 400, 50, 72}},
       {"information sans boutons", uR"({"html":{"_T":23,"V":"x"},"type":2})"_qs, {u"x"_qs, QString(), 2, 800, 0, 1024}},
-      {"boutons hors bornes", uR"({"type":3,"boutons":{"_T":18,"V":"4294967296"}})"_qs, {QString(), QString(), 3, 800, 0, 1024}},
+      {"boutons hors bornes",
+       uR"({"type":3,"boutons":{"_T":18,"V":"4294967296"}})"_qs,
+       {QString(), QString(), 3, 800, 0, 1024}},
       {"boutons d'un autre type", uR"({"boutons":{"_T":23,"V":"5"}})"_qs, {}},
       {"html d'un autre type", uR"({"html":{"_T":18,"V":"x"}})"_qs, {}},
       {"nombres qui n'en sont pas", uR"({"type":"2","width":1.5})"_qs, {}},
       {"pas un objet JSON", u"[1,2]"_qs, {}},
-      {"trop imbriqué : rien n'est lu", u"{\"titre\":\"T\",\"x\":"_qs + QString(256, u'[') + QString(256, u']') + u"}"_qs, {}},
-      {"titre coupé à 10000", u"{\"titre\":\""_qs + titreLong + u"\"}"_qs, {QString(), titreLong.left(10000), 0, 800, 0, 1024}},
+      {"trop imbriqué : rien n'est lu",
+       u"{\"titre\":\"T\",\"x\":"_qs + QString(256, u'[') + QString(256, u']') + u"}"_qs,
+       {}},
+      {"titre coupé à 10000",
+       u"{\"titre\":\""_qs + titreLong + u"\"}"_qs,
+       {QString(), titreLong.left(10000), 0, 800, 0, 1024}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -71,12 +77,12 @@ TEST(TraductionEditeur, GenresDeDialogue) {
     TOvBDBoutons boutons;
   };
   const std::vector<Cas> cas = {
-      {"générale", R"({"html":{"_T":23,"V":"<p>a</p>"},"titre":"Générale","type":1,"width":300,"boutons":{"_T":18,"V":"72"}})",
+      {"générale",
+       R"({"html":{"_T":23,"V":"<p>a</p>"},"titre":"Générale","type":1,"width":300,"boutons":{"_T":18,"V":"72"}})",
        [](QWidget* w) { return dynamic_cast<TOvBoiteDeDialogueGenerale*>(w) != nullptr; }, u"Générale"_qs,
        BD(OvBNo) | BD(OvBOK)},
       {"générale sans boutons", R"({"html":{"_T":23,"V":"a"},"type":1,"width":300})",
-       [](QWidget* w) { return dynamic_cast<TOvBoiteDeDialogueGenerale*>(w) != nullptr; }, QString(),
-       BD(OvBFermer)},
+       [](QWidget* w) { return dynamic_cast<TOvBoiteDeDialogueGenerale*>(w) != nullptr; }, QString(), BD(OvBFermer)},
       {"information", R"({"html":{"_T":23,"V":"<p>Bonjour</p>"},"titre":"ignoré","type":2,"width":300})",
        [](QWidget* w) { return dynamic_cast<TOvInformation*>(w) != nullptr; }, QString(), BD(OvBFermer)},
       {"confirmation", R"({"html":{"_T":23,"V":"?"},"type":3,"width":300,"boutons":{"_T":18,"V":"10"}})",

@@ -65,9 +65,8 @@ TEST_F(DocumentHtml, CellulesLignesEtIdentifiants) {
 }
 
 TEST_F(DocumentHtml, LienTitreEtSaisie) {
-  const THtmlContent* texteLien = Noeud([](const THtmlContent* n) {
-    return THtmlDocument::TestInLineType(n, {hiText}) && !n->URL.isEmpty();
-  });
+  const THtmlContent* texteLien =
+      Noeud([](const THtmlContent* n) { return THtmlDocument::TestInLineType(n, {hiText}) && !n->URL.isEmpty(); });
   ASSERT_NE(texteLien, nullptr);
   const THtmlContent* sous = nullptr;
   ASSERT_TRUE(document_.HitTest(texteLien->ZoneRect.center(), sous));
@@ -175,8 +174,9 @@ TEST(DocumentHtmlTaille, TailleForceePourChaqueTexte) {
 
 TEST(DocumentHtmlCouleurs, DesactiveToutEnGris) {
   THtmlDocument document;
-  document.SetHTMLString(u"<span style=\"color: #ff0000\">&#9608;&#9608;</span><a href=\"https://exemple.fr\">"
-                         "&#9608;&#9608;</a>&#9608;&#9608;"_qs);
+  document.SetHTMLString(
+      u"<span style=\"color: #ff0000\">&#9608;&#9608;</span><a href=\"https://exemple.fr\">"
+      "&#9608;&#9608;</a>&#9608;&#9608;"_qs);
   QFont police(u"DejaVu Sans"_qs);
   police.setPixelSize(20);
   document.SetDefaultFont(police);

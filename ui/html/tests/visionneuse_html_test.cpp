@@ -108,18 +108,18 @@ TEST(VisionneuseHtml, RienNEstChargeDuDehors) {
   }
   TOvHTMLViewer v;
   v.resize(300, 200);
-  EXPECT_TRUE(v.LoadHTMLString(
-      u"<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"%3\"/></head>"
-      "<body background=\"%1\"><p>texte</p><img src=\"%1\"/><img src=\"%2\"/><a href=\"%1\">lien</a>"
-      "<table background=\"%1\"><tr><td>x</td></tr></table></body></html>"_qs.arg(
-          url.toString(), u"http://127.0.0.1:9/x.png"_qs, QUrl::fromLocalFile(feuille).toString())));
+  EXPECT_TRUE(
+      v.LoadHTMLString(u"<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"%3\"/></head>"
+                       "<body background=\"%1\"><p>texte</p><img src=\"%1\"/><img src=\"%2\"/><a href=\"%1\">lien</a>"
+                       "<table background=\"%1\"><tr><td>x</td></tr></table></body></html>"_qs.arg(
+                           url.toString(), u"http://127.0.0.1:9/x.png"_qs, QUrl::fromLocalFile(feuille).toString())));
   v.show();
   QCoreApplication::processEvents();
-  for (const QString& nom : ImagesDuDocument(v.document())) EXPECT_FALSE(nom.contains(u"x.png"_qs)) << nom.toStdString();
+  for (const QString& nom : ImagesDuDocument(v.document()))
+    EXPECT_FALSE(nom.contains(u"x.png"_qs)) << nom.toStdString();
   EXPECT_FALSE(v.loadResource(QTextDocument::ImageResource, url).isValid());
   EXPECT_FALSE(v.document()->resource(QTextDocument::ImageResource, url).isValid());
-  EXPECT_FALSE(
-      v.document()->resource(QTextDocument::StyleSheetResource, QUrl::fromLocalFile(feuille)).isValid());
+  EXPECT_FALSE(v.document()->resource(QTextDocument::StyleSheetResource, QUrl::fromLocalFile(feuille)).isValid());
   EXPECT_FALSE(v.document()->resource(QTextDocument::ImageResource, QUrl(u"data:image/png;base64,AAAA"_qs)).isValid());
   // The style sheet was not applied.
   EXPECT_NE(v.document()->begin().charFormat().foreground().color(), QColor(Qt::red));

@@ -119,25 +119,26 @@ TEST(AscenseursListe, LeVerticalParcourtLesLignesSansLesCachees) {
   EXPECT_EQ(barre.ScrollBar()->Maximum(), 322);
   EXPECT_EQ(barre.ScrollBar()->maximum(), 242);
 
-  VerifierPas(barre, true, {
-      {"ligne suivante", 1, scLineDown, 0, 2, 19},
-      {"la suivante est cachée: la montrée d'après", 2, scLineDown, 19, 4, 38},
-      {"ligne précédente par-dessus la cachée", 4, scLineUp, 38, 2, 19},
-      {"ligne précédente de la première", 1, scLineUp, 0, 1, 0},
-      {"ligne précédente avant une cachée", 7, scLineUp, 76, 5, 57},
-      {"ligne suivante en fin de liste: la fin", 17, scLineDown, 242, 17, 242},
-      {"page suivante", 1, scPageDown, 0, 7, 95},
-      {"page précédente", 12, scPageUp, 171, 8, 95},
-      {"page précédente près du début", 4, scPageUp, 38, 1, 0},
-      {"pouce au milieu", 1, scTrack, 100, 8, 95},
-      {"pouce sur une ligne", 1, scTrack, 40, 4, 38},
-      {"pouce dans la première ligne", 8, scTrack, 10, 1, 0},
-      {"pouce en bout: la dernière ligne entière", 1, scTrack, 242, 17, 242},
-      {"position relâchée", 1, scPosition, 133, 10, 133},
-      {"haut", 12, scTop, 171, 1, 0},
-      {"bas", 1, scBottom, 0, 17, 242},
-      {"fin de défilement: rien", 5, scEndScroll, 57, 5, 57},
-  });
+  VerifierPas(barre, true,
+              {
+                  {"ligne suivante", 1, scLineDown, 0, 2, 19},
+                  {"la suivante est cachée: la montrée d'après", 2, scLineDown, 19, 4, 38},
+                  {"ligne précédente par-dessus la cachée", 4, scLineUp, 38, 2, 19},
+                  {"ligne précédente de la première", 1, scLineUp, 0, 1, 0},
+                  {"ligne précédente avant une cachée", 7, scLineUp, 76, 5, 57},
+                  {"ligne suivante en fin de liste: la fin", 17, scLineDown, 242, 17, 242},
+                  {"page suivante", 1, scPageDown, 0, 7, 95},
+                  {"page précédente", 12, scPageUp, 171, 8, 95},
+                  {"page précédente près du début", 4, scPageUp, 38, 1, 0},
+                  {"pouce au milieu", 1, scTrack, 100, 8, 95},
+                  {"pouce sur une ligne", 1, scTrack, 40, 4, 38},
+                  {"pouce dans la première ligne", 8, scTrack, 10, 1, 0},
+                  {"pouce en bout: la dernière ligne entière", 1, scTrack, 242, 17, 242},
+                  {"position relâchée", 1, scPosition, 133, 10, 133},
+                  {"haut", 12, scTop, 171, 1, 0},
+                  {"bas", 1, scBottom, 0, 17, 242},
+                  {"fin de défilement: rien", 5, scEndScroll, 57, 5, 57},
+              });
 }
 
 TEST(AscenseursListe, UneLigneCacheeNEstJamaisLaPremiereApresUnPas) {
@@ -174,8 +175,7 @@ TEST(AscenseursListe, LaBarreReprendLaPositionQuElleCalcule) {
   barre.triggerAction(QAbstractSlider::SliderToMaximum);
   EXPECT_EQ(panneau.grille->TopRow(), 17);
   EXPECT_EQ(barre.value(), 242);
-  EXPECT_EQ(panneau.Noms(), QStringList({u"debut"_qs, u"fin"_qs}))
-      << "une suite de pas, close par le bas";
+  EXPECT_EQ(panneau.Noms(), QStringList({u"debut"_qs, u"fin"_qs})) << "une suite de pas, close par le bas";
   panneau.barreV->SynchroniserPosition();
   EXPECT_EQ(barre.value(), 242) << "P(17) - P(1), plafonné au maximum";
 
@@ -233,16 +233,17 @@ TEST(AscenseursListe, LHorizontalParcourtLesColonnes) {
   EXPECT_EQ(barre.GetTailleElement(8), 0) << "hors des colonnes";
   EXPECT_EQ(barre.GetTailleElement(-1), 0);
 
-  VerifierPas(barre, false, {
-      {"colonne suivante", 1, scLineDown, 0, 2, 51},
-      {"colonne suivante sur la dernière page: rien ne bouge", 6, scLineDown, 248, 6, 248},
-      {"colonne précédente de la première: 0", 1, scLineUp, 0, 1, 0},
-      {"colonne précédente", 3, scLineUp, 112, 2, 51},
-      {"page suivante", 1, scPageDown, 0, 3, 153},
-      {"page précédente", 5, scPageUp, 204, 3, 112},
-      {"pouce", 1, scTrack, 100, 2, 51},
-      {"pouce en bout: la dernière colonne entière", 1, scTrack, 248, 6, 248},
-  });
+  VerifierPas(barre, false,
+              {
+                  {"colonne suivante", 1, scLineDown, 0, 2, 51},
+                  {"colonne suivante sur la dernière page: rien ne bouge", 6, scLineDown, 248, 6, 248},
+                  {"colonne précédente de la première: 0", 1, scLineUp, 0, 1, 0},
+                  {"colonne précédente", 3, scLineUp, 112, 2, 51},
+                  {"page suivante", 1, scPageDown, 0, 3, 153},
+                  {"page précédente", 5, scPageUp, 204, 3, 112},
+                  {"pouce", 1, scTrack, 100, 2, 51},
+                  {"pouce en bout: la dernière colonne entière", 1, scTrack, 248, 6, 248},
+              });
   panneau.grille->SetLeftCol(3);
   barre.SynchroniserPosition();
   EXPECT_EQ(barre.ScrollBar()->value(), 51 + 61);
@@ -258,7 +259,9 @@ struct TPasReference {
   std::vector<int32_t> tailles;
   int32_t F = 0, L = 0, E = 0, W = 0, maximum = 0, page = 0, total = 0;
 
-  int64_t Pas(int32_t i) const { return tailles[static_cast<size_t>(i)] != 0 ? tailles[static_cast<size_t>(i)] + W : 0; }
+  int64_t Pas(int32_t i) const {
+    return tailles[static_cast<size_t>(i)] != 0 ? tailles[static_cast<size_t>(i)] + W : 0;
+  }
   std::pair<int32_t, int64_t> Defiler(TScrollCode code, int32_t position) const {
     const auto C = static_cast<int32_t>(tailles.size());
     const auto taille = [&](int32_t i) { return static_cast<int64_t>(tailles[static_cast<size_t>(i)]); };
@@ -338,12 +341,9 @@ struct TPasReference {
         }
         return {-1, position};
       }
-      case scTop:
-        return debut;
-      case scBottom:
-        return fin();
-      default:
-        return {-1, position};
+      case scTop: return debut;
+      case scBottom: return fin();
+      default: return {-1, position};
     }
   }
 };
@@ -529,8 +529,8 @@ TEST(AscenseursListe, EmpilementDesBoutonsEtDesNiveaux) {
   supplementaire->setObjectName(u"Supplementaire"_qs);
   barre.BoutonsSupplementaires().push_back(supplementaire);
   const std::vector<std::pair<QString, int32_t>> attendu = {
-      {u"_bRecherche"_qs, 1}, {u"_bCrayon"_qs, 19},  {u"_bDeploiement"_qs, 37}, {u"SansCumul"_qs, 55},
-      {u"1Cumul"_qs, 73},     {u"2Cumul"_qs, 91},    {u"Supplementaire"_qs, 109}, {u"_bExport"_qs, 127},
+      {u"_bRecherche"_qs, 1},    {u"_bCrayon"_qs, 19},     {u"_bDeploiement"_qs, 37},   {u"SansCumul"_qs, 55},
+      {u"1Cumul"_qs, 73},        {u"2Cumul"_qs, 91},       {u"Supplementaire"_qs, 109}, {u"_bExport"_qs, 127},
       {u"_bFlecheHaut"_qs, 145}, {u"_bFlecheBas"_qs, 163}, {u"ScrollV"_qs, 181}};
   EXPECT_EQ(Empilement(barre), attendu);
   EXPECT_EQ(barre.GetBouton(bRecherche)->geometry(), QRect(1, 1, 17, 17));
@@ -562,8 +562,7 @@ TEST(AscenseursListe, EmpilementDesBoutonsEtDesNiveaux) {
   panneau.appels.clear();
   barre.BoutonNiveau(1)->click();
   barre.BoutonNiveau(TOvAscenseurVListe::kSlotSansCumul)->click();
-  EXPECT_EQ(panneau.Noms(),
-            QStringList({u"niveau 2"_qs, u"clic niveau"_qs, u"niveau 0"_qs, u"clic niveau"_qs}));
+  EXPECT_EQ(panneau.Noms(), QStringList({u"niveau 2"_qs, u"clic niveau"_qs, u"niveau 0"_qs, u"clic niveau"_qs}));
   EXPECT_EQ(panneau.appels[1].second, barre.BoutonNiveau(1));
   barre.SetAvecBoutonSansCumul(false);
   EXPECT_TRUE(barre.BoutonNiveau(TOvAscenseurVListe::kSlotSansCumul)->isHidden());

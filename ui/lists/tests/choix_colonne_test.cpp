@@ -78,7 +78,8 @@ TEST(ChoixColonne, UtilitaireDynamiqueParSesInterfacesParentes) {
   IPtr<IUtilitaireAffichageColonneMinimal> minimal = Interroger<IUtilitaireAffichageColonneMinimal>(objet.get());
   ASSERT_TRUE(minimal);
   EXPECT_EQ(minimal->GetLibelleLong(u"Col1"_qs), u"Col1 (long)"_qs);
-  IPtr<IUtilitaireAffichageColonneDynamique> dynamique = Interroger<IUtilitaireAffichageColonneDynamique>(minimal.get());
+  IPtr<IUtilitaireAffichageColonneDynamique> dynamique =
+      Interroger<IUtilitaireAffichageColonneDynamique>(minimal.get());
   ASSERT_TRUE(dynamique);
   EXPECT_EQ(dynamique->GetNomsColonnes(4), (QStringList{u"Col3"_qs, u"Col4"_qs}));
   EXPECT_EQ(dynamique->GetNomsColonnes(1), (QStringList{u"Col2"_qs}));

@@ -110,15 +110,51 @@ struct TCasColonne {
 TEST(CurseurTri, SetNumeroColonneCherchePuisAppliqueLaColonneAcceptable) {
   const std::vector<TCasColonne> cas = {
       {"acceptable telle quelle", 2, 1, {}, {}, {}, 3, 3, {u"Trier 1"_qs, u"Filtre"_qs}},
-      {"la colonne de l'autre critere: plus bas", 3, 1, {}, {}, {}, 3, 2,
+      {"la colonne de l'autre critere: plus bas",
+       3,
+       1,
+       {},
+       {},
+       {},
+       3,
+       2,
        {u"Autoriser B 0,0"_qs, u"Trier 1"_qs, u"Filtre"_qs}},
-      {"l'autre critere en tete: plus haut", 1, 4, {}, {}, {}, 1, 2, {u"Autoriser B 0,0"_qs, u"Trier 1"_qs, u"Filtre"_qs}},
-      {"cachee: la plus proche montree plus bas", 4, 2, {u"C"_qs, u"B"_qs}, {}, {}, 3, 1,
+      {"l'autre critere en tete: plus haut",
+       1,
+       4,
+       {},
+       {},
+       {},
+       1,
+       2,
+       {u"Autoriser B 0,0"_qs, u"Trier 1"_qs, u"Filtre"_qs}},
+      {"cachee: la plus proche montree plus bas",
+       4,
+       2,
+       {u"C"_qs, u"B"_qs},
+       {},
+       {},
+       3,
+       1,
        {u"Autoriser A 0,0"_qs, u"Trier 1"_qs, u"Filtre"_qs}},
       {"cachee mais fixe a droite", 4, 1, {u"C"_qs}, {3}, {}, 3, 3, {u"Trier 1"_qs, u"Filtre"_qs}},
-      {"un refus fait passer au suivant", 3, 4, {}, {}, {u"B"_qs}, 3, 1,
+      {"un refus fait passer au suivant",
+       3,
+       4,
+       {},
+       {},
+       {u"B"_qs},
+       3,
+       1,
        {u"Autoriser B 0,0"_qs, u"Autoriser A 0,0"_qs, u"Trier 1"_qs, u"Filtre"_qs}},
-      {"aucune acceptable: le critere reste", 3, 1, {}, {}, {u"*"_qs}, 3, 1,
+      {"aucune acceptable: le critere reste",
+       3,
+       1,
+       {},
+       {},
+       {u"*"_qs},
+       3,
+       1,
        {u"Autoriser B 0,0"_qs, u"Autoriser A 0,0"_qs, u"Autoriser D 0,0"_qs}},
       {"au-dela du nombre de colonnes", 2, 1, {}, {}, {}, 5, 1, {}},
       {"zero", 2, 1, {}, {}, {}, 0, 1, {}},
@@ -196,7 +232,7 @@ TEST(CurseurTri, MenuDeTriSelonLaSource) {
   p.Liste.SetInterfaceur(table->Interfaceur());
   p.ConstruireMenuTri();
   EXPECT_EQ(Libelles(p.MenuTri()), (QStringList{u"Tri 1 croissant [1]"_qs, u"Tri 1 décroissant [-1]"_qs,
-                                                 u"Tri 2 croissant [2]"_qs, u"Tri 2 décroissant [-2]"_qs}));
+                                                u"Tri 2 croissant [2]"_qs, u"Tri 2 décroissant [-2]"_qs}));
   // Back to one criterion: criterion 2 is kept, the menu no longer rebuilt.
   p.SetNombreTris(1);
   EXPECT_NE(p.CurseurTriExistant(2), nullptr);
@@ -245,8 +281,7 @@ TEST(TriSurClicTitre, UnCritereCroissantPuisDecroissant) {
   EXPECT_EQ(l.Valeurs(), (std::vector<int32_t>{4, 3, 2, 1}));
   l.Cliquer(u"B"_qs);
   EXPECT_EQ(l.Valeurs(), (std::vector<int32_t>{1, 2, 3, 4}));
-  EXPECT_EQ(l.Panneau.Evenements.filter(u"Autoriser"_qs),
-            QStringList(3, u"Autoriser B 5,6"_qs));
+  EXPECT_EQ(l.Panneau.Evenements.filter(u"Autoriser"_qs), QStringList(3, u"Autoriser B 5,6"_qs));
 
   // A refusal leaves the criterion and the clicked column as they were.
   l.Panneau.Refuses = {u"C"_qs};
@@ -281,8 +316,8 @@ TEST(TriSurClicTitre, DeuxCriteresParLeMenu) {
   l.Cliquer(u"B"_qs);
   EXPECT_EQ(p.Etat(), u"2- 1+"_qs);
   EXPECT_TRUE(p.CurseurTri(2)->InversionPopup());
-  EXPECT_EQ(p.Evenements, (QStringList{u"Autoriser B 5,6"_qs, u"Menu"_qs, u"Trier 3"_qs, u"Bloquer"_qs,
-                                       u"Debloquer"_qs}));
+  EXPECT_EQ(p.Evenements,
+            (QStringList{u"Autoriser B 5,6"_qs, u"Menu"_qs, u"Trier 3"_qs, u"Bloquer"_qs, u"Debloquer"_qs}));
   EXPECT_EQ(l.Valeurs(), (std::vector<int32_t>{3, 2, 1}));
   // The next click clears the swap marks; the same choice again changes nothing.
   p.Evenements.clear();
@@ -451,9 +486,9 @@ TEST(CurseurTri, LaFlecheDUnTitreSurUneLigneNeCouvrePasLeTitre) {
       }
       ASSERT_FALSE(texte.isEmpty());
       ASSERT_FALSE(fleche.isEmpty());
-      EXPECT_FALSE(texte.intersects(fleche)) << texte.x() << "," << texte.y() << " " << texte.width() << "x"
-                                             << texte.height() << " / " << fleche.x() << "," << fleche.y() << " "
-                                             << fleche.width() << "x" << fleche.height();
+      EXPECT_FALSE(texte.intersects(fleche))
+          << texte.x() << "," << texte.y() << " " << texte.width() << "x" << texte.height() << " / " << fleche.x()
+          << "," << fleche.y() << " " << fleche.width() << "x" << fleche.height();
     }
   }
 }

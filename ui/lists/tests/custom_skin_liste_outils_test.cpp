@@ -93,14 +93,13 @@ TEST_P(AjoutBoutonImage, PlaceParmiLesBoutonsDeLaBarre) {
   EXPECT_TRUE(premier.isNull()) << "owned by the panel";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OutilsSkinListe, AjoutBoutonImage,
-    testing::Values(TCasAjout{"VerticalALaSuite", true, {-1, -1, -1}, {0, 1, 2}},
-                    TCasAjout{"VerticalEnTete", true, {-1, 0, 0}, {2, 1, 0}},
-                    TCasAjout{"VerticalAuMilieuEtAuDela", true, {-1, 5, 1, -7}, {0, 2, 1, 3}},
-                    TCasAjout{"HorizontalEnTete", false, {-1, -1, 0}, {2, 0, 1}},
-                    TCasAjout{"HorizontalAuDela", false, {3, 1}, {0, 1}}),
-    [](const testing::TestParamInfo<TCasAjout>& info) { return info.param.Nom; });
+INSTANTIATE_TEST_SUITE_P(OutilsSkinListe, AjoutBoutonImage,
+                         testing::Values(TCasAjout{"VerticalALaSuite", true, {-1, -1, -1}, {0, 1, 2}},
+                                         TCasAjout{"VerticalEnTete", true, {-1, 0, 0}, {2, 1, 0}},
+                                         TCasAjout{"VerticalAuMilieuEtAuDela", true, {-1, 5, 1, -7}, {0, 2, 1, 3}},
+                                         TCasAjout{"HorizontalEnTete", false, {-1, -1, 0}, {2, 0, 1}},
+                                         TCasAjout{"HorizontalAuDela", false, {3, 1}, {0, 1}}),
+                         [](const testing::TestParamInfo<TCasAjout>& info) { return info.param.Nom; });
 
 TEST(OutilsSkinListe, MenuPopupEtMenuContextuel) {
   TOvCustomSkinListe panneau;
@@ -178,8 +177,8 @@ TEST(OutilsSkinListe, MoletteHorsDeLaGrilleTransmiseALaGrille) {
   // A point of the panel outside the grid: the corner under the bars.
   const QPointF point(panneau.width() - 1, panneau.height() - 1);
   ASSERT_FALSE(panneau.Liste()->rect().contains(panneau.Liste()->mapFrom(&panneau, point).toPoint()));
-  QWheelEvent bas(point, panneau.mapToGlobal(point), {}, {0, -2 * QWheelEvent::DefaultDeltasPerStep},
-                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QWheelEvent bas(point, panneau.mapToGlobal(point), {}, {0, -2 * QWheelEvent::DefaultDeltasPerStep}, Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(&panneau, &bas);
   EXPECT_TRUE(bas.isAccepted()) << "the grid's answer";
   EXPECT_EQ(panneau.GetTopRow(), panneau.FixedRows() + 2);
@@ -307,7 +306,9 @@ class GlisserFichiers : public testing::Test {
 
   TOrvaneListe* Grille() { return FPanneau.Liste(); }
   // The centre of a cell, in the panel's coordinates.
-  QPoint Centre(int32_t col, int32_t row) { return Grille()->mapTo(&FPanneau, Grille()->CellRect(col, row, true).center()); }
+  QPoint Centre(int32_t col, int32_t row) {
+    return Grille()->mapTo(&FPanneau, Grille()->CellRect(col, row, true).center());
+  }
   bool Entrer(const QPoint& point) {
     QDragEnterEvent entree(point, Qt::CopyAction, &FDonnees, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&FPanneau, &entree);
@@ -338,8 +339,8 @@ class GlisserFichiers : public testing::Test {
 
 struct TCasCibleFichier {
   std::string Nom;
-  bool Creation;       // two fixed rows, the second the creation line
-  int32_t Col, Row;    // the cell pointed at; row -1: a point below the grid
+  bool Creation;     // two fixed rows, the second the creation line
+  int32_t Col, Row;  // the cell pointed at; row -1: a point below the grid
   // What is highlighted: nothing, the cell, or the line's visible part from x = 0.
   enum { kRien, kCellule, kLigne } Cible;
 };

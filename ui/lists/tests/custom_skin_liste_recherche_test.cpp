@@ -143,12 +143,8 @@ TEST(RechercheSkinListe, SeFermeDeTroisFaconsEnRendantLaSelection) {
     if (facon != SortieChampVide) p.Saisir(u"4"_qs);
     EXPECT_EQ(p.LignesAffichees().size(), facon == SortieChampVide ? 15u : 6u);
     switch (facon) {
-      case Echap:
-        QTest::keyClick(champ, Qt::Key_Escape);
-        break;
-      case Bouton:
-        champ->OnButtonUp(champ);
-        break;
+      case Echap: QTest::keyClick(champ, Qt::Key_Escape); break;
+      case Bouton: champ->OnButtonUp(champ); break;
       case SortieChampVide:
         p.panneau->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(p.panneau.get()));
@@ -158,9 +154,7 @@ TEST(RechercheSkinListe, SeFermeDeTroisFaconsEnRendantLaSelection) {
         p.panneau->setFocus();
         champ->OnKillFocus(champ);
         break;
-      case EchapGrille:
-        QTest::keyClick(p.liste, Qt::Key_Escape);
-        break;
+      case EchapGrille: QTest::keyClick(p.liste, Qt::Key_Escape); break;
     }
     EXPECT_FALSE(p.panneau->RechercheOuverte());
     EXPECT_EQ(p.LignesAffichees().size(), 15u);
@@ -342,8 +336,7 @@ TEST(CellulesFixesSkinListe, TaillesParDefautOuEcritesADeuxResolutions) {
     int32_t attendue;
   };
   const Cas cas[] = {
-      {96, 0, 18, 18},  {96, 0, 25, 25},  {96, 30, 25, 30},
-      {144, 0, 25, 25}, {144, 30, 25, 45}, {120, 20, 18, 25},
+      {96, 0, 18, 18}, {96, 0, 25, 25}, {96, 30, 25, 30}, {144, 0, 25, 25}, {144, 30, 25, 45}, {120, 20, 18, 25},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(testing::Message() << c.dpi << " dpi, written " << c.hauteurEcrite << ", default " << c.defaut);
@@ -413,7 +406,9 @@ class TColonneFixes : public TInfoColonne {
   void DessinerFixedRightColTitre(int32_t, int32_t, const QRect& rectangle, TListVelmoDrawState) override {
     Remplir(rectangle);
   }
-  void DoubleClickFixedBottomRow(int32_t col, int32_t row) override { Appels.append(u"bas %1,%2"_qs.arg(col).arg(row)); }
+  void DoubleClickFixedBottomRow(int32_t col, int32_t row) override {
+    Appels.append(u"bas %1,%2"_qs.arg(col).arg(row));
+  }
   void DoubleClickFixedRightCol(int32_t col, int32_t row) override {
     Appels.append(u"droite %1,%2"_qs.arg(col).arg(row));
   }
@@ -575,8 +570,8 @@ TEST(CellulesFixesSkinListe, ControleDessineDesZonesDeuxEtTroisCliqueEtSonHint) 
     const TCurseurClic curseur;
     TPanneauFixes p(true);
     int32_t clics = 0;
-    TCellButton* bouton = p.panneau->GestionControlesDessines().CreerBouton(u"b"_qs, u"Absente"_qs, u"Bouton de la zone"_qs,
-                                                 [&clics](TDrawControl*) { ++clics; }, zone);
+    TCellButton* bouton = p.panneau->GestionControlesDessines().CreerBouton(
+        u"b"_qs, u"Absente"_qs, u"Bouton de la zone"_qs, [&clics](TDrawControl*) { ++clics; }, zone);
     ASSERT_NE(bouton, nullptr);
     (zone == 2 ? p.colonnes[0]->BoutonBas : p.droite->BoutonDroite) = bouton;
     p.panneau->PeindreCellulesFixes();
@@ -624,7 +619,9 @@ TEST(CellulesFixesSkinListe, ChangementDeResolutionDesTaillesEcritesOuNon) {
 
     EXPECT_EQ(droite->ColWidth(), c.largeurEcrite > 0 ? 60 : liste->DefaultColWidth());
     EXPECT_EQ(panneau.LigneFixeBas(0)->RowHeight(),
-              c.hauteurEcrite > 0 ? 45 : static_cast<int32_t>(std::lround(liste->DefaultRowHeight() * liste->FacteurTaille())));
+              c.hauteurEcrite > 0
+                  ? 45
+                  : static_cast<int32_t>(std::lround(liste->DefaultRowHeight() * liste->FacteurTaille())));
     EXPECT_EQ(droite->DefaultColWidth(), c.largeurEcrite == 0) << "a default size stays default";
   }
 }

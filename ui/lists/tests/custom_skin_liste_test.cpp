@@ -176,17 +176,16 @@ TEST_P(Disposition, PlaceLaGrilleLesBarresEtLaZoneLibre) {
 // horizontal one up to it.
 INSTANTIATE_TEST_SUITE_P(
     CustomSkinListe, Disposition,
-    testing::Values(
-        TCasDisposition{"ColonnesQuiTiennent", 400, 200, 3, false, u"Texte"_qs, QRect(1, 1, 194, 180),
-                        QRect(195, 0, 19, 182), QRect(0, 181, 196, 19), true},
-        TCasDisposition{"ColonnesQuiDebordent", 300, 200, 10, false, u"Texte"_qs, QRect(1, 1, 280, 180),
-                        QRect(281, 0, 19, 182), QRect(0, 181, 281, 19), false},
-        TCasDisposition{"ZoneVide", 300, 200, 10, true, u"   "_qs, QRect(1, 1, 280, 180), QRect(281, 0, 19, 182),
-                        QRect(0, 181, 281, 19), false},
-        TCasDisposition{"ZoneSousLaGrille", 300, 200, 10, true, u"  Deux lignes filtrées "_qs,
-                        QRect(1, 1, 280, 180), QRect(281, 0, 19, 182), QRect(0, 181, 281, 19), false},
-        TCasDisposition{"ZoneColonnesQuiTiennent", 400, 200, 3, true, u"Filtre"_qs, QRect(1, 1, 194, 180),
-                        QRect(195, 0, 19, 182), QRect(0, 181, 196, 19), true}),
+    testing::Values(TCasDisposition{"ColonnesQuiTiennent", 400, 200, 3, false, u"Texte"_qs, QRect(1, 1, 194, 180),
+                                    QRect(195, 0, 19, 182), QRect(0, 181, 196, 19), true},
+                    TCasDisposition{"ColonnesQuiDebordent", 300, 200, 10, false, u"Texte"_qs, QRect(1, 1, 280, 180),
+                                    QRect(281, 0, 19, 182), QRect(0, 181, 281, 19), false},
+                    TCasDisposition{"ZoneVide", 300, 200, 10, true, u"   "_qs, QRect(1, 1, 280, 180),
+                                    QRect(281, 0, 19, 182), QRect(0, 181, 281, 19), false},
+                    TCasDisposition{"ZoneSousLaGrille", 300, 200, 10, true, u"  Deux lignes filtrées "_qs,
+                                    QRect(1, 1, 280, 180), QRect(281, 0, 19, 182), QRect(0, 181, 281, 19), false},
+                    TCasDisposition{"ZoneColonnesQuiTiennent", 400, 200, 3, true, u"Filtre"_qs, QRect(1, 1, 194, 180),
+                                    QRect(195, 0, 19, 182), QRect(0, 181, 196, 19), true}),
     [](const testing::TestParamInfo<TCasDisposition>& info) { return info.param.Nom; });
 
 TEST(CustomSkinListe, SansBarreVerticaleLaGrilleVaJusquAuBord) {
@@ -414,7 +413,10 @@ TCasRelais Requete(std::string nom, TRequeteEvent TOvCustomSkinListe::*evenement
               return r;
             };
           },
-          [relais](IRelaisPanneauListe& p) { return (p.*relais)(TListCoord{1, 2}); }, parDefaut, false};
+          [relais](IRelaisPanneauListe& p) {
+            return (p.*relais)(TListCoord{1, 2});
+          },
+          parDefaut, false};
 }
 
 std::vector<TCasRelais> CasRelais() {
@@ -456,7 +458,10 @@ std::vector<TCasRelais> CasRelais() {
                      return r;
                    };
                  },
-                 [](IRelaisPanneauListe& p) { return p.DragCreate({1, 1}, nullptr); }, true, false});
+                 [](IRelaisPanneauListe& p) {
+                   return p.DragCreate({1, 1}, nullptr);
+                 },
+                 true, false});
   cas.push_back({"OnHtmlBeforeBrowse",
                  [](TOvCustomSkinListe& l, TTrace& t, bool r) {
                    l.OnHtmlBeforeBrowse = [&t, r](QObject* s, int32_t, int32_t, const QString&, bool& executer) {
@@ -579,9 +584,7 @@ TEST(CustomSkinListe, NotificationsDuPanneauEtLeursSuites) {
   TOvCustomSkinListe liste;
   IRelaisPanneauListe& relais = *liste.Liste()->Panneau();
   QStringList journal;
-  const auto noter = [&journal](const QString& nom) {
-    return [&journal, nom](QObject*) { journal.append(nom); };
-  };
+  const auto noter = [&journal](const QString& nom) { return [&journal, nom](QObject*) { journal.append(nom); }; };
   liste.SurSelection = noter(u"SurSelection"_qs);
   liste.SurAfficherInfos = noter(u"SurAfficherInfos"_qs);
   liste.SurModification = noter(u"SurModification"_qs);
@@ -636,14 +639,28 @@ TEST(CustomSkinListe, NotificationsDuPanneauEtLeursSuites) {
   relais.MouseLeave();
   relais.Click();
   relais.DblClick();
-  EXPECT_EQ(journal, QStringList({u"SurSelection"_qs, u"SurAfficherInfos"_qs, u"SurModification"_qs,
-                                  u"SurSuppression"_qs, u"SurRequeteSelectionBloc"_qs, u"SurSauverPointeurs"_qs,
-                                  u"SurAccederAuPremier 3"_qs, u"SurAvancer 4"_qs, u"SurRestaurerPointeurs"_qs,
-                                  u"OnColWidthsChanged"_qs, u"OnRowHeightsChanged"_qs, u"OnTopLeftChanged"_qs,
-                                  u"SurAfficherInfos"_qs, u"OnRowCountChanged"_qs, u"OnColumnMoved 2>3"_qs,
+  EXPECT_EQ(journal, QStringList({u"SurSelection"_qs,
+                                  u"SurAfficherInfos"_qs,
+                                  u"SurModification"_qs,
+                                  u"SurSuppression"_qs,
+                                  u"SurRequeteSelectionBloc"_qs,
+                                  u"SurSauverPointeurs"_qs,
+                                  u"SurAccederAuPremier 3"_qs,
+                                  u"SurAvancer 4"_qs,
+                                  u"SurRestaurerPointeurs"_qs,
+                                  u"OnColWidthsChanged"_qs,
+                                  u"OnRowHeightsChanged"_qs,
+                                  u"OnTopLeftChanged"_qs,
+                                  u"SurAfficherInfos"_qs,
+                                  u"OnRowCountChanged"_qs,
+                                  u"OnColumnMoved 2>3"_qs,
                                   u"OnRowMoved 4>1"_qs,
-                                  u"SurTailleColonneChangee 5"_qs, u"SurDeploiement 1"_qs, u"OnMouseEnter"_qs,
-                                  u"OnMouseLeave"_qs, u"OnClick"_qs, u"OnDblClick"_qs}));
+                                  u"SurTailleColonneChangee 5"_qs,
+                                  u"SurDeploiement 1"_qs,
+                                  u"OnMouseEnter"_qs,
+                                  u"OnMouseLeave"_qs,
+                                  u"OnClick"_qs,
+                                  u"OnDblClick"_qs}));
 }
 
 TEST(CustomSkinListe, RelaisSansGestionnaireNeFontRien) {
@@ -726,17 +743,15 @@ TEST_P(DeplacementColonne, PermissionEtGestionnaire) {
 
 INSTANTIATE_TEST_SUITE_P(
     CustomSkinListe, DeplacementColonne,
-    testing::Values(TCasDeplacement{"SansGoColMoving", kOptionsListeParDefaut, false, 2, 3, true, false, false},
-                    TCasDeplacement{"AccepteParLeGestionnaire", kOptionsListeParDefaut | goColMoving, false, 0, 3,
-                                    true, true, true},
-                    TCasDeplacement{"RefuseParLeGestionnaire", kOptionsListeParDefaut | goColMoving, false, 2, 3,
-                                    false, false, true},
-                    TCasDeplacement{"CocheOrigineZero", kOptionsListeParDefaut | goColMoving, true, 0, 3, true, false,
-                                    false},
-                    TCasDeplacement{"CocheDestinationZero", kOptionsListeParDefaut | goColMoving, true, 2, 0, true,
-                                    false, false},
-                    TCasDeplacement{"CocheAuDelaDeZero", kOptionsListeParDefaut | goColMoving, true, 1, 2, true, true,
-                                    true}),
+    testing::Values(
+        TCasDeplacement{"SansGoColMoving", kOptionsListeParDefaut, false, 2, 3, true, false, false},
+        TCasDeplacement{"AccepteParLeGestionnaire", kOptionsListeParDefaut | goColMoving, false, 0, 3, true, true,
+                        true},
+        TCasDeplacement{"RefuseParLeGestionnaire", kOptionsListeParDefaut | goColMoving, false, 2, 3, false, false,
+                        true},
+        TCasDeplacement{"CocheOrigineZero", kOptionsListeParDefaut | goColMoving, true, 0, 3, true, false, false},
+        TCasDeplacement{"CocheDestinationZero", kOptionsListeParDefaut | goColMoving, true, 2, 0, true, false, false},
+        TCasDeplacement{"CocheAuDelaDeZero", kOptionsListeParDefaut | goColMoving, true, 1, 2, true, true, true}),
     [](const testing::TestParamInfo<TCasDeplacement>& info) { return info.param.Nom; });
 
 TEST(CustomSkinListe, DeplacementColonneSansGestionnaireSuitLesOptions) {

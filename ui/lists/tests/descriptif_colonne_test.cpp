@@ -24,7 +24,8 @@ struct Colonne {
 std::vector<TypeDescriptifColonne> Descriptifs(const std::vector<Colonne>& colonnes) {
   std::vector<TypeDescriptifColonne> d;
   for (const Colonne& c : colonnes) {
-    d.push_back(TypeDescriptifColonne::Create(QString::fromUtf16(c.nom), {}, {}, {}, c.visible, false, false, c.rang, 0));
+    d.push_back(
+        TypeDescriptifColonne::Create(QString::fromUtf16(c.nom), {}, {}, {}, c.visible, false, false, c.rang, 0));
     d.back().FixedRight = c.fixedRight;
   }
   return d;
@@ -46,7 +47,9 @@ TEST(TUtilitaireDescriptifColonne, Trier) {
   const std::vector<CasTri> cas = {
       {"vide", {}, {}},
       {"un seul", {{u"A", true, 9, false}}, {u"A"_qs}},
-      {"par rang", {{u"C", false, 3, true}, {u"A", false, 1, true}, {u"B", false, 2, true}}, {u"A"_qs, u"B"_qs, u"C"_qs}},
+      {"par rang",
+       {{u"C", false, 3, true}, {u"A", false, 1, true}, {u"B", false, 2, true}},
+       {u"A"_qs, u"B"_qs, u"C"_qs}},
       {"les fixes à droite en dernier, même de plus petit rang",
        {{u"D", true, 0, true}, {u"A", false, 5, true}, {u"E", true, -1, false}, {u"B", false, 6, false}},
        {u"A"_qs, u"B"_qs, u"E"_qs, u"D"_qs}},
@@ -86,13 +89,13 @@ TEST(TypeDescriptifColonne, Create) {
 }
 
 TEST(TypeDescriptifColonne, Surcolonne) {
-  TypeDescriptifColonne rue = TypeDescriptifColonne::Create(u"Rue"_qs, u"R"_qs, u"Rue"_qs, u"La rue"_qs, false, false,
-                                                            false, 7, 3);
+  TypeDescriptifColonne rue =
+      TypeDescriptifColonne::Create(u"Rue"_qs, u"R"_qs, u"Rue"_qs, u"La rue"_qs, false, false, false, 7, 3);
   rue.Cumulable = true;
   rue.Couleur = clRed;
   rue.Cachee = true;
-  TypeDescriptifColonne ville = TypeDescriptifColonne::Create(u"Ville"_qs, u"V"_qs, u"Ville"_qs, u"La ville"_qs, true,
-                                                              true, false, 8, 3);
+  TypeDescriptifColonne ville =
+      TypeDescriptifColonne::Create(u"Ville"_qs, u"V"_qs, u"Ville"_qs, u"La ville"_qs, true, true, false, 8, 3);
   ville.Cumulee = true;
 
   TypeDescriptifColonne s = TypeDescriptifColonne::CreateSurcol(u"Adresse"_qs, rue);
@@ -119,7 +122,8 @@ TEST(TypeDescriptifColonne, Surcolonne) {
   ASSERT_EQ(s.Souscolonnes.size(), 2u);
   EXPECT_EQ(s.Souscolonnes[1].Nom, u"Ville"_qs);
 
-  TypeDescriptifColonne genere = TypeDescriptifColonne::Create(u"A"_qs, u"a"_qs, u"aa"_qs, {}, false, false, true, 0, 1);
+  TypeDescriptifColonne genere =
+      TypeDescriptifColonne::Create(u"A"_qs, u"a"_qs, u"aa"_qs, {}, false, false, true, 0, 1);
   genere.EstAutogen = true;
   genere.AjouterSouscolonne(rue);
   EXPECT_EQ(genere.Nom, u"A / Rue"_qs);
@@ -160,9 +164,14 @@ struct EtapeCarte {
 
 TEST(TTableSurcolonnes, CroissanceEtLecturesContreUneCarteSimple) {
   const std::vector<EtapeCarte> etapes = {
-      {"première clef: 4 places", 1, 4}, {"deuxième", 2, 4},          {"troisième: seuil de 4 places", 3, 4},
-      {"remplacement au seuil", 2, 4},    {"quatrième: 8 places", 4, 8}, {"clef négative", -7, 8},
-      {"clef nulle", 0, 8},               {"septième: 16 places", 40, 16},
+      {"première clef: 4 places", 1, 4},
+      {"deuxième", 2, 4},
+      {"troisième: seuil de 4 places", 3, 4},
+      {"remplacement au seuil", 2, 4},
+      {"quatrième: 8 places", 4, 8},
+      {"clef négative", -7, 8},
+      {"clef nulle", 0, 8},
+      {"septième: 16 places", 40, 16},
   };
   TTableSurcolonnes m;
   std::map<int32_t, TypeDescriptifColonne> reference;
@@ -187,7 +196,8 @@ TEST(TTableSurcolonnes, CroissanceEtLecturesContreUneCarteSimple) {
   std::mt19937 alea(125);
   for (int pas = 0; pas < 3000; ++pas) {
     const int32_t cle = static_cast<int32_t>(alea() % 400) - 200;
-    TypeDescriptifColonne d = TypeDescriptifColonne::Create(u"N%1"_qs.arg(pas), {}, {}, {}, true, false, false, pas, cle);
+    TypeDescriptifColonne d =
+        TypeDescriptifColonne::Create(u"N%1"_qs.arg(pas), {}, {}, {}, true, false, false, pas, cle);
     TypeDescriptifColonne present;
     if (m.TryGetValue(cle, present) && present.Souscolonnes.size() < 3) {
       present.AjouterSouscolonne(d);

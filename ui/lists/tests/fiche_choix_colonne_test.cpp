@@ -31,8 +31,8 @@ using test::TPiloteDialogue;
 // A descriptor from its name, long caption and flags: v visible,
 // t always visible, f fixed, r fixed right, k cumulable, c kept out.
 TypeDescriptifColonne D(const QString& nom, const QString& libelle, const char* drapeaux) {
-  TypeDescriptifColonne d = TypeDescriptifColonne::Create(nom, nom.toLower(), libelle, QString(), false, false, false,
-                                                          0, 0);
+  TypeDescriptifColonne d =
+      TypeDescriptifColonne::Create(nom, nom.toLower(), libelle, QString(), false, false, false, 0, 0);
   for (const char* c = drapeaux; *c; ++c) {
     switch (*c) {
       case 'v': d.Visible = true; break;
@@ -125,30 +125,104 @@ const QString kAide = u"MFichePersonnaliserLaListe"_qs;
 
 INSTANTIATE_TEST_SUITE_P(
     FicheChoixColonne, ConstructionChoix,
-    testing::Values(
-        TCasConstruction{"MaximumNulCacheLaBoite", {D(u"A"_qs, u"a"_qs, "vk"), D(u"B"_qs, u"b"_qs, "vk")}, false, 2, 0,
-                         false, 0, {}, {u"A"_qs, u"B"_qs}, {}, {}, kAide},
-        TCasConstruction{"ZeroInterditCommenceAUn", {D(u"A"_qs, u"a"_qs, "vk"), D(u"B"_qs, u"b"_qs, "v")}, false, 0, 3,
-                         true, 1, {u"1"_qs, u"2"_qs, u"3"_qs}, {u"A"_qs, u"B"_qs}, {}, {u"A"_qs}, kAide},
-        TCasConstruction{"ZeroInterditPremiereNonCumulable", {D(u"A"_qs, u"a"_qs, "v"), D(u"B"_qs, u"b"_qs, "vk")},
-                         false, 0, 3, true, 0, {u"1"_qs, u"2"_qs, u"3"_qs}, {u"A"_qs, u"B"_qs}, {}, {}, kAide},
-        TCasConstruction{"ZeroPermisHuitAuPlus",
-                         {D(u"A"_qs, u"a"_qs, "vk"), D(u"B"_qs, u"b"_qs, "vk"), D(u"C"_qs, u"c"_qs, "")},
-                         true, 2, 12, true, 2,
-                         {u"0"_qs, u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"5"_qs, u"6"_qs, u"7"_qs, u"8"_qs},
-                         {u"A"_qs, u"B"_qs}, {u"C"_qs}, {u"A"_qs, u"B"_qs}, kAide},
-        TCasConstruction{"CumulsLimitesParLesColonnes",
-                         {D(u"A"_qs, u"a"_qs, "vk"), D(u"B"_qs, u"b"_qs, "v"), D(u"C"_qs, u"c"_qs, "vk")}, false, 3,
-                         5, true, 1, {u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"5"_qs}, {u"A"_qs, u"B"_qs, u"C"_qs}, {},
-                         {u"A"_qs}, kAide},
-        TCasConstruction{"ToutesFixes", {D(u"A"_qs, u"a"_qs, "vf"), D(u"B"_qs, u"b"_qs, "f")}, false, 0, 0, false, 0,
-                         {}, {u"A"_qs}, {u"B"_qs}, {}, u"MFichePersoListeSaufOrdre"_qs},
-        TCasConstruction{"ADroiteFixeToujoursAffichee", {D(u"A"_qs, u"a"_qs, "v"), D(u"T"_qs, u"total"_qs, "r")},
-                         false, 0, 0, false, 0, {}, {u"A"_qs, u"T"_qs}, {}, {}, kAide},
-        // The first of two descriptors of one name is kept.
-        TCasConstruction{"NomEnDouble",
-                         {D(u"A"_qs, u"premier"_qs, "v"), D(u"A"_qs, u"second"_qs, ""), D(u"B"_qs, u"b"_qs, "")},
-                         false, 0, 0, false, 0, {}, {u"A"_qs}, {u"B"_qs}, {}, kAide}),
+    testing::Values(TCasConstruction{"MaximumNulCacheLaBoite",
+                                     {D(u"A"_qs, u"a"_qs, "vk"), D(u"B"_qs, u"b"_qs, "vk")},
+                                     false,
+                                     2,
+                                     0,
+                                     false,
+                                     0,
+                                     {},
+                                     {u"A"_qs, u"B"_qs},
+                                     {},
+                                     {},
+                                     kAide},
+                    TCasConstruction{"ZeroInterditCommenceAUn",
+                                     {D(u"A"_qs, u"a"_qs, "vk"), D(u"B"_qs, u"b"_qs, "v")},
+                                     false,
+                                     0,
+                                     3,
+                                     true,
+                                     1,
+                                     {u"1"_qs, u"2"_qs, u"3"_qs},
+                                     {u"A"_qs, u"B"_qs},
+                                     {},
+                                     {u"A"_qs},
+                                     kAide},
+                    TCasConstruction{"ZeroInterditPremiereNonCumulable",
+                                     {D(u"A"_qs, u"a"_qs, "v"), D(u"B"_qs, u"b"_qs, "vk")},
+                                     false,
+                                     0,
+                                     3,
+                                     true,
+                                     0,
+                                     {u"1"_qs, u"2"_qs, u"3"_qs},
+                                     {u"A"_qs, u"B"_qs},
+                                     {},
+                                     {},
+                                     kAide},
+                    TCasConstruction{"ZeroPermisHuitAuPlus",
+                                     {D(u"A"_qs, u"a"_qs, "vk"), D(u"B"_qs, u"b"_qs, "vk"), D(u"C"_qs, u"c"_qs, "")},
+                                     true,
+                                     2,
+                                     12,
+                                     true,
+                                     2,
+                                     {u"0"_qs, u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"5"_qs, u"6"_qs, u"7"_qs, u"8"_qs},
+                                     {u"A"_qs, u"B"_qs},
+                                     {u"C"_qs},
+                                     {u"A"_qs, u"B"_qs},
+                                     kAide},
+                    TCasConstruction{"CumulsLimitesParLesColonnes",
+                                     {D(u"A"_qs, u"a"_qs, "vk"), D(u"B"_qs, u"b"_qs, "v"), D(u"C"_qs, u"c"_qs, "vk")},
+                                     false,
+                                     3,
+                                     5,
+                                     true,
+                                     1,
+                                     {u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"5"_qs},
+                                     {u"A"_qs, u"B"_qs, u"C"_qs},
+                                     {},
+                                     {u"A"_qs},
+                                     kAide},
+                    TCasConstruction{"ToutesFixes",
+                                     {D(u"A"_qs, u"a"_qs, "vf"), D(u"B"_qs, u"b"_qs, "f")},
+                                     false,
+                                     0,
+                                     0,
+                                     false,
+                                     0,
+                                     {},
+                                     {u"A"_qs},
+                                     {u"B"_qs},
+                                     {},
+                                     u"MFichePersoListeSaufOrdre"_qs},
+                    TCasConstruction{"ADroiteFixeToujoursAffichee",
+                                     {D(u"A"_qs, u"a"_qs, "v"), D(u"T"_qs, u"total"_qs, "r")},
+                                     false,
+                                     0,
+                                     0,
+                                     false,
+                                     0,
+                                     {},
+                                     {u"A"_qs, u"T"_qs},
+                                     {},
+                                     {},
+                                     kAide},
+                    // The first of two descriptors of one name is kept.
+                    TCasConstruction{
+                        "NomEnDouble",
+                        {D(u"A"_qs, u"premier"_qs, "v"), D(u"A"_qs, u"second"_qs, ""), D(u"B"_qs, u"b"_qs, "")},
+                        false,
+                        0,
+                        0,
+                        false,
+                        0,
+                        {},
+                        {u"A"_qs},
+                        {u"B"_qs},
+                        {},
+                        kAide}),
     [](const testing::TestParamInfo<TCasConstruction>& info) { return std::string(info.param.Nom); });
 
 // Names sorted by long caption without regard to case; the display order is the given one.
@@ -198,9 +272,7 @@ TEST_P(ActionsChoix, RegleDesColonnesAppliquee) {
       choix.SelectionnerCachees(cas.Colonnes);
       transfert->SelecVersDest();
       break;
-    case TAction::Nombre:
-      choix.Fiche->CBNombresCumuls()->SetItemIndex(cas.Colonnes.front().toInt() - 1);
-      break;
+    case TAction::Nombre: choix.Fiche->CBNombresCumuls()->SetItemIndex(cas.Colonnes.front().toInt() - 1); break;
     case TAction::Monter:
     case TAction::Descendre: {
       choix.SelectionnerAffichees(cas.Colonnes);
@@ -233,35 +305,65 @@ INSTANTIATE_TEST_SUITE_P(
     FicheChoixColonne, ActionsChoix,
     testing::Values(
         TCasAction{"ToujoursVisibleReste",
-                   {D(u"A"_qs, u"a"_qs, "vt"), D(u"B"_qs, u"b"_qs, "v")}, 0, TAction::Cacher, {u"A"_qs},
-                   {u"A"_qs, u"B"_qs}, 0, {}},
-        TCasAction{"FixeADroiteReste", {D(u"A"_qs, u"a"_qs, "v"), D(u"R"_qs, u"r"_qs, "r")}, 0, TAction::Cacher,
-                   {u"R"_qs}, {u"A"_qs, u"R"_qs}, 0, {}},
+                   {D(u"A"_qs, u"a"_qs, "vt"), D(u"B"_qs, u"b"_qs, "v")},
+                   0,
+                   TAction::Cacher,
+                   {u"A"_qs},
+                   {u"A"_qs, u"B"_qs},
+                   0,
+                   {}},
+        TCasAction{"FixeADroiteReste",
+                   {D(u"A"_qs, u"a"_qs, "v"), D(u"R"_qs, u"r"_qs, "r")},
+                   0,
+                   TAction::Cacher,
+                   {u"R"_qs},
+                   {u"A"_qs, u"R"_qs},
+                   0,
+                   {}},
         TCasAction{"CacheUneColonneOrdinaire", kABCD, 2, TAction::Cacher, {u"C"_qs}, {u"A"_qs, u"B"_qs}, 2, {}},
         // B takes A's place as the only level.
         TCasAction{"CumuleeRemplacee", kABCD, 1, TAction::Cacher, {u"A"_qs}, {u"B"_qs, u"C"_qs}, 1, {}},
         // No cumulable column after A could take its place.
         TCasAction{"SeuleRemplacanteRefusee",
-                   {D(u"A"_qs, u"a"_qs, "vk"), D(u"B"_qs, u"b"_qs, "v"), D(u"C"_qs, u"c"_qs, "vk")}, 1,
-                   TAction::Cacher, {u"A"_qs}, {u"A"_qs, u"B"_qs, u"C"_qs}, 1, {}},
+                   {D(u"A"_qs, u"a"_qs, "vk"), D(u"B"_qs, u"b"_qs, "v"), D(u"C"_qs, u"c"_qs, "vk")},
+                   1,
+                   TAction::Cacher,
+                   {u"A"_qs},
+                   {u"A"_qs, u"B"_qs, u"C"_qs},
+                   1,
+                   {}},
         TCasAction{"ReafficheeASaPlace",
-                   {D(u"A"_qs, u"a"_qs, "vk"), D(u"B"_qs, u"b"_qs, ""), D(u"C"_qs, u"c"_qs, "v")}, 1,
-                   TAction::Afficher, {u"B"_qs}, {u"A"_qs, u"B"_qs, u"C"_qs}, 1, {}},
+                   {D(u"A"_qs, u"a"_qs, "vk"), D(u"B"_qs, u"b"_qs, ""), D(u"C"_qs, u"c"_qs, "v")},
+                   1,
+                   TAction::Afficher,
+                   {u"B"_qs},
+                   {u"A"_qs, u"B"_qs, u"C"_qs},
+                   1,
+                   {}},
         TCasAction{"NombrePossible", kABCD, 1, TAction::Nombre, {u"2"_qs}, {u"A"_qs, u"B"_qs, u"C"_qs}, 2, {}},
-        TCasAction{"NombreImpossibleRefuse", kABCD, 1, TAction::Nombre, {u"3"_qs}, {u"A"_qs, u"B"_qs, u"C"_qs}, 1,
-                   kRefus},
+        TCasAction{
+            "NombreImpossibleRefuse", kABCD, 1, TAction::Nombre, {u"3"_qs}, {u"A"_qs, u"B"_qs, u"C"_qs}, 1, kRefus},
         TCasAction{"FixeNeBougePas",
-                   {D(u"A"_qs, u"a"_qs, "v"), D(u"B"_qs, u"b"_qs, "vf"), D(u"C"_qs, u"c"_qs, "v")}, 0,
-                   TAction::Monter, {u"B"_qs}, {u"A"_qs, u"B"_qs, u"C"_qs}, 0, {}},
+                   {D(u"A"_qs, u"a"_qs, "v"), D(u"B"_qs, u"b"_qs, "vf"), D(u"C"_qs, u"c"_qs, "v")},
+                   0,
+                   TAction::Monter,
+                   {u"B"_qs},
+                   {u"A"_qs, u"B"_qs, u"C"_qs},
+                   0,
+                   {}},
         TCasAction{"PasSurUneFixe",
-                   {D(u"A"_qs, u"a"_qs, "vf"), D(u"B"_qs, u"b"_qs, "v"), D(u"C"_qs, u"c"_qs, "v")}, 0,
-                   TAction::Monter, {u"B"_qs}, {u"A"_qs, u"B"_qs, u"C"_qs}, 0, {}},
+                   {D(u"A"_qs, u"a"_qs, "vf"), D(u"B"_qs, u"b"_qs, "v"), D(u"C"_qs, u"c"_qs, "v")},
+                   0,
+                   TAction::Monter,
+                   {u"B"_qs},
+                   {u"A"_qs, u"B"_qs, u"C"_qs},
+                   0,
+                   {}},
         TCasAction{"MonteeOrdinaire", kABCD, 0, TAction::Monter, {u"C"_qs}, {u"A"_qs, u"C"_qs, u"B"_qs}, 1, {}},
         // A non-cumulable column may not take a cumulated one's place.
-        TCasAction{"NonCumulableSurCumulee", kABCD, 2, TAction::Monter, {u"C"_qs}, {u"A"_qs, u"B"_qs, u"C"_qs}, 2,
-                   {}},
-        TCasAction{"CumuleeDescendSurCumulable", kABCD, 2, TAction::Descendre, {u"A"_qs},
-                   {u"B"_qs, u"A"_qs, u"C"_qs}, 2, {}}),
+        TCasAction{"NonCumulableSurCumulee", kABCD, 2, TAction::Monter, {u"C"_qs}, {u"A"_qs, u"B"_qs, u"C"_qs}, 2, {}},
+        TCasAction{
+            "CumuleeDescendSurCumulable", kABCD, 2, TAction::Descendre, {u"A"_qs}, {u"B"_qs, u"A"_qs, u"C"_qs}, 2, {}}),
     [](const testing::TestParamInfo<TCasAction>& info) { return std::string(info.param.Nom); });
 
 // Moves change the display order too; with every column fixed nothing moves.
@@ -562,9 +664,9 @@ TEST(FicheChoixColonneDynamique, BoitesNombresAjoutentRetirentEtAnnulent) {
   IPtr<TCompteurEssai> jours = Creer<TCompteurEssai>(u"Nombre de jours"_qs, u"J"_qs);
   IPtr<TCompteurEssai> muet = Creer<TCompteurEssai>(QString(), u"M"_qs);
   IPtr<IInstanciateurFicheChoixColonne> createur = Creer<TInstanciateurFicheCPColonne>();
-  IPtr<IFicheCPChoixColonne> interface = createur->CreerDynamique(
-      &proprietaire, {IPtr<IUtilitaireAffichageColonneDynamique>(jours.get()),
-                      IPtr<IUtilitaireAffichageColonneDynamique>(muet.get())});
+  IPtr<IFicheCPChoixColonne> interface =
+      createur->CreerDynamique(&proprietaire, {IPtr<IUtilitaireAffichageColonneDynamique>(jours.get()),
+                                               IPtr<IUtilitaireAffichageColonneDynamique>(muet.get())});
   auto* fiche = dynamic_cast<TFicheCPChoixColonneDynamique*>(interface.get());
   ASSERT_NE(fiche, nullptr);
   EXPECT_EQ(jours->Appels, QStringList{u"memoriser"_qs});

@@ -135,8 +135,9 @@ TEST_F(GeometrieListe, InfosDessinSelonLesLignesLaTableEtLaColonneCoupee) {
     // The limits alone agree with the whole layout.
     TypeInfosDessinGrille limites;
     g.RemplirLimites(limites, c.largeur, 100);
-    EXPECT_EQ((std::array<int32_t, 4>{limites.LimiteFixeH, limites.LimiteFixeV, limites.EtendueH, limites.LargeurTraitV}),
-              (std::array<int32_t, 4>{i.LimiteFixeH, i.LimiteFixeV, i.EtendueH, i.LargeurTraitV}));
+    EXPECT_EQ(
+        (std::array<int32_t, 4>{limites.LimiteFixeH, limites.LimiteFixeV, limites.EtendueH, limites.LargeurTraitV}),
+        (std::array<int32_t, 4>{i.LimiteFixeH, i.LimiteFixeV, i.EtendueH, i.LargeurTraitV}));
   }
 }
 
@@ -166,9 +167,9 @@ TEST_F(GeometrieListe, PointsVersCellules) {
     TListCoord attendu;
   };
   const Cas cas[] = {
-      {0, 0, {0, 0}},     {64, 18, {0, 0}},    {65, 19, {1, 1}},    {129, 37, {1, 1}},
+      {0, 0, {0, 0}},    {64, 18, {0, 0}},   {65, 19, {1, 1}},    {129, 37, {1, 1}},
       {130, 38, {2, 3}},  // the hidden row 2 at y 38: the next shown row
-      {199, 99, {3, 5}},  {200, 100, {3, 5}},  {201, 10, {-1, -1}}, {10, -1, {-1, -1}},
+      {199, 99, {3, 5}}, {200, 100, {3, 5}}, {201, 10, {-1, -1}}, {10, -1, {-1, -1}},
   };
   for (const Cas& c : cas) EXPECT_EQ(g.CelluleSousPoint(c.x, c.y, infos), c.attendu) << c.x << "," << c.y;
   TypeInfosDessinGrille limites;
@@ -264,7 +265,9 @@ TEST(GeometrieListeModele, LignesSousPointEtDernieresLignesSelonUnParcours) {
     g.Hauteurs.SetHauteur(row, h, g.DefaultRowHeight);
     hauteurs[static_cast<size_t>(row)] = h;
   }
-  const auto pas = [&](int32_t row) { return hauteurs[static_cast<size_t>(row)] > 0 ? hauteurs[static_cast<size_t>(row)] + 1 : 0; };
+  const auto pas = [&](int32_t row) {
+    return hauteurs[static_cast<size_t>(row)] > 0 ? hauteurs[static_cast<size_t>(row)] + 1 : 0;
+  };
   for (int32_t essai = 0; essai < 200; ++essai) {
     const auto haut = static_cast<int32_t>(1 + alea() % 399);
     g.TopLeft = {1, haut};

@@ -16,12 +16,9 @@ TEST(GestionColonneApplication, ImagesDesApplications) {
   g->Initialiser();
   g->Initialiser();  // replaces, does not add
   const std::map<std::pair<TypeProduitOrvane, TypeGenreApplicationOrvane>, QString> attendu = {
-      {{POV_VELMO, GAI_Client}, u"IconeClientVelmo"_qs},
-      {{POV_BRELCAM, GAI_Client}, u"IconeClientBRL"_qs},
-      {{POV_VELMO, GAI_Relais}, u"IconeRelaisVelmo"_qs},
-      {{POV_BRELCAM, GAI_Relais}, u"IconeRelaisBRL"_qs},
-      {{POV_VELMO, GAI_ServeurHttp}, u"IconeBRLNet"_qs},
-      {{POV_BRELCAM, GAI_ServeurHttp}, u"IconeBRLNet"_qs},
+      {{POV_VELMO, GAI_Client}, u"IconeClientVelmo"_qs},         {{POV_BRELCAM, GAI_Client}, u"IconeClientBRL"_qs},
+      {{POV_VELMO, GAI_Relais}, u"IconeRelaisVelmo"_qs},         {{POV_BRELCAM, GAI_Relais}, u"IconeRelaisBRL"_qs},
+      {{POV_VELMO, GAI_ServeurHttp}, u"IconeBRLNet"_qs},         {{POV_BRELCAM, GAI_ServeurHttp}, u"IconeBRLNet"_qs},
       {{POV_BRELCAMPRIM, GAI_Client}, u"IconeClientBRLPrim"_qs},
   };
   // Every pair: the seven of the table, nothing for the others.

@@ -227,8 +227,10 @@ TEST(PeintureArbre, CheminDuNoeudSelectionneEnTitre) {
   const Cardinal nom = a.Ajouter(dossier, "Un fichier au nom bien trop long pour tenir");
   auto* colonne = static_cast<TInfoColonneTreeList*>(a.Grille.GetColonneAffichee(0));
 
-  EXPECT_EQ(colonne->CheminNoeud(fichier, false), u"Documents partagés du serveur\\Rapports annuels\\Bilan de l'année 2025"_qs);
-  EXPECT_EQ(colonne->CheminNoeud(nom, true), u"Documents...\\Rapports ...\\Un fichier au nom bien trop long pour tenir"_qs);
+  EXPECT_EQ(colonne->CheminNoeud(fichier, false),
+            u"Documents partagés du serveur\\Rapports annuels\\Bilan de l'année 2025"_qs);
+  EXPECT_EQ(colonne->CheminNoeud(nom, true),
+            u"Documents...\\Rapports ...\\Un fichier au nom bien trop long pour tenir"_qs);
   EXPECT_EQ(colonne->CheminNoeud(racine, true), u"Documents partagés du serveur"_qs);
   EXPECT_EQ(colonne->CheminNoeud(999, false), QString());
 

@@ -98,9 +98,9 @@ TEST(InfoColonneLigne, CelluleEtendueSurLaColonneSuivante) {
   liste.resize(400, 200);
   liste.SetFixedCols(0);
   for (int32_t c = 0; c < 3; ++c)
-    TOvInfoColonneClientGraphique::CreateNom<TColonneLigneEssai>(&liste, nullptr, u"C%1"_qs.arg(c), 80, QString(), c,
-                                                                 c == 1 ? std::vector<int32_t>{}
-                                                                        : std::vector<int32_t>{c == 2 ? 1 : 0});
+    TOvInfoColonneClientGraphique::CreateNom<TColonneLigneEssai>(
+        &liste, nullptr, u"C%1"_qs.arg(c), 80, QString(), c,
+        c == 1 ? std::vector<int32_t>{} : std::vector<int32_t>{c == 2 ? 1 : 0});
   liste.SetNombreLignes(2);
   liste.show();
   TOrvaneListe* grille = liste.Liste();
@@ -178,8 +178,9 @@ TEST(InfoColonneClientGraphique, UnPanneauDansLesObjetsPartagesRelieLaColonneASa
   auto* seule = TOvInfoColonneClientGraphique::CreateNom(&panneau, nullptr, u"B"_qs, 50, {});
   EXPECT_EQ(seule->Liste(), panneau.Liste());
   TDictionnaireObjetParClasse vide(false);
-  auto* sansPanneau = TOvInfoColonneSuppressionDefinirColonnesAEradiquer::CreateNom<
-      TOvInfoColonneSuppressionDefinirColonnesAEradiquer>(&panneau, &vide, u"C"_qs, 50, {});
+  auto* sansPanneau =
+      TOvInfoColonneSuppressionDefinirColonnesAEradiquer::CreateNom<TOvInfoColonneSuppressionDefinirColonnesAEradiquer>(
+          &panneau, &vide, u"C"_qs, 50, {});
   EXPECT_EQ(sansPanneau->Liste(), panneau.Liste());
   EXPECT_EQ(panneau.Liste()->NombreColonnes(), 3);
 }
@@ -190,8 +191,8 @@ TEST(InfoColonneClientGraphique, LeServiceDAffichageDecritLaColonneSansLAjouterA
   TModeleEssai modele;
   TDictionnaireObjetParClasse objets(false);
   objets.EnregistrerObjet(ClasseDe<TModeleEssai>(), &modele, false);
-  std::unique_ptr<TColonneEssai> colonne(
-      TOvInfoColonneClientGraphique::CreateUtil<TColonneEssai>(panneau.Liste(), u"Ville"_qs, utilitaire.get(), &objets));
+  std::unique_ptr<TColonneEssai> colonne(TOvInfoColonneClientGraphique::CreateUtil<TColonneEssai>(
+      panneau.Liste(), u"Ville"_qs, utilitaire.get(), &objets));
   EXPECT_EQ(panneau.Liste()->NombreColonnes(), 0) << "the grid's column factory adds it";
   EXPECT_EQ(colonne->Liste(), panneau.Liste());
   EXPECT_EQ(colonne->Nom, u"Ville"_qs);
@@ -217,9 +218,9 @@ TEST(InfoColonneClientGraphique, UneColonneQuiEchoueEnConstructionEstLibereeOuLa
                std::runtime_error);
   EXPECT_EQ(destructions, 1);
   // Refused once added: the grid keeps it and frees it with the others.
-  EXPECT_THROW(TOvInfoColonneClientGraphique::CreateNom<TColonneEssai>(&panneau, nullptr, u"Y"_qs, 40, {},
-                                                                       &destructions, true),
-               std::runtime_error);
+  EXPECT_THROW(
+      TOvInfoColonneClientGraphique::CreateNom<TColonneEssai>(&panneau, nullptr, u"Y"_qs, 40, {}, &destructions, true),
+      std::runtime_error);
   EXPECT_EQ(destructions, 1);
   ASSERT_EQ(panneau.Liste()->NombreColonnes(), 1);
   EXPECT_EQ(panneau.Liste()->GetColonneParNumero(1)->Nom, u"Y"_qs);

@@ -92,7 +92,8 @@ TEST(InfoColonne, LargeursSelonLaPoliceDeLaListe) {
 
 TEST(TablesInfoColonne, ParNomEtParNumero) {
   TOrvaneListe liste;
-  for (const char* nom : {"A", "B", "C"}) liste.AjouterColonne(TInfoColonne::CreateNom(QString::fromLatin1(nom), 40, {}).release());
+  for (const char* nom : {"A", "B", "C"})
+    liste.AjouterColonne(TInfoColonne::CreateNom(QString::fromLatin1(nom), 40, {}).release());
   const TTableInfoColonneOrdreCreation& creation = liste.ColonnesCreation();
   EXPECT_EQ(creation.GetByNumero(0), nullptr);
   EXPECT_EQ(creation.GetByNumero(4), nullptr);

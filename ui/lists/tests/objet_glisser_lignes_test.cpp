@@ -331,9 +331,8 @@ TEST_F(ObjetGlisserLignes, TitreHTML) {
 }
 
 TEST_F(ObjetGlisserLignes, CurseursSansImagesDeGlisser) {
-  const std::vector<std::pair<int32_t, int32_t>> table = {{0, crDrag}, {1, 42}, {2, 40}, {3, 38}, {4, 39},
-                                                          {5, 38},     {6, 41}, {7, 38}, {8, 31}, {9, 38},
-                                                          {10, 42},    {11, 38}};
+  const std::vector<std::pair<int32_t, int32_t>> table = {{0, crDrag}, {1, 42}, {2, 40}, {3, 38}, {4, 39},  {5, 38},
+                                                          {6, 41},     {7, 38}, {8, 31}, {9, 38}, {10, 42}, {11, 38}};
   for (const auto& [genre, curseur] : table) EXPECT_EQ(TDragControlOrvane::CurseurRetour(genre), curseur) << genre;
 
   TDragControlOrvane* drag = Commencer();

@@ -88,9 +88,7 @@ TEST(CanvasExportCSV, ContenusSelonLesModes) {
     TCanvas canvas = capture.Canvas();
     EXPECT_FALSE(canvas.HandleAllocated());
     switch (c.contenu) {
-      case cTexte:
-        canvas.TextOut(12, 0, u"  Bonjour\t"_qs);
-        break;
+      case cTexte: canvas.TextOut(12, 0, u"  Bonjour\t"_qs); break;
       case cBlancs:
         canvas.TextOut(12, 0, u" \t\r\n \x01"_qs);
         capture.TextRect({12, 0, 50, 18}, u"   "_qs);
@@ -99,12 +97,8 @@ TEST(CanvasExportCSV, ContenusSelonLesModes) {
         canvas.TextOut(12, 0, u"Bonjour"_qs);
         capture.TextRect({12, 0, 50, 18}, u"monde"_qs);
         break;
-      case cImage:
-        capture.Draw(12, 2, image);
-        break;
-      case cGlyphe:
-        capture.AjouterRect({12, 2, 14, 14});
-        break;
+      case cImage: capture.Draw(12, 2, image); break;
+      case cGlyphe: capture.AjouterRect({12, 2, 14, 14}); break;
       case cHtml:
         canvas.TextOut(12, 0, u"a < b"_qs);
         capture.AjouterHTML(u"<b>gras</b>"_qs);
@@ -245,7 +239,8 @@ TEST(CaptureGrille, HandOverSeulementEnCapture) {
   EXPECT_TRUE(liste.CanvasDessin().Font().bold());
   EXPECT_EQ(liste.GetLargeurExport(), 4 + e.width());
   EXPECT_TRUE(liste.CapturerTexteEn(9, 5, u"ab"_qs, 0, clNone, clNone));
-  EXPECT_EQ(liste.GetLargeurExport(), 4 + e.width() + TailleTexte(liste.PoliceCanvas(), u"ab"_qs, liste.Resolution()).width() +
+  EXPECT_EQ(liste.GetLargeurExport(), 4 + e.width() +
+                                          TailleTexte(liste.PoliceCanvas(), u"ab"_qs, liste.Resolution()).width() +
                                           TailleTexte(liste.PoliceCanvas(), u"0"_qs, liste.Resolution()).height());
 }
 
@@ -256,7 +251,9 @@ TEST(CaptureGrille, InfosDeColonneEtTypeDominant) {
     TypeInfosCell::TypeDrawCell dominant;
   };
   const Cas cas[] = {
-      {"nombres", {{0, u"Titre"_qs}, {1, u"12"_qs}, {2, u"3,5"_qs}, {3, u"abc"_qs}, {4, u"7"_qs}}, TypeInfosCell::dwNombre},
+      {"nombres",
+       {{0, u"Titre"_qs}, {1, u"12"_qs}, {2, u"3,5"_qs}, {3, u"abc"_qs}, {4, u"7"_qs}},
+       TypeInfosCell::dwNombre},
       {"vide", {{0, u"Titre"_qs}, {1, u""_qs}, {2, u"  "_qs}}, TypeInfosCell::dwDefault},
       {"egalite: le plus petit genre", {{1, u"abc"_qs}, {2, u"12"_qs}}, TypeInfosCell::dwTexte},
       {"textes", {{1, u"Élève"_qs}, {2, u"abc"_qs}, {3, u"12"_qs}}, TypeInfosCell::dwTexte},

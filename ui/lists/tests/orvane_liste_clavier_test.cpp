@@ -79,26 +79,89 @@ TEST(ClavierGrille, ScenariosDeTouches) {
       {"debut", false, {1, 7}, {{Qt::Key_Home}}, {1, 1}, {1}, {}, 15, 1},
       {"fin: la derniere page", false, {0, 2}, {{Qt::Key_End}}, {0, 15}, {15}, {}, 15, 11},
       {"page suivante", false, {0, 1}, {{Qt::Key_PageDown}}, {0, 6}, {6}, {}, 15, 2},
-      {"page suivante sur la derniere page: la derniere ligne", false, {0, 13}, {{Qt::Key_PageDown}}, {0, 15}, {15}, {}, 15, 11},
+      {"page suivante sur la derniere page: la derniere ligne",
+       false,
+       {0, 13},
+       {{Qt::Key_PageDown}},
+       {0, 15},
+       {15},
+       {},
+       15,
+       11},
       {"page precedente", false, {0, 13}, {{Qt::Key_PageUp}}, {0, 8}, {8}, {}, 15, 8},
       {"ctrl debut", false, {1, 9}, {{Qt::Key_Home, ctrl}}, {0, 1}, {1}, {}, 15, 1},
       {"ctrl fin", false, {0, 2}, {{Qt::Key_End, ctrl}}, {1, 15}, {15}, {}, 15, 11},
-      {"ctrl page suivante: la derniere ligne entiere", false, {0, 2}, {{Qt::Key_PageDown, ctrl}}, {0, 5}, {5}, {}, 15, 1},
+      {"ctrl page suivante: la derniere ligne entiere",
+       false,
+       {0, 2},
+       {{Qt::Key_PageDown, ctrl}},
+       {0, 5},
+       {5},
+       {},
+       15,
+       1},
       {"shift bas etend", false, {0, 2}, {{Qt::Key_Down, shift}, {Qt::Key_Down, shift}}, {0, 4}, {2, 3, 4}, {}, 15, 1},
-      {"shift haut depuis l'ancre", false, {0, 4}, {{Qt::Key_Up, shift}, {Qt::Key_Up, shift}}, {0, 2}, {2, 3, 4}, {}, 15, 1},
+      {"shift haut depuis l'ancre",
+       false,
+       {0, 4},
+       {{Qt::Key_Up, shift}, {Qt::Key_Up, shift}},
+       {0, 2},
+       {2, 3, 4},
+       {},
+       15,
+       1},
       {"gauche sur un groupe deplie: replie", false, {0, 6}, {{Qt::Key_Left}}, {0, 6}, {6}, {}, 11, 2},
-      {"gauche puis droite: deplie de nouveau", false, {0, 6}, {{Qt::Key_Left}, {Qt::Key_Right}}, {0, 6}, {6}, {}, 15, 2},
+      {"gauche puis droite: deplie de nouveau",
+       false,
+       {0, 6},
+       {{Qt::Key_Left}, {Qt::Key_Right}},
+       {0, 6},
+       {6},
+       {},
+       15,
+       2},
       {"gauche sur un membre: la ligne du groupe", false, {0, 8}, {{Qt::Key_Left}}, {0, 6}, {6}, {}, 15, 4},
-      {"gauche, gauche: replie puis rien au premier niveau", false, {0, 6}, {{Qt::Key_Left}, {Qt::Key_Left}}, {0, 6}, {6}, {}, 11, 2},
+      {"gauche, gauche: replie puis rien au premier niveau",
+       false,
+       {0, 6},
+       {{Qt::Key_Left}, {Qt::Key_Left}},
+       {0, 6},
+       {6},
+       {},
+       11,
+       2},
       {"droite sur un groupe deplie: son premier enfant", false, {0, 1}, {{Qt::Key_Right}}, {0, 2}, {2}, {}, 15, 1},
       {"droite sur un membre: rien", false, {0, 3}, {{Qt::Key_Right}}, {0, 3}, {3}, {}, 15, 1},
       {"cellules: droite", true, {0, 3}, {{Qt::Key_Right}}, {1, 3}, {}, {{1, 3}}, 15, 1},
       {"cellules: gauche bornee a la premiere colonne", true, {0, 3}, {{Qt::Key_Left}}, {0, 3}, {}, {{0, 3}}, 15, 1},
-      {"cellules: shift bas, un bloc depuis la premiere cellule", true, {1, 2}, {{Qt::Key_Down, shift}, {Qt::Key_Left, shift}},
-       {0, 3}, {}, {{1, 2}, {1, 3}, {0, 2}, {0, 3}}, 15, 1},
-      {"ctrl bas: une ligne de defilement, le courant reste", false, {0, 2}, {{Qt::Key_Down, ctrl}}, {0, 2}, {2}, {}, 15, 2},
+      {"cellules: shift bas, un bloc depuis la premiere cellule",
+       true,
+       {1, 2},
+       {{Qt::Key_Down, shift}, {Qt::Key_Left, shift}},
+       {0, 3},
+       {},
+       {{1, 2}, {1, 3}, {0, 2}, {0, 3}},
+       15,
+       1},
+      {"ctrl bas: une ligne de defilement, le courant reste",
+       false,
+       {0, 2},
+       {{Qt::Key_Down, ctrl}},
+       {0, 2},
+       {2},
+       {},
+       15,
+       2},
       {"ctrl haut en haut: rien", false, {0, 2}, {{Qt::Key_Up, ctrl}}, {0, 2}, {2}, {}, 15, 1},
-      {"ctrl bas puis ctrl haut", false, {0, 2}, {{Qt::Key_Down, ctrl}, {Qt::Key_Down, ctrl}, {Qt::Key_Up, ctrl}}, {0, 2}, {2}, {}, 15, 2},
+      {"ctrl bas puis ctrl haut",
+       false,
+       {0, 2},
+       {{Qt::Key_Down, ctrl}, {Qt::Key_Down, ctrl}, {Qt::Key_Up, ctrl}},
+       {0, 2},
+       {2},
+       {},
+       15,
+       2},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -259,7 +322,8 @@ class TColonneSaisie : public TInfoColonne {
   bool EditableAvecProcedureEdition() override { return Editable; }
   void AppliquerProcedureEdition(int32_t col, int32_t row, TypeToucheDeValidation& touche, bool& continuer) override {
     TOrvaneListe* liste = Liste();
-    Editions->push_back(u"%1 %2,%3 %4"_qs.arg(Nom).arg(col).arg(row).arg(liste->EnSaisieLigne() && liste->EditionEnCours()));
+    Editions->push_back(
+        u"%1 %2,%3 %4"_qs.arg(Nom).arg(col).arg(row).arg(liste->EnSaisieLigne() && liste->EditionEnCours()));
     if (Script->empty()) return;
     std::tie(touche, continuer) = Script->front();
     Script->pop_front();
@@ -284,8 +348,10 @@ TEST(ClavierGrille, SaisieDeLaLigneDeCreationSelonLOrdre) {
   };
   // Entry order C, A, D, B; D cannot be edited.
   const Cas cas[] = {
-      {"jusqu'au bout de l'ordre", {{tvRetour, true}, {tvTabulationAvant, true}, {tvRetour, true}},
-       {u"C 2,0 1"_qs, u"A 0,0 1"_qs, u"B 1,0 1"_qs}, true},
+      {"jusqu'au bout de l'ordre",
+       {{tvRetour, true}, {tvTabulationAvant, true}, {tvRetour, true}},
+       {u"C 2,0 1"_qs, u"A 0,0 1"_qs, u"B 1,0 1"_qs},
+       true},
       {"arretee par l'edition", {{tvRetour, true}, {tvRetour, false}}, {u"C 2,0 1"_qs, u"A 0,0 1"_qs}, false},
       {"une touche sans pas dans l'ordre: la saisie se termine", {{tvFlecheBas, true}}, {u"C 2,0 1"_qs}, true},
   };
@@ -320,7 +386,7 @@ TEST(ClavierGrille, SaisieDeLaLigneDeCreationSelonLOrdre) {
     EXPECT_EQ(panneau.Appels.contains(u"SurTerminerCreation"_qs), c.terminee);
     EXPECT_TRUE(panneau.Appels.contains(u"SurTerminerEdition"_qs));
     EXPECT_TRUE(liste.NumerosSelectionnes().IsEmpty());  // cancelled by the entry
-    EXPECT_EQ(liste.Current(), (TListCoord{1, 3}));       // the former cell back
+    EXPECT_EQ(liste.Current(), (TListCoord{1, 3}));      // the former cell back
     EXPECT_FALSE(liste.SaisieCreationEnCours());
     EXPECT_EQ(liste.DragArme(), 0);
     EXPECT_FALSE(liste.EditionEnCours());

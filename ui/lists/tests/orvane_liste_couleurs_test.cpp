@@ -26,19 +26,52 @@ TEST(CouleursGrille, TableDesCouleursSelonLeTheme) {
     liste.SetCouleurFond(fond);
     liste.AppliquerJeuxCouleurs(jeu);
     // Entry i of the table, by the rules' groups.
-    const std::array<TColor, TOrvaneListe::kNombreCouleurs> attendu = {
-        C,  M,  C,  G4, G3, F,  M,  C,  G4, G3,                                  // 0-9
-        sombre ? G1 : G7, W, G7, G8, G7, G7, W, F, W, G4,                        // 10-19
-        G5, G7, G8, G7, W,  G3, G3, G2, K,  G3,                                  // 20-29
-        G3, G2, K,  sombre ? G5 : G2, sombre ? G2 : G5, G4,                      // 30-35
-        sombre ? S : fond, sombre ? W : F, sombre ? C : F};                      // 36-38
+    const std::array<TColor, TOrvaneListe::kNombreCouleurs> attendu = {C,
+                                                                       M,
+                                                                       C,
+                                                                       G4,
+                                                                       G3,
+                                                                       F,
+                                                                       M,
+                                                                       C,
+                                                                       G4,
+                                                                       G3,  // 0-9
+                                                                       sombre ? G1 : G7,
+                                                                       W,
+                                                                       G7,
+                                                                       G8,
+                                                                       G7,
+                                                                       G7,
+                                                                       W,
+                                                                       F,
+                                                                       W,
+                                                                       G4,  // 10-19
+                                                                       G5,
+                                                                       G7,
+                                                                       G8,
+                                                                       G7,
+                                                                       W,
+                                                                       G3,
+                                                                       G3,
+                                                                       G2,
+                                                                       K,
+                                                                       G3,  // 20-29
+                                                                       G3,
+                                                                       G2,
+                                                                       K,
+                                                                       sombre ? G5 : G2,
+                                                                       sombre ? G2 : G5,
+                                                                       G4,  // 30-35
+                                                                       sombre ? S : fond,
+                                                                       sombre ? W : F,
+                                                                       sombre ? C : F};  // 36-38
     for (int32_t i = 0; i < TOrvaneListe::kNombreCouleurs; ++i)
       EXPECT_EQ(liste.Couleur(i), attendu[static_cast<size_t>(i)]) << "entree " << i;
-    const TCouleursEtat etats = sombre
-        ? TCouleursEtat{CouleurRGB(0x4B4B4B), CouleurRGB(0x6B6E77), CouleurRGB(0x4B4B4B), CouleurRGB(0x6B6E77),
-                        CouleurRGB(0x9C9C9C), CouleurRGB(0x000000), CouleurRGB(0x4B4B4B), CouleurRGB(0x000000)}
-        : TCouleursEtat{CouleurRGB(0xE2E2E2), CouleurRGB(0xEDEDED), CouleurRGB(0xE2E2E2), CouleurRGB(0xEDEDED),
-                        CouleurRGB(0xF8F8F8), CouleurRGB(0xFFFFFF), CouleurRGB(0xE2E2E2), CouleurRGB(0xFFFFFF)};
+    const TCouleursEtat etats =
+        sombre ? TCouleursEtat{CouleurRGB(0x4B4B4B), CouleurRGB(0x6B6E77), CouleurRGB(0x4B4B4B), CouleurRGB(0x6B6E77),
+                               CouleurRGB(0x9C9C9C), CouleurRGB(0x000000), CouleurRGB(0x4B4B4B), CouleurRGB(0x000000)}
+               : TCouleursEtat{CouleurRGB(0xE2E2E2), CouleurRGB(0xEDEDED), CouleurRGB(0xE2E2E2), CouleurRGB(0xEDEDED),
+                               CouleurRGB(0xF8F8F8), CouleurRGB(0xFFFFFF), CouleurRGB(0xE2E2E2), CouleurRGB(0xFFFFFF)};
     EXPECT_EQ(liste.CouleursEtats(), etats);
     EXPECT_EQ(liste.JeuCouleurs(), jeu);
 

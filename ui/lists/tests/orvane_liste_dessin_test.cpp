@@ -107,7 +107,7 @@ TEST(PeintureGrille, LesBordsDesColonnesCouvrentLesTraits) {
     TColonneBorders A, B;
     bool Couvert;  // the line between columns A and B
   } cas[] = {
-      {kDeux, kDeux, false}, {cbLeft, cbLeft, true}, {cbLeft, kDeux, true},
+      {kDeux, kDeux, false},    {cbLeft, cbLeft, true}, {cbLeft, kDeux, true},
       {cbRight, cbLeft, false}, {kDeux, cbRight, true}, {kDeux, 0, true},
   };
   for (const auto& c : cas) {
@@ -323,8 +323,8 @@ TEST(PeintureGrille, LaSourceDuPanneauSuitLesLignesPeintes) {
   g.Liste.PeindreGrille();
   // Only the scrolling zone has data rows: the 7 rows shown, then the position restored.
   const QStringList attendus{u"SurSauverPointeurs"_qs, u"SurAccederAuPremier 0,1"_qs, u"SurAvancer 0,2"_qs,
-                             u"SurAvancer 0,3"_qs,      u"SurAvancer 0,4"_qs,          u"SurAvancer 0,5"_qs,
-                             u"SurAvancer 0,6"_qs,      u"SurAvancer 0,7"_qs,          u"SurRestaurerPointeurs"_qs};
+                             u"SurAvancer 0,3"_qs,     u"SurAvancer 0,4"_qs,          u"SurAvancer 0,5"_qs,
+                             u"SurAvancer 0,6"_qs,     u"SurAvancer 0,7"_qs,          u"SurRestaurerPointeurs"_qs};
   QStringList parcours;
   for (const QString& appel : g.Panneau.Appels)
     if (appel.startsWith(u"SurSauver"_qs) || appel.startsWith(u"SurAcceder"_qs) || appel.startsWith(u"SurAvancer"_qs) ||
@@ -357,8 +357,7 @@ TEST(CellulesHtml, VideCaptureEtDocumentsGardes) {
   {
     const TGardeExportCSV capture(l, meCSV);
     l.SetCelluleExport(cellule);
-    l.DrawStdHTML(cellule, u"<table><tr><td>un</td><td>deux</td></tr><tr><td>trois</td></tr></table>"_qs, 0,
-                  bsSolid);
+    l.DrawStdHTML(cellule, u"<table><tr><td>un</td><td>deux</td></tr><tr><td>trois</td></tr></table>"_qs, 0, bsSolid);
     EXPECT_EQ(l.GetTexteExport(), u"un deux trois"_qs);
   }
   // A cached document with a laid-out first box is kept until destroyed; an empty one is not.

@@ -78,7 +78,8 @@ class TColonneExport : public TInfoColonne {
     Liste()->CapturerTexteCellule(rectangle, rectTexte, 0, t->second, 0, clNone, clNone);
   }
   void DessinerCelluleTitre(int32_t col, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) override {
-    if (!ImageTitre || Liste()->CanvasExportCSV() == nullptr) return TInfoColonne::DessinerCelluleTitre(col, row, rectangle, etat);
+    if (!ImageTitre || Liste()->CanvasExportCSV() == nullptr)
+      return TInfoColonne::DessinerCelluleTitre(col, row, rectangle, etat);
     Liste()->CanvasExportCSV()->Draw(rectangle.left(), rectangle.top(), QImage(8, 8, QImage::Format_ARGB32));
   }
   void DessinerFixedBottomRowTitre(int32_t, int32_t row, const QRect&, TListVelmoDrawState) override {
@@ -144,18 +145,18 @@ TEST(ExportLignes, LignesDesCellulesAffichees) {
   TGrilleExport g;
   const QStringList lignes = g.Exporter();
   ASSERT_EQ(lignes.size(), 5);
-  EXPECT_EQ(lignes.mid(1), (QStringList{u"un\t1,5"_qs, u"\"deux mots\"\t\"dit \"\"non\"\"\""_qs, u"trois\tx"_qs,
-                                        u"quatre\ty"_qs}));
+  EXPECT_EQ(lignes.mid(1),
+            (QStringList{u"un\t1,5"_qs, u"\"deux mots\"\t\"dit \"\"non\"\"\""_qs, u"trois\tx"_qs, u"quatre\ty"_qs}));
   // The search texts: space-delimited, so that a text with a space is quoted.
-  EXPECT_EQ(g.Donnees(u' '), (QStringList{u"un 1,5"_qs, u"\"deux mots\" \"dit \"\"non\"\"\""_qs, u"trois x"_qs,
-                                          u"quatre y"_qs}));
+  EXPECT_EQ(g.Donnees(u' '),
+            (QStringList{u"un 1,5"_qs, u"\"deux mots\" \"dit \"\"non\"\"\""_qs, u"trois x"_qs, u"quatre y"_qs}));
   // The data source is brought to each data row, and given back once.
   QStringList source;
   for (const QString& appel : g.Panneau.Appels)
     if (appel.startsWith(u"Sur"_qs)) source.append(appel);
-  EXPECT_EQ(source.mid(0, 6), (QStringList{u"SurSauverPointeurs"_qs, u"SurAccederAuPremier 0,1"_qs,
-                                          u"SurAvancer 0,2"_qs, u"SurAvancer 0,3"_qs, u"SurAvancer 0,4"_qs,
-                                          u"SurRestaurerPointeurs"_qs}));
+  EXPECT_EQ(source.mid(0, 6),
+            (QStringList{u"SurSauverPointeurs"_qs, u"SurAccederAuPremier 0,1"_qs, u"SurAvancer 0,2"_qs,
+                         u"SurAvancer 0,3"_qs, u"SurAvancer 0,4"_qs, u"SurRestaurerPointeurs"_qs}));
 }
 
 TEST(ExportLignes, LignesCacheesEtLigneDeCreation) {
@@ -220,8 +221,7 @@ TEST(ExportLignes, CellulesQueDImage) {
   // Without SurAccederHint: empty fields.
   EXPECT_EQ(g.Donnees().mid(0, 3), (QStringList{u"\t1,5"_qs, u"\"deux mots\"\t\"dit \"\"non\"\"\""_qs, u"\tx"_qs}));
   std::vector<QString> demandes;
-  const TSurAccederHintEvent hint = [&](QObject* sender, int32_t colonne, int32_t ligne, const QString& nom,
-                                        int32_t&) {
+  const TSurAccederHintEvent hint = [&](QObject* sender, int32_t colonne, int32_t ligne, const QString& nom, int32_t&) {
     EXPECT_EQ(sender, &g.Liste);
     demandes.push_back(u"%1,%2 %3"_qs.arg(colonne).arg(ligne).arg(nom));
     return ligne == 1 ? u"Coché"_qs : QString();
@@ -285,8 +285,9 @@ TEST(CopieListe, PressePapiersRelu) {
   QGuiApplication::clipboard()->setText(u"avant"_qs);
   g.Liste.CopierListe(&g.Liste, nullptr);
   const QString titre = g.Exporter()[0];
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), titre + u"\r\nun\t1,5\r\n\"deux mots\"\t\"dit \"\"non\"\"\"\r\n"
-                                                          u"trois\tx\r\nquatre\ty\r\n"_qs);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), titre +
+                                                      u"\r\nun\t1,5\r\n\"deux mots\"\t\"dit \"\"non\"\"\"\r\n"
+                                                      u"trois\tx\r\nquatre\ty\r\n"_qs);
   EXPECT_EQ(TOvClipboard::AsText(), QGuiApplication::clipboard()->text());
 
   QGuiApplication::clipboard()->setText(u"avant"_qs);
@@ -353,9 +354,9 @@ class TColonneDecrite : public TInfoColonne {
 // hidden column.
 TEST(ExportLignes, DescriptionsLuesCommePeintes) {
   const test::TCacheEnregistre cache;
-  const QString textes[] = {u"simple"_qs,    u"deux mots"_qs, u"dit \"non\""_qs, u"  bords  "_qs, QString(),
-                            u"   "_qs,       u"a\tb"_qs,      u"x;y"_qs,         u"\u00e9\u20ac"_qs, u"a\"\"b"_qs,
-                            u"\"entre\""_qs};
+  const QString textes[] = {u"simple"_qs,       u"deux mots"_qs, u"dit \"non\""_qs, u"  bords  "_qs,
+                            QString(),          u"   "_qs,       u"a\tb"_qs,        u"x;y"_qs,
+                            u"\u00e9\u20ac"_qs, u"a\"\"b"_qs,    u"\"entre\""_qs};
   const TypeInfoChar glyphe = TypeInfoChar::CreateBasic(C_icon_user, clNone, efsNormal, rNormal);
   const auto texte = [&](Cardinal n) { return textes[n % std::size(textes)]; };
   struct TColonne {

@@ -80,7 +80,11 @@ TEST_F(GestesGrille, DimensionnerUneColonneOuUneLigne) {
       {"colonne d'un pixel ignoree", {129, 5}, {{40, 5}, {66, 5}}, 64, 18},
       {"colonne de deux pixels: le minimum", {129, 5}, {{40, 5}, {67, 5}}, 5, 18},
       {"ligne agrandie", {10, 37}, {{10, 37 + seuilY + 1}, {10, 60}}, 64, 41},
-      {"ligne, un deplacement horizontal ne compte pas", {10, 37}, {{10 + 3 * seuilX, 37}, {10 + 3 * seuilX, 37}}, 64, 18},
+      {"ligne, un deplacement horizontal ne compte pas",
+       {10, 37},
+       {{10 + 3 * seuilX, 37}, {10 + 3 * seuilX, 37}},
+       64,
+       18},
       {"ligne d'un pixel ignoree", {10, 37}, {{10, 10}, {10, 20}}, 64, 18},
   };
   for (const Cas& c : cas) {

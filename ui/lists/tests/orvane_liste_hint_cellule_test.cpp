@@ -51,12 +51,12 @@ struct TCasHint {
   int32_t Row;
   bool ShowHintTitre = false;
   bool Forcer = false;
-  bool Curseur = false;    // the split cursor shown
-  bool Sizing = false;     // goColSizing
-  QString HintTitre;       // OnHintTitre's answer
-  QString HintAccede;      // SurAccederHint's answer
+  bool Curseur = false;  // the split cursor shown
+  bool Sizing = false;   // goColSizing
+  QString HintTitre;     // OnHintTitre's answer
+  QString HintAccede;    // SurAccederHint's answer
   TVelmoOptions Options = 0;
-  QString Attendu;         // contained in the hint; empty: no hint
+  QString Attendu;  // contained in the hint; empty: no hint
 };
 
 TEST(HintCellule, SelonLaCelluleEtLesEvenements) {
@@ -107,8 +107,8 @@ TEST(HintCellule, LaCaptureEncadreeParLesPointeursDuPanneau) {
   };
   g.Panneau.Appels.clear();
   EXPECT_FALSE(g.Liste.HintCelluleListe({0, 2}, ev).isEmpty());
-  EXPECT_EQ(g.Panneau.Appels, (QStringList{u"SurSauverPointeurs"_qs, u"SurAccederAuPremier 0,2"_qs,
-                                           u"SurRestaurerPointeurs"_qs}));
+  EXPECT_EQ(g.Panneau.Appels,
+            (QStringList{u"SurSauverPointeurs"_qs, u"SurAccederAuPremier 0,2"_qs, u"SurRestaurerPointeurs"_qs}));
   // Narrowed until the short text is cut, it shows as a hint too.
   ev.SurAccederHint = nullptr;
   EXPECT_TRUE(g.Liste.HintCelluleListe({0, 3}, ev).isEmpty());

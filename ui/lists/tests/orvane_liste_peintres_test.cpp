@@ -55,7 +55,8 @@ TEST(PeintresTexte, AlignementMargesEtTexteVide) {
     const char* nom;
     TAlignment alignement;
   };
-  for (const Cas& c : {Cas{"gauche", kAlignementGauche}, Cas{"droite", kAlignementDroite}, Cas{"centre", kAlignementCentre}}) {
+  for (const Cas& c :
+       {Cas{"gauche", kAlignementGauche}, Cas{"droite", kAlignementDroite}, Cas{"centre", kAlignementCentre}}) {
     SCOPED_TRACE(c.nom);
     const QRect r = l.DrawStdCell(cellule, u"Abc"_qs, 0, c.alignement);
     const QRect encre = p.Encre(cellule, p.Fond(0));
@@ -123,7 +124,8 @@ TEST(PeintresTexte, TexteEnveloppeAvecMotsRecherchesMarquesSurChaqueLigne) {
   const QRgb bleu = 0xADD8E6u;
   // The word is wrapped below the first line and still highlighted there.
   const int32_t basPremiereLigne = cellule.top() + p.Liste.MargeCellule() / 2 + p.Liste.HauteurTexte() + 2;
-  const QRect marque = p.Encre(QRect(cellule.left(), basPremiereLigne, cellule.width(), cellule.bottom() - basPremiereLigne), 0);
+  const QRect marque =
+      p.Encre(QRect(cellule.left(), basPremiereLigne, cellule.width(), cellule.bottom() - basPremiereLigne), 0);
   int32_t bleus = 0;
   for (int32_t y = basPremiereLigne; y <= cellule.bottom(); ++y)
     for (int32_t x = cellule.left(); x <= cellule.right(); ++x) bleus += p.Pixel(x, y) == bleu ? 1 : 0;
@@ -161,8 +163,13 @@ TEST(PeintresTexte, CouleursDeTexteSelonLeTheme) {
     TListVelmoDrawState etat;
     size_t entree;
   };
-  const Cas cas[] = {{gdAlternate1, 4}, {gdAlternate2, 5}, {gdFixed, 6}, {0, 7},
-                     {gdAlternate1 | gdNotEditable, 0}, {gdFixed | gdNotEditable, 2}, {gdNotEditable, 3}};
+  const Cas cas[] = {{gdAlternate1, 4},
+                     {gdAlternate2, 5},
+                     {gdFixed, 6},
+                     {0, 7},
+                     {gdAlternate1 | gdNotEditable, 0},
+                     {gdFixed | gdNotEditable, 2},
+                     {gdNotEditable, 3}};
   for (const Cas& c : cas) EXPECT_EQ(l.CouleurFondCellule(c.etat), l.CouleursEtats()[c.entree]) << c.entree;
   EXPECT_EQ(l.CouleurFondCellule(gdSelected | gdAlternate1), l.CouleurSelection());
 }
@@ -172,13 +179,13 @@ TEST(PeintresCoche, ImagesNommeesEtColonneCoche) {
     TypeCocheSelec coche;
     const char16_t* grand;
     const char16_t* petit;
-  } noms[] = {{csCocheVerteAvecCadre, u"CocheVerteAvecCadre", u"CocheVerteAvecCadrePetit"},
-              {csCocheGriseAvecCadre, u"CocheGriseAvecCadre", u"CocheGriseAvecCadrePetit"},
-              {csCocheVideAvecCadre, u"CocheVideAvecCadre", u"CocheVideAvecCadrePetit"},
-              {csCocheVerteInactiveAvecCadre, u"CocheCocheeInactiveAvecCadre", u"CocheCocheeInactiveAvecCadrePetit"},
-              {csCocheGriseInactiveAvecCadre, u"CocheCocheeGriseInactiveAvecCadre",
-               u"CocheCocheeGriseInactiveAvecCadrePetit"},
-              {csCocheVideInactiveAvecCadre, u"cocheInactiveAvecCadre", u"CocheInactiveAvecCadrePetit"}};
+  } noms[] = {
+      {csCocheVerteAvecCadre, u"CocheVerteAvecCadre", u"CocheVerteAvecCadrePetit"},
+      {csCocheGriseAvecCadre, u"CocheGriseAvecCadre", u"CocheGriseAvecCadrePetit"},
+      {csCocheVideAvecCadre, u"CocheVideAvecCadre", u"CocheVideAvecCadrePetit"},
+      {csCocheVerteInactiveAvecCadre, u"CocheCocheeInactiveAvecCadre", u"CocheCocheeInactiveAvecCadrePetit"},
+      {csCocheGriseInactiveAvecCadre, u"CocheCocheeGriseInactiveAvecCadre", u"CocheCocheeGriseInactiveAvecCadrePetit"},
+      {csCocheVideInactiveAvecCadre, u"cocheInactiveAvecCadre", u"CocheInactiveAvecCadrePetit"}};
   for (const auto& n : noms) {
     EXPECT_EQ(NomImageCoche(n.coche, false), QString::fromUtf16(n.grand));
     EXPECT_EQ(NomImageCoche(n.coche, true), QString::fromUtf16(n.petit));
@@ -221,9 +228,9 @@ TEST(PeintresTexte, EnCaptureRienNEstPeintEtLesBalisesSontOuvertes) {
     EXPECT_FALSE(p.Liste.CanvasExportCSV()->Graphic().isNull());
   }
   EXPECT_EQ(p.Liste.Bitmap(), avant);
-  EXPECT_EQ(balises, (QStringList{u"DrawStdCell"_qs, u"DrawFixedCell"_qs, u"DessinerChampSaisie"_qs,
-                                  u"DrawShadeCell"_qs, u"DrawDeactivatedCell"_qs, u"FillStdCell"_qs,
-                                  u"DrawStdCoche"_qs}));
+  EXPECT_EQ(balises,
+            (QStringList{u"DrawStdCell"_qs, u"DrawFixedCell"_qs, u"DessinerChampSaisie"_qs, u"DrawShadeCell"_qs,
+                         u"DrawDeactivatedCell"_qs, u"FillStdCell"_qs, u"DrawStdCoche"_qs}));
   EXPECT_TRUE(p.Liste.BalisesDessin().isEmpty());
 }
 
@@ -263,9 +270,9 @@ TEST(PeintresCumul, CouleursDesNiveaux) {
       int32_t niveaux, niveau;
       TColor fond;
     };
-    const Cas cas[] = {{2, 1, C}, {2, 2, ordinaire}, {1, 1, ordinaire}, {4, 1, M}, {4, 2, C}, {4, 3, G1},
-                       {4, 4, ordinaire}, {5, 4, G2}, {7, 1, F}, {7, 2, M}, {7, 3, C}, {7, 4, G1},
-                       {7, 5, G2}, {7, 6, G2}, {7, 7, ordinaire}};
+    const Cas cas[] = {{2, 1, C},  {2, 2, ordinaire}, {1, 1, ordinaire}, {4, 1, M},  {4, 2, C},
+                       {4, 3, G1}, {4, 4, ordinaire}, {5, 4, G2},        {7, 1, F},  {7, 2, M},
+                       {7, 3, C},  {7, 4, G1},        {7, 5, G2},        {7, 6, G2}, {7, 7, ordinaire}};
     for (const Cas& c : cas) {
       SCOPED_TRACE(c.niveaux * 10 + c.niveau);
       l.SetNombreNiveaux(c.niveaux);
@@ -293,8 +300,8 @@ TEST(PeintresCumul, TotauxEtLignesAlternees) {
     const TThemeEssai theme(sombre);
     TListePeinte p;
     TOrvaneListe& l = p.Liste;
-    for (const TListVelmoDrawState etat : {TListVelmoDrawState(0), TListVelmoDrawState(gdAlternate1),
-                                           TListVelmoDrawState(gdAlternate2)}) {
+    for (const TListVelmoDrawState etat :
+         {TListVelmoDrawState(0), TListVelmoDrawState(gdAlternate1), TListVelmoDrawState(gdAlternate2)}) {
       SCOPED_TRACE(etat);
       EXPECT_EQ(l.CouleursTotal(etat, tsDarkTotal).second, clWhite);
       EXPECT_EQ(l.CouleursTotal(etat, tsLightTotal).second, clBlack);
@@ -348,13 +355,13 @@ TEST(PeintresImage, ImageEtTexteSePartagentLaCellule) {
   // A text that does not fit: the picture takes at most two thirds of the width.
   const QRect etroite(0, 0, 30, 18);
   const TRectsImageCellule a = l.DrawPicCell(etroite, &image, 0, kAlignementGauche, kAlignementCentre,
-                                              u"un texte trop long"_qs, kAlignementGauche, 0, clNone, bsSolid);
+                                             u"un texte trop long"_qs, kAlignementGauche, 0, clNone, bsSolid);
   EXPECT_TRUE(a.NonContenu);
   EXPECT_LE(a.Image.width(), 20);
   // It fits: picture at the padding, the text after it and the picture gap.
   const QRect large(0, 30, 200, 18);
   const TRectsImageCellule b = l.DrawPicCell(large, &image, 0, kAlignementGauche, kAlignementCentre, u"ok"_qs,
-                                              kAlignementGauche, 0, clNone, bsSolid);
+                                             kAlignementGauche, 0, clNone, bsSolid);
   EXPECT_FALSE(b.NonContenu);
   EXPECT_EQ(b.Image.left(), large.left() + l.MargeCellule());
   EXPECT_GE(b.Texte.left(), b.Image.right() + 1 + l.MargeImage());
@@ -364,12 +371,12 @@ TEST(PeintresImage, ImageEtTexteSePartagentLaCellule) {
   QImage haute(20, 32, QImage::Format_ARGB32);
   haute.fill(Qt::red);
   const TGraphic grande(haute);
-  const TRectsImageCellule c = l.DrawPicCell(QRect(0, 60, 100, 16), &grande, 0, kAlignementGauche,
-                                              kAlignementCentre, QString(), kAlignementGauche, 0, clNone, bsSolid);
+  const TRectsImageCellule c = l.DrawPicCell(QRect(0, 60, 100, 16), &grande, 0, kAlignementGauche, kAlignementCentre,
+                                             QString(), kAlignementGauche, 0, clNone, bsSolid);
   EXPECT_EQ(c.Image.size(), QSize(20 * 14 / 32, 14));
   // Without a picture: a plain text cell.
-  const TRectsImageCellule d = l.DrawPicCell(QRect(0, 90, 100, 18), nullptr, 0, kAlignementGauche,
-                                              kAlignementCentre, u"seul"_qs, kAlignementGauche, 0, clNone, bsSolid);
+  const TRectsImageCellule d = l.DrawPicCell(QRect(0, 90, 100, 18), nullptr, 0, kAlignementGauche, kAlignementCentre,
+                                             u"seul"_qs, kAlignementGauche, 0, clNone, bsSolid);
   EXPECT_EQ(d.Texte.left(), l.MargeCellule());
 }
 
@@ -388,8 +395,8 @@ TEST(PeintresImage, GlypheEtSonHint) {
   // In the CSV capture a glyph-only cell gives its hint, a text before a right picture comes first.
   const TGardeExportCSV capture(l, meCSV);
   l.SetCelluleExport(cellule);
-  l.DrawOrvaFontCell(cellule, glyphe, 0, kAlignementCentre, kAlignementCentre, QString(), kAlignementGauche, 0,
-                     clNone, bsSolid);
+  l.DrawOrvaFontCell(cellule, glyphe, 0, kAlignementCentre, kAlignementCentre, QString(), kAlignementGauche, 0, clNone,
+                     bsSolid);
   EXPECT_EQ(l.GetTexteExport(), u"Ajouter"_qs);
   l.SetCelluleExport(cellule);
   l.DrawOrvaFontCell(cellule, glyphe, 0, kAlignementDroite, kAlignementCentre, u"Texte"_qs, kAlignementGauche, 0,
@@ -474,14 +481,12 @@ TEST(PeintresImage, TitresAvecImageEtFormes) {
   const int32_t g = l.MettreAEchelleListe(3);
   // Too narrow for the glyph, its gaps and two text heights: the glyph alone, centred.
   const QRect etroit(0, 0, 2 * l.HauteurTexte() + 10, 18);
-  const TRectsImageCellule seul = l.DrawOrvaFontTitle(etroit, glyphe, ptpLeftPicCenterTxt, u"Utilisateur"_qs,
-                                                      u"U"_qs);
+  const TRectsImageCellule seul = l.DrawOrvaFontTitle(etroit, glyphe, ptpLeftPicCenterTxt, u"Utilisateur"_qs, u"U"_qs);
   EXPECT_TRUE(seul.Texte.isNull());
   EXPECT_LE(std::abs((seul.Image.left() - etroit.left()) - (etroit.right() - seul.Image.right())), 1);
   // Wide enough: the glyph at the gap, the long caption on its right.
   const QRect large(0, 30, 250, 18);
-  const TRectsImageCellule titre = l.DrawOrvaFontTitle(large, glyphe, ptpLeftPicCenterTxt, u"Utilisateur"_qs,
-                                                       u"U"_qs);
+  const TRectsImageCellule titre = l.DrawOrvaFontTitle(large, glyphe, ptpLeftPicCenterTxt, u"Utilisateur"_qs, u"U"_qs);
   EXPECT_GE(titre.Image.left(), large.left() + g);
   EXPECT_GT(titre.Texte.left(), titre.Image.right());
   EXPECT_FALSE(titre.NonContenu);
@@ -496,20 +501,20 @@ TEST(PeintresImage, TitresAvecImageEtFormes) {
   // A shape on the left is moved in by the padding less one scaled pixel.
   TCtrlColors couleurs;
   const QRect cellule(0, 90, 100, l.DefaultRowHeight());
-  const QRect forme = l.DrawShapeOrvaFont(cellule, glyphe, csCircle, couleurs, sRemplie, pSans, kAlignementGauche,
-                                          kAlignementCentre);
+  const QRect forme =
+      l.DrawShapeOrvaFont(cellule, glyphe, csCircle, couleurs, sRemplie, pSans, kAlignementGauche, kAlignementCentre);
   EXPECT_EQ(forme.left(), l.MargeCellule() - l.MettreAEchelleListe(1));
   EXPECT_EQ(forme.height(), l.DefaultRowHeight() - 2 * l.MettreAEchelleListe(1));
-  const QRect texte = l.DrawShapeText(cellule, u"AB"_qs, csRoundRect, couleurs, sRemplie, pSans, kAlignementDroite,
-                                      kAlignementCentre);
+  const QRect texte =
+      l.DrawShapeText(cellule, u"AB"_qs, csRoundRect, couleurs, sRemplie, pSans, kAlignementDroite, kAlignementCentre);
   EXPECT_GE(texte.width(), forme.width());
   EXPECT_LE(texte.right(), cellule.right());
   // Nothing is painted while capturing.
   const TGardeExportCSV capture(l, meCSV);
-  EXPECT_EQ(l.DrawShapeText(cellule, u"AB"_qs, csRoundRect, couleurs, sRemplie, pSans, kAlignementDroite,
-                            kAlignementCentre)
-                .width(),
-            0);
+  EXPECT_EQ(
+      l.DrawShapeText(cellule, u"AB"_qs, csRoundRect, couleurs, sRemplie, pSans, kAlignementDroite, kAlignementCentre)
+          .width(),
+      0);
 }
 
 }  // namespace

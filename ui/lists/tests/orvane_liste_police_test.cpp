@@ -52,7 +52,8 @@ TEST(TaillePoliceGrille, EtapesSurUneTableDeHauteurs) {
   const std::vector<int32_t> base = {d, d, 2 * d, 25, 0, d};
   const int32_t tailleListe = TaillePoliceSelonIndice(IndiceTaillePoliceListe());
   EXPECT_EQ(liste.TaillePoliceGrille(), tailleListe);
-  const int32_t minimum = 2 * (liste.MargeCellule() + TailleTexte(liste.PoliceCanvas(), u"0"_qs, liste.Resolution()).height());
+  const int32_t minimum =
+      2 * (liste.MargeCellule() + TailleTexte(liste.PoliceCanvas(), u"0"_qs, liste.Resolution()).height());
   ASSERT_LT(d, minimum);
   ASSERT_GE(2 * d, minimum);
 

@@ -51,7 +51,8 @@ TEST(RechercheIncrementale, CandidatSelonLeGenreDeLaColonne) {
   const std::vector<TD> textes = Textes({u"alpha", u"bravo", u"charlie", u"delta"});
   const std::vector<TD> accents = Textes({u"ecole", u"eleve", u"etude"});
   const std::vector<TD> dates = Dates({{1, 3, 2024}, {15, 3, 2024}, {2, 4, 2024}});
-  const std::vector<TD> unites = {TD::CreateValTexte(3, u"%"_qs, u"3%"_qs, 0), TD::CreateValTexte(3, u"h"_qs, u"3h"_qs, 0),
+  const std::vector<TD> unites = {TD::CreateValTexte(3, u"%"_qs, u"3%"_qs, 0),
+                                  TD::CreateValTexte(3, u"h"_qs, u"3h"_qs, 0),
                                   TD::CreateValTexte(5, u"%"_qs, u"5%"_qs, 0)};
   const std::vector<TD> decroissants = Textes({u"delta", u"charlie", u"bravo", u"alpha"});
   struct Cas {
@@ -148,12 +149,13 @@ class TColonneNoms : public TInfoColonne {
     const int32_t ligne = Liste()->LigneDeRow(row);
     if (ligne < 1 || ligne > static_cast<int32_t>(Noms.size())) return;
     QRect rectTexte;
-    Liste()->CapturerTexteCellule(rectangle, rectTexte, Liste()->MargeCellule(), Noms[static_cast<size_t>(ligne - 1)], 0,
-                                  clNone, clNone);
+    Liste()->CapturerTexteCellule(rectangle, rectTexte, Liste()->MargeCellule(), Noms[static_cast<size_t>(ligne - 1)],
+                                  0, clNone, clNone);
   }
   bool GetInfosCell(Cardinal, TListVelmoDrawState&, TypeInfosCell& infos) override {
     if (!Images) return false;
-    infos = TypeInfosCell::CreateImage(u"CocheVerte"_qs, kAlignementGauche, {}, kAlignementCentre, {}, kAlignementGauche);
+    infos =
+        TypeInfosCell::CreateImage(u"CocheVerte"_qs, kAlignementGauche, {}, kAlignementCentre, {}, kAlignementGauche);
     return true;
   }
 };
@@ -164,7 +166,8 @@ struct TGrilleRecherche {
   TOrvaneListe liste{nullptr, &panneau};
   TColonneNoms* colonne = nullptr;
 
-  explicit TGrilleRecherche(const std::vector<QString>& noms) : table(test::TTableAffichageEssai::Creer(test::ArticlesEssai(static_cast<int32_t>(noms.size())))) {
+  explicit TGrilleRecherche(const std::vector<QString>& noms)
+      : table(test::TTableAffichageEssai::Creer(test::ArticlesEssai(static_cast<int32_t>(noms.size())))) {
     liste.AjouterColonne(TInfoColonne::CreateNom(u"Rang"_qs, 40, {}).release());
     auto c = std::make_unique<TColonneNoms>();
     c->CreateLargeur(u"Nom"_qs, 120, {});
@@ -186,7 +189,8 @@ struct TGrilleRecherche {
 };
 
 TEST(RechercheGrille, FrappeDansLaColonneTriee) {
-  TGrilleRecherche g({u"Alain"_qs, u"B\u00e9atrice"_qs, u"Bernard"_qs, u"Claire"_qs, u"\u00c9milie"_qs, u"Fran\u00e7ois"_qs});
+  TGrilleRecherche g(
+      {u"Alain"_qs, u"B\u00e9atrice"_qs, u"Bernard"_qs, u"Claire"_qs, u"\u00c9milie"_qs, u"Fran\u00e7ois"_qs});
   TOrvaneListe& liste = g.liste;
   QTest::keyClicks(&liste, u"be"_qs);
   EXPECT_EQ(g.LigneCourante(), 2);  // "béatrice": diacritics and case ignored
@@ -359,14 +363,13 @@ TEST(RechercheGrille, DescriptionDUneCellule) {
   EXPECT_FALSE(g.liste.DemandeInfosCell());
 }
 
-
 // A column describing its cells by article from a table of descriptions;
 // some articles paint their text instead, some describe a default cell.
 // With GenresDits it tells the kind of the cells it describes.
 class TColonneTiree : public TInfoColonne {
  public:
-  std::vector<TD> Cellules;          // by article, from 1
-  std::vector<uint8_t> Peintes;      // 1: painted text, 2: a description left default
+  std::vector<TD> Cellules;      // by article, from 1
+  std::vector<uint8_t> Peintes;  // 1: painted text, 2: a description left default
   bool GenresDits = false;
   int32_t Descriptions = 0;  // GetInfosCell asked
   std::function<void(Cardinal)> Lecture;
@@ -421,15 +424,9 @@ std::vector<TD> CellulesTirees(std::mt19937& alea, int32_t genre, int32_t nombre
   for (int32_t i = 0; i < nombre; ++i) {
     const double v = valeurs[static_cast<size_t>(i)];
     switch (genre) {
-      case 0:
-        c.push_back(TD::CreateStd(textes[static_cast<size_t>(i)], kAlignementGauche, {}));
-        break;
-      case 1:
-        c.push_back(TD::CreateNombre(v, v == std::floor(v) ? 0 : 2));
-        break;
-      case 2:
-        c.push_back(TD::CreateDate(EncodeDate(2024, 1, 1) + v, dfAnnee4Digits));
-        break;
+      case 0: c.push_back(TD::CreateStd(textes[static_cast<size_t>(i)], kAlignementGauche, {})); break;
+      case 1: c.push_back(TD::CreateNombre(v, v == std::floor(v) ? 0 : 2)); break;
+      case 2: c.push_back(TD::CreateDate(EncodeDate(2024, 1, 1) + v, dfAnnee4Digits)); break;
       default: {
         const QString& u = unites[alea() % 3];
         c.push_back(TD::CreateValTexte(v, u, QString::number(v) + u, 0));
@@ -445,9 +442,9 @@ std::vector<TD> CellulesTirees(std::mt19937& alea, int32_t genre, int32_t nombre
 // its column tells and reads only the descriptions the search compares
 // (after a data change as well): all find the same rows.
 TEST(RechercheGrille, DescriptionsLuesCommeCapturees) {
-  const QString saisies[] = {u"a"_qs,  u"ab"_qs,   u"\u00c9b"_qs, u"z"_qs,    u"1"_qs,  u"12"_qs, u"3,5"_qs,
-                             u"-2"_qs, u"15/"_qs,  u"1/3"_qs,     u"9/2/24"_qs, u"5h"_qs, u"40 %"_qs, u" "_qs,
-                             u"0"_qs,  u"99999"_qs};
+  const QString saisies[] = {u"a"_qs,    u"ab"_qs, u"\u00c9b"_qs, u"z"_qs,    u"1"_qs,      u"12"_qs,
+                             u"3,5"_qs,  u"-2"_qs, u"15/"_qs,     u"1/3"_qs,  u"9/2/24"_qs, u"5h"_qs,
+                             u"40 %"_qs, u" "_qs,  u"0"_qs,       u"99999"_qs};
   for (uint32_t graine = 1; graine <= 6; ++graine) {
     for (int32_t genre = 0; genre < 4; ++genre) {
       for (const bool groupes : {false, true}) {
@@ -494,7 +491,8 @@ TEST(RechercheGrille, DescriptionsLuesCommeCapturees) {
         listes[1]->SetOnDrawCell([](QObject*, int32_t, int32_t, QRect&, TListVelmoDrawState) {});
         for (auto& liste : listes) liste->CollecterInfosColonne(0);
         // Only the cells left to painting are painted by the first and the third grid.
-        const int64_t peintesAttendues = std::count_if(peintes.begin(), peintes.end(), [](uint8_t p) { return p != 0; });
+        const int64_t peintesAttendues =
+            std::count_if(peintes.begin(), peintes.end(), [](uint8_t p) { return p != 0; });
         if (!groupes) {
           EXPECT_EQ(listes[0]->NombreDrawCell(), peintesAttendues);
           EXPECT_EQ(listes[2]->NombreDrawCell(), peintesAttendues);

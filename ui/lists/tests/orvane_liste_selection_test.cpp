@@ -47,9 +47,9 @@ TEST_F(SelectionGrille, ReglesDuClic) {
   struct Cas {
     const char* nom;
     TVelmoOptions velmo;
-    bool cellules;                  // goCellSelect
-    std::vector<Cardinal> avant;    // lines selected before
-    std::vector<C> cellulesAvant;   // at most one cell selected before
+    bool cellules;                 // goCellSelect
+    std::vector<Cardinal> avant;   // lines selected before
+    std::vector<C> cellulesAvant;  // at most one cell selected before
     Qt::KeyboardModifiers touches;
     C clic;
     std::vector<Cardinal> apres;
@@ -77,11 +77,25 @@ TEST_F(SelectionGrille, ReglesDuClic) {
       {"cellule simple", multi, true, {}, {}, aucune, {2, 3}, {}, {{2, 3}}, true},
       {"cellule shift sans selection", multi, true, {}, {}, Qt::ShiftModifier, {2, 3}, {}, {{2, 3}}, true},
       {"cellules shift: colonne par colonne depuis l'ancre",
-       multi, true, {}, {{1, 2}}, Qt::ShiftModifier, {2, 4}, {},
-       {{1, 2}, {1, 3}, {1, 4}, {2, 2}, {2, 3}, {2, 4}}, true},
+       multi,
+       true,
+       {},
+       {{1, 2}},
+       Qt::ShiftModifier,
+       {2, 4},
+       {},
+       {{1, 2}, {1, 3}, {1, 4}, {2, 2}, {2, 3}, {2, 4}},
+       true},
       {"cellules shift a rebours",
-       multi, true, {}, {{3, 4}}, Qt::ShiftModifier, {2, 3}, {},
-       {{3, 4}, {3, 3}, {2, 4}, {2, 3}}, true},
+       multi,
+       true,
+       {},
+       {{3, 4}},
+       Qt::ShiftModifier,
+       {2, 3},
+       {},
+       {{3, 4}, {3, 3}, {2, 4}, {2, 3}},
+       true},
       {"cellule ctrl ajoute", multi, true, {}, {{1, 2}}, Qt::ControlModifier, {2, 3}, {}, {{1, 2}, {2, 3}}, true},
       {"cellule ctrl retire", multi, true, {}, {{1, 2}}, Qt::ControlModifier, {1, 2}, {}, {}, true},
       {"cellule ctrl sans multi: vide", 0, true, {}, {{1, 2}}, Qt::ControlModifier, {2, 3}, {}, {}, true},
@@ -164,7 +178,7 @@ TEST_F(SelectionGrille, OperationsSurLesLignes) {
 
   // Refused: nothing moves, not even the current cell.
   liste.MoveCurrent(2, 3, true);
-  EXPECT_FALSE(liste.SelectionnerLigne(4));   // hidden
+  EXPECT_FALSE(liste.SelectionnerLigne(4));       // hidden
   EXPECT_FALSE(liste.SelectionnerLigne(11 + 1));  // beyond RowCount
   liste.SetVelmoOptions(SansSelection);
   EXPECT_FALSE(liste.SelectionnerLigne(7));
@@ -200,7 +214,7 @@ TEST(SelectionGrilleDefilement, AfficherSelection) {
   TOrvaneListe liste;
   liste.SetColCount(3);
   liste.SetNombreLignes(100);
-  liste.resize(200, 100);  // 4 lines shown whole
+  liste.resize(200, 100);     // 4 lines shown whole
   liste.AfficherSelection();  // nothing selected
   EXPECT_EQ(liste.TopRow(), 1);
   liste.NumerosSelectionnes().Assign({3, 50});
@@ -246,7 +260,8 @@ TEST(SelectionGrilleRechargement, LaSelectionSuitLesArticles) {
   liste.SetRowHeights(liste.RowDeLigne(4), 0);  // article 7's new line hidden
   liste.SetArticlesSelectionnes(numeros);
   EXPECT_EQ(Lignes(liste), (std::vector<Cardinal>{6, 9}));  // articles 5 and 2
-  EXPECT_EQ(liste.GetArticlesSelectionnes(), (std::vector<Cardinal>{std::min(article2, article5), std::max(article2, article5)}));
+  EXPECT_EQ(liste.GetArticlesSelectionnes(),
+            (std::vector<Cardinal>{std::min(article2, article5), std::max(article2, article5)}));
 
   // An empty array changes nothing; ChangeSize keeps the articles.
   liste.SetArticlesSelectionnes({});
@@ -383,7 +398,6 @@ TEST(SelectionGrilleRechargement, LesLecturesEnBlocDonnentCeQueDonnentLesLecture
   liste.SetInterfaceur(nullptr);
   table->Free();
 }
-
 
 // A panel whose SurRequeteSelection accepts every cell, saying so or not.
 class TPanneauToutAccepte : public TPanneauListeEssai {
@@ -567,13 +581,16 @@ TEST(SelectionGrillePlages, UnScriptAuHasardDonneLesLignesDeLaRegleLigneParLigne
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(::testing::Message() << c.nom << ", graine " << c.graine);
-    TTableAffichageEssai* table = c.groupes ? TableGroupee(kLignes) : TTableAffichageEssai::Creer(test::ArticlesEssai(kLignes));
+    TTableAffichageEssai* table =
+        c.groupes ? TableGroupee(kLignes) : TTableAffichageEssai::Creer(test::ArticlesEssai(kLignes));
     EXPECT_EQ(table->Interfaceur()->SansLignesCumul(), !c.groupes);
     TPanneauToutAccepte panneau(false);
     TOrvaneListe liste(nullptr, &panneau);
     LierEnMultiSelection(liste, table);
     std::mt19937 alea(c.graine);
-    const auto entre = [&](int32_t bas, int32_t haut) { return std::uniform_int_distribution<int32_t>(bas, haut)(alea); };
+    const auto entre = [&](int32_t bas, int32_t haut) {
+      return std::uniform_int_distribution<int32_t>(bas, haut)(alea);
+    };
     const auto groupe = [&](int32_t ligne) { return c.groupes && ((ligne - 1) % 7 == 3 || (ligne - 1) % 7 == 5); };
     const auto montree = [&](int32_t ligne) { return liste.GetRowHeights(liste.RowDeLigne(ligne)) > 0; };
     const auto selectionnable = [&](int32_t ligne, int32_t col, bool colonneFixe) {
@@ -656,8 +673,9 @@ TEST(SelectionGrillePlages, UnScriptAuHasardDonneLesLignesDeLaRegleLigneParLigne
           const int32_t ancreAvant = liste.AncreSelection();
           cliquer(ligne, Qt::ShiftModifier);
           if (!modele.empty()) {
-            const int32_t ancre =
-                modele.contains(static_cast<Cardinal>(std::max(ancreAvant, 0))) ? ancreAvant : static_cast<int32_t>(*modele.begin());
+            const int32_t ancre = modele.contains(static_cast<Cardinal>(std::max(ancreAvant, 0)))
+                                      ? ancreAvant
+                                      : static_cast<int32_t>(*modele.begin());
             std::set<Cardinal> plage;
             for (int32_t x = std::min(ancre, ligne); x <= std::max(ancre, ligne); ++x)
               if (selectionnable(x, 1, true)) plage.insert(static_cast<Cardinal>(x));
@@ -690,7 +708,8 @@ TEST(SelectionGrillePlages, UnScriptAuHasardDonneLesLignesDeLaRegleLigneParLigne
         if (selectionnable(l, 0, false)) attendues.insert(static_cast<Cardinal>(l));
       }
       liste.SetArticlesSelectionnes(numeros);
-      EXPECT_EQ(Lignes(liste), std::vector<Cardinal>(attendues.begin(), attendues.end())) << premiere << ".." << derniere;
+      EXPECT_EQ(Lignes(liste), std::vector<Cardinal>(attendues.begin(), attendues.end()))
+          << premiere << ".." << derniere;
     }
     liste.SetInterfaceur(nullptr);
     table->Free();

@@ -161,7 +161,7 @@ TEST_F(SourisGrille, OuTombeLAppui) {
     QString texteRecherche;
     bool leverMouseDown;
     C clic;
-    QStringList appels;        // the mouse relays and the search bar, in order
+    QStringList appels;  // the mouse relays and the search bar, in order
     std::vector<Cardinal> selection;
     Qt::MouseButton bouton;
     std::optional<QPoint> bord;  // pressed on this border instead, hovered first
@@ -170,14 +170,38 @@ TEST_F(SourisGrille, OuTombeLAppui) {
   const QStringList normal{u"BeforeMouseDown"_qs, u"MouseDown"_qs, u"MouseUp"_qs};
   const Cas cas[] = {
       {"une cellule: selectionnee", false, {}, false, {2, 3}, normal, {3}, Qt::LeftButton, {}, true},
-      {"barre de recherche ouverte et vide: fermee seulement", true, {}, false, {2, 3},
-       {u"FermerRecherche"_qs, u"MouseUp"_qs}, {}, Qt::LeftButton, {}, true},
-      {"barre de recherche avec un texte: appui ordinaire", true, u"x"_qs, false, {2, 3}, normal, {3}, Qt::LeftButton,
-       {}, true},
+      {"barre de recherche ouverte et vide: fermee seulement",
+       true,
+       {},
+       false,
+       {2, 3},
+       {u"FermerRecherche"_qs, u"MouseUp"_qs},
+       {},
+       Qt::LeftButton,
+       {},
+       true},
+      {"barre de recherche avec un texte: appui ordinaire",
+       true,
+       u"x"_qs,
+       false,
+       {2, 3},
+       normal,
+       {3},
+       Qt::LeftButton,
+       {},
+       true},
       {"OnMouseDown leve: avale, l'appui va au bout", false, {}, true, {2, 4}, normal, {4}, Qt::LeftButton, {}, true},
       {"bouton droit: la ligne selectionnee", false, {}, false, {2, 5}, normal, {5}, Qt::RightButton, {}, true},
-      {"sur le bord d'une colonne: dimensionnement, controles non avertis", false, {}, false, {}, normal, {},
-       Qt::LeftButton, QPoint(129, 5), false},
+      {"sur le bord d'une colonne: dimensionnement, controles non avertis",
+       false,
+       {},
+       false,
+       {},
+       normal,
+       {},
+       Qt::LeftButton,
+       QPoint(129, 5),
+       false},
   };
   liste.SetOptions(liste.Options() | goColSizing);
   // Two drawn controls away from the presses, each counting what it is told.
@@ -215,8 +239,10 @@ TEST_F(SourisGrille, OuTombeLAppui) {
 TEST_F(SourisGrille, UnAppuiSurUnControleDessineNeSelectionnePas) {
   int32_t clics = 0;
   TDrawControl* controles[] = {
-      liste.CreerBoutonTroisPoints(u"b"_qs, {}, [&](TDrawControl*) { ++clics; }, 0),
-      liste.CreerCaseACocher(u"c"_qs, u"Oui"_qs, {}, [&](TDrawControl*) { ++clics; }, 0),
+      liste.CreerBoutonTroisPoints(
+          u"b"_qs, {}, [&](TDrawControl*) { ++clics; }, 0),
+      liste.CreerCaseACocher(
+          u"c"_qs, u"Oui"_qs, {}, [&](TDrawControl*) { ++clics; }, 0),
   };
   int32_t row = 3;
   for (TDrawControl* controle : controles) {
@@ -377,8 +403,7 @@ TEST_F(SourisGrille, MenuContextuel) {
 
 TEST_F(SourisGrille, HintsEnTroisEtapes) {
   THtmlDocument document;
-  document.SetHTMLString(
-      u"<table><tr><td title=\"Titre du noeud\">avec</td><td>sans</td></tr></table>"_qs);
+  document.SetHTMLString(u"<table><tr><td title=\"Titre du noeud\">avec</td><td>sans</td></tr></table>"_qs);
   colonnes[2]->Cellules[3] = TypeInfosCell::CreateHtmlCache(&document);
   liste.PeindreGrille();
   // A text whose cell has a title (found through its parents), and one without.
@@ -405,11 +430,10 @@ TEST_F(SourisGrille, HintsEnTroisEtapes) {
     QString hint;
   };
   const Cas cas[] = {
-      {{12, 105}, u"image recente"_qs},    // two pictures: the last added
-      {{20, 115}, u"image ancienne"_qs},   // a picture before a text added later
-      {{50, 130}, u"texte recent"_qs},     // texts only: the last added
-      {{150, 130}, u"texte large"_qs},
-      {{250, 130}, QString()},
+      {{12, 105}, u"image recente"_qs},   // two pictures: the last added
+      {{20, 115}, u"image ancienne"_qs},  // a picture before a text added later
+      {{50, 130}, u"texte recent"_qs},    // texts only: the last added
+      {{150, 130}, u"texte large"_qs},   {{250, 130}, QString()},
   };
   for (const Cas& c : cas) EXPECT_EQ(liste.TexteHint(c.point), c.hint) << c.point.x() << "," << c.point.y();
   // The HTML title comes first; a node without one falls through to the zones.
@@ -497,7 +521,8 @@ TEST_F(SourisGrille, DebutDuGlissementDeLignes) {
   const Cas cas[] = {
       {"glisser-deposer", AvecMultiSelec | AvecDragDrop, u"3 lignes"_qs, false, true, dlaAucun},
       {"suppression", AvecMultiSelec | AvecSuppression, u"3 lignes"_qs, false, true, dlaSuppression},
-      {"refuse par OnDragCreate: un deplacement ordinaire", AvecMultiSelec | AvecDragDrop, u"x"_qs, true, false, dlaAucun},
+      {"refuse par OnDragCreate: un deplacement ordinaire", AvecMultiSelec | AvecDragDrop, u"x"_qs, true, false,
+       dlaAucun},
       {"sans titre: pas de glissement", AvecMultiSelec | AvecDragDrop, QString(), false, false, dlaAucun},
       {"ni l'un ni l'autre: rien demande", AvecMultiSelec, u"x"_qs, false, false, -1},
   };

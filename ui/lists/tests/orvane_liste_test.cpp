@@ -178,8 +178,8 @@ class ListeAvecTable : public ::testing::Test {
       liste_.AjouterColonne(TInfoColonne::CreateNom(QString::fromLatin1(nom), 80, {}).release());
     }
     auto articles = test::ArticlesEssai(10);
-    articles[2].Deployable = true;   // line 3: a group row that cannot be selected
-    articles[4].Deployable = true;   // line 5: one that can
+    articles[2].Deployable = true;  // line 3: a group row that cannot be selected
+    articles[4].Deployable = true;  // line 5: one that can
     articles[4].Deploye = true;
     table_ = TTableAffichageEssai::Creer(articles);
   }
@@ -197,7 +197,8 @@ TEST_F(ListeAvecTable, AttacherDeuxFoisEnregistreLesGestionnairesUneFois) {
   liste_.SetInterfaceur(table_->Interfaceur());
   EXPECT_EQ(liste_.Interfaceur(), table_->Interfaceur());
   EXPECT_EQ(panneau_.Appels.count(u"RafraichirLibellesTri"_qs), 2);
-  EXPECT_EQ(table_->Interfaceur()->GetDrawControlManager().get(), static_cast<IInterface*>(static_cast<IDrawControlManager*>(&liste_)));
+  EXPECT_EQ(table_->Interfaceur()->GetDrawControlManager().get(),
+            static_cast<IInterface*>(static_cast<IDrawControlManager*>(&liste_)));
   liste_.SetNombreLignes(table_->NombreLignes());
   EXPECT_EQ(liste_.NumeroArticleDeLigne(3), table_->LigneEnNumero(3));
 
@@ -274,36 +275,125 @@ TEST_F(ListeAvecTable, RelaisAvecPanneauSelonLesConditions) {
     QString appel;  // what the panel heard, empty when not asked
   };
   const std::vector<Cas> cas = {
-      {"CreationHorsOption", 0, [](TOrvaneListe& l) { return l.RequeteCreation({1, 0}); }, false, {}},
-      {"CreationLigneCreation", AvecCreation, [](TOrvaneListe& l) { return l.RequeteCreation({1, 0}); }, true,
-       u"SurRequeteCreation 1,0"_qs},
-      {"CreationAutreLigne", AvecCreation, [](TOrvaneListe& l) { return l.RequeteCreation({1, 1}); }, false, {}},
-      {"Modification", AvecModification, [](TOrvaneListe& l) { return l.RequeteModification({1, 2}); }, true,
-       u"SurRequeteModification 1,2"_qs},
-      {"ModificationHorsOption", 0, [](TOrvaneListe& l) { return l.RequeteModification({1, 2}); }, false, {}},
-      {"Suppression", AvecSuppression, [](TOrvaneListe& l) { return l.RequeteSuppression({1, 2}); }, true,
-       u"SurRequeteSuppression 1,2"_qs},
-      {"SuppressionColonneFixe", AvecSuppression, [](TOrvaneListe& l) { return l.RequeteSuppression({0, 2}); }, false,
+      {"CreationHorsOption",
+       0,
+       [](TOrvaneListe& l) {
+         return l.RequeteCreation({1, 0});
+       },
+       false,
+       {}},
+      {"CreationLigneCreation", AvecCreation,
+       [](TOrvaneListe& l) {
+         return l.RequeteCreation({1, 0});
+       },
+       true, u"SurRequeteCreation 1,0"_qs},
+      {"CreationAutreLigne",
+       AvecCreation,
+       [](TOrvaneListe& l) {
+         return l.RequeteCreation({1, 1});
+       },
+       false,
+       {}},
+      {"Modification", AvecModification,
+       [](TOrvaneListe& l) {
+         return l.RequeteModification({1, 2});
+       },
+       true, u"SurRequeteModification 1,2"_qs},
+      {"ModificationHorsOption",
+       0,
+       [](TOrvaneListe& l) {
+         return l.RequeteModification({1, 2});
+       },
+       false,
+       {}},
+      {"Suppression", AvecSuppression,
+       [](TOrvaneListe& l) {
+         return l.RequeteSuppression({1, 2});
+       },
+       true, u"SurRequeteSuppression 1,2"_qs},
+      {"SuppressionColonneFixe",
+       AvecSuppression,
+       [](TOrvaneListe& l) {
+         return l.RequeteSuppression({0, 2});
+       },
+       false,
        {}},
       {"SuppressionColonneFixeAutorisee", AvecSuppression | AvecSelectionFixedCol,
-       [](TOrvaneListe& l) { return l.RequeteSuppression({0, 2}); }, true, u"SurRequeteSuppression 0,2"_qs},
-      {"SuppressionTitre", AvecSuppression, [](TOrvaneListe& l) { return l.RequeteSuppression({1, 0}); }, false, {}},
-      {"Deplacement", AvecDragDrop, [](TOrvaneListe& l) { return l.RequeteDeplacement({1, 2}); }, true,
-       u"SurRequeteDeplacement 1,2"_qs},
-      {"DeplacementColonneFixe", AvecDragDrop, [](TOrvaneListe& l) { return l.RequeteDeplacement({0, 2}); }, false,
+       [](TOrvaneListe& l) {
+         return l.RequeteSuppression({0, 2});
+       },
+       true, u"SurRequeteSuppression 0,2"_qs},
+      {"SuppressionTitre",
+       AvecSuppression,
+       [](TOrvaneListe& l) {
+         return l.RequeteSuppression({1, 0});
+       },
+       false,
        {}},
-      {"Selection", 0, [](TOrvaneListe& l) { return l.RequeteSelection({1, 2}, true); }, true,
-       u"SurRequeteSelection 1,2"_qs},
-      {"SelectionSansSelection", SansSelection, [](TOrvaneListe& l) { return l.RequeteSelection({1, 2}, true); },
-       false, {}},
-      {"SelectionColonneFixe", 0, [](TOrvaneListe& l) { return l.RequeteSelection({0, 2}, true); }, false, {}},
-      {"SelectionColonneFixeNonTestee", 0, [](TOrvaneListe& l) { return l.RequeteSelection({0, 2}, false); }, true,
-       u"SurRequeteSelection 0,2"_qs},
-      {"SelectionHorsLignes", 0, [](TOrvaneListe& l) { return l.RequeteSelection({1, 11}, true); }, false, {}},
-      {"SelectionGroupeNonSelectionnable", 0, [](TOrvaneListe& l) { return l.RequeteSelection({1, 3}, true); }, false,
+      {"Deplacement", AvecDragDrop,
+       [](TOrvaneListe& l) {
+         return l.RequeteDeplacement({1, 2});
+       },
+       true, u"SurRequeteDeplacement 1,2"_qs},
+      {"DeplacementColonneFixe",
+       AvecDragDrop,
+       [](TOrvaneListe& l) {
+         return l.RequeteDeplacement({0, 2});
+       },
+       false,
        {}},
-      {"SelectionGroupeSelectionnable", 0, [](TOrvaneListe& l) { return l.RequeteSelection({1, 5}, true); }, true, {}},
-      {"Selectionnable", 0, [](TOrvaneListe& l) { return l.EstSelectionnable({1, 2}, true); }, true, {}},
+      {"Selection", 0,
+       [](TOrvaneListe& l) {
+         return l.RequeteSelection({1, 2}, true);
+       },
+       true, u"SurRequeteSelection 1,2"_qs},
+      {"SelectionSansSelection",
+       SansSelection,
+       [](TOrvaneListe& l) {
+         return l.RequeteSelection({1, 2}, true);
+       },
+       false,
+       {}},
+      {"SelectionColonneFixe",
+       0,
+       [](TOrvaneListe& l) {
+         return l.RequeteSelection({0, 2}, true);
+       },
+       false,
+       {}},
+      {"SelectionColonneFixeNonTestee", 0,
+       [](TOrvaneListe& l) {
+         return l.RequeteSelection({0, 2}, false);
+       },
+       true, u"SurRequeteSelection 0,2"_qs},
+      {"SelectionHorsLignes",
+       0,
+       [](TOrvaneListe& l) {
+         return l.RequeteSelection({1, 11}, true);
+       },
+       false,
+       {}},
+      {"SelectionGroupeNonSelectionnable",
+       0,
+       [](TOrvaneListe& l) {
+         return l.RequeteSelection({1, 3}, true);
+       },
+       false,
+       {}},
+      {"SelectionGroupeSelectionnable",
+       0,
+       [](TOrvaneListe& l) {
+         return l.RequeteSelection({1, 5}, true);
+       },
+       true,
+       {}},
+      {"Selectionnable",
+       0,
+       [](TOrvaneListe& l) {
+         return l.EstSelectionnable({1, 2}, true);
+       },
+       true,
+       {}},
       {"SelectCell", 0, [](TOrvaneListe& l) { return l.SelectCell(2, 3); }, true, u"SelectCell 2,3"_qs},
       {"Creation", 0, [](TOrvaneListe& l) { return l.Creation(); }, true, u"SurCreation"_qs},
   };
@@ -339,8 +429,8 @@ TEST_F(ListeAvecTable, NotificationsEtSuppressionDeLaSelection) {
   liste_.Modification();
   liste_.SetTopLeft({1, 4});
   liste_.SetRowCount(3);
-  EXPECT_EQ(panneau_.Appels, (QStringList{u"SurModification"_qs, u"PreTopLeftChanged 1,1>1,4"_qs,
-                                          u"TopLeftChanged"_qs, u"RowCountChanging"_qs, u"RowCountChanged"_qs}));
+  EXPECT_EQ(panneau_.Appels, (QStringList{u"SurModification"_qs, u"PreTopLeftChanged 1,1>1,4"_qs, u"TopLeftChanged"_qs,
+                                          u"RowCountChanging"_qs, u"RowCountChanged"_qs}));
   EXPECT_FALSE(liste_.NotificationEnCours());
 }
 
@@ -411,9 +501,8 @@ TEST_F(ListeAvecTable, AppliquerChoixColonnes) {
   EXPECT_TRUE(choix[0].second);
   EXPECT_TRUE(choix[1].second);
   EXPECT_FALSE(choix[2].second);
-  EXPECT_EQ(panneau_.Appels,
-            (QStringList{u"BloquerDisposition"_qs, u"ColumnMoved 2>0"_qs, u"ColumnMoved 1>2"_qs,
-                         u"ColumnMoved 1>3"_qs, u"DebloquerDisposition"_qs}));
+  EXPECT_EQ(panneau_.Appels, (QStringList{u"BloquerDisposition"_qs, u"ColumnMoved 2>0"_qs, u"ColumnMoved 1>2"_qs,
+                                          u"ColumnMoved 1>3"_qs, u"DebloquerDisposition"_qs}));
   EXPECT_EQ(liste_.NomsColonnesAffichees(), QStringList{u"Valeur"_qs});
   EXPECT_EQ(liste_.GetRangColonne(u"Valeur"_qs), 1);
   EXPECT_EQ(liste_.GetRangColonne(u"Code"_qs), 2);
@@ -461,7 +550,8 @@ TEST(OrvaneListe, DestructionSauveDansLeServiceDAffichage) {
   IPtr<TUtilitaireEssai> utilitaire = Creer<TUtilitaireEssai>();
   {
     TOrvaneListe liste;
-    for (const char* nom : {"A", "B", "C"}) liste.AjouterColonne(TInfoColonne::CreateNom(QString::fromLatin1(nom), 50, {}).release());
+    for (const char* nom : {"A", "B", "C"})
+      liste.AjouterColonne(TInfoColonne::CreateNom(QString::fromLatin1(nom), 50, {}).release());
     liste.SetUtilitaireAffichageColonne(utilitaire.get());
   }
   EXPECT_TRUE(utilitaire->Libere);
@@ -511,20 +601,26 @@ TEST(OrvaneListeEtendues, ComptesEtPartiesFixes) {
       {"row count 0 becomes 1", [](TOrvaneListe& l) { l.SetRowCount(0); }, 5, 1, 1, 1},
       {"column count 0", [](TOrvaneListe& l) { l.SetColCount(0); }, 0, 5, 0, 1},
       {"negative column count", [](TOrvaneListe& l) { l.SetColCount(-3); }, 1, 5, 0, 1},
-      {"column count at FixedCols", [](TOrvaneListe& l) {
+      {"column count at FixedCols",
+       [](TOrvaneListe& l) {
          l.SetFixedCols(3);
          l.SetColCount(3);
-       }, 3, 5, 2, 1},
+       },
+       3, 5, 2, 1},
       {"FixedCols beyond the count", [](TOrvaneListe& l) { l.SetFixedCols(10); }, 5, 5, 4, 1},
       {"FixedRows beyond the count", [](TOrvaneListe& l) { l.SetFixedRows(10); }, 5, 5, 1, 5},
-      {"negative fixed parts", [](TOrvaneListe& l) {
+      {"negative fixed parts",
+       [](TOrvaneListe& l) {
          l.SetFixedCols(-2);
          l.SetFixedRows(-1);
-       }, 5, 5, 0, 0},
-      {"FixedCols without columns", [](TOrvaneListe& l) {
+       },
+       5, 5, 0, 0},
+      {"FixedCols without columns",
+       [](TOrvaneListe& l) {
          l.SetColCount(0);
          l.SetFixedCols(2);
-       }, 0, 5, 0, 1},
+       },
+       0, 5, 0, 1},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -711,7 +807,7 @@ TEST_F(ListeColonnesNommees, RangsVisibiliteEtOrdre) {
 
 TEST_F(ListeColonnesNommees, ColonneSousXEtDeplaceeParLUtilisateur) {
   // Right lines at 51, 112, 183, 264.
-  const std::pair<int32_t, const char*> cas[] = {{-1, ""}, {0, "A"}, {51, "A"}, {52, "B"},
+  const std::pair<int32_t, const char*> cas[] = {{-1, ""},   {0, "A"},   {51, "A"},  {52, "B"},
                                                  {183, "A"}, {184, "C"}, {5000, "C"}};
   for (const auto& [x, nom] : cas) EXPECT_EQ(liste_.GetNomColonneSousX(x), QString::fromLatin1(nom)) << x;
   EXPECT_EQ(liste_.GetXColonne(u"B"_qs), 52);
@@ -875,9 +971,9 @@ TEST(GeometrieGrilleBords, BordsSaisisSelonLaLigneEtLePanneau) {
   };
   // Line of 1: a column border at b is grabbed from b - 4 to b + 6, a row border 3 above to 3 below.
   const Cas cas[] = {
-      {125, 5, {2, 1, 129, 4}},  {135, 5, {2, 1, 129, -6}}, {124, 5, {0, 0, 0, 0}},   {136, 5, {0, 0, 0, 0}},
-      {198, 5, {2, 2, 194, -4}}, {227, 5, {2, 3, 230, 3}},  {226, 5, {0, 0, 0, 0}},   {129, 30, {0, 0, 0, 0}},
-      {10, 36, {1, 1, 37, 1}},   {10, 40, {1, 1, 37, -3}},  {10, 41, {0, 0, 0, 0}},   {10, 54, {1, 3, 56, 2}},
+      {125, 5, {2, 1, 129, 4}},  {135, 5, {2, 1, 129, -6}}, {124, 5, {0, 0, 0, 0}}, {136, 5, {0, 0, 0, 0}},
+      {198, 5, {2, 2, 194, -4}}, {227, 5, {2, 3, 230, 3}},  {226, 5, {0, 0, 0, 0}}, {129, 30, {0, 0, 0, 0}},
+      {10, 36, {1, 1, 37, 1}},   {10, 40, {1, 1, 37, -3}},  {10, 41, {0, 0, 0, 0}}, {10, 54, {1, 3, 56, 2}},
       {62, 5, {0, 0, 0, 0}},  // a fixed column: refused unless the panel accepts
   };
   for (const Cas& c : cas) {
@@ -924,7 +1020,8 @@ TEST(GeometrieGrilleBords, ChangeSizeEtColonneVisibleApresChoix) {
 
 TEST(GeometrieGrilleColonnes, RectanglesDesColonnesAfficheesPlacesAuPassage) {
   TOrvaneListe liste;
-  for (const char* nom : {"A", "B", "C"}) liste.AjouterColonne(TInfoColonne::CreateNom(QString::fromLatin1(nom), 50, {}).release());
+  for (const char* nom : {"A", "B", "C"})
+    liste.AjouterColonne(TInfoColonne::CreateNom(QString::fromLatin1(nom), 50, {}).release());
   ASSERT_EQ(liste.ColCount(), 3);
   liste.SetFixedCols(1);
   liste.SetTopLeft({1, 1});

@@ -44,12 +44,8 @@ class TPanneauListeEssai : public IRelaisPanneauListe {
   bool SurRequeteModification(const TListCoord& c) override {
     return Repondre(Cellule(u"SurRequeteModification"_qs, c));
   }
-  bool SurRequeteSuppression(const TListCoord& c) override {
-    return Repondre(Cellule(u"SurRequeteSuppression"_qs, c));
-  }
-  bool SurRequeteDeplacement(const TListCoord& c) override {
-    return Repondre(Cellule(u"SurRequeteDeplacement"_qs, c));
-  }
+  bool SurRequeteSuppression(const TListCoord& c) override { return Repondre(Cellule(u"SurRequeteSuppression"_qs, c)); }
+  bool SurRequeteDeplacement(const TListCoord& c) override { return Repondre(Cellule(u"SurRequeteDeplacement"_qs, c)); }
   bool SurRequeteSelection(const TListCoord& c) override { return Repondre(Cellule(u"SurRequeteSelection"_qs, c)); }
   void DragInfos(TDragControlOrvane*, TDragState etat, const TListCoord& o, const TListCoord& d) override {
     Appels.append(u"DragInfos %1 %2,%3>%4,%5"_qs.arg(int(etat)).arg(o.X).arg(o.Y).arg(d.X).arg(d.Y));

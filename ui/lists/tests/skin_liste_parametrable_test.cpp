@@ -86,8 +86,7 @@ struct TCasConversion {
   int32_t PixelsAttendus;
 };
 
-class ConversionsZoneImprimee : public PanneauColonnesImprimees,
-                                public testing::WithParamInterface<TCasConversion> {};
+class ConversionsZoneImprimee : public PanneauColonnesImprimees, public testing::WithParamInterface<TCasConversion> {};
 
 TEST_P(ConversionsZoneImprimee, PixelsEtMillimetres) {
   const TCasConversion& cas = GetParam();
@@ -99,20 +98,21 @@ TEST_P(ConversionsZoneImprimee, PixelsEtMillimetres) {
   EXPECT_EQ(panneau->MMEnPixels(cas.MM), cas.PixelsAttendus);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SkinListeParametrable, ConversionsZoneImprimee,
-    testing::Values(
-        // 400 pixels for 200 mm: 2 pixels a millimetre.
-        TCasConversion{"DeuxPixelsParMM", 500, 0.8, 200, 3, 1.5, 45, 90},
-        TCasConversion{"DemiVersPairBas", 500, 0.8, 200, 0, 0, 10.25, 20},
-        TCasConversion{"DemiVersPairHaut", 500, 0.8, 200, 0, 0, 10.75, 22},
-        TCasConversion{"AuPlusProche", 500, 0.8, 200, 0, 0, 10.3, 21},
-        // trunc(0.5 x 333) = 166 pixels for 83 mm.
-        TCasConversion{"ZoneTronquee", 333, 0.5, 83, 83, 41.5, 0.25, 0},
-        TCasConversion{"ToutLePanneau", 300, 1, 150, 10, 5, 7.5, 15},
-        // Nothing gives the zone in millimetres: every conversion gives 0.
-        TCasConversion{"ZoneInconnue", 500, 0.8, 0, 120, 0, 45, 0}),
-    [](const testing::TestParamInfo<TCasConversion>& info) { return std::string(info.param.Nom); });
+INSTANTIATE_TEST_SUITE_P(SkinListeParametrable, ConversionsZoneImprimee,
+                         testing::Values(
+                             // 400 pixels for 200 mm: 2 pixels a millimetre.
+                             TCasConversion{"DeuxPixelsParMM", 500, 0.8, 200, 3, 1.5, 45, 90},
+                             TCasConversion{"DemiVersPairBas", 500, 0.8, 200, 0, 0, 10.25, 20},
+                             TCasConversion{"DemiVersPairHaut", 500, 0.8, 200, 0, 0, 10.75, 22},
+                             TCasConversion{"AuPlusProche", 500, 0.8, 200, 0, 0, 10.3, 21},
+                             // trunc(0.5 x 333) = 166 pixels for 83 mm.
+                             TCasConversion{"ZoneTronquee", 333, 0.5, 83, 83, 41.5, 0.25, 0},
+                             TCasConversion{"ToutLePanneau", 300, 1, 150, 10, 5, 7.5, 15},
+                             // Nothing gives the zone in millimetres: every conversion gives 0.
+                             TCasConversion{"ZoneInconnue", 500, 0.8, 0, 120, 0, 45, 0}),
+                         [](const testing::TestParamInfo<TCasConversion>& info) {
+                           return std::string(info.param.Nom);
+                         });
 
 TEST_F(PanneauColonnesImprimees, LargeurImprimeeDUneColonneArrondieAuPair) {
   struct TCas {
@@ -139,8 +139,8 @@ TEST_F(PanneauColonnesImprimees, RapportPositionHorsZoneAccepteDansZeroUn) {
     int32_t ZonePx;
   };
   const std::vector<TCas> cas = {
-      {1.2, 0.8, 400}, {0, 0.8, 400},   {-0.5, 0.8, 400},
-      {std::numeric_limits<double>::quiet_NaN(), 0.8, 400},  {1, 1, 500}, {0.5, 0.5, 250}, {1.0000001, 0.5, 250},
+      {1.2, 0.8, 400}, {0, 0.8, 400},   {-0.5, 0.8, 400},      {std::numeric_limits<double>::quiet_NaN(), 0.8, 400},
+      {1, 1, 500},     {0.5, 0.5, 250}, {1.0000001, 0.5, 250},
   };
   int32_t acceptes = 0;
   for (const TCas& c : cas) {
@@ -319,8 +319,8 @@ TEST(SkinListeParametrable, CreationDuPanneau) {
             u"- Modifiez l'ordre des colonnes en les déplaçant à la souris.\r\n- Modifiez la largeur des colonnes à la "
             u"souris ou en saisissant une nouvelle valeur en mm."_qs);
   // Its height holds the band, the list and three rows.
-  EXPECT_GE(panneau->height(), liste.HauteurTotaleLignes() + panneau->PanelZoneImprimee()->height() +
-                                   3 * liste.DefaultRowHeight());
+  EXPECT_GE(panneau->height(),
+            liste.HauteurTotaleLignes() + panneau->PanelZoneImprimee()->height() + 3 * liste.DefaultRowHeight());
 }
 
 }  // namespace

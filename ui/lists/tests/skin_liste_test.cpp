@@ -27,7 +27,7 @@ class TColonneEssai : public TOvInfoColonneLigne {
   explicit TColonneEssai(std::vector<TypeCelluleLigne>* cellules) : FCellules(cellules) {}
   TypeCelluleLigne CelluleLigne(int32_t ligne) override {
     return ligne >= 0 && ligne < static_cast<int32_t>(FCellules->size()) ? (*FCellules)[static_cast<size_t>(ligne)]
-                                                                        : TypeCelluleLigne{};
+                                                                         : TypeCelluleLigne{};
   }
 
  private:
@@ -202,8 +202,8 @@ TEST(SkinListe, Hints) {
     int32_t ligne;
     bool montre;
   };
-  for (const Cas& c : {Cas{"pas coupé", 1, false}, Cas{"coupé", 2, true}, Cas{"toujours", 3, true},
-                       Cas{"aucun", 4, false}}) {
+  for (const Cas& c :
+       {Cas{"pas coupé", 1, false}, Cas{"coupé", 2, true}, Cas{"toujours", 3, true}, Cas{"aucun", 4, false}}) {
     SCOPED_TRACE(c.nom);
     EXPECT_EQ(!hint(c.ligne, 0).isEmpty(), c.montre);
   }

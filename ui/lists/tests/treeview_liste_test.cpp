@@ -99,7 +99,9 @@ TEST_F(ArbreEssai, NoeudsLignesEtDeploiement) {
 
   // Right unfolds the selected group; Left folds it again.
   std::vector<std::pair<Cardinal, bool>> deploiements;
-  arbre_.OnNodeExpanded = [&](TOvTreeviewListe*, Cardinal n, const TypeTreeNode&) { deploiements.push_back({n, true}); };
+  arbre_.OnNodeExpanded = [&](TOvTreeviewListe*, Cardinal n, const TypeTreeNode&) {
+    deploiements.push_back({n, true});
+  };
   arbre_.OnNodeCollapsed = [&](TOvTreeviewListe*, Cardinal n, const TypeTreeNode&) {
     deploiements.push_back({n, false});
   };
@@ -300,10 +302,10 @@ TEST_F(ArbreEssai, CochesAuClicALaToucheEspaceEtParModification) {
   EXPECT_FALSE(arbre_.GetNoeud(client_).Checked);
 
   // The checked radio clicked is unchecked, then checked again by the rules.
-  EXPECT_EQ(evenements, (QStringList{u"Client false user"_qs, u"Serveur 1 false user"_qs,
-                                     u"Serveur 1 true contrainte"_qs, u"Serveur 2 true user"_qs,
-                                     u"Serveur 1 false contrainte"_qs, u"Client true user"_qs,
-                                     u"Client false contrainte"_qs}));
+  EXPECT_EQ(evenements,
+            (QStringList{u"Client false user"_qs, u"Serveur 1 false user"_qs, u"Serveur 1 true contrainte"_qs,
+                         u"Serveur 2 true user"_qs, u"Serveur 1 false contrainte"_qs, u"Client true user"_qs,
+                         u"Client false contrainte"_qs}));
 }
 
 TEST_F(ArbreEssai, SelectionDeNoeudsSousDesParentsReplies) {
@@ -408,9 +410,8 @@ TEST_F(ArbreEssai, HintsDesLignesParLeursNoeuds) {
   arbre_.SetOnNodeAccederHint([](TOvTreeviewListe*, Cardinal, const TypeTreeNode& n, QString& texte) {
     texte = u"<"_qs + n.Caption + u">"_qs;
   });
-  arbre_.SetOnNodeForcerHint([&](TOvTreeviewListe*, Cardinal n, const TypeTreeNode&, bool& accepter) {
-    accepter = n == clients_;
-  });
+  arbre_.SetOnNodeForcerHint(
+      [&](TOvTreeviewListe*, Cardinal n, const TypeTreeNode&, bool& accepter) { accepter = n == clients_; });
   ASSERT_TRUE(arbre_.SurAccederHint);
   ASSERT_TRUE(arbre_.SurForcerHint);
   int32_t largeur = 0;
@@ -490,12 +491,12 @@ TEST_F(GlisserArbre, AcceptationParSourceCibleMoitieEtActionDrop) {
        TDragControlOrvane::dlpBottom, false},
       {"à côté vers le haut", &GlisserArbre::c_, &GlisserArbre::a_, aCote, bas, true, dlaChangerPosition,
        TDragControlOrvane::dlpTop, false},
-      {"les deux, moitié haute en descendant", &GlisserArbre::a_, &GlisserArbre::q_, deux, haut, true,
-       dlaInsererDedans, TDragControlOrvane::dlpInside, false},
+      {"les deux, moitié haute en descendant", &GlisserArbre::a_, &GlisserArbre::q_, deux, haut, true, dlaInsererDedans,
+       TDragControlOrvane::dlpInside, false},
       {"les deux, moitié basse en descendant", &GlisserArbre::a_, &GlisserArbre::q_, deux, bas, true,
        dlaChangerPosition, TDragControlOrvane::dlpBottom, false},
-      {"les deux, moitié haute en montant", &GlisserArbre::c_, &GlisserArbre::b_, deux, haut, true,
-       dlaChangerPosition, TDragControlOrvane::dlpTop, false},
+      {"les deux, moitié haute en montant", &GlisserArbre::c_, &GlisserArbre::b_, deux, haut, true, dlaChangerPosition,
+       TDragControlOrvane::dlpTop, false},
       {"les deux, moitié basse en montant", &GlisserArbre::c_, &GlisserArbre::b_, deux, bas, true, dlaInsererDedans,
        TDragControlOrvane::dlpInside, false},
       {"aucune action", &GlisserArbre::a_, &GlisserArbre::c_, TypeActionDrop{}, haut, false, dlaChangerPosition,
@@ -511,7 +512,9 @@ TEST_F(GlisserArbre, AcceptationParSourceCibleMoitieEtActionDrop) {
     const int32_t y = l.moitie == haut ? cellule.top() + 2 : cellule.bottom() - 2;
     std::optional<std::pair<Cardinal, Cardinal>> infos;
     arbre_.OnTVDragInfos = [&](TOvTreeviewListe*, TDragControlOrvane*, TDragState, const TypeNodeInfo& o,
-                               const TypeNodeInfo& d) { infos = {o.Numero, d.Numero}; };
+                               const TypeNodeInfo& d) {
+      infos = {o.Numero, d.Numero};
+    };
     arbre_.EvaluerGlisser(&drag, dsDragMove, origine, destination, y);
     EXPECT_EQ(drag.AcceptDrag(), l.accepte);
     EXPECT_EQ(drag.LookDragAction(), l.action);
@@ -538,8 +541,8 @@ TEST_F(GlisserArbre, DepotDeplaceLeNoeudEtLeSelectionne) {
   arbre_.DoDropInfos(&drag, dtiExchangePos, {0, Row(b_)}, {0, Row(c_)});
   EXPECT_EQ(arbre_.GetListeFils(q_), (std::vector<Cardinal>{c_, b_, a_}));
   // Refused by OnDropInfos: nothing moves.
-  arbre_.OnTVDropInfos = [](TOvTreeviewListe*, TDragControlOrvane*, TDropTargetInfo, const TypeNodeInfo&,
-                            TypeNodeInfo&, TypeDropKind&, bool& accepter) { accepter = false; };
+  arbre_.OnTVDropInfos = [](TOvTreeviewListe*, TDragControlOrvane*, TDropTargetInfo, const TypeNodeInfo&, TypeNodeInfo&,
+                            TypeDropKind&, bool& accepter) { accepter = false; };
   arbre_.DoDropInfos(&drag, dtiExchangePos, {0, Row(b_)}, {0, Row(p_)});
   EXPECT_EQ(arbre_.GetPere(b_), q_);
   // A drop from another control: told with empty infos and answers, nothing moves.

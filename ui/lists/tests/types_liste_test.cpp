@@ -54,27 +54,26 @@ TEST_P(InfosCellDepuisTexteTest, GenreValeurPrecisionEtSuffixe) {
 using TDC = TypeInfosCell;
 INSTANTIATE_TEST_SUITE_P(
     Locales, InfosCellDepuisTexteTest,
-    ::testing::Values(
-        CasTexte{"VirguleDecimale", ",", u"12,5"_qs, TDC::dwNombre, 12.5, 1, {}},
-        CasTexte{"PointDansLocaleVirgule", ",", u"12.50"_qs, TDC::dwNombre, 12.5, 2, {}},
-        CasTexte{"Entier", ",", u"7"_qs, TDC::dwNombre, 7, 0, {}},
-        CasTexte{"Negatif", ",", u"-3,25"_qs, TDC::dwNombre, -3.25, 2, {}},
-        CasTexte{"Pourcentage", ",", u"3%"_qs, TDC::dwValTexte, 3, 0, u"%"_qs},
-        CasTexte{"VirguleFinale", ",", u"3,"_qs, TDC::dwNombre, 3, 0, {}},
-        CasTexte{"PointFinalLocaleVirgule", ",", u"3."_qs, TDC::dwNombre, 3, 0, {}},
-        CasTexte{"Unite", ",", u"1,5 h"_qs, TDC::dwValTexte, 1.5, 2, u"h"_qs},
-        CasTexte{"UniteCollee", ",", u"12km"_qs, TDC::dwTexte, 0, 0, {}},
-        CasTexte{"SigneSeul", ",", u"-"_qs, TDC::dwTexte, 0, 0, {}},
-        CasTexte{"Lettres", ",", u"abc"_qs, TDC::dwTexte, 0, 0, {}},
-        CasTexte{"Vide", ",", QString(), TDC::dwDefault, 0, 0, {}},
-        CasTexte{"Date", ",", u"14/07/2026"_qs, TDC::dwDate, 0, 0, {}},
-        CasTexte{"Heure", ",", u"12:30"_qs, TDC::dwTime, 0, 0, {}},
-        CasTexte{"PointDecimal", ".", u"12.5"_qs, TDC::dwNombre, 12.5, 1, {}},
-        CasTexte{"VirguleDansLocalePoint", ".", u"12,50"_qs, TDC::dwNombre, 12.5, 2, {}},
-        CasTexte{"EurosLocalePoint", ".", u"4.5 €"_qs, TDC::dwValTexte, 4.5, 2, u"€"_qs},
-        CasTexte{"PourcentageLocalePoint", ".", u"9%"_qs, TDC::dwValTexte, 9, 0, u"%"_qs},
-        CasTexte{"ChiffresArabesIndiens", ".", u"\u0663\u0664"_qs, TDC::dwTexte, 0, 0, {}},
-        CasTexte{"ExposantSansPartieEntiere", ".", u"1e-1"_qs, TDC::dwNombre, 0.1, 2, {}}),
+    ::testing::Values(CasTexte{"VirguleDecimale", ",", u"12,5"_qs, TDC::dwNombre, 12.5, 1, {}},
+                      CasTexte{"PointDansLocaleVirgule", ",", u"12.50"_qs, TDC::dwNombre, 12.5, 2, {}},
+                      CasTexte{"Entier", ",", u"7"_qs, TDC::dwNombre, 7, 0, {}},
+                      CasTexte{"Negatif", ",", u"-3,25"_qs, TDC::dwNombre, -3.25, 2, {}},
+                      CasTexte{"Pourcentage", ",", u"3%"_qs, TDC::dwValTexte, 3, 0, u"%"_qs},
+                      CasTexte{"VirguleFinale", ",", u"3,"_qs, TDC::dwNombre, 3, 0, {}},
+                      CasTexte{"PointFinalLocaleVirgule", ",", u"3."_qs, TDC::dwNombre, 3, 0, {}},
+                      CasTexte{"Unite", ",", u"1,5 h"_qs, TDC::dwValTexte, 1.5, 2, u"h"_qs},
+                      CasTexte{"UniteCollee", ",", u"12km"_qs, TDC::dwTexte, 0, 0, {}},
+                      CasTexte{"SigneSeul", ",", u"-"_qs, TDC::dwTexte, 0, 0, {}},
+                      CasTexte{"Lettres", ",", u"abc"_qs, TDC::dwTexte, 0, 0, {}},
+                      CasTexte{"Vide", ",", QString(), TDC::dwDefault, 0, 0, {}},
+                      CasTexte{"Date", ",", u"14/07/2026"_qs, TDC::dwDate, 0, 0, {}},
+                      CasTexte{"Heure", ",", u"12:30"_qs, TDC::dwTime, 0, 0, {}},
+                      CasTexte{"PointDecimal", ".", u"12.5"_qs, TDC::dwNombre, 12.5, 1, {}},
+                      CasTexte{"VirguleDansLocalePoint", ".", u"12,50"_qs, TDC::dwNombre, 12.5, 2, {}},
+                      CasTexte{"EurosLocalePoint", ".", u"4.5 €"_qs, TDC::dwValTexte, 4.5, 2, u"€"_qs},
+                      CasTexte{"PourcentageLocalePoint", ".", u"9%"_qs, TDC::dwValTexte, 9, 0, u"%"_qs},
+                      CasTexte{"ChiffresArabesIndiens", ".", u"\u0663\u0664"_qs, TDC::dwTexte, 0, 0, {}},
+                      CasTexte{"ExposantSansPartieEntiere", ".", u"1e-1"_qs, TDC::dwNombre, 0.1, 2, {}}),
     [](const ::testing::TestParamInfo<CasTexte>& i) { return std::string(i.param.nom); });
 
 TEST(InfosCellDepuisTexte, DateEtHeureLues) {
@@ -94,7 +93,8 @@ TEST(InfosCellDepuisTexte, NeChangePasLesReglagesCourants) {
 TEST(EstSeparateurNombre, PonctuationEtSeparateursDeLaLocale) {
   TFormatSettings r = Reglages(u","_qs);
   r.DateSeparator = u"-"_qs;
-  for (QChar c : {QChar(u','), QChar(u'.'), QChar(u';'), QChar(u'-')}) EXPECT_TRUE(EstSeparateurNombre(c, r)) << int(c.unicode());
+  for (QChar c : {QChar(u','), QChar(u'.'), QChar(u';'), QChar(u'-')})
+    EXPECT_TRUE(EstSeparateurNombre(c, r)) << int(c.unicode());
   for (QChar c : {QChar(u'%'), QChar(u'h'), QChar(u' ')}) EXPECT_FALSE(EstSeparateurNombre(c, r)) << int(c.unicode());
 }
 

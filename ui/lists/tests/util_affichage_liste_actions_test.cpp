@@ -29,7 +29,8 @@ TEST(UtilAffichageListeActions, ConstruireMenu) {
   QAction* csv = Action(&proprietaire, u"CSV"_qs, u"Racine/Exporter<4>/Fichiers"_qs);
   QAction* html = Action(&proprietaire, u"HTML"_qs, u"Racine/Exporter<4>/Fichiers"_qs);
   QAction* cache = Action(&proprietaire, u"Caché"_qs, u"Racine/Vide"_qs);
-  TListeActions liste{{copier, csv, html, cache}, [](QAction* a) {
+  TListeActions liste{{copier, csv, html, cache},
+                      [](QAction* a) {
                         a->setEnabled(a->text() != u"HTML"_qs);
                         a->setVisible(a->text() != u"Caché"_qs);
                       },
@@ -103,16 +104,28 @@ TEST(UtilAffichageListeActions, ArbreDuMenuSelonLesCategories) {
   const std::vector<CasMenu> cas = {
       {"sans «/»: directement dans le menu", {}, false, {{u"A", u""}, {u"B", u"Racine"}}, u"A B"_qs, 2},
       {"A/B<4>/C: C dans B, créés une fois",
-       {}, false, {{u"X", u"A/B<4>/C"}, {u"Y", u"A/B<4>/C"}, {u"Z", u"A/B<4>"}}, u"B*{C{X Y} Z}"_qs, 2},
+       {},
+       false,
+       {{u"X", u"A/B<4>/C"}, {u"Y", u"A/B<4>/C"}, {u"Z", u"A/B<4>"}},
+       u"B*{C{X Y} Z}"_qs,
+       2},
       {"le premier niveau n'est jamais montré", {}, false, {{u"X", u"R1/S"}, {u"Y", u"R2/S"}}, u"S{X Y}"_qs, 1},
       {"catégories en alternance: chaque changement compte",
-       {}, false, {{u"A", u"R/X"}, {u"B", u"R/Y"}, {u"C", u"R/X"}}, u"X{A C} Y{B}"_qs, 3},
+       {},
+       false,
+       {{u"A", u"R/X"}, {u"B", u"R/Y"}, {u"C", u"R/X"}},
+       u"X{A C} Y{B}"_qs,
+       3},
       {"pas de séparateur au début d'un menu vide", {}, true, {{u"A", u""}}, u"A"_qs, 1},
       {"séparateur après un élément", {u"E"_qs}, true, {{u"A", u""}}, u"E - A"_qs, 2},
       {"pas de séparateur après un séparateur", {u"E"_qs, u"-"_qs}, true, {{u"A", u""}}, u"E - A"_qs, 1},
       {"séparateur non demandé", {u"E"_qs}, false, {{u"A", u"R/S"}}, u"E S{A}"_qs, 1},
       {"sous-menu caché quand tout y est invisible",
-       {}, false, {{u"A", u"R/Vide", false}, {u"B", u"R/Vide", false}, {u"C", u""}}, u"(Vide{(A) (B)}) C"_qs, 2},
+       {},
+       false,
+       {{u"A", u"R/Vide", false}, {u"B", u"R/Vide", false}, {u"C", u""}},
+       u"(Vide{(A) (B)}) C"_qs,
+       2},
       {"caché en cascade", {}, false, {{u"A", u"R/X/Y", false}}, u"(X{(Y{(A)})})"_qs, 1},
       {"un élément visible suffit", {}, false, {{u"A", u"R/M", false}, {u"B", u"R/M"}}, u"M{(A) B}"_qs, 1},
       {"indice entre chevrons qui n'est pas un nombre", {}, false, {{u"A", u"R/Menu<x>"}}, u"Menu{A}"_qs, 1},

@@ -47,8 +47,10 @@ class TContenuEssai : public TContenuSelecAff<TypeTreeNode> {
 
   QString GetTitre(TListeSelec*, int32_t colonne) override { return colonne == 0 ? u"Nom"_qs : u"Code"_qs; }
   bool SaisirArticle(TListeSelec*, TypeModeEditionSelec, int32_t colonne, int32_t&, TypeTreeNode& n) override {
-    if (colonne == 0) n.Caption = TexteSaisi;
-    else n.Tag = TexteSaisi.toInt();
+    if (colonne == 0)
+      n.Caption = TexteSaisi;
+    else
+      n.Tag = TexteSaisi.toInt();
     return true;
   }
   void ModifierArticle(const TypeTreeNode& n, Cardinal numero, int32_t ligne) override {

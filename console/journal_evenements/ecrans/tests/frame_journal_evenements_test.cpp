@@ -278,7 +278,8 @@ class TCourrierEssai : public TObjetInterfacable, public ICourrierAssistanceUtil
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<ICourrierAssistanceUtile>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+    return RepondreInterfaces<ICourrierAssistanceUtile>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
   }
 };
 
@@ -343,8 +344,7 @@ TEST(AfficherJournalEvenements, DialogueTitre) {
     proprietaire = d->parentWidget();
     auto* boite = dynamic_cast<TOvBoiteDeDialogueGenerale*>(d);
     ASSERT_TRUE(boite);
-    if (auto* frame = dynamic_cast<TFrameJournalDesEvenements*>(boite->Contenu()))
-      lignes = Lignes(*frame);
+    if (auto* frame = dynamic_cast<TFrameJournalDesEvenements*>(boite->Contenu())) lignes = Lignes(*frame);
     ASSERT_TRUE(boite->Bouton(OvBFermer));
     fermer = boite->Bouton(OvBFermer)->text();
     boite->Bouton(OvBFermer)->click();

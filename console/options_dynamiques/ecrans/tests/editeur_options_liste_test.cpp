@@ -116,7 +116,8 @@ TEST(EditeurOptionsListe, ChaqueGenreDeValeurSeModifie) {
   };
   const std::vector<Cas> cas = {
       {"xi.SeuilSuppressionMultiple", u"-35"_qs, u"-35"_qs, QString()},
-      {"xi.SeuilSuppressionMultiple", u"vingt"_qs, u"-35"_qs, u"3||« vingt » n'est pas une valeur valide pour cette option."_qs},
+      {"xi.SeuilSuppressionMultiple", u"vingt"_qs, u"-35"_qs,
+       u"3||« vingt » n'est pas une valeur valide pour cette option."_qs},
       {"trace.tracerblocs", u"4000000000"_qs, u"4000000000"_qs, QString()},
       {"trace.tracerblocs", u"-1"_qs, u"4000000000"_qs, u"3||« -1 » n'est pas une valeur valide pour cette option."_qs},
       {"xi.decalagenumeros", u"cDecalageFixe"_qs, u"cDecalageFixe"_qs, QString()},
