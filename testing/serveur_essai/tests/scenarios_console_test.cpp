@@ -45,7 +45,7 @@ TEST(ScenariosConsole, EachShippedScenarioLetsTheReadmesAccountIn) {
     if (c.listes) {
       EXPECT_EQ(scenario.services, (QStringList{u"authentification"_qs, u"journal_evenements"_qs, u"infos_serveur"_qs,
                                                 u"securite"_qs, u"administration"_qs, u"administration_distance"_qs,
-                                                u"publication"_qs, u"fichier_base"_qs}));
+                                                u"publication"_qs, u"fichier_base"_qs, u"archivage_sauvegarde"_qs}));
       // Users connected: a base is loaded and in service (the banner's
       // "Serveur en service"), and every user works in that base.
       EXPECT_TRUE(scenario.publication.actif);
