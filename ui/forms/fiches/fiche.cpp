@@ -553,9 +553,11 @@ bool TOvCustomForm::eventFilter(QObject* cible, QEvent* evenement) {
   if (evenement->type() != QEvent::KeyRelease) return QDialog::eventFilter(cible, evenement);
   auto* touche = static_cast<QKeyEvent*>(evenement);
   if (touche->key() != Qt::Key_Escape || touche->isAutoRepeat()) return QDialog::eventFilter(cible, evenement);
-  qApp->removeEventFilter(this);
+  // The window's own copy of the event comes before the widget's.
   auto* widget = qobject_cast<QWidget*>(cible);
-  const bool ici = widget && (widget == this || isAncestorOf(widget));
+  if (!widget) return QDialog::eventFilter(cible, evenement);
+  qApp->removeEventFilter(this);
+  const bool ici = widget == this || isAncestorOf(widget);
   if (!ici || touche->modifiers() != Qt::NoModifier || EstIncorporee() || !std::exchange(FEchapEnfonce, false))
     return QDialog::eventFilter(cible, evenement);
   touche->accept();

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,18 @@ TEST(FicheBase, EchapFermeUneFicheMaisPasUneFicheIncorporee) {
   auto* champ = new QLineEdit(&fiche);
   fiche.show();
   Echap(champ);
+  EXPECT_FALSE(fiche.isVisible());
+
+  // As the platform delivers it: the window gets the release first, then
+  // hands it to the focused input.
+  fiche.show();
+  QApplication::setActiveWindow(&fiche);
+  champ->setFocus();
+  ASSERT_NE(fiche.windowHandle(), nullptr);
+  QKeyEvent appui(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(champ, &appui);
+  QKeyEvent relache(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(fiche.windowHandle(), &relache);
   EXPECT_FALSE(fiche.isVisible());
 }
 
