@@ -5,8 +5,15 @@
 // lines read back as rows and 1e4 random rows as lines. The proxy sorts with
 // the same tree order (each member under its group) and filters with the
 // same fold rule.
+//
+// Second pair: a typed row table of 1e6 rows sorted on two columns
+// (SetColonnesTri), the first computed on demand and so completed on every
+// row before the sort, beside a QSortFilterProxyModel sorting the same rows
+// on the same two columns, the computed one filled lazily into a cache. Each
+// iteration starts with the computed values forgotten on both sides and the
+// direction of the second criterion turned.
 #include "bench/paire.h"
-#include "tables/table_affichage_liste.h"
+#include "tables/table_affichage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +35,19 @@ struct TLigneBenchAff {
   bool Visible = false;
 };
 
+struct TLigneBenchTri {
+  int32_t Cle = 0;
+  int32_t Calcul = 0;
+  bool Calcule = false;
+  int32_t Rang = 0;
+  bool Visible = true;
+};
+
 }  // namespace
+
+OV_DECRIRE_ENREGISTREMENT(TLigneBenchTri, "TLigneBenchTri", OV_CHAMP(TLigneBenchTri, Cle),
+                          OV_CHAMP(TLigneBenchTri, Calcul), OV_CHAMP(TLigneBenchTri, Calcule),
+                          OV_CHAMP(TLigneBenchTri, Rang), OV_CHAMP(TLigneBenchTri, Visible))
 
 OV_DECRIRE_ENREGISTREMENT(TLigneBenchAff, "TLigneBenchAff", OV_CHAMP(TLigneBenchAff, Valeur),
                           OV_CHAMP(TLigneBenchAff, Rang), OV_CHAMP(TLigneBenchAff, Pere),
@@ -187,6 +206,116 @@ void BM_TriPliageEtLectures(benchmark::State& etat) {
   table->Free();
 }
 BENCHMARK(BM_TriPliageEtLectures)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+constexpr int32_t kLignesTri = 1000000;
+
+// The computed column: a value drawn from the key.
+int32_t CalculDe(int32_t cle) { return static_cast<int32_t>((static_cast<uint32_t>(cle) * 2654435761u) >> 20); }
+int32_t Comparer(int32_t a, int32_t b) { return a < b ? -1 : a > b ? 1 : 0; }
+
+// Column 0: the key; column 1: computed on demand.
+class TTableTriBench : public TTableAff<TLigneBenchTri> {
+ public:
+  TTableTriBench() : TTableAff(u"Rang"_qs, u"Visible"_qs, {}, {}, {}, {}) {}
+  int32_t ComparerArticles(const TLigneBenchTri& a, const TLigneBenchTri& b, int32_t colonne) override {
+    return colonne == 1 ? Comparer(a.Calcul, b.Calcul) : Comparer(a.Cle, b.Cle);
+  }
+  bool Completer(TLigneBenchTri& l, int32_t colonne) override {
+    if (colonne != 1 || l.Calcule) return false;
+    l.Calcul = CalculDe(l.Cle);
+    l.Calcule = true;
+    return true;
+  }
+};
+
+class TModeleTriBench : public QAbstractTableModel {
+ public:
+  std::vector<int32_t> Cles;
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(Cles.size()); }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 2; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole) return {};
+    return Cles[static_cast<size_t>(index.row())];
+  }
+};
+
+// Sorts on the computed column, then the key in its direction; the computed
+// values filled into a cache at first use.
+class TProxyTriBench : public QSortFilterProxyModel {
+ public:
+  const std::vector<int32_t>* Cles = nullptr;
+  int32_t Sens2 = 1;
+  mutable std::vector<int32_t> Calculs;
+  mutable std::vector<bool> Calcules;
+  void Oublier() {
+    Calculs.assign(Cles->size(), 0);
+    Calcules.assign(Cles->size(), false);
+  }
+
+ protected:
+  int32_t Calcul(size_t r) const {
+    if (!Calcules[r]) {
+      Calculs[r] = CalculDe((*Cles)[r]);
+      Calcules[r] = true;
+    }
+    return Calculs[r];
+  }
+  bool lessThan(const QModelIndex& gauche, const QModelIndex& droite) const override {
+    const auto a = static_cast<size_t>(gauche.row());
+    const auto b = static_cast<size_t>(droite.row());
+    int32_t r = Comparer(Calcul(a), Calcul(b));
+    if (r == 0) r = Sens2 * Comparer((*Cles)[a], (*Cles)[b]);
+    return r != 0 ? r < 0 : a < b;
+  }
+};
+
+void BM_ColonnesTriCalculees(benchmark::State& etat) {
+  std::mt19937 alea(5);
+  TTableTriBench table;
+  TModeleTriBench modele;
+  for (int32_t r = 0; r < kLignesTri; ++r) {
+    TLigneBenchTri l;
+    l.Cle = static_cast<int32_t>(alea() % 50000);
+    modele.Cles.push_back(l.Cle);
+    table.AjouterArticle(l);
+  }
+  table.MajVisibilitesEtTri();
+  TProxyTriBench proxy;
+  proxy.Cles = &modele.Cles;
+  proxy.Oublier();
+  proxy.setSourceModel(&modele);
+  proxy.setDynamicSortFilter(false);
+
+  int32_t sensTable = 1;
+  int64_t somme = 0;
+  orvane::bench::MesurerPaire(
+      etat,
+      [&](orvane::bench::TChrono& chrono) {
+        // The computed values forgotten, as after a change of the rows.
+        for (const Cardinal n : table.XiAff()->NumerosArticles()) {
+          TLigneBenchTri l = table.LireArticle(n);
+          l.Calcule = false;
+          table.EcrireArticle(n, l);
+        }
+        sensTable = -sensTable;
+        table.GetInterfaceur()->SetSensTris({1, static_cast<int8_t>(sensTable)});
+        chrono.Mesurer([&] {
+          table.SetColonnesTri({1, 0});
+          somme += table.LigneEnNumero(kLignesTri / 2);
+        });
+      },
+      [&](orvane::bench::TChrono& chrono) {
+        proxy.Oublier();
+        proxy.Sens2 = -proxy.Sens2;
+        chrono.Mesurer([&] {
+          proxy.invalidate();
+          proxy.sort(1);
+          somme += proxy.mapToSource(proxy.index(kLignesTri / 2, 0)).row();
+        });
+      });
+  benchmark::DoNotOptimize(somme);
+}
+BENCHMARK(BM_ColonnesTriCalculees)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 }  // namespace
 }  // namespace orvane

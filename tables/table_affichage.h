@@ -20,6 +20,7 @@
 // thread only.
 #pragma once
 
+#include "foundation/containers/ensemble.h"
 #include "tables/table_affichage_liste.h"
 
 #include <QString>
@@ -28,7 +29,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <set>
+#include <span>
 #include <vector>
 
 namespace orvane {
@@ -45,6 +46,7 @@ struct TypeOptionsAffichageCumul {
   bool FAvecCouleurs = true;
   int32_t FCustomColIndex = -1;
   bool FPropagerCoche = false;
+  std::vector<TypeBoutonCumul> FBoutonsCumul;
 
   void Initialiser() { *this = TypeOptionsAffichageCumul(); }
   void InitCumulLigne(bool estDeploye, bool personnaliser, int32_t niveau, int32_t niveauMax) {
@@ -69,7 +71,9 @@ class TXiTableAffListeSelec_ : public TXiTableAffListe_ {
     FTableAff = tableAff;
     FSansDeploiementParCumul = true;
   }
+  // True once the table was emptied.
   bool Vide() const { return FVide; }
+  void SetVide(bool valeur) { FVide = valeur; }
 
   void Vider() override {
     TXiTableAffListe_::Vider();
@@ -101,6 +105,7 @@ class TXiTableAffListeSelec_ : public TXiTableAffListe_ {
   bool FVide = false;
 };
 
+// Its typed accessors, default record and sort-field updaters.
 template <class T>
 class TXiTableAffListeSelec : public TAccesTableAff<T, TXiTableAffListeSelec_> {};
 
@@ -115,6 +120,14 @@ class TTableAff_ : public TObject {
   virtual void RelaisSurDeploiementArticle(Cardinal numero, const void* contenu, bool deployer) = 0;
   virtual bool RelaisToutEstDeploye() { return FXi->ToutEstDeployeBase(); }
   virtual bool ToutDeployer(bool valeur) { return FXi->ToutDeployerBase(valeur); }
+
+  // Folds or unfolds one row (selection outputs dropped); true when it changed.
+  bool DeployerNumero(Cardinal numero, bool valeur) {
+    bool changer = false;
+    std::vector<Cardinal> numeros;
+    return FXi->DeployerNumeros({numero}, valeur, changer, numeros);
+  }
+  bool ToutEstDeploye() { return RelaisToutEstDeploye(); }
 
   IInterfaceurListe* GetInterfaceur() const { return FXi->Interfaceur(); }
   TIndexComparaison_* GetIndexPere() const { return FXi->GetIndexPere(); }
@@ -140,12 +153,11 @@ class TTableAff : public TTableAff_ {
 
   TTableAff(const QString& champValeurTri, const QString& champVisibilite, const QString& champParente,
             const QString& champDeployable, const QString& champDeploiement, const QStringList& champsRef,
-            TypeFiltre estSelectionnable = {})
-      : FProcEstSelectionnable(std::move(estSelectionnable)) {
+            TypeFiltre estSelectionnable = {}) {
     FXiAff = Creer<TXiTableAffListeSelec<T>>();
     FXiAff->SetTableAff(this);
     FXi = FXiAff;
-    if (!champsRef.isEmpty()) FIndexRef = TIndexComparaison_::CreateSurChamps(FXiAff, champsRef, false);
+    if (!champsRef.isEmpty()) FIndexRef = CreerIndex(champsRef);
     TInfosChamps* champs = FXiAff->InfosChamps();
     const auto lier = [champs](const QString& nom, const TInfosType* type) -> const TInfoChamp* {
       if (nom.isEmpty()) return nullptr;
@@ -157,12 +169,24 @@ class TTableAff : public TTableAff_ {
     FChampParent = lier(champParente, InfosTypeDe<uint32_t>());
     FChampRef = champsRef.size() == 1 ? lier(champsRef.front(), nullptr) : nullptr;
     FXiAff->Configurer(champParente, champDeployable, champDeploiement, champValeurTri, champVisibilite);
+    FIndexTri = FXiAff->ComparaisonCourante();
+    if (!champValeurTri.isEmpty()) FIndexTriSansVisibilite = CreerIndex({champValeurTri});
+    FProcEstSelectionnable = std::move(estSelectionnable);
+    FNumerosSouhaitesVisibles.Clear();
+    FEnEdition = false;
+    FXiAff->SetVide(false);
   }
+  // The display table goes with its indexes.
   ~TTableAff() override { FXiAff->Free(); }
   TTableAff(const TTableAff&) = delete;
   TTableAff& operator=(const TTableAff&) = delete;
 
   TXiTableAffListeSelec<T>* XiAff() const { return FXiAff; }
+  // The visible rows by sort value; every row by sort value; every row by
+  // the reference fields (null without such fields).
+  TIndexComparaison<T>* IndexTri() const { return FIndexTri; }
+  TIndexComparaison<T>* IndexTriSansVisibilite() const { return FIndexTriSansVisibilite; }
+  TIndexComparaison<T>* IndexRef() const { return FIndexRef; }
 
   // --- Rows by number ---
   Cardinal AjouterArticle(const T& contenu) { return FXiAff->AjouterArticle(contenu); }
@@ -173,14 +197,19 @@ class TTableAff : public TTableAff_ {
   void Vider() { FXiAff->Vider(); }
 
   // --- Rows of the list (0-based) ---
+  // 0 out of range.
   Cardinal LigneEnNumero(int32_t ligne) const { return FXiAff->LigneEnNumero(ligne + 1); }
   // -1 when hidden or absent.
   int32_t NumeroEnLigne(Cardinal numero) const { return FXiAff->NumeroEnLigne(numero) - 1; }
-  std::set<Cardinal> LignesEnNumeros(const std::vector<int32_t>& lignes) const {
-    std::set<Cardinal> numeros;
-    for (const int32_t l : lignes) numeros.insert(LigneEnNumero(l));
-    return numeros;
+  // The articles of the rows; a row out of range names none.
+  TypeEnsemble<Cardinal> LignesEnNumeros(const std::vector<int32_t>& lignes) const {
+    std::vector<Cardinal> numeros;
+    numeros.reserve(lignes.size());
+    for (const int32_t l : lignes)
+      if (const Cardinal n = LigneEnNumero(l)) numeros.push_back(n);
+    return TypeEnsemble<Cardinal>(std::span<const Cardinal>(numeros));
   }
+  // The rows of the shown articles, in the given order (duplicates kept).
   std::vector<int32_t> NumerosEnLignes(const std::vector<Cardinal>& numeros) const {
     std::vector<int32_t> lignes;
     for (const Cardinal n : numeros)
@@ -189,13 +218,55 @@ class TTableAff : public TTableAff_ {
   }
   int32_t NombreLignes() const { return FXiAff->NombreLignes(); }
   // The reference article of the row; 0 when absent.
-  Cardinal NumeroEnNumeroVrai(Cardinal numero) const {
+  Cardinal NumeroEnNumeroVrai(Cardinal numero) {
+    const T* contenu = FXiAff->ArticleEnPlace(numero);
+    return contenu ? GetNumeroArticleRef(*contenu) : 0;
+  }
+  // The reference articles of the rows, ascending, without 0.
+  std::vector<Cardinal> NumerosEnNumerosVrai(const std::vector<Cardinal>& numeros) {
+    std::vector<Cardinal> vrais;
+    for (const Cardinal n : numeros)
+      if (const Cardinal v = NumeroEnNumeroVrai(n)) vrais.push_back(v);
+    return Ensemble(std::move(vrais));
+  }
+  Cardinal LigneEnNumeroVrai(int32_t ligne) { return NumeroEnNumeroVrai(LigneEnNumero(ligne)); }
+  TypeEnsemble<Cardinal> LignesEnNumerosVrais(const std::vector<int32_t>& lignes) {
+    const std::vector<Cardinal> vrais = NumerosEnNumerosVrai(LignesEnNumeros(lignes).Items());
+    return TypeEnsemble<Cardinal>(std::span<const Cardinal>(vrais));
+  }
+  // Every row equal to one of these on the reference fields, ascending.
+  std::vector<Cardinal> NumerosDeMemeRef(const std::vector<Cardinal>& numeros) {
+    std::vector<Cardinal> memes;
+    for (const Cardinal n : numeros) {
+      const T* contenu = FXiAff->ArticleEnPlace(n);
+      if (!contenu) continue;
+      if (!FIndexRef) {
+        memes.push_back(n);
+        continue;
+      }
+      const std::vector<Cardinal> egaux = FIndexRef->NumerosCorrespondants(*contenu, 0);
+      memes.insert(memes.end(), egaux.begin(), egaux.end());
+    }
+    return Ensemble(std::move(memes));
+  }
+  // The row's contents with those columns completed; false (a cleared
+  // record) out of range.
+  bool TryGetContenuDeLigne(int32_t ligne, const std::vector<int32_t>& colonnes, T& contenu) {
+    const Cardinal numero = LigneEnNumero(ligne);
+    contenu = T{};
+    if (numero == 0 || !FXiAff->TryLireArticle(numero, contenu)) return false;
+    if (!colonnes.empty()) contenu = DoCompleter(numero, colonnes);
+    return true;
+  }
+  T GetContenuDeLigne(int32_t ligne, const std::vector<int32_t>& colonnes) {
     T contenu{};
-    return FXiAff->TryLireArticle(numero, contenu) ? const_cast<TTableAff*>(this)->GetNumeroArticleRef(contenu) : 0;
+    TryGetContenuDeLigne(ligne, colonnes, contenu);
+    return contenu;
   }
 
   // --- Order and visibility ---
-  // The sort columns in criterion order (-1 dropped), completed, then sorted.
+  // The sort columns in criterion order (-1 dropped), each completed on
+  // every row, then the rows sorted.
   void SetColonnesTri(const std::vector<int32_t>& colonnes) {
     FColonnesTri.clear();
     for (const int32_t c : colonnes) {
@@ -221,27 +292,41 @@ class TTableAff : public TTableAff_ {
   }
   // While true, order and visibility are not recomputed.
   void SetEnEdition(bool valeur) { FEnEdition = valeur; }
+  bool EnEdition() const { return FEnEdition; }
+  // The rows the content wants shown.
+  TypeEnsemble<Cardinal>& NumerosSouhaitesVisibles() { return FNumerosSouhaitesVisibles; }
+  // The row's unfolded field; false when absent.
   bool EstDeploye(Cardinal numero) const {
     const void* contenu = FXiAff->Contenu(numero);
     return contenu && FChampDeploiement && FChampDeploiement->GetBoolean(contenu);
   }
   // The rows the filter rejects.
-  std::set<Cardinal> ArticlesNonSelectionnables() const {
-    std::set<Cardinal> refuses;
-    if (!FProcEstSelectionnable) return refuses;
-    for (const Cardinal n : FXiAff->NumerosArticles())
-      if (!FProcEstSelectionnable(*static_cast<const T*>(FXiAff->Contenu(n)))) refuses.insert(n);
-    return refuses;
+  TypeEnsemble<Cardinal> ArticlesNonSelectionnables() const {
+    std::vector<Cardinal> refuses;
+    if (FProcEstSelectionnable)
+      for (const Cardinal n : FXiAff->NumerosArticles())
+        if (!FProcEstSelectionnable(*FXiAff->ArticleEnPlace(n))) refuses.push_back(n);
+    return TypeEnsemble<Cardinal>(std::span<const Cardinal>(refuses));
   }
-  // The row with the columns completed (written back when one changed).
+  // The row with the columns completed (written back when one changed, so
+  // that the list sees the change); a cleared record without a column or
+  // without the row.
   T DoCompleter(Cardinal numero, const std::vector<int32_t>& colonnes) {
     T contenu{};
-    if (colonnes.empty() || !FXiAff->TryLireArticle(numero, contenu)) return colonnes.empty() ? T{} : contenu;
+    if (colonnes.empty() || !FXiAff->TryLireArticle(numero, contenu)) return T{};
     bool complete = false;
     for (const int32_t c : colonnes) complete = Completer(contenu, c) || complete;
     if (complete) FXiAff->EcrireArticle(numero, contenu);
     return contenu;
   }
+  // The two sort columns completed in the record (-1: none); true when one changed.
+  bool CompleterPourTri(int32_t colTri1, int32_t colTri2, T& contenu) {
+    bool complete = false;
+    if (colTri1 != -1) complete = Completer(contenu, colTri1);
+    if (colTri2 != -1) complete = Completer(contenu, colTri2) || complete;
+    return complete;
+  }
+  // Fills a column computed on demand on every row, before a sort on it.
   void CompleterColonne(int32_t colonne) {
     for (const Cardinal n : FXiAff->NumerosArticles()) DoCompleter(n, {colonne});
   }
@@ -252,7 +337,8 @@ class TTableAff : public TTableAff_ {
   }
   virtual Cardinal GetNumeroArticleRef(const T& contenu) { return FChampRef ? FChampRef->GetCardinal(&contenu) : 0; }
   virtual bool CalculerVisibiliteArticle(const T& /*contenu*/) { return true; }
-  // Each sort column in its direction, then the table's own order (-1).
+  // Each sort column in its direction, then the table's own order (-1),
+  // then (the display table) article numbers.
   virtual int32_t ComparerPourTri(const T& contenu1, const T& contenu2) {
     int32_t r = 0;
     for (size_t i = 0; i < FColonnesTri.size() && r == 0; ++i)
@@ -287,6 +373,8 @@ class TTableAff : public TTableAff_ {
   void RelaisSurDeploiementArticle(Cardinal numero, const void* contenu, bool deployer) override {
     SurDeploiementArticle(numero, *static_cast<const T*>(contenu), deployer);
   }
+  // A group row's level, buttons and selectability from FormatCumulStd; a
+  // group of maximum level 1 reads as level 1 of 2.
   bool GetInfosCumul(Cardinal numero, TypeInfoCumul& infos) override {
     infos = TypeInfoCumul();
     // Read in place: asked for every line a selection spans.
@@ -306,6 +394,7 @@ class TTableAff : public TTableAff_ {
     infos.AvecCouleurs = options.FAvecCouleurs;
     infos.CustomColIndex = options.FCustomColIndex;
     infos.CustomIndentNegatif = options.FCustomIndentNegatif;
+    infos.BoutonsCumul = options.FBoutonsCumul;
     infos.OptionsCumul = 0;
     if (EstDeployable(numero, contenu) && enfants) infos.OptionsCumul |= ocDeployable;
     if ((FProcEstSelectionnable && FProcEstSelectionnable(contenu)) || options.FEstSelectionnable)
@@ -314,10 +403,23 @@ class TTableAff : public TTableAff_ {
   }
 
  private:
+  TIndexComparaison<T>* CreerIndex(const QStringList& champs) {
+    return static_cast<TIndexComparaison<T>*>(
+        TIndexComparaison_::CreateSurChamps(FXiAff, champs, false, {}, &TIndexComparaison<T>::Fabriquer));
+  }
+  static std::vector<Cardinal> Ensemble(std::vector<Cardinal> numeros) {
+    std::sort(numeros.begin(), numeros.end());
+    numeros.erase(std::unique(numeros.begin(), numeros.end()), numeros.end());
+    return numeros;
+  }
+
   TXiTableAffListeSelec<T>* FXiAff = nullptr;
-  TIndexComparaison_* FIndexRef = nullptr;
+  TIndexComparaison<T>* FIndexTri = nullptr;
+  TIndexComparaison<T>* FIndexTriSansVisibilite = nullptr;
+  TIndexComparaison<T>* FIndexRef = nullptr;
   TypeFiltre FProcEstSelectionnable;
   std::vector<int32_t> FColonnesTri;
+  TypeEnsemble<Cardinal> FNumerosSouhaitesVisibles;
   bool FEnEdition = false;
 };
 

@@ -206,6 +206,23 @@ class TAccesTableAff : public Base {
     return static_cast<TArticle<T>*>(this->Article(numero, mode));
   }
 
+  // Compares two rows for a sort field: below 0 when a sorts first.
+  using TComparaisonContenus = std::function<int32_t(const T& a, const T& b)>;
+  // A sort-field updater on the Integer field of that name, in the order of
+  // the comparison; raises Exception for a field the row does not have.
+  virtual IPtr<IChampTri> CreerChampTri(const QString& nomChamp, TComparaisonContenus comparaison) {
+    return orvane::CreerChampTri(this, ChampDerive(this, nomChamp), Adapter(std::move(comparaison)));
+  }
+  // The same over the tree linked by the Cardinal parent field: each row
+  // after its parent, siblings in the comparison's order.
+  virtual IPtr<IChampTri> CreerChampTriAvecParente(const QString& nomChamp, const QString& nomChampParent,
+                                                   TComparaisonContenus comparaison) {
+    return orvane::CreerChampTriAvecParente(this, ChampDerive(this, nomChamp), ChampDerive(this, nomChampParent),
+                                            Adapter(std::move(comparaison)));
+  }
+  // The sort order of the lines as a typed order; nil when the order set is
+  // not one (SetIndexTri of an untyped order) or before any.
+  TIndexComparaison<T>* ComparaisonCourante() const { return dynamic_cast<TIndexComparaison<T>*>(this->GetIndexTri()); }
   // The articles in number order, each with its number and article object.
   //
   //   for (auto e = table->GetEnumerateur(); e.MoveNext();) use(e.Numero(), e.Article()->FContenu);
@@ -221,14 +238,22 @@ class TAccesTableAff : public Base {
     TEnumerateurArticlesXi FCurseur;
   };
   TEnumerateur GetEnumerateur() const { return TEnumerateur(this); }
+
+ protected:
+  TIndexComparaison_::TFabriqueOrdre FabriqueOrdreTri() const override { return &TIndexComparaison<T>::Fabriquer; }
+
+ private:
+  static TComparateurChampTri Adapter(TComparaisonContenus comparaison) {
+    return [comparaison = std::move(comparaison)](const void* a, const void* b) {
+      return comparaison(*static_cast<const T*>(a), *static_cast<const T*>(b));
+    };
+  }
 };
 
 // A display table over rows of type T: its decisions in typed form.
 template <class T>
 class TXiTableAffListe : public TAccesTableAff<T, TXiTableAffListe_> {
  public:
-  // Compares two rows for a sort field: below 0 when a sorts first.
-  using TComparaisonContenus = std::function<int32_t(const T& a, const T& b)>;
   // Whether an article is visible, from its number.
   using TCalculVisibiliteNumero = std::function<bool(Cardinal numero)>;
 
@@ -245,18 +270,6 @@ class TXiTableAffListe : public TAccesTableAff<T, TXiTableAffListe_> {
     SurDeploiementContenu(numero, *static_cast<const T*>(contenu), deployer);
   }
 
-  // A sort-field updater on the Integer field of that name, in the order of
-  // the comparison; raises Exception for a field the row does not have.
-  virtual IPtr<IChampTri> CreerChampTri(const QString& nomChamp, TComparaisonContenus comparaison) {
-    return orvane::CreerChampTri(this, ChampDerive(this, nomChamp), Adapter(std::move(comparaison)));
-  }
-  // The same over the tree linked by the Cardinal parent field: each row
-  // after its parent, siblings in the comparison's order.
-  virtual IPtr<IChampTri> CreerChampTriAvecParente(const QString& nomChamp, const QString& nomChampParent,
-                                                   TComparaisonContenus comparaison) {
-    return orvane::CreerChampTriAvecParente(this, ChampDerive(this, nomChamp), ChampDerive(this, nomChampParent),
-                                            Adapter(std::move(comparaison)));
-  }
   // 0 here: article numbers decide.
   virtual int32_t ComparerContenus(const T& /*contenu1*/, const T& /*contenu2*/) { return 0; }
   virtual bool EstDeployableContenu(Cardinal numero, const T& contenu) {
@@ -265,9 +278,6 @@ class TXiTableAffListe : public TAccesTableAff<T, TXiTableAffListe_> {
   virtual void SurDeploiementContenu(Cardinal /*numero*/, const T& /*contenu*/, bool /*deployer*/) {}
   virtual bool CalculerVisibiliteContenu(Cardinal /*numero*/, const T& /*contenu*/) { return true; }
 
-  // The sort order of the lines as a typed order; nil when the order set is
-  // not one (SetIndexTri of an untyped order) or before any.
-  TIndexComparaison<T>* ComparaisonCourante() const { return dynamic_cast<TIndexComparaison<T>*>(this->GetIndexTri()); }
   // A calculator of the Boolean field of that name, propagated from parents
   // through the Cardinal parent field, each value computed by calcul.
   IPtr<IMajChampBool> CreerCalculChampBoolAvecParente(const QString& nomChamp, const QString& nomChampParent,
@@ -275,16 +285,6 @@ class TXiTableAffListe : public TAccesTableAff<T, TXiTableAffListe_> {
     return orvane::CreerCalculChampBoolAvecParente(
         this, ChampDerive(this, nomChamp), ChampDerive(this, nomChampParent),
         [calcul = std::move(calcul)](Cardinal numero, const void*) { return calcul(numero); });
-  }
-
- protected:
-  TIndexComparaison_::TFabriqueOrdre FabriqueOrdreTri() const override { return &TIndexComparaison<T>::Fabriquer; }
-
- private:
-  static TComparateurChampTri Adapter(TComparaisonContenus comparaison) {
-    return [comparaison = std::move(comparaison)](const void* a, const void* b) {
-      return comparaison(*static_cast<const T*>(a), *static_cast<const T*>(b));
-    };
   }
 };
 

@@ -43,7 +43,7 @@ TContenuServeursADistance::TContenuServeursADistance(TEntiteAdministrableListeSe
       FPortParDefaut(portParDefaut),
       FTable(table) {}
 
-QString TContenuServeursADistance::GetTitre(TListeSelec* /*liste*/, int32_t colonne) {
+QString TContenuServeursADistance::GetTitre(TListeSelec* /*liste*/, int32_t colonne, TypeLigneTitre /*ligne*/) {
   return TitreColonneServeurADistance(colonne);
 }
 

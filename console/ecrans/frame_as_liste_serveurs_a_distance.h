@@ -53,7 +53,7 @@ class TContenuServeursADistance : public TContenuSelecAff<TypeAffServeurADistanc
   // list then gives that entry a new identifier, later.
   std::function<void()> SurAdresseOuPortModifie;
 
-  QString GetTitre(TListeSelec* liste, int32_t colonne) override;
+  QString GetTitre(TListeSelec* liste, int32_t colonne, TypeLigneTitre ligne) override;
   // Text fields for the name, the domain name and the description, a port
   // field for the port; any other column is refused.
   bool SaisirArticle(TListeSelec* liste, TypeModeEditionSelec mode, int32_t colonne, int32_t& ligne,

@@ -208,6 +208,258 @@ TEST_F(TableAff, LignesDeCumul) {
   EXPECT_TRUE(table_.GetInterfaceur()->ToutEstDeploye());
 }
 
+TEST(OptionsAffichageCumul, InitialiserEtLigneDeCumul) {
+  TypeOptionsAffichageCumul o;
+  o.FEstUnCumul = true;
+  o.FNiveau = 4;
+  o.FBoutonsCumul = {bcPlus};
+  o.Initialiser();
+  TypeOptionsAffichageCumul c;
+  c.InitCumulLigne(true, true, 2, 3);
+  TypeOptionsAffichageCumul s;
+  s.InitCumulLigne(false, false, 1, 2);
+  struct Cas {
+    const TypeOptionsAffichageCumul& o;
+    bool cumul, deploye, propager;
+    TypeDessinCumul genre;
+    int32_t niveau, niveauMax;
+  };
+  for (const Cas& k : {Cas{o, false, false, false, dcLigne, 0, 0}, Cas{c, true, true, true, dcLigneCustom, 2, 3},
+                       Cas{s, true, false, true, dcLigne, 1, 2}}) {
+    EXPECT_EQ(k.o.FEstUnCumul, k.cumul);
+    EXPECT_EQ(k.o.FEstDeploye, k.deploye);
+    EXPECT_EQ(k.o.FPropagerCoche, k.propager);
+    EXPECT_EQ(k.o.FGenreCumul, k.genre);
+    EXPECT_EQ(k.o.FNiveau, k.niveau);
+    EXPECT_EQ(k.o.FNiveauMax, k.niveauMax);
+    EXPECT_FALSE(k.o.FEstSelectionnable);
+    EXPECT_TRUE(k.o.FAvecCouleurs);
+    EXPECT_EQ(k.o.FCustomColIndex, -1);
+    EXPECT_EQ(k.o.FCustomIndentNegatif, 0);
+    EXPECT_TRUE(k.o.FBoutonsCumul.empty());
+  }
+}
+
+// Column 0: the name; 1: the price; 2: the double price, computed on demand;
+// -1 (the table's own order): the name. Rows are selectable by their field;
+// a masked row is hidden; rows named "N..." are group rows of maximum level 1,
+// selectable by their options; rows named "X..." are group rows of level 2
+// of 3 with a button.
+class TTableSelecEssai : public TTableAff<TLigneSelecEssai> {
+ public:
+  TTableSelecEssai()
+      : TTableAff(u"Rang"_qs, u"Visible"_qs, u"Pere"_qs, u"Deployable"_qs, u"Deploye"_qs, {u"Groupe"_qs, u"Famille"_qs},
+                  [](const TLigneSelecEssai& l) { return l.Selectionnable; }) {}
+  int32_t ComparerArticles(const TLigneSelecEssai& a, const TLigneSelecEssai& b, int32_t colonne) override {
+    switch (colonne) {
+      case 1: return a.Prix - b.Prix;
+      case 2: return a.Double - b.Double;
+      default: return QString::compare(a.Nom, b.Nom);
+    }
+  }
+  bool Completer(TLigneSelecEssai& l, int32_t colonne) override {
+    if (colonne != 2 || l.Calcule) return false;
+    ++Completes;
+    l.Double = 2 * l.Prix;
+    l.Calcule = true;
+    return true;
+  }
+  bool CalculerVisibiliteArticle(const TLigneSelecEssai& l) override { return !l.Masque; }
+  void FormatCumulStd(Cardinal numero, const TLigneSelecEssai& l, TypeOptionsAffichageCumul& options) override {
+    if (l.Nom.startsWith(u'N')) {
+      options.InitCumulLigne(l.Deploye, false, 1, 1);
+      options.FEstSelectionnable = true;
+    } else if (l.Nom.startsWith(u'X')) {
+      options.InitCumulLigne(l.Deploye, true, 2, 3);
+      options.FBoutonsCumul = {bcPlus};
+    } else {
+      TTableAff::FormatCumulStd(numero, l, options);
+    }
+  }
+  QString GetTexteChampStd(Cardinal, const TLigneSelecEssai& l, int32_t) override { return l.Nom; }
+  int32_t Completes = 0;
+};
+
+TLigneSelecEssai LigneSelec(const QString& nom, int32_t prix, Cardinal groupe, int32_t famille, bool selectionnable,
+                            bool masque = false) {
+  TLigneSelecEssai l;
+  l.Nom = nom;
+  l.Prix = prix;
+  l.Groupe = groupe;
+  l.Famille = famille;
+  l.Selectionnable = selectionnable;
+  l.Masque = masque;
+  return l;
+}
+
+// d (30), b (10), c (20, masked), a (10), e (20): a and e share their
+// references, b and d share their group but not their family.
+class TableSelec : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    d_ = table_.AjouterArticle(LigneSelec(u"d"_qs, 30, 1, 1, true));
+    b_ = table_.AjouterArticle(LigneSelec(u"b"_qs, 10, 1, 2, false));
+    c_ = table_.AjouterArticle(LigneSelec(u"c"_qs, 20, 2, 1, true, true));
+    a_ = table_.AjouterArticle(LigneSelec(u"a"_qs, 10, 3, 1, true));
+    e_ = table_.AjouterArticle(LigneSelec(u"e"_qs, 20, 3, 1, false));
+    table_.MajVisibilitesEtTri();
+  }
+  QString Ordre() {
+    QString noms;
+    for (int32_t l = 0; l < table_.NombreLignes(); ++l) noms += table_.LireArticle(table_.LigneEnNumero(l)).Nom;
+    return noms;
+  }
+
+  TTableSelecEssai table_;
+  Cardinal a_ = 0, b_ = 0, c_ = 0, d_ = 0, e_ = 0;
+};
+
+TEST_F(TableSelec, ColonnesDeTriSensEtEdition) {
+  // Ties on the criteria fall to the table's own order (the names), then to
+  // article numbers; each criterion in its direction.
+  struct Cas {
+    std::vector<int32_t> colonnes;
+    TypeSensTris sens;
+    std::vector<int32_t> gardees;
+    const char16_t* ordre;
+  };
+  const Cas cas[] = {
+      {{}, {1, 1}, {}, u"abde"},          {{1}, {1, 1}, {1}, u"abed"},      {{1}, {-1, 1}, {1}, u"deab"},
+      {{1, 0}, {1, -1}, {1, 0}, u"baed"}, {{-1, 2}, {-1, 1}, {2}, u"deab"}, {{-1, -1}, {1, 1}, {}, u"abde"},
+  };
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(QString::fromUtf16(k.ordre).toStdString());
+    table_.GetInterfaceur()->SetSensTris(k.sens);
+    table_.SetColonnesTri(k.colonnes);
+    EXPECT_EQ(table_.GetColonnesTri(), k.gardees);
+    EXPECT_EQ(Ordre(), QString::fromUtf16(k.ordre));
+  }
+  // The computed column was completed once on every row, the hidden one too,
+  // and written back.
+  EXPECT_EQ(table_.Completes, 5);
+  EXPECT_EQ(table_.LireArticle(c_).Double, 40);
+
+  // While editing, order and visibility stay as they were.
+  table_.SetColonnesTri({1});
+  table_.GetInterfaceur()->SetSensTris({1, 1});
+  table_.MajTri();
+  table_.SetEnEdition(true);
+  TLigneSelecEssai l = table_.LireArticle(d_);
+  l.Prix = 1;
+  l.Masque = true;
+  table_.EcrireArticle(d_, l);
+  table_.MajVisibilitesEtTri();
+  EXPECT_EQ(Ordre(), u"abed"_qs);
+  table_.SetEnEdition(false);
+  table_.MajVisibilitesEtTri();
+  EXPECT_EQ(Ordre(), u"abe"_qs);
+}
+
+TEST_F(TableSelec, LignesEtNumeros) {
+  // Shown: a b d e (c hidden).
+  EXPECT_EQ(table_.LigneEnNumero(0), a_);
+  EXPECT_EQ(table_.LigneEnNumero(3), e_);
+  for (const int32_t horsLimites : {-1, 4, 99}) EXPECT_EQ(table_.LigneEnNumero(horsLimites), 0u);
+  EXPECT_EQ(table_.NumeroEnLigne(c_), -1);
+  EXPECT_EQ(table_.NumeroEnLigne(999), -1);
+  EXPECT_EQ(table_.NumeroEnLigne(e_), 3);
+  // A row out of range names no article (never 0).
+  EXPECT_TRUE(table_.LignesEnNumeros({-1, 3, 0, 99, 3}).IsEqual({a_, e_}));
+  EXPECT_EQ(table_.NumerosEnLignes({e_, c_, 999, a_, e_}), (std::vector<int32_t>{3, 0, 3}));
+  // Rows equal on both reference fields: a and e; b and d differ on the family.
+  EXPECT_EQ(table_.NumerosDeMemeRef({e_, 999}), (std::vector<Cardinal>{a_, e_}));
+  EXPECT_EQ(table_.NumerosDeMemeRef({b_, d_}), (std::vector<Cardinal>{d_, b_}));
+  // Two reference fields: no single reference article.
+  EXPECT_EQ(table_.NumeroEnNumeroVrai(a_), 0u);
+  EXPECT_TRUE(table_.NumerosEnNumerosVrai({a_, b_}).empty());
+  // Rows by the filter; the contents of a row with a column completed.
+  EXPECT_TRUE(table_.ArticlesNonSelectionnables().IsEqual({b_, e_}));
+  TLigneSelecEssai contenu;
+  EXPECT_TRUE(table_.TryGetContenuDeLigne(2, {2}, contenu));
+  EXPECT_EQ(contenu.Double, 60);
+  EXPECT_FALSE(table_.TryGetContenuDeLigne(9, {2}, contenu));
+  EXPECT_TRUE(contenu.Nom.isEmpty());
+  // Without a column nothing is read: a cleared record.
+  const int32_t avant = table_.Completes;
+  EXPECT_TRUE(table_.DoCompleter(a_, {}).Nom.isEmpty());
+  EXPECT_EQ(table_.Completes, avant);
+}
+
+TEST_F(TableSelec, LignesDeGroupe) {
+  // N: a group of maximum level 1, rejected by the filter but selectable by
+  // its options; X: level 2 of 3 with a button; G: an unfoldable row, level
+  // 1 of 2, selectable by the filter; g1 its member.
+  TLigneSelecEssai n = LigneSelec(u"N"_qs, 0, 9, 9, false);
+  n.Deployable = true;
+  n.Deploye = true;
+  TLigneSelecEssai x = LigneSelec(u"X"_qs, 0, 9, 8, false);
+  TLigneSelecEssai g = LigneSelec(u"G"_qs, 0, 9, 7, true);
+  g.Deployable = true;
+  g.Deploye = true;
+  const Cardinal nn = table_.AjouterArticle(n);
+  const Cardinal nx = table_.AjouterArticle(x);
+  const Cardinal ng = table_.AjouterArticle(g);
+  TLigneSelecEssai g1 = LigneSelec(u"g1"_qs, 0, 9, 6, true);
+  g1.Pere = ng;
+  table_.AjouterArticle(g1);
+  table_.MajVisibilitesEtTri();
+
+  struct Cas {
+    Cardinal numero;
+    int32_t niveau, niveauMax;
+    bool deploye;
+    uint8_t options;
+    TypeDessinCumul dessin;
+    QString texte;
+    size_t boutons;
+  };
+  const Cas cas[] = {
+      {nn, 1, 2, false, ocSelectionnable, dcLigne, u"N"_qs, 0},  // no member: neither unfolded nor unfoldable
+      {nx, 2, 3, false, 0, dcLigneCustom, {}, 1},
+      {ng, 1, 2, true, ocDeployable | ocSelectionnable, dcLigne, u"G"_qs, 0},
+  };
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.numero);
+    TypeInfoCumul infos;
+    ASSERT_TRUE(table_.GetInterfaceur()->GetInfosCumul(k.numero, infos));
+    EXPECT_EQ(infos.Level, k.niveau);
+    EXPECT_EQ(infos.LevelMax, k.niveauMax);
+    EXPECT_EQ(infos.EstDeploye, k.deploye);
+    EXPECT_EQ(infos.OptionsCumul, k.options);
+    EXPECT_EQ(infos.DessinCumul, k.dessin);
+    EXPECT_EQ(infos.Texte, k.texte);
+    EXPECT_EQ(infos.BoutonsCumul.size(), k.boutons);
+  }
+  TypeInfoCumul infos;
+  EXPECT_FALSE(table_.GetInterfaceur()->GetInfosCumul(a_, infos));
+  EXPECT_FALSE(table_.GetInterfaceur()->GetInfosCumul(999, infos));
+
+  // Folding G through its number hides its member.
+  const int32_t lignes = table_.NombreLignes();
+  EXPECT_TRUE(table_.EstDeploye(ng));
+  EXPECT_TRUE(table_.DeployerNumero(ng, false));
+  table_.MajTri();
+  EXPECT_EQ(table_.NombreLignes(), lignes - 1);
+  EXPECT_FALSE(table_.ToutEstDeploye());
+}
+
+TEST_F(TableAff, ReferenceUnique) {
+  // One reference field: each row names its reference article.
+  TLigneAffEssai l = table_.LireArticle(x_);
+  l.Reference = 42;
+  table_.EcrireArticle(x_, l);
+  l = table_.LireArticle(y_);
+  l.Reference = 7;
+  table_.EcrireArticle(y_, l);
+  EXPECT_EQ(table_.NumeroEnNumeroVrai(x_), 42u);
+  EXPECT_EQ(table_.NumerosEnNumerosVrai({x_, y_, 999, x_}), (std::vector<Cardinal>{7, 42}));
+  EXPECT_EQ(table_.LigneEnNumeroVrai(1), 42u);
+  EXPECT_TRUE(table_.LignesEnNumerosVrais({1, 2, 50}).IsEqual({7, 42}));
+  TLigneAffEssai vide;
+  table_.RemplirContenuRef(vide, 5);
+  EXPECT_EQ(vide.Reference, 5u);
+}
+
 }  // namespace
 }  // namespace orvane
 

@@ -441,6 +441,8 @@ class TOrvaneListe : public QWidget,
   // The panel hears of each change through SelectionChangee.
   using TGridCellsSelection = std::vector<TListCoord>;
   const TGridCellsSelection& CellulesSelectionnees() const;
+  // No cell selected (the panel told when some were).
+  void ViderCellulesSelectionnees();
   // The n-th (1-based) selected line in ascending order, 0 outside 1 .. count.
   int32_t GetLigneSelectionnee(int32_t n) const;
   int32_t NombreLignesSelectionnees() const;

@@ -143,6 +143,13 @@ const TOrvaneListe::TGridCellsSelection& TOrvaneListe::CellulesSelectionnees() c
   return d->FCellulesSelectionnees;
 }
 
+void TOrvaneListe::ViderCellulesSelectionnees() {
+  if (d->FCellulesSelectionnees.empty()) return;
+  d->FCellulesSelectionnees.clear();
+  update();
+  if (d->FPanneau) d->FPanneau->SelectionChangee();
+}
+
 int32_t TOrvaneListe::NombreLignesSelectionnees() const { return d->FNumerosSelectionnes.Count(); }
 
 bool TOrvaneListe::DeselectionnerLigne(int32_t ligne) {

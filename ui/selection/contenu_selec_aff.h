@@ -70,7 +70,12 @@ class TContenuSelecAff : public TContenuSelec {
 
   // --- TContenuSelec ---
   IInterfaceurListe* GetInterfaceur() override { return FTableAff->GetInterfaceur(); }
-  int32_t NombreLignes(TListeSelec*) override { return FTableAff->NombreLignes(); }
+  bool Valider(TListeSelec*, const std::vector<int32_t>&, const std::vector<int32_t>&) override { return true; }
+  // The table's shown rows.
+  bool Remplir(TListeSelec*, std::vector<int32_t>&, std::vector<int32_t>&, int32_t& nbLignes, bool) override {
+    nbLignes = FTableAff->NombreLignes();
+    return false;
+  }
   bool EstUnCumul(TListeSelec*, int32_t ligne) override {
     TypeInfoCumul infos;
     return ligne >= 0 && GetInterfaceur()->GetInfosCumul(FTableAff->LigneEnNumero(ligne), infos);
@@ -94,19 +99,18 @@ class TContenuSelecAff : public TContenuSelec {
     FTableAff->MajVisibilitesEtTri();
     return true;
   }
-  bool Creer(TListeSelec*, TypeEtatValidation etat) override {
+  void Creer(TListeSelec*, TypeEtatValidation etat) override {
     if (etat == cValidationDebut) {
       FNouveau = T{};
       InitialiserNouvelArticle(FNouveau);
-      return true;
+      return;
     }
-    if (etat != cValidationOk) return false;
+    if (etat != cValidationOk) return;
     Cardinal numero = 0;
     AjouterArticle(FNouveau, numero);
-    if (numero == 0) return false;
+    if (numero == 0) return;
     ApresModificationArticle(numero, FNouveau);
     FTableAff->MajVisibilitesEtTri();
-    return true;
   }
   bool PeutSupprimer(TListeSelec* liste, const std::vector<int32_t>& lignes, QString& message) override {
     return PeutSupprimerArticles(liste, Numeros(lignes), message);

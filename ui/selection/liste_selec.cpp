@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <span>
 
 namespace orvane {
 
@@ -19,8 +21,24 @@ namespace orvane {
 class TListeSelec::TInterface : public TObjetInterfacable, public IListeSelec {
  public:
   explicit TInterface(TListeSelec* liste) : TObjetInterfacable(true), FListe(liste) {}
+  // Without check boxes the chosen lines are the selected ones.
+  std::vector<int32_t> GetLignesCochees() override { return FListe->GetLignesSelectionnees(); }
+  void SetLignesCochees(const std::vector<int32_t>& lignes) override { FListe->SelectionnerLignes(lignes); }
   std::vector<int32_t> GetLignesSelectionnees() override { return FListe->GetLignesSelectionnees(); }
+  bool AuMoinsUneLigneCochee() override { return !FListe->GetLignesSelectionnees().empty(); }
+  std::vector<int32_t> GetLignesSelectionnables() override {
+    std::vector<int32_t> lignes(static_cast<size_t>(std::max(0, FListe->NombreLignes())));
+    std::iota(lignes.begin(), lignes.end(), 0);
+    return lignes;
+  }
+  TypeEnsemble<int32_t> GetLignesCocheesParUtilisateur() override {
+    const std::vector<int32_t> lignes = FListe->GetLignesSelectionnees();
+    return TypeEnsemble<int32_t>(std::span<const int32_t>(lignes));
+  }
+  TypeEnsemble<int32_t> GetLignesDecocheesParUtilisateur() override { return {}; }
+  TypeListe<TypeCoordListeSelec> GetCellulesSelectionnees() override { return {}; }
   void SelectionnerLignes(const std::vector<int32_t>& lignes) override { FListe->SelectionnerLignes(lignes); }
+  bool EstValidable() override { return FListe->EstValidable(); }
   TListeSelec* GetListeSelec() override { return FListe; }
 
  protected:
@@ -64,16 +82,6 @@ class TListeSelec::TColonne : public TOvInfoColonneClientGraphique {
   TListeSelec* FSelec;
   int32_t FColonne;
 };
-
-void TContenuSelec::SignalerSuppressionImpossible(TListeSelec* /*liste*/, const std::vector<int32_t>& /*lignes*/) {
-  AfficherInformation(SSelectionNonSupprimable.Charger(), STitreSuppressionImpossible.Charger());
-}
-
-bool TContenuSelec::PeutSupprimer(TListeSelec* liste, const std::vector<int32_t>& /*lignes*/, QString& message) {
-  message.clear();
-  return liste->AOption(cSelecSupprPoubelle) || liste->AOption(cSelecSupprAvecInfoFantome) ||
-         liste->AOption(cSelecSupprSansInfoFantome);
-}
 
 TListeSelec::TListeSelec(QWidget* proprietaire, IContainerListeSelec* conteneur)
     : TOvSkinFrame(proprietaire), FListe(new TOvSkinListe(this)), FConteneur(conteneur) {
@@ -157,10 +165,13 @@ void TListeSelec::DefinirColonnesEditables(const std::vector<int32_t>& editables
 
 void TListeSelec::SetAvecBoutonExportCSV(bool avec) { FListe->SetAvecBoutonExportCSV(avec); }
 
-void TListeSelec::SetContenu(TContenuSelec* contenu, TypeOptionsListeSelec options) {
+bool TListeSelec::SetContenu(TContenuSelec* contenu, TypeOptionsListeSelec options) {
   FListe->SetInterfaceur(nullptr);
   FContenu = contenu;
   FOptions = options;
+  FNombreLignes = 0;
+  FCochesUtilisateur.Clear();
+  FDecochesUtilisateur.Clear();
   TVelmoOptions velmo = 0;
   if (AOption(cSelecAvecLigneNouveau) && !AOption(cSelecLectureSeule)) velmo |= AvecCreation;
   if (AOption(cSelecAvecMultiSelection)) velmo |= AvecMultiSelec;
@@ -172,8 +183,93 @@ void TListeSelec::SetContenu(TContenuSelec* contenu, TypeOptionsListeSelec optio
   FListe->SetEditable(!AOption(cSelecLectureSeule));
   ReconstruireColonnes();
   ChargerColonnes();
-  Actualiser(false);
+  if (FContenu) FContenu->Attacher(this);
+  const bool rempli = Remplir(false);
+  AfficherLignes(false);
+  return rempli || !FContenu;
 }
+
+void TListeSelec::SetContenuSimple(TContenuSelecSimple* contenu, int32_t nbLignes, TypeOptionsListeSelec options) {
+  if (contenu) contenu->SetNombreLignes(std::max(0, nbLignes));
+  FContenu = nullptr;
+  SetContenu(nullptr, options);
+  FContenu = contenu;
+  ReconstruireColonnes();
+  ChargerColonnes();
+  if (FContenu) FContenu->Attacher(this);
+  FNombreLignes = contenu ? contenu->NombreLignes() : 0;
+  EnregistrerEtatsInitiaux();
+  AfficherLignes(false);
+}
+
+bool TListeSelec::Remplir(bool conserverSelection) {
+  if (!FContenu) {
+    FNombreLignes = 0;
+    return false;
+  }
+  std::vector<int32_t> coches = FCochesUtilisateur.Items();
+  std::vector<int32_t> decoches = FDecochesUtilisateur.Items();
+  int32_t nombre = FNombreLignes;
+  if (FContenu->Remplir(this, coches, decoches, nombre, conserverSelection)) return false;
+  FNombreLignes = std::max(0, nombre);
+  FCochesUtilisateur.Assign(std::span<const int32_t>(coches));
+  FDecochesUtilisateur.Assign(std::span<const int32_t>(decoches));
+  EnregistrerEtatsInitiaux();
+  return true;
+}
+
+void TListeSelec::EnregistrerEtatsInitiaux() {
+  FEtatsCocheInitiaux.clear();
+  if (!FContenu || !AOption(cSelecAvecCheck)) return;
+  for (int32_t l = 0; l < FNombreLignes; ++l)
+    if (FContenu->AvecCoche(l)) FEtatsCocheInitiaux[l] = FContenu->GetEtatCocheInitial(this, l);
+}
+
+TypeEtatCoche TListeSelec::EtatCocheInitial(int32_t ligne) const {
+  const auto i = FEtatsCocheInitiaux.find(ligne);
+  return i == FEtatsCocheInitiaux.end() ? cEtatDecoche : i->second;
+}
+
+TypeEtatCoche TListeSelec::EtatCoche(int32_t ligne) const {
+  if (FCochesUtilisateur.Contains(ligne)) return cEtatCoche;
+  if (FDecochesUtilisateur.Contains(ligne)) return cEtatDecoche;
+  return EtatCocheInitial(ligne);
+}
+
+void TListeSelec::SetEtatCoche(int32_t ligne, TypeEtatCoche etat, bool parUtilisateur) {
+  if (ligne < 0 || ligne >= FNombreLignes) return;
+  if (!parUtilisateur) {
+    FEtatsCocheInitiaux[ligne] = etat;
+  } else if (EstCocheOuAssimile(etat)) {
+    FDecochesUtilisateur.Remove(ligne);
+    FCochesUtilisateur.Add(ligne);
+  } else {
+    FCochesUtilisateur.Remove(ligne);
+    const TypeEtatCoche initial = EtatCocheInitial(ligne);
+    if (initial != cEtatPseudoCoche && initial != cEtatPseudoMixte) FDecochesUtilisateur.Add(ligne);
+  }
+  FListe->Invalidate();
+}
+
+uint8_t TListeSelec::EtatCocheGeneraleDesLignes() const {
+  int32_t avecCoche = 0;
+  int32_t cochees = 0;
+  for (int32_t l = 0; l < FNombreLignes; ++l) {
+    if (!FContenu || !FContenu->AvecCoche(l)) continue;
+    ++avecCoche;
+    if (EstCocheOuAssimile(EtatCoche(l))) ++cochees;
+  }
+  if (cochees == 0) return 0;
+  return cochees == avecCoche ? 1 : 2;
+}
+
+bool TListeSelec::LigneMontree(int32_t ligne) const {
+  if (!FListe->RechercheOuverte()) return true;
+  const TOrvaneListe* grille = FListe->Liste();
+  return grille->GetRowHeights(ligne + grille->FixedRows()) > 0;
+}
+
+void TListeSelec::ViderCellulesSelectionnees() { FListe->Liste()->ViderCellulesSelectionnees(); }
 
 void TListeSelec::ReconstruireColonnes() {
   FListe->Liste()->SupprimerColonnes();
@@ -184,7 +280,7 @@ void TListeSelec::ReconstruireColonnes() {
   for (size_t i = 0; i < FColonnes.size(); ++i) {
     const int32_t l = FLargeurs[i];
     const int32_t colonne = FColonnes[i];
-    const QString titre = FContenu ? FContenu->GetTitre(this, colonne) : QString();
+    const QString titre = FContenu ? FContenu->GetTitre(this, colonne, -1) : QString();
     TOvInfoColonneClientGraphique::CreateTitre<TColonne>(
         FListe, nullptr, QString::number(colonne), titre, titre,
         l < 0 ? -l : std::max(10, poids > 0 ? reste * l / poids : reste), QString(), false, nullptr, this, colonne);
@@ -192,11 +288,16 @@ void TListeSelec::ReconstruireColonnes() {
 }
 
 void TListeSelec::Actualiser(bool conserverSelection) {
+  Remplir(conserverSelection);
+  AfficherLignes(conserverSelection);
+}
+
+void TListeSelec::AfficherLignes(bool conserverSelection) {
   const std::vector<int32_t> selection = GetLignesSelectionnees();
   IInterfaceurListe* interfaceur = FContenu ? FContenu->GetInterfaceur() : nullptr;
   if (FListe->GetInterfaceur() != interfaceur) FListe->SetInterfaceur(interfaceur);
   FListe->ViderSelection();
-  FListe->SetNombreLignes(FContenu ? FContenu->NombreLignes(this) : 0);
+  FListe->SetNombreLignes(FNombreLignes);
   if (conserverSelection) SelectionnerLignes(selection);
   FListe->Invalidate();
   if (FConteneur) FConteneur->AdapterTaille(FInterface.get(), LargeurNecessaire(), HauteurNecessaire());
@@ -329,7 +430,8 @@ bool TListeSelec::CreerLigne() {
   if (FConteneur) FConteneur->SurEditionEnCours(FInterface.get(), true);
   bool cree = false;
   try {
-    if (FContenu->Creer(this, cValidationDebut)) {
+    if (FContenu->PeutCreer(this)) {
+      FContenu->Creer(this, cValidationDebut);
       bool complet = true;
       int32_t ligne = -1;
       for (const int32_t colonne : FColonnesCreation) {
@@ -338,7 +440,8 @@ bool TListeSelec::CreerLigne() {
           break;
         }
       }
-      cree = FContenu->Creer(this, complet ? cValidationOk : cValidationAbort) && complet;
+      FContenu->Creer(this, complet ? cValidationOk : cValidationAbort);
+      cree = complet;
     }
   } catch (const std::exception& e) {
     if (!FContenu->GererException(true, e)) AfficherException(e);

@@ -27,6 +27,8 @@
 #include "ui/forms/fiches/fiche_skin.h"
 #include "ui/lists/persistance_colonnes.h"
 #include "ui/lists/skin_liste.h"
+#include "ui/selection/contenu_selec.h"
+#include "ui/selection/type_liste_selec.h"
 
 #include <QPoint>
 #include <QString>
@@ -36,114 +38,16 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <map>
 #include <vector>
 
 class QMenu;
 
 namespace orvane {
 
-OV_TEXTE_RESSOURCE(SSelectionNonSupprimable, "La sélection ne peut pas être supprimée.");
-OV_TEXTE_RESSOURCE(STitreSuppressionImpossible, "Suppression impossible !");
 OV_TEXTE_RESSOURCE(SLibelleNouveau, "Nouveau");
 
 class TListeSelec;
-
-// The options of a list, one bit each (the ordinal is the bit number).
-enum TypeOptionListeSelec : uint8_t {
-  cSelecAvecMultiSelection = 0,
-  cSelecAvecCheck = 1,
-  cSelecAvecLigneNouveau = 2,
-  cSelecCentrer = 3,
-  cSelecSansSeparateurColonne = 4,
-  cSelecSansParseur = 5,
-  cSelecEditableDoubleClic = 6,
-  cSelecEditableCrayon = 7,
-  cSelecEditionPure = 8,
-  cSelecSupprPoubelle = 9,
-  cSelecSupprAvecInfoFantome = 10,
-  cSelecSupprSansInfoFantome = 11,
-  cSelecDropAvecInfoFantome = 12,
-  cSelecSansColorierSelection = 13,
-  cSelecSelectionCellule = 14,
-  cSelecToujoursValidable = 15,
-  cSelecSelectionVideNonValidable = 16,
-  cSelecItererCreation = 17,
-  cSansAjusterLargeurAuto = 18,
-  cSelecLectureSeule = 19,
-  cSelecSansScrollBars = 20,
-  cSelecAvecBoutonsFleches = 21,
-  cSelecSansBoutonRecherche = 22,
-  cSelecAvecColonnesManuelles = 23,
-  cSelecAdapterHauteurLignes = 24,
-  cSelecSansCocheGenerale = 25,
-  cSelecAvecDocumentHtml = 26,
-  cSelecParseurSurColonneDeTri = 27,
-};
-using TypeOptionsListeSelec = uint32_t;
-constexpr TypeOptionsListeSelec OptionSelec(TypeOptionListeSelec o) { return 1u << o; }
-
-enum TypeEtatValidation : uint8_t { cValidationOk, cValidationAbort, cValidationDebut };
-enum TypeModeEditionSelec : uint8_t { cEditSelecCellule, cEditSelecLigne, cEditSelecNouveau };
-
-// The list as its container and its content see it.
-class IListeSelec : public virtual IInterface {
- public:
-  OV_INTERFACE(IListeSelec, IInterface, "{B3956FC4-6E94-41CB-AEAC-12AEC2F420EA}")
-  // The lines acted on.
-  virtual std::vector<int32_t> GetLignesSelectionnees() = 0;
-  virtual void SelectionnerLignes(const std::vector<int32_t>& lignes) = 0;
-  virtual TListeSelec* GetListeSelec() = 0;
-};
-
-// What a list tells the window that contains it.
-class IContainerListeSelec : public virtual IInterface {
- public:
-  OV_INTERFACE(IContainerListeSelec, IInterface, "{2A5C2E56-5A7A-4A8D-9EF5-3946E80FCB84}")
-  // The selected lines changed.
-  virtual void SurSelectionModifiee(IListeSelec* liste) = 0;
-  virtual void SurValidation(IListeSelec* liste, TypeEtatValidation etat) = 0;
-  // Lines created (0, -1), modified (1, line), deleted (2, 0x80000000).
-  virtual void SurListeModifiee(IListeSelec* liste, int32_t genre, int32_t ligne) = 0;
-  virtual void SurEditionEnCours(IListeSelec* liste, bool enCours) = 0;
-  // The list needs this size.
-  virtual void AdapterTaille(IListeSelec* liste, int32_t largeur, int32_t hauteur) = 0;
-};
-
-// The content of a list: what it shows and what it does on the user's
-// requests. Here a list of no line that refuses every change.
-class TContenuSelec {
- public:
-  virtual ~TContenuSelec() = default;
-
-  // The interfacer of a display table, when the lines are its rows; null:
-  // the lines are 0 .. NombreLignes - 1.
-  virtual IInterfaceurListe* GetInterfaceur() { return nullptr; }
-  virtual int32_t NombreLignes(TListeSelec* /*liste*/) { return 0; }
-  virtual bool EstUnCumul(TListeSelec* /*liste*/, int32_t /*ligne*/) { return false; }
-  // True when the edit was done; ligne may move to the next line to edit.
-  virtual bool Editer(TListeSelec* /*liste*/, TypeModeEditionSelec /*mode*/, int32_t /*colonne*/, int32_t& /*ligne*/) {
-    return false;
-  }
-  // The creation of a new line: first with cValidationDebut (false
-  // refuses), then with the outcome.
-  virtual bool Creer(TListeSelec* /*liste*/, TypeEtatValidation /*etat*/) { return false; }
-  // An exception escaped an edit: true swallows it; false lets the list show it.
-  virtual bool GererException(bool /*editionLigne*/, const std::exception& /*e*/) { return false; }
-  // Shows "La sélection ne peut pas être supprimée." titled "Suppression impossible !".
-  virtual void SignalerSuppressionImpossible(TListeSelec* liste, const std::vector<int32_t>& lignes);
-  // Deletes the lines; true when done.
-  virtual bool Supprimer(TListeSelec* /*liste*/, const std::vector<int32_t>& /*lignes*/) { return false; }
-  virtual void ApresSuppression(TListeSelec* /*liste*/, const std::vector<int32_t>& /*lignes*/) {}
-  // True when the list's options allow deletion.
-  virtual bool PeutSupprimer(TListeSelec* liste, const std::vector<int32_t>& lignes, QString& message);
-  virtual QString GetTexte(TListeSelec* /*liste*/, int32_t /*colonne*/, int32_t /*ligne*/) { return {}; }
-  // The caption of a column's title.
-  virtual QString GetTitre(TListeSelec* /*liste*/, int32_t /*colonne*/) { return {}; }
-  virtual QString GetHint(TListeSelec* liste, int32_t colonne, int32_t ligne, bool& forcer) {
-    forcer = false;
-    return colonne < 0 ? QString() : GetTexte(liste, colonne, ligne);
-  }
-};
 
 class TListeSelec : public TOvSkinFrame {
  public:
@@ -166,12 +70,17 @@ class TListeSelec : public TOvSkinFrame {
   // Called before the pop-up menu shows, with the selected lines.
   std::function<void(QMenu* menu, TListeSelec* liste, const std::vector<int32_t>& lignes)> ProcMenuContextuel;
   void SetAvecBoutonExportCSV(bool avec);
-  // The content (not owned) with its options; the lines are filled at once.
-  void SetContenu(TContenuSelec* contenu, TypeOptionsListeSelec options);
+  // The content (not owned) with its options: told Attacher, then filled
+  // (Remplir). False, the list left empty, when the content refuses the
+  // filling (a simple content always does: SetContenuSimple is its entry).
+  bool SetContenu(TContenuSelec* contenu, TypeOptionsListeSelec options);
+  // A simple content with its count of lines.
+  void SetContenuSimple(TContenuSelecSimple* contenu, int32_t nbLignes, TypeOptionsListeSelec options);
   TContenuSelec* Contenu() const { return FContenu; }
   TypeOptionsListeSelec Options() const { return FOptions; }
   bool AOption(TypeOptionListeSelec o) const { return FOptions & OptionSelec(o); }
-  // Reads the content again, keeping the selection when asked.
+  // Reads the content again (Remplir; a simple content keeps its count),
+  // keeping the selection when asked.
   void Actualiser(bool conserverSelection);
   void SetHauteurMax(int32_t hauteur);
   void SetLargeurMax(int32_t largeur);
@@ -213,6 +122,23 @@ class TListeSelec : public TOvSkinFrame {
   int32_t NombreColonnesEnTete() const { return FListe->ValeurLibre(); }
   void SetNombreColonnesEnTete(int32_t nombre) { FListe->SetValeurLibre(std::max(0, nombre)); }
 
+  // --- Check marks
+  // The line's state: the user's change over the state recorded at the
+  // last filling (the content's initial state).
+  TypeEtatCoche EtatCoche(int32_t ligne) const;
+  TypeEtatCoche EtatCocheInitial(int32_t ligne) const;
+  // Sets the line's state; by the user, the change is kept apart (an
+  // unchecked pseudo state is not recorded).
+  void SetEtatCoche(int32_t ligne, TypeEtatCoche etat, bool parUtilisateur);
+  const TypeEnsemble<int32_t>& CochesUtilisateur() const { return FCochesUtilisateur; }
+  const TypeEnsemble<int32_t>& DecochesUtilisateur() const { return FDecochesUtilisateur; }
+  // 0 when no line with a box is checked, 1 when all are, 2 otherwise.
+  uint8_t EtatCocheGeneraleDesLignes() const;
+  // False for a line the grid's open search hides.
+  bool LigneMontree(int32_t ligne) const;
+  // Empties the grid's cell selection.
+  void ViderCellulesSelectionnees();
+
   // Deletes the selected lines through the content (Delete key).
   void SupprimerSelection();
   // Edits a cell through the content; false on the creation line or a
@@ -245,7 +171,17 @@ class TListeSelec : public TOvSkinFrame {
   IPtr<IPersistanceColonnes> FPersistance;
   IPtr<IContainerListeSelec> FConteneur;
   IPtr<IListeSelec> FInterface;
+  // Fills the lines from the content; false when it refused.
+  bool Remplir(bool conserverSelection);
+  // The grid shows the lines filled.
+  void AfficherLignes(bool conserverSelection);
+  void EnregistrerEtatsInitiaux();
+
   TContenuSelec* FContenu = nullptr;
+  int32_t FNombreLignes = 0;
+  TypeEnsemble<int32_t> FCochesUtilisateur;
+  TypeEnsemble<int32_t> FDecochesUtilisateur;
+  std::map<int32_t, TypeEtatCoche> FEtatsCocheInitiaux;
   TypeOptionsListeSelec FOptions = 0;
   std::vector<int32_t> FColonnes{0};
   std::vector<int32_t> FLargeurs{1};

@@ -123,7 +123,11 @@ int32_t TOvSelec::Executer(TContenuSelec* contenu, TypeOptionsSelec options, Typ
     FermerAvec(3);
     return 3;
   }
-  FListe->SetContenu(contenu, optionsListe);
+  if (!FListe->SetContenu(contenu, optionsListe)) {
+    // The content refused to fill the list.
+    FermerAvec(3);
+    return 3;
+  }
   FAffichee = true;
   return AfficherEtAttendre();
 }
@@ -133,18 +137,17 @@ int32_t TOvSelec::ExecuterSimple(TContenuSelecSimple* contenu, int32_t nombreLig
                                  int32_t largeurMin) {
   FOptions = options & ~(cSelecResterSurPerteFocus | cSelecAutodetruire);
   if (!contenu) return annulation;
-  contenu->SetNombreLignes(nombreLignes);
   if (FListe->Colonnes().size() == 1) {
     // One column: as wide as the caption in bold, with borders and an icon.
     QFont gras = font();
     gras.setBold(true);
     const int32_t bordure = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     const int32_t icone = style()->pixelMetric(QStyle::PM_LargeIconSize);
-    const int32_t titre = QFontMetrics(gras).horizontalAdvance(contenu->GetTitre(FListe, 0)) + 2 * kEcart;
+    const int32_t titre = QFontMetrics(gras).horizontalAdvance(contenu->GetTitre(FListe, 0, -1)) + 2 * kEcart;
     const int32_t caption = QFontMetrics(gras).horizontalAdvance(windowTitle()) + 2 * bordure + icone;
     FListe->DefinirColonnes({FListe->Colonnes().front()}, {-std::max({largeurMin, titre, caption})});
   }
-  FListe->SetContenu(contenu, optionsListe);
+  FListe->SetContenuSimple(contenu, nombreLignes, optionsListe);
   if (ligneInitiale >= 0 && ligneInitiale < nombreLignes) FListe->SelectionnerLignes({ligneInitiale});
   FAffichee = true;
   const int32_t resultat = AfficherEtAttendre();

@@ -55,17 +55,6 @@ enum TypeResultatActionCustom : uint8_t { cActionNeutre, cActionMajGarderSelecti
 // The custom button's action, given the list's rectangle.
 using TypeActionCustom = std::function<TypeResultatActionCustom(const QRect& rectangleListe)>;
 
-// A content whose lines are a plain count, given by the form that shows
-// it; it is never edited.
-class TContenuSelecSimple : public TContenuSelec {
- public:
-  int32_t NombreLignes(TListeSelec* /*liste*/) override { return FNombreLignes; }
-  void SetNombreLignes(int32_t nombre) { FNombreLignes = nombre; }
-
- private:
-  int32_t FNombreLignes = 0;
-};
-
 // The lines are the strings of a list; one column, with a title.
 class TContenuSelecStrings : public TContenuSelecSimple {
  public:
@@ -75,7 +64,7 @@ class TContenuSelecStrings : public TContenuSelecSimple {
   QString GetTexte(TListeSelec* /*liste*/, int32_t /*colonne*/, int32_t ligne) override {
     return FChaines.value(ligne);
   }
-  QString GetTitre(TListeSelec* /*liste*/, int32_t /*colonne*/) override { return FTitre; }
+  QString GetTitre(TListeSelec* /*liste*/, int32_t /*colonne*/, TypeLigneTitre /*ligne*/) override { return FTitre; }
 
  private:
   QStringList FChaines;

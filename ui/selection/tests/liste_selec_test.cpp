@@ -45,7 +45,9 @@ class TContenuEssai : public TContenuSelecAff<TypeTreeNode> {
   bool ExceptionGeree = false;
   QString TexteSaisi;
 
-  QString GetTitre(TListeSelec*, int32_t colonne) override { return colonne == 0 ? u"Nom"_qs : u"Code"_qs; }
+  QString GetTitre(TListeSelec*, int32_t colonne, TypeLigneTitre) override {
+    return colonne == 0 ? u"Nom"_qs : u"Code"_qs;
+  }
   bool SaisirArticle(TListeSelec*, TypeModeEditionSelec, int32_t colonne, int32_t&, TypeTreeNode& n) override {
     if (colonne == 0)
       n.Caption = TexteSaisi;
@@ -199,6 +201,23 @@ class ListeSelec : public ::testing::Test {
   TContenuEssai contenu_;
   TListeSelec* liste_ = nullptr;
 };
+
+TEST(TypeListeSelec, OptionsEtatsEtCoordonnees) {
+  // 28 options, one bit each, held in 32 bits: the last is bit 27.
+  static_assert(sizeof(TypeOptionsListeSelec) == 4);
+  EXPECT_EQ(OptionSelec(cSelecAvecMultiSelection), 1u);
+  EXPECT_EQ(OptionSelec(cSelecParseurSurColonneDeTri), 1u << 27);
+  EXPECT_EQ(OptionSelec(cSelecSansCocheGenerale) | OptionSelec(cSelecAvecDocumentHtml), 3u << 25);
+  // The checked-like states: every one but "unchecked".
+  EXPECT_EQ(kEtatsCocheCoches, 30);
+  EXPECT_FALSE(EstCocheOuAssimile(cEtatDecoche));
+  EXPECT_TRUE(EstCocheOuAssimile(cEtatPseudoMixte));
+  EXPECT_EQ(caa_Couleur, 13);
+  // A cell is both its column and its line.
+  EXPECT_EQ(TypeCoordListeSelec::Create(2, 5), (TypeCoordListeSelec{2, 5}));
+  EXPECT_NE(TypeCoordListeSelec::Create(2, 5), TypeCoordListeSelec::Create(-1, 5));
+  EXPECT_NE(TypeCoordListeSelec::Create(2, 5), TypeCoordListeSelec::Create(2, 4));
+}
 
 TEST_F(ListeSelec, LignesTitresEtLigneNouvelle) {
   EXPECT_EQ(Noms(), (QStringList{u"Alpha"_qs, u"Bravo"_qs, u"Charlie"_qs}));

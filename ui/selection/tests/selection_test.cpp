@@ -11,6 +11,21 @@ namespace {
 
 using test::TPiloteDialogue;
 
+// A content that fills the list itself: the words are its lines.
+class TContenuMots : public TContenuSelec {
+ public:
+  explicit TContenuMots(QStringList mots) : FMots(std::move(mots)) {}
+  bool Valider(TListeSelec*, const std::vector<int32_t>&, const std::vector<int32_t>&) override { return true; }
+  bool Remplir(TListeSelec*, std::vector<int32_t>&, std::vector<int32_t>&, int32_t& nbLignes, bool) override {
+    nbLignes = static_cast<int32_t>(FMots.size());
+    return false;
+  }
+  QString GetTexte(TListeSelec*, int32_t, int32_t ligne) override { return FMots.value(ligne); }
+
+ private:
+  QStringList FMots;
+};
+
 TEST(Selection, ValiderDonneLaLigneEtAnnulerLaValeurDAnnulation) {
   TContenuSelecStrings contenu({u"Un"_qs, u"Deux"_qs, u"Trois"_qs}, u"Nombres"_qs);
   struct Cas {
@@ -50,8 +65,7 @@ TEST(Selection, RienDeChoisiDonneLaValeurDAnnulationEtLaLigneInitialeEstChoisie)
 }
 
 TEST(Selection, ExecuterValideParLaListeEtBoutonCustom) {
-  TContenuSelecStrings contenu({u"Un"_qs, u"Deux"_qs}, u"Nombres"_qs);
-  contenu.SetNombreLignes(2);
+  TContenuMots contenu({u"Un"_qs, u"Deux"_qs});
   TOvSelec selec(u"Choix"_qs);
   int32_t actions = 0;
   selec.DefinirBoutonCustom(u"Tester"_qs, [&actions](const QRect&) {
@@ -72,6 +86,12 @@ TEST(Selection, ExecuterValideParLaListeEtBoutonCustom) {
   // No content: refused at once.
   TOvSelec sansContenu(u"Choix"_qs);
   EXPECT_EQ(sansContenu.Executer(nullptr, cSelecModale, 0), 3);
+  // A simple content has no lines of its own to fill: refused too, the list left empty.
+  TContenuSelecStrings simple({u"Un"_qs, u"Deux"_qs}, u"Nombres"_qs);
+  simple.SetNombreLignes(2);
+  TOvSelec refus(u"Choix"_qs);
+  EXPECT_EQ(refus.Executer(&simple, cSelecModale, 0), 3);
+  EXPECT_EQ(refus.Liste()->NombreLignes(), 0);
   // An empty caption hides the custom button.
   selec.DefinirBoutonCustom(QString(), nullptr);
   EXPECT_TRUE(selec.BoutonCustom()->isHidden());
