@@ -3,11 +3,20 @@
 #include "application/messages/message_simple.h"
 #include "tables/index_xi.h"
 #include "ui/lists/info_colonne_client_graphique.h"
+#include "application/parametres/options_orvane.h"
+#include "ui/controls/combo_box.h"
+#include "ui/controls/controles_skin.h"
+#include "ui/drawing/flat_bouton_image.h"
+#include "ui/drawing/mise_a_echelle.h"
+#include "ui/forms/fiches/panneau_skin.h"
+#include "ui/lists/ascenseurs_liste.h"
+#include "ui/lists/controles_cellule.h"
 #include "ui/lists/orvane_liste.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -83,16 +92,73 @@ class TListeSelec::TColonne : public TOvInfoColonneClientGraphique {
   int32_t FColonne;
 };
 
+// The check-box column: no content column; each line's box in its state.
+class TColonneCoche : public TOvInfoColonneClientGraphique {
+ public:
+  explicit TColonneCoche(TListeSelec* selec) : FSelec(selec) {}
+  void DessinerCellule(int32_t, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) override {
+    const int32_t ligne = Liste()->LigneDeRow(row) - 1;
+    Liste()->FillStdCell(rectangle, etat);
+    if (ligne < 0 || !FSelec->Contenu() || !FSelec->Contenu()->AvecCoche(ligne)) return;
+    const bool actif = FSelec->Contenu()->EstCocheModifiable(ligne);
+    TypeCocheSelec coche = csCocheVideAvecCadre;
+    switch (FSelec->EtatCoche(ligne)) {
+      case cEtatCoche:
+      case cEtatPseudoCoche: coche = actif ? csCocheVerteAvecCadre : csCocheVerteInactiveAvecCadre; break;
+      case cEtatMixte:
+      case cEtatPseudoMixte: coche = actif ? csCocheGriseAvecCadre : csCocheGriseInactiveAvecCadre; break;
+      default: coche = actif ? csCocheVideAvecCadre : csCocheVideInactiveAvecCadre;
+    }
+    Liste()->DrawStdCoche(rectangle, coche, false);
+  }
+
+ private:
+  TListeSelec* FSelec;
+};
+
+constexpr int32_t kLargeurColonneCoche = 18;
+constexpr int32_t kHauteurPanelTri = 21;
+constexpr int32_t kEcartComboTri = 3;
+// The debug button's glyph.
+constexpr uint32_t kGlypheTableAff = 61832;
+
 TListeSelec::TListeSelec(QWidget* proprietaire, IContainerListeSelec* conteneur)
-    : TOvSkinFrame(proprietaire), FListe(new TOvSkinListe(this)), FConteneur(conteneur) {
+    : TListeSelec(proprietaire, conteneur, false) {}
+
+TListeSelec* TListeSelec::CreateBase(QWidget* proprietaire, IContainerListeSelec* conteneur) {
+  return new TListeSelec(proprietaire, conteneur, true);
+}
+
+TListeSelec::TListeSelec(QWidget* proprietaire, IContainerListeSelec* conteneur, bool base)
+    : TOvSkinFrame(proprietaire),
+      FPanelTri(new TOvSkinPanel(this)),
+      FLabelPar(new TOvLabel(FPanelTri)),
+      FComboBoxTri(new TOvComboBox(FPanelTri)),
+      FListe(new TOvSkinListe(this)),
+      FMinuterieDefilement(new QTimer(this)),
+      FConteneur(conteneur) {
   FInterface = Creer<TInterface>(this);
   auto* disposition = new QVBoxLayout(this);
   disposition->setContentsMargins(0, 0, 0, 0);
+  disposition->setSpacing(0);
+  FPanelTri->setObjectName(u"PanelTri"_qs);
+  FPanelTri->setFixedHeight(MettreAEchelle(kHauteurPanelTri));
+  FPanelTri->hide();
+  FLabelPar->setObjectName(u"LabelPar"_qs);
+  FLabelPar->setText(SLibelleRegrouperPar.Charger());
+  FLabelPar->adjustSize();
+  FLabelPar->move(0, MettreAEchelle(3));
+  FComboBoxTri->setObjectName(u"ComboBoxTri"_qs);
+  FComboBoxTri->move(FLabelPar->geometry().right() + 1 + MettreAEchelle(kEcartComboTri), 0);
+  connect(FComboBoxTri, &QComboBox::currentIndexChanged, this, [this](int entree) {
+    if (FProcRegroupement && entree >= 0) FProcRegroupement(this, entree);
+  });
+  disposition->addWidget(FPanelTri);
   disposition->addWidget(FListe);
   FListe->setObjectName(u"ListeChoix"_qs);
   FListe->SetShowHintTitre(true);
   FListe->SetOptions(FListe->Options() | goColSizing);
-  FListe->SetScrollBars(ssVertical);
+  FMinuterieDefilement->setSingleShot(true);
   FListe->SetLibelleCreationCourt(SLibelleNouveau.Charger());
   FListe->SetLibelleCreationLong(SLibelleNouveau.Charger());
   FListe->SurSelection = [this](QObject*) { SelectionModifiee(); };
@@ -119,7 +185,21 @@ TListeSelec::TListeSelec(QWidget* proprietaire, IContainerListeSelec* conteneur)
     if (ProcMenuContextuel) ProcMenuContextuel(FMenu, this, GetLignesSelectionnees());
   });
   AppliquerLignesFixes();
+  FListe->SetNombreLignes(0);
   resize(251, 304);
+  // One column, named after the frame, as wide as the grid's inside.
+  FNomsColonnes[0] = u"TListeSelec_0"_qs;
+  FLargeurs = {-std::max(FLargeurColonneMin, FListe->width() - FListe->LargeurCadre())};
+  if (base) {
+    FListe->SetAvecBoutonExportCSV(false);
+    FListe->SetScrollBars(ssBoth);
+    FNombreLignesMaxHauteur = 25;
+  } else {
+    FNombreLignesMaxHauteur = INT32_MAX;
+    setMinimumWidth(0);
+    FListe->SetAvecBoutonExportCSV(true);
+    FListe->SetScrollBars(ssVertical);
+  }
 }
 
 TListeSelec::~TListeSelec() {
@@ -135,6 +215,7 @@ void TListeSelec::PlacerDansPanneau(QWidget* panneau, const QPoint& position) {
 }
 
 void TListeSelec::DefinirColonnes(const std::vector<int32_t>& colonnes, const std::vector<int32_t>& largeurs) {
+  FNomsColonnes.clear();
   FColonnes = colonnes;
   FLargeurs = largeurs;
   FLargeurs.resize(FColonnes.size(), 1);
@@ -165,63 +246,298 @@ void TListeSelec::DefinirColonnesEditables(const std::vector<int32_t>& editables
 
 void TListeSelec::SetAvecBoutonExportCSV(bool avec) { FListe->SetAvecBoutonExportCSV(avec); }
 
-bool TListeSelec::SetContenu(TContenuSelec* contenu, TypeOptionsListeSelec options) {
-  FListe->SetInterfaceur(nullptr);
-  FContenu = contenu;
+void TListeSelec::DefinirOptions(TypeOptionsListeSelec options) {
   FOptions = options;
-  FNombreLignes = 0;
+  const TypeOptionsListeSelec actions = OptionSelec(cSelecEditableDoubleClic) | OptionSelec(cSelecEditableCrayon) |
+                                        OptionSelec(cSelecSupprPoubelle) | OptionSelec(cSelecSupprAvecInfoFantome) |
+                                        OptionSelec(cSelecSupprSansInfoFantome) | OptionSelec(cSelecLectureSeule) |
+                                        OptionSelec(cSelecAvecBoutonsFleches);
+  FSelectionDistincte = AOption(cSelecAvecCheck) && (FOptions & actions) != 0;
+  // Ticking alone makes the choice.
+  if (AOption(cSelecAvecCheck) && !FSelectionDistincte)
+    FOptions = (FOptions | OptionSelec(cSelecSansColorierSelection)) & ~OptionSelec(cSelecAvecMultiSelection);
+  FOptionsDefinies = true;
+}
+
+void TListeSelec::LierGrille() {
+  FListe->SetInterfaceur(FContenu ? FContenu->GetInterfaceur() : nullptr);
+  AppliquerLignesFixes();
+  for (const int32_t c : FColonnesMasquees) FListe->Liste()->SetColonneVisible(NomColonne(c), false);
+}
+
+bool TListeSelec::SetContenu(TContenuSelec* contenu, TypeOptionsListeSelec options) {
+  DefinirOptions(options);
+  if (FContenu) {
+    SauverColonnes();
+    if (FContenu != contenu) {
+      // The old content forgotten: its labels and providers go with it.
+      FListe->LibelleExtraction().SetAutomatique(true);
+      FListe->LibelleSelection().SetAutomatique(true);
+      FContenu->ProcTexteReference = nullptr;
+      FContenu->ProcLibelleSelection = nullptr;
+      FContenu->ProcLibelleExtraction = nullptr;
+    }
+  }
+  FContenu = contenu;
+  ReconstruireColonnes();
+  LierGrille();
+  if (!FContenu) {
+    FNbLignes = 0;
+    FCochesUtilisateur.Clear();
+    FDecochesUtilisateur.Clear();
+    InitialiserAffichage();
+    return true;
+  }
+  FContenu->Attacher(this);
+  if (FColonneTri1 >= 0) FContenu->SurChangementColonnesTri(nullptr, FColonneTri1, FColonneTri2);
+  if (!RemplirAvec({}, {}, false)) return false;
+  InitialiserAffichage();
+  return true;
+}
+
+bool TListeSelec::RemplirAvec(std::vector<int32_t> coches, std::vector<int32_t> decoches, bool conserverSelection) {
+  int32_t nombre = FNbLignes;
+  if (FContenu->Remplir(this, coches, decoches, nombre, conserverSelection)) return false;
+  FNbLignes = std::max(0, nombre);
+  FCochesUtilisateur.Assign(std::span<const int32_t>(coches));
+  FDecochesUtilisateur.Assign(std::span<const int32_t>(decoches));
+  return true;
+}
+
+void TListeSelec::SetContenuSimple(TContenuSelecSimple* contenu, int32_t nbLignes, int32_t ligneChoisie,
+                                   TypeOptionsListeSelec options, int32_t largeur) {
+  if (FContenu) SauverColonnes();
+  DefinirOptions(options & ~(OptionSelec(cSelecAvecMultiSelection) | OptionSelec(cSelecAvecCheck)));
+  FNbLignes = std::max(0, nbLignes);
+  if (contenu) contenu->SetNombreLignes(FNbLignes);
   FCochesUtilisateur.Clear();
+  if (ligneChoisie >= 0) FCochesUtilisateur.Add(ligneChoisie);
   FDecochesUtilisateur.Clear();
-  TVelmoOptions velmo = 0;
-  if (AOption(cSelecAvecLigneNouveau) && !AOption(cSelecLectureSeule)) velmo |= AvecCreation;
+  FContenu = contenu;
+  if (largeur > 0 && FColonnes.size() <= 1) {
+    // Declared at 96 DPI.
+    FColonnes = {0};
+    FLargeurs = {-std::max(1, (largeur - FListe->LargeurCadre()) / std::max(1, MettreAEchelle(1)))};
+  }
+  ReconstruireColonnes();
+  LierGrille();
+  if (FContenu) FContenu->Attacher(this);
+  InitialiserAffichage();
+  // Without check boxes the chosen line is the grid's selected one.
+  if (ligneChoisie >= 0 && ligneChoisie < FNbLignes) SelectionnerLignes({ligneChoisie});
+}
+
+TContenuSelec* TListeSelec::DetacherContenu() {
+  TContenuSelec* contenu = FContenu;
+  if (contenu)
+    if (IInterfaceurListe* interfaceur = contenu->GetInterfaceur()) {
+      interfaceur->SetSurModification(nullptr);
+      interfaceur->SetSurDestruction(nullptr);
+    }
+  FListe->SetInterfaceur(nullptr);
+  FContenu = nullptr;
+  return contenu;
+}
+
+bool TListeSelec::Actualiser(bool conserverSelection) { return ActualiserAvecCoches(conserverSelection, {}, {}); }
+
+bool TListeSelec::ActualiserAvecCoches(bool conserverSelection, const std::vector<int32_t>& cochesAjoutees,
+                                       const std::vector<int32_t>& decochesAjoutees) {
+  std::vector<int32_t> coches = FCochesUtilisateur.Items();
+  coches.insert(coches.end(), cochesAjoutees.begin(), cochesAjoutees.end());
+  std::vector<int32_t> decoches = FDecochesUtilisateur.Items();
+  decoches.insert(decoches.end(), decochesAjoutees.begin(), decochesAjoutees.end());
+  const std::vector<int32_t> selection = GetLignesSelectionnees();
+  if (!conserverSelection) {
+    FListe->ViderSelection();
+    FListe->Liste()->ViderCellulesSelectionnees();
+    FCellulesSelectionnees.Clear();
+  }
+  if (!FContenu || !RemplirAvec(std::move(coches), std::move(decoches), conserverSelection)) return false;
+  EnregistrerEtatsInitiaux();
+  AjusterTaille();
+  if (conserverSelection) SelectionnerLignes(selection);
+  MettreAJourEtatBoutons();
+  return true;
+}
+
+void TListeSelec::InitialiserAffichage() {
+  TOrvaneListe* grille = FListe->Liste();
+  if (AOption(cSelecAvecCheck)) AjouterColonneCoche();
+  EnregistrerEtatsInitiaux();
+  if (FColonneTri1 == -1) FOptions &= ~OptionSelec(cSelecParseurSurColonneDeTri);
+  if (AOption(cSelecAvecBoutonsFleches)) {
+    FListe->SetAvecBoutonsFleches(true);
+    FListe->OnBoutonFlecheClick = [this](QObject*, intptr_t sens) { DeplacerSelection(static_cast<int32_t>(sens)); };
+    FListe->SurUpdateEtatBoutonsFleches = [this](QObject*, bool& basActif, bool& hautActif) {
+      const std::vector<int32_t> lignes = GetLignesSelectionnees();
+      hautActif = lignes.size() == 1 && lignes.front() > 0;
+      basActif = lignes.size() == 1 && lignes.front() + 1 < FNbLignes;
+    };
+  } else {
+    FListe->SetAvecBoutonsFleches(false);
+    FListe->OnBoutonFlecheClick = nullptr;
+    FListe->SurUpdateEtatBoutonsFleches = nullptr;
+  }
+  if (!AOption(cSelecSansBoutonRecherche)) FListe->SetAvecBoutonRecherche(true);
+  TVelmoOptions velmo = FListe->VelmoOptions() & AvecSelectionFixedCol;
   if (AOption(cSelecAvecMultiSelection)) velmo |= AvecMultiSelec;
-  if (AOption(cSelecSupprAvecInfoFantome) || AOption(cSelecSupprSansInfoFantome) || AOption(cSelecSupprPoubelle))
-    velmo |= AvecSuppression;
-  if (AOption(cSelecEditableDoubleClic) || AOption(cSelecEditableCrayon)) velmo |= AvecModification;
+  if (AOption(cSelecSelectionCellule)) FListe->SetOptions(FListe->Options() | goCellSelect);
+  if (AOption(cSelecEditableDoubleClic) && !AOption(cSelecAvecCheck)) velmo |= AvecModification;
+  if (AOption(cSelecSupprAvecInfoFantome)) velmo |= AvecSuppression;
+  if (AOption(cSelecDropAvecInfoFantome)) velmo |= AvecDragDrop;
+  FListe->SetNombreLignes(0);
+  if (AOption(cSelecAvecLigneNouveau)) velmo |= AvecCreation;
   FListe->SetVelmoOptions(velmo);
   AppliquerLignesFixes();
   FListe->SetEditable(!AOption(cSelecLectureSeule));
-  ReconstruireColonnes();
-  ChargerColonnes();
-  if (FContenu) FContenu->Attacher(this);
-  const bool rempli = Remplir(false);
-  AfficherLignes(false);
-  return rempli || !FContenu;
-}
-
-void TListeSelec::SetContenuSimple(TContenuSelecSimple* contenu, int32_t nbLignes, TypeOptionsListeSelec options) {
-  if (contenu) contenu->SetNombreLignes(std::max(0, nbLignes));
-  FContenu = nullptr;
-  SetContenu(nullptr, options);
-  FContenu = contenu;
-  ReconstruireColonnes();
-  ChargerColonnes();
-  if (FContenu) FContenu->Attacher(this);
-  FNombreLignes = contenu ? contenu->NombreLignes() : 0;
-  EnregistrerEtatsInitiaux();
-  AfficherLignes(false);
-}
-
-bool TListeSelec::Remplir(bool conserverSelection) {
-  if (!FContenu) {
-    FNombreLignes = 0;
-    return false;
+  FListe->SetAvecColonneCoche(AOption(cSelecAvecCheck));
+  FListe->SetAvecBoutonCrayon(AOption(cSelecEditableCrayon));
+  FListe->OnBoutonCrayonClick =
+      AOption(cSelecEditableCrayon) ? TNotifyEvent([this](QObject*) { EditerSelection(); }) : TNotifyEvent();
+  FListe->SetAvecBoutonPoubelle(AOption(cSelecSupprPoubelle));
+  FListe->OnBoutonPoubelleClick =
+      AOption(cSelecSupprPoubelle) ? TNotifyEvent([this](QObject*) { SupprimerSelection(); }) : TNotifyEvent();
+  if (OptionsLibrairies().BoutonTableAffListesSelec && FContenu && FContenu->ProcVisualiserTable && !FBoutonDebug) {
+    TOvSkinListeBoutonImage* bouton = FListe->AjouterBoutonImage(true, -1);
+    bouton->SetGlyph(kGlypheTableAff, QColor());
+    bouton->setToolTip(SVisualiserTableAffichage.Charger());
+    connect(bouton, &QAbstractButton::clicked, this, [this] {
+      if (FContenu && FContenu->ProcVisualiserTable) FContenu->ProcVisualiserTable(FListe);
+    });
+    FBoutonDebug = bouton;
   }
-  std::vector<int32_t> coches = FCochesUtilisateur.Items();
-  std::vector<int32_t> decoches = FDecochesUtilisateur.Items();
-  int32_t nombre = FNombreLignes;
-  if (FContenu->Remplir(this, coches, decoches, nombre, conserverSelection)) return false;
-  FNombreLignes = std::max(0, nombre);
-  FCochesUtilisateur.Assign(std::span<const int32_t>(coches));
-  FDecochesUtilisateur.Assign(std::span<const int32_t>(decoches));
-  EnregistrerEtatsInitiaux();
-  return true;
+  if (AOption(cSansAjusterLargeurAuto)) FListe->SetScrollBars(ssBoth);
+  AjusterTaille();
+  if (!AOption(cSelecSansColorierSelection)) FListe->AfficherSelection();
+  FListe->SetShowHintTitre(true);
+  if (AOption(cSelecSansScrollBars)) FListe->SetScrollBars(ssNone);
+  if (AOption(cSelecAvecColonnesManuelles) && FListe->AvecBoutonCle())
+    FListe->SetOptions(FListe->Options() | goColMoving);
+  FListe->SetOptions(FListe->Options() | goColSizing);
+  if (!ChargerColonnes() && AOption(cSansAjusterLargeurAuto)) {
+    for (size_t i = 0; i < FColonnes.size(); ++i)
+      if (TAbstractInfoColonne* c = grille->GetColonneParNom(NomColonne(FColonnes[i])))
+        c->Largeur = MettreAEchelle(std::abs(FLargeurs[i]));
+  }
+  if (FColonneTri1 >= 0 && FContenu) FContenu->SurChangementColonnesTri(this, FColonneTri1, FColonneTri2);
+  if (FPersistance) AjusterTaille();
+  FListe->MettreAJourLibelles();
+  MettreAJourEtatBoutons();
+  FAffichageInitialise = true;
+  if (FContenu) FContenu->ApresInitialiserAffichage(this);
+}
+
+void TListeSelec::AjouterColonneCoche() {
+  FListe->SetFixedCols(FNombreColonnesFixes + 1);
+  TOrvaneListe* grille = FListe->Liste();
+  if (grille->GetNumeroColonne(u"Check"_qs) >= 0) return;
+  auto* coche = TOvInfoColonneClientGraphique::CreateTitre<TColonneCoche>(
+      FListe, nullptr, u"Check"_qs, QString(), QString(), MettreAEchelle(kLargeurColonneCoche), QString(), false,
+      nullptr, this);
+  coche->SetEditable(true);
+  grille->DeplacerColonne(u"Check"_qs, 1);
+  int32_t rang = 2;
+  for (const int32_t c : FColonnes) grille->DeplacerColonne(NomColonne(c), rang++);
+}
+
+void TListeSelec::AjusterTaille() {
+  FMiseEnPageEnCours = true;
+  struct TFin {
+    TListeSelec* l;
+    ~TFin() {
+      l->FMiseEnPageEnCours = false;
+      if (!l->AOption(cSelecSansColorierSelection)) l->FListe->AfficherSelection();
+    }
+  } fin{this};
+  IInterfaceurListe* interfaceur = FContenu ? FContenu->GetInterfaceur() : nullptr;
+  if (FListe->GetInterfaceur() != interfaceur) FListe->SetInterfaceur(interfaceur);
+  FListe->SetNombreLignes(FNbLignes);
+  FListe->Invalidate();
+  if (FConteneur) FConteneur->AdapterTaille(FInterface.get(), LargeurNecessaire(), HauteurNecessaire());
+}
+
+bool TListeSelec::CelluleEditable(int32_t ligne, int32_t colonne) const {
+  if (!FContenu || AOption(cSelecLectureSeule)) return false;
+  if (std::find(FColonnesEditables.begin(), FColonnesEditables.end(), colonne) == FColonnesEditables.end())
+    return false;
+  return !FContenu->EstLectureSeule(const_cast<TListeSelec*>(this), colonne, ligne);
+}
+
+void TListeSelec::MettreAJourEtatBoutons() {
+  const std::vector<int32_t> lignes = GetLignesSelectionnees();
+  if (AOption(cSelecSupprPoubelle) && FListe->AvecBoutonPoubelle())
+    if (TOvFlatBoutonImage* poubelle = FListe->GetBouton(bPoubelle)) poubelle->setEnabled(!lignes.empty());
+  if (AOption(cSelecEditableCrayon)) {
+    bool actif = false;
+    for (const int32_t l : lignes) {
+      for (const int32_t c : FColonnes)
+        if (!FColonnesMasquees.Contains(c) && CelluleEditable(l, c)) {
+          actif = true;
+          break;
+        }
+      if (actif) break;
+    }
+    if (TOvFlatBoutonImage* crayon = FListe->GetBouton(bCrayon)) crayon->setEnabled(actif);
+  }
+  if (FListe->width() > FComboBoxTri->x())
+    FComboBoxTri->resize(std::min(FComboBoxTri->LargeurNecessaire(), FListe->width() - FComboBoxTri->x()),
+                         FComboBoxTri->height());
+}
+
+void TListeSelec::EditerSelection() {
+  for (const int32_t l : GetLignesSelectionnees())
+    for (const int32_t c : FColonnes)
+      if (!FColonnesMasquees.Contains(c) && CelluleEditable(l, c)) {
+        EditerCellule(l, c);
+        return;
+      }
+}
+
+void TListeSelec::DeplacerSelection(int32_t sens) {
+  const std::vector<int32_t> lignes = GetLignesSelectionnees();
+  if (!FContenu || lignes.size() != 1) return;
+  int32_t precedente = -1;
+  int32_t suivante = -1;
+  FContenu->GetLignesVoisines(this, lignes.front(), precedente, suivante);
+  const int32_t cible = sens < 0 ? precedente : suivante;
+  if (cible < 0 || cible >= FNbLignes) return;
+  const TypeCoordListeSelec origine = TypeCoordListeSelec::Create(-1, lignes.front());
+  const TypeCoordListeSelec destination = TypeCoordListeSelec::Create(-1, cible);
+  if (!FContenu->AutoriserDeplacement(this, origine, destination, false)) return;
+  const int32_t nouvelle = FContenu->Deplacer(this, origine, destination);
+  if (nouvelle < 0) return;
+  Actualiser(false);
+  SelectionnerLignes({nouvelle});
+  if (FConteneur) FConteneur->SurListeModifiee(FInterface.get(), 3, static_cast<int32_t>(0x80000000u));
+}
+
+void TListeSelec::DefinirRegroupement(const QStringList& entrees, int32_t index,
+                                      std::function<void(TListeSelec* liste, int32_t entree)> procRegroupement) {
+  FProcRegroupement = nullptr;
+  FComboBoxTri->clear();
+  FComboBoxTri->addItems(entrees);
+  FComboBoxTri->setCurrentIndex(entrees.isEmpty() ? -1 : std::clamp(index, 0, int32_t(entrees.size()) - 1));
+  FProcRegroupement = std::move(procRegroupement);
+  FPanelTri->setVisible(!entrees.isEmpty());
+  FLargeurRegroupement = FComboBoxTri->x() + FComboBoxTri->LargeurNecessaire();
+  MettreAJourEtatBoutons();
+}
+
+void TListeSelec::DefinirColonnesTri(int32_t colonneTri1, int32_t colonneTri2) {
+  FColonneTri1 = colonneTri1;
+  FColonneTri2 = colonneTri2;
+}
+
+QString TListeSelec::NomColonne(int32_t colonne) const {
+  const auto i = FNomsColonnes.find(colonne);
+  return i != FNomsColonnes.end() ? i->second : QString::number(colonne);
 }
 
 void TListeSelec::EnregistrerEtatsInitiaux() {
   FEtatsCocheInitiaux.clear();
   if (!FContenu || !AOption(cSelecAvecCheck)) return;
-  for (int32_t l = 0; l < FNombreLignes; ++l)
+  for (int32_t l = 0; l < FNbLignes; ++l)
     if (FContenu->AvecCoche(l)) FEtatsCocheInitiaux[l] = FContenu->GetEtatCocheInitial(this, l);
 }
 
@@ -237,7 +553,7 @@ TypeEtatCoche TListeSelec::EtatCoche(int32_t ligne) const {
 }
 
 void TListeSelec::SetEtatCoche(int32_t ligne, TypeEtatCoche etat, bool parUtilisateur) {
-  if (ligne < 0 || ligne >= FNombreLignes) return;
+  if (ligne < 0 || ligne >= FNbLignes) return;
   if (!parUtilisateur) {
     FEtatsCocheInitiaux[ligne] = etat;
   } else if (EstCocheOuAssimile(etat)) {
@@ -254,7 +570,7 @@ void TListeSelec::SetEtatCoche(int32_t ligne, TypeEtatCoche etat, bool parUtilis
 uint8_t TListeSelec::EtatCocheGeneraleDesLignes() const {
   int32_t avecCoche = 0;
   int32_t cochees = 0;
-  for (int32_t l = 0; l < FNombreLignes; ++l) {
+  for (int32_t l = 0; l < FNbLignes; ++l) {
     if (!FContenu || !FContenu->AvecCoche(l)) continue;
     ++avecCoche;
     if (EstCocheOuAssimile(EtatCoche(l))) ++cochees;
@@ -282,25 +598,9 @@ void TListeSelec::ReconstruireColonnes() {
     const int32_t colonne = FColonnes[i];
     const QString titre = FContenu ? FContenu->GetTitre(this, colonne, -1) : QString();
     TOvInfoColonneClientGraphique::CreateTitre<TColonne>(
-        FListe, nullptr, QString::number(colonne), titre, titre,
+        FListe, nullptr, NomColonne(colonne), titre, titre,
         l < 0 ? -l : std::max(10, poids > 0 ? reste * l / poids : reste), QString(), false, nullptr, this, colonne);
   }
-}
-
-void TListeSelec::Actualiser(bool conserverSelection) {
-  Remplir(conserverSelection);
-  AfficherLignes(conserverSelection);
-}
-
-void TListeSelec::AfficherLignes(bool conserverSelection) {
-  const std::vector<int32_t> selection = GetLignesSelectionnees();
-  IInterfaceurListe* interfaceur = FContenu ? FContenu->GetInterfaceur() : nullptr;
-  if (FListe->GetInterfaceur() != interfaceur) FListe->SetInterfaceur(interfaceur);
-  FListe->ViderSelection();
-  FListe->SetNombreLignes(FNombreLignes);
-  if (conserverSelection) SelectionnerLignes(selection);
-  FListe->Invalidate();
-  if (FConteneur) FConteneur->AdapterTaille(FInterface.get(), LargeurNecessaire(), HauteurNecessaire());
 }
 
 std::vector<int32_t> TListeSelec::GetLignesSelectionnees() const {
@@ -319,16 +619,17 @@ void TListeSelec::SelectionnerLignes(const std::vector<int32_t>& lignes) {
 }
 
 void TListeSelec::SelectionModifiee() {
+  MettreAJourEtatBoutons();
   if (FConteneur && FContenu && !AOption(cSelecEditionPure)) FConteneur->SurSelectionModifiee(FInterface.get());
 }
 
-int32_t TListeSelec::NombreLignes() const { return FListe->Liste()->NombreLignes(); }
+int32_t TListeSelec::NombreLignes() const { return FNbLignes; }
 
 ISaisieDansListe* TListeSelec::ZoneSaisie() const { return FListe->Liste(); }
 
 int32_t TListeSelec::ColonneSaisie(int32_t colonne) const {
   const TOrvaneListe* grille = FListe->Liste();
-  return grille->GetPositionAffichageColonne(grille->GetNumeroColonne(QString::number(colonne))) - 1;
+  return grille->GetPositionAffichageColonne(grille->GetNumeroColonne(NomColonne(colonne))) - 1;
 }
 
 int32_t TListeSelec::RowSaisie(int32_t ligne) const {

@@ -12,7 +12,7 @@
 // key button opens the column chooser, the leading columns (the panel's
 // free value) staying in front.
 //
-//   auto* liste = new TListeSelec(page, conteneur);
+//   auto* liste = new TListeSelec(page, conteneur);      // a page's; CreateBase: the pop-up form's
 //   liste->DefinirColonnes({0, 1}, {-120, 1});
 //   liste->DefinirColonnesEditables({1}, {0, 1});
 //   liste->SetContenu(&contenu, cSelecAvecLigneNouveau | cSelecEditableDoubleClic | cSelecSupprAvecInfoFantome);
@@ -32,6 +32,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -42,17 +43,29 @@
 #include <vector>
 
 class QMenu;
+class QTimer;
 
 namespace orvane {
 
 OV_TEXTE_RESSOURCE(SLibelleNouveau, "Nouveau");
+OV_TEXTE_RESSOURCE(SLibelleRegrouperPar, "Regrouper par :");
+
+class TOvComboBox;
+class TOvFlatBoutonImage;
+class TOvLabel;
+class TOvSkinPanel;
 
 class TListeSelec;
 
 class TListeSelec : public TOvSkinFrame {
  public:
-  // conteneur: may be null.
+  // A page's list: the vertical bar only, the CSV button shown, every line
+  // counted for the height. conteneur: may be null.
   TListeSelec(QWidget* proprietaire, IContainerListeSelec* conteneur);
+  // The pop-up form's list: both bars, the CSV button hidden, at most 25
+  // lines counted for the height.
+  static TListeSelec* CreateBase(QWidget* proprietaire, IContainerListeSelec* conteneur);
+  // The content is not freed.
   ~TListeSelec() override;
 
   // Places the list in the panel, its top left corner at that point.
@@ -70,18 +83,59 @@ class TListeSelec : public TOvSkinFrame {
   // Called before the pop-up menu shows, with the selected lines.
   std::function<void(QMenu* menu, TListeSelec* liste, const std::vector<int32_t>& lignes)> ProcMenuContextuel;
   void SetAvecBoutonExportCSV(bool avec);
-  // The content (not owned) with its options: told Attacher, then filled
-  // (Remplir). False, the list left empty, when the content refuses the
-  // filling (a simple content always does: SetContenuSimple is its entry).
+  // The content (not owned) with its options: the layout of the previous
+  // one saved (another one forgotten: its label providers cleared), the
+  // grid bound to its display table, Attacher, then filled (Remplir) and the
+  // display rebuilt. False, the list unchanged, when the content refuses to
+  // fill (a simple content always does: SetContenuSimple is its entry).
   bool SetContenu(TContenuSelec* contenu, TypeOptionsListeSelec options);
-  // A simple content with its count of lines.
-  void SetContenuSimple(TContenuSelecSimple* contenu, int32_t nbLignes, TypeOptionsListeSelec options);
+  // A simple content with its count of lines, the line chosen (-1: none)
+  // and, above 0 with one column at most, the width of that column.
+  void SetContenuSimple(TContenuSelecSimple* contenu, int32_t nbLignes, int32_t ligneChoisie,
+                        TypeOptionsListeSelec options, int32_t largeur);
+  // The content forgotten (its display table's handlers cleared) and given back.
+  TContenuSelec* DetacherContenu();
   TContenuSelec* Contenu() const { return FContenu; }
   TypeOptionsListeSelec Options() const { return FOptions; }
   bool AOption(TypeOptionListeSelec o) const { return FOptions & OptionSelec(o); }
-  // Reads the content again (Remplir; a simple content keeps its count),
-  // keeping the selection when asked.
-  void Actualiser(bool conserverSelection);
+  bool OptionsDefinies() const { return FOptionsDefinies; }
+  // With check boxes and an action on the current lines, the grid's
+  // selection is kept apart from the check marks.
+  bool SelectionDistincte() const { return FSelectionDistincte; }
+  bool AffichageInitialise() const { return FAffichageInitialise; }
+  int32_t NbLignes() const { return FNbLignes; }
+  // Fills again (Remplir) with the user's marks, keeping the selection when
+  // asked; false, nothing changed, when the content refuses.
+  bool Actualiser(bool conserverSelection);
+  // The same with these lines checked and unchecked in addition.
+  bool ActualiserAvecCoches(bool conserverSelection, const std::vector<int32_t>& cochesAjoutees,
+                            const std::vector<int32_t>& decochesAjoutees);
+  // The display rebuilt after a new content, from the options.
+  virtual void InitialiserAffichage();
+  // The bin and pencil enabled by the chosen lines, the grouping box's width.
+  void MettreAJourEtatBoutons();
+  // The groupings offered above the list ("Regrouper par :"), the one shown
+  // and who is told of a change; the bar shows only with entries.
+  void DefinirRegroupement(const QStringList& entrees, int32_t index,
+                           std::function<void(TListeSelec* liste, int32_t entree)> procRegroupement);
+  // The sort columns (-1: none).
+  void DefinirColonnesTri(int32_t colonneTri1, int32_t colonneTri2);
+  int32_t ColonneTri1() const { return FColonneTri1; }
+  int32_t ColonneTri2() const { return FColonneTri2; }
+  // Columns never shown.
+  void SetColonnesMasquees(const TypeEnsemble<int32_t>& colonnes) { FColonnesMasquees = colonnes; }
+  TOvSkinPanel* PanelTri() const { return FPanelTri; }
+  TOvLabel* LabelPar() const { return FLabelPar; }
+  TOvComboBox* ComboBoxTri() const { return FComboBoxTri; }
+  TOvFlatBoutonImage* BoutonDebug() const { return FBoutonDebug; }
+  int32_t NombreLignesMaxHauteur() const { return FNombreLignesMaxHauteur; }
+  // The grid name of a content column.
+  QString NomColonne(int32_t colonne) const;
+  // The message of the content's last deletion check.
+  const QString& MessageSuppression() const { return FMessageSuppression; }
+  // Providers of the grid's two labels, of the extraction label's hint and of the free zone.
+  std::function<QString()> FournisseurLibelleExtraction, FournisseurHintExtraction, FournisseurLibelleSelection,
+      FournisseurZoneLibre;
   void SetHauteurMax(int32_t hauteur);
   void SetLargeurMax(int32_t largeur);
   // The width the columns need, within the maximum.
@@ -167,21 +221,73 @@ class TListeSelec : public TOvSkinFrame {
   // The column shown at a grid column, null when none.
   TColonne* ColonneAffichee(int32_t col) const;
 
+  TListeSelec(QWidget* proprietaire, IContainerListeSelec* conteneur, bool base);
+  // Options, SelectionDistincte and OptionsDefinies from the given set.
+  void DefinirOptions(TypeOptionsListeSelec options);
+  // The grid bound to the content: its display table, title rows, masked columns.
+  void LierGrille();
+  // The content's filling with these marks: the line count and both user
+  // sets replaced; false, nothing changed, when it refuses.
+  bool RemplirAvec(std::vector<int32_t> coches, std::vector<int32_t> decoches, bool conserverSelection);
+  // The layout, then the number of lines, the container told of the size,
+  // the selection brought into view.
+  void AjusterTaille();
+  // The "Check" column first, the content columns after it.
+  void AjouterColonneCoche();
+  // A line of the pencil: the first chosen line with an editable shown cell.
+  bool CelluleEditable(int32_t ligne, int32_t colonne) const;
+  void EditerSelection();
+  void DeplacerSelection(int32_t sens);
+  void ChangementVisibilite();
+
+  TOvSkinPanel* FPanelTri;
+  TOvLabel* FLabelPar;
+  TOvComboBox* FComboBoxTri;
   TOvSkinListe* FListe;
+  TOvFlatBoutonImage* FBoutonDebug = nullptr;
+  QTimer* FMinuterieDefilement;
   IPtr<IPersistanceColonnes> FPersistance;
   IPtr<IContainerListeSelec> FConteneur;
   IPtr<IListeSelec> FInterface;
-  // Fills the lines from the content; false when it refused.
-  bool Remplir(bool conserverSelection);
-  // The grid shows the lines filled.
-  void AfficherLignes(bool conserverSelection);
   void EnregistrerEtatsInitiaux();
 
   TContenuSelec* FContenu = nullptr;
-  int32_t FNombreLignes = 0;
+  bool FOptionsDefinies = false;
+  bool FSelectionDistincte = false;
+  bool FAffichageInitialise = false;
+  bool FMiseEnPageEnCours = false;
+  int32_t FNbLignes = 0;
   TypeEnsemble<int32_t> FCochesUtilisateur;
   TypeEnsemble<int32_t> FDecochesUtilisateur;
   std::map<int32_t, TypeEtatCoche> FEtatsCocheInitiaux;
+  std::map<int32_t, QString> FNomsColonnes;
+  TypeEnsemble<int32_t> FColonnesMasquees;
+  TypeEnsemble<int32_t> FColonnesMasqueesPersistance;
+  TypeEnsemble<int32_t> FColonnesNonTriables;
+  std::vector<int32_t> FColonnesNiveaux;
+  int32_t FNombreNiveaux = 2;
+  int32_t FNombreColonnesFixes = 0;
+  TypeEnsemble<int32_t> FColonnesLignesBas;
+  int32_t FNombreLignesBas = 0;
+  std::vector<int32_t> FColonnesEditablesClic;
+  int32_t FColonneTri1 = -1;
+  int32_t FColonneTri2 = -1;
+  int32_t FHauteurMin = 0;
+  int32_t FLargeurRegroupement = 0;
+  int32_t FNombreLignesMin = 2;
+  int32_t FNombreLignesMaxHauteur = 25;
+  int32_t FLargeurColonneMin = 10;
+  bool FRechercheOrdonnee = true;
+  int32_t FLigneDebutRecherche = 0;
+  int32_t FColonneRecherche = -1;
+  bool FValidationDoubleClic = true;
+  int32_t FLigneCourante = -1;
+  int32_t FColonneCourante = -1;
+  int32_t FLigneAncre = -1;
+  TypeListe<TypeCoordListeSelec> FCellulesSelectionnees;
+  QString FMessageSuppression;
+  std::function<void(TListeSelec* liste, int32_t entree)> FProcRegroupement;
+  bool FDefilementEnCours = false;
   TypeOptionsListeSelec FOptions = 0;
   std::vector<int32_t> FColonnes{0};
   std::vector<int32_t> FLargeurs{1};

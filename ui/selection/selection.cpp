@@ -71,8 +71,7 @@ TOvSelec::TOvSelec(const QString& titre, const QRect& rectangleProtege)
 TOvSelec::~TOvSelec() {
   static_cast<TConteneur*>(FConteneur.get())->Oublier();
   if (FOptions & cSelecDetruireContenu) {
-    TContenuSelec* contenu = FListe->Contenu();
-    FListe->SetContenu(nullptr, 0);
+    TContenuSelec* contenu = FListe->DetacherContenu();
     delete contenu;
   }
 }
@@ -83,7 +82,7 @@ void TOvSelec::Construire(const QString& titre) {
   setMinimumSize(165, 50);
   auto* colonne = new QVBoxLayout(this);
   colonne->setContentsMargins(kMarge, kMarge, kMarge, kMarge);
-  FListe = new TListeSelec(this, FConteneur.get());
+  FListe = TListeSelec::CreateBase(this, FConteneur.get());
   colonne->addWidget(FListe, 1);
   auto* barre = new QHBoxLayout;
   barre->setContentsMargins(0, 0, 0, 0);
@@ -147,7 +146,7 @@ int32_t TOvSelec::ExecuterSimple(TContenuSelecSimple* contenu, int32_t nombreLig
     const int32_t caption = QFontMetrics(gras).horizontalAdvance(windowTitle()) + 2 * bordure + icone;
     FListe->DefinirColonnes({FListe->Colonnes().front()}, {-std::max({largeurMin, titre, caption})});
   }
-  FListe->SetContenuSimple(contenu, nombreLignes, optionsListe);
+  FListe->SetContenuSimple(contenu, nombreLignes, -1, optionsListe, 0);
   if (ligneInitiale >= 0 && ligneInitiale < nombreLignes) FListe->SelectionnerLignes({ligneInitiale});
   FAffichee = true;
   const int32_t resultat = AfficherEtAttendre();

@@ -191,14 +191,14 @@ TEST(ContenuSelecSimple, DansUneListe) {
   // Given its count, the simple content shows its lines; refilling leaves them.
   TContenuSelecStrings contenu({u"Un"_qs, u"Deux"_qs, u"Trois"_qs}, u"Nombres"_qs);
   TListeSelec liste(nullptr, nullptr);
-  liste.SetContenuSimple(&contenu, 3, 0);
+  liste.SetContenuSimple(&contenu, 3, -1, 0, 0);
   EXPECT_EQ(liste.NombreLignes(), 3);
   liste.Actualiser(false);
   EXPECT_EQ(liste.NombreLignes(), 3);
   EXPECT_TRUE(contenu.EstLectureSeule(&liste, 0, 0));
-  // Through the general entry it reports failure and shows nothing.
+  // Through the general entry it reports failure; the lines stay as they were.
   EXPECT_FALSE(liste.SetContenu(&contenu, 0));
-  EXPECT_EQ(liste.NombreLignes(), 0);
+  EXPECT_EQ(liste.NombreLignes(), 3);
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+// A selection list of 10^5 lines with check boxes and two columns: binding
+// the content (SetContenu: the display rebuilt, each line's initial check
+// state asked once) then refilling it keeping the selection (Actualiser),
+// beside a QTableView over a QAbstractTableModel answering the same texts
+// and a check-state role, reset twice (the anchor: the platform's own view
+// rebuilt from its model). Each iteration proposes fresh checked lines.
+#include "bench/ecrans/application_graphique.h"
+#include "bench/paire.h"
+#include "ui/selection/liste_selec.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractTableModel>
+#include <QTableView>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+constexpr int32_t kLignes = 100000;
+
+// Every seventh line (from a varying start) starts checked.
+class TContenuBench : public TContenuSelec {
+ public:
+  int32_t Depart = 0;
+  bool Valider(TListeSelec*, const std::vector<int32_t>&, const std::vector<int32_t>&) override { return true; }
+  bool Remplir(TListeSelec*, std::vector<int32_t>&, std::vector<int32_t>&, int32_t& nbLignes, bool) override {
+    nbLignes = kLignes;
+    return false;
+  }
+  QString GetTexte(TListeSelec*, int32_t colonne, int32_t ligne) override {
+    return QString::number(colonne * kLignes + ligne);
+  }
+  TypeEtatCoche GetEtatCocheInitial(TListeSelec*, int32_t ligne) override {
+    return (ligne + Depart) % 7 == 0 ? cEtatCoche : cEtatDecoche;
+  }
+};
+
+class TModeleBench : public QAbstractTableModel {
+ public:
+  int32_t Depart = 0;
+  void Reinitialiser() {
+    beginResetModel();
+    endResetModel();
+  }
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kLignes; }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 2; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::DisplayRole) return QString::number(index.column() * kLignes + index.row());
+    if (role == Qt::CheckStateRole && index.column() == 0)
+      return (index.row() + Depart) % 7 == 0 ? Qt::Checked : Qt::Unchecked;
+    return {};
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    return QAbstractTableModel::flags(index) | Qt::ItemIsUserCheckable;
+  }
+};
+
+void BM_LierEtActualiser(benchmark::State& etat) {
+  bench::ApplicationGraphique();
+  TContenuBench contenu;
+  TListeSelec liste(nullptr, nullptr);
+  liste.resize(600, 400);
+  liste.DefinirColonnes({0, 1}, {1, 1});
+  TModeleBench modele;
+  QTableView vue;
+  vue.resize(600, 400);
+  vue.setModel(&modele);
+  std::mt19937 alea(3);
+  int64_t somme = 0;
+  bench::MesurerPaire(
+      etat,
+      [&](bench::TChrono& chrono) {
+        contenu.Depart = static_cast<int32_t>(alea() % 7);
+        liste.SetContenu(nullptr, 0);
+        chrono.Mesurer([&] {
+          liste.SetContenu(&contenu, OptionSelec(cSelecAvecCheck) | OptionSelec(cSelecSupprPoubelle));
+          liste.SelectionnerLignes({kLignes / 2});
+          liste.Actualiser(true);
+          somme += liste.EtatCoche(kLignes / 2);
+        });
+      },
+      [&](bench::TChrono& chrono) {
+        modele.Depart = static_cast<int32_t>(alea() % 7);
+        chrono.Mesurer([&] {
+          modele.Reinitialiser();
+          vue.selectRow(kLignes / 2);
+          modele.Reinitialiser();
+          vue.selectRow(kLignes / 2);
+          somme += modele.data(modele.index(kLignes / 2, 0), Qt::CheckStateRole).toInt();
+        });
+      });
+  benchmark::DoNotOptimize(somme);
+}
+BENCHMARK(BM_LierEtActualiser)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+}  // namespace orvane
