@@ -88,11 +88,11 @@ void TContenuSelec::AppliquerEtatCoche(TListeSelec* liste, TypeEtatCoche etat, c
   for (const int32_t l : lignes) {
     bool ok = EstSelectionnable(liste, l, -1);
     SurRequeteSelection(liste, l, -1, ok);
-    if (ok) liste->SetEtatCoche(l, etat, true);
+    if (ok) liste->SetEtatCoche(l, etat, 0, true);
   }
 }
 
-uint8_t TContenuSelec::GetEtatCocheGenerale(TListeSelec* liste) { return liste->EtatCocheGeneraleDesLignes(); }
+uint8_t TContenuSelec::GetEtatCocheGenerale(TListeSelec* liste) { return liste->EtatCocheGeneral(); }
 
 bool TContenuSelec::GetLignesACocher(TListeSelec* liste, uint8_t etatGeneral, std::vector<int32_t>& lignes) {
   if (liste->AOption(cSelecSansCocheGenerale)) return false;
@@ -104,7 +104,7 @@ bool TContenuSelec::GetLignesACocher(TListeSelec* liste, uint8_t etatGeneral, st
     if (!AvecCoche(l)) continue;
     if (EstCocheModifiable(l))
       modifiables.push_back(l);
-    else if (EstCocheOuAssimile(liste->EtatCoche(l)))
+    else if (EstCocheOuAssimile(liste->GetEtatCoche(l)))
       figeesCochees.push_back(l);
     if (liste->EtatCocheInitial(l) == cEtatCoche) initialesCochees.push_back(l);
   }
@@ -119,7 +119,7 @@ bool TContenuSelec::GetLignesACocher(TListeSelec* liste, uint8_t etatGeneral, st
     lignes = figeesCochees;
   else
     lignes = modifiablesPuisFigees();
-  std::erase_if(lignes, [liste](int32_t l) { return !liste->LigneMontree(l); });
+  lignes = liste->FiltrerLignesVisibles(lignes);
   return true;
 }
 

@@ -17,6 +17,8 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QTimer>
+
+#include <set>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -30,22 +32,14 @@ namespace orvane {
 class TListeSelec::TInterface : public TObjetInterfacable, public IListeSelec {
  public:
   explicit TInterface(TListeSelec* liste) : TObjetInterfacable(true), FListe(liste) {}
-  // Without check boxes the chosen lines are the selected ones.
-  std::vector<int32_t> GetLignesCochees() override { return FListe->GetLignesSelectionnees(); }
-  void SetLignesCochees(const std::vector<int32_t>& lignes) override { FListe->SelectionnerLignes(lignes); }
+  std::vector<int32_t> GetLignesCochees() override { return FListe->GetLignesCochees(); }
+  void SetLignesCochees(const std::vector<int32_t>& lignes) override { FListe->SetLignesCochees(lignes); }
   std::vector<int32_t> GetLignesSelectionnees() override { return FListe->GetLignesSelectionnees(); }
-  bool AuMoinsUneLigneCochee() override { return !FListe->GetLignesSelectionnees().empty(); }
-  std::vector<int32_t> GetLignesSelectionnables() override {
-    std::vector<int32_t> lignes(static_cast<size_t>(std::max(0, FListe->NombreLignes())));
-    std::iota(lignes.begin(), lignes.end(), 0);
-    return lignes;
-  }
-  TypeEnsemble<int32_t> GetLignesCocheesParUtilisateur() override {
-    const std::vector<int32_t> lignes = FListe->GetLignesSelectionnees();
-    return TypeEnsemble<int32_t>(std::span<const int32_t>(lignes));
-  }
-  TypeEnsemble<int32_t> GetLignesDecocheesParUtilisateur() override { return {}; }
-  TypeListe<TypeCoordListeSelec> GetCellulesSelectionnees() override { return {}; }
+  bool AuMoinsUneLigneCochee() override { return FListe->AuMoinsUneLigneCochee(); }
+  std::vector<int32_t> GetLignesSelectionnables() override { return FListe->GetLignesSelectionnables(); }
+  TypeEnsemble<int32_t> GetLignesCocheesParUtilisateur() override { return FListe->CochesUtilisateur(); }
+  TypeEnsemble<int32_t> GetLignesDecocheesParUtilisateur() override { return FListe->DecochesUtilisateur(); }
+  TypeListe<TypeCoordListeSelec> GetCellulesSelectionnees() override { return FListe->CellulesSelectionnees(); }
   void SelectionnerLignes(const std::vector<int32_t>& lignes) override { FListe->SelectionnerLignes(lignes); }
   bool EstValidable() override { return FListe->EstValidable(); }
   TListeSelec* GetListeSelec() override { return FListe; }
@@ -102,7 +96,7 @@ class TColonneCoche : public TOvInfoColonneClientGraphique {
     if (ligne < 0 || !FSelec->Contenu() || !FSelec->Contenu()->AvecCoche(ligne)) return;
     const bool actif = FSelec->Contenu()->EstCocheModifiable(ligne);
     TypeCocheSelec coche = csCocheVideAvecCadre;
-    switch (FSelec->EtatCoche(ligne)) {
+    switch (FSelec->GetEtatCoche(ligne)) {
       case cEtatCoche:
       case cEtatPseudoCoche: coche = actif ? csCocheVerteAvecCadre : csCocheVerteInactiveAvecCadre; break;
       case cEtatMixte:
@@ -546,43 +540,297 @@ TypeEtatCoche TListeSelec::EtatCocheInitial(int32_t ligne) const {
   return i == FEtatsCocheInitiaux.end() ? cEtatDecoche : i->second;
 }
 
-TypeEtatCoche TListeSelec::EtatCoche(int32_t ligne) const {
+TypeEtatCoche TListeSelec::GetEtatCoche(int32_t ligne) {
+  if (ligne < 0) return FContenu ? static_cast<TypeEtatCoche>(FContenu->GetEtatCocheGenerale(this)) : cEtatDecoche;
   if (FCochesUtilisateur.Contains(ligne)) return cEtatCoche;
   if (FDecochesUtilisateur.Contains(ligne)) return cEtatDecoche;
-  return EtatCocheInitial(ligne);
+  const auto i = FEtatsCocheInitiaux.find(ligne);
+  if (i != FEtatsCocheInitiaux.end()) return i->second;
+  return FContenu && ligne < FNbLignes ? FContenu->GetEtatCocheInitial(this, ligne) : cEtatDecoche;
 }
 
-void TListeSelec::SetEtatCoche(int32_t ligne, TypeEtatCoche etat, bool parUtilisateur) {
-  if (ligne < 0 || ligne >= FNbLignes) return;
-  if (!parUtilisateur) {
-    FEtatsCocheInitiaux[ligne] = etat;
-  } else if (EstCocheOuAssimile(etat)) {
-    FDecochesUtilisateur.Remove(ligne);
-    FCochesUtilisateur.Add(ligne);
-  } else {
-    FCochesUtilisateur.Remove(ligne);
-    const TypeEtatCoche initial = EtatCocheInitial(ligne);
-    if (initial != cEtatPseudoCoche && initial != cEtatPseudoMixte) FDecochesUtilisateur.Add(ligne);
+void TListeSelec::SetEtatCoche(int32_t ligne, TypeEtatCoche etat, uint8_t mode, bool exclusif) {
+  if (ligne < 0 || ligne >= FNbLignes || !FContenu) return;
+  const TypeEtatCoche initial = EtatCocheInitial(ligne);
+  const auto exclusivite = [&] {
+    if (exclusif) AppliquerExclusivite(ligne);
+  };
+  switch (etat) {
+    case cEtatDecoche:
+      FCochesUtilisateur.Remove(ligne);
+      if (initial != cEtatDecoche && initial != cEtatPseudoCoche && initial != cEtatPseudoMixte)
+        FDecochesUtilisateur.Add(ligne);
+      break;
+    case cEtatCoche:
+      FDecochesUtilisateur.Remove(ligne);
+      if (initial != cEtatCoche) FCochesUtilisateur.Add(ligne);
+      exclusivite();
+      break;
+    case cEtatMixte:
+      // Back to the initial state.
+      FCochesUtilisateur.Remove(ligne);
+      FDecochesUtilisateur.Remove(ligne);
+      exclusivite();
+      break;
+    default: break;
   }
+  if (mode != 2) RafraichirApresCoche(ligne, etat == cEtatCoche);
+}
+
+void TListeSelec::AppliquerExclusivite(int32_t ligne) {
+  for (int32_t a = 0; a < FNbLignes; ++a) {
+    if (a == ligne || !EstCocheOuAssimile(GetEtatCoche(a)) || FContenu->SontCompatibles(this, a, ligne)) continue;
+    FContenu->SurLigneIncompatible(this, a);
+    SetEtatCoche(a, cEtatDecoche, 2, true);
+  }
+}
+
+void TListeSelec::BasculerCoche(int32_t ligne, uint8_t mode) {
+  if (!FContenu || ligne < 0 || ligne >= FNbLignes || !FContenu->EstCocheModifiable(ligne)) return;
+  const bool utilisateur = mode == 0;
+  const std::vector<int32_t> liees = FContenu->GetLignesLiees(ligne);
+  const TypeEtatCoche initial = EtatCocheInitial(ligne);
+  const auto exclusivite = [&](int32_t l) {
+    if (utilisateur) AppliquerExclusivite(l);
+  };
+  const auto cocherLiees = [&] {
+    for (const int32_t l : liees) {
+      FDecochesUtilisateur.Remove(l);
+      FCochesUtilisateur.Add(l);
+      exclusivite(l);
+    }
+  };
+  TypeEtatCoche precedent = initial;
+  if (FCochesUtilisateur.Contains(ligne)) {
+    FCochesUtilisateur.Remove(ligne);
+    for (const int32_t l : liees) FCochesUtilisateur.Remove(l);
+    precedent = cEtatCoche;
+  } else if (FDecochesUtilisateur.Contains(ligne)) {
+    FDecochesUtilisateur.Remove(ligne);
+    for (const int32_t l : liees) FDecochesUtilisateur.Remove(l);
+    exclusivite(ligne);
+    precedent = cEtatDecoche;
+  }
+  switch (precedent) {
+    case cEtatDecoche:
+      if (initial == cEtatDecoche) cocherLiees();
+      break;
+    case cEtatCoche:
+      if (initial != cEtatDecoche)
+        for (const int32_t l : liees) {
+          FCochesUtilisateur.Remove(l);
+          FDecochesUtilisateur.Add(l);
+        }
+      break;
+    case cEtatMixte:
+      if (initial != cEtatCoche) cocherLiees();
+      break;
+    default:
+      // Pseudo states are the content's.
+      break;
+  }
+  if (utilisateur)
+    for (const int32_t l : liees) RafraichirApresCoche(l, precedent == cEtatDecoche || precedent == cEtatMixte);
+}
+
+void TListeSelec::RafraichirApresCoche(int32_t /*ligne*/, bool cochee) {
+  if (SignalerChangementCoches(cochee, true))
+    Actualiser(true);
+  else
+    FListe->Invalidate();
+  TInfosLibelle& selection = FListe->LibelleSelection();
+  if (AOption(cSelecAvecCheck) && selection.Visible() && !selection.Automatique())
+    selection.SetCaption(TexteNombreLignes(FCochesUtilisateur.Count()));
+  MettreAJourEtatBoutons();
+}
+
+bool TListeSelec::SignalerChangementCoches(bool modifie, bool parUtilisateur) {
+  if (!FContenu) return false;
+  std::vector<int32_t> coches = FCochesUtilisateur.Items();
+  std::vector<int32_t> decoches = FDecochesUtilisateur.Items();
+  const bool r1 = FContenu->SurModificationCoches(this, modifie, parUtilisateur, coches, decoches);
+  const bool r2 = FContenu->CompleterCoches(this, coches, decoches);
+  if (r1 || r2) {
+    FCochesUtilisateur.Assign(std::span<const int32_t>(coches));
+    FDecochesUtilisateur.Assign(std::span<const int32_t>(decoches));
+  }
+  if (!AOption(cSelecAvecCheck)) {
+    std::vector<int32_t> grille;
+    for (const int32_t l : GetLignesCochees()) grille.push_back(l + 1);
+    FSelectionParProgramme = true;
+    FListe->Liste()->SetLignesSelectionnees(grille);
+    FSelectionParProgramme = false;
+  }
+  if (FConteneur && !AOption(cSelecEditionPure)) FConteneur->SurSelectionModifiee(FInterface.get());
+  MettreAJourEtatBoutons();
+  return r2;
+}
+
+uint8_t TListeSelec::EtatCocheGeneral() {
+  const std::vector<int32_t> cochees = GetLignesCochees();
+  if (cochees.empty()) return 0;
+  for (const int32_t l : FiltrerLignesVisibles(GetLignesAvecCoche()))
+    if (!std::binary_search(cochees.begin(), cochees.end(), l)) return 2;
+  return 1;
+}
+
+std::vector<int32_t> TListeSelec::FiltrerLignesVisibles(const std::vector<int32_t>& lignes) const {
+  if (!FListe->RechercheOuverte()) return lignes;
+  const TOrvaneListe* grille = FListe->Liste();
+  std::vector<int32_t> montrees;
+  for (const int32_t l : lignes)
+    if (grille->GetRowHeights(l + grille->FixedRows()) > 0) montrees.push_back(l);
+  return montrees;
+}
+
+std::vector<int32_t> TListeSelec::GetLignesCochees() {
+  if (!AOption(cSelecAvecCheck)) return FCochesUtilisateur.Items();
+  std::vector<int32_t> lignes;
+  for (int32_t l = 0; l < FNbLignes; ++l)
+    if (FCochesUtilisateur.Contains(l) || (!FDecochesUtilisateur.Contains(l) && EtatCocheInitial(l) == cEtatCoche))
+      lignes.push_back(l);
+  return lignes;
+}
+
+void TListeSelec::SetLignesCochees(const std::vector<int32_t>& lignes) {
+  if (!FContenu) return;
+  const std::set<int32_t> voulues(lignes.begin(), lignes.end());
+  const std::vector<int32_t> cochees = GetLignesCochees();
+  const std::set<int32_t> actuelles(cochees.begin(), cochees.end());
+  std::set<int32_t> traitees;
+  for (int32_t l = 0; l < FNbLignes; ++l) {
+    if (voulues.contains(l) == actuelles.contains(l) || traitees.contains(l)) continue;
+    if (AOption(cSelecAvecCheck)) {
+      bool ok = FContenu->EstSelectionnable(this, l, -1);
+      FContenu->SurRequeteSelection(this, l, -1, ok);
+      if (!ok) continue;
+    }
+    BasculerCoche(l, 1);
+    for (const int32_t liee : FContenu->GetLignesLiees(l)) traitees.insert(liee);
+  }
+  SignalerChangementCoches(true, true);
+  TInfosLibelle& selection = FListe->LibelleSelection();
+  if (AOption(cSelecAvecCheck) && selection.Visible() && !selection.Automatique())
+    selection.SetCaption(TexteNombreLignes(FCochesUtilisateur.Count()));
   FListe->Invalidate();
 }
 
-uint8_t TListeSelec::EtatCocheGeneraleDesLignes() const {
-  int32_t avecCoche = 0;
-  int32_t cochees = 0;
-  for (int32_t l = 0; l < FNbLignes; ++l) {
-    if (!FContenu || !FContenu->AvecCoche(l)) continue;
-    ++avecCoche;
-    if (EstCocheOuAssimile(EtatCoche(l))) ++cochees;
-  }
-  if (cochees == 0) return 0;
-  return cochees == avecCoche ? 1 : 2;
+bool TListeSelec::AuMoinsUneLigneCochee() {
+  if (!FCochesUtilisateur.IsEmpty()) return true;
+  if (!AOption(cSelecAvecCheck)) return false;
+  for (const auto& [l, etat] : FEtatsCocheInitiaux)
+    if (EstCocheOuAssimile(etat) && !FDecochesUtilisateur.Contains(l)) return true;
+  return false;
 }
 
-bool TListeSelec::LigneMontree(int32_t ligne) const {
-  if (!FListe->RechercheOuverte()) return true;
-  const TOrvaneListe* grille = FListe->Liste();
-  return grille->GetRowHeights(ligne + grille->FixedRows()) > 0;
+std::vector<int32_t> TListeSelec::GetLignesSelectionnables() {
+  std::vector<int32_t> lignes;
+  if (!FContenu) return lignes;
+  const TColonne* courante = ColonneAffichee(FColonneCourante);
+  const int32_t colonne = courante ? courante->Colonne() : -1;
+  for (int32_t l = 0; l < FNbLignes; ++l)
+    if (FContenu->EstSelectionnable(this, l, colonne)) lignes.push_back(l);
+  return FiltrerLignesVisibles(lignes);
+}
+
+std::vector<int32_t> TListeSelec::GetLignesAvecCoche() {
+  std::vector<int32_t> lignes;
+  for (int32_t l = 0; FContenu && l < FNbLignes; ++l)
+    if (FContenu->AvecCoche(l)) lignes.push_back(l);
+  return lignes;
+}
+
+std::vector<int32_t> TListeSelec::GetLignesCochesEditables() {
+  std::vector<int32_t> lignes;
+  for (int32_t l = 0; FContenu && l < FNbLignes; ++l)
+    if (FContenu->EstCocheModifiable(l)) lignes.push_back(l);
+  return lignes;
+}
+
+std::vector<int32_t> TListeSelec::GetLignesCocheesNonEditables() {
+  std::vector<int32_t> lignes;
+  for (int32_t l = 0; FContenu && l < FNbLignes; ++l)
+    if (FContenu->AvecCoche(l) && EtatCocheInitial(l) == cEtatCoche && !FContenu->EstCocheModifiable(l))
+      lignes.push_back(l);
+  return lignes;
+}
+
+std::vector<int32_t> TListeSelec::GetLignesDEtatCocheInitial(TypeEtatCoche etat) {
+  std::vector<int32_t> lignes;
+  for (int32_t l = 0; FContenu && l < FNbLignes; ++l)
+    if (FContenu->AvecCoche(l) && EtatCocheInitial(l) == etat) lignes.push_back(l);
+  return lignes;
+}
+
+std::vector<int32_t> TListeSelec::GetLignesDEtatsCoches(TypeEtatsCoche etats) {
+  std::vector<int32_t> lignes;
+  for (int32_t l = 0; FContenu && l < FNbLignes; ++l)
+    if (FContenu->AvecCoche(l) && (etats & EtatCoche(GetEtatCoche(l)))) lignes.push_back(l);
+  return lignes;
+}
+
+int32_t TListeSelec::GetNbChoix() { return static_cast<int32_t>(GetLignesCochesEditables().size()); }
+
+QString TListeSelec::GetLibelleSelectionAvecCheck() {
+  int64_t nombre = 0;
+  for (int32_t l = 0; l < FNbLignes; ++l)
+    if (FCochesUtilisateur.Contains(l) ||
+        (!FDecochesUtilisateur.Contains(l) && EstCocheOuAssimile(EtatCocheInitial(l))))
+      ++nombre;
+  return QString::number(nombre);
+}
+
+void TListeSelec::SetLibelleExtraction(std::function<QString()> libelle, std::function<QString()> hint) {
+  TInfosLibelle& extraction = FListe->LibelleExtraction();
+  extraction.SetVisible(static_cast<bool>(libelle));
+  if (libelle && !libelle().isEmpty()) {
+    extraction.SetAutomatique(false);
+    FournisseurLibelleExtraction = libelle;
+  } else {
+    FournisseurLibelleExtraction = nullptr;
+  }
+  if (hint) {
+    extraction.SetHint(hint());
+    FournisseurHintExtraction = hint;
+  }
+  if (FContenu && FContenu->ProcTexteReference) FContenu->ProcTexteReference(this, libelle);
+  AppliquerLibelles();
+}
+
+void TListeSelec::SetLibelleSelection(std::function<QString()> libelle) {
+  TInfosLibelle& selection = FListe->LibelleSelection();
+  selection.SetVisible(static_cast<bool>(libelle));
+  if (libelle && !libelle().isEmpty()) {
+    selection.SetAutomatique(false);
+    FournisseurLibelleSelection = std::move(libelle);
+  } else {
+    selection.SetAutomatique(true);
+    FournisseurLibelleSelection = nullptr;
+  }
+  AppliquerLibelles();
+}
+
+void TListeSelec::AppliquerLibelles() {
+  TInfosLibelle& extraction = FListe->LibelleExtraction();
+  TInfosLibelle& selection = FListe->LibelleSelection();
+  if (FContenu && extraction.Visible() && extraction.Automatique()) {
+    FournisseurLibelleExtraction = FContenu->ProcLibelleExtraction;
+    if (FournisseurLibelleExtraction) extraction.SetAutomatique(false);
+  }
+  if (FContenu && selection.Visible() && selection.Automatique()) {
+    FournisseurLibelleSelection = FContenu->ProcLibelleSelection;
+    if (!FournisseurLibelleSelection && AOption(cSelecAvecCheck))
+      FournisseurLibelleSelection = [this] { return GetLibelleSelectionAvecCheck(); };
+    if (FournisseurLibelleSelection) selection.SetAutomatique(false);
+  }
+  if (FournisseurLibelleExtraction) extraction.SetCaption(FournisseurLibelleExtraction());
+  if (FournisseurHintExtraction) extraction.SetHint(FournisseurHintExtraction());
+  if (FournisseurLibelleSelection) selection.SetCaption(FournisseurLibelleSelection());
+  if (AOption(cSelecAvecCheck)) {
+    bool cochee = false;
+    for (int32_t l = 0; l < FNbLignes && !cochee; ++l) cochee = EstCocheOuAssimile(GetEtatCoche(l));
+    selection.SetFontColor(cochee ? clNone : TColor(0x808080));
+  }
 }
 
 void TListeSelec::ViderCellulesSelectionnees() { FListe->Liste()->ViderCellulesSelectionnees(); }
@@ -603,22 +851,39 @@ void TListeSelec::ReconstruireColonnes() {
   }
 }
 
-std::vector<int32_t> TListeSelec::GetLignesSelectionnees() const {
+std::vector<int32_t> TListeSelec::SelectionGrille() const {
   std::vector<int32_t> lignes;
   for (int32_t n = 1; n <= FListe->NombreLignesSelectionnees(); ++n)
     lignes.push_back(FListe->GetLigneSelectionnee(n) - 1);
   return lignes;
 }
 
+std::vector<int32_t> TListeSelec::GetLignesSelectionnees() {
+  return FSelectionDistincte ? SelectionGrille() : GetLignesCochees();
+}
+
 void TListeSelec::SelectionnerLignes(const std::vector<int32_t>& lignes) {
-  std::vector<int32_t> grille;
-  for (const int32_t l : lignes)
-    if (l >= 0) grille.push_back(l + 1);
-  FListe->Liste()->SetLignesSelectionnees(grille);
-  SelectionModifiee();
+  if (FSelectionDistincte) {
+    std::vector<int32_t> grille;
+    for (const int32_t l : lignes)
+      if (l >= 0) grille.push_back(l + 1);
+    FSelectionParProgramme = true;
+    FListe->Liste()->SetLignesSelectionnees(grille);
+    FSelectionParProgramme = false;
+    MettreAJourEtatBoutons();
+  } else if (!AOption(cSelecAvecCheck)) {
+    SetLignesCochees(lignes);
+  }
 }
 
 void TListeSelec::SelectionModifiee() {
+  if (FSelectionParProgramme) return;
+  if (FContenu) FContenu->SurSelection(this);
+  // Without check boxes the user's selection is the choice.
+  if (!AOption(cSelecAvecCheck)) {
+    const std::vector<int32_t> lignes = SelectionGrille();
+    FCochesUtilisateur.Assign(std::span<const int32_t>(lignes));
+  }
   MettreAJourEtatBoutons();
   if (FConteneur && FContenu && !AOption(cSelecEditionPure)) FConteneur->SurSelectionModifiee(FInterface.get());
 }
@@ -755,13 +1020,41 @@ bool TListeSelec::CreerLigne() {
   return cree;
 }
 
-bool TListeSelec::EstValidable() const {
-  if (!FContenu || AOption(cSelecLectureSeule)) return false;
-  return AOption(cSelecToujoursValidable) || !GetLignesSelectionnees().empty();
+bool TListeSelec::EstValidable() {
+  if (!FContenu) return false;
+  const bool r = !AOption(cSelecSelectionVideNonValidable) || AuMoinsUneLigneCochee();
+  if (!r || AOption(cSelecLectureSeule)) return false;
+  if (AOption(cSelecToujoursValidable)) return true;
+  return FContenu->EstValidable(this, FCochesUtilisateur.Items(), FDecochesUtilisateur.Items());
 }
 
 void TListeSelec::Valider() {
-  if (FConteneur && EstValidable()) FConteneur->SurValidation(FInterface.get(), cValidationOk);
+  if (!FContenu) return;
+  TypeEtatValidation etat = cValidationOk;
+  const auto signaler = [this, &etat] {
+    if (FConteneur && !AOption(cSelecEditionPure)) FConteneur->SurValidation(FInterface.get(), etat);
+  };
+  try {
+    std::vector<int32_t> coches = FCochesUtilisateur.Items();
+    std::vector<int32_t> decoches = FDecochesUtilisateur.Items();
+    if (!FContenu->Valider(this, coches, decoches)) {
+      int32_t nombre = FNbLignes;
+      if (FContenu->Remplir(this, coches, decoches, nombre, false)) {
+        etat = cValidationAbort;
+      } else {
+        // The choice goes on with the refilled lines.
+        etat = cValidationDebut;
+        FNbLignes = std::max(0, nombre);
+        FCochesUtilisateur.Assign(std::span<const int32_t>(coches));
+        FDecochesUtilisateur.Assign(std::span<const int32_t>(decoches));
+        AjusterTaille();
+      }
+    }
+  } catch (...) {
+    signaler();
+    throw;
+  }
+  signaler();
 }
 
 QString TListeSelec::TexteCSV() const {

@@ -142,9 +142,10 @@ class TListeSelec : public TOvSkinFrame {
   int32_t LargeurNecessaire() const;
   int32_t HauteurNecessaire() const;
 
-  // The selected lines in order.
-  std::vector<int32_t> GetLignesSelectionnees() const;
-  // Those lines selected only; the container is told.
+  // The lines acted on: the grid's own selection, or the chosen lines.
+  std::vector<int32_t> GetLignesSelectionnees();
+  // The grid's selection becomes these lines (with a selection of its own);
+  // without check boxes they become the chosen lines.
   void SelectionnerLignes(const std::vector<int32_t>& lignes);
   int32_t NombreLignes() const;
   const std::vector<int32_t>& Colonnes() const { return FColonnes; }
@@ -176,20 +177,50 @@ class TListeSelec : public TOvSkinFrame {
   int32_t NombreColonnesEnTete() const { return FListe->ValeurLibre(); }
   void SetNombreColonnesEnTete(int32_t nombre) { FListe->SetValeurLibre(std::max(0, nombre)); }
 
-  // --- Check marks
-  // The line's state: the user's change over the state recorded at the
-  // last filling (the content's initial state).
-  TypeEtatCoche EtatCoche(int32_t ligne) const;
+  // --- Check marks and chosen lines
+  // The user's choice is kept as a difference from the content's proposal:
+  // the lines the user checked and those the user unchecked. Without check
+  // boxes the checked set holds the chosen (selected) lines.
+  //
+  // The line's state; for a negative line the general box's (0, 1, 2 as
+  // unchecked, checked, mixed).
+  TypeEtatCoche GetEtatCoche(int32_t ligne);
+  // The state recorded at the last rebuild (unchecked for a line without box).
   TypeEtatCoche EtatCocheInitial(int32_t ligne) const;
-  // Sets the line's state; by the user, the change is kept apart (an
-  // unchecked pseudo state is not recorded).
-  void SetEtatCoche(int32_t ligne, TypeEtatCoche etat, bool parUtilisateur);
+  // mode 0: the user's change, 1: by program, 2: without refreshing the
+  // line; exclusif: incompatible checked lines are unchecked.
+  void SetEtatCoche(int32_t ligne, TypeEtatCoche etat, uint8_t mode, bool exclusif);
+  // Toggles the line and its linked lines (mode 0: a user's click, 1: by program).
+  void BasculerCoche(int32_t ligne, uint8_t mode);
+  void RafraichirApresCoche(int32_t ligne, bool cochee);
+  // The content told of the change; true when it completed the marks.
+  bool SignalerChangementCoches(bool modifie, bool parUtilisateur);
+  // 0 when nothing is checked, 1 when every shown line with a box is, 2 otherwise.
+  uint8_t EtatCocheGeneral();
+  // While the grid's search is open, only the lines it shows.
+  std::vector<int32_t> FiltrerLignesVisibles(const std::vector<int32_t>& lignes) const;
+  std::vector<int32_t> GetLignesCochees();
+  // Toggles what differs, skipping what the content refuses.
+  void SetLignesCochees(const std::vector<int32_t>& lignes);
+  // Pseudo-checked lines count.
+  bool AuMoinsUneLigneCochee();
+  std::vector<int32_t> GetLignesSelectionnables();
+  std::vector<int32_t> GetLignesAvecCoche();
+  std::vector<int32_t> GetLignesCochesEditables();
+  std::vector<int32_t> GetLignesCocheesNonEditables();
+  std::vector<int32_t> GetLignesDEtatCocheInitial(TypeEtatCoche etat);
+  std::vector<int32_t> GetLignesDEtatsCoches(TypeEtatsCoche etats);
+  // The lines whose box the user may change.
+  virtual int32_t GetNbChoix();
+  bool AucunChangementDeCoche() const { return FCochesUtilisateur.IsEmpty() && FDecochesUtilisateur.IsEmpty(); }
+  // The number of checked-like lines.
+  QString GetLibelleSelectionAvecCheck();
+  // The providers of the grid's two information labels (shown only with one).
+  void SetLibelleExtraction(std::function<QString()> libelle, std::function<QString()> hint);
+  void SetLibelleSelection(std::function<QString()> libelle);
   const TypeEnsemble<int32_t>& CochesUtilisateur() const { return FCochesUtilisateur; }
   const TypeEnsemble<int32_t>& DecochesUtilisateur() const { return FDecochesUtilisateur; }
-  // 0 when no line with a box is checked, 1 when all are, 2 otherwise.
-  uint8_t EtatCocheGeneraleDesLignes() const;
-  // False for a line the grid's open search hides.
-  bool LigneMontree(int32_t ligne) const;
+  const TypeListe<TypeCoordListeSelec>& CellulesSelectionnees() const { return FCellulesSelectionnees; }
   // Empties the grid's cell selection.
   void ViderCellulesSelectionnees();
 
@@ -202,11 +233,12 @@ class TListeSelec : public TOvSkinFrame {
   bool CreerLigne();
   // The CSV text of the lines (titles first, ";" between cells).
   QString TexteCSV() const;
-  // True when the choice can be validated: a line chosen (or the option
-  // cSelecToujoursValidable), never with cSelecLectureSeule.
-  bool EstValidable() const;
-  // Ends the choice: the container is told that it was validated (a double
-  // click on a line, when it does not edit, does the same).
+  // Never with cSelecLectureSeule; with cSelecSelectionVideNonValidable a
+  // checked-like line is needed; always with cSelecToujoursValidable; else
+  // the content decides.
+  bool EstValidable();
+  // The content validates, else refills (the choice goes on) or refuses;
+  // the container is told the outcome, even when the content raises.
   void Valider();
 
  private:
@@ -288,6 +320,14 @@ class TListeSelec : public TOvSkinFrame {
   QString FMessageSuppression;
   std::function<void(TListeSelec* liste, int32_t entree)> FProcRegroupement;
   bool FDefilementEnCours = false;
+  // The grid's selection set by the list, not by the user.
+  bool FSelectionParProgramme = false;
+  // The grid's selected lines as content lines.
+  std::vector<int32_t> SelectionGrille() const;
+  void AppliquerLibelles();
+  // Every other checked-like line incompatible with this one unchecked (the
+  // content told first), without a refresh of its own.
+  void AppliquerExclusivite(int32_t ligne);
   TypeOptionsListeSelec FOptions = 0;
   std::vector<int32_t> FColonnes{0};
   std::vector<int32_t> FLargeurs{1};

@@ -153,7 +153,7 @@ TEST(CadreListeSelec, LiaisonsRefusRelianceEtDetachement) {
   // The proposal is kept as the user's; initial states are asked once per line.
   EXPECT_TRUE(liste.CochesUtilisateur().IsEqual({2}));
   EXPECT_EQ(premier.EtatsDemandes, 3);
-  EXPECT_EQ(liste.EtatCoche(1), cEtatCoche);
+  EXPECT_EQ(liste.GetEtatCoche(1), cEtatCoche);
 
   // A refusal leaves lines, marks and display as they were.
   premier.Refuser = true;

@@ -103,14 +103,17 @@ TEST_F(ContenuSelec, CochesGeneralesEtEtatApplique) {
     EXPECT_TRUE(contenu_.GetLignesACocher(l, k.etat, lignes));
     EXPECT_EQ(lignes, k.lignes) << int(k.etat);
   }
-  // Checking every line the user may: the unselectable line 4 is left out.
+  // Checking every line the user may: the unselectable line 4 is left out;
+  // line 3, checked from the start, is no change of the user's.
   contenu_.AppliquerEtatCoche(l, cEtatCoche, {0, 3, 4});
-  EXPECT_TRUE(l->CochesUtilisateur().IsEqual({0, 3}));
-  EXPECT_EQ(l->EtatCoche(4), cEtatDecoche);
+  EXPECT_TRUE(l->CochesUtilisateur().IsEqual({0}));
+  EXPECT_EQ(l->GetEtatCoche(3), cEtatCoche);
+  EXPECT_EQ(l->GetEtatCoche(4), cEtatDecoche);
   EXPECT_EQ(contenu_.GetEtatCocheGenerale(l), 2);
-  contenu_.AppliquerEtatCoche(l, cEtatCoche, {4});
+  // Unchecking: only the lines checked from the start are the user's unchecks.
   contenu_.AppliquerEtatCoche(l, cEtatDecoche, {0, 2, 3});
-  EXPECT_TRUE(l->DecochesUtilisateur().IsEqual({0, 2, 3}));
+  EXPECT_TRUE(l->CochesUtilisateur().IsEmpty());
+  EXPECT_TRUE(l->DecochesUtilisateur().IsEqual({2, 3}));
   EXPECT_EQ(contenu_.GetEtatCocheGenerale(l), 0);
 
   // Without the general box a click on it changes nothing.
