@@ -80,7 +80,7 @@ void BM_LierEtActualiser(benchmark::State& etat) {
           liste.SetContenu(&contenu, OptionSelec(cSelecAvecCheck) | OptionSelec(cSelecSupprPoubelle));
           liste.SelectionnerLignes({kLignes / 2});
           liste.Actualiser(true);
-          somme += liste.EtatCoche(kLignes / 2);
+          somme += liste.GetEtatCoche(kLignes / 2);
         });
       },
       [&](bench::TChrono& chrono) {
