@@ -94,16 +94,7 @@ class TColonneCoche : public TOvInfoColonneClientGraphique {
     const int32_t ligne = Liste()->LigneDeRow(row) - 1;
     Liste()->FillStdCell(rectangle, etat);
     if (ligne < 0 || !FSelec->Contenu() || !FSelec->Contenu()->AvecCoche(ligne)) return;
-    const bool actif = FSelec->Contenu()->EstCocheModifiable(ligne);
-    TypeCocheSelec coche = csCocheVideAvecCadre;
-    switch (FSelec->GetEtatCoche(ligne)) {
-      case cEtatCoche:
-      case cEtatPseudoCoche: coche = actif ? csCocheVerteAvecCadre : csCocheVerteInactiveAvecCadre; break;
-      case cEtatMixte:
-      case cEtatPseudoMixte: coche = actif ? csCocheGriseAvecCadre : csCocheGriseInactiveAvecCadre; break;
-      default: coche = actif ? csCocheVideAvecCadre : csCocheVideInactiveAvecCadre;
-    }
-    Liste()->DrawStdCoche(rectangle, coche, false);
+    FSelec->DessinerCoche(rectangle, FSelec->GetEtatCoche(ligne), !FSelec->Contenu()->EstCocheModifiable(ligne));
   }
 
  private:
@@ -115,6 +106,24 @@ constexpr int32_t kHauteurPanelTri = 21;
 constexpr int32_t kEcartComboTri = 3;
 // The debug button's glyph.
 constexpr uint32_t kGlypheTableAff = 61832;
+
+void TListeSelec::ReconstruireColonnes() {
+  TOrvaneListe* grille = FListe->Liste();
+  grille->SupprimerColonnes();
+  const auto creer = [&](int32_t colonne, bool visible) {
+    const QString titre = FContenu ? FContenu->GetTitre(this, colonne, -1) : QString();
+    auto* c = TOvInfoColonneClientGraphique::CreateTitre<TColonne>(FListe, nullptr, NomColonne(colonne), titre, titre,
+                                                                   std::abs(LargeurCourante(colonne)), QString(), false,
+                                                                   nullptr, this, colonne);
+    c->SetEditable(std::find(FColonnesEditables.begin(), FColonnesEditables.end(), colonne) !=
+                   FColonnesEditables.end());
+    if (!visible) grille->SetColonneVisible(NomColonne(colonne), false);
+  };
+  // The shown columns in display order, then the others hidden.
+  for (const int32_t c : FColonnesAffichees) creer(c, !FColonnesMasquees.Contains(c));
+  for (const int32_t c : FColonnes)
+    if (std::find(FColonnesAffichees.begin(), FColonnesAffichees.end(), c) == FColonnesAffichees.end()) creer(c, false);
+}
 
 TListeSelec::TListeSelec(QWidget* proprietaire, IContainerListeSelec* conteneur)
     : TListeSelec(proprietaire, conteneur, false) {}
@@ -181,9 +190,8 @@ TListeSelec::TListeSelec(QWidget* proprietaire, IContainerListeSelec* conteneur,
   AppliquerLignesFixes();
   FListe->SetNombreLignes(0);
   resize(251, 304);
-  // One column, named after the frame, as wide as the grid's inside.
-  FNomsColonnes[0] = u"TListeSelec_0"_qs;
-  FLargeurs = {-std::max(FLargeurColonneMin, FListe->width() - FListe->LargeurCadre())};
+  // One column, as wide as the grid's inside.
+  DefinirColonnes({0}, {-std::max(FLargeurColonneMin, FListe->width() - LargeurHorsColonnes())});
   if (base) {
     FListe->SetAvecBoutonExportCSV(false);
     FListe->SetScrollBars(ssBoth);
@@ -206,30 +214,6 @@ void TListeSelec::PlacerDansPanneau(QWidget* panneau, const QPoint& position) {
   setParent(panneau);
   move(position);
   show();
-}
-
-void TListeSelec::DefinirColonnes(const std::vector<int32_t>& colonnes, const std::vector<int32_t>& largeurs) {
-  FNomsColonnes.clear();
-  FColonnes = colonnes;
-  FLargeurs = largeurs;
-  FLargeurs.resize(FColonnes.size(), 1);
-  if (FContenu) ReconstruireColonnes();
-}
-
-void TListeSelec::DefinirLignesTitre(const std::vector<double>& facteurs) {
-  FHauteursLignesTitre = facteurs;
-  AppliquerLignesFixes();
-}
-
-void TListeSelec::AppliquerLignesFixes() {
-  const int32_t titres = static_cast<int32_t>(FHauteursLignesTitre.size());
-  const bool creation = (FListe->VelmoOptions() & AvecCreation) != 0;
-  TOrvaneListe* grille = FListe->Liste();
-  if (grille->RowCount() < titres + (creation ? 1 : 0)) grille->SetRowCount(titres + (creation ? 1 : 0));
-  FListe->SetFixedRows(titres + (creation ? 1 : 0));
-  for (int32_t r = 0; r < titres; ++r)
-    grille->SetRowHeights(r, std::max(1, static_cast<int32_t>(std::lround(FHauteursLignesTitre[static_cast<size_t>(r)] *
-                                                                          grille->DefaultRowHeight()))));
 }
 
 void TListeSelec::DefinirColonnesEditables(const std::vector<int32_t>& editables,
@@ -310,8 +294,7 @@ void TListeSelec::SetContenuSimple(TContenuSelecSimple* contenu, int32_t nbLigne
   FContenu = contenu;
   if (largeur > 0 && FColonnes.size() <= 1) {
     // Declared at 96 DPI.
-    FColonnes = {0};
-    FLargeurs = {-std::max(1, (largeur - FListe->LargeurCadre()) / std::max(1, MettreAEchelle(1)))};
+    DefinirColonnes({0}, {-std::max(1, (largeur - LargeurHorsColonnes()) / std::max(1, MettreAEchelle(1)))});
   }
   ReconstruireColonnes();
   LierGrille();
@@ -410,9 +393,9 @@ void TListeSelec::InitialiserAffichage() {
     FListe->SetOptions(FListe->Options() | goColMoving);
   FListe->SetOptions(FListe->Options() | goColSizing);
   if (!ChargerColonnes() && AOption(cSansAjusterLargeurAuto)) {
-    for (size_t i = 0; i < FColonnes.size(); ++i)
-      if (TAbstractInfoColonne* c = grille->GetColonneParNom(NomColonne(FColonnes[i])))
-        c->Largeur = MettreAEchelle(std::abs(FLargeurs[i]));
+    for (const int32_t colonne : FColonnes)
+      if (TAbstractInfoColonne* c = grille->GetColonneParNom(NomColonne(colonne)))
+        c->Largeur = MettreAEchelle(std::abs(LargeurDeclaree(colonne)));
   }
   if (FColonneTri1 >= 0 && FContenu) FContenu->SurChangementColonnesTri(this, FColonneTri1, FColonneTri2);
   if (FPersistance) AjusterTaille();
@@ -433,22 +416,6 @@ void TListeSelec::AjouterColonneCoche() {
   grille->DeplacerColonne(u"Check"_qs, 1);
   int32_t rang = 2;
   for (const int32_t c : FColonnes) grille->DeplacerColonne(NomColonne(c), rang++);
-}
-
-void TListeSelec::AjusterTaille() {
-  FMiseEnPageEnCours = true;
-  struct TFin {
-    TListeSelec* l;
-    ~TFin() {
-      l->FMiseEnPageEnCours = false;
-      if (!l->AOption(cSelecSansColorierSelection)) l->FListe->AfficherSelection();
-    }
-  } fin{this};
-  IInterfaceurListe* interfaceur = FContenu ? FContenu->GetInterfaceur() : nullptr;
-  if (FListe->GetInterfaceur() != interfaceur) FListe->SetInterfaceur(interfaceur);
-  FListe->SetNombreLignes(FNbLignes);
-  FListe->Invalidate();
-  if (FConteneur) FConteneur->AdapterTaille(FInterface.get(), LargeurNecessaire(), HauteurNecessaire());
 }
 
 bool TListeSelec::CelluleEditable(int32_t ligne, int32_t colonne) const {
@@ -521,11 +488,6 @@ void TListeSelec::DefinirRegroupement(const QStringList& entrees, int32_t index,
 void TListeSelec::DefinirColonnesTri(int32_t colonneTri1, int32_t colonneTri2) {
   FColonneTri1 = colonneTri1;
   FColonneTri2 = colonneTri2;
-}
-
-QString TListeSelec::NomColonne(int32_t colonne) const {
-  const auto i = FNomsColonnes.find(colonne);
-  return i != FNomsColonnes.end() ? i->second : QString::number(colonne);
 }
 
 void TListeSelec::EnregistrerEtatsInitiaux() {
@@ -835,22 +797,6 @@ void TListeSelec::AppliquerLibelles() {
 
 void TListeSelec::ViderCellulesSelectionnees() { FListe->Liste()->ViderCellulesSelectionnees(); }
 
-void TListeSelec::ReconstruireColonnes() {
-  FListe->Liste()->SupprimerColonnes();
-  int32_t poids = 0;
-  int32_t fixe = 0;
-  for (const int32_t l : FLargeurs) (l > 0 ? poids : fixe) += std::abs(l);
-  const int32_t reste = std::max(40, width() - fixe - FListe->LargeurCadre());
-  for (size_t i = 0; i < FColonnes.size(); ++i) {
-    const int32_t l = FLargeurs[i];
-    const int32_t colonne = FColonnes[i];
-    const QString titre = FContenu ? FContenu->GetTitre(this, colonne, -1) : QString();
-    TOvInfoColonneClientGraphique::CreateTitre<TColonne>(
-        FListe, nullptr, NomColonne(colonne), titre, titre,
-        l < 0 ? -l : std::max(10, poids > 0 ? reste * l / poids : reste), QString(), false, nullptr, this, colonne);
-  }
-}
-
 std::vector<int32_t> TListeSelec::SelectionGrille() const {
   std::vector<int32_t> lignes;
   for (int32_t n = 1; n <= FListe->NombreLignesSelectionnees(); ++n)
@@ -927,19 +873,6 @@ bool TListeSelec::PersonnaliserColonnes() {
   SauverColonnes();
   if (FConteneur) FConteneur->AdapterTaille(FInterface.get(), LargeurNecessaire(), HauteurNecessaire());
   return true;
-}
-
-void TListeSelec::SetHauteurMax(int32_t hauteur) { FHauteurMax = std::max(0, hauteur); }
-
-void TListeSelec::SetLargeurMax(int32_t largeur) { FLargeurMax = std::max(0, largeur); }
-
-int32_t TListeSelec::LargeurNecessaire() const { return std::min(FLargeurMax, FListe->LargeurTotaleColonnes()); }
-
-int32_t TListeSelec::HauteurNecessaire() const {
-  const TOrvaneListe* grille = FListe->Liste();
-  int32_t fixes = 0;
-  for (int32_t r = 0; r < grille->FixedRows(); ++r) fixes += grille->GetRowHeights(r) + grille->ListLineWidth();
-  return std::min(FHauteurMax, fixes + FListe->HauteurPourLignes(std::max(2, NombreLignes())));
 }
 
 void TListeSelec::AfficherException(const std::exception& e) {

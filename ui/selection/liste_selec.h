@@ -70,11 +70,50 @@ class TListeSelec : public TOvSkinFrame {
 
   // Places the list in the panel, its top left corner at that point.
   void PlacerDansPanneau(QWidget* panneau, const QPoint& position);
-  // The content columns in order and their widths (positive: a weight of
-  // what is left; negative: fixed pixels).
-  void DefinirColonnes(const std::vector<int32_t>& colonnes, const std::vector<int32_t>& largeurs);
-  // One height factor per title row.
+  // --- Columns and layout
+  // The content columns, their declared widths (positive: a weight of what
+  // the fixed ones leave; negative: fixed pixels at 96 DPI; a width below
+  // LargeurColonneMin raised to it, its sign kept), the display order (the
+  // positions in colonnes; empty: as given) and the names (empty: NomColonne).
+  void DefinirColonnes(const std::vector<int32_t>& colonnes, const std::vector<int32_t>& largeurs,
+                       const std::vector<int32_t>& ordre = {}, const QStringList& noms = {});
+  // One height factor per title row (0 leaves the row's height).
   void DefinirLignesTitre(const std::vector<double>& facteurs);
+  // Once the display is built: the declared, current and grid widths.
+  void SetLargeurColonne(int32_t colonne, int32_t largeur);
+  void SetLibelleRegroupement(const QString& caption);
+  int32_t NombreColonnes() const { return static_cast<int32_t>(FColonnes.size()); }
+  const std::vector<int32_t>& ColonnesAffichees() const { return FColonnesAffichees; }
+  int32_t LargeurDeclaree(int32_t colonne) const;
+  int32_t LargeurCourante(int32_t colonne) const;
+  // The proportional columns share what the fixed ones leave of the width
+  // (less the frame's outside of the columns unless cadreInclus).
+  void RepartirLargeurs(int32_t largeur, bool cadreInclus, int32_t largeurMin);
+  // Lines, bars, the check-box column: the width outside the content columns.
+  int32_t LargeurHorsColonnes() const;
+  // The lines that the grid's height shows, kept as the height's line counts.
+  int32_t CalculerLignesVisibles();
+  void SetHauteurMin(int32_t hauteur);
+  void SetNombreLignesMaxHauteur(int32_t nombre) { FNombreLignesMaxHauteur = nombre; }
+  // The layout, the lines and the size asked of the container (hauteur > 0: that height).
+  void AjusterTaille(int32_t hauteur = 0);
+  // Line heights from the texts (cSelecAdapterHauteurLignes only).
+  void AdapterHauteurLigne(int32_t ligne);
+  void AdapterHauteursLignes();
+  // --- Coordinates
+  int32_t LigneEnLigneListe(int32_t ligne) const;
+  // The grid position of a content column (-1 when not shown) and back.
+  int32_t ColonneEnColonneListe(int32_t colonne) const;
+  int32_t ColonneDeColonneListe(int32_t colonneListe) const;
+  int32_t NumeroColonneDeNom(const QString& nom) const;
+  bool EstLigneCreation(int32_t ligne) const;
+  bool EstLigneTitre(int32_t ligne) const;
+  // The grid column where the bottom rows' captions start.
+  int32_t DecalageLignesBas() const;
+  // The standard box of a state, greyed when inactive.
+  void DessinerCoche(const QRect& rectangle, TypeEtatCoche etat, bool inactive);
+  // After a title cell is drawn: the content's DessinerTitre.
+  virtual void SurDessinCelluleTitre(TypeLigneTitre ligne, int32_t colonne, TCanvas& canvas, const QRect& rectangle);
   // The columns a double click edits, and those the new line's creation
   // asks in turn.
   void DefinirColonnesEditables(const std::vector<int32_t>& editables, const std::vector<int32_t>& ordreNouveau);
@@ -138,9 +177,10 @@ class TListeSelec : public TOvSkinFrame {
       FournisseurZoneLibre;
   void SetHauteurMax(int32_t hauteur);
   void SetLargeurMax(int32_t largeur);
-  // The width the columns need, within the maximum.
-  int32_t LargeurNecessaire() const;
-  int32_t HauteurNecessaire() const;
+  // The width the shown columns need, at least the grouping bar's.
+  int32_t LargeurNecessaire();
+  // The lines' height up to NombreLignesMaxHauteur lines, at least HauteurMin.
+  int32_t HauteurNecessaire();
 
   // The lines acted on: the grid's own selection, or the chosen lines.
   std::vector<int32_t> GetLignesSelectionnees();
@@ -250,6 +290,8 @@ class TListeSelec : public TOvSkinFrame {
   void SelectionModifiee();
   // The title and creation rows as the options and title factors ask.
   void AppliquerLignesFixes();
+  // The grid shows a horizontal scroll bar.
+  bool BarreHorizontale() const;
   // The column shown at a grid column, null when none.
   TColonne* ColonneAffichee(int32_t col) const;
 
@@ -261,9 +303,6 @@ class TListeSelec : public TOvSkinFrame {
   // The content's filling with these marks: the line count and both user
   // sets replaced; false, nothing changed, when it refuses.
   bool RemplirAvec(std::vector<int32_t> coches, std::vector<int32_t> decoches, bool conserverSelection);
-  // The layout, then the number of lines, the container told of the size,
-  // the selection brought into view.
-  void AjusterTaille();
   // The "Check" column first, the content columns after it.
   void AjouterColonneCoche();
   // A line of the pencil: the first chosen line with an editable shown cell.
@@ -330,7 +369,9 @@ class TListeSelec : public TOvSkinFrame {
   void AppliquerExclusivite(int32_t ligne);
   TypeOptionsListeSelec FOptions = 0;
   std::vector<int32_t> FColonnes{0};
-  std::vector<int32_t> FLargeurs{1};
+  std::vector<int32_t> FColonnesAffichees{0};
+  std::map<int32_t, int32_t> FLargeursDeclarees;
+  std::map<int32_t, int32_t> FLargeursCourantes;
   std::vector<int32_t> FColonnesEditables;
   std::vector<int32_t> FColonnesCreation;
   std::vector<double> FHauteursLignesTitre{1.0};

@@ -310,20 +310,20 @@ TEST_F(ListeSelec, DispositionDesColonnesGardeeParLeStore) {
     EXPECT_EQ(liste->PersistanceColonnes(), store.get());
     EXPECT_EQ(liste->NombreColonnesEnTete(), 0);
     TOrvaneListe* grille = liste->ListeChoix()->Liste();
-    grille->SetLargeurColonneParNom(u"1"_qs, 90);
-    grille->DeplacerColonne(u"1"_qs, 1);
+    grille->SetLargeurColonneParNom(u"TListeSelec_1"_qs, 90);
+    grille->DeplacerColonne(u"TListeSelec_1"_qs, 1);
     liste->SetNombreColonnesEnTete(1);
     EXPECT_EQ(liste->ColonneSaisie(1), 0);
   }
-  EXPECT_EQ(store->Rangs.value(u"1"_qs), 1);
-  EXPECT_EQ(store->Rangs.value(u"0"_qs), 2);
-  EXPECT_EQ(store->Largeurs.value(u"1"_qs), 90);
+  EXPECT_EQ(store->Rangs.value(u"TListeSelec_1"_qs), 1);
+  EXPECT_EQ(store->Rangs.value(u"TListeSelec_0"_qs), 2);
+  EXPECT_EQ(store->Largeurs.value(u"TListeSelec_1"_qs), 90);
   EXPECT_EQ(store->ValeurLibre, 1);
 
   const TListeAvecStore liste = ListeAvecStore(store.get());
   TOrvaneListe* grille = liste->ListeChoix()->Liste();
-  EXPECT_EQ(grille->NomsColonnesAffichees(), (QStringList{u"1"_qs, u"0"_qs}));
-  EXPECT_EQ(grille->GetLargeurColonneParNom(u"1"_qs), 90);
+  EXPECT_EQ(grille->NomsColonnesAffichees(), (QStringList{u"TListeSelec_1"_qs, u"TListeSelec_0"_qs}));
+  EXPECT_EQ(grille->GetLargeurColonneParNom(u"TListeSelec_1"_qs), 90);
   EXPECT_EQ(liste->NombreColonnesEnTete(), 1);
   EXPECT_EQ(liste->ColonneSaisie(0), 1);
   EXPECT_EQ(liste->ColonneSaisie(1), 0);
@@ -338,9 +338,10 @@ TEST_F(ListeSelec, StoreInconnuOuHorsBornes) {
   const IPtr<TPersistanceMemoire> store = Creer<TPersistanceMemoire>();
   const TListeAvecStore liste = ListeAvecStore(store.get());
   EXPECT_FALSE(liste->ChargerColonnes());
-  EXPECT_EQ(liste->ListeChoix()->Liste()->NomsColonnesAffichees(), (QStringList{u"0"_qs, u"1"_qs}));
+  EXPECT_EQ(liste->ListeChoix()->Liste()->NomsColonnesAffichees(),
+            (QStringList{u"TListeSelec_0"_qs, u"TListeSelec_1"_qs}));
 
-  store->Rangs = {{u"0"_qs, 1}, {u"1"_qs, 2}};
+  store->Rangs = {{u"TListeSelec_0"_qs, 1}, {u"TListeSelec_1"_qs, 2}};
   store->ValeurLibre = 50;
   EXPECT_TRUE(liste->ChargerColonnes());
   EXPECT_EQ(liste->NombreColonnesEnTete(), 2);

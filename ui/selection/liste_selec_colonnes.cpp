@@ -1,0 +1,345 @@
+// The selection list's columns, widths, sizes and coordinates.
+#include "ui/selection/liste_selec.h"
+
+#include "ui/controls/combo_box.h"
+#include "ui/controls/controles_skin.h"
+#include "ui/drawing/metriques_systeme.h"
+#include "ui/drawing/mise_a_echelle.h"
+#include "ui/forms/fiches/panneau_skin.h"
+#include "ui/lists/info_colonne_client_graphique.h"
+#include "ui/lists/orvane_liste.h"
+
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
+namespace orvane {
+
+namespace {
+
+// The smallest positive single-precision value: any positive factor counts.
+constexpr double kFacteurMin = 1.1754943508222875E-38;
+
+}  // namespace
+
+bool TListeSelec::BarreHorizontale() const {
+  const TScrollStyle barres = FListe->ScrollBars();
+  return barres == ssHorizontal || barres == ssBoth;
+}
+
+int32_t TListeSelec::LargeurDeclaree(int32_t colonne) const {
+  const auto i = FLargeursDeclarees.find(colonne);
+  return i == FLargeursDeclarees.end() ? 0 : i->second;
+}
+
+int32_t TListeSelec::LargeurCourante(int32_t colonne) const {
+  const auto i = FLargeursCourantes.find(colonne);
+  return i == FLargeursCourantes.end() ? 0 : i->second;
+}
+
+QString TListeSelec::NomColonne(int32_t colonne) const {
+  const auto i = FNomsColonnes.find(colonne);
+  return i != FNomsColonnes.end() ? i->second : u"TListeSelec_"_qs + QString::number(colonne);
+}
+
+int32_t TListeSelec::NumeroColonneDeNom(const QString& nom) const {
+  for (const int32_t c : FColonnes)
+    if (NomColonne(c) == nom) return c;
+  return -1;
+}
+
+void TListeSelec::DefinirColonnes(const std::vector<int32_t>& colonnes, const std::vector<int32_t>& largeurs,
+                                  const std::vector<int32_t>& ordre, const QStringList& noms) {
+  if (FAffichageInitialise) SauverColonnes();
+  FColonnes = colonnes;
+  FColonnesAffichees.clear();
+  if (ordre.empty()) {
+    FColonnesAffichees = colonnes;
+  } else {
+    for (const int32_t i : ordre)
+      if (i >= 0 && i < static_cast<int32_t>(colonnes.size())) FColonnesAffichees.push_back(colonnes[size_t(i)]);
+  }
+  FLargeursDeclarees.clear();
+  FLargeursCourantes.clear();
+  FNomsColonnes.clear();
+  int32_t dernierePositive = -1;
+  for (size_t i = 0; i < colonnes.size(); ++i) {
+    const int32_t colonne = colonnes[i];
+    int32_t w = i < largeurs.size() ? largeurs[i] : 1;
+    if (w != 0 && std::abs(w) < FLargeurColonneMin) w = w < 0 ? -FLargeurColonneMin : FLargeurColonneMin;
+    FLargeursDeclarees[colonne] = w;
+    FLargeursCourantes[colonne] = w < 0 ? -MettreAEchelle(-w) : MettreAEchelle(w);
+    if (static_cast<qsizetype>(i) < noms.size()) FNomsColonnes[colonne] = noms[qsizetype(i)];
+    if (w > 0) dernierePositive = colonne;
+  }
+  if (dernierePositive >= 0) {
+    const int32_t manque = minimumWidth() - LargeurNecessaire();
+    if (manque > 0) FLargeursCourantes[dernierePositive] += manque;
+  }
+  // A sort column no longer shown gives way to the first defined one.
+  const auto affichee = [this](int32_t c) {
+    return std::find(FColonnesAffichees.begin(), FColonnesAffichees.end(), c) != FColonnesAffichees.end();
+  };
+  if (!FColonnes.empty()) {
+    if (FColonneTri1 >= 0 && !affichee(FColonneTri1)) FColonneTri1 = FColonnes.front();
+    if (FColonneTri2 >= 0 && !affichee(FColonneTri2)) {
+      FColonneTri2 = FColonnes.front();
+      if (FColonneTri2 == FColonneTri1) FColonneTri2 = FColonnes.size() > 1 ? FColonnes[1] : -1;
+    }
+  }
+  ReconstruireColonnes();
+  if (FAffichageInitialise) {
+    if (AOption(cSelecAvecCheck)) AjouterColonneCoche();
+    AjusterTaille();
+    ChargerColonnes();
+    if (FColonneTri1 >= 0 && FContenu) FContenu->SurChangementColonnesTri(nullptr, FColonneTri1, FColonneTri2);
+  } else {
+    resize(LargeurNecessaire(), height());
+  }
+}
+
+void TListeSelec::DefinirLignesTitre(const std::vector<double>& facteurs) {
+  FHauteursLignesTitre = facteurs;
+  AppliquerLignesFixes();
+}
+
+void TListeSelec::AppliquerLignesFixes() {
+  const int32_t titres = static_cast<int32_t>(FHauteursLignesTitre.size());
+  const int32_t fixes = titres + (AOption(cSelecAvecLigneNouveau) ? 1 : 0);
+  TOrvaneListe* grille = FListe->Liste();
+  if (grille->RowCount() < fixes + FNbLignes) grille->SetRowCount(fixes + FNbLignes);
+  FListe->SetFixedRows(fixes);
+  for (int32_t r = 0; r < titres; ++r) {
+    const double f = FHauteursLignesTitre[static_cast<size_t>(r)];
+    if (f >= kFacteurMin)
+      grille->SetRowHeights(r, static_cast<int32_t>(std::floor(grille->DefaultRowHeight() * f + kFacteurMin)));
+  }
+}
+
+void TListeSelec::SetLargeurColonne(int32_t colonne, int32_t largeur) {
+  if (!FAffichageInitialise) return;
+  FLargeursDeclarees[colonne] = largeur;
+  FLargeursCourantes[colonne] = largeur < 0 ? -MettreAEchelle(-largeur) : MettreAEchelle(largeur);
+  FListe->Liste()->SetLargeurColonneParNom(NomColonne(colonne), std::abs(FLargeursCourantes[colonne]));
+}
+
+void TListeSelec::SetLibelleRegroupement(const QString& caption) {
+  FLabelPar->setText(caption);
+  FLabelPar->adjustSize();
+  FComboBoxTri->move(FLabelPar->geometry().right() + 1 + MettreAEchelle(3), FComboBoxTri->y());
+}
+
+int32_t TListeSelec::LargeurHorsColonnes() const {
+  int32_t montrees = 0;
+  for (const int32_t c : FColonnesAffichees)
+    if (!FColonnesMasquees.Contains(c)) ++montrees;
+  const int32_t trait = FListe->ListLineWidth();
+  int32_t l = montrees * trait;
+  l += FListe->AscenseurVVisible() ? MetriqueSysteme(SM_CXVSCROLL) + 3 : 2;
+  if (AOption(cSelecSansSeparateurColonne)) l -= 1;
+  if (AOption(cSelecAvecCheck))
+    if (const TAbstractInfoColonne* coche = FListe->Liste()->GetColonneParNom(u"Check"_qs)) l += coche->Largeur + trait;
+  return l;
+}
+
+int32_t TListeSelec::LargeurNecessaire() {
+  int32_t l = LargeurHorsColonnes();
+  for (const int32_t c : FColonnesAffichees)
+    if (!FColonnesMasquees.Contains(c)) l += std::abs(LargeurCourante(c));
+  if (!FPanelTri->isHidden()) {
+    FLargeurRegroupement = FComboBoxTri->x() + FComboBoxTri->width();
+    l = std::max(l, FLargeurRegroupement);
+  } else {
+    FLargeurRegroupement = 0;
+  }
+  return l;
+}
+
+int32_t TListeSelec::HauteurNecessaire() {
+  const TOrvaneListe* grille = FListe->Liste();
+  const int32_t barre = FPanelTri->isHidden() ? 0 : FPanelTri->height();
+  int32_t h = FListe->HauteurTotaleLignes() + barre;
+  const int32_t fixes = grille->FixedRows();
+  if (FNombreLignesMaxHauteur != INT32_MAX)
+    for (int32_t row = grille->RowCount() - 1; row >= FNombreLignesMaxHauteur + fixes; --row)
+      h -= grille->GetRowHeights(row) + grille->ListLineWidth();
+  if (FHauteurMin == 0) {
+    int32_t extentFixes = 0;
+    for (int32_t r = 0; r < fixes; ++r) extentFixes += grille->GetRowHeights(r) + grille->ListLineWidth();
+    FHauteurMin = barre + (BarreHorizontale() ? FListe->HauteurAscenseurH() : 0) + extentFixes +
+                  FNombreLignesMin * (grille->DefaultRowHeight() + grille->ListLineWidth());
+  }
+  return std::max(h, FHauteurMin);
+}
+
+int32_t TListeSelec::CalculerLignesVisibles() {
+  const TOrvaneListe* grille = FListe->Liste();
+  int32_t extentFixes = 0;
+  for (int32_t r = 0; r < grille->FixedRows(); ++r) extentFixes += grille->GetRowHeights(r) + grille->ListLineWidth();
+  const int32_t barreH = BarreHorizontale() ? FListe->HauteurAscenseurH() - 1 : 0;
+  const int32_t n = std::max(
+      2, (FListe->height() - extentFixes - barreH) / std::max(1, grille->DefaultRowHeight() + grille->ListLineWidth()));
+  FNombreLignesMaxHauteur = n;
+  FNombreLignesMin = n;
+  return n;
+}
+
+void TListeSelec::SetHauteurMin(int32_t hauteur) {
+  FHauteurMin = hauteur;
+  if (height() < hauteur) resize(width(), hauteur);
+}
+
+void TListeSelec::SetHauteurMax(int32_t hauteur) { FHauteurMax = std::max(0, hauteur); }
+
+void TListeSelec::SetLargeurMax(int32_t largeur) { FLargeurMax = std::max(0, largeur); }
+
+void TListeSelec::AjusterTaille(int32_t hauteur) {
+  FPanelTri->setVisible(FComboBoxTri->count() > 0);
+  FMiseEnPageEnCours = true;
+  struct TFin {
+    TListeSelec* l;
+    ~TFin() {
+      l->FMiseEnPageEnCours = false;
+      if (!l->AOption(cSelecSansColorierSelection)) l->FListe->AfficherSelection();
+    }
+  } fin{this};
+  TOrvaneListe* grille = FListe->Liste();
+  if (AOption(cSelecAvecLigneNouveau)) {
+    FListe->SetLibelleCreationCourt(FListe->LibelleCreationCourt());
+    FListe->SetLibelleCreationLong(FListe->LibelleCreationLong());
+  }
+  IInterfaceurListe* interfaceur = FContenu ? FContenu->GetInterfaceur() : nullptr;
+  if (FListe->GetInterfaceur() != interfaceur) FListe->SetInterfaceur(interfaceur);
+  FListe->SetNombreLignes(FNbLignes);
+  if (FNbLignes > 0) AdapterHauteursLignes();
+  AppliquerLignesFixes();
+  if (AOption(cSelecSansSeparateurColonne))
+    FListe->SetOptions(FListe->Options() & ~(goFixedVertLine | goVertLine));
+  else
+    FListe->SetOptions(FListe->Options() | goFixedVertLine | goVertLine);
+  if (!AOption(cSelecAvecCheck)) {
+    // The chosen lines are the grid's selection.
+    std::vector<int32_t> lignes;
+    for (const int32_t l : FCochesUtilisateur) lignes.push_back(l + 1);
+    FSelectionParProgramme = true;
+    grille->SetLignesSelectionnees(lignes);
+    FSelectionParProgramme = false;
+  }
+  int32_t w = LargeurNecessaire();
+  int32_t h = hauteur > 0 ? hauteur : HauteurNecessaire();
+  h = std::min(FHauteurMax, std::max(FHauteurMin, h));
+  w = std::min(FLargeurMax, w);
+  if (FConteneur)
+    FConteneur->AdapterTaille(FInterface.get(), w, h);
+  else
+    resize(w, h);
+  if (!AOption(cSansAjusterLargeurAuto)) RepartirLargeurs(width(), false, 0);
+  FListe->Invalidate();
+}
+
+void TListeSelec::RepartirLargeurs(int32_t largeur, bool cadreInclus, int32_t largeurMin) {
+  if (!FOptionsDefinies) return;
+  std::vector<int32_t> montrees;
+  for (const int32_t c : FColonnesAffichees)
+    if (!FColonnesMasquees.Contains(c)) montrees.push_back(c);
+  int64_t fixe = 0;
+  int64_t poids = 0;
+  for (const int32_t c : montrees) {
+    const int32_t source = AOption(cSelecAvecColonnesManuelles) ? LargeurCourante(c) : LargeurDeclaree(c);
+    if (source <= 0)
+      fixe += AOption(cSelecAvecColonnesManuelles) ? std::abs(source) : MettreAEchelle(std::abs(source));
+    else
+      poids += source;
+  }
+  int64_t disponible = largeur - (cadreInclus ? 0 : LargeurHorsColonnes());
+  disponible = std::max<int64_t>(disponible, std::max(largeurMin, minimumWidth()) - LargeurHorsColonnes());
+  disponible = std::max(disponible, fixe) - fixe;
+  if (poids <= 0) return;
+  TOrvaneListe* grille = FListe->Liste();
+  int64_t somme = 0;
+  int32_t derniere = -1;
+  const int arrondi = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  for (const int32_t c : montrees) {
+    const int32_t declaree = LargeurDeclaree(c);
+    if (declaree <= 0) continue;
+    const int32_t source = AOption(cSelecAvecColonnesManuelles) ? LargeurCourante(c) : declaree;
+    // Halves to even.
+    int64_t w = static_cast<int64_t>(std::nearbyint(double(disponible) * double(source) / double(poids)));
+    if (w < FLargeurColonneMin) break;
+    if (somme + w > disponible) w = disponible - somme;
+    grille->SetLargeurColonneParNom(NomColonne(c), static_cast<int32_t>(w));
+    FLargeursCourantes[c] = static_cast<int32_t>(w);
+    somme += w;
+    derniere = c;
+  }
+  std::fesetround(arrondi);
+  if (derniere >= 0 && somme != disponible) FLargeursCourantes[derniere] += static_cast<int32_t>(disponible - somme);
+}
+
+void TListeSelec::AdapterHauteurLigne(int32_t ligne) {
+  if (!AOption(cSelecAdapterHauteurLignes) || !FContenu) return;
+  TOrvaneListe* grille = FListe->Liste();
+  int32_t h = FContenu->GetHauteurLigne(this, ligne);
+  for (const int32_t c : FColonnesAffichees) {
+    if (FColonnesMasquees.Contains(c)) continue;
+    TypeOptionsAffichageCellule options = TypeOptionsAffichageCellule::Create(grille, LigneEnLigneListe(ligne), false);
+    FContenu->GetOptionsAffichageCellule(this, c, ligne, options);
+    if (options.AppliquerHauteurLigneDefaut) continue;
+    const int32_t largeur = std::abs(LargeurCourante(c)) - options.MargeGauche;
+    h = std::max(h, grille->HauteurTexteCellule(std::max(1, largeur), FContenu->GetTexte(this, c, ligne)));
+  }
+  const int32_t row = LigneEnLigneListe(ligne);
+  if (grille->GetRowHeights(row) != h) grille->SetRowHeights(row, h);
+}
+
+void TListeSelec::AdapterHauteursLignes() {
+  if (!AOption(cSelecAdapterHauteurLignes)) return;
+  for (int32_t l = 0; l < FNbLignes; ++l) AdapterHauteurLigne(l);
+}
+
+int32_t TListeSelec::LigneEnLigneListe(int32_t ligne) const { return ligne + FListe->Liste()->FixedRows(); }
+
+int32_t TListeSelec::ColonneEnColonneListe(int32_t colonne) const {
+  const auto i = std::find(FColonnesAffichees.begin(), FColonnesAffichees.end(), colonne);
+  if (i == FColonnesAffichees.end()) return -1;
+  return static_cast<int32_t>(i - FColonnesAffichees.begin()) + (AOption(cSelecAvecCheck) ? 1 : 0);
+}
+
+int32_t TListeSelec::ColonneDeColonneListe(int32_t colonneListe) const {
+  const int32_t i = colonneListe - (AOption(cSelecAvecCheck) ? 1 : 0);
+  return i >= 0 && i < static_cast<int32_t>(FColonnesAffichees.size()) ? FColonnesAffichees[size_t(i)] : -1;
+}
+
+bool TListeSelec::EstLigneCreation(int32_t ligne) const { return AOption(cSelecAvecLigneNouveau) && ligne == -1; }
+
+bool TListeSelec::EstLigneTitre(int32_t ligne) const {
+  return ligne < -1 || (ligne == -1 && !AOption(cSelecAvecLigneNouveau));
+}
+
+int32_t TListeSelec::DecalageLignesBas() const {
+  if (FNombreLignesBas <= 0) return 0;
+  for (size_t i = 0; i < FColonnesAffichees.size(); ++i)
+    if (FColonnesLignesBas.Contains(FColonnesAffichees[i]))
+      return static_cast<int32_t>(i) + 1 - (AOption(cSelecAvecCheck) ? 0 : 1);
+  return AOption(cSelecAvecCheck) ? 1 : 0;
+}
+
+void TListeSelec::DessinerCoche(const QRect& rectangle, TypeEtatCoche etat, bool inactive) {
+  TypeCocheSelec coche = csPasDeCoche;
+  switch (etat) {
+    case cEtatDecoche: coche = inactive ? csCocheVideInactiveAvecCadre : csCocheVideAvecCadre; break;
+    case cEtatCoche:
+    case cEtatPseudoCoche: coche = inactive ? csCocheVerteInactiveAvecCadre : csCocheVerteAvecCadre; break;
+    case cEtatMixte:
+    case cEtatPseudoMixte: coche = inactive ? csCocheGriseInactiveAvecCadre : csCocheGriseAvecCadre; break;
+  }
+  FListe->Liste()->DrawStdCoche(rectangle, coche, false);
+}
+
+void TListeSelec::SurDessinCelluleTitre(TypeLigneTitre ligne, int32_t colonne, TCanvas& canvas,
+                                        const QRect& rectangle) {
+  if (FContenu) FContenu->DessinerTitre(this, ligne, colonne, canvas, rectangle);
+}
+
+}  // namespace orvane
