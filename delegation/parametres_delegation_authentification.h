@@ -134,7 +134,7 @@ struct TDescripteurClasseParametresDelegation : TDescripteurClasse {
 class TParametresDelegationAuthentification : public TObjetInterfacableExtensible,
                                               public IFSTout,
                                               public IAvecMetaInfoClasse,
-                                              public IParametresDelegationAuthentification {
+                                              public virtual IParametresDelegationAuthentification {
  public:
   // "TPARAMETRESDELEGATIONAUTHENTIFICATION"; never built by name.
   static const TDescripteurClasseParametresDelegation& DescripteurClasse();
@@ -259,6 +259,7 @@ class TInstanciateurParametresDelegationAuthentification : public TCustomInstanc
   bool GetInterface(const TGUID& iid, void** objet) override;
   virtual TParametresDelegationAuthentification* CreerParametres(bool liberationAuto,
                                                                  IAccesseurEspacesModesDeLogin* AAccesseur);
+  IAccesseurEspacesModesDeLogin* AccesseurEspaces() const { return FAccesseurEspaces.get(); }
 
  private:
   IPtr<IAccesseurEspacesModesDeLogin> FAccesseurEspaces;

@@ -167,4 +167,22 @@ void HexaEnOctets(QStringView texte, void* tampon, qsizetype longueur) {
 
 QString ChaineEnBase64(QStringView texte) { return QString::fromLatin1(TEncodage::ANSI()->GetBytes(texte).toBase64()); }
 
+QString OctetsEnBase64EnLignes(QByteArrayView octets, qsizetype longueurLigne) {
+  const QByteArray base64 = octets.toByteArray().toBase64();
+  if (longueurLigne <= 0) return QString::fromLatin1(base64);
+  QString texte;
+  texte.reserve(base64.size() + base64.size() / longueurLigne * 2);
+  for (qsizetype debut = 0; debut < base64.size(); debut += longueurLigne) {
+    if (debut > 0) texte += u"\r\n";
+    texte += QLatin1StringView(base64.mid(debut, longueurLigne));
+  }
+  return texte;
+}
+
+QByteArray Base64EnOctets(QStringView texte) {
+  // A character outside Latin-1 becomes "?", which the decoder skips as it
+  // skips every character outside the alphabet.
+  return QByteArray::fromBase64(texte.toLatin1());
+}
+
 }  // namespace orvane

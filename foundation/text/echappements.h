@@ -1,7 +1,8 @@
 // Character escapes and encodings: texts turned into a form that another
 // medium accepts, and back. XML escaping of the sensitive characters,
 // characters that a character set cannot hold replaced by entity references
-// (and references decoded), hexadecimal text of bytes, Base64 of a text.
+// (and references decoded), hexadecimal text of bytes, Base64 of a text
+// and of bytes in lines.
 //
 //   EchapperXml(u"a<b"_qs, false);                                   // "a&lt;b"
 //   RemplacerCaracteresNonEncodables(u"café"_qs, *TEncodage::ASCII(), html);  // "caf&eacute;"
@@ -58,5 +59,12 @@ void HexaEnOctets(QStringView texte, void* tampon, qsizetype longueur);
 // The text in the ANSI code page (windows-1252), in standard Base64 with "="
 // padding and no line break.
 QString ChaineEnBase64(QStringView texte);
+
+// The bytes in standard Base64 with "=" padding, in lines of longueurLigne
+// characters separated by CR LF (none after the last line).
+QString OctetsEnBase64EnLignes(QByteArrayView octets, qsizetype longueurLigne = 76);
+// The bytes of Base64 text; every character outside the alphabet (line
+// breaks, blanks, anything else) is skipped.
+QByteArray Base64EnOctets(QStringView texte);
 
 }  // namespace orvane

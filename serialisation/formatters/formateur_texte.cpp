@@ -1,6 +1,7 @@
 #include "serialisation/formatters/formateur_texte.h"
 
 #include "foundation/base/format.h"
+#include "foundation/text/echappements.h"
 #include "foundation/text/encodage.h"
 #include "foundation/values/date_time.h"
 #include "serialisation/formatters/textes_formateurs.h"
@@ -205,17 +206,10 @@ void TCustomFormateurTexte::EcrireGUID(const TGUID& valeur) { EcrireTexte(valeur
 TGUID TCustomFormateurTexte::LireGUID() { return TGUID::FromString(LireTexte()); }
 
 void TCustomFormateurTexte::EcrireOctets(const QByteArray& valeur) {
-  const QByteArray base64 = valeur.toBase64();
-  QByteArray texte;
-  texte.reserve(base64.size() + base64.size() / kLongueurLigneBase64 * 2);
-  for (qsizetype debut = 0; debut < base64.size(); debut += kLongueurLigneBase64) {
-    if (debut > 0) texte += "\r\n";
-    texte += base64.mid(debut, kLongueurLigneBase64);
-  }
-  EcrireTexte(QString::fromLatin1(texte));
+  EcrireTexte(OctetsEnBase64EnLignes(valeur, kLongueurLigneBase64));
 }
 
-QByteArray TCustomFormateurTexte::LireOctets() { return QByteArray::fromBase64(LireTexte().toLatin1()); }
+QByteArray TCustomFormateurTexte::LireOctets() { return Base64EnOctets(LireTexte()); }
 
 void TCustomFormateurTexte::EcrireBrut(const void* tampon, int64_t nombreOctets) {
   if (nombreOctets <= 0) {

@@ -1,0 +1,129 @@
+#include "delegation/param_auth_ws_fed.h"
+
+#include "foundation/network/codage_url.h"
+#include "foundation/text/chaines.h"
+#include "foundation/values/texte_en_entier.h"
+#include "serialisation/xml/utilitaires_xml.h"
+
+#include <QtDebug>
+
+namespace orvane {
+
+const std::array<QString, 8> kElementsFiltresGroupes = {u"FiltresInconnu"_qs,
+                                                        u"FiltresProfesseurs"_qs,
+                                                        u"FiltresEleves"_qs,
+                                                        u"FiltresParents"_qs,
+                                                        u"FiltresMaitresDeStage"_qs,
+                                                        u"FiltresInspecteurs"_qs,
+                                                        u"FiltresPersonnelsAdministratifs"_qs,
+                                                        u"FiltresPersonnelsTechinques"_qs};
+
+namespace {
+
+const QString kVersion = u"Version"_qs;
+const QString kURLMetadataServeur = u"URLMetadataServeur"_qs;
+const QString kEmpreinteSHA1 = u"EmpreinteSHA1"_qs;
+const QString kEntityId = u"EntityId"_qs;
+const QString kRechercheParIdentite = u"RechercheParIdentite"_qs;
+const QString kLoginDirect = u"LoginDirect"_qs;
+const QString kAccesInvite = u"AccesInvite"_qs;
+const QString kLoginDirectToutLeTemps = u"LoginDirectToutLeTemps"_qs;
+const QString kLoginDirectPasDeReponse = u"LoginDirectPasDeReponse"_qs;
+const QString kCorrespondances = u"Correspondances"_qs;
+const QString kAttribut = u"Attribut"_qs;
+const QString kType = u"Type"_qs;
+const QString kValeur = u"Valeur"_qs;
+const QString kUrlLogin = u"UrlLogin"_qs;
+const QString kClaim = u"Claim"_qs;
+const QString kUri = u"Uri"_qs;
+const QString kDescription = u"Description"_qs;
+
+constexpr int32_t kVersionFormat = 1;
+
+}  // namespace
+
+QString TypeFiltreValeursAttributWsFed::VersTexte() const { return Valeurs.join(u';'); }
+
+TypeFiltreValeursAttributWsFed TypeFiltreValeursAttributWsFed::DepuisTexte(const QString& ATexte) {
+  TypeFiltreValeursAttributWsFed filtre;
+  for (const QStringView piece : QStringView(ATexte).split(u';')) {
+    const QStringView valeur = ElaguerBlancsEtControles(piece);
+    if (!valeur.isEmpty()) filtre.Valeurs.append(valeur.toString());
+  }
+  filtre.Valeurs.sort(Qt::CaseSensitive);
+  filtre.Valeurs.removeDuplicates();
+  return filtre;
+}
+
+void TypeParamAuthWsFed::SerialiserDansXml(const TNoeudDom& ANoeud, bool AAvecDonneesMetaDataServeur) const {
+  TXMLUtils::AjouterNoeudInt(ANoeud, kVersion, kVersionFormat);
+  TXMLUtils::AjouterNoeudTexte(ANoeud, kURLMetadataServeur, URLMetadataServeur);
+  TXMLUtils::AjouterNoeudBool(ANoeud, kRechercheParIdentite, RechercheParIdentite);
+  TXMLUtils::AjouterNoeudBool(ANoeud, kLoginDirect, LoginDirect);
+  TXMLUtils::AjouterNoeudBool(ANoeud, kAccesInvite, AccesInviteSansWsFed);
+  TXMLUtils::AjouterNoeudBool(ANoeud, kLoginDirectToutLeTemps, DirectToutLeTemps);
+  TXMLUtils::AjouterNoeudBool(ANoeud, kLoginDirectPasDeReponse, DirectPasDeReponse);
+  const TNoeudDom correspondances = TXMLUtils::AjouterNoeudFils(ANoeud, kCorrespondances);
+  for (size_t piece = 0; piece < NamespacesAttributs.size(); ++piece) {
+    if (NamespacesAttributs.at(piece).isEmpty()) continue;
+    const TNoeudDom attribut = TXMLUtils::AjouterNoeudTexte(correspondances, kAttribut, NamespacesAttributs.at(piece));
+    TXMLUtils::AffecterAttribut(attribut, kType, QString::number(piece));
+  }
+  for (size_t profil = 0; profil < FiltresGroupes.size(); ++profil) {
+    const QStringList& valeurs = FiltresGroupes.at(profil).Valeurs;
+    if (valeurs.isEmpty()) continue;
+    const TNoeudDom filtre = TXMLUtils::AjouterNoeudFils(ANoeud, kElementsFiltresGroupes.at(profil));
+    for (const QString& valeur : valeurs) TXMLUtils::AjouterNoeudTexte(filtre, kValeur, valeur);
+  }
+  if (!AAvecDonneesMetaDataServeur) return;
+  TXMLUtils::AjouterNoeudTexte(ANoeud, kUrlLogin, UrlLogin);
+  for (const TypeClaim& claim : Claims) {
+    const TNoeudDom element = TXMLUtils::AjouterNoeudFils(ANoeud, kClaim);
+    TXMLUtils::AjouterNoeudTexte(element, kUri, claim.Uri);
+    TXMLUtils::AjouterNoeudTexte(element, kDescription, claim.Description);
+  }
+}
+
+void TypeParamAuthWsFed::DeserialiserDepuisXml(const TNoeudDom& ANoeud) {
+  URLMetadataServeur = TXMLUtils::ValeurTexte(ANoeud, kURLMetadataServeur, QString());
+  FEmpreinteSHA1Chiffrement = TXMLUtils::ValeurTexte(ANoeud, kEmpreinteSHA1, QString());
+  RechercheParIdentite = TXMLUtils::ValeurBool(ANoeud, kRechercheParIdentite, false);
+  LoginDirect = TXMLUtils::ValeurBool(ANoeud, kLoginDirect, false);
+  AccesInviteSansWsFed = TXMLUtils::ValeurBool(ANoeud, kAccesInvite, false);
+  DirectToutLeTemps = TXMLUtils::ValeurBool(ANoeud, kLoginDirectToutLeTemps, false);
+  DirectPasDeReponse = TXMLUtils::ValeurBool(ANoeud, kLoginDirectPasDeReponse, false);
+  FEntityId = TXMLUtils::ValeurTexte(ANoeud, kEntityId, QString());
+  for (const TNoeudDom& attribut : SelectionnerNoeuds(ANoeud, kCorrespondances + u'/' + kAttribut)) {
+    const int32_t piece = TexteEnEntier32(TXMLUtils::ValeurAttribut(attribut, kType));
+    if (piece < 0 || static_cast<size_t>(piece) >= NamespacesAttributs.size()) {
+      qWarning().noquote() << "TypeParamAuthWsFed : Type d'attribut ignoré :" << piece;
+      continue;
+    }
+    NamespacesAttributs.at(static_cast<size_t>(piece)) = TXMLUtils::ValeurTexte(attribut, QString(), QString());
+  }
+  for (size_t profil = 0; profil < FiltresGroupes.size(); ++profil) {
+    QStringList valeurs;
+    for (const TNoeudDom& texte :
+         SelectionnerNoeuds(ANoeud, kElementsFiltresGroupes.at(profil) + u'/' + kValeur + u"/text ()"_qs))
+      valeurs.append(texte.nodeValue());
+    FiltresGroupes.at(profil).Valeurs = valeurs;
+  }
+  if (const TNoeudDom urlLogin = SelectionnerNoeud(ANoeud, kUrlLogin))
+    UrlLogin = TXMLUtils::ValeurTexte(urlLogin, QString(), QString());
+  const TListeNoeudsDom claims = SelectionnerNoeuds(ANoeud, kClaim);
+  if (claims.length() == 0) return;
+  Claims.clear();
+  for (const TNoeudDom& claim : claims)
+    Claims.append(TypeClaim{TXMLUtils::ValeurTexte(claim, kUri, QString()),
+                            TXMLUtils::ValeurTexte(claim, kDescription, QString())});
+}
+
+QString TypeParamAuthWsFed::GetUrlFederationMetadata(const QString& AUrlPublique) const {
+  return CombinerUrl(AUrlPublique, u"/FederationMetadata/2007-06/FederationMetadata.xml"_qs);
+}
+
+QString TypeParamAuthWsFed::GetUrlLoginDirect(const QString& AUrlPublique) const {
+  return AUrlPublique + (AUrlPublique.endsWith(u'/') ? QString() : u"/"_qs) + u"?login=true"_qs;
+}
+
+}  // namespace orvane

@@ -1,0 +1,143 @@
+// The WS-Federation parameter set: the server acts as a relying party of
+// one WS-Federation identity provider (a security token service). Its
+// settings are one record (TypeParamAuthWsFed); like the SAML 2 set it keeps
+// the metadata copy current through an optional file manager (none in the
+// console) and reads from it the login address, the claims and the signing
+// certificates (TInterpreteurMetadataWsFed); it writes the server's
+// relying-party role descriptor into a metadata document.
+//
+//   IPtr<IParametresDelegationAuthentificationWsFed> w = ...;
+//   TypeParamAuthWsFed p = w->GetParamAuthWsFed();
+//   p.URLMetadataServeur = adresse;
+//   w->SetParamAuthWsFed(p);
+//
+// An entity identifier read from the stored form becomes an entity-id
+// decoration (IDecorationParametresAvecEntityId). Main thread only.
+#pragma once
+
+#include "delegation/abonne_notifications_mise_a_jour.h"
+#include "delegation/gestionnaire_mise_a_jour_fichiers.h"
+#include "delegation/metadata_delegation.h"
+#include "delegation/param_auth_ws_fed.h"
+#include "delegation/parametres_delegation_saml.h"
+
+#include <QList>
+#include <QString>
+
+namespace orvane {
+
+class IParametresDelegationAuthentificationWsFed : public virtual IParametresDelegationAuthentification {
+ public:
+  OV_INTERFACE(IParametresDelegationAuthentificationWsFed, IParametresDelegationAuthentification,
+               "{67A64576-E12E-4A8C-80A4-8CEE5082A9E3}")
+  // A copy of the record.
+  virtual TypeParamAuthWsFed GetParamAuthWsFed() = 0;
+  // Replaces the record; a new metadata address goes to the file manager
+  // (scs_EnCours), an empty one clears the copy and reads nothing.
+  virtual void SetParamAuthWsFed(const TypeParamAuthWsFed& AParamAuthWsFed) = 0;
+  virtual QList<IPtr<ICertificat>> GetCertificatsSignature() = 0;
+  virtual TypeStatutContactServeur GetStatutContactServeur() = 0;
+  // The fifth operation of the interface; it does nothing.
+  virtual void OperationReservee() = 0;
+};
+
+class TParametresDelegationWsFed : public TParametresDelegationAuthentification,
+                                   public IAlimentationMetadata,
+                                   public IParametresDelegationAuthentificationWsFed,
+                                   private IReceveurMiseAJourMetadata {
+  OV_CLASSE_PARAMETRES_DELEGATION(TParametresDelegationWsFed, TParametresDelegationAuthentification,
+                                  "TPARAMETRESDELEGATIONWSFED")
+  // A blank set (no identity, no service), as the reader of a serialised set makes it.
+  TParametresDelegationWsFed(bool liberationAuto, IAccesseurEspacesModesDeLogin* AAccesseur);
+  // As the SAML 2 set's; the copy is "federationmetadata_{id}.xml".
+  TParametresDelegationWsFed(bool liberationAuto, const TGUID& AIdParametres, const QString& ANom,
+                             const TGUID& AIdSourceIdentifiant, IAccesseurEspacesModesDeLogin* AAccesseur,
+                             IFournisseurEmplacementMetadata* AFournisseurEmplacement,
+                             IGestionnaireMiseAjourFichiers* AGestionnaireFichiers,
+                             IFournisseurAdressesService* AFournisseurAdresses);
+  ~TParametresDelegationWsFed() override;
+
+  static void DeclarerInstanciateurs(IMetaInfoClasse* AMetaInfoClasse);
+  // The class-wide services that its instantiator hands out.
+  static TServicesClasseMetadata& ServicesClasse() { return TServicesClasse<TParametresDelegationWsFed>::Instance(); }
+
+  // The base's values, then the record as the unformatted XML text of a
+  // document whose root is "WsFed" (without the metadata's data). Reading a
+  // text that is not XML raises EDOMParseError.
+  void Serialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) override;
+  void Deserialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) override;
+  bool GetAccesInviteSansDelegation() override { return FParamAuthWsFed.AccesInviteSansWsFed; }
+  void SetAccesInviteSansDelegation(bool AValeur) override { FParamAuthWsFed.AccesInviteSansWsFed = AValeur; }
+  // The base's form; when AComplet, the record (without the metadata's data).
+  void SerialiserDansXml(const TNoeudDom& ANoeud, bool AComplet) override;
+  // The base's reading, then the record; in version 2 the child "Actif";
+  // an entity identifier attaches (or updates) the entity-id decoration;
+  // with a manager and an address, the copy is located and read.
+  bool DeserialiserDepuisXml(const TNoeudDom& ANoeud, int32_t AVersion) override;
+  // Direct login allowed and always offered.
+  bool GetLoginDirect() override;
+  // The protocol check (raises on another protocol), then the five
+  // Booleans, the metadata address, the six claim URIs and the eight
+  // filters (same count, every own value among the other's, order free).
+  bool VerifierMemesParametres(IParametresDelegationAuthentification* AAutre) override;
+  // The same protocol and the same metadata address.
+  bool ConcerneMemeServeur(IParametresDelegationAuthentification* AAutre) override;
+  // Copies AAutre's whole record, then reads the metadata again. A set that
+  // is not WS-Federation is ignored.
+  void Assigner(IParametresDelegationAuthentification* AAutre) override;
+  // The manager forgets the copy; then the copy's file is deleted. True
+  // when it was.
+  bool SupprimerFichierMetadata() override;
+
+  // IAlimentationMetadata: RoleDescriptor of type fed:ApplicationServiceType,
+  // a passive requestor endpoint per service address, the encryption key
+  // descriptor of ACertificat, and the claims requested (the mapped pieces).
+  void AlimenterMetadata(const TNoeudDom& ANoeudPere, ICertificat* ACertificat) override;
+
+  TypeParamAuthWsFed GetParamAuthWsFed() override { return FParamAuthWsFed; }
+  void SetParamAuthWsFed(const TypeParamAuthWsFed& AParamAuthWsFed) override;
+  QList<IPtr<ICertificat>> GetCertificatsSignature() override { return FCertificatsSignature; }
+  TypeStatutContactServeur GetStatutContactServeur() override { return FStatutContactServeur; }
+  void OperationReservee() override {}
+
+  // The subscriber that the manager tells (for tests of the file answers).
+  INotifMiseAJourFichier* Abonne() const { return FAbonne.get(); }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override;
+
+ private:
+  // Reads the copy: login address and claims of the record, status and
+  // certificates replaced.
+  void InterpreterMetadata();
+  TGUID IdentifiantFichierMetadata() override { return GetId(); }
+  void SurReponseFichierMetadata(bool AAMettreAJour) override;
+  void SurErreurFichierMetadata() override;
+
+  TypeParamAuthWsFed FParamAuthWsFed;
+  QList<IPtr<ICertificat>> FCertificatsSignature;
+  QString FFichierMetadata;
+  IPtr<IGestionnaireMiseAjourFichiers> FGestionnaireFichiers;
+  IPtr<IFournisseurEmplacementMetadata> FFournisseurEmplacement;
+  IPtr<TAbonneNotificationsMiseAJour> FAbonne;
+  TypeStatutContactServeur FStatutContactServeur = TypeStatutContactServeur::scs_Inconnu;
+  IPtr<IFournisseurAdressesService> FFournisseurAdresses;
+  // The status of the last reading, which an unchanged copy keeps.
+  TypeStatutContactServeur FStatutInterprete = TypeStatutContactServeur::scs_Inconnu;
+};
+
+// The WS-Federation instantiator: as the SAML 2 one, with its own class's
+// services; an empty name becomes "ADFS".
+class TInstanciateurParametresDelegationWsFed : public TInstanciateurParametresDelegationAuthentification {
+ public:
+  using TInstanciateurParametresDelegationAuthentification::Instancier;
+  using TInstanciateurParametresDelegationAuthentification::TInstanciateurParametresDelegationAuthentification;
+
+  IPtr<IParametresDelegationAuthentification> Instancier(const TGUID& AIdParametres, const QString& ANom,
+                                                         const TGUID& AIdSourceIdentifiant) override;
+
+ protected:
+  virtual IPtr<IFournisseurAdressesService> GetFournisseurAdresses() { return nullptr; }
+};
+
+}  // namespace orvane
