@@ -99,10 +99,13 @@ QChar SeparateurDecimalUtilisateur() {
   return s.isEmpty() ? QChar(u'.') : s[0];
 }
 
-// The reading of sequences and places: a number of units of diviseur minutes.
+// The reading of sequences and places: a number of units of diviseur
+// minutes, with or without the thousands separators that their writing puts.
 TResultatLectureDuree LireUnites(const QString& chaine, double diviseur, TypeDuree& duree) {
+  QString texte = chaine;
+  if (const QString milliers = QLocale().groupSeparator(); !milliers.isEmpty()) texte.remove(milliers);
   double nombre = 0;
-  if (diviseur == 0 || !LireReel(chaine, SeparateurDecimalUtilisateur(), nombre)) return Echec(chaine, duree);
+  if (diviseur == 0 || !LireReel(texte, SeparateurDecimalUtilisateur(), nombre)) return Echec(chaine, duree);
   // Halves to even.
   const double minutes = std::nearbyint(nombre * diviseur);
   if (!std::isfinite(minutes)) return Echec(chaine, duree);
@@ -305,7 +308,14 @@ TypeDuree DureeCentiemesEnDureeMinutes(TypeDuree duree) {
   return (d + 12 * c) / 5760;
 }
 
-int64_t NombreDeCentiemes(TypeDuree duree) { return DureeEnNombreDUnites(DureeMinutesEnDureeCentiemes(duree), 2400); }
+int64_t DureeEnCentiemesDHeure(TypeDuree duree) {
+  return DureeEnNombreDUnites(DureeMinutesEnDureeCentiemes(duree), 2400);
+}
+
+const TypeParametresDurees& ParametresDurees() {
+  static const TypeParametresDurees parametres{u"h"_qs, u"mn"_qs, u"s"_qs};
+  return parametres;
+}
 
 QString TEchecChaineEnDuree::Message() const {
   QString message = Format(SChaineEnDureeImpossible, {Chaine});
@@ -404,6 +414,11 @@ TResultatLectureDuree TFormateurDureeEnHeuresEtCentiemes::TryChaineEnDuree(const
   TResultatLectureDuree echec = TFormateurDureeEnNombreDecimalDHeures::TryChaineEnDuree(chaine, duree);
   if (!echec) duree = DureeCentiemesEnDureeMinutes(duree);
   return echec;
+}
+
+QString TFormateurDureeEnHeuresEtCentiemesMinimise::DureeEnChaine(TypeDuree duree) const {
+  if (!std::isfinite(duree)) return {};
+  return Format(u"%g", {static_cast<double>(DureeEnCentiemesDHeure(duree)) / 100});
 }
 
 // --- Sequences and places

@@ -63,9 +63,19 @@ TypeDuree DureeMinutesEnDureeCentiemes(TypeDuree duree);
 // The exact inverse (0.02 hour reads back as 1 minute); NaN and magnitudes
 // above 223696.21322916666 days come back unchanged.
 TypeDuree DureeCentiemesEnDureeMinutes(TypeDuree duree);
-// The hundredths of an hour that stand for a duration counted in minutes
-// (80 minutes give 133).
-int64_t NombreDeCentiemes(TypeDuree duree);
+// The whole hundredths of an hour that stand for a duration counted in
+// minutes (80 minutes give 133), by the mapping above.
+int64_t DureeEnCentiemesDHeure(TypeDuree duree);
+
+// The program-wide units of the hours texts, from which the hours-and-minutes
+// formatters of the timetable are built (with the locale's thousands
+// separator): "h", "mn" and "s".
+struct TypeParametresDurees {
+  QString UniteHeures;
+  QString UniteMinutes;
+  QString UniteSecondes;
+};
+const TypeParametresDurees& ParametresDurees();
 
 // --- Reading failures
 
@@ -170,6 +180,17 @@ class TFormateurDureeEnHeuresEtCentiemes : public TFormateurDureeEnNombreDecimal
   TResultatLectureDuree TryChaineEnDuree(const QString& chaine, TypeDuree& duree) const override;
 };
 
+// The hours and hundredths with no trailing zeros: 90 minutes give "1,5",
+// 2 hours "2", 20 minutes "0,33" (15 significant digits at most, the
+// user's decimal separator, no thousands separator). NaN and the infinities
+// give the empty string. Reads as its base.
+class TFormateurDureeEnHeuresEtCentiemesMinimise : public TFormateurDureeEnHeuresEtCentiemes {
+ public:
+  using TFormateurDureeEnHeuresEtCentiemes::TFormateurDureeEnHeuresEtCentiemes;
+
+  QString DureeEnChaine(TypeDuree duree) const override;
+};
+
 // A number of teaching sequences of DureeSequence minutes, two decimals.
 // With DureeSequence 0 (its value at creation) there is nothing to show: the
 // text is empty and every reading fails.
@@ -179,7 +200,8 @@ class TFormateurDureeEnSequences : public TCustomFormateurDuree {
   void SetDureeSequence(uint32_t minutes) { FDureeSequence = minutes; }
 
   QString DureeEnChaine(TypeDuree duree) const override;
-  // A number of sequences, the minutes rounded half to even.
+  // A number of sequences, with or without thousands separators; the
+  // minutes rounded half to even.
   TResultatLectureDuree TryChaineEnDuree(const QString& chaine, TypeDuree& duree) const override;
 
  private:
@@ -187,7 +209,8 @@ class TFormateurDureeEnSequences : public TCustomFormateurDuree {
 };
 
 // A number of timetable places of DureePlace × NombrePlace minutes, two
-// decimals. While either setting is 0 the text is empty and every reading fails.
+// decimals, read as the sequences are. While either setting is 0 the text is
+// empty and every reading fails.
 class TFormateurDureeEnPlaces : public TCustomFormateurDuree {
  public:
   int32_t DureePlace() const { return FDureePlace; }

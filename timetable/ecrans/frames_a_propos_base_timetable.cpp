@@ -1,5 +1,6 @@
 #include "timetable/ecrans/frames_a_propos_base_timetable.h"
 
+#include "timetable/info_structure_grille.h"
 #include "ui/controls/controles_skin.h"
 
 #include <QGridLayout>
@@ -45,22 +46,23 @@ TFrameKelInformationBase::TFrameKelInformationBase(QWidget* parent, IGestionAPro
 TFrameInfoStructureGrille::TFrameInfoStructureGrille(QWidget* parent, IGestionAProposBaseTremline* gestion)
     : QWidget(parent) {
   auto* disposition = new QGridLayout(this);
-  const TypeInfoParametresGrille grille = gestion->GetInfoParametresGrille();
-  const std::pair<QString, QString> lignes[] = {
-      {SJoursOuvresGrille.Charger(), grille.JoursOuvres},
-      {SPremierJourGrille.Charger(), grille.PremierJourSemaine},
-      {SSequencesParJourStructure.Charger(), QString::number(grille.SequencesParJour)},
-      {SPlacesParSequenceStructure.Charger(), QString::number(grille.PlacesParSequence)},
-      {SPasHoraireGrille.Charger(), grille.StrDureePasHoraire},
-  };
+  QFont gras = font();
+  gras.setBold(true);
   int rang = 0;
-  for (const auto& [libelle, valeur] : lignes) {
+  for (const TypeLigneStructureGrille& ligne : LignesInfoStructureGrille(gestion->GetInfoParametresGrille())) {
     auto* l = new TOvLabel(this);
-    l->SetCaption(libelle);
-    auto* v = new TOvLabel(this);
-    v->SetCaption(valeur);
-    disposition->addWidget(l, rang, 0);
-    disposition->addWidget(v, rang, 1);
+    l->SetCaption(ligne.Libelle);
+    TOvLabel* v = nullptr;
+    if (ligne.Titre) {
+      l->setFont(gras);
+      disposition->addWidget(l, rang, 0, 1, 2);
+    } else {
+      v = new TOvLabel(this);
+      v->SetCaption(ligne.Valeur);
+      v->setFont(gras);
+      disposition->addWidget(l, rang, 0);
+      disposition->addWidget(v, rang, 1);
+    }
     FLignes.emplace_back(l, v);
     ++rang;
   }
@@ -70,7 +72,7 @@ TFrameInfoStructureGrille::TFrameInfoStructureGrille(QWidget* parent, IGestionAP
 
 QStringList TFrameInfoStructureGrille::Lignes() const {
   QStringList lignes;
-  for (const auto& [l, v] : FLignes) lignes << l->Caption() + u' ' + v->Caption();
+  for (const auto& [l, v] : FLignes) lignes << (v ? l->Caption() + u' ' + v->Caption() : l->Caption());
   return lignes;
 }
 

@@ -25,11 +25,6 @@ OV_TEXTE_RESSOURCE(SColonneDateOperation, "Date");
 OV_TEXTE_RESSOURCE(SColonneLibelleOperation, "Opération");
 OV_TEXTE_RESSOURCE(SColonneApplicationOperation, "Application");
 OV_TEXTE_RESSOURCE(SOperationAutomatique, "(automatique)");
-OV_TEXTE_RESSOURCE(SJoursOuvresGrille, "Jours ouvrés :");
-OV_TEXTE_RESSOURCE(SPremierJourGrille, "Premier jour de la semaine :");
-OV_TEXTE_RESSOURCE(SSequencesParJourStructure, "Séquences par jour :");
-OV_TEXTE_RESSOURCE(SPlacesParSequenceStructure, "Places par séquence :");
-OV_TEXTE_RESSOURCE(SPasHoraireGrille, "Pas horaire :");
 OV_TEXTE_RESSOURCE(SColonneDonnee, "Donnée");
 OV_TEXTE_RESSOURCE(SColonneNombre, "Nombre");
 
@@ -45,11 +40,13 @@ class TFrameKelInformationBase : public QWidget {
   QTreeWidget* FListe;
 };
 
-// The grid's facts, one line each.
+// The grid's summary (LignesInfoStructureGrille), read once from the
+// manager: bold titles, each row a label and its bold value; it fills the
+// structure panel of the about-base form.
 class TFrameInfoStructureGrille : public QWidget {
  public:
   TFrameInfoStructureGrille(QWidget* parent, IGestionAProposBaseTremline* gestion);
-  // The lines as "label value".
+  // The lines as "label value", a title alone.
   QStringList Lignes() const;
 
  private:

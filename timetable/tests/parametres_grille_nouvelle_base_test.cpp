@@ -1,8 +1,16 @@
 #include "timetable/parametres_grille_nouvelle_base.h"
 
+#include "serialisation/metadata/formats_serialisation.h"
+#include "serialisation/services_invocables/description_depuis_infos_type.h"
+#include "serialisation/services_invocables/serialisateur_record.h"
+#include "testing/formateur_binaire_essai.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
+#include <cstring>
+#include <vector>
 
 namespace orvane {
 namespace {
@@ -35,6 +43,72 @@ TEST(ParametresGrilleNouvelleBase, DefautsSelonPaysEtProduit) {
     EXPECT_EQ(p.NbJoursOuvresParcycle, c.produit == POV_BRELCAMPRIM ? 5u : 6u);
     EXPECT_EQ(p.SeuilFeriesAMasquer, 1);
   }
+}
+
+// The records of the grid as the service calls carry them: the fields in
+// their order, each where the C++ record keeps it.
+std::vector<QString> Champs(TSerialisateurParametreRecord* record) {
+  std::vector<QString> noms;
+  for (int32_t i = 0; i < record->InfoChamps().Nombre(); ++i) noms.push_back(record->GetChamp(i)->Nom());
+  return noms;
+}
+
+// The records as the service calls carry them: the fields in their order,
+// each where the C++ record keeps it.
+TEST(GrilleEnFormeFil, NouvelleBaseChampParChamp) {
+  using T = TypeParametresGrilleNouvelleBase;
+  IPtr<ISerialisateurParametre> s = SerialisateurDeType(InfosTypeDe<T>(), {});
+  auto* record = dynamic_cast<TSerialisateurParametreRecord*>(s.get());
+  ASSERT_TRUE(record);
+  EXPECT_EQ(Champs(record),
+            (std::vector<QString>{u"JoursOuvres"_qs, u"PremierJourSemaine"_qs, u"PlacesParSequence"_qs,
+                                  u"SequencesParJour"_qs, u"DureeSequence"_qs, u"GrillesVelmoEnCycle"_qs,
+                                  u"NbJoursOuvresParcycle"_qs, u"SeuilFeriesAMasquer"_qs}));
+  const std::vector<size_t> offsets = {offsetof(T, JoursOuvres),           offsetof(T, PremierJourSemaine),
+                                       offsetof(T, PlacesParSequence),     offsetof(T, SequencesParJour),
+                                       offsetof(T, DureeSequence),         offsetof(T, GrillesVelmoEnCycle),
+                                       offsetof(T, NbJoursOuvresParcycle), offsetof(T, SeuilFeriesAMasquer)};
+  for (int32_t i = 0; i < 8; ++i)
+    EXPECT_EQ(static_cast<size_t>(record->GetChamp(i)->Offset()), offsets[static_cast<size_t>(i)]) << i;
+  ASSERT_EQ(record->Taille(), static_cast<int32_t>(sizeof(T)));
+
+  T p{};
+  InitSelonPays(p, FRANCE, POV_BRELCAMPRIM);
+  p.GrillesVelmoEnCycle = TypeModeGrillesVelmo::TMG_CycleSansFeries;
+  p.SeuilFeriesAMasquer = -1;
+  TConteneurParametre* c = record->CreerConteneur(u"AParametrage"_qs);
+  record->CopierValeur(&p, c->AdresseValeur(), false);
+  test::Binaire b;
+  record->Ecrire(c, b.f.get(), TFSTout::Classe(), false);
+  const QByteArray attendu = test::Octets("01 01 00 01 01 00 00") + test::Entier(2) + test::Entier(12) +
+                             test::Entier(8) + test::Double(1.0 / 24) + test::Octet(2) + test::Entier(5) +
+                             test::Entier(-1);
+  EXPECT_EQ(test::Hex(b.Ecrits()), test::Hex(attendu));
+
+  b.Relire();
+  TConteneurParametre* lu = record->CreerConteneur(u"AParametrage"_qs);
+  record->Lire(lu, b.f.get(), TFSTout::Classe(), false);
+  T relu{};
+  std::memcpy(static_cast<void*>(&relu), lu->AdresseValeur(), sizeof(T));
+  EXPECT_EQ(relu.JoursOuvres, p.JoursOuvres);
+  EXPECT_EQ(relu.SequencesParJour, 8u);
+  EXPECT_EQ(relu.PlacesParSequence, 12u);
+  EXPECT_EQ(relu.DureeSequence, p.DureeSequence);
+  EXPECT_EQ(relu.GrillesVelmoEnCycle, TypeModeGrillesVelmo::TMG_CycleSansFeries);
+  EXPECT_EQ(relu.NbJoursOuvresParcycle, 5u);
+  EXPECT_EQ(relu.SeuilFeriesAMasquer, -1);
+  record->LibererConteneur(lu, true);
+  record->LibererConteneur(c, true);
+}
+
+TEST(GrilleEnFormeFil, ResumeDUneBaseChampParChamp) {
+  IPtr<ISerialisateurParametre> s = SerialisateurDeType(InfosTypeDe<TypeInfoParametresGrille>(), {});
+  auto* record = dynamic_cast<TSerialisateurParametreRecord*>(s.get());
+  ASSERT_TRUE(record);
+  EXPECT_EQ(Champs(record),
+            (std::vector<QString>{u"JoursOuvres"_qs, u"PremierJourSemaine"_qs, u"PlacesParSequence"_qs,
+                                  u"SequencesParJour"_qs, u"DureeSequence"_qs, u"GrillesVelmoEnCycle"_qs,
+                                  u"NbJoursOuvresParCycle"_qs, u"SeuilFeriesAMasquer"_qs, u"StrDureePasHoraire"_qs}));
 }
 
 }  // namespace

@@ -317,7 +317,7 @@ QString TypeInfosCell::ToString(const TFormatSettings& reglages) {
     case dwTime: t = std::isfinite(FValue) ? FormaterHeureMinutes(FValue) : QString(); break;
     case dwDuree:
       if (FIOutilDuree) {
-        t = FAvecFormatDuree ? FIOutilDuree->DureeEnChaineFormat(FValue, FFormatDuree)
+        t = FAvecFormatDuree ? FIOutilDuree->DureeEnChaineSelonFormat(FValue, FFormatDuree)
                              : FIOutilDuree->DureeEnChaine(FValue);
       } else {
         // Whole minutes to the nearest: a day fraction such as 95/1440 is

@@ -90,7 +90,7 @@ TEST(Durees, MinutesEtCentiemes) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.minutes);
     EXPECT_EQ(DureeEnNombreDUnites(DureeMinutesEnDureeCentiemes(Minutes(c.minutes)), 2400), c.centiemes);
-    EXPECT_EQ(NombreDeCentiemes(Minutes(c.minutes)), c.centiemes);
+    EXPECT_EQ(DureeEnCentiemesDHeure(Minutes(c.minutes)), c.centiemes);
   }
   // the exact inverse, whole minutes and quarter-minutes alike
   for (double q = -40; q <= 2000; q += 1) {
@@ -243,6 +243,26 @@ TEST(Durees, HeuresDecimalesEtCentiemes) {
                    });
 }
 
+TEST(Durees, HeuresEtCentiemesMinimise) {
+  const TFormateurDureeEnHeuresEtCentiemesMinimise f{u" "_qs};
+  VerifierEcritures(f, {
+                           {"zéro", 0, u"0"_qs},
+                           {"une minute", Minutes(1), u"0,02"_qs},
+                           {"deux minutes", Minutes(2), u"0,03"_qs},
+                           {"trois minutes", Minutes(3), u"0,05"_qs},
+                           {"vingt minutes", Minutes(20), u"0,33"_qs},
+                           {"trois quarts d'heure", Minutes(45), u"0,75"_qs},
+                           {"une heure et demie", Minutes(90), u"1,5"_qs},
+                           {"deux heures", Minutes(120), u"2"_qs},
+                           {"négatif", Minutes(-90), u"-1,5"_qs},
+                           {"sans séparateur de milliers", Minutes(100000), u"1666,67"_qs},
+                           {"NaN", kNaN, QString()},
+                           {"infini", kInfini, QString()},
+                       });
+  // it reads as hours and hundredths
+  VerifierLectures(f, 1440, {{"1,5", u"1,5"_qs, true, 90, {}}, {"invalide", u"1h30"_qs, false, 0, {}}});
+}
+
 TEST(Durees, SequencesEtPlaces) {
   TFormateurDureeEnSequences sequences;
   // unset, the divisor is 0: nothing to show, nothing read
@@ -258,6 +278,7 @@ TEST(Durees, SequencesEtPlaces) {
                    {
                        {"moitié au pair inférieur", u"1,5"_qs, true, 82, {}},
                        {"moitié au pair supérieur", u"0,5"_qs, true, 28, {}},
+                       {"milliers comme écrits", u"1\u202f234,5"_qs, true, 67898, {}},
                        {"invalide", u"x"_qs, false, 0, {}},
                    });
 

@@ -77,8 +77,10 @@ TEST(FramesAProposBase, HistoriqueGrilleEtDonnees) {
   auto* grille = dynamic_cast<TFrameInfoStructureGrille*>(fabrique.CreerFrameInfoStructureGrille(&parent, a.get()));
   ASSERT_NE(grille, nullptr);
   EXPECT_EQ(grille->Lignes(),
-            (QStringList{u"Jours ouvrés : lundi à vendredi"_qs, u"Premier jour de la semaine : "_qs,
-                         u"Séquences par jour : 10"_qs, u"Places par séquence : 2"_qs, u"Pas horaire : 30 min"_qs}));
+            (QStringList{u"Jours"_qs, u"Premier jour : "_qs, u"Jours ouvrés : lundi à vendredi"_qs,
+                         u"Définition du cycle : Cycle d'une semaine"_qs, u"Découpage de la journée"_qs,
+                         u"Nombre de séquences : 10 séquences"_qs, u"Durée de la séquence : 0 min"_qs,
+                         u"Découpage d'une séquence : en 2 (Durée du pas horaire : 30 min)"_qs}));
 
   auto* donnees =
       dynamic_cast<TFrameDonneesQuantitatives*>(fabrique.CreerFrameDonneesQuantitatives(&parent, a.get(), nullptr));

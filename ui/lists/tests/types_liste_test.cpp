@@ -102,7 +102,8 @@ class OutilDureeEssai : public TObjetInterfacable, public IOutilDureeCP {
  public:
   OutilDureeEssai() : TObjetInterfacable(true) {}
   QString DureeEnChaine(TypeDuree d) override { return u"defaut:"_qs + QString::number(std::lround(d * 1440)); }
-  QString DureeEnChaineFormat(TypeDuree d, TypeFormatDureeEnChaine f) override {
+  IPtr<IErreur> TryChaineEnDuree(const QString&, TypeDuree&) override { return {}; }
+  QString DureeEnChaineSelonFormat(TypeDuree d, TypeFormatDureeEnChaine f) override {
     return u"format%1:"_qs.arg(int(f)) + QString::number(std::lround(d * 1440));
   }
 
