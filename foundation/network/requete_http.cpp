@@ -157,7 +157,9 @@ bool TConditionFinDAttenteRequeteHttp::GetInterface(const TGUID& iid, void** obj
 
 bool TConditionFinDAttenteRequeteHttp::EstAtteinte(bool arretDemande, bool /*avantBlocage*/) {
   if (*FNotificationEnAttente) return true;
-  return FInterrompue && (arretDemande || *FInterrompue);
+  if (!FInterrompue) return false;
+  FArretDemande = FArretDemande || arretDemande;
+  return arretDemande || *FInterrompue;
 }
 
 // ---------------------------------------------------------------------------
@@ -214,8 +216,8 @@ TRequeteHttp::TRequeteHttp(TClientHttp* AClient, IAttente* AAttente, const QStri
         std::lock_guard<std::mutex> l(f->FSectionCritique);
         f->FNotifications.append({statut, information});
       }
-      f->FNotificationEnAttente = true;
-      f->FReveil->Reveiller(nullptr);
+      // A waiter already told takes this one with the rest of its batch.
+      if (!f->FNotificationEnAttente.exchange(true)) f->FReveil->Reveiller(nullptr);
     });
     FCallbackActive = true;
   } catch (...) {
@@ -251,10 +253,12 @@ QList<TypeNotificationCallbackWinHttp> TRequeteHttp::PrendreNotifications() {
   return lot;
 }
 
-void TRequeteHttp::Attendre(bool AInterruptible) {
-  IPtr<IConditionFinDAttente> condition =
+bool TRequeteHttp::Attendre(bool AInterruptible) {
+  auto* objet =
       Creer<TConditionFinDAttenteRequeteHttp>(&FFile->FNotificationEnAttente, AInterruptible ? &FInterrompue : nullptr);
+  IPtr<IConditionFinDAttente> condition(objet);
   FAttente->Attendre(condition.get(), 0);
+  return objet->ArretDemande();
 }
 
 void TRequeteHttp::Envoyer(const QByteArray& ADonnees, const QString& AEntetes, uint32_t ATotal) {
@@ -301,11 +305,13 @@ void TRequeteHttp::Executer(const QByteArray& ADonnees, const QString& AEntetesS
   Envoyer(donnees, AEntetesSupplementaires, total);
   bool fini = false;
   while (!fini) {
-    Attendre(true);
+    const bool arret = Attendre(true);
     const QList<TypeNotificationCallbackWinHttp> lot = PrendreNotifications();
     if (lot.isEmpty()) {
       if (FInterrompue) throw EAbort(SRequeteHttpInterrompue);
-      throw ExceptionArretApplication();
+      if (arret) throw ExceptionArretApplication();
+      // A pending flag set for a notification already taken with the last batch.
+      continue;
     }
     for (const TypeNotificationCallbackWinHttp& n : lot) {
       switch (n.Genre) {

@@ -195,6 +195,8 @@ class TConditionFinDAttenteRequeteHttp : public TObjetInterfacable, public ICond
   TConditionFinDAttenteRequeteHttp(const std::atomic<bool>* ANotificationEnAttente,
                                    const std::atomic<bool>* AInterrompue);
   bool EstAtteinte(bool arretDemande, bool avantBlocage) override;
+  // The wait ended because the application stops.
+  bool ArretDemande() const { return FArretDemande; }
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
@@ -202,6 +204,7 @@ class TConditionFinDAttenteRequeteHttp : public TObjetInterfacable, public ICond
  private:
   const std::atomic<bool>* FNotificationEnAttente;
   const std::atomic<bool>* FInterrompue;
+  bool FArretDemande = false;
 };
 
 class TRequeteHttp {
@@ -264,7 +267,8 @@ class TRequeteHttp {
 
   void Envoyer(const QByteArray& ADonnees, const QString& AEntetes, uint32_t ATotal);
   QList<TypeNotificationCallbackWinHttp> PrendreNotifications();
-  void Attendre(bool AInterruptible);
+  // True when the wait ended because the application stops.
+  bool Attendre(bool AInterruptible);
   // Handles a complete 407: true when the request was sent again.
   bool RepondreAuthentificationProxy(const QByteArray& ADonnees, const QString& AEntetes, uint32_t ATotal);
   void VerifierVersionHttp() const;
