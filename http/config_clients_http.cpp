@@ -1,7 +1,9 @@
 #include "http/config_clients_http.h"
 
 #include "foundation/network/proxies_http.h"
+#include "foundation/systeme/trace_simple.h"
 #include "foundation/text/comparaisons.h"
+#include "serialisation/xml/utilitaires_xml.h"
 
 namespace orvane {
 
@@ -62,6 +64,20 @@ TypeInfoProxyHttp InfoProxy(const QString& proxyHttp, const QString& proxyHttps,
 bool MemesIdentifiants(const TypeInfoAuthHttp& a, const TypeInfoAuthHttp& b) {
   return a.Schema == b.Schema && a.Identifiant.FValeurChiffree == b.Identifiant.FValeurChiffree &&
          a.MotDePasse.FValeurChiffree == b.MotDePasse.FValeurChiffree;
+}
+
+constexpr const char16_t* kNomsGenres[] = {u"gcpConfigSysteme", u"gcpConfigOrvane", u"gcpUrlConfig", u"gcpWpad"};
+
+// The texts of the nodes the path selects.
+QStringList Textes(const TNoeudDom& noeud, const QString& chemin) {
+  QStringList textes;
+  for (const TNoeudDom& n : SelectionnerNoeuds(noeud, chemin)) textes.append(n.nodeValue());
+  return textes;
+}
+
+void EcrireListe(const TNoeudDom& parent, const QString& nom, const QString& nomEntree, const QStringList& liste) {
+  const TNoeudDom conteneur = TXMLUtils::AjouterNoeudFils(parent, nom);
+  for (const QString& e : liste) TXMLUtils::AjouterNoeudTexte(conteneur, nomEntree, e);
 }
 
 }  // namespace
@@ -331,6 +347,72 @@ bool TypeConfigClientsHttp::TryGetProxyEffectif(const QString& ANomServeur, bool
 
 QString TypeConfigClientsHttp::GetProxyEffectifConfigSysteme(const QString& ANomServeur, bool AHttps) const {
   return ProxyEffectif(ANomServeur, AHttps, FProxyHttpSysteme, FProxyHttpsSysteme, FTabExceptionsProxiesSysteme);
+}
+
+void TypeConfigClientsHttp::LireXml(const TNoeudDom& ANoeudRacine) {
+  const TNoeudDom v1 = SelectionnerNoeud(ANoeudRacine, u"Version1"_qs);
+  if (!v1) return;
+  SetTabProxiesConnus(Textes(v1, u"ProxiesConnus/Proxy/text ()"_qs));
+  SetTabExceptionsProxiesConnues(Textes(v1, u"ExceptionsProxiesConnues/Exception/text ()"_qs));
+  SetTabUrlConfigProxiesConnues(Textes(v1, u"UrlConfigProxiesConnues/Url/text ()"_qs));
+  const QString anciennes = TXMLUtils::ValeurTexte(v1, u"UtiliserVersionsTLSDuSysteme/text ()"_qs, QString());
+  if (anciennes == u"true"_qs || anciennes == u"1"_qs) SetAnciennesVersionsTLS(true);
+  if (anciennes == u"false"_qs || anciennes == u"0"_qs) SetAnciennesVersionsTLS(false);
+  const QString genre = TXMLUtils::ValeurTexte(v1, u"GenreConfigProxy/text ()"_qs, QString());
+  TypeGenreConfigProxyClientsHttp lu = gcpConfigSysteme;
+  for (uint8_t i = 0; i < kNombreGenresConfigProxyClientsHttp; ++i)
+    if (genre == QStringView(kNomsGenres[i])) lu = static_cast<TypeGenreConfigProxyClientsHttp>(i);
+  SetGenreConfigProxy(lu);
+  SetProxyHttpOrvane(TXMLUtils::ValeurTexte(v1, u"ProxyHttpOrvane/text ()"_qs, QString()));
+  SetProxyHttpsOrvane(TXMLUtils::ValeurTexte(v1, u"ProxyHttpsOrvane/text ()"_qs, QString()));
+  SetTabExceptionsProxiesOrvane(Textes(v1, u"ExceptionsProxiesOrvane/Exception/text ()"_qs));
+  SetUrlConfigProxies(TXMLUtils::ValeurTexte(v1, u"UrlConfigProxies/text ()"_qs, QString()));
+  SetTabUrlTest(Textes(v1, u"UrlTest/Url/text ()"_qs));
+  FTabProxiesAvecInfoAuth.clear();
+  FTabInfoAuth.clear();
+  ++FRevision;
+  for (const TNoeudDom& n : SelectionnerNoeuds(v1, u"InfoAuthProxies/InfoAuthProxy"_qs)) {
+    const QString proxy = TXMLUtils::ValeurAttribut(n, u"Proxy"_qs);
+    bool ok = false;
+    TypeInfoAuthHttp info;
+    info.Schema = TXMLUtils::ValeurTexte(n, u"Schema/text ()"_qs, QString()).toUInt(&ok);
+    try {
+      info.Identifiant = TypeLoginChiffre::CreateHexa(TXMLUtils::ValeurTexte(n, u"Identifiant/text ()"_qs, QString()));
+      info.MotDePasse =
+          TypeMotDePasseChiffre::CreateHexa(TXMLUtils::ValeurTexte(n, u"MotDePasse/text ()"_qs, QString()));
+    } catch (const Exception&) {
+      ok = false;
+    }
+    if (!ok || proxy.isEmpty()) {
+      TTraceSimple::Tracer(u"ClientsHttp"_qs, u"Identifiants de proxy illisibles ignorés."_qs, 1);
+      continue;
+    }
+    SetInfoAuthProxy(proxy, info);
+  }
+}
+
+void TypeConfigClientsHttp::EcrireXml(const TNoeudDom& ANoeudRacine) const {
+  if (const TNoeudDom ancien = SelectionnerNoeud(ANoeudRacine, u"Version1"_qs)) TXMLUtils::SupprimerNoeud(ancien);
+  const TNoeudDom v1 = TXMLUtils::AjouterNoeudFils(ANoeudRacine, u"Version1"_qs);
+  TXMLUtils::AjouterNoeudTexte(v1, u"UtiliserVersionsTLSDuSysteme"_qs,
+                               FAnciennesVersionsTLS ? u"true"_qs : u"false"_qs);
+  TXMLUtils::AjouterNoeudTexte(v1, u"GenreConfigProxy"_qs, QString::fromUtf16(kNomsGenres[FGenreConfigProxy]));
+  TXMLUtils::AjouterNoeudTexte(v1, u"ProxyHttpOrvane"_qs, FProxyHttpOrvane);
+  TXMLUtils::AjouterNoeudTexte(v1, u"ProxyHttpsOrvane"_qs, FProxyHttpsOrvane);
+  EcrireListe(v1, u"ExceptionsProxiesOrvane"_qs, u"Exception"_qs, FTabExceptionsProxiesOrvane);
+  TXMLUtils::AjouterNoeudTexte(v1, u"UrlConfigProxies"_qs, FUrlConfigProxies);
+  EcrireListe(v1, u"ProxiesConnus"_qs, u"Proxy"_qs, FTabProxiesConnus);
+  EcrireListe(v1, u"ExceptionsProxiesConnues"_qs, u"Exception"_qs, FTabExceptionsProxiesConnues);
+  EcrireListe(v1, u"UrlConfigProxiesConnues"_qs, u"Url"_qs, FTabUrlConfigProxiesConnues);
+  EcrireListe(v1, u"UrlTest"_qs, u"Url"_qs, FTabUrlTest);
+  const TNoeudDom auth = TXMLUtils::AjouterNoeudFils(v1, u"InfoAuthProxies"_qs);
+  for (qsizetype i = 0; i < FTabProxiesAvecInfoAuth.size(); ++i) {
+    const TNoeudDom n = TXMLUtils::AjouterNoeudFils(auth, u"InfoAuthProxy"_qs);
+    TXMLUtils::AffecterAttribut(n, u"Proxy"_qs, FTabProxiesAvecInfoAuth[i]);
+    TXMLUtils::AjouterNoeudCard(n, u"Schema"_qs, FTabInfoAuth[i].Schema);
+    TXMLUtils::AjouterNoeudTexte(n, u"Identifiant"_qs, FTabInfoAuth[i].Identifiant.EnChaine());
+    TXMLUtils::AjouterNoeudTexte(n, u"MotDePasse"_qs, FTabInfoAuth[i].MotDePasse.EnChaine());
+  }
 }
 
 }  // namespace orvane

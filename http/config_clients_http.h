@@ -20,6 +20,7 @@
 
 #include "contrats/clients_http.h"
 #include "foundation/network/requete_http.h"
+#include "platform/dom_xml.h"
 
 #include <QString>
 #include <QStringList>
@@ -125,6 +126,14 @@ class TypeConfigClientsHttp {
   bool TryGetProxyEffectif(const QString& ANomServeur, bool AHttps, QString& AProxy, QString& AUrlAutoProxy) const;
   // The proxy the system configuration gives for the host.
   QString GetProxyEffectifConfigSysteme(const QString& ANomServeur, bool AHttps) const;
+
+  // Reads the element "Version1" of the settings file's root through the
+  // setters (nothing without it). A value that does not read (a Boolean or
+  // a kind not in its form) counts as absent; a credentials entry that does
+  // not read is skipped and traced (without its content).
+  void LireXml(const TNoeudDom& ANoeudRacine);
+  // Replaces the element "Version1" of the root with the stored fields.
+  void EcrireXml(const TNoeudDom& ANoeudRacine) const;
 
  private:
   void SetBooleen(bool& AChamp, bool AValeur);

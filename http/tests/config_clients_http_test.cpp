@@ -1,5 +1,7 @@
 #include "http/config_clients_http.h"
 
+#include "serialisation/xml/utilitaires_xml.h"
+
 #include <gtest/gtest.h>
 
 namespace orvane {
@@ -236,6 +238,78 @@ TEST(ConfigClientsHttp, ChoixDesIdentifiantsEtCopie) {
   EXPECT_EQ(copie.FTabUrlTest, c.FTabUrlTest);
   c.SupprimerInfoAuthDeProxy(u"AUTRE:1"_qs);
   EXPECT_EQ(c.GetTabProxiesAvecInfoAuth(), QStringList{u"proxy:3128"_qs});
+}
+
+TEST(ConfigClientsHttp, FichierEcritPuisRelu) {
+  TypeConfigClientsHttp c;
+  c.SetAnciennesVersionsTLS(true);
+  c.SetGenreConfigProxy(gcpUrlConfig);
+  c.SetProxyHttpOrvane(u"o:1"_qs);
+  c.SetProxyHttpsOrvane(u"o:2"_qs);
+  c.SetTabExceptionsProxiesOrvane({u"<local>"_qs, u"intranet"_qs});
+  c.SetUrlConfigProxies(u"http://pac/proxy.pac"_qs);
+  c.AjouterProxyConnu(u"autre:3"_qs);
+  c.AjouterUrlTest(u"https://t/"_qs);
+  c.SetInfoAuthProxy(u"o:1"_qs, Auth(WINHTTP_AUTH_SCHEME_BASIC, u"jean"_qs, u"s3cret"_qs));
+  TDocumentDom document = TXMLUtils::NouveauDocumentAvecRacine(u"ROOT"_qs);
+  c.EcrireXml(document.documentElement());
+  c.EcrireXml(document.documentElement());  // replaces, never adds
+  const QString texte = TXMLUtils::DocumentEnChaine(document, false);
+  EXPECT_EQ(texte.count(u"<Version1>"_qs), 1);
+  EXPECT_FALSE(texte.contains(u"s3cret"_qs));
+  EXPECT_TRUE(texte.contains(u"<UtiliserVersionsTLSDuSysteme>true</UtiliserVersionsTLSDuSysteme>"_qs));
+  EXPECT_TRUE(texte.contains(u"<GenreConfigProxy>gcpUrlConfig</GenreConfigProxy>"_qs));
+
+  TypeConfigClientsHttp relu;
+  relu.LireXml(TXMLUtils::DocumentDepuisChaine(texte).documentElement());
+  EXPECT_TRUE(relu.FAnciennesVersionsTLS);
+  EXPECT_EQ(relu.FGenreConfigProxy, gcpUrlConfig);
+  EXPECT_EQ(relu.FProxyHttpOrvane, u"o:1"_qs);
+  EXPECT_EQ(relu.FProxyHttpsOrvane, u"o:2"_qs);
+  EXPECT_EQ(relu.FTabExceptionsProxiesOrvane, c.FTabExceptionsProxiesOrvane);
+  EXPECT_EQ(relu.FUrlConfigProxies, c.FUrlConfigProxies);
+  EXPECT_EQ(relu.FTabProxiesConnus, c.FTabProxiesConnus);
+  EXPECT_EQ(relu.FTabExceptionsProxiesConnues, c.FTabExceptionsProxiesConnues);
+  EXPECT_EQ(relu.FTabUrlConfigProxiesConnues, c.FTabUrlConfigProxiesConnues);
+  EXPECT_EQ(relu.FTabUrlTest, c.FTabUrlTest);
+  ASSERT_EQ(relu.GetTabProxiesAvecInfoAuth(), QStringList{u"o:1"_qs});
+  EXPECT_EQ(relu.FTabInfoAuth[0].MotDePasse.EnClair(), u"s3cret"_qs);
+}
+
+TEST(ConfigClientsHttp, ValeursIllisiblesDuFichier) {
+  const TypeLoginChiffre login = TypeLoginChiffre::Create(u"jean"_qs);
+  const TypeMotDePasseChiffre mdp = TypeMotDePasseChiffre::Create(u"x"_qs);
+  const QString texte =
+      u"<ROOT VERSION=\"1\"><Version1>"
+      u"<UtiliserVersionsTLSDuSysteme>peut-être</UtiliserVersionsTLSDuSysteme>"
+      u"<GenreConfigProxy>gcpInconnu</GenreConfigProxy>"
+      u"<ProxyHttpOrvane> o:1 </ProxyHttpOrvane>"
+      u"<InfoAuthProxies>"
+      u"<InfoAuthProxy Proxy=\"a:1\"><Schema>x</Schema><Identifiant>"_qs +
+      login.EnChaine() + u"</Identifiant><MotDePasse>"_qs + mdp.EnChaine() +
+      u"</MotDePasse></InfoAuthProxy>"
+      u"<InfoAuthProxy Proxy=\"b:1\"><Schema>1</Schema><Identifiant>zz</Identifiant>"
+      u"<MotDePasse>zz</MotDePasse></InfoAuthProxy>"
+      u"<InfoAuthProxy Proxy=\"c:1\"><Schema>8</Schema><Identifiant>"_qs +
+      login.EnChaine() + u"</Identifiant><MotDePasse>"_qs + mdp.EnChaine() +
+      u"</MotDePasse></InfoAuthProxy>"
+      u"</InfoAuthProxies></Version1></ROOT>"_qs;
+  TypeConfigClientsHttp c;
+  c.SetAnciennesVersionsTLS(true);
+  c.SetGenreConfigProxy(gcpWpad);
+  c.SetTabExceptionsProxiesConnues({u"defaut"_qs});
+  c.LireXml(TXMLUtils::DocumentDepuisChaine(texte).documentElement());
+  EXPECT_TRUE(c.FAnciennesVersionsTLS);
+  EXPECT_EQ(c.FGenreConfigProxy, gcpConfigSysteme);
+  EXPECT_EQ(c.FProxyHttpOrvane, u"o:1"_qs);
+  EXPECT_TRUE(c.FTabExceptionsProxiesConnues.isEmpty());
+  EXPECT_EQ(c.GetTabProxiesAvecInfoAuth(), QStringList{u"c:1"_qs});
+  EXPECT_EQ(c.FTabInfoAuth[0].Schema, WINHTTP_AUTH_SCHEME_DIGEST);
+
+  // Without "Version1" nothing changes.
+  const int32_t revision = c.FRevision;
+  c.LireXml(TXMLUtils::DocumentDepuisChaine(u"<ROOT VERSION=\"1\"/>"_qs).documentElement());
+  EXPECT_EQ(c.FRevision, revision);
 }
 
 }  // namespace
