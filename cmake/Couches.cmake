@@ -67,7 +67,8 @@ set(OV_COUCHES
   console/ecrans
   pages
   pages/ecrans
-  "delegation timetable http mail update printing assistance"
+  http
+  "delegation timetable mail update printing assistance"
   "delegation/ecrans timetable/ecrans assistance/ecrans"
   diagnostics
   diagnostics/ecrans

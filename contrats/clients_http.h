@@ -1,16 +1,53 @@
 // The HTTP clients of the program as the application frame sees them: the
-// pool of HTTP sessions that the console registers, and the holder of the
-// HTTP client settings. Their operations come with the HTTP client; the
-// frame only finds them in the interface registry by these GUIDs.
+// pool of HTTP sessions that the console registers, the holder of the
+// HTTP client settings, and the values they carry: which proxy
+// configuration applies and a proposed change of it. Their operations come
+// with the HTTP client; the frame only finds them in the interface registry
+// by these GUIDs.
 #pragma once
 
 #include "foundation/base/interface.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
 class QObject;
 
 namespace orvane {
+
+// Which proxy configuration applies (one byte; stored by the value's name).
+enum TypeGenreConfigProxyClientsHttp : uint8_t {
+  gcpConfigSysteme = 0,  // the system's default proxy configuration
+  gcpConfigOrvane = 1,   // the program's own proxies
+  gcpUrlConfig = 2,      // an auto-configuration script at a given address
+  gcpWpad = 3,           // automatic discovery of the auto-configuration script
+};
+inline constexpr uint8_t kNombreGenresConfigProxyClientsHttp = 4;
+
+// A proposed change of the proxy configuration.
+struct TypePropositionModifConfigClientsHttp {
+  TypeGenreConfigProxyClientsHttp GenreConfigProxy = gcpConfigSysteme;
+  QString ProxyHttpOrvane;
+  QString ProxyHttpsOrvane;
+  QStringList TabExceptionsProxiesOrvane;
+  QString UrlConfigProxies;
+
+  // A deep copy (texts and list of its own).
+  TypePropositionModifConfigClientsHttp Dupliquer() const {
+    TypePropositionModifConfigClientsHttp c = *this;
+    c.ProxyHttpOrvane.detach();
+    c.ProxyHttpsOrvane.detach();
+    c.TabExceptionsProxiesOrvane.detach();
+    for (QString& e : c.TabExceptionsProxiesOrvane) e.detach();
+    c.UrlConfigProxies.detach();
+    return c;
+  }
+  bool operator==(const TypePropositionModifConfigClientsHttp&) const = default;
+};
+using TypeTabPropositionsModifConfigClientsHttp = QList<TypePropositionModifConfigClientsHttp>;
 
 // The program's pool of HTTP sessions.
 class ISessionsClientsHttp : public virtual IInterface {

@@ -31,12 +31,13 @@ paquets=(
   # the elevation of the configuration mode (pkexec and its polkit rule)
   pkexec
   # libraries
-  libssl-dev zlib1g-dev libhunspell-dev libsqlite3-dev libxml2-dev nlohmann-json3-dev libicu-dev
+  libssl-dev libcurl4-openssl-dev zlib1g-dev libhunspell-dev libsqlite3-dev libxml2-dev nlohmann-json3-dev libicu-dev
   # system data: service names (/etc/services)
   netbase
   # tests and benchmarks (openssl: a TLS server and certificates on the loopback;
-  # util-linux: setpriv, which starts the program as another account)
-  libgtest-dev libgmock-dev libbenchmark-dev tzdata openssl util-linux
+  # util-linux: setpriv, which starts the program as another account;
+  # tinyproxy: a forward proxy on the loopback for the HTTP client)
+  libgtest-dev libgmock-dev libbenchmark-dev tzdata openssl util-linux tinyproxy
 )
 
 # The console's group, and what an installation owns.

@@ -168,6 +168,28 @@ int32_t StatutEchecTLS(SSL* connexion, QString& detail) {
 
 namespace {
 
+// Old versions lower nothing else: the level stays, and the callback lets
+// them through (RappelSecuriteSuites).
+void AppliquerPolitique(SSL_CTX* contexte, bool anciennesVersions) {
+  if (SSL_CTX_get_security_level(contexte) < kNiveauSecuriteMin)
+    SSL_CTX_set_security_level(contexte, kNiveauSecuriteMin);
+  static const PolitiqueSuites kRecentes{SSL_CTX_get_security_callback(contexte), false};
+  static const PolitiqueSuites kAnciennes{kRecentes.defaut, true};
+  SSL_CTX_set_security_callback(contexte, RappelSecuriteSuites);
+  SSL_CTX_set0_security_ex_data(contexte, const_cast<PolitiqueSuites*>(anciennesVersions ? &kAnciennes : &kRecentes));
+}
+
+// The peer's chain verified against the anchors, with the "CA" stores'
+// intermediates; false when the anchors cannot be read.
+bool VerifierPair(SSL_CTX* contexte, bool client) {
+  X509_STORE* ancres = CreerMagasinAncres(client);
+  if (!ancres) return false;
+  SSL_CTX_set_cert_store(contexte, ancres);
+  SSL_CTX_set_cert_verify_callback(contexte, VerifierAvecIntermediaires, client ? reinterpret_cast<void*>(1) : nullptr);
+  SSL_CTX_set_verify(contexte, SSL_VERIFY_PEER, nullptr);
+  return true;
+}
+
 // The X.509 certificate and private key of a certificate; raises
 // SEC_E_NO_CREDENTIALS when it has no usable key.
 void Identite(ICertificat* certificat, X509*& x509, EVP_PKEY*& cle) {
@@ -225,6 +247,33 @@ bool EstAdresseIP(const QByteArray& nom) {
 
 }  // namespace
 
+bool PreparerContexteClientTLS(SSL_CTX* contexte, bool anciennesVersions) {
+  AppliquerPolitique(contexte, anciennesVersions);
+  return VerifierPair(contexte, true);
+}
+
+std::function<bool(SSL_CTX*)> PreparationCertificatClientTLS(ICertificat* certificat) {
+  X509* x509 = nullptr;
+  EVP_PKEY* cle = nullptr;
+  Identite(certificat, x509, cle);
+  X509_up_ref(x509);
+  std::shared_ptr<X509> c(x509, X509_free);
+  std::shared_ptr<EVP_PKEY> k(cle, EVP_PKEY_free);
+  std::shared_ptr<STACK_OF(X509)> emetteurs(sk_X509_new_null(),
+                                            [](STACK_OF(X509) * s) { sk_X509_pop_free(s, X509_free); });
+  if (!emetteurs) throw ExceptionTLS(SEC_E_INTERNAL_ERROR);
+  AjouterEmetteurs(certificat, true, [&emetteurs](X509* x) {
+    if (X509_up_ref(x) == 1 && !sk_X509_push(emetteurs.get(), x)) X509_free(x);
+  });
+  return [c, k, emetteurs](SSL_CTX* contexte) {
+    bool ok = SSL_CTX_use_certificate(contexte, c.get()) == 1 && SSL_CTX_use_PrivateKey(contexte, k.get()) == 1;
+    for (int i = 0; ok && i < sk_X509_num(emetteurs.get()); ++i)
+      ok = SSL_CTX_add1_chain_cert(contexte, sk_X509_value(emetteurs.get(), i)) == 1;
+    ERR_clear_error();
+    return ok;
+  };
+}
+
 QString TexteStatutTLS(int32_t statut) {
   switch (statut) {
     case SEC_E_INVALID_HANDLE: return SStatutTLSPoigneeInvalide.Charger();
@@ -275,25 +324,10 @@ void TInfoIdentificationTLS::Acquerir(bool client) {
   }
   SSL_CTX_set_min_proto_version(FContexte, minimum);
   SSL_CTX_set_max_proto_version(FContexte, maximum);
-  // Old versions lower nothing else: the level stays, and the callback lets
-  // them through (RappelSecuriteSuites).
-  if (SSL_CTX_get_security_level(FContexte) < kNiveauSecuriteMin)
-    SSL_CTX_set_security_level(FContexte, kNiveauSecuriteMin);
-  static const PolitiqueSuites kRecentes{SSL_CTX_get_security_callback(FContexte), false};
-  static const PolitiqueSuites kAnciennes{kRecentes.defaut, true};
-  SSL_CTX_set_security_callback(FContexte, RappelSecuriteSuites);
-  SSL_CTX_set0_security_ex_data(FContexte,
-                                const_cast<PolitiqueSuites*>(minimum < TLS1_2_VERSION ? &kAnciennes : &kRecentes));
+  AppliquerPolitique(FContexte, minimum < TLS1_2_VERSION);
 
   const bool verifierPair = client || (FIndicateursRequete & ASC_REQ_MUTUAL_AUTH);
-  if (verifierPair) {
-    X509_STORE* ancres = CreerMagasinAncres(client);
-    if (!ancres) throw ExceptionTLS(SEC_E_INTERNAL_ERROR);
-    SSL_CTX_set_cert_store(FContexte, ancres);
-    SSL_CTX_set_cert_verify_callback(FContexte, VerifierAvecIntermediaires,
-                                     client ? reinterpret_cast<void*>(1) : nullptr);
-    SSL_CTX_set_verify(FContexte, SSL_VERIFY_PEER, nullptr);
-  }
+  if (verifierPair && !VerifierPair(FContexte, client)) throw ExceptionTLS(SEC_E_INTERNAL_ERROR);
   if (client) {
     SSL_CTX_set_cert_cb(FContexte, RappelCertificatClient, nullptr);
   } else {

@@ -35,6 +35,7 @@
 #include <openssl/types.h>
 
 #include <cstdint>
+#include <functional>
 
 namespace orvane {
 
@@ -181,6 +182,20 @@ IPtr<IInfoIdentificationTLS> CreerIdentificationTLSClient(const QString& nomCibl
 // Server credentials: 0x1400, or 0x1540 with old versions.
 IPtr<IInfoIdentificationTLS> CreerIdentificationTLSServeur(ICertificat* certificat, bool anciennesVersions,
                                                            uint32_t indicateursRequete);
+
+// The rules of the system's clients for a TLS context that another library
+// makes and runs (the HTTP client's): the trust anchors of the "ROOT"
+// stores and the system's with the "CA" stores' intermediates, peer
+// verification, the security level, and TLS 1.0 and 1.1 let through only
+// with anciennesVersions, lowering nothing else. The protocol bounds are
+// left as that library set them. False when the anchors cannot be read.
+// Runs on any thread.
+bool PreparerContexteClientTLS(SSL_CTX* contexte, bool anciennesVersions);
+// What puts a client certificate, its key and its issuers in such a
+// context: read from the certificate at once (on its own thread), applied
+// later on any thread, as often as connections need it. Raises
+// ExceptionTLS SEC_E_NO_CREDENTIALS for a certificate without usable key.
+std::function<bool(SSL_CTX*)> PreparationCertificatClientTLS(ICertificat* certificat);
 
 // The general exception "Impossible de sécuriser l'échange avec TLS
 // (0x%0:8x - %1:s)" with the status, its text and the library's reason.

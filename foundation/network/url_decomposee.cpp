@@ -2,6 +2,8 @@
 
 #include "foundation/network/exception_winhttp.h"
 
+#include <cerrno>
+
 namespace orvane {
 
 namespace {
@@ -146,6 +148,46 @@ bool TypeUrlDecomposee::TrySetUrlComplete(const QString& AUrl) {
 void TypeUrlDecomposee::Decomposer(const QString& AUrl) {
   uint32_t erreur = 0;
   if (!Remplir(AUrl, erreur)) throw EExceptionWinhttp(erreur, u"WinHttpCrackUrl"_qs);
+}
+
+bool TypeUrlDecomposee::Construire(QString& AUrl, uint32_t& erreur) const {
+  AUrl.clear();
+  erreur = EINVAL;
+  if (NomServeur.isEmpty()) return false;
+  for (const QString* champ : {&NomServeur, &Identifiant, &MotDePasse, &ParamUrl, &ExtraInfo})
+    for (const QChar ch : *champ)
+      if (ch.unicode() < 0x20 || ch.unicode() == 0x7F) return false;
+  QString url = Https ? u"https://"_qs : u"http://"_qs;
+  if (!Identifiant.isEmpty()) {
+    url += Identifiant;
+    if (!MotDePasse.isEmpty()) url += u':' + MotDePasse;
+    url += u'@';
+  }
+  url += NomServeur;
+  if (PortTcp != (Https ? 443 : 80)) url += u':' + QString::number(PortTcp);
+  url += ParamUrl + ExtraInfo;
+  if (!Protocole.isEmpty()) url = Protocole + url.mid(url.indexOf(u':'));
+  AUrl = url;
+  erreur = 0;
+  return true;
+}
+
+bool TypeUrlDecomposee::TryGetUrlComplete(QString& AUrl) const {
+  uint32_t erreur = 0;
+  return Construire(AUrl, erreur);
+}
+
+QString TypeUrlDecomposee::Composer() const {
+  QString url;
+  uint32_t erreur = 0;
+  if (!Construire(url, erreur)) throw EExceptionWinhttp(erreur, u"WinHttpCreateUrl"_qs);
+  return url;
+}
+
+QString TypeUrlDecomposee::AuthentificationBasique() const {
+  if (Identifiant.isEmpty()) return QString();
+  const QByteArray credits = (Identifiant + u':' + MotDePasse).toUtf8();
+  return u"Authorization: Basic "_qs + QString::fromLatin1(credits.toBase64());
 }
 
 TypeUrlDecomposee TypeUrlDecomposee::Create(const QString& AUrlComplete) {

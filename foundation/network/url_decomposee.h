@@ -9,6 +9,8 @@
 //   // Https true, Protocole "https", NomServeur "serveur", PortTcp 8443, ParamUrl "/p", ExtraInfo "?q=1"
 //   TypeUrlDecomposee r;
 //   r.TrySetUrlComplete(u"http://+:80/Orvane/"_qs);   // NomServeur "+"
+//   r.PortTcp = 8080;
+//   r.Composer();                                     // "http://+:8080/Orvane/"
 //
 // The splitting (DecouperUrlHttp) is the system's own: "http://" or
 // "https://" (any case), optional "user[:password]@", a host (an IPv6
@@ -59,9 +61,24 @@ struct TypeUrlDecomposee {
   // Takes the URL apart; false when it cannot (the fields other than
   // Protocole are then unchanged, and not meaningful).
   bool TrySetUrlComplete(const QString& AUrl);
+  // TryGetUrlComplete; raises EExceptionWinhttp with the code and
+  // "WinHttpCreateUrl" when the URL cannot be built.
+  QString Composer() const;
+  // The URL of the fields: "https" when Https, else "http", "://", the
+  // credentials followed by "@" when there is an identifier, the host, ":"
+  // and the port unless it is the scheme's default, the path and the rest,
+  // all as they are (nothing encoded); then a Protocole of the caller's own
+  // in place of the scheme. False and "" for a record without host, or
+  // whose fields hold a control character (EINVAL).
+  bool TryGetUrlComplete(QString& AUrl) const;
+  // "Authorization: Basic " and the Base64 form of the UTF-8 bytes of
+  // Identifiant ":" MotDePasse; "" without identifier. A header line that
+  // carries a secret: never traced.
+  QString AuthentificationBasique() const;
 
  private:
   bool Remplir(const QString& AUrl, uint32_t& erreur);
+  bool Construire(QString& AUrl, uint32_t& erreur) const;
 };
 
 }  // namespace orvane

@@ -45,5 +45,44 @@ TEST(CoderUrlParametre, TableDeCas) {
   for (const auto& [texte, attendu] : cas) EXPECT_EQ(CoderUrlParametre(texte), attendu) << texte.toStdString();
 }
 
+TEST(CoderUrlComposant, TableDeCas) {
+  const std::pair<QString, QString> cas[] = {
+      {u"a b"_qs, u"a+b"_qs},
+      {u"!*'()-_.~"_qs, u"!*'()-_.~"_qs},
+      {u"a&b=c+d#e%f/g?h:i"_qs, u"a%26b%3Dc%2Bd%23e%25f%2Fg%3Fh%3Ai"_qs},
+      {u"é€"_qs, u"%C3%A9%E2%82%AC"_qs},
+  };
+  for (const auto& [texte, attendu] : cas) EXPECT_EQ(CoderUrlComposant(texte), attendu) << texte.toStdString();
+}
+
+TEST(ParametresUrl, DecodageAjoutEtTexte) {
+  struct Cas {
+    const char* nom;
+    QString url;
+    QList<TypeParametreUrl> liste;
+    QString texte;
+  };
+  const Cas cas[] = {
+      {"deux paires", u"https://h/?a=1&b=2"_qs, {{u"a"_qs, u"1"_qs}, {u"b"_qs, u"2"_qs}}, u"?a=1&b=2"_qs},
+      {"le nom court par-dessus l'esperluette", u"?flag&b=2"_qs, {{u"flag&b"_qs, u"2"_qs}}, u"?flag&b=2"_qs},
+      {"valeur vide : pas de paire", u"?a=&b=2"_qs, {{u"b"_qs, u"2"_qs}}, u"?b=2"_qs},
+      {"nom repris sans la casse", u"?A=1&a=2"_qs, {{u"A"_qs, u"2"_qs}}, u"?A=2"_qs},
+      {"sans requête", u"https://h/p"_qs, {}, QString()},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TypeParametresUrl p;
+    p.Liste.append({u"avant"_qs, u"x"_qs});
+    p.DecoderUrl(c.url);
+    EXPECT_EQ(p.Liste, c.liste);
+    EXPECT_EQ(p.EnChaine(), c.texte);
+  }
+  TypeParametresUrl p;
+  p.DecoderUrl(u"?x=1&y=2"_qs);
+  const QList<TypeParametreUrl> copie = p.Ajouter(u"?Y=3&z=4"_qs);
+  EXPECT_EQ(copie, (QList<TypeParametreUrl>{{u"x"_qs, u"1"_qs}, {u"y"_qs, u"3"_qs}, {u"z"_qs, u"4"_qs}}));
+  EXPECT_EQ(p.Liste, copie);
+}
+
 }  // namespace
 }  // namespace orvane

@@ -111,6 +111,50 @@ TEST(UrlDecomposee, UrlsRefusees) {
   EXPECT_EQ(code, ERROR_WINHTTP_UNRECOGNIZED_SCHEME);
 }
 
+TEST(UrlDecomposee, Composition) {
+  struct Cas {
+    const char* nom;
+    QString url;
+    QString composee;
+  };
+  const Cas cas[] = {
+      {"schéma à soi rendu", u"xyz://hote/chemin/page"_qs, u"xyz://hote/chemin/page"_qs},
+      {"port par défaut omis", u"HTTPS://Hote:443/p?q=1#f"_qs, u"https://Hote/p?q=1#f"_qs},
+      {"port explicite gardé", u"http://hote:8080"_qs, u"http://hote:8080"_qs},
+      {"identifiants", u"http://jean:mot@hote/a"_qs, u"http://jean:mot@hote/a"_qs},
+      {"identifiant seul", u"https://jean@[::1]:4443/"_qs, u"https://jean@[::1]:4443/"_qs},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const TypeUrlDecomposee u = TypeUrlDecomposee::Create(c.url);
+    QString url;
+    ASSERT_TRUE(u.TryGetUrlComplete(url));
+    EXPECT_EQ(url, c.composee);
+    EXPECT_EQ(u.Composer(), c.composee);
+    EXPECT_EQ(TypeUrlDecomposee::Create(url).NomServeur, u.NomServeur);
+  }
+  TypeUrlDecomposee sansHote;
+  QString url = u"avant"_qs;
+  EXPECT_FALSE(sansHote.TryGetUrlComplete(url));
+  EXPECT_EQ(url, QString());
+  TypeUrlDecomposee controle = TypeUrlDecomposee::Create(u"http://hote/a"_qs);
+  controle.ParamUrl = u"/a\r\nX: 1"_qs;
+  EXPECT_FALSE(controle.TryGetUrlComplete(url));
+  EXPECT_THROW(controle.Composer(), EExceptionWinhttp);
+}
+
+TEST(UrlDecomposee, AuthentificationBasique) {
+  const std::pair<QString, QString> cas[] = {
+      {u"http://hote/"_qs, QString()},
+      {u"http://Aladdin:open%20sesame@hote/"_qs, u"Authorization: Basic QWxhZGRpbjpvcGVuJTIwc2VzYW1l"_qs},
+      {u"http://jean@hote/"_qs, u"Authorization: Basic amVhbjo="_qs},
+      // RFC 7617: the UTF-8 bytes.
+      {u"http://hélène:été@hote/"_qs, u"Authorization: Basic aMOpbMOobmU6w6l0w6k="_qs},
+  };
+  for (const auto& [url, attendu] : cas)
+    EXPECT_EQ(TypeUrlDecomposee::Create(url).AuthentificationBasique(), attendu) << url.toStdString();
+}
+
 TEST(UrlDecomposee, CreateLeveLExceptionDuClientHttp) {
   try {
     TypeUrlDecomposee::Create(u"pas une url"_qs);
