@@ -2,8 +2,10 @@
 // the content (SetContenu: the display rebuilt, each line's initial check
 // state asked once) then refilling it keeping the selection (Actualiser),
 // beside a QTableView over a QAbstractTableModel answering the same texts
-// and a check-state role, reset twice (the anchor: the platform's own view
-// rebuilt from its model). Each iteration proposes fresh checked lines.
+// and a check-state role, reset twice, each reset taking every line's
+// check state into the model's own states, as a model that keeps the user's
+// ticks must (the anchor: the platform's own view rebuilt from its model).
+// Each iteration proposes fresh checked lines.
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "ui/selection/liste_selec.h"
@@ -42,16 +44,18 @@ class TContenuBench : public TContenuSelec {
 class TModeleBench : public QAbstractTableModel {
  public:
   int32_t Depart = 0;
+  std::vector<Qt::CheckState> Etats;
   void Reinitialiser() {
     beginResetModel();
+    Etats.resize(kLignes);
+    for (int32_t l = 0; l < kLignes; ++l) Etats[size_t(l)] = (l + Depart) % 7 == 0 ? Qt::Checked : Qt::Unchecked;
     endResetModel();
   }
   int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kLignes; }
   int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 2; }
   QVariant data(const QModelIndex& index, int role) const override {
     if (role == Qt::DisplayRole) return QString::number(index.column() * kLignes + index.row());
-    if (role == Qt::CheckStateRole && index.column() == 0)
-      return (index.row() + Depart) % 7 == 0 ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::CheckStateRole && index.column() == 0) return Etats[size_t(index.row())];
     return {};
   }
   Qt::ItemFlags flags(const QModelIndex& index) const override {

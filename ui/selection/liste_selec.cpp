@@ -493,21 +493,26 @@ void TListeSelec::DefinirColonnesTri(int32_t colonneTri1, int32_t colonneTri2) {
 void TListeSelec::EnregistrerEtatsInitiaux() {
   FEtatsCocheInitiaux.clear();
   if (!FContenu || !AOption(cSelecAvecCheck)) return;
+  FEtatsCocheInitiaux.assign(static_cast<size_t>(FNbLignes), kSansCoche);
   for (int32_t l = 0; l < FNbLignes; ++l)
-    if (FContenu->AvecCoche(l)) FEtatsCocheInitiaux[l] = FContenu->GetEtatCocheInitial(this, l);
+    if (FContenu->AvecCoche(l))
+      FEtatsCocheInitiaux[size_t(l)] = static_cast<int8_t>(FContenu->GetEtatCocheInitial(this, l));
+}
+
+bool TListeSelec::EtatCocheEnregistre(int32_t ligne) const {
+  return ligne >= 0 && ligne < static_cast<int32_t>(FEtatsCocheInitiaux.size()) &&
+         FEtatsCocheInitiaux[size_t(ligne)] != kSansCoche;
 }
 
 TypeEtatCoche TListeSelec::EtatCocheInitial(int32_t ligne) const {
-  const auto i = FEtatsCocheInitiaux.find(ligne);
-  return i == FEtatsCocheInitiaux.end() ? cEtatDecoche : i->second;
+  return EtatCocheEnregistre(ligne) ? static_cast<TypeEtatCoche>(FEtatsCocheInitiaux[size_t(ligne)]) : cEtatDecoche;
 }
 
 TypeEtatCoche TListeSelec::GetEtatCoche(int32_t ligne) {
   if (ligne < 0) return FContenu ? static_cast<TypeEtatCoche>(FContenu->GetEtatCocheGenerale(this)) : cEtatDecoche;
   if (FCochesUtilisateur.Contains(ligne)) return cEtatCoche;
   if (FDecochesUtilisateur.Contains(ligne)) return cEtatDecoche;
-  const auto i = FEtatsCocheInitiaux.find(ligne);
-  if (i != FEtatsCocheInitiaux.end()) return i->second;
+  if (EtatCocheEnregistre(ligne)) return EtatCocheInitial(ligne);
   return FContenu && ligne < FNbLignes ? FContenu->GetEtatCocheInitial(this, ligne) : cEtatDecoche;
 }
 
@@ -680,8 +685,9 @@ void TListeSelec::SetLignesCochees(const std::vector<int32_t>& lignes) {
 bool TListeSelec::AuMoinsUneLigneCochee() {
   if (!FCochesUtilisateur.IsEmpty()) return true;
   if (!AOption(cSelecAvecCheck)) return false;
-  for (const auto& [l, etat] : FEtatsCocheInitiaux)
-    if (EstCocheOuAssimile(etat) && !FDecochesUtilisateur.Contains(l)) return true;
+  for (int32_t l = 0; l < static_cast<int32_t>(FEtatsCocheInitiaux.size()); ++l)
+    if (EtatCocheEnregistre(l) && EstCocheOuAssimile(EtatCocheInitial(l)) && !FDecochesUtilisateur.Contains(l))
+      return true;
   return false;
 }
 

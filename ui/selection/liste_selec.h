@@ -330,7 +330,11 @@ class TListeSelec : public TOvSkinFrame {
   int32_t FNbLignes = 0;
   TypeEnsemble<int32_t> FCochesUtilisateur;
   TypeEnsemble<int32_t> FDecochesUtilisateur;
-  std::map<int32_t, TypeEtatCoche> FEtatsCocheInitiaux;
+  // The initial state of each line, recorded at each rebuild; kSansCoche
+  // for a line without a box.
+  static constexpr int8_t kSansCoche = -1;
+  std::vector<int8_t> FEtatsCocheInitiaux;
+  bool EtatCocheEnregistre(int32_t ligne) const;
   std::map<int32_t, QString> FNomsColonnes;
   TypeEnsemble<int32_t> FColonnesMasquees;
   TypeEnsemble<int32_t> FColonnesMasqueesPersistance;
