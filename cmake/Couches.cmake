@@ -67,7 +67,11 @@ set(OV_COUCHES
   console/ecrans
   pages
   pages/ecrans
-  "delegation timetable http mail update printing assistance"
+  http
+  mail
+  "delegation timetable update printing assistance"
+  http/ecrans
+  mail/ecrans
   "delegation/ecrans timetable/ecrans assistance/ecrans"
   diagnostics
   diagnostics/ecrans
