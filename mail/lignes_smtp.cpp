@@ -40,7 +40,7 @@ QString FormeVisible(const QString& ATexte) {
   return visible;
 }
 
-bool AdresseDemandeSmtpUtf8(const QString& AAdresse) {
+bool DemandeSmtpUtf8(const QString& AAdresse) {
   for (const QChar c : AAdresse)
     if (c.unicode() > 127) return true;
   return false;
@@ -48,7 +48,7 @@ bool AdresseDemandeSmtpUtf8(const QString& AAdresse) {
 
 QString FormaterAdresseEnveloppe(const QString& AAdresse, bool ASmtpUtf8) {
   if (!AAdresse.contains(u'@')) throw Exception(SAdresseEmailIncorrecte, {AAdresse});
-  if (AdresseDemandeSmtpUtf8(AAdresse) && !ASmtpUtf8) throw Exception(SAdresseNonAsciiSansSmtpUtf8, {AAdresse});
+  if (DemandeSmtpUtf8(AAdresse) && !ASmtpUtf8) throw Exception(SAdresseNonAsciiSansSmtpUtf8, {AAdresse});
   return u'<' + AAdresse + u'>';
 }
 

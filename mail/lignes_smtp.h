@@ -34,12 +34,12 @@ QString ContenuTransparent(const QString& ADonnees);
 QString FormeVisible(const QString& ATexte);
 // An address in an envelope command: "<address>". With a character above
 // 127 and a server that speaks SMTPUTF8 the address goes as it is (the
-// command's SMTPUTF8 parameter is MAIL FROM's: AdresseDemandeSmtpUtf8).
+// command's SMTPUTF8 parameter is MAIL FROM's: DemandeSmtpUtf8).
 // Raises SAdresseEmailIncorrecte without "@", and SAdresseNonAsciiSansSmtpUtf8
 // for a non-ASCII address when the server does not speak SMTPUTF8: another
 // spelling of the local part would deliver elsewhere.
 QString FormaterAdresseEnveloppe(const QString& AAdresse, bool ASmtpUtf8);
-// Whether the address holds a character above 127.
-bool AdresseDemandeSmtpUtf8(const QString& AAdresse);
+// Whether the text (an address, a message) holds a character above 127.
+bool DemandeSmtpUtf8(const QString& AAdresse);
 
 }  // namespace orvane

@@ -5,6 +5,16 @@
 
 namespace orvane {
 
+bool TEtatConversationSmtp::ProchainCourrier(TypeCourrierSmtp& courrier) {
+  if (indiceProchainCourrier >= courriers.size()) {
+    courriers = callback ? callback->FournirCourriers() : TypeCourriersSmtp();
+    indiceProchainCourrier = 0;
+  }
+  if (indiceProchainCourrier >= courriers.size()) return false;
+  courrier = courriers[indiceProchainCourrier++];
+  return true;
+}
+
 TTacheSimpleClientSmtp::TTacheSimpleClientSmtp(TEtatConversationSmtp& etat, const QString& commande,
                                                const QString& codeAttendu)
     : TTacheClientSmtp(etat), FCommande(commande), FCodeAttendu(codeAttendu) {}
@@ -111,6 +121,86 @@ void TTacheEhlo::TraiterMessage(const QString& AMessage) {
   }
   FTerminee = true;
   throw Exception(TexteEchecEchange(AMessage));
+}
+
+TTacheMailFromRcptTo::TTacheMailFromRcptTo(TEtatConversationSmtp& etat, const TypeCourrierSmtp& courrier)
+    : TTacheClientSmtp(etat), FSousTaches(etat, true) {
+  const bool utf8 = etat.capacites.smtpUtf8;
+  const QStringList destinataires = AdressesDestinataires(courrier);
+  bool demandeUtf8 = DemandeSmtpUtf8(courrier.Expediteur.Adresse) || DemandeSmtpUtf8(courrier.Donnees);
+  for (const QString& adresse : destinataires) demandeUtf8 = demandeUtf8 || DemandeSmtpUtf8(adresse);
+  FSousTaches.Ajouter(std::make_unique<TTacheSimpleClientSmtp>(
+      etat,
+      u"MAIL FROM:"_qs + FormaterAdresseEnveloppe(courrier.Expediteur.Adresse, utf8) +
+          (utf8 && demandeUtf8 ? u" SMTPUTF8"_qs : QString()) + u"\r\n"_qs,
+      u"250 "_qs));
+  for (const QString& adresse : destinataires)
+    FSousTaches.Ajouter(std::make_unique<TTacheSimpleClientSmtp>(
+        etat, u"RCPT TO:"_qs + FormaterAdresseEnveloppe(adresse, utf8) + u"\r\n"_qs, u"250 "_qs));
+}
+
+bool TTacheEnvoiCourriers::PreparerCourrierSuivant() {
+  TypeCourrierSmtp courrier;
+  while (FEtat.ProchainCourrier(courrier)) {
+    std::unique_ptr<TTacheMailFromRcptTo> enveloppe;
+    try {
+      enveloppe = std::make_unique<TTacheMailFromRcptTo>(FEtat, courrier);
+    } catch (const Exception& e) {
+      if (FEtat.callback) FEtat.callback->TraiterEchecCourrierEnvoye(e.Message(), courrier);
+      continue;
+    }
+    if (FEchec) {
+      FSousTaches->Ajouter(std::make_unique<TTacheSimpleClientSmtp>(FEtat, u"RSET\r\n"_qs, u"250 "_qs));
+      FEchec = false;
+    }
+    FSousTaches->Ajouter(std::move(enveloppe));
+    FSousTaches->Ajouter(std::make_unique<TTacheSimpleClientSmtp>(FEtat, u"DATA\r\n"_qs, u"354 "_qs));
+    FSousTaches->Ajouter(
+        std::make_unique<TTacheSimpleClientSmtp>(FEtat, ContenuTransparent(courrier.Donnees), u"250 "_qs));
+    FCourrier = courrier;
+    FCourrierEnCours = true;
+    return true;
+  }
+  return false;
+}
+
+bool TTacheEnvoiCourriers::GetTerminee() {
+  bool terminee = true;
+  if (FSousTaches) {
+    terminee = FSousTaches->GetTerminee();
+    if (terminee && FCourrierEnCours) {
+      FCourrierEnCours = false;
+      if (!FAnnulee && !FEchec && FEtat.callback) FEtat.callback->TraiterSuccesCourrierEnvoye(FCourrier);
+    }
+  } else if (!FAnnulee) {
+    FSousTaches = std::make_unique<TListeTachesClientSmtp>(FEtat, false);
+  }
+  if (terminee && !FAnnulee && PreparerCourrierSuivant()) terminee = false;
+  return terminee;
+}
+
+void TTacheEnvoiCourriers::TraiterMessage(const QString& AMessage) {
+  if (!FSousTaches) return;
+  try {
+    FSousTaches->TraiterMessage(AMessage);
+  } catch (const Exception& e) {
+    FEchec = true;
+    if (FEtat.callback) FEtat.callback->TraiterEchecCourrierEnvoye(e.Message(), FCourrier);
+    FSousTaches->Annuler(false);
+  }
+}
+
+void TTacheEnvoiCourriers::Annuler(bool ADeconnexion) {
+  if (FAnnulee) return;
+  FAnnulee = true;
+  if (FSousTaches) {
+    FSousTaches->Annuler(ADeconnexion);
+    if (FCourrierEnCours && !FEchec && FEtat.callback) FEtat.callback->TraiterEchecCourrierEnvoye(QString(), FCourrier);
+    FCourrierEnCours = false;
+  }
+  TypeCourrierSmtp courrier;
+  while (FEtat.ProchainCourrier(courrier))
+    if (FEtat.callback) FEtat.callback->TraiterEchecCourrierEnvoye(QString(), courrier);
 }
 
 QString TTacheQuit::GetMessageAEnvoyer() {

@@ -18,6 +18,7 @@
 
 #include "foundation/base/textes_ressources.h"
 #include "mail/authentification_smtp.h"
+#include "mail/courrier_smtp.h"
 
 #include <QString>
 
@@ -39,9 +40,18 @@ struct TEtatConversationSmtp {
   // QUIT has been handed out.
   bool apresQuit = false;
   std::function<void(const QString&)> tracer;
+  // Told of each mail's outcome and asked for more mails; the conversation's.
+  ICallBackClientSmtp* callback = nullptr;
+  // The current batch and the position of the next envelope in it.
+  TypeCourriersSmtp courriers;
+  size_t indiceProchainCourrier = 0;
+
   void Tracer(const QString& trace) const {
     if (tracer) tracer(trace);
   }
+  // The next envelope, asking the callback for a new batch once the
+  // current one is done; false when the new batch is empty.
+  bool ProchainCourrier(TypeCourrierSmtp& courrier);
 };
 
 class TTacheClientSmtp {
@@ -136,6 +146,47 @@ class TTacheEhlo : public TTacheClientSmtp {
   bool FApresStartTls;
   bool FMessageEnvoye = false;
   bool FTerminee = false;
+};
+
+// MAIL FROM and one RCPT TO for each recipient of one envelope, pipelined
+// when the server allows it. MAIL FROM takes the SMTPUTF8 parameter when the
+// server speaks it and the sender, a recipient or the message needs UTF-8.
+// Building raises for an envelope without recipient or with an address
+// that cannot be written.
+class TTacheMailFromRcptTo : public TTacheClientSmtp {
+ public:
+  TTacheMailFromRcptTo(TEtatConversationSmtp& etat, const TypeCourrierSmtp& courrier);
+  bool GetTerminee() override { return FSousTaches.GetTerminee(); }
+  void TraiterMessage(const QString& AMessage) override { FSousTaches.TraiterMessage(AMessage); }
+  QString GetMessageAEnvoyer() override { return FSousTaches.GetMessageAEnvoyer(); }
+  void Annuler(bool ADeconnexion) override { FSousTaches.Annuler(ADeconnexion); }
+
+ private:
+  TListeTachesClientSmtp FSousTaches;
+};
+
+// Every mail of the batches the callback hands out: the envelope, DATA and
+// the transparent content, RSET before the next after a failure. A mail is
+// reported sent once the server took its content; a refused reply fails
+// that mail only; an envelope that cannot be written fails that mail with
+// its reason. A cancellation reports every mail left failed, each once.
+class TTacheEnvoiCourriers : public TTacheClientSmtp {
+ public:
+  using TTacheClientSmtp::TTacheClientSmtp;
+  bool GetTerminee() override;
+  void TraiterMessage(const QString& AMessage) override;
+  QString GetMessageAEnvoyer() override { return FSousTaches ? FSousTaches->GetMessageAEnvoyer() : QString(); }
+  void Annuler(bool ADeconnexion) override;
+
+ private:
+  // Fills the sub-list for the next envelope that can be written; false when none is left.
+  bool PreparerCourrierSuivant();
+
+  std::unique_ptr<TListeTachesClientSmtp> FSousTaches;
+  TypeCourrierSmtp FCourrier;
+  bool FCourrierEnCours = false;
+  bool FAnnulee = false;
+  bool FEchec = false;
 };
 
 // "QUIT", expecting "221 "; a cancellation other than a lost connection

@@ -49,8 +49,8 @@ TEST(LignesSmtp, TransparenceDuContenu) {
 TEST(LignesSmtp, AdressesDesCommandesDEnveloppe) {
   EXPECT_EQ(FormaterAdresseEnveloppe(u"a@x.fr"_qs, false), u"<a@x.fr>"_qs);
   EXPECT_EQ(FormaterAdresseEnveloppe(u"élève@lycée.fr"_qs, true), u"<élève@lycée.fr>"_qs);
-  EXPECT_TRUE(AdresseDemandeSmtpUtf8(u"élève@x.fr"_qs));
-  EXPECT_FALSE(AdresseDemandeSmtpUtf8(u"eleve@x.fr"_qs));
+  EXPECT_TRUE(DemandeSmtpUtf8(u"élève@x.fr"_qs));
+  EXPECT_FALSE(DemandeSmtpUtf8(u"eleve@x.fr"_qs));
   struct Cas {
     QString adresse;
     QString message;

@@ -4,6 +4,7 @@
 #include "mail/taches_client_smtp.h"
 
 #include "foundation/base/exceptions.h"
+#include "foundation/base/objet_interfacable.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,107 @@ TEST_F(TachesClientSmtp, AnnulationsEtQuit) {
   perdue.Ajouter(std::make_unique<TTacheQuit>(etat));
   perdue.Annuler(true);
   EXPECT_TRUE(perdue.GetTerminee());
+}
+
+// The conversation's callback: the batches it hands out, what it is told.
+class TCallBackSmtpEssai : public TObjetInterfacable, public ICallBackClientSmtp {
+ public:
+  TCallBackSmtpEssai() : TObjetInterfacable(true) {}
+  TypeCourriersSmtp FournirCourriers() override {
+    if (lots.empty()) return {};
+    TypeCourriersSmtp lot = lots.front();
+    lots.erase(lots.begin());
+    return lot;
+  }
+  void TraiterTrace(const QString&) override {}
+  void TraiterErreur(const QString& AErreur) override { recus << u"erreur "_qs + AErreur; }
+  void TraiterEchecCourrierEnvoye(const QString& AErreur, const TypeCourrierSmtp& ACourrier) override {
+    recus << u"echec "_qs + ACourrier.Identifiant + (AErreur.isEmpty() ? QString() : u" "_qs + AErreur.left(5));
+  }
+  void TraiterSuccesCourrierEnvoye(const TypeCourrierSmtp& ACourrier) override {
+    recus << u"succes "_qs + ACourrier.Identifiant;
+  }
+  std::vector<TypeCourriersSmtp> lots;
+  QStringList recus;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<ICallBackClientSmtp>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+TypeCourrierSmtp Courrier(const QString& id, const QString& expediteur, const QStringList& directs,
+                          const QStringList& caches = {}, const QString& donnees = u".Corps\r\n"_qs) {
+  TypeDestinatairesEMail d;
+  for (const QString& a : directs) d[0].push_back(TypeNomEtAdresseEMail{QString(), a});
+  for (const QString& a : caches) d[2].push_back(TypeNomEtAdresseEMail{QString(), a});
+  return CreerCourrierSmtp(id, TypeNomEtAdresseEMail{QString(), expediteur}, d, u"Objet"_qs, false, donnees, QString());
+}
+
+// Runs the step against a server that answers each command, in order, with
+// the replies given (the content after DATA takes one), as the conversation
+// does; the lines it saw.
+QStringList Converser(TTacheClientSmtp& tache, QStringList reponses) {
+  QStringList vues;
+  bool apresData = false;
+  for (int tour = 0; tour < 100 && !tache.GetTerminee(); ++tour) {
+    const QStringList lignes = tache.GetMessageAEnvoyer().split(u"\r\n"_qs, Qt::SkipEmptyParts);
+    vues << lignes;
+    const qsizetype commandes = apresData ? 1 : lignes.size();
+    apresData = lignes == QStringList{u"DATA"_qs};
+    for (qsizetype i = 0; i < commandes && !reponses.isEmpty(); ++i)
+      if (!tache.GetTerminee()) tache.TraiterMessage(reponses.takeFirst());
+  }
+  return vues;
+}
+
+TEST_F(TachesClientSmtp, CourriersEtEnveloppes) {
+  const IPtr<TCallBackSmtpEssai> rappel(Creer<TCallBackSmtpEssai>());
+  etat.callback = rappel.get();
+  etat.capacites.pipelining = true;
+  // Two lots; the same address in To and Bcc is one RCPT TO; the second mail's recipient is refused.
+  rappel->lots = {{Courrier(u"1"_qs, u"a@x.fr"_qs, {u"b@x.fr"_qs}, {u"b@x.fr"_qs}),
+                   Courrier(u"2"_qs, u"a@x.fr"_qs, {u"inconnu@x.fr"_qs})},
+                  {Courrier(u"3"_qs, u"a@x.fr"_qs, {u"c@x.fr"_qs})}};
+  TTacheEnvoiCourriers envoi(etat);
+  const QStringList vues = Converser(envoi, {u"250 OK\r\n"_qs, u"250 OK\r\n"_qs, u"354 Go\r\n"_qs, u"250 Pris\r\n"_qs,
+                                             u"250 OK\r\n"_qs, u"550 Inconnu\r\n"_qs, u"250 OK\r\n"_qs,
+                                             u"250 OK\r\n"_qs, u"250 OK\r\n"_qs, u"354 Go\r\n"_qs, u"250 Pris\r\n"_qs});
+  EXPECT_EQ(vues, (QStringList{u"MAIL FROM:<a@x.fr>"_qs, u"RCPT TO:<b@x.fr>"_qs, u"DATA"_qs, u"..Corps"_qs, u"."_qs,
+                               u"MAIL FROM:<a@x.fr>"_qs, u"RCPT TO:<inconnu@x.fr>"_qs, u"RSET"_qs,
+                               u"MAIL FROM:<a@x.fr>"_qs, u"RCPT TO:<c@x.fr>"_qs, u"DATA"_qs, u"..Corps"_qs, u"."_qs}));
+  EXPECT_EQ(rappel->recus, (QStringList{u"succes 1"_qs, u"echec 2 Echec"_qs, u"succes 3"_qs}));
+  EXPECT_TRUE(envoi.GetTerminee());
+}
+
+TEST_F(TachesClientSmtp, EnveloppesEnUtf8EtAnnulation) {
+  const IPtr<TCallBackSmtpEssai> rappel(Creer<TCallBackSmtpEssai>());
+  etat.callback = rappel.get();
+  // SMTPUTF8 on MAIL FROM only, for a message that needs it.
+  etat.capacites.smtpUtf8 = true;
+  TTacheMailFromRcptTo utf8(etat, Courrier(u"1"_qs, u"a@x.fr"_qs, {u"élève@x.fr"_qs}));
+  EXPECT_EQ(utf8.GetMessageAEnvoyer(), u"MAIL FROM:<a@x.fr> SMTPUTF8\r\n"_qs);
+  EXPECT_EQ(utf8.GetMessageAEnvoyer(), QString());
+  TTacheMailFromRcptTo corps(etat, Courrier(u"1"_qs, u"a@x.fr"_qs, {u"b@x.fr"_qs}, {}, u"Café\r\n"_qs));
+  EXPECT_EQ(corps.GetMessageAEnvoyer(), u"MAIL FROM:<a@x.fr> SMTPUTF8\r\n"_qs);
+  TTacheMailFromRcptTo ascii(etat, Courrier(u"1"_qs, u"a@x.fr"_qs, {u"b@x.fr"_qs}));
+  EXPECT_EQ(ascii.GetMessageAEnvoyer(), u"MAIL FROM:<a@x.fr>\r\n"_qs);
+
+  // Without SMTPUTF8 a non-ASCII address fails its mail only; a cancellation
+  // after the content was sent fails the mail in progress and those left.
+  etat.capacites.smtpUtf8 = false;
+  rappel->lots = {{Courrier(u"1"_qs, u"a@x.fr"_qs, {u"élève@x.fr"_qs}), Courrier(u"2"_qs, u"a@x.fr"_qs, {u"b@x.fr"_qs}),
+                   Courrier(u"3"_qs, u"a@x.fr"_qs, {u"c@x.fr"_qs})}};
+  TTacheEnvoiCourriers envoi(etat);
+  ASSERT_FALSE(envoi.GetTerminee());
+  EXPECT_EQ(envoi.GetMessageAEnvoyer(), u"MAIL FROM:<a@x.fr>\r\n"_qs);
+  envoi.TraiterMessage(u"250 OK\r\n"_qs);
+  ASSERT_FALSE(envoi.GetTerminee());
+  EXPECT_EQ(envoi.GetMessageAEnvoyer(), u"RCPT TO:<b@x.fr>\r\n"_qs);
+  envoi.Annuler(false);
+  envoi.TraiterMessage(u"250 OK\r\n"_qs);
+  EXPECT_TRUE(envoi.GetTerminee());
+  EXPECT_EQ(rappel->recus, (QStringList{u"echec 1 Le se"_qs, u"echec 2"_qs, u"echec 3"_qs}));
 }
 
 }  // namespace
