@@ -16,8 +16,11 @@ bool TEtatConversationSmtp::ProchainCourrier(TypeCourrierSmtp& courrier) {
 }
 
 TTacheSimpleClientSmtp::TTacheSimpleClientSmtp(TEtatConversationSmtp& etat, const QString& commande,
-                                               const QString& codeAttendu)
-    : TTacheClientSmtp(etat), FCommande(commande), FCodeAttendu(codeAttendu) {}
+                                               const QString& codeAttendu, const QString& trace)
+    : TTacheClientSmtp(etat),
+      FCommande(commande),
+      FTrace(trace.isEmpty() ? commande : trace),
+      FCodeAttendu(codeAttendu) {}
 
 void TTacheSimpleClientSmtp::TraiterMessage(const QString& AMessage) {
   if (FAnnulee) FEtat.Tracer(SMessageIgnoreTacheAnnulee.Charger());
@@ -37,6 +40,7 @@ void TTacheSimpleClientSmtp::TraiterMessage(const QString& AMessage) {
 QString TTacheSimpleClientSmtp::GetMessageAEnvoyer() {
   QString commande;
   commande.swap(FCommande);
+  if (!commande.isEmpty()) FEtat.Tracer(u">> "_qs + FormeVisible(FTrace));
   return commande;
 }
 
@@ -201,6 +205,25 @@ void TTacheEnvoiCourriers::Annuler(bool ADeconnexion) {
   TypeCourrierSmtp courrier;
   while (FEtat.ProchainCourrier(courrier))
     if (FEtat.callback) FEtat.callback->TraiterEchecCourrierEnvoye(QString(), courrier);
+}
+
+bool TTacheAuth::GetTerminee() {
+  if (FEtat.modeDecouverte) {
+    AppliquerDecouverte(FEtat.config, FEtat.capacites.methodesAuth);
+    return true;
+  }
+  if (FSousTaches) return FSousTaches->GetTerminee();
+  if (FAnnulee) return true;
+  FSousTaches = std::make_unique<TListeTachesClientSmtp>(FEtat, false);
+  const TypeMethodeAuthSmtp methode = ChoisirMethodeAuth(FEtat.methodesAcceptees, FEtat.capacites.methodesAuth);
+  for (const TCommandeAuthSmtp& c : CommandesAuth(methode, FEtat.config))
+    FSousTaches->Ajouter(std::make_unique<TTacheSimpleClientSmtp>(FEtat, c.commande, c.codeAttendu, c.trace));
+  return false;
+}
+
+void TTacheAuth::Annuler(bool ADeconnexion) {
+  FAnnulee = true;
+  if (FSousTaches) FSousTaches->Annuler(ADeconnexion);
 }
 
 QString TTacheQuit::GetMessageAEnvoyer() {

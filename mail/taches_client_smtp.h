@@ -32,6 +32,10 @@ OV_TEXTE_RESSOURCE(SMessageIgnoreTacheAnnulee, "[Info] Message ignorÃ© car la tÃ
 
 // What the steps of one conversation share.
 struct TEtatConversationSmtp {
+  // The conversation's copy of the settings; a probe writes what it learns into it.
+  TypeConfigSmtp config = ConfigSmtpParDefaut();
+  // A probe: no mail is sent, the authentication step only learns.
+  bool modeDecouverte = false;
   TCapacitesSmtp capacites;
   // The methods the settings allow; none: no authentication step.
   TypeMethodesAuthSmtp methodesAcceptees;
@@ -80,7 +84,9 @@ class TTacheClientSmtp {
 // the reply to a command already sent, and swallows it.
 class TTacheSimpleClientSmtp : public TTacheClientSmtp {
  public:
-  TTacheSimpleClientSmtp(TEtatConversationSmtp& etat, const QString& commande, const QString& codeAttendu);
+  // trace: the form that traces show, when the command carries a credential.
+  TTacheSimpleClientSmtp(TEtatConversationSmtp& etat, const QString& commande, const QString& codeAttendu,
+                         const QString& trace = QString());
   bool GetTerminee() override { return FTerminee; }
   void TraiterMessage(const QString& AMessage) override;
   QString GetMessageAEnvoyer() override;
@@ -88,6 +94,7 @@ class TTacheSimpleClientSmtp : public TTacheClientSmtp {
 
  protected:
   QString FCommande;
+  QString FTrace;
   QString FCodeAttendu;
   QString FDebutMessage;
   bool FAnnulee = false;
@@ -187,6 +194,24 @@ class TTacheEnvoiCourriers : public TTacheClientSmtp {
   bool FCourrierEnCours = false;
   bool FAnnulee = false;
   bool FEchec = false;
+};
+
+// The authentication: in a probe, what the server's mechanisms teach the
+// settings; otherwise the exchange of the mechanism chosen (raising when
+// none fits), its commands one at a time, as each reply must come first.
+class TTacheAuth : public TTacheClientSmtp {
+ public:
+  using TTacheClientSmtp::TTacheClientSmtp;
+  bool GetTerminee() override;
+  void TraiterMessage(const QString& AMessage) override {
+    if (FSousTaches) FSousTaches->TraiterMessage(AMessage);
+  }
+  QString GetMessageAEnvoyer() override { return FSousTaches ? FSousTaches->GetMessageAEnvoyer() : QString(); }
+  void Annuler(bool ADeconnexion) override;
+
+ private:
+  std::unique_ptr<TListeTachesClientSmtp> FSousTaches;
+  bool FAnnulee = false;
 };
 
 // "QUIT", expecting "221 "; a cancellation other than a lost connection

@@ -112,7 +112,7 @@ TEST_F(TachesClientSmtp, AnnulationsEtQuit) {
   // Cancelled: DATA's reply is still awaited and swallowed; RSET, not sent, is dropped; QUIT stays.
   liste.Annuler(false);
   EXPECT_TRUE(Repondre(liste, {u"554 Refus\r\n"_qs}).isEmpty());
-  EXPECT_EQ(traces, QStringList{u"[Info] Message ignoré car la tâche est annulée"_qs});
+  EXPECT_EQ(traces, (QStringList{u">> DATA<cr><lf>"_qs, u"[Info] Message ignoré car la tâche est annulée"_qs}));
   EXPECT_FALSE(etat.apresQuit);
   EXPECT_EQ(liste.GetMessageAEnvoyer(), u"QUIT\r\n"_qs);
   EXPECT_TRUE(etat.apresQuit);
@@ -225,6 +225,36 @@ TEST_F(TachesClientSmtp, EnveloppesEnUtf8EtAnnulation) {
   envoi.TraiterMessage(u"250 OK\r\n"_qs);
   EXPECT_TRUE(envoi.GetTerminee());
   EXPECT_EQ(rappel->recus, (QStringList{u"echec 1 Le se"_qs, u"echec 2"_qs, u"echec 3"_qs}));
+}
+
+TEST_F(TachesClientSmtp, AuthentificationUneCommandeALaFois) {
+  etat.config = ConfigSmtpParDefaut();
+  etat.config.AvecAuthentification = true;
+  etat.config.Identifiant = TypeLoginChiffre::Create(u"vs"_qs);
+  etat.config.MotDePasse = TypeMotDePasseChiffre::Create(u"secret"_qs);
+  etat.methodesAcceptees = MethodesAuthAcceptees(etat.config, false);
+  etat.capacites.pipelining = true;
+  LireCapacite(u"AUTH LOGIN\r\n"_qs, etat.methodesAcceptees, etat.capacites);
+  TTacheAuth auth(etat);
+  // LOGIN waits for each "334" even on a pipelining server.
+  EXPECT_EQ(Converser(auth, {u"334 VXNlcm5hbWU6\r\n"_qs, u"334 UGFzc3dvcmQ6\r\n"_qs, u"235 OK\r\n"_qs}),
+            (QStringList{u"AUTH LOGIN"_qs, u"dnM="_qs, u"c2VjcmV0"_qs}));
+  // No credential, nor its Base64, in the traces.
+  EXPECT_EQ(traces, (QStringList{u">> AUTH LOGIN<cr><lf>"_qs, u">> ****<cr><lf>"_qs, u">> ****<cr><lf>"_qs}));
+
+  // A refused exchange is the failure of the exchange.
+  TTacheAuth refusee(etat);
+  ASSERT_FALSE(refusee.GetTerminee());
+  refusee.GetMessageAEnvoyer();
+  EXPECT_FALSE(Repondre(refusee, {u"535 Refus\r\n"_qs}).isEmpty());
+
+  // A probe sends nothing and learns.
+  etat.modeDecouverte = true;
+  etat.config.AvecAuthentification = false;
+  TTacheAuth sonde(etat);
+  EXPECT_TRUE(sonde.GetTerminee());
+  EXPECT_TRUE(etat.config.AvecAuthentification);
+  EXPECT_TRUE(sonde.GetMessageAEnvoyer().isEmpty());
 }
 
 }  // namespace
