@@ -207,6 +207,15 @@ void TTacheEnvoiCourriers::Annuler(bool ADeconnexion) {
     if (FEtat.callback) FEtat.callback->TraiterEchecCourrierEnvoye(QString(), courrier);
 }
 
+bool TTacheStartTls::GetTerminee() {
+  return TTacheSimpleClientSmtp::GetTerminee() || (FEtat.modeDecouverte && !FEtat.capacites.startTls);
+}
+
+QString TTacheStartTls::GetMessageAEnvoyer() {
+  if (!FEtat.capacites.startTls && !FCommande.isEmpty()) throw Exception(SStartTlsNonPropose);
+  return TTacheSimpleClientSmtp::GetMessageAEnvoyer();
+}
+
 bool TTacheAuth::GetTerminee() {
   if (FEtat.modeDecouverte) {
     AppliquerDecouverte(FEtat.config, FEtat.capacites.methodesAuth);

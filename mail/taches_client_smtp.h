@@ -29,6 +29,8 @@
 namespace orvane {
 
 OV_TEXTE_RESSOURCE(SMessageIgnoreTacheAnnulee, "[Info] Message ignoré car la tâche est annulée");
+OV_TEXTE_RESSOURCE(SStartTlsNonPropose,
+                   "Le serveur SMTP ne propose pas STARTTLS : la connexion ne peut pas être chiffrée.");
 
 // What the steps of one conversation share.
 struct TEtatConversationSmtp {
@@ -194,6 +196,18 @@ class TTacheEnvoiCourriers : public TTacheClientSmtp {
   bool FCourrierEnCours = false;
   bool FAnnulee = false;
   bool FEchec = false;
+};
+
+// "STARTTLS", expecting "220 ". A server that does not advertise it is
+// never talked to in clear in its place: handing the command out raises
+// SStartTlsNonPropose, which ends the conversation before any credential
+// leaves (a clear conversation is only the one the settings ask for, and
+// then the list holds no such step). A probe goes on in clear to learn.
+class TTacheStartTls : public TTacheSimpleClientSmtp {
+ public:
+  explicit TTacheStartTls(TEtatConversationSmtp& etat) : TTacheSimpleClientSmtp(etat, u"STARTTLS\r\n"_qs, u"220 "_qs) {}
+  bool GetTerminee() override;
+  QString GetMessageAEnvoyer() override;
 };
 
 // The authentication: in a probe, what the server's mechanisms teach the

@@ -257,5 +257,43 @@ TEST_F(TachesClientSmtp, AuthentificationUneCommandeALaFois) {
   EXPECT_TRUE(sonde.GetMessageAEnvoyer().isEmpty());
 }
 
+TEST_F(TachesClientSmtp, StartTlsJamaisSauteSansLeDire) {
+  struct Cas {
+    const char* nom;
+    bool propose;
+    bool decouverte;
+    QString envoye;
+    QString erreur;
+    bool terminee;
+  };
+  const Cas cas[] = {
+      {"propose", true, false, u"STARTTLS\r\n"_qs, QString(), false},
+      {"absent", false, false, QString(),
+       u"Le serveur SMTP ne propose pas STARTTLS : la connexion ne peut pas être chiffrée."_qs, false},
+      // A probe learns that the server has no STARTTLS and goes on.
+      {"absent, sonde", false, true, QString(), QString(), true},
+  };
+  for (const Cas& c : cas) {
+    etat = TEtatConversationSmtp{};
+    etat.capacites.startTls = c.propose;
+    etat.modeDecouverte = c.decouverte;
+    TTacheStartTls tache(etat);
+    EXPECT_EQ(tache.GetTerminee(), c.terminee) << c.nom;
+    if (c.terminee) continue;
+    try {
+      EXPECT_EQ(tache.GetMessageAEnvoyer(), c.envoye) << c.nom;
+      EXPECT_TRUE(c.erreur.isEmpty()) << c.nom;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), c.erreur) << c.nom;
+    }
+  }
+  etat = TEtatConversationSmtp{};
+  etat.capacites.startTls = true;
+  TTacheStartTls tache(etat);
+  tache.GetMessageAEnvoyer();
+  EXPECT_TRUE(Repondre(tache, {u"220 Prêt\r\n"_qs}).isEmpty());
+  EXPECT_TRUE(tache.GetTerminee());
+}
+
 }  // namespace
 }  // namespace orvane
