@@ -68,7 +68,10 @@ set(OV_COUCHES
   pages
   pages/ecrans
   http
-  "delegation timetable mail update printing assistance"
+  mail
+  "delegation timetable update printing assistance"
+  http/ecrans
+  mail/ecrans
   "delegation/ecrans timetable/ecrans assistance/ecrans"
   diagnostics
   diagnostics/ecrans

@@ -1,16 +1,15 @@
 // The e-mail profiles of a server as the Configuration menu reaches them:
-// the GUID of the server's profiles service, whose proxy a connection's
-// service list holds, and the form that manages the profiles, which the
-// e-mail module registers in the interface registry.
+// the server's profiles service (IServiceProfilsMessagerie, whose proxy a
+// connection's service list holds) and the form that manages the profiles,
+// which the e-mail module registers in the interface registry.
 #pragma once
 
+#include "contrats/messagerie_contrat.h"
 #include "foundation/base/interface.h"
 
 class QObject;
 
 namespace orvane {
-
-inline constexpr TGUID IID_IServiceProfilsMessagerie = TGUID::Parse("{1330864F-3299-43DA-BD1D-46D3CA183B87}");
 
 class IFicheGestionProfilsMessagerie : public virtual IInterface {
  public:

@@ -15,7 +15,10 @@
 // application-administration service keeps the labels and the error-report
 // setting, and hands the stop and the new labels to whoever serves it; the
 // backup and archiving service keeps both records, restores scripted
-// defaults, answers scripted folder checks and records every call.
+// defaults, answers scripted folder checks and records every call; the
+// SMTP settings service keeps the settings, mail settings and profiles of a
+// served base, tells a test's callback a scripted outcome and records every
+// call.
 //
 //   auto* options = Creer<test::TServiceOptionsDynamiquesEssai>();
 //   options->flux = u"<root/>"_qs;
@@ -29,6 +32,8 @@
 #include "contrats/fichier_base_tremline_contrat.h"
 #include "contrats/infos_serveur_contrat.h"
 #include "contrats/journal_evenements_serveur_contrat.h"
+#include "contrats/messagerie_contrat.h"
+#include "contrats/parametres_envoi_email.h"
 #include "contrats/options_dynamiques_serveur_contrat.h"
 #include "contrats/publication_serveur_contrat.h"
 #include "contrats/securite_serveur_tcp_contrat.h"
@@ -36,6 +41,7 @@
 #include "foundation/base/objet_interfacable.h"
 #include "platform/dossier_confine.h"
 #include "serialisation/metadata/exceptions_serialisables.h"
+#include "serialisation/metadata/resultat.h"
 #include "testing/contrats/objets_essai.h"
 #include "testing/journal_evenements_essai.h"
 
@@ -589,6 +595,16 @@ class TServiceAdministrationDistanceEssai : public TObjetInterfacable, public IS
   }
 };
 
+// A call of a double: recorded in appels, handed to surAppel, then refused
+// with the text that refus holds for its method, when it holds one.
+inline void NoterAppelEssai(const QJsonObject& appel, std::vector<QJsonObject>& appels,
+                            const std::function<void(const QJsonObject&)>& surAppel,
+                            const std::map<QString, QString>& refus) {
+  appels.push_back(appel);
+  if (surAppel) surAppel(appel);
+  if (const auto r = refus.find(appel.value(u"methode"_qs).toString()); r != refus.end()) throw Exception(r->second);
+}
+
 // A record of the backup and archiving service as one JSON object (the
 // lines of "fichier_appels").
 inline QJsonObject JsonParametresArchivageEssai(const TypeParametresArchivage& p) {
@@ -683,10 +699,190 @@ class TServiceArchivageSauvegardeEssai : public TObjetInterfacable, public IServ
   }
 
  private:
-  void Noter(const QJsonObject& appel) {
-    appels.push_back(appel);
-    if (surAppel) surAppel(appel);
-    if (const auto r = refus.find(appel.value(u"methode"_qs).toString()); r != refus.end()) throw Exception(r->second);
+  void Noter(const QJsonObject& appel) { NoterAppelEssai(appel, appels, surAppel, refus); }
+};
+
+// An SMTP configuration as one JSON object, its OAuth settings among its
+// members (the lines of "fichier_appels"): the enciphered values only say
+// whether they hold a text, never which.
+inline QJsonObject JsonConfigSmtpEssai(const TypeConfigSmtp& c) {
+  const auto defini = [](const auto& chiffre) {
+    return !chiffre.FValeurChiffree.isEmpty() && !chiffre.EnClair().isEmpty();
+  };
+  const TypeConfigOAuthSmtp& o = c.ConfigOAuth;
+  return {{u"serveur"_qs, c.NomServeur},
+          {u"port"_qs, c.PortTcpServeur},
+          {u"authentification"_qs, c.AvecAuthentification},
+          {u"identifiant"_qs, defini(c.Identifiant)},
+          {u"genre"_qs, EnTexte(c.GenreAuthentification)},
+          {u"mot_de_passe"_qs, defini(c.MotDePasse)},
+          {u"scenario"_qs, EnTexte(o.Scenario)},
+          {u"id_client"_qs, defini(o.IdClient)},
+          {u"secret_client"_qs, defini(o.SecretClient)},
+          {u"point_autorisation"_qs, o.PointTermAutorisation},
+          {u"point_jeton"_qs, o.PointTermJeton},
+          {u"point_peripherique"_qs, o.PointTermPeripherique},
+          {u"etendue"_qs, o.Etendue},
+          {u"pkce"_qs, o.Pkce},
+          {u"avec_jetons"_qs, o.AvecJetons},
+          {u"jeton_acces"_qs, defini(o.JetonAcces)},
+          {u"jeton_actualisation"_qs, defini(o.JetonActualisation)},
+          {u"expiration"_qs, static_cast<double>(o.ExpirationJetonAcces)},
+          {u"tls_implicite"_qs, c.TLSImplicite},
+          {u"sans_chiffrement"_qs, c.SansChiffrement},
+          {u"anciennes_versions_tls"_qs, c.AccepterAnciennesVersionsTLS},
+          {u"delai"_qs, static_cast<double>(c.TimeOut)},
+          {u"confirmes"_qs, c.Confirmes}};
+}
+inline QJsonObject JsonProfilMessagerieEssai(const TypeProfilMessagerie& p) {
+  return {{u"identifiant"_qs, p.Identifiant}, {u"nom"_qs, p.Nom}, {u"config"_qs, JsonConfigSmtpEssai(p.ConfigSmtp)}};
+}
+
+// What the SMTP settings service of a served base holds and answers: the
+// SMTP settings, whether the server may send and sends notifications, the
+// mail settings, the incorrect addresses as bytes, the archive folders and
+// whether the archive base is empty, the mail profiles, the outcome that a
+// test tells (erreurTest empty: a success) and, by method name, the text
+// with which every call of that method is refused.
+struct TDonneesConfigurationSmtpEssai {
+  TypeConfigSmtp config = ConfigSmtpParDefaut();
+  bool envoiServeurPossible = false;
+  bool notifications = false;
+  TypeInfosEnvoiMailServeur infos{};
+  QByteArray adressesIncorrectes;
+  QString emplacementArchivesBEE;
+  QString emplacementMonofichierPrecedent;
+  bool beeVide = true;
+  TArrayProfilMessagerie profils;
+  QString erreurTest;
+  QString traceTest;
+  std::map<QString, QString> refus;
+};
+
+// The mail sending of a served base, both contracts over its data: the
+// setters change the settings, the mail settings, the folders; the profiles
+// are added, changed and removed by identifier (an unknown identifier, or
+// one added twice, is refused). Tester tells its callback the scripted
+// outcome during the call: a success, or an error with erreurTest, with
+// traceTest. Each call is recorded as one JSON object in appels and handed
+// to surAppel, then refused with the text refus holds for its method.
+class TServiceConfigurationSmtpEssai : public TObjetInterfacable,
+                                       public TDonneesConfigurationSmtpEssai,
+                                       public IServiceConfigurationSMTPServeur,
+                                       public IServiceProfilsMessagerie {
+ public:
+  TServiceConfigurationSmtpEssai() : TObjetInterfacable(true) {}
+
+  void SetConfiguration(const TypeConfigSmtp& AConfig) override {
+    Noter({{u"methode"_qs, u"SetConfiguration"_qs}, {u"config"_qs, JsonConfigSmtpEssai(AConfig)}});
+    config = AConfig;
+  }
+  TypeConfigSmtp GetConfiguration() override { return Lire(u"GetConfiguration"_qs, config); }
+  void SetEnvoiServeurPossible(bool APossible) override {
+    Ecrire(u"SetEnvoiServeurPossible"_qs, envoiServeurPossible, APossible);
+  }
+  bool GetEnvoiServeurPossible() override { return Lire(u"GetEnvoiServeurPossible"_qs, envoiServeurPossible); }
+  void SetEnvoiServeurParApi(bool AValeur) override {
+    Ecrire(u"SetEnvoiServeurParApi"_qs, infos.EnvoiMailParApi, AValeur);
+  }
+  bool GetActivationEnvoiNotifications() override { return Lire(u"GetActivationEnvoiNotifications"_qs, notifications); }
+  void SetActivationEnvoiNotifications(bool AValeur) override {
+    Ecrire(u"SetActivationEnvoiNotifications"_qs, notifications, AValeur);
+  }
+  TypeInfosEnvoiMailServeur GetInfosEnvoiMailServeur() override { return Lire(u"GetInfosEnvoiMailServeur"_qs, infos); }
+  void SetNomExpediteurEnvoiMailServeur(const QString& ANom) override {
+    Ecrire(u"SetNomExpediteurEnvoiMailServeur"_qs, infos.NomExpediteurServeur, ANom);
+  }
+  void SetAdresseExpediteurApiEnvoiMailServeur(const QString& AAdresse) override {
+    Ecrire(u"SetAdresseExpediteurApiEnvoiMailServeur"_qs, infos.AdresseExpediteurServeurApi, AAdresse);
+  }
+  void SetAdresseExpediteurSmtpEnvoiMailServeur(const QString& AAdresse) override {
+    Ecrire(u"SetAdresseExpediteurSmtpEnvoiMailServeur"_qs, infos.AdresseExpediteurServeurSmtp, AAdresse);
+  }
+  void SetListeDomainesAutorises(const QString& AListe) override {
+    Ecrire(u"SetListeDomainesAutorises"_qs, infos.ListeDomainesAutorises, AListe);
+  }
+  void SetDesactivationProtectionDomainesNonAutorises(bool ADesactiver) override {
+    Ecrire(u"SetDesactivationProtectionDomainesNonAutorises"_qs, infos.DesactivationProtectionDomaineNonAutorise,
+           ADesactiver);
+  }
+  void Tester(const QString& AAdresseExpediteur, ICallbackEMail* ACallback) override {
+    Noter(
+        {{u"methode"_qs, u"Tester"_qs}, {u"expediteur"_qs, AAdresseExpediteur}, {u"rappel"_qs, ACallback != nullptr}});
+    if (!ACallback) return;
+    const IPtr<IResultat> resultat =
+        erreurTest.isEmpty() ? IPtr<IResultat>(Creer<TResultat>()) : IPtr<IResultat>(Creer<TErreur>(erreurTest));
+    ACallback->SurFinEnvoi(resultat.get(), traceTest);
+  }
+  QByteArray GetAdressesIncorrectes() override { return Lire(u"GetAdressesIncorrectes"_qs, adressesIncorrectes); }
+  void SetEmplacementArchivesBEE(const QString& AEmplacement) override {
+    Ecrire(u"SetEmplacementArchivesBEE"_qs, emplacementArchivesBEE, AEmplacement);
+  }
+  QString GetEmplacementArchivesBEE() override { return Lire(u"GetEmplacementArchivesBEE"_qs, emplacementArchivesBEE); }
+  void SetEmplacementMonofichierPrecedent(const QString& AEmplacement) override {
+    Ecrire(u"SetEmplacementMonofichierPrecedent"_qs, emplacementMonofichierPrecedent, AEmplacement);
+  }
+  QString GetEmplacementMonofichierPrecedent() override {
+    return Lire(u"GetEmplacementMonofichierPrecedent"_qs, emplacementMonofichierPrecedent);
+  }
+  bool LaBEEEstVide() override { return Lire(u"LaBEEEstVide"_qs, beeVide); }
+  void InitialiserBEE(const QString& AChemin) override {
+    Noter({{u"methode"_qs, u"InitialiserBEE"_qs}, {u"valeur"_qs, AChemin}});
+    beeVide = true;
+  }
+
+  TArrayProfilMessagerie RecupererListe() override {
+    Noter({{u"methode"_qs, u"RecupererListe"_qs}});
+    return profils;
+  }
+  void AjouterProfil(const TypeProfilMessagerie& AProfil) override {
+    Noter({{u"methode"_qs, u"AjouterProfil"_qs}, {u"profil"_qs, JsonProfilMessagerieEssai(AProfil)}});
+    if (Profil(AProfil.Identifiant) != profils.end())
+      throw Exception(u"Le profil « %1 » existe déjà."_qs.arg(AProfil.Identifiant));
+    profils.push_back(AProfil);
+  }
+  void ModifierProfil(const QString& AIdentifiant, const TypeProfilMessagerie& AProfil) override {
+    Noter({{u"methode"_qs, u"ModifierProfil"_qs},
+           {u"identifiant"_qs, AIdentifiant},
+           {u"profil"_qs, JsonProfilMessagerieEssai(AProfil)}});
+    *ProfilExistant(AIdentifiant) = AProfil;
+  }
+  void SupprimerProfil(const QString& AIdentifiant) override {
+    Noter({{u"methode"_qs, u"SupprimerProfil"_qs}, {u"identifiant"_qs, AIdentifiant}});
+    profils.erase(ProfilExistant(AIdentifiant));
+  }
+
+  std::vector<QJsonObject> appels;
+  std::function<void(const QJsonObject&)> surAppel;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IServiceConfigurationSMTPServeur, IServiceProfilsMessagerie>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  void Noter(const QJsonObject& appel) { NoterAppelEssai(appel, appels, surAppel, refus); }
+  // A getter's call, recorded, then its answer.
+  template <class T>
+  T Lire(const QString& methode, const T& valeur) {
+    Noter({{u"methode"_qs, methode}});
+    return valeur;
+  }
+  // A setter's call, recorded with its value, then the value kept.
+  template <class T>
+  void Ecrire(const QString& methode, T& champ, const T& valeur) {
+    Noter({{u"methode"_qs, methode}, {u"valeur"_qs, valeur}});
+    champ = valeur;
+  }
+  TArrayProfilMessagerie::iterator Profil(const QString& identifiant) {
+    return std::find_if(profils.begin(), profils.end(),
+                        [&identifiant](const TypeProfilMessagerie& p) { return p.Identifiant == identifiant; });
+  }
+  TArrayProfilMessagerie::iterator ProfilExistant(const QString& identifiant) {
+    const auto p = Profil(identifiant);
+    if (p == profils.end()) throw Exception(u"Le profil « %1 » n'existe pas."_qs.arg(identifiant));
+    return p;
   }
 };
 

@@ -15,6 +15,8 @@
 #include "contrats/authentification_contrat.h"
 #include "contrats/infos_serveur_contrat.h"
 #include "contrats/journal_evenements_serveur_contrat.h"
+#include "contrats/messagerie_contrat.h"
+#include "contrats/parametres_envoi_email.h"
 #include "contrats/options_dynamiques_serveur_contrat.h"
 #include "contrats/securite_serveur_tcp_contrat.h"
 #include "contrats/statut_contact_serveur_contrat.h"
@@ -827,6 +829,108 @@ TEST_F(ContratsGeneres, AdressesIncoherentesRefuseesALaLecture) {
     EXPECT_EQ(test::MessageDe([&] { s->SetListeIPBlackListage(envoyees); }), u"Erreur de lecture du flux"_qs);
     EXPECT_TRUE(implementation->entrees.empty());
   }
+}
+
+// The mail profiles of a server: a profile crosses whole, enciphered values
+// with their modes, OAuth settings and flags, in both directions.
+class TProfilsMessagerieEssai : public TObjetInterfacable, public IServiceProfilsMessagerie {
+ public:
+  TProfilsMessagerieEssai() : TObjetInterfacable(true) {}
+  TArrayProfilMessagerie RecupererListe() override { return profils; }
+  void AjouterProfil(const TypeProfilMessagerie& AProfil) override { profils.push_back(AProfil); }
+  void ModifierProfil(const QString& AIdentifiant, const TypeProfilMessagerie& AProfil) override {
+    identifiant = AIdentifiant;
+    profils.at(0) = AProfil;
+  }
+  void SupprimerProfil(const QString& AIdentifiant) override { identifiant = AIdentifiant; }
+
+  TArrayProfilMessagerie profils;
+  QString identifiant;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IServiceProfilsMessagerie>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+TEST_F(ContratsGeneres, ServicesDeMessagerieDUnServeur) {
+  const IPtr<IInfoServiceInvocable> smtp = Description<IServiceConfigurationSMTPServeur>();
+  EXPECT_EQ(IServiceConfigurationSMTPServeur::IID, TGUID::FromString(u"{5400FB27-6D37-4465-AAFE-06A16B6F376A}"_qs));
+  EXPECT_EQ(IServiceProfilsMessagerie::IID, TGUID::FromString(u"{1330864F-3299-43DA-BD1D-46D3CA183B87}"_qs));
+  EXPECT_EQ(ICallbackEMail::IID, TGUID::FromString(u"{149053CA-C0B6-4DBD-970D-5B08CA2F3704}"_qs));
+  // The slot order is the wire's.
+  const QStringList operations = {u"SetConfiguration"_qs,
+                                  u"GetConfiguration"_qs,
+                                  u"SetEnvoiServeurPossible"_qs,
+                                  u"GetEnvoiServeurPossible"_qs,
+                                  u"SetEnvoiServeurParApi"_qs,
+                                  u"GetActivationEnvoiNotifications"_qs,
+                                  u"SetActivationEnvoiNotifications"_qs,
+                                  u"GetInfosEnvoiMailServeur"_qs,
+                                  u"SetNomExpediteurEnvoiMailServeur"_qs,
+                                  u"SetAdresseExpediteurApiEnvoiMailServeur"_qs,
+                                  u"SetAdresseExpediteurSmtpEnvoiMailServeur"_qs,
+                                  u"SetListeDomainesAutorises"_qs,
+                                  u"SetDesactivationProtectionDomainesNonAutorises"_qs,
+                                  u"Tester"_qs,
+                                  u"GetAdressesIncorrectes"_qs,
+                                  u"SetEmplacementArchivesBEE"_qs,
+                                  u"GetEmplacementArchivesBEE"_qs,
+                                  u"SetEmplacementMonofichierPrecedent"_qs,
+                                  u"GetEmplacementMonofichierPrecedent"_qs,
+                                  u"LaBEEEstVide"_qs,
+                                  u"InitialiserBEE"_qs};
+  ASSERT_EQ(smtp->GetNombreMethodes(), 3 + operations.size());
+  for (int i = 0; i < operations.size(); ++i) EXPECT_EQ(smtp->GetMethode(3 + i)->Nom(), operations[i]) << i;
+  const IPtr<IInfoServiceInvocable> profils = Description<IServiceProfilsMessagerie>();
+  ASSERT_EQ(profils->GetNombreMethodes(), 3 + 4);
+  EXPECT_EQ(profils->GetMethode(5)->Nom(), u"ModifierProfil"_qs);
+
+  auto* implementation = Creer<TProfilsMessagerieEssai>();
+  IPtr<IServiceProfilsMessagerie> garde(implementation);
+  const IPtr<IServiceProfilsMessagerie> s =
+      Mandataire<IServiceProfilsMessagerie>(Boucle(profils.get(), implementation));
+  TypeProfilMessagerie profil{u"7"_qs, u"Établissement"_qs, ConfigSmtpParDefaut()};
+  TypeConfigSmtp& c = profil.ConfigSmtp;
+  c.NomServeur = u"smtp.lycee.fr"_qs;
+  c.PortTcpServeur = 465;
+  c.AvecAuthentification = true;
+  c.GenreAuthentification = TypeGenreAuthentificationSmtp::gasOAuth;
+  c.Identifiant = TypeLoginChiffre::Create(u"VS"_qs);
+  c.ConfigOAuth.Scenario = TypeScenarioOAuth::soaDeviceGrant;
+  c.ConfigOAuth.IdClient = TypeLoginChiffre::Create(u"client"_qs);
+  c.ConfigOAuth.PointTermJeton = u"https://t"_qs;
+  c.ConfigOAuth.PointTermPeripherique = u"https://d"_qs;
+  c.ConfigOAuth.Etendue = u"smtp"_qs;
+  c.ConfigOAuth.AvecJetons = true;
+  c.ConfigOAuth.JetonAcces = TypeMotDePasseChiffre::Create(u"acces"_qs);
+  c.ConfigOAuth.ExpirationJetonAcces = int64_t{1} << 40;
+  c.TLSImplicite = true;
+  c.TimeOut = 30000;
+  c.Confirmes = true;
+  InitialiserValeursChiffrees(c);
+  s->AjouterProfil(profil);
+  ASSERT_EQ(implementation->profils.size(), 1u);
+  const TypeProfilMessagerie& recu = implementation->profils[0];
+  EXPECT_EQ(recu.Identifiant, u"7"_qs);
+  EXPECT_EQ(recu.Nom, u"Établissement"_qs);
+  EXPECT_TRUE(Equals(recu.ConfigSmtp, c));
+  EXPECT_EQ(recu.ConfigSmtp.Confirmes, true);
+  EXPECT_EQ(recu.ConfigSmtp.Identifiant.FValeurChiffree, c.Identifiant.FValeurChiffree);
+  EXPECT_EQ(recu.ConfigSmtp.Identifiant.FModeComparaison, c.Identifiant.FModeComparaison);
+  EXPECT_EQ(recu.ConfigSmtp.ConfigOAuth.ExpirationJetonAcces, int64_t{1} << 40);
+  EXPECT_FALSE(ParametresIncomplets(recu.ConfigSmtp));
+
+  profil.Nom = u"Autre"_qs;
+  profil.ConfigSmtp.SansChiffrement = true;
+  s->ModifierProfil(u"7"_qs, profil);
+  EXPECT_EQ(implementation->identifiant, u"7"_qs);
+  const TArrayProfilMessagerie liste = s->RecupererListe();
+  ASSERT_EQ(liste.size(), 1u);
+  EXPECT_EQ(liste[0].Nom, u"Autre"_qs);
+  EXPECT_TRUE(liste[0].ConfigSmtp.SansChiffrement);
+  EXPECT_TRUE(Equals(liste[0].ConfigSmtp, profil.ConfigSmtp));
 }
 
 }  // namespace

@@ -907,6 +907,162 @@ TArchivageSauvegardeScenarioEssai ArchivageSauvegarde(const Json& valeur) {
   return a;
 }
 
+// Any text, empty included.
+QString TexteLibre(const Json& valeur, const std::string& cle) {
+  if (!valeur.is_string()) throw Refus{u"« %1 » doit être un texte."_qs.arg(Nom(cle))};
+  return QString::fromStdString(valeur.get<std::string>());
+}
+
+TypeConfigSmtp ConfigSmtp(const Json& valeur, const std::string& nom) {
+  TypeConfigSmtp c = ConfigSmtpParDefaut();
+  TypeConfigOAuthSmtp& o = c.ConfigOAuth;
+  Objet(valeur, nom, {}, [&c, &o, &nom](const std::string& cle, const Json& v) {
+    if (cle == "serveur") {
+      c.NomServeur = TexteLibre(v, cle);
+    } else if (cle == "port") {
+      c.PortTcpServeur = static_cast<uint16_t>(Entier(v, cle, 65535));
+    } else if (cle == "authentification") {
+      c.AvecAuthentification = Booleen(v, cle);
+    } else if (cle == "genre") {
+      if (!TexteVersGenreAuthentificationSmtp(TexteLibre(v, cle), c.GenreAuthentification))
+        throw Refus{u"« genre » doit être « IdentifiantMotDePasse » ou « OAuth »."_qs};
+    } else if (cle == "identifiant") {
+      c.Identifiant = TypeLoginChiffre::Create(TexteLibre(v, cle));
+    } else if (cle == "mot_de_passe") {
+      c.MotDePasse = TypeMotDePasseChiffre::Create(TexteLibre(v, cle));
+    } else if (cle == "scenario") {
+      if (!TexteVersScenarioOAuth(TexteLibre(v, cle), o.Scenario))
+        throw Refus{u"« scenario » doit être « CodeGrant » ou « DeviceGrant »."_qs};
+    } else if (cle == "id_client") {
+      o.IdClient = TypeLoginChiffre::Create(TexteLibre(v, cle));
+    } else if (cle == "secret_client") {
+      o.SecretClient = TypeMotDePasseChiffre::Create(TexteLibre(v, cle));
+    } else if (cle == "point_autorisation") {
+      o.PointTermAutorisation = TexteLibre(v, cle);
+    } else if (cle == "point_jeton") {
+      o.PointTermJeton = TexteLibre(v, cle);
+    } else if (cle == "point_peripherique") {
+      o.PointTermPeripherique = TexteLibre(v, cle);
+    } else if (cle == "etendue") {
+      o.Etendue = TexteLibre(v, cle);
+    } else if (cle == "pkce") {
+      o.Pkce = Booleen(v, cle);
+    } else if (cle == "avec_jetons") {
+      o.AvecJetons = Booleen(v, cle);
+    } else if (cle == "jeton_acces") {
+      o.JetonAcces = TypeMotDePasseChiffre::Create(TexteLibre(v, cle));
+    } else if (cle == "jeton_actualisation") {
+      o.JetonActualisation = TypeMotDePasseChiffre::Create(TexteLibre(v, cle));
+    } else if (cle == "expiration") {
+      o.ExpirationJetonAcces = Entier(v, cle, std::numeric_limits<int64_t>::max());
+    } else if (cle == "tls_implicite") {
+      c.TLSImplicite = Booleen(v, cle);
+    } else if (cle == "sans_chiffrement") {
+      c.SansChiffrement = Booleen(v, cle);
+    } else if (cle == "anciennes_versions_tls") {
+      c.AccepterAnciennesVersionsTLS = Booleen(v, cle);
+    } else if (cle == "delai") {
+      c.TimeOut = Entier(v, cle, std::numeric_limits<int64_t>::max());
+    } else if (cle == "confirmes") {
+      c.Confirmes = Booleen(v, cle);
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « %2 »."_qs.arg(Nom(cle), Nom(nom))};
+    }
+  });
+  InitialiserValeursChiffrees(c);
+  return c;
+}
+
+TypeInfosEnvoiMailServeur InfosEnvoiMailServeur(const Json& valeur) {
+  TypeInfosEnvoiMailServeur i{};
+  Objet(valeur, "infos", {}, [&i](const std::string& cle, const Json& v) {
+    if (cle == "api_possible") {
+      i.EnvoiMailParApiPossible = Booleen(v, cle);
+    } else if (cle == "api") {
+      i.EnvoiMailParApi = Booleen(v, cle);
+    } else if (cle == "nom_expediteur") {
+      i.NomExpediteurServeur = TexteLibre(v, cle);
+    } else if (cle == "adresse_api") {
+      i.AdresseExpediteurServeurApi = TexteLibre(v, cle);
+    } else if (cle == "adresse_smtp") {
+      i.AdresseExpediteurServeurSmtp = TexteLibre(v, cle);
+    } else if (cle == "domaine_smtp") {
+      i.DomaineServeurSmtp = TexteLibre(v, cle);
+    } else if (cle == "domaines_autorises") {
+      i.ListeDomainesAutorises = TexteLibre(v, cle);
+    } else if (cle == "protection_desactivee") {
+      i.DesactivationProtectionDomaineNonAutorise = Booleen(v, cle);
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « infos »."_qs.arg(Nom(cle))};
+    }
+  });
+  return i;
+}
+
+TypeProfilMessagerie ProfilMessagerie(const Json& valeur) {
+  TypeProfilMessagerie p{};
+  p.ConfigSmtp = ConfigSmtpParDefaut();
+  Objet(valeur, "profils", {"identifiant"}, [&p](const std::string& cle, const Json& v) {
+    if (cle == "identifiant") {
+      p.Identifiant = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "nom") {
+      p.Nom = TexteLibre(v, cle);
+    } else if (cle == "config") {
+      p.ConfigSmtp = ConfigSmtp(v, cle);
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « profils »."_qs.arg(Nom(cle))};
+    }
+  });
+  return p;
+}
+
+TDonneesConfigurationSmtpEssai ConfigurationSmtp(const Json& valeur) {
+  TDonneesConfigurationSmtpEssai c;
+  Objet(valeur, "configuration_smtp", {}, [&c](const std::string& cle, const Json& v) {
+    if (cle == "config") {
+      c.config = ConfigSmtp(v, cle);
+    } else if (cle == "envoi_possible") {
+      c.envoiServeurPossible = Booleen(v, cle);
+    } else if (cle == "notifications") {
+      c.notifications = Booleen(v, cle);
+    } else if (cle == "infos") {
+      c.infos = InfosEnvoiMailServeur(v);
+    } else if (cle == "adresses_incorrectes") {
+      const auto octets = QByteArray::fromBase64Encoding(QByteArray::fromStdString(Texte(v, cle)),
+                                                         QByteArray::AbortOnBase64DecodingErrors);
+      if (!octets) throw Refus{u"« adresses_incorrectes » doit être en base 64."_qs};
+      c.adressesIncorrectes = *octets;
+    } else if (cle == "archives_bee") {
+      c.emplacementArchivesBEE = TexteLibre(v, cle);
+    } else if (cle == "monofichier_precedent") {
+      c.emplacementMonofichierPrecedent = TexteLibre(v, cle);
+    } else if (cle == "bee_vide") {
+      c.beeVide = Booleen(v, cle);
+    } else if (cle == "profils") {
+      if (!v.is_array() || v.size() > static_cast<size_t>(kProfilsMaxScenarioEssai))
+        throw Refus{u"« profils » doit être une liste d'au plus %1 profils."_qs.arg(kProfilsMaxScenarioEssai)};
+      for (const Json& p : v) c.profils.push_back(ProfilMessagerie(p));
+    } else if (cle == "test") {
+      Objet(v, cle, {}, [&c](const std::string& membre, const Json& t) {
+        if (membre == "erreur") {
+          c.erreurTest = QString::fromStdString(Texte(t, membre));
+        } else if (membre == "trace") {
+          c.traceTest = TexteLibre(t, membre);
+        } else {
+          throw Refus{u"membre inconnu « %1 » dans « test »."_qs.arg(Nom(membre))};
+        }
+      });
+    } else if (cle == "refus") {
+      Objet(v, cle, {}, [&c](const std::string& methode, const Json& texte) {
+        c.refus[Nom(methode)] = QString::fromStdString(Texte(texte, methode));
+      });
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « configuration_smtp »."_qs.arg(Nom(cle))};
+    }
+  });
+  return c;
+}
+
 bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenarioEssai& s) {
   if (cle == "options_dynamiques") {
     s.optionsDynamiques = QString::fromStdString(Texte(valeur, cle));
@@ -960,6 +1116,8 @@ bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenario
     s.archivageSauvegarde = ArchivageSauvegarde(valeur);
   } else if (cle == "hebergement") {
     s.hebergement = Hebergement(valeur);
+  } else if (cle == "configuration_smtp") {
+    s.configurationSmtp = ConfigurationSmtp(valeur);
   } else {
     return false;
   }

@@ -55,7 +55,8 @@
 //     "publication": {...},             the service "publication" (below)
 //     "administration_distance": {...}, the service "administration_distance" (below)
 //     "fichier_base": {...},            the service "fichier_base" (below)
-//     "archivage_sauvegarde": {...}     the service "archivage_sauvegarde" (below)
+//     "archivage_sauvegarde": {...},    the service "archivage_sauvegarde" (below)
+//     "configuration_smtp": {...}       the service "configuration_smtp" (below)
 //   }
 //
 // "identite": the server's information document names the console's
@@ -194,6 +195,30 @@
 //   "repertoire_sauvegarde_ok": false,      (default true)
 //   "refus": {"ModifierParametresArchivage": "..."}   every call of that
 //                                           method refused with that text
+//
+// "configuration_smtp" scripts the service "configuration_smtp" (each member
+// optional; service_configuration_smtp_essai.h):
+//
+//   "config": {"serveur": "smtp.lycee.fr",  the SMTP settings it holds (default
+//     "port": 587, "authentification": true,  ConfigSmtpParDefaut), enciphered
+//     "genre": "OAuth", "identifiant": "...", values given in clear, the OAuth
+//     "mot_de_passe": "...", "scenario": "DeviceGrant", "id_client": "...",
+//     "secret_client": "...", "point_autorisation": "...", "point_jeton": "...",
+//     "point_peripherique": "...", "etendue": "...", "pkce": true,
+//     "avec_jetons": true, "jeton_acces": "...", "jeton_actualisation": "...",
+//     "expiration": 5000, "tls_implicite": false, "sans_chiffrement": false,
+//     "anciennes_versions_tls": false, "delai": 10000, "confirmes": true},
+//   "envoi_possible": true, "notifications": true,
+//   "infos": {"api_possible": true, "api": false,   the mail settings
+//     "nom_expediteur": "...", "adresse_api": "...", "adresse_smtp": "...",
+//     "domaine_smtp": "...", "domaines_autorises": "a.fr;b.fr",
+//     "protection_desactivee": false},
+//   "adresses_incorrectes": "AAEC",         GetAdressesIncorrectes's bytes (base 64)
+//   "archives_bee": "...", "monofichier_precedent": "...", "bee_vide": false,
+//   "profils": [{"identifiant": "1", "nom": "...", "config": {...}}],
+//   "test": {"erreur": "...", "trace": "..."},   what Tester tells its callback
+//                                           (without "erreur": a success)
+//   "refus": {"SetConfiguration": "..."}    every call of that method refused
 //
 // A refusal names a class of the activation family by its wire name
 // ("classe", console/erreur_activation_desactivation_serveur.h) and gives
@@ -521,6 +546,9 @@ struct TArchivageSauvegardeScenarioEssai {
   std::vector<std::pair<QString, QString>> refus;
 };
 
+// The most profiles of "configuration_smtp".
+inline constexpr int64_t kProfilsMaxScenarioEssai = 1000;
+
 struct TScenarioEssai {
   QStringList services;
   TDefautsServeurEssai defauts;
@@ -556,6 +584,7 @@ struct TScenarioEssai {
   TFichierBaseScenarioEssai fichierBase;
   TArchivageSauvegardeScenarioEssai archivageSauvegarde;
   THebergementScenarioEssai hebergement;
+  TDonneesConfigurationSmtpEssai configurationSmtp;
 };
 
 // The login of the account that the scenario lets in: the silent login's

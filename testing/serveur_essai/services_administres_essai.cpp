@@ -64,6 +64,15 @@ void TFichierAppelsEssai::Noter(const QJsonObject& appel) {
   FFichier->flush();
 }
 
+std::vector<QJsonObject> LireFichierAppelsEssai(const QString& chemin) {
+  QFile f(chemin);
+  std::vector<QJsonObject> appels;
+  if (!f.open(QIODevice::ReadOnly)) return appels;
+  for (const QByteArray& ligne : f.readAll().split('\n'))
+    if (!ligne.isEmpty()) appels.push_back(QJsonDocument::fromJson(ligne).object());
+  return appels;
+}
+
 TServiceOptionsDynamiquesServeurEssai::TServiceOptionsDynamiquesServeurEssai(TListeProxiesServicesInvocables* proxies,
                                                                              const TScenarioEssai& scenario)
     : TServiceInvocable(proxies), FEtat(Creer<TServiceOptionsDynamiquesEssai>()), FAppels(scenario) {

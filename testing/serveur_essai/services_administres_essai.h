@@ -52,6 +52,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace orvane::test {
 
@@ -65,6 +66,10 @@ class TFichierAppelsEssai {
  private:
   std::unique_ptr<QFile> FFichier;
 };
+
+// The calls recorded in a file of calls, one JSON object a line; none when
+// it cannot be read.
+std::vector<QJsonObject> LireFichierAppelsEssai(const QString& chemin);
 
 class TServiceOptionsDynamiquesServeurEssai : public TServiceInvocable, public IServiceASOptionsDynamiquesServeur {
  public:

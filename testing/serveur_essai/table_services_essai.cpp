@@ -3,6 +3,7 @@
 #include "communication/liste_proxies_services_invocables.h"
 #include "testing/serveur_essai/service_archivage_sauvegarde_essai.h"
 #include "testing/serveur_essai/service_authentification_essai.h"
+#include "testing/serveur_essai/service_configuration_smtp_essai.h"
 #include "testing/serveur_essai/service_echo_essai.h"
 #include "testing/serveur_essai/service_fichier_base_essai.h"
 #include "testing/serveur_essai/service_hebergement_essai.h"
@@ -84,6 +85,11 @@ const std::vector<TEntreeServiceEssai>& TableServicesEssai() {
       {u"archivage_sauvegarde"_qs, false,
        [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
          Creer<TServiceArchivageSauvegardeServeurEssai>(&proxies, s);
+       }},
+      // The SMTP settings and the mail profiles of the served base, as "configuration_smtp" scripts them.
+      {u"configuration_smtp"_qs, false,
+       [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
+         Creer<TServiceConfigurationSmtpServeurEssai>(&proxies, s);
        }},
       // The hosting files, written into the tree of "systeme_fichiers" as "hebergement" scripts them.
       {u"hebergement"_qs, false,

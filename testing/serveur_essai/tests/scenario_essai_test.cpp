@@ -478,6 +478,12 @@ TEST(ScenarioEssai, TheAuthenticationAndTheIdentity) {
        "« donnees_quantitatives » doit être un entier de 0 à 2147483647."},
       {R"({"hebergement": {"elements": [1, 2, 3, 4, 5, 6]}})", "« elements » doit être une liste d'au plus 5 entiers."},
       {R"({"hebergement": {"fichiers": []}})", "membre inconnu « fichiers » dans « hebergement »."},
+      {R"({"configuration_smtp": {"config": {"genre": "oauth"}}})",
+       "« genre » doit être « IdentifiantMotDePasse » ou « OAuth »."},
+      {R"({"configuration_smtp": {"config": {"port": 65536}}})", "« port » doit être un entier de 0 à 65535."},
+      {R"({"configuration_smtp": {"adresses_incorrectes": "pas*base64"}})",
+       "« adresses_incorrectes » doit être en base 64."},
+      {R"({"configuration_smtp": {"profils": [{"nom": "P"}]}})", "« profils » doit avoir « identifiant »."},
       {R"({"authentification": {"utilisateurs": [)" + utilisateur + R"(, "refus": {"a": {"b": 1}}}]}})",
        "imbrication trop profonde."},
   };

@@ -25,16 +25,6 @@
 namespace orvane::test {
 namespace {
 
-// The JSON lines of a file of calls.
-std::vector<QJsonObject> Appels(const QString& chemin) {
-  QFile f(chemin);
-  std::vector<QJsonObject> appels;
-  if (!f.open(QIODevice::ReadOnly)) return appels;
-  for (const QByteArray& ligne : f.readAll().split('\n'))
-    if (!ligne.isEmpty()) appels.push_back(QJsonDocument::fromJson(ligne).object());
-  return appels;
-}
-
 class ServicesAdministresEssaiTest : public ServiceEssai {
  protected:
   void SetUp() override { DeclarerMetaInfosServeurEssai(); }
@@ -95,7 +85,7 @@ TEST_F(ServicesAdministresEssaiTest, TheOptionsServiceAnswersTheScenarioAndRecor
   EXPECT_TRUE(etat->aSauvegarder.isEmpty());
   EXPECT_EQ(etat->aSupprimer, QStringList{u"Options Librairies"_qs});
 
-  const std::vector<QJsonObject> appels = Appels(serveur->Chemin(u"appels.jsonl"_qs));
+  const std::vector<QJsonObject> appels = LireFichierAppelsEssai(serveur->Chemin(u"appels.jsonl"_qs));
   ASSERT_EQ(appels.size(), 3u);
   EXPECT_EQ(appels[0], (QJsonObject{{u"methode"_qs, u"GetFluxXML"_qs}}));
   EXPECT_EQ(appels[1], (QJsonObject{{u"methode"_qs, u"SetFluxXML"_qs},
@@ -125,7 +115,7 @@ TEST_F(ServicesAdministresEssaiTest, TheJournalServiceServesTheScenarioJournals)
   ASSERT_NE(etat, nullptr);
   EXPECT_EQ(etat->appels, (QStringList{u"GetJournal(SECURITE,HIST, 0)"_qs, u"GetJournal(, 1)"_qs, u"GetJournal(, 2)"_qs,
                                        u"GetExtractionJournal(4:id:val)"_qs}));
-  const std::vector<QJsonObject> appels = Appels(serveur->Chemin(u"appels.jsonl"_qs));
+  const std::vector<QJsonObject> appels = LireFichierAppelsEssai(serveur->Chemin(u"appels.jsonl"_qs));
   ASSERT_EQ(appels.size(), 4u);
   EXPECT_EQ(appels[0], (QJsonObject{{u"methode"_qs, u"GetJournal"_qs},
                                     {u"categories"_qs, QJsonArray{u"SECURITE"_qs, u"HIST"_qs}},
@@ -161,7 +151,7 @@ TEST_F(ServicesAdministresEssaiTest, TheAdministrationServiceRecordsItsCallsAndR
   EXPECT_EQ(etat->Appels,
             (QStringList{u"GetConfigRapportErreur"_qs, u"SetConfigRapportErreur"_qs, u"GetConfigRapportErreur"_qs,
                          u"AffecterLibelles"_qs, u"GenererException"_qs, u"GetConfigRapportErreur"_qs}));
-  const std::vector<QJsonObject> appels = Appels(serveur->Chemin(u"appels.jsonl"_qs));
+  const std::vector<QJsonObject> appels = LireFichierAppelsEssai(serveur->Chemin(u"appels.jsonl"_qs));
   ASSERT_EQ(appels.size(), 6u);
   EXPECT_EQ(appels[1], (QJsonObject{{u"methode"_qs, u"SetConfigRapportErreur"_qs}, {u"active_auto"_qs, true}}));
   EXPECT_EQ(appels[3], (QJsonObject{{u"methode"_qs, u"AffecterLibelles"_qs},
@@ -226,7 +216,7 @@ TEST_F(ServicesAdministresEssaiTest, TheInformationServiceAnswersTheRowsRemovesA
   ASSERT_EQ(etat->demandesInfos.size(), 1u);
   EXPECT_EQ(etat->demandesInfos[0].size(), 2u);
 
-  const std::vector<QJsonObject> appels = Appels(serveur->Chemin(u"appels.jsonl"_qs));
+  const std::vector<QJsonObject> appels = LireFichierAppelsEssai(serveur->Chemin(u"appels.jsonl"_qs));
   ASSERT_EQ(appels.size(), 4u);
   EXPECT_EQ(appels[0], (QJsonObject{{u"methode"_qs, u"GetInfosClientsConnectes"_qs},
                                     {u"filtres"_qs, QJsonArray{u"FAS_ClientExecutable"_qs}},
@@ -327,7 +317,7 @@ TEST_F(ServicesAdministresEssaiTest, TheSecurityServiceKeepsTheSettingsAndRecord
   }
   EXPECT_EQ(etat->entrees.size(), 2u);
 
-  const std::vector<QJsonObject> appels = Appels(serveur->Chemin(u"appels.jsonl"_qs));
+  const std::vector<QJsonObject> appels = LireFichierAppelsEssai(serveur->Chemin(u"appels.jsonl"_qs));
   QStringList methodes;
   for (const QJsonObject& a : appels) methodes << a[u"methode"_qs].toString();
   EXPECT_EQ(methodes, (QStringList{u"GetParametres"_qs, u"SetListeIPBlackListage"_qs, u"SetNiveauSecurite"_qs,
@@ -419,7 +409,7 @@ TEST_F(ServicesAdministresEssaiTest, TheRemoteAdministrationServiceKeepsItsSetti
   ASSERT_EQ(blocs.size(), 1u);
   EXPECT_EQ(blocs[0].EnChaine(), u"192.168.1.0/24"_qs);
 
-  const std::vector<QJsonObject> appels = Appels(serveur->Chemin(u"appels.jsonl"_qs));
+  const std::vector<QJsonObject> appels = LireFichierAppelsEssai(serveur->Chemin(u"appels.jsonl"_qs));
   QStringList methodes;
   for (const QJsonObject& a : appels) methodes << a[u"methode"_qs].toString();
   EXPECT_EQ(methodes, (QStringList{u"GetParametresAdministration"_qs, u"SetListeMasquesIpAutorisees"_qs,

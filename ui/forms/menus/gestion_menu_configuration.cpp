@@ -107,7 +107,7 @@ bool TGestionMenuConfiguration::GererProfilsMessagerie() {
   const IPtr<IInterlocuteur> connexion = FServices.ConnexionCourante ? FServices.ConnexionCourante() : nullptr;
   TListeProxiesServicesInvocables* proxies = connexion ? connexion->GetListeProxies() : nullptr;
   if (!proxies) return false;
-  const IPtr<IProxyServiceInvocable> service = proxies->GetProxy(IID_IServiceProfilsMessagerie);
+  const IPtr<IProxyServiceInvocable> service = proxies->GetProxy(IServiceProfilsMessagerie::IID);
   IPtr<IFicheGestionProfilsMessagerie> fiche = FServices.FicheProfilsMessagerie;
   if (!fiche) TSingletonDictionnaireExtensions::TryGetExtension(fiche);
   if (!service || !fiche) return false;

@@ -270,7 +270,7 @@ class TFicheProfilsEssai : public TObjetInterfacable, public IFicheGestionProfil
 // A proxy of the server's profiles service.
 class TProxyProfilsEssai : public TProxyServiceInvocable {
  public:
-  TProxyProfilsEssai() : TProxyServiceInvocable(IID_IServiceProfilsMessagerie, 0, false) {}
+  TProxyProfilsEssai() : TProxyServiceInvocable(IServiceProfilsMessagerie::IID, 0, false) {}
   bool AppelSensUniquePossible() override { return false; }
   QByteArray Executer(int32_t, IInterface*, const QByteArray&, int32_t) override { return {}; }
 };
@@ -325,7 +325,7 @@ TEST_F(ProfilsMessagerie, ChaqueEchecMontreUnSeulMessage) {
   EXPECT_EQ(Executer(gestion), message);
   // The form fails.
   const IPtr<IProxyServiceInvocable> service(Creer<TProxyProfilsEssai>());
-  connexion_->GetListeProxies()->SetProxy(IID_IServiceProfilsMessagerie, service.get());
+  connexion_->GetListeProxies()->SetProxy(IServiceProfilsMessagerie::IID, service.get());
   fiche_->Echoue = true;
   EXPECT_EQ(Executer(gestion), message);
   // The menu stays usable: the form opens over the server's service.
