@@ -51,14 +51,15 @@ void EcrireSortieDebogueur(const QString& message, const char* fichier, int lign
 // On the main thread: the dialog's answer, kSansDialogue while one is open
 // or when none is installed.
 int DemanderSurThreadPrincipal(const TypeTextesAssertion& textes) {
-  const TypeCreationsDiagnostics& creations = CreationsDiagnostics();
-  if (!creations.DemanderArretDebogueur) return kSansDialogue;
+  // A copy: the makers may be replaced while the dialog runs its loop.
+  const auto demander = CreationsDiagnostics().DemanderArretDebogueur;
+  if (!demander) return kSansDialogue;
   int attendue = 0;
   if (!g_profondeur.compare_exchange_strong(attendue, 1)) return kSansDialogue;
   struct Fin {
     ~Fin() { g_profondeur.store(0); }
   } fin;
-  return creations.DemanderArretDebogueur(textes.Titre, textes.Texte, textes.Confirmation);
+  return demander(textes.Titre, textes.Texte, textes.Confirmation);
 }
 
 int Demander(const TypeTextesAssertion& textes) {
