@@ -33,7 +33,7 @@ bool ArreterEssai() {
 void EchouerIci() { OV_ASSERTION(false, u"échec d'essai"_qs); }
 void EchouerAilleurs() { OV_ASSERTION(false, QString()); }
 
-enum class Issue { Exception, Arret, Ignoree, SiteDesactive };
+enum class Effet { Exception, Arret, Ignoree, SiteDesactive };
 
 // Runs the action on a worker thread while the main thread answers its
 // calls (at most ten seconds); true when it raised EAssertionFailed.
@@ -96,21 +96,21 @@ TEST_F(GestionnaireAssertionEssai, ComportementSelonLOptionLeThreadLeDebogueurEt
     bool principal;
     bool trace;
     int reponse;
-    Issue issue;
+    Effet effet;
   };
   const Cas cas[] = {
-      {"standard, principal", O::cAssertStd, true, true, kReponseContinuer, Issue::Exception},
-      {"standard, autre thread", O::cAssertStd, false, false, kReponseContinuer, Issue::Exception},
-      {"int3 sous débogueur", O::cAssertAsmInt3, true, true, kReponseContinuer, Issue::Arret},
-      {"int3 sans débogueur", O::cAssertAsmInt3, true, false, kReponseContinuer, Issue::Ignoree},
-      {"int3 sous débogueur, autre thread", O::cAssertAsmInt3, false, true, kReponseContinuer, Issue::Arret},
-      {"dialogue, continuer", O::cAssertDialogue, true, true, kReponseContinuer, Issue::Ignoree},
-      {"dialogue, arrêter", O::cAssertDialogue, true, true, kReponseArreter, Issue::Arret},
-      {"dialogue, toujours ignorer", O::cAssertDialogue, true, false, kReponseToujoursIgnorer, Issue::SiteDesactive},
-      {"dialogue, autre thread, arrêter", O::cAssertDialogue, false, true, kReponseArreter, Issue::Arret},
-      {"dialogue, autre thread, continuer", O::cAssertDialogue, false, false, kReponseContinuer, Issue::Ignoree},
+      {"standard, principal", O::cAssertStd, true, true, kReponseContinuer, Effet::Exception},
+      {"standard, autre thread", O::cAssertStd, false, false, kReponseContinuer, Effet::Exception},
+      {"int3 sous débogueur", O::cAssertAsmInt3, true, true, kReponseContinuer, Effet::Arret},
+      {"int3 sans débogueur", O::cAssertAsmInt3, true, false, kReponseContinuer, Effet::Ignoree},
+      {"int3 sous débogueur, autre thread", O::cAssertAsmInt3, false, true, kReponseContinuer, Effet::Arret},
+      {"dialogue, continuer", O::cAssertDialogue, true, true, kReponseContinuer, Effet::Ignoree},
+      {"dialogue, arrêter", O::cAssertDialogue, true, true, kReponseArreter, Effet::Arret},
+      {"dialogue, toujours ignorer", O::cAssertDialogue, true, false, kReponseToujoursIgnorer, Effet::SiteDesactive},
+      {"dialogue, autre thread, arrêter", O::cAssertDialogue, false, true, kReponseArreter, Effet::Arret},
+      {"dialogue, autre thread, continuer", O::cAssertDialogue, false, false, kReponseContinuer, Effet::Ignoree},
       {"dialogue, autre thread, toujours ignorer", O::cAssertDialogue, false, false, kReponseToujoursIgnorer,
-       Issue::SiteDesactive},
+       Effet::SiteDesactive},
   };
   for (const Cas& c : cas) {
     InstallerGestionnaireAssertion();  // no site disabled
@@ -123,11 +123,11 @@ TEST_F(GestionnaireAssertionEssai, ComportementSelonLOptionLeThreadLeDebogueurEt
     g_arrets = g_dialogues = g_dialoguesHorsThreadPrincipal = 0;
 
     const bool exception = Executer(c.principal, EchouerIci);
-    EXPECT_EQ(exception, c.issue == Issue::Exception) << c.nom;
-    EXPECT_EQ(g_arrets.load(), c.issue == Issue::Arret ? 1 : 0) << c.nom;
+    EXPECT_EQ(exception, c.effet == Effet::Exception) << c.nom;
+    EXPECT_EQ(g_arrets.load(), c.effet == Effet::Arret ? 1 : 0) << c.nom;
     EXPECT_EQ(g_dialogues.load(), c.option == O::cAssertDialogue ? 1 : 0) << c.nom;
     EXPECT_EQ(g_dialoguesHorsThreadPrincipal.load(), 0) << c.nom;
-    if (c.issue != Issue::SiteDesactive) continue;
+    if (c.effet != Effet::SiteDesactive) continue;
     // That site is ignored from now on; another one still asks.
     Executer(c.principal, EchouerIci);
     EXPECT_EQ(g_dialogues.load(), 1) << c.nom;
