@@ -3,6 +3,7 @@
 #include "application/ecrans/fiche_choix_langue.h"
 #include "application/evenements/gestion_globale_evenements.h"
 #include "application/parametres/options_orvane.h"
+#include "application/services/gestionnaire_assertion.h"
 #include "application/identite/services_cadre_provisoires.h"
 
 #include <QEvent>
@@ -27,6 +28,7 @@ void TApplicationCommuneGraphique::Initialiser() {
   CreerInstanciateurFicheChoixColonne();
   InstallerCorrecteurOrthographique();
   InstallerCrochetsDiagnostic();
+  InstallerGestionnaireAssertion();
   const QString dossier = DossierSocieteDonneesCommunes(DossierSpecial().get(), true);
   VerificationDroitEcriture().Verifier(dossier);
 }
@@ -38,6 +40,7 @@ void TApplicationCommuneGraphique::Finaliser() {
   SupprimerExtension(IGestionSkin::IID);
   TApplicationCommuneOrvane::Finaliser();
   SupprimerExtension(IPileGestionMessageSimple::IID);
+  RetirerGestionnaireAssertion();
   DesinstallerCrochetsDiagnostic();
 }
 

@@ -1,7 +1,8 @@
 // The graphical level of the application object, under every program with
 // windows: it registers the message service first (so that the lower
 // levels' start-up failures are shown), loads the icon font, creates the
-// skin manager, installs the diagnostic hooks, and checks that the user may
+// skin manager, installs the diagnostic hooks and the assertion handler
+// (removed again at finalisation), and checks that the user may
 // write in the maker's data folder (TVerificationDroitEcriture). F11 opens
 // the structure spy when the option allows it, one at a time.
 //
@@ -64,8 +65,9 @@ class TApplicationCommuneGraphique : public TApplicationCommuneOrvane {
   // level.
   virtual void CreerInstanciateurFicheChoixColonne() {}
   virtual void LibererInstanciateurFicheChoixColonne() {}
-  // Install and remove the factories of the diagnostic windows and the
-  // program's assertion handler; nothing at this level.
+  // Install and remove the factories of the diagnostic windows; nothing at
+  // this level. The assertion handler is installed right after them and
+  // removed right before them.
   virtual void InstallerCrochetsDiagnostic() {}
   virtual void DesinstallerCrochetsDiagnostic() {}
   // Shows the structure spy on the parameters, which it may change, and

@@ -1,7 +1,8 @@
 // The diagnostics services that the windows below the diagnostics folder
 // reach: the maker's developer menu (IMenuOrvane, registered by the console
-// under its interface) and the trace viewers (IAfficheurTrace, made with a
-// title by the installed maker). The program entry installs the makers
+// under its interface), the trace viewers (IAfficheurTrace, made with a
+// title by the installed maker) and the assertion handler's break-point
+// dialog. The program entry installs the makers
 // before the console runs; without them no developer menu shows and no
 // trace viewer is made.
 //
@@ -60,6 +61,9 @@ struct TypeCreationsDiagnostics {
   std::function<IPtr<IMenuOrvane>()> MenuOrvane;
   // A trace viewer whose windows carry the title.
   std::function<IPtr<IAfficheurTrace>(const QString& titre)> AfficheurTrace;
+  // The assertion handler's break-point dialog (gestionnaire_assertion.h):
+  // 0 continue, 1 break, 2 always ignore. Run on the main thread.
+  std::function<int(const QString& titre, const QString& texte, const QString& confirmation)> DemanderArretDebogueur;
 };
 
 // Installs the makers; returns those installed before.

@@ -1,6 +1,7 @@
 #include "diagnostics/ecrans/installation_diagnostics.h"
 
 #include "application/services/services_diagnostics.h"
+#include "diagnostics/ecrans/demande_arret_debogueur.h"
 #include "diagnostics/ecrans/fiche_trace.h"
 #include "diagnostics/ecrans/menu_orvane.h"
 
@@ -14,6 +15,7 @@ void InstallerDiagnostics() {
   creations.AfficheurTrace = [](const QString& titre) {
     return IPtr<IAfficheurTrace>(Creer<TAfficheurTraceFicheTrace>(titre));
   };
+  creations.DemanderArretDebogueur = &DemanderArretDebogueur;
   InstallerCreationsDiagnostics(std::move(creations));
 }
 

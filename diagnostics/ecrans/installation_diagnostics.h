@@ -1,7 +1,8 @@
 // The makers of the diagnostics services, installed by the program entry
 // before the console runs (application/services/services_diagnostics.h): the
-// developer menu (TServiceMenuOrvane) and the trace viewers
-// (TAfficheurTraceFicheTrace).
+// developer menu (TServiceMenuOrvane), the trace viewers
+// (TAfficheurTraceFicheTrace) and the assertion handler's break-point
+// dialog (DemanderArretDebogueur).
 //
 //   InstallerDiagnostics();
 //

@@ -1,6 +1,7 @@
 #include "application/ecrans/application_commune_graphique.h"
 
 #include "application/parametres/options_orvane.h"
+#include "application/services/gestionnaire_assertion.h"
 #include "testing/application_essai.h"
 #include "testing/information_application_essai.h"
 #include "testing/journal_operations_essai.h"
@@ -34,12 +35,14 @@ class TApplicationGraphiqueEssai : public TApplicationCommuneGraphique {
   std::function<void(TypeParametresF11&)> Espion;
   QStringList Appels;
   int Demarrages = 0;
+  bool GestionnaireAssertionInstalle = false;
 
   using TApplicationCommuneGraphique::TraiterMessage;
 
  protected:
   void Demarrer() override {
     ++Demarrages;
+    GestionnaireAssertionInstalle = ProcedureAssertion() == &GestionnaireAssertion;
     Terminer();
   }
   bool ChargerPoliceOrvaFont() override {
@@ -89,6 +92,9 @@ TEST(ApplicationCommuneGraphique, OrdreCompletDUnDemarrageEtDUnArret) {
     EXPECT_FALSE(application.EchecSignale());
     EXPECT_EQ(application.Demarrages, 1);
     EXPECT_TRUE(application.Messages->Messages.isEmpty()) << qPrintable(application.Messages->Messages.join(u'\n'));
+    // The assertion handler runs between the initialisation and the finalisation only.
+    EXPECT_TRUE(application.GestionnaireAssertionInstalle);
+    EXPECT_EQ(ProcedureAssertion(), &ProcedureAssertionStandard);
     appels = application.Appels;
   }
   EXPECT_EQ(
