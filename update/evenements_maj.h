@@ -52,6 +52,10 @@ enum TypeStatutRelancementServiceWindows : int32_t {
                                                                                                     \
  public:
 
+// The events, in the order in which they are declared. Each field holds the
+// attribute of its name without the F (letter case aside); the fields come
+// in the order in which they are written and read.
+
 class TEvenementNouvelleVersion : public TObjetSerialisable, public IEvenementJournal {
   OV_EVENEMENT_SVC_MAJ(TEvenementNouvelleVersion, "TEVENEMENTNOUVELLEVERSION")
   QString FProduit;
@@ -74,7 +78,7 @@ class TEvenementRelServNT : public TObjetSerialisable, public IEvenementJournal 
   QString FServNT;
   QString FMessage;
   TypeStatutRelancementServiceWindows FStatut = SRSW_Succes;
-  uint32_t FRaisonArret = 0;
+  uint32_t FRaisonArret = 0;  // 0: unknown
 };
 
 class TEvenementStopNT : public TObjetSerialisable, public IEvenementJournal {
@@ -175,8 +179,8 @@ class TEvenementChangOpt : public TObjetSerialisable, public IEvenementJournal {
   OV_EVENEMENT_SVC_MAJ(TEvenementChangOpt, "TEVENEMENTCHANGOPT")
   QString FProduit;
   bool FMajAuto = false;
-  bool FHeureFixe = false;
-  uint32_t FHoraire = 0;
+  bool FHeureFixe = false;  // silent update at a fixed time
+  uint32_t FHoraire = 0;    // minutes after midnight
 };
 
 class TEvenementMeillVers : public TObjetSerialisable, public IEvenementJournal {
@@ -321,7 +325,7 @@ class TEvenementTypeMimeInvalid : public TObjetSerialisable, public IEvenementJo
 
 class TEvenementTelechargementLangue : public TObjetSerialisable, public IEvenementJournal {
   OV_EVENEMENT_SVC_MAJ(TEvenementTelechargementLangue, "TEVENEMENTTELECHARGEMENTLANGUE")
-  int32_t FNatureEvenement = 0;
+  int32_t FNatureEvenement = 0;  // 0 downloaded, 1 failed, 2 unexpected error
   QString FCodeHttp;
   QString FChaineErreur;
   QString FUrl;
@@ -331,7 +335,7 @@ class TEvenementTelechargementLangue : public TObjetSerialisable, public IEvenem
 class TEvenementPlaceDisponibleInsuffisante : public TObjetSerialisable, public IEvenementJournal {
   OV_EVENEMENT_SVC_MAJ(TEvenementPlaceDisponibleInsuffisante, "TEVENEMENTPLACEDISPONIBLEINSUFFISANTE")
   QString FProduit;
-  int32_t FPlaceLibre = 0;
+  int32_t FPlaceLibre = 0;  // megabytes left
   QString FLecteur;
 };
 
@@ -343,7 +347,7 @@ class TEvenementUtilisationCacheTelechargement : public TObjetSerialisable, publ
   OV_EVENEMENT_SVC_MAJ(TEvenementUtilisationCacheTelechargement, "TEVENEMENTUTILISATIONCACHETELECHARGEMENT")
   QString FExeInstallation;
   QString FErreur;
-  int32_t FEtape = 0;
+  int32_t FEtape = 0;  // the step of the download cache that failed
 };
 
 class TEvenementInstallationMajeure : public TObjetSerialisable, public IEvenementJournal {
@@ -352,6 +356,7 @@ class TEvenementInstallationMajeure : public TObjetSerialisable, public IEveneme
   QString FErreur;
   QString FCheminInstall;
 };
+
 // Declares the 53 event classes to the catalogue, in the order above (after
 // the update errors, DeclarerErreursSvcMaj), so that entries can be read back.
 void DeclarerEvenementsSvcMaj();
