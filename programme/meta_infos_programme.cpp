@@ -9,6 +9,8 @@
 #include "tables/exceptions_net.h"
 #include "tables/rapport_verification.h"
 #include "tables/resultats_base.h"
+#include "update/erreurs_maj.h"
+#include "update/evenements_maj.h"
 
 namespace orvane {
 
@@ -22,6 +24,8 @@ void DeclarerMetaInfosProgramme() {
   DeclarerMetaInfosGestionFichierADistance();
   DeclarerMetaInfosErreursActivationServeur();
   DeclarerMetaInfosErreursExtracteurArchive();
+  DeclarerErreursSvcMaj();
+  DeclarerEvenementsSvcMaj();
 }
 
 }  // namespace orvane

@@ -13,8 +13,8 @@ namespace orvane {
 // The client-disconnection exception and the interlocutors' exceptions, the
 // generic proxy and its parameter serialisers, then the table results, the
 // table exceptions, the verification reports, the exceptions of the
-// server's file commands, and the refusals of putting a base into and out
-// of service.
+// server's file commands, the refusals of putting a base into and out of
+// service, then the update service's errors and its journal's events.
 void DeclarerMetaInfosProgramme();
 
 }  // namespace orvane

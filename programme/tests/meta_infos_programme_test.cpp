@@ -11,6 +11,8 @@
 #include "tables/rapport_verification.h"
 #include "tables/resultats_base.h"
 #include "testing/meta_infos_essai.h"
+#include "update/erreurs_maj.h"
+#include "update/evenements_maj.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +81,10 @@ TEST_F(MetaInfosProgramme, ClassesDUnServeurReconstruitesApresLeDemarrage) {
       Declaree<EErreurActivationDesactivationServeur>(),
       Declaree<EErreurMiseEnServiceEmplacementBaseInaproprie>(),
       Declaree<EErreurArretMiseEnServiceClientsConnectesKel>(),
+      Declaree<TSvcMajErreurVersionInexistante>(),
+      Declaree<TSvcMajErreurSignature>(),
+      Declaree<TEvenementNouvelleVersion>(),
+      Declaree<TEvenementInstallationMajeure>(),
       // Raised and read by the stream form itself, never sent by a server.
       NonDeclaree<EExceptionSerializationNetDonnee>(),
       NonDeclaree<EExceptionDeserializationNetDonnee>(),
