@@ -858,17 +858,6 @@ TListeSelec::TColonne* TListeSelec::ColonneAffichee(int32_t col) const {
   return dynamic_cast<TColonne*>(FListe->Liste()->GetColonneAffichee(col));
 }
 
-bool TListeSelec::ChargerColonnes(int32_t drapeaux) {
-  if (!FPersistance) return false;
-  const bool connue = FListe->ChargerColonnes(FPersistance.get(), drapeaux);
-  FListe->SetValeurLibre(std::clamp(FListe->ValeurLibre(), 0, FListe->Liste()->NombreColonnes()));
-  return connue;
-}
-
-void TListeSelec::SauverColonnes(int32_t drapeaux) {
-  if (FPersistance) FListe->SauverColonnes(FPersistance.get(), drapeaux);
-}
-
 bool TListeSelec::PersonnaliserColonnes() {
   QStringList enTete;
   const TOrvaneListe* grille = FListe->Liste();

@@ -110,6 +110,19 @@ class TListeSelec : public TOvSkinFrame {
   bool EstLigneTitre(int32_t ligne) const;
   // The grid column where the bottom rows' captions start.
   int32_t DecalageLignesBas() const;
+  // The client rectangle of a line from its first content column to the
+  // last column, within what shows.
+  QRect RectangleLigne(int32_t ligne) const;
+  // Per run of adjacent shown grid columns among these content columns,
+  // the rectangle over the rows (grid rows, first and last) and the run's
+  // first content column.
+  std::vector<std::pair<QRect, int32_t>> RectangleFusion(const std::vector<int32_t>& colonnes,
+                                                         std::pair<int32_t, int32_t> rows) const;
+  // The merged rectangle of a cell, by its display options.
+  QRect RectangleCelluleFusionnee(int32_t colonne, int32_t ligne, const TypeOptionsAffichageCellule& options) const;
+  int32_t LargeurCelluleFusionnee(int32_t colonne, const TypeOptionsAffichageCellule& options) const;
+  // The sort columns shown in the titles, without sorting.
+  void AfficherColonnesTri();
   // The standard box of a state, greyed when inactive.
   void DessinerCoche(const QRect& rectangle, TypeEtatCoche etat, bool inactive);
   // After a title cell is drawn: the content's DessinerTitre.
@@ -290,6 +303,8 @@ class TListeSelec : public TOvSkinFrame {
   void SelectionModifiee();
   // The title and creation rows as the options and title factors ask.
   void AppliquerLignesFixes();
+  // Columns, shown columns and (with widths) current widths as the grid holds them.
+  void RelireColonnesDeLaGrille(bool avecLargeurs);
   // The grid shows a horizontal scroll bar.
   bool BarreHorizontale() const;
   // The column shown at a grid column, null when none.

@@ -342,4 +342,164 @@ void TListeSelec::SurDessinCelluleTitre(TypeLigneTitre ligne, int32_t colonne, T
   if (FContenu) FContenu->DessinerTitre(this, ligne, colonne, canvas, rectangle);
 }
 
+bool TListeSelec::ChargerColonnes(int32_t drapeaux) {
+  if (!FPersistance) return false;
+  const int32_t nombreTris = FListe->NombreTris();
+  const bool connue = FListe->ChargerColonnes(FPersistance.get(), drapeaux);
+  FListe->SetValeurLibre(std::clamp(FListe->ValeurLibre(), 0, FListe->Liste()->NombreColonnes()));
+  if (connue) RelireColonnesDeLaGrille(AOption(cSelecAvecColonnesManuelles));
+  if (FColonneTri1 >= 0) {
+    if (FListe->NombreTris() == nombreTris) {
+      // The criteria by the place of their column in the grid's list.
+      const auto colonneDe = [this](int32_t rang) {
+        const int32_t numero = NumeroColonneDeNom(FListe->GetNomColonneTri(rang));
+        return numero;
+      };
+      if (const int32_t c = colonneDe(1); c >= 0) FColonneTri1 = c;
+      FColonneTri2 = colonneDe(2);
+    } else {
+      FListe->SetNombreTris(nombreTris);
+    }
+    if (FContenu) FContenu->SurChangementColonnesTri(nullptr, FColonneTri1, FColonneTri2);
+    AfficherColonnesTri();
+  }
+  return connue;
+}
+
+void TListeSelec::SauverColonnes(int32_t drapeaux) {
+  if (!FPersistance) return;
+  // The columns hidden only for now are saved as shown.
+  TOrvaneListe* grille = FListe->Liste();
+  for (const int32_t c : FColonnesMasqueesPersistance) grille->SetColonneVisible(NomColonne(c), true);
+  FListe->SauverColonnes(FPersistance.get(), drapeaux);
+  for (const int32_t c : FColonnesMasqueesPersistance) grille->SetColonneVisible(NomColonne(c), false);
+}
+
+void TListeSelec::RelireColonnesDeLaGrille(bool avecLargeurs) {
+  const TOrvaneListe* grille = FListe->Liste();
+  const QStringList montrees = grille->NomsColonnesAffichees();
+  FColonnes.clear();
+  FColonnesAffichees.clear();
+  FColonnesMasqueesPersistance = FColonnesMasquees;
+  for (int32_t i = 0; i < grille->NombreColonnes(); ++i) {
+    const TAbstractInfoColonne* info = grille->GetColonneOrdonnee(i);
+    if (!info || info->Nom == u"Check"_qs) continue;
+    const int32_t c = NumeroColonneDeNom(info->Nom);
+    if (c < 0) continue;
+    FColonnes.push_back(c);
+    if (!montrees.contains(info->Nom)) {
+      FColonnesMasqueesPersistance.Remove(c);
+    } else if (FColonnesMasquees.Contains(c)) {
+      FListe->Liste()->SetColonneVisible(info->Nom, false);
+    } else {
+      FColonnesAffichees.push_back(c);
+      if (avecLargeurs) FLargeursCourantes[c] = info->Largeur;
+    }
+  }
+  if (FNombreColonnesFixes > 0)
+    FListe->SetFixedCols(std::min(FNombreColonnesFixes, static_cast<int32_t>(FColonnesAffichees.size()) - 1));
+}
+
+void TListeSelec::AfficherColonnesTri() {
+  // Without the sort handler: the criteria are only shown.
+  auto gestionnaire = std::move(FListe->SurTrierColonnes);
+  FListe->SurTrierColonnes = nullptr;
+  struct TRetour {
+    TOvSkinListe* l;
+    TTrisChangesEvent& g;
+    ~TRetour() { l->SurTrierColonnes = std::move(g); }
+  } retour{FListe, gestionnaire};
+  const auto affichee = [this](int32_t c) {
+    return c >= 0 && std::find(FColonnesAffichees.begin(), FColonnesAffichees.end(), c) != FColonnesAffichees.end();
+  };
+  if (affichee(FColonneTri1)) FListe->SetNomColonneTri(1, NomColonne(FColonneTri1));
+  if (affichee(FColonneTri2)) FListe->SetNomColonneTri(2, NomColonne(FColonneTri2));
+}
+
+QRect TListeSelec::RectangleLigne(int32_t ligne) const {
+  const int32_t row = LigneEnLigneListe(ligne);
+  const int32_t premiere = AOption(cSelecAvecCheck) ? 1 : 0;
+  const QRect debut = FListe->RectangleCellule(premiere, row, false);
+  const QRect fin = FListe->RectangleCellule(FListe->ColCount() - 1, row, false);
+  QRect r(debut.topLeft(), QPoint(fin.right(), debut.bottom()));
+  return r.intersected(FListe->Liste()->rect());
+}
+
+std::vector<std::pair<QRect, int32_t>> TListeSelec::RectangleFusion(const std::vector<int32_t>& colonnes,
+                                                                    std::pair<int32_t, int32_t> rows) const {
+  std::vector<std::pair<QRect, int32_t>> runs;
+  const TOrvaneListe* grille = FListe->Liste();
+  std::vector<int32_t> positions;
+  for (const int32_t c : colonnes)
+    if (const int32_t p = ColonneEnColonneListe(c); p >= 0 && !FColonnesMasquees.Contains(c)) positions.push_back(p);
+  std::sort(positions.begin(), positions.end());
+  const int32_t premiereRow = std::max(rows.first, grille->TopRow());
+  int32_t hauteur = 0;
+  for (int32_t row = premiereRow; row <= rows.second; ++row)
+    hauteur += grille->GetRowHeights(row) + grille->ListLineWidth();
+  for (size_t i = 0; i < positions.size();) {
+    size_t j = i;
+    while (j + 1 < positions.size() && positions[j + 1] == positions[j] + 1) ++j;
+    const int32_t debut = std::max(positions[i], grille->LeftCol());
+    if (debut <= positions[j]) {
+      const QRect r0 = FListe->RectangleCellule(debut, premiereRow, false);
+      int32_t largeur = 0;
+      for (int32_t p = debut; p <= positions[j]; ++p) largeur += grille->GetColWidths(p) + grille->ListLineWidth();
+      runs.emplace_back(
+          QRect(r0.left(), r0.top(), largeur - grille->ListLineWidth(), hauteur - grille->ListLineWidth()),
+          ColonneDeColonneListe(positions[i]));
+    }
+    i = j + 1;
+  }
+  return runs;
+}
+
+QRect TListeSelec::RectangleCelluleFusionnee(int32_t colonne, int32_t ligne,
+                                             const TypeOptionsAffichageCellule& options) const {
+  const int32_t row = LigneEnLigneListe(ligne);
+  if (options.FusionLigneEntiere) {
+    QRect r = RectangleLigne(ligne);
+    const TOrvaneListe* grille = FListe->Liste();
+    int32_t bas = r.top();
+    for (int32_t rw = row; rw <= std::max(row, options.RowsViewAFusionner.second); ++rw)
+      bas += grille->GetRowHeights(rw) + grille->ListLineWidth();
+    r.setBottom(bas - grille->ListLineWidth() - 1);
+    return r;
+  }
+  std::vector<int32_t> colonnes = options.ColsContenuAFusionner;
+  if (std::find(colonnes.begin(), colonnes.end(), colonne) == colonnes.end()) colonnes.push_back(colonne);
+  const QRect propre = FListe->RectangleCellule(ColonneEnColonneListe(colonne), row, false);
+  for (const auto& [rectangle, premiere] :
+       RectangleFusion(colonnes, {row, std::max(row, options.RowsViewAFusionner.second)}))
+    if (rectangle.left() <= propre.left() && rectangle.right() >= propre.left()) return rectangle;
+  return propre;
+}
+
+int32_t TListeSelec::LargeurCelluleFusionnee(int32_t colonne, const TypeOptionsAffichageCellule& options) const {
+  int32_t largeur = 0;
+  if (options.FusionLigneEntiere) {
+    for (const int32_t c : FColonnesAffichees)
+      if (!FColonnesMasquees.Contains(c)) largeur += std::abs(LargeurCourante(c));
+    return largeur;
+  }
+  // The run of adjacent shown columns that holds the cell.
+  std::vector<int32_t> colonnes = options.ColsContenuAFusionner;
+  if (std::find(colonnes.begin(), colonnes.end(), colonne) == colonnes.end()) colonnes.push_back(colonne);
+  std::vector<int32_t> positions;
+  for (const int32_t c : colonnes)
+    if (const int32_t p = ColonneEnColonneListe(c); p >= 0 && !FColonnesMasquees.Contains(c)) positions.push_back(p);
+  std::sort(positions.begin(), positions.end());
+  const int32_t propre = ColonneEnColonneListe(colonne);
+  for (size_t i = 0; i < positions.size();) {
+    size_t j = i;
+    while (j + 1 < positions.size() && positions[j + 1] == positions[j] + 1) ++j;
+    if (propre >= positions[i] && propre <= positions[j]) {
+      for (size_t k = i; k <= j; ++k) largeur += std::abs(LargeurCourante(ColonneDeColonneListe(positions[k])));
+      return largeur;
+    }
+    i = j + 1;
+  }
+  return std::abs(LargeurCourante(colonne));
+}
+
 }  // namespace orvane
