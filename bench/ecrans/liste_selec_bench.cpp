@@ -6,6 +6,11 @@
 // check state into the model's own states, as a model that keeps the user's
 // ticks must (the anchor: the platform's own view rebuilt from its model).
 // Each iteration proposes fresh checked lines.
+//
+// Then the line heights of 5 000 lines of four HTML cells adapted to their
+// texts (AdapterHauteursLignes with cSelecAdapterHauteurLignes) beside one
+// QTextDocument per cell laid out at the same widths (the anchor); each
+// iteration gives the cells fresh texts.
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "ui/selection/liste_selec.h"
@@ -14,6 +19,7 @@
 
 #include <QAbstractTableModel>
 #include <QTableView>
+#include <QTextDocument>
 
 #include <cstdint>
 #include <random>
@@ -100,6 +106,71 @@ void BM_LierEtActualiser(benchmark::State& etat) {
   benchmark::DoNotOptimize(somme);
 }
 BENCHMARK(BM_LierEtActualiser)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+constexpr int32_t kLignesHtml = 5000;
+constexpr int32_t kColonnesHtml = 4;
+
+// A short HTML text of a few words, varied by the line, the column and the round.
+QString TexteHtml(int32_t ligne, int32_t colonne, int32_t tour) {
+  const int32_t mots = 2 + (ligne * 7 + colonne * 3 + tour) % 9;
+  QString t = u"<b>"_qs + QString::number(ligne) + u"</b> "_qs;
+  for (int32_t m = 0; m < mots; ++m) t += u"mot"_qs + QString::number(m) + u' ';
+  return t;
+}
+
+class TContenuHtml : public TContenuSelec {
+ public:
+  int32_t Tour = 0;
+  bool Valider(TListeSelec*, const std::vector<int32_t>&, const std::vector<int32_t>&) override { return true; }
+  bool Remplir(TListeSelec*, std::vector<int32_t>&, std::vector<int32_t>&, int32_t& nbLignes, bool) override {
+    nbLignes = kLignesHtml;
+    return false;
+  }
+  QString GetTexte(TListeSelec*, int32_t colonne, int32_t ligne) override { return TexteHtml(ligne, colonne, Tour); }
+  bool GetOptionsAffichageCellule(TListeSelec*, int32_t, int32_t, TypeOptionsAffichageCellule& options) override {
+    options.AfficherHtml(true);
+    return true;
+  }
+};
+
+void BM_HauteursLignesHtml(benchmark::State& etat) {
+  bench::ApplicationGraphique();
+  TContenuHtml contenu;
+  TListeSelec liste(nullptr, nullptr);
+  liste.resize(800, 400);
+  liste.DefinirColonnes({0, 1, 2, 3}, {-120, -120, -120, -120});
+  liste.SetContenu(&contenu, OptionSelec(cSelecAdapterHauteurLignes) | OptionSelec(cSansAjusterLargeurAuto));
+  const QFont police = liste.ListeChoix()->Liste()->CanvasDessin().Font();
+  int32_t tour = 0;
+  int64_t somme = 0;
+  bench::MesurerPaire(
+      etat,
+      [&](bench::TChrono& chrono) {
+        contenu.Tour = ++tour;
+        chrono.Mesurer([&] {
+          liste.AdapterHauteursLignes();
+          somme += liste.ListeChoix()->Liste()->GetRowHeights(liste.LigneEnLigneListe(kLignesHtml / 2));
+        });
+      },
+      [&](bench::TChrono& chrono) {
+        ++tour;
+        chrono.Mesurer([&] {
+          for (int32_t l = 0; l < kLignesHtml; ++l) {
+            double h = 0;
+            for (int32_t c = 0; c < kColonnesHtml; ++c) {
+              QTextDocument document;
+              document.setDefaultFont(police);
+              document.setHtml(TexteHtml(l, c, tour));
+              document.setTextWidth(120);
+              h = std::max(h, document.size().height());
+            }
+            somme += static_cast<int64_t>(h);
+          }
+        });
+      });
+  benchmark::DoNotOptimize(somme);
+}
+BENCHMARK(BM_HauteursLignesHtml)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace orvane

@@ -218,10 +218,19 @@ class TListeSelec : public TOvSkinFrame {
   void SetPersistanceColonnes(IPersistanceColonnes* persistance) { FPersistance = persistance; }
   IPersistanceColonnes* PersistanceColonnes() const { return FPersistance.get(); }
   // The layout read from or written into the store by the flags
-  // (TypeDrapeauPersistanceColonnes); nothing without a store. True when the store knew a column.
-  static constexpr int32_t kDrapeauxColonnes = dpcRangs | dpcLargeurs | dpcVisibilite | dpcValeurLibre;
-  bool ChargerColonnes(int32_t drapeaux = kDrapeauxColonnes);
-  void SauverColonnes(int32_t drapeaux = kDrapeauxColonnes);
+  // (TypeDrapeauPersistanceColonnes; -1: the parts the grid allows, below);
+  // nothing without a store. True when the store knew a column.
+  bool ChargerColonnes(int32_t drapeaux = -1);
+  void SauverColonnes(int32_t drapeaux = -1);
+  // Order and visibility with the key button, else order when columns
+  // move; widths when they size; the criteria with a sort column; the
+  // levels with level columns; the leading columns when there are some.
+  int32_t PartiesPersistance() const;
+  // The grouping-level columns and the number of levels given to the grid.
+  void DefinirColonnesNiveaux(const std::vector<int32_t>& colonnes, int32_t nombreNiveaux) {
+    FColonnesNiveaux = colonnes;
+    FNombreNiveaux = nombreNiveaux;
+  }
   // The column chooser over the columns (the key button's click), the
   // leading columns kept fixed; a validated choice is written into the
   // store. False when cancelled or without a chooser.

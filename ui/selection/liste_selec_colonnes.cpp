@@ -3,9 +3,11 @@
 
 #include "ui/controls/combo_box.h"
 #include "ui/controls/controles_skin.h"
+#include "foundation/text/texte_html.h"
 #include "ui/drawing/metriques_systeme.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/forms/fiches/panneau_skin.h"
+#include "ui/html/document_html.h"
 #include "ui/lists/info_colonne_client_graphique.h"
 #include "ui/lists/orvane_liste.h"
 
@@ -286,8 +288,18 @@ void TListeSelec::AdapterHauteurLigne(int32_t ligne) {
     TypeOptionsAffichageCellule options = TypeOptionsAffichageCellule::Create(grille, LigneEnLigneListe(ligne), false);
     FContenu->GetOptionsAffichageCellule(this, c, ligne, options);
     if (options.AppliquerHauteurLigneDefaut) continue;
-    const int32_t largeur = std::abs(LargeurCourante(c)) - options.MargeGauche;
-    h = std::max(h, grille->HauteurTexteCellule(std::max(1, largeur), FContenu->GetTexte(this, c, ligne)));
+    const int32_t largeur = std::max(1, LargeurCelluleFusionnee(c, options) - options.MargeGauche);
+    const QString texte = FContenu->GetTexte(this, c, ligne);
+    if (options.FAfficherEnHtml) {
+      // An HTML cell is measured by its document at the cell's width.
+      THtmlDocument document;
+      document.SetDefaultFont(grille->CanvasDessin().Font());
+      int32_t largeurMarquee = 0;
+      document.SetHTMLString(ExtraireTexteHTML(texte, largeurMarquee, largeur));
+      h = std::max(h, document.Mesurer(QRect(0, 0, largeur, 1), 0).height() + 2 * grille->MargeCellule());
+    } else {
+      h = std::max(h, grille->HauteurTexteCellule(largeur, texte));
+    }
   }
   const int32_t row = LigneEnLigneListe(ligne);
   if (grille->GetRowHeights(row) != h) grille->SetRowHeights(row, h);
@@ -342,11 +354,31 @@ void TListeSelec::SurDessinCelluleTitre(TypeLigneTitre ligne, int32_t colonne, T
   if (FContenu) FContenu->DessinerTitre(this, ligne, colonne, canvas, rectangle);
 }
 
+int32_t TListeSelec::PartiesPersistance() const {
+  int32_t parties = 0;
+  // The key button's chooser keeps the leading columns with the order.
+  if (FListe->AvecBoutonCle())
+    parties |= dpcRangs | dpcVisibilite | dpcValeurLibre;
+  else if (FListe->Options() & goColMoving)
+    parties |= dpcRangs;
+  if (FListe->Options() & goColSizing) parties |= dpcLargeurs;
+  if (FColonneTri1 >= 0) parties |= dpcTris;
+  if (!FColonnesNiveaux.empty()) parties |= dpcNiveaux;
+  // The leading columns, kept with the layout.
+  if (!FColonnesNiveaux.empty() || NombreColonnesEnTete() > 0) parties |= dpcValeurLibre;
+  return parties;
+}
+
 bool TListeSelec::ChargerColonnes(int32_t drapeaux) {
   if (!FPersistance) return false;
+  if (drapeaux < 0) drapeaux = PartiesPersistance();
   const int32_t nombreTris = FListe->NombreTris();
   const bool connue = FListe->ChargerColonnes(FPersistance.get(), drapeaux);
   FListe->SetValeurLibre(std::clamp(FListe->ValeurLibre(), 0, FListe->Liste()->NombreColonnes()));
+  if (!FColonnesNiveaux.empty() && FListe->NombreNiveaux() != FNombreNiveaux) {
+    FListe->SetNombreNiveaux(FNombreNiveaux);
+    FListe->SetNiveauCourant(std::min(FListe->NiveauCourant(), FNombreNiveaux));
+  }
   if (connue) RelireColonnesDeLaGrille(AOption(cSelecAvecColonnesManuelles));
   if (FColonneTri1 >= 0) {
     if (FListe->NombreTris() == nombreTris) {
@@ -368,6 +400,7 @@ bool TListeSelec::ChargerColonnes(int32_t drapeaux) {
 
 void TListeSelec::SauverColonnes(int32_t drapeaux) {
   if (!FPersistance) return;
+  if (drapeaux < 0) drapeaux = PartiesPersistance();
   // The columns hidden only for now are saved as shown.
   TOrvaneListe* grille = FListe->Liste();
   for (const int32_t c : FColonnesMasqueesPersistance) grille->SetColonneVisible(NomColonne(c), true);

@@ -2,6 +2,7 @@
 
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/lists/orvane_liste.h"
+#include "ui/lists/persistance_colonnes.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,33 @@ TEST(ColonnesListeSelec, LignesTitreEtTaille) {
   liste.AjusterTaille();
   EXPECT_EQ(liste.height(), cinq);
   EXPECT_EQ(liste.DecalageLignesBas(), 0);
+}
+
+TEST(ColonnesListeSelec, PartiesDeLaDispositionSelonLaGrille) {
+  struct Cas {
+    const char* nom;
+    bool cle;
+    TypeOptionsListeSelec options;
+    int32_t tri;
+    bool niveaux;
+    int32_t parties;
+  };
+  const Cas cas[] = {
+      {"largeurs seules", false, 0, -1, false, dpcLargeurs},
+      {"clé", true, 0, -1, false, dpcRangs | dpcVisibilite | dpcValeurLibre | dpcLargeurs},
+      {"tri", false, 0, 0, false, dpcLargeurs | dpcTris},
+      {"niveaux", false, 0, -1, true, dpcLargeurs | dpcNiveaux | dpcValeurLibre},
+  };
+  for (const Cas& k : cas) {
+    TContenuLignes contenu;
+    TListeSelec liste(nullptr, nullptr);
+    liste.DefinirColonnes({0, 1}, {1, 1});
+    liste.ListeChoix()->SetAvecBoutonCle(k.cle);
+    liste.DefinirColonnesTri(k.tri, -1);
+    if (k.niveaux) liste.DefinirColonnesNiveaux({1}, 2);
+    ASSERT_TRUE(liste.SetContenu(&contenu, k.options));
+    EXPECT_EQ(liste.PartiesPersistance(), k.parties) << k.nom;
+  }
 }
 
 }  // namespace

@@ -173,7 +173,10 @@ class ListeSelec : public ::testing::Test {
     l.Liste = std::make_unique<TListeSelec>(nullptr, nullptr);
     l.Liste->SetPersistanceColonnes(store);
     l.Liste->DefinirColonnes({0, 1}, {2, -60});
-    l.Liste->SetContenu(l.Contenu.get(), OptionSelec(cSelecAvecLigneNouveau));
+    // Columns the user moves and sizes, with the key button's chooser.
+    l.Liste->ListeChoix()->SetAvecBoutonCle(true);
+    l.Liste->SetContenu(l.Contenu.get(),
+                        OptionSelec(cSelecAvecLigneNouveau) | OptionSelec(cSelecAvecColonnesManuelles));
     return l;
   }
   void TearDown() override {
