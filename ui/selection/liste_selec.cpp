@@ -220,6 +220,11 @@ void TListeSelec::DefinirColonnesEditables(const std::vector<int32_t>& editables
                                            const std::vector<int32_t>& ordreNouveau) {
   FColonnesEditables = editables;
   FColonnesCreation = ordreNouveau;
+  // The columns of either list are editable.
+  TOrvaneListe* grille = FListe->Liste();
+  for (const std::vector<int32_t>* liste : {&editables, &ordreNouveau})
+    for (const int32_t c : *liste)
+      if (TAbstractInfoColonne* info = grille->GetColonneParNom(NomColonne(c))) info->SetEditable(true);
 }
 
 void TListeSelec::SetAvecBoutonExportCSV(bool avec) { FListe->SetAvecBoutonExportCSV(avec); }

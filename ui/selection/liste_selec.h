@@ -31,6 +31,7 @@
 #include "ui/selection/type_liste_selec.h"
 
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -70,6 +71,7 @@ class TListeSelec : public TOvSkinFrame {
 
   // Places the list in the panel, its top left corner at that point.
   void PlacerDansPanneau(QWidget* panneau, const QPoint& position);
+  void Placer(QWidget* panneau, int32_t gauche, int32_t haut) { PlacerDansPanneau(panneau, QPoint(gauche, haut)); }
   // --- Columns and layout
   // The content columns, their declared widths (positive: a weight of what
   // the fixed ones leave; negative: fixed pixels at 96 DPI; a width below
@@ -89,6 +91,9 @@ class TListeSelec : public TOvSkinFrame {
   // The proportional columns share what the fixed ones leave of the width
   // (less the frame's outside of the columns unless cadreInclus).
   void RepartirLargeurs(int32_t largeur, bool cadreInclus, int32_t largeurMin);
+  // The extent of a text on the grid's canvas; the width a column's title needs.
+  QSize MesurerTexte(const QString& texte) const;
+  int32_t LargeurTitreColonne(int32_t colonne) const;
   // Lines, bars, the check-box column: the width outside the content columns.
   int32_t LargeurHorsColonnes() const;
   // The lines that the grid's height shows, kept as the height's line counts.

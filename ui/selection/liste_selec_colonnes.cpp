@@ -131,6 +131,15 @@ void TListeSelec::SetLibelleRegroupement(const QString& caption) {
   FComboBoxTri->move(FLabelPar->geometry().right() + 1 + MettreAEchelle(3), FComboBoxTri->y());
 }
 
+QSize TListeSelec::MesurerTexte(const QString& texte) const {
+  return FListe->Liste()->CanvasDessin().TextExtent(texte);
+}
+
+int32_t TListeSelec::LargeurTitreColonne(int32_t colonne) const {
+  const QString titre = FContenu ? FContenu->GetTitre(const_cast<TListeSelec*>(this), colonne, -1) : QString();
+  return MesurerTexte(titre).width() + 2 * FListe->Liste()->MargeCellule();
+}
+
 int32_t TListeSelec::LargeurHorsColonnes() const {
   int32_t montrees = 0;
   for (const int32_t c : FColonnesAffichees)
