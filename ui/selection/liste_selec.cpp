@@ -6,6 +6,7 @@
 #include "application/parametres/options_orvane.h"
 #include "ui/controls/combo_box.h"
 #include "ui/controls/controles_skin.h"
+#include "ui/drawing/controles_dessines.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/forms/fiches/panneau_skin.h"
@@ -243,6 +244,7 @@ void TListeSelec::DefinirOptions(TypeOptionsListeSelec options) {
 }
 
 void TListeSelec::LierGrille() {
+  FZonesClic.clear();
   FListe->SetInterfaceur(FContenu ? FContenu->GetInterfaceur() : nullptr);
   AppliquerLignesFixes();
   for (const int32_t c : FColonnesMasquees) FListe->Liste()->SetColonneVisible(NomColonne(c), false);

@@ -41,6 +41,8 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 class QMenu;
@@ -55,6 +57,7 @@ class TOvComboBox;
 class TOvFlatBoutonImage;
 class TOvLabel;
 class TOvSkinPanel;
+class TTransparentZoneClick;
 
 class TListeSelec;
 
@@ -392,6 +395,10 @@ class TListeSelec : public TOvSkinFrame {
   QString FMessageSuppression;
   std::function<void(TListeSelec* liste, int32_t entree)> FProcRegroupement;
   bool FDefilementEnCours = false;
+  // Embedded controls waiting for the end of a scroll (not owned).
+  std::vector<QObject*> FControlesParesseux;
+  // The click zones of the buttons drawn in cells, by (column, row); emptied at each binding.
+  std::map<std::pair<int32_t, int32_t>, std::unique_ptr<TTransparentZoneClick>> FZonesClic;
   // The grid's selection set by the list, not by the user.
   bool FSelectionParProgramme = false;
   // The grid's selected lines as content lines.
