@@ -2,6 +2,7 @@
 
 #include "platform/aleatoire.h"
 #include "platform/handle_systeme.h"
+#include "platform/utilisateur.h"
 
 #include <QFile>
 
@@ -316,7 +317,10 @@ bool ModifierDateEcriture(const QString& chemin, uint64_t fileTime) {
   return utimensat(AT_FDCWD, Encoder(chemin).constData(), temps, 0) == 0;
 }
 
-bool RemplacerFichier(const QString& chemin, const QByteArray& octets, uint32_t mode) {
+namespace {
+
+// groupe < 0: the file keeps the process's group.
+bool Remplacer(const QString& chemin, const QByteArray& octets, uint32_t mode, int64_t groupe) {
   const QByteArray complet = Encoder(chemin);
   const qsizetype separateur = complet.lastIndexOf('/');
   const QByteArray nomDossier = separateur < 0    ? QByteArray(".")
@@ -339,8 +343,11 @@ bool RemplacerFichier(const QString& chemin, const QByteArray& octets, uint32_t 
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode)));
   if (!fd) return false;
   // Locked until renamed: a save that finds it then knows it is in use.
-  bool ok = flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 && fchmod(fd.Get(), static_cast<mode_t>(mode)) == 0 &&
-            EcrireTout(fd.Get(), octets.constData(), static_cast<size_t>(octets.size())) && fsync(fd.Get()) == 0;
+  bool ok = flock(fd.Get(), LOCK_EX | LOCK_NB) == 0;
+  // A group that cannot be given leaves the file to its owner alone.
+  if (ok && groupe >= 0 && fchown(fd.Get(), static_cast<uid_t>(-1), static_cast<gid_t>(groupe)) != 0) mode &= 0700;
+  ok = ok && fchmod(fd.Get(), static_cast<mode_t>(mode)) == 0 &&
+       EcrireTout(fd.Get(), octets.constData(), static_cast<size_t>(octets.size())) && fsync(fd.Get()) == 0;
   // A file closed in error may not hold what was written.
   ok = fd.Fermer() && ok;
   ok = ok && renameat(dossier.Get(), temporaire.constData(), dossier.Get(), nom.constData()) == 0;
@@ -353,6 +360,17 @@ bool RemplacerFichier(const QString& chemin, const QByteArray& octets, uint32_t 
   // The rename itself lasts once the folder is synced.
   fsync(dossier.Get());
   return true;
+}
+
+}  // namespace
+
+bool RemplacerFichier(const QString& chemin, const QByteArray& octets, uint32_t mode) {
+  return Remplacer(chemin, octets, mode, -1);
+}
+
+bool RemplacerFichierPartage(const QString& chemin, const QByteArray& octets) {
+  uint32_t groupe = 0;
+  return Remplacer(chemin, octets, 0660, GroupeConsole(groupe) ? int64_t{groupe} : int64_t{-1});
 }
 
 bool AjouterAuFichier(const QString& chemin, const QByteArray& octets) {

@@ -95,6 +95,10 @@ bool ModifierDateEcriture(const QString& chemin, uint64_t fileTime);
 // errno tells why (ENOSPC, EFBIG, EIO...). A temporary file that an earlier
 // save of the same file left behind, its process killed, is removed first.
 bool RemplacerFichier(const QString& chemin, const QByteArray& octets, uint32_t mode);
+// The same for a file the console's programs share, which may hold
+// secrets: mode 0660, the console's group (GroupeConsole); a group that
+// cannot be given leaves it 0600, never readable by others.
+bool RemplacerFichierPartage(const QString& chemin, const QByteArray& octets);
 // Appends the bytes in one write to the file, created (mode 0600) when
 // missing: concurrent appenders never mix or lose lines.
 bool AjouterAuFichier(const QString& chemin, const QByteArray& octets);

@@ -269,7 +269,7 @@ bool TPersistanceParametresApplicatif::Sauver() {
       return false;
     }
     plateforme::CreerDossierDonnees(TPath::Dossier(TPath::Developper(FNomFichier)));
-    TXMLUtils::SauverDocument(FDocument, FNomFichier);
+    TXMLUtils::SauverDocument(FDocument, FNomFichier, FPartage);
     FDateFichier = TFile::LastWriteFileTime(FNomFichier);
     if (FCompagnon) FCompagnon->SurSauvegarde(FDocument);
     return true;

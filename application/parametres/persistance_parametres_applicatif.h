@@ -164,6 +164,9 @@ class TPersistanceParametresApplicatif : public TObjetInterfacable, public IPers
   // The lock's name: "Global\" and the MD5 of the lower-cased path in hexadecimal.
   static QString NomVerrou(const QString& chemin);
   void SetHorloge(THorloge horloge) { FHorloge = std::move(horloge); }
+  // A file the console's programs share, which may hold secrets: saved
+  // 0660 in the console's group, never readable by others.
+  void SetFichierPartage(bool partage) { FPartage = partage; }
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
@@ -185,6 +188,7 @@ class TPersistanceParametresApplicatif : public TObjetInterfacable, public IPers
   bool FCorrompu = false;
   // The file is there but could not be read: it must not be saved over.
   bool FIllisible = false;
+  bool FPartage = false;
   THorloge FHorloge;
 };
 

@@ -1,8 +1,21 @@
 #include "http/config_clients_http.h"
+#include "http/fichier_config_clients_http.h"
+#include "platform/utilisateur.h"
 
 #include "serialisation/xml/utilitaires_xml.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace orvane {
 namespace {
@@ -310,6 +323,55 @@ TEST(ConfigClientsHttp, ValeursIllisiblesDuFichier) {
   const int32_t revision = c.FRevision;
   c.LireXml(TXMLUtils::DocumentDepuisChaine(u"<ROOT VERSION=\"1\"/>"_qs).documentElement());
   EXPECT_EQ(c.FRevision, revision);
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// The shared file: written 0660 in the console's group, the record read
+// back whole; an account outside the group cannot read it.
+TEST(FichierConfigClientsHttp, PartageEntreLesProgrammesSansAutres) {
+  QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  ASSERT_EQ(chmod(QFile::encodeName(dossier.path()).constData(), 0755), 0);
+  const QString chemin = dossier.filePath(QString::fromUtf16(kNomFichierConfigClientsHttp));
+  TypeConfigClientsHttp config;
+  config.SetGenreConfigProxy(gcpConfigOrvane);
+  config.SetProxyHttpOrvane(u"proxy.lycee:3128"_qs);
+  {
+    IPtr<IPersistanceParametresApplicatif> fichier = OuvrirFichierConfigClientsHttp(chemin);
+    ASSERT_TRUE(SauverConfigClientsHttp(fichier.get(), config));
+  }
+  struct stat etat {};
+  ASSERT_EQ(stat(QFile::encodeName(chemin).constData(), &etat), 0);
+  EXPECT_EQ(etat.st_mode & 0007, 0u);
+  uint32_t groupe = 0;
+  if (plateforme::GroupeConsole(groupe) && etat.st_gid == groupe) EXPECT_EQ(etat.st_mode & 0777, 0660u);
+
+  TypeConfigClientsHttp relue;
+  IPtr<IPersistanceParametresApplicatif> fichier = OuvrirFichierConfigClientsHttp(chemin);
+  ChargerConfigClientsHttp(fichier.get(), relue);
+  EXPECT_EQ(relue.FGenreConfigProxy, gcpConfigOrvane);
+  EXPECT_EQ(relue.FProxyHttpOrvane, u"proxy.lycee:3128"_qs);
+
+  if (geteuid() == 0 && etat.st_gid != 65534) {
+    // As an ordinary account (nobody), outside the group: refused.
+    const QByteArray octets = QFile::encodeName(chemin);
+    const pid_t fils = fork();
+    ASSERT_GE(fils, 0);
+    if (fils == 0) {
+      if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+      const int fd = open(octets.constData(), O_RDONLY);
+      _exit(fd < 0 && errno == EACCES ? 0 : 1);
+    }
+    int statut = 0;
+    ASSERT_EQ(waitpid(fils, &statut, 0), fils);
+    ASSERT_TRUE(WIFEXITED(statut));
+    EXPECT_EQ(WEXITSTATUS(statut), 0);
+  }
 }
 
 }  // namespace

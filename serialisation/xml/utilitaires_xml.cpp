@@ -51,13 +51,15 @@ QString TXMLUtils::DocumentEnChaine(const TDocumentDom& ADocument, bool AFormate
   return texte;
 }
 
-void TXMLUtils::SauverDocument(const TDocumentDom& ADocument, const QString& AFichier) {
+void TXMLUtils::SauverDocument(const TDocumentDom& ADocument, const QString& AFichier, bool APartage) {
   const QString texte = DocumentEnChaine(ADocument, true);
   const QByteArray octets = TEncodage::UTF8()->GetPreamble() + TEncodage::UTF8()->GetBytes(texte);
   // A file replaced keeps its rights; a new one is readable by all, written by its owner.
   plateforme::TypeAttributsFichier attributs;
   const uint32_t mode = plateforme::LireAttributs(AFichier, true, attributs) ? attributs.mode & 0777 : uint32_t{0644};
-  if (plateforme::RemplacerFichier(AFichier, octets, mode)) return;
+  if (APartage ? plateforme::RemplacerFichierPartage(AFichier, octets)
+               : plateforme::RemplacerFichier(AFichier, octets, mode))
+    return;
   const int erreur = errno;
   // The bytes could not all be written and kept (the old file is whole), or the file could not be made.
   if (erreur == ENOSPC || erreur == EFBIG || erreur == EDQUOT || erreur == EIO)

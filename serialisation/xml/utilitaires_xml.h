@@ -49,7 +49,8 @@ class TXMLUtils : public TClasseNonInstanciable {
   // file as it was. Raises "Impossible de créer le fichier "%s". %s" (the
   // file, the system's text) as EWriteError when the bytes could not be
   // written (a full disk), as EFCreateError otherwise.
-  static void SauverDocument(const TDocumentDom& ADocument, const QString& AFichier);
+  // APartage: a file the console's programs share (mode 0660, their group).
+  static void SauverDocument(const TDocumentDom& ADocument, const QString& AFichier, bool APartage = false);
   // The text's UTF-8 bytes, without byte-order mark, in one write at the
   // stream's position. Raises EWriteError when not all were written.
   static void SauverDocument(const TDocumentDom& ADocument, QIODevice& AStream, bool AFormater);
