@@ -338,7 +338,8 @@ bool TListeSelec::ActualiserAvecCoches(bool conserverSelection, const std::vecto
     FCellulesSelectionnees.Clear();
   }
   if (!FContenu || !RemplirAvec(std::move(coches), std::move(decoches), conserverSelection)) return false;
-  EnregistrerEtatsInitiaux();
+  // The initial states stay those of the last rebuild.
+  SignalerChangementCoches(true, true);
   AjusterTaille();
   if (conserverSelection) SelectionnerLignes(selection);
   MettreAJourEtatBoutons();
