@@ -8,6 +8,7 @@
 #include "ui/controls/controles_skin.h"
 #include "ui/drawing/controles_dessines.h"
 #include "ui/drawing/flat_bouton_image.h"
+#include "ui/html/document_html.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/forms/fiches/panneau_skin.h"
 #include "ui/lists/ascenseurs_liste.h"

@@ -58,6 +58,7 @@ class TOvFlatBoutonImage;
 class TOvLabel;
 class TOvSkinPanel;
 class TTransparentZoneClick;
+class THtmlDocument;
 
 class TListeSelec;
 
@@ -397,6 +398,8 @@ class TListeSelec : public TOvSkinFrame {
   bool FDefilementEnCours = false;
   // Embedded controls waiting for the end of a scroll (not owned).
   std::vector<QObject*> FControlesParesseux;
+  // The document that measures HTML cells, made at first use.
+  std::unique_ptr<THtmlDocument> FDocumentMesure;
   // The click zones of the buttons drawn in cells, by (column, row); emptied at each binding.
   std::map<std::pair<int32_t, int32_t>, std::unique_ptr<TTransparentZoneClick>> FZonesClic;
   // The grid's selection set by the list, not by the user.

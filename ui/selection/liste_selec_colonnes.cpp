@@ -301,11 +301,11 @@ void TListeSelec::AdapterHauteurLigne(int32_t ligne) {
     const QString texte = FContenu->GetTexte(this, c, ligne);
     if (options.FAfficherEnHtml) {
       // An HTML cell is measured by its document at the cell's width.
-      THtmlDocument document;
-      document.SetDefaultFont(grille->CanvasDessin().Font());
+      if (!FDocumentMesure) FDocumentMesure = std::make_unique<THtmlDocument>();
+      FDocumentMesure->SetDefaultFont(grille->CanvasDessin().Font());
       int32_t largeurMarquee = 0;
-      document.SetHTMLString(ExtraireTexteHTML(texte, largeurMarquee, largeur));
-      h = std::max(h, document.Mesurer(QRect(0, 0, largeur, 1), 0).height() + 2 * grille->MargeCellule());
+      FDocumentMesure->SetHTMLString(ExtraireTexteHTML(texte, largeurMarquee, largeur));
+      h = std::max(h, FDocumentMesure->Mesurer(QRect(0, 0, largeur, 1), 0).height() + 2 * grille->MargeCellule());
     } else {
       h = std::max(h, grille->HauteurTexteCellule(largeur, texte));
     }
