@@ -227,7 +227,7 @@ class TTableAff : public TTableAff_ {
     std::vector<Cardinal> vrais;
     for (const Cardinal n : numeros)
       if (const Cardinal v = NumeroEnNumeroVrai(n)) vrais.push_back(v);
-    return Ensemble(std::move(vrais));
+    return TypeEnsemble<Cardinal>(std::span<const Cardinal>(vrais)).Items();
   }
   Cardinal LigneEnNumeroVrai(int32_t ligne) { return NumeroEnNumeroVrai(LigneEnNumero(ligne)); }
   TypeEnsemble<Cardinal> LignesEnNumerosVrais(const std::vector<int32_t>& lignes) {
@@ -247,7 +247,7 @@ class TTableAff : public TTableAff_ {
       const std::vector<Cardinal> egaux = FIndexRef->NumerosCorrespondants(*contenu, 0);
       memes.insert(memes.end(), egaux.begin(), egaux.end());
     }
-    return Ensemble(std::move(memes));
+    return TypeEnsemble<Cardinal>(std::span<const Cardinal>(memes)).Items();
   }
   // The row's contents with those columns completed; false (a cleared
   // record) out of range.
@@ -406,11 +406,6 @@ class TTableAff : public TTableAff_ {
   TIndexComparaison<T>* CreerIndex(const QStringList& champs) {
     return static_cast<TIndexComparaison<T>*>(
         TIndexComparaison_::CreateSurChamps(FXiAff, champs, false, {}, &TIndexComparaison<T>::Fabriquer));
-  }
-  static std::vector<Cardinal> Ensemble(std::vector<Cardinal> numeros) {
-    std::sort(numeros.begin(), numeros.end());
-    numeros.erase(std::unique(numeros.begin(), numeros.end()), numeros.end());
-    return numeros;
   }
 
   TXiTableAffListeSelec<T>* FXiAff = nullptr;
