@@ -31,6 +31,16 @@ QMessageBox::StandardButton BoutonStandard(TypeBoutonBoiteMessage bouton) {
   return QMessageBox::NoButton;
 }
 
+QString LibelleFrancais(TypeBoutonBoiteMessage bouton) {
+  switch (bouton) {
+    case cBoutonAnnuler: return SBoutonAnnuler.Charger();
+    case cBoutonOui: return SBoutonOui.Charger();
+    case cBoutonNon: return SBoutonNon.Charger();
+    case cBoutonFermer: return SBoutonFermer.Charger();
+    default: return {};
+  }
+}
+
 }  // namespace
 
 int32_t BoiteMessageBoutonsNommes(const QString& titre, const QString& texte, const TypeStyleBoiteMessage& style,
@@ -44,6 +54,8 @@ int32_t BoiteMessageBoutonsNommes(const QString& titre, const QString& texte, co
     QAbstractButton* bouton = nullptr;
     if (const QMessageBox::StandardButton standard = BoutonStandard(numero); standard != QMessageBox::NoButton) {
       bouton = boite.addButton(standard);
+      // The house's captions, whatever translation Qt has.
+      if (const QString libelle = LibelleFrancais(numero); !libelle.isEmpty()) bouton->setText(libelle);
     } else if (numero == cBoutonReessayer) {
       bouton = boite.addButton(SBoutonReessayer.Charger(), QMessageBox::AcceptRole);
     } else {

@@ -12,6 +12,8 @@
 // (allocator, Qt) that the box needs. Main thread only.
 #pragma once
 
+#include "ui/forms/dialogues/boites_dialogue.h"
+
 #include "foundation/base/textes_ressources.h"
 
 #include <QList>
@@ -32,8 +34,7 @@ OV_TEXTE_RESSOURCE(STitreOperationImpossible, "Opération impossible");
 OV_TEXTE_RESSOURCE(SAucunDebogueurDetecte,
                    "Aucun débugger n'a été détecté.\r\nVeuiller attacher un debugger au processus actuel.\r\n\r\n%s "
                    "(%d)");
-// The standard captions of the two buttons that Qt's boxes lack.
-OV_TEXTE_RESSOURCE(SBoutonReessayer, "&Réessayer");
+// The caption of the button that Qt's boxes lack ("&Réessayer" is the forms' SBoutonReessayer).
 OV_TEXTE_RESSOURCE(SBoutonContinuer, "&Continuer");
 
 // The buttons of a message box, numbered as the answers it gives.

@@ -170,6 +170,8 @@ TEST_F(DemandeArretDebogueurEssai, ReponsesDuDialogue) {
       EXPECT_EQ(vues[1].texte,
                 u"Désactiver ?\n\n/src/Unite\nLigne : 12\n\n(Cliquez sur \"Non\" pour revenir à l'écran précédent)"_qs);
       EXPECT_EQ(vues[1].icone, QMessageBox::Question);
+      // The house's French captions, whatever translation Qt has loaded.
+      EXPECT_EQ(vues[1].boutons, (QStringList{u"&Non"_qs, u"&Oui"_qs}));
     } else {
       EXPECT_EQ(vues[1].texte,
                 u"Aucun débugger n'a été détecté.\nVeuiller attacher un debugger au processus actuel.\n\n"_qs +
