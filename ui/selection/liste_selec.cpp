@@ -1,31 +1,29 @@
 #include "ui/selection/liste_selec.h"
 
 #include "application/messages/message_simple.h"
-#include "tables/index_xi.h"
-#include "ui/lists/info_colonne_client_graphique.h"
 #include "application/parametres/options_orvane.h"
+#include "tables/index_xi.h"
 #include "ui/controls/combo_box.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/drawing/controles_dessines.h"
 #include "ui/drawing/flat_bouton_image.h"
-#include "ui/html/document_html.h"
 #include "ui/drawing/mise_a_echelle.h"
 #include "ui/forms/fiches/panneau_skin.h"
+#include "ui/html/document_html.h"
 #include "ui/lists/ascenseurs_liste.h"
 #include "ui/lists/controles_cellule.h"
+#include "ui/lists/info_colonne_client_graphique.h"
 #include "ui/lists/orvane_liste.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
 #include <QTimer>
-
-#include <set>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <set>
 #include <span>
 
 namespace orvane {
@@ -88,6 +86,8 @@ class TListeSelec::TColonne : public TOvInfoColonneClientGraphique {
   int32_t FColonne;
 };
 
+namespace {
+
 // The check-box column: no content column; each line's box in its state.
 class TColonneCoche : public TOvInfoColonneClientGraphique {
  public:
@@ -105,9 +105,10 @@ class TColonneCoche : public TOvInfoColonneClientGraphique {
 
 constexpr int32_t kLargeurColonneCoche = 18;
 constexpr int32_t kHauteurPanelTri = 21;
-constexpr int32_t kEcartComboTri = 3;
 // The debug button's glyph.
 constexpr uint32_t kGlypheTableAff = 61832;
+
+}  // namespace
 
 void TListeSelec::ReconstruireColonnes() {
   TOrvaneListe* grille = FListe->Liste();
@@ -150,11 +151,9 @@ TListeSelec::TListeSelec(QWidget* proprietaire, IContainerListeSelec* conteneur,
   FPanelTri->setFixedHeight(MettreAEchelle(kHauteurPanelTri));
   FPanelTri->hide();
   FLabelPar->setObjectName(u"LabelPar"_qs);
-  FLabelPar->setText(SLibelleRegrouperPar.Charger());
-  FLabelPar->adjustSize();
   FLabelPar->move(0, MettreAEchelle(3));
   FComboBoxTri->setObjectName(u"ComboBoxTri"_qs);
-  FComboBoxTri->move(FLabelPar->geometry().right() + 1 + MettreAEchelle(kEcartComboTri), 0);
+  SetLibelleRegroupement(SLibelleRegrouperPar.Charger());
   connect(FComboBoxTri, &QComboBox::currentIndexChanged, this, [this](int entree) {
     if (FProcRegroupement && entree >= 0) FProcRegroupement(this, entree);
   });
@@ -168,6 +167,7 @@ TListeSelec::TListeSelec(QWidget* proprietaire, IContainerListeSelec* conteneur,
   FListe->SetLibelleCreationLong(SLibelleNouveau.Charger());
   FListe->SurSelection = [this](QObject*) { SelectionModifiee(); };
   FListe->SurSuppression = [this](QObject*) { SupprimerSelection(); };
+  FListe->SurAfficherInfos = [this](QObject*) { AppliquerLibelles(); };
   FListe->OnDblClick = [this](QObject*) {
     if (FContenu && !AOption(cSelecEditableDoubleClic) && EstValidable()) Valider();
   };
@@ -209,6 +209,7 @@ TListeSelec::TListeSelec(QWidget* proprietaire, IContainerListeSelec* conteneur,
 TListeSelec::~TListeSelec() {
   SauverColonnes();
   FListe->SurSelection = nullptr;
+  FListe->SurAfficherInfos = nullptr;
   FListe->SetInterfaceur(nullptr);
 }
 
@@ -307,9 +308,8 @@ void TListeSelec::SetContenuSimple(TContenuSelecSimple* contenu, int32_t nbLigne
   ReconstruireColonnes();
   LierGrille();
   if (FContenu) FContenu->Attacher(this);
+  // The chosen line becomes the grid's selection as the display is built.
   InitialiserAffichage();
-  // Without check boxes the chosen line is the grid's selected one.
-  if (ligneChoisie >= 0 && ligneChoisie < FNbLignes) SelectionnerLignes({ligneChoisie});
 }
 
 TContenuSelec* TListeSelec::DetacherContenu() {
@@ -332,7 +332,8 @@ bool TListeSelec::ActualiserAvecCoches(bool conserverSelection, const std::vecto
   coches.insert(coches.end(), cochesAjoutees.begin(), cochesAjoutees.end());
   std::vector<int32_t> decoches = FDecochesUtilisateur.Items();
   decoches.insert(decoches.end(), decochesAjoutees.begin(), decochesAjoutees.end());
-  const std::vector<int32_t> selection = GetLignesSelectionnees();
+  // A selection of the grid's own (the chosen lines come back with the marks).
+  const std::vector<int32_t> selection = FSelectionDistincte ? SelectionGrille() : std::vector<int32_t>{};
   if (!conserverSelection) {
     FListe->ViderSelection();
     FListe->Liste()->ViderCellulesSelectionnees();
@@ -342,7 +343,7 @@ bool TListeSelec::ActualiserAvecCoches(bool conserverSelection, const std::vecto
   // The initial states stay those of the last rebuild.
   SignalerChangementCoches(true, true);
   AjusterTaille();
-  if (conserverSelection) SelectionnerLignes(selection);
+  if (conserverSelection && FSelectionDistincte) SelectionnerLignes(selection);
   MettreAJourEtatBoutons();
   return true;
 }
@@ -439,15 +440,9 @@ void TListeSelec::MettreAJourEtatBoutons() {
   if (AOption(cSelecSupprPoubelle) && FListe->AvecBoutonPoubelle())
     if (TOvFlatBoutonImage* poubelle = FListe->GetBouton(bPoubelle)) poubelle->setEnabled(!lignes.empty());
   if (AOption(cSelecEditableCrayon)) {
-    bool actif = false;
-    for (const int32_t l : lignes) {
-      for (const int32_t c : FColonnes)
-        if (!FColonnesMasquees.Contains(c) && CelluleEditable(l, c)) {
-          actif = true;
-          break;
-        }
-      if (actif) break;
-    }
+    int32_t ligne = -1;
+    int32_t colonne = -1;
+    const bool actif = !lignes.empty() && PremiereCelluleEditable(ligne, colonne);
     if (TOvFlatBoutonImage* crayon = FListe->GetBouton(bCrayon)) crayon->setEnabled(actif);
   }
   if (FListe->width() > FComboBoxTri->x())
@@ -455,13 +450,22 @@ void TListeSelec::MettreAJourEtatBoutons() {
                          FComboBoxTri->height());
 }
 
-void TListeSelec::EditerSelection() {
+bool TListeSelec::PremiereCelluleEditable(int32_t& ligne, int32_t& colonne) {
+  const std::vector<int32_t> montrees = ColonnesMontrees();
   for (const int32_t l : GetLignesSelectionnees())
-    for (const int32_t c : FColonnes)
-      if (!FColonnesMasquees.Contains(c) && CelluleEditable(l, c)) {
-        EditerCellule(l, c);
-        return;
+    for (const int32_t c : montrees)
+      if (CelluleEditable(l, c)) {
+        ligne = l;
+        colonne = c;
+        return true;
       }
+  return false;
+}
+
+void TListeSelec::EditerSelection() {
+  int32_t ligne = -1;
+  int32_t colonne = -1;
+  if (PremiereCelluleEditable(ligne, colonne)) EditerCellule(ligne, colonne);
 }
 
 void TListeSelec::DeplacerSelection(int32_t sens) {
@@ -803,11 +807,7 @@ void TListeSelec::AppliquerLibelles() {
   if (FournisseurLibelleExtraction) extraction.SetCaption(FournisseurLibelleExtraction());
   if (FournisseurHintExtraction) extraction.SetHint(FournisseurHintExtraction());
   if (FournisseurLibelleSelection) selection.SetCaption(FournisseurLibelleSelection());
-  if (AOption(cSelecAvecCheck)) {
-    bool cochee = false;
-    for (int32_t l = 0; l < FNbLignes && !cochee; ++l) cochee = EstCocheOuAssimile(GetEtatCoche(l));
-    selection.SetFontColor(cochee ? clNone : TColor(0x808080));
-  }
+  if (AOption(cSelecAvecCheck)) selection.SetFontColor(AuMoinsUneLigneCochee() ? clNone : TColor(0x808080));
 }
 
 void TListeSelec::ViderCellulesSelectionnees() { FListe->Liste()->ViderCellulesSelectionnees(); }

@@ -321,6 +321,18 @@ class TListeSelec : public TOvSkinFrame {
   void SelectionModifiee();
   // The title and creation rows as the options and title factors ask.
   void AppliquerLignesFixes();
+  // The shown columns in display order (the masked ones left out).
+  std::vector<int32_t> ColonnesMontrees() const;
+  bool EstColonneAffichee(int32_t colonne) const;
+  // A declared width on the screen, its sign kept.
+  static int32_t LargeurAEchelle(int32_t largeur);
+  // The fixed rows' extent, lines included.
+  int32_t HauteurLignesFixes() const;
+  // The runs of adjacent shown grid columns among these content columns,
+  // as first and last grid positions.
+  std::vector<std::pair<int32_t, int32_t>> RunsColonnes(const std::vector<int32_t>& colonnes) const;
+  // The first chosen line with an editable shown cell; false when none.
+  bool PremiereCelluleEditable(int32_t& ligne, int32_t& colonne);
   // Columns, shown columns and (with widths) current widths as the grid holds them.
   void RelireColonnesDeLaGrille(bool avecLargeurs);
   // The grid shows a horizontal scroll bar.

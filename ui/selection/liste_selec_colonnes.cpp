@@ -29,6 +29,44 @@ bool TListeSelec::BarreHorizontale() const {
   return barres == ssHorizontal || barres == ssBoth;
 }
 
+std::vector<int32_t> TListeSelec::ColonnesMontrees() const {
+  std::vector<int32_t> montrees;
+  for (const int32_t c : FColonnesAffichees)
+    if (!FColonnesMasquees.Contains(c)) montrees.push_back(c);
+  return montrees;
+}
+
+bool TListeSelec::EstColonneAffichee(int32_t colonne) const {
+  return std::find(FColonnesAffichees.begin(), FColonnesAffichees.end(), colonne) != FColonnesAffichees.end();
+}
+
+int32_t TListeSelec::LargeurAEchelle(int32_t largeur) {
+  return largeur < 0 ? -MettreAEchelle(-largeur) : MettreAEchelle(largeur);
+}
+
+int32_t TListeSelec::HauteurLignesFixes() const {
+  const TOrvaneListe* grille = FListe->Liste();
+  int32_t hauteur = 0;
+  for (int32_t r = 0; r < grille->FixedRows(); ++r) hauteur += grille->GetRowHeights(r) + grille->ListLineWidth();
+  return hauteur;
+}
+
+std::vector<std::pair<int32_t, int32_t>> TListeSelec::RunsColonnes(const std::vector<int32_t>& colonnes) const {
+  std::vector<int32_t> positions;
+  for (const int32_t c : colonnes)
+    if (const int32_t p = ColonneEnColonneListe(c); p >= 0 && !FColonnesMasquees.Contains(c)) positions.push_back(p);
+  std::sort(positions.begin(), positions.end());
+  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+  std::vector<std::pair<int32_t, int32_t>> runs;
+  for (const int32_t p : positions) {
+    if (!runs.empty() && runs.back().second + 1 == p)
+      runs.back().second = p;
+    else
+      runs.emplace_back(p, p);
+  }
+  return runs;
+}
+
 int32_t TListeSelec::LargeurDeclaree(int32_t colonne) const {
   const auto i = FLargeursDeclarees.find(colonne);
   return i == FLargeursDeclarees.end() ? 0 : i->second;
@@ -70,7 +108,7 @@ void TListeSelec::DefinirColonnes(const std::vector<int32_t>& colonnes, const st
     int32_t w = i < largeurs.size() ? largeurs[i] : 1;
     if (w != 0 && std::abs(w) < FLargeurColonneMin) w = w < 0 ? -FLargeurColonneMin : FLargeurColonneMin;
     FLargeursDeclarees[colonne] = w;
-    FLargeursCourantes[colonne] = w < 0 ? -MettreAEchelle(-w) : MettreAEchelle(w);
+    FLargeursCourantes[colonne] = LargeurAEchelle(w);
     if (static_cast<qsizetype>(i) < noms.size()) FNomsColonnes[colonne] = noms[qsizetype(i)];
     if (w > 0) dernierePositive = colonne;
   }
@@ -79,12 +117,9 @@ void TListeSelec::DefinirColonnes(const std::vector<int32_t>& colonnes, const st
     if (manque > 0) FLargeursCourantes[dernierePositive] += manque;
   }
   // A sort column no longer shown gives way to the first defined one.
-  const auto affichee = [this](int32_t c) {
-    return std::find(FColonnesAffichees.begin(), FColonnesAffichees.end(), c) != FColonnesAffichees.end();
-  };
   if (!FColonnes.empty()) {
-    if (FColonneTri1 >= 0 && !affichee(FColonneTri1)) FColonneTri1 = FColonnes.front();
-    if (FColonneTri2 >= 0 && !affichee(FColonneTri2)) {
+    if (FColonneTri1 >= 0 && !EstColonneAffichee(FColonneTri1)) FColonneTri1 = FColonnes.front();
+    if (FColonneTri2 >= 0 && !EstColonneAffichee(FColonneTri2)) {
       FColonneTri2 = FColonnes.front();
       if (FColonneTri2 == FColonneTri1) FColonneTri2 = FColonnes.size() > 1 ? FColonnes[1] : -1;
     }
@@ -121,14 +156,15 @@ void TListeSelec::AppliquerLignesFixes() {
 void TListeSelec::SetLargeurColonne(int32_t colonne, int32_t largeur) {
   if (!FAffichageInitialise) return;
   FLargeursDeclarees[colonne] = largeur;
-  FLargeursCourantes[colonne] = largeur < 0 ? -MettreAEchelle(-largeur) : MettreAEchelle(largeur);
+  FLargeursCourantes[colonne] = LargeurAEchelle(largeur);
   FListe->Liste()->SetLargeurColonneParNom(NomColonne(colonne), std::abs(FLargeursCourantes[colonne]));
 }
 
 void TListeSelec::SetLibelleRegroupement(const QString& caption) {
   FLabelPar->setText(caption);
   FLabelPar->adjustSize();
-  FComboBoxTri->move(FLabelPar->geometry().right() + 1 + MettreAEchelle(3), FComboBoxTri->y());
+  // The box 3 pixels right of its label.
+  FComboBoxTri->move(FLabelPar->geometry().right() + 1 + MettreAEchelle(3), 0);
 }
 
 QSize TListeSelec::MesurerTexte(const QString& texte) const {
@@ -141,11 +177,8 @@ int32_t TListeSelec::LargeurTitreColonne(int32_t colonne) const {
 }
 
 int32_t TListeSelec::LargeurHorsColonnes() const {
-  int32_t montrees = 0;
-  for (const int32_t c : FColonnesAffichees)
-    if (!FColonnesMasquees.Contains(c)) ++montrees;
   const int32_t trait = FListe->ListLineWidth();
-  int32_t l = montrees * trait;
+  int32_t l = static_cast<int32_t>(ColonnesMontrees().size()) * trait;
   l += FListe->AscenseurVVisible() ? MetriqueSysteme(SM_CXVSCROLL) + 3 : 2;
   if (AOption(cSelecSansSeparateurColonne)) l -= 1;
   if (AOption(cSelecAvecCheck))
@@ -155,8 +188,7 @@ int32_t TListeSelec::LargeurHorsColonnes() const {
 
 int32_t TListeSelec::LargeurNecessaire() {
   int32_t l = LargeurHorsColonnes();
-  for (const int32_t c : FColonnesAffichees)
-    if (!FColonnesMasquees.Contains(c)) l += std::abs(LargeurCourante(c));
+  for (const int32_t c : ColonnesMontrees()) l += std::abs(LargeurCourante(c));
   if (!FPanelTri->isHidden()) {
     FLargeurRegroupement = FComboBoxTri->x() + FComboBoxTri->width();
     l = std::max(l, FLargeurRegroupement);
@@ -175,9 +207,7 @@ int32_t TListeSelec::HauteurNecessaire() {
     for (int32_t row = grille->RowCount() - 1; row >= FNombreLignesMaxHauteur + fixes; --row)
       h -= grille->GetRowHeights(row) + grille->ListLineWidth();
   if (FHauteurMin == 0) {
-    int32_t extentFixes = 0;
-    for (int32_t r = 0; r < fixes; ++r) extentFixes += grille->GetRowHeights(r) + grille->ListLineWidth();
-    FHauteurMin = barre + (BarreHorizontale() ? FListe->HauteurAscenseurH() : 0) + extentFixes +
+    FHauteurMin = barre + (BarreHorizontale() ? FListe->HauteurAscenseurH() : 0) + HauteurLignesFixes() +
                   FNombreLignesMin * (grille->DefaultRowHeight() + grille->ListLineWidth());
   }
   return std::max(h, FHauteurMin);
@@ -185,11 +215,9 @@ int32_t TListeSelec::HauteurNecessaire() {
 
 int32_t TListeSelec::CalculerLignesVisibles() {
   const TOrvaneListe* grille = FListe->Liste();
-  int32_t extentFixes = 0;
-  for (int32_t r = 0; r < grille->FixedRows(); ++r) extentFixes += grille->GetRowHeights(r) + grille->ListLineWidth();
   const int32_t barreH = BarreHorizontale() ? FListe->HauteurAscenseurH() - 1 : 0;
-  const int32_t n = std::max(
-      2, (FListe->height() - extentFixes - barreH) / std::max(1, grille->DefaultRowHeight() + grille->ListLineWidth()));
+  const int32_t n = std::max(2, (FListe->height() - HauteurLignesFixes() - barreH) /
+                                    std::max(1, grille->DefaultRowHeight() + grille->ListLineWidth()));
   FNombreLignesMaxHauteur = n;
   FNombreLignesMin = n;
   return n;
@@ -250,9 +278,7 @@ void TListeSelec::AjusterTaille(int32_t hauteur) {
 
 void TListeSelec::RepartirLargeurs(int32_t largeur, bool cadreInclus, int32_t largeurMin) {
   if (!FOptionsDefinies) return;
-  std::vector<int32_t> montrees;
-  for (const int32_t c : FColonnesAffichees)
-    if (!FColonnesMasquees.Contains(c)) montrees.push_back(c);
+  const std::vector<int32_t> montrees = ColonnesMontrees();
   int64_t fixe = 0;
   int64_t poids = 0;
   for (const int32_t c : montrees) {
@@ -292,9 +318,18 @@ void TListeSelec::AdapterHauteurLigne(int32_t ligne) {
   if (!AOption(cSelecAdapterHauteurLignes) || !FContenu) return;
   TOrvaneListe* grille = FListe->Liste();
   int32_t h = FContenu->GetHauteurLigne(this, ligne);
-  for (const int32_t c : FColonnesAffichees) {
-    if (FColonnesMasquees.Contains(c)) continue;
+  // A group row drawn as a line spans the whole line.
+  bool ligneDeCumul = false;
+  Cardinal numero = 0;
+  if (IInterfaceurListe* interfaceur = FContenu->GetInterfaceur();
+      interfaceur && FContenu->GetNumeroDeLigne(ligne, numero)) {
+    TypeInfoCumul cumul;
+    ligneDeCumul = interfaceur->GetInfosCumul(numero, cumul) &&
+                   (cumul.DessinCumul == dcLigne || cumul.DessinCumul == dcLigneCustom);
+  }
+  for (const int32_t c : ColonnesMontrees()) {
     TypeOptionsAffichageCellule options = TypeOptionsAffichageCellule::Create(grille, LigneEnLigneListe(ligne), false);
+    options.FusionLigneEntiere = ligneDeCumul;
     FContenu->GetOptionsAffichageCellule(this, c, ligne, options);
     if (options.AppliquerHauteurLigneDefaut) continue;
     const int32_t largeur = std::max(1, LargeurCelluleFusionnee(c, options) - options.MargeGauche);
@@ -392,12 +427,8 @@ bool TListeSelec::ChargerColonnes(int32_t drapeaux) {
   if (FColonneTri1 >= 0) {
     if (FListe->NombreTris() == nombreTris) {
       // The criteria by the place of their column in the grid's list.
-      const auto colonneDe = [this](int32_t rang) {
-        const int32_t numero = NumeroColonneDeNom(FListe->GetNomColonneTri(rang));
-        return numero;
-      };
-      if (const int32_t c = colonneDe(1); c >= 0) FColonneTri1 = c;
-      FColonneTri2 = colonneDe(2);
+      if (const int32_t c = NumeroColonneDeNom(FListe->GetNomColonneTri(1)); c >= 0) FColonneTri1 = c;
+      FColonneTri2 = NumeroColonneDeNom(FListe->GetNomColonneTri(2));
     } else {
       FListe->SetNombreTris(nombreTris);
     }
@@ -451,11 +482,8 @@ void TListeSelec::AfficherColonnesTri() {
     TTrisChangesEvent& g;
     ~TRetour() { l->SurTrierColonnes = std::move(g); }
   } retour{FListe, gestionnaire};
-  const auto affichee = [this](int32_t c) {
-    return c >= 0 && std::find(FColonnesAffichees.begin(), FColonnesAffichees.end(), c) != FColonnesAffichees.end();
-  };
-  if (affichee(FColonneTri1)) FListe->SetNomColonneTri(1, NomColonne(FColonneTri1));
-  if (affichee(FColonneTri2)) FListe->SetNomColonneTri(2, NomColonne(FColonneTri2));
+  if (FColonneTri1 >= 0 && EstColonneAffichee(FColonneTri1)) FListe->SetNomColonneTri(1, NomColonne(FColonneTri1));
+  if (FColonneTri2 >= 0 && EstColonneAffichee(FColonneTri2)) FListe->SetNomColonneTri(2, NomColonne(FColonneTri2));
 }
 
 QRect TListeSelec::RectangleLigne(int32_t ligne) const {
@@ -471,27 +499,18 @@ std::vector<std::pair<QRect, int32_t>> TListeSelec::RectangleFusion(const std::v
                                                                     std::pair<int32_t, int32_t> rows) const {
   std::vector<std::pair<QRect, int32_t>> runs;
   const TOrvaneListe* grille = FListe->Liste();
-  std::vector<int32_t> positions;
-  for (const int32_t c : colonnes)
-    if (const int32_t p = ColonneEnColonneListe(c); p >= 0 && !FColonnesMasquees.Contains(c)) positions.push_back(p);
-  std::sort(positions.begin(), positions.end());
   const int32_t premiereRow = std::max(rows.first, grille->TopRow());
   int32_t hauteur = 0;
   for (int32_t row = premiereRow; row <= rows.second; ++row)
     hauteur += grille->GetRowHeights(row) + grille->ListLineWidth();
-  for (size_t i = 0; i < positions.size();) {
-    size_t j = i;
-    while (j + 1 < positions.size() && positions[j + 1] == positions[j] + 1) ++j;
-    const int32_t debut = std::max(positions[i], grille->LeftCol());
-    if (debut <= positions[j]) {
-      const QRect r0 = FListe->RectangleCellule(debut, premiereRow, false);
-      int32_t largeur = 0;
-      for (int32_t p = debut; p <= positions[j]; ++p) largeur += grille->GetColWidths(p) + grille->ListLineWidth();
-      runs.emplace_back(
-          QRect(r0.left(), r0.top(), largeur - grille->ListLineWidth(), hauteur - grille->ListLineWidth()),
-          ColonneDeColonneListe(positions[i]));
-    }
-    i = j + 1;
+  for (const auto& [premiere, derniere] : RunsColonnes(colonnes)) {
+    const int32_t debut = std::max(premiere, grille->LeftCol());
+    if (debut > derniere) continue;
+    const QRect r0 = FListe->RectangleCellule(debut, premiereRow, false);
+    int32_t largeur = 0;
+    for (int32_t p = debut; p <= derniere; ++p) largeur += grille->GetColWidths(p) + grille->ListLineWidth();
+    runs.emplace_back(QRect(r0.left(), r0.top(), largeur - grille->ListLineWidth(), hauteur - grille->ListLineWidth()),
+                      ColonneDeColonneListe(premiere));
   }
   return runs;
 }
@@ -509,7 +528,7 @@ QRect TListeSelec::RectangleCelluleFusionnee(int32_t colonne, int32_t ligne,
     return r;
   }
   std::vector<int32_t> colonnes = options.ColsContenuAFusionner;
-  if (std::find(colonnes.begin(), colonnes.end(), colonne) == colonnes.end()) colonnes.push_back(colonne);
+  colonnes.push_back(colonne);
   const QRect propre = FListe->RectangleCellule(ColonneEnColonneListe(colonne), row, false);
   for (const auto& [rectangle, premiere] :
        RectangleFusion(colonnes, {row, std::max(row, options.RowsViewAFusionner.second)}))
@@ -520,26 +539,17 @@ QRect TListeSelec::RectangleCelluleFusionnee(int32_t colonne, int32_t ligne,
 int32_t TListeSelec::LargeurCelluleFusionnee(int32_t colonne, const TypeOptionsAffichageCellule& options) const {
   int32_t largeur = 0;
   if (options.FusionLigneEntiere) {
-    for (const int32_t c : FColonnesAffichees)
-      if (!FColonnesMasquees.Contains(c)) largeur += std::abs(LargeurCourante(c));
+    for (const int32_t c : ColonnesMontrees()) largeur += std::abs(LargeurCourante(c));
     return largeur;
   }
   // The run of adjacent shown columns that holds the cell.
   std::vector<int32_t> colonnes = options.ColsContenuAFusionner;
-  if (std::find(colonnes.begin(), colonnes.end(), colonne) == colonnes.end()) colonnes.push_back(colonne);
-  std::vector<int32_t> positions;
-  for (const int32_t c : colonnes)
-    if (const int32_t p = ColonneEnColonneListe(c); p >= 0 && !FColonnesMasquees.Contains(c)) positions.push_back(p);
-  std::sort(positions.begin(), positions.end());
+  colonnes.push_back(colonne);
   const int32_t propre = ColonneEnColonneListe(colonne);
-  for (size_t i = 0; i < positions.size();) {
-    size_t j = i;
-    while (j + 1 < positions.size() && positions[j + 1] == positions[j] + 1) ++j;
-    if (propre >= positions[i] && propre <= positions[j]) {
-      for (size_t k = i; k <= j; ++k) largeur += std::abs(LargeurCourante(ColonneDeColonneListe(positions[k])));
-      return largeur;
-    }
-    i = j + 1;
+  for (const auto& [premiere, derniere] : RunsColonnes(colonnes)) {
+    if (propre < premiere || propre > derniere) continue;
+    for (int32_t p = premiere; p <= derniere; ++p) largeur += std::abs(LargeurCourante(ColonneDeColonneListe(p)));
+    return largeur;
   }
   return std::abs(LargeurCourante(colonne));
 }

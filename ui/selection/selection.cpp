@@ -1,6 +1,7 @@
 #include "ui/selection/selection.h"
 
 #include "foundation/systeme/attente_application.h"
+#include "ui/drawing/mise_a_echelle.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 
 #include <QCoreApplication>
@@ -144,10 +145,11 @@ int32_t TOvSelec::ExecuterSimple(TContenuSelecSimple* contenu, int32_t nombreLig
     const int32_t icone = style()->pixelMetric(QStyle::PM_LargeIconSize);
     const int32_t titre = QFontMetrics(gras).horizontalAdvance(contenu->GetTitre(FListe, 0, -1)) + 2 * kEcart;
     const int32_t caption = QFontMetrics(gras).horizontalAdvance(windowTitle()) + 2 * bordure + icone;
-    FListe->DefinirColonnes({FListe->Colonnes().front()}, {-std::max({largeurMin, titre, caption})});
+    // Declared at 96 DPI, as the list scales it.
+    FListe->DefinirColonnes({FListe->Colonnes().front()},
+                            {-std::max({largeurMin, titre, caption}) / std::max(1, MettreAEchelle(1))});
   }
-  FListe->SetContenuSimple(contenu, nombreLignes, -1, optionsListe, 0);
-  if (ligneInitiale >= 0 && ligneInitiale < nombreLignes) FListe->SelectionnerLignes({ligneInitiale});
+  FListe->SetContenuSimple(contenu, nombreLignes, ligneInitiale < nombreLignes ? ligneInitiale : -1, optionsListe, 0);
   FAffichee = true;
   const int32_t resultat = AfficherEtAttendre();
   if (resultat == kResultatAnnuler) return annulation;
