@@ -10,6 +10,7 @@
 #include "pages/exceptions_gestion_fichier_distance.h"
 #include "pages/parametrage_grille_nouvelle_base.h"
 #include "testing/application_essai.h"
+#include "testing/choix_fichier_essai.h"
 #include "testing/memoire_essai.h"
 #include "testing/modele_publication_essai.h"
 #include "testing/verrouillage_admin_essai.h"
@@ -28,80 +29,7 @@
 namespace orvane {
 namespace {
 
-// A chooser whose answers are scripted (nullopt: cancelled) and whose
-// requests are noted as "kind|title|options|folder|extension|filters|name".
-class TChoixScripte : public TObjetInterfacable, public IGUIChoixFichier {
- public:
-  TChoixScripte(uint32_t options, QStringList* requetes, std::deque<std::optional<QString>>* reponses, bool local)
-      : TObjetInterfacable(true), FOptions(options), FRequetes(requetes), FReponses(reponses), FLocal(local) {}
-
-  bool ChoisirFichier(QString& nom, bool, const QString& titre, const QString&, const QString& dossier,
-                      const QString& extension, const TypeDefinitionsFiltre& filtres, bool) override {
-    return Repondre(u"ouvrir"_qs, nom, titre, dossier, extension, filtres);
-  }
-  bool FichierAccessible(const QString&, bool) override { return true; }
-  bool LireFichier(const QString&, QByteArray&) override { return false; }
-  bool ChoisirFichierPourSauvegarde(QString& nom, bool, const QString& titre, const QString&, const QString& dossier,
-                                    const QString& extension, const TypeDefinitionsFiltre& filtres) override {
-    return Repondre(FLocal ? u"enregistrer local"_qs : u"enregistrer"_qs, nom, titre, dossier, extension, filtres);
-  }
-  bool EcrireFichier(const QString& nom, const QByteArray& contenu) override {
-    QFile f(nom);
-    return f.open(QIODevice::WriteOnly) && f.write(contenu) == contenu.size();
-  }
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IGUIChoixFichier>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
-  }
-
- private:
-  bool Repondre(const QString& genre, QString& nom, const QString& titre, const QString& dossier,
-                const QString& extension, const TypeDefinitionsFiltre& filtres) {
-    *FRequetes << QStringList{genre,   titre,     QString::number(FOptions, 16),
-                              dossier, extension, filtres.ConstruireChaineFiltre(),
-                              nom}
-                      .join(u'|');
-    if (FReponses->empty()) return false;
-    const std::optional<QString> reponse = FReponses->front();
-    FReponses->pop_front();
-    if (!reponse) return false;
-    nom = *reponse;
-    return true;
-  }
-
-  uint32_t FOptions;
-  QStringList* FRequetes;
-  std::deque<std::optional<QString>>* FReponses;
-  bool FLocal;
-};
-
-class TFabriqueChoixScripte : public TObjetInterfacable, public IFabriqueGUIChoix {
- public:
-  TFabriqueChoixScripte() : TObjetInterfacable(true) {}
-  IPtr<IGUIChoixFichier> CreerChoixFichierLocal(uint32_t options) override {
-    return Creer<TChoixScripte>(options, &Requetes, &Reponses, true);
-  }
-  IPtr<IGUIChoixRepertoire> CreerChoixRepertoireLocal(uint32_t) override { return nullptr; }
-  IPtr<IGUIChoixFichier> CreerChoixFichierADistance(IServiceNotifSystemeFichierADistance*,
-                                                    IInvocateurMultiple*) override {
-    return Creer<TChoixScripte>(FOptionsDistantes, &Requetes, &Reponses, false);
-  }
-  IPtr<IGUIChoixRepertoire> CreerChoixRepertoireADistance(IServiceNotifSystemeFichierADistance*,
-                                                          IInvocateurMultiple*) override {
-    return nullptr;
-  }
-
-  QStringList Requetes;
-  std::deque<std::optional<QString>> Reponses;
-  // The model does not hand the options to the remote half: noted as 0.
-  uint32_t FOptionsDistantes = 0;
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IFabriqueGUIChoix>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
-  }
-};
+using test::TFabriqueChoixScripte;
 
 class TGrilleScriptee : public TObjetInterfacable, public IParametrageGrilleNouvelleBase {
  public:

@@ -3,6 +3,7 @@
 #include "communication/proxy_generique_service_invocable.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/systeme/chemins.h"
+#include "foundation/values/durees.h"
 #include "foundation/values/versions.h"
 #include "pages/erreurs_extracteur_archive.h"
 #include "pages/exceptions_gestion_fichier_distance.h"
@@ -33,6 +34,13 @@ uint32_t EntierAnnexes(const TypeFichiersAnnexesArchives& annexes) {
   for (int32_t g = 0; g <= static_cast<int32_t>(TypeFichierAnnexeArchive::FAA_ImagePageEtablissement); ++g)
     if (annexes.Contient(static_cast<TypeFichierAnnexeArchive>(g))) bits |= 1u << g;
   return bits;
+}
+
+// The working days from the first day, as "1" (worked) and "0".
+QString JoursOuvres(const TypeParametresGrilleNouvelleBase& grille) {
+  QString jours;
+  for (const bool ouvre : grille.JoursOuvres.Jours) jours += ouvre ? u'1' : u'0';
+  return jours;
 }
 
 }  // namespace
@@ -171,7 +179,12 @@ void TServiceFichierBaseEssai::CreerBaseVide(const TypeParametresGrilleNouvelleB
   Noter({{u"methode"_qs, u"CreerBaseVide"_qs},
          {u"fichier"_qs, ANomFichier},
          {u"sequences_par_jour"_qs, static_cast<qint64>(AParametrage.SequencesParJour)},
-         {u"places_par_sequence"_qs, static_cast<qint64>(AParametrage.PlacesParSequence)}});
+         {u"places_par_sequence"_qs, static_cast<qint64>(AParametrage.PlacesParSequence)},
+         {u"minutes_sequence"_qs, static_cast<qint64>(DureeEnNombreDUnites(AParametrage.DureeSequence, 1440))},
+         {u"premier_jour"_qs, static_cast<qint64>(AParametrage.PremierJourSemaine)},
+         {u"jours_ouvres"_qs, JoursOuvres(AParametrage)},
+         {u"cycle"_qs, static_cast<int>(AParametrage.GrillesVelmoEnCycle)},
+         {u"jours_cycle"_qs, static_cast<qint64>(AParametrage.NbJoursOuvresParcycle)}});
   Ecrire(ANomFichier, QByteArray("base vide"));
   Charger(ANomFichier);
 }
