@@ -41,10 +41,11 @@ QString HeuresEtMinutes(TypeDuree duree) {
   return outil->DureeEnHeuresEtMinutes(duree);
 }
 
+// Wrapped, except in a grid panel's cell.
 TOvLabel* Libelle(QWidget* parent, const QString& texte, bool gras = false) {
   auto* libelle = new TOvLabel(parent);
   libelle->SetCaption(texte);
-  libelle->setWordWrap(true);
+  libelle->setWordWrap(dynamic_cast<TOvGridPanel*>(parent) == nullptr);
   if (gras) {
     QFont police = libelle->font();
     police.setBold(true);
@@ -115,7 +116,11 @@ void TFicheConfigurationGrilleHoraire::FormCreate() {
   FListeJoursOuvres->SetFixedCols(0);
   FListeJoursOuvres->SetDefaultRowHeight(kHauteurLigneJours);
   FListeJoursOuvres->SetNombreLignes(1);
-  FListeJoursOuvres->setFixedHeight(kHauteurLigneJours + 4);
+  FListeJoursOuvres->SetScrollBars(ssNone);
+  FListeJoursOuvres->SetAvecBoutonsFleches(false);
+  FListeJoursOuvres->LibelleExtraction().SetVisible(false);
+  FListeJoursOuvres->LibelleSelection().SetVisible(false);
+  FListeJoursOuvres->setFixedSize(7 * (kLargeurColonneJour + 1) + 2, kHauteurLigneJours + 2);
   FListeJoursOuvres->OnMouseDown = [this](QObject*, Qt::MouseButton, uint16_t, int32_t x, int32_t y) {
     ListeJoursOuvresMouseDown(x, y);
   };
@@ -128,6 +133,7 @@ void TFicheConfigurationGrilleHoraire::FormCreate() {
   FLabelCycle = Libelle(panelCycle, SDefinitionCycle.Charger(), true);
   cycle->addWidget(FLabelCycle);
   auto* grilleCycle = new TOvGridPanel(panelCycle, 3, 3);
+  FGridPanelCycle = grilleCycle;
   grilleCycle->setObjectName(u"GridPanelCycle"_qs);
   FRBCycleDUneSemaine = Radio(grilleCycle, QString(), 1);
   FRBCyclePersonnalise = Radio(grilleCycle, SCyclePersonnalise.Charger(), 1);
@@ -148,6 +154,7 @@ void TFicheConfigurationGrilleHoraire::FormCreate() {
   auto* sequences = new QVBoxLayout(panelSequences);
   sequences->addWidget(Libelle(panelSequences, SDecoupageJournee.Charger(), true));
   auto* grilleSequences = new TOvGridPanel(panelSequences, 3, 3);
+  FGridPanelDecoupageSequence = grilleSequences;
   grilleSequences->setObjectName(u"GridPanelDecoupageSequence"_qs);
   FCBSequences = new TOvComboBox(grilleSequences);
   FCBSequences->setObjectName(u"CBSequences"_qs);
@@ -211,7 +218,9 @@ void TFicheConfigurationGrilleHoraire::FormCreate() {
   }
   pas->addLayout(boutonsPas);
   auto* dureePas = new QHBoxLayout;
-  dureePas->addWidget(Libelle(panelPas, SDureePasHoraire.Charger()));
+  TOvLabel* libelleDureePas = Libelle(panelPas, SDureePasHoraire.Charger());
+  libelleDureePas->setWordWrap(false);
+  dureePas->addWidget(libelleDureePas);
   FLabelCalculDureePasHoraire = Libelle(panelPas, QString());
   dureePas->addWidget(FLabelCalculDureePasHoraire, 1);
   pas->addLayout(dureePas);
@@ -307,6 +316,7 @@ void TFicheConfigurationGrilleHoraire::AfficherJours() {
   FMiseAJour = false;
   FRBCycleDUneSemaine->SetCaption(FModele->LegendeCycleSemaine());
   FListeJoursOuvres->Invalidate();
+  AjusterHauteur();
 }
 
 void TFicheConfigurationGrilleHoraire::AfficherCycle() {
@@ -318,6 +328,12 @@ void TFicheConfigurationGrilleHoraire::AfficherCycle() {
 }
 
 void TFicheConfigurationGrilleHoraire::AjusterHauteur() {
+  for (TOvGridPanel* grille : {FGridPanelCycle, FGridPanelDecoupageSequence}) {
+    for (const TControlItem& item : grille->ControlCollection())
+      if (item.Control) item.Control->adjustSize();
+    AjusterGridPanelAuContenu(grille);
+    grille->setMinimumSize(grille->size());
+  }
   if (QLayout* disposition = layout()) disposition->activate();
   resize(width(), sizeHint().height());
 }

@@ -163,6 +163,8 @@ class TFicheConfigurationGrilleHoraire : public TOvSkinForm {
   TOvLabel* FLabelPasHoraireInfo2 = nullptr;
   TOvLabel* FLabelCalculDureePasHoraire = nullptr;
   std::array<TOvRadioButton*, 6> FBoutonsPas{};
+  TOvGridPanel* FGridPanelCycle = nullptr;
+  TOvGridPanel* FGridPanelDecoupageSequence = nullptr;
   QWidget* FGridPanelSequencesDebutFin = nullptr;
   TOvFlatBoutonImage* FBtnFicheAide = nullptr;
   TOvButton* FOKBtn = nullptr;
