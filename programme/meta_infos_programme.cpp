@@ -6,6 +6,7 @@
 #include "pages/erreurs_extracteur_archive.h"
 #include "pages/exceptions_gestion_fichier_distance.h"
 #include "console/erreur_activation_desactivation_serveur.h"
+#include "delegation/delegation_authentification_as.h"
 #include "tables/exceptions_net.h"
 #include "tables/rapport_verification.h"
 #include "tables/resultats_base.h"
@@ -26,6 +27,7 @@ void DeclarerMetaInfosProgramme() {
   DeclarerMetaInfosErreursExtracteurArchive();
   DeclarerErreursSvcMaj();
   DeclarerEvenementsSvcMaj();
+  DeclarerClassesDelegationAS();
 }
 
 }  // namespace orvane

@@ -3,6 +3,7 @@
 #include "communication/exception_deconnexion_client.h"
 #include "communication/messages_interlocuteur.h"
 #include "console/erreur_activation_desactivation_serveur.h"
+#include "delegation/delegation_authentification_as.h"
 #include "foundation/base/classe_finalisable.h"
 #include "pages/erreurs_extracteur_archive.h"
 #include "pages/exceptions_gestion_fichier_distance.h"
@@ -85,6 +86,15 @@ TEST_F(MetaInfosProgramme, ClassesDUnServeurReconstruitesApresLeDemarrage) {
       Declaree<TSvcMajErreurSignature>(),
       Declaree<TEvenementNouvelleVersion>(),
       Declaree<TEvenementInstallationMajeure>(),
+      // The delegations a server sends with their parameters.
+      Declaree<TDelegationCASAS>(),
+      Declaree<TParametresASDelegationCAS>(),
+      Declaree<TDelegationEduConnectAS>(),
+      Declaree<TParametresASDelegationEduConnect>(),
+      Declaree<TDelegationWsFedAS>(),
+      Declaree<TParametresASDelegationWsFed>(),
+      Declaree<TDelegationSamlAS>(),
+      Declaree<TParametresASDelegationSaml>(),
       // Raised and read by the stream form itself, never sent by a server.
       NonDeclaree<EExceptionSerializationNetDonnee>(),
       NonDeclaree<EExceptionDeserializationNetDonnee>(),

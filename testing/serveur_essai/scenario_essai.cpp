@@ -746,6 +746,45 @@ THebergementScenarioEssai Hebergement(const Json& valeur) {
   return h;
 }
 
+TMetadonneesScenarioEssai Metadonnees(const Json& valeur) {
+  TMetadonneesScenarioEssai m;
+  Objet(valeur, "metadonnees", {"url"}, [&m](const std::string& cle, const Json& v) {
+    if (cle == "url") {
+      m.url = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "url_login") {
+      m.urlLogin = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "claims") {
+      for (const QString& claim : Noms(v, cle)) {
+        const qsizetype egal = claim.indexOf(u'=');
+        m.claims.emplace_back(egal < 0 ? claim : claim.left(egal), egal < 0 ? QString() : claim.mid(egal + 1));
+      }
+      if (m.claims.size() > kMetadonneesMaxScenarioEssai)
+        throw Refus{u"« claims » doit être une liste d'au plus %1 noms."_qs.arg(kMetadonneesMaxScenarioEssai)};
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « metadonnees »."_qs.arg(Nom(cle))};
+    }
+  });
+  return m;
+}
+
+TIntegrationDelegationScenarioEssai IntegrationDelegation(const Json& valeur) {
+  TIntegrationDelegationScenarioEssai d;
+  Objet(valeur, "integration_delegation", {}, [&d](const std::string& cle, const Json& v) {
+    if (cle == "metadonnees") {
+      if (!v.is_array() || v.size() > kMetadonneesMaxScenarioEssai)
+        throw Refus{u"« metadonnees » doit être une liste d'au plus %1 objets."_qs.arg(kMetadonneesMaxScenarioEssai)};
+      for (const Json& m : v) d.metadonnees.push_back(Metadonnees(m));
+    } else if (cle == "statut_echec") {
+      d.statutEchec = Choix(v, cle, {"scs_Inconnu", "scs_Contacte", "scs_EnCours", "scs_Erreur"});
+    } else if (cle == "metadata_federation") {
+      d.metadataFederation = QString::fromStdString(Texte(v, cle));
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « integration_delegation »."_qs.arg(Nom(cle))};
+    }
+  });
+  return d;
+}
+
 TFichierBaseScenarioEssai FichierBase(const Json& valeur) {
   TFichierBaseScenarioEssai f;
   Objet(valeur, "fichier_base", {}, [&f](const std::string& cle, const Json& v) {
@@ -1118,6 +1157,8 @@ bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenario
     s.hebergement = Hebergement(valeur);
   } else if (cle == "configuration_smtp") {
     s.configurationSmtp = ConfigurationSmtp(valeur);
+  } else if (cle == "integration_delegation") {
+    s.integrationDelegation = IntegrationDelegation(valeur);
   } else {
     return false;
   }

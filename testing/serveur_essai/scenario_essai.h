@@ -56,7 +56,8 @@
 //     "administration_distance": {...}, the service "administration_distance" (below)
 //     "fichier_base": {...},            the service "fichier_base" (below)
 //     "archivage_sauvegarde": {...},    the service "archivage_sauvegarde" (below)
-//     "configuration_smtp": {...}       the service "configuration_smtp" (below)
+//     "configuration_smtp": {...},      the service "configuration_smtp" (below)
+//     "integration_delegation": {...}   the service "integration_delegation" (below)
 //   }
 //
 // "identite": the server's information document names the console's
@@ -195,6 +196,17 @@
 //   "repertoire_sauvegarde_ok": false,      (default true)
 //   "refus": {"ModifierParametresArchivage": "..."}   every call of that
 //                                           method refused with that text
+//
+// "integration_delegation" scripts the checks of identity providers'
+// metadata (service_integration_delegation_essai.h; each member optional):
+//
+//   "metadonnees": [{"url": "https://idp/md.xml",   the addresses whose check
+//     "url_login": "https://idp/login",             succeeds, with what the
+//     "claims": ["urn:upn=Identifiant", "urn:groupe"]}],   metadata give (the
+//                                           claim's URI, then "=" and its description)
+//   "statut_echec": "scs_Erreur",           the contact status of a failed
+//                                           check (default scs_Erreur)
+//   "metadata_federation": "<...>"          GetFederationMetadata's text
 //
 // "configuration_smtp" scripts the service "configuration_smtp" (each member
 // optional; service_configuration_smtp_essai.h):
@@ -534,6 +546,23 @@ struct THebergementScenarioEssai {
   std::array<int32_t, 5> elements{};
 };
 
+struct TMetadonneesScenarioEssai {
+  QString url;
+  QString urlLogin;
+  // (uri, description) in order.
+  std::vector<std::pair<QString, QString>> claims;
+};
+
+// The most entries of "metadonnees" and claims of one entry.
+inline constexpr size_t kMetadonneesMaxScenarioEssai = 100;
+
+struct TIntegrationDelegationScenarioEssai {
+  std::vector<TMetadonneesScenarioEssai> metadonnees;
+  // TypeStatutContactServeur's ordinal: scs_Erreur.
+  uint8_t statutEchec = 3;
+  QString metadataFederation;
+};
+
 struct TArchivageSauvegardeScenarioEssai {
   TypeParametresArchivage archivage{};
   TypeParametresSauvegarde sauvegarde{};
@@ -585,6 +614,7 @@ struct TScenarioEssai {
   TArchivageSauvegardeScenarioEssai archivageSauvegarde;
   THebergementScenarioEssai hebergement;
   TDonneesConfigurationSmtpEssai configurationSmtp;
+  TIntegrationDelegationScenarioEssai integrationDelegation;
 };
 
 // The login of the account that the scenario lets in: the silent login's

@@ -7,6 +7,7 @@
 #include "testing/serveur_essai/service_echo_essai.h"
 #include "testing/serveur_essai/service_fichier_base_essai.h"
 #include "testing/serveur_essai/service_hebergement_essai.h"
+#include "testing/serveur_essai/service_integration_delegation_essai.h"
 #include "testing/serveur_essai/service_infos_serveur_essai.h"
 #include "testing/serveur_essai/service_publication_essai.h"
 #include "testing/serveur_essai/service_systeme_fichiers_essai.h"
@@ -90,6 +91,12 @@ const std::vector<TEntreeServiceEssai>& TableServicesEssai() {
       {u"configuration_smtp"_qs, false,
        [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
          Creer<TServiceConfigurationSmtpServeurEssai>(&proxies, s);
+       }},
+      // The checks of identity providers' metadata, as "integration_delegation" scripts them.
+      {u"integration_delegation"_qs, false,
+       [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
+         Creer<TServiceIntegrationSamlEssai>(&proxies, s);
+         Creer<TServiceIntegrationWsFedEssai>(&proxies, s);
        }},
       // The hosting files, written into the tree of "systeme_fichiers" as "hebergement" scripts them.
       {u"hebergement"_qs, false,

@@ -1,0 +1,71 @@
+// The checks of identity providers' metadata as the test server publishes
+// them (scenario "services": ["integration_delegation"], scripted by the
+// scenario's "integration_delegation": scenario_essai.h): VerifierUrlMetadata
+// of both protocols answers the calling console alone with the success
+// notification (the scenario's login address and claims) for an address
+// the scenario knows, else with the failure notification and the
+// scenario's status; GetFederationMetadata answers the scenario's text.
+// With "fichier_appels" each call is one JSON line:
+//
+//   {"methode":"VerifierUrlMetadata","protocole":"saml","id_appel":"{…}","nom":"ADFS","url":"https://…"}
+//
+// Main thread only.
+#pragma once
+
+#include "delegation/integration_delegation_contrat.h"
+#include "testing/serveur_essai/scenario_essai.h"
+#include "testing/serveur_essai/services_administres_essai.h"
+#include "testing/serveur_essai/services_essai.h"
+
+#include <QString>
+
+namespace orvane::test {
+
+// What both protocols' services share: the scenario, the calls noted and
+// the check answered through the protocol's notifications.
+class TServiceIntegrationEssai : public TServiceAttacheServeurEssai {
+ public:
+  TServiceIntegrationEssai(TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario, bool wsFed);
+  void Attacher(TServeurEssai* serveur) override;
+
+ protected:
+  void Verifier(const TGUID& idAppel, const QString& nom, const QString& url);
+  // The proxy of the service's interface.
+  void EnregistrerProxyDe(const TInfosInterface* infos);
+
+  TIntegrationDelegationScenarioEssai FScenario;
+  TFichierAppelsEssai FAppels;
+
+ private:
+  bool FWsFed;
+  IPtr<IProxyServiceInvocable> FNotifications;
+};
+
+class TServiceIntegrationSamlEssai : public TServiceIntegrationEssai, public IServiceASIntegrationSaml {
+ public:
+  TServiceIntegrationSamlEssai(TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario)
+      : TServiceIntegrationEssai(proxies, scenario, false) {}
+  void VerifierUrlMetadata(const TGUID& AIdAppel, const TGUID&, const QString& ANom, const QString& AUrl) override {
+    Verifier(AIdAppel, ANom, AUrl);
+  }
+
+ protected:
+  void EnregistrerProxies() override;
+  bool GetInterface(const TGUID& iid, void** objet) override;
+};
+
+class TServiceIntegrationWsFedEssai : public TServiceIntegrationEssai, public IServiceASIntegrationWsFed {
+ public:
+  TServiceIntegrationWsFedEssai(TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario)
+      : TServiceIntegrationEssai(proxies, scenario, true) {}
+  QString GetFederationMetadata(const TGUID& AIdentifiant, const QString& ANom) override;
+  void VerifierUrlMetadata(const TGUID& AIdAppel, const TGUID&, const QString& ANom, const QString& AUrl) override {
+    Verifier(AIdAppel, ANom, AUrl);
+  }
+
+ protected:
+  void EnregistrerProxies() override;
+  bool GetInterface(const TGUID& iid, void** objet) override;
+};
+
+}  // namespace orvane::test
