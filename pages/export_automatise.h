@@ -7,6 +7,7 @@
 //   if (TSingletonDictionnaireExtensions::TryGetExtension(e)) e->ConfigurerExport(serveur, TypeExportGenre::ExportENT);
 #pragma once
 
+#include "contrats/parametres_tache_auto_contrat.h"
 #include "foundation/base/interface.h"
 
 #include <cstdint>
@@ -14,28 +15,6 @@
 namespace orvane {
 
 class TGestionServeurAdministre;
-
-// The kind of an export or import task of the server, by its ordinal.
-enum class TypeExportGenre : uint8_t {
-  Aucune,
-  ImportENT,
-  ExportENT,
-  ImportAscii,
-  ExportAscii,
-  ImportSql,
-  ExportSql,
-  ImportLDAP,
-  ImportICal,
-  ExportICal,
-  Brelcam,
-  Brelcam2012,
-  BrelcamHeberge,
-  Brelcam2012Heberge,
-  SocleENTPayant,
-  ExportIdBRL,
-  ExportMEN,
-  ImportSSO,
-};
 
 class IExportAutomatiseAS : public virtual IInterface {
  public:

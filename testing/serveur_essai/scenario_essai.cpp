@@ -785,6 +785,67 @@ TIntegrationDelegationScenarioEssai IntegrationDelegation(const Json& valeur) {
   return d;
 }
 
+TParametresTacheAutoScenarioEssai ParametresTacheAuto(const Json& valeur) {
+  TParametresTacheAutoScenarioEssai t;
+  const auto texte = [](const Json& v, const std::string& cle) {
+    if (!v.is_string()) throw Refus{u"« %1 » doit être un texte."_qs.arg(Nom(cle))};
+    return QString::fromStdString(v.get<std::string>());
+  };
+  Objet(valeur, "parametres_tache_auto", {}, [&](const std::string& cle, const Json& v) {
+    if (cle == "principal") {
+      t.principal = static_cast<uint32_t>(Entier(v, cle, std::numeric_limits<int32_t>::max()));
+    } else if (cle == "rne") {
+      t.rne = texte(v, cle);
+    } else if (cle == "avec_gestion_site") {
+      t.avecGestionSite = Booleen(v, cle);
+    } else if (cle == "avec_gestion_eleves") {
+      t.avecGestionEleves = Booleen(v, cle);
+    } else if (cle == "etablissements") {
+      t.etablissements = Noms(v, cle);
+    } else if (cle == "socle_actif") {
+      t.socleActif = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "socle") {
+      Objet(v, cle, {}, [&](const std::string& k, const Json& x) {
+        if (k == "erreur") {
+          t.erreurSocle = Choix(x, k,
+                                {"EEE_OK", "EEE_ENTAucun", "EEE_ErreurInterneXml", "EEE_ClientNonRenseigne",
+                                 "EEE_RNENonRenseigne", "EEE_Reserve5", "EEE_EchecCommunicationSweb",
+                                 "EEE_MauvaiseReponseSweb", "EEE_ENTNonAutorise", "EEE_RestrictionDepartement"});
+        } else if (k == "autorisation") {
+          t.autorisation = Booleen(x, k);
+        } else if (k == "url") {
+          t.urlSocle = texte(x, k);
+        } else if (k == "url_modifiable") {
+          t.urlModifiable = Booleen(x, k);
+        } else if (k == "message") {
+          t.messageSocle = texte(x, k);
+        } else {
+          throw Refus{u"membre inconnu « %1 » dans « socle »."_qs.arg(Nom(k))};
+        }
+      });
+    } else if (cle == "activation") {
+      Objet(v, cle, {}, [&](const std::string& k, const Json& x) {
+        if (k == "possible") {
+          t.activationPossible = Booleen(x, k);
+        } else if (k == "titre") {
+          t.titreActivation = texte(x, k);
+        } else if (k == "message") {
+          t.messageActivation = texte(x, k);
+        } else {
+          throw Refus{u"membre inconnu « %1 » dans « activation »."_qs.arg(Nom(k))};
+        }
+      });
+    } else if (cle == "base_client") {
+      t.baseClient = Booleen(v, cle);
+    } else if (cle == "refus") {
+      t.refus = Noms(v, cle);
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « parametres_tache_auto »."_qs.arg(Nom(cle))};
+    }
+  });
+  return t;
+}
+
 TFichierBaseScenarioEssai FichierBase(const Json& valeur) {
   TFichierBaseScenarioEssai f;
   Objet(valeur, "fichier_base", {}, [&f](const std::string& cle, const Json& v) {
@@ -1159,6 +1220,8 @@ bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenario
     s.configurationSmtp = ConfigurationSmtp(valeur);
   } else if (cle == "integration_delegation") {
     s.integrationDelegation = IntegrationDelegation(valeur);
+  } else if (cle == "parametres_tache_auto") {
+    s.parametresTacheAuto = ParametresTacheAuto(valeur);
   } else {
     return false;
   }

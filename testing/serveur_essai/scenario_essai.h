@@ -208,6 +208,20 @@
 //                                           check (default scs_Erreur)
 //   "metadata_federation": "<...>"          GetFederationMetadata's text
 //
+// "parametres_tache_auto" scripts the automatic tasks service
+// (service_parametres_tache_auto_essai.h; each member optional):
+//
+//   "principal": 1, "rne": "0750001A",       the main establishment, its RNE
+//   "avec_gestion_site": true, "avec_gestion_eleves": true,
+//   "etablissements": ["Lycée A (0750001A)", "Collège B"],   names of the
+//                                           establishments numbered from 1
+//   "socle_actif": "KOSMOS",                RechercherSocleENTActif's answer
+//   "socle": {"erreur": "EEE_OK", "autorisation": true, "url": "https://…",
+//     "url_modifiable": false, "message": "…"},   the platform's answer
+//   "activation": {"possible": true, "titre": "…", "message": "…"},
+//   "base_client": false,                   EstUneBaseClient's answer
+//   "refus": ["EstUneBaseClient", …]        methods that raise "Serveur injoignable."
+//
 // "configuration_smtp" scripts the service "configuration_smtp" (each member
 // optional; service_configuration_smtp_essai.h):
 //
@@ -563,6 +577,26 @@ struct TIntegrationDelegationScenarioEssai {
   QString metadataFederation;
 };
 
+struct TParametresTacheAutoScenarioEssai {
+  uint32_t principal = 1;
+  QString rne;
+  bool avecGestionSite = false;
+  bool avecGestionEleves = false;
+  QStringList etablissements;
+  QString socleActif = u"Aucun"_qs;
+  // TypeErreurExportENT's ordinal.
+  uint8_t erreurSocle = 0;
+  bool autorisation = true;
+  QString urlSocle;
+  bool urlModifiable = false;
+  QString messageSocle;
+  bool activationPossible = true;
+  QString titreActivation;
+  QString messageActivation;
+  bool baseClient = false;
+  QStringList refus;
+};
+
 struct TArchivageSauvegardeScenarioEssai {
   TypeParametresArchivage archivage{};
   TypeParametresSauvegarde sauvegarde{};
@@ -615,6 +649,7 @@ struct TScenarioEssai {
   THebergementScenarioEssai hebergement;
   TDonneesConfigurationSmtpEssai configurationSmtp;
   TIntegrationDelegationScenarioEssai integrationDelegation;
+  TParametresTacheAutoScenarioEssai parametresTacheAuto;
 };
 
 // The login of the account that the scenario lets in: the silent login's

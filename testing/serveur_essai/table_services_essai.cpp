@@ -8,6 +8,7 @@
 #include "testing/serveur_essai/service_fichier_base_essai.h"
 #include "testing/serveur_essai/service_hebergement_essai.h"
 #include "testing/serveur_essai/service_integration_delegation_essai.h"
+#include "testing/serveur_essai/service_parametres_tache_auto_essai.h"
 #include "testing/serveur_essai/service_infos_serveur_essai.h"
 #include "testing/serveur_essai/service_publication_essai.h"
 #include "testing/serveur_essai/service_systeme_fichiers_essai.h"
@@ -97,6 +98,11 @@ const std::vector<TEntreeServiceEssai>& TableServicesEssai() {
        [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
          Creer<TServiceIntegrationSamlEssai>(&proxies, s);
          Creer<TServiceIntegrationWsFedEssai>(&proxies, s);
+       }},
+      // The automatic tasks of the served base, as "parametres_tache_auto" scripts them.
+      {u"parametres_tache_auto"_qs, false,
+       [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
+         Creer<TServiceParametresTacheAutoEssai>(&proxies, s);
        }},
       // The hosting files, written into the tree of "systeme_fichiers" as "hebergement" scripts them.
       {u"hebergement"_qs, false,
