@@ -21,6 +21,8 @@
 // same scrolls (the anchor).
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
+#include "ui/drawing/cache_images.h"
 #include "ui/drawing/codes_orva_font.h"
 #include "ui/drawing/image_png.h"
 #include "ui/lists/orvane_liste.h"
@@ -248,6 +250,9 @@ class TModeleEcran : public QAbstractTableModel {
 
 void BM_PeindreEcran(benchmark::State& etat) {
   bench::ApplicationGraphique();
+  // The check boxes are pictures of the image cache.
+  IPtr<IGestionCacheImages> cache = Creer<TGestionCacheImages>();
+  TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IGestionCacheImages::IID, cache);
   QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::darkGreen);
   TContenuEcran contenu;
@@ -296,6 +301,7 @@ void BM_PeindreEcran(benchmark::State& etat) {
         });
       });
   benchmark::DoNotOptimize(somme);
+  TSingletonDictionnaireExtensions::SupprimerExtension(IGestionCacheImages::IID);
 }
 BENCHMARK(BM_PeindreEcran)->Unit(benchmark::kMillisecond)->Iterations(20);
 
