@@ -633,6 +633,83 @@ TEST(InfoColonneListeSelec, TitresFusionnesEtBoutonsDeTitre) {
   EXPECT_EQ(l.Contenu.RectangleTitre.right(), b->GetPosition().x() - 1);
 }
 
+// What a column adds to a group row's description, by the list's check
+// boxes, the cell's merge, its kind of text and its editability.
+TEST(InfoColonneListeSelec, CompletionDesInfosDeCumul) {
+  const TypeInfoChar glyphe = TypeInfoChar::CreateBasic(C_icon_plus, clBlue, efsNormal, rNormal);
+  struct Cas {
+    const char* nom;
+    TypeOptionsListeSelec options;
+    TypeDessinCumul dessin;
+    std::function<void(TContenuDessin&, TypeOptionsAffichageCellule&)> regler;
+    TypeDessinCumul dessinAttendu;
+    int32_t colonnePerso;
+    TypeInfosCell::TypeDrawCell genre;  // dwDefault: the cell left as it came
+    bool editable;
+  };
+  const auto rien = [](TContenuDessin&, TypeOptionsAffichageCellule&) {};
+  const std::vector<Cas> cas = {
+      {"cases: ligne personnalisée", OptionSelec(cSelecAvecCheck), dcLigne, rien, dcLigneCustom, 1,
+       TypeInfosCell::dwDefault, false},
+      {"cases: cellule personnalisée", OptionSelec(cSelecAvecCheck), dcCellule, rien, dcCustom, 1,
+       TypeInfosCell::dwDefault, false},
+      {"ligne de niveau: fusionnée entière", 0, dcLigne, rien, dcLigne, -1, TypeInfosCell::dwDefault, false},
+      {"ligne non fusionnée", 0, dcLigne,
+       [](TContenuDessin&, TypeOptionsAffichageCellule& o) { o.FusionLigneEntiere = false; }, dcLigneCustom, -1,
+       TypeInfosCell::dwDefault, false},
+      {"glyphe", 0, dcCellule, [&](TContenuDessin& c, TypeOptionsAffichageCellule&) { c.Glyphe = glyphe; }, dcCellule,
+       -1, TypeInfosCell::dwOrvaFont, false},
+      {"texte aligné à droite", 0, dcCellule,
+       [](TContenuDessin&, TypeOptionsAffichageCellule& o) { o.HAlign = kAlignementDroite; }, dcCellule, -1,
+       TypeInfosCell::dwTexte, false},
+      {"texte à gauche", 0, dcCellule, rien, dcCellule, -1, TypeInfosCell::dwDefault, false},
+      {"HTML sans son fond", 0, dcCellule,
+       [](TContenuDessin&, TypeOptionsAffichageCellule& o) { o.AfficherHtml(false); }, dcCellule, -1,
+       TypeInfosCell::dwHtml, false},
+      {"cellule modifiable", 0, dcCellule,
+       [](TContenuDessin&, TypeOptionsAffichageCellule& o) { o.EstEditable = true; }, dcCellule, -1,
+       TypeInfosCell::dwDefault, true},
+      {"colonne modifiable de la liste", 0, dcCellule, rien, dcCellule, -1, TypeInfosCell::dwDefault, true},
+  };
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.nom);
+    TListeDessin l(k.options);
+    // Editable by the options alone, unless the case names the list's editable columns.
+    l.Liste.DefinirColonnesEditables({}, {});
+    l.Contenu.Options = [&](int32_t, int32_t, TypeOptionsAffichageCellule& o) { k.regler(l.Contenu, o); };
+    if (std::string(k.nom) == "colonne modifiable de la liste") l.Liste.DefinirColonnesEditables({0}, {});
+    TypeInfoCumul cumul = TypeInfoCumul::CreateLevel(false, 1, 2, k.dessin);
+    TypeInfosCell cellule;
+    EXPECT_TRUE(l.Colonne(l.Col(0))->CompleterInfosCumul(1, cumul, cellule));
+    EXPECT_EQ(cumul.DessinCumul, k.dessinAttendu);
+    EXPECT_EQ(cumul.CustomColIndex, k.colonnePerso);
+    EXPECT_EQ(cellule.FDrawCell, k.genre);
+    EXPECT_EQ((cumul.OptionsCumul & ocEditable) != 0, k.editable);
+    // A drawing the column does not take over carries the cell's text.
+    const bool personnalise = k.dessinAttendu == dcLigneCustom || k.dessinAttendu == dcCustom;
+    EXPECT_EQ(cumul.Texte, personnalise ? QString() : l.Contenu.Texte);
+  }
+}
+
+TEST(InfoColonneListeSelec, CumulPersonnalise) {
+  TCacheEnregistre cache;
+  TListeDessin l(OptionSelec(cSelecAvecCheck));
+  const QRect ligne(20, 40, 300, 20);
+  const TypeInfoCumul cumul = TypeInfoCumul::CreateLevel(false, 1, 2, dcCustom);
+  // The check column shows the row's box, never text.
+  l.Colonne(0)->DessinerCumulPersonnalise(1, QRect(2, 40, 18, 20), ligne, 0, cumul);
+  EXPECT_EQ(Noms(l.Peintres), "DrawStdCoche DrawStdCoche");
+  EXPECT_EQ(l.Contenu.DessinsCellule, 0);
+  // The first shown content column starts at the line's left; another at its cell's.
+  l.Colonne(l.Col(0))->DessinerCumulPersonnalise(1, QRect(60, 40, 100, 20), ligne, 0, cumul);
+  EXPECT_EQ(l.Contenu.RectangleCellule.left(), ligne.left());
+  l.Peintres.clear();
+  l.Colonne(l.Col(1))->DessinerCumulPersonnalise(1, QRect(160, 40, 100, 20), ligne, 0, cumul);
+  EXPECT_EQ(l.Contenu.RectangleCellule.left(), 160);
+  // Coloured group rows are drawn as their level.
+  EXPECT_EQ(Noms(l.Peintres), "DrawStdCumul");
+}
+
 TEST(InfoColonneListeSelec, LignesDuBasEtCreation) {
   TListeDessin l(OptionSelec(cSelecAvecLigneNouveau));
   const int32_t decalage = l.Liste.DecalageLignesBas();
