@@ -748,7 +748,9 @@ TEST(InfoColonneListeSelec, ProcedureDEdition) {
     EXPECT_EQ(l.Contenu.LignesEditees, k.editees);
     EXPECT_EQ(continuer, k.continuer);
     EXPECT_EQ(touche, k.continuer ? tvRetour : tvAucune);
-    if (k.lignesApres.size() > 1) EXPECT_EQ(l.Liste.CochesUtilisateur().Items(), std::vector<int32_t>{5});
+    // A jump past the next line makes that line the user's only checked one.
+    const std::vector<int32_t> cochees = l.Liste.CochesUtilisateur().Items();
+    EXPECT_EQ(cochees, k.lignesApres.size() > 1 ? std::vector<int32_t>{5} : std::vector<int32_t>{});
   }
   // On the creation line: creations repeated while they succeed with cSelecItererCreation.
   for (const bool iterer : {false, true}) {
