@@ -799,9 +799,12 @@ TEST(InfoColonneListeSelec, ImagesRendues) {
   // The red glyph in column 0.
   const auto rouge = [](QRgb p) { return qRed(p) > qGreen(p) + 80 && qRed(p) > qBlue(p) + 80; };
   EXPECT_GT(compte(couleurs(l.Grille->CellRect(l.Col(0), l.Row(0), false)), rouge), 0);
-  // The HTML cell's text is ink on the cell's background.
-  const QRect html = l.Grille->CellRect(l.Col(1), l.Row(0), false);
-  EXPECT_GT(couleurs(html).size(), 1u);
+  // The HTML cell's text: dark ink on the cell's light background.
+  const auto sombre = [](QRgb p) { return qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100; };
+  const auto clair = [](QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200; };
+  const auto html = couleurs(l.Grille->CellRect(l.Col(1), l.Row(0), false));
+  EXPECT_GT(compte(html, sombre), 5);
+  EXPECT_GT(compte(html, clair), compte(html, sombre));
 }
 
 }  // namespace
