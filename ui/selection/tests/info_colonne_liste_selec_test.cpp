@@ -308,6 +308,34 @@ TEST(InfoColonneListeSelec, DocumentHtmlSelonLOptionDeLaListe) {
   }
 }
 
+// The node under the pointer is shown as the selected part of a selected
+// cell of its own document only.
+TEST(InfoColonneListeSelec, NoeudSurvoleDansSaCelluleSelectionnee) {
+  THtmlDocument document;
+  document.SetHTMLString(u"<a href=\"x\">Lien</a> et texte"_qs);
+  THtmlDocument autre;
+  TListeDessin l(OptionSelec(cSelecAvecDocumentHtml));
+  l.Contenu.Document = &document;
+  l.Contenu.Options = [](int32_t, int32_t, TypeOptionsAffichageCellule& o) { o.AfficherHtml(false); };
+  l.PeindreCellule(0, 0, kCellule);
+  const THtmlContent* noeud = nullptr;
+  ASSERT_TRUE(document.HitTest(document.PremiereBoite().topLeft() + QPoint(2, 2), noeud));
+  struct Cas {
+    const char* nom;
+    const THtmlDocument* documentSurvole;
+    TListVelmoDrawState etat;
+    const THtmlContent* reserve;
+  };
+  for (const Cas& k :
+       {Cas{"sélectionnée", &document, gdSelected, noeud}, Cas{"autre document", &autre, gdSelected, nullptr},
+        Cas{"non sélectionnée", &document, 0, nullptr}}) {
+    SCOPED_TRACE(k.nom);
+    l.Liste.SetNoeudHtmlSurvole(k.documentSurvole, noeud);
+    EXPECT_EQ(Noms(l.PeindreCellule(0, 0, kCellule, k.etat)), "DrawStdHTMLCache");
+    EXPECT_EQ(document.NoeudReserve(), k.reserve);
+  }
+}
+
 // The rectangle the content receives after margins, indentation, the strip
 // left of a left picture and the buttons.
 TEST(InfoColonneListeSelec, RectangleApresMargesImageEtBoutons) {
