@@ -5,8 +5,9 @@
 // display options) and painted with the grid's primitives; its edit
 // procedure edits or creates through the list.
 //
-//   auto* c = TInfoColonneListeSelec::Create(liste, u"Nom"_qs, 0, 120, QString(), true);
-//   c->FColContenu;   // 0: the content column it shows
+//   TInfoColonneListeSelec::Create(liste, liste->NomColonne(0), 0, 120, QString(), true);
+//   // the grid then asks it for every shown cell of content column 0:
+//   // DessinerCellule, DessinerCelluleTitre, DessinerFixedBottomRow...
 //
 // The grid owns the column once created. Main thread only.
 #pragma once

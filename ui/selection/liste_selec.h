@@ -314,7 +314,9 @@ class TListeSelec : public TOvSkinFrame {
   const std::map<std::pair<int32_t, int32_t>, std::unique_ptr<TTransparentZoneClick>>& ZonesClic() const {
     return FZonesClic;
   }
-  // The HTML node under the pointer and its document (both null: none).
+  // The HTML node under the pointer and its document (both null: none). The
+  // node lives until the document is laid out again: whoever sets it clears
+  // it before then.
   void SetNoeudHtmlSurvole(const THtmlDocument* document, const THtmlContent* noeud) {
     FDocumentSurvole = document;
     FNoeudSurvole = noeud;
