@@ -308,6 +308,30 @@ TEST(InfoColonneListeSelec, DocumentHtmlSelonLOptionDeLaListe) {
   }
 }
 
+// FontColorMemeSurSelection: the selection's background under the cell's
+// own dark text, instead of the selection's light text.
+TEST(InfoColonneListeSelec, CouleurDuTexteMemeSurLaSelection) {
+  for (const bool meme : {false, true}) {
+    SCOPED_TRACE(meme);
+    TListeDessin l;
+    l.Contenu.Texte = u"MMMMMMMM"_qs;
+    l.Contenu.Options = [&](int32_t, int32_t, TypeOptionsAffichageCellule& o) { o.FontColorMemeSurSelection = meme; };
+    const QRgb selection = CouleurQt(l.Grille->CouleurSelectionListe()).rgb() & 0xFFFFFF;
+    l.PeindreCellule(0, 0, kCellule, gdSelected);
+    EXPECT_EQ(l.Pixel(kCellule.topLeft() + QPoint(1, 1)), selection);
+    int32_t sombres = 0;
+    for (int32_t y = kCellule.top(); y <= kCellule.bottom(); ++y)
+      for (int32_t x = kCellule.left(); x <= kCellule.right(); ++x) {
+        const QRgb p = l.Pixel(QPoint(x, y));
+        sombres += qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60 ? 1 : 0;
+      }
+    if (meme)
+      EXPECT_GT(sombres, 10);
+    else
+      EXPECT_EQ(sombres, 0);
+  }
+}
+
 // The node under the pointer is shown as the selected part of a selected
 // cell of its own document only.
 TEST(InfoColonneListeSelec, NoeudSurvoleDansSaCelluleSelectionnee) {
