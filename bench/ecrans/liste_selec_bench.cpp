@@ -11,13 +11,30 @@
 // texts (AdapterHauteursLignes with cSelecAdapterHauteurLignes) beside one
 // QTextDocument per cell laid out at the same widths (the anchor); each
 // iteration gives the cells fresh texts.
+//
+// Then a screen of 40 lines of 10^5 painted by the grid's pass, at the top,
+// the middle and the bottom: a check column and six content columns (a
+// glyph with its text, a picture with its text, two plain texts, two HTML
+// texts), every cell drawn by the list's columns from the content; beside a
+// QTableView with a QStyledItemDelegate over a model answering the same
+// texts, decorations and check states, grabbed at the same size after the
+// same scrolls (the anchor).
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
+#include "ui/drawing/cache_images.h"
+#include "ui/drawing/codes_orva_font.h"
+#include "ui/drawing/image_png.h"
+#include "ui/lists/orvane_liste.h"
 #include "ui/selection/liste_selec.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QIcon>
+#include <QPixmap>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextDocument>
 
@@ -171,6 +188,122 @@ void BM_HauteursLignesHtml(benchmark::State& etat) {
   benchmark::DoNotOptimize(somme);
 }
 BENCHMARK(BM_HauteursLignesHtml)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+constexpr int32_t kLignesEcran = 40;
+constexpr int32_t kColonnesEcran = 6;
+
+// Column 0 a glyph and its text, 1 a picture and its text, 2 and 3 texts,
+// 4 and 5 HTML texts; every third line checked.
+QString TexteEcran(int32_t colonne, int32_t ligne) {
+  if (colonne >= 4) return u"<b>"_qs + QString::number(ligne) + u"</b> <i>ligne</i>"_qs;
+  return u"Cellule "_qs + QString::number(colonne) + u'.' + QString::number(ligne);
+}
+
+class TContenuEcran : public TContenuSelec {
+ public:
+  TGraphic Image;
+  bool Valider(TListeSelec*, const std::vector<int32_t>&, const std::vector<int32_t>&) override { return true; }
+  bool Remplir(TListeSelec*, std::vector<int32_t>&, std::vector<int32_t>&, int32_t& nbLignes, bool) override {
+    nbLignes = kLignes;
+    return false;
+  }
+  QString GetTexte(TListeSelec*, int32_t colonne, int32_t ligne) override { return TexteEcran(colonne, ligne); }
+  TypeEtatCoche GetEtatCocheInitial(TListeSelec*, int32_t ligne) override {
+    return ligne % 3 == 0 ? cEtatCoche : cEtatDecoche;
+  }
+  bool GetOptionsAffichageCellule(TListeSelec*, int32_t colonne, int32_t,
+                                  TypeOptionsAffichageCellule& options) override {
+    if (colonne >= 4) options.AfficherHtml(false);
+    return true;
+  }
+  TGraphic* GetImage(TListeSelec*, int32_t colonne, int32_t, TypeOptionsAffichageImageCellule& options) override {
+    options.HAlign = kAlignementGauche;
+    return colonne == 1 ? &Image : nullptr;
+  }
+  TypeInfoChar GetOrvaFont(TListeSelec*, int32_t colonne, int32_t, TypeOptionsAffichageImageCellule& options) override {
+    options.HAlign = kAlignementGauche;
+    return colonne == 0 ? TypeInfoChar::CreateBasic(C_icon_plus, clBlue, efsNormal, rNormal) : TypeInfoChar();
+  }
+};
+
+class TModeleEcran : public QAbstractTableModel {
+ public:
+  QPixmap Image;
+  QIcon Glyphe;
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kLignes; }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kColonnesEcran + 1; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    const int32_t colonne = index.column() - 1;
+    if (colonne < 0) {
+      if (role == Qt::CheckStateRole) return index.row() % 3 == 0 ? Qt::Checked : Qt::Unchecked;
+      return {};
+    }
+    if (role == Qt::DisplayRole) return TexteEcran(colonne, index.row());
+    if (role == Qt::DecorationRole && colonne == 0) return Glyphe;
+    if (role == Qt::DecorationRole && colonne == 1) return Image;
+    return {};
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    return QAbstractTableModel::flags(index) | Qt::ItemIsUserCheckable;
+  }
+};
+
+void BM_PeindreEcran(benchmark::State& etat) {
+  bench::ApplicationGraphique();
+  // The check boxes are pictures of the image cache.
+  IPtr<IGestionCacheImages> cache = Creer<TGestionCacheImages>();
+  TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IGestionCacheImages::IID, cache);
+  QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::darkGreen);
+  TContenuEcran contenu;
+  contenu.Image = TGraphic(image);
+  TListeSelec liste(nullptr, nullptr);
+  liste.DefinirColonnes({0, 1, 2, 3, 4, 5}, {-110, -110, -90, -90, -120, -120});
+  liste.SetContenu(
+      &contenu, OptionSelec(cSelecAvecCheck) | OptionSelec(cSelecSupprPoubelle) | OptionSelec(cSansAjusterLargeurAuto));
+  TOrvaneListe* grille = liste.ListeChoix()->Liste();
+  const int32_t hauteurLigne = grille->DefaultRowHeight() + grille->ListLineWidth();
+  liste.resize(liste.LargeurNecessaire(), grille->FixedRows() * hauteurLigne + kLignesEcran * hauteurLigne + 40);
+  liste.show();
+  TModeleEcran modele;
+  modele.Image = QPixmap::fromImage(image);
+  QPixmap glyphe(16, 16);
+  glyphe.fill(Qt::blue);
+  modele.Glyphe = QIcon(glyphe);
+  QTableView vue;
+  QStyledItemDelegate delegue;
+  vue.setItemDelegate(&delegue);
+  vue.setModel(&modele);
+  vue.verticalHeader()->setDefaultSectionSize(hauteurLigne);
+  vue.verticalHeader()->hide();
+  vue.resize(grille->size());
+  for (int32_t c = 0; c <= kColonnesEcran; ++c) vue.setColumnWidth(c, grille->GetColWidths(c));
+  vue.show();
+  const std::vector<int32_t> hauts = {0, kLignes / 2, kLignes - kLignesEcran};
+  int64_t somme = 0;
+  bench::MesurerPaire(
+      etat,
+      [&](bench::TChrono& chrono) {
+        chrono.Mesurer([&] {
+          for (const int32_t haut : hauts) {
+            grille->SetTopRow(haut + grille->FixedRows());
+            grille->PeindreGrille();
+            somme += grille->Bitmap().pixel(5, 5);
+          }
+        });
+      },
+      [&](bench::TChrono& chrono) {
+        chrono.Mesurer([&] {
+          for (const int32_t haut : hauts) {
+            vue.scrollTo(modele.index(haut, 0), QAbstractItemView::PositionAtTop);
+            somme += vue.grab().toImage().pixel(5, 5);
+          }
+        });
+      });
+  benchmark::DoNotOptimize(somme);
+  TSingletonDictionnaireExtensions::SupprimerExtension(IGestionCacheImages::IID);
+}
+BENCHMARK(BM_PeindreEcran)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 }  // namespace orvane

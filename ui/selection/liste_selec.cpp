@@ -14,6 +14,7 @@
 #include "ui/lists/controles_cellule.h"
 #include "ui/lists/info_colonne_client_graphique.h"
 #include "ui/lists/orvane_liste.h"
+#include "ui/selection/info_colonne_liste_selec.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -53,55 +54,7 @@ class TListeSelec::TInterface : public TObjetInterfacable, public IListeSelec {
   TListeSelec* FListe;
 };
 
-// A content column of the grid: its texts and hints are the content's; its
-// edit on the creation line creates a line, elsewhere edits the cell.
-class TListeSelec::TColonne : public TOvInfoColonneClientGraphique {
- public:
-  TColonne(TListeSelec* selec, int32_t colonne) : FSelec(selec), FColonne(colonne) {}
-
-  int32_t Colonne() const { return FColonne; }
-  QString Texte(int32_t ligne) const {
-    return FSelec->FContenu ? FSelec->FContenu->GetTexte(FSelec, FColonne, ligne) : QString();
-  }
-  QString Hint(int32_t ligne, bool& forcer) const {
-    forcer = false;
-    return FSelec->FContenu ? FSelec->FContenu->GetHint(FSelec, FColonne, ligne, forcer) : QString();
-  }
-  void DessinerCellule(int32_t, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) override {
-    TypeInfosCell infos =
-        TypeInfosCell::CreateStd(Texte(Liste()->LigneDeRow(row) - 1),
-                                 FSelec->AOption(cSelecCentrer) ? kAlignementCentre : kAlignementGauche, QString());
-    Liste()->DessinerContenuCellule(rectangle, infos, etat, false);
-  }
-  void AppliquerProcedureEdition(int32_t, int32_t row, TypeToucheDeValidation&, bool& continuerEdition) override {
-    continuerEdition = false;
-    if (row == Liste()->RowCreation())
-      FSelec->CreerLigne();
-    else if (FSelec->AOption(cSelecEditableDoubleClic))
-      FSelec->EditerCellule(Liste()->LigneDeRow(row) - 1, FColonne);
-  }
-
- private:
-  TListeSelec* FSelec;
-  int32_t FColonne;
-};
-
 namespace {
-
-// The check-box column: no content column; each line's box in its state.
-class TColonneCoche : public TOvInfoColonneClientGraphique {
- public:
-  explicit TColonneCoche(TListeSelec* selec) : FSelec(selec) {}
-  void DessinerCellule(int32_t, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) override {
-    const int32_t ligne = Liste()->LigneDeRow(row) - 1;
-    Liste()->FillStdCell(rectangle, etat);
-    if (ligne < 0 || !FSelec->Contenu() || !FSelec->Contenu()->AvecCoche(ligne)) return;
-    FSelec->DessinerCoche(rectangle, FSelec->GetEtatCoche(ligne), !FSelec->Contenu()->EstCocheModifiable(ligne));
-  }
-
- private:
-  TListeSelec* FSelec;
-};
 
 constexpr int32_t kLargeurColonneCoche = 18;
 constexpr int32_t kHauteurPanelTri = 21;
@@ -115,11 +68,11 @@ void TListeSelec::ReconstruireColonnes() {
   grille->SupprimerColonnes();
   const auto creer = [&](int32_t colonne, bool visible) {
     const QString titre = FContenu ? FContenu->GetTitre(this, colonne, -1) : QString();
-    auto* c = TOvInfoColonneClientGraphique::CreateTitre<TColonne>(FListe, nullptr, NomColonne(colonne), titre, titre,
-                                                                   std::abs(LargeurCourante(colonne)), QString(), false,
-                                                                   nullptr, this, colonne);
-    c->SetEditable(std::find(FColonnesEditables.begin(), FColonnesEditables.end(), colonne) !=
-                   FColonnesEditables.end());
+    const bool editable =
+        std::find(FColonnesEditables.begin(), FColonnesEditables.end(), colonne) != FColonnesEditables.end();
+    TInfoColonneListeSelec* c = TInfoColonneListeSelec::Create(this, NomColonne(colonne), colonne,
+                                                               std::abs(LargeurCourante(colonne)), QString(), editable);
+    c->SetTitres(titre, titre);
     if (!visible) grille->SetColonneVisible(NomColonne(colonne), false);
   };
   // The shown columns in display order, then the others hidden.
@@ -172,12 +125,12 @@ TListeSelec::TListeSelec(QWidget* proprietaire, IContainerListeSelec* conteneur,
     if (FContenu && !AOption(cSelecEditableDoubleClic) && EstValidable()) Valider();
   };
   FListe->SurAccederHint = [this](QObject*, int32_t colonne, int32_t ligne, const QString&, int32_t&) {
-    const TColonne* c = ColonneAffichee(colonne - 1);
+    const TInfoColonneListeSelec* c = ColonneAffichee(colonne - 1);
     bool forcer = false;
     return c ? c->Hint(ligne - 1, forcer) : QString();
   };
   FListe->SurForcerHint = [this](QObject*, int32_t ligne, const QString& nom) {
-    const auto* c = dynamic_cast<const TColonne*>(FListe->Liste()->GetColonneParNom(nom));
+    const auto* c = dynamic_cast<const TInfoColonneListeSelec*>(FListe->Liste()->GetColonneParNom(nom));
     bool forcer = false;
     if (c) c->Hint(ligne - 1, forcer);
     return forcer;
@@ -419,10 +372,7 @@ void TListeSelec::AjouterColonneCoche() {
   FListe->SetFixedCols(FNombreColonnesFixes + 1);
   TOrvaneListe* grille = FListe->Liste();
   if (grille->GetNumeroColonne(u"Check"_qs) >= 0) return;
-  auto* coche = TOvInfoColonneClientGraphique::CreateTitre<TColonneCoche>(
-      FListe, nullptr, u"Check"_qs, QString(), QString(), MettreAEchelle(kLargeurColonneCoche), QString(), false,
-      nullptr, this);
-  coche->SetEditable(true);
+  TInfoColonneListeSelec::Create(this, u"Check"_qs, -1, MettreAEchelle(kLargeurColonneCoche), QString(), true);
   grille->DeplacerColonne(u"Check"_qs, 1);
   int32_t rang = 2;
   for (const int32_t c : FColonnes) grille->DeplacerColonne(NomColonne(c), rang++);
@@ -707,8 +657,8 @@ bool TListeSelec::AuMoinsUneLigneCochee() {
 std::vector<int32_t> TListeSelec::GetLignesSelectionnables() {
   std::vector<int32_t> lignes;
   if (!FContenu) return lignes;
-  const TColonne* courante = ColonneAffichee(FColonneCourante);
-  const int32_t colonne = courante ? courante->Colonne() : -1;
+  const TInfoColonneListeSelec* courante = ColonneAffichee(FColonneCourante);
+  const int32_t colonne = courante ? courante->FColContenu : -1;
   for (int32_t l = 0; l < FNbLignes; ++l)
     if (FContenu->EstSelectionnable(this, l, colonne)) lignes.push_back(l);
   return FiltrerLignesVisibles(lignes);
@@ -863,8 +813,9 @@ int32_t TListeSelec::RowSaisie(int32_t ligne) const {
   return ligne < 0 ? grille->RowCreation() : grille->RowDeLigne(ligne + 1);
 }
 
-TListeSelec::TColonne* TListeSelec::ColonneAffichee(int32_t col) const {
-  return dynamic_cast<TColonne*>(FListe->Liste()->GetColonneAffichee(col));
+TInfoColonneListeSelec* TListeSelec::ColonneAffichee(int32_t col) const {
+  auto* colonne = dynamic_cast<TInfoColonneListeSelec*>(FListe->Liste()->GetColonneAffichee(col));
+  return colonne && colonne->FColContenu >= 0 ? colonne : nullptr;
 }
 
 bool TListeSelec::PersonnaliserColonnes() {
@@ -907,7 +858,16 @@ void TListeSelec::SupprimerSelection() {
   if (FConteneur) FConteneur->SurEditionEnCours(FInterface.get(), false);
 }
 
-bool TListeSelec::EditerCellule(int32_t ligne, int32_t colonne) {
+bool TListeSelec::EditerCellule(int32_t ligne, int32_t colonne) { return EditerCelluleVers(ligne, colonne); }
+
+void TListeSelec::ChoisirSeuleLigne(int32_t ligne) {
+  FCochesUtilisateur.Clear();
+  FCochesUtilisateur.Add(ligne);
+  SignalerChangementCoches(true, false);
+  FListe->Invalidate();
+}
+
+bool TListeSelec::EditerCelluleVers(int32_t& ligne, int32_t colonne) {
   if (!FContenu || ligne < 0 || AOption(cSelecLectureSeule)) return false;
   if (std::find(FColonnesEditables.begin(), FColonnesEditables.end(), colonne) == FColonnesEditables.end())
     return false;
@@ -925,6 +885,7 @@ bool TListeSelec::EditerCellule(int32_t ligne, int32_t colonne) {
     if (FConteneur) FConteneur->SurListeModifiee(FInterface.get(), 1, ligne);
   }
   if (FConteneur) FConteneur->SurEditionEnCours(FInterface.get(), false);
+  ligne = apres;
   return edite;
 }
 

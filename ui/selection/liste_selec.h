@@ -58,7 +58,9 @@ class TOvFlatBoutonImage;
 class TOvLabel;
 class TOvSkinPanel;
 class TTransparentZoneClick;
+class THtmlContent;
 class THtmlDocument;
+class TInfoColonneListeSelec;
 
 class TListeSelec;
 
@@ -300,6 +302,25 @@ class TListeSelec : public TOvSkinFrame {
   // Edits a cell through the content; false on the creation line or a
   // column that is not editable.
   bool EditerCellule(int32_t ligne, int32_t colonne);
+  // The same; ligne becomes the line the content moved the edit to.
+  bool EditerCelluleVers(int32_t& ligne, int32_t colonne);
+  // The user's checked lines become this one alone; the content told, the grid repainted.
+  void ChoisirSeuleLigne(int32_t ligne);
+  // The HTML node under the pointer when it belongs to that document, else null.
+  const THtmlContent* NoeudHtmlSurvole(const THtmlDocument* document) const {
+    return document && document == FDocumentSurvole ? FNoeudSurvole : nullptr;
+  }
+  // The hint click zones over the pictures and glyphs drawn in cells, by (grid column, grid row).
+  const std::map<std::pair<int32_t, int32_t>, std::unique_ptr<TTransparentZoneClick>>& ZonesClic() const {
+    return FZonesClic;
+  }
+  // The HTML node under the pointer and its document (both null: none). The
+  // node lives until the document is laid out again: whoever sets it clears
+  // it before then.
+  void SetNoeudHtmlSurvole(const THtmlDocument* document, const THtmlContent* noeud) {
+    FDocumentSurvole = document;
+    FNoeudSurvole = noeud;
+  }
   // Creates a line through the content (the creation line's edit).
   bool CreerLigne();
   // The CSV text of the lines (titles first, ";" between cells).
@@ -313,8 +334,8 @@ class TListeSelec : public TOvSkinFrame {
   void Valider();
 
  private:
+  friend class TInfoColonneListeSelec;
   class TInterface;
-  class TColonne;
   void ReconstruireColonnes();
   void AfficherException(const std::exception& e);
   // The container told that the selection changed.
@@ -337,8 +358,8 @@ class TListeSelec : public TOvSkinFrame {
   void RelireColonnesDeLaGrille(bool avecLargeurs);
   // The grid shows a horizontal scroll bar.
   bool BarreHorizontale() const;
-  // The column shown at a grid column, null when none.
-  TColonne* ColonneAffichee(int32_t col) const;
+  // The content column shown at a grid column, null when none.
+  TInfoColonneListeSelec* ColonneAffichee(int32_t col) const;
 
   TListeSelec(QWidget* proprietaire, IContainerListeSelec* conteneur, bool base);
   // Options, SelectionDistincte and OptionsDefinies from the given set.
@@ -412,10 +433,13 @@ class TListeSelec : public TOvSkinFrame {
   std::vector<QObject*> FControlesParesseux;
   // The document that measures HTML cells, made at first use.
   std::unique_ptr<THtmlDocument> FDocumentMesure;
-  // The click zones of the buttons drawn in cells, by (column, row); emptied at each binding.
+  // The hint click zones of the pictures and glyphs drawn in cells, by (column, row); emptied at each binding.
   std::map<std::pair<int32_t, int32_t>, std::unique_ptr<TTransparentZoneClick>> FZonesClic;
   // The grid's selection set by the list, not by the user.
   bool FSelectionParProgramme = false;
+  // The HTML node under the pointer and its document (not owned).
+  const THtmlDocument* FDocumentSurvole = nullptr;
+  const THtmlContent* FNoeudSurvole = nullptr;
   // The grid's selected lines as content lines.
   std::vector<int32_t> SelectionGrille() const;
   void AppliquerLibelles();
