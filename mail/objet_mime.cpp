@@ -1,6 +1,7 @@
 #include "mail/objet_mime.h"
 
 #include "foundation/base/exceptions.h"
+#include "foundation/text/chaines.h"
 #include "foundation/text/echappements.h"
 #include "mail/encodage_entete_mime.h"
 
@@ -14,19 +15,6 @@ constexpr char16_t kCrLf[] = u"\r\n";
 
 bool EstBlanc(QChar c) { return c == u' ' || c == u'\t'; }
 
-void VerifierEntete(const QString& entete) {
-  if (entete.contains(u'\r') || entete.contains(u'\n')) throw Exception(SEnteteMimeAvecSautDeLigne);
-}
-
-// Every character up to the blank (U+0020) removed at both ends.
-QString SansBlancsAutour(const QString& texte) {
-  qsizetype debut = 0;
-  qsizetype fin = texte.size();
-  while (debut < fin && texte[debut].unicode() <= 0x20) ++debut;
-  while (fin > debut && texte[fin - 1].unicode() <= 0x20) --fin;
-  return texte.sliced(debut, fin - debut);
-}
-
 }  // namespace
 
 TObjetMime::TObjetMime(const QString& ATypeMedia, const QString& ACodage) {
@@ -35,6 +23,10 @@ TObjetMime::TObjetMime(const QString& ATypeMedia, const QString& ACodage) {
 }
 
 TObjetMime::~TObjetMime() = default;
+
+void TObjetMime::VerifierEntete(const QString& AValeur) {
+  if (AValeur.contains(u'\r') || AValeur.contains(u'\n')) throw Exception(SEnteteMimeAvecSautDeLigne);
+}
 
 void TObjetMime::AjouterEntete(const QString& AEntete) {
   VerifierEntete(AEntete);
@@ -110,7 +102,7 @@ QString TObjetMime::EnChaine(const QStringList& AEntetesSupplementaires, bool AC
     for (const auto& section : FSections) texte += crlf + u"--"_qs + FSeparateur + crlf + section->EnChaine({}, false);
     texte += crlf + u"--"_qs + FSeparateur + u"--"_qs + crlf;
   } else {
-    texte += crlf + SansBlancsAutour(FContenu) + crlf;
+    texte += crlf + ElaguerBlancsEtControles(FContenu).toString() + crlf;
   }
   return texte;
 }

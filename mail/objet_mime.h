@@ -65,6 +65,8 @@ class TObjetMime : public TObject {
   // top of a message, with "MIME-Version: 1.0" first.
   virtual QString EnChaine(const QStringList& AEntetesSupplementaires, bool AConteneur) const;
 
+  // Raises SEnteteMimeAvecSautDeLigne when the text holds a CR or an LF.
+  static void VerifierEntete(const QString& AValeur);
   // The bytes in Base64, lines of 76 characters separated by CRLF.
   static QString EncoderEnBase64(QByteArrayView AContenu);
   // The line cut after each "; " whose ";" follows no blank, the rest on

@@ -2,43 +2,12 @@
 
 #include "foundation/base/exceptions.h"
 #include "mail/encodage_entete_mime.h"
+#include "mail/tests/analyse_mime_essai.h"
 
 #include <gtest/gtest.h>
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
-
 namespace orvane {
 namespace {
-
-// Python's standard e-mail parser, as an independent reader of what is
-// written: the decoded subject, each leaf part's type and decoded bytes
-// (Base64 in the answer), and the number of defects it found.
-QJsonObject AnalyserAvecPython(const QString& message) {
-  static constexpr char kScript[] = R"(
-import base64, email, email.policy, json, sys
-m = email.message_from_bytes(sys.stdin.buffer.read(), policy=email.policy.default)
-parties = [{"type": p.get_content_type(),
-            "octets": base64.b64encode(p.get_payload(decode=True) or b"").decode()}
-           for p in m.walk() if not p.is_multipart()]
-defauts = sum(len(p.defects) for p in m.walk())
-print(json.dumps({"sujet": str(m.get("Subject", "")), "parties": parties, "defauts": defauts}))
-)";
-  QProcess python;
-  python.start(QStandardPaths::findExecutable(u"python3"_qs), {u"-c"_qs, QString::fromLatin1(kScript)});
-  if (!python.waitForStarted(10'000)) return {};
-  python.write(message.toUtf8());
-  python.closeWriteChannel();
-  if (!python.waitForFinished(30'000)) {
-    python.kill();
-    python.waitForFinished(5'000);
-    return {};
-  }
-  return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-}
 
 struct CasEntete {
   const char* nom;
@@ -98,8 +67,8 @@ TEST(EncodageEnteteMimeLineaire, SujetAlterneRelu) {
     EXPECT_LE(mot.size(), TEncodageEnteteMime::kLongueurMaxMotEncode) << mot.toStdString();
   TObjetMime mail(u"text/plain"_qs, QString());
   mail.SetContenu(u"x"_qs);
-  const QJsonObject lu = AnalyserAvecPython(mail.EnChaine({sujet}, true));
-  EXPECT_EQ(lu[u"sujet"_qs].toString(), attendu.mid(1));
+  const QJsonObject lu = test::AnalyserCourrierAvecPython(mail.EnChaine({sujet}, true));
+  EXPECT_EQ(lu[u"entetes"_qs][u"Subject"_qs].toString(), attendu.mid(1));
   EXPECT_EQ(lu[u"defauts"_qs].toInt(-1), 0);
 }
 
@@ -160,8 +129,8 @@ TEST(ObjetMime, ReluParUnAnalyseurIndependant) {
   for (const QString& ligne : texte.split(u"\r\n"_qs))
     EXPECT_LE(ligne.toUtf8().size(), TObjetMime::kLongueurMaxLigneEntete);
 
-  const QJsonObject lu = AnalyserAvecPython(texte);
-  EXPECT_EQ(lu[u"sujet"_qs].toString(), sujet.mid(9));
+  const QJsonObject lu = test::AnalyserCourrierAvecPython(texte);
+  EXPECT_EQ(lu[u"entetes"_qs][u"Subject"_qs].toString(), sujet.mid(9));
   EXPECT_EQ(lu[u"defauts"_qs].toInt(-1), 0);
   const QJsonArray parties = lu[u"parties"_qs].toArray();
   ASSERT_EQ(parties.size(), 2);
