@@ -29,12 +29,14 @@ const TEntitesHtml& EntitesHtml() {
 
 // Each line longer than the limit broken at its last blank within it (the
 // blank becomes the line break, which HTML renders alike).
-QString CouperLignesLongues(QString texte) {
+QString CouperLignesLongues(const QString& texte) {
+  QString sortie;
+  sortie.reserve(texte.size() + texte.size() / kLongueurMaxLigneHtml * 2);
   qsizetype debutLigne = 0;
-  while (debutLigne < texte.size()) {
-    qsizetype fin = texte.indexOf(u'\n', debutLigne);
-    if (fin < 0) fin = texte.size();
-    if (fin - debutLigne <= kLongueurMaxLigneHtml) {
+  qsizetype copie = 0;
+  while (texte.size() - debutLigne > kLongueurMaxLigneHtml) {
+    const qsizetype fin = texte.indexOf(u'\n', debutLigne);
+    if (fin >= 0 && fin - debutLigne <= kLongueurMaxLigneHtml) {
       debutLigne = fin + 1;
       continue;
     }
@@ -45,13 +47,19 @@ QString CouperLignesLongues(QString texte) {
         break;
       }
     if (coupe < 0) {
+      // No blank to break at: the line stays whole.
+      if (fin < 0) break;
       debutLigne = fin + 1;
       continue;
     }
-    texte.replace(coupe, 1, QString::fromUtf16(kCrLf));
-    debutLigne = coupe + 2;
+    sortie += QStringView(texte).sliced(copie, coupe - copie);
+    sortie += QString::fromUtf16(kCrLf);
+    copie = coupe + 1;
+    debutLigne = coupe + 1;
   }
-  return texte;
+  if (copie == 0) return texte;
+  sortie += QStringView(texte).sliced(copie);
+  return sortie;
 }
 
 // A party as a header writes it: its text form, its quoted name kept whole.

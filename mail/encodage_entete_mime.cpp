@@ -29,48 +29,58 @@ qsizetype LongueurSequence(unsigned char c) {
   return 1;
 }
 
+// Appends the bytes in Q encoding.
+void AjouterEncodeQ(QByteArrayView octets, QByteArray& sortie) {
+  static constexpr char kHexa[] = "0123456789ABCDEF";
+  for (const char c : octets) {
+    if (GardeEnQ(c)) {
+      sortie += c;
+    } else {
+      const auto o = static_cast<unsigned char>(c);
+      sortie += '=';
+      sortie += kHexa[o >> 4];
+      sortie += kHexa[o & 0x0F];
+    }
+  }
+}
+
+qsizetype LongueurEncodeeQ(QByteArrayView octets) {
+  qsizetype n = 0;
+  for (const char c : octets) n += GardeEnQ(c) ? 1 : 3;
+  return n;
+}
+
 // The run's bytes as encoded words of at most kLongueurMaxMotEncode
 // characters, separated by a blank, cut between characters.
 void EcrireMotsEncodes(QByteArrayView octets, QByteArray& sortie) {
-  QByteArray charge;
-  auto fermer = [&] {
-    sortie += kOuvertureMot;
-    sortie += charge;
-    sortie += kFermetureMot;
-    charge.clear();
-  };
+  sortie += kOuvertureMot;
+  qsizetype charge = 0;
   for (qsizetype i = 0; i < octets.size();) {
     qsizetype n = std::min(LongueurSequence(static_cast<unsigned char>(octets[i])), octets.size() - i);
     // A sequence cut short ends at the first byte that is not a continuation.
     for (qsizetype k = 1; k < n; ++k)
       if ((static_cast<unsigned char>(octets[i + k]) & 0xC0) != 0x80) n = k;
-    const QByteArray caractere = TEncodageEnteteMime::EncoderQ(octets.sliced(i, n));
-    if (!charge.isEmpty() && charge.size() + caractere.size() > kTailleMaxCharge) {
-      fermer();
+    const QByteArrayView caractere = octets.sliced(i, n);
+    const qsizetype longueur = LongueurEncodeeQ(caractere);
+    if (charge > 0 && charge + longueur > kTailleMaxCharge) {
+      sortie += kFermetureMot;
       sortie += ' ';
+      sortie += kOuvertureMot;
+      charge = 0;
     }
-    charge += caractere;
+    AjouterEncodeQ(caractere, sortie);
+    charge += longueur;
     i += n;
   }
-  fermer();
+  sortie += kFermetureMot;
 }
 
 }  // namespace
 
 QByteArray TEncodageEnteteMime::EncoderQ(QByteArrayView AOctets) {
-  static constexpr char kHexa[] = "0123456789ABCDEF";
   QByteArray resultat;
   resultat.reserve(AOctets.size() * 3);
-  for (const char c : AOctets) {
-    if (GardeEnQ(c)) {
-      resultat += c;
-    } else {
-      const auto o = static_cast<unsigned char>(c);
-      resultat += '=';
-      resultat += kHexa[o >> 4];
-      resultat += kHexa[o & 0x0F];
-    }
-  }
+  AjouterEncodeQ(AOctets, resultat);
   return resultat;
 }
 
