@@ -47,7 +47,9 @@ void Poser(const std::vector<Valeur>& valeurs) {
   for (const Valeur& v : valeurs) {
     plateforme::TypeCleRegistrePossedee cle;
     ASSERT_TRUE(plateforme::CreerCleRegistre(plateforme::TypeRuche::Utilisateur, v.cle, cle.Recevoir()));
-    if (!v.nom.isEmpty()) ASSERT_TRUE(plateforme::EcrireValeurRegistre(cle.Get(), v.nom, v.type, v.donnees));
+    if (!v.nom.isEmpty()) {
+      ASSERT_TRUE(plateforme::EcrireValeurRegistre(cle.Get(), v.nom, v.type, v.donnees));
+    }
   }
 }
 

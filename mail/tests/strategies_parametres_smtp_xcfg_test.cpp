@@ -124,7 +124,9 @@ TEST_F(StrategiesSmtpXcfg, AllerRetourSansSecretEnClairNiLecteurEtranger) {
   ASSERT_EQ(stat(QFile::encodeName(Chemin()).constData(), &etat), 0);
   EXPECT_EQ(etat.st_mode & 0007, 0u);
   uint32_t groupe = 0;
-  if (plateforme::GroupeConsole(groupe) && etat.st_gid == groupe) EXPECT_EQ(etat.st_mode & 0777, 0660u);
+  if (plateforme::GroupeConsole(groupe) && etat.st_gid == groupe) {
+    EXPECT_EQ(etat.st_mode & 0777, 0660u);
+  }
 }
 
 // What a write leaves out or bends: tokens only with AvecJetons, implicit
