@@ -1,6 +1,6 @@
 #include "mail/strategies_parametres_smtp.h"
 
-#include "foundation/systeme/trace_simple.h"
+#include <QDebug>
 
 #include <utility>
 
@@ -15,7 +15,7 @@ TypeComptesExpediteur ComptesDUnCompte(TypeInfoExpediteurSmtp AInfo) {
 }
 
 void TracerLectureParametresSmtp(const QString& AQuoi, const QString& ARaison) {
-  TTraceSimple::Tracer(u"ParametresSmtp"_qs, u"Lecture incomplète "_qs + AQuoi + u" : "_qs + ARaison, 1);
+  qWarning().noquote() << u"parametres SMTP: lecture incomplète "_qs + AQuoi + u" : "_qs + ARaison;
 }
 
 }  // namespace orvane

@@ -52,7 +52,8 @@ class IStrategieConfigSmtp : public virtual IInterface {
 // its EnvoyerSurLeServeur for the accounts'.
 TypeComptesExpediteur ComptesDUnCompte(TypeInfoExpediteurSmtp AInfo);
 
-// Traces why a storage could not be read whole (never a value read).
+// Traces why a storage could not be read whole, as a warning of the
+// program's messages (never a value read).
 void TracerLectureParametresSmtp(const QString& AQuoi, const QString& ARaison);
 
 // Runs a reading; an error stops it, traced, and what was read stays.

@@ -272,6 +272,25 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const testing::TestParamInfo<CasFichier>& info) { return info.param.nom; });
 
+QStringList g_messages;
+void Capturer(QtMsgType, const QMessageLogContext&, const QString& message) { g_messages.append(message); }
+
+// A reading error is traced with its reason, never with a value read.
+TEST_F(StrategiesSmtpXcfg, ErreurDeLectureTracee) {
+  EcrireFichier(u"<ConfigSMTP><IdentifiantChiffre>"_qs + kIdentifiant + u"</IdentifiantChiffre>"_qs +
+                Oauth(u"demain"_qs) + u"</ConfigSMTP>"_qs);
+  g_messages.clear();
+  const QtMessageHandler ancien = qInstallMessageHandler(Capturer);
+  const TypeConfigSmtp config = Config()->Lire();
+  qInstallMessageHandler(ancien);
+  Efface(config);
+  ASSERT_EQ(g_messages.size(), 1);
+  EXPECT_TRUE(g_messages[0].contains(u"lecture incomplète des paramètres SMTP"_qs)) << g_messages[0].toStdString();
+  EXPECT_TRUE(g_messages[0].contains(u"demain"_qs));
+  EXPECT_FALSE(g_messages[0].contains(kMotDePasse));
+  EXPECT_FALSE(g_messages[0].contains(u"compte"_qs));
+}
+
 // The legacy element is read until the new ones are written, and stays.
 TEST_F(StrategiesSmtpXcfg, AncienneFormeConserveeApresEcriture) {
   EcrireFichier(
