@@ -36,6 +36,15 @@ bool TStockageParametresInternet::GetInterface(const TGUID& iid, void** objet) {
          TObjetInterfacable::GetInterface(iid, objet);
 }
 
+IPtr<IConvertisseurEMail> TInstanciateurConvertisseurStandard::Instancier(const TypeParametresSmtp& AParametres) {
+  return IPtr<IConvertisseurEMail>(Creer<TConvertisseurEMail>(AParametres));
+}
+
+bool TInstanciateurConvertisseurStandard::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IInstanciateurConvertisseurEMail>(this, iid, objet) ||
+         TObjetInterfacable::GetInterface(iid, objet);
+}
+
 TConstructeurMethodeSmtpAsync::TConstructeurMethodeSmtpAsync(IAttente* attente)
     : TObjetInterfacable(true), FAttente(attente) {}
 

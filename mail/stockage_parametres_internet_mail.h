@@ -16,6 +16,7 @@
 #include "foundation/services_application/information_application.h"
 #include "foundation/services_application/service_dossiers.h"
 #include "foundation/systeme/attente.h"
+#include "mail/convertisseur_email.h"
 
 #include <cstdint>
 #include <vector>
@@ -65,10 +66,15 @@ class TStockageParametresInternet : public TObjetInterfacable, public IStockageP
   IPtr<IGestionnaireMethodeEnvoiEMail> FGestionnaire;
 };
 
-// The factory of the standard text converters of a message.
-class TInstanciateurConvertisseurStandard : public TObjetInterfacable {
+// The factory of the standard converters of mails into SMTP envelopes.
+class TInstanciateurConvertisseurStandard : public TObjetInterfacable, public IInstanciateurConvertisseurEMail {
  public:
   TInstanciateurConvertisseurStandard() : TObjetInterfacable(true) {}
+  // A TConvertisseurEMail for the parameters.
+  IPtr<IConvertisseurEMail> Instancier(const TypeParametresSmtp& AParametres) override;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override;
 };
 
 // The send guard: asks for confirmation before sending outside the allowed domains.

@@ -222,6 +222,44 @@ bool EcrireValeurRegistre(TypeCleRegistre* cle, const QString& nom, uint32_t typ
   return Echec(code);
 }
 
+bool SupprimerValeurRegistre(TypeCleRegistre* cle, const QString& nom) {
+  if (!cle) {
+    errno = EBADF;
+    return false;
+  }
+  TypeRequeteSqlite r(cle->base.Get(), "DELETE FROM valeurs WHERE cle = ?1 AND nom_cle = ?2");
+  if (!r.Prete()) {
+    errno = ENOENT;
+    return false;
+  }
+  r.Texte(1, cle->cle);
+  r.Texte(2, Pli(nom));
+  if (r.Pas() != SQLITE_DONE) return Echec(r.Code());
+  if (sqlite3_changes(cle->base.Get()) > 0) return true;
+  errno = ENOENT;
+  return false;
+}
+
+bool SousClesRegistre(TypeCleRegistre* cle, QStringList& noms) {
+  if (!cle) {
+    errno = EBADF;
+    return false;
+  }
+  noms.clear();
+  const QString prefixe = cle->cle.isEmpty() ? QString() : cle->cle + u'\\';
+  TypeRequeteSqlite r(cle->base.Get(), "SELECT cle, chemin FROM cles ORDER BY cle");
+  // A store without tables holds no key.
+  if (!r.Prete()) return true;
+  int code = SQLITE_ROW;
+  while ((code = r.Pas()) == SQLITE_ROW) {
+    const QString plie = r.LireTexte(0);
+    if (plie.size() <= prefixe.size() || !plie.startsWith(prefixe) || plie.indexOf(u'\\', prefixe.size()) >= 0)
+      continue;
+    noms.append(r.LireTexte(1).split(u'\\').constLast());
+  }
+  return code == SQLITE_DONE || Echec(code);
+}
+
 bool FermerCleRegistre(TypeCleRegistre* cle) {
   if (!cle) {
     errno = EBADF;

@@ -25,6 +25,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,9 @@ enum class TypeRuche { Machine, Utilisateur };
 
 // Value types.
 inline constexpr uint32_t kRegSz = 1;
+inline constexpr uint32_t kRegBinary = 3;
+// A 32-bit integer, 4 little-endian bytes.
+inline constexpr uint32_t kRegDword = 4;
 
 // An open key.
 struct TypeCleRegistre;
@@ -51,6 +55,11 @@ bool LireValeurRegistre(TypeCleRegistre* cle, const QString& nom, uint32_t& type
                         size_t tailleMax);
 // Writes (creates or replaces) a value.
 bool EcrireValeurRegistre(TypeCleRegistre* cle, const QString& nom, uint32_t type, const QByteArray& donnees);
+// Removes a value; ENOENT when the key has none of that name.
+bool SupprimerValeurRegistre(TypeCleRegistre* cle, const QString& nom);
+// The names of the key's direct subkeys as they were created, in the order
+// of their upper-cased names.
+bool SousClesRegistre(TypeCleRegistre* cle, QStringList& noms);
 // Closes the key; the handle is freed.
 bool FermerCleRegistre(TypeCleRegistre* cle);
 

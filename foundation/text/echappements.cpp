@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QList>
 
+#include <algorithm>
+
 namespace orvane {
 
 OV_TEXTE_RESSOURCE(SConversionUtf16Ucs4, "Erreur de conversion UTF-16 vers UCS-4.");
@@ -61,7 +63,11 @@ QString DesechapperXml(QStringView texte, bool guillemets) {
   return r;
 }
 
-QString RemplacerCaracteresNonEncodables(QStringView texte, const TEncodage& encodage, const TEntitesSgml& entites) {
+namespace {
+
+// Replaces the first character that the encoding changes, at all its
+// occurrences, until the encoding keeps the text.
+QString RemplacerUnParUn(QStringView texte, const TEncodage& encodage, const TEntitesSgml& entites) {
   QString courant = texte.toString();
   for (;;) {
     const QString retour = ConvertirParEncodage(courant, encodage);
@@ -88,6 +94,42 @@ QString RemplacerCaracteresNonEncodables(QStringView texte, const TEncodage& enc
     }
     courant = std::move(remplace);
   }
+}
+
+}  // namespace
+
+QString RemplacerCaracteresNonEncodables(QStringView texte, const TEncodage& encodage, const TEntitesSgml& entites) {
+  // One pass, each character judged alone once per code point (ASCII kept
+  // as it is); when the encoding then still changes the text, the
+  // replacement one character at a time decides.
+  QString resultat;
+  resultat.reserve(texte.size() + texte.size() / 4);
+  QHash<char32_t, QString> references;
+  for (qsizetype i = 0; i < texte.size();) {
+    const qsizetype n = texte[i].isHighSurrogate() && i + 1 < texte.size() && texte[i + 1].isLowSurrogate() ? 2 : 1;
+    const QStringView caractere = texte.sliced(i, n);
+    i += n;
+    if (caractere[0].unicode() < 0x80) {
+      resultat += caractere[0];
+      continue;
+    }
+    const char32_t point = n == 2 ? QChar::surrogateToUcs4(caractere[0], caractere[1]) : caractere[0].unicode();
+    auto it = references.constFind(point);
+    if (it == references.cend()) {
+      QString reference;
+      if (ConvertirParEncodage(caractere, encodage) != caractere) {
+        reference = entites.ChercherEntiteParCaractere(point)->GetReferenceNommee();
+        if (ConvertirParEncodage(reference, encodage) != reference) throw Exception(SConversionUtf16Ucs4);
+      }
+      it = references.insert(point, reference);
+    }
+    if (it->isEmpty())
+      resultat += caractere;
+    else
+      resultat += *it;
+  }
+  if (ConvertirParEncodage(resultat, encodage) == resultat) return resultat;
+  return RemplacerUnParUn(texte, encodage, entites);
 }
 
 QString DecoderEntites(QStringView texte, const TEntitesSgml& entites, bool nonAsciiSeulement) {
@@ -168,13 +210,37 @@ void HexaEnOctets(QStringView texte, void* tampon, qsizetype longueur) {
 QString ChaineEnBase64(QStringView texte) { return QString::fromLatin1(TEncodage::ANSI()->GetBytes(texte).toBase64()); }
 
 QString OctetsEnBase64EnLignes(QByteArrayView octets, qsizetype longueurLigne) {
-  const QByteArray base64 = octets.toByteArray().toBase64();
-  if (longueurLigne <= 0) return QString::fromLatin1(base64);
-  QString texte;
-  texte.reserve(base64.size() + base64.size() / longueurLigne * 2);
-  for (qsizetype debut = 0; debut < base64.size(); debut += longueurLigne) {
-    if (debut > 0) texte += u"\r\n";
-    texte += QLatin1StringView(base64.mid(debut, longueurLigne));
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  const qsizetype caracteres = (octets.size() + 2) / 3 * 4;
+  const qsizetype lignes = longueurLigne > 0 && caracteres > 0 ? (caracteres + longueurLigne - 1) / longueurLigne : 1;
+  // Written in place, four characters per three bytes, CR LF at each line's end.
+  QString texte(caracteres + (lignes - 1) * 2, Qt::Uninitialized);
+  char16_t* ecrit = reinterpret_cast<char16_t*>(texte.data());
+  const auto* lu = reinterpret_cast<const unsigned char*>(octets.data());
+  qsizetype dansLigne = 0;
+  const auto ecrire = [&](char c) {
+    if (longueurLigne > 0 && dansLigne == longueurLigne) {
+      *ecrit++ = u'\r';
+      *ecrit++ = u'\n';
+      dansLigne = 0;
+    }
+    *ecrit++ = static_cast<char16_t>(c);
+    ++dansLigne;
+  };
+  qsizetype i = 0;
+  for (; i + 3 <= octets.size(); i += 3) {
+    const uint32_t bloc = (uint32_t{lu[i]} << 16) | (uint32_t{lu[i + 1]} << 8) | lu[i + 2];
+    ecrire(kAlphabet[bloc >> 18]);
+    ecrire(kAlphabet[(bloc >> 12) & 0x3F]);
+    ecrire(kAlphabet[(bloc >> 6) & 0x3F]);
+    ecrire(kAlphabet[bloc & 0x3F]);
+  }
+  if (const qsizetype reste = octets.size() - i; reste > 0) {
+    const uint32_t bloc = (uint32_t{lu[i]} << 16) | (reste == 2 ? uint32_t{lu[i + 1]} << 8 : 0);
+    ecrire(kAlphabet[bloc >> 18]);
+    ecrire(kAlphabet[(bloc >> 12) & 0x3F]);
+    ecrire(reste == 2 ? kAlphabet[(bloc >> 6) & 0x3F] : '=');
+    ecrire('=');
   }
   return texte;
 }

@@ -49,6 +49,37 @@ TEST_F(RegistreSqlite, ClesEtNomsSansEgardALaCasse) {
   ASSERT_TRUE(FermerCleRegistre(cle));
 }
 
+// Subkeys: direct ones only, as created, in the order of their folded names;
+// a value removed once is gone, and removing it again says so.
+TEST_F(RegistreSqlite, SousClesEtSuppressionDeValeurs) {
+  for (const QString& chemin :
+       {u"Profils\\b"_qs, u"Profils\\Zeta\\Fond"_qs, u"Profils\\Alpha"_qs, u"ProfilsVoisins\\X"_qs}) {
+    TypeCleRegistre* cle = nullptr;
+    ASSERT_TRUE(CreerCleRegistre(TypeRuche::Utilisateur, chemin, cle));
+    FermerCleRegistre(cle);
+  }
+  TypeCleRegistre* cle = nullptr;
+  ASSERT_TRUE(OuvrirCleRegistre(TypeRuche::Utilisateur, u"PROFILS"_qs, cle));
+  QStringList noms;
+  ASSERT_TRUE(SousClesRegistre(cle, noms));
+  EXPECT_EQ(noms, (QStringList{u"Alpha"_qs, u"b"_qs, u"Zeta"_qs}));
+
+  ASSERT_TRUE(EcrireValeurRegistre(cle, u"Jeton"_qs, kRegBinary, QByteArray("\x01\x02", 2)));
+  EXPECT_TRUE(SupprimerValeurRegistre(cle, u"JETON"_qs));
+  uint32_t type = 0;
+  QByteArray donnees;
+  EXPECT_FALSE(LireValeurRegistre(cle, u"Jeton"_qs, type, donnees, 100));
+  errno = 0;
+  EXPECT_FALSE(SupprimerValeurRegistre(cle, u"Jeton"_qs));
+  EXPECT_EQ(errno, ENOENT);
+  ASSERT_TRUE(FermerCleRegistre(cle));
+
+  ASSERT_TRUE(OuvrirCleRegistre(TypeRuche::Utilisateur, u"Profils\\Alpha"_qs, cle));
+  ASSERT_TRUE(SousClesRegistre(cle, noms));
+  EXPECT_TRUE(noms.isEmpty());
+  ASSERT_TRUE(FermerCleRegistre(cle));
+}
+
 TEST_F(RegistreSqlite, CleAbsente) {
   TypeCleRegistre* cle = nullptr;
   // No store yet, then a store without that key.

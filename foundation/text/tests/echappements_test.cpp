@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include <memory>
 #include <vector>
 
@@ -171,6 +173,24 @@ TEST(Echappements, Base64) {
       {"sans saut de ligne", QString(u'x').repeated(100), QString(u"eHh4"_qs).repeated(33) + u"eA=="_qs},
   };
   for (const Cas& c : cas) EXPECT_EQ(ChaineEnBase64(c.texte), c.attendu) << c.nom;
+}
+
+// Every remainder of three and every place of a line's end: the lines of
+// the standard Base64 text, CR LF between them, none after the last.
+TEST(Echappements, Base64EnLignes) {
+  for (const qsizetype longueurLigne : {qsizetype{76}, qsizetype{4}, qsizetype{5}, qsizetype{0}}) {
+    for (qsizetype taille = 0; taille <= 160; ++taille) {
+      QByteArray octets(taille, Qt::Uninitialized);
+      for (qsizetype i = 0; i < taille; ++i) octets[i] = static_cast<char>(i * 37 + taille);
+      const QString base64 = QString::fromLatin1(octets.toBase64());
+      QStringList lignes;
+      for (qsizetype debut = 0; debut<base64.size(); debut += longueurLigne> 0 ? longueurLigne : base64.size())
+        lignes.append(base64.mid(debut, longueurLigne > 0 ? longueurLigne : -1));
+      const QString texte = OctetsEnBase64EnLignes(octets, longueurLigne);
+      ASSERT_EQ(texte, lignes.join(u"\r\n"_qs)) << taille << " " << longueurLigne;
+      ASSERT_EQ(Base64EnOctets(texte), octets);
+    }
+  }
 }
 
 }  // namespace

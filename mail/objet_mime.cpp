@@ -1,0 +1,112 @@
+#include "mail/objet_mime.h"
+
+#include "foundation/base/exceptions.h"
+#include "foundation/text/chaines.h"
+#include "foundation/text/echappements.h"
+#include "mail/encodage_entete_mime.h"
+
+namespace orvane {
+
+namespace {
+
+OV_TEXTE_RESSOURCE(SIndiceSectionMime, "Indice de section hors limites (%d)");
+
+constexpr char16_t kCrLf[] = u"\r\n";
+
+bool EstBlanc(QChar c) { return c == u' ' || c == u'\t'; }
+
+}  // namespace
+
+TObjetMime::TObjetMime(const QString& ATypeMedia, const QString& ACodage) {
+  AjouterEntete(u"Content-Type: "_qs + ATypeMedia);
+  if (!ACodage.isEmpty()) AjouterEntete(u"Content-Transfer-Encoding: "_qs + ACodage);
+}
+
+TObjetMime::~TObjetMime() = default;
+
+void TObjetMime::VerifierEntete(const QString& AValeur) {
+  if (AValeur.contains(u'\r') || AValeur.contains(u'\n')) throw Exception(SEnteteMimeAvecSautDeLigne);
+}
+
+void TObjetMime::AjouterEntete(const QString& AEntete) {
+  VerifierEntete(AEntete);
+  FEntetes.append(AEntete);
+}
+
+TObjetMime* TObjetMime::AjouterSection(const QString& ATypeMedia, const QString& ACodage) {
+  FSections.push_back(std::make_unique<TObjetMime>(ATypeMedia, ACodage));
+  return FSections.back().get();
+}
+
+TObjetMime* TObjetMime::GetSection(qsizetype AIndice) const {
+  if (AIndice < 0 || AIndice >= GetNombreSections()) throw ERangeError(SIndiceSectionMime, {static_cast<int>(AIndice)});
+  return FSections[static_cast<size_t>(AIndice)].get();
+}
+
+void TObjetMime::Vider() { FSections.clear(); }
+
+QStringList TObjetMime::Replier(const QString& ALigne) {
+  QStringList lignes;
+  QString reste = ALigne;
+  bool suite = false;
+  for (qsizetype depuis = 0;;) {
+    const qsizetype p = reste.indexOf(u"; "_qs, depuis);
+    if (p < 0) break;
+    if (p > 0 && EstBlanc(reste[p - 1])) {
+      depuis = p + 1;
+      continue;
+    }
+    lignes.append((suite ? u"\t"_qs : QString()) + reste.left(p + 1));
+    reste = reste.mid(p + 2);
+    suite = true;
+    depuis = 0;
+  }
+  lignes.append((suite ? u"\t"_qs : QString()) + reste);
+  return lignes;
+}
+
+QString TObjetMime::ReplierLongueur(const QString& ALigne) {
+  QString resultat;
+  QString reste = ALigne;
+  while (reste.toUtf8().size() > kLongueurMaxLigneEntete) {
+    qsizetype coupe = -1;
+    for (qsizetype i = std::min(reste.size() - 1, kLongueurMaxLigneEntete); i > 0; --i)
+      if (EstBlanc(reste[i])) {
+        coupe = i;
+        break;
+      }
+    if (coupe < 0) break;
+    resultat += reste.left(coupe) + QString::fromUtf16(kCrLf);
+    reste = reste.mid(coupe);
+  }
+  return resultat + reste;
+}
+
+QString TObjetMime::EnChaine(const QStringList& AEntetesSupplementaires, bool AConteneur) const {
+  if (FReduireSiUneSeuleSection && FSections.size() == 1)
+    return FSections.front()->EnChaine(AEntetesSupplementaires, AConteneur);
+  const QString crlf = QString::fromUtf16(kCrLf);
+  QStringList entetes;
+  if (AConteneur) entetes.append(u"MIME-Version: 1.0"_qs);
+  entetes += FEntetes;
+  for (const QString& entete : AEntetesSupplementaires) {
+    VerifierEntete(entete);
+    entetes.append(entete);
+  }
+  QString texte;
+  for (const QString& entete : entetes)
+    for (const QString& ligne : Replier(entete))
+      texte += ReplierLongueur(TEncodageEnteteMime::EncoderEntete(ligne, false)) + crlf;
+  if (!FSections.empty()) {
+    if (AConteneur) texte += crlf + u"This is a multi-part message in MIME format."_qs + crlf;
+    for (const auto& section : FSections) texte += crlf + u"--"_qs + FSeparateur + crlf + section->EnChaine({}, false);
+    texte += crlf + u"--"_qs + FSeparateur + u"--"_qs + crlf;
+  } else {
+    texte += crlf + ElaguerBlancsEtControles(FContenu).toString() + crlf;
+  }
+  return texte;
+}
+
+QString TObjetMime::EncoderEnBase64(QByteArrayView AContenu) { return OctetsEnBase64EnLignes(AContenu, 76); }
+
+}  // namespace orvane
