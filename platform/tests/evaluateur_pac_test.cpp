@@ -1,0 +1,183 @@
+#include "platform/evaluateur_pac.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace orvane::plateforme {
+namespace {
+
+TEST(ProxiesDeReponsePac, EntreesRetenues) {
+  struct Cas {
+    const char* reponse;
+    const char* proxies;
+  };
+  const Cas cas[] = {
+      {"DIRECT", ""},
+      {"  direct ; PROXY p:1", ""},
+      {"PROXY p1:3128; PROXY p2:8080", "p1:3128;p2:8080"},
+      {"SOCKS s:1080; proxy p:3128;HTTPS h:443; DIRECT; PROXY apres:1", "p:3128"},
+      {"PROXY  [::1]:8080 ;;", "[::1]:8080"},
+      {"PROXY a/b:1; PROXY a b:2; PROXY ; PROXY ok_1.x-y:2", "ok_1.x-y:2"},
+      {"PROXY p\x01:1; PROXY q:1\n", "q:1"},
+      {"", ""},
+      {"SOCKS s:1", ""},
+      {"PROXYp:1", ""},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(ProxiesDeReponsePac(c.reponse), c.proxies) << c.reponse;
+  EXPECT_EQ(ProxiesDeReponsePac("PROXY " + std::string(262, 'a')), "");
+}
+
+// The helper of the build with a resolver of the test's, which counts what
+// the scripts asked.
+class EvaluateurPac : public ::testing::Test {
+ protected:
+  EvaluateurPac()
+      : evaluateur_(
+            OV_EVALUATEUR_PAC,
+            [this](const std::string& hote) {
+              const std::lock_guard verrou(mutex_);
+              demandes_.push_back(hote);
+              const auto it = noms_.find(hote);
+              return it == noms_.end() ? std::string() : it->second;
+            },
+            Limites()) {}
+
+  static TypeLimitesEvaluateurPac Limites() {
+    TypeLimitesEvaluateurPac l;
+    l.delaiMs = 1500;
+    l.memoireOctets = 16ull * 1024 * 1024;
+    return l;
+  }
+
+  std::mutex mutex_;
+  std::vector<std::string> demandes_;
+  const std::map<std::string, std::string> noms_{{"intranet.lycee", "10.1.2.3"}, {"", "192.168.5.7"}};
+  TEvaluateurPac evaluateur_;
+};
+
+constexpr char kScriptFonctions[] = R"js(
+function FindProxyForURL(url, host) {
+  if (isPlainHostName(host)) return "DIRECT";
+  if (dnsDomainIs(host, ".lycee") && isResolvable(host) && isInNet(host, "10.0.0.0", "255.0.0.0"))
+    return "PROXY interne:1";
+  if (shExpMatch(url, "http://*.exemple.fr/*") && myIpAddress() == "192.168.5.7" && dnsDomainLevels(host) == 2 &&
+      localHostOrDomainIs("www", "www.exemple.fr") && isInNetEx(myIpAddressEx(), "192.168.0.0/16"))
+    return "PROXY exemple:2";
+  if (weekdayRange("SUN", "SAT") && dateRange(1, 31) && dateRange("JAN", "DEC") && timeRange(0, 23) &&
+      !isResolvable("inconnu.lycee") && dnsResolveEx("inconnu.lycee") == "")
+    return "PROXY defaut:3; DIRECT";
+  return "DIRECT";
+}
+)js";
+
+TEST_F(EvaluateurPac, ReponsesEtEchecs) {
+  struct Cas {
+    const char* nom;
+    std::string script;
+    const char* url;
+    const char* hote;
+    TypeEchecEvaluationPac echec;
+    const char* proxies;
+  };
+  const std::string direct = "function FindProxyForURL(u, h) { return 'DIRECT'; }";
+  const Cas cas[] = {
+      {"direct", direct, "http://a.fr/", "a.fr", TypeEchecEvaluationPac::Aucun, ""},
+      {"deux proxies", "function FindProxyForURL(u, h) { return 'PROXY p1:3128; PROXY p2:8080'; }", "https://a.fr/",
+       "a.fr", TypeEchecEvaluationPac::Aucun, "p1:3128;p2:8080"},
+      {"genres mêlés", "function FindProxyForURL(u, h) { return 'SOCKS s:1080; PROXY p:3128; DIRECT'; }",
+       "http://a.fr/", "a.fr", TypeEchecEvaluationPac::Aucun, "p:3128"},
+      {"fonctions : nom simple", kScriptFonctions, "http://serveur/", "serveur", TypeEchecEvaluationPac::Aucun, ""},
+      {"fonctions : réseau interne", kScriptFonctions, "http://intranet.lycee/", "intranet.lycee",
+       TypeEchecEvaluationPac::Aucun, "interne:1"},
+      {"fonctions : motif et adresse locale", kScriptFonctions, "http://www.exemple.fr/x", "www.exemple.fr",
+       TypeEchecEvaluationPac::Aucun, "exemple:2"},
+      {"fonctions : dates et heures", kScriptFonctions, "http://autre.com/", "autre.com", TypeEchecEvaluationPac::Aucun,
+       "defaut:3"},
+      {"erreur de syntaxe", "function FindProxyForURL(u, h) { return", "http://a.fr/", "a.fr",
+       TypeEchecEvaluationPac::Script, ""},
+      {"exception", "function FindProxyForURL(u, h) { throw new Error('non'); }", "http://a.fr/", "a.fr",
+       TypeEchecEvaluationPac::Script, ""},
+      {"pas de texte", "function FindProxyForURL(u, h) { return 42; }", "http://a.fr/", "a.fr",
+       TypeEchecEvaluationPac::Script, ""},
+      {"sans FindProxyForURL", "var x = 1;", "http://a.fr/", "a.fr", TypeEchecEvaluationPac::Script, ""},
+      {"boucle sans fin", "function FindProxyForURL(u, h) { for (;;) {} }", "http://a.fr/", "a.fr",
+       TypeEchecEvaluationPac::Interrompu, ""},
+      {"ni fichier ni réseau",
+       "function FindProxyForURL(u, h) { return typeof require + typeof XMLHttpRequest + typeof readFile + "
+       "typeof process == 'undefinedundefinedundefinedundefined' ? 'PROXY sur:1' : 'DIRECT'; }",
+       "http://a.fr/", "a.fr", TypeEchecEvaluationPac::Aucun, "sur:1"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::string reponse, erreur;
+    TypeEchecEvaluationPac echec = TypeEchecEvaluationPac::Demarrage;
+    const auto debut = std::chrono::steady_clock::now();
+    const bool ok = evaluateur_.Evaluer(c.script, c.url, c.hote, reponse, erreur, &echec);
+    EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(10));
+    EXPECT_EQ(echec, c.echec) << erreur;
+    EXPECT_EQ(ok, c.echec == TypeEchecEvaluationPac::Aucun);
+    if (ok) {
+      EXPECT_EQ(ProxiesDeReponsePac(reponse), c.proxies) << reponse;
+      EXPECT_TRUE(erreur.empty());
+    } else {
+      EXPECT_FALSE(erreur.empty());
+    }
+  }
+  const std::lock_guard verrou(mutex_);
+  EXPECT_NE(std::find(demandes_.begin(), demandes_.end(), "intranet.lycee"), demandes_.end());
+  EXPECT_NE(std::find(demandes_.begin(), demandes_.end(), ""), demandes_.end());
+}
+
+TEST_F(EvaluateurPac, ScriptGourmandArreteEtAssistantRelance) {
+  std::string reponse, erreur;
+  ASSERT_TRUE(
+      evaluateur_.Evaluer("function FindProxyForURL(u, h) { return 'DIRECT'; }", "http://a/", "a", reponse, erreur))
+      << erreur;
+  const int premier = evaluateur_.Pid();
+  ASSERT_GT(premier, 0);
+
+  // What the helper runs with: no environment, its limits.
+  QFile environnement(u"/proc/%1/environ"_qs.arg(premier));
+  ASSERT_TRUE(environnement.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(environnement.readAll().isEmpty());
+  QFile limites(u"/proc/%1/limits"_qs.arg(premier));
+  ASSERT_TRUE(limites.open(QIODevice::ReadOnly));
+  const QByteArray texte = limites.readAll();
+  EXPECT_TRUE(texte.contains(QByteArray("Max open files            3                    3"))) << texte.constData();
+  EXPECT_TRUE(texte.contains(QByteArray("Max cpu time              60                   60"))) << texte.constData();
+
+  TypeEchecEvaluationPac echec = TypeEchecEvaluationPac::Aucun;
+  EXPECT_FALSE(evaluateur_.Evaluer("var s = 'x'; function FindProxyForURL(u, h) { for (;;) s += s; }", "http://a/", "a",
+                                   reponse, erreur, &echec));
+  EXPECT_NE(echec, TypeEchecEvaluationPac::Aucun);
+  EXPECT_FALSE(evaluateur_.Evaluer("function FindProxyForURL(u, h) { while (true) {} }", "http://a/", "a", reponse,
+                                   erreur, &echec));
+  EXPECT_EQ(echec, TypeEchecEvaluationPac::Interrompu);
+  EXPECT_EQ(evaluateur_.Pid(), 0);
+
+  // Started anew for the next evaluation.
+  ASSERT_TRUE(
+      evaluateur_.Evaluer("function FindProxyForURL(u, h) { return 'PROXY p:1'; }", "http://a/", "a", reponse, erreur))
+      << erreur;
+  EXPECT_EQ(reponse, "PROXY p:1");
+  EXPECT_NE(evaluateur_.Pid(), premier);
+}
+
+TEST(EvaluateurPacSansProgramme, EchecDeDemarrage) {
+  TEvaluateurPac e("/nulle/part/ov_evaluateur_pac", nullptr);
+  std::string reponse, erreur;
+  TypeEchecEvaluationPac echec = TypeEchecEvaluationPac::Aucun;
+  EXPECT_FALSE(
+      e.Evaluer("function FindProxyForURL(u, h) { return 'DIRECT'; }", "http://a/", "a", reponse, erreur, &echec));
+  EXPECT_EQ(echec, TypeEchecEvaluationPac::Demarrage);
+}
+
+}  // namespace
+}  // namespace orvane::plateforme
