@@ -142,6 +142,34 @@ TEST_F(ThreadConfigClientsHttp, PremierDemarrageSansFichierNEcritRien) {
   EXPECT_FALSE(QFile::exists(Chemin()));
 }
 
+// The machine's proxy followed when asked; the own proxies made the
+// machine's, the system kind chosen; a change of the machine's told makes
+// every copy stale.
+TEST_F(ThreadConfigClientsHttp, ConfigurationDuSysteme) {
+  Demarrer();
+  TypeConfigClientsHttp copie;
+  thread_->VerifierChangementConfig(copie, false);
+  TypeInfoProxyHttp::SetConfigProxyParDefaut({WINHTTP_ACCESS_TYPE_NAMED_PROXY, u"neuf.lycee:8080"_qs, u"intranet"_qs});
+  EXPECT_FALSE(thread_->VerifierChangementConfig(copie, false));
+  EXPECT_TRUE(thread_->VerifierChangementConfig(copie, true));
+  EXPECT_EQ(copie.FProxyHttpsSysteme, u"neuf.lycee:8080"_qs);
+  EXPECT_EQ(copie.FTabExceptionsProxiesSysteme, QStringList{u"intranet"_qs});
+
+  thread_->SetGenreConfigProxy(gcpConfigOrvane, copie);
+  thread_->SetProxyHttpOrvane(u"propre.lycee:3128"_qs, copie);
+  thread_->SetProxyHttpsOrvane(u"propre.lycee:3128"_qs, copie);
+  EXPECT_TRUE(thread_->CopierConfigOrvaneVersConfigSysteme(copie));
+  EXPECT_EQ(copie.FGenreConfigProxy, gcpConfigSysteme);
+  EXPECT_EQ(copie.FProxyHttpSysteme, u"propre.lycee:3128"_qs);
+  EXPECT_EQ(TypeInfoProxyHttp::GetConfigProxyParDefaut().ServeurProxy, u"propre.lycee:3128"_qs);
+
+  const TypeConfigClientsHttp avant = copie;
+  TypeConfigClientsHttp autre = copie;
+  EXPECT_TRUE(thread_->NotifierChangementConfigSystemeWin32(copie));
+  EXPECT_EQ(copie.FRevision, avant.FRevision + 1);
+  EXPECT_TRUE(thread_->VerifierChangementConfig(autre, false));
+}
+
 // Each edit: applied on an up-to-date copy (the copy refreshed), refused on
 // a stale one (the copy refreshed, the master unchanged), applied again.
 TEST_F(ThreadConfigClientsHttp, EditionsSurCopieAJourOuPerimee) {

@@ -21,6 +21,8 @@
 namespace orvane {
 namespace {
 
+using TNoms = std::map<std::string, std::string>;
+
 // A resolver of the test's: a few names, and what was asked.
 class TResolveurEssai {
  public:
@@ -122,7 +124,7 @@ TEST_F(TraitementAutoProxy, ScriptsEvaluesParLAssistant) {
       {"mémoire sans fin", "var s = 'x'; function FindProxyForURL(u, h) { for (;;) s += s; }", false, {}, {}},
       {"script introuvable", {}, false, {}, {}},
   };
-  TResolveurEssai resolveur({{"intranet.lycee", "10.4.5.6"}});
+  TResolveurEssai resolveur(TNoms{{"intranet.lycee", "10.4.5.6"}});
   TMoteurAutoProxy moteur(Options(resolveur));
   int numero = 0;
   for (const Cas& c : cas) {
@@ -151,11 +153,26 @@ TEST_F(TraitementAutoProxy, ScriptsEvaluesParLAssistant) {
   }
 }
 
+// Without a script address, WPAD looks for one; nothing found is a failure
+// of the automatic detection.
+TEST_F(TraitementAutoProxy, ModeAutomatiqueSansScriptTrouve) {
+  TResolveurEssai resolveur(TNoms{});
+  TMoteurAutoProxy moteur(Options(resolveur));
+  const IPtr<ITraitementAutoProxy> t = Evaluer(moteur, {}, u"http://www.exemple.fr"_qs);
+  EXPECT_FALSE(t->GetSucces());
+  const QStringList lignes = t->GetTraces().split(u"\r\n"_qs, Qt::SkipEmptyParts);
+  ASSERT_GE(lignes.size(), 3);
+  EXPECT_EQ(lignes[0], u"Appel au service AutoProxy en mode automatique"_qs);
+  EXPECT_EQ(lignes[1], u"Adresse évaluée : http://www.exemple.fr"_qs);
+  EXPECT_EQ(lignes[2], u"Échec de la requête http (WinHttpGetProxyForUrl - 0x00002F94)"_qs);
+  EXPECT_EQ(resolveur.Demandes(), (std::vector<std::string>{"wpad.ecole.lycee.fr", "wpad.lycee.fr"}));
+}
+
 // The script is fetched once for many requests; an address that cannot be
 // composed starts nothing.
 TEST_F(TraitementAutoProxy, ScriptGardeEtAdresseComposee) {
   origine_.Route("/p.pac", {200, "OK", {}, "function FindProxyForURL(u, h) { return 'PROXY ' + h + ':1'; }"});
-  TResolveurEssai resolveur({});
+  TResolveurEssai resolveur(TNoms{});
   TMoteurAutoProxy moteur(Options(resolveur));
   for (int i = 0; i < 3; ++i) {
     const IPtr<ITraitementAutoProxy> t(TTraitementAutoProxy::CreateCompUrl(
@@ -211,7 +228,7 @@ TEST(MoteurAutoProxy, WpadParDns) {
 // second finds it known; a set address is never replaced, the kind never
 // changed.
 TEST_F(TraitementAutoProxy, WpadDansLaConfiguration) {
-  TResolveurEssai resolveur({{"wpad.lycee.fr", "10.0.0.9"}});
+  TResolveurEssai resolveur(TNoms{{"wpad.lycee.fr", "10.0.0.9"}});
   TMoteurAutoProxy moteur(Options(resolveur));
   const QString trouvee = u"http://wpad.lycee.fr/wpad.dat"_qs;
   for (const uint32_t cible : {kDetectionWpadDns, kDetectionWpadDhcp | kDetectionWpadDns}) {
@@ -237,7 +254,7 @@ TEST_F(TraitementAutoProxy, GroupesDEvaluations) {
   origine_.Route("/bon.pac", {200, "OK", {}, "function FindProxyForURL(u, h) { return 'PROXY ' + h + ':8'; }"});
   origine_.Route("/partiel.pac",
                  {200, "OK", {}, "function FindProxyForURL(u, h) { if (h == 'b.fr') throw 1; return 'DIRECT'; }"});
-  TResolveurEssai resolveur({});
+  TResolveurEssai resolveur(TNoms{});
   TMoteurAutoProxy moteur(Options(resolveur));
   TTraitementsAutoProxyTabUrlConfigClientsHttp groupes(thread_, &moteur);
   const QStringList scripts = {Url("/bon.pac"), Url("/partiel.pac"), Url("/bon.pac").toUpper()};
