@@ -184,6 +184,7 @@ bool TEvaluateurPac::Evaluer(const std::string& script, const std::string& url, 
     return conclure(TypeEchecEvaluationPac::Interrompu, texte);
   }
   int64_t reste = FLimites.delaiMs;
+  uint32_t resolutions = 0;
   for (;;) {
     if (reste <= 0) {
       Arreter(true);
@@ -200,7 +201,12 @@ bool TEvaluateurPac::Evaluer(const std::string& script, const std::string& url, 
       return conclure(TypeEchecEvaluationPac::Interrompu, "évaluation interrompue");
     }
     if (trame.genre == pac::kTrameResoudre && trame.champs.size() == 1) {
-      // The resolution's time is the console's, not the script's.
+      // The resolution's time is the console's, not the script's; a script
+      // that keeps asking is stopped all the same.
+      if (++resolutions > FLimites.resolutionsParEvaluation) {
+        Arreter(true);
+        return conclure(TypeEchecEvaluationPac::Interrompu, "trop de résolutions de noms");
+      }
       const std::string adresse = FResolveur ? FResolveur(trame.champs[0]) : std::string();
       if (!pac::EcrireTramePac(FCanal, {pac::kTrameAdresse, {adresse}})) {
         Arreter(true);

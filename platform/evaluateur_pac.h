@@ -41,6 +41,8 @@ struct TypeLimitesEvaluateurPac {
   uint64_t memoireOctets = 64ull * 1024 * 1024;
   // The helper's processor time, over all its evaluations.
   uint32_t cpuSecondes = 60;
+  // The most names one evaluation may have resolved.
+  uint32_t resolutionsParEvaluation = 64;
   // The helper is started anew after that many evaluations, so that its
   // processor time never runs out between two scripts.
   uint32_t evaluationsParProcessus = 10'000;

@@ -109,6 +109,8 @@ TEST_F(EvaluateurPac, ReponsesEtEchecs) {
       {"sans FindProxyForURL", "var x = 1;", "http://a.fr/", "a.fr", TypeEchecEvaluationPac::Script, ""},
       {"boucle sans fin", "function FindProxyForURL(u, h) { for (;;) {} }", "http://a.fr/", "a.fr",
        TypeEchecEvaluationPac::Interrompu, ""},
+      {"résolutions sans fin", "function FindProxyForURL(u, h) { for (;;) dnsResolve(h); }", "http://a.fr/", "a.fr",
+       TypeEchecEvaluationPac::Interrompu, ""},
       {"ni fichier ni réseau",
        "function FindProxyForURL(u, h) { return typeof require + typeof XMLHttpRequest + typeof readFile + "
        "typeof process == 'undefinedundefinedundefinedundefined' ? 'PROXY sur:1' : 'DIRECT'; }",
