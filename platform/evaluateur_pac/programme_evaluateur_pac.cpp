@@ -7,7 +7,8 @@
 //
 // Before it reads anything it limits itself (processor time, address space
 // outside the sanitizer builds, no file it could open or write, no new
-// privileges); the script's heap is capped by its own allocator as well.
+// privileges, nobody's account when started by root); the script's heap is
+// capped by its own allocator as well.
 // The script sees ECMAScript alone and the PAC functions written below:
 // name resolution is asked back to the console. The heap of the last
 // script is kept for the next evaluations of the same script.
@@ -15,6 +16,8 @@
 
 #include <duktape.h>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -296,6 +299,13 @@ int main(int argc, char** argv) {
   const unsigned long long secondes = std::strtoull(argv[1], nullptr, 10);
   const unsigned long long memoire = std::strtoull(argv[2], nullptr, 10);
   if (secondes == 0 || memoire == 0) return 2;
+  // Started by root, it runs as nobody: root could lift the limits below.
+  if (geteuid() == 0) {
+    const passwd* personne = getpwnam("nobody");
+    const uid_t uid = personne ? personne->pw_uid : 65534;
+    const gid_t gid = personne ? personne->pw_gid : 65534;
+    if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0 || geteuid() == 0) return 5;
+  }
   if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return 5;
   Limiter(RLIMIT_CPU, secondes);
 #ifndef OV_SANS_LIMITE_ESPACE_ADRESSES

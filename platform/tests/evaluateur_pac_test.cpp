@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -154,6 +156,10 @@ TEST_F(EvaluateurPac, ScriptGourmandArreteEtAssistantRelance) {
   const QByteArray texte = limites.readAll();
   EXPECT_TRUE(texte.contains(QByteArray("Max open files            3                    3"))) << texte.constData();
   EXPECT_TRUE(texte.contains(QByteArray("Max cpu time              60                   60"))) << texte.constData();
+  // Root's helper runs as nobody.
+  QFile etat(u"/proc/%1/status"_qs.arg(premier));
+  ASSERT_TRUE(etat.open(QIODevice::ReadOnly));
+  if (geteuid() == 0) EXPECT_FALSE(etat.readAll().contains("\nUid:\t0\t"));
 
   TypeEchecEvaluationPac echec = TypeEchecEvaluationPac::Aucun;
   EXPECT_FALSE(evaluateur_.Evaluer("var s = 'x'; function FindProxyForURL(u, h) { for (;;) s += s; }", "http://a/", "a",
