@@ -62,7 +62,14 @@ void TThreadConfigClientsHttp::DemanderArret() {
   SignalerEvenement();
 }
 
-void TThreadConfigClientsHttp::TerminatedSet() { DemanderArret(); }
+void TThreadConfigClientsHttp::TerminatedSet() {
+  try {
+    DemanderArret();
+  } catch (const Exception& e) {
+    // Asked from a destruction, which cannot raise: the loop sees the request at its next time-out.
+    TracerErreur(u"Arrêt de la surveillance de la configuration HTTP"_qs, e.Message());
+  }
+}
 
 void TThreadConfigClientsHttp::SignalerEvenement() {
   if (!plateforme::SignalerEvenement(FEvenement.Get())) throw ExceptionDerniereErreurSysteme(u"SetEvent");
@@ -491,6 +498,11 @@ void TThreadConfigClientsHttp::Execute() {
         TracerErreur(u"Relecture de la configuration HTTP"_qs, e.Message());
       }
     } else if (resultat == plateforme::kAttenteExpiree) {
+      {
+        // A stop whose signal was lost is seen here.
+        const std::lock_guard verrou(FSectionCritique);
+        if (FArretDemande && FTraitementsEnCours.isEmpty()) return;
+      }
       try {
         const std::lock_guard verrou(FSectionCritique);
         if (FSource() >= prochaineVerification) {
