@@ -127,7 +127,10 @@ function dateRange() {
     }
     return r;
   }
-  return __dansIntervalle(valeur(null), valeur(c.slice(0, h)), valeur(c.slice(h)));
+  var bas = valeur(c.slice(0, h)), haut = valeur(c.slice(h)), maintenant = valeur(null);
+  // Months and days wrap around the year's end; years do not.
+  if (cles.indexOf('y') >= 0) return maintenant >= bas && maintenant <= haut;
+  return __dansIntervalle(maintenant, bas, haut);
 }
 function timeRange() {
   var a = Array.prototype.slice.call(arguments), g = __gmt(a), t = new Date();

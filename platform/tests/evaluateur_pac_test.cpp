@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace orvane::plateforme {
@@ -137,6 +139,60 @@ TEST_F(EvaluateurPac, ReponsesEtEchecs) {
   const std::lock_guard verrou(mutex_);
   EXPECT_NE(std::find(demandes_.begin(), demandes_.end(), "intranet.lycee"), demandes_.end());
   EXPECT_NE(std::find(demandes_.begin(), demandes_.end(), ""), demandes_.end());
+}
+
+// The date, time and address functions against the clock of the test (in
+// GMT, so that both sides read the same time).
+TEST_F(EvaluateurPac, FonctionsDeDatesEtDAdresses) {
+  const std::time_t t = std::time(nullptr);
+  std::tm g{};
+  gmtime_r(&t, &g);
+  // Near a change of hour the two clocks could disagree: wait it out.
+  if (g.tm_min == 59 && g.tm_sec >= 55) {
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    const std::time_t u = std::time(nullptr);
+    gmtime_r(&u, &g);
+  }
+  static const char* const jours[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
+  static const char* const mois[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                     "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  const auto q = [](const char* texte) { return std::string("'") + texte + "'"; };
+  const std::string jour = q(jours[g.tm_wday]), demain = q(jours[(g.tm_wday + 1) % 7]);
+  const std::string ceMois = q(mois[g.tm_mon]), annee = std::to_string(g.tm_year + 1900);
+  const std::string heure = std::to_string(g.tm_hour), autreHeure = std::to_string((g.tm_hour + 1) % 24);
+  const std::string jourDuMois = std::to_string(g.tm_mday);
+  const struct {
+    std::string expression;
+    bool vrai;
+  } cas[] = {
+      {"weekdayRange(" + jour + ", 'GMT')", true},
+      {"weekdayRange(" + demain + ", " + demain + ", 'GMT')", false},
+      {"weekdayRange(" + demain + ", " + jour + ", 'GMT')", true},
+      {"dateRange(" + annee + ", 'GMT')", true},
+      {"dateRange(" + std::to_string(g.tm_year + 1901) + ", 'GMT')", false},
+      {"dateRange(" + ceMois + ", 'GMT')", true},
+      {"dateRange(" + jourDuMois + ", " + jourDuMois + ", 'GMT')", true},
+      {"dateRange(" + ceMois + ", " + annee + ", " + ceMois + ", " + annee + ", 'GMT')", true},
+      {"dateRange(1, " + ceMois + ", " + annee + ", 1, " + ceMois + ", " + std::to_string(g.tm_year + 1899) +
+           ", 'GMT')",
+       false},
+      {"timeRange(" + heure + ", 'GMT')", true},
+      {"timeRange(" + autreHeure + ", 'GMT')", false},
+      {"timeRange(" + heure + ", " + heure + ", 'GMT')", true},
+      {"isInNetEx('10.1.2.3', '10.0.0.0/8') && !isInNetEx('11.1.2.3', '10.0.0.0/8')", true},
+      {"sortIpAddressList('10.0.0.2;10.0.0.1') == '10.0.0.1;10.0.0.2'", true},
+      {"dnsDomainLevels('a.b.c') == 2 && isPlainHostName('serveur') && !isPlainHostName('a.b')", true},
+      {"localHostOrDomainIs('www.mcom.com', 'www.exemple.fr')", false},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.expression);
+    std::string reponse, erreur;
+    ASSERT_TRUE(evaluateur_.Evaluer(
+        "function FindProxyForURL(u, h) { return (" + c.expression + ") ? 'PROXY oui:1' : 'DIRECT'; }", "http://a/",
+        "a", reponse, erreur))
+        << erreur;
+    EXPECT_EQ(ProxiesDeReponsePac(reponse), c.vrai ? "oui:1" : "");
+  }
 }
 
 TEST_F(EvaluateurPac, ScriptGourmandArreteEtAssistantRelance) {
