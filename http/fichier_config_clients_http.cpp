@@ -5,7 +5,10 @@
 namespace orvane {
 
 IPtr<IPersistanceParametresApplicatif> OuvrirFichierConfigClientsHttp(const QString& chemin) {
-  auto* fichier = Creer<TPersistanceParametresApplicatif>(chemin, nullptr);
+  // The format version of the file, whatever the program: no look-up in the
+  // registry, so that any thread may open it.
+  auto* fichier =
+      Creer<TPersistanceParametresApplicatif>(chemin, nullptr, QString::fromUtf16(kVersionFichierConfigClientsHttp));
   fichier->SetFichierPartage(true);
   return IPtr<IPersistanceParametresApplicatif>(fichier);
 }

@@ -19,10 +19,12 @@ namespace orvane {
 class IDossierSpecial;
 
 inline constexpr char16_t kNomFichierConfigClientsHttp[] = u"ConfigClientsHttp.xcfg";
+// The root's "VERSION" of the file.
+inline constexpr char16_t kVersionFichierConfigClientsHttp[] = u"1";
 
 // The file of the common folder (created when missing), loaded.
 IPtr<IPersistanceParametresApplicatif> OuvrirFichierConfigClientsHttp(IDossierSpecial* dossiers);
-// The file at that path, loaded (tests, other roots).
+// The file at that path, loaded (tests, other roots, the watcher's thread).
 IPtr<IPersistanceParametresApplicatif> OuvrirFichierConfigClientsHttp(const QString& chemin);
 // The record as the file holds it (nothing read without the element).
 void ChargerConfigClientsHttp(IPersistanceParametresApplicatif* fichier, TypeConfigClientsHttp& config);

@@ -51,6 +51,9 @@ TypeAttributsFichier AttributsDe(const struct stat& s) {
   a.mode = static_cast<uint32_t>(s.st_mode & 07777);
   a.proprietaire = s.st_uid;
   a.groupe = s.st_gid;
+  a.nanosecondesEcriture = static_cast<int64_t>(s.st_mtim.tv_sec) * 1'000'000'000 + s.st_mtim.tv_nsec;
+  a.peripherique = static_cast<uint64_t>(s.st_dev);
+  a.inode = static_cast<uint64_t>(s.st_ino);
   return a;
 }
 

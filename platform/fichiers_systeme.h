@@ -30,6 +30,12 @@ struct TypeAttributsFichier {
   uint32_t mode = 0;
   uint32_t proprietaire = 0;
   uint32_t groupe = 0;
+  // The last write in nanoseconds since 1970-01-01 UTC, the device and the
+  // inode: with the size, what tells a file rewritten or replaced (a rename
+  // gives a new inode) even within one tick of a coarse clock.
+  int64_t nanosecondesEcriture = 0;
+  uint64_t peripherique = 0;
+  uint64_t inode = 0;
 };
 
 struct TypeEntreeDossier {

@@ -106,6 +106,11 @@ class Preparation {
       if (int e = posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0)) return e;
       if (int e = posix_spawn_file_actions_addopen(&actions_, 2, "/dev/null", O_WRONLY, 0)) return e;
     }
+    if (l.canal >= 0) {
+      if (int e = posix_spawn_file_actions_adddup2(&actions_, l.canal, 0)) return e;
+      if (int e = posix_spawn_file_actions_adddup2(&actions_, l.canal, 1)) return e;
+      if (int e = posix_spawn_file_actions_addopen(&actions_, 2, "/dev/null", O_WRONLY, 0)) return e;
+    }
     // Nothing of the caller's beyond the standard streams reaches the child
     // (locks held through inherited descriptors would outlive the caller).
     if (int e = posix_spawn_file_actions_addclosefrom_np(&actions_, 3)) return e;

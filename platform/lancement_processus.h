@@ -56,6 +56,9 @@ struct TypeLancement {
   bool nouvelleSession = false;
   // Standard input, output and error go to /dev/null instead of the caller's.
   bool sansEntreesSorties = false;
+  // A socket that the program gets as its standard input and output, its
+  // error output going to /dev/null; -1: none.
+  int canal = -1;
 };
 
 // True when the path names a program this process may run: a regular file

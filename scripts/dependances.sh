@@ -32,6 +32,8 @@ paquets=(
   pkexec
   # libraries
   libssl-dev libcurl4-openssl-dev zlib1g-dev libhunspell-dev libsqlite3-dev libxml2-dev nlohmann-json3-dev libicu-dev
+  # the JavaScript engine of the proxy auto-configuration helper
+  duktape-dev
   # system data: service names (/etc/services)
   netbase
   # tests and benchmarks (openssl: a TLS server and certificates on the loopback;

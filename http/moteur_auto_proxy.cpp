@@ -1,0 +1,133 @@
+#include "http/moteur_auto_proxy.h"
+
+#include "foundation/network/requete_http.h"
+#include "foundation/network/url_decomposee.h"
+#include "foundation/systeme/attente_bloquante.h"
+#include "foundation/values/instants.h"
+
+#include <QCoreApplication>
+
+#include <utility>
+
+namespace orvane {
+
+namespace {
+
+constexpr char16_t kNomEvaluateur[] = u"ov_evaluateur_pac";
+
+QString CheminEvaluateur(const TypeOptionsMoteurAutoProxy& options) {
+  if (!options.programme.isEmpty()) return options.programme;
+  return QCoreApplication::applicationDirPath() + u'/' + QString::fromUtf16(kNomEvaluateur);
+}
+
+}  // namespace
+
+TMoteurAutoProxy::TMoteurAutoProxy(TypeOptionsMoteurAutoProxy options) : FOptions(std::move(options)) {
+  FEvaluateur = std::make_unique<plateforme::TEvaluateurPac>(
+      CheminEvaluateur(FOptions).toStdString(), [this](const std::string& hote) { return Resoudre(hote); },
+      FOptions.limites);
+}
+
+TMoteurAutoProxy::~TMoteurAutoProxy() = default;
+
+TMoteurAutoProxy& TMoteurAutoProxy::Defaut() {
+  static TMoteurAutoProxy moteur;
+  return moteur;
+}
+
+std::string TMoteurAutoProxy::Resoudre(const std::string& hote) const {
+  return FOptions.resolveur ? FOptions.resolveur(hote) : plateforme::ResoudreNomPacSysteme(hote);
+}
+
+bool TMoteurAutoProxy::Script(const QString& AUrlConfig, QByteArray& AScript, QString& ADetail) {
+  const QString cle = AUrlConfig.toLower();
+  const auto garde = [&] {
+    const std::lock_guard verrou(FVerrou);
+    const auto it = FScripts.constFind(cle);
+    if (it == FScripts.constEnd() || CompteurCourant() - it->instant >= FOptions.dureeCacheMs) return false;
+    AScript = it->texte;
+    return true;
+  };
+  if (garde()) return true;
+  // One fetch at a time: the evaluations that wait for it take its script.
+  const std::lock_guard telechargement(FVerrouTelechargement);
+  if (garde()) return true;
+  try {
+    const TypeUrlDecomposee u = TypeUrlDecomposee::Create(AUrlConfig);
+    TypeInfoCreationSessionClientsHttp creation;
+    creation.UserAgent = FOptions.userAgent;
+    creation.InfoProxy.GenreConfig = WINHTTP_ACCESS_TYPE_NO_PROXY;
+    TSessionClientsHttp session(creation);
+    TClientHttp client(&session, u.NomServeur, u.PortTcp);
+    const IPtr<IAttente> attente(new TAttenteBloquante(false));
+    TRequeteHttp requete(&client, attente.get(), u"GET"_qs, u.ParamUrl.isEmpty() ? u"/"_qs : u.ParamUrl + u.ExtraInfo,
+                         u.Https, true, u"HTTP/1.1"_qs);
+    requete.Executer();
+    FTelechargements.fetch_add(1, std::memory_order_relaxed);
+    const QString statut = requete.LireEnteteReponse(WINHTTP_QUERY_STATUS_CODE);
+    if (statut != u"200"_qs) {
+      ADetail = u"HTTP "_qs + statut;
+      return false;
+    }
+    if (requete.FReponse.size() > kTailleMaxScriptPac) {
+      ADetail = u"script trop long"_qs;
+      return false;
+    }
+    AScript = requete.FReponse;
+  } catch (const Exception& e) {
+    ADetail = e.Message();
+    return false;
+  }
+  const std::lock_guard verrou(FVerrou);
+  FScripts.insert(cle, {AScript, CompteurCourant()});
+  return true;
+}
+
+bool TMoteurAutoProxy::GetProxyPourUrl(const QString& AUrl, const QString& AUrlConfig, QString& AProxies,
+                                       uint32_t& ACode, QString& ADetail) {
+  AProxies.clear();
+  ACode = 0;
+  ADetail.clear();
+  QString urlConfig = AUrlConfig;
+  if (urlConfig.isEmpty() && !DetecterUrlConfig(kDetectionWpadDns, urlConfig)) {
+    ACode = ERROR_WINHTTP_AUTODETECTION_FAILED;
+    return false;
+  }
+  QByteArray script;
+  if (!Script(urlConfig, script, ADetail)) {
+    ACode = ERROR_WINHTTP_UNABLE_TO_DOWNLOAD_SCRIPT;
+    return false;
+  }
+  TypeUrlDecomposee u;
+  const QString hote = u.TrySetUrlComplete(AUrl) ? u.NomServeur : QString();
+  std::string reponse, erreur;
+  plateforme::TypeEchecEvaluationPac echec = plateforme::TypeEchecEvaluationPac::Aucun;
+  if (!FEvaluateur->Evaluer(script.toStdString(), AUrl.toStdString(), hote.toStdString(), reponse, erreur, &echec)) {
+    ACode = echec == plateforme::TypeEchecEvaluationPac::Demarrage ? ERROR_WINHTTP_AUTO_PROXY_SERVICE_ERROR
+                                                                   : ERROR_WINHTTP_BAD_AUTO_PROXY_SCRIPT;
+    ADetail = QString::fromStdString(erreur);
+    return false;
+  }
+  AProxies = QString::fromStdString(plateforme::ProxiesDeReponsePac(reponse));
+  return true;
+}
+
+bool TMoteurAutoProxy::DetecterUrlConfig(uint32_t ACible, QString& AUrl) {
+  AUrl.clear();
+  if (!(ACible & kDetectionWpadDns)) return false;
+  const QString domaine = FOptions.suffixeDomaine.isEmpty() ? QString::fromStdString(plateforme::DomaineMachinePac())
+                                                            : FOptions.suffixeDomaine;
+  QStringList labels = domaine.toLower().split(u'.', Qt::SkipEmptyParts);
+  // Never below two labels: "wpad" of a public suffix is nobody's.
+  while (labels.size() >= 2) {
+    const QString hote = u"wpad."_qs + labels.join(u'.');
+    if (!Resoudre(hote.toStdString()).empty()) {
+      AUrl = u"http://"_qs + hote + u"/wpad.dat"_qs;
+      return true;
+    }
+    labels.removeFirst();
+  }
+  return false;
+}
+
+}  // namespace orvane
