@@ -12,7 +12,6 @@
 #include "foundation/base/format.h"
 #include "foundation/systeme/chemins.h"
 #include "foundation/values/ligne_de_commande.h"
-#include "serialisation/metadata/formats_serialisation.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 
 #include <QCoreApplication>
@@ -49,8 +48,8 @@ class TServiceClientSvcMaj : public TServiceInvocable, public IServiceClientSvcM
  protected:
   void EnregistrerProxies() override {
     const IPtr<IInfoServiceInvocable> d(Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IServiceClientSvcMaj>()));
-    const IPtr<IProxyServiceInvocable> p(Creer<TProxyGeneriqueServiceInvocable>(
-        d.get(), kTypesClientsServicesServis, false, TFSSerialisationGeneriqueV1::Classe()));
+    const IPtr<IProxyServiceInvocable> p(
+        Creer<TProxyGeneriqueServiceInvocable>(d.get(), kTypesClientsServicesServis, false));
     EnregistrerProxy(p.get());
   }
   bool GetInterface(const TGUID& iid, void** objet) override {
@@ -65,7 +64,8 @@ class TServiceClientSvcMaj : public TServiceInvocable, public IServiceClientSvcM
   std::shared_ptr<TLienClient> FLien;
 };
 
-// The service's notices.
+// The service's notices. The pipe's envelope carries requests and answers
+// only: the notices come as calls that are answered, not one-way.
 class TNotifClientSvcMaj : public TServiceInvocable, public INotifClientSvcMaj {
  public:
   TNotifClientSvcMaj(TListeProxiesServicesInvocables* liste, std::shared_ptr<TLienClient> lien)
@@ -84,8 +84,8 @@ class TNotifClientSvcMaj : public TServiceInvocable, public INotifClientSvcMaj {
  protected:
   void EnregistrerProxies() override {
     const IPtr<IInfoServiceInvocable> d(Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<INotifClientSvcMaj>()));
-    const IPtr<IProxyServiceInvocable> p(Creer<TProxyGeneriqueServiceInvocable>(
-        d.get(), kTypesClientsServicesServis, true, TFSSerialisationGeneriqueV1::Classe()));
+    const IPtr<IProxyServiceInvocable> p(
+        Creer<TProxyGeneriqueServiceInvocable>(d.get(), kTypesClientsServicesServis, false));
     EnregistrerProxy(p.get());
   }
   bool GetInterface(const TGUID& iid, void** objet) override {
@@ -167,9 +167,9 @@ class TConditionAttenteSvcMajPretAServir : public TObjetInterfacable,
 
 // ---- TServiceReconnexionServeurSvcMaj
 
-TServiceReconnexionServeurSvcMaj::TServiceReconnexionServeurSvcMaj(IConnecteurServiceCommunication* connecteur,
+TServiceReconnexionServeurSvcMaj::TServiceReconnexionServeurSvcMaj(std::function<void()> connecter,
                                                                    TSourceCompteur source)
-    : FConnecteur(connecteur),
+    : FConnecter(std::move(connecter)),
       FSource(std::move(source)),
       FProchaineTentative(FSource() + kDelaiReconnexionServiceMaj) {}
 
@@ -177,11 +177,7 @@ bool TServiceReconnexionServeurSvcMaj::Traiter() {
   const TypeInstantCompteur maintenant = FSource();
   if (maintenant < FProchaineTentative) return true;
   FProchaineTentative = maintenant + kDelaiReconnexionServiceMaj;
-  try {
-    if (FConnecteur && !FConnecteur->EstActif()) FConnecteur->Demarrer();
-  } catch (const std::exception& e) {
-    qCInfo(lcClientBasNiveauSvcMaj).noquote() << "service de mise à jour injoignable :" << MessageException(e);
-  }
+  if (FConnecter) FConnecter();
   return true;
 }
 
@@ -207,13 +203,10 @@ TClientBasNiveauSvcMaj::TClientBasNiveauSvcMaj(IInformationApplication* identite
 
   const IPtr<IFabriqueInvocateursInterlocuteurs> fabrique(Creer<TFabriqueInvocateursInterlocuteurs>(
       kTypeClientServiceMaj, FAttente.get(), Interroger<IGestionAttenteMaxInterlocuteur>(politiqueAttente).get()));
-  const IPtr<TPointDAttacheClientTubeNomme> point(
-      Creer<TPointDAttacheClientTubeNomme>(FEnvironnement.NomTube, kAccesLectureEcritureTube, kLectureMessageTube));
-  point->SetComptesAutorises(FEnvironnement.ComptesService);
+  const IPtr<IPointDAttacheCanauxCommunication> point = CreerPointDAttache();
   FConnecteur =
       CreerConnecteurServiceCommunication(point.get(), FAttente.get(), fabrique.get(), kProtocoleServiceMiseAJour);
-  FInterlocuteur = Creer<TInterlocuteurServiceCommunication>(kFonctionAucune, FConnecteur.get(), TDocumentDom(), false,
-                                                             TGUID(), TFSSerialisationGeneriqueV1::Classe());
+  FInterlocuteur = Creer<TInterlocuteurServiceCommunication>(kFonctionAucune, FConnecteur.get(), TDocumentDom(), false);
 
   FLien = std::make_shared<TLienClientSvcMaj>(TLienClientSvcMaj{this});
   FAbonneSvcMaj = static_cast<IAbonneInterlocuteur*>(Creer<TAbonneSvcMaj>(FLien));
@@ -231,6 +224,7 @@ TClientBasNiveauSvcMaj::~TClientBasNiveauSvcMaj() {
   FNotificateur.reset();
   if (FServiceReconnexion) {
     FServiceReconnexion->SetActif(false);
+    FServiceReconnexion->Oublier();
     TServicesApplication::Enlever(FServiceReconnexion.get());
   }
   FLien->Client = nullptr;
@@ -252,9 +246,12 @@ bool TClientBasNiveauSvcMaj::GetInterface(const TGUID& iid, void** objet) {
 }
 
 void TClientBasNiveauSvcMaj::Connecter() {
+  if (FLienEtabli) return;
   try {
+    // A run that failed or lost its channel gives way to a new one on a new end point.
+    if (FTentativeFaite) FConnecteur->SetPointDAttache(CreerPointDAttache().get());
+    FTentativeFaite = true;
     if (auto* i = dynamic_cast<TInterlocuteurServiceCommunication*>(FInterlocuteur.get())) i->AbonnerConnecteur();
-    if (FConnecteur->EstActif()) return;
     FInterlocuteur->SetConnecte(true);
     FConnecteur->Demarrer();
   } catch (const std::exception& e) {
@@ -262,9 +259,16 @@ void TClientBasNiveauSvcMaj::Connecter() {
   }
 }
 
+IPtr<IPointDAttacheCanauxCommunication> TClientBasNiveauSvcMaj::CreerPointDAttache() const {
+  const IPtr<TPointDAttacheClientTubeNomme> point(
+      Creer<TPointDAttacheClientTubeNomme>(FEnvironnement.NomTube, kAccesLectureEcritureTube, kLectureMessageTube));
+  point->SetComptesAutorises(FEnvironnement.ComptesService);
+  return IPtr<IPointDAttacheCanauxCommunication>(point.get());
+}
+
 void TClientBasNiveauSvcMaj::Demarrer() {
   if (!FServiceReconnexion) {
-    FServiceReconnexion = Creer<TServiceReconnexionServeurSvcMaj>(FConnecteur.get(), FEnvironnement.Source);
+    FServiceReconnexion = Creer<TServiceReconnexionServeurSvcMaj>([this] { Connecter(); }, FEnvironnement.Source);
     TServicesApplication::Ajouter(FServiceReconnexion.get(), dsiIdle, psiIndifferent, true);
   }
   AttendreConnexionServiceMaj();
@@ -288,6 +292,7 @@ void TClientBasNiveauSvcMaj::AttendreConnexionServiceMaj() {
 
 void TClientBasNiveauSvcMaj::SurConnexion(IInterlocuteur* interlocuteur) {
   if (!interlocuteur || !interlocuteur->GetEstImage()) return;
+  FLienEtabli = true;
   interlocuteur->InitialiserServices(nullptr);
   TListeProxiesServicesInvocables* proxies = interlocuteur->GetListeProxies();
   FService = proxies->GetService<IServiceSvcMaj>();
@@ -297,6 +302,7 @@ void TClientBasNiveauSvcMaj::SurConnexion(IInterlocuteur* interlocuteur) {
 }
 
 void TClientBasNiveauSvcMaj::SurDeconnexion() {
+  FLienEtabli = false;
   FPretAServir = false;
   FService = nullptr;
   FServiceMajeur = nullptr;

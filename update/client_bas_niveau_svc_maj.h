@@ -77,17 +77,19 @@ class TClientBasNiveauSvcMaj;
 struct TLienClientSvcMaj;
 
 // The reconnection: from the main loop when it idles, once the next
-// attempt's instant is reached, the connector is asked to connect and the
-// next attempt set 30 s later.
+// attempt's instant is reached, the client's connection is asked for and
+// the next attempt set 30 s later.
 class TServiceReconnexionServeurSvcMaj : public TServiceOrvaneNonReentrant {
  public:
-  TServiceReconnexionServeurSvcMaj(IConnecteurServiceCommunication* connecteur, TSourceCompteur source);
+  TServiceReconnexionServeurSvcMaj(std::function<void()> connecter, TSourceCompteur source);
   // Always true.
   bool Traiter() override;
   TypeInstantCompteur ProchaineTentative() const { return FProchaineTentative; }
+  // The client goes.
+  void Oublier() { FConnecter = nullptr; }
 
  private:
-  IPtr<IConnecteurServiceCommunication> FConnecteur;
+  std::function<void()> FConnecter;
   TSourceCompteur FSource;
   TypeInstantCompteur FProchaineTentative;
 };
@@ -169,8 +171,11 @@ class TClientBasNiveauSvcMaj : public TObjetInterfacable, public IClientBasNivea
   IServiceSvcMaj* ServicePret();
   IServiceSvcMajMajeure* ServiceMajeurPret();
   void RearmerNotificateur();
-  // Asks the connector to connect (the interlocutor takes the new service's channels).
+  // Starts the communication service when it does not run, or runs without
+  // a link to the service (a failed or closed channel).
   void Connecter();
+  // The pipe's client end point, which talks only to the accounts allowed.
+  IPtr<IPointDAttacheCanauxCommunication> CreerPointDAttache() const;
 
   IPtr<IInformationApplication> FIdentite;
   IPtr<IAttente> FAttente;
@@ -187,6 +192,9 @@ class TClientBasNiveauSvcMaj : public TObjetInterfacable, public IClientBasNivea
   IPtr<IServiceSvcMaj> FService;
   IPtr<IServiceSvcMajMajeure> FServiceMajeur;
   bool FPretAServir = false;
+  // A peer is connected on the pipe.
+  bool FLienEtabli = false;
+  bool FTentativeFaite = false;
   bool FArretePourMaj = false;
   TypeVersion FMeilleureVersion;
   bool FVersionPlusRecenteConnue = false;
