@@ -12,6 +12,7 @@
 #include "foundation/base/format.h"
 #include "foundation/systeme/chemins.h"
 #include "foundation/values/ligne_de_commande.h"
+#include "platform/environnement.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 
 #include <QCoreApplication>
@@ -164,6 +165,17 @@ class TConditionAttenteSvcMajPretAServir : public TObjetInterfacable,
 };
 
 }  // namespace
+
+std::vector<uint32_t> ComptesServiceMajParDefaut() {
+  std::vector<uint32_t> comptes = {0};
+  QString valeur;
+  bool ok = false;
+  if (plateforme::LireVariableEnvironnement(QString::fromUtf16(kVariableCompteServiceMaj), valeur)) {
+    const uint32_t compte = valeur.toUInt(&ok);
+    if (ok && compte != 0) comptes.push_back(compte);
+  }
+  return comptes;
+}
 
 // ---- TServiceReconnexionServeurSvcMaj
 

@@ -54,12 +54,19 @@ inline constexpr char16_t kNomTubeServiceMaj[] = u"\\\\.\\pipe\\Orvane\\ServiceM
 inline constexpr int64_t kDelaiAttenteServiceMaj = 3000;
 inline constexpr int64_t kDelaiReconnexionServiceMaj = 30000;
 
+// The setting that names the account the update service may run as
+// besides root: an account number (a service of another account is no
+// service).
+inline constexpr char16_t kVariableCompteServiceMaj[] = u"OV_COMPTE_SERVICE_MAJ";
+// Root, and the account of the setting when it holds an account number.
+std::vector<uint32_t> ComptesServiceMajParDefaut();
+
 // What the client takes from its surroundings; the defaults are the
 // program's own, tests give theirs.
 struct TypeEnvironnementClientSvcMaj {
   QString NomTube = QString::fromUtf16(kNomTubeServiceMaj);
   // The accounts the service may run as: root, or the one a setting names.
-  std::vector<uint32_t> ComptesService = {0};
+  std::vector<uint32_t> ComptesService = ComptesServiceMajParDefaut();
   TSourceCompteur Source = SourceCompteurSysteme();
   THorlogeMajProgrammee HorlogeNotificateur;
   // The launch and the process; read from the program when not given.
