@@ -68,7 +68,7 @@ class ClientSvcMajTest : public ::testing::Test {
     e.Processus = TypeProcessusSvcMaj{4242, u"/opt/orvane/AdminServeur"_qs, u"/opt/orvane/AdminServeur"_qs, u"/"_qs};
     e.ModeMaj = modeMaj;
     e.Terminer = [this] { ++terminaisons; };
-    e.SimulerMajDisponible = [] { return false; };
+    e.SimulerMajDisponible = [this] { return simulerMajDisponible; };
     return e;
   }
   void DemarrerService(test::TScenarioServiceMajEssai scenario = {}) {
@@ -95,6 +95,7 @@ class ClientSvcMajTest : public ::testing::Test {
   uint32_t comptePermis = static_cast<uint32_t>(geteuid());
   TypeInstantCompteur maintenant = 1'000'000;
   bool modeMaj = false;
+  bool simulerMajDisponible = false;
   int terminaisons = 0;
   std::unique_ptr<test::TServiceMajEssai> service;
   IPtr<TClientBasNiveauSvcMaj> client;
@@ -362,6 +363,41 @@ TEST_F(ClientSvcMajTest, AnnouncedVersionsAndTheScheduledNotice) {
   EXPECT_EQ(client->Notificateur()->HeureMaj(), 120);
   client->SetNotificationMajProgrammee(false);
   EXPECT_EQ(client->Notificateur()->HeureMaj(), -1);
+}
+
+// The notice is armed only when wanted, when the update is confirmed (or
+// simulated), and when the update is automatic at a fixed hour.
+TEST_F(ClientSvcMajTest, TheScheduledNoticeIsArmedOnlyWhenEveryConditionHolds) {
+  struct Cas {
+    const char* nom;
+    bool voulue, confirmee, simulee;
+    TypeOptionsSvcMaj options;
+    bool armee;
+  };
+  const std::vector<Cas> cas = {
+      {"tout", true, true, false, {O::osmMajAutomatique, O::osmMajHeureFixe}, true},
+      {"non voulue", false, true, false, {O::osmMajAutomatique, O::osmMajHeureFixe}, false},
+      {"non confirmee", true, false, false, {O::osmMajAutomatique, O::osmMajHeureFixe}, false},
+      {"simulee", true, false, true, {O::osmMajAutomatique, O::osmMajHeureFixe}, true},
+      {"sans heure fixe", true, true, false, {O::osmMajAutomatique}, false},
+      {"heure fixe sans automatique", true, true, false, {O::osmMajHeureFixe}, false},
+  };
+  DemarrerService();
+  CreerClient();
+  ASSERT_TRUE(client->EstPretAServir());
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    client->SetNotificationMajProgrammee(false);
+    client->SetParam({{}, 0, false});
+    client->SetMeilleureVersion(TypeVersion{});
+    simulerMajDisponible = c.simulee;
+    service->Scenario().VersionDisponible = c.confirmee;
+    client->SetMeilleureVersion(TypeVersion{2024, 8});
+    client->VersionDisponible(TypeVersion{2024, 8});
+    client->SetParam({c.options, 75, true});
+    client->SetNotificationMajProgrammee(c.voulue);
+    EXPECT_EQ(client->Notificateur()->HeureMaj(), c.armee ? 75 : -1);
+  }
 }
 
 }  // namespace

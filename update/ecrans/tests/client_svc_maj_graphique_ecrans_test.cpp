@@ -34,6 +34,7 @@ class ArretGraphiqueSvcMaj : public ::testing::Test {
     e.Lancement = TLancementADistance(QStringList{u"/opt/orvane/AdminServeur"_qs});
     e.ModeMaj = false;
     e.Terminer = [] {};
+    e.SimulerMajDisponible = [] { return true; };
     client = Creer<TClientBasNiveauSvcMajGraphique>(identite.get(), attente.get(), nullptr, nullptr,
                                                     ParamClientSvcMajConsole(), e);
   }
@@ -91,6 +92,17 @@ TEST_F(ArretGraphiqueSvcMaj, TheStopPromptAnswersTheService) {
     EXPECT_EQ(pilote.Execute(), c.boiteMontree);
   }
   EXPECT_EQ(delai, kDelaiDemandeArretSvcMaj);
+  // A refusal cancels the scheduled update that was announced.
+  TClientBasNiveauSvcMajGraphique::SetTestEnSaisie({});
+  client->SetParam({{TypeOptionSvcMaj::osmMajAutomatique, TypeOptionSvcMaj::osmMajHeureFixe}, 75, true});
+  client->SetNotificationMajProgrammee(true);
+  ASSERT_EQ(client->Notificateur()->HeureMaj(), 75);
+  {
+    test::TPiloteDialogue annulation([](QDialog* d) { Cliquer(d, OvBCancel); });
+    QString raison;
+    EXPECT_FALSE(service.DemanderArretPossible(raison));
+  }
+  EXPECT_EQ(client->Notificateur()->HeureMaj(), -1);
   // Asked by the program itself (not the service), no box is shown.
   TClientBasNiveauSvcMajGraphique::SetTestEnSaisie({});
   test::TPiloteDialogue pilote([](QDialog* d) { d->reject(); });
