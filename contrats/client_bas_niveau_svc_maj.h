@@ -40,7 +40,7 @@ class IClientBasNiveauSvcMaj : public virtual IInterface {
   // Stores and saves them; tells the service when what it sees changes.
   virtual void SetParam(const TypeParamClientSvcMaj& param) = 0;
   virtual bool EstPretAServir() = 0;
-  // The switch maj was on the command line.
+  // The switch maj is on the command line.
   virtual bool EstModeMaj() = 0;
   virtual TypeVersion GetMeilleureVersion() = 0;
   // A different version forgets that the service confirmed the previous one.
