@@ -34,6 +34,7 @@
 #include "programme/choix_mode.h"
 #include "programme/meta_infos_programme.h"
 #include "timetable/ecrans/fiche_configuration_grille_horaire.h"
+#include "ui/controls/gestion_saisies.h"
 #include "update/client_svc_maj_graphique.h"
 
 #include <QApplication>
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
   TypeCreationsServicesConsole creations;
   InstallerCreationSessionsClientsHttp(creations);
   InstallerCreationsEMail(creations);
-  InstallerCreationClientSvcMaj(creations);
+  InstallerCreationClientSvcMaj(creations, &TSingletonGestionSaisies::EstEnSaisie);
   InstallerCreationsAssistance(creations);
   InstallerCreationsAssistanceEcrans(creations);
   InstallerCreationsChoixADistance(creations);

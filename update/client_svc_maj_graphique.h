@@ -1,12 +1,11 @@
 // The clients of the local update service in the graphical programs: the
-// low-level client, which talks to the service, and the secondary client
-// over it, which the console registers under IClientSvcMaj and
-// IClientSvcMajSecondaire when it administers remote servers. Their first
-// forms keep what they are made with; the secondary client keeps the
-// targeted version and records the update requests (the exchanges with the
-// service come with the update client).
+// low-level client, which talks to the service and asks the user before the
+// service stops the program, and the secondary client over it, which the
+// console registers under IClientSvcMaj and IClientSvcMajSecondaire when it
+// administers remote servers. The secondary client keeps the targeted
+// version and records the update requests.
 //
-//   InstallerCreationClientSvcMaj(creations);   // the program entry, before the console runs
+//   InstallerCreationClientSvcMaj(creations, &TSingletonGestionSaisies::EstEnSaisie);   // the program entry
 //
 // Main thread only.
 #pragma once
@@ -14,28 +13,50 @@
 #include "application/parametres/persistance_parametres_applicatif.h"
 #include "console/creations_services_console.h"
 #include "foundation/base/objet_interfacable.h"
+#include "foundation/base/textes_ressources.h"
 #include "foundation/services_application/information_application.h"
 #include "foundation/systeme/attente.h"
 #include "foundation/values/versions.h"
+#include "update/client_bas_niveau_svc_maj.h"
 
+#include <functional>
 #include <vector>
 
 namespace orvane {
 
-class TClientBasNiveauSvcMajGraphique : public TObjetInterfacable {
+OV_TEXTE_RESSOURCE(SSaisieEnCoursSvcMaj, "Une saisie est en cours.");
+OV_TEXTE_RESSOURCE(SInstallationAnnuleeSvcMaj, "L'installation a été annulée par l'utilisateur.");
+OV_TEXTE_RESSOURCE(SDemandeArretSvcMaj,
+                   "Le service de mise à jour demande l'arrêt de l'application pour installer une version plus "
+                   "récente. Cliquez sur \"Annuler\" si vous souhaitez annuler cette installation.");
+
+// The stop prompt closes by itself after this delay (milliseconds), which accepts the stop.
+inline constexpr int32_t kDelaiDemandeArretSvcMaj = 20000;
+
+// Answers whether an input is in progress.
+using TypeTestEnSaisieSvcMaj = std::function<bool()>;
+
+class TClientBasNiveauSvcMajGraphique : public TClientBasNiveauSvcMaj {
  public:
-  // Over the shared settings file and the HTTP pool.
+  // Waits for remote calls with the waiting dialog; connects at once and
+  // waits for the service (about 3 s at most). A missing wait service
+  // gives the application's wait without window.
   TClientBasNiveauSvcMajGraphique(IInformationApplication* identite, IAttente* attente,
-                                  IPersistanceParametresApplicatif* parametresPartages, ISessionsClientsHttp* http);
-  ~TClientBasNiveauSvcMajGraphique() override;
+                                  IPersistanceParametresApplicatif* parametresPartages, ISessionsClientsHttp* http,
+                                  const TypeParamClientSvcMaj& paramDefaut = ParamClientSvcMajConsole(),
+                                  TypeEnvironnementClientSvcMaj environnement = {});
 
   IPersistanceParametresApplicatif* ParametresPartages() const { return FParametresPartages.get(); }
+  // The input test of every graphical client (none: no input is ever in progress).
+  static void SetTestEnSaisie(TypeTestEnSaisieSvcMaj test);
+
+ protected:
+  // Refused while an input is in progress; asked to the user with a box
+  // that closes by itself after 20 s when the service asks.
+  bool ArretPossible(bool demandeDuService, QString& raisonRefus) override;
 
  private:
-  IPtr<IInformationApplication> FIdentite;
-  IPtr<IAttente> FAttente;
   IPtr<IPersistanceParametresApplicatif> FParametresPartages;
-  IPtr<ISessionsClientsHttp> FHttp;
 };
 
 class TClientSvcMajGraphiqueSecondaire : public TObjetInterfacable, public IClientSvcMajSecondaire {
@@ -47,7 +68,7 @@ class TClientSvcMajGraphiqueSecondaire : public TObjetInterfacable, public IClie
 
   TypeVersion GetVersionCiblee() override { return FVersionCiblee; }
   void SetVersionCiblee(const TypeVersion& version) override { FVersionCiblee = version; }
-  // Recorded and traced; the service is not reached yet.
+  // Recorded and traced.
   void DemanderMiseAJour(const TypeVersion& version, bool memesVersions, bool interactive) override;
 
   // An update request, as it was asked.
@@ -67,7 +88,8 @@ class TClientSvcMajGraphiqueSecondaire : public TObjetInterfacable, public IClie
   std::vector<TypeDemandeMiseAJour> FDemandes;
 };
 
-// Sets the console's maker of the secondary client over a new low-level one.
-void InstallerCreationClientSvcMaj(TypeCreationsServicesConsole& creations);
+// Sets the console's maker of the secondary client over a new low-level
+// one, and the input test of the graphical clients.
+void InstallerCreationClientSvcMaj(TypeCreationsServicesConsole& creations, TypeTestEnSaisieSvcMaj testEnSaisie = {});
 
 }  // namespace orvane

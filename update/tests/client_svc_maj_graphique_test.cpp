@@ -1,5 +1,7 @@
 #include "update/client_svc_maj_graphique.h"
 
+#include "testing/racines_temporaires_essai.h"
+
 #include <gtest/gtest.h>
 
 namespace orvane {
@@ -8,6 +10,7 @@ namespace {
 // The console's maker gives a secondary client that answers both update
 // interfaces, over a low-level client of the shared settings it was given.
 TEST(ClientSvcMajGraphique, CreationPourLaConsole) {
+  test::TRacinesTemporaires racines;
   TypeCreationsServicesConsole creations;
   InstallerCreationClientSvcMaj(creations);
   ASSERT_TRUE(creations.ClientSvcMaj);
