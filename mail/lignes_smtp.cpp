@@ -2,6 +2,10 @@
 
 #include "foundation/base/exceptions.h"
 
+#include <idn2.h>
+
+#include <cstdlib>
+
 namespace orvane {
 
 bool EstLigneContinuation(const QString& ALigne, qsizetype& tiret) {
@@ -48,8 +52,22 @@ bool DemandeSmtpUtf8(const QString& AAdresse) {
 
 QString FormaterAdresseEnveloppe(const QString& AAdresse, bool ASmtpUtf8) {
   if (!AAdresse.contains(u'@')) throw Exception(SAdresseEmailIncorrecte, {AAdresse});
-  if (DemandeSmtpUtf8(AAdresse) && !ASmtpUtf8) throw Exception(SAdresseNonAsciiSansSmtpUtf8, {AAdresse});
-  return u'<' + AAdresse + u'>';
+  if (!DemandeSmtpUtf8(AAdresse) || ASmtpUtf8) return u'<' + AAdresse + u'>';
+  const qsizetype arobase = AAdresse.lastIndexOf(u'@');
+  const QString local = AAdresse.left(arobase);
+  if (DemandeSmtpUtf8(local)) throw Exception(SAdresseNonAsciiSansSmtpUtf8, {AAdresse});
+  const QString domaine = DomaineIdnaEnAscii(AAdresse.mid(arobase + 1));
+  if (domaine.isEmpty()) throw Exception(SAdresseEmailIncorrecte, {AAdresse});
+  return u'<' + local + u'@' + domaine + u'>';
+}
+
+QString DomaineIdnaEnAscii(const QString& ADomaine) {
+  char* ascii = nullptr;
+  const int code = idn2_to_ascii_8z(ADomaine.toUtf8().constData(), &ascii, IDN2_NONTRANSITIONAL | IDN2_NFC_INPUT);
+  QString resultat;
+  if (code == IDN2_OK && ascii) resultat = QString::fromLatin1(ascii);
+  idn2_free(ascii);
+  return resultat;
 }
 
 }  // namespace orvane
