@@ -27,8 +27,9 @@ constexpr int32_t kIdEchangeSmtp = 1;
 QByteArray Encoder(const QString& texte, bool utf8) {
   if (utf8) return texte.toUtf8();
   QByteArray octets = texte.toLatin1();
-  for (qsizetype i = 0; i < texte.size(); ++i)
-    if (texte[i].unicode() > 127) octets[i] = '?';
+  if (!DemandeSmtpUtf8(texte)) return octets;
+  for (char& c : octets)
+    if (static_cast<unsigned char>(c) > 127) c = '?';
   return octets;
 }
 

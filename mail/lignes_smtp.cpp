@@ -4,7 +4,7 @@
 
 #include <idn2.h>
 
-#include <cstdlib>
+#include <QStringView>
 
 namespace orvane {
 
@@ -30,25 +30,25 @@ QString ContenuTransparent(const QString& ADonnees) {
 }
 
 QString FormeVisible(const QString& ATexte) {
+  // Sized once and copied by runs: a mail's content passes here whole.
+  const qsizetype retours = ATexte.count(u'\r');
+  const qsizetype sauts = ATexte.count(u'\n');
   QString visible;
-  visible.reserve(ATexte.size() + 16);
-  for (const QChar c : ATexte) {
-    if (c == u'\r')
-      visible += u"<cr>"_qs;
-    else if (c == u'\n')
-      visible += u"<lf>\r\n"_qs;
-    else
-      visible += c;
+  visible.reserve(ATexte.size() + 3 * retours + 5 * sauts);
+  qsizetype debut = 0;
+  for (qsizetype i = 0; i < ATexte.size(); ++i) {
+    const QChar c = ATexte.at(i);
+    if (c != u'\r' && c != u'\n') continue;
+    visible.append(QStringView(ATexte).sliced(debut, i - debut));
+    visible.append(c == u'\r' ? u"<cr>"_qs : u"<lf>\r\n"_qs);
+    debut = i + 1;
   }
+  visible.append(QStringView(ATexte).sliced(debut));
   if (visible.endsWith(u"\r\n"_qs)) visible.chop(2);
   return visible;
 }
 
-bool DemandeSmtpUtf8(const QString& AAdresse) {
-  for (const QChar c : AAdresse)
-    if (c.unicode() > 127) return true;
-  return false;
-}
+bool DemandeSmtpUtf8(const QString& AAdresse) { return !QtPrivate::isAscii(QStringView(AAdresse)); }
 
 QString FormaterAdresseEnveloppe(const QString& AAdresse, bool ASmtpUtf8) {
   if (!AAdresse.contains(u'@')) throw Exception(SAdresseEmailIncorrecte, {AAdresse});

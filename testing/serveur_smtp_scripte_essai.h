@@ -25,6 +25,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <utility>
 
 namespace orvane::test {
 
@@ -188,6 +189,7 @@ class TServeurSmtpScripteEssai {
     if (!canal.Ecrire(annonce)) return;
     QByteArray reste;
     QByteArray ligne;
+    QByteArray enAttente;
     int etapeLogin = 0;
     while (!arret && LireLigne(canal, reste, ligne)) {
       Noter(ligne);
@@ -203,7 +205,11 @@ class TServeurSmtpScripteEssai {
           data = startTls = false;
           etapeLogin = 0;
         }
-      if (!canal.Ecrire(reponse + "\r\n")) return;
+      // The replies to pipelined commands leave together, as a server's do:
+      // one write once no further command waits in the bytes read.
+      enAttente += reponse + "\r\n";
+      if (reste.contains("\r\n") && !quitter && !startTls && !data) continue;
+      if (!canal.Ecrire(std::exchange(enAttente, QByteArray()))) return;
       if (quitter) return;
       if (startTls) {
         // Bytes after STARTTLS in the same read would be an injection: dropped.
