@@ -324,7 +324,7 @@ QString TTacheDebutTLS::GetMessageAEnvoyer() {
   if (FClientSmtp.FContexteSecurite) return {};
   // Bytes already there came in clear before the handshake: none may pass
   // for the server's once the connection is enciphered.
-  if (FClientSmtp.FDonneesRecues.EnAttente() > 0) throw Exception(SDonneesClairAvantTls);
+  if (FClairRecu || FClientSmtp.FDonneesRecues.EnAttente() > 0) throw Exception(SDonneesClairAvantTls);
   FEtat.Tracer(SNegociationTlsSmtp.Charger());
   const bool anciennesVersions = FEtat.modeDecouverte || FEtat.config.AccepterAnciennesVersionsTLS;
   FClientSmtp.FContexteSecurite = CreerContexteSecuriteTLS(

@@ -131,13 +131,16 @@ class TTacheDebutTLS : public TTacheClientSmtp {
  public:
   TTacheDebutTLS(TClientSmtp& client, bool apresStartTls);
   bool GetTerminee() override;
-  void TraiterMessage(const QString&) override {}
+  // A line here came in clear after the server's yes to STARTTLS: the
+  // handshake then refuses to start.
+  void TraiterMessage(const QString&) override { FClairRecu = true; }
   QString GetMessageAEnvoyer() override;
   void Annuler(bool) override { FTerminee = true; }
 
  private:
   TClientSmtp& FClientSmtp;
   bool FApresStartTls;
+  bool FClairRecu = false;
   bool FTerminee = false;
 };
 

@@ -261,6 +261,15 @@ TEST_F(ClientSmtp, ConversationsAvecLeServeurScripte) {
        QStringList{u"EHLO"_qs, u"AUTH PLAIN"_qs} + envoi1 + QStringList{u"QUIT"_qs},
        {u"succes 1"_qs},
        {}},
+      {"données en clair après le oui à STARTTLS",
+       Chiffrement::StartTls,
+       Auth::MotDePasse,
+       annonce,
+       {"STARTTLS", "AUTH PLAIN"},
+       {{"STARTTLS", "220 Pret\r\n250 Injecte"}},
+       {u"EHLO"_qs, u"STARTTLS"_qs},
+       {u"echec 1"_qs},
+       u"Le serveur SMTP a envoyé des données en clair avant la négociation TLS"_qs},
       {"authentification refusée : courrier en échec, QUIT quand même",
        Chiffrement::Implicite,
        Auth::MotDePasse,
@@ -385,6 +394,20 @@ TEST_F(ClientSmtp, DelaisLignesSansFinEtInterruption) {
     QStringList vues = Vues(serveur.Commandes());
     if (!vues.isEmpty()) vues[0].truncate(4);
     EXPECT_EQ(vues, c.commandes);
+  }
+
+  // Silence after QUIT: the client closes the connection itself a second
+  // later, the mails sent and no error reported.
+  {
+    test::TServeurSmtpScripteEssai serveur;
+    serveur.script.silenceApres = "QUIT";
+    const auto debut = std::chrono::steady_clock::now();
+    const Resultat r =
+        Converser(Config(serveur.Port(), Chiffrement::Aucun, Auth::Aucune), {{Courrier(u"1"_qs, {u"a@x.fr"_qs})}});
+    EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(4));
+    EXPECT_EQ(r.bilans, QStringList{u"succes 1"_qs});
+    EXPECT_EQ(r.erreurs, QStringList());
+    EXPECT_TRUE(r.traces.contains(u"Délai d'attente dépassé, le serveur SMTP n'a pas répondu."_qs));
   }
 
   // An interruption from another thread: the mail in progress fails, the
