@@ -396,6 +396,17 @@ TEST_F(ClientSmtp, DelaisLignesSansFinEtInterruption) {
     EXPECT_EQ(vues, c.commandes);
   }
 
+  // No server: the connection's error, each mail failed.
+  {
+    uint16_t port = 0;
+    ::close(test::EcouterBoucleLocaleEssai(port));
+    const Resultat r = Converser(Config(port, Chiffrement::Aucun, Auth::Aucune), {{Courrier(u"1"_qs, {u"a@x.fr"_qs})}});
+    EXPECT_EQ(r.exception, QString());
+    ASSERT_EQ(r.erreurs.size(), 1);
+    EXPECT_TRUE(r.erreurs[0].startsWith(u"Erreur de connexion"_qs)) << r.erreurs[0].toStdString();
+    EXPECT_EQ(r.bilans, QStringList{u"echec 1"_qs});
+  }
+
   // Silence after QUIT: the client closes the connection itself a second
   // later, the mails sent and no error reported.
   {
