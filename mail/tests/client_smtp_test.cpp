@@ -327,6 +327,25 @@ TEST_F(ClientSmtp, ConversationsAvecLeServeurScripte) {
       for (const char16_t* secret : {u"s3cret", u"czNjcmV0", u"jeton-acces", u"AGplYW4AczNjcmV0"})
         EXPECT_FALSE(t.contains(QString::fromUtf16(secret))) << t.toStdString();
   }
+
+  // A certificate for another name: nothing is said to that server.
+  for (const Chiffrement chiffrement : {Chiffrement::Implicite, Chiffrement::StartTls}) {
+    test::TServeurSmtpScripteEssai serveur;
+    serveur.script.capacites = {"STARTTLS", "AUTH PLAIN"};
+    serveur.script.tlsImplicite = chiffrement == Chiffrement::Implicite;
+    const test::TCertificatEssai autre = test::Emettre(
+        test::Options().Cn(u"autre.exemple"_qs).Dns({u"autre.exemple"_qs}).Eku("serverAuth"), &pki_.intermediaire);
+    serveur.script.certificat = [&] { return autre.AvecCle({&pki_.intermediaire}); };
+    const Resultat r =
+        Converser(Config(serveur.Port(), chiffrement, Auth::MotDePasse), {{Courrier(u"1"_qs, {u"a@x.fr"_qs})}});
+    EXPECT_EQ(r.bilans, QStringList{u"echec 1"_qs});
+    ASSERT_EQ(r.erreurs.size(), 1);
+    EXPECT_TRUE(r.erreurs[0].contains(u"Le nom du serveur ne correspond pas à son certificat"_qs))
+        << r.erreurs[0].toStdString();
+    QStringList vues = Vues(serveur.Commandes());
+    if (!vues.isEmpty()) vues[0].truncate(4);
+    EXPECT_EQ(vues, chiffrement == Chiffrement::Implicite ? QStringList() : (QStringList{u"EHLO"_qs, u"STARTTLS"_qs}));
+  }
 }
 
 TEST_F(ClientSmtp, PipeliningRefusEtTransparence) {
