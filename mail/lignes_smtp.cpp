@@ -2,6 +2,10 @@
 
 #include "foundation/base/exceptions.h"
 
+#include <idn2.h>
+
+#include <QStringView>
+
 namespace orvane {
 
 bool EstLigneContinuation(const QString& ALigne, qsizetype& tiret) {
@@ -26,30 +30,44 @@ QString ContenuTransparent(const QString& ADonnees) {
 }
 
 QString FormeVisible(const QString& ATexte) {
+  // Sized once and copied by runs: a mail's content passes here whole.
+  const qsizetype retours = ATexte.count(u'\r');
+  const qsizetype sauts = ATexte.count(u'\n');
   QString visible;
-  visible.reserve(ATexte.size() + 16);
-  for (const QChar c : ATexte) {
-    if (c == u'\r')
-      visible += u"<cr>"_qs;
-    else if (c == u'\n')
-      visible += u"<lf>\r\n"_qs;
-    else
-      visible += c;
+  visible.reserve(ATexte.size() + 3 * retours + 5 * sauts);
+  qsizetype debut = 0;
+  for (qsizetype i = 0; i < ATexte.size(); ++i) {
+    const QChar c = ATexte.at(i);
+    if (c != u'\r' && c != u'\n') continue;
+    visible.append(QStringView(ATexte).sliced(debut, i - debut));
+    visible.append(c == u'\r' ? u"<cr>"_qs : u"<lf>\r\n"_qs);
+    debut = i + 1;
   }
+  visible.append(QStringView(ATexte).sliced(debut));
   if (visible.endsWith(u"\r\n"_qs)) visible.chop(2);
   return visible;
 }
 
-bool DemandeSmtpUtf8(const QString& AAdresse) {
-  for (const QChar c : AAdresse)
-    if (c.unicode() > 127) return true;
-  return false;
-}
+bool DemandeSmtpUtf8(const QString& AAdresse) { return !QtPrivate::isAscii(QStringView(AAdresse)); }
 
 QString FormaterAdresseEnveloppe(const QString& AAdresse, bool ASmtpUtf8) {
   if (!AAdresse.contains(u'@')) throw Exception(SAdresseEmailIncorrecte, {AAdresse});
-  if (DemandeSmtpUtf8(AAdresse) && !ASmtpUtf8) throw Exception(SAdresseNonAsciiSansSmtpUtf8, {AAdresse});
-  return u'<' + AAdresse + u'>';
+  if (!DemandeSmtpUtf8(AAdresse) || ASmtpUtf8) return u'<' + AAdresse + u'>';
+  const qsizetype arobase = AAdresse.lastIndexOf(u'@');
+  const QString local = AAdresse.left(arobase);
+  if (DemandeSmtpUtf8(local)) throw Exception(SAdresseNonAsciiSansSmtpUtf8, {AAdresse});
+  const QString domaine = DomaineIdnaEnAscii(AAdresse.mid(arobase + 1));
+  if (domaine.isEmpty()) throw Exception(SAdresseEmailIncorrecte, {AAdresse});
+  return u'<' + local + u'@' + domaine + u'>';
+}
+
+QString DomaineIdnaEnAscii(const QString& ADomaine) {
+  char* ascii = nullptr;
+  const int code = idn2_to_ascii_8z(ADomaine.toUtf8().constData(), &ascii, IDN2_NONTRANSITIONAL | IDN2_NFC_INPUT);
+  QString resultat;
+  if (code == IDN2_OK && ascii) resultat = QString::fromLatin1(ascii);
+  idn2_free(ascii);
+  return resultat;
 }
 
 }  // namespace orvane

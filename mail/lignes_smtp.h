@@ -34,11 +34,17 @@ QString ContenuTransparent(const QString& ADonnees);
 QString FormeVisible(const QString& ATexte);
 // An address in an envelope command: "<address>". With a character above
 // 127 and a server that speaks SMTPUTF8 the address goes as it is (the
-// command's SMTPUTF8 parameter is MAIL FROM's: DemandeSmtpUtf8).
-// Raises SAdresseEmailIncorrecte without "@", and SAdresseNonAsciiSansSmtpUtf8
-// for a non-ASCII address when the server does not speak SMTPUTF8: another
-// spelling of the local part would deliver elsewhere.
+// command's SMTPUTF8 parameter is MAIL FROM's: DemandeSmtpUtf8); without
+// SMTPUTF8 the domain (after the last "@") takes its IDNA ASCII form.
+// Raises SAdresseEmailIncorrecte without "@" or for a domain that has no
+// IDNA form, and SAdresseNonAsciiSansSmtpUtf8 for a non-ASCII local part
+// when the server does not speak SMTPUTF8: another spelling of the local
+// part would deliver elsewhere.
 QString FormaterAdresseEnveloppe(const QString& AAdresse, bool ASmtpUtf8);
+// The IDNA ASCII form of a domain (IDNA 2008 with the UTS #46 mapping:
+// lower case, each label that needs it as "xn--" and its Punycode); empty
+// when the domain has none.
+QString DomaineIdnaEnAscii(const QString& ADomaine);
 // Whether the text (an address, a message) holds a character above 127.
 bool DemandeSmtpUtf8(const QString& AAdresse);
 

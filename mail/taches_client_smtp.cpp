@@ -109,7 +109,9 @@ bool TTacheEhlo::GetTerminee() { return FTerminee || (FApresStartTls && !FEtat.c
 QString TTacheEhlo::GetMessageAEnvoyer() {
   if (FMessageEnvoye) return {};
   FMessageEnvoye = true;
-  return (FEtat.eSmtp ? u"EHLO "_qs : u"HELO "_qs) + FNomMachine + u"\r\n"_qs;
+  const QString commande = (FEtat.eSmtp ? u"EHLO "_qs : u"HELO "_qs) + FNomMachine + u"\r\n"_qs;
+  FEtat.Tracer(u">> "_qs + FormeVisible(commande));
+  return commande;
 }
 
 void TTacheEhlo::TraiterMessage(const QString& AMessage) {
@@ -225,6 +227,8 @@ bool TTacheAuth::GetTerminee() {
   if (FAnnulee) return true;
   FSousTaches = std::make_unique<TListeTachesClientSmtp>(FEtat, false);
   const TypeMethodeAuthSmtp methode = ChoisirMethodeAuth(FEtat.methodesAcceptees, FEtat.capacites.methodesAuth);
+  const bool motDePasse = methode == TypeMethodeAuthSmtp::masPlain || methode == TypeMethodeAuthSmtp::masLogin;
+  if (motDePasse && !FEtat.chiffre && !FEtat.config.SansChiffrement) throw Exception(SMotDePasseSurConnexionEnClair);
   for (const TCommandeAuthSmtp& c : CommandesAuth(methode, FEtat.config))
     FSousTaches->Ajouter(std::make_unique<TTacheSimpleClientSmtp>(FEtat, c.commande, c.codeAttendu, c.trace));
   return false;

@@ -31,6 +31,8 @@ namespace orvane {
 OV_TEXTE_RESSOURCE(SMessageIgnoreTacheAnnulee, "[Info] Message ignoré car la tâche est annulée");
 OV_TEXTE_RESSOURCE(SStartTlsNonPropose,
                    "Le serveur SMTP ne propose pas STARTTLS : la connexion ne peut pas être chiffrée.");
+OV_TEXTE_RESSOURCE(SMotDePasseSurConnexionEnClair,
+                   "Le mot de passe n'est pas envoyé au serveur SMTP sur une connexion non chiffrée.");
 
 // What the steps of one conversation share.
 struct TEtatConversationSmtp {
@@ -45,6 +47,8 @@ struct TEtatConversationSmtp {
   bool eSmtp = false;
   // QUIT has been handed out.
   bool apresQuit = false;
+  // The connection is enciphered (TLS established).
+  bool chiffre = false;
   std::function<void(const QString&)> tracer;
   // Told of each mail's outcome and asked for more mails; the conversation's.
   ICallBackClientSmtp* callback = nullptr;
@@ -213,6 +217,9 @@ class TTacheStartTls : public TTacheSimpleClientSmtp {
 // The authentication: in a probe, what the server's mechanisms teach the
 // settings; otherwise the exchange of the mechanism chosen (raising when
 // none fits), its commands one at a time, as each reply must come first.
+// A password (PLAIN, LOGIN) never leaves on a connection that is not
+// enciphered unless the settings ask for no encryption: that raises
+// SMotDePasseSurConnexionEnClair instead.
 class TTacheAuth : public TTacheClientSmtp {
  public:
   using TTacheClientSmtp::TTacheClientSmtp;

@@ -34,12 +34,15 @@ paquets=(
   libssl-dev libcurl4-openssl-dev zlib1g-dev libhunspell-dev libsqlite3-dev libxml2-dev nlohmann-json3-dev libicu-dev
   # the JavaScript engine of the proxy auto-configuration helper
   duktape-dev
+  # the IDNA form of mail domains
+  libidn2-dev
   # system data: service names (/etc/services)
   netbase
   # tests and benchmarks (openssl: a TLS server and certificates on the loopback;
   # util-linux: setpriv, which starts the program as another account;
-  # tinyproxy: a forward proxy on the loopback for the HTTP client)
-  libgtest-dev libgmock-dev libbenchmark-dev tzdata openssl util-linux tinyproxy
+  # tinyproxy: a forward proxy on the loopback for the HTTP client;
+  # python3-aiosmtpd: an SMTP server on the loopback for the SMTP client)
+  libgtest-dev libgmock-dev libbenchmark-dev tzdata openssl util-linux tinyproxy python3-aiosmtpd
 )
 
 # The console's group, and what an installation owns.

@@ -117,10 +117,14 @@ class TCanalEssai {
  public:
   TCanalEssai(int socket, const std::atomic<bool>& arret) : socket_(socket), arret_(arret) {}
 
-  // Runs the server's handshake; false when it fails.
-  bool Securiser(ICertificat* certificat) {
+  // Runs the server's handshake; false when it fails. protocoles: the
+  // server's protocol mask (SP_PROT_..._SERVER), 0 for the usual ones.
+  bool Securiser(ICertificat* certificat, uint32_t protocoles = 0) {
     try {
-      tls_ = CreerContexteSecuriteTLS(CreerIdentificationTLSServeur(certificat, false, kIndicateursRequeteServeur));
+      tls_ = CreerContexteSecuriteTLS(protocoles == 0
+                                          ? CreerIdentificationTLSServeur(certificat, false, kIndicateursRequeteServeur)
+                                          : IPtr<IInfoIdentificationTLS>(Creer<TInfoIdentificationTLSServeur>(
+                                                certificat, kIndicateursRequeteServeur, protocoles)));
       tls_->Demarrer();
       while (tls_->Etat() == ectNegociation) {
         if (!Pousser()) return false;

@@ -58,7 +58,20 @@ TEST(LignesSmtp, AdressesDesCommandesDEnveloppe) {
   const Cas cas[] = {
       {u"sans-arobase"_qs, u"Adresse e-mail incorrecte \"sans-arobase\""_qs},
       {u"élève@x.fr"_qs, u"Le serveur SMTP n'accepte pas les caractères accentués de l'adresse \"élève@x.fr\"."_qs},
+      {u"élève@lycée.fr"_qs,
+       u"Le serveur SMTP n'accepte pas les caractères accentués de l'adresse \"élève@lycée.fr\"."_qs},
+      // A domain without IDNA form: hyphens around a label, a disallowed character.
+      {u"a@-é-.fr"_qs, u"Adresse e-mail incorrecte \"a@-é-.fr\""_qs},
+      {u"a@x\u2488.fr"_qs, u"Adresse e-mail incorrecte \"a@x\u2488.fr\""_qs},
   };
+  // Without SMTPUTF8 the domain alone takes its IDNA form, lower case; the
+  // address is cut at its last "@".
+  const Cas idna[] = {
+      {u"prof@lycée.fr"_qs, u"<prof@xn--lyce-dpa.fr>"_qs},
+      {u"Prof@LYCÉE.Fr"_qs, u"<Prof@xn--lyce-dpa.fr>"_qs},
+      {u"\"a@b\"@münchen.de"_qs, u"<\"a@b\"@xn--mnchen-3ya.de>"_qs},
+  };
+  for (const Cas& c : idna) EXPECT_EQ(FormaterAdresseEnveloppe(c.adresse, false), c.message);
   for (const Cas& c : cas) {
     try {
       FormaterAdresseEnveloppe(c.adresse, false);

@@ -234,6 +234,7 @@ TEST_F(TachesClientSmtp, AuthentificationUneCommandeALaFois) {
   etat.config.MotDePasse = TypeMotDePasseChiffre::Create(u"secret"_qs);
   etat.methodesAcceptees = MethodesAuthAcceptees(etat.config, false);
   etat.capacites.pipelining = true;
+  etat.chiffre = true;
   LireCapacite(u"AUTH LOGIN\r\n"_qs, etat.methodesAcceptees, etat.capacites);
   TTacheAuth auth(etat);
   // LOGIN waits for each "334" even on a pipelining server.
@@ -255,6 +256,46 @@ TEST_F(TachesClientSmtp, AuthentificationUneCommandeALaFois) {
   EXPECT_TRUE(sonde.GetTerminee());
   EXPECT_TRUE(etat.config.AvecAuthentification);
   EXPECT_TRUE(sonde.GetMessageAEnvoyer().isEmpty());
+}
+
+TEST_F(TachesClientSmtp, MotDePasseJamaisEnClairSansLeChoixDuClair) {
+  struct Cas {
+    const char* nom;
+    TypeGenreAuthentificationSmtp genre;
+    const char* capacite;
+    bool chiffre;
+    bool sansChiffrement;
+    bool refuse;
+  };
+  const Cas cas[] = {
+      {"PLAIN en clair", TypeGenreAuthentificationSmtp::gasIdentifiantMotDePasse, "AUTH PLAIN\r\n", false, false, true},
+      {"LOGIN en clair", TypeGenreAuthentificationSmtp::gasIdentifiantMotDePasse, "AUTH LOGIN\r\n", false, false, true},
+      {"PLAIN chiffré", TypeGenreAuthentificationSmtp::gasIdentifiantMotDePasse, "AUTH PLAIN\r\n", true, false, false},
+      {"PLAIN, clair choisi", TypeGenreAuthentificationSmtp::gasIdentifiantMotDePasse, "AUTH PLAIN\r\n", false, true,
+       false},
+      {"XOAUTH2 en clair", TypeGenreAuthentificationSmtp::gasOAuth, "AUTH XOAUTH2\r\n", false, false, false},
+  };
+  for (const Cas& c : cas) {
+    etat = TEtatConversationSmtp{};
+    etat.config.AvecAuthentification = true;
+    etat.config.GenreAuthentification = c.genre;
+    etat.config.SansChiffrement = c.sansChiffrement;
+    etat.config.Identifiant = TypeLoginChiffre::Create(u"vs"_qs);
+    etat.config.MotDePasse = TypeMotDePasseChiffre::Create(u"secret"_qs);
+    etat.config.ConfigOAuth.JetonAcces = TypeMotDePasseChiffre::Create(u"jeton"_qs);
+    etat.chiffre = c.chiffre;
+    etat.methodesAcceptees = MethodesAuthAcceptees(etat.config, false);
+    LireCapacite(QString::fromLatin1(c.capacite), etat.methodesAcceptees, etat.capacites);
+    TTacheAuth auth(etat);
+    try {
+      EXPECT_FALSE(auth.GetTerminee()) << c.nom;
+      EXPECT_FALSE(auth.GetMessageAEnvoyer().isEmpty()) << c.nom;
+      EXPECT_FALSE(c.refuse) << c.nom;
+    } catch (const Exception& e) {
+      EXPECT_TRUE(c.refuse) << c.nom;
+      EXPECT_EQ(e.Message(), u"Le mot de passe n'est pas envoyé au serveur SMTP sur une connexion non chiffrée."_qs);
+    }
+  }
 }
 
 TEST_F(TachesClientSmtp, StartTlsJamaisSauteSansLeDire) {
