@@ -36,8 +36,9 @@ paquets=(
   netbase
   # tests and benchmarks (openssl: a TLS server and certificates on the loopback;
   # util-linux: setpriv, which starts the program as another account;
-  # tinyproxy: a forward proxy on the loopback for the HTTP client)
-  libgtest-dev libgmock-dev libbenchmark-dev tzdata openssl util-linux tinyproxy
+  # tinyproxy: a forward proxy on the loopback for the HTTP client;
+  # poppler-utils: pdftotext reads printed PDF pages back)
+  libgtest-dev libgmock-dev libbenchmark-dev tzdata openssl util-linux tinyproxy poppler-utils
 )
 
 # The console's group, and what an installation owns.
