@@ -1,0 +1,53 @@
+// The report, printable and output options read from a property tree in its
+// XML form: any bytes give options or one of the system's exceptions, and
+// what was read stays within its bounds.
+#include "printing/options_cible.h"
+#include "printing/options_rapport.h"
+#include "serialisation/xml/sauvegardeur_xml.h"
+#include "serialisation/xml/utilitaires_xml.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+template <class T>
+void Lire(orvane::TProprietes& props, T& options) {
+  try {
+    options.LireProps(props);
+  } catch (const orvane::Exception&) {
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
+  const QByteArray texte(reinterpret_cast<const char*>(donnees), static_cast<qsizetype>(taille));
+  orvane::TProprietes props;
+  try {
+    const orvane::TDocumentDom doc = orvane::TXMLUtils::DocumentDepuisOctets(texte);
+    orvane::TSauvegardeurXML::LireXML(props, doc.documentElement());
+  } catch (const orvane::Exception&) {
+    return 0;
+  }
+  orvane::TOptionsRapport rapport;
+  Lire(props, rapport);
+  for (const auto orientation : {orvane::poPortrait, orvane::poLandscape})
+    if (rapport.GetZoomApercu(orientation) < orvane::kZoomMin || rapport.GetZoomApercu(orientation) > orvane::kZoomMax)
+      __builtin_trap();
+  orvane::TOptionsImprimable imprimable;
+  Lire(props, imprimable);
+  if (imprimable.GestionRenvois() > orvane::impRenvoisCumulesALaFin) __builtin_trap();
+  orvane::TOptionsCibleImprimante imprimante;
+  Lire(props, imprimante);
+  orvane::TOptionsCiblePDF pdf;
+  Lire(props, pdf);
+  const orvane::TRenduImage& rendu = pdf.RenduImage();
+  if (rendu.TailleDocumentPersonnaliseX() < rendu.TailleMinDocPerso() ||
+      rendu.TailleDocumentPersonnaliseX() > rendu.TailleMaxDocPerso() ||
+      rendu.TailleDocumentPersonnaliseY() < rendu.TailleMinDocPerso() ||
+      rendu.TailleDocumentPersonnaliseY() > rendu.TailleMaxDocPerso() ||
+      rendu.FormatDocument() > orvane::impPersonnalise)
+    __builtin_trap();
+  return 0;
+}
