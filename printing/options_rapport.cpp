@@ -74,9 +74,10 @@ int32_t TMargesBase::ValeurEnPixels(int32_t N) const {
     case impCentimetre:
       return horizontale ? Convertisseur().CentimetresEnPixelsX(valeur) : Convertisseur().CentimetresEnPixelsY(valeur);
     case impPixel: {
+      // Half up; a value out of range (read from a tree) gives its bound.
       const double arrondi = std::floor(valeur + 0.5);
-      if (!(arrondi > INT32_MIN)) return arrondi != arrondi ? 0 : INT32_MIN;
-      return arrondi < INT32_MAX ? static_cast<int32_t>(arrondi) : INT32_MAX;
+      if (std::isnan(arrondi)) return 0;
+      return static_cast<int32_t>(std::clamp(arrondi, -2147483648.0, 2147483647.0));
     }
     case impInch:
       return horizontale ? Convertisseur().InchesEnPixelsX(valeur) : Convertisseur().InchesEnPixelsY(valeur);
@@ -90,7 +91,8 @@ TypeMillimetres TMarges::EnMillimetres(double ADim, bool AEstHorizontale) const 
     case impInch: return ADim / kPoucesParCentimetre * 10;
     case impPixel: {
       const TConvertisseurUnitesImp& c = Convertisseur();
-      const auto pixels = static_cast<int32_t>(std::clamp(std::nearbyint(ADim), -1e9, 1e9));
+      const double arrondi = std::nearbyint(ADim);
+      const auto pixels = std::isnan(arrondi) ? 0 : static_cast<int32_t>(std::clamp(arrondi, -1e9, 1e9));
       return AEstHorizontale ? c.PixelsEcranXEnMillimetres(c.PixelsEnPixelsEcranX(pixels))
                              : c.PixelsEcranYEnMillimetres(c.PixelsEnPixelsEcranY(pixels));
     }

@@ -35,6 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   for (const auto orientation : {orvane::poPortrait, orvane::poLandscape})
     if (rapport.GetZoomApercu(orientation) < orvane::kZoomMin || rapport.GetZoomApercu(orientation) > orvane::kZoomMax)
       __builtin_trap();
+  // Margins of any value convert without overflow.
+  volatile double puits = 0;
+  for (int32_t n = 0; n < 4; ++n)
+    puits = puits + rapport.MargesPage().ValeurEnPixels(n) + rapport.MargesPage().ValeurEnMillimetres(n);
   orvane::TOptionsImprimable imprimable;
   Lire(props, imprimable);
   if (imprimable.GestionRenvois() > orvane::impRenvoisCumulesALaFin) __builtin_trap();

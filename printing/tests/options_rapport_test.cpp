@@ -196,9 +196,14 @@ TEST(OptionsRapport, TaillesEnPixels) {
     int32_t attendu;
   };
   const std::vector<Cas> cas = {
-      {"1 cm a 600", 600, impCentimetre, 0, 1.0, 236}, {"1 cm vertical a 300", 300, impCentimetre, 1, 1.0, 118},
-      {"pixels 2,5", 600, impPixel, 2, 2.5, 3},        {"pixels 3,5", 600, impPixel, 1, 3.5, 4},
-      {"pixels -2,5", 600, impPixel, 1, -2.5, -2},     {"pouces 0,5 a 300", 300, impInch, 3, 0.5, 150},
+      {"1 cm a 600", 600, impCentimetre, 0, 1.0, 236},
+      {"1 cm vertical a 300", 300, impCentimetre, 1, 1.0, 118},
+      {"pixels 2,5", 600, impPixel, 2, 2.5, 3},
+      {"pixels 3,5", 600, impPixel, 1, 3.5, 4},
+      {"pixels -2,5", 600, impPixel, 1, -2.5, -2},
+      {"pouces 0,5 a 300", 300, impInch, 3, 0.5, 150},
+      {"pixels hors des entiers", 600, impPixel, 0, 1e12, 2147483647},
+      {"centimetres hors des entiers", 600, impCentimetre, 0, -1e12, -2147483647 - 1},
   };
   for (const Cas& c : cas) {
     const TConvertisseurCourantEssai courant(c.ppp);

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace orvane {
 
@@ -41,6 +43,46 @@ void LigneSansFin(TCanvas& canvas, int32_t x1, int32_t y1, int32_t x2, int32_t y
   if (dx == 0 && dy == 0) return;
   canvas.MoveTo(x1, y1);
   canvas.LineTo(x2 - dx, y2 - dy);
+}
+
+// The cut point of a text being wrapped: its last separator, or the one
+// before when that is its last character.
+qsizetype PointDeCoupe(const QString& texte, const QString& separateurs) {
+  qsizetype coupe = DernierSeparateur(texte, texte.size(), separateurs);
+  if (coupe == texte.size() - 1 && texte.size() > 1) coupe = DernierSeparateur(texte, coupe, separateurs);
+  return coupe;
+}
+
+// Wrapping peels a text too wide word by word from its end, setting each
+// tail aside, until its head fits. The heads narrow as they shorten: the
+// last one still too wide is found by halving over the heads, and the text
+// and the tails set aside become what that peeling would have left.
+template <class Tient>
+void SauterTetesTropLarges(QString& texte, QString& enAttente, const QString& separateurs, const Tient& tient) {
+  std::vector<std::pair<QString, QString>> etapes;  // head, tail
+  QString courant = texte;
+  for (;;) {
+    const qsizetype coupe = PointDeCoupe(courant, separateurs);
+    if (coupe < 0) break;
+    QString queue = RognerBlancs(courant.mid(coupe + 1));
+    QString tete = RognerBlancs(courant.left(coupe + 1));
+    if (queue.isEmpty() || tete.isEmpty()) break;
+    courant = tete;
+    etapes.emplace_back(std::move(tete), std::move(queue));
+  }
+  // The first head that fits; the heads before it are peeled.
+  size_t bas = 0;
+  size_t haut = etapes.size();
+  while (bas < haut) {
+    const size_t milieu = bas + (haut - bas) / 2;
+    if (tient(etapes[milieu].first))
+      haut = milieu;
+    else
+      bas = milieu + 1;
+  }
+  for (size_t i = 0; i < bas; ++i)
+    enAttente = enAttente.isEmpty() ? etapes[i].second : etapes[i].second + u' ' + enAttente;
+  if (bas > 0) texte = etapes[bas - 1].first;
 }
 
 }  // namespace
@@ -235,8 +277,8 @@ bool TDessinImp::DecomposerTexte(TCanvas canvas, const QString& texte, int32_t l
       liste->append(reste);
       break;
     }
-    qsizetype coupe = DernierSeparateur(reste, reste.size(), separateurs);
-    if (coupe == reste.size() - 1 && reste.size() > 1) coupe = DernierSeparateur(reste, coupe, separateurs);
+    SauterTetesTropLarges(reste, enAttente, separateurs, tient);
+    const qsizetype coupe = PointDeCoupe(reste, separateurs);
     QString queue = coupe < 0 ? reste : RognerBlancs(reste.mid(coupe + 1));
     if (queue.isEmpty()) {
       resultat = false;

@@ -60,6 +60,15 @@ struct Surface {
   }
 };
 
+// Up to that many characters drawn from the alphabet.
+QString TexteAleatoire(std::mt19937& aleatoire, const QString& alphabet, int longueurMax) {
+  QString texte;
+  const int longueur = std::uniform_int_distribution<int>(0, longueurMax)(aleatoire);
+  for (int i = 0; i < longueur; ++i)
+    texte += alphabet[std::uniform_int_distribution<int>(0, static_cast<int>(alphabet.size()) - 1)(aleatoire)];
+  return texte;
+}
+
 // The cut as the routine's contract states it: one character removed at a time.
 QString CouperUnParUn(TCanvas canvas, int32_t largeur, const QString& texte, const QString& marque) {
   if (canvas.TextWidth(texte) <= largeur) return texte;
@@ -94,10 +103,7 @@ TEST(DessinImp, CouperTexteParMoitiesDonneLaCoupeUnParUn) {
   std::mt19937 aleatoire(1234);
   const QString alphabet = u"abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ.,;éèàçWMIil1 "_qs;
   for (int essai = 0; essai < 400; ++essai) {
-    QString texte;
-    const int longueur = std::uniform_int_distribution<int>(0, 80)(aleatoire);
-    for (int i = 0; i < longueur; ++i)
-      texte += alphabet[std::uniform_int_distribution<int>(0, static_cast<int>(alphabet.size()) - 1)(aleatoire)];
+    const QString texte = TexteAleatoire(aleatoire, alphabet, 80);
     const int32_t largeur = std::uniform_int_distribution<int32_t>(0, 500)(aleatoire);
     const QString marque = essai % 3 == 0 ? u"…"_qs : u"."_qs;
     ASSERT_EQ(TDessinImp::CouperTexte(s.Canvas, largeur, texte, marque),
@@ -157,6 +163,81 @@ TEST(DessinImp, DecomposerTexte) {
     EXPECT_EQ(lignes, c.lignes) << c.nom;
   }
   EXPECT_FALSE(TDessinImp::DecomposerTexte(s.Canvas, u"abc"_qs, 100, u" "_qs, nullptr, true));
+}
+
+// Wrapping as the routine's contract states it, one stage at a time: the
+// reference the routine's own shortcuts must agree with.
+bool DecomposerEtapeParEtape(TCanvas canvas, const QString& texte, int32_t largeur, const QString& separateurs,
+                             QStringList& liste, bool couperMots) {
+  const auto tient = [&](const QString& s) { return canvas.TextWidth(s) <= largeur; };
+  const auto dernier = [&](const QString& t, qsizetype n) {
+    for (qsizetype i = n - 1; i >= 0; --i)
+      if (separateurs.contains(t[i])) return i;
+    return qsizetype{-1};
+  };
+  QString reste = RognerBlancs(texte);
+  if (reste.isEmpty()) {
+    liste.append(QString());
+    return true;
+  }
+  bool resultat = true;
+  QString attente;
+  while (!reste.isEmpty()) {
+    if (tient(reste)) {
+      liste.append(reste);
+      break;
+    }
+    qsizetype coupe = dernier(reste, reste.size());
+    if (coupe == reste.size() - 1 && reste.size() > 1) coupe = dernier(reste, coupe);
+    QString queue = coupe < 0 ? reste : RognerBlancs(reste.mid(coupe + 1));
+    if (queue.isEmpty()) return false;
+    QString tete = coupe < 0 ? QString() : RognerBlancs(reste.left(coupe + 1));
+    bool parCaracteres = false;
+    if (!tient(queue) && tient(tete)) {
+      tete = reste;
+      queue.clear();
+      while (tete.size() > 1 && canvas.TextWidth(tete) > 4 * largeur) {
+        queue = tete.mid(tete.size() / 2) + queue;
+        tete.truncate(tete.size() / 2);
+      }
+      while (!tete.isEmpty() && !tient(tete)) {
+        const qsizetype espace = tete.lastIndexOf(u' ');
+        parCaracteres = parCaracteres || espace < 0;
+        const qsizetype garde = espace >= 0 ? espace : tete.size() - 1;
+        queue = tete.mid(garde) + queue;
+        tete.truncate(garde);
+      }
+      queue = RognerBlancs(queue);
+      resultat = false;
+    }
+    const bool entier = parCaracteres && !couperMots;
+    if (!entier && !queue.isEmpty()) attente = attente.isEmpty() ? queue : queue + u' ' + attente;
+    reste = tete;
+    if (reste.isEmpty() || !tient(reste)) continue;
+    liste.append(entier ? reste + queue : reste);
+    reste = attente;
+    attente.clear();
+    resultat = true;
+  }
+  return resultat;
+}
+
+TEST(DessinImp, DecomposerTexteSuitLesEtapes) {
+  Surface s;
+  std::mt19937 aleatoire(4321);
+  const QString alphabet = u"abcdefghijklmnopqrstuvwxyzéWMil -,.\r\n"_qs;
+  for (int essai = 0; essai < 300; ++essai) {
+    const QString texte = TexteAleatoire(aleatoire, alphabet, 200);
+    const int32_t largeur = std::uniform_int_distribution<int32_t>(1, 300)(aleatoire);
+    const QString separateurs = essai % 4 == 0 ? u" -"_qs : u" "_qs;
+    const bool couper = essai % 2 == 0;
+    QStringList attendues;
+    QStringList lignes;
+    const bool attendu = DecomposerEtapeParEtape(s.Canvas, texte, largeur, separateurs, attendues, couper);
+    ASSERT_EQ(TDessinImp::DecomposerTexte(s.Canvas, texte, largeur, separateurs, &lignes, couper), attendu)
+        << texte.toStdString() << " in " << largeur;
+    ASSERT_EQ(lignes, attendues) << texte.toStdString() << " in " << largeur;
+  }
 }
 
 TEST(DessinImp, DecomposerUnLongTexteTientDansLaLargeur) {
