@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace orvane {
+namespace orvane::impression {
 
 bool TypeEnsemblePages::Add(const TPage& APage) {
   int32_t position = FCount;
@@ -137,4 +137,4 @@ TDocument* TListeDocuments::GetValeur(int32_t APosition) const {
   return FListeDocuments[static_cast<size_t>(APosition)].get();
 }
 
-}  // namespace orvane
+}  // namespace orvane::impression

@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-namespace orvane {
+namespace orvane::impression {
 
 OV_TEXTE_RESSOURCE(SDocumentSansNom, "DocumentSansNom");
 
@@ -141,4 +141,4 @@ class TListeDocuments {
   int32_t FNumeroDernierePage = 0;
 };
 
-}  // namespace orvane
+}  // namespace orvane::impression

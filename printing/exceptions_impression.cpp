@@ -2,7 +2,7 @@
 
 #include "application/messages/message_simple.h"
 
-namespace orvane {
+namespace orvane::impression {
 
 bool TExceptionImpression::Traiter(const std::exception& e) {
   if (dynamic_cast<const EExceptionImpressionInterruption*>(&e)) return true;
@@ -24,4 +24,4 @@ bool TExceptionImpression::Traiter(const std::exception& e) {
   return false;
 }
 
-}  // namespace orvane
+}  // namespace orvane::impression

@@ -15,7 +15,7 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/base/textes_ressources.h"
 
-namespace orvane {
+namespace orvane::impression {
 
 OV_TEXTE_RESSOURCE(SAucuneDonneeAImprimer, "Aucune donnée à imprimer !");
 OV_TEXTE_RESSOURCE(SEspaceTropRestreint, "Espace trop restreint sur la page.");
@@ -55,4 +55,4 @@ class TExceptionImpression {
   static bool Traiter(const std::exception& e);
 };
 
-}  // namespace orvane
+}  // namespace orvane::impression

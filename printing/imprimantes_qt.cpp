@@ -6,7 +6,7 @@
 #include <cmath>
 #include <utility>
 
-namespace orvane {
+namespace orvane::impression {
 
 namespace {
 
@@ -103,4 +103,4 @@ std::vector<TypeFormatPapierDisponible> TImprimantesQt::FormatsPapier() {
   return FormatsPapierDisponibles(QPrinterInfo(*FImprimante).supportedPageSizes());
 }
 
-}  // namespace orvane
+}  // namespace orvane::impression

@@ -20,7 +20,7 @@
 
 class QPrinter;
 
-namespace orvane {
+namespace orvane::impression {
 
 // The page size of a Windows paper number; an invalid size for a number
 // absent from the table.
@@ -53,4 +53,4 @@ class TImprimantesQt : public IFournisseurImprimantes {
   IFournisseurImprimantes* FPrecedent;
 };
 
-}  // namespace orvane
+}  // namespace orvane::impression

@@ -8,7 +8,7 @@
 #include <array>
 #include <cmath>
 
-namespace orvane {
+namespace orvane::impression {
 
 namespace {
 
@@ -223,4 +223,4 @@ void TOptionsCiblePDF::Assign(const TOptionsCible& ASource) {
   FConfirmationRepertoire = source.FConfirmationRepertoire;
 }
 
-}  // namespace orvane
+}  // namespace orvane::impression

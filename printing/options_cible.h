@@ -25,7 +25,7 @@
 #include <memory>
 #include <vector>
 
-namespace orvane {
+namespace orvane::impression {
 
 enum TypeFormatDocument : uint8_t { impA5, impA4, impA3, impPersonnalise };
 enum TypeUniteImageImp : uint8_t { imgMillimetre, imgPixel };
@@ -247,4 +247,4 @@ class TOptionsCibleMaileva : public TOptionsCibleImage {
   std::unique_ptr<TOptionsCible> CreerOptions() const override { return std::make_unique<TOptionsCibleMaileva>(); }
 };
 
-}  // namespace orvane
+}  // namespace orvane::impression

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace orvane {
+namespace orvane::impression {
 
 namespace {
 
@@ -190,4 +190,4 @@ void TOptionsImprimable::EcrireProps(TProprietes& AProps) const {
   AProps.Ajouter(u"Pied.IdentModelePied"_qs, FIdentModelePied);
 }
 
-}  // namespace orvane
+}  // namespace orvane::impression

@@ -12,7 +12,8 @@
 //
 // Reading takes a key only when it exists; a key of another kind raises the
 // tree's type mismatch. Writing adds keys to a tree that must not hold them
-// yet. Main thread only.
+// yet. Printing's classes live in orvane::impression: their margin sets
+// (TMarges) are not the alignment model's. Main thread only.
 #pragma once
 
 #include "printing/documents.h"
@@ -27,7 +28,7 @@
 #include <array>
 #include <cstdint>
 
-namespace orvane {
+namespace orvane::impression {
 
 OV_TEXTE_RESSOURCE(STitreNonPrecise, "Titre non précisé");
 
@@ -333,4 +334,4 @@ class TOptionsImprimable {
 TProprietes& CreerSousArbre(TProprietes& AProps, const QString& ACle);
 TProprietes* SousArbre(TProprietes& AProps, const QString& ACle);
 
-}  // namespace orvane
+}  // namespace orvane::impression

@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
   // The administration pages' managers and page factories.
   InstallerPages();
   // The system's printers, which printer-kind unit converters measure.
-  const TImprimantesQt imprimantes;
+  const impression::TImprimantesQt imprimantes;
   {
     TApplicationAdminServeurVelmo console(identite.get(), kPortsInterdits);
     console.Execute();

@@ -30,28 +30,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   } catch (const orvane::Exception&) {
     return 0;
   }
-  orvane::TOptionsRapport rapport;
+  orvane::impression::TOptionsRapport rapport;
   Lire(props, rapport);
-  for (const auto orientation : {orvane::poPortrait, orvane::poLandscape})
-    if (rapport.GetZoomApercu(orientation) < orvane::kZoomMin || rapport.GetZoomApercu(orientation) > orvane::kZoomMax)
+  for (const auto orientation : {orvane::impression::poPortrait, orvane::impression::poLandscape})
+    if (rapport.GetZoomApercu(orientation) < orvane::impression::kZoomMin ||
+        rapport.GetZoomApercu(orientation) > orvane::impression::kZoomMax)
       __builtin_trap();
   // Margins of any value convert without overflow.
   volatile double puits = 0;
   for (int32_t n = 0; n < 4; ++n)
     puits = puits + rapport.MargesPage().ValeurEnPixels(n) + rapport.MargesPage().ValeurEnMillimetres(n);
-  orvane::TOptionsImprimable imprimable;
+  orvane::impression::TOptionsImprimable imprimable;
   Lire(props, imprimable);
-  if (imprimable.GestionRenvois() > orvane::impRenvoisCumulesALaFin) __builtin_trap();
-  orvane::TOptionsCibleImprimante imprimante;
+  if (imprimable.GestionRenvois() > orvane::impression::impRenvoisCumulesALaFin) __builtin_trap();
+  orvane::impression::TOptionsCibleImprimante imprimante;
   Lire(props, imprimante);
-  orvane::TOptionsCiblePDF pdf;
+  orvane::impression::TOptionsCiblePDF pdf;
   Lire(props, pdf);
-  const orvane::TRenduImage& rendu = pdf.RenduImage();
+  const orvane::impression::TRenduImage& rendu = pdf.RenduImage();
   if (rendu.TailleDocumentPersonnaliseX() < rendu.TailleMinDocPerso() ||
       rendu.TailleDocumentPersonnaliseX() > rendu.TailleMaxDocPerso() ||
       rendu.TailleDocumentPersonnaliseY() < rendu.TailleMinDocPerso() ||
       rendu.TailleDocumentPersonnaliseY() > rendu.TailleMaxDocPerso() ||
-      rendu.FormatDocument() > orvane::impPersonnalise)
+      rendu.FormatDocument() > orvane::impression::impPersonnalise)
     __builtin_trap();
   return 0;
 }

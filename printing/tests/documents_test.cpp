@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::impression {
 namespace {
 
 std::vector<int32_t> Numeros(const TypeEnsemblePages& pages) {
@@ -197,4 +197,4 @@ TEST(ListeDocuments, NomEnAscii) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::impression

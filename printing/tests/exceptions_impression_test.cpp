@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::impression {
 namespace {
 
 TEST(ExceptionImpression, TraiterSelonLaSorte) {
@@ -65,4 +65,4 @@ TEST(ExceptionImpression, Familles) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::impression

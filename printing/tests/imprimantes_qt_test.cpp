@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::impression {
 namespace {
 
 TEST(ImprimantesQt, NumerosDePapierWindows) {
@@ -51,4 +51,4 @@ TEST(ImprimantesQt, InstalleTantQuIlVit) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::impression

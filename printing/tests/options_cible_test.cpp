@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::impression {
 namespace {
 
 // A printer at 600 pixels per inch whose printable area begins at that offset.
@@ -276,4 +276,4 @@ TEST(OptionsCible, MargesNonImprimables) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::impression

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane {
+namespace orvane::impression {
 namespace {
 
 using TypeValeurProp = TProprietes::TypeValeurProp;
@@ -227,4 +227,4 @@ TEST(OptionsRapport, TaillesEnPixels) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::impression
