@@ -11,7 +11,7 @@
 # OV_DOSSIERS_WIDGETS; a screen header is included only from those.
 #
 # Whoever creates a folder adds its row here; a row may name a folder that
-# does not exist (printing), which then holds nothing. The table also
+# does not exist, which then holds nothing. The table also
 # gives the order in which the folders are built. The test `couches`
 # (tools/couches/) fails on any include that breaks these rules.
 set(OV_COUCHES
@@ -81,7 +81,7 @@ set(OV_COUCHES
 
 # The screen sub-folders' name, and the folders that are widget code as a whole.
 set(OV_DOSSIER_ECRANS ecrans)
-set(OV_DOSSIERS_WIDGETS ui programme)
+set(OV_DOSSIERS_WIDGETS ui printing programme)
 
 # Included files allowed to break the table, each with its reason.
 set(OV_COUCHES_EXCEPTIONS)

@@ -31,6 +31,7 @@
 #include "mail/stockage_parametres_internet_mail.h"
 #include "pages/ecrans/gui_choix_a_distance.h"
 #include "pages/ecrans/installation_pages.h"
+#include "printing/imprimantes_qt.h"
 #include "programme/choix_mode.h"
 #include "programme/meta_infos_programme.h"
 #include "timetable/ecrans/fiche_configuration_grille_horaire.h"
@@ -131,6 +132,8 @@ int main(int argc, char** argv) {
   InstallerEcransDelegationAuthentification();
   // The administration pages' managers and page factories.
   InstallerPages();
+  // The system's printers, which printer-kind unit converters measure.
+  const impression::TImprimantesQt imprimantes;
   {
     TApplicationAdminServeurVelmo console(identite.get(), kPortsInterdits);
     console.Execute();

@@ -41,8 +41,9 @@ paquets=(
   # tests and benchmarks (openssl: a TLS server and certificates on the loopback;
   # util-linux: setpriv, which starts the program as another account;
   # tinyproxy: a forward proxy on the loopback for the HTTP client;
-  # python3-aiosmtpd: an SMTP server on the loopback for the SMTP client)
-  libgtest-dev libgmock-dev libbenchmark-dev tzdata openssl util-linux tinyproxy python3-aiosmtpd
+  # python3-aiosmtpd: an SMTP server on the loopback for the SMTP client;
+  # poppler-utils: pdftotext reads printed PDF pages back)
+  libgtest-dev libgmock-dev libbenchmark-dev tzdata openssl util-linux tinyproxy python3-aiosmtpd poppler-utils
 )
 
 # The console's group, and what an installation owns.

@@ -1,5 +1,6 @@
 #include "ui/drawing/info_debug.h"
 
+#include "application/parametres/options_orvane.h"
 #include "ui/drawing/codes_orva_font.h"
 
 #include <array>
@@ -53,7 +54,6 @@ namespace orvane {
 namespace {
 
 struct TTracesImages {
-  bool Active = false;
   QSet<QString> Images;
   QSet<QString> Caracteres;
   QSet<QString> Textes;
@@ -65,7 +65,7 @@ TTracesImages& Traces() {
 }
 
 void Enregistrer(QSet<QString>& ensemble, const QString& texte) noexcept {
-  if (!Traces().Active || texte.isEmpty()) return;
+  if (!OptionsLibrairies().EspionStructureOrvane || texte.isEmpty() || texte == u" "_qs) return;
   try {
     ensemble.insert(texte);
   } catch (...) {
@@ -75,8 +75,8 @@ void Enregistrer(QSet<QString>& ensemble, const QString& texte) noexcept {
 
 }  // namespace
 
-void TDebuggerListeImage::SetTraceActive(bool active) { Traces().Active = active; }
-bool TDebuggerListeImage::TraceActive() { return Traces().Active; }
+void TDebuggerListeImage::SetTraceActive(bool active) { OptionsLibrairies().EspionStructureOrvane = active; }
+bool TDebuggerListeImage::TraceActive() { return OptionsLibrairies().EspionStructureOrvane; }
 void TDebuggerListeImage::TraceImgRessource(const QString& nom) { Enregistrer(Traces().Images, nom); }
 void TDebuggerListeImage::TraceOrvaFontChar(const QString& caracteres) { Enregistrer(Traces().Caracteres, caracteres); }
 void TDebuggerListeImage::TraceTexteBrut(const QString& texte) { Enregistrer(Traces().Textes, texte); }
@@ -94,7 +94,16 @@ const QList<QPair<QString, uint32_t>>& ListeCodesOrvaFont() {
   return liste;
 }
 
-void TDebuggerListeImage::Vider() {
+QStringList TDebuggerListeImage::Liste(TDebugType genre) {
+  const QSet<QString>& ensemble = genre == dtOrvaChar ? Traces().Caracteres
+                                  : genre == dtPng    ? Traces().Images
+                                                      : Traces().Textes;
+  QStringList liste(ensemble.cbegin(), ensemble.cend());
+  liste.sort();
+  return liste;
+}
+
+void TDebuggerListeImage::Reset() {
   Traces().Images.clear();
   Traces().Caracteres.clear();
   Traces().Textes.clear();

@@ -8,8 +8,9 @@
 //   auto commandes = std::make_unique<TDbgCommandList>();
 //   commandes->AddCommand(u"Recharger"_qs, [this](const TDbgCommand&) { Recharger(); }, 0, this);
 //
-// TDebuggerListeImage records, while image tracing is on, the distinct
-// picture names, icon-font characters and raw texts that were drawn.
+// TDebuggerListeImage records, while the structure spy option
+// (EspionStructureOrvane) is on, the distinct picture names, icon-font
+// characters and raw texts that were drawn.
 //
 // Widget-free (Qt Core types). Main thread only.
 #pragma once
@@ -21,6 +22,7 @@
 #include <QRect>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -93,9 +95,13 @@ class ICommandesDebug : public virtual IInterface {
 };
 
 // The image debugger's record: one set of distinct strings per kind, filled
-// only while tracing is on; the traces never fail.
+// only while the structure spy option is on; an empty text and a single
+// space are never recorded; the traces never fail.
 class TDebuggerListeImage {
  public:
+  enum TDebugType : uint8_t { dtOrvaChar, dtPng, dtTextBrut };
+
+  // The structure spy option (OptionsLibrairies().EspionStructureOrvane).
   static void SetTraceActive(bool active);
   static bool TraceActive();
   static void TraceImgRessource(const QString& nom);
@@ -104,8 +110,11 @@ class TDebuggerListeImage {
   static const QSet<QString>& ImagesRessources();
   static const QSet<QString>& CaracteresOrvaFont();
   static const QSet<QString>& TextesBruts();
+  // The kind's strings, sorted.
+  static QStringList Liste(TDebugType genre);
   // Forgets what was recorded.
-  static void Vider();
+  static void Reset();
+  static void Vider() { Reset(); }
 };
 
 // The icon font's code table as the ordered list of (name, code point),

@@ -35,6 +35,12 @@ struct TPolice {
   QFont Police;
   TColor Couleur = clWindowText;
   uint8_t Charset = DEFAULT_CHARSET;
+  // The resolution at which a pixel size of the font is counted: print
+  // fonts take their device's (TDessinImp::AdapterResolutionFont).
+  int32_t PixelsPerInch = 96;
+  // The baseline's angle, tenths of a degree counter-clockwise (rotated
+  // print texts).
+  int32_t Orientation = 0;
 };
 
 // The font sizes in points, by position (0 to 3).

@@ -23,7 +23,7 @@
 #include "foundation/base/interface.h"
 #include "foundation/base/objet.h"
 #include "ui/controls/group_box.h"
-#include "ui/lists/convertisseur_unites_imp.h"
+#include "ui/drawing/convertisseur_unites_imp.h"
 #include "ui/lists/skin_liste.h"
 
 #include <QRect>
