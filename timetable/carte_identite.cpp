@@ -7,6 +7,8 @@
 #include "serialisation/metadata/formateur.h"
 #include "serialisation/xml/utilitaires_xml.h"
 
+#include <QHash>
+
 #include <QRegularExpression>
 
 namespace orvane {
@@ -53,9 +55,10 @@ constexpr const char16_t* kElementsComptes[kNombreComptesCarteIdentite] = {u"NBM
                                                                            u"NBCAHIERTEXTE",
                                                                            u"NBAMENAGEMENTS"};
 
-// The text of the element of that name; null when the element is missing.
-QString TexteElement(const TNoeudDom& carte, const char16_t* nom) {
-  return TXMLUtils::ValeurTexte(carte, QString::fromUtf16(nom), QString());
+// The text of the element of that name; null when the element is missing
+// or holds no text.
+QString TexteElement(const QHash<QString, QString>& textes, const char16_t* nom) {
+  return textes.value(QString::fromUtf16(nom));
 }
 
 void EcrireElement(IFormatter* formateur, const char16_t* nom, const QString& valeur) {
@@ -118,7 +121,26 @@ void TCarteIdentiteCP::LireDepuisTexteXml(const QString& texte) {
   LireXml(carte);
 }
 
-void TCarteIdentiteCP::LireXml(const TNoeudDom& carte) {
+QHash<QString, QString> TextesCarteIdentite(const TNoeudDom& carte) {
+  QHash<QString, QString> textes;
+  for (TNoeudDom fils = carte.firstChild(); fils; fils = fils.nextSibling()) {
+    if (fils.nodeType() != TTypeNoeudDom::Element) continue;
+    const QString nom = fils.nodeName();
+    if (textes.contains(nom)) continue;
+    QString texte;
+    for (TNoeudDom t = fils.firstChild(); t; t = t.nextSibling()) {
+      if (t.nodeType() != TTypeNoeudDom::Texte) continue;
+      texte = t.nodeValue();
+      break;
+    }
+    textes.insert(nom, texte);
+  }
+  return textes;
+}
+
+void TCarteIdentiteCP::LireXml(const TNoeudDom& carte) { LireTextes(TextesCarteIdentite(carte)); }
+
+void TCarteIdentiteCP::LireTextes(const QHash<QString, QString>& carte) {
   const QString version = TexteElement(carte, kVersion);
   FVersion = version.isNull() ? QString::fromUtf16(kVersionCarteIdentite) : version;
   FDateConstruction = DateCarteIdentiteDepuisTexte(TexteElement(carte, kDateConstruction));
@@ -178,8 +200,8 @@ bool TCarteIdentiteKel::GetInterface(const TGUID& iid, void** objet) {
          TCarteIdentiteCP::GetInterface(iid, objet);
 }
 
-void TCarteIdentiteKel::LireXml(const TNoeudDom& carte) {
-  TCarteIdentiteCP::LireXml(carte);
+void TCarteIdentiteKel::LireTextes(const QHash<QString, QString>& carte) {
+  TCarteIdentiteCP::LireTextes(carte);
   for (int32_t i = 0; i < kNombreComptesCarteIdentite; ++i) {
     bool lu = false;
     const int32_t valeur = TexteElement(carte, kElementsComptes[i]).trimmed().toInt(&lu, 10);

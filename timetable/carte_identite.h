@@ -25,6 +25,7 @@
 #include "serialisation/metadata/formats_serialisation.h"
 #include "serialisation/metadata/objet_serialisable.h"
 
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -54,7 +55,8 @@ class TCarteIdentiteCP : public TObjetSerialisable, public IFSElements {
   // Exception "Erreur Lecture Carte identite XML" for a text that is not
   // well-formed, "Noeud racine invalide" without the root "CARTEIDENTITE".
   void LireDepuisTexteXml(const QString& texte);
-  // Reads the elements below the card's root element.
+  // Reads the elements below the card's root element (in one walk of its
+  // children, LireTextes).
   virtual void LireXml(const TNoeudDom& carte);
   // Writes each field as an element of its name, in table order.
   virtual void EcrireXml(IFormatter* formateur);
@@ -78,6 +80,9 @@ class TCarteIdentiteCP : public TObjetSerialisable, public IFSElements {
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
+  // Reads the fields from the texts of the card's elements by name
+  // (TextesCarteIdentite); a missing one takes its default.
+  virtual void LireTextes(const QHash<QString, QString>& carte);
 
  private:
   bool FReferenceEnClair;
@@ -136,8 +141,6 @@ class TCarteIdentiteKel : public TCarteIdentiteCP, public IFournisseurDonneesQua
   explicit TCarteIdentiteKel(bool liberationAuto) : TCarteIdentiteKel(liberationAuto, true) {}
   TCarteIdentiteKel(bool liberationAuto, bool referenceEnClair);
 
-  // The common elements, then the counts: a missing or non-numeric count is -1.
-  void LireXml(const TNoeudDom& carte) override;
   void EcrireXml(IFormatter* formateur) override;
 
   int32_t Compte(TypeCompteCarteIdentite compte) const { return FComptes[compte]; }
@@ -151,10 +154,17 @@ class TCarteIdentiteKel : public TCarteIdentiteCP, public IFournisseurDonneesQua
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
+  // The common elements, then the counts: a missing or non-numeric count is -1.
+  void LireTextes(const QHash<QString, QString>& carte) override;
 
  private:
   std::array<int32_t, kNombreComptesCarteIdentite> FComptes{};
 };
+
+// The text of each child element of a card by its name: the first element
+// of a name and its first text child, as a query of that name reads it;
+// null for an element without text.
+QHash<QString, QString> TextesCarteIdentite(const TNoeudDom& carte);
 
 // The date-time of a card's text "yyyy-mm-dd hh:nn:ss" (the time may be left
 // out); 0 for any other text.
