@@ -316,6 +316,13 @@ TEST_P(RestaurationBase, MiseEnServiceParLeDialogueSelonLesConnectes) {
        {},
        SArretServeurUnClient.Charger(),
        {kArchive + u">c:\\bases\\LYCEE.velmo[eAAFA_Archivage]"_qs}},
+      {"personne, archive sous un autre nom",
+       {},
+       kArchive,
+       u"C:\\Bases\\Lycee 2023.velmo"_qs,
+       {},
+       {},
+       {kArchive + u">C:\\Bases\\Lycee 2023.velmo[]"_qs}},
       {"un client et un relais, autre nom",
        {client, relais},
        kSauvegarde,
@@ -364,6 +371,38 @@ TEST_P(RestaurationBase, MiseEnServiceParLeDialogueSelonLesConnectes) {
     // The refused call did reach the server.
     if (!c.refus.isEmpty()) EXPECT_EQ(essai->Appels({u"ChangerBaseServeurEnService"_qs}).size(), 1u);
   }
+}
+
+// A consultation chosen through the command asks first, then puts nothing
+// into service; a list cut short by the server says so before the dialog.
+TEST_P(RestaurationBase, ConsultationEtListeIncomplete) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer({}));
+  exploitation->supplementaires = kActionConsulter;
+  {
+    test::TMessagesProgramme messages;
+    QString date;
+    EXPECT_FALSE(Commande(kArchive, date));
+    ASSERT_EQ(messages->Messages.size(), 1);
+    EXPECT_TRUE(messages->Messages[0].endsWith(Format(SConsultationArchive, {u"01/03/2024 10:00"_qs})));
+    EXPECT_TRUE(choix->Requetes.isEmpty());
+    EXPECT_TRUE(MisesEnService().isEmpty());
+  }
+  exploitation->supplementaires = 0;
+  // A sidecar that is a link: the server fails on it, after the first backup.
+  ASSERT_NO_FATAL_FAILURE(Fichier(u"C/Sauvegardes/Lycee_9.sauv"_qs, Carte(u"2024-01-01"_qs)));
+  ASSERT_TRUE(QFile::remove(arbre.filePath(u"C/Sauvegardes/Lycee_9.sauv.carte"_qs)));
+  ASSERT_TRUE(QFile::link(arbre.filePath(u"C/Sauvegardes/Lycee_1.sauv.carte"_qs),
+                          arbre.filePath(u"C/Sauvegardes/Lycee_9.sauv.carte"_qs)));
+  choix->Reponses = {kLycee};
+  test::TMessagesProgramme messages;
+  QString date;
+  EXPECT_TRUE(Commande(kSauvegarde, date));
+  ASSERT_GE(messages->Messages.size(), 2);
+  EXPECT_TRUE(
+      messages->Messages[0].startsWith(u"0|Sauvegardes et archives de Lycee|La liste des sauvegardes et "
+                                       "archives est incomplète"_qs))
+      << messages->Messages[0].toStdString();
+  EXPECT_EQ(MisesEnService(), QStringList{kSauvegarde + u'>' + kLycee + u"[eAAFA_Sauvegarde]"_qs});
 }
 
 // The texts of the putting into service, by kind.
