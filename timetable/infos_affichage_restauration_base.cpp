@@ -11,6 +11,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <span>
 
 namespace orvane {
 

@@ -21,10 +21,9 @@
 #include "timetable/affichage_restauration_base.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 namespace orvane {
 

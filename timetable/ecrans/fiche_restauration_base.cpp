@@ -152,9 +152,8 @@ void TFicheRestaurationBase::Construire(IGestionExploitationArchive* exploitatio
   FListeArchives->SetFixedRows(kLignesFixes);
 
   // The actions allowed: consult (8) first, else put into service (4).
-  const bool permetBase = FExploitation && FExploitation->PermetActionSurBase(0, 0);
   const bool mettreEnService =
-      (actions & kActionMettreEnService) != 0 && (FGenreApplication != GAI_Client || permetBase);
+      (actions & kActionMettreEnService) != 0 && (FGenreApplication != GAI_Client || FSuppressionPermise);
   const bool consulter = (actions & kActionConsulter) != 0;
   FCmdMettreEnService->setVisible(mettreEnService);
   FCmdConsulterArchive->setVisible(consulter);
