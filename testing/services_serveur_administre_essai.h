@@ -197,6 +197,9 @@ struct TAProposBaseEssai {
   TypeTableauDonneesQuantitativesBaseKel donnees{};
 };
 
+// The deepest folder below a mask's folder that the search of backups enters.
+inline constexpr int32_t kProfondeurRechercheEssai = 8;
+
 // The base-file services of a data server over a file tree: the loaded
 // base's state and the recent bases are fields a test sets; a path is
 // turned into the names of a file of the tree by resoudre (which raises
@@ -214,7 +217,8 @@ struct TAProposBaseEssai {
 // the loaded one; putting a file (or a new empty base) into service loads
 // it under the name asked (the file's own when empty); the pertinent annex
 // kinds are those asked that annexesPertinentes holds. The search of
-// backups and archives has nothing to serve.
+// backups and archives lists the tree by masks and reads each file's card
+// from a sidecar.
 class TServiceFichierBaseEssai : public TObjetInterfacable,
                                  public IServiceASFichierBase,
                                  public IServiceASFichierBaseTremline,
@@ -263,15 +267,32 @@ class TServiceFichierBaseEssai : public TObjetInterfacable,
   void ChangerBaseServeurEnService(const QString& ANomFichierCompletACharger,
                                    const QString& ANomFichierSeulOuCompletAEnregistrerSous,
                                    TypesActionAFaireAvant AFaireAvant) override;
-  void Reserve2Serveur() override { Reserve1(); }
+  // The card of the base in memory: carteEnMemoire (empty without a base).
+  QString CarteIdentiteBaseEnMemoire() override;
+  // Recorded; the file stays.
+  void SupprimerFichier(const QString& ANomFichierComplet) override;
   void CreerEtChargerBaseVideServeurEnService(
       const QString& ANomFichierSeulOuCompletAEnregistrerSous,
       const TypeParametresGrilleNouvelleBase& AParametresGrilleNouvelleBase) override;
-  void Reserve4Serveur() override { Reserve1(); }
   TypeFichiersAnnexesArchives FichiersAnnexesArchivesPertinentsBaseEnMemoire(
       TypeFichiersAnnexesArchives AFichiersAnnexesArchive) override;
 
+  // The tree's files whose name matches a mask's ("*" and "?", case
+  // ignored), in its folder and, with its flag, in the folders below (at
+  // most kProfondeurRechercheEssai levels); names sorted within a folder; a
+  // file matched by an earlier mask is not listed again; a folder that
+  // cannot be listed gives nothing. Dates are the files' last writes.
+  void GetListeBases(std::span<const QString> ATabMasqueFichierComplet, std::span<const uint8_t> ATabAvecSousrepertoire,
+                     TypeTableauNomsFichiers& ATabNomFichierComplet, TypeTableauIndicesMasques& ATabIndiceMasque,
+                     TypeTableauDatesFichiers& ATabDateHeureFichier) override;
+  // The card is the file's sidecar (its name followed by ".carte", at most
+  // 1 MiB); false without one.
+  bool GetInfosBase(const QString& ANomFichierCompletSauvegarde, const QString& ANomBaseOriginale,
+                    QString& ACarteIdentite) override;
+
   TypeInfosBaseChargee infos;
+  // What CarteIdentiteBaseEnMemoire answers while a base is loaded.
+  QString carteEnMemoire;
   TypeFichiersAnnexesArchives annexesPertinentes;
   TypeInfosDernieresBasesOuvertesAS dernieres;
   // What ChargerBase answers.

@@ -571,7 +571,7 @@ TEST_P(ArchivageSauvegarde, MiseEnServiceEtRefusDuServeur) {
     EXPECT_EQ(exploitation->NomFichierPropose(genre, nom, u"_Archive"_qs), attendu) << int{genre};
   EXPECT_FALSE(exploitation->Reserve2());
   EXPECT_FALSE(exploitation->Reserve8());
-  EXPECT_FALSE(exploitation->Reserve9(0, 3));
+  EXPECT_FALSE(exploitation->PermetActionSurBase(0, 3));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lancements, ArchivageSauvegarde, testing::ValuesIn(test::kLancementsServeurEssai),

@@ -870,6 +870,8 @@ TFichierBaseScenarioEssai FichierBase(const Json& valeur) {
       f.dernieres = Noms(v, cle);
     } else if (cle == "traces") {
       f.traces = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "carte") {
+      f.carte = QString::fromStdString(Texte(v, cle));
     } else if (cle == "decompacter") {
       f.decompacter = Booleen(v, cle);
     } else if (cle == "exemples_du_poste") {

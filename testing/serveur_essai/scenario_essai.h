@@ -155,6 +155,7 @@
 //   "max_memorisees": 10, "max_visibles": 4,              and version; the
 //   "dernieres": ["C:\\Bases\\Lycee.velmo"],            recent bases
 //   "traces": "...",                        what ChargerBase answers as traces
+//   "carte": "<CARTEIDENTITE>...",          the identity card of the loaded base
 //   "decompacter": false,                   DecompacterArchiveBase answers false
 //   "exemples_du_poste": true,              DecompacterArchiveBase reads nothing
 //   "taille_max_copie": 1048576,            CreerCopieDeLaBase refuses above
@@ -541,6 +542,8 @@ struct TFichierBaseScenarioEssai {
   int32_t maxVisibles = 4;
   QStringList dernieres;
   QString traces;
+  // CarteIdentiteBaseEnMemoire's answer while a base is loaded.
+  QString carte;
   bool decompacter = true;
   // DecompacterArchiveBase takes its archives for the console's examples.
   bool exemplesDuPoste = false;

@@ -4,6 +4,7 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/systeme/chemins.h"
 #include "foundation/values/durees.h"
+#include "foundation/values/date_time.h"
 #include "foundation/values/versions.h"
 #include "pages/erreurs_extracteur_archive.h"
 #include "pages/exceptions_gestion_fichier_distance.h"
@@ -13,9 +14,13 @@
 
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QRegularExpression>
+#include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 namespace orvane::test {
 
@@ -294,6 +299,88 @@ void TServiceFichierBaseEssai::CreerEtChargerBaseVideServeurEnService(
   Charger(ANomFichierSeulOuCompletAEnregistrerSous);
 }
 
+QString TServiceFichierBaseEssai::CarteIdentiteBaseEnMemoire() {
+  Noter({{u"methode"_qs, u"CarteIdentiteBaseEnMemoire"_qs}});
+  return infos.BaseChargee ? carteEnMemoire : QString();
+}
+
+void TServiceFichierBaseEssai::SupprimerFichier(const QString& ANomFichierComplet) {
+  Noter({{u"methode"_qs, u"SupprimerFichier"_qs}, {u"fichier"_qs, ANomFichierComplet}});
+}
+
+void TServiceFichierBaseEssai::GetListeBases(std::span<const QString> ATabMasqueFichierComplet,
+                                             std::span<const uint8_t> ATabAvecSousrepertoire,
+                                             TypeTableauNomsFichiers& ATabNomFichierComplet,
+                                             TypeTableauIndicesMasques& ATabIndiceMasque,
+                                             TypeTableauDatesFichiers& ATabDateHeureFichier) {
+  QJsonArray masques;
+  QJsonArray sousRepertoires;
+  for (const QString& m : ATabMasqueFichierComplet) masques.append(m);
+  for (const uint8_t b : ATabAvecSousrepertoire) sousRepertoires.append(b != 0);
+  Noter({{u"methode"_qs, u"GetListeBases"_qs}, {u"masques"_qs, masques}, {u"sous_repertoires"_qs, sousRepertoires}});
+  ATabNomFichierComplet.clear();
+  ATabIndiceMasque.clear();
+  ATabDateHeureFichier.clear();
+  if (!FArbre || !FResoudre) return;
+  QSet<QString> vus;
+  for (size_t i = 0; i < ATabMasqueFichierComplet.size(); ++i) {
+    const QString& masque = ATabMasqueFichierComplet[i];
+    const qsizetype fin = std::max(masque.lastIndexOf(u'\\'), masque.lastIndexOf(u'/'));
+    if (fin < 0) continue;
+    const QString repertoire = masque.left(fin + 1);
+    const QRegularExpression motif(
+        u'^' +
+            QRegularExpression::escape(masque.mid(fin + 1)).replace(u"\\*"_qs, u".*"_qs).replace(u"\\?"_qs, u"."_qs) +
+            u'$',
+        QRegularExpression::CaseInsensitiveOption);
+    const bool sousRep = i < ATabAvecSousrepertoire.size() && ATabAvecSousrepertoire[i] != 0;
+    QStringList noms;
+    try {
+      noms = FResoudre(masque.left(fin));
+    } catch (const Exception&) {
+      continue;
+    }
+    // Depth-first, each folder's names sorted.
+    const std::function<void(const QStringList&, const QString&, int32_t)> parcourir =
+        [&](const QStringList& dossier, const QString& prefixe, int32_t profondeur) {
+          std::vector<plateforme::TypeEntreeConfinee> entrees;
+          if (!FArbre->Lister(dossier, entrees)) return;
+          std::sort(entrees.begin(), entrees.end(), [](const auto& a, const auto& b) { return a.nom < b.nom; });
+          for (const plateforme::TypeEntreeConfinee& e : entrees) {
+            if (e.lien) continue;
+            if (e.dossier) {
+              if (sousRep && profondeur < kProfondeurRechercheEssai)
+                parcourir(dossier + QStringList{e.nom}, prefixe + e.nom + repertoire.back(), profondeur + 1);
+              continue;
+            }
+            const QString complet = prefixe + e.nom;
+            if (!motif.match(e.nom).hasMatch() || vus.contains(complet.toLower())) continue;
+            vus.insert(complet.toLower());
+            ATabNomFichierComplet.push_back(complet);
+            ATabIndiceMasque.push_back(static_cast<int32_t>(i));
+            ATabDateHeureFichier.push_back(UTCEnLocal(DateTime1970 + e.secondesEcriture / 86400.0));
+          }
+        };
+    parcourir(noms, repertoire, 0);
+  }
+}
+
+bool TServiceFichierBaseEssai::GetInfosBase(const QString& ANomFichierCompletSauvegarde,
+                                            const QString& ANomBaseOriginale, QString& ACarteIdentite) {
+  Noter({{u"methode"_qs, u"GetInfosBase"_qs},
+         {u"fichier"_qs, ANomFichierCompletSauvegarde},
+         {u"base_originale"_qs, ANomBaseOriginale}});
+  ACarteIdentite.clear();
+  const QString annexe = ANomFichierCompletSauvegarde + u".carte"_qs;
+  QByteArray octets;
+  if (!Arbre().Lire(Noms(annexe), int64_t{1} << 20, octets)) {
+    if (errno == ENOENT) return false;
+    EchecFichier(u"Lecture de la carte"_qs, annexe);
+  }
+  ACarteIdentite = QString::fromUtf8(octets);
+  return true;
+}
+
 TypeFichiersAnnexesArchives TServiceFichierBaseEssai::FichiersAnnexesArchivesPertinentsBaseEnMemoire(
     TypeFichiersAnnexesArchives AFichiersAnnexesArchive) {
   TypeFichiersAnnexesArchives pertinents;
@@ -387,6 +474,7 @@ TServiceFichierBaseServeurEssai::TServiceFichierBaseServeurEssai(TListeProxiesSe
   FEtat->annexesPertinentes = FichiersAnnexesDepuisEntier(f.annexesPertinentes);
   if (f.tailleMaxCopie >= 0) FEtat->tailleMaxCopie = f.tailleMaxCopie;
   FEtat->aPropos = f.aPropos;
+  FEtat->carteEnMemoire = f.carte;
   for (const auto& [methode, liste] : f.refus) {
     std::deque<std::unique_ptr<EExceptionSerialisable>> suite;
     for (const TRefusFichierBaseScenarioEssai& r : liste) suite.push_back(CreerRefusFichierBaseEssai(r));

@@ -100,15 +100,25 @@ class TServiceFichierBaseServeurEssai : public TServiceInvocable,
     FEtat->ChangerBaseServeurEnService(ANomFichierCompletACharger, ANomFichierSeulOuCompletAEnregistrerSous,
                                        AFaireAvant);
   }
-  void Reserve2Serveur() override { FEtat->Reserve2Serveur(); }
+  QString CarteIdentiteBaseEnMemoire() override { return FEtat->CarteIdentiteBaseEnMemoire(); }
+  void SupprimerFichier(const QString& ANomFichierComplet) override { FEtat->SupprimerFichier(ANomFichierComplet); }
   void CreerEtChargerBaseVideServeurEnService(const QString& ANomFichierSeulOuCompletAEnregistrerSous,
                                               const TypeParametresGrilleNouvelleBase& AParametres) override {
     FEtat->CreerEtChargerBaseVideServeurEnService(ANomFichierSeulOuCompletAEnregistrerSous, AParametres);
   }
-  void Reserve4Serveur() override { FEtat->Reserve4Serveur(); }
   TypeFichiersAnnexesArchives FichiersAnnexesArchivesPertinentsBaseEnMemoire(
       TypeFichiersAnnexesArchives AFichiersAnnexesArchive) override {
     return FEtat->FichiersAnnexesArchivesPertinentsBaseEnMemoire(AFichiersAnnexesArchive);
+  }
+  void GetListeBases(std::span<const QString> ATabMasqueFichierComplet, std::span<const uint8_t> ATabAvecSousrepertoire,
+                     TypeTableauNomsFichiers& ATabNomFichierComplet, TypeTableauIndicesMasques& ATabIndiceMasque,
+                     TypeTableauDatesFichiers& ATabDateHeureFichier) override {
+    FEtat->GetListeBases(ATabMasqueFichierComplet, ATabAvecSousrepertoire, ATabNomFichierComplet, ATabIndiceMasque,
+                         ATabDateHeureFichier);
+  }
+  bool GetInfosBase(const QString& ANomFichierCompletSauvegarde, const QString& ANomBaseOriginale,
+                    QString& ACarteIdentite) override {
+    return FEtat->GetInfosBase(ANomFichierCompletSauvegarde, ANomBaseOriginale, ACarteIdentite);
   }
 
   TServiceFichierBaseEssai& Etat() const { return *FEtat; }
