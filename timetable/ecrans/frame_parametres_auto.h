@@ -54,6 +54,8 @@ class TFrameNewParametresAuto : public TOvSkinFrame {
 
   explicit TFrameNewParametresAuto(QWidget* proprietaire = nullptr);
 
+  using TOvSkinFrame::Initialiser;
+
   void Initialiser(TSurModification ASurModification, TAutorisationActivation AAutorisationActivation);
   void SetLibelleActivation(const QString& ALibelle);
   void Activer(bool AActive);
