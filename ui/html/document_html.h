@@ -21,6 +21,7 @@
 
 #include "application/skin/couleur.h"
 #include "ui/drawing/canvas.h"
+#include "ui/html/vocabulaire_html.h"
 
 #include <QFont>
 #include <QPoint>
@@ -51,9 +52,6 @@ inline constexpr uint32_t doForceFontSize = 2;   // every text in the default fo
 inline constexpr uint32_t doCompactMode = 4;     // the width used is the widest line's
 inline constexpr uint32_t doViewerMode = 8;      // read-only display
 inline constexpr uint32_t doDoNotEraseBkg = 16;  // the background colour is not painted
-
-enum TypeHtmlBlock : uint8_t { hbBody, hbP, hbTable, hbTr, hbTd };
-enum TypeHtmlInLine : uint8_t { hiText, hiA, hiInput, hiImg };
 
 // A node of the laid-out document: a block (paragraph, table, row, cell) or
 // an inline (a run of text, a link, an input, an image). Rectangles are in
