@@ -1,6 +1,7 @@
 // Texts that servers send may be marked as HTML: the marker, the width and
 // the plain text of any text are read without crash or hang, and the plain
-// text has neither tag nor surrounding blanks.
+// text has no surrounding blanks; escaped text comes back as it was. (CSS
+// colours are read in ecrans/document_html_fuzz.cpp, with the toolkit.)
 #include "foundation/text/texte_html.h"
 
 #include <QByteArray>
@@ -30,6 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Verifier(simple.size() <= extrait.size());
   Verifier(simple == simple.trimmed());
   Verifier(HTMLVersTexte(TexteVersHTML(u"x"_qs + simple + u"x"_qs)).size() >= 2);
+  Verifier(HTMLVersTexte(EchapperHTML(simple)) == simple);
+  const QString compacte = CompacterEspaces(texte);
+  Verifier(CompacterEspaces(compacte) == compacte && !compacte.contains(u"  "_qs));
   int32_t relue = 0;
   if (!simple.isEmpty()) Verifier(ExtraireTexteHTML(MarquerTexteHTML(simple, 7), relue, 0) == simple && relue == 7);
   return 0;

@@ -22,7 +22,7 @@ std::vector<QPoint> CentresCellules(TOvCustomMonthCalendar& calendrier) {
   std::vector<QPoint> centres;
   for (const THtmlContent* noeud : calendrier.Document().FlatChildNodes())
     if (THtmlDocument::TestBlockType(noeud, {hbTd}) && !noeud->Id.isEmpty())
-      centres.push_back(noeud->ZoneRect.center());
+      centres.push_back(noeud->ZoneRect().center());
   return centres;
 }
 

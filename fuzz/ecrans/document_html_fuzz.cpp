@@ -4,12 +4,18 @@
 // the hint window, as it is (a marker and a width in brackets included) and
 // marked as HTML, which always answers a rectangle at its origin. Then as a
 // grid's HTML cell: painted into the grid's bitmap with and without search
-// words, measured for a row height, and captured in every mode.
+// words, measured for a row height, and captured in every mode. The text is
+// also read as a CSS colour (the default on failure) and as the value of
+// each glyph attribute (the descriptor unchanged on failure), and as a
+// tag's attribute text and each CSS property's value read into a node at
+// two resolution ratios (never raising, never reading past the text).
 #include "fuzz/ecrans/application_fuzz.h"
 #include "foundation/text/texte_html.h"
 #include "ui/controls/case_a_cocher.h"
+#include "ui/drawing/css_html.h"
 #include "ui/forms/fiches/gestion_hints.h"
 #include "ui/html/document_html.h"
+#include "ui/html/lecture_css.h"
 #include "ui/lists/orvane_liste.h"
 
 #include <QApplication>
@@ -34,6 +40,35 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   if (taille > 20'000) return 0;
   const QString texte = QString::fromUtf8(reinterpret_cast<const char*>(donnees), static_cast<qsizetype>(taille));
+  orvane::TColor couleur = orvane::clNone;
+  if (!orvane::LireCouleurCSS(texte, couleur, orvane::clAqua) && couleur != orvane::clAqua) __builtin_trap();
+  if (couleur != orvane::clAqua && (couleur & 0xFF000000u) != 0) __builtin_trap();
+  for (const char16_t* nom : {u"orvacode", u"orvasup", u"orvasuptxt", u"orvasupclr", u"title", u"style"}) {
+    const orvane::TypeInfoChar avant =
+        orvane::TypeInfoChar::CreateBasic(1, orvane::clRed, orvane::efsNormal, orvane::rNormal);
+    orvane::TypeInfoChar info = avant;
+    if (!orvane::LireAttributInfoChar(info, nom, texte) && !(info == avant)) __builtin_trap();
+  }
+  for (const double ratio : {1.0, 1.75}) {
+    orvane::THtmlDocument attributs;
+    attributs.SetCnvsFontRatio(ratio);
+    attributs.SetHTMLString(texte);
+    orvane::THtmlBlock noeud(orvane::hbDiv);
+    noeud.SetDocument(&attributs);
+    noeud.ReadAttributes(0, texte.size());
+    orvane::LireAttributsBalise(attributs.TexteSource(), 0, texte.size(),
+                                [&](const QString& nom, int32_t code, qsizetype debut, qsizetype fin) {
+                                  if (debut < 0 || fin > texte.size() || fin < debut) __builtin_trap();
+                                  const int32_t propriete = orvane::CodeProprieteCSS(nom);
+                                  if (code == orvane::ahStyle && propriete >= 0)
+                                    noeud.ApplyCSSProperty(propriete, orvane::TexteEntre(texte, debut, fin).toLower());
+                                });
+    for (int32_t code = 0; code < static_cast<int32_t>(orvane::kProprietesCSS.size()); ++code)
+      noeud.ApplyCSSProperty(code, texte.left(200).toLower());
+    noeud.ResolveInheritedStyle();
+    (void)noeud.InfosToString();
+    (void)noeud.GetSize(orvane::TRect{0, 0, 300, 200}, true);
+  }
   orvane::THtmlDocument document;
   document.SetHTMLString(texte);
   const QRect utilise = document.Mesurer(QRect(16, 0, 300, 200), orvane::doCalcSize | orvane::doCompactMode);

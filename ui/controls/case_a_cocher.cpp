@@ -442,9 +442,9 @@ void TOvCaseLegendeHTML::SuivreSurvolLien(const QPoint& point, Qt::MouseButtons 
       } else {
         FLienSurvole = std::make_unique<THtmlInLine>(hiA);
         FLienSurvole->URL = noeud->URL;
-        FLienSurvole->Title = noeud->Title;
+        FLienSurvole->SetTitle(noeud->Title());
       }
-      FLienSurvole->Parent = nullptr;
+      FLienSurvole->SetParent(nullptr);
       setCursor(CurseurEcran(kCurseurClic));
       return;
     }
@@ -481,9 +481,9 @@ QString TOvCaseLegendeHTML::TitreSous(const QPoint& point) const {
   std::vector<const THtmlInLine*> inlines;
   FDocument.GetContentsAt(point, blocs, inlines);
   for (const THtmlInLine* n : inlines)
-    if (!n->Title.isEmpty()) return n->Title;
+    if (!n->Title().isEmpty()) return n->Title();
   for (const THtmlBlock* n : blocs)
-    if (!n->Title.isEmpty()) return n->Title;
+    if (!n->Title().isEmpty()) return n->Title();
   return QString();
 }
 

@@ -119,8 +119,35 @@ QString PreAvecRetours(QString balise) {
 
 }  // namespace
 
-bool THtmlContent::Contient(const QPoint& point) const {
-  return std::any_of(Zones.begin(), Zones.end(), [&](const QRect& r) { return r.contains(point); });
+namespace {
+
+bool RectanglesDeBordure(const std::vector<QRect>& rects, std::vector<TRect>& rectangles) {
+  rectangles.clear();
+  for (const QRect& r : rects) rectangles.push_back(TRect::DepuisQRect(r));
+  return !rectangles.empty();
+}
+
+}  // namespace
+
+bool THtmlBlock::GetBorderRects(std::vector<TRect>& rectangles) const { return RectanglesDeBordure(Rects, rectangles); }
+
+bool THtmlInLine::GetBorderRects(std::vector<TRect>& rectangles) const {
+  return RectanglesDeBordure(Rects, rectangles);
+}
+
+void THtmlDocument::InscrireObjet(const QString& cle, void* objet) { FObjets[cle] = objet; }
+
+void* THtmlDocument::ObjetInscrit(const QString& cle) const {
+  const auto it = FObjets.find(cle);
+  return it == FObjets.end() ? nullptr : it->second;
+}
+
+const QString& THtmlDocument::TexteSource() const {
+  if (!FTexteSourceAJour) {
+    FTexteSource = FSource + QChar(0);
+    FTexteSourceAJour = true;
+  }
+  return FTexteSource;
 }
 
 QString THtmlDocument::PreparerSource(const QString& source, std::vector<TypeAttributsBloc>* lignes,
@@ -178,6 +205,7 @@ THtmlDocument::~THtmlDocument() {
 void THtmlDocument::SetHTMLString(const QString& source) {
   if (source == FSource && FDocument && !FAAnalyser) return;
   FSource = source;
+  FTexteSourceAJour = false;
   FAAnalyser = true;
   OublierNoeuds();
   FNoeuds.clear();
@@ -380,7 +408,7 @@ void THtmlDocument::SelectionnerNoeud(const THtmlContent* noeud) {
   FSelectionne = true;
   if (!noeud) return;
   for (const auto& n : FNoeuds)
-    for (const THtmlContent* p = n.get(); p; p = p->Parent)
+    for (const THtmlContent* p = n.get(); p; p = p->Parent())
       if (p == noeud) {
         FSelectionnes.insert(n.get());
         break;
@@ -447,10 +475,10 @@ void THtmlDocument::ConstruireNoeuds() {
     ordre.emplace_back(position, profondeur, brut);
     return brut;
   };
-  auto rectangle = [](THtmlContent* n, const QRect& r) {
-    n->ZoneRect = r;
-    n->Zones = {r};
-  };
+  auto rectangle = [](THtmlContent* n, const QRect& r) { n->Rects = {r}; };
+  // Qt's formats give each node its own link and alignment: the parent is
+  // only linked, nothing copied from it.
+  auto rattacher = [](THtmlContent* n, THtmlContent* parent) { n->FParent = parent; };
 
   struct Cellule {
     int debut;
@@ -482,11 +510,11 @@ void THtmlDocument::ConstruireNoeuds() {
         if (!cellule.isValid() || cellule.row() != r || cellule.column() != c) continue;
         if (!ligne) {
           ligne = ajouter(std::make_unique<THtmlBlock>(hbTr), cellule.firstPosition(), 1);
-          ligne->Parent = noeudTable;
+          rattacher(ligne, noeudTable);
           lignes.emplace_back(cellule.firstPosition(), ligne);
         }
         THtmlContent* noeud = ajouter(std::make_unique<THtmlBlock>(hbTd), cellule.firstPosition(), 2);
-        noeud->Parent = ligne;
+        rattacher(noeud, ligne);
         noeud->Debut = cellule.firstPosition();
         noeud->Fin = cellule.lastPosition();
         if (ligne->Fin == 0) ligne->Debut = noeud->Debut;
@@ -504,8 +532,8 @@ void THtmlDocument::ConstruireNoeuds() {
       if (!ligne) continue;
       rectangle(ligne, zoneLigne);
       for (THtmlContent* n : cellulesLigne)
-        if (n->ZoneRect.height() > 0 || n->ZoneRect.width() > 0)
-          rectangle(n, QRect(n->ZoneRect.left(), zoneLigne.top(), n->ZoneRect.width(), zoneLigne.height()));
+        if (const QRect z = n->ZoneRect(); z.height() > 0 || z.width() > 0)
+          rectangle(n, QRect(z.left(), zoneLigne.top(), z.width(), zoneLigne.height()));
     }
   }
   // The innermost cell that holds a position.
@@ -519,18 +547,18 @@ void THtmlDocument::ConstruireNoeuds() {
       }
     return trouvee;
   };
-  for (auto& [table, noeud] : tables) noeud->Parent = celluleDe(table->firstPosition() - 1);
+  for (auto& [table, noeud] : tables) rattacher(noeud, celluleDe(table->firstPosition() - 1));
   // Ids and titles of rows and cells, read from the source, in the order of
   // their start tags.
   std::sort(lignes.begin(), lignes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (size_t i = 0; i < lignes.size() && i < FLignes.size(); ++i) {
     lignes[i].second->Id = FLignes[i].Id;
-    lignes[i].second->Title = FLignes[i].Title;
+    lignes[i].second->SetTitle(FLignes[i].Title);
   }
   std::sort(cellules.begin(), cellules.end(), [](const Cellule& a, const Cellule& b) { return a.debut < b.debut; });
   for (size_t i = 0; i < cellules.size() && i < FCellules.size(); ++i) {
     cellules[i].noeud->Id = FCellules[i].Id;
-    cellules[i].noeud->Title = FCellules[i].Title;
+    cellules[i].noeud->SetTitle(FCellules[i].Title);
   }
 
   for (QTextBlock bloc = FDocument->begin(); bloc.isValid(); bloc = bloc.next()) {
@@ -538,7 +566,7 @@ void THtmlDocument::ConstruireNoeuds() {
     THtmlContent* noeudBloc = ajouter(std::make_unique<THtmlBlock>(hbP), bloc.position(), 3);
     noeudBloc->Debut = bloc.position();
     noeudBloc->Fin = bloc.position() + bloc.length() - 1;
-    noeudBloc->Parent = celluleDe(bloc.position());
+    rattacher(noeudBloc, celluleDe(bloc.position()));
     rectangle(noeudBloc, RectangleEntier(zoneBloc));
     QTextLayout* disposition = bloc.layout();
     THtmlInLine* lien = nullptr;
@@ -553,7 +581,7 @@ void THtmlDocument::ConstruireNoeuds() {
       noeud->Debut = fragment.position();
       noeud->Fin = fragment.position() + fragment.length();
       noeud->URL = format.anchorHref();
-      noeud->Title = format.toolTip();
+      noeud->SetTitle(format.toolTip());
       if (!ancres.isEmpty() && type != hiInput) noeud->Id = ancres.first();
       const int debut = fragment.position() - bloc.position();
       const int fin = debut + fragment.length();
@@ -566,24 +594,22 @@ void THtmlDocument::ConstruireNoeuds() {
         const qreal x2 = ligne.cursorToX(b);
         const QRect zone = RectangleEntier(
             QRectF(zoneBloc.left() + std::min(x1, x2), zoneBloc.top() + ligne.y(), std::abs(x2 - x1), ligne.height()));
-        noeud->Zones.push_back(zone);
-        noeud->ZoneRect = noeud->ZoneRect.united(zone);
+        noeud->Rects.push_back(zone);
       }
       if (noeud->URL.isEmpty()) {
         lien = nullptr;
-        noeud->Parent = noeudBloc;
+        rattacher(noeud.get(), noeudBloc);
       } else {
         if (!lien || lien->URL != noeud->URL) {
           lien = static_cast<THtmlInLine*>(ajouter(std::make_unique<THtmlInLine>(hiA), fragment.position(), 4));
           lien->URL = noeud->URL;
-          lien->Title = noeud->Title;
-          lien->Parent = noeudBloc;
+          lien->SetTitle(noeud->Title());
+          rattacher(lien, noeudBloc);
           lien->Debut = noeud->Debut;
         }
         lien->Fin = noeud->Fin;
-        lien->Zones.insert(lien->Zones.end(), noeud->Zones.begin(), noeud->Zones.end());
-        lien->ZoneRect = lien->ZoneRect.united(noeud->ZoneRect);
-        noeud->Parent = lien;
+        lien->Rects.insert(lien->Rects.end(), noeud->Rects.begin(), noeud->Rects.end());
+        rattacher(noeud.get(), lien);
       }
       ajouter(std::move(noeud), fragment.position(), 5);
     }
@@ -603,8 +629,7 @@ void THtmlDocument::Deplacer(const QPoint& origine) {
   const QPoint decalage = origine - FOrigine;
   if (decalage.isNull()) return;
   for (auto& noeud : FNoeuds) {
-    noeud->ZoneRect.translate(decalage);
-    for (QRect& r : noeud->Zones) r.translate(decalage);
+    for (QRect& r : noeud->Rects) r.translate(decalage);
   }
   FOrigine = origine;
 }
@@ -649,7 +674,7 @@ void THtmlDocument::GetContentsAt(const QPoint& point, std::vector<const THtmlBl
 }
 
 const THtmlInLine* THtmlDocument::GetAHrefParent(const THtmlContent* noeud) {
-  for (; noeud && !noeud->EstBloc(); noeud = noeud->Parent) {
+  for (; noeud && !noeud->EstBloc(); noeud = noeud->Parent()) {
     const auto* en = static_cast<const THtmlInLine*>(noeud);
     if (en->Type == hiA) return en;
   }

@@ -21,6 +21,8 @@
 
 #include "application/skin/couleur.h"
 #include "ui/drawing/canvas.h"
+#include "ui/html/contenu_html.h"
+#include "ui/html/vocabulaire_html.h"
 
 #include <QFont>
 #include <QPoint>
@@ -52,40 +54,22 @@ inline constexpr uint32_t doCompactMode = 4;     // the width used is the widest
 inline constexpr uint32_t doViewerMode = 8;      // read-only display
 inline constexpr uint32_t doDoNotEraseBkg = 16;  // the background colour is not painted
 
-enum TypeHtmlBlock : uint8_t { hbBody, hbP, hbTable, hbTr, hbTd };
-enum TypeHtmlInLine : uint8_t { hiText, hiA, hiInput, hiImg };
-
-// A node of the laid-out document: a block (paragraph, table, row, cell) or
-// an inline (a run of text, a link, an input, an image). Rectangles are in
-// the coordinates of the last Draw's rectangle's canvas.
-class THtmlContent {
- public:
-  virtual ~THtmlContent() = default;
-  virtual bool EstBloc() const = 0;
-  // Whether a point lies in one of the node's laid-out rectangles.
-  bool Contient(const QPoint& point) const;
-
-  // The id attribute.
-  QString Id;
-  // The link target; empty when none.
-  QString URL;
-  // The title attribute (a node inherits its element's); empty when none.
-  QString Title;
-  // The union of the node's laid-out rectangles.
-  QRect ZoneRect;
-  // One rectangle per line the node takes.
-  std::vector<QRect> Zones;
-  // The enclosing node (a link, or a block); null at the top.
-  THtmlContent* Parent = nullptr;
-  // The node's characters in the document: positions Debut to Fin (excluded).
-  int32_t Debut = 0;
-  int32_t Fin = 0;
-};
-
+// The nodes of the laid-out document: blocks (paragraph, table, row, cell)
+// and inlines (a run of text, a link, an input, an image), on the node
+// base of contenu_html.h. Their rectangles are in the coordinates of the
+// last Draw's rectangle's canvas. Laid out by Qt's text document, they bind
+// no layout procedure of their own.
 class THtmlBlock : public THtmlContent {
  public:
   explicit THtmlBlock(TypeHtmlBlock type) : Type(type) {}
   bool EstBloc() const override { return true; }
+  void SetDrawFunc() override {}
+  TRect GetContentRect(const TRect& rectangle, const QPoint&) override { return rectangle; }
+  bool FinishDraw(QPoint&, int32_t&) override { return true; }
+  // The node's laid-out rectangles.
+  bool GetBorderRects(std::vector<TRect>& rectangles) const override;
+  bool InheritsFontColor() const override { return true; }
+  QString TypeToString() const override { return NomBlock(Type); }
   TypeHtmlBlock Type;
 };
 
@@ -93,6 +77,13 @@ class THtmlInLine : public THtmlContent {
  public:
   explicit THtmlInLine(TypeHtmlInLine type) : Type(type) {}
   bool EstBloc() const override { return false; }
+  void SetDrawFunc() override {}
+  TRect GetContentRect(const TRect& rectangle, const QPoint&) override { return rectangle; }
+  bool FinishDraw(QPoint&, int32_t&) override { return true; }
+  // The node's laid-out rectangles.
+  bool GetBorderRects(std::vector<TRect>& rectangles) const override;
+  bool InheritsFontColor() const override { return true; }
+  QString TypeToString() const override { return NomInLine(Type); }
   TypeHtmlInLine Type;
 };
 
@@ -149,6 +140,30 @@ class THtmlDocument {
   std::vector<const THtmlContent*> FlatChildNodes() const;
   // The first laid-out box (the first block's rectangle), empty before a layout.
   QRect PremiereBoite() const;
+
+  // The zoom factor and the resolution ratio by which the nodes scale their
+  // 96-DPI lengths (1 and 1 at creation).
+  double ZoomFactor() const { return FZoomFactor; }
+  void SetZoomFactor(double zoom) { FZoomFactor = zoom; }
+  double CnvsFontRatio() const { return FCnvsFontRatio; }
+  void SetCnvsFontRatio(double ratio) { FCnvsFontRatio = ratio; }
+  // Printing: nodes clip nothing.
+  bool PrintMode = false;
+  // A text colour imposed on every node (0: none).
+  TColor ColorFontOverride = 0;
+  // Called with the "class" of each node that reads one.
+  std::function<void(const QString& classe, THtmlContent* noeud)> OnDecodeClass;
+  // The objects the owner hands the document, each under the key that a
+  // "tobject" attribute names; a node reads no other object (an unknown key
+  // gives none, and no text is ever taken for an address). Not owned.
+  void InscrireObjet(const QString& cle, void* objet);
+  void* ObjetInscrit(const QString& cle) const;
+  // The source as the nodes read their attributes in it: HTMLString then a
+  // NUL.
+  const QString& TexteSource() const;
+  // The canvas the nodes paint their borders on (null: no painting).
+  TCanvas* CanvasDessin() const { return FCanvasDessin; }
+  void SetCanvasDessin(TCanvas* canvas) { FCanvasDessin = canvas; }
 
   // Called from the destructor (those who keep the document forget it there).
   std::function<void(THtmlDocument* document)> OnDestroy;
@@ -211,6 +226,16 @@ class THtmlDocument {
   std::map<const THtmlContent*, TColor> FCouleursNoeuds;
   const THtmlContent* FReserve = nullptr;
   bool FSelectionne = false;
+  double FZoomFactor = 1;
+  double FCnvsFontRatio = 1;
+  std::map<QString, void*> FObjets;
+  mutable QString FTexteSource;
+  mutable bool FTexteSourceAJour = false;
+  TCanvas* FCanvasDessin = nullptr;
+  // Every node created under the document's nodes, in creation order (owned
+  // by their parents).
+  std::vector<THtmlContent*> FNoeudsCrees;
+  friend class THtmlContent;
   // Occurrences of searched words: (start, length) in the document.
   std::vector<std::pair<int32_t, int32_t>> FMarques;
 };

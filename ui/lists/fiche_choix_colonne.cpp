@@ -587,7 +587,8 @@ QString TFicheCPChoixColonne::LibelleGlisser(TypeListeSelection zone, int32_t ro
   if (texte.isEmpty()) texte = d->LibelleCourt;
   if (texte.isEmpty()) texte = d->Hint;
   if (d->InfoOrvaFont.Initialized())
-    return MarquerTexteHTML(GlypheVersHTML(d->InfoOrvaFont) + u' ' + EchapperHTML(texte), 0);
+    return MarquerTexteHTML(
+        InfoCharVersHTML(d->InfoOrvaFont, QString(), 0, QString(), QString()) + u' ' + EchapperHTML(texte), 0);
   if (d->Image) {
     const TGraphic image(*d->Image);
     return MarquerTexteHTML(GraphicVersHTMLImg(&image) + u' ' + EchapperHTML(texte), 0);

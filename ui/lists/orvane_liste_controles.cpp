@@ -463,7 +463,7 @@ QString TOrvaneListe::HintHTMLBrut(const QString& html, const TCtrlColors& coule
                                    int32_t largeur) const {
   if (html.trimmed().isEmpty()) return {};
   QString css = style != 0 ? StylePoliceVersCSS(style) : QString();
-  css += CtrlColorsVersCSS(couleurs.Client, couleurs.Police, couleurs.Bordure);
+  css += CtrlColorsVersCSS(TCtrlColors::CreateMulti(couleurs.Client, couleurs.Police, couleurs.Bordure));
   const QFont police = PoliceCanvas();
   int32_t points = police.pointSize();
   if (points <= 0) points = static_cast<int32_t>(std::lround(police.pixelSize() * 72.0 / Resolution()));

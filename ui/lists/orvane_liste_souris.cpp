@@ -323,7 +323,7 @@ QString TOrvaneListe::TexteHint(const QPoint& point) {
   for (THtmlDocument* document : d->FHtmlDocs) {
     const THtmlContent* noeud = nullptr;
     if (!document->HitTest(point, noeud)) continue;
-    for (; noeud && texte.isEmpty(); noeud = noeud->Parent) texte = noeud->Title;
+    for (; noeud && texte.isEmpty(); noeud = noeud->Parent()) texte = noeud->Title();
     break;
   }
   // The zones the painters registered, the last first: a picture's at once.

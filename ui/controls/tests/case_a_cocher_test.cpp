@@ -132,7 +132,7 @@ class CaseAvecLien : public ::testing::Test {
   }
   QPoint CentreLien() {
     for (const THtmlContent* n : boite_->Document().FlatChildNodes())
-      if (THtmlDocument::TestInLineType(n, {hiA})) return n->ZoneRect.center();
+      if (THtmlDocument::TestInLineType(n, {hiA})) return n->ZoneRect().center();
     ADD_FAILURE() << "no link";
     return {};
   }
@@ -213,9 +213,9 @@ TEST_F(CaseAvecLien, NoeudsTitresEtBoutonDroit) {
   boite_->grab();
   const THtmlContent* mot = nullptr;
   for (const THtmlContent* n : boite_->Document().FlatChildNodes())
-    if (!n->EstBloc() && n->Title == u"Explication") mot = n;
+    if (!n->EstBloc() && n->Title() == u"Explication") mot = n;
   ASSERT_NE(mot, nullptr);
-  const QPoint centre = mot->ZoneRect.center();
+  const QPoint centre = mot->ZoneRect().center();
 
   std::vector<QString> vus;
   boite_->HitNodeMouseDown = [&](QObject*, Qt::KeyboardModifiers, Qt::MouseButtons, const auto& blocs,
@@ -230,7 +230,7 @@ TEST_F(CaseAvecLien, NoeudsTitresEtBoutonDroit) {
                                const auto& inlines) {
     vus.push_back(u"up"_qs);
     boutonsRelache = boutons;
-    return !inlines.empty() && inlines.back()->Title == u"Explication";
+    return !inlines.empty() && inlines.back()->Title() == u"Explication";
   };
   Souris(boite_, QEvent::MouseButtonPress, centre, Qt::RightButton, Qt::RightButton);
   Souris(boite_, QEvent::MouseButtonRelease, centre, Qt::RightButton, Qt::NoButton);

@@ -276,7 +276,8 @@ QString ConstruireHTML(const TEtatGrilleCalendrier& etat, const TFormatSettings&
                                              : Format(u"<div style=\"margin: 1px; background-color:%s;\">%s</div>",
                                                       {CouleurVersCSS(fond), numeroJour});
       html += Format(u"<td id=\"%d\" border=\"%d\" style=\"%s %s\">%s</td>",
-                     {jour, largeur, CtrlColorsVersCSS(clNone, texte, bordure), StylePoliceVersCSS(styles), contenu});
+                     {jour, largeur, CtrlColorsVersCSS(TCtrlColors::CreateMulti(clNone, texte, bordure)),
+                      StylePoliceVersCSS(styles), contenu});
     }
     html += u"</tr>"_qs;
   }

@@ -352,7 +352,7 @@ void TOvCustomMonthCalendar::Peindre(TCanvas canvas) {
   // The line under the header row.
   for (const THtmlContent* noeud : FDocument.FlatChildNodes()) {
     if (!THtmlDocument::TestBlockType(noeud, {hbTr})) continue;
-    const int y = noeud->ZoneRect.bottom();
+    const int y = noeud->ZoneRect().bottom();
     canvas.MoveTo(0, y);
     canvas.LineTo(width(), y);
     break;
@@ -374,7 +374,7 @@ void TOvCustomMonthCalendar::Survoler(const QPoint& point) {
   FZone->FlushBuffer();
   FSurvol = QRect();
   if (JourSousPoint(point) == 0) return;
-  FSurvol = cellule->ZoneRect;
+  FSurvol = cellule->ZoneRect();
   const QRect cadre = FSurvol;
   FZone->SetOverlay([cadre](TCanvas canvas) {
     canvas.SetPenColor(CouleurQt(clHighlight));

@@ -258,14 +258,14 @@ TEST(CalendrierDates, GrilleHTMLDuMoisRelue) {
     QString contenu;
   };
   const Attendu attendus[] = {
-      {"lundi 26 janvier, mois précédent", 46048, 0, u"color: #6b6e77; font-weight:normal; font-style:italic;"_qs,
+      {"lundi 26 janvier, mois précédent", 46048, 0, u"color: #6B6E77; font-weight:normal; font-style:italic;"_qs,
        u"<div style=\"margin: 1px;\">26</div>"_qs},
-      {"dimanche 1er février, interdit", 46054, 0, u"color: #e2e2e2; "_qs + simple,
+      {"dimanche 1er février, interdit", 46054, 0, u"color: #E2E2E2; "_qs + simple,
        u"<div style=\"margin: 1px;\">1</div>"_qs},
-      {"jeudi 5, aujourd'hui", 46058, 0, u"color: #101010;border: 1px #6b6e77 solid; "_qs + simple,
+      {"jeudi 5, aujourd'hui", 46058, 0, u"color: #101010;border: 1px #6B6E77 solid; "_qs + simple,
        u"<div style=\"margin: 1px;\">5</div>"_qs},
       {"mercredi 4, ordinaire", 46057, 0, u"color: #101010; "_qs + simple, u"<div style=\"margin: 1px;\">4</div>"_qs},
-      {"mardi 10, interdit et marqué", 46063, 0, u"color: #e2e2e2; "_qs + simple,
+      {"mardi 10, interdit et marqué", 46063, 0, u"color: #E2E2E2; "_qs + simple,
        u"<div style=\"margin: 1px;\">10</div>"_qs},
       {"jeudi 12, sélectionné malgré l'heure", 46065, 0,
        u"color: "_qs + CouleurVersCSS(clHighlightText) + u"; "_qs + simple,
@@ -275,7 +275,7 @@ TEST(CalendrierDates, GrilleHTMLDuMoisRelue) {
       {"mardi 3 mars, marqué hors du mois", 46084, 2,
        u"color: #112233;border: 1px #445566 solid; font-weight:bold; font-style:italic;"_qs,
        u"<div style=\"margin: 1px;\">3</div>"_qs},
-      {"dimanche 8 mars, interdit", 46089, 0, u"color: #e2e2e2; "_qs + simple,
+      {"dimanche 8 mars, interdit", 46089, 0, u"color: #E2E2E2; "_qs + simple,
        u"<div style=\"margin: 1px;\">8</div>"_qs},
   };
   for (const Attendu& a : attendus) {
@@ -302,9 +302,9 @@ TEST(CalendrierDates, GrilleHTMLJoursPassesGrisesEtCellulesEncadrees) {
   // The 4th is past: grey background, no frame. Today keeps no border of
   // its own with past days greyed; the 6th is framed.
   EXPECT_EQ(cellules.at(46057).style, u"color: #101010; "_qs + simple);
-  EXPECT_EQ(cellules.at(46057).contenu, u"<div style=\"margin: 1px; background-color:#f8f8f8;\">4</div>"_qs);
-  EXPECT_EQ(cellules.at(46058).style, u"color: #101010;border: 1px #abcdef solid; "_qs + simple);
-  EXPECT_EQ(cellules.at(46059).style, u"color: #101010;border: 1px #abcdef solid; "_qs + simple);
+  EXPECT_EQ(cellules.at(46057).contenu, u"<div style=\"margin: 1px; background-color:#F8F8F8;\">4</div>"_qs);
+  EXPECT_EQ(cellules.at(46058).style, u"color: #101010;border: 1px #ABCDEF solid; "_qs + simple);
+  EXPECT_EQ(cellules.at(46059).style, u"color: #101010;border: 1px #ABCDEF solid; "_qs + simple);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ QRect RectangleJour(TOvCustomMonthCalendar& calendrier, TDateTime jour) {
   calendrier.Zone()->grab();
   const QString id = QString::number(NumeroJour(jour));
   for (const THtmlContent* noeud : calendrier.Document().FlatChildNodes())
-    if (THtmlDocument::TestBlockType(noeud, {hbTd}) && noeud->Id == id) return noeud->ZoneRect;
+    if (THtmlDocument::TestBlockType(noeud, {hbTd}) && noeud->Id == id) return noeud->ZoneRect();
   return {};
 }
 

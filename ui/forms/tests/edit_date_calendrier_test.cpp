@@ -321,7 +321,7 @@ TEST_F(EditDateCalendrier, UnJourCliqueDansLeCalendrierEstPris) {
   QRect cellule;
   for (const THtmlContent* noeud : calendrier->Document().FlatChildNodes())
     if (THtmlDocument::TestBlockType(noeud, {hbTd}) && noeud->Id == QString::number(NumeroJour(Jour(2026, 3, 18))))
-      cellule = noeud->ZoneRect;
+      cellule = noeud->ZoneRect();
   ASSERT_FALSE(cellule.isEmpty());
   QMouseEvent relache(QEvent::MouseButtonRelease, cellule.center(), calendrier->Zone()->mapToGlobal(cellule.center()),
                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);

@@ -100,7 +100,7 @@ void CliquerJour(TChampsSkinSaisieDate* c, TDateTime jour) {
   QRect cellule;
   for (const THtmlContent* noeud : calendrier->Document().FlatChildNodes())
     if (THtmlDocument::TestBlockType(noeud, {hbTd}) && noeud->Id == QString::number(NumeroJour(jour)))
-      cellule = noeud->ZoneRect;
+      cellule = noeud->ZoneRect();
   ASSERT_FALSE(cellule.isEmpty());
   QMouseEvent relache(QEvent::MouseButtonRelease, cellule.center(), calendrier->Zone()->mapToGlobal(cellule.center()),
                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);

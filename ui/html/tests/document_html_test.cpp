@@ -47,17 +47,17 @@ TEST_F(DocumentHtml, CellulesLignesEtIdentifiants) {
     const THtmlContent* cellule = Cellule(id);
     ASSERT_NE(cellule, nullptr) << id.toStdString();
     const THtmlBlock* trouve = nullptr;
-    ASSERT_TRUE(document_.HitTestBlock(cellule->ZoneRect.center(), {hbTd}, trouve));
+    ASSERT_TRUE(document_.HitTestBlock(cellule->ZoneRect().center(), {hbTd}, trouve));
     EXPECT_EQ(trouve->Id, id);
-    EXPECT_GE(cellule->ZoneRect.left(), 10) << "in the canvas's coordinates";
+    EXPECT_GE(cellule->ZoneRect().left(), 10) << "in the canvas's coordinates";
     const THtmlBlock* ligne = nullptr;
-    ASSERT_TRUE(document_.HitTestBlock(cellule->ZoneRect.center(), {hbTr}, ligne));
+    ASSERT_TRUE(document_.HitTestBlock(cellule->ZoneRect().center(), {hbTr}, ligne));
     EXPECT_EQ(ligne->Id, id.startsWith(u"c1") ? u"l1"_qs : u"l2"_qs);
     EXPECT_TRUE(THtmlDocument::TestBlockType(ligne, {hbTr}));
   }
-  EXPECT_EQ(Cellule(u"c11"_qs)->Title, u"Lundi"_qs);
-  EXPECT_LT(Cellule(u"c11"_qs)->ZoneRect.left(), Cellule(u"c12"_qs)->ZoneRect.left());
-  EXPECT_LT(Cellule(u"c11"_qs)->ZoneRect.top(), Cellule(u"c21"_qs)->ZoneRect.top());
+  EXPECT_EQ(Cellule(u"c11"_qs)->Title(), u"Lundi"_qs);
+  EXPECT_LT(Cellule(u"c11"_qs)->ZoneRect().left(), Cellule(u"c12"_qs)->ZoneRect().left());
+  EXPECT_LT(Cellule(u"c11"_qs)->ZoneRect().top(), Cellule(u"c21"_qs)->ZoneRect().top());
   const THtmlBlock* aucun = nullptr;
   EXPECT_FALSE(document_.HitTestBlock(QPoint(5, 5), {hbTd}, aucun));
   const THtmlContent* rien = nullptr;
@@ -69,29 +69,29 @@ TEST_F(DocumentHtml, LienTitreEtSaisie) {
       Noeud([](const THtmlContent* n) { return THtmlDocument::TestInLineType(n, {hiText}) && !n->URL.isEmpty(); });
   ASSERT_NE(texteLien, nullptr);
   const THtmlContent* sous = nullptr;
-  ASSERT_TRUE(document_.HitTest(texteLien->ZoneRect.center(), sous));
+  ASSERT_TRUE(document_.HitTest(texteLien->ZoneRect().center(), sous));
   EXPECT_EQ(sous->URL, u"https://exemple.fr/j"_qs);
-  EXPECT_EQ(sous->Title, u"Jeudi"_qs);
+  EXPECT_EQ(sous->Title(), u"Jeudi"_qs);
   const THtmlInLine* lien = THtmlDocument::GetAHrefParent(sous);
   ASSERT_NE(lien, nullptr);
   EXPECT_EQ(lien->Type, hiA);
   EXPECT_EQ(lien->URL, u"https://exemple.fr/j"_qs);
   std::vector<const THtmlBlock*> blocs;
   std::vector<const THtmlInLine*> inlines;
-  document_.GetContentsAt(texteLien->ZoneRect.center(), blocs, inlines);
+  document_.GetContentsAt(texteLien->ZoneRect().center(), blocs, inlines);
   EXPECT_EQ(inlines.size(), 2u) << "the link, then its text";
   ASSERT_FALSE(blocs.empty());
   EXPECT_EQ(blocs.front()->Type, hbTable);
 
-  const THtmlContent* titre = Noeud([](const THtmlContent* n) { return n->Title == u"aide"; });
+  const THtmlContent* titre = Noeud([](const THtmlContent* n) { return n->Title() == u"aide"; });
   ASSERT_NE(titre, nullptr);
-  ASSERT_TRUE(document_.HitTest(titre->ZoneRect.center(), sous));
-  EXPECT_EQ(sous->Title, u"aide"_qs);
+  ASSERT_TRUE(document_.HitTest(titre->ZoneRect().center(), sous));
+  EXPECT_EQ(sous->Title(), u"aide"_qs);
   EXPECT_EQ(THtmlDocument::GetAHrefParent(sous), nullptr) << "a block comes first";
 
   const THtmlContent* saisie = Noeud([](const THtmlContent* n) { return THtmlDocument::TestInLineType(n, {hiInput}); });
   ASSERT_NE(saisie, nullptr);
-  ASSERT_TRUE(document_.HitTest(saisie->ZoneRect.center(), sous));
+  ASSERT_TRUE(document_.HitTest(saisie->ZoneRect().center(), sous));
   EXPECT_TRUE(THtmlDocument::TestInLineType(sous, {hiInput, hiImg}));
 }
 

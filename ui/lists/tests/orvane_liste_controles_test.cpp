@@ -425,7 +425,7 @@ TEST(HintsControles, FormatHtml) {
   int32_t largeur = -1;
   EXPECT_EQ(ExtraireTexteHTML(simple, largeur, -1),
             u"<div style=\""_qs + taille + u">a &lt; b &amp; &quot;c&quot;</div>"_qs);
-  EXPECT_EQ(largeur, 0);
+  EXPECT_EQ(largeur, -1) << "marked with width 0: the reader's default";
   // An HTML text keeps its HTML and its width; a style and colours go first.
   const QString html =
       g.Liste.HintHTML(MarquerTexteHTML(u"<b>x</b>"_qs, 250), TCtrlColors{clNone, clNone, clNone}, fsBold);
@@ -433,8 +433,9 @@ TEST(HintsControles, FormatHtml) {
             u"<div style=\""_qs + StylePoliceVersCSS(fsBold) + taille + u"><b>x</b></div>"_qs);
   EXPECT_EQ(largeur, 250);
   EXPECT_EQ(g.Liste.HintHTMLBrut(u"<i>y</i>"_qs, TCtrlColors{clNone, clRed, clNone}, 0, 90),
-            MarquerTexteHTML(
-                u"<div style=\""_qs + CtrlColorsVersCSS(clRed, clNone, clNone) + taille + u"><i>y</i></div>"_qs, 90));
+            MarquerTexteHTML(u"<div style=\""_qs + CtrlColorsVersCSS(TCtrlColors::CreateMulti(clRed, clNone, clNone)) +
+                                 taille + u"><i>y</i></div>"_qs,
+                             90));
 }
 
 TEST(HintsControles, ControleSousLaSourisSinonPanneau) {

@@ -391,13 +391,13 @@ TEST(CellulesHtml, NoeudMarqueEtMotsRecherches) {
   for (const THtmlContent* n : document.FlatChildNodes())
     if (!n->EstBloc()) texte = n;
   ASSERT_TRUE(texte);
-  const QPoint dansTexte = texte->ZoneRect.center();
-  const QPoint horsTexte(texte->ZoneRect.right() + 20, dansTexte.y());
+  const QPoint dansTexte = texte->ZoneRect().center();
+  const QPoint horsTexte(texte->ZoneRect().right() + 20, dansTexte.y());
   ASSERT_TRUE(cellule.contains(horsTexte));
   // The pixels of a colour along the node's line.
   const auto compter = [&](QRgb couleur) {
     int32_t n = 0;
-    for (int32_t x = texte->ZoneRect.left(); x <= texte->ZoneRect.right(); ++x)
+    for (int32_t x = texte->ZoneRect().left(); x <= texte->ZoneRect().right(); ++x)
       n += g.Pixel(x, dansTexte.y()) == couleur ? 1 : 0;
     return n;
   };

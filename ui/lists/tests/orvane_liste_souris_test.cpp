@@ -331,8 +331,8 @@ TEST_F(SourisGrille, LienDUneCelluleHtml) {
   QPoint surLien;
   QPoint surTexte;
   for (const THtmlContent* noeud : document.FlatChildNodes()) {
-    if (!noeud->URL.isEmpty() && surLien.isNull()) surLien = noeud->ZoneRect.center();
-    if (noeud->URL.isEmpty() && !noeud->EstBloc() && surTexte.isNull()) surTexte = noeud->ZoneRect.center();
+    if (!noeud->URL.isEmpty() && surLien.isNull()) surLien = noeud->ZoneRect().center();
+    if (noeud->URL.isEmpty() && !noeud->EstBloc() && surTexte.isNull()) surTexte = noeud->ZoneRect().center();
   }
   ASSERT_FALSE(surLien.isNull());
 
@@ -412,8 +412,8 @@ TEST_F(SourisGrille, HintsEnTroisEtapes) {
   for (const THtmlContent* noeud : document.FlatChildNodes()) {
     if (noeud->EstBloc()) continue;
     bool titre = false;
-    for (const THtmlContent* n = noeud; n; n = n->Parent) titre = titre || !n->Title.isEmpty();
-    (titre ? avecTitre : sansTitre) = noeud->ZoneRect.center();
+    for (const THtmlContent* n = noeud; n; n = n->Parent()) titre = titre || !n->Title().isEmpty();
+    (titre ? avecTitre : sansTitre) = noeud->ZoneRect().center();
   }
   ASSERT_FALSE(avecTitre.isNull());
   ASSERT_FALSE(sansTitre.isNull());
