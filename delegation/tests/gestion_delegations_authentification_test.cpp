@@ -87,12 +87,11 @@ class GestionDelegations : public testing::TestWithParam<test::TypeLancementServ
     for (uint8_t genre : {gdCas, gdWsFederation, gdSaml2}) InstallerCreationFournisseurDelegation(genre, {});
     InstallerCreationGestionnaire(gstDelegationsAuthentification, {});
   }
-  void Demarrer(const QJsonObject& scenario, bool avecService = true) {
+  void Demarrer(const QJsonObject& scenario,
+                const QStringList& services = {u"gestion_delegations"_qs, u"integration_delegation"_qs}) {
     essai = std::make_unique<test::TModelePublicationEssai>(GetParam(), QString::fromUtf8(OV_SERVEUR_ESSAI));
     QString erreur;
-    ASSERT_TRUE(essai->DemarrerAvec(avecService ? QStringList{u"gestion_delegations"_qs} : QStringList{},
-                                    {{u"gestion_delegations"_qs, scenario}}, erreur))
-        << erreur.toStdString();
+    ASSERT_TRUE(essai->DemarrerAvec(services, {{u"gestion_delegations"_qs, scenario}}, erreur)) << erreur.toStdString();
     // Only the test's own calls read the state.
     essai->Modele()->ActiverActualisation(false);
     gestion = essai->Modele()->GetObjet<TGestionASDelegationsAuthentification>();
@@ -158,6 +157,13 @@ TEST_P(GestionDelegations, LEtatReflèteLaReponse) {
   EXPECT_EQ(saml->GetStatutContactServeur(), TypeStatutContactServeur::scs_Contacte);
   EXPECT_EQ(saml->GetUrlDeService(), u"https://srv.lycee.fr/edt"_qs);
   EXPECT_EQ(saml->GetFederationMetadata(), u"<EntityDescriptor/>"_qs);
+  // The check of a metadata address names the provider's set to the integration service.
+  saml->VerifierUrlMetadata(TGUID::Parse("{22222222-3333-4444-8555-666666666666}"), u"https://idp/md.xml"_qs);
+  ASSERT_TRUE(test::AttendreCondition(
+      essai->Attente(), [&] { return !essai->Appels({u"VerifierUrlMetadata"_qs}).empty(); }, 10000));
+  const QJsonObject verification = essai->Appels({u"VerifierUrlMetadata"_qs}).front();
+  EXPECT_EQ(verification.value(u"nom"_qs).toString(), u"Shibboleth"_qs);
+  EXPECT_EQ(verification.value(u"url"_qs).toString(), u"https://idp/md.xml"_qs);
 
   // A provider still to be created: null identifier, empty name, unknown
   // status, no claim, the delegation's proposed address.
@@ -170,6 +176,25 @@ TEST_P(GestionDelegations, LEtatReflèteLaReponse) {
   EXPECT_TRUE(nouveau->GetClaims().isEmpty());
   EXPECT_EQ(nouveau->GetUrlDeService(), u"https://srv.lycee.fr/saml"_qs);
   EXPECT_EQ(gestion->NouveauFournisseur(daEduConnect), nullptr);
+}
+
+// A protocol that the server no longer sends leaves nothing behind: no
+// row, delegation object, possible modes nor spaces.
+TEST_P(GestionDelegations, UneRelectureOublieCeQueLeServeurNEnvoiePlus) {
+  QJsonObject scenario = Scenario();
+  scenario.insert(u"premiere_lecture_seule"_qs, QJsonArray{u"daSAML"_qs});
+  ASSERT_NO_FATAL_FAILURE(Demarrer(scenario));
+  gestion->Actualiser();
+  ASSERT_NE(gestion->Delegation(daSAML), nullptr);
+  ASSERT_FALSE(gestion->ModesDeLoginPossibles(daSAML).EstVide());
+  gestion->Actualiser();
+  EXPECT_EQ(Lignes(*gestion), QStringList{u"1|ENT|0"_qs});
+  EXPECT_EQ(gestion->Delegation(daSAML), nullptr);
+  EXPECT_TRUE(gestion->ModesDeLoginPossibles(daSAML).EstVide());
+  EXPECT_TRUE(gestion->EspacesPossibles(daSAML).EstVide());
+  EXPECT_FALSE(gestion->PlusieursParametresPossibles(daSAML));
+  EXPECT_EQ(gestion->NouveauFournisseur(daSAML), nullptr);
+  EXPECT_NE(gestion->Delegation(daCAS), nullptr);
 }
 
 // Each command reaches the server with its arguments and is followed by a
@@ -191,13 +216,31 @@ TEST_P(GestionDelegations, ChaqueCommandeEstSuivieDUneRelecture) {
              Interroger<IFournisseurInformationCas>(gestion->NouveauFournisseur(daCAS));
          f->SetNom(u"ENT 2"_qs);
          TypeParamAuthCas p;
+         p.Initialiser();
          p.UrlServeurCas = u"https://ent.fr/cas"_qs;
+         p.NomsAttributs[TypeAttributUtilisateurCas::aucNom] = u"sn"_qs;
+         p.FiltresCategories[TypeProfilUtilisateurCas::pucParents].Valeurs =
+             QStringList{u"Parent_A"_qs, u"Parent_B"_qs};
+         p.ErreursAEnvoyer = TypeListeErreursCAS();
+         p.ErreursAEnvoyer.Inclure(TypeErreurCAS::eCAS_TicketManquant);
          f->SetParamAuthCas(p);
          gestion->CreerParametres(f.get());
        },
        {u"CreerParametresCas"_qs, u"GetInfos"_qs, u"GetInfos"_qs},
        [&] {
          EXPECT_TRUE(Lignes(*gestion).contains(u"1|ENT 2|0"_qs));
+         // The settings crossed to the server and came back with the set.
+         IPtr<IFournisseurInformationCas> cree;
+         for (const TypeGestionParametreDelegationAuth& l : gestion->Parametres())
+           if (l.Nom == u"ENT 2"_qs) cree = Interroger<IFournisseurInformationCas>(l.FournisseurInformation);
+         ASSERT_NE(cree, nullptr);
+         const TypeParamAuthCas relu = cree->GetParamAuthCas();
+         EXPECT_EQ(relu.UrlServeurCas, u"https://ent.fr/cas"_qs);
+         EXPECT_EQ(relu.NomsAttributs[TypeAttributUtilisateurCas::aucNom], u"sn"_qs);
+         EXPECT_EQ(relu.FiltresCategories[TypeProfilUtilisateurCas::pucParents].Valeurs,
+                   (QStringList{u"Parent_A"_qs, u"Parent_B"_qs}));
+         EXPECT_TRUE(relu.ErreursAEnvoyer.Contient(TypeErreurCAS::eCAS_TicketManquant));
+         EXPECT_FALSE(relu.ErreursAEnvoyer.Contient(TypeErreurCAS::eCAS_Conf_RNE));
          EXPECT_EQ(DernierAppel(u"CreerParametresCas"_qs).value(u"url_serveur_cas"_qs).toString(),
                    u"https://ent.fr/cas"_qs);
          EXPECT_EQ(DernierAppel(u"CreerParametresCas"_qs).value(u"url_service"_qs).toString(),
@@ -205,12 +248,20 @@ TEST_P(GestionDelegations, ChaqueCommandeEstSuivieDUneRelecture) {
        }},
       {"creation WS-Federation, one pass of the wait",
        [&] {
-         const IPtr<IFournisseurInformationDelegation> f = gestion->NouveauFournisseur(daWsFed);
+         const IPtr<IFournisseurInformationWsFed> f =
+             Interroger<IFournisseurInformationWsFed>(gestion->NouveauFournisseur(daWsFed));
          f->SetNom(u"ADFS académie"_qs);
+         TypeParamAuthWsFed p = f->GetParamAuthWsFed();
+         p.URLMetadataServeur = u"https://adfs.ac.fr/md.xml"_qs;
+         f->SetParamAuthWsFed(p);
          gestion->CreerParametres(f.get());
        },
        {u"CreerParametresWsFed"_qs, u"GetInfos"_qs, u"GetInfos"_qs, u"GetInfos"_qs},
-       [&] { EXPECT_TRUE(Lignes(*gestion).contains(u"2|ADFS académie|0"_qs)); }},
+       [&] {
+         EXPECT_TRUE(Lignes(*gestion).contains(u"2|ADFS académie|0"_qs));
+         EXPECT_EQ(DernierAppel(u"CreerParametresWsFed"_qs).value(u"url_metadata"_qs).toString(),
+                   u"https://adfs.ac.fr/md.xml"_qs);
+       }},
       {"creation SAML, one pass of the wait",
        [&] {
          const IPtr<IFournisseurInformationSaml> f =
@@ -306,7 +357,7 @@ TEST_P(GestionDelegations, LesEchecsSontMontresOuRemontes) {
   const QString texte = u"Refusé par le serveur"_qs;
   QJsonObject refus;
   for (const QString& m : kMethodes)
-    if (m != u"GetInfos"_qs && m != u"GetFederationMetadata"_qs) refus.insert(m, texte);
+    if (m != u"GetInfos"_qs) refus.insert(m, texte);
   ASSERT_NO_FATAL_FAILURE(Demarrer(Scenario(refus)));
   gestion->Actualiser();
   const QStringList avant = Lignes(*gestion);
@@ -347,12 +398,16 @@ TEST_P(GestionDelegations, LesEchecsSontMontresOuRemontes) {
   }
   EXPECT_TRUE(messages->Messages.isEmpty());
   EXPECT_EQ(Lignes(*gestion), avant);
+
+  // A provider's metadata shows the failure and answers nothing.
+  EXPECT_TRUE(Interroger<IFournisseurInformationSaml>(FournisseurDe(kIdSaml))->GetFederationMetadata().isEmpty());
+  EXPECT_EQ(messages->Messages, QStringList{montre});
 }
 
 // Without the service the state stays as it was, creation and the
 // assignments raise, modification shows the error.
 TEST_P(GestionDelegations, SansLeService) {
-  ASSERT_NO_FATAL_FAILURE(Demarrer({}, false));
+  ASSERT_NO_FATAL_FAILURE(Demarrer({}, {}));
   gestion->Actualiser();
   EXPECT_TRUE(gestion->Parametres().isEmpty());
   const IPtr<IFournisseurInformationDelegation> f(Creer<TFournisseurInformationsDelegation>(

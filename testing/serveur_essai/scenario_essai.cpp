@@ -869,6 +869,8 @@ TGestionDelegationsScenarioEssai GestionDelegations(const Json& valeur) {
       Objet(v, cle, {}, [&g](const std::string& methode, const Json& texte) {
         g.refus.emplace_back(Nom(methode), QString::fromStdString(Texte(texte, methode)));
       });
+    } else if (cle == "premiere_lecture_seule") {
+      for (const QString& nom : Noms(v, cle)) g.premiereLectureSeule.push_back(Protocole(Json(nom.toStdString()), cle));
     } else if (cle == "delegations") {
       if (!v.is_array() || v.size() > kDelegationsMaxScenarioEssai)
         throw Refus{u"« delegations » doit être une liste d'au plus %1 objets."_qs.arg(kDelegationsMaxScenarioEssai)};

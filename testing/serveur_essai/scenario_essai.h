@@ -219,6 +219,8 @@
 //                                           set it creates (default scs_Inconnu)
 //   "refus": {"AffecterActif": "..."},      every call of that method refused
 //                                           with that text
+//   "premiere_lecture_seule": ["daSAML"],   those protocols' delegation objects
+//                                           sent by the first GetInfos only
 //   "delegations": [{"protocole": "daSAML", the delegation objects it sends, in
 //     "modes": ["ML_ModeAdministratif"],    order: the login modes and spaces
 //     "espaces": [1, 2], "plusieurs": true, the protocol may serve, several sets
@@ -615,6 +617,8 @@ struct TGestionDelegationsScenarioEssai {
   uint8_t statutCreation = 0;
   // By method name, the text of its refusal.
   std::vector<std::pair<QString, QString>> refus;
+  // The protocols (ordinals) whose delegation objects only the first GetInfos sends.
+  std::vector<uint8_t> premiereLectureSeule;
   std::vector<TDelegationScenarioEssai> delegations;
   std::vector<TParametresDelegationScenarioEssai> parametres;
 };

@@ -6,6 +6,8 @@
 #include "foundation/base/fabrique_guid.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 
+#include <algorithm>
+
 namespace orvane::test {
 
 namespace {
@@ -148,8 +150,15 @@ void TServiceGestionDelegationsEssai::GetInfos(QString& AEmpreinteCertificat,
   Noter(Appel(u"GetInfos", {}));
   AEmpreinteCertificat = FEmpreinte;
   ADelegations.clear();
-  for (const IPtr<TDelegationAuthentificationAS>& d : FDelegations)
-    if (d) ADelegations.append(IPtr<IDelegationAuthentificationAS>(d.get()));
+  const bool premiere = FLectures++ == 0;
+  for (const IPtr<TDelegationAuthentificationAS>& d : FDelegations) {
+    if (!d) continue;
+    const auto protocole = static_cast<uint8_t>(d->Protocole);
+    if (!premiere &&
+        std::ranges::find(FScenario.premiereLectureSeule, protocole) != FScenario.premiereLectureSeule.end())
+      continue;
+    ADelegations.append(IPtr<IDelegationAuthentificationAS>(d.get()));
+  }
 }
 
 namespace {

@@ -5,7 +5,8 @@
 // parameter sets, answers GetInfos with them, and changes them as the
 // console asks; a creation adds a set under a new GUID (with the scenario's
 // status for SAML and WS-Federation), a set it does not hold is refused,
-// and so is every call of a method the scenario refuses. With
+// and so is every call of a method the scenario refuses; the delegation
+// objects of "premiere_lecture_seule" go with the first GetInfos only. With
 // "fichier_appels" each call is one JSON line:
 //
 //   {"methode":"CreerParametresSaml","nom":"ENT","url_service":"https://…","url_metadata":"https://…",
@@ -73,6 +74,7 @@ class TServiceGestionDelegationsEssai : public TServiceInvocable, public IServic
   TGestionDelegationsScenarioEssai FScenario;
   TFichierAppelsEssai FAppels;
   QString FEmpreinte;
+  int32_t FLectures = 0;
   // By protocol; nil for a protocol the server does not send.
   std::array<IPtr<TDelegationAuthentificationAS>, 5> FDelegations;
 };
