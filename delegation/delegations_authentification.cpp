@@ -1,79 +1,359 @@
 #include "delegation/delegations_authentification.h"
 
+#include "application/messages/message_simple.h"
 #include "application/messages/monsieur_fiche.h"
 #include "console/gestion_serveur_administre_velmo.h"
+#include "delegation/descriptions_gestion_delegations_authentification.h"
+#include "delegation/gestion_delegations_authentification_contrat.h"
+#include "foundation/base/exceptions.h"
+#include "foundation/crypto/aide_certificat.h"
+#include "foundation/systeme/attente.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
+
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace orvane {
 
 namespace {
 
-IPtr<IInstanciateurFournisseurInformationDelegation> FournisseurDe(TGestionServeurAdministreServeurTremline* modele,
-                                                                   uint8_t genre) {
-  return Interroger<IInstanciateurFournisseurInformationDelegation>(modele->FournisseurDelegation(genre));
+std::map<TypeDelegationAuthentification, TCreationFrameParametresDelegation>& CreationsFrames() {
+  static std::map<TypeDelegationAuthentification, TCreationFrameParametresDelegation> creations;
+  return creations;
 }
 
-template <class TFrame, class TInformations>
-TCreationFournisseurDelegation CreationFournisseur() {
+size_t Rang(TypeDelegationAuthentification protocole) {
+  const auto rang = static_cast<size_t>(protocole);
+  return rang < std::tuple_size_v<TypeParProtocole<int>> ? rang : 0;
+}
+
+// Runs the action; an exception is shown with its message and goes no further.
+template <class Action>
+void MontrerErreur(Action action) {
+  try {
+    action();
+  } catch (const Exception& e) {
+    AfficherInformation(e.Message(), QString());
+  }
+}
+
+// The certificate of the thumbprint in the machine's "MY" store; nil when
+// none has it, and for a text that is no thumbprint.
+IPtr<ICertificat> CertificatDeEmpreinte(const QString& empreinte) {
+  try {
+    return THlpCertificat::CertificatParEmpreinteSha1(empreinte);
+  } catch (const EConvertError&) {
+    return nullptr;
+  }
+}
+
+// The product's information-provider factory of the protocol over the
+// family's settings-form provider TFrame.
+template <class TInstanciateur, class TFrame>
+TCreationFournisseurDelegation CreationInstanciateur() {
   return [](TGestionServeurAdministreServeurVelmo* modele) {
-    return IPtr<IInterface>(static_cast<IInstanciateurFournisseurInformationDelegation*>(
-        Creer<TFrame>(modele, modele->MonsieurFiche(), ClasseDe<TInformations>())));
+    const IPtr<IFournisseurFrameConfigurationDelegation> frame(Creer<TFrame>(modele, modele->MonsieurFiche()));
+    return IPtr<IInterface>(
+        static_cast<IInstanciateurFournisseurInformationDelegation*>(Creer<TInstanciateur>(modele, frame.get())));
   };
+}
+
+IPtr<IInstanciateurFournisseurInformationDelegation> InstanciateurDe(TGestionServeurAdministreServeurTremline* modele,
+                                                                     uint8_t genre) {
+  return Interroger<IInstanciateurFournisseurInformationDelegation>(modele->FournisseurDelegation(genre));
 }
 
 }  // namespace
 
-TFournisseurFrameParametresDelegation::TFournisseurFrameParametresDelegation(uint8_t genre,
+// ---- Settings-form providers
+
+TFournisseurFrameParametresDelegation::TFournisseurFrameParametresDelegation(TypeDelegationAuthentification protocole,
                                                                              TGestionServeurAdministre* modele,
-                                                                             IMonsieurFiche* fiches,
-                                                                             TClass classeInformations)
-    : TObjetInterfacable(true),
-      FGenre(genre),
-      FModele(modele),
-      FMonsieurFiche(fiches),
-      FClasseInformations(classeInformations) {}
+                                                                             IMonsieurFiche* fiches)
+    : TObjetInterfacable(true), FProtocole(protocole), FModele(modele), FMonsieurFiche(fiches) {}
 
 TFournisseurFrameParametresDelegation::~TFournisseurFrameParametresDelegation() = default;
 
-QString TFournisseurFrameParametresDelegation::ProduitConsole() {
-  return FModele ? FModele->ProduitConsole() : QString();
+QObject* TFournisseurFrameParametresDelegation::CreerFrameConfiguration(
+    IFournisseurInformationDelegation* AFournisseur) {
+  const auto it = CreationsFrames().find(FProtocole);
+  if (it == CreationsFrames().end() || !it->second) return nullptr;
+  return it->second(this, AFournisseur);
 }
 
 IMonsieurFiche* TFournisseurFrameParametresDelegation::MonsieurFiche() const { return FMonsieurFiche.get(); }
 
 bool TFournisseurFrameParametresDelegation::GetInterface(const TGUID& iid, void** objet) {
-  return RepondreInterfaces<IInstanciateurFournisseurInformationDelegation>(this, iid, objet) ||
+  return RepondreInterfaces<IFournisseurFrameConfigurationDelegation>(this, iid, objet) ||
          TObjetInterfacable::GetInterface(iid, objet);
 }
 
+TCreationFrameParametresDelegation InstallerCreationFrameParametresDelegation(
+    TypeDelegationAuthentification protocole, TCreationFrameParametresDelegation creation) {
+  return std::exchange(CreationsFrames()[protocole], std::move(creation));
+}
+
+// ---- The manager
+
 TGestionASDelegationsAuthentification::TGestionASDelegationsAuthentification(
-    TGestionServeurAdministre* modele, IInstanciateurFournisseurInformationDelegation* cas,
-    IInstanciateurFournisseurInformationDelegation* wsFederation, IInstanciateurFournisseurInformationDelegation* aucun,
-    IInstanciateurFournisseurInformationDelegation* saml2)
-    : TObjetInterfacable(false), FModele(modele), FFournisseurs{cas, wsFederation, aucun, saml2} {
-  modele->EnregistrerObjet(this, false, false, true);
+    TGestionServeurAdministre* AServeur, IInstanciateurFournisseurInformationDelegation* AInstanciateurCas,
+    IInstanciateurFournisseurInformationDelegation* AInstanciateurWsFed,
+    IInstanciateurFournisseurInformationDelegation* AInstanciateurEduConnect,
+    IInstanciateurFournisseurInformationDelegation* AInstanciateurSaml)
+    : TObjetInterfacable(false), FServeur(AServeur) {
+  FInstanciateurs[Rang(TypeDelegationAuthentification::daCAS)] = AInstanciateurCas;
+  FInstanciateurs[Rang(TypeDelegationAuthentification::daWsFed)] = AInstanciateurWsFed;
+  FInstanciateurs[Rang(TypeDelegationAuthentification::daEduConnect)] = AInstanciateurEduConnect;
+  FInstanciateurs[Rang(TypeDelegationAuthentification::daSAML)] = AInstanciateurSaml;
+  AServeur->EnregistrerObjet(this, true, false, true);
 }
 
 TGestionASDelegationsAuthentification::~TGestionASDelegationsAuthentification() = default;
 
-IInstanciateurFournisseurInformationDelegation* TGestionASDelegationsAuthentification::Fournisseur(
-    uint8_t genre) const {
-  if (genre < 1 || genre > FFournisseurs.size()) return nullptr;
-  return FFournisseurs[genre - 1].get();
+bool TGestionASDelegationsAuthentification::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IActualisable>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+}
+
+TypeModesDeLogin TGestionASDelegationsAuthentification::ModesDeLoginPossibles(
+    TypeDelegationAuthentification AProtocole) const {
+  return FModesDeLoginPossibles[Rang(AProtocole)];
+}
+
+TypeOrdinauxEspaces TGestionASDelegationsAuthentification::EspacesPossibles(
+    TypeDelegationAuthentification AProtocole) const {
+  return FEspacesPossibles[Rang(AProtocole)];
+}
+
+IDelegationAuthentificationAS* TGestionASDelegationsAuthentification::Delegation(
+    TypeDelegationAuthentification AProtocole) const {
+  return FDelegations[Rang(AProtocole)].get();
+}
+
+IInstanciateurFournisseurInformationDelegation* TGestionASDelegationsAuthentification::Instanciateur(
+    TypeDelegationAuthentification AProtocole) const {
+  return FInstanciateurs[Rang(AProtocole)].get();
+}
+
+TypeModesDeLogin TGestionASDelegationsAuthentification::ModesDeLoginProtocole(
+    TypeDelegationAuthentification AProtocole) const {
+  for (const TypeGestionParametreDelegationAuth& p : FParametres)
+    if (p.Protocole == AProtocole)
+      return p.FournisseurInformation ? p.FournisseurInformation->GetModesDeLogin() : TypeModesDeLogin();
+  return TypeModesDeLogin();
+}
+
+TypeOrdinauxEspaces TGestionASDelegationsAuthentification::EspacesProtocole(
+    TypeDelegationAuthentification AProtocole) const {
+  for (const TypeGestionParametreDelegationAuth& p : FParametres)
+    if (p.Protocole == AProtocole)
+      return p.FournisseurInformation ? p.FournisseurInformation->GetEspaces() : TypeOrdinauxEspaces();
+  return TypeOrdinauxEspaces();
+}
+
+bool TGestionASDelegationsAuthentification::ProtocoleActif(TypeDelegationAuthentification AProtocole) const {
+  for (const TypeGestionParametreDelegationAuth& p : FParametres)
+    if (p.Protocole == AProtocole && p.Actif) return true;
+  return false;
+}
+
+IPtr<IFournisseurInformationDelegation> TGestionASDelegationsAuthentification::FournisseurActif(
+    TypeDelegationAuthentification AProtocole) const {
+  for (const TypeGestionParametreDelegationAuth& p : FParametres)
+    if (p.Protocole == AProtocole && p.Actif) return p.FournisseurInformation;
+  return nullptr;
+}
+
+IPtr<IFournisseurInformationDelegation> TGestionASDelegationsAuthentification::NouveauFournisseur(
+    TypeDelegationAuthentification AProtocole) const {
+  IInstanciateurFournisseurInformationDelegation* instanciateur = Instanciateur(AProtocole);
+  if (!instanciateur) return nullptr;
+  return instanciateur->CreerNouveauFournisseur(Delegation(AProtocole));
+}
+
+bool TGestionASDelegationsAuthentification::PlusieursParametresPossibles(
+    TypeDelegationAuthentification AProtocole) const {
+  IDelegationAuthentificationAS* delegation = Delegation(AProtocole);
+  return delegation && delegation->PlusieursParametresPossibles();
+}
+
+IPtr<IServiceASGestionDelegationsAuthentifications> TGestionASDelegationsAuthentification::Service() const {
+  return FServeur->GetService<IServiceASGestionDelegationsAuthentifications>();
+}
+
+IPtr<IAttente> TGestionASDelegationsAuthentification::Attente() const {
+  if (auto* modele = dynamic_cast<TGestionServeurAdministreServeurTremline*>(FServeur);
+      modele && modele->AttentePages())
+    return IPtr<IAttente>(modele->AttentePages());
+  IPtr<IAttente> attente;
+  TSingletonDictionnaireExtensions::TryGetExtension(attente);
+  return attente;
+}
+
+void TGestionASDelegationsAuthentification::Actualiser() {
+  IPtr<IServiceASGestionDelegationsAuthentifications> service;
+  if (!FServeur->TryGetService(service)) return;
+  FEmpreinteCertificat.clear();
+  QString empreinte;
+  TDelegationAuthentificationASDynArray delegations;
+  service->GetInfos(empreinte, delegations);
+  FEmpreinteCertificat = empreinte;
+  FCertificat = CertificatDeEmpreinte(FEmpreinteCertificat);
+  // Nothing of an earlier answer outlives this one: a protocol that the
+  // server no longer sends has no delegation object, modes nor spaces.
+  FParametres.clear();
+  FDelegations = {};
+  FModesDeLoginPossibles = {};
+  FEspacesPossibles = {};
+  for (const IPtr<IDelegationAuthentificationAS>& d : delegations) {
+    if (!d) continue;
+    const TypeDelegationAuthentification protocole = d->GetProtocole();
+    IInstanciateurFournisseurInformationDelegation* instanciateur = Instanciateur(protocole);
+    if (!instanciateur) continue;
+    const size_t rang = Rang(protocole);
+    FDelegations[rang] = d;
+    FEspacesPossibles[rang] = d->GetEspaces();
+    FModesDeLoginPossibles[rang] = d->GetModesDeLogin();
+    for (const IPtr<IParametresASDelegation>& q : d->GetParametres()) {
+      if (!q) continue;
+      FParametres.append(
+          {protocole, q->GetIdParametres(), q->GetNom(), q->GetActif(), instanciateur->CreerFournisseur(q.get())});
+    }
+  }
+}
+
+bool TGestionASDelegationsAuthentification::AttendreVerification(
+    const std::function<TypeStatutContactServeur()>& statut) {
+  const std::weak_ptr<int> vivant = FVivant;
+  const IPtr<IAttente> attente = Attente();
+  const TSourceCompteur source = FSource;
+  for (int32_t passe = 0; passe < kPassesAttenteCreation; ++passe) {
+    const bool fini = statut() != TypeStatutContactServeur::scs_EnCours;
+    Actualiser();
+    if (attente) AttendreDelai(attente.get(), kDelaiPasseAttenteCreation, source);
+    if (vivant.expired()) return false;
+    if (fini) break;
+  }
+  return true;
+}
+
+bool TGestionASDelegationsAuthentification::CreerProtocole(IServiceASGestionDelegationsAuthentifications* service,
+                                                           IFournisseurInformationDelegation* fournisseur) {
+  bool present = true;
+  switch (fournisseur->GetProtocole()) {
+    case TypeDelegationAuthentification::daCAS:
+      MontrerErreur([&] {
+        const IPtr<IFournisseurInformationCas> cas = As<IFournisseurInformationCas>(fournisseur);
+        service->CreerParametresCas(cas->GetNom(), cas->GetUrlDeService(), cas->GetParamAuthCas());
+        Actualiser();
+      });
+      break;
+    case TypeDelegationAuthentification::daWsFed:
+      MontrerErreur([&] {
+        const IPtr<IFournisseurInformationWsFed> wsFed = As<IFournisseurInformationWsFed>(fournisseur);
+        service->CreerParametresWsFed(wsFed->GetNom(), wsFed->GetUrlDeService(), wsFed->GetParamAuthWsFed());
+        Actualiser();
+        present = AttendreVerification([&] { return wsFed->GetStatutContactServeur(); });
+      });
+      break;
+    case TypeDelegationAuthentification::daSAML:
+      MontrerErreur([&] {
+        const IPtr<IFournisseurInformationSaml> saml = As<IFournisseurInformationSaml>(fournisseur);
+        service->CreerParametresSaml(saml->GetNom(), saml->GetUrlDeService(), saml->GetUrlMetadataServeur(),
+                                     saml->GetIdentifiantUnique(), saml->GetLoginDirect(), saml->GetDirectToutLeTemps(),
+                                     saml->GetDirectPasDeReponse());
+        Actualiser();
+        present = AttendreVerification([&] { return saml->GetStatutContactServeur(); });
+      });
+      break;
+    default: break;
+  }
+  return present;
+}
+
+void TGestionASDelegationsAuthentification::CreerParametres(IFournisseurInformationDelegation* AFournisseur) {
+  const IPtr<IServiceASGestionDelegationsAuthentifications> service = Service();
+  const IPtr<IFournisseurInformationDelegation> fournisseur(AFournisseur);
+  bool present = true;
+  MontrerErreur([&] { present = CreerProtocole(service.get(), fournisseur.get()); });
+  if (present) Actualiser();
+}
+
+void TGestionASDelegationsAuthentification::ModifierParametres(IFournisseurInformationDelegation* AFournisseur) {
+  const IPtr<IFournisseurInformationDelegation> fournisseur(AFournisseur);
+  switch (fournisseur->GetProtocole()) {
+    case TypeDelegationAuthentification::daCAS:
+      MontrerErreur([&] {
+        const IPtr<IFournisseurInformationCas> cas = As<IFournisseurInformationCas>(fournisseur);
+        Service()->ModifierParametresCas(cas->GetIdParametres(), cas->GetNom(), cas->GetUrlDeService(),
+                                         cas->GetParamAuthCas());
+        Actualiser();
+      });
+      break;
+    case TypeDelegationAuthentification::daWsFed:
+      MontrerErreur([&] {
+        const IPtr<IFournisseurInformationWsFed> wsFed = As<IFournisseurInformationWsFed>(fournisseur);
+        Service()->ModifierParametresWsFed(wsFed->GetIdParametres(), wsFed->GetNom(), wsFed->GetUrlDeService(),
+                                           wsFed->GetParamAuthWsFed());
+        Actualiser();
+      });
+      break;
+    case TypeDelegationAuthentification::daSAML:
+      MontrerErreur([&] {
+        const IPtr<IFournisseurInformationSaml> saml = As<IFournisseurInformationSaml>(fournisseur);
+        Service()->ModifierParametresSaml(saml->GetIdParametres(), saml->GetNom(), saml->GetUrlDeService(),
+                                          saml->GetUrlMetadataServeur(), saml->GetIdentifiantUnique(),
+                                          saml->GetLoginDirect(), saml->GetDirectToutLeTemps(),
+                                          saml->GetDirectPasDeReponse());
+        Actualiser();
+      });
+      break;
+    default: break;
+  }
+}
+
+void TGestionASDelegationsAuthentification::AffecterCertificat(ICertificat* ACertificat) {
+  const IPtr<ICertificat> certificat(ACertificat);
+  Service()->AffecterEmpreinteCertificat(THlpCertificat::EmpreinteSha1DeCertificat(certificat.get()));
+  FCertificat = certificat;
+  Actualiser();
+}
+
+void TGestionASDelegationsAuthentification::AffecterModesDeLoginOuEspaces(
+    const TypeParProtocole<TypeModesDeLogin>& AModes, const TypeParProtocole<TypeOrdinauxEspaces>& AEspaces) {
+  const IPtr<IServiceASGestionDelegationsAuthentifications> service = Service();
+  std::vector<TypeAffectationsProtocole> affectations;
+  for (const TypeDelegationAuthentification protocole : kProtocolesDelegation)
+    affectations.push_back({protocole, AModes[Rang(protocole)], AEspaces[Rang(protocole)]});
+  service->AffecterModesDeLoginOuEspaces(affectations);
+  Actualiser();
+}
+
+void TGestionASDelegationsAuthentification::AffecterActif(TypeDelegationAuthentification AProtocole,
+                                                          const TGUID& AIdParametres, bool AActif) {
+  Service()->AffecterActif(AProtocole, AIdParametres, AActif);
+  Actualiser();
+}
+
+void TGestionASDelegationsAuthentification::SupprimerConfiguration(TypeDelegationAuthentification AProtocole,
+                                                                   const TGUID& AIdParametres) {
+  Service()->SupprimerConfiguration(AProtocole, AIdParametres);
+  Actualiser();
 }
 
 void InstallerDelegationAuthentification() {
-  InstallerCreationFournisseurDelegation(gdCas,
-                                         CreationFournisseur<TFournisseurFrameParametresDelegationCasKel,
-                                                             TInstanciateurFournisseurInformationsCasKelSimple>());
-  InstallerCreationFournisseurDelegation(
-      gdWsFederation,
-      CreationFournisseur<TFournisseurFrameParametresDelegationWsFedKel, TInstanciateurFournisseurInformationsWsFed>());
+  InstallerCreationFournisseurDelegation(gdCas, CreationInstanciateur<TInstanciateurFournisseurInformationsCasKelSimple,
+                                                                      TFournisseurFrameParametresDelegationCasKel>());
+  InstallerCreationFournisseurDelegation(gdWsFederation,
+                                         CreationInstanciateur<TInstanciateurFournisseurInformationsWsFed,
+                                                               TFournisseurFrameParametresDelegationWsFedKel>());
   InstallerCreationFournisseurDelegation(
       gdSaml2,
-      CreationFournisseur<TFournisseurFrameParametresDelegationSamlKel, TInstanciateurFournisseurInformationsSaml>());
+      CreationInstanciateur<TInstanciateurFournisseurInformationsSaml, TFournisseurFrameParametresDelegationSamlKel>());
   InstallerCreationGestionnaire(gstDelegationsAuthentification, [](TGestionServeurAdministreServeurTremline* modele) {
-    Creer<TGestionASDelegationsAuthentification>(modele, FournisseurDe(modele, 1).get(), FournisseurDe(modele, 2).get(),
-                                                 nullptr, FournisseurDe(modele, 4).get());
+    Creer<TGestionASDelegationsAuthentification>(modele, InstanciateurDe(modele, gdCas).get(),
+                                                 InstanciateurDe(modele, gdWsFederation).get(), nullptr,
+                                                 InstanciateurDe(modele, gdSaml2).get());
   });
 }
 

@@ -1,61 +1,59 @@
-// The console's side of the delegation of authentication, as far as the
-// server models need it: the provider factory of one protocol
-// (IInstanciateurFournisseurInformationDelegation) with the product's three
-// (CAS, WS-Federation, SAML 2), and the manager of a server's delegations
-// (TGestionASDelegationsAuthentification), which registers itself on the
-// model like the other page managers.
+// The manager of one server's delegations of authentication
+// (TGestionASDelegationsAuthentification): the last state read from the
+// server's delegation management service, one row per parameter set with
+// its information provider, and the commands that change the server, each
+// followed by a full re-read. Also the product family's settings-form
+// providers of the three protocols, and the installation of the server
+// models' places.
 //
 //   InstallerDelegationAuthentification();   // before the console runs
 //   ...
 //   auto* g = modele->GetObjet<TGestionASDelegationsAuthentification>();
-//   IPtr<IInstanciateurFournisseurInformationDelegation> cas = g->Fournisseur(1);
+//   g->Actualiser();
+//   IPtr<IFournisseurInformationDelegation> f = g->NouveauFournisseur(TypeDelegationAuthentification::daSAML);
+//   f->SetNom(u"Shibboleth"_qs);
+//   g->CreerParametres(f.get());             // then waits for the metadata check
 //
-// Main thread only.
+// Delegation objects received from a server are never changed: every change
+// goes through a provider and is sent by the manager. Main thread only.
 #pragma once
 
-#include "foundation/base/objet.h"
+#include "application/boucle/service_orvane_actualisation.h"
+#include "delegation/fournisseur_informations_delegation.h"
 #include "foundation/base/objet_interfacable.h"
+#include "foundation/systeme/source_compteur.h"
 
+#include <QList>
+#include <QObject>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 namespace orvane {
 
+class IAttente;
+class ICertificat;
 class IMonsieurFiche;
+class IServiceASGestionDelegationsAuthentifications;
 class TGestionServeurAdministre;
 
-// The factory of a delegation information provider for one protocol.
-class IInstanciateurFournisseurInformationDelegation : public virtual IInterface {
- public:
-  OV_INTERFACE(IInstanciateurFournisseurInformationDelegation, IInterface, "{3C277E42-7180-45F6-AECE-CB896CEFBDA8}")
-  // The protocol: 1 CAS, 2 WS-Federation, 4 SAML 2.
-  virtual uint8_t GenreDelegation() = 0;
-  // The class of the information provider paired with the settings frame.
-  virtual TClass ClasseFournisseurInformations() = 0;
-  // The console's product text, read from the server model.
-  virtual QString ProduitConsole() = 0;
-};
-
-// The information providers of the three protocols, paired with their
-// settings frames; the delegation's own code gives them their work.
-class TInstanciateurFournisseurInformationsCasKelSimple : public TObject {};
-class TInstanciateurFournisseurInformationsWsFed : public TObject {};
-class TInstanciateurFournisseurInformationsSaml : public TObject {};
-
-// The provider of a protocol's settings frame, made over the server model
-// (not held: the model owns its managers) and the information-sheet service.
+// The product family's provider of a protocol's settings form, over the
+// server model (not held: the model owns the manager that holds it) and the
+// help service.
 class TFournisseurFrameParametresDelegation : public TObjetInterfacable,
-                                              public IInstanciateurFournisseurInformationDelegation {
+                                              public IFournisseurFrameConfigurationDelegation {
  public:
-  TFournisseurFrameParametresDelegation(uint8_t genre, TGestionServeurAdministre* modele, IMonsieurFiche* fiches,
-                                        TClass classeInformations);
+  TFournisseurFrameParametresDelegation(TypeDelegationAuthentification protocole, TGestionServeurAdministre* modele,
+                                        IMonsieurFiche* fiches);
   ~TFournisseurFrameParametresDelegation() override;
 
-  uint8_t GenreDelegation() override { return FGenre; }
-  TClass ClasseFournisseurInformations() override { return FClasseInformations; }
-  QString ProduitConsole() override;
+  // The form that the screens installed for the protocol make
+  // (InstallerCreationFrameParametresDelegation); nil when none is.
+  QObject* CreerFrameConfiguration(IFournisseurInformationDelegation* AFournisseur) override;
+  TypeDelegationAuthentification Protocole() const { return FProtocole; }
   TGestionServeurAdministre* Modele() const { return FModele; }
   IMonsieurFiche* MonsieurFiche() const;
 
@@ -63,55 +61,154 @@ class TFournisseurFrameParametresDelegation : public TObjetInterfacable,
   bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
-  uint8_t FGenre;
+  TypeDelegationAuthentification FProtocole;
   TGestionServeurAdministre* FModele;
   IPtr<IMonsieurFiche> FMonsieurFiche;
-  TClass FClasseInformations;
 };
 
 class TFournisseurFrameParametresDelegationCasKel : public TFournisseurFrameParametresDelegation {
  public:
-  TFournisseurFrameParametresDelegationCasKel(TGestionServeurAdministre* modele, IMonsieurFiche* fiches,
-                                              TClass classeInformations)
-      : TFournisseurFrameParametresDelegation(1, modele, fiches, classeInformations) {}
+  TFournisseurFrameParametresDelegationCasKel(TGestionServeurAdministre* modele, IMonsieurFiche* fiches)
+      : TFournisseurFrameParametresDelegation(TypeDelegationAuthentification::daCAS, modele, fiches) {}
 };
 class TFournisseurFrameParametresDelegationWsFedKel : public TFournisseurFrameParametresDelegation {
  public:
-  TFournisseurFrameParametresDelegationWsFedKel(TGestionServeurAdministre* modele, IMonsieurFiche* fiches,
-                                                TClass classeInformations)
-      : TFournisseurFrameParametresDelegation(2, modele, fiches, classeInformations) {}
+  TFournisseurFrameParametresDelegationWsFedKel(TGestionServeurAdministre* modele, IMonsieurFiche* fiches)
+      : TFournisseurFrameParametresDelegation(TypeDelegationAuthentification::daWsFed, modele, fiches) {}
 };
 class TFournisseurFrameParametresDelegationSamlKel : public TFournisseurFrameParametresDelegation {
  public:
-  TFournisseurFrameParametresDelegationSamlKel(TGestionServeurAdministre* modele, IMonsieurFiche* fiches,
-                                               TClass classeInformations)
-      : TFournisseurFrameParametresDelegation(4, modele, fiches, classeInformations) {}
+  TFournisseurFrameParametresDelegationSamlKel(TGestionServeurAdministre* modele, IMonsieurFiche* fiches)
+      : TFournisseurFrameParametresDelegation(TypeDelegationAuthentification::daSAML, modele, fiches) {}
 };
 
-// The manager of one server's delegations, over the model with the provider
-// factories of the kinds 1 to 4 (each may be none). It registers itself on
-// the model, which owns it from then on.
-class TGestionASDelegationsAuthentification : public TObjetInterfacable {
+// Makes the settings form of a provider for the form provider that asks.
+using TCreationFrameParametresDelegation = std::function<QObject*(TFournisseurFrameParametresDelegation* frame,
+                                                                  IFournisseurInformationDelegation* fournisseur)>;
+// Installs the maker of a protocol's form (an empty one empties the place)
+// and returns the previous one.
+TCreationFrameParametresDelegation InstallerCreationFrameParametresDelegation(
+    TypeDelegationAuthentification protocole, TCreationFrameParametresDelegation creation);
+
+// One parameter set of the server, as the page shows it.
+struct TypeGestionParametreDelegationAuth {
+  TypeDelegationAuthentification Protocole = TypeDelegationAuthentification::daAucune;
+  TGUID IdParametres;
+  QString Nom;
+  bool Actif = false;
+  IPtr<IFournisseurInformationDelegation> FournisseurInformation;
+};
+
+// A value per protocol, indexed by TypeDelegationAuthentification.
+template <class T>
+using TypeParProtocole = std::array<T, 5>;
+
+// The protocols that the manager handles, in the order of every loop over them.
+inline constexpr std::array<TypeDelegationAuthentification, 4> kProtocolesDelegation = {
+    TypeDelegationAuthentification::daCAS, TypeDelegationAuthentification::daWsFed,
+    TypeDelegationAuthentification::daEduConnect, TypeDelegationAuthentification::daSAML};
+
+// How many passes the wait after a creation makes at most, and how long
+// each waits (ms).
+inline constexpr int32_t kPassesAttenteCreation = 16;
+inline constexpr int64_t kDelaiPasseAttenteCreation = 1000;
+
+class TGestionASDelegationsAuthentification : public TObjetInterfacable, public IActualisable {
  public:
-  TGestionASDelegationsAuthentification(TGestionServeurAdministre* modele,
-                                        IInstanciateurFournisseurInformationDelegation* cas,
-                                        IInstanciateurFournisseurInformationDelegation* wsFederation,
-                                        IInstanciateurFournisseurInformationDelegation* aucun,
-                                        IInstanciateurFournisseurInformationDelegation* saml2);
+  // Keeps the server and the factories (each may be nil), then registers
+  // itself on the server's model under its class, owned by the model, and
+  // in its refresh.
+  TGestionASDelegationsAuthentification(TGestionServeurAdministre* AServeur,
+                                        IInstanciateurFournisseurInformationDelegation* AInstanciateurCas,
+                                        IInstanciateurFournisseurInformationDelegation* AInstanciateurWsFed,
+                                        IInstanciateurFournisseurInformationDelegation* AInstanciateurEduConnect,
+                                        IInstanciateurFournisseurInformationDelegation* AInstanciateurSaml);
   ~TGestionASDelegationsAuthentification() override;
 
-  // The provider factory of kind 1 to 4; none outside them.
-  IInstanciateurFournisseurInformationDelegation* Fournisseur(uint8_t genre) const;
-  TGestionServeurAdministre* Modele() const { return FModele; }
+  // ---- The state (no call to the server)
+
+  TGestionServeurAdministre* Serveur() const { return FServeur; }
+  const QList<TypeGestionParametreDelegationAuth>& Parametres() const { return FParametres; }
+  const QString& EmpreinteCertificat() const { return FEmpreinteCertificat; }
+  ICertificat* Certificat() const { return FCertificat.get(); }
+  TypeModesDeLogin ModesDeLoginPossibles(TypeDelegationAuthentification AProtocole) const;
+  TypeOrdinauxEspaces EspacesPossibles(TypeDelegationAuthentification AProtocole) const;
+  IDelegationAuthentificationAS* Delegation(TypeDelegationAuthentification AProtocole) const;
+  // The factory of the protocol; nil for one that the console does not edit.
+  IInstanciateurFournisseurInformationDelegation* Instanciateur(TypeDelegationAuthentification AProtocole) const;
+
+  // The login modes (spaces) of the first row of the protocol; empty when
+  // there is none or its provider is nil.
+  TypeModesDeLogin ModesDeLoginProtocole(TypeDelegationAuthentification AProtocole) const;
+  TypeOrdinauxEspaces EspacesProtocole(TypeDelegationAuthentification AProtocole) const;
+  // Whether a row of the protocol is active.
+  bool ProtocoleActif(TypeDelegationAuthentification AProtocole) const;
+  // The provider of the first active row of the protocol; nil when none.
+  IPtr<IFournisseurInformationDelegation> FournisseurActif(TypeDelegationAuthentification AProtocole) const;
+  // The provider of a parameter set still to be created, seeded from the
+  // server's delegation object; nil without factory or delegation object.
+  IPtr<IFournisseurInformationDelegation> NouveauFournisseur(TypeDelegationAuthentification AProtocole) const;
+  // The delegation object's flag; false without one.
+  bool PlusieursParametresPossibles(TypeDelegationAuthentification AProtocole) const;
+
+  // ---- Commands
+
+  // Reads the whole state again; nothing when the server does not offer
+  // the service. A failure of the call raises.
+  void Actualiser() override;
+  // Sends a new parameter set of the provider's protocol (1, 2 or 4;
+  // another one sends nothing), then reads again. Without the service it
+  // raises; a failure of the call is shown. A SAML or WS-Federation
+  // creation then waits, reading again each second, while the provider's
+  // status reads scs_EnCours (16 passes at most); the wait stops when the
+  // manager goes.
+  void CreerParametres(IFournisseurInformationDelegation* AFournisseur);
+  // Sends the provider's values to its parameter set, then reads again; a
+  // failure (no service included) is shown, and nothing is read again.
+  void ModifierParametres(IFournisseurInformationDelegation* AFournisseur);
+  // Gives the server the certificate's SHA-1 thumbprint (empty for nil),
+  // then reads again.
+  void AffecterCertificat(ICertificat* ACertificat);
+  // Gives the server each handled protocol's login modes and spaces, then
+  // reads again.
+  void AffecterModesDeLoginOuEspaces(const TypeParProtocole<TypeModesDeLogin>& AModes,
+                                     const TypeParProtocole<TypeOrdinauxEspaces>& AEspaces);
+  void AffecterActif(TypeDelegationAuthentification AProtocole, const TGUID& AIdParametres, bool AActif);
+  void SupprimerConfiguration(TypeDelegationAuthentification AProtocole, const TGUID& AIdParametres);
+
+  // The ticks that the creation's wait reads (tests).
+  void SetSourceCompteur(TSourceCompteur source) { FSource = std::move(source); }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
-  TGestionServeurAdministre* FModele;
-  std::array<IPtr<IInstanciateurFournisseurInformationDelegation>, 4> FFournisseurs;
+  IPtr<IServiceASGestionDelegationsAuthentifications> Service() const;
+  // The model's waiter; nil when it has none.
+  IPtr<IAttente> Attente() const;
+  // One protocol's creation; false when the manager went during its wait.
+  bool CreerProtocole(IServiceASGestionDelegationsAuthentifications* service,
+                      IFournisseurInformationDelegation* fournisseur);
+  // Reads again while the status reads scs_EnCours; false when the manager went.
+  bool AttendreVerification(const std::function<TypeStatutContactServeur()>& statut);
+
+  TGestionServeurAdministre* FServeur;
+  QList<TypeGestionParametreDelegationAuth> FParametres;
+  QString FEmpreinteCertificat;
+  IPtr<ICertificat> FCertificat;
+  TypeParProtocole<TypeModesDeLogin> FModesDeLoginPossibles{};
+  TypeParProtocole<TypeOrdinauxEspaces> FEspacesPossibles{};
+  TypeParProtocole<IPtr<IDelegationAuthentificationAS>> FDelegations{};
+  TypeParProtocole<IPtr<IInstanciateurFournisseurInformationDelegation>> FInstanciateurs{};
+  TSourceCompteur FSource = SourceCompteurSysteme();
+  // Expires when the manager goes: a wait that outlives it stops.
+  std::shared_ptr<int> FVivant = std::make_shared<int>(0);
 };
 
-// Fills the server models' places of the delegation: the product's three
-// provider factories and the manager's construction (given the providers of
-// 1, 2, none and 4). Run by the program's entry before the console.
+// Fills the server models' places of the delegation: each protocol's
+// information-provider factory over its settings-form provider, and the
+// manager's construction with the factories of CAS, WS-Federation and
+// SAML 2 and none for EduConnect. Run by the program's entry before the console.
 void InstallerDelegationAuthentification();
 
 }  // namespace orvane

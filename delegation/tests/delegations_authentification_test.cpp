@@ -36,49 +36,68 @@ class DelegationAuthentification : public testing::Test {
   IPtr<IMonsieurFiche> FFiches = Creer<test::TFichesEssai>();
 };
 
-// Each protocol's provider pairs its settings frame with its information
-// provider, over the model and the sheet service; 3 (and any other) has none.
+// Each protocol's information-provider factory is bound to the model and to
+// the family's settings-form provider of the protocol, itself over the model
+// and the sheet service; 3 (and any other) has none.
 TEST_F(DelegationAuthentification, ProvidersPerProtocol) {
   IPtr<TGestionServeurAdministreServeurVelmo> modele = Modele();
   struct Cas {
     uint8_t genre;
+    TypeDelegationAuthentification protocole;
     TClass frame;
-    TClass informations;
+    TClass instanciateur;
   };
-  for (const Cas c : {Cas{1, ClasseDe<TFournisseurFrameParametresDelegationCasKel>(),
-                          ClasseDe<TInstanciateurFournisseurInformationsCasKelSimple>()},
-                      Cas{2, ClasseDe<TFournisseurFrameParametresDelegationWsFedKel>(),
-                          ClasseDe<TInstanciateurFournisseurInformationsWsFed>()},
-                      Cas{4, ClasseDe<TFournisseurFrameParametresDelegationSamlKel>(),
-                          ClasseDe<TInstanciateurFournisseurInformationsSaml>()}}) {
+  for (const Cas c :
+       {Cas{1, TypeDelegationAuthentification::daCAS, ClasseDe<TFournisseurFrameParametresDelegationCasKel>(),
+            ClasseDe<TInstanciateurFournisseurInformationsCasKelSimple>()},
+        Cas{2, TypeDelegationAuthentification::daWsFed, ClasseDe<TFournisseurFrameParametresDelegationWsFedKel>(),
+            ClasseDe<TInstanciateurFournisseurInformationsWsFed>()},
+        Cas{4, TypeDelegationAuthentification::daSAML, ClasseDe<TFournisseurFrameParametresDelegationSamlKel>(),
+            ClasseDe<TInstanciateurFournisseurInformationsSaml>()}}) {
     SCOPED_TRACE(int(c.genre));
     const IPtr<IInstanciateurFournisseurInformationDelegation> f =
         Interroger<IInstanciateurFournisseurInformationDelegation>(modele->FournisseurDelegation(c.genre));
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->GenreDelegation(), c.genre);
-    EXPECT_EQ(f->ClasseFournisseurInformations(), c.informations);
-    auto* frame = dynamic_cast<TFournisseurFrameParametresDelegation*>(f.get());
+    auto* instanciateur = dynamic_cast<TCustomInstanciateurFournisseurInformationsProtocole*>(f.get());
+    ASSERT_NE(instanciateur, nullptr);
+    EXPECT_EQ(instanciateur->ClassType(), c.instanciateur);
+    EXPECT_EQ(instanciateur->Serveur(), modele.get());
+    auto* frame = dynamic_cast<TFournisseurFrameParametresDelegation*>(instanciateur->FournisseurFrame());
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->ClassType(), c.frame);
+    EXPECT_EQ(frame->Protocole(), c.protocole);
     EXPECT_EQ(frame->Modele(), modele.get());
     EXPECT_EQ(frame->MonsieurFiche(), FFiches.get());
-    EXPECT_EQ(f->ProduitConsole(), modele->ProduitConsole());
   }
   for (uint8_t genre : {0, 3, 5, 255}) EXPECT_EQ(modele->FournisseurDelegation(genre), nullptr) << int(genre);
 }
 
-// The manager registers itself on the model with the providers of 1, 2,
-// none and 4, and goes with the model.
+// The manager registers itself on the model with the
+// factories of 1, 2, none and 4, and goes with the model.
 TEST_F(DelegationAuthentification, TheManagerRegistersItselfOnTheModel) {
   IPtr<TGestionServeurAdministreServeurVelmo> modele = Modele();
   auto* gestion = modele->GetObjet<TGestionASDelegationsAuthentification>();
   ASSERT_NE(gestion, nullptr);
-  EXPECT_EQ(gestion->Modele(), modele.get());
-  for (uint8_t genre : {1, 2, 4}) {
-    ASSERT_NE(gestion->Fournisseur(genre), nullptr) << int(genre);
-    EXPECT_EQ(gestion->Fournisseur(genre)->GenreDelegation(), genre);
+  EXPECT_EQ(gestion->Serveur(), modele.get());
+  using enum TypeDelegationAuthentification;
+  const std::pair<TypeDelegationAuthentification, TClass> attendus[] = {
+      {daCAS, ClasseDe<TInstanciateurFournisseurInformationsCasKelSimple>()},
+      {daWsFed, ClasseDe<TInstanciateurFournisseurInformationsWsFed>()},
+      {daSAML, ClasseDe<TInstanciateurFournisseurInformationsSaml>()}};
+  for (const auto& [p, classe] : attendus) {
+    auto* instanciateur =
+        dynamic_cast<TCustomInstanciateurFournisseurInformationsProtocole*>(gestion->Instanciateur(p));
+    ASSERT_NE(instanciateur, nullptr) << int(p);
+    EXPECT_EQ(instanciateur->ClassType(), classe);
+    EXPECT_EQ(instanciateur->Serveur(), modele.get());
   }
-  for (uint8_t genre : {0, 3, 5}) EXPECT_EQ(gestion->Fournisseur(genre), nullptr) << int(genre);
+  for (const TypeDelegationAuthentification p : {daAucune, daEduConnect})
+    EXPECT_EQ(gestion->Instanciateur(p), nullptr) << int(p);
+  // Without a connection a refresh keeps the empty state.
+  gestion->Actualiser();
+  EXPECT_TRUE(gestion->Parametres().isEmpty());
+  EXPECT_EQ(gestion->NouveauFournisseur(daSAML), nullptr);
+  EXPECT_FALSE(gestion->PlusieursParametresPossibles(daSAML));
 }
 
 }  // namespace

@@ -846,6 +846,107 @@ TParametresTacheAutoScenarioEssai ParametresTacheAuto(const Json& valeur) {
   return t;
 }
 
+// Login modes by their value names.
+std::vector<uint8_t> ModesDeLogin(const Json& valeur, const std::string& cle) {
+  std::vector<uint8_t> modes;
+  for (const QString& nom : Noms(valeur, cle))
+    modes.push_back(
+        Choix(Json(nom.toStdString()), cle, {"ML_ModeAdministratif", "ML_ModeEnseignant", "ML_VieScolaire"}));
+  return modes;
+}
+
+// Space ordinals (0 to 255).
+std::vector<uint8_t> Ordinaux(const Json& valeur, const std::string& cle) {
+  if (!valeur.is_array() || valeur.size() > 256) throw Refus{u"« %1 » doit être une liste d'entiers."_qs.arg(Nom(cle))};
+  std::vector<uint8_t> ordinaux;
+  for (const Json& o : valeur) ordinaux.push_back(static_cast<uint8_t>(Entier(o, cle, 255)));
+  return ordinaux;
+}
+
+uint8_t Protocole(const Json& valeur, const std::string& cle) {
+  return Choix(valeur, cle, {"daAucune", "daCAS", "daWsFed", "daEduConnect", "daSAML"});
+}
+
+uint8_t StatutContact(const Json& valeur, const std::string& cle) {
+  return Choix(valeur, cle, {"scs_Inconnu", "scs_Contacte", "scs_EnCours", "scs_Erreur"});
+}
+
+TParametresDelegationScenarioEssai ParametresDelegation(const Json& valeur) {
+  TParametresDelegationScenarioEssai p;
+  Objet(valeur, "parametres", {"protocole"}, [&p](const std::string& cle, const Json& v) {
+    if (cle == "protocole") {
+      p.protocole = Protocole(v, cle);
+    } else if (cle == "id") {
+      p.id = Guid(v, cle);
+    } else if (cle == "nom") {
+      p.nom = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "actif") {
+      p.actif = Booleen(v, cle);
+    } else if (cle == "url_service") {
+      p.urlService = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "modes") {
+      p.modes = ModesDeLogin(v, cle);
+    } else if (cle == "espaces") {
+      p.espaces = Ordinaux(v, cle);
+    } else if (cle == "statut") {
+      p.statut = StatutContact(v, cle);
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « parametres »."_qs.arg(Nom(cle))};
+    }
+  });
+  return p;
+}
+
+TDelegationScenarioEssai DelegationScenario(const Json& valeur) {
+  TDelegationScenarioEssai d;
+  Objet(valeur, "delegations", {"protocole"}, [&d](const std::string& cle, const Json& v) {
+    if (cle == "protocole") {
+      d.protocole = Protocole(v, cle);
+    } else if (cle == "modes") {
+      d.modes = ModesDeLogin(v, cle);
+    } else if (cle == "espaces") {
+      d.espaces = Ordinaux(v, cle);
+    } else if (cle == "plusieurs") {
+      d.plusieurs = Booleen(v, cle);
+    } else if (cle == "url_service") {
+      d.urlService = QString::fromStdString(Texte(v, cle));
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « delegations »."_qs.arg(Nom(cle))};
+    }
+  });
+  return d;
+}
+
+TGestionDelegationsScenarioEssai GestionDelegations(const Json& valeur) {
+  TGestionDelegationsScenarioEssai g;
+  Objet(valeur, "gestion_delegations", {}, [&g](const std::string& cle, const Json& v) {
+    if (cle == "empreinte") {
+      g.empreinte = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "metadata_federation") {
+      g.metadataFederation = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "statut_creation") {
+      g.statutCreation = StatutContact(v, cle);
+    } else if (cle == "refus") {
+      Objet(v, cle, {}, [&g](const std::string& methode, const Json& texte) {
+        g.refus.emplace_back(Nom(methode), QString::fromStdString(Texte(texte, methode)));
+      });
+    } else if (cle == "premiere_lecture_seule") {
+      for (const QString& nom : Noms(v, cle)) g.premiereLectureSeule.push_back(Protocole(Json(nom.toStdString()), cle));
+    } else if (cle == "delegations") {
+      if (!v.is_array() || v.size() > kDelegationsMaxScenarioEssai)
+        throw Refus{u"« delegations » doit être une liste d'au plus %1 objets."_qs.arg(kDelegationsMaxScenarioEssai)};
+      for (const Json& d : v) g.delegations.push_back(DelegationScenario(d));
+    } else if (cle == "parametres") {
+      if (!v.is_array() || v.size() > kDelegationsMaxScenarioEssai)
+        throw Refus{u"« parametres » doit être une liste d'au plus %1 objets."_qs.arg(kDelegationsMaxScenarioEssai)};
+      for (const Json& p : v) g.parametres.push_back(ParametresDelegation(p));
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « gestion_delegations »."_qs.arg(Nom(cle))};
+    }
+  });
+  return g;
+}
+
 TFichierBaseScenarioEssai FichierBase(const Json& valeur) {
   TFichierBaseScenarioEssai f;
   Objet(valeur, "fichier_base", {}, [&f](const std::string& cle, const Json& v) {
@@ -1224,6 +1325,8 @@ bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenario
     s.integrationDelegation = IntegrationDelegation(valeur);
   } else if (cle == "parametres_tache_auto") {
     s.parametresTacheAuto = ParametresTacheAuto(valeur);
+  } else if (cle == "gestion_delegations") {
+    s.gestionDelegations = GestionDelegations(valeur);
   } else {
     return false;
   }

@@ -57,7 +57,9 @@
 //     "fichier_base": {...},            the service "fichier_base" (below)
 //     "archivage_sauvegarde": {...},    the service "archivage_sauvegarde" (below)
 //     "configuration_smtp": {...},      the service "configuration_smtp" (below)
-//     "integration_delegation": {...}   the service "integration_delegation" (below)
+//     "integration_delegation": {...},  the service "integration_delegation" (below)
+//     "parametres_tache_auto": {...},   the service "parametres_tache_auto" (below)
+//     "gestion_delegations": {...}      the service "gestion_delegations" (below)
 //   }
 //
 // "identite": the server's information document names the console's
@@ -222,6 +224,29 @@
 //   "activation": {"possible": true, "titre": "…", "message": "…"},
 //   "base_client": false,                   EstUneBaseClient's answer
 //   "refus": ["EstUneBaseClient", …]        methods that raise "Serveur injoignable."
+//
+// "gestion_delegations" scripts the delegations of the server
+// (service_gestion_delegations_essai.h; each member optional; protocols,
+// login modes and statuses by their value names, spaces by their ordinals):
+//
+//   "empreinte": "<40 hex>",                the certificate's thumbprint it holds
+//   "metadata_federation": "<...>",         GetFederationMetadata's text
+//   "statut_creation": "scs_EnCours",       the status of a SAML or WS-Federation
+//                                           set it creates (default scs_Inconnu)
+//   "refus": {"AffecterActif": "..."},      every call of that method refused
+//                                           with that text
+//   "premiere_lecture_seule": ["daSAML"],   those protocols' delegation objects
+//                                           sent by the first GetInfos only
+//   "delegations": [{"protocole": "daSAML", the delegation objects it sends, in
+//     "modes": ["ML_ModeAdministratif"],    order: the login modes and spaces
+//     "espaces": [1, 2], "plusieurs": true, the protocol may serve, several sets
+//     "url_service": "https://srv/edt"}],   possible, the address proposed
+//   "parametres": [{"protocole": "daSAML",  the parameter sets, each in the
+//     "id": "{GUID}", "nom": "ENT",         delegation object of its protocol
+//     "actif": true,                        (default id: a GUID drawn), their
+//     "url_service": "https://srv/edt",     service addresses, assigned modes
+//     "modes": [...], "espaces": [...],     and spaces and status
+//     "statut": "scs_Contacte"}]
 //
 // "configuration_smtp" scripts the service "configuration_smtp" (each member
 // optional; service_configuration_smtp_essai.h):
@@ -600,6 +625,42 @@ struct TParametresTacheAutoScenarioEssai {
   QStringList refus;
 };
 
+// The most delegation objects and parameter sets of "gestion_delegations".
+inline constexpr size_t kDelegationsMaxScenarioEssai = 16;
+
+// A parameter set of "gestion_delegations" (ordinals of the contracts' types).
+struct TParametresDelegationScenarioEssai {
+  uint8_t protocole = 0;
+  std::optional<TGUID> id;
+  QString nom;
+  bool actif = false;
+  QString urlService;
+  std::vector<uint8_t> modes;
+  std::vector<uint8_t> espaces;
+  uint8_t statut = 0;
+};
+
+struct TDelegationScenarioEssai {
+  uint8_t protocole = 0;
+  std::vector<uint8_t> modes;
+  std::vector<uint8_t> espaces;
+  bool plusieurs = false;
+  QString urlService;
+};
+
+struct TGestionDelegationsScenarioEssai {
+  QString empreinte;
+  QString metadataFederation;
+  // TypeStatutContactServeur's ordinal: scs_Inconnu.
+  uint8_t statutCreation = 0;
+  // By method name, the text of its refusal.
+  std::vector<std::pair<QString, QString>> refus;
+  // The protocols (ordinals) whose delegation objects only the first GetInfos sends.
+  std::vector<uint8_t> premiereLectureSeule;
+  std::vector<TDelegationScenarioEssai> delegations;
+  std::vector<TParametresDelegationScenarioEssai> parametres;
+};
+
 struct TArchivageSauvegardeScenarioEssai {
   TypeParametresArchivage archivage{};
   TypeParametresSauvegarde sauvegarde{};
@@ -653,6 +714,7 @@ struct TScenarioEssai {
   TDonneesConfigurationSmtpEssai configurationSmtp;
   TIntegrationDelegationScenarioEssai integrationDelegation;
   TParametresTacheAutoScenarioEssai parametresTacheAuto;
+  TGestionDelegationsScenarioEssai gestionDelegations;
 };
 
 // The login of the account that the scenario lets in: the silent login's

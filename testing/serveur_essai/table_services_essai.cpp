@@ -6,6 +6,7 @@
 #include "testing/serveur_essai/service_configuration_smtp_essai.h"
 #include "testing/serveur_essai/service_echo_essai.h"
 #include "testing/serveur_essai/service_fichier_base_essai.h"
+#include "testing/serveur_essai/service_gestion_delegations_essai.h"
 #include "testing/serveur_essai/service_hebergement_essai.h"
 #include "testing/serveur_essai/service_integration_delegation_essai.h"
 #include "testing/serveur_essai/service_parametres_tache_auto_essai.h"
@@ -103,6 +104,11 @@ const std::vector<TEntreeServiceEssai>& TableServicesEssai() {
       {u"parametres_tache_auto"_qs, false,
        [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
          Creer<TServiceParametresTacheAutoEssai>(&proxies, s);
+       }},
+      // The server's delegations of authentication, as "gestion_delegations" scripts them.
+      {u"gestion_delegations"_qs, false,
+       [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
+         Creer<TServiceGestionDelegationsEssai>(&proxies, s);
        }},
       // The hosting files, written into the tree of "systeme_fichiers" as "hebergement" scripts them.
       {u"hebergement"_qs, false,

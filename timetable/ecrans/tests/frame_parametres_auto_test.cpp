@@ -1,5 +1,6 @@
 #include "timetable/ecrans/frame_parametres_auto.h"
 
+#include "foundation/values/custom_time.h"
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/combo_box.h"
 #include "ui/controls/controles_skin.h"
@@ -58,7 +59,9 @@ TEST_F(FrameParametresAuto, ValeursAfficheesEtRelues) {
 
   // A date with 18:00, edited to 07:30: the date part goes.
   frame.SetHeure(2.75);
-  EXPECT_EQ(frame.PanelHeureExport()->Text(), u"18:00"_qs);
+  // Written with the configured time separator.
+  EXPECT_EQ(frame.PanelHeureExport()->Text(), TCustomTime::FormatHeure(0.75));
+  EXPECT_TRUE(frame.PanelHeureExport()->Text().startsWith(u"18"_qs));
   double propose = -1;
   frame.SaisirHeure = [&](TOvPanelEdit*, TypeDuree& heure, QString& texte) {
     propose = heure;
