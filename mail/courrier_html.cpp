@@ -5,6 +5,7 @@
 #include "foundation/text/chaines.h"
 #include "foundation/text/echappements.h"
 #include "foundation/text/encodage.h"
+#include "foundation/text/entites_html_par_defaut.h"
 #include "foundation/text/entites_sgml.h"
 #include "foundation/text/normalisation.h"
 #include "mail/encodage_entete_mime.h"
@@ -20,12 +21,6 @@ namespace {
 
 constexpr char16_t kCrLf[] = u"\r\n";
 constexpr qsizetype kLongueurMaxLigneHtml = 998;
-
-// Entities are reference-counted for one thread: one table per thread.
-const TEntitesHtml& EntitesHtml() {
-  thread_local const TEntitesHtml kEntites;
-  return kEntites;
-}
 
 // Each line longer than the limit broken at its last blank within it (the
 // blank becomes the line break, which HTML renders alike).
@@ -171,12 +166,12 @@ void TCourrierHtml::AjouterEntetePersonnalise(const QString& AEntete) {
 }
 
 QString TCourrierHtml::GetContenuHtml() const {
-  return DecoderEntites(GetSectionHtml()->GetContenu(), EntitesHtml(), false);
+  return DecoderEntites(GetSectionHtml()->GetContenu(), TEntitesHtmlParDefaut::GetEntitesHtml(), false);
 }
 
 void TCourrierHtml::SetContenuHtml(const QString& AContenu) {
-  GetSectionHtml()->SetContenu(
-      CouperLignesLongues(RemplacerCaracteresNonEncodables(AContenu, *TEncodage::ASCII(), EntitesHtml())));
+  GetSectionHtml()->SetContenu(CouperLignesLongues(
+      RemplacerCaracteresNonEncodables(AContenu, *TEncodage::ASCII(), TEntitesHtmlParDefaut::GetEntitesHtml())));
 }
 
 QString TCourrierHtml::FinHTML() { return u"  </body>\r\n</html>"_qs; }
