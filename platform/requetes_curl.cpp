@@ -322,12 +322,12 @@ void TTransferts::Terminer(CURL* easy, CURLcode code) {
 long VersionSsl(uint32_t bit, bool maximum) {
   switch (bit) {
     case WINHTTP_FLAG_SECURE_PROTOCOL_TLS1:
-      return maximum ? long{CURL_SSLVERSION_MAX_TLSv1_0} : CURL_SSLVERSION_TLSv1_0;
+      return maximum ? long{CURL_SSLVERSION_MAX_TLSv1_0} : long{CURL_SSLVERSION_TLSv1_0};
     case WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_1:
-      return maximum ? long{CURL_SSLVERSION_MAX_TLSv1_1} : CURL_SSLVERSION_TLSv1_1;
+      return maximum ? long{CURL_SSLVERSION_MAX_TLSv1_1} : long{CURL_SSLVERSION_TLSv1_1};
     case WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2:
-      return maximum ? long{CURL_SSLVERSION_MAX_TLSv1_2} : CURL_SSLVERSION_TLSv1_2;
-    default: return maximum ? long{CURL_SSLVERSION_MAX_TLSv1_3} : CURL_SSLVERSION_TLSv1_3;
+      return maximum ? long{CURL_SSLVERSION_MAX_TLSv1_2} : long{CURL_SSLVERSION_TLSv1_2};
+    default: return maximum ? long{CURL_SSLVERSION_MAX_TLSv1_3} : long{CURL_SSLVERSION_TLSv1_3};
   }
 }
 
