@@ -29,8 +29,11 @@ QString CouperLignesLongues(const QString& texte) {
   sortie.reserve(texte.size() + texte.size() / kLongueurMaxLigneHtml * 2);
   qsizetype debutLigne = 0;
   qsizetype copie = 0;
+  // The next line feed at or after the line's start, searched again only
+  // once passed (-1: none left), so that a text without line feeds is read once.
+  qsizetype fin = texte.indexOf(u'\n');
   while (texte.size() - debutLigne > kLongueurMaxLigneHtml) {
-    const qsizetype fin = texte.indexOf(u'\n', debutLigne);
+    if (fin >= 0 && fin < debutLigne) fin = texte.indexOf(u'\n', debutLigne);
     if (fin >= 0 && fin - debutLigne <= kLongueurMaxLigneHtml) {
       debutLigne = fin + 1;
       continue;
