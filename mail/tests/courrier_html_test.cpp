@@ -116,6 +116,21 @@ TEST(CourrierHtml, CorpsHtmlEnEntites) {
   const QString stocke = mail.GetSectionHtml()->GetContenu();
   for (const QString& ligne : stocke.split(u"\r\n"_qs)) EXPECT_LE(ligne.size(), 998);
   EXPECT_EQ(QString(stocke).replace(u"\r\n"_qs, u" "_qs), QString(longue).replace(u"é"_qs, u"&eacute;"_qs));
+
+  // Line feeds between short and long lines: only the long line with blanks
+  // is broken; the one without a blank stays whole.
+  const QString sansBlanc(1200, u'x');
+  QString avecBlancs;
+  for (int i = 0; i < 300; ++i) avecBlancs += u"mot "_qs;
+  const QString melange = u"court\n"_qs + avecBlancs + u"\n"_qs + sansBlanc + u"\nfin\n"_qs + avecBlancs;
+  mail.SetContenuHtml(melange);
+  const QString coupe = mail.GetSectionHtml()->GetContenu();
+  qsizetype longues = 0;
+  for (const QString& ligne : QString(coupe).replace(u"\r\n"_qs, u"\n"_qs).split(u'\n'))
+    if (ligne.size() > 998) ++longues;
+  EXPECT_EQ(longues, 1);
+  EXPECT_EQ(coupe.count(u"\r\n"_qs), 2);
+  EXPECT_EQ(QString(coupe).replace(u"\r\n"_qs, u" "_qs), melange);
 }
 
 TEST(CourrierHtml, PartiesDepuisTexteSaisi) {
