@@ -292,6 +292,12 @@ void TFicheConfigurationGrilleHoraire::AfficherSequences() {
   FEditDureeSequence->SetValueSansEvenement(FModele->Valeur());
   FEditDureeSequence->SetMinValue(FModele->Minimum());
   FEditDureeSequence->SetMaxValue(FModele->Maximum());
+  FMiseAJour = false;
+  AfficherDecoupage();
+}
+
+void TFicheConfigurationGrilleHoraire::AfficherDecoupage() {
+  FMiseAJour = true;
   Remplir(FCBSequences, FModele->SequencesOffertes(), FModele->PositionSequences());
   FMiseAJour = false;
   FLabelCalculDureeTotale->SetCaption(HeuresEtMinutes(FModele->DureeTotale()));
@@ -392,23 +398,14 @@ void TFicheConfigurationGrilleHoraire::EditDureeSequenceChange() {
   const int valeur = FEditDureeSequence->text().trimmed().toInt(&ok);
   const bool dansLesBornes = ok && valeur >= FModele->Minimum() && valeur <= FModele->Maximum();
   FModele->ChangerValeur(ok ? valeur : 0);
-  if (!dansLesBornes) return;
-  FMiseAJour = true;
-  Remplir(FCBSequences, FModele->SequencesOffertes(), FModele->PositionSequences());
-  FMiseAJour = false;
-  FLabelCalculDureeTotale->SetCaption(HeuresEtMinutes(FModele->DureeTotale()));
-  AfficherPas();
+  if (dansLesBornes) AfficherDecoupage();
 }
 
 void TFicheConfigurationGrilleHoraire::EditDureeSequenceExit() {
   FModele->QuitterValeur();
   if (FEditDureeSequence->text().trimmed() != QString::number(FModele->Valeur()))
     FEditDureeSequence->SetValueSansEvenement(FModele->Valeur());
-  FMiseAJour = true;
-  Remplir(FCBSequences, FModele->SequencesOffertes(), FModele->PositionSequences());
-  FMiseAJour = false;
-  FLabelCalculDureeTotale->SetCaption(HeuresEtMinutes(FModele->DureeTotale()));
-  AfficherPas();
+  AfficherDecoupage();
 }
 
 void TFicheConfigurationGrilleHoraire::RBUnePlaceClick() {

@@ -140,6 +140,8 @@ class TFicheConfigurationGrilleHoraire : public TOvSkinForm {
   void FormCreate();
   // The controls from the model.
   void AfficherSequences();
+  // The counts offered, the day's total and the steps, from the length.
+  void AfficherDecoupage();
   void AfficherPas();
   void AfficherJours();
   void AfficherCycle();
