@@ -9,6 +9,8 @@
 
 #include <QLoggingCategory>
 
+#include <utility>
+
 namespace orvane {
 
 namespace {
@@ -36,15 +38,21 @@ TypeExportGenre GenreDuRecord(TypeExportGenre genre) {
              : TypeExportGenre::Brelcam;
 }
 
-// Runs an operation that writes: false when it fails.
-template <class F>
-bool Ecriture(const char* operation, F&& f) {
+// Runs a remote operation; its failure is traced and gives the default.
+template <class T, class F>
+T OuDefaut(const char* operation, T defaut, F&& f) {
   try {
     return f();
   } catch (const std::exception& e) {
     qCWarning(lcExportAuto) << operation << ":" << e.what();
-    return false;
+    return defaut;
   }
+}
+
+// Runs an operation that writes: false when it fails.
+template <class F>
+bool Ecriture(const char* operation, F&& f) {
+  return OuDefaut(operation, false, std::forward<F>(f));
 }
 
 }  // namespace
@@ -128,12 +136,7 @@ IPtr<IGUIChoixRepertoire> TInfosExportVelmoVersENTAS::GetChoixRepertoire() {
 }
 
 bool TInfosExportVelmoVersENTAS::EstUneBaseClient() {
-  try {
-    return Service()->EstUneBaseClient();
-  } catch (const std::exception& e) {
-    qCWarning(lcExportAuto) << "EstUneBaseClient :" << e.what();
-    return true;
-  }
+  return OuDefaut("EstUneBaseClient", true, [&] { return Service()->EstUneBaseClient(); });
 }
 
 TypeDeclencheurTacheAuto TInfosExportVelmoVersENTAS::LireDeclencheurClientServeur(uint32_t AEtablissement) {
@@ -176,12 +179,8 @@ QString TInfosExportVelmoVersENTAS::LireHebergementOuChemin(uint32_t AEtablissem
 }
 
 QString TInfosExportVelmoVersENTAS::LireSocleENTActif(TypeExportTache ATypeTache) {
-  try {
-    return Service()->RechercherSocleENTActif(ATypeTache);
-  } catch (const std::exception& e) {
-    qCWarning(lcExportAuto) << "RechercherSocleENTActif :" << e.what();
-    return QString::fromUtf16(kSocleENTAucun);
-  }
+  return OuDefaut("RechercherSocleENTActif", QString::fromUtf16(kSocleENTAucun),
+                  [&] { return Service()->RechercherSocleENTActif(ATypeTache); });
 }
 
 bool TInfosExportVelmoVersENTAS::TousEtabsEnsembles(TypeExportGenre) {
