@@ -1,5 +1,7 @@
 #include "diagnostics/afficheur_trace.h"
 
+#include "foundation/base/assertion.h"
+
 namespace orvane {
 
 void TAfficheurTrace::Afficher(const QString& entete, const QString& texte, const QString& cle, bool comparer,
@@ -18,6 +20,12 @@ void TAfficheurTrace::Afficher(const QString& entete, const QString& texte, cons
 }
 
 void TAfficheurTrace::Oublier(const QString& cle) { FTraces.remove(cle); }
+
+void TAfficheurTrace::Reprendre() {
+  const bool suspendu = FSuspensions > 0;
+  if (suspendu) --FSuspensions;
+  OV_ASSERTION(suspendu, u"Reprendre sans Suspendre"_qs);
+}
 
 bool TAfficheurTrace::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IAfficheurTrace>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);

@@ -28,8 +28,9 @@ class TAfficheurTrace : public TObjetInterfacable, public IAfficheurTrace {
   void Afficher(const QString& entete, const QString& texte, const QString& cle, bool comparer, uint8_t mode) override;
   void Oublier(const QString& cle) override;
   void Suspendre() override { ++FSuspensions; }
-  // Lowers the count with no floor: one Reprendre too many keeps it suspended.
-  void Reprendre() override { --FSuspensions; }
+  // Lowers the count, which stops at 0: one Reprendre too many asserts and
+  // leaves the viewer showing.
+  void Reprendre() override;
 
  protected:
   // Shows the text by the mode (never called with mode 0); precedent: the

@@ -1,5 +1,7 @@
 #include "diagnostics/afficheur_trace.h"
 
+#include "foundation/base/assertion.h"
+
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -65,14 +67,16 @@ TEST(AfficheurTrace, MemoireParCle) {
          t->Afficher(u"E"_qs, u"b"_qs, u"k"_qs, true, 1);
        },
        {u"E|a||1"_qs, u"E|b|a|1"_qs}},
-      {"une reprise de trop la laisse suspendue",
+      {"une reprise de trop s'arrête à zéro",
        [](IAfficheurTrace* t) {
-         t->Reprendre();
+         EXPECT_THROW(t->Reprendre(), EAssertionFailed);
          t->Afficher(u"E"_qs, u"a"_qs, u"k"_qs, false, 1);
          t->Suspendre();
          t->Afficher(u"E"_qs, u"b"_qs, u"k"_qs, false, 1);
+         t->Reprendre();
+         t->Afficher(u"E"_qs, u"c"_qs, u"k"_qs, false, 1);
        },
-       {u"E|b||1"_qs}},
+       {u"E|a||1"_qs, u"E|c||1"_qs}},
       {"oubliée : montrée de nouveau sans ancienne",
        [](IAfficheurTrace* t) {
          t->Afficher(u"E"_qs, u"a"_qs, u"k"_qs, true, 1);

@@ -3,13 +3,18 @@
 #include "application/services/services_diagnostics.h"
 #include "diagnostics/ecrans/installation_diagnostics.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
+#include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 
+#include <stdexcept>
 #include <vector>
 
 namespace orvane {
@@ -27,6 +32,7 @@ std::vector<TFicheTrace*> FichesTrace() {
 // window left open (freed when it closes) and mode 2 a modal window; an
 // unchanged text compared under its key opens none.
 TEST(FicheTrace, ModesEtTraceInchangee) {
+  test::TRacinesTemporaires racines;
   const TypeCreationsDiagnostics avant = InstallerCreationsDiagnostics({});
   EXPECT_FALSE(CreerAfficheurTrace(u"Serveur 1"_qs));
   InstallerDiagnostics();
@@ -63,6 +69,82 @@ TEST(FicheTrace, ModesEtTraceInchangee) {
   EXPECT_EQ(texteModal, u"ligne 3\n"_qs);
   EXPECT_TRUE(FichesTrace().empty());
   InstallerCreationsDiagnostics(avant);
+}
+
+// A different trace under its key offers "Comparer" (when there is a tool):
+// the old trace and the text shown go to two new files, UTF-8 with their
+// byte-order mark, opened in the tool with their titles; the files go with
+// the viewer and its windows.
+TEST(FicheTrace, ComparaisonDesTraces) {
+  test::TRacinesTemporaires racines;
+  struct Lancement {
+    QString outil;
+    QStringList parametres;
+    QByteArray ancien;
+    QByteArray nouveau;
+  };
+  std::vector<Lancement> lancements;
+  const auto lanceur = [&](const QString& outil, const QStringList& parametres) {
+    Lancement l{outil, parametres, {}, {}};
+    QFile ancien(parametres.at(parametres.size() - 2));
+    QFile nouveau(parametres.last());
+    if (ancien.open(QIODevice::ReadOnly)) l.ancien = ancien.readAll();
+    if (nouveau.open(QIODevice::ReadOnly)) l.nouveau = nouveau.readAll();
+    lancements.push_back(l);
+  };
+  QStringList fichiers;
+  {
+    IPtr<TAfficheurTraceFicheTrace> afficheur =
+        Creer<TAfficheurTraceFicheTrace>(u"Serveur 1"_qs, u"/usr/bin/meld"_qs, lanceur);
+    afficheur->Afficher(u"E"_qs, u"ligne é"_qs, u"k"_qs, true, kModeTraceNonModale);
+    std::vector<TFicheTrace*> fiches = FichesTrace();
+    ASSERT_EQ(fiches.size(), 1u);
+    EXPECT_FALSE(fiches[0]->BtnComparaisonTraces()->isVisible());
+    EXPECT_FALSE(fiches[0]->LabelTracesDifferentes()->isVisible());
+    fiches[0]->BtnFermer()->click();
+
+    afficheur->Afficher(u"E"_qs, u"ligne è"_qs, u"k"_qs, true, kModeTraceNonModale);
+    fiches = FichesTrace();
+    ASSERT_EQ(fiches.size(), 1u);
+    EXPECT_TRUE(fiches[0]->BtnComparaisonTraces()->isVisible());
+    EXPECT_EQ(fiches[0]->LabelTracesDifferentes()->text(), u"La nouvelle trace est différente de l'ancienne !"_qs);
+    fiches[0]->BtnComparaisonTraces()->click();
+    ASSERT_EQ(lancements.size(), 1u);
+    const Lancement& l = lancements[0];
+    EXPECT_EQ(l.outil, u"/usr/bin/meld"_qs);
+    ASSERT_EQ(l.parametres.size(), 6);
+    EXPECT_EQ(l.parametres.mid(0, 4), (QStringList{u"-L"_qs, u"Ancienne trace"_qs, u"-L"_qs, u"Nouvelle trace"_qs}));
+    fichiers = l.parametres.mid(4);
+    for (const QString& f : fichiers) {
+      EXPECT_TRUE(QFileInfo(f).fileName().startsWith(u"Verificateur"_qs)) << f.toStdString();
+      EXPECT_TRUE(f.endsWith(u".log"_qs));
+      EXPECT_TRUE(QFile::exists(f));
+    }
+    EXPECT_EQ(l.ancien, QByteArray("\xEF\xBB\xBF") + u"ligne é"_qs.toUtf8());
+    EXPECT_TRUE(l.nouveau.startsWith(QByteArray("\xEF\xBB\xBF") + u"ligne è"_qs.toUtf8()));
+    fiches[0]->BtnFermer()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(QFile::exists(fichiers[0]));
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (const QString& f : fichiers) EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+
+  // Without a tool, no offer.
+  IPtr<TAfficheurTraceFicheTrace> sansOutil = Creer<TAfficheurTraceFicheTrace>(u"S"_qs, QString(), lanceur);
+  sansOutil->Afficher(u"E"_qs, u"a"_qs, u"k"_qs, true, kModeTraceEnregistree);
+  sansOutil->Afficher(u"E"_qs, u"b"_qs, u"k"_qs, true, kModeTraceNonModale);
+  std::vector<TFicheTrace*> fiches = FichesTrace();
+  ASSERT_EQ(fiches.size(), 1u);
+  EXPECT_FALSE(fiches[0]->BtnComparaisonTraces()->isVisible());
+  fiches[0]->BtnFermer()->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The tool's parameters by its name; kdiff3 takes titles, others the files only.
+TEST(FicheTrace, ParametresDeLOutil) {
+  EXPECT_EQ(ParametresComparaisonTraces(u"/opt/kdiff3"_qs, u"a"_qs, u"b"_qs),
+            (QStringList{u"--L1"_qs, u"Ancienne trace"_qs, u"--L2"_qs, u"Nouvelle trace"_qs, u"a"_qs, u"b"_qs}));
+  EXPECT_EQ(ParametresComparaisonTraces(u"diffuse"_qs, u"a"_qs, u"b"_qs), (QStringList{u"a"_qs, u"b"_qs}));
 }
 
 }  // namespace
