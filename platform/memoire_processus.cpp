@@ -1,5 +1,8 @@
 #include "platform/memoire_processus.h"
 
+#include <dirent.h>
+#include <sys/resource.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +39,22 @@ bool OctetsPrivesProcessus(uint64_t& octets) {
     return false;
   }
   octets = (anonymes + echange) * 1024;
+  return true;
+}
+
+bool DescripteursProcessus(int64_t& ouverts, int64_t& limite) {
+  rlimit limites{};
+  if (::getrlimit(RLIMIT_NOFILE, &limites) != 0) return false;
+  DIR* dossier = ::opendir("/proc/self/fd");
+  if (!dossier) return false;
+  int64_t nombre = 0;
+  while (const dirent* entree = ::readdir(dossier)) {
+    if (entree->d_name[0] != '.') ++nombre;
+  }
+  ::closedir(dossier);
+  // The folder's own descriptor was open while it was read.
+  ouverts = nombre - 1;
+  limite = limites.rlim_cur == RLIM_INFINITY ? -1 : static_cast<int64_t>(limites.rlim_cur);
   return true;
 }
 

@@ -15,9 +15,21 @@ TVerificationDroitEcriture TApplicationCommuneGraphique::VerificationDroitEcritu
   return TVerificationDroitEcriture::Systeme(&Dictionnaire());
 }
 
+void TypeParametresF11::Reset() {
+  ShowEfficiency = true;
+  ShowPictures = true;
+  ShowInvisibles = true;
+  DrawingType = 0;
+  // Errors, recommendations and information: the set {0, 1, 4}, byte 19.
+  constexpr uint8_t kGenresParDefaut = 19;
+  for (size_t genre = 0; genre < CheckBoxDebugState.size(); ++genre)
+    CheckBoxDebugState[genre] = (kGenresParDefaut >> genre) & 1;
+}
+
 void TApplicationCommuneGraphique::Initialiser() {
   ChargerPoliceOrvaFont();
   FParametresF11 = TypeParametresF11();
+  FParametresF11.Reset();
   AjouterExtension(
       IPileGestionMessageSimple::IID,
       IPtr<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(CreerGestionMessageSimple().get())));
@@ -56,6 +68,7 @@ void TApplicationCommuneGraphique::TraiterMessage(QObject* cible, QEvent* evenem
     AfficherEspionStructure(parametres);
   } catch (...) {
     FEspionOuvert = false;
+    FParametresF11 = parametres;
     throw;
   }
   FEspionOuvert = false;

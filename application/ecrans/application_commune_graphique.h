@@ -24,14 +24,25 @@
 #include "application/evenements/invocateur_multiple.h"
 #include "application/messages/message_simple.h"
 
+#include <array>
 #include <cstdint>
 
 namespace orvane {
 
-// The structure spy's parameters.
+// The structure spy's choices, kept from one opening to the next while the
+// program runs.
 struct TypeParametresF11 {
-  bool CheckBoxDebugState = false;
-  int32_t DrawingType = 0;
+  // The kinds of debug information shown, by TypeDebugGenerique.
+  std::array<bool, 5> CheckBoxDebugState{};
+  bool ShowEfficiency = false;
+  bool ShowPictures = false;
+  bool ShowInvisibles = false;
+  // What the overlay draws (TWCtrlFrameRect::TDrawingType).
+  uint8_t DrawingType = 0;
+
+  // The start-up choices: every view on, the overlay on the control and its
+  // children, the errors, recommendations and information shown.
+  void Reset();
 };
 
 class TApplicationCommuneGraphique : public TApplicationCommuneOrvane {

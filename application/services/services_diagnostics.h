@@ -25,6 +25,8 @@ class QMenu;
 
 namespace orvane {
 
+struct TypeParametresF11;
+
 // The maker's developer menu.
 class IMenuOrvane : public virtual IInterface {
  public:
@@ -64,6 +66,8 @@ struct TypeCreationsDiagnostics {
   // The assertion handler's break-point dialog (gestionnaire_assertion.h):
   // 0 continue, 1 break, 2 always ignore. Run on the main thread.
   std::function<int(const QString& titre, const QString& texte, const QString& confirmation)> DemanderArretDebogueur;
+  // The structure spy, modal, on the choices it may change.
+  std::function<void(TypeParametresF11& parametres)> EspionStructure;
 };
 
 // Installs the makers; returns those installed before.

@@ -367,6 +367,11 @@ void TApplicationAdminServeur::InstallerCorrecteurOrthographique() {
   CorrectionOrthographiqueActive = true;
 }
 
+void TApplicationAdminServeur::AfficherEspionStructure(TypeParametresF11& parametres) {
+  if (const TypeCreationsDiagnostics& diagnostics = CreationsDiagnostics(); diagnostics.EspionStructure)
+    diagnostics.EspionStructure(parametres);
+}
+
 void TApplicationAdminServeur::DesinstallerCorrecteurOrthographique() {
   CorrectionOrthographiqueActive = false;
   InstanciateurCorrecteur = nullptr;

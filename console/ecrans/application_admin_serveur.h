@@ -117,6 +117,8 @@ class TApplicationAdminServeur : public TApplicationCommuneGraphique {
   // The column chooser's creator in InstanciateurFicheChoixColonne.
   void CreerInstanciateurFicheChoixColonne() override;
   void LibererInstanciateurFicheChoixColonne() override;
+  // The structure spy of the installed diagnostics.
+  void AfficherEspionStructure(TypeParametresF11& parametres) override;
   // The start-up probe of the spelling engine, the correction dialog's
   // factory in InstanciateurCorrecteur and CorrectionOrthographiqueActive on.
   void InstallerCorrecteurOrthographique() override;

@@ -2,8 +2,11 @@
 
 #include "application/services/services_diagnostics.h"
 #include "diagnostics/ecrans/demande_arret_debogueur.h"
+#include "diagnostics/ecrans/espion_structure.h"
 #include "diagnostics/ecrans/fiche_trace.h"
 #include "diagnostics/ecrans/menu_orvane.h"
+
+#include <QScopeGuard>
 
 #include <utility>
 
@@ -16,6 +19,12 @@ void InstallerDiagnostics() {
     return IPtr<IAfficheurTrace>(Creer<TAfficheurTraceFicheTrace>(titre));
   };
   creations.DemanderArretDebogueur = &DemanderArretDebogueur;
+  creations.EspionStructure = [](TypeParametresF11& parametres) {
+    TInstanciateurF11 espion(parametres);
+    // The choices go back even when the spy fails.
+    const auto rendre = qScopeGuard([&] { parametres = espion.FParams; });
+    espion.ShowInfos();
+  };
   InstallerCreationsDiagnostics(std::move(creations));
 }
 

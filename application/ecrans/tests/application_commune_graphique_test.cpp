@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 
 namespace orvane {
@@ -191,7 +192,7 @@ TEST(ApplicationCommuneGraphique, F11OuvreUnSeulEspionQuandLOptionLePermet) {
     bool traiteDedans = false;
     application.TraiterMessage(QCoreApplication::instance(), &f11, traiteDedans);
     EXPECT_FALSE(traiteDedans);
-    p.CheckBoxDebugState = true;
+    p.CheckBoxDebugState[2] = true;
     p.DrawingType = 3;
   };
   const bool avant = OptionsLibrairies().EspionStructureOrvane;
@@ -218,8 +219,14 @@ TEST(ApplicationCommuneGraphique, F11OuvreUnSeulEspionQuandLOptionLePermet) {
   }
   OptionsLibrairies().EspionStructureOrvane = avant;
   // The spy's choices are kept for the next time.
-  EXPECT_TRUE(application.ParametresF11().CheckBoxDebugState);
+  EXPECT_TRUE(application.ParametresF11().CheckBoxDebugState[2]);
   EXPECT_EQ(application.ParametresF11().DrawingType, 3);
+
+  TypeParametresF11 depart;
+  depart.Reset();
+  EXPECT_EQ(depart.CheckBoxDebugState, (std::array<bool, 5>{true, true, false, false, true}));
+  EXPECT_TRUE(depart.ShowEfficiency && depart.ShowPictures && depart.ShowInvisibles);
+  EXPECT_EQ(depart.DrawingType, 0);
 }
 
 }  // namespace

@@ -1,0 +1,201 @@
+// The structure spy, opened by F11 when the option EspionStructureOrvane is
+// on: "Emplacement contrôle sous le curseur" shows the tree of widgets of
+// the window under the mouse, unfolded to the widget under the cursor and
+// selected, marks the widgets that may be laid out wrongly, frames the
+// selected widget on screen (TWCtrlFrameRect) and gives the process's memory,
+// window and descriptor figures.
+//
+//   TInstanciateurF11 espion(parametres);   // finds the widgets at once
+//   espion.ShowInfos();                      // modal; nothing without a widget
+//   parametres = espion.FParams;
+//
+// Tree captions: the widget's object name ("[PAS DE NOM]" when empty), ": "
+// and its class, prefixed with "INVISIBLE - " (listed only while invisibles
+// are shown), "DELEGATE - " (on a title panel that does not place it) and
+// "MASQUE - " (cut off by its parent), and followed by its branch's figures
+// " [ descendants - level/deepest level ]". Main thread only.
+#pragma once
+
+#include "application/ecrans/application_commune_graphique.h"
+#include "diagnostics/ecrans/cadre_controle.h"
+#include "foundation/base/textes_ressources.h"
+#include "ui/forms/fiches/fiche_skin.h"
+
+#include <QHash>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+
+namespace orvane {
+
+class TFicheEspionStructureF11;
+class TOvCheckBox;
+class TOvComboBox;
+class TOvEdit;
+class TOvFlatBoutonImage;
+class TOvSkinListeBoutonImage;
+class TOvTreeviewListe;
+struct TypeTreeNode;
+
+OV_TEXTE_RESSOURCE(STitreEspionStructure, "Emplacement contrôle sous le curseur");
+OV_TEXTE_RESSOURCE(SEspionPasDeNom, "[PAS DE NOM]");
+OV_TEXTE_RESSOURCE(SEspionInvisible, "INVISIBLE - ");
+OV_TEXTE_RESSOURCE(SEspionDelegate, "DELEGATE - ");
+OV_TEXTE_RESSOURCE(SEspionMasque, "MASQUE - ");
+OV_TEXTE_RESSOURCE(SEspionStatistiques, " [ %d - %d/%d ]");
+OV_TEXTE_RESSOURCE(SEspionAllerFocused, "Aller au contrôle qui était focused au moment de l'apparition de cette fiche");
+OV_TEXTE_RESSOURCE(SEspionAllerCurseur,
+                   "Cette fiche déploie et sélectionne automatiquement le contrôle placé sous le curseur lors de son "
+                   "apparition.\r\nCliquer ici pour resélectionner ce contrôle.");
+OV_TEXTE_RESSOURCE(SEspionAnomalies,
+                   "Sélectionner tous les noeuds représentant des contrôles avec de potentielles anomalies détectées");
+OV_TEXTE_RESSOURCE(SEspionPlusProfond, "Afficher le noeud le plus profond dans l'arbre [%d]");
+OV_TEXTE_RESSOURCE(SEspionInvisibles, "Afficher/Masquer les invisibles");
+OV_TEXTE_RESSOURCE(SEspionAucunConseil, "Aucun conseil disponible dans cet arbre");
+OV_TEXTE_RESSOURCE(SEspionSuggestions, "Suggestions");
+OV_TEXTE_RESSOURCE(SEspionMemoire, " RAM: %.fMo - Fenêtres: %d/%d natives - Descripteurs: %d/%d ");
+OV_TEXTE_RESSOURCE(SEspionFilsDirects, "Nombre de fils directs");
+OV_TEXTE_RESSOURCE(SEspionTotalSousPere, "Nombre de contrôles total sous ce père");
+OV_TEXTE_RESSOURCE(SEspionProfondeur, "Profondeur du contrôle dans sa branche");
+OV_TEXTE_RESSOURCE(SEspionProfondeurMax, "Profondeur max de la branche");
+OV_TEXTE_RESSOURCE(SEspionConseilClient,
+                   "<div style=\"font-weight: bold;\">%s%s ne contient que %s aligné alClient</div><ul><li>Vérifier "
+                   "si un autre contrôle est parfois parenté en plus de <b>%s</b> dans <b>%s</b></li><li>Si oui, ces "
+                   "2 conteneurs sont potentiellement utiles</li><li>Sinon, si <b>%s</b> a une description de fiche "
+                   "qui lui est propre, il est peut-être inutile et <b>%s</b> peut être utilisé directement</li></ul>"
+                   "<ul style=\"list-style-type: arrow\"><li>Pour tous les autres cas il devrait être possible de "
+                   "supprimer soit <b>%s</b>, soit <b>%s</b>, pour accélerer les redimensionnements et la mise à "
+                   "l'échelle au DPI</li></ul>");
+OV_TEXTE_RESSOURCE(SEspionImages, "Images");
+OV_TEXTE_RESSOURCE(SEspionEfficience, "Efficience");
+
+// The markers of a node, indexes of the tree's glyphs.
+inline constexpr int32_t kMarqueurFiche = 0;
+inline constexpr int32_t kMarqueurClientUnique = 1;
+inline constexpr int32_t kMarqueurMasque = 2;
+inline constexpr int32_t kMarqueurDelegue = 3;
+
+// The tree's buttons, by their place on its bar.
+enum TypeBoutonEspion : uint8_t { beFocused, beCurseur, beAnomalies, bePlusProfond, beInvisibles };
+inline constexpr int32_t kNombreBoutonsEspion = beInvisibles + 1;
+
+// The widget's only child when it has one, aligned on the whole client area.
+QWidget* GetSingleClientChild(const QWidget* controle);
+
+class TInstanciateurF11 {
+ public:
+  // Copies the parameters and finds the widgets under the cursor.
+  explicit TInstanciateurF11(const TypeParametresF11& parametres);
+  // The same at a given point of the screen (for the tests).
+  TInstanciateurF11(const TypeParametresF11& parametres, const QPoint& pointEcran);
+  ~TInstanciateurF11();
+
+  void FindControls(const QPoint& pointEcran);
+  // The modal spy over the widget found; nothing when none was.
+  void ShowInfos();
+  // The window, made by ShowInfos (or by the tests with Preparer).
+  TFicheEspionStructureF11* Fiche() const { return FFiche.get(); }
+  // Makes the window and its overlay without showing it.
+  TFicheEspionStructureF11* Preparer();
+
+  TypeParametresF11 FParams;
+  QPointer<QWidget> FCtrlCurseur;
+  QPointer<QWidget> FCtrlFocused;
+
+ private:
+  std::unique_ptr<TFicheEspionStructureF11> FFiche;
+  std::unique_ptr<TWCtrlFrameRect> FCadre;
+};
+
+class TFicheEspionStructureF11 : public TOvSkinForm, public IArbreControles {
+ public:
+  TFicheEspionStructureF11(QWidget* proprietaire, TInstanciateurF11* instanciateur);
+  ~TFicheEspionStructureF11() override;
+
+  void SetControles(QWidget* curseur, QWidget* focused);
+  void SetCadre(TWCtrlFrameRect* cadre) { FCadre = cadre; }
+
+  // Builds the tree again from the root window of the cursor's widget.
+  void RefreshTree();
+  // RefreshTree from the event loop, the hourglass shown meanwhile.
+  void PostRefreshTree();
+  // The widget of the selected node; null when none.
+  QWidget* GetSelectedControl() const;
+  std::vector<QWidget*> GetSelectedControls() const;
+
+  TOvTreeviewListe* TVControls() const { return FTVControls; }
+  TOvSkinListeBoutonImage* BoutonArbre(TypeBoutonEspion bouton) const { return FBoutons[bouton]; }
+  QLabel* LblInfos() const { return FLblInfos; }
+  Cardinal NoeudCurseur() const { return FNoeudCurseur; }
+  Cardinal NoeudFocused() const { return FNoeudFocused; }
+  // The tree's deepest level after the last rebuild.
+  int32_t NiveauMax() const { return FNiveauMax; }
+  // The hint of a node's line.
+  QString HintNoeud(Cardinal numero) const;
+  // The buttons' actions.
+  void SelectionnerAnomalies();
+  void AfficherPlusProfond();
+  // Shows the overlay over the selected widget by the drawing type.
+  void DessinerCadre();
+
+  // IArbreControles
+  Cardinal NoeudDeControle(const QWidget* controle) const override;
+  Cardinal PremierNoeud() const override;
+  Cardinal PereDe(Cardinal noeud) const override;
+  QWidget* ControleDe(Cardinal noeud) const override;
+  std::vector<Cardinal> FilsDe(Cardinal noeud) const override;
+
+ protected:
+  void showEvent(QShowEvent* evenement) override;
+  void keyPressEvent(QKeyEvent* evenement) override;
+  void customEvent(QEvent* evenement) override;
+
+ private:
+  Cardinal AddControlNode(QWidget* controle, Cardinal pere);
+  void AjouterBranche(QWidget* controle, Cardinal pere);
+  void CalculerStatistiques();
+  void MettreAJourInfos();
+  void SurChangementNoeud();
+  // The settings' controls from the parameters, and back.
+  void LireParametres();
+
+  TInstanciateurF11* FInstanciateur;
+  TWCtrlFrameRect* FCadre = nullptr;
+  QPointer<QWidget> FCtrlCurseur;
+  QPointer<QWidget> FCtrlFocused;
+  QPointer<QWidget> FDernierSelectionne;
+  Cardinal FNoeudCurseur = 0;
+  Cardinal FNoeudFocused = 0;
+  Cardinal FNoeudDernier = 0;
+  int32_t FNiveauMax = 0;
+  QHash<Cardinal, QPointer<QWidget>> FControles;
+  QHash<const QWidget*, Cardinal> FNoeuds;
+
+  TOvTreeviewListe* FTVControls;
+  std::array<TOvSkinListeBoutonImage*, kNombreBoutonsEspion> FBoutons{};
+  TOvCheckBox* FCBImages;
+  TOvCheckBox* FCBEfficience;
+  std::array<TOvCheckBox*, 5> FCBInfos{};
+  TOvComboBox* FCBCtrlInfos;
+  TOvComboBox* FCBAlign;
+  QLabel* FLblInfos;
+  TOvEdit* FEdName;
+  TOvEdit* FEdUnit;
+  TOvEdit* FEdClassUnit;
+  TOvEdit* FEdOwner;
+  TOvEdit* FEdClassName;
+  TOvComboBox* FCBChangeString;
+  TOvEdit* FEdCaption;
+  QWidget* FHTMLViewer;
+  QWidget* FHVLog;
+};
+
+}  // namespace orvane
