@@ -34,7 +34,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <functional>
 
 namespace orvane {
 
@@ -348,9 +347,27 @@ void TFicheEspionStructureF11::customEvent(QEvent* evenement) {
   QApplication::restoreOverrideCursor();
 }
 
+bool TFicheEspionStructureF11::EstListe(const QWidget* controle) const {
+  return EstControleAffiche(controle) || FBoutons[beInvisibles]->GetDown();
+}
+
+bool TFicheEspionStructureF11::MesurerBranche(const QWidget* controle, int32_t niveau) {
+  if (!EstListe(controle)) return false;
+  TypeBranche branche{0, niveau, niveau};
+  for (const QWidget* enfant : EnfantsWidgets(controle)) {
+    if (!MesurerBranche(enfant, niveau + 1)) continue;
+    const TypeBranche& sous = FBranches[enfant];
+    branche.Descendants += 1 + sous.Descendants;
+    branche.PlusProfond = std::max(branche.PlusProfond, sous.PlusProfond);
+  }
+  FBranches.insert(controle, branche);
+  return true;
+}
+
 Cardinal TFicheEspionStructureF11::AddControlNode(QWidget* controle, Cardinal pere) {
+  const auto mesure = FBranches.constFind(controle);
+  if (mesure == FBranches.constEnd()) return 0;
   const bool affiche = EstControleAffiche(controle);
-  if (!affiche && !FBoutons[beInvisibles]->GetDown()) return 0;
   QString caption = (controle->objectName().isEmpty() ? SEspionPasDeNom.Charger() : controle->objectName()) + u": "_qs +
                     QString::fromLatin1(controle->metaObject()->className());
   TypeTreeNode noeud = TTableAffTreeList::DefaultTreeNode(QString());
@@ -382,6 +399,11 @@ Cardinal TFicheEspionStructureF11::AddControlNode(QWidget* controle, Cardinal pe
   if (EstDesynchroniseEnabledVisible(controle)) noeud.FontColor = rouge;
   if (GetSingleClientChild(controle)) noeud.LeftImageIndex.push_back(kMarqueurClientUnique);
   noeud.ActionDrop = TypeActionDrop{TypeActionDropElement::adDropIn};
+  if (const TypeBranche& branche = *mesure; branche.Descendants > 0) {
+    caption += Format(SEspionStatistiques, {branche.Descendants, branche.Niveau, branche.PlusProfond});
+    noeud.Numeros = {static_cast<Cardinal>(branche.Descendants), static_cast<Cardinal>(branche.Niveau),
+                     static_cast<Cardinal>(branche.PlusProfond)};
+  }
   noeud.Caption = caption;
   return FTVControls->AjouterNoeud(pere, noeud);
 }
@@ -401,42 +423,19 @@ void TFicheEspionStructureF11::RefreshTree() {
   FTVControls->Vider();
   FControles.clear();
   FNoeuds.clear();
+  FBranches.clear();
   FNoeudCurseur = FNoeudFocused = FNoeudDernier = 0;
+  FNiveauMax = 0;
   if (QWidget* racine = FCtrlCurseur) {
     while (racine->parentWidget()) racine = racine->parentWidget();
+    // The tree numbers its top nodes' level 1.
+    if (MesurerBranche(racine, 1)) FNiveauMax = FBranches[racine].PlusProfond;
     const bool bloque = FTVControls->BloquerDisposition();
     AjouterBranche(racine, 0);
-    CalculerStatistiques();
     if (bloque) FTVControls->DebloquerDisposition();
   }
-  FNiveauMax = FTVControls->NombreNoeuds() > 0 ? FTVControls->NiveauMaximum() : 0;
   FBoutons[bePlusProfond]->setToolTip(Format(SEspionPlusProfond, {FNiveauMax}));
   MettreAJourInfos();
-}
-
-void TFicheEspionStructureF11::CalculerStatistiques() {
-  // One pass after the children: each node's descendants and deepest level.
-  struct Branche {
-    int32_t descendants = 0;
-    int32_t plusProfond = 0;
-  };
-  std::function<Branche(Cardinal)> parcourir = [&](Cardinal numero) -> Branche {
-    TypeTreeNode noeud = FTVControls->GetNoeud(numero);
-    Branche branche{0, noeud.Level};
-    for (const Cardinal fils : FilsDe(numero)) {
-      const Branche sous = parcourir(fils);
-      branche.descendants += 1 + sous.descendants;
-      branche.plusProfond = std::max(branche.plusProfond, sous.plusProfond);
-    }
-    if (branche.descendants > 0) {
-      noeud.Caption += Format(SEspionStatistiques, {branche.descendants, noeud.Level, branche.plusProfond});
-      noeud.Numeros = {static_cast<Cardinal>(branche.descendants), static_cast<Cardinal>(noeud.Level),
-                       static_cast<Cardinal>(branche.plusProfond)};
-      FTVControls->ModifierNoeud(numero, noeud);
-    }
-    return branche;
-  };
-  for (const Cardinal racine : FilsDe(0)) parcourir(racine);
 }
 
 void TFicheEspionStructureF11::MettreAJourInfos() {

@@ -159,9 +159,18 @@ class TFicheEspionStructureF11 : public TOvSkinForm, public IArbreControles {
   void customEvent(QEvent* evenement) override;
 
  private:
+  // A branch's figures: its listed descendants and its deepest level.
+  struct TypeBranche {
+    int32_t Descendants = 0;
+    int32_t Niveau = 0;
+    int32_t PlusProfond = 0;
+  };
+  // Listed: showing, or any while invisibles are shown.
+  bool EstListe(const QWidget* controle) const;
+  // The figures of each listed widget, in one pass after the children.
+  bool MesurerBranche(const QWidget* controle, int32_t niveau);
   Cardinal AddControlNode(QWidget* controle, Cardinal pere);
   void AjouterBranche(QWidget* controle, Cardinal pere);
-  void CalculerStatistiques();
   void MettreAJourInfos();
   void SurChangementNoeud();
   // The settings' controls from the parameters, and back.
@@ -178,6 +187,7 @@ class TFicheEspionStructureF11 : public TOvSkinForm, public IArbreControles {
   int32_t FNiveauMax = 0;
   QHash<Cardinal, QPointer<QWidget>> FControles;
   QHash<const QWidget*, Cardinal> FNoeuds;
+  QHash<const QWidget*, TypeBranche> FBranches;
 
   TOvTreeviewListe* FTVControls;
   std::array<TOvSkinListeBoutonImage*, kNombreBoutonsEspion> FBoutons{};
