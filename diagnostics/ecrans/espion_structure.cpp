@@ -82,7 +82,9 @@ bool EstFicheOuCadre(const QWidget* controle) {
 std::vector<QWidget*> EnfantsWidgets(const QWidget* controle) {
   std::vector<QWidget*> enfants;
   for (QObject* objet : controle->children()) {
-    if (auto* enfant = qobject_cast<QWidget*>(objet); enfant && !enfant->isWindow()) enfants.push_back(enfant);
+    // isWidgetType is a flag; a cast through the meta-object compares names.
+    if (!objet->isWidgetType()) continue;
+    if (auto* enfant = static_cast<QWidget*>(objet); !enfant->isWindow()) enfants.push_back(enfant);
   }
   return enfants;
 }
