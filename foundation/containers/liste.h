@@ -21,6 +21,7 @@
 #include "foundation/containers/stockage_partage.h"
 #include "foundation/containers/textes_conteneurs.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -194,6 +195,27 @@ class TypeListe {
     else if (vers < de)
       std::rotate(d + vers, d + de, d + de + 1);
     FUnsorted = true;
+  }
+
+  // Element i becomes the element that stood at positions[i]. The positions
+  // are each position of the list once (negative ones count from the end
+  // once); otherwise ERangeError and the list is unchanged. The list is then
+  // marked unsorted.
+  void Reordonner(std::span<const int32_t> positions) {
+    VerifierInitialisee();
+    if (std::cmp_not_equal(positions.size(), FCount)) throw ERangeError(SErreurVerificationEtendue);
+    std::vector<bool> prises(positions.size(), false);
+    std::vector<T> ordre;
+    ordre.reserve(positions.size());
+    for (const int32_t position : positions) {
+      const auto p = static_cast<size_t>(PositionSimple(position));
+      if (prises[p]) throw ERangeError(SErreurVerificationEtendue);
+      prises[p] = true;
+      ordre.push_back(FItems[static_cast<int32_t>(p)]);
+    }
+    T* d = FItems.Ecrire();
+    std::move(ordre.begin(), ordre.end(), d);
+    FUnsorted = FCount > 1;
   }
 
   // Removes and returns the element, the tail shifting down.

@@ -574,6 +574,28 @@ TEST(TypeListe, RechercheEtMouvements) {
     EXPECT_EQ(l.Unsorted(), c.de != c.vers) << c.nom;
   }
 
+  // Reordering by positions: each position once, or nothing changes.
+  struct CasOrdre {
+    const char* nom;
+    std::vector<int32_t> positions;
+    Vec attendu;  // empty: refused
+  };
+  for (const CasOrdre& c : std::vector<CasOrdre>{{"inverse", {2, 1, 0}, {30, 20, 10}},
+                                                 {"identite", {0, 1, 2}, {10, 20, 30}},
+                                                 {"depuis la fin", {-1, 0, -2}, {30, 10, 20}},
+                                                 {"position repetee", {0, 0, 1}, {}},
+                                                 {"trop courte", {1, 0}, {}},
+                                                 {"hors limites", {0, 1, 3}, {}}}) {
+    Liste l{10, 20, 30};
+    if (c.attendu.empty()) {
+      EXPECT_THROW(l.Reordonner(c.positions), ERangeError) << c.nom;
+      EXPECT_EQ(l.Items(), (Vec{10, 20, 30})) << c.nom;
+    } else {
+      l.Reordonner(c.positions);
+      EXPECT_EQ(l.Items(), c.attendu) << c.nom;
+    }
+  }
+
   Liste l{1, 2, 1, 3, 1};
   EXPECT_EQ(l.RemoveOnce(1, true), 4);
   EXPECT_EQ(l.RemoveOnce(1), 0);
@@ -601,6 +623,10 @@ TEST(TypeListe, CopieSurEcriture) {
       {"Insert", [](Liste& l) { l.Insert(1, 99); }},
       {"Delete", [](Liste& l) { l.Delete(0); }},
       {"MovePos", [](Liste& l) { l.MovePos(0, 2); }},
+      {"Reordonner",
+       [](Liste& l) {
+         l.Reordonner(std::vector<int32_t>{2, 0, 1});
+       }},
       {"SortInPlace", [](Liste& l) { l.SortInPlace(); }},
       {"RemoveOnce", [](Liste& l) { l.RemoveOnce(3); }},
       {"Clear puis Append",
