@@ -583,6 +583,8 @@ class TListeSelec : public TOvSkinFrame {
   bool FAppuiDouble = false;
   QPoint FPointDouble;
   Qt::KeyboardModifiers FModificateursDouble;
+  // The release of a column-sizing press is being handled.
+  bool FDimensionnementRelache = false;
   // The refresh after a multi-line selection, once its delay is over.
   QTimer* FMinuterieActualisation = nullptr;
   // The document that measures HTML cells, made at first use.

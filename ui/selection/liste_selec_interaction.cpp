@@ -244,6 +244,9 @@ bool TListeSelec::eventFilter(QObject* objet, QEvent* evenement) {
       FModificateursDouble = souris->modifiers();
     } else if (evenement->type() == QEvent::MouseButtonPress) {
       FAppuiDouble = false;
+      FDimensionnementRelache = false;
+    } else if (evenement->type() == QEvent::MouseButtonRelease) {
+      FDimensionnementRelache = FListe->Liste()->EtatGrille() == egDimColonne;
     }
   }
   return TOvSkinFrame::eventFilter(objet, evenement);
@@ -504,6 +507,7 @@ void TListeSelec::SupprimerSelection() {
   if (!FContenu || AOption(cSelecLectureSeule)) return;
   const std::vector<int32_t> lignes = GetLignesSelectionnees();
   QString message;
+  SignalerEdition(true);
   try {
     if (!FContenu->PeutSupprimer(this, lignes, message)) {
       FContenu->SignalerSuppressionImpossible(this, lignes);
@@ -814,7 +818,8 @@ bool TListeSelec::ListeChoixAutoriserTailleColonne(int32_t col) {
 
 void TListeSelec::ListeChoixLargeursChangees() {
   TOrvaneListe* grille = FListe->Liste();
-  if (grille->EtatGrille() != egDimColonne) return;
+  // The grid sets the width as the sizing press is released.
+  if (grille->EtatGrille() != egDimColonne && !std::exchange(FDimensionnementRelache, false)) return;
   TNotifyEvent gestionnaire = std::exchange(FListe->OnColWidthsChanged, nullptr);
   const std::vector<int32_t> montrees = ColonnesMontrees();
   if (!montrees.empty()) {
