@@ -67,7 +67,7 @@ void TInfoColonneListeSelec::DessinerCellule(int32_t col, int32_t row, const QRe
   options.FEstSelectionne = (etat & gdSelected) != 0;
   bool avecTexte = false;
   if (!FListeSelec->EstLigneCreation(ligne)) {
-    options.EstEditable = !(etat & gdNotEditable) && FListeSelec->CelluleEditable(ligne, FColContenu);
+    options.EstEditable = !(etat & gdNotEditable) && FListeSelec->CelluleModifiable(ligne, FColContenu);
     avecTexte = contenu->GetOptionsAffichageCellule(FListeSelec, FColContenu, ligne, options);
     const bool fusion =
         options.FusionLigneEntiere || !options.ColsContenuAFusionner.empty() || options.RowsViewAFusionner.second > row;
@@ -135,7 +135,7 @@ void TInfoColonneListeSelec::DessinerCumulPersonnalise(Cardinal numero, const QR
   if (FListeSelec->AOption(cSelecCentrer)) options.HAlign = kAlignementCentre;
   options.FEstSelectionne = (etat & gdSelected) != 0;
   options.InfosCumul = infosCumul;
-  options.EstEditable = !(etat & gdNotEditable) && FListeSelec->CelluleEditable(ligne, FColContenu);
+  options.EstEditable = !(etat & gdNotEditable) && FListeSelec->CelluleModifiable(ligne, FColContenu);
   const bool avecTexte = contenu->GetOptionsAffichageCellule(FListeSelec, FColContenu, ligne, options);
   // The first shown content column starts the group row at the line's left.
   const std::vector<int32_t>& affichees = FListeSelec->ColonnesAffichees();
@@ -177,7 +177,7 @@ bool TInfoColonneListeSelec::CompleterInfosCumul(Cardinal numero, TypeInfoCumul&
   if (EstColonneCoche()) return true;
   contenu->GetOptionsAffichageCellule(FListeSelec, FColContenu, ligne, options);
   infosCumul = options.InfosCumul;
-  if (options.EstEditable || FListeSelec->CelluleEditable(ligne, FColContenu)) infosCumul.OptionsCumul |= ocEditable;
+  if (options.EstEditable || FListeSelec->CelluleModifiable(ligne, FColContenu)) infosCumul.OptionsCumul |= ocEditable;
   if (infosCumul.DessinCumul == dcLigne && !options.FusionLigneEntiere) infosCumul.DessinCumul = dcLigneCustom;
   specialiserCell = options.SpecialiserCell;
   const QString texte = contenu->GetTexte(FListeSelec, FColContenu, ligne);

@@ -107,9 +107,7 @@ TListeSelec::TListeSelec(QWidget* proprietaire, IContainerListeSelec* conteneur,
   FLabelPar->move(0, MettreAEchelle(3));
   FComboBoxTri->setObjectName(u"ComboBoxTri"_qs);
   SetLibelleRegroupement(SLibelleRegrouperPar.Charger());
-  connect(FComboBoxTri, &QComboBox::currentIndexChanged, this, [this](int entree) {
-    if (FProcRegroupement && entree >= 0) FProcRegroupement(this, entree);
-  });
+  connect(FComboBoxTri, &QComboBox::currentIndexChanged, this, [this] { ComboBoxTriChange(); });
   disposition->addWidget(FPanelTri);
   disposition->addWidget(FListe);
   FListe->setObjectName(u"ListeChoix"_qs);
@@ -118,27 +116,13 @@ TListeSelec::TListeSelec(QWidget* proprietaire, IContainerListeSelec* conteneur,
   FMinuterieDefilement->setSingleShot(true);
   FListe->SetLibelleCreationCourt(SLibelleNouveau.Charger());
   FListe->SetLibelleCreationLong(SLibelleNouveau.Charger());
-  FListe->SurSelection = [this](QObject*) { SelectionModifiee(); };
-  FListe->SurSuppression = [this](QObject*) { SupprimerSelection(); };
   FListe->SurAfficherInfos = [this](QObject*) { AppliquerLibelles(); };
-  FListe->OnDblClick = [this](QObject*) {
-    if (FContenu && !AOption(cSelecEditableDoubleClic) && EstValidable()) Valider();
-  };
-  FListe->SurAccederHint = [this](QObject*, int32_t colonne, int32_t ligne, const QString&, int32_t&) {
-    const TInfoColonneListeSelec* c = ColonneAffichee(colonne - 1);
-    bool forcer = false;
-    return c ? c->Hint(ligne - 1, forcer) : QString();
-  };
-  FListe->SurForcerHint = [this](QObject*, int32_t ligne, const QString& nom) {
-    const auto* c = dynamic_cast<const TInfoColonneListeSelec*>(FListe->Liste()->GetColonneParNom(nom));
-    bool forcer = false;
-    if (c) c->Hint(ligne - 1, forcer);
-    return forcer;
-  };
+  ConnecterEvenements();
   FListe->OnBoutonCSVClick = [this](QObject*) { QApplication::clipboard()->setText(TexteCSV()); };
   FListe->OnBoutonCleClick = [this](QObject*) { PersonnaliserColonnes(); };
   FMenu = new QMenu(this);
   FListe->SetPopupMenu(FMenu);
+  // ProcMenuContextuel (SetPopupMenuProc) is called before the menu opens.
   connect(FMenu, &QMenu::aboutToShow, this, [this] {
     if (ProcMenuContextuel) ProcMenuContextuel(FMenu, this, GetLignesSelectionnees());
   });
@@ -161,7 +145,10 @@ TListeSelec::TListeSelec(QWidget* proprietaire, IContainerListeSelec* conteneur,
 
 TListeSelec::~TListeSelec() {
   SauverColonnes();
+  FListe->Liste()->removeEventFilter(this);
+  FMinuterieDefilement->disconnect(this);
   FListe->SurSelection = nullptr;
+  FListe->SurRequeteSelection = nullptr;
   FListe->SurAfficherInfos = nullptr;
   FListe->SetInterfaceur(nullptr);
 }
@@ -308,11 +295,9 @@ void TListeSelec::InitialiserAffichage() {
   if (FColonneTri1 == -1) FOptions &= ~OptionSelec(cSelecParseurSurColonneDeTri);
   if (AOption(cSelecAvecBoutonsFleches)) {
     FListe->SetAvecBoutonsFleches(true);
-    FListe->OnBoutonFlecheClick = [this](QObject*, intptr_t sens) { DeplacerSelection(static_cast<int32_t>(sens)); };
+    FListe->OnBoutonFlecheClick = [this](QObject*, intptr_t tag) { BoutonFlecheClick(tag); };
     FListe->SurUpdateEtatBoutonsFleches = [this](QObject*, bool& basActif, bool& hautActif) {
-      const std::vector<int32_t> lignes = GetLignesSelectionnees();
-      hautActif = lignes.size() == 1 && lignes.front() > 0;
-      basActif = lignes.size() == 1 && lignes.front() + 1 < FNbLignes;
+      EtatBoutonsFleches(basActif, hautActif);
     };
   } else {
     FListe->SetAvecBoutonsFleches(false);
@@ -334,7 +319,7 @@ void TListeSelec::InitialiserAffichage() {
   FListe->SetAvecColonneCoche(AOption(cSelecAvecCheck));
   FListe->SetAvecBoutonCrayon(AOption(cSelecEditableCrayon));
   FListe->OnBoutonCrayonClick =
-      AOption(cSelecEditableCrayon) ? TNotifyEvent([this](QObject*) { EditerSelection(); }) : TNotifyEvent();
+      AOption(cSelecEditableCrayon) ? TNotifyEvent([this](QObject*) { EditerLignesChoisies(); }) : TNotifyEvent();
   FListe->SetAvecBoutonPoubelle(AOption(cSelecSupprPoubelle));
   FListe->OnBoutonPoubelleClick =
       AOption(cSelecSupprPoubelle) ? TNotifyEvent([this](QObject*) { SupprimerSelection(); }) : TNotifyEvent();
@@ -354,6 +339,16 @@ void TListeSelec::InitialiserAffichage() {
   if (AOption(cSelecSansScrollBars)) FListe->SetScrollBars(ssNone);
   if (AOption(cSelecAvecColonnesManuelles) && FListe->AvecBoutonCle())
     FListe->SetOptions(FListe->Options() | goColMoving);
+  if (AOption(cSelecAvecColonnesManuelles)) {
+    FListe->SurAutoriserDeplacementColonne = [this](QObject*, int32_t depuis, int32_t vers) {
+      return ListeChoixSurAutoriserDeplacementColonne(depuis, vers);
+    };
+    FListe->OnColumnMoved = [this](QObject*, int32_t depuis, int32_t vers) { ListeChoixColonneDeplacee(depuis, vers); };
+    FListe->OnColWidthsChanged = [this](QObject*) { ListeChoixLargeursChangees(); };
+    FListe->OnActionPersoColonne = [this](QObject*, TActionPersoColonne action) {
+      return ListeChoixActionPersoColonne(action != pcParDefaut);
+    };
+  }
   FListe->SetOptions(FListe->Options() | goColSizing);
   if (!ChargerColonnes() && AOption(cSansAjusterLargeurAuto)) {
     for (const int32_t colonne : FColonnes)
@@ -378,13 +373,6 @@ void TListeSelec::AjouterColonneCoche() {
   for (const int32_t c : FColonnes) grille->DeplacerColonne(NomColonne(c), rang++);
 }
 
-bool TListeSelec::CelluleEditable(int32_t ligne, int32_t colonne) const {
-  if (!FContenu || AOption(cSelecLectureSeule)) return false;
-  if (std::find(FColonnesEditables.begin(), FColonnesEditables.end(), colonne) == FColonnesEditables.end())
-    return false;
-  return !FContenu->EstLectureSeule(const_cast<TListeSelec*>(this), colonne, ligne);
-}
-
 void TListeSelec::MettreAJourEtatBoutons() {
   const std::vector<int32_t> lignes = GetLignesSelectionnees();
   if (AOption(cSelecSupprPoubelle) && FListe->AvecBoutonPoubelle())
@@ -404,36 +392,12 @@ bool TListeSelec::PremiereCelluleEditable(int32_t& ligne, int32_t& colonne) {
   const std::vector<int32_t> montrees = ColonnesMontrees();
   for (const int32_t l : GetLignesSelectionnees())
     for (const int32_t c : montrees)
-      if (CelluleEditable(l, c)) {
+      if (CelluleEditable(c, l)) {
         ligne = l;
         colonne = c;
         return true;
       }
   return false;
-}
-
-void TListeSelec::EditerSelection() {
-  int32_t ligne = -1;
-  int32_t colonne = -1;
-  if (PremiereCelluleEditable(ligne, colonne)) EditerCellule(ligne, colonne);
-}
-
-void TListeSelec::DeplacerSelection(int32_t sens) {
-  const std::vector<int32_t> lignes = GetLignesSelectionnees();
-  if (!FContenu || lignes.size() != 1) return;
-  int32_t precedente = -1;
-  int32_t suivante = -1;
-  FContenu->GetLignesVoisines(this, lignes.front(), precedente, suivante);
-  const int32_t cible = sens < 0 ? precedente : suivante;
-  if (cible < 0 || cible >= FNbLignes) return;
-  const TypeCoordListeSelec origine = TypeCoordListeSelec::Create(-1, lignes.front());
-  const TypeCoordListeSelec destination = TypeCoordListeSelec::Create(-1, cible);
-  if (!FContenu->AutoriserDeplacement(this, origine, destination, false)) return;
-  const int32_t nouvelle = FContenu->Deplacer(this, origine, destination);
-  if (nouvelle < 0) return;
-  Actualiser(false);
-  SelectionnerLignes({nouvelle});
-  if (FConteneur) FConteneur->SurListeModifiee(FInterface.get(), 3, static_cast<int32_t>(0x80000000u));
 }
 
 void TListeSelec::DefinirRegroupement(const QStringList& entrees, int32_t index,
@@ -657,8 +621,7 @@ bool TListeSelec::AuMoinsUneLigneCochee() {
 std::vector<int32_t> TListeSelec::GetLignesSelectionnables() {
   std::vector<int32_t> lignes;
   if (!FContenu) return lignes;
-  const TInfoColonneListeSelec* courante = ColonneAffichee(FColonneCourante);
-  const int32_t colonne = courante ? courante->FColContenu : -1;
+  const int32_t colonne = ColonneContenuCourante();
   for (int32_t l = 0; l < FNbLignes; ++l)
     if (FContenu->EstSelectionnable(this, l, colonne)) lignes.push_back(l);
   return FiltrerLignesVisibles(lignes);
@@ -787,18 +750,6 @@ void TListeSelec::SelectionnerLignes(const std::vector<int32_t>& lignes) {
   }
 }
 
-void TListeSelec::SelectionModifiee() {
-  if (FSelectionParProgramme) return;
-  if (FContenu) FContenu->SurSelection(this);
-  // Without check boxes the user's selection is the choice.
-  if (!AOption(cSelecAvecCheck)) {
-    const std::vector<int32_t> lignes = SelectionGrille();
-    FCochesUtilisateur.Assign(std::span<const int32_t>(lignes));
-  }
-  MettreAJourEtatBoutons();
-  if (FConteneur && FContenu && !AOption(cSelecEditionPure)) FConteneur->SurSelectionModifiee(FInterface.get());
-}
-
 int32_t TListeSelec::NombreLignes() const { return FNbLignes; }
 
 ISaisieDansListe* TListeSelec::ZoneSaisie() const { return FListe->Liste(); }
@@ -834,88 +785,20 @@ void TListeSelec::AfficherException(const std::exception& e) {
   AfficherInformation(QString::fromUtf8(e.what()), QString());
 }
 
-void TListeSelec::SupprimerSelection() {
-  if (!FContenu || AOption(cSelecLectureSeule)) return;
-  const std::vector<int32_t> lignes = GetLignesSelectionnees();
-  QString message;
-  if (!FContenu->PeutSupprimer(this, lignes, message)) {
-    FContenu->SignalerSuppressionImpossible(this, lignes);
-    return;
-  }
-  if (lignes.empty()) return;
-  if (FConteneur) FConteneur->SurEditionEnCours(FInterface.get(), true);
-  bool supprime = false;
-  try {
-    supprime = FContenu->Supprimer(this, lignes);
-  } catch (const std::exception& e) {
-    if (!FContenu->GererException(false, e)) AfficherException(e);
-  }
-  if (supprime) {
-    FContenu->ApresSuppression(this, lignes);
-    Actualiser(false);
-    if (FConteneur) FConteneur->SurListeModifiee(FInterface.get(), 2, static_cast<int32_t>(0x80000000u));
-  }
-  if (FConteneur) FConteneur->SurEditionEnCours(FInterface.get(), false);
-}
-
 bool TListeSelec::EditerCellule(int32_t ligne, int32_t colonne) { return EditerCelluleVers(ligne, colonne); }
+
+bool TListeSelec::EditerCelluleVers(int32_t& ligne, int32_t colonne) {
+  const int32_t colonneListe = ColonneEnColonneListe(colonne);
+  const QRect rectangle =
+      colonneListe >= 0 ? FListe->Liste()->CellRect(colonneListe, LigneEnLigneListe(ligne), false) : QRect();
+  return EditerCellule(ligne, colonne, rectangle, true);
+}
 
 void TListeSelec::ChoisirSeuleLigne(int32_t ligne) {
   FCochesUtilisateur.Clear();
   FCochesUtilisateur.Add(ligne);
   SignalerChangementCoches(true, false);
   FListe->Invalidate();
-}
-
-bool TListeSelec::EditerCelluleVers(int32_t& ligne, int32_t colonne) {
-  if (!FContenu || ligne < 0 || AOption(cSelecLectureSeule)) return false;
-  if (std::find(FColonnesEditables.begin(), FColonnesEditables.end(), colonne) == FColonnesEditables.end())
-    return false;
-  if (FConteneur) FConteneur->SurEditionEnCours(FInterface.get(), true);
-  bool edite = false;
-  int32_t apres = ligne;
-  try {
-    edite = FContenu->Editer(this, cEditSelecCellule, colonne, apres);
-  } catch (const std::exception& e) {
-    // The edit ends in every case; the content may swallow its exception.
-    if (!FContenu->GererException(false, e)) AfficherException(e);
-  }
-  if (edite) {
-    Actualiser(true);
-    if (FConteneur) FConteneur->SurListeModifiee(FInterface.get(), 1, ligne);
-  }
-  if (FConteneur) FConteneur->SurEditionEnCours(FInterface.get(), false);
-  ligne = apres;
-  return edite;
-}
-
-bool TListeSelec::CreerLigne() {
-  if (!FContenu || AOption(cSelecLectureSeule)) return false;
-  if (FConteneur) FConteneur->SurEditionEnCours(FInterface.get(), true);
-  bool cree = false;
-  try {
-    if (FContenu->PeutCreer(this)) {
-      FContenu->Creer(this, cValidationDebut);
-      bool complet = true;
-      int32_t ligne = -1;
-      for (const int32_t colonne : FColonnesCreation) {
-        if (!FContenu->Editer(this, cEditSelecNouveau, colonne, ligne)) {
-          complet = false;
-          break;
-        }
-      }
-      FContenu->Creer(this, complet ? cValidationOk : cValidationAbort);
-      cree = complet;
-    }
-  } catch (const std::exception& e) {
-    if (!FContenu->GererException(true, e)) AfficherException(e);
-  }
-  if (cree) {
-    Actualiser(false);
-    if (FConteneur) FConteneur->SurListeModifiee(FInterface.get(), 0, -1);
-  }
-  if (FConteneur) FConteneur->SurEditionEnCours(FInterface.get(), false);
-  return cree;
 }
 
 bool TListeSelec::EstValidable() {

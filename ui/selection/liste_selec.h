@@ -25,12 +25,16 @@
 #include "foundation/base/textes_ressources.h"
 #include "ui/controls/saisie_en_place.h"
 #include "ui/forms/fiches/fiche_skin.h"
+#include "ui/lists/controle_paresseux.h"
+#include "ui/lists/objet_glisser_lignes.h"
 #include "ui/lists/persistance_colonnes.h"
 #include "ui/lists/skin_liste.h"
 #include "ui/selection/contenu_selec.h"
 #include "ui/selection/type_liste_selec.h"
 
 #include <QPoint>
+#include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -47,11 +51,14 @@
 
 class QMenu;
 class QTimer;
+class QResizeEvent;
+class QShowEvent;
 
 namespace orvane {
 
 OV_TEXTE_RESSOURCE(SLibelleNouveau, "Nouveau");
 OV_TEXTE_RESSOURCE(SLibelleRegrouperPar, "Regrouper par :");
+OV_TEXTE_RESSOURCE(SSelectionGlisser, "Sélection");
 
 class TOvComboBox;
 class TOvFlatBoutonImage;
@@ -61,6 +68,7 @@ class TTransparentZoneClick;
 class THtmlContent;
 class THtmlDocument;
 class TInfoColonneListeSelec;
+class TControleParesseuxBase;
 
 class TListeSelec;
 
@@ -144,7 +152,21 @@ class TListeSelec : public TOvSkinFrame {
   void SetLibelleCreationCourt(const QString& libelle) { FListe->SetLibelleCreationCourt(libelle); }
   void SetLibelleCreationLong(const QString& libelle) { FListe->SetLibelleCreationLong(libelle); }
   // Called before the pop-up menu shows, with the selected lines.
-  std::function<void(QMenu* menu, TListeSelec* liste, const std::vector<int32_t>& lignes)> ProcMenuContextuel;
+  using TPopupMenuProc = std::function<void(QMenu* menu, TListeSelec* liste, const std::vector<int32_t>& lignes)>;
+  TPopupMenuProc ProcMenuContextuel;
+  // Stores the procedure called before the grid's pop-up menu opens.
+  void SetPopupMenuProc(TPopupMenuProc proc) { ProcMenuContextuel = std::move(proc); }
+  // A right press on a line or on the creation line goes here alone.
+  std::function<void(TListeSelec* liste, int32_t ligne, int32_t colonne)> ProcClicDroit;
+  // After the user moved a column: the first shown content columns that stay in front.
+  std::function<void(TListeSelec* liste, const std::vector<int32_t>& colonnes)> ProcOrdreColonnes;
+  // After columns moved or were sized.
+  std::function<void(TListeSelec* liste)> ProcColonnesModifiees;
+  // The pointer moves over the grid: the cell (dehors: not on a line's
+  // cell) and the cursor, which the hook may change.
+  std::function<void(TListeSelec* liste, int32_t ligne, int32_t colonne, bool dehors, TCursor& curseur)> FiltreSurvol;
+  // The pointer left the grid.
+  std::function<void(TListeSelec* liste, QObject* sender)> FiltreQuitte;
   void SetAvecBoutonExportCSV(bool avec);
   // The content (not owned) with its options: the layout of the previous
   // one saved (another one forgotten: its label providers cleared), the
@@ -333,13 +355,120 @@ class TListeSelec : public TOvSkinFrame {
   // the container is told the outcome, even when the content raises.
   void Valider();
 
+  // --- Interaction settings
+  // Columns a single click edits (with check boxes).
+  void SetColonnesEditablesClic(const std::vector<int32_t>& colonnes) { FColonnesEditablesClic = colonnes; }
+  const std::vector<int32_t>& ColonnesEditables() const { return FColonnesEditables; }
+  // Columns never sorted on.
+  void SetColonnesNonTriables(const TypeEnsemble<int32_t>& colonnes) { FColonnesNonTriables = colonnes; }
+  // The list's own search: ordered (the first line not below the text) or
+  // not (the first line beginning with it), from which line, on which
+  // column (-1: the first sort column, else the first shown one).
+  void SetRechercheOrdonnee(bool ordonnee) { FRechercheOrdonnee = ordonnee; }
+  void SetLigneDebutRecherche(int32_t ligne) { FLigneDebutRecherche = ligne; }
+  void SetColonneRecherche(int32_t colonne) { FColonneRecherche = colonne; }
+  // A double click on a chosen line validates.
+  void SetValidationDoubleClic(bool valider) { FValidationDoubleClic = valider; }
+  int32_t LigneAncre() const { return FLigneAncre; }
+  int32_t LigneCourante() const { return FLigneCourante; }
+  int32_t ColonneCourante() const { return FColonneCourante; }
+  bool DefilementEnCours() const { return FDefilementEnCours; }
+  // The lazy controls waiting for the end of a scroll.
+  size_t NombreControlesParesseux() const { return FControlesParesseux.size(); }
+
+  // --- Editing
+  // Edits a cell through the content: false on the creation line and for a
+  // column outside the editable ones. ligne becomes the line the content
+  // moved the edit to; with terminer the container hears the edit's end.
+  bool EditerCellule(int32_t& ligne, int32_t colonne, const QRect& rectangle, bool terminer);
+  // The editable columns of a line in turn, between the content's
+  // EditerPlusieurs calls; ligne becomes the line the content moved it to.
+  bool EditerLigne(int32_t& ligne);
+  // The pencil's action: the chosen lines edited one after the other.
+  void EditerLignesChoisies();
+  // False when the list is disabled or read-only; else true when the
+  // content allows the cell, the list edits (double click or pencil) and the
+  // column is editable.
+  bool CelluleEditable(int32_t colonne, int32_t ligne);
+  // Scrolls until the cell fits whole; its rectangle in the list's client coordinates.
+  QRect RectangleEdition(int32_t colonneListe, int32_t row);
+
+  // --- Search
+  // The first line from debut that the filter keeps whose text in that
+  // column is not below the text (ordonnee; else the last kept line) or
+  // begins with it, case ignored; -1 when none.
+  int32_t RechercherLigne(const QString& texte, bool ordonnee, int32_t debut, int32_t colonne,
+                          const std::function<bool(int32_t ligne)>& filtre);
+
+  // --- The grid's events (grid coordinates as the grid gives them)
+  void ListeChoixMouseDown(Qt::MouseButton bouton, uint16_t shift, int32_t x, int32_t y);
+  void ListeChoixMouseMove(uint16_t shift, int32_t x, int32_t y);
+  void ListeChoixMouseUp(Qt::MouseButton bouton, uint16_t shift, int32_t x, int32_t y);
+  void ListeChoixMouseLeave();
+  void ListeChoixDblClick();
+  void ListeChoixKeyDown(uint16_t& touche, Qt::KeyboardModifiers shift);
+  bool ListeChoixSurRequeteSelection(const TListCoord& cellule);
+  void ListeChoixSurSelection();
+  bool ListeChoixSurRequeteSelectionBloc();
+  void ListeChoixSelectKind(int32_t col, int32_t row, TypeCellSelectKind& genre);
+  bool ListeChoixSurRequeteModification(const TListCoord& cellule);
+  bool ListeChoixSurRequeteCreation();
+  bool ListeChoixSurRequeteSuppression();
+  void ListeChoixSurTerminerEdition();
+  QString ListeChoixSurAccederHint(int32_t colonne, int32_t ligne);
+  bool ListeChoixSurForcerHint(int32_t ligne, const QString& nomColonne);
+  QString ListeChoixHintTitre(int32_t col, int32_t row);
+  int32_t ListeChoixSurParseur(const QString& texte);
+  void ListeChoixSurTrierColonnes(TypeTrisChanges tris);
+  bool ListeChoixSurAutoriserTri(const QPoint& point, const QString& nomColonne);
+  void ComboBoxTriChange();
+  void ListeChoixSurDeploiement(bool deploye);
+  void ListeChoixBoutonCumulClick(Cardinal numero, TypeBoutonCumul bouton, const QRect& rectangle);
+  QString ListeChoixBoutonCumulHint(Cardinal numero, TypeBoutonCumul bouton);
+  void ListeChoixBoutonDeploiementClick();
+  bool ListeChoixSurAutoriserDeplacementColonne(int32_t depuis, int32_t vers);
+  void ListeChoixColonneDeplacee(int32_t depuis, int32_t vers);
+  bool ListeChoixAutoriserTailleColonne(int32_t col);
+  void ListeChoixLargeursChangees();
+  bool ListeChoixActionPersoColonne(bool restaurer);
+  void ListeChoixCalcColWidth(int32_t col, bool& accepter);
+  void BoutonFlecheClick(intptr_t tag);
+  void EtatBoutonsFleches(bool& basActif, bool& hautActif);
+  bool ListeChoixDragCreate(const TListCoord& origine, TDragControlOrvane* drag);
+  void ListeChoixDragInfos(TDragControlOrvane* drag, TDragState etat, const TListCoord& origine,
+                           const TListCoord& destination);
+  void ListeChoixOnDropInfos(TDragControlOrvane* drag, TDropTargetInfo cible, const TListCoord& origine,
+                             const TListCoord& destination);
+  QString ListeChoixDragTitle(int32_t col, int32_t row);
+  void ListeChoixHtmlBeforeBrowse(int32_t col, int32_t row, const QString& lien, bool& executer);
+  void ListeChoixHtmlNodeMouseUp(int32_t col, int32_t row, THtmlContent* noeud);
+  void ListeChoixOnBeforeScroll();
+  void ListeChoixPreTopLeftChanged();
+  void ListeChoixScrollBarMouseUp();
+  void OnTimeoutScroll();
+  void ListeChoixRowHeightsChanged();
+  void ListeChoixResize();
+  void CMShowingChanged();
+
+  // --- Deferred requests, posted to the list and handled by its event loop
+  // A lazy control joins the waiting ones, initialised with the grid, the value and the scrolling state.
+  static void PosterControleParesseux(TListeSelec* liste, TControleParesseuxBase* controle, intptr_t valeur);
+  // The lazy control is told whether a scroll is followed.
+  static void PosterEtatDefilement(TListeSelec* liste, TControleParesseuxBase* controle);
+  // A cell edit (the creation line on line -1).
+  static void PosterEdition(TListeSelec* liste, int32_t ligne, int32_t colonne);
+
+ protected:
+  bool event(QEvent* evenement) override;
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
+  void resizeEvent(QResizeEvent* evenement) override;
+  void showEvent(QShowEvent* evenement) override;
+
  private:
   friend class TInfoColonneListeSelec;
   class TInterface;
   void ReconstruireColonnes();
   void AfficherException(const std::exception& e);
-  // The container told that the selection changed.
-  void SelectionModifiee();
   // The title and creation rows as the options and title factors ask.
   void AppliquerLignesFixes();
   // The shown columns in display order (the masked ones left out).
@@ -371,10 +500,26 @@ class TListeSelec : public TOvSkinFrame {
   bool RemplirAvec(std::vector<int32_t> coches, std::vector<int32_t> decoches, bool conserverSelection);
   // The "Check" column first, the content columns after it.
   void AjouterColonneCoche();
-  // A line of the pencil: the first chosen line with an editable shown cell.
-  bool CelluleEditable(int32_t ligne, int32_t colonne) const;
-  void EditerSelection();
-  void DeplacerSelection(int32_t sens);
+  // The cell draws as editable: the list not read-only, the column editable, the content allowing it.
+  bool CelluleModifiable(int32_t ligne, int32_t colonne) const;
+  // The columns of a line edited in turn in that mode; the outcome.
+  TypeEtatValidation EditerColonnesLigne(const std::vector<int32_t>& colonnes, TypeModeEditionSelec mode,
+                                         int32_t& ligne);
+  // The content column of a grid column (-1: the check box or none).
+  int32_t ColonneContenuDeGrille(int32_t col) const;
+  // The content column of ColonneCourante (-1: none).
+  int32_t ColonneContenuCourante() const;
+  // The waiting lazy controls completed when they are ready.
+  void TraiterControlesParesseux();
+  // L and D exchange their membership in each user set; D becomes the grid's selection.
+  void EchangerLignesDeplacees(int32_t origine, int32_t destination);
+  TypeCoordListeSelec CoordContenu(const TListCoord& cellule) const;
+  void SignalerModification(int32_t genre, int32_t ligne);
+  void SignalerEdition(bool enCours);
+  void DebuterDefilement(int32_t intervalle);
+  void FinDefilement();
+  // Connects the grid's events to the handlers above.
+  void ConnecterEvenements();
   void ChangementVisibilite();
 
   TOvSkinPanel* FPanelTri;
@@ -430,7 +575,18 @@ class TListeSelec : public TOvSkinFrame {
   std::function<void(TListeSelec* liste, int32_t entree)> FProcRegroupement;
   bool FDefilementEnCours = false;
   // Embedded controls waiting for the end of a scroll (not owned).
-  std::vector<QObject*> FControlesParesseux;
+  std::vector<QPointer<TControleParesseuxBase>> FControlesParesseux;
+  // The last check click (ms, 0: none) and whether it was made on an empty choice.
+  int64_t FTempsDernierClicCoche = 0;
+  bool FPremierClicSurChoixVide = false;
+  // The press the grid is handling is a double click; where and with which keys.
+  bool FAppuiDouble = false;
+  QPoint FPointDouble;
+  Qt::KeyboardModifiers FModificateursDouble;
+  // The release of a column-sizing press is being handled.
+  bool FDimensionnementRelache = false;
+  // The refresh after a multi-line selection, once its delay is over.
+  QTimer* FMinuterieActualisation = nullptr;
   // The document that measures HTML cells, made at first use.
   std::unique_ptr<THtmlDocument> FDocumentMesure;
   // The hint click zones of the pictures and glyphs drawn in cells, by (column, row); emptied at each binding.
