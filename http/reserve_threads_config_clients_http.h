@@ -65,6 +65,10 @@ class TReserveThreadsConfigClientsHttp {
 
   // The program's pool, which lives as long as the program.
   static TReserveThreadsConfigClientsHttp& Defaut();
+  // AReserve, or the program's pool when null.
+  static TReserveThreadsConfigClientsHttp* OuDefaut(TReserveThreadsConfigClientsHttp* AReserve) {
+    return AReserve ? AReserve : &Defaut();
+  }
 
   // Queues the job (not owned); a thread is made when none is free and the
   // bound allows it.

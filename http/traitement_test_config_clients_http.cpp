@@ -14,10 +14,6 @@ namespace {
 
 bool MemeTexte(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-TReserveThreadsConfigClientsHttp* ReserveOuDefaut(TReserveThreadsConfigClientsHttp* AReserve) {
-  return AReserve ? AReserve : &TReserveThreadsConfigClientsHttp::Defaut();
-}
-
 // The configuration of a proxy's tests.
 TypeConfigClientsHttp ConfigDeProxy(const TypeConfigClientsHttp& AConfigInit, const QString& AProxy) {
   TypeConfigClientsHttp c = AConfigInit;
@@ -112,7 +108,7 @@ TTraitementTestElemConfigClientsHttp::TTraitementTestElemConfigClientsHttp(
     const QString& AUrlTest, TMoteurAutoProxy* AHandleSession, TReserveThreadsConfigClientsHttp* AReserve)
     : TTraitementConfigClientsHttp(AReveilThread),
       FThread(std::make_unique<TThreadTestElemConfigClientsHttp>(AThreadConfig, AHandleSession, AConfig, AUrlTest)),
-      FReserve(ReserveOuDefaut(AReserve)),
+      FReserve(TReserveThreadsConfigClientsHttp::OuDefaut(AReserve)),
       FUrlTest(AUrlTest) {
   FReserve->Soumettre(FThread.get());
 }
