@@ -5,6 +5,8 @@
 #include "foundation/text/comparaisons.h"
 #include "serialisation/xml/utilitaires_xml.h"
 
+#include <mutex>
+
 namespace orvane {
 
 namespace {
@@ -224,8 +226,25 @@ bool TypeConfigClientsHttp::UrlTestModifiable(const QString& AUrl) const {
 
 void TypeConfigClientsHttp::SupprimerUrlTest(const QString& AUrl) { Retirer(FTabUrlTest, AUrl); }
 
+namespace {
+
+std::mutex gVerrouUrlTestIntegree;
+QString gUrlTestIntegree;  // empty: kUrlTestIntegree
+
+}  // namespace
+
+QString UrlTestIntegree() {
+  const std::lock_guard verrou(gVerrouUrlTestIntegree);
+  return gUrlTestIntegree.isEmpty() ? QString::fromUtf16(kUrlTestIntegree) : gUrlTestIntegree;
+}
+
+void FixerUrlTestIntegree(const QString& AUrl) {
+  const std::lock_guard verrou(gVerrouUrlTestIntegree);
+  gUrlTestIntegree = AUrl;
+}
+
 QStringList TypeConfigClientsHttp::GetTabUrlTestPlusBuiltIn() const {
-  return QStringList{QString::fromUtf16(kUrlTestIntegree)} + FTabUrlTest;
+  return QStringList{UrlTestIntegree()} + FTabUrlTest;
 }
 
 bool TypeConfigClientsHttp::TryGetInfoAuthProxy(const QString& AProxy, uint32_t ASchemas, uint32_t APremierSchema,

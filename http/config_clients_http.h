@@ -31,6 +31,11 @@ namespace orvane {
 
 // The built-in test address, first of the test addresses.
 inline constexpr char16_t kUrlTestIntegree[] = u"https://www.orvane.fr/";
+// The built-in test address in use: kUrlTestIntegree unless replaced.
+QString UrlTestIntegree();
+// Replaces the built-in test address for the whole process (empty:
+// kUrlTestIntegree again), so that tests reach only their own peers.
+void FixerUrlTestIntegree(const QString& AUrl);
 
 // Inserts the text as given at its sorted place, unless already present; no
 // trimming.

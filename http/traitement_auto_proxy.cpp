@@ -13,30 +13,22 @@ bool MemeAdresse(const QString& a, const QString& b) { return a.compare(b, Qt::C
 
 }  // namespace
 
-// ---- TThreadAutoProxy
+// ---- TypeEvaluationAutoProxy
 
-TThreadAutoProxy::TThreadAutoProxy(TThreadConfigClientsHttp* AThreadConfig, TMoteurAutoProxy* AHandleSession,
-                                   const QString& AUrlConfig, const QString& AUrl)
-    : TThreadTraitementConfigClientsHttp(AThreadConfig),
-      FHandleSession(AHandleSession),
-      FUrl(AUrl),
-      FUrlConfig(AUrlConfig) {}
+void TypeEvaluationAutoProxy::Tracer(const QString& ALigne) { FTraces += ALigne + u"\r\n"_qs; }
 
-TThreadAutoProxy::~TThreadAutoProxy() { ArreterEtAttendre(); }
-
-void TThreadAutoProxy::Tracer(const QString& ALigne) { FTraces += ALigne + u"\r\n"_qs; }
-
-void TThreadAutoProxy::Execute() {
+void TypeEvaluationAutoProxy::Evaluer(TMoteurAutoProxy* AHandleSession, const QString& AUrlConfig,
+                                      const QString& AUrl) {
   try {
-    if (!FUrlConfig.isEmpty())
-      Tracer(Format(SAppelAutoProxyAdresse.Charger(), {FUrlConfig}));
+    if (!AUrlConfig.isEmpty())
+      Tracer(Format(SAppelAutoProxyAdresse.Charger(), {AUrlConfig}));
     else
       Tracer(SAppelAutoProxyAutomatique.Charger());
-    Tracer(Format(SAdresseEvaluee.Charger(), {FUrl}));
+    Tracer(Format(SAdresseEvaluee.Charger(), {AUrl}));
     QString proxies;
     uint32_t code = 0;
     QString detail;
-    if (FHandleSession->GetProxyPourUrl(FUrl, FUrlConfig, proxies, code, detail)) {
+    if (AHandleSession->GetProxyPourUrl(AUrl, AUrlConfig, proxies, code, detail)) {
       FProxies = proxies;
       Tracer(Format(SServeursProxyObtenus.Charger(), {FProxies}));
       FSucces = true;
@@ -49,15 +41,40 @@ void TThreadAutoProxy::Execute() {
   }
 }
 
+// ---- TThreadAutoProxy
+
+TThreadAutoProxy::TThreadAutoProxy(TThreadConfigClientsHttp* AThreadConfig, TMoteurAutoProxy* AHandleSession,
+                                   const QString& AUrlConfig, const QString& AUrl)
+    : TThreadTraitementConfigClientsHttp(AThreadConfig),
+      FHandleSession(AHandleSession),
+      FUrl(AUrl),
+      FUrlConfig(AUrlConfig) {}
+
+TThreadAutoProxy::~TThreadAutoProxy() { ArreterEtAttendre(); }
+
+void TThreadAutoProxy::Execute() { Evaluer(FHandleSession, FUrlConfig, FUrl); }
+
+// ---- TTravailAutoProxy
+
+TTravailAutoProxy::TTravailAutoProxy(TThreadConfigClientsHttp* AThreadConfig, TMoteurAutoProxy* AHandleSession,
+                                     const QString& AUrlConfig, const QString& AUrl)
+    : TTravailConfigClientsHttp(AThreadConfig), FHandleSession(AHandleSession), FUrl(AUrl), FUrlConfig(AUrlConfig) {}
+
+void TTravailAutoProxy::Execute() { Evaluer(FHandleSession, FUrlConfig, FUrl); }
+
 // ---- TTraitementAutoProxy
 
 TTraitementAutoProxy::TTraitementAutoProxy(IReveilThread* AReveilThread, TThreadConfigClientsHttp* AThreadConfig,
                                            TMoteurAutoProxy* AHandleSession, const QString& AUrlConfig,
-                                           const QString& AUrl)
-    : TTraitementConfigClientsHttp(AReveilThread),
-      FThread(new TThreadAutoProxy(AThreadConfig, AHandleSession, AUrlConfig, AUrl)),
-      FUrl(AUrl) {
-  FThread->Start();
+                                           const QString& AUrl, TReserveThreadsConfigClientsHttp* AReserve)
+    : TTraitementConfigClientsHttp(AReveilThread), FReserve(AReserve), FUrl(AUrl) {
+  if (FReserve) {
+    FTravail = std::make_unique<TTravailAutoProxy>(AThreadConfig, AHandleSession, AUrlConfig, AUrl);
+    FReserve->Soumettre(FTravail.get());
+  } else {
+    FThread = new TThreadAutoProxy(AThreadConfig, AHandleSession, AUrlConfig, AUrl);
+    FThread->Start();
+  }
 }
 
 TTraitementAutoProxy* TTraitementAutoProxy::CreateCompUrl(IReveilThread* AReveilThread,
@@ -73,7 +90,10 @@ TTraitementAutoProxy* TTraitementAutoProxy::CreateCompUrl(IReveilThread* AReveil
   return new TTraitementAutoProxy(AReveilThread, AThreadConfig, AHandleSession, AUrlConfig, url);
 }
 
-TTraitementAutoProxy::~TTraitementAutoProxy() { FThread->Free(); }
+TTraitementAutoProxy::~TTraitementAutoProxy() {
+  if (FThread) FThread->Free();
+  if (FTravail) FReserve->Retirer(FTravail.get());
+}
 
 bool TTraitementAutoProxy::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<ITraitementAutoProxy>(static_cast<ITraitementAutoProxy*>(this), iid, objet) ||
@@ -81,22 +101,28 @@ bool TTraitementAutoProxy::GetInterface(const TGUID& iid, void** objet) {
 }
 
 void TTraitementAutoProxy::Traiter(TypeConfigClientsHttp& AConfig) {
-  if (GetAcheve() || !FThread->Finished()) return;
-  FSucces = FThread->FSucces;
-  if (!FThread->FProxies.isEmpty()) {
-    const QStringList proxies = FThread->FProxies.split(u';');
+  if (GetAcheve() || !(FThread ? FThread->Finished() : FTravail->Finished())) return;
+  const TypeEvaluationAutoProxy& evaluation =
+      FThread ? static_cast<const TypeEvaluationAutoProxy&>(*FThread) : *FTravail;
+  FSucces = evaluation.FSucces;
+  if (!evaluation.FProxies.isEmpty()) {
+    const QStringList proxies = evaluation.FProxies.split(u';');
     for (const QString& p : proxies) AConfig.AjouterProxyConnu(p);
     FProxy = proxies.first();
   }
-  FTraces = FThread->FTraces;
+  FTraces = evaluation.FTraces;
   SignalerAcheve();
 }
 
 // ---- TTraitementsAutoProxyUrlConfigClientsHttp
 
 TTraitementsAutoProxyUrlConfigClientsHttp::TTraitementsAutoProxyUrlConfigClientsHttp(
-    TThreadConfigClientsHttp* AThreadConfig, TMoteurAutoProxy* AHandleSession, const QString& AUrlConfig)
-    : FThreadConfig(AThreadConfig), FHandleSession(AHandleSession), FUrlConfig(AUrlConfig) {}
+    TThreadConfigClientsHttp* AThreadConfig, TMoteurAutoProxy* AHandleSession, const QString& AUrlConfig,
+    TReserveThreadsConfigClientsHttp* AReserve)
+    : FThreadConfig(AThreadConfig),
+      FHandleSession(AHandleSession),
+      FUrlConfig(AUrlConfig),
+      FReserve(TReserveThreadsConfigClientsHttp::OuDefaut(AReserve)) {}
 
 IPtr<ITraitementAutoProxy> TTraitementsAutoProxyUrlConfigClientsHttp::Trouver(const QString& AUrl) const {
   for (const IPtr<ITraitementAutoProxy>& t : FTraitements)
@@ -108,8 +134,8 @@ bool TTraitementsAutoProxyUrlConfigClientsHttp::EffectuerTraitements(TypeConfigC
                                                                      const QStringList& ATabUrlTest) {
   for (const QString& url : ATabUrlTest) {
     if (Trouver(url)) continue;
-    FTraitements.append(
-        IPtr<ITraitementAutoProxy>(new TTraitementAutoProxy(nullptr, FThreadConfig, FHandleSession, FUrlConfig, url)));
+    FTraitements.append(IPtr<ITraitementAutoProxy>(
+        new TTraitementAutoProxy(nullptr, FThreadConfig, FHandleSession, FUrlConfig, url, FReserve)));
   }
   bool toutAcheve = true;
   for (const IPtr<ITraitementAutoProxy>& t : FTraitements) {
@@ -132,8 +158,9 @@ QStringList TTraitementsAutoProxyUrlConfigClientsHttp::GetProxiesTrouves(const Q
 // ---- TTraitementsAutoProxyTabUrlConfigClientsHttp
 
 TTraitementsAutoProxyTabUrlConfigClientsHttp::TTraitementsAutoProxyTabUrlConfigClientsHttp(
-    TThreadConfigClientsHttp* AThreadConfig, TMoteurAutoProxy* AHandleSession)
-    : FThreadConfig(AThreadConfig), FHandleSession(AHandleSession) {}
+    TThreadConfigClientsHttp* AThreadConfig, TMoteurAutoProxy* AHandleSession,
+    TReserveThreadsConfigClientsHttp* AReserve)
+    : FThreadConfig(AThreadConfig), FHandleSession(AHandleSession), FReserve(AReserve) {}
 
 TTraitementsAutoProxyUrlConfigClientsHttp* TTraitementsAutoProxyTabUrlConfigClientsHttp::Trouver(
     const QString& AUrlConfig) const {
@@ -147,8 +174,8 @@ bool TTraitementsAutoProxyTabUrlConfigClientsHttp::EffectuerTraitements(const QS
                                                                         TypeConfigClientsHttp& AConfig) {
   for (const QString& urlConfig : ATabUrlConfig)
     if (!Trouver(urlConfig))
-      FTraitements.push_back(
-          std::make_unique<TTraitementsAutoProxyUrlConfigClientsHttp>(FThreadConfig, FHandleSession, urlConfig));
+      FTraitements.push_back(std::make_unique<TTraitementsAutoProxyUrlConfigClientsHttp>(FThreadConfig, FHandleSession,
+                                                                                         urlConfig, FReserve));
   bool tousFaits = true;
   for (const auto& g : FTraitements) {
     const bool fait = g->EffectuerTraitements(AConfig, ATabUrlTest);

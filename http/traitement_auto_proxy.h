@@ -3,7 +3,9 @@
 // an auto-configuration script sets for one address; the step adds every
 // proxy found to the master's known proxies. Failures are results
 // (GetSucces false, the reason in the traces), never exceptions. Two
-// groups run one evaluation per (script, test address) for a search.
+// groups run one evaluation per (script, test address) for a search, on
+// the bounded pool of threads; an evaluation that a request waits for has
+// a thread of its own, so that it never waits for a slot of that pool.
 //
 //   IPtr<ITraitementAutoProxy> t(TTraitementAutoProxy::CreateCompUrl(attente, watcher, &moteur, pac,
 //                                                                    u"www.exemple.fr"_qs, 443, true));
@@ -15,6 +17,7 @@
 
 #include "foundation/base/textes_ressources.h"
 #include "http/moteur_auto_proxy.h"
+#include "http/reserve_threads_config_clients_http.h"
 #include "http/traitement_config_clients_http.h"
 
 #include <QList>
@@ -45,24 +48,47 @@ class ITraitementAutoProxy : public virtual ITraitementConfigClientsHttp {
   virtual QString GetTraces() = 0;
 };
 
-// The evaluation's worker: its fields are read by the step once it has finished.
-class TThreadAutoProxy : public TThreadTraitementConfigClientsHttp {
- public:
-  TThreadAutoProxy(TThreadConfigClientsHttp* AThreadConfig, TMoteurAutoProxy* AHandleSession, const QString& AUrlConfig,
-                   const QString& AUrl);
-  ~TThreadAutoProxy() override;
-
+// What an evaluation found, filled by its worker and read by the step once
+// the worker has finished.
+struct TypeEvaluationAutoProxy {
   bool FSucces = false;
   // The proxies separated by ";".
   QString FProxies;
   QString FTraces;
 
+  // Asks the engine for AUrl through the script at AUrlConfig, tracing each step.
+  void Evaluer(TMoteurAutoProxy* AHandleSession, const QString& AUrlConfig, const QString& AUrl);
+
+ private:
+  void Tracer(const QString& ALigne);
+};
+
+// The evaluation's worker on a thread of its own.
+class TThreadAutoProxy : public TThreadTraitementConfigClientsHttp, public TypeEvaluationAutoProxy {
+ public:
+  TThreadAutoProxy(TThreadConfigClientsHttp* AThreadConfig, TMoteurAutoProxy* AHandleSession, const QString& AUrlConfig,
+                   const QString& AUrl);
+  ~TThreadAutoProxy() override;
+
  protected:
   void Execute() override;
 
  private:
-  void Tracer(const QString& ALigne);
+  TMoteurAutoProxy* FHandleSession;  // not owned
+  const QString FUrl;
+  const QString FUrlConfig;
+};
 
+// The evaluation's work on the pool.
+class TTravailAutoProxy : public TTravailConfigClientsHttp, public TypeEvaluationAutoProxy {
+ public:
+  TTravailAutoProxy(TThreadConfigClientsHttp* AThreadConfig, TMoteurAutoProxy* AHandleSession,
+                    const QString& AUrlConfig, const QString& AUrl);
+
+ protected:
+  void Execute() override;
+
+ private:
   TMoteurAutoProxy* FHandleSession;  // not owned
   const QString FUrl;
   const QString FUrlConfig;
@@ -71,9 +97,11 @@ class TThreadAutoProxy : public TThreadTraitementConfigClientsHttp {
 class TTraitementAutoProxy : public TTraitementConfigClientsHttp, public ITraitementAutoProxy {
  public:
   // Starts the evaluation of AUrl by the script at AUrlConfig (empty:
-  // found by WPAD).
+  // found by WPAD), on the pool AReserve, or on a thread of its own
+  // without one.
   TTraitementAutoProxy(IReveilThread* AReveilThread, TThreadConfigClientsHttp* AThreadConfig,
-                       TMoteurAutoProxy* AHandleSession, const QString& AUrlConfig, const QString& AUrl);
+                       TMoteurAutoProxy* AHandleSession, const QString& AUrlConfig, const QString& AUrl,
+                       TReserveThreadsConfigClientsHttp* AReserve = nullptr);
   // The same for the address of the scheme, host and port (no path);
   // raises EExceptionWinhttp "WinHttpCreateUrl", nothing started, when it
   // cannot be composed.
@@ -95,7 +123,10 @@ class TTraitementAutoProxy : public TTraitementConfigClientsHttp, public ITraite
   bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
-  TThreadAutoProxy* FThread;
+  // One of the two.
+  TThreadAutoProxy* FThread = nullptr;
+  std::unique_ptr<TTravailAutoProxy> FTravail;
+  TReserveThreadsConfigClientsHttp* FReserve = nullptr;
   const QString FUrl;
   bool FSucces = false;
   QString FProxy;
@@ -103,11 +134,13 @@ class TTraitementAutoProxy : public TTraitementConfigClientsHttp, public ITraite
 };
 
 // The evaluations of one script for test addresses, stepped by the search
-// that owns it (not given to the watcher).
+// that owns it (not given to the watcher), on the pool AReserve (null: the
+// program's).
 class TTraitementsAutoProxyUrlConfigClientsHttp {
  public:
   TTraitementsAutoProxyUrlConfigClientsHttp(TThreadConfigClientsHttp* AThreadConfig, TMoteurAutoProxy* AHandleSession,
-                                            const QString& AUrlConfig);
+                                            const QString& AUrlConfig,
+                                            TReserveThreadsConfigClientsHttp* AReserve = nullptr);
   // Starts the evaluations of the addresses not yet evaluated (compared
   // without case), steps the pending ones; true once all are achieved.
   bool EffectuerTraitements(TypeConfigClientsHttp& AConfig, const QStringList& ATabUrlTest);
@@ -122,6 +155,7 @@ class TTraitementsAutoProxyUrlConfigClientsHttp {
   TThreadConfigClientsHttp* FThreadConfig;
   TMoteurAutoProxy* FHandleSession;
   const QString FUrlConfig;
+  TReserveThreadsConfigClientsHttp* FReserve;
   QList<IPtr<ITraitementAutoProxy>> FTraitements;
 };
 
@@ -129,7 +163,8 @@ class TTraitementsAutoProxyUrlConfigClientsHttp {
 class TTraitementsAutoProxyTabUrlConfigClientsHttp {
  public:
   TTraitementsAutoProxyTabUrlConfigClientsHttp(TThreadConfigClientsHttp* AThreadConfig,
-                                               TMoteurAutoProxy* AHandleSession);
+                                               TMoteurAutoProxy* AHandleSession,
+                                               TReserveThreadsConfigClientsHttp* AReserve = nullptr);
   // Makes the groups missing (scripts compared without case), steps them
   // all; true once every group is done.
   bool EffectuerTraitements(const QStringList& ATabUrlConfig, const QStringList& ATabUrlTest,
@@ -142,6 +177,7 @@ class TTraitementsAutoProxyTabUrlConfigClientsHttp {
 
   TThreadConfigClientsHttp* FThreadConfig;
   TMoteurAutoProxy* FHandleSession;
+  TReserveThreadsConfigClientsHttp* FReserve;
   std::vector<std::unique_ptr<TTraitementsAutoProxyUrlConfigClientsHttp>> FTraitements;
 };
 

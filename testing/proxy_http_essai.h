@@ -3,7 +3,10 @@
 // scripted 407 challenge (Basic with the credentials it checks, Digest with
 // the response it checks, or an NTLM offer it never accepts), answered in
 // HTTP/1.1 or HTTP/1.0 with extra headers. It reaches origins on 127.0.0.1
-// only, records the requests it received, and stops with the object.
+// only, or the loopback port an authority is redirected to; it may relay
+// plain requests or tunnels only (what it does not relay has its
+// connection closed unanswered). It records the requests it received, and
+// stops with the object.
 //
 //   test::TProxyHttpEssai proxy;
 //   proxy.ExigerBasic("jean", "secret");
@@ -40,6 +43,20 @@ class TProxyHttpEssai {
     std::lock_guard<std::mutex> l(verrou_);
     version407_ = version;
     entetes407_ = entetes;
+  }
+  // What is relayed: plain requests, tunnels, and with redirigeesSeules
+  // only the redirected authorities.
+  void Restreindre(bool requetes, bool tunnels, bool redirigeesSeules = false) {
+    std::lock_guard<std::mutex> l(verrou_);
+    requetesRelayees_ = requetes;
+    tunnelsRelayes_ = tunnels;
+    redirigeesSeules_ = redirigeesSeules;
+  }
+  // Requests and tunnels to the authority ("localhost:81") reach that
+  // loopback port instead.
+  void Rediriger(const QByteArray& autorite, uint16_t port) {
+    std::lock_guard<std::mutex> l(verrou_);
+    redirections_[autorite.toLower()] = port;
   }
   QList<TypeRequeteHttpEssai> Requetes() const {
     std::lock_guard<std::mutex> l(verrou_);
@@ -111,12 +128,18 @@ class TProxyHttpEssai {
     return static_cast<uint16_t>(autorite.mid(deuxPoints + 1).toUShort());
   }
 
-  // Copies bytes both ways until one side ends.
+  // Copies bytes both ways until one side ends, nothing comes for the
+  // longest wait, or the proxy stops.
   static void Relayer(int a, int b, const std::atomic<bool>& arret) {
-    while (!arret) {
+    for (int inactif = 0; !arret && inactif < kDelaiMaxEssaiHttpMs;) {
       pollfd p[2] = {{a, POLLIN, 0}, {b, POLLIN, 0}};
-      const int n = ::poll(p, 2, kDelaiMaxEssaiHttpMs);
-      if (n <= 0) return;
+      const int n = ::poll(p, 2, 50);
+      if (n < 0) return;
+      if (n == 0) {
+        inactif += 50;
+        continue;
+      }
+      inactif = 0;
       for (int i = 0; i < 2; ++i) {
         if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
         char tampon[65536];
@@ -161,7 +184,14 @@ class TProxyHttpEssai {
           cible = cible.left(barre);
         }
       }
-      const uint16_t port = PortLocal(cible);
+      uint16_t port = 0;
+      {
+        std::lock_guard<std::mutex> l(verrou_);
+        if (!(tunnel ? tunnelsRelayes_ : requetesRelayees_)) return;
+        port = redirections_.value(cible.toLower(), 0);
+        if (!port && redirigeesSeules_) return;
+      }
+      if (!port) port = PortLocal(cible);
       const int origine = port ? ConnecterBoucleLocaleEssai(port) : -1;
       if (origine < 0) {
         canal.Ecrire("HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n");
@@ -191,6 +221,10 @@ class TProxyHttpEssai {
   QByteArray motDePasse_;
   QByteArray version407_ = "HTTP/1.1";
   QList<QByteArray> entetes407_;
+  bool requetesRelayees_ = true;
+  bool tunnelsRelayes_ = true;
+  bool redirigeesSeules_ = false;
+  QMap<QByteArray, uint16_t> redirections_;
   QList<TypeRequeteHttpEssai> requetes_;
   TEcouteEssai ecoute_;  // last: stops before the rest goes
 };

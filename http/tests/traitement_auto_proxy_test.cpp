@@ -6,8 +6,7 @@
 #include "http/traitement_wpad.h"
 #include "platform/dossier_systeme.h"
 #include "testing/processus_essai.h"
-#include "testing/racines_temporaires_essai.h"
-#include "testing/serveur_http_essai.h"
+#include "http/tests/thread_config_clients_http_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -54,40 +53,14 @@ TypeOptionsMoteurAutoProxy Options(TResolveurEssai& resolveur, const QString& su
   return o;
 }
 
-// The watcher on a temporary common folder, the scripts on an origin of
-// the loopback.
-class TraitementAutoProxy : public ::testing::Test {
+// The scripts on the fixture's origin.
+class TraitementAutoProxy : public test::TThreadConfigClientsHttpEssai {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(plateforme::PreparerDossierSysteme(true));
-    const QString dossier = racines_.SousDossier(u"commun"_qs) + u'/';
-    thread_ = new TThreadConfigClientsHttp(dossier, u"Essai/1.0"_qs);
-    thread_->Start();
-    thread_->AttendreFinInitialisation();
-  }
-  void TearDown() override {
-    thread_->DemanderArret();
-    thread_->WaitFor();
-    thread_->Free();
-  }
-  QString Url(const char* chemin) const {
-    return u"http://127.0.0.1:%1%2"_qs.arg(origine_.Port()).arg(QString::fromUtf8(chemin));
-  }
-  TypeConfigClientsHttp Copie() {
-    TypeConfigClientsHttp c;
-    thread_->VerifierChangementConfig(c, false);
-    return c;
-  }
   IPtr<ITraitementAutoProxy> Evaluer(TMoteurAutoProxy& moteur, const QString& pac, const QString& url) {
     IPtr<ITraitementAutoProxy> t(new TTraitementAutoProxy(attente_.get(), thread_, &moteur, pac, url));
-    AttendreTraitementConfigClientsHttp(attente_.get(), thread_, t.get());
+    Attendre(t.get());
     return t;
   }
-
-  test::TRacinesTemporaires racines_;
-  test::TServeurHttpEssai origine_;
-  const IPtr<IAttente> attente_{new TAttenteBloquante(false)};
-  TThreadConfigClientsHttp* thread_ = nullptr;
 };
 
 TEST_F(TraitementAutoProxy, ScriptsEvaluesParLAssistant) {
