@@ -11,14 +11,30 @@
 // Main thread only.
 #pragma once
 
+#include "contrats/messagerie_contrat.h"
 #include "foundation/base/interface.h"
 
 namespace orvane {
 
-// Sends e-mails by the methods it was given.
+// Declared by the e-mail folder (mail/), which alone calls these operations.
+class IMethodeEnvoiEMail;
+class IConvertisseurEMail;
+class IProtectionEnvoi;
+class IConstructeurMethodeEnvoiEMail;
+
+// Makes the components of a sending for a set of SMTP parameters: the
+// sending method of the first builder that accepts them, the converter of
+// the mails into SMTP envelopes and the send guard.
 class IGestionnaireMethodeEnvoiEMail : public virtual IInterface {
  public:
-  OV_INTERFACE(IGestionnaireMethodeEnvoiEMail, IInterface, "{59CC1C9C-6B2E-4DB5-B8ED-DBEE7582009A}")
+  OV_INTERFACE(IGestionnaireMethodeEnvoiEMail, IInterface, "{958CE568-CB88-40A3-9083-663F9615BDC1}")
+  // Empty when no builder accepts the parameters.
+  virtual IPtr<IMethodeEnvoiEMail> GetMethodeEnvoi(const TypeParametresSmtp& AParametres) = 0;
+  virtual IPtr<IConvertisseurEMail> GetConvertisseur(const TypeParametresSmtp& AParametres) = 0;
+  // Empty without a guard factory, or when the parameters need no guard.
+  virtual IPtr<IProtectionEnvoi> GetProtectionEnvoi(const TypeParametresSmtp& AParametres) = 0;
+  // Appends a builder, asked after those already there.
+  virtual void AjouterConstructeur(IConstructeurMethodeEnvoiEMail* AConstructeur) = 0;
 };
 
 class IStockageParametresInternet : public virtual IInterface {

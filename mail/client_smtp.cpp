@@ -177,7 +177,7 @@ void TAbonneSequenceurCommunicationClientSmtp::TraiterReceptionDonnees(TCanal, Q
       return;
     }
     if (!ligne) break;
-    c.Tracer(u"<< "_qs + FormeVisible(*ligne));
+    c.Tracer(FormeVisible(*ligne, u"<< "));
     try {
       if (FListeTaches.GetTerminee())
         c.Tracer(SMessageRecuTachesTerminees.Charger());
@@ -231,9 +231,7 @@ TClientSmtp::TClientSmtp(const TypeConfigSmtp& AConfigSmtp, ICallBackClientSmtp*
   liste.Ajouter(std::make_unique<TTacheQuit>(FEtat));
   liste.Ajouter(std::make_unique<TTacheFinTLS>(*this));
 
-  const TypeTableauAdressesWinsock adresses = ResoudreAdressesDns(
-      config.NomServeur, QString::number(config.PortTcpServeur), 0, 0, kTypeSocketFlux, kProtocoleTcp);
-  FPointDAttache = Creer<TPointDAttacheClientSocket>(PremiereAdresseIPv4(adresses));
+  FPointDAttache = Creer<TPointDAttacheClientSocket>(PremiereAdresseIPv4(ResoudreServeur(config)));
   FSequenceur = std::make_unique<TSequenceurCommunication>(FPointDAttache.get(), FAbonne.get(), false);
   // The conversation keeps its own time-out on every reply, the greeting included.
   FSequenceur->SetDelaiPremiereTrame(0);
@@ -265,6 +263,16 @@ void TClientSmtp::DemanderInterruption(const QString& ARaison) {
   FMessageInterruption = Format(SEnvoiCourriersInterrompu, {ARaison});
   FInterruptionDemandee.store(true, std::memory_order_release);
   if (FSequenceur) FSequenceur->SignalerCommandes();
+}
+
+TypeTableauAdressesWinsock TClientSmtp::ResoudreServeur(const TypeConfigSmtp& AConfigSmtp) {
+  return ResoudreAdressesDns(AConfigSmtp.NomServeur, QString::number(AConfigSmtp.PortTcpServeur), 0, 0, kTypeSocketFlux,
+                             kProtocoleTcp);
+}
+
+void TClientSmtp::VerifierServeur(const TypeConfigSmtp& AConfigSmtp) {
+  Verifier(AConfigSmtp);
+  PremiereAdresseIPv4(ResoudreServeur(AConfigSmtp));
 }
 
 int64_t TClientSmtp::Maintenant() {

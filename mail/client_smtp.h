@@ -20,6 +20,7 @@
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/crypto/contexte_securite_tls.h"
+#include "foundation/network/adresses_winsock.h"
 #include "mail/courrier_smtp.h"
 #include "mail/lecteur_lignes_smtp.h"
 #include "mail/taches_client_smtp.h"
@@ -74,6 +75,11 @@ class TClientSmtp {
   TClientSmtp(const TClientSmtp&) = delete;
   TClientSmtp& operator=(const TClientSmtp&) = delete;
 
+  // What the constructor raises for these settings outside discovery
+  // (incomplete, or a name that does not resolve), without building
+  // anything: for an owner that builds the client on another thread.
+  static void VerifierServeur(const TypeConfigSmtp& AConfigSmtp);
+
   // Runs the whole conversation, once; the sequencer is always finalised.
   void EnvoyerTout();
   // Any thread: the conversation stops at its next step with the reason,
@@ -103,6 +109,7 @@ class TClientSmtp {
   // The command object's turn: the time-out check.
   void VerifierDelai();
   static int64_t Maintenant();
+  static TypeTableauAdressesWinsock ResoudreServeur(const TypeConfigSmtp& AConfigSmtp);
 
   TEtatConversationSmtp FEtat;
   IPtr<ICallBackClientSmtp> FCallBack;

@@ -23,18 +23,34 @@ QString TexteEchecEchange(const QString& AMessageServeur) {
 }
 
 QString ContenuTransparent(const QString& ADonnees) {
-  QString contenu = ADonnees;
-  contenu.replace(u"\r\n."_qs, u"\r\n.."_qs);
-  if (contenu.startsWith(u'.')) contenu.prepend(u'.');
-  return contenu + u".\r\n"_qs;
+  // Sized once and copied by runs: a mail's content passes here whole.
+  const QStringView donnees(ADonnees);
+  const QStringView debutLigneEnPoint(u"\r\n.");
+  const bool pointEnTete = donnees.startsWith(u'.');
+  qsizetype points = pointEnTete ? 1 : 0;
+  for (qsizetype p = donnees.indexOf(debutLigneEnPoint); p >= 0; p = donnees.indexOf(debutLigneEnPoint, p + 3))
+    ++points;
+  QString contenu;
+  contenu.reserve(donnees.size() + points + 3);
+  if (pointEnTete) contenu.append(u'.');
+  qsizetype debut = 0;
+  for (qsizetype p = donnees.indexOf(debutLigneEnPoint); p >= 0; p = donnees.indexOf(debutLigneEnPoint, p + 3)) {
+    contenu.append(donnees.sliced(debut, p + 3 - debut));
+    contenu.append(u'.');
+    debut = p + 3;
+  }
+  contenu.append(donnees.sliced(debut));
+  contenu.append(u".\r\n");
+  return contenu;
 }
 
-QString FormeVisible(const QString& ATexte) {
+QString FormeVisible(const QString& ATexte, QStringView APrefixe) {
   // Sized once and copied by runs: a mail's content passes here whole.
   const qsizetype retours = ATexte.count(u'\r');
   const qsizetype sauts = ATexte.count(u'\n');
   QString visible;
-  visible.reserve(ATexte.size() + 3 * retours + 5 * sauts);
+  visible.reserve(APrefixe.size() + ATexte.size() + 3 * retours + 5 * sauts);
+  visible.append(APrefixe);
   qsizetype debut = 0;
   for (qsizetype i = 0; i < ATexte.size(); ++i) {
     const QChar c = ATexte.at(i);

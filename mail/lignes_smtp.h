@@ -30,8 +30,9 @@ QString TexteEchecEchange(const QString& AMessageServeur);
 // The content of DATA: a leading "." doubled, every "\r\n." made "\r\n..",
 // then ".\r\n"; one text, sent in one piece.
 QString ContenuTransparent(const QString& ADonnees);
-// CR as "<cr>", LF as "<lf>" and a line break, the final line break dropped.
-QString FormeVisible(const QString& ATexte);
+// CR as "<cr>", LF as "<lf>" and a line break, the final line break
+// dropped; after APrefixe, in the same buffer.
+QString FormeVisible(const QString& ATexte, QStringView APrefixe = {});
 // An address in an envelope command: "<address>". With a character above
 // 127 and a server that speaks SMTPUTF8 the address goes as it is (the
 // command's SMTPUTF8 parameter is MAIL FROM's: DemandeSmtpUtf8); without

@@ -83,9 +83,28 @@ QString TObjetMime::ReplierLongueur(const QString& ALigne) {
 }
 
 QString TObjetMime::EnChaine(const QStringList& AEntetesSupplementaires, bool AConteneur) const {
-  if (FReduireSiUneSeuleSection && FSections.size() == 1)
-    return FSections.front()->EnChaine(AEntetesSupplementaires, AConteneur);
-  const QString crlf = QString::fromUtf16(kCrLf);
+  QString texte;
+  texte.reserve(TailleEstimee(AEntetesSupplementaires));
+  Ecrire(texte, AEntetesSupplementaires, AConteneur);
+  return texte;
+}
+
+qsizetype TObjetMime::TailleEstimee(const QStringList& AEntetesSupplementaires) const {
+  // Folding and encoding lengthen headers: twice their length, and room
+  // for the fixed lines.
+  qsizetype taille = 256 + FContenu.size() + 2 * FSeparateur.size();
+  for (const QStringList* liste : {&FEntetes, &AEntetesSupplementaires})
+    for (const QString& entete : *liste) taille += 2 * entete.size() + 4;
+  for (const auto& section : FSections) taille += FSeparateur.size() + 8 + section->TailleEstimee({});
+  return taille;
+}
+
+void TObjetMime::Ecrire(QString& ATexte, const QStringList& AEntetesSupplementaires, bool AConteneur) const {
+  if (FReduireSiUneSeuleSection && FSections.size() == 1) {
+    FSections.front()->Ecrire(ATexte, AEntetesSupplementaires, AConteneur);
+    return;
+  }
+  const QStringView crlf(kCrLf);
   QStringList entetes;
   if (AConteneur) entetes.append(u"MIME-Version: 1.0"_qs);
   entetes += FEntetes;
@@ -93,18 +112,32 @@ QString TObjetMime::EnChaine(const QStringList& AEntetesSupplementaires, bool AC
     VerifierEntete(entete);
     entetes.append(entete);
   }
-  QString texte;
   for (const QString& entete : entetes)
-    for (const QString& ligne : Replier(entete))
-      texte += ReplierLongueur(TEncodageEnteteMime::EncoderEntete(ligne, false)) + crlf;
-  if (!FSections.empty()) {
-    if (AConteneur) texte += crlf + u"This is a multi-part message in MIME format."_qs + crlf;
-    for (const auto& section : FSections) texte += crlf + u"--"_qs + FSeparateur + crlf + section->EnChaine({}, false);
-    texte += crlf + u"--"_qs + FSeparateur + u"--"_qs + crlf;
-  } else {
-    texte += crlf + ElaguerBlancsEtControles(FContenu).toString() + crlf;
+    for (const QString& ligne : Replier(entete)) {
+      ATexte += ReplierLongueur(TEncodageEnteteMime::EncoderEntete(ligne, false));
+      ATexte += crlf;
+    }
+  if (FSections.empty()) {
+    // The content is appended in place: a large attachment is never copied twice.
+    ATexte += crlf;
+    ATexte += ElaguerBlancsEtControles(FContenu);
+    ATexte += crlf;
+    return;
   }
-  return texte;
+  if (AConteneur) {
+    ATexte += crlf;
+    ATexte += u"This is a multi-part message in MIME format."_qs;
+    ATexte += crlf;
+  }
+  for (const auto& section : FSections) {
+    ATexte += crlf;
+    ATexte += u"--"_qs + FSeparateur;
+    ATexte += crlf;
+    section->Ecrire(ATexte, {}, false);
+  }
+  ATexte += crlf;
+  ATexte += u"--"_qs + FSeparateur + u"--"_qs;
+  ATexte += crlf;
 }
 
 QString TObjetMime::EncoderEnBase64(QByteArrayView AContenu) { return OctetsEnBase64EnLignes(AContenu, 76); }

@@ -77,6 +77,11 @@ class TObjetMime : public TObject {
   static QString ReplierLongueur(const QString& ALigne);
 
  protected:
+  // Appends the part's text, as EnChaine answers it, to ATexte.
+  void Ecrire(QString& ATexte, const QStringList& AEntetesSupplementaires, bool AConteneur) const;
+  // A length that the text seldom passes, so that it is written into one buffer.
+  qsizetype TailleEstimee(const QStringList& AEntetesSupplementaires) const;
+
   QStringList FEntetes;
   QString FContenu;
   std::vector<std::unique_ptr<TObjetMime>> FSections;

@@ -45,26 +45,6 @@ bool TInstanciateurConvertisseurStandard::GetInterface(const TGUID& iid, void** 
          TObjetInterfacable::GetInterface(iid, objet);
 }
 
-TConstructeurMethodeSmtpAsync::TConstructeurMethodeSmtpAsync(IAttente* attente)
-    : TObjetInterfacable(true), FAttente(attente) {}
-
-TConstructeurMethodeSmtpAsync::~TConstructeurMethodeSmtpAsync() = default;
-
-TGestionnaireMethodeEnvoiEMail::TGestionnaireMethodeEnvoiEMail(TInstanciateurConvertisseurStandard* convertisseurs,
-                                                               TInstanciateurProtectionEnvoiCasParCas* protection)
-    : TObjetInterfacable(true), FConvertisseurs(convertisseurs), FProtection(protection) {}
-
-TGestionnaireMethodeEnvoiEMail::~TGestionnaireMethodeEnvoiEMail() = default;
-
-void TGestionnaireMethodeEnvoiEMail::AjouterConstructeur(TConstructeurMethodeSmtpAsync* constructeur) {
-  FConstructeurs.emplace_back(constructeur);
-}
-
-bool TGestionnaireMethodeEnvoiEMail::GetInterface(const TGUID& iid, void** objet) {
-  return RepondreInterfaces<IGestionnaireMethodeEnvoiEMail>(this, iid, objet) ||
-         TObjetInterfacable::GetInterface(iid, objet);
-}
-
 void InstallerCreationsEMail(TypeCreationsServicesConsole& creations) {
   creations.StockageParametresInternet =
       [](ISessionsClientsHttp* http, IInformationApplication* identite, IAttente* attente, IDossierSpecial* dossiers,
@@ -78,7 +58,8 @@ void InstallerCreationsEMail(TypeCreationsServicesConsole& creations) {
   };
   creations.GestionnaireEnvoiEMail = [](IAttente* attente) -> IPtr<IGestionnaireMethodeEnvoiEMail> {
     const IPtr<TGestionnaireMethodeEnvoiEMail> gestionnaire = Creer<TGestionnaireMethodeEnvoiEMail>(
-        Creer<TInstanciateurConvertisseurStandard>(), Creer<TInstanciateurProtectionEnvoiCasParCas>());
+        Creer<TInstanciateurConvertisseurStandard>(),
+        Creer<TInstanciateurProtectionEnvoiCasParCas>(DomainesProtectionEnvoiProduit()));
     gestionnaire->AjouterConstructeur(Creer<TConstructeurMethodeSmtpAsync>(attente));
     return gestionnaire;
   };

@@ -1,9 +1,9 @@
 // The e-mail settings of the console: the store (registered under
 // IStockageParametresInternet), the legacy editor of the settings attached
 // to it, and the sending manager that the console hands to the store while
-// it runs, with its converter and send-guard factories and the asynchronous
-// SMTP method builder. Their first forms keep what they are made with; the
-// settings, their editing and the sending come with the e-mail subsystem.
+// it runs (gestionnaire_methode_envoi_email.h), with the standard
+// converter factory, the case-by-case send-guard factory over the product's
+// domains and the asynchronous SMTP method builder.
 //
 //   InstallerCreationsEMail(creations);   // the program entry, before the console runs
 //
@@ -17,9 +17,9 @@
 #include "foundation/services_application/service_dossiers.h"
 #include "foundation/systeme/attente.h"
 #include "mail/convertisseur_email.h"
+#include "mail/gestionnaire_methode_envoi_email.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace orvane {
 
@@ -75,40 +75,6 @@ class TInstanciateurConvertisseurStandard : public TObjetInterfacable, public II
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
-};
-
-// The send guard: asks for confirmation before sending outside the allowed domains.
-class TInstanciateurProtectionEnvoiCasParCas : public TObjetInterfacable {
- public:
-  TInstanciateurProtectionEnvoiCasParCas() : TObjetInterfacable(true) {}
-};
-
-// Builds the asynchronous SMTP sending method.
-class TConstructeurMethodeSmtpAsync : public TObjetInterfacable {
- public:
-  explicit TConstructeurMethodeSmtpAsync(IAttente* attente);
-  ~TConstructeurMethodeSmtpAsync() override;
-
- private:
-  IPtr<IAttente> FAttente;
-};
-
-class TGestionnaireMethodeEnvoiEMail : public TObjetInterfacable, public IGestionnaireMethodeEnvoiEMail {
- public:
-  TGestionnaireMethodeEnvoiEMail(TInstanciateurConvertisseurStandard* convertisseurs,
-                                 TInstanciateurProtectionEnvoiCasParCas* protection);
-  ~TGestionnaireMethodeEnvoiEMail() override;
-
-  void AjouterConstructeur(TConstructeurMethodeSmtpAsync* constructeur);
-  size_t NombreConstructeurs() const { return FConstructeurs.size(); }
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override;
-
- private:
-  IPtr<TInstanciateurConvertisseurStandard> FConvertisseurs;
-  IPtr<TInstanciateurProtectionEnvoiCasParCas> FProtection;
-  std::vector<IPtr<TConstructeurMethodeSmtpAsync>> FConstructeurs;
 };
 
 // Sets the console's makers of the store (its editor attached) and of the

@@ -40,7 +40,7 @@ void TTacheSimpleClientSmtp::TraiterMessage(const QString& AMessage) {
 QString TTacheSimpleClientSmtp::GetMessageAEnvoyer() {
   QString commande;
   commande.swap(FCommande);
-  if (!commande.isEmpty()) FEtat.Tracer(u">> "_qs + FormeVisible(FTrace));
+  if (!commande.isEmpty()) FEtat.Tracer(FormeVisible(FTrace, u">> "));
   return commande;
 }
 
@@ -110,7 +110,7 @@ QString TTacheEhlo::GetMessageAEnvoyer() {
   if (FMessageEnvoye) return {};
   FMessageEnvoye = true;
   const QString commande = (FEtat.eSmtp ? u"EHLO "_qs : u"HELO "_qs) + FNomMachine + u"\r\n"_qs;
-  FEtat.Tracer(u">> "_qs + FormeVisible(commande));
+  FEtat.Tracer(FormeVisible(commande, u">> "));
   return commande;
 }
 

@@ -13,6 +13,7 @@
 #include "testing/certificats_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "testing/serveur_smtp_scripte_essai.h"
+#include "mail/tests/serveur_aiosmtpd_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -457,81 +458,18 @@ TEST_F(ClientSmtp, DelaisLignesSansFinEtInterruption) {
             (QStringList{u"EHLO"_qs, u"MAIL FROM:<secretariat@lycee.fr>"_qs, u"RCPT TO:<a@x.fr>"_qs, u"QUIT"_qs}));
 }
 
-// Debian's aiosmtpd as a child, on 127.0.0.1, with the tests' certificate.
-class TServeurAiosmtpdEssai {
- public:
-  TServeurAiosmtpdEssai(const QString& dossier, const QString& certificat, const QString& cle,
-                        const QStringList& options)
-      : dossier_(dossier) {
-    QDir().mkpath(dossier);
-    processus_.start(u"/usr/bin/python3"_qs,
-                     QStringList{QString::fromUtf8(OV_SERVEUR_SMTP_ESSAI), u"--dossier"_qs, dossier, u"--certificat"_qs,
-                                 certificat, u"--cle"_qs, cle, u"--identifiant"_qs, u"jean"_qs, u"--mot-de-passe"_qs,
-                                 u"s3cret"_qs, u"--jeton"_qs, u"jeton-acces"_qs} +
-                         options);
-    if (!processus_.waitForStarted(5000)) return;
-    for (int i = 0; i < 100 && port_ == 0; ++i) {
-      processus_.waitForReadyRead(100);
-      const QByteArray sortie = processus_.readAllStandardOutput();
-      if (sortie.startsWith("PRET port=")) port_ = static_cast<uint16_t>(sortie.mid(10).trimmed().toUInt());
-    }
-  }
-  ~TServeurAiosmtpdEssai() {
-    processus_.closeWriteChannel();
-    if (!processus_.waitForFinished(5000)) processus_.kill();
-    processus_.waitForFinished(1000);
-  }
-  uint16_t Port() const { return port_; }
-  QString Erreurs() { return QString::fromUtf8(processus_.readAllStandardError()); }
-  // The messages received, in order: each envelope with, under "lu", what
-  // Python's email package reads in the message's bytes.
-  QList<QJsonObject> Messages() const {
-    QList<QJsonObject> messages;
-    for (int n = 1;; ++n) {
-      const QString base = dossier_ + u"/%1"_qs.arg(n, 4, 10, QChar(u'0'));
-      QFile f(base + u".json"_qs);
-      if (!QFile::exists(base + u".eml"_qs) || !f.open(QIODevice::ReadOnly)) break;
-      QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
-      QProcess lecteur;
-      lecteur.start(u"/usr/bin/python3"_qs,
-                    {u"-c"_qs,
-                     u"import email, email.policy, json, sys\n"
-                     "m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=email.policy.default)\n"
-                     "print(json.dumps({'sujet': str(m['Subject']), 'de': m['From'].addresses[0].addr_spec,\n"
-                     "  'corps': m.get_content(), 'defauts': len(m.defects)}))"_qs,
-                     base + u".eml"_qs});
-      lecteur.waitForFinished(10000);
-      o[u"lu"_qs] = QJsonDocument::fromJson(lecteur.readAllStandardOutput()).object();
-      messages << o;
-    }
-    return messages;
-  }
-
- private:
-  QString dossier_;
-  QProcess processus_;
-  uint16_t port_ = 0;
-};
-
-void EcrirePem(const QString& chemin, const std::function<void(BIO*)>& ecrire) {
-  BIO* b = BIO_new_file(chemin.toUtf8().constData(), "w");
-  ASSERT_NE(b, nullptr);
-  ecrire(b);
-  BIO_free(b);
-}
-
 TEST_F(ClientSmtp, ConversationsAvecAiosmtpd) {
   ASSERT_TRUE(QFile::exists(u"/usr/bin/python3"_qs));
   const QString dossier = QDir::tempPath() + u"/aiosmtpd"_qs;
   QDir().mkpath(dossier);
   const QString certificat = dossier + u"/serveur.pem"_qs;
   const QString cle = dossier + u"/cle.pem"_qs;
-  EcrirePem(certificat, [this](BIO* b) {
+  test::EcrirePem(certificat, [this](BIO* b) {
     PEM_write_bio_X509(b, pki_.serveur.X());
     PEM_write_bio_X509(b, pki_.intermediaire.X());
   });
-  EcrirePem(cle,
-            [this](BIO* b) { PEM_write_bio_PrivateKey(b, pki_.serveur.Cle(), nullptr, nullptr, 0, nullptr, nullptr); });
+  test::EcrirePem(
+      cle, [this](BIO* b) { PEM_write_bio_PrivateKey(b, pki_.serveur.Cle(), nullptr, nullptr, 0, nullptr, nullptr); });
 
   // The mechanisms left out of the server's offer make the client use the others.
   struct Cas {
@@ -562,7 +500,7 @@ TEST_F(ClientSmtp, ConversationsAvecAiosmtpd) {
                                                                  : u"implicite"_qs,
                         u"--refuser"_qs, u"inconnu@x.fr"_qs};
     if (!c.sansAuth.isEmpty()) options << u"--sans-auth"_qs << c.sansAuth;
-    TServeurAiosmtpdEssai serveur(dossier + u"/"_qs + QString::number(++numero), certificat, cle, options);
+    test::TServeurAiosmtpdEssai serveur(dossier + u"/"_qs + QString::number(++numero), certificat, cle, options);
     ASSERT_NE(serveur.Port(), 0) << serveur.Erreurs().toStdString();
     TypeConfigSmtp config = Config(serveur.Port(), c.chiffrement, c.auth);
     if (c.motDePasseFaux) config.MotDePasse = TypeMotDePasseChiffre::Create(u"faux"_qs);
@@ -591,7 +529,8 @@ TEST_F(ClientSmtp, ConversationsAvecAiosmtpd) {
   }
 
   // SMTPUTF8: on MAIL FROM only, for a sender that needs it.
-  TServeurAiosmtpdEssai serveur(dossier + u"/utf8"_qs, certificat, cle, {u"--mode"_qs, u"clair"_qs, u"--smtputf8"_qs});
+  test::TServeurAiosmtpdEssai serveur(dossier + u"/utf8"_qs, certificat, cle,
+                                      {u"--mode"_qs, u"clair"_qs, u"--smtputf8"_qs});
   ASSERT_NE(serveur.Port(), 0) << serveur.Erreurs().toStdString();
   const Resultat r = Converser(Config(serveur.Port(), Chiffrement::Aucun, Auth::Aucune),
                                {{Courrier(u"1"_qs, {u"eleve@x.fr"_qs}, {}, u"secrétariat@lycée.fr"_qs)}});

@@ -1,10 +1,13 @@
 // Settings that fill every field of the SMTP records, for the round trips
 // of the storages: OAuth with tokens due in an hour, a confirmed account
-// keeping copies.
+// keeping copies; and the complete settings of a sending in clear to a
+// test server on the loopback.
 #pragma once
 
 #include "contrats/parametres_envoi_email.h"
 #include "foundation/values/instants.h"
+
+#include <cstdint>
 
 namespace orvane::test {
 
@@ -45,6 +48,23 @@ inline TypeInfoExpediteurSmtp CompteExpediteurComplet() {
   info.UtiliserIdentiteConnecte = false;
   info.Confirmes = true;
   return info;
+}
+
+// The account "Secrétariat" <secretariat@lycee.fr>, sending itself, to
+// localhost:port in clear without authentication.
+inline TypeParametresSmtp ParametresSmtpBoucleLocale(uint16_t port) {
+  TypeParametresSmtp p{ComptesExpediteurParDefaut(), ConfigSmtpParDefaut()};
+  TypeInfoExpediteurSmtp info = InfoExpediteurParDefaut();
+  info.NomEtAdresse = CreerNomEtAdresseEMail(u"Secrétariat"_qs, u"secretariat@lycee.fr"_qs);
+  info.EnvoyerSurLeServeur = false;
+  info.Confirmes = true;
+  AjouterInfoExpediteur(p.ComptesExpediteur, info);
+  p.ConfigSmtp.NomServeur = u"localhost"_qs;
+  p.ConfigSmtp.PortTcpServeur = port;
+  p.ConfigSmtp.SansChiffrement = true;
+  p.ConfigSmtp.TimeOut = 10'000;
+  p.ConfigSmtp.Confirmes = true;
+  return p;
 }
 
 }  // namespace orvane::test

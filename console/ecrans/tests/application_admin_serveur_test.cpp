@@ -113,6 +113,16 @@ class TStockageEssai : public TServiceEssai<IStockageParametresInternet> {
   IPtr<IGestionnaireMethodeEnvoiEMail> FGestionnaire;
 };
 
+// The sending manager as its maker gives it; the console only hands it to
+// the store and never asks it for the components of a sending.
+class TGestionnaireEnvoiEssai : public TServiceEssai<IGestionnaireMethodeEnvoiEMail> {
+ public:
+  IPtr<IMethodeEnvoiEMail> GetMethodeEnvoi(const TypeParametresSmtp&) override { throw Exception(u"inattendu"_qs); }
+  IPtr<IConvertisseurEMail> GetConvertisseur(const TypeParametresSmtp&) override { throw Exception(u"inattendu"_qs); }
+  IPtr<IProtectionEnvoi> GetProtectionEnvoi(const TypeParametresSmtp&) override { throw Exception(u"inattendu"_qs); }
+  void AjouterConstructeur(IConstructeurMethodeEnvoiEMail*) override { throw Exception(u"inattendu"_qs); }
+};
+
 // The developer menu of the diagnostics, hidden.
 class TMenuOrvaneEssai : public TServiceEssai<IMenuOrvane> {
  public:
@@ -290,7 +300,7 @@ class ApplicationAdminServeurVelmo : public testing::Test {
       return IPtr<IGestionRapportErreur>(Creer<TServiceEssai<IGestionRapportErreur>>());
     };
     creations.GestionnaireEnvoiEMail = [](IAttente*) {
-      return IPtr<IGestionnaireMethodeEnvoiEMail>(Creer<TServiceEssai<IGestionnaireMethodeEnvoiEMail>>());
+      return IPtr<IGestionnaireMethodeEnvoiEMail>(Creer<TGestionnaireEnvoiEssai>());
     };
     anciennes_ = InstallerCreationsServicesConsole(std::move(creations));
     TypeCreationsDiagnostics diagnostics;
