@@ -169,6 +169,7 @@ bool TRapport::GenererSource(TSourceImprimable* ASource, TEtatGeneration& AEtat)
     if (premier && ASource) ASource->SetPremierePagePaysage(imprimable.GetOrientation() == poLandscape);
 
     TGouttieres* gouttieres = imprimable.Options() ? &imprimable.Options()->GouttieresBlocs() : nullptr;
+    bool bloque = false;
     while (imprimable.EncoreAImprimer()) {
       TypeOptionsBlocImp options = 0;
       QSize taille = imprimable.GetTailleBloc(AEtat.PageVierge, AEtat.ModeRenvois, options);
@@ -203,6 +204,10 @@ bool TRapport::GenererSource(TSourceImprimable* ASource, TEtatGeneration& AEtat)
         if (!imprimable.ResteRenvois()) AEtat.ModeRenvois = false;
       } else if (imprimable.EstTermine()) {
         AEtat.Dessine = true;
+        // Only footnotes wait: they follow in the next block, or the
+        // printable can go no further.
+        AEtat.ModeRenvois = imprimable.RenvoisAImprimer();
+        bloque = !AEtat.ModeRenvois;
       } else {
         try {
           AEtat.Dessine = imprimable.DessinerBloc(*AEtat.Bloc, AEtat.PageVierge);
@@ -220,6 +225,7 @@ bool TRapport::GenererSource(TSourceImprimable* ASource, TEtatGeneration& AEtat)
       } else {
         ReleaseBloc(AEtat.Bloc, true);
       }
+      if (bloque) break;
     }
 
     AEtat.DernierePageSupprimee = !AEtat.Dessine && AEtat.PageVierge;

@@ -99,6 +99,8 @@ struct TPartieEssai {
   bool Dessine = true;
   // Lines used from the block's top before an adaptive block is applied.
   int32_t HauteurUtilisee = 0;
+  // Footnotes the part leaves waiting.
+  int Renvois = 0;
 };
 
 // A block drawn: the page, the rectangle, the part and the source's number
@@ -127,9 +129,19 @@ class TImprimableEssai : public TImprimable {
     QPainter& peintre = ABloc.Canvas().Peintre();
     peintre.fillRect(QRect(ABloc.Rect().Left, ABloc.Rect().Top, 10, 10), Qt::black);
     if (partie.HauteurUtilisee > 0) ABloc.SetPosLigneRef(partie.HauteurUtilisee);
+    RenvoisEnAttente += partie.Renvois;
     return true;
   }
-  QSize GetTailleBloc(bool, bool, TypeOptionsBlocImp& AOptions) override {
+  void DessinerRenvois(TBlocImpression&, bool) override {
+    PagesRenvois.push_back(FRapport->NumeroDernierePage());
+    RenvoisEnAttente = 0;
+  }
+  bool ResteRenvois() override { return RenvoisEnAttente > 0; }
+  QSize GetTailleBloc(bool, bool AModeRenvois, TypeOptionsBlocImp& AOptions) override {
+    if (AModeRenvois || EstTermine()) {
+      AOptions = impBlocTailleFixe;
+      return {2100, 100};
+    }
     const TPartieEssai& partie = Parties[static_cast<size_t>(FPartie)];
     AOptions = partie.Options;
     return partie.Taille;
@@ -161,6 +173,9 @@ class TImprimableEssai : public TImprimable {
   std::function<bool(int)> Refuse;
   std::function<void(int)> AvantDessin;
   std::function<std::vector<TPartieEssai>(int)> PartiesParSource;
+  int RenvoisEnAttente = 0;
+  // The page of each footnote drawing.
+  std::vector<int32_t> PagesRenvois;
   int Commencements = 0;
   int Terminaisons = 0;
 
