@@ -2,6 +2,11 @@
 
 #include "foundation/base/assertion.h"
 #include "printing/exceptions_impression.h"
+#include "ui/drawing/dessin_imp.h"
+#include "ui/drawing/trace_debug.h"
+#include "ui/forms/dialogues/a_propos.h"
+
+#include <QDateTime>
 
 #include <QPainter>
 
@@ -112,6 +117,7 @@ void TRapport::GenererContenu(bool APreparationSeule) {
     FImprimableCourant = nullptr;
     return;
   }
+  FReservationRectsNumeroPage.Vider();
   FSauvegardeOrientation = FOptions->Orientation();
   const QSize taillePapier = FTaillePapier;
   try {
@@ -132,6 +138,8 @@ void TRapport::GenererContenu(bool APreparationSeule) {
     ReleaseBloc(etat.Bloc, false);
     if (!contenu) throw EExceptionImpressionAucuneDonnee();
     if (!FListePages.empty() && !etat.DernierePageSupprimee && (!etat.PageVierge || etat.Dessine)) TerminerPage();
+    NumeroterPages();
+    FReservationRectsNumeroPage.Vider();
   } catch (...) {
     FOptions->SetOrientation(FSauvegardeOrientation);
     FTaillePapier = taillePapier;
@@ -324,6 +332,11 @@ void TRapport::TerminerPage() {
   FCibleCourante->AjouterPage(NumeroDernierePage());
   FOriginePage = FOriginePourNouvellePage;
   FTaillePage = FTaillePourNouvellePage;
+  if (TCanvas* canvas = CanevasCourant()) {
+    TGardePoliceCanvas garde(*canvas);
+    if (FOptions->EnTetePagePresente()) DessinerEntete(*canvas);
+    DessinerPied(*canvas);
+  }
   ReporterRepetitions();
   if (FOptions->DebugRectCanvas()) {
     if (TCanvas* canvas = CanevasCourant()) {
@@ -336,6 +349,107 @@ void TRapport::TerminerPage() {
       canvas->SetPenWidth(5);
       canvas->SetBrushStyle(bsClear);
       canvas->Rectangle(zone);
+    }
+  }
+}
+
+void TRapport::DessinerEntete(TCanvas& ACanvas) {
+  const TPoliceImpression& policeEntete = FOptions->PoliceEntete();
+  QFont police = ACanvas.Font();
+  if (!policeEntete.Nom().isEmpty()) police.setFamily(policeEntete.Nom());
+  if (policeEntete.TailleSouhaitee() > 0) police.setPixelSize(std::max(policeEntete.TailleSouhaiteeEnPixels(0), 1));
+  ACanvas.SetFont(police);
+
+  QString textePage;
+  if (FOptions->AvecPage()) {
+    const TListeDocuments& documents = FCibleCourante->Documents();
+    const int32_t numero = FCibleCourante->Options().UnDocumentParRessource()
+                               ? documents.NombrePagesDocumentCourant()
+                               : documents.DocumentUnique().Pages().Count();
+    textePage = TReservationRectsNumeroPage::StrPage() + u' ' + QString::number(numero);
+  }
+  const QString texteDate =
+      FOptions->AvecDate() ? QDateTime::currentDateTime().toString(u"dd/MM/yyyy hh:mm"_qs) : QString();
+  const QString texteBase = FOptions->AvecBase() ? FOptions->NomBase() : QString();
+  const auto joindre = [](const QString& a, const QString& b) {
+    if (a.isEmpty()) return b;
+    return b.isEmpty() ? a : a + u" - "_qs + b;
+  };
+  const QString droite = joindre(joindre(texteDate, textePage), texteBase);
+  const QString gauche = FOptions->AvecNomEtab() ? FOptions->EnteteGauche() : QString();
+
+  const int32_t hauteur = FOptions->TaillesEnteteEtPied().ValeurEnPixels(1);
+  const QRect rect(FOriginePage.x(), FOriginePage.y() - hauteur, FTaillePage.width(), hauteur);
+  if (FOptions->DebugTrace()) TTraceDebug::TraceZone(ACanvas, rect, 0xFF0000, u"debug entete"_qs);
+  TDessinImp::EcrireTextesDroiteEtGaucheAjustes(ACanvas, rect, droite, gauche, policeEntete.TailleMinEnPixels(),
+                                                kAlignementHaut);
+}
+
+void TRapport::DessinerPied(TCanvas& ACanvas) {
+  const TPoliceImpression& policePied = FOptions->PolicePied();
+  const int32_t x = FOriginePage.x();
+  const int32_t largeur = FTaillePage.width();
+  int32_t y = FOriginePage.y() + FTaillePage.height() + FHauteurReelPiedPage;
+  if (FOptions->DebugTrace())
+    TTraceDebug::TraceZone(ACanvas, QRect(x, y - FHauteurReelPiedPage, largeur, FHauteurReelPiedPage), 0x00FF00,
+                           u"debug pied"_qs);
+
+  QFont police = ACanvas.Font();
+  TDessinImp::FixerPolice(police, policePied.Nom(), std::max(policePied.TailleMin(), 1));
+  police.setBold(false);
+  police.setItalic(false);
+  police.setUnderline(false);
+  police.setStrikeOut(false);
+  ACanvas.SetFont(police);
+  ACanvas.SetFontColor(Qt::black);
+
+  if (FOptions->AvecCopyright()) {
+    const int32_t hauteurMarque = std::max(policePied.TailleMinEnPixels(), 1);
+    TDessinImp::EcrireTexte(ACanvas, QRect(x, y - hauteurMarque, largeur, hauteurMarque),
+                            u"\u00A9 "_qs + SCopyrightOrvane.Charger(), kAlignementGauche, kAlignementBas, true,
+                            u"."_qs);
+    y -= hauteurMarque;
+  }
+
+  const bool lignesDues = LignesPiedDues();
+  const int32_t nombre = static_cast<int32_t>(FOptions->Pied().size());
+  const int32_t hauteurLigne = policePied.TailleSouhaiteeEnPixels(0);
+  if (lignesDues && nombre > 0) {
+    police.setPixelSize(std::max(hauteurLigne, 1));
+    ACanvas.SetFont(police);
+    for (int32_t i = 0; i < nombre; ++i)
+      TDessinImp::EcrireTexte(ACanvas, QRect(x, y - (nombre - i) * hauteurLigne, largeur, hauteurLigne),
+                              FOptions->Pied()[i], kAlignementGauche, kAlignementCentre, true, u"."_qs);
+  }
+  if (FHauteurPiedDePagePersonnalise > 0 && FImprimableCourant) {
+    if (lignesDues) y -= nombre * hauteurLigne;
+    FImprimableCourant->DessinerPiedPersonnalise(ACanvas, TRect{x, y - FHauteurPiedDePagePersonnalise, x + largeur, y});
+  }
+}
+
+void TRapport::NumeroterPages() {
+  if (FReservationRectsNumeroPage.Count() == 0) return;
+  const TReservationRectsNumeroPage& reservations = FReservationRectsNumeroPage;
+  for (const auto& document : FCibleCourante->Documents().Items()) {
+    const TypeArrayOfPages pages = document->Pages().Items();
+    const int32_t total = static_cast<int32_t>(pages.size());
+    if (total < 2 && !reservations.AvecPageDeDocumentUnique()) continue;
+    for (int32_t i = 0; i < total; ++i) {
+      const int32_t numeroPage = pages[static_cast<size_t>(i)].FNumeroPage;
+      const TRect rect = reservations.GetRectPageNumero(numeroPage);
+      TCanvas* canvas = GetCanvasApercu(numeroPage);
+      if (!canvas || rect.IsEmpty()) continue;
+      TGardePoliceCanvas garde(*canvas);
+      QFont police = canvas->Font();
+      police.setFamily(reservations.Police().Nom());
+      police.setPixelSize(std::max(reservations.Police().TailleSouhaiteeEnPixels(0), 1));
+      police.setBold((reservations.Style() & fsBold) != 0);
+      police.setItalic((reservations.Style() & fsItalic) != 0);
+      police.setUnderline((reservations.Style() & fsUnderline) != 0);
+      canvas->SetFont(police);
+      if (FOptions->DebugTrace()) TTraceDebug::TraceZone(*canvas, rect.VersQRect(), 0x8000, u"debug no page"_qs);
+      TDessinImp::EcrireTexteAjuste(*canvas, rect.VersQRect(), reservations.TexteNumero(i + 1, total), 1,
+                                    reservations.Alignment(), kAlignementCentre, false, QString());
     }
   }
 }

@@ -24,6 +24,7 @@
 #include "printing/options_rapport.h"
 #include "printing/page_rapport.h"
 #include "printing/repartiteur_bloc.h"
+#include "printing/reservation_rects_numero_page.h"
 #include "printing/source_imprimable.h"
 #include "serialisation/xml/proprietes.h"
 #include "ui/drawing/convertisseur_unites_imp.h"
@@ -101,8 +102,11 @@ class TRapport : public TObject {
   // Starts the page: the repetition buffer, the free area, the printable's
   // page start.
   void CommencerPage();
-  // Records the page with the target, then copies the repetitions.
+  // Records the page with the target, draws its header and footer, then
+  // copies the repetitions.
   void TerminerPage();
+  // Writes each reserved page number, counted within its document.
+  void NumeroterPages();
   // Closes every page's canvas: the pictures are complete.
   void ValiderGenerationPage();
   // Frees the pages and the converter, restores the device, empties the
@@ -162,6 +166,7 @@ class TRapport : public TObject {
   TImprimable* ImprimableCourant() const { return FImprimableCourant; }
   const std::vector<TObjetPossede<TSourceImprimable>>& SourcesImprimable() const { return FSourcesImprimable; }
   const TRepartiteurBloc& RepartiteurBloc() const { return *FRepartiteurBloc; }
+  TReservationRectsNumeroPage& ReservationRectsNumeroPage() { return FReservationRectsNumeroPage; }
   QPoint OriginePage() const { return FOriginePage; }
   QSize TaillePage() const { return FTaillePage; }
   void SetOriginePage(const QPoint& AOrigine) { FOriginePage = AOrigine; }
@@ -202,13 +207,19 @@ class TRapport : public TObject {
                            TypeOptionsBlocImp& AOptions);
   // A new page for the printable's part: the block released, the page opened.
   void PasserPageSuivante(TImprimable& AImprimable, TEtatGeneration& AEtat);
-  void AjouterPageCible();
+  // The header band above the free area: establishment text on the left;
+  // date, page and base on the right.
+  void DessinerEntete(TCanvas& ACanvas);
+  // From the bottom of the footer band up: the maker's mark, the footer
+  // lines, the printable's footer model.
+  void DessinerPied(TCanvas& ACanvas);
   void LibererConvertisseur();
   void RemplacerSources(std::vector<TObject*>& ASources);
 
   TBlocImpression FBloc;
   bool FBlocEstReserve = false;
   std::unique_ptr<TPageRapport> FTampon;
+  TReservationRectsNumeroPage FReservationRectsNumeroPage;
   QPaintDevice* FPrinterHandle = nullptr;
   bool FGenerationEnCours = false;
   IPtr<IProgression> FProgression;

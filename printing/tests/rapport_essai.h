@@ -130,6 +130,8 @@ class TImprimableEssai : public TImprimable {
     peintre.fillRect(QRect(ABloc.Rect().Left, ABloc.Rect().Top, 10, 10), Qt::black);
     if (partie.HauteurUtilisee > 0) ABloc.SetPosLigneRef(partie.HauteurUtilisee);
     RenvoisEnAttente += partie.Renvois;
+    if (!RectNumero.IsEmpty() && FRapport->ReservationRectsNumeroPage().AjouterPage(FRapport->NumeroDernierePage()))
+      FRapport->ReservationRectsNumeroPage().SetDernierRect(RectNumero);
     return true;
   }
   void DessinerRenvois(TBlocImpression&, bool) override {
@@ -174,6 +176,8 @@ class TImprimableEssai : public TImprimable {
   std::function<void(int)> AvantDessin;
   std::function<std::vector<TPartieEssai>(int)> PartiesParSource;
   int RenvoisEnAttente = 0;
+  // Reserved for the page number on each page drawn, when not empty.
+  TRect RectNumero;
   // The page of each footnote drawing.
   std::vector<int32_t> PagesRenvois;
   int Commencements = 0;

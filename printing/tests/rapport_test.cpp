@@ -374,6 +374,60 @@ TEST(GenerationRapport, UnePageRepeteeSurLaFeuille) {
   }
 }
 
+// Whether anything is drawn in the rectangle of the page.
+bool Encre(const QImage& AImage, const TRect& ARect) {
+  for (int y = ARect.Top; y < ARect.Bottom; ++y)
+    for (int x = ARect.Left; x < ARect.Right; ++x)
+      if (AImage.pixelColor(x, y) != QColor(Qt::white)) return true;
+  return false;
+}
+
+TEST(GenerationRapport, NumerosDePageParDocument) {
+  const TRect rectNumero{1500, 2800, 2100, 2900};
+  for (const bool pageUnique : {false, true}) {
+    SCOPED_TRACE(pageUnique);
+    TRapportEssai rapport;
+    rapport.ReservationRectsNumeroPage().SetAvecPageDeDocumentUnique(pageUnique);
+    rapport.AjouterSourceImprimable(Creer<TSourceEssai>(1));
+    rapport.AjouterSourceImprimable(Creer<TSourceEssai>(2));
+    auto* imprimable = Creer<TImprimableEssai>(&rapport, std::vector<TPartieEssai>{});
+    imprimable->RectNumero = rectNumero;
+    imprimable->PartiesParSource = [](int source) {
+      return std::vector<TPartieEssai>(source == 1 ? 2 : 1, {{2100, 2500}});
+    };
+    rapport.GenererPages();
+    rapport.ValiderGenerationPage();
+    ASSERT_EQ(rapport.NumeroDernierePage(), 3);
+    EXPECT_EQ(rapport.ReservationRectsNumeroPage().Count(), 0);
+    const std::vector<bool> numerotees = {true, true, pageUnique};
+    for (int32_t page = 1; page <= 3; ++page) {
+      SCOPED_TRACE(page);
+      EXPECT_EQ(Encre(test::ImageDePage(*rapport.GetPageApercu(page)), rectNumero), numerotees[page - 1]);
+    }
+  }
+}
+
+TEST(ReservationRectsNumeroPage, TextesEtRectangles) {
+  TReservationRectsNumeroPage reservations;
+  EXPECT_EQ(reservations.DernierRect(), TReservationRectsNumeroPage::RectParDefaut());
+  reservations.SetDernierRect({1, 2, 3, 4});
+  EXPECT_EQ(reservations.Count(), 0);
+  EXPECT_TRUE(reservations.AjouterPage(3));
+  EXPECT_FALSE(reservations.AjouterPage(3));
+  reservations.SetDernierRect({10, 20, 30, 40});
+  EXPECT_TRUE(reservations.AjouterPage(5));
+  EXPECT_EQ(reservations.GetRectPageNumero(3), (TRect{10, 20, 30, 40}));
+  EXPECT_EQ(reservations.GetRectPageNumero(5), TRect{});
+  EXPECT_EQ(reservations.GetRectPageNumero(4), TRect{});
+  EXPECT_EQ(reservations.TexteNumero(2, 5), u"Page 2/5"_qs);
+  reservations.SetAvecPageTotale(false);
+  EXPECT_EQ(reservations.TexteNumero(2, 5), u"Page 2"_qs);
+  reservations.SetLibellePage(false);
+  EXPECT_EQ(reservations.TexteNumero(2, 5), u"2"_qs);
+  reservations.Vider();
+  EXPECT_EQ(reservations.Count(), 0);
+}
+
 TEST(GenerationRapport, UneSecondeGenerationEstRefusee) {
   TRapportEssai autre;
   Creer<TImprimableEssai>(&autre, std::vector<TPartieEssai>{{{100, 100}}});
