@@ -1,6 +1,7 @@
 #include "printing/rapport.h"
 
 #include "foundation/base/assertion.h"
+#include "printing/cible_rapport_generation_pdf.h"
 #include "printing/exceptions_impression.h"
 #include "ui/drawing/dessin_imp.h"
 #include "ui/drawing/trace_debug.h"
@@ -353,6 +354,14 @@ void TRapport::TerminerPage() {
   }
 }
 
+QString TRapport::TexteDroitEntete(const QString& ADate, const QString& APage, const QString& ABase) {
+  const auto joindre = [](const QString& a, const QString& b) {
+    if (a.isEmpty()) return b;
+    return b.isEmpty() ? a : a + u" - "_qs + b;
+  };
+  return joindre(joindre(ADate, APage), ABase);
+}
+
 void TRapport::DessinerEntete(TCanvas& ACanvas) {
   const TPoliceImpression& policeEntete = FOptions->PoliceEntete();
   QFont police = ACanvas.Font();
@@ -371,11 +380,7 @@ void TRapport::DessinerEntete(TCanvas& ACanvas) {
   const QString texteDate =
       FOptions->AvecDate() ? QDateTime::currentDateTime().toString(u"dd/MM/yyyy hh:mm"_qs) : QString();
   const QString texteBase = FOptions->AvecBase() ? FOptions->NomBase() : QString();
-  const auto joindre = [](const QString& a, const QString& b) {
-    if (a.isEmpty()) return b;
-    return b.isEmpty() ? a : a + u" - "_qs + b;
-  };
-  const QString droite = joindre(joindre(texteDate, textePage), texteBase);
+  const QString droite = TexteDroitEntete(texteDate, textePage, texteBase);
   const QString gauche = FOptions->AvecNomEtab() ? FOptions->EnteteGauche() : QString();
 
   const int32_t hauteur = FOptions->TaillesEnteteEtPied().ValeurEnPixels(1);
@@ -527,11 +532,69 @@ bool TRapport::Lancer() {
       throw;
     }
     RemplacerSources(remplacantes);
+    if (EstImpressionArchivee() && resultat) {
+      if (FProgression) FProgression->SetOptions(FProgression->GetOptions() | OvPOChiffreProgression);
+      TitreInfoProgression(SCreationDesArchives.Charger());
+      GenererArchives();
+    }
   } catch (const Exception&) {
     LibererPages();
     throw;
   }
   return resultat;
+}
+
+void TRapport::ArchiverDocuments(const TypeLotArchives&) {}
+
+void TRapport::GenererArchives() {
+  TypeLotArchives lot;
+  if (FProgression) FProgression->SetValeurMax(FCibleCourante->Documents().Count());
+  if (FCibleCourante->Documents().Count() == 0 && FTypeCibleCourante != impCibleICAL &&
+      FTypeCibleCourante != impCiblePublication) {
+    GenererPages();
+    ValiderGenerationPage();
+  }
+  const auto& documents = FCibleCourante->Documents().Items();
+  int64_t total = 0;
+  for (size_t n = 0; n < documents.size(); ++n) {
+    QByteArray pdf = GenererStreamPDFDocument(documents[n].get(), true);
+    total += pdf.size();
+    lot.emplace_back(std::move(pdf), documents[n]->Destinataires());
+    Progresser(1);
+    if (total > TailleMaxLotArchives() || n + 1 == documents.size()) {
+      ArchiverDocuments(lot);
+      lot.clear();
+      total = 0;
+    }
+  }
+}
+
+QByteArray TRapport::GenererStreamPDFDocument(const TDocument* ADocument, bool APourArchivage) {
+  QByteArray flux;
+  TObjetPossede<TCibleRapportGenerationPDF> cible(Creer<TCibleRapportGenerationPDF>(this));
+  cible->SetAvecMargesMaileva(FCibleCourante->GetAvecMargesMaileva());
+  cible->Options().SetUnDocumentParRessource(FCibleCourante->Options().UnDocumentParRessource());
+  TOptionsCiblePDF& options = cible->GetOptionsPDF();
+  if (APourArchivage) {
+    options.SetPDFImprimable(true);
+    options.SetPDFModifiable(false);
+    options.SetPDFProtegeParMdp(false);
+    options.SetInclurePolices(false);
+  } else if (FTypeCibleCourante == impCiblePDF) {
+    if (const auto* source = dynamic_cast<const TOptionsCibleAvecProtectionPDF*>(&FCibleCourante->Options())) {
+      options.SetPDFImprimable(source->PDFImprimable());
+      options.SetPDFModifiable(source->PDFModifiable());
+      options.SetPDFProtegeParMdp(source->PDFProtegeParMdp());
+      options.SetInclurePolices(source->InclurePolices());
+      options.SetPDFMotDePasse(source->PDFMotDePasse());
+      options.RenduImage().Assign(source->RenduImage());
+    }
+  }
+  cible->SetPourMail(FTypeCibleCourante == impCibleMail);
+  cible->InitialiserExport(false);
+  cible->GenererDocument(ADocument, &flux, false);
+  cible->LibererExport();
+  return flux;
 }
 
 void TRapport::RemplacerSources(std::vector<TObject*>& ASources) {

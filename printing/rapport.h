@@ -31,10 +31,12 @@
 
 #include <QPoint>
 #include <QSize>
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QPaintDevice;
@@ -42,6 +44,9 @@ class QPaintDevice;
 namespace orvane::impression {
 
 OV_TEXTE_RESSOURCE(SCreationDesArchives, "Création des archives...");
+
+// A batch of archived documents: each one's PDF and its recipients.
+using TypeLotArchives = std::vector<std::pair<QByteArray, TypeListeDestinataires>>;
 
 class TRapport : public TObject {
  public:
@@ -57,6 +62,13 @@ class TRapport : public TObject {
   // Applies the target's settings, installs its converter and generates;
   // on any exception the pages and the converter are freed first.
   virtual void GenererPages();
+  // Receives one batch of archived documents: each one's PDF with its
+  // recipients. Base: nothing.
+  virtual void ArchiverDocuments(const TypeLotArchives& ALot);
+  // The PDF of each document of the current target, by batches that end
+  // with the document bringing their size above TailleMaxLotArchives, or
+  // with the last one; the pages are generated first when there are none.
+  virtual void GenererArchives();
   // Whether the documents output are archived. Base: false.
   virtual bool EstImpressionArchivee() { return false; }
   // Reads the options from "OptionsRapport" and each printable's from
@@ -107,6 +119,8 @@ class TRapport : public TObject {
   void TerminerPage();
   // Writes each reserved page number, counted within its document.
   void NumeroterPages();
+  // The header's right text: date, page and base, the present ones joined by " - ".
+  static QString TexteDroitEntete(const QString& ADate, const QString& APage, const QString& ABase);
   // Closes every page's canvas: the pictures are complete.
   void ValiderGenerationPage();
   // Frees the pages and the converter, restores the device, empties the
@@ -121,6 +135,9 @@ class TRapport : public TObject {
   // has the current target output them; the sources are then replaced by
   // the objects their recipients name. On an exception the pages are freed.
   bool Lancer();
+  // The document's PDF: for archiving printable and protected without
+  // password; otherwise protected as the PDF target's options say.
+  QByteArray GenererStreamPDFDocument(const TDocument* ADocument, bool APourArchivage);
 
   void InitProgression(uint32_t AMax);
   // Advances the progress; raises EExceptionImpressionInterruption
@@ -175,6 +192,7 @@ class TRapport : public TObject {
   QPoint PosBlocLibre() const { return FPosBlocLibre; }
   // The sheet in tenths of a millimetre.
   QSize TaillePapier() const { return FTaillePapier; }
+  void SetTaillePapier(const QSize& ATaille) { FTaillePapier = ATaille; }
   int32_t HauteurReelPiedPage() const { return FHauteurReelPiedPage; }
   int32_t HauteurPiedDePagePersonnalise() const { return FHauteurPiedDePagePersonnalise; }
   TPrinterOrientation SauvegardeOrientation() const { return FSauvegardeOrientation; }
@@ -184,6 +202,9 @@ class TRapport : public TObject {
   bool GenerationEnCours() const { return FGenerationEnCours; }
 
  protected:
+  // The size in bytes above which a batch of archives ends.
+  virtual int64_t TailleMaxLotArchives() const { return 100000000; }
+
   // The flags that travel from source to source during a generation.
   struct TEtatGeneration {
     bool Dessine = true;

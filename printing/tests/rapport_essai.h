@@ -218,4 +218,12 @@ inline QImage ImageDePage(const TPageRapport& APage) {
   return image;
 }
 
+// Whether anything dark is drawn in the rectangle of the image.
+inline bool Encre(const QImage& AImage, const QRect& ARect) {
+  for (int y = ARect.top(); y <= ARect.bottom(); ++y)
+    for (int x = ARect.left(); x <= ARect.right(); ++x)
+      if (qGray(AImage.pixel(x, y)) < 128) return true;
+  return false;
+}
+
 }  // namespace orvane::test

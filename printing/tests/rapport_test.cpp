@@ -374,14 +374,6 @@ TEST(GenerationRapport, UnePageRepeteeSurLaFeuille) {
   }
 }
 
-// Whether anything is drawn in the rectangle of the page.
-bool Encre(const QImage& AImage, const TRect& ARect) {
-  for (int y = ARect.Top; y < ARect.Bottom; ++y)
-    for (int x = ARect.Left; x < ARect.Right; ++x)
-      if (AImage.pixelColor(x, y) != QColor(Qt::white)) return true;
-  return false;
-}
-
 TEST(GenerationRapport, NumerosDePageParDocument) {
   const TRect rectNumero{1500, 2800, 2100, 2900};
   for (const bool pageUnique : {false, true}) {
@@ -402,7 +394,8 @@ TEST(GenerationRapport, NumerosDePageParDocument) {
     const std::vector<bool> numerotees = {true, true, pageUnique};
     for (int32_t page = 1; page <= 3; ++page) {
       SCOPED_TRACE(page);
-      EXPECT_EQ(Encre(test::ImageDePage(*rapport.GetPageApercu(page)), rectNumero), numerotees[page - 1]);
+      EXPECT_EQ(test::Encre(test::ImageDePage(*rapport.GetPageApercu(page)), rectNumero.VersQRect()),
+                numerotees[page - 1]);
     }
   }
 }
