@@ -246,6 +246,42 @@ TEST(GenerationPDF, MotDePasseProprietaire) {
   EXPECT_EQ(tires.size(), 50);
 }
 
+// The protection of one document's PDF stream: the PDF target's own for
+// a PDF output, the archives' otherwise.
+TEST(GenerationPDF, FluxDUnDocumentProtegeSelonLUsage) {
+  struct Cas {
+    const char* nom;
+    TypeCibleRapport type;
+    bool archivage;
+    bool chiffre;
+  };
+  const std::vector<Cas> cas = {
+      {"sortie PDF modifiable", impCiblePDF, false, false},
+      {"archive de la meme sortie", impCiblePDF, true, true},
+      {"autre sortie", impCibleImprimante, false, true},
+  };
+  QTemporaryDir dossier;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TRapportPDF rapport;
+    rapport.OptionsPDF().SetPDFModifiable(true);
+    rapport.SetCibleRapport(rapport.CiblePDF, c.type);
+    Creer<TImprimableEssai>(&rapport, std::vector<TPartieEssai>{{{100, 100}}});
+    rapport.GenererPages();
+    rapport.ValiderGenerationPage();
+    const QByteArray pdf =
+        rapport.GenererStreamPDFDocument(&rapport.CiblePDF->Documents().DocumentUnique(), c.archivage);
+    const QString chemin = dossier.filePath(u"flux.pdf"_qs);
+    QFile fichier(chemin);
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    fichier.write(pdf);
+    fichier.close();
+    const QString chiffrement = Executer(u"qpdf"_qs, {u"--show-encryption"_qs, chemin});
+    EXPECT_EQ(!chiffrement.contains(u"File is not encrypted"_qs), c.chiffre) << chiffrement.toStdString();
+    if (c.chiffre) EXPECT_TRUE(chiffrement.contains(u"print high resolution: allowed"_qs));
+  }
+}
+
 // A report that notes the batches of its archives, of a size chosen.
 class TRapportArchives : public TRapportPDF {
  public:
