@@ -141,6 +141,13 @@ void TOptionsRapport::LireProps(TProprietes& AProps) {
   }
 }
 
+bool TOptionsRapport::EnTetePagePresente() const {
+  if (FAvecDate || FAvecPage) return true;
+  if (FAvecBase && !FNomBase.trimmed().isEmpty()) return true;
+  if (FAvecNomEtablissement) return !FEnteteGauche.trimmed().isEmpty() || FVersionTemporaireOrigineClientServeur;
+  return FVersionTemporaireOrigineClientServeur;
+}
+
 void TOptionsRapport::EcrireProps(TProprietes& AProps) const {
   AProps.Ajouter(u"Orientation"_qs, static_cast<int32_t>(FOrientation == poPortrait ? 0 : 1));
   CreerSousArbre(AProps, u"Page"_qs);

@@ -224,7 +224,9 @@ class TOptionsRapport {
   TMarges& MargesPage() { return FMargesPage; }
   const TMarges& MargesPage() const { return FMargesPage; }
   TMargesHautEtBas& TaillesEnteteEtPied() { return FTaillesEnteteEtPied; }
+  const TMargesHautEtBas& TaillesEnteteEtPied() const { return FTaillesEnteteEtPied; }
   TPoliceImpression& PoliceEntete() { return FPoliceEntete; }
+  const TPoliceImpression& PoliceEntete() const { return FPoliceEntete; }
   TPoliceImpression& PolicePied() { return FPolicePied; }
   const TPoliceImpression& PolicePied() const { return FPolicePied; }
   TMargeVerticale& MargePiedPage() { return FMargePiedPage; }
@@ -246,6 +248,9 @@ class TOptionsRapport {
   bool GraphicModeAdvanced() const { return FGraphicModeAdvanced; }
   void SetGraphicModeAdvanced(bool v) { FGraphicModeAdvanced = v; }
   bool GestionRectoVerso() const { return FAvecGestionRectoVerso; }
+  // A header band is drawn: date or page number asked, or a base name or an
+  // establishment text that is not blank, or a temporary version.
+  bool EnTetePagePresente() const;
   void SetGestionRectoVerso(bool v) { FAvecGestionRectoVerso = v; }
 
  private:
@@ -299,6 +304,7 @@ class TOptionsImprimable {
   void SetTitre(const QString& v) { FTitre = v; }
   TGouttieres& GouttieresBlocs() { return FGouttieresBlocs; }
   TMarges& MargesTexte() { return FMargesTexte; }
+  const TMarges& MargesTexte() const { return FMargesTexte; }
   TPoliceImpression& Police() { return FPolice; }
   const TPoliceImpression& Police() const { return FPolice; }
   bool EstRenvoisParBloc() const { return FEstRenvoisParBloc; }

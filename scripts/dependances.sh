@@ -36,14 +36,17 @@ paquets=(
   duktape-dev
   # the IDNA form of mail domains
   libidn2-dev
+  # the protection of generated PDF files (encryption and permissions)
+  libqpdf-dev
   # system data: service names (/etc/services)
   netbase
   # tests and benchmarks (openssl: a TLS server and certificates on the loopback;
   # util-linux: setpriv, which starts the program as another account;
   # tinyproxy: a forward proxy on the loopback for the HTTP client;
   # python3-aiosmtpd: an SMTP server on the loopback for the SMTP client;
-  # poppler-utils: pdftotext reads printed PDF pages back)
-  libgtest-dev libgmock-dev libbenchmark-dev tzdata openssl util-linux tinyproxy python3-aiosmtpd poppler-utils
+  # poppler-utils: pdftotext reads printed PDF pages back;
+  # qpdf: the encryption and the structure of generated PDF files checked)
+  libgtest-dev libgmock-dev libbenchmark-dev tzdata openssl util-linux tinyproxy python3-aiosmtpd poppler-utils qpdf
 )
 
 # The console's group, and what an installation owns.

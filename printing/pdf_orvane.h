@@ -1,0 +1,97 @@
+// The PDF exporter of reports: page pictures go one per page into a PDF
+// written by Qt (fonts embedded as subsets), then a pass of qpdf sets the
+// document information (Producer and Author "Orvane") and, unless the PDF
+// is left modifiable, its protection: AES-256 encryption with a random
+// owner password that is kept nowhere, an optional user password, printing
+// allowed or not, accessibility always, nothing else.
+//
+//   TPDFOrvane pdf;
+//   pdf.SetFlux(&octets);                        // or SetVersFichier(true) and SetFilename
+//   pdf.SetImprimable(true);
+//   pdf.CommencerDocument();
+//   pdf.DessinerPage(page.Image(), QSize(595, 842), 600);
+//   pdf.TerminerDocument();
+//
+// A failure raises EPDFException. Main thread only.
+#pragma once
+
+#include "foundation/base/exceptions.h"
+#include "foundation/base/textes_ressources.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+class QBuffer;
+class QPainter;
+class QPdfWriter;
+class QPicture;
+
+namespace orvane::impression {
+
+OV_DECLARER_EXCEPTION(EPDFException, Exception);
+OV_TEXTE_RESSOURCE(SErreurEcriturePDF, "Impossible d'écrire le fichier PDF %s");
+OV_TEXTE_RESSOURCE(SErreurProtectionPDF, "Erreur lors de la protection du PDF : %s");
+
+// The maker's name in the document information.
+inline constexpr char16_t kProducteurPDF[] = u"Orvane";
+// The owner password: 10 characters drawn from these 31.
+inline constexpr char16_t kAlphabetMotDePasseProprietaire[] = u"23456789ABCDEFGHJKMNPQRSTUVWXYZ";
+inline constexpr int kLongueurMotDePasseProprietaire = 10;
+
+class TPDFOrvane {
+ public:
+  TPDFOrvane();
+  ~TPDFOrvane();
+  TPDFOrvane(const TPDFOrvane&) = delete;
+  TPDFOrvane& operator=(const TPDFOrvane&) = delete;
+
+  // To the file named by Filename (true) or to the stream (false, the name cleared).
+  void SetVersFichier(bool AVersFichier);
+  // The stream receives the PDF (its previous content replaced); the name is cleared.
+  void SetFlux(QByteArray* AFlux);
+  const QString& Filename() const { return FFilename; }
+  void SetFilename(const QString& ANom) { FFilename = ANom; }
+
+  // Starts a document: the file name's own part made a safe ASCII name.
+  void CommencerDocument();
+  // A page of that size in points, the picture drawn at that resolution
+  // (its pixels per inch).
+  void DessinerPage(const QPicture& AImage, const QSize& ATaillePoints, int32_t AResolution);
+  // Ends the document: the information and the protection are set and
+  // the PDF written. Nothing when no document is started.
+  void TerminerDocument();
+
+  bool VersFichier() const { return FVersFichier; }
+  bool Imprimable() const { return FImprimable; }
+  void SetImprimable(bool v) { FImprimable = v; }
+  bool Modifiable() const { return FModifiable; }
+  void SetModifiable(bool v) { FModifiable = v; }
+  // Kept whole (UTF-8 under AES-256); empty: none.
+  void SetUserPassword(const QString& AMotDePasse) { FUserPassword = AMotDePasse; }
+  // Streams written in hexadecimal (the protection pass compresses them again).
+  void SetEncodageHexadecimal(bool v) { FEncodageHexadecimal = v; }
+
+  // A fresh owner password from the system's random source.
+  static QString MotDePasseProprietaireAleatoire();
+
+ private:
+  QByteArray Proteger(const QByteArray& APdf) const;
+
+  bool FVersFichier = true;
+  bool FImprimable = true;
+  bool FModifiable = false;
+  bool FEncodageHexadecimal = false;
+  QString FFilename;
+  QString FUserPassword;
+  QByteArray* FFlux = nullptr;
+  QByteArray FBrut;
+  std::unique_ptr<QBuffer> FTampon;
+  std::unique_ptr<QPdfWriter> FWriter;
+  std::unique_ptr<QPainter> FPeintre;
+  bool FPremierePage = true;
+};
+
+}  // namespace orvane::impression
