@@ -686,10 +686,30 @@ QString TListeSelec::ListeChoixBoutonCumulHint(Cardinal numero, TypeBoutonCumul 
 int32_t TListeSelec::RechercherLigne(const QString& texte, bool ordonnee, int32_t debut, int32_t colonne,
                                      const std::function<bool(int32_t ligne)>& filtre) {
   if (!FContenu) return -1;
+  debut = std::max(0, debut);
+  const auto garde = [&](int32_t l) { return !filtre || filtre(l); };
+  if (ordonnee && ClesTriFiables()) {
+    // The lines follow the column's order: a binary search over the texts' sort keys.
+    if (FColonneClesRecherche != colonne || FClesRecherche.size() != static_cast<size_t>(FNbLignes)) {
+      FClesRecherche.clear();
+      FClesRecherche.reserve(static_cast<size_t>(FNbLignes));
+      for (int32_t l = 0; l < FNbLignes; ++l)
+        FClesRecherche.push_back(CleTriSansCasse(FContenu->GetTexteRecherche(this, colonne, l)));
+      FColonneClesRecherche = colonne;
+    }
+    const TCleTri cle = CleTriSansCasse(texte);
+    const auto premier = std::lower_bound(FClesRecherche.begin() + std::min(debut, FNbLignes), FClesRecherche.end(), cle,
+                                          [](const TCleTri& a, const TCleTri& b) { return a.Comparer(b) < 0; });
+    for (auto l = static_cast<int32_t>(premier - FClesRecherche.begin()); l < FNbLignes; ++l)
+      if (garde(l)) return l;
+    for (int32_t l = FNbLignes - 1; l >= debut; --l)
+      if (garde(l)) return l;
+    return -1;
+  }
   int32_t derniere = -1;
   int32_t r = 0;
-  for (int32_t l = std::max(0, debut); l < FNbLignes; ++l) {
-    if (filtre && !filtre(l)) continue;
+  for (int32_t l = debut; l < FNbLignes; ++l) {
+    if (!garde(l)) continue;
     derniere = l;
     const QString t = FContenu->GetTexteRecherche(this, colonne, l);
     if (ordonnee) {
