@@ -23,8 +23,8 @@
 // Then 1000 incremental searches in ordered mode (RechercherLigne) over
 // 10^5 sorted lines, beside std::lower_bound over the same texts' sort keys
 // (QCollatorSortKey, case ignored) made beforehand (the anchor). The list
-// makes its keys at its first search after a filling: the first iteration
-// pays for them, the others search only.
+// makes its keys at its first search after a filling: one search before
+// the measure makes them, as the anchor's are made before.
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
@@ -347,7 +347,7 @@ void BM_RechercheOrdonnee(benchmark::State& etat) {
   std::mt19937 alea(5);
   std::vector<QString> cherches;
   for (int32_t i = 0; i < 1000; ++i) cherches.push_back(contenu.Textes.at(int32_t(alea() % kLignes)).left(3));
-  int64_t somme = 0;
+  int64_t somme = liste.RechercherLigne(cherches.front(), true, 0, 0, nullptr);
   bench::MesurerPaire(
       etat,
       [&] {
