@@ -653,16 +653,13 @@ QString TListeSelec::ListeChoixSurAccederHint(int32_t colonne, int32_t ligne) {
 bool TListeSelec::ListeChoixSurForcerHint(int32_t ligne, const QString& nomColonne) {
   if (!FContenu) return false;
   const TOrvaneListe* grille = FListe->Liste();
-  const int32_t p =
-      grille->GetPositionAffichageColonne(grille->GetNumeroColonne(nomColonne)) - (AOption(cSelecAvecCheck) ? 1 : 0);
-  const std::vector<int32_t>& colonnes = FColonnesAffichees;
+  // The 1-based place among the shown columns; 0: hidden, -1: unknown.
+  const int32_t position = grille->GetPositionAffichageColonne(grille->GetNumeroColonne(nomColonne));
+  if (position <= 0) return false;
   int32_t colonne = -1;
-  if (p < 0 || (AOption(cSelecAvecCheck) && p == 0 && grille->GetPositionAffichageColonne(0) == 0)) return false;
-  if (p >= 1) {
-    if (p - 1 >= static_cast<int32_t>(colonnes.size())) return false;
-    colonne = NumeroColonneDeNom(nomColonne);
-  } else if (!AOption(cSelecAvecCheck)) {
-    return false;
+  if (position - (AOption(cSelecAvecCheck) ? 1 : 0) > 0) {
+    colonne = ColonneContenuDeGrille(position - 1);
+    if (colonne < 0) return false;
   }
   bool forcer = false;
   FContenu->GetHint(this, colonne, ligne - 1, forcer);
@@ -698,8 +695,8 @@ int32_t TListeSelec::RechercherLigne(const QString& texte, bool ordonnee, int32_
       FColonneClesRecherche = colonne;
     }
     const TCleTri cle = CleTriSansCasse(texte);
-    const auto premier = std::lower_bound(FClesRecherche.begin() + std::min(debut, FNbLignes), FClesRecherche.end(), cle,
-                                          [](const TCleTri& a, const TCleTri& b) { return a.Comparer(b) < 0; });
+    const auto premier = std::lower_bound(FClesRecherche.begin() + std::min(debut, FNbLignes), FClesRecherche.end(),
+                                          cle, [](const TCleTri& a, const TCleTri& b) { return a.Comparer(b) < 0; });
     for (auto l = static_cast<int32_t>(premier - FClesRecherche.begin()); l < FNbLignes; ++l)
       if (garde(l)) return l;
     for (int32_t l = FNbLignes - 1; l >= debut; --l)
