@@ -43,6 +43,7 @@ class TContenuEnregistreur : public TContenuSelec {
   std::function<bool(const TypeCoordListeSelec&, const TypeCoordListeSelec&)> Deplacement;
   bool CompleterApresSelection = false;
   bool CellulesHtml = false;
+  QString MessageSuppression, TitreGlisser;
 
   QStringList Journal;
   std::vector<std::vector<int32_t>> Validations;
@@ -98,6 +99,12 @@ class TContenuEnregistreur : public TContenuSelec {
     return Agir(u"supprimer %1"_qs.arg(lignes.size()));
   }
   bool GererException(bool, const std::exception&) override { return ExceptionAvalee; }
+  bool PeutSupprimer(TListeSelec* liste, const std::vector<int32_t>& lignes, QString& message) override {
+    const bool permis = TContenuSelec::PeutSupprimer(liste, lignes, message);
+    message = MessageSuppression;
+    return permis;
+  }
+  QString GetTitreGlisser(TListeSelec*, const TypeCoordListeSelec&) override { return TitreGlisser; }
   bool AutoriserDeplacement(TListeSelec*, const TypeCoordListeSelec& o, const TypeCoordListeSelec& d, bool) override {
     return !Deplacement || Deplacement(o, d);
   }
@@ -540,7 +547,13 @@ TEST(ListeSelecInteraction, GlisserDeposerDansLaListe) {
 
 TEST(ListeSelecInteraction, TitreDuGlisserEtBoutonsFleches) {
   TListeEssai l(OptionSelec(cSelecAvecBoutonsFleches) | OptionSelec(cSelecAvecMultiSelection));
+  // The drag's caption: the content's, else the last deletion check's message, else "Sélection".
   EXPECT_EQ(l.Liste->ListeChoixDragTitle(1, 1), u"Sélection"_qs);
+  l.Contenu.MessageSuppression = u"Retirer du groupe"_qs;
+  l.Liste->ListeChoixSurRequeteSuppression();
+  EXPECT_EQ(l.Liste->ListeChoixDragTitle(1, 1), u"Retirer du groupe"_qs);
+  l.Contenu.TitreGlisser = u"Alpha"_qs;
+  EXPECT_EQ(l.Liste->ListeChoixDragTitle(1, 1), u"Alpha"_qs);
   l.Contenu.Textes = {u"Seule"_qs};
   l.Liste->Actualiser(false);
   l.Liste->SelectionnerLignes({0});
