@@ -19,6 +19,12 @@
 // QTableView with a QStyledItemDelegate over a model answering the same
 // texts, decorations and check states, grabbed at the same size after the
 // same scrolls (the anchor).
+//
+// Then 1000 incremental searches in ordered mode (RechercherLigne) over
+// 10^5 sorted lines, beside std::lower_bound over the same texts' sort keys
+// (QCollatorSortKey, case ignored) made beforehand (the anchor). The list
+// makes its keys at its first search after a filling: one search before
+// the measure makes them, as the anchor's are made before.
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
@@ -31,6 +37,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTableModel>
+#include <QCollator>
 #include <QHeaderView>
 #include <QIcon>
 #include <QPixmap>
@@ -38,6 +45,7 @@
 #include <QTableView>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -304,6 +312,59 @@ void BM_PeindreEcran(benchmark::State& etat) {
   TSingletonDictionnaireExtensions::SupprimerExtension(IGestionCacheImages::IID);
 }
 BENCHMARK(BM_PeindreEcran)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Sorted texts: a word of letters from the line's rank in base 26, accented every third line.
+class TContenuTrie : public TContenuSelec {
+ public:
+  TContenuTrie() {
+    Textes.reserve(kLignes);
+    for (int32_t l = 0; l < kLignes; ++l) {
+      QString t;
+      for (int32_t n = l, i = 0; i < 4; ++i, n /= 26) t.prepend(QChar(u'a' + n % 26));
+      if (l % 3 == 0) t.replace(u'e', u'é');
+      Textes << t;
+    }
+  }
+  QStringList Textes;
+  bool Valider(TListeSelec*, const std::vector<int32_t>&, const std::vector<int32_t>&) override { return true; }
+  bool Remplir(TListeSelec*, std::vector<int32_t>&, std::vector<int32_t>&, int32_t& nbLignes, bool) override {
+    nbLignes = kLignes;
+    return false;
+  }
+  QString GetTexte(TListeSelec*, int32_t, int32_t ligne) override { return Textes.at(ligne); }
+};
+
+void BM_RechercheOrdonnee(benchmark::State& etat) {
+  bench::ApplicationGraphique();
+  TContenuTrie contenu;
+  TListeSelec liste(nullptr, nullptr);
+  liste.SetContenu(&contenu, 0);
+  QCollator collateur;
+  collateur.setCaseSensitivity(Qt::CaseInsensitive);
+  std::vector<QCollatorSortKey> cles;
+  cles.reserve(kLignes);
+  for (const QString& t : contenu.Textes) cles.push_back(collateur.sortKey(t));
+  std::mt19937 alea(5);
+  std::vector<QString> cherches;
+  for (int32_t i = 0; i < 1000; ++i) cherches.push_back(contenu.Textes.at(int32_t(alea() % kLignes)).left(3));
+  int64_t somme = liste.RechercherLigne(cherches.front(), true, 0, 0, nullptr);
+  bench::MesurerPaire(
+      etat,
+      [&] {
+        for (const QString& t : cherches) somme += liste.RechercherLigne(t, true, 0, 0, nullptr);
+      },
+      [&] {
+        for (const QString& t : cherches) {
+          const QCollatorSortKey cle = collateur.sortKey(t);
+          const auto i =
+              std::lower_bound(cles.begin(), cles.end(), cle,
+                               [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b) < 0; });
+          somme += i - cles.begin();
+        }
+      });
+  benchmark::DoNotOptimize(somme);
+}
+BENCHMARK(BM_RechercheOrdonnee)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 }  // namespace orvane

@@ -210,6 +210,7 @@ bool TListeSelec::SetContenu(TContenuSelec* contenu, TypeOptionsListeSelec optio
   LierGrille();
   if (!FContenu) {
     FNbLignes = 0;
+    OublierClesRecherche();
     FCochesUtilisateur.Clear();
     FDecochesUtilisateur.Clear();
     InitialiserAffichage();
@@ -226,6 +227,7 @@ bool TListeSelec::RemplirAvec(std::vector<int32_t> coches, std::vector<int32_t> 
   int32_t nombre = FNbLignes;
   if (FContenu->Remplir(this, coches, decoches, nombre, conserverSelection)) return false;
   FNbLignes = std::max(0, nombre);
+  OublierClesRecherche();
   FCochesUtilisateur.Assign(std::span<const int32_t>(coches));
   FDecochesUtilisateur.Assign(std::span<const int32_t>(decoches));
   return true;
@@ -236,6 +238,7 @@ void TListeSelec::SetContenuSimple(TContenuSelecSimple* contenu, int32_t nbLigne
   if (FContenu) SauverColonnes();
   DefinirOptions(options & ~(OptionSelec(cSelecAvecMultiSelection) | OptionSelec(cSelecAvecCheck)));
   FNbLignes = std::max(0, nbLignes);
+  OublierClesRecherche();
   if (contenu) contenu->SetNombreLignes(FNbLignes);
   FCochesUtilisateur.Clear();
   if (ligneChoisie >= 0) FCochesUtilisateur.Add(ligneChoisie);
@@ -826,6 +829,7 @@ void TListeSelec::Valider() {
         // The choice goes on with the refilled lines.
         etat = cValidationDebut;
         FNbLignes = std::max(0, nombre);
+        OublierClesRecherche();
         FCochesUtilisateur.Assign(std::span<const int32_t>(coches));
         FDecochesUtilisateur.Assign(std::span<const int32_t>(decoches));
         AjusterTaille();

@@ -23,6 +23,7 @@
 
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
+#include "foundation/text/comparaisons.h"
 #include "ui/controls/saisie_en_place.h"
 #include "ui/forms/fiches/fiche_skin.h"
 #include "ui/lists/controle_paresseux.h"
@@ -396,7 +397,10 @@ class TListeSelec : public TOvSkinFrame {
   // --- Search
   // The first line from debut that the filter keeps whose text in that
   // column is not below the text (ordonnee; else the last kept line) or
-  // begins with it, case ignored; -1 when none.
+  // begins with it, case ignored; -1 when none. In ordered mode the lines
+  // follow the column's order: the search is a binary one over sort keys of
+  // the column's texts, made once after each filling (a linear walk where
+  // sort keys do not stand for the comparison).
   int32_t RechercherLigne(const QString& texte, bool ordonnee, int32_t debut, int32_t colonne,
                           const std::function<bool(int32_t ligne)>& filtre);
 
@@ -518,6 +522,8 @@ class TListeSelec : public TOvSkinFrame {
   void SignalerEdition(bool enCours);
   void DebuterDefilement(int32_t intervalle);
   void FinDefilement();
+  // The ordered search's keys are made again at the next search (the lines were filled again).
+  void OublierClesRecherche() { FClesRecherche.clear(); }
   // Connects the grid's events to the handlers above.
   void ConnecterEvenements();
   void ChangementVisibilite();
@@ -583,6 +589,10 @@ class TListeSelec : public TOvSkinFrame {
   bool FAppuiDouble = false;
   QPoint FPointDouble;
   Qt::KeyboardModifiers FModificateursDouble;
+  // The ordered search's sort keys of one column's texts, one per line,
+  // made at the first search after the lines were filled.
+  std::vector<TCleTri> FClesRecherche;
+  int32_t FColonneClesRecherche = -1;
   // The release of a column-sizing press is being handled.
   bool FDimensionnementRelache = false;
   // The refresh after a multi-line selection, once its delay is over.

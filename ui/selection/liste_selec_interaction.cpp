@@ -653,16 +653,13 @@ QString TListeSelec::ListeChoixSurAccederHint(int32_t colonne, int32_t ligne) {
 bool TListeSelec::ListeChoixSurForcerHint(int32_t ligne, const QString& nomColonne) {
   if (!FContenu) return false;
   const TOrvaneListe* grille = FListe->Liste();
-  const int32_t p =
-      grille->GetPositionAffichageColonne(grille->GetNumeroColonne(nomColonne)) - (AOption(cSelecAvecCheck) ? 1 : 0);
-  const std::vector<int32_t>& colonnes = FColonnesAffichees;
+  // The 1-based place among the shown columns; 0: hidden, -1: unknown.
+  const int32_t position = grille->GetPositionAffichageColonne(grille->GetNumeroColonne(nomColonne));
+  if (position <= 0) return false;
   int32_t colonne = -1;
-  if (p < 0 || (AOption(cSelecAvecCheck) && p == 0 && grille->GetPositionAffichageColonne(0) == 0)) return false;
-  if (p >= 1) {
-    if (p - 1 >= static_cast<int32_t>(colonnes.size())) return false;
-    colonne = NumeroColonneDeNom(nomColonne);
-  } else if (!AOption(cSelecAvecCheck)) {
-    return false;
+  if (position - (AOption(cSelecAvecCheck) ? 1 : 0) > 0) {
+    colonne = ColonneContenuDeGrille(position - 1);
+    if (colonne < 0) return false;
   }
   bool forcer = false;
   FContenu->GetHint(this, colonne, ligne - 1, forcer);
@@ -686,10 +683,30 @@ QString TListeSelec::ListeChoixBoutonCumulHint(Cardinal numero, TypeBoutonCumul 
 int32_t TListeSelec::RechercherLigne(const QString& texte, bool ordonnee, int32_t debut, int32_t colonne,
                                      const std::function<bool(int32_t ligne)>& filtre) {
   if (!FContenu) return -1;
+  debut = std::max(0, debut);
+  const auto garde = [&](int32_t l) { return !filtre || filtre(l); };
+  if (ordonnee && ClesTriFiables()) {
+    // The lines follow the column's order: a binary search over the texts' sort keys.
+    if (FColonneClesRecherche != colonne || FClesRecherche.size() != static_cast<size_t>(FNbLignes)) {
+      FClesRecherche.clear();
+      FClesRecherche.reserve(static_cast<size_t>(FNbLignes));
+      for (int32_t l = 0; l < FNbLignes; ++l)
+        FClesRecherche.push_back(CleTriSansCasse(FContenu->GetTexteRecherche(this, colonne, l)));
+      FColonneClesRecherche = colonne;
+    }
+    const TCleTri cle = CleTriSansCasse(texte);
+    const auto premier = std::lower_bound(FClesRecherche.begin() + std::min(debut, FNbLignes), FClesRecherche.end(),
+                                          cle, [](const TCleTri& a, const TCleTri& b) { return a.Comparer(b) < 0; });
+    for (auto l = static_cast<int32_t>(premier - FClesRecherche.begin()); l < FNbLignes; ++l)
+      if (garde(l)) return l;
+    for (int32_t l = FNbLignes - 1; l >= debut; --l)
+      if (garde(l)) return l;
+    return -1;
+  }
   int32_t derniere = -1;
   int32_t r = 0;
-  for (int32_t l = std::max(0, debut); l < FNbLignes; ++l) {
-    if (filtre && !filtre(l)) continue;
+  for (int32_t l = debut; l < FNbLignes; ++l) {
+    if (!garde(l)) continue;
     derniere = l;
     const QString t = FContenu->GetTexteRecherche(this, colonne, l);
     if (ordonnee) {

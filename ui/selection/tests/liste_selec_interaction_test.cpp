@@ -3,6 +3,7 @@
 #include "ui/selection/liste_selec.h"
 
 #include "testing/application_essai.h"
+#include "foundation/text/texte_html.h"
 #include "testing/ecrans/evenements_essai.h"
 #include "ui/drawing/touches_virtuelles.h"
 #include "ui/lists/controle_paresseux.h"
@@ -41,6 +42,8 @@ class TContenuEnregistreur : public TContenuSelec {
   bool ExceptionAvalee = true;
   std::function<bool(const TypeCoordListeSelec&, const TypeCoordListeSelec&)> Deplacement;
   bool CompleterApresSelection = false;
+  bool CellulesHtml = false;
+  QString MessageSuppression, TitreGlisser;
 
   QStringList Journal;
   std::vector<std::vector<int32_t>> Validations;
@@ -96,6 +99,12 @@ class TContenuEnregistreur : public TContenuSelec {
     return Agir(u"supprimer %1"_qs.arg(lignes.size()));
   }
   bool GererException(bool, const std::exception&) override { return ExceptionAvalee; }
+  bool PeutSupprimer(TListeSelec* liste, const std::vector<int32_t>& lignes, QString& message) override {
+    const bool permis = TContenuSelec::PeutSupprimer(liste, lignes, message);
+    message = MessageSuppression;
+    return permis;
+  }
+  QString GetTitreGlisser(TListeSelec*, const TypeCoordListeSelec&) override { return TitreGlisser; }
   bool AutoriserDeplacement(TListeSelec*, const TypeCoordListeSelec& o, const TypeCoordListeSelec& d, bool) override {
     return !Deplacement || Deplacement(o, d);
   }
@@ -108,6 +117,16 @@ class TContenuEnregistreur : public TContenuSelec {
   void GetLignesVoisines(TListeSelec*, int32_t ligne, int32_t& precedente, int32_t& suivante) override {
     precedente = ligne > 0 ? ligne - 1 : -1;
     suivante = ligne + 1 < Textes.size() ? ligne + 1 : -1;
+  }
+  bool GetOptionsAffichageCellule(TListeSelec*, int32_t, int32_t, TypeOptionsAffichageCellule& options) override {
+    if (CellulesHtml) options.AfficherHtml(false);
+    return true;
+  }
+  QString GetHint(TListeSelec* liste, int32_t colonne, int32_t ligne, bool& forcer) override {
+    const QString hint =
+        colonne == -1 ? u"case %1"_qs.arg(ligne) : TContenuSelec::GetHint(liste, colonne, ligne, forcer);
+    forcer = colonne == 1;
+    return hint;
   }
   void ApresCreationControles(TListeSelec*) override { ++ControlesCrees; }
   int32_t ControlesCrees = 0;
@@ -528,7 +547,13 @@ TEST(ListeSelecInteraction, GlisserDeposerDansLaListe) {
 
 TEST(ListeSelecInteraction, TitreDuGlisserEtBoutonsFleches) {
   TListeEssai l(OptionSelec(cSelecAvecBoutonsFleches) | OptionSelec(cSelecAvecMultiSelection));
+  // The drag's caption: the content's, else the last deletion check's message, else "Sélection".
   EXPECT_EQ(l.Liste->ListeChoixDragTitle(1, 1), u"Sélection"_qs);
+  l.Contenu.MessageSuppression = u"Retirer du groupe"_qs;
+  l.Liste->ListeChoixSurRequeteSuppression();
+  EXPECT_EQ(l.Liste->ListeChoixDragTitle(1, 1), u"Retirer du groupe"_qs);
+  l.Contenu.TitreGlisser = u"Alpha"_qs;
+  EXPECT_EQ(l.Liste->ListeChoixDragTitle(1, 1), u"Alpha"_qs);
   l.Contenu.Textes = {u"Seule"_qs};
   l.Liste->Actualiser(false);
   l.Liste->SelectionnerLignes({0});
@@ -554,6 +579,35 @@ TEST(ListeSelecInteraction, TriAutorise) {
   EXPECT_FALSE(l.Liste->ListeChoixSurAutoriserTri({}, u"Check"_qs));
   EXPECT_FALSE(l.Liste->ListeChoixSurAutoriserTri({}, l.Liste->NomColonne(1)));
   EXPECT_TRUE(l.Liste->ListeChoixSurAutoriserTri({}, l.Liste->NomColonne(0)));
+}
+
+// Hints come from the content by the grid's 1-based column and line; the
+// texts of HTML cells are marked as HTML.
+TEST(ListeSelecInteraction, Hints) {
+  struct Cas {
+    const char* nom;
+    TypeOptionsListeSelec options;
+    bool html;
+    int32_t colonne, ligne;
+    QString hint;
+  };
+  const std::vector<Cas> cas = {
+      {"texte", 0, false, 1, 2, u"bravo"_qs},
+      {"HTML", 0, true, 1, 2, MarquerTexteHTML(u"bravo"_qs, 0)},
+      {"case", kCoches, false, 1, 3, u"case 2"_qs},
+      {"colonne après la case", kCoches, false, 3, 1, u"0"_qs},
+      {"au-delà des colonnes", 0, false, 5, 1, QString()},
+  };
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.nom);
+    TListeEssai l(k.options);
+    l.Contenu.CellulesHtml = k.html;
+    EXPECT_EQ(l.Liste->ListeChoixSurAccederHint(k.colonne, k.ligne), k.hint);
+  }
+  TListeEssai l(0);
+  EXPECT_TRUE(l.Liste->ListeChoixSurForcerHint(1, l.Liste->NomColonne(1)));
+  EXPECT_FALSE(l.Liste->ListeChoixSurForcerHint(1, l.Liste->NomColonne(0)));
+  EXPECT_FALSE(l.Liste->ListeChoixSurForcerHint(1, u"Inconnue"_qs));
 }
 
 // The refresh after a selection that the content completes runs after a
