@@ -73,26 +73,18 @@ struct TypeInfoCumul {
 
   // The row of a level: no text, options {ocDeployable}, no custom column,
   // colours, no button. Level 0 under a positive deepest level becomes
-  // level 1 of at least 2. CelluleCumul and NumeroArticle are not touched.
-  void Initialiser(bool deploye, int32_t level, int32_t levelMax, TypeDessinCumul dessin) {
-    const TypeCelluleCumul cellule = CelluleCumul;
-    const Cardinal numero = NumeroArticle;
-    *this = TypeInfoCumul();
-    CelluleCumul = cellule;
-    NumeroArticle = numero;
-    EstDeploye = deploye;
-    Level = level;
-    LevelMax = levelMax;
-    if (level == 0 && levelMax > 0) {
-      Level = 1;
-      LevelMax = std::max(levelMax, 2);
-    }
-    DessinCumul = dessin;
-    OptionsCumul = ocDeployable;
-  }
+  // level 1 of at least 2.
   static TypeInfoCumul CreateLevel(bool deploye, int32_t level, int32_t levelMax, TypeDessinCumul dessin) {
     TypeInfoCumul infos;
-    infos.Initialiser(deploye, level, levelMax, dessin);
+    infos.EstDeploye = deploye;
+    infos.Level = level;
+    infos.LevelMax = levelMax;
+    if (level == 0 && levelMax > 0) {
+      infos.Level = 1;
+      infos.LevelMax = std::max(levelMax, 2);
+    }
+    infos.DessinCumul = dessin;
+    infos.OptionsCumul = ocDeployable;
     return infos;
   }
   // Level 1 of 2.
@@ -108,6 +100,8 @@ struct TypeInfoCumul {
 
 // The direction factors (+1 ascending, -1 descending) of sort criteria 1 and 2.
 using TypeSensTris = std::array<int8_t, 2>;
+// Both criteria ascending: the directions of a new interfacer.
+constexpr TypeSensTris cSensTrisInitiaux{1, 1};
 
 class IInterfaceurListe : public virtual IInterface {
  public:
@@ -205,7 +199,7 @@ class TInterfaceurListe : public TObjetInterfacable, public IInterfaceurListe {
   bool FEstArbre = false;
   TCustomXi* FTable;
   IPtr<IInterface> FDrawControlManager;
-  TypeSensTris FSensTris{1, 1};
+  TypeSensTris FSensTris = cSensTrisInitiaux;
   TSurChangementColonnes FSurChangementColonnes;
 };
 

@@ -386,9 +386,10 @@ class TTableAff : public TTableAff_ {
     if (!options.FEstUnCumul) return false;
     const bool enfants = !FXiAff->GetListeFils(numero, true, false).empty();
     if (options.FNiveauMax == 1)
-      infos.Initialiser(options.FEstDeploye && enfants, 1, 2, infos.DessinCumul);
+      infos = TypeInfoCumul::CreateLigneSeule(options.FEstDeploye && enfants, infos.DessinCumul);
     else
-      infos.Initialiser(options.FEstDeploye && enfants, options.FNiveau, options.FNiveauMax, infos.DessinCumul);
+      infos = TypeInfoCumul::CreateLevel(options.FEstDeploye && enfants, options.FNiveau, options.FNiveauMax,
+                                         infos.DessinCumul);
     if (options.FGenreCumul == dcLigne) infos.Texte = GetTexteChampStd(numero, contenu, 0);
     infos.DessinCumul = options.FGenreCumul;
     infos.AvecCouleurs = options.FAvecCouleurs;

@@ -461,7 +461,7 @@ std::vector<Cardinal> TTableAffTreeList::GetListeFils(Cardinal pere, bool /*fils
 bool TTableAffTreeList::GetInfosCumul(Cardinal numero, TypeInfoCumul& infos) {
   TypeTreeNode noeud{};
   if (!TryGetNoeud(numero, noeud)) return false;
-  infos.Initialiser(noeud.EstDeploye, noeud.Level, ProfondeurNoeud(numero), dcLigneCustom);
+  infos = TypeInfoCumul::CreateLevel(noeud.EstDeploye, noeud.Level, ProfondeurNoeud(numero), dcLigneCustom);
   infos.AvecCouleurs = false;
   infos.Texte = noeud.Caption;
   infos.OptionsCumul = !SurNoeudSelectionnable || SurNoeudSelectionnable(numero, noeud) ? ocSelectionnable : 0;

@@ -2,9 +2,7 @@
 
 #include "foundation/base/exceptions.h"
 #include "foundation/base/textes_ressources.h"
-
-#include <algorithm>
-#include <set>
+#include "foundation/containers/ensemble.h"
 
 namespace orvane {
 
@@ -123,7 +121,6 @@ void TXiTableAffListe_::Configurer(const QString& champPere, const QString& cham
   FInfoChampDeployable = lier(champDeployable, InfosTypeDe<bool>());
   FInfoChampDeploye = lier(champDeploye, InfosTypeDe<bool>());
   FInfoChampVisible = lier(champVisible, InfosTypeDe<bool>());
-  FNomChampPere = FInfoChampPere ? champPere : QString();
   // The rank is written into the sort field: anything but an Integer field
   // would be overwritten at every order.
   const TInfoChamp* tri = champs->GetInfoChamp(champTri);
@@ -161,7 +158,7 @@ IMajChampBool* TXiTableAffListe_::GetCalculVisibilite() {
 
 TIndexComparaison_* TXiTableAffListe_::GetIndexPere() {
   if (!FInfoChampPere) return nullptr;
-  if (!FIndexPere) FIndexPere = TIndexComparaison_::CreateSurChamps(this, {FNomChampPere}, false);
+  if (!FIndexPere) FIndexPere = TIndexComparaison_::CreateSurChamps(this, {FInfoChampPere->NomChamp()}, false);
   return FIndexPere;
 }
 
@@ -281,28 +278,24 @@ bool TXiTableAffListe_::ToutEstDeploye() {
 std::vector<Cardinal> TXiTableAffListe_::GetListeFils(Cardinal pere, bool filsDirects, bool trie) {
   TIndexComparaison_* parPere = GetIndexPere();
   if (!parPere) return {};
-  std::set<Cardinal> trouves;
+  TypeEnsemble<Cardinal> trouves;
   std::vector<Cardinal> aVoir{pere};
+  void* cle = AllouerContenuTmp(true);
   while (!aVoir.empty()) {
     const Cardinal p = aVoir.back();
     aVoir.pop_back();
-    void* cle = AllouerContenuTmp(true);
     FInfoChampPere->SetCardinal(cle, p);
-    const std::vector<Cardinal> fils = parPere->NumerosCorrespondants(cle, 0);
-    LibererContenuTmp(cle, true);
-    for (const Cardinal f : fils) {
+    for (const Cardinal f : parPere->NumerosCorrespondants(cle, 0)) {
       // A cycle of parents ends the walk there.
-      if (f == pere || !trouves.insert(f).second) continue;
+      if (f == pere || !trouves.Add(f)) continue;
       if (!filsDirects) aVoir.push_back(f);
     }
   }
-  std::vector<Cardinal> resultat(trouves.begin(), trouves.end());
+  LibererContenuTmp(cle, true);
+  std::vector<Cardinal> resultat = trouves.Items();
   TIndexComparaison_* index = GetIndexTri();
   if (!trie || !index) return resultat;
-  std::erase_if(resultat, [index](Cardinal n) { return index->PositionDe(n) == 0; });
-  std::sort(resultat.begin(), resultat.end(),
-            [index](Cardinal a, Cardinal b) { return index->PositionDe(a) < index->PositionDe(b); });
-  return resultat;
+  return index->TrierNumeros(resultat, false);
 }
 
 Cardinal TXiTableAffListe_::GetNumeroPere(Cardinal numero) {

@@ -147,8 +147,6 @@ class TXiTableAffListe_ : public TCustomXi {
   // Builds the sort order of Configurer (a typed order in a typed table).
   virtual TIndexComparaison_::TFabriqueOrdre FabriqueOrdreTri() const { return nullptr; }
 
-  bool FSansDeploiementParCumul = false;
-
  private:
   IPtr<TInterfaceurListe> FInterfaceur;
   THookXiModification* FHookModification = nullptr;
@@ -159,8 +157,11 @@ class TXiTableAffListe_ : public TCustomXi {
   const TInfoChamp* FInfoChampDeployable = nullptr;
   const TInfoChamp* FInfoChampDeploye = nullptr;
   const TInfoChamp* FInfoChampVisible = nullptr;
-  QString FNomChampPere;
   TIndexComparaison_* FIndexPere = nullptr;
+
+ protected:
+  // An article without an unfoldable field is never unfoldable.
+  bool FSansDeploiementParCumul = false;
 };
 
 // The typed accessors of a display table over rows of type T.

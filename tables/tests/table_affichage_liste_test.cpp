@@ -194,6 +194,71 @@ TEST_F(TableInsolite, ScenarioDuCrochet) {
   EXPECT_EQ(seconde.Recus, (std::vector<std::string>{"2 " + std::to_string(a), "3"}));
 }
 
+// The interfacer alone: its initial values, the outputs it clears before
+// asking the table, and the tree flag it only stores.
+TEST(InterfaceurListe, ValeursInitialesEtSortiesVidees) {
+  IPtr<TInterfaceurListe> i = Creer<TInterfaceurListe>(nullptr);
+  EXPECT_EQ(i->GetSensTris(), (TypeSensTris{1, 1}));
+  EXPECT_FALSE(i->GetEstArbre());
+  EXPECT_EQ(i->GetIndexTri(), nullptr);
+  EXPECT_EQ(i->GetDrawControlManager(), nullptr);
+  // Bound operations that answer without writing their outputs.
+  i->FGetInfosCumul = [](Cardinal, TypeInfoCumul&) { return false; };
+  i->FDeployer = [](Cardinal, bool, bool&, std::vector<Cardinal>&) { return false; };
+  i->FDeployerNumeros = [](const std::vector<Cardinal>&, bool, bool&, std::vector<Cardinal>&) { return false; };
+  i->FToutDeployer = [](bool, bool&, std::vector<Cardinal>&) { return false; };
+  TypeInfoCumul infos = TypeInfoCumul::CreateLevel(true, 2, 3, dcTitre);
+  infos.Texte = u"reste"_qs;
+  i->GetInfosCumul(1, infos);
+  EXPECT_TRUE(infos.Texte.isEmpty());
+  EXPECT_EQ(infos.Level, 0);
+  bool changer = false;
+  for (int32_t operation = 0; operation < 3; ++operation) {
+    SCOPED_TRACE(operation);
+    std::vector<Cardinal> sortie{7, 8};
+    if (operation == 0) i->Deployer(1, true, changer, sortie);
+    if (operation == 1) i->DeployerNumeros({1}, true, changer, sortie);
+    if (operation == 2) i->ToutDeployer(true, changer, sortie);
+    EXPECT_TRUE(sortie.empty());
+  }
+}
+
+// The tree flag set on the interfacer is only stored; the table's own
+// setter recomputes visibility and order.
+TEST_F(TableInsolite, DrapeauArbreStockeOuRecalcule) {
+  table_->Configurer(u"Ascendant"_qs, u"Pliable"_qs, u"Ouvert"_qs, u"Classement"_qs, u"Montre"_qs);
+  Remplir();
+  ASSERT_EQ(Lignes(), (QStringList{u"G"_qs, u"z"_qs}));
+  table_->Interfaceur()->SetEstArbre(false);
+  EXPECT_EQ(Lignes(), (QStringList{u"G"_qs, u"z"_qs}));
+  // Flat: parents no longer hide their rows, siblings by text.
+  table_->SetEstArbre(false);
+  EXPECT_EQ(Lignes(), (QStringList{u"G"_qs, u"H"_qs, u"g1"_qs, u"h1"_qs, u"z"_qs}));
+  table_->SetEstArbre(true);
+  EXPECT_EQ(Lignes(), (QStringList{u"G"_qs, u"z"_qs}));
+}
+
+// A list holding the interfacer outlives the table: it is told of the end
+// first, then the interfacer answers nothing of the table.
+TEST_F(TableInsolite, FinDeLaTableAvantCelleDeLaListe) {
+  table_->Configurer(u"Ascendant"_qs, u"Pliable"_qs, u"Ouvert"_qs, u"Classement"_qs, u"Montre"_qs);
+  Remplir();
+  IPtr<IInterfaceurListe> liste = table_->Interfaceur();
+  std::vector<std::string> evenements;
+  liste->SetSurDestruction([&](TCustomXi* t) {
+    // Still whole when told.
+    evenements.push_back(t == table_ && liste->ArticleExiste(g_) ? "fin annoncee" : "fin tardive");
+  });
+  table_->Free();
+  table_ = nullptr;
+  EXPECT_EQ(evenements, (std::vector<std::string>{"fin annoncee"}));
+  EXPECT_FALSE(liste->ArticleExiste(g_));
+  EXPECT_TRUE(liste->GetListeFils(g_, true, false).empty());
+  EXPECT_EQ(liste->GetNumeroPere(h_), 0u);
+  EXPECT_EQ(liste->GetIndexTri(), nullptr);
+  EXPECT_FALSE(liste->GetSurChangementColonnes());
+}
+
 // The typed accessors: the article objects, the absent-article modes, the
 // enumeration, the typed sort order, new articles' defaults.
 TEST_F(TableInsolite, AccesTypes) {
