@@ -66,17 +66,17 @@ class TInterfaceTreeTabAffList : public TObjetInterfacable, public ITreeTabAffLi
   Cardinal AjouterNoeud(Cardinal pere, TypePositionInsertion position, const TypeTreeNode& noeud) override {
     return FTable ? FTable->AjouterNoeud(pere, position, noeud) : 0;
   }
-  Cardinal InsererNoeud(Cardinal reference, TypePositionInsertion position, const TypeTreeNode& noeud) override {
-    return FTable ? FTable->InsererNoeud(reference, position, noeud) : 0;
+  Cardinal AjouterNoeudRelatif(Cardinal reference, TypePositionInsertion position, const TypeTreeNode& noeud) override {
+    return FTable ? FTable->AjouterNoeudRelatif(reference, position, noeud) : 0;
   }
   Cardinal LigneEnNumero(int32_t ligne) override { return FTable ? FTable->LigneEnNumero(ligne) : 0; }
   int32_t NumeroEnLigne(Cardinal numero) override { return FTable ? FTable->NumeroEnLigne(numero) : 0; }
-  void CustomSortNode(Cardinal numero, bool actualiser) override {
-    if (FTable) FTable->CustomSortNode(numero, actualiser);
+  void CustomSortNode(Cardinal numero, bool rafraichir) override {
+    if (FTable) FTable->CustomSortNode(numero, rafraichir);
   }
-  int32_t IndiceDansPere(Cardinal numero) override { return FTable ? FTable->IndiceDansPere(numero) : -1; }
+  int32_t IndexDansPere(Cardinal numero) override { return FTable ? FTable->IndexDansPere(numero) : -1; }
   int32_t NombreFils(Cardinal numero) override { return FTable ? FTable->NombreFils(numero) : 0; }
-  int32_t ProfondeurNoeud(Cardinal numero) override { return FTable ? FTable->ProfondeurNoeud(numero) : 1; }
+  int32_t Profondeur(Cardinal numero) override { return FTable ? FTable->Profondeur(numero) : 1; }
   Cardinal PremierFils(Cardinal numero) override { return FTable ? FTable->PremierFils(numero) : 0; }
   Cardinal DernierFils(Cardinal numero) override { return FTable ? FTable->DernierFils(numero) : 0; }
   Cardinal DernierNoeud() override { return FTable ? FTable->DernierNoeud() : 0; }
@@ -86,18 +86,16 @@ class TInterfaceTreeTabAffList : public TObjetInterfacable, public ITreeTabAffLi
   int32_t NombreNoeuds() override { return FTable ? FTable->NombreNoeuds() : 0; }
   int32_t NombreLignes() override { return FTable ? FTable->NombreLignes() : 0; }
   bool EnMiseAJour() override { return FTable && FTable->EnMiseAJour(); }
-  std::vector<Cardinal> NumerosArticles() override {
-    return FTable ? FTable->NumerosArticles() : std::vector<Cardinal>{};
-  }
-  Cardinal GetPere(Cardinal numero) override { return FTable ? FTable->GetPere(numero) : 0; }
+  std::vector<Cardinal> NumerosNoeuds() override { return FTable ? FTable->NumerosNoeuds() : std::vector<Cardinal>{}; }
+  Cardinal NumeroPereNoeud(Cardinal numero) override { return FTable ? FTable->NumeroPereNoeud(numero) : 0; }
   void DeployerNoeud(Cardinal numero, bool recursif) override {
     if (FTable) FTable->DeployerNoeud(numero, recursif);
   }
-  void RendreNoeudVisible(Cardinal numero) override {
-    if (FTable) FTable->RendreNoeudVisible(numero);
+  void DeployerAscendants(Cardinal numero) override {
+    if (FTable) FTable->DeployerAscendants(numero);
   }
-  void ActiverNoeud(Cardinal numero, bool enabled) override {
-    if (FTable) FTable->ActiverNoeud(numero, enabled);
+  void ActiverNoeud(Cardinal numero, bool valeur) override {
+    if (FTable) FTable->ActiverNoeud(numero, valeur);
   }
   void SupprimerNoeuds(const std::vector<Cardinal>& numeros) override {
     if (FTable) FTable->SupprimerNoeuds(numeros);
@@ -110,24 +108,24 @@ class TInterfaceTreeTabAffList : public TObjetInterfacable, public ITreeTabAffLi
   bool DeplacerNoeud(Cardinal numero, Cardinal cible, TypeDropKind genre) override {
     return FTable && FTable->DeplacerNoeud(numero, cible, genre);
   }
-  bool MonterDescendreNoeud(Cardinal numero, int32_t sens) override {
-    return FTable && FTable->MonterDescendreNoeud(numero, sens);
+  bool DeplacerParmiFreres(Cardinal numero, int32_t sens) override {
+    return FTable && FTable->DeplacerParmiFreres(numero, sens);
   }
-  void GetEtatFleches(Cardinal numero, bool& flecheBas, bool& flecheHaut) override {
-    flecheBas = flecheHaut = false;
-    if (FTable) FTable->GetEtatFleches(numero, flecheBas, flecheHaut);
+  void EtatFleches(Cardinal numero, bool& bas, bool& haut) override {
+    bas = haut = false;
+    if (FTable) FTable->EtatFleches(numero, bas, haut);
   }
-  bool AccepterBasculement(Cardinal numero, const TypeTreeNode& noeud) override {
-    return FTable && FTable->AccepterBasculement(numero, noeud);
+  bool AutoriserDeploiement(Cardinal numero, const TypeTreeNode& noeud) override {
+    return FTable && FTable->AutoriserDeploiement(numero, noeud);
   }
-  void CocherNoeud(Cardinal numero, bool checked, TypeCheckContext contexte) override {
-    if (FTable) FTable->CocherNoeud(numero, checked, contexte);
+  void CocherNoeud(Cardinal numero, bool coche, TypeCheckContext contexte) override {
+    if (FTable) FTable->CocherNoeud(numero, coche, contexte);
   }
-  bool TryLireArticle(Cardinal numero, TypeTreeNode& noeud) override {
-    return FTable && FTable->TryLireArticle(numero, noeud);
+  bool TryGetNoeud(Cardinal numero, TypeTreeNode& noeud) override {
+    return FTable && FTable->TryGetNoeud(numero, noeud);
   }
-  void EcrireArticle(Cardinal numero, const TypeTreeNode& noeud) override {
-    if (FTable) FTable->EcrireArticle(numero, noeud);
+  bool EcrireNoeud(Cardinal numero, const TypeTreeNode& noeud) override {
+    return FTable && FTable->EcrireNoeud(numero, noeud);
   }
   TypeTreeNode GetRacine() override { return FTable ? FTable->GetRacine() : TypeTreeNode{}; }
   void SetRacine(const TypeTreeNode& noeud) override {
@@ -146,6 +144,7 @@ class TInterfaceTreeTabAffList : public TObjetInterfacable, public ITreeTabAffLi
 };
 
 TTableAffTreeList::TTableAffTreeList() {
+  FIndexTous = TIndexComparaison_::CreateSurChamps(this, {u"ChampTri"_qs}, false);
   FIndexVisibles = TIndexComparaison_::CreateSurChamps(this, {u"ChampTri"_qs}, false, u"Visible"_qs);
   SetIndexTri(FIndexVisibles);
   Interfaceur()->SetEstArbre(true);
@@ -171,8 +170,8 @@ bool TTableAffTreeList::GetInterface(const TGUID& iid, void** objet) {
   return TXiTableAffListe<TypeTreeNode>::GetInterface(iid, objet);
 }
 
-TypeTreeNode TTableAffTreeList::DefaultTreeNode(const QString& caption, TObject* data) {
-  TypeTreeNode noeud{};
+void Initialiser(TypeTreeNode& noeud, const QString& caption, TObject* data) {
+  noeud = TypeTreeNode{};
   noeud.Caption = caption;
   noeud.Data = data;
   noeud.Enabled = true;
@@ -180,6 +179,11 @@ TypeTreeNode TTableAffTreeList::DefaultTreeNode(const QString& caption, TObject*
   noeud.CustomSortIndex = -1;
   noeud.GroupIndex = -1;
   noeud.ActionDrop = {TypeActionDropElement::adMovePos};
+}
+
+TypeTreeNode TTableAffTreeList::DefaultTreeNode(const QString& caption, TObject* data) {
+  TypeTreeNode noeud;
+  Initialiser(noeud, caption, data);
   return noeud;
 }
 
@@ -219,11 +223,13 @@ Cardinal TTableAffTreeList::Inserer(Cardinal pere, int32_t indice, TypeTreeNode 
   else
     fils.insert(fils.begin() + indice, numero);
   EcrireParent(pere, parent);
-  Rafraichir(kRafraichirOrdre | kRafraichirVisibilite);
+  Rafraichir(kRafraichirTout);
   return numero;
 }
 
 Cardinal TTableAffTreeList::AjouterNoeud(Cardinal pere, TypePositionInsertion mode, const TypeTreeNode& noeud) {
+  // Beside what? A node added there would be in no parent's list.
+  if (mode != piPremierFils && mode != piDernierFils) return 0;
   if (!Existe(pere)) return 0;
   const TypeTreeNode parent = LireNoeud(pere);
   TypeTreeNode nouveau = noeud;
@@ -232,9 +238,10 @@ Cardinal TTableAffTreeList::AjouterNoeud(Cardinal pere, TypePositionInsertion mo
   return Inserer(pere, mode == piPremierFils ? 0 : -1, nouveau);
 }
 
-Cardinal TTableAffTreeList::InsererNoeud(Cardinal reference, TypePositionInsertion mode, const TypeTreeNode& noeud) {
+Cardinal TTableAffTreeList::AjouterNoeudRelatif(Cardinal reference, TypePositionInsertion mode,
+                                                const TypeTreeNode& noeud) {
   if (reference == 0 || !ArticleExiste(reference)) return 0;
-  const Cardinal pere = GetPere(reference);
+  const Cardinal pere = NumeroPereNoeud(reference);
   const TypeTreeNode parent = LireNoeud(pere);
   TypeTreeNode nouveau = noeud;
   if (parent.CheckType != TypeNodeCheck::ncNone && !parent.Checked) nouveau.Enabled = false;
@@ -249,7 +256,7 @@ Cardinal TTableAffTreeList::InsererNoeud(Cardinal reference, TypePositionInserti
   return Inserer(pere, -1, nouveau);
 }
 
-Cardinal TTableAffTreeList::GetPere(Cardinal numero) const {
+Cardinal TTableAffTreeList::NumeroPereNoeud(Cardinal numero) const {
   const auto* noeud = static_cast<const TypeTreeNode*>(numero ? Contenu(numero) : nullptr);
   return noeud ? noeud->NumeroPere : 0;
 }
@@ -259,8 +266,8 @@ int32_t TTableAffTreeList::NombreFils(Cardinal numero) const {
   return static_cast<int32_t>(LireNoeud(numero).NumerosFils.size());
 }
 
-int32_t TTableAffTreeList::IndiceDansPere(Cardinal numero) const {
-  const Cardinal pere = GetPere(numero);
+int32_t TTableAffTreeList::IndexDansPere(Cardinal numero) const {
+  const Cardinal pere = NumeroPereNoeud(numero);
   if (pere == 0 || !ArticleExiste(pere)) return -1;
   const auto& fils = LireNoeud(pere).NumerosFils;
   const auto it = std::find(fils.begin(), fils.end(), numero);
@@ -279,35 +286,30 @@ Cardinal TTableAffTreeList::DernierFils(Cardinal numero) const {
   return fils.empty() ? 0 : fils.back();
 }
 
-Cardinal TTableAffTreeList::PremierNoeud() const { return PremierFils(0); }
+Cardinal TTableAffTreeList::PremierNoeud() const { return FIndexTous->NumeroALaPosition(1); }
 
-Cardinal TTableAffTreeList::DernierNoeud() const {
-  Cardinal dernier = 0;
-  std::set<Cardinal> vus;
-  for (Cardinal n = DernierFils(0); n != 0 && vus.insert(n).second; n = DernierFils(n)) dernier = n;
-  return dernier;
-}
+Cardinal TTableAffTreeList::DernierNoeud() const { return FIndexTous->NumeroALaPosition(NombreNoeuds()); }
 
 Cardinal TTableAffTreeList::FrereSuivant(Cardinal numero) const {
   if (numero == 0 || !ArticleExiste(numero)) return 0;
-  const auto fils = LireNoeud(GetPere(numero)).NumerosFils;
+  const auto fils = LireNoeud(NumeroPereNoeud(numero)).NumerosFils;
   const auto it = std::find(fils.begin(), fils.end(), numero);
   return it == fils.end() || it + 1 == fils.end() ? 0 : *(it + 1);
 }
 
 Cardinal TTableAffTreeList::FrerePrecedent(Cardinal numero) const {
   if (numero == 0 || !ArticleExiste(numero)) return 0;
-  const auto fils = LireNoeud(GetPere(numero)).NumerosFils;
+  const auto fils = LireNoeud(NumeroPereNoeud(numero)).NumerosFils;
   const auto it = std::find(fils.begin(), fils.end(), numero);
   return it == fils.end() || it == fils.begin() ? 0 : *(it - 1);
 }
 
-int32_t TTableAffTreeList::ProfondeurNoeud(Cardinal numero) const {
+int32_t TTableAffTreeList::Profondeur(Cardinal numero) const {
   int32_t profondeur = 1;
   std::set<Cardinal> vus;
   while (numero != 0 && ArticleExiste(numero) && vus.insert(numero).second) {
     ++profondeur;
-    numero = GetPere(numero);
+    numero = NumeroPereNoeud(numero);
   }
   return profondeur;
 }
@@ -321,12 +323,18 @@ bool TTableAffTreeList::DebutMiseAJour() {
 bool TTableAffTreeList::FinMiseAJour() {
   if (!FEnMiseAJour) return false;
   FEnMiseAJour = false;
-  Rafraichir(kRafraichirOrdre | kRafraichirVisibilite);
+  Rafraichir(kRafraichirTout);
   return true;
 }
 
 void TTableAffTreeList::Rafraichir(int32_t parties) {
   if (FEnMiseAJour) return;
+  FDerniersDescendants.Clear();
+  std::set<Cardinal> vusDerniers;
+  for (Cardinal n = DernierFils(0); n != 0 && vusDerniers.insert(n).second; n = DernierFils(n)) {
+    if (NombreFils(n) == 0) break;
+    FDerniersDescendants.Append(n);
+  }
   const bool ordre = (parties & kRafraichirOrdre) != 0;
   const bool visibilite = (parties & kRafraichirVisibilite) != 0;
   if (ordre || visibilite) {
@@ -374,13 +382,29 @@ void TTableAffTreeList::Rafraichir(int32_t parties) {
         pile.push_back({*it, etape.Niveau + 1, filsVisibles});
     }
   }
-  if (SurRafraichissement) SurRafraichissement();
+  if ((parties & kRafraichirCoches) != 0) AppliquerContraintesCoches();
+  if (FSurRafraichissement) FSurRafraichissement();
 }
 
-bool TTableAffTreeList::AccepterBasculement(Cardinal numero, const TypeTreeNode& noeud) {
+void TTableAffTreeList::AppliquerContraintesCoches() {
+  std::set<Cardinal> vus;
+  std::vector<Cardinal> pile(FRacine.NumerosFils.rbegin(), FRacine.NumerosFils.rend());
+  while (!pile.empty()) {
+    const Cardinal numero = pile.back();
+    pile.pop_back();
+    const auto* noeud = static_cast<const TypeTreeNode*>(vus.insert(numero).second ? Contenu(numero) : nullptr);
+    if (!noeud) continue;
+    const std::vector<Cardinal> fils(noeud->NumerosFils.rbegin(), noeud->NumerosFils.rend());
+    if (noeud->CheckType != TypeNodeCheck::ncNone && !noeud->LockEnableCheck)
+      CocherNoeud(numero, noeud->Checked, TypeCheckContext::ccConstraints);
+    pile.insert(pile.end(), fils.begin(), fils.end());
+  }
+}
+
+bool TTableAffTreeList::AutoriserDeploiement(Cardinal numero, const TypeTreeNode& noeud) {
   if (noeud.NumerosFils.empty() && !noeud.HasChildren) return false;
   bool accepter = true;
-  const auto& question = noeud.EstDeploye ? SurReploiementNoeud : SurDeploiementNoeud;
+  const auto& question = noeud.EstDeploye ? FSurReploiementNoeud : FSurDeploiementNoeud;
   if (question) question(numero, noeud, accepter);
   return accepter;
 }
@@ -391,8 +415,8 @@ bool TTableAffTreeList::Deployer(Cardinal numero, bool deployer, bool& /*changer
   const auto* lu = static_cast<const TypeTreeNode*>(numero ? Contenu(numero) : nullptr);
   if (!lu || lu->EstDeploye == deployer || (lu->NumerosFils.empty() && !lu->HasChildren)) return false;
   TypeTreeNode noeud = *lu;
-  if (!AccepterBasculement(numero, noeud)) return false;
-  if (noeud.HasChildren && noeud.NumerosFils.empty() && SurDeploiementNoeud) {
+  if (!AutoriserDeploiement(numero, noeud)) return false;
+  if (noeud.HasChildren && noeud.NumerosFils.empty() && FSurDeploiementNoeud) {
     // The handler may have loaded the children.
     if (!TryGetNoeud(numero, noeud) || noeud.NumerosFils.empty()) return false;
   }
@@ -414,12 +438,12 @@ void TTableAffTreeList::DeployerNoeud(Cardinal numero, bool recursif) {
   for (const Cardinal fils : LireNoeud(numero).NumerosFils) DeployerNoeud(fils, true);
 }
 
-void TTableAffTreeList::RendreNoeudVisible(Cardinal numero) {
+void TTableAffTreeList::DeployerAscendants(Cardinal numero) {
   TypeTreeNode noeud{};
   if (!TryGetNoeud(numero, noeud) || noeud.Visible) return;
   std::vector<Cardinal> ascendants;
   std::set<Cardinal> vus;
-  for (Cardinal p = noeud.NumeroPere; p != 0 && ArticleExiste(p) && vus.insert(p).second; p = GetPere(p))
+  for (Cardinal p = noeud.NumeroPere; p != 0 && ArticleExiste(p) && vus.insert(p).second; p = NumeroPereNoeud(p))
     ascendants.push_back(p);
   bool changer = false;
   std::vector<Cardinal> selection;
@@ -461,10 +485,10 @@ std::vector<Cardinal> TTableAffTreeList::GetListeFils(Cardinal pere, bool /*fils
 bool TTableAffTreeList::GetInfosCumul(Cardinal numero, TypeInfoCumul& infos) {
   TypeTreeNode noeud{};
   if (!TryGetNoeud(numero, noeud)) return false;
-  infos = TypeInfoCumul::CreateLevel(noeud.EstDeploye, noeud.Level, ProfondeurNoeud(numero), dcLigneCustom);
+  infos = TypeInfoCumul::CreateLevel(noeud.EstDeploye, noeud.Level, Profondeur(numero), dcLigneCustom);
   infos.AvecCouleurs = false;
   infos.Texte = noeud.Caption;
-  infos.OptionsCumul = !SurNoeudSelectionnable || SurNoeudSelectionnable(numero, noeud) ? ocSelectionnable : 0;
+  infos.OptionsCumul = !FSurNoeudSelectionnable || FSurNoeudSelectionnable(numero, noeud) ? ocSelectionnable : 0;
   if (!noeud.NumerosFils.empty() || noeud.HasChildren) infos.OptionsCumul |= ocDeployable;
   return true;
 }
@@ -484,20 +508,15 @@ void TTableAffTreeList::SupprimerNoeuds(const std::vector<Cardinal>& numeros) {
   if (tous.empty()) return;
   const std::vector<Cardinal> collectes(tous.begin(), tous.end());
   bool accepter = true;
-  if (SurSuppressionNoeuds) SurSuppressionNoeuds(collectes, accepter);
+  if (FSurSuppressionNoeuds) FSurSuppressionNoeuds(collectes, accepter);
   if (!accepter) return;
   for (const Cardinal n : numeros) {
     if (!ArticleExiste(n)) continue;
-    const Cardinal p = GetPere(n);
+    const Cardinal p = NumeroPereNoeud(n);
     if (p != 0 && (!ArticleExiste(p) || tous.count(p))) continue;
     TypeTreeNode parent = LireNoeud(p);
     RetirerFils(parent, n);
-    // A parent left without children folds.
-    if (p != 0 && parent.NumerosFils.empty() && parent.EstDeploye) {
-      bool plier = true;
-      if (SurRepliementAuto) SurRepliementAuto(p, parent, plier);
-      if (plier) parent.EstDeploye = false;
-    }
+    if (p != 0) SignalerPerteDernierFils(p, parent);
     EcrireParent(p, parent);
   }
   std::vector<TObject*> donnees;
@@ -505,6 +524,13 @@ void TTableAffTreeList::SupprimerNoeuds(const std::vector<Cardinal>& numeros) {
   TCustomXi::SupprimerArticles(collectes);
   LibererDonnees(donnees);
   Rafraichir(kRafraichirOrdre | kRafraichirVisibilite);
+}
+
+void TTableAffTreeList::SignalerPerteDernierFils(Cardinal numero, TypeTreeNode& noeud) {
+  if (!noeud.NumerosFils.empty() || !noeud.EstDeploye) return;
+  bool accepter = true;
+  if (FSurPerteDernierFils) FSurPerteDernierFils(numero, noeud, accepter);
+  if (accepter) noeud.EstDeploye = false;
 }
 
 void TTableAffTreeList::LibererDonnees(std::vector<TObject*>& donnees) {
@@ -533,75 +559,93 @@ void TTableAffTreeList::CustomSortNode(Cardinal numero, bool rafraichir) {
   if (rafraichir) Rafraichir(kRafraichirOrdre);
 }
 
-void TTableAffTreeList::ActiverNoeud(Cardinal numero, bool enabled) {
+void TTableAffTreeList::ActiverNoeud(Cardinal numero, bool valeur) {
   TypeTreeNode noeud{};
   if (!TryGetNoeud(numero, noeud)) return;
-  noeud.Enabled = enabled;
-  if (enabled) noeud.LockEnableCheck = false;
+  noeud.Enabled = valeur;
+  if (valeur) noeud.LockEnableCheck = false;
   EcrireArticle(numero, noeud);
 }
 
 bool TTableAffTreeList::EstDansSousArbre(Cardinal numero, Cardinal racine) const {
   std::set<Cardinal> vus;
-  for (Cardinal n = numero; n != 0 && vus.insert(n).second; n = GetPere(n))
+  for (Cardinal n = numero; n != 0 && vus.insert(n).second; n = NumeroPereNoeud(n))
     if (n == racine) return true;
   return false;
 }
 
 bool TTableAffTreeList::DeplacerNoeud(Cardinal numero, Cardinal cible, TypeDropKind genre) {
   if (numero == 0 || cible == 0 || !ArticleExiste(numero) || !ArticleExiste(cible)) return false;
-  // A node cannot go inside itself.
+  // Into its own subtree the node would hang from itself.
   if (EstDansSousArbre(cible, numero)) return false;
-  const Cardinal ancienPere = GetPere(numero);
-  TypeTreeNode ancien = LireNoeud(ancienPere);
-  RetirerFils(ancien, numero);
-  EcrireParent(ancienPere, ancien);
-  const Cardinal pere = genre == TypeDropKind::dkInside ? cible : GetPere(cible);
+  TypeTreeNode noeud = LireNoeud(numero);
+  const TypeTreeNode destination = LireNoeud(cible);
+  const Cardinal ancien = noeud.NumeroPere;
+  const Cardinal nouveau = genre == TypeDropKind::dkInside ? cible : destination.NumeroPere;
+  if (!Existe(ancien) || !Existe(nouveau)) return false;
+  TypeTreeNode parentNouveau = LireNoeud(nouveau);
+  auto& fils = parentNouveau.NumerosFils;
+  const auto positionCible = std::find(fils.begin(), fils.end(), cible) - fils.begin();
+  if (ancien == nouveau && genre != TypeDropKind::dkInside) {
+    // Within one list the node takes the target's place.
+    const auto positionNoeud = std::find(fils.begin(), fils.end(), numero) - fils.begin();
+    if (positionNoeud < static_cast<std::ptrdiff_t>(fils.size()) &&
+        positionCible < static_cast<std::ptrdiff_t>(fils.size())) {
+      const auto debut = fils.begin();
+      if (positionNoeud < positionCible)
+        std::rotate(debut + positionNoeud, debut + positionNoeud + 1, debut + positionCible + 1);
+      else
+        std::rotate(debut + positionCible, debut + positionNoeud, debut + positionNoeud + 1);
+      EcrireParent(nouveau, parentNouveau);
+    }
+  } else {
+    TypeTreeNode parentAncien = ancien == nouveau ? parentNouveau : LireNoeud(ancien);
+    RetirerFils(parentAncien, numero);
+    if (ancien != 0) SignalerPerteDernierFils(ancien, parentAncien);
+    if (ancien == nouveau) parentNouveau = parentAncien;
+    if (genre == TypeDropKind::dkInside && parentNouveau.IndexDropIn == TypeIndexDropIn::idiInsertFirst)
+      fils.insert(fils.begin(), numero);
+    else if (genre == TypeDropKind::dkInside)
+      fils.push_back(numero);
+    else
+      fils.insert(fils.begin() + positionCible + (genre == TypeDropKind::dkBottom ? 1 : 0), numero);
+    if (ancien != nouveau) EcrireParent(ancien, parentAncien);
+    EcrireParent(nouveau, parentNouveau);
+    noeud = LireNoeud(numero);
+    noeud.NumeroPere = nouveau;
+    noeud.Level = genre == TypeDropKind::dkInside ? destination.Level + 1 : destination.Level;
+    EcrireArticle(numero, noeud);
+    if (genre == TypeDropKind::dkInside) DeployerNoeud(cible, false);
+  }
+  Rafraichir(kRafraichirOrdre | kRafraichirVisibilite);
+  return true;
+}
+
+bool TTableAffTreeList::DeplacerParmiFreres(Cardinal numero, int32_t sens) {
+  const Cardinal pere = NumeroPereNoeud(numero);
+  if (!Existe(pere)) return false;
   TypeTreeNode parent = LireNoeud(pere);
   auto& fils = parent.NumerosFils;
-  if (genre == TypeDropKind::dkInside) {
-    if (parent.IndexDropIn == TypeIndexDropIn::idiInsertFirst)
-      fils.insert(fils.begin(), numero);
-    else
-      fils.push_back(numero);
-    parent.EstDeploye = true;
-  } else {
-    auto it = std::find(fils.begin(), fils.end(), cible);
-    if (genre == TypeDropKind::dkBottom && it != fils.end()) ++it;
-    fils.insert(it, numero);
+  const auto position = std::find(fils.begin(), fils.end(), numero) - fils.begin();
+  const auto nombre = static_cast<std::ptrdiff_t>(fils.size());
+  bool deplace = false;
+  if (numero != 0 && position < nombre && ((sens == 1 && position < nombre - 1) || (sens == -1 && position > 0))) {
+    std::swap(fils[static_cast<size_t>(position)], fils[static_cast<size_t>(position + sens)]);
+    deplace = true;
   }
   EcrireParent(pere, parent);
-  TypeTreeNode noeud = LireNoeud(numero);
-  noeud.NumeroPere = pere;
-  EcrireArticle(numero, noeud);
-  Rafraichir(kRafraichirOrdre | kRafraichirVisibilite);
-  return true;
+  Rafraichir(kRafraichirOrdre);
+  return deplace;
 }
 
-bool TTableAffTreeList::MonterDescendreNoeud(Cardinal numero, int32_t sens) {
-  if (numero == 0 || !ArticleExiste(numero) || (sens != -1 && sens != 1)) return false;
-  const Cardinal pere = GetPere(numero);
-  TypeTreeNode parent = LireNoeud(pere);
-  auto& fils = parent.NumerosFils;
-  const auto it = std::find(fils.begin(), fils.end(), numero);
-  if (it == fils.end()) return false;
-  const auto indice = it - fils.begin();
-  const auto autre = indice + sens;
-  if (autre < 0 || autre >= static_cast<std::ptrdiff_t>(fils.size())) return false;
-  std::swap(fils[static_cast<size_t>(indice)], fils[static_cast<size_t>(autre)]);
-  EcrireParent(pere, parent);
-  Rafraichir(kRafraichirOrdre | kRafraichirVisibilite);
-  return true;
-}
-
-void TTableAffTreeList::CascaderActivation(Cardinal numero, bool checked) {
+void TTableAffTreeList::CascaderActivation(Cardinal numero, bool coche) {
   std::vector<Cardinal> niveau{numero};
   std::set<Cardinal> vus{numero};
   while (!niveau.empty()) {
     std::vector<Cardinal> suivant;
     for (const Cardinal p : niveau) {
       const TypeTreeNode parent = LireNoeud(p);
-      const bool actif = parent.Enabled && checked && (parent.CheckType == TypeNodeCheck::ncNone || parent.Checked);
+      const bool actif = parent.Enabled && coche && (parent.CheckType == TypeNodeCheck::ncNone || parent.Checked);
       for (const Cardinal f : parent.NumerosFils) {
         TypeTreeNode fils{};
         if (!vus.insert(f).second || !TryGetNoeud(f, fils)) continue;
@@ -617,20 +661,33 @@ void TTableAffTreeList::CascaderActivation(Cardinal numero, bool checked) {
   }
 }
 
-void TTableAffTreeList::AppliquerCoche(Cardinal numero, bool checked, TypeCheckContext contexte) {
+void TTableAffTreeList::AppliquerCoche(Cardinal numero, bool coche) {
   TypeTreeNode noeud{};
   if (!TryGetNoeud(numero, noeud)) return;
-  noeud.Checked = checked;
+  noeud.Checked = coche;
   EcrireArticle(numero, noeud);
-  if (SurNoeudCoche) SurNoeudCoche(numero, noeud, contexte);
-  if (noeud.CheckCtrls.Contient(TypeChildCheckCtrl::ccDisableCascade)) CascaderActivation(numero, checked);
+  if (FSurCocheNoeud) FSurCocheNoeud(numero, noeud, FContexteCoche);
+  if (noeud.CheckCtrls.Contient(TypeChildCheckCtrl::ccDisableCascade)) CascaderActivation(numero, coche);
 }
 
-void TTableAffTreeList::CocherNoeud(Cardinal numero, bool checked, TypeCheckContext contexte) {
+void TTableAffTreeList::CocherNoeud(Cardinal numero, bool coche, TypeCheckContext contexte) {
+  // Every change below is told with the context of the outer call.
+  if (FProfondeurCoche == 0) FContexteCoche = contexte;
+  ++FProfondeurCoche;
+  try {
+    AppliquerCocheRecursive(numero, coche, contexte);
+  } catch (...) {
+    --FProfondeurCoche;
+    throw;
+  }
+  --FProfondeurCoche;
+}
+
+void TTableAffTreeList::AppliquerCocheRecursive(Cardinal numero, bool coche, TypeCheckContext contexte) {
   TypeTreeNode noeud{};
   if (!TryGetNoeud(numero, noeud) || noeud.CheckType == TypeNodeCheck::ncNone || noeud.LockEnableCheck) return;
   const bool avant = noeud.Checked;
-  AppliquerCoche(numero, checked, contexte);
+  AppliquerCoche(numero, coche);
   const Cardinal pere = noeud.NumeroPere;
   const TypeListeNumerosNoeuds freres = LireNoeud(pere).NumerosFils;
   if (noeud.CheckType == TypeNodeCheck::ncRadio) {
@@ -643,15 +700,17 @@ void TTableAffTreeList::CocherNoeud(Cardinal numero, bool checked, TypeCheckCont
       if (frere.Checked) coches.push_back(f);
     }
     if (coches.empty()) {
-      // A radio cannot be unchecked: one of the group stays checked.
-      AppliquerCoche(avant ? numero : radios.front(), true, TypeCheckContext::ccConstraints);
+      // One radio of the siblings stays checked.
+      AppliquerCoche(avant ? numero : radios.front(), true);
     } else if (coches.size() > 1) {
       for (size_t i = 0; i < coches.size(); ++i) {
-        const bool garder = checked ? coches[i] == numero : i == 0;
-        if (!garder) AppliquerCoche(coches[i], false, TypeCheckContext::ccConstraints);
+        const bool garder = coche ? coches[i] == numero : i == 0;
+        if (!garder) AppliquerCoche(coches[i], false);
       }
     }
-  } else if (!checked && noeud.GroupIndex >= 0) {
+    return;
+  }
+  if (!coche && noeud.GroupIndex >= 0) {
     Cardinal premier = 0;
     bool autreCoche = false;
     for (const Cardinal f : freres) {
@@ -661,17 +720,18 @@ void TTableAffTreeList::CocherNoeud(Cardinal numero, bool checked, TypeCheckCont
       if (f != numero && frere.Checked) autreCoche = true;
     }
     // A group of check boxes keeps one checked node.
-    if (!autreCoche && premier != 0) CocherNoeud(premier, true, TypeCheckContext::ccConstraints);
+    if (!autreCoche && premier != 0) AppliquerCocheRecursive(premier, true, TypeCheckContext::ccConstraints);
   }
   if (contexte == TypeCheckContext::ccUserAction && noeud.CheckCtrls.Contient(TypeChildCheckCtrl::ccCheckedLink)) {
     for (const Cardinal f : noeud.NumerosFils) {
       TypeTreeNode fils{};
-      if (TryGetNoeud(f, fils) && !fils.LockEnableCheck) CocherNoeud(f, checked, TypeCheckContext::ccUserAction);
+      if (TryGetNoeud(f, fils) && !fils.LockEnableCheck) AppliquerCocheRecursive(f, coche, contexte);
     }
   }
   if (pere == 0 || !LireNoeud(pere).CheckCtrls.Contient(TypeChildCheckCtrl::ccCheckedLink)) return;
+  // The ancestors follow their children, whatever their own flags.
   std::set<Cardinal> vus;
-  for (Cardinal a = pere; a != 0 && vus.insert(a).second; a = GetPere(a)) {
+  for (Cardinal a = pere; a != 0 && vus.insert(a).second; a = NumeroPereNoeud(a)) {
     const TypeTreeNode ascendant = LireNoeud(a);
     bool unCoche = false;
     for (const Cardinal f : ascendant.NumerosFils) {
@@ -680,14 +740,13 @@ void TTableAffTreeList::CocherNoeud(Cardinal numero, bool checked, TypeCheckCont
           (fils.CheckType == TypeNodeCheck::ncCheck || fils.CheckType == TypeNodeCheck::ncToggle))
         unCoche = true;
     }
-    if (ascendant.CheckType != TypeNodeCheck::ncNone && ascendant.Checked != unCoche)
-      AppliquerCoche(a, unCoche, contexte);
+    if (ascendant.Checked != unCoche) AppliquerCoche(a, unCoche);
   }
 }
 
-void TTableAffTreeList::GetEtatFleches(Cardinal numero, bool& flecheBas, bool& flecheHaut) const {
-  flecheBas = FrereSuivant(numero) != 0;
-  flecheHaut = FrerePrecedent(numero) != 0;
+void TTableAffTreeList::EtatFleches(Cardinal numero, bool& bas, bool& haut) const {
+  bas = FrereSuivant(numero) != 0;
+  haut = FrerePrecedent(numero) != 0;
 }
 
 }  // namespace orvane

@@ -27,7 +27,7 @@ TypeTreeNode Noeud(const char* caption, TypeNodeCheck coche = TypeNodeCheck::ncN
 class ArbreTable : public ::testing::Test {
  protected:
   void SetUp() override {
-    t_->SurRafraichissement = [this] { ++rafraichissements_; };
+    t_->FSurRafraichissement = [this] { ++rafraichissements_; };
     Construire();
   }
   // Empties the table and builds the tree again.
@@ -94,46 +94,32 @@ TEST_F(ArbreTable, LectureEtNavigation) {
       {"DernierFils", [&](Cardinal n) { return Nom(i_->DernierFils(n)); }},
       {"FrereSuivant", [&](Cardinal n) { return Nom(i_->FrereSuivant(n)); }},
       {"FrerePrecedent", [&](Cardinal n) { return Nom(i_->FrerePrecedent(n)); }},
-      {"GetPere", [&](Cardinal n) { return Nom(i_->GetPere(n)); }},
-      {"IndiceDansPere", [&](Cardinal n) { return std::to_string(i_->IndiceDansPere(n)); }},
+      {"NumeroPereNoeud", [&](Cardinal n) { return Nom(i_->NumeroPereNoeud(n)); }},
+      {"IndexDansPere", [&](Cardinal n) { return std::to_string(i_->IndexDansPere(n)); }},
       {"NombreFils", [&](Cardinal n) { return std::to_string(i_->NombreFils(n)); }},
-      {"ProfondeurNoeud", [&](Cardinal n) { return std::to_string(i_->ProfondeurNoeud(n)); }},
+      {"Profondeur", [&](Cardinal n) { return std::to_string(i_->Profondeur(n)); }},
   };
   const Cas cas[] = {
-      {"PremierFils", "0", "A"},
-      {"PremierFils", "A", "A1"},
-      {"PremierFils", "B", "0"},
-      {"PremierFils", "inconnu", "0"},
-      {"DernierFils", "0", "C"},
-      {"DernierFils", "A", "A3"},
-      {"FrereSuivant", "A1", "A2"},
-      {"FrereSuivant", "A3", "0"},
-      {"FrereSuivant", "C", "0"},
-      {"FrereSuivant", "0", "0"},
-      {"FrerePrecedent", "A2", "A1"},
-      {"FrerePrecedent", "A", "0"},
-      {"FrerePrecedent", "B", "A"},
-      {"GetPere", "C11", "C1"},
-      {"GetPere", "A", "0"},
-      {"GetPere", "inconnu", "0"},
-      {"IndiceDansPere", "A3", "2"},
-      {"IndiceDansPere", "A", "-1"},
-      {"IndiceDansPere", "inconnu", "-1"},
-      {"NombreFils", "0", "3"},
-      {"NombreFils", "A", "3"},
-      {"NombreFils", "inconnu", "0"},
-      {"ProfondeurNoeud", "0", "1"},
-      {"ProfondeurNoeud", "A", "2"},
-      {"ProfondeurNoeud", "C11", "4"},
-      {"ProfondeurNoeud", "inconnu", "1"},
+      {"PremierFils", "0", "A"},           {"PremierFils", "A", "A1"},       {"PremierFils", "B", "0"},
+      {"PremierFils", "inconnu", "0"},     {"DernierFils", "0", "C"},        {"DernierFils", "A", "A3"},
+      {"FrereSuivant", "A1", "A2"},        {"FrereSuivant", "A3", "0"},      {"FrereSuivant", "C", "0"},
+      {"FrereSuivant", "0", "0"},          {"FrerePrecedent", "A2", "A1"},   {"FrerePrecedent", "A", "0"},
+      {"FrerePrecedent", "B", "A"},        {"NumeroPereNoeud", "C11", "C1"}, {"NumeroPereNoeud", "A", "0"},
+      {"NumeroPereNoeud", "inconnu", "0"}, {"IndexDansPere", "A3", "2"},     {"IndexDansPere", "A", "-1"},
+      {"IndexDansPere", "inconnu", "-1"},  {"NombreFils", "0", "3"},         {"NombreFils", "A", "3"},
+      {"NombreFils", "inconnu", "0"},      {"Profondeur", "0", "1"},         {"Profondeur", "A", "2"},
+      {"Profondeur", "C11", "4"},          {"Profondeur", "inconnu", "1"},
   };
   for (const Cas& c : cas)
     EXPECT_EQ(operations.at(c.operation)(numero(c.noeud)), c.attendu) << c.operation << "(" << c.noeud << ")";
 
   EXPECT_EQ(Nom(i_->PremierNoeud()), "A");
   EXPECT_EQ(Nom(i_->DernierNoeud()), "C11");
+  // Down the last children while they have some.
+  const std::vector<Cardinal> derniers = t_->DerniersDescendants().Items();
+  EXPECT_EQ(Noms(TypeListeNumerosNoeuds(derniers.begin(), derniers.end())), "C C1");
   EXPECT_EQ(i_->NombreNoeuds(), 8);
-  EXPECT_EQ(i_->NumerosArticles().size(), 8u);
+  EXPECT_EQ(i_->NumerosNoeuds().size(), 8u);
   // Folded parents: only the top level shows; lines are 1-based.
   EXPECT_EQ(Lignes(), "A B C");
   EXPECT_EQ(i_->NumeroEnLigne(n_["B"]), 2);
@@ -146,19 +132,19 @@ TEST_F(ArbreTable, LectureEtNavigation) {
                                                      {"A3", false, true},
                                                      {"B", true, true},
                                                      {"C11", false, false}}) {
-    i_->GetEtatFleches(n_[nom], bas, haut);
+    i_->EtatFleches(n_[nom], bas, haut);
     EXPECT_EQ(std::pair(bas, haut), std::pair(attenduBas, attenduHaut)) << nom;
   }
 }
 
 TEST_F(ArbreTable, LectureDUnNoeudAbsentEtInterfaces) {
   TypeTreeNode lu;
-  EXPECT_TRUE(i_->TryLireArticle(n_["A2"], lu));
+  EXPECT_TRUE(i_->TryGetNoeud(n_["A2"], lu));
   EXPECT_EQ(lu.Caption, u"A2"_qs);
-  EXPECT_FALSE(i_->TryLireArticle(999, lu));
+  EXPECT_FALSE(i_->TryGetNoeud(999, lu));
   EXPECT_THROW(t_->LireArticle(999), EExceptionArticleInexistant);
   lu.Tag = 7;
-  i_->EcrireArticle(n_["A2"], lu);
+  i_->EcrireNoeud(n_["A2"], lu);
   EXPECT_EQ(Lire("A2").Tag, 7);
   TypeTreeNode racine = i_->GetRacine();
   racine.IdString = u"racine"_qs;
@@ -193,17 +179,21 @@ TEST_F(ArbreTable, InsertionAuxQuatrePositions) {
   };
   for (const Cas& c : {Cas{piAvant, "A1 X A2 A3"}, Cas{piApres, "A1 A2 X A3"}, Cas{piPremierFils, "X A1 A2 A3"},
                        Cas{piDernierFils, "A1 A2 A3 X"}}) {
-    const Cardinal x = i_->InsererNoeud(n_["A2"], c.position, Noeud("X"));
+    const Cardinal x = i_->AjouterNoeudRelatif(n_["A2"], c.position, Noeud("X"));
     nom_[x] = "X";
     EXPECT_EQ(Fils("A"), c.attendu);
     EXPECT_EQ(t_->LireArticle(x).Level, 2);
-    EXPECT_EQ(i_->GetPere(x), n_["A"]);
+    EXPECT_EQ(i_->NumeroPereNoeud(x), n_["A"]);
     i_->SupprimerNoeuds({x});
   }
-  EXPECT_EQ(i_->InsererNoeud(999, piApres, Noeud("X")), 0u);
-  EXPECT_EQ(i_->InsererNoeud(0, piApres, Noeud("X")), 0u);
+  EXPECT_EQ(i_->AjouterNoeudRelatif(999, piApres, Noeud("X")), 0u);
+  // Beside nothing: no node is added that no list would hold.
+  EXPECT_EQ(i_->AjouterNoeud(n_["A"], piAvant, Noeud("X")), 0u);
+  EXPECT_EQ(i_->AjouterNoeud(0, piApres, Noeud("X")), 0u);
+  EXPECT_EQ(i_->NombreNoeuds(), 8);
+  EXPECT_EQ(i_->AjouterNoeudRelatif(0, piApres, Noeud("X")), 0u);
   // Beside a top-level node: at the top level.
-  const Cardinal y = i_->InsererNoeud(n_["B"], piAvant, Noeud("Y"));
+  const Cardinal y = i_->AjouterNoeudRelatif(n_["B"], piAvant, Noeud("Y"));
   nom_[y] = "Y";
   EXPECT_EQ(Fils(""), "A Y B C");
   EXPECT_EQ(t_->LireArticle(y).Level, 1);
@@ -211,29 +201,36 @@ TEST_F(ArbreTable, InsertionAuxQuatrePositions) {
 
 TEST_F(ArbreTable, ActivationALAjoutSousUnParentCoche) {
   // ccDisableCascade on the parent: the child is enabled as the parent's
-  // state allows; InsererNoeud disables under an unchecked box.
+  // state allows; AjouterNoeudRelatif disables under an unchecked box; the
+  // refresh that follows cascades again from a parent with a box.
   struct Cas {
     TypeNodeCheck coche;
     bool checked;
     bool parentActif;
     bool cascade;
-    bool attendu;
+    bool attendu;     // the child added under the parent
+    bool frereActif;  // the node added beside it
   };
   const Cas cas[] = {
-      {TypeNodeCheck::ncNone, false, true, true, true},   {TypeNodeCheck::ncNone, false, false, true, false},
-      {TypeNodeCheck::ncCheck, true, true, true, true},   {TypeNodeCheck::ncCheck, false, true, true, false},
-      {TypeNodeCheck::ncCheck, false, true, false, true}, {TypeNodeCheck::ncToggle, true, false, true, false},
+      {TypeNodeCheck::ncNone, false, true, true, true, true},
+      {TypeNodeCheck::ncNone, false, false, true, false, true},
+      {TypeNodeCheck::ncCheck, true, true, true, true, true},
+      {TypeNodeCheck::ncCheck, false, true, true, false, false},
+      {TypeNodeCheck::ncCheck, false, true, false, true, false},
+      {TypeNodeCheck::ncToggle, true, false, true, false, false},
+      {TypeNodeCheck::ncToggle, true, true, false, true, true},
   };
   for (const Cas& c : cas) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.coche) << c.checked << c.parentActif << c.cascade);
     TypeTreeNode p = Noeud("P", c.coche, c.checked);
     p.Enabled = c.parentActif;
     if (c.cascade) p.CheckCtrls.Inclure(TypeChildCheckCtrl::ccDisableCascade);
     const Cardinal pere = i_->AjouterNoeud(0, piDernierFils, p);
     const Cardinal fils = i_->AjouterNoeud(pere, piDernierFils, Noeud("F"));
-    EXPECT_EQ(t_->LireArticle(fils).Enabled, c.attendu) << static_cast<int>(c.coche) << c.checked << c.parentActif;
+    EXPECT_EQ(t_->LireArticle(fils).Enabled, c.attendu);
     EXPECT_EQ(t_->LireArticle(fils).Level, 2);
-    const Cardinal frere = i_->InsererNoeud(fils, piApres, Noeud("G"));
-    EXPECT_EQ(t_->LireArticle(frere).Enabled, c.coche == TypeNodeCheck::ncNone || c.checked);
+    const Cardinal frere = i_->AjouterNoeudRelatif(fils, piApres, Noeud("G"));
+    EXPECT_EQ(t_->LireArticle(frere).Enabled, c.frereActif);
     i_->SupprimerNoeuds({pere});
   }
   EXPECT_EQ(i_->AjouterNoeud(999, piDernierFils, Noeud("X")), 0u);
@@ -245,7 +242,7 @@ TEST_F(ArbreTable, MiseAJourGroupeeEtRafraichissement) {
   EXPECT_FALSE(i_->DebutMiseAJour());
   EXPECT_TRUE(i_->EnMiseAJour());
   Ajouter("D", "");
-  i_->MonterDescendreNoeud(n_["D"], -1);
+  i_->DeplacerParmiFreres(n_["D"], -1);
   EXPECT_EQ(rafraichissements_, avant);
   EXPECT_TRUE(i_->FinMiseAJour());
   EXPECT_FALSE(i_->FinMiseAJour());
@@ -255,7 +252,7 @@ TEST_F(ArbreTable, MiseAJourGroupeeEtRafraichissement) {
 
 TEST_F(ArbreTable, DeploiementEtVisibilite) {
   std::vector<std::string> demandes;
-  t_->SurDeploiementNoeud = [&](Cardinal n, const TypeTreeNode&, bool& accepter) {
+  t_->FSurDeploiementNoeud = [&](Cardinal n, const TypeTreeNode&, bool& accepter) {
     demandes.push_back(Nom(n));
     accepter = Nom(n) != "C1";
   };
@@ -263,19 +260,29 @@ TEST_F(ArbreTable, DeploiementEtVisibilite) {
   EXPECT_EQ(Lignes(), "A B C C1");
   // A leaf is never unfolded, nor asked about.
   EXPECT_EQ(demandes, (std::vector<std::string>{"C", "C1"}));
-  EXPECT_FALSE(i_->AccepterBasculement(n_["B"], Lire("B")));
+  EXPECT_FALSE(i_->AutoriserDeploiement(n_["B"], Lire("B")));
   // From the parent upwards, stopping at the first that refuses.
   demandes.clear();
-  i_->RendreNoeudVisible(n_["C11"]);
+  i_->DeployerAscendants(n_["C11"]);
   EXPECT_EQ(demandes, (std::vector<std::string>{"C1"}));
   EXPECT_EQ(Lignes(), "A B C C1");
-  t_->SurDeploiementNoeud = nullptr;
+  // Children to load that the handler does not load: stays folded.
+  TypeTreeNode paresseux = Noeud("D");
+  paresseux.HasChildren = true;
+  Ajouter("D", "", paresseux);
+  bool changer = false;
+  std::vector<Cardinal> selection;
+  EXPECT_FALSE(t_->Deployer(n_["D"], true, changer, selection));
+  EXPECT_FALSE(Lire("D").EstDeploye);
+  EXPECT_EQ(t_->GetListeFils(n_["D"], true, false), (std::vector<Cardinal>{0}));
+  i_->SupprimerNoeuds({n_["D"]});
+  t_->FSurDeploiementNoeud = nullptr;
   i_->DeployerNoeud(n_["C"], false);
-  i_->RendreNoeudVisible(n_["C11"]);
+  i_->DeployerAscendants(n_["C11"]);
   EXPECT_EQ(Lignes(), "A B C C1 C11");
   // Folding asks the collapsing event.
-  t_->SurReploiementNoeud = [](Cardinal, const TypeTreeNode&, bool& accepter) { accepter = false; };
-  EXPECT_FALSE(i_->AccepterBasculement(n_["C"], Lire("C")));
+  t_->FSurReploiementNoeud = [](Cardinal, const TypeTreeNode&, bool& accepter) { accepter = false; };
+  EXPECT_FALSE(i_->AutoriserDeploiement(n_["C"], Lire("C")));
 }
 
 TEST_F(ArbreTable, ToutDeployeSeulementQuandChaqueParentLEst) {
@@ -340,6 +347,10 @@ TEST_F(ArbreTable, DeplacementsEtMonteeDescente) {
       {"B", "A3", TypeDropKind::dkBottom, true, "A C", "A1 A2 A3 B", "C1"},
       {"A1", "C", TypeDropKind::dkInside, true, "A B C", "A2 A3", "C1 A1"},
       {"C1", "A", TypeDropKind::dkUp, true, "C1 A B C", "A1 A2 A3", ""},
+      // Within one parent the node takes the target's place, whichever side.
+      {"A1", "A3", TypeDropKind::dkUp, true, "A B C", "A2 A3 A1", "C1"},
+      {"A3", "A1", TypeDropKind::dkBottom, true, "A B C", "A3 A1 A2", "C1"},
+      {"C", "A", TypeDropKind::dkBottom, true, "C A B", "A1 A2 A3", "C1"},
       // Into its own subtree, onto itself, or a missing node: refused.
       {"C", "C11", TypeDropKind::dkInside, false, "A B C", "A1 A2 A3", "C1"},
       {"A", "A", TypeDropKind::dkBottom, false, "A B C", "A1 A2 A3", "C1"},
@@ -353,7 +364,7 @@ TEST_F(ArbreTable, DeplacementsEtMonteeDescente) {
     EXPECT_EQ(Fils("A"), c.filsA) << c.noeud << " " << c.cible;
     EXPECT_EQ(Fils("C"), c.filsC) << c.noeud << " " << c.cible;
     // Levels follow the new place.
-    EXPECT_EQ(Lire(c.noeud).Level, i_->ProfondeurNoeud(n_[c.noeud]) - 1);
+    EXPECT_EQ(Lire(c.noeud).Level, i_->Profondeur(n_[c.noeud]) - 1);
   }
   // Into a node that inserts first; the target unfolds.
   SetUp0();
@@ -366,22 +377,44 @@ TEST_F(ArbreTable, DeplacementsEtMonteeDescente) {
   EXPECT_EQ(Lire("C11").Level, 2);
   EXPECT_EQ(Fils("C1"), "");
 
+  // The last child moved out of an unfolded parent: the parent is asked
+  // and folds; moved inside a folded node whose unfolding is refused.
   SetUp0();
-  EXPECT_TRUE(i_->MonterDescendreNoeud(n_["A2"], -1));
+  i_->DeployerNoeud(n_["C1"], false);
+  std::vector<std::string> demandes;
+  t_->FSurPerteDernierFils = [&](Cardinal n, const TypeTreeNode&, bool&) { demandes.push_back("perte " + Nom(n)); };
+  t_->FSurDeploiementNoeud = [&](Cardinal n, const TypeTreeNode&, bool& accepter) {
+    demandes.push_back("deploiement " + Nom(n));
+    accepter = false;
+  };
+  EXPECT_TRUE(i_->DeplacerNoeud(n_["C11"], n_["B"], TypeDropKind::dkInside));
+  EXPECT_EQ(demandes, (std::vector<std::string>{"perte C1", "deploiement B"}));
+  EXPECT_FALSE(Lire("C1").EstDeploye);
+  EXPECT_FALSE(Lire("B").EstDeploye);
+  EXPECT_EQ(Fils("B"), "C11");
+  t_->FSurPerteDernierFils = nullptr;
+  t_->FSurDeploiementNoeud = nullptr;
+
+  SetUp0();
+  EXPECT_TRUE(i_->DeplacerParmiFreres(n_["A2"], -1));
   EXPECT_EQ(Fils("A"), "A2 A1 A3");
-  EXPECT_FALSE(i_->MonterDescendreNoeud(n_["A2"], -1));
-  EXPECT_TRUE(i_->MonterDescendreNoeud(n_["A1"], 1));
+  EXPECT_FALSE(i_->DeplacerParmiFreres(n_["A2"], -1));
+  EXPECT_TRUE(i_->DeplacerParmiFreres(n_["A1"], 1));
   EXPECT_EQ(Fils("A"), "A2 A3 A1");
-  EXPECT_FALSE(i_->MonterDescendreNoeud(n_["A1"], 1));
-  EXPECT_FALSE(i_->MonterDescendreNoeud(999, 1));
-  EXPECT_TRUE(i_->MonterDescendreNoeud(n_["C"], -1));
+  // Nothing moves, yet the order is refreshed.
+  const int avant = rafraichissements_;
+  EXPECT_FALSE(i_->DeplacerParmiFreres(n_["A1"], 1));
+  EXPECT_FALSE(i_->DeplacerParmiFreres(n_["A1"], 2));
+  EXPECT_EQ(rafraichissements_, avant + 2);
+  EXPECT_FALSE(i_->DeplacerParmiFreres(999, 1));
+  EXPECT_TRUE(i_->DeplacerParmiFreres(n_["C"], -1));
   EXPECT_EQ(Fils(""), "A C B");
 }
 
 TEST_F(ArbreTable, SuppressionAvecDescendantsEtRepliementAuto) {
   i_->DeployerNoeud(n_["C"], true);
   std::vector<std::string> demandes;
-  t_->SurSuppressionNoeuds = [&](const std::vector<Cardinal>& numeros, bool& accepter) {
+  t_->FSurSuppressionNoeuds = [&](const std::vector<Cardinal>& numeros, bool& accepter) {
     EXPECT_TRUE(accepter);
     std::string s;
     for (const Cardinal n : numeros) s += Nom(n) + " ";
@@ -389,7 +422,7 @@ TEST_F(ArbreTable, SuppressionAvecDescendantsEtRepliementAuto) {
     accepter = demandes.size() > 1;
   };
   bool replier = false;
-  t_->SurRepliementAuto = [&](Cardinal n, const TypeTreeNode&, bool& accepter) {
+  t_->FSurPerteDernierFils = [&](Cardinal n, const TypeTreeNode&, bool& accepter) {
     demandes.push_back("replier " + Nom(n));
     accepter = replier;
   };
@@ -445,10 +478,10 @@ TEST(ArbreTableObjets, DataLibereAvecSonNoeudDocumentAvecSaDerniereCopie) {
   EXPECT_EQ(lu.HtmlDocument.get(), reinterpret_cast<THtmlDocument*>(&marque));
 
   // Refused: nothing freed.
-  t->SurSuppressionNoeuds = [](const std::vector<Cardinal>&, bool& accepter) { accepter = false; };
+  t->FSurSuppressionNoeuds = [](const std::vector<Cardinal>&, bool& accepter) { accepter = false; };
   t->SupprimerNoeuds({a1});
   EXPECT_TRUE(liberes.empty());
-  t->SurSuppressionNoeuds = nullptr;
+  t->FSurSuppressionNoeuds = nullptr;
   // The subtree's objects go with it; the document stays while a copy of the record holds it.
   t->SupprimerNoeuds({a1});
   EXPECT_EQ(liberes, (std::vector<std::string>{"A1", "A11"}));
@@ -508,9 +541,11 @@ struct CasCoche {
   const char* noeud;
   bool checked;
   TypeCheckContext contexte;
-  std::string evenements;  // "nom+u" checked by the user, "nom-c" unchecked by a rule
-  std::string coches;      // the checked nodes afterwards
-  std::string inactifs;    // the disabled nodes afterwards
+  // "nom+u" checked, told with ccUserAction; "nom-c" unchecked, told with
+  // ccConstraints (each change is told with the outer call's context).
+  std::string evenements;
+  std::string coches;    // the checked nodes afterwards
+  std::string inactifs;  // the disabled nodes afterwards
 };
 
 TEST(ArbreTableCoches, ReglesEtCascades) {
@@ -541,11 +576,11 @@ TEST(ArbreTableCoches, ReglesEtCascades) {
   const CasCoche cas[] = {
       {"sans case", radios, "P", true, U, "", "R1", ""},
       {"verrouillé", lies, "C3", true, U, "", "", "C3"},
-      {"radio: les autres décochés", radios, "R2", true, U, "R2+u R1-c", "R2", ""},
-      {"radio: jamais décoché", radios, "R1", false, U, "R1-u R1+c", "R1", ""},
-      {"radio: le premier quand aucun", radiosVides, "R2", false, U, "R2-u R1+c", "R1", ""},
+      {"radio: les autres décochés", radios, "R2", true, U, "R2+u R1-u", "R2", ""},
+      {"radio: jamais décoché", radios, "R1", false, U, "R1-u R1+u", "R1", ""},
+      {"radio: le premier quand aucun", radiosVides, "R2", false, U, "R2-u R1+u", "R1", ""},
       {"case hors groupe", radios, "X", true, U, "X+u", "R1 X", ""},
-      {"groupe: garde un coché", groupe, "G1", false, U, "G1-u G1+c", "G1", ""},
+      {"groupe: garde un coché", groupe, "G1", false, U, "G1-u G1+u", "G1", ""},
       {"groupe: un autre coché", groupe, "G2", true, U, "G2+u", "G1 G2", ""},
       {"hors groupe: décoché", groupe, "H", false, U, "H-u", "G1", ""},
       {"lien: vers le bas par l'utilisateur", lies, "P", true, U, "P+u C1+u GP+u C2+u", "GP P C1 C2", "C3"},
@@ -553,7 +588,7 @@ TEST(ArbreTableCoches, ReglesEtCascades) {
       {"lien: vers le haut", lies, "C2", true, K, "C2+c P+c GP+c", "GP P C2", "C3"},
       {"lien: les enfants non liés restent", lies, "C1", true, U, "C1+u P+u GP+u", "GP P C1", "C3"},
       {"cascade: décoché désactive", cascades, "P", false, U, "P-u", "C1", "C1 D C2 C3"},
-      {"cascade: seulement sous le noeud qui l'a", cascades, "C1", false, U, "C1-u", "P", ""},
+      {"cascade: seulement sous le noeud qui l'a", cascades, "C1", false, U, "C1-u", "P", "C2"},
   };
   for (const CasCoche& c : cas) {
     SCOPED_TRACE(c.titre);
@@ -570,8 +605,15 @@ TEST(ArbreTableCoches, ReglesEtCascades) {
       n[d.nom] = numero;
       nom[numero] = d.nom;
     }
+    // The states as declared, whatever the refreshes made of them.
+    for (const NoeudCoche& d : c.noeuds) {
+      TypeTreeNode noeud = t->LireArticle(n.at(d.nom));
+      noeud.Checked = d.checked;
+      noeud.Enabled = !d.verrou;
+      t->EcrireNoeud(n.at(d.nom), noeud);
+    }
     std::string evenements;
-    t->SurNoeudCoche = [&](Cardinal numero, const TypeTreeNode& noeud, TypeCheckContext contexte) {
+    t->FSurCocheNoeud = [&](Cardinal numero, const TypeTreeNode& noeud, TypeCheckContext contexte) {
       EXPECT_EQ(t->LireArticle(numero).Checked, noeud.Checked);
       evenements += (evenements.empty() ? "" : " ") + nom.at(numero) + (noeud.Checked ? "+" : "-") +
                     (contexte == TypeCheckContext::ccUserAction ? "u" : "c");
@@ -589,6 +631,34 @@ TEST(ArbreTableCoches, ReglesEtCascades) {
     t->CocherNoeud(999, true, U);
     t->Free();
   }
+}
+
+// A refresh of the whole tree applies the rules to every node, depth first,
+// as rules: once at the end of a batch, at each addition outside one.
+TEST(ArbreTableCoches, ReglesReappliqueesAuRafraichissement) {
+  auto* t = Creer<TTableAffTreeList>();
+  std::string evenements;
+  t->FSurCocheNoeud = [&](Cardinal, const TypeTreeNode& noeud, TypeCheckContext contexte) {
+    evenements += (evenements.empty() ? "" : " ") + noeud.Caption.toStdString() + (noeud.Checked ? "+" : "-") +
+                  (contexte == TypeCheckContext::ccUserAction ? "u" : "c");
+  };
+  // Two checked radios: the first one met keeps its mark.
+  EXPECT_TRUE(t->DebutMiseAJour());
+  const Cardinal r1 = t->AjouterNoeud(0, piDernierFils, Noeud("R1", TypeNodeCheck::ncRadio, true));
+  const Cardinal r2 = t->AjouterNoeud(0, piDernierFils, Noeud("R2", TypeNodeCheck::ncRadio, true));
+  EXPECT_EQ(evenements, "");
+  EXPECT_TRUE(t->FinMiseAJour());
+  EXPECT_EQ(evenements, "R1+c R2-c R2-c");
+  EXPECT_TRUE(t->LireArticle(r1).Checked);
+  EXPECT_FALSE(t->LireArticle(r2).Checked);
+  // A group of check boxes with none checked: adding one checks the first.
+  evenements.clear();
+  TypeTreeNode g1 = Noeud("G1", TypeNodeCheck::ncCheck);
+  g1.GroupIndex = 3;
+  const Cardinal premier = t->AjouterNoeud(0, piDernierFils, g1);
+  EXPECT_TRUE(t->LireArticle(premier).Checked);
+  EXPECT_EQ(evenements, "R1+c R2-c G1-c G1+c");
+  t->Free();
 }
 
 TEST(ArbreTableCoches, CascadeQuiRendLaMainAuxEnfants) {

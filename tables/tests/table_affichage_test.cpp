@@ -482,7 +482,7 @@ TEST(TableAffTreeList, RangsNiveauxDeploiementEtSuppression) {
   };
   EXPECT_EQ(rangs(), (std::vector<int32_t>{1, 2, 3, 4, 5}));
   EXPECT_EQ(arbre->LireArticle(petit).Level, 2);
-  EXPECT_EQ(arbre->ProfondeurNoeud(petit), 3);
+  EXPECT_EQ(arbre->Profondeur(petit), 3);
   // Folded: the children do not show.
   EXPECT_EQ(arbre->NombreLignes(), 3);
   arbre->DeployerNoeud(deux, false);
@@ -496,7 +496,7 @@ TEST(TableAffTreeList, RangsNiveauxDeploiementEtSuppression) {
   TypeTreeNode paresseux = noeud(u"paresseux");
   paresseux.HasChildren = true;
   const Cardinal p = arbre->AjouterNoeud(0, piDernierFils, paresseux);
-  arbre->SurDeploiementNoeud = [&](Cardinal n, const TypeTreeNode&, bool&) {
+  arbre->FSurDeploiementNoeud = [&](Cardinal n, const TypeTreeNode&, bool&) {
     TypeTreeNode charge = noeud(u"chargé");
     arbre->AjouterNoeud(n, piDernierFils, charge);
   };
@@ -504,10 +504,10 @@ TEST(TableAffTreeList, RangsNiveauxDeploiementEtSuppression) {
   EXPECT_EQ(arbre->NombreFils(p), 1);
   EXPECT_EQ(arbre->NombreLignes(), 7);
   // Deleting "deux" takes its subtree; the refused deletion keeps all.
-  arbre->SurSuppressionNoeuds = [](const std::vector<Cardinal>& n, bool& accepter) { accepter = n.size() != 3; };
+  arbre->FSurSuppressionNoeuds = [](const std::vector<Cardinal>& n, bool& accepter) { accepter = n.size() != 3; };
   arbre->SupprimerNoeuds({deux});
   EXPECT_EQ(arbre->NombreNoeuds(), 7);
-  arbre->SurSuppressionNoeuds = nullptr;
+  arbre->FSurSuppressionNoeuds = nullptr;
   arbre->SupprimerNoeuds({aine, petit});
   EXPECT_FALSE(arbre->LireArticle(deux).EstDeploye);  // lost its last child: folded
   arbre->SupprimerNoeuds({deux});

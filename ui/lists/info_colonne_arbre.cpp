@@ -121,7 +121,7 @@ void TDessinArbre::DessinerConnecteurs(bool parcoursComplet) {
   // closes the level below the visible rows).
   const auto lignesApres = [&](Cardinal pere) {
     std::set<Cardinal> vus;
-    for (Cardinal a = pere; a != 0 && vus.insert(a).second; a = FTable->GetPere(a)) {
+    for (Cardinal a = pere; a != 0 && vus.insert(a).second; a = FTable->NumeroPereNoeud(a)) {
       const Cardinal suivant = FTable->FrereSuivant(a);
       if (suivant == 0) continue;
       const int32_t ligne = FTable->NumeroEnLigne(suivant);
@@ -156,7 +156,7 @@ void TDessinArbre::DessinerConnecteurs(bool parcoursComplet) {
       for (int32_t l = 2; l < niveau; ++l) ouverts.push_back({fixes, l, 0});
       Cardinal ascendant = noeud.NumeroPere;
       for (auto it = ouverts.rbegin(); it != ouverts.rend(); ++it) {
-        ascendant = FTable->GetPere(ascendant);
+        ascendant = FTable->NumeroPereNoeud(ascendant);
         it->NumeroPere = ascendant;
       }
     }

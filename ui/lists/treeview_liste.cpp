@@ -87,7 +87,7 @@ bool TOvTreeviewListe::TryGetNoeud(Cardinal numero, TypeTreeNode& noeud) const {
   return d->FTable->TryGetNoeud(numero, noeud);
 }
 
-Cardinal TOvTreeviewListe::GetPere(Cardinal numero) const { return d->FTable->GetPere(numero); }
+Cardinal TOvTreeviewListe::GetPere(Cardinal numero) const { return d->FTable->NumeroPereNoeud(numero); }
 
 int32_t TOvTreeviewListe::NombreFils(Cardinal numero) const { return d->FTable->NombreFils(numero); }
 
@@ -99,7 +99,7 @@ Cardinal TOvTreeviewListe::PremierNoeud() const { return d->FTable->PremierNoeud
 
 int32_t TOvTreeviewListe::NombreNoeuds() const { return d->FTable->NombreNoeuds(); }
 
-std::vector<Cardinal> TOvTreeviewListe::NumerosNoeuds() const { return d->FTable->InterfaceArbre()->NumerosArticles(); }
+std::vector<Cardinal> TOvTreeviewListe::NumerosNoeuds() const { return d->FTable->InterfaceArbre()->NumerosNoeuds(); }
 
 std::vector<Cardinal> TOvTreeviewListe::GetListeFils(Cardinal numero) const {
   return d->FTable->GetListeFils(numero, true, false);
@@ -138,22 +138,22 @@ void TOvTreeviewListe::ConfigureTreeview() {
   SetScrollBars(ssVertical);
 
   d->FTable = Creer<TTableAffTreeList>();
-  d->FTable->SurDeploiementNoeud = [this](Cardinal numero, const TypeTreeNode& noeud, bool& accepter) {
+  d->FTable->FSurDeploiementNoeud = [this](Cardinal numero, const TypeTreeNode& noeud, bool& accepter) {
     if (OnNodeExpanding) OnNodeExpanding(this, numero, noeud, accepter);
   };
-  d->FTable->SurReploiementNoeud = [this](Cardinal numero, const TypeTreeNode& noeud, bool& accepter) {
+  d->FTable->FSurReploiementNoeud = [this](Cardinal numero, const TypeTreeNode& noeud, bool& accepter) {
     if (OnNodeCollapsing) OnNodeCollapsing(this, numero, noeud, accepter);
   };
-  d->FTable->SurRepliementAuto = d->FTable->SurReploiementNoeud;
-  d->FTable->SurNoeudCoche = [this](Cardinal numero, const TypeTreeNode& noeud, TypeCheckContext contexte) {
+  d->FTable->FSurPerteDernierFils = d->FTable->FSurReploiementNoeud;
+  d->FTable->FSurCocheNoeud = [this](Cardinal numero, const TypeTreeNode& noeud, TypeCheckContext contexte) {
     if (OnNodeChecked) OnNodeChecked(this, numero, noeud, contexte);
   };
-  d->FTable->SurSuppressionNoeuds = [this](const std::vector<Cardinal>& numeros, bool& accepter) {
+  d->FTable->FSurSuppressionNoeuds = [this](const std::vector<Cardinal>& numeros, bool& accepter) {
     accepter = true;
     if (OnNodeDeleting) OnNodeDeleting(this, numeros, accepter);
   };
-  d->FTable->SurRafraichissement = [this] { ActualiserLignes(); };
-  d->FTable->SurNoeudSelectionnable = [this](Cardinal numero, const TypeTreeNode& noeud) {
+  d->FTable->FSurRafraichissement = [this] { ActualiserLignes(); };
+  d->FTable->FSurNoeudSelectionnable = [this](Cardinal numero, const TypeTreeNode& noeud) {
     return NoeudSelectionnable(numero, noeud);
   };
 
@@ -238,7 +238,7 @@ Cardinal TOvTreeviewListe::ChercherNoeudParData(const TObject* data) const {
 
 bool TOvTreeviewListe::EstDescendantDe(Cardinal numero, Cardinal ancetre) const {
   if (numero == 0 || !d->FTable->ArticleExiste(numero)) return false;
-  for (Cardinal n = d->FTable->GetPere(numero); n != 0; n = d->FTable->GetPere(n))
+  for (Cardinal n = d->FTable->NumeroPereNoeud(numero); n != 0; n = d->FTable->NumeroPereNoeud(n))
     if (n == ancetre) return true;
   return ancetre == 0;
 }
@@ -268,7 +268,7 @@ void TOvTreeviewListe::SelectionnerLignes(const std::vector<int32_t>& lignes) {
 }
 
 void TOvTreeviewListe::AfficherNoeud(Cardinal numero) {
-  d->FTable->RendreNoeudVisible(numero);
+  d->FTable->DeployerAscendants(numero);
   const int32_t ligne = NumeroEnLigne(numero);
   SelectionnerLignes(ligne > 0 ? std::vector<int32_t>{ligne} : std::vector<int32_t>{});
   AfficherSelection();
@@ -287,7 +287,7 @@ void TOvTreeviewListe::SelectionnerNoeud(Cardinal numero) {
 
 void TOvTreeviewListe::SelectionnerNoeuds(const std::vector<Cardinal>& numeros) {
   const bool bloque = BloquerDisposition();
-  for (const Cardinal n : numeros) d->FTable->RendreNoeudVisible(n);
+  for (const Cardinal n : numeros) d->FTable->DeployerAscendants(n);
   // The saved selection gives way to the nodes asked for.
   d->FSelectionSauvee.Clear();
   if (bloque) DebloquerDisposition();
@@ -517,7 +517,7 @@ bool TOvTreeviewListe::DemanderEtatBoutonsFleches(bool& basActif, bool& hautActi
   if (OnNodeAcceptUpDown) {
     OnNodeAcceptUpDown(this, GetNoeudsSelectionnes(), basActif, hautActif);
   } else if (Liste()->NombreLignesSelectionnees() == 1) {
-    d->FTable->GetEtatFleches(NoeudSelectionne(), basActif, hautActif);
+    d->FTable->EtatFleches(NoeudSelectionne(), basActif, hautActif);
   }
   return true;
 }
@@ -529,7 +529,7 @@ void TOvTreeviewListe::BoutonFlecheClick(intptr_t tag) {
     const Cardinal voisin = sens > 0 ? d->FTable->FrereSuivant(numero) : d->FTable->FrerePrecedent(numero);
     bool accepter = true;
     if (OnNodeUpDown && voisin != 0) OnNodeUpDown(this, InfoDeNoeud(numero), InfoDeNoeud(voisin), accepter);
-    if (accepter && d->FTable->MonterDescendreNoeud(numero, sens)) SelectionnerLignes({NumeroEnLigne(numero)});
+    if (accepter && d->FTable->DeplacerParmiFreres(numero, sens)) SelectionnerLignes({NumeroEnLigne(numero)});
   }
   TOvCustomSkinListe::BoutonFlecheClick(tag);
 }

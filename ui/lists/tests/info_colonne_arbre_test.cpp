@@ -45,7 +45,7 @@ struct TArbreEssai {
     Grille.SetDefaultRowHeight(kHauteurLigne);
     Grille.AjouterColonne(TInfoColonneTreeList::CreateColTreeList(&Dessin).release());
     Grille.SetColWidths(0, largeur);
-    Table->SurRafraichissement = [this] { Grille.SetNombreLignes(Table->NombreLignes()); };
+    Table->FSurRafraichissement = [this] { Grille.SetNombreLignes(Table->NombreLignes()); };
     Grille.SetInterfaceur(Table->Interfaceur());
     Grille.SetNombreLignes(Table->NombreLignes());
   }

@@ -301,11 +301,11 @@ TEST_F(ArbreEssai, CochesAuClicALaToucheEspaceEtParModification) {
   arbre_.ModifierNoeud(client_, m);
   EXPECT_FALSE(arbre_.GetNoeud(client_).Checked);
 
-  // The checked radio clicked is unchecked, then checked again by the rules.
-  EXPECT_EQ(evenements,
-            (QStringList{u"Client false user"_qs, u"Serveur 1 false user"_qs, u"Serveur 1 true contrainte"_qs,
-                         u"Serveur 2 true user"_qs, u"Serveur 1 false contrainte"_qs, u"Client true user"_qs,
-                         u"Client false contrainte"_qs}));
+  // The checked radio clicked is unchecked, then checked again by the rules;
+  // every change is told with the context of the click that caused it.
+  EXPECT_EQ(evenements, (QStringList{u"Client false user"_qs, u"Serveur 1 false user"_qs, u"Serveur 1 true user"_qs,
+                                     u"Serveur 2 true user"_qs, u"Serveur 1 false user"_qs, u"Client true user"_qs,
+                                     u"Client false contrainte"_qs}));
 }
 
 TEST_F(ArbreEssai, SelectionDeNoeudsSousDesParentsReplies) {
