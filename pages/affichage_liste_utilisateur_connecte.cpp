@@ -371,13 +371,14 @@ bool TAffichageListeUtilisateurConnecte::GetInfosCumul(Cardinal numero, TypeInfo
   if (!ligne) return false;
   switch (ligne->GenreCumul) {
     case TypeGenreCumulUtilisateurConnecte::gcuc_relais:
-      infos.Initialiser(ligne->Deploye, FRegroupementParMode ? 2 : 1, FRegroupementParMode ? 3 : 2, dcLigne);
+      infos = TypeInfoCumul::CreateLevel(ligne->Deploye, FRegroupementParMode ? 2 : 1, FRegroupementParMode ? 3 : 2,
+                                         dcLigne);
       infos.Texte = ligne->StrAffiche[TCUC::TCUC_Poste] + u" - "_qs + ligne->StrAffiche[TCUC::TCUC_NomUtil];
       infos.OptionsCumul |= ocSelectionnable;
       break;
     case TypeGenreCumulUtilisateurConnecte::gcuc_mode:
       if (!FRegroupementParMode) return false;
-      infos.Initialiser(ligne->Deploye, 1, 3, dcLigne);
+      infos = TypeInfoCumul::CreateLevel(ligne->Deploye, 1, 3, dcLigne);
       infos.Texte = ligne->StrAffiche[TCUC::TCUC_Mode];
       break;
     default: return false;

@@ -351,6 +351,8 @@ TEST_F(ArbreTable, DeplacementsEtMonteeDescente) {
       {"A1", "A3", TypeDropKind::dkUp, true, "A B C", "A2 A3 A1", "C1"},
       {"A3", "A1", TypeDropKind::dkBottom, true, "A B C", "A3 A1 A2", "C1"},
       {"C", "A", TypeDropKind::dkBottom, true, "C A B", "A1 A2 A3", "C1"},
+      // Into its own parent: last among its siblings.
+      {"A1", "A", TypeDropKind::dkInside, true, "A B C", "A2 A3 A1", "C1"},
       // Into its own subtree, onto itself, or a missing node: refused.
       {"C", "C11", TypeDropKind::dkInside, false, "A B C", "A1 A2 A3", "C1"},
       {"A", "A", TypeDropKind::dkBottom, false, "A B C", "A1 A2 A3", "C1"},
