@@ -35,7 +35,7 @@ class TServiceEssai : public TServiceRequeteHttpThreadSecondaire {
 
 using RequeteHttpThreadSecondaire = test::TThreadConfigClientsHttpEssai;
 
-TEST_F(RequeteHttpThreadSecondaire, IssuesTraiteesSurLeThreadPrincipal) {
+TEST_F(RequeteHttpThreadSecondaire, ReponsesTraiteesSurLeThreadPrincipal) {
   origine_.Route("/vide", {204, "No Content", {"Set-Cookie: s=1"}, {}});
   origine_.Route("/lent", {200, "OK", {}, "lent", 3000});
   const IPtr<ISessionsClientsHttp> pool(Creer<TSessionsClientsHttp>(thread_));
