@@ -104,6 +104,7 @@ class SessionsClientsHttp : public ::testing::Test {
     pool_->Abonner(abonne_.get());
     origine_.Route("/ok", {200, "OK", {}, "ok"});
   }
+  void TearDown() override { FixerUrlTestIntegree(QString()); }
   QString Url(const char* chemin) const {
     return u"http://127.0.0.1:%1%2"_qs.arg(origine_.Port()).arg(QString::fromUtf8(chemin));
   }
@@ -205,6 +206,55 @@ TEST_F(SessionsClientsHttp, ChangementsAppliquesHorsRequete) {
   pool_->Desabonner(abonne_.get());
   pool_->SupprimerTabProxiesConnus({u"p:1"_qs});
   EXPECT_EQ(abonne_->changements, avant + 2);
+}
+
+// A pool whose user answers the credential requests from a list.
+class TSessionsAvecUtilisateur : public TSessionsClientsHttp {
+ public:
+  using TSessionsClientsHttp::TSessionsClientsHttp;
+  QStringList demandes;
+  QList<QString> motsDePasse;  // one per request answered; none left: refused
+
+ protected:
+  bool DemanderInfoAuthProxy(const QString& AProxy, TypeInfoAuthHttp& AInfoAuth) override {
+    demandes.append(AProxy);
+    if (motsDePasse.isEmpty()) return false;
+    AInfoAuth.Identifiant = TypeLoginChiffre::Create(u"jean"_qs);
+    AInfoAuth.MotDePasse = TypeMotDePasseChiffre::Create(motsDePasse.takeFirst());
+    return true;
+  }
+};
+
+// A test asks the user for what the proxies asked, and tests again as long
+// as credentials are given; a refusal gives the results as they are.
+TEST_F(SessionsClientsHttp, BoucleDesIdentifiants) {
+  TProxyHttpEssai basic;
+  basic.ExigerBasic("jean", "s3cret");
+  FixerUrlTestIntegree(Url("/ok"));
+  const IPtr<TSessionsAvecUtilisateur> pool(Creer<TSessionsAvecUtilisateur>(pool_->ThreadConfig()));
+  struct Cas {
+    const char* nom;
+    QList<QString> motsDePasse;
+    TypeEtatTestConfigClientsHttp etat;
+    int demandes;
+  };
+  const Cas cas[] = {
+      {"refus", {}, etcAuthProxyNecessaire, 1},
+      {"mauvais puis bon", {u"faux"_qs, u"s3cret"_qs}, etcSucces, 2},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    pool->SupprimerInfoAuthDeProxies({basic.Adresse()});
+    pool->demandes.clear();
+    pool->motsDePasse = c.motsDePasse;
+    const TypeTabResultatsTestsConfigClientsHttp r = pool->TesterProxy(basic.Adresse(), attente_.get());
+    ASSERT_FALSE(r.isEmpty());
+    EXPECT_EQ(r[0].UrlTest, Url("/ok"));
+    EXPECT_EQ(r[0].Etat, c.etat);
+    EXPECT_EQ(pool->demandes.size(), c.demandes);
+  }
+  // The credentials given were stored for the proxy.
+  EXPECT_EQ(pool->GetTabProxiesAvecInfoAuth(), QStringList{basic.Adresse()});
 }
 
 // The console's maker gives a graphical pool for the application and the
