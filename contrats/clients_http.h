@@ -1,14 +1,18 @@
 // The HTTP clients of the program as the application frame sees them: the
-// pool of HTTP sessions that the console registers, the holder of the
-// HTTP client settings, and the values they carry: which proxy
+// pool of HTTP sessions that the console registers (the single entry to
+// HTTP), the holder of the HTTP client settings, and the values they
+// carry: which proxy
 // configuration applies, a proposed change of it, and the results of a
 // configuration's test (one per test address). Their operations come with
 // the HTTP client; the frame only finds them in the interface registry by
 // these GUIDs.
 #pragma once
 
+#include "contrats/abonne_changement_config_clients_http_contrat.h"
 #include "foundation/base/interface.h"
 #include "foundation/base/textes_ressources.h"
+#include "foundation/network/requete_http.h"
+#include "foundation/systeme/attente.h"
 
 #include <QList>
 #include <QString>
@@ -98,16 +102,85 @@ bool ResultatsAvecEchec(const TypeTabResultatsTestsConfigClientsHttp& ATab);
 // protocol not asked counts as reached.
 bool AccesHttpEtHttpsReussi(const TypeTabResultatsTestsConfigClientsHttp& ATab, bool AAvecHttp, bool AAvecHttps);
 
-// The program's pool of HTTP sessions.
-class ISessionsClientsHttp : public virtual IInterface {
- public:
-  OV_INTERFACE(ISessionsClientsHttp, IInterface, "{255F20E6-E094-4A8D-B478-A51CA8AD7C0E}")
-};
-
-// The holder of the HTTP client settings.
+// The holder of the HTTP client settings: the pool's copy of the shared
+// configuration, read and edited through the watcher (each edit applied to
+// the pool's sessions and told to the subscribers when it changed
+// something), the tests of a configuration and the search for a better one
+// with their credential loops.
 class IConfigClientsHttp : public virtual IInterface {
  public:
-  OV_INTERFACE(IConfigClientsHttp, IInterface, "{E1993ADE-2865-413F-8E11-B32B56974792}")
+  OV_INTERFACE(IConfigClientsHttp, IInterface, "{7DC48AC8-F37E-4533-8D3D-9B9BC282A250}")
+  virtual bool GetUtiliserVersionsTLSDuSysteme() = 0;
+  virtual bool GetSansSupportTls1_3() = 0;
+  virtual bool GetAnciennesVersionsTLS() = 0;
+  virtual void SetAnciennesVersionsTLS(bool AAnciennesVersionsTLS) = 0;
+  virtual TypeGenreConfigProxyClientsHttp GetGenreConfigProxy() = 0;
+  virtual void SetGenreConfigProxy(TypeGenreConfigProxyClientsHttp AGenre) = 0;
+  virtual QString GetProxyHttpSysteme() = 0;
+  virtual QString GetProxyHttpsSysteme() = 0;
+  virtual QStringList GetTabExceptionsProxiesSysteme() = 0;
+  virtual QString GetProxyHttpOrvane() = 0;
+  virtual void SetProxyHttpOrvane(const QString& AProxy) = 0;
+  virtual QString GetProxyHttpsOrvane() = 0;
+  virtual void SetProxyHttpsOrvane(const QString& AProxy) = 0;
+  virtual QStringList GetTabExceptionsProxiesOrvane() = 0;
+  virtual void SetTabExceptionsProxiesOrvane(const QStringList& ATabExceptions) = 0;
+  virtual QString GetUrlConfigProxies() = 0;
+  virtual void SetUrlConfigProxies(const QString& AUrl) = 0;
+  virtual QStringList GetTabProxiesConnus() = 0;
+  virtual QStringList GetTabExceptionsProxiesConnues() = 0;
+  virtual QStringList GetTabUrlConfigProxiesConnues() = 0;
+  virtual QStringList GetTabUrlTestPlusBuiltIn() = 0;
+  virtual void AjouterProxyConnu(const QString& AProxy) = 0;
+  // Nothing when both texts are the same (with case).
+  virtual void RenommerProxyConnu(const QString& AAvant, const QString& AApres) = 0;
+  virtual bool ProxyConnuModifiable(const QString& AProxy) = 0;
+  // Nothing for an empty array.
+  virtual void SupprimerTabProxiesConnus(const QStringList& ATabProxies) = 0;
+  virtual void AjouterExceptionProxiesConnue(const QString& AException) = 0;
+  virtual void RenommerExceptionProxiesConnue(const QString& AAvant, const QString& AApres) = 0;
+  virtual bool ExceptionProxiesConnueModifiable(const QString& AException) = 0;
+  virtual void SupprimerTabExceptionsProxiesConnues(const QStringList& ATabExceptions) = 0;
+  virtual void AjouterUrlConfigProxiesConnue(const QString& AUrl) = 0;
+  virtual void RenommerUrlConfigProxiesConnue(const QString& AAvant, const QString& AApres) = 0;
+  virtual void SupprimerTabUrlConfigProxiesConnues(const QStringList& ATabUrl) = 0;
+  virtual void AjouterUrlTest(const QString& AUrl) = 0;
+  virtual void RenommerUrlTest(const QString& AAvant, const QString& AApres) = 0;
+  virtual bool UrlTestModifiable(const QString& AUrl) = 0;
+  virtual void SupprimerTabUrlTest(const QStringList& ATabUrl) = 0;
+  virtual QStringList GetTabProxiesAvecInfoAuth() = 0;
+  virtual void SupprimerInfoAuthDeProxies(const QStringList& ATabProxies) = 0;
+  virtual void CopierConfigOrvaneVersConfigSysteme() = 0;
+  virtual void NotifierChangementConfigSystemeWin32() = 0;
+  // The tests and the search wait through AAttente and ask the user for
+  // the credentials the proxies asked for, again as long as some are given.
+  virtual TypeTabResultatsTestsConfigClientsHttp TesterProxy(const QString& AProxy, IAttente* AAttente) = 0;
+  virtual TypeTabResultatsTestsConfigClientsHttp TesterUrlConfigProxies(const QString& AUrl, IAttente* AAttente) = 0;
+  virtual TypeTabResultatsTestsConfigClientsHttp TesterConfig(IAttente* AAttente) = 0;
+  virtual TypeTabPropositionsModifConfigClientsHttp RechercherAutresConfigs(IAttente* AAttente) = 0;
+  virtual void AppliquerPropositionModifConfig(const TypePropositionModifConfigClientsHttp& AProposition) = 0;
+  // Only while no request is under way: the copy refreshed from the
+  // shared configuration (after a look at the system's with
+  // AVerifierConfigSysteme), applied when it changed.
+  virtual void VerifierChangementConfig(bool AVerifierConfigSysteme) = 0;
+  virtual void Abonner(IAbonneChangementConfigClientsHttp* AAbonne) = 0;
+  virtual void Desabonner(IAbonneChangementConfigClientsHttp* AAbonne) = 0;
+};
+
+// The program's pool of HTTP sessions: ready sessions whose proxy and TLS
+// settings follow the shared configuration. A session belongs to the pool,
+// which lives as long as its users.
+class ISessionsClientsHttp : public virtual IConfigClientsHttp {
+ public:
+  OV_INTERFACE(ISessionsClientsHttp, IConfigClientsHttp, "{F830481E-3747-4FB2-AA63-615146DAA1E2}")
+  // Old TLS versions refused.
+  virtual TSessionClientsHttp* GetSessionTlsRecentes() = 0;
+  // TLS 1.0 and 1.1 allowed.
+  virtual TSessionClientsHttp* GetSessionTlsAnciennes() = 0;
+  // Old TLS versions as the configuration says.
+  virtual TSessionClientsHttp* GetSession() = 0;
+  // A pool of its own sessions on the same configuration, for another thread.
+  virtual IPtr<ISessionsClientsHttp> CreerSessionsSecondaires() = 0;
 };
 
 // The pool of the graphical programs, which also shows the HTTP

@@ -28,6 +28,7 @@
 #include "testing/information_application_essai.h"
 #include "testing/processus_essai.h"
 #include "testing/racines_temporaires_essai.h"
+#include "testing/sessions_clients_http_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -283,7 +284,7 @@ class ApplicationAdminServeurVelmo : public testing::Test {
     TypeCreationsServicesConsole creations;
     creations.StrategieEnvoiAssistance = [this](int32_t valeur) { strategie_ = valeur; };
     creations.SessionsClientsHttp = [](IInformationApplication*, IDossierSpecial*, bool) {
-      return IPtr<ISessionsClientsHttp>(Creer<TServiceEssai<ISessionsClientsHttp>>());
+      return IPtr<ISessionsClientsHttp>(Creer<test::TSessionsClientsHttpEssai>());
     };
     creations.StockageParametresInternet = [this](ISessionsClientsHttp* http, IInformationApplication*, IAttente*,
                                                   IDossierSpecial*, IListePersistanceParametresApplicatif*) {
