@@ -1,6 +1,7 @@
 #include "mail/methode_smtp.h"
 
 #include "foundation/base/exceptions.h"
+#include "foundation/systeme/attente_bloquante.h"
 
 #include <utility>
 
@@ -24,7 +25,8 @@ bool TMethodeSmtp::GetInterface(const TGUID& iid, void** objet) {
 }
 
 TMethodeSmtpAsync::TMethodeSmtpAsync(const TypeParametresSmtp& AParametres, IAttente* AAttente)
-    : TMethodeSmtp(AParametres), FAttente(AAttente) {}
+    : TMethodeSmtp(AParametres),
+      FAttente(AAttente ? IPtr<IAttente>(AAttente) : IPtr<IAttente>(new TAttenteBloquante(false))) {}
 
 TMethodeSmtpAsync::~TMethodeSmtpAsync() = default;
 

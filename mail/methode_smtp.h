@@ -85,7 +85,8 @@ class TMethodeSmtp : public TObjetInterfacable, public IMethodeEnvoiEMail {
   TCustomTraceur* FTraceur = nullptr;
 };
 
-// The conversation on a worker thread, the main thread waiting on AAttente.
+// The conversation on a worker thread, the calling thread waiting on
+// AAttente (without one, a blocking wait that serves no event loop).
 class TMethodeSmtpAsync : public TMethodeSmtp {
  public:
   TMethodeSmtpAsync(const TypeParametresSmtp& AParametres, IAttente* AAttente);

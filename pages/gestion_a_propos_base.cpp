@@ -68,7 +68,7 @@ TFournisseurDonneesQuantitativesBaseKelAS::TFournisseurDonneesQuantitativesBaseK
   FDonnees = FEntite->GetService<IServiceASFichierBaseTremline>()->GetDonneesQuantitativesBaseKel();
 }
 
-int32_t TFournisseurDonneesQuantitativesBaseKelAS::GetDonneeQuantitative(TypeDonneeQuantitativeBaseKel genre) {
+int32_t TFournisseurDonneesQuantitativesBaseKelAS::GetDonnee(TypeDonneeQuantitativeBaseKel genre) {
   if (genre >= kNombreDonneesQuantitativesBaseKel) return 0;
   return FDonnees.Valeurs[genre];
 }

@@ -54,10 +54,14 @@ class IGestionAProposBaseTremline : public virtual IInterface {
                                        TypeGenreApplicationOrvane& genre) = 0;
 };
 
+// How much a timetable base holds, by kind of data: the administered
+// server's answer or a base's identity card.
 class IFournisseurDonneesQuantitativesBaseKel : public virtual IInterface {
  public:
-  OV_INTERFACE(IFournisseurDonneesQuantitativesBaseKel, IInterface, "{A93F0E6B-51C7-4D28-8B4A-2E6D1F9C7035}")
-  virtual int32_t GetDonneeQuantitative(TypeDonneeQuantitativeBaseKel genre) = 0;
+  OV_INTERFACE(IFournisseurDonneesQuantitativesBaseKel, IInterface, "{37E8AE5D-BCF8-4205-ADA3-27416AF708D6}")
+  // The count of that kind of data (an identity card answers -1 for the
+  // kinds it does not hold).
+  virtual int32_t GetDonnee(TypeDonneeQuantitativeBaseKel genre) = 0;
 };
 
 class TGestionAProposBaseAS : public TObjetInterfacable, public IGestionAProposBaseTremline {
@@ -107,7 +111,7 @@ class TFournisseurDonneesQuantitativesBaseKelAS : public TObjetInterfacable,
   explicit TFournisseurDonneesQuantitativesBaseKelAS(TGestionServeurAdministre* entite);
 
   // 0 for a kind out of the table.
-  int32_t GetDonneeQuantitative(TypeDonneeQuantitativeBaseKel genre) override;
+  int32_t GetDonnee(TypeDonneeQuantitativeBaseKel genre) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;

@@ -223,7 +223,7 @@ QString TCarteIdentiteKel::TexteCompte(TypeCompteCarteIdentite compte) const {
   return valeur == -1 ? u"-"_qs : QString::number(valeur);
 }
 
-int32_t TCarteIdentiteKel::GetDonneeQuantitative(TypeDonneeQuantitativeBaseKel genre) {
+int32_t TCarteIdentiteKel::GetDonnee(TypeDonneeQuantitativeBaseKel genre) {
   switch (genre) {
     case DQ_Matieres: return FComptes[CCI_Matieres];
     case DQ_Professeurs: return FComptes[CCI_Profs];

@@ -150,7 +150,7 @@ class TCarteIdentiteKel : public TCarteIdentiteCP, public IFournisseurDonneesQua
 
   // The count of a category (both absence categories give the absences of
   // resources; categories the card does not count give 0 or -1).
-  int32_t GetDonneeQuantitative(TypeDonneeQuantitativeBaseKel genre) override;
+  int32_t GetDonnee(TypeDonneeQuantitativeBaseKel genre) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;

@@ -112,39 +112,43 @@ TEST_F(MethodeSmtp, ResultatsDesCourriers) {
        {u"535 5.7.8 Refus"_qs},
        true},
   };
-  for (const Cas& c : cas) {
-    SCOPED_TRACE(c.nom);
-    test::TServeurSmtpScripteEssai serveur;
-    TypeParametresSmtp parametres = Parametres(serveur.Port());
-    c.preparer(serveur.script, parametres);
-    const IPtr<TMethodeSmtpAsync> methode(Creer<TMethodeSmtpAsync>(parametres, attente_.get()));
-    const IPtr<test::TFabriqueProgressionEssai> fenetres(Creer<test::TFabriqueProgressionEssai>());
-    const IPtr<IProgression> progression =
-        CreerFabriqueProgression(fenetres.get())->CreerProgression(OvPOAvecInterruption, u"Envoi"_qs);
-    methode->SetProgression(progression.get());
-    TCustomTraceur traceur{QString()};
-    methode->SetTraceur(&traceur);
-    const IPtr<TFinEnvoiEssai> fin(Creer<TFinEnvoiEssai>());
+  // The application's wait, then a method given none (a blocking wait).
+  for (const bool sansAttente : {false, true})
+    for (const Cas& c : cas) {
+      SCOPED_TRACE(c.nom);
+      SCOPED_TRACE(sansAttente);
+      test::TServeurSmtpScripteEssai serveur;
+      TypeParametresSmtp parametres = Parametres(serveur.Port());
+      c.preparer(serveur.script, parametres);
+      const IPtr<TMethodeSmtpAsync> methode(
+          Creer<TMethodeSmtpAsync>(parametres, sansAttente ? nullptr : attente_.get()));
+      const IPtr<test::TFabriqueProgressionEssai> fenetres(Creer<test::TFabriqueProgressionEssai>());
+      const IPtr<IProgression> progression =
+          CreerFabriqueProgression(fenetres.get())->CreerProgression(OvPOAvecInterruption, u"Envoi"_qs);
+      methode->SetProgression(progression.get());
+      TCustomTraceur traceur{QString()};
+      methode->SetTraceur(&traceur);
+      const IPtr<TFinEnvoiEssai> fin(Creer<TFinEnvoiEssai>());
 
-    const IPtr<IResultat> r = methode->Envoyer(TroisCourriers(), fin.get(), false);
-    const IPtr<IResultatEnvoiCourriersHtml> envoi = Interroger<IResultatEnvoiCourriersHtml>(r.get());
-    ASSERT_TRUE(envoi);
-    EXPECT_EQ(envoi->GetNombreEnvois(), c.envois);
-    EXPECT_EQ(envoi->GetNombreEchecs(), 3 - c.envois);
-    EXPECT_EQ(envoi->GetDestinatairesEnEchec(), c.destinatairesEnEchec);
-    const QStringList erreurs = Erreurs(r.get());
-    ASSERT_EQ(erreurs.size(), c.erreurs.size()) << erreurs.join(u'\n').toStdString();
-    for (qsizetype i = 0; i < erreurs.size(); ++i) {
-      EXPECT_TRUE(erreurs[i].startsWith(c.erreurs[i])) << erreurs[i].toStdString();
-      EXPECT_TRUE(erreurs[i].contains(c.fins[i])) << erreurs[i].toStdString();
+      const IPtr<IResultat> r = methode->Envoyer(TroisCourriers(), fin.get(), false);
+      const IPtr<IResultatEnvoiCourriersHtml> envoi = Interroger<IResultatEnvoiCourriersHtml>(r.get());
+      ASSERT_TRUE(envoi);
+      EXPECT_EQ(envoi->GetNombreEnvois(), c.envois);
+      EXPECT_EQ(envoi->GetNombreEchecs(), 3 - c.envois);
+      EXPECT_EQ(envoi->GetDestinatairesEnEchec(), c.destinatairesEnEchec);
+      const QStringList erreurs = Erreurs(r.get());
+      ASSERT_EQ(erreurs.size(), c.erreurs.size()) << erreurs.join(u'\n').toStdString();
+      for (qsizetype i = 0; i < erreurs.size(); ++i) {
+        EXPECT_TRUE(erreurs[i].startsWith(c.erreurs[i])) << erreurs[i].toStdString();
+        EXPECT_TRUE(erreurs[i].contains(c.fins[i])) << erreurs[i].toStdString();
+      }
+      EXPECT_EQ(progression->GetValeur(), c.envois);
+      ASSERT_EQ(fin->resultats.size(), 1u);
+      EXPECT_EQ(fin->resultats[0], r);
+      EXPECT_EQ(fin->traces, QStringList{QString()});
+      EXPECT_EQ(serveur.Commandes().value(serveur.Commandes().size() - 1), QByteArray("QUIT"));
+      EXPECT_GT(traceur.LigneCourante(), 3);
     }
-    EXPECT_EQ(progression->GetValeur(), c.envois);
-    ASSERT_EQ(fin->resultats.size(), 1u);
-    EXPECT_EQ(fin->resultats[0], r);
-    EXPECT_EQ(fin->traces, QStringList{QString()});
-    EXPECT_EQ(serveur.Commandes().value(serveur.Commandes().size() - 1), QByteArray("QUIT"));
-    EXPECT_GT(traceur.LigneCourante(), 3);
-  }
 }
 
 TEST_F(MethodeSmtp, ParametresInutilisablesAvantToutThread) {

@@ -125,10 +125,10 @@ TEST_P(AProposBase, LesFaitsDeLaBaseDemandesUneFois) {
   for (const int32_t hors : {0, 3, -1}) EXPECT_THROW(g->EvenementLibelle(hors), ERangeError) << hors;
 
   // The 36 counts in the kinds' order.
-  EXPECT_EQ(d->GetDonneeQuantitative(DQ_Matieres), 12);
-  EXPECT_EQ(d->GetDonneeQuantitative(DQ_Professeurs), 40);
-  EXPECT_EQ(d->GetDonneeQuantitative(DQ_Classes), 25);
-  EXPECT_EQ(d->GetDonneeQuantitative(DQ_AlerteExercice), 0);
+  EXPECT_EQ(d->GetDonnee(DQ_Matieres), 12);
+  EXPECT_EQ(d->GetDonnee(DQ_Professeurs), 40);
+  EXPECT_EQ(d->GetDonnee(DQ_Classes), 25);
+  EXPECT_EQ(d->GetDonnee(DQ_AlerteExercice), 0);
 
   // Asked once each, whatever was read afterwards.
   EXPECT_EQ(Appels({u"GetInfosAProposBase"_qs, u"GetDonneesQuantitativesBaseKel"_qs}),

@@ -1,5 +1,6 @@
 #include "timetable/ecrans/frames_a_propos_base_timetable.h"
 
+#include "timetable/donnees_quantitatives_base.h"
 #include "timetable/info_structure_grille.h"
 #include "ui/controls/controles_skin.h"
 
@@ -7,8 +8,6 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include <array>
 
 namespace orvane {
 
@@ -76,46 +75,6 @@ QStringList TFrameInfoStructureGrille::Lignes() const {
   return lignes;
 }
 
-QString LibelleDonneeQuantitative(TypeDonneeQuantitativeBaseKel genre) {
-  static const std::array<const char16_t*, kNombreDonneesQuantitativesBaseKel> kLibelles = {u"Matières",
-                                                                                            u"Professeurs",
-                                                                                            u"Classes",
-                                                                                            u"Parties",
-                                                                                            u"Groupes",
-                                                                                            u"Élèves",
-                                                                                            u"Élèves archivés",
-                                                                                            u"Salles",
-                                                                                            u"Cours",
-                                                                                            u"Cours placés",
-                                                                                            u"Cours non placés",
-                                                                                            u"Cours en échec",
-                                                                                            u"MEF",
-                                                                                            u"Absences des professeurs",
-                                                                                            u"Absences des classes",
-                                                                                            u"Conseils de classe",
-                                                                                            u"Rencontres",
-                                                                                            u"Aménagements",
-                                                                                            u"Devoirs",
-                                                                                            u"QCM",
-                                                                                            u"Corrigés",
-                                                                                            u"Notes",
-                                                                                            u"Évaluations",
-                                                                                            u"Validations",
-                                                                                            u"Appréciations",
-                                                                                            u"Cahiers de textes",
-                                                                                            u"Documents joints",
-                                                                                            u"Absences",
-                                                                                            u"Retards",
-                                                                                            u"Suivis",
-                                                                                            u"Punitions",
-                                                                                            u"Sanctions",
-                                                                                            u"Orientations",
-                                                                                            u"Stages",
-                                                                                            u"Alertes",
-                                                                                            u"Alertes d'exercice"};
-  return genre < kNombreDonneesQuantitativesBaseKel ? QString::fromUtf16(kLibelles[genre]) : QString();
-}
-
 TFrameDonneesQuantitatives::TFrameDonneesQuantitatives(QWidget* parent,
                                                        IFournisseurDonneesQuantitativesBaseKel* donnees,
                                                        IInformationApplication* /*application*/)
@@ -126,8 +85,7 @@ TFrameDonneesQuantitatives::TFrameDonneesQuantitatives(QWidget* parent,
   disposition->addWidget(FListe);
   for (int32_t i = 0; i < kNombreDonneesQuantitativesBaseKel; ++i) {
     const auto genre = static_cast<TypeDonneeQuantitativeBaseKel>(i);
-    new QTreeWidgetItem(FListe,
-                        {LibelleDonneeQuantitative(genre), QString::number(donnees->GetDonneeQuantitative(genre))});
+    new QTreeWidgetItem(FListe, {LibelleDonneeQuantitative(genre), QString::number(donnees->GetDonnee(genre))});
   }
 }
 

@@ -64,9 +64,6 @@ class TFrameDonneesQuantitatives : public QWidget {
   QTreeWidget* FListe;
 };
 
-// The labels of the kinds of data, in their order.
-QString LibelleDonneeQuantitative(TypeDonneeQuantitativeBaseKel genre);
-
 class TFabriqueFramesAProposBase : public TObjetInterfacable, public IFabriqueFramesAProposBase {
  public:
   TFabriqueFramesAProposBase() : TObjetInterfacable(true) {}

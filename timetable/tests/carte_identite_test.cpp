@@ -184,11 +184,11 @@ TEST(CarteIdentite, DonneesParCategorie) {
       {DQ_Salles, -1},
       {DQ_AlerteExercice, -1},
   };
-  for (const auto& c : cas) EXPECT_EQ(carte->GetDonneeQuantitative(c.genre), c.attendu) << int(c.genre);
+  for (const auto& c : cas) EXPECT_EQ(carte->GetDonnee(c.genre), c.attendu) << int(c.genre);
   // Reached through its interface.
   IPtr<IFournisseurDonneesQuantitativesBaseKel> fournisseur;
   ASSERT_TRUE(Supports(static_cast<IFSElements*>(carte.get()), fournisseur));
-  EXPECT_EQ(fournisseur->GetDonneeQuantitative(DQ_Cours), 100 + CCI_Cours);
+  EXPECT_EQ(fournisseur->GetDonnee(DQ_Cours), 100 + CCI_Cours);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ class TFabriqueFramesNotees : public TObjetInterfacable, public IFabriqueFramesA
   }
   QWidget* CreerFrameDonneesQuantitatives(QWidget* parent, IFournisseurDonneesQuantitativesBaseKel* donnees,
                                           IInformationApplication*) override {
-    return Frame(parent, u"donnees|"_qs + QString::number(donnees->GetDonneeQuantitative(DQ_Eleves)));
+    return Frame(parent, u"donnees|"_qs + QString::number(donnees->GetDonnee(DQ_Eleves)));
   }
 
  protected:

@@ -36,7 +36,7 @@ class TAProposScripte : public TObjetInterfacable,
   QString EvenementDate(int32_t i) override { return Evenements.at(size_t(i - 1)).StrDate; }
   QString EvenementApplication(int32_t i) override { return Evenements.at(size_t(i - 1)).StrApplicationInfo; }
   bool EvenementProduitEtGenre(int32_t, TypeProduitOrvane&, TypeGenreApplicationOrvane&) override { return false; }
-  int32_t GetDonneeQuantitative(TypeDonneeQuantitativeBaseKel genre) override { return 100 + genre; }
+  int32_t GetDonnee(TypeDonneeQuantitativeBaseKel genre) override { return 100 + genre; }
 
   std::vector<TEventBase> Evenements;
   TypeInfoParametresGrille Grille{};
@@ -88,7 +88,7 @@ TEST(FramesAProposBase, HistoriqueGrilleEtDonnees) {
   ASSERT_EQ(donnees->Liste()->topLevelItemCount(), kNombreDonneesQuantitativesBaseKel);
   EXPECT_EQ(donnees->Liste()->topLevelItem(0)->text(0), u"Matières"_qs);
   EXPECT_EQ(donnees->Liste()->topLevelItem(0)->text(1), u"100"_qs);
-  EXPECT_EQ(donnees->Liste()->topLevelItem(DQ_AlerteExercice)->text(0), u"Alertes d'exercice"_qs);
+  EXPECT_EQ(donnees->Liste()->topLevelItem(DQ_AlerteExercice)->text(0), u"Alertes (exercice)"_qs);
   EXPECT_EQ(donnees->Liste()->topLevelItem(DQ_AlerteExercice)->text(1), QString::number(100 + DQ_AlerteExercice));
 }
 
