@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
@@ -803,6 +804,17 @@ class TSansLissage {
 
 }  // namespace
 
+namespace {
+
+// A picture or a PDF (a file or a printer's job) keeps texts as characters in their font (a
+// glyph run would reach them as outlines: no text to select, copy or find).
+bool SurfaceVectorielle(QPainter& peintre) {
+  const QPaintEngine* moteur = peintre.paintEngine();
+  return moteur && (moteur->type() == QPaintEngine::Picture || moteur->type() == QPaintEngine::Pdf);
+}
+
+}  // namespace
+
 void TCanvas::TextOut(int32_t x, int32_t y, const QString& texte) { TextOut(x, y, texte, Peintre().font()); }
 
 void TCanvas::TextOut(int32_t x, int32_t y, const QString& texte, const QFont& police) {
@@ -814,6 +826,13 @@ void TCanvas::TextOut(int32_t x, int32_t y, const QString& texte, const QFont& p
   const TTexteEcrit& ecrit = TexteEcrit(police, texte);
   if (BrushStyle() == bsSolid) peintre.fillRect(QRect(QPoint(x, y), ecrit.Etendue), peintre.brush().color());
   const TCrayonTexte crayon(peintre, FontColor());
+  if (SurfaceVectorielle(peintre)) {
+    const QFont avant = peintre.font();
+    peintre.setFont(police);
+    peintre.drawText(QPointF(x, y + MesuresPolice(police).Ascent), texte);
+    peintre.setFont(avant);
+    return;
+  }
   const QPointF origine(x, y + MesuresPolice(police).Ascent - ecrit.Base);
   for (const QGlyphRun& run : ecrit.Glyphes) peintre.drawGlyphRun(origine, run);
 }
@@ -844,10 +863,11 @@ int32_t TCanvas::DrawText(QRect& rectangle, const QString& texte, uint32_t drape
     const TCrayonTexte crayon(peintre, FontColor());
     const QFontMetrics mesure(police);
     const bool tabulations = (drapeaux & DT_EXPANDTABS) != 0;
+    const bool vectorielle = SurfaceVectorielle(peintre);
     int32_t y = rectangle.top() + mise->Y;
     for (const auto& ligne : mise->Lignes) {
       const int32_t x = rectangle.left() + ligne.X;
-      if (ligne.Faconnee) {
+      if (ligne.Faconnee && !vectorielle) {
         const QPointF origine(x, y + MesuresPolice(police).Ascent - ligne.BaseGlyphes);
         for (const QGlyphRun& run : ligne.Glyphes) peintre.drawGlyphRun(origine, run);
       } else if (tabulations && ligne.Texte.contains(QLatin1Char('\t'))) {

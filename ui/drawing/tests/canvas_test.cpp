@@ -2,7 +2,10 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPicture>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +268,62 @@ TEST(Canvas, EtenduesSelonLaPolice) {
     EXPECT_EQ(canvas.TextWidth(texte), QFontMetrics(canvas.Peintre().font()).horizontalAdvance(texte)) << taille;
   }
   EXPECT_GT(canvasFin.TextWidth(texte), canvas.TextWidth(texte)) << "le device fin mesure plus large";
+}
+
+// A device whose engine notes the texts it is asked to write as text.
+class TSurfaceTextes : public QPaintDevice {
+ public:
+  class TMoteur : public QPaintEngine {
+   public:
+    QStringList Textes;
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF&, const QTextItem& item) override { Textes << item.text(); }
+    Type type() const override { return QPaintEngine::User; }
+  };
+  mutable TMoteur Moteur;
+  QPaintEngine* paintEngine() const override { return &Moteur; }
+
+ protected:
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+      case PdmWidth:
+      case PdmHeight: return 400;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY: return 96;
+      case PdmDepth: return 32;
+      default: return 1;
+    }
+  }
+};
+
+// A picture (the pages of a report) keeps the texts as characters, whether
+// written at a point or laid out in a rectangle, elided or not.
+TEST(Canvas, TexteEnCaracteresSurUneImageVectorielle) {
+  QPicture image;
+  {
+    QPainter peintre(&image);
+    peintre.setFont(PoliceEssai());
+    TCanvas canvas(peintre);
+    canvas.TextOut(5, 5, u"Bonjour"_qs);
+    QRect zone(0, 40, 300, 30);
+    canvas.DrawText(zone, u"Deuxième ligne"_qs, DT_LEFT | DT_SINGLELINE);
+    QRect etroite(0, 80, 60, 30);
+    canvas.DrawText(etroite, u"une phrase bien trop longue"_qs, DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS);
+  }
+  TSurfaceTextes surface;
+  {
+    QPainter rejeu(&surface);
+    image.play(&rejeu);
+  }
+  ASSERT_EQ(surface.Moteur.Textes.size(), 3);
+  EXPECT_EQ(surface.Moteur.Textes[0], u"Bonjour"_qs);
+  EXPECT_EQ(surface.Moteur.Textes[1], u"Deuxième ligne"_qs);
+  EXPECT_TRUE(surface.Moteur.Textes[2].endsWith(u"…"_qs)) << surface.Moteur.Textes[2].toStdString();
 }
 
 }  // namespace
