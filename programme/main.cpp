@@ -37,6 +37,7 @@
 #include "timetable/ecrans/fiche_configuration_grille_horaire.h"
 #include "ui/controls/gestion_saisies.h"
 #include "update/client_svc_maj_graphique.h"
+#include "update/ecrans/dialogue_proxy_svc_maj.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
   const TModeProgramme mode = ChoisirModeProgramme(TLigneDeCommande::ParamStr(1));
   bool echec = false;
   if (mode == TModeProgramme::ConfigAdminWindows) {
+    TApplicationConfigAdminWindows::SetCreationClientSvcMaj(&CreerClientSvcMajConfiguration);
     TApplicationConfigAdminWindows configuration(identite.get(), TLigneDeCommande::ParamStr(2));
     configuration.Execute();
     return configuration.EchecSignale() ? kCodeEchec : 0;
@@ -120,7 +122,7 @@ int main(int argc, char** argv) {
   TypeCreationsServicesConsole creations;
   InstallerCreationSessionsClientsHttp(creations);
   InstallerCreationsEMail(creations);
-  InstallerCreationClientSvcMaj(creations, &TSingletonGestionSaisies::EstEnSaisie);
+  InstallerCreationClientSvcMaj(creations, &TSingletonGestionSaisies::EstEnSaisie, &AfficherDialogueProxySvcMaj);
   InstallerCreationsAssistance(creations);
   InstallerCreationsAssistanceEcrans(creations);
   InstallerCreationsChoixADistance(creations);
