@@ -72,7 +72,7 @@ set(OV_COUCHES
   "delegation timetable update printing assistance"
   http/ecrans
   mail/ecrans
-  "delegation/ecrans timetable/ecrans assistance/ecrans"
+  "delegation/ecrans timetable/ecrans assistance/ecrans update/ecrans"
   diagnostics
   diagnostics/ecrans
   testing

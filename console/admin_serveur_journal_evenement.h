@@ -21,7 +21,7 @@
 #pragma once
 
 #include "application/evenements/admin_journal_evenement.h"
-#include "console/source_journal_evenements.h"
+#include "contrats/source_journal_evenements.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/services_application/service_dossiers.h"
 #include "platform/dom_xml.h"

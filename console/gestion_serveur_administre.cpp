@@ -616,24 +616,24 @@ TPatienceInterlocuteurAS::TPatienceInterlocuteurAS(TGestionServeurAdministre* ge
 
 bool TPatienceInterlocuteurAS::AutoriserAffichage() { return !FGestion || !FGestion->ProgressionAffichee(); }
 
-TTraitementDiffereMiseAJour::TTraitementDiffereMiseAJour(const TypeVersion& version, IClientSvcMaj* client,
+TTraitementDiffereMiseAJour::TTraitementDiffereMiseAJour(const TypeVersion& version, IClientSvcMajSecondaire* client,
                                                          bool memesVersions)
     : FVersion(version), FClient(client), FMemesVersions(memesVersions) {}
 
 bool TTraitementDiffereMiseAJour::Executer() {
-  if (FClient && !(FClient->GetVersionCiblee() > FVersion) && !ApplicationTerminee())
-    FClient->DemanderMiseAJour(FVersion, FMemesVersions, true);
+  if (FClient && !(FClient->GetMeilleureVersion() > FVersion) && !ApplicationTerminee())
+    FClient->ProposerVersion(FVersion, FMemesVersions, true);
   return true;
 }
 
 bool TGestionServeurAdministreSignale::VerifierCompatibilite(IInformationApplication* serveur) {
-  const TypeVersion cible = FClientSvcMaj ? FClientSvcMaj->GetVersionCiblee() : TypeVersion();
+  const TypeVersion cible = FClientSvcMaj ? FClientSvcMaj->GetMeilleureVersion() : TypeVersion();
   const TypeVerdictCompatibilite verdict = EvaluerCompatibiliteServeur(
       FInformationApplicationAttendue.get(), FInformationApplicationConsole.get(), serveur, cible);
   if (!verdict.Erreur.isEmpty()) FDerniereErreur = verdict.Erreur;
   if (verdict.ServeurPlusRecent && FServiceReconnexion) FServiceReconnexion->SetActif(false);
   if (FClientSvcMaj && verdict.MiseAJour && (verdict.Compatible || verdict.ServeurPlusRecent)) {
-    FClientSvcMaj->SetVersionCiblee(serveur->Version());
+    FClientSvcMaj->SetMeilleureVersion(serveur->Version());
     if (IGestionTraitementDiffere* traitements = GestionTraitementDiffere()) {
       const IPtr<ITraitementDiffere> job(
           Creer<TTraitementDiffereMiseAJour>(serveur->Version(), FClientSvcMaj.get(), verdict.MemesVersions));

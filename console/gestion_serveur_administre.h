@@ -350,17 +350,17 @@ class TPatienceInterlocuteurAS : public TPatienceInterlocuteur {
   TGestionServeurAdministre* FGestion;
 };
 
-// Asks the update-service client to update the console to a newer server's
-// version, unless the client already targets a greater one or the
-// application is ending. Always succeeds.
+// Offers a newer server's version to the update-service client (automatic,
+// optional when the console can still connect), unless the client's best
+// version is already greater or the application is ending. Always succeeds.
 class TTraitementDiffereMiseAJour : public TTraitementDiffere {
  public:
-  TTraitementDiffereMiseAJour(const TypeVersion& version, IClientSvcMaj* client, bool memesVersions);
+  TTraitementDiffereMiseAJour(const TypeVersion& version, IClientSvcMajSecondaire* client, bool memesVersions);
   bool Executer() override;
 
  private:
   TypeVersion FVersion;
-  IPtr<IClientSvcMaj> FClient;
+  IPtr<IClientSvcMajSecondaire> FClient;
   bool FMemesVersions;
 };
 
@@ -407,7 +407,7 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
     // The address typed for a remote server.
     QString Adresse;
     // The update-service client of a remote server's model.
-    IPtr<IClientSvcMaj> ClientSvcMaj;
+    IPtr<IClientSvcMajSecondaire> ClientSvcMaj;
     // The console's information document, sent to the server when the
     // connection is set up.
     TDocumentDom DocumentInformation;
@@ -555,7 +555,7 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   bool VerifierCompatibilite(IInformationApplication* serveur);
   IConnecteurServiceCommunication* Connecteur() const { return FConnecteur.get(); }
   TPatienceInterlocuteurAS* Patience() const { return FPatience.get(); }
-  IClientSvcMaj* ClientSvcMaj() const { return FClientSvcMaj.get(); }
+  IClientSvcMajSecondaire* ClientSvcMaj() const { return FClientSvcMaj.get(); }
   TypeModeDeverrouillageSpecialHebergement ModeDeverrouillageSpecialHebergement() const {
     return FModeDeverrouillageSpecialHebergement;
   }
@@ -613,7 +613,7 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   IPtr<IContexteExecution> FContexteExecution;
   IPtr<IDossierSpecial> FDossierSpecial;
   QString FAdresse;
-  IPtr<IClientSvcMaj> FClientSvcMaj;
+  IPtr<IClientSvcMajSecondaire> FClientSvcMaj;
   std::unique_ptr<TAction> FActionArreterApplication;
   std::unique_ptr<TAction> FActionServiceWindows;
   IPtr<IInstanciateurPointDAttache> FFabriquePointDAttache;

@@ -1,29 +1,60 @@
-// The clients of the local update service as the application frame sees
-// them: the mode registers them, the frame only finds them in the interface
-// registry by these GUIDs. A remote server's model raises the version that
-// the client targets when it meets a newer server, and asks the update.
+// The client of the local update service that the rest of the program uses,
+// found in the interface registry under IClientSvcMaj: it sits on the
+// low-level client (client_bas_niveau_svc_maj.h), looks for the latest
+// version or offers a given one, asks before downloading and installing
+// when it is graphical, and gives the service's journal to the
+// event-journal view.
+//
+//   IPtr<IClientSvcMaj> maj;
+//   if (TryGetExtension(maj) && !maj->VerifierMaj()) ...   // nothing installed
+//
+// The secondary client (IClientSvcMajSecondaire) is the console's: a remote
+// server's model offers it the server's version from a deferred job, and
+// switches to an installed compatible version. Main thread only.
 #pragma once
 
+#include "contrats/client_bas_niveau_svc_maj.h"
+#include "contrats/source_journal_evenements.h"
 #include "foundation/base/interface.h"
+#include "foundation/services_application/information_application.h"
 #include "foundation/values/versions.h"
+
+#include <cstdint>
 
 namespace orvane {
 
-class IClientSvcMaj : public virtual IInterface {
+class IClientSvcMaj : public ISourceJournalEvenements {
  public:
-  OV_INTERFACE(IClientSvcMaj, IInterface, "{45FB3236-FE93-466B-B2ED-AB68CE7D4F47}")
-  // The version the console is to be updated to (empty: none yet).
-  virtual TypeVersion GetVersionCiblee() = 0;
-  virtual void SetVersionCiblee(const TypeVersion& version) = 0;
-  // Asks the update service to update the console to that version;
-  // memesVersions: the console and the server are equal on 3 numbers.
-  virtual void DemanderMiseAJour(const TypeVersion& version, bool memesVersions, bool interactive) = 0;
+  OV_INTERFACE(IClientSvcMaj, ISourceJournalEvenements, "{58DA1C67-183D-4814-A268-A8C518F3A919}")
+  virtual bool EstPretAServir() = 0;
+  virtual bool ServiceTelechargementAccessible() = 0;
+  virtual TypeParamClientSvcMaj GetParam() = 0;
+  virtual void SetParam(const TypeParamClientSvcMaj& param) = 0;
+  virtual IPtr<IInformationApplication> GetInformationApplication() = 0;
+  virtual TypeVersion GetMeilleureVersion() = 0;
+  virtual void SetMeilleureVersion(const TypeVersion& version) = 0;
+  virtual void Demarrer() = 0;
+  virtual void AttendreConnexionServiceMaj() = 0;
+  // Looks for the latest version when the parameters follow it, else offers
+  // the best version known; true when the program is stopped to install.
+  virtual bool VerifierMaj() = 0;
+  virtual bool MajProgrammee(TypeProduitOrvane& produit, TypeGenreApplicationOrvane& genreApp, TypeVersion& version,
+                             int32_t& nbSecondesAvantMaj, TypeNatureDelaiAvantMaj& natureDelai) = 0;
+  virtual void Abonner(IAbonneClientSvcMaj* abonne) = 0;
+  virtual void Desabonner(IAbonneClientSvcMaj* abonne) = 0;
+  virtual IPtr<IClientBasNiveauSvcMaj> GetClientBasNiveau() = 0;
 };
 
-// The secondary client, over the low-level one of the graphical program.
-class IClientSvcMajSecondaire : public IClientSvcMaj {
+class IClientSvcMajSecondaire : public virtual IClientSvcMaj {
  public:
-  OV_INTERFACE(IClientSvcMajSecondaire, IClientSvcMaj, "{6CCA3FB4-A257-4299-B48E-3631182D9A6A}")
+  OV_INTERFACE(IClientSvcMajSecondaire, IClientSvcMaj, "{C082FC95-59FE-437C-8CD9-1DE78707117F}")
+  // Offers that version. facultative: the running version can still connect
+  // (to the server that runs it); automatique: nobody asked. True when the
+  // program is stopped to install it.
+  virtual bool ProposerVersion(const TypeVersion& version, bool facultative, bool automatique) = 0;
+  // True when the program is about to end because a compatible version
+  // already installed, or just installed, is being started.
+  virtual bool InstallerVersionCompatible(const TypeVersion& version) = 0;
 };
 
 }  // namespace orvane

@@ -17,7 +17,7 @@
 #pragma once
 
 #include "application/boucle/service_orvane_actualisation.h"
-#include "console/source_journal_evenements.h"
+#include "contrats/source_journal_evenements.h"
 #include "contrats/descriptions_adresse_ip.h"
 #include "contrats/securite_serveur_tcp_contrat.h"
 #include "foundation/base/objet_interfacable.h"

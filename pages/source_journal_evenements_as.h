@@ -16,7 +16,7 @@
 #include "application/boucle/service_orvane_actualisation.h"
 #include "communication/interlocuteur.h"
 #include "console/journal_evenements/source_journal_service_serveur.h"
-#include "console/source_journal_evenements.h"
+#include "contrats/source_journal_evenements.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
 

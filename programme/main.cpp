@@ -1,8 +1,7 @@
 // The program's entry: the application's identity, the mode chosen by the
 // first argument, its application object run and destroyed. The exit code
-// is 0 after a run without error, 1 when a step failed (its message shown),
-// 2 for a mode this build does not have yet; the closing of sibling
-// instances gives its own codes. Without a display it runs on
+// is 0 after a run without error, 1 when a step failed (its message shown);
+// the closing of sibling instances gives its own codes. Without a display it runs on
 // Qt's offscreen platform, and a mode whose window needs an answer says
 // that no display is available and ends with 1.
 #include "application/identite/affichage.h"
@@ -23,7 +22,6 @@
 #include "console/ecrans/application_config_admin_windows.h"
 #include "delegation/ecrans/page_delegation_authentification.h"
 #include "diagnostics/ecrans/installation_diagnostics.h"
-#include "foundation/base/format.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/services_application/hooks_traduction.h"
 #include "foundation/values/ligne_de_commande.h"
@@ -36,10 +34,11 @@
 #include "programme/meta_infos_programme.h"
 #include "timetable/ecrans/fiche_configuration_grille_horaire.h"
 #include "ui/controls/gestion_saisies.h"
+#include "update/application_admin_serveur_pour_maj.h"
 #include "update/client_svc_maj_graphique.h"
+#include "update/ecrans/dialogue_proxy_svc_maj.h"
 
 #include <QApplication>
-#include <QTextStream>
 
 #include <cstdio>
 #include <utility>
@@ -51,13 +50,10 @@ const char* CatalogueTextesProgramme();
 
 namespace {
 
-OV_TEXTE_RESSOURCE(SModeNonDisponible, "Le mode %s n'est pas encore disponible dans ce programme.");
-
 // The TCP ports that no remote server may be given.
 const std::vector<uint16_t> kPortsInterdits = {49300, 49400, 49500, 49600};
 
 constexpr int kCodeEchec = 1;
-constexpr int kCodeModeNonDisponible = 2;
 
 }  // namespace
 
@@ -88,6 +84,7 @@ int main(int argc, char** argv) {
   const TModeProgramme mode = ChoisirModeProgramme(TLigneDeCommande::ParamStr(1));
   bool echec = false;
   if (mode == TModeProgramme::ConfigAdminWindows) {
+    TApplicationConfigAdminWindows::SetCreationClientSvcMaj(&CreerClientSvcMajConfiguration);
     TApplicationConfigAdminWindows configuration(identite.get(), TLigneDeCommande::ParamStr(2));
     configuration.Execute();
     return configuration.EchecSignale() ? kCodeEchec : 0;
@@ -107,9 +104,10 @@ int main(int argc, char** argv) {
     installation.Execute();
     return installation.EchecSignale() ? kCodeEchec : 0;
   }
-  if (mode != TModeProgramme::Console) {
-    QTextStream(stderr) << Format(SModeNonDisponible, {NomModeProgramme(mode)}) << Qt::endl;
-    return kCodeModeNonDisponible;
+  if (mode == TModeProgramme::MiseAJour) {
+    TApplicationAdminServeurPourMaJ miseAJour(identite.get(), GAI_ServeurDonnees);
+    miseAJour.Execute();
+    return miseAJour.EchecSignale() ? kCodeEchec : 0;
   }
   // The start-up chain's rights question runs the configuration mode elevated.
   InstallerLanceurConfigAdminWindows(LancerConfigAdminWindowsEleve);
@@ -120,7 +118,7 @@ int main(int argc, char** argv) {
   TypeCreationsServicesConsole creations;
   InstallerCreationSessionsClientsHttp(creations);
   InstallerCreationsEMail(creations);
-  InstallerCreationClientSvcMaj(creations, &TSingletonGestionSaisies::EstEnSaisie);
+  InstallerCreationClientSvcMaj(creations, &TSingletonGestionSaisies::EstEnSaisie, &AfficherDialogueProxySvcMaj);
   InstallerCreationsAssistance(creations);
   InstallerCreationsAssistanceEcrans(creations);
   InstallerCreationsChoixADistance(creations);

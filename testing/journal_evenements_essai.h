@@ -5,7 +5,7 @@
 //   source->journaux = {{300, true}, {250, false}};   // journal 0 chains to journal 1
 #pragma once
 
-#include "console/source_journal_evenements.h"
+#include "contrats/source_journal_evenements.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/objet_interfacable.h"
 

@@ -1,11 +1,11 @@
 // The clients of the local update service in the graphical programs: the
 // low-level client, which talks to the service and asks the user before the
-// service stops the program, and the secondary client over it, which the
-// console registers under IClientSvcMaj and IClientSvcMajSecondaire when it
-// administers remote servers. The secondary client keeps the targeted
-// version and records the update requests.
+// service stops the program, the client that asks before downloading and
+// installing, and its secondary form, which the console registers under
+// IClientSvcMaj and IClientSvcMajSecondaire when it administers remote
+// servers and which also starts a compatible version.
 //
-//   InstallerCreationClientSvcMaj(creations, &TSingletonGestionSaisies::EstEnSaisie);   // the program entry
+//   InstallerCreationClientSvcMaj(creations, &TSingletonGestionSaisies::EstEnSaisie, &AfficherDialogueProxySvcMaj);
 //
 // Main thread only.
 #pragma once
@@ -18,9 +18,11 @@
 #include "foundation/systeme/attente.h"
 #include "foundation/values/versions.h"
 #include "update/client_bas_niveau_svc_maj.h"
+#include "update/client_svc_maj.h"
+#include "update/lancement_version_compatible.h"
 
 #include <functional>
-#include <vector>
+#include <exception>
 
 namespace orvane {
 
@@ -59,37 +61,81 @@ class TClientBasNiveauSvcMajGraphique : public TClientBasNiveauSvcMaj {
   IPtr<IPersistanceParametresApplicatif> FParametresPartages;
 };
 
-class TClientSvcMajGraphiqueSecondaire : public TObjetInterfacable, public IClientSvcMajSecondaire {
+// Shows the proxy dialog of a download answered by a proxy's page: the
+// exception's message and the page received.
+using TypeDialogueProxySvcMaj = std::function<void(const QString& message, const QString& contenuReponse)>;
+
+OV_TEXTE_RESSOURCE(SQuestionVersionTelechargee, "Une version plus récente est disponible. Voulez-vous l'installer ?");
+OV_TEXTE_RESSOURCE(SQuestionTelechargerVersion, "Voulez-vous télécharger et installer une version plus récente ?");
+OV_TEXTE_RESSOURCE(SQuestionArretAutresProcessus,
+                   "%s est lancé plusieurs fois. Acceptez-vous l'arrêt des autres processus pour mise à jour ?");
+OV_TEXTE_RESSOURCE(SDejaDerniereVersion, "Vous disposez déjà de la dernière version.");
+OV_TEXTE_RESSOURCE(SVersionNePermetPasConnexion, "Cette version ne vous permet pas de vous connecter.");
+OV_TEXTE_RESSOURCE(SVersionCompatibleDejaInstallee, "La version compatible étant déjà installée, elle va être lancée.");
+OV_TEXTE_RESSOURCE(SQuestionInstallerVersionCompatible, "Voulez-vous installer la version compatible %s ?");
+
+// Asks the administrator before downloading and installing, and shows the
+// failures: EAbort ends silently, a download answered by a proxy's page
+// shows the proxy dialog, any other failure its message. Once the service
+// has stopped the program, every question is answered no and nothing is shown.
+class TClientSvcMajGraphique : public TClientSvcMaj {
  public:
-  explicit TClientSvcMajGraphiqueSecondaire(TClientBasNiveauSvcMajGraphique* basNiveau);
-  ~TClientSvcMajGraphiqueSecondaire() override;
+  using TClientSvcMaj::TClientSvcMaj;
+  bool RechercherDerniereVersion(bool automatique) override;
+  bool ProposerVersion(const TypeVersion& version, bool facultative, bool automatique) override;
 
-  TClientBasNiveauSvcMajGraphique* BasNiveau() const { return FBasNiveau.get(); }
+  // The proxy dialog of every graphical client (none: the message alone is shown).
+  static void SetDialogueProxy(TypeDialogueProxySvcMaj dialogue);
 
-  TypeVersion GetVersionCiblee() override { return FVersionCiblee; }
-  void SetVersionCiblee(const TypeVersion& version) override { FVersionCiblee = version; }
-  // Recorded and traced.
-  void DemanderMiseAJour(const TypeVersion& version, bool memesVersions, bool interactive) override;
+ protected:
+  // Yes to a yes/no question; no without asking once stopped for the update.
+  bool Demander(const QString& question);
+  // Nothing once stopped for the update.
+  void Montrer(const QString& message);
+  // Shows a failure as the procedures do (nothing for EAbort, nor when silencieux).
+  void MontrerEchec(std::exception_ptr echec, bool silencieux);
 
-  // An update request, as it was asked.
-  struct TypeDemandeMiseAJour {
-    TypeVersion Version;
-    bool MemesVersions = false;
-    bool Interactive = false;
-  };
-  const std::vector<TypeDemandeMiseAJour>& Demandes() const { return FDemandes; }
+ private:
+  // Downloads when needed, then installs, asking first whether the other
+  // copies of the program may be stopped.
+  void TelechargerEtInstaller(const TypeVersion& version, bool disponible);
+};
+
+// The graphical console's client: it also switches to a compatible version.
+class TClientSvcMajGraphiqueSecondaire : public TClientSvcMajGraphique, public IClientSvcMajSecondaire {
+ public:
+  explicit TClientSvcMajGraphiqueSecondaire(IClientBasNiveauSvcMaj* basNiveau,
+                                            TLancementVersionCompatible lancement = {},
+                                            std::function<void()> terminer = {});
+
+  bool ProposerVersion(const TypeVersion& version, bool facultative, bool automatique) override {
+    return TClientSvcMajGraphique::ProposerVersion(version, facultative, automatique);
+  }
+  // Starts the compatible version already installed (after saying so), or
+  // the one installed on the administrator's yes, and asks the program to
+  // end. A path that fails its checks is not started: the refusal is shown
+  // and the program goes on.
+  bool InstallerVersionCompatible(const TypeVersion& version) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
-  IPtr<TClientBasNiveauSvcMajGraphique> FBasNiveau;
-  TypeVersion FVersionCiblee;
-  std::vector<TypeDemandeMiseAJour> FDemandes;
+  // False, the refusal shown, when the path fails its checks.
+  bool Lancer(const QString& chemin);
+
+  TLancementVersionCompatible FLancement;
+  // Asks the program to end (a queued quit of the application by default).
+  std::function<void()> FTerminer;
 };
 
+// The configuration mode's client: a graphical client over a graphical
+// low-level one with empty parameters.
+IPtr<IClientSvcMaj> CreerClientSvcMajConfiguration(IInformationApplication* identite, IAttente* attente);
+
 // Sets the console's maker of the secondary client over a new low-level
-// one, and the input test of the graphical clients.
-void InstallerCreationClientSvcMaj(TypeCreationsServicesConsole& creations, TypeTestEnSaisieSvcMaj testEnSaisie = {});
+// one, the input test and the proxy dialog of the graphical clients.
+void InstallerCreationClientSvcMaj(TypeCreationsServicesConsole& creations, TypeTestEnSaisieSvcMaj testEnSaisie = {},
+                                   TypeDialogueProxySvcMaj dialogueProxy = {});
 
 }  // namespace orvane

@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace orvane {
 
 namespace {
@@ -29,6 +31,17 @@ TApplicationConfigAdminWindows::TApplicationConfigAdminWindows(IInformationAppli
 
 TApplicationConfigAdminWindows::~TApplicationConfigAdminWindows() = default;
 
+namespace {
+TypeCreationClientSvcMajConfig& CreationClientSvcMaj() {
+  static TypeCreationClientSvcMajConfig creation;
+  return creation;
+}
+}  // namespace
+
+void TApplicationConfigAdminWindows::SetCreationClientSvcMaj(TypeCreationClientSvcMajConfig creation) {
+  CreationClientSvcMaj() = std::move(creation);
+}
+
 void TApplicationConfigAdminWindows::Initialiser() {
   TApplicationOrvaneVcl::Initialiser();
   FGestionSkin = Creer<TGestionSkin>(nullptr);
@@ -38,6 +51,11 @@ void TApplicationConfigAdminWindows::Initialiser() {
       IPtr<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(CreerGestionMessageSimple().get())));
   AjouterExtension(IGestionCacheImages::IID, IPtr<IGestionCacheImages>(Creer<TGestionCacheImages>()));
   LireParametres();
+  if (FParam.SignalementSvcMiseAJour && CreationClientSvcMaj()) {
+    AjouterExtension(IClientSvcMaj::IID,
+                     CreationClientSvcMaj()(InformationApplication().get(), GetExtension<IAttente>().get()));
+    FClientSvcMaj = true;
+  }
   if (!FParamStr.isEmpty()) {
     const QString demandeur = qEnvironmentVariable(kVariableUtilisateurDemandeur);
     Journaliser(Format(SConfigurationDemandee, {demandeur.isEmpty() ? u"?"_qs : demandeur}),
@@ -56,6 +74,7 @@ void TApplicationConfigAdminWindows::LireParametres() {
 }
 
 void TApplicationConfigAdminWindows::Finaliser() {
+  if (std::exchange(FClientSvcMaj, false)) SupprimerExtension(IClientSvcMaj::IID);
   SupprimerExtension(IGestionCacheImages::IID);
   SupprimerExtension(IPileGestionMessageSimple::IID);
   FGestionSkin = nullptr;

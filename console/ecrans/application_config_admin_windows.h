@@ -19,16 +19,26 @@
 #include "application/skin/gestion_skin.h"
 #include "application/messages/message_simple.h"
 #include "application/config_systeme/param_config_admin_windows.h"
+#include "contrats/client_svc_maj.h"
 #include "foundation/base/textes_ressources.h"
 
+#include <functional>
 #include <memory>
 
 namespace orvane {
 
 OV_TEXTE_RESSOURCE(SConfigurationDemandee, "Configuration du système demandée par l'utilisateur %s");
 
+// Makes the mode's update client, registered under IClientSvcMaj while the
+// mode runs when its parameters ask for the update service's report.
+using TypeCreationClientSvcMajConfig =
+    std::function<IPtr<IClientSvcMaj>(IInformationApplication* identite, IAttente* attente)>;
+
 class TApplicationConfigAdminWindows : public TApplicationOrvaneVcl {
  public:
+  // The maker of the update client of every configuration mode (none: no client).
+  static void SetCreationClientSvcMaj(TypeCreationClientSvcMajConfig creation);
+
   // The identity, no execution context, the registry in non-strict removal
   // order; the parameter text (may be empty).
   TApplicationConfigAdminWindows(IInformationApplication* identite, const QString& parametres,
@@ -62,6 +72,7 @@ class TApplicationConfigAdminWindows : public TApplicationOrvaneVcl {
   void LireParametres();
 
   QString FParamStr;
+  bool FClientSvcMaj = false;
   TypeParamConfigAdminWindows FParam;
   std::unique_ptr<TFicheConfigAdminWindows> FFicheConfig;
   IPtr<IGestionSkin> FGestionSkin;

@@ -8,7 +8,7 @@
 //     courrier->Lancer(identite, sessionsHttp, attente, {courrier->PieceJointeJournalEvenement(source)});
 #pragma once
 
-#include "console/source_journal_evenements.h"
+#include "contrats/source_journal_evenements.h"
 #include "foundation/base/interface.h"
 #include "foundation/services_application/information_application.h"
 

@@ -16,7 +16,7 @@
 #pragma once
 
 #include "application/boucle/service_orvane_actualisation.h"
-#include "console/source_journal_evenements.h"
+#include "contrats/source_journal_evenements.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/systeme/progression.h"

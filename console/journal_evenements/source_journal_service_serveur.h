@@ -11,7 +11,7 @@
 #pragma once
 
 #include "communication/liste_proxies_services_invocables.h"
-#include "console/source_journal_evenements.h"
+#include "contrats/source_journal_evenements.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
 

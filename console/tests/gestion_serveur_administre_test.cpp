@@ -1443,7 +1443,15 @@ TEST_F(ConnexionServeurAdministre, RefusDUnServeurIncompatible) {
   };
   const QString incompatibles = u"Les deux applications sont incompatibles."_qs;
   const Cas cas[] = {
-      {"même version", false, {2024, 1, 3, 7}, FRANCE, true, true, true, {u"2024.1.3.7 memes=1 interactive=1"_qs}, ""},
+      {"même version",
+       false,
+       {2024, 1, 3, 7},
+       FRANCE,
+       true,
+       true,
+       true,
+       {u"2024.1.3.7 facultative=1 automatique=1"_qs},
+       ""},
       {"quatrième numéro plus grand",
        false,
        {2024, 1, 3, 9},
@@ -1451,7 +1459,7 @@ TEST_F(ConnexionServeurAdministre, RefusDUnServeurIncompatible) {
        true,
        true,
        true,
-       {u"2024.1.3.9 memes=1 interactive=1"_qs},
+       {u"2024.1.3.9 facultative=1 automatique=1"_qs},
        ""},
       {"plus ancien", false, {2024, 1, 2, 9}, FRANCE, true, false, true, {}, "incompatibles."},
       {"plus récent",
@@ -1461,7 +1469,7 @@ TEST_F(ConnexionServeurAdministre, RefusDUnServeurIncompatible) {
        true,
        false,
        false,
-       {u"2024.1.4.0 memes=0 interactive=1"_qs},
+       {u"2024.1.4.0 facultative=0 automatique=1"_qs},
        "incompatibles."},
       {"autre pays", false, {2024, 1, 3, 7}, BELGIQUE, true, false, true, {}, "(France - Belgique)."},
       {"sans identité", false, {}, FRANCE, true, false, true, {}, "ne s'est pas identifié"},
@@ -1472,14 +1480,14 @@ TEST_F(ConnexionServeurAdministre, RefusDUnServeurIncompatible) {
        false,
        false,
        true,
-       {u"2024.1.3.7 memes=1 interactive=1"_qs},
+       {u"2024.1.3.7 facultative=1 automatique=1"_qs},
        "n'offre pas de service d'authentification"},
       {"local plus ancien", true, {2024, 1, 2, 9}, FRANCE, true, true, true, {}, ""},
       {"local sans authentification", true, {}, FRANCE, false, true, true, {}, ""},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    FMaj->VersionCiblee = TypeVersion();
+    FMaj->MeilleureVersion = TypeVersion();
     FMaj->Demandes.clear();
     IPtr<IInterlocuteur> console = Interlocuteur(0x100);
     IPtr<TModeleConnexionEssai> modele = ModeleConnecte(c.local, nullptr, console.get());
@@ -1513,7 +1521,7 @@ TEST_F(ConnexionServeurAdministre, RefusDUnServeurIncompatible) {
     if (!c.demandes.isEmpty()) {
       TypeVersion v;
       v.Numeros = c.version;
-      EXPECT_EQ(FMaj->VersionCiblee, v);
+      EXPECT_EQ(FMaj->MeilleureVersion, v);
     }
     if (c.connecte) modele->SetInterlocuteurConnecte(nullptr);
     serveur->GetListeProxies()->Vider();
@@ -1522,12 +1530,12 @@ TEST_F(ConnexionServeurAdministre, RefusDUnServeurIncompatible) {
   FMaj->Demandes.clear();
   const IPtr<TTraitementDiffereMiseAJour> job(
       Creer<TTraitementDiffereMiseAJour>(TypeVersion{2024, 1, 4}, FMaj.get(), false));
-  FMaj->VersionCiblee = TypeVersion{2024, 1, 5};
+  FMaj->MeilleureVersion = TypeVersion{2024, 1, 5};
   EXPECT_TRUE(job->Executer());
   EXPECT_TRUE(FMaj->Demandes.isEmpty());
-  FMaj->VersionCiblee = TypeVersion{2024, 1, 4};
+  FMaj->MeilleureVersion = TypeVersion{2024, 1, 4};
   EXPECT_TRUE(job->Executer());
-  EXPECT_EQ(FMaj->Demandes, QStringList{u"2024.1.4 memes=0 interactive=1"_qs});
+  EXPECT_EQ(FMaj->Demandes, QStringList{u"2024.1.4 facultative=0 automatique=1"_qs});
 }
 
 // Deverrouiller on a connected local model, one scenario per row: the

@@ -131,9 +131,6 @@ TEST(Programme, ChaquePremierArgumentDonneSonModeEtSonCode) {
     // The console's window stays up until SIGTERM.
     TypeFin fin = TypeFin::Seul;
   };
-  const auto indisponible = [](const char16_t* mode) {
-    return u"Le mode "_qs + QString::fromUtf16(mode) + u" n'est pas encore disponible dans ce programme."_qs;
-  };
   const std::vector<Cas> cas = {
       {{}, 0, QString(), QString(), true, TypeFin::Signal},
       {{u"config_admin_windows"_qs}, 0, QString(), QString(), true, TypeFin::Signal},
@@ -147,7 +144,8 @@ TEST(Programme, ChaquePremierArgumentDonneSonModeEtSonCode) {
       {{u"CONFIG_ADMIN_WINDOWS"_qs, u"CAW3;0;0;00;;0;;0;;;;GASW_Aucune;;;;;;;;;"_qs}, 0, QString(), QString(), true},
       // Without the administrator's rights the import shows nothing and ends.
       {{u"IMPORT_CERTIFICAT"_qs}, 0, QString(), QString(), true},
-      {{u"INSTALLATION_ADMINADISTANCE"_qs, u"-maj"_qs}, 2, QString(), indisponible(u"maj")},
+      // The update mode wins over any first argument; with no remote server it ends at once.
+      {{u"INSTALLATION_ADMINADISTANCE"_qs, u"-maj"_qs}, 0, QString(), QString(), true},
       // The remote mode stored for the next console; no sibling to close or to find.
       {{u"INSTALLATION_ADMINADISTANCE"_qs}, 0, QString(), QString(), true},
       {{u"FERMETUREAPPSOEURS"_qs}, 1, QString(), QString(), false},
@@ -192,6 +190,8 @@ TEST(Programme, SansAffichageLaPlateformeHorsEcranEstChoisie) {
        QString(),
        aucunAffichage},
       {{u"CONFIG_ADMIN_WINDOWS"_qs}, 1, QString(), aucunAffichage},
+      // The update mode needs no window: with no remote server it ends at once.
+      {{u"-maj"_qs, u"-traces"_qs}, 0, QString(), QString()},
   };
   const test::TProgrammeInstalle console(kConsole, kVoisins);
   ASSERT_FALSE(console.Chemin().isEmpty());

@@ -97,6 +97,10 @@ void Analyser(const QStringList& arguments, TOptionsServeurEssai& o) {
       VerifierSonde(o.sonder);
     } else if (option == u"--declarer") {
       o.declarer = true;
+    } else if (option == u"--muet") {
+      o.muet = true;
+    } else if (option == u"--identite-sans-drapeau") {
+      o.identiteSansDrapeau = true;
     } else if (option == u"--donnees-machine" || option == u"--execution-machine") {
       const QString dossier = valeur();
       if (!dossier.startsWith(u'/'))
@@ -154,7 +158,8 @@ QString UsageServeurEssai() {
          u"[--scenario FICHIER.json]\n"
          u"                      [--retard-ms N] [--sans-reponse METHODE] [--defaut NOM] [--journal FICHIER]\n"
          u"                      [--cle-lien FICHIER] [--guid-fixes] [--declarer] [--sonder CHEMIN|127.0.0.1:PORT]\n"
-         u"                      [--donnees-machine DOSSIER] [--execution-machine DOSSIER]"_qs;
+         u"                      [--donnees-machine DOSSIER] [--execution-machine DOSSIER] [--muet]\n"
+         u"                      [--identite-sans-drapeau]"_qs;
 }
 
 }  // namespace orvane::test

@@ -3,7 +3,7 @@
 //   serveur_essai [--socket CHEMIN | --tube NOM] [--port N] [--protocole 14|3] [--scenario FICHIER.json]
 //                 [--retard-ms N] [--sans-reponse METHODE] [--defaut NOM] [--journal FICHIER]
 //                 [--cle-lien FICHIER] [--guid-fixes] [--declarer] [--sonder CHEMIN|127.0.0.1:PORT]
-//                 [--donnees-machine DOSSIER] [--execution-machine DOSSIER]
+//                 [--donnees-machine DOSSIER] [--execution-machine DOSSIER] [--muet] [--identite-sans-drapeau]
 //
 //   TOptionsServeurEssai options;
 //   QString erreur;
@@ -75,6 +75,11 @@ struct TOptionsServeurEssai {
   // running as root ignores); empty: its own.
   QString donneesMachine;
   QString executionMachine;
+  // Accepts connections and never writes a byte to them.
+  bool muet = false;
+  // The main interlocutor does not say that it gives the server's identity
+  // (function 0x200), as an older server does.
+  bool identiteSansDrapeau = false;
   // Stops after that long without traffic (tests shorten it).
   int64_t delaiInactivite = kDelaiInactiviteServeurEssai;
 };

@@ -335,11 +335,22 @@ TAuthentificationScenarioEssai Authentification(const Json& valeur) {
   return a;
 }
 
+// A value of the enumeration E by its name (defined below).
+template <class E>
+E Enumeration(const Json& valeur, const std::string& cle);
+
 TIdentiteScenarioEssai Identite(const Json& valeur) {
   TIdentiteScenarioEssai i;
   Objet(valeur, "identite", {}, [&i](const std::string& cle, const Json& v) {
-    if (cle == "version") {
+    TypeVersion version;
+    if (cle == "version" && v.is_string() &&
+        TypeVersion::TryDepuisChaine(QString::fromStdString(v.get<std::string>()), version) &&
+        !version.Numeros.empty()) {
+      i.versionExplicite = version;
+    } else if (cle == "version") {
       i.version = Choix(v, cle, {"ancienne", "recente"}) == 0 ? -1 : 1;
+    } else if (cle == "genre") {
+      i.genre = Enumeration<TypeGenreApplicationOrvane>(v, cle);
     } else if (cle == "pays") {
       const QString texte = QString::fromStdString(Texte(v, cle));
       if (LirePaysDistributionListe(texte) == kValeurEnumerationInconnue)

@@ -64,8 +64,10 @@
 //
 // "identite": the server's information document names the console's
 // application and version (as a data server) unless it says "version":
-// "ancienne" (one less on the third number) or "recente" (one more), or
-// another distribution country "pays" (the names of the stored lists).
+// "ancienne" (one less on the third number), "recente" (one more) or a
+// whole version ("2024.0.4.1"), another kind "genre" (a
+// TypeGenreApplicationOrvane name), or another distribution country "pays"
+// (the names of the stored lists).
 //
 // "authentification" scripts the logins of the service "authentification"
 // (each member optional; service_authentification_essai.h):
@@ -301,6 +303,8 @@
 #include "contrats/archivage_sauvegarde_contrat.h"
 #include "contrats/infos_serveur_contrat.h"
 #include "contrats/decompte_sessions.h"
+#include "contrats/descriptions_identite.h"
+#include "foundation/values/versions.h"
 #include "foundation/base/guid.h"
 #include "testing/serveur_essai/defauts_serveur_essai.h"
 #include "testing/services_serveur_administre_essai.h"
@@ -505,6 +509,10 @@ struct TPublicationScenarioEssai {
 // 1 newer; another country by its list name.
 struct TIdentiteScenarioEssai {
   int32_t version = 0;
+  // A version given whole ("version": "2024.0.4.1"), in place of the relative one.
+  std::optional<TypeVersion> versionExplicite;
+  // The kind of application ("genre": "GAI_Relais"); a data server by default.
+  TypeGenreApplicationOrvane genre = GAI_ServeurDonnees;
   QString pays;
 };
 

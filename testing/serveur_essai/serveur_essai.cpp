@@ -167,7 +167,9 @@ void TServeurEssai::CreerInterlocuteur() {
       Creer<TFabriqueInvocateursInterlocuteurs>(0, FAttente.get(), nullptr));
   FConnecteur->SetFabriqueInvocateurs(fabrique.get());
   const IPtr<IInformationApplication> identite = IdentiteServeurEssai(FOptions.scenario.identite);
-  FInterlocuteur = Creer<TInterlocuteurServiceCommunication>(kFonctionsServeurEssai, FConnecteur.get(),
+  const int32_t fonctions =
+      FOptions.identiteSansDrapeau ? kFonctionsServeurEssai & ~kFonctionIdentiteServeur : kFonctionsServeurEssai;
+  FInterlocuteur = Creer<TInterlocuteurServiceCommunication>(fonctions, FConnecteur.get(),
                                                              ConstruireDocumentInformation(identite.get()), false);
   if (FOptions.scenario.services.contains(u"sessions"_qs) ||
       FOptions.scenario.services.contains(u"authentification"_qs))
@@ -709,7 +711,7 @@ void TServeurEssai::Diffuser(TCanal canal, IInterface* parametre) {
 
 void TServeurEssai::Envoyer(TCanal canal, QByteArray message, int32_t idEchange, int64_t retardMillisecondes) {
   const auto it = FCanaux.find(canal);
-  if (it == FCanaux.end() || !FMinuterie) return;
+  if (it == FCanaux.end() || !FMinuterie || FOptions.muet) return;
   // One reading for the activity, the write's time and what is due.
   const TypeInstantCompteur maintenant = NoterActivite();
   const TypeInstantCompteur echeance = maintenant + FOptions.retardMillisecondes + retardMillisecondes;

@@ -69,7 +69,8 @@ namespace orvane::test {
 
 // The functions of the server's interlocutor: a data server's main
 // interlocutor, which also serves data.
-inline constexpr int32_t kFonctionsServeurEssai = kFonctionServeurPrincipal | kFonctionDonneesServeur;
+inline constexpr int32_t kFonctionsServeurEssai =
+    kFonctionServeurPrincipal | kFonctionDonneesServeur | kFonctionIdentiteServeur;
 // The functions of its interlocutor of the user base.
 inline constexpr int32_t kFonctionsBaseUtilisateursEssai = kFonctionBaseUtilisateurs;
 

@@ -413,10 +413,11 @@ IPtr<IInformationApplication> IdentiteServeurEssai(const TIdentiteScenarioEssai&
     version = TypeVersion(version, 3);
     ++version.Numeros[2];
   }
+  if (identite.versionExplicite) version = *identite.versionExplicite;
   const TypePaysDistribution pays =
       identite.pays.isEmpty() ? FRANCE : static_cast<TypePaysDistribution>(LirePaysDistributionListe(identite.pays));
   return IPtr<IInformationApplication>(Creer<TInformationApplication>(
-      TexteProduitOrvane(POV_VELMO), POV_VELMO, GAI_ServeurDonnees, version, win64, pays, SEN_Aucune));
+      TexteProduitOrvane(POV_VELMO), POV_VELMO, identite.genre, version, win64, pays, SEN_Aucune));
 }
 
 TServiceAuthentificationEssai* AuthentificationEssai(const TListeProxiesServicesInvocables& proxies) {

@@ -33,6 +33,12 @@ struct TEtatServiceMajEssai {
   // Fails with the update error when the scenario names the operation.
   void Appel(const QString& operation, const QString& arguments = QString()) {
     Appels << (arguments.isEmpty() ? operation : operation + u' ' + arguments);
+    if (Scenario.ErreursTypeMime.contains(operation)) {
+      IPtr<TSvcMajErreurTypeMimeNonValide> mime(Creer<TSvcMajErreurTypeMimeNonValide>());
+      mime->FTypeMime = u"text/html"_qs;
+      mime->FContenuReponse = Scenario.ContenuReponseProxy;
+      throw EResultat(IPtr<IResultat>(static_cast<IResultat*>(mime.get())));
+    }
     if (!Scenario.Erreurs.contains(operation)) return;
     IPtr<TSvcMajErreurVersionInexistante> erreur(Creer<TSvcMajErreurVersionInexistante>());
     erreur->FVersion = TexteVersionEssai(Scenario.DerniereVersion);

@@ -44,6 +44,10 @@ struct TScenarioServiceMajEssai {
   QString CheminInstalle;
   // The operations, by name, that fail with the update error of an unknown version.
   QStringList Erreurs;
+  // The operations, by name, that fail with the update error of a download
+  // answered by a proxy's page (text/html), carrying this page.
+  QStringList ErreursTypeMime;
+  QString ContenuReponseProxy = u"<html><body><p>Accès refusé par le proxy</p></body></html>"_qs;
 };
 
 struct TEtatServiceMajEssai;

@@ -17,19 +17,14 @@ TEST(ClientSvcMajGraphique, CreationPourLaConsole) {
   const IPtr<IClientSvcMajSecondaire> client = creations.ClientSvcMaj(nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(client, nullptr);
   EXPECT_NE(Interroger<IClientSvcMaj>(client), nullptr);
-  const auto* secondaire = dynamic_cast<TClientSvcMajGraphiqueSecondaire*>(client.get());
-  ASSERT_NE(secondaire, nullptr);
-  EXPECT_NE(secondaire->BasNiveau(), nullptr);
+  ASSERT_NE(dynamic_cast<TClientSvcMajGraphiqueSecondaire*>(client.get()), nullptr);
+  const IPtr<IClientBasNiveauSvcMaj> basNiveau = client->GetClientBasNiveau();
+  ASSERT_NE(dynamic_cast<TClientBasNiveauSvcMajGraphique*>(basNiveau.get()), nullptr);
 
-  // The targeted version is kept and each update request recorded.
-  EXPECT_TRUE(client->GetVersionCiblee().Numeros.empty());
-  client->SetVersionCiblee(TypeVersion{2024, 1, 4});
-  EXPECT_EQ(client->GetVersionCiblee(), (TypeVersion{2024, 1, 4}));
-  client->DemanderMiseAJour(TypeVersion{2024, 1, 4}, false, true);
-  ASSERT_EQ(secondaire->Demandes().size(), 1u);
-  EXPECT_EQ(secondaire->Demandes()[0].Version, (TypeVersion{2024, 1, 4}));
-  EXPECT_FALSE(secondaire->Demandes()[0].MemesVersions);
-  EXPECT_TRUE(secondaire->Demandes()[0].Interactive);
+  // The client's best version is the low-level client's.
+  EXPECT_TRUE(client->GetMeilleureVersion().Numeros.empty());
+  client->SetMeilleureVersion(TypeVersion{2024, 1, 4});
+  EXPECT_EQ(basNiveau->GetMeilleureVersion(), (TypeVersion{2024, 1, 4}));
 }
 
 }  // namespace

@@ -427,23 +427,26 @@ TEST_F(ServiceAuthentificationEssaiTest, TheServersIdentityAndFunctions) {
     QByteArray identite;
     int32_t comparaison;
     TypePaysDistribution pays;
+    TypeGenreApplicationOrvane genre = GAI_ServeurDonnees;
   };
   const Cas cas[] = {
       {"{}", 0, FRANCE},
       {R"({"version": "ancienne"})", -1, FRANCE},
       {R"({"version": "recente"})", 1, FRANCE},
       {R"({"pays": "ITALIE"})", 0, ITALIE},
+      {R"({"genre": "GAI_Relais"})", 0, FRANCE, GAI_Relais},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.identite.toStdString());
     TearDown();
     Demarrer("{}", {}, R"(, "identite": )" + c.identite);
     TConsoleEssai& console = Console();
-    EXPECT_EQ(console.image->GetFonctions(), 0x102);
+    // A data server's main interlocutor that gives the server's identity.
+    EXPECT_EQ(console.image->GetFonctions(), 0x302);
     const IPtr<IInformationApplication> pair = LireIdentitePair(console.image->GetDocumentAttache());
     ASSERT_TRUE(pair);
     EXPECT_EQ(pair->Produit(), POV_VELMO);
-    EXPECT_EQ(pair->Genre(), GAI_ServeurDonnees);
+    EXPECT_EQ(pair->Genre(), c.genre);
     EXPECT_EQ(pair->Pays(), c.pays);
     EXPECT_EQ(TypeVersion::Comparer(TypeVersion(pair->Version(), 3), versionConsole), c.comparaison);
   }
@@ -460,12 +463,12 @@ TEST_F(ServiceAuthentificationEssaiTest, TheUserBaseInterlocutorIsSeenThenLost) 
     return IPtr<IInterlocuteur>();
   };
   ASSERT_TRUE(AttendreQue([&] { return deFonctions(8) != nullptr; }));
-  EXPECT_TRUE(deFonctions(0x102));
+  EXPECT_TRUE(deFonctions(0x302));
   const IPtr<IInterlocuteur> base = deFonctions(8);
   base->InitialiserServices(nullptr);
   EXPECT_TRUE(base->GetServicesPrets());
   ASSERT_TRUE(AttendreQue([&] { return deFonctions(8) == nullptr; }));
-  EXPECT_TRUE(deFonctions(0x102));
+  EXPECT_TRUE(deFonctions(0x302));
   EXPECT_EQ(console.Service<IEchoEssai>()->Echo(u"encore là"_qs), u"encore là"_qs);
 }
 
