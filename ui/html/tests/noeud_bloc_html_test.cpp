@@ -260,5 +260,22 @@ TEST(NoeudBlocHtml, CadreAutourDeLaLegende) {
   EXPECT_EQ(image.pixelColor(30, 35), rouge);
 }
 
+TEST(NoeudBlocHtml, BoiteDuContenu) {
+  THtmlDocument document;
+  document.SetHTMLString(
+      u"<div style=\"margin: 4px 6px 0px 8px; padding: 1px 2px 3px 5px; border: 2px solid; width: 100px\"></div>"
+      "<div style=\"padding: 1px 2px 3px 5px; border: 2px solid; height: 50px; overflow: hidden\"></div>"
+      "<table border=\"4\"><tr><td style=\"border: 6px solid\"></td></tr></table><div style=\"border: 6px solid\">"_qs);
+  ASSERT_TRUE(document.PrepareDocument());
+  const auto& noeuds = document.NoeudsAnalyses();
+  const TRect rectangle{0, 0, 300, 400};
+  EXPECT_EQ(noeuds[0]->GetContentRect(rectangle, QPoint(0, 10)), (TRect{15, 17, 113, 400}));
+  noeuds[1]->ResolveInheritedStyle();
+  EXPECT_TRUE(noeuds[1]->ClipsContent());
+  EXPECT_EQ(noeuds[1]->GetContentRect(rectangle, QPoint(0, 10)), (TRect{7, 13, 296, 58})) << "clipped at its height";
+  EXPECT_EQ(noeuds[4]->BorderWidth(), 2) << "half of its table's";
+  EXPECT_EQ(noeuds[5]->BorderWidth(), 6);
+}
+
 }  // namespace
 }  // namespace orvane

@@ -4,6 +4,7 @@
 #include "ui/html/document_html.h"
 
 #include <QBuffer>
+#include <QFontMetrics>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -261,6 +262,45 @@ TEST(NoeudEnLigneHtml, BorduresUneParLigne) {
   EXPECT_TRUE(span->FinishDraw(plume, maxX));
   EXPECT_EQ(plume, QPoint(42, 0));
   EXPECT_EQ(maxX, 42);
+}
+
+TEST(NoeudEnLigneHtml, FondEtCouleurHerites) {
+  THtmlDocument document;
+  document.ColorFont = clBlack;
+  document.SetHTMLString(
+      u"<div style=\"background-color: red\"><span style=\"background-color: #00ff00; color: blue\"><b>x</b>"
+      "<input><textarea>t</textarea></span><i>y</i><orvafont orvacode=\"A\"/></div>"_qs);
+  ASSERT_TRUE(document.PrepareDocument());
+  for (THtmlContent* n : document.NoeudsAnalyses()) n->ResolveInheritedStyle();
+  const TColor vert = 0x00FF00;
+  EXPECT_EQ(Premier(document, hiB)->ColorBack(), vert) << "the nearest inline's";
+  EXPECT_EQ(Premier(document, hiI)->ColorBack(), clNone) << "not beyond the block";
+  EXPECT_EQ(Premier(document, hiOrvaFont)->ColorBack(), clRed) << "a glyph looks beyond it";
+  EXPECT_EQ(Premier(document, hiB)->ColorFont(), clBlue);
+  EXPECT_EQ(Premier(document, hiInput)->ColorFont(), clBlack) << "an input keeps its own colour";
+  EXPECT_EQ(Premier(document, hiTextArea)->ColorFont(), clBlack);
+}
+
+TEST(NoeudEnLigneHtml, TaillesEtContenu) {
+  THtmlDocument document;
+  QFont police(u"DejaVu Sans"_qs);
+  police.setPixelSize(14);
+  document.SetDefaultFont(police);
+  document.SetHTMLString(
+      u"<textarea cols=\"4\" rows=\"2\"></textarea><textarea style=\"width: 100px\"></textarea>"
+      "<span style=\"padding: 2px 3px 4px 5px; width: 50px; height: 20px\">s</span>"_qs);
+  ASSERT_TRUE(document.PrepareDocument());
+  const QSize m = QFontMetrics(police).size(0, u"M"_qs);
+  const auto& noeuds = document.NoeudsAnalyses();
+  const TRect rectangle{0, 0, 300, 400};
+  EXPECT_EQ(noeuds[0]->GetSize(rectangle, true), QSize(4 * m.width(), 4 * m.height()));
+  EXPECT_EQ(noeuds[0]->GetSize(TRect{0, 0, 10, 400}, true).width(), 10) << "at most the rectangle";
+  EXPECT_EQ(noeuds[1]->GetSize(rectangle, true), QSize(100, 2 * m.height()));
+  EXPECT_EQ(noeuds[0]->GetLineHeight(17, 6), 17) << "a text area's lines";
+  EXPECT_EQ(noeuds[2]->GetContentRect(rectangle, QPoint(10, 7)), (TRect{15, 9, 62, 25}));
+  document.SetHTMLString(u"<textarea></textarea>"_qs);
+  ASSERT_TRUE(document.PrepareDocument());
+  EXPECT_EQ(document.NoeudsAnalyses()[0]->GetSize(rectangle, false), QSize(25 * m.width(), 2 * m.height()));
 }
 
 }  // namespace
