@@ -272,7 +272,9 @@ TEST(DocumentHtmlAnalyse, SourceVersArbre) {
     for (const THtmlContent* n : document.NoeudsAnalyses()) {
       EXPECT_TRUE(vus.insert(n).second);
       EXPECT_EQ(n->Document(), &document);
-      if (n->Parent() != &document) EXPECT_EQ(vus.count(n->Parent()), 1u) << n->TypeToString().toStdString();
+      if (n->Parent() != &document) {
+        EXPECT_EQ(vus.count(n->Parent()), 1u) << n->TypeToString().toStdString();
+      }
     }
     EXPECT_EQ(document.State(), TypeBlockState::closed);
   }
