@@ -253,6 +253,15 @@ void THtmlDocument::SetDefaultFont(const QFont& police) {
   FAAnalyser = true;
 }
 
+void THtmlDocument::SetZoomFactor(double zoom) {
+  constexpr double kZoomMinimal = 0.25;
+  constexpr double kZoomMaximal = 8;
+  constexpr double kEcartArrondi = 0.1 + 1e-9;
+  if (!(zoom >= kZoomMinimal && zoom <= kZoomMaximal)) return;
+  const double entier = std::round(zoom);
+  FZoomFactor = std::abs(zoom - entier) <= kEcartArrondi ? entier : zoom;
+}
+
 void THtmlDocument::SetCouleursAuto(bool automatiques) {
   FCouleursAuto = automatiques;
   Reset();

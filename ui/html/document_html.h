@@ -167,7 +167,9 @@ class THtmlDocument : public THtmlBlock {
   // The zoom factor and the resolution ratio by which the nodes scale their
   // 96-DPI lengths (1 and 1 at creation).
   double ZoomFactor() const { return FZoomFactor; }
-  void SetZoomFactor(double zoom) { FZoomFactor = zoom; }
+  // A zoom outside 0.25 to 8 is ignored; one within 0.1 of a whole number
+  // is that number.
+  void SetZoomFactor(double zoom);
   double CnvsFontRatio() const { return FCnvsFontRatio; }
   void SetCnvsFontRatio(double ratio) { FCnvsFontRatio = ratio; }
   // Printing: nodes clip nothing.

@@ -346,5 +346,19 @@ TEST(DocumentHtmlAnalyse, EjectionEtSauvegarde) {
   EXPECT_EQ(fichier.readAll(), QByteArray("\xC3\xA9\r\na\r\nb\r\nc\r\n"));
 }
 
+TEST(DocumentHtmlZoom, PlageEtArrondi) {
+  struct Cas {
+    double donne, lu;
+  };
+  const Cas cas[] = {{1.5, 1.5}, {0.2, 1.5}, {9, 1.5},     {8, 8},     {0.25, 0.25},
+                     {1.95, 2},  {2.1, 2},   {1.85, 1.85}, {0.3, 0.3}, {-1, 0.3}};
+  THtmlDocument document;
+  EXPECT_EQ(document.ZoomFactor(), 1.0);
+  for (const Cas& c : cas) {
+    document.SetZoomFactor(c.donne);
+    EXPECT_DOUBLE_EQ(document.ZoomFactor(), c.lu) << c.donne;
+  }
+}
+
 }  // namespace
 }  // namespace orvane
