@@ -18,6 +18,8 @@ paquets=(
   clang-format
   # run-time library, and Qt's own French texts (the standard buttons)
   qt6-base-dev qt6-svg-dev qt6-translations-l10n
+  # TIFF pictures of HTML texts ("data:image/tiff" sources); PNG, JPEG, GIF and BMP are Qt's own
+  qt6-image-formats-plugins
   # the icon font's generator
   python3-fonttools
   # "Arial" of the skinned look, through a metric-compatible substitute

@@ -1,15 +1,19 @@
 // The plain text of an HTML source of 1 to 5 MB (paragraphs of spans, bold
 // runs, links, line breaks and character references), beside Qt's own
-// conversion of the same source through a document fragment (the anchor).
-// The argument is the size in MB: the own side's time per MB should stay
-// flat from 1 to 5.
+// conversion of the same source through a document fragment (the anchor);
+// and the parse of such sources into the document's tree (a table of rows,
+// then paragraphs with spans and entities) beside Qt's text document reading
+// the same HTML. The argument is the size in MB: the own side's time per MB
+// should stay flat from 1 to 5.
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "foundation/text/texte_html.h"
+#include "ui/html/document_html.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QString>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 
 namespace orvane::bench {
@@ -37,6 +41,46 @@ void TexteDeHTMLContreFragmentQt(benchmark::State& etat) {
   etat.SetBytesProcessed(etat.iterations() * source.size() * 2);
 }
 BENCHMARK(TexteDeHTMLContreFragmentQt)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// A table of 2 000 rows, then paragraphs with spans and entities up to the
+// size.
+QString SourceDocument(int64_t megaoctets) {
+  QString source = u"<table border=\"1\" cellpadding=\"2\">"_qs;
+  for (int32_t i = 0; i < 2000; ++i)
+    source +=
+        u"<tr><td id=\"c%1\">Ligne %1</td><td style=\"background-color: #E0E0FF\">Lundi &amp; mardi</td>"
+        u"<th>8h</th></tr>"_qs.arg(i);
+  source += u"</table>"_qs;
+  const QString paragraphe =
+      u"<p style=\"text-align: justify\">Cours n°%1 : <span style=\"color: Red\">salle</span> "
+      u"<b>B&eacute;ta</b> &lt;groupe&gt;&nbsp;<i>demi-classe</i> <a href=\"#c%1\">voir</a></p>"_qs;
+  const qsizetype cible = megaoctets * 1024 * 1024 / 2;
+  source.reserve(cible + paragraphe.size() * 2);
+  for (int32_t i = 0; source.size() < cible; ++i) source += paragraphe.arg(i);
+  return source;
+}
+
+void AnalyseDocumentContreQTextDocument(benchmark::State& etat) {
+  ApplicationGraphique();
+  const QString source = SourceDocument(etat.range(0));
+  size_t noeuds = 0;
+  MesurerPaire(
+      etat,
+      [&] {
+        THtmlDocument document;
+        document.SetHTMLString(source);
+        document.PrepareDocument();
+        noeuds += document.NoeudsAnalyses().size();
+      },
+      [&] {
+        QTextDocument document;
+        document.setHtml(source);
+        noeuds += static_cast<size_t>(document.blockCount());
+      });
+  benchmark::DoNotOptimize(noeuds);
+  etat.SetBytesProcessed(etat.iterations() * source.size() * 2);
+}
+BENCHMARK(AnalyseDocumentContreQTextDocument)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orvane::bench

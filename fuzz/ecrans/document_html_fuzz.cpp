@@ -8,7 +8,10 @@
 // also read as a CSS colour (the default on failure) and as the value of
 // each glyph attribute (the descriptor unchanged on failure), and as a
 // tag's attribute text and each CSS property's value read into a node at
-// two resolution ratios (never raising, never reading past the text).
+// two resolution ratios (never raising, never reading past the text). The
+// text is parsed into the document's tree and appended to it again: every
+// node listed once, its parent listed before it, and each one's inherited
+// style and debug line computed.
 #include "fuzz/ecrans/application_fuzz.h"
 #include "foundation/text/texte_html.h"
 #include "ui/controls/case_a_cocher.h"
@@ -22,6 +25,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_set>
 
 // Fontconfig keeps the patterns of the fallback fonts it resolved (some
 // inputs ask for scripts no installed font covers) until the process ends.
@@ -68,6 +72,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
     noeud.ResolveInheritedStyle();
     (void)noeud.InfosToString();
     (void)noeud.GetSize(orvane::TRect{0, 0, 300, 200}, true);
+  }
+  {
+    orvane::THtmlDocument analyse;
+    analyse.SetHTMLString(texte);
+    const bool construit = analyse.PrepareDocument();
+    if (construit != analyse.DocumentReady()) __builtin_trap();
+    const size_t avant = analyse.NoeudsAnalyses().size();
+    if (analyse.AppendDocument(texte) != construit) __builtin_trap();
+    if (analyse.NoeudsAnalyses().size() != 2 * avant) __builtin_trap();
+    std::unordered_set<const orvane::THtmlContent*> vus{&analyse};
+    for (orvane::THtmlContent* noeud : analyse.NoeudsAnalyses()) {
+      if (!vus.insert(noeud).second || noeud->Document() != &analyse) __builtin_trap();
+      if (!vus.count(noeud->Parent())) __builtin_trap();
+      noeud->ResolveInheritedStyle();
+      (void)noeud->DebugLine(false);
+    }
   }
   orvane::THtmlDocument document;
   document.SetHTMLString(texte);

@@ -23,11 +23,11 @@ namespace {
 int32_t Tronquer(double valeur) { return static_cast<int32_t>(std::clamp(std::trunc(valeur), -2.0e9, 2.0e9)); }
 
 bool EstInLine(const THtmlContent* noeud, TypeHtmlsInLine types) {
-  return noeud && !noeud->EstBloc() && types.Contains(static_cast<const THtmlInLine*>(noeud)->Type);
+  return noeud && !noeud->EstBloc() && types.Contains(static_cast<const THtmlInLine*>(noeud)->InLineType());
 }
 
 bool EstBlock(const THtmlContent* noeud, TypeHtmlBlock type) {
-  return noeud && noeud->EstBloc() && static_cast<const THtmlBlock*>(noeud)->Type == type;
+  return noeud && noeud->EstBloc() && static_cast<const THtmlBlock*>(noeud)->BlockType() == type;
 }
 
 // A 64-bit integer in decimal or after "$" in hexadecimal.
@@ -52,7 +52,19 @@ TEnfantsHtml& TEnfantsHtml::operator=(const TEnfantsHtml&) {
   return *this;
 }
 
-TEnfantsHtml::~TEnfantsHtml() = default;
+TEnfantsHtml::~TEnfantsHtml() {
+  // Each node is freed once its own children were taken out of it.
+  std::vector<std::unique_ptr<THtmlContent>> pile;
+  pile.reserve(size());
+  for (auto& enfant : *this) pile.push_back(std::move(enfant));
+  clear();
+  while (!pile.empty()) {
+    std::unique_ptr<THtmlContent> noeud = std::move(pile.back());
+    pile.pop_back();
+    for (auto& enfant : noeud->FChildNodes) pile.push_back(std::move(enfant));
+    noeud->FChildNodes.clear();
+  }
+}
 
 THtmlContent::THtmlContent() = default;
 THtmlContent::~THtmlContent() = default;
@@ -353,7 +365,7 @@ QString THtmlContent::InfosToString() const {
 }
 
 THtmlInLine* THtmlContent::AddInlineChild(TypeHtmlInLine type) {
-  if (!CanAddChild(type)) throw Exception(SAjoutNoeudInterdit);
+  if (!CanAddChild(type)) RefuserEnfant();
   auto enfant = std::make_unique<THtmlInLine>(type);
   THtmlInLine* noeud = enfant.get();
   noeud->SetParent(this);
@@ -361,6 +373,9 @@ THtmlInLine* THtmlContent::AddInlineChild(TypeHtmlInLine type) {
   if (TypeHtmlsInLine{hiText, hiBr, hiHr, hiInput, hiImg, hiOrvaFont}.Contains(type))
     noeud->FState = TypeBlockState::closed;
   switch (type) {
+    case hiA:
+      if (FDocument) noeud->FUrlType = FDocument->UrlType;
+      break;
     case hiSub: noeud->FVAlign = vaAlignBottom; break;
     case hiSup: noeud->FVAlign = vaAlignTop; break;
     case hiStrong:
@@ -399,7 +414,7 @@ THtmlInLine* THtmlContent::AddInlineChild(TypeHtmlInLine type) {
     default: break;
   }
   noeud->SetDrawFunc();
-  if (FDocument) FDocument->FNoeudsCrees.push_back(noeud);
+  if (FDocument) FDocument->FFlatChildNodes.push_back(noeud);
   AjouterEnfant(std::move(enfant));
   return noeud;
 }
@@ -560,6 +575,8 @@ void THtmlContent::ReadAttributes(qsizetype debut, qsizetype fin) {
       FDocument->TexteSource(), debut, fin,
       [this](const QString& nom, int32_t code, qsizetype d, qsizetype f) { ApplyAttribute(nom, code, d, f); });
 }
+
+void THtmlContent::RefuserEnfant() { throw Exception(SAjoutNoeudInterdit); }
 
 void THtmlContent::AjouterEnfant(std::unique_ptr<THtmlContent> enfant) { FChildNodes.push_back(std::move(enfant)); }
 

@@ -37,13 +37,37 @@ class THtmlBlock;
 class THtmlDocument;
 class THtmlInLine;
 
+// The document's layout procedure that a node's kind binds (none for the
+// kinds laid out by their parent: rows, cells, legends and ignored tags).
+enum class TypeProcedureMiseEnPage : uint8_t {
+  Aucune,
+  LayoutText,
+  LayoutBr,
+  LayoutHr,
+  LayoutInput,
+  LayoutSelect,
+  LayoutTextArea,
+  LayoutImage,
+  LayoutGlyph,
+  LayoutInlineContainer,
+  LayoutDivP,
+  LayoutTable,
+  LayoutHeading,
+  LayoutList,
+  LayoutListItem,
+  LayoutBlockquote,
+  LayoutFieldSet,
+  LayoutCaption
+};
+
 // The text-decoration flags of a node: one bit per TypeTextDecoration.
 using TypeTextDecorations = uint8_t;
 constexpr TypeTextDecorations DrapeauDecoration(TypeTextDecoration d) { return static_cast<uint8_t>(1u << d); }
 
 class THtmlContent;
 
-// The children a node owns; a copy of a node has none.
+// The children a node owns; a copy of a node has none. A tree however deep
+// is freed without recursion.
 class TEnfantsHtml : public std::vector<std::unique_ptr<THtmlContent>> {
  public:
   TEnfantsHtml() = default;
@@ -182,6 +206,8 @@ class THtmlContent {
   void SetSelected(bool selectionne) { FSelected = selectionne; }
   bool FullyVisible() const { return FFullyVisible; }
   bool Hidden() const { return FHidden; }
+  // Opened while the node takes children.
+  TypeBlockState State() const { return FState; }
   const QString& FontName() const { return FftName; }
   void SetFontName(const QString& nom) { FftName = nom; }
   int32_t FontSize() const { return FftSize; }
@@ -207,6 +233,8 @@ class THtmlContent {
   int32_t Fin = 0;
 
  protected:
+  // Raises "Ajout noeud interdit !".
+  [[noreturn]] static void RefuserEnfant();
   // Appends a child the node owns.
   void AjouterEnfant(std::unique_ptr<THtmlContent> enfant);
   // The resolution ratio of the document (1 without one).
@@ -285,7 +313,10 @@ class THtmlContent {
   void* FNodeData = nullptr;
   void* FReserved = nullptr;
 
+  friend class THtmlBlock;
+  friend class THtmlInLine;
   friend class THtmlDocument;
+  friend class TEnfantsHtml;
 };
 
 }  // namespace orvane

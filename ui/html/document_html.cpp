@@ -1,12 +1,16 @@
 #include "ui/html/document_html.h"
 
+#include "foundation/text/entites_html_par_defaut.h"
 #include "foundation/text/normalisation.h"
 #include "foundation/text/texte_html.h"
 #include "ui/drawing/couleurs_skin.h"
+#include "ui/html/lecture_css.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -18,6 +22,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <unordered_set>
 
 namespace orvane {
 
@@ -119,22 +124,6 @@ QString PreAvecRetours(QString balise) {
 
 }  // namespace
 
-namespace {
-
-bool RectanglesDeBordure(const std::vector<QRect>& rects, std::vector<TRect>& rectangles) {
-  rectangles.clear();
-  for (const QRect& r : rects) rectangles.push_back(TRect::DepuisQRect(r));
-  return !rectangles.empty();
-}
-
-}  // namespace
-
-bool THtmlBlock::GetBorderRects(std::vector<TRect>& rectangles) const { return RectanglesDeBordure(Rects, rectangles); }
-
-bool THtmlInLine::GetBorderRects(std::vector<TRect>& rectangles) const {
-  return RectanglesDeBordure(Rects, rectangles);
-}
-
 void THtmlDocument::InscrireObjet(const QString& cle, void* objet) { FObjets[cle] = objet; }
 
 void* THtmlDocument::ObjetInscrit(const QString& cle) const {
@@ -196,14 +185,21 @@ QString THtmlDocument::PreparerSource(const QString& source, std::vector<TypeAtt
   return resultat;
 }
 
-THtmlDocument::THtmlDocument() { Reset(); }
+THtmlDocument::THtmlDocument() {
+  THtmlContent::FDocument = this;
+  FEntitesHtml = &TEntitesHtmlParDefaut::GetEntitesHtml();
+  Reset();
+}
 
 THtmlDocument::~THtmlDocument() {
   if (OnDestroy) OnDestroy(this);
+  FFlatChildNodes.clear();
+  FChildNodes.clear();
 }
 
 void THtmlDocument::SetHTMLString(const QString& source) {
-  if (source == FSource && FDocument && !FAAnalyser) return;
+  if (source == FSource && FDocumentQt && !FAAnalyser) return;
+  ViderArbre();
   FSource = source;
   FTexteSourceAJour = false;
   FAAnalyser = true;
@@ -212,25 +208,75 @@ void THtmlDocument::SetHTMLString(const QString& source) {
   FNoeudsAJour = false;
 }
 
+void THtmlDocument::ViderArbre() {
+  FOuverts.clear();
+  FBlocsOuverts.clear();
+  FFlatChildNodes.clear();
+  FChildNodes.clear();
+  FPrepareTime = std::chrono::nanoseconds{0};
+  FLastDrawingTime = std::chrono::nanoseconds{0};
+  FWordsSelected = false;
+}
+
 void THtmlDocument::Reset() {
-  FDocument.reset();
+  ViderArbre();
+  FSource.clear();
+  FTexteSourceAJour = false;
+  FDocumentLoaded = false;
+  FDocumentQt.reset();
   OublierNoeuds();
   FNoeuds.clear();
   FNoeudsAJour = false;
   FAAnalyser = true;
-  FPolice = QFont(u"Arial"_qs);
-  FPolice.setPointSize(8);
+  FTxtOverflowAttribute = toaEllipsis;
+  FWhiteSpace = whsNormal;
+  QFont police(u"Arial"_qs);
+  police.setPointSize(8);
+  FPolice = QFont();
+  SetDefaultFont(police);
   FMarge = 0;
   FEspacement = lsNormal;
   ColorBack = clWhite;
   ColorFont = clBlack;
   VCLEnabled = true;
+  ColorFontOverride = 0;
 }
 
 void THtmlDocument::SetDefaultFont(const QFont& police) {
+  FftName = police.family();
+  FftSize = std::max(police.pointSize(), 0);
+  FFtUnit = FftSize > 0 ? puPt : puNotDefined;
+  FftStyles = static_cast<TFontStyles>((police.bold() ? fsBold : 0) | (police.italic() ? fsItalic : 0) |
+                                       (police.underline() ? fsUnderline : 0) | (police.strikeOut() ? fsStrikeOut : 0));
   if (police == FPolice) return;
   FPolice = police;
   FAAnalyser = true;
+}
+
+void THtmlDocument::SetZoomFactor(double zoom) {
+  constexpr double kZoomMinimal = 0.25;
+  constexpr double kZoomMaximal = 8;
+  constexpr double kEcartArrondi = 0.1 + 1e-9;
+  if (!(zoom >= kZoomMinimal && zoom <= kZoomMaximal)) return;
+  const double entier = std::round(zoom);
+  FZoomFactor = std::abs(zoom - entier) <= kEcartArrondi ? entier : zoom;
+}
+
+void THtmlDocument::SetCouleursAuto(bool automatiques) {
+  FCouleursAuto = automatiques;
+  Reset();
+}
+
+TColor THtmlDocument::CouleurTexteDesactive() const { return FCouleursAuto ? CouleurTexte(false) : clGrayText; }
+
+int32_t THtmlDocument::LineSpacingPx() const {
+  switch (FEspacement) {
+    case lsTiny: return RealDPISize(3);
+    case lsLarge: return RealDPISize(12);
+    case lsMemo: return 0;
+    case lsNormal: break;
+  }
+  return RealDPISize(6);
 }
 
 void THtmlDocument::SetDocMargin(int32_t marge) {
@@ -251,13 +297,13 @@ void THtmlDocument::Analyser() {
   ++g_analyses;
   FLignes.clear();
   FCellules.clear();
-  FDocument = std::make_unique<TDocumentSansRessources>();
-  FDocument->setUndoRedoEnabled(false);
-  FDocument->setDefaultFont(FPolice);
-  FDocument->setDocumentMargin(FMarge);
-  FDocument->setHtml(PreparerSource(FSource, &FLignes, &FCellules));
+  FDocumentQt = std::make_unique<TDocumentSansRessources>();
+  FDocumentQt->setUndoRedoEnabled(false);
+  FDocumentQt->setDefaultFont(FPolice);
+  FDocumentQt->setDocumentMargin(FMarge);
+  FDocumentQt->setHtml(PreparerSource(FSource, &FLignes, &FCellules));
   if (FEspacement != lsNormal) {
-    QTextCursor curseur(FDocument.get());
+    QTextCursor curseur(FDocumentQt.get());
     curseur.select(QTextCursor::Document);
     QTextBlockFormat format;
     format.setTopMargin(0);
@@ -282,7 +328,7 @@ void THtmlDocument::ForcerTaillePolice() {
   };
   std::vector<std::tuple<int, int, QTextCharFormat>> fragments;
   std::vector<std::pair<int, QTextCharFormat>> blocs;
-  for (QTextBlock bloc = FDocument->begin(); bloc.isValid(); bloc = bloc.next()) {
+  for (QTextBlock bloc = FDocumentQt->begin(); bloc.isValid(); bloc = bloc.next()) {
     if (QTextCharFormat format = bloc.charFormat(); sansTaille(format)) blocs.emplace_back(bloc.position(), format);
     for (auto it = bloc.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
@@ -290,7 +336,7 @@ void THtmlDocument::ForcerTaillePolice() {
         fragments.emplace_back(fragment.position(), fragment.length(), format);
     }
   }
-  QTextCursor curseur(FDocument.get());
+  QTextCursor curseur(FDocumentQt.get());
   for (const auto& [position, format] : blocs) {
     curseur.setPosition(position);
     curseur.setBlockCharFormat(format);
@@ -307,27 +353,35 @@ QRect THtmlDocument::Mesurer(const QRect& rectangle, uint32_t options) {
     FTailleForcee = forcee;
     FAAnalyser = true;
   }
-  if (FAAnalyser || !FDocument) Analyser();
+  if (FAAnalyser || !FDocumentQt) Analyser();
   const qreal largeur = rectangle.width() > 0 ? rectangle.width() : kLargeurSansRetour;
   // A compact paint keeps a wider layout whose lines all fit: it shows the
   // same, and is not laid out again.
-  const bool garder = !(options & doCalcSize) && (options & doCompactMode) && FDocument->textWidth() >= largeur &&
-                      FDocument->idealWidth() <= largeur;
-  if (!garder && !qFuzzyCompare(FDocument->textWidth(), largeur)) {
-    FDocument->setTextWidth(largeur);
+  const bool garder = !(options & doCalcSize) && (options & doCompactMode) && FDocumentQt->textWidth() >= largeur &&
+                      FDocumentQt->idealWidth() <= largeur;
+  if (!garder && !qFuzzyCompare(FDocumentQt->textWidth(), largeur)) {
+    FDocumentQt->setTextWidth(largeur);
     FNoeudsAJour = false;
   }
   if (!FNoeudsAJour) ConstruireNoeuds();
   Deplacer(rectangle.topLeft());
-  const auto hauteur = static_cast<int32_t>(std::ceil(FDocument->size().height()));
-  auto utilisee = static_cast<int32_t>(std::ceil(FDocument->idealWidth()));
+  const auto hauteur = static_cast<int32_t>(std::ceil(FDocumentQt->size().height()));
+  auto utilisee = static_cast<int32_t>(std::ceil(FDocumentQt->idealWidth()));
   if (!(options & doCompactMode) && rectangle.width() > 0) utilisee = rectangle.width();
   return QRect(rectangle.left(), rectangle.top(), utilisee, hauteur);
 }
 
 QRect THtmlDocument::Draw(TCanvas canvas, const QRect& rectangle, uint32_t options) {
+  QElapsedTimer chrono;
+  chrono.start();
   const QRect resultat = Mesurer(rectangle, options);
+  FDocumentLoaded = !(options & doCalcSize);
   if (options & doCalcSize) return resultat;
+  const struct TDuree {
+    THtmlDocument& document;
+    QElapsedTimer& chrono;
+    ~TDuree() { document.FLastDrawingTime = std::chrono::nanoseconds(chrono.nsecsElapsed()); }
+  } duree{*this, chrono};
   const int32_t utilisee = resultat.width();
   const int32_t hauteur = resultat.height();
   if (!canvas.HandleAllocated()) {
@@ -347,30 +401,30 @@ QRect THtmlDocument::Draw(TCanvas canvas, const QRect& rectangle, uint32_t optio
   if (!VCLEnabled) {
     // Every text in the disabled colour, links and coloured runs too.
     QAbstractTextDocumentLayout::Selection tout;
-    tout.cursor = QTextCursor(FDocument.get());
+    tout.cursor = QTextCursor(FDocumentQt.get());
     tout.cursor.select(QTextCursor::Document);
     tout.format.setForeground(CouleurQt(CouleurTexte(false)));
     contexte.selections.append(tout);
   }
   const auto surligner = [&](int32_t debut, int32_t fin, TColor couleur) {
     QAbstractTextDocumentLayout::Selection zone;
-    zone.cursor = QTextCursor(FDocument.get());
-    zone.cursor.setPosition(std::clamp(debut, 0, FDocument->characterCount() - 1));
-    zone.cursor.setPosition(std::clamp(fin, 0, FDocument->characterCount() - 1), QTextCursor::KeepAnchor);
+    zone.cursor = QTextCursor(FDocumentQt.get());
+    zone.cursor.setPosition(std::clamp(debut, 0, FDocumentQt->characterCount() - 1));
+    zone.cursor.setPosition(std::clamp(fin, 0, FDocumentQt->characterCount() - 1), QTextCursor::KeepAnchor);
     zone.format.setBackground(CouleurQt(couleur));
     contexte.selections.append(zone);
   };
   for (const auto& [noeud, couleur] : FCouleursNoeuds) surligner(noeud->Debut, noeud->Fin, couleur);
   for (const auto& [debut, longueur] : FMarques) surligner(debut, debut + longueur, CouleurRecherche);
   contexte.clip = clip;
-  FDocument->documentLayout()->draw(&peintre, contexte);
+  FDocumentQt->documentLayout()->draw(&peintre, contexte);
   peintre.restore();
   return resultat;
 }
 
 void THtmlDocument::CapturerTextes(TCanvas canvas, const QRect& rectangle) const {
-  const QAbstractTextDocumentLayout* mise = FDocument->documentLayout();
-  for (QTextBlock bloc = FDocument->begin(); bloc.isValid(); bloc = bloc.next()) {
+  const QAbstractTextDocumentLayout* mise = FDocumentQt->documentLayout();
+  for (QTextBlock bloc = FDocumentQt->begin(); bloc.isValid(); bloc = bloc.next()) {
     QString texte = bloc.text();
     texte.replace(QChar::ObjectReplacementCharacter, u' ');
     texte.replace(QChar::Nbsp, u' ');
@@ -381,10 +435,10 @@ void THtmlDocument::CapturerTextes(TCanvas canvas, const QRect& rectangle) const
 }
 
 QRect THtmlDocument::PremiereBoite() const {
-  if (!FDocument || FDocument->toPlainText().trimmed().isEmpty()) return {};
-  const QTextBlock premier = FDocument->begin();
+  if (!FDocumentQt || FDocumentQt->toPlainText().trimmed().isEmpty()) return {};
+  const QTextBlock premier = FDocumentQt->begin();
   if (!premier.isValid()) return {};
-  return FDocument->documentLayout()->blockBoundingRect(premier).toAlignedRect().translated(FOrigine);
+  return FDocumentQt->documentLayout()->blockBoundingRect(premier).toAlignedRect().translated(FOrigine);
 }
 
 void THtmlDocument::OublierNoeuds() {
@@ -433,8 +487,8 @@ std::vector<const THtmlContent*> THtmlDocument::SearchWords(const QStringList& m
   FMarques.clear();
   std::vector<const THtmlContent*> trouves;
   if (mots.isEmpty()) return trouves;
-  if (FAAnalyser || !FDocument) Analyser();
-  for (QTextBlock bloc = FDocument->begin(); bloc.isValid(); bloc = bloc.next()) {
+  if (FAAnalyser || !FDocumentQt) Analyser();
+  for (QTextBlock bloc = FDocumentQt->begin(); bloc.isValid(); bloc = bloc.next()) {
     const QString texte = bloc.text();
     const QString cherche = SupprimerAccents(texte.toUpper());
     for (const QString& mot : mots) {
@@ -454,6 +508,7 @@ std::vector<const THtmlContent*> THtmlDocument::SearchWords(const QStringList& m
         break;
       }
   }
+  FWordsSelected = !trouves.empty();
   return trouves;
 }
 
@@ -465,7 +520,7 @@ void THtmlDocument::ConstruireNoeuds() {
   FNoeuds.clear();
   FOrigine = QPoint();
   FNoeudsAJour = true;
-  QAbstractTextDocumentLayout* mise = FDocument->documentLayout();
+  QAbstractTextDocumentLayout* mise = FDocumentQt->documentLayout();
   // Each node with its place in document order: the position of its first
   // character, then its depth (a table before its row, cell, paragraph...).
   std::vector<std::tuple<int, int, THtmlContent*>> ordre;
@@ -489,7 +544,7 @@ void THtmlDocument::ConstruireNoeuds() {
   std::vector<std::pair<int, THtmlContent*>> lignes;
   std::vector<std::pair<QTextTable*, THtmlContent*>> tables;
 
-  std::vector<QTextFrame*> cadres{FDocument->rootFrame()};
+  std::vector<QTextFrame*> cadres{FDocumentQt->rootFrame()};
   while (!cadres.empty()) {
     QTextFrame* cadre = cadres.back();
     cadres.pop_back();
@@ -561,7 +616,7 @@ void THtmlDocument::ConstruireNoeuds() {
     cellules[i].noeud->SetTitle(FCellules[i].Title);
   }
 
-  for (QTextBlock bloc = FDocument->begin(); bloc.isValid(); bloc = bloc.next()) {
+  for (QTextBlock bloc = FDocumentQt->begin(); bloc.isValid(); bloc = bloc.next()) {
     const QRectF zoneBloc = mise->blockBoundingRect(bloc);
     THtmlContent* noeudBloc = ajouter(std::make_unique<THtmlBlock>(hbP), bloc.position(), 3);
     noeudBloc->Debut = bloc.position();
@@ -637,7 +692,7 @@ void THtmlDocument::Deplacer(const QPoint& origine) {
 bool THtmlDocument::HitTest(const QPoint& point, const THtmlContent*& noeud) const {
   noeud = nullptr;
   for (auto it = FNoeuds.rbegin(); it != FNoeuds.rend(); ++it)
-    if (!(*it)->EstBloc() && static_cast<const THtmlInLine&>(**it).Type != hiA && (*it)->Contient(point)) {
+    if (!(*it)->EstBloc() && static_cast<const THtmlInLine&>(**it).InLineType() != hiA && (*it)->Contient(point)) {
       noeud = it->get();
       return true;
     }
@@ -649,8 +704,7 @@ bool THtmlDocument::HitTest(const QPoint& point, const THtmlContent*& noeud) con
   return false;
 }
 
-bool THtmlDocument::HitTestBlock(const QPoint& point, std::initializer_list<TypeHtmlBlock> types,
-                                 const THtmlBlock*& bloc) const {
+bool THtmlDocument::HitTestBlock(const QPoint& point, TypeHtmlsBlock types, const THtmlBlock*& bloc) const {
   bloc = nullptr;
   for (auto it = FNoeuds.rbegin(); it != FNoeuds.rend(); ++it)
     if (TestBlockType(it->get(), types) && (*it)->Contient(point)) {
@@ -676,21 +730,17 @@ void THtmlDocument::GetContentsAt(const QPoint& point, std::vector<const THtmlBl
 const THtmlInLine* THtmlDocument::GetAHrefParent(const THtmlContent* noeud) {
   for (; noeud && !noeud->EstBloc(); noeud = noeud->Parent()) {
     const auto* en = static_cast<const THtmlInLine*>(noeud);
-    if (en->Type == hiA) return en;
+    if (en->InLineType() == hiA) return en;
   }
   return nullptr;
 }
 
-bool THtmlDocument::TestBlockType(const THtmlContent* noeud, std::initializer_list<TypeHtmlBlock> types) {
-  if (!noeud || !noeud->EstBloc()) return false;
-  const TypeHtmlBlock type = static_cast<const THtmlBlock*>(noeud)->Type;
-  return std::find(types.begin(), types.end(), type) != types.end();
+bool THtmlDocument::TestBlockType(const THtmlContent* noeud, TypeHtmlsBlock types) {
+  return noeud && noeud->EstBloc() && types.Contains(static_cast<const THtmlBlock*>(noeud)->BlockType());
 }
 
-bool THtmlDocument::TestInLineType(const THtmlContent* noeud, std::initializer_list<TypeHtmlInLine> types) {
-  if (!noeud || noeud->EstBloc()) return false;
-  const TypeHtmlInLine type = static_cast<const THtmlInLine*>(noeud)->Type;
-  return std::find(types.begin(), types.end(), type) != types.end();
+bool THtmlDocument::TestInLineType(const THtmlContent* noeud, TypeHtmlsInLine types) {
+  return noeud && !noeud->EstBloc() && types.Contains(static_cast<const THtmlInLine*>(noeud)->InLineType());
 }
 
 std::vector<const THtmlContent*> THtmlDocument::FlatChildNodes() const {
@@ -698,6 +748,326 @@ std::vector<const THtmlContent*> THtmlDocument::FlatChildNodes() const {
   noeuds.reserve(FNoeuds.size());
   for (const auto& n : FNoeuds) noeuds.push_back(n.get());
   return noeuds;
+}
+
+namespace {
+
+// The source without its declarations: "<!--" to "-->", any other "<!" to
+// the next ">"; one without its end stays, with all that follows.
+QString SansDeclarations(const QString& source) {
+  qsizetype debut = source.indexOf(u"<!");
+  if (debut < 0) return source;
+  QString resultat;
+  resultat.reserve(source.size());
+  qsizetype copie = 0;
+  while (debut >= 0) {
+    qsizetype fin = -1;
+    if (QStringView(source).sliced(debut).startsWith(u"<!--")) {
+      fin = source.indexOf(u"-->", debut + 4);
+      if (fin >= 0) fin += 3;
+    } else {
+      fin = source.indexOf(u'>', debut + 2);
+      if (fin >= 0) fin += 1;
+    }
+    if (fin < 0) break;
+    resultat += QStringView(source).sliced(copie, debut - copie);
+    copie = fin;
+    debut = source.indexOf(u"<!", fin);
+  }
+  resultat += QStringView(source).sliced(copie);
+  return resultat;
+}
+
+// The ">" that ends the opening tag whose attributes start at the position:
+// a double-quoted value after "=" is stepped over whole (when its quote
+// closes); -1 when none follows.
+qsizetype FinBaliseOuvrante(QStringView source, qsizetype position) {
+  for (qsizetype i = position; i < source.size(); ++i) {
+    const QChar c = source[i];
+    if (c == u'>') return i;
+    if (c == u'"' && i > position && source[i - 1] == u'=') {
+      const qsizetype fermante = source.indexOf(u'"', i + 1);
+      if (fermante < 0) return source.indexOf(u'>', i + 1);
+      i = fermante;
+    }
+  }
+  return -1;
+}
+
+// The entities of the text decoded; an "&" that starts no known entity
+// ended by ";" stays as written.
+QString DecoderEntitesTolerant(QStringView texte, const TEntitesSgml& entites) {
+  constexpr qsizetype kLongueurMaximaleNom = 32;
+  qsizetype esperluette = texte.indexOf(u'&');
+  if (esperluette < 0) return texte.toString();
+  QString resultat;
+  resultat.reserve(texte.size());
+  qsizetype copie = 0;
+  while (esperluette >= 0) {
+    qsizetype fin = esperluette + 1;
+    while (fin < texte.size() && fin - esperluette <= kLongueurMaximaleNom && texte[fin] != u';' &&
+           texte[fin] != u'&' && !texte[fin].isSpace())
+      ++fin;
+    IPtr<IEntiteSgml> entite;
+    if (fin < texte.size() && texte[fin] == u';' && fin > esperluette + 1 &&
+        entites.TryChercherEntiteParNom(texte.sliced(esperluette + 1, fin - esperluette - 1), entite)) {
+      resultat += texte.sliced(copie, esperluette - copie);
+      resultat += entite->GetChaine();
+      copie = fin + 1;
+      esperluette = texte.indexOf(u'&', copie);
+    } else {
+      esperluette = texte.indexOf(u'&', esperluette + 1);
+    }
+  }
+  resultat += texte.sliced(copie);
+  return resultat;
+}
+
+bool EstDescendant(const THtmlContent* noeud, const THtmlContent* ancetre) {
+  for (const THtmlContent* a = noeud; a; a = a->Parent())
+    if (a == ancetre) return true;
+  return false;
+}
+
+}  // namespace
+
+bool THtmlDocument::PrepareDocument() {
+  ViderArbre();
+  if (FSource.isEmpty()) return false;
+  QElapsedTimer chrono;
+  chrono.start();
+  THtmlContent::FDocument = this;
+  FState = TypeBlockState::opened;
+  if (QString sans = SansDeclarations(FSource); sans.size() != FSource.size()) {
+    FSource = std::move(sans);
+    FTexteSourceAJour = false;
+    FAAnalyser = true;
+  }
+  try {
+    AnalyserSource();
+  } catch (const std::exception&) {
+    // The nodes built so far stay.
+  }
+  FOuverts.clear();
+  FBlocsOuverts.clear();
+  ReparerTables();
+  FState = TypeBlockState::closed;
+  FPrepareTime = std::chrono::nanoseconds(chrono.nsecsElapsed());
+  return !FFlatChildNodes.empty();
+}
+
+void THtmlDocument::AnalyserSource() {
+  const QString& texte = TexteSource();
+  const QStringView source = QStringView(texte).first(FSource.size());
+  const qsizetype n = source.size();
+  qsizetype curseur = 0;
+  qsizetype debutTexte = 0;
+  while (curseur < n) {
+    qsizetype ouvrante = source.indexOf(u'<', curseur);
+    // A "<" followed by neither "/" nor a letter is text.
+    while (ouvrante >= 0 && ouvrante + 1 < n && source[ouvrante + 1] != u'/' && !source[ouvrante + 1].isLetter())
+      ouvrante = source.indexOf(u'<', ouvrante + 1);
+    if (ouvrante < 0) ouvrante = n;
+    if (ouvrante > debutTexte) AjouterTexte(source.sliced(debutTexte, ouvrante - debutTexte));
+    // A "<" that ends the source is dropped.
+    if (ouvrante >= n - 1) break;
+    qsizetype p = ouvrante + 1;
+    if (source[p] == u'/') {
+      const qsizetype debutNom = ++p;
+      while (p < n && !source[p].isSpace() && source[p] != u'>') ++p;
+      if (p < n) FermerBalise(source.sliced(debutNom, p - debutNom).toString().toLower());
+      const qsizetype fermante = source.indexOf(u'>', p);
+      curseur = debutTexte = fermante < 0 ? n : fermante + 1;
+      continue;
+    }
+    const qsizetype debutNom = p;
+    while (p < n && !source[p].isSpace() && source[p] != u'/' && source[p] != u'>') ++p;
+    const qsizetype fermante = FinBaliseOuvrante(source, p);
+    const qsizetype fin = fermante < 0 ? n : fermante + 1;
+    if (p < n)
+      if (THtmlContent* noeud = OuvrirBalise(source.sliced(debutNom, p - debutNom).toString().toLower()))
+        noeud->ReadAttributes(p, fin);
+    curseur = debutTexte = fin;
+  }
+}
+
+THtmlContent* THtmlDocument::OuvrirBalise(const QString& nom) {
+  TypeHtmlBlock bloc = hbDiv;
+  TypeHtmlInLine enLigne = hiSpan;
+  if (TryGetBlockType(nom, bloc)) {
+    THtmlBlock* parent = FBlocsOuverts.empty() ? this : FBlocsOuverts.back();
+    THtmlBlock* noeud = parent->AddBlockChild(bloc);
+    FOuverts.push_back(noeud);
+    FBlocsOuverts.push_back(noeud);
+    return noeud;
+  }
+  if (!TryGetInlineType(nom, enLigne)) return nullptr;
+  THtmlContent* parent = FOuverts.empty() ? this : FOuverts.back();
+  THtmlInLine* noeud = parent->AddInlineChild(enLigne);
+  if (noeud && noeud->State() == TypeBlockState::opened) FOuverts.push_back(noeud);
+  return noeud;
+}
+
+void THtmlDocument::FermerBalise(const QString& nom) {
+  if (nom.isEmpty() || FFlatChildNodes.empty()) return;
+  TypeHtmlBlock bloc = hbDiv;
+  TypeHtmlInLine enLigne = hiSpan;
+  THtmlContent* ferme = nullptr;
+  if (TryGetBlockType(nom, bloc)) {
+    const auto it = std::find_if(FBlocsOuverts.rbegin(), FBlocsOuverts.rend(),
+                                 [&](const THtmlBlock* b) { return b->BlockType() == bloc; });
+    if (it != FBlocsOuverts.rend()) ferme = *it;
+  } else if (TryGetInlineType(nom, enLigne)) {
+    const auto it = std::find_if(FOuverts.rbegin(), FOuverts.rend(),
+                                 [&](const THtmlContent* c) { return TestInLineType(c, {enLigne}); });
+    if (it != FOuverts.rend()) ferme = *it;
+  }
+  // A closing tag without an opened match closes nothing.
+  if (!ferme) return;
+  const auto depuis = std::find(FOuverts.begin(), FOuverts.end(), ferme);
+  for (auto it = depuis; it != FOuverts.end(); ++it)
+    if (EstDescendant(*it, ferme)) (*it)->FState = TypeBlockState::closed;
+  FOuverts.erase(std::remove_if(depuis, FOuverts.end(),
+                                [](const THtmlContent* c) { return c->State() == TypeBlockState::closed; }),
+                 FOuverts.end());
+  std::erase_if(FBlocsOuverts, [](const THtmlBlock* b) { return b->State() == TypeBlockState::closed; });
+}
+
+void THtmlDocument::AjouterTexte(QStringView brut) {
+  THtmlContent* courant = FOuverts.empty() ? this : FOuverts.back();
+  QString texte;
+  if (TestInLineType(courant, {hiInput, hiTextArea})) {
+    texte = SansCaracteres(brut, u"\t\n");
+  } else if (TestInLineType(courant, {hiPre})) {
+    texte = SansCaracteres(brut, u"\n");
+  } else {
+    if (std::all_of(brut.begin(), brut.end(), [](QChar c) { return c.unicode() <= u' '; })) return;
+    texte = BlancsReduits(brut);
+  }
+  if (texte.isEmpty()) return;
+  texte = DecoderEntitesTolerant(texte, *FEntitesHtml);
+  if (TestInLineType(courant, {hiOption})) {
+    static_cast<THtmlInLine*>(courant)->FClearText += texte;
+    return;
+  }
+  if (THtmlInLine* noeud = courant->AddInlineChild(hiText)) noeud->FClearText = std::move(texte);
+}
+
+void THtmlDocument::ReparerTables() {
+  size_t i = 0;
+  while (i < FFlatChildNodes.size()) {
+    THtmlContent* noeud = FFlatChildNodes[i];
+    const THtmlContent* parent = noeud->Parent();
+    const bool egare = (TestBlockType(parent, {hbTable}) && !TestBlockType(noeud, {hbTr, hbCaption})) ||
+                       (TestBlockType(parent, {hbTr}) && !TestBlockType(noeud, {hbTd, hbTh}));
+    if (!egare) {
+      ++i;
+      continue;
+    }
+    // A node put back before its table is now behind the position; one
+    // freed or left out leaves its follower there.
+    if (EjectTableNode(noeud) && noeud->Parent()) ++i;
+  }
+}
+
+bool THtmlDocument::EjectTableNode(THtmlContent* noeud) {
+  if (!noeud) return false;
+  THtmlContent* parent = noeud->FParent;
+  std::unique_ptr<THtmlContent> possede;
+  if (parent) {
+    auto& enfants = parent->FChildNodes;
+    const auto it = std::find_if(enfants.begin(), enfants.end(), [&](const auto& e) { return e.get() == noeud; });
+    if (it != enfants.end()) {
+      possede = std::move(*it);
+      enfants.erase(it);
+    }
+  }
+  noeud->FParent = nullptr;
+  noeud->FParentBlock = nullptr;
+  std::erase(FFlatChildNodes, noeud);
+  THtmlContent* table = nullptr;
+  for (THtmlContent* a = parent ? parent->FParent : nullptr; a && !table; a = a->FParent)
+    if (TestBlockType(a, {hbTable})) table = a;
+  if (table && table->FParent && possede) {
+    THtmlContent* dessus = table->FParent;
+    auto& enfants = dessus->FChildNodes;
+    const auto place = std::find_if(enfants.begin(), enfants.end(), [&](const auto& e) { return e.get() == table; });
+    enfants.insert(place, std::move(possede));
+    noeud->SetParent(dessus);
+    const auto rang = std::find(FFlatChildNodes.begin(), FFlatChildNodes.end(), table);
+    FFlatChildNodes.insert(rang, noeud);
+    return true;
+  }
+  if (possede) OublierDescendants(*possede);
+  return table != nullptr;
+}
+
+void THtmlDocument::OublierDescendants(const THtmlContent& noeud) {
+  std::unordered_set<const THtmlContent*> descendants;
+  std::vector<const THtmlContent*> pile{&noeud};
+  while (!pile.empty()) {
+    const THtmlContent* n = pile.back();
+    pile.pop_back();
+    for (const auto& enfant : n->ChildNodes()) {
+      descendants.insert(enfant.get());
+      pile.push_back(enfant.get());
+    }
+  }
+  if (!descendants.empty())
+    std::erase_if(FFlatChildNodes, [&](const THtmlContent* c) { return descendants.count(c) != 0; });
+}
+
+bool THtmlDocument::AppendDocument(const QString& html) {
+  if (FChildNodes.empty()) {
+    FSource = html;
+    FTexteSourceAJour = false;
+    FAAnalyser = true;
+    return PrepareDocument();
+  }
+  THtmlDocument ajout;
+  ajout.SetZoomFactor(FZoomFactor);
+  ajout.SetCnvsFontRatio(FCnvsFontRatio);
+  ajout.PrintMode = PrintMode;
+  ajout.UrlType = UrlType;
+  ajout.OnDecodeClass = OnDecodeClass;
+  ajout.FObjets = FObjets;
+  ajout.FCouleursAuto = FCouleursAuto;
+  ajout.FSource = html;
+  if (!ajout.PrepareDocument()) return false;
+  for (auto& enfant : ajout.FChildNodes) FChildNodes.push_back(std::move(enfant));
+  ajout.FChildNodes.clear();
+  for (THtmlContent* noeud : ajout.FFlatChildNodes) {
+    noeud->FDocument = this;
+    noeud->SetDrawFunc();
+    if (noeud->FParent == &ajout) noeud->SetParent(this);
+    FFlatChildNodes.push_back(noeud);
+  }
+  ajout.FFlatChildNodes.clear();
+  FSource += html;
+  FTexteSourceAJour = false;
+  FAAnalyser = true;
+  FPrepareTime += ajout.FPrepareTime;
+  return true;
+}
+
+bool THtmlDocument::SaveToFile(const QString& nomFichier) const {
+  QByteArray octets;
+  octets.reserve(FSource.size() + 16);
+  const QStringView source(FSource);
+  qsizetype debut = 0;
+  for (qsizetype i = 0; i <= source.size(); ++i) {
+    const bool fin = i == source.size();
+    if (!fin && source[i] != u'\r' && source[i] != u'\n') continue;
+    if (fin && debut == i) break;
+    octets += source.sliced(debut, i - debut).toUtf8();
+    octets += "\r\n";
+    if (!fin && source[i] == u'\r' && i + 1 < source.size() && source[i + 1] == u'\n') ++i;
+    debut = i + 1;
+  }
+  QSaveFile fichier(nomFichier);
+  if (!fichier.open(QIODevice::WriteOnly)) return false;
+  if (fichier.write(octets) != octets.size()) return false;
+  return fichier.commit();
 }
 
 }  // namespace orvane

@@ -5,6 +5,8 @@
 // that one drops: the id and title of table rows and cells, inputs, and
 // colours written as decimal TColor numbers in style attributes. Nothing
 // outside is ever loaded (images, style sheets and links stay names).
+// Apart from those, the document parses the source into its own node tree
+// (PrepareDocument, below).
 //
 //   THtmlDocument document;
 //   document.SetHTMLString(source);
@@ -20,8 +22,11 @@
 #pragma once
 
 #include "application/skin/couleur.h"
+#include "foundation/text/entites_sgml.h"
 #include "ui/drawing/canvas.h"
 #include "ui/html/contenu_html.h"
+#include "ui/html/noeud_bloc_html.h"
+#include "ui/html/noeud_en_ligne_html.h"
 #include "ui/html/vocabulaire_html.h"
 
 #include <QFont>
@@ -30,6 +35,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -45,7 +51,7 @@ class QTextDocument;
 namespace orvane {
 
 // The line spacing of a document.
-enum TypeEspacementLignes { lsNormal, lsTiny, lsMemo };
+enum TypeEspacementLignes { lsNormal, lsTiny, lsMemo, lsLarge };
 
 // Options of THtmlDocument::Draw (a set: the values are bits).
 inline constexpr uint32_t doCalcSize = 1;        // measures only
@@ -54,54 +60,71 @@ inline constexpr uint32_t doCompactMode = 4;     // the width used is the widest
 inline constexpr uint32_t doViewerMode = 8;      // read-only display
 inline constexpr uint32_t doDoNotEraseBkg = 16;  // the background colour is not painted
 
-// The nodes of the laid-out document: blocks (paragraph, table, row, cell)
-// and inlines (a run of text, a link, an input, an image), on the node
-// base of contenu_html.h. Their rectangles are in the coordinates of the
-// last Draw's rectangle's canvas. Laid out by Qt's text document, they bind
-// no layout procedure of their own.
-class THtmlBlock : public THtmlContent {
- public:
-  explicit THtmlBlock(TypeHtmlBlock type) : Type(type) {}
-  bool EstBloc() const override { return true; }
-  void SetDrawFunc() override {}
-  TRect GetContentRect(const TRect& rectangle, const QPoint&) override { return rectangle; }
-  bool FinishDraw(QPoint&, int32_t&) override { return true; }
-  // The node's laid-out rectangles.
-  bool GetBorderRects(std::vector<TRect>& rectangles) const override;
-  bool InheritsFontColor() const override { return true; }
-  QString TypeToString() const override { return NomBlock(Type); }
-  TypeHtmlBlock Type;
-};
-
-class THtmlInLine : public THtmlContent {
- public:
-  explicit THtmlInLine(TypeHtmlInLine type) : Type(type) {}
-  bool EstBloc() const override { return false; }
-  void SetDrawFunc() override {}
-  TRect GetContentRect(const TRect& rectangle, const QPoint&) override { return rectangle; }
-  bool FinishDraw(QPoint&, int32_t&) override { return true; }
-  // The node's laid-out rectangles.
-  bool GetBorderRects(std::vector<TRect>& rectangles) const override;
-  bool InheritsFontColor() const override { return true; }
-  QString TypeToString() const override { return NomInLine(Type); }
-  TypeHtmlInLine Type;
-};
-
-class THtmlDocument {
+// The document is the root block of its node tree. PrepareDocument parses
+// the source forgivingly into that tree: only the program's tag names make
+// nodes (any other tag vanishes and keeps its content), nothing is closed
+// implicitly (a node takes children while it is opened), blanks collapse
+// by the kind of the node that receives a text (kept in a pre), entities
+// decode (a bare or unknown one stays as written), and table content out of
+// place moves before its table. Nothing in a source makes it raise, loop or
+// drop the text after a stray tag. NoeudsAnalyses lists every node in the
+// order of its opening tag.
+//
+//   document.SetHTMLString(u"<p>Un <b>deux</b></p>"_qs);
+//   if (document.PrepareDocument()) ...        // p > txt, b > txt
+//   document.AppendDocument(u"<p>trois</p>"_qs);  // a second top-level p
+class THtmlDocument : public THtmlBlock {
  public:
   THtmlDocument();
-  ~THtmlDocument();
+  ~THtmlDocument() override;
   THtmlDocument(const THtmlDocument&) = delete;
   THtmlDocument& operator=(const THtmlDocument&) = delete;
 
-  // The source; setting it resets the parsed tree (parsed at the next Draw).
+  QString TypeToString() const override { return u"html"_qs; }
+
+  // The source; setting it empties the node tree (the settings stay) and
+  // parses nothing.
   QString HTMLString() const { return FSource; }
   void SetHTMLString(const QString& source);
-  // Clears the parsed tree and the settings (default font Arial 8, colours,
-  // enabled look, spacing, margin).
+  // Empties the source and the tree and restores the settings (default font
+  // Arial 8, colours, enabled look, spacing, margin).
   void Reset();
-  // The font of text without a font of its own.
+  // The font of text without a font of its own (the nodes inherit it).
   void SetDefaultFont(const QFont& police);
+
+  // Parses the source into the tree; true when a node was built.
+  bool PrepareDocument();
+  // Adds the top-level nodes of a second source after the present ones (on
+  // an empty tree, parses it as the source); false, nothing changed, when
+  // it builds nothing.
+  bool AppendDocument(const QString& html);
+  // Moves a table's or row's stray child before the nearest enclosing table
+  // above it (true), or frees it with its descendants when there is none.
+  bool EjectTableNode(THtmlContent* noeud);
+  // Writes the source as lines ended by CR LF, in UTF-8; false when the
+  // file cannot be written.
+  bool SaveToFile(const QString& nomFichier) const;
+  // Every parsed node but the document, in the order of its opening tag.
+  const std::vector<THtmlContent*>& NoeudsAnalyses() const { return FFlatChildNodes; }
+  bool DocumentReady() const { return !FFlatChildNodes.empty(); }
+  // After a painting Draw.
+  bool DocumentLoaded() const { return FDocumentLoaded; }
+  std::chrono::nanoseconds PrepareTime() const { return FPrepareTime; }
+  std::chrono::nanoseconds LastDrawingTime() const { return FLastDrawingTime; }
+  bool WordsSelected() const { return FWordsSelected; }
+  // The link style of every new link node.
+  TypeUrlType UrlType = utDefault;
+  // Colours follow the skin; setting it resets the document.
+  bool CouleursAuto() const { return FCouleursAuto; }
+  void SetCouleursAuto(bool automatiques);
+  // The colour of disabled text and of "#" links.
+  TColor CouleurTexteDesactive() const;
+  // The spacing between lines in pixels (before zoom).
+  int32_t LineSpacingPx() const;
+  // The options of the walk under way; a walk without doCalcSize paints.
+  uint32_t DrawOptions() const { return FDrawOptions; }
+  void SetDrawOptions(uint32_t options) { FDrawOptions = options; }
+  bool ModeMesure() const { return (FDrawOptions & doCalcSize) != 0; }
   QFont DefaultFont() const { return FPolice; }
   int32_t DocMargin() const { return FMarge; }
   void SetDocMargin(int32_t marge);
@@ -127,15 +150,15 @@ class THtmlDocument {
   // when none.
   bool HitTest(const QPoint& point, const THtmlContent*& noeud) const;
   // The innermost block of one of the kinds under the point.
-  bool HitTestBlock(const QPoint& point, std::initializer_list<TypeHtmlBlock> types, const THtmlBlock*& bloc) const;
+  bool HitTestBlock(const QPoint& point, TypeHtmlsBlock types, const THtmlBlock*& bloc) const;
   // Every block and inline under the point, outermost first.
   void GetContentsAt(const QPoint& point, std::vector<const THtmlBlock*>& blocs,
                      std::vector<const THtmlInLine*>& inlines) const;
   // The link that encloses the node (the node itself when it is one); null
   // when a block comes first.
   static const THtmlInLine* GetAHrefParent(const THtmlContent* noeud);
-  static bool TestBlockType(const THtmlContent* noeud, std::initializer_list<TypeHtmlBlock> types);
-  static bool TestInLineType(const THtmlContent* noeud, std::initializer_list<TypeHtmlInLine> types);
+  static bool TestBlockType(const THtmlContent* noeud, TypeHtmlsBlock types);
+  static bool TestInLineType(const THtmlContent* noeud, TypeHtmlsInLine types);
   // Every node of the last layout in document order.
   std::vector<const THtmlContent*> FlatChildNodes() const;
   // The first laid-out box (the first block's rectangle), empty before a layout.
@@ -144,7 +167,9 @@ class THtmlDocument {
   // The zoom factor and the resolution ratio by which the nodes scale their
   // 96-DPI lengths (1 and 1 at creation).
   double ZoomFactor() const { return FZoomFactor; }
-  void SetZoomFactor(double zoom) { FZoomFactor = zoom; }
+  // A zoom outside 0.25 to 8 is ignored; one within 0.1 of a whole number
+  // is that number.
+  void SetZoomFactor(double zoom);
   double CnvsFontRatio() const { return FCnvsFontRatio; }
   void SetCnvsFontRatio(double ratio) { FCnvsFontRatio = ratio; }
   // Printing: nodes clip nothing.
@@ -203,6 +228,18 @@ class THtmlDocument {
                                 std::vector<TypeAttributsBloc>* cellules);
 
  private:
+  friend class THtmlContent;
+  friend class THtmlBlock;
+  friend class THtmlInLine;
+
+  void AnalyserSource();
+  THtmlContent* OuvrirBalise(const QString& nom);
+  void FermerBalise(const QString& nom);
+  void AjouterTexte(QStringView brut);
+  void ReparerTables();
+  // Takes the node's descendants out of the parsed nodes.
+  void OublierDescendants(const THtmlContent& noeud);
+  void ViderArbre();
   void Analyser();
   void ForcerTaillePolice();
   void ConstruireNoeuds();
@@ -214,7 +251,7 @@ class THtmlDocument {
   QFont FPolice;
   int32_t FMarge = 0;
   TypeEspacementLignes FEspacement = lsNormal;
-  std::unique_ptr<QTextDocument> FDocument;
+  std::unique_ptr<QTextDocument> FDocumentQt;
   bool FAAnalyser = true;
   bool FTailleForcee = false;
   bool FNoeudsAJour = false;
@@ -232,10 +269,20 @@ class THtmlDocument {
   mutable QString FTexteSource;
   mutable bool FTexteSourceAJour = false;
   TCanvas* FCanvasDessin = nullptr;
-  // Every node created under the document's nodes, in creation order (owned
-  // by their parents).
-  std::vector<THtmlContent*> FNoeudsCrees;
-  friend class THtmlContent;
+  // Every node created under the document, in creation order (owned by
+  // their parents), and those still opened while parsing (all, and the
+  // blocks alone).
+  std::vector<THtmlContent*> FFlatChildNodes;
+  std::vector<THtmlContent*> FOuverts;
+  std::vector<THtmlBlock*> FBlocsOuverts;
+  const TEntitesHtml* FEntitesHtml = nullptr;
+  std::chrono::nanoseconds FPrepareTime{0};
+  std::chrono::nanoseconds FLastDrawingTime{0};
+  bool FDocumentLoaded = false;
+  bool FWordsSelected = false;
+  bool FCouleursAuto = true;
+  uint32_t FDrawOptions = 0;
+  bool FFirstOfTheLine = false;
   // Occurrences of searched words: (start, length) in the document.
   std::vector<std::pair<int32_t, int32_t>> FMarques;
 };

@@ -216,4 +216,25 @@ void LireCouleursBordure(QStringView texte, TBorderColors& couleurs, TColor defa
   couleurs.fill(couleur);
 }
 
+QString BlancsReduits(QStringView texte) {
+  QString resultat;
+  resultat.reserve(texte.size());
+  bool espace = false;
+  for (const QChar c : texte) {
+    if (c == u'\t' || c == u'\n' || c == u'\r') continue;
+    if (c == u' ' && espace) continue;
+    espace = c == u' ';
+    resultat += c;
+  }
+  return resultat;
+}
+
+QString SansCaracteres(QStringView texte, QStringView caracteres) {
+  QString resultat;
+  resultat.reserve(texte.size());
+  for (const QChar c : texte)
+    if (!caracteres.contains(c)) resultat += c;
+  return resultat;
+}
+
 }  // namespace orvane

@@ -38,6 +38,11 @@ QString TexteEntre(QStringView source, qsizetype debut, qsizetype fin);
 // the position on the end.
 QString LireJusquA(QStringView source, qsizetype& position, QStringView ensemble);
 
+// The text with tabs, LF and CR deleted and every run of spaces made one.
+QString BlancsReduits(QStringView texte);
+// The text without the characters of the set.
+QString SansCaracteres(QStringView texte, QStringView caracteres);
+
 // Reads the attribute text of a tag, from the end of its name to just after
 // its ">" (debut to fin), and calls applique(name, code, start, end) for
 // each attribute, the value from start to end in the source: names are

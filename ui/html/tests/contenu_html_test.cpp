@@ -53,16 +53,10 @@ const Type& Lire(const THtmlContent& noeud, Type THtmlContent::*champ) {
   return noeud.*champ;
 }
 
-// A div that applies its style declarations as a span does.
+// A div: it applies its style declarations.
 class TDivSonde : public THtmlBlock {
  public:
   TDivSonde() : THtmlBlock(hbDiv) {}
-  void ApplyAttribute(const QString& nom, int32_t code, qsizetype debut, qsizetype fin) override {
-    THtmlBlock::ApplyAttribute(nom, code, debut, fin);
-    if (code != ahStyle) return;
-    const int32_t propriete = CodeProprieteCSS(nom);
-    if (propriete >= 0) ApplyCSSProperty(propriete, TexteEntre(Document()->TexteSource(), debut, fin).toLower());
-  }
 };
 
 class ContenuHtml : public ::testing::Test {
@@ -346,7 +340,7 @@ TEST_F(ContenuHtml, DefautsEtEnfants) {
   }
   EXPECT_EQ(racine_.ChildNodes().size(), std::size(cas));
   EXPECT_EQ(racine_.AddInlineChild(hiMark)->ColorBack(), clYellow);
-  EXPECT_TRUE(racine_.AddInlineChild(hiInput)->HasBorder());
+  EXPECT_EQ(Lire(*racine_.AddInlineChild(hiInput), &Champs::FBorderPixels), (TBorderPixels{1, 1, 1, 1}));
   EXPECT_EQ(racine_.AddInlineChild(hiSub)->AddInlineChild(hiText)->GetParentBlock(), &racine_);
 
   // A child inherits the parent's alignment and link.
@@ -373,7 +367,7 @@ TEST_F(ContenuHtml, DefautsEtEnfants) {
   THtmlInLine* profond = racine_.AddInlineChild(hiSpan)->AddInlineChild(hiText);
   EXPECT_EQ(profond->GetDepth(), u"<div>\r\n   <span>\r\n      <txt>\r\n      "_qs);
   profond->Id = u"n1"_qs;
-  EXPECT_EQ(profond->DebugLine(false), u" ID: n1 "_qs);
+  EXPECT_EQ(profond->DebugLine(false), u" ID: n1  => @https://exemple.fr"_qs);
 }
 
 TEST_F(ContenuHtml, EchelleDeZoomEtDeResolution) {
@@ -411,7 +405,8 @@ TEST_F(ContenuHtml, EchelleDeZoomEtDeResolution) {
 TEST_F(ContenuHtml, BorduresPeintes) {
   QImage image(40, 30, QImage::Format_RGB32);
   image.fill(Qt::white);
-  racine_.Rects = {QRect(10, 5, 20, 20)};
+  // A div's border box is its second rectangle.
+  racine_.Rects = {QRect(0, 0, 40, 30), QRect(10, 5, 20, 20)};
   racine_.ApplyCSSProperty(pcBorderLeft, u"2px solid #ff0000"_qs);
   {
     TCanvas canvas(&image);

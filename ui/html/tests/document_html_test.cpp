@@ -2,8 +2,10 @@
 
 #include "ui/drawing/couleurs_skin.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <set>
 
@@ -74,14 +76,14 @@ TEST_F(DocumentHtml, LienTitreEtSaisie) {
   EXPECT_EQ(sous->Title(), u"Jeudi"_qs);
   const THtmlInLine* lien = THtmlDocument::GetAHrefParent(sous);
   ASSERT_NE(lien, nullptr);
-  EXPECT_EQ(lien->Type, hiA);
+  EXPECT_EQ(lien->InLineType(), hiA);
   EXPECT_EQ(lien->URL, u"https://exemple.fr/j"_qs);
   std::vector<const THtmlBlock*> blocs;
   std::vector<const THtmlInLine*> inlines;
   document_.GetContentsAt(texteLien->ZoneRect().center(), blocs, inlines);
   EXPECT_EQ(inlines.size(), 2u) << "the link, then its text";
   ASSERT_FALSE(blocs.empty());
-  EXPECT_EQ(blocs.front()->Type, hbTable);
+  EXPECT_EQ(blocs.front()->BlockType(), hbTable);
 
   const THtmlContent* titre = Noeud([](const THtmlContent* n) { return n->Title() == u"aide"; });
   ASSERT_NE(titre, nullptr);
@@ -204,6 +206,158 @@ TEST(DocumentHtmlCouleurs, DesactiveToutEnGris) {
   EXPECT_FALSE(inactif.contains(rouge)) << "a text with its own colour greys too";
   EXPECT_FALSE(inactif.contains(noir));
   EXPECT_TRUE(inactif.contains(gris));
+}
+
+// The parsed tree in one line: each node's tag and debug line, its children
+// in brackets.
+QString Arbre(const THtmlContent& noeud) {
+  QStringList parties;
+  for (const auto& enfant : noeud.ChildNodes()) {
+    QString partie = enfant->TypeToString() + enfant->DebugLine(false);
+    if (!enfant->ChildNodes().empty()) partie += u'(' + Arbre(*enfant) + u')';
+    parties << partie;
+  }
+  return parties.join(u',');
+}
+
+TEST(DocumentHtmlAnalyse, SourceVersArbre) {
+  struct Cas {
+    const char16_t* source;
+    const char16_t* arbre;
+  };
+  const Cas cas[] = {
+      {u"<p>Un <b>deux</b></p>", u"p(txt Un ,b(txt deux))"},
+      {u"a < b et x<3", u"txt a < b et x<3"},
+      {u"fin<", u"txt fin"},
+      {u"<p>a<p>b</p></p>", u"p(txt a,p(txt b))"},
+      {u"<html><body><inconnu>a</inconnu>b</body></html>", u"txt a,txt b"},
+      {u"a<br/>b<br />c<br>d", u"txt a,br,txt b,br,txt c,br,txt d"},
+      {u"<b>a</b   >c", u"b(txt a),txt c"},
+      {u"<b>a</ b>c", u"b(txt a,txt c)"},
+      {u"a\tb\r\nc   d", u"txt abc d"},
+      {u"<p> \r\n\t</p>", u"p"},
+      {u"<pre>a\tb\n  c</pre>", u"pre(txt a\tb  c)"},
+      {u"<textarea>a\n\tb\rc</textarea>", u"textarea(txt ab\rc)"},
+      {u"<select><option>un</option><option>deux</option></select>", u"select(option un,option deux)"},
+      {u"<b>a<div>b</div>c</b>", u"b(txt a,txt c),div(txt b)"},
+      {u"&lt;b&gt; &amp;amp; &#233;&eacute;", u"txt <b> &amp; éé"},
+      {u"<b", u""},
+      // Well-formed tables stay; stray content moves before its table or goes.
+      {u"<table><caption>c</caption><tr><th>1</th><td>2</td></tr></table>",
+       u"table(caption(txt c),tr(th(txt 1),td(txt 2)))"},
+      {u"<table>t<tr>r<td>c</td></tr></table>", u"txt r,table(tr(td(txt c)))"},
+      {u"<table><tr><td><table>x<tr><td>y</td></tr></table></td></tr></table>",
+       u"txt x,table(tr(td(table(tr(td(txt y))))))"},
+      {u"<table><tr><td>a</td><p>b</p></tr></table>", u"p(txt b),table(tr(td(txt a)))"},
+      // Declarations go, comments at their "-->".
+      {u"<!DOCTYPE html>a<!-- x > y -->b", u"txt ab"},
+      {u"a<!-- sans fin", u"txt a<!-- sans fin"},
+      // What the forgiving reading keeps.
+      {u"<p>a</p></div><p>b</p>", u"p(txt a),p(txt b)"},
+      {u"AT&T, 5 & 6, &inconnue; &amp", u"txt AT&T, 5 & 6, &inconnue; &amp"},
+      {u"<b\tid=\"g\">a</b>", u"b ID: g (txt a)"},
+      {u"<a href=\"x>y\">l</a>", u"a => @x>y(txt => @x>y l)"},
+  };
+  for (const Cas& c : cas) {
+    const QString source = QString::fromUtf16(c.source);
+    SCOPED_TRACE(source.toStdString());
+    THtmlDocument document;
+    document.SetHTMLString(source);
+    const QString attendu = QString::fromUtf16(c.arbre);
+    EXPECT_EQ(document.PrepareDocument(), !attendu.isEmpty());
+    EXPECT_EQ(document.DocumentReady(), !attendu.isEmpty());
+    EXPECT_EQ(Arbre(document), attendu);
+    // Every node once in the flat list, parent before child.
+    std::set<const THtmlContent*> vus;
+    for (const THtmlContent* n : document.NoeudsAnalyses()) {
+      EXPECT_TRUE(vus.insert(n).second);
+      EXPECT_EQ(n->Document(), &document);
+      if (n->Parent() != &document) {
+        EXPECT_EQ(vus.count(n->Parent()), 1u) << n->TypeToString().toStdString();
+      }
+    }
+    EXPECT_EQ(document.State(), TypeBlockState::closed);
+  }
+}
+
+TEST(DocumentHtmlAnalyse, EtatsOuvertsEtSource) {
+  THtmlDocument document;
+  EXPECT_FALSE(document.PrepareDocument()) << "an empty source";
+  document.SetHTMLString(u"<!-- c --><div><p>a</p><span>b"_qs);
+  ASSERT_TRUE(document.PrepareDocument());
+  EXPECT_EQ(document.HTMLString(), u"<div><p>a</p><span>b"_qs) << "declarations leave the source";
+  const auto& noeuds = document.NoeudsAnalyses();
+  ASSERT_EQ(noeuds.size(), 5u);
+  const TypeBlockState attendus[] = {TypeBlockState::opened, TypeBlockState::closed, TypeBlockState::closed,
+                                     TypeBlockState::opened, TypeBlockState::closed};
+  for (size_t i = 0; i < noeuds.size(); ++i) EXPECT_EQ(noeuds[i]->State(), attendus[i]) << i;
+  EXPECT_EQ(noeuds[3]->Parent(), noeuds[0]) << "the span goes into the opened div";
+
+  document.SetHTMLString(u"<p>x</p>"_qs);
+  EXPECT_TRUE(document.NoeudsAnalyses().empty()) << "a new source empties the tree";
+  EXPECT_TRUE(document.ChildNodes().empty());
+  EXPECT_FALSE(document.DocumentReady());
+}
+
+TEST(DocumentHtmlAnalyse, AjoutDUneSeconde) {
+  QFont police(u"DejaVu Sans"_qs);
+  police.setPointSize(11);
+  THtmlDocument document;
+  document.SetDefaultFont(police);
+  EXPECT_TRUE(document.AppendDocument(u"<p>a</p>"_qs)) << "on an empty document, a first parse";
+  EXPECT_EQ(Arbre(document), u"p(txt a)"_qs);
+  EXPECT_EQ(document.DefaultFont(), police) << "without a reset";
+
+  document.UrlType = utRollOver;
+  EXPECT_TRUE(document.AppendDocument(u"<p style=\"text-align: right\"><a href=\"u\">b</a></p>"_qs));
+  EXPECT_EQ(Arbre(document), u"p(txt a),p(a => @u(txt => @u b))"_qs);
+  EXPECT_EQ(document.HTMLString(), u"<p>a</p><p style=\"text-align: right\"><a href=\"u\">b</a></p>"_qs);
+  const auto& noeuds = document.NoeudsAnalyses();
+  ASSERT_EQ(noeuds.size(), 5u);
+  for (const THtmlContent* n : noeuds) EXPECT_EQ(n->Document(), &document);
+  EXPECT_EQ(noeuds[2]->Parent(), &document);
+  EXPECT_TRUE(noeuds[3]->IsAligned()) << "the link keeps its paragraph's alignment";
+  EXPECT_EQ(static_cast<const THtmlInLine*>(noeuds[3])->UrlType(), utRollOver);
+  EXPECT_EQ(static_cast<const THtmlBlock*>(noeuds[2])->DrawFunc(), TypeProcedureMiseEnPage::LayoutDivP);
+
+  EXPECT_FALSE(document.AppendDocument(u"  <inconnu> </inconnu>"_qs)) << "builds nothing";
+  EXPECT_EQ(document.NoeudsAnalyses().size(), 5u);
+  EXPECT_EQ(Arbre(document), u"p(txt a),p(a => @u(txt => @u b))"_qs);
+}
+
+TEST(DocumentHtmlAnalyse, EjectionEtSauvegarde) {
+  THtmlDocument document;
+  document.SetHTMLString(u"<table><tr><td>a</td></tr></table>"_qs);
+  ASSERT_TRUE(document.PrepareDocument());
+  EXPECT_TRUE(document.EjectTableNode(document.NoeudsAnalyses()[2])) << "a cell goes before its table";
+  EXPECT_EQ(Arbre(document), u"td(txt a),table(tr)"_qs);
+  EXPECT_EQ(document.NoeudsAnalyses()[0]->TypeToString(), u"td"_qs);
+  EXPECT_FALSE(document.EjectTableNode(document.NoeudsAnalyses()[2])) << "no table above the table: freed";
+  EXPECT_EQ(Arbre(document), u"td(txt a),table"_qs);
+  EXPECT_EQ(document.NoeudsAnalyses().size(), 3u);
+
+  QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  const QString chemin = dossier.filePath(u"source.html"_qs);
+  document.SetHTMLString(u"é\ra\r\nb\nc"_qs);
+  ASSERT_TRUE(document.SaveToFile(chemin));
+  QFile fichier(chemin);
+  ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+  EXPECT_EQ(fichier.readAll(), QByteArray("\xC3\xA9\r\na\r\nb\r\nc\r\n"));
+}
+
+TEST(DocumentHtmlZoom, PlageEtArrondi) {
+  struct Cas {
+    double donne, lu;
+  };
+  const Cas cas[] = {{1.5, 1.5}, {0.2, 1.5}, {9, 1.5},     {8, 8},     {0.25, 0.25},
+                     {1.95, 2},  {2.1, 2},   {1.85, 1.85}, {0.3, 0.3}, {-1, 0.3}};
+  THtmlDocument document;
+  EXPECT_EQ(document.ZoomFactor(), 1.0);
+  for (const Cas& c : cas) {
+    document.SetZoomFactor(c.donne);
+    EXPECT_DOUBLE_EQ(document.ZoomFactor(), c.lu) << c.donne;
+  }
 }
 
 }  // namespace
