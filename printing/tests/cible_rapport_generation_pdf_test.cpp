@@ -112,7 +112,7 @@ TEST(GenerationPDF, TaillesDesPagesSelonLeFormat) {
 }
 
 // The header, the footer and the page numbers of a two-document report,
-// on the PDF's pages rendered back (the texts are drawn as outlines).
+// on the PDF's pages rendered back and in the text the PDF keeps.
 TEST(GenerationPDF, EntetePiedEtNumerosParDocument) {
   QTemporaryDir dossier;
   TRapportPDF rapport;
@@ -148,6 +148,9 @@ TEST(GenerationPDF, EntetePiedEtNumerosParDocument) {
     EXPECT_EQ(Encre(image, QRect(300, 100, 150, 20)), page < 3);
     EXPECT_FALSE(Encre(image, QRect(100, haut + 520, 300, bas - haut - 530)));
   }
+  const QString texte = Executer(u"pdftotext"_qs, {chemin, u"-"_qs});
+  EXPECT_EQ(texte.count(u"Lycee Victor Hugo"_qs), 3) << texte.toStdString();
+  EXPECT_EQ(texte.count(u"Premiere ligne du pied"_qs), 3) << texte.toStdString();
   EXPECT_TRUE(Executer(u"qpdf"_qs, {u"--check"_qs, chemin}).contains(u"No syntax or stream encoding errors"_qs));
   const QString info = Executer(u"pdfinfo"_qs, {chemin});
   EXPECT_TRUE(info.contains(QRegularExpression(u"Producer: +Orvane"_qs))) << info.toStdString();
@@ -202,6 +205,9 @@ TEST(GenerationPDF, ProtectionSelonLesOptions) {
     for (const QString& refus : {u"extract for any purpose"_qs, u"modify document assembly"_qs, u"modify forms"_qs,
                                  u"modify annotations"_qs, u"modify other"_qs})
       EXPECT_TRUE(chiffrement.contains(refus + u": not allowed"_qs)) << refus.toStdString();
+    const QString texte = Executer(u"pdftotext"_qs, {chemin, u"-"_qs});
+    EXPECT_EQ(texte.count(u"Lycee Victor Hugo"_qs), 3) << texte.toStdString();
+    EXPECT_EQ(texte.count(u"Premiere ligne du pied"_qs), 3) << texte.toStdString();
     EXPECT_TRUE(Executer(u"qpdf"_qs, {u"--check"_qs, chemin}).contains(u"No syntax or stream encoding errors"_qs));
   }
 }
