@@ -1,9 +1,12 @@
-// The article tables beside the standard containers, one run each over 1e6
-// rows: loading a table that has a unique and a non-unique order (the
-// non-unique additions wait and are placed in bulk at the first query), the
-// positional queries of both orders, a std::multiset and a sorted
-// std::vector of the same keys; and the tables' merge sort beside
-// std::stable_sort on the same articles, comparisons counted.
+// The article tables against the standard containers, each a pair: loading
+// 10^6 rows into a table with a unique and a non-unique order (the
+// non-unique additions wait and are placed in bulk at the first query)
+// against a std::set and a std::multiset of the same keys, or two vectors
+// sorted once; the positional queries of both orders against a sorted
+// vector; the tables' merge sort against std::stable_sort on the same
+// articles, comparisons counted; sorting numbers by an order on fields; and
+// deleting, adding and rolling back articles at 10^4 to 10^6 rows against a
+// hand-written table of the same rows, keys and groups.
 #include "bench/paire.h"
 #include "foundation/base/locale_courante.h"
 #include "tables/custom_xi.h"
@@ -106,135 +109,172 @@ std::vector<int32_t> PositionsAuHasard() {
   return p;
 }
 
-// --- Article tables ---
+// --- Loading and querying, against the standard containers ---
 
-void XiChargement(benchmark::State& etat) {
-  for (auto _ : etat) {
-    TableBench t;
-    t.Charger();
-    benchmark::DoNotOptimize(t.xi->NombreArticles());
-    etat.PauseTiming();
-    t.groupes->Nombre();  // places the waiting articles outside the measure
-    etat.ResumeTiming();
-  }
+// The rows loaded into a table with its two orders, the non-unique order's
+// waiting additions placed (as its first query does), against the same keys
+// put into a std::set and the groups with their numbers into a
+// std::multiset (vecteurs: false), or into two vectors sorted once, the
+// groups stably (vecteurs: true). Both sides are built and freed outside
+// the measure.
+void Chargement(benchmark::State& etat, bool vecteurs) {
+  bench::MesurerPaire(
+      etat,
+      [&](bench::TChrono& c) {
+        TableBench t;
+        c.Mesurer([&] {
+          t.Charger();
+          benchmark::DoNotOptimize(t.groupes->Nombre());
+        });
+      },
+      [&](bench::TChrono& c) {
+        std::set<int32_t> cles;
+        std::multiset<std::pair<uint32_t, uint32_t>> groupes;
+        std::vector<int32_t> clesTriees;
+        std::vector<std::pair<uint32_t, uint32_t>> groupesTries;
+        c.Mesurer([&] {
+          uint32_t n = 0;
+          if (!vecteurs) {
+            for (const TLigneBenchXi& l : Lignes()) {
+              cles.insert(l.Cle);
+              groupes.emplace(l.Groupe, ++n);
+            }
+            benchmark::DoNotOptimize(groupes.size());
+            return;
+          }
+          clesTriees.reserve(kLignes);
+          groupesTries.reserve(kLignes);
+          for (const TLigneBenchXi& l : Lignes()) {
+            clesTriees.push_back(l.Cle);
+            groupesTries.emplace_back(l.Groupe, ++n);
+          }
+          std::sort(clesTriees.begin(), clesTriees.end());
+          std::stable_sort(groupesTries.begin(), groupesTries.end(),
+                           [](const auto& a, const auto& b) { return a.first < b.first; });
+          benchmark::DoNotOptimize(groupesTries.data());
+        });
+      });
+}
+BENCHMARK_CAPTURE(Chargement, ContreSetMultiset, false)->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Chargement, ContreVecteursTries, true)->Iterations(4)->Unit(benchmark::kMillisecond);
+
+// The order's keys with their numbers, sorted as the order sorts them.
+std::vector<std::pair<int64_t, Cardinal>> OrdreTrie(bool ordreUnique) {
+  std::vector<std::pair<int64_t, Cardinal>> v;
+  v.reserve(kLignes);
+  Cardinal n = 0;
+  for (const TLigneBenchXi& l : Lignes()) v.emplace_back(ordreUnique ? l.Cle : l.Groupe, ++n);
+  std::sort(v.begin(), v.end());
+  return v;
 }
 
-void XiPremiereRequete(benchmark::State& etat) {
-  for (auto _ : etat) {
-    etat.PauseTiming();
-    TableBench t;
-    t.Charger();
-    etat.ResumeTiming();
-    benchmark::DoNotOptimize(t.groupes->Nombre());  // one merge sort, then the merge into the set
-  }
-}
-
-void XiPositions(benchmark::State& etat, bool ordreUnique) {
+// 10^6 times the number at a random position of an order, then the position
+// of the number below it, against a sorted vector of the order's keys and
+// numbers: the element at the position, then a binary search of the other
+// number's key and number.
+void Positions(benchmark::State& etat, bool ordreUnique) {
   TableBench t;
   t.Charger();
   TIndexComparaison_* ordre = ordreUnique ? t.unique : t.groupes;
   ordre->Nombre();
+  const std::vector<std::pair<int64_t, Cardinal>> trie = OrdreTrie(ordreUnique);
   const std::vector<int32_t> positions = PositionsAuHasard();
-  for (auto _ : etat) {
-    for (const int32_t p : positions) {
-      const Cardinal n = ordre->NumeroALaPosition(p);
-      benchmark::DoNotOptimize(ordre->PositionDe(n == 1 ? 2 : n - 1));  // the cache does not help
-    }
-  }
-  etat.SetItemsProcessed(2 * static_cast<int64_t>(kRequetes));
+  const auto cle = [&](Cardinal n) -> int64_t {
+    const TLigneBenchXi& l = Lignes()[n - 1];
+    return ordreUnique ? l.Cle : l.Groupe;
+  };
+  bench::MesurerPaire(
+      etat,
+      [&] {
+        for (const int32_t p : positions) {
+          const Cardinal n = ordre->NumeroALaPosition(p);
+          benchmark::DoNotOptimize(ordre->PositionDe(n == 1 ? 2 : n - 1));  // the cache does not help
+        }
+      },
+      [&] {
+        for (const int32_t p : positions) {
+          const Cardinal n = trie[static_cast<size_t>(p - 1)].second;
+          const Cardinal autre = n == 1 ? 2 : n - 1;
+          benchmark::DoNotOptimize(std::lower_bound(trie.begin(), trie.end(), std::pair(cle(autre), autre)) -
+                                   trie.begin() + 1);
+        }
+      });
+  etat.SetItemsProcessed(2 * static_cast<int64_t>(kRequetes) * etat.iterations());
 }
-void XiPositionsUnique(benchmark::State& etat) { XiPositions(etat, true); }
-void XiPositionsNonUnique(benchmark::State& etat) { XiPositions(etat, false); }
+BENCHMARK_CAPTURE(Positions, Unique, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Positions, NonUnique, false)->Unit(benchmark::kMillisecond);
 
-void XiParcoursPositionDe(benchmark::State& etat) {
-  // A walk in order: each PositionDe is answered from the cache.
+// The position of every number, walked in the order (each PositionDe then
+// answered from the order's cache), against the same walk reading a rank
+// kept per number beside the sorted vector.
+void ParcoursPositionDe(benchmark::State& etat) {
   TableBench t;
   t.Charger();
   const std::vector<Cardinal> numeros = t.groupes->Numeros();
-  for (auto _ : etat) {
-    int64_t somme = 0;
-    for (const Cardinal n : numeros) somme += t.groupes->PositionDe(n);
-    benchmark::DoNotOptimize(somme);
+  std::vector<int32_t> rang(static_cast<size_t>(kLignes) + 1);
+  {
+    const std::vector<std::pair<int64_t, Cardinal>> trie = OrdreTrie(false);
+    for (size_t i = 0; i < trie.size(); ++i) rang[trie[i].second] = static_cast<int32_t>(i) + 1;
   }
-  etat.SetItemsProcessed(kLignes);
+  bench::MesurerPaire(
+      etat,
+      [&] {
+        int64_t somme = 0;
+        for (const Cardinal n : numeros) somme += t.groupes->PositionDe(n);
+        benchmark::DoNotOptimize(somme);
+      },
+      [&] {
+        int64_t somme = 0;
+        for (const Cardinal n : numeros) somme += rang[n];
+        benchmark::DoNotOptimize(somme);
+      });
+  etat.SetItemsProcessed(static_cast<int64_t>(kLignes) * etat.iterations());
 }
-
-// --- Standard containers of the same keys ---
-
-void MultisetChargement(benchmark::State& etat) {
-  for (auto _ : etat) {
-    std::set<int32_t> cles;
-    std::multiset<std::pair<uint32_t, uint32_t>> groupes;
-    uint32_t n = 0;
-    for (const TLigneBenchXi& l : Lignes()) {
-      cles.insert(l.Cle);
-      groupes.emplace(l.Groupe, ++n);
-    }
-    benchmark::DoNotOptimize(groupes.size());
-  }
-}
-
-void VecteurTrieChargement(benchmark::State& etat) {
-  for (auto _ : etat) {
-    std::vector<int32_t> cles;
-    std::vector<std::pair<uint32_t, uint32_t>> groupes;
-    cles.reserve(kLignes);
-    groupes.reserve(kLignes);
-    uint32_t n = 0;
-    for (const TLigneBenchXi& l : Lignes()) {
-      cles.push_back(l.Cle);
-      groupes.emplace_back(l.Groupe, ++n);
-    }
-    std::sort(cles.begin(), cles.end());
-    std::stable_sort(groupes.begin(), groupes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    benchmark::DoNotOptimize(groupes.data());
-  }
-}
-
-void VecteurTriePositions(benchmark::State& etat) {
-  std::vector<std::pair<uint32_t, uint32_t>> groupes;
-  uint32_t n = 0;
-  for (const TLigneBenchXi& l : Lignes()) groupes.emplace_back(l.Groupe, ++n);
-  std::sort(groupes.begin(), groupes.end());
-  const std::vector<int32_t> positions = PositionsAuHasard();
-  for (auto _ : etat) {
-    for (const int32_t p : positions) {
-      const auto& e = groupes[static_cast<size_t>(p - 1)];
-      benchmark::DoNotOptimize(std::lower_bound(groupes.begin(), groupes.end(), e) - groupes.begin());
-    }
-  }
-  etat.SetItemsProcessed(2 * static_cast<int64_t>(kRequetes));
-}
+BENCHMARK(ParcoursPositionDe)->Unit(benchmark::kMillisecond);
 
 // --- Merge sort of articles ---
 
-// The articles of a loaded table in number order, as an order sorts them.
-void Trier(benchmark::State& etat, bool fusion) {
+// The articles of a loaded table in number order, sorted as an order sorts
+// them by the tables' merge sort against std::stable_sort, comparisons
+// counted on both sides.
+void TriFusionContreStableSort(benchmark::State& etat) {
   TableBench t;
   t.Charger();
   std::vector<TArticleXi_*> articles;
   for (Cardinal n = 1; n <= static_cast<Cardinal>(kLignes); ++n) articles.push_back(t.xi->Article(n, 1));
-  int64_t comparaisons = 0;
-  auto comparer = [&](const TArticleXi_* a, const TArticleXi_* b) {
-    ++comparaisons;
+  int64_t comparaisonsFusion = 0;
+  int64_t comparaisonsStable = 0;
+  const auto comparer = [&](const TArticleXi_* a, const TArticleXi_* b) {
     const int32_t r = ComparerGroupes(t.xi->ContenuArticle(a), t.xi->ContenuArticle(b), 0);
     return r != 0 ? r : (a->FNumero < b->FNumero ? -1 : 1);
   };
-  for (auto _ : etat) {
-    etat.PauseTiming();
-    std::vector<TArticleXi_*> a = articles;
-    etat.ResumeTiming();
-    if (fusion)
-      TMergeSort<TArticleXi_*>::Sort(a, comparer);
-    else
-      std::stable_sort(a.begin(), a.end(),
-                       [&](const TArticleXi_* x, const TArticleXi_* y) { return comparer(x, y) < 0; });
-    benchmark::DoNotOptimize(a.data());
-  }
-  etat.counters["comparaisons"] = static_cast<double>(comparaisons);
+  bench::MesurerPaire(
+      etat,
+      [&](bench::TChrono& c) {
+        std::vector<TArticleXi_*> a = articles;
+        c.Mesurer([&] {
+          TMergeSort<TArticleXi_*>::Sort(a, [&](const TArticleXi_* x, const TArticleXi_* y) {
+            ++comparaisonsFusion;
+            return comparer(x, y);
+          });
+        });
+        benchmark::DoNotOptimize(a.data());
+      },
+      [&](bench::TChrono& c) {
+        std::vector<TArticleXi_*> a = articles;
+        c.Mesurer([&] {
+          std::stable_sort(a.begin(), a.end(), [&](const TArticleXi_* x, const TArticleXi_* y) {
+            ++comparaisonsStable;
+            return comparer(x, y) < 0;
+          });
+        });
+        benchmark::DoNotOptimize(a.data());
+      });
+  const auto n = static_cast<double>(etat.iterations());
+  etat.counters["comparaisons_fusion"] = static_cast<double>(comparaisonsFusion) / n;
+  etat.counters["comparaisons_stable_sort"] = static_cast<double>(comparaisonsStable) / n;
 }
-void TriFusionArticles(benchmark::State& etat) { Trier(etat, true); }
-void StableSortArticles(benchmark::State& etat) { Trier(etat, false); }
+BENCHMARK(TriFusionContreStableSort)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 // --- Numbers sorted by an order on fields ---
 
@@ -287,9 +327,9 @@ BENCHMARK_CAPTURE(TrierNumerosParCles, Groupes, &kGroupes)->Unit(benchmark::kMil
 // one kind of change on both, with or without a transaction (begun before
 // the changes, validated after them, within the measure), then brings both
 // back to their first content outside the measure. The counters give the
-// cost per change of each side: their growth from 1e4 to 1e6 rows is what
-// is read, the anchor's being what random access to a larger memory costs
-// by itself.
+// cost per change of each side, elapsed and in processor time: their growth
+// from 1e4 to 1e6 rows is what is read, the anchor's being what random
+// access to a larger memory costs by itself.
 class TableManuelle {
  public:
   TableManuelle(std::span<const TLigneBenchXi> lignes, bool ordres) : FOrdres(ordres) {
@@ -529,6 +569,9 @@ void Changer(benchmark::State& etat, Changement changement, bool ordres, bool tr
   if (!b.Complete(n)) etat.SkipWithError("les tables n'ont pas retrouvé leur contenu");
   etat.counters["ns_par_changement"] = etat.counters["propre_ns"].value / changements;
   etat.counters["reference_ns_par_changement"] = etat.counters["reference_ns"].value / changements;
+  etat.counters["processeur_ns_par_changement"] = etat.counters["propre_processeur_ns"].value / changements;
+  etat.counters["reference_processeur_ns_par_changement"] =
+      etat.counters["reference_processeur_ns"].value / changements;
 }
 #define OV_CHANGEMENT(nom, changement, ordres, transaction)        \
   BENCHMARK_CAPTURE(Changer, nom, changement, ordres, transaction) \
@@ -550,18 +593,6 @@ OV_CHANGEMENT(AjoutsApresSuppressions_DeuxOrdres_SansTransaction, Changement::Aj
 OV_CHANGEMENT(AjoutsApresSuppressions_DeuxOrdres_EnTransaction, Changement::AjoutsApresSuppressions, true, true);
 OV_CHANGEMENT(Annulation1e4_SansOrdre, Changement::Annulation, false, true);
 OV_CHANGEMENT(Annulation1e4_DeuxOrdres, Changement::Annulation, true, true);
-
-#define OV_UNE_FOIS(f) BENCHMARK(f)->Iterations(1)->Unit(benchmark::kMillisecond)
-OV_UNE_FOIS(XiChargement);
-OV_UNE_FOIS(XiPremiereRequete);
-OV_UNE_FOIS(XiPositionsUnique);
-OV_UNE_FOIS(XiPositionsNonUnique);
-OV_UNE_FOIS(XiParcoursPositionDe);
-OV_UNE_FOIS(MultisetChargement);
-OV_UNE_FOIS(VecteurTrieChargement);
-OV_UNE_FOIS(VecteurTriePositions);
-OV_UNE_FOIS(TriFusionArticles);
-OV_UNE_FOIS(StableSortArticles);
 
 }  // namespace
 }  // namespace orvane

@@ -14,8 +14,8 @@
 // enciphering what it writes and deciphering what it reads with EVP code, as
 // the envelopes must); and the program's echo over loopback TCP alone.
 // Without the program those runs are skipped with a message. The paired
-// round trips run on one processor, the program and the echoing thread or
-// process with them.
+// round trips run on one processor or on two, the program and the echoing
+// thread or process with them.
 #include "bench/application.h"
 #include "bench/paire.h"
 #include "communication/interlocuteur_service_communication.h"

@@ -17,12 +17,17 @@
 // alternates from one iteration to the next, so that warm caches favour
 // neither. Run with --benchmark_repetitions and
 // --benchmark_enable_random_interleaving=true: the medians of the ratio are
-// the figures to read.
+// the figures to read. Each side is also timed in the process's processor
+// time (ratio_processeur, propre_processeur_ns, reference_processeur_ns):
+// on a loaded machine the elapsed time counts the waits for a processor
+// too, and a pair whose work runs on the benchmark's thread alone is best
+// read there.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <type_traits>
 #include <utility>
 
@@ -30,16 +35,25 @@ namespace orvane::bench {
 
 class TChrono {
  public:
+  // The elapsed time is read inside the processor time, so that it leaves
+  // out the reading of the other clock.
   template <class F>
   void Mesurer(F&& f) {
+    const std::clock_t debutProcesseur = std::clock();
     const auto debut = std::chrono::steady_clock::now();
     std::forward<F>(f)();
     cumul_ += std::chrono::steady_clock::now() - debut;
+    cumulProcesseur_ += std::clock() - debutProcesseur;
   }
   double Nanosecondes() const { return std::chrono::duration<double, std::nano>(cumul_).count(); }
+  // The processor time of the whole process over the same spans.
+  double NanosecondesProcesseur() const {
+    return static_cast<double>(cumulProcesseur_) * (1e9 / static_cast<double>(CLOCKS_PER_SEC));
+  }
 
  private:
   std::chrono::steady_clock::duration cumul_{};
+  std::clock_t cumulProcesseur_ = 0;
 };
 
 namespace detail {
@@ -75,6 +89,11 @@ void MesurerPaire(benchmark::State& etat, Propre propre, Reference reference) {
   etat.counters["propre_ns"] = parThread(chronoPropre.Nanosecondes() / n);
   etat.counters["reference_ns"] = parThread(chronoReference.Nanosecondes() / n);
   etat.counters["ratio"] = parThread(chronoPropre.Nanosecondes() / chronoReference.Nanosecondes());
+  etat.counters["propre_processeur_ns"] = parThread(chronoPropre.NanosecondesProcesseur() / n);
+  etat.counters["reference_processeur_ns"] = parThread(chronoReference.NanosecondesProcesseur() / n);
+  if (chronoReference.NanosecondesProcesseur() > 0)
+    etat.counters["ratio_processeur"] =
+        parThread(chronoPropre.NanosecondesProcesseur() / chronoReference.NanosecondesProcesseur());
 }
 
 }  // namespace orvane::bench

@@ -11,7 +11,8 @@
 // thousand cell texts written by the canvas's own layout, on one line with
 // an ellipsis or wrapped, with texts new at each iteration or the same
 // again, beside QPainter::drawText of QFontMetrics::elidedText on the same
-// texts (wrapped, the canvas writes two lines and the anchor one);
+// texts (wrapped, beside the lines that fit laid out by a QTextLayout, the
+// last one cut by elidedText when the text goes on);
 // recolouring a 1000 x 1000 picture beside a loop of QColor::getHsv and
 // setHsv.
 #include "bench/paire.h"
@@ -30,7 +31,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -243,6 +246,33 @@ void CellulesGlyphesSuperposesContreIcones(benchmark::State& etat) {
 }
 BENCHMARK(CellulesGlyphesSuperposesContreIcones)->Unit(benchmark::kMillisecond);
 
+// The anchor of a wrapped cell: the lines that the cell's height holds laid
+// out by a QTextLayout at its width and drawn from it, the last one cut by
+// QFontMetrics::elidedText when the text goes on beyond it.
+void EcrireEnLignes(QPainter& peintre, const QFont& police, const QFontMetrics& mesure, const QRect& cellule,
+                    const QString& texte) {
+  const int lignes = std::max(1, cellule.height() / mesure.height());
+  QTextLayout disposition(texte, police);
+  disposition.beginLayout();
+  int debutDerniere = 0;
+  int finDerniere = 0;
+  for (int i = 0; i < lignes; ++i) {
+    QTextLine ligne = disposition.createLine();
+    if (!ligne.isValid()) break;
+    ligne.setLineWidth(cellule.width());
+    ligne.setPosition(QPointF(0, i * mesure.height()));
+    debutDerniere = ligne.textStart();
+    finDerniere = ligne.textStart() + ligne.textLength();
+  }
+  disposition.endLayout();
+  const bool suite = finDerniere < texte.size();
+  const int montrees = disposition.lineCount();
+  for (int i = 0; i < montrees - (suite ? 1 : 0); ++i) disposition.lineAt(i).draw(&peintre, cellule.topLeft());
+  if (suite)
+    peintre.drawText(cellule.left(), cellule.top() + (montrees - 1) * mesure.height() + mesure.ascent(),
+                     mesure.elidedText(texte.mid(debutDerniere), Qt::ElideRight, cellule.width()));
+}
+
 // A thousand cells of a list, 120 x 30: one line with an ellipsis (arg
 // coupe:0) or two lines of 8-point text (coupe:1), texts new at each
 // iteration (memes:0) or the same again (memes:1).
@@ -276,9 +306,13 @@ void TextesDeCellulesContreElidedText(benchmark::State& etat) {
           QPainter peintre(&image);
           peintre.setFont(police);
           const QFontMetrics mesure(police);
-          for (const QString& texte : textes)
-            peintre.drawText(cellule, Qt::AlignLeft | (coupe ? Qt::AlignTop : Qt::AlignVCenter),
-                             mesure.elidedText(texte, Qt::ElideRight, cellule.width()));
+          for (const QString& texte : textes) {
+            if (coupe)
+              EcrireEnLignes(peintre, police, mesure, cellule, texte);
+            else
+              peintre.drawText(cellule, Qt::AlignLeft | Qt::AlignVCenter,
+                               mesure.elidedText(texte, Qt::ElideRight, cellule.width()));
+          }
         });
       });
 }
