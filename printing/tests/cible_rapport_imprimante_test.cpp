@@ -246,5 +246,52 @@ TEST(CibleImprimante, UnTravailParDocument) {
   EXPECT_EQ(imprimantes.Choisir(u"premiere"_qs).docName(), u"Bulletins_Source 2"_qs);
 }
 
+TEST(CibleImprimante, FeuillePersonnaliseeTourneeEnPaysage) {
+  struct Cas {
+    TPrinterOrientation orientation;
+    QSize feuille;
+  };
+  // 100 x 150 mm at 254 pixels per inch: 1000 x 1500 pixels.
+  for (const Cas& c : std::vector<Cas>{{poPortrait, {1000, 1500}}, {poLandscape, {1500, 1000}}}) {
+    SCOPED_TRACE(c.orientation);
+    TImprimantesPDF imprimantes;
+    QPrinter& imprimante = imprimantes.Choisir(u"premiere"_qs);
+    imprimante.setPageSize(QPageSize(QSizeF(100, 150), QPageSize::Millimeter));
+    imprimante.setPageOrientation(c.orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    TRapportImprimante rapport(1);
+    rapport.Imprimante->GetOptionsImprimante().SetFormatPapier(kFormatPapierPersonnalise);
+    QSize feuille;
+    rapport.Imprimante->CalculerTaillesPage(feuille);
+    EXPECT_EQ(feuille, c.feuille);
+  }
+}
+
+TEST(CibleImprimante, TravailRefuseParLImprimanteInterrompu) {
+  TImprimantesPDF imprimantes;
+  QTemporaryDir dossier;
+  // A folder in place of the output file: the job cannot start.
+  imprimantes.Choisir(u"premiere"_qs).setOutputFileName(dossier.path());
+  TRapportImprimante rapport(2);
+  rapport.GenererPages();
+  ASSERT_EQ(rapport.NumeroDernierePage(), 2);
+  try {
+    rapport.Imprimante->Lancer();
+    FAIL() << "aucune interruption";
+  } catch (const EExceptionImpressionInterruption& e) {
+    EXPECT_EQ(e.Message(), u"L'imprimante n'imprime pas actuellement"_qs);
+  }
+  EXPECT_EQ(rapport.NumeroDernierePage(), 0);
+}
+
+TEST(CibleImprimante, SansImprimanteLesReglagesSontRefuses) {
+  test::TMessagesProgramme messages;
+  TReglagesImprimante reglages;
+  EXPECT_THROW(TUtilitaireGestionImprimante::GetDevMode(nullptr, reglages), EAbortImpression);
+  EXPECT_EQ(messages->Messages, QStringList{u"0|Impression impossible !|Erreur à la récupération du driver "
+                                            u"d'imprimante:\r\nImpression impossible !"_qs});
+  QPrinter* imprimante = nullptr;
+  EXPECT_FALSE(TUtilitaireGestionImprimante::GetPrinterHandle(imprimante));
+}
+
 }  // namespace
 }  // namespace orvane::impression
