@@ -19,16 +19,10 @@
 namespace orvane::impression {
 namespace {
 
-using test::Executer;
+using test::NombrePagesPDF;
 using test::TImprimableEssai;
 using test::TPartieEssai;
 using test::TRapportEssai;
-
-int NombrePagesPDF(const QString& AChemin) {
-  static const QRegularExpression pages(u"Pages: +(\\d+)"_qs);
-  const auto m = pages.match(Executer(u"pdfinfo"_qs, {AChemin}));
-  return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
 
 // Printers that write PDF files into a folder, installed as the current
 // printers while they live; one printer is current at a time.

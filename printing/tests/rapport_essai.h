@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <functional>
 #include <memory>
@@ -218,6 +219,13 @@ inline QString Executer(const QString& AProgramme, const QStringList& AArguments
   processus.start(AProgramme, AArguments);
   EXPECT_TRUE(processus.waitForFinished(30000)) << AProgramme.toStdString();
   return QString::fromUtf8(processus.readAllStandardOutput()) + QString::fromUtf8(processus.readAllStandardError());
+}
+
+// The page count pdfinfo reads in the file; -1 when it reads none.
+inline int NombrePagesPDF(const QString& AChemin) {
+  static const QRegularExpression pages(u"Pages: +(\\d+)"_qs);
+  const auto m = pages.match(Executer(u"pdfinfo"_qs, {AChemin}));
+  return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 // The page's picture replayed into an image of the sheet.
