@@ -1,5 +1,7 @@
 #include "printing/imprimantes_qt.h"
 
+#include "platform/imprimantes.h"
+
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -83,7 +85,9 @@ QPaintDevice* TImprimantesQt::ImprimanteCourante() {
 
 void TImprimantesQt::ChoisirImprimanteParDefaut() {
   FImprimante.reset();
-  const QPrinterInfo parDefaut = QPrinterInfo::defaultPrinter();
+  const QString nom = LireImprimantesSysteme().ParDefaut;
+  if (nom.isEmpty()) return;
+  const QPrinterInfo parDefaut = QPrinterInfo::printerInfo(nom);
   if (parDefaut.isNull()) return;
   FImprimante = std::make_unique<QPrinter>(parDefaut, QPrinter::HighResolution);
 }

@@ -39,7 +39,7 @@ class TImprimantesQt : public IFournisseurImprimantes {
   TImprimantesQt(const TImprimantesQt&) = delete;
   TImprimantesQt& operator=(const TImprimantesQt&) = delete;
 
-  // The chosen printer, else the system's default one, at its own
+  // The chosen printer, else the print server's default one, at its own
   // resolution; null when the system has no printer.
   QPaintDevice* ImprimanteCourante() override;
   void ChoisirImprimanteParDefaut() override;

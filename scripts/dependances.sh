@@ -40,6 +40,8 @@ paquets=(
   libidn2-dev
   # the protection of generated PDF files (encryption and permissions)
   libqpdf-dev
+  # the printers and the default one, read from the print server
+  libcups2-dev
   # system data: service names (/etc/services)
   netbase
   # tests and benchmarks (openssl: a TLS server and certificates on the loopback;
@@ -47,8 +49,10 @@ paquets=(
   # tinyproxy: a forward proxy on the loopback for the HTTP client;
   # python3-aiosmtpd: an SMTP server on the loopback for the SMTP client;
   # poppler-utils: pdftotext reads printed PDF pages back;
-  # qpdf: the encryption and the structure of generated PDF files checked)
+  # qpdf: the encryption and the structure of generated PDF files checked;
+  # cups-daemon, cups-client: a private print server and its queues)
   libgtest-dev libgmock-dev libbenchmark-dev tzdata openssl util-linux tinyproxy python3-aiosmtpd poppler-utils qpdf
+  cups-daemon cups-client
 )
 
 # The console's group, and what an installation owns.

@@ -17,18 +17,11 @@ namespace orvane::impression {
 namespace {
 
 using test::Encre;
+using test::Executer;
 using test::TImprimableEssai;
 using test::TPartieEssai;
 using test::TRapportEssai;
 using test::TSourceEssai;
-
-// What the program prints for those arguments (standard output).
-QString Executer(const QString& AProgramme, const QStringList& AArguments) {
-  QProcess processus;
-  processus.start(AProgramme, AArguments);
-  EXPECT_TRUE(processus.waitForFinished(30000)) << AProgramme.toStdString();
-  return QString::fromUtf8(processus.readAllStandardOutput()) + QString::fromUtf8(processus.readAllStandardError());
-}
 
 // A report whose current target writes PDF, its pages kept.
 class TRapportPDF : public TRapportEssai {

@@ -15,11 +15,15 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace orvane::test {
 
@@ -208,6 +212,21 @@ class TRapportEssai : public TRapport {
 
   TCibleEssai* Cible;
 };
+
+// What the program writes on its outputs, run to its end (30 s at most).
+inline QString Executer(const QString& AProgramme, const QStringList& AArguments) {
+  QProcess processus;
+  processus.start(AProgramme, AArguments);
+  EXPECT_TRUE(processus.waitForFinished(30000)) << AProgramme.toStdString();
+  return QString::fromUtf8(processus.readAllStandardOutput()) + QString::fromUtf8(processus.readAllStandardError());
+}
+
+// The page count pdfinfo reads in the file; -1 when it reads none.
+inline int NombrePagesPDF(const QString& AChemin) {
+  static const QRegularExpression pages(u"Pages: +(\\d+)"_qs);
+  const auto m = pages.match(Executer(u"pdfinfo"_qs, {AChemin}));
+  return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
 
 // The page's picture replayed into an image of the sheet.
 inline QImage ImageDePage(const TPageRapport& APage) {
