@@ -1,13 +1,14 @@
 // The content of a selection list over a typed display table: each
 // visible article of the table is one line, in the table's sort order, with
-// its group rows; texts come from the table's standard field texts. A
-// concrete content overrides the typed operations: the column captions,
-// the in-place input of a cell, the storing of an edited article, the new
-// article, the deletion request and the deletion.
+// its group rows; texts come from the table's standard field texts. Check
+// marks are kept per article number and, through the articles' references,
+// survive a sort change and a reload; the articles of one reference are
+// checked together. Cells, lines and new articles are typed through the
+// content's editor. A concrete content overrides the typed operations.
 //
 //   class TContenuServeurs : public TContenuSelecAff<TServeurAff> {
 //     bool SaisirArticle(...) override;                // types the cell in place
-//     void ModifierArticle(const TServeurAff& a, Cardinal n, int32_t ligne) override;  // stores it
+//     void AppliquerEditionCellule(Cardinal n, const TServeurAff& a, int32_t colonne) override;  // stores it
 //   };
 //   TContenuServeurs contenu(new TTableServeurs);      // owns the table
 //   liste->SetContenu(&contenu, ...);
@@ -15,52 +16,120 @@
 // Main thread only.
 #pragma once
 
+#include "foundation/text/chaines.h"
 #include "tables/table_affichage.h"
+#include "ui/selection/editeur_selec_xi.h"
 #include "ui/selection/liste_selec.h"
 
+#include <functional>
 #include <memory>
+#include <set>
 
 namespace orvane {
 
 template <class T>
-class TContenuSelecAff : public TContenuSelec {
+class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
  public:
-  // Owns the table.
-  explicit TContenuSelecAff(TTableAff<T>* tableAff) : FTableAff(tableAff) {}
+  // Whether two articles may be checked together.
+  using TypeMethodeComparaisonContenuLignes = std::function<bool(const T& article1, const T& article2)>;
+
+  // Owns the table; the custom input (may be empty) enters several new articles at once.
+  TContenuSelecAff(TTableAff<T>* tableAff, TMethodeSaisieCustom<T> saisieCustom) : FTableAff(tableAff) {
+    FEditeur = std::make_unique<TEditeurSelecXi<T>>(this, std::move(saisieCustom));
+    ProcLibelleExtraction = [this] { return TexteNombre(FReferencesVisibles.Count()); };
+    ProcLibelleSelection = [this] { return TexteNombre(NombreCoches()); };
+    ProcTexteReference = [this](TListeSelec*, std::function<QString()> fournisseur) {
+      if (!fournisseur || fournisseur() != TexteNombre(FReferencesVisibles.Count())) FCompterReferences = false;
+    };
+  }
+  explicit TContenuSelecAff(TTableAff<T>* tableAff) : TContenuSelecAff(tableAff, {}) {}
 
   TTableAff<T>* TableAff() const { return FTableAff.get(); }
+  TEditeurSelecXi<T>* Editeur() const { return FEditeur.get(); }
   void SetColonnesTri(const std::vector<int32_t>& colonnes) { FTableAff->SetColonnesTri(colonnes); }
   // The table's standard text of the field.
-  QString GetTexteChampStd(Cardinal numero, const T& article, int32_t colonne) {
+  QString GetTexteChampStd(Cardinal numero, const T& article, int32_t colonne) override {
     return FTableAff->GetTexteChampStd(numero, article, colonne);
   }
+  // Articles the user checked, and unchecked (without check boxes: chosen).
+  const TypeEnsemble<Cardinal>& NumerosCoches() const { return FNumerosCoches; }
+  const TypeEnsemble<Cardinal>& NumerosDecoches() const { return FNumerosDecoches; }
+  // References of the visible articles at the last fill.
+  const TypeEnsemble<Cardinal>& ReferencesVisibles() const { return FReferencesVisibles; }
+  // Checked at the next fill that does not keep the selection.
+  void SetReferencesSelectionInitiale(const TypeEnsemble<Cardinal>& references) {
+    FReferencesSelectionInitiale = references;
+  }
+  // Two lines that it refuses are never checked together.
+  void SetMethodeComparaison(TypeMethodeComparaisonContenuLignes methode) { FMethodeComparaison = std::move(methode); }
 
   // --- The typed operations of a descendant, in slot order ---
-  virtual void InitialiserNouvelArticle(T& /*article*/) {}
-  // Adds the record to the table.
-  virtual void AjouterArticle(const T& article, Cardinal& numero) { numero = FTableAff->AjouterArticle(article); }
-  // Stores an edited record (may raise: the list shows it).
-  virtual void ModifierArticle(const T& article, Cardinal numero, int32_t /*ligne*/) {
+  virtual QString GetHintBoutonCumulArticle(TListeSelec* /*liste*/, Cardinal /*numero*/, const T& /*article*/,
+                                            int32_t /*ligne*/, uint8_t /*bouton*/) {
+    return {};
+  }
+  virtual QString GetHintArticle(TListeSelec* /*liste*/, Cardinal /*numero*/, const T& /*article*/, int32_t /*colonne*/,
+                                 int32_t /*ligne*/, bool& forcer) {
+    forcer = false;
+    return {};
+  }
+  virtual TGraphic* GetImageArticle(TListeSelec* /*liste*/, Cardinal /*numero*/, const T& /*article*/,
+                                    int32_t /*colonne*/, int32_t /*ligne*/,
+                                    TypeOptionsAffichageImageCellule& /*options*/) {
+    return nullptr;
+  }
+  virtual TypeInfoChar GetOrvaFontArticle(TListeSelec* /*liste*/, Cardinal /*numero*/, const T& /*article*/,
+                                          int32_t /*colonne*/, int32_t /*ligne*/,
+                                          TypeOptionsAffichageImageCellule& /*options*/) {
+    return {};
+  }
+  virtual bool GetOptionsAffichageArticle(TListeSelec* /*liste*/, Cardinal /*numero*/, const T& /*article*/,
+                                          int32_t /*colonne*/, int32_t /*ligne*/,
+                                          TypeOptionsAffichageCellule& /*options*/) {
+    return true;
+  }
+  virtual TypeEtatCoche GetEtatCocheInitialArticle(TListeSelec* /*liste*/, const T& /*article*/) {
+    return cEtatDecoche;
+  }
+  virtual bool DessinerCocheArticle(TListeSelec* /*liste*/, Cardinal numero, const T& /*article*/,
+                                    const QRect& /*rectangle*/, TypeEtatCoche /*etat*/, TCanvas& /*canvas*/) {
+    return PasseFiltre(numero);
+  }
+  void DessinerCelluleArticle(TListeSelec* /*liste*/, Cardinal /*numero*/, const T& /*article*/, int32_t /*colonne*/,
+                              int32_t /*ligne*/, const TypeOptionsAffichageCellule& /*options*/, TCanvas& /*canvas*/,
+                              const QRect& /*rectangle*/) override {}
+  virtual bool AvecCocheArticle(const T& /*article*/) { return true; }
+  // The record a typed text is looked for as, in the given sort column.
+  virtual T GetContenuRecherche(TListeSelec* /*liste*/, const QString& /*texte*/, int32_t /*colonne*/) { return T{}; }
+  // mode 0 unchecks all, 1 checks all, 2 goes back to the initial states;
+  // numeros: the visible articles, then those the list checks.
+  virtual bool AppliquerCocheGenerale(TListeSelec* liste, uint8_t mode, std::vector<Cardinal>& numeros);
+  virtual void ApresModificationCoches(TListeSelec* /*liste*/) {}
+  // True when the article changed: it is written back.
+  virtual bool SurClicArticle(TListeSelec* /*liste*/, Cardinal /*numero*/, T& /*article*/, int32_t /*ligne*/,
+                              int32_t /*colonne*/, Qt::KeyboardModifiers /*shift*/, const QPoint& /*point*/) {
+    return false;
+  }
+  virtual bool SurClicBoutonCumulArticle(TListeSelec* /*liste*/, Cardinal /*numero*/, T& /*article*/,
+                                         int32_t /*bouton*/, const QRect& /*rectangle*/) {
+    return false;
+  }
+  void InitialiserNouvelArticle(T& /*article*/) override {}
+  void AjouterArticle(const T& article, Cardinal& numero) override { numero = FTableAff->AjouterArticle(article); }
+  // Stores an edited line (may raise: the list shows it).
+  void ModifierArticle(const T& article, Cardinal numero, int32_t /*ligne*/) override {
     FTableAff->EcrireArticle(numero, article);
   }
-  virtual void AppliquerEditionCellule(Cardinal /*numero*/, const T& /*article*/, int32_t /*colonne*/) {}
-  // The input of a cell into the record; false when abandoned. Here the
-  // cell's standard text typed in place, given to StockerTexte.
-  virtual bool SaisirArticle(TListeSelec* liste, TypeModeEditionSelec mode, int32_t colonne, int32_t& ligne,
-                             T& article) {
-    const Cardinal numero = mode == cEditSelecNouveau ? 0 : FTableAff->LigneEnNumero(ligne);
-    QString texte = FTableAff->GetTexteChampStd(numero, article, colonne);
-    TypeToucheDeValidation touche = tvAucune;
-    const int32_t grille = liste->ColonneSaisie(colonne);
-    if (grille < 0) return false;
-    if (!SaisirTexteDansListe(liste->ZoneSaisie(), grille, liste->RowSaisie(mode == cEditSelecNouveau ? -1 : ligne),
-                              255, true, false, nullptr, touche, texte))
-      return false;
-    return StockerTexte(article, colonne, texte);
+  // Stores an edited cell (may raise: the list shows it).
+  void AppliquerEditionCellule(Cardinal /*numero*/, const T& /*article*/, int32_t /*colonne*/) override {}
+  // The input of a cell or a line into the record; false when abandoned.
+  bool SaisirArticle(TListeSelec* /*liste*/, TypeModeEditionSelec /*mode*/, int32_t /*colonne*/, int32_t& /*ligne*/,
+                     T& /*article*/) override {
+    return false;
   }
-  // Puts a typed text into the record's field of the column; false refuses it.
-  virtual bool StockerTexte(T& /*article*/, int32_t /*colonne*/, const QString& /*texte*/) { return false; }
   virtual void ApresModificationArticle(Cardinal /*numero*/, const T& /*article*/) {}
+  virtual bool EstArticleCochable(const T& /*article*/) { return true; }
+
   // The deletion request of the articles; message names the deletion.
   virtual bool PeutSupprimerArticles(TListeSelec* liste, const std::vector<Cardinal>& /*numeros*/, QString& message) {
     return TContenuSelec::PeutSupprimer(liste, {}, message);
@@ -68,71 +137,654 @@ class TContenuSelecAff : public TContenuSelec {
   // Deletes the articles; true lets the list remove them from the table.
   virtual bool SupprimerArticles(TListeSelec* /*liste*/, const std::vector<Cardinal>& /*numeros*/) { return false; }
 
+  // --- IEditableSelecXi ---
+  TXiTableAffListeSelec<T>* GetXi() override { return FTableAff->XiAff(); }
+  bool GetNumeroDeLigne(int32_t ligne, Cardinal& numero) override {
+    numero = FTableAff->LigneEnNumero(ligne);
+    return numero != 0;
+  }
+
   // --- TContenuSelec ---
   IInterfaceurListe* GetInterfaceur() override { return FTableAff->GetInterfaceur(); }
+  void SurChangementTri(TListeSelec* liste) override {
+    TContenuSelec::SurChangementTri(liste);
+    FRestaurerParReferences = true;
+  }
   bool Valider(TListeSelec*, const std::vector<int32_t>&, const std::vector<int32_t>&) override { return true; }
-  // The table's shown rows.
-  bool Remplir(TListeSelec*, std::vector<int32_t>&, std::vector<int32_t>&, int32_t& nbLignes, bool) override {
-    nbLignes = FTableAff->NombreLignes();
-    return false;
-  }
+  bool Remplir(TListeSelec* liste, std::vector<int32_t>& lignesCochees, std::vector<int32_t>& lignesDecochees,
+               int32_t& nbLignes, bool conserverSelection) override;
   bool EstUnCumul(TListeSelec*, int32_t ligne) override {
-    TypeInfoCumul infos;
-    return ligne >= 0 && GetInterfaceur()->GetInfosCumul(FTableAff->LigneEnNumero(ligne), infos);
+    const T* article = ligne >= 0 ? Article(FTableAff->LigneEnNumero(ligne)) : nullptr;
+    return article && EstCumul(FTableAff->LigneEnNumero(ligne), *article);
   }
-  QString GetTexte(TListeSelec*, int32_t colonne, int32_t ligne) override {
-    if (colonne < 0 || ligne < 0) return {};
+  bool EstSelectionnable(TListeSelec* liste, int32_t ligne, int32_t colonne) override;
+  void AppliquerEtatCoche(TListeSelec* liste, TypeEtatCoche etat, const std::vector<int32_t>& lignes) override;
+  bool GetLigneDeNumero(Cardinal numero, int32_t& ligne) override {
+    ligne = FTableAff->NumeroEnLigne(numero);
+    return ligne >= 0;
+  }
+  bool SurModificationCoches(TListeSelec* liste, bool modifie, bool parUtilisateur, std::vector<int32_t>& lignesCochees,
+                             std::vector<int32_t>& lignesDecochees) override;
+  // The line, and the lines of the other articles of its reference.
+  std::vector<int32_t> GetLignesLiees(int32_t ligne) override {
+    const std::vector<Cardinal> memes = FTableAff->NumerosDeMemeRef({FTableAff->LigneEnNumero(ligne)});
+    std::vector<int32_t> lignes{ligne};
+    if (memes.size() > 1)
+      for (const int32_t l : FTableAff->NumerosEnLignes(memes))
+        if (l != ligne) lignes.push_back(l);
+    return lignes;
+  }
+  TypeEtatCoche GetEtatCocheInitial(TListeSelec* liste, int32_t ligne) override {
+    const Cardinal numero = ligne >= 0 ? FTableAff->LigneEnNumero(ligne) : 0;
+    const T* article = Article(numero);
+    if (!article) return cEtatDecoche;
+    if (EstCumul(numero, *article)) return EtatCumul(liste, numero, true);
+    return GetEtatCocheInitialArticle(liste, *article);
+  }
+  uint8_t GetEtatCocheGenerale(TListeSelec* liste) override;
+  bool EstCocheModifiable(int32_t ligne) override {
+    const T* article = ArticleDeLigne(ligne);
+    return !article || AvecCocheArticle(*article);
+  }
+  bool GetLignesACocher(TListeSelec* liste, uint8_t etatGeneral, std::vector<int32_t>& lignes) override;
+  bool DessinerCoche(TListeSelec* liste, int32_t ligne, const QRect& rectangle, TypeEtatCoche etat,
+                     TCanvas& canvas) override {
+    const T* article = ArticleDeLigne(ligne);
+    return !article || DessinerCocheArticle(liste, FTableAff->LigneEnNumero(ligne), *article, rectangle, etat, canvas);
+  }
+  void SurLigneIncompatible(TListeSelec* liste, int32_t ligne) override {
+    TContenuSelec::SurLigneIncompatible(liste, ligne);
     const Cardinal numero = FTableAff->LigneEnNumero(ligne);
-    if (numero == 0) return {};
-    const T article = FTableAff->DoCompleter(numero, {colonne});
-    return FTableAff->GetTexteChampStd(numero, article, colonne);
+    if (numero == 0) return;
+    for (const Cardinal fils : FTableAff->GetListeFils(numero, true))
+      AppliquerEtatArticle(liste, fils, cEtatDecoche, 0);
   }
-  bool Editer(TListeSelec* liste, TypeModeEditionSelec mode, int32_t colonne, int32_t& ligne) override {
-    if (mode == cEditSelecNouveau) return SaisirArticle(liste, mode, colonne, ligne, FNouveau);
+  void SurDeploiement(TListeSelec* liste, bool deploye) override {
+    TContenuSelec::SurDeploiement(liste, deploye);
+    if (liste->AOption(cSelecAvecCheck)) return;
+    for (const Cardinal n : FNumerosCoches.Items())
+      if (!GetXi()->CalculerVisibilite(n)) FNumerosCoches.Remove(n);
+  }
+  void SurClicBoutonCumul(TListeSelec* liste, int32_t ligne, int32_t bouton, const QRect& rectangle) override {
     const Cardinal numero = FTableAff->LigneEnNumero(ligne);
     T article{};
-    if (numero == 0 || !FTableAff->TryLireArticle(numero, article)) return false;
-    if (!SaisirArticle(liste, mode, colonne, ligne, article)) return false;
-    ModifierArticle(article, numero, ligne);
-    AppliquerEditionCellule(numero, article, colonne);
-    ApresModificationArticle(numero, article);
-    FTableAff->MajVisibilitesEtTri();
-    return true;
+    if (numero == 0 || !FTableAff->TryLireArticle(numero, article)) return;
+    if (SurClicBoutonCumulArticle(liste, numero, article, bouton, rectangle)) Reecrire(liste, numero, article);
   }
-  void Creer(TListeSelec*, TypeEtatValidation etat) override {
-    if (etat == cValidationDebut) {
-      FNouveau = T{};
-      InitialiserNouvelArticle(FNouveau);
-      return;
+  QString GetHintBoutonCumul(TListeSelec* liste, int32_t ligne, uint8_t bouton) override {
+    const T* article = ArticleDeLigne(ligne);
+    return article ? GetHintBoutonCumulArticle(liste, FTableAff->LigneEnNumero(ligne), *article, ligne, bouton)
+                   : QString();
+  }
+  void SurClicCellule(TListeSelec* liste, int32_t ligne, int32_t colonne, Qt::KeyboardModifiers shift,
+                      const QPoint& point) override {
+    TContenuSelec::SurClicCellule(liste, ligne, colonne, shift, point);
+    const Cardinal numero = ligne >= 0 ? FTableAff->LigneEnNumero(ligne) : 0;
+    T article{};
+    if (numero == 0 || !FTableAff->TryLireArticle(numero, article)) return;
+    if (SurClicArticle(liste, numero, article, ligne, colonne, shift, point)) Reecrire(liste, numero, article);
+  }
+  bool Editer(TListeSelec* liste, TypeModeEditionSelec mode, int32_t colonne, int32_t& ligne) override;
+  bool EditerPlusieurs(TListeSelec* liste, TypeEtatValidation etat, int32_t& ligne) override {
+    const Cardinal numero = FEditeur->OnMultiEdit(liste, etat, ligne);
+    if (numero != 0 && etat == cValidationOk) {
+      T article{};
+      if (FTableAff->TryLireArticle(numero, article)) {
+        Completer(liste, numero, article);
+        FTableAff->NumerosSouhaitesVisibles().Add(numero);
+        ApresModificationArticle(numero, article);
+      }
     }
-    if (etat != cValidationOk) return;
-    Cardinal numero = 0;
-    AjouterArticle(FNouveau, numero);
-    if (numero == 0) return;
-    ApresModificationArticle(numero, FNouveau);
-    FTableAff->MajVisibilitesEtTri();
+    return numero != 0;
+  }
+  void Creer(TListeSelec* liste, TypeEtatValidation etat) override {
+    const Cardinal numero = FEditeur->OnNouveau(liste, etat);
+    T article{};
+    if (numero == 0 || !FTableAff->TryLireArticle(numero, article)) return;
+    Completer(liste, numero, article);
+    FTableAff->NumerosSouhaitesVisibles().Add(numero);
+    if (liste && !liste->AOption(cSelecAvecCheck)) {
+      FNumerosCoches.Clear();
+      if (!liste->AOption(cSelecItererCreation)) FNumerosCoches.Add(numero);
+    }
+    ApresModificationArticle(numero, article);
   }
   bool PeutSupprimer(TListeSelec* liste, const std::vector<int32_t>& lignes, QString& message) override {
-    return PeutSupprimerArticles(liste, Numeros(lignes), message);
+    return PeutSupprimerArticles(liste, FTableAff->LignesEnNumeros(lignes).Items(), message);
   }
   bool Supprimer(TListeSelec* liste, const std::vector<int32_t>& lignes) override {
-    const std::vector<Cardinal> numeros = Numeros(lignes);
+    const std::vector<Cardinal> numeros = FTableAff->LignesEnNumeros(lignes).Items();
     if (!SupprimerArticles(liste, numeros)) return false;
     FTableAff->SupprimerArticles(numeros);
     FTableAff->MajVisibilitesEtTri();
     return true;
   }
-
- private:
-  std::vector<Cardinal> Numeros(const std::vector<int32_t>& lignes) const {
-    std::vector<Cardinal> numeros;
-    for (const int32_t l : lignes)
-      if (const Cardinal n = FTableAff->LigneEnNumero(l)) numeros.push_back(n);
-    return numeros;
+  // With cSelecParseurSurColonneDeTri: the first active line not before
+  // the typed text in the sort order, else the last line.
+  int32_t ChercherLigne(TListeSelec* liste, const QString& texte) override {
+    if (!liste->AOption(cSelecParseurSurColonneDeTri)) return TContenuSelec::ChercherLigne(liste, texte);
+    const T cherche = GetContenuRecherche(liste, texte, liste->ColonneTri1());
+    const int32_t nombre = FTableAff->NombreLignes();
+    for (int32_t l = 0; l < nombre; ++l) {
+      const T* article = ArticleDeLigne(l);
+      if (article && EstActif(liste, l) && FTableAff->ComparerPourTri(*article, cherche) >= 0) return l;
+    }
+    return nombre - 1;
+  }
+  void SurChangementColonnesTri(TListeSelec*, int32_t colonneTri1, int32_t colonneTri2) override {
+    SetColonnesTri({colonneTri1, colonneTri2});
+  }
+  bool SontCompatibles(TListeSelec*, int32_t ligneCourante, int32_t ligne) override {
+    if (!FMethodeComparaison) return true;
+    const T* a = ArticleDeLigne(ligneCourante);
+    const T* b = ArticleDeLigne(ligne);
+    return !a || !b || FMethodeComparaison(*a, *b);
+  }
+  QString GetTexte(TListeSelec* liste, int32_t colonne, int32_t ligne) override {
+    if (colonne == -1) return {};
+    QString texte;
+    if (FEditeur->GetTexteStd(liste, colonne, ligne, texte)) return texte;
+    const Cardinal numero = ligne >= 0 ? FTableAff->LigneEnNumero(ligne) : 0;
+    if (numero == 0) return {};
+    const T article = FTableAff->DoCompleter(numero, {colonne});
+    return FTableAff->GetTexteChampStd(numero, article, colonne);
+  }
+  bool GetOptionsAffichageCellule(TListeSelec* liste, int32_t colonne, int32_t ligne,
+                                  TypeOptionsAffichageCellule& options) override {
+    const Cardinal numero = ligne >= 0 ? FTableAff->LigneEnNumero(ligne) : 0;
+    if (!Article(numero)) return TContenuSelec::GetOptionsAffichageCellule(liste, colonne, ligne, options);
+    return GetOptionsAffichageArticle(liste, numero, FTableAff->DoCompleter(numero, {colonne}), colonne, ligne,
+                                      options);
+  }
+  TGraphic* GetImage(TListeSelec* liste, int32_t colonne, int32_t ligne,
+                     TypeOptionsAffichageImageCellule& options) override {
+    const T* article = ArticleDeLigne(ligne);
+    return article ? GetImageArticle(liste, FTableAff->LigneEnNumero(ligne), *article, colonne, ligne, options)
+                   : nullptr;
+  }
+  TypeInfoChar GetOrvaFont(TListeSelec* liste, int32_t colonne, int32_t ligne,
+                           TypeOptionsAffichageImageCellule& options) override {
+    const T* article = ArticleDeLigne(ligne);
+    return article ? GetOrvaFontArticle(liste, FTableAff->LigneEnNumero(ligne), *article, colonne, ligne, options)
+                   : TypeInfoChar{};
+  }
+  void DessinerCellule(TListeSelec* liste, int32_t colonne, int32_t ligne, const TypeOptionsAffichageCellule& options,
+                       TCanvas& canvas, const QRect& rectangle) override {
+    if (FEditeur->DessinerCellule(liste, colonne, ligne, options, canvas, rectangle)) return;
+    const Cardinal numero = ligne >= 0 ? FTableAff->LigneEnNumero(ligne) : 0;
+    if (!Article(numero)) return;
+    DessinerCelluleArticle(liste, numero, FTableAff->DoCompleter(numero, {colonne}), colonne, ligne, options, canvas,
+                           rectangle);
+  }
+  bool EstLectureSeule(TListeSelec* liste, int32_t colonne, int32_t ligne) override {
+    return !FEditeur->EstEditable(liste, colonne, ligne);
+  }
+  QString GetHint(TListeSelec* liste, int32_t colonne, int32_t ligne, bool& forcer) override {
+    if (const T* article = ArticleDeLigne(ligne)) {
+      const QString hint = GetHintArticle(liste, FTableAff->LigneEnNumero(ligne), *article, colonne, ligne, forcer);
+      if (!hint.isEmpty()) return hint;
+    }
+    return TContenuSelec::GetHint(liste, colonne, ligne, forcer);
+  }
+  bool EstValidable(TListeSelec*, const std::vector<int32_t>&, const std::vector<int32_t>&) override {
+    return !FNumerosCoches.IsEmpty() || !FNumerosDecoches.IsEmpty();
   }
 
+ protected:
+  // The article in place; null when absent or 0.
+  const T* Article(Cardinal numero) const { return numero != 0 ? GetXiConst()->ArticleEnPlace(numero) : nullptr; }
+  const T* ArticleDeLigne(int32_t ligne) const {
+    return ligne >= 0 ? Article(FTableAff->LigneEnNumero(ligne)) : nullptr;
+  }
+  bool EstCumul(Cardinal numero, const T& article) {
+    TypeOptionsAffichageCumul options;
+    FTableAff->FormatCumulStd(numero, article, options);
+    return options.FEstUnCumul;
+  }
+  // The current check state of the article.
+  TypeEtatCoche EtatCourant(TListeSelec* liste, Cardinal numero);
+  // Its state before the user's marks.
+  TypeEtatCoche EtatInitial(TListeSelec* liste, Cardinal numero);
+  // The state of a group row from its shown children's states.
+  TypeEtatCoche EtatCumul(TListeSelec* liste, Cardinal numero, bool courants);
+  // Gives the state to the children of a group row; true when it has none.
+  bool AppliquerEtatCumul(TListeSelec* liste, Cardinal numero, TypeEtatCoche etat);
+  // Gives the state to the articles of the reference (mode of SetEtatCoche).
+  void AppliquerEtatArticle(TListeSelec* liste, Cardinal numero, TypeEtatCoche etat, uint8_t mode);
+
+ private:
+  const TXiTableAffListeSelec<T>* GetXiConst() const { return FTableAff->XiAff(); }
+  static QString TexteNombre(int64_t nombre) { return EntierAvecSeparateurMilliers(nombre); }
+  bool GroupeSousParents() const { return FTableAff->GetIndexPere() != nullptr; }
+  bool PasseFiltre(Cardinal numero) const { return !FNonSelectionnables.Contains(numero); }
+  int32_t NombreCoches();
+  // Every article whose reference is one of these.
+  std::vector<Cardinal> NumerosDeRefs(const std::vector<Cardinal>& references);
+  std::vector<Cardinal> Refs(const TypeEnsemble<Cardinal>& numeros);
+  // The record written back when its sort columns were completed.
+  void Completer(TListeSelec* liste, Cardinal numero, T& article) {
+    if (liste && FTableAff->CompleterPourTri(liste->ColonneTri1(), liste->ColonneTri2(), article))
+      FTableAff->EcrireArticle(numero, article);
+  }
+  void Reecrire(TListeSelec* liste, Cardinal numero, const T& article) {
+    FTableAff->EcrireArticle(numero, article);
+    ApresModificationArticle(numero, article);
+    liste->Actualiser(true);
+  }
+  void DecocherIncompatibles(TListeSelec* liste, Cardinal numero, TypeEtatCoche etat);
+  void FusionnerNumeros(TListeSelec* liste, const std::vector<Cardinal>& numeros, TypeEnsemble<Cardinal>& ensemble,
+                        bool modifie, bool parUtilisateur);
+  // The shown articles, in line order (while the grid's search is open, those it shows).
+  std::vector<Cardinal> NumerosVisibles(TListeSelec* liste);
+
   std::unique_ptr<TTableAff<T>> FTableAff;
-  T FNouveau{};
+  TypeEnsemble<Cardinal> FNumerosCoches;
+  TypeEnsemble<Cardinal> FNumerosDecoches;
+  TypeEnsemble<Cardinal> FNumerosCochesInitiaux;
+  std::vector<Cardinal> FRefsCochees;
+  std::vector<Cardinal> FRefsDecochees;
+  TypeEnsemble<Cardinal> FReferencesSelectionInitiale;
+  TypeEnsemble<Cardinal> FReferencesVisibles;
+  bool FCompterReferences = true;
+  std::unique_ptr<TEditeurSelecXi<T>> FEditeur;
+  TypeMethodeComparaisonContenuLignes FMethodeComparaison;
+  bool FRestaurerParReferences = false;
+  // The articles the table's selectable filter rejects, at the last fill or change of marks.
+  TypeEnsemble<Cardinal> FNonSelectionnables;
 };
+
+// ---- Check states
+
+template <class T>
+TypeEtatCoche TContenuSelecAff<T>::EtatCourant(TListeSelec* liste, Cardinal numero) {
+  const T* article = Article(numero);
+  if (!article || !AvecCocheArticle(*article)) return cEtatDecoche;
+  if (FNumerosCoches.Contains(numero)) return cEtatCoche;
+  return FNumerosDecoches.Contains(numero) ? cEtatDecoche : EtatInitial(liste, numero);
+}
+
+template <class T>
+TypeEtatCoche TContenuSelecAff<T>::EtatInitial(TListeSelec* liste, Cardinal numero) {
+  const T* article = Article(numero);
+  if (!article) return cEtatDecoche;
+  if (EstCumul(numero, *article)) return EtatCumul(liste, numero, false);
+  return GetEtatCocheInitialArticle(liste, *article);
+}
+
+template <class T>
+TypeEtatCoche TContenuSelecAff<T>::EtatCumul(TListeSelec* liste, Cardinal numero, bool courants) {
+  std::set<TypeEtatCoche> etats;
+  for (const Cardinal fils : FTableAff->GetListeFils(numero, true)) {
+    const T* article = Article(fils);
+    if (!article || !GetXi()->CalculerVisibiliteArticle(fils, article) || !PasseFiltre(fils)) continue;
+    etats.insert(courants ? EtatCourant(liste, fils) : GetEtatCocheInitialArticle(liste, *article));
+  }
+  if (etats.empty() || (etats.size() == 1 && *etats.begin() == cEtatDecoche)) return cEtatDecoche;
+  if (etats.size() == 1 && (*etats.begin() == cEtatCoche || *etats.begin() == cEtatPseudoCoche))
+    return cEtatPseudoCoche;
+  return cEtatPseudoMixte;
+}
+
+template <class T>
+bool TContenuSelecAff<T>::AppliquerEtatCumul(TListeSelec* liste, Cardinal numero, TypeEtatCoche etat) {
+  const T* article = Article(numero);
+  if (!article || !GroupeSousParents() || !EstCumul(numero, *article)) return true;
+  const std::vector<Cardinal> enfants = FTableAff->GetListeFils(numero, true);
+  for (const Cardinal fils : enfants) {
+    const T* contenu = Article(fils);
+    if (!contenu) continue;
+    if (EstCumul(fils, *contenu)) {
+      AppliquerEtatCumul(liste, fils, etat);
+      continue;
+    }
+    if (etat == cEtatMixte && EtatCourant(liste, fils) != cEtatDecoche) continue;
+    if (!GetXi()->CalculerVisibilite(fils)) continue;
+    for (const Cardinal meme : FTableAff->NumerosDeMemeRef({fils})) AppliquerEtatArticle(liste, meme, etat, 2);
+  }
+  if (liste) liste->RafraichirApresCoche(-1, etat == cEtatCoche || etat == cEtatMixte);
+  return enfants.empty();
+}
+
+template <class T>
+void TContenuSelecAff<T>::AppliquerEtatArticle(TListeSelec* liste, Cardinal numero, TypeEtatCoche etat, uint8_t mode) {
+  for (const Cardinal a : FTableAff->NumerosDeMemeRef({numero})) {
+    const T* article = Article(a);
+    if (!article || !AvecCocheArticle(*article) || !PasseFiltre(a)) continue;
+    const TypeEtatCoche courant = EtatCourant(liste, a);
+    const TypeEtatCoche initial = EtatInitial(liste, a);
+    if (etat == cEtatMixte ? courant == initial : etat == courant) continue;
+    const int32_t ligne = FTableAff->NumeroEnLigne(a);
+    if (ligne >= 0 && liste) {
+      DecocherIncompatibles(liste, a, etat);
+      liste->SetEtatCoche(ligne, etat, mode, false);
+      continue;
+    }
+    FNumerosCoches.Remove(a);
+    FNumerosDecoches.Remove(a);
+    if (etat == cEtatDecoche && initial != cEtatDecoche) FNumerosDecoches.Add(a);
+    if (etat == cEtatCoche) {
+      DecocherIncompatibles(liste, a, etat);
+      if (initial != cEtatCoche) FNumerosCoches.Add(a);
+    }
+  }
+}
+
+template <class T>
+void TContenuSelecAff<T>::DecocherIncompatibles(TListeSelec* liste, Cardinal numero, TypeEtatCoche etat) {
+  if (!FMethodeComparaison || etat == cEtatDecoche) return;
+  const T* article = Article(numero);
+  if (!article) return;
+  const T reference = *article;
+  std::vector<Cardinal> incompatibles;
+  const auto examiner = [&](const TypeEnsemble<Cardinal>& ensemble) {
+    for (int32_t i = 0; i < ensemble.Count(); ++i) {
+      const Cardinal n = ensemble[i];
+      if (n == numero || FNumerosDecoches.Contains(n)) continue;
+      const T* autre = Article(n);
+      if (autre && !FMethodeComparaison(reference, *autre)) incompatibles.push_back(n);
+    }
+  };
+  examiner(FNumerosCoches);
+  examiner(FNumerosCochesInitiaux);
+  for (const Cardinal n : incompatibles) AppliquerEtatArticle(liste, n, cEtatDecoche, 2);
+}
+
+// ---- Filling and the user's marks
+
+template <class T>
+std::vector<Cardinal> TContenuSelecAff<T>::NumerosDeRefs(const std::vector<Cardinal>& references) {
+  std::vector<Cardinal> numeros;
+  if (references.empty()) return numeros;
+  const TypeEnsemble<Cardinal> cherchees{std::span<const Cardinal>(references)};
+  for (const Cardinal n : GetXi()->NumerosArticles())
+    if (const T* article = Article(n); article && cherchees.Contains(FTableAff->GetNumeroArticleRef(*article)))
+      numeros.push_back(n);
+  return numeros;
+}
+
+template <class T>
+std::vector<Cardinal> TContenuSelecAff<T>::Refs(const TypeEnsemble<Cardinal>& numeros) {
+  std::vector<Cardinal> references;
+  for (int32_t i = 0; i < numeros.Count(); ++i)
+    if (const T* article = Article(numeros[i]))
+      if (const Cardinal r = FTableAff->GetNumeroArticleRef(*article)) references.push_back(r);
+  return TypeEnsemble<Cardinal>(std::span<const Cardinal>(references)).Items();
+}
+
+template <class T>
+bool TContenuSelecAff<T>::Remplir(TListeSelec* liste, std::vector<int32_t>& lignesCochees,
+                                  std::vector<int32_t>& lignesDecochees, int32_t& nbLignes, bool conserverSelection) {
+  if (!conserverSelection) {
+    FNumerosDecoches.Clear();
+    FNumerosCoches =
+        TypeEnsemble<Cardinal>(std::span<const Cardinal>(NumerosDeRefs(FReferencesSelectionInitiale.Items())));
+    FRefsCochees.clear();
+    FRefsDecochees.clear();
+  }
+  if (FRestaurerParReferences || GetXi()->Vide()) {
+    FNumerosDecoches = TypeEnsemble<Cardinal>(std::span<const Cardinal>(NumerosDeRefs(FRefsDecochees)));
+    FNumerosCoches = TypeEnsemble<Cardinal>(std::span<const Cardinal>(NumerosDeRefs(FRefsCochees)));
+    FRestaurerParReferences = false;
+    GetXi()->SetVide(false);
+  }
+  FNonSelectionnables = FTableAff->ArticlesNonSelectionnables();
+  std::vector<Cardinal> visibles;
+  std::vector<Cardinal> initiaux;
+  const int32_t tri1 = liste ? liste->ColonneTri1() : -1;
+  const int32_t tri2 = liste ? liste->ColonneTri2() : -1;
+  for (const Cardinal n : GetXi()->NumerosArticles()) {
+    T article{};
+    if (!FTableAff->TryLireArticle(n, article)) continue;
+    if (FTableAff->CompleterPourTri(tri1, tri2, article)) FTableAff->EcrireArticle(n, article);
+    if (!FCompterReferences) continue;
+    const bool cumul = EstCumul(n, article);
+    if (const Cardinal r = FTableAff->GetNumeroArticleRef(article); r != 0 && !cumul && GetXi()->CalculerVisibilite(n))
+      visibles.push_back(r);
+    if (!cumul && EtatInitial(liste, n) != cEtatDecoche) initiaux.push_back(n);
+  }
+  FReferencesVisibles = TypeEnsemble<Cardinal>(std::span<const Cardinal>(visibles));
+  FNumerosCochesInitiaux = TypeEnsemble<Cardinal>(std::span<const Cardinal>(initiaux));
+  FTableAff->MajVisibilitesEtTri();
+  FTableAff->NumerosSouhaitesVisibles().Clear();
+  nbLignes = FTableAff->NombreLignes();
+  lignesCochees = FTableAff->NumerosEnLignes(FNumerosCoches.Items());
+  lignesDecochees = FTableAff->NumerosEnLignes(FNumerosDecoches.Items());
+  return false;
+}
+
+template <class T>
+void TContenuSelecAff<T>::FusionnerNumeros(TListeSelec* liste, const std::vector<Cardinal>& numeros,
+                                           TypeEnsemble<Cardinal>& ensemble, bool modifie, bool parUtilisateur) {
+  TypeEnsemble<Cardinal> source{std::span<const Cardinal>(numeros)};
+  const bool sansCoches = liste && !liste->AOption(cSelecAvecCheck);
+  for (const Cardinal n : ensemble.Items()) {
+    if (!Article(n)) {
+      ensemble.Remove(n);
+      continue;
+    }
+    const std::vector<Cardinal> memes = FTableAff->NumerosDeMemeRef({n});
+    if (sansCoches && !modifie && !source.ContientTout(std::span<const Cardinal>(memes)))
+      source.Remove(std::span<const Cardinal>(memes));
+    if ((GetXi()->CalculerVisibilite(n) && n != 0) || !parUtilisateur) {
+      ensemble.Remove(n);
+      ensemble.Remove(std::span<const Cardinal>(memes));
+    }
+  }
+  ensemble.Add(std::span<const Cardinal>(FTableAff->NumerosDeMemeRef(source.Items())));
+}
+
+template <class T>
+bool TContenuSelecAff<T>::SurModificationCoches(TListeSelec* liste, bool modifie, bool parUtilisateur,
+                                                std::vector<int32_t>& lignesCochees,
+                                                std::vector<int32_t>& lignesDecochees) {
+  const TypeEnsemble<Cardinal> avant = FTableAff->ArticlesNonSelectionnables();
+  const int32_t coches = FNumerosCoches.Count();
+  const int32_t decoches = FNumerosDecoches.Count();
+  FusionnerNumeros(liste, FTableAff->LignesEnNumeros(lignesCochees).Items(), FNumerosCoches, modifie, parUtilisateur);
+  FusionnerNumeros(liste, FTableAff->LignesEnNumeros(lignesDecochees).Items(), FNumerosDecoches, modifie,
+                   parUtilisateur);
+  FNumerosDecoches.Remove(FNumerosCoches);
+  ApresModificationCoches(liste);
+  bool resultat = false;
+  if (liste && !liste->AOption(cSelecAvecCheck))
+    resultat = coches != FNumerosCoches.Count() || decoches != FNumerosDecoches.Count();
+  FNonSelectionnables = FTableAff->ArticlesNonSelectionnables();
+  if (!resultat && liste && !(FNonSelectionnables == avant)) liste->ListeChoix()->update();
+  FRefsCochees = Refs(FNumerosCoches);
+  FRefsDecochees = Refs(FNumerosDecoches);
+  lignesCochees = FTableAff->NumerosEnLignes(FNumerosCoches.Items());
+  lignesDecochees = FTableAff->NumerosEnLignes(FNumerosDecoches.Items());
+  return resultat;
+}
+
+template <class T>
+bool TContenuSelecAff<T>::EstSelectionnable(TListeSelec* liste, int32_t ligne, int32_t colonne) {
+  const Cardinal numero = ligne >= 0 ? FTableAff->LigneEnNumero(ligne) : 0;
+  const T* article = Article(numero);
+  if (!article) return true;
+  constexpr TypeOptionsListeSelec kSelection =
+      OptionSelec(cSelecEditableDoubleClic) | OptionSelec(cSelecEditableCrayon) | OptionSelec(cSelecSupprPoubelle) |
+      OptionSelec(cSelecSupprAvecInfoFantome) | OptionSelec(cSelecSupprSansInfoFantome) |
+      OptionSelec(cSelecLectureSeule) | OptionSelec(cSelecAvecBoutonsFleches);
+  if (!liste->AOption(cSelecAvecCheck) || (colonne != -1 && (liste->Options() & kSelection) != 0))
+    return PasseFiltre(numero);
+  if (GroupeSousParents() && EstCumul(numero, *article)) {
+    TypeEtatCoche etat = cEtatCoche;
+    switch (EtatCourant(liste, numero)) {
+      case cEtatMixte:
+      case cEtatPseudoMixte: etat = cEtatCoche; break;
+      case cEtatCoche:
+      case cEtatPseudoCoche: etat = cEtatDecoche; break;
+      case cEtatDecoche: etat = EtatCumul(liste, numero, false) == cEtatPseudoMixte ? cEtatMixte : cEtatCoche; break;
+    }
+    return AppliquerEtatCumul(liste, numero, etat);
+  }
+  return PasseFiltre(numero);
+}
+
+template <class T>
+void TContenuSelecAff<T>::AppliquerEtatCoche(TListeSelec* liste, TypeEtatCoche etat,
+                                             const std::vector<int32_t>& lignes) {
+  for (const int32_t l : lignes) {
+    const Cardinal numero = l >= 0 ? FTableAff->LigneEnNumero(l) : 0;
+    const T* article = Article(numero);
+    if (article && EstUnCumul(liste, l) && EstCumul(numero, *article)) {
+      if (!FTableAff->EstDeploye(numero) && !EstCocheFigee(l)) AppliquerEtatCumul(liste, numero, etat);
+      continue;
+    }
+    if (EstSelectionnable(liste, l, -1)) liste->SetEtatCoche(l, etat, 1, false);
+  }
+}
+
+// ---- Checking all
+
+template <class T>
+std::vector<Cardinal> TContenuSelecAff<T>::NumerosVisibles(TListeSelec* liste) {
+  std::vector<int32_t> lignes;
+  const int32_t nombre = FTableAff->NombreLignes();
+  lignes.reserve(size_t(std::max(nombre, 0)));
+  for (int32_t l = 0; l < nombre; ++l) lignes.push_back(l);
+  if (liste) lignes = liste->FiltrerLignesVisibles(lignes);
+  std::vector<Cardinal> numeros;
+  numeros.reserve(lignes.size());
+  for (const int32_t l : lignes)
+    if (const Cardinal n = FTableAff->LigneEnNumero(l)) numeros.push_back(n);
+  return numeros;
+}
+
+template <class T>
+uint8_t TContenuSelecAff<T>::GetEtatCocheGenerale(TListeSelec* liste) {
+  int32_t aCocher = 0;
+  int32_t cochees = 0;
+  for (const Cardinal n : NumerosVisibles(liste)) {
+    switch (EtatCourant(liste, n)) {
+      case cEtatDecoche:
+        if (EstArticleCochable(*Article(n)) && PasseFiltre(n)) ++aCocher;
+        break;
+      case cEtatCoche:
+      case cEtatPseudoCoche: ++cochees; break;
+      case cEtatMixte:
+      case cEtatPseudoMixte: return 2;
+    }
+    if (aCocher != 0 && cochees != 0) return 2;
+  }
+  if (cochees == 0) return 0;
+  return aCocher != 0 ? 2 : 1;
+}
+
+template <class T>
+bool TContenuSelecAff<T>::GetLignesACocher(TListeSelec* liste, uint8_t etatGeneral, std::vector<int32_t>& lignes) {
+  uint8_t mode = 2;
+  if (etatGeneral == 1 || etatGeneral == 3) mode = 0;
+  if (etatGeneral == 2 || etatGeneral == 4) mode = 1;
+  std::vector<Cardinal> numeros = NumerosVisibles(liste);
+  if (etatGeneral == 2 || mode == 2) {
+    std::set<TypeEtatCoche> initiaux;
+    for (const Cardinal n : numeros) initiaux.insert(EtatInitial(liste, n));
+    if (etatGeneral == 2 && initiaux.size() == 1 && *initiaux.begin() == cEtatCoche) mode = 0;
+    if (mode == 2 && (initiaux.empty() || (initiaux.size() == 1 && *initiaux.begin() == cEtatDecoche))) mode = 1;
+  }
+  const bool resultat = AppliquerCocheGenerale(liste, mode, numeros);
+  lignes = FTableAff->NumerosEnLignes(numeros);
+  return resultat;
+}
+
+template <class T>
+bool TContenuSelecAff<T>::AppliquerCocheGenerale(TListeSelec* liste, uint8_t mode, std::vector<Cardinal>& numeros) {
+  switch (mode) {
+    case 0: {
+      FNumerosCoches.Remove(std::span<const Cardinal>(numeros));
+      FNumerosDecoches.Remove(std::span<const Cardinal>(numeros));
+      std::vector<Cardinal> decoches;
+      for (const Cardinal n : numeros)
+        if (const T* article = Article(n); article && !EstCumul(n, *article) && EtatInitial(liste, n) != cEtatDecoche)
+          decoches.push_back(n);
+      FNumerosDecoches.Add(std::span<const Cardinal>(decoches));
+      numeros = FNumerosCoches.Items();
+      return true;
+    }
+    case 1: {
+      std::vector<Cardinal> resultat;
+      for (const Cardinal n : FNumerosCoches.Items())
+        if (const T* article = Article(n); article && EstArticleCochable(*article)) resultat.push_back(n);
+      std::vector<Cardinal> reste;
+      reste.reserve(numeros.size());
+      for (const Cardinal n : numeros) {
+        const T* article = Article(n);
+        if (!article) continue;
+        if (!EstCumul(n, *article)) {
+          reste.push_back(n);
+          continue;
+        }
+        for (const Cardinal fils : FTableAff->GetListeFils(n, true))
+          if (GetXi()->CalculerVisibilite(fils)) reste.push_back(fils);
+      }
+      std::erase_if(reste, [this](Cardinal n) { return FNumerosCoches.Contains(n); });
+      FNumerosDecoches.Remove(std::span<const Cardinal>(reste));
+      // The table's sort order: line order, articles without a line last.
+      std::stable_sort(reste.begin(), reste.end(), [this](Cardinal a, Cardinal b) {
+        return Cardinal(FTableAff->NumeroEnLigne(a)) < Cardinal(FTableAff->NumeroEnLigne(b));
+      });
+      for (const Cardinal n : reste) {
+        const T* article = Article(n);
+        if (!article || !PasseFiltre(n) || !EstArticleCochable(*article)) continue;
+        // On the sets only: the list receives the lines at the end.
+        DecocherIncompatibles(nullptr, n, cEtatCoche);
+        FNumerosCoches.Add(n);
+        resultat.push_back(n);
+      }
+      std::erase_if(resultat, [this](Cardinal n) { return !FNumerosCoches.Contains(n); });
+      numeros = std::move(resultat);
+      return true;
+    }
+    case 2:
+      FNumerosCoches.Remove(std::span<const Cardinal>(numeros));
+      FNumerosDecoches.Remove(std::span<const Cardinal>(numeros));
+      if (liste) liste->Actualiser(true);
+      return false;
+    default: return true;
+  }
+}
+
+template <class T>
+int32_t TContenuSelecAff<T>::NombreCoches() {
+  std::vector<Cardinal> numeros = FTableAff->NumerosEnNumerosVrai((FNumerosCochesInitiaux - FNumerosDecoches).Items());
+  for (int32_t i = 0; i < FNumerosCoches.Count(); ++i)
+    if (const T* article = Article(FNumerosCoches[i]); article && !EstCumul(FNumerosCoches[i], *article))
+      if (const Cardinal r = FTableAff->GetNumeroArticleRef(*article)) numeros.push_back(r);
+  return TypeEnsemble<Cardinal>(std::span<const Cardinal>(numeros)).Count();
+}
+
+// ---- Edition
+
+template <class T>
+bool TContenuSelecAff<T>::Editer(TListeSelec* liste, TypeModeEditionSelec mode, int32_t colonne, int32_t& ligne) {
+  const int32_t ligneAvant = ligne;
+  FTableAff->SetEnEdition(true);
+  Cardinal numero = 0;
+  T article{};
+  try {
+    numero = FEditeur->OnEdit(liste, mode, colonne, ligne, article);
+  } catch (...) {
+    FTableAff->SetEnEdition(false);
+    throw;
+  }
+  if (numero == 0 || ligne == ligneAvant || ligne >= FTableAff->NombreLignes()) FTableAff->SetEnEdition(false);
+  if (numero == 0) {
+    FTableAff->MajVisibilitesEtTri();
+    // Articles a custom input added while the table was in edition.
+    if (liste && FTableAff->NombreLignes() != liste->NombreLignes()) liste->Actualiser(true);
+    return false;
+  }
+  if (!FTableAff->EnEdition()) FTableAff->MajVisibilitesEtTri();
+  if (mode == cEditSelecCellule) Completer(liste, numero, article);
+  ApresModificationArticle(numero, article);
+  FTableAff->NumerosSouhaitesVisibles().Add(numero);
+  if (liste && !liste->AOption(cSelecAvecCheck)) {
+    FNumerosCoches.Clear();
+    if (Article(numero) && EstSelectionnable(liste, ligne, colonne)) FNumerosCoches.Add(numero);
+  }
+  return true;
+}
 
 }  // namespace orvane

@@ -55,9 +55,9 @@ class TContenuEssai : public TContenuSelecAff<TypeTreeNode> {
       n.Tag = TexteSaisi.toInt();
     return true;
   }
-  void ModifierArticle(const TypeTreeNode& n, Cardinal numero, int32_t ligne) override {
+  void AppliquerEditionCellule(Cardinal numero, const TypeTreeNode& n, int32_t) override {
     if (StockerLeve) throw Exception(u"Nom déjà utilisé"_qs);
-    TContenuSelecAff::ModifierArticle(n, numero, ligne);
+    TableAff()->EcrireArticle(numero, n);
   }
   bool PeutSupprimerArticles(TListeSelec* liste, const std::vector<Cardinal>& numeros, QString& message) override {
     return SupprimerPermis && TContenuSelecAff::PeutSupprimerArticles(liste, numeros, message);

@@ -1,0 +1,249 @@
+#include "ui/selection/contenu_selec_aff.h"
+
+#include "tables/noeud_arbre_contrat.h"
+#include "testing/application_essai.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace orvane {
+namespace {
+
+// Rows: a name (column 0) and a family (column 1); NumeroData is the
+// reference the rows of one object share. Sorted by name, or by family.
+class TTableFamilles : public TTableAff<TypeTreeNode> {
+ public:
+  TTableFamilles() : TTableAff(u"ChampTri"_qs, u"Visible"_qs, {}, {}, {}, {u"NumeroData"_qs}) {}
+  int32_t ComparerArticles(const TypeTreeNode& a, const TypeTreeNode& b, int32_t colonne) override {
+    if (colonne == 1) return a.Tag - b.Tag;
+    return QString::compare(a.Caption, b.Caption);
+  }
+  QString GetTexteChampStd(Cardinal, const TypeTreeNode& n, int32_t colonne) override {
+    return colonne == 0 ? n.Caption : QString::number(n.Tag);
+  }
+};
+
+class TContenuFamilles : public TContenuSelecAff<TypeTreeNode> {
+ public:
+  explicit TContenuFamilles(TMethodeSaisieCustom<TypeTreeNode> saisie = {})
+      : TContenuSelecAff(new TTableFamilles, std::move(saisie)) {}
+  QString TexteSaisi;
+  bool Abandon = false;
+  bool SaisirArticle(TListeSelec*, TypeModeEditionSelec, int32_t colonne, int32_t&, TypeTreeNode& n) override {
+    if (Abandon) return false;
+    if (colonne == 0)
+      n.Caption = TexteSaisi;
+    else
+      n.Tag = TexteSaisi.toInt();
+    return true;
+  }
+  void AppliquerEditionCellule(Cardinal numero, const TypeTreeNode& n, int32_t) override {
+    TableAff()->EcrireArticle(numero, n);
+  }
+};
+
+TypeTreeNode Ligne(const QString& nom, int32_t famille, Cardinal reference) {
+  TypeTreeNode n{};
+  n.Caption = nom;
+  n.Tag = famille;
+  n.NumeroData = reference;
+  return n;
+}
+
+struct TypeLigneEssai {
+  const char16_t* Nom;
+  int32_t Famille;
+  Cardinal Reference;
+};
+// Three rows of object 7 in two families, then objects 8 and 9.
+const std::vector<TypeLigneEssai> kLignes{
+    {u"Alpha", 1, 7}, {u"Bravo", 2, 7}, {u"Charlie", 1, 8}, {u"Delta", 2, 9}, {u"Echo", 2, 7}};
+
+class ContenuSelecAff : public ::testing::Test {
+ protected:
+  void SetUp() override { Creer(OptionSelec(cSelecAvecCheck) | OptionSelec(cSelecAvecLigneNouveau)); }
+  void Creer(TypeOptionsListeSelec options, TMethodeSaisieCustom<TypeTreeNode> saisie = {},
+             const std::vector<TypeLigneEssai>& lignes = kLignes) {
+    liste_.reset();
+    contenu_ = std::make_unique<TContenuFamilles>(std::move(saisie));
+    Remplir(lignes);
+    liste_ = std::make_unique<TListeSelec>(nullptr, nullptr);
+    liste_->DefinirColonnes({0, 1}, {2, -60});
+    liste_->DefinirColonnesEditables({0, 1}, {0, 1});
+    liste_->SetContenu(contenu_.get(), options);
+  }
+  void Remplir(const std::vector<TypeLigneEssai>& lignes) {
+    for (const TypeLigneEssai& l : lignes)
+      contenu_->TableAff()->AjouterArticle(Ligne(QString::fromUtf16(l.Nom), l.Famille, l.Reference));
+    contenu_->TableAff()->MajVisibilitesEtTri();
+  }
+  int32_t LigneDe(const QString& nom) {
+    for (int32_t l = 0; l < liste_->NombreLignes(); ++l)
+      if (contenu_->GetTexte(liste_.get(), 0, l) == nom) return l;
+    return -1;
+  }
+  // The names of the checked lines, in line order.
+  QStringList Cochees() {
+    QStringList noms;
+    for (int32_t l = 0; l < liste_->NombreLignes(); ++l)
+      if (liste_->GetEtatCoche(l) == cEtatCoche) noms << contenu_->GetTexte(liste_.get(), 0, l);
+    return noms;
+  }
+  QStringList Noms() {
+    QStringList noms;
+    for (int32_t l = 0; l < liste_->NombreLignes(); ++l) noms << contenu_->GetTexte(liste_.get(), 0, l);
+    return noms;
+  }
+
+  std::unique_ptr<TContenuFamilles> contenu_;
+  std::unique_ptr<TListeSelec> liste_;
+};
+
+TEST_F(ContenuSelecAff, LesLignesDUneReferenceSeCochentEnsemble) {
+  ASSERT_EQ(Noms(), (QStringList{u"Alpha"_qs, u"Bravo"_qs, u"Charlie"_qs, u"Delta"_qs, u"Echo"_qs}));
+  EXPECT_EQ(contenu_->GetLignesLiees(LigneDe(u"Bravo"_qs)).size(), 3u);
+  EXPECT_EQ(contenu_->GetLignesLiees(LigneDe(u"Delta"_qs)), std::vector<int32_t>{LigneDe(u"Delta"_qs)});
+
+  liste_->BasculerCoche(LigneDe(u"Bravo"_qs), 0);
+  EXPECT_EQ(Cochees(), (QStringList{u"Alpha"_qs, u"Bravo"_qs, u"Echo"_qs}));
+  EXPECT_EQ(contenu_->NumerosCoches().Count(), 3);
+  // One object checked among three shown.
+  EXPECT_EQ(contenu_->ProcLibelleSelection(), u"1"_qs);
+  EXPECT_EQ(contenu_->ProcLibelleExtraction(), u"3"_qs);
+
+  liste_->BasculerCoche(LigneDe(u"Echo"_qs), 0);
+  EXPECT_EQ(Cochees(), QStringList());
+  EXPECT_TRUE(contenu_->NumerosCoches().IsEmpty());
+}
+
+// Marks are kept through the references: a sort change, then a reload
+// that renumbers every row.
+TEST_F(ContenuSelecAff, LesCochesSurviventAuTriEtAuRechargement) {
+  liste_->BasculerCoche(LigneDe(u"Charlie"_qs), 0);
+  liste_->BasculerCoche(LigneDe(u"Delta"_qs), 0);
+  ASSERT_EQ(Cochees(), (QStringList{u"Charlie"_qs, u"Delta"_qs}));
+
+  contenu_->SurChangementColonnesTri(liste_.get(), 1, -1);
+  contenu_->SurChangementTri(liste_.get());
+  liste_->Actualiser(true);
+  EXPECT_EQ(Noms().mid(0, 2), (QStringList{u"Alpha"_qs, u"Charlie"_qs}));
+  EXPECT_EQ(Cochees(), (QStringList{u"Charlie"_qs, u"Delta"_qs}));
+
+  contenu_->TableAff()->Vider();
+  Remplir({{u"Zulu", 3, 1}, {u"Delta", 2, 9}, {u"Charlie", 1, 8}});
+  liste_->Actualiser(true);
+  EXPECT_EQ(Cochees(), (QStringList{u"Charlie"_qs, u"Delta"_qs}));
+}
+
+// Check-all with a comparison method: in the sort order, each checked row
+// unchecks the rows it refuses, so the last family wins.
+TEST_F(ContenuSelecAff, ToutCocherAvecUneMethodeDeComparaison) {
+  struct TypeCas {
+    bool AvecMethode;
+    QStringList Attendues;
+  };
+  const TypeCas cas[] = {
+      {false, {u"Alpha"_qs, u"Bravo"_qs, u"Charlie"_qs, u"Delta"_qs, u"Echo"_qs}},
+      {true, {u"Delta"_qs, u"Echo"_qs}},
+  };
+  for (const TypeCas& c : cas) {
+    SCOPED_TRACE(c.AvecMethode);
+    Creer(OptionSelec(cSelecAvecCheck), {},
+          {{u"Alpha", 1, 1}, {u"Bravo", 2, 2}, {u"Charlie", 1, 3}, {u"Delta", 2, 4}, {u"Echo", 2, 5}});
+    if (c.AvecMethode)
+      contenu_->SetMethodeComparaison([](const TypeTreeNode& a, const TypeTreeNode& b) { return a.Tag == b.Tag; });
+    EXPECT_EQ(contenu_->GetEtatCocheGenerale(liste_.get()), 0);
+    std::vector<int32_t> lignes;
+    EXPECT_TRUE(contenu_->GetLignesACocher(liste_.get(), 0, lignes));
+    liste_->SetLignesCochees(lignes);
+    EXPECT_EQ(Cochees(), c.Attendues);
+    if (c.AvecMethode) {
+      EXPECT_FALSE(contenu_->SontCompatibles(liste_.get(), LigneDe(u"Alpha"_qs), LigneDe(u"Bravo"_qs)));
+      EXPECT_TRUE(contenu_->SontCompatibles(liste_.get(), LigneDe(u"Bravo"_qs), LigneDe(u"Delta"_qs)));
+    }
+  }
+}
+
+TEST_F(ContenuSelecAff, UneSelectionInitialeParReferences) {
+  contenu_->SetReferencesSelectionInitiale({8, 9});
+  liste_->Actualiser(false);
+  EXPECT_EQ(Cochees(), (QStringList{u"Charlie"_qs, u"Delta"_qs}));
+  EXPECT_TRUE(contenu_->EstValidable(liste_.get(), {}, {}));
+}
+
+TEST_F(ContenuSelecAff, EditionDUneCelluleEtDUneLigne) {
+  TListeSelec* liste = liste_.get();
+  EXPECT_TRUE(contenu_->GetTexte(liste, -1, 0).isEmpty());
+
+  // A cell: stored at once.
+  contenu_->TexteSaisi = u"Aurore"_qs;
+  int32_t ligne = LigneDe(u"Alpha"_qs);
+  EXPECT_TRUE(contenu_->Editer(liste, cEditSelecCellule, 0, ligne));
+  EXPECT_EQ(contenu_->TableAff()->LireArticle(contenu_->TableAff()->LigneEnNumero(ligne)).Caption, u"Aurore"_qs);
+  // Abandoned: nothing.
+  contenu_->Abandon = true;
+  EXPECT_FALSE(contenu_->Editer(liste, cEditSelecCellule, 0, ligne));
+  contenu_->Abandon = false;
+
+  // A line: the typed values show on the edited line only until stored.
+  ligne = LigneDe(u"Bravo"_qs);
+  ASSERT_TRUE(contenu_->EditerPlusieurs(liste, cValidationDebut, ligne));
+  contenu_->TexteSaisi = u"5"_qs;
+  EXPECT_TRUE(contenu_->Editer(liste, cEditSelecLigne, 1, ligne));
+  EXPECT_EQ(contenu_->GetTexte(liste, 1, ligne), u"5"_qs);
+  EXPECT_EQ(contenu_->GetTexte(liste, 1, LigneDe(u"Charlie"_qs)), u"1"_qs);
+  const Cardinal numero = contenu_->TableAff()->LigneEnNumero(ligne);
+  EXPECT_EQ(contenu_->TableAff()->LireArticle(numero).Tag, 2);
+  EXPECT_TRUE(contenu_->EditerPlusieurs(liste, cValidationOk, ligne));
+  EXPECT_EQ(contenu_->TableAff()->LireArticle(numero).Tag, 5);
+  EXPECT_EQ(contenu_->Editeur()->NumeroArticleEnEdition(), 0u);
+
+  // A line whose article went meanwhile.
+  ligne = liste->NombreLignes() - 1;
+  contenu_->TableAff()->SupprimerArticles({numero});
+  EXPECT_FALSE(contenu_->Editer(liste, cEditSelecCellule, 0, ligne));
+  EXPECT_EQ(contenu_->Editeur()->OnEdit(liste, cEditSelecCellule, 0, ligne, *std::make_unique<TypeTreeNode>()), 0u);
+}
+
+TEST_F(ContenuSelecAff, CreationAbandonneeOuValidee) {
+  TListeSelec* liste = liste_.get();
+  const int32_t avant = contenu_->TableAff()->NombreArticles();
+  for (const bool valider : {false, true}) {
+    SCOPED_TRACE(valider);
+    contenu_->Creer(liste, cValidationDebut);
+    EXPECT_EQ(contenu_->Editeur()->NumeroArticleEnEdition(), TEditeurSelecXi<TypeTreeNode>::kNumeroNouvelArticle);
+    contenu_->TexteSaisi = u"Foxtrot"_qs;
+    int32_t ligne = -1;
+    EXPECT_TRUE(contenu_->Editer(liste, cEditSelecNouveau, 0, ligne));
+    EXPECT_EQ(contenu_->GetTexte(liste, 0, -1), u"Foxtrot"_qs);
+    EXPECT_FALSE(contenu_->EstLectureSeule(liste, 0, -1));
+    contenu_->Creer(liste, valider ? cValidationOk : cValidationAbort);
+    EXPECT_EQ(contenu_->Editeur()->NumeroArticleEnEdition(), 0u);
+    EXPECT_TRUE(contenu_->GetTexte(liste, 0, -1).isEmpty());
+    EXPECT_EQ(contenu_->TableAff()->NombreArticles(), avant + (valider ? 1 : 0));
+  }
+}
+
+TEST_F(ContenuSelecAff, SaisieCustomSansArticle) {
+  int32_t appels = 0;
+  std::vector<TypeTreeNode> rendus;
+  Creer(OptionSelec(cSelecAvecLigneNouveau), [&](std::vector<TypeTreeNode>& contenus, TListeSelec*, const QRect&) {
+    ++appels;
+    contenus = rendus;
+  });
+  const int32_t avant = contenu_->TableAff()->NombreArticles();
+  int32_t ligne = -1;
+  contenu_->Creer(liste_.get(), cValidationDebut);
+  EXPECT_FALSE(contenu_->Editer(liste_.get(), cEditSelecNouveau, 0, ligne));
+  EXPECT_EQ(appels, 1);
+  EXPECT_EQ(contenu_->TableAff()->NombreArticles(), avant);
+
+  rendus = {Ligne(u"Golf"_qs, 4, 10), Ligne(u"Hotel"_qs, 4, 11)};
+  EXPECT_FALSE(contenu_->Editer(liste_.get(), cEditSelecNouveau, 0, ligne));
+  EXPECT_EQ(contenu_->TableAff()->NombreArticles(), avant + 2);
+  EXPECT_EQ(liste_->NombreLignes(), avant + 2);
+}
+
+}  // namespace
+}  // namespace orvane
