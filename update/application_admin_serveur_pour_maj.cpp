@@ -226,8 +226,8 @@ void TApplicationAdminServeurPourMaJ::Initialiser() {
     FTrace->Activer(1);
   FTrace->FormatterEtTracer(SLancementMiseAJourMaj.Charger(), {identite->TexteVersion(4, 0), dossier}, 1);
 
-  AjouterExtension(ISessionsClientsHttp::IID, IPtr<ISessionsClientsHttp>(Creer<TSessionsClientsHttpAppGraphique>(
-                                                  identite.get(), dossiers.get(), false)));
+  AjouterExtension(ISessionsClientsHttp::IID,
+                   IPtr<ISessionsClientsHttp>(Creer<TSessionsClientsHttp>(identite.get(), dossiers.get(), false)));
   TypeParamClientSvcMaj defaut;
   defaut.OptionsMaj = {TypeOptionSvcMaj::osmMajAutomatique};
   defaut.HeureMaj = 0;

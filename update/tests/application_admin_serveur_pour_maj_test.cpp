@@ -8,6 +8,7 @@
 #include "contrats/clients_http.h"
 #include "foundation/systeme/attente_application.h"
 #include "foundation/systeme/surcharges_repertoires.h"
+#include "http/sessions_clients_http.h"
 #include "testing/application_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "testing/serveur_essai/serveur_essai_pour_test.h"
@@ -177,6 +178,12 @@ TEST_F(ModeMiseAJour, LesServeursDonnentLaVersionAInstaller) {
     // Once only the silent server is left, its deadline passes.
     QTimer avance;
     QObject::connect(&avance, &QTimer::timeout, [&] {
+      // The mode's HTTP pool is the non-graphical one: nobody to ask a proxy's credentials.
+      IPtr<ISessionsClientsHttp> pool;
+      if (mode.TryGetExtension<ISessionsClientsHttp>(pool)) {
+        EXPECT_NE(dynamic_cast<TSessionsClientsHttp*>(pool.get()), nullptr);
+        EXPECT_EQ(dynamic_cast<TSessionsClientsHttpAppGraphique*>(pool.get()), nullptr);
+      }
       if (mode.NombreConnexions() == 1 && mode.MeilleureVersion() == TypeVersion{2024, 0, 4, 1}) horloge = 1'000'000;
     });
     avance.start(50);
