@@ -1,11 +1,13 @@
 #include "mail/stockage_parametres_internet_mail.h"
 
+#include "mail/strategies_parametres_smtp_registre.h"
+#include "mail/strategies_parametres_smtp_xcfg.h"
+
 namespace orvane {
 
 namespace {
 
 // What the console makes its store and editor with.
-constexpr int32_t kGenreStockageConsole = 0;
 constexpr int32_t kModeEditeurConsole = 1;
 
 }  // namespace
@@ -20,16 +22,94 @@ TAncienEditeurParametresEmails::~TAncienEditeurParametresEmails() = default;
 TStockageParametresInternet::TStockageParametresInternet(int32_t genre, TypeNiveauDossierSpecial niveau,
                                                          IDossierSpecial* dossiers, ISessionsClientsHttp* http,
                                                          IAttente* attente,
-                                                         IListePersistanceParametresApplicatif* persistances)
+                                                         IListePersistanceParametresApplicatif* persistances,
+                                                         uint8_t options,
+                                                         IInfosPorteeStockageParametresMessagerie* portee)
     : TObjetInterfacable(true),
       FGenre(genre),
       FNiveau(niveau),
       FDossiers(dossiers),
       FHttp(http),
       FAttente(attente),
-      FPersistances(persistances) {}
+      FPersistances(persistances),
+      FOptions(options),
+      FPortee(portee) {
+  SetStrategieComptesExpediteur(nullptr);
+  SetStrategieConfigSmtp(nullptr);
+}
 
 TStockageParametresInternet::~TStockageParametresInternet() = default;
+
+void TStockageParametresInternet::SetStrategieComptesExpediteur(IStrategieComptesExpediteur* AStrategie) {
+  FStrategieComptesExpediteur = AStrategie;
+  if (AStrategie) return;
+  if (FGenre == kGenreStockageFichier)
+    FStrategieComptesExpediteur =
+        Creer<TStrategieComptesExpediteurXCFG>(FPortee.get(), FDossiers.get(), FPersistances.get());
+  else if (FGenre == kGenreStockageRegistre)
+    FStrategieComptesExpediteur = Creer<TStrategieComptesExpediteurRegistre>();
+}
+
+void TStockageParametresInternet::SetStrategieConfigSmtp(IStrategieConfigSmtp* AStrategie) {
+  FStrategieConfigSmtp = AStrategie;
+  if (AStrategie) return;
+  if (FGenre == kGenreStockageFichier)
+    FStrategieConfigSmtp = Creer<TStrategieConfigSMTPXCFG>(FPortee.get(), FDossiers.get(), FPersistances.get());
+  else if (FGenre == kGenreStockageRegistre)
+    FStrategieConfigSmtp = Creer<TStrategieConfigSmtpRegistre>();
+}
+
+TypeComptesExpediteur TStockageParametresInternet::GetComptesExpediteur() {
+  TypeComptesExpediteur comptes = FStrategieComptesExpediteur->Lire();
+  if (FOptions & kOptionStockageSansEnvoiServeur) comptes.EnvoyerSurLeServeur = false;
+  return comptes;
+}
+
+void TStockageParametresInternet::SetComptesExpediteur(const TypeComptesExpediteur& AComptes) {
+  FStrategieComptesExpediteur->Ecrire(AComptes);
+}
+
+TypeInfoExpediteurSmtp TStockageParametresInternet::GetInfoExpediteur() {
+  return orvane::GetInfoExpediteur(FStrategieComptesExpediteur->Lire());
+}
+
+void TStockageParametresInternet::NoterConfigSmtp(const TypeConfigSmtp& AConfig) {
+  if (FNumeroVersionConfigSmtp != 0 && Equals(AConfig, FDerniereConfigSmtp)) return;
+  ++FNumeroVersionConfigSmtp;
+  FDerniereConfigSmtp = Dupliquer(AConfig);
+}
+
+TypeConfigSmtp TStockageParametresInternet::GetConfigSmtp() {
+  TypeConfigSmtp config = FStrategieConfigSmtp->Lire();
+  NoterConfigSmtp(config);
+  return config;
+}
+
+void TStockageParametresInternet::SetConfigSmtp(const TypeConfigSmtp& AConfig) {
+  FStrategieConfigSmtp->Ecrire(AConfig);
+  NoterConfigSmtp(AConfig);
+}
+
+TypeParametresSmtp TStockageParametresInternet::GetParametresSmtp() {
+  TypeParametresSmtp parametres;
+  parametres.ComptesExpediteur = GetComptesExpediteur();
+  parametres.ConfigSmtp = GetConfigSmtp();
+  return parametres;
+}
+
+void TStockageParametresInternet::SetParametresSmtp(const TypeParametresSmtp& AParametres) {
+  FStrategieComptesExpediteur->Ecrire(AParametres.ComptesExpediteur);
+  SetConfigSmtp(AParametres.ConfigSmtp);
+}
+
+TypeParametresEmail TStockageParametresInternet::GetParametresEmail() {
+  const TypeParametresSmtp parametres = GetParametresSmtp();
+  if (ParametresIncomplets(parametres)) throw EAbort(SParametresEnvoiEmailsIncomplets.Charger());
+  if (JetonsOAuthAMettreAJour(parametres)) throw Exception(SJetonsOAuthAActualiser.Charger());
+  // Without a manager (the console is stopping) there is no component.
+  if (!FGestionnaire) return {};
+  return ParametresEmail(FGestionnaire.get(), parametres);
+}
 
 bool TStockageParametresInternet::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IStockageParametresInternet>(this, iid, objet) ||
@@ -51,8 +131,9 @@ void InstallerCreationsEMail(TypeCreationsServicesConsole& creations) {
          IListePersistanceParametresApplicatif* persistances) -> IPtr<IStockageParametresInternet> {
     const IPtr<TAncienEditeurParametresEmails> editeur =
         Creer<TAncienEditeurParametresEmails>(http, identite, attente, kModeEditeurConsole);
-    const IPtr<TStockageParametresInternet> stockage = Creer<TStockageParametresInternet>(
-        kGenreStockageConsole, NDS_AppliVersionnee, dossiers, http, attente, persistances);
+    const IPtr<TStockageParametresInternet> stockage =
+        Creer<TStockageParametresInternet>(kGenreStockageFichier, NDS_AppliVersionnee, dossiers, http, attente,
+                                           persistances, kOptionStockageSansEnvoiServeur);
     stockage->AttacherEditeur(editeur.get());
     return stockage;
   };

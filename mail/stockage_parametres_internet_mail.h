@@ -18,10 +18,14 @@
 #include "foundation/systeme/attente.h"
 #include "mail/convertisseur_email.h"
 #include "mail/gestionnaire_methode_envoi_email.h"
+#include "mail/strategies_parametres_smtp.h"
 
 #include <cstdint>
 
 namespace orvane {
+
+OV_TEXTE_RESSOURCE(SJetonsOAuthAActualiser,
+                   "Les jetons OAuth pour l'envoi des e-mails doivent d'abord être actualisés.");
 
 // The legacy editor of the e-mail settings.
 class TAncienEditeurParametresEmails : public TObjetInterfacable {
@@ -38,12 +42,42 @@ class TAncienEditeurParametresEmails : public TObjetInterfacable {
   int32_t FMode;
 };
 
+// The kinds of storage and the options of the store.
+inline constexpr int32_t kGenreStockageFichier = 0;
+inline constexpr int32_t kGenreStockageRegistre = 1;
+// Handed to the editor: hides the choice of the connected user's identity.
+inline constexpr uint8_t kOptionStockageMasquerIdentite = 2;
+// Every read of the accounts has EnvoyerSurLeServeur false.
+inline constexpr uint8_t kOptionStockageSansEnvoiServeur = 4;
+
+// The store: the two strategies of its kind (settings file or registry; any
+// other kind has none until set), the version of the SMTP settings (raised
+// on every read or write that finds them changed, Confirmes aside) and the
+// sending components of the stored parameters.
 class TStockageParametresInternet : public TObjetInterfacable, public IStockageParametresInternet {
  public:
   TStockageParametresInternet(int32_t genre, TypeNiveauDossierSpecial niveau, IDossierSpecial* dossiers,
                               ISessionsClientsHttp* http, IAttente* attente,
-                              IListePersistanceParametresApplicatif* persistances);
+                              IListePersistanceParametresApplicatif* persistances, uint8_t options = 0,
+                              IInfosPorteeStockageParametresMessagerie* portee = nullptr);
   ~TStockageParametresInternet() override;
+
+  // The components for the stored parameters; raises EAbort
+  // SParametresEnvoiEmailsIncomplets when incomplete, and
+  // SJetonsOAuthAActualiser when the OAuth tokens must be refreshed first.
+  TypeParametresEmail GetParametresEmail();
+  TypeParametresSmtp GetParametresSmtp();
+  void SetParametresSmtp(const TypeParametresSmtp& AParametres);
+  TypeInfoExpediteurSmtp GetInfoExpediteur();
+  TypeComptesExpediteur GetComptesExpediteur();
+  void SetComptesExpediteur(const TypeComptesExpediteur& AComptes);
+  TypeConfigSmtp GetConfigSmtp();
+  void SetConfigSmtp(const TypeConfigSmtp& AConfig);
+  int32_t GetNumeroVersionConfigSmtp() const { return FNumeroVersionConfigSmtp; }
+  // An absent strategy is replaced by the default one of the kind.
+  void SetStrategieComptesExpediteur(IStrategieComptesExpediteur* AStrategie);
+  void SetStrategieConfigSmtp(IStrategieConfigSmtp* AStrategie);
+  uint8_t GetOptionsStockage() const { return FOptions; }
 
   void AttacherEditeur(TAncienEditeurParametresEmails* editeur) { FEditeur = editeur; }
   TAncienEditeurParametresEmails* Editeur() const { return FEditeur.get(); }
@@ -64,6 +98,14 @@ class TStockageParametresInternet : public TObjetInterfacable, public IStockageP
   IPtr<IListePersistanceParametresApplicatif> FPersistances;
   IPtr<TAncienEditeurParametresEmails> FEditeur;
   IPtr<IGestionnaireMethodeEnvoiEMail> FGestionnaire;
+  uint8_t FOptions;
+  IPtr<IInfosPorteeStockageParametresMessagerie> FPortee;
+  IPtr<IStrategieComptesExpediteur> FStrategieComptesExpediteur;
+  IPtr<IStrategieConfigSmtp> FStrategieConfigSmtp;
+  int32_t FNumeroVersionConfigSmtp = 0;
+  TypeConfigSmtp FDerniereConfigSmtp;
+
+  void NoterConfigSmtp(const TypeConfigSmtp& AConfig);
 };
 
 // The factory of the standard converters of mails into SMTP envelopes.

@@ -64,12 +64,15 @@ TEST_F(StrategiesSmtpXcfg, AllerRetourSansSecretEnClairNiLecteurEtranger) {
   comptes.InfoExpediteurs.push_back(second);
   Comptes()->Ecrire(comptes);
 
-  const TypeConfigSmtp relue = Config()->Lire();
+  // The expiry goes through the system clock and back, each way reading
+  // both clocks: it returns within a few milliseconds, not exactly.
+  TypeConfigSmtp relue = Config()->Lire();
+  EXPECT_NEAR(static_cast<double>(relue.ConfigOAuth.ExpirationJetonAcces),
+              static_cast<double>(config.ConfigOAuth.ExpirationJetonAcces), 5.0);
+  relue.ConfigOAuth.ExpirationJetonAcces = config.ConfigOAuth.ExpirationJetonAcces;
   EXPECT_TRUE(Equals(relue, config));
   EXPECT_TRUE(relue.Confirmes);
   EXPECT_TRUE(relue.ConfigOAuth.AvecJetons);
-  EXPECT_NEAR(static_cast<double>(relue.ConfigOAuth.ExpirationJetonAcces),
-              static_cast<double>(config.ConfigOAuth.ExpirationJetonAcces), 5.0);
   EXPECT_EQ(relue.ConfigOAuth.JetonActualisation.EnClair(), u"JetonActualisationClair"_qs);
 
   // A single account is kept, the first, and it is the one in use.
