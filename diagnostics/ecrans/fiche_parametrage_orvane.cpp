@@ -545,4 +545,27 @@ TOvFicheParametrageOrvane* AfficherOptionsLocales(std::vector<std::unique_ptr<TO
   return fiche;
 }
 
+// --- TEditeurOptionsDynamiquesFiche
+
+bool TEditeurOptionsDynamiquesFiche::Editer(const QString& ATitre, const TypeListeWrappers& AWrappers,
+                                            ICommandesFichiersOptions* ACommandes) {
+  QStringList aSauvegarder;
+  QStringList aSupprimer;
+  if (!EditerOptionsServeur(AWrappers, ATitre, aSauvegarder, aSupprimer)) return false;
+  // Each button moves every name shown: one list at most is not empty.
+  if (ACommandes && !aSauvegarder.isEmpty()) ACommandes->SauvegarderFichiers();
+  if (ACommandes && !aSupprimer.isEmpty()) ACommandes->SupprimerFichiers();
+  return true;
+}
+
+void TEditeurOptionsDynamiquesFiche::AfficherOptionsLocales(const QString& ATitre,
+                                                            std::vector<std::unique_ptr<TOptionsWrapper>> AWrappers) {
+  orvane::AfficherOptionsLocales(std::move(AWrappers), ATitre, 1, false);
+}
+
+bool TEditeurOptionsDynamiquesFiche::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IEditeurOptionsDynamiques>(this, iid, objet) ||
+         TObjetInterfacable::GetInterface(iid, objet);
+}
+
 }  // namespace orvane

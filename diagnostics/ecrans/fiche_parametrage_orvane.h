@@ -19,6 +19,7 @@
 #pragma once
 
 #include "application/parametres/options_wrapper.h"
+#include "console/options_dynamiques/options_dynamiques.h"
 #include "diagnostics/ecrans/fiche_parametrage_orvane_contrat.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
@@ -222,5 +223,19 @@ bool EditerOptionsServeur(const std::vector<TOptionsWrapper*>& wrappers, const Q
 // Non-modal over the wrappers, which the window frees with itself on close.
 TOvFicheParametrageOrvane* AfficherOptionsLocales(std::vector<std::unique_ptr<TOptionsWrapper>> wrappers,
                                                   const QString& titre, int32_t slotSkin, bool AAvecExemple);
+
+// The console's options editor (IEditeurOptionsDynamiques) over this
+// window: the server's wrappers modal, the console's own non-modal.
+class TEditeurOptionsDynamiquesFiche : public TObjetInterfacable, public IEditeurOptionsDynamiques {
+ public:
+  TEditeurOptionsDynamiquesFiche() : TObjetInterfacable(true) {}
+  // On OK the names to save or to delete go to the commands.
+  bool Editer(const QString& ATitre, const TypeListeWrappers& AWrappers,
+              ICommandesFichiersOptions* ACommandes) override;
+  void AfficherOptionsLocales(const QString& ATitre, std::vector<std::unique_ptr<TOptionsWrapper>> AWrappers) override;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override;
+};
 
 }  // namespace orvane

@@ -1,7 +1,13 @@
 #include "diagnostics/ecrans/fiche_parametrage_orvane.h"
 
 #include "application/parametres/options_orvane.h"
+#include "diagnostics/ecrans/saisie_diverse.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
+#include "ui/controls/combo_box.h"
+#include "ui/controls/edit.h"
+#include "ui/controls/edit_numerique.h"
+#include "ui/controls/gestion_saisies.h"
+#include "ui/forms/dialogues/boites_dialogue.h"
 #include "ui/lists/orvane_liste.h"
 #include "ui/lists/skin_liste.h"
 
@@ -9,6 +15,7 @@
 
 #include <QPushButton>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -179,6 +186,134 @@ TEST(FicheParametrageOrvane, EditerOptionsServeur) {
     EXPECT_EQ(aSauvegarder, ok ? QStringList{u"Options Librairies"_qs} : QStringList());
     EXPECT_TRUE(aSupprimer.isEmpty());
   }
+}
+
+struct TCommandesEssai : ICommandesFichiersOptions {
+  void SauvegarderFichiers() override { journal << u"sauvegarder"_qs; }
+  void SupprimerFichiers() override { journal << u"supprimer"_qs; }
+  QStringList journal;
+};
+
+// The line of that option of that wrapper; 0 when none.
+int32_t LigneOption(TOvFicheParametrageOrvane* fiche, const TOptionsWrapper* wrapper, const QString& identifiant) {
+  TTableAffOptions* table = fiche->Table();
+  for (const Cardinal n : table->NumerosOptions()) {
+    const TypeOption l = table->LireArticle(n);
+    if (table->Wrapper(l) == wrapper && l.FInfos[static_cast<size_t>(TypeColonneListe::colProp)] == identifiant)
+      return table->NumeroEnLigne(n);
+  }
+  return 0;
+}
+
+QString Valeur(TOvFicheParametrageOrvane* fiche, int32_t ligne) {
+  return fiche->Table()
+      ->LireArticle(fiche->Table()->LigneEnNumero(ligne))
+      .FInfos[static_cast<size_t>(TypeColonneListe::colVal)];
+}
+
+// The edit of a column on a line, as the grid asks it.
+bool Editer(TOvFicheParametrageOrvane* fiche, const QString& colonne, int32_t ligne) {
+  auto* c = dynamic_cast<TInfoColonneOption*>(fiche->ListeParam()->Liste()->GetColonneParNom(colonne));
+  if (!c) return false;
+  TypeToucheDeValidation touche{};
+  bool continuer = true;
+  c->AppliquerProcedureEdition(0, ligne, touche, continuer);
+  return !continuer;
+}
+
+// The registered editor over the window: the wrappers are listed under
+// their groups with the six columns; a Boolean toggles; on OK the last of
+// save and delete reaches the commands, on cancel nothing does.
+TEST(EditeurOptionsDynamiquesFiche, ListeCommandesEtIssue) {
+  for (const bool valider : {true, false}) {
+    SCOPED_TRACE(valider);
+    TOptionsWrapperLibrairiesAS librairies;
+    TOptionsWrapperTremlineAS tremline;
+    TCommandesEssai commandes;
+    const IPtr<IEditeurOptionsDynamiques> editeur(Creer<TEditeurOptionsDynamiquesFiche>());
+    QStringList titresColonnes;
+    QString titre;
+    test::TPiloteDialogue pilote([&](QDialog* d) {
+      auto* fiche = dynamic_cast<TOvFicheParametrageOrvane*>(d);
+      ASSERT_TRUE(fiche);
+      titre = fiche->windowTitle();
+      for (const char16_t* nom : {u"colId", u"colProp", u"colDesc", u"colType", u"colVal", u"colDefault"}) {
+        TAbstractInfoColonne* c = fiche->ListeParam()->Liste()->GetColonneParNom(QString::fromUtf16(nom));
+        titresColonnes << (c ? c->TitreCourt : u"?"_qs);
+      }
+      const int32_t debug = LigneOption(fiche, &librairies, u"debug"_qs);
+      ASSERT_GT(debug, 0);
+      const QString avant = Valeur(fiche, debug);
+      EXPECT_TRUE(Editer(fiche, u"colVal"_qs, debug)) << "the edit does not go on to another cell";
+      EXPECT_NE(Valeur(fiche, debug), avant);
+      EXPECT_TRUE(Editer(fiche, u"colVal"_qs, 1));  // a group row: nothing
+      fiche->BtnSave()->click();
+      fiche->BtnDelete()->click();
+      (valider ? fiche->BtnFermer() : fiche->BtnAnnuler())->click();
+    });
+    EXPECT_EQ(editeur->Editer(u"Options dynamique du serveur"_qs, {&librairies, &tremline}, &commandes), valider);
+    EXPECT_TRUE(pilote.Execute());
+    EXPECT_EQ(titre, u"Options dynamique du serveur"_qs);
+    EXPECT_EQ(titresColonnes,
+              (QStringList{QString(), u"Identifiant"_qs, u"Description"_qs, u"Type"_qs, u"Valeur"_qs, u"Défaut"_qs}));
+    EXPECT_EQ(commandes.journal, valider ? QStringList{u"supprimer"_qs} : QStringList());
+    // The tree changed; the record takes it when the options are sent.
+    EXPECT_FALSE(librairies.Options().debug);
+    librairies.Valider();
+    EXPECT_TRUE(librairies.Options().debug);
+  }
+}
+
+// Each kind of value is entered in the typed value dialog (an enumeration
+// chosen by its name); a text that cannot be read leaves the value.
+TEST(EditeurOptionsDynamiquesFiche, ChaqueGenreDeValeurSeModifie) {
+  TOptionsWrapperLibrairiesAS librairies;
+  struct Cas {
+    const char* option;
+    std::function<void(TFrameDeSaisieDiverse*)> action;
+    QString valeur;  // shown afterwards
+  };
+  const std::vector<Cas> cas = {
+      {"xi.SeuilSuppressionMultiple", [](TFrameDeSaisieDiverse* f) { f->EditNumerique()->SetValue(-35); }, u"-35"_qs},
+      {"trace.tracerblocs", [](TFrameDeSaisieDiverse* f) { f->EditNumerique()->SetValue(4000000.0); }, u"4000000"_qs},
+      {"xi.decalagenumeros",
+       [](TFrameDeSaisieDiverse* f) {
+         f->ComboSaisie()->setCurrentIndex(f->ComboSaisie()->findText(u"cDecalageFixe"_qs));
+       },
+       u"cDecalageFixe"_qs},
+      {"xi.decalagenumeros", [](TFrameDeSaisieDiverse* f) { f->ComboSaisie()->setCurrentIndex(-1); },
+       u"cDecalageFixe"_qs},
+      {"GestionThemesVCL.fichier", [](TFrameDeSaisieDiverse* f) { f->EditChaine()->setText(u"clair.theme"_qs); },
+       u"clair.theme"_qs},
+  };
+  QStringList aSauvegarder, aSupprimer;
+  test::TPiloteDialogue pilote([&](QDialog* d) {
+    auto* fiche = dynamic_cast<TOvFicheParametrageOrvane*>(d);
+    ASSERT_TRUE(fiche);
+    for (const Cas& c : cas) {
+      SCOPED_TRACE(c.option);
+      const int32_t ligne = LigneOption(fiche, &librairies, QString::fromUtf8(c.option));
+      ASSERT_GT(ligne, 0);
+      test::TPiloteDialogue saisie([&](QDialog* s) {
+        auto* boite = dynamic_cast<TOvCustomBoiteDeDialogue*>(s);
+        auto* frame = s->findChild<TFrameDeSaisieDiverse*>();
+        ASSERT_TRUE(boite && frame);
+        c.action(frame);
+        boite->Bouton(OvBOK)->click();
+      });
+      Editer(fiche, u"colVal"_qs, ligne);
+      EXPECT_TRUE(saisie.Execute());
+      EXPECT_EQ(Valeur(fiche, ligne), c.valeur);
+    }
+    fiche->BtnFermer()->click();
+  });
+  EXPECT_TRUE(EditerOptionsServeur({&librairies}, u"Options dynamique du serveur"_qs, aSauvegarder, aSupprimer));
+  EXPECT_TRUE(pilote.Execute());
+  librairies.Valider();
+  EXPECT_EQ(librairies.Options().xi.SeuilSuppressionMultiple, -35);
+  EXPECT_EQ(librairies.Options().trace.tracerblocs, 4000000u);
+  EXPECT_EQ(librairies.Options().xi.decalagenumeros, TypeOptionDecalage::cDecalageFixe);
+  EXPECT_EQ(librairies.Options().GestionThemesVCL.fichier, u"clair.theme"_qs);
 }
 
 }  // namespace
