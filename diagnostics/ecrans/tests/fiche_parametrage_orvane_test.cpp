@@ -224,7 +224,7 @@ bool Editer(TOvFicheParametrageOrvane* fiche, const QString& colonne, int32_t li
 // The registered editor over the window: the wrappers are listed under
 // their groups with the six columns; a Boolean toggles; on OK the last of
 // save and delete reaches the commands, on cancel nothing does.
-TEST(EditeurOptionsDynamiquesFiche, ListeCommandesEtIssue) {
+TEST(EditeurOptionsDynamiquesFiche, ListeCommandesEtResultat) {
   for (const bool valider : {true, false}) {
     SCOPED_TRACE(valider);
     TOptionsWrapperLibrairiesAS librairies;
