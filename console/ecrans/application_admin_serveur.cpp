@@ -22,7 +22,7 @@
 #include "console/gestion_serveurs_administres.h"
 #include "console/gestion_signalement_serveurs_administrables.h"
 #include "console/liste_serveurs_administres_a_distance.h"
-#include "console/options_dynamiques/ecrans/editeur_options_liste.h"
+#include "console/options_dynamiques/options_dynamiques.h"
 #include "foundation/crypto/poste_interne.h"
 #include "foundation/systeme/instances_application.h"
 #include "platform/signaux_fin_session.h"
@@ -110,7 +110,8 @@ TApplicationAdminServeur::~TApplicationAdminServeur() = default;
 
 void TApplicationAdminServeur::Initialiser() {
   TApplicationCommuneGraphique::Initialiser();
-  AjouterExtension(IEditeurOptionsDynamiques::IID, IPtr<IEditeurOptionsDynamiques>(Creer<TEditeurOptionsListe>()));
+  if (const TCreationEditeurOptionsDynamiques& editeur = CreationEditeurOptionsDynamiques())
+    AjouterExtension(IEditeurOptionsDynamiques::IID, editeur());
   AjouterExtension(IDialoguesAuthentification::IID,
                    IPtr<IDialoguesAuthentification>(Creer<TDialoguesAuthentification>()));
   AjouterExtension(ISaisieLibellesServeur::IID, IPtr<ISaisieLibellesServeur>(Creer<TSaisieLibellesServeur>()));

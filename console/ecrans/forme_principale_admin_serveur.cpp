@@ -66,6 +66,7 @@
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace orvane {
@@ -192,22 +193,6 @@ class TTraitementDiffereActualisationBarre : public TTraitementDiffere {
  private:
   QPointer<TFormePrincipaleAdminServeur> FFenetre;
   QString FServeur;
-};
-
-// The file commands of the console's own options: the option files of the
-// program's internal folder are written or deleted at once.
-class TCommandesFichiersOptionsConsole : public ICommandesFichiersOptions {
- public:
-  explicit TCommandesFichiersOptionsConsole(const TypeListeWrappers& wrappers) : FWrappers(wrappers) {}
-  void SauvegarderFichiers() override {
-    for (TOptionsWrapper* w : FWrappers) w->ToFile();
-  }
-  void SupprimerFichiers() override {
-    for (TOptionsWrapper* w : FWrappers) w->DeleteFile();
-  }
-
- private:
-  const TypeListeWrappers& FWrappers;
 };
 
 }  // namespace
@@ -588,12 +573,11 @@ void TFormePrincipaleAdminServeur::CreerMenus() {
 void TFormePrincipaleAdminServeur::EditerOptionsConsole() {
   IPtr<IEditeurOptionsDynamiques> editeur;
   if (!TSingletonDictionnaireExtensions::TryGetExtension(editeur)) return;
-  TOptionsWrapperAdminServeur adminServeur;
-  TOptionsWrapperCommunProduits communProduits;
-  TOptionsWrapperLibrairies librairies;
-  const TypeListeWrappers wrappers{&adminServeur, &communProduits, &librairies};
-  TCommandesFichiersOptionsConsole commandes(wrappers);
-  editeur->Editer(STitreOptionsDynamiquesConsole.Charger(), wrappers, &commandes);
+  std::vector<std::unique_ptr<TOptionsWrapper>> wrappers;
+  wrappers.push_back(std::make_unique<TOptionsWrapperAdminServeur>());
+  wrappers.push_back(std::make_unique<TOptionsWrapperCommunProduits>());
+  wrappers.push_back(std::make_unique<TOptionsWrapperLibrairies>());
+  editeur->AfficherOptionsLocales(STitreOptionsDynamiquesConsole.Charger(), std::move(wrappers));
 }
 
 void TFormePrincipaleAdminServeur::EditerOptionsServeur() {

@@ -134,4 +134,19 @@ void TEditionOptionsDynamiquesServeur::SupprimerFichiers() {
   }
 }
 
+namespace {
+
+TCreationEditeurOptionsDynamiques& CreationInstallee() {
+  static TCreationEditeurOptionsDynamiques creation;
+  return creation;
+}
+
+}  // namespace
+
+TCreationEditeurOptionsDynamiques InstallerCreationEditeurOptionsDynamiques(TCreationEditeurOptionsDynamiques AMaker) {
+  return std::exchange(CreationInstallee(), std::move(AMaker));
+}
+
+const TCreationEditeurOptionsDynamiques& CreationEditeurOptionsDynamiques() { return CreationInstallee(); }
+
 }  // namespace orvane

@@ -24,6 +24,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -77,7 +78,18 @@ class IEditeurOptionsDynamiques : public virtual IInterface {
   // True when the user left with OK, false on cancel.
   virtual bool Editer(const QString& ATitre, const TypeListeWrappers& AWrappers,
                       ICommandesFichiersOptions* ACommandes) = 0;
+  // Shows the console's own wrappers without waiting: every change applies
+  // at once to the running program; the editor frees the wrappers.
+  virtual void AfficherOptionsLocales(const QString& ATitre,
+                                      std::vector<std::unique_ptr<TOptionsWrapper>> AWrappers) = 0;
 };
+
+// The maker of the options editor, installed by the program entry before
+// the console runs; the console registers what it makes (none: no editor).
+using TCreationEditeurOptionsDynamiques = std::function<IPtr<IEditeurOptionsDynamiques>()>;
+// Installs the maker; returns the one installed before.
+TCreationEditeurOptionsDynamiques InstallerCreationEditeurOptionsDynamiques(TCreationEditeurOptionsDynamiques AMaker);
+const TCreationEditeurOptionsDynamiques& CreationEditeurOptionsDynamiques();
 
 // One edit of a server's options. Nothing is kept between two edits: each
 // reads the server's text again.

@@ -3,6 +3,7 @@
 #include "application/services/services_diagnostics.h"
 #include "diagnostics/ecrans/demande_arret_debogueur.h"
 #include "diagnostics/ecrans/espion_structure.h"
+#include "diagnostics/ecrans/fiche_parametrage_orvane.h"
 #include "diagnostics/ecrans/fiche_trace.h"
 #include "diagnostics/ecrans/menu_orvane.h"
 
@@ -26,6 +27,8 @@ void InstallerDiagnostics() {
     espion.ShowInfos();
   };
   InstallerCreationsDiagnostics(std::move(creations));
+  InstallerCreationEditeurOptionsDynamiques(
+      [] { return IPtr<IEditeurOptionsDynamiques>(Creer<TEditeurOptionsDynamiquesFiche>()); });
 }
 
 }  // namespace orvane

@@ -2,7 +2,8 @@
 // before the console runs (application/services/services_diagnostics.h): the
 // developer menu (TServiceMenuOrvane), the trace viewers
 // (TAfficheurTraceFicheTrace) and the assertion handler's break-point
-// dialog (DemanderArretDebogueur).
+// dialog (DemanderArretDebogueur); and the console's options editor
+// (TEditeurOptionsDynamiquesFiche).
 //
 //   InstallerDiagnostics();
 //

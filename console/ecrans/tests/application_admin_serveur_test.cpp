@@ -13,7 +13,7 @@
 #include "console/enregistrements_console.h"
 #include "console/gestion_serveurs_administres.h"
 #include "console/liste_serveurs_administres_a_distance.h"
-#include "console/options_dynamiques/ecrans/editeur_options_liste.h"
+#include "console/options_dynamiques/options_dynamiques.h"
 #include "console/verrouillage_administration_authentification.h"
 #include "ui/forms/dialogues/a_propos.h"
 #include "ui/forms/orthographe/dialogue_correcteur.h"
@@ -43,10 +43,25 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <memory>
 #include <vector>
 
 namespace orvane {
 namespace {
+
+// The options editor as its maker gives it.
+class TEditeurOptionsEssai : public TObjetInterfacable, public IEditeurOptionsDynamiques {
+ public:
+  TEditeurOptionsEssai() : TObjetInterfacable(true) {}
+  bool Editer(const QString&, const TypeListeWrappers&, ICommandesFichiersOptions*) override { return false; }
+  void AfficherOptionsLocales(const QString&, std::vector<std::unique_ptr<TOptionsWrapper>>) override {}
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IEditeurOptionsDynamiques>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
 
 // The console as it starts, its windows replaced by a look at what is
 // registered while it runs.
@@ -60,7 +75,7 @@ class TConsoleEssai : public TApplicationAdminServeurVelmo {
   void Demarrer() override {
     IPtr<IEditeurOptionsDynamiques> editeur;
     EditeurListe = TSingletonDictionnaireExtensions::TryGetExtension(editeur) &&
-                   dynamic_cast<TEditeurOptionsListe*>(editeur.get()) != nullptr;
+                   dynamic_cast<TEditeurOptionsEssai*>(editeur.get()) != nullptr;
     IPtr<IDialoguesAuthentification> dialogues;
     Dialogues = TSingletonDictionnaireExtensions::TryGetExtension(dialogues) &&
                 dynamic_cast<TDialoguesAuthentification*>(dialogues.get()) != nullptr;
@@ -68,24 +83,32 @@ class TConsoleEssai : public TApplicationAdminServeurVelmo {
   }
 };
 
-// The options exchange finds the list editor while the console runs; it is
-// gone once the console has stopped.
+// The options exchange finds the installed maker's editor while the console
+// runs; it is gone once the console has stopped; without a maker, none.
 TEST(ApplicationAdminServeur, EditeurOptionsDynamiquesEnregistre) {
   test::TRacinesTemporaires racines;
   IPtr<test::TInformationApplicationTemoin> identite =
       Creer<test::TInformationApplicationTemoin>(u"Essai"_qs, TypeVersion{2024});
   identite->SetGenre(GAI_AdminServeurDonnees);
-  {
-    TConsoleEssai console(identite.get(), {});
-    console.Execute();
-    EXPECT_FALSE(console.EchecSignale());
-    EXPECT_TRUE(console.EditeurListe);
-    EXPECT_TRUE(console.Dialogues);
+  const TCreationEditeurOptionsDynamiques avant = InstallerCreationEditeurOptionsDynamiques(nullptr);
+  for (const bool avecCreation : {false, true}) {
+    SCOPED_TRACE(avecCreation);
+    if (avecCreation)
+      InstallerCreationEditeurOptionsDynamiques(
+          [] { return IPtr<IEditeurOptionsDynamiques>(Creer<TEditeurOptionsEssai>()); });
+    {
+      TConsoleEssai console(identite.get(), {});
+      console.Execute();
+      EXPECT_FALSE(console.EchecSignale());
+      EXPECT_EQ(console.EditeurListe, avecCreation);
+      EXPECT_TRUE(console.Dialogues);
+    }
+    IPtr<IEditeurOptionsDynamiques> editeur;
+    EXPECT_FALSE(TSingletonDictionnaireExtensions::TryGetExtension(editeur));
+    IPtr<IDialoguesAuthentification> dialogues;
+    EXPECT_FALSE(TSingletonDictionnaireExtensions::TryGetExtension(dialogues));
   }
-  IPtr<IEditeurOptionsDynamiques> editeur;
-  EXPECT_FALSE(TSingletonDictionnaireExtensions::TryGetExtension(editeur));
-  IPtr<IDialoguesAuthentification> dialogues;
-  EXPECT_FALSE(TSingletonDictionnaireExtensions::TryGetExtension(dialogues));
+  InstallerCreationEditeurOptionsDynamiques(avant);
 }
 
 // A service of a folder above the console, as its maker gives it.
@@ -307,8 +330,11 @@ class ApplicationAdminServeurVelmo : public testing::Test {
     TypeCreationsDiagnostics diagnostics;
     diagnostics.MenuOrvane = [] { return IPtr<IMenuOrvane>(Creer<TMenuOrvaneEssai>()); };
     diagnosticsAnciens_ = InstallerCreationsDiagnostics(std::move(diagnostics));
+    editeurAncien_ = InstallerCreationEditeurOptionsDynamiques(
+        [] { return IPtr<IEditeurOptionsDynamiques>(Creer<TEditeurOptionsEssai>()); });
   }
   void TearDown() override {
+    InstallerCreationEditeurOptionsDynamiques(std::move(editeurAncien_));
     InstallerCreationsDiagnostics(std::move(diagnosticsAnciens_));
     InstallerCreationsServicesConsole(std::move(anciennes_));
     TLigneDeCommande::RemplacerParametres(std::nullopt);
@@ -338,6 +364,7 @@ class ApplicationAdminServeurVelmo : public testing::Test {
       Creer<test::TInformationApplicationTemoin>(u"Essai"_qs, TypeVersion{2024});
   TypeCreationsServicesConsole anciennes_;
   TypeCreationsDiagnostics diagnosticsAnciens_;
+  TCreationEditeurOptionsDynamiques editeurAncien_;
   int32_t strategie_ = 0;
   IPtr<TStockageEssai> stockage_;
 };

@@ -152,6 +152,10 @@ class TEditeurEssai : public TObjetInterfacable, public IEditeurOptionsDynamique
     if (SurEdition) SurEdition(wrappers);
     return false;
   }
+  void AfficherOptionsLocales(const QString& titre, std::vector<std::unique_ptr<TOptionsWrapper>> wrappers) override {
+    Titres.append(titre);
+    Nombres.push_back(static_cast<int>(wrappers.size()));
+  }
   std::function<void(const TypeListeWrappers&)> SurEdition;
   QStringList Titres;
   std::vector<int> Nombres;

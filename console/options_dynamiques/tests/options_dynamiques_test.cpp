@@ -42,6 +42,7 @@ class TEditeurEssai : public TObjetInterfacable, public IEditeurOptionsDynamique
     }
     return ok;
   }
+  void AfficherOptionsLocales(const QString&, std::vector<std::unique_ptr<TOptionsWrapper>>) override {}
 
   QString commandes;  // S: save, D: delete
   bool ok = true;
