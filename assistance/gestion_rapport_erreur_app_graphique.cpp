@@ -5,6 +5,7 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/network/poste_reseau.h"
 #include "foundation/systeme/informations_systeme.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -72,7 +73,9 @@ void TGestionRapportErreur::EnvoyerRapport(const QString& AClassName, const QStr
                                            const QDateTime& APremiere, const QDateTime& ADate, int32_t AnNombre,
                                            const QString& ACommentaire) {
   try {
-    if (!FDestination.SessionsHttp) return;
+    IPtr<ISessionsClientsHttp> sessions = FDestination.SessionsHttp;
+    if (!sessions) TSingletonDictionnaireExtensions::GetDictionnaireExtensions().TryGetExtension(sessions);
+    if (!sessions) return;
     QMap<QString, QString> informations;
     for (const auto& fournisseur : FFournisseurs) fournisseur->AjouterInformations(informations);
     TypeValeursRapportErreur valeurs = FDestination.Identite;
@@ -87,8 +90,7 @@ void TGestionRapportErreur::EnvoyerRapport(const QString& AClassName, const QStr
     valeurs.CauseTechnique = AMessage;
     valeurs.DateErreur = ADate;
     valeurs.Commentaire = CommentaireAvecRepetitions(ACommentaire, AnNombre, APremiere);
-    const IPtr<TServiceRapportErreur> service(
-        Creer<TServiceRapportErreur>(FDestination.SessionsHttp.get(), FDestination.Identite));
+    const IPtr<TServiceRapportErreur> service(Creer<TServiceRapportErreur>(sessions.get(), FDestination.Identite));
     service->Envoyer(FDestination.Url, valeurs);
   } catch (...) {
     // A report never adds an error of its own.
@@ -102,7 +104,9 @@ TypeAffichageRapportErreur InstallerAffichageRapportErreur(TypeAffichageRapportE
 TGestionRapportErreurAppGraphique::TGestionRapportErreurAppGraphique(
     TypeDestinationRapportErreur ADestination, std::vector<TClasseException> AClassesIgnorees,
     std::vector<TClasseException> AClassesMessageSimple)
-    : TGestionRapportErreur(std::move(ADestination), std::move(AClassesIgnorees), std::move(AClassesMessageSimple)) {}
+    : TGestionRapportErreur(std::move(ADestination), std::move(AClassesIgnorees), std::move(AClassesMessageSimple)) {
+  if (Affichage().Lier) FLiaison = Affichage().Lier(this);
+}
 
 void TGestionRapportErreurAppGraphique::TraiterException(TObject*, const std::exception& E) {
   const TypeAffichageRapportErreur affichage = Affichage();

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace orvane {
 
@@ -35,8 +36,8 @@ class IFournisseurInformationsRapportErreur : public virtual IInterface {
 
 // Where a report goes and what describes the product.
 struct TypeDestinationRapportErreur {
-  IPtr<ISessionsClientsHttp> SessionsHttp;  // none: nothing is sent
-  QString Url;
+  IPtr<ISessionsClientsHttp> SessionsHttp;  // none: the registered pool, if any
+  QString Url = u"https://www.orvane.fr/rapport-erreur.php"_qs;
   bool Debug = false;
   TypeValeursRapportErreur Identite;  // the product fields and IdClient
 };
@@ -76,12 +77,16 @@ struct TypeAffichageRapportErreur {
   std::function<void(const QString& AMessage, const std::function<void()>& AEnvoyer)> Dialogue;
   // Asks for the comment; false when cancelled.
   std::function<bool(QString& ACommentaire)> SaisirCommentaire;
+  // Binds the manager to the unhandled exceptions of the main loop for
+  // the life of the token.
+  std::function<std::shared_ptr<void>(TGestionRapportErreur* AGestion)> Lier;
 };
 // Installs the windows; returns the previous ones.
 TypeAffichageRapportErreur InstallerAffichageRapportErreur(TypeAffichageRapportErreur AAffichage);
 
 class TGestionRapportErreurAppGraphique : public TGestionRapportErreur {
  public:
+  // Binds itself through the installed windows' Lier.
   explicit TGestionRapportErreurAppGraphique(TypeDestinationRapportErreur ADestination = {},
                                              std::vector<TClasseException> AClassesIgnorees = {},
                                              std::vector<TClasseException> AClassesMessageSimple = {});
@@ -95,6 +100,7 @@ class TGestionRapportErreurAppGraphique : public TGestionRapportErreur {
  private:
   const std::exception* FExceptionAffichee = nullptr;
   QDateTime FDateException;
+  std::shared_ptr<void> FLiaison;
 };
 
 // Chooses the sending method of support mail.

@@ -1,11 +1,8 @@
 #include "assistance/gestion_rapport_erreur_app_graphique.h"
 
 #include "foundation/base/exceptions.h"
-#include "foundation/services_application/services_application.h"
-#include "http/sessions_clients_http.h"
-#include "http/tests/thread_config_clients_http_essai.h"
+#include "testing/pool_http_essai.h"
 
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace orvane {
@@ -55,30 +52,26 @@ struct AffichageEssai {
                                                    vus << u"memo"_qs;
                                                    commentaire = u"saisi"_qs;
                                                    return valider;
-                                                 }});
+                                                 },
+                                                 nullptr});
   }
   ~AffichageEssai() { InstallerAffichageRapportErreur(precedent); }
 };
 
-class GestionRapportErreurGraphique : public test::TThreadConfigClientsHttpEssai {
+class GestionRapportErreurGraphique : public test::TPoolHttpEssai {
  protected:
   IPtr<TGestionRapportErreurAppGraphique> Gestion(std::vector<TClasseException> ignorees,
                                                   std::vector<TClasseException> simples) {
     TypeDestinationRapportErreur destination;
-    destination.SessionsHttp = Creer<TSessionsClientsHttp>(thread_);
+    destination.SessionsHttp = pool_;
     destination.Url = Url("/rapport");
     destination.Identite.PaysDistrib = u"FR"_qs;
     return Creer<TGestionRapportErreurAppGraphique>(destination, std::move(ignorees), std::move(simples));
   }
   // Collects the posts at idle; the bodies received.
   QList<QByteArray> Recus(qsizetype attendus) {
-    for (int i = 0; i < 500 && origine_.Requetes().size() < attendus; ++i) {
-      TServicesApplication::Invoquer(dsiIdle);
-      QThread::msleep(10);
-    }
-    for (int i = 0; i < 20; ++i) TServicesApplication::Invoquer(dsiIdle);
     QList<QByteArray> corps;
-    for (const test::TypeRequeteHttpEssai& r : origine_.Requetes()) corps << r.corps;
+    for (const test::TypeRequeteHttpEssai& r : AttendreRequetes(attendus)) corps << r.corps;
     return corps;
   }
 };

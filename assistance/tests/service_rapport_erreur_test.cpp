@@ -1,21 +1,16 @@
 #include "assistance/service_rapport_erreur.h"
 
-#include "foundation/services_application/services_application.h"
-#include "http/sessions_clients_http.h"
-#include "http/tests/thread_config_clients_http_essai.h"
-
-#include <QThread>
+#include "testing/pool_http_essai.h"
 
 namespace orvane {
 namespace {
 
-using ServiceRapportErreur = test::TThreadConfigClientsHttpEssai;
+using ServiceRapportErreur = test::TPoolHttpEssai;
 
 // Whatever the peer answers, the post is collected at idle without a word.
 TEST_F(ServiceRapportErreur, PosteLeDocumentSansRienSignaler) {
   origine_.Route("/ok", {200, "OK", {"Content-Type: text/html"}, "<html>merci</html>"});
   origine_.Route("/echec", {500, "Internal Server Error", {}, "panne"});
-  const IPtr<ISessionsClientsHttp> pool(Creer<TSessionsClientsHttp>(thread_));
   quint16 portFerme = 0;
   {
     test::TServeurHttpEssai ferme;
@@ -42,7 +37,7 @@ TEST_F(ServiceRapportErreur, PosteLeDocumentSansRienSignaler) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
     const qsizetype avant = origine_.Requetes().size();
-    const IPtr<TServiceRapportErreur> service(Creer<TServiceRapportErreur>(pool.get(), identite));
+    const IPtr<TServiceRapportErreur> service(Creer<TServiceRapportErreur>(pool_.get(), identite));
     service->Envoyer(c.url, valeurs);
     for (int i = 0; i < 1000 && service->GetActif(); ++i) {
       TServicesApplication::Invoquer(dsiIdle);

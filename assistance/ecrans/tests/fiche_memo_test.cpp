@@ -91,7 +91,7 @@ TEST(FicheMemo, NonModifiableEtIndication) {
       etiquette = f->LabelRetourALaLigne->text();
       memoActif = f->MemoTexte->isEnabled();
       validerActif = f->BtnValider->isEnabled();
-      focusAnnuler = f->BtnAnnule->hasFocus() || QApplication::focusWidget() == f->BtnAnnule;
+      focusAnnuler = f->focusWidget() == f->BtnAnnule;
       titreVisible = f->LabelMemo->isVisible();
       f->BtnAnnule->click();
     });
