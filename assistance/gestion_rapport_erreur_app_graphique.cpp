@@ -43,6 +43,17 @@ IPtr<TCalculateurStrategieApplicativeMethodeEnvoiCA>& Strategie() {
 
 }  // namespace
 
+TypeValeursRapportErreur IdentiteRapportErreur(IInformationApplication* AInformation) {
+  TypeValeursRapportErreur identite;
+  identite.NomProduit = AInformation->Nom();
+  identite.PaysDistrib = CodePays(AInformation->Pays());
+  for (const uint32_t numero : AInformation->Version().Numeros)
+    identite.Version.push_back(static_cast<int32_t>(numero));
+  const TypePlateforme plateforme = AInformation->Plateforme();
+  identite.Plateforme = plateforme == win64 || plateforme == osx64 ? u"64bit"_qs : u"32bit"_qs;
+  return identite;
+}
+
 TGestionRapportErreur::TGestionRapportErreur(TypeDestinationRapportErreur ADestination,
                                              std::vector<TClasseException> AClassesIgnorees,
                                              std::vector<TClasseException> AClassesMessageSimple)
@@ -78,7 +89,12 @@ void TGestionRapportErreur::EnvoyerRapport(const QString& AClassName, const QStr
     if (!sessions) return;
     QMap<QString, QString> informations;
     for (const auto& fournisseur : FFournisseurs) fournisseur->AjouterInformations(informations);
-    TypeValeursRapportErreur valeurs = FDestination.Identite;
+    TypeValeursRapportErreur identite = FDestination.Identite;
+    IPtr<IInformationApplication> information;
+    if (identite.NomProduit.isEmpty() &&
+        TSingletonDictionnaireExtensions::GetDictionnaireExtensions().TryGetExtension(information))
+      identite = IdentiteRapportErreur(information.get());
+    TypeValeursRapportErreur valeurs = identite;
     valeurs.Os = QSysInfo::prettyProductName() + u' ' + QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion();
     valeurs.IdMachine = NomDnsCompletPoste();
     valeurs.FormatDecimal = QLocale().decimalPoint();
@@ -90,7 +106,7 @@ void TGestionRapportErreur::EnvoyerRapport(const QString& AClassName, const QStr
     valeurs.CauseTechnique = AMessage;
     valeurs.DateErreur = ADate;
     valeurs.Commentaire = CommentaireAvecRepetitions(ACommentaire, AnNombre, APremiere);
-    const IPtr<TServiceRapportErreur> service(Creer<TServiceRapportErreur>(sessions.get(), FDestination.Identite));
+    const IPtr<TServiceRapportErreur> service(Creer<TServiceRapportErreur>(sessions.get(), identite));
     service->Envoyer(FDestination.Url, valeurs);
   } catch (...) {
     // A report never adds an error of its own.

@@ -18,6 +18,7 @@
 #include "contrats/clients_http.h"
 #include "foundation/base/objet.h"
 #include "foundation/base/objet_interfacable.h"
+#include "foundation/services_application/information_application.h"
 
 #include <QMap>
 
@@ -39,8 +40,12 @@ struct TypeDestinationRapportErreur {
   IPtr<ISessionsClientsHttp> SessionsHttp;  // none: the registered pool, if any
   QString Url = u"https://www.orvane.fr/rapport-erreur.php"_qs;
   bool Debug = false;
-  TypeValeursRapportErreur Identite;  // the product fields and IdClient
+  TypeValeursRapportErreur Identite;  // the product fields; none: the registered identity's
 };
+
+// The product fields of a report from the application identity: name,
+// two-letter country code, version numbers, "32bit" or "64bit".
+TypeValeursRapportErreur IdentiteRapportErreur(IInformationApplication* AInformation);
 
 class TGestionRapportErreur : public TObjetInterfacable, public IGestionRapportErreur {
  public:

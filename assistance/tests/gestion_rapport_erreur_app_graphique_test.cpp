@@ -1,6 +1,7 @@
 #include "assistance/gestion_rapport_erreur_app_graphique.h"
 
 #include "foundation/base/exceptions.h"
+#include "testing/information_application_essai.h"
 #include "testing/pool_http_essai.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,28 @@ class GestionRapportErreurGraphique : public test::TPoolHttpEssai {
     return corps;
   }
 };
+
+// The product fields from the application identity.
+TEST(GestionRapportErreur, IdentiteDuProduit) {
+  const struct {
+    TypeVersion version;
+    TypePaysDistribution pays;
+    QString code;
+    std::vector<int32_t> numeros;
+  } cas[] = {
+      {TypeVersion{12, 3, 0, 41}, FRANCE, u"FR"_qs, {12, 3, 0, 41}},
+      {TypeVersion{}, ITALIE, u"IT"_qs, {}},
+  };
+  for (const auto& c : cas) {
+    const IPtr<IInformationApplication> information(
+        Creer<test::TInformationApplicationTemoin>(u"Console"_qs, c.version, c.pays));
+    const TypeValeursRapportErreur identite = IdentiteRapportErreur(information.get());
+    EXPECT_EQ(identite.NomProduit, u"Console"_qs);
+    EXPECT_EQ(identite.PaysDistrib, c.code);
+    EXPECT_EQ(identite.Version, c.numeros);
+    EXPECT_EQ(identite.Plateforme, u"64bit"_qs);
+  }
+}
 
 // Simple-message list first, then the ignored one, descendants included.
 TEST_F(GestionRapportErreurGraphique, ClassementEtAffichage) {
