@@ -1,5 +1,6 @@
 #include "assistance/service_rapport_erreur.h"
 
+#include "testing/certificats_essai.h"
 #include "testing/pool_http_essai.h"
 
 namespace orvane {
@@ -11,6 +12,9 @@ using ServiceRapportErreur = test::TPoolHttpEssai;
 TEST_F(ServiceRapportErreur, PosteLeDocumentSansRienSignaler) {
   origine_.Route("/ok", {200, "OK", {"Content-Type: text/html"}, "<html>merci</html>"});
   origine_.Route("/echec", {500, "Internal Server Error", {}, "panne"});
+  const test::TPkiEssai pki;  // its root trusted nowhere
+  test::TServeurHttpEssai tls([&] { return pki.serveur.AvecCle({&pki.intermediaire}); });
+  tls.Route("/ok", {200, "OK", {}, "merci"});
   quint16 portFerme = 0;
   {
     test::TServeurHttpEssai ferme;
@@ -24,6 +28,7 @@ TEST_F(ServiceRapportErreur, PosteLeDocumentSansRienSignaler) {
       {"200", Url("/ok"), true},
       {"500", Url("/echec"), true},
       {"pair absent", u"http://127.0.0.1:%1/ok"_qs.arg(portFerme), false},
+      {"certificat non reconnu", u"https://127.0.0.1:%1/ok"_qs.arg(tls.Port()), false},
   };
   TypeValeursRapportErreur identite;
   identite.NomProduit = u"Console"_qs;
@@ -44,6 +49,7 @@ TEST_F(ServiceRapportErreur, PosteLeDocumentSansRienSignaler) {
       QThread::msleep(10);
     }
     EXPECT_FALSE(service->GetActif());
+    EXPECT_TRUE(tls.Requetes().isEmpty());
     const QList<test::TypeRequeteHttpEssai> recues = origine_.Requetes();
     ASSERT_EQ(recues.size(), avant + (c.recue ? 1 : 0));
     if (!c.recue) continue;
