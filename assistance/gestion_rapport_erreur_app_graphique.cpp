@@ -1,12 +1,40 @@
 #include "assistance/gestion_rapport_erreur_app_graphique.h"
 
 #include "assistance/infos_orvane.h"
+#include "assistance/service_rapport_erreur.h"
+#include "foundation/base/exceptions.h"
+#include "foundation/network/poste_reseau.h"
+#include "foundation/systeme/informations_systeme.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
 
+#include <QCoreApplication>
+#include <QLocale>
+#include <QStorageInfo>
+#include <QSysInfo>
+
+#include <algorithm>
 #include <utility>
 
 namespace orvane {
 
 namespace {
+
+TypeAffichageRapportErreur& Affichage() {
+  static TypeAffichageRapportErreur affichage;
+  return affichage;
+}
+
+bool SurDisqueDistant() {
+  static const QStringList distants{u"nfs"_qs,        u"nfs4"_qs, u"cifs"_qs, u"smb3"_qs, u"smbfs"_qs,
+                                    u"fuse.sshfs"_qs, u"9p"_qs,   u"afs"_qs,  u"ceph"_qs, u"glusterfs"_qs};
+  const QStorageInfo volume(QCoreApplication::applicationFilePath());
+  return volume.isValid() && distants.contains(QString::fromLatin1(volume.fileSystemType()));
+}
+
+QString NomClasse(const std::exception& e) {
+  if (const auto* exception = dynamic_cast<const Exception*>(&e)) return QString::fromLatin1(exception->ClassName());
+  return u"std::exception"_qs;
+}
 
 IPtr<TCalculateurStrategieApplicativeMethodeEnvoiCA>& Strategie() {
   static IPtr<TCalculateurStrategieApplicativeMethodeEnvoiCA> strategie;
@@ -15,8 +43,122 @@ IPtr<TCalculateurStrategieApplicativeMethodeEnvoiCA>& Strategie() {
 
 }  // namespace
 
-bool TGestionRapportErreurAppGraphique::GetInterface(const TGUID& iid, void** objet) {
+TypeValeursRapportErreur IdentiteRapportErreur(IInformationApplication* AInformation) {
+  TypeValeursRapportErreur identite;
+  identite.NomProduit = AInformation->Nom();
+  identite.PaysDistrib = CodePays(AInformation->Pays());
+  for (const uint32_t numero : AInformation->Version().Numeros)
+    identite.Version.push_back(static_cast<int32_t>(numero));
+  const TypePlateforme plateforme = AInformation->Plateforme();
+  identite.Plateforme = plateforme == win64 || plateforme == osx64 ? u"64bit"_qs : u"32bit"_qs;
+  return identite;
+}
+
+TGestionRapportErreur::TGestionRapportErreur(TypeDestinationRapportErreur ADestination,
+                                             std::vector<TClasseException> AClassesIgnorees,
+                                             std::vector<TClasseException> AClassesMessageSimple)
+    : TObjetInterfacable(true),
+      FDestination(std::move(ADestination)),
+      FClassesIgnorees(std::move(AClassesIgnorees)),
+      FClassesMessageSimple(std::move(AClassesMessageSimple)) {}
+
+bool TGestionRapportErreur::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IGestionRapportErreur>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+}
+
+void TGestionRapportErreur::AbonnerFournisseur(IFournisseurInformationsRapportErreur* AFournisseur) {
+  if (AFournisseur) FFournisseurs.emplace_back(AFournisseur);
+}
+
+void TGestionRapportErreur::DesabonnerFournisseur(IFournisseurInformationsRapportErreur* AFournisseur) {
+  const auto trouve =
+      std::find_if(FFournisseurs.begin(), FFournisseurs.end(), [&](const auto& f) { return f.get() == AFournisseur; });
+  if (trouve != FFournisseurs.end()) FFournisseurs.erase(trouve);
+}
+
+TTraitementException TGestionRapportErreur::Classer(const std::exception& E) const {
+  return ClasserException(E, FClassesIgnorees, FClassesMessageSimple);
+}
+
+void TGestionRapportErreur::EnvoyerRapport(const QString& AClassName, const QString& AMessage,
+                                           const QDateTime& APremiere, const QDateTime& ADate, int32_t AnNombre,
+                                           const QString& ACommentaire) {
+  try {
+    IPtr<ISessionsClientsHttp> sessions = FDestination.SessionsHttp;
+    if (!sessions) TSingletonDictionnaireExtensions::GetDictionnaireExtensions().TryGetExtension(sessions);
+    if (!sessions) return;
+    QMap<QString, QString> informations;
+    for (const auto& fournisseur : FFournisseurs) fournisseur->AjouterInformations(informations);
+    TypeValeursRapportErreur identite = FDestination.Identite;
+    IPtr<IInformationApplication> information;
+    if (identite.NomProduit.isEmpty() &&
+        TSingletonDictionnaireExtensions::GetDictionnaireExtensions().TryGetExtension(information))
+      identite = IdentiteRapportErreur(information.get());
+    TypeValeursRapportErreur valeurs = identite;
+    valeurs.Os = QSysInfo::prettyProductName() + u' ' + QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion();
+    valeurs.IdMachine = NomDnsCompletPoste();
+    valeurs.FormatDecimal = QLocale().decimalPoint();
+    valeurs.AffichageCourant = informations.value(u"AffichageCourant"_qs);
+    valeurs.Admin = EstMembreAdministrateurs();
+    valeurs.DisqueDistant = SurDisqueDistant();
+    valeurs.Debug = FDestination.Debug;
+    valeurs.ClassName = AClassName;
+    valeurs.CauseTechnique = AMessage;
+    valeurs.DateErreur = ADate;
+    valeurs.Commentaire = CommentaireAvecRepetitions(ACommentaire, AnNombre, APremiere);
+    const IPtr<TServiceRapportErreur> service(Creer<TServiceRapportErreur>(sessions.get(), identite));
+    service->Envoyer(FDestination.Url, valeurs);
+  } catch (...) {
+    // A report never adds an error of its own.
+  }
+}
+
+TypeAffichageRapportErreur InstallerAffichageRapportErreur(TypeAffichageRapportErreur AAffichage) {
+  return std::exchange(Affichage(), std::move(AAffichage));
+}
+
+TGestionRapportErreurAppGraphique::TGestionRapportErreurAppGraphique(
+    TypeDestinationRapportErreur ADestination, std::vector<TClasseException> AClassesIgnorees,
+    std::vector<TClasseException> AClassesMessageSimple)
+    : TGestionRapportErreur(std::move(ADestination), std::move(AClassesIgnorees), std::move(AClassesMessageSimple)) {
+  if (Affichage().Lier) FLiaison = Affichage().Lier(this);
+}
+
+void TGestionRapportErreurAppGraphique::TraiterException(TObject*, const std::exception& E) {
+  const TypeAffichageRapportErreur affichage = Affichage();
+  const QString message = MessageException(E);
+  switch (Classer(E)) {
+    case TTraitementException::Ignoree: return;
+    case TTraitementException::MessageSimple:
+      if (!message.isEmpty() && affichage.MessageSimple) affichage.MessageSimple(message);
+      return;
+    case TTraitementException::Rapport: break;
+  }
+  if (!affichage.Dialogue) return;
+  FExceptionAffichee = &E;
+  FDateException = QDateTime::currentDateTime();
+  struct Fin {
+    TGestionRapportErreurAppGraphique* g;
+    ~Fin() {
+      g->FExceptionAffichee = nullptr;
+      g->FDateException = QDateTime();
+    }
+  } fin{this};
+  affichage.Dialogue(message, [this, affichage] {
+    if (!FExceptionAffichee) return;
+    QString commentaire;
+    if (!affichage.SaisirCommentaire || !affichage.SaisirCommentaire(commentaire)) commentaire.clear();
+    EnvoyerRapportException(*FExceptionAffichee, FDateException, commentaire);
+  });
+}
+
+void TGestionRapportErreurAppGraphique::EnvoyerRapportException(const std::exception& E, const QDateTime& ADate,
+                                                                const QString& ACommentaire) {
+  try {
+    EnvoyerRapport(NomClasse(E), MessageException(E), QDateTime(), ADate, 1, ACommentaire);
+  } catch (...) {
+    // Swallowed: the user already sees the error.
+  }
 }
 
 IPtr<TCalculateurStrategieApplicativeMethodeEnvoiCA> StrategieApplicativeMethodeEnvoiCA() { return Strategie(); }

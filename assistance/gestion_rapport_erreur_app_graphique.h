@@ -1,28 +1,111 @@
 // The error-report manager of the graphical programs (registered by the
-// console under IGestionRapportErreur) and the program-wide choice of the
+// console under IGestionRapportErreur): an unhandled exception is ignored,
+// shown as a simple message, or shown in a dialog whose button asks for a
+// comment and sends a report. The windows are given by the screens through
+// InstallerAffichageRapportErreur. Also the program-wide choice of the
 // method by which support mail is sent: the console fixes it to the static
-// choice with the value 1 when it initialises. The reports themselves and
-// the sending come with the assistance subsystem.
+// choice with the value 1 when it initialises.
 //
 //   InstallerCreationsAssistance(creations);   // the program entry, before the console runs
+//   gestion->TraiterException(nullptr, e);
 //   StrategieApplicativeMethodeEnvoiCA()->Valeur();
 //
 // Main thread only.
 #pragma once
 
+#include "assistance/rapport_erreur.h"
 #include "console/creations_services_console.h"
+#include "contrats/clients_http.h"
+#include "foundation/base/objet.h"
 #include "foundation/base/objet_interfacable.h"
+#include "foundation/services_application/information_application.h"
+
+#include <QMap>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 namespace orvane {
 
-class TGestionRapportErreurAppGraphique : public TObjetInterfacable, public IGestionRapportErreur {
+// Adds named texts ("AffichageCourant": the current screen) to a report.
+class IFournisseurInformationsRapportErreur : public virtual IInterface {
  public:
-  TGestionRapportErreurAppGraphique() : TObjetInterfacable(true) {}
+  OV_INTERFACE(IFournisseurInformationsRapportErreur, IInterface, "{D7CD4D6D-E507-472E-A3E6-D7ACBDB91C2F}")
+  virtual void AjouterInformations(QMap<QString, QString>& AInformations) = 0;
+};
+
+// Where a report goes and what describes the product.
+struct TypeDestinationRapportErreur {
+  IPtr<ISessionsClientsHttp> SessionsHttp;  // none: the registered pool, if any
+  QString Url = u"https://www.orvane.fr/rapport-erreur.php"_qs;
+  bool Debug = false;
+  TypeValeursRapportErreur Identite;  // the product fields; none: the registered identity's
+};
+
+// The product fields of a report from the application identity: name,
+// two-letter country code, version numbers, "32bit" or "64bit".
+TypeValeursRapportErreur IdentiteRapportErreur(IInformationApplication* AInformation);
+
+class TGestionRapportErreur : public TObjetInterfacable, public IGestionRapportErreur {
+ public:
+  TGestionRapportErreur(TypeDestinationRapportErreur ADestination, std::vector<TClasseException> AClassesIgnorees,
+                        std::vector<TClasseException> AClassesMessageSimple);
+
+  virtual void TraiterException(TObject* AEmetteur, const std::exception& E) = 0;
+  void AbonnerFournisseur(IFournisseurInformationsRapportErreur* AFournisseur);
+  void DesabonnerFournisseur(IFournisseurInformationsRapportErreur* AFournisseur);
+
+  // Gathers the machine's facts and the providers' texts and starts the
+  // post; every failure is swallowed.
+  void EnvoyerRapport(const QString& AClassName, const QString& AMessage, const QDateTime& APremiere,
+                      const QDateTime& ADate, int32_t AnNombre, const QString& ACommentaire);
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
+  virtual void EnvoyerRapportException(const std::exception& E, const QDateTime& ADate,
+                                       const QString& ACommentaire) = 0;
+  TTraitementException Classer(const std::exception& E) const;
+
+ private:
+  TypeDestinationRapportErreur FDestination;
+  std::vector<IPtr<IFournisseurInformationsRapportErreur>> FFournisseurs;
+  std::vector<TClasseException> FClassesIgnorees;
+  std::vector<TClasseException> FClassesMessageSimple;
+};
+
+// The windows of the graphical manager (main thread only).
+struct TypeAffichageRapportErreur {
+  // Shows the simple message under "Une erreur est survenue".
+  std::function<void(const QString& AMessage)> MessageSimple;
+  // Shows the modal dialog; AEnvoyer is the action of "&Envoyer le rapport".
+  std::function<void(const QString& AMessage, const std::function<void()>& AEnvoyer)> Dialogue;
+  // Asks for the comment; false when cancelled.
+  std::function<bool(QString& ACommentaire)> SaisirCommentaire;
+  // Binds the manager to the unhandled exceptions of the main loop for
+  // the life of the token.
+  std::function<std::shared_ptr<void>(TGestionRapportErreur* AGestion)> Lier;
+};
+// Installs the windows; returns the previous ones.
+TypeAffichageRapportErreur InstallerAffichageRapportErreur(TypeAffichageRapportErreur AAffichage);
+
+class TGestionRapportErreurAppGraphique : public TGestionRapportErreur {
+ public:
+  // Binds itself through the installed windows' Lier.
+  explicit TGestionRapportErreurAppGraphique(TypeDestinationRapportErreur ADestination = {},
+                                             std::vector<TClasseException> AClassesIgnorees = {},
+                                             std::vector<TClasseException> AClassesMessageSimple = {});
+
+  // Main thread only: a worker thread ends through its own catch.
+  void TraiterException(TObject* AEmetteur, const std::exception& E) override;
+
+ protected:
+  void EnvoyerRapportException(const std::exception& E, const QDateTime& ADate, const QString& ACommentaire) override;
+
+ private:
+  const std::exception* FExceptionAffichee = nullptr;
+  QDateTime FDateException;
+  std::shared_ptr<void> FLiaison;
 };
 
 // Chooses the sending method of support mail.

@@ -1,5 +1,6 @@
 #include "assistance/ecrans/assistance_a_propos_ecrans.h"
 
+#include "assistance/ecrans/ecrans_rapport_erreur.h"
 #include "assistance/ecrans/mentions_legales.h"
 #include "console/creations_services_console.h"
 
@@ -11,6 +12,7 @@ void TAssistanceAProposEcrans::AfficherMentionsLegales(int32_t mode, const QStri
 
 void InstallerCreationsAssistanceEcrans(TypeCreationsServicesConsole& creations) {
   creations.AssistanceAPropos = []() -> IPtr<IAssistanceAPropos> { return Creer<TAssistanceAProposEcrans>(); };
+  InstallerEcransRapportErreur();
 }
 
 }  // namespace orvane

@@ -1,0 +1,90 @@
+#include "assistance/ecrans/fiche_memo.h"
+
+#include "ui/controls/controles_skin.h"
+#include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
+#include "ui/forms/orthographe/memo_orthographe.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+namespace orvane {
+
+TFicheMemo::TFicheMemo(QWidget* proprietaire)
+    : TOvSkinForm(proprietaire),
+      LabelMemo(new TOvLabel(this)),
+      MemoTexte(new TOvSpellRichEdit(this)),
+      LabelRetourALaLigne(new TOvLabel(this)),
+      BtnAnnule(new TOvButton(this)),
+      BtnValider(new TOvButton(this)) {
+  setWindowTitle(SCaptionMemo.Charger());
+  setMinimumSize(100, 100);
+  LabelMemo->setObjectName(u"LabelMemo"_qs);
+  MemoTexte->setObjectName(u"MemoTexte"_qs);
+  MemoTexte->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  MemoTexte->setMinimumHeight(60);
+  MemoTexte->installEventFilter(this);
+  LabelRetourALaLigne->setObjectName(u"LabelRetourALaLigne"_qs);
+  LabelRetourALaLigne->setTextFormat(Qt::RichText);
+  BtnAnnule->setObjectName(u"BtnAnnule"_qs);
+  BtnAnnule->setText(SBoutonAnnulerMemo.Charger());
+  BtnValider->setObjectName(u"BtnValider"_qs);
+  BtnValider->setText(SBoutonValiderMemo.Charger());
+  connect(BtnAnnule, &QPushButton::clicked, this, [this] { SetModalResult(kResultatAnnuler); });
+  connect(BtnValider, &QPushButton::clicked, this, [this] { SetModalResult(kResultatOk); });
+
+  auto* boutons = new QHBoxLayout;
+  boutons->addWidget(LabelRetourALaLigne, 1);
+  boutons->addWidget(BtnAnnule);
+  boutons->addWidget(BtnValider);
+  auto* colonne = new QVBoxLayout(this);
+  colonne->addWidget(LabelMemo);
+  colonne->addWidget(MemoTexte, 1);
+  colonne->addLayout(boutons);
+}
+
+void TFicheMemo::showEvent(QShowEvent* evenement) {
+  TOvSkinForm::showEvent(evenement);
+  LabelMemo->setVisible(!LabelMemo->text().isEmpty());
+  MemoTexte->moveCursor(QTextCursor::End);
+  if (MemoTexte->isEnabled())
+    MemoTexte->setFocus();
+  else
+    BtnAnnule->setFocus();
+}
+
+bool TFicheMemo::eventFilter(QObject* objet, QEvent* evenement) {
+  if (objet == MemoTexte && evenement->type() == QEvent::KeyPress) {
+    const auto* touche = static_cast<QKeyEvent*>(evenement);
+    const bool entree = touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter;
+    if (entree && !(touche->modifiers() & Qt::ShiftModifier) && !EntreeInsereRetour) {
+      BtnValider->click();
+      return true;
+    }
+  }
+  return TOvSkinForm::eventFilter(objet, evenement);
+}
+
+bool SaisirMemo(const QString& ACaption, const QString& ATitre, int32_t ALeft, int32_t ATop, int32_t ALongueurMax,
+                QString& ATexte, bool AModifiable, const QString& AIndication, bool AEntreeInsereRetour) {
+  TFicheMemo fiche(FichePrincipale());
+  if (ALeft != 0 || ATop != 0) fiche.move(ALeft, ATop);
+  fiche.MemoTexte->setEnabled(AModifiable);
+  fiche.BtnValider->setEnabled(AModifiable);
+  fiche.setWindowTitle(ACaption);
+  fiche.LabelMemo->setText(ATitre);
+  fiche.MemoTexte->SetMaxLength(ALongueurMax);
+  fiche.MemoTexte->SetTexte(ATexte);
+  fiche.EntreeInsereRetour = AEntreeInsereRetour;
+  QStringList lignes;
+  if (!AIndication.isEmpty()) lignes << u"<i>"_qs + AIndication.toHtmlEscaped() + u"</i>"_qs;
+  if (!AEntreeInsereRetour) lignes << SRetourALaLigneMemo.Charger().toHtmlEscaped();
+  fiche.LabelRetourALaLigne->setText(lignes.join(u"<br>"_qs));
+  fiche.LabelRetourALaLigne->setVisible(!lignes.isEmpty());
+  if (fiche.ExecuterModal() != kResultatOk) return false;
+  ATexte = fiche.MemoTexte->Text();
+  return true;
+}
+
+}  // namespace orvane

@@ -1,0 +1,105 @@
+#include "assistance/rapport_erreur.h"
+
+#include <QRegularExpression>
+#include <QXmlStreamWriter>
+
+namespace orvane {
+
+namespace {
+
+bool Parmi(const std::exception& e, const std::vector<TClasseException>& classes) {
+  for (const TClasseException& classe : classes)
+    if (classe.Correspond(e)) return true;
+  return false;
+}
+
+void ElementTexte(QXmlStreamWriter& xml, const QString& nom, const QString& texte) {
+  xml.writeStartElement(nom);
+  if (!texte.isEmpty()) xml.writeCharacters(texte);
+  xml.writeEndElement();
+}
+
+QString Booleen(bool valeur) { return valeur ? u"True"_qs : u"False"_qs; }
+
+}  // namespace
+
+TTraitementException ClasserException(const std::exception& e, const std::vector<TClasseException>& AClassesIgnorees,
+                                      const std::vector<TClasseException>& AClassesMessageSimple) {
+  if (Parmi(e, AClassesMessageSimple)) return TTraitementException::MessageSimple;
+  if (Parmi(e, AClassesIgnorees)) return TTraitementException::Ignoree;
+  return TTraitementException::Rapport;
+}
+
+QString MasquerSecrets(const QString& ATexte) {
+  static const QRegularExpression identifiantsUrl(uR"(([A-Za-z][A-Za-z0-9+.-]*://)[^/\s@]*@)"_qs);
+  static const QRegularExpression entetes(uR"(\b(Authorization|Cookie|Api-Key)(\s*[:=]\s*)[^\r\n]*)"_qs,
+                                          QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression paires(uR"(\b(password|mdp)=[^&\s;]*)"_qs, QRegularExpression::CaseInsensitiveOption);
+  QString texte = ATexte;
+  texte.replace(identifiantsUrl, u"\\1***@"_qs);
+  texte.replace(entetes, u"\\1\\2***"_qs);
+  texte.replace(paires, u"\\1=***"_qs);
+  return texte;
+}
+
+QString NettoyerCommentaire(const QString& ACommentaire) {
+  QString texte = ACommentaire;
+  for (const QChar c : {u'<', u'>', u'\''}) texte.replace(c, u' ');
+  return texte;
+}
+
+QString CommentaireAvecRepetitions(const QString& ACommentaire, int32_t AnNombre, const QDateTime& APremiere) {
+  if (AnNombre <= 1) return ACommentaire;
+  const QString repetitions = u"Cette erreur est apparue %1 fois depuis le %2"_qs.arg(AnNombre).arg(
+      APremiere.toString(u"dd/MM/yyyy 'à' HH:mm:ss"_qs));
+  return ACommentaire.isEmpty() ? repetitions : u"%1 (%2)"_qs.arg(ACommentaire, repetitions);
+}
+
+QString DateMachine(const QDateTime& ADate) {
+  const QDateTime locale = ADate.toLocalTime();
+  QString texte = locale.toString(u"yyyy-MM-dd'T'HH:mm:ss.zzz"_qs);
+  const int decalage = locale.offsetFromUtc() / 60;
+  if (decalage == 0) return texte + u'Z';
+  const int absolu = decalage < 0 ? -decalage : decalage;
+  return texte + (decalage > 0 ? u'+' : u'-') +
+         u"%1:%2"_qs.arg(absolu / 60, 2, 10, QChar(u'0')).arg(absolu % 60, 2, 10, QChar(u'0'));
+}
+
+QByteArray GenererXml(const TypeValeursRapportErreur& v) {
+  QByteArray corps;
+  QXmlStreamWriter xml(&corps);
+  xml.writeStartDocument(u"1.0"_qs);
+  xml.writeStartElement(u"RapportErreur"_qs);
+  xml.writeAttribute(u"version"_qs, u"1.0"_qs);
+  xml.writeStartElement(u"IdentificationErreur"_qs);
+  xml.writeStartElement(u"Produit"_qs);
+  if (!v.NomProduit.isEmpty()) xml.writeAttribute(u"NomProduit"_qs, v.NomProduit);
+  if (!v.NomComposant.isEmpty()) xml.writeAttribute(u"NomComposant"_qs, v.NomComposant);
+  xml.writeAttribute(u"PaysDistrib"_qs, v.PaysDistrib);
+  xml.writeAttribute(u"Plateforme"_qs, v.Plateforme);
+  xml.writeStartElement(u"TypeVersion"_qs);
+  for (const int32_t numero : v.Version) ElementTexte(xml, u"Numero"_qs, QString::number(numero));
+  xml.writeEndElement();
+  ElementTexte(xml, u"AdresseErreur"_qs, v.AdresseErreur);
+  xml.writeEndElement();
+  xml.writeEndElement();
+  xml.writeStartElement(u"IdentificationClient"_qs);
+  ElementTexte(xml, u"IdClient"_qs, v.IdClient);
+  ElementTexte(xml, u"IdMachine"_qs, v.IdMachine);
+  ElementTexte(xml, u"Os"_qs, v.Os);
+  xml.writeEndElement();
+  ElementTexte(xml, u"ClassName"_qs, v.ClassName);
+  ElementTexte(xml, u"CauseTechnique"_qs, MasquerSecrets(v.CauseTechnique));
+  ElementTexte(xml, u"Commentaire"_qs, NettoyerCommentaire(v.Commentaire));
+  ElementTexte(xml, u"FormatDecimal"_qs, v.FormatDecimal);
+  ElementTexte(xml, u"DateMachine"_qs, DateMachine(v.DateErreur));
+  ElementTexte(xml, u"AffichageCourant"_qs, MasquerSecrets(v.AffichageCourant));
+  ElementTexte(xml, u"Debug"_qs, Booleen(v.Debug));
+  ElementTexte(xml, u"DisqueDistant"_qs, Booleen(v.DisqueDistant));
+  ElementTexte(xml, u"Admin"_qs, Booleen(v.Admin));
+  xml.writeEndElement();
+  xml.writeEndDocument();
+  return corps;
+}
+
+}  // namespace orvane

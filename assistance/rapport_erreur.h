@@ -1,0 +1,73 @@
+// The error report: which unhandled exceptions it concerns, its comment, the
+// masking of secrets in its technical texts and its XML document.
+//
+//   const std::vector<TClasseException> simples{ClasseException<EAbort>()};
+//   ClasserException(e, {}, simples);                    // TTraitementException::MessageSimple
+//   GenererXml(valeurs);                                  // the UTF-8 body posted to the maker
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <vector>
+
+namespace orvane {
+
+// An exception class and its descendants.
+struct TClasseException {
+  std::function<bool(const std::exception&)> Correspond;
+};
+
+template <typename T>
+TClasseException ClasseException() {
+  return {[](const std::exception& e) { return dynamic_cast<const T*>(&e) != nullptr; }};
+}
+
+enum class TTraitementException { MessageSimple, Ignoree, Rapport };
+
+// The simple-message classes first, then the ignored ones; the first match decides.
+TTraitementException ClasserException(const std::exception& e, const std::vector<TClasseException>& AClassesIgnorees,
+                                      const std::vector<TClasseException>& AClassesMessageSimple);
+
+// Masks URL credentials and the values of Authorization, Cookie, Api-Key,
+// password= and mdp=.
+QString MasquerSecrets(const QString& ATexte);
+
+// "<", ">" and "'" become blanks.
+QString NettoyerCommentaire(const QString& ACommentaire);
+
+// The comment with the repeat count sentence when the error came more than once.
+QString CommentaireAvecRepetitions(const QString& ACommentaire, int32_t AnNombre, const QDateTime& APremiere);
+
+// ISO 8601 with milliseconds and the local offset ("Z" when none).
+QString DateMachine(const QDateTime& ADate);
+
+struct TypeValeursRapportErreur {
+  QString NomProduit;
+  QString NomComposant;
+  QString PaysDistrib;
+  std::vector<int32_t> Version;
+  QString Plateforme;
+  QString AdresseErreur;
+  QString IdClient;
+  QString IdMachine;
+  QString Os;
+  QString ClassName;
+  QString CauseTechnique;
+  QString Commentaire;
+  QString FormatDecimal;
+  QDateTime DateErreur;
+  QString AffichageCourant;
+  bool Debug = false;
+  bool DisqueDistant = false;
+  bool Admin = false;
+};
+
+// The document "RapportErreur"; the comment cleaned, the technical texts masked.
+QByteArray GenererXml(const TypeValeursRapportErreur& AValeurs);
+
+}  // namespace orvane
