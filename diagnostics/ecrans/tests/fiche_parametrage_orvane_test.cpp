@@ -274,8 +274,9 @@ TEST(EditeurOptionsDynamiquesFiche, ChaqueGenreDeValeurSeModifie) {
     QString valeur;  // shown afterwards
   };
   const std::vector<Cas> cas = {
-      {"xi.SeuilSuppressionMultiple", [](TFrameDeSaisieDiverse* f) { f->EditNumerique()->SetValue(-35); }, u"-35"_qs},
-      {"trace.tracerblocs", [](TFrameDeSaisieDiverse* f) { f->EditNumerique()->SetValue(4000000.0); }, u"4000000"_qs},
+      {"xi.SeuilSuppressionMultiple", [](TFrameDeSaisieDiverse* f) { f->EditChaine()->setText(u"-35"_qs); }, u"-35"_qs},
+      {"trace.tracerblocs", [](TFrameDeSaisieDiverse* f) { f->EditChaine()->setText(u"4000000000"_qs); },
+       u"4000000000"_qs},
       {"xi.decalagenumeros",
        [](TFrameDeSaisieDiverse* f) {
          f->ComboSaisie()->setCurrentIndex(f->ComboSaisie()->findText(u"cDecalageFixe"_qs));
@@ -311,7 +312,7 @@ TEST(EditeurOptionsDynamiquesFiche, ChaqueGenreDeValeurSeModifie) {
   EXPECT_TRUE(pilote.Execute());
   librairies.Valider();
   EXPECT_EQ(librairies.Options().xi.SeuilSuppressionMultiple, -35);
-  EXPECT_EQ(librairies.Options().trace.tracerblocs, 4000000u);
+  EXPECT_EQ(librairies.Options().trace.tracerblocs, 4000000000u);
   EXPECT_EQ(librairies.Options().xi.decalagenumeros, TypeOptionDecalage::cDecalageFixe);
   EXPECT_EQ(librairies.Options().GestionThemesVCL.fichier, u"clair.theme"_qs);
 }
