@@ -188,6 +188,32 @@ TEST(FicheParametrageOrvane, EditerOptionsServeur) {
   }
 }
 
+// "Exemple" opens the sample set "Test" in a modal editor of its own, with
+// its options of every kind under one group.
+TEST(FicheParametrageOrvane, ExempleOuvreLeJeuDeTests) {
+  TOptionsWrapperLibrairiesAS librairies;
+  const std::unique_ptr<TOvFicheParametrageOrvane> fiche(CreerFicheParametrage(u"Options"_qs, 1, true, false));
+  fiche->AjouterWrapper(&librairies);
+  QString titre;
+  int32_t options = 0;
+  QString groupe;
+  test::TPiloteDialogue pilote([&](QDialog* d) {
+    auto* exemple = dynamic_cast<TOvFicheParametrageOrvane*>(d);
+    if (!exemple) return;
+    titre = exemple->windowTitle();
+    exemple->Charger();
+    options = static_cast<int32_t>(exemple->Table()->NumerosOptions().size());
+    EXPECT_TRUE(exemple->BtnDemo()->isVisibleTo(exemple));
+    exemple->BtnFermer()->click();
+  });
+  fiche->BtnDemo()->click();
+  EXPECT_TRUE(pilote.Execute());
+  EXPECT_EQ(titre, u"Jeux de tests"_qs);
+  EXPECT_EQ(options, 9);
+  TOptionsWrapperTest test;
+  EXPECT_EQ(test.NomOptions(), u"Test"_qs);
+}
+
 struct TCommandesEssai : ICommandesFichiersOptions {
   void SauvegarderFichiers() override { journal << u"sauvegarder"_qs; }
   void SupprimerFichiers() override { journal << u"supprimer"_qs; }
