@@ -353,6 +353,7 @@ TOvFicheParametrageOrvane::TOvFicheParametrageOrvane(int32_t slotSkin)
   connect(FBtnValeursParDefaut, &QPushButton::clicked, this, [this] { ToutesValeursParDefaut(); });
   connect(FBtnSave, &QPushButton::clicked, this, [this] { Sauvegarder(); });
   connect(FBtnDelete, &QPushButton::clicked, this, [this] { SupprimerSauvegarde(); });
+  connect(FBtnDemo, &QPushButton::clicked, this, [this] { OuvrirExemple(); });
   connect(FBtnAnnuler, &QPushButton::clicked, this, [this] { SetModalResult(kResultatAnnuler); });
   connect(FBtnFermer, &QPushButton::clicked, this, [this] {
     if (FNonModal)
@@ -511,6 +512,15 @@ void TOvFicheParametrageOrvane::closeEvent(QCloseEvent* evenement) {
 void TOvFicheParametrageOrvane::resizeEvent(QResizeEvent* evenement) {
   TOvSkinForm::resizeEvent(evenement);
   FListeParam->AjusterLargeursColonnes();
+}
+
+void TOvFicheParametrageOrvane::OuvrirExemple() {
+  TOptionsWrapperTest wrapper;
+  wrapper.Initialiser();
+  wrapper.FromFile();
+  const std::unique_ptr<TOvFicheParametrageOrvane> fiche(CreerFicheParametrage(SJeuxDeTests.Charger(), 1, true, false));
+  fiche->AjouterWrapper(&wrapper);
+  if (fiche->ExecuterModal() == kResultatOk) wrapper.Valider();
 }
 
 // --- Opening

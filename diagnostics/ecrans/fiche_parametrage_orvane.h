@@ -18,9 +18,11 @@
 // Main thread only.
 #pragma once
 
+#include "application/parametres/options_orvane.h"
 #include "application/parametres/options_wrapper.h"
 #include "console/options_dynamiques/options_dynamiques.h"
 #include "diagnostics/ecrans/fiche_parametrage_orvane_contrat.h"
+#include "diagnostics/ecrans/options_test_contrat.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
 #include "tables/table_affichage_liste.h"
@@ -42,6 +44,10 @@ class QWidget;
 namespace orvane {
 
 class TOvSkinListe;
+
+// The sample option set of "Exemple", on a copy of its own.
+class TOptionsWrapperTest : public TOptionsWrapperServeur<TypeOptionsTest> {};
+
 class TOvFicheParametrageOrvane;
 
 OV_TEXTE_RESSOURCE(STitreFicheParametrage, "Configuration");
@@ -61,6 +67,7 @@ OV_TEXTE_RESSOURCE(SBtnOkParametrage, "Ok");
 OV_TEXTE_RESSOURCE(SBtnFermerParametrage, "Fermer");
 OV_TEXTE_RESSOURCE(STitreOptionsLocales, "Options dynamiques");
 OV_TEXTE_RESSOURCE(SFormatSelectionOptions, "%d / %d");
+OV_TEXTE_RESSOURCE(SJeuxDeTests, "Jeux de tests");
 
 // The editor's display table: the root, then per wrapper a group row and
 // its option rows. In tree mode the options hang under their group; in
@@ -177,6 +184,9 @@ class TOvFicheParametrageOrvane : public TOvSkinForm {
   void ToutesValeursParDefaut();
   void Sauvegarder();
   void SupprimerSauvegarde();
+  // "Exemple": the sample set "Test" read from its file, edited in a modal
+  // editor "Jeux de tests", validated on OK.
+  void OuvrirExemple();
   // The right label's text: selected rows / option rows.
   QString TexteSelection() const;
   // The left label's text: the group of the top row (tree mode).

@@ -84,11 +84,9 @@ void TFrameDeSaisieDiverse::Preparer(int32_t genre, const TProprietes::TypeValeu
         FComboSaisie->setCurrentIndex(position >= 0 && position < noms.size() ? static_cast<int>(position) : -1);
         FEditeurFocus = FComboSaisie;
       } else {
-        FEditNumerique->SetValueType(vtInteger);
-        FEditNumerique->SetMinValue(genre == sdEntier ? INT32_MIN : 0);
-        FEditNumerique->SetMaxValue(genre == sdEntier ? INT32_MAX : UINT32_MAX);
-        FEditNumerique->SetValueSansEvenement(genre == sdEntier ? valeur.VInteger : valeur.VCardinal);
-        FEditeurFocus = FEditNumerique;
+        // The numeric field stops at nine digits; a 32-bit value may have ten.
+        FEditChaine->setText(genre == sdEntier ? QString::number(valeur.VInteger) : QString::number(valeur.VCardinal));
+        FEditeurFocus = FEditChaine;
       }
       break;
     case sdEntier64:
@@ -160,10 +158,17 @@ bool TFrameDeSaisieDiverse::Lire(TProprietes::TypeValeurProp& valeur) const {
         } else {
           valeur.VCardinal = static_cast<uint32_t>(index);
         }
-      } else if (FGenre == sdEntier) {
-        valeur.VInteger = static_cast<int32_t>(FEditNumerique->GetValue());
       } else {
-        valeur.VCardinal = static_cast<uint32_t>(FEditNumerique->GetValue());
+        bool ok = false;
+        const qlonglong nombre = FEditChaine->text().trimmed().toLongLong(&ok);
+        const qlonglong minimum = FGenre == sdEntier ? INT32_MIN : 0;
+        const qlonglong maximum = FGenre == sdEntier ? INT32_MAX : UINT32_MAX;
+        if (!ok || nombre < minimum || nombre > maximum) return false;
+        if (FGenre == sdEntier) {
+          valeur.VInteger = static_cast<int32_t>(nombre);
+        } else {
+          valeur.VCardinal = static_cast<uint32_t>(nombre);
+        }
       }
       return true;
     case sdEntier64: {

@@ -7,6 +7,7 @@
 //   TProprietes::TypeValeurProp valeur(int32_t{2});
 //   if (SaisirValeurProp(valeur, u"Niveau"_qs, bouton, {u"A"_qs, u"B"_qs, u"C"_qs}, 1)) ...   // B shown
 //
+// Whole numbers are typed as text and read back within their type's range.
 // Main thread only.
 #pragma once
 

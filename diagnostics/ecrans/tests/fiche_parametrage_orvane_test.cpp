@@ -188,6 +188,32 @@ TEST(FicheParametrageOrvane, EditerOptionsServeur) {
   }
 }
 
+// "Exemple" opens the sample set "Test" in a modal editor of its own, with
+// its options of every kind under one group.
+TEST(FicheParametrageOrvane, ExempleOuvreLeJeuDeTests) {
+  TOptionsWrapperLibrairiesAS librairies;
+  const std::unique_ptr<TOvFicheParametrageOrvane> fiche(CreerFicheParametrage(u"Options"_qs, 1, true, false));
+  fiche->AjouterWrapper(&librairies);
+  QString titre;
+  int32_t options = 0;
+  QString groupe;
+  test::TPiloteDialogue pilote([&](QDialog* d) {
+    auto* exemple = dynamic_cast<TOvFicheParametrageOrvane*>(d);
+    if (!exemple) return;
+    titre = exemple->windowTitle();
+    exemple->Charger();
+    options = static_cast<int32_t>(exemple->Table()->NumerosOptions().size());
+    EXPECT_TRUE(exemple->BtnDemo()->isVisibleTo(exemple));
+    exemple->BtnFermer()->click();
+  });
+  fiche->BtnDemo()->click();
+  EXPECT_TRUE(pilote.Execute());
+  EXPECT_EQ(titre, u"Jeux de tests"_qs);
+  EXPECT_EQ(options, 9);
+  TOptionsWrapperTest test;
+  EXPECT_EQ(test.NomOptions(), u"Test"_qs);
+}
+
 struct TCommandesEssai : ICommandesFichiersOptions {
   void SauvegarderFichiers() override { journal << u"sauvegarder"_qs; }
   void SupprimerFichiers() override { journal << u"supprimer"_qs; }
@@ -274,8 +300,9 @@ TEST(EditeurOptionsDynamiquesFiche, ChaqueGenreDeValeurSeModifie) {
     QString valeur;  // shown afterwards
   };
   const std::vector<Cas> cas = {
-      {"xi.SeuilSuppressionMultiple", [](TFrameDeSaisieDiverse* f) { f->EditNumerique()->SetValue(-35); }, u"-35"_qs},
-      {"trace.tracerblocs", [](TFrameDeSaisieDiverse* f) { f->EditNumerique()->SetValue(4000000.0); }, u"4000000"_qs},
+      {"xi.SeuilSuppressionMultiple", [](TFrameDeSaisieDiverse* f) { f->EditChaine()->setText(u"-35"_qs); }, u"-35"_qs},
+      {"trace.tracerblocs", [](TFrameDeSaisieDiverse* f) { f->EditChaine()->setText(u"4000000000"_qs); },
+       u"4000000000"_qs},
       {"xi.decalagenumeros",
        [](TFrameDeSaisieDiverse* f) {
          f->ComboSaisie()->setCurrentIndex(f->ComboSaisie()->findText(u"cDecalageFixe"_qs));
@@ -311,7 +338,7 @@ TEST(EditeurOptionsDynamiquesFiche, ChaqueGenreDeValeurSeModifie) {
   EXPECT_TRUE(pilote.Execute());
   librairies.Valider();
   EXPECT_EQ(librairies.Options().xi.SeuilSuppressionMultiple, -35);
-  EXPECT_EQ(librairies.Options().trace.tracerblocs, 4000000u);
+  EXPECT_EQ(librairies.Options().trace.tracerblocs, 4000000000u);
   EXPECT_EQ(librairies.Options().xi.decalagenumeros, TypeOptionDecalage::cDecalageFixe);
   EXPECT_EQ(librairies.Options().GestionThemesVCL.fichier, u"clair.theme"_qs);
 }
