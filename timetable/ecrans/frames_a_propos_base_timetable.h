@@ -1,8 +1,10 @@
-// The timetable's frames of the about-the-base dialog, thin: the history of
-// the base's last operations under a title (TFrameKelInformationBase), the
-// structure of its grid (TFrameInfoStructureGrille) and its main counts
+// The timetable's frames of the about-the-base dialog: the history of the
+// base's last operations under a title in a skinned list
+// (TFrameKelInformationBase), the structure of its grid
+// (TFrameInfoStructureGrille) and its counts in one selection list per group
 // (TFrameDonneesQuantitatives); TFabriqueFramesAProposBase makes them for
-// the dialog, registered with the console's tools by InstallerCreationsTimetable.
+// the dialog (the counts of an identity card showing fewer kinds),
+// registered with the console's tools by InstallerCreationsTimetable.
 //
 //   auto* historique = new TFrameKelInformationBase(panneau, gestion, u"Dernières opérations réalisées"_qs);
 //
@@ -12,32 +14,53 @@
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
 #include "pages/ecrans/frames_a_propos_base.h"
+#include "timetable/donnees_quantitatives_base.h"
+#include "ui/lists/info_colonne_client_graphique.h"
+#include "ui/selection/contenu_selec_aff.h"
 
 #include <QWidget>
 
-class QTreeWidget;
+#include <memory>
+#include <vector>
 
 namespace orvane {
 
 class TOvLabel;
+class TOvSkinListe;
 
-OV_TEXTE_RESSOURCE(SColonneDateOperation, "Date");
-OV_TEXTE_RESSOURCE(SColonneLibelleOperation, "Opération");
-OV_TEXTE_RESSOURCE(SColonneApplicationOperation, "Application");
-OV_TEXTE_RESSOURCE(SOperationAutomatique, "(automatique)");
-OV_TEXTE_RESSOURCE(SColonneDonnee, "Donnée");
-OV_TEXTE_RESSOURCE(SColonneNombre, "Nombre");
-
-// The history of the base's operations, newest first as the server gives them.
+// The history of the base's operations under a title, newest first as the
+// source gives them: one title row, then one row per operation with its
+// date, the icon of the application that did it, its label and the
+// picture of its mode; no selection, each cell with its hint.
 class TFrameKelInformationBase : public QWidget {
  public:
   TFrameKelInformationBase(QWidget* parent, IGestionAProposBaseTremline* gestion, const QString& titre);
   TOvLabel* Titre() const { return FTitre; }
-  QTreeWidget* Liste() const { return FListe; }
+  TOvSkinListe* Liste() const { return FListe; }
+  IGestionAProposBaseTremline* Source() const { return FSource; }
+  // The hint of a data line's cell (operations from 1) in the column of that name.
+  QString HintCellule(int32_t operation, const QString& nomColonne) const;
+  bool HintForce(int32_t operation, const QString& nomColonne) const;
+
+ protected:
+  void resizeEvent(QResizeEvent* evenement) override;
 
  private:
   TOvLabel* FTitre;
-  QTreeWidget* FListe;
+  TOvSkinListe* FListe;
+  IGestionAProposBaseTremline* FSource;
+};
+
+// A column of the history: the cells of one of its four columns.
+class TInfoColonneListeOperations : public TOvInfoColonneLigne {
+ public:
+  TInfoColonneListeOperations(TFrameKelInformationBase* frame, int32_t colonne) : FFrame(frame), FColonne(colonne) {}
+  TypeCelluleLigne CelluleLigne(int32_t ligne) override;
+  bool GetEditable() override { return false; }
+
+ private:
+  TFrameKelInformationBase* FFrame;
+  int32_t FColonne;
 };
 
 // The grid's summary (LignesInfoStructureGrille), read once from the
@@ -53,15 +76,47 @@ class TFrameInfoStructureGrille : public QWidget {
   std::vector<std::pair<TOvLabel*, TOvLabel*>> FLignes;
 };
 
-// The base's counts by kind of data, in the kinds' order.
+// The rows of one group in a selection list, titled by the group's label.
+class TContenuAffKelDonneesQuantitatives : public TContenuSelecAff<TypeAffDonneeQuantitativeBase> {
+ public:
+  // Owns the table.
+  explicit TContenuAffKelDonneesQuantitatives(TTableAffKelDonneesQuantitatives* table) : TContenuSelecAff(table) {}
+  TTableAffKelDonneesQuantitatives* Table() const { return static_cast<TTableAffKelDonneesQuantitatives*>(TableAff()); }
+  // The group's label over the labels, nothing over the counts.
+  QString GetTitre(TListeSelec* liste, int32_t colonne, TypeLigneTitre ligne) override;
+};
+
+// The base's counts side by side, one selection list per group
+// ("Ressources", "Données Velmo", "Données Brelcam") in that order, all of
+// the width of the widest; a group without a kind shown has no list.
 class TFrameDonneesQuantitatives : public QWidget {
  public:
+  // From a card when ADepuisCarteIdentite (fewer kinds shown).
   TFrameDonneesQuantitatives(QWidget* parent, IFournisseurDonneesQuantitativesBaseKel* donnees,
-                             IInformationApplication* application);
-  QTreeWidget* Liste() const { return FListe; }
+                             IInformationApplication* application, bool ADepuisCarteIdentite);
+  ~TFrameDonneesQuantitatives() override;
+
+  // Every list given the largest width asked; the lists' total width, 3
+  // pixels at the screen's scale between neighbours.
+  int32_t AjusterLargeurListes();
+  QWidget* PanelDonnees() const { return FPanelDonnees; }
+  // The lists shown, in the groups' order.
+  const std::vector<TListeSelec*>& Listes() const { return FListes; }
+  // The content of each list, in the same order.
+  std::vector<TContenuAffKelDonneesQuantitatives*> Contenus() const;
+  int32_t HauteurMax() const { return FHauteurMax; }
 
  private:
-  QTreeWidget* FListe;
+  class TConteneur;
+  void Initialiser(IFournisseurDonneesQuantitativesBaseKel* donnees, IInformationApplication* application,
+                   bool ADepuisCarteIdentite);
+
+  QWidget* FPanelDonnees;
+  IPtr<TConteneur> FConteneur;
+  std::vector<std::unique_ptr<TContenuAffKelDonneesQuantitatives>> FContenus;
+  std::vector<TListeSelec*> FListes;
+  int32_t FLargeurMax = 0;
+  int32_t FHauteurMax = 0;
 };
 
 class TFabriqueFramesAProposBase : public TObjetInterfacable, public IFabriqueFramesAProposBase {
