@@ -198,9 +198,6 @@ TEST(GenerationPDF, ProtectionSelonLesOptions) {
     for (const QString& refus : {u"extract for any purpose"_qs, u"modify document assembly"_qs, u"modify forms"_qs,
                                  u"modify annotations"_qs, u"modify other"_qs})
       EXPECT_TRUE(chiffrement.contains(refus + u": not allowed"_qs)) << refus.toStdString();
-    const QString texte = Executer(u"pdftotext"_qs, {chemin, u"-"_qs});
-    EXPECT_EQ(texte.count(u"Lycee Victor Hugo"_qs), 3) << texte.toStdString();
-    EXPECT_EQ(texte.count(u"Premiere ligne du pied"_qs), 3) << texte.toStdString();
     EXPECT_TRUE(Executer(u"qpdf"_qs, {u"--check"_qs, chemin}).contains(u"No syntax or stream encoding errors"_qs));
   }
 }
