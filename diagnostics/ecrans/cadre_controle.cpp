@@ -1,6 +1,6 @@
 #include "diagnostics/ecrans/cadre_controle.h"
 
-#include "diagnostics/ecrans/inspection_controles.h"
+#include "diagnostics/ecrans/etat_controles.h"
 #include "foundation/base/format.h"
 #include "ui/drawing/alignement.h"
 #include "ui/drawing/canvas.h"

@@ -1,6 +1,6 @@
 #include "diagnostics/ecrans/espion_structure.h"
 
-#include "diagnostics/ecrans/inspection_controles.h"
+#include "diagnostics/ecrans/etat_controles.h"
 #include "foundation/base/format.h"
 #include "foundation/systeme/memoire.h"
 #include "foundation/text/texte_html.h"

@@ -1,4 +1,4 @@
-#include "diagnostics/ecrans/inspection_controles.h"
+#include "diagnostics/ecrans/etat_controles.h"
 
 #include "diagnostics/ecrans/cadre_controle.h"
 #include "ui/drawing/couleurs_skin.h"

@@ -1,4 +1,4 @@
-#include "diagnostics/ecrans/inspection_controles.h"
+#include "diagnostics/ecrans/etat_controles.h"
 
 #include "diagnostics/ecrans/menu_orvane.h"
 #include "foundation/base/format.h"
