@@ -16,6 +16,8 @@ paquets=(
   cmake ninja-build g++ clang libclang-rt-dev ccache pkg-config python3
   # the layout of the C++ files (.clang-format), checked by tester.sh
   clang-format
+  # readelf: a test compares the libraries the programs link with the legal notices
+  binutils
   # run-time library, and Qt's own French texts (the standard buttons)
   qt6-base-dev qt6-svg-dev qt6-translations-l10n
   # TIFF pictures of HTML texts ("data:image/tiff" sources); PNG, JPEG, GIF and BMP are Qt's own

@@ -43,9 +43,11 @@ struct TypeInfosOrvane {
   }
 };
 
-// The legal-notices modes: the console's own product, any other.
+// The legal-notices modes: the console's own product, any other, and the
+// components that this build holds (what the About box shows).
 inline constexpr int32_t kModeMentionsLegalesConsole = 1;
 inline constexpr int32_t kModeMentionsLegalesAutre = 3;
+inline constexpr int32_t kModeMentionsLegalesCetteVersion = 4;
 
 class IAssistanceAPropos : public virtual IInterface {
  public:

@@ -21,11 +21,19 @@ constexpr char kProprieteTag[] = "Tag";
 constexpr const char16_t* kMIT = u"https://opensource.org/licenses/MIT";
 constexpr const char16_t* kBSD = u"https://opensource.org/licenses/BSD-3-Clause";
 constexpr const char16_t* kApache = u"https://www.apache.org/licenses/LICENSE-2.0";
+constexpr const char16_t* kLGPL3 = u"https://www.gnu.org/licenses/lgpl-3.0.html";
 
-// Every row selected: bits 1 to 25.
-constexpr uint32_t kMasqueTout = ((uint32_t{1} << kNombreCreditsMentionsLegales) - 1) << 1;
+constexpr uint64_t Bit(size_t ligne) { return uint64_t{1} << (ligne + 1); }
+// The maker's components: bits 1 to 25.
+constexpr uint64_t kMasqueTout = ((uint64_t{1} << kPremiereBibliothequeMentionsLegales) - 1) << 1;
 // Rows 0 to 5.
-constexpr uint32_t kMasqueConsole = ((uint32_t{1} << 6) - 1) << 1;
+constexpr uint64_t kMasqueConsole = ((uint64_t{1} << 6) - 1) << 1;
+// ICU and the libraries from kPremiereBibliothequeMentionsLegales on.
+constexpr uint64_t kMasqueCetteVersion =
+    Bit(kLigneIcuMentionsLegales) |
+    ((((uint64_t{1} << (kNombreCreditsMentionsLegales - kPremiereBibliothequeMentionsLegales)) - 1))
+     << (kPremiereBibliothequeMentionsLegales + 1));
+static_assert(kNombreCreditsMentionsLegales < 63, "the mask holds a bit per row");
 
 // Places a text at the point: its rectangle, the extent grown around it.
 QRect Placer(const QPoint& point, const QSize& texte, int32_t ecart, QSize& etendue) {
@@ -79,16 +87,33 @@ const std::array<TypeLigneCredit, kNombreCreditsMentionsLegales>& CreditsMention
       {u"videojs", u"https://videojs.com/", u"(Apache License, Version 2.0)", kApache},
       {u"videojs-record", u"https://github.com/collab-project/videojs-record", u"(MIT Licence)", kMIT},
       {u"sheetjs", u"https://sheetjs.com/", u"(Apache License, Version 2.0)", kApache},
+      {u"Qt 6 (Core, Gui, Widgets, Svg, Print Support)", u"https://www.qt.io/",
+       u"(GNU Lesser General Public License, version 3)", kLGPL3},
+      {u"OpenSSL 3", u"https://www.openssl.org/", u"(Apache License, Version 2.0)", kApache},
+      {u"libxml2", u"https://gitlab.gnome.org/GNOME/libxml2", u"(MIT license)", kMIT},
+      {u"libcurl", u"https://curl.se/libcurl/", u"(curl license)", u"https://curl.se/docs/copyright.html"},
+      {u"Hunspell", u"https://hunspell.github.io/", u"(MPL 1.1 / GPL 2.0 / LGPL 2.1)",
+       u"https://www.mozilla.org/MPL/1.1/"},
+      {u"Duktape", u"https://duktape.org/", u"(MIT license)", kMIT},
+      {u"qpdf", u"https://qpdf.sourceforge.io/", u"(Apache License, Version 2.0)", kApache},
+      {u"CUPS (libcups)", u"https://openprinting.github.io/cups/", u"(Apache License, Version 2.0)", kApache},
+      {u"zlib", u"https://zlib.net/", u"(zlib license)", u"https://zlib.net/zlib_license.html"},
+      {u"SQLite", u"https://sqlite.org/", u"(public domain)", u"https://sqlite.org/copyright.html"},
+      {u"libidn2", u"https://gitlab.com/libidn/libidn2", u"(GNU Lesser General Public License, version 3 or later)",
+       kLGPL3},
+      {u"JSON for Modern C++", u"https://github.com/nlohmann/json", u"(MIT license)", kMIT},
+      {u"libglvnd", u"https://gitlab.freedesktop.org/glvnd/libglvnd", u"(MIT license)", kMIT},
   }};
   return credits;
 }
 
-uint32_t MasqueMentionsLegales(int32_t selecteur) {
+uint64_t MasqueMentionsLegales(int32_t selecteur) {
   switch (selecteur) {
     case 0:
     case 2:
     case 3: return kMasqueTout;
     case 1: return kMasqueConsole;
+    case kModeMentionsLegalesCetteVersion: return kMasqueCetteVersion;
     default: return 0;
   }
 }
@@ -98,7 +123,7 @@ QString TexteExplicationMentionsLegales(size_t nombreCredits, const QString& nom
     return nomApplication.isEmpty() ? SComposantSuivantApplications.Charger()
                                     : Format(SComposantSuivantDans, {nomApplication});
   }
-  return nomApplication.isEmpty() ? SComposantSuivantApplications.Charger()
+  return nomApplication.isEmpty() ? SComposantsSuivantsApplications.Charger()
                                   : Format(SComposantsSuivantsDans, {nomApplication});
 }
 
@@ -177,7 +202,7 @@ void TFicheMentionsLegales::Remplir(int32_t selecteur, const QString& nomApplica
   FMasque = MasqueMentionsLegales(selecteur);
   const auto& table = CreditsMentionsLegales();
   for (size_t ligne = 0; ligne < table.size(); ++ligne) {
-    if ((FMasque & (uint32_t{1} << (ligne + 1))) == 0) continue;
+    if ((FMasque & Bit(ligne)) == 0) continue;
     TypeCredit credit;
     credit.StrLabel = QString::fromUtf16(table[ligne].Nom);
     credit.StrLabelLien = QString::fromUtf16(table[ligne].PageNom);

@@ -2,7 +2,7 @@
 // that the maker's applications use, each with its licence, as two columns
 // of labels that open the component's page and the licence's page. The
 // About box opens it through the assistance with the application's name and
-// a selector that limits the list (1: the console's own components).
+// a selector that limits the list (4: the components this build holds).
 //
 //   TFicheMentionsLegales::Afficher(1, u"Console"_qs);
 //
@@ -12,6 +12,7 @@
 // Main thread only.
 #pragma once
 
+#include "application/messages/assistance_a_propos.h"
 #include "foundation/base/textes_ressources.h"
 #include "ui/forms/fiches/fiche_skin.h"
 
@@ -35,6 +36,7 @@ class TOvSkinPanel;
 OV_TEXTE_RESSOURCE(SCaptionMentionsLegales, "Mentions légales");
 OV_TEXTE_RESSOURCE(SBoutonFermerMentionsLegales, "Fermer");
 OV_TEXTE_RESSOURCE(SComposantSuivantApplications, "ORVANE utilise le composant suivant dans ses applications :");
+OV_TEXTE_RESSOURCE(SComposantsSuivantsApplications, "ORVANE utilise les composants suivants dans ses applications :");
 OV_TEXTE_RESSOURCE(SComposantSuivantDans, "Dans %s, ORVANE utilise le composant suivant :");
 OV_TEXTE_RESSOURCE(SComposantsSuivantsDans, "Dans %s, ORVANE utilise les composants suivants :");
 
@@ -47,13 +49,19 @@ struct TypeLigneCredit {
   const char16_t* PageLicence;
 };
 
-inline constexpr size_t kNombreCreditsMentionsLegales = 25;
+// The components of the maker's applications come first; from
+// kPremiereBibliothequeMentionsLegales on, the libraries this build links.
+inline constexpr size_t kPremiereBibliothequeMentionsLegales = 25;
+inline constexpr size_t kNombreCreditsMentionsLegales = 38;
+// The row of ICU, which this build links too.
+inline constexpr size_t kLigneIcuMentionsLegales = 2;
 // The credits table, in the order shown.
 const std::array<TypeLigneCredit, kNombreCreditsMentionsLegales>& CreditsMentionsLegales();
 
-// The rows a selector shows, bit j + 1 for row j: 0, 2 and 3 every row,
-// 1 rows 0 to 5, any other value none.
-uint32_t MasqueMentionsLegales(int32_t selecteur);
+// The rows a selector shows, bit j + 1 for row j: 0, 2 and 3 every row of
+// the maker's components, 1 rows 0 to 5, 4 (kModeMentionsLegalesCetteVersion)
+// ICU and the linked libraries, any other value none.
+uint64_t MasqueMentionsLegales(int32_t selecteur);
 
 // The sentence above the rows for that many credits and that name (empty: none given).
 QString TexteExplicationMentionsLegales(size_t nombreCredits, const QString& nomApplication);
@@ -110,7 +118,7 @@ class TFicheMentionsLegales : public TOvSkinForm {
   std::function<void(const QString&)> OuvrirAdresse;
 
   const std::vector<TypeCredit>& Credits() const { return FCredits; }
-  uint32_t Masque() const { return FMasque; }
+  uint64_t Masque() const { return FMasque; }
   QSize TailleNecessaire() const { return FTailleNecessaire; }
   QString NomApplication() const { return FNomApplication; }
   bool Rempli() const { return FRempli; }
@@ -138,7 +146,7 @@ class TFicheMentionsLegales : public TOvSkinForm {
   TOvSkinPanel* FPanelFermer;
   TOvButton* FBtnFermer;
   std::vector<TypeCredit> FCredits;
-  uint32_t FMasque = 0;
+  uint64_t FMasque = 0;
   QSize FTailleNecessaire{0, 0};
   QString FNomApplication;
   bool FRempli = false;

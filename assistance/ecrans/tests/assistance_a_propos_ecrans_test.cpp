@@ -65,7 +65,7 @@ TEST(AssistanceAProposEcrans, InstalleeSurLaCreationDuNoyau) {
   EXPECT_EQ(vues.phrase, u"Dans Console, ORVANE utilise les composants suivants :"_qs);
 }
 
-// The About box of another product than the console's: every row, with the application's name.
+// The About box: what this build holds (ICU and the linked libraries), with the application's name.
 TEST(AssistanceAProposEcrans, DepuisLaBoiteAPropos) {
   const IPtr<IInformationApplication> identite = Identite();
   const IPtr<IAssistanceAPropos> service(Creer<TAssistanceAProposEcrans>());
@@ -76,7 +76,7 @@ TEST(AssistanceAProposEcrans, DepuisLaBoiteAPropos) {
   ReleverPuisFermer(vues);
   boite.LabelWebMLClick();
   TSingletonDictionnaireExtensions::SupprimerExtension(IAssistanceAPropos::IID);
-  EXPECT_EQ(vues.lignes, static_cast<int>(kNombreCreditsMentionsLegales));
+  EXPECT_EQ(vues.lignes, static_cast<int>(kNombreCreditsMentionsLegales - kPremiereBibliothequeMentionsLegales + 1));
   EXPECT_EQ(vues.nom, identite->TitreComplet());
 }
 

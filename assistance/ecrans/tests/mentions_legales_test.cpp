@@ -52,12 +52,30 @@ TEST(MentionsLegales, TableDesCredits) {
 }
 
 TEST(MentionsLegales, MasqueSelonSelecteur) {
-  const uint32_t tout = 0x3FFFFFE;  // bits 1 to 25
+  const uint64_t tout = 0x3FFFFFE;  // bits 1 to 25
+  // ICU's bit 3, and bits 26 to 38 for the linked libraries.
+  const uint64_t cetteVersion = 0x8 | (uint64_t{0x1FFF} << 26);
   const struct {
     int32_t selecteur;
-    uint32_t masque;
-  } cas[] = {{0, tout}, {1, 0x7E}, {2, tout}, {3, tout}, {4, 0}, {5, 0}, {-1, 0}, {1000, 0}};
+    uint64_t masque;
+  } cas[] = {{0, tout}, {1, 0x7E}, {2, tout}, {3, tout}, {4, cetteVersion}, {5, 0}, {-1, 0}, {1000, 0}};
   for (const auto& c : cas) EXPECT_EQ(MasqueMentionsLegales(c.selecteur), c.masque) << c.selecteur;
+}
+
+// What this build holds: ICU, then the libraries it links, each with a page
+// and a licence; none of the maker's web components.
+TEST(MentionsLegales, CetteVersion) {
+  TFicheMentionsLegales fiche;
+  fiche.Remplir(kModeMentionsLegalesCetteVersion, u"Console"_qs);
+  EXPECT_EQ(Noms(fiche),
+            (QStringList{u"ICU"_qs, u"Qt 6 (Core, Gui, Widgets, Svg, Print Support)"_qs, u"OpenSSL 3"_qs, u"libxml2"_qs,
+                         u"libcurl"_qs, u"Hunspell"_qs, u"Duktape"_qs, u"qpdf"_qs, u"CUPS (libcups)"_qs, u"zlib"_qs,
+                         u"SQLite"_qs, u"libidn2"_qs, u"JSON for Modern C++"_qs, u"libglvnd"_qs}));
+  for (const TypeCredit& c : fiche.Credits()) {
+    EXPECT_TRUE(c.StrLabelLien.startsWith(u"https://"_qs)) << c.StrLabel.toStdString();
+    EXPECT_TRUE(c.StrInfo.startsWith(u'(')) << c.StrLabel.toStdString();
+    EXPECT_TRUE(c.FLabel->SurClic && c.FLabelInfo->SurClic);
+  }
 }
 
 TEST(MentionsLegales, PhraseSelonNombreEtNom) {
@@ -71,8 +89,9 @@ TEST(MentionsLegales, PhraseSelonNombreEtNom) {
       {1, u"Console", u"Dans Console, ORVANE utilise le composant suivant :"_qs},
       {6, u"Console", u"Dans Console, ORVANE utilise les composants suivants :"_qs},
       {0, u"Console", u"Dans Console, ORVANE utilise les composants suivants :"_qs},
-      {25, u"", premiere},
-      {0, u"", premiere},
+      // Several or none without a name: the plural sentence.
+      {25, u"", u"ORVANE utilise les composants suivants dans ses applications :"_qs},
+      {0, u"", u"ORVANE utilise les composants suivants dans ses applications :"_qs},
   };
   for (const auto& c : cas)
     EXPECT_EQ(TexteExplicationMentionsLegales(c.nombre, QString::fromUtf16(c.nom)), c.phrase) << c.nombre;
@@ -160,7 +179,7 @@ TEST(MentionsLegales, RemplissageConsole) {
 TEST(MentionsLegales, LignesSansPage) {
   TFicheMentionsLegales fiche;
   fiche.Remplir(0, QString());
-  ASSERT_EQ(fiche.Credits().size(), kNombreCreditsMentionsLegales);
+  ASSERT_EQ(fiche.Credits().size(), kPremiereBibliothequeMentionsLegales);
   const TypeCredit& marque = fiche.Credits()[8];
   EXPECT_TRUE(marque.StrLabelLien.isEmpty());
   EXPECT_EQ(marque.FLabel->palette().color(QPalette::WindowText), CouleurQt(clBlack));
@@ -236,8 +255,8 @@ TEST(MentionsLegales, AffichageEtFermeture) {
   }
 }
 
-// Shown without being filled: every row and the sentence without a name.
-// A selector past 3: the sentence alone.
+// Shown without being filled: every row of the maker's components and the
+// sentence without a name. A selector past 4: the sentence alone.
 TEST(MentionsLegales, AffichageSansRemplissageEtSansLigne) {
   const struct {
     bool remplir;
@@ -245,8 +264,9 @@ TEST(MentionsLegales, AffichageSansRemplissageEtSansLigne) {
     size_t lignes;
     QString phrase;
   } cas[] = {
-      {false, 0, kNombreCreditsMentionsLegales, u"ORVANE utilise le composant suivant dans ses applications :"_qs},
-      {true, 4, 0, u"Dans Console, ORVANE utilise les composants suivants :"_qs},
+      {false, 0, kPremiereBibliothequeMentionsLegales,
+       u"ORVANE utilise les composants suivants dans ses applications :"_qs},
+      {true, 5, 0, u"Dans Console, ORVANE utilise les composants suivants :"_qs},
   };
   for (const auto& c : cas) {
     TFicheMentionsLegales fiche;

@@ -386,8 +386,7 @@ void TFicheAProposDe::LabelMailClick() {
 void TFicheAProposDe::LabelWebMLClick() {
   IPtr<IAssistanceAPropos> assistance;
   if (!FIdentite || !TryGetAssistanceAPropos(assistance) || !assistance) return;
-  const int32_t mode = FIdentite->Produit() == POV_TREMLINE ? kModeMentionsLegalesConsole : kModeMentionsLegalesAutre;
-  assistance->AfficherMentionsLegales(mode, FIdentite->TitreComplet());
+  assistance->AfficherMentionsLegales(kModeMentionsLegalesCetteVersion, FIdentite->TitreComplet());
 }
 
 int32_t TFicheAProposDeTremline::QueryInterface(const TGUID& iid, void** objet) {

@@ -219,7 +219,7 @@ TEST_F(APropos, AffichageEtFermeture) {
 }
 
 // A click opens the address shown, as an http(s) or mailto: address only;
-// the credits open the legal notices in the product's mode.
+// the credits open the legal notices of what this build holds, whatever the product.
 TEST_F(APropos, Liens) {
   TFicheAProposDeTremline boite;
   QStringList ouverts;
@@ -229,7 +229,7 @@ TEST_F(APropos, Liens) {
   boite.LabelMailClick();
   boite.LabelWebMLClick();
   EXPECT_EQ(ouverts, (QStringList{u"http://www.exemple.fr"_qs, u"mailto:contact@exemple.fr"_qs}));
-  EXPECT_EQ(assistance->mentions, QStringList{u"3 Console"_qs});
+  EXPECT_EQ(assistance->mentions, QStringList{u"4 Console"_qs});
 
   // Another text never reaches the opener.
   assistance->infos.SiteWEB = u"file:///etc/passwd"_qs;
