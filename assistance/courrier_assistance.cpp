@@ -12,9 +12,15 @@
 #include "mail/stockage_parametres_internet_mail.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 
+#include "foundation/text/echappements.h"
+#include "foundation/text/entites_html_par_defaut.h"
+#include "mail/courrier_html.h"
+
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace orvane {
 
@@ -48,6 +54,52 @@ bool EnErreur(IResultat* resultat) {
   for (const IPtr<IResultat>& r : resultat->GetResultatsRecursifs())
     if (r && r->EstErreur()) return true;
   return false;
+}
+
+constexpr qsizetype kLongueurMaxLigne = 998;
+constexpr char16_t kFinLigne[] = u"\r\n";
+
+QString Fin() { return QString::fromUtf16(kFinLigne); }
+
+// A table row: the label, then the value in bold.
+QString Rangee(const QString& libelle, const QString& valeur) {
+  return u"   <tr>\r\n      <td>"_qs + EchapperXml(libelle, false) + u"</td>\r\n      <td><b>"_qs +
+         EchapperXml(valeur, false) + u"</b></td>\r\n   </tr>\r\n"_qs;
+}
+
+QString Meta(const QString& nom, const QString& contenu) {
+  return u"    <meta name=\""_qs + nom + u"\" content=\""_qs + EchapperXml(contenu, true) + u"\">\r\n"_qs;
+}
+
+// The formatted country code and number, or the number alone when either has no digit.
+QString TexteTelephone(const TypeTelephone& t) {
+  if (!t.GetIndicatif().trimmed().isEmpty() && !t.GetNumero().trimmed().isEmpty())
+    return t.IndicatifFormate() + u' ' + t.NumeroFormate();
+  return t.NumeroFormate();
+}
+
+// Each line longer than the limit cut after its last blank within the
+// limit, or at the limit; the pieces joined with CR LF.
+QString DecouperLignesLongues(const QString& texte, qsizetype limite) {
+  QStringList sortie;
+  for (QString ligne : texte.split(Fin())) {
+    while (ligne.size() > limite) {
+      const qsizetype blanc = ligne.lastIndexOf(u' ', limite - 1);
+      const qsizetype coupe = blanc >= 0 ? blanc + 1 : limite;
+      sortie.append(ligne.left(coupe));
+      ligne.remove(0, coupe);
+    }
+    sortie.append(ligne);
+  }
+  return sortie.join(Fin());
+}
+
+// The text without its control characters (header values).
+QString SansControle(const QString& texte) {
+  QString propre;
+  for (const QChar c : texte)
+    if (c.category() != QChar::Other_Control) propre += c;
+  return propre;
 }
 
 }  // namespace
@@ -301,6 +353,162 @@ bool TCourrierAssistance::VerifierAccesInternet() {
   if (!FSessionsHttp) return false;
   return AccesHttpEtHttpsReussi(FSessionsHttp->TesterConfig(FAttente.get()), false, true);
 }
+
+QString TCourrierAssistance::Sujet() {
+  QString sujet = FInformationApplication ? FInformationApplication->TexteProduit() : QString();
+  sujet += u" - "_qs;
+  sujet += FInformationClient.TypeDeVersion.isEmpty()
+               ? SSujetClient.Charger() + u" : "_qs + FInformationClient.NumeroClient
+               : FInformationClient.TypeDeVersion;
+  sujet += u" - "_qs + SSujetSAV.Charger();
+  if (!FObjetDemande.trimmed().isEmpty()) sujet += u" - "_qs + FObjetDemande;
+  return sujet;
+}
+
+QString TCourrierAssistance::DescriptionHtml(const QStringList& ALignes) {
+  QString texte;
+  for (const QString& ligne : ALignes) texte += ligne + Fin();
+  texte = RemplacerCaracteresNonEncodables(EchapperXml(texte, false), *TEncodage::ASCII(),
+                                           TEntitesHtmlParDefaut::GetEntitesHtml());
+  texte.replace(Fin(), u"<br>"_qs + Fin());
+  return DecouperLignesLongues(u"<p><b>"_qs + texte + u"</b></p>"_qs, kLongueurMaxLigne);
+}
+
+QString TCourrierAssistance::CorpsHtml() {
+  IInformationApplication* identite = FInformationApplication.get();
+  const TypePlateforme plateforme = identite ? identite->Plateforme() : win64;
+  const QString sujet = Sujet();
+  QString corps =
+      u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n"
+      "<html>\r\n"
+      "  <head>\r\n"
+      "    <meta http-equiv=\"Content-Type\"\r\n"
+      "          content=\"text/html; charset=us-ascii\">\r\n"_qs;
+  corps += Meta(u"ref_client"_qs, FInformationClient.NumeroClient);
+  if (!FRneEtablissement.trimmed().isEmpty()) corps += Meta(u"rne"_qs, FRneEtablissement);
+  if (!FNomEtablissement.trimmed().isEmpty()) corps += Meta(u"etablissement"_qs, FNomEtablissement);
+  corps += Meta(u"heberge"_qs, FInformationClient.VersionHebergee ? u"True"_qs : u"False"_qs);
+  corps += Meta(u"logiciel_version"_qs, TexteVersionLogiciel().trimmed());
+  corps += Meta(u"plateforme"_qs, plateforme == win32 || plateforme == osx32 ? u"32bit"_qs : u"64bit"_qs);
+  corps += Meta(u"gamme"_qs, identite ? identite->Nom() : QString());
+  corps += Meta(u"pays_distribution"_qs, CodePays(identite ? identite->Pays() : FRANCE));
+  corps += Meta(u"langue_logiciel"_qs, SLangueLogiciel.Charger());
+  corps += u"    <title>"_qs + EchapperXml(sujet, false) + u"</title>\r\n  </head>\r\n  <body>\r\n"_qs;
+
+  if (!FNomContact.isEmpty())
+    corps += u"<table>\r\n"_qs + Rangee(SLibelleContact.Charger(), FNomContact) + u"</table>\r\n<br>\r\n"_qs;
+
+  QString reference =
+      FInformationClient.TypeDeVersion.isEmpty() ? FInformationClient.NumeroClient : FInformationClient.TypeDeVersion;
+  if (FInformationClient.VersionHebergee) reference += u" ("_qs + SLibelleHeberge.Charger() + u")"_qs;
+  corps += u"<table>\r\n"_qs + Rangee(SLibelleReferenceClient.Charger(), reference);
+  if (!FRneEtablissement.trimmed().isEmpty()) corps += Rangee(SLibelleRNE.Charger(), FRneEtablissement);
+  if (!FNomEtablissement.trimmed().isEmpty()) corps += Rangee(SLibelleEtablissement.Charger(), FNomEtablissement);
+  corps += Rangee(SLibelleExpediteur.Charger(), FNomExpediteur);
+  corps += Rangee(SLibelleLigne.Charger() + u' ' +
+                      (FTelephoneDirect ? SLibelleDirecte.Charger() : SLibelleStandard.Charger()) + u" :"_qs,
+                  TexteTelephone(FTelephone));
+  corps += Rangee(SLibellePortable.Charger(), TexteTelephone(FPortable));
+  corps += u"</table>\r\n<br><br>\r\n"_qs;
+
+  QString entete = TexteEnTete();
+  const QString serveur = NomServeurConnecte().trimmed();
+  if (!serveur.isEmpty()) entete += u" ( "_qs + SConnecteAUnServeur.Charger() + u' ' + serveur + u" )"_qs;
+  corps += u"<p><b>"_qs + EchapperXml(entete, false) + u"</b></p>\r\n"_qs;
+
+  corps += u"<table>\r\n"_qs;
+  if (FAvecVersionBase && !FNomFichierZip.isEmpty()) corps += Rangee(SLibelleVersionBase.Charger(), TexteVersionBase());
+  corps += Rangee(SLibelleVersionLogiciel.Charger(), TexteVersionLogiciel());
+  corps += u"</table>\r\n<br><br>\r\n"_qs;
+
+  corps += u"<p>"_qs + SDescriptionProbleme.Charger() + u"</p>\r\n"_qs + DescriptionHtml(FDescription) + Fin();
+  corps += TCourrierHtml::FinHTML();
+  return corps;
+}
+
+QStringList TCourrierAssistance::EntetesPersonnalises() {
+  IInformationApplication* identite = FInformationApplication.get();
+  return {u"X-NClient: "_qs + SansControle(FInformationClient.NumeroClient),
+          u"X-Gamme: "_qs + SansControle(identite ? identite->Nom() : QString()),
+          u"X-PaysDistribution: "_qs + CodePays(identite ? identite->Pays() : FRANCE),
+          u"X-LangueLogiciel: "_qs + SansControle(SLangueLogiciel.Charger())};
+}
+
+QString TCourrierAssistance::EcrireCopieBase(const QString& ANom, const QByteArray& AOctets) {
+  QTemporaryDir dossier(QDir(FRepertoireTemp).filePath(u"base-XXXXXX"_qs));
+  dossier.setAutoRemove(false);
+  if (!dossier.isValid()) throw Exception(SCopieBaseNonEcrite);
+  const QString chemin = dossier.filePath(QFileInfo(ANom).fileName());
+  QFile fichier(chemin);
+  if (!fichier.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+      fichier.write(AOctets) != AOctets.size() || !fichier.flush())
+    throw Exception(SCopieBaseNonEcrite);
+  FNomFichierZip = chemin;
+  return chemin;
+}
+
+bool TCourrierAssistance::EnvoyerMailAssistance() {
+  IInformationApplication* identite = FInformationApplication.get();
+  const TypeMethodeEnvoi methode = GetMethodeEnvoi();
+  std::unique_ptr<TMailAssistance> demande;
+  if (methode == me_Http) {
+    demande = std::make_unique<TMailAssistance>();
+    demande->SetClientId(FInformationClient.NumeroClient);
+    demande->SetProduit(identite ? identite->Nom() : QString());
+    demande->SetDestinataire(FEMailContact);
+    demande->SetExpediteur(FAdresseExpediteur);
+  }
+  const QString sujet = Sujet();
+  const QString corps = CorpsHtml();
+  if (demande) {
+    demande->SetSujet(sujet);
+    demande->SetDescription(corps);
+  }
+  TEnvoiCourriersHtml envoi(identite ? identite->TexteProduit() : QString(),
+                            identite ? identite->TexteVersionDe(FVersionLogiciel, 4, 0) : QString(), false);
+  if (FProgression) FProgression->Afficher();
+  TCourrierHtml* courrier = envoi.AjouterCourrier();
+  for (const QString& entete : EntetesPersonnalises()) courrier->AjouterEntetePersonnalise(entete);
+  courrier->AjouterDestinatairesDeGenre(
+      TCourrierHtml::ConstruireNomsEtAdressesEMail(QString(), QString(), FEMailContact),
+      TypeGenreDestinataireEMail::gdeDirect);
+  courrier->SetObjet(sujet);
+  courrier->SetContenuHtml(corps);
+
+  if (!FNomFichierZip.isEmpty()) {
+    QFile copie(FNomFichierZip);
+    if (!copie.open(QIODevice::ReadOnly)) throw Exception(SCopieBaseIllisible);
+    courrier->AjouterPieceJointe(copie.readAll(), QFileInfo(FNomFichierZip).fileName());
+    if (demande) demande->AjouterFichier(FNomFichierZip);
+  }
+  for (const IPtr<IPieceJointeCourrierAssistance>& pj : FPiecesJointes) {
+    if (!pj || !pj->EstDisponible() || !pj->EstSelectionnee()) continue;
+    QBuffer flux;
+    flux.open(QIODevice::ReadWrite);
+    if (!pj->EcrireContenu(flux)) continue;
+    courrier->AjouterPieceJointe(flux.data(), pj->GetNomFichier());
+    if (demande) demande->AjouterFlux(pj->GetNomFichier(), flux);
+  }
+
+  IPtr<IResultat> resultat;
+  if (demande) {
+    FGestionContactAssistance->SetProgression(FProgression.get());
+    resultat = FGestionContactAssistance->EnvoyerAttente(*demande);
+  } else {
+    try {
+      resultat = envoi.EnvoyerTout(LireParametresEmail(), false, nullptr, false, nullptr);
+    } catch (const Exception& e) {
+      resultat = Creer<TErreur>(e.Message());
+    }
+  }
+  if (FProgression) FProgression->Masquer();
+  if (!resultat) return true;
+  const bool envoye = !resultat->EstErreur();
+  AfficherResultat(resultat.get());
+  return envoye;
+}
+
+void TCourrierAssistance::AfficherResultat(IResultat* AResultat) { orvane::AfficherResultat(AResultat, QString()); }
 
 void TCourrierAssistance::AfficherInformation(const QString& ATexte) { orvane::AfficherInformation(ATexte, QString()); }
 

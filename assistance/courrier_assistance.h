@@ -16,6 +16,7 @@
 
 #include "assistance/gestion_contact_assistance.h"
 #include "assistance/gestion_rapport_erreur_app_graphique.h"
+#include "assistance/piece_jointe_courrier_assistance.h"
 #include "contrats/clients_http.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/services_application/information_application.h"
@@ -39,6 +40,25 @@ class IStockageParametresInternet;
 OV_TEXTE_RESSOURCE(SVerificationConnexionMessagerie, "Vérification de la connexion au serveur de messagerie");
 OV_TEXTE_RESSOURCE(SConnexionSmtpEchouee, "La connexion avec le serveur SMTP a échoué (%s).");
 OV_TEXTE_RESSOURCE(SCompleterParametresConnexion, "Veuillez compléter vos paramètres de connexion.");
+OV_TEXTE_RESSOURCE(SSujetSAV, "SAV");
+OV_TEXTE_RESSOURCE(SSujetClient, "Client");
+OV_TEXTE_RESSOURCE(SLibelleContact, "Contact :");
+OV_TEXTE_RESSOURCE(SLibelleReferenceClient, "Référence client :");
+OV_TEXTE_RESSOURCE(SLibelleHeberge, "Hébergé");
+OV_TEXTE_RESSOURCE(SLibelleRNE, "RNE :");
+OV_TEXTE_RESSOURCE(SLibelleEtablissement, "Établissement :");
+OV_TEXTE_RESSOURCE(SLibelleExpediteur, "Expéditeur :");
+OV_TEXTE_RESSOURCE(SLibelleLigne, "Ligne");
+OV_TEXTE_RESSOURCE(SLibelleDirecte, "directe");
+OV_TEXTE_RESSOURCE(SLibelleStandard, "standard");
+OV_TEXTE_RESSOURCE(SLibellePortable, "Portable :");
+OV_TEXTE_RESSOURCE(SConnecteAUnServeur, "connecté à un serveur");
+OV_TEXTE_RESSOURCE(SLibelleVersionBase, "Version de la base :");
+OV_TEXTE_RESSOURCE(SLibelleVersionLogiciel, "Version du logiciel :");
+OV_TEXTE_RESSOURCE(SDescriptionProbleme, "Description du problème :");
+OV_TEXTE_RESSOURCE(SLangueLogiciel, "fr-FR");
+OV_TEXTE_RESSOURCE(SCopieBaseNonEcrite, "La copie de la base ne peut pas être écrite.");
+OV_TEXTE_RESSOURCE(SCopieBaseIllisible, "La copie de la base ne peut pas être lue.");
 
 // The first missing or wrong information of a support mail.
 enum TypeErreurConformiteInfos : uint8_t {
@@ -171,6 +191,34 @@ class TCourrierAssistance {
 
   static QString NomMethodeEnvoi(TypeMethodeEnvoi AMethode);
 
+  // ---- Composition and sending
+
+  // "<product> - <kind of version, or Client : number> - SAV[ - <subject>]".
+  QString Sujet();
+  // The HTML body: the head with the meta tags, the identity, the phones,
+  // the versions and the description. Every value is escaped (& < > and
+  // the double quote in attributes).
+  QString CorpsHtml();
+  // "X-NClient", "X-Gamme", "X-PaysDistribution", "X-LangueLogiciel", in
+  // this order, without control characters.
+  QStringList EntetesPersonnalises();
+  // The description's lines as the body shows them: escaped, non-ASCII
+  // characters as entities, "<br>" at each line's end, in "<p><b>", lines
+  // cut at 998 characters.
+  static QString DescriptionHtml(const QStringList& ALignes);
+  // Composes the request and sends it by the method in use, then shows the
+  // outcome; true when sent. Raises only when the base copy or an
+  // attachment cannot be read before sending.
+  bool EnvoyerMailAssistance();
+
+  // The optional attachments; only the available and selected ones go.
+  TypePiecesJointesCourrierAssistance& PiecesJointes() { return FPiecesJointes; }
+  // Writes the base copy under that name (without folder) in a private
+  // folder of the temporary folder, created for it, the file new and
+  // readable by its owner only; it becomes the attached copy. Raises when
+  // the file cannot be written.
+  QString EcrireCopieBase(const QString& ANom, const QByteArray& AOctets);
+
  protected:
   // The sending components of the stored e-mail settings; raises EAbort
   // when they are incomplete (the store's own check).
@@ -184,6 +232,8 @@ class TCourrierAssistance {
   virtual bool VerifierAccesInternet();
   // Shows an information without title.
   virtual void AfficherInformation(const QString& ATexte);
+  // Shows the outcome of a sending.
+  virtual void AfficherResultat(IResultat* AResultat);
   // A progress display of the option, or none when the program has no factory.
   virtual IPtr<IProgression> NouvelleProgression(const QString& ATexte);
 
@@ -229,6 +279,7 @@ class TCourrierAssistance {
   QString FEmplacementBaseParDefaut;
   QString FFiltreRecherche;
   bool FEnvoiBaseMemoire = false;
+  TypePiecesJointesCourrierAssistance FPiecesJointes;
   IPtr<IProgression> FProgression;
 };
 

@@ -7,6 +7,8 @@
 #include "assistance/infos_orvane.h"
 #include "contrats/parametres_envoi_email.h"
 #include "foundation/systeme/attente_application.h"
+#include "foundation/text/echappements.h"
+#include "foundation/text/entites_html_par_defaut.h"
 #include "mail/stockage_parametres_internet_mail.h"
 #include "testing/information_application_essai.h"
 #include "testing/racines_temporaires_essai.h"
@@ -353,6 +355,205 @@ TEST_F(CourrierAssistance, DossierTemporaire) {
   premier.reset();
   second.reset();
   EXPECT_FALSE(QFileInfo::exists(dossier));
+}
+
+// ---- Composition
+
+// The meta tags of the head, in order, as name=content pairs.
+QStringList MetasDuCorps(const QString& corps) {
+  QStringList metas;
+  const QString debut = u"    <meta name=\""_qs;
+  for (const QString& ligne : corps.split(u"\r\n"_qs))
+    if (ligne.startsWith(debut)) metas.append(ligne.mid(debut.size()));
+  return metas;
+}
+
+TEST_F(CourrierAssistance, Sujet) {
+  const struct {
+    QString typeDeVersion, numero, objet, attendu;
+  } cas[] = {
+      {{}, u"123"_qs, {}, u"Velmo - Client : 123 - SAV"_qs},
+      {{}, u"123"_qs, u" Sauvegarde "_qs, u"Velmo - Client : 123 - SAV - Sauvegarde"_qs},
+      {{}, u"123"_qs, u"   "_qs, u"Velmo - Client : 123 - SAV"_qs},
+      {u"Réseau"_qs, u"123"_qs, u"Q"_qs, u"Velmo - Réseau - SAV - Q"_qs},
+  };
+  for (const auto& c : cas) {
+    auto courrier = Courrier();
+    courrier->SetTypeDeVersion(c.typeDeVersion);
+    courrier->SetNumeroClient(c.numero);
+    courrier->SetObjetDemande(c.objet);
+    EXPECT_EQ(courrier->Sujet(), c.attendu);
+  }
+}
+
+// The head's meta tags, in order, their optional members and the escaping
+// of what the user typed.
+TEST_F(CourrierAssistance, EnteteHtml) {
+  const struct {
+    const char* nom;
+    QString numero, rne, etablissement;
+    bool hebergee;
+    QStringList metas;
+  } cas[] = {
+      {"sans établissement",
+       u"C-1"_qs,
+       u"  "_qs,
+       {},
+       false,
+       {u"ref_client\" content=\"C-1\">"_qs, u"heberge\" content=\"False\">"_qs, u"logiciel_version\" content=\"\">"_qs,
+        u"plateforme\" content=\"64bit\">"_qs, u"gamme\" content=\"Velmo\">"_qs,
+        u"pays_distribution\" content=\"IT\">"_qs, u"langue_logiciel\" content=\"fr-FR\">"_qs}},
+      {"établissement à échapper",
+       u"\"><script>"_qs,
+       u"0690001A"_qs,
+       u"Lycée \"Hugo\" <Arts & Métiers>"_qs,
+       true,
+       {u"ref_client\" content=\"&quot;&gt;&lt;script&gt;\">"_qs, u"rne\" content=\"0690001A\">"_qs,
+        u"etablissement\" content=\"Lyc&eacute;e &quot;Hugo&quot; &lt;Arts &amp; M&eacute;tiers&gt;\">"_qs,
+        u"heberge\" content=\"True\">"_qs, u"logiciel_version\" content=\"\">"_qs,
+        u"plateforme\" content=\"64bit\">"_qs, u"gamme\" content=\"Velmo\">"_qs,
+        u"pays_distribution\" content=\"IT\">"_qs, u"langue_logiciel\" content=\"fr-FR\">"_qs}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    auto courrier = Courrier(ITALIE);
+    courrier->SetNumeroClient(c.numero);
+    courrier->SetRneEtablissement(c.rne);
+    courrier->SetNomEtablissement(c.etablissement);
+    courrier->SetVersionHebergee(c.hebergee);
+    courrier->Description() = QStringList{u"x"_qs};
+    const QString corps = RemplacerCaracteresNonEncodables(courrier->CorpsHtml(), *TEncodage::ASCII(),
+                                                           TEntitesHtmlParDefaut::GetEntitesHtml());
+    EXPECT_TRUE(corps.startsWith(
+        u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n<html>\r\n  <head>\r\n"
+        "    <meta http-equiv=\"Content-Type\"\r\n          content=\"text/html; charset=us-ascii\">\r\n"_qs));
+    EXPECT_EQ(MetasDuCorps(corps), c.metas);
+    EXPECT_FALSE(corps.contains(u"<script>"_qs));
+    EXPECT_FALSE(corps.contains(u"<Arts"_qs));
+    const QString titre = u"    <title>"_qs + EchapperXml(courrier->Sujet(), false) + u"</title>\r\n"_qs;
+    EXPECT_TRUE(corps.contains(
+        RemplacerCaracteresNonEncodables(titre, *TEncodage::ASCII(), TEntitesHtmlParDefaut::GetEntitesHtml())));
+    EXPECT_TRUE(corps.endsWith(u"</b></p>\r\n  </body>\r\n</html>"_qs)) << corps.right(60).toStdString();
+  }
+}
+
+// The description: markup escaped, accents as entities, a "<br>" at each
+// line's end, lines cut at 998 characters (after a blank when there is one).
+TEST(CompositionCourrierAssistance, Description) {
+  const QString lettres2000(2000, u'x');
+  QString avecBlancs;
+  for (int i = 0; i < 150; ++i) avecBlancs += u"mot%1 "_qs.arg(i, 3, 10, QChar(u'0'));
+  const struct {
+    const char* nom;
+    QStringList lignes;
+    QStringList attendues;
+  } cas[] = {
+      {"balisage et accent", {u"a < b é"_qs}, {u"<p><b>a &lt; b &eacute;<br>"_qs, u"</b></p>"_qs}},
+      {"deux lignes",
+       {u"<i>1</i> & 2"_qs, u"ça"_qs},
+       {u"<p><b>&lt;i&gt;1&lt;/i&gt; &amp; 2<br>"_qs, u"&ccedil;a<br>"_qs, u"</b></p>"_qs}},
+      {"ligne sans blanc",
+       {lettres2000},
+       {u"<p><b>"_qs + QString(992, u'x'), QString(998, u'x'), QString(10, u'x') + u"<br>"_qs, u"</b></p>"_qs}},
+      {"ligne avec blancs",
+       {avecBlancs},
+       {u"<p><b>"_qs + avecBlancs.left(987), avecBlancs.mid(987) + u"<br>"_qs, u"</b></p>"_qs}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const QStringList lignes = TCourrierAssistance::DescriptionHtml(c.lignes).split(u"\r\n"_qs);
+    EXPECT_EQ(lignes, c.attendues);
+    for (const QString& l : lignes) EXPECT_LE(l.size(), 998);
+  }
+}
+
+// The tables of the body: the technician's only when named, the base
+// version only with a known version and a copy, the phones as typed.
+TEST_F(CourrierAssistance, TablesDuCorps) {
+  const auto rangee = [](const QString& libelle, const QString& valeur) {
+    return u"   <tr>\r\n      <td>"_qs + libelle + u"</td>\r\n      <td><b>"_qs + valeur +
+           u"</b></td>\r\n   </tr>\r\n"_qs;
+  };
+  const struct {
+    const char* nom;
+    QString contact;
+    bool versionConnue, copie;
+    bool tableContact, versionBase;
+  } cas[] = {
+      {"sans contact ni copie", {}, true, false, false, false},
+      {"contact, copie sans version", u"Paul <support>"_qs, false, true, true, false},
+      {"copie et version", {}, true, true, false, true},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    auto courrier = Courrier();
+    courrier->SetNomContact(c.contact);
+    courrier->SetNumeroClient(u"C-9"_qs);
+    courrier->SetVersionHebergee(true);
+    courrier->SetNomExpediteur(u"Jeanne & Co"_qs);
+    courrier->SetTelephone(Numero(u"33"_qs, u"478000001"_qs));
+    courrier->SetTelephoneInd(Numero(u"33"_qs, {}));
+    courrier->SetPortable(Numero(u"  "_qs, u"0600000002"_qs));
+    courrier->SetTelephoneDirect(false);
+    if (c.versionConnue) courrier->SetVersionBase(TypeVersion{2025, 1, 0, 3});
+    if (c.copie) courrier->EcrireCopieBase(u"lycee.zip"_qs, "PK");
+    const QString corps = courrier->CorpsHtml();
+    EXPECT_EQ(corps.contains(u"<body>\r\n<table>\r\n"_qs + rangee(u"Contact :"_qs, u"Paul &lt;support&gt;"_qs) +
+                             u"</table>\r\n<br>\r\n<table>\r\n"_qs),
+              c.tableContact);
+    EXPECT_EQ(corps.contains(u"Contact :"_qs), c.tableContact);
+    EXPECT_EQ(corps.contains(u"Version de la base :"_qs), c.versionBase);
+    EXPECT_TRUE(corps.contains(rangee(u"Référence client :"_qs, u"C-9 (Hébergé)"_qs)));
+    EXPECT_TRUE(corps.contains(rangee(u"Expéditeur :"_qs, u"Jeanne &amp; Co"_qs)));
+    EXPECT_TRUE(corps.contains(rangee(u"Ligne standard :"_qs, Numero(u"33"_qs, u"478000001"_qs).IndicatifFormate() +
+                                                                  u' ' + Numero({}, u"478000001"_qs).NumeroFormate())));
+    EXPECT_TRUE(corps.contains(rangee(u"Portable :"_qs, Numero({}, u"0600000002"_qs).NumeroFormate())));
+    EXPECT_TRUE(corps.contains(u"<p><b>Velmo</b></p>\r\n<table>\r\n"_qs));
+  }
+}
+
+// The four headers in order; a customer number cannot add a header.
+TEST_F(CourrierAssistance, EntetesPersonnalises) {
+  const struct {
+    QString numero, attendu;
+  } cas[] = {
+      {u"C-12"_qs, u"X-NClient: C-12"_qs},
+      {u"C-12\r\nBcc: tous@x.fr"_qs, u"X-NClient: C-12Bcc: tous@x.fr"_qs},
+      {u"C\t1\n"_qs, u"X-NClient: C1"_qs},
+  };
+  for (const auto& c : cas) {
+    auto courrier = Courrier(CANADA);
+    courrier->SetNumeroClient(u"x"_qs);
+    courrier->Init();
+    // The writer trims; a number read from the store keeps its inner characters.
+    Ecrire(courrier, u"NumeroClient"_qs, c.numero);
+    courrier->Init();
+    EXPECT_EQ(
+        courrier->EntetesPersonnalises(),
+        (QStringList{c.attendu, u"X-Gamme: Velmo"_qs, u"X-PaysDistribution: CA"_qs, u"X-LangueLogiciel: fr-FR"_qs}));
+  }
+}
+
+// The base copy lies alone in a private folder of the temporary folder,
+// readable by its owner only, and goes with the support mail.
+TEST_F(CourrierAssistance, CopieDeLaBase) {
+  QString chemin;
+  {
+    auto courrier = Courrier();
+    chemin = courrier->EcrireCopieBase(u"/ailleurs/lycee.zip"_qs, "PK\x03\x04");
+    EXPECT_EQ(courrier->NomFichierZip(), chemin);
+    EXPECT_EQ(QFileInfo(chemin).fileName(), u"lycee.zip"_qs);
+    EXPECT_TRUE(chemin.startsWith(courrier->RepertoireTempAssistance() + u'/'));
+    EXPECT_EQ(QFileInfo(chemin).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(
+        QFileInfo(QFileInfo(chemin).path()).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                                             QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+        QFile::Permissions());
+    // Another copy of the same name takes a folder of its own.
+    EXPECT_NE(QFileInfo(courrier->EcrireCopieBase(u"lycee.zip"_qs, "PK")).path(), QFileInfo(chemin).path());
+  }
+  EXPECT_FALSE(QFileInfo::exists(QFileInfo(chemin).path()));
 }
 
 }  // namespace
