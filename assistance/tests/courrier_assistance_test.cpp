@@ -4,13 +4,18 @@
 // SMTP peers of the loopback.
 #include "assistance/courrier_assistance.h"
 
+#include "application/parametres/options_orvane.h"
 #include "assistance/infos_orvane.h"
 #include "contrats/parametres_envoi_email.h"
+#include "foundation/crypto/magasin_certificats.h"
 #include "foundation/systeme/attente_application.h"
 #include "foundation/text/echappements.h"
 #include "foundation/text/entites_html_par_defaut.h"
 #include "mail/stockage_parametres_internet_mail.h"
+#include "testing/certificats_essai.h"
 #include "testing/information_application_essai.h"
+#include "testing/journal_evenements_essai.h"
+#include "testing/pool_http_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "testing/serveur_smtp_scripte_essai.h"
 #include "testing/sessions_clients_http_essai.h"
@@ -18,6 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFile>
 #include <QFileInfo>
 
@@ -51,6 +59,14 @@ class TCourrierAssistanceEssai : public TCourrierAssistance {
     return editer();
   }
   void AfficherInformation(const QString& ATexte) override { messages.append(ATexte); }
+  void AfficherResultat(IResultat* AResultat) override {
+    resultats.append(AResultat->GetTexte());
+    erreurs.append(AResultat->EstErreur());
+  }
+
+ public:
+  QStringList resultats;
+  QList<bool> erreurs;
 };
 
 class CourrierAssistance : public testing::Test {
@@ -554,6 +570,118 @@ TEST_F(CourrierAssistance, CopieDeLaBase) {
     EXPECT_NE(QFileInfo(courrier->EcrireCopieBase(u"lycee.zip"_qs, "PK")).path(), QFileInfo(chemin).path());
   }
   EXPECT_FALSE(QFileInfo::exists(QFileInfo(chemin).path()));
+}
+
+// ---- Sending
+
+class EnvoiCourrierAssistance : public test::TPoolHttpEssai {
+ protected:
+  void SetUp() override {
+    test::TPoolHttpEssai::SetUp();
+    OuvrirMagasinCertificats(u"ROOT"_qs, true)->Ajouter(pki_.racine.SansCle().get(), QString());
+    options_ = OptionsCommunProduits().CourrierAssistance;
+    OptionsCommunProduits().CourrierAssistance.urltestactive = true;
+    OptionsCommunProduits().CourrierAssistance.urltest = u"https://localhost:%1/assistance/v1/"_qs.arg(service_.Port());
+    InstallerCreationsEMail(creations_);
+    gestionnaire_ = creations_.GestionnaireEnvoiEMail(attente_.get());
+    source_->journaux = {{2, false}};
+  }
+  void TearDown() override {
+    OptionsCommunProduits().CourrierAssistance = options_;
+    test::TPoolHttpEssai::TearDown();
+  }
+  // A support mail with everything filled, the journal and an unselected
+  // attachment, the e-mail settings of the SMTP peer.
+  std::unique_ptr<TCourrierAssistanceEssai> Courrier(TypeStrategieMethodeEnvoiCA strategie) {
+    identite_ = Creer<TIdentiteVelmo>(u"Velmo"_qs, TypeVersion{2025, 1}, FRANCE);
+    auto c = std::make_unique<TCourrierAssistanceEssai>(identite_.get(), pool_.get(), attente_.get(), strategie);
+    c->Init();
+    c->SetNumeroClient(u"C-12"_qs);
+    c->SetNomExpediteur(u"Jeanne"_qs);
+    c->SetEmailContact(u"sav@orvane.fr"_qs);
+    c->SetAdresseExpediteur(u"jeanne@lycee.fr"_qs);
+    c->Description() = QStringList{u"La sauvegarde échoue."_qs, u"Depuis lundi."_qs};
+    c->PiecesJointes().append(IPtr<IPieceJointeCourrierAssistance>(Creer<TPieceJointeJournalEvenement>(source_.get())));
+    IPtr<IPieceJointeCourrierAssistance> ecartee(Creer<TPieceJointeJournalEvenement>(source_.get()));
+    ecartee->SetSelectionnee(false);
+    c->PiecesJointes().append(ecartee);
+    c->parametres = [this] { return ParametresEmail(gestionnaire_.get(), SmtpBoucleLocale(smtp_.Port())); };
+    return c;
+  }
+
+  test::TPkiEssai pki_;
+  test::TServeurHttpEssai service_{[this] { return pki_.serveur.AvecCle({&pki_.intermediaire}); }};
+  test::TServeurSmtpScripteEssai smtp_;
+  IPtr<IAttente> attente_ = Creer<TAttenteApplicationSansFenetre>();
+  IPtr<IInformationApplication> identite_;
+  const IPtr<test::TSourceEssai> source_{Creer<test::TSourceEssai>()};
+  TypeOptionsCommunProduits::TCourrierAssistance options_;
+  TypeCreationsServicesConsole creations_;
+  IPtr<IGestionnaireMethodeEnvoiEMail> gestionnaire_;
+};
+
+// Through the web service: the attachments uploaded, the request's subject
+// and body as composed, nothing through SMTP, the outcome shown.
+TEST_F(EnvoiCourrierAssistance, ParLeServiceWeb) {
+  service_.Repondeur([](const test::TypeRequeteHttpEssai& r) -> std::optional<test::TypeRouteHttpEssai> {
+    if (r.Verbe() == "POST") return test::TypeRouteHttpEssai{200, "OK", {}, R"({"Statut":0})"};
+    const QByteArray nom = r.Entete("X-Upload-Content-Name");
+    return test::TypeRouteHttpEssai{
+        200,
+        "OK",
+        {},
+        R"({"Statut":0,"UploadStatus":0,"NomFichier":")" + nom + R"(","IdentifiantFichier":"id-)" + nom + R"("})"};
+  });
+  auto courrier = Courrier(SME_ForcerEnvoiHttp);
+  courrier->EcrireCopieBase(u"lycee.zip"_qs, "PK\x03\x04");
+  EXPECT_TRUE(courrier->EnvoyerMailAssistance());
+  EXPECT_EQ(courrier->resultats, QStringList{u"Votre demande a été envoyée avec succès."_qs});
+  const QList<test::TypeRequeteHttpEssai> requetes = service_.Requetes();
+  ASSERT_EQ(requetes.size(), 3);
+  EXPECT_EQ(requetes[0].Entete("X-Upload-Content-Name"), "lycee.zip");
+  EXPECT_EQ(requetes[0].corps, "PK\x03\x04");
+  EXPECT_EQ(requetes[1].Entete("X-Upload-Content-Name"), "JournalEvenements.xml");
+  EXPECT_TRUE(requetes[1].corps.contains("<MESSAGE>0.1</MESSAGE>"));
+  const QJsonObject json = QJsonDocument::fromJson(requetes[2].corps).object();
+  EXPECT_EQ(json.value(u"Corps"_qs).toString(), courrier->CorpsHtml().replace(u"\r\n"_qs, u"\n"_qs));
+  EXPECT_EQ(json.value(u"Sujet"_qs).toString(), u"Velmo - Client : C-12 - SAV"_qs);
+  EXPECT_EQ(json.value(u"ClientId"_qs).toString(), u"C-12"_qs);
+  EXPECT_EQ(json.value(u"NomProduit"_qs).toString(), u"Velmo"_qs);
+  EXPECT_EQ(json.value(u"AdresseDestinataire"_qs).toString(), u"sav@orvane.fr"_qs);
+  EXPECT_EQ(json.value(u"AdresseExpediteur"_qs).toString(), u"jeanne@lycee.fr"_qs);
+  EXPECT_EQ(json.value(u"PiecesJointes"_qs).toArray().size(), 2);
+  EXPECT_TRUE(json.value(u"Corps"_qs).toString().contains(u"La sauvegarde &eacute;choue.<br>"_qs));
+  EXPECT_EQ(smtp_.Connexions(), 0);
+}
+
+// Through SMTP: one mail with the four headers in order, the subject, the
+// selected attachment only; the web service sees nothing. A refusing server
+// gives a failed, shown outcome.
+TEST_F(EnvoiCourrierAssistance, ParSmtp) {
+  {
+    auto courrier = Courrier(SME_PermettreChoix);
+    courrier->SetMethodeEnvoi(TCourrierAssistance::me_Smtp);
+    EXPECT_TRUE(courrier->EnvoyerMailAssistance());
+    ASSERT_EQ(courrier->erreurs, QList<bool>{false});
+  }
+  ASSERT_EQ(smtp_.Contenus().size(), 1);
+  const QString contenu = QString::fromUtf8(smtp_.Contenus().first());
+  EXPECT_TRUE(contenu.contains(
+      u"X-NClient: C-12\r\nX-Gamme: Velmo\r\nX-PaysDistribution: FR\r\nX-LangueLogiciel: fr-FR\r\n"_qs))
+      << contenu.left(2000).toStdString();
+  EXPECT_TRUE(contenu.contains(u"Velmo - Client : C-12 - SAV"_qs));
+  EXPECT_EQ(contenu.count(u"Content-Disposition: attachment;\r\n\tfilename=\"JournalEvenements.xml\""_qs), 1);
+  EXPECT_EQ(contenu.count(u"Content-Disposition: attachment"_qs), 1);
+  EXPECT_TRUE(smtp_.Commandes().contains("RCPT TO:<sav@orvane.fr>"));
+  EXPECT_TRUE(service_.Requetes().isEmpty());
+
+  smtp_.script.refus["MAIL FROM"] = "554 Refus essai";
+  auto courrier = Courrier(SME_PermettreChoix);
+  courrier->SetMethodeEnvoi(TCourrierAssistance::me_Smtp);
+  EXPECT_FALSE(courrier->EnvoyerMailAssistance());
+  ASSERT_EQ(courrier->erreurs, QList<bool>{true});
+  EXPECT_TRUE(courrier->resultats.first().contains(u"Des e-mails n'ont pas pu être envoyés : 1/1"_qs))
+      << courrier->resultats.first().toStdString();
 }
 
 }  // namespace
