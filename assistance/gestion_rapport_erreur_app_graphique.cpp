@@ -36,9 +36,9 @@ QString NomClasse(const std::exception& e) {
   return u"std::exception"_qs;
 }
 
-IPtr<TCalculateurStrategieApplicativeMethodeEnvoiCA>& Strategie() {
-  static IPtr<TCalculateurStrategieApplicativeMethodeEnvoiCA> strategie;
-  return strategie;
+IPtr<ICalculateurStrategieApplicativeMethodeEnvoiCA>& Calculateur() {
+  static IPtr<ICalculateurStrategieApplicativeMethodeEnvoiCA> calculateur;
+  return calculateur;
 }
 
 }  // namespace
@@ -161,16 +161,22 @@ void TGestionRapportErreurAppGraphique::EnvoyerRapportException(const std::excep
   }
 }
 
-IPtr<TCalculateurStrategieApplicativeMethodeEnvoiCA> StrategieApplicativeMethodeEnvoiCA() { return Strategie(); }
+bool TCalculateurStrategieApplicativeMethodeEnvoiCAStatique::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<ICalculateurStrategieApplicativeMethodeEnvoiCA>(this, iid, objet) ||
+         TObjetInterfacable::GetInterface(iid, objet);
+}
 
-IPtr<TCalculateurStrategieApplicativeMethodeEnvoiCA> InstallerStrategieApplicativeMethodeEnvoiCA(
-    TCalculateurStrategieApplicativeMethodeEnvoiCA* strategie) {
-  return std::exchange(Strategie(), IPtr<TCalculateurStrategieApplicativeMethodeEnvoiCA>(strategie));
+IPtr<ICalculateurStrategieApplicativeMethodeEnvoiCA> CalculateurStrategieMethodeEnvoiCA() { return Calculateur(); }
+
+IPtr<ICalculateurStrategieApplicativeMethodeEnvoiCA> DefinirCalculateurStrategieMethodeEnvoiCA(
+    ICalculateurStrategieApplicativeMethodeEnvoiCA* ACalculateur) {
+  return std::exchange(Calculateur(), IPtr<ICalculateurStrategieApplicativeMethodeEnvoiCA>(ACalculateur));
 }
 
 void InstallerCreationsAssistance(TypeCreationsServicesConsole& creations) {
   creations.StrategieEnvoiAssistance = [](int32_t valeur) {
-    InstallerStrategieApplicativeMethodeEnvoiCA(Creer<TCalculateurStrategieApplicativeMethodeEnvoiCAStatique>(valeur));
+    DefinirCalculateurStrategieMethodeEnvoiCA(Creer<TCalculateurStrategieApplicativeMethodeEnvoiCAStatique>(
+        static_cast<TypeStrategieMethodeEnvoiCA>(valeur)));
   };
   creations.GestionRapportErreur = []() -> IPtr<IGestionRapportErreur> {
     return Creer<TGestionRapportErreurAppGraphique>();

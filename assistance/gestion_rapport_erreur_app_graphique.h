@@ -4,11 +4,11 @@
 // comment and sends a report. The windows are given by the screens through
 // InstallerAffichageRapportErreur. Also the program-wide choice of the
 // method by which support mail is sent: the console fixes it to the static
-// choice with the value 1 when it initialises.
+// choice SME_ForcerEnvoiHttp when it initialises.
 //
 //   InstallerCreationsAssistance(creations);   // the program entry, before the console runs
 //   gestion->TraiterException(nullptr, e);
-//   StrategieApplicativeMethodeEnvoiCA()->Valeur();
+//   CalculateurStrategieMethodeEnvoiCA()->Valeur();
 //
 // Main thread only.
 #pragma once
@@ -108,27 +108,37 @@ class TGestionRapportErreurAppGraphique : public TGestionRapportErreur {
   std::shared_ptr<void> FLiaison;
 };
 
-// Chooses the sending method of support mail.
-class TCalculateurStrategieApplicativeMethodeEnvoiCA : public TObjetInterfacable {
+// How support mail is sent: as the application's calculator says, always
+// through the support web service, or as the user chooses.
+enum TypeStrategieMethodeEnvoiCA : int32_t { SME_Applicative, SME_ForcerEnvoiHttp, SME_PermettreChoix };
+
+// The program's choice of the sending method of support mail.
+class ICalculateurStrategieApplicativeMethodeEnvoiCA : public virtual IInterface {
  public:
-  TCalculateurStrategieApplicativeMethodeEnvoiCA() : TObjetInterfacable(true) {}
-  virtual int32_t Valeur() = 0;
+  OV_INTERFACE(ICalculateurStrategieApplicativeMethodeEnvoiCA, IInterface, "{3C9D5E21-8B47-4F6A-A1D2-7E0B94C5F813}")
+  virtual TypeStrategieMethodeEnvoiCA Valeur() = 0;
 };
 
 // The fixed choice.
-class TCalculateurStrategieApplicativeMethodeEnvoiCAStatique : public TCalculateurStrategieApplicativeMethodeEnvoiCA {
+class TCalculateurStrategieApplicativeMethodeEnvoiCAStatique : public TObjetInterfacable,
+                                                               public ICalculateurStrategieApplicativeMethodeEnvoiCA {
  public:
-  explicit TCalculateurStrategieApplicativeMethodeEnvoiCAStatique(int32_t valeur) : FValeur(valeur) {}
-  int32_t Valeur() override { return FValeur; }
+  explicit TCalculateurStrategieApplicativeMethodeEnvoiCAStatique(TypeStrategieMethodeEnvoiCA valeur)
+      : TObjetInterfacable(true), FValeur(valeur) {}
+  TypeStrategieMethodeEnvoiCA Valeur() override { return FValeur; }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
-  int32_t FValeur;
+  TypeStrategieMethodeEnvoiCA FValeur;
 };
 
-// The program-wide choice (none until installed); installing returns the previous one.
-IPtr<TCalculateurStrategieApplicativeMethodeEnvoiCA> StrategieApplicativeMethodeEnvoiCA();
-IPtr<TCalculateurStrategieApplicativeMethodeEnvoiCA> InstallerStrategieApplicativeMethodeEnvoiCA(
-    TCalculateurStrategieApplicativeMethodeEnvoiCA* strategie);
+// The program's calculator (none until one is defined); defining one
+// replaces and returns the previous one. Released at the program's end.
+IPtr<ICalculateurStrategieApplicativeMethodeEnvoiCA> CalculateurStrategieMethodeEnvoiCA();
+IPtr<ICalculateurStrategieApplicativeMethodeEnvoiCA> DefinirCalculateurStrategieMethodeEnvoiCA(
+    ICalculateurStrategieApplicativeMethodeEnvoiCA* ACalculateur);
 
 // Sets the console's makers of the error-report manager, of the static
 // choice and of the About box's contact directory.

@@ -1,5 +1,6 @@
 #include "assistance/infos_orvane.h"
 
+#include "application/identite/information_application_programme.h"
 #include "foundation/base/exceptions.h"
 
 #include <initializer_list>
@@ -20,7 +21,7 @@ constexpr char16_t kFaxOrvaneInternational[] = u"+33 4 00 00 00 01";
 constexpr char16_t kMailSAVOrvane[] = u"assistance@orvane.fr";
 constexpr char16_t kMailSAVBrelcamPrim[] = u"assistance-prim@orvane.fr";
 constexpr char16_t kMentionsOrvane[] = u"https://www.orvane.fr/mentions-legales";
-constexpr char16_t kAssistanceOrvane[] = u"https://assistance.orvane.fr";
+constexpr char16_t kAssistanceOrvane[] = u"https://assistance.orvane.fr/assistance/v1/";
 constexpr char16_t kServiceSAVOrvane[] = u"https://sav.orvane.fr/FR/InterventionSAVClient.asmx";
 constexpr char16_t kServiceSAVItalie[] = u"https://sav.orvane.fr/IT/InterventionSAVClient.asmx";
 
@@ -63,7 +64,7 @@ TypeInfosOrvane GetInfosOrvane(IInformationApplication* identite) {
       infos.Fax = u"+39 011 000 0001"_qs;
       AdressesSAV(infos, u"assistenza@orvane.it"_qs);
       infos.SiteWEBML = u"https://www.orvane.it/note-legali"_qs;
-      infos.UrlAssistance = u"https://assistenza.orvane.it"_qs;
+      infos.UrlAssistance = u"https://assistenza.orvane.it/assistance/v1/"_qs;
       break;
     case BELGIQUE:
       infos.Nom = u"Distribution Scolaire Benelux"_qs;
@@ -129,6 +130,10 @@ TypeInfosOrvane GetInfosOrvane(IInformationApplication* identite) {
   }
   infos.UrlServiceWebRGPD = GetUrlServiceSAV(pays);
   return infos;
+}
+
+QString UrlTelechargementMAJ(IInformationApplication* identite, const QString& drapeau) {
+  return UrlRedirectionPage(identite, u"TelechMAJ"_qs, SLangueTelechargementMAJ.Charger(), drapeau);
 }
 
 TypeInfosOrvane TAssistanceAPropos::GetInfosOrvane(IInformationApplication* identite) {

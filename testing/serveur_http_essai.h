@@ -34,6 +34,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace orvane::test {
@@ -272,6 +273,12 @@ class TServeurHttpEssai {
     std::lock_guard<std::mutex> l(verrou_);
     routes_[chemin] = route;
   }
+  // A reply computed from each request (the requests before it included),
+  // ahead of the routes; none falls back on them.
+  void Repondeur(std::function<std::optional<TypeRouteHttpEssai>(const TypeRequeteHttpEssai&)> repondeur) {
+    std::lock_guard<std::mutex> l(verrou_);
+    repondeur_ = std::move(repondeur);
+  }
   QList<TypeRequeteHttpEssai> Requetes() const {
     std::lock_guard<std::mutex> l(verrou_);
     return requetes_;
@@ -294,6 +301,8 @@ class TServeurHttpEssai {
         const QByteArray cible = requete.Cible();
         const qsizetype q = cible.indexOf('?');
         route = routes_.value(q < 0 ? cible : cible.left(q), route);
+        if (repondeur_)
+          if (std::optional<TypeRouteHttpEssai> r = repondeur_(requete)) route = std::move(*r);
       }
       for (int attendu = 0; attendu < route.delaiMs && !arret; attendu += 10)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -311,6 +320,7 @@ class TServeurHttpEssai {
   std::function<IPtr<ICertificat>()> certificat_;
   mutable std::mutex verrou_;
   QMap<QByteArray, TypeRouteHttpEssai> routes_;
+  std::function<std::optional<TypeRouteHttpEssai>(const TypeRequeteHttpEssai&)> repondeur_;
   QList<TypeRequeteHttpEssai> requetes_;
   TEcouteEssai ecoute_;  // last: stops before the rest goes
 };

@@ -29,7 +29,7 @@ TEST(OptionsOrvane, SeptEnregistrements) {
   Ligne lignes[] = {
       {std::make_unique<TOptionsWrapperLibrairies>(), u"Options Librairies"_qs, 46},
       {std::make_unique<TOptionsWrapperAdminServeur>(), u"Options Admin Serveur"_qs, 5},
-      {std::make_unique<TOptionsWrapperCommunProduits>(), u"Options CommunProduits"_qs, 130},
+      {std::make_unique<TOptionsWrapperCommunProduits>(), u"Options CommunProduits"_qs, 131},
       {std::make_unique<TOptionsWrapperCommunProduitsFichiersInternet>(),
        u"Options CommunProduits Fichiers Internet"_qs, 20},
       {std::make_unique<TOptionsWrapperTremline>(), u"Options Tremline"_qs, 109},

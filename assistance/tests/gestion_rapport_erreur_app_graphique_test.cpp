@@ -18,13 +18,12 @@ TEST(GestionRapportErreur, CreationsPourLaConsole) {
   ASSERT_TRUE(creations.StrategieEnvoiAssistance);
   EXPECT_NE(dynamic_cast<TGestionRapportErreurAppGraphique*>(creations.GestionRapportErreur().get()), nullptr);
 
-  const IPtr<TCalculateurStrategieApplicativeMethodeEnvoiCA> avant =
-      InstallerStrategieApplicativeMethodeEnvoiCA(nullptr);
-  creations.StrategieEnvoiAssistance(1);
-  const IPtr<TCalculateurStrategieApplicativeMethodeEnvoiCA> strategie = StrategieApplicativeMethodeEnvoiCA();
+  const IPtr<ICalculateurStrategieApplicativeMethodeEnvoiCA> avant = DefinirCalculateurStrategieMethodeEnvoiCA(nullptr);
+  creations.StrategieEnvoiAssistance(SME_ForcerEnvoiHttp);
+  const IPtr<ICalculateurStrategieApplicativeMethodeEnvoiCA> strategie = CalculateurStrategieMethodeEnvoiCA();
   ASSERT_NE(strategie, nullptr);
-  EXPECT_EQ(strategie->Valeur(), 1);
-  InstallerStrategieApplicativeMethodeEnvoiCA(avant.get());
+  EXPECT_EQ(strategie->Valeur(), SME_ForcerEnvoiHttp);
+  DefinirCalculateurStrategieMethodeEnvoiCA(avant.get());
 }
 
 }  // namespace

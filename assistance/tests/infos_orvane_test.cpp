@@ -3,11 +3,15 @@
 // console's About box.
 #include "assistance/infos_orvane.h"
 
+#include "application/identite/information_application_programme.h"
 #include "assistance/gestion_rapport_erreur_app_graphique.h"
 #include "foundation/base/exceptions.h"
 #include "testing/information_application_essai.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace orvane {
 namespace {
@@ -64,6 +68,86 @@ TEST(InfosOrvane, ParPays) {
     EXPECT_FALSE(i.SiteWEB.isEmpty()) << p;
     EXPECT_FALSE(i.SiteWEBML.isEmpty()) << p;
   }
+}
+
+// Which organisation answers each country, which of its fields and
+// after-sales addresses are set and where its services are.
+TEST(InfosOrvane, TableDesPays) {
+  enum Organisation { Editeur, Filiale, Distributeur };
+  enum Service { Aucun, Francais, Italien };
+  const std::vector<TypeProduitOrvane> six = {
+      POV_VELMO, POV_BRELCAM, POV_SORVIK, POV_CONSOLEHEBSORVIK, POV_CONSOLEHEBBRELCAM, POV_CONSOLEHEBVELMO};
+  std::vector<TypeProduitOrvane> huit = six;
+  huit.push_back(POV_CONSOLEHEBBRELCAMPRIM);
+  huit.push_back(POV_BRELCAMPRIM);
+  const struct {
+    TypePaysDistribution pays;
+    Organisation organisation;
+    bool adresse1Vide;
+    bool numerosInternationaux;
+    bool deuxiemeLigneFrance;
+    std::vector<TypeProduitOrvane> produitsSAV;
+    Service assistance;
+    Service sav;
+  } cas[] = {
+      {FRANCE, Editeur, true, false, false, huit, Francais, Francais},
+      {ITALIE, Filiale, false, true, false, six, Italien, Italien},
+      {BELGIQUE, Distributeur, false, true, false, six, Aucun, Aucun},
+      {SUISSE, Editeur, false, true, true, six, Francais, Francais},
+      {PAYSBAS, Distributeur, false, true, false, six, Aucun, Aucun},
+      {ALLEMAGNE, Editeur, false, true, true, six, Francais, Francais},
+      {ANGLETERRE, Editeur, false, true, true, six, Francais, Francais},
+      {MAROC, Editeur, false, true, true, six, Francais, Francais},
+      {CANADA, Distributeur, false, true, false, {POV_VELMO}, Aucun, Aucun},
+      {USA, Editeur, true, true, false, six, Francais, Francais},
+  };
+  static_assert(std::size(cas) == USA + 1);
+  const TypeInfosOrvane france = Infos(FRANCE);
+  const TypeInfosOrvane italie = Infos(ITALIE);
+  QStringList distributeurs;
+  for (const auto& c : cas) {
+    SCOPED_TRACE(int(c.pays));
+    const TypeInfosOrvane i = Infos(c.pays);
+    EXPECT_EQ(i.Nom == france.Nom, c.organisation == Editeur);
+    if (c.organisation == Distributeur) distributeurs.append(i.Nom);
+    EXPECT_EQ(i.Adresse1.isEmpty(), c.adresse1Vide);
+    EXPECT_FALSE(i.Adresse2.isEmpty());
+    EXPECT_EQ(i.Adresse2 == u"FRANCE"_qs, c.deuxiemeLigneFrance);
+    EXPECT_EQ(i.Telephone.startsWith(u'+'), c.numerosInternationaux);
+    EXPECT_EQ(i.Fax.startsWith(u'+'), c.numerosInternationaux);
+    EXPECT_FALSE(i.SiteWEB.isEmpty());
+    EXPECT_FALSE(i.SiteWEBML.isEmpty());
+    for (size_t p = 0; p < kNombreProduitsOrvane; ++p) {
+      const bool attendu = std::find(c.produitsSAV.begin(), c.produitsSAV.end(), p) != c.produitsSAV.end();
+      EXPECT_EQ(!i.AdresseMailSAV[p].isEmpty(), attendu) << p;
+    }
+    // The after-sales addresses and the fax come from the organisation that answers.
+    EXPECT_EQ(i.AdresseMail(POV_VELMO) == france.AdresseMail(POV_VELMO), c.organisation == Editeur);
+    const QString assistance = c.assistance == Aucun      ? QString()
+                               : c.assistance == Francais ? france.UrlAssistance
+                                                          : italie.UrlAssistance;
+    EXPECT_EQ(i.UrlAssistance, assistance);
+    EXPECT_TRUE(i.UrlAssistance.isEmpty() || i.UrlAssistance.endsWith(u"/assistance/v1/"_qs))
+        << i.UrlAssistance.toStdString();
+    EXPECT_EQ(i.UrlServiceWebRGPD, GetUrlServiceSAV(c.pays));
+    const QString sav = c.sav == Aucun      ? QString()
+                        : c.sav == Francais ? u"/FR/InterventionSAVClient.asmx"_qs
+                                            : u"/IT/InterventionSAVClient.asmx"_qs;
+    EXPECT_TRUE(sav.isEmpty() ? i.UrlServiceWebRGPD.isEmpty() : i.UrlServiceWebRGPD.endsWith(sav));
+  }
+  EXPECT_NE(france.UrlAssistance, italie.UrlAssistance);
+  EXPECT_EQ(distributeurs.size(), 3);
+  distributeurs.removeDuplicates();
+  EXPECT_EQ(distributeurs.size(), 3);
+}
+
+// The update download page goes through the redirection page.
+TEST(InfosOrvane, PageDeTelechargement) {
+  const IPtr<IInformationApplication> identite =
+      Creer<test::TInformationApplicationTemoin>(u"Console"_qs, TypeVersion{12, 3}, ITALIE);
+  EXPECT_EQ(UrlTelechargementMAJ(identite.get(), u"1"_qs),
+            UrlRedirectionPage(identite.get(), u"TelechMAJ"_qs, u"fr"_qs, u"1"_qs));
+  EXPECT_TRUE(UrlTelechargementMAJ(identite.get(), QString()).contains(u"page=TelechMAJ"_qs));
 }
 
 TEST(InfosOrvane, ServiceDeLaConsole) {

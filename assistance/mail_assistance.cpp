@@ -1,0 +1,106 @@
+#include "assistance/mail_assistance.h"
+
+#include "foundation/base/exceptions.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <limits>
+
+namespace orvane {
+
+namespace {
+
+// The block by which a stream is copied.
+constexpr qint64 kBlocCopie = qint64{1} << 20;
+
+}  // namespace
+
+std::unique_ptr<TPieceJointeAssistance> TPieceJointeAssistance::CreerPieceJointeAvecChemin(
+    const QString& ACheminFichier) {
+  std::unique_ptr<TPieceJointeAssistance> pj(new TPieceJointeAssistance());
+  pj->FCheminFichier = ACheminFichier;
+  pj->FNomFichier = QFileInfo(ACheminFichier).fileName();
+  return pj;
+}
+
+std::unique_ptr<TPieceJointeAssistance> TPieceJointeAssistance::CreerPieceJointeAvecFlux(
+    const QString& ANom, std::unique_ptr<QIODevice> AFlux) {
+  std::unique_ptr<TPieceJointeAssistance> pj(new TPieceJointeAssistance());
+  pj->FNomFichier = ANom;
+  pj->FFluxFichier = std::move(AFlux);
+  return pj;
+}
+
+QIODevice& TPieceJointeAssistance::FluxFichier() {
+  if (!FFluxFichier) {
+    auto fichier = std::make_unique<QFile>(FCheminFichier);
+    if (FCheminFichier.isEmpty() || !fichier->open(QIODevice::ReadOnly))
+      throw Exception(SPieceJointeIllisible, {FNomFichier});
+    FFluxFichier = std::move(fichier);
+  }
+  if (!FFluxFichier->isOpen() && !FFluxFichier->open(QIODevice::ReadOnly))
+    throw Exception(SPieceJointeIllisible, {FNomFichier});
+  FFluxFichier->seek(0);
+  return *FFluxFichier;
+}
+
+int64_t TPieceJointeAssistance::Taille() const {
+  if (FFluxFichier) return FFluxFichier->size();
+  return QFileInfo(FCheminFichier).size();
+}
+
+std::optional<TJSONObject> TPieceJointeAssistance::JSONValue() const {
+  if (FIdentifiant.isEmpty()) return std::nullopt;
+  TJSONObject json = TJSONObject::object();
+  TJSONUtilitaire::SetString(&json, u"Nom"_qs, FNomFichier);
+  TJSONUtilitaire::SetString(&json, u"Identifiant"_qs, FIdentifiant);
+  return json;
+}
+
+bool TMailAssistance::Ajouter(std::unique_ptr<TPieceJointeAssistance> APieceJointe) {
+  for (const auto& pj : FListePJ)
+    if (pj->NomFichier() == APieceJointe->NomFichier()) return false;
+  const int64_t somme = int64_t{FTailleTotale} + APieceJointe->Taille();
+  FTailleTotale = int32_t(std::min<int64_t>(somme, std::numeric_limits<int32_t>::max()));
+  FListePJ.push_back(std::move(APieceJointe));
+  return true;
+}
+
+bool TMailAssistance::AjouterFichier(const QString& ACheminFichier) {
+  return Ajouter(TPieceJointeAssistance::CreerPieceJointeAvecChemin(ACheminFichier));
+}
+
+bool TMailAssistance::AjouterFlux(const QString& ANom, QIODevice& AStream) {
+  for (const auto& pj : FListePJ)
+    if (pj->NomFichier() == ANom) return false;
+  QByteArray copie;
+  if (AStream.isOpen() && AStream.seek(0)) {
+    copie.reserve(qsizetype(std::max<qint64>(AStream.size(), 0)));
+    QByteArray bloc;
+    while (!(bloc = AStream.read(kBlocCopie)).isEmpty()) copie += bloc;
+  }
+  auto tampon = std::make_unique<QBuffer>();
+  tampon->setData(copie);
+  tampon->open(QIODevice::ReadOnly);
+  return Ajouter(TPieceJointeAssistance::CreerPieceJointeAvecFlux(ANom, std::move(tampon)));
+}
+
+TJSONObject TMailAssistance::JSONValue() const {
+  TJSONObject json = TJSONObject::object();
+  TJSONUtilitaire::SetString(&json, u"AdresseExpediteur"_qs, FExpediteur);
+  TJSONUtilitaire::SetString(&json, u"AdresseDestinataire"_qs, FDestinataire);
+  TJSONUtilitaire::SetString(&json, u"ClientId"_qs, FClientId);
+  TJSONUtilitaire::SetString(&json, u"NomProduit"_qs, FProduit);
+  TJSONUtilitaire::SetString(&json, u"Sujet"_qs, FSujet);
+  TJSONUtilitaire::SetString(&json, u"Corps"_qs, FDescription);
+  TJSONValue pieces = TJSONValue::array();
+  for (const auto& pj : FListePJ)
+    if (std::optional<TJSONObject> p = pj->JSONValue()) pieces.push_back(std::move(*p));
+  if (!pieces.empty()) TJSONUtilitaire::AddPair(&json, u"PiecesJointes"_qs, std::move(pieces));
+  return json;
+}
+
+}  // namespace orvane

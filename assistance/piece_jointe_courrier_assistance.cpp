@@ -1,0 +1,24 @@
+#include "assistance/piece_jointe_courrier_assistance.h"
+
+#include "platform/dom_xml.h"
+
+namespace orvane {
+
+bool TPieceJointeJournalEvenement::EcrireContenu(QIODevice& AFlux) {
+  try {
+    if (!FSource) return false;
+    const TDocumentDom journal = FSource->JournalEvenements(QStringList(), 0);
+    if (!journal) return false;
+    const QByteArray octets = journal.xml().toUtf8();
+    return AFlux.write(octets) == octets.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TPieceJointeJournalEvenement::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IPieceJointeCourrierAssistance>(this, iid, objet) ||
+         TObjetInterfacable::GetInterface(iid, objet);
+}
+
+}  // namespace orvane
