@@ -24,7 +24,7 @@ TOptionsCiblePDF& TCibleRapportGenerationPDF::GetOptionsPDF() const {
 void TCibleRapportGenerationPDF::InitialiserExport(bool) {
   FExport = std::make_unique<TPDFOrvane>();
   FExport->SetVersFichier(false);
-  const auto& options = dynamic_cast<const TOptionsCibleAvecProtectionPDF&>(Options());
+  const TOptionsCibleAvecProtectionPDF& options = GetOptionsPDF();
   FExport->SetImprimable(options.PDFImprimable() && options.AutorisePDFImprimable());
   FExport->SetModifiable(options.PDFModifiable() && options.AutorisePDFImprimable());
   if (!FExport->Modifiable())

@@ -47,8 +47,9 @@ class TCibleRapportGenerationPDF : public TCibleRapportImage {
   // password only with PDFProtegeParMdp. The file flag is the PDF-file
   // target's.
   virtual void InitialiserExport(bool AVersFichier);
-  // The options as PDF options.
-  TOptionsCiblePDF& GetOptionsPDF() const;
+  // The PDF options whose protection the exporter follows: the target's
+  // own options as PDF options.
+  virtual TOptionsCiblePDF& GetOptionsPDF() const;
 
   void LibererExport() { FExport.reset(); }
   // Writes the document's pages as one PDF into the stream (or to the

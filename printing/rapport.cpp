@@ -2,6 +2,7 @@
 
 #include "foundation/base/assertion.h"
 #include "printing/cible_rapport_generation_pdf.h"
+#include "printing/cible_rapport_maileva.h"
 #include "printing/exceptions_impression.h"
 #include "ui/drawing/dessin_imp.h"
 #include "ui/drawing/trace_debug.h"
@@ -546,6 +547,10 @@ bool TRapport::Lancer() {
 
 void TRapport::ArchiverDocuments(const TypeLotArchives&) {}
 
+TypeDestinataireMaileva TRapport::GetChampsIndividuMaileva(const TypeDestinataireImpressionCourrier&, int32_t, bool) {
+  return {};
+}
+
 void TRapport::GenererArchives() {
   TypeLotArchives lot;
   if (FProgression) FProgression->SetValeurMax(FCibleCourante->Documents().Count());
@@ -566,6 +571,10 @@ void TRapport::GenererArchives() {
       lot.clear();
       total = 0;
     }
+  }
+  if (FCibleCourante->GetAvecMargesMaileva()) {
+    if (IPtr<ICibleMaileva> maileva = Interroger<ICibleMaileva>(FCibleCourante))
+      maileva->OperationCibleMaileva(FProgression.get());
   }
 }
 

@@ -19,6 +19,7 @@
 #include "foundation/systeme/progression.h"
 #include "printing/bloc_impression.h"
 #include "printing/cible_rapport.h"
+#include "printing/destinataire_impression_courrier.h"
 #include "printing/imprimable.h"
 #include "printing/objet_possede.h"
 #include "printing/options_rapport.h"
@@ -68,6 +69,8 @@ class TRapport : public TObject {
   // The PDF of each document of the current target, by batches that end
   // with the document bringing their size above TailleMaxLotArchives, or
   // with the last one; the pages are generated first when there are none.
+  // A target with postal-mail margins then has its ICibleMaileva operation
+  // called with the progress.
   virtual void GenererArchives();
   // Whether the documents output are archived. Base: false.
   virtual bool EstImpressionArchivee() { return false; }
@@ -78,6 +81,10 @@ class TRapport : public TObject {
   // Writes them into new sub-trees; false on any failure (a name already in
   // the tree included).
   virtual bool EcrireOptions(TProprietes& AProps);
+  // The postal-mail fields of a recipient for the category (the country
+  // with AAvecPays). Base: every field empty, false or 0.
+  virtual TypeDestinataireMaileva GetChampsIndividuMaileva(const TypeDestinataireImpressionCourrier& ADestinataire,
+                                                           int32_t ACategorie, bool AAvecPays);
   // The margin in centimetres that the postal-mail service imposes.
   virtual double GetMargeMailevaEnCm() { return 1.3; }
 

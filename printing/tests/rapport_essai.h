@@ -201,7 +201,7 @@ class TRapportEssai : public TRapport {
     SetCibleRapport(Cible, impCiblePDF);
     TOptionsRapport& options = Options();
     options.SetOrientation(poPortrait);
-    options.MargesPage() = TMarges(0, 0, 0, 0);
+    options.MargesPage() = impression::TMarges(0, 0, 0, 0);
     options.SetAvecDate(false);
     options.SetAvecPage(false);
     options.SetAvecNomEtab(false);
