@@ -4,7 +4,8 @@
 // marks are kept per article number and, through the articles' references,
 // survive a sort change and a reload; the articles of one reference are
 // checked together. Cells, lines and new articles are typed through the
-// content's editor. A concrete content overrides the typed operations.
+// content's editor; the list's debug button reaches the table's overview.
+// A concrete content overrides the typed operations.
 //
 //   class TContenuServeurs : public TContenuSelecAff<TServeurAff> {
 //     bool SaisirArticle(...) override;                // types the cell in place
@@ -18,6 +19,7 @@
 
 #include "foundation/text/chaines.h"
 #include "tables/table_affichage.h"
+#include "ui/selection/apercu_xi.h"
 #include "ui/selection/editeur_selec_xi.h"
 #include "ui/selection/liste_selec.h"
 
@@ -36,6 +38,9 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
   // Owns the table; the custom input (may be empty) enters several new articles at once.
   TContenuSelecAff(TTableAff<T>* tableAff, TMethodeSaisieCustom<T> saisieCustom) : FTableAff(tableAff) {
     FEditeur = std::make_unique<TEditeurSelecXi<T>>(this, std::move(saisieCustom));
+    ProcVisualiserTable = [this](TOvSkinListe* liste) {
+      TXiOverview::Visualiser(GetXi(), liste ? liste->window() : nullptr, liste ? liste->GetOvSkinData() : nullptr);
+    };
     ProcLibelleExtraction = [this] { return TexteNombre(FReferencesVisibles.Count()); };
     ProcLibelleSelection = [this] { return TexteNombre(NombreCoches()); };
     ProcTexteReference = [this](TListeSelec*, std::function<QString()> fournisseur) {

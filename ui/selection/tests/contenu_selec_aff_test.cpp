@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <memory>
 
 namespace orvane {
@@ -163,6 +165,14 @@ TEST_F(ContenuSelecAff, ToutCocherAvecUneMethodeDeComparaison) {
       EXPECT_TRUE(contenu_->SontCompatibles(liste_.get(), LigneDe(u"Bravo"_qs), LigneDe(u"Delta"_qs)));
     }
   }
+}
+
+// The debug button reaches the table's overview, which opens no window.
+TEST_F(ContenuSelecAff, LeBoutonDebugNOuvreRien) {
+  ASSERT_TRUE(contenu_->ProcVisualiserTable);
+  const qsizetype fenetres = QApplication::topLevelWidgets().size();
+  contenu_->ProcVisualiserTable(liste_->ListeChoix());
+  EXPECT_EQ(QApplication::topLevelWidgets().size(), fenetres);
 }
 
 TEST_F(ContenuSelecAff, UneSelectionInitialeParReferences) {
