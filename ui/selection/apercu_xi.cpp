@@ -45,8 +45,9 @@ TXiOverview::TXiOverview(QWidget* proprietaire, TXiTableAffDebug* table, int32_t
     : TOvSkinForm(proprietaire, slotSkin), FTable(table) {
   setObjectName(u"XiOverview"_qs);
   setWindowTitle(STitreApercuXi.Charger());
-  setSizeGripEnabled(true);
-  setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+  SetResizeable(true);
+  SetMaximiser(true);
+  SetPosition(poMainFormCenter);
   setMinimumSize(kLargeurMinimale, kHauteurMinimale);
   resize(kLargeurClient, kHauteurClient);
 
