@@ -1,7 +1,6 @@
 #include "pages/ecrans/ouverture_bases_exemples.h"
 
 #include "application/messages/message_simple.h"
-#include "ui/drawing/mise_a_echelle.h"
 #include "ui/selection/selection.h"
 
 #include <QFileInfo>
@@ -14,12 +13,24 @@ constexpr int32_t kLargeurMinSelection = 250;
 
 int32_t ChoisirDansLaSelection(const QStringList& noms) {
   TOvSelec selection(STitreBasesExemples.Charger());
-  TContenuSelecStrings contenu(noms, STitreBasesExemples.Charger());
-  return selection.ExecuterSimple(&contenu, static_cast<int32_t>(noms.size()), -1, -1, cSelecModale | cSelecResizeable,
-                                  0, MettreAEchelle(kLargeurMinSelection));
+  TContenuBasesExemples contenu(noms);
+  selection.Liste()->DefinirColonnes({0}, {-kLargeurMinSelection});
+  if (selection.Executer(&contenu, cSelecModale | cSelecResizeable, 0) != kResultatOk) return -1;
+  return contenu.IndiceChoisi();
 }
 
 }  // namespace
+
+TContenuBasesExemples::TContenuBasesExemples(const QStringList& noms)
+    : TContenuSelecAff(new TTableAffBasesExemples(noms)) {}
+
+QString TContenuBasesExemples::GetTitre(TListeSelec*, int32_t, TypeLigneTitre) { return STitreBasesExemples.Charger(); }
+
+int32_t TContenuBasesExemples::IndiceChoisi() const {
+  const TypeEnsemble<Cardinal>& choisis = NumerosCoches();
+  const TypeAffBaseExemple* ligne = choisis.IsEmpty() ? nullptr : TableAff()->XiAff()->ArticleEnPlace(choisis[0]);
+  return ligne ? ligne->Indice : -1;
+}
 
 TGestionOuvertureBasesExemples::TGestionOuvertureBasesExemples() : Choisir(ChoisirDansLaSelection) {}
 

@@ -10,6 +10,8 @@
 #pragma once
 
 #include "pages/bases_exemples.h"
+#include "pages/table_affichage_bases_exemples.h"
+#include "ui/selection/contenu_selec_aff.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +19,16 @@
 #include <functional>
 
 namespace orvane {
+
+// The examples' file names in the pop-up's list, titled "Bases exemples";
+// the list chooses one line (no check boxes).
+class TContenuBasesExemples : public TContenuSelecAff<TypeAffBaseExemple> {
+ public:
+  explicit TContenuBasesExemples(const QStringList& noms);
+  QString GetTitre(TListeSelec* liste, int32_t colonne, TypeLigneTitre ligne) override;
+  // The chosen example's position among the names; -1 when none is chosen.
+  int32_t IndiceChoisi() const;
+};
 
 class TGestionOuvertureBasesExemples {
  public:

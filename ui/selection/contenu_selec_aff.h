@@ -4,7 +4,8 @@
 // marks are kept per article number and, through the articles' references,
 // survive a sort change and a reload; the articles of one reference are
 // checked together. Cells, lines and new articles are typed through the
-// content's editor. A concrete content overrides the typed operations.
+// content's editor; the list's debug button reaches the table's overview.
+// A concrete content overrides the typed operations.
 //
 //   class TContenuServeurs : public TContenuSelecAff<TServeurAff> {
 //     bool SaisirArticle(...) override;                // types the cell in place
@@ -18,24 +19,31 @@
 
 #include "foundation/text/chaines.h"
 #include "tables/table_affichage.h"
+#include "ui/selection/apercu_xi.h"
 #include "ui/selection/editeur_selec_xi.h"
 #include "ui/selection/liste_selec.h"
 
 #include <functional>
 #include <memory>
 #include <set>
+#include <unordered_set>
+#include <utility>
 
 namespace orvane {
 
 template <class T>
 class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
  public:
-  // Whether two articles may be checked together.
+  // Whether two articles may be checked together: an equivalence (articles
+  // of one kind), which checking all relies on.
   using TypeMethodeComparaisonContenuLignes = std::function<bool(const T& article1, const T& article2)>;
 
   // Owns the table; the custom input (may be empty) enters several new articles at once.
   TContenuSelecAff(TTableAff<T>* tableAff, TMethodeSaisieCustom<T> saisieCustom) : FTableAff(tableAff) {
     FEditeur = std::make_unique<TEditeurSelecXi<T>>(this, std::move(saisieCustom));
+    ProcVisualiserTable = [this](TOvSkinListe* liste) {
+      TXiOverview::Visualiser(GetXi(), liste ? liste->window() : nullptr, liste ? liste->GetOvSkinData() : nullptr);
+    };
     ProcLibelleExtraction = [this] { return TexteNombre(FReferencesVisibles.Count()); };
     ProcLibelleSelection = [this] { return TexteNombre(NombreCoches()); };
     ProcTexteReference = [this](TListeSelec*, std::function<QString()> fournisseur) {
@@ -376,6 +384,14 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
                         bool modifie, bool parUtilisateur);
   // The shown articles, in line order (while the grid's search is open, those it shows).
   std::vector<Cardinal> NumerosVisibles(TListeSelec* liste);
+  // The articles in the table's sort order: line order, articles without a line last.
+  std::vector<Cardinal> TrierSelonLignes(std::vector<Cardinal> numeros) const;
+  // Checks each article in turn, each unchecking the checked ones that the
+  // comparison method refuses beside it; answers those it checked and left
+  // checked, in order. The method is taken as an equivalence: an
+  // article that agrees with the last one checked agrees with every checked
+  // one, so that only a change of kind walks them (linear in the articles).
+  std::vector<Cardinal> CocherDansLOrdre(TListeSelec* liste, const std::vector<Cardinal>& ordre);
 
   std::unique_ptr<TTableAff<T>> FTableAff;
   TypeEnsemble<Cardinal> FNumerosCoches;
@@ -400,7 +416,9 @@ TypeEtatCoche TContenuSelecAff<T>::EtatCourant(TListeSelec* liste, Cardinal nume
   const T* article = Article(numero);
   if (!article || !AvecCocheArticle(*article)) return cEtatDecoche;
   if (FNumerosCoches.Contains(numero)) return cEtatCoche;
-  return FNumerosDecoches.Contains(numero) ? cEtatDecoche : EtatInitial(liste, numero);
+  if (FNumerosDecoches.Contains(numero)) return cEtatDecoche;
+  // A group row follows its children as they are now.
+  return EstCumul(numero, *article) ? EtatCumul(liste, numero, true) : EtatInitial(liste, numero);
 }
 
 template <class T>
@@ -721,19 +739,9 @@ bool TContenuSelecAff<T>::AppliquerCocheGenerale(TListeSelec* liste, uint8_t mod
       }
       std::erase_if(reste, [this](Cardinal n) { return FNumerosCoches.Contains(n); });
       FNumerosDecoches.Remove(std::span<const Cardinal>(reste));
-      // The table's sort order: line order, articles without a line last.
-      std::stable_sort(reste.begin(), reste.end(), [this](Cardinal a, Cardinal b) {
-        return Cardinal(FTableAff->NumeroEnLigne(a)) < Cardinal(FTableAff->NumeroEnLigne(b));
-      });
-      for (const Cardinal n : reste) {
-        const T* article = Article(n);
-        if (!article || !PasseFiltre(n) || !EstArticleCochable(*article)) continue;
-        // On the sets only: the list receives the lines at the end.
-        DecocherIncompatibles(nullptr, n, cEtatCoche);
-        FNumerosCoches.Add(n);
-        resultat.push_back(n);
-      }
+      const std::vector<Cardinal> coches = CocherDansLOrdre(liste, TrierSelonLignes(std::move(reste)));
       std::erase_if(resultat, [this](Cardinal n) { return !FNumerosCoches.Contains(n); });
+      resultat.insert(resultat.end(), coches.begin(), coches.end());
       numeros = std::move(resultat);
       return true;
     }
@@ -744,6 +752,61 @@ bool TContenuSelecAff<T>::AppliquerCocheGenerale(TListeSelec* liste, uint8_t mod
       return false;
     default: return true;
   }
+}
+
+template <class T>
+std::vector<Cardinal> TContenuSelecAff<T>::TrierSelonLignes(std::vector<Cardinal> numeros) const {
+  // Each line looked up once; articles without a line last, in their order.
+  std::vector<std::pair<Cardinal, Cardinal>> parLigne;
+  parLigne.reserve(numeros.size());
+  for (const Cardinal n : numeros) parLigne.emplace_back(Cardinal(FTableAff->NumeroEnLigne(n)), n);
+  std::stable_sort(parLigne.begin(), parLigne.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < parLigne.size(); ++i) numeros[i] = parLigne[i].second;
+  return numeros;
+}
+
+template <class T>
+std::vector<Cardinal> TContenuSelecAff<T>::CocherDansLOrdre(TListeSelec* liste, const std::vector<Cardinal>& ordre) {
+  // The articles checked now, then those checked one after the other; the
+  // sets change once, at the end.
+  std::vector<Cardinal> coches;
+  if (FMethodeComparaison) coches = ((FNumerosCoches + FNumerosCochesInitiaux) - FNumerosDecoches).Items();
+  std::unordered_set<Cardinal> decoches;
+  std::vector<Cardinal> ajoutes;
+  const T* dernier = nullptr;
+  for (const Cardinal n : ordre) {
+    const T* article = Article(n);
+    if (!article || !PasseFiltre(n) || !EstArticleCochable(*article)) continue;
+    if (FMethodeComparaison && !(dernier && FMethodeComparaison(*article, *dernier))) {
+      // Those that refuse it are unchecked, with their reference's articles.
+      std::vector<Cardinal> gardes;
+      for (const Cardinal c : coches) {
+        if (decoches.contains(c)) continue;
+        const T* autre = Article(c);
+        if (c == n || !autre || FMethodeComparaison(*article, *autre)) {
+          gardes.push_back(c);
+          continue;
+        }
+        for (const Cardinal meme : FTableAff->NumerosDeMemeRef({c}))
+          if (const T* a = Article(meme); a && AvecCocheArticle(*a) && PasseFiltre(meme)) decoches.insert(meme);
+      }
+      coches = std::move(gardes);
+    }
+    decoches.erase(n);
+    coches.push_back(n);
+    ajoutes.push_back(n);
+    dernier = article;
+  }
+  std::vector<Cardinal> retires(decoches.begin(), decoches.end());
+  std::vector<Cardinal> decochesInitiaux;
+  for (const Cardinal r : retires)
+    if (EtatInitial(liste, r) != cEtatDecoche) decochesInitiaux.push_back(r);
+  std::erase_if(ajoutes, [&decoches](Cardinal n) { return decoches.contains(n); });
+  FNumerosCoches.Remove(std::span<const Cardinal>(retires));
+  FNumerosCoches.Add(std::span<const Cardinal>(ajoutes));
+  FNumerosDecoches.Remove(std::span<const Cardinal>(retires));
+  FNumerosDecoches.Add(std::span<const Cardinal>(decochesInitiaux));
+  return ajoutes;
 }
 
 template <class T>

@@ -1,8 +1,10 @@
 // The example-base command: none told, the only one opened without a
-// question, several chosen among their file names (a cancel opens nothing).
+// question, several chosen among their file names (a cancel opens nothing)
+// in a list of those names.
 #include "pages/ecrans/ouverture_bases_exemples.h"
 
 #include "testing/application_essai.h"
+#include "ui/lists/orvane_liste.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace orvane {
 namespace {
@@ -90,6 +93,28 @@ TEST(OuvertureBasesExemples, AucuneUneOuPlusieurs) {
     EXPECT_EQ(proposes, c.proposes);
     EXPECT_EQ(ouverture->Ouverts, c.ouverts);
     EXPECT_EQ(messages->Messages, c.messages);
+  }
+}
+
+// The pop-up's list: the names in their order, none chosen at first, a
+// clicked line chosen, the last click winning.
+TEST(OuvertureBasesExemples, ListeDesNoms) {
+  TContenuBasesExemples contenu({u"Lycee.velmo"_qs, u"College.zip"_qs, u"Ecole.velmo"_qs});
+  TListeSelec liste(nullptr, nullptr);
+  liste.DefinirColonnes({0}, {-250});
+  ASSERT_TRUE(liste.SetContenu(&contenu, 0));
+  liste.resize(300, 200);
+  liste.show();
+  QCoreApplication::processEvents();
+  QStringList noms;
+  for (int32_t l = 0; l < liste.NombreLignes(); ++l) noms << contenu.GetTexte(&liste, 0, l);
+  EXPECT_EQ(noms, (QStringList{u"Lycee.velmo"_qs, u"College.zip"_qs, u"Ecole.velmo"_qs}));
+  EXPECT_EQ(contenu.GetTitre(&liste, 0, -1), u"Bases exemples"_qs);
+  EXPECT_EQ(contenu.IndiceChoisi(), -1);
+  TOrvaneListe* grille = liste.ListeChoix()->Liste();
+  for (const int32_t ligne : {2, 1}) {
+    QTest::mouseClick(grille, Qt::LeftButton, {}, grille->CellRect(0, ligne + grille->FixedRows(), false).center());
+    EXPECT_EQ(contenu.IndiceChoisi(), ligne);
   }
 }
 

@@ -2,8 +2,12 @@
 
 #include "tables/noeud_arbre_contrat.h"
 #include "testing/application_essai.h"
+#include "ui/lists/orvane_liste.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
 
 #include <memory>
 
@@ -165,6 +169,14 @@ TEST_F(ContenuSelecAff, ToutCocherAvecUneMethodeDeComparaison) {
   }
 }
 
+// The debug button reaches the table's overview, which opens no window.
+TEST_F(ContenuSelecAff, LeBoutonDebugNOuvreRien) {
+  ASSERT_TRUE(contenu_->ProcVisualiserTable);
+  const qsizetype fenetres = QApplication::topLevelWidgets().size();
+  contenu_->ProcVisualiserTable(liste_->ListeChoix());
+  EXPECT_EQ(QApplication::topLevelWidgets().size(), fenetres);
+}
+
 TEST_F(ContenuSelecAff, UneSelectionInitialeParReferences) {
   contenu_->SetReferencesSelectionInitiale({8, 9});
   liste_->Actualiser(false);
@@ -243,6 +255,135 @@ TEST_F(ContenuSelecAff, SaisieCustomSansArticle) {
   EXPECT_FALSE(contenu_->Editer(liste_.get(), cEditSelecNouveau, 0, ligne));
   EXPECT_EQ(contenu_->TableAff()->NombreArticles(), avant + 2);
   EXPECT_EQ(liste_->NombreLignes(), avant + 2);
+}
+
+// Rows under two groups (Level 1, unfolded); NumeroData the reference, so
+// Alpha and Charlie stand for one object; Checked the initial state.
+class TTableGroupes : public TTableAff<TypeTreeNode> {
+ public:
+  TTableGroupes()
+      : TTableAff(u"ChampTri"_qs, u"Visible"_qs, u"NumeroPere"_qs, {}, u"EstDeploye"_qs, {u"NumeroData"_qs}) {}
+  int32_t ComparerArticles(const TypeTreeNode& a, const TypeTreeNode& b, int32_t) override {
+    return QString::compare(a.Caption, b.Caption);
+  }
+  QString GetTexteChampStd(Cardinal, const TypeTreeNode& n, int32_t) override { return n.Caption; }
+  bool EstDeployable(Cardinal, const TypeTreeNode& n) override { return n.Level == 1; }
+};
+
+class TContenuGroupes : public TContenuSelecAff<TypeTreeNode> {
+ public:
+  TContenuGroupes() : TContenuSelecAff(new TTableGroupes) {}
+  TypeEtatCoche GetEtatCocheInitialArticle(TListeSelec*, const TypeTreeNode& n) override {
+    return n.Checked ? cEtatCoche : cEtatDecoche;
+  }
+};
+
+struct TypeGroupesEssai {
+  TypeGroupesEssai(bool echoCoche) {
+    TTableAff<TypeTreeNode>* table = Contenu.TableAff();
+    const auto ajouter = [table](const QString& nom, Cardinal pere, Cardinal reference, bool coche) {
+      TypeTreeNode n{};
+      n.Caption = nom;
+      n.Level = pere == 0 ? 1 : 2;
+      n.EstDeploye = true;
+      n.NumeroPere = pere;
+      n.NumeroData = reference;
+      n.Checked = coche;
+      return table->AjouterArticle(n);
+    };
+    const Cardinal g1 = ajouter(u"G1"_qs, 0, 101, false);
+    const Cardinal g2 = ajouter(u"G2"_qs, 0, 102, false);
+    ajouter(u"Alpha"_qs, g1, 1, false);
+    ajouter(u"Bravo"_qs, g1, 2, false);
+    ajouter(u"Charlie"_qs, g2, 1, false);
+    ajouter(u"Delta"_qs, g2, 3, false);
+    ajouter(u"Echo"_qs, g2, 4, echoCoche);
+    table->MajVisibilitesEtTri();
+    Liste = new TListeSelec(nullptr, nullptr);
+    Liste->DefinirColonnes({0}, {120});
+    Liste->SetContenu(&Contenu, OptionSelec(cSelecAvecCheck));
+    Liste->resize(320, 260);
+    Liste->show();
+    QCoreApplication::processEvents();
+  }
+  ~TypeGroupesEssai() { delete Liste; }
+  int32_t LigneDe(const QString& nom) {
+    for (int32_t l = 0; l < Liste->NombreLignes(); ++l)
+      if (Contenu.GetTexte(Liste, 0, l) == nom) return l;
+    return -1;
+  }
+  // A click on the line's check box.
+  void Cocher(const QString& nom) {
+    TOrvaneListe* grille = Liste->ListeChoix()->Liste();
+    const QRect cellule = grille->CellRect(0, LigneDe(nom) + grille->FixedRows(), false);
+    QTest::mouseClick(grille, Qt::LeftButton, {}, cellule.center());
+  }
+  // Each line as "name:state", in line order (states: 0 unchecked, 1 checked,
+  // 3 pseudo-checked, 4 pseudo-mixed); a group's as the content gives it
+  // from its children.
+  std::string Etats() {
+    QStringList etats;
+    for (int32_t l = 0; l < Liste->NombreLignes(); ++l) {
+      const TypeEtatCoche etat =
+          Contenu.EstUnCumul(Liste, l) ? Contenu.GetEtatCocheInitial(Liste, l) : Liste->GetEtatCoche(l);
+      etats << Contenu.GetTexte(Liste, 0, l) + u":"_qs + QString::number(etat);
+    }
+    return etats.join(u' ').toStdString();
+  }
+
+  TContenuGroupes Contenu;
+  TListeSelec* Liste = nullptr;
+};
+
+// A group's box gives its state to the shown children and to the rows of
+// their references; the group follows its children's current states; an
+// unchecked group over children that start mixed sends each back to its
+// initial state; check-all then counts the groups as checked.
+TEST(ContenuSelecAffGroupes, LaCocheDUnGroupeSePropage) {
+  ASSERT_EQ(cEtatPseudoCoche, 3);
+  ASSERT_EQ(cEtatPseudoMixte, 4);
+  struct TypeCas {
+    const char* nom;
+    bool echoCoche;
+    std::vector<QString> clics;
+    std::string etats;
+  };
+  const TypeCas cas[] = {
+      {"un groupe coché: ses lignes et celles de leurs références",
+       false,
+       {u"G1"_qs},
+       "G1:3 Alpha:1 Bravo:1 G2:4 Charlie:1 Delta:0 Echo:0"},
+      {"puis décoché", false, {u"G1"_qs, u"G1"_qs}, "G1:0 Alpha:0 Bravo:0 G2:0 Charlie:0 Delta:0 Echo:0"},
+      {"un groupe en partie coché se coche en entier",
+       false,
+       {u"G1"_qs, u"G2"_qs},
+       "G1:3 Alpha:1 Bravo:1 G2:3 Charlie:1 Delta:1 Echo:1"},
+      {"une ligne décochée rend son groupe mixte",
+       false,
+       {u"G1"_qs, u"Bravo"_qs},
+       "G1:4 Alpha:1 Bravo:0 G2:4 Charlie:1 Delta:0 Echo:0"},
+      {"un groupe décoché sur des lignes mixtes au départ: chacune revient à son état initial",
+       true,
+       {u"Echo"_qs, u"G2"_qs},
+       "G1:0 Alpha:0 Bravo:0 G2:4 Charlie:0 Delta:0 Echo:1"},
+      {"le même groupe coché ensuite en entier",
+       true,
+       {u"Echo"_qs, u"G2"_qs, u"G2"_qs},
+       "G1:4 Alpha:1 Bravo:0 G2:3 Charlie:1 Delta:1 Echo:1"},
+  };
+  for (const TypeCas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TypeGroupesEssai essai(c.echoCoche);
+    for (const QString& clic : c.clics) essai.Cocher(clic);
+    EXPECT_EQ(essai.Etats(), c.etats);
+  }
+
+  TypeGroupesEssai essai(false);
+  std::vector<int32_t> lignes;
+  ASSERT_TRUE(essai.Contenu.GetLignesACocher(essai.Liste, essai.Contenu.GetEtatCocheGenerale(essai.Liste), lignes));
+  essai.Liste->SetLignesCochees(lignes);
+  EXPECT_EQ(essai.Contenu.GetEtatCocheGenerale(essai.Liste), 1);
+  EXPECT_EQ(essai.Etats(), "G1:3 Alpha:1 Bravo:1 G2:3 Charlie:1 Delta:1 Echo:1");
 }
 
 }  // namespace
