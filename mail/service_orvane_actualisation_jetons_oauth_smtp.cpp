@@ -65,14 +65,6 @@ bool EstRefusDefinitif(const QString& AStatut, const TJSONValue* json) {
 
 }  // namespace
 
-bool PointTerminaisonJetonsAccepte(const QString& AUrl) {
-  TypeUrlDecomposee u;
-  if (!u.TrySetUrlComplete(AUrl) || u.NomServeur.isEmpty()) return false;
-  if (u.Https) return true;
-  const QString hote = u.NomServeur.toLower();
-  return hote == u"127.0.0.1"_qs || hote == u"::1"_qs || hote == u"[::1]"_qs || hote == u"localhost"_qs;
-}
-
 QByteArray CorpsActualisationJetons(const TypeConfigOAuthSmtp& AConfig) {
   const QString corps = u"grant_type=refresh_token&client_id="_qs + CoderUrlComposant(AConfig.IdClient.EnClair()) +
                         u"&client_secret="_qs + CoderUrlComposant(AConfig.SecretClient.EnClair()) +
@@ -121,7 +113,7 @@ bool LireReponseActualisationJetons(const QByteArray& AReponse, const QString& A
 
 bool ActualiserJetonsOAuthSmtp(ISessionsClientsHttp* ASessionsHttp, IAttente* AAttente, TypeConfigOAuthSmtp& AConfig) {
   try {
-    if (!PointTerminaisonJetonsAccepte(AConfig.PointTermJeton)) return false;
+    if (!AdresseOAuthAcceptee(AConfig.PointTermJeton)) return false;
     const TypeUrlDecomposee u = TypeUrlDecomposee::Create(AConfig.PointTermJeton);
     TClientHttp client(ASessionsHttp->GetSession(), u.NomServeur, u.PortTcp);
     TRequeteHttp requete(&client, AAttente, u"POST"_qs, u.ParamUrl + u.ExtraInfo, u.Https, false, u"HTTP/1.1"_qs);
@@ -191,7 +183,7 @@ uint8_t TServiceOrvaneActualisationJetonsOAuthSmtp::Demarrer(IStockageParametres
     return emjActualisationImpossible;
   FUrlRequete = url;
   FEmpreinteRequete = empreinte;
-  if (!PointTerminaisonJetonsAccepte(url)) {
+  if (!AdresseOAuthAcceptee(url)) {
     // No secret goes to that address: refused until the settings change.
     FProchainEssai = kJamais;
     return emjActualisationImpossible;

@@ -23,6 +23,7 @@
 #include "foundation/systeme/attente.h"
 #include "foundation/systeme/source_compteur.h"
 #include "http/service_requete_http_thread_secondaire.h"
+#include "mail/autorisation_oauth2.h"
 
 #include <QByteArray>
 #include <QString>
@@ -48,10 +49,6 @@ inline constexpr int64_t kMargeActualisationJetonsMs = 300'000;
 inline constexpr int64_t kDelaiNouvelEssaiJetonsMs = 600'000;
 // The next attempt of a request refused for good.
 inline constexpr TypeInstantCompteur kJamais = std::numeric_limits<int64_t>::max();
-
-// Whether the token endpoint may receive secrets: https, or http to the
-// loopback (127.0.0.1, ::1, localhost) for a peer on this machine.
-bool PointTerminaisonJetonsAccepte(const QString& AUrl);
 
 // "grant_type=refresh_token&client_id=A&client_secret=B&refresh_token=C" in
 // UTF-8, each value in clear, encoded as a URL component; every key is

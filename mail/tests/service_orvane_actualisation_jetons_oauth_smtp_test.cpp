@@ -377,22 +377,5 @@ TEST(DelaiRetryAfter, FormesDeLEntete) {
   }
 }
 
-TEST(PointTerminaisonJetons, SecretsEnHttpsSeulement) {
-  const struct {
-    const char* url;
-    bool accepte;
-  } cas[] = {
-      {"https://login.exemple/oauth2/token", true},
-      {"http://login.exemple/oauth2/token", false},
-      {"http://127.0.0.1:8080/token", true},
-      {"http://localhost/token", true},
-      {"http://[::1]:99/token", true},
-      {"http://127.0.0.2/token", false},
-      {"ftp://login.exemple/token", false},
-      {"", false},
-  };
-  for (const auto& c : cas) EXPECT_EQ(PointTerminaisonJetonsAccepte(QString::fromUtf8(c.url)), c.accepte) << c.url;
-}
-
 }  // namespace
 }  // namespace orvane
