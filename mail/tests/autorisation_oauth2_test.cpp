@@ -3,7 +3,10 @@
 // device authorisation, token and gateway replies.
 #include "mail/autorisation_oauth2.h"
 
+#include "foundation/network/requete_http.h"
+#include "foundation/systeme/attente_application.h"
 #include "foundation/systeme/traces.h"
+#include "testing/pool_http_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -312,6 +315,53 @@ TEST(AutorisationOAuth2, AdressesAcceptees) {
   };
   for (const auto& c : cas) EXPECT_EQ(AdresseOAuthAcceptee(QString::fromUtf8(c.url)), c.accepte) << c.url;
   EXPECT_THROW(VerifierAdresseOAuth(u"http://login.exemple/token"_qs), Exception);
+}
+
+// The polling while the user signs in: "slow_down" lengthens the interval
+// by five seconds and polling goes on; the deadline ends it without a
+// request; failures in a row end it after three, each kept as the error;
+// any other answer ends it with that answer kept.
+using InterrogationAutorisation = test::TPoolHttpEssai;
+TEST_F(InterrogationAutorisation, FinsDeLInterrogation) {
+  using Etat = TInterrogationAutorisation::TypeEtat;
+  const IPtr<IAttente> attente(Creer<TAttenteApplicationSansFenetre>());
+  const QString entetes = QString::fromUtf16(kEnteteFormulaireOAuth);
+  TClientHttp client(pool_->GetSession(), u"127.0.0.1"_qs, origine_.Port());
+  TypeInstantCompteur maintenant = 1000;
+  TInterrogationAutorisation interrogation(&client, attente.get(), u"/t"_qs, false, entetes, "corps", 1000, nullptr,
+                                           5000, [&maintenant] { return maintenant; });
+  const auto repondre = [this](const QByteArray& erreur) {
+    origine_.Route("/t", {400, "Bad Request", {"Content-Type: application/json"}, R"({"error":")" + erreur + "\"}"});
+  };
+  repondre("slow_down");
+  EXPECT_EQ(interrogation.Interroger(), Etat::EnCours);
+  EXPECT_EQ(interrogation.IntervalleMs(), 6000);
+  repondre("authorization_pending");
+  EXPECT_EQ(interrogation.Interroger(), Etat::EnCours);
+  EXPECT_EQ(interrogation.IntervalleMs(), 6000);
+  maintenant = 5000;
+  EXPECT_EQ(interrogation.Interroger(), Etat::Expiree);
+  EXPECT_EQ(interrogation.Interroger(), Etat::Expiree);
+  ASSERT_EQ(origine_.Requetes().size(), 2);
+  EXPECT_EQ(origine_.Requetes()[0].corps, "corps");
+  EXPECT_EQ(origine_.Requetes()[0].Entete("Content-Type"), "application/x-www-form-urlencoded");
+
+  uint16_t portFerme = 0;
+  ::close(test::EcouterBoucleLocaleEssai(portFerme));
+  TClientHttp absent(pool_->GetSession(), u"127.0.0.1"_qs, portFerme);
+  TInterrogationAutorisation echecs(&absent, attente.get(), u"/t"_qs, false, entetes, "corps", 1000, nullptr);
+  for (int i = 1; i < TInterrogationAutorisation::kErreursSuccessivesMax; ++i) {
+    EXPECT_EQ(echecs.Interroger(), Etat::EnCours);
+    EXPECT_FALSE(echecs.Erreur().isEmpty());
+  }
+  EXPECT_EQ(echecs.Interroger(), Etat::EnEchec);
+
+  repondre("expired_token");
+  TInterrogationAutorisation finie(&client, attente.get(), u"/t"_qs, false, entetes, "corps", 1000, nullptr);
+  EXPECT_EQ(finie.Interroger(), Etat::Repondu);
+  EXPECT_EQ(finie.Statut(), u"400"_qs);
+  EXPECT_EQ(finie.TypeMedia(), u"application/json"_qs);
+  EXPECT_EQ(finie.Corps(), R"({"error":"expired_token"})");
 }
 
 }  // namespace
