@@ -42,6 +42,7 @@ void TThreadRequeteHttp::Execute() {
   FSetCookieReponse = requete.LireEnteteReponse(WINHTTP_QUERY_SET_COOKIE);
   FStatutReponse = requete.LireEnteteReponse(WINHTTP_QUERY_STATUS_CODE);
   FStrStatutReponse = requete.LireEnteteReponse(WINHTTP_QUERY_STATUS_TEXT);
+  FEntetesReponse = requete.LireEnteteReponse(WINHTTP_QUERY_RAW_HEADERS_CRLF);
 }
 
 // ---- TServiceRequeteHttpThreadSecondaire

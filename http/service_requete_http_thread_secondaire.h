@@ -42,6 +42,8 @@ class TThreadRequeteHttp : public TThread {
   QString FSetCookieReponse;
   QString FStatutReponse;
   QString FStrStatutReponse;
+  // Every header line of the reply, CR LF separated (Retry-After, ...).
+  QString FEntetesReponse;
 
  protected:
   // Any failure ends the thread and stays as its exception.

@@ -27,19 +27,6 @@
 
 namespace orvane {
 
-// The sending components of one batch.
-struct TypeParametresEmail {
-  IPtr<IMethodeEnvoiEMail> MethodeEnvoiEMail;
-  IPtr<IConvertisseurEMail> ConvertisseurEMail;
-  // May be absent: the batch is then sent without a check.
-  IPtr<IProtectionEnvoi> ProtectionEnvoi;
-
-  // True without a method, or when it is not operational.
-  bool ParametresIncomplets() const;
-  // Raises "Les paramètres d'envoi des e-mails sont incomplets." when incomplete.
-  void Verifier() const;
-};
-
 // The three components that the manager gives for the parameters.
 TypeParametresEmail ParametresEmail(IGestionnaireMethodeEnvoiEMail* AGestionnaire,
                                     const TypeParametresSmtp& AParametres);

@@ -9,6 +9,8 @@ namespace {
 
 // What the console makes its store and editor with.
 constexpr int32_t kModeEditeurConsole = 1;
+// How often a wait for a token refresh looks at the request, at the latest.
+constexpr int64_t kIntervalleAttenteJetons = 100;
 
 }  // namespace
 
@@ -19,12 +21,19 @@ TAncienEditeurParametresEmails::TAncienEditeurParametresEmails(ISessionsClientsH
 
 TAncienEditeurParametresEmails::~TAncienEditeurParametresEmails() = default;
 
-TStockageParametresInternet::TStockageParametresInternet(int32_t genre, TypeNiveauDossierSpecial niveau,
-                                                         IDossierSpecial* dossiers, ISessionsClientsHttp* http,
-                                                         IAttente* attente,
-                                                         IListePersistanceParametresApplicatif* persistances,
-                                                         uint8_t options,
-                                                         IInfosPorteeStockageParametresMessagerie* portee)
+bool TAncienEditeurParametresEmails::Editer(TypeParametresSmtp&, IGestionnaireMethodeEnvoiEMail*, uint8_t,
+                                            TCustomTraceur*, IInterface*) {
+  return false;
+}
+
+bool TAncienEditeurParametresEmails::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IEditeurParametresEMails>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+}
+
+TStockageParametresInternet::TStockageParametresInternet(
+    int32_t genre, TypeNiveauDossierSpecial niveau, IDossierSpecial* dossiers, ISessionsClientsHttp* http,
+    IAttente* attente, IListePersistanceParametresApplicatif* persistances, uint8_t options,
+    IInfosPorteeStockageParametresMessagerie* portee, TSourceCompteur source)
     : TObjetInterfacable(true),
       FGenre(genre),
       FNiveau(niveau),
@@ -33,12 +42,23 @@ TStockageParametresInternet::TStockageParametresInternet(int32_t genre, TypeNive
       FAttente(attente),
       FPersistances(persistances),
       FOptions(options),
-      FPortee(portee) {
+      FPortee(portee),
+      FSource(std::move(source)) {
   SetStrategieComptesExpediteur(nullptr);
   SetStrategieConfigSmtp(nullptr);
+  FServiceActualisationJetons = Creer<TServiceOrvaneActualisationJetonsOAuthSmtp>(FSource);
 }
 
-TStockageParametresInternet::~TStockageParametresInternet() = default;
+TStockageParametresInternet::~TStockageParametresInternet() {
+  if (FServiceActualisationJetons->RequeteEnCours()) {
+    FServiceActualisationJetons->Arreter();
+    if (FAttente) {
+      const IPtr<IConditionFinDAttente> fin(
+          Creer<TConditionFinDAttenteMajJetonsOAuthSmtp>(FServiceActualisationJetons.get(), false));
+      FAttente->Attendre(fin.get(), kIntervalleAttenteJetons);
+    }
+  }
+}
 
 void TStockageParametresInternet::SetStrategieComptesExpediteur(IStrategieComptesExpediteur* AStrategie) {
   FStrategieComptesExpediteur = AStrategie;
@@ -67,6 +87,7 @@ TypeComptesExpediteur TStockageParametresInternet::GetComptesExpediteur() {
 
 void TStockageParametresInternet::SetComptesExpediteur(const TypeComptesExpediteur& AComptes) {
   FStrategieComptesExpediteur->Ecrire(AComptes);
+  if (FObservateurComptesExpediteur) FObservateurComptesExpediteur->ComptesExpediteurModifies();
 }
 
 TypeInfoExpediteurSmtp TStockageParametresInternet::GetInfoExpediteur() {
@@ -105,10 +126,20 @@ void TStockageParametresInternet::SetParametresSmtp(const TypeParametresSmtp& AP
 TypeParametresEmail TStockageParametresInternet::GetParametresEmail() {
   const TypeParametresSmtp parametres = GetParametresSmtp();
   if (ParametresIncomplets(parametres)) throw EAbort(SParametresEnvoiEmailsIncomplets.Charger());
-  if (JetonsOAuthAMettreAJour(parametres)) throw Exception(SJetonsOAuthAActualiser.Charger());
+  if (JetonsOAuthAMettreAJour(parametres, FSource())) throw Exception(SJetonsOAuthAActualiser.Charger());
   // Without a manager (the console is stopping) there is no component.
-  if (!FGestionnaire) return {};
-  return ParametresEmail(FGestionnaire.get(), parametres);
+  if (!FGestionnaireMethodeEnvoi) return {};
+  return ParametresEmail(FGestionnaireMethodeEnvoi.get(), parametres);
+}
+
+uint8_t TStockageParametresInternet::MettreAJourJetonsOAuth(bool AAttendre) {
+  for (;;) {
+    FEtatMajJetonsOAuth = FServiceActualisationJetons->VerifierJetons(this, FHttp.get());
+    if (!AAttendre || FEtatMajJetonsOAuth != emjActualisationEnCours || !FAttente) return FEtatMajJetonsOAuth;
+    const IPtr<IConditionFinDAttente> fin(
+        Creer<TConditionFinDAttenteMajJetonsOAuthSmtp>(FServiceActualisationJetons.get(), true));
+    FAttente->Attendre(fin.get(), kIntervalleAttenteJetons);
+  }
 }
 
 bool TStockageParametresInternet::GetInterface(const TGUID& iid, void** objet) {
@@ -134,7 +165,7 @@ void InstallerCreationsEMail(TypeCreationsServicesConsole& creations) {
     const IPtr<TStockageParametresInternet> stockage =
         Creer<TStockageParametresInternet>(kGenreStockageFichier, NDS_AppliVersionnee, dossiers, http, attente,
                                            persistances, kOptionStockageSansEnvoiServeur);
-    stockage->AttacherEditeur(editeur.get());
+    stockage->SetEditeurParametres(editeur.get());
     return stockage;
   };
   creations.GestionnaireEnvoiEMail = [](IAttente* attente) -> IPtr<IGestionnaireMethodeEnvoiEMail> {

@@ -1,11 +1,13 @@
 // The e-mail settings of the console: the store (registered under
-// IStockageParametresInternet), the legacy editor of the settings attached
-// to it, and the sending manager that the console hands to the store while
-// it runs (gestionnaire_methode_envoi_email.h), with the standard
-// converter factory, the case-by-case send-guard factory over the product's
-// domains and the asynchronous SMTP method builder.
+// IStockageParametresInternet) with the background refresh of its OAuth
+// tokens, the legacy editor of the settings set on it, and the sending
+// manager that the console hands to the store while it runs
+// (gestionnaire_methode_envoi_email.h), with the standard converter
+// factory, the case-by-case send-guard factory over the product's domains
+// and the asynchronous SMTP method builder.
 //
 //   InstallerCreationsEMail(creations);   // the program entry, before the console runs
+//   store->MettreAJourJetonsOAuth(true);  // waits for a refresh under way
 //
 // Main thread only.
 #pragma once
@@ -16,8 +18,10 @@
 #include "foundation/services_application/information_application.h"
 #include "foundation/services_application/service_dossiers.h"
 #include "foundation/systeme/attente.h"
+#include "foundation/systeme/source_compteur.h"
 #include "mail/convertisseur_email.h"
 #include "mail/gestionnaire_methode_envoi_email.h"
+#include "mail/service_orvane_actualisation_jetons_oauth_smtp.h"
 #include "mail/strategies_parametres_smtp.h"
 
 #include <cstdint>
@@ -27,13 +31,23 @@ namespace orvane {
 OV_TEXTE_RESSOURCE(SJetonsOAuthAActualiser,
                    "Les jetons OAuth pour l'envoi des e-mails doivent d'abord être actualisés.");
 
-// The legacy editor of the e-mail settings.
-class TAncienEditeurParametresEmails : public TObjetInterfacable {
+// The legacy editor of the e-mail settings: the workstation's settings
+// dialog, always available.
+class TAncienEditeurParametresEmails : public TObjetInterfacable, public IEditeurParametresEMails {
  public:
   TAncienEditeurParametresEmails(ISessionsClientsHttp* http, IInformationApplication* identite, IAttente* attente,
                                  int32_t mode);
   ~TAncienEditeurParametresEmails() override;
   int32_t Mode() const { return FMode; }
+
+  // Without the settings dialog nothing is edited: false, the parameters
+  // left as given.
+  bool Editer(TypeParametresSmtp& AParametres, IGestionnaireMethodeEnvoiEMail* AGestionnaire, uint8_t AOptions,
+              TCustomTraceur* ATraceur, IInterface* AContexte) override;
+  bool EstDisponible() override { return true; }
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
   IPtr<ISessionsClientsHttp> FHttp;
@@ -52,39 +66,57 @@ inline constexpr uint8_t kOptionStockageSansEnvoiServeur = 4;
 
 // The store: the two strategies of its kind (settings file or registry; any
 // other kind has none until set), the version of the SMTP settings (raised
-// on every read or write that finds them changed, Confirmes aside) and the
-// sending components of the stored parameters.
+// on every read or write that finds them changed, Confirmes aside), the
+// sending components of the stored parameters, and the service that
+// refreshes the OAuth tokens in the background (made with the store, on its
+// tick source). Destroyed while a refresh runs, it stops the service and
+// waits for the request's end.
 class TStockageParametresInternet : public TObjetInterfacable, public IStockageParametresInternet {
  public:
   TStockageParametresInternet(int32_t genre, TypeNiveauDossierSpecial niveau, IDossierSpecial* dossiers,
                               ISessionsClientsHttp* http, IAttente* attente,
                               IListePersistanceParametresApplicatif* persistances, uint8_t options = 0,
-                              IInfosPorteeStockageParametresMessagerie* portee = nullptr);
+                              IInfosPorteeStockageParametresMessagerie* portee = nullptr,
+                              TSourceCompteur source = SourceCompteurSysteme());
   ~TStockageParametresInternet() override;
 
-  // The components for the stored parameters; raises EAbort
-  // SParametresEnvoiEmailsIncomplets when incomplete, and
-  // SJetonsOAuthAActualiser when the OAuth tokens must be refreshed first.
-  TypeParametresEmail GetParametresEmail();
-  TypeParametresSmtp GetParametresSmtp();
-  void SetParametresSmtp(const TypeParametresSmtp& AParametres);
-  TypeInfoExpediteurSmtp GetInfoExpediteur();
-  TypeComptesExpediteur GetComptesExpediteur();
-  void SetComptesExpediteur(const TypeComptesExpediteur& AComptes);
-  TypeConfigSmtp GetConfigSmtp();
-  void SetConfigSmtp(const TypeConfigSmtp& AConfig);
-  int32_t GetNumeroVersionConfigSmtp() const { return FNumeroVersionConfigSmtp; }
-  // An absent strategy is replaced by the default one of the kind.
-  void SetStrategieComptesExpediteur(IStrategieComptesExpediteur* AStrategie);
-  void SetStrategieConfigSmtp(IStrategieConfigSmtp* AStrategie);
-  uint8_t GetOptionsStockage() const { return FOptions; }
+  // Raises EAbort SParametresEnvoiEmailsIncomplets when incomplete, and
+  // SJetonsOAuthAActualiser when the OAuth tokens must be refreshed first;
+  // without a manager, no component.
+  TypeParametresEmail GetParametresEmail() override;
+  TypeParametresSmtp GetParametresSmtp() override;
+  void SetParametresSmtp(const TypeParametresSmtp& AParametres) override;
+  TypeInfoExpediteurSmtp GetInfoExpediteur() override;
+  TypeComptesExpediteur GetComptesExpediteur() override;
+  void SetComptesExpediteur(const TypeComptesExpediteur& AComptes) override;
+  TypeConfigSmtp GetConfigSmtp() override;
+  void SetConfigSmtp(const TypeConfigSmtp& AConfig) override;
+  int32_t GetNumeroVersionConfigSmtp() override { return FNumeroVersionConfigSmtp; }
+  uint8_t GetEtatMajJetonsOAuth() override { return FEtatMajJetonsOAuth; }
+  void SetStrategieComptesExpediteur(IStrategieComptesExpediteur* AStrategie) override;
+  void SetStrategieConfigSmtp(IStrategieConfigSmtp* AStrategie) override;
+  uint8_t GetOptionsStockage() override { return FOptions; }
+  void SetObservateurComptesExpediteur(IObservateurComptesExpediteur* AObservateur) override {
+    FObservateurComptesExpediteur = AObservateur;
+  }
+  IPtr<IGestionnaireMethodeEnvoiEMail> GetGestionnaireMethodeEnvoi() override { return FGestionnaireMethodeEnvoi; }
+  void SetGestionnaireMethodeEnvoi(IGestionnaireMethodeEnvoiEMail* AGestionnaire) override {
+    FGestionnaireMethodeEnvoi = AGestionnaire;
+  }
+  IPtr<IEditeurParametresEMails> GetEditeurParametres() override { return FEditeurParametres; }
+  void SetEditeurParametres(IEditeurParametresEMails* AEditeur) override { FEditeurParametres = AEditeur; }
+  IPtr<IInterface> GetContexteEdition() override { return FContexteEdition; }
+  void SetContexteEdition(IInterface* AContexte) override { FContexteEdition = AContexte; }
+  // The refresh service's check; with AAttendre, a refresh under way is
+  // waited for through the wait service (a stopping application stops the
+  // service once) and the tokens checked again.
+  uint8_t MettreAJourJetonsOAuth(bool AAttendre) override;
 
-  void AttacherEditeur(TAncienEditeurParametresEmails* editeur) { FEditeur = editeur; }
-  TAncienEditeurParametresEmails* Editeur() const { return FEditeur.get(); }
   int32_t Genre() const { return FGenre; }
   TypeNiveauDossierSpecial Niveau() const { return FNiveau; }
-  void SetGestionnaireEnvoi(IGestionnaireMethodeEnvoiEMail* gestionnaire) override { FGestionnaire = gestionnaire; }
-  IPtr<IGestionnaireMethodeEnvoiEMail> GetGestionnaireEnvoi() override { return FGestionnaire; }
+  TServiceOrvaneActualisationJetonsOAuthSmtp* ServiceActualisationJetons() const {
+    return FServiceActualisationJetons.get();
+  }
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
@@ -96,14 +128,19 @@ class TStockageParametresInternet : public TObjetInterfacable, public IStockageP
   IPtr<ISessionsClientsHttp> FHttp;
   IPtr<IAttente> FAttente;
   IPtr<IListePersistanceParametresApplicatif> FPersistances;
-  IPtr<TAncienEditeurParametresEmails> FEditeur;
-  IPtr<IGestionnaireMethodeEnvoiEMail> FGestionnaire;
   uint8_t FOptions;
   IPtr<IInfosPorteeStockageParametresMessagerie> FPortee;
+  TSourceCompteur FSource;
   IPtr<IStrategieComptesExpediteur> FStrategieComptesExpediteur;
   IPtr<IStrategieConfigSmtp> FStrategieConfigSmtp;
+  IPtr<TServiceOrvaneActualisationJetonsOAuthSmtp> FServiceActualisationJetons;
   int32_t FNumeroVersionConfigSmtp = 0;
   TypeConfigSmtp FDerniereConfigSmtp;
+  uint8_t FEtatMajJetonsOAuth = emjEnvoiParLeServeur;
+  IPtr<IObservateurComptesExpediteur> FObservateurComptesExpediteur;
+  IPtr<IGestionnaireMethodeEnvoiEMail> FGestionnaireMethodeEnvoi;
+  IPtr<IEditeurParametresEMails> FEditeurParametres;
+  IPtr<IInterface> FContexteEdition;
 
   void NoterConfigSmtp(const TypeConfigSmtp& AConfig);
 };
@@ -119,7 +156,7 @@ class TInstanciateurConvertisseurStandard : public TObjetInterfacable, public II
   bool GetInterface(const TGUID& iid, void** objet) override;
 };
 
-// Sets the console's makers of the store (its editor attached) and of the
+// Sets the console's makers of the store (its editor set) and of the
 // sending manager (the SMTP builder added).
 void InstallerCreationsEMail(TypeCreationsServicesConsole& creations);
 

@@ -44,6 +44,8 @@ paquets=(
   libqpdf-dev
   # the printers and the default one, read from the print server
   libcups2-dev
+  # the QR code of an OAuth2 authorisation address
+  libqrencode-dev
   # system data: service names (/etc/services)
   netbase
   # tests and benchmarks (openssl: a TLS server and certificates on the loopback;
@@ -52,9 +54,10 @@ paquets=(
   # python3-aiosmtpd: an SMTP server on the loopback for the SMTP client;
   # poppler-utils: pdftotext reads printed PDF pages back;
   # qpdf: the encryption and the structure of generated PDF files checked;
-  # cups-daemon, cups-client: a private print server and its queues)
+  # cups-daemon, cups-client: a private print server and its queues;
+  # zbar-tools: zbarimg reads a drawn QR code back)
   libgtest-dev libgmock-dev libbenchmark-dev tzdata openssl util-linux tinyproxy python3-aiosmtpd poppler-utils qpdf
-  cups-daemon cups-client
+  cups-daemon cups-client zbar-tools
 )
 
 # The console's group, and what an installation owns.

@@ -249,7 +249,7 @@ void TApplicationAdminServeur::Demarrer() {
   const TypeCreationsServicesConsole& creations = CreationsServicesConsole();
   IPtr<IStockageParametresInternet> stockage;
   if (creations.GestionnaireEnvoiEMail && TryGetExtension(stockage))
-    stockage->SetGestionnaireEnvoi(creations.GestionnaireEnvoiEMail(attente.get()).get());
+    stockage->SetGestionnaireMethodeEnvoi(creations.GestionnaireEnvoiEMail(attente.get()).get());
   // The end of the session (SIGTERM, SIGINT) becomes the terminate request of the loop.
   const int finSession = plateforme::EvenementFinSession();
   if (finSession >= 0) {
@@ -282,7 +282,7 @@ void TApplicationAdminServeur::Arreter() {
   FFinSession.reset();
   FFormePrincipale.reset();
   IPtr<IStockageParametresInternet> stockage;
-  if (TryGetExtension(stockage)) stockage->SetGestionnaireEnvoi(nullptr);
+  if (TryGetExtension(stockage)) stockage->SetGestionnaireMethodeEnvoi(nullptr);
   IPtr<IGestionServeursAdministres> gestion;
   if (TryGetExtension(gestion)) gestion->Vider();
   ViderPersonnalisations();

@@ -4,6 +4,7 @@
 // guard asks the user.
 #include "mail/protection_envoi.h"
 
+#include "mail/tests/messages_essai.h"
 #include "application/messages/message_simple.h"
 #include "application/parametres/options_orvane.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
@@ -160,35 +161,6 @@ TEST(ProtectionEnvoi, DestinatairesHorsDomaines) {
   }
 }
 
-// The message service of the test: notes each question and answers as told.
-class TMessagesEssai : public TObjetInterfacable, public IGestionMessageSimple {
- public:
-  explicit TMessagesEssai(int32_t reponse) : TObjetInterfacable(true), reponse_(reponse) {}
-  int32_t MessageSimple(bool, const QString& texte, const QString& titre, TypeMessageSimple type,
-                        TypeBoutonsMessage boutons, QObject*, bool, bool, uint8_t, uint8_t) override {
-    questions << titre + u'|' + texte;
-    this->type = type;
-    this->boutons = boutons;
-    return reponse_;
-  }
-  int32_t MessageAvecDelai(const QString&, const QString&, int32_t, TypeMessageSimple, TypeBoutonsMessage, bool,
-                           uint8_t, uint8_t) override {
-    return 0;
-  }
-  int32_t Parametre() override { return 0; }
-  QStringList questions;
-  TypeMessageSimple type = 0;
-  TypeBoutonsMessage boutons = 0;
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IGestionMessageSimple>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
-  }
-
- private:
-  int32_t reponse_;
-};
-
 TEST(ProtectionEnvoi, QuestionALUtilisateur) {
   TListeCourriersHtml courriers = Composer({{{u"b@college.fr"_qs, u"a@lycee.fr"_qs}, {}, {}}});
   const IPtr<IInstanciateurProtectionEnvoi> instanciateur(Creer<TInstanciateurProtectionEnvoiCasParCas>(kDomaines));
@@ -206,7 +178,7 @@ TEST(ProtectionEnvoi, QuestionALUtilisateur) {
   };
   for (const Cas c : {Cas{kResultatOk, true}, Cas{kResultatAnnuler, false}, Cas{kResultatOui, false}}) {
     SCOPED_TRACE(c.reponse);
-    const IPtr<TMessagesEssai> messages(Creer<TMessagesEssai>(c.reponse));
+    const IPtr<test::TMessagesEssai> messages(Creer<test::TMessagesEssai>(c.reponse));
     TSingletonDictionnaireExtensions::AjouterExtensions(
         {IPileGestionMessageSimple::IID},
         IPtr<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(messages.get())));

@@ -1,6 +1,7 @@
 #include "mail/stockage_parametres_internet_mail.h"
 
 #include "mail/tests/parametres_smtp_essai.h"
+#include "mail/tests/strategies_en_memoire_essai.h"
 #include "application/identite/dossiers_donnees.h"
 #include "testing/racines_temporaires_essai.h"
 
@@ -22,55 +23,25 @@ TEST(StockageParametresInternet, CreationsPourLaConsole) {
   ASSERT_TRUE(creations.GestionnaireEnvoiEMail);
   const IPtr<IStockageParametresInternet> stockage =
       creations.StockageParametresInternet(nullptr, nullptr, nullptr, nullptr, nullptr);
-  const auto* concret = dynamic_cast<TStockageParametresInternet*>(stockage.get());
+  auto* concret = dynamic_cast<TStockageParametresInternet*>(stockage.get());
   ASSERT_NE(concret, nullptr);
   EXPECT_EQ(concret->Genre(), 0);
   EXPECT_EQ(concret->Niveau(), NDS_AppliVersionnee);
   EXPECT_EQ(concret->GetOptionsStockage(), kOptionStockageSansEnvoiServeur);
-  ASSERT_NE(concret->Editeur(), nullptr);
-  EXPECT_EQ(concret->Editeur()->Mode(), 1);
+  auto* editeur = dynamic_cast<TAncienEditeurParametresEmails*>(stockage->GetEditeurParametres().get());
+  ASSERT_NE(editeur, nullptr);
+  EXPECT_EQ(editeur->Mode(), 1);
+  EXPECT_TRUE(editeur->EstDisponible());
 
   const IPtr<IGestionnaireMethodeEnvoiEMail> gestionnaire = creations.GestionnaireEnvoiEMail(nullptr);
   const auto* envoi = dynamic_cast<TGestionnaireMethodeEnvoiEMail*>(gestionnaire.get());
   ASSERT_NE(envoi, nullptr);
   EXPECT_EQ(envoi->NombreConstructeurs(), 1u);
-  stockage->SetGestionnaireEnvoi(gestionnaire.get());
-  EXPECT_EQ(stockage->GetGestionnaireEnvoi(), gestionnaire);
-  stockage->SetGestionnaireEnvoi(nullptr);
-  EXPECT_EQ(stockage->GetGestionnaireEnvoi(), nullptr);
+  stockage->SetGestionnaireMethodeEnvoi(gestionnaire.get());
+  EXPECT_EQ(stockage->GetGestionnaireMethodeEnvoi(), gestionnaire);
+  stockage->SetGestionnaireMethodeEnvoi(nullptr);
+  EXPECT_EQ(stockage->GetGestionnaireMethodeEnvoi(), nullptr);
 }
-
-// Strategies kept in memory, counting their writes.
-class TComptesEnMemoire : public TObjetInterfacable, public IStrategieComptesExpediteur {
- public:
-  TComptesEnMemoire() : TObjetInterfacable(true), Comptes(ComptesExpediteurParDefaut()) {}
-  TypeComptesExpediteur Lire() override { return Comptes; }
-  void Ecrire(const TypeComptesExpediteur& AComptes) override {
-    Comptes = AComptes;
-    ++Ecritures;
-  }
-  TypeComptesExpediteur Comptes;
-  int Ecritures = 0;
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IStrategieComptesExpediteur>(this, iid, objet) ||
-           TObjetInterfacable::GetInterface(iid, objet);
-  }
-};
-
-class TConfigEnMemoire : public TObjetInterfacable, public IStrategieConfigSmtp {
- public:
-  TConfigEnMemoire() : TObjetInterfacable(true), Config(ConfigSmtpParDefaut()) {}
-  TypeConfigSmtp Lire() override { return Dupliquer(Config); }
-  void Ecrire(const TypeConfigSmtp& AConfig) override { Config = Dupliquer(AConfig); }
-  TypeConfigSmtp Config;
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IStrategieConfigSmtp>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
-  }
-};
 
 class StockageEnMemoire : public testing::Test {
  protected:
@@ -88,8 +59,8 @@ class StockageEnMemoire : public testing::Test {
     return p;
   }
 
-  IPtr<TComptesEnMemoire> comptes_ = Creer<TComptesEnMemoire>();
-  IPtr<TConfigEnMemoire> config_ = Creer<TConfigEnMemoire>();
+  IPtr<test::TComptesEnMemoire> comptes_ = Creer<test::TComptesEnMemoire>();
+  IPtr<test::TConfigEnMemoire> config_ = Creer<test::TConfigEnMemoire>();
 };
 
 // The version moves only when the settings read or written differ from the
@@ -176,7 +147,7 @@ TEST_F(StockageEnMemoire, ParametresEmailSelonLesParametres) {
     c.modifier(p);
     const IPtr<TStockageParametresInternet> stockage = Stockage();
     stockage->SetParametresSmtp(p);
-    stockage->SetGestionnaireEnvoi(
+    stockage->SetGestionnaireMethodeEnvoi(
         Creer<TGestionnaireMethodeEnvoiEMail>(Creer<TInstanciateurConvertisseurStandard>(), nullptr));
     try {
       const TypeParametresEmail composants = stockage->GetParametresEmail();
@@ -202,7 +173,7 @@ TEST(StockageParametresInternet, GenreFichierParDefaut) {
   TypeParametresSmtp p{ComptesExpediteurParDefaut(), test::ConfigSmtpOAuthComplete()};
   AjouterInfoExpediteur(p.ComptesExpediteur, test::CompteExpediteurComplet());
   const IPtr<TStockageParametresInternet> premier = stockage();
-  const IPtr<TConfigEnMemoire> enMemoire = Creer<TConfigEnMemoire>();
+  const IPtr<test::TConfigEnMemoire> enMemoire = Creer<test::TConfigEnMemoire>();
   premier->SetStrategieConfigSmtp(enMemoire.get());
   premier->SetStrategieConfigSmtp(nullptr);
   premier->SetParametresSmtp(p);
@@ -210,6 +181,64 @@ TEST(StockageParametresInternet, GenreFichierParDefaut) {
   EXPECT_EQ(relus.ConfigSmtp.NomServeur, u"smtp.lycée.fr"_qs);
   EXPECT_EQ(relus.ConfigSmtp.ConfigOAuth.JetonAcces.EnClair(), u"JetonAccesClair"_qs);
   EXPECT_EQ(GetInfoExpediteur(relus.ComptesExpediteur).NomEtAdresse.Nom, u"Vie scolaire"_qs);
+}
+
+// Counts what it is told.
+class TObservateurEssai : public TObjetInterfacable, public IObservateurComptesExpediteur {
+ public:
+  TObservateurEssai() : TObjetInterfacable(true) {}
+  void ComptesExpediteurModifies() override { ++Appels; }
+  int Appels = 0;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IObservateurComptesExpediteur>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+// Each kind's own strategies (one account, sent by this workstation under
+// the console's option): what one store writes another reads back, the
+// version follows the writes, and the observer hears of the accounts
+// written alone, not of the whole parameters.
+TEST(StockageParametresInternet, OperationsSelonLeGenre) {
+  for (const int32_t genre : {kGenreStockageFichier, kGenreStockageRegistre}) {
+    SCOPED_TRACE(genre);
+    test::TRacinesTemporaires racines;
+    const IPtr<IDossierSpecial> dossiers(Creer<TDossierSpecial>(nullptr, nullptr, nullptr));
+    const auto stockage = [&]() -> IPtr<TStockageParametresInternet> {
+      return Creer<TStockageParametresInternet>(genre, NDS_AppliVersionnee, dossiers.get(), nullptr, nullptr, nullptr,
+                                                kOptionStockageSansEnvoiServeur);
+    };
+    const IPtr<TStockageParametresInternet> premier = stockage();
+    const IPtr<TObservateurEssai> observateur = Creer<TObservateurEssai>();
+    premier->SetObservateurComptesExpediteur(observateur.get());
+    TypeParametresSmtp p{ComptesExpediteurParDefaut(), test::ConfigSmtpOAuthComplete()};
+    TypeInfoExpediteurSmtp compte = test::CompteExpediteurComplet();
+    compte.EnvoyerSurLeServeur = false;
+    AjouterInfoExpediteur(p.ComptesExpediteur, compte);
+    p.ComptesExpediteur.EnvoyerSurLeServeur = false;
+    premier->SetParametresSmtp(p);
+    EXPECT_EQ(observateur->Appels, 0);
+    EXPECT_EQ(premier->GetNumeroVersionConfigSmtp(), 1);
+
+    TypeParametresSmtp relus = stockage()->GetParametresSmtp();
+    EXPECT_NEAR(relus.ConfigSmtp.ConfigOAuth.ExpirationJetonAcces, p.ConfigSmtp.ConfigOAuth.ExpirationJetonAcces, 5);
+    relus.ConfigSmtp.ConfigOAuth.ExpirationJetonAcces = p.ConfigSmtp.ConfigOAuth.ExpirationJetonAcces;
+    EXPECT_TRUE(Equals(relus.ConfigSmtp, p.ConfigSmtp));
+    EXPECT_FALSE(relus.ComptesExpediteur.EnvoyerSurLeServeur);
+    EXPECT_EQ(GetInfoExpediteur(relus.ComptesExpediteur).AdresseDesCopies, u"copies@lycee.fr"_qs);
+
+    compte.NomEtAdresse = CreerNomEtAdresseEMail(u"Intendance"_qs, u"intendance@lycee.fr"_qs);
+    TypeComptesExpediteur comptes = ComptesExpediteurParDefaut();
+    AjouterInfoExpediteur(comptes, compte);
+    premier->SetComptesExpediteur(comptes);
+    EXPECT_EQ(observateur->Appels, 1);
+    const IPtr<TStockageParametresInternet> second = stockage();
+    EXPECT_EQ(second->GetInfoExpediteur().NomEtAdresse.Adresse, u"intendance@lycee.fr"_qs);
+    EXPECT_FALSE(second->GetComptesExpediteur().EnvoyerSurLeServeur);
+    EXPECT_EQ(premier->GetNumeroVersionConfigSmtp(), 1);
+  }
 }
 
 }  // namespace

@@ -123,13 +123,34 @@ class TServiceEssai : public TObjetInterfacable, public I... {
   }
 };
 
+// The store as its maker gives it; the console only hands it the sending
+// manager and takes it back.
 class TStockageEssai : public TServiceEssai<IStockageParametresInternet> {
  public:
-  void SetGestionnaireEnvoi(IGestionnaireMethodeEnvoiEMail* gestionnaire) override {
+  void SetGestionnaireMethodeEnvoi(IGestionnaireMethodeEnvoiEMail* gestionnaire) override {
     Historique.push_back(gestionnaire != nullptr);
     FGestionnaire = gestionnaire;
   }
-  IPtr<IGestionnaireMethodeEnvoiEMail> GetGestionnaireEnvoi() override { return FGestionnaire; }
+  IPtr<IGestionnaireMethodeEnvoiEMail> GetGestionnaireMethodeEnvoi() override { return FGestionnaire; }
+  TypeParametresEmail GetParametresEmail() override { throw Exception(u"inattendu"_qs); }
+  TypeParametresSmtp GetParametresSmtp() override { throw Exception(u"inattendu"_qs); }
+  void SetParametresSmtp(const TypeParametresSmtp&) override { throw Exception(u"inattendu"_qs); }
+  TypeInfoExpediteurSmtp GetInfoExpediteur() override { throw Exception(u"inattendu"_qs); }
+  TypeComptesExpediteur GetComptesExpediteur() override { throw Exception(u"inattendu"_qs); }
+  void SetComptesExpediteur(const TypeComptesExpediteur&) override { throw Exception(u"inattendu"_qs); }
+  TypeConfigSmtp GetConfigSmtp() override { throw Exception(u"inattendu"_qs); }
+  void SetConfigSmtp(const TypeConfigSmtp&) override { throw Exception(u"inattendu"_qs); }
+  int32_t GetNumeroVersionConfigSmtp() override { return 0; }
+  uint8_t GetEtatMajJetonsOAuth() override { return 0; }
+  void SetStrategieComptesExpediteur(IStrategieComptesExpediteur*) override { throw Exception(u"inattendu"_qs); }
+  void SetStrategieConfigSmtp(IStrategieConfigSmtp*) override { throw Exception(u"inattendu"_qs); }
+  uint8_t GetOptionsStockage() override { return 0; }
+  void SetObservateurComptesExpediteur(IObservateurComptesExpediteur*) override { throw Exception(u"inattendu"_qs); }
+  IPtr<IEditeurParametresEMails> GetEditeurParametres() override { return nullptr; }
+  void SetEditeurParametres(IEditeurParametresEMails*) override { throw Exception(u"inattendu"_qs); }
+  IPtr<IInterface> GetContexteEdition() override { return nullptr; }
+  void SetContexteEdition(IInterface*) override { throw Exception(u"inattendu"_qs); }
+  uint8_t MettreAJourJetonsOAuth(bool) override { throw Exception(u"inattendu"_qs); }
   // Handed (true) or taken back (false), in order.
   std::vector<bool> Historique;
 

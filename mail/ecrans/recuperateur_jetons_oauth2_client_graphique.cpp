@@ -1,0 +1,141 @@
+#include "mail/ecrans/recuperateur_jetons_oauth2_client_graphique.h"
+
+#include "application/messages/message_simple.h"
+#include "foundation/base/format.h"
+#include "foundation/network/requete_http.h"
+#include "foundation/network/url_decomposee.h"
+#include "mail/ecrans/fiche_lancement_auth_navigateur.h"
+
+#include <memory>
+
+namespace orvane {
+
+namespace {
+
+// The size of the random state and PKCE verifier, in bytes.
+constexpr int kOctetsEtat = 10;
+constexpr int kOctetsVerificateur = 32;
+
+// Polling that failed in a row or expired ends the grant with its reason.
+void VerifierFinInterrogation(const TInterrogationAutorisation& AInterrogation) {
+  if (AInterrogation.Etat() == TInterrogationAutorisation::TypeEtat::EnEchec) throw Exception(AInterrogation.Erreur());
+  if (AInterrogation.Etat() == TInterrogationAutorisation::TypeEtat::Expiree)
+    throw Exception(SDemandeAutorisationExpiree.Charger());
+}
+
+}  // namespace
+
+TRecuperateurJetonsOAuth2ClientGraphique::TRecuperateurJetonsOAuth2ClientGraphique(
+    IAttente* AAttente, TSessionClientsHttp* ASessionHttp, TypeScenarioOAuth AScenario, const QString& AUrlPasserelle,
+    const QString& APointTermAutorisation, const QString& APointTermPeripherique, const QString& APointTermJeton,
+    const TypeLoginChiffre& AIdClient, const TypeMotDePasseChiffre& ASecretClient, const QString& AEtendue,
+    const QString& ALoginHint, bool AAvecPkce, const QString& AHtmlExplications, const QString& ASelPasserelle)
+    : FAttente(AAttente),
+      FSessionHttp(ASessionHttp),
+      FScenario(AScenario),
+      FParametres{AUrlPasserelle,
+                  APointTermAutorisation,
+                  APointTermPeripherique,
+                  APointTermJeton,
+                  AIdClient,
+                  ASecretClient,
+                  AEtendue,
+                  ALoginHint,
+                  AAvecPkce},
+      FHtmlExplications(AHtmlExplications),
+      FSelPasserelle(SelPasserelle(ASelPasserelle)) {}
+
+TRecuperateurJetonsOAuth2ClientGraphique::TypeReponse TRecuperateurJetonsOAuth2ClientGraphique::Poster(
+    TClientHttp& AClient, const QString& AChemin, bool AHttps, const QString& AEntetes, const QByteArray& ACorps) {
+  TRequeteHttp requete(&AClient, FAttente.get(), u"POST"_qs, AChemin, AHttps, false, u"HTTP/1.1"_qs);
+  requete.Executer(ACorps, AEntetes, true);
+  return {requete.LireEnteteReponse(WINHTTP_QUERY_STATUS_CODE), requete.LireEnteteReponse(WINHTTP_QUERY_STATUS_TEXT),
+          requete.LireEnteteReponse(WINHTTP_QUERY_CONTENT_TYPE), requete.FReponse};
+}
+
+bool TRecuperateurJetonsOAuth2ClientGraphique::DemanderJetonsCodeGrant(QWidget* AOwnerForm, TCustomTraceur* ATraceur,
+                                                                       TypeJetonsOAuth& AJetons) {
+  VerifierAdresseOAuth(FParametres.UrlPasserelle);
+  VerifierAdresseOAuth(FParametres.PointTermJeton);
+  const TypeUrlDecomposee passerelle = TypeUrlDecomposee::Create(FParametres.UrlPasserelle);
+  const TypeUrlDecomposee jeton = TypeUrlDecomposee::Create(FParametres.PointTermJeton);
+  const TypeDemandeCodeGrant demande = PreparerCodeGrant(FParametres, ValeurAleatoire(kOctetsEtat),
+                                                         ValeurAleatoire(kOctetsVerificateur), FSelPasserelle);
+  TClientHttp clientPasserelle(FSessionHttp, passerelle.NomServeur, passerelle.PortTcp);
+  const QString entetesJson = QString::fromUtf16(kEnteteJson);
+  const TypeReponse init =
+      Poster(clientPasserelle, passerelle.ParamUrl + u"/init"_qs, passerelle.Https, entetesJson, demande.CorpsInit);
+  if (init.Statut != u"200"_qs)
+    throw Exception(Format(SRejetDemandeJeton, {init.Statut, init.TexteStatut}) + u"\r\n"_qs +
+                    QString::fromUtf8(init.Corps));
+  const QString session = QString::fromUtf8(init.Corps);
+  const QByteArray corpsSession = CorpsSessionPasserelle(session, demande.Controle);
+
+  TFicheLancementAuthNavigateur fiche(AOwnerForm, session, FParametres.UrlPasserelle + u"?code="_qs + session,
+                                      &clientPasserelle, FAttente.get(), passerelle.ParamUrl + u"/pull"_qs,
+                                      passerelle.Https, entetesJson, corpsSession, FIntervallePasserelleMs, ATraceur,
+                                      FHtmlExplications);
+  if (fiche.ExecuterModal() != kResultatOk) {
+    try {
+      Poster(clientPasserelle, passerelle.ParamUrl + u"/cancel"_qs, passerelle.Https, entetesJson, corpsSession);
+    } catch (const Exception&) {
+      // The session ends by itself at the gateway.
+    }
+    return false;
+  }
+  const TInterrogationAutorisation& fin = fiche.Interrogation();
+  VerifierFinInterrogation(fin);
+  const QString code = ItemCodeAutorisation(fin.Corps(), demande.ParamCallback);
+
+  TClientHttp clientJeton(FSessionHttp, jeton.NomServeur, jeton.PortTcp);
+  const TypeReponse r =
+      Poster(clientJeton, jeton.ParamUrl + jeton.ExtraInfo, jeton.Https, QString::fromUtf16(kEnteteFormulaireOAuth),
+             CorpsJetonCodeGrant(FParametres, code, demande.Verificateur));
+  InterpreterReponseJetons(r.Statut, r.TexteStatut, r.TypeMedia, r.Corps, true, AJetons, ATraceur, CompteurCourant());
+  return true;
+}
+
+bool TRecuperateurJetonsOAuth2ClientGraphique::DemanderJetonsDeviceGrant(QWidget* AOwnerForm, TCustomTraceur* ATraceur,
+                                                                         TypeJetonsOAuth& AJetons) {
+  VerifierAdresseOAuth(FParametres.PointTermPeripherique);
+  VerifierAdresseOAuth(FParametres.PointTermJeton);
+  const TypeUrlDecomposee peripherique = TypeUrlDecomposee::Create(FParametres.PointTermPeripherique);
+  const TypeUrlDecomposee jeton = TypeUrlDecomposee::Create(FParametres.PointTermJeton);
+  const QString entetes = QString::fromUtf16(kEnteteFormulaireOAuth);
+  TClientHttp clientPeripherique(FSessionHttp, peripherique.NomServeur, peripherique.PortTcp);
+  const TypeReponse demande = Poster(clientPeripherique, peripherique.ParamUrl + peripherique.ExtraInfo,
+                                     peripherique.Https, entetes, CorpsDemandePeripherique(FParametres));
+  const TypeReponsePeripherique lue =
+      LireReponsePeripherique(demande.Statut, demande.TexteStatut, demande.TypeMedia, demande.Corps);
+  const QString url = lue.UrlVerificationComplete.isEmpty() ? lue.UrlVerification : lue.UrlVerificationComplete;
+
+  std::unique_ptr<TClientHttp> autreClient;
+  TClientHttp* clientJeton = &clientPeripherique;
+  if (jeton.NomServeur != peripherique.NomServeur || jeton.PortTcp != peripherique.PortTcp) {
+    autreClient = std::make_unique<TClientHttp>(FSessionHttp, jeton.NomServeur, jeton.PortTcp);
+    clientJeton = autreClient.get();
+  }
+  TFicheLancementAuthNavigateur fiche(
+      AOwnerForm, lue.CodeUtilisateur, url, clientJeton, FAttente.get(), jeton.ParamUrl + jeton.ExtraInfo, jeton.Https,
+      entetes, CorpsInterrogationPeripherique(FParametres, lue.CodePeripherique), lue.IntervalleMs, ATraceur,
+      FHtmlExplications, CompteurCourant() + lue.DureeVieMs);
+  if (fiche.ExecuterModal() != kResultatOk) return false;
+  const TInterrogationAutorisation& fin = fiche.Interrogation();
+  VerifierFinInterrogation(fin);
+  InterpreterReponseJetons(fin.Statut(), fin.TexteStatut(), fin.TypeMedia(), fin.Corps(), true, AJetons, ATraceur,
+                           CompteurCourant());
+  return true;
+}
+
+bool TRecuperateurJetonsOAuth2ClientGraphique::ActualiserJetons(TypeJetonsOAuth& AJetons) {
+  VerifierAdresseOAuth(FParametres.PointTermJeton);
+  const TypeUrlDecomposee jeton = TypeUrlDecomposee::Create(FParametres.PointTermJeton);
+  TClientHttp client(FSessionHttp, jeton.NomServeur, jeton.PortTcp);
+  const TypeReponse r =
+      Poster(client, jeton.ParamUrl + jeton.ExtraInfo, jeton.Https, QString::fromUtf16(kEnteteFormulaireOAuth),
+             CorpsActualisation(FParametres, AJetons.JetonActualisation));
+  InterpreterReponseJetons(r.Statut, r.TexteStatut, r.TypeMedia, r.Corps, false, AJetons, nullptr, CompteurCourant());
+  return true;
+}
+
+}  // namespace orvane
