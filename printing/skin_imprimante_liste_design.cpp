@@ -10,15 +10,18 @@
 #include "ui/controls/utilitaires_controles.h"
 #include "ui/drawing/alignement.h"
 #include "ui/drawing/flat_bouton_image.h"
+#include "ui/drawing/image_png.h"
 #include "ui/forms/fiches/panel_titre.h"
 #include "ui/lists/skin_liste_parametrable.h"
 
 #include <QEvent>
 #include <QFontDatabase>
+#include <QPixmap>
 #include <QTabBar>
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace orvane::impression {
 
@@ -358,8 +361,11 @@ void TOvSkinImprimanteListeDesign::ConstruireMiseEnPage(QWidget* AOnglet) {
   SetAlignWithMargins(FGBOrientation, true);
   Radio(FGBOrientation, u"Portrait", SPanneauPortrait.Charger(), alTop);
   Radio(FGBOrientation, u"Paysage", SPanneauPaysage.Charger(), alTop);
-  Libelle(FGBOrientation, u"ImagePortrait", QString(), alNone);
-  Libelle(FGBOrientation, u"ImagePaysage", QString(), alNone);
+  for (const auto& [nom, ressource] : {std::pair{u"ImagePortrait", u"ImpPortrait"}, {u"ImagePaysage", u"ImpPaysage"}}) {
+    TOvLabel* image = Libelle(FGBOrientation, nom, QString(), alNone);
+    image->setPixmap(QPixmap::fromImage(ChargerPNGRessource(QString::fromUtf16(ressource)).Image()));
+    image->adjustSize();
+  }
 
   FGBTitrePage = Groupe(AOnglet, u"GBTitrePage", SPanneauEnteteEtPied.Charger(), alTop);
   SetAutoSize(FGBTitrePage, true);

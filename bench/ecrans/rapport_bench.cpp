@@ -7,11 +7,19 @@
 // the PDF-generation target, beside QTextDocument::print of the same lines
 // to a QPdfWriter (the anchor); and the protection pass alone (AES-256
 // through qpdf's library) beside the qpdf program encrypting the same file.
+// Postal mail: 2000 one-page letters prepared as a batch by the postal-mail
+// target (each PDF kept in Base64), beside 2000 single-document PDF
+// generations of the same letters and their Base64. Preview: a change of
+// page in a 200-page A3 report at the default zoom and at the largest,
+// beside replaying the same page's picture into an image of the same size.
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "printing/bloc_impression.h"
 #include "printing/cible_rapport.h"
+#include "printing/apercu_impression.h"
 #include "printing/cible_rapport_generation_pdf.h"
+#include "printing/cible_rapport_maileva.h"
+#include "printing/fiche_apercu_imp.h"
 #include "printing/imprimable.h"
 #include "printing/protection_pdf.h"
 #include "printing/rapport.h"
@@ -68,7 +76,7 @@ class TPagesBench : public TImprimable {
 // Options that leave the whole page to the printable.
 void PageEntiere(TOptionsRapport& AOptions) {
   AOptions.SetOrientation(poPortrait);
-  AOptions.MargesPage() = TMarges(0, 0, 0, 0);
+  AOptions.MargesPage() = impression::TMarges(0, 0, 0, 0);
   AOptions.SetAvecDate(false);
   AOptions.SetAvecPage(false);
   AOptions.SetAvecNomEtab(false);
@@ -242,6 +250,159 @@ void ChiffrementDuPDF(benchmark::State& etat) {
       });
 }
 BENCHMARK(ChiffrementDuPDF)->Unit(benchmark::kMillisecond);
+
+// Postal mail.
+
+constexpr int kLettres = 2000;
+
+// The concrete part of a postal-mail target: a service always available, a batch handed over at once.
+class TCibleCourrierBench : public TCibleRapportMailEva {
+ public:
+  using TCibleRapportMailEva::TCibleRapportMailEva;
+  void GetIdentifiantPli(uint32_t ACle, const TypeDestinataireMaileva&, QString& AIdentifiant) override {
+    AIdentifiant = QString::number(ACle);
+  }
+  void SignalerRefus(const QString&, TypeRefusEnvoiVersMaileva) override {}
+  void EnvoyerFichiersXML(const TypeFichiersXMLMaileva&) override {}
+  bool Envoyer() override { return true; }
+  int32_t GetNumeroLettre(uint32_t ACle) override { return static_cast<int32_t>(ACle); }
+  void GetNomLettre(uint32_t, QString& ANom) override { ANom.clear(); }
+  bool ServiceDisponible() override { return true; }
+  void GetServiceMaileva(IPtr<IServiceMaileva>& AService) override { AService = nullptr; }
+  void GetDestinatairesDejaEnvoyes(TypeTableauDestinataires& ADestinataires) override { ADestinataires.clear(); }
+  void OperationCibleMaileva(IProgression*) override {}
+};
+
+// A report whose archives are on, so that the batch may be prepared.
+class TRapportArchive : public TRapport {
+ public:
+  bool EstImpressionArchivee() override { return true; }
+};
+
+// One letter a source: a document of one page each.
+class TSourceLettre : public TSourceImprimable {};
+
+class TLettresBench : public TImprimable {
+ public:
+  explicit TLettresBench(TRapport* ARapport) : TImprimable(ARapport) {
+    FOptions = std::make_unique<TOptionsImprimable>();
+    FOptions->GouttieresBlocs() = TGouttieres(0, 0);
+  }
+  bool DessinerBloc(TBlocImpression& ABloc, bool) override {
+    TCanvas& canvas = ABloc.Canvas();
+    for (int ligne = 0; ligne < 12; ++ligne) canvas.TextOut(100, 300 + ligne * 60, Ligne(FNumero, ligne));
+    FFait = true;
+    return true;
+  }
+  void Commencer() override {
+    TImprimable::Commencer();
+    FFait = false;
+    ++FNumero;
+  }
+  void Avancer() override {}
+  bool EstTermine() override { return FFait; }
+  void GetNomDocument(int32_t, QString& ANom) override { ANom = u"Lettre "_qs + QString::number(FNumero); }
+
+ private:
+  bool FFait = false;
+  int FNumero = 0;
+};
+
+void LettresPourMaileva(benchmark::State& etat) {
+  ApplicationGraphique();
+  TRapportArchive rapport;
+  auto* cible = Creer<TCibleCourrierBench>(&rapport);
+  rapport.ListeCibles().AjouterCible(cible, impCibleMaileva);
+  rapport.SetCibleRapport(cible, impCibleMaileva);
+  PageEntiere(rapport.Options());
+  for (int n = 0; n < kLettres; ++n) rapport.AjouterSourceImprimable(Creer<TSourceLettre>());
+  Creer<TLettresBench>(&rapport);
+  rapport.GenererPages();
+  rapport.ValiderGenerationPage();
+  TObjetPossede<TCibleRapportGenerationPDF> generation(Creer<TCibleRapportGenerationPDF>(&rapport));
+  // Unprotected on both sides: the protection pass is measured apart.
+  cible->GetOptionsPDF().SetPDFModifiable(true);
+  generation->GetOptionsPDF().SetPDFModifiable(true);
+  MesurerPaire(
+      etat, [&] { benchmark::DoNotOptimize(cible->Lancer()); },
+      [&] {
+        generation->InitialiserExport(false);
+        std::vector<QByteArray> lot;
+        lot.reserve(kLettres);
+        QByteArray flux;
+        for (const auto& document : cible->Documents().Items()) {
+          flux.clear();
+          generation->Export()->SetFilename(QString());
+          generation->GenererDocument(document.get(), &flux, true);
+          lot.push_back(flux.toBase64());
+        }
+        generation->LibererExport();
+        benchmark::DoNotOptimize(lot.size());
+      });
+  etat.counters["lettres"] = static_cast<double>(cible->NombreDestinataires());
+}
+BENCHMARK(LettresPourMaileva)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Preview.
+
+constexpr int kPagesApercu = 200;
+constexpr QSize kFeuilleA3{2970, 4200};
+
+class TCibleA3 : public TCibleBench {
+ public:
+  using TCibleBench::TCibleBench;
+  void CalculerTaillesPage(QSize& ATaille) override {
+    ATaille = kFeuilleA3;
+    FRapport->SetTaillePage(kFeuilleA3);
+  }
+  QSize GetTaillePage() override { return kFeuilleA3; }
+  std::unique_ptr<TPageRapport> CreerPage() override {
+    auto page = std::make_unique<TPageRapport>(kFeuilleA3, kFeuilleA3 * 10);
+    page->Canvas()->SetFont(PoliceGrille());
+    return page;
+  }
+};
+
+void ChangementDePageApercu(benchmark::State& etat) {
+  ApplicationGraphique();
+  const auto zoom = static_cast<TypeZoom>(etat.range(0));
+  TRapport rapport;
+  auto* cible = Creer<TCibleA3>(&rapport);
+  rapport.ListeCibles().AjouterCible(cible, impCiblePDF);
+  rapport.SetCibleRapport(cible, impCiblePDF);
+  PageEntiere(rapport.Options());
+  Creer<TPagesBench>(&rapport, kPagesApercu, [](TBlocImpression& ABloc, int APage) {
+    DessinerGrille(ABloc.Canvas().Peintre(), ABloc.Rect().VersQRect(), APage);
+  });
+  rapport.LancerApercu();
+  TFicheApercuImp fiche;
+  fiche.SetRapport(&rapport);
+  fiche.SetZoom(zoom);
+  fiche.AfficherPage(1, true);
+  const TGeometrieApercu geometrie = fiche.Geometrie();
+  int page = 1;
+  MesurerPaire(
+      etat,
+      [&] {
+        page = page % kPagesApercu + 1;
+        fiche.AfficherPage(page, true);
+        benchmark::DoNotOptimize(fiche.Bitmap().constBits());
+      },
+      [&] {
+        page = page % kPagesApercu + 1;
+        const TPageRapport* source = rapport.GetPageApercu(page);
+        QImage image(geometrie.Bitmap, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter peintre(&image);
+        peintre.translate(geometrie.Page.topLeft());
+        peintre.scale(static_cast<double>(geometrie.Page.width()) / source->TaillePixels().width(),
+                      static_cast<double>(geometrie.Page.height()) / source->TaillePixels().height());
+        RejouerPage(peintre, source->Image(), QPoint(0, 0));
+        peintre.end();
+        benchmark::DoNotOptimize(image.constBits());
+      });
+}
+BENCHMARK(ChangementDePageApercu)->Arg(100)->Arg(kZoomMax)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orvane::bench

@@ -204,14 +204,21 @@ TEST(FicheApercuImp, ExecuterSortOuFerme) {
     TFicheApercuImp fiche;
     fiche.SetRapport(&rapport);
     fiche.SetTypeCible(impCiblePDF);
+    // The zoom kept for the orientation is shown, and the one left is kept.
+    rapport.Options().SetZoomApercu(poPortrait, 60);
     int32_t pageMontree = 0;
+    TypeZoom zoomMontre = 0;
     test::TPiloteDialogue pilote([&](QDialog*) {
       pageMontree = fiche.PageAffichee();
+      zoomMontre = fiche.Zoom();
+      fiche.BoutonZoomPlus()->click();
       (sortir ? fiche.BoutonImprimer() : fiche.BoutonFermer())->click();
     });
     EXPECT_EQ(fiche.Executer(), sortir);
     EXPECT_TRUE(pilote.Execute());
     EXPECT_EQ(pageMontree, 1);
+    EXPECT_EQ(zoomMontre, 60);
+    EXPECT_EQ(rapport.Options().GetZoomApercu(poPortrait), 80);
     EXPECT_EQ(rapport.Cible->Lancements, sortir ? 1 : 0);
   }
 }

@@ -5,7 +5,9 @@
 #include "ui/controls/combo_box.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/drawing/alignement.h"
+#include "ui/drawing/image_png.h"
 
+#include <QPixmap>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -135,6 +137,17 @@ TEST(PanneauImpression, SansPoliceLOrientationPerdSaMargeGauche) {
   EXPECT_GT(Margins(orientation).Left, 0);
   panneau.SetAvecChoixPolice(false);
   EXPECT_EQ(Margins(orientation).Left, 0);
+}
+
+// The pictures of the panel are drawn: the orientations at their natural
+// size (upright and on its side), the printer's settings on its button.
+TEST(PanneauImpression, ImagesDesOrientationsEtDesParametres) {
+  TPanneau panneau;
+  const QPixmap portrait = panneau.findChild<TOvLabel*>(u"ImagePortrait"_qs)->pixmap();
+  const QPixmap paysage = panneau.findChild<TOvLabel*>(u"ImagePaysage"_qs)->pixmap();
+  EXPECT_GT(portrait.height(), portrait.width());
+  EXPECT_GT(paysage.width(), paysage.height());
+  EXPECT_TRUE(RessourceImageExiste(u"ImpParametres"_qs));
 }
 
 TEST(PanneauImpression, BornesDesTaillesDePolice) {
