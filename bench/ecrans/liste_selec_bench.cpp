@@ -25,6 +25,16 @@
 // (QCollatorSortKey, case ignored) made beforehand (the anchor). The list
 // makes its keys at its first search after a filling: one search before
 // the measure makes them, as the anchor's are made before.
+//
+// Then checking all the lines of a content over a typed table, 10^5 rows
+// of 10^3 kinds, with a comparison method that lets only rows of one kind
+// be checked together (GetLignesACocher: in the sort order each row
+// unchecks those of another kind, so the last kind stays), beside one
+// std::stable_sort of the same rows' (line, kind) keys, taken in line
+// order as the content takes its rows, and a linear walk that keeps the
+// rows of the last kind met (the anchor).
+// Rows of a kind are neighbours in the sort order, where a pass over the
+// checked rows at each row would be quadratic.
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
@@ -32,6 +42,8 @@
 #include "ui/drawing/codes_orva_font.h"
 #include "ui/drawing/image_png.h"
 #include "ui/lists/orvane_liste.h"
+#include "tables/noeud_arbre_contrat.h"
+#include "ui/selection/contenu_selec_aff.h"
 #include "ui/selection/liste_selec.h"
 
 #include <benchmark/benchmark.h>
@@ -47,6 +59,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -365,6 +378,70 @@ void BM_RechercheOrdonnee(benchmark::State& etat) {
   benchmark::DoNotOptimize(somme);
 }
 BENCHMARK(BM_RechercheOrdonnee)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+constexpr int32_t kGenres = 1000;
+
+// Rows named "<kind>-<rank>", sorted by name: a kind's rows are neighbours.
+class TTableGenres : public TTableAff<TypeTreeNode> {
+ public:
+  TTableGenres() : TTableAff(u"ChampTri"_qs, u"Visible"_qs, {}, {}, {}, {}) {}
+  int32_t ComparerArticles(const TypeTreeNode& a, const TypeTreeNode& b, int32_t) override {
+    return QString::compare(a.Caption, b.Caption);
+  }
+  QString GetTexteChampStd(Cardinal, const TypeTreeNode& n, int32_t) override { return n.Caption; }
+};
+
+void BM_ToutCocherParGenre(benchmark::State& etat) {
+  bench::ApplicationGraphique();
+  auto* table = new TTableGenres;
+  std::vector<int32_t> ordre(kLignes);
+  std::iota(ordre.begin(), ordre.end(), 0);
+  std::shuffle(ordre.begin(), ordre.end(), std::mt19937(7));
+  for (const int32_t i : ordre) {
+    TypeTreeNode n{};
+    n.Tag = i % kGenres;
+    n.Caption = u"%1-%2"_qs.arg(n.Tag, 4, 10, QChar(u'0')).arg(i / kGenres, 3, 10, QChar(u'0'));
+    table->AjouterArticle(n);
+  }
+  table->MajVisibilitesEtTri();
+  TContenuSelecAff<TypeTreeNode> contenu(table);
+  contenu.SetMethodeComparaison([](const TypeTreeNode& a, const TypeTreeNode& b) { return a.Tag == b.Tag; });
+  TListeSelec liste(nullptr, nullptr);
+  liste.SetContenu(&contenu, OptionSelec(cSelecAvecCheck));
+  // The anchor's keys in line order, as the content walks its rows.
+  std::vector<std::pair<int32_t, int32_t>> cles;
+  cles.reserve(kLignes);
+  for (int32_t l = 0; l < kLignes; ++l) cles.emplace_back(l, table->LireArticle(table->LigneEnNumero(l)).Tag);
+  std::vector<int32_t> lignes;
+  int64_t somme = 0;
+  bench::MesurerPaire(
+      etat,
+      [&](bench::TChrono& chrono) {
+        contenu.GetLignesACocher(&liste, 1, lignes);
+        chrono.Mesurer([&] {
+          contenu.GetLignesACocher(&liste, 0, lignes);
+          somme += static_cast<int64_t>(lignes.size());
+        });
+      },
+      [&](bench::TChrono& chrono) {
+        std::vector<std::pair<int32_t, int32_t>> copie = cles;
+        chrono.Mesurer([&] {
+          std::stable_sort(copie.begin(), copie.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+          std::vector<int32_t> coches;
+          int32_t genre = -1;
+          for (const auto& [ligne, g] : copie) {
+            if (g != genre) {
+              coches.clear();
+              genre = g;
+            }
+            coches.push_back(ligne);
+          }
+          somme += static_cast<int64_t>(coches.size());
+        });
+      });
+  benchmark::DoNotOptimize(somme);
+}
+BENCHMARK(BM_ToutCocherParGenre)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 }  // namespace orvane

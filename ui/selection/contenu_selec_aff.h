@@ -23,6 +23,7 @@
 #include "ui/selection/editeur_selec_xi.h"
 #include "ui/selection/liste_selec.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -363,6 +364,14 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
  private:
   const TXiTableAffListeSelec<T>* GetXiConst() const { return FTableAff->XiAff(); }
   static QString TexteNombre(int64_t nombre) { return EntierAvecSeparateurMilliers(nombre); }
+  // The set of the numbers, sorted here rather than through the set's comparer.
+  static TypeEnsemble<Cardinal> EnsembleDe(std::vector<Cardinal> numeros) {
+    std::sort(numeros.begin(), numeros.end());
+    numeros.erase(std::unique(numeros.begin(), numeros.end()), numeros.end());
+    TypeEnsemble<Cardinal> ensemble;
+    ensemble.AssignAscending(std::move(numeros));
+    return ensemble;
+  }
   bool GroupeSousParents() const { return FTableAff->GetIndexPere() != nullptr; }
   bool PasseFiltre(Cardinal numero) const { return !FNonSelectionnables.Contains(numero); }
   int32_t NombreCoches();
@@ -697,8 +706,10 @@ bool TContenuSelecAff<T>::GetLignesACocher(TListeSelec* liste, uint8_t etatGener
   if (etatGeneral == 2 || etatGeneral == 4) mode = 1;
   std::vector<Cardinal> numeros = NumerosVisibles(liste);
   if (etatGeneral == 2 || mode == 2) {
+    // Only whether the states are all one matters: two kinds end the walk.
     std::set<TypeEtatCoche> initiaux;
-    for (const Cardinal n : numeros) initiaux.insert(EtatInitial(liste, n));
+    for (const Cardinal n : numeros)
+      if (initiaux.insert(EtatInitial(liste, n)).second && initiaux.size() > 1) break;
     if (etatGeneral == 2 && initiaux.size() == 1 && *initiaux.begin() == cEtatCoche) mode = 0;
     if (mode == 2 && (initiaux.empty() || (initiaux.size() == 1 && *initiaux.begin() == cEtatDecoche))) mode = 1;
   }
@@ -738,7 +749,7 @@ bool TContenuSelecAff<T>::AppliquerCocheGenerale(TListeSelec* liste, uint8_t mod
           if (GetXi()->CalculerVisibilite(fils)) reste.push_back(fils);
       }
       std::erase_if(reste, [this](Cardinal n) { return FNumerosCoches.Contains(n); });
-      FNumerosDecoches.Remove(std::span<const Cardinal>(reste));
+      FNumerosDecoches.Remove(EnsembleDe(reste));
       const std::vector<Cardinal> coches = CocherDansLOrdre(liste, TrierSelonLignes(std::move(reste)));
       std::erase_if(resultat, [this](Cardinal n) { return !FNumerosCoches.Contains(n); });
       resultat.insert(resultat.end(), coches.begin(), coches.end());
@@ -773,6 +784,7 @@ std::vector<Cardinal> TContenuSelecAff<T>::CocherDansLOrdre(TListeSelec* liste, 
   if (FMethodeComparaison) coches = ((FNumerosCoches + FNumerosCochesInitiaux) - FNumerosDecoches).Items();
   std::unordered_set<Cardinal> decoches;
   std::vector<Cardinal> ajoutes;
+  ajoutes.reserve(ordre.size());
   const T* dernier = nullptr;
   for (const Cardinal n : ordre) {
     const T* article = Article(n);
@@ -802,10 +814,9 @@ std::vector<Cardinal> TContenuSelecAff<T>::CocherDansLOrdre(TListeSelec* liste, 
   for (const Cardinal r : retires)
     if (EtatInitial(liste, r) != cEtatDecoche) decochesInitiaux.push_back(r);
   std::erase_if(ajoutes, [&decoches](Cardinal n) { return decoches.contains(n); });
-  FNumerosCoches.Remove(std::span<const Cardinal>(retires));
-  FNumerosCoches.Add(std::span<const Cardinal>(ajoutes));
-  FNumerosDecoches.Remove(std::span<const Cardinal>(retires));
-  FNumerosDecoches.Add(std::span<const Cardinal>(decochesInitiaux));
+  const TypeEnsemble<Cardinal> ensembleRetires = EnsembleDe(retires);
+  FNumerosCoches = FNumerosCoches - ensembleRetires + EnsembleDe(ajoutes);
+  FNumerosDecoches = FNumerosDecoches - ensembleRetires + EnsembleDe(std::move(decochesInitiaux));
   return ajoutes;
 }
 
