@@ -10,6 +10,10 @@
 #include "serialisation/metadata/resultat.h"
 #include "testing/information_application_essai.h"
 #include "testing/racines_temporaires_essai.h"
+#include "testing/serveur_essai/console_serveur_essai.h"
+#include "testing/serveur_essai/serveur_essai_pour_test.h"
+#include "testing/serveur_essai/sonde_serveur_essai.h"
+#include "testing/service_communication_essai.h"
 
 #include <QJsonArray>
 #include <QTimer>
@@ -129,6 +133,34 @@ TEST_F(TestParametresSmtp, AttenteDuTestDuServeur) {
     EXPECT_EQ(fin->GetResultat()->GetTexte(), c.texte);
     maintenant = 1000;
   }
+}
+
+// The wait handed to a data server as the callback of its test: the test
+// server tells it its outcome and trace over the link.
+using AttenteTestServeur = test::ServiceEssai;
+TEST_F(AttenteTestServeur, ReponseDuServeurDEssai) {
+  test::DeclarerMetaInfosServeurEssai();
+  test::TServeurEssaiPourTest serveur(test::TypeLancementServeurEssai::EnProcessus, attente.get());
+  QString erreur;
+  ASSERT_TRUE(serveur.Demarrer(R"({"services": ["configuration_smtp"],
+    "configuration_smtp": {"test": {"erreur": "Connexion refusée", "trace": "220 prêt"}}})",
+                               erreur))
+      << erreur.toStdString();
+  test::TConsoleEssai console(attente.get());
+  ASSERT_TRUE(console.Ouvrir(serveur.Socket()));
+  // Enciphered values travel under the connection's secret, as after a login.
+  console.client.RecupererProxies();
+  ASSERT_TRUE(serveur.ArmerSecret(console.client));
+  const IPtr<IServiceConfigurationSMTPServeur> smtp = console.Service<IServiceConfigurationSMTPServeur>();
+  ASSERT_TRUE(smtp);
+  const IPtr<TConditionFinDAttenteTestSMTP> fin =
+      Creer<TConditionFinDAttenteTestSMTP>(SourceCompteurSysteme(), attente.get());
+  smtp->Tester(u"vs@lycee.fr"_qs, fin.get());
+  fin->AttendreResultat();
+  ASSERT_TRUE(fin->GetResultat());
+  EXPECT_TRUE(fin->GetResultat()->EstErreur());
+  EXPECT_EQ(fin->GetResultat()->GetTexte(), u"Connexion refusée"_qs);
+  EXPECT_EQ(fin->GetTrace(), u"220 prêt"_qs);
 }
 
 }  // namespace
