@@ -124,6 +124,8 @@ void TAbonneSequenceurCommunicationClientSmtp::Pomper() {
   try {
     if (!FInterrompu && c.FInterruptionDemandee.load(std::memory_order_acquire)) {
       FInterrompu = true;
+      c.FInterruptionPrise = true;
+      if (c.FDebutAttenteReponse != 0) c.FDebutAttenteReponse = TClientSmtp::Maintenant();
       c.SignalerErreur(c.FMessageInterruption, false);
       AnnulerTaches(false);
     }
@@ -299,10 +301,11 @@ void TClientSmtp::SignalerErreur(const QString& AMessage, bool AFatale) {
 
 void TClientSmtp::VerifierDelai() {
   if (FFermetureCanalDemandee || FDebutAttenteReponse == 0) return;
-  const int64_t limite = FEtat.apresQuit ? kAttenteApresQuitMs : FEtat.config.TimeOut;
+  const bool courte = FEtat.apresQuit || FInterruptionPrise;
+  const int64_t limite = courte ? kAttenteApresQuitMs : FEtat.config.TimeOut;
   if (Maintenant() <= FDebutAttenteReponse + limite) return;
   FFermetureCanalDemandee = true;
-  if (FEtat.apresQuit)
+  if (courte)
     Tracer(SDelaiAttenteSmtpDepasse.Charger());
   else if (FCallBack)
     FCallBack->TraiterErreur(SDelaiAttenteSmtpDepasse.Charger());

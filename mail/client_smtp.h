@@ -49,7 +49,8 @@ OV_TEXTE_RESSOURCE(SDonneesClairAvantTls,
 OV_TEXTE_RESSOURCE(SAncienneVersionTlsNegociee,
                    "Le serveur SMTP ne négocie qu'une ancienne version de TLS (1.0 ou 1.1).");
 
-// The wait for a reply once QUIT has left, in milliseconds.
+// The wait for a reply once QUIT has left, or for a reply still due when an
+// interruption is taken (DATA's, after which QUIT cannot go), in milliseconds.
 inline constexpr int64_t kAttenteApresQuitMs = 1000;
 // The longest wait of the sequencer's loop between two time-out checks.
 inline constexpr int64_t kAttenteMaxSequenceurSmtpMs = 1000;
@@ -120,6 +121,8 @@ class TClientSmtp {
   TCanal FCanal = CanalAucun;
   // When the wait for a reply began (tick counter); 0: no wait running.
   int64_t FDebutAttenteReponse = 0;
+  // The interruption has been taken: a reply still due is waited for briefly.
+  bool FInterruptionPrise = false;
   bool FFermetureCanalDemandee = false;
   // An error of the sequencer asks the stop at its next turn.
   bool FArretDiffere = false;

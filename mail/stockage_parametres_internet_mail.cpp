@@ -168,13 +168,15 @@ void InstallerCreationsEMail(TypeCreationsServicesConsole& creations) {
     stockage->SetEditeurParametres(editeur.get());
     return stockage;
   };
-  creations.GestionnaireEnvoiEMail = [](IAttente* attente) -> IPtr<IGestionnaireMethodeEnvoiEMail> {
-    const IPtr<TGestionnaireMethodeEnvoiEMail> gestionnaire = Creer<TGestionnaireMethodeEnvoiEMail>(
-        Creer<TInstanciateurConvertisseurStandard>(),
-        Creer<TInstanciateurProtectionEnvoiCasParCas>(DomainesProtectionEnvoiProduit()));
-    gestionnaire->AjouterConstructeur(Creer<TConstructeurMethodeSmtpAsync>(attente));
-    return gestionnaire;
-  };
+  creations.GestionnaireEnvoiEMail = &CreerGestionnaireMethodeEnvoiEMail;
+}
+
+IPtr<IGestionnaireMethodeEnvoiEMail> CreerGestionnaireMethodeEnvoiEMail(IAttente* AAttente) {
+  const IPtr<TGestionnaireMethodeEnvoiEMail> gestionnaire = Creer<TGestionnaireMethodeEnvoiEMail>(
+      Creer<TInstanciateurConvertisseurStandard>(),
+      Creer<TInstanciateurProtectionEnvoiCasParCas>(DomainesProtectionEnvoiProduit()));
+  gestionnaire->AjouterConstructeur(Creer<TConstructeurMethodeSmtpAsync>(AAttente));
+  return gestionnaire;
 }
 
 }  // namespace orvane

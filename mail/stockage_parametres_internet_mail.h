@@ -156,6 +156,11 @@ class TInstanciateurConvertisseurStandard : public TObjetInterfacable, public II
   bool GetInterface(const TGUID& iid, void** objet) override;
 };
 
+// The sending manager of the console and of the settings forms: the
+// standard converter, the case-by-case send guard over the product's
+// domains and the asynchronous SMTP builder on the wait.
+IPtr<IGestionnaireMethodeEnvoiEMail> CreerGestionnaireMethodeEnvoiEMail(IAttente* AAttente);
+
 // Sets the console's makers of the store (its editor set) and of the
 // sending manager (the SMTP builder added).
 void InstallerCreationsEMail(TypeCreationsServicesConsole& creations);

@@ -185,34 +185,44 @@ TEST_F(MethodeSmtp, ParametresInutilisablesAvantToutThread) {
   }
 }
 
+// The stop taken before DATA left: QUIT still goes. Taken while DATA's reply
+// is due (QUIT cannot follow DATA): that reply is waited for briefly, then
+// the connection closes. Either way the wait ends at once, every mail fails
+// and the interruption is the only error.
 TEST_F(MethodeSmtp, ArretDeLApplicationPendantLAttente) {
-  test::TServeurSmtpScripteEssai serveur;
-  // The server never answers DATA: only the stop ends the wait.
-  serveur.script.silenceApres = "DATA";
-  TypeParametresSmtp parametres = Parametres(serveur.Port());
-  parametres.ConfigSmtp.TimeOut = 30'000;
-  const IPtr<TMethodeSmtpAsync> methode(Creer<TMethodeSmtpAsync>(parametres, attente_.get()));
-  TCustomTraceur traceur{QString()};
-  QStringList traces;
-  traceur.SetOnTraceChangeEvent([&](TCustomTraceur*, const QString& ligne) {
-    traces << ligne;
-    if (ligne.contains(u">> MAIL FROM"_qs)) attente_->SignalerArretApplication();
-  });
-  methode->SetTraceur(&traceur);
-  const auto debut = std::chrono::steady_clock::now();
-  const IPtr<IResultat> r = methode->Envoyer(TroisCourriers(), nullptr, false);
-  EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(10));
-  const IPtr<IResultatEnvoiCourriersHtml> envoi = Interroger<IResultatEnvoiCourriersHtml>(r.get());
-  ASSERT_TRUE(envoi);
-  // Every outcome posted before the thread's end was applied.
-  EXPECT_EQ(envoi->GetNombreEnvois(), 0);
-  EXPECT_EQ(envoi->GetNombreEchecs(), 3);
-  EXPECT_TRUE(Erreurs(r.get()).contains(
-      u"L'envoi de courriers électroniques a été interrompu (Arrêt de l'application en cours...)"_qs))
-      << Erreurs(r.get()).join(u'\n').toStdString();
-  // QUIT still went (the silent server no longer reads it).
-  EXPECT_TRUE(std::any_of(traces.begin(), traces.end(), [](const QString& t) { return t.contains(u">> QUIT"_qs); }))
-      << traces.join(u'\n').toStdString();
+  for (const char16_t* declencheur : {u">> MAIL FROM", u">> DATA"}) {
+    SCOPED_TRACE(QString::fromUtf16(declencheur).toStdString());
+    test::TServeurSmtpScripteEssai serveur;
+    // The server never answers DATA: only the stop ends the wait.
+    serveur.script.silenceApres = "DATA";
+    TypeParametresSmtp parametres = Parametres(serveur.Port());
+    parametres.ConfigSmtp.TimeOut = 30'000;
+    const IPtr<TAttenteApplicationSansFenetre> attente(Creer<TAttenteApplicationSansFenetre>());
+    const IPtr<TMethodeSmtpAsync> methode(Creer<TMethodeSmtpAsync>(parametres, attente.get()));
+    TCustomTraceur traceur{QString()};
+    QStringList traces;
+    traceur.SetOnTraceChangeEvent([&](TCustomTraceur*, const QString& ligne) {
+      traces << ligne;
+      if (ligne.contains(QString::fromUtf16(declencheur))) attente->SignalerArretApplication();
+    });
+    methode->SetTraceur(&traceur);
+    const auto debut = std::chrono::steady_clock::now();
+    const IPtr<IResultat> r = methode->Envoyer(TroisCourriers(), nullptr, false);
+    EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(6));
+    const IPtr<IResultatEnvoiCourriersHtml> envoi = Interroger<IResultatEnvoiCourriersHtml>(r.get());
+    ASSERT_TRUE(envoi);
+    // Every outcome posted before the thread's end was applied.
+    EXPECT_EQ(envoi->GetNombreEnvois(), 0);
+    EXPECT_EQ(envoi->GetNombreEchecs(), 3);
+    EXPECT_EQ(
+        Erreurs(r.get()),
+        QStringList{u"L'envoi de courriers électroniques a été interrompu (Arrêt de l'application en cours...)"_qs});
+    const auto trace = [&](const QString& debutTrace) {
+      return std::any_of(traces.begin(), traces.end(), [&](const QString& t) { return t.startsWith(debutTrace); });
+    };
+    // QUIT went unless DATA had left (the silent server no longer reads it).
+    EXPECT_NE(trace(u">> QUIT"_qs), trace(u">> DATA"_qs)) << traces.join(u'\n').toStdString();
+  }
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "testing/serveur_essai/serveur_essai_pour_test.h"
 #include "testing/serveur_essai/service_authentification_essai.h"
 #include "testing/serveur_essai/sonde_serveur_essai.h"
-#include "testing/serveur_essai/tests/console_serveur_essai.h"
+#include "testing/serveur_essai/console_serveur_essai.h"
 #include "testing/service_communication_essai.h"
 
 #include <gtest/gtest.h>

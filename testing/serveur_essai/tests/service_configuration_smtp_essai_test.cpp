@@ -9,7 +9,7 @@
 #include "foundation/base/exceptions.h"
 #include "testing/serveur_essai/serveur_essai_pour_test.h"
 #include "testing/serveur_essai/sonde_serveur_essai.h"
-#include "testing/serveur_essai/tests/console_serveur_essai.h"
+#include "testing/serveur_essai/console_serveur_essai.h"
 #include "testing/service_communication_essai.h"
 
 #include <gtest/gtest.h>

@@ -22,7 +22,7 @@
 #include "testing/serveur_essai/serveur_essai.h"
 #include "testing/serveur_essai/services_essai_contrat.h"
 #include "testing/serveur_essai/sonde_serveur_essai.h"
-#include "testing/serveur_essai/tests/console_serveur_essai.h"
+#include "testing/serveur_essai/console_serveur_essai.h"
 #include "testing/service_communication_essai.h"
 
 #include <gtest/gtest.h>
