@@ -4,7 +4,10 @@
 // and the parse of such sources into the document's tree (a table of rows,
 // then paragraphs with spans and entities) beside Qt's text document reading
 // the same HTML. The argument is the size in MB: the own side's time per MB
-// should stay flat from 1 to 5.
+// should stay flat from 1 to 5. Last, the layout and paint of the 1 MB
+// document at width 800 on a picture by the document's walk (measured, then
+// painted), beside Qt's text document laid out at the same width and drawn
+// with drawContents (the anchor).
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "foundation/text/texte_html.h"
@@ -12,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QImage>
+#include <QPainter>
 #include <QString>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -81,6 +86,45 @@ void AnalyseDocumentContreQTextDocument(benchmark::State& etat) {
   etat.SetBytesProcessed(etat.iterations() * source.size() * 2);
 }
 BENCHMARK(AnalyseDocumentContreQTextDocument)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// Both sides parse once, outside the measure; each iteration lays the whole
+// document out at width 800 and paints the picture's height of it.
+void MiseEnPageContreQTextDocument(benchmark::State& etat) {
+  ApplicationGraphique();
+  const QString source = SourceDocument(1);
+  constexpr int32_t kLargeur = 800;
+  QImage image(kLargeur, 1000, QImage::Format_ARGB32_Premultiplied);
+  THtmlDocument document;
+  document.SetHTMLString(source);
+  document.PrepareDocument();
+  QTextDocument ancre;
+  ancre.setHtml(source);
+  int64_t hauteurs = 0;
+  MesurerPaire(
+      etat,
+      [&](TChrono& chrono) {
+        image.fill(Qt::white);
+        QPainter peintre(&image);
+        chrono.Mesurer([&] {
+          TypeDrawErrors erreurs = 0;
+          hauteurs += document.Draw(TCanvas(peintre), QRect(0, 0, kLargeur, 1000), doCalcSize, erreurs).height();
+          document.Draw(TCanvas(peintre), image.rect(), 0, erreurs);
+        });
+      },
+      [&](TChrono& chrono) {
+        image.fill(Qt::white);
+        QPainter peintre(&image);
+        chrono.Mesurer([&] {
+          ancre.setTextWidth(kLargeur + 1);
+          ancre.setTextWidth(kLargeur);
+          hauteurs += static_cast<int64_t>(ancre.size().height());
+          ancre.drawContents(&peintre, QRectF(image.rect()));
+        });
+      });
+  benchmark::DoNotOptimize(hauteurs);
+  etat.SetBytesProcessed(etat.iterations() * source.size() * 2);
+}
+BENCHMARK(MiseEnPageContreQTextDocument)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orvane::bench
