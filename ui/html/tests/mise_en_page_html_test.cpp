@@ -295,6 +295,34 @@ TEST_F(MiseEnPageHtml, MesureEgaleDessin) {
   EXPECT_EQ(mesure.topLeft(), zone.topLeft());
 }
 
+TEST_F(MiseEnPageHtml, BoitesDesTextes) {
+  struct Cas {
+    const char* nom;
+    QString html;
+    std::function<void(const QRect& boite)> verifier;
+  };
+  const Cas cas[] = {
+      {"a quarter turn swaps width and height", u"<div style=\"transform: rotate(90deg)\">mot</div>"_qs,
+       [&](const QRect& b) {
+         EXPECT_NEAR(b.width(), Hauteur(), 1);
+         EXPECT_NEAR(b.height(), Largeur(u"mot"_qs), 1);
+       }},
+      {"a quote starts three lines in", u"<blockquote>mot</blockquote>"_qs,
+       [&](const QRect& b) { EXPECT_EQ(b.left(), 3 * Hauteur()); }},
+      {"a heading writes larger", u"<h1>mot</h1>"_qs, [&](const QRect& b) { EXPECT_GT(b.height(), Hauteur()); }},
+      {"a padded div moves its text", u"<div style=\"padding-left: 7px; margin-left: 5px\">mot</div>"_qs,
+       [&](const QRect& b) { EXPECT_EQ(b.left(), 12); }},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Charger(c.html);
+    Dessiner(QRect(0, 0, 400, 400), doCompactMode | doViewerMode);
+    const auto morceaux = Morceaux();
+    ASSERT_EQ(morceaux.size(), 1u);
+    c.verifier(morceaux.front().second);
+  }
+}
+
 TEST_F(MiseEnPageHtml, RectangleTropEtroit) {
   Charger(u"<p>texte</p>"_qs);
   const QRect utilise = Dessiner(QRect(3, 4, 0, 100), doCalcSize);
