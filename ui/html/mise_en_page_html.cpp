@@ -384,7 +384,14 @@ void THtmlDocument::FinLigneBloc(THtmlBlock* bloc, const TRect& rectangle, QPoin
   if (ModeMesure()) {
     const bool cellule = EstDeType(bloc, {hbTd, hbTh});
     const TRect zone = cellule || bloc->Rects.empty() ? rectangle : TRect::DepuisQRect(bloc->Rects[0]);
+    const int32_t mots = bloc->FWordsCount;
+    const size_t lignes = bloc->FLinesInfo ? bloc->FLinesInfo->size() : 0;
     bloc->RecordLine(FCurrInline, zone, plume);
+    // The painted line ends where its offset and spacing take it.
+    if (bloc->FLinesInfo && bloc->FLinesInfo->size() > lignes) {
+      const THtmlBlock::TypeLineInfo& ligne = bloc->FLinesInfo->back();
+      maxX = std::max(maxX, plume.x() + ligne.LineOffsetX + ligne.WordSpacingX * mots + ligne.LineModulo);
+    }
     return;
   }
   const int32_t decalage = bloc->NextLineOffset().LineOffsetX;

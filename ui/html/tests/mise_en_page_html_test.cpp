@@ -266,7 +266,9 @@ TEST_F(MiseEnPageHtml, MesureEgaleDessin) {
       "<div style=\"text-align: center\">centré sur deux lignes au moins, voilà</div>"
       "<div style=\"text-align: justify; background-color: #EEEEEE\">justifié sur plusieurs lignes avec des mots</div>"
       "<ul><li>un</li><li>deux<ol><li>a</li><li>b</li></ol></li></ul>"
-      "<blockquote>cité</blockquote><hr><table><tr><td>c1</td><td>c2 plus long</td></tr></table>"_qs);
+      "<blockquote>cité</blockquote><hr><table><tr><td>c1</td><td>c2 plus long</td></tr>"
+      "<tr><td colspan=\"2\" style=\"text-align: right\">à droite</td></tr></table>"
+      "<fieldset><legend>Légende</legend>contenu <span style=\"border: 1px solid red\">encadré</span></fieldset>"_qs);
   const QRect zone(4, 6, 230, 2000);
   const QRect mesure = Dessiner(zone, doCalcSize);
   std::vector<std::vector<QRect>> mesures;
