@@ -227,6 +227,9 @@ QRect THtmlDocument::Draw(TCanvas canvas, const QRect& rectangle, TypeDrawOption
   try {
     if (!LayoutChildren(this, FDestRect, plume, maxX)) erreurs |= deNotFinished;
   } catch (const EMultiPageException&) {
+    // Only the end of a page ends the walk quietly: a page beyond the heights
+    // given would otherwise be asked for again and again.
+    if (!FPageBreak) throw;
     erreurs |= deNotFinished;
   }
   FDrawOptions = options;

@@ -377,6 +377,14 @@ TEST_F(MiseEnPageHtml, Pages) {
   } while ((erreurs_ & deNotFinished) && pages < 100);
   EXPECT_EQ(static_cast<size_t>(pages), hauteurs.size());
   EXPECT_EQ(document_.PageIndex(), pages - 1);
+
+  // Heights for the first page alone: the second page has none.
+  document_.SetPagesHeights({hauteurs.front()});
+  Dessiner(page, doCalcSize);
+  document_.SetPagesHeights({hauteurs.front()});
+  Dessiner(page, doMultiPages);
+  EXPECT_EQ(erreurs_, deNotFinished);
+  EXPECT_THROW(Dessiner(page, doMultiPages), EMultiPageException);
 }
 
 TEST_F(MiseEnPageHtml, MargeEtInterlignes) {
