@@ -129,10 +129,11 @@ TEST_F(MiseEnPageHtml, BlancsDeDebutDeLigne) {
     const auto cd =
         std::find_if(morceaux.begin(), morceaux.end(), [](const auto& m) { return m.first.contains(u"cd"); });
     ASSERT_NE(cd, morceaux.end());
-    if (pre)
-      EXPECT_GT(cd->second.left() + Largeur(cd->first) - Largeur(u"cd"_qs), 5);
-    else
+    if (pre) {
+      EXPECT_GT(cd->second.left(), 5);
+    } else {
       EXPECT_EQ(cd->second.left(), 5);
+    }
     EXPECT_EQ(cd->first.trimmed(), u"cd"_qs);
   }
 }
@@ -373,7 +374,9 @@ TEST_F(MiseEnPageHtml, Pages) {
     Dessiner(page, doMultiPages | doViewerMode);
     ++pages;
     for (const auto& [texte, boite] : Morceaux())
-      if (boite.top() >= page.top()) EXPECT_LE(boite.bottom(), page.bottom()) << pages;
+      if (boite.top() >= page.top()) {
+        EXPECT_LE(boite.bottom(), page.bottom()) << pages;
+      }
   } while ((erreurs_ & deNotFinished) && pages < 100);
   EXPECT_EQ(static_cast<size_t>(pages), hauteurs.size());
   EXPECT_EQ(document_.PageIndex(), pages - 1);
