@@ -326,6 +326,36 @@ TEST_F(MiseEnPageHtml, BoitesDesTextes) {
   }
 }
 
+TEST_F(MiseEnPageHtml, RegleEtLegendeEntreLesLignes) {
+  struct Cas {
+    const char* nom;
+    QString html;
+    TypeHtmlBlock bloc;
+  };
+  // The rule, and the legend of a field set, lie between the line before
+  // and the one after; the rule spans the width.
+  const Cas cas[] = {
+      {"rule", u"<div>avant<hr>après</div>"_qs, hbDiv},
+      {"legend", u"<fieldset><legend>avant</legend>après</fieldset>"_qs, hbFieldSet},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Charger(c.html);
+    Dessiner(QRect(0, 0, 300, 400), doCompactMode | doViewerMode);
+    const auto morceaux = Morceaux();
+    ASSERT_EQ(morceaux.size(), 2u);
+    EXPECT_GE(morceaux[1].second.top(), morceaux[0].second.bottom());
+    EXPECT_TRUE(Premier(c.bloc)->Rects.at(0).contains(morceaux[1].second.center()));
+    for (const THtmlContent* n : document_.NoeudsAnalyses()) {
+      if (!THtmlDocument::TestInLineType(n, {hiHr})) continue;
+      const QRect regle = n->Rects.at(0);
+      EXPECT_EQ(regle.width(), 300);
+      EXPECT_GE(regle.top(), morceaux[0].second.top());
+      EXPECT_LE(regle.bottom(), morceaux[1].second.top());
+    }
+  }
+}
+
 TEST_F(MiseEnPageHtml, RectangleTropEtroit) {
   Charger(u"<p>texte</p>"_qs);
   const QRect utilise = Dessiner(QRect(3, 4, 0, 100), doCalcSize);
