@@ -4,7 +4,10 @@
 // and the parse of such sources into the document's tree (a table of rows,
 // then paragraphs with spans and entities) beside Qt's text document reading
 // the same HTML. The argument is the size in MB: the own side's time per MB
-// should stay flat from 1 to 5.
+// should stay flat from 1 to 5. Last, the layout and paint of the 1 MB
+// document at width 800 on a picture by the document's walk (measured, then
+// painted), beside Qt's text document laid out at the same width and drawn
+// with drawContents (the anchor).
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "foundation/text/texte_html.h"
@@ -12,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QImage>
+#include <QPainter>
 #include <QString>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -43,8 +48,8 @@ void TexteDeHTMLContreFragmentQt(benchmark::State& etat) {
 BENCHMARK(TexteDeHTMLContreFragmentQt)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
 // A table of 2 000 rows, then paragraphs with spans and entities up to the
-// size.
-QString SourceDocument(int64_t megaoctets) {
+// size in kB.
+QString SourceDocumentKo(int64_t kilooctets) {
   QString source = u"<table border=\"1\" cellpadding=\"2\">"_qs;
   for (int32_t i = 0; i < 2000; ++i)
     source +=
@@ -54,11 +59,13 @@ QString SourceDocument(int64_t megaoctets) {
   const QString paragraphe =
       u"<p style=\"text-align: justify\">Cours n°%1 : <span style=\"color: Red\">salle</span> "
       u"<b>B&eacute;ta</b> &lt;groupe&gt;&nbsp;<i>demi-classe</i> <a href=\"#c%1\">voir</a></p>"_qs;
-  const qsizetype cible = megaoctets * 1024 * 1024 / 2;
+  const qsizetype cible = kilooctets * 1024 / 2;
   source.reserve(cible + paragraphe.size() * 2);
   for (int32_t i = 0; source.size() < cible; ++i) source += paragraphe.arg(i);
   return source;
 }
+
+QString SourceDocument(int64_t megaoctets) { return SourceDocumentKo(megaoctets * 1024); }
 
 void AnalyseDocumentContreQTextDocument(benchmark::State& etat) {
   ApplicationGraphique();
@@ -81,6 +88,55 @@ void AnalyseDocumentContreQTextDocument(benchmark::State& etat) {
   etat.SetBytesProcessed(etat.iterations() * source.size() * 2);
 }
 BENCHMARK(AnalyseDocumentContreQTextDocument)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// Both sides parse once, outside the measure; each iteration lays the
+// document out at width 800 and paints the picture's height of it. The
+// walk measures no further than kHauteurMesureMaximale below the top: the
+// argument, in kB, is 1024 (the 1 MB document, of which the walk lays out
+// what fits that height) or 600 (a document that fits it whole). The
+// counters give both sides' measured heights.
+void MiseEnPageContreQTextDocument(benchmark::State& etat) {
+  ApplicationGraphique();
+  const QString source = SourceDocumentKo(etat.range(0));
+  constexpr int32_t kLargeur = 800;
+  QImage image(kLargeur, 1000, QImage::Format_ARGB32_Premultiplied);
+  THtmlDocument document;
+  document.SetHTMLString(source);
+  document.PrepareDocument();
+  QTextDocument ancre;
+  ancre.setHtml(source);
+  int64_t hauteurs = 0;
+  int32_t hauteurPropre = 0;
+  double hauteurAncre = 0;
+  MesurerPaire(
+      etat,
+      [&](TChrono& chrono) {
+        image.fill(Qt::white);
+        QPainter peintre(&image);
+        chrono.Mesurer([&] {
+          TypeDrawErrors erreurs = 0;
+          hauteurPropre = document.Draw(TCanvas(peintre), QRect(0, 0, kLargeur, 1000), doCalcSize, erreurs).height();
+          hauteurs += hauteurPropre;
+          document.Draw(TCanvas(peintre), image.rect(), 0, erreurs);
+        });
+      },
+      [&](TChrono& chrono) {
+        image.fill(Qt::white);
+        QPainter peintre(&image);
+        chrono.Mesurer([&] {
+          ancre.setTextWidth(kLargeur + 1);
+          ancre.setTextWidth(kLargeur);
+          hauteurAncre = ancre.size().height();
+          hauteurs += static_cast<int64_t>(hauteurAncre);
+          ancre.drawContents(&peintre, QRectF(image.rect()));
+        });
+      });
+  benchmark::DoNotOptimize(hauteurs);
+  etat.counters["hauteur_propre"] = hauteurPropre;
+  etat.counters["hauteur_reference"] = hauteurAncre;
+  etat.SetBytesProcessed(etat.iterations() * source.size() * 2);
+}
+BENCHMARK(MiseEnPageContreQTextDocument)->Arg(1024)->Arg(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orvane::bench

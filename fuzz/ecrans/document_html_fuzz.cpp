@@ -11,7 +11,9 @@
 // two resolution ratios (never raising, never reading past the text). The
 // text is parsed into the document's tree and appended to it again: every
 // node listed once, its parent listed before it, and each one's inherited
-// style and debug line computed.
+// style and debug line computed; that tree is then laid out by the
+// document's walk: measured (the rectangle used starts at the one given),
+// painted on a picture, and measured in page mode (cuts never going back up).
 #include "fuzz/ecrans/application_fuzz.h"
 #include "foundation/text/texte_html.h"
 #include "ui/controls/case_a_cocher.h"
@@ -22,7 +24,10 @@
 #include "ui/lists/orvane_liste.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_set>
@@ -88,6 +93,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
       noeud->ResolveInheritedStyle();
       (void)noeud->DebugLine(false);
     }
+    static QImage image(320, 240, QImage::Format_ARGB32_Premultiplied);
+    QPainter peintre(&image);
+    const orvane::TCanvas canvas(peintre);
+    orvane::TypeDrawErrors erreurs = 0;
+    const QRect zone(16, 4, 300, 200);
+    if (analyse.Draw(canvas, zone, orvane::doCalcSize, erreurs).topLeft() != zone.topLeft()) __builtin_trap();
+    analyse.Draw(canvas, zone, orvane::doViewerMode, erreurs);
+    analyse.Draw(canvas, zone, orvane::doCalcSize | orvane::doMultiPages, erreurs);
+    const std::vector<int32_t> coupes = analyse.SuggestedCuts();
+    if (!std::is_sorted(coupes.begin(), coupes.end())) __builtin_trap();
   }
   orvane::THtmlDocument document;
   document.SetHTMLString(texte);

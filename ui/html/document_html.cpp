@@ -300,7 +300,7 @@ void THtmlDocument::Analyser() {
   FDocumentQt = std::make_unique<TDocumentSansRessources>();
   FDocumentQt->setUndoRedoEnabled(false);
   FDocumentQt->setDefaultFont(FPolice);
-  FDocumentQt->setDocumentMargin(FMarge);
+  FDocumentQt->setDocumentMargin(DocMargin());
   FDocumentQt->setHtml(PreparerSource(FSource, &FLignes, &FCellules));
   if (FEspacement != lsNormal) {
     QTextCursor curseur(FDocumentQt.get());
@@ -838,6 +838,8 @@ bool THtmlDocument::PrepareDocument() {
   chrono.start();
   THtmlContent::FDocument = this;
   FState = TypeBlockState::opened;
+  // Lengths are read at the resolution of the next walk.
+  CalculerRatio();
   if (QString sans = SansDeclarations(FSource); sans.size() != FSource.size()) {
     FSource = std::move(sans);
     FTexteSourceAJour = false;
@@ -1027,6 +1029,7 @@ bool THtmlDocument::AppendDocument(const QString& html) {
   THtmlDocument ajout;
   ajout.SetZoomFactor(FZoomFactor);
   ajout.SetCnvsFontRatio(FCnvsFontRatio);
+  ajout.FDrawOptions = FDrawOptions;
   ajout.PrintMode = PrintMode;
   ajout.UrlType = UrlType;
   ajout.OnDecodeClass = OnDecodeClass;

@@ -30,6 +30,7 @@
 #include "ui/html/vocabulaire_html.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -52,13 +53,25 @@ namespace orvane {
 
 // The line spacing of a document.
 enum TypeEspacementLignes { lsNormal, lsTiny, lsMemo, lsLarge };
+using TypeLineSpacing = TypeEspacementLignes;
 
 // Options of THtmlDocument::Draw (a set: the values are bits).
-inline constexpr uint32_t doCalcSize = 1;        // measures only
-inline constexpr uint32_t doForceFontSize = 2;   // every text in the default font's size
-inline constexpr uint32_t doCompactMode = 4;     // the width used is the widest line's
-inline constexpr uint32_t doViewerMode = 8;      // read-only display
-inline constexpr uint32_t doDoNotEraseBkg = 16;  // the background colour is not painted
+using TypeDrawOptions = uint32_t;
+inline constexpr TypeDrawOptions doCalcSize = 1;        // measures only
+inline constexpr TypeDrawOptions doForceFontSize = 2;   // every text in the default font's size
+inline constexpr TypeDrawOptions doCompactMode = 4;     // no blank line around paragraphs
+inline constexpr TypeDrawOptions doViewerMode = 8;      // the words laid out are kept in their nodes
+inline constexpr TypeDrawOptions doDoNotEraseBkg = 16;  // the background colour is not painted
+inline constexpr TypeDrawOptions doPrintMode = 32;      // ratio from the canvas, no smooth shapes, no clipping
+inline constexpr TypeDrawOptions doMultiPages = 64;     // page mode: the walk cuts pages
+
+// What a walk could not do (a set).
+using TypeDrawErrors = uint32_t;
+inline constexpr TypeDrawErrors deNotFinished = 1;  // the document did not fit, or a page was cut
+
+// The height below the top of the rectangle at which a measuring walk stops:
+// a longer document is cut there (printing relies on this bound).
+inline constexpr int32_t kHauteurMesureMaximale = 65535;
 
 // The document is the root block of its node tree. PrepareDocument parses
 // the source forgivingly into that tree: only the program's tag names make
@@ -126,7 +139,8 @@ class THtmlDocument : public THtmlBlock {
   void SetDrawOptions(uint32_t options) { FDrawOptions = options; }
   bool ModeMesure() const { return (FDrawOptions & doCalcSize) != 0; }
   QFont DefaultFont() const { return FPolice; }
-  int32_t DocMargin() const { return FMarge; }
+  // RealDPISize of the margin set; -1 stands for a margin of 3.
+  int32_t DocMargin() const { return RealDPISize(FMarge == -1 ? 3 : FMarge); }
   void SetDocMargin(int32_t marge);
   TypeEspacementLignes LineSpacing() const { return FEspacement; }
   void SetLineSpacing(TypeEspacementLignes espacement);
@@ -145,6 +159,32 @@ class THtmlDocument : public THtmlBlock {
   QRect Draw(TCanvas canvas, const QRect& rectangle, uint32_t options);
   // Draw with doCalcSize, without a canvas.
   QRect Mesurer(const QRect& rectangle, uint32_t options);
+  // Lays the parsed tree out in the rectangle (less DocMargin) by the
+  // document's own walk and, unless doCalcSize, paints each node as soon as
+  // it has its place: a measuring walk and a painting walk of the same
+  // rectangle place every node alike. Answers the rectangle used (from the
+  // rectangle's top-left corner); deNotFinished when something did not fit
+  // or a page was cut. Each node keeps its Rects (CalcRects when measuring),
+  // FullyVisible and, with doViewerMode, its TextArray.
+  //
+  //   TypeDrawErrors erreurs = 0;
+  //   document.Draw(canvas, page, doCalcSize | doMultiPages, erreurs);
+  //   document.SetPagesHeights(hauteursSelon(document.SuggestedCuts()));
+  //   do document.Draw(canvas, page, doMultiPages, erreurs);   // one page per walk
+  //   while (erreurs & deNotFinished);
+  //
+  // Raises EMultiPageException for painting pages without PagesHeights,
+  // EContentException for a printed document past kHauteurMesureMaximale.
+  QRect Draw(TCanvas canvas, const QRect& rectangle, TypeDrawOptions options, TypeDrawErrors& erreurs);
+
+  // Page mode. The heights of the pages that painting walks cut, one page
+  // per walk (emptied by every measuring walk and every walk out of page
+  // mode); the page the next painting walk paints; the tops at which the
+  // last measuring walk in page mode found elements (non-decreasing).
+  const std::vector<int32_t>& PagesHeights() const { return FPagesHeights; }
+  void SetPagesHeights(std::vector<int32_t> hauteurs);
+  int32_t PageIndex() const { return FPageIndex; }
+  std::vector<int32_t> SuggestedCuts() const { return FSuggestedCuts; }
 
   // The innermost node under the point (an inline before its block); false
   // when none.
@@ -285,6 +325,117 @@ class THtmlDocument : public THtmlBlock {
   bool FFirstOfTheLine = false;
   // Occurrences of searched words: (start, length) in the document.
   std::vector<std::pair<int32_t, int32_t>> FMarques;
+
+  // The layout walk (mise_en_page_html.cpp). Every procedure takes the
+  // node, the rectangle it may use, the pen (moved) and the greatest X
+  // reached (raised), and answers false when the node did not fit.
+  using TProcedure = bool (THtmlDocument::*)(THtmlContent*, const TRect&, QPoint&, int32_t&);
+  TProcedure ProcedureDe(const THtmlContent* noeud) const;
+  void CalculerRatio();
+  void DebuterMiseEnPage(QPoint& plume);
+  void CalculerMetriques();
+  bool LayoutNode(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX, bool redessin);
+  bool LayoutChildren(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
+  bool NewLine(const TRect& rectangle, QPoint& plume, int32_t& maxX);
+  bool EnsureLineStart(const TRect& rectangle, QPoint& plume, int32_t& maxX);
+  void ApplyFont(THtmlContent* noeud);
+  int32_t NodeFontSize(const THtmlContent* noeud) const;
+  int32_t CurrentLineHeight();
+  void ResetLineState();
+  void BeginBlock(THtmlContent* noeud, const TRect& rectangle, const QPoint& plume);
+  void EndBlock(THtmlContent* noeud, const TRect& rectangle, const TRect& interieur, QPoint& plume, int32_t& maxX);
+  bool ParagraphBreak(THtmlContent* noeud, bool debut, const TRect& rectangle, QPoint& plume, int32_t& maxX);
+  bool CheckOverflow(int32_t haut, int32_t bas, const TRect& rectangle);
+  void BreakPage(int32_t y);
+  bool NeedsBackgroundPass(THtmlContent* noeud, const QPoint& plume, int32_t maxX);
+  void PaintBlockBackground(THtmlContent* noeud, const TRect& interieur, size_t premierEnfant, QPoint& plume,
+                            int32_t& maxX);
+  void MarkNotFullyVisible(THtmlContent* noeud);
+  static void SetPenX(QPoint& plume, int32_t x, int32_t& maxX);
+  static void ExtendMaxX(const TRect& rectangle, const TRect& interieur, int32_t x, int32_t& maxX);
+  // The measuring pass of an aligned block's line table in a painting walk.
+  void MesurerLignesBloc(THtmlBlock* bloc, const TRect& rectangle, const QPoint& plume, int32_t maxX);
+  // Starts the line table of an aligned block (measuring), or rewinds it,
+  // measured first when it is not valid for the rectangle (painting).
+  void PreparerLignesBloc(THtmlBlock* bloc, const TRect& rectangle, const QPoint& plume, int32_t maxX);
+  // Ends the block's last line, which is not justified.
+  bool TerminerBloc(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
+  // The aligned block in which the inline sits (null when none).
+  static THtmlBlock* BlocAligne(const THtmlContent* noeud);
+  // The painting walk's line of the block (zeros beyond its table).
+  static THtmlBlock::TypeLineInfo* LigneCourante(THtmlBlock* bloc);
+  // Records or replays a line end of the block.
+  void FinLigneBloc(THtmlBlock* bloc, const TRect& rectangle, QPoint& plume, int32_t& maxX, bool deplacer);
+  bool LayoutDivP(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
+  bool LayoutTable(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
+  bool LayoutHeading(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
+  bool LayoutList(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
+  bool LayoutListItem(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
+  bool LayoutBlockquote(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
+  bool LayoutFieldSet(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
+  bool LayoutCaption(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
+  bool LayoutText(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
+  bool LayoutBr(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
+  bool LayoutHr(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
+  bool LayoutInlineContainer(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
+  // The inputs, pictures and glyphs take no room of their own here.
+  bool LayoutSansPlace(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
+  // One piece of a text: placed, painted, recorded; false stops the text.
+  bool PlacerMorceau(THtmlInLine* texte, const QString& morceau, const TRect& rectangle, QPoint& plume, int32_t& maxX,
+                     bool& lignepleine);
+  bool PlacerTexteTourne(THtmlInLine* texte, const TRect& rectangle, QPoint& plume, int32_t& maxX);
+  void DessinerMarque(THtmlBlock* item, int32_t bordMarque, int32_t haut, int32_t hauteurLigne, int32_t ecart);
+
+  // The layout context, kept between walks.
+  struct TEtatMiseEnPage;
+  TEtatMiseEnPage Sauver() const;
+  void Restaurer(const TEtatMiseEnPage& etat);
+  std::optional<TCanvas> FCanvas;
+  bool FGraphics = false;
+  TRect FDestRect;
+  int32_t FLineSize = 0;
+  int32_t FIncreaseLineInputTop = 0;
+  int32_t FIncreaseLineInputBottom = 0;
+  bool FIgnoreSpace = false;
+  bool FTextHappened = false;
+  THtmlContent* FCurrContent = nullptr;
+  QSize FCurrTxtSize;
+  THtmlInLine* FCurrInline = nullptr;
+  THtmlBlock* FLastBlock = nullptr;
+  THtmlBlock* FCurrentUlOl = nullptr;
+  int32_t FLiCounter = 0;
+  int32_t FLiLeftSpace = 0;
+  int32_t FLiIndent = 0;
+  bool FOlSequence = false;
+  int32_t FDefaultCharHeight = 0;
+  int32_t FLineSpacingPx = 0;
+  int32_t FComponentSpace = 0;
+  int32_t FButtonSpace = 0;
+  int32_t FInputPadding = 0;
+  int32_t FMinInputWidth = 0;
+  int32_t FMinButtonWidth = 0;
+  bool FSizeOverflow = false;
+  bool FPageBreak = false;
+  int32_t FLastPageY = 0;
+  int32_t FPageIndex = 0;
+  int32_t FPageSize = 0;
+  int32_t FSumTopPages = 0;
+  std::vector<int32_t> FPagesHeights;
+  int32_t FCurrentCut = 0;
+  std::vector<int32_t> FSuggestedCuts;
+  TypeDrawOptions FMPOptions = 0;
+  // The canvas font of the walk and its metrics, measured once per font.
+  QFont FPoliceMiseEnPage;
+  std::optional<QFontMetrics> FMetriques;
+  // What NeedsBackgroundPass saves for PaintBlockBackground.
+  struct TPlumeFond {
+    QPoint Plume;
+    int32_t MaxX;
+    TypeDrawOptions Options;
+  };
+  std::vector<TPlumeFond> FPlumesFond;
+  // How many LayoutNode calls are under way.
+  int32_t FProfondeur = 0;
 };
 
 }  // namespace orvane

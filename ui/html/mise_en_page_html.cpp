@@ -1,0 +1,1293 @@
+// The document's layout walk: one walk that measures (doCalcSize) or
+// paints, so that what was measured is what is painted. Blocks take their
+// boxes from margins, borders and paddings; texts are cut into pieces (a
+// word and its separators) placed on lines; aligned blocks record each
+// line's free space while measuring and replay it while painting; page
+// mode proposes cuts while measuring and paints one page per walk.
+#include "ui/html/document_html.h"
+
+#include "foundation/base/exceptions.h"
+#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/dessin.h"
+#include "ui/drawing/info_debug.h"
+#include "ui/drawing/mise_a_echelle.h"
+
+#include <QElapsedTimer>
+#include <QFontInfo>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace orvane {
+
+OV_TEXTE_RESSOURCE(SContenuNul, "Null content !");
+OV_TEXTE_RESSOURCE(SNouvellePage, "new page !");
+OV_TEXTE_RESSOURCE(SIndexPageIncorrect, "Index page incorrect !");
+OV_TEXTE_RESSOURCE(SHauteursPagesAbsentes,
+                   "Il faut d'abord faire appel à GetPagesHeights avant d'utiliser le mode multi-pages");
+OV_TEXTE_RESSOURCE(SDepassementImpression, "Dépassement de taille lors de l'impression !");
+
+namespace {
+
+constexpr double kDPIReference = 96;
+// The walk recurses once per level of the tree: deeper nodes are left out
+// (not fully visible), so that no source exhausts the stack.
+constexpr int32_t kProfondeurMaximale = 256;
+// The icon font, whose pieces are traced as picture resources.
+constexpr char16_t kPoliceIcones[] = u"Orva-Font";
+
+int32_t Tronquer(double valeur) { return static_cast<int32_t>(std::clamp(std::trunc(valeur), -2.0e9, 2.0e9)); }
+
+// Characters above 255 never separate.
+bool EstSeparateur(QChar c) {
+  switch (c.unicode()) {
+    case 0:
+    case u'\r':
+    case u' ':
+    case u'!':
+    case u')':
+    case u',':
+    case u'-':
+    case u'.':
+    case u':':
+    case u'?':
+    case u']':
+    case u'}':
+    case 161:
+    case 187:
+    case 191: return true;
+    default: return false;
+  }
+}
+
+bool EstBlanc(QChar c) { return c.unicode() <= u' '; }
+
+THtmlBlock* CommeBloc(THtmlContent* n) { return n && n->EstBloc() ? static_cast<THtmlBlock*>(n) : nullptr; }
+
+bool EstDeType(const THtmlContent* n, std::initializer_list<TypeHtmlBlock> types) {
+  if (!n || !n->EstBloc()) return false;
+  const TypeHtmlBlock t = static_cast<const THtmlBlock*>(n)->BlockType();
+  return std::find(types.begin(), types.end(), t) != types.end();
+}
+
+// The pieces of a text: a run of characters outside the separators, then
+// its run of separators; a CR ends its piece.
+std::vector<QStringView> Morceaux(QStringView texte) {
+  std::vector<QStringView> morceaux;
+  qsizetype i = 0;
+  const qsizetype n = texte.size();
+  while (i < n) {
+    const qsizetype debut = i;
+    while (i < n && !EstSeparateur(texte[i])) ++i;
+    while (i < n && EstSeparateur(texte[i])) {
+      ++i;
+      if (texte[i - 1] == u'\r') break;
+    }
+    morceaux.push_back(texte.sliced(debut, i - debut));
+  }
+  return morceaux;
+}
+
+}  // namespace
+
+// What a measuring pass inside a painting walk must give back.
+struct THtmlDocument::TEtatMiseEnPage {
+  int32_t LineSize;
+  int32_t InputTop;
+  int32_t InputBottom;
+  bool FirstOfTheLine;
+  bool IgnoreSpace;
+  bool TextHappened;
+  THtmlContent* CurrContent;
+  THtmlInLine* CurrInline;
+  THtmlBlock* LastBlock;
+  THtmlBlock* CurrentUlOl;
+  int32_t LiCounter;
+  int32_t LiLeftSpace;
+  int32_t LiIndent;
+  bool OlSequence;
+  bool SizeOverflow;
+  TypeDrawOptions Options;
+};
+
+THtmlDocument::TEtatMiseEnPage THtmlDocument::Sauver() const {
+  return {FLineSize,
+          FIncreaseLineInputTop,
+          FIncreaseLineInputBottom,
+          FFirstOfTheLine,
+          FIgnoreSpace,
+          FTextHappened,
+          FCurrContent,
+          FCurrInline,
+          FLastBlock,
+          FCurrentUlOl,
+          FLiCounter,
+          FLiLeftSpace,
+          FLiIndent,
+          FOlSequence,
+          FSizeOverflow,
+          FDrawOptions};
+}
+
+void THtmlDocument::Restaurer(const TEtatMiseEnPage& e) {
+  FLineSize = e.LineSize;
+  FIncreaseLineInputTop = e.InputTop;
+  FIncreaseLineInputBottom = e.InputBottom;
+  FFirstOfTheLine = e.FirstOfTheLine;
+  FIgnoreSpace = e.IgnoreSpace;
+  FTextHappened = e.TextHappened;
+  FCurrInline = e.CurrInline;
+  FLastBlock = e.LastBlock;
+  FCurrentUlOl = e.CurrentUlOl;
+  FLiCounter = e.LiCounter;
+  FLiLeftSpace = e.LiLeftSpace;
+  FLiIndent = e.LiIndent;
+  FOlSequence = e.OlSequence;
+  FSizeOverflow = e.SizeOverflow;
+  FDrawOptions = e.Options;
+  if (e.CurrContent) ApplyFont(e.CurrContent);
+  FCurrContent = e.CurrContent;
+}
+
+void THtmlDocument::SetPagesHeights(std::vector<int32_t> hauteurs) { FPagesHeights = std::move(hauteurs); }
+
+void THtmlDocument::CalculerRatio() {
+  if (FDrawOptions & doPrintMode) {
+    if (FCanvas && FCanvas->Peintre().device())
+      FCnvsFontRatio = FCanvas->Peintre().device()->logicalDpiY() / kDPIReference;
+    return;
+  }
+  FCnvsFontRatio = DPICourant() / kDPIReference;
+}
+
+QRect THtmlDocument::Draw(TCanvas canvas, const QRect& rectangle, TypeDrawOptions options, TypeDrawErrors& erreurs) {
+  const TGardePoliceCanvas gardePolice(canvas);
+  const TGardeEtatCanvas gardeEtat(canvas);
+  erreurs = 0;
+  QElapsedTimer chrono;
+  chrono.start();
+  FCanvas.emplace(canvas);
+  TCanvas* canvasAvant = FCanvasDessin;
+  const bool impressionAvant = PrintMode;
+  FCanvasDessin = &*FCanvas;
+  FDrawOptions = options;
+  FMPOptions = options;
+  PrintMode = (options & doPrintMode) != 0;
+  FDocumentLoaded = false;
+  FPageBreak = false;
+  FSizeOverflow = false;
+  FGraphics = !PrintMode;
+  FPoliceMiseEnPage = QFont();
+  FMetriques.reset();
+  FCurrTxtSize = QSize();
+  struct TFin {
+    THtmlDocument& d;
+    TCanvas* canvas;
+    bool impression;
+    ~TFin() {
+      d.FCanvas.reset();
+      d.FCanvasDessin = canvas;
+      d.PrintMode = impression;
+      d.FMetriques.reset();
+    }
+  } fin{*this, canvasAvant, impressionAvant};
+  CalculerRatio();
+  if (!DocumentReady()) PrepareDocument();
+  QRect resultat(rectangle.topLeft(), QSize(rectangle.width(), 0));
+  if (!ModeMesure()) {
+    if (!(options & doDoNotEraseBkg)) {
+      canvas.SetBrushColor(CouleurQt(ColorBack));
+      canvas.FillRect(rectangle);
+    }
+    FBckUpBrushColor = ColorBack;
+    canvas.SetBrushStyle(bsClear);
+  }
+  if (!DocumentReady()) return resultat;
+  const int32_t marge = DocMargin();
+  FDestRect = TRect::DepuisQRect(rectangle);
+  FDestRect.Inflate(-marge, -marge);
+  FSuggestedCuts.clear();
+  FCurrentCut = 0;
+  Rects = {QRect(FDestRect.Left, FDestRect.Top, FDestRect.Width(), 0), QRect(FDestRect.Left, FDestRect.Top, 0, 0)};
+  ResetLineState();
+  FCurrContent = nullptr;
+  FCurrInline = nullptr;
+  FLastBlock = nullptr;
+  FCurrentUlOl = nullptr;
+  FLiCounter = FLiLeftSpace = FLiIndent = 0;
+  FOlSequence = false;
+  FPlumesFond.clear();
+  FProfondeur = 0;
+  QPoint plume(FDestRect.Left, FDestRect.Top);
+  DebuterMiseEnPage(plume);
+  int32_t maxX = 0;
+  try {
+    if (!LayoutChildren(this, FDestRect, plume, maxX)) erreurs |= deNotFinished;
+  } catch (const EMultiPageException&) {
+    // Only the end of a page ends the walk quietly: a page beyond the heights
+    // given would otherwise be asked for again and again.
+    if (!FPageBreak) throw;
+    erreurs |= deNotFinished;
+  }
+  FDrawOptions = options;
+  int32_t bas = std::max(plume.y(), FCurrentCut) + marge;
+  if (!(options & doMultiPages) && plume.x() > FDestRect.Left) bas += FCurrContent ? CurrentLineHeight() : 0;
+  if (maxX == 0) maxX = (plume.x() > FDestRect.Left && FSizeOverflow) ? plume.x() : FDestRect.Left;
+  const int32_t droite = maxX + marge;
+  resultat = QRect(QPoint(rectangle.left(), rectangle.top()), QPoint(droite - 1, bas - 1));
+  Rects = {QRect(FDestRect.Left, FDestRect.Top, rectangle.right() + 1 - FDestRect.Left, bas - FDestRect.Top),
+           QRect(FDestRect.Left, FDestRect.Top, droite - FDestRect.Left, plume.y() - FDestRect.Top)};
+  FLastDrawingTime = std::chrono::nanoseconds(chrono.nsecsElapsed());
+  FDocumentLoaded = !(options & doCalcSize);
+  return resultat;
+}
+
+void THtmlDocument::DebuterMiseEnPage(QPoint& plume) {
+  for (THtmlContent* n : FFlatChildNodes) {
+    n->Rects.clear();
+    n->FDrawBorderRect = TRect();
+    n->FFullyVisible = true;
+  }
+  FFullyVisible = true;
+  if (FftName.isEmpty()) FftName = FCanvas->Font().family();
+  if (FftSize == 0) {
+    FftSize = std::max(FCanvas->Font().pointSize(), 1);
+    FFtUnit = puPt;
+  }
+  const bool pages = (FDrawOptions & doMultiPages) != 0;
+  if (!pages || ModeMesure()) {
+    FLastPageY = 0;
+    FPageIndex = 0;
+    FSumTopPages = 0;
+    FPagesHeights.clear();
+  }
+  FPageSize = 0;
+  if (ModeMesure()) FDestRect.Bottom = FDestRect.Top + kHauteurMesureMaximale;
+  if (!pages || ModeMesure()) return;
+  if (FLastPageY <= 0) {
+    FLastPageY = 0;
+    FPageIndex = 0;
+    FSumTopPages = FDestRect.Top;
+    if (FPagesHeights.empty()) throw EMultiPageException(SHauteursPagesAbsentes);
+    return;
+  }
+  if (FLastPageY > kHauteurMesureMaximale - 1) throw EContentException(SDepassementImpression);
+  plume.setY(FDestRect.Top + FSumTopPages - FLastPageY);
+  FSumTopPages += FDestRect.Top;
+}
+
+void THtmlDocument::CalculerMetriques() {
+  FDefaultCharHeight = FMetriques ? FMetriques->height() : 0;
+  FLineSpacingPx = LineSpacingPx();
+  FComponentSpace = RealDPISize(3);
+  FInputPadding = RealDPISize(1);
+  FButtonSpace = FDefaultCharHeight;
+  const int32_t largeurM = FMetriques ? FMetriques->horizontalAdvance(u'M') : 0;
+  FMinInputWidth = 5 * largeurM;
+  FMinButtonWidth = 2 * largeurM;
+}
+
+int32_t THtmlDocument::NodeFontSize(const THtmlContent* noeud) const {
+  int32_t taille = FftSize;
+  if (!((FDrawOptions & doForceFontSize) && !noeud->FOverrideFtSize) && noeud->FftSize > 0) {
+    if (noeud->FFtUnit == puPx) {
+      const double dpi = FCanvas && FCanvas->Peintre().device() ? FCanvas->Peintre().device()->logicalDpiY() : 96;
+      taille = static_cast<int32_t>(std::lround(noeud->FftSize * 72.0 / dpi));
+    } else if (noeud->FFtUnit == puPt) {
+      taille = noeud->FftSize;
+    }
+  }
+  taille += noeud->FDeltaFtSize;
+  if (taille == 0) taille = FftSize;
+  return RealSize(std::max(taille, 1));
+}
+
+void THtmlDocument::ApplyFont(THtmlContent* noeud) {
+  FCurrContent = noeud;
+  if (!noeud->FAttrDecoded) {
+    noeud->ResolveInheritedStyle();
+    noeud->FAttrDecoded = true;
+  }
+  TCanvas& canvas = *FCanvas;
+  canvas.SetFontColor(CouleurQt(noeud->GetColorFont()));
+  noeud->FBckUpBrushColor = FBckUpBrushColor;
+  if (noeud == this || noeud->ColorBack() == clNone) {
+    canvas.SetBrushStyle(bsClear);
+  } else {
+    canvas.SetBrushColor(CouleurQt(noeud->ColorBack()));
+  }
+  const int32_t taille = NodeFontSize(noeud);
+  const QString& nom = noeud->FftName.isEmpty() ? FftName : noeud->FftName;
+  const TFontStyles styles = noeud->FftStyles;
+  const QFont& p = FPoliceMiseEnPage;
+  if (!FMetriques || FCurrTxtSize.width() == 0 || p.pointSize() != taille || p.family() != nom ||
+      p.bold() != ((styles & fsBold) != 0) || p.italic() != ((styles & fsItalic) != 0) ||
+      p.underline() != ((styles & fsUnderline) != 0) || p.strikeOut() != ((styles & fsStrikeOut) != 0)) {
+    QFont police(nom);
+    police.setPointSize(taille);
+    police.setBold((styles & fsBold) != 0);
+    police.setItalic((styles & fsItalic) != 0);
+    police.setUnderline((styles & fsUnderline) != 0);
+    police.setStrikeOut((styles & fsStrikeOut) != 0);
+    FPoliceMiseEnPage = police;
+    canvas.SetFont(police);
+    FMetriques.emplace(police, canvas.Peintre().device());
+    FCurrTxtSize = QSize(FMetriques->horizontalAdvance(u' '), FMetriques->height());
+  } else if (canvas.Font() != FPoliceMiseEnPage) {
+    canvas.SetFont(FPoliceMiseEnPage);
+  }
+  FLineSize = std::max(FLineSize, FCurrTxtSize.height());
+}
+
+int32_t THtmlDocument::CurrentLineHeight() {
+  if (FLineSize == 0) {
+    if (!FCurrContent) throw EContentException(SContenuNul);
+    ApplyFont(FCurrContent);
+  }
+  return FLineSize + FIncreaseLineInputTop + FIncreaseLineInputBottom;
+}
+
+void THtmlDocument::ResetLineState() {
+  FLineSize = 0;
+  FIncreaseLineInputTop = 0;
+  FIncreaseLineInputBottom = 0;
+  FFirstOfTheLine = true;
+}
+
+void THtmlDocument::SetPenX(QPoint& plume, int32_t x, int32_t& maxX) {
+  maxX = std::max(maxX, plume.x());
+  plume.setX(x);
+}
+
+void THtmlDocument::ExtendMaxX(const TRect& rectangle, const TRect& interieur, int32_t x, int32_t& maxX) {
+  maxX = std::max(maxX, x + (rectangle.Right - interieur.Right));
+}
+
+void THtmlDocument::MarkNotFullyVisible(THtmlContent* noeud) {
+  for (THtmlContent* n = noeud; n && n != this; n = n->FParent) n->FFullyVisible = false;
+}
+
+THtmlBlock* THtmlDocument::BlocAligne(const THtmlContent* noeud) {
+  if (!noeud) return nullptr;
+  THtmlBlock* bloc = noeud->GetParentBlock();
+  return bloc && bloc->IsAligned() ? bloc : nullptr;
+}
+
+THtmlBlock::TypeLineInfo* THtmlDocument::LigneCourante(THtmlBlock* bloc) {
+  if (!bloc || !bloc->FLinesInfo || bloc->FLinesIndex < 1) return nullptr;
+  const auto rang = static_cast<size_t>(bloc->FLinesIndex - 1);
+  return rang < bloc->FLinesInfo->size() ? &(*bloc->FLinesInfo)[rang] : nullptr;
+}
+
+void THtmlDocument::FinLigneBloc(THtmlBlock* bloc, const TRect& rectangle, QPoint& plume, int32_t& maxX,
+                                 bool deplacer) {
+  if (ModeMesure()) {
+    const bool cellule = EstDeType(bloc, {hbTd, hbTh});
+    const TRect zone = cellule || bloc->Rects.empty() ? rectangle : TRect::DepuisQRect(bloc->Rects[0]);
+    const int32_t mots = bloc->FWordsCount;
+    const size_t lignes = bloc->FLinesInfo ? bloc->FLinesInfo->size() : 0;
+    bloc->RecordLine(FCurrInline, zone, plume);
+    // The painted line ends where its offset and spacing take it.
+    if (bloc->FLinesInfo && bloc->FLinesInfo->size() > lignes) {
+      const THtmlBlock::TypeLineInfo& ligne = bloc->FLinesInfo->back();
+      maxX = std::max(maxX, plume.x() + ligne.LineOffsetX + ligne.WordSpacingX * mots + ligne.LineModulo);
+    }
+    return;
+  }
+  const int32_t decalage = bloc->NextLineOffset().LineOffsetX;
+  if (deplacer) SetPenX(plume, plume.x() + decalage, maxX);
+}
+
+bool THtmlDocument::NewLine(const TRect& rectangle, QPoint& plume, int32_t& maxX) {
+  if (FLineSize == 0) FLineSize = FCurrTxtSize.height();
+  const int32_t avance =
+      FCurrContent ? FCurrContent->GetLineHeight(CurrentLineHeight(), FLineSpacingPx) : FLineSize + FLineSpacingPx;
+  int32_t x = rectangle.Left;
+  if (THtmlBlock* bloc = BlocAligne(FCurrInline)) {
+    if (ModeMesure()) {
+      FinLigneBloc(bloc, rectangle, plume, maxX, false);
+    } else {
+      x += bloc->NextLineOffset().LineOffsetX;
+    }
+  }
+  if (CheckOverflow(plume.y(), plume.y() + avance, rectangle)) return false;
+  SetPenX(plume, x, maxX);
+  if (rectangle.Bottom < plume.y() + avance) return false;
+  plume.ry() += avance;
+  ResetLineState();
+  FIgnoreSpace = true;
+  return true;
+}
+
+bool THtmlDocument::EnsureLineStart(const TRect& rectangle, QPoint& plume, int32_t& maxX) {
+  if (plume.x() <= rectangle.Left) return true;
+  return NewLine(rectangle, plume, maxX);
+}
+
+bool THtmlDocument::CheckOverflow(int32_t haut, int32_t bas, const TRect& rectangle) {
+  if (!(FDrawOptions & doMultiPages)) {
+    FSizeOverflow = rectangle.Bottom < bas;
+    return FSizeOverflow;
+  }
+  FSizeOverflow = false;
+  if (FPageBreak) return false;
+  const bool mesure = (FMPOptions & doCalcSize) != 0;
+  int32_t page = FPageSize;
+  if (!mesure) {
+    if (FPageIndex < 0 || static_cast<size_t>(FPageIndex) >= FPagesHeights.size())
+      throw EMultiPageException(SIndexPageIncorrect);
+    page = FPagesHeights[static_cast<size_t>(FPageIndex)];
+  }
+  if (bas - FDestRect.Top <= page) return false;
+  if (mesure) {
+    // Cuts never go back up: a top above the last cut is no candidate.
+    if (FSuggestedCuts.empty() || (bas >= FSuggestedCuts.back() + page && haut >= FSuggestedCuts.back()))
+      FSuggestedCuts.push_back(haut);
+  }
+  BreakPage(haut);
+  return false;
+}
+
+void THtmlDocument::BreakPage(int32_t y) {
+  if (!(FDrawOptions & doMultiPages) || FPageBreak) return;
+  FCurrentCut = y;
+  if (FMPOptions & doCalcSize) return;
+  FLastPageY += y;
+  ++FPageIndex;
+  FPageBreak = true;
+  throw EMultiPageException(SNouvellePage);
+}
+
+bool THtmlDocument::NeedsBackgroundPass(THtmlContent* noeud, const QPoint& plume, int32_t maxX) {
+  if (ModeMesure() || noeud->ColorBack() == clNone) return false;
+  FPlumesFond.push_back({plume, maxX, FDrawOptions});
+  FDrawOptions = (FDrawOptions | doCalcSize) & ~doMultiPages;
+  // The measure records no line into the enclosing blocks' tables.
+  FCurrInline = nullptr;
+  return true;
+}
+
+void THtmlDocument::PaintBlockBackground(THtmlContent* noeud, const TRect& interieur, size_t premierEnfant,
+                                         QPoint& plume, int32_t& maxX) {
+  const TPlumeFond depart = FPlumesFond.back();
+  FPlumesFond.pop_back();
+  FDrawOptions = depart.Options;
+  const TEtatMiseEnPage apres = Sauver();
+  const QPoint fin = plume;
+  const int32_t maxFin = maxX;
+  if (noeud->Rects.size() > 1) {
+    FCanvas->SetBrushColor(CouleurQt(noeud->ColorBack()));
+    FCanvas->FillRect(noeud->Rects[1]);
+    FCanvas->SetBrushStyle(bsClear);
+  }
+  QPoint p = depart.Plume;
+  int32_t m = depart.MaxX;
+  const auto rects = noeud->Rects;
+  try {
+    const auto& enfants = noeud->ChildNodes();
+    for (size_t i = premierEnfant; i < enfants.size(); ++i) {
+      if (!LayoutNode(enfants[i].get(), interieur, p, m, false)) break;
+      m = std::max(m, p.x());
+    }
+  } catch (const EMultiPageException&) {
+    throw;
+  } catch (const std::exception&) {
+    // The repaint ends at the child that failed.
+  }
+  noeud->Rects = rects;
+  Restaurer(apres);
+  plume = fin;
+  maxX = maxFin;
+}
+
+void THtmlDocument::BeginBlock(THtmlContent* noeud, const TRect& rectangle, const QPoint& plume) {
+  const int32_t largeur = rectangle.Width();
+  const QRect marge(rectangle.Left, plume.y(), largeur, 0);
+  const int32_t gauche = rectangle.Left + noeud->MarginLeft(largeur);
+  const int32_t droite = rectangle.Right - noeud->MarginRight(largeur);
+  noeud->Rects = {marge, QRect(gauche, plume.y() + noeud->MarginTop(), droite - gauche, 0)};
+  if (ModeMesure()) noeud->CalcRects = {marge};
+}
+
+void THtmlDocument::EndBlock(THtmlContent* noeud, const TRect& rectangle, const TRect& interieur, QPoint& plume,
+                             int32_t& maxX) {
+  if (noeud->Rects.size() < 2) BeginBlock(noeud, rectangle, plume);
+  TRect marge = TRect::DepuisQRect(noeud->Rects[0]);
+  TRect bord = TRect::DepuisQRect(noeud->Rects[1]);
+  int32_t bas = 0;
+  if (noeud->ClipsContent()) {
+    bas = interieur.Bottom;
+  } else {
+    int32_t hauteur = 0;
+    if (noeud->FHeight != 0)
+      hauteur = noeud->RealSize(noeud->FHeight);
+    else if (noeud->FRelativeHCHeight)
+      hauteur = Tronquer(static_cast<double>(noeud->FHeightPerCent) *
+                         noeud->RealSize(noeud->FRelativeHCHeight->FHeight) / 100);
+    bas = interieur.Top + hauteur > plume.y() ? interieur.Top + hauteur : plume.y();
+    if (FSizeOverflow && bas <= marge.Top) bas = interieur.Bottom;
+  }
+  const int32_t bordure = noeud->BorderWidth();
+  bord.Bottom = bas + noeud->GetPaddingBottom() + bordure;
+  marge.Bottom = bord.Bottom + noeud->MarginBottom();
+  bord.Right = interieur.Right + noeud->GetPaddingRight(rectangle.Width()) + bordure;
+  bord.Inflate(-(bordure / 2), -(bordure / 2));
+  noeud->Rects = {marge.VersQRect(), bord.VersQRect()};
+  SetPenX(plume, rectangle.Left, maxX);
+  plume.setY(marge.Bottom);
+  if (ModeMesure()) noeud->CalcRects = {marge.VersQRect()};
+}
+
+bool THtmlDocument::ParagraphBreak(THtmlContent* noeud, bool debut, const TRect& rectangle, QPoint& plume,
+                                   int32_t& maxX) {
+  const bool compact = (FDrawOptions & doCompactMode) != 0;
+  const bool parentSerre = EstDeType(noeud->FParent, {hbP, hbLi, hbBlockquote});
+  if (debut) {
+    if (!EnsureLineStart(rectangle, plume, maxX)) return false;
+    BeginBlock(noeud, rectangle, plume);
+    // The blank line after a paragraph or quote serves as this one's.
+    if (compact || parentSerre || EstDeType(FLastBlock, {hbP, hbBlockquote})) return true;
+    return NewLine(rectangle, plume, maxX);
+  }
+  if (compact && !FTextHappened) {
+    SetPenX(plume, rectangle.Left, maxX);
+    return true;
+  }
+  if (!TerminerBloc(noeud, rectangle, plume, maxX)) return false;
+  if (compact || parentSerre) return true;
+  return NewLine(rectangle, plume, maxX);
+}
+
+THtmlDocument::TProcedure THtmlDocument::ProcedureDe(const THtmlContent* noeud) const {
+  using P = TypeProcedureMiseEnPage;
+  const P p = noeud->EstBloc() ? static_cast<const THtmlBlock*>(noeud)->DrawFunc()
+                               : static_cast<const THtmlInLine*>(noeud)->DrawFunc();
+  switch (p) {
+    case P::LayoutDivP: return &THtmlDocument::LayoutDivP;
+    case P::LayoutTable: return &THtmlDocument::LayoutTable;
+    case P::LayoutHeading: return &THtmlDocument::LayoutHeading;
+    case P::LayoutList: return &THtmlDocument::LayoutList;
+    case P::LayoutListItem: return &THtmlDocument::LayoutListItem;
+    case P::LayoutBlockquote: return &THtmlDocument::LayoutBlockquote;
+    case P::LayoutFieldSet: return &THtmlDocument::LayoutFieldSet;
+    case P::LayoutCaption: return &THtmlDocument::LayoutCaption;
+    case P::LayoutText: return &THtmlDocument::LayoutText;
+    case P::LayoutBr: return &THtmlDocument::LayoutBr;
+    case P::LayoutHr: return &THtmlDocument::LayoutHr;
+    case P::LayoutInlineContainer: return &THtmlDocument::LayoutInlineContainer;
+    case P::LayoutInput:
+    case P::LayoutSelect:
+    case P::LayoutTextArea:
+    case P::LayoutImage:
+    case P::LayoutGlyph: return &THtmlDocument::LayoutSansPlace;
+    case P::Aucune: break;
+  }
+  return nullptr;
+}
+
+void THtmlDocument::MesurerLignesBloc(THtmlBlock* bloc, const TRect& rectangle, const QPoint& plume, int32_t maxX) {
+  const TEtatMiseEnPage avant = Sauver();
+  const auto rects = bloc->Rects;
+  FDrawOptions = (FDrawOptions | doCalcSize) & ~doMultiPages;
+  bloc->BeginLineTable();
+  FCurrInline = nullptr;
+  QPoint p = plume;
+  TRect zone = rectangle;
+  zone.Bottom = std::max(zone.Bottom, zone.Top + kHauteurMesureMaximale);
+  try {
+    if (const TProcedure procedure = ProcedureDe(bloc)) {
+      (this->*procedure)(bloc, zone, p, maxX);
+    } else if (LayoutChildren(bloc, zone, p, maxX)) {
+      TerminerBloc(bloc, zone, p, maxX);
+    }
+  } catch (const std::exception&) {
+    // The lines measured so far serve.
+  }
+  bloc->FBkpLinesRect = rectangle;
+  bloc->Rects = rects;
+  Restaurer(avant);
+}
+
+void THtmlDocument::PreparerLignesBloc(THtmlBlock* bloc, const TRect& rectangle, const QPoint& plume, int32_t maxX) {
+  if (ModeMesure()) {
+    bloc->BeginLineTable();
+    bloc->FBkpLinesRect = rectangle;
+    return;
+  }
+  const bool valide = bloc->FLinesInfo && bloc->FBkpLinesRect.Width() == rectangle.Width();
+  if (!valide) MesurerLignesBloc(bloc, rectangle, plume, maxX);
+  bloc->RewindLineTable();
+  bloc->FLinesIndex = 0;
+  // The first line's offset waits for the block's first inline.
+  bloc->NextLineOffset();
+  bloc->FOffsetNextInline = true;
+}
+
+bool THtmlDocument::TerminerBloc(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX) {
+  auto* bloc = static_cast<THtmlBlock*>(noeud);
+  bloc->FEndingBlock = true;
+  const bool resultat = EnsureLineStart(rectangle, plume, maxX);
+  bloc->FEndingBlock = false;
+  return resultat;
+}
+
+bool THtmlDocument::LayoutNode(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX,
+                               bool redessin) {
+  if (!ModeMesure()) {
+    noeud->FBckUpTopLeftPos = plume;
+    noeud->FBckUpDrawingRect = rectangle;
+    noeud->FBckUpLineSize = FLineSize;
+    noeud->FBckUpIncreaseLineInputTop = FIncreaseLineInputTop;
+    noeud->FBckUpIncreaseLineInputBottom = FIncreaseLineInputBottom;
+    noeud->FBckUpFirstOfTheLine = FFirstOfTheLine;
+  }
+  if (noeud->FHidden) return true;
+  if (FProfondeur >= kProfondeurMaximale) {
+    MarkNotFullyVisible(noeud);
+    return true;
+  }
+  ++FProfondeur;
+  const struct TNiveau {
+    int32_t& profondeur;
+    ~TNiveau() { --profondeur; }
+  } niveau{FProfondeur};
+  const TProcedure procedure = ProcedureDe(noeud);
+  if (THtmlBlock* bloc = CommeBloc(noeud)) {
+    bloc->FEndingBlock = false;
+    FIgnoreSpace = true;
+    ApplyFont(bloc);
+    if (CheckOverflow(plume.y(), plume.y(), rectangle)) return false;
+    if (!procedure) return true;
+    if (!redessin) {
+      if (bloc->IsAligned()) PreparerLignesBloc(bloc, rectangle, plume, maxX);
+      // A block inside an aligned block ends that block's line.
+      if (THtmlBlock* englobant = BlocAligne(FCurrInline); englobant && englobant != bloc) {
+        if (ModeMesure()) {
+          FinLigneBloc(englobant, rectangle, plume, maxX, false);
+        } else {
+          englobant->NextLineOffset();
+          englobant->FOffsetNextInline = true;
+        }
+      }
+    }
+    const bool resultat = (this->*procedure)(bloc, rectangle, plume, maxX);
+    FLastBlock = bloc;
+    ApplyFont(bloc);
+    ResetLineState();
+    return resultat;
+  }
+  auto* enLigne = static_cast<THtmlInLine*>(noeud);
+  FCurrInline = enLigne;
+  const TypeHtmlInLine type = enLigne->InLineType();
+  if (type != hiBr && type != hiHr) ApplyFont(enLigne);
+  if (!ModeMesure()) {
+    THtmlBlock* bloc = BlocAligne(enLigne);
+    if (bloc && bloc->FOffsetNextInline && bloc->FLinesInfo && !bloc->FLinesInfo->empty()) {
+      if (type != hiHr)
+        if (const THtmlBlock::TypeLineInfo* ligne = LigneCourante(bloc))
+          SetPenX(plume, plume.x() + ligne->LineOffsetX, maxX);
+      bloc->FOffsetNextInline = false;
+    }
+  }
+  if (CheckOverflow(plume.y(), plume.y(), rectangle)) return false;
+  const bool resultat = procedure ? (this->*procedure)(enLigne, rectangle, plume, maxX) : true;
+  enLigne->FinishDraw(plume, maxX);
+  ApplyFont(enLigne);
+  if (plume.x() > rectangle.Left) FFirstOfTheLine = false;
+  return resultat;
+}
+
+bool THtmlDocument::LayoutChildren(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX) {
+  if (rectangle.Width() < 1) return noeud->ClipsContent();
+  ApplyFont(noeud);
+  // Inside a line, an inline's leading blank still separates it from the text before.
+  if (noeud->EstBloc() || plume.x() <= rectangle.Left) FIgnoreSpace = true;
+  if (noeud == this) CalculerMetriques();
+  for (const auto& enfant : noeud->ChildNodes()) {
+    const bool place = LayoutNode(enfant.get(), rectangle, plume, maxX, false);
+    maxX = std::max(maxX, plume.x());
+    if (place) continue;
+    if (enfant->ClipsContent()) continue;
+    MarkNotFullyVisible(noeud);
+    return false;
+  }
+  return true;
+}
+
+bool THtmlDocument::LayoutDivP(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX) {
+  const bool paragraphe = EstDeType(noeud, {hbP});
+  if (paragraphe) {
+    if (!ParagraphBreak(noeud, true, rectangle, plume, maxX)) return false;
+  } else {
+    if (!EnsureLineStart(rectangle, plume, maxX)) return false;
+    BeginBlock(noeud, rectangle, plume);
+  }
+  FTextHappened = false;
+  const TRect interieur = noeud->GetContentRect(rectangle, plume);
+  plume = QPoint(interieur.Left, interieur.Top);
+  const int32_t hauteur = noeud->FHeight != 0 ? noeud->RealSize(noeud->FHeight) : 0;
+  if (CheckOverflow(interieur.Top, interieur.Top + hauteur + noeud->LostBottom(), rectangle)) return false;
+  const bool fond = NeedsBackgroundPass(noeud, plume, maxX);
+  int32_t maxEnfants = rectangle.Left;
+  bool resultat = LayoutChildren(noeud, interieur, plume, maxEnfants);
+  if (resultat) {
+    ExtendMaxX(rectangle, interieur, maxEnfants, maxX);
+    if (FFirstOfTheLine) plume.setX(interieur.Left);
+    if (paragraphe) {
+      resultat = ParagraphBreak(noeud, false, interieur, plume, maxX);
+    } else if (FTextHappened) {
+      resultat = TerminerBloc(noeud, interieur, plume, maxX);
+    }
+  }
+  EndBlock(noeud, rectangle, interieur, plume, maxX);
+  if (fond) PaintBlockBackground(noeud, interieur, 0, plume, maxX);
+  noeud->FinishDraw(plume, maxX);
+  return resultat;
+}
+
+bool THtmlDocument::LayoutHeading(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX) {
+  if (!NewLine(rectangle, plume, maxX)) return false;
+  BeginBlock(noeud, rectangle, plume);
+  const TRect interieur = noeud->GetContentRect(rectangle, plume);
+  plume = QPoint(interieur.Left, interieur.Top);
+  const bool fond = NeedsBackgroundPass(noeud, plume, maxX);
+  bool resultat = LayoutChildren(noeud, interieur, plume, maxX);
+  if (resultat) {
+    static_cast<THtmlBlock*>(noeud)->FEndingBlock = true;
+    resultat = NewLine(interieur, plume, maxX);
+    static_cast<THtmlBlock*>(noeud)->FEndingBlock = false;
+  }
+  EndBlock(noeud, rectangle, interieur, plume, maxX);
+  if (fond) PaintBlockBackground(noeud, interieur, 0, plume, maxX);
+  noeud->FinishDraw(plume, maxX);
+  return resultat;
+}
+
+bool THtmlDocument::LayoutList(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX) {
+  auto* liste = static_cast<THtmlBlock*>(noeud);
+  struct TEtatListe {
+    THtmlDocument& d;
+    THtmlBlock* liste;
+    int32_t compteur;
+    int32_t place;
+    bool ordonnee;
+    ~TEtatListe() {
+      d.FCurrentUlOl = liste;
+      d.FLiCounter = compteur;
+      d.FLiLeftSpace = place;
+      d.FOlSequence = ordonnee;
+      --d.FLiIndent;
+    }
+  } garde{*this, FCurrentUlOl, FLiCounter, FLiLeftSpace, FOlSequence};
+  ++FLiIndent;
+  if (!EnsureLineStart(rectangle, plume, maxX)) return false;
+  BeginBlock(noeud, rectangle, plume);
+  FCurrentUlOl = liste;
+  FLiCounter = 0;
+  FOlSequence = liste->BlockType() == hbOl;
+  const int32_t ecart = RendreImpair(FDefaultCharHeight / 3, true);
+  if (FOlSequence) {
+    const auto items = static_cast<int32_t>(std::count_if(liste->ChildNodes().begin(), liste->ChildNodes().end(),
+                                                          [](const auto& e) { return EstDeType(e.get(), {hbLi}); }));
+    int32_t largeur = FMetriques->horizontalAdvance(liste->NumeroDeListe(std::max(items, 1)));
+    const TypeOlAttribute style = liste->OlAttribute();
+    if (style == TypeOlAttribute::RomanUpper || style == TypeOlAttribute::RomanLower) largeur *= 2;
+    FLiLeftSpace = Tronquer(1.5 * largeur);
+  } else {
+    FLiLeftSpace = ecart;
+  }
+  TRect interieur = noeud->GetContentRect(rectangle, plume);
+  const int32_t hauteur = std::max(noeud->FHeight != 0 ? noeud->RealSize(noeud->FHeight) : 0, CurrentLineHeight());
+  if (CheckOverflow(interieur.Top, interieur.Top + hauteur + noeud->LostBottom(), rectangle)) return false;
+  interieur.Left += FDefaultCharHeight;
+  plume = QPoint(interieur.Left, interieur.Top);
+  const bool fond = NeedsBackgroundPass(noeud, plume, maxX);
+  const bool resultat = LayoutChildren(noeud, interieur, plume, maxX);
+  EndBlock(noeud, rectangle, interieur, plume, maxX);
+  if (fond) PaintBlockBackground(noeud, interieur, 0, plume, maxX);
+  noeud->FinishDraw(plume, maxX);
+  return resultat;
+}
+
+void THtmlDocument::DessinerMarque(THtmlBlock* item, int32_t bordMarque, int32_t haut, int32_t hauteurLigne,
+                                   int32_t ecart) {
+  TCanvas& canvas = *FCanvas;
+  const QColor couleur = CouleurQt(item->GetColorFont());
+  if (FOlSequence) {
+    const QString marque =
+        (FCurrentUlOl ? FCurrentUlOl->NumeroDeListe(FLiCounter) : QString::number(FLiCounter)) + u'.';
+    canvas.SetBrushStyle(bsClear);
+    canvas.TextOut(bordMarque - FMetriques->horizontalAdvance(marque), haut, marque);
+    return;
+  }
+  TypeUlAttribute forme = FCurrentUlOl ? FCurrentUlOl->UlAttribute() : TypeUlAttribute::ulNone;
+  if (forme == TypeUlAttribute::ulNone) forme = static_cast<TypeUlAttribute>((std::max(FLiIndent, 1) - 1) % 5);
+  const QRect boite(bordMarque - ecart, haut + (hauteurLigne - ecart) / 2, ecart, ecart);
+  const TGardeEtatCanvas garde(canvas);
+  canvas.SetPenColor(couleur);
+  canvas.SetPenStyle(psSolid);
+  canvas.SetPenWidth(item->RealDPISize(1));
+  const bool lisse = FGraphics;
+  canvas.SetAntialiasing(lisse);
+  switch (forme) {
+    case TypeUlAttribute::Disc:
+      canvas.SetBrushColor(couleur);
+      canvas.Ellipse(boite);
+      break;
+    case TypeUlAttribute::Square:
+      canvas.SetBrushColor(couleur);
+      canvas.Rectangle(boite);
+      break;
+    case TypeUlAttribute::Circle:
+      canvas.SetBrushStyle(bsClear);
+      canvas.Ellipse(boite);
+      break;
+    case TypeUlAttribute::Dash: {
+      const int32_t y = boite.top() + ecart / 2;
+      canvas.MoveTo(boite.left(), y);
+      canvas.LineTo(boite.right() + 1, y);
+      break;
+    }
+    case TypeUlAttribute::Arrow:
+    case TypeUlAttribute::ulNone:
+      DrawArrow(canvas, boite.left(), boite.top(), ecart, kFlecheDroite, item->GetColorFont(), item->GetColorFont());
+      break;
+  }
+  canvas.SetAntialiasing(false);
+}
+
+bool THtmlDocument::LayoutListItem(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX) {
+  auto* item = static_cast<THtmlBlock*>(noeud);
+  const TRect interieur = noeud->GetContentRect(rectangle, plume);
+  const int32_t hauteurLigne = CurrentLineHeight();
+  if (CheckOverflow(interieur.Top, interieur.Top + hauteurLigne, rectangle)) return false;
+  const int32_t ecart = RendreImpair(FDefaultCharHeight / 3, true);
+  int32_t bordMarque = interieur.Left + FLiLeftSpace;
+  if (FOlSequence) {
+    bordMarque += ecart;
+    ++FLiCounter;
+  }
+  const int32_t gaucheTexte = bordMarque + ecart;
+  noeud->Rects = {QRect(gaucheTexte, interieur.Top, std::max(interieur.Right - gaucheTexte, 0), hauteurLigne)};
+  if (ModeMesure()) noeud->CalcRects = noeud->Rects;
+  if (!ModeMesure()) DessinerMarque(item, bordMarque, interieur.Top, FCurrTxtSize.height(), ecart);
+  const TRect zone{gaucheTexte, interieur.Top, interieur.Right, interieur.Bottom};
+  plume = QPoint(gaucheTexte, interieur.Top);
+  if (!LayoutChildren(noeud, zone, plume, maxX)) return false;
+  const auto& enfants = noeud->ChildNodes();
+  const bool finListe = !enfants.empty() && EstDeType(enfants.back().get(), {hbUl, hbOl});
+  if (enfants.empty() || (!finListe && plume.x() > zone.Left))
+    if (!NewLine(zone, plume, maxX)) return false;
+  const int32_t bas = plume.y() + noeud->MarginBottom();
+  if (CheckOverflow(plume.y(), bas, rectangle)) return false;
+  plume = QPoint(rectangle.Left, bas);
+  return true;
+}
+
+bool THtmlDocument::LayoutBlockquote(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX) {
+  if (!ParagraphBreak(noeud, true, rectangle, plume, maxX)) return false;
+  const int32_t retrait = 3 * CurrentLineHeight();
+  const QSize taille = noeud->GetSize(rectangle, true);
+  TRect interieur{rectangle.Left + retrait, plume.y(), rectangle.Left + taille.width() - retrait,
+                  std::min(rectangle.Bottom, plume.y() + taille.height())};
+  if (interieur.Right < interieur.Left) interieur.Right = interieur.Left;
+  plume.setX(interieur.Left);
+  const bool fond = NeedsBackgroundPass(noeud, plume, maxX);
+  FTextHappened = false;
+  bool resultat = LayoutChildren(noeud, interieur, plume, maxX);
+  if (resultat) resultat = ParagraphBreak(noeud, false, interieur, plume, maxX);
+  EndBlock(noeud, rectangle, interieur, plume, maxX);
+  if (fond) PaintBlockBackground(noeud, interieur, 0, plume, maxX);
+  noeud->FinishDraw(plume, maxX);
+  return resultat;
+}
+
+bool THtmlDocument::LayoutFieldSet(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX) {
+  if (!EnsureLineStart(rectangle, plume, maxX)) return false;
+  BeginBlock(noeud, rectangle, plume);
+  TRect interieur = noeud->GetContentRect(rectangle, plume);
+  const auto& enfants = noeud->ChildNodes();
+  THtmlContent* legende =
+      !enfants.empty() && EstDeType(enfants.front().get(), {hbLegend}) ? enfants.front().get() : nullptr;
+  TRect zoneLegende{interieur.Left + FButtonSpace, interieur.Top, interieur.Right - FButtonSpace, interieur.Bottom};
+  QPoint plumeLegende(zoneLegende.Left, zoneLegende.Top);
+  if (legende) {
+    const TEtatMiseEnPage avant = Sauver();
+    FDrawOptions = (FDrawOptions | doCalcSize) & ~doMultiPages;
+    QPoint p = plumeLegende;
+    int32_t m = maxX;
+    bool placee = false;
+    try {
+      placee = LayoutDivP(legende, zoneLegende, p, m);
+    } catch (const std::exception&) {
+      placee = false;
+    }
+    Restaurer(avant);
+    const int32_t hauteurLegende = p.y() - plumeLegende.y();
+    if (!placee || CheckOverflow(plume.y(), plume.y() + hauteurLegende, rectangle)) {
+      BreakPage(plume.y());
+      return false;
+    }
+    noeud->Rects[1].setTop(noeud->Rects[1].top() + hauteurLegende / 2);
+    interieur.Top += hauteurLegende;
+  }
+  const int32_t hauteur = noeud->FHeight != 0 ? noeud->RealSize(noeud->FHeight) : 0;
+  if (CheckOverflow(interieur.Top, interieur.Top + hauteur + noeud->LostBottom(), rectangle)) return false;
+  plume = QPoint(interieur.Left, interieur.Top);
+  const bool fond = NeedsBackgroundPass(noeud, plume, maxX);
+  bool resultat = true;
+  for (size_t i = legende ? 1 : 0; i < enfants.size(); ++i) {
+    if (!LayoutNode(enfants[i].get(), interieur, plume, maxX, false)) resultat = false;
+    maxX = std::max(maxX, plume.x());
+  }
+  if (resultat) resultat = TerminerBloc(noeud, interieur, plume, maxX);
+  EndBlock(noeud, rectangle, interieur, plume, maxX);
+  if (fond) PaintBlockBackground(noeud, interieur, legende ? 1 : 0, plume, maxX);
+  if (legende) {
+    const QPoint apres = plume;
+    int32_t m = maxX;
+    QPoint p = plumeLegende;
+    LayoutDivP(legende, zoneLegende, p, m);
+    plume = apres;
+  }
+  noeud->FinishDraw(plume, maxX);
+  return resultat;
+}
+
+bool THtmlDocument::LayoutCaption(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX) {
+  FTextHappened = false;
+  BeginBlock(noeud, rectangle, plume);
+  bool resultat = LayoutChildren(noeud, rectangle, plume, maxX);
+  if (resultat && FTextHappened) resultat = TerminerBloc(noeud, rectangle, plume, maxX);
+  EndBlock(noeud, rectangle, rectangle, plume, maxX);
+  return resultat;
+}
+
+bool THtmlDocument::LayoutTable(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX) {
+  if (!EnsureLineStart(rectangle, plume, maxX)) return false;
+  BeginBlock(noeud, rectangle, plume);
+  const TRect interieur = noeud->GetContentRect(rectangle, plume);
+  plume = QPoint(interieur.Left, interieur.Top);
+  // The columns share the width evenly; a row is as high as its highest cell.
+  int32_t colonnes = 1;
+  for (const auto& ligne : noeud->ChildNodes()) {
+    if (!EstDeType(ligne.get(), {hbTr})) continue;
+    int32_t n = 0;
+    for (const auto& cellule : ligne->ChildNodes())
+      n += std::max(1, static_cast<const THtmlBlock*>(cellule.get())->ColSpan());
+    colonnes = std::max(colonnes, n);
+  }
+  const int32_t largeurColonne = interieur.Width() / colonnes;
+  bool resultat = true;
+  for (const auto& enfant : noeud->ChildNodes()) {
+    THtmlContent* ligne = enfant.get();
+    if (!EstDeType(ligne, {hbTr})) {
+      if (!LayoutNode(ligne, interieur, plume, maxX, false)) {
+        resultat = false;
+        break;
+      }
+      continue;
+    }
+    ApplyFont(ligne);
+    const int32_t haut = plume.y();
+    const int32_t prevue = ligne->CalcRects.empty() ? CurrentLineHeight() : ligne->CalcRects.front().height();
+    if (CheckOverflow(haut, haut + prevue, rectangle)) {
+      resultat = false;
+      break;
+    }
+    int32_t x = interieur.Left;
+    int32_t bas = haut;
+    for (const auto& c : ligne->ChildNodes()) {
+      auto* cellule = static_cast<THtmlBlock*>(c.get());
+      const int32_t largeur = largeurColonne * std::max(1, cellule->ColSpan());
+      const TRect zone{x, haut, x + largeur, interieur.Bottom};
+      x += largeur;
+      if (cellule->FHidden) continue;
+      ResetLineState();
+      FIgnoreSpace = true;
+      ApplyFont(cellule);
+      cellule->Rects = {QRect(zone.Left, haut, largeur, 0)};
+      const TRect contenu = cellule->GetContentRect(zone, QPoint(zone.Left, haut));
+      QPoint p(contenu.Left, contenu.Top);
+      int32_t m = contenu.Left;
+      if (cellule->IsAligned()) PreparerLignesBloc(cellule, contenu, p, m);
+      if (!ModeMesure() && cellule->ColorBack() != clNone) {
+        const int32_t h = cellule->CalcRects.empty() ? 0 : cellule->CalcRects.front().height();
+        FCanvas->SetBrushColor(CouleurQt(cellule->ColorBack()));
+        FCanvas->FillRect(QRect(zone.Left, haut, largeur, std::max(h, prevue)));
+        FCanvas->SetBrushStyle(bsClear);
+      }
+      if (!LayoutChildren(cellule, contenu, p, m)) resultat = false;
+      if (!TerminerBloc(cellule, contenu, p, m)) resultat = false;
+      const int32_t basCellule = p.y() + cellule->GetPaddingBottom() + cellule->BorderWidth();
+      bas = std::max(bas, basCellule);
+      maxX = std::max(maxX, std::min(m, zone.Right));
+    }
+    for (const auto& c : ligne->ChildNodes()) {
+      if (c->Rects.empty()) continue;
+      c->Rects.front().setHeight(bas - haut);
+      if (ModeMesure()) c->CalcRects = {c->Rects.front()};
+      c->FinishDraw(plume, maxX);
+    }
+    ligne->Rects = {QRect(interieur.Left, haut, x - interieur.Left, bas - haut)};
+    if (ModeMesure()) ligne->CalcRects = ligne->Rects;
+    plume = QPoint(interieur.Left, bas);
+    ResetLineState();
+    if (!resultat) break;
+  }
+  EndBlock(noeud, rectangle, interieur, plume, maxX);
+  noeud->FinishDraw(plume, maxX);
+  return resultat;
+}
+
+bool THtmlDocument::LayoutSansPlace(THtmlContent*, const TRect&, QPoint&, int32_t&) { return true; }
+
+bool THtmlDocument::PlacerMorceau(THtmlInLine* texte, const QString& morceau, const TRect& rectangle, QPoint& plume,
+                                  int32_t& maxX, bool& lignePleine) {
+  const bool retourAutorise = texte->FWhiteSpace != whsNoWrap;
+  const bool cache = texte->FOverflowAttribute == oaHidden;
+  const int32_t hauteur = FCurrTxtSize.height();
+  int32_t largeur = FMetriques->horizontalAdvance(morceau);
+  const int32_t largeurLigne = rectangle.Width();
+  if ((largeur > largeurLigne && plume.x() > rectangle.Left) ||
+      (largeur <= largeurLigne && plume.x() + largeur > rectangle.Right)) {
+    const int32_t avance = texte->GetLineHeight(CurrentLineHeight(), FLineSpacingPx);
+    if (rectangle.Bottom >= plume.y() + hauteur && rectangle.Bottom < plume.y() + avance + hauteur &&
+        !(FDrawOptions & doMultiPages)) {
+      lignePleine = true;
+    } else if (retourAutorise) {
+      if (!NewLine(rectangle, plume, maxX)) return cache && !(FDrawOptions & doMultiPages);
+    } else if (cache && plume.x() >= rectangle.Right) {
+      MarkNotFullyVisible(texte);
+      return true;
+    }
+  }
+  if (rectangle.Bottom < plume.y() + hauteur && CheckOverflow(plume.y(), plume.y() + hauteur, rectangle)) return false;
+  const int32_t espace = FCurrTxtSize.width();
+  int32_t droite = 0;
+  if (!retourAutorise && cache)
+    droite = rectangle.Right;
+  else if (!retourAutorise)
+    droite = FDestRect.Right;
+  else
+    droite = std::min(plume.x() + largeur + espace, rectangle.Right) - espace;
+  droite = std::max(droite, std::min(plume.x() + largeur, rectangle.Right));
+  if (droite - plume.x() < largeur) MarkNotFullyVisible(texte);
+  const bool blanc = std::all_of(morceau.begin(), morceau.end(), EstBlanc);
+  if (!blanc) FTextHappened = true;
+  int32_t y = plume.y();
+  const int32_t interne = std::max(0, hauteur - QFontInfo(FPoliceMiseEnPage).pixelSize());
+  if (texte->FVAlign == vaAlignTop) {
+    y -= interne / 2;
+  } else if (texte->FVAlign == vaAlignBottom) {
+    y += interne;
+    FLineSize = std::max(FLineSize, hauteur + interne);
+  }
+  const QRect boite(plume.x(), y, std::max(droite - plume.x(), 0), hauteur);
+  if (FPoliceMiseEnPage.family().compare(QStringView(kPoliceIcones), Qt::CaseInsensitive) == 0)
+    TDebuggerListeImage::TraceImgRessource(morceau);
+  if (!ModeMesure()) {
+    TCanvas& canvas = *FCanvas;
+    if (texte->FShadowText == TypeOnOffNot::SetOn) {
+      const QColor couleur = canvas.FontColor();
+      canvas.SetFontColor(CouleurQt(texte->FShadowClr));
+      canvas.SetBrushStyle(bsClear);
+      canvas.TextOut(plume.x() + texte->RealDPISize(texte->FShadowSize.width()),
+                     y + texte->RealDPISize(texte->FShadowSize.height()), morceau);
+      canvas.SetFontColor(couleur);
+    }
+    if (canvas.BrushStyle() == bsSolid) {
+      QRect fond(plume.x(), y, largeur, hauteur);
+      fond.setRight(std::min(fond.right(), rectangle.Right - 1));
+      canvas.FillRect(fond);
+      const QColor pinceau = canvas.BrushColor();
+      canvas.SetBrushStyle(bsClear);
+      canvas.TextOut(plume.x(), y, morceau);
+      canvas.SetBrushColor(pinceau);
+    } else {
+      canvas.TextOut(plume.x(), y, morceau);
+    }
+  }
+  texte->Rects.push_back(boite);
+  if (FDrawOptions & doViewerMode) texte->FTextArray.push_back(morceau);
+  if (THtmlBlock* bloc = texte->GetParentBlock(); bloc && bloc->FHAlign == haJustify) {
+    if (ModeMesure()) {
+      ++bloc->FWordsCount;
+    } else if (THtmlBlock::TypeLineInfo* ligne = LigneCourante(bloc)) {
+      largeur += ligne->WordSpacingX;
+      if (ligne->TmpLineModulo > 0) {
+        ++largeur;
+        --ligne->TmpLineModulo;
+      }
+    }
+  }
+  if (!retourAutorise && cache && plume.x() + largeur > rectangle.Right) {
+    SetPenX(plume, rectangle.Right, maxX);
+    return false;
+  }
+  if (largeur > largeurLigne) {
+    SetPenX(plume, rectangle.Right, maxX);
+    lignePleine = true;
+    return true;
+  }
+  plume.rx() += largeur;
+  return true;
+}
+
+bool THtmlDocument::PlacerTexteTourne(THtmlInLine* texte, const TRect& rectangle, QPoint& plume, int32_t& maxX) {
+  const QString& contenu = texte->FClearText;
+  const double angle = texte->FTextAngle * std::numbers::pi / 180;
+  const int32_t largeurTexte = FMetriques->horizontalAdvance(contenu);
+  const int32_t hauteurTexte = FCurrTxtSize.height();
+  const double c = std::abs(std::cos(angle));
+  const double s = std::abs(std::sin(angle));
+  const auto largeur = static_cast<int32_t>(std::ceil(largeurTexte * c + hauteurTexte * s));
+  const auto hauteur = static_cast<int32_t>(std::ceil(largeurTexte * s + hauteurTexte * c));
+  if (plume.x() > rectangle.Left && plume.x() + largeur > rectangle.Right)
+    if (!NewLine(rectangle, plume, maxX)) return false;
+  if (CheckOverflow(plume.y(), plume.y() + hauteur, rectangle)) return false;
+  FLineSize = std::max(FLineSize, hauteur);
+  const QRect boite(plume.x(), plume.y(), largeur, hauteur);
+  if (!ModeMesure() && FCanvas->HandleAllocated()) {
+    QPainter& peintre = FCanvas->Peintre();
+    peintre.save();
+    peintre.translate(boite.center());
+    // Counter-clockwise for a positive angle.
+    peintre.rotate(-texte->FTextAngle);
+    FCanvas->SetBrushStyle(bsClear);
+    FCanvas->TextOut(-largeurTexte / 2, -hauteurTexte / 2, contenu);
+    peintre.restore();
+  } else if (!ModeMesure()) {
+    FCanvas->TextOut(boite.left(), boite.top(), contenu);
+  }
+  if (!contenu.trimmed().isEmpty()) FTextHappened = true;
+  texte->Rects.push_back(boite);
+  if (FDrawOptions & doViewerMode) texte->FTextArray.push_back(contenu);
+  plume.rx() += largeur;
+  return true;
+}
+
+bool THtmlDocument::LayoutText(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX) {
+  auto* texte = static_cast<THtmlInLine*>(noeud);
+  texte->Rects.clear();
+  texte->FTextArray.clear();
+  if (ModeMesure()) texte->CalcRects.clear();
+  if (texte->FParent) ApplyFont(texte->FParent);
+  if (texte->FCumulDeltaFtSize || texte->FParent == nullptr) ApplyFont(texte);
+  if (texte->FShadowText == TypeOnOffNot::SetOn) FCanvas->SetBrushStyle(bsClear);
+  FCurrContent = texte;
+  if (texte->FTextAngle != 0) return PlacerTexteTourne(texte, rectangle, plume, maxX);
+  const QString& contenu = texte->FClearText;
+  if (contenu.isEmpty()) return true;
+  bool lignePleine = false;
+  for (QStringView vue : Morceaux(contenu)) {
+    if (lignePleine) {
+      if (!NewLine(rectangle, plume, maxX)) return false;
+      lignePleine = false;
+    }
+    if (texte->FPreStyle) FIgnoreSpace = false;
+    QString morceau;
+    if (FIgnoreSpace) {
+      qsizetype debut = 0;
+      while (debut < vue.size() && EstBlanc(vue[debut])) ++debut;
+      if (debut == vue.size()) continue;
+      morceau = vue.sliced(debut).toString();
+      FIgnoreSpace = false;
+    } else {
+      morceau = vue.toString();
+    }
+    const bool retour = morceau.endsWith(u'\r');
+    if (retour) morceau.chop(1);
+    if (!morceau.isEmpty() && !PlacerMorceau(texte, morceau, rectangle, plume, maxX, lignePleine)) return false;
+    if (retour) {
+      if (!NewLine(rectangle, plume, maxX)) return false;
+      lignePleine = false;
+    }
+  }
+  if (ModeMesure()) texte->CalcRects = texte->Rects;
+  return true;
+}
+
+bool THtmlDocument::LayoutBr(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX) {
+  const bool resultat = NewLine(rectangle, plume, maxX);
+  noeud->Rects = {QRect(rectangle.Left, plume.y(), rectangle.Width(), FLineSpacingPx)};
+  return resultat;
+}
+
+bool THtmlDocument::LayoutHr(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX) {
+  if (!EnsureLineStart(rectangle, plume, maxX)) return false;
+  if (FLineSize == 0 && FCurrContent) ApplyFont(FCurrContent);
+  const int32_t ligne = FLineSize;
+  if (!NewLine(rectangle, plume, maxX)) return false;
+  const int32_t haut = plume.y() - ligne;
+  const int32_t margeHaut = noeud->MarginTop();
+  const int32_t margeBas = noeud->MarginBottom();
+  const int32_t hauteur = (noeud->FHeight != 0 ? noeud->RealSize(noeud->FHeight) : ligne) + margeHaut + margeBas;
+  if (CheckOverflow(haut + margeHaut, haut + hauteur + noeud->LostBottom(), rectangle)) return false;
+  const QRect boite(rectangle.Left, haut, rectangle.Width(), hauteur);
+  noeud->Rects = {boite};
+  if (!ModeMesure()) {
+    const int32_t largeurRef = rectangle.Width();
+    const int32_t mg = noeud->MarginLeft(largeurRef);
+    const int32_t md = noeud->MarginRight(largeurRef);
+    const int32_t w = noeud->FWidth != 0          ? std::min(noeud->RealSize(noeud->FWidth), largeurRef)
+                      : noeud->FWidthPerCent != 0 ? Tronquer(noeud->FWidthPerCent * largeurRef / 100.0)
+                                                  : 0;
+    int32_t gauche = rectangle.Left;
+    int32_t droite = rectangle.Right;
+    if (mg == 0 && md == 0 && w != 0) {
+      gauche = rectangle.Left + (largeurRef - w) / 2;
+      droite = gauche + w;
+    } else if (w == 0) {
+      gauche = rectangle.Left + mg;
+      droite = rectangle.Right - md;
+    } else if (mg != 0) {
+      gauche = rectangle.Left + mg;
+      droite = gauche + w;
+    } else {
+      droite = rectangle.Right - md;
+      gauche = droite - w;
+    }
+    const int32_t epaisseur = std::max(noeud->RealDPISize(1), 1);
+    const int32_t y = boite.top() + margeHaut + (hauteur - margeHaut - margeBas) / 2;
+    TCanvas& canvas = *FCanvas;
+    const TGardeEtatCanvas garde(canvas);
+    canvas.SetPenStyle(psSolid);
+    canvas.SetPenWidth(epaisseur);
+    canvas.SetPenColor(CouleurQt(noeud->GetColorFrame()));
+    canvas.MoveTo(gauche, y);
+    canvas.LineTo(droite, y);
+    canvas.SetPenWidth(1);
+    canvas.MoveTo(gauche, y + epaisseur);
+    canvas.LineTo(gauche + epaisseur, y + epaisseur);
+    canvas.SetPenColor(CouleurQt(cl3DLight));
+    canvas.LineTo(droite, y + epaisseur);
+  }
+  plume.setY(boite.bottom() + 1);
+  return true;
+}
+
+bool THtmlDocument::LayoutInlineContainer(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX) {
+  const int32_t reference = rectangle.Width();
+  const int32_t bordure = noeud->HasBorder() ? noeud->BorderWidth() : 0;
+  const int32_t avant = noeud->MarginLeft(reference) + noeud->GetPaddingLeft(reference) + bordure;
+  if (avant > 0) {
+    if (plume.x() + avant > rectangle.Right && plume.x() > rectangle.Left)
+      if (!NewLine(rectangle, plume, maxX)) return false;
+    plume.rx() += avant;
+  }
+  if (noeud->HasBorder()) noeud->FDrawBorderRect = {plume.x(), plume.y(), plume.x(), plume.y() + CurrentLineHeight()};
+  const bool resultat = LayoutChildren(noeud, rectangle, plume, maxX);
+  const int32_t apres = noeud->MarginRight(reference) + noeud->GetPaddingRight(reference) + bordure;
+  if (apres > 0) {
+    if (plume.x() + apres > rectangle.Right && plume.x() > rectangle.Left)
+      if (!NewLine(rectangle, plume, maxX)) return false;
+    plume.rx() += apres;
+  }
+  return resultat;
+}
+
+}  // namespace orvane

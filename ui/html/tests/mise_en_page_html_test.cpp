@@ -1,0 +1,479 @@
+#include "ui/html/document_html.h"
+
+#include "ui/drawing/dessin.h"
+#include "ui/drawing/info_debug.h"
+#include "ui/drawing/mise_a_echelle.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+constexpr int32_t kDotsPar96DPI = 3780;
+
+// Documents in a pinned face, laid out by the walk on a 96-DPI picture.
+class MiseEnPageHtml : public ::testing::Test {
+ protected:
+  MiseEnPageHtml() {
+    image_.setDotsPerMeterX(kDotsPar96DPI);
+    image_.setDotsPerMeterY(kDotsPar96DPI);
+    image_.fill(Qt::white);
+    police_.setPointSize(10);
+  }
+
+  void Charger(const QString& html) {
+    document_.SetHTMLString(html);
+    document_.SetDefaultFont(police_);
+    document_.SetDocMargin(0);
+  }
+
+  QRect Dessiner(const QRect& zone, TypeDrawOptions options) {
+    QPainter peintre(&image_);
+    erreurs_ = 0;
+    return document_.Draw(TCanvas(peintre), zone, options, erreurs_);
+  }
+
+  // The pieces laid out (viewer mode), in document order, with their boxes.
+  std::vector<std::pair<QString, QRect>> Morceaux() const {
+    std::vector<std::pair<QString, QRect>> morceaux;
+    for (const THtmlContent* n : document_.NoeudsAnalyses()) {
+      if (!THtmlDocument::TestInLineType(n, {hiText})) continue;
+      const auto* texte = static_cast<const THtmlInLine*>(n);
+      for (qsizetype i = 0; i < texte->TextArray().size() && i < static_cast<qsizetype>(n->Rects.size()); ++i)
+        morceaux.emplace_back(texte->TextArray()[i], n->Rects[static_cast<size_t>(i)]);
+    }
+    return morceaux;
+  }
+
+  // The text of each line (pieces of one top joined, blanks at the ends cut).
+  std::vector<QString> Lignes() const {
+    std::map<int32_t, QString> parHaut;
+    for (const auto& [texte, boite] : Morceaux()) parHaut[boite.top()] += texte;
+    std::vector<QString> lignes;
+    for (auto& [haut, texte] : parHaut) lignes.push_back(texte.trimmed());
+    return lignes;
+  }
+
+  const THtmlContent* Premier(TypeHtmlBlock type) const {
+    for (const THtmlContent* n : document_.NoeudsAnalyses())
+      if (THtmlDocument::TestBlockType(n, {type})) return n;
+    return nullptr;
+  }
+
+  int32_t Largeur(const QString& texte) const { return QFontMetrics(police_, &image_).horizontalAdvance(texte); }
+  int32_t Hauteur() const { return QFontMetrics(police_, &image_).height(); }
+
+  QImage image_{700, 900, QImage::Format_ARGB32};
+  QFont police_{u"DejaVu Sans"_qs};
+  THtmlDocument document_;
+  TypeDrawErrors erreurs_ = 0;
+};
+
+TEST_F(MiseEnPageHtml, CoupuresDeLignes) {
+  struct Cas {
+    const char* nom;
+    QString html;
+    std::function<int32_t()> largeur;
+    std::vector<QString> lignes;
+  };
+  const Cas cas[] = {
+      {"after the comma that still fits",
+       u"un,deux"_qs,
+       [&] { return Largeur(u"un,"_qs) + 1; },
+       {u"un,"_qs, u"deux"_qs}},
+      {"between words, the blank kept with the first",
+       u"aaa bbb ccc"_qs,
+       [&] { return Largeur(u"aaa bbb "_qs) + 2; },
+       {u"aaa bbb"_qs, u"ccc"_qs}},
+      {"a word wider than the line alone on its line",
+       u"a motmotmotmotmot b"_qs,
+       [&] { return Largeur(u"motmot"_qs); },
+       {u"a"_qs, u"motmotmotmotmot"_qs, u"b"_qs}},
+      {"a hyphen separates", u"aa-bb"_qs, [&] { return Largeur(u"aa-"_qs) + 1; }, {u"aa-"_qs, u"bb"_qs}},
+      {"a character above 255 never separates",
+       u"aa\u2014bb"_qs,
+       [&] { return Largeur(u"aa\u2014"_qs) + 1; },
+       {u"aa\u2014bb"_qs}},
+      {"the guillemet separates",
+       u"aa\u00BBbb"_qs,
+       [&] { return Largeur(u"aa\u00BB"_qs) + 1; },
+       {u"aa\u00BB"_qs, u"bb"_qs}},
+      {"a br ends its line", u"un<br>deux trois"_qs, [&] { return 400; }, {u"un"_qs, u"deux trois"_qs}},
+      {"everything on one wide line", u"un deux, trois"_qs, [&] { return 400; }, {u"un deux, trois"_qs}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Charger(c.html);
+    Dessiner(QRect(0, 0, c.largeur(), 500), doViewerMode | doCompactMode);
+    EXPECT_EQ(erreurs_, 0u);
+    EXPECT_EQ(Lignes(), c.lignes);
+  }
+}
+
+TEST_F(MiseEnPageHtml, BlancsDeDebutDeLigne) {
+  // The blank after a br starts the line: not drawn, except in a pre.
+  for (const bool pre : {false, true}) {
+    SCOPED_TRACE(pre ? "pre" : "text");
+    Charger(pre ? u"<pre>ab<br>   cd</pre>"_qs : u"<div>ab<br>&nbsp;cd</div>"_qs);
+    Dessiner(QRect(5, 0, 300, 300), doViewerMode | doCompactMode);
+    const auto morceaux = Morceaux();
+    ASSERT_FALSE(morceaux.empty());
+    const auto cd =
+        std::find_if(morceaux.begin(), morceaux.end(), [](const auto& m) { return m.first.contains(u"cd"); });
+    ASSERT_NE(cd, morceaux.end());
+    if (pre) {
+      EXPECT_GT(cd->second.left(), 5);
+    } else {
+      EXPECT_EQ(cd->second.left(), 5);
+    }
+    EXPECT_EQ(cd->first.trimmed(), u"cd"_qs);
+  }
+}
+
+TEST_F(MiseEnPageHtml, JustificationSaufDerniereLigneEtBr) {
+  Charger(u"<div style=\"text-align: justify\">aa bbbb c dddd eeeee ff gg hhhh ii jjjjj kk<br>ll mm</div>"_qs);
+  const int32_t largeur = Largeur(u"aa bbbb c dddd "_qs) + 3;
+  const QRect zone(0, 0, largeur, 600);
+  Dessiner(zone, doViewerMode | doCompactMode);
+  const auto morceaux = Morceaux();
+  std::map<int32_t, std::pair<int32_t, int32_t>> lignes;  // top -> (left, right of the last word)
+  std::map<int32_t, std::vector<QRect>> boites;
+  for (const auto& [texte, boite] : morceaux) {
+    boites[boite.top()].push_back(boite);
+    auto& [gauche, droite] = lignes.try_emplace(boite.top(), boite.left(), 0).first->second;
+    gauche = std::min(gauche, boite.left());
+    droite = boite.left() + Largeur(texte.trimmed());
+  }
+  ASSERT_GE(lignes.size(), 4u);
+  size_t rang = 0;
+  for (const auto& [haut, bornes] : lignes) {
+    SCOPED_TRACE(rang);
+    const bool derniereAvantBr = rang + 2 == lignes.size();
+    const bool derniere = rang + 1 == lignes.size();
+    const auto& b = boites[haut];
+    if (derniere || derniereAvantBr) {
+      // Natural spacing: each word follows the last one's advance.
+      EXPECT_LT(bornes.second, zone.right() - Largeur(u" "_qs)) << "not stretched";
+    } else if (b.size() > 1) {
+      EXPECT_NEAR(bornes.second, zone.right() + 1 - Largeur(u" "_qs), 1) << "stretched to the right edge";
+    }
+    ++rang;
+  }
+}
+
+TEST_F(MiseEnPageHtml, AlignementsReprisAuDessin) {
+  struct Cas {
+    const char* style;
+    std::function<int32_t(int32_t libre)> decalage;
+  };
+  const Cas cas[] = {
+      {"text-align: right", [](int32_t libre) { return libre; }},
+      {"text-align: center", [](int32_t libre) { return libre / 2; }},
+      {"text-align: left", [](int32_t) { return 0; }},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.style);
+    Charger(u"<div style=\""_qs + QString::fromUtf8(c.style) + u"\">mot</div>"_qs);
+    // Painted without a measure first, then at other widths: the lines are
+    // measured again whenever the width changes.
+    for (const int32_t largeur : {200, 300, 200}) {
+      Dessiner(QRect(10, 0, largeur, 100), doViewerMode | doCompactMode);
+      const auto morceaux = Morceaux();
+      ASSERT_EQ(morceaux.size(), 1u);
+      const int32_t libre = largeur - Largeur(u"mot"_qs);
+      EXPECT_EQ(morceaux.front().second.left(), 10 + c.decalage(libre)) << largeur;
+    }
+  }
+}
+
+TEST_F(MiseEnPageHtml, ParagraphesSepares) {
+  struct Cas {
+    const char* nom;
+    TypeDrawOptions options;
+    int32_t lignesVides;
+  };
+  const Cas cas[] = {{"one blank line", 0, 1}, {"compact: none", doCompactMode, 0}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Charger(u"<p>un</p><p>deux</p><p>trois</p>"_qs);
+    Dessiner(QRect(0, 0, 300, 500), c.options | doViewerMode);
+    const auto morceaux = Morceaux();
+    ASSERT_EQ(morceaux.size(), 3u);
+    const int32_t avance = Hauteur() + document_.LineSpacingPx();
+    for (size_t i = 1; i < morceaux.size(); ++i)
+      EXPECT_EQ(morceaux[i].second.top() - morceaux[i - 1].second.top(), avance * (1 + c.lignesVides)) << i;
+  }
+}
+
+TEST_F(MiseEnPageHtml, PlaceDesNumerosRomains) {
+  QString html = u"<ol type=\"I\">"_qs;
+  for (int i = 0; i < 12; ++i) html += u"<li>x</li>"_qs;
+  Charger(html + u"</ol>"_qs);
+  Dessiner(QRect(0, 0, 400, 800), doCompactMode);
+  const THtmlContent* liste = Premier(hbOl);
+  ASSERT_NE(liste, nullptr);
+  const int32_t h = Hauteur();
+  const int32_t ecart = RendreImpair(h / 3, true);
+  const int32_t place = static_cast<int32_t>(1.5 * 2 * Largeur(u"XII"_qs));
+  std::vector<int32_t> gauches;
+  for (const THtmlContent* n : document_.NoeudsAnalyses())
+    if (THtmlDocument::TestBlockType(n, {hbLi})) gauches.push_back(n->Rects.at(0).left());
+  ASSERT_EQ(gauches.size(), 12u);
+  for (const int32_t g : gauches) EXPECT_EQ(g, h + place + 2 * ecart);
+}
+
+TEST_F(MiseEnPageHtml, PucesSelonLaProfondeur) {
+  // Six nested lists: disc, square, circle, dash, arrow, then a disc again.
+  QString html;
+  for (int i = 0; i < 6; ++i) html += u"<ul><li>x"_qs;
+  for (int i = 0; i < 6; ++i) html += u"</li></ul>"_qs;
+  Charger(html);
+  image_.fill(Qt::white);
+  Dessiner(QRect(0, 0, 600, 800), doCompactMode);
+  const int32_t ecart = RendreImpair(Hauteur() / 3, true);
+  std::vector<const THtmlContent*> items;
+  for (const THtmlContent* n : document_.NoeudsAnalyses())
+    if (THtmlDocument::TestBlockType(n, {hbLi})) items.push_back(n);
+  ASSERT_EQ(items.size(), 6u);
+  auto sombre = [&](int x, int y) { return qGray(image_.pixel(x, y)) < 128; };
+  struct Attendu {
+    bool centre;
+    bool coin;
+  };
+  // centre: filled; corner: the square alone reaches its corners.
+  const std::map<size_t, Attendu> formes = {
+      {0, {true, false}}, {1, {true, true}}, {2, {false, false}}, {5, {true, false}}};
+  for (const auto& [rang, attendu] : formes) {
+    SCOPED_TRACE(rang);
+    const QRect texte = items[rang]->Rects.at(0);
+    const int32_t droite = texte.left() - ecart;
+    const QRect puce(droite - ecart, texte.top() + (Hauteur() - ecart) / 2, ecart, ecart);
+    EXPECT_EQ(sombre(puce.center().x(), puce.center().y()), attendu.centre);
+    EXPECT_EQ(sombre(puce.left(), puce.top()), attendu.coin);
+  }
+}
+
+TEST_F(MiseEnPageHtml, MesureEgaleDessin) {
+  Charger(
+      u"<h2>Titre</h2><p>Un paragraphe <b>gras</b> et <i>italique</i> assez long pour tenir sur plusieurs lignes.</p>"
+      "<div style=\"text-align: center\">centré sur deux lignes au moins, voilà</div>"
+      "<div style=\"text-align: justify; background-color: #EEEEEE\">justifié sur plusieurs lignes avec des mots</div>"
+      "<ul><li>un</li><li>deux<ol><li>a</li><li>b</li></ol></li></ul>"
+      "<blockquote>cité</blockquote><hr><table><tr><td>c1</td><td>c2 plus long</td></tr>"
+      "<tr><td colspan=\"2\" style=\"text-align: right\">à droite</td></tr></table>"
+      "<fieldset><legend>Légende</legend>contenu <span style=\"border: 1px solid red\">encadré</span></fieldset>"_qs);
+  const QRect zone(4, 6, 230, 2000);
+  const QRect mesure = Dessiner(zone, doCalcSize);
+  std::vector<std::vector<QRect>> mesures;
+  for (const THtmlContent* n : document_.NoeudsAnalyses()) mesures.push_back(n->Rects);
+  const QRect peint = Dessiner(zone, 0);
+  EXPECT_EQ(erreurs_, 0u);
+  EXPECT_EQ(mesure, peint);
+  // The words of aligned blocks move right only when painted; their lines stay.
+  size_t i = 0;
+  for (const THtmlContent* n : document_.NoeudsAnalyses()) {
+    SCOPED_TRACE(n->TypeToString().toStdString() + " " + std::to_string(i));
+    const THtmlBlock* bloc = n->ParentBlock();
+    if (!n->EstBloc() && bloc && bloc->IsAligned()) {
+      ASSERT_EQ(n->Rects.size(), mesures[i].size());
+      for (size_t r = 0; r < n->Rects.size(); ++r) {
+        EXPECT_EQ(n->Rects[r].top(), mesures[i][r].top());
+        EXPECT_EQ(n->Rects[r].height(), mesures[i][r].height());
+        EXPECT_GE(n->Rects[r].left(), mesures[i][r].left());
+      }
+    } else {
+      EXPECT_EQ(n->Rects, mesures[i]);
+    }
+    ++i;
+  }
+  EXPECT_GT(mesure.height(), 10 * Hauteur());
+  EXPECT_EQ(mesure.topLeft(), zone.topLeft());
+}
+
+TEST_F(MiseEnPageHtml, BoitesDesTextes) {
+  struct Cas {
+    const char* nom;
+    QString html;
+    std::function<void(const QRect& boite)> verifier;
+  };
+  const Cas cas[] = {
+      {"a quarter turn swaps width and height", u"<div style=\"transform: rotate(90deg)\">mot</div>"_qs,
+       [&](const QRect& b) {
+         EXPECT_NEAR(b.width(), Hauteur(), 1);
+         EXPECT_NEAR(b.height(), Largeur(u"mot"_qs), 1);
+       }},
+      {"a quote starts three lines in", u"<blockquote>mot</blockquote>"_qs,
+       [&](const QRect& b) { EXPECT_EQ(b.left(), 3 * Hauteur()); }},
+      {"a heading writes larger", u"<h1>mot</h1>"_qs, [&](const QRect& b) { EXPECT_GT(b.height(), Hauteur()); }},
+      {"a padded div moves its text", u"<div style=\"padding-left: 7px; margin-left: 5px\">mot</div>"_qs,
+       [&](const QRect& b) { EXPECT_EQ(b.left(), 12); }},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Charger(c.html);
+    Dessiner(QRect(0, 0, 400, 400), doCompactMode | doViewerMode);
+    const auto morceaux = Morceaux();
+    ASSERT_EQ(morceaux.size(), 1u);
+    c.verifier(morceaux.front().second);
+  }
+}
+
+TEST_F(MiseEnPageHtml, RegleEtLegendeEntreLesLignes) {
+  struct Cas {
+    const char* nom;
+    QString html;
+    TypeHtmlBlock bloc;
+  };
+  // The rule, and the legend of a field set, lie between the line before
+  // and the one after; the rule spans the width.
+  const Cas cas[] = {
+      {"rule", u"<div>avant<hr>après</div>"_qs, hbDiv},
+      {"legend", u"<fieldset><legend>avant</legend>après</fieldset>"_qs, hbFieldSet},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Charger(c.html);
+    Dessiner(QRect(0, 0, 300, 400), doCompactMode | doViewerMode);
+    const auto morceaux = Morceaux();
+    ASSERT_EQ(morceaux.size(), 2u);
+    EXPECT_GE(morceaux[1].second.top(), morceaux[0].second.bottom());
+    EXPECT_TRUE(Premier(c.bloc)->Rects.at(0).contains(morceaux[1].second.center()));
+    for (const THtmlContent* n : document_.NoeudsAnalyses()) {
+      if (!THtmlDocument::TestInLineType(n, {hiHr})) continue;
+      const QRect regle = n->Rects.at(0);
+      EXPECT_EQ(regle.width(), 300);
+      EXPECT_GE(regle.top(), morceaux[0].second.top());
+      EXPECT_LE(regle.bottom(), morceaux[1].second.top());
+    }
+  }
+}
+
+TEST_F(MiseEnPageHtml, RectangleTropEtroit) {
+  Charger(u"<p>texte</p>"_qs);
+  const QRect utilise = Dessiner(QRect(3, 4, 0, 100), doCalcSize);
+  EXPECT_EQ(erreurs_, deNotFinished);
+  EXPECT_TRUE(Premier(hbP)->Rects.empty());
+  EXPECT_EQ(utilise.topLeft(), QPoint(3, 4));
+}
+
+TEST_F(MiseEnPageHtml, DebordementSansPages) {
+  Charger(u"<p>un</p><p>deux</p><p>trois</p>"_qs);
+  Dessiner(QRect(0, 0, 300, Hauteur() * 2), doViewerMode);
+  EXPECT_EQ(erreurs_, deNotFinished);
+  EXPECT_LT(Morceaux().size(), 3u);
+  const auto& noeuds = document_.NoeudsAnalyses();
+  EXPECT_TRUE(std::any_of(noeuds.begin(), noeuds.end(), [](const THtmlContent* n) { return !n->FullyVisible(); }));
+}
+
+TEST_F(MiseEnPageHtml, Pages) {
+  QString html;
+  for (int i = 0; i < 60; ++i) html += u"<p>Paragraphe numéro %1 de la page</p>"_qs.arg(i);
+  Charger(html);
+  const QRect page(0, 10, 400, 200);
+  const QRect mesure = Dessiner(page, doCalcSize | doMultiPages);
+  const std::vector<int32_t> coupes = document_.SuggestedCuts();
+  ASSERT_GT(coupes.size(), 10u);
+  EXPECT_TRUE(std::is_sorted(coupes.begin(), coupes.end()));
+  EXPECT_GE(coupes.front(), page.top());
+  EXPECT_TRUE(document_.PagesHeights().empty());
+
+  // Without heights, painting pages cannot start.
+  EXPECT_THROW(Dessiner(page, doMultiPages), EMultiPageException);
+
+  // Pages of the page's height cut at the last suggested top that fits.
+  std::vector<int32_t> hauteurs;
+  int32_t haut = page.top();
+  while (haut < mesure.bottom()) {
+    int32_t coupe = haut + page.height();
+    for (const int32_t c : coupes)
+      if (c > haut && c <= haut + page.height()) coupe = c;
+    hauteurs.push_back(coupe - haut);
+    haut = coupe;
+  }
+  document_.SetPagesHeights(hauteurs);
+  int pages = 0;
+  do {
+    Dessiner(page, doMultiPages | doViewerMode);
+    ++pages;
+    for (const auto& [texte, boite] : Morceaux())
+      if (boite.top() >= page.top()) {
+        EXPECT_LE(boite.bottom(), page.bottom()) << pages;
+      }
+  } while ((erreurs_ & deNotFinished) && pages < 100);
+  EXPECT_EQ(static_cast<size_t>(pages), hauteurs.size());
+  EXPECT_EQ(document_.PageIndex(), pages - 1);
+
+  // Heights for the first page alone: the second page has none.
+  document_.SetPagesHeights({hauteurs.front()});
+  Dessiner(page, doCalcSize);
+  document_.SetPagesHeights({hauteurs.front()});
+  Dessiner(page, doMultiPages);
+  EXPECT_EQ(erreurs_, deNotFinished);
+  EXPECT_THROW(Dessiner(page, doMultiPages), EMultiPageException);
+}
+
+TEST_F(MiseEnPageHtml, MargeEtInterlignes) {
+  document_.SetZoomFactor(2);
+  document_.SetCnvsFontRatio(1);
+  document_.SetDocMargin(-1);
+  EXPECT_EQ(document_.DocMargin(), 6);
+  document_.SetDocMargin(4);
+  EXPECT_EQ(document_.DocMargin(), 8);
+  const std::pair<TypeLineSpacing, int32_t> cas[] = {{lsTiny, 6}, {lsNormal, 12}, {lsLarge, 24}, {lsMemo, 0}};
+  for (const auto& [espacement, pixels] : cas) {
+    document_.SetLineSpacing(espacement);
+    EXPECT_EQ(document_.LineSpacingPx(), pixels) << espacement;
+  }
+}
+
+TEST_F(MiseEnPageHtml, RatioDeResolution) {
+  // Print mode reads the canvas's resolution, the screen mode the current one.
+  struct Cas {
+    const char* nom;
+    int32_t dpiEcran;
+    int32_t dpiImage;
+    TypeDrawOptions options;
+    double ratio;
+  };
+  const Cas cas[] = {
+      {"screen at 144 DPI", 144, 96, 0, 1.5},
+      {"screen at 96 DPI", 96, 192, 0, 1.0},
+      {"printing on a 192-DPI page", 96, 192, doPrintMode, 2.0},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    FixerDPISurcharge(c.dpiEcran);
+    QImage page(200, 200, QImage::Format_ARGB32);
+    page.setDotsPerMeterX(static_cast<int>(std::lround(c.dpiImage / 0.0254)));
+    page.setDotsPerMeterY(static_cast<int>(std::lround(c.dpiImage / 0.0254)));
+    Charger(u"<p>texte</p>"_qs);
+    QPainter peintre(&page);
+    TypeDrawErrors erreurs = 0;
+    document_.Draw(TCanvas(peintre), QRect(0, 0, 200, 200), c.options | doCalcSize, erreurs);
+    EXPECT_DOUBLE_EQ(document_.CnvsFontRatio(), c.ratio);
+    EXPECT_EQ(document_.LineSpacingPx(), static_cast<int32_t>(6 * c.ratio));
+  }
+  FixerDPISurcharge(0);
+}
+
+TEST_F(MiseEnPageHtml, TraceDesTextesDeLaPoliceIcones) {
+  TDebuggerListeImage::Reset();
+  TDebuggerListeImage::SetTraceActive(true);
+  Charger(u"<span style=\"font-family: Orva-Font\">ab</span> texte"_qs);
+  Dessiner(QRect(0, 0, 300, 100), 0);
+  TDebuggerListeImage::SetTraceActive(false);
+  EXPECT_TRUE(TDebuggerListeImage::ImagesRessources().contains(u"ab"_qs));
+  EXPECT_FALSE(TDebuggerListeImage::ImagesRessources().contains(u"texte"_qs));
+  TDebuggerListeImage::Reset();
+}
+
+}  // namespace
+}  // namespace orvane
