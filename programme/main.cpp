@@ -25,7 +25,7 @@
 #include "foundation/base/textes_ressources.h"
 #include "foundation/services_application/hooks_traduction.h"
 #include "foundation/values/ligne_de_commande.h"
-#include "http/sessions_clients_http.h"
+#include "http/ecrans/sessions_clients_http_app_graphique.h"
 #include "mail/stockage_parametres_internet_mail.h"
 #include "pages/ecrans/gui_choix_a_distance.h"
 #include "pages/ecrans/installation_pages.h"
