@@ -32,6 +32,7 @@ namespace {
 inline constexpr int32_t kLignesVisiblesAuthentifiants = 4;
 // The column of the "..." buttons, at 96 DPI.
 inline constexpr int32_t kLargeurBoutonsPoints = 32;
+inline constexpr char16_t kColonneProxy[] = u"Proxy";
 
 }  // namespace
 
@@ -148,7 +149,7 @@ void TFicheConfigClientsHttp::Construire() {
 
   // The credentials list: one column over the whole width, four rows in view.
   ColonneProxies = TOvInfoColonneClientGraphique::CreateTitre<TInfoColProxyAvecAuth>(
-      lstProxiesAvecInfoAuth, nullptr, u"Proxy"_qs, SServeursProxyAvecAuthentifiants.Charger(),
+      lstProxiesAvecInfoAuth, nullptr, QString::fromUtf16(kColonneProxy), SServeursProxyAvecAuthentifiants.Charger(),
       SServeursProxyAvecAuthentifiants.Charger(), 300, QString(), true, nullptr);
   lstProxiesAvecInfoAuth->SetFixedCols(0);
   lstProxiesAvecInfoAuth->SetFixedRows(1);
@@ -158,6 +159,7 @@ void TFicheConfigClientsHttp::Construire() {
   lstProxiesAvecInfoAuth->OnBoutonPoubelleClick = [this](QObject*) { SupprimerAuthentifiants(); };
   lstProxiesAvecInfoAuth->SurSuppression = [this](QObject*) { SupprimerAuthentifiants(); };
   lstProxiesAvecInfoAuth->ZoneLibre()->SetCaption(SAucunAuthentifiant.Charger());
+  lstProxiesAvecInfoAuth->installEventFilter(this);
 
   // Without the administrator's rights, the copy to the system asks for them.
   QPixmap bouclier;
@@ -265,6 +267,12 @@ void TFicheConfigClientsHttp::SurChangementConfig() {
 }
 
 bool TFicheConfigClientsHttp::eventFilter(QObject* objet, QEvent* evenement) {
+  // The single column takes the list's whole width.
+  if (objet == lstProxiesAvecInfoAuth && evenement->type() == QEvent::Resize) {
+    const QString colonne = QString::fromUtf16(kColonneProxy);
+    lstProxiesAvecInfoAuth->Liste()->SetLargeurColonneParNom(colonne,
+                                                             lstProxiesAvecInfoAuth->LargeurPourRemplir(colonne));
+  }
   if (evenement->type() == QEvent::MouseButtonDblClick) {
     if (objet == edProxyHttpOrvane) ChoisirProxy(false);
     if (objet == edProxyHttpsOrvane) ChoisirProxy(true);
