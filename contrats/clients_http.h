@@ -184,12 +184,14 @@ class ISessionsClientsHttp : public virtual IConfigClientsHttp {
 };
 
 // The pool of the graphical programs, which also shows the HTTP
-// configuration (the Configuration menu's entry).
+// configuration (the Configuration menu's entry, the Internet check).
 class ISessionsClientsHttpAppGraphique : public virtual IInterface {
  public:
   OV_INTERFACE(ISessionsClientsHttpAppGraphique, IInterface, "{112C7F90-F6DB-4A5B-B7B4-E38926F86DEF}")
-  // Shows the configuration of those settings, owned by that window.
-  virtual void ConfigurerClientsHttp(QObject* proprietaire, IConfigClientsHttp* configuration, int32_t options) = 0;
+  // Shows the configuration of the pool's settings modally, owned by that
+  // window, its tests and searches waiting through attente; rechercher:
+  // the search for a better configuration starts once it shows.
+  virtual void ConfigurerClientsHttp(QObject* proprietaire, IAttente* attente, bool rechercher) = 0;
 };
 
 }  // namespace orvane

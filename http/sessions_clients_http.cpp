@@ -297,7 +297,11 @@ TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::Tester(const TypeCo
     const IPtr<ITraitementTestConfigClientsHttp> t(
         new TTraitementTestConfigClientsHttp(AAttente, FThreadConfig, AConfig, FMoteurAutoProxy));
     AttendreTraitementConfigClientsHttp(AAttente, FThreadConfig, t.get());
-    if (!DemanderInfosAuth(t->GetTabDemandesAuthProxy())) return t->GetTabResultats();
+    if (DemanderInfosAuth(t->GetTabDemandesAuthProxy())) continue;
+    // The credentials stored meanwhile moved the shared configuration: the
+    // copy follows, so that the next edit is not refused as stale.
+    VerifierChangementConfig(false);
+    return t->GetTabResultats();
   }
 }
 
@@ -337,26 +341,12 @@ TypeTabPropositionsModifConfigClientsHttp TSessionsClientsHttp::RechercherAutres
     const IPtr<ITraitementRechercheAutresConfigClientsHttp> t(
         new TTraitementRechercheAutresConfigClientsHttp(AAttente, FThreadConfig, moteur, FConfig.Dupliquer()));
     AttendreTraitementConfigClientsHttp(AAttente, FThreadConfig, t.get());
-    if (!DemanderInfosAuth(t->GetTabDemandesAuthProxy())) return t->GetTabPropositions();
+    if (DemanderInfosAuth(t->GetTabDemandesAuthProxy())) continue;
+    // The proxies found became known and credentials may have been stored:
+    // the copy follows, so that applying a proposal is not refused as stale.
+    VerifierChangementConfig(false);
+    return t->GetTabPropositions();
   }
-}
-
-// ---- TSessionsClientsHttpAppGraphique
-
-TSessionsClientsHttpAppGraphique::TSessionsClientsHttpAppGraphique(IInformationApplication* identite,
-                                                                   IDossierSpecial* dossiers, bool posteInterne)
-    : TSessionsClientsHttp(identite, dossiers, false),
-      FIdentite(identite),
-      FDossiers(dossiers),
-      FPosteInterne(posteInterne) {}
-
-TSessionsClientsHttpAppGraphique::~TSessionsClientsHttpAppGraphique() = default;
-
-void InstallerCreationSessionsClientsHttp(TypeCreationsServicesConsole& creations) {
-  creations.SessionsClientsHttp = [](IInformationApplication* identite, IDossierSpecial* dossiers,
-                                     bool posteInterne) -> IPtr<ISessionsClientsHttp> {
-    return IPtr<ISessionsClientsHttp>(Creer<TSessionsClientsHttpAppGraphique>(identite, dossiers, posteInterne));
-  };
 }
 
 }  // namespace orvane

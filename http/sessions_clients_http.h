@@ -16,16 +16,11 @@
 // VerifierChangementConfig, which never takes it while a request is under
 // way. The main pool belongs to the main thread; a background thread uses
 // a secondary pool of its own (CreerSessionsSecondaires), sharing only the
-// watcher.
-//
-// TSessionsClientsHttpAppGraphique is the pool of the graphical programs,
-// which the console registers under ISessionsClientsHttp:
-//
-//   InstallerCreationSessionsClientsHttp(creations);   // the program entry, before the console runs
+// watcher. The graphical programs' pool, which asks the user, lives in
+// ecrans/.
 #pragma once
 
 #include "application/evenements/invocateur_multiple.h"
-#include "console/creations_services_console.h"
 #include "contrats/clients_http.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/network/proxies_http.h"
@@ -127,8 +122,10 @@ class TSessionsClientsHttp : public TObjetInterfacable, public ISessionsClientsH
   bool UrlTestModifiable(const QString& AUrl) override { return FConfig.UrlTestModifiable(AUrl); }
   void SupprimerTabUrlTest(const QStringList& ATabUrl) override;
   QStringList GetTabProxiesAvecInfoAuth() override { return FThreadConfig->GetTabProxiesAvecInfoAuth(); }
+  // The copy follows the shared configuration that this moved.
   void SupprimerInfoAuthDeProxies(const QStringList& ATabProxies) override {
     FThreadConfig->SupprimerInfoAuthDeProxies(ATabProxies);
+    VerifierChangementConfig(false);
   }
   void CopierConfigOrvaneVersConfigSysteme() override;
   void NotifierChangementConfigSystemeWin32() override;
@@ -183,26 +180,5 @@ class TSessionsClientsHttp : public TObjetInterfacable, public ISessionsClientsH
   std::unique_ptr<TSessionClientsHttp> FSession;
   TMoteurAutoProxy* FMoteurAutoProxy = nullptr;  // null: the program's
 };
-
-// The pool of the graphical programs. It knows the application it speaks
-// for, its data folders and whether the machine is one of the maker's
-// internal workstations.
-class TSessionsClientsHttpAppGraphique : public TSessionsClientsHttp {
- public:
-  TSessionsClientsHttpAppGraphique(IInformationApplication* identite, IDossierSpecial* dossiers, bool posteInterne);
-  ~TSessionsClientsHttpAppGraphique() override;
-
-  IInformationApplication* Identite() const { return FIdentite.get(); }
-  IDossierSpecial* Dossiers() const { return FDossiers.get(); }
-  bool PosteInterne() const { return FPosteInterne; }
-
- private:
-  IPtr<IInformationApplication> FIdentite;
-  IPtr<IDossierSpecial> FDossiers;
-  bool FPosteInterne;
-};
-
-// Sets the console's maker of the pool.
-void InstallerCreationSessionsClientsHttp(TypeCreationsServicesConsole& creations);
 
 }  // namespace orvane

@@ -25,7 +25,8 @@
 #include "foundation/base/textes_ressources.h"
 #include "foundation/services_application/hooks_traduction.h"
 #include "foundation/values/ligne_de_commande.h"
-#include "http/sessions_clients_http.h"
+#include "http/copie_config_proxy_systeme.h"
+#include "http/ecrans/sessions_clients_http_app_graphique.h"
 #include "mail/stockage_parametres_internet_mail.h"
 #include "pages/ecrans/gui_choix_a_distance.h"
 #include "pages/ecrans/installation_pages.h"
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(identite->Titre());
   const TModeProgramme mode = ChoisirModeProgramme(TLigneDeCommande::ParamStr(1));
   bool echec = false;
+  // The configuration mode, in process or elevated, copies the checked own proxies to the machine's defaults.
+  InstallerCopieConfigProxySysteme();
   if (mode == TModeProgramme::ConfigAdminWindows) {
     TApplicationConfigAdminWindows::SetCreationClientSvcMaj(&CreerClientSvcMajConfiguration);
     TApplicationConfigAdminWindows configuration(identite.get(), TLigneDeCommande::ParamStr(2));

@@ -68,6 +68,20 @@ bool TConfigAdminWindows::ConfigHttpInaccessible() const {
   return FAdminConfigHttp->AccesRefuse() && !FAdminConfigHttp->HttpInitializeOk();
 }
 
+namespace {
+
+TConfigAdminWindows::TCopierConfigHttp& CopieConfigHttpInstallee() {
+  static TConfigAdminWindows::TCopierConfigHttp copie;
+  return copie;
+}
+
+}  // namespace
+
+TConfigAdminWindows::TCopierConfigHttp TConfigAdminWindows::InstallerCopieConfigHttp(TCopierConfigHttp copie) {
+  std::swap(copie, CopieConfigHttpInstallee());
+  return copie;
+}
+
 bool TConfigAdminWindows::AppliquerParametres(const TypeParamConfigAdminWindows& parametres, IAttente* attente,
                                               TCopierConfigHttp copierConfigHttp) {
   FParametres = parametres;
@@ -78,6 +92,7 @@ bool TConfigAdminWindows::AppliquerParametres(const TypeParamConfigAdminWindows&
         OngletsHttpAffiches() ? TypeOngletConfigAdminWindows::Reservations : TypeOngletConfigAdminWindows::Services;
     Actualiser();
     AppliquerDroitsDossier();
+    if (!copierConfigHttp) copierConfigHttp = CopieConfigHttpInstallee();
     if (FParametres.ChangerConfigHttpSysteme && copierConfigHttp) copierConfigHttp();
     if (!FParametres.UrlAReserver.isEmpty()) ReserverPrefixeParametre();
     if (FAdministrateur && SupporteSni()) {

@@ -130,6 +130,10 @@ class TConfigAdminWindows {
   TConfigAdminWindows(const TConfigAdminWindows&) = delete;
   TConfigAdminWindows& operator=(const TConfigAdminWindows&) = delete;
 
+  // The copy that the program installs for the whole process, used when
+  // AppliquerParametres is given none; returns the previous one.
+  static TCopierConfigHttp InstallerCopieConfigHttp(TCopierConfigHttp copie);
+
   // Keeps the parameters and carries out their work in order; the first
   // failure stops the list and becomes the deferred message (information).
   // Then the HTTP tabs go when the configuration cannot be used (with its

@@ -2,6 +2,7 @@
 
 #include "application/messages/message_simple.h"
 #include "foundation/base/erreurs_systeme.h"
+#include "foundation/base/exceptions.h"
 #include "foundation/crypto/magasin_certificats.h"
 #include "foundation/network/adresses_winsock.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
@@ -123,6 +124,42 @@ TEST_F(ConfigAdminWindows, LePremierMessageDiffereGagne) {
   EXPECT_EQ(config.PrendreMessageDiffere(), (TypeMessageDiffere{u"premier"_qs, kMessageInformation}));
   config.DiffererMessage(u"apres"_qs, kMessageSimple);
   EXPECT_EQ(config.PrendreMessageDiffere(), (TypeMessageDiffere{u"apres"_qs, kMessageSimple}));
+}
+
+// The copy of the HTTP settings runs only when asked: the one given, else
+// the one the program installed; its failure becomes the deferred message.
+TEST_F(ConfigAdminWindows, CopieDeLaConfigurationHttp) {
+  QStringList appels;
+  const TConfigAdminWindows::TCopierConfigHttp precedente =
+      TConfigAdminWindows::InstallerCopieConfigHttp([&] { appels << u"installée"_qs; });
+  struct Cas {
+    const char* nom;
+    bool demandee;
+    bool donnee;
+    QStringList attendus;
+  };
+  const Cas cas[] = {
+      {"non demandée", false, true, {}},
+      {"donnée", true, true, {u"donnée"_qs}},
+      {"installée", true, false, {u"installée"_qs}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    appels.clear();
+    TypeParamConfigAdminWindows p = Param(0);
+    p.ChangerConfigHttpSysteme = c.demandee;
+    TConfigAdminWindows::TCopierConfigHttp donnee;
+    if (c.donnee) donnee = [&] { appels << u"donnée"_qs; };
+    Config(true)->AppliquerParametres(p, nullptr, donnee);
+    EXPECT_EQ(appels, c.attendus);
+  }
+  TConfigAdminWindows::InstallerCopieConfigHttp([] { throw Exception(u"Proxy refusé."_qs); });
+  TypeParamConfigAdminWindows p = Param(0);
+  p.ChangerConfigHttpSysteme = true;
+  const std::unique_ptr<TConfigAdminWindows> config = Config(true);
+  config->AppliquerParametres(p);
+  EXPECT_EQ(config->PrendreMessageDiffere(), (TypeMessageDiffere{u"Proxy refusé."_qs, kMessageInformation}));
+  TConfigAdminWindows::InstallerCopieConfigHttp(precedente);
 }
 
 TEST_F(ConfigAdminWindows, ReservationDemandeeParLesParametres) {

@@ -484,6 +484,10 @@ void TFormePrincipaleAdminServeur::CreerMenuConfiguration(TEntiteAdministrable* 
   TypeServicesMenuConfiguration services;
   // The console offers one language: the entry of the language choice stays hidden.
   services.NombreLangues = [] { return int32_t(1); };
+  // The registered pool of HTTP sessions shows the HTTP configuration when it is the graphical one.
+  IPtr<ISessionsClientsHttp> http;
+  if (TSingletonDictionnaireExtensions::TryGetExtension(http))
+    services.SessionsClientsHttp = Interroger<ISessionsClientsHttpAppGraphique>(http);
   FGestionMenuConfiguration =
       std::make_unique<TGestionMenuConfigurationAdminServeur>(this, entite, std::move(services), FOptionsConfiguration);
   FGestionMenuConfiguration->Attacher(FMenuConfiguration);

@@ -257,25 +257,5 @@ TEST_F(SessionsClientsHttp, BoucleDesIdentifiants) {
   EXPECT_EQ(pool->GetTabProxiesAvecInfoAuth(), QStringList{basic.Adresse()});
 }
 
-// The console's maker gives a graphical pool for the application and the
-// workstation it is asked for; a secondary pool shares its watcher.
-TEST_F(SessionsClientsHttp, CreationPourLaConsole) {
-  pool_.reset();
-  TypeCreationsServicesConsole creations;
-  InstallerCreationSessionsClientsHttp(creations);
-  ASSERT_TRUE(creations.SessionsClientsHttp);
-  for (const bool interne : {false, true}) {
-    const IPtr<ISessionsClientsHttp> pool = creations.SessionsClientsHttp(identite_.get(), dossiers_.get(), interne);
-    auto* graphique = dynamic_cast<TSessionsClientsHttpAppGraphique*>(pool.get());
-    ASSERT_NE(graphique, nullptr);
-    EXPECT_EQ(graphique->Identite(), identite_.get());
-    EXPECT_EQ(graphique->PosteInterne(), interne);
-    const IPtr<ISessionsClientsHttp> secondaire = pool->CreerSessionsSecondaires();
-    EXPECT_EQ(dynamic_cast<TSessionsClientsHttp*>(secondaire.get())->ThreadConfig(), graphique->ThreadConfig());
-    EXPECT_NE(secondaire->GetSession(), pool->GetSession());
-    EXPECT_TRUE(pool->GetSession()->InfoCreation().UserAgent.startsWith(u"Essai/2024 ("_qs));
-  }
-}
-
 }  // namespace
 }  // namespace orvane

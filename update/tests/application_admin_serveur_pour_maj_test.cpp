@@ -182,7 +182,7 @@ TEST_F(ModeMiseAJour, LesServeursDonnentLaVersionAInstaller) {
       IPtr<ISessionsClientsHttp> pool;
       if (mode.TryGetExtension<ISessionsClientsHttp>(pool)) {
         EXPECT_NE(dynamic_cast<TSessionsClientsHttp*>(pool.get()), nullptr);
-        EXPECT_EQ(dynamic_cast<TSessionsClientsHttpAppGraphique*>(pool.get()), nullptr);
+        EXPECT_EQ(Interroger<ISessionsClientsHttpAppGraphique>(pool).get(), nullptr);
       }
       if (mode.NombreConnexions() == 1 && mode.MeilleureVersion() == TypeVersion{2024, 0, 4, 1}) horloge = 1'000'000;
     });

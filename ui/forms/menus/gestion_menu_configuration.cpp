@@ -73,8 +73,10 @@ TGestionMenuConfiguration::TGestionMenuConfiguration(QObject* proprietaire, uint
     if (!fait) AfficherMessage(SActionIrrealisable.Charger());
   });
   connect(Action_ConfigClientsHttp, &QAction::triggered, this, [this] {
-    if (FServices.SessionsClientsHttp)
-      FServices.SessionsClientsHttp->ConfigurerClientsHttp(FichePrincipale(), FServices.ConfigClientsHttp.get(), 0);
+    if (!FServices.SessionsClientsHttp) return;
+    IPtr<IAttente> attente = FServices.Attente;
+    if (!attente) TSingletonDictionnaireExtensions::TryGetExtension(attente);
+    FServices.SessionsClientsHttp->ConfigurerClientsHttp(FichePrincipale(), attente.get(), false);
   });
   connect(Action_TesterPerformancesConnexion, &QAction::triggered, this, [this] {
     if (FServices.DiagnosticConnexion) FServices.DiagnosticConnexion->Diagnostiquer();

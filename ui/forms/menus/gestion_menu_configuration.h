@@ -67,10 +67,10 @@ struct TypeServicesMenuConfiguration {
   IPtr<IDisponibiliteMessagerie> DisponibiliteMessagerie;
   IPtr<IGestionFichierVacances> FichierVacances;
   IPtr<IFichiersConfigurationApplication> FichiersConfiguration;
-  // The pool of HTTP sessions, which shows the HTTP configuration, and the
-  // settings it shows.
+  // The pool of HTTP sessions, which shows the HTTP configuration of its
+  // settings, and the wait its tests go through (none: the registered one).
   IPtr<ISessionsClientsHttpAppGraphique> SessionsClientsHttp;
-  IPtr<IConfigClientsHttp> ConfigClientsHttp;
+  IPtr<IAttente> Attente;
   // The network diagnostics: none hides its entry.
   IPtr<IDiagnosticConnexionReseau> DiagnosticConnexion;
   // The current server connection, among whose service proxies the e-mail

@@ -1,0 +1,85 @@
+#include "http/ecrans/dialogue_test_acces_internet.h"
+
+#include "application/messages/message_simple.h"
+#include "foundation/base/exceptions.h"
+#include "foundation/base/format.h"
+#include "foundation/services_application/information_application.h"
+#include "http/ecrans/contenus_selec_config_clients_http.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
+#include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
+#include "ui/html/visionneuse_html.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace orvane {
+
+namespace {
+
+inline constexpr int32_t kLargeurPage = 550;
+inline constexpr int32_t kHauteurPage = 400;
+
+QString TitreApplication() {
+  IPtr<IInformationApplication> identite;
+  if (TSingletonDictionnaireExtensions::TryGetExtension(identite)) return identite->Titre();
+  return QCoreApplication::applicationName();
+}
+
+TypeTabResultatsTestsConfigClientsHttp TesterSousAttente(ISessionsClientsHttp* config, IAttente* attente) {
+  const TProgressionAffichee progression(SVerificationConnexionInternet.Charger());
+  return config->TesterConfig(attente);
+}
+
+}  // namespace
+
+TOvInformationProblemeInternet::TOvInformationProblemeInternet(QWidget* proprietaire, const QString& html)
+    : TOvInformation(proprietaire, new TOvHTMLViewer), FVisionneuse(nullptr) {
+  FVisionneuse = findChild<TOvHTMLViewer*>();
+  FVisionneuse->setOpenLinks(false);
+  FVisionneuse->setOpenExternalLinks(false);
+  FVisionneuse->LoadHTMLString(html);
+  connect(FVisionneuse, &QTextBrowser::anchorClicked, this, [this](const QUrl&) { SuivreLien(); });
+  SetTailleContenu(MettreAEchelle(kLargeurPage), MettreAEchelle(kHauteurPage));
+}
+
+void TOvInformationProblemeInternet::SuivreLien() {
+  FConfigurer = true;
+  SetModalResult(kResultatOk);
+}
+
+bool VerifierAccesInternet(ISessionsClientsHttp* AConfigHttp, IAttente* AAttente, uint32_t AProtocoles,
+                           bool AMessageSiSucces, const std::function<void()>& AAction) {
+  bool resultat = false;
+  try {
+    const TypeTabResultatsTestsConfigClientsHttp resultats = TesterSousAttente(AConfigHttp, AAttente);
+    if (AccesHttpEtHttpsReussi(resultats, AProtocoles & kProtocoleHttp, AProtocoles & kProtocoleHttps)) {
+      resultat = true;
+      if (AMessageSiSucces) AfficherMessage(Format(SAccesInternetReussi.Charger(), {TitreApplication()}));
+    } else {
+      const QString programme = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+      bool configurer = false;
+      {
+        TOvInformationProblemeInternet boite(FicheParentePourDialogue(),
+                                             Format(SPageProblemeInternet.Charger(), {TitreApplication(), programme}));
+        boite.SetNonModal(false);
+        boite.Afficher(true);
+        configurer = boite.Configurer();
+      }
+      if (configurer) {
+        if (const IPtr<ISessionsClientsHttpAppGraphique> graphique =
+                Interroger<ISessionsClientsHttpAppGraphique>(static_cast<IInterface*>(AConfigHttp)))
+          graphique->ConfigurerClientsHttp(QApplication::activeWindow(), AAttente, true);
+        resultat = !ResultatsAvecEchec(TesterSousAttente(AConfigHttp, AAttente));
+      }
+    }
+    if (resultat && AAction) AAction();
+  } catch (const Exception& e) {
+    AfficherMessage(e.Message());
+  } catch (const std::exception& e) {
+    AfficherMessage(QString::fromUtf8(e.what()));
+  }
+  return resultat;
+}
+
+}  // namespace orvane
