@@ -1,10 +1,12 @@
 #include "assistance/gestion_rapport_erreur_app_graphique.h"
 
+#include "application/parametres/options_orvane.h"
 #include "assistance/infos_orvane.h"
 #include "assistance/service_rapport_erreur.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/network/poste_reseau.h"
 #include "foundation/systeme/informations_systeme.h"
+#include "foundation/text/chaines.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 
 #include <QCoreApplication>
@@ -43,9 +45,20 @@ IPtr<ICalculateurStrategieApplicativeMethodeEnvoiCA>& Calculateur() {
 
 }  // namespace
 
+QString AdresseRapportErreur(const QString& AUrlEditeur) {
+  const auto& essai = OptionsCommunProduits().RapportErreurTest;
+  return essai.urlactive ? essai.url : AUrlEditeur;
+}
+
+QString AdresseErreur(const std::exception& E) {
+  const auto* exception = dynamic_cast<const Exception*>(&E);
+  return DecrireAdresseCode(exception ? exception->Adresse() : nullptr, true);
+}
+
 TypeValeursRapportErreur IdentiteRapportErreur(IInformationApplication* AInformation) {
   TypeValeursRapportErreur identite;
   identite.NomProduit = AInformation->Nom();
+  identite.NomComposant = AInformation->DossierGenre();
   identite.PaysDistrib = CodePays(AInformation->Pays());
   for (const uint32_t numero : AInformation->Version().Numeros)
     identite.Version.push_back(static_cast<int32_t>(numero));
@@ -80,7 +93,7 @@ TTraitementException TGestionRapportErreur::Classer(const std::exception& E) con
   return ClasserException(E, FClassesIgnorees, FClassesMessageSimple);
 }
 
-void TGestionRapportErreur::EnvoyerRapport(const QString& AClassName, const QString& AMessage,
+void TGestionRapportErreur::EnvoyerRapport(const QString& AClassName, const QString& AMessage, const QString& AAdresse,
                                            const QDateTime& APremiere, const QDateTime& ADate, int32_t AnNombre,
                                            const QString& ACommentaire) {
   try {
@@ -94,20 +107,22 @@ void TGestionRapportErreur::EnvoyerRapport(const QString& AClassName, const QStr
     if (identite.NomProduit.isEmpty() &&
         TSingletonDictionnaireExtensions::GetDictionnaireExtensions().TryGetExtension(information))
       identite = IdentiteRapportErreur(information.get());
+    identite.AdresseErreur = AAdresse;
     TypeValeursRapportErreur valeurs = identite;
+    valeurs.IdClient = informations.value(u"IdClient"_qs);
     valeurs.Os = QSysInfo::prettyProductName() + u' ' + QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion();
     valeurs.IdMachine = NomDnsCompletPoste();
     valeurs.FormatDecimal = QLocale().decimalPoint();
     valeurs.AffichageCourant = informations.value(u"AffichageCourant"_qs);
     valeurs.Admin = EstMembreAdministrateurs();
     valeurs.DisqueDistant = SurDisqueDistant();
-    valeurs.Debug = FDestination.Debug;
+    valeurs.Debug = OptionsCommunProduits().debug;
     valeurs.ClassName = AClassName;
     valeurs.CauseTechnique = AMessage;
     valeurs.DateErreur = ADate;
     valeurs.Commentaire = CommentaireAvecRepetitions(ACommentaire, AnNombre, APremiere);
     const IPtr<TServiceRapportErreur> service(Creer<TServiceRapportErreur>(sessions.get(), identite));
-    service->Envoyer(FDestination.Url, valeurs);
+    service->Envoyer(AdresseRapportErreur(FDestination.Url), valeurs);
   } catch (...) {
     // A report never adds an error of its own.
   }
@@ -155,7 +170,7 @@ void TGestionRapportErreurAppGraphique::TraiterException(TObject*, const std::ex
 void TGestionRapportErreurAppGraphique::EnvoyerRapportException(const std::exception& E, const QDateTime& ADate,
                                                                 const QString& ACommentaire) {
   try {
-    EnvoyerRapport(NomClasse(E), MessageException(E), QDateTime(), ADate, 1, ACommentaire);
+    EnvoyerRapport(NomClasse(E), MessageException(E), AdresseErreur(E), QDateTime(), ADate, 1, ACommentaire);
   } catch (...) {
     // Swallowed: the user already sees the error.
   }

@@ -15,6 +15,7 @@
 
 #include "assistance/rapport_erreur.h"
 #include "console/creations_services_console.h"
+#include "console/gestion_rapport_erreur.h"
 #include "contrats/clients_http.h"
 #include "foundation/base/objet.h"
 #include "foundation/base/objet_interfacable.h"
@@ -28,23 +29,25 @@
 
 namespace orvane {
 
-// Adds named texts ("AffichageCourant": the current screen) to a report.
-class IFournisseurInformationsRapportErreur : public virtual IInterface {
- public:
-  OV_INTERFACE(IFournisseurInformationsRapportErreur, IInterface, "{D7CD4D6D-E507-472E-A3E6-D7ACBDB91C2F}")
-  virtual void AjouterInformations(QMap<QString, QString>& AInformations) = 0;
-};
-
 // Where a report goes and what describes the product.
 struct TypeDestinationRapportErreur {
   IPtr<ISessionsClientsHttp> SessionsHttp;  // none: the registered pool, if any
+  // The maker's page; RapportErreurTest of the common product options,
+  // when its urlactive is set, takes its place.
   QString Url = u"https://www.orvane.fr/rapport-erreur.php"_qs;
-  bool Debug = false;
   TypeValeursRapportErreur Identite;  // the product fields; none: the registered identity's
 };
 
-// The product fields of a report from the application identity: name,
-// two-letter country code, version numbers, "32bit" or "64bit".
+// The address of the reports: RapportErreurTest.url when urlactive, else AUrlEditeur.
+QString AdresseRapportErreur(const QString& AUrlEditeur);
+
+// Where the exception was built, as "module+offset", else 16 hexadecimal
+// digits (zeros for an exception that records no address).
+QString AdresseErreur(const std::exception& E);
+
+// The product fields of a report from the application identity: name, the
+// label of the kind, two-letter country code, version numbers, "32bit" or
+// "64bit".
 TypeValeursRapportErreur IdentiteRapportErreur(IInformationApplication* AInformation);
 
 class TGestionRapportErreur : public TObjetInterfacable, public IGestionRapportErreur {
@@ -52,14 +55,16 @@ class TGestionRapportErreur : public TObjetInterfacable, public IGestionRapportE
   TGestionRapportErreur(TypeDestinationRapportErreur ADestination, std::vector<TClasseException> AClassesIgnorees,
                         std::vector<TClasseException> AClassesMessageSimple);
 
-  virtual void TraiterException(TObject* AEmetteur, const std::exception& E) = 0;
-  void AbonnerFournisseur(IFournisseurInformationsRapportErreur* AFournisseur);
-  void DesabonnerFournisseur(IFournisseurInformationsRapportErreur* AFournisseur);
+  void AbonnerFournisseur(IFournisseurInformationsRapportErreur* AFournisseur) override;
+  void DesabonnerFournisseur(IFournisseurInformationsRapportErreur* AFournisseur) override;
 
   // Gathers the machine's facts and the providers' texts and starts the
-  // post; every failure is swallowed.
-  void EnvoyerRapport(const QString& AClassName, const QString& AMessage, const QDateTime& APremiere,
-                      const QDateTime& ADate, int32_t AnNombre, const QString& ACommentaire);
+  // post; every failure is swallowed. AAdresse: AdresseErreur of the
+  // exception. The providers' "IdClient" is the customer number, empty
+  // when none gives it.
+  void EnvoyerRapport(const QString& AClassName, const QString& AMessage, const QString& AAdresse,
+                      const QDateTime& APremiere, const QDateTime& ADate, int32_t AnNombre,
+                      const QString& ACommentaire);
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;

@@ -3,8 +3,8 @@
 namespace orvane {
 
 TServiceRapportErreur::TServiceRapportErreur(ISessionsClientsHttp* ASessionsHttp,
-                                             const TypeValeursRapportErreur& AIdentite)
-    : FSessionsHttp(ASessionsHttp), FIdentite(AIdentite) {}
+                                             const TypeValeursRapportErreur& AIdentite, TypeDelaisRapportErreur ADelais)
+    : FSessionsHttp(ASessionsHttp), FIdentite(AIdentite), FDelais(ADelais) {}
 
 void TServiceRapportErreur::Envoyer(const QString& AUrl, const TypeValeursRapportErreur& AValeurs) {
   TypeValeursRapportErreur valeurs = AValeurs;
@@ -16,7 +16,7 @@ void TServiceRapportErreur::Envoyer(const QString& AUrl, const TypeValeursRappor
   valeurs.AdresseErreur = FIdentite.AdresseErreur;
   auto* thread = new TThreadRequeteHttp(FSessionsHttp.get(), AUrl, u"POST"_qs,
                                         u"Content-Type: application/xml; charset=\"utf-8\""_qs, GenererXml(valeurs),
-                                        DelaiResolution, DelaiConnexion, DelaiEnvoi, DelaiReception);
+                                        FDelais.Resolution, FDelais.Connexion, FDelais.Envoi, FDelais.Reception);
   SetThreadSecondaire(thread);
   thread->Start();
   AjouterAuxServicesApplication();

@@ -13,19 +13,23 @@
 
 namespace orvane {
 
+// The time-outs of the post, in milliseconds (0: none).
+struct TypeDelaisRapportErreur {
+  int32_t Resolution = 0;
+  int32_t Connexion = 60000;
+  int32_t Envoi = 30000;
+  int32_t Reception = 30000;
+};
+
 class TServiceRapportErreur : public TServiceRequeteHttpThreadSecondaire {
  public:
   // AIdentite: the product fields (NomProduit, NomComposant, PaysDistrib,
   // Version, Plateforme, AdresseErreur); the others are Envoyer's.
-  TServiceRapportErreur(ISessionsClientsHttp* ASessionsHttp, const TypeValeursRapportErreur& AIdentite);
+  TServiceRapportErreur(ISessionsClientsHttp* ASessionsHttp, const TypeValeursRapportErreur& AIdentite,
+                        TypeDelaisRapportErreur ADelais = {});
 
   // Builds the document and starts the post to AUrl.
   void Envoyer(const QString& AUrl, const TypeValeursRapportErreur& AValeurs);
-
-  static constexpr int32_t DelaiResolution = 0;
-  static constexpr int32_t DelaiConnexion = 60000;
-  static constexpr int32_t DelaiEnvoi = 30000;
-  static constexpr int32_t DelaiReception = 30000;
 
  protected:
   // The answer and its error are dropped.
@@ -35,6 +39,7 @@ class TServiceRapportErreur : public TServiceRequeteHttpThreadSecondaire {
  private:
   IPtr<ISessionsClientsHttp> FSessionsHttp;
   TypeValeursRapportErreur FIdentite;
+  TypeDelaisRapportErreur FDelais;
 };
 
 }  // namespace orvane

@@ -15,6 +15,7 @@
 #include "foundation/base/interface.h"
 #include "foundation/services_application/information_application.h"
 #include "foundation/values/versions.h"
+#include "serialisation/typeinfo/infos_type.h"
 
 #include <QString>
 
@@ -74,3 +75,10 @@ class IClientBasNiveauSvcMaj : public virtual IInterface {
 };
 
 }  // namespace orvane
+
+// The parameters travel to an administered server's update-configuration
+// service (contrats/service_as_config_maj.contrat) in their field order.
+OV_DECRIRE_ENREGISTREMENT(orvane::TypeParamClientSvcMaj, "TypeParamClientSvcMaj",
+                          OV_CHAMP(orvane::TypeParamClientSvcMaj, OptionsMaj),
+                          OV_CHAMP(orvane::TypeParamClientSvcMaj, HeureMaj),
+                          OV_CHAMP(orvane::TypeParamClientSvcMaj, MajDemarrage))

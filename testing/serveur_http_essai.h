@@ -1,6 +1,6 @@
 // A small HTTP/1.1 origin on 127.0.0.1 for the tests of the HTTP client:
 // scripted routes (status, headers, body, delay, connection closed after
-// the reply), keep-alive connections, and HTTPS through the server side of
+// the reply or reset instead of it), keep-alive connections, and HTTPS through the server side of
 // the TLS context with a certificate of the tests. It records the requests
 // it received and counts its connections. Each connection runs on a thread
 // of its own; every wait is bounded, and the server stops with the object.
@@ -255,6 +255,7 @@ struct TypeRouteHttpEssai {
   int delaiMs = 0;      // before the reply (bounded by the server's stop)
   bool fermer = false;  // the connection closes after the reply
   QByteArray version = "HTTP/1.1";
+  bool reinitialiser = false;  // no reply: the connection is reset after the delay
 };
 
 class TServeurHttpEssai {
@@ -306,6 +307,11 @@ class TServeurHttpEssai {
       }
       for (int attendu = 0; attendu < route.delaiMs && !arret; attendu += 10)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (route.reinitialiser) {
+        const linger immediat{1, 0};
+        ::setsockopt(socket, SOL_SOCKET, SO_LINGER, &immediat, sizeof immediat);
+        return;
+      }
       QByteArray reponse = route.version + ' ' + QByteArray::number(route.statut) + ' ' + route.texte + "\r\n";
       for (const QByteArray& e : route.entetes) reponse += e + "\r\n";
       const bool sansCorps = route.statut == 204 || route.statut == 304 || requete.Verbe() == "HEAD";

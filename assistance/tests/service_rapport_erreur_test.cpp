@@ -3,6 +3,8 @@
 #include "testing/certificats_essai.h"
 #include "testing/pool_http_essai.h"
 
+#include <QElapsedTimer>
+
 namespace orvane {
 namespace {
 
@@ -12,6 +14,12 @@ using ServiceRapportErreur = test::TPoolHttpEssai;
 TEST_F(ServiceRapportErreur, PosteLeDocumentSansRienSignaler) {
   origine_.Route("/ok", {200, "OK", {"Content-Type: text/html"}, "<html>merci</html>"});
   origine_.Route("/echec", {500, "Internal Server Error", {}, "panne"});
+  test::TypeRouteHttpEssai lente{200, "OK", {}, "trop tard"};
+  lente.delaiMs = 15000;
+  origine_.Route("/lente", lente);
+  test::TypeRouteHttpEssai coupee;
+  coupee.reinitialiser = true;
+  origine_.Route("/coupee", coupee);
   const test::TPkiEssai pki;  // its root trusted nowhere
   test::TServeurHttpEssai tls([&] { return pki.serveur.AvecCle({&pki.intermediaire}); });
   tls.Route("/ok", {200, "OK", {}, "merci"});
@@ -20,15 +28,21 @@ TEST_F(ServiceRapportErreur, PosteLeDocumentSansRienSignaler) {
     test::TServeurHttpEssai ferme;
     portFerme = ferme.Port();
   }
+  TypeDelaisRapportErreur courts;
+  courts.Envoi = 300;
+  courts.Reception = 300;
   const struct {
     const char* nom;
     QString url;
     bool recue;
+    TypeDelaisRapportErreur delais;
   } cas[] = {
-      {"200", Url("/ok"), true},
-      {"500", Url("/echec"), true},
-      {"pair absent", u"http://127.0.0.1:%1/ok"_qs.arg(portFerme), false},
-      {"certificat non reconnu", u"https://127.0.0.1:%1/ok"_qs.arg(tls.Port()), false},
+      {"200", Url("/ok"), true, {}},
+      {"500", Url("/echec"), true, {}},
+      {"réponse après le délai", Url("/lente"), true, courts},
+      {"connexion réinitialisée", Url("/coupee"), true, {}},
+      {"pair absent", u"http://127.0.0.1:%1/ok"_qs.arg(portFerme), false, {}},
+      {"certificat non reconnu", u"https://127.0.0.1:%1/ok"_qs.arg(tls.Port()), false, {}},
   };
   TypeValeursRapportErreur identite;
   identite.NomProduit = u"Console"_qs;
@@ -42,13 +56,16 @@ TEST_F(ServiceRapportErreur, PosteLeDocumentSansRienSignaler) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
     const qsizetype avant = origine_.Requetes().size();
-    const IPtr<TServiceRapportErreur> service(Creer<TServiceRapportErreur>(pool_.get(), identite));
+    const IPtr<TServiceRapportErreur> service(Creer<TServiceRapportErreur>(pool_.get(), identite, c.delais));
+    QElapsedTimer duree;
+    duree.start();
     service->Envoyer(c.url, valeurs);
     for (int i = 0; i < 1000 && service->GetActif(); ++i) {
       TServicesApplication::Invoquer(dsiIdle);
       QThread::msleep(10);
     }
     EXPECT_FALSE(service->GetActif());
+    EXPECT_LT(duree.elapsed(), lente.delaiMs);
     EXPECT_TRUE(tls.Requetes().isEmpty());
     const QList<test::TypeRequeteHttpEssai> recues = origine_.Requetes();
     ASSERT_EQ(recues.size(), avant + (c.recue ? 1 : 0));

@@ -6,6 +6,8 @@ OV_TEXTE_RESSOURCE(SOperationAbandonnee, "Opération abandonnée");
 
 Exception::~Exception() = default;
 
+const void* Exception::AdresseAppelant() noexcept { return __builtin_extract_return_addr(__builtin_return_address(0)); }
+
 QString MessageException(const std::exception& e) {
   if (const auto* exception = dynamic_cast<const Exception*>(&e)) return exception->Message();
   return QString::fromUtf8(e.what());

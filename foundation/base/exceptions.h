@@ -2,7 +2,8 @@
 // Exception, carries a message (a QString, usually a formatted resource text)
 // and answers a stable class name: exceptions cross the client-server link
 // and are recognised by that name on the other side, so it is written out
-// explicitly and never derived from the C++ type.
+// explicitly and never derived from the C++ type. It also records the code
+// that built it, which error reports name.
 //
 //   OV_DECLARER_EXCEPTION(EExceptionChiffrement, Exception);
 //   throw EExceptionChiffrement(SEchecChiffrement, {code});
@@ -20,10 +21,15 @@ namespace orvane {
 
 class Exception : public std::exception {
  public:
-  explicit Exception(const QString& message) : message_(message) {}
-  explicit Exception(const TexteRessource& texte) : message_(texte.Charger()) {}
-  Exception(const QString& motif, ArgumentsFormat arguments) : message_(Format(motif, arguments)) {}
-  Exception(const TexteRessource& motif, ArgumentsFormat arguments) : message_(Format(motif, arguments)) {}
+  // Always inlined into the code that builds the exception, so that
+  // Adresse() falls in it.
+  [[gnu::always_inline]] explicit Exception(const QString& message) : message_(message), adresse_(AdresseAppelant()) {}
+  [[gnu::always_inline]] explicit Exception(const TexteRessource& texte)
+      : message_(texte.Charger()), adresse_(AdresseAppelant()) {}
+  [[gnu::always_inline]] Exception(const QString& motif, ArgumentsFormat arguments)
+      : message_(Format(motif, arguments)), adresse_(AdresseAppelant()) {}
+  [[gnu::always_inline]] Exception(const TexteRessource& motif, ArgumentsFormat arguments)
+      : message_(Format(motif, arguments)), adresse_(AdresseAppelant()) {}
   Exception(const Exception&) = default;
   Exception& operator=(const Exception&) = default;
   ~Exception() override;
@@ -39,10 +45,19 @@ class Exception : public std::exception {
   [[noreturn]] virtual void Relever() const { throw *this; }
   // The message in UTF-8.
   const char* what() const noexcept override;
+  // An address in the function that ran this class's constructor (kept by
+  // copies and Relever): the code that raised it, or the constructor of a
+  // derived class when the compiler keeps that one out of line; for an
+  // exception rebuilt from the link, the code that rebuilt it.
+  const void* Adresse() const noexcept { return adresse_; }
 
  private:
+  // The return address of this call: a point of the function that calls it.
+  [[gnu::noinline]] static const void* AdresseAppelant() noexcept;
+
   QString message_;
   mutable QByteArray utf8_;
+  const void* adresse_ = nullptr;
 };
 
 // The text of any exception: an Exception's message, else what() read as UTF-8.

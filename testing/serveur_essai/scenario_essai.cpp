@@ -55,6 +55,12 @@ const std::string& Texte(const Json& valeur, const std::string& cle) {
   return valeur.get_ref<const std::string&>();
 }
 
+// A text, possibly empty.
+QString TexteOuVide(const Json& valeur, const std::string& cle) {
+  if (!valeur.is_string()) throw Refus{u"« %1 » doit être un texte."_qs.arg(Nom(cle))};
+  return QString::fromStdString(valeur.get<std::string>());
+}
+
 bool Booleen(const Json& valeur, const std::string& cle) {
   if (!valeur.is_boolean()) throw Refus{u"« %1 » doit être true ou false."_qs.arg(Nom(cle))};
   return valeur.get<bool>();
@@ -384,21 +390,17 @@ TUtilisateurConnecteScenarioEssai UtilisateurConnecte(const Json& valeur, uint32
   TypeAffUtilisateurConnecte& l = u.ligne;
   l.ConnexionDirecte = true;
   l.IdSession = SessionUtilisateurConnecteEssai(rang);
-  const auto texte = [](const Json& v, const std::string& cle) {
-    if (!v.is_string()) throw Refus{u"« %1 » doit être un texte."_qs.arg(Nom(cle))};
-    return QString::fromStdString(v.get<std::string>());
-  };
   Objet(valeur, "utilisateurs_connectes", {}, [&](const std::string& cle, const Json& v) {
     if (cle == "poste") {
-      l.Poste = texte(v, cle);
+      l.Poste = TexteOuVide(v, cle);
     } else if (cle == "utilisateur") {
-      l.StrIdentite = texte(v, cle);
+      l.StrIdentite = TexteOuVide(v, cle);
     } else if (cle == "base") {
-      l.StrBase = texte(v, cle);
+      l.StrBase = TexteOuVide(v, cle);
     } else if (cle == "espace") {
-      l.Espace = texte(v, cle);
+      l.Espace = TexteOuVide(v, cle);
     } else if (cle == "version") {
-      l.StrVersion = texte(v, cle);
+      l.StrVersion = TexteOuVide(v, cle);
     } else if (cle == "genre_client") {
       l.GenreClient = Enumeration<TypeGenreApplicationOrvane>(v, cle);
     } else if (cle == "statut") {
@@ -798,15 +800,11 @@ TIntegrationDelegationScenarioEssai IntegrationDelegation(const Json& valeur) {
 
 TParametresTacheAutoScenarioEssai ParametresTacheAuto(const Json& valeur) {
   TParametresTacheAutoScenarioEssai t;
-  const auto texte = [](const Json& v, const std::string& cle) {
-    if (!v.is_string()) throw Refus{u"« %1 » doit être un texte."_qs.arg(Nom(cle))};
-    return QString::fromStdString(v.get<std::string>());
-  };
   Objet(valeur, "parametres_tache_auto", {}, [&](const std::string& cle, const Json& v) {
     if (cle == "principal") {
       t.principal = static_cast<uint32_t>(Entier(v, cle, std::numeric_limits<int32_t>::max()));
     } else if (cle == "rne") {
-      t.rne = texte(v, cle);
+      t.rne = TexteOuVide(v, cle);
     } else if (cle == "avec_gestion_site") {
       t.avecGestionSite = Booleen(v, cle);
     } else if (cle == "avec_gestion_eleves") {
@@ -825,11 +823,11 @@ TParametresTacheAutoScenarioEssai ParametresTacheAuto(const Json& valeur) {
         } else if (k == "autorisation") {
           t.autorisation = Booleen(x, k);
         } else if (k == "url") {
-          t.urlSocle = texte(x, k);
+          t.urlSocle = TexteOuVide(x, k);
         } else if (k == "url_modifiable") {
           t.urlModifiable = Booleen(x, k);
         } else if (k == "message") {
-          t.messageSocle = texte(x, k);
+          t.messageSocle = TexteOuVide(x, k);
         } else {
           throw Refus{u"membre inconnu « %1 » dans « socle »."_qs.arg(Nom(k))};
         }
@@ -839,9 +837,9 @@ TParametresTacheAutoScenarioEssai ParametresTacheAuto(const Json& valeur) {
         if (k == "possible") {
           t.activationPossible = Booleen(x, k);
         } else if (k == "titre") {
-          t.titreActivation = texte(x, k);
+          t.titreActivation = TexteOuVide(x, k);
         } else if (k == "message") {
-          t.messageActivation = texte(x, k);
+          t.messageActivation = TexteOuVide(x, k);
         } else {
           throw Refus{u"membre inconnu « %1 » dans « activation »."_qs.arg(Nom(k))};
         }
@@ -855,6 +853,58 @@ TParametresTacheAutoScenarioEssai ParametresTacheAuto(const Json& valeur) {
     }
   });
   return t;
+}
+
+std::vector<uint32_t> NumerosVersion(const Json& valeur, const std::string& cle) {
+  if (!valeur.is_array() || valeur.size() > kNumerosVersionMaxScenarioEssai)
+    throw Refus{
+        u"« %1 » doit être une liste d'au plus %2 nombres."_qs.arg(Nom(cle)).arg(kNumerosVersionMaxScenarioEssai)};
+  std::vector<uint32_t> numeros;
+  for (const Json& numero : valeur)
+    numeros.push_back(static_cast<uint32_t>(Entier(numero, cle, std::numeric_limits<uint32_t>::max())));
+  return numeros;
+}
+
+TMajScenarioEssai Maj(const Json& valeur) {
+  TMajScenarioEssai m;
+  Objet(valeur, "maj", {}, [&](const std::string& cle, const Json& v) {
+    if (cle == "options") {
+      if (!v.is_array()) throw Refus{u"« options » doit être une liste de noms."_qs};
+      m.options = 0;
+      for (const Json& option : v)
+        m.options |= static_cast<uint8_t>(
+            1u << Choix(option, cle, {"osmMajAutomatique", "osmMajHeureFixe", "osmDerniereVersion"}));
+    } else if (cle == "heure") {
+      m.heure = static_cast<int32_t>(Entier(v, cle, 1439));
+    } else if (cle == "demarrage") {
+      m.demarrage = Booleen(v, cle);
+    } else if (cle == "connecte") {
+      m.connecte = Booleen(v, cle);
+    } else if (cle == "meilleure_version") {
+      m.meilleureVersion = NumerosVersion(v, cle);
+    } else if (cle == "derniere_version") {
+      m.derniereVersion = NumerosVersion(v, cle);
+    } else if (cle == "disponible") {
+      m.disponible = Booleen(v, cle);
+    } else if (cle == "autres_clients") {
+      m.autresClients = static_cast<int32_t>(Entier(v, cle, std::numeric_limits<int32_t>::max()));
+    } else if (cle == "internet") {
+      m.internet = Booleen(v, cle);
+    } else if (cle == "droit_ecriture") {
+      m.droitEcriture = Booleen(v, cle);
+    } else if (cle == "journal") {
+      m.journal = TexteOuVide(v, cle);
+    } else if (cle == "arret_possible") {
+      m.arretPossible = Booleen(v, cle);
+    } else if (cle == "raison_refus") {
+      m.raisonRefus = TexteOuVide(v, cle);
+    } else if (cle == "refus") {
+      m.refus = Noms(v, cle);
+    } else {
+      throw Refus{u"membre inconnu « %1 » dans « maj »."_qs.arg(Nom(cle))};
+    }
+  });
+  return m;
 }
 
 // Login modes by their value names.
@@ -1338,6 +1388,8 @@ bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenario
     s.parametresTacheAuto = ParametresTacheAuto(valeur);
   } else if (cle == "gestion_delegations") {
     s.gestionDelegations = GestionDelegations(valeur);
+  } else if (cle == "maj") {
+    s.maj = Maj(valeur);
   } else {
     return false;
   }

@@ -59,7 +59,8 @@
 //     "configuration_smtp": {...},      the service "configuration_smtp" (below)
 //     "integration_delegation": {...},  the service "integration_delegation" (below)
 //     "parametres_tache_auto": {...},   the service "parametres_tache_auto" (below)
-//     "gestion_delegations": {...}      the service "gestion_delegations" (below)
+//     "gestion_delegations": {...},     the service "gestion_delegations" (below)
+//     "maj": {...}                      the service "maj" (below)
 //   }
 //
 // "identite": the server's information document names the console's
@@ -226,6 +227,23 @@
 //   "activation": {"possible": true, "titre": "…", "message": "…"},
 //   "base_client": false,                   EstUneBaseClient's answer
 //   "refus": ["EstUneBaseClient", …]        methods that raise "Serveur injoignable."
+//
+// "maj" scripts the server's update-configuration service
+// (service_config_maj_essai.h; each member optional; versions as lists of
+// numbers):
+//
+//   "options": ["osmMajAutomatique"],       the parameters it starts with:
+//   "heure": 90, "demarrage": true,         options, hour, update at start-up
+//   "connecte": true,                       the connected flag it answers
+//   "meilleure_version": [2024, 1, 0, 5],   the best version it starts with
+//   "derniere_version": [2024, 2, 0, 1],    ChercherDerniereVersionEx's answer
+//   "disponible": false, "autres_clients": 0, "internet": true,
+//   "droit_ecriture": true,                 the answers of VersionDisponible,
+//                                           NombreAutresClientsDeMemeExecutable,
+//                                           ServiceTelechargementAccessible, DroitDEcrireDans
+//   "journal": "<Journal/>",                GetJournal's text
+//   "arret_possible": true, "raison_refus": "…",   ArretPossiblePourDemandeMaj's
+//   "refus": ["SetParam", …]                methods that raise "Serveur injoignable."
 //
 // "gestion_delegations" scripts the delegations of the server
 // (service_gestion_delegations_essai.h; each member optional; protocols,
@@ -633,6 +651,27 @@ struct TParametresTacheAutoScenarioEssai {
   QStringList refus;
 };
 
+struct TMajScenarioEssai {
+  // The bits of TypeOptionsSvcMaj's ordinals: osmMajAutomatique.
+  uint8_t options = 1;
+  int32_t heure = 0;
+  bool demarrage = false;
+  bool connecte = true;
+  std::vector<uint32_t> meilleureVersion;
+  std::vector<uint32_t> derniereVersion;
+  bool disponible = false;
+  int32_t autresClients = 0;
+  bool internet = true;
+  bool droitEcriture = true;
+  QString journal;
+  bool arretPossible = true;
+  QString raisonRefus;
+  QStringList refus;
+};
+
+// The most numbers of a version of "maj".
+inline constexpr size_t kNumerosVersionMaxScenarioEssai = 8;
+
 // The most delegation objects and parameter sets of "gestion_delegations".
 inline constexpr size_t kDelegationsMaxScenarioEssai = 16;
 
@@ -723,6 +762,7 @@ struct TScenarioEssai {
   TIntegrationDelegationScenarioEssai integrationDelegation;
   TParametresTacheAutoScenarioEssai parametresTacheAuto;
   TGestionDelegationsScenarioEssai gestionDelegations;
+  TMajScenarioEssai maj;
 };
 
 // The login of the account that the scenario lets in: the silent login's

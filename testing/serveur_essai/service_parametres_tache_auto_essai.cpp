@@ -6,6 +6,8 @@
 
 #include <QJsonArray>
 
+#include <utility>
+
 namespace orvane::test {
 
 TServiceParametresTacheAutoEssai::TServiceParametresTacheAutoEssai(TListeProxiesServicesInvocables* proxies,
@@ -13,11 +15,7 @@ TServiceParametresTacheAutoEssai::TServiceParametresTacheAutoEssai(TListeProxies
     : TServiceInvocable(proxies), FScenario(scenario.parametresTacheAuto), FAppels(scenario) {}
 
 void TServiceParametresTacheAutoEssai::Appel(const QString& methode, QJsonObject arguments) {
-  arguments.insert(u"methode"_qs, methode);
-  const bool refuse = FScenario.refus.contains(methode);
-  if (refuse) arguments.insert(u"refus"_qs, true);
-  FAppels.Noter(arguments);
-  if (refuse) throw Exception(u"Serveur injoignable."_qs);
+  NoterAppelEssai(FAppels, methode, std::move(arguments), FScenario.refus);
 }
 
 TypeInfosBasePourExportAuto TServiceParametresTacheAutoEssai::LireInfosBasePourExportAuto() {

@@ -64,6 +64,15 @@ void TFichierAppelsEssai::Noter(const QJsonObject& appel) {
   FFichier->flush();
 }
 
+void NoterAppelEssai(TFichierAppelsEssai& appels, const QString& methode, QJsonObject arguments,
+                     const QStringList& refus) {
+  arguments.insert(u"methode"_qs, methode);
+  const bool refuse = refus.contains(methode);
+  if (refuse) arguments.insert(u"refus"_qs, true);
+  appels.Noter(arguments);
+  if (refuse) throw Exception(u"Serveur injoignable."_qs);
+}
+
 std::vector<QJsonObject> LireFichierAppelsEssai(const QString& chemin) {
   QFile f(chemin);
   std::vector<QJsonObject> appels;

@@ -67,6 +67,11 @@ class TFichierAppelsEssai {
   std::unique_ptr<QFile> FFichier;
 };
 
+// Notes the call, its method among its members ("refus": true when the
+// method is in refus), then raises "Serveur injoignable." when it is.
+void NoterAppelEssai(TFichierAppelsEssai& appels, const QString& methode, QJsonObject arguments,
+                     const QStringList& refus);
+
 // The calls recorded in a file of calls, one JSON object a line; none when
 // it cannot be read.
 std::vector<QJsonObject> LireFichierAppelsEssai(const QString& chemin);

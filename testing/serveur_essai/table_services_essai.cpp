@@ -9,6 +9,7 @@
 #include "testing/serveur_essai/service_gestion_delegations_essai.h"
 #include "testing/serveur_essai/service_hebergement_essai.h"
 #include "testing/serveur_essai/service_integration_delegation_essai.h"
+#include "testing/serveur_essai/service_config_maj_essai.h"
 #include "testing/serveur_essai/service_parametres_tache_auto_essai.h"
 #include "testing/serveur_essai/service_infos_serveur_essai.h"
 #include "testing/serveur_essai/service_publication_essai.h"
@@ -109,6 +110,11 @@ const std::vector<TEntreeServiceEssai>& TableServicesEssai() {
       {u"gestion_delegations"_qs, false,
        [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
          Creer<TServiceGestionDelegationsEssai>(&proxies, s);
+       }},
+      // The server's update configuration, as "maj" scripts it.
+      {u"maj"_qs, false,
+       [](TListeProxiesServicesInvocables& proxies, const TScenarioEssai& s) {
+         Creer<TServiceConfigMajEssai>(&proxies, s);
        }},
       // The hosting files, written into the tree of "systeme_fichiers" as "hebergement" scripts them.
       {u"hebergement"_qs, false,

@@ -168,6 +168,14 @@ class TGestionnaireEnvoiEssai : public TServiceEssai<IGestionnaireMethodeEnvoiEM
   void AjouterConstructeur(IConstructeurMethodeEnvoiEMail*) override { throw Exception(u"inattendu"_qs); }
 };
 
+// The error-report manager as its maker gives it; the console only registers it.
+class TGestionRapportErreurEssai : public TServiceEssai<IGestionRapportErreur> {
+ public:
+  void TraiterException(TObject*, const std::exception&) override { throw Exception(u"inattendu"_qs); }
+  void AbonnerFournisseur(IFournisseurInformationsRapportErreur*) override { throw Exception(u"inattendu"_qs); }
+  void DesabonnerFournisseur(IFournisseurInformationsRapportErreur*) override { throw Exception(u"inattendu"_qs); }
+};
+
 // The developer menu of the diagnostics, hidden.
 class TMenuOrvaneEssai : public TServiceEssai<IMenuOrvane> {
  public:
@@ -341,9 +349,7 @@ class ApplicationAdminServeurVelmo : public testing::Test {
       EXPECT_EQ(partages->Niveau(), NDS_AppliVersionnee);
       return IPtr<IClientSvcMajSecondaire>(Creer<test::TClientSvcMajEssai>());
     };
-    creations.GestionRapportErreur = [] {
-      return IPtr<IGestionRapportErreur>(Creer<TServiceEssai<IGestionRapportErreur>>());
-    };
+    creations.GestionRapportErreur = [] { return IPtr<IGestionRapportErreur>(Creer<TGestionRapportErreurEssai>()); };
     creations.GestionnaireEnvoiEMail = [](IAttente*) {
       return IPtr<IGestionnaireMethodeEnvoiEMail>(Creer<TGestionnaireEnvoiEssai>());
     };

@@ -1,9 +1,10 @@
-// The administered server's options, journal, administration and
-// information services of the test server, called as the console calls
+// The administered server's options, journal, administration, information
+// and update-configuration services of the test server, called as the console calls
 // them: what they answer comes from the scenario, what they receive is kept
 // in their doubles and in the file of calls.
 #include "testing/serveur_essai/services_administres_essai.h"
 
+#include "testing/serveur_essai/service_config_maj_essai.h"
 #include "testing/serveur_essai/service_infos_serveur_essai.h"
 
 #include "testing/contrats/objets_essai.h"
@@ -56,6 +57,7 @@ TEST_F(ServicesAdministresEssaiTest, PublishedOnlyWhenTheScenarioNamesThem) {
   EXPECT_FALSE(client->Proxies().ProxyRecense(IServiceInfosServeur::IID));
   EXPECT_FALSE(client->Proxies().ProxyRecense(IServiceSecuriteServeurTCP::IID));
   EXPECT_FALSE(client->Proxies().ProxyRecense(IServiceASAdministrationDistance::IID));
+  EXPECT_FALSE(client->Proxies().ProxyRecense(IServiceASConfigMaj::IID));
   const TListeProxiesServicesInvocables& publies = *serveur->EnProcessus()->Interlocuteur()->GetListeProxies();
   EXPECT_EQ(EtatOptionsDynamiquesEssai(publies), nullptr);
   EXPECT_EQ(EtatJournalEvenementsEssai(publies), nullptr);
@@ -430,6 +432,100 @@ TEST_F(ServicesAdministresEssaiTest, AFileOfCallsThatCannotBeOpenedStopsTheStart
   QString erreur;
   EXPECT_FALSE(s.Demarrer(R"({"services": ["options_dynamiques"], "fichier_appels": "absent/appels.jsonl"})", erreur));
   EXPECT_TRUE(erreur.startsWith(u"Impossible d'ouvrir le fichier des appels"_qs)) << erreur.toStdString();
+}
+
+// The parameters and the best version it is given replace the scenario's;
+// the rest answers the scenario; a refused method raises; every call is noted.
+TEST_F(ServicesAdministresEssaiTest, AnswersTheScenarioKeepsWhatItIsGivenAndRecordsTheCalls) {
+  Demarrer(R"({"services": ["maj"], "fichier_appels": "appels.jsonl",
+               "maj": {"options": ["osmMajAutomatique", "osmMajHeureFixe"], "heure": 90, "demarrage": true,
+                       "connecte": false, "meilleure_version": [2024, 1, 0, 5], "derniere_version": [2024, 2, 0, 1],
+                       "disponible": true, "autres_clients": 2, "internet": false, "droit_ecriture": false,
+                       "journal": "<Journal/>", "arret_possible": false, "raison_refus": "Occupé",
+                       "refus": ["InstallerVersion"]}})");
+  const IPtr<IServiceASConfigMaj> maj = client->Proxies().GetService<IServiceASConfigMaj>();
+  ASSERT_NE(maj, nullptr);
+
+  TypeParamClientSvcMaj param;
+  bool connecte = true;
+  TypeVersion meilleure;
+  maj->GetInformations(param, connecte, meilleure);
+  EXPECT_EQ(param,
+            (TypeParamClientSvcMaj{
+                TypeOptionsSvcMaj{TypeOptionSvcMaj::osmMajAutomatique, TypeOptionSvcMaj::osmMajHeureFixe}, 90, true}));
+  EXPECT_FALSE(connecte);
+  EXPECT_EQ(meilleure, (TypeVersion{2024, 1, 0, 5}));
+
+  const TypeParamClientSvcMaj nouveaux{TypeOptionsSvcMaj{TypeOptionSvcMaj::osmDerniereVersion}, 1425, false};
+  maj->SetParam(nouveaux);
+  maj->SetMeilleureVersion(TypeVersion{2024, 3});
+  maj->GetInformations(param, connecte, meilleure);
+  EXPECT_EQ(param, nouveaux);
+  EXPECT_EQ(meilleure, (TypeVersion{2024, 3}));
+
+  TypeVersion derniere;
+  maj->ChercherDerniereVersionEx(true, derniere);
+  EXPECT_EQ(derniere, (TypeVersion{2024, 2, 0, 1}));
+  EXPECT_TRUE(maj->VersionDisponible(derniere));
+  EXPECT_EQ(maj->NombreAutresClientsDeMemeExecutable(), 2);
+  EXPECT_FALSE(maj->ServiceTelechargementAccessible());
+  EXPECT_FALSE(maj->DroitDEcrireDans(u"\\\\serveur\\partage"_qs));
+  EXPECT_EQ(maj->GetJournal(u"HIST"_qs, 0), u"<Journal/>"_qs);
+  QString raison;
+  EXPECT_FALSE(maj->ArretPossiblePourDemandeMaj(raison));
+  EXPECT_EQ(raison, u"Occupé"_qs);
+  try {
+    maj->InstallerVersion(derniere);
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), u"Serveur injoignable."_qs);
+  }
+
+  const std::vector<QJsonObject> appels = LireFichierAppelsEssai(serveur->Chemin(u"appels.jsonl"_qs));
+  QStringList methodes;
+  for (const QJsonObject& a : appels) methodes << a.value(u"methode"_qs).toString();
+  EXPECT_EQ(methodes, (QStringList{u"GetInformations"_qs, u"SetParam"_qs, u"SetMeilleureVersion"_qs,
+                                   u"GetInformations"_qs, u"ChercherDerniereVersionEx"_qs, u"VersionDisponible"_qs,
+                                   u"NombreAutresClientsDeMemeExecutable"_qs, u"ServiceTelechargementAccessible"_qs,
+                                   u"DroitDEcrireDans"_qs, u"GetJournal"_qs, u"ArretPossiblePourDemandeMaj"_qs,
+                                   u"InstallerVersion"_qs}));
+  ASSERT_EQ(appels.size(), 12u);
+  EXPECT_EQ(appels[1], (QJsonObject{{u"methode"_qs, u"SetParam"_qs},
+                                    {u"options"_qs, QJsonArray{u"osmDerniereVersion"_qs}},
+                                    {u"heure"_qs, 1425},
+                                    {u"demarrage"_qs, false}}));
+  EXPECT_EQ(appels[9],
+            (QJsonObject{{u"methode"_qs, u"GetJournal"_qs}, {u"categories"_qs, u"HIST"_qs}, {u"indice"_qs, 0}}));
+  EXPECT_EQ(appels[11], (QJsonObject{{u"methode"_qs, u"InstallerVersion"_qs},
+                                     {u"version"_qs, QJsonArray{2024, 2, 0, 1}},
+                                     {u"refus"_qs, true}}));
+}
+
+// The scenario's "maj": defaults, and what it refuses.
+TEST(ScenarioConfigMajEssai, DefaultsAndRefusals) {
+  TScenarioEssai s;
+  QString erreur;
+  ASSERT_TRUE(LireScenarioEssai(R"({"maj": {}})", s, erreur)) << erreur.toStdString();
+  EXPECT_EQ(s.maj.options, 1);
+  EXPECT_TRUE(s.maj.connecte);
+  EXPECT_TRUE(s.maj.meilleureVersion.empty());
+  const struct {
+    const char* texte;
+    const char* raison;
+  } cas[] = {
+      {R"({"maj": {"options": ["osmAucune"]}})", "Scénario incorrect : « options » doit être"},
+      {R"({"maj": {"heure": 1440}})", "Scénario incorrect : « heure » doit être un entier de 0 à 1439."},
+      {R"({"maj": {"meilleure_version": [1, 2, 3, 4, 5, 6, 7, 8, 9]}})",
+       "Scénario incorrect : « meilleure_version » doit être une liste d'au plus 8 nombres."},
+      {R"({"maj": {"derniere_version": [-1]}})", "Scénario incorrect : « derniere_version » doit être un entier"},
+      {R"({"maj": {"version": []}})", "Scénario incorrect : membre inconnu « version » dans « maj »."},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.texte);
+    TScenarioEssai lu;
+    EXPECT_FALSE(LireScenarioEssai(c.texte, lu, erreur));
+    EXPECT_TRUE(erreur.startsWith(QString::fromUtf8(c.raison))) << erreur.toStdString();
+  }
 }
 
 }  // namespace
