@@ -195,6 +195,15 @@ void TInfoColonneDelegation::DessinerCellule(int32_t col, int32_t row, const QRe
   TOvInfoColonneLigne::DessinerCellule(col, row, rectangle, etat);
 }
 
+QString TInfoColonneDelegation::TitreLigne(int32_t row) const {
+  return row == 0 ? SDelegationDAuthentification.Charger() : TitreLong;
+}
+
+void TInfoColonneDelegation::DessinerCelluleTitre(int32_t, int32_t row, const QRect& rectangle, TListVelmoDrawState) {
+  const QString titre = TitreLigne(row);
+  Liste()->DessinerTitreTexte(rectangle, titre, titre);
+}
+
 // ---- The page
 
 TFrameASDelegationAuthentification::TFrameASDelegationAuthentification(

@@ -169,6 +169,10 @@ class TInfoColonneDelegation : public TOvInfoColonneLigne {
   TypeDelegationAuthentification Protocole() const { return FProtocole; }
   TypeCelluleLigne CelluleLigne(int32_t ligne) override;
   void DessinerCellule(int32_t col, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) override;
+  // The title of a title row: the merged "Délégation d'authentification"
+  // on row 0, the column's own below.
+  QString TitreLigne(int32_t row) const;
+  void DessinerCelluleTitre(int32_t col, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) override;
 
  private:
   TFrameASDelegationAuthentification* FFrame;

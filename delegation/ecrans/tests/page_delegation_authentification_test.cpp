@@ -39,8 +39,9 @@ const TGUID kIdShibboleth = TGUID::Parse("{6B1E2F7A-3C4D-4E5F-8A9B-0C1D2E3F4A5B}
 const TGUID kIdEnt = TGUID::Parse("{1A2B3C4D-5E6F-4A7B-8C9D-0E1F2A3B4C5D}");
 const TGUID kIdAdfs = TGUID::Parse("{9F8E7D6C-5B4A-4938-A716-253443526170}");
 
-const QStringList kCommandes = {u"AffecterEmpreinteCertificat"_qs, u"AffecterActif"_qs,
-                                u"AffecterModesDeLoginOuEspaces"_qs, u"SupprimerConfiguration"_qs};
+const QStringList kCommandes = {u"AffecterEmpreinteCertificat"_qs,   u"AffecterActif"_qs,
+                                u"AffecterModesDeLoginOuEspaces"_qs, u"SupprimerConfiguration"_qs,
+                                u"CreerParametresSaml"_qs,           u"ModifierParametresSaml"_qs};
 
 // CAS (one set allowed) and SAML (several) serve the administrative mode,
 // SAML also the teachers and spaces 1 and 2; WS-Federation nothing;
@@ -79,6 +80,33 @@ QJsonObject Scenario(bool avecParametres) {
       {u"parametres"_qs, liste}};
 }
 
+// What the settings forms of the test are told, and how they answer.
+struct TypeReglagesEssai {
+  bool Valider = false;
+  bool Reinitialiser = false;
+  QString Nom;
+  QStringList Ouvertures;
+};
+
+// A settings form that answers from the test's record.
+class TFicheReglagesEssai : public QObject, public IFrameASParametresDelegation {
+ public:
+  TFicheReglagesEssai(TypeReglagesEssai& reglages, IFournisseurInformationDelegation* fournisseur)
+      : FReglages(reglages), FFournisseur(fournisseur) {}
+  bool CertificatAReinitialiser() override { return FReglages.Reinitialiser; }
+  void Initialiser(bool ALectureSeule, const QString& ATitre, ICertificat*) override {
+    FReglages.Ouvertures << ATitre + (ALectureSeule ? u" (lecture seule)"_qs : QString());
+  }
+  bool Executer() override {
+    if (FReglages.Valider && !FReglages.Nom.isEmpty()) FFournisseur->SetNom(FReglages.Nom);
+    return FReglages.Valider;
+  }
+
+ private:
+  TypeReglagesEssai& FReglages;
+  IFournisseurInformationDelegation* FFournisseur;
+};
+
 class PageDelegation : public testing::Test {
  protected:
   PageDelegation() {
@@ -89,6 +117,7 @@ class PageDelegation : public testing::Test {
     page.reset();
     essai.reset();
     InstallerLanceurImportCertificatEleve({});
+    InstallerCreationFrameParametresDelegation(daSAML, {});
     for (uint8_t genre : {gdCas, gdWsFederation, gdSaml2}) InstallerCreationFournisseurDelegation(genre, {});
     InstallerCreationGestionnaire(gstDelegationsAuthentification, {});
     InstallerCreationInstanciateurPageDelegation({});
@@ -211,6 +240,11 @@ TEST_F(PageDelegation, LignesEtCellulesSelonLEtatDuServeur) {
     TOrvaneListe* grille = page->ListeAffectations()->Liste();
     for (int32_t col = 0; col < grille->ColCount(); ++col) colonnes << grille->GetColonneAffichee(col)->Nom;
     EXPECT_EQ(colonnes, (QStringList{u"Mode de connexion"_qs, nCas, nSaml, u"Aucune"_qs}));
+    // Both delegation columns share the merged title over their own.
+    auto* colonneSaml = dynamic_cast<TInfoColonneDelegation*>(grille->GetColonneAffichee(2));
+    ASSERT_NE(colonneSaml, nullptr);
+    EXPECT_EQ(colonneSaml->TitreLigne(0), u"Délégation d'authentification"_qs);
+    EXPECT_EQ(colonneSaml->TitreLigne(1), nSaml);
   }
 }
 
@@ -261,6 +295,51 @@ TEST_F(PageDelegation, AffectationsEtActivation) {
   EXPECT_TRUE(NouvellesCommandes().empty());
   EXPECT_EQ((*messages)->Messages,
             QStringList(2, u"3||Cette commande n'est pas disponible si le serveur est publié."_qs));
+}
+
+// A settings form opens with its title (read-only while published); a
+// validated one is sent, after clearing the certificate when it asks so; a
+// cancelled one sends nothing; a new set is created.
+TEST_F(PageDelegation, EcransDeReglages) {
+  TypeReglagesEssai reglages;
+  InstallerCreationFrameParametresDelegation(
+      daSAML, [&](TFournisseurFrameParametresDelegation*, IFournisseurInformationDelegation* fournisseur) {
+        return new TFicheReglagesEssai(reglages, fournisseur);
+      });
+  ASSERT_NO_FATAL_FAILURE(Demarrer(true, false, true));
+  page->Gestion()->SetSourceCompteur(
+      [t = TypeInstantCompteur{0}]() mutable { return t += 2 * kDelaiPasseAttenteCreation; });
+  const QString titre = u"Définir une délégation "_qs + Format(SProtocoleDelegation, {NomProtocole(daSAML)});
+  const auto methodes = [&] {
+    QStringList m;
+    for (const QJsonObject& a : NouvellesCommandes()) m << a.value(u"methode"_qs).toString();
+    return m;
+  };
+
+  page->ConfigurerParametres(NumeroDe(u"Shibboleth"_qs));
+  EXPECT_EQ(methodes(), QStringList());
+
+  reglages.Valider = true;
+  reglages.Reinitialiser = true;
+  reglages.Nom = u"Shibboleth 2"_qs;
+  page->ConfigurerParametres(NumeroDe(u"Shibboleth"_qs));
+  EXPECT_EQ(methodes(), (QStringList{u"AffecterEmpreinteCertificat"_qs, u"ModifierParametresSaml"_qs}));
+  EXPECT_TRUE(page->Gestion()->EmpreinteCertificat().isEmpty());
+  EXPECT_TRUE(page->EditObjetCertificat()->Text().isEmpty());
+  EXPECT_NE(NumeroDe(u"Shibboleth 2"_qs), 0u);
+
+  reglages.Reinitialiser = false;
+  reglages.Nom = u"Nouveau"_qs;
+  page->DefinirParametres(NumeroDe(Format(SProtocoleDelegation, {NomProtocole(daSAML)})));
+  EXPECT_EQ(methodes(), QStringList{u"CreerParametresSaml"_qs});
+  EXPECT_NE(NumeroDe(u"Nouveau"_qs), 0u);
+  EXPECT_EQ(reglages.Ouvertures, QStringList(3, titre));
+
+  ASSERT_NO_FATAL_FAILURE(Demarrer(true, true, true));
+  reglages.Ouvertures.clear();
+  reglages.Valider = false;
+  page->ConfigurerParametres(NumeroDe(u"Shibboleth"_qs));
+  EXPECT_EQ(reglages.Ouvertures, QStringList{titre + u" (lecture seule)"_qs});
 }
 
 // Deletion asks first (the prefix before the question); no deletes nothing.
