@@ -27,6 +27,7 @@
 
 #include <memory>
 #include <optional>
+#include <tuple>
 
 namespace orvane {
 namespace {
@@ -106,6 +107,44 @@ class TFicheReglagesEssai : public QObject, public IFrameASParametresDelegation 
   TypeReglagesEssai& FReglages;
   IFournisseurInformationDelegation* FFournisseur;
 };
+
+// The list's tree: sets under their protocol by name, hidden while their
+// protocol row is folded; only protocol rows are cumul rows.
+TEST(TableParametresDelegation, ArbreADeuxNiveaux) {
+  TTableAffParametreDelegation table(nullptr);
+  const auto protocole = [&](const QString& nom) {
+    TypeAffParametreDelegation l;
+    l.FNom = nom;
+    l.FEstDeploye = true;
+    return table.Ajouter(l);
+  };
+  const auto ensemble = [&](uint32_t pere, const QString& nom) {
+    TypeAffParametreDelegation l;
+    l.FNom = nom;
+    l.FNumeroPere = pere;
+    l.FChampTri = static_cast<int32_t>(table.NombreArticles());
+    return table.Ajouter(l);
+  };
+  const uint32_t cas = protocole(u"CAS"_qs), saml = protocole(u"SAML"_qs);
+  const uint32_t zeta = ensemble(saml, u"Zeta"_qs), ent = ensemble(cas, u"ENT"_qs), alpha = ensemble(saml, u"Alpha"_qs);
+  table.Actualiser();
+  EXPECT_EQ(table.Visibles(), (std::vector<uint32_t>{cas, ent, saml, alpha, zeta}));
+  EXPECT_TRUE(table.ToutDeploye());
+
+  table.Deployer(saml, false);
+  EXPECT_EQ(table.Visibles(), (std::vector<uint32_t>{cas, ent, saml}));
+  EXPECT_FALSE(table.ToutDeploye());
+  int32_t niveau = 0, niveaux = 0;
+  bool deploye = true;
+  EXPECT_TRUE(table.InfoCumul(saml, niveau, niveaux, deploye));
+  EXPECT_EQ(std::tuple(niveau, niveaux, deploye), std::tuple(1, 2, false));
+  EXPECT_FALSE(table.InfoCumul(zeta, niveau, niveaux, deploye));
+
+  table.DeployerTout(false);
+  EXPECT_EQ(table.Visibles(), (std::vector<uint32_t>{cas, saml}));
+  table.DeployerTout(true);
+  EXPECT_EQ(table.Visibles().size(), 5u);
+}
 
 class PageDelegation : public testing::Test {
  protected:
