@@ -68,9 +68,11 @@ OV_TEXTE_RESSOURCE(SModeLoginInconnu, "Mode de login inconnu");
 inline constexpr char16_t kAncreAideCertificat[] = u"MFicheCertificatAdfs";
 // The argument with which the program imports certificates into the machine's store.
 inline constexpr char16_t kArgumentImportCertificat[] = u"IMPORT_CERTIFICAT";
-// The rights given to the chosen certificate's private key: the system and
-// the administrators only (root); the others get nothing.
-inline constexpr char16_t kSddlClePriveeDelegation[] = u"D:AI(A;;GA;;;SY)(A;;GA;;;BA)";
+// The rights given to the chosen certificate's private key: full access for
+// the system and the administrators (root), read for the users, which the
+// platform grants to the console's group only (acl_posix.h), never to the
+// others; a key of the machine's stores stays root's alone (certificat.h).
+inline constexpr char16_t kSddlClePriveeDelegation[] = u"D:AI(A;;GA;;;SY)(A;;GA;;;BA)(A;;GR;;;BU)";
 
 // One row of the assignment grid: a login mode or a space and the protocol
 // that authenticates it.

@@ -400,7 +400,7 @@ TEST_F(PageDelegation, SuppressionApresConfirmation) {
 }
 
 // A certificate for another host is refused with the active set's name; one
-// for the service's host is sent, shown, and its key kept from the others.
+// for the service's host is sent and shown.
 TEST_F(PageDelegation, CertificatRefuseOuAccepte) {
   ASSERT_NO_FATAL_FAILURE(Demarrer(true, false, true));
   const test::TCertificatEssai racine = test::Emettre(test::Options().Cn(u"Racine"_qs).Ca(true), nullptr);
@@ -429,11 +429,14 @@ TEST_F(PageDelegation, CertificatRefuseOuAccepte) {
   ASSERT_NE(page->Gestion()->Certificat(), nullptr);
   EXPECT_EQ(page->Gestion()->Certificat()->EmpreinteSha1(), bon->EmpreinteSha1());
   EXPECT_EQ(page->EditObjetCertificat()->Text(), bon->NomSujet(CERT_X500_NAME_STR));
-  for (const QFileInfo& cle :
-       QDir(plateforme::DossierSystemeMachine() + u"/Certificats/MY"_qs).entryInfoList({u"*.key"_qs})) {
+  // The keys of the machine's store stay root's: neither the group nor the others read them.
+  const QFileInfoList cles =
+      QDir(plateforme::DossierSystemeMachine() + u"/Certificats/MY"_qs).entryInfoList({u"*.key"_qs});
+  ASSERT_EQ(cles.size(), 2);
+  for (const QFileInfo& cle : cles) {
     struct stat etat {};
     ASSERT_EQ(::stat(QFile::encodeName(cle.filePath()).constData(), &etat), 0);
-    EXPECT_EQ(etat.st_mode & 0007, 0u) << cle.fileName().toStdString();
+    EXPECT_EQ(etat.st_mode & 0077, 0u) << cle.fileName().toStdString();
   }
 }
 
