@@ -337,6 +337,12 @@ void TFrameASDelegationAuthentification::Initialiser() {
                                              kLargeurNomDelegation);
   liste->SurSuppression = [this](QObject*) { SupprimerSelection(); };
   liste->OnBoutonPoubelleClick = [this](QObject*) { SupprimerSelection(); };
+  // A set's name opens its settings.
+  liste->SurAccederHint = [this](QObject*, int32_t, int32_t ligne, const QString& nomCol, int32_t&) {
+    const uint32_t numero = NumeroDeLigne(ligne - 1);
+    const bool parametres = numero != 0 && FTableAffParametreDelegation->Article(numero).FNumeroPere != 0;
+    return parametres && nomCol == SColonneNomDelegation.Charger() ? SConfigurerProtocole.Charger() : QString();
+  };
   // A click acts and editing never continues in the cell.
   liste->SurRequeteModification = [this](QObject*, const TListCoord& cellule) {
     const uint32_t numero = NumeroDeLigne(cellule.Y - FListeParametresDelegations->Liste()->FixedRows());
@@ -383,6 +389,10 @@ void TFrameASDelegationAuthentification::CreerColonnesAffectations() {
   }
   TInfoColonneDelegation::CreateDlg(this, SColonneAucune.Charger(), daAucune);
   liste->SetNombreLignes(static_cast<int32_t>(FLignesAffectation.size()));
+  // Tall enough for every row and the titles, with the frame and the bar below.
+  int32_t hauteur = 0;
+  for (int32_t row = 0; row < liste->Liste()->RowCount(); ++row) hauteur += liste->Liste()->GetRowHeights(row) + 1;
+  liste->setFixedHeight(hauteur + std::max(0, liste->height() - liste->Liste()->height()));
   liste->SurRequeteModification = [this](QObject*, const TListCoord& cellule) {
     CliquerAffectation(cellule.X, cellule.Y);
     return false;

@@ -11,6 +11,7 @@
 #include "platform/dossier_systeme.h"
 #include "testing/application_essai.h"
 #include "testing/certificats_essai.h"
+#include "testing/fiches_essai.h"
 #include "testing/modele_publication_essai.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/group_box.h"
@@ -184,7 +185,7 @@ class PageDelegation : public testing::Test {
       ASSERT_TRUE(essai->Gestion()->Actif());
     }
     page.reset(TOvSkinFrame::Construire<TFrameDelegationAuthentificationKel>(
-        &proprietaire, essai->Modele(), essai->Attente(), nullptr, nullptr,
+        &proprietaire, essai->Modele(), essai->Attente(), fiches.get(), nullptr,
         std::vector<TypeModeDeLogin>{ML_ModeAdministratif, ML_ModeEnseignant}, std::vector<TypeOrdinalEspace>{1, 2},
         prefixe, u"Explication"_qs));
     vus = essai->Appels(kCommandes).size();
@@ -236,6 +237,7 @@ class PageDelegation : public testing::Test {
   }
 
   QWidget proprietaire;
+  IPtr<test::TFichesEssai> fiches = Creer<test::TFichesEssai>();
   std::unique_ptr<test::TModelePublicationEssai> essai;
   std::unique_ptr<TFrameASDelegationAuthentification> page;
   std::optional<test::TMessagesProgramme> messages;
@@ -296,6 +298,27 @@ TEST_F(PageDelegation, LibellesEtExplication) {
   EXPECT_EQ(page->BtnGestionCertificat()->Caption(), u"Choisir un certificat"_qs);
   EXPECT_EQ(page->BtnImporterCertificat()->Caption(), u"Importer un certificat"_qs);
   EXPECT_EQ(page->LabelModeLoginEspaces()->Caption(), u"Choix de la délégation en fonction du mode de connexion"_qs);
+  page->BtnAideCertificat()->click();
+  EXPECT_EQ(fiches->Montrees, QStringList{u"MFicheCertificatAdfs"_qs});
+}
+
+// Both lists paint their rows, checks, greyed cells and titles; the names
+// hint at their settings.
+TEST_F(PageDelegation, DessinDesListes) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer(true, false, true));
+  page->resize(900, 700);
+  page->show();
+  EXPECT_FALSE(page->ListeParametresDelegations()->grab().isNull());
+  EXPECT_FALSE(page->ListeAffectations()->grab().isNull());
+  // A set's name hints at its settings; a protocol row has no hint.
+  int32_t largeur = 0;
+  TOvSkinListe* liste = page->ListeParametresDelegations();
+  EXPECT_EQ(liste->SurAccederHint(nullptr, 2, LigneDe(u"ADFS"_qs) + 1, u"Nom délégation"_qs, largeur),
+            u"Configurer le protocole"_qs);
+  EXPECT_EQ(liste->SurAccederHint(nullptr, 2, 1, u"Nom délégation"_qs, largeur), QString());
+  // The grid shows every row without scrolling.
+  TOrvaneListe* grille = page->ListeAffectations()->Liste();
+  EXPECT_GE(grille->height(), grille->GetRowHeights(0) * grille->RowCount()) << page->ListeAffectations()->height();
 }
 
 // A click in the grid sends every assignment at once; the active mark sends
