@@ -293,7 +293,7 @@ TFrameASDelegationAuthentification::TFrameASDelegationAuthentification(
 TFrameASDelegationAuthentification::~TFrameASDelegationAuthentification() {
   if (FObservateur) {
     FObservateur->Oublier();
-    FEntite->AbonnerActualisation(FObservateur.get(), false);
+    FEntite->DesabonnerActualisation(FObservateur.get(), false);
   }
   delete FTableAffParametreDelegation;
 }

@@ -404,6 +404,21 @@ TEST_F(PageDelegation, EcransDeReglages) {
   EXPECT_EQ(reglages.Ouvertures, QStringList{titre + u" (lecture seule)"_qs});
 }
 
+// The model's refresh refreshes the page while it lives.
+TEST_F(PageDelegation, ActualisationDuModele) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer(true, false, true));
+  page->Gestion()->SupprimerConfiguration(daSAML, kIdAdfs);
+  EXPECT_NE(NumeroDe(u"ADFS"_qs), 0u);
+  essai->Modele()->ActiverActualisation(true);
+  essai->Modele()->ForcerActualisation();
+  EXPECT_TRUE(test::AttendreCondition(
+      essai->Attente(), [&] { return NumeroDe(u"ADFS"_qs) == 0; }, 10000));
+  page.reset();
+  essai->Modele()->ForcerActualisation();
+  essai->Traitements()->Vider();
+  essai->Modele()->ActiverActualisation(false);
+}
+
 // Deletion asks first (the prefix before the question); no deletes nothing.
 TEST_F(PageDelegation, SuppressionApresConfirmation) {
   ASSERT_NO_FATAL_FAILURE(Demarrer(true, false, true, u"Préfixe"_qs));
