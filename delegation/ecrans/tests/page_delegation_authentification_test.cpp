@@ -8,9 +8,11 @@
 #include "delegation/delegation_authentification_as.h"
 #include "delegation/parametres_delegation_authentification.h"
 #include "foundation/crypto/magasin_certificats.h"
+#include "foundation/ecrans/dialogues_certificats.h"
 #include "platform/dossier_systeme.h"
 #include "testing/application_essai.h"
 #include "testing/certificats_essai.h"
+#include "testing/ecrans/pilote_dialogue_essai.h"
 #include "testing/fiches_essai.h"
 #include "testing/modele_publication_essai.h"
 #include "ui/controls/controles_skin.h"
@@ -23,6 +25,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QLineEdit>
+#include <QTemporaryDir>
 
 #include <sys/stat.h>
 
@@ -492,6 +496,36 @@ TEST_F(PageDelegation, ImportEleve) {
   page->ImporterCertificat();
   EXPECT_EQ(lance, (QStringList{u"pkexec"_qs, ProgrammeEleve(), u"IMPORT_CERTIFICAT"_qs}));
   EXPECT_EQ(attente, essai->Attente());
+}
+
+// With the administrator's rights, the import dialog puts the file's
+// certificate into the machine's store, with no elevation.
+TEST_F(PageDelegation, ImportAdministrateur) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer(true, false, true));
+  bool eleve = false;
+  InstallerLanceurImportCertificatEleve([&](const QString&, const QStringList&, IAttente*) { eleve = true; });
+  const test::TCertificatEssai certificat =
+      test::Emettre(test::Options().Cn(u"srv.lycee.fr"_qs).Eku("serverAuth"), nullptr);
+  QTemporaryDir dossier;
+  QFile fichier(dossier.filePath(u"serveur.cer"_qs));
+  ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+  fichier.write(certificat.Der());
+  fichier.close();
+  QString titre;
+  test::TPiloteDialogue pilote([&](QDialog* d) {
+    titre = d->windowTitle();
+    auto* import = dynamic_cast<TDialogueImportCertificats*>(d);
+    ASSERT_NE(import, nullptr);
+    import->ChampFichier()->setText(fichier.fileName());
+    import->Importer();
+  });
+  page->EstAdministrateur = [] { return true; };
+  page->ImporterCertificat();
+  EXPECT_TRUE(pilote.Execute());
+  EXPECT_FALSE(eleve);
+  EXPECT_EQ(titre, u"Import de certificats"_qs);
+  EXPECT_NE(OuvrirMagasinCertificats(u"MY"_qs, true)->CertificatParEmpreinteSha1(certificat.SansCle()->EmpreinteSha1()),
+            nullptr);
 }
 
 // The model's delegation page comes from the installed place with the
