@@ -529,7 +529,7 @@ TEST_F(PageDelegation, ImportAdministrateur) {
 }
 
 // The model's delegation page comes from the installed place with the
-// model's login modes; another entity is refused.
+// model's login modes, naming the three it knows; another entity is refused.
 TEST_F(PageDelegation, FabriqueDuModele) {
   ASSERT_NO_FATAL_FAILURE(Demarrer(false, false, true));
   auto* onglet =
@@ -546,6 +546,13 @@ TEST_F(PageDelegation, FabriqueDuModele) {
   QStringList modes;
   for (const TypeAffDelegationParEspace& l : delegation->LignesAffectation()) modes << l.NomEspace;
   EXPECT_EQ(modes, (QStringList{u"Administratif"_qs, u"Enseignant"_qs}));
+  EXPECT_EQ(delegation->NomModeDeLogin(TypeModeDeLogin::ML_VieScolaire), u"Vie Scolaire"_qs);
+  try {
+    delegation->NomModeDeLogin(static_cast<TypeModeDeLogin>(3));
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), u"Mode de login inconnu"_qs);
+  }
 
   IPtr<TInstanciateurFrameASDelegationAuthentificationTremline> autre(
       Creer<TInstanciateurFrameASDelegationAuthentificationTremline>(TypeParametresPageDelegation{}));
