@@ -90,6 +90,20 @@ using TCreationFrameParametresDelegation = std::function<QObject*(TFournisseurFr
 TCreationFrameParametresDelegation InstallerCreationFrameParametresDelegation(
     TypeDelegationAuthentification protocole, TCreationFrameParametresDelegation creation);
 
+// What a protocol's settings form does for the delegation page: a modal
+// form, also a QObject, that the page owns and frees.
+class IFrameASParametresDelegation {
+ public:
+  virtual ~IFrameASParametresDelegation() = default;
+  // Whether the validated settings make the server's certificate unusable.
+  virtual bool CertificatAReinitialiser() = 0;
+  // Read-only while the server is published; the window title; the
+  // server's certificate (nil when none).
+  virtual void Initialiser(bool ALectureSeule, const QString& ATitre, ICertificat* ACertificat) = 0;
+  // Runs the form; true when the administrator validated.
+  virtual bool Executer() = 0;
+};
+
 // One parameter set of the server, as the page shows it.
 struct TypeGestionParametreDelegationAuth {
   TypeDelegationAuthentification Protocole = TypeDelegationAuthentification::daAucune;

@@ -1,46 +1,324 @@
-// The delegation page of a product-family server: its factory
-// (TInstanciateurFrameASDelegationAuthentificationTremline, made with what
-// the model gives it) and its frame, which shows the explanation and one
-// line per login mode whose delegation it offers.
+// The delegation page of an administered server
+// (TFrameASDelegationAuthentification): the parameter sets of the server
+// grouped by protocol with their active mark, the grid that gives each
+// login mode (and space) the protocol that authenticates it, and the
+// server certificate of the delegations. Every change goes at once to the
+// server through its delegation manager, which reads the whole state again.
+// The product family's page (TFrameDelegationAuthentificationKel) and its
+// factory (TInstanciateurFrameASDelegationAuthentificationTremline) supply
+// the login-mode names and the publication state.
 //
 //   InstallerEcransDelegationAuthentification();   // before the console runs
+//   QWidget* page = instanciateur->CreerFrame(onglet);
 //
-// Main thread only.
+// While the server is published the page is read-only and every command
+// that would change the server answers "Cette commande n'est pas disponible
+// si le serveur est publié.". Main thread only.
 #pragma once
 
 #include "console/affichage_as.h"
 #include "console/gestion_serveur_administre_tremline.h"
+#include "delegation/delegations_authentification.h"
+#include "ui/forms/fiches/cadre.h"
+#include "ui/lists/info_colonne_client_graphique.h"
 
-#include <QWidget>
+#include <QString>
+#include <QStringList>
 
+#include <cstdint>
+#include <functional>
 #include <vector>
-
-class QCheckBox;
-class QLabel;
 
 namespace orvane {
 
-class TFrameASDelegationAuthentification : public QWidget {
- public:
-  TFrameASDelegationAuthentification(QWidget* proprietaire, TGestionServeurAdministre* modele,
-                                     const std::vector<TypeModeDeLogin>& modes, const QString& explication);
+class IAttente;
+class ICertificat;
+class IGestionCacheImages;
+class IMonsieurFiche;
+class TFrameASDelegationAuthentification;
+class TObservateurActualisation;
+class TOvButton;
+class TOvGroupBox;
+class TOvLabel;
+class TOvPanelEdit;
+class TOvSkinListe;
 
-  TGestionServeurAdministre* Modele() const { return FModele; }
-  QLabel* Explication() const { return FExplication; }
-  // One box per login mode, in the order given, captioned with the mode.
-  const std::vector<QCheckBox*>& CasesModes() const { return FCases; }
+OV_TEXTE_RESSOURCE(SCommandeIndisponibleServeurPublie, "Cette commande n'est pas disponible si le serveur est publié.");
+OV_TEXTE_RESSOURCE(SProtocoleDelegation, "Protocole %s");
+OV_TEXTE_RESSOURCE(SConfirmerSuppressionDelegation,
+                   "Confirmez-vous la suppression des paramètres de délégation \"%s\"?");
+OV_TEXTE_RESSOURCE(SCertificatNeCorrespondPasUrlService,
+                   "Le certificat ne convient pas car il ne correspond pas à l'url de service : %0:s");
+OV_TEXTE_RESSOURCE(SDefinirDelegation, "Définir une délégation %0:s");
+OV_TEXTE_RESSOURCE(SConfigurerProtocole, "Configurer le protocole");
+OV_TEXTE_RESSOURCE(SGestionDesDelegations, "Gestion des délégations");
+OV_TEXTE_RESSOURCE(SGestionDuCertificat, "Gestion du certificat");
+OV_TEXTE_RESSOURCE(SObjetDuCertificat, "Objet du certificat");
+OV_TEXTE_RESSOURCE(SChoisirUnCertificat, "Choisir un certificat");
+OV_TEXTE_RESSOURCE(SImporterUnCertificat, "Importer un certificat");
+OV_TEXTE_RESSOURCE(SChoixDelegationModeConnexion, "Choix de la délégation en fonction du mode de connexion");
+OV_TEXTE_RESSOURCE(SModeDeConnexion, "Mode de connexion");
+OV_TEXTE_RESSOURCE(SDelegationDAuthentification, "Délégation d'authentification");
+OV_TEXTE_RESSOURCE(SColonneActif, "Actif");
+OV_TEXTE_RESSOURCE(SColonneNomDelegation, "Nom délégation");
+OV_TEXTE_RESSOURCE(SColonneAucune, "Aucune");
+OV_TEXTE_RESSOURCE(SModeLoginInconnu, "Mode de login inconnu");
+
+// The help anchor of the certificate.
+inline constexpr char16_t kAncreAideCertificat[] = u"MFicheCertificatAdfs";
+// The argument with which the program imports certificates into the machine's store.
+inline constexpr char16_t kArgumentImportCertificat[] = u"IMPORT_CERTIFICAT";
+// The rights given to the chosen certificate's private key: full access for
+// the system and the administrators (root), read for the users, which the
+// platform grants to the console's group only (acl_posix.h), never to the
+// others; a key of the machine's stores stays root's alone (certificat.h).
+inline constexpr char16_t kSddlClePriveeDelegation[] = u"D:AI(A;;GA;;;SY)(A;;GA;;;BA)(A;;GR;;;BU)";
+
+// One row of the assignment grid: a login mode or a space and the protocol
+// that authenticates it.
+struct TypeAffDelegationParEspace {
+  QString NomEspace;
+  TypeDelegationAuthentification TypeDelegation = TypeDelegationAuthentification::daAucune;
+  bool EstUnEspace = false;
+  TypeModeDeLogin ModeDeLogin = TypeModeDeLogin::ML_ModeAdministratif;
+  TypeOrdinalEspace Espace = 0;
+};
+
+// One row of the delegation list: a protocol row (FNumeroPere 0) or a
+// parameter set under its protocol row.
+struct TypeAffParametreDelegation {
+  int32_t FChampTri = 0;
+  bool FAjoutPossible = false;
+  bool FVisible = true;
+  uint32_t FNumeroPere = 0;
+  bool FEstDeploye = false;
+  TypeDelegationAuthentification FProtocole = TypeDelegationAuthentification::daAucune;
+  QString FNom;
+  int32_t FIndice = 0;
+  // The row shows its settings button (parameter rows).
+  bool FBtnParam = false;
+};
+
+// The rows of the delegation list as a two-level tree: article numbers from
+// 1 in the order of addition; a protocol row is a cumul row of level 1 of 2;
+// a parameter row is visible while its protocol row is unfolded; siblings
+// are ordered by name, protocol rows by their sort key.
+class TTableAffParametreDelegation {
+ public:
+  explicit TTableAffParametreDelegation(TFrameASDelegationAuthentification* frame) : FFrame(frame) {}
+
+  void Vider();
+  // The new row's article number.
+  uint32_t Ajouter(const TypeAffParametreDelegation& ligne);
+  uint32_t NombreArticles() const { return static_cast<uint32_t>(FLignes.size()); }
+  TypeAffParametreDelegation& Article(uint32_t numero) { return FLignes.at(numero - 1); }
+  const TypeAffParametreDelegation& Article(uint32_t numero) const { return FLignes.at(numero - 1); }
+
+  // The tree hooks: a protocol row's cumul level (1 of 2) and fold state;
+  // false for a parameter row.
+  bool InfoCumul(uint32_t numero, int32_t& niveau, int32_t& niveaux, bool& deploye) const;
+  void Deployer(uint32_t numero, bool deploye);
+  void DeployerTout(bool deploye);
+  bool ToutDeploye() const;
+
+  // Sorts and filters again; the visible article numbers in tree order.
+  void Actualiser();
+  const std::vector<uint32_t>& Visibles() const { return FVisibles; }
+  TFrameASDelegationAuthentification* Frame() const { return FFrame; }
 
  private:
-  TGestionServeurAdministre* FModele;
-  QLabel* FExplication;
-  std::vector<QCheckBox*> FCases;
+  TFrameASDelegationAuthentification* FFrame;
+  std::vector<TypeAffParametreDelegation> FLignes;
+  std::vector<uint32_t> FVisibles;
+};
+
+// The two columns of the delegation list.
+class TInfoColonneParametreDelegation : public TOvInfoColonneLigne {
+ public:
+  TInfoColonneParametreDelegation(TFrameASDelegationAuthentification* frame, TTableAffParametreDelegation* table)
+      : FFrame(frame), FTableAffParametreDelegation(table) {}
+  static TInfoColonneParametreDelegation* CreatePrm(TFrameASDelegationAuthentification* frame,
+                                                    TTableAffParametreDelegation* table, const QString& nom,
+                                                    int32_t largeur);
+  // "Actif": "CocheVerte" for an active set; "Nom délégation": the name; a
+  // protocol row reads "Protocole %s" across the line.
+  TypeCelluleLigne CelluleLigne(int32_t ligne) override;
+
+ private:
+  TFrameASDelegationAuthentification* FFrame;
+  TTableAffParametreDelegation* FTableAffParametreDelegation;
+};
+
+// The first column of the assignment grid: the mode's or space's name.
+class TInfoColonneModeLoginEspace : public TOvInfoColonneLigne {
+ public:
+  explicit TInfoColonneModeLoginEspace(TFrameASDelegationAuthentification* frame) : FFrame(frame) {}
+  static TInfoColonneModeLoginEspace* CreateLog(TFrameASDelegationAuthentification* frame, const QString& nom);
+  TypeCelluleLigne CelluleLigne(int32_t ligne) override;
+
+ private:
+  TFrameASDelegationAuthentification* FFrame;
+};
+
+// A protocol's column of the assignment grid (daAucune: "Aucune"): the
+// check of the rows it authenticates; greyed where it cannot be chosen.
+class TInfoColonneDelegation : public TOvInfoColonneLigne {
+ public:
+  TInfoColonneDelegation(TFrameASDelegationAuthentification* frame, TypeDelegationAuthentification protocole)
+      : FFrame(frame), FProtocole(protocole) {}
+  static TInfoColonneDelegation* CreateDlg(TFrameASDelegationAuthentification* frame, const QString& nom,
+                                           TypeDelegationAuthentification protocole);
+  TypeDelegationAuthentification Protocole() const { return FProtocole; }
+  TypeCelluleLigne CelluleLigne(int32_t ligne) override;
+  void DessinerCellule(int32_t col, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) override;
+  // The title of a title row: the merged "Délégation d'authentification"
+  // on row 0, the column's own below.
+  QString TitreLigne(int32_t row) const;
+  void DessinerCelluleTitre(int32_t col, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) override;
+
+ private:
+  TFrameASDelegationAuthentification* FFrame;
+  TypeDelegationAuthentification FProtocole;
+};
+
+// Runs the program's certificate import with the administrator's rights and
+// waits for its end (program, arguments, wait); its exit code is not used.
+using TLanceurImportCertificatEleve =
+    std::function<void(const QString& programme, const QStringList& arguments, IAttente* attente)>;
+// Installs the launcher (an empty one restores the elevation through
+// pkexec); returns the previous one.
+TLanceurImportCertificatEleve InstallerLanceurImportCertificatEleve(TLanceurImportCertificatEleve lanceur);
+
+class TFrameASDelegationAuthentification : public TOvSkinFrame {
+ public:
+  TFrameASDelegationAuthentification(QWidget* AOwner, TGestionServeurAdministre* AEntite, IAttente* AAttente,
+                                     IMonsieurFiche* AAide, IGestionCacheImages* AFournisseurImages,
+                                     const std::vector<TypeModeDeLogin>& AModesDeLogin,
+                                     const std::vector<TypeOrdinalEspace>& AEspaces, const QString& APrefixeExplication,
+                                     const QString& AExplication);
+  ~TFrameASDelegationAuthentification() override;
+
+  // Builds the lists and reads the state, at the end of creation
+  // (TOvSkinFrame::Construire), when the virtual operations answer for the
+  // subclass.
+  void Initialiser() override;
+
+  // Hook run before the assignments are sent; nothing here.
+  virtual void AvantEnregistrementAffectations() {}
+  virtual void InitialiserLibelles();
+  virtual bool EstPublie() = 0;
+  virtual QString TitreColonneModes();
+  virtual QString NomModeDeLogin(TypeModeDeLogin AMode) = 0;
+  virtual QString NomEspace(TypeOrdinalEspace AEspace) = 0;
+
+  // Reads the manager's state into the lists, the buttons and the subject.
+  void Actualiser();
+
+  // ---- Commands (each as the page's controls run it)
+
+  // Defines a new set of the protocol row's protocol.
+  void DefinirParametres(uint32_t ANumeroProtocole);
+  // Opens the settings of the parameter row.
+  void ConfigurerParametres(uint32_t ANumero);
+  // Deletes the set of the first selected line after the question.
+  void SupprimerSelection();
+  // Activates or deactivates the parameter row's set.
+  void BasculerActif(uint32_t ANumero);
+  // A click in the assignment grid (grid column and row, titles included):
+  // the row takes the column's protocol and every assignment is sent.
+  void CliquerAffectation(int32_t ACol, int32_t ARow);
+  void ChoisirCertificat();
+  void ImporterCertificat();
+  void AfficherAide();
+
+  // ---- State
+
+  TGestionASDelegationsAuthentification* Gestion() const { return FGestion; }
+  TGestionServeurAdministre* Entite() const { return FEntite; }
+  const QString& PrefixeExplication() const { return FPrefixeExplication; }
+  const std::vector<TypeAffDelegationParEspace>& LignesAffectation() const { return FLignesAffectation; }
+  TTableAffParametreDelegation* Table() const { return FTableAffParametreDelegation; }
+  // The article shown on a line of the delegation list (0 first); 0 when none.
+  uint32_t NumeroDeLigne(int32_t ALigne) const;
+  // Whether the cell of an assignment row (0 first) can be chosen for the protocol.
+  bool CelluleUtilisable(int32_t ALigne, TypeDelegationAuthentification AProtocole) const;
+  bool ImportEleve() const { return FImportEleve; }
+
+  TOvGroupBox* GrpDelegations() const { return FGrpDelegations; }
+  TOvGroupBox* GrpCertificat() const { return FGrpCertificat; }
+  TOvLabel* LabelExplication() const { return FLabelExplication; }
+  TOvLabel* LabelModeLoginEspaces() const { return FLabelModeLoginEspaces; }
+  TOvLabel* LabelObjetCertificat() const { return FLabelObjetCertificat; }
+  TOvSkinListe* ListeParametresDelegations() const { return FListeParametresDelegations; }
+  TOvSkinListe* ListeAffectations() const { return FListeAffectations; }
+  TOvPanelEdit* EditObjetCertificat() const { return FEditObjetCertificat; }
+  TOvButton* BtnGestionCertificat() const { return FBtnGestionCertificat; }
+  TOvButton* BtnImporterCertificat() const { return FBtnImporterCertificat; }
+  TOvButton* BtnAideCertificat() const { return FBtnAideCertificat; }
+  QWidget* PnlConteneurBoutonCertificat() const { return FPnlConteneurBoutonCertificat; }
+
+  // The certificate the administrator chooses in the machine's "MY" store
+  // (nil: cancelled); tests replace it.
+  std::function<IPtr<ICertificat>(QWidget* proprietaire)> ChoixCertificat;
+  // Whether the process may change the machine's stores; tests replace it.
+  std::function<bool()> EstAdministrateur;
+
+ private:
+  // False, after the message, when the server is published.
+  bool VerifierNonPublie();
+  // Opens the provider's settings; true when validated.
+  bool OuvrirParametres(IFournisseurInformationDelegation* AFournisseur, const QString& ATitre);
+  void RemplirTable();
+  void CreerColonnesAffectations();
+  // The manager's entry of a parameter row; nil for another row.
+  const TypeGestionParametreDelegationAuth* Entree(uint32_t ANumero) const;
+  void AfficherSujetCertificat(ICertificat* ACertificat);
+
+  TGestionServeurAdministre* FEntite;
+  TGestionASDelegationsAuthentification* FGestion;
+  IPtr<IAttente> FAttente;
+  IPtr<IMonsieurFiche> FAide;
+  IPtr<IGestionCacheImages> FFournisseurImages;
+  std::vector<TypeModeDeLogin> FModesDeLogin;
+  std::vector<TypeOrdinalEspace> FEspaces;
+  QString FPrefixeExplication;
+  std::vector<TypeAffDelegationParEspace> FLignesAffectation;
+  TTableAffParametreDelegation* FTableAffParametreDelegation;
+  IPtr<TObservateurActualisation> FObservateur;
+  bool FImportEleve = false;
+  bool FInitialise = false;
+
+  TOvGroupBox* FGrpDelegations;
+  TOvLabel* FLabelExplication;
+  TOvSkinListe* FListeParametresDelegations;
+  TOvLabel* FLabelModeLoginEspaces;
+  TOvSkinListe* FListeAffectations;
+  TOvGroupBox* FGrpCertificat;
+  QWidget* FPnlObjetCertificat;
+  TOvButton* FBtnAideCertificat;
+  TOvLabel* FLabelObjetCertificat;
+  TOvPanelEdit* FEditObjetCertificat;
+  QWidget* FPnlConteneurBoutonCertificat;
+  TOvButton* FBtnGestionCertificat;
+  TOvButton* FBtnImporterCertificat;
+};
+
+// The product family's page: the model's publication flag, its login modes'
+// names; no space.
+class TFrameDelegationAuthentificationKel : public TFrameASDelegationAuthentification {
+ public:
+  using TFrameASDelegationAuthentification::TFrameASDelegationAuthentification;
+  bool EstPublie() override;
+  // Raises "Mode de login inconnu" outside the three modes.
+  QString NomModeDeLogin(TypeModeDeLogin AMode) override;
+  QString NomEspace(TypeOrdinalEspace AEspace) override;
 };
 
 class TInstanciateurFrameASDelegationAuthentificationTremline : public TInstanciateurFrameAS {
  public:
   explicit TInstanciateurFrameASDelegationAuthentificationTremline(const TypeParametresPageDelegation& parametres);
 
-  // The frame over the entity as a server model; another entity raises
+  // The page over the entity as a server model; another entity raises
   // EInvalidCast.
   QWidget* CreerFrame(QWidget* proprietaire) override;
   const TypeParametresPageDelegation& Parametres() const { return FParametres; }

@@ -1,81 +1,562 @@
+// The delegation page against the test server's delegation management
+// service: its rows and usable cells over the server's states, the commands
+// that reach the server, the certificate's choice and import.
 #include "delegation/ecrans/page_delegation_authentification.h"
 
-#include "application/boucle/gestion_traitement_differe.h"
-#include "application/identite/information_application_programme.h"
-#include "application/skin/objet_affichage.h"
+#include "application/config_systeme/lancement_config_admin_windows.h"
 #include "console/gestion_serveur_administre_velmo.h"
-#include "delegation/delegations_authentification.h"
-#include "foundation/systeme/attente_application.h"
+#include "delegation/delegation_authentification_as.h"
+#include "delegation/parametres_delegation_authentification.h"
+#include "foundation/crypto/magasin_certificats.h"
+#include "foundation/ecrans/dialogues_certificats.h"
+#include "platform/dossier_systeme.h"
+#include "testing/application_essai.h"
+#include "testing/certificats_essai.h"
+#include "testing/ecrans/pilote_dialogue_essai.h"
+#include "testing/fiches_essai.h"
+#include "testing/modele_publication_essai.h"
+#include "ui/controls/controles_skin.h"
+#include "ui/controls/group_box.h"
+#include "ui/lists/orvane_liste.h"
+#include "ui/lists/skin_liste.h"
 
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
-#include <QLabel>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <memory>
+#include <optional>
+#include <tuple>
 
 namespace orvane {
 namespace {
 
+using enum TypeDelegationAuthentification;
+using TypeModeDeLogin::ML_ModeAdministratif;
+using TypeModeDeLogin::ML_ModeEnseignant;
+
+const TGUID kIdShibboleth = TGUID::Parse("{6B1E2F7A-3C4D-4E5F-8A9B-0C1D2E3F4A5B}");
+const TGUID kIdEnt = TGUID::Parse("{1A2B3C4D-5E6F-4A7B-8C9D-0E1F2A3B4C5D}");
+const TGUID kIdAdfs = TGUID::Parse("{9F8E7D6C-5B4A-4938-A716-253443526170}");
+
+const QStringList kCommandes = {u"AffecterEmpreinteCertificat"_qs,   u"AffecterActif"_qs,
+                                u"AffecterModesDeLoginOuEspaces"_qs, u"SupprimerConfiguration"_qs,
+                                u"CreerParametresSaml"_qs,           u"ModifierParametresSaml"_qs};
+
+// CAS (one set allowed) and SAML (several) serve the administrative mode,
+// SAML also the teachers and spaces 1 and 2; WS-Federation nothing;
+// EduConnect, which the console does not edit, shows nothing. With sets: CAS "ENT" inactive, SAML "Shibboleth"
+// active and "ADFS" inactive, SAML assigned to the administrative mode.
+QJsonObject Scenario(bool avecParametres) {
+  const auto parametres = [](const char16_t* protocole, const TGUID& id, const char16_t* nom, bool actif,
+                             const QJsonArray& modes) {
+    return QJsonObject{{u"protocole"_qs, QString::fromUtf16(protocole)},
+                       {u"id"_qs, id.ToString()},
+                       {u"nom"_qs, QString::fromUtf16(nom)},
+                       {u"actif"_qs, actif},
+                       {u"url_service"_qs, u"https://srv.lycee.fr/edt"_qs},
+                       {u"modes"_qs, modes},
+                       {u"statut"_qs, u"scs_Contacte"_qs}};
+  };
+  QJsonArray liste;
+  if (avecParametres)
+    liste = {parametres(u"daSAML", kIdShibboleth, u"Shibboleth", true, {u"ML_ModeAdministratif"_qs}),
+             parametres(u"daCAS", kIdEnt, u"ENT", false, {}),
+             parametres(u"daSAML", kIdAdfs, u"ADFS", false, {u"ML_ModeAdministratif"_qs})};
+  return QJsonObject{
+      {u"empreinte"_qs, u"00112233445566778899AABBCCDDEEFF00112233"_qs},
+      {u"delegations"_qs,
+       QJsonArray{
+           QJsonObject{{u"protocole"_qs, u"daCAS"_qs},
+                       {u"modes"_qs, QJsonArray{u"ML_ModeAdministratif"_qs}},
+                       {u"url_service"_qs, u"https://srv.lycee.fr/cas"_qs}},
+           QJsonObject{{u"protocole"_qs, u"daWsFed"_qs}, {u"url_service"_qs, u"https://srv.lycee.fr/adfs"_qs}},
+           QJsonObject{{u"protocole"_qs, u"daEduConnect"_qs}, {u"modes"_qs, QJsonArray{u"ML_ModeEnseignant"_qs}}},
+           QJsonObject{{u"protocole"_qs, u"daSAML"_qs},
+                       {u"modes"_qs, QJsonArray{u"ML_ModeAdministratif"_qs, u"ML_ModeEnseignant"_qs}},
+                       {u"espaces"_qs, QJsonArray{1, 2}},
+                       {u"plusieurs"_qs, true},
+                       {u"url_service"_qs, u"https://srv.lycee.fr/saml"_qs}}}},
+      {u"parametres"_qs, liste}};
+}
+
+// What the settings forms of the test are told, and how they answer.
+struct TypeReglagesEssai {
+  bool Valider = false;
+  bool Reinitialiser = false;
+  QString Nom;
+  QStringList Ouvertures;
+};
+
+// A settings form that answers from the test's record.
+class TFicheReglagesEssai : public QObject, public IFrameASParametresDelegation {
+ public:
+  TFicheReglagesEssai(TypeReglagesEssai& reglages, IFournisseurInformationDelegation* fournisseur)
+      : FReglages(reglages), FFournisseur(fournisseur) {}
+  bool CertificatAReinitialiser() override { return FReglages.Reinitialiser; }
+  void Initialiser(bool ALectureSeule, const QString& ATitre, ICertificat*) override {
+    FReglages.Ouvertures << ATitre + (ALectureSeule ? u" (lecture seule)"_qs : QString());
+  }
+  bool Executer() override {
+    if (FReglages.Valider && !FReglages.Nom.isEmpty()) FFournisseur->SetNom(FReglages.Nom);
+    return FReglages.Valider;
+  }
+
+ private:
+  TypeReglagesEssai& FReglages;
+  IFournisseurInformationDelegation* FFournisseur;
+};
+
+// The list's tree: sets under their protocol by name, hidden while their
+// protocol row is folded; only protocol rows are cumul rows.
+TEST(TableParametresDelegation, ArbreADeuxNiveaux) {
+  TTableAffParametreDelegation table(nullptr);
+  const auto protocole = [&](const QString& nom) {
+    TypeAffParametreDelegation l;
+    l.FNom = nom;
+    l.FEstDeploye = true;
+    return table.Ajouter(l);
+  };
+  const auto ensemble = [&](uint32_t pere, const QString& nom) {
+    TypeAffParametreDelegation l;
+    l.FNom = nom;
+    l.FNumeroPere = pere;
+    l.FChampTri = static_cast<int32_t>(table.NombreArticles());
+    return table.Ajouter(l);
+  };
+  const uint32_t cas = protocole(u"CAS"_qs), saml = protocole(u"SAML"_qs);
+  const uint32_t zeta = ensemble(saml, u"Zeta"_qs), ent = ensemble(cas, u"ENT"_qs), alpha = ensemble(saml, u"Alpha"_qs);
+  table.Actualiser();
+  EXPECT_EQ(table.Visibles(), (std::vector<uint32_t>{cas, ent, saml, alpha, zeta}));
+  EXPECT_TRUE(table.ToutDeploye());
+
+  table.Deployer(saml, false);
+  EXPECT_EQ(table.Visibles(), (std::vector<uint32_t>{cas, ent, saml}));
+  EXPECT_FALSE(table.ToutDeploye());
+  int32_t niveau = 0, niveaux = 0;
+  bool deploye = true;
+  EXPECT_TRUE(table.InfoCumul(saml, niveau, niveaux, deploye));
+  EXPECT_EQ(std::tuple(niveau, niveaux, deploye), std::tuple(1, 2, false));
+  EXPECT_FALSE(table.InfoCumul(zeta, niveau, niveaux, deploye));
+
+  table.DeployerTout(false);
+  EXPECT_EQ(table.Visibles(), (std::vector<uint32_t>{cas, saml}));
+  table.DeployerTout(true);
+  EXPECT_EQ(table.Visibles().size(), 5u);
+}
+
 class PageDelegation : public testing::Test {
  protected:
   PageDelegation() {
+    DeclarerClassesDelegationAS();
     InstallerEcransDelegationAuthentification();
-    FTraitements = Creer<TGestionTraitementDiffere>();
-    FConsole = Creer<TInformationApplication>(u"Console d'administration"_qs, POV_VELMO, GAI_AdminServeurDonnees,
-                                              TypeVersion{2024, 1, 3, 7}, win64, FRANCE, SEN_Aucune);
   }
   ~PageDelegation() override {
+    page.reset();
+    essai.reset();
+    InstallerLanceurImportCertificatEleve({});
+    InstallerCreationFrameParametresDelegation(daSAML, {});
     for (uint8_t genre : {gdCas, gdWsFederation, gdSaml2}) InstallerCreationFournisseurDelegation(genre, {});
     InstallerCreationGestionnaire(gstDelegationsAuthentification, {});
     InstallerCreationInstanciateurPageDelegation({});
-    FTraitements->Vider();
   }
 
-  IPtr<TGestionTraitementDiffere> FTraitements;
-  IPtr<IInformationApplication> FConsole;
+  void Demarrer(bool avecParametres, bool publie, bool local, const QString& prefixe = {}) {
+    page.reset();
+    messages.reset();
+    essai.reset();
+    essai = std::make_unique<test::TModelePublicationEssai>(test::TypeLancementServeurEssai::EnProcessus,
+                                                            QString::fromUtf8(OV_SERVEUR_ESSAI));
+    essai->Local = local;
+    QString erreur;
+    ASSERT_TRUE(essai->DemarrerAvec({u"publication"_qs, u"gestion_delegations"_qs},
+                                    {{u"gestion_delegations"_qs, Scenario(avecParametres)},
+                                     {u"publication"_qs, QJsonObject{{u"actif"_qs, publie}}}},
+                                    erreur))
+        << erreur.toStdString();
+    essai->Modele()->ActiverActualisation(false);
+    auto* gestion = essai->Modele()->GetObjet<TGestionASDelegationsAuthentification>();
+    ASSERT_NE(gestion, nullptr);
+    gestion->Actualiser();
+    if (publie) {
+      essai->Gestion()->Actualiser();
+      ASSERT_TRUE(essai->Gestion()->Actif());
+    }
+    page.reset(TOvSkinFrame::Construire<TFrameDelegationAuthentificationKel>(
+        &proprietaire, essai->Modele(), essai->Attente(), fiches.get(), nullptr,
+        std::vector<TypeModeDeLogin>{ML_ModeAdministratif, ML_ModeEnseignant}, std::vector<TypeOrdinalEspace>{1, 2},
+        prefixe, u"Explication"_qs));
+    vus = essai->Appels(kCommandes).size();
+    // After the login, whose own messages come and go.
+    messages.emplace();
+  }
+
+  // The list's lines as "name" or "name+" for a protocol row that can add a set.
+  QStringList LignesListe() const {
+    QStringList lignes;
+    for (const uint32_t n : page->Table()->Visibles()) {
+      const TypeAffParametreDelegation& a = page->Table()->Article(n);
+      lignes << (a.FNumeroPere == 0 ? a.FNom + (a.FAjoutPossible ? u"+"_qs : QString()) : u"  "_qs + a.FNom);
+    }
+    return lignes;
+  }
+  // Per grid row, its usable columns' titles and the assigned one's after "=".
+  QStringList Grille() const {
+    QStringList lignes;
+    TOrvaneListe* grille = page->ListeAffectations()->Liste();
+    for (size_t l = 0; l < page->LignesAffectation().size(); ++l) {
+      QStringList usables;
+      QString affecte;
+      for (int32_t c = 1; c < grille->ColCount(); ++c) {
+        auto* colonne = dynamic_cast<TInfoColonneDelegation*>(grille->GetColonneAffichee(c));
+        if (!colonne) continue;
+        if (page->CelluleUtilisable(static_cast<int32_t>(l), colonne->Protocole())) usables << colonne->Nom;
+        if (page->LignesAffectation()[l].TypeDelegation == colonne->Protocole()) affecte = colonne->Nom;
+      }
+      lignes << page->LignesAffectation()[l].NomEspace + u':' + usables.join(u',') + u'=' + affecte;
+    }
+    return lignes;
+  }
+  uint32_t NumeroDe(const QString& nom) const {
+    for (uint32_t n = 1; n <= page->Table()->NombreArticles(); ++n)
+      if (page->Table()->Article(n).FNom == nom) return n;
+    return 0;
+  }
+  int32_t LigneDe(const QString& nom) const {
+    const std::vector<uint32_t>& v = page->Table()->Visibles();
+    return static_cast<int32_t>(std::ranges::find(v, NumeroDe(nom)) - v.begin());
+  }
+  // The commands the server received since the last look.
+  std::vector<QJsonObject> NouvellesCommandes() {
+    std::vector<QJsonObject> appels = essai->Appels(kCommandes);
+    appels.erase(appels.begin(), appels.begin() + static_cast<std::ptrdiff_t>(vus));
+    vus += appels.size();
+    return appels;
+  }
+
+  QWidget proprietaire;
+  IPtr<test::TFichesEssai> fiches = Creer<test::TFichesEssai>();
+  std::unique_ptr<test::TModelePublicationEssai> essai;
+  std::unique_ptr<TFrameASDelegationAuthentification> page;
+  std::optional<test::TMessagesProgramme> messages;
+  size_t vus = 0;
 };
 
-// The model's delegation page gets its factory from the installed place;
-// its frame shows the explanation and the two login modes.
-TEST_F(PageDelegation, TheDelegationPageShowsItsExplanationAndTheTwoModes) {
-  TGestionServeurAdministreServeurTremline::TypeParametresServeurTremline p;
-  p.Traitements = FTraitements;
-  p.InformationApplicationConsole = FConsole;
-  p.Attente = Creer<TAttenteApplicationSansFenetre>();
-  IPtr<TGestionServeurAdministreServeurVelmo> modele(Creer<TGestionServeurAdministreServeurVelmo>(p));
-  auto* page = dynamic_cast<TOngletAS*>(modele->CollectionAffichage()->GetItemFromID(u"DELEGUERAUTHENTIFICATION"_qs));
-  ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->Libelle(), u"Déléguer l'authentification"_qs);
-  auto* instanciateur = dynamic_cast<TInstanciateurFrameASDelegationAuthentificationTremline*>(page->Instanciateur());
-  ASSERT_NE(instanciateur, nullptr);
-  EXPECT_EQ(instanciateur->Entite(), modele.get());
-  EXPECT_EQ(instanciateur->Parametres().Attente, p.Attente.get());
-
-  QWidget proprietaire;
-  std::unique_ptr<QWidget> frame(instanciateur->CreerFrame(&proprietaire));
-  auto* delegation = dynamic_cast<TFrameASDelegationAuthentification*>(frame.get());
-  ASSERT_NE(delegation, nullptr);
-  EXPECT_EQ(delegation->parentWidget(), &proprietaire);
-  EXPECT_EQ(delegation->Modele(), modele.get());
-  EXPECT_EQ(delegation->Explication()->text(),
-            u"Cochez les délégations à activer afin de définir la délégation de chaque mode de connexion."_qs);
-  ASSERT_EQ(delegation->CasesModes().size(), 2u);
-  EXPECT_EQ(delegation->CasesModes()[0]->text(), u"Administratif"_qs);
-  EXPECT_EQ(delegation->CasesModes()[1]->text(), u"Enseignant"_qs);
-
-  // The other pages keep their caption only; the manager is registered.
-  EXPECT_EQ(dynamic_cast<TOngletAS*>(modele->CollectionAffichage()->GetItemFromIndex(0))->Instanciateur(), nullptr);
-  EXPECT_NE(modele->GetObjet<TGestionASDelegationsAuthentification>(), nullptr);
+// The lists, the grid's usable cells and the buttons over the server's states.
+TEST_F(PageDelegation, LignesEtCellulesSelonLEtatDuServeur) {
+  const QString cas = Format(SProtocoleDelegation, {NomProtocole(daCAS)});
+  const QString saml = Format(SProtocoleDelegation, {NomProtocole(daSAML)});
+  const QString nCas = NomProtocole(daCAS), nSaml = NomProtocole(daSAML);
+  struct Cas {
+    const char* nom;
+    bool avecParametres, publie, local;
+    QStringList liste, grille;
+    bool boutonsCertificat, grilleActive, panneauBoutons;
+  };
+  const QStringList grilleSansParametres = {u"Administratif:Aucune=Aucune"_qs, u"Enseignant:Aucune=Aucune"_qs,
+                                            u"1:Aucune=Aucune"_qs, u"2:Aucune=Aucune"_qs};
+  const QStringList grilleAvecParametres = {u"Administratif:%1,Aucune=%1"_qs.arg(nSaml),
+                                            u"Enseignant:%1,Aucune=Aucune"_qs.arg(nSaml),
+                                            u"1:%1,Aucune=Aucune"_qs.arg(nSaml), u"2:%1,Aucune=Aucune"_qs.arg(nSaml)};
+  const QStringList listeAvecParametres = {cas, u"  ENT"_qs, saml + u'+', u"  ADFS"_qs, u"  Shibboleth"_qs};
+  const Cas table[] = {
+      {"no set, local", false, false, true, {cas + u'+', saml + u'+'}, grilleSansParametres, false, true, true},
+      {"sets, local", true, false, true, listeAvecParametres, grilleAvecParametres, true, true, true},
+      {"sets, remote", true, false, false, listeAvecParametres, grilleAvecParametres, true, true, false},
+      {"sets, published", true, true, true, listeAvecParametres, grilleAvecParametres, false, false, true},
+  };
+  for (const Cas& c : table) {
+    SCOPED_TRACE(c.nom);
+    ASSERT_NO_FATAL_FAILURE(Demarrer(c.avecParametres, c.publie, c.local));
+    EXPECT_EQ(LignesListe(), c.liste);
+    EXPECT_EQ(Grille(), c.grille);
+    EXPECT_EQ(page->BtnGestionCertificat()->isEnabled(), c.boutonsCertificat);
+    EXPECT_EQ(page->BtnImporterCertificat()->isEnabled(), c.boutonsCertificat);
+    EXPECT_EQ(page->ListeAffectations()->isEnabled(), c.grilleActive);
+    EXPECT_EQ(!page->PnlConteneurBoutonCertificat()->isHidden(), c.panneauBoutons);
+    // The grid's columns: the modes, the protocols serving something, "Aucune".
+    QStringList colonnes;
+    TOrvaneListe* grille = page->ListeAffectations()->Liste();
+    for (int32_t col = 0; col < grille->ColCount(); ++col) colonnes << grille->GetColonneAffichee(col)->Nom;
+    EXPECT_EQ(colonnes, (QStringList{u"Mode de connexion"_qs, nCas, nSaml, u"Aucune"_qs}));
+    // Both delegation columns share the merged title over their own.
+    auto* colonneSaml = dynamic_cast<TInfoColonneDelegation*>(grille->GetColonneAffichee(2));
+    ASSERT_NE(colonneSaml, nullptr);
+    EXPECT_EQ(colonneSaml->TitreLigne(0), u"Délégation d'authentification"_qs);
+    EXPECT_EQ(colonneSaml->TitreLigne(1), nSaml);
+  }
 }
 
-// A factory given an entity that is not a server model refuses to make the frame.
-TEST_F(PageDelegation, AnotherEntityIsRefused) {
-  TypeParametresPageDelegation parametres;
-  IPtr<TInstanciateurFrameASDelegationAuthentificationTremline> instanciateur(
-      Creer<TInstanciateurFrameASDelegationAuthentificationTremline>(parametres));
-  QWidget proprietaire;
-  EXPECT_THROW(instanciateur->CreerFrame(&proprietaire), EInvalidCast);
+TEST_F(PageDelegation, LibellesEtExplication) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer(false, false, true, u"Préfixe"_qs));
+  EXPECT_EQ(page->LabelExplication()->Caption(), u"Préfixe\r\nExplication"_qs);
+  EXPECT_EQ(page->GrpDelegations()->Caption(), u"Gestion des délégations"_qs);
+  EXPECT_EQ(page->GrpCertificat()->Caption(), u"Gestion du certificat"_qs);
+  EXPECT_EQ(page->LabelObjetCertificat()->Caption(), u"Objet du certificat"_qs);
+  EXPECT_EQ(page->BtnGestionCertificat()->Caption(), u"Choisir un certificat"_qs);
+  EXPECT_EQ(page->BtnImporterCertificat()->Caption(), u"Importer un certificat"_qs);
+  EXPECT_EQ(page->LabelModeLoginEspaces()->Caption(), u"Choix de la délégation en fonction du mode de connexion"_qs);
+  page->BtnAideCertificat()->click();
+  EXPECT_EQ(fiches->Montrees, QStringList{u"MFicheCertificatAdfs"_qs});
+}
+
+// Both lists paint their rows, checks, greyed cells and titles; the names
+// hint at their settings.
+TEST_F(PageDelegation, DessinDesListes) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer(true, false, true));
+  page->resize(900, 700);
+  page->show();
+  EXPECT_FALSE(page->ListeParametresDelegations()->grab().isNull());
+  EXPECT_FALSE(page->ListeAffectations()->grab().isNull());
+  // A set's name hints at its settings; a protocol row has no hint.
+  int32_t largeur = 0;
+  TOvSkinListe* liste = page->ListeParametresDelegations();
+  EXPECT_EQ(liste->SurAccederHint(nullptr, 2, LigneDe(u"ADFS"_qs) + 1, u"Nom délégation"_qs, largeur),
+            u"Configurer le protocole"_qs);
+  EXPECT_EQ(liste->SurAccederHint(nullptr, 2, 1, u"Nom délégation"_qs, largeur), QString());
+  // The grid shows every row without scrolling.
+  TOrvaneListe* grille = page->ListeAffectations()->Liste();
+  EXPECT_GE(grille->height(), grille->GetRowHeights(0) * grille->RowCount()) << page->ListeAffectations()->height();
+}
+
+// A click in the grid sends every assignment at once; the active mark sends
+// opposite values; a published server answers the message and sends nothing.
+TEST_F(PageDelegation, AffectationsEtActivation) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer(true, false, true));
+  TOrvaneListe* grille = page->ListeAffectations()->Liste();
+  int32_t colSaml = -1;
+  for (int32_t col = 0; col < grille->ColCount(); ++col)
+    if (grille->GetColonneAffichee(col)->Nom == NomProtocole(daSAML)) colSaml = col;
+  ASSERT_GT(colSaml, 0);
+  // Teachers' row (row 1 of the lines, under two title rows) to SAML.
+  EXPECT_FALSE(page->ListeAffectations()->SurRequeteModification(nullptr, TListCoord{colSaml, 3}));
+  std::vector<QJsonObject> appels = NouvellesCommandes();
+  ASSERT_EQ(appels.size(), 1u);
+  EXPECT_EQ(appels[0].value(u"methode"_qs).toString(), u"AffecterModesDeLoginOuEspaces"_qs);
+  EXPECT_EQ(page->LignesAffectation()[1].TypeDelegation, daSAML);
+  EXPECT_TRUE(page->Gestion()->ModesDeLoginProtocole(daSAML).Contient(ML_ModeEnseignant));
+  EXPECT_TRUE(page->Gestion()->ModesDeLoginProtocole(daSAML).Contient(ML_ModeAdministratif));
+  // An unusable cell (CAS has no active set) sends nothing.
+  page->CliquerAffectation(1, 2);
+  EXPECT_TRUE(NouvellesCommandes().empty());
+
+  const uint32_t adfs = NumeroDe(u"ADFS"_qs);
+  page->BasculerActif(adfs);
+  page->BasculerActif(NumeroDe(u"ADFS"_qs));
+  appels = NouvellesCommandes();
+  ASSERT_EQ(appels.size(), 2u);
+  EXPECT_EQ(appels[0].value(u"methode"_qs).toString(), u"AffecterActif"_qs);
+  EXPECT_NE(appels[0].value(u"actif"_qs), appels[1].value(u"actif"_qs));
+
+  ASSERT_NO_FATAL_FAILURE(Demarrer(true, true, true));
+  (*messages)->Messages.clear();
+  page->BasculerActif(NumeroDe(u"ADFS"_qs));
+  page->DefinirParametres(NumeroDe(Format(SProtocoleDelegation, {NomProtocole(daSAML)})));
+  EXPECT_TRUE(NouvellesCommandes().empty());
+  EXPECT_EQ((*messages)->Messages,
+            QStringList(2, u"3||Cette commande n'est pas disponible si le serveur est publié."_qs));
+}
+
+// A settings form opens with its title (read-only while published); a
+// validated one is sent, after clearing the certificate when it asks so; a
+// cancelled one sends nothing; a new set is created.
+TEST_F(PageDelegation, EcransDeReglages) {
+  TypeReglagesEssai reglages;
+  InstallerCreationFrameParametresDelegation(
+      daSAML, [&](TFournisseurFrameParametresDelegation*, IFournisseurInformationDelegation* fournisseur) {
+        return new TFicheReglagesEssai(reglages, fournisseur);
+      });
+  ASSERT_NO_FATAL_FAILURE(Demarrer(true, false, true));
+  page->Gestion()->SetSourceCompteur(
+      [t = TypeInstantCompteur{0}]() mutable { return t += 2 * kDelaiPasseAttenteCreation; });
+  const QString titre = u"Définir une délégation "_qs + Format(SProtocoleDelegation, {NomProtocole(daSAML)});
+  const auto methodes = [&] {
+    QStringList m;
+    for (const QJsonObject& a : NouvellesCommandes()) m << a.value(u"methode"_qs).toString();
+    return m;
+  };
+
+  page->ConfigurerParametres(NumeroDe(u"Shibboleth"_qs));
+  EXPECT_EQ(methodes(), QStringList());
+
+  reglages.Valider = true;
+  reglages.Reinitialiser = true;
+  reglages.Nom = u"Shibboleth 2"_qs;
+  page->ConfigurerParametres(NumeroDe(u"Shibboleth"_qs));
+  EXPECT_EQ(methodes(), (QStringList{u"AffecterEmpreinteCertificat"_qs, u"ModifierParametresSaml"_qs}));
+  EXPECT_TRUE(page->Gestion()->EmpreinteCertificat().isEmpty());
+  EXPECT_TRUE(page->EditObjetCertificat()->Text().isEmpty());
+  EXPECT_NE(NumeroDe(u"Shibboleth 2"_qs), 0u);
+
+  reglages.Reinitialiser = false;
+  reglages.Nom = u"Nouveau"_qs;
+  page->DefinirParametres(NumeroDe(Format(SProtocoleDelegation, {NomProtocole(daSAML)})));
+  EXPECT_EQ(methodes(), QStringList{u"CreerParametresSaml"_qs});
+  EXPECT_NE(NumeroDe(u"Nouveau"_qs), 0u);
+  EXPECT_EQ(reglages.Ouvertures, QStringList(3, titre));
+
+  ASSERT_NO_FATAL_FAILURE(Demarrer(true, true, true));
+  reglages.Ouvertures.clear();
+  reglages.Valider = false;
+  page->ConfigurerParametres(NumeroDe(u"Shibboleth"_qs));
+  EXPECT_EQ(reglages.Ouvertures, QStringList{titre + u" (lecture seule)"_qs});
+}
+
+// The model's refresh refreshes the page while it lives.
+TEST_F(PageDelegation, ActualisationDuModele) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer(true, false, true));
+  page->Gestion()->SupprimerConfiguration(daSAML, kIdAdfs);
+  EXPECT_NE(NumeroDe(u"ADFS"_qs), 0u);
+  essai->Modele()->ActiverActualisation(true);
+  essai->Modele()->ForcerActualisation();
+  EXPECT_TRUE(test::AttendreCondition(
+      essai->Attente(), [&] { return NumeroDe(u"ADFS"_qs) == 0; }, 10000));
+  page.reset();
+  essai->Modele()->ForcerActualisation();
+  essai->Traitements()->Vider();
+  essai->Modele()->ActiverActualisation(false);
+}
+
+// Deletion asks first (the prefix before the question); no deletes nothing.
+TEST_F(PageDelegation, SuppressionApresConfirmation) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer(true, false, true, u"Préfixe"_qs));
+  ASSERT_TRUE(page->ListeParametresDelegations()->SelectionnerLigne(LigneDe(u"Shibboleth"_qs) + 1));
+  (*messages)->Reponses = {kResultatNon};
+  page->SupprimerSelection();
+  EXPECT_TRUE(NouvellesCommandes().empty());
+  EXPECT_EQ((*messages)->Messages.value(0),
+            u"1||Préfixe\r\n\r\nConfirmez-vous la suppression des paramètres de délégation \"Shibboleth\"?"_qs);
+
+  page->SupprimerSelection();
+  const std::vector<QJsonObject> appels = NouvellesCommandes();
+  ASSERT_EQ(appels.size(), 1u);
+  EXPECT_EQ(appels[0].value(u"methode"_qs).toString(), u"SupprimerConfiguration"_qs);
+  EXPECT_EQ(appels[0].value(u"id"_qs).toString(), kIdShibboleth.ToString());
+  EXPECT_EQ(NumeroDe(u"Shibboleth"_qs), 0u);
+}
+
+// A certificate for another host is refused with the active set's name; one
+// for the service's host is sent and shown.
+TEST_F(PageDelegation, CertificatRefuseOuAccepte) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer(true, false, true));
+  const test::TCertificatEssai racine = test::Emettre(test::Options().Cn(u"Racine"_qs).Ca(true), nullptr);
+  OuvrirMagasinCertificats(u"ROOT"_qs, true)->Ajouter(racine.SansCle().get(), QString());
+  const auto serveur = [&](const QString& hote) {
+    return test::Emettre(test::Options().Cn(hote).Dns({hote}).Eku("serverAuth").Serie(hote.toUtf8().toHex()), &racine);
+  };
+  IPtr<IMagasinCertificats> my = OuvrirMagasinCertificats(u"MY"_qs, true);
+  const IPtr<ICertificat> autre = my->Ajouter(serveur(u"autre.exemple"_qs).AvecCle().get(), QString());
+  const IPtr<ICertificat> bon = my->Ajouter(serveur(u"srv.lycee.fr"_qs).AvecCle().get(), QString());
+  IPtr<ICertificat> choisi;
+  page->ChoixCertificat = [&](QWidget*) { return choisi; };
+
+  choisi = autre;
+  page->ChoisirCertificat();
+  EXPECT_TRUE(NouvellesCommandes().empty());
+  EXPECT_EQ((*messages)->Messages.value(0),
+            u"0||Le certificat ne convient pas car il ne correspond pas à l'url de service : Shibboleth"_qs);
+  EXPECT_TRUE(page->EditObjetCertificat()->Text().isEmpty());
+
+  choisi = bon;
+  page->ChoisirCertificat();
+  const std::vector<QJsonObject> appels = NouvellesCommandes();
+  ASSERT_EQ(appels.size(), 1u);
+  EXPECT_EQ(appels[0].value(u"empreinte"_qs).toString(), page->Gestion()->EmpreinteCertificat());
+  ASSERT_NE(page->Gestion()->Certificat(), nullptr);
+  EXPECT_EQ(page->Gestion()->Certificat()->EmpreinteSha1(), bon->EmpreinteSha1());
+  EXPECT_EQ(page->EditObjetCertificat()->Text(), bon->NomSujet(CERT_X500_NAME_STR));
+  // The keys of the machine's store stay root's: neither the group nor the others read them.
+  const QFileInfoList cles =
+      QDir(plateforme::DossierSystemeMachine() + u"/Certificats/MY"_qs).entryInfoList({u"*.key"_qs});
+  ASSERT_EQ(cles.size(), 2);
+  for (const QFileInfo& cle : cles) {
+    struct stat etat {};
+    ASSERT_EQ(::stat(QFile::encodeName(cle.filePath()).constData(), &etat), 0);
+    EXPECT_EQ(etat.st_mode & 0077, 0u) << cle.fileName().toStdString();
+  }
+}
+
+// Without the administrator's rights, the import runs the program's root
+// copy through the elevation with its one argument, waited through the page's wait.
+TEST_F(PageDelegation, ImportEleve) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer(true, false, true));
+  QStringList lance;
+  IAttente* attente = nullptr;
+  InstallerLanceurImportCertificatEleve([&](const QString& programme, const QStringList& arguments, IAttente* a) {
+    lance = QStringList{programme} + arguments;
+    attente = a;
+  });
+  page->EstAdministrateur = [] { return false; };
+  page->ImporterCertificat();
+  EXPECT_EQ(lance, (QStringList{u"pkexec"_qs, ProgrammeEleve(), u"IMPORT_CERTIFICAT"_qs}));
+  EXPECT_EQ(attente, essai->Attente());
+}
+
+// With the administrator's rights, the import dialog puts the file's
+// certificate into the machine's store, with no elevation.
+TEST_F(PageDelegation, ImportAdministrateur) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer(true, false, true));
+  bool eleve = false;
+  InstallerLanceurImportCertificatEleve([&](const QString&, const QStringList&, IAttente*) { eleve = true; });
+  const test::TCertificatEssai certificat =
+      test::Emettre(test::Options().Cn(u"srv.lycee.fr"_qs).Eku("serverAuth"), nullptr);
+  QTemporaryDir dossier;
+  QFile fichier(dossier.filePath(u"serveur.cer"_qs));
+  ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+  fichier.write(certificat.Der());
+  fichier.close();
+  QString titre;
+  test::TPiloteDialogue pilote([&](QDialog* d) {
+    titre = d->windowTitle();
+    auto* import = dynamic_cast<TDialogueImportCertificats*>(d);
+    ASSERT_NE(import, nullptr);
+    import->ChampFichier()->setText(fichier.fileName());
+    import->Importer();
+  });
+  page->EstAdministrateur = [] { return true; };
+  page->ImporterCertificat();
+  EXPECT_TRUE(pilote.Execute());
+  EXPECT_FALSE(eleve);
+  EXPECT_EQ(titre, u"Import de certificats"_qs);
+  EXPECT_NE(OuvrirMagasinCertificats(u"MY"_qs, true)->CertificatParEmpreinteSha1(certificat.SansCle()->EmpreinteSha1()),
+            nullptr);
+}
+
+// The model's delegation page comes from the installed place with the
+// model's login modes, naming the three it knows; another entity is refused.
+TEST_F(PageDelegation, FabriqueDuModele) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer(false, false, true));
+  auto* onglet =
+      dynamic_cast<TOngletAS*>(essai->Modele()->CollectionAffichage()->GetItemFromID(u"DELEGUERAUTHENTIFICATION"_qs));
+  ASSERT_NE(onglet, nullptr);
+  auto* instanciateur = dynamic_cast<TInstanciateurFrameASDelegationAuthentificationTremline*>(onglet->Instanciateur());
+  ASSERT_NE(instanciateur, nullptr);
+  std::unique_ptr<QWidget> frame(instanciateur->CreerFrame(&proprietaire));
+  auto* delegation = dynamic_cast<TFrameDelegationAuthentificationKel*>(frame.get());
+  ASSERT_NE(delegation, nullptr);
+  EXPECT_EQ(delegation->Entite(), essai->Modele());
+  EXPECT_EQ(delegation->LabelExplication()->Caption(),
+            u"Cochez les délégations à activer afin de définir la délégation de chaque mode de connexion."_qs);
+  QStringList modes;
+  for (const TypeAffDelegationParEspace& l : delegation->LignesAffectation()) modes << l.NomEspace;
+  EXPECT_EQ(modes, (QStringList{u"Administratif"_qs, u"Enseignant"_qs}));
+  EXPECT_EQ(delegation->NomModeDeLogin(TypeModeDeLogin::ML_VieScolaire), u"Vie Scolaire"_qs);
+  try {
+    delegation->NomModeDeLogin(static_cast<TypeModeDeLogin>(3));
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), u"Mode de login inconnu"_qs);
+  }
+
+  IPtr<TInstanciateurFrameASDelegationAuthentificationTremline> autre(
+      Creer<TInstanciateurFrameASDelegationAuthentificationTremline>(TypeParametresPageDelegation{}));
+  EXPECT_THROW(autre->CreerFrame(&proprietaire), EInvalidCast);
 }
 
 }  // namespace
