@@ -1,6 +1,8 @@
 #include "timetable/ecrans/frame_export_velmo_vers_ent.h"
 
 #include "application/messages/message_simple.h"
+#include "console/gestion_serveur_administre_tremline.h"
+#include "http/ecrans/dialogue_test_acces_internet.h"
 #include "timetable/ecrans/confirmation_envoi_donnees_exterieur.h"
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/combo_box.h"
@@ -257,9 +259,16 @@ void TFrameExportVelmoVersENT::Fermer(int32_t AResultat) {
   if (auto* fiche = dynamic_cast<TOvSkinForm*>(window())) fiche->SetModalResult(AResultat);
 }
 
-bool AfficherExportVersENT(IExportVelmoVersENT_Kel* AInfos) {
+bool AccesInternetDuServeur(TGestionServeurAdministre* AServeur) {
+  auto* serveur = dynamic_cast<TGestionServeurAdministreServeurTremline*>(AServeur);
+  return serveur && serveur->SessionsClientsHttp() &&
+         VerifierAccesInternet(serveur->SessionsClientsHttp(), serveur->AttentePages(), kProtocoleHttps, false);
+}
+
+bool AfficherExportVersENT(IExportVelmoVersENT_Kel* AInfos, std::function<bool()> AAccesInternet) {
   auto fiche = std::make_unique<TOvSkinForm>(nullptr, QString(), 1);
   auto* frame = new TFrameExportVelmoVersENT(fiche.get());
+  if (AAccesInternet) frame->AccesInternet = std::move(AAccesInternet);
   if (!frame->Ouvrir(AInfos, true)) {
     AfficherMessageAvecTitre(SRNEObligatoire.Charger(), SParametresExportIncomplets.Charger());
     return false;

@@ -17,6 +17,7 @@ namespace orvane {
 
 class TOvButton;
 class TOvComboBox;
+class TGestionServeurAdministre;
 class TOvSkinForm;
 
 OV_TEXTE_RESSOURCE(STitreExportVelmoVersENT, "Export automatisé de l'emploi du temps vers un socle ENT");
@@ -123,7 +124,11 @@ class TFrameExportVelmoVersENT : public TOvSkinFrame {
   QString FTitre;
 };
 
-// Opens the dialog on those settings; true when saved.
-bool AfficherExportVersENT(IExportVelmoVersENT_Kel* AInfos);
+// Opens the dialog on those settings, with that Internet access test;
+// true when saved.
+bool AfficherExportVersENT(IExportVelmoVersENT_Kel* AInfos, std::function<bool()> AAccesInternet = {});
+// The Internet access test with the HTTP pool of that server (false
+// without one).
+bool AccesInternetDuServeur(TGestionServeurAdministre* AServeur);
 
 }  // namespace orvane
