@@ -213,7 +213,10 @@ void TExportAutomatiseAS::ConfigurerExport(TGestionServeurAdministre* serveur, T
     AfficherInformation(SParametresExportIndisponibles.Charger(), TitreExport(genre));
     return;
   }
-  infos->ConfigurationExport(genre);
+  if (genre == TypeExportGenre::ExportENT && FAfficherExportENT)
+    FAfficherExportENT(infos.get());
+  else
+    infos->ConfigurationExport(genre);
 }
 
 bool TExportAutomatiseAS::GetInterface(const TGUID& iid, void** objet) {

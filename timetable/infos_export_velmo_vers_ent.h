@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace orvane {
@@ -141,11 +142,18 @@ class TInfosExportVelmoVersENTAS : public TObjetInterfacable, public IExportVelm
 // The maker that the console registers under IExportAutomatiseAS.
 class TExportAutomatiseAS : public TObjetInterfacable, public IExportAutomatiseAS {
  public:
-  TExportAutomatiseAS() : TObjetInterfacable(true) {}
+  // Shows the ENT export's settings (genre 2).
+  using TAfficheurExportENT = std::function<void(TInfosExportVelmoVersENTAS* infos)>;
+  // Without a displayer, every genre says its settings are not available.
+  explicit TExportAutomatiseAS(TAfficheurExportENT afficherExportENT = {})
+      : TObjetInterfacable(true), FAfficherExportENT(std::move(afficherExportENT)) {}
   void ConfigurerExport(TGestionServeurAdministre* serveur, TypeExportGenre genre) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
+
+ private:
+  TAfficheurExportENT FAfficherExportENT;
 };
 
 }  // namespace orvane

@@ -180,6 +180,24 @@ TEST_P(ExportState, ServeurInjoignable) {
   EXPECT_TRUE(titre.isEmpty() && message.isEmpty());
 }
 
+// The maker hands the ENT export to its displayer, over the served base's
+// settings; the other genres keep their message.
+TEST_P(ExportState, LeDialogueDeLExportENT) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer(kDeuxEtablissements));
+  QList<TypeExportGenre> affiches;
+  QString socle;
+  const IPtr<IExportAutomatiseAS> maker(Creer<TExportAutomatiseAS>([&](TInfosExportVelmoVersENTAS* infos) {
+    affiches << infos->Genre();
+    socle = infos->LireSocleENTActif(TypeExportTache::Automatique);
+  }));
+  test::TMessagesProgramme messages;
+  maker->ConfigurerExport(essai->Modele(), TypeExportGenre::ExportENT);
+  maker->ConfigurerExport(essai->Modele(), TypeExportGenre::Brelcam);
+  EXPECT_EQ(affiches, QList<TypeExportGenre>{TypeExportGenre::ExportENT});
+  EXPECT_EQ(socle, u"KOSMOS"_qs);
+  EXPECT_EQ(messages->Messages.size(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Lancements, ExportState, testing::ValuesIn(test::kLancementsServeurEssai),
                          [](const testing::TestParamInfo<test::TypeLancementServeurEssai>& info) {
                            return test::NomLancementServeurEssai(info.param);

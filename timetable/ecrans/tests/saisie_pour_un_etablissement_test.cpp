@@ -1,6 +1,6 @@
 #include "timetable/ecrans/saisie_pour_un_etablissement.h"
 
-#include "foundation/base/objet_interfacable.h"
+#include "timetable/ecrans/tests/export_essai.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit.h"
 #include "ui/drawing/flat_bouton_image.h"
@@ -11,55 +11,6 @@
 
 namespace orvane {
 namespace {
-
-// Three establishments; only their numbers and names are read.
-class TExportEssai : public TObjetInterfacable, public IExportVelmoVersENT {
- public:
-  TExportEssai() : TObjetInterfacable(true) {}
-  TypeDeclencheurTacheAuto LireDeclencheur(uint32_t, const QString&) override { return {}; }
-  bool ModifierDeclencheur(uint32_t, const QString&, const TypeDeclencheurTacheAuto&) override { return false; }
-  TypeExportationNewPourENT LireExportation(uint32_t, const QString&) override { return {}; }
-  bool ModifierExportation(uint32_t, const TypeExportationNewPourENT&) override { return false; }
-  uint32_t GetNumeroEtablissementPrincipal() override { return 1; }
-  std::vector<uint32_t> LireListeNumerosEtablissements() override { return {1, 2, 3}; }
-  QString LireNomEtablissement(uint32_t e) override { return u"Établissement %1"_qs.arg(e); }
-  uint8_t GetModeProduit() override { return 0; }
-  bool AvecDeclenchementSurFermetureOuEnregistrement() override { return false; }
-  bool RNEEtablissementPrincipalRenseigne() override { return true; }
-  bool ActivationExportPossible(QString&, QString&) override { return true; }
-  TypeErreurExportENT LireInformationSocle(const QString&, bool, TypeInformationsSocleENT&, QString&) override {
-    return {};
-  }
-  IPtr<IGUIChoixRepertoire> GetChoixRepertoire() override { return nullptr; }
-  bool EstUneBaseClient() override { return false; }
-  bool PermetVelmoALaSemaine(const QString&) override { return false; }
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IExportVelmoVersENT>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
-  }
-};
-
-// The server's folders: "/srv/export" exists and is writable; the choice answers "/srv/export".
-class TChoixRepertoireEssai : public TObjetInterfacable, public IGUIChoixRepertoire {
- public:
-  TChoixRepertoireEssai() : TObjetInterfacable(true) {}
-  bool ChoisirRepertoire(QString& repertoire, bool, const QString& titre, const QString&) override {
-    Choix << repertoire + u" | "_qs + titre;
-    repertoire = u"/srv/export"_qs;
-    return true;
-  }
-  bool RepertoireAccessible(const QString& repertoire, bool pourEcriture) override {
-    return pourEcriture && repertoire == u"/srv/export";
-  }
-  void OuvrirExplorateur(const QString&) override {}
-  QStringList Choix;
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IGUIChoixRepertoire>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
-  }
-};
 
 TypeTableParamEtab Parametres(const QString& url1, const QString& chemin2) {
   TypeTableParamEtab t;
@@ -94,7 +45,7 @@ TEST(SaisiePourUnEtablissement, UrlValide) {
 TEST(SaisiePourUnEtablissement, TableauDesUrl) {
   QWidget parent;
   parent.resize(400, 300);
-  const IPtr<TExportEssai> exportEssai(Creer<TExportEssai>());
+  const IPtr<TExportMemoire> exportEssai(Creer<TExportMemoire>(std::vector<uint32_t>{1, 2, 3}));
   int changements = 0;
   TTableauSaisieURLPourLesEtablissements table(&parent, 10, exportEssai.get(), [&] { ++changements; });
   ASSERT_EQ(table.Saisies().size(), 3u);
@@ -135,8 +86,8 @@ TEST(SaisiePourUnEtablissement, TableauDesUrl) {
 TEST(SaisiePourUnEtablissement, TableauDesRepertoires) {
   QWidget parent;
   parent.resize(400, 300);
-  const IPtr<TExportEssai> exportEssai(Creer<TExportEssai>());
-  const IPtr<TChoixRepertoireEssai> choix(Creer<TChoixRepertoireEssai>());
+  const IPtr<TExportMemoire> exportEssai(Creer<TExportMemoire>(std::vector<uint32_t>{1, 2, 3}));
+  const IPtr<TChoixEssai> choix(Creer<TChoixEssai>());
   TTableauSaisiePathPourLesEtablissements table(&parent, 0, exportEssai.get(), {}, choix.get());
   TypeTableParamEtab parametres = Parametres({}, u"/srv/absent"_qs);
   table.Initialiser(parametres);
