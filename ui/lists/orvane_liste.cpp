@@ -68,12 +68,13 @@ int32_t HauteurZero(const QFont& police, int32_t dpi) { return TailleTexte(polic
 
 }  // namespace
 
-TOrvaneListe::Prive::Prive(IRelaisPanneauListe* panneau) : FPanneau(panneau) {}
+TOrvaneListe::Prive::Prive(TOrvaneListe& grille, IRelaisPanneauListe* panneau)
+    : FPanneau(panneau), FRecherche(grille), FExport(grille) {}
 
 TOrvaneListe::Prive::~Prive() = default;
 
 TOrvaneListe::TOrvaneListe(QWidget* parent, IRelaisPanneauListe* panneau)
-    : QWidget(parent), d(std::make_unique<Prive>(panneau)) {
+    : QWidget(parent), d(std::make_unique<Prive>(*this, panneau)) {
   // Every member frees itself: a step that raises leaves nothing behind.
   Construire();
 }
@@ -334,7 +335,7 @@ void TOrvaneListe::SetRowHeights(int32_t row, int32_t hauteur) {
 Cardinal TOrvaneListe::NumeroArticleDeLigne(int32_t ligne) const {
   if (!d->FInterfaceur || ligne < 1) return 0;
   TIndexComparaison_* index = d->FInterfaceur->GetIndexTri();
-  if (ligne == d->FLigneArticleExport && index == d->FIndexArticleExport) return d->FNumeroArticleExport;
+  if (Cardinal retenu = 0; d->FExport.ArticleRetenu(ligne, index, retenu)) return retenu;
   return index ? index->NumeroALaPosition(ligne) : 0;
 }
 
@@ -2577,7 +2578,7 @@ Cardinal TOrvaneListe::ArticleSansPeinture(int32_t row, std::optional<Cardinal> 
   if (article == 0 || sansCumul) return article;
   // A group row is painted by its level.
   TypeInfoCumul cumul;
-  return InfosCumulArticle(ligne, article, cumul) ? 0 : article;
+  return d->FExport.InfosCumulArticle(ligne, article, cumul) ? 0 : article;
 }
 
 bool TOrvaneListe::InfosCelluleDirecte(int32_t col, int32_t row, const QRect& rectangle, TypeInfosCell& infos) {

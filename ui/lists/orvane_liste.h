@@ -103,47 +103,12 @@ struct TypeDrawHint {
 // The grid's mouse states: sizing or moving a row or a column.
 enum TypeEtatGrille : uint8_t { egNormal, egDimLigne, egDimColonne, egDeplLigne, egDeplColonne };
 
-// How the incremental search matched a row: an equal value, the nearest
-// greater value, the same with a unit text, the cell text beginning with
-// the typed one, the first differing character, or the fallback.
-enum TypeMethodeParseur : uint8_t {
-  apValeur,
-  apValeurPresque,
-  apValeurTexte,
-  apValeurTextePresque,
-  apStartsWith,
-  apOrd,
-  apPire
-};
-
-// One candidate of the incremental search: its weight, row, distance to the
-// typed text, length of the common beginning, and whether the cell sorts
-// before the typed text.
-struct TMatchParse {
-  TypeMethodeParseur Methode = apPire;
-  uint8_t Ponderation = 0;
-  int32_t Index = -1;
-  double Distance = 0;
-  int32_t Profondeur = 0;
-  bool Avant = true;
-  TypeInfosCell::TypeDrawCell TypeCell = TypeInfosCell::dwDefault;
-};
-
 // valeur x m / d, rounded: the sizes taken to another resolution.
 int32_t MulDiv(int32_t valeur, int32_t m, int32_t d);
 
-// The typed text as the search compares it: lower-cased, without
-// diacritics, cut to 20 characters, read as a cell description; in a date
-// column a partial date takes its missing month and year from reference
-// (today when 0) and is 0 when invalid.
-TypeInfosCell InfosCellRecherche(const QString& saisie, TypeInfosCell::TypeDrawCell dominant, TDateTime reference);
-// The best row of cellules (one description per data row, sorted
-// ascending in scan order: reversed when inverse) between premiere and
-// derniere (0-based, scan order) for the typed description, by the
-// column's dominant kind; Index -1 when none. nombreLignes (the grid's row
-// count) bounds the distances: a candidate must come nearer than twice it.
-TMatchParse ChercherCandidat(std::span<TypeInfosCell> cellules, bool inverse, int32_t premiere, int32_t derniere,
-                             TypeInfosCell::TypeDrawCell dominant, TypeInfosCell& saisie, int32_t nombreLignes);
+struct TMatchParse;
+class TExportListe;
+class TRechercheListe;
 
 // It answers the diagnostic tools (IInfoDebug, ICommandesDebug) without
 // counting references: its parent owns it.
@@ -624,25 +589,12 @@ class TOrvaneListe : public QWidget,
   // the data changed since the last collection.
   TypeInfosCell::TypeDrawCell TypeDessinDominantColonne(int32_t col);
 
-  // --- Export of the lines (orvane_liste_export.cpp)
-  // One text per shown row (title rows included, the creation row left
-  // out), then one per fixed bottom row of the panel: each cell as its
-  // painter shows it (a picture-only cell: its title's default hint, or
-  // surAccederHint's text for a data cell), the fields joined by the
-  // delimiter and quoted as TexteDelimite does; the panel's line indexing
-  // may add or replace fields; the cells of the panel's right columns end
-  // the lines of their own rows (TAB-joined, never quoted, like the bottom
-  // rows). nombreColonnes takes ColCount. The scroll position is kept and
-  // nothing is repainted; what a painter or handler raises goes on up with
-  // the capture removed and the position restored. panneau is the events' sender.
+  // --- Export of the lines, by TExportListe (export_liste.h): the shown rows
+  // as delimited text, the list on the clipboard, the texts the panel's search reads.
   QStringList ExporterLignesCSV(QChar delimiteur, QObject* panneau, const TSurAccederHintEvent& surAccederHint,
                                 int32_t& nombreColonnes);
-  // The list on the clipboard as Unicode text: the manager's TAB export
-  // when one is given, else every exported line (TAB) followed by CR LF.
-  // Nothing without a column or a row, nor when the export raises (it goes on up).
   void CopierListe(QObject* panneau, const TSurAccederHintEvent& surAccederHint,
                    IGestionExportCSVMultiListes* gestionMultiListes = nullptr);
-  // The texts the panel's search reads, one per row (delimiter space).
   QStringList TextesRecherche(QObject* panneau);
 
   // The open paint tags (each painter's name while it paints), innermost last.
@@ -1333,9 +1285,7 @@ class TOrvaneListe : public QWidget,
   void DessinerCibleFichier(const QRect& zone, bool accepte);
   void EffacerCibleFichier();
 
-  // --- Keyboard, creation entry and incremental search
-  // (orvane_liste_clavier.cpp, orvane_liste_recherche.cpp; the search's
-  // frame and timer 4 are the hover's and the timers')
+  // --- Keyboard, creation entry and type-ahead search
   // The article a data row shows (numero 0 and false for a title row,
   // without a display table, or, with requiertDeploiement, when the table
   // does not fold).
@@ -1366,12 +1316,10 @@ class TOrvaneListe : public QWidget,
   // first, then moves, folds and deletion; touche becomes 0 once used.
   // Ctrl + Up and Ctrl + Down scroll by one selectable row.
   void ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modificateurs);
-  // A character typed (neither Ctrl nor Alt held): Enter, then the
-  // incremental search (Backspace removes, Escape resets).
+  // A character typed (neither Ctrl nor Alt held), handed to the
+  // type-ahead search (TRechercheListe, recherche_liste.h).
   void CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modificateurs);
-  // The incremental search: what was typed, how it was matched (0 none, 1
-  // the sorted column, 2 the panel's parser), the searched rows and the
-  // column, and the best candidate.
+  // The type-ahead search's state (TRechercheListe's queries).
   const QString& RechercheSaisie() const;
   int32_t EtatRecherche() const;
   int32_t PremiereLigneRecherche() const;
@@ -1596,6 +1544,9 @@ class TOrvaneListe : public QWidget,
   // Every data member, in orvane_liste_prive.h.
   struct Prive;
   std::unique_ptr<Prive> d;
+  // The grid's parts, each in its own header, reach its state.
+  friend class TExportListe;
+  friend class TRechercheListe;
   // The height table rebuilt from heights (rows beyond them at the default).
   void RemplacerHauteurs(std::vector<int32_t> hauteurs, int32_t defaut);
   // At a change of screen: ChangeScale from the last resolution to the new one; whether it changed.
@@ -1612,9 +1563,6 @@ class TOrvaneListe : public QWidget,
   QRect RectColonnesFixes(const QRect& rectangle, const TypeInfosDessinGrille& infos) const;
   void SelectCustomRect(const TListCoord& cellule, QRect& rectangle);
   void DessinerMarquesDrop(TDragControlOrvane* drag, bool accepte);
-  // Export: the article of the line being exported, looked up once for all
-  // its cells (FLigneArticleExport -1: none; valid for that sort index only).
-  void RetenirArticleExport(int32_t row);
   // The article of a data row whose cell its column may describe without
   // painting (numero: the row's article when already read); 0 when only
   // painting tells: no article, a group row (not asked with sansCumul, the
@@ -1635,9 +1583,6 @@ class TOrvaneListe : public QWidget,
   // descriptions stay in place, a change of the data dropping them when it
   // goes.
   class TLecteurInfosCellules;
-  // Export: the row's group information, asked once for all its cells; the
-  // list font, built once for the whole export.
-  bool InfosCumulArticle(int32_t ligne, Cardinal numero, TypeInfoCumul& cumul);
 };
 
 // The font takes exactly those styles.

@@ -340,7 +340,7 @@ void TOrvaneListe::keyPressEvent(QKeyEvent* evenement) {
       break;
   }
   if (!caractere.isNull()) {
-    const bool rechercheEnCours = !d->FRechercheSaisie.isEmpty();
+    const bool rechercheEnCours = !d->FRecherche.Saisie().isEmpty();
     CaractereSaisi(caractere, modificateurs);
     // Escape that reset no search, and Enter that nothing of the list used,
     // go on to the window: its cancel and default buttons.

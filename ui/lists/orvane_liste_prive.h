@@ -5,12 +5,14 @@
 // timers, edits and exports.
 #pragma once
 
+#include "ui/lists/export_liste.h"
 #include "ui/lists/orvane_liste.h"
+#include "ui/lists/recherche_liste.h"
 
 namespace orvane {
 
 struct TOrvaneListe::Prive {
-  explicit Prive(IRelaisPanneauListe* panneau);
+  Prive(TOrvaneListe& grille, IRelaisPanneauListe* panneau);
   ~Prive();
   Prive(const Prive&) = delete;
   Prive& operator=(const Prive&) = delete;
@@ -138,13 +140,7 @@ struct TOrvaneListe::Prive {
   std::unique_ptr<TDragControlOrvane> FDragControl;
   bool FCurseurMain = false;
   bool FCurseurMainAffiche = false;
-  // Keyboard and incremental search.
-  QString FRechercheSaisie;
-  int32_t FEtatRecherche = 0;
-  int32_t FPremiereLigneRecherche = 0;
-  int32_t FDerniereLigneRecherche = 0;
-  int32_t FColonneRecherche = -1;
-  TMatchParse FMeilleurResultat;
+  TRechercheListe FRecherche;
   // Font-size steps.
   int32_t FTaillePolice = 1;
   std::vector<int32_t> FHauteursLignesBase;
@@ -174,13 +170,7 @@ struct TOrvaneListe::Prive {
   bool FReevaluerDrag = false;
   // The list panel's properties (crDrag by default).
   TCursor FDragCursor = -12;
-  int32_t FLigneArticleExport = -1;
-  Cardinal FNumeroArticleExport = 0;
-  const TIndexComparaison_* FIndexArticleExport = nullptr;
-  bool FCumulExportLu = false;
-  bool FAvecCumulExport = false;
-  TypeInfoCumul FCumulExport;
-  std::optional<QFont> FPoliceExport;
+  TExportListe FExport;
 };
 
 class TOrvaneListe::TLecteurInfosCellules {
