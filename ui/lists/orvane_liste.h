@@ -15,7 +15,10 @@
 // Its parts: the sizes and their arithmetic in a widget-free object
 // (TGeometrieListe, geometrie_liste.h); its state behind one pointer
 // (orvane_liste_prive.h, which only the grid's own sources include); the
-// drawn controls' factory handed out by GestionControlesDessines.
+// keyboard (TClavierListe), the mouse (TSourisListe), the type-ahead search
+// (TRechercheListe) and the export of lines (TExportListe), each an object
+// of its own header that the grid owns and hands its events to; the drawn
+// controls' factory handed out by GestionControlesDessines.
 //
 // Rows and lines: rows count every row from 0, fixed ones included; data
 // line L (1-based, as the display table counts its lines) is row
@@ -107,8 +110,10 @@ enum TypeEtatGrille : uint8_t { egNormal, egDimLigne, egDimColonne, egDeplLigne,
 int32_t MulDiv(int32_t valeur, int32_t m, int32_t d);
 
 struct TMatchParse;
+class TClavierListe;
 class TExportListe;
 class TRechercheListe;
+class TSourisListe;
 
 // It answers the diagnostic tools (IInfoDebug, ICommandesDebug) without
 // counting references: its parent owns it.
@@ -1312,9 +1317,8 @@ class TOrvaneListe : public QWidget,
   // order edited one after the other (without an order, the cell made
   // current); then the control's click.
   void SaisirLigneCreation(int32_t col);
-  // Key down with a virtual key (touches_virtuelles.h): the panel's relay
-  // first, then moves, folds and deletion; touche becomes 0 once used.
-  // Ctrl + Up and Ctrl + Down scroll by one selectable row.
+  // Key down with a virtual key (touches_virtuelles.h), handed to the
+  // keyboard (TClavierListe, clavier_liste.h); touche becomes 0 once used.
   void ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modificateurs);
   // A character typed (neither Ctrl nor Alt held), handed to the
   // type-ahead search (TRechercheListe, recherche_liste.h).
@@ -1469,46 +1473,10 @@ class TOrvaneListe : public QWidget,
                              bool affichees) const;
   // The border a press at the point would size (EtatDimensionnement on fresh geometry).
   TypeEtatGrille BordSousPoint(const QPoint& point, int32_t& numero, int32_t& position) const;
-  // A press on a border starts sizing it (true); a press on a fixed cell may start a move.
-  bool DebuterDimensionnement(const QPoint& point);
-  void DebuterDeplacement(const TListCoord& cellule, const TypeInfosDessinGrille& infos);
-  void SuivreGeste(QPoint point);
-  void TerminerGeste();
-  // The mouse handling (orvane_liste_souris.cpp).
-  template <class F>
-  void SousGardeSouris(F&& traitement);
-  // The press's preparation: only the focus while a cell is edited (false);
-  // else the press point kept; false when the grid cannot take the focus.
-  bool PreparerClic(const QPoint& point);
   // The group description of a data row above the deepest level.
   bool LigneCumulDe(const TListCoord& cellule, TypeInfoCumul& cumul) const;
-  bool ActionEditionCorrespond(const TListCoord& cellule, Qt::MouseButton bouton, bool doubleClic) const;
-  void AppuiSouris(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint& point, bool doubleClic);
-  void AppuiGauche(Qt::KeyboardModifiers touches, const QPoint& point, bool doubleClic);
-  void FinAppui(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint& point);
-  void DeplacementSouris(Qt::MouseButtons boutons, Qt::KeyboardModifiers touches, const QPoint& point);
-  void RelachementSouris(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint& point);
-  // A release on a grouped line's fold box or button; false when neither applied.
-  bool RelachementCumul(const TListCoord& cellule, const QPoint& point);
-  // The panel hears the nodes of the document under the point (on a
-  // release or a move); whether the document has content there.
-  bool DetecterHtmlSousPoint(const THtmlDocument& document, const QPoint& point, bool relachement);
-  // The line drag's start from the press point; true when it started.
-  bool DebuterGlisserLignes();
   // The column's description of a data cell; false when it gives none.
   bool InfosCelluleDonnees(const TListCoord& cellule, TypeInfosCell& infos);
-  // Whether the point lies outside the double-click rectangle around the press, on x, on y.
-  bool HorsRectangleDoubleClic(const QPoint& point, bool axeX, bool axeY) const;
-  void PlacerIndicateur(const TypeInfosDessinGrille& infos);
-  // A moved column or row's current index: it follows itself, those between shift toward depuis.
-  static int32_t IndiceApresDeplacement(int32_t indice, int32_t depuis, int32_t vers);
-  void MettreAJourCurseur();
-  // The selection rules of a left press, of a release that did not move, of
-  // a drag over the rows, of a right press, at a cell.
-  void SelectionnerAuClic(const TListCoord& cellule, Qt::KeyboardModifiers touches);
-  void SelectionnerAuRelachement(const TListCoord& cellule, Qt::KeyboardModifiers touches);
-  void EtendreAuGlissement(const TListCoord& cellule);
-  void SelectionnerClicDroit(const TListCoord& cellule);
   // A data row, and a scrolling column or a fixed one with AvecSelectionFixedCol.
   bool EstCelluleDonnees(const TListCoord& cellule) const;
   // Only the line widths, the fixed limits, the extent and the client size
@@ -1545,8 +1513,10 @@ class TOrvaneListe : public QWidget,
   struct Prive;
   std::unique_ptr<Prive> d;
   // The grid's parts, each in its own header, reach its state.
+  friend class TClavierListe;
   friend class TExportListe;
   friend class TRechercheListe;
+  friend class TSourisListe;
   // The height table rebuilt from heights (rows beyond them at the default).
   void RemplacerHauteurs(std::vector<int32_t> hauteurs, int32_t defaut);
   // At a change of screen: ChangeScale from the last resolution to the new one; whether it changed.

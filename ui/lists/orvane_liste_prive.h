@@ -5,9 +5,11 @@
 // timers, edits and exports.
 #pragma once
 
+#include "ui/lists/clavier_liste.h"
 #include "ui/lists/export_liste.h"
 #include "ui/lists/orvane_liste.h"
 #include "ui/lists/recherche_liste.h"
+#include "ui/lists/souris_liste.h"
 
 namespace orvane {
 
@@ -140,6 +142,9 @@ struct TOrvaneListe::Prive {
   std::unique_ptr<TDragControlOrvane> FDragControl;
   bool FCurseurMain = false;
   bool FCurseurMainAffiche = false;
+  // The keyboard, the mouse and the type-ahead search.
+  TClavierListe FClavier;
+  TSourisListe FSouris;
   TRechercheListe FRecherche;
   // Font-size steps.
   int32_t FTaillePolice = 1;

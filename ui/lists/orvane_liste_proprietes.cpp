@@ -352,6 +352,12 @@ void TOrvaneListe::CopierListe(QObject* panneau, const TSurAccederHintEvent& sur
 
 QStringList TOrvaneListe::TextesRecherche(QObject* panneau) { return d->FExport.TextesRecherche(panneau); }
 
+void TOrvaneListe::ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modificateurs) {
+  d->FClavier.ToucheEnfoncee(touche, modificateurs);
+}
+
+void TOrvaneListe::keyPressEvent(QKeyEvent* evenement) { d->FClavier.Presser(evenement); }
+
 void TOrvaneListe::CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modificateurs) {
   d->FRecherche.Saisir(caractere, modificateurs);
 }
