@@ -681,26 +681,7 @@ class TOrvaneListe : public QWidget,
   // is checked once, and each line then costs its row height (with a height
   // table) and its group description; otherwise each line goes through
   // RequeteSelection. Same answers either way.
-  class TRequetesSelection {
-   public:
-    TRequetesSelection(TOrvaneListe& grille, int32_t col, bool testColonneFixe);
-    bool Accepte(int32_t ligne, std::optional<Cardinal> numero);
-    // Every data line accepted, nothing read per line: no panel to ask, no
-    // hidden row, a table without group lines (or none).
-    bool ToutesAcceptees() const { return FToutes; }
-    // The last data line.
-    int32_t NombreLignes() const;
-
-   private:
-    TOrvaneListe& FGrille;
-    int32_t FCol;
-    bool FTestColonneFixe;
-    bool FDirectes;
-    bool FAucune;
-    bool FHauteurs;
-    bool FToutes;
-    TypeInfoCumul FCumul;
-  };
+  class TRequetesSelection;
   void DragInfos(TDragControlOrvane* drag, TDragState etat);
   // The first selected line put to RequeteSuppression, then Suppression.
   void SupprimerSelection();
@@ -840,16 +821,7 @@ class TOrvaneListe : public QWidget,
   TColor CouleurFondDesactive() const;
 
   // A painter's tag, open while it lives.
-  class TBaliseDessin {
-   public:
-    TBaliseDessin(TOrvaneListe& liste, const QString& nom);
-    ~TBaliseDessin();
-    TBaliseDessin(const TBaliseDessin&) = delete;
-    TBaliseDessin& operator=(const TBaliseDessin&) = delete;
-
-   private:
-    TOrvaneListe& FListe;
-  };
+  class TBaliseDessin;
 
   // The title painters the columns draw with.
   void DessinerTitreTexte(const QRect& rectangle, const QString& titreLong, const QString& titreCourt);
@@ -1401,29 +1373,7 @@ class TOrvaneListe : public QWidget,
   // The panel's data source around a pass over rows: kept and brought to
   // the first data row met, moved to each next one, restored at the end
   // of the pass when a data row was met.
-  class TParcoursLignes {
-   public:
-    explicit TParcoursLignes(IRelaisPanneauListe* panneau) : FPanneau(panneau) {}
-    ~TParcoursLignes() {
-      if (FPanneau && FVisite) FPanneau->SurRestaurerPointeurs();
-    }
-    TParcoursLignes(const TParcoursLignes&) = delete;
-    TParcoursLignes& operator=(const TParcoursLignes&) = delete;
-    void Ligne(const TListCoord& cellule) {
-      if (!FPanneau) return;
-      if (FVisite) {
-        FPanneau->SurAvancer(cellule);
-        return;
-      }
-      FVisite = true;
-      FPanneau->SurSauverPointeurs();
-      FPanneau->SurAccederAuPremier(cellule);
-    }
-
-   private:
-    IRelaisPanneauListe* FPanneau;
-    bool FVisite = false;
-  };
+  class TParcoursLignes;
   // The column asked for its description of the article's cell (infos
   // holds the starting description), with FDemandeInfosCell set meanwhile.
   bool DemanderInfosCell(TAbstractInfoColonne* colonne, Cardinal numero, TypeInfosCell& infos);
@@ -1453,16 +1403,7 @@ class TOrvaneListe : public QWidget,
   // The zone's canvases, owner and fixed flag; false outside 0 .. 3.
   bool ResoudreZone(int32_t zone, TCanvas*& normal, TCanvas*& chaud, QWidget*& proprietaire, bool& fixe);
   // The bitmap's canvas given to the grid's own controls for the time of a paint or a mouse event.
-  class TGardeCanvasControles {
-   public:
-    explicit TGardeCanvasControles(TOrvaneListe& liste);
-    ~TGardeCanvasControles();
-    TGardeCanvasControles(const TGardeCanvasControles&) = delete;
-    TGardeCanvasControles& operator=(const TGardeCanvasControles&) = delete;
-
-   private:
-    TOrvaneListe& FListe;
-  };
+  class TGardeCanvasControles;
   void DonnerCanvasControles(TCanvas* canvas);
   void PreparerPoliceControle(TDrawControl* controle);
   void SurGroupeRadio(TDrawControl* controle);

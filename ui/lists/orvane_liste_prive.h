@@ -178,6 +178,73 @@ struct TOrvaneListe::Prive {
   TExportListe FExport;
 };
 
+class TOrvaneListe::TRequetesSelection {
+ public:
+  TRequetesSelection(TOrvaneListe& grille, int32_t col, bool testColonneFixe);
+  bool Accepte(int32_t ligne, std::optional<Cardinal> numero);
+  // Every data line accepted, nothing read per line: no panel to ask, no
+  // hidden row, a table without group lines (or none).
+  bool ToutesAcceptees() const { return FToutes; }
+  // The last data line.
+  int32_t NombreLignes() const;
+
+ private:
+  TOrvaneListe& FGrille;
+  int32_t FCol;
+  bool FTestColonneFixe;
+  bool FDirectes;
+  bool FAucune;
+  bool FHauteurs;
+  bool FToutes;
+  TypeInfoCumul FCumul;
+};
+
+class TOrvaneListe::TBaliseDessin {
+ public:
+  TBaliseDessin(TOrvaneListe& liste, const QString& nom);
+  ~TBaliseDessin();
+  TBaliseDessin(const TBaliseDessin&) = delete;
+  TBaliseDessin& operator=(const TBaliseDessin&) = delete;
+
+ private:
+  TOrvaneListe& FListe;
+};
+
+class TOrvaneListe::TParcoursLignes {
+ public:
+  explicit TParcoursLignes(IRelaisPanneauListe* panneau) : FPanneau(panneau) {}
+  ~TParcoursLignes() {
+    if (FPanneau && FVisite) FPanneau->SurRestaurerPointeurs();
+  }
+  TParcoursLignes(const TParcoursLignes&) = delete;
+  TParcoursLignes& operator=(const TParcoursLignes&) = delete;
+  void Ligne(const TListCoord& cellule) {
+    if (!FPanneau) return;
+    if (FVisite) {
+      FPanneau->SurAvancer(cellule);
+      return;
+    }
+    FVisite = true;
+    FPanneau->SurSauverPointeurs();
+    FPanneau->SurAccederAuPremier(cellule);
+  }
+
+ private:
+  IRelaisPanneauListe* FPanneau;
+  bool FVisite = false;
+};
+
+class TOrvaneListe::TGardeCanvasControles {
+ public:
+  explicit TGardeCanvasControles(TOrvaneListe& liste);
+  ~TGardeCanvasControles();
+  TGardeCanvasControles(const TGardeCanvasControles&) = delete;
+  TGardeCanvasControles& operator=(const TGardeCanvasControles&) = delete;
+
+ private:
+  TOrvaneListe& FListe;
+};
+
 class TOrvaneListe::TLecteurInfosCellules {
  public:
   explicit TLecteurInfosCellules(TOrvaneListe& grille);
