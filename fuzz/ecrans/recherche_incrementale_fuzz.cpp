@@ -6,6 +6,7 @@
 // separators). No crash, no hang; a row found lies in the range.
 #include "foundation/values/date_time.h"
 #include "ui/lists/orvane_liste.h"
+#include "ui/lists/recherche_liste.h"
 
 #include <array>
 #include <cstddef>

@@ -68,12 +68,13 @@ int32_t HauteurZero(const QFont& police, int32_t dpi) { return TailleTexte(polic
 
 }  // namespace
 
-TOrvaneListe::Prive::Prive(IRelaisPanneauListe* panneau) : FPanneau(panneau) {}
+TOrvaneListe::Prive::Prive(TOrvaneListe& grille, IRelaisPanneauListe* panneau)
+    : FPanneau(panneau), FClavier(grille), FSouris(grille), FRecherche(grille), FExport(grille) {}
 
 TOrvaneListe::Prive::~Prive() = default;
 
 TOrvaneListe::TOrvaneListe(QWidget* parent, IRelaisPanneauListe* panneau)
-    : QWidget(parent), d(std::make_unique<Prive>(panneau)) {
+    : QWidget(parent), d(std::make_unique<Prive>(*this, panneau)) {
   // Every member frees itself: a step that raises leaves nothing behind.
   Construire();
 }
@@ -334,7 +335,7 @@ void TOrvaneListe::SetRowHeights(int32_t row, int32_t hauteur) {
 Cardinal TOrvaneListe::NumeroArticleDeLigne(int32_t ligne) const {
   if (!d->FInterfaceur || ligne < 1) return 0;
   TIndexComparaison_* index = d->FInterfaceur->GetIndexTri();
-  if (ligne == d->FLigneArticleExport && index == d->FIndexArticleExport) return d->FNumeroArticleExport;
+  if (Cardinal retenu = 0; d->FExport.ArticleRetenu(ligne, index, retenu)) return retenu;
   return index ? index->NumeroALaPosition(ligne) : 0;
 }
 
@@ -1229,30 +1230,6 @@ int32_t TOrvaneListe::CalculerLargeurOptimale(int32_t col, bool appliquer) {
   return largeur;
 }
 
-bool TOrvaneListe::HorsRectangleDoubleClic(const QPoint& point, bool axeX, bool axeY) const {
-  if (d->FPointEnfonce.x() < 0) return true;
-  const int32_t dpi = Resolution();
-  return (axeX && std::abs(point.x() - d->FPointEnfonce.x()) > MetriqueSysteme(SM_CXDOUBLECLK, dpi)) ||
-         (axeY && std::abs(point.y() - d->FPointEnfonce.y()) > MetriqueSysteme(SM_CYDOUBLECLK, dpi));
-}
-
-int32_t TOrvaneListe::IndiceApresDeplacement(int32_t indice, int32_t depuis, int32_t vers) {
-  if (indice == depuis) return vers;
-  if (depuis < vers && indice > depuis && indice <= vers) return indice - 1;
-  if (depuis > vers && indice >= vers && indice < depuis) return indice + 1;
-  return indice;
-}
-
-void TOrvaneListe::PlacerIndicateur(const TypeInfosDessinGrille& infos) {
-  if (d->FGridState == egDeplLigne) {
-    const QRect ligne = CellRect(0, d->FMovePos, false);
-    d->FRectIndicateur = ligne.isNull() ? QRect() : QRect(0, ligne.top(), infos.LimiteGrilleH, ligne.height());
-  } else {
-    const QRect colonne = CellRect(d->FMovePos, 0, false);
-    d->FRectIndicateur = colonne.isNull() ? QRect() : QRect(colonne.left(), 0, colonne.width(), infos.LimiteFixeV);
-  }
-}
-
 TypeEtatGrille TOrvaneListe::BordSousPoint(const QPoint& point, int32_t& numero, int32_t& position) const {
   TypeInfosDessinGrille infos;
   RemplirInfosDessin(infos, width(), height(), false);
@@ -1260,137 +1237,6 @@ TypeEtatGrille TOrvaneListe::BordSousPoint(const QPoint& point, int32_t& numero,
   int32_t decalage = 0;
   EtatDimensionnement(point.x(), point.y(), etat, numero, position, decalage, infos);
   return static_cast<TypeEtatGrille>(etat);
-}
-
-bool TOrvaneListe::DebuterDimensionnement(const QPoint& point) {
-  int32_t numero = 0;
-  int32_t position = 0;
-  const TypeEtatGrille etat = BordSousPoint(point, numero, position);
-  if (etat == egNormal) return false;
-  d->FGridState = etat;
-  d->FSizingIndex = numero;
-  d->FSizingPos = position;
-  return true;
-}
-
-void TOrvaneListe::DebuterDeplacement(const TListCoord& cellule, const TypeInfosDessinGrille& infos) {
-  if (cellule.X < 0) return;
-  if (cellule.Y >= d->FGeometrie.FixedRows && cellule.X < d->FGeometrie.FixedCols &&
-      (d->FGeometrie.Options & goRowMoving) && !(d->FVelmoOptions & AvecSelectionFixedCol)) {
-    d->FGridState = egDeplLigne;
-    d->FMoveIndex = d->FMovePos = cellule.Y;
-  } else if (cellule.Y < d->FGeometrie.FixedRows && cellule.Y != RowCreation() &&
-             cellule.X >= d->FGeometrie.FixedCols && (d->FGeometrie.Options & goColMoving) &&
-             AutoriserDeplacementColonne(cellule.X, cellule.X)) {
-    d->FGridState = egDeplColonne;
-    d->FMoveIndex = d->FMovePos = cellule.X;
-  } else {
-    return;
-  }
-  PlacerIndicateur(infos);
-}
-
-void TOrvaneListe::SuivreGeste(QPoint point) {
-  if (d->FGridState == egDimLigne || d->FGridState == egDimColonne) {
-    const bool colonne = d->FGridState == egDimColonne;
-    if (!d->FDimensionnementCommence && !HorsRectangleDoubleClic(point, colonne, !colonne)) return;
-    d->FDimensionnementCommence = true;
-    d->FSizingPos = colonne ? point.x() : point.y();
-    DessinerMarqueDimensionnement();
-    return;
-  }
-  point = {std::clamp(point.x(), 0, std::max(width() - 1, 0)), std::clamp(point.y(), 0, std::max(height() - 1, 0))};
-  TypeInfosDessinGrille infos;
-  RemplirInfosDessin(infos, width(), height(), false);
-  const TListCoord cellule = CelluleSousPoint(point.x(), point.y(), infos);
-  const bool ligne = d->FGridState == egDeplLigne;
-  const int32_t cible = ligne ? cellule.Y : cellule.X;
-  if (cible < 0 || !AutoriserDeplacementColonne(d->FMoveIndex, cible)) return;
-  if (cible < (ligne ? d->FGeometrie.FixedRows : d->FGeometrie.FixedCols)) return;
-  if (cible == d->FMovePos && (d->FDeplacementCommence || !HorsRectangleDoubleClic(point, true, true))) return;
-  // A move drops the selected cells.
-  if (!d->FCellulesSelectionnees.empty()) {
-    d->FCellulesSelectionnees.clear();
-    if (d->FPanneau) d->FPanneau->SelectionChangee();
-  }
-  if (!d->FDeplacementCommence) {
-    // The moved row or column's picture, as the bitmap shows it now.
-    PlacerIndicateur(infos);
-    const qreal ratio = d->FBitmap.devicePixelRatio();
-    const QRect source = d->FRectIndicateur;
-    d->FImageDeplacement = d->FBitmap.copy(QRect(source.topLeft() * ratio, (QSizeF(source.size()) * ratio).toSize()));
-    d->FImageDeplacement.setDevicePixelRatio(ratio);
-  }
-  d->FDeplacementCommence = true;
-  d->FMovePos = cible;
-  PlacerIndicateur(infos);
-  DessinerMarqueDeplacement();
-}
-
-void TOrvaneListe::TerminerGeste() {
-  // The grid is back to normal whatever the change raises.
-  const TypeEtatGrille etat = std::exchange(d->FGridState, egNormal);
-  d->FRectIndicateur = {};
-  d->FImageDeplacement = {};
-  EffacerMarques();
-  TypeInfosDessinGrille infos;
-  RemplirInfosDessin(infos, width(), height(), false);
-  switch (etat) {
-    case egDimColonne: {
-      if (!d->FDimensionnementCommence) break;
-      const bool defilante = d->FSizingIndex >= d->FGeometrie.TopLeft.X;
-      int64_t gauche = defilante ? infos.LimiteFixeH : 0;
-      for (int32_t col = defilante ? d->FGeometrie.TopLeft.X : 0; col < d->FSizingIndex; ++col)
-        gauche += d->FGeometrie.PasColonne(col, infos);
-      const int64_t largeur = d->FSizingPos - gauche;
-      if (largeur > 1) SetColWidths(d->FSizingIndex, static_cast<int32_t>(largeur));
-      break;
-    }
-    case egDimLigne: {
-      if (!d->FDimensionnementCommence) break;
-      const int64_t haut =
-          infos.LimiteFixeV + d->FGeometrie.HauteurLignes(d->FGeometrie.TopLeft.Y, d->FSizingIndex, infos);
-      const int64_t hauteur = d->FSizingPos - haut;
-      if (hauteur > 1) SetRowHeights(d->FSizingIndex, static_cast<int32_t>(hauteur));
-      break;
-    }
-    case egDeplColonne:
-      if (d->FMoveIndex == d->FMovePos) break;
-      DeplacerDimension(d->FGeometrie.Largeurs, d->FMoveIndex, d->FMovePos);
-      MoveCurrent(IndiceApresDeplacement(d->FCurrent.X, d->FMoveIndex, d->FMovePos), d->FCurrent.Y, true);
-      ColonneDeplacee(d->FMoveIndex, d->FMovePos);
-      break;
-    case egDeplLigne:
-      if (d->FMoveIndex == d->FMovePos) break;
-      d->FGeometrie.Hauteurs.Deplacer(d->FMoveIndex, d->FMovePos);
-      HauteursChangees();
-      MoveCurrent(d->FCurrent.X, IndiceApresDeplacement(d->FCurrent.Y, d->FMoveIndex, d->FMovePos), true);
-      if (d->FPanneau) d->FPanneau->RowMoved(d->FMoveIndex, d->FMovePos);
-      break;
-    case egNormal: break;
-  }
-  update();
-}
-
-void TOrvaneListe::MettreAJourCurseur() {
-  TypeEtatGrille etat = d->FGridState;
-  if (etat == egNormal && rect().contains(d->FPointSouris)) {
-    int32_t numero = 0;
-    int32_t position = 0;
-    etat = BordSousPoint(d->FPointSouris, numero, position);
-  }
-  const bool main = etat == egNormal && d->FCurseurMain;
-  if (etat == d->FEtatCurseur && main == d->FCurseurMainAffiche) return;
-  d->FEtatCurseur = etat;
-  d->FCurseurMainAffiche = main;
-  if (etat == egDimLigne)
-    setCursor(Qt::SplitVCursor);
-  else if (etat == egDimColonne)
-    setCursor(Qt::SplitHCursor);
-  else if (main)
-    setCursor(Qt::PointingHandCursor);
-  else
-    unsetCursor();
 }
 
 void TOrvaneListe::wheelEvent(QWheelEvent* evenement) {
@@ -1972,94 +1818,6 @@ void TOrvaneListe::SelectionnerBlocCellules(const TListCoord& ancre, const TList
   }
 }
 
-void TOrvaneListe::SelectionnerAuClic(const TListCoord& cellule, Qt::KeyboardModifiers touches) {
-  MoveCurrent(cellule.X, cellule.Y, false);
-  const bool shift = touches & Qt::ShiftModifier;
-  const bool ctrl = touches & Qt::ControlModifier;
-  const bool multi = d->FVelmoOptions & AvecMultiSelec;
-  const bool dragMulti = d->FVelmoOptions & AvecDragMulti;
-  if (!(d->FGeometrie.Options & goCellSelect)) {
-    const int32_t ligne = LigneDeRow(cellule.Y);
-    if (shift && multi) {
-      EtendreSelectionLignes(cellule);
-    } else if (ctrl && (multi || EstLigneSelectionnee(ligne))) {
-      // Toggled in place: the other lines are neither copied nor compared.
-      if (!d->FNumerosSelectionnes.Remove(static_cast<Cardinal>(ligne)) && RequeteSelection(cellule, true)) {
-        d->FNumerosSelectionnes.Add(static_cast<Cardinal>(ligne));
-        d->FAncreSelection = ligne;
-      }
-      SelectionAffectee();
-    } else if (!dragMulti || !EstLigneSelectionnee(ligne)) {
-      SelectionnerLigneSeule(cellule);
-    }
-    return;
-  }
-  const auto listee = [&] {
-    return std::find(d->FCellulesSelectionnees.begin(), d->FCellulesSelectionnees.end(), cellule) !=
-           d->FCellulesSelectionnees.end();
-  };
-  if (!multi) {
-    if (!ctrl) {
-      SelectionnerCellule(cellule);
-      return;
-    }
-    d->FCellulesSelectionnees.clear();
-    update();
-    if (d->FPanneau) d->FPanneau->SelectionChangee();
-  } else if (shift) {
-    if (d->FCellulesSelectionnees.empty())
-      SelectionnerCellule(cellule);
-    else
-      SelectionnerBlocCellules(d->FCellulesSelectionnees.front(), cellule);
-  } else if (ctrl) {
-    if (const auto it = std::find(d->FCellulesSelectionnees.begin(), d->FCellulesSelectionnees.end(), cellule);
-        it != d->FCellulesSelectionnees.end())
-      d->FCellulesSelectionnees.erase(it);
-    else if (RequeteSelection(cellule, true))
-      d->FCellulesSelectionnees.push_back(cellule);
-    update();
-    if (d->FPanneau) d->FPanneau->SelectionChangee();
-  } else if (!dragMulti || !listee()) {
-    SelectionnerCellule(cellule);
-  }
-}
-
-void TOrvaneListe::SelectionnerAuRelachement(const TListCoord& cellule, Qt::KeyboardModifiers touches) {
-  if (touches & (Qt::ShiftModifier | Qt::ControlModifier)) return;
-  if (!(d->FVelmoOptions & AvecMultiSelec) || !(d->FVelmoOptions & AvecDragMulti) ||
-      (d->FGeometrie.Options & goRangeSelect))
-    return;
-  if (cellule.X < 0 || cellule.Y < 0) return;
-  if (d->FGeometrie.Options & goCellSelect) {
-    if (d->FCellulesSelectionnees.size() != 1 || d->FCellulesSelectionnees.front() != cellule)
-      SelectionnerCellule(cellule);
-  } else if (d->FNumerosSelectionnes.Count() != 1 || !EstLigneSelectionnee(LigneDeRow(cellule.Y))) {
-    SelectionnerLigneSeule(cellule);
-  }
-}
-
-void TOrvaneListe::EtendreAuGlissement(const TListCoord& cellule) {
-  if (!(d->FGeometrie.Options & goRangeSelect) || !(d->FVelmoOptions & AvecMultiSelec)) return;
-  if (cellule.X < 0 || cellule.Y < d->FGeometrie.FixedRows || cellule.Y >= d->FGeometrie.RowCount) return;
-  if (d->FGeometrie.Options & goCellSelect) {
-    if (!d->FCellulesSelectionnees.empty()) SelectionnerBlocCellules(d->FCellulesSelectionnees.front(), cellule);
-  } else if (!(d->FVelmoOptions & (AvecSuppression | AvecDragDrop))) {
-    EtendreSelectionLignes(cellule);
-  }
-}
-
-void TOrvaneListe::SelectionnerClicDroit(const TListCoord& cellule) {
-  if (cellule.X < 0 || cellule.Y < 0) return;
-  if (d->FGeometrie.Options & goCellSelect) {
-    if (std::find(d->FCellulesSelectionnees.begin(), d->FCellulesSelectionnees.end(), cellule) ==
-        d->FCellulesSelectionnees.end())
-      SelectionnerCellule(cellule);
-  } else if (cellule.Y >= d->FGeometrie.FixedRows && cellule.Y < d->FGeometrie.RowCount &&
-             !EstLigneSelectionnee(LigneDeRow(cellule.Y))) {
-    SelectionnerLigneSeule(cellule);
-  }
-}
-
 }  // namespace orvane
 
 namespace orvane {
@@ -2577,7 +2335,7 @@ Cardinal TOrvaneListe::ArticleSansPeinture(int32_t row, std::optional<Cardinal> 
   if (article == 0 || sansCumul) return article;
   // A group row is painted by its level.
   TypeInfoCumul cumul;
-  return InfosCumulArticle(ligne, article, cumul) ? 0 : article;
+  return d->FExport.InfosCumulArticle(ligne, article, cumul) ? 0 : article;
 }
 
 bool TOrvaneListe::InfosCelluleDirecte(int32_t col, int32_t row, const QRect& rectangle, TypeInfosCell& infos) {

@@ -15,7 +15,10 @@
 // Its parts: the sizes and their arithmetic in a widget-free object
 // (TGeometrieListe, geometrie_liste.h); its state behind one pointer
 // (orvane_liste_prive.h, which only the grid's own sources include); the
-// drawn controls' factory handed out by GestionControlesDessines.
+// keyboard (TClavierListe), the mouse (TSourisListe), the type-ahead search
+// (TRechercheListe) and the export of lines (TExportListe), each an object
+// of its own header that the grid owns and hands its events to; the drawn
+// controls' factory handed out by GestionControlesDessines.
 //
 // Rows and lines: rows count every row from 0, fixed ones included; data
 // line L (1-based, as the display table counts its lines) is row
@@ -103,47 +106,14 @@ struct TypeDrawHint {
 // The grid's mouse states: sizing or moving a row or a column.
 enum TypeEtatGrille : uint8_t { egNormal, egDimLigne, egDimColonne, egDeplLigne, egDeplColonne };
 
-// How the incremental search matched a row: an equal value, the nearest
-// greater value, the same with a unit text, the cell text beginning with
-// the typed one, the first differing character, or the fallback.
-enum TypeMethodeParseur : uint8_t {
-  apValeur,
-  apValeurPresque,
-  apValeurTexte,
-  apValeurTextePresque,
-  apStartsWith,
-  apOrd,
-  apPire
-};
-
-// One candidate of the incremental search: its weight, row, distance to the
-// typed text, length of the common beginning, and whether the cell sorts
-// before the typed text.
-struct TMatchParse {
-  TypeMethodeParseur Methode = apPire;
-  uint8_t Ponderation = 0;
-  int32_t Index = -1;
-  double Distance = 0;
-  int32_t Profondeur = 0;
-  bool Avant = true;
-  TypeInfosCell::TypeDrawCell TypeCell = TypeInfosCell::dwDefault;
-};
-
 // valeur x m / d, rounded: the sizes taken to another resolution.
 int32_t MulDiv(int32_t valeur, int32_t m, int32_t d);
 
-// The typed text as the search compares it: lower-cased, without
-// diacritics, cut to 20 characters, read as a cell description; in a date
-// column a partial date takes its missing month and year from reference
-// (today when 0) and is 0 when invalid.
-TypeInfosCell InfosCellRecherche(const QString& saisie, TypeInfosCell::TypeDrawCell dominant, TDateTime reference);
-// The best row of cellules (one description per data row, sorted
-// ascending in scan order: reversed when inverse) between premiere and
-// derniere (0-based, scan order) for the typed description, by the
-// column's dominant kind; Index -1 when none. nombreLignes (the grid's row
-// count) bounds the distances: a candidate must come nearer than twice it.
-TMatchParse ChercherCandidat(std::span<TypeInfosCell> cellules, bool inverse, int32_t premiere, int32_t derniere,
-                             TypeInfosCell::TypeDrawCell dominant, TypeInfosCell& saisie, int32_t nombreLignes);
+struct TMatchParse;
+class TClavierListe;
+class TExportListe;
+class TRechercheListe;
+class TSourisListe;
 
 // It answers the diagnostic tools (IInfoDebug, ICommandesDebug) without
 // counting references: its parent owns it.
@@ -624,25 +594,12 @@ class TOrvaneListe : public QWidget,
   // the data changed since the last collection.
   TypeInfosCell::TypeDrawCell TypeDessinDominantColonne(int32_t col);
 
-  // --- Export of the lines (orvane_liste_export.cpp)
-  // One text per shown row (title rows included, the creation row left
-  // out), then one per fixed bottom row of the panel: each cell as its
-  // painter shows it (a picture-only cell: its title's default hint, or
-  // surAccederHint's text for a data cell), the fields joined by the
-  // delimiter and quoted as TexteDelimite does; the panel's line indexing
-  // may add or replace fields; the cells of the panel's right columns end
-  // the lines of their own rows (TAB-joined, never quoted, like the bottom
-  // rows). nombreColonnes takes ColCount. The scroll position is kept and
-  // nothing is repainted; what a painter or handler raises goes on up with
-  // the capture removed and the position restored. panneau is the events' sender.
+  // --- Export of the lines, by TExportListe (export_liste.h): the shown rows
+  // as delimited text, the list on the clipboard, the texts the panel's search reads.
   QStringList ExporterLignesCSV(QChar delimiteur, QObject* panneau, const TSurAccederHintEvent& surAccederHint,
                                 int32_t& nombreColonnes);
-  // The list on the clipboard as Unicode text: the manager's TAB export
-  // when one is given, else every exported line (TAB) followed by CR LF.
-  // Nothing without a column or a row, nor when the export raises (it goes on up).
   void CopierListe(QObject* panneau, const TSurAccederHintEvent& surAccederHint,
                    IGestionExportCSVMultiListes* gestionMultiListes = nullptr);
-  // The texts the panel's search reads, one per row (delimiter space).
   QStringList TextesRecherche(QObject* panneau);
 
   // The open paint tags (each painter's name while it paints), innermost last.
@@ -724,26 +681,7 @@ class TOrvaneListe : public QWidget,
   // is checked once, and each line then costs its row height (with a height
   // table) and its group description; otherwise each line goes through
   // RequeteSelection. Same answers either way.
-  class TRequetesSelection {
-   public:
-    TRequetesSelection(TOrvaneListe& grille, int32_t col, bool testColonneFixe);
-    bool Accepte(int32_t ligne, std::optional<Cardinal> numero);
-    // Every data line accepted, nothing read per line: no panel to ask, no
-    // hidden row, a table without group lines (or none).
-    bool ToutesAcceptees() const { return FToutes; }
-    // The last data line.
-    int32_t NombreLignes() const;
-
-   private:
-    TOrvaneListe& FGrille;
-    int32_t FCol;
-    bool FTestColonneFixe;
-    bool FDirectes;
-    bool FAucune;
-    bool FHauteurs;
-    bool FToutes;
-    TypeInfoCumul FCumul;
-  };
+  class TRequetesSelection;
   void DragInfos(TDragControlOrvane* drag, TDragState etat);
   // The first selected line put to RequeteSuppression, then Suppression.
   void SupprimerSelection();
@@ -883,16 +821,7 @@ class TOrvaneListe : public QWidget,
   TColor CouleurFondDesactive() const;
 
   // A painter's tag, open while it lives.
-  class TBaliseDessin {
-   public:
-    TBaliseDessin(TOrvaneListe& liste, const QString& nom);
-    ~TBaliseDessin();
-    TBaliseDessin(const TBaliseDessin&) = delete;
-    TBaliseDessin& operator=(const TBaliseDessin&) = delete;
-
-   private:
-    TOrvaneListe& FListe;
-  };
+  class TBaliseDessin;
 
   // The title painters the columns draw with.
   void DessinerTitreTexte(const QRect& rectangle, const QString& titreLong, const QString& titreCourt);
@@ -1333,9 +1262,7 @@ class TOrvaneListe : public QWidget,
   void DessinerCibleFichier(const QRect& zone, bool accepte);
   void EffacerCibleFichier();
 
-  // --- Keyboard, creation entry and incremental search
-  // (orvane_liste_clavier.cpp, orvane_liste_recherche.cpp; the search's
-  // frame and timer 4 are the hover's and the timers')
+  // --- Keyboard, creation entry and type-ahead search
   // The article a data row shows (numero 0 and false for a title row,
   // without a display table, or, with requiertDeploiement, when the table
   // does not fold).
@@ -1362,16 +1289,13 @@ class TOrvaneListe : public QWidget,
   // order edited one after the other (without an order, the cell made
   // current); then the control's click.
   void SaisirLigneCreation(int32_t col);
-  // Key down with a virtual key (touches_virtuelles.h): the panel's relay
-  // first, then moves, folds and deletion; touche becomes 0 once used.
-  // Ctrl + Up and Ctrl + Down scroll by one selectable row.
+  // Key down with a virtual key (touches_virtuelles.h), handed to the
+  // keyboard (TClavierListe, clavier_liste.h); touche becomes 0 once used.
   void ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modificateurs);
-  // A character typed (neither Ctrl nor Alt held): Enter, then the
-  // incremental search (Backspace removes, Escape resets).
+  // A character typed (neither Ctrl nor Alt held), handed to the
+  // type-ahead search (TRechercheListe, recherche_liste.h).
   void CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modificateurs);
-  // The incremental search: what was typed, how it was matched (0 none, 1
-  // the sorted column, 2 the panel's parser), the searched rows and the
-  // column, and the best candidate.
+  // The type-ahead search's state (TRechercheListe's queries).
   const QString& RechercheSaisie() const;
   int32_t EtatRecherche() const;
   int32_t PremiereLigneRecherche() const;
@@ -1449,29 +1373,7 @@ class TOrvaneListe : public QWidget,
   // The panel's data source around a pass over rows: kept and brought to
   // the first data row met, moved to each next one, restored at the end
   // of the pass when a data row was met.
-  class TParcoursLignes {
-   public:
-    explicit TParcoursLignes(IRelaisPanneauListe* panneau) : FPanneau(panneau) {}
-    ~TParcoursLignes() {
-      if (FPanneau && FVisite) FPanneau->SurRestaurerPointeurs();
-    }
-    TParcoursLignes(const TParcoursLignes&) = delete;
-    TParcoursLignes& operator=(const TParcoursLignes&) = delete;
-    void Ligne(const TListCoord& cellule) {
-      if (!FPanneau) return;
-      if (FVisite) {
-        FPanneau->SurAvancer(cellule);
-        return;
-      }
-      FVisite = true;
-      FPanneau->SurSauverPointeurs();
-      FPanneau->SurAccederAuPremier(cellule);
-    }
-
-   private:
-    IRelaisPanneauListe* FPanneau;
-    bool FVisite = false;
-  };
+  class TParcoursLignes;
   // The column asked for its description of the article's cell (infos
   // holds the starting description), with FDemandeInfosCell set meanwhile.
   bool DemanderInfosCell(TAbstractInfoColonne* colonne, Cardinal numero, TypeInfosCell& infos);
@@ -1501,16 +1403,7 @@ class TOrvaneListe : public QWidget,
   // The zone's canvases, owner and fixed flag; false outside 0 .. 3.
   bool ResoudreZone(int32_t zone, TCanvas*& normal, TCanvas*& chaud, QWidget*& proprietaire, bool& fixe);
   // The bitmap's canvas given to the grid's own controls for the time of a paint or a mouse event.
-  class TGardeCanvasControles {
-   public:
-    explicit TGardeCanvasControles(TOrvaneListe& liste);
-    ~TGardeCanvasControles();
-    TGardeCanvasControles(const TGardeCanvasControles&) = delete;
-    TGardeCanvasControles& operator=(const TGardeCanvasControles&) = delete;
-
-   private:
-    TOrvaneListe& FListe;
-  };
+  class TGardeCanvasControles;
   void DonnerCanvasControles(TCanvas* canvas);
   void PreparerPoliceControle(TDrawControl* controle);
   void SurGroupeRadio(TDrawControl* controle);
@@ -1521,46 +1414,10 @@ class TOrvaneListe : public QWidget,
                              bool affichees) const;
   // The border a press at the point would size (EtatDimensionnement on fresh geometry).
   TypeEtatGrille BordSousPoint(const QPoint& point, int32_t& numero, int32_t& position) const;
-  // A press on a border starts sizing it (true); a press on a fixed cell may start a move.
-  bool DebuterDimensionnement(const QPoint& point);
-  void DebuterDeplacement(const TListCoord& cellule, const TypeInfosDessinGrille& infos);
-  void SuivreGeste(QPoint point);
-  void TerminerGeste();
-  // The mouse handling (orvane_liste_souris.cpp).
-  template <class F>
-  void SousGardeSouris(F&& traitement);
-  // The press's preparation: only the focus while a cell is edited (false);
-  // else the press point kept; false when the grid cannot take the focus.
-  bool PreparerClic(const QPoint& point);
   // The group description of a data row above the deepest level.
   bool LigneCumulDe(const TListCoord& cellule, TypeInfoCumul& cumul) const;
-  bool ActionEditionCorrespond(const TListCoord& cellule, Qt::MouseButton bouton, bool doubleClic) const;
-  void AppuiSouris(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint& point, bool doubleClic);
-  void AppuiGauche(Qt::KeyboardModifiers touches, const QPoint& point, bool doubleClic);
-  void FinAppui(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint& point);
-  void DeplacementSouris(Qt::MouseButtons boutons, Qt::KeyboardModifiers touches, const QPoint& point);
-  void RelachementSouris(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint& point);
-  // A release on a grouped line's fold box or button; false when neither applied.
-  bool RelachementCumul(const TListCoord& cellule, const QPoint& point);
-  // The panel hears the nodes of the document under the point (on a
-  // release or a move); whether the document has content there.
-  bool DetecterHtmlSousPoint(const THtmlDocument& document, const QPoint& point, bool relachement);
-  // The line drag's start from the press point; true when it started.
-  bool DebuterGlisserLignes();
   // The column's description of a data cell; false when it gives none.
   bool InfosCelluleDonnees(const TListCoord& cellule, TypeInfosCell& infos);
-  // Whether the point lies outside the double-click rectangle around the press, on x, on y.
-  bool HorsRectangleDoubleClic(const QPoint& point, bool axeX, bool axeY) const;
-  void PlacerIndicateur(const TypeInfosDessinGrille& infos);
-  // A moved column or row's current index: it follows itself, those between shift toward depuis.
-  static int32_t IndiceApresDeplacement(int32_t indice, int32_t depuis, int32_t vers);
-  void MettreAJourCurseur();
-  // The selection rules of a left press, of a release that did not move, of
-  // a drag over the rows, of a right press, at a cell.
-  void SelectionnerAuClic(const TListCoord& cellule, Qt::KeyboardModifiers touches);
-  void SelectionnerAuRelachement(const TListCoord& cellule, Qt::KeyboardModifiers touches);
-  void EtendreAuGlissement(const TListCoord& cellule);
-  void SelectionnerClicDroit(const TListCoord& cellule);
   // A data row, and a scrolling column or a fixed one with AvecSelectionFixedCol.
   bool EstCelluleDonnees(const TListCoord& cellule) const;
   // Only the line widths, the fixed limits, the extent and the client size
@@ -1596,6 +1453,11 @@ class TOrvaneListe : public QWidget,
   // Every data member, in orvane_liste_prive.h.
   struct Prive;
   std::unique_ptr<Prive> d;
+  // The grid's parts, each in its own header, reach its state.
+  friend class TClavierListe;
+  friend class TExportListe;
+  friend class TRechercheListe;
+  friend class TSourisListe;
   // The height table rebuilt from heights (rows beyond them at the default).
   void RemplacerHauteurs(std::vector<int32_t> hauteurs, int32_t defaut);
   // At a change of screen: ChangeScale from the last resolution to the new one; whether it changed.
@@ -1612,9 +1474,6 @@ class TOrvaneListe : public QWidget,
   QRect RectColonnesFixes(const QRect& rectangle, const TypeInfosDessinGrille& infos) const;
   void SelectCustomRect(const TListCoord& cellule, QRect& rectangle);
   void DessinerMarquesDrop(TDragControlOrvane* drag, bool accepte);
-  // Export: the article of the line being exported, looked up once for all
-  // its cells (FLigneArticleExport -1: none; valid for that sort index only).
-  void RetenirArticleExport(int32_t row);
   // The article of a data row whose cell its column may describe without
   // painting (numero: the row's article when already read); 0 when only
   // painting tells: no article, a group row (not asked with sansCumul, the
@@ -1635,9 +1494,6 @@ class TOrvaneListe : public QWidget,
   // descriptions stay in place, a change of the data dropping them when it
   // goes.
   class TLecteurInfosCellules;
-  // Export: the row's group information, asked once for all its cells; the
-  // list font, built once for the whole export.
-  bool InfosCumulArticle(int32_t ligne, Cardinal numero, TypeInfoCumul& cumul);
 };
 
 // The font takes exactly those styles.

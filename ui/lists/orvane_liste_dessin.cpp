@@ -483,7 +483,7 @@ void TOrvaneListe::DrawCell(const TypeInfosDessinGrille& infosDessin, int32_t co
       TAbstractInfoColonne* colonne = d->FColonnesVisibles[col];
       TCanvas canvas = CanvasDessin();
       // The painters start from the list font (the canvas sets it only when it changed).
-      const auto policeListe = [&] { canvas.SetFont(d->FPoliceExport ? *d->FPoliceExport : PoliceCanvas()); };
+      const auto policeListe = [&] { canvas.SetFont(d->FExport.Police() ? *d->FExport.Police() : PoliceCanvas()); };
       if ((d->FVelmoOptions & AvecCreation) && row == d->FGeometrie.FixedRows - 1) {
         policeListe();
         colonne->DessinerCelluleCreation(col, row, rectangle, etat);
@@ -550,7 +550,7 @@ bool TOrvaneListe::InfosCumulCellule(int32_t col, int32_t row, TypeInfoCumul& cu
   const int32_t ligne = LigneDeRow(row);
   const Cardinal numero = NumeroArticleDeLigne(ligne);
   if (numero == 0) return false;
-  if (!InfosCumulArticle(ligne, numero, cumul)) return false;
+  if (!d->FExport.InfosCumulArticle(ligne, numero, cumul)) return false;
   cumul.NumeroArticle = numero;
   TAbstractInfoColonne* colonne = GetColonneAffichee(col);
   if (!colonne) return true;

@@ -5,12 +5,16 @@
 // timers, edits and exports.
 #pragma once
 
+#include "ui/lists/clavier_liste.h"
+#include "ui/lists/export_liste.h"
 #include "ui/lists/orvane_liste.h"
+#include "ui/lists/recherche_liste.h"
+#include "ui/lists/souris_liste.h"
 
 namespace orvane {
 
 struct TOrvaneListe::Prive {
-  explicit Prive(IRelaisPanneauListe* panneau);
+  Prive(TOrvaneListe& grille, IRelaisPanneauListe* panneau);
   ~Prive();
   Prive(const Prive&) = delete;
   Prive& operator=(const Prive&) = delete;
@@ -138,13 +142,10 @@ struct TOrvaneListe::Prive {
   std::unique_ptr<TDragControlOrvane> FDragControl;
   bool FCurseurMain = false;
   bool FCurseurMainAffiche = false;
-  // Keyboard and incremental search.
-  QString FRechercheSaisie;
-  int32_t FEtatRecherche = 0;
-  int32_t FPremiereLigneRecherche = 0;
-  int32_t FDerniereLigneRecherche = 0;
-  int32_t FColonneRecherche = -1;
-  TMatchParse FMeilleurResultat;
+  // The keyboard, the mouse and the type-ahead search.
+  TClavierListe FClavier;
+  TSourisListe FSouris;
+  TRechercheListe FRecherche;
   // Font-size steps.
   int32_t FTaillePolice = 1;
   std::vector<int32_t> FHauteursLignesBase;
@@ -174,13 +175,74 @@ struct TOrvaneListe::Prive {
   bool FReevaluerDrag = false;
   // The list panel's properties (crDrag by default).
   TCursor FDragCursor = -12;
-  int32_t FLigneArticleExport = -1;
-  Cardinal FNumeroArticleExport = 0;
-  const TIndexComparaison_* FIndexArticleExport = nullptr;
-  bool FCumulExportLu = false;
-  bool FAvecCumulExport = false;
-  TypeInfoCumul FCumulExport;
-  std::optional<QFont> FPoliceExport;
+  TExportListe FExport;
+};
+
+class TOrvaneListe::TRequetesSelection {
+ public:
+  TRequetesSelection(TOrvaneListe& grille, int32_t col, bool testColonneFixe);
+  bool Accepte(int32_t ligne, std::optional<Cardinal> numero);
+  // Every data line accepted, nothing read per line: no panel to ask, no
+  // hidden row, a table without group lines (or none).
+  bool ToutesAcceptees() const { return FToutes; }
+  // The last data line.
+  int32_t NombreLignes() const;
+
+ private:
+  TOrvaneListe& FGrille;
+  int32_t FCol;
+  bool FTestColonneFixe;
+  bool FDirectes;
+  bool FAucune;
+  bool FHauteurs;
+  bool FToutes;
+  TypeInfoCumul FCumul;
+};
+
+class TOrvaneListe::TBaliseDessin {
+ public:
+  TBaliseDessin(TOrvaneListe& liste, const QString& nom);
+  ~TBaliseDessin();
+  TBaliseDessin(const TBaliseDessin&) = delete;
+  TBaliseDessin& operator=(const TBaliseDessin&) = delete;
+
+ private:
+  TOrvaneListe& FListe;
+};
+
+class TOrvaneListe::TParcoursLignes {
+ public:
+  explicit TParcoursLignes(IRelaisPanneauListe* panneau) : FPanneau(panneau) {}
+  ~TParcoursLignes() {
+    if (FPanneau && FVisite) FPanneau->SurRestaurerPointeurs();
+  }
+  TParcoursLignes(const TParcoursLignes&) = delete;
+  TParcoursLignes& operator=(const TParcoursLignes&) = delete;
+  void Ligne(const TListCoord& cellule) {
+    if (!FPanneau) return;
+    if (FVisite) {
+      FPanneau->SurAvancer(cellule);
+      return;
+    }
+    FVisite = true;
+    FPanneau->SurSauverPointeurs();
+    FPanneau->SurAccederAuPremier(cellule);
+  }
+
+ private:
+  IRelaisPanneauListe* FPanneau;
+  bool FVisite = false;
+};
+
+class TOrvaneListe::TGardeCanvasControles {
+ public:
+  explicit TGardeCanvasControles(TOrvaneListe& liste);
+  ~TGardeCanvasControles();
+  TGardeCanvasControles(const TGardeCanvasControles&) = delete;
+  TGardeCanvasControles& operator=(const TGardeCanvasControles&) = delete;
+
+ private:
+  TOrvaneListe& FListe;
 };
 
 class TOrvaneListe::TLecteurInfosCellules {

@@ -340,17 +340,43 @@ void TOrvaneListe::SetReevaluerDrag(bool valeur) { d->FReevaluerDrag = valeur; }
 
 TDragControlOrvane* TOrvaneListe::DragControl() const { return d->FDragActif; }
 
-const QString& TOrvaneListe::RechercheSaisie() const { return d->FRechercheSaisie; }
+QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
+                                            const TSurAccederHintEvent& surAccederHint, int32_t& nombreColonnes) {
+  return d->FExport.ExporterLignes(delimiteur, panneau, surAccederHint, nombreColonnes);
+}
 
-int32_t TOrvaneListe::EtatRecherche() const { return d->FEtatRecherche; }
+void TOrvaneListe::CopierListe(QObject* panneau, const TSurAccederHintEvent& surAccederHint,
+                               IGestionExportCSVMultiListes* gestionMultiListes) {
+  d->FExport.Copier(panneau, surAccederHint, gestionMultiListes);
+}
 
-int32_t TOrvaneListe::PremiereLigneRecherche() const { return d->FPremiereLigneRecherche; }
+QStringList TOrvaneListe::TextesRecherche(QObject* panneau) { return d->FExport.TextesRecherche(panneau); }
 
-int32_t TOrvaneListe::DerniereLigneRecherche() const { return d->FDerniereLigneRecherche; }
+void TOrvaneListe::ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modificateurs) {
+  d->FClavier.ToucheEnfoncee(touche, modificateurs);
+}
 
-int32_t TOrvaneListe::ColonneRecherche() const { return d->FColonneRecherche; }
+void TOrvaneListe::keyPressEvent(QKeyEvent* evenement) { d->FClavier.Presser(evenement); }
 
-const TMatchParse& TOrvaneListe::MeilleurResultat() const { return d->FMeilleurResultat; }
+void TOrvaneListe::CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modificateurs) {
+  d->FRecherche.Saisir(caractere, modificateurs);
+}
+
+void TOrvaneListe::ReinitialiserRecherche() { d->FRecherche.Reinitialiser(); }
+
+void TOrvaneListe::DessinerCadreRecherche(TCanvas canvas) { d->FRecherche.DessinerCadre(canvas); }
+
+const QString& TOrvaneListe::RechercheSaisie() const { return d->FRecherche.Saisie(); }
+
+int32_t TOrvaneListe::EtatRecherche() const { return d->FRecherche.Etat(); }
+
+int32_t TOrvaneListe::PremiereLigneRecherche() const { return d->FRecherche.PremiereLigne(); }
+
+int32_t TOrvaneListe::DerniereLigneRecherche() const { return d->FRecherche.DerniereLigne(); }
+
+int32_t TOrvaneListe::ColonneRecherche() const { return d->FRecherche.Colonne(); }
+
+const TMatchParse& TOrvaneListe::MeilleurResultat() const { return d->FRecherche.MeilleurResultat(); }
 
 int32_t TOrvaneListe::TaillePolice() const { return d->FTaillePolice; }
 

@@ -1,8 +1,8 @@
 // The grid's hover feedback: the tint over the hovered row, column or cell,
 // the hot line buttons, the Ctrl frame, the sort hints of the titles, the
-// row marks of a cell selection, the edited cell's frame and the
-// type-ahead search's frame. All but the last two are overlays laid over
-// the copy of the bitmap: the cells are not painted again.
+// row marks of a cell selection and the edited cell's frame. All but the
+// last two are overlays laid over the copy of the bitmap: the cells are not
+// painted again.
 #include "ui/lists/orvane_liste_prive.h"
 
 #include "application/parametres/options_orvane.h"
@@ -27,25 +27,6 @@ namespace orvane {
 namespace {
 
 constexpr int32_t kAlphaSurvol = 30;
-
-OV_TEXTE_RESSOURCE(SCodeExterneProduit, "Code externe produit");
-
-QString NomMethodeParseur(TypeMethodeParseur methode) {
-  switch (methode) {
-    case apValeur: return u"apValeur"_qs;
-    case apValeurPresque: return u"apValeurPresque"_qs;
-    case apValeurTexte: return u"apValeurTexte"_qs;
-    case apValeurTextePresque: return u"apValeurTextePresque"_qs;
-    case apStartsWith: return u"apStartsWith"_qs;
-    case apOrd: return u"apOrd"_qs;
-    case apPire: break;
-  }
-  return u"apPire"_qs;
-}
-
-bool MethodeApprochee(TypeMethodeParseur methode) {
-  return methode == apValeurPresque || methode == apValeurTextePresque || methode == apOrd || methode == apPire;
-}
 
 }  // namespace
 
@@ -75,7 +56,7 @@ void TOrvaneListe::RestaurerEcran() {
   } else {
     for (const QRect& r : zone) MettreAJourSurcouche(r);
   }
-  if (!d->FRechercheSaisie.isEmpty() && d->FColonneRecherche >= 0)
+  if (!d->FRecherche.Saisie().isEmpty() && d->FRecherche.Colonne() >= 0)
     AjouterSurcouche(u"CadreRecherche"_qs, QRect(), [this](TCanvas canvas) { DessinerCadreRecherche(canvas); });
   const bool controleChaud = d->FDrawControlSurvol != nullptr;
   d->FDrawControlSurvol = nullptr;
@@ -421,96 +402,6 @@ void TOrvaneListe::DessinerCadreEdition() {
   p.setPen(CouleurQt(d->FJeuCouleurs.CouleurFoncee));
   for (int32_t i = 0; i < n; ++i) p.drawRect(cadre.adjusted(i, i, -i - 1, -i - 1));
   p.restore();
-}
-
-// --- The type-ahead search
-
-void TOrvaneListe::ReinitialiserRecherche() {
-  ArreterTimer(kTimerRecherche);
-  d->FRechercheSaisie.clear();
-  d->FEtatRecherche = 0;
-  d->FMeilleurResultat = {};
-}
-
-void TOrvaneListe::DessinerCadreRecherche(TCanvas canvas) {
-  if (d->FRechercheSaisie.isEmpty() || d->FColonneRecherche < 0 || d->FColonneRecherche >= d->FGeometrie.ColCount)
-    return;
-  TypeInfosDessinGrille infos;
-  RemplirInfosDessin(infos, width(), height(), false);
-  const QRect colonne = CellRect(d->FColonneRecherche, d->FGeometrie.TopLeft.Y, true);
-  if (colonne.isNull()) return;
-  QFont police = PoliceCanvas();
-  if (police.pointSizeF() > 0)
-    police.setPointSizeF(police.pointSizeF() + 2);
-  else
-    police.setPixelSize(police.pixelSize() + 3);
-  police.setBold(true);
-  canvas.SetFont(police);
-  const TColor selection = CouleurSelectionListe();
-  const TColor contraste = CouleurTexteContrastee(selection);
-  const int32_t premiere = std::max(d->FPremiereLigneRecherche, d->FGeometrie.FixedRows);
-  const int32_t derniere = std::min(d->FDerniereLigneRecherche, d->FGeometrie.RowCount - 1);
-  const bool toutLaListe = premiere <= d->FGeometrie.FixedRows && derniere >= d->FGeometrie.RowCount - 1;
-  int32_t haut = 0;
-  if (!(toutLaListe || premiere <= d->FGeometrie.FixedRows)) {
-    const QRect r = CellRect(d->FColonneRecherche, premiere, true);
-    haut = r.isNull() ? infos.LimiteFixeV : r.top();
-  }
-  int32_t bas = infos.LimiteGrilleV;
-  const QRect rDerniere = CellRect(d->FColonneRecherche, derniere, true);
-  if (!rDerniere.isNull() && rDerniere.bottom() < infos.LimiteGrilleV) bas = rDerniere.bottom() + 1;
-  const QRect cadre(colonne.left(), haut, colonne.width(), std::max(bas - haut, 1));
-  QPainter& p = canvas.Peintre();
-  p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(CouleurQt(selection), 2));
-  p.drawRect(cadre.adjusted(1, 1, -1, -1));
-  p.setPen(QPen(CouleurQt(contraste), 1));
-  p.drawRect(cadre.adjusted(-2, -2, 0, 0));
-  const int32_t h = QFontMetrics(police).height();
-  const int32_t milieu = cadre.left() + (cadre.width() - h) / 2;
-  if (premiere < d->FGeometrie.TopLeft.Y || premiere <= d->FGeometrie.FixedRows)
-    DrawArrow(canvas, milieu, std::max(0, cadre.top() - h / 2), h, kFlecheHaut, selection, selection);
-  if (derniere >= infos.DerniereLigneEntiere && !toutLaListe)
-    DrawArrow(canvas, milieu, cadre.bottom() - h / 2, h, kFlecheBas, selection, selection);
-  // The current row: the first selected one, else the middle of the page.
-  int32_t row = -1;
-  if (d->FGeometrie.Options & goCellSelect) {
-    if (!d->FCellulesSelectionnees.empty()) row = d->FCellulesSelectionnees.front().Y;
-  } else if (NombreLignesSelectionnees() > 0) {
-    row = RowDeLigne(GetLigneSelectionnee(1));
-  }
-  QRect rangee = row >= 0 ? CellRect(d->FColonneRecherche, row, true) : QRect();
-  if (rangee.isNull()) {
-    const int32_t milieuPage =
-        d->FGeometrie.TopLeft.Y + std::max(infos.DerniereLigneEntiere - d->FGeometrie.TopLeft.Y, 0) / 2;
-    rangee = CellRect(d->FColonneRecherche, milieuPage, true);
-  }
-  if (rangee.isNull()) return;
-  const bool approchee = d->FEtatRecherche == 1 && MethodeApprochee(d->FMeilleurResultat.Methode);
-  int32_t yEtiquette = rangee.center().y();
-  if (approchee) {
-    TypeSensTris sens{1, 1};
-    if (d->FInterfaceur) sens = d->FInterfaceur->GetSensTris();
-    const bool dessous = (sens[0] == 1) == d->FMeilleurResultat.Avant;
-    yEtiquette = dessous ? rangee.bottom() + 1 : rangee.top() - 1;
-    canvas.SetBrushColor(Qt::red);
-    canvas.FillRect(QRect(cadre.left(), yEtiquette - 1, cadre.width(), 3));
-  }
-  QString espion;
-  if (OptionsLibrairies().EspionStructureOrvane)
-    espion = d->FEtatRecherche == 1 ? NomMethodeParseur(d->FMeilleurResultat.Methode) : SCodeExterneProduit.Charger();
-  QString texte = d->FRechercheSaisie + u' ' + espion;
-  const TColor fond = approchee ? TColor(clRed) : TColor(clGreen);
-  const int32_t largeurTexte = QFontMetrics(police).horizontalAdvance(texte) + 2 * h;
-  int32_t cote = 0;
-  QRect ancre(cadre.right() + 1, yEtiquette - h, 1, 1);
-  if (ancre.left() + largeurTexte > width() && cadre.left() - largeurTexte >= 0) {
-    cote = 1;
-    ancre.moveLeft(cadre.left() - 1);
-    texte = espion + u' ' + d->FRechercheSaisie;
-  }
-  canvas.SetFontColor(CouleurQt(CouleurTexteContrastee(fond)));
-  DessinerEtiquetteFleche(canvas, ancre, 0, texte.trimmed(), cote, fond, fond);
 }
 
 }  // namespace orvane

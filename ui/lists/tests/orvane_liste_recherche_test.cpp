@@ -2,6 +2,7 @@
 // kind for typed texts, and the grid's side (typing, the delay, a
 // descending sort, a column that cannot be searched, the panel's parser).
 #include "ui/lists/orvane_liste.h"
+#include "ui/lists/recherche_liste.h"
 
 #include "foundation/text/normalisation.h"
 #include "foundation/values/date_time.h"

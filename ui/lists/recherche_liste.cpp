@@ -1,12 +1,17 @@
-// The incremental search of TOrvaneListe: the characters typed within the
-// delay jump to the row whose cell of the sorted column matches them best.
-#include "ui/lists/orvane_liste_prive.h"
+#include "ui/lists/recherche_liste.h"
 
+#include "application/parametres/options_orvane.h"
 #include "foundation/text/normalisation.h"
 #include "foundation/values/date_time.h"
 #include "tables/index_xi.h"
+#include "ui/drawing/dessin.h"
+#include "ui/drawing/utilitaires_couleur.h"
+#include "ui/lists/orvane_liste_prive.h"
 
 #include <QDate>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
 
 #include <algorithm>
 #include <array>
@@ -20,6 +25,25 @@ namespace {
 using TD = TypeInfosCell;
 
 constexpr qsizetype kLongueurRecherche = 20;
+
+OV_TEXTE_RESSOURCE(SCodeExterneProduit, "Code externe produit");
+
+QString NomMethodeParseur(TypeMethodeParseur methode) {
+  switch (methode) {
+    case apValeur: return u"apValeur"_qs;
+    case apValeurPresque: return u"apValeurPresque"_qs;
+    case apValeurTexte: return u"apValeurTexte"_qs;
+    case apValeurTextePresque: return u"apValeurTextePresque"_qs;
+    case apStartsWith: return u"apStartsWith"_qs;
+    case apOrd: return u"apOrd"_qs;
+    case apPire: break;
+  }
+  return u"apPire"_qs;
+}
+
+bool MethodeApprochee(TypeMethodeParseur methode) {
+  return methode == apValeurPresque || methode == apValeurTextePresque || methode == apOrd || methode == apPire;
+}
 
 bool EstValeur(TD::TypeDrawCell genre) {
   return genre == TD::dwNombre || genre == TD::dwTime || genre == TD::dwDuree || genre == TD::dwTotal ||
@@ -222,71 +246,72 @@ TMatchParse ChercherCandidat(std::span<TypeInfosCell> cellules, bool inverse, in
       dominant, saisie, nombreLignes);
 }
 
-// --- The grid's search
+// --- The search of the grid
 
-void TOrvaneListe::CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modificateurs) {
+void TRechercheListe::Saisir(QChar caractere, Qt::KeyboardModifiers modificateurs) {
+  const auto& d = FGrille.d;
   if (modificateurs & (Qt::ControlModifier | Qt::AltModifier)) return;
   if (caractere == u'\r') {
-    ReinitialiserRecherche();
+    Reinitialiser();
     return;
   }
   if (d->FGeometrie.RowCount <= d->FGeometrie.FixedRows) return;
   if (caractere == u'\b') {
-    if (!d->FRechercheSaisie.isEmpty()) d->FRechercheSaisie.chop(1);
+    if (!FSaisie.isEmpty()) FSaisie.chop(1);
   } else if (caractere.unicode() == 0x1B) {
-    if (d->FRechercheSaisie.isEmpty()) return;
-    ReinitialiserRecherche();
-    RestaurerEcran();
+    if (FSaisie.isEmpty()) return;
+    Reinitialiser();
+    FGrille.RestaurerEcran();
     return;
   } else if (caractere.isPrint()) {
-    d->FRechercheSaisie.append(caractere);
+    FSaisie.append(caractere);
   } else {
     return;
   }
-  ArreterTimer(kTimerRecherche);
+  FGrille.ArreterTimer(TOrvaneListe::kTimerRecherche);
   // Timer 4 forgets the text; restoring the screen shows the search's frame.
   const auto relancer = [this] {
-    ArmerTimer(kTimerRecherche, DelaiRecherche(d->FRechercheSaisie.size()));
-    RestaurerEcran();
+    FGrille.ArmerTimer(TOrvaneListe::kTimerRecherche, TOrvaneListe::DelaiRecherche(FSaisie.size()));
+    FGrille.RestaurerEcran();
   };
-  if (d->FRechercheSaisie.isEmpty()) {
+  if (FSaisie.isEmpty()) {
     relancer();
     return;
   }
 
-  d->FPremiereLigneRecherche = d->FGeometrie.FixedRows;
-  d->FDerniereLigneRecherche = d->FGeometrie.RowCount - 1;
+  FPremiereLigne = d->FGeometrie.FixedRows;
+  FDerniereLigne = d->FGeometrie.RowCount - 1;
   const bool celluleSeule = d->FGeometrie.Options & goCellSelect;
   TListCoord candidat = d->FCurrent;
   int32_t rowDebut = -1;
   if (celluleSeule && !d->FCellulesSelectionnees.empty())
     rowDebut = d->FCellulesSelectionnees.front().Y;
   else if (!celluleSeule && !d->FNumerosSelectionnes.IsEmpty())
-    rowDebut = RowDeLigne(static_cast<int32_t>(d->FNumerosSelectionnes.GetValue(0)));
+    rowDebut = FGrille.RowDeLigne(static_cast<int32_t>(d->FNumerosSelectionnes.GetValue(0)));
 
   int32_t row = -1;
   bool miroir = false;
   int32_t ligne = 0;
-  if (d->FPanneau && d->FPanneau->Parseur(d->FRechercheSaisie, ligne)) {
-    d->FEtatRecherche = 2;
+  if (d->FPanneau && d->FPanneau->Parseur(FSaisie, ligne)) {
+    FEtat = 2;
     if (ligne >= 0) {
-      row = RowDeLigne(ligne);
-      d->FMeilleurResultat = {};
-      d->FMeilleurResultat.Methode = apValeur;
-      d->FMeilleurResultat.Ponderation = 4;
-      d->FMeilleurResultat.Index = row;
+      row = FGrille.RowDeLigne(ligne);
+      FMeilleurResultat = {};
+      FMeilleurResultat.Methode = apValeur;
+      FMeilleurResultat.Ponderation = 4;
+      FMeilleurResultat.Index = row;
     }
   } else if (TAbstractInfoColonne* colonne =
-                 (!d->FPanneau || d->FPanneau->RechercheColonneAutorisee()) ? ColonneTri1() : nullptr) {
+                 (!d->FPanneau || d->FPanneau->RechercheColonneAutorisee()) ? FGrille.ColonneTri1() : nullptr) {
     // The search keeps to the children of a group row, or to the siblings of a row with a parent.
     Cardinal numero = 0;
-    if (rowDebut >= d->FGeometrie.FixedRows && LigneArticle(rowDebut, numero, true)) {
+    if (rowDebut >= d->FGeometrie.FixedRows && FGrille.LigneArticle(rowDebut, numero, true)) {
       TypeInfoCumul cumul;
       Cardinal groupe = 0;
       int32_t rowGroupe = -1;
-      if (LigneCumulDe({0, rowDebut}, cumul) && cumul.EstDeployable()) {
+      if (FGrille.LigneCumulDe({0, rowDebut}, cumul) && cumul.EstDeployable()) {
         TListCoord suivante{candidat.X, rowDebut};
-        if (!LigneSuivanteSelectionnable(suivante)) {
+        if (!FGrille.LigneSuivanteSelectionnable(suivante)) {
           relancer();
           return;
         }
@@ -295,10 +320,10 @@ void TOrvaneListe::CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modific
       } else if (const Cardinal pere = d->FInterfaceur->GetNumeroPere(numero); pere != 0) {
         groupe = pere;
         if (TIndexComparaison_* index = d->FInterfaceur->GetIndexTri(); index && index->PositionDe(pere) > 0)
-          rowGroupe = RowDeLigne(index->PositionDe(pere));
+          rowGroupe = FGrille.RowDeLigne(index->PositionDe(pere));
       }
       if (groupe != 0 && rowGroupe >= d->FGeometrie.FixedRows) {
-        const auto descend = [this, groupe](Cardinal n) {
+        const auto descend = [&d, groupe](Cardinal n) {
           for (int32_t profondeur = 0; n != 0 && profondeur < 1000; ++profondeur) {
             n = d->FInterfaceur->GetNumeroPere(n);
             if (n == groupe) return true;
@@ -306,35 +331,36 @@ void TOrvaneListe::CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modific
           return false;
         };
         int32_t fin = rowGroupe;
-        while (fin + 1 < d->FGeometrie.RowCount && descend(NumeroArticleDeLigne(LigneDeRow(fin + 1)))) ++fin;
-        d->FPremiereLigneRecherche = rowGroupe + 1;
-        d->FDerniereLigneRecherche = fin;
+        while (fin + 1 < d->FGeometrie.RowCount && descend(FGrille.NumeroArticleDeLigne(FGrille.LigneDeRow(fin + 1))))
+          ++fin;
+        FPremiereLigne = rowGroupe + 1;
+        FDerniereLigne = fin;
       }
     }
-    const int32_t col = GetPositionAffichageColonne(colonne->Numero) - 1;
-    d->FColonneRecherche = col;
-    if (col >= 0 && d->FPremiereLigneRecherche <= d->FDerniereLigneRecherche) {
+    const int32_t col = FGrille.GetPositionAffichageColonne(colonne->Numero) - 1;
+    FColonne = col;
+    if (col >= 0 && FPremiereLigne <= FDerniereLigne) {
       // Collected again when the column, the data or the row count changed.
       if (d->FColonneInfosCellules != col ||
           d->FRangsInfosCellules.size() != static_cast<size_t>(d->FGeometrie.RowCount))
-        CollecterInfosColonne(col);
+        FGrille.CollecterInfosColonne(col);
       const TD::TypeDrawCell dominant = d->FTypeDessinDominant;
       if (dominant != TD::dwDefault && dominant != TD::dwImage && dominant != TD::dwOrvaFont &&
           dominant != TD::dwCoche && d->FRangsInfosCellules.size() == static_cast<size_t>(d->FGeometrie.RowCount)) {
         candidat.X = col;
-        d->FDerniereLigneRecherche = std::min(d->FDerniereLigneRecherche, d->FGeometrie.RowCount - 1);
-        d->FEtatRecherche = 1;
-        miroir = TriDecroissant();
+        FDerniereLigne = std::min(FDerniereLigne, d->FGeometrie.RowCount - 1);
+        FEtat = 1;
+        miroir = FGrille.TriDecroissant();
         const int32_t nombre = d->FGeometrie.RowCount - d->FGeometrie.FixedRows;
         // Only the rows compared are read.
-        TLecteurInfosCellules lecteur(*this);
+        TOrvaneListe::TLecteurInfosCellules lecteur(FGrille);
         const auto donnee = [&](int32_t k) -> TypeInfosCell& { return lecteur.Ligne(d->FGeometrie.FixedRows + k); };
         // Rows into the scan order (reversed for a descending sort).
         const auto versBalayage = [&](int32_t r) {
           return miroir ? nombre - 1 - (r - d->FGeometrie.FixedRows) : r - d->FGeometrie.FixedRows;
         };
-        int32_t debut = versBalayage(d->FPremiereLigneRecherche);
-        int32_t finBalayage = versBalayage(d->FDerniereLigneRecherche);
+        int32_t debut = versBalayage(FPremiereLigne);
+        int32_t finBalayage = versBalayage(FDerniereLigne);
         if (debut > finBalayage) std::swap(debut, finBalayage);
         TDateTime reference = 0;
         if (dominant == TD::dwDate) {
@@ -343,13 +369,13 @@ void TOrvaneListe::CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modific
             if (c.FDrawCell == TD::dwDate && c.FValue > 0) reference = c.FValue;
           }
         }
-        TypeInfosCell saisie = InfosCellRecherche(d->FRechercheSaisie, dominant, reference);
+        TypeInfosCell saisie = InfosCellRecherche(FSaisie, dominant, reference);
         const TMatchParse meilleur =
             ChercherCandidatLu(nombre, donnee, miroir, debut, finBalayage, dominant, saisie, d->FGeometrie.RowCount);
         if (meilleur.Index >= 0) {
-          d->FMeilleurResultat = meilleur;
+          FMeilleurResultat = meilleur;
           row = d->FGeometrie.FixedRows + (miroir ? nombre - 1 - meilleur.Index : meilleur.Index);
-          d->FMeilleurResultat.Index = row;
+          FMeilleurResultat.Index = row;
         }
       }
     }
@@ -361,15 +387,103 @@ void TOrvaneListe::CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modific
     if (row != rowDebut || aucune) {
       const TListCoord cellule{std::clamp(candidat.X, 0, std::max(d->FGeometrie.ColCount - 1, 0)), row};
       if (celluleSeule)
-        SelectionnerCellule(cellule);
+        FGrille.SelectionnerCellule(cellule);
       else
-        SelectionnerLigneSeule(cellule);
-      RendreVisible(cellule);
-      DeplacerCourantEtCliquer(cellule.X, cellule.Y, false);
-      setFocus(Qt::OtherFocusReason);
+        FGrille.SelectionnerLigneSeule(cellule);
+      FGrille.RendreVisible(cellule);
+      FGrille.DeplacerCourantEtCliquer(cellule.X, cellule.Y, false);
+      FGrille.setFocus(Qt::OtherFocusReason);
     }
   }
   relancer();
+}
+
+void TRechercheListe::Reinitialiser() {
+  FGrille.ArreterTimer(TOrvaneListe::kTimerRecherche);
+  FSaisie.clear();
+  FEtat = 0;
+  FMeilleurResultat = {};
+}
+
+void TRechercheListe::DessinerCadre(TCanvas canvas) {
+  const auto& d = FGrille.d;
+  if (FSaisie.isEmpty() || FColonne < 0 || FColonne >= d->FGeometrie.ColCount) return;
+  TypeInfosDessinGrille infos;
+  FGrille.RemplirInfosDessin(infos, FGrille.width(), FGrille.height(), false);
+  const QRect colonne = FGrille.CellRect(FColonne, d->FGeometrie.TopLeft.Y, true);
+  if (colonne.isNull()) return;
+  QFont police = FGrille.PoliceCanvas();
+  if (police.pointSizeF() > 0)
+    police.setPointSizeF(police.pointSizeF() + 2);
+  else
+    police.setPixelSize(police.pixelSize() + 3);
+  police.setBold(true);
+  canvas.SetFont(police);
+  const TColor selection = FGrille.CouleurSelectionListe();
+  const TColor contraste = CouleurTexteContrastee(selection);
+  const int32_t premiere = std::max(FPremiereLigne, d->FGeometrie.FixedRows);
+  const int32_t derniere = std::min(FDerniereLigne, d->FGeometrie.RowCount - 1);
+  const bool toutLaListe = premiere <= d->FGeometrie.FixedRows && derniere >= d->FGeometrie.RowCount - 1;
+  int32_t haut = 0;
+  if (!(toutLaListe || premiere <= d->FGeometrie.FixedRows)) {
+    const QRect r = FGrille.CellRect(FColonne, premiere, true);
+    haut = r.isNull() ? infos.LimiteFixeV : r.top();
+  }
+  int32_t bas = infos.LimiteGrilleV;
+  const QRect rDerniere = FGrille.CellRect(FColonne, derniere, true);
+  if (!rDerniere.isNull() && rDerniere.bottom() < infos.LimiteGrilleV) bas = rDerniere.bottom() + 1;
+  const QRect cadre(colonne.left(), haut, colonne.width(), std::max(bas - haut, 1));
+  QPainter& p = canvas.Peintre();
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(CouleurQt(selection), 2));
+  p.drawRect(cadre.adjusted(1, 1, -1, -1));
+  p.setPen(QPen(CouleurQt(contraste), 1));
+  p.drawRect(cadre.adjusted(-2, -2, 0, 0));
+  const int32_t h = QFontMetrics(police).height();
+  const int32_t milieu = cadre.left() + (cadre.width() - h) / 2;
+  if (premiere < d->FGeometrie.TopLeft.Y || premiere <= d->FGeometrie.FixedRows)
+    DrawArrow(canvas, milieu, std::max(0, cadre.top() - h / 2), h, kFlecheHaut, selection, selection);
+  if (derniere >= infos.DerniereLigneEntiere && !toutLaListe)
+    DrawArrow(canvas, milieu, cadre.bottom() - h / 2, h, kFlecheBas, selection, selection);
+  // The current row: the first selected one, else the middle of the page.
+  int32_t row = -1;
+  if (d->FGeometrie.Options & goCellSelect) {
+    if (!d->FCellulesSelectionnees.empty()) row = d->FCellulesSelectionnees.front().Y;
+  } else if (FGrille.NombreLignesSelectionnees() > 0) {
+    row = FGrille.RowDeLigne(FGrille.GetLigneSelectionnee(1));
+  }
+  QRect rangee = row >= 0 ? FGrille.CellRect(FColonne, row, true) : QRect();
+  if (rangee.isNull()) {
+    const int32_t milieuPage =
+        d->FGeometrie.TopLeft.Y + std::max(infos.DerniereLigneEntiere - d->FGeometrie.TopLeft.Y, 0) / 2;
+    rangee = FGrille.CellRect(FColonne, milieuPage, true);
+  }
+  if (rangee.isNull()) return;
+  const bool approchee = FEtat == 1 && MethodeApprochee(FMeilleurResultat.Methode);
+  int32_t yEtiquette = rangee.center().y();
+  if (approchee) {
+    TypeSensTris sens{1, 1};
+    if (d->FInterfaceur) sens = d->FInterfaceur->GetSensTris();
+    const bool dessous = (sens[0] == 1) == FMeilleurResultat.Avant;
+    yEtiquette = dessous ? rangee.bottom() + 1 : rangee.top() - 1;
+    canvas.SetBrushColor(Qt::red);
+    canvas.FillRect(QRect(cadre.left(), yEtiquette - 1, cadre.width(), 3));
+  }
+  QString espion;
+  if (OptionsLibrairies().EspionStructureOrvane)
+    espion = FEtat == 1 ? NomMethodeParseur(FMeilleurResultat.Methode) : SCodeExterneProduit.Charger();
+  QString texte = FSaisie + u' ' + espion;
+  const TColor fond = approchee ? TColor(clRed) : TColor(clGreen);
+  const int32_t largeurTexte = QFontMetrics(police).horizontalAdvance(texte) + 2 * h;
+  int32_t cote = 0;
+  QRect ancre(cadre.right() + 1, yEtiquette - h, 1, 1);
+  if (ancre.left() + largeurTexte > FGrille.width() && cadre.left() - largeurTexte >= 0) {
+    cote = 1;
+    ancre.moveLeft(cadre.left() - 1);
+    texte = espion + u' ' + FSaisie;
+  }
+  canvas.SetFontColor(CouleurQt(CouleurTexteContrastee(fond)));
+  DessinerEtiquetteFleche(canvas, ancre, 0, texte.trimmed(), cote, fond, fond);
 }
 
 }  // namespace orvane

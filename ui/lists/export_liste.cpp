@@ -1,11 +1,9 @@
-// The grid's lines as delimited text: every cell painted on the capturing
-// canvas, so that a line holds what its cells show; the clipboard copy and
-// the search texts of the panel come from it.
-#include "ui/lists/orvane_liste_prive.h"
+#include "ui/lists/export_liste.h"
 
 #include "ui/drawing/aides_affichage.h"
 #include "ui/lists/canvas_export_csv.h"
 #include "ui/lists/info_colonne.h"
+#include "ui/lists/orvane_liste_prive.h"
 
 #include <QScopeGuard>
 
@@ -51,49 +49,59 @@ bool TexteCaptureDescription(TypeInfosCell& infos, QString& texte) {
 
 }  // namespace
 
-void TOrvaneListe::RetenirArticleExport(int32_t row) {
-  d->FLigneArticleExport = -1;
-  const int32_t ligne = LigneDeRow(row);
-  d->FNumeroArticleExport = NumeroArticleDeLigne(ligne);
-  d->FIndexArticleExport = d->FInterfaceur ? d->FInterfaceur->GetIndexTri() : nullptr;
-  d->FLigneArticleExport = ligne;
-  d->FCumulExportLu = false;
+bool TExportListe::ArticleRetenu(int32_t ligne, const TIndexComparaison_* index, Cardinal& numero) const {
+  if (ligne != FLigneArticle || index != FIndexArticle) return false;
+  numero = FNumeroArticle;
+  return true;
 }
 
-bool TOrvaneListe::InfosCumulArticle(int32_t ligne, Cardinal numero, TypeInfoCumul& cumul) {
-  const bool retenu = ligne == d->FLigneArticleExport && d->FInterfaceur->GetIndexTri() == d->FIndexArticleExport;
+void TExportListe::RetenirArticle(int32_t row) {
+  const auto& d = FGrille.d;
+  FLigneArticle = -1;
+  const int32_t ligne = FGrille.LigneDeRow(row);
+  FNumeroArticle = FGrille.NumeroArticleDeLigne(ligne);
+  FIndexArticle = d->FInterfaceur ? d->FInterfaceur->GetIndexTri() : nullptr;
+  FLigneArticle = ligne;
+  FCumulLu = false;
+}
+
+bool TExportListe::InfosCumulArticle(int32_t ligne, Cardinal numero, TypeInfoCumul& cumul) {
+  const auto& d = FGrille.d;
+  const bool retenu = ligne == FLigneArticle && d->FInterfaceur->GetIndexTri() == FIndexArticle;
   if (!retenu) {
     cumul = TypeInfoCumul();
     cumul.NumeroArticle = numero;
     return d->FInterfaceur->GetInfosCumul(numero, cumul);
   }
-  if (!d->FCumulExportLu) {
-    d->FCumulExport = TypeInfoCumul();
-    d->FCumulExport.NumeroArticle = numero;
-    d->FAvecCumulExport = d->FInterfaceur->GetInfosCumul(numero, d->FCumulExport);
-    d->FCumulExportLu = true;
+  if (!FCumulLu) {
+    FCumul = TypeInfoCumul();
+    FCumul.NumeroArticle = numero;
+    FAvecCumul = d->FInterfaceur->GetInfosCumul(numero, FCumul);
+    FCumulLu = true;
   }
-  if (d->FAvecCumulExport) cumul = d->FCumulExport;
-  return d->FAvecCumulExport;
+  if (FAvecCumul) cumul = FCumul;
+  return FAvecCumul;
 }
 
-QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
-                                            const TSurAccederHintEvent& surAccederHint, int32_t& nombreColonnes) {
+QStringList TExportListe::ExporterLignes(QChar delimiteur, QObject* panneau, const TSurAccederHintEvent& surAccederHint,
+                                         int32_t& nombreColonnes) {
+  const auto& d = FGrille.d;
   nombreColonnes = d->FGeometrie.ColCount;
   QStringList lignes;
   lignes.reserve(d->FGeometrie.RowCount);
   // The line of each row (-1: none), for the panel's right columns.
   std::vector<int32_t> ligneDeRangee(static_cast<size_t>(std::max(d->FGeometrie.RowCount, 0)), -1);
-  const int32_t rangeeCreation = RowCreation();
+  const int32_t rangeeCreation = FGrille.RowCreation();
   {
     const TGardeTopLeft gardeTopLeft(d->FGeometrie.TopLeft);
     d->FGeometrie.TopLeft = {d->FGeometrie.FixedCols, d->FGeometrie.FixedRows};
-    const TGardeExportCSV capture(*this, meCSV);
+    const TGardeExportCSV capture(FGrille, meCSV);
     TypeInfosDessinGrille infosDessin;
-    CalculerInfosDessinXY(infosDessin, kEtendueExport, kEtendueExport);
+    FGrille.CalculerInfosDessinXY(infosDessin, kEtendueExport, kEtendueExport);
     std::vector<int32_t> gauches(static_cast<size_t>(d->FGeometrie.ColCount));
-    for (int32_t col = 0; col < d->FGeometrie.ColCount; ++col) gauches[col] = RectCelluleNonBornee(col, 0).left();
-    TParcoursLignes parcours(d->FPanneau);
+    for (int32_t col = 0; col < d->FGeometrie.ColCount; ++col)
+      gauches[col] = FGrille.RectCelluleNonBornee(col, 0).left();
+    TOrvaneListe::TParcoursLignes parcours(d->FPanneau);
     QStringList champs;
     // A data cell's text straight from its column's description; a column
     // is painted from the first cell of a content row it leaves to painting.
@@ -102,30 +110,31 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
     const auto texteSansPeindre = [&](int32_t col, int32_t row, const QRect& rectangle, QString& texte) {
       if (peindreColonne[static_cast<size_t>(col)] != 0) return false;
       // Rows without an article and group rows are painted.
-      const Cardinal article = ArticleSansPeinture(row, std::nullopt, false);
+      const Cardinal article = FGrille.ArticleSansPeinture(row, std::nullopt, false);
       if (article == 0) return false;
       description = TypeInfosCell();
-      if (!InfosCelluleArticle(col, article, rectangle, description) || !TexteCaptureDescription(description, texte)) {
+      if (!FGrille.InfosCelluleArticle(col, article, rectangle, description) ||
+          !TexteCaptureDescription(description, texte)) {
         peindreColonne[static_cast<size_t>(col)] = 1;
         return false;
       }
-      if (!description.FHint.isEmpty()) AjouterHintDessin(rectangle, description.FHint, false);
+      if (!description.FHint.isEmpty()) FGrille.AjouterHintDessin(rectangle, description.FHint, false);
       return true;
     };
-    d->FPoliceExport = PoliceCanvas();
+    FPolice = FGrille.PoliceCanvas();
     const auto oublierArticle = qScopeGuard([this] {
-      d->FLigneArticleExport = -1;
-      d->FPoliceExport.reset();
+      FLigneArticle = -1;
+      FPolice.reset();
     });
     for (int32_t row = d->FGeometrie.LigneAfficheeDepuis(0); row < d->FGeometrie.RowCount;
          row = d->FGeometrie.LigneAfficheeDepuis(row + 1)) {
       const bool donnees = row >= d->FGeometrie.FixedRows;
       if (donnees) {
         parcours.Ligne({0, row});
-        RetenirArticleExport(row);
+        RetenirArticle(row);
       }
-      const int32_t haut = RectCelluleNonBornee(0, row).top();
-      const int32_t hauteur = GetRowHeights(row);
+      const int32_t haut = FGrille.RectCelluleNonBornee(0, row).top();
+      const int32_t hauteur = FGrille.GetRowHeights(row);
       champs.clear();
       for (int32_t col = 0; col < d->FGeometrie.ColCount; ++col) {
         TypeIndexation indexation = idxAjouter;
@@ -136,17 +145,17 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
         }
         if (indexation == idxRemplacerLigne) break;
         if (indexation != idxAjouter) continue;
-        const QRect rectangle(gauches[col], haut, GetColWidths(col), hauteur);
+        const QRect rectangle(gauches[col], haut, FGrille.GetColWidths(col), hauteur);
         QString texte;
         if (donnees && texteSansPeindre(col, row, rectangle, texte)) {
           champs.append(texte);
           continue;
         }
-        SetCelluleExport(rectangle);
-        DrawCell(infosDessin, col, row, rectangle, 0);
-        texte = GetTexteExport();
+        FGrille.SetCelluleExport(rectangle);
+        FGrille.DrawCell(infosDessin, col, row, rectangle, 0);
+        texte = FGrille.GetTexteExport();
         if (texte.isEmpty() && !d->FCanvasExportCSV->Graphic().isNull()) {
-          const TAbstractInfoColonne* colonne = GetColonneAffichee(col);
+          const TAbstractInfoColonne* colonne = FGrille.GetColonneAffichee(col);
           if (!donnees) {
             if (colonne != nullptr) texte = colonne->DefaultHintCelluleTitre();
           } else if (surAccederHint) {
@@ -164,27 +173,27 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
   }
   // The columns' places on screen, which the layout above moved.
   TypeInfosDessinGrille infosEcran;
-  CalculerInfosDessin(infosEcran);
+  FGrille.CalculerInfosDessin(infosEcran);
 
   const TypeCellulesFixesExport fixes = d->FPanneau ? d->FPanneau->CellulesFixesExport() : TypeCellulesFixesExport();
   const int32_t lignesGrille = static_cast<int32_t>(lignes.size());
   const QChar tab(u'\t');
   if (fixes.LignesBas > 0) {
-    const TGardeExportCSV capture(*this, meCSV);
+    const TGardeExportCSV capture(FGrille, meCSV);
     const int32_t titres = fixes.CellulesTitreBas;
     const auto capturer = [this](const QRect& rectangle, auto&& peindre) {
-      SetCelluleExport(rectangle);
+      FGrille.SetCelluleExport(rectangle);
       peindre();
-      return GetTexteExport();
+      return FGrille.GetTexteExport();
     };
     for (int32_t bas = 0; bas < fixes.LignesBas; ++bas) {
       QString ligne;
       bool titreEnAttente = titres > 0;
       bool titreEcrit = false;
       for (int32_t col = 0; col < d->FGeometrie.ColCount; ++col) {
-        TAbstractInfoColonne* colonne = GetColonneAffichee(col);
+        TAbstractInfoColonne* colonne = FGrille.GetColonneAffichee(col);
         if (colonne == nullptr) continue;
-        const QRect rectangle(RectCelluleNonBornee(col, 0).left(), 0, GetColWidths(col),
+        const QRect rectangle(FGrille.RectCelluleNonBornee(col, 0).left(), 0, FGrille.GetColWidths(col),
                               d->FGeometrie.DefaultRowHeight);
         if (col >= titres) {
           if (titreEnAttente) {
@@ -209,7 +218,7 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
     }
   }
   if (!fixes.ColonnesDroite.empty()) {
-    const TGardeExportCSV capture(*this, meCSV);
+    const TGardeExportCSV capture(FGrille, meCSV);
     int32_t pied = 0;
     for (const auto& colonne : fixes.ColonnesDroite) pied = std::max(pied, colonne.FooterCellCnt);
     const auto ajouter = [&](int32_t ligne, const QString& texte) {
@@ -220,16 +229,16 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
       if (colonne == nullptr) continue;
       const QRect rectangle(0, 0, d->FGeometrie.DefaultColWidth, d->FGeometrie.DefaultRowHeight);
       for (int32_t row = 0; row < d->FGeometrie.FixedRows && row != rangeeCreation; ++row) {
-        SetCelluleExport(rectangle);
+        FGrille.SetCelluleExport(rectangle);
         colonne->DessinerFixedRightColTitre(c, row, rectangle, 0);
-        ajouter(ligneDeRangee[row], GetTexteExport());
+        ajouter(ligneDeRangee[row], FGrille.GetTexteExport());
       }
       for (int32_t row = d->FGeometrie.FixedRows; row < d->FGeometrie.RowCount + pied; ++row) {
         QString texte;
         if (row < fixes.ColonnesDroite[c].NombreCellules) {
-          SetCelluleExport(rectangle);
+          FGrille.SetCelluleExport(rectangle);
           colonne->DessinerFixedRightCol(c, row, rectangle, 0);
-          texte = GetTexteExport();
+          texte = FGrille.GetTexteExport();
         }
         // A row of the grid ends its own line; the cells past them sit
         // beside the bottom rows, whose lines follow the grid's.
@@ -241,15 +250,16 @@ QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
   return lignes;
 }
 
-void TOrvaneListe::CopierListe(QObject* panneau, const TSurAccederHintEvent& surAccederHint,
-                               IGestionExportCSVMultiListes* gestionMultiListes) {
+void TExportListe::Copier(QObject* panneau, const TSurAccederHintEvent& surAccederHint,
+                          IGestionExportCSVMultiListes* gestionMultiListes) {
+  const auto& d = FGrille.d;
   if (d->FGeometrie.ColCount == 0 || d->FGeometrie.RowCount == 0) return;
   QString texte;
   if (gestionMultiListes != nullptr) {
     texte = gestionMultiListes->ExporterCSV(u'\t');
   } else {
     int32_t nombreColonnes = 0;
-    const QStringList lignes = ExporterLignesCSV(u'\t', panneau, surAccederHint, nombreColonnes);
+    const QStringList lignes = ExporterLignes(u'\t', panneau, surAccederHint, nombreColonnes);
     qsizetype taille = 0;
     for (const QString& ligne : lignes) taille += ligne.size() + 2;
     texte.reserve(taille);
@@ -261,9 +271,9 @@ void TOrvaneListe::CopierListe(QObject* panneau, const TSurAccederHintEvent& sur
   TOvClipboard::SetAsText(texte);
 }
 
-QStringList TOrvaneListe::TextesRecherche(QObject* panneau) {
+QStringList TExportListe::TextesRecherche(QObject* panneau) {
   int32_t nombreColonnes = 0;
-  return ExporterLignesCSV(u' ', panneau, nullptr, nombreColonnes);
+  return ExporterLignes(u' ', panneau, nullptr, nombreColonnes);
 }
 
 }  // namespace orvane
