@@ -238,6 +238,20 @@ class TCourrierAssistance {
   virtual IPtr<IProgression> NouvelleProgression(const QString& ATexte);
 
   IInformationApplication* InformationApplication() const { return FInformationApplication.get(); }
+  const TypeVersion& VersionLogiciel() const { return FVersionLogiciel; }
+  bool AvecVersionBase() const { return FAvecVersionBase; }
+  const TypeVersion& VersionBase() const { return FVersionBase; }
+  // The base version is not known.
+  void OublierVersionBase() {
+    FAvecVersionBase = false;
+    FVersionBase = TypeVersion();
+  }
+  // The settings of the file dialog in which the user picks a base.
+  void SetParametresRechercheBase(const QString& AExtension, const QString& AEmplacement, const QString& AFiltre) {
+    FExtensionBase = AExtension;
+    FEmplacementBaseParDefaut = AEmplacement;
+    FFiltreRecherche = AFiltre;
+  }
 
  private:
   QString Lire(const QString& AValeur);

@@ -180,6 +180,11 @@ QString TGestionServeurAdministreServeurTremline::TexteActionServiceWindows(uint
   }
 }
 
+TypeProduitOrvane TGestionServeurAdministreServeurTremline::ProduitServeur() const {
+  IInformationApplication* identite = InformationApplicationAttendue();
+  return identite ? identite->Produit() : POV_NONASSIGNE;
+}
+
 uint8_t TGestionServeurAdministreServeurTremline::EtatBase() {
   const IPtr<IEtatBaseChargeeAS> fichier = ObjetInterface<IEtatBaseChargeeAS>();
   if (!fichier || !fichier->BaseChargee()) return ebsAucuneBase;

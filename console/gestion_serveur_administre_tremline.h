@@ -220,6 +220,20 @@ class TGestionServeurAdministreServeurTremline : public TGestionServeurAdministr
   // service, else puts it in; nothing without a publication manager.
   void ExecuterMiseEnService(TAction* action);
 
+  // What the installation tells of itself to a support request: the
+  // customer number and the version-kind text (empty while unknown), and
+  // whether the maker hosts it (the server unlocks through a special
+  // hosting mode).
+  const QString& NumeroClient() const { return FNumeroClient; }
+  void SetNumeroClient(const QString& numero) { FNumeroClient = numero; }
+  const QString& TexteTypeDeVersion() const { return FTexteTypeDeVersion; }
+  void SetTexteTypeDeVersion(const QString& texte) { FTexteTypeDeVersion = texte; }
+  bool EstHebergee() const {
+    return ModeDeverrouillageSpecialHebergement() != TypeModeDeverrouillageSpecialHebergement::MDSH_Aucun;
+  }
+  // The product of the server: the expected identity's (POV_NONASSIGNE without one).
+  TypeProduitOrvane ProduitServeur() const;
+
   TAction* ActionMiseEnService() const { return FActionMiseEnService.get(); }
   // The session made by a login on the server (owned).
   TGestionCreationSessionUtilisateur* GestionCreationSession() const { return FGestionCreationSession; }
@@ -242,6 +256,8 @@ class TGestionServeurAdministreServeurTremline : public TGestionServeurAdministr
 
  private:
   bool FMiseEnServiceLiberee = false;
+  QString FNumeroClient;
+  QString FTexteTypeDeVersion;
 };
 
 }  // namespace orvane

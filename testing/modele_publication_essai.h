@@ -128,6 +128,18 @@ class TModelePublicationEssai {
     return true;
   }
 
+  // DemarrerAvec the base-file service over the tree of racine (one disk
+  // "C"), "fichier_base" scripted by that member.
+  bool DemarrerFichierBase(const QString& racine, const QJsonObject& fichierBase, QString& erreur) {
+    return DemarrerAvec(
+        {u"systeme_fichiers"_qs, u"fichier_base"_qs},
+        {{u"systeme_fichiers"_qs,
+          QJsonObject{{u"racine"_qs, racine},
+                      {u"disques"_qs, QJsonArray{QJsonObject{{u"nom"_qs, u"Système"_qs}, {u"lettre"_qs, u"C"_qs}}}}}},
+         {u"fichier_base"_qs, fichierBase}},
+        erreur);
+  }
+
   // Set before DemarrerAvec: the model takes the server for one of this machine.
   bool Local = false;
   // Set before DemarrerAvec: the server also listens on this pipe name, and

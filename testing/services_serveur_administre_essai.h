@@ -207,6 +207,9 @@ inline constexpr int32_t kProfondeurRechercheEssai = 8;
 // ChargerBase of a file of the tree loads it (a missing file raises
 // EExceptionGestionFichierADistance) and answers traces; CreerCopieDeLaBase
 // answers the loaded file's bytes (at most tailleMaxCopie);
+// FabriquerArchiveBase answers the named file's bytes (at most
+// tailleMaxCopie) and records the annex kinds asked by name;
+// GetNomEtablissement and GetRneEtablissement answer etablissement and rne;
 // DechiffrerArchiveBase, CreerBaseVide and DecompacterArchiveBase write
 // their target file; ChargerBase in the example context reads nothing and
 // loads the save-as name (the file's own when empty); GetInfosAProposBase and GetDonneesQuantitativesBaseKel
@@ -304,6 +307,9 @@ class TServiceFichierBaseEssai : public TObjetInterfacable,
   bool exemplesDuPoste = false;
   int64_t tailleMaxCopie = int64_t{1} << 40;
   TAProposBaseEssai aPropos;
+  // The establishment's name and number stored in the base.
+  QString etablissement;
+  QString rne;
   // By method name, in order.
   std::map<QString, std::deque<std::unique_ptr<EExceptionSerialisable>>> refus;
   std::vector<QJsonObject> appels;

@@ -111,14 +111,7 @@ class GestionFichierBase : public testing::TestWithParam<test::TypeLancementServ
     essai.reset();
     essai = std::make_unique<test::TModelePublicationEssai>(GetParam(), QString::fromUtf8(OV_SERVEUR_ESSAI));
     QString erreur;
-    ASSERT_TRUE(essai->DemarrerAvec(
-        {u"systeme_fichiers"_qs, u"fichier_base"_qs},
-        {{u"systeme_fichiers"_qs,
-          QJsonObject{{u"racine"_qs, arbre.path()},
-                      {u"disques"_qs, QJsonArray{QJsonObject{{u"nom"_qs, u"Système"_qs}, {u"lettre"_qs, u"C"_qs}}}}}},
-         {u"fichier_base"_qs, f}},
-        erreur))
-        << erreur.toStdString();
+    ASSERT_TRUE(essai->DemarrerFichierBase(arbre.path(), f, erreur)) << erreur.toStdString();
     gestion = GestionASFichierBaseDe(essai->Modele());
     ASSERT_NE(gestion, nullptr);
     gestion->Actualiser();

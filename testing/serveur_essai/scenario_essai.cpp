@@ -1034,6 +1034,10 @@ TFichierBaseScenarioEssai FichierBase(const Json& valeur) {
       f.traces = QString::fromStdString(Texte(v, cle));
     } else if (cle == "carte") {
       f.carte = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "etablissement") {
+      f.etablissement = QString::fromStdString(Texte(v, cle));
+    } else if (cle == "rne") {
+      f.rne = QString::fromStdString(Texte(v, cle));
     } else if (cle == "decompacter") {
       f.decompacter = Booleen(v, cle);
     } else if (cle == "exemples_du_poste") {

@@ -595,6 +595,9 @@ struct TFichierBaseScenarioEssai {
   QString traces;
   // CarteIdentiteBaseEnMemoire's answer while a base is loaded.
   QString carte;
+  // What GetNomEtablissement and GetRneEtablissement answer.
+  QString etablissement;
+  QString rne;
   bool decompacter = true;
   // DecompacterArchiveBase takes its archives for the console's examples.
   bool exemplesDuPoste = false;

@@ -41,6 +41,15 @@ uint32_t EntierAnnexes(const TypeFichiersAnnexesArchives& annexes) {
   return bits;
 }
 
+// The names of a set of annex kinds, in the kinds' order.
+QJsonArray NomsAnnexes(const TypeFichiersAnnexesArchives& annexes) {
+  QJsonArray genres;
+  for (int32_t g = 0; g <= static_cast<int32_t>(TypeFichierAnnexeArchive::FAA_ImagePageEtablissement); ++g)
+    if (annexes.Contient(static_cast<TypeFichierAnnexeArchive>(g)))
+      genres.append(InfosTypeDe<TypeFichierAnnexeArchive>()->NomValeur(g));
+  return genres;
+}
+
 // The working days from the first day, as "1" (worked) and "0".
 QString JoursOuvres(const TypeParametresGrilleNouvelleBase& grille) {
   QString jours;
@@ -194,12 +203,17 @@ void TServiceFichierBaseEssai::CreerBaseVide(const TypeParametresGrilleNouvelleB
   Charger(ANomFichier);
 }
 
-TBytes TServiceFichierBaseEssai::FabriquerArchiveBase(const QString& ANomFichierBase, TypeFichiersAnnexesArchives,
+TBytes TServiceFichierBaseEssai::FabriquerArchiveBase(const QString& ANomFichierBase,
+                                                      TypeFichiersAnnexesArchives ATypeFichiersSuppl,
                                                       int32_t ANbJoursValiditeBase) {
   Noter({{u"methode"_qs, u"FabriquerArchiveBase"_qs},
          {u"fichier"_qs, ANomFichierBase},
+         {u"annexes"_qs, NomsAnnexes(ATypeFichiersSuppl)},
          {u"jours"_qs, ANbJoursValiditeBase}});
-  return {};
+  QByteArray octets;
+  if (!Arbre().Lire(Noms(ANomFichierBase), uint64_t(tailleMaxCopie), octets))
+    EchecFichier(u"Lecture de la base"_qs, ANomFichierBase);
+  return octets;
 }
 
 bool TServiceFichierBaseEssai::DecompacterArchiveBase(const QString& ANomFichierArchive,
@@ -220,12 +234,12 @@ bool TServiceFichierBaseEssai::DecompacterArchiveBase(const QString& ANomFichier
 
 QString TServiceFichierBaseEssai::GetNomEtablissement() {
   Noter({{u"methode"_qs, u"GetNomEtablissement"_qs}});
-  return {};
+  return etablissement;
 }
 
 QString TServiceFichierBaseEssai::GetRneEtablissement() {
   Noter({{u"methode"_qs, u"GetRneEtablissement"_qs}});
-  return {};
+  return rne;
 }
 
 void TServiceFichierBaseEssai::GetInfosAProposBase(QString& ACommentaireBase, TypeVersion& AVersionFichierBase,
@@ -257,14 +271,10 @@ TypeTableauDonneesQuantitativesBaseKel TServiceFichierBaseEssai::GetDonneesQuant
 void TServiceFichierBaseEssai::FabriquerArchiveBaseLocale(const QString& ANomFichierBase,
                                                           const QString& ANomFichierArchive,
                                                           TypeFichiersAnnexesArchives ATypeFichiersSuppl) {
-  QJsonArray genres;
-  for (int32_t g = 0; g <= static_cast<int32_t>(TypeFichierAnnexeArchive::FAA_ImagePageEtablissement); ++g)
-    if (ATypeFichiersSuppl.Contient(static_cast<TypeFichierAnnexeArchive>(g)))
-      genres.append(InfosTypeDe<TypeFichierAnnexeArchive>()->NomValeur(g));
   Noter({{u"methode"_qs, u"FabriquerArchiveBaseLocale"_qs},
          {u"fichier"_qs, ANomFichierBase},
          {u"archive"_qs, ANomFichierArchive},
-         {u"annexes"_qs, genres}});
+         {u"annexes"_qs, NomsAnnexes(ATypeFichiersSuppl)}});
 }
 
 void TServiceFichierBaseEssai::Reserve1() {
@@ -475,6 +485,8 @@ TServiceFichierBaseServeurEssai::TServiceFichierBaseServeurEssai(TListeProxiesSe
   if (f.tailleMaxCopie >= 0) FEtat->tailleMaxCopie = f.tailleMaxCopie;
   FEtat->aPropos = f.aPropos;
   FEtat->carteEnMemoire = f.carte;
+  FEtat->etablissement = f.etablissement;
+  FEtat->rne = f.rne;
   for (const auto& [methode, liste] : f.refus) {
     std::deque<std::unique_ptr<EExceptionSerialisable>> suite;
     for (const TRefusFichierBaseScenarioEssai& r : liste) suite.push_back(CreerRefusFichierBaseEssai(r));
