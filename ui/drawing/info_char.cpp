@@ -349,10 +349,10 @@ std::unordered_map<TCleDisque, QImage, THachageDisque>& DisquesGardes() {
   return disques;
 }
 
-bool DisqueGardePossible(QPainter& peintre) {
-  if (peintre.compositionMode() != QPainter::CompositionMode_SourceOver || peintre.opacity() != 1.0 ||
-      peintre.hasClipping())
-    return false;
+// A 32-bit raster picture (a window's too) reached by a whole pixel
+// translation, composed over at full opacity.
+bool CibleRasterTranslatee(QPainter& peintre) {
+  if (peintre.compositionMode() != QPainter::CompositionMode_SourceOver || peintre.opacity() != 1.0) return false;
   const QTransform& t = peintre.deviceTransform();
   if (t.type() > QTransform::TxTranslate || t.dx() != std::trunc(t.dx()) || t.dy() != std::trunc(t.dy())) return false;
   QPaintEngine* moteur = peintre.paintEngine();
@@ -362,6 +362,8 @@ bool DisqueGardePossible(QPainter& peintre) {
   const QImage::Format format = static_cast<QImage*>(cible)->format();
   return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
 }
+
+bool DisqueGardePossible(QPainter& peintre) { return !peintre.hasClipping() && CibleRasterTranslatee(peintre); }
 
 // The anti-aliased disk of the canvas's brush colour (opaque) filling the
 // rectangle.
@@ -390,14 +392,10 @@ void RemplirDisqueSuperposition(TCanvas canvas, const QRect& rectangle) {
   peintre.drawImage(rectangle.topLeft(), garde->second);
 }
 
-}  // namespace
-
-int32_t DisquesSuperpositionGardes() { return static_cast<int32_t>(DisquesGardes().size()); }
-
-QRect PeindreGlyphe(TCanvas canvas, const QRect& rectangle, const QString& texte, int32_t horizontal, int32_t vertical,
-                    TypeCodeChar caractereSuperposition, const QString& texteSuperposition,
-                    const QColor& couleurSuperposition, TypeFondSuperposition fond, int32_t placeSuperposition,
-                    TColor fondSuperposition, TColor fondTotal, bool mesurer) {
+QRect PeindreGlypheDirect(TCanvas canvas, const QRect& rectangle, const QString& texte, int32_t horizontal,
+                          int32_t vertical, TypeCodeChar caractereSuperposition, const QString& texteSuperposition,
+                          const QColor& couleurSuperposition, TypeFondSuperposition fond, int32_t placeSuperposition,
+                          TColor fondSuperposition, TColor fondTotal, bool mesurer) {
   if (texte.isEmpty() || rectangle.isEmpty()) return rectangle;
   const TGardePoliceCanvas gardePolice(canvas);
   const TGardeEtatCanvas gardeEtat(canvas);
@@ -474,6 +472,142 @@ QRect PeindreGlyphe(TCanvas canvas, const QRect& rectangle, const QString& texte
     canvas.TextOut(coin.x(), coin.y(), sup.Texte, policeSup);
   }
   return principal.ZoneRect;
+}
+
+// Glyph cells, kept as pictures: the cell painted once on a transparent
+// picture with a margin, then drawn from it. Drawn so only on a raster
+// picture reached by a whole pixel translation (CibleRasterTranslatee):
+// there the picture is the cell's drawing to the rounding, and a cell is
+// always drawn through its picture, kept or not, so that both give the same
+// pixels. Keyed by all that changes the drawing (the skin's colours come
+// resolved); a cell whose ink reaches the margin's edge is drawn directly.
+// Dropped when the fonts of the process change; bounded in count and bytes.
+struct TCleCellule {
+  QString Texte;
+  QString TexteSup;
+  QSize Taille;
+  int32_t Horizontal;
+  int32_t Vertical;
+  TypeCodeChar CaractereSup;
+  QRgb CouleurSup;
+  TypeFondSuperposition Fond;
+  int32_t Place;
+  TColor FondSup;
+  TColor FondTotal;
+  QRgb Encre;
+  QRgb Brosse;
+  int32_t LargeurCrayon;
+  int32_t Indices;
+  bool operator==(const TCleCellule&) const = default;
+};
+struct THachageCellule {
+  std::size_t operator()(const TCleCellule& c) const noexcept {
+    return qHashMulti(0, c.Texte, c.TexteSup, c.Taille.width(), c.Taille.height(), c.Horizontal, c.Vertical,
+                      c.CaractereSup, c.CouleurSup, static_cast<int>(c.Fond), c.Place, c.FondSup, c.FondTotal, c.Encre,
+                      c.Brosse, c.LargeurCrayon, c.Indices);
+  }
+};
+// A null picture: the cell is drawn directly.
+struct TCellule {
+  QImage Image;
+  QRect Zone;
+};
+
+struct TCellulesGardees {
+  std::unordered_map<TCleCellule, TCellule, THachageCellule> Cellules;
+  std::size_t Octets = 0;
+};
+
+TCellulesGardees& CellulesGardees() {
+  thread_local TCellulesGardees gardees;
+  thread_local uint32_t generation = 0;
+  if (const uint32_t courante = GenerationPolices(); generation != courante) {
+    gardees = {};
+    generation = courante;
+  }
+  return gardees;
+}
+
+bool BordVide(const QImage& image) {
+  const int32_t l = image.width();
+  const int32_t h = image.height();
+  const auto vide = [&](int32_t x, int32_t y) { return qAlpha(image.pixel(x, y)) == 0; };
+  for (int32_t x = 0; x < l; ++x)
+    if (!vide(x, 0) || !vide(x, h - 1)) return false;
+  for (int32_t y = 0; y < h; ++y)
+    if (!vide(0, y) || !vide(l - 1, y)) return false;
+  return true;
+}
+
+const TCellule& CelluleGardee(TCanvas canvas, const TCleCellule& cle) {
+  constexpr std::size_t kMaximum = 1024;
+  constexpr std::size_t kOctetsMaximum = std::size_t{8} << 20;
+  auto& gardees = CellulesGardees();
+  if (const auto trouvee = gardees.Cellules.find(cle); trouvee != gardees.Cellules.end()) return trouvee->second;
+  const QSize taille = cle.Taille;
+  const int32_t marge = std::max(2, (std::max(taille.width(), taille.height()) + 3) / 4);
+  TCellule cellule;
+  cellule.Image = QImage(taille.grownBy(QMargins(marge, marge, marge, marge)), QImage::Format_ARGB32_Premultiplied);
+  const std::size_t octets = static_cast<std::size_t>(cellule.Image.sizeInBytes());
+  if (cellule.Image.isNull() || octets > kOctetsMaximum / 16) {
+    cellule.Image = QImage();
+  } else {
+    cellule.Image.fill(Qt::transparent);
+    QPainter peintre(&cellule.Image);
+    peintre.setRenderHints(canvas.Peintre().renderHints());
+    TCanvas dessin(peintre);
+    dessin.SetFontColor(QColor::fromRgba(cle.Encre));
+    dessin.SetBrushColor(QColor::fromRgba(cle.Brosse));
+    dessin.SetPenWidth(cle.LargeurCrayon);
+    cellule.Zone = PeindreGlypheDirect(dessin, QRect(QPoint(marge, marge), taille), cle.Texte, cle.Horizontal,
+                                       cle.Vertical, cle.CaractereSup, cle.TexteSup, QColor::fromRgba(cle.CouleurSup),
+                                       cle.Fond, cle.Place, cle.FondSup, cle.FondTotal, false)
+                       .translated(-marge, -marge);
+    peintre.end();
+    if (!BordVide(cellule.Image)) cellule.Image = QImage();
+  }
+  if (gardees.Cellules.size() >= kMaximum || gardees.Octets + octets > kOctetsMaximum) gardees = {};
+  if (!cellule.Image.isNull()) gardees.Octets += octets;
+  return gardees.Cellules.emplace(cle, std::move(cellule)).first->second;
+}
+
+}  // namespace
+
+int32_t DisquesSuperpositionGardes() { return static_cast<int32_t>(DisquesGardes().size()); }
+int32_t CellulesGlyphesGardees() { return static_cast<int32_t>(CellulesGardees().Cellules.size()); }
+
+QRect PeindreGlyphe(TCanvas canvas, const QRect& rectangle, const QString& texte, int32_t horizontal, int32_t vertical,
+                    TypeCodeChar caractereSuperposition, const QString& texteSuperposition,
+                    const QColor& couleurSuperposition, TypeFondSuperposition fond, int32_t placeSuperposition,
+                    TColor fondSuperposition, TColor fondTotal, bool mesurer) {
+  const auto directement = [&] {
+    return PeindreGlypheDirect(canvas, rectangle, texte, horizontal, vertical, caractereSuperposition,
+                               texteSuperposition, couleurSuperposition, fond, placeSuperposition, fondSuperposition,
+                               fondTotal, mesurer);
+  };
+  if (mesurer || texte.isEmpty() || rectangle.isEmpty() || !canvas.HandleAllocated() ||
+      TDebuggerListeImage::TraceActive() || !CibleRasterTranslatee(canvas.Peintre()))
+    return directement();
+  const TCleCellule cle{texte,
+                        texteSuperposition,
+                        rectangle.size(),
+                        horizontal,
+                        vertical,
+                        caractereSuperposition,
+                        couleurSuperposition.rgba(),
+                        fond,
+                        placeSuperposition,
+                        fondSuperposition,
+                        fondTotal,
+                        canvas.FontColor().rgba(),
+                        canvas.BrushColor().rgba(),
+                        canvas.PenWidth(),
+                        static_cast<int32_t>(canvas.Peintre().renderHints())};
+  const TCellule& cellule = CelluleGardee(canvas, cle);
+  if (cellule.Image.isNull()) return directement();
+  const int32_t marge = (cellule.Image.width() - rectangle.width()) / 2;
+  canvas.Peintre().drawImage(rectangle.topLeft() - QPoint(marge, marge), cellule.Image);
+  return cellule.Zone.translated(rectangle.topLeft());
 }
 
 QRect DessinerInfoChar(TCanvas canvas, const QRect& rectangle, const TypeInfoChar& info, int32_t horizontal,

@@ -208,6 +208,9 @@ QRect PeindreGlyphe(TCanvas canvas, const QRect& rectangle, const QString& texte
 // How many overlay disks are kept for painting again (dropped when the fonts
 // of the process change).
 int32_t DisquesSuperpositionGardes();
+// How many glyph cells are kept as pictures (dropped when the fonts of the
+// process change).
+int32_t CellulesGlyphesGardees();
 // The box DessinerInfoChar fills with left and top alignment; draws nothing.
 QRect MesurerInfoChar(TCanvas canvas, const QRect& rectangle, const TypeInfoChar& info);
 

@@ -11,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <set>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -423,6 +426,95 @@ TEST_F(InfoCharPeint, DisquesGardesPeignentLesMemesPixels) {
 
   EXPECT_TRUE(EnregistrerPoliceRessource(QString::fromUtf16(kRessourcePoliceIcones)));
   EXPECT_EQ(DisquesSuperpositionGardes(), 0) << "dropped when the fonts change";
+}
+
+// Glyph cells kept as pictures: each variant of a base cell (one thing
+// changed) painted while the base is kept gives the variant's own picture
+// (the one painted with nothing kept), differs from the base's, and matches
+// to the rounding the variant painted directly (on a non-premultiplied
+// picture, where nothing is kept), on a background of varied colours.
+TEST_F(InfoCharPeint, CellulesGardeesSuiventCeQuiChangeLeDessin) {
+  struct Cellule {
+    TypeInfoChar Info = TypeInfoChar::CreateFull(C_icon_user, fsLock, kAlignementBas, fcNone, efsNormal);
+    int32_t Largeur = 40;
+    int32_t Hauteur = 30;
+    int32_t Horizontal = kAlignementCentre;
+    int32_t Vertical = kAlignementCentre;
+    TColor FondSup = clWhite;
+    QColor Encre = Qt::black;
+    QColor Brosse = QColor(200, 40, 90);
+  };
+  struct Cas {
+    const char* nom;
+    void (*changer)(Cellule&);
+  };
+  const std::vector<Cas> variantes = {
+      {"glyph", [](Cellule& c) { c.Info.FCodeChar = C_icon_cog; }},
+      {"mark", [](Cellule& c) { c.Info.FSuperposition = fsDelete; }},
+      {"mark colour", [](Cellule& c) { c.Info.SuperposClr = fcBlue; }},
+      {"mark place", [](Cellule& c) { c.Info.FSupVAlign = kAlignementHaut; }},
+      {"mark text", [](Cellule& c) { c.Info.FSuperpositionText = u"12"_qs; }},
+      {"state", [](Cellule& c) { c.Info.PictoState = efsDisabled; }},
+      {"glyph colour", [](Cellule& c) { c.Info.FontColor = clRed; }},
+      {"background", [](Cellule& c) { c.Info.BkgColor = CouleurRGB(0x2080C0); }},
+      {"size", [](Cellule& c) { c.Hauteur = 23; }},
+      {"left", [](Cellule& c) { c.Horizontal = kAlignementGauche; }},
+      {"mark backdrop", [](Cellule& c) { c.FondSup = clNone; }},
+      {"pen colour", [](Cellule& c) { c.Encre = QColor(0, 128, 0); }},
+      {"brush colour",
+       [](Cellule& c) {
+         c.FondSup = clNone;
+         c.Brosse = QColor(30, 200, 60);
+       }},
+  };
+  const auto peinte = [](const Cellule& c, QImage::Format format) {
+    QImage image(56, 48, format);
+    for (int32_t y = 0; y < image.height(); ++y)
+      for (int32_t x = 0; x < image.width(); ++x)
+        image.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * 13 + y * 29) % 256, (x * y * 7 + 90) % 256));
+    QPainter peintre(&image);
+    peintre.translate(5, 7);
+    TCanvas canvas(peintre);
+    canvas.SetBrushColor(c.Brosse);
+    canvas.SetPenColor(c.Encre);
+    const QRect boite =
+        DessinerInfoChar(canvas, QRect(0, 0, c.Largeur, c.Hauteur), c.Info, c.Horizontal, c.Vertical, c.FondSup);
+    return std::pair{image.convertToFormat(QImage::Format_ARGB32), boite};
+  };
+  const auto ecart = [](const QImage& a, const QImage& b) {
+    int32_t plus = 0;
+    for (int32_t y = 0; y < a.height(); ++y)
+      for (int32_t x = 0; x < a.width(); ++x) {
+        const QRgb p = a.pixel(x, y);
+        const QRgb q = b.pixel(x, y);
+        plus = std::max(
+            {plus, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+      }
+    return plus;
+  };
+  const auto oublier = [] { ASSERT_TRUE(EnregistrerPoliceRessource(QString::fromUtf16(kRessourcePoliceIcones))); };
+  const Cellule base;
+  for (const Cas& c : variantes) {
+    Cellule variante;
+    c.changer(variante);
+    oublier();
+    const auto seule = peinte(variante, QImage::Format_ARGB32_Premultiplied);
+    oublier();
+    const auto premiere = peinte(base, QImage::Format_ARGB32_Premultiplied);
+    const auto apres = peinte(variante, QImage::Format_ARGB32_Premultiplied);
+    const auto encore = peinte(variante, QImage::Format_RGB32);
+    EXPECT_EQ(CellulesGlyphesGardees(), 2) << c.nom;
+    const auto directe = peinte(variante, QImage::Format_ARGB32);
+    EXPECT_EQ(CellulesGlyphesGardees(), 2) << c.nom << ": nothing kept for a non-premultiplied picture";
+    EXPECT_EQ(apres.first, seule.first) << c.nom;
+    EXPECT_EQ(apres.second, seule.second) << c.nom;
+    EXPECT_EQ(encore.first, seule.first) << c.nom;
+    EXPECT_NE(apres.first, premiere.first) << c.nom;
+    EXPECT_LE(ecart(apres.first, directe.first), 2) << c.nom;
+    EXPECT_EQ(apres.second, directe.second) << c.nom;
+  }
+  oublier();
+  EXPECT_EQ(CellulesGlyphesGardees(), 0) << "dropped when the fonts change";
 }
 
 TEST_F(InfoCharPeint, GlyphesTracesQuandLeDebogueurDImagesEstActif) {
