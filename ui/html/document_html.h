@@ -275,7 +275,8 @@ class THtmlDocument : public THtmlBlock {
   void AnalyserSource();
   THtmlContent* OuvrirBalise(const QString& nom);
   void FermerBalise(const QString& nom);
-  void AjouterTexte(QStringView brut);
+  // Blanks alone are kept only when suiviEnLigne says an inline follows.
+  void AjouterTexte(QStringView brut, bool suiviEnLigne);
   void ReparerTables();
   // Takes the node's descendants out of the parsed nodes.
   void OublierDescendants(const THtmlContent& noeud);
