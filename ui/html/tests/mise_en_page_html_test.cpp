@@ -356,6 +356,134 @@ TEST_F(MiseEnPageHtml, RegleEtLegendeEntreLesLignes) {
   }
 }
 
+// The boxes of a table's cells, one vector per row, in document order.
+std::vector<std::vector<QRect>> Grille(const THtmlDocument& document) {
+  std::vector<std::vector<QRect>> lignes;
+  const THtmlContent* ligne = nullptr;
+  for (const THtmlContent* n : document.NoeudsAnalyses()) {
+    if (!THtmlDocument::TestBlockType(n, {hbTd, hbTh})) continue;
+    if (n->Parent() != ligne) lignes.emplace_back();
+    ligne = n->Parent();
+    lignes.back().push_back(n->Rects.empty() ? QRect() : n->Rects.front());
+  }
+  return lignes;
+}
+
+TEST_F(MiseEnPageHtml, LargeursEtHauteursDesTables) {
+  using G = std::vector<std::vector<QRect>>;
+  struct Cas {
+    const char* nom;
+    QString html;
+    std::function<void(const G& g)> verifier;
+  };
+  const QString longue = u"une cellule bien plus longue que la première"_qs;
+  const Cas cas[] = {
+      {"free columns take their natural widths", u"<table><tr><td>a</td><td>%1</td></tr></table>"_qs.arg(longue),
+       [&](const G& g) {
+         EXPECT_GE(g[0][1].width(), Largeur(longue));
+         EXPECT_LT(g[0][0].width(), Largeur(u"aaaa"_qs));
+         EXPECT_LT(g[0][1].right(), 500) << "no explicit width: no widening";
+         EXPECT_GT(g[0][1].left(), g[0][0].right()) << "spacing between cells";
+       }},
+      {"an explicit width is shared equally by the free columns",
+       u"<table style=\"width: 400px\"><tr><td>a</td><td>bbbbbbbbbb</td></tr></table>"_qs,
+       [&](const G& g) {
+         EXPECT_NEAR(g[0][1].right() - g[0][0].left(), 400, 4);
+         EXPECT_NEAR(g[0][1].width() - g[0][0].width(), Largeur(u"bbbbbbbbbb"_qs) - Largeur(u"a"_qs), 2);
+       }},
+      {"percentages above 100 are brought back to 100",
+       u"<table style=\"width: 400px\"><tr><td style=\"width: 70%\">a</td><td style=\"width: 50%\">b</td></tr>"
+       "</table>"_qs,
+       [&](const G& g) {
+         const double part = static_cast<double>(g[0][0].width()) / (g[0][0].width() + g[0][1].width());
+         EXPECT_NEAR(part, 0.59, 0.02);
+       }},
+      {"a pixel width wins and the percentage column takes the rest",
+       u"<table style=\"width: 400px\"><tr><td style=\"width: 100px\">a</td><td style=\"width: 50%\">b</td></tr>"
+       "</table>"_qs,
+       [&](const G& g) {
+         EXPECT_NEAR(g[0][0].width(), 100, 4);
+         EXPECT_GT(g[0][1].width(), 250);
+       }},
+      {"a narrow table shrinks only the columns wider than the average",
+       u"<table style=\"width: 160px\"><tr><td>ab</td><td>%1</td></tr></table>"_qs.arg(longue),
+       [&](const G& g) {
+         EXPECT_GE(g[0][0].width(), Largeur(u"ab"_qs));
+         EXPECT_LT(g[0][0].width(), Largeur(u"abcd"_qs));
+         EXPECT_LE(g[0][1].right(), 160);
+         EXPECT_GT(g[0][1].height(), Hauteur()) << "the long cell wraps";
+         EXPECT_EQ(g[0][0].height(), g[0][1].height()) << "a row is as high as its highest cell";
+       }},
+      {"a span beyond the columns covers the row; shorter rows end early",
+       u"<table><tr><td>a</td><td>b</td><td>ccccc</td></tr><tr><td colspan=\"5\">x</td></tr>"
+       "<tr><td>d</td><td>e</td></tr></table>"_qs,
+       [&](const G& g) {
+         ASSERT_EQ(g.size(), 3u);
+         EXPECT_EQ(g[1][0].left(), g[0][0].left());
+         EXPECT_EQ(g[1][0].right(), g[0][2].right());
+         EXPECT_EQ(g[2].size(), 2u);
+         EXPECT_EQ(g[2][1].right(), g[0][1].right());
+         EXPECT_GE(g[0][2].width(), Largeur(u"ccccc"_qs)) << "the third column from the first row alone";
+       }},
+      {"a row without cells but with a height adds room",
+       u"<table><tr><td>a</td></tr><tr style=\"height: 40px\"></tr><tr><td>b</td></tr></table>"_qs,
+       [&](const G& g) {
+         ASSERT_EQ(g.size(), 2u);
+         EXPECT_GE(g[1][0].top() - g[0][0].bottom(), 40);
+       }},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Charger(c.html);
+    const QRect mesure = Dessiner(QRect(0, 0, 600, 800), doCalcSize);
+    const G mesuree = Grille(document_);
+    EXPECT_EQ(Dessiner(QRect(0, 0, 600, 800), 0), mesure);
+    EXPECT_EQ(erreurs_, 0u);
+    const G grille = Grille(document_);
+    EXPECT_EQ(grille, mesuree) << "measured and painted alike";
+    ASSERT_FALSE(grille.empty());
+    c.verifier(grille);
+  }
+}
+
+TEST_F(MiseEnPageHtml, AlignementVerticalEtBorduresDesCellules) {
+  const QString haute = u"<td>un<br>deux<br>trois</td>"_qs;
+  struct Cas {
+    const char* style;
+    int32_t decalageEnLignes;
+  };
+  // The short cell's text sits in the middle of a three-line row unless
+  // told otherwise.
+  const Cas cas[] = {{"", 1}, {"vertical-align: top", 0}, {"vertical-align: center", 1}, {"vertical-align: bottom", 2}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.style);
+    Charger(u"<table><tr><td style=\"%1\">seul</td>%2</tr></table>"_qs.arg(QString::fromUtf8(c.style), haute));
+    Dessiner(QRect(0, 0, 400, 400), doViewerMode);
+    const auto morceaux = Morceaux();
+    ASSERT_FALSE(morceaux.empty());
+    ASSERT_EQ(morceaux.size(), 4u);
+    const QRect seul = morceaux.front().second;
+    const int32_t pas = morceaux[2].second.top() - morceaux[1].second.top();
+    EXPECT_NEAR(seul.top() - morceaux[1].second.top(), c.decalageEnLignes * pas, 2);
+  }
+  // Border 1 frames every cell; border 0 frames none.
+  for (const int bordure : {0, 1}) {
+    SCOPED_TRACE(bordure);
+    Charger(u"<table border=\"%1\"><tr><td>aaaa</td><td>bbbb</td></tr></table>"_qs.arg(bordure));
+    image_.fill(Qt::white);
+    Dessiner(QRect(0, 0, 400, 400), 0);
+    const QRect b = Grille(document_).at(0).at(1);
+    int traces = 0;
+    for (int y = b.top(); y <= b.bottom(); ++y)
+      if (image_.pixel(b.left() - 1, y) != qRgb(255, 255, 255)) ++traces;
+    if (bordure == 0) {
+      EXPECT_EQ(traces, 0);
+    } else {
+      EXPECT_GT(traces, b.height() / 2);
+    }
+  }
+}
+
 TEST_F(MiseEnPageHtml, RectangleTropEtroit) {
   Charger(u"<p>texte</p>"_qs);
   const QRect utilise = Dessiner(QRect(3, 4, 0, 100), doCalcSize);
