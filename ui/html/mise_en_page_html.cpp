@@ -971,6 +971,9 @@ namespace {
 
 // One entry of a table's grid: the cell that starts there (none where a
 // spanning cell covers it) and the columns it spans.
+// Sizes beyond any page are cut, so that sums over a table stay in range.
+constexpr int32_t kTailleMaximale = int32_t{1} << 24;
+
 struct TEntreeGrille {
   THtmlBlock* Cellule = nullptr;
   int32_t Colonnes = 1;
@@ -1026,13 +1029,14 @@ QSize THtmlDocument::MesurerCellule(THtmlBlock* cellule, int32_t gauche, int32_t
     taille = {};
   }
   Restaurer(avant);
-  const int32_t explicite = cellule->Width() > 0 ? cellule->RealSize(cellule->Width()) + cellule->GetPaddingLeft(0) +
-                                                       cellule->GetPaddingRight(0)
+  const int64_t explicite = cellule->Width() > 0 ? int64_t{cellule->RealSize(cellule->Width())} +
+                                                       cellule->GetPaddingLeft(0) + cellule->GetPaddingRight(0)
                                                  : 0;
-  if (explicite > 0 && explicite <= largeur) taille.setWidth(explicite);
-  taille.setWidth(std::max(taille.width(), explicite));
-  if (cellule->FHeight > 0) taille.setHeight(std::max(taille.height(), cellule->RealSize(cellule->FHeight)));
-  return taille;
+  const int64_t l = explicite > 0 && explicite <= largeur ? explicite : std::max<int64_t>(taille.width(), explicite);
+  int64_t h = taille.height();
+  if (cellule->FHeight > 0) h = std::max<int64_t>(h, cellule->RealSize(cellule->FHeight));
+  return {static_cast<int32_t>(std::clamp<int64_t>(l, 0, kTailleMaximale)),
+          static_cast<int32_t>(std::clamp<int64_t>(h, 0, kTailleMaximale))};
 }
 
 bool THtmlDocument::LayoutTable(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX) {
@@ -1063,7 +1067,8 @@ bool THtmlDocument::LayoutTable(THtmlContent* noeud, const TRect& rectangle, QPo
   }
   const int32_t espacement = std::max(1, table->BorderWidth());
   const auto nbColonnes = static_cast<int32_t>(colonnes);
-  const int32_t place = interieur.Width() - espacement * nbColonnes;
+  const int64_t reste = int64_t{interieur.Width()} - int64_t{espacement} * nbColonnes;
+  const auto place = static_cast<int32_t>(std::clamp<int64_t>(reste, 0, std::max(0, interieur.Width())));
   if (grille.empty() || place <= 0) {
     EndBlock(noeud, rectangle, interieur, plume, maxX);
     noeud->FinishDraw(plume, maxX);
@@ -1084,8 +1089,8 @@ bool THtmlDocument::LayoutTable(THtmlContent* noeud, const TRect& rectangle, QPo
     }
   for (size_t c = 0; c < colonnes; ++c)
     if (fixes[c] > 0) pourCents[c] = 0;
-  if (const int32_t somme = std::accumulate(pourCents.begin(), pourCents.end(), 0); somme > 100) {
-    for (int32_t& p : pourCents) p = p * 100 / somme;
+  if (const int64_t somme = std::accumulate(pourCents.begin(), pourCents.end(), int64_t{0}); somme > 100) {
+    for (int32_t& p : pourCents) p = static_cast<int32_t>(p * int64_t{100} / somme);
     const int32_t ramenee = std::accumulate(pourCents.begin(), pourCents.end(), 0);
     const auto premier = std::find_if(pourCents.begin(), pourCents.end(), [](int32_t p) { return p > 0; });
     if (premier != pourCents.end()) *premier += 100 - ramenee;
@@ -1106,14 +1111,14 @@ bool THtmlDocument::LayoutTable(THtmlContent* noeud, const TRect& rectangle, QPo
       if (n <= 1) continue;
       const size_t fin = c + static_cast<size_t>(n);
       const int32_t voulue = naturelles[r][c].width() - (n - 1) * espacement;
-      const int32_t somme = std::accumulate(largeurs.begin() + static_cast<ptrdiff_t>(c),
-                                            largeurs.begin() + static_cast<ptrdiff_t>(fin), 0);
+      const int64_t somme = std::accumulate(largeurs.begin() + static_cast<ptrdiff_t>(c),
+                                            largeurs.begin() + static_cast<ptrdiff_t>(fin), int64_t{0});
       if (somme <= 0)
         for (size_t k = c; k < fin; ++k) largeurs[k] = std::max(1, voulue / n);
       else if (voulue > somme)
         Repartir(largeurs, c, fin, voulue);
     }
-  const int32_t naturelle = std::accumulate(largeurs.begin(), largeurs.end(), 0);
+  const int64_t naturelle = std::accumulate(largeurs.begin(), largeurs.end(), int64_t{0});
   TypeTableLayout disposition = tlFixed;
   const bool largeurDonnee = table->Width() > 0 || table->FWidthPerCent > 0 ||
                              std::any_of(pourCents.begin(), pourCents.end(), [](int32_t p) { return p > 0; });
@@ -1121,7 +1126,7 @@ bool THtmlDocument::LayoutTable(THtmlContent* noeud, const TRect& rectangle, QPo
     // Only the columns wider than the average shrink.
     disposition = tlCollapsed;
     const int32_t moyenne = place / nbColonnes;
-    int32_t gardee = 0;
+    int64_t gardee = 0;
     for (const int32_t l : largeurs)
       if (l <= moyenne) gardee += l;
     if (naturelle > gardee && place > gardee) {
@@ -1142,20 +1147,21 @@ bool THtmlDocument::LayoutTable(THtmlContent* noeud, const TRect& rectangle, QPo
     } else {
       // A percentage column narrower than its share of the room takes it;
       // the others keep their natural width.
-      int32_t gardee = 0;
+      int64_t gardee = 0;
       for (size_t c = 0; c < colonnes; ++c)
         if (pourCents[c] == 0) gardee += largeurs[c];
-      const int32_t salle = place - gardee;
+      const int64_t salle = place - gardee;
       for (size_t c = 0; c < colonnes; ++c)
         if (pourCents[c] > 0 && largeurs[c] <= salle * pourCents[c] / 100) elargies.push_back(c);
-      int32_t gardeeAussi = gardee;
+      int64_t gardeeAussi = gardee;
       for (size_t c = 0; c < colonnes; ++c)
         if (pourCents[c] > 0 && std::find(elargies.begin(), elargies.end(), c) == elargies.end())
           gardeeAussi += largeurs[c];
-      for (const size_t c : elargies) largeurs[c] = (place - gardeeAussi) * pourCents[c] / 100;
+      for (const size_t c : elargies)
+        largeurs[c] = static_cast<int32_t>(std::max<int64_t>(0, place - gardeeAussi) * pourCents[c] / 100);
     }
     if (!elargies.empty()) {
-      const int32_t reste = place - std::accumulate(largeurs.begin(), largeurs.end(), 0);
+      const auto reste = static_cast<int32_t>(place - std::accumulate(largeurs.begin(), largeurs.end(), int64_t{0}));
       const auto n = static_cast<int32_t>(elargies.size());
       for (int32_t i = 0; i < n; ++i) largeurs[elargies[static_cast<size_t>(i)]] += reste / n + (i < reste % n ? 1 : 0);
     }
@@ -1170,7 +1176,7 @@ bool THtmlDocument::LayoutTable(THtmlContent* noeud, const TRect& rectangle, QPo
   // Row heights: each cell measured again at its final width.
   std::vector<int32_t> hauteurs(grille.size(), 0);
   for (size_t r = 0; r < grille.size(); ++r) {
-    if (lignes[r]->FHeight > 0) hauteurs[r] = lignes[r]->RealSize(lignes[r]->FHeight);
+    if (lignes[r]->FHeight > 0) hauteurs[r] = std::min(lignes[r]->RealSize(lignes[r]->FHeight), kTailleMaximale);
     for (size_t c = 0; c < grille[r].size(); ++c) {
       if (!grille[r][c].Cellule) continue;
       naturelles[r][c] =
@@ -1193,7 +1199,7 @@ bool THtmlDocument::LayoutTable(THtmlContent* noeud, const TRect& rectangle, QPo
       continue;
     }
     if (ligne->ChildNodes().empty()) {
-      if (ligne->FHeight > 0) plume.ry() += ligne->RealSize(ligne->FHeight) + espacement;
+      if (ligne->FHeight > 0) plume.ry() += std::min(ligne->RealSize(ligne->FHeight), kTailleMaximale) + espacement;
       continue;
     }
     ApplyFont(ligne);

@@ -446,6 +446,25 @@ TEST_F(MiseEnPageHtml, LargeursEtHauteursDesTables) {
   }
 }
 
+TEST_F(MiseEnPageHtml, TablesAuxMesuresDemesurees) {
+  // Sizes and counts far beyond any page leave the cells within the
+  // rectangle given.
+  const QString sources[] = {
+      u"<table style=\"width: 400px\"><tr><td style=\"width: 2000000000px\">a</td>"
+      "<td style=\"width: 2000000000%\">b</td><td style=\"width: 2000000000%\">c</td></tr></table>"_qs,
+      u"<table border=\"2000000000\"><tr><td>a</td><td>b</td></tr></table>"_qs,
+      u"<table><tr style=\"height: 2000000000px\"></tr><tr style=\"height: 2000000000px\"><td colspan=\"2000000000\""
+      " rowspan=\"2000000000\">a</td></tr></table>"_qs,
+  };
+  for (const QString& source : sources) {
+    SCOPED_TRACE(source.toStdString());
+    Charger(source);
+    Dessiner(QRect(0, 0, 600, 800), doCalcSize);
+    for (const auto& ligne : Grille(document_))
+      for (const QRect& cellule : ligne) EXPECT_LE(cellule.right(), 600);
+  }
+}
+
 TEST_F(MiseEnPageHtml, AlignementVerticalEtBorduresDesCellules) {
   const QString haute = u"<td>un<br>deux<br>trois</td>"_qs;
   struct Cas {
