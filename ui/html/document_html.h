@@ -387,6 +387,9 @@ class THtmlDocument : public THtmlBlock {
   bool LayoutHr(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
   bool LayoutInlineContainer(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
   // The inputs, pictures and glyphs take no room of their own here.
+  // A picture at its explicit size (one side keeps its proportions) or its
+  // own; one wider or higher than the rectangle stops the walk.
+  bool LayoutImage(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
   bool LayoutSansPlace(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
   // One piece of a text: placed, painted, recorded; false stops the text.
   bool PlacerMorceau(THtmlInLine* texte, const QString& morceau, const TRect& rectangle, QPoint& plume, int32_t& maxX,

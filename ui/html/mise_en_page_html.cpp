@@ -582,7 +582,7 @@ THtmlDocument::TProcedure THtmlDocument::ProcedureDe(const THtmlContent* noeud) 
     case P::LayoutInput:
     case P::LayoutSelect:
     case P::LayoutTextArea:
-    case P::LayoutImage:
+    case P::LayoutImage: return &THtmlDocument::LayoutImage;
     case P::LayoutGlyph: return &THtmlDocument::LayoutSansPlace;
     case P::Aucune: break;
   }
@@ -1250,6 +1250,52 @@ bool THtmlDocument::LayoutTable(THtmlContent* noeud, const TRect& rectangle, QPo
   EndBlock(noeud, rectangle, interieur, plume, maxX);
   noeud->FinishDraw(plume, maxX);
   return resultat;
+}
+
+bool THtmlDocument::LayoutImage(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX) {
+  auto* image = static_cast<THtmlInLine*>(noeud);
+  const TGraphic* graphique = nullptr;
+  for (const TGraphic* g : {image->FPng, static_cast<const TGraphic*>(&image->FJpg),
+                            static_cast<const TGraphic*>(&image->FBmp), static_cast<const TGraphic*>(&image->FWicImg)})
+    if (g && !g->Vide()) {
+      graphique = g;
+      break;
+    }
+  if (ModeMesure()) noeud->Rects.clear();
+  if (!graphique) return true;
+  // One given side keeps the picture's proportions.
+  const int64_t propreL = graphique->Largeur();
+  const int64_t propreH = graphique->Hauteur();
+  int64_t l = noeud->FWidth > 0 ? noeud->RealSize(noeud->FWidth) : 0;
+  int64_t h = noeud->FHeight > 0 ? noeud->RealSize(noeud->FHeight) : 0;
+  if (l > 0 && h == 0)
+    h = l * propreH / propreL;
+  else if (h > 0 && l == 0)
+    l = h * propreL / propreH;
+  if (l == 0 && h == 0) {
+    l = noeud->RealDPISize(static_cast<int32_t>(propreL));
+    h = noeud->RealDPISize(static_cast<int32_t>(propreH));
+  }
+  const int32_t gauche = noeud->MarginLeft(rectangle.Width());
+  const int64_t totalL = l + gauche + noeud->MarginRight(rectangle.Width());
+  const int64_t totalH = h + noeud->MarginTop() + noeud->MarginBottom();
+  if (totalL > rectangle.Width() || totalH > rectangle.Height()) {
+    MarkNotFullyVisible(noeud);
+    return false;
+  }
+  if (plume.x() + totalL > rectangle.Right && plume.x() > rectangle.Left && !NewLine(rectangle, plume, maxX))
+    return false;
+  if (CheckOverflow(plume.y(), plume.y() + static_cast<int32_t>(totalH), rectangle)) return false;
+  if (!ModeMesure()) {
+    const QRect boite(plume.x() + gauche, plume.y() + noeud->MarginTop(), static_cast<int32_t>(l),
+                      static_cast<int32_t>(h));
+    noeud->Rects = {boite};
+    FCanvas->Peintre().drawImage(boite, graphique->Image());
+  }
+  SetPenX(plume, plume.x() + static_cast<int32_t>(totalL), maxX);
+  FLineSize = std::max(FLineSize, static_cast<int32_t>(totalH));
+  FTextHappened = true;
+  return true;
 }
 
 bool THtmlDocument::LayoutSansPlace(THtmlContent*, const TRect&, QPoint&, int32_t&) { return true; }

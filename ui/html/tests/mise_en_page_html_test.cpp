@@ -4,6 +4,7 @@
 #include "ui/drawing/info_debug.h"
 #include "ui/drawing/mise_a_echelle.h"
 
+#include <QBuffer>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -501,6 +502,59 @@ TEST_F(MiseEnPageHtml, AlignementVerticalEtBorduresDesCellules) {
       EXPECT_GT(traces, b.height() / 2);
     }
   }
+}
+
+TEST_F(MiseEnPageHtml, Images) {
+  QImage rouge(40, 20, QImage::Format_ARGB32);
+  rouge.fill(Qt::red);
+  QByteArray octets;
+  QBuffer tampon(&octets);
+  tampon.open(QIODevice::WriteOnly);
+  rouge.save(&tampon, "PNG");
+  const QString src = u"src=\"data:image/png;base64,"_qs + QString::fromLatin1(octets.toBase64()) + u'"';
+  struct Cas {
+    const char* nom;
+    QString html;
+    QSize taille;  // empty: no box
+    bool finie;
+  };
+  const Cas cas[] = {
+      {"its own size", u"<p>a<img %1>b</p>"_qs.arg(src), {40, 20}, true},
+      {"a width alone keeps the proportions", u"<img style=\"width: 100px\" %1>"_qs.arg(src), {100, 50}, true},
+      {"a height alone too", u"<img style=\"height: 10px\" %1>"_qs.arg(src), {20, 10}, true},
+      {"both sides given", u"<img style=\"width: 30px; height: 70px\" %1>"_qs.arg(src), {30, 70}, true},
+      {"without picture nothing", u"<p>a<img src=\"x.png\">b</p>"_qs, {}, true},
+      {"wider than the rectangle: not shown, the walk stops",
+       u"<img style=\"width: 500px\" %1><p>après</p>"_qs.arg(src),
+       {},
+       false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Charger(c.html);
+    image_.fill(Qt::white);
+    Dessiner(QRect(0, 0, 300, 400), 0);
+    EXPECT_EQ(erreurs_ == 0, c.finie);
+    const THtmlContent* img = nullptr;
+    for (const THtmlContent* n : document_.NoeudsAnalyses())
+      if (THtmlDocument::TestInLineType(n, {hiImg})) img = n;
+    ASSERT_NE(img, nullptr);
+    if (c.taille.isEmpty()) {
+      EXPECT_TRUE(img->Rects.empty());
+      continue;
+    }
+    ASSERT_EQ(img->Rects.size(), 1u);
+    const QRect boite = img->Rects.front();
+    EXPECT_EQ(boite.size(), c.taille);
+    EXPECT_EQ(image_.pixel(boite.center()), qRgb(255, 0, 0)) << "the picture is painted in its box";
+  }
+  // The text after a picture follows it on the line.
+  Charger(u"<p>a<img %1>b</p>"_qs.arg(src));
+  Dessiner(QRect(0, 0, 300, 400), doViewerMode);
+  const auto morceaux = Morceaux();
+  ASSERT_EQ(morceaux.size(), 2u);
+  EXPECT_GE(morceaux[1].second.left(), morceaux[0].second.right() + 40);
+  EXPECT_EQ(morceaux[1].second.top(), morceaux[0].second.top());
 }
 
 TEST_F(MiseEnPageHtml, RectangleTropEtroit) {
