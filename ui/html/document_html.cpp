@@ -823,6 +823,22 @@ QString DecoderEntitesTolerant(QStringView texte, const TEntitesSgml& entites) {
   return resultat;
 }
 
+// The inlines that flow within a line, so that a blank between two of them
+// separates them.
+constexpr TypeHtmlsInLine kEnLigneSeparables{
+    hiSpan, hiA,    hiSub,  hiSup, hiStrong, hiEm,   hiText,    hiB,     hiI,      hiDel,      hiIns, hiMark,
+    hiDfn,  hiCode, hiCite, hiVar, hiKbd,    hiSamp, hiAddress, hiInput, hiSelect, hiTextArea, hiImg, hiOrvaFont};
+
+// Whether the tag at the position opens an inline that flows within a line.
+bool OuvreEnLigne(QStringView source, qsizetype ouvrante) {
+  qsizetype fin = ouvrante + 1;
+  while (fin < source.size() && source[fin].isLetterOrNumber()) ++fin;
+  TypeHtmlInLine type = hiSpan;
+  return fin > ouvrante + 1 &&
+         THtmlBlock::TryGetInlineType(source.sliced(ouvrante + 1, fin - ouvrante - 1).toString().toLower(), type) &&
+         kEnLigneSeparables.Contains(type);
+}
+
 bool EstDescendant(const THtmlContent* noeud, const THtmlContent* ancetre) {
   for (const THtmlContent* a = noeud; a; a = a->Parent())
     if (a == ancetre) return true;
@@ -870,7 +886,8 @@ void THtmlDocument::AnalyserSource() {
     while (ouvrante >= 0 && ouvrante + 1 < n && source[ouvrante + 1] != u'/' && !source[ouvrante + 1].isLetter())
       ouvrante = source.indexOf(u'<', ouvrante + 1);
     if (ouvrante < 0) ouvrante = n;
-    if (ouvrante > debutTexte) AjouterTexte(source.sliced(debutTexte, ouvrante - debutTexte));
+    if (ouvrante > debutTexte)
+      AjouterTexte(source.sliced(debutTexte, ouvrante - debutTexte), OuvreEnLigne(source, ouvrante));
     // A "<" that ends the source is dropped.
     if (ouvrante >= n - 1) break;
     qsizetype p = ouvrante + 1;
@@ -935,7 +952,7 @@ void THtmlDocument::FermerBalise(const QString& nom) {
   std::erase_if(FBlocsOuverts, [](const THtmlBlock* b) { return b->State() == TypeBlockState::closed; });
 }
 
-void THtmlDocument::AjouterTexte(QStringView brut) {
+void THtmlDocument::AjouterTexte(QStringView brut, bool suiviEnLigne) {
   THtmlContent* courant = FOuverts.empty() ? this : FOuverts.back();
   QString texte;
   if (TestInLineType(courant, {hiInput, hiTextArea})) {
@@ -943,8 +960,12 @@ void THtmlDocument::AjouterTexte(QStringView brut) {
   } else if (TestInLineType(courant, {hiPre})) {
     texte = SansCaracteres(brut, u"\n");
   } else {
-    if (std::all_of(brut.begin(), brut.end(), [](QChar c) { return c.unicode() <= u' '; })) return;
     texte = BlancsReduits(brut);
+    // Blanks alone separate two inlines of a line; elsewhere they vanish.
+    if (std::all_of(brut.begin(), brut.end(), [](QChar c) { return c.unicode() <= u' '; })) {
+      const auto& freres = courant->ChildNodes();
+      if (!suiviEnLigne || freres.empty() || !TestInLineType(freres.back().get(), kEnLigneSeparables)) return;
+    }
   }
   if (texte.isEmpty()) return;
   texte = DecoderEntitesTolerant(texte, *FEntitesHtml);

@@ -275,7 +275,8 @@ class THtmlDocument : public THtmlBlock {
   void AnalyserSource();
   THtmlContent* OuvrirBalise(const QString& nom);
   void FermerBalise(const QString& nom);
-  void AjouterTexte(QStringView brut);
+  // Blanks alone are kept only when suiviEnLigne says an inline follows.
+  void AjouterTexte(QStringView brut, bool suiviEnLigne);
   void ReparerTables();
   // Takes the node's descendants out of the parsed nodes.
   void OublierDescendants(const THtmlContent& noeud);
@@ -368,6 +369,13 @@ class THtmlDocument : public THtmlBlock {
   void FinLigneBloc(THtmlBlock* bloc, const TRect& rectangle, QPoint& plume, int32_t& maxX, bool deplacer);
   bool LayoutDivP(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
   bool LayoutTable(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
+  // Lays a cell's content out in the box from (gauche, haut), moved down by
+  // decalage; gives the size it takes (paddings and border included).
+  QSize PlacerCellule(THtmlBlock* cellule, int32_t gauche, int32_t haut, int32_t largeur, int32_t decalage,
+                      int32_t& maxX, bool& place);
+  // The size of a cell's content at that width, measured without painting;
+  // an explicit width that fits, and an explicit height, are its floors.
+  QSize MesurerCellule(THtmlBlock* cellule, int32_t gauche, int32_t haut, int32_t largeur);
   bool LayoutHeading(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
   bool LayoutList(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
   bool LayoutListItem(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
@@ -379,6 +387,9 @@ class THtmlDocument : public THtmlBlock {
   bool LayoutHr(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
   bool LayoutInlineContainer(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
   // The inputs, pictures and glyphs take no room of their own here.
+  // A picture at its explicit size (one side keeps its proportions) or its
+  // own; one wider or higher than the rectangle stops the walk.
+  bool LayoutImage(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
   bool LayoutSansPlace(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
   // One piece of a text: placed, painted, recorded; false stops the text.
   bool PlacerMorceau(THtmlInLine* texte, const QString& morceau, const TRect& rectangle, QPoint& plume, int32_t& maxX,

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 
 namespace orvane {
 
@@ -581,7 +582,7 @@ THtmlDocument::TProcedure THtmlDocument::ProcedureDe(const THtmlContent* noeud) 
     case P::LayoutInput:
     case P::LayoutSelect:
     case P::LayoutTextArea:
-    case P::LayoutImage:
+    case P::LayoutImage: return &THtmlDocument::LayoutImage;
     case P::LayoutGlyph: return &THtmlDocument::LayoutSansPlace;
     case P::Aucune: break;
   }
@@ -966,22 +967,228 @@ bool THtmlDocument::LayoutCaption(THtmlContent* noeud, const TRect& rectangle, Q
   return resultat;
 }
 
+namespace {
+
+// One entry of a table's grid: the cell that starts there (none where a
+// spanning cell covers it) and the columns it spans.
+// Sizes beyond any page are cut, so that sums over a table stay in range.
+constexpr int32_t kTailleMaximale = int32_t{1} << 24;
+
+struct TEntreeGrille {
+  THtmlBlock* Cellule = nullptr;
+  int32_t Colonnes = 1;
+};
+
+// Widths shared out so that they add up to the total, in the ratio of the
+// given ones; the last takes what truncation leaves.
+void Repartir(std::vector<int32_t>& largeurs, size_t debut, size_t fin, int32_t total) {
+  int64_t somme = 0;
+  for (size_t c = debut; c < fin; ++c) somme += largeurs[c];
+  if (somme <= 0 || fin <= debut) return;
+  int64_t reste = total;
+  for (size_t c = debut; c + 1 < fin; ++c) {
+    largeurs[c] = static_cast<int32_t>(largeurs[c] * static_cast<int64_t>(total) / somme);
+    reste -= largeurs[c];
+  }
+  largeurs[fin - 1] = static_cast<int32_t>(std::max<int64_t>(reste, 0));
+}
+
+}  // namespace
+
+QSize THtmlDocument::PlacerCellule(THtmlBlock* cellule, int32_t gauche, int32_t haut, int32_t largeur, int32_t decalage,
+                                   int32_t& maxX, bool& place) {
+  const TRect zone{gauche, haut, gauche + largeur, std::max(FDestRect.Bottom, haut + kHauteurMesureMaximale)};
+  ResetLineState();
+  FIgnoreSpace = true;
+  ApplyFont(cellule);
+  cellule->Rects = {QRect(gauche, haut, largeur, 0)};
+  TRect contenu = cellule->GetContentRect(zone, QPoint(gauche, haut));
+  contenu.Top += decalage;
+  QPoint p(contenu.Left, contenu.Top);
+  int32_t m = contenu.Left;
+  if (cellule->IsAligned()) PreparerLignesBloc(cellule, contenu, p, m);
+  if (!LayoutChildren(cellule, contenu, p, m)) place = false;
+  if (!TerminerBloc(cellule, contenu, p, m)) place = false;
+  ResetLineState();
+  maxX = std::max(maxX, std::min(m, zone.Right));
+  const int32_t bordure = cellule->BorderWidth();
+  return {m + cellule->GetPaddingRight(largeur) + bordure - gauche,
+          p.y() - decalage + cellule->GetPaddingBottom() + bordure - haut};
+}
+
+QSize THtmlDocument::MesurerCellule(THtmlBlock* cellule, int32_t gauche, int32_t haut, int32_t largeur) {
+  if (largeur <= 0 || !cellule) return {};
+  const TEtatMiseEnPage avant = Sauver();
+  FDrawOptions = (FDrawOptions | doCalcSize) & ~doMultiPages;
+  int32_t m = gauche;
+  bool place = true;
+  QSize taille;
+  try {
+    taille = PlacerCellule(cellule, gauche, haut, largeur, 0, m, place);
+  } catch (const std::exception&) {
+    taille = {};
+  }
+  Restaurer(avant);
+  const int64_t explicite = cellule->Width() > 0 ? int64_t{cellule->RealSize(cellule->Width())} +
+                                                       cellule->GetPaddingLeft(0) + cellule->GetPaddingRight(0)
+                                                 : 0;
+  const int64_t l = explicite > 0 && explicite <= largeur ? explicite : std::max<int64_t>(taille.width(), explicite);
+  int64_t h = taille.height();
+  if (cellule->FHeight > 0) h = std::max<int64_t>(h, cellule->RealSize(cellule->FHeight));
+  return {static_cast<int32_t>(std::clamp<int64_t>(l, 0, kTailleMaximale)),
+          static_cast<int32_t>(std::clamp<int64_t>(h, 0, kTailleMaximale))};
+}
+
 bool THtmlDocument::LayoutTable(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX) {
   if (!EnsureLineStart(rectangle, plume, maxX)) return false;
   BeginBlock(noeud, rectangle, plume);
+  auto* table = static_cast<THtmlBlock*>(noeud);
   const TRect interieur = noeud->GetContentRect(rectangle, plume);
   plume = QPoint(interieur.Left, interieur.Top);
-  // The columns share the width evenly; a row is as high as its highest cell.
-  int32_t colonnes = 1;
-  for (const auto& ligne : noeud->ChildNodes()) {
-    if (!EstDeType(ligne.get(), {hbTr})) continue;
-    int32_t n = 0;
-    for (const auto& cellule : ligne->ChildNodes())
-      n += std::max(1, static_cast<const THtmlBlock*>(cellule.get())->ColSpan());
-    colonnes = std::max(colonnes, n);
+  // The grid: rows with cells, spans cut at the widest row.
+  std::vector<THtmlContent*> lignes;
+  std::vector<std::vector<TEntreeGrille>> grille;
+  size_t colonnes = 0;
+  for (const auto& enfant : noeud->ChildNodes())
+    if (EstDeType(enfant.get(), {hbTr}) && !enfant->ChildNodes().empty())
+      colonnes = std::max(colonnes, enfant->ChildNodes().size());
+  for (const auto& enfant : noeud->ChildNodes()) {
+    if (!EstDeType(enfant.get(), {hbTr}) || enfant->ChildNodes().empty()) continue;
+    lignes.push_back(enfant.get());
+    auto& rang = grille.emplace_back();
+    for (const auto& c : enfant->ChildNodes()) {
+      if (rang.size() >= colonnes) break;
+      auto* cellule = static_cast<THtmlBlock*>(c.get());
+      const auto reste = static_cast<int32_t>(colonnes - rang.size());
+      const int32_t n = std::clamp(cellule->ColSpan(), 1, reste);
+      rang.push_back({cellule, n});
+      for (int32_t k = 1; k < n; ++k) rang.push_back({nullptr, 0});
+    }
   }
-  const int32_t largeurColonne = interieur.Width() / colonnes;
+  const int32_t espacement = std::max(1, table->BorderWidth());
+  const auto nbColonnes = static_cast<int32_t>(colonnes);
+  const int64_t reste = int64_t{interieur.Width()} - int64_t{espacement} * nbColonnes;
+  const auto place = static_cast<int32_t>(std::clamp<int64_t>(reste, 0, std::max(0, interieur.Width())));
+  if (grille.empty() || place <= 0) {
+    EndBlock(noeud, rectangle, interieur, plume, maxX);
+    noeud->FinishDraw(plume, maxX);
+    return grille.empty();
+  }
+  // Explicit pixel widths win over percentages; percentages above 100 in
+  // all are brought back to 100, the first taking what truncation leaves.
+  std::vector<int32_t> fixes(colonnes, 0);
+  std::vector<int32_t> pourCents(colonnes, 0);
+  for (const auto& rang : grille)
+    for (size_t c = 0; c < rang.size(); ++c) {
+      const THtmlBlock* cellule = rang[c].Cellule;
+      if (!cellule || rang[c].Colonnes != 1) continue;
+      if (cellule->Width() > 0)
+        fixes[c] = std::max(fixes[c], cellule->RealSize(cellule->Width()));
+      else
+        pourCents[c] = std::max(pourCents[c], cellule->FWidthPerCent);
+    }
+  for (size_t c = 0; c < colonnes; ++c)
+    if (fixes[c] > 0) pourCents[c] = 0;
+  if (const int64_t somme = std::accumulate(pourCents.begin(), pourCents.end(), int64_t{0}); somme > 100) {
+    for (int32_t& p : pourCents) p = static_cast<int32_t>(p * int64_t{100} / somme);
+    const int32_t ramenee = std::accumulate(pourCents.begin(), pourCents.end(), 0);
+    const auto premier = std::find_if(pourCents.begin(), pourCents.end(), [](int32_t p) { return p > 0; });
+    if (premier != pourCents.end()) *premier += 100 - ramenee;
+  }
+  // Natural widths: each cell measured with the whole width.
+  std::vector<std::vector<QSize>> naturelles(grille.size());
+  std::vector<int32_t> largeurs(colonnes, 0);
+  for (size_t r = 0; r < grille.size(); ++r) {
+    naturelles[r].resize(grille[r].size());
+    for (size_t c = 0; c < grille[r].size(); ++c) {
+      naturelles[r][c] = MesurerCellule(grille[r][c].Cellule, interieur.Left, interieur.Top, place);
+      if (grille[r][c].Colonnes == 1) largeurs[c] = std::max(largeurs[c], naturelles[r][c].width());
+    }
+  }
+  for (size_t r = 0; r < grille.size(); ++r)
+    for (size_t c = 0; c < grille[r].size(); ++c) {
+      const int32_t n = grille[r][c].Colonnes;
+      if (n <= 1) continue;
+      const size_t fin = c + static_cast<size_t>(n);
+      const int32_t voulue = naturelles[r][c].width() - (n - 1) * espacement;
+      const int64_t somme = std::accumulate(largeurs.begin() + static_cast<ptrdiff_t>(c),
+                                            largeurs.begin() + static_cast<ptrdiff_t>(fin), int64_t{0});
+      if (somme <= 0)
+        for (size_t k = c; k < fin; ++k) largeurs[k] = std::max(1, voulue / n);
+      else if (voulue > somme)
+        Repartir(largeurs, c, fin, voulue);
+    }
+  const int64_t naturelle = std::accumulate(largeurs.begin(), largeurs.end(), int64_t{0});
+  TypeTableLayout disposition = tlFixed;
+  const bool largeurDonnee = table->Width() > 0 || table->FWidthPerCent > 0 ||
+                             std::any_of(pourCents.begin(), pourCents.end(), [](int32_t p) { return p > 0; });
+  if (naturelle > place) {
+    // Only the columns wider than the average shrink.
+    disposition = tlCollapsed;
+    const int32_t moyenne = place / nbColonnes;
+    int64_t gardee = 0;
+    for (const int32_t l : largeurs)
+      if (l <= moyenne) gardee += l;
+    if (naturelle > gardee && place > gardee) {
+      for (int32_t& l : largeurs)
+        if (l > moyenne) l = static_cast<int32_t>(static_cast<int64_t>(l) * (place - gardee) / (naturelle - gardee));
+    } else {
+      for (int32_t& l : largeurs) l = static_cast<int32_t>(static_cast<int64_t>(l) * place / naturelle);
+    }
+  } else if (naturelle < place && largeurDonnee) {
+    disposition = tlExpanded;
+    std::vector<size_t> elargies;
+    const bool avecPourCents = std::any_of(pourCents.begin(), pourCents.end(), [](int32_t p) { return p > 0; });
+    if (!avecPourCents) {
+      for (size_t c = 0; c < colonnes; ++c)
+        if (fixes[c] == 0) elargies.push_back(c);
+      if (elargies.empty())
+        for (size_t c = 0; c < colonnes; ++c) elargies.push_back(c);
+    } else {
+      // A percentage column narrower than its share of the room takes it;
+      // the others keep their natural width.
+      int64_t gardee = 0;
+      for (size_t c = 0; c < colonnes; ++c)
+        if (pourCents[c] == 0) gardee += largeurs[c];
+      const int64_t salle = place - gardee;
+      for (size_t c = 0; c < colonnes; ++c)
+        if (pourCents[c] > 0 && largeurs[c] <= salle * pourCents[c] / 100) elargies.push_back(c);
+      int64_t gardeeAussi = gardee;
+      for (size_t c = 0; c < colonnes; ++c)
+        if (pourCents[c] > 0 && std::find(elargies.begin(), elargies.end(), c) == elargies.end())
+          gardeeAussi += largeurs[c];
+      for (const size_t c : elargies)
+        largeurs[c] = static_cast<int32_t>(std::max<int64_t>(0, place - gardeeAussi) * pourCents[c] / 100);
+    }
+    if (!elargies.empty()) {
+      const auto reste = static_cast<int32_t>(place - std::accumulate(largeurs.begin(), largeurs.end(), int64_t{0}));
+      const auto n = static_cast<int32_t>(elargies.size());
+      for (int32_t i = 0; i < n; ++i) largeurs[elargies[static_cast<size_t>(i)]] += reste / n + (i < reste % n ? 1 : 0);
+    }
+  }
+  table->FTableLayout = disposition;
+  table->FTableMesuree = true;
+  std::vector<int32_t> gauches(colonnes + 1, interieur.Left);
+  for (size_t c = 0; c < colonnes; ++c) gauches[c + 1] = gauches[c] + largeurs[c] + espacement;
+  auto largeurCellule = [&](size_t c, int32_t n) {
+    return gauches[c + static_cast<size_t>(n)] - gauches[c] - espacement;
+  };
+  // Row heights: each cell measured again at its final width.
+  std::vector<int32_t> hauteurs(grille.size(), 0);
+  for (size_t r = 0; r < grille.size(); ++r) {
+    if (lignes[r]->FHeight > 0) hauteurs[r] = std::min(lignes[r]->RealSize(lignes[r]->FHeight), kTailleMaximale);
+    for (size_t c = 0; c < grille[r].size(); ++c) {
+      if (!grille[r][c].Cellule) continue;
+      naturelles[r][c] =
+          MesurerCellule(grille[r][c].Cellule, gauches[c], interieur.Top, largeurCellule(c, grille[r][c].Colonnes));
+      hauteurs[r] = std::max(hauteurs[r], naturelles[r][c].height());
+    }
+  }
+  // The rows placed from the pen; cells are centred vertically unless
+  // their alignment says otherwise.
   bool resultat = true;
+  size_t r = 0;
+  int32_t droite = interieur.Left;
   for (const auto& enfant : noeud->ChildNodes()) {
     THtmlContent* ligne = enfant.get();
     if (!EstDeType(ligne, {hbTr})) {
@@ -991,56 +1198,104 @@ bool THtmlDocument::LayoutTable(THtmlContent* noeud, const TRect& rectangle, QPo
       }
       continue;
     }
+    if (ligne->ChildNodes().empty()) {
+      if (ligne->FHeight > 0) plume.ry() += std::min(ligne->RealSize(ligne->FHeight), kTailleMaximale) + espacement;
+      continue;
+    }
     ApplyFont(ligne);
     const int32_t haut = plume.y();
-    const int32_t prevue = ligne->CalcRects.empty() ? CurrentLineHeight() : ligne->CalcRects.front().height();
-    if (CheckOverflow(haut, haut + prevue, rectangle)) {
+    const int32_t hauteur = hauteurs[r];
+    if (CheckOverflow(haut, haut + hauteur, rectangle)) {
       resultat = false;
       break;
     }
-    int32_t x = interieur.Left;
-    int32_t bas = haut;
-    for (const auto& c : ligne->ChildNodes()) {
-      auto* cellule = static_cast<THtmlBlock*>(c.get());
-      const int32_t largeur = largeurColonne * std::max(1, cellule->ColSpan());
-      const TRect zone{x, haut, x + largeur, interieur.Bottom};
-      x += largeur;
+    for (size_t c = 0; c < grille[r].size(); ++c) {
+      THtmlBlock* cellule = grille[r][c].Cellule;
+      if (!cellule) continue;
+      const int32_t largeur = largeurCellule(c, grille[r][c].Colonnes);
       if (cellule->FHidden) continue;
-      ResetLineState();
-      FIgnoreSpace = true;
-      ApplyFont(cellule);
-      cellule->Rects = {QRect(zone.Left, haut, largeur, 0)};
-      const TRect contenu = cellule->GetContentRect(zone, QPoint(zone.Left, haut));
-      QPoint p(contenu.Left, contenu.Top);
-      int32_t m = contenu.Left;
-      if (cellule->IsAligned()) PreparerLignesBloc(cellule, contenu, p, m);
+      const QRect boite(gauches[c], haut, largeur, hauteur);
       if (!ModeMesure() && cellule->ColorBack() != clNone) {
-        const int32_t h = cellule->CalcRects.empty() ? 0 : cellule->CalcRects.front().height();
         FCanvas->SetBrushColor(CouleurQt(cellule->ColorBack()));
-        FCanvas->FillRect(QRect(zone.Left, haut, largeur, std::max(h, prevue)));
+        FCanvas->FillRect(boite);
         FCanvas->SetBrushStyle(bsClear);
       }
-      if (!LayoutChildren(cellule, contenu, p, m)) resultat = false;
-      if (!TerminerBloc(cellule, contenu, p, m)) resultat = false;
-      const int32_t basCellule = p.y() + cellule->GetPaddingBottom() + cellule->BorderWidth();
-      bas = std::max(bas, basCellule);
-      maxX = std::max(maxX, std::min(m, zone.Right));
+      const int32_t libre = std::max(0, hauteur - naturelles[r][c].height());
+      const int32_t decalage = cellule->FVAlign == vaAlignTop      ? 0
+                               : cellule->FVAlign == vaAlignBottom ? libre
+                                                                   : libre / 2;
+      bool place = true;
+      PlacerCellule(cellule, gauches[c], haut, largeur, decalage, maxX, place);
+      if (!place) resultat = false;
+      cellule->Rects = {boite};
+      if (ModeMesure()) cellule->CalcRects = cellule->Rects;
+      if (!ModeMesure() && table->HasBorder()) {
+        // The table's border frames every cell.
+        const int32_t demi = std::max(1, espacement / 2);
+        table->FDrawBorderRect = TRect::DepuisQRect(boite.adjusted(-demi, -demi, demi, demi));
+        table->DrawBorders();
+        table->FDrawBorderRect = TRect{};
+      }
+      cellule->FinishDraw(plume, maxX);
+      droite = std::max(droite, boite.right() + 1);
     }
-    for (const auto& c : ligne->ChildNodes()) {
-      if (c->Rects.empty()) continue;
-      c->Rects.front().setHeight(bas - haut);
-      if (ModeMesure()) c->CalcRects = {c->Rects.front()};
-      c->FinishDraw(plume, maxX);
-    }
-    ligne->Rects = {QRect(interieur.Left, haut, x - interieur.Left, bas - haut)};
+    ligne->Rects = {QRect(interieur.Left, haut, gauches[colonnes] - interieur.Left - espacement, hauteur)};
     if (ModeMesure()) ligne->CalcRects = ligne->Rects;
-    plume = QPoint(interieur.Left, bas);
+    plume = QPoint(interieur.Left, haut + hauteur + espacement);
     ResetLineState();
+    ++r;
     if (!resultat) break;
   }
+  maxX = std::max(maxX, droite);
   EndBlock(noeud, rectangle, interieur, plume, maxX);
   noeud->FinishDraw(plume, maxX);
   return resultat;
+}
+
+bool THtmlDocument::LayoutImage(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX) {
+  auto* image = static_cast<THtmlInLine*>(noeud);
+  const TGraphic* graphique = nullptr;
+  for (const TGraphic* g : {image->FPng, static_cast<const TGraphic*>(&image->FJpg),
+                            static_cast<const TGraphic*>(&image->FBmp), static_cast<const TGraphic*>(&image->FWicImg)})
+    if (g && !g->Vide()) {
+      graphique = g;
+      break;
+    }
+  if (ModeMesure()) noeud->Rects.clear();
+  if (!graphique) return true;
+  // One given side keeps the picture's proportions.
+  const int64_t propreL = graphique->Largeur();
+  const int64_t propreH = graphique->Hauteur();
+  int64_t l = noeud->FWidth > 0 ? noeud->RealSize(noeud->FWidth) : 0;
+  int64_t h = noeud->FHeight > 0 ? noeud->RealSize(noeud->FHeight) : 0;
+  if (l > 0 && h == 0)
+    h = l * propreH / propreL;
+  else if (h > 0 && l == 0)
+    l = h * propreL / propreH;
+  if (l == 0 && h == 0) {
+    l = noeud->RealDPISize(static_cast<int32_t>(propreL));
+    h = noeud->RealDPISize(static_cast<int32_t>(propreH));
+  }
+  const int32_t gauche = noeud->MarginLeft(rectangle.Width());
+  const int64_t totalL = l + gauche + noeud->MarginRight(rectangle.Width());
+  const int64_t totalH = h + noeud->MarginTop() + noeud->MarginBottom();
+  if (totalL > rectangle.Width() || totalH > rectangle.Height()) {
+    MarkNotFullyVisible(noeud);
+    return false;
+  }
+  if (plume.x() + totalL > rectangle.Right && plume.x() > rectangle.Left && !NewLine(rectangle, plume, maxX))
+    return false;
+  if (CheckOverflow(plume.y(), plume.y() + static_cast<int32_t>(totalH), rectangle)) return false;
+  if (!ModeMesure()) {
+    const QRect boite(plume.x() + gauche, plume.y() + noeud->MarginTop(), static_cast<int32_t>(l),
+                      static_cast<int32_t>(h));
+    noeud->Rects = {boite};
+    FCanvas->Peintre().drawImage(boite, graphique->Image());
+  }
+  SetPenX(plume, plume.x() + static_cast<int32_t>(totalL), maxX);
+  FLineSize = std::max(FLineSize, static_cast<int32_t>(totalH));
+  FTextHappened = true;
+  return true;
 }
 
 bool THtmlDocument::LayoutSansPlace(THtmlContent*, const TRect&, QPoint&, int32_t&) { return true; }

@@ -242,6 +242,14 @@ TEST(DocumentHtmlAnalyse, SourceVersArbre) {
       {u"<b>a<div>b</div>c</b>", u"b(txt a,txt c),div(txt b)"},
       {u"&lt;b&gt; &amp;amp; &#233;&eacute;", u"txt <b> &amp; éé"},
       {u"<b", u""},
+      // A blank between two inlines stays one space; between blocks, at a
+      // block's start or before a break it goes.
+      {u"<i>a</i> <span>b</span>", u"i(txt a),txt  ,span(txt b)"},
+      {u"<p><b>a</b> \t <IMG src=\"x\"></p>", u"p(b(txt a),txt  ,img)"},
+      {u"<p>a</p> <p>b</p> <b>c</b>", u"p(txt a),p(txt b),b(txt c)"},
+      {u"<p> <b>a</b></p>", u"p(b(txt a))"},
+      {u"<b>a</b> <br><i>b</i> <div>c</div>", u"b(txt a),br,i(txt b),div(txt c)"},
+      {u"<ul><li>a</li> <li>b</li></ul>", u"ul(li(txt a),li(txt b))"},
       // Well-formed tables stay; stray content moves before its table or goes.
       {u"<table><caption>c</caption><tr><th>1</th><td>2</td></tr></table>",
        u"table(caption(txt c),tr(th(txt 1),td(txt 2)))"},

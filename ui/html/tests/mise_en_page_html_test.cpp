@@ -4,6 +4,7 @@
 #include "ui/drawing/info_debug.h"
 #include "ui/drawing/mise_a_echelle.h"
 
+#include <QBuffer>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -354,6 +355,206 @@ TEST_F(MiseEnPageHtml, RegleEtLegendeEntreLesLignes) {
       EXPECT_LE(regle.bottom(), morceaux[1].second.top());
     }
   }
+}
+
+// The boxes of a table's cells, one vector per row, in document order.
+std::vector<std::vector<QRect>> Grille(const THtmlDocument& document) {
+  std::vector<std::vector<QRect>> lignes;
+  const THtmlContent* ligne = nullptr;
+  for (const THtmlContent* n : document.NoeudsAnalyses()) {
+    if (!THtmlDocument::TestBlockType(n, {hbTd, hbTh})) continue;
+    if (n->Parent() != ligne) lignes.emplace_back();
+    ligne = n->Parent();
+    lignes.back().push_back(n->Rects.empty() ? QRect() : n->Rects.front());
+  }
+  return lignes;
+}
+
+TEST_F(MiseEnPageHtml, LargeursEtHauteursDesTables) {
+  using G = std::vector<std::vector<QRect>>;
+  struct Cas {
+    const char* nom;
+    QString html;
+    std::function<void(const G& g)> verifier;
+  };
+  const QString longue = u"une cellule bien plus longue que la première"_qs;
+  const Cas cas[] = {
+      {"free columns take their natural widths", u"<table><tr><td>a</td><td>%1</td></tr></table>"_qs.arg(longue),
+       [&](const G& g) {
+         EXPECT_GE(g[0][1].width(), Largeur(longue));
+         EXPECT_LT(g[0][0].width(), Largeur(u"aaaa"_qs));
+         EXPECT_LT(g[0][1].right(), 500) << "no explicit width: no widening";
+         EXPECT_GT(g[0][1].left(), g[0][0].right()) << "spacing between cells";
+       }},
+      {"an explicit width is shared equally by the free columns",
+       u"<table style=\"width: 400px\"><tr><td>a</td><td>bbbbbbbbbb</td></tr></table>"_qs,
+       [&](const G& g) {
+         EXPECT_NEAR(g[0][1].right() - g[0][0].left(), 400, 4);
+         EXPECT_NEAR(g[0][1].width() - g[0][0].width(), Largeur(u"bbbbbbbbbb"_qs) - Largeur(u"a"_qs), 2);
+       }},
+      {"percentages above 100 are brought back to 100",
+       u"<table style=\"width: 400px\"><tr><td style=\"width: 70%\">a</td><td style=\"width: 50%\">b</td></tr>"
+       "</table>"_qs,
+       [&](const G& g) {
+         const double part = static_cast<double>(g[0][0].width()) / (g[0][0].width() + g[0][1].width());
+         EXPECT_NEAR(part, 0.59, 0.02);
+       }},
+      {"a pixel width wins and the percentage column takes the rest",
+       u"<table style=\"width: 400px\"><tr><td style=\"width: 100px\">a</td><td style=\"width: 50%\">b</td></tr>"
+       "</table>"_qs,
+       [&](const G& g) {
+         EXPECT_NEAR(g[0][0].width(), 100, 4);
+         EXPECT_GT(g[0][1].width(), 250);
+       }},
+      {"a narrow table shrinks only the columns wider than the average",
+       u"<table style=\"width: 160px\"><tr><td>ab</td><td>%1</td></tr></table>"_qs.arg(longue),
+       [&](const G& g) {
+         EXPECT_GE(g[0][0].width(), Largeur(u"ab"_qs));
+         EXPECT_LT(g[0][0].width(), Largeur(u"abcd"_qs));
+         EXPECT_LE(g[0][1].right(), 160);
+         EXPECT_GT(g[0][1].height(), Hauteur()) << "the long cell wraps";
+         EXPECT_EQ(g[0][0].height(), g[0][1].height()) << "a row is as high as its highest cell";
+       }},
+      {"a span beyond the columns covers the row; shorter rows end early",
+       u"<table><tr><td>a</td><td>b</td><td>ccccc</td></tr><tr><td colspan=\"5\">x</td></tr>"
+       "<tr><td>d</td><td>e</td></tr></table>"_qs,
+       [&](const G& g) {
+         ASSERT_EQ(g.size(), 3u);
+         EXPECT_EQ(g[1][0].left(), g[0][0].left());
+         EXPECT_EQ(g[1][0].right(), g[0][2].right());
+         EXPECT_EQ(g[2].size(), 2u);
+         EXPECT_EQ(g[2][1].right(), g[0][1].right());
+         EXPECT_GE(g[0][2].width(), Largeur(u"ccccc"_qs)) << "the third column from the first row alone";
+       }},
+      {"a row without cells but with a height adds room",
+       u"<table><tr><td>a</td></tr><tr style=\"height: 40px\"></tr><tr><td>b</td></tr></table>"_qs,
+       [&](const G& g) {
+         ASSERT_EQ(g.size(), 2u);
+         EXPECT_GE(g[1][0].top() - g[0][0].bottom(), 40);
+       }},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Charger(c.html);
+    const QRect mesure = Dessiner(QRect(0, 0, 600, 800), doCalcSize);
+    const G mesuree = Grille(document_);
+    EXPECT_EQ(Dessiner(QRect(0, 0, 600, 800), 0), mesure);
+    EXPECT_EQ(erreurs_, 0u);
+    const G grille = Grille(document_);
+    EXPECT_EQ(grille, mesuree) << "measured and painted alike";
+    ASSERT_FALSE(grille.empty());
+    c.verifier(grille);
+  }
+}
+
+TEST_F(MiseEnPageHtml, TablesAuxMesuresDemesurees) {
+  // Sizes and counts far beyond any page leave the cells within the
+  // rectangle given.
+  const QString sources[] = {
+      u"<table style=\"width: 400px\"><tr><td style=\"width: 2000000000px\">a</td>"
+      "<td style=\"width: 2000000000%\">b</td><td style=\"width: 2000000000%\">c</td></tr></table>"_qs,
+      u"<table border=\"2000000000\"><tr><td>a</td><td>b</td></tr></table>"_qs,
+      u"<table><tr style=\"height: 2000000000px\"></tr><tr style=\"height: 2000000000px\"><td colspan=\"2000000000\""
+      " rowspan=\"2000000000\">a</td></tr></table>"_qs,
+  };
+  for (const QString& source : sources) {
+    SCOPED_TRACE(source.toStdString());
+    Charger(source);
+    Dessiner(QRect(0, 0, 600, 800), doCalcSize);
+    for (const auto& ligne : Grille(document_))
+      for (const QRect& cellule : ligne) EXPECT_LE(cellule.right(), 600);
+  }
+}
+
+TEST_F(MiseEnPageHtml, AlignementVerticalEtBorduresDesCellules) {
+  const QString haute = u"<td>un<br>deux<br>trois</td>"_qs;
+  struct Cas {
+    const char* style;
+    int32_t decalageEnLignes;
+  };
+  // The short cell's text sits in the middle of a three-line row unless
+  // told otherwise.
+  const Cas cas[] = {{"", 1}, {"vertical-align: top", 0}, {"vertical-align: center", 1}, {"vertical-align: bottom", 2}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.style);
+    Charger(u"<table><tr><td style=\"%1\">seul</td>%2</tr></table>"_qs.arg(QString::fromUtf8(c.style), haute));
+    Dessiner(QRect(0, 0, 400, 400), doViewerMode);
+    const auto morceaux = Morceaux();
+    ASSERT_FALSE(morceaux.empty());
+    ASSERT_EQ(morceaux.size(), 4u);
+    const QRect seul = morceaux.front().second;
+    const int32_t pas = morceaux[2].second.top() - morceaux[1].second.top();
+    EXPECT_NEAR(seul.top() - morceaux[1].second.top(), c.decalageEnLignes * pas, 2);
+  }
+  // Border 1 frames every cell; border 0 frames none.
+  for (const int bordure : {0, 1}) {
+    SCOPED_TRACE(bordure);
+    Charger(u"<table border=\"%1\"><tr><td>aaaa</td><td>bbbb</td></tr></table>"_qs.arg(bordure));
+    image_.fill(Qt::white);
+    Dessiner(QRect(0, 0, 400, 400), 0);
+    const QRect b = Grille(document_).at(0).at(1);
+    int traces = 0;
+    for (int y = b.top(); y <= b.bottom(); ++y)
+      if (image_.pixel(b.left() - 1, y) != qRgb(255, 255, 255)) ++traces;
+    if (bordure == 0) {
+      EXPECT_EQ(traces, 0);
+    } else {
+      EXPECT_GT(traces, b.height() / 2);
+    }
+  }
+}
+
+TEST_F(MiseEnPageHtml, Images) {
+  QImage rouge(40, 20, QImage::Format_ARGB32);
+  rouge.fill(Qt::red);
+  QByteArray octets;
+  QBuffer tampon(&octets);
+  tampon.open(QIODevice::WriteOnly);
+  rouge.save(&tampon, "PNG");
+  const QString src = u"src=\"data:image/png;base64,"_qs + QString::fromLatin1(octets.toBase64()) + u'"';
+  struct Cas {
+    const char* nom;
+    QString html;
+    QSize taille;  // empty: no box
+    bool finie;
+  };
+  const Cas cas[] = {
+      {"its own size", u"<p>a<img %1>b</p>"_qs.arg(src), {40, 20}, true},
+      {"a width alone keeps the proportions", u"<img style=\"width: 100px\" %1>"_qs.arg(src), {100, 50}, true},
+      {"a height alone too", u"<img style=\"height: 10px\" %1>"_qs.arg(src), {20, 10}, true},
+      {"both sides given", u"<img style=\"width: 30px; height: 70px\" %1>"_qs.arg(src), {30, 70}, true},
+      {"without picture nothing", u"<p>a<img src=\"x.png\">b</p>"_qs, {}, true},
+      {"wider than the rectangle: not shown, the walk stops",
+       u"<img style=\"width: 500px\" %1><p>après</p>"_qs.arg(src),
+       {},
+       false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Charger(c.html);
+    image_.fill(Qt::white);
+    Dessiner(QRect(0, 0, 300, 400), 0);
+    EXPECT_EQ(erreurs_ == 0, c.finie);
+    const THtmlContent* img = nullptr;
+    for (const THtmlContent* n : document_.NoeudsAnalyses())
+      if (THtmlDocument::TestInLineType(n, {hiImg})) img = n;
+    ASSERT_NE(img, nullptr);
+    if (c.taille.isEmpty()) {
+      EXPECT_TRUE(img->Rects.empty());
+      continue;
+    }
+    ASSERT_EQ(img->Rects.size(), 1u);
+    const QRect boite = img->Rects.front();
+    EXPECT_EQ(boite.size(), c.taille);
+    EXPECT_EQ(image_.pixel(boite.center()), qRgb(255, 0, 0)) << "the picture is painted in its box";
+  }
+  // The text after a picture follows it on the line.
+  Charger(u"<p>a<img %1>b</p>"_qs.arg(src));
+  Dessiner(QRect(0, 0, 300, 400), doViewerMode);
+  const auto morceaux = Morceaux();
+  ASSERT_EQ(morceaux.size(), 2u);
+  EXPECT_GE(morceaux[1].second.left(), morceaux[0].second.right() + 40);
+  EXPECT_EQ(morceaux[1].second.top(), morceaux[0].second.top());
 }
 
 TEST_F(MiseEnPageHtml, RectangleTropEtroit) {
