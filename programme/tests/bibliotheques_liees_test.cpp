@@ -42,7 +42,6 @@ const struct {
     {u"libOpenGL.so", u"libglvnd"},
     {u"libGL.so", u"libglvnd"},
     {u"libEGL.so", u"libglvnd"},
-    {u"libqrencode.so", u"libqrencode"},
 };
 
 QStringList BibliothequesNecessaires(const QString& programme) {
@@ -85,10 +84,8 @@ TEST(BibliothequesLiees, ChacuneASaLigneEtChaqueLigneSaBibliotheque) {
       nommees.insert(nom);
     }
   }
-  // Compiled in from its headers: no library to find; the trademark goes
-  // with the QR codes.
+  // Compiled in from its headers: no library to find.
   nommees.insert(u"JSON for Modern C++"_qs);
-  if (nommees.contains(u"libqrencode"_qs)) nommees.insert(u"QR Code is registered trademark of"_qs);
   for (const QString& ligne : lignes)
     EXPECT_TRUE(nommees.contains(ligne)) << ligne.toStdString() << " : aucune bibliothèque liée";
 }
