@@ -38,6 +38,7 @@
 #include "update/application_admin_serveur_pour_maj.h"
 #include "update/client_svc_maj_graphique.h"
 #include "update/ecrans/dialogue_proxy_svc_maj.h"
+#include "update/ecrans/frame_config_maj_as.h"
 
 #include <QApplication>
 
@@ -133,6 +134,8 @@ int main(int argc, char** argv) {
   InstallerEcransDelegationAuthentification();
   // The administration pages' managers and page factories.
   InstallerPages();
+  // The update settings: the Configuration menu's dialog and the servers' update page.
+  InstallerEcransConfigMaj();
   // The system's printers, which printer-kind unit converters measure.
   const impression::TImprimantesQt imprimantes;
   {

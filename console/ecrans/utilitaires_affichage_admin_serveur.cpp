@@ -18,6 +18,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <utility>
 
 namespace orvane {
 
@@ -199,6 +200,17 @@ void TFusionMenus::Retirer(int32_t niveau) {
   }
 }
 
+namespace {
+TCreationActionMiseAJour& CreationActionMiseAJour() {
+  static TCreationActionMiseAJour creation;
+  return creation;
+}
+}  // namespace
+
+TCreationActionMiseAJour InstallerCreationActionMiseAJour(TCreationActionMiseAJour creation) {
+  return std::exchange(CreationActionMiseAJour(), std::move(creation));
+}
+
 TInstanciateurFrameBandeauListeServeursADistance::TInstanciateurFrameBandeauListeServeursADistance(
     TypeActionAPropos aPropos, const QString& titre)
     : TObjetInterfacable(true), FAPropos(std::move(aPropos)), FTitre(titre) {}
@@ -218,8 +230,9 @@ TOvSkinFrame* TInstanciateurFrameBandeauListeServeursADistance::CreerFrameBandea
   bandeau->MenuPrincipal = menuPrincipal;
   menus = bandeau->ConstruireMenus();
   if (gestionMenuConfiguration) {
-    // The update settings item opens nothing: the update client has no settings dialog.
-    auto* miseAJour = new QAction(SActionMiseAJourConfiguration.Charger(), bandeau);
+    const TCreationActionMiseAJour& creation = CreationActionMiseAJour();
+    QAction* miseAJour = creation ? creation(bandeau) : new QAction(bandeau);
+    miseAJour->setText(SActionMiseAJourConfiguration.Charger());
     gestionMenuConfiguration->AjouterAction(QString::fromUtf16(kSecteurAPropos), miseAJour);
     if (FAPropos)
       QObject::connect(gestionMenuConfiguration->Action_APropos, &QAction::triggered, bandeau,

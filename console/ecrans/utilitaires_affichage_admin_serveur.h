@@ -160,11 +160,17 @@ class IInstanciateurFrameAdminServeur : public virtual IInterface {
                                           IPtr<IFournisseurActionsAssistance>& fournisseurAssistance) = 0;
 };
 
+// The maker of the Configuration menu's update action, owned by the
+// banner; the program installs the one that shows the update settings
+// (none: an action that opens nothing). Returns the previous one.
+using TCreationActionMiseAJour = std::function<QAction*(QObject* proprietaire)>;
+TCreationActionMiseAJour InstallerCreationActionMiseAJour(TCreationActionMiseAJour creation);
+
 // The banner factory of the remote list's entity: its banner
 // (TFrameBandeauListeServeursADistance, captioned with the title), no menu,
-// "Mise à jour ..." added under the Configuration menu's about sector, and
-// the console's about action on its "A propos ...". Another entity raises
-// EInvalidCast.
+// "Mise à jour ..." (from the installed maker) added under the Configuration
+// menu's about sector, and the console's about action on its "A propos ...".
+// Another entity raises EInvalidCast.
 class TInstanciateurFrameBandeauListeServeursADistance : public TObjetInterfacable,
                                                          public IInstanciateurFrameAdminServeur {
  public:
