@@ -213,8 +213,8 @@ void TExportAutomatiseAS::ConfigurerExport(TGestionServeurAdministre* serveur, T
     AfficherInformation(SParametresExportIndisponibles.Charger(), TitreExport(genre));
     return;
   }
-  if (genre == TypeExportGenre::ExportENT && FAfficherExportENT)
-    FAfficherExportENT(infos.get());
+  if (FAfficherExport)
+    FAfficherExport(infos.get());
   else
     infos->ConfigurationExport(genre);
 }

@@ -142,18 +142,18 @@ class TInfosExportVelmoVersENTAS : public TObjetInterfacable, public IExportVelm
 // The maker that the console registers under IExportAutomatiseAS.
 class TExportAutomatiseAS : public TObjetInterfacable, public IExportAutomatiseAS {
  public:
-  // Shows the ENT export's settings (genre 2).
-  using TAfficheurExportENT = std::function<void(TInfosExportVelmoVersENTAS* infos)>;
+  // Shows the export's settings, of the genre the state was made for.
+  using TAfficheurExport = std::function<void(TInfosExportVelmoVersENTAS* infos)>;
   // Without a displayer, every genre says its settings are not available.
-  explicit TExportAutomatiseAS(TAfficheurExportENT afficherExportENT = {})
-      : TObjetInterfacable(true), FAfficherExportENT(std::move(afficherExportENT)) {}
+  explicit TExportAutomatiseAS(TAfficheurExport afficherExport = {})
+      : TObjetInterfacable(true), FAfficherExport(std::move(afficherExport)) {}
   void ConfigurerExport(TGestionServeurAdministre* serveur, TypeExportGenre genre) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
-  TAfficheurExportENT FAfficherExportENT;
+  TAfficheurExport FAfficherExport;
 };
 
 }  // namespace orvane

@@ -5,6 +5,7 @@
 #include "console/creations_services_console.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "timetable/ecrans/fiche_restauration_base.h"
+#include "timetable/ecrans/frame_export_brelcam.h"
 #include "timetable/ecrans/frame_export_velmo_vers_ent.h"
 #include "timetable/ecrans/frames_a_propos_base_timetable.h"
 #include "timetable/ecrans/outil_duree.h"
@@ -457,7 +458,8 @@ void InstallerCreationsTimetable(TypeCreationsServicesConsole& creations) {
   creations.OutilsProduit.push_back(
       {IExportAutomatiseAS::IID, [] {
          return IPtr<IInterface>(Creer<TExportAutomatiseAS>([](TInfosExportVelmoVersENTAS* infos) {
-           AfficherExportVersENT(infos, [serveur = infos->Serveur()] { return AccesInternetDuServeur(serveur); });
+           AfficherExportAuto(infos, infos->Genre(),
+                              [serveur = infos->Serveur()] { return AccesInternetDuServeur(serveur); });
          }));
        }});
 }

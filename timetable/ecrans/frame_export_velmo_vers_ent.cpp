@@ -23,6 +23,46 @@ QString Liste(const QString& entete, const QStringList& noms) { return entete + 
 
 }  // namespace
 
+TypeFiltresImportExport FiltresCoches(const TypeCasesConditionsExport& cases) {
+  TypeFiltresImportExport filtres;
+  if (cases.Velmo->Checked()) filtres.Inclure(TypeFiltreImportExport::Modif_Velmo);
+  if (cases.Absences->Checked()) filtres.Inclure(TypeFiltreImportExport::Modif_Abs);
+  if (cases.GAEV->Checked()) filtres.Inclure(TypeFiltreImportExport::Modif_Gaev);
+  if (cases.Ressources->Checked()) filtres.Inclure(TypeFiltreImportExport::Modif_Ress);
+  return filtres;
+}
+
+void CocherFiltres(const TypeCasesConditionsExport& cases, const TypeFiltresImportExport& filtres) {
+  cases.Velmo->CocherSansOnClick(filtres.Contient(TypeFiltreImportExport::Modif_Velmo));
+  cases.Absences->CocherSansOnClick(filtres.Contient(TypeFiltreImportExport::Modif_Abs));
+  cases.GAEV->CocherSansOnClick(filtres.Contient(TypeFiltreImportExport::Modif_Gaev));
+  cases.Ressources->CocherSansOnClick(filtres.Contient(TypeFiltreImportExport::Modif_Ress));
+}
+
+void LibellerConditions(TOvLabel* si, const TypeCasesConditionsExport& cases) {
+  si->SetCaption(SSi.Charger());
+  cases.Velmo->SetCaption(SSiEmploiDuTempsModifie.Charger());
+  cases.Absences->SetCaption(SSiAbsencesSaisies.Charger());
+  cases.GAEV->SetCaption(SSiGAEVModifies.Charger());
+  cases.Ressources->SetCaption(SSiElevesChangeClasse.Charger());
+}
+
+void CollecterDeclencheur(const TFrameNewParametresAuto& frame, TypeDeclencheurTacheAuto& declencheur) {
+  declencheur.Actif = frame.Actif();
+  declencheur.Frequence = TypeFrequenceImportExport::FE_IntervalleRegulier;
+  declencheur.DateOuHeure = frame.Heure();
+  declencheur.Intervalle = frame.GetIntervalle();
+  declencheur.IDServiceExecution.clear();
+}
+
+bool ExecuterDialogueExport(TOvSkinForm& fiche, QWidget* frame, const QString& titre) {
+  fiche.setWindowTitle(titre);
+  auto* disposition = new QVBoxLayout(&fiche);
+  disposition->setContentsMargins(0, 0, 0, 0);
+  disposition->addWidget(frame);
+  return fiche.ExecuterModal() == kResultatOk;
+}
+
 TFrameExportVelmoVersENT::TFrameExportVelmoVersENT(QWidget* proprietaire)
     : TOvSkinFrame(proprietaire),
       FFrameParametres(new TFrameNewParametresAuto(this)),
@@ -104,10 +144,7 @@ bool TFrameExportVelmoVersENT::Ouvrir(IExportVelmoVersENT_Kel* AInfos, bool AAut
   FFrameParametres->SetHeure(FDeclencheur.DateOuHeure);
   FFrameParametres->SetIntervalle(FDeclencheur.Intervalle);
   FFiltres = FInfos->LireExportation(principal, FSocleENT).GenreFiltres;
-  FCheckBoxVelmo->CocherSansOnClick(FFiltres.Contient(TypeFiltreImportExport::Modif_Velmo));
-  FCheckBoxAbsences->CocherSansOnClick(FFiltres.Contient(TypeFiltreImportExport::Modif_Abs));
-  FCheckBoxGAEV->CocherSansOnClick(FFiltres.Contient(TypeFiltreImportExport::Modif_Gaev));
-  FCheckBoxRessources->CocherSansOnClick(FFiltres.Contient(TypeFiltreImportExport::Modif_Ress));
+  CocherFiltres(Conditions(), FFiltres);
 
   FSocles = TCleCryptageExport::GetInfosAffichablePartenairesENT(FInfos->LireListeSoclesENT());
   int32_t choisi = 0;
@@ -126,11 +163,7 @@ bool TFrameExportVelmoVersENT::Ouvrir(IExportVelmoVersENT_Kel* AInfos, bool AAut
   ComboBoxSocleENTChange();
 
   FLabelChoixSocleENT->SetCaption(SSocleENT.Charger());
-  FLabelSi->SetCaption(SSi.Charger());
-  FCheckBoxVelmo->SetCaption(SSiEmploiDuTempsModifie.Charger());
-  FCheckBoxAbsences->SetCaption(SSiAbsencesSaisies.Charger());
-  FCheckBoxGAEV->SetCaption(SSiGAEVModifies.Charger());
-  FCheckBoxRessources->SetCaption(SSiElevesChangeClasse.Charger());
+  LibellerConditions(FLabelSi, Conditions());
   FBtnExporterImmediatement->SetCaption(SDeclencherExport.Charger());
   FBtnExporterImmediatement->show();
   FBtnAnnuler->SetCaption(SAnnuler.Charger());
@@ -203,20 +236,13 @@ void TFrameExportVelmoVersENT::ActualiserBoutons() {
 }
 
 void TFrameExportVelmoVersENT::CheckBoxConditionClick() {
-  FFiltres = {};
-  if (FCheckBoxVelmo->Checked()) FFiltres.Inclure(TypeFiltreImportExport::Modif_Velmo);
-  if (FCheckBoxAbsences->Checked()) FFiltres.Inclure(TypeFiltreImportExport::Modif_Abs);
-  if (FCheckBoxGAEV->Checked()) FFiltres.Inclure(TypeFiltreImportExport::Modif_Gaev);
-  if (FCheckBoxRessources->Checked()) FFiltres.Inclure(TypeFiltreImportExport::Modif_Ress);
+  FFiltres = FiltresCoches(Conditions());
   ActualiserBoutons();
 }
 
 bool TFrameExportVelmoVersENT::Enregistrer() {
-  FDeclencheur.Actif = FFrameParametres->Actif() && FSocleENT != QString::fromUtf16(kSocleENTAucun);
-  FDeclencheur.Frequence = TypeFrequenceImportExport::FE_IntervalleRegulier;
-  FDeclencheur.DateOuHeure = FFrameParametres->Heure();
-  FDeclencheur.Intervalle = FFrameParametres->GetIntervalle();
-  FDeclencheur.IDServiceExecution.clear();
+  CollecterDeclencheur(*FFrameParametres, FDeclencheur);
+  FDeclencheur.Actif = FDeclencheur.Actif && FSocleENT != QString::fromUtf16(kSocleENTAucun);
   FFramePartenaire->SetExportActif(FDeclencheur.Actif);
   FFramePartenaire->Collecter();
   const QStringList sansDestination = FFramePartenaire->EtablissementsSansDestination();
@@ -273,11 +299,7 @@ bool AfficherExportVersENT(IExportVelmoVersENT_Kel* AInfos, std::function<bool()
     AfficherMessageAvecTitre(SRNEObligatoire.Charger(), SParametresExportIncomplets.Charger());
     return false;
   }
-  fiche->setWindowTitle(frame->Titre());
-  auto* disposition = new QVBoxLayout(fiche.get());
-  disposition->setContentsMargins(0, 0, 0, 0);
-  disposition->addWidget(frame);
-  return fiche->ExecuterModal() == kResultatOk;
+  return ExecuterDialogueExport(*fiche, frame, frame->Titre());
 }
 
 }  // namespace orvane

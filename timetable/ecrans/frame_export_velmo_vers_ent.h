@@ -16,6 +16,7 @@
 namespace orvane {
 
 class TOvButton;
+class TOvCheckBox;
 class TOvComboBox;
 class TGestionServeurAdministre;
 class TOvSkinForm;
@@ -55,6 +56,26 @@ OV_TEXTE_RESSOURCE(SEtablissementsNonEnregistres,
 OV_TEXTE_RESSOURCE(SEtablissementsSansDestination,
                    "Ces établissements n'ont pas de destination valide ; leur export sera enregistré vide :");
 
+// The check boxes of the conditions that make the server export again.
+struct TypeCasesConditionsExport {
+  TOvCheckBox* Velmo;
+  TOvCheckBox* Absences;
+  TOvCheckBox* GAEV;
+  TOvCheckBox* Ressources;
+};
+// The conditions ticked.
+TypeFiltresImportExport FiltresCoches(const TypeCasesConditionsExport& cases);
+// Ticks the conditions without the boxes' click handlers.
+void CocherFiltres(const TypeCasesConditionsExport& cases, const TypeFiltresImportExport& filtres);
+// "Si" and the four conditions' captions.
+void LibellerConditions(TOvLabel* si, const TypeCasesConditionsExport& cases);
+// The trigger frame's switch, time and period into the trigger, run at
+// regular intervals by any service.
+void CollecterDeclencheur(const TFrameNewParametresAuto& frame, TypeDeclencheurTacheAuto& declencheur);
+// Lays the export frame over the whole form, titled, and runs it modally;
+// true when it closed with OK.
+bool ExecuterDialogueExport(TOvSkinForm& fiche, QWidget* frame, const QString& titre);
+
 class TFrameExportVelmoVersENT : public TOvSkinFrame {
  public:
   explicit TFrameExportVelmoVersENT(QWidget* proprietaire = nullptr);
@@ -90,6 +111,9 @@ class TFrameExportVelmoVersENT : public TOvSkinFrame {
   const QString& Socle() const { return FSocleENT; }
 
  private:
+  TypeCasesConditionsExport Conditions() const {
+    return {FCheckBoxVelmo, FCheckBoxAbsences, FCheckBoxGAEV, FCheckBoxRessources};
+  }
   void LireInformationSocle();
   void Actualiser();
   void ActualiserBoutons();

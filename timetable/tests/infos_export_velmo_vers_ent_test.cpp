@@ -180,8 +180,8 @@ TEST_P(ExportState, ServeurInjoignable) {
   EXPECT_TRUE(titre.isEmpty() && message.isEmpty());
 }
 
-// The maker hands the ENT export to its displayer, over the served base's
-// settings; the other genres keep their message.
+// The maker hands every genre's export to its displayer, over the served
+// base's settings of that genre, with no message.
 TEST_P(ExportState, LeDialogueDeLExportENT) {
   ASSERT_NO_FATAL_FAILURE(Demarrer(kDeuxEtablissements));
   QList<TypeExportGenre> affiches;
@@ -193,9 +193,9 @@ TEST_P(ExportState, LeDialogueDeLExportENT) {
   test::TMessagesProgramme messages;
   maker->ConfigurerExport(essai->Modele(), TypeExportGenre::ExportENT);
   maker->ConfigurerExport(essai->Modele(), TypeExportGenre::Brelcam);
-  EXPECT_EQ(affiches, QList<TypeExportGenre>{TypeExportGenre::ExportENT});
+  EXPECT_EQ(affiches, (QList<TypeExportGenre>{TypeExportGenre::ExportENT, TypeExportGenre::Brelcam}));
   EXPECT_EQ(socle, u"KOSMOS"_qs);
-  EXPECT_EQ(messages->Messages.size(), 1);
+  EXPECT_TRUE(messages->Messages.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Lancements, ExportState, testing::ValuesIn(test::kLancementsServeurEssai),
