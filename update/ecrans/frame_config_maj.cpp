@@ -144,8 +144,10 @@ void TFrameConfigMaj::Initialiser(IClientSvcMaj* AClient) {
   // Hidden, the search button leaves its place to the journal's.
   FbtnRechercherMaj->setVisible(rechercher);
   AfficherMeilleureVersion();
+  // The frame ends at the best-version line.
   if (QLayout* disposition = layout()) disposition->activate();
   setMinimumHeight(sizeHint().height());
+  adjustSize();
 }
 
 void TFrameConfigMaj::AfficherEtatLien() {

@@ -387,7 +387,12 @@ TEST_F(FrameConfigMaj, ActionMiseAJour) {
     auto* boite = dynamic_cast<TOvBoiteDeDialogueGenerale*>(d);
     ASSERT_NE(boite, nullptr);
     titre = boite->windowTitle();
-    if (auto* frame = dynamic_cast<TFrameConfigMaj*>(boite->Contenu())) lie = frame->Client();
+    if (auto* frame = dynamic_cast<TFrameConfigMaj*>(boite->Contenu())) {
+      lie = frame->Client();
+      // The content is laid out down to its best-version line.
+      EXPECT_GE(frame->height(), frame->LabelMeilleureVersion()->geometry().bottom());
+      EXPECT_GT(frame->width(), frame->btnJournal()->geometry().right());
+    }
     fermer = boite->Bouton(OvBFermer) != nullptr;
     d->reject();
   });
