@@ -34,14 +34,16 @@ const QJsonArray kTroisEtablissements{u"Collège B"_qs, u"Lycée A"_qs, u"École
 // The transfer's settings on the test server, the dialog's frame in a form.
 class ExportBrelcam : public testing::Test {
  protected:
-  void Demarrer(TypeExportGenre genre, const QJsonArray& etablissements, const QJsonArray& refus = {}) {
+  void Demarrer(TypeExportGenre genre, const QJsonArray& etablissements, const QJsonArray& refus = {},
+                const QJsonObject& activation = {{u"possible"_qs, true}}) {
     essai = std::make_unique<test::TModelePublicationEssai>(test::TypeLancementServeurEssai::EnProcessus, QString());
     QString erreur;
     ASSERT_TRUE(essai->DemarrerAvec({u"parametres_tache_auto"_qs},
                                     {{u"parametres_tache_auto"_qs, QJsonObject{{u"principal"_qs, 2},
                                                                                {u"rne"_qs, u"0750001A"_qs},
                                                                                {u"etablissements"_qs, etablissements},
-                                                                               {u"refus"_qs, refus}}}},
+                                                                               {u"refus"_qs, refus},
+                                                                               {u"activation"_qs, activation}}}},
                                     erreur))
         << erreur.toStdString();
     etat = Creer<TEtatAvecChoix>(essai->Modele(), genre, choix.get());
@@ -247,6 +249,19 @@ TEST_F(ExportBrelcam, EnregistrementArreteOuRefuse) {
   EXPECT_NE(fiche.ModalResult(), kResultatOk);
   frame->BtnAnnuler()->click();
   EXPECT_EQ(fiche.ModalResult(), kResultatAnnuler);
+}
+
+// Without the right to export, the switch stays off and the server's
+// reason is shown under its title.
+TEST_F(ExportBrelcam, ActivationRefusee) {
+  ASSERT_NO_FATAL_FAILURE(
+      Demarrer(TypeExportGenre::Brelcam, {u"Lycée A"_qs}, {},
+               {{u"possible"_qs, false}, {u"titre"_qs, u"Export"_qs}, {u"message"_qs, u"Pas de licence"_qs}}));
+  TFrame_ExportBrelcam* frame = Ouvrir(TypeExportGenre::Brelcam);
+  frame->FrameParametres()->CheckBoxActiver()->click();
+  EXPECT_FALSE(frame->FrameParametres()->Actif());
+  EXPECT_FALSE(frame->RBPath()->isEnabled());
+  EXPECT_EQ((*messages)->Messages, QStringList{u"3|Export|Pas de licence"_qs});
 }
 
 }  // namespace
