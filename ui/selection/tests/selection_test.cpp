@@ -147,6 +147,72 @@ TEST(Selection, ExecuterValideParLaListeEtBoutonCustom) {
   EXPECT_TRUE(selec.BoutonCustom()->isHidden());
 }
 
+TEST(Selection, ChoixSimpleNonModalAttendSansSeLibererNiResterSansLeFocus) {
+  // The simple choice waits for the answer and never frees the form, whatever its options; it
+  // closes when it loses the focus, even when asked to stay.
+  const QStringList nombres{u"Un"_qs, u"Deux"_qs, u"Trois"_qs};
+  TContenuSelecStrings contenu(&nombres, u"Nombres"_qs);
+  for (const bool perteFocus : {false, true}) {
+    QPointer<TOvSelec> selec = TOvSelec::Create(u"Choix"_qs, nullptr);
+    QWidget autre;
+    TPiloteNonModal pilote(selec, [&] {
+      selec->Liste()->SelectionnerLignes({2});
+      if (perteFocus) {
+        autre.show();
+        autre.activateWindow();
+      } else {
+        selec->BoutonValider()->click();
+      }
+    });
+    EXPECT_EQ(selec->ExecuterSimple(&contenu, 3, -1, -1, cSelecAutodetruire | cSelecResterSurPerteFocus, 0, 0),
+              perteFocus ? -1 : 2);
+    EXPECT_TRUE(pilote.Execute());
+    EXPECT_EQ(selec->Options() & (cSelecAutodetruire | cSelecResterSurPerteFocus), 0u);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(selec.isNull());
+    delete selec.data();
+  }
+}
+
+TEST(Selection, BoutonsPendantUneEditionEtListeVide) {
+  TContenuMots contenu({u"Un"_qs, u"Deux"_qs});
+  TOvSelec selec(u"Choix"_qs);
+  selec.DefinirBoutonCustom(u"Tester"_qs, nullptr);
+  TPiloteDialogue pilote([&](QDialog*) {
+    struct Cas {
+      bool choix;
+      bool edition;
+      bool valider;
+      bool autres;
+    };
+    for (const Cas& c : {Cas{false, false, false, true}, Cas{true, false, true, true}, Cas{true, true, false, false},
+                         Cas{false, true, false, false}}) {
+      selec.Liste()->SelectionnerLignes(c.choix ? std::vector<int32_t>{0} : std::vector<int32_t>{});
+      selec.SurEditionEnCours(selec.Liste()->Interface(), c.edition);
+      EXPECT_EQ(selec.BoutonValider()->isEnabled(), c.valider) << c.choix << c.edition;
+      EXPECT_EQ(selec.BoutonFermer()->isEnabled(), c.autres) << c.choix << c.edition;
+      EXPECT_EQ(selec.BoutonCustom()->isEnabled(), c.autres) << c.choix << c.edition;
+    }
+    selec.SurEditionEnCours(selec.Liste()->Interface(), false);
+    selec.BoutonFermer()->click();
+  });
+  selec.Executer(&contenu, cSelecModale, 0);
+  EXPECT_TRUE(pilote.Execute());
+
+  // An empty list yields to the main panel's caption, when it has one.
+  for (const bool avecCaption : {false, true}) {
+    TContenuMots vide({});
+    TOvSelec fiche(u"Choix"_qs);
+    if (avecCaption) fiche.PanelPrincipal()->SetCaption(u"Aucun élément"_qs);
+    TPiloteDialogue fermeture([&](QDialog*) {
+      EXPECT_EQ(fiche.Liste()->isVisible(), !avecCaption);
+      fiche.BoutonFermer()->click();
+    });
+    fiche.Executer(&vide, cSelecModale, 0);
+    EXPECT_TRUE(fermeture.Execute());
+  }
+}
+
 TEST(Selection, ResultatsSelonLesOptionsEtLaFermeture) {
   enum Action { aValider, aAnnuler, aAbandonListe, aFinApplication, aPerteFocus, aDestruction };
   struct Cas {
