@@ -20,7 +20,8 @@ constexpr qint64 kTailleMaxDescription = 64 * 1024;
 constexpr int32_t kMetriqueMax = 256;
 
 const char* const kNomsMetriques[kNombreMetriquesSysteme] = {"SM_CXVSCROLL",   "SM_CYHSCROLL",   "SM_CYMENUCHECK",
-                                                             "SM_CXDOUBLECLK", "SM_CYDOUBLECLK", "SM_CXCURSOR"};
+                                                             "SM_CXDOUBLECLK", "SM_CYDOUBLECLK", "SM_CXCURSOR",
+                                                             "SM_CXBORDER",    "SM_CXICON"};
 
 TDescriptionTheme CreerDefaut() {
   TDescriptionTheme d;
@@ -29,7 +30,7 @@ TDescriptionTheme CreerDefaut() {
                        0x000000, 0x000000, 0xB4B4B4, 0xF4F7FC, 0xABABAB, 0x0078D7, 0xFFFFFF, 0xF0F0F0,
                        0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000,
                        0xFFFFE1, 0x000000, 0x0066CC, 0xB9D1EA, 0xD7E4F2, 0x3399FF, 0xF0F0F0};
-  d.Metriques = {17, 17, 15, 4, 4, 32};
+  d.Metriques = {17, 17, 15, 4, 4, 32, 1, 32};
   return d;
 }
 

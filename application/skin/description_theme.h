@@ -39,6 +39,8 @@ enum TypeMetriqueSysteme : uint8_t {
   SM_CXDOUBLECLK,
   SM_CYDOUBLECLK,
   SM_CXCURSOR,
+  SM_CXBORDER,
+  SM_CXICON,
   kNombreMetriquesSysteme
 };
 

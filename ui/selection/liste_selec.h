@@ -114,6 +114,10 @@ class TListeSelec : public TOvSkinFrame {
   // The lines that the grid's height shows, kept as the height's line counts.
   int32_t CalculerLignesVisibles();
   void SetHauteurMin(int32_t hauteur);
+  // 0 until computed once (HauteurNecessaire) or set.
+  int32_t HauteurMin() const { return FHauteurMin; }
+  // The right edge of the grouping box: the width its bar needs (0 without the bar).
+  int32_t LargeurRegroupement() const { return FLargeurRegroupement; }
   void SetNombreLignesMaxHauteur(int32_t nombre) { FNombreLignesMaxHauteur = nombre; }
   // The layout, the lines and the size asked of the container (hauteur > 0: that height).
   void AjusterTaille(int32_t hauteur = 0);

@@ -188,7 +188,8 @@ TEST(CadreListeSelec, LiaisonsRefusRelianceEtDetachement) {
 }
 
 TEST(CadreListeSelec, ContenuSimpleAvecEtSansLigneChoisie) {
-  TContenuSelecStrings contenu({u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs, u"f"_qs}, u"Lettres"_qs);
+  const QStringList lettres{u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs, u"f"_qs};
+  TContenuSelecStrings contenu(&lettres, u"Lettres"_qs);
   for (const auto& [choisie, selection] :
        {std::pair{-1, std::vector<int32_t>{}}, std::pair{5, std::vector<int32_t>{5}}}) {
     std::unique_ptr<TListeSelec> liste(TListeSelec::CreateBase(nullptr, nullptr));

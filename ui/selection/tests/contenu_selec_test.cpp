@@ -192,7 +192,8 @@ TEST(ContenuSelecEnregistrements, ConstructeursEtInitialisations) {
 
 TEST(ContenuSelecSimple, DansUneListe) {
   // Given its count, the simple content shows its lines; refilling leaves them.
-  TContenuSelecStrings contenu({u"Un"_qs, u"Deux"_qs, u"Trois"_qs}, u"Nombres"_qs);
+  const QStringList nombres{u"Un"_qs, u"Deux"_qs, u"Trois"_qs};
+  TContenuSelecStrings contenu(&nombres, u"Nombres"_qs);
   TListeSelec liste(nullptr, nullptr);
   liste.SetContenuSimple(&contenu, 3, -1, 0, 0);
   EXPECT_EQ(liste.NombreLignes(), 3);
