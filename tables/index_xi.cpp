@@ -645,13 +645,8 @@ int32_t TIndexComparaison_::NombreCorrespondances(const void* cle, int32_t nivea
 }
 
 std::vector<Cardinal> TIndexComparaison_::NumerosCorrespondants(const void* cle, int32_t niveau) {
-  PlacerEnAttente();
   std::vector<Cardinal> numeros;
-  LeafNodeRef ref;
-  if (!ChercherPremier(cle, niveau, ref)) return numeros;
-  do {
-    numeros.push_back(ref.Value());
-  } while (ref.Next() && FComparateur(ContenuDe(ref.Value()), cle, niveau) == 0);
+  PourChaqueCorrespondant(cle, niveau, [&numeros](Cardinal n) { numeros.push_back(n); });
   return numeros;
 }
 

@@ -181,6 +181,16 @@ class TIndexComparaison_ : public TIndexXi {
   Cardinal PremierNumero(const void* cle, int32_t niveau);
   int32_t NombreCorrespondances(const void* cle, int32_t niveau);
   std::vector<Cardinal> NumerosCorrespondants(const void* cle, int32_t niveau);
+  // Calls f(numero) for every article equal to the key, in the order's order,
+  // without building a list.
+  template <class F>
+  void PourChaqueCorrespondant(const void* cle, int32_t niveau, F&& f) {
+    PlacerEnAttente();
+    LeafNodeRef ref;
+    if (!ChercherPremier(cle, niveau, ref)) return;
+    do f(ref.Value());
+    while (ref.Next() && FComparateur(ContenuDe(ref.Value()), cle, niveau) == 0);
+  }
   // The given numbers of existing articles in the order, sorted as the
   // order sorts them; without duplicates when asked.
   std::vector<Cardinal> TrierNumeros(std::span<const Cardinal> numeros, bool sansDoublons);

@@ -249,6 +249,17 @@ class TTableAff : public TTableAff_ {
     }
     return TypeEnsemble<Cardinal>(std::span<const Cardinal>(memes)).Items();
   }
+  // Calls f for the row and every row equal to it on the reference fields,
+  // in no set order; nothing when the row is absent.
+  template <class F>
+  void PourChaqueMemeRef(Cardinal numero, F&& f) {
+    const T* contenu = FXiAff->ArticleEnPlace(numero);
+    if (!contenu) return;
+    if (FIndexRef)
+      FIndexRef->PourChaqueCorrespondant(*contenu, 0, f);
+    else
+      f(numero);
+  }
   // The row's contents with those columns completed; false (a cleared
   // record) out of range.
   bool TryGetContenuDeLigne(int32_t ligne, const std::vector<int32_t>& colonnes, T& contenu) {

@@ -64,6 +64,10 @@ class TIndexComparaison : public TIndexComparaison_ {
   std::vector<Cardinal> NumerosCorrespondants(const T& cle, int32_t niveau) {
     return TIndexComparaison_::NumerosCorrespondants(&cle, niveau);
   }
+  template <class F>
+  void PourChaqueCorrespondant(const T& cle, int32_t niveau, F&& f) {
+    TIndexComparaison_::PourChaqueCorrespondant(&cle, niveau, std::forward<F>(f));
+  }
   TCurseurXi<T> Curseur() {
     TCurseurXi<T> c;
     c.Init(this);

@@ -783,6 +783,7 @@ std::vector<Cardinal> TContenuSelecAff<T>::CocherDansLOrdre(TListeSelec* liste, 
   std::vector<Cardinal> coches;
   if (FMethodeComparaison) coches = ((FNumerosCoches + FNumerosCochesInitiaux) - FNumerosDecoches).Items();
   std::unordered_set<Cardinal> decoches;
+  if (FMethodeComparaison) decoches.reserve(ordre.size());
   std::vector<Cardinal> ajoutes;
   ajoutes.reserve(ordre.size());
   const T* dernier = nullptr;
@@ -799,8 +800,9 @@ std::vector<Cardinal> TContenuSelecAff<T>::CocherDansLOrdre(TListeSelec* liste, 
           gardes.push_back(c);
           continue;
         }
-        for (const Cardinal meme : FTableAff->NumerosDeMemeRef({c}))
+        FTableAff->PourChaqueMemeRef(c, [&](Cardinal meme) {
           if (const T* a = Article(meme); a && AvecCocheArticle(*a) && PasseFiltre(meme)) decoches.insert(meme);
+        });
       }
       coches = std::move(gardes);
     }
