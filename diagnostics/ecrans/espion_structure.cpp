@@ -24,6 +24,7 @@
 #include "ui/lists/treeview_liste.h"
 #include "ui/controls/spin_edit.h"
 #include "ui/drawing/style_standard.h"
+#include "ui/forms/choix/dialogue_couleur.h"
 #include "ui/forms/menus/menu_contextuel.h"
 #include "ui/html/visionneuse_html.h"
 #include "ui/selection/ressources_dessin.h"
@@ -34,6 +35,7 @@
 #include <QColorDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QFrame>
 #include <QGroupBox>
 #include <QMenu>
 #include <QScrollArea>
@@ -690,16 +692,19 @@ void TFicheEspionStructureF11::CreerPanneauDroit(QWidget* panneau) {
   caseOption(coSeClient, u"seClient"_qs, 2);
   caseOption(coSeFont, u"seFont"_qs, 3);
   ++ligne;
-  const auto couleur = [&](const QString& libelle, int colonne) {
-    grille->addWidget(new QLabel(libelle, panneau), ligne, colonne);
-    auto* champ = new TOvEdit(panneau);
+  const auto couleur = [&](const QString& libelle, TOvEdit*& champ, QWidget*& echantillon) {
+    grille->addWidget(new QLabel(libelle, panneau), ligne, 0);
+    champ = new TOvEdit(panneau);
     champ->setReadOnly(true);
-    grille->addWidget(champ, ligne, colonne + 1);
-    return champ;
+    grille->addWidget(champ, ligne, 1, 1, 2);
+    echantillon = new QFrame(panneau);
+    echantillon->setAutoFillBackground(true);
+    grille->addWidget(echantillon, ligne++, 3);
+    champ->installEventFilter(this);
+    echantillon->installEventFilter(this);
   };
-  FEdColor = couleur(u"Color"_qs, 0);
-  FEdFtClr = couleur(u"Font"_qs, 2);
-  ++ligne;
+  couleur(u"Color"_qs, FEdColor, FPColor);
+  couleur(u"Font"_qs, FEdFtClr, FPFtClr);
 
   titre(u" Box Model"_qs);
   FCBAlign = new TOvComboBox(panneau);
@@ -796,6 +801,10 @@ void TFicheEspionStructureF11::RemplirOptions(QWidget* controle) {
   if (const auto* zone = qobject_cast<const QAbstractScrollArea*>(controle)) {
     cocher(coVScroll, true, zone->verticalScrollBar()->isVisible());
     cocher(coHScroll, true, zone->horizontalScrollBar()->isVisible());
+  } else if (const auto* liste = dynamic_cast<const TOvCustomSkinListe*>(controle)) {
+    const TScrollStyle barres = liste->ScrollBars();
+    cocher(coVScroll, true, barres == ssVertical || barres == ssBoth);
+    cocher(coHScroll, true, barres == ssHorizontal || barres == ssBoth);
   } else {
     cocher(coVScroll, false, false);
     cocher(coHScroll, false, false);
@@ -826,6 +835,11 @@ void TFicheEspionStructureF11::RemplirOptions(QWidget* controle) {
   const TypeProprietesControle p = LireProprietesControle(controle);
   FEdColor->setText(DescriptionCouleur(p.Couleur));
   FEdFtClr->setText(DescriptionCouleur(p.CouleurPolice));
+  for (const auto& [echantillon, valeur] : {std::pair{FPColor, p.Couleur}, std::pair{FPFtClr, p.CouleurPolice}}) {
+    QPalette palette = echantillon->palette();
+    palette.setColor(QPalette::Window, CouleurQt(valeur));
+    echantillon->setPalette(palette);
+  }
   FRemplissage = false;
 }
 
@@ -891,6 +905,10 @@ void TFicheEspionStructureF11::AppliquerCase(TypeCaseOption option, bool coche) 
             zone->setVerticalScrollBarPolicy(politique);
           else
             zone->setHorizontalScrollBarPolicy(politique);
+        } else if (auto* liste = dynamic_cast<TOvCustomSkinListe*>(c)) {
+          const bool v = FCases[coVScroll]->Checked();
+          const bool h = FCases[coHScroll]->Checked();
+          liste->SetScrollBars(v && h ? ssBoth : h ? ssHorizontal : v ? ssVertical : ssNone);
         }
         break;
       case coAutosize:
@@ -937,6 +955,33 @@ void TFicheEspionStructureF11::AppliquerBoite(TypeEditionBoite source) {
   }
   RefreshControlInfos();
   FEditions[source]->Edit()->setFocus();
+}
+
+bool TFicheEspionStructureF11::eventFilter(QObject* objet, QEvent* evenement) {
+  if (evenement->type() == QEvent::MouseButtonDblClick) {
+    if (objet == FEdColor || objet == FPColor) {
+      ChoisirCouleur(false);
+      return true;
+    }
+    if (objet == FEdFtClr || objet == FPFtClr) {
+      ChoisirCouleur(true);
+      return true;
+    }
+  }
+  return TOvSkinForm::eventFilter(objet, evenement);
+}
+
+void TFicheEspionStructureF11::ChoisirCouleur(bool police) {
+  QWidget* controle = GetSelectedControl();
+  if (!controle) return;
+  const TypeProprietesControle p = LireProprietesControle(controle);
+  TOvColorDialog dialogue;
+  dialogue.SetColor(police ? p.CouleurPolice : p.Couleur);
+  if (!dialogue.Execute()) return;
+  if (police)
+    AppliquerCouleurPolice(dialogue.Color());
+  else
+    AppliquerCouleur(dialogue.Color());
 }
 
 void TFicheEspionStructureF11::AppliquerCouleur(TColor couleur) {

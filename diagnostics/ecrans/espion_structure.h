@@ -269,6 +269,8 @@ class TFicheEspionStructureF11 : public TOvSkinForm, public IArbreControles {
  protected:
   void showEvent(QShowEvent* evenement) override;
   void keyPressEvent(QKeyEvent* evenement) override;
+  // A double click on a colour's field or swatch opens the colour dialog.
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
   void customEvent(QEvent* evenement) override;
 
  private:
@@ -293,6 +295,8 @@ class TFicheEspionStructureF11 : public TOvSkinForm, public IArbreControles {
   void RemplirOptions(QWidget* controle);
   void RemplirIdentite(QWidget* controle);
   void SurDepot(const TypeNodeInfo& origine, const TypeNodeInfo& destination, bool& accepter);
+  // The colour dialog on the current widget's colour or font colour.
+  void ChoisirCouleur(bool police);
 
   TInstanciateurF11* FInstanciateur;
   TWCtrlFrameRect* FCadre = nullptr;
@@ -327,6 +331,8 @@ class TFicheEspionStructureF11 : public TOvSkinForm, public IArbreControles {
   TOvSpinEdit* FEdFontSize = nullptr;
   TOvEdit* FEdColor = nullptr;
   TOvEdit* FEdFtClr = nullptr;
+  QWidget* FPColor = nullptr;
+  QWidget* FPFtClr = nullptr;
   std::array<TOvCheckBox*, kNombreCasesOption> FCases{};
   std::array<TOvSpinEdit*, kNombreEditionsBoite> FEditions{};
   QMenu* FMenuArbre = nullptr;

@@ -6,6 +6,7 @@
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "ui/drawing/alignement.h"
 #include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/style_standard.h"
 #include "ui/forms/fiches/panel_titre.h"
 #include "ui/lists/controles_cellule.h"
 #include "ui/lists/orvane_liste.h"
@@ -333,6 +334,9 @@ TEST(EspionStructure, EditionsSurTouteLaSelection) {
   EXPECT_FALSE(b->isHidden());
   fiche.AppliquerCouleurPolice(clRed);
   EXPECT_EQ(LireProprietesControle(a).CouleurPolice, clRed);
+  fiche.AppliquerCouleur(clYellow);
+  EXPECT_EQ(LireProprietesControle(b).Couleur, clYellow);
+  EXPECT_EQ(StyleElements(b) & seClient, 0) << "the skin no longer paints its background";
   EXPECT_EQ(fiche.EdName()->text(), u"[PAS DE NOM]"_qs);
 }
 
