@@ -9,6 +9,7 @@
 #include "ui/drawing/style_standard.h"
 #include "ui/forms/fiches/panel_titre.h"
 #include "ui/lists/controles_cellule.h"
+#include "ui/lists/objet_glisser_lignes.h"
 #include "ui/lists/orvane_liste.h"
 #include "ui/lists/treeview_liste.h"
 #include "ui/controls/case_a_cocher.h"
@@ -460,10 +461,20 @@ TEST(EspionStructure, ExportEtGlisserDeposer) {
   lu.close();
   QFile::remove(fichier);
 
+  // The main window's node never drags; another's drag tells what the drop does.
   QWidget* principale = FichePrincipale();
   DefinirFichePrincipale(&e.f.fenetre);
-  EXPECT_FALSE(fiche.PeutGlisser(e.Noeud(&e.f.fenetre)));
-  EXPECT_TRUE(fiche.PeutGlisser(e.Noeud(e.f.client)));
+  TOvTreeviewListe* arbre = fiche.TVControls();
+  const auto row = [&](const QWidget* c) {
+    arbre->AfficherNoeud(e.Noeud(c));
+    return arbre->Liste()->RowDeLigne(arbre->NumeroEnLigne(e.Noeud(c)));
+  };
+  TDragControlOrvane refuse(arbre->Liste(), dlaChangerPosition);
+  EXPECT_FALSE(arbre->DoDragCreate({0, row(&e.f.fenetre)}, &refuse));
+  e.Selectionner({e.f.client});
+  TDragControlOrvane drag(arbre->Liste(), dlaChangerPosition);
+  EXPECT_TRUE(arbre->DoDragCreate({0, row(e.f.client)}, &drag));
+  EXPECT_EQ(drag.Hint, u"Modifier le parent du contrôle Client"_qs);
   DefinirFichePrincipale(principale);
   struct Cas {
     const QWidget* origine;
