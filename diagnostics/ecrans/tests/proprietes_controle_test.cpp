@@ -129,9 +129,10 @@ TEST(ProprietesControle, ReglesDesAnomalies) {
     const std::vector<TypeLigneInfo> lignes = LignesInfos(p);
     for (const TypeLigneInfo& l : c.presentes) EXPECT_TRUE(Contient(lignes, l)) << c.nom << "\n" << Texte(lignes);
     for (const TypeLigneInfo& l : c.absentes) EXPECT_FALSE(Contient(lignes, l)) << c.nom << "\n" << Texte(lignes);
-    if (std::string(c.nom) == "sans anomalie")
+    if (std::string(c.nom) == "sans anomalie") {
       EXPECT_TRUE(std::none_of(lignes.begin(), lignes.end(), [](const auto& l) { return l.Anomalie; }))
           << Texte(lignes);
+    }
   }
 
   // The AutoSize anomaly comes first, before ParentFont; the names right-aligned on 13 characters.
