@@ -151,7 +151,7 @@ std::vector<std::pair<QString, TypeInfoCtrl>> StatistiquesDescendants(const QWid
     for (const QObject* objet : parent->children()) {
       const auto* enfant = qobject_cast<const QWidget*>(objet);
       if (!enfant || enfant->isWindow()) continue;
-      // Visible as the widget asks to be (isHidden), not as it shows now.
+      // Its own visibility flag (isHidden), whether or not it shows on screen.
       const bool visible = parentVisible && !enfant->isHidden();
       const QString classe = QString::fromLatin1(enfant->metaObject()->className());
       auto it = std::find_if(classes.begin(), classes.end(), [&](const auto& c) { return c.first == classe; });
