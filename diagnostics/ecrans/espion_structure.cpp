@@ -48,6 +48,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -900,11 +901,18 @@ void TFicheEspionStructureF11::AppliquerCase(TypeCaseOption option, bool coche) 
       case coVScroll:
       case coHScroll:
         if (auto* zone = qobject_cast<QAbstractScrollArea*>(c)) {
+          // Shown, the bar scrolls over the client area and one bar's
+          // extent (of the spy's style and resolution); hidden, over nothing.
+          const bool vertical = option == coVScroll;
+          QScrollBar* barre = vertical ? zone->verticalScrollBar() : zone->horizontalScrollBar();
+          const int client = vertical ? zone->viewport()->height() : zone->viewport()->width();
           const Qt::ScrollBarPolicy politique = coche ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
-          if (option == coVScroll)
+          if (vertical)
             zone->setVerticalScrollBarPolicy(politique);
           else
             zone->setHorizontalScrollBarPolicy(politique);
+          barre->setPageStep(client);
+          barre->setRange(0, coche ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) : 0);
         } else if (auto* liste = dynamic_cast<TOvCustomSkinListe*>(c)) {
           const bool v = FCases[coVScroll]->Checked();
           const bool h = FCases[coHScroll]->Checked();

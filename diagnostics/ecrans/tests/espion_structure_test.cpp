@@ -27,6 +27,9 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyle>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -333,6 +336,20 @@ TEST(EspionStructure, EditionsSurTouteLaSelection) {
   fiche.CaseOption(coVisible)->click();
   EXPECT_FALSE(a->isHidden());
   EXPECT_FALSE(b->isHidden());
+  // A scroll area's bars, shown over one bar's extent, hidden over nothing.
+  auto* zone = new QPlainTextEdit(&e.f.fenetre);
+  zone->setGeometry(0, 0, 80, 60);
+  zone->show();
+  fiche.RefreshTree();
+  e.Selectionner({zone});
+  ASSERT_TRUE(fiche.CaseOption(coHScroll)->isEnabled());
+  fiche.CaseOption(coHScroll)->click();
+  EXPECT_EQ(zone->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(zone->horizontalScrollBar()->maximum(), fiche.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  fiche.CaseOption(coHScroll)->click();
+  EXPECT_EQ(zone->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(zone->horizontalScrollBar()->maximum(), 0);
+  e.Selectionner({a, b});
   fiche.AppliquerCouleurPolice(clRed);
   EXPECT_EQ(LireProprietesControle(a).CouleurPolice, clRed);
   fiche.AppliquerCouleur(clYellow);
