@@ -35,6 +35,7 @@
 #include <QColorDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGroupBox>
 #include <QMenu>
@@ -49,6 +50,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -61,6 +63,10 @@ namespace {
 
 // The tree is built again from the event loop, once the window has painted.
 const auto kEvenementRafraichir = static_cast<QEvent::Type>(QEvent::User + 0x2400);
+// The style elements are applied from the event loop, after the click.
+const auto kEvenementStyleElements = static_cast<QEvent::Type>(QEvent::User + 0x2401);
+// How long the loop runs once they are applied, so that the widgets repaint.
+constexpr int64_t kAttenteStyleElementsMs = 250;
 
 // Design sizes (at 96 dpi).
 constexpr int32_t kLargeurArbre = 560;
@@ -423,6 +429,10 @@ void TFicheEspionStructureF11::PostRefreshTree() {
 }
 
 void TFicheEspionStructureF11::customEvent(QEvent* evenement) {
+  if (evenement->type() == kEvenementStyleElements) {
+    AppliquerStyleElements();
+    return;
+  }
   if (evenement->type() != kEvenementRafraichir) {
     TOvSkinForm::customEvent(evenement);
     return;
@@ -879,17 +889,7 @@ void TFicheEspionStructureF11::AppliquerTexte() {
 void TFicheEspionStructureF11::AppliquerCase(TypeCaseOption option, bool coche) {
   const std::vector<QWidget*> controles = GetSelectedControls();
   if (option == coSeBorder || option == coSeClient || option == coSeFont) {
-    const TStyleElements elements = (FCases[coSeFont]->Checked() ? seFont : 0) |
-                                    (FCases[coSeClient]->Checked() ? seClient : 0) |
-                                    (FCases[coSeBorder]->Checked() ? seBorder : 0);
-    std::vector<Cardinal> noeuds;
-    for (QWidget* c : controles) {
-      SetStyleElements(c, elements);
-      if (const Cardinal n = NoeudDeControle(c)) noeuds.push_back(n);
-    }
-    // Each node selected in turn, the last one staying selected.
-    FTVControls->SelectionnerNoeuds({});
-    for (const Cardinal n : noeuds) FTVControls->SelectionnerNoeud(n);
+    QCoreApplication::postEvent(this, new QEvent(kEvenementStyleElements));
     return;
   }
   for (QWidget* c : controles) {
@@ -934,6 +934,24 @@ void TFicheEspionStructureF11::AppliquerCase(TypeCaseOption option, bool coche) 
   }
   RefreshControlInfos();
   if (option == coEnabled || option == coVisible) FTVControls->Liste()->update();
+}
+
+void TFicheEspionStructureF11::AppliquerStyleElements() {
+  const TStyleElements elements = (FCases[coSeFont]->Checked() ? seFont : 0) |
+                                  (FCases[coSeClient]->Checked() ? seClient : 0) |
+                                  (FCases[coSeBorder]->Checked() ? seBorder : 0);
+  const std::vector<QWidget*> controles = GetSelectedControls();
+  for (QWidget* c : controles) SetStyleElements(c, elements);
+  QElapsedTimer attente;
+  attente.start();
+  while (attente.elapsed() < kAttenteStyleElementsMs) {
+    QCoreApplication::processEvents();
+    QThread::msleep(1);
+  }
+  // Each node selected in turn, the last one staying selected.
+  FTVControls->SelectionnerNoeuds({});
+  for (QWidget* c : controles)
+    if (const Cardinal n = NoeudDeControle(c)) FTVControls->SelectionnerNoeud(n);
 }
 
 void TFicheEspionStructureF11::AppliquerTailleFont(int32_t taille) {

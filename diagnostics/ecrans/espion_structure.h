@@ -233,6 +233,10 @@ class TFicheEspionStructureF11 : public TOvSkinForm, public IArbreControles {
   void AppliquerBoite(TypeEditionBoite source);
   void AppliquerCouleur(TColor couleur);
   void AppliquerCouleurPolice(TColor couleur);
+  // The three style boxes' elements on every selected widget, the event
+  // loop run for a quarter of a second, then each widget's node selected in
+  // turn. The boxes' clicks post it to the event loop.
+  void AppliquerStyleElements();
   // The caption field from the widget's caption, hint or name.
   void LoadEditedString();
   // The caption field's text into the caption, hint or name (no refresh).

@@ -349,6 +349,16 @@ TEST(EspionStructure, EditionsSurTouteLaSelection) {
   fiche.CaseOption(coHScroll)->click();
   EXPECT_EQ(zone->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   EXPECT_EQ(zone->horizontalScrollBar()->maximum(), 0);
+  // The style elements apply from the event loop; each node is then selected in turn.
+  e.Selectionner({a, b});
+  SetStyleElements(a, kStyleElementsComplet);
+  SetStyleElements(b, kStyleElementsComplet);
+  fiche.RefreshControlInfos();
+  fiche.CaseOption(coSeFont)->click();
+  EXPECT_EQ(StyleElements(a), kStyleElementsComplet);
+  QCoreApplication::processEvents();
+  for (QWidget* c : {a, b}) EXPECT_EQ(StyleElements(c), seClient | seBorder) << c->objectName().toStdString();
+  EXPECT_EQ(fiche.GetSelectedControls(), std::vector<QWidget*>{a});
   e.Selectionner({a, b});
   fiche.AppliquerCouleurPolice(clRed);
   EXPECT_EQ(LireProprietesControle(a).CouleurPolice, clRed);
