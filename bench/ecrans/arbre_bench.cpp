@@ -5,7 +5,10 @@
 // size over a QStandardItemModel of the same shape, grabbed at the same
 // places (the anchor: the platform's own tree view). Then unfolding all of
 // it from folded, followed by one paint, against QTreeView::expandAll and a
-// repaint.
+// repaint. Last, a tree of 10^4 nodes (100 top nodes of 99 leaves) added
+// to a new tree list inside one update bracket, every node unfolded and the
+// list painted once, against a QStandardItemModel of the same shape built
+// and shown in a new QTreeView, expanded and painted once.
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "tables/table_affichage_arbre.h"
@@ -154,6 +157,60 @@ void DeployerArbreContreQTreeView(benchmark::State& etat) {
   etat.counters["lignes"] = arbre.Grille.NombreLignes();
 }
 BENCHMARK(DeployerArbreContreQTreeView)->Unit(benchmark::kMillisecond);
+
+constexpr int32_t kHautsConstruction = 100;
+constexpr int32_t kFeuillesConstruction = 99;
+
+// A new tree list filled in one bracket, unfolded whole, painted once.
+void ConstruireArbreContreQTreeView(benchmark::State& etat) {
+  ApplicationGraphique();
+  int32_t lignes = 0;
+  MesurerPaire(
+      etat,
+      [&](TChrono& chrono) {
+        auto arbre = std::make_unique<TOvTreeviewListe>();
+        arbre->resize(kLargeur, kHauteur);
+        arbre->show();
+        TTableAffTreeList* table = arbre->Table();
+        chrono.Mesurer([&] {
+          table->DebutMiseAJour();
+          for (int32_t h = 0; h < kHautsConstruction; ++h) {
+            const Cardinal haut =
+                table->AjouterNoeud(0, piDernierFils, TTableAffTreeList::DefaultTreeNode(u"Dossier %1"_qs.arg(h)));
+            for (int32_t l = 0; l < kFeuillesConstruction; ++l)
+              table->AjouterNoeud(haut, piDernierFils, TTableAffTreeList::DefaultTreeNode(u"Fichier %1.txt"_qs.arg(l)));
+          }
+          table->FinMiseAJour();
+          bool changer = false;
+          std::vector<Cardinal> numeros;
+          table->ToutDeployer(true, changer, numeros);
+          arbre->Liste()->grab();
+        });
+        lignes = arbre->Liste()->NombreLignes();
+      },
+      [&](TChrono& chrono) {
+        auto vue = std::make_unique<QTreeView>();
+        vue->resize(kLargeur, kHauteur);
+        vue->setUniformRowHeights(true);
+        vue->setHeaderHidden(true);
+        vue->show();
+        QStandardItemModel modele;
+        chrono.Mesurer([&] {
+          for (int32_t h = 0; h < kHautsConstruction; ++h) {
+            auto* haut = new QStandardItem(u"Dossier %1"_qs.arg(h));
+            for (int32_t l = 0; l < kFeuillesConstruction; ++l)
+              haut->appendRow(new QStandardItem(u"Fichier %1.txt"_qs.arg(l)));
+            modele.appendRow(haut);
+          }
+          vue->setModel(&modele);
+          vue->expandAll();
+          vue->grab();
+        });
+        vue->setModel(nullptr);
+      });
+  etat.counters["lignes"] = lignes;
+}
+BENCHMARK(ConstruireArbreContreQTreeView)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orvane::bench

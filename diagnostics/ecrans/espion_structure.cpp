@@ -20,9 +20,27 @@
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 #include "ui/forms/fiches/panel_titre.h"
 #include "ui/lists/controles_cellule.h"
+#include "ui/lists/objet_glisser_lignes.h"
 #include "ui/lists/treeview_liste.h"
+#include "ui/controls/spin_edit.h"
+#include "ui/drawing/style_standard.h"
+#include "ui/forms/choix/dialogue_couleur.h"
+#include "ui/forms/menus/menu_contextuel.h"
+#include "ui/html/visionneuse_html.h"
+#include "ui/selection/ressources_dessin.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QGroupBox>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -31,6 +49,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -43,6 +63,10 @@ namespace {
 
 // The tree is built again from the event loop, once the window has painted.
 const auto kEvenementRafraichir = static_cast<QEvent::Type>(QEvent::User + 0x2400);
+// The style elements are applied from the event loop, after the click.
+const auto kEvenementStyleElements = static_cast<QEvent::Type>(QEvent::User + 0x2401);
+// How long the loop runs once they are applied, so that the widgets repaint.
+constexpr int64_t kAttenteStyleElementsMs = 250;
 
 // Design sizes (at 96 dpi).
 constexpr int32_t kLargeurArbre = 560;
@@ -88,6 +112,48 @@ std::vector<QWidget*> EnfantsWidgets(const QWidget* controle) {
   }
   return enfants;
 }
+
+// The caption of a widget: a label's or a button's text, a group box's or a
+// window's title.
+QString Legende(const QWidget* controle) {
+  if (const auto* label = qobject_cast<const QLabel*>(controle)) return label->text();
+  if (const auto* bouton = qobject_cast<const QAbstractButton*>(controle)) return bouton->text();
+  if (const auto* groupe = qobject_cast<const QGroupBox*>(controle)) return groupe->title();
+  return controle->isWindow() ? controle->windowTitle() : QString();
+}
+
+void SetLegende(QWidget* controle, const QString& texte) {
+  if (auto* label = dynamic_cast<TOvLabel*>(controle))
+    label->SetCaption(texte);
+  else if (auto* qlabel = qobject_cast<QLabel*>(controle))
+    qlabel->setText(texte);
+  else if (auto* bouton = qobject_cast<QAbstractButton*>(controle))
+    bouton->setText(texte);
+  else if (auto* groupe = qobject_cast<QGroupBox*>(controle))
+    groupe->setTitle(texte);
+  else if (controle->isWindow())
+    controle->setWindowTitle(texte);
+}
+
+QString Hint(const QWidget* controle) {
+  const auto* label = dynamic_cast<const TOvLabel*>(controle);
+  return label ? label->Hint() : controle->toolTip();
+}
+
+void SetHint(QWidget* controle, const QString& hint) {
+  if (auto* label = dynamic_cast<TOvLabel*>(controle))
+    label->SetHint(hint);
+  else
+    controle->setToolTip(hint);
+}
+
+// The popup menu a widget shows; null when it has none.
+QMenu* MenuDe(QWidget* controle) {
+  auto* liste = dynamic_cast<TOvCustomSkinListe*>(controle);
+  return liste ? liste->PopupMenu() : nullptr;
+}
+
+QString Section(const QString& titre, const QString& contenu) { return Format(SEspionTitreSection, {titre}) + contenu; }
 
 }  // namespace
 
@@ -183,17 +249,16 @@ TFicheEspionStructureF11::TFicheEspionStructureF11(QWidget* proprietaire, TInsta
     FCBInfos[genre] = new TOvCheckBox(panelTitre);
     FCBInfos[genre]->setText(LibelleDebugGenerique(static_cast<TypeDebugGenerique>(genre)));
     dispositionTitre->addWidget(FCBInfos[genre]);
-    QObject::connect(FCBInfos[genre], &QAbstractButton::clicked, this,
-                     [this, genre](bool coche) { FInstanciateur->FParams.CheckBoxDebugState[genre] = coche; });
   }
   dispositionTitre->addStretch(1);
-  QObject::connect(FCBImages, &QAbstractButton::clicked, this,
-                   [this](bool coche) { FInstanciateur->FParams.ShowPictures = coche; });
-  QObject::connect(FCBEfficience, &QAbstractButton::clicked, this,
-                   [this](bool coche) { FInstanciateur->FParams.ShowEfficiency = coche; });
+  for (TOvCheckBox* caseInfos : panelTitre->findChildren<TOvCheckBox*>()) {
+    QObject::connect(caseInfos, &QAbstractButton::clicked, this, [this, caseInfos] {
+      CBInfosDebugClick(caseInfos, (QApplication::keyboardModifiers() & Qt::AltModifier) != 0);
+    });
+  }
   dispositionFiltres->addWidget(panelTitre);
   // The debug views' place.
-  FHTMLViewer = new QWidget(panelFiltres);
+  FHTMLViewer = new TOvHTMLViewer(panelFiltres);
   FHTMLViewer->setObjectName(u"HTMLViewer"_qs);
   dispositionFiltres->addWidget(FHTMLViewer, 1);
   separation->addWidget(panelFiltres);
@@ -227,12 +292,16 @@ TFicheEspionStructureF11::TFicheEspionStructureF11(QWidget* proprietaire, TInsta
   FEdClassName = champ(u"Class "_qs, 4, true);
   FCBChangeString = new TOvComboBox(panelBas);
   FCBChangeString->addItems({u"Caption"_qs, u"Hint"_qs, u"Name"_qs});
-  FCBChangeString->setCurrentIndex(0);
+  FCBChangeString->setCurrentIndex(teCaption);
   grille->addWidget(FCBChangeString, 5, 0);
   FEdCaption = new TOvEdit(panelBas);
   grille->addWidget(FEdCaption, 5, 1);
-  grille->addWidget(new QPushButton(u"▶ Appliquer Texte"_qs, panelBas), 5, 2);
-  FHVLog = new QWidget(panelBas);
+  auto* appliquerTexte = new QPushButton(u"▶ Appliquer Texte"_qs, panelBas);
+  grille->addWidget(appliquerTexte, 5, 2);
+  QObject::connect(FCBChangeString, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                   [this] { LoadEditedString(); });
+  QObject::connect(appliquerTexte, &QPushButton::clicked, this, [this] { AppliquerTexte(); });
+  FHVLog = new TOvHTMLViewer(panelBas);
   FHVLog->setObjectName(u"HVLog"_qs);
   FHVLog->setMinimumHeight(MettreAEchelle(80));
   grille->addWidget(FHVLog, 6, 0, 1, 3);
@@ -248,17 +317,7 @@ TFicheEspionStructureF11::TFicheEspionStructureF11(QWidget* proprietaire, TInsta
   auto* panelDroite = new QWidget(panelBas);
   panelDroite->setObjectName(u"PanelRight"_qs);
   panelDroite->setFixedWidth(MettreAEchelle(kLargeurDroite));
-  auto* dispositionDroite = new QVBoxLayout(panelDroite);
-  FCBCtrlInfos = new TOvComboBox(panelDroite);
-  for (int32_t type = 0; type < TWCtrlFrameRect::kNombreDrawingTypes; ++type) {
-    FCBCtrlInfos->addItem(TWCtrlFrameRect::Libelle(static_cast<TWCtrlFrameRect::TDrawingType>(type)));
-  }
-  dispositionDroite->addWidget(FCBCtrlInfos);
-  FCBAlign = new TOvComboBox(panelDroite);
-  FCBAlign->addItems(
-      {u"alNone"_qs, u"alTop"_qs, u"alBottom"_qs, u"alLeft"_qs, u"alRight"_qs, u"alClient"_qs, u"alCustom"_qs});
-  dispositionDroite->addWidget(FCBAlign);
-  dispositionDroite->addStretch(1);
+  CreerPanneauDroit(panelDroite);
   dispositionBas->addWidget(panelDroite);
   disposition->addWidget(panelBas);
 
@@ -291,12 +350,44 @@ TFicheEspionStructureF11::TFicheEspionStructureF11(QWidget* proprietaire, TInsta
       TypeInfoChar::CreateBasic(C_icon_warning_sign, rouge, efsNormal, rNormal),
   };
   FTVControls->OnNodeChange = [this](TOvTreeviewListe*, Cardinal, const TypeTreeNode&) { SurChangementNoeud(); };
+  FTVControls->OnTVDragCreate = [this](TOvTreeviewListe*, const TypeNodeInfo& origine, TDragControlOrvane* drag) {
+    if (!PeutGlisser(origine.Numero)) return false;
+    drag->Hint = SEspionModifierParent.Charger() + FEdName->text();
+    return true;
+  };
+  FTVControls->OnTVDropInfos = [this](TOvTreeviewListe*, TDragControlOrvane*, TDropTargetInfo cible,
+                                      const TypeNodeInfo& origine, TypeNodeInfo& destination, TypeDropKind& genre,
+                                      bool& accepter) {
+    if (cible != dtiExchangePos) return;
+    genre = TypeDropKind::dkInside;
+    SurDepot(origine, destination, accepter);
+  };
+  FMenuArbre = new QMenu(this);
+  const auto action = [this](const QString& libelle, auto faire) {
+    QObject::connect(FMenuArbre->addAction(libelle), &QAction::triggered, this, faire);
+  };
+  action(u"BringToFront"_qs, [this] {
+    if (QWidget* c = GetSelectedControl(); c && c->parentWidget()) c->raise();
+  });
+  action(u"SendToBack"_qs, [this] {
+    if (QWidget* c = GetSelectedControl(); c && c->parentWidget()) c->lower();
+  });
+  action(u"Remove size constraints"_qs, [this] {
+    for (QWidget* c : GetSelectedControls()) {
+      if (EstControleGraphique(c)) continue;
+      c->setMinimumSize(0, 0);
+      c->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+  });
+  action(u"Expand Childs"_qs, [this] { FTVControls->DeployerNoeud(FTVControls->NoeudSelectionne(), true); });
+  action(u"Export Childs"_qs, [this] {
+    const QString fichier = QFileDialog::getSaveFileName(this, u"Export Childs"_qs);
+    if (!fichier.isEmpty()) ExporterBranche(fichier);
+  });
+  FMenuDebug = FMenuArbre->addMenu(u"Commandes debug"_qs);
+  FTVControls->SetPopupMenu(FMenuArbre);
   FTVControls->SetOnNodeAccederHint([this](TOvTreeviewListe*, Cardinal numero, const TypeTreeNode&, QString& texte) {
     if (const QString hint = HintNoeud(numero); !hint.isEmpty()) texte = hint;
-  });
-  QObject::connect(FCBCtrlInfos, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
-    FInstanciateur->FParams.DrawingType = static_cast<uint8_t>(std::max(index, 0));
-    DessinerCadre();
   });
   LireParametres();
 }
@@ -338,6 +429,10 @@ void TFicheEspionStructureF11::PostRefreshTree() {
 }
 
 void TFicheEspionStructureF11::customEvent(QEvent* evenement) {
+  if (evenement->type() == kEvenementStyleElements) {
+    AppliquerStyleElements();
+    return;
+  }
   if (evenement->type() != kEvenementRafraichir) {
     TOvSkinForm::customEvent(evenement);
     return;
@@ -400,7 +495,9 @@ Cardinal TFicheEspionStructureF11::AddControlNode(QWidget* controle, Cardinal pe
   }
   if (EstDesynchroniseEnabledVisible(controle)) noeud.FontColor = rouge;
   if (GetSingleClientChild(controle)) noeud.LeftImageIndex.push_back(kMarqueurClientUnique);
-  noeud.ActionDrop = TypeActionDrop{TypeActionDropElement::adDropIn};
+  // Only a widget that may hold children takes a dropped one.
+  noeud.ActionDrop =
+      EstControleGraphique(controle) ? TypeActionDrop{} : TypeActionDrop{TypeActionDropElement::adDropIn};
   if (const TypeBranche& branche = *mesure; branche.Descendants > 0) {
     caption += Format(SEspionStatistiques, {branche.Descendants, branche.Niveau, branche.PlusProfond});
     noeud.Numeros = {static_cast<Cardinal>(branche.Descendants), static_cast<Cardinal>(branche.Niveau),
@@ -458,7 +555,8 @@ void TFicheEspionStructureF11::MettreAJourInfos() {
 
 void TFicheEspionStructureF11::SurChangementNoeud() {
   FDernierSelectionne = GetSelectedControl();
-  DessinerCadre();
+  RefreshControlInfos();
+  RefreshInfosDebug();
   FTVControls->setFocus();
 }
 
@@ -546,6 +644,527 @@ std::vector<Cardinal> TFicheEspionStructureF11::FilsDe(Cardinal noeud) const {
   // A node whose children are not loaded reads [0].
   std::erase(fils, Cardinal{0});
   return fils;
+}
+
+// --- The right panel
+
+void TFicheEspionStructureF11::CreerPanneauDroit(QWidget* panneau) {
+  auto* grille = new QGridLayout(panneau);
+  grille->setContentsMargins(2, 2, 2, 2);
+  grille->setSpacing(1);
+  int ligne = 0;
+  const auto titre = [&](const QString& texte) {
+    auto* label = new TOvLabel(panneau);
+    label->SetCaption(texte);
+    label->SetLblStyle(lDark);
+    grille->addWidget(label, ligne++, 0, 1, 4);
+  };
+  const auto caseOption = [&](TypeCaseOption option, const QString& libelle, int colonne) {
+    auto* c = new TOvCheckBox(panneau);
+    c->setText(libelle);
+    FCases[option] = c;
+    grille->addWidget(c, ligne, colonne);
+    QObject::connect(c, &QAbstractButton::clicked, this, [this, option, c] {
+      if (!FRemplissage) AppliquerCase(option, c->Checked());
+    });
+  };
+  const auto edition = [&](TypeEditionBoite e, int colonne, double minimum) {
+    auto* spin = new TOvSpinEdit(panneau);
+    spin->SetMinValue(minimum);
+    spin->SetMaxValue(10000);
+    spin->SetIncrement(1);
+    FEditions[e] = spin;
+    grille->addWidget(spin, ligne, colonne);
+    spin->OnChange = [this, e](QObject*) {
+      if (!FRemplissage) AppliquerBoite(e);
+    };
+  };
+
+  titre(u" Options"_qs);
+  caseOption(coEnabled, u"Enabled"_qs, 0);
+  caseOption(coVisible, u"Visible"_qs, 1);
+  caseOption(coShowHint, u"ShowHint"_qs, 2);
+  FEdFontSize = new TOvSpinEdit(panneau);
+  FEdFontSize->SetMinValue(5);
+  FEdFontSize->SetMaxValue(72);
+  FEdFontSize->SetIncrement(1);
+  FEdFontSize->setToolTip(u"FontSize"_qs);
+  FEdFontSize->OnChange = [this](QObject*) {
+    if (!FRemplissage) AppliquerTailleFont(static_cast<int32_t>(FEdFontSize->Value()));
+  };
+  grille->addWidget(FEdFontSize, ligne++, 3);
+  caseOption(coVScroll, u"VScroll"_qs, 0);
+  caseOption(coHScroll, u"HScroll"_qs, 1);
+  caseOption(coAutosize, u"Autosize"_qs, 2);
+  caseOption(coDoubleBuffered, u"DoubleBuffered"_qs, 3);
+  ++ligne;
+  grille->addWidget(new QLabel(u"StyleElements"_qs, panneau), ligne, 0);
+  caseOption(coSeBorder, u"seBorder"_qs, 1);
+  caseOption(coSeClient, u"seClient"_qs, 2);
+  caseOption(coSeFont, u"seFont"_qs, 3);
+  ++ligne;
+  const auto couleur = [&](const QString& libelle, TOvEdit*& champ, QWidget*& echantillon) {
+    grille->addWidget(new QLabel(libelle, panneau), ligne, 0);
+    champ = new TOvEdit(panneau);
+    champ->setReadOnly(true);
+    grille->addWidget(champ, ligne, 1, 1, 2);
+    echantillon = new QFrame(panneau);
+    echantillon->setAutoFillBackground(true);
+    grille->addWidget(echantillon, ligne++, 3);
+    champ->installEventFilter(this);
+    echantillon->installEventFilter(this);
+  };
+  couleur(u"Color"_qs, FEdColor, FPColor);
+  couleur(u"Font"_qs, FEdFtClr, FPFtClr);
+
+  titre(u" Box Model"_qs);
+  FCBAlign = new TOvComboBox(panneau);
+  FCBAlign->addItems(
+      {u"alNone"_qs, u"alTop"_qs, u"alBottom"_qs, u"alLeft"_qs, u"alRight"_qs, u"alClient"_qs, u"alCustom"_qs});
+  grille->addWidget(FCBAlign, ligne, 0, 1, 2);
+  QObject::connect(FCBAlign, qOverload<int>(&QComboBox::activated), this,
+                   [this](int position) { AppliquerAlignement(position); });
+  caseOption(coAlignWithMargins, u"AlignWithMargins"_qs, 2);
+  ++ligne;
+  for (int e = ebLeft; e <= ebHeight; ++e)
+    edition(static_cast<TypeEditionBoite>(e), e - ebLeft, e <= ebTop ? -10000 : 0);
+  ++ligne;
+  for (int e = ebMgLeft; e <= ebMgBottom; ++e) edition(static_cast<TypeEditionBoite>(e), e - ebMgLeft, 0);
+  ++ligne;
+  grille->addWidget(new QLabel(u"Padding"_qs, panneau), ligne++, 0);
+  for (int e = ebPdLeft; e <= ebPdBottom; ++e) edition(static_cast<TypeEditionBoite>(e), e - ebPdLeft, 0);
+  ++ligne;
+
+  titre(u" Informations affichées en surimpression pour le ctrl sélectionné"_qs);
+  FCBCtrlInfos = new TOvComboBox(panneau);
+  for (int32_t type = 0; type < TWCtrlFrameRect::kNombreDrawingTypes; ++type)
+    FCBCtrlInfos->addItem(TWCtrlFrameRect::Libelle(static_cast<TWCtrlFrameRect::TDrawingType>(type)));
+  grille->addWidget(FCBCtrlInfos, ligne++, 0, 1, 4);
+  QObject::connect(FCBCtrlInfos, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+    FInstanciateur->FParams.DrawingType = static_cast<uint8_t>(std::max(index, 0));
+    RefreshControlInfos();
+  });
+  grille->setRowStretch(ligne, 1);
+}
+
+// --- The selected widget's view
+
+void TFicheEspionStructureF11::RefreshControlInfos() {
+  QWidget* controle = GetSelectedControl();
+  if (!controle) {
+    if (FCadre) FCadre->hide();
+    return;
+  }
+  // Into view in each enclosing scroll area, the innermost first.
+  for (QWidget* w = controle->parentWidget(); w; w = w->parentWidget()) {
+    if (auto* zone = qobject_cast<QScrollArea*>(w); zone && zone->isVisible()) zone->ensureWidgetVisible(controle);
+  }
+  DessinerCadre();
+  if (FCadre && FCadre->isVisible()) raise();
+  RemplirIdentite(controle);
+  FInfoLines.clear();
+  RemplirOptions(controle);
+  LoadEditedString();
+  FInfoLines = LignesInfos(LireProprietesControle(controle));
+  FHtmlLog = LignesInfosEnHTML(FInfoLines);
+  FHVLog->LoadHTMLString(FHtmlLog);
+}
+
+void TFicheEspionStructureF11::RemplirIdentite(QWidget* controle) {
+  const QString classe = QString::fromLatin1(controle->metaObject()->className());
+  QString unite = UniteDeClasse(classe);
+  for (QWidget* w = controle; w; w = w->parentWidget()) {
+    if (!EstFicheOuCadre(w)) continue;
+    if (const QString u = UniteDeClasse(QString::fromLatin1(w->metaObject()->className())); !u.isEmpty()) unite = u;
+    break;
+  }
+  FEdUnit->setText(unite);
+  FEdClassUnit->setText(UniteDeClasse(classe));
+  FEdName->setText(controle->objectName().isEmpty() ? SEspionPasDeNom.Charger() : controle->objectName());
+  FEdClassName->setText(CheminDeClasses(controle, "QWidget"));
+  if (const QObject* proprietaire = controle->parent()) {
+    FEdOwner->setText(
+        u"%1 :%2"_qs.arg(proprietaire->objectName().isEmpty() ? SEspionPasDeNom.Charger() : proprietaire->objectName(),
+                         QString::fromLatin1(proprietaire->metaObject()->className())));
+  } else {
+    FEdOwner->setText(SEspionNil.Charger());
+  }
+}
+
+void TFicheEspionStructureF11::RemplirOptions(QWidget* controle) {
+  FRemplissage = true;
+  const TAlign align = Align(controle);
+  const bool fenetre = !EstControleGraphique(controle);
+  const auto cocher = [&](TypeCaseOption option, bool actif, bool coche) {
+    FCases[option]->setEnabled(actif);
+    ChangerCocheSansClic(FCases[option], coche);
+  };
+  const bool horizontal = align == alTop || align == alBottom || align == alClient;
+  const bool vertical = align == alLeft || align == alRight || align == alClient;
+  FEditions[ebLeft]->setEnabled(!horizontal);
+  FEditions[ebWidth]->setEnabled(!horizontal);
+  FEditions[ebTop]->setEnabled(!vertical);
+  FEditions[ebHeight]->setEnabled(!vertical);
+  const bool avecMarges = AlignWithMargins(controle);
+  cocher(coAlignWithMargins, align != alNone, avecMarges);
+  for (int e = ebMgLeft; e <= ebMgBottom; ++e) FEditions[e]->setEnabled(avecMarges);
+  for (int e = ebPdLeft; e <= ebPdBottom; ++e) FEditions[e]->setEnabled(fenetre);
+  if (const auto* zone = qobject_cast<const QAbstractScrollArea*>(controle)) {
+    cocher(coVScroll, true, zone->verticalScrollBar()->isVisible());
+    cocher(coHScroll, true, zone->horizontalScrollBar()->isVisible());
+  } else if (const auto* liste = dynamic_cast<const TOvCustomSkinListe*>(controle)) {
+    const TScrollStyle barres = liste->ScrollBars();
+    cocher(coVScroll, true, barres == ssVertical || barres == ssBoth);
+    cocher(coHScroll, true, barres == ssHorizontal || barres == ssBoth);
+  } else {
+    cocher(coVScroll, false, false);
+    cocher(coHScroll, false, false);
+  }
+  const auto* label = dynamic_cast<const TOvLabel*>(controle);
+  cocher(coAutosize, fenetre || AutoSizePermis(controle), label ? label->AutoSize() : AutoSize(controle));
+  const QRect g = controle->geometry();
+  const TMarges marges = Margins(controle);
+  const TMarges padding = fenetre ? Padding(controle) : TMarges{};
+  const std::array<int32_t, kNombreEditionsBoite> valeurs = {g.left(),     g.top(),     g.width(),     g.height(),
+                                                             marges.Left,  marges.Top,  marges.Right,  marges.Bottom,
+                                                             padding.Left, padding.Top, padding.Right, padding.Bottom};
+  for (size_t e = 0; e < valeurs.size(); ++e) FEditions[e]->SetValue(valeurs[e]);
+  cocher(coEnabled, true, !controle->testAttribute(Qt::WA_Disabled));
+  cocher(coVisible, true, !controle->isHidden());
+  cocher(coShowHint, true, LireProprietesControle(controle).ShowHint);
+  const QVariant tampon = controle->property("DoubleBuffered");
+  cocher(coDoubleBuffered, fenetre, fenetre && (!tampon.isValid() || tampon.toBool()));
+  const TStyleElements elements = StyleElements(controle);
+  cocher(coSeBorder, true, (elements & seBorder) != 0);
+  cocher(coSeClient, true, (elements & seClient) != 0);
+  cocher(coSeFont, true, (elements & seFont) != 0);
+  {
+    const QSignalBlocker bloqueur(FCBAlign);
+    FCBAlign->setCurrentIndex(align);
+  }
+  FEdFontSize->SetValue(controle->font().pointSize());
+  const TypeProprietesControle p = LireProprietesControle(controle);
+  FEdColor->setText(DescriptionCouleur(p.Couleur));
+  FEdFtClr->setText(DescriptionCouleur(p.CouleurPolice));
+  for (const auto& [echantillon, valeur] : {std::pair{FPColor, p.Couleur}, std::pair{FPFtClr, p.CouleurPolice}}) {
+    QPalette palette = echantillon->palette();
+    palette.setColor(QPalette::Window, CouleurQt(valeur));
+    echantillon->setPalette(palette);
+  }
+  FRemplissage = false;
+}
+
+void TFicheEspionStructureF11::LoadEditedString() {
+  QWidget* controle = GetSelectedControl();
+  if (!controle) return;
+  switch (FCBChangeString->currentIndex()) {
+    case teHint:
+      FEdCaption->SetTexteIndicatif(SEspionPasDeHint.Charger());
+      FEdCaption->setText(Hint(controle));
+      break;
+    case teName:
+      FEdCaption->SetTexteIndicatif(SEspionPasDeNom.Charger());
+      FEdCaption->setText(controle->objectName());
+      break;
+    default:
+      FEdCaption->SetTexteIndicatif(SEspionPasDeCaption.Charger());
+      FEdCaption->setText(Legende(controle));
+      break;
+  }
+}
+
+void TFicheEspionStructureF11::AppliquerTexte() {
+  QWidget* controle = GetSelectedControl();
+  if (!controle) return;
+  const QString texte = FEdCaption->text();
+  switch (FCBChangeString->currentIndex()) {
+    case teHint: SetHint(controle, texte); break;
+    case teName: controle->setObjectName(texte); break;
+    default: SetLegende(controle, texte); break;
+  }
+}
+
+// --- Live edits
+
+void TFicheEspionStructureF11::AppliquerCase(TypeCaseOption option, bool coche) {
+  const std::vector<QWidget*> controles = GetSelectedControls();
+  if (option == coSeBorder || option == coSeClient || option == coSeFont) {
+    QCoreApplication::postEvent(this, new QEvent(kEvenementStyleElements));
+    return;
+  }
+  for (QWidget* c : controles) {
+    const bool fenetre = !EstControleGraphique(c);
+    switch (option) {
+      case coEnabled: c->setEnabled(coche); break;
+      case coVisible: c->setVisible(coche); break;
+      case coShowHint: c->setProperty("ShowHint", coche); break;
+      case coVScroll:
+      case coHScroll:
+        if (auto* zone = qobject_cast<QAbstractScrollArea*>(c)) {
+          // Shown, the bar scrolls over the client area and one bar's
+          // extent (of the spy's style and resolution); hidden, over nothing.
+          const bool vertical = option == coVScroll;
+          QScrollBar* barre = vertical ? zone->verticalScrollBar() : zone->horizontalScrollBar();
+          const int client = vertical ? zone->viewport()->height() : zone->viewport()->width();
+          const Qt::ScrollBarPolicy politique = coche ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+          if (vertical)
+            zone->setVerticalScrollBarPolicy(politique);
+          else
+            zone->setHorizontalScrollBarPolicy(politique);
+          barre->setPageStep(client);
+          barre->setRange(0, coche ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) : 0);
+        } else if (auto* liste = dynamic_cast<TOvCustomSkinListe*>(c)) {
+          const bool v = FCases[coVScroll]->Checked();
+          const bool h = FCases[coHScroll]->Checked();
+          liste->SetScrollBars(v && h ? ssBoth : h ? ssHorizontal : v ? ssVertical : ssNone);
+        }
+        break;
+      case coAutosize:
+        if (auto* label = dynamic_cast<TOvLabel*>(c))
+          label->SetAutoSize(coche);
+        else if (fenetre || AutoSizePermis(c))
+          SetAutoSize(c, coche);
+        break;
+      case coDoubleBuffered:
+        if (fenetre) c->setProperty("DoubleBuffered", coche);
+        break;
+      case coAlignWithMargins: SetAlignWithMargins(c, coche); break;
+      default: break;
+    }
+  }
+  RefreshControlInfos();
+  if (option == coEnabled || option == coVisible) FTVControls->Liste()->update();
+}
+
+void TFicheEspionStructureF11::AppliquerStyleElements() {
+  const TStyleElements elements = (FCases[coSeFont]->Checked() ? seFont : 0) |
+                                  (FCases[coSeClient]->Checked() ? seClient : 0) |
+                                  (FCases[coSeBorder]->Checked() ? seBorder : 0);
+  const std::vector<QWidget*> controles = GetSelectedControls();
+  for (QWidget* c : controles) SetStyleElements(c, elements);
+  QElapsedTimer attente;
+  attente.start();
+  while (attente.elapsed() < kAttenteStyleElementsMs) {
+    QCoreApplication::processEvents();
+    QThread::msleep(1);
+  }
+  // Each node selected in turn, the last one staying selected.
+  FTVControls->SelectionnerNoeuds({});
+  for (QWidget* c : controles)
+    if (const Cardinal n = NoeudDeControle(c)) FTVControls->SelectionnerNoeud(n);
+}
+
+void TFicheEspionStructureF11::AppliquerTailleFont(int32_t taille) {
+  for (QWidget* c : GetSelectedControls()) {
+    QFont police = c->font();
+    police.setPointSize(taille);
+    c->setFont(police);
+  }
+  RefreshControlInfos();
+}
+
+void TFicheEspionStructureF11::AppliquerAlignement(int32_t position) {
+  if (position < alNone || position > alCustom) return;
+  for (QWidget* c : GetSelectedControls()) SetAlign(c, static_cast<TAlign>(position));
+  RefreshControlInfos();
+}
+
+void TFicheEspionStructureF11::AppliquerBoite(TypeEditionBoite source) {
+  // The edits are read once: refreshing fills them from the current widget.
+  std::array<int32_t, kNombreEditionsBoite> v{};
+  for (size_t e = 0; e < v.size(); ++e) v[e] = static_cast<int32_t>(FEditions[e]->Value());
+  for (QWidget* c : GetSelectedControls()) {
+    SetMargins(c, {v[ebMgLeft], v[ebMgTop], v[ebMgRight], v[ebMgBottom]});
+    if (!EstControleGraphique(c)) SetPadding(c, {v[ebPdLeft], v[ebPdTop], v[ebPdRight], v[ebPdBottom]});
+    c->setGeometry(v[ebLeft], v[ebTop], v[ebWidth], v[ebHeight]);
+    c->update();
+  }
+  RefreshControlInfos();
+  FEditions[source]->Edit()->setFocus();
+}
+
+bool TFicheEspionStructureF11::eventFilter(QObject* objet, QEvent* evenement) {
+  if (evenement->type() == QEvent::MouseButtonDblClick) {
+    if (objet == FEdColor || objet == FPColor) {
+      ChoisirCouleur(false);
+      return true;
+    }
+    if (objet == FEdFtClr || objet == FPFtClr) {
+      ChoisirCouleur(true);
+      return true;
+    }
+  }
+  return TOvSkinForm::eventFilter(objet, evenement);
+}
+
+void TFicheEspionStructureF11::ChoisirCouleur(bool police) {
+  QWidget* controle = GetSelectedControl();
+  if (!controle) return;
+  const TypeProprietesControle p = LireProprietesControle(controle);
+  TOvColorDialog dialogue;
+  dialogue.SetColor(police ? p.CouleurPolice : p.Couleur);
+  if (!dialogue.Execute()) return;
+  if (police)
+    AppliquerCouleurPolice(dialogue.Color());
+  else
+    AppliquerCouleur(dialogue.Color());
+}
+
+void TFicheEspionStructureF11::AppliquerCouleur(TColor couleur) {
+  for (QWidget* c : GetSelectedControls()) {
+    if (auto* label = dynamic_cast<TOvLabel*>(c)) {
+      label->SetTransparent(false);
+      label->SetColor(couleur);
+      continue;
+    }
+    SetStyleElements(c, StyleElements(c) & ~seClient);
+    QPalette palette = c->palette();
+    palette.setColor(c->backgroundRole(), CouleurQt(couleur));
+    c->setPalette(palette);
+    c->setAutoFillBackground(true);
+  }
+  RefreshControlInfos();
+}
+
+void TFicheEspionStructureF11::AppliquerCouleurPolice(TColor couleur) {
+  for (QWidget* c : GetSelectedControls()) {
+    if (auto* label = dynamic_cast<TOvLabel*>(c)) {
+      label->SetCouleurPolice(couleur);
+      continue;
+    }
+    QPalette palette = c->palette();
+    palette.setColor(c->foregroundRole(), CouleurQt(couleur));
+    c->setPalette(palette);
+  }
+  RefreshControlInfos();
+}
+
+// --- Debug views
+
+void TFicheEspionStructureF11::CBInfosDebugClick(TOvCheckBox* caseCliquee, bool alt) {
+  if (alt) {
+    for (TOvCheckBox* c : {FCBImages, FCBEfficience}) ChangerCocheSansClic(c, false);
+    for (TOvCheckBox* c : FCBInfos) ChangerCocheSansClic(c, false);
+    ChangerCocheSansClic(caseCliquee, true);
+  }
+  TypeParametresF11& p = FInstanciateur->FParams;
+  for (size_t genre = 0; genre < FCBInfos.size(); ++genre) p.CheckBoxDebugState[genre] = FCBInfos[genre]->Checked();
+  p.ShowEfficiency = FCBEfficience->Checked();
+  p.ShowPictures = FCBImages->Checked();
+  RefreshInfosDebug();
+}
+
+void TFicheEspionStructureF11::RefreshInfosDebug() {
+  QWidget* controle = GetSelectedControl();
+  if (!controle) return;
+  QString html;
+  if (FCBEfficience->Checked()) {
+    const auto classes = EstControleGraphique(controle) ? std::vector<std::pair<QString, TypeInfoCtrl>>{}
+                                                        : StatistiquesDescendants(controle);
+    html += Section(FCBEfficience->text(), EfficienceEnHTML(classes));
+  }
+  if (FCBImages->Checked()) {
+    // The drawing trace records during the inventory's repaint only.
+    const bool trace = TDebuggerListeImage::TraceActive();
+    TDebuggerListeImage::SetTraceActive(true);
+    const QString images = ListerRessourcesDessin(controle, false);
+    TDebuggerListeImage::SetTraceActive(trace);
+    html += Section(FCBImages->text(), images);
+  }
+  FMenuDebug->clear();
+  auto* interface = dynamic_cast<IInterface*>(controle);
+  IPtr<ICommandesDebug> commandes;
+  if (interface && Supports(interface, commandes)) {
+    if (const std::unique_ptr<TDbgCommandList> liste = commandes->GetCommandesDebug()) {
+      for (size_t position = 0; position < liste->Count(); ++position) {
+        const TDbgCommand& commande = (*liste)[position];
+        QAction* item = FMenuDebug->addAction(commande.Name);
+        item->setData(static_cast<int>(position));
+        QPointer<QWidget> cible(controle);
+        auto evenement = commande.Event;
+        QObject::connect(item, &QAction::triggered, this, [this, cible, position, evenement] {
+          if (evenement) {
+            evenement(this);
+            return;
+          }
+          // The list is asked again: the command runs from a live list.
+          IPtr<ICommandesDebug> source;
+          auto* i = dynamic_cast<IInterface*>(cible.data());
+          if (!i || !Supports(i, source)) return;
+          const std::unique_ptr<TDbgCommandList> encore = source->GetCommandesDebug();
+          if (encore && position < encore->Count() && (*encore)[position].Execute)
+            (*encore)[position].Execute((*encore)[position]);
+        });
+      }
+    }
+  }
+  const auto sectionMenu = [&] {
+    QMenu* menu = MenuDe(controle);
+    if (FCBInfos[dgInfosMenu]->Checked() && menu)
+      html += Section(FCBInfos[dgInfosMenu]->text(), TOvPopupMenu::MenuEnTableHTML(menu));
+  };
+  IPtr<IInfoDebug> infos;
+  if (interface && Supports(interface, infos)) {
+    if (const std::unique_ptr<TypeDicoDebug> dico = infos->GetInfosDebug()) {
+      for (const auto& [genre, texte] : dico->Entrees())
+        if (genre < FCBInfos.size() && FCBInfos[genre]->Checked()) html += Section(FCBInfos[genre]->text(), texte);
+      if (!dico->Contient(dgInfosMenu)) sectionMenu();
+    }
+  } else {
+    sectionMenu();
+  }
+  FHtmlDebug = html;
+  FHTMLViewer->LoadHTMLString(html);
+}
+
+// --- Tree actions
+
+QStringList TFicheEspionStructureF11::LignesExport() const {
+  QStringList lignes;
+  const Cardinal depart = FTVControls->NoeudSelectionne();
+  TypeTreeNode noeud;
+  if (depart == 0 || !FTVControls->TryGetNoeud(depart, noeud)) return lignes;
+  const int32_t niveau = noeud.Level;
+  std::vector<Cardinal> pile{depart};
+  while (!pile.empty()) {
+    const Cardinal n = pile.back();
+    pile.pop_back();
+    if (!FTVControls->TryGetNoeud(n, noeud)) continue;
+    lignes << QString(4 * std::max(0, noeud.Level - niveau), u' ') + noeud.Caption;
+    pile.insert(pile.end(), noeud.NumerosFils.rbegin(), noeud.NumerosFils.rend());
+  }
+  return lignes;
+}
+
+bool TFicheEspionStructureF11::ExporterBranche(const QString& fichier) const {
+  QFile sortie(fichier);
+  if (!sortie.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  QByteArray octets;
+  for (const QString& ligne : LignesExport()) octets += ligne.toUtf8() + '\n';
+  return sortie.write(octets) == octets.size();
+}
+
+bool TFicheEspionStructureF11::PeutGlisser(Cardinal noeud) const {
+  const QWidget* controle = ControleDe(noeud);
+  return controle && controle != FichePrincipale();
+}
+
+bool TFicheEspionStructureF11::AccepteDepot(Cardinal origine, Cardinal cible) const {
+  const QWidget* deplace = ControleDe(origine);
+  const QWidget* destination = ControleDe(cible);
+  if (!deplace || !destination || EstControleGraphique(destination)) return false;
+  for (const QWidget* w = destination; w; w = w->parentWidget())
+    if (w == deplace) return false;
+  return true;
+}
+
+void TFicheEspionStructureF11::SurDepot(const TypeNodeInfo& origine, const TypeNodeInfo& destination, bool& accepter) {
+  QWidget* deplace = ControleDe(origine.Numero);
+  accepter = AccepteDepot(origine.Numero, destination.Numero) && deplace->parentWidget();
+  if (!accepter) return;
+  const bool visible = !deplace->isHidden();
+  deplace->setParent(ControleDe(destination.Numero));
+  deplace->setVisible(visible);
 }
 
 }  // namespace orvane

@@ -13,12 +13,20 @@
 // and its class, prefixed with "INVISIBLE - " (listed only while invisibles
 // are shown), "DELEGATE - " (on a title panel that does not place it) and
 // "MASQUE - " (cut off by its parent), and followed by its branch's figures
-// " [ descendants - level/deepest level ]". Main thread only.
+// " [ descendants - level/deepest level ]".
+//
+// Selecting a node refreshes the view of its widget (RefreshControlInfos):
+// the identity fields, the option controls of the right panel and the
+// property lines with their anomalies in HVLog; then the debug views in
+// HTMLViewer (RefreshInfosDebug). The option controls change every
+// selected widget at once. Main thread only.
 #pragma once
 
 #include "application/ecrans/application_commune_graphique.h"
 #include "diagnostics/ecrans/cadre_controle.h"
+#include "diagnostics/ecrans/proprietes_controle.h"
 #include "foundation/base/textes_ressources.h"
+#include "ui/drawing/info_debug.h"
 #include "ui/forms/fiches/fiche_skin.h"
 
 #include <QHash>
@@ -32,6 +40,7 @@
 #include <vector>
 
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace orvane {
@@ -41,8 +50,11 @@ class TOvCheckBox;
 class TOvComboBox;
 class TOvEdit;
 class TOvFlatBoutonImage;
+class TOvHTMLViewer;
 class TOvSkinListeBoutonImage;
+class TOvSpinEdit;
 class TOvTreeviewListe;
+struct TypeNodeInfo;
 struct TypeTreeNode;
 
 OV_TEXTE_RESSOURCE(STitreEspionStructure, "Emplacement contrôle sous le curseur");
@@ -76,6 +88,47 @@ OV_TEXTE_RESSOURCE(SEspionConseilClient,
                    "l'échelle au DPI</li></ul>");
 OV_TEXTE_RESSOURCE(SEspionImages, "Images");
 OV_TEXTE_RESSOURCE(SEspionEfficience, "Efficience");
+OV_TEXTE_RESSOURCE(SEspionNil, "nil");
+OV_TEXTE_RESSOURCE(SEspionPasDeCaption, "<pas de caption défini>");
+OV_TEXTE_RESSOURCE(SEspionPasDeHint, "<pas de hint défini>");
+OV_TEXTE_RESSOURCE(SEspionModifierParent, "Modifier le parent du contrôle ");
+OV_TEXTE_RESSOURCE(SEspionTitreSection,
+                   "<div style=\"text-decoration: underline; font-weight: bold;font-size: 9pt; margin-bottom: "
+                   "6px;\">%s</div>");
+
+// The option boxes of the right panel.
+enum TypeCaseOption : uint8_t {
+  coEnabled,
+  coVisible,
+  coShowHint,
+  coVScroll,
+  coHScroll,
+  coAutosize,
+  coDoubleBuffered,
+  coSeBorder,
+  coSeClient,
+  coSeFont,
+  coAlignWithMargins
+};
+inline constexpr int32_t kNombreCasesOption = coAlignWithMargins + 1;
+// The numeric edits of the box model: bounds, margins, padding.
+enum TypeEditionBoite : uint8_t {
+  ebLeft,
+  ebTop,
+  ebWidth,
+  ebHeight,
+  ebMgLeft,
+  ebMgTop,
+  ebMgRight,
+  ebMgBottom,
+  ebPdLeft,
+  ebPdTop,
+  ebPdRight,
+  ebPdBottom
+};
+inline constexpr int32_t kNombreEditionsBoite = ebPdBottom + 1;
+// The texts that the caption field edits, by CBChangeString's position.
+enum TypeTexteEdite : uint8_t { teCaption, teHint, teName };
 
 // The markers of a node, indexes of the tree's glyphs.
 inline constexpr int32_t kMarqueurFiche = 0;
@@ -146,6 +199,70 @@ class TFicheEspionStructureF11 : public TOvSkinForm, public IArbreControles {
   // Shows the overlay over the selected widget by the drawing type.
   void DessinerCadre();
 
+  // --- The selected widget's view
+  // The overlay, the identity fields, the option controls and the property
+  // lines of the selected widget; without one, the overlay hides.
+  void RefreshControlInfos();
+  const std::vector<TypeLigneInfo>& InfoLines() const { return FInfoLines; }
+  // The HTML given to HVLog and to the debug viewer.
+  QString HtmlLog() const { return FHtmlLog; }
+  QString HtmlDebug() const { return FHtmlDebug; }
+  TOvHTMLViewer* HVLog() const { return FHVLog; }
+  TOvHTMLViewer* HTMLViewer() const { return FHTMLViewer; }
+  TOvEdit* EdName() const { return FEdName; }
+  TOvEdit* EdUnit() const { return FEdUnit; }
+  TOvEdit* EdClassUnit() const { return FEdClassUnit; }
+  TOvEdit* EdOwner() const { return FEdOwner; }
+  TOvEdit* EdClassName() const { return FEdClassName; }
+  TOvEdit* EdCaption() const { return FEdCaption; }
+  TOvComboBox* CBChangeString() const { return FCBChangeString; }
+  TOvComboBox* CBAlign() const { return FCBAlign; }
+  TOvComboBox* CBCtrlInfos() const { return FCBCtrlInfos; }
+  TOvSpinEdit* EdFontSize() const { return FEdFontSize; }
+  TOvCheckBox* CaseOption(TypeCaseOption option) const { return FCases[option]; }
+  TOvSpinEdit* EditionBoite(TypeEditionBoite edition) const { return FEditions[edition]; }
+  TOvCheckBox* CBImages() const { return FCBImages; }
+  TOvCheckBox* CBEfficience() const { return FCBEfficience; }
+  TOvCheckBox* CBInfos(TypeDebugGenerique genre) const { return FCBInfos[genre]; }
+
+  // --- Live edits, on every selected widget, then RefreshControlInfos
+  void AppliquerCase(TypeCaseOption option, bool coche);
+  void AppliquerTailleFont(int32_t taille);
+  void AppliquerAlignement(int32_t position);
+  // The bounds, margins and padding from the box model's edits.
+  void AppliquerBoite(TypeEditionBoite source);
+  void AppliquerCouleur(TColor couleur);
+  void AppliquerCouleurPolice(TColor couleur);
+  // The three style boxes' elements on every selected widget, the event
+  // loop run for a quarter of a second, then each widget's node selected in
+  // turn. The boxes' clicks post it to the event loop.
+  void AppliquerStyleElements();
+  // The caption field from the widget's caption, hint or name.
+  void LoadEditedString();
+  // The caption field's text into the caption, hint or name (no refresh).
+  void AppliquerTexte();
+
+  // --- Debug views
+  // An info-kind box was clicked; with Alt it alone stays ticked.
+  void CBInfosDebugClick(TOvCheckBox* caseCliquee, bool alt);
+  // Statistics, images, the debug texts and menu of the selected widget.
+  void RefreshInfosDebug();
+  // The tree's popup menu and its "Commandes debug" submenu.
+  QMenu* MenuArbre() const { return FMenuArbre; }
+  QMenu* MenuDebug() const { return FMenuDebug; }
+
+  // --- Tree actions
+  // The selected node and those below it, depth first, indented by four
+  // spaces a level below the selected node's.
+  QStringList LignesExport() const;
+  // LignesExport written to the file in UTF-8; false when it cannot be written.
+  bool ExporterBranche(const QString& fichier) const;
+  // A node's widget may be dragged unless it is the main window.
+  bool PeutGlisser(Cardinal noeud) const;
+  // A node takes a dropped widget when its widget may hold children and is
+  // neither the dragged widget nor below it.
+  bool AccepteDepot(Cardinal origine, Cardinal cible) const;
+
   // IArbreControles
   Cardinal NoeudDeControle(const QWidget* controle) const override;
   Cardinal PremierNoeud() const override;
@@ -156,6 +273,8 @@ class TFicheEspionStructureF11 : public TOvSkinForm, public IArbreControles {
  protected:
   void showEvent(QShowEvent* evenement) override;
   void keyPressEvent(QKeyEvent* evenement) override;
+  // A double click on a colour's field or swatch opens the colour dialog.
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
   void customEvent(QEvent* evenement) override;
 
  private:
@@ -175,6 +294,13 @@ class TFicheEspionStructureF11 : public TOvSkinForm, public IArbreControles {
   void SurChangementNoeud();
   // The settings' controls from the parameters, and back.
   void LireParametres();
+  void CreerPanneauDroit(QWidget* panneau);
+  // The right panel from the widget, no handler fired.
+  void RemplirOptions(QWidget* controle);
+  void RemplirIdentite(QWidget* controle);
+  void SurDepot(const TypeNodeInfo& origine, const TypeNodeInfo& destination, bool& accepter);
+  // The colour dialog on the current widget's colour or font colour.
+  void ChoisirCouleur(bool police);
 
   TInstanciateurF11* FInstanciateur;
   TWCtrlFrameRect* FCadre = nullptr;
@@ -204,8 +330,22 @@ class TFicheEspionStructureF11 : public TOvSkinForm, public IArbreControles {
   TOvEdit* FEdClassName;
   TOvComboBox* FCBChangeString;
   TOvEdit* FEdCaption;
-  QWidget* FHTMLViewer;
-  QWidget* FHVLog;
+  TOvHTMLViewer* FHTMLViewer;
+  TOvHTMLViewer* FHVLog;
+  TOvSpinEdit* FEdFontSize = nullptr;
+  TOvEdit* FEdColor = nullptr;
+  TOvEdit* FEdFtClr = nullptr;
+  QWidget* FPColor = nullptr;
+  QWidget* FPFtClr = nullptr;
+  std::array<TOvCheckBox*, kNombreCasesOption> FCases{};
+  std::array<TOvSpinEdit*, kNombreEditionsBoite> FEditions{};
+  QMenu* FMenuArbre = nullptr;
+  QMenu* FMenuDebug = nullptr;
+  std::vector<TypeLigneInfo> FInfoLines;
+  QString FHtmlLog;
+  QString FHtmlDebug;
+  // While the view fills the option controls: their handlers do nothing.
+  bool FRemplissage = false;
 };
 
 }  // namespace orvane

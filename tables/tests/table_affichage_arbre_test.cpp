@@ -285,6 +285,34 @@ TEST_F(ArbreTable, DeploiementEtVisibilite) {
   EXPECT_FALSE(i_->AutoriserDeploiement(n_["C"], Lire("C")));
 }
 
+TEST_F(ArbreTable, EnfantsChargesAuPremierDeploiement) {
+  TypeTreeNode paresseux = Noeud("D");
+  paresseux.HasChildren = true;
+  Ajouter("D", "", paresseux);
+  int chargements = 0;
+  t_->FSurDeploiementNoeud = [&](Cardinal n, const TypeTreeNode& noeud, bool& accepter) {
+    EXPECT_TRUE(accepter);
+    if (!noeud.NumerosFils.empty()) return;
+    ++chargements;
+    Ajouter("D1", Nom(n));
+    Ajouter("D2", Nom(n));
+  };
+  i_->DeployerNoeud(n_["D"], false);
+  EXPECT_EQ(chargements, 1);
+  EXPECT_TRUE(Lire("D").EstDeploye);
+  EXPECT_EQ(Lignes(), "A B C D D1 D2");
+  const std::vector<Cardinal> fils = t_->GetListeFils(n_["D"], true, false);
+  EXPECT_EQ(Noms(TypeListeNumerosNoeuds(fils.begin(), fils.end())), "D1 D2");
+  // Folded and unfolded again: the children are there, nothing is loaded twice.
+  bool changer = false;
+  std::vector<Cardinal> numeros;
+  EXPECT_TRUE(t_->Deployer(n_["D"], false, changer, numeros));
+  EXPECT_EQ(Lignes(), "A B C D");
+  EXPECT_TRUE(t_->Deployer(n_["D"], true, changer, numeros));
+  EXPECT_EQ(chargements, 1);
+  EXPECT_EQ(Lignes(), "A B C D D1 D2");
+}
+
 TEST_F(ArbreTable, ToutDeployeSeulementQuandChaqueParentLEst) {
   EXPECT_FALSE(t_->ToutEstDeploye());
   i_->DeployerNoeud(n_["A"], false);

@@ -5,6 +5,7 @@
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/touches_virtuelles.h"
 #include "ui/forms/fiches/panneau_skin.h"
+#include "ui/html/document_html.h"
 
 #include <QMouseEvent>
 #include <QPointer>
@@ -23,6 +24,13 @@ constexpr TypeToucheVirtuelle kToucheF2 = VK_F1 + 1;
 constexpr int32_t kLongueurLibelleMax = 255;
 
 }  // namespace
+
+void InitialiserHtml(TypeTreeNode& noeud, const QString& html, TObject* data) {
+  Initialiser(noeud, QString(), data);
+  auto document = std::make_shared<THtmlDocument>();
+  document->SetHTMLString(html);
+  noeud.HtmlDocument = std::move(document);
+}
 
 // --- TTreeViewDragInfo
 

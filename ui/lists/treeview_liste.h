@@ -32,6 +32,10 @@ namespace orvane {
 
 class TOvTreeviewListe;
 
+// Initialiser (noeud, '', data), the caption then a new HTML document of
+// that source, the node's own (the tables below know no document class).
+void InitialiserHtml(TypeTreeNode& noeud, const QString& html, TObject* data = nullptr);
+
 // A node as a line shows it: its number and record, its position among its
 // siblings and its line less one.
 struct TypeNodeInfo {

@@ -6,19 +6,39 @@
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "ui/drawing/alignement.h"
 #include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/style_standard.h"
 #include "ui/forms/fiches/panel_titre.h"
 #include "ui/lists/controles_cellule.h"
+#include "ui/lists/objet_glisser_lignes.h"
+#include "ui/lists/orvane_liste.h"
 #include "ui/lists/treeview_liste.h"
+#include "ui/controls/case_a_cocher.h"
+#include "ui/controls/combo_box.h"
+#include "ui/controls/controles_skin.h"
+#include "ui/controls/edit.h"
+#include "ui/controls/spin_edit.h"
+#include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
+#include "foundation/base/format.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyle>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QWidget>
 
+#include <algorithm>
+#include <array>
+#include <memory>
 #include <vector>
 
 namespace orvane {
@@ -198,6 +218,312 @@ TEST(EspionStructure, OuvertureParLInstallation) {
   EXPECT_EQ(titre, u"Emplacement contrôle sous le curseur"_qs);
   if (QApplication::widgetAt(f.client->mapToGlobal(QPoint(5, 5))) == f.client) EXPECT_EQ(selection, f.client);
   EXPECT_FALSE(parametres.ShowInvisibles);
+}
+
+// The spy over the test window, its tree built, with a label and a grid
+// added to the window; the views chosen by the test.
+struct TEspionEssai {
+  TFenetreEssai f;
+  TOvLabel* libelle;
+  TOrvaneListe* grille;
+  TypeParametresF11 parametres;
+  std::unique_ptr<TInstanciateurF11> espion;
+  TFicheEspionStructureF11* fiche;
+
+  TEspionEssai() {
+    libelle = new TOvLabel(&f.fenetre);
+    libelle->setObjectName(u"Libelle"_qs);
+    libelle->setGeometry(0, 150, 60, 20);
+    libelle->show();
+    grille = new TOrvaneListe(&f.fenetre);
+    grille->setObjectName(u"Grille"_qs);
+    grille->setGeometry(60, 120, 80, 60);
+    grille->show();
+    QCoreApplication::processEvents();
+    parametres.Reset();
+    parametres.ShowInvisibles = false;
+    parametres.ShowPictures = false;
+    parametres.ShowEfficiency = false;
+    parametres.CheckBoxDebugState = {};
+    espion = std::make_unique<TInstanciateurF11>(parametres, f.client->mapToGlobal(QPoint(5, 5)));
+    fiche = espion->Preparer();
+    fiche->RefreshTree();
+  }
+  Cardinal Noeud(const QWidget* controle) const { return fiche->NoeudDeControle(controle); }
+  // Exactly these widgets' lines selected, then the view refreshed.
+  void Selectionner(const std::vector<const QWidget*>& controles) {
+    std::vector<Cardinal> noeuds;
+    for (const QWidget* c : controles) noeuds.push_back(Noeud(c));
+    fiche->TVControls()->SelectionnerNoeuds(noeuds);
+    fiche->RefreshControlInfos();
+    fiche->RefreshInfosDebug();
+  }
+};
+
+bool ContientLigne(const std::vector<TypeLigneInfo>& lignes, const QString& texte, bool anomalie) {
+  return std::find(lignes.begin(), lignes.end(), TypeLigneInfo{texte, anomalie}) != lignes.end();
+}
+
+// Selecting a node fills the identity fields, the option controls and the
+// property lines; HVLog shows them two a row with the anomalies in red.
+TEST(EspionStructure, VueDuControleSelectionne) {
+  TEspionEssai e;
+  e.Selectionner({e.f.client});
+  TFicheEspionStructureF11& fiche = *e.fiche;
+  EXPECT_EQ(fiche.EdName()->text(), u"Client"_qs);
+  EXPECT_EQ(fiche.EdOwner()->text(), u"Conteneur :QWidget"_qs);
+  EXPECT_EQ(fiche.EdClassName()->text(), u"QWidget"_qs);
+  EXPECT_EQ(fiche.EdCaption()->TexteIndicatif(), u"<pas de caption défini>"_qs);
+  EXPECT_TRUE(ContientLigne(fiche.InfoLines(), LigneInfo(u"Anchors"_qs, u"Align"_qs), false));
+  EXPECT_EQ(fiche.HtmlLog(), LignesInfosEnHTML(fiche.InfoLines()));
+
+  e.Selectionner({e.f.conteneur});
+  EXPECT_TRUE(ContientLigne(fiche.InfoLines(), u"Contrôle seul AlClient"_qs, true));
+  EXPECT_TRUE(fiche.HtmlLog().contains(u"color: red;\">Contrôle seul AlClient</td>"_qs))
+      << fiche.HtmlLog().toStdString();
+
+  e.Selectionner({e.libelle});
+  EXPECT_EQ(fiche.EdClassName()->text(), u"QLabel > QFrame"_qs);
+  e.Selectionner({&e.f.fenetre});
+  EXPECT_EQ(fiche.EdOwner()->text(), u"nil"_qs);
+  // The caption field edits the caption, the hint or the name.
+  e.Selectionner({e.libelle});
+  e.libelle->SetCaption(u"Texte"_qs);
+  fiche.CBChangeString()->setCurrentIndex(teCaption);
+  fiche.LoadEditedString();
+  EXPECT_EQ(fiche.EdCaption()->text(), u"Texte"_qs);
+  fiche.EdCaption()->setText(u"Nouveau"_qs);
+  fiche.AppliquerTexte();
+  EXPECT_EQ(e.libelle->Caption(), u"Nouveau"_qs);
+  fiche.CBChangeString()->setCurrentIndex(teName);
+  EXPECT_EQ(fiche.EdCaption()->text(), u"Libelle"_qs);
+  EXPECT_EQ(fiche.EdCaption()->TexteIndicatif(), u"[PAS DE NOM]"_qs);
+  fiche.CBChangeString()->setCurrentIndex(teHint);
+  EXPECT_EQ(fiche.EdCaption()->TexteIndicatif(), u"<pas de hint défini>"_qs);
+}
+
+// Each edit goes to every selected widget; the view shows the last selected line's.
+TEST(EspionStructure, EditionsSurTouteLaSelection) {
+  TEspionEssai e;
+  QWidget* a = e.f.sansNom;
+  QWidget* b = e.f.deborde;
+  e.Selectionner({a, b});
+  TFicheEspionStructureF11& fiche = *e.fiche;
+  ASSERT_EQ(fiche.GetSelectedControls().size(), 2u);
+  // The unnamed widget's line comes after Deborde's.
+  EXPECT_EQ(fiche.EdName()->text(), u"[PAS DE NOM]"_qs);
+
+  fiche.EditionBoite(ebLeft)->SetValue(5);
+  fiche.EditionBoite(ebWidth)->SetValue(77);
+  fiche.EditionBoite(ebMgLeft)->SetValue(9);
+  fiche.AppliquerBoite(ebWidth);
+  for (QWidget* c : {a, b}) {
+    EXPECT_EQ(c->x(), 5) << c->objectName().toStdString();
+    EXPECT_EQ(c->width(), 77) << c->objectName().toStdString();
+    EXPECT_EQ(Margins(c).Left, 9) << c->objectName().toStdString();
+  }
+  fiche.AppliquerTailleFont(14);
+  fiche.AppliquerAlignement(alBottom);
+  for (QWidget* c : {a, b}) {
+    EXPECT_EQ(c->font().pointSize(), 14);
+    EXPECT_EQ(Align(c), alBottom);
+  }
+  fiche.CaseOption(coShowHint)->click();
+  fiche.CaseOption(coVisible)->click();
+  EXPECT_TRUE(a->isHidden());
+  EXPECT_TRUE(b->isHidden());
+  EXPECT_FALSE(a->property("ShowHint").toBool());
+  fiche.CaseOption(coVisible)->click();
+  EXPECT_FALSE(a->isHidden());
+  EXPECT_FALSE(b->isHidden());
+  // A scroll area's bars, shown over one bar's extent, hidden over nothing.
+  auto* zone = new QPlainTextEdit(&e.f.fenetre);
+  zone->setGeometry(0, 0, 80, 60);
+  zone->show();
+  fiche.RefreshTree();
+  e.Selectionner({zone});
+  ASSERT_TRUE(fiche.CaseOption(coHScroll)->isEnabled());
+  fiche.CaseOption(coHScroll)->click();
+  EXPECT_EQ(zone->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(zone->horizontalScrollBar()->maximum(), fiche.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  fiche.CaseOption(coHScroll)->click();
+  EXPECT_EQ(zone->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(zone->horizontalScrollBar()->maximum(), 0);
+  // The style elements apply from the event loop; each node is then selected in turn.
+  e.Selectionner({a, b});
+  SetStyleElements(a, kStyleElementsComplet);
+  SetStyleElements(b, kStyleElementsComplet);
+  fiche.RefreshControlInfos();
+  fiche.CaseOption(coSeFont)->click();
+  EXPECT_EQ(StyleElements(a), kStyleElementsComplet);
+  QCoreApplication::processEvents();
+  for (QWidget* c : {a, b}) EXPECT_EQ(StyleElements(c), seClient | seBorder) << c->objectName().toStdString();
+  EXPECT_EQ(fiche.GetSelectedControls(), std::vector<QWidget*>{a});
+  e.Selectionner({a, b});
+  fiche.AppliquerCouleurPolice(clRed);
+  EXPECT_EQ(LireProprietesControle(a).CouleurPolice, clRed);
+  fiche.AppliquerCouleur(clYellow);
+  EXPECT_EQ(LireProprietesControle(b).Couleur, clYellow);
+  EXPECT_EQ(StyleElements(b) & seClient, 0) << "the skin no longer paints its background";
+  EXPECT_EQ(fiche.EdName()->text(), u"[PAS DE NOM]"_qs);
+}
+
+// The alignment enables the bounds it leaves free, and AlignWithMargins
+// with any alignment; the margins follow AlignWithMargins.
+TEST(EspionStructure, AlignementEtChamps) {
+  TEspionEssai e;
+  struct Cas {
+    TAlign align;
+    bool gaucheLargeur, hautHauteur, avecMarges;
+  };
+  const Cas cas[] = {{alNone, true, true, false}, {alTop, false, true, true},   {alBottom, false, true, true},
+                     {alLeft, true, false, true}, {alRight, true, false, true}, {alClient, false, false, true},
+                     {alCustom, true, true, true}};
+  QWidget* c = e.f.sansNom;
+  e.Selectionner({c});
+  TFicheEspionStructureF11& fiche = *e.fiche;
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(static_cast<int>(k.align));
+    fiche.AppliquerAlignement(k.align);
+    EXPECT_EQ(fiche.CBAlign()->currentIndex(), k.align);
+    EXPECT_EQ(fiche.EditionBoite(ebLeft)->isEnabled(), k.gaucheLargeur);
+    EXPECT_EQ(fiche.EditionBoite(ebWidth)->isEnabled(), k.gaucheLargeur);
+    EXPECT_EQ(fiche.EditionBoite(ebTop)->isEnabled(), k.hautHauteur);
+    EXPECT_EQ(fiche.EditionBoite(ebHeight)->isEnabled(), k.hautHauteur);
+    EXPECT_EQ(fiche.CaseOption(coAlignWithMargins)->isEnabled(), k.avecMarges);
+  }
+  EXPECT_FALSE(fiche.EditionBoite(ebMgTop)->isEnabled());
+  fiche.CaseOption(coAlignWithMargins)->click();
+  EXPECT_TRUE(AlignWithMargins(c));
+  EXPECT_TRUE(fiche.EditionBoite(ebMgTop)->isEnabled());
+  // A label has no padding of its own.
+  e.Selectionner({e.libelle});
+  EXPECT_FALSE(fiche.EditionBoite(ebPdLeft)->isEnabled());
+  EXPECT_FALSE(fiche.CaseOption(coDoubleBuffered)->isEnabled());
+}
+
+// Alt on a view box leaves it alone ticked; the choices go to the parameters.
+TEST(EspionStructure, AltClicSurUneCaseDesVues) {
+  TEspionEssai e;
+  TFicheEspionStructureF11& fiche = *e.fiche;
+  for (TOvCheckBox* c : {fiche.CBEfficience(), fiche.CBInfos(dgErreur), fiche.CBInfos(dgInfos)})
+    ChangerCocheSansClic(c, true);
+  fiche.CBInfosDebugClick(fiche.CBImages(), true);
+  EXPECT_TRUE(fiche.CBImages()->Checked());
+  EXPECT_FALSE(fiche.CBEfficience()->Checked());
+  for (int genre = dgErreur; genre <= dgInfos; ++genre)
+    EXPECT_FALSE(fiche.CBInfos(static_cast<TypeDebugGenerique>(genre))->Checked()) << genre;
+  const TypeParametresF11& p = e.espion->FParams;
+  EXPECT_TRUE(p.ShowPictures);
+  EXPECT_FALSE(p.ShowEfficiency);
+  EXPECT_EQ(p.CheckBoxDebugState, (std::array<bool, 5>{}));
+  // Without Alt the others stay as they are.
+  ChangerCocheSansClic(fiche.CBInfos(dgInfosMenu), true);
+  fiche.CBInfosDebugClick(fiche.CBInfos(dgInfosMenu), false);
+  EXPECT_TRUE(fiche.CBImages()->Checked());
+  EXPECT_TRUE(e.espion->FParams.CheckBoxDebugState[dgInfosMenu]);
+}
+
+// The debug views: statistics of the branch, the drawn resources, and the
+// debug texts and commands of a drawn control of the toolkit (the grid).
+TEST(EspionStructure, VuesDebug) {
+  TEspionEssai e;
+  TFicheEspionStructureF11& fiche = *e.fiche;
+  const QString titreEfficience = Format(SEspionTitreSection, {u"Efficience"_qs});
+  ChangerCocheSansClic(fiche.CBEfficience(), true);
+  e.Selectionner({e.f.conteneur});
+  EXPECT_EQ(fiche.HtmlDebug(), titreEfficience + EfficienceEnHTML({{u"QWidget"_qs, {1, 0}}}));
+  // A label holds nothing: the title alone.
+  e.Selectionner({e.libelle});
+  EXPECT_EQ(fiche.HtmlDebug(), titreEfficience);
+  EXPECT_TRUE(fiche.MenuDebug()->actions().isEmpty());
+
+  // Every kind ticked: a section per entry of the grid's texts, in their order.
+  ChangerCocheSansClic(fiche.CBEfficience(), false);
+  ChangerCocheSansClic(fiche.CBImages(), true);
+  for (int genre = dgErreur; genre <= dgInfos; ++genre)
+    ChangerCocheSansClic(fiche.CBInfos(static_cast<TypeDebugGenerique>(genre)), true);
+  e.Selectionner({e.grille});
+  QString sections;
+  const std::unique_ptr<TypeDicoDebug> dico = e.grille->GetInfosDebug();
+  ASSERT_FALSE(dico->Entrees().empty());
+  for (const auto& [genre, texte] : dico->Entrees())
+    sections += Format(SEspionTitreSection, {LibelleDebugGenerique(genre)}) + texte;
+  EXPECT_TRUE(fiche.HtmlDebug().startsWith(Format(SEspionTitreSection, {u"Images"_qs})));
+  EXPECT_TRUE(fiche.HtmlDebug().endsWith(sections)) << fiche.HtmlDebug().toStdString();
+  // Its kind unticked, an entry is left out.
+  const TypeDebugGenerique premier = dico->Entrees().begin()->first;
+  ChangerCocheSansClic(fiche.CBInfos(premier), false);
+  fiche.RefreshInfosDebug();
+  EXPECT_FALSE(fiche.HtmlDebug().contains(Format(SEspionTitreSection, {LibelleDebugGenerique(premier)})));
+  // One item per command, in the list's order.
+  const std::unique_ptr<TDbgCommandList> commandes = e.grille->GetCommandesDebug();
+  const QList<QAction*> items = fiche.MenuDebug()->actions();
+  ASSERT_EQ(static_cast<size_t>(items.size()), commandes->Count());
+  for (size_t i = 0; i < commandes->Count(); ++i) EXPECT_EQ(items[static_cast<int>(i)]->text(), (*commandes)[i].Name);
+  // Nothing ticked: nothing shown.
+  for (int genre = dgErreur; genre <= dgInfos; ++genre)
+    ChangerCocheSansClic(fiche.CBInfos(static_cast<TypeDebugGenerique>(genre)), false);
+  ChangerCocheSansClic(fiche.CBImages(), false);
+  fiche.RefreshInfosDebug();
+  EXPECT_EQ(fiche.HtmlDebug(), QString());
+}
+
+// The export indents by four spaces a level; dragging and dropping moves a
+// widget into another that may hold it.
+TEST(EspionStructure, ExportEtGlisserDeposer) {
+  TEspionEssai e;
+  TFicheEspionStructureF11& fiche = *e.fiche;
+  e.Selectionner({&e.f.fenetre});
+  const QStringList lignes = fiche.LignesExport();
+  ASSERT_GE(lignes.size(), 3);
+  EXPECT_TRUE(lignes[0].startsWith(u"Fenetre: QWidget"_qs)) << lignes[0].toStdString();
+  EXPECT_TRUE(lignes[1].startsWith(u"    Conteneur: QWidget"_qs)) << lignes[1].toStdString();
+  EXPECT_TRUE(lignes[2].startsWith(u"        Client: QWidget"_qs)) << lignes[2].toStdString();
+  const QString fichier = QDir::temp().filePath(u"export_espion_%1.txt"_qs.arg(QCoreApplication::applicationPid()));
+  ASSERT_TRUE(fiche.ExporterBranche(fichier));
+  QFile lu(fichier);
+  ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(lu.readAll()), lignes.join(u'\n') + u"\n"_qs);
+  lu.close();
+  QFile::remove(fichier);
+
+  // The main window's node never drags; another's drag tells what the drop does.
+  QWidget* principale = FichePrincipale();
+  DefinirFichePrincipale(&e.f.fenetre);
+  TOvTreeviewListe* arbre = fiche.TVControls();
+  const auto row = [&](const QWidget* c) {
+    arbre->AfficherNoeud(e.Noeud(c));
+    return arbre->Liste()->RowDeLigne(arbre->NumeroEnLigne(e.Noeud(c)));
+  };
+  TDragControlOrvane refuse(arbre->Liste(), dlaChangerPosition);
+  EXPECT_FALSE(arbre->DoDragCreate({0, row(&e.f.fenetre)}, &refuse));
+  e.Selectionner({e.f.client});
+  TDragControlOrvane drag(arbre->Liste(), dlaChangerPosition);
+  EXPECT_TRUE(arbre->DoDragCreate({0, row(e.f.client)}, &drag));
+  EXPECT_EQ(drag.Hint, u"Modifier le parent du contrôle Client"_qs);
+  DefinirFichePrincipale(principale);
+  struct Cas {
+    const QWidget* origine;
+    const QWidget* cible;
+    bool accepte;
+  };
+  for (const Cas& c : {Cas{e.f.deborde, e.f.conteneur, true}, Cas{e.f.deborde, e.libelle, false},
+                       Cas{e.f.conteneur, e.f.client, false}, Cas{e.f.conteneur, e.f.conteneur, false}})
+    EXPECT_EQ(fiche.AccepteDepot(e.Noeud(c.origine), e.Noeud(c.cible)), c.accepte)
+        << c.origine->objectName().toStdString() << " > " << c.cible->objectName().toStdString();
+  EXPECT_TRUE(fiche.TVControls()->GetNoeud(e.Noeud(e.libelle)).ActionDrop.EstVide());
+
+  // The drop gives the widget its new parent, inside the target's node.
+  TypeNodeInfo origine{e.Noeud(e.f.deborde), fiche.TVControls()->GetNoeud(e.Noeud(e.f.deborde))};
+  TypeNodeInfo destination{e.Noeud(e.f.conteneur), fiche.TVControls()->GetNoeud(e.Noeud(e.f.conteneur))};
+  TypeDropKind genre = TypeDropKind::dkUp;
+  bool accepter = false;
+  fiche.TVControls()->OnTVDropInfos(fiche.TVControls(), nullptr, dtiExchangePos, origine, destination, genre, accepter);
+  EXPECT_TRUE(accepter);
+  EXPECT_EQ(genre, TypeDropKind::dkInside);
+  EXPECT_EQ(e.f.deborde->parentWidget(), e.f.conteneur);
+  EXPECT_FALSE(e.f.deborde->isHidden());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/controls/saisie_en_place.h"
 #include "ui/drawing/couleurs_skin.h"
+#include "ui/html/document_html.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -436,6 +437,46 @@ TEST(Arbre, TitreDuCheminSurArbreVide) {
   arbre.SetShowNodePath(false);
   EXPECT_EQ(arbre.FixedRows(), 0);
   EXPECT_EQ(arbre.Liste()->RowDeLigne(arbre.NumeroEnLigne(n)), 0);
+}
+
+TEST(Arbre, NoeudInitialiseEnHtml) {
+  TypeTreeNode noeud = Noeud(u"Ancien");
+  noeud.Checked = true;
+  noeud.GroupIndex = 4;
+  noeud.CustomSortIndex = 2;
+  noeud.NombreLignes = 3;
+  noeud.NumerosFils = {7};
+  noeud.LeftImageIndex = {1};
+  auto* objet = new TObject();
+  const QString source = u"<b>Bilan</b> de l&#39;année"_qs;
+  InitialiserHtml(noeud, source, objet);
+  // Cleared as Initialiser clears it, its caption in the document.
+  EXPECT_TRUE(noeud.Caption.isEmpty());
+  EXPECT_FALSE(noeud.Checked);
+  EXPECT_TRUE(noeud.Enabled);
+  EXPECT_EQ(noeud.NombreLignes, 1);
+  EXPECT_EQ(noeud.GroupIndex, -1);
+  EXPECT_EQ(noeud.CustomSortIndex, -1);
+  EXPECT_TRUE(noeud.NumerosFils.empty());
+  EXPECT_TRUE(noeud.LeftImageIndex.empty());
+  EXPECT_TRUE(noeud.ActionDrop.Contient(TypeActionDropElement::adMovePos));
+  EXPECT_FALSE(noeud.ActionDrop.Contient(TypeActionDropElement::adDropIn));
+  EXPECT_EQ(static_cast<TObject*>(noeud.Data), objet);
+  ASSERT_TRUE(noeud.HtmlDocument);
+  EXPECT_EQ(noeud.HtmlDocument->HTMLString(), source);
+  // Each node its own document.
+  TypeTreeNode autre;
+  InitialiserHtml(autre, u"Autre"_qs);
+  ASSERT_TRUE(autre.HtmlDocument);
+  EXPECT_NE(autre.HtmlDocument.get(), noeud.HtmlDocument.get());
+  EXPECT_EQ(static_cast<TObject*>(autre.Data), nullptr);
+
+  // The tree shows the document's text.
+  TOvTreeviewListe arbre;
+  arbre.resize(300, 200);
+  const Cardinal n = arbre.AjouterNoeud(0, noeud);
+  auto* colonne = static_cast<TInfoColonneTreeList*>(arbre.Liste()->GetColonneAffichee(0));
+  EXPECT_EQ(colonne->CheminNoeud(n, false), u"Bilan de l'année"_qs);
 }
 
 // Drag over a tree: a parent P with children A, B; below them Q holding C.
