@@ -15,6 +15,7 @@
 #include "testing/certificats_essai.h"
 #include "testing/information_application_essai.h"
 #include "testing/journal_evenements_essai.h"
+#include "testing/parametres_smtp_essai.h"
 #include "testing/pool_http_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "testing/serveur_smtp_scripte_essai.h"
@@ -91,21 +92,6 @@ class CourrierAssistance : public testing::Test {
   IPtr<IAttente> attente_ = Creer<TAttenteApplicationSansFenetre>();
   TRegistre registre_;
 };
-
-// A sender to localhost:port in clear, without authentication.
-TypeParametresSmtp SmtpBoucleLocale(uint16_t port) {
-  TypeParametresSmtp p{ComptesExpediteurParDefaut(), ConfigSmtpParDefaut()};
-  TypeInfoExpediteurSmtp info = InfoExpediteurParDefaut();
-  info.NomEtAdresse = CreerNomEtAdresseEMail(u"Jeanne"_qs, u"jeanne@lycee.fr"_qs);
-  info.Confirmes = true;
-  AjouterInfoExpediteur(p.ComptesExpediteur, info);
-  p.ConfigSmtp.NomServeur = u"localhost"_qs;
-  p.ConfigSmtp.PortTcpServeur = port;
-  p.ConfigSmtp.SansChiffrement = true;
-  p.ConfigSmtp.TimeOut = 10'000;
-  p.ConfigSmtp.Confirmes = true;
-  return p;
-}
 
 TypeTelephone Numero(const QString& indicatif, const QString& numero) {
   TypeTelephone t;
@@ -310,7 +296,9 @@ TEST_F(CourrierAssistance, VerificationsDeConnexion) {
   test::TServeurSmtpScripteEssai refusant;
   refusant.script.refus["EHLO"] = "554 Refus essai";
   refusant.script.refus["HELO"] = "554 Refus essai";
-  const auto vers = [&](uint16_t port) { return ParametresEmail(gestionnaire.get(), SmtpBoucleLocale(port)); };
+  const auto vers = [&](uint16_t port) {
+    return ParametresEmail(gestionnaire.get(), test::ParametresSmtpBoucleLocale(port));
+  };
   const QString echec = u"La connexion avec le serveur SMTP a échoué ("_qs;
   const QString completer = u").\r\nVeuillez compléter vos paramètres de connexion."_qs;
 
@@ -605,7 +593,9 @@ class EnvoiCourrierAssistance : public test::TPoolHttpEssai {
     IPtr<IPieceJointeCourrierAssistance> ecartee(Creer<TPieceJointeJournalEvenement>(source_.get()));
     ecartee->SetSelectionnee(false);
     c->PiecesJointes().append(ecartee);
-    c->parametres = [this] { return ParametresEmail(gestionnaire_.get(), SmtpBoucleLocale(smtp_.Port())); };
+    c->parametres = [this] {
+      return ParametresEmail(gestionnaire_.get(), test::ParametresSmtpBoucleLocale(smtp_.Port()));
+    };
     return c;
   }
 
