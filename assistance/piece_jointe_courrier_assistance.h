@@ -13,6 +13,7 @@
 // Main thread only.
 #pragma once
 
+#include "console/journal_evenements/assistance_journal.h"
 #include "contrats/source_journal_evenements.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
@@ -34,9 +35,11 @@ namespace orvane {
 OV_TEXTE_RESSOURCE(SLibelleJournalEvenements, "le journal d'évènements");
 OV_TEXTE_RESSOURCE(SNomFichierJournalEvenements, "JournalEvenements");
 
-class IPieceJointeCourrierAssistance : public virtual IInterface {
+// An attachment as the support mail sends it; the pages that know nothing
+// of the support mail hold it as IPieceJointeAssistance.
+class IPieceJointeCourrierAssistance : public IPieceJointeAssistance {
  public:
-  OV_INTERFACE(IPieceJointeCourrierAssistance, IInterface, "{2AF403BE-2F89-454F-AB1D-51F029C3070D}")
+  OV_INTERFACE(IPieceJointeCourrierAssistance, IPieceJointeAssistance, "{2AF403BE-2F89-454F-AB1D-51F029C3070D}")
   // The user wants it sent.
   virtual bool EstSelectionnee() = 0;
   virtual void SetSelectionnee(bool ASelectionnee) = 0;

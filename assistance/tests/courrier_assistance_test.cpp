@@ -4,6 +4,8 @@
 // SMTP peers of the loopback.
 #include "assistance/courrier_assistance.h"
 
+#include "assistance/courrier_assistance_utile.h"
+
 #include "application/parametres/options_orvane.h"
 #include "assistance/infos_orvane.h"
 #include "contrats/parametres_envoi_email.h"
@@ -672,6 +674,67 @@ TEST_F(EnvoiCourrierAssistance, ParSmtp) {
   ASSERT_EQ(courrier->erreurs, QList<bool>{true});
   EXPECT_TRUE(courrier->resultats.first().contains(u"Des e-mails n'ont pas pu être envoyés : 1/1"_qs))
       << courrier->resultats.first().toStdString();
+}
+
+// The whole dialogue: without windows nothing is asked nor sent; a
+// cancelled form sends nothing but what was typed is remembered; a form
+// closed with "Envoyer" sends the request with the selected attachment.
+// The temporary folder goes with the dialogue every time.
+TEST_F(EnvoiCourrierAssistance, Lancer) {
+  service_.Repondeur([](const test::TypeRequeteHttpEssai& r) -> std::optional<test::TypeRouteHttpEssai> {
+    if (r.Verbe() == "POST") return test::TypeRouteHttpEssai{200, "OK", {}, R"({"Statut":0})"};
+    return test::TypeRouteHttpEssai{200, "OK", {}, R"({"Statut":0,"UploadStatus":0,"IdentifiantFichier":"id-1"})"};
+  });
+  identite_ = Creer<TIdentiteVelmo>(u"Velmo"_qs, TypeVersion{2025, 1}, FRANCE);
+  const struct {
+    const char* nom;
+    bool fenetres;
+    bool envoyer;
+    bool attendu;
+    qsizetype requetes;
+  } cas[] = {
+      {"sans fenêtres", false, false, false, 0},
+      {"annulé", true, false, false, 0},
+      {"envoyé", true, true, true, 2},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const qsizetype dejaRecues = service_.Requetes().size();
+    QString dossier;
+    int32_t saisies = 0;
+    TypeEcransCourrierAssistance ecrans;
+    if (c.fenetres)
+      ecrans.Saisir = [&](TCourrierAssistanceUtile& courrier, TypeOptionBaseJointe option,
+                          IGestionnaireListeTokenSAV* gestionnaire, int32_t& nbJours) {
+        ++saisies;
+        EXPECT_EQ(option, objSansBaseJointe);
+        EXPECT_EQ(gestionnaire, nullptr);
+        dossier = courrier.RepertoireTempAssistance();
+        EXPECT_TRUE(QFileInfo(dossier).isDir());
+        courrier.SetNomExpediteur(u"Jeanne "_qs + QString::fromUtf8(c.nom));
+        courrier.SetEmailContact(u"sav@orvane.fr"_qs);
+        courrier.SetAdresseExpediteur(u"jeanne@lycee.fr"_qs);
+        courrier.Description() = QStringList{u"La sauvegarde échoue."_qs};
+        courrier.SetAvecBase(false);
+        nbJours = 7;
+        return c.envoyer;
+      };
+    const TypeEcransCourrierAssistance avant = InstallerEcransCourrierAssistance(ecrans);
+    const IPtr<IPieceJointeCourrierAssistance> journal(Creer<TPieceJointeJournalEvenement>(source_.get()));
+    const bool envoye = TCourrierAssistanceUtile::Lancer(identite_.get(), pool_.get(), attente_.get(), nullptr, nullptr,
+                                                         {journal}, objSansBaseJointe);
+    InstallerEcransCourrierAssistance(avant);
+    EXPECT_EQ(envoye, c.attendu);
+    EXPECT_EQ(saisies, c.fenetres ? 1 : 0);
+    const QList<test::TypeRequeteHttpEssai> requetes = service_.Requetes().mid(dejaRecues);
+    ASSERT_EQ(requetes.size(), c.requetes);
+    if (c.requetes) EXPECT_EQ(requetes[0].Entete("X-Upload-Content-Name"), "JournalEvenements.xml");
+    if (!c.fenetres) continue;
+    EXPECT_FALSE(QFileInfo::exists(dossier));
+    TCourrierAssistanceUtile relu(identite_.get(), pool_.get(), attente_.get(), nullptr, {});
+    relu.Init();
+    EXPECT_EQ(relu.NomExpediteur(), u"Jeanne "_qs + QString::fromUtf8(c.nom));
+  }
 }
 
 }  // namespace
