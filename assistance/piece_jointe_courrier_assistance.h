@@ -28,7 +28,7 @@
 
 class QMenu;
 class QWidget;
-class QCheckBox;
+class QAbstractButton;
 
 namespace orvane {
 
@@ -79,7 +79,7 @@ class IPieceJointeInfosAccesBaseClient : public IPieceJointeCourrierAssistance {
 class ISelecteurUtilisateur : public virtual IInterface {
  public:
   OV_INTERFACE(ISelecteurUtilisateur, IInterface, "{6171B336-F39C-4C90-B710-065340C13DD4}")
-  virtual void Installer(QMenu* AMenu, QWidget* APanneauUtilisateurs, QCheckBox* AMoiMeme) = 0;
+  virtual void Installer(QMenu* AMenu, QWidget* APanneauUtilisateurs, QAbstractButton* AMoiMeme) = 0;
 };
 
 // The base a request is about: identity, versions, a protected copy and

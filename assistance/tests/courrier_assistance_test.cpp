@@ -8,6 +8,7 @@
 
 #include "application/parametres/options_orvane.h"
 #include "assistance/infos_orvane.h"
+#include "assistance/tests/info_base_essai.h"
 #include "contrats/parametres_envoi_email.h"
 #include "foundation/crypto/magasin_certificats.h"
 #include "foundation/systeme/attente_application.h"
@@ -678,7 +679,8 @@ TEST_F(EnvoiCourrierAssistance, ParSmtp) {
 
 // The whole dialogue: without windows nothing is asked nor sent; a
 // cancelled form sends nothing but what was typed is remembered; a form
-// closed with "Envoyer" sends the request with the selected attachment.
+// closed with "Envoyer" sends the request with the selected attachment and,
+// when a copy made in memory was asked, the base copy of the days chosen.
 // The temporary folder goes with the dialogue every time.
 TEST_F(EnvoiCourrierAssistance, Lancer) {
   service_.Repondeur([](const test::TypeRequeteHttpEssai& r) -> std::optional<test::TypeRouteHttpEssai> {
@@ -690,16 +692,24 @@ TEST_F(EnvoiCourrierAssistance, Lancer) {
     const char* nom;
     bool fenetres;
     bool envoyer;
+    TypeOptionBaseJointe option;
     bool attendu;
-    qsizetype requetes;
+    QList<QByteArray> fichiers;  // the uploads, in order
   } cas[] = {
-      {"sans fenêtres", false, false, false, 0},
-      {"annulé", true, false, false, 0},
-      {"envoyé", true, true, true, 2},
+      {"sans fenêtres", false, false, objSansBaseJointe, false, {}},
+      {"annulé", true, false, objSansBaseJointe, false, {}},
+      {"envoyé", true, true, objSansBaseJointe, true, {"JournalEvenements.xml"}},
+      {"envoyé avec la base",
+       true,
+       true,
+       objBaseJointeEnMemoire,
+       true,
+       {"Base_lycee_2024.zip", "JournalEvenements.xml"}},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
     const qsizetype dejaRecues = service_.Requetes().size();
+    const IPtr<test::TInfoBaseEssai> infos = Creer<test::TInfoBaseEssai>();
     QString dossier;
     int32_t saisies = 0;
     TypeEcransCourrierAssistance ecrans;
@@ -707,7 +717,8 @@ TEST_F(EnvoiCourrierAssistance, Lancer) {
       ecrans.Saisir = [&](TCourrierAssistanceUtile& courrier, TypeOptionBaseJointe option,
                           IGestionnaireListeTokenSAV* gestionnaire, int32_t& nbJours) {
         ++saisies;
-        EXPECT_EQ(option, objSansBaseJointe);
+        EXPECT_EQ(option, c.option);
+        EXPECT_EQ(courrier.EnvoiBaseMemoire(), c.option == objBaseJointeEnMemoire);
         EXPECT_EQ(gestionnaire, nullptr);
         dossier = courrier.RepertoireTempAssistance();
         EXPECT_TRUE(QFileInfo(dossier).isDir());
@@ -715,20 +726,26 @@ TEST_F(EnvoiCourrierAssistance, Lancer) {
         courrier.SetEmailContact(u"sav@orvane.fr"_qs);
         courrier.SetAdresseExpediteur(u"jeanne@lycee.fr"_qs);
         courrier.Description() = QStringList{u"La sauvegarde échoue."_qs};
-        courrier.SetAvecBase(false);
-        nbJours = 7;
+        courrier.SetAvecBase(c.option != objSansBaseJointe);
+        nbJours = 3;
         return c.envoyer;
       };
     const TypeEcransCourrierAssistance avant = InstallerEcransCourrierAssistance(ecrans);
     const IPtr<IPieceJointeCourrierAssistance> journal(Creer<TPieceJointeJournalEvenement>(source_.get()));
-    const bool envoye = TCourrierAssistanceUtile::Lancer(identite_.get(), pool_.get(), attente_.get(), nullptr, nullptr,
-                                                         {journal}, objSansBaseJointe);
+    const bool envoye = TCourrierAssistanceUtile::Lancer(identite_.get(), pool_.get(), attente_.get(),
+                                                         c.option == objSansBaseJointe ? nullptr : infos.get(), nullptr,
+                                                         {journal}, c.option);
     InstallerEcransCourrierAssistance(avant);
     EXPECT_EQ(envoye, c.attendu);
     EXPECT_EQ(saisies, c.fenetres ? 1 : 0);
     const QList<test::TypeRequeteHttpEssai> requetes = service_.Requetes().mid(dejaRecues);
-    ASSERT_EQ(requetes.size(), c.requetes);
-    if (c.requetes) EXPECT_EQ(requetes[0].Entete("X-Upload-Content-Name"), "JournalEvenements.xml");
+    ASSERT_EQ(requetes.size(), c.fichiers.size() + (c.attendu ? 1 : 0));
+    for (qsizetype i = 0; i < c.fichiers.size(); ++i)
+      EXPECT_EQ(requetes[i].Entete("X-Upload-Content-Name"), c.fichiers[i]);
+    if (c.option == objBaseJointeEnMemoire) {
+      EXPECT_EQ(requetes[0].corps, infos->octets);
+      EXPECT_EQ(infos->copies, QStringList{u"memoire 3"_qs});
+    }
     if (!c.fenetres) continue;
     EXPECT_FALSE(QFileInfo::exists(dossier));
     TCourrierAssistanceUtile relu(identite_.get(), pool_.get(), attente_.get(), nullptr, {});
