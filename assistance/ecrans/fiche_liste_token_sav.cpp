@@ -2,6 +2,7 @@
 
 #include "foundation/values/dates.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
+#include "ui/forms/fiches/placement_fiche.h"
 #include "ui/lists/skin_liste.h"
 
 #include <QAction>
@@ -106,9 +107,15 @@ TFicheListeTokenSAV::~TFicheListeTokenSAV() {
 void TFicheListeTokenSAV::showEvent(QShowEvent* evenement) {
   TOvSkinForm::showEvent(evenement);
   if (std::exchange(FRemplie, true)) return;
+  RestaurerPlacementFiche(this, {}, QString(), 1);
   if (FGestionnaire) FGestionnaire->RemplirTable(FTableAff);
   FTableAff->RemettreCompteursAZero();
   Rafraichir();
+}
+
+void TFicheListeTokenSAV::done(int resultat) {
+  SauverPlacementFiche(this, {}, QString());
+  TOvSkinForm::done(resultat);
 }
 
 void TFicheListeTokenSAV::ListeTokenSAVSurTrierColonnes() {

@@ -71,7 +71,10 @@ class TFicheListeTokenSAV : public TOvSkinForm {
   QAction* ActionSupprimerSelection;
 
  protected:
+  // The saved placement restored, the table filled by the manager, once.
   void showEvent(QShowEvent* evenement) override;
+  // The placement saved, whatever the result.
+  void done(int resultat) override;
 
  private:
   void ListeTokenSAVSurTrierColonnes();
