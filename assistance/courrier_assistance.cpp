@@ -15,6 +15,7 @@
 #include "foundation/text/echappements.h"
 #include "foundation/text/entites_html_par_defaut.h"
 #include "mail/courrier_html.h"
+#include "mail/demande_parametres_internet.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -41,11 +42,6 @@ constexpr char16_t kTelephoneDirect[] = u"TelephoneDirect";
 
 QString T(const char16_t* texte) { return QString::fromUtf16(texte); }
 QString Booleen(bool valeur) { return valeur ? u"1"_qs : u"0"_qs; }
-
-// The e-mail settings store's own operations.
-TStockageParametresInternet* Stockage(IStockageParametresInternet* stockage) {
-  return dynamic_cast<TStockageParametresInternet*>(stockage);
-}
 
 // An error, or a result holding one: a test without mail counts no failed
 // mail, its conversation's failure is only a sub-result.
@@ -339,14 +335,18 @@ bool TCourrierAssistance::TestConnectionInternet(const TypeParametresEmail& APar
 }
 
 TypeParametresEmail TCourrierAssistance::LireParametresEmail() {
-  TStockageParametresInternet* stockage = Stockage(FStockageParametresInternet.get());
-  if (!stockage) throw EAbort(SParametresEnvoiEmailsIncomplets.Charger());
-  return stockage->GetParametresEmail();
+  if (!FStockageParametresInternet) throw EAbort(SParametresEnvoiEmailsIncomplets.Charger());
+  return ObtenirParametresEmail();
 }
 
 QString TCourrierAssistance::LireAdresseExpediteurSmtp() {
-  TStockageParametresInternet* stockage = Stockage(FStockageParametresInternet.get());
-  return stockage ? stockage->GetInfoExpediteur().NomEtAdresse.Adresse : QString();
+  return FStockageParametresInternet ? FStockageParametresInternet->GetInfoExpediteur().NomEtAdresse.Adresse
+                                     : QString();
+}
+
+bool TCourrierAssistance::EditerParametresEmail() {
+  return FStockageParametresInternet &&
+         TDemandeParametresInternet::EditerParametres(FStockageParametresInternet.get(), false, nullptr);
 }
 
 bool TCourrierAssistance::VerifierAccesInternet() {

@@ -220,14 +220,15 @@ class TCourrierAssistance {
   QString EcrireCopieBase(const QString& ANom, const QByteArray& AOctets);
 
  protected:
-  // The sending components of the stored e-mail settings; raises EAbort
-  // when they are incomplete (the store's own check).
+  // The sending components of the stored e-mail settings, the editor
+  // opened first when they are incomplete; raises EAbort when the user
+  // gives up or there is no store.
   virtual TypeParametresEmail LireParametresEmail();
   // The sender's address of the stored SMTP settings; empty without a store.
   virtual QString LireAdresseExpediteurSmtp();
-  // Opens the e-mail settings editor; true when the user confirms. Without
-  // windows nobody confirms.
-  virtual bool EditerParametresEmail() { return false; }
+  // Opens the store's e-mail settings editor; true when the user confirms.
+  // Without a store or an editor nobody confirms.
+  virtual bool EditerParametresEmail();
   // The Internet access test of the web service's way out.
   virtual bool VerifierAccesInternet();
   // Shows an information without title.
@@ -238,6 +239,8 @@ class TCourrierAssistance {
   virtual IPtr<IProgression> NouvelleProgression(const QString& ATexte);
 
   IInformationApplication* InformationApplication() const { return FInformationApplication.get(); }
+  ISessionsClientsHttp* SessionsHttp() const { return FSessionsHttp.get(); }
+  IAttente* Attente() const { return FAttente.get(); }
   const TypeVersion& VersionLogiciel() const { return FVersionLogiciel; }
   bool AvecVersionBase() const { return FAvecVersionBase; }
   const TypeVersion& VersionBase() const { return FVersionBase; }

@@ -4,7 +4,46 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace orvane {
+
+namespace {
+
+TypeEcransCourrierAssistance& Ecrans() {
+  static TypeEcransCourrierAssistance ecrans;
+  return ecrans;
+}
+
+}  // namespace
+
+TypeEcransCourrierAssistance InstallerEcransCourrierAssistance(TypeEcransCourrierAssistance AEcrans) {
+  return std::exchange(Ecrans(), std::move(AEcrans));
+}
+
+bool TCourrierAssistanceUtile::Lancer(IInformationApplication* AInformationApplication,
+                                      ISessionsClientsHttp* ASessionsHttp, IAttente* AAttente,
+                                      IInfoBasePourEnvoiAssistance* AInfoBasePourAssistance,
+                                      IGestionnaireListeTokenSAV* AGestionnaireListeToken,
+                                      const TypePiecesJointesCourrierAssistance& APiecesJointes,
+                                      TypeOptionBaseJointe AOptionBaseJointe) {
+  const auto saisir = Ecrans().Saisir;
+  if (!saisir) return false;
+  TCourrierAssistanceUtile courrier(AInformationApplication, ASessionsHttp, AAttente, AInfoBasePourAssistance,
+                                    APiecesJointes);
+  courrier.Init();
+  const bool enMemoire = AOptionBaseJointe == objBaseJointeEnMemoire;
+  if (enMemoire) courrier.SetEnvoiBaseMemoire(true);
+  int32_t nbJours = 0;
+  if (!saisir(courrier, AOptionBaseJointe, AGestionnaireListeToken, nbJours)) return false;
+  if (courrier.AvecBase()) courrier.PreparerCopieBase(enMemoire, nbJours);
+  return courrier.EnvoyerMailAssistance();
+}
+
+bool TCourrierAssistanceUtile::VerifierAccesInternet() {
+  const auto verifier = Ecrans().VerifierAccesInternet;
+  return verifier ? verifier(SessionsHttp(), Attente()) : TCourrierAssistance::VerifierAccesInternet();
+}
 
 TCourrierAssistanceUtile::TCourrierAssistanceUtile(IInformationApplication* AInformationApplication,
                                                    ISessionsClientsHttp* ASessionsHttp, IAttente* AAttente,
@@ -64,6 +103,27 @@ void TCourrierAssistanceUtile::PreparerCopieBase(bool AEnMemoire, int32_t ANbJou
   }
   if (Progession()) Progession()->Masquer();
   if (copie && !octets.isEmpty()) EcrireCopieBase(NomCopieBase(NomBase()), octets);
+}
+
+IPtr<IPieceJointeAssistance> TLanceurCourrierAssistance::PieceJointeJournalEvenement(
+    ISourceJournalEvenements* ASource) {
+  return IPtr<IPieceJointeAssistance>(Creer<TPieceJointeJournalEvenement>(ASource));
+}
+
+bool TLanceurCourrierAssistance::Lancer(IInformationApplication* AInformationApplication, IInterface* ASessionsHttp,
+                                        IInterface* AAttente,
+                                        const TypeTableauPiecesJointesAssistance& APiecesJointes) {
+  const IPtr<ISessionsClientsHttp> sessions = Interroger<ISessionsClientsHttp>(ASessionsHttp);
+  const IPtr<IAttente> attente = Interroger<IAttente>(AAttente);
+  TypePiecesJointesCourrierAssistance pieces;
+  for (const IPtr<IPieceJointeAssistance>& piece : APiecesJointes)
+    if (IPtr<IPieceJointeCourrierAssistance> pj = Interroger<IPieceJointeCourrierAssistance>(piece)) pieces.append(pj);
+  return TCourrierAssistanceUtile::Lancer(AInformationApplication, sessions.get(), attente.get(), nullptr, nullptr,
+                                          pieces, objSansBaseJointe);
+}
+
+bool TLanceurCourrierAssistance::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<ICourrierAssistanceUtile>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
 }  // namespace orvane

@@ -1,20 +1,23 @@
 // The support mail as the console uses it: its identity taken from the
 // base the request is about, its optional attachments, a protected copy
 // of the base prepared on demand and a progress display while it sends.
+// Lancer runs the whole dialogue through the windows that the graphical
+// program installs (InstallerEcransCourrierAssistance); the event-journal
+// page reaches it through ICourrierAssistanceUtile in the registry.
 //
-//   TCourrierAssistanceUtile courrier(identite, sessions, attente, infosBase, {journal});
-//   courrier.Init();
-//   courrier.SetAvecBase(true);
-//   courrier.PreparerCopieBase(false, 7);
-//   courrier.EnvoyerMailAssistance();
+//   if (TCourrierAssistanceUtile::Lancer(identite, sessions, attente, nullptr, nullptr, {journal},
+//                                        objSansBaseJointe)) ...   // the request went
 //
 // Main thread only.
 #pragma once
 
 #include "assistance/courrier_assistance.h"
+#include "assistance/gestionnaire_liste_token_sav.h"
 #include "assistance/piece_jointe_courrier_assistance.h"
+#include "console/journal_evenements/assistance_journal.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace orvane {
 
@@ -29,8 +32,35 @@ enum TypeOptionBaseJointe : uint8_t {
   objBaseJointeEnMemoire,
 };
 
+class TCourrierAssistanceUtile;
+
+// The windows of the support dialogue (main thread only).
+struct TypeEcransCourrierAssistance {
+  // Shows the support form modally on the mail, which it edits directly;
+  // true when it closed with "Envoyer", ANbJours then holding the number of
+  // days the base copy stays readable.
+  std::function<bool(TCourrierAssistanceUtile& ACourrier, TypeOptionBaseJointe AOptionBaseJointe,
+                     IGestionnaireListeTokenSAV* AGestionnaireListeToken, int32_t& ANbJours)>
+      Saisir;
+  // The Internet check of the web service's way out, which explains a
+  // failure and lets the user fix the HTTP configuration.
+  std::function<bool(ISessionsClientsHttp* ASessionsHttp, IAttente* AAttente)> VerifierAccesInternet;
+};
+// Installs the windows; returns the previous ones.
+TypeEcransCourrierAssistance InstallerEcransCourrierAssistance(TypeEcransCourrierAssistance AEcrans);
+
 class TCourrierAssistanceUtile : public TCourrierAssistance {
  public:
+  // Runs the dialogue: the support mail built and initialised, the form
+  // shown; once it closes with "Envoyer", the base copy prepared when asked
+  // and the request sent. True when it went; false when cancelled (what
+  // was typed stays remembered) or without installed windows. The
+  // temporary folder goes with the mail, also when an exception leaves.
+  static bool Lancer(IInformationApplication* AInformationApplication, ISessionsClientsHttp* ASessionsHttp,
+                     IAttente* AAttente, IInfoBasePourEnvoiAssistance* AInfoBasePourAssistance,
+                     IGestionnaireListeTokenSAV* AGestionnaireListeToken,
+                     const TypePiecesJointesCourrierAssistance& APiecesJointes, TypeOptionBaseJointe AOptionBaseJointe);
+
   // The program's sending strategy; the attachments kept in their order.
   TCourrierAssistanceUtile(IInformationApplication* AInformationApplication, ISessionsClientsHttp* ASessionsHttp,
                            IAttente* AAttente, IInfoBasePourEnvoiAssistance* AInfoBasePourAssistance,
@@ -55,8 +85,27 @@ class TCourrierAssistanceUtile : public TCourrierAssistance {
   // The name of the base copy file of a base.
   static QString NomCopieBase(const QString& ANomBase);
 
+ protected:
+  // The installed windows' check; the parent's silent test without them.
+  bool VerifierAccesInternet() override;
+
  private:
   IPtr<IInfoBasePourEnvoiAssistance> FInfoBasePourAssistance;
+};
+
+// The support dialogue as the event-journal page reaches it through the
+// registry (ICourrierAssistanceUtile): its attachments are the support
+// mail's, without base and without token manager.
+class TLanceurCourrierAssistance : public TObjetInterfacable, public ICourrierAssistanceUtile {
+ public:
+  TLanceurCourrierAssistance() : TObjetInterfacable(true) {}
+  IPtr<IPieceJointeAssistance> PieceJointeJournalEvenement(ISourceJournalEvenements* ASource) override;
+  // Attachments that are not the support mail's are left out.
+  bool Lancer(IInformationApplication* AInformationApplication, IInterface* ASessionsHttp, IInterface* AAttente,
+              const TypeTableauPiecesJointesAssistance& APiecesJointes) override;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override;
 };
 
 }  // namespace orvane

@@ -1,6 +1,7 @@
 #include "assistance/gestion_rapport_erreur_app_graphique.h"
 
 #include "application/parametres/options_orvane.h"
+#include "assistance/courrier_assistance_utile.h"
 #include "assistance/infos_orvane.h"
 #include "assistance/service_rapport_erreur.h"
 #include "foundation/base/exceptions.h"
@@ -197,6 +198,9 @@ void InstallerCreationsAssistance(TypeCreationsServicesConsole& creations) {
     return Creer<TGestionRapportErreurAppGraphique>();
   };
   creations.AssistanceAPropos = []() -> IPtr<IAssistanceAPropos> { return Creer<TAssistanceAPropos>(); };
+  creations.CourrierAssistanceUtile = []() -> IPtr<IInterface> {
+    return IPtr<ICourrierAssistanceUtile>(Creer<TLanceurCourrierAssistance>());
+  };
 }
 
 }  // namespace orvane

@@ -13,6 +13,7 @@
 // Main thread only.
 #pragma once
 
+#include "console/journal_evenements/assistance_journal.h"
 #include "contrats/source_journal_evenements.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
@@ -27,16 +28,18 @@
 
 class QMenu;
 class QWidget;
-class QCheckBox;
+class QAbstractButton;
 
 namespace orvane {
 
 OV_TEXTE_RESSOURCE(SLibelleJournalEvenements, "le journal d'évènements");
 OV_TEXTE_RESSOURCE(SNomFichierJournalEvenements, "JournalEvenements");
 
-class IPieceJointeCourrierAssistance : public virtual IInterface {
+// An attachment as the support mail sends it; the pages that know nothing
+// of the support mail hold it as IPieceJointeAssistance.
+class IPieceJointeCourrierAssistance : public IPieceJointeAssistance {
  public:
-  OV_INTERFACE(IPieceJointeCourrierAssistance, IInterface, "{2AF403BE-2F89-454F-AB1D-51F029C3070D}")
+  OV_INTERFACE(IPieceJointeCourrierAssistance, IPieceJointeAssistance, "{2AF403BE-2F89-454F-AB1D-51F029C3070D}")
   // The user wants it sent.
   virtual bool EstSelectionnee() = 0;
   virtual void SetSelectionnee(bool ASelectionnee) = 0;
@@ -76,7 +79,7 @@ class IPieceJointeInfosAccesBaseClient : public IPieceJointeCourrierAssistance {
 class ISelecteurUtilisateur : public virtual IInterface {
  public:
   OV_INTERFACE(ISelecteurUtilisateur, IInterface, "{6171B336-F39C-4C90-B710-065340C13DD4}")
-  virtual void Installer(QMenu* AMenu, QWidget* APanneauUtilisateurs, QCheckBox* AMoiMeme) = 0;
+  virtual void Installer(QMenu* AMenu, QWidget* APanneauUtilisateurs, QAbstractButton* AMoiMeme) = 0;
 };
 
 // The base a request is about: identity, versions, a protected copy and

@@ -59,6 +59,9 @@ struct TypeCreationsServicesConsole {
   std::function<IPtr<IGestionRapportErreur>()> GestionRapportErreur;
   // The maker's contact record and legal notices of the About box.
   std::function<IPtr<IAssistanceAPropos>()> AssistanceAPropos;
+  // The support dialogue as the event-journal page starts it, registered
+  // under ICourrierAssistanceUtile.
+  std::function<IPtr<IInterface>()> CourrierAssistanceUtile;
   // The e-mail sending manager handed to the store while the console runs.
   std::function<IPtr<IGestionnaireMethodeEnvoiEMail>(IAttente* attente)> GestionnaireEnvoiEMail;
   // The remote file and folder choosers of a server: the remote half of

@@ -1,6 +1,7 @@
 #include "assistance/ecrans/assistance_a_propos_ecrans.h"
 
 #include "assistance/ecrans/ecrans_rapport_erreur.h"
+#include "assistance/ecrans/fiche_envoi_courrier_assistance.h"
 #include "assistance/ecrans/mentions_legales.h"
 #include "console/creations_services_console.h"
 
@@ -13,6 +14,7 @@ void TAssistanceAProposEcrans::AfficherMentionsLegales(int32_t mode, const QStri
 void InstallerCreationsAssistanceEcrans(TypeCreationsServicesConsole& creations) {
   creations.AssistanceAPropos = []() -> IPtr<IAssistanceAPropos> { return Creer<TAssistanceAProposEcrans>(); };
   InstallerEcransRapportErreur();
+  InstallerEcransCourrierAssistance(EcransCourrierAssistance());
 }
 
 }  // namespace orvane

@@ -21,7 +21,8 @@ class TAssistanceAProposEcrans : public TAssistanceAPropos {
   void AfficherMentionsLegales(int32_t mode, const QString& nomApplication) override;
 };
 
-// Makes the console's About-box assistance the one above.
+// Makes the console's About-box assistance the one above, and installs the
+// windows of the error reports and of the support dialogue.
 void InstallerCreationsAssistanceEcrans(TypeCreationsServicesConsole& creations);
 
 }  // namespace orvane

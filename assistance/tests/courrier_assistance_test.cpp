@@ -4,8 +4,11 @@
 // SMTP peers of the loopback.
 #include "assistance/courrier_assistance.h"
 
+#include "assistance/courrier_assistance_utile.h"
+
 #include "application/parametres/options_orvane.h"
 #include "assistance/infos_orvane.h"
+#include "assistance/tests/info_base_essai.h"
 #include "contrats/parametres_envoi_email.h"
 #include "foundation/crypto/magasin_certificats.h"
 #include "foundation/systeme/attente_application.h"
@@ -15,6 +18,7 @@
 #include "testing/certificats_essai.h"
 #include "testing/information_application_essai.h"
 #include "testing/journal_evenements_essai.h"
+#include "testing/parametres_smtp_essai.h"
 #include "testing/pool_http_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "testing/serveur_smtp_scripte_essai.h"
@@ -91,21 +95,6 @@ class CourrierAssistance : public testing::Test {
   IPtr<IAttente> attente_ = Creer<TAttenteApplicationSansFenetre>();
   TRegistre registre_;
 };
-
-// A sender to localhost:port in clear, without authentication.
-TypeParametresSmtp SmtpBoucleLocale(uint16_t port) {
-  TypeParametresSmtp p{ComptesExpediteurParDefaut(), ConfigSmtpParDefaut()};
-  TypeInfoExpediteurSmtp info = InfoExpediteurParDefaut();
-  info.NomEtAdresse = CreerNomEtAdresseEMail(u"Jeanne"_qs, u"jeanne@lycee.fr"_qs);
-  info.Confirmes = true;
-  AjouterInfoExpediteur(p.ComptesExpediteur, info);
-  p.ConfigSmtp.NomServeur = u"localhost"_qs;
-  p.ConfigSmtp.PortTcpServeur = port;
-  p.ConfigSmtp.SansChiffrement = true;
-  p.ConfigSmtp.TimeOut = 10'000;
-  p.ConfigSmtp.Confirmes = true;
-  return p;
-}
 
 TypeTelephone Numero(const QString& indicatif, const QString& numero) {
   TypeTelephone t;
@@ -310,7 +299,9 @@ TEST_F(CourrierAssistance, VerificationsDeConnexion) {
   test::TServeurSmtpScripteEssai refusant;
   refusant.script.refus["EHLO"] = "554 Refus essai";
   refusant.script.refus["HELO"] = "554 Refus essai";
-  const auto vers = [&](uint16_t port) { return ParametresEmail(gestionnaire.get(), SmtpBoucleLocale(port)); };
+  const auto vers = [&](uint16_t port) {
+    return ParametresEmail(gestionnaire.get(), test::ParametresSmtpBoucleLocale(port));
+  };
   const QString echec = u"La connexion avec le serveur SMTP a échoué ("_qs;
   const QString completer = u").\r\nVeuillez compléter vos paramètres de connexion."_qs;
 
@@ -605,7 +596,9 @@ class EnvoiCourrierAssistance : public test::TPoolHttpEssai {
     IPtr<IPieceJointeCourrierAssistance> ecartee(Creer<TPieceJointeJournalEvenement>(source_.get()));
     ecartee->SetSelectionnee(false);
     c->PiecesJointes().append(ecartee);
-    c->parametres = [this] { return ParametresEmail(gestionnaire_.get(), SmtpBoucleLocale(smtp_.Port())); };
+    c->parametres = [this] {
+      return ParametresEmail(gestionnaire_.get(), test::ParametresSmtpBoucleLocale(smtp_.Port()));
+    };
     return c;
   }
 
@@ -682,6 +675,83 @@ TEST_F(EnvoiCourrierAssistance, ParSmtp) {
   ASSERT_EQ(courrier->erreurs, QList<bool>{true});
   EXPECT_TRUE(courrier->resultats.first().contains(u"Des e-mails n'ont pas pu être envoyés : 1/1"_qs))
       << courrier->resultats.first().toStdString();
+}
+
+// The whole dialogue: without windows nothing is asked nor sent; a
+// cancelled form sends nothing but what was typed is remembered; a form
+// closed with "Envoyer" sends the request with the selected attachment and,
+// when a copy made in memory was asked, the base copy of the days chosen.
+// The temporary folder goes with the dialogue every time.
+TEST_F(EnvoiCourrierAssistance, Lancer) {
+  service_.Repondeur([](const test::TypeRequeteHttpEssai& r) -> std::optional<test::TypeRouteHttpEssai> {
+    if (r.Verbe() == "POST") return test::TypeRouteHttpEssai{200, "OK", {}, R"({"Statut":0})"};
+    return test::TypeRouteHttpEssai{200, "OK", {}, R"({"Statut":0,"UploadStatus":0,"IdentifiantFichier":"id-1"})"};
+  });
+  identite_ = Creer<TIdentiteVelmo>(u"Velmo"_qs, TypeVersion{2025, 1}, FRANCE);
+  const struct {
+    const char* nom;
+    bool fenetres;
+    bool envoyer;
+    TypeOptionBaseJointe option;
+    bool attendu;
+    QList<QByteArray> fichiers;  // the uploads, in order
+  } cas[] = {
+      {"sans fenêtres", false, false, objSansBaseJointe, false, {}},
+      {"annulé", true, false, objSansBaseJointe, false, {}},
+      {"envoyé", true, true, objSansBaseJointe, true, {"JournalEvenements.xml"}},
+      {"envoyé avec la base",
+       true,
+       true,
+       objBaseJointeEnMemoire,
+       true,
+       {"Base_lycee_2024.zip", "JournalEvenements.xml"}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const qsizetype dejaRecues = service_.Requetes().size();
+    const IPtr<test::TInfoBaseEssai> infos = Creer<test::TInfoBaseEssai>();
+    QString dossier;
+    int32_t saisies = 0;
+    TypeEcransCourrierAssistance ecrans;
+    if (c.fenetres)
+      ecrans.Saisir = [&](TCourrierAssistanceUtile& courrier, TypeOptionBaseJointe option,
+                          IGestionnaireListeTokenSAV* gestionnaire, int32_t& nbJours) {
+        ++saisies;
+        EXPECT_EQ(option, c.option);
+        EXPECT_EQ(courrier.EnvoiBaseMemoire(), c.option == objBaseJointeEnMemoire);
+        EXPECT_EQ(gestionnaire, nullptr);
+        dossier = courrier.RepertoireTempAssistance();
+        EXPECT_TRUE(QFileInfo(dossier).isDir());
+        courrier.SetNomExpediteur(u"Jeanne "_qs + QString::fromUtf8(c.nom));
+        courrier.SetEmailContact(u"sav@orvane.fr"_qs);
+        courrier.SetAdresseExpediteur(u"jeanne@lycee.fr"_qs);
+        courrier.Description() = QStringList{u"La sauvegarde échoue."_qs};
+        courrier.SetAvecBase(c.option != objSansBaseJointe);
+        nbJours = 3;
+        return c.envoyer;
+      };
+    const TypeEcransCourrierAssistance avant = InstallerEcransCourrierAssistance(ecrans);
+    const IPtr<IPieceJointeCourrierAssistance> journal(Creer<TPieceJointeJournalEvenement>(source_.get()));
+    const bool envoye = TCourrierAssistanceUtile::Lancer(identite_.get(), pool_.get(), attente_.get(),
+                                                         c.option == objSansBaseJointe ? nullptr : infos.get(), nullptr,
+                                                         {journal}, c.option);
+    InstallerEcransCourrierAssistance(avant);
+    EXPECT_EQ(envoye, c.attendu);
+    EXPECT_EQ(saisies, c.fenetres ? 1 : 0);
+    const QList<test::TypeRequeteHttpEssai> requetes = service_.Requetes().mid(dejaRecues);
+    ASSERT_EQ(requetes.size(), c.fichiers.size() + (c.attendu ? 1 : 0));
+    for (qsizetype i = 0; i < c.fichiers.size(); ++i)
+      EXPECT_EQ(requetes[i].Entete("X-Upload-Content-Name"), c.fichiers[i]);
+    if (c.option == objBaseJointeEnMemoire) {
+      EXPECT_EQ(requetes[0].corps, infos->octets);
+      EXPECT_EQ(infos->copies, QStringList{u"memoire 3"_qs});
+    }
+    if (!c.fenetres) continue;
+    EXPECT_FALSE(QFileInfo::exists(dossier));
+    TCourrierAssistanceUtile relu(identite_.get(), pool_.get(), attente_.get(), nullptr, {});
+    relu.Init();
+    EXPECT_EQ(relu.NomExpediteur(), u"Jeanne "_qs + QString::fromUtf8(c.nom));
+  }
 }
 
 }  // namespace

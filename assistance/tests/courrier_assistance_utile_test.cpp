@@ -3,6 +3,7 @@
 // base copy prepared from the base information.
 #include "assistance/courrier_assistance_utile.h"
 
+#include "assistance/tests/info_base_essai.h"
 #include "foundation/systeme/attente_application.h"
 #include "testing/information_application_essai.h"
 #include "testing/racines_temporaires_essai.h"
@@ -15,49 +16,6 @@
 
 namespace orvane {
 namespace {
-
-// A base information whose answers the test sets; the copies asked noted.
-class TInfoBaseEssai : public TObjetInterfacable, public IInfoBasePourEnvoiAssistance {
- public:
-  TInfoBaseEssai() : TObjetInterfacable(true) {}
-  bool EstBaseEnService() override { return enService; }
-  QString GetNomBase() override { return nomBase; }
-  TypeVersion GetVersionBase() override { return version; }
-  QString NomEtablissementBase() override { return u"Lycée « Jean Moulin »"_qs; }
-  QString RneEtablissementBase() override { return u"0690001A"_qs; }
-  QString TexteTypeDeVersion() override { return u"Réseau"_qs; }
-  QString NumeroClientBase() override { return u"C-42"_qs; }
-  bool EstHebergee() override { return true; }
-  bool CopieBaseEnMemoire(int32_t ANbJours, const QString&, QByteArray& AOctets) override {
-    copies << u"memoire %1"_qs.arg(ANbJours);
-    AOctets = octets;
-    return reussite;
-  }
-  bool CopieBaseFichier(int32_t ANbJours, const QString& ANomBase, const QString&, bool AAvecJournal,
-                        QByteArray& AOctets) override {
-    copies << u"fichier %1 %2%3"_qs.arg(ANbJours).arg(ANomBase, AAvecJournal ? u" journal"_qs : QString());
-    AOctets = octets;
-    return reussite;
-  }
-  void ParametresRechercheBase(QString& AExtension, QString& AEmplacementParDefaut, QString& AFiltre) override {
-    AExtension = u".velmo"_qs;
-    AEmplacementParDefaut = u"/bases"_qs;
-    AFiltre = u"Bases Velmo|*.velmo"_qs;
-  }
-
-  bool enService = true;
-  QString nomBase = u"C:\\Bases\\Base lycee 2024.velmo"_qs;
-  TypeVersion version{2025, 1, 0, 3};
-  QByteArray octets = "PK\x03\x04";
-  bool reussite = true;
-  QStringList copies;
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IInfoBasePourEnvoiAssistance>(this, iid, objet) ||
-           TObjetInterfacable::GetInterface(iid, objet);
-  }
-};
 
 class CourrierAssistanceUtile : public testing::Test {
  protected:
@@ -73,7 +31,7 @@ class CourrierAssistanceUtile : public testing::Test {
       Creer<test::TInformationApplicationTemoin>(u"Velmo"_qs, TypeVersion{2025, 1}, FRANCE);
   test::TSessionsClientsHttpEssai sessions_;
   IPtr<IAttente> attente_ = Creer<TAttenteApplicationSansFenetre>();
-  IPtr<TInfoBaseEssai> infos_ = Creer<TInfoBaseEssai>();
+  IPtr<test::TInfoBaseEssai> infos_ = Creer<test::TInfoBaseEssai>();
 };
 
 TEST_F(CourrierAssistanceUtile, IdentiteDepuisLaBase) {
@@ -152,6 +110,39 @@ TEST_F(CourrierAssistanceUtile, CopieDeLaBase) {
     EXPECT_EQ(f.readAll(), infos_->octets);
     EXPECT_TRUE(courrier->NomFichierZip().startsWith(courrier->RepertoireTempAssistance() + u'/'));
   }
+}
+
+// The event-journal page's way in: its journal attachment reaches the
+// support mail as itself; an attachment that is not the support mail's is
+// left out.
+TEST_F(CourrierAssistanceUtile, LanceurDuJournal) {
+  class TAutrePiece : public TObjetInterfacable, public IPieceJointeAssistance {
+   public:
+    TAutrePiece() : TObjetInterfacable(true) {}
+
+   protected:
+    bool GetInterface(const TGUID& iid, void** objet) override {
+      return RepondreInterfaces<IPieceJointeAssistance>(this, iid, objet) ||
+             TObjetInterfacable::GetInterface(iid, objet);
+    }
+  };
+  TypePiecesJointesCourrierAssistance recues;
+  TypeEcransCourrierAssistance ecrans;
+  ecrans.Saisir = [&](TCourrierAssistanceUtile& courrier, TypeOptionBaseJointe option, IGestionnaireListeTokenSAV*,
+                      int32_t&) {
+    EXPECT_EQ(option, objSansBaseJointe);
+    recues = courrier.PiecesJointes();
+    return false;
+  };
+  const TypeEcransCourrierAssistance avant = InstallerEcransCourrierAssistance(ecrans);
+  const IPtr<ICourrierAssistanceUtile> lanceur(Creer<TLanceurCourrierAssistance>());
+  const IPtr<IPieceJointeAssistance> journal = lanceur->PieceJointeJournalEvenement(nullptr);
+  const IPtr<IPieceJointeAssistance> autre(Creer<TAutrePiece>());
+  EXPECT_FALSE(lanceur->Lancer(identite_.get(), nullptr, attente_.get(), {autre, journal}));
+  InstallerEcransCourrierAssistance(avant);
+  ASSERT_EQ(recues.size(), 1);
+  EXPECT_EQ(recues[0].get(), Interroger<IPieceJointeCourrierAssistance>(journal).get());
+  EXPECT_EQ(recues[0]->GetNomFichier(), u"JournalEvenements.xml"_qs);
 }
 
 }  // namespace

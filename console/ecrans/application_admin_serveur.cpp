@@ -11,6 +11,7 @@
 #include "application/services/services_diagnostics.h"
 #include "communication/curseur_ecran.h"
 #include "console/admin_serveur_journal_evenement.h"
+#include "console/journal_evenements/assistance_journal.h"
 #include "console/creations_services_console.h"
 #include "console/declarations_classes_console.h"
 #include "console/ecrans/dialogues_authentification_ecran.h"
@@ -206,6 +207,8 @@ void TApplicationAdminServeur::Initialiser() {
                        Creer<TVerrouillageAdminASIU>(gestion.get(), FParametresConsole.get())));
   if (creations.GestionRapportErreur) AjouterExtension(IGestionRapportErreur::IID, creations.GestionRapportErreur());
   if (creations.AssistanceAPropos) AjouterExtension(IAssistanceAPropos::IID, creations.AssistanceAPropos());
+  if (creations.CourrierAssistanceUtile)
+    AjouterExtension(ICourrierAssistanceUtile::IID, creations.CourrierAssistanceUtile());
   if (const TypeCreationsDiagnostics& diagnostics = CreationsDiagnostics(); diagnostics.MenuOrvane)
     AjouterExtension(IMenuOrvane::IID, diagnostics.MenuOrvane());
   // The file choosers of servers: the local dialogs here, the remote ones by their maker.
@@ -222,6 +225,7 @@ void TApplicationAdminServeur::Finaliser() {
   for (auto guid = enregistrements.rbegin(); guid != enregistrements.rend(); ++guid)
     SansException(qPrintable(guid->ToString()), [this, guid] { SupprimerExtension(*guid); });
   SansException("saisie des libellés", [this] { SupprimerExtension(ISaisieLibellesServeur::IID); });
+  SansException("courrier d'assistance", [this] { SupprimerExtension(ICourrierAssistanceUtile::IID); });
   SansException("dialogues d'authentification", [this] { SupprimerExtension(IDialoguesAuthentification::IID); });
   SansException("éditeur des options dynamiques", [this] { SupprimerExtension(IEditeurOptionsDynamiques::IID); });
   FParametresConsole = nullptr;

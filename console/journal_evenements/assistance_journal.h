@@ -1,7 +1,7 @@
 // What the journal viewer uses of the support service: a mail to the maker's
 // support carrying the journal as an attachment. The support subsystem
-// registers ICourrierAssistanceUtile in the interface registry; until it
-// does, the viewer keeps its support button hidden.
+// registers ICourrierAssistanceUtile in the interface registry; where it
+// does not, the viewer keeps its support button hidden.
 //
 //   IPtr<ICourrierAssistanceUtile> courrier;
 //   if (TSingletonDictionnaireExtensions::TryGetExtension(courrier))
@@ -30,8 +30,9 @@ class ICourrierAssistanceUtile : public virtual IInterface {
   // An attachment holding the source's journal as XML.
   virtual IPtr<IPieceJointeAssistance> PieceJointeJournalEvenement(ISourceJournalEvenements* ASource) = 0;
   // Runs the send-to-support dialogue with the application identity, the
-  // HTTP sessions, the wait object of the calls and the attachments.
-  virtual void Lancer(IInformationApplication* AInformationApplication, IInterface* ASessionsHttp, IInterface* AAttente,
+  // HTTP sessions, the wait object of the calls and the attachments; true
+  // when the request went.
+  virtual bool Lancer(IInformationApplication* AInformationApplication, IInterface* ASessionsHttp, IInterface* AAttente,
                       const TypeTableauPiecesJointesAssistance& APiecesJointes) = 0;
 };
 

@@ -4,10 +4,10 @@
 #include "mail/demande_parametres_internet.h"
 
 #include "mail/stockage_parametres_internet_mail.h"
-#include "mail/tests/messages_essai.h"
-#include "mail/tests/parametres_smtp_essai.h"
 #include "mail/tests/strategies_en_memoire_essai.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
+#include "testing/messages_essai.h"
+#include "testing/parametres_smtp_essai.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 // guard asks the user.
 #include "mail/protection_envoi.h"
 
-#include "mail/tests/messages_essai.h"
 #include "application/messages/message_simple.h"
 #include "application/parametres/options_orvane.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
+#include "testing/messages_essai.h"
 
 #include <gtest/gtest.h>
 

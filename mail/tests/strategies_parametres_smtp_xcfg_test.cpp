@@ -1,10 +1,10 @@
 #include "mail/strategies_parametres_smtp_xcfg.h"
 
-#include "mail/tests/parametres_smtp_essai.h"
 #include "application/identite/dossiers_donnees.h"
 #include "foundation/values/instants.h"
 #include "platform/utilisateur.h"
 #include "serialisation/xml/utilitaires_xml.h"
+#include "testing/parametres_smtp_essai.h"
 #include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>

@@ -267,10 +267,11 @@ class TCourrierEssai : public TObjetInterfacable, public ICourrierAssistanceUtil
     source = ASource;
     return nullptr;
   }
-  void Lancer(IInformationApplication*, IInterface*, IInterface*,
+  bool Lancer(IInformationApplication*, IInterface*, IInterface*,
               const TypeTableauPiecesJointesAssistance& APiecesJointes) override {
     ++lancements;
     pieces = static_cast<int>(APiecesJointes.size());
+    return false;
   }
   ISourceJournalEvenements* source = nullptr;
   int lancements = 0;

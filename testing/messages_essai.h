@@ -1,5 +1,5 @@
-// A message service for the tests of the e-mail folder: what the code
-// shows the user is noted instead of shown.
+// A message service for the tests: what the code shows the user is noted
+// instead of shown.
 //
 //   const IPtr<test::TMessagesEssai> messages(Creer<test::TMessagesEssai>(kResultatOk));
 #pragma once
