@@ -10,6 +10,7 @@
 #include "foundation/crypto/magasin_certificats.h"
 #include "foundation/ecrans/dialogues_certificats.h"
 #include "foundation/network/verification_certificat_serveur.h"
+#include "foundation/services_application/information_application.h"
 #include "foundation/systeme/attente.h"
 #include "foundation/systeme/informations_systeme.h"
 #include "foundation/systeme/processus.h"
@@ -730,8 +731,74 @@ QWidget* TInstanciateurFrameASDelegationAuthentificationTremline::CreerFrame(QWi
       std::vector<TypeGenreEspace>{}, QString(), FParametres.Explication);
 }
 
+namespace {
+
+enum class GenreProduit { Velmo, Brelcam, Autre };
+
+GenreProduit GenreDe(TypeProduitOrvane produit) {
+  switch (produit) {
+    case TypeProduitOrvane::POV_VELMO: return GenreProduit::Velmo;
+    case TypeProduitOrvane::POV_BRELCAM:
+    case TypeProduitOrvane::POV_BRELCAMPRIM: return GenreProduit::Brelcam;
+    default: return GenreProduit::Autre;
+  }
+}
+
+// The anchor of a product: its own, the Brelcam one, or none.
+QString Ancre(GenreProduit genre, const char16_t* velmo, const char16_t* brelcam) {
+  switch (genre) {
+    case GenreProduit::Velmo: return QString::fromUtf16(velmo);
+    case GenreProduit::Brelcam: return QString::fromUtf16(brelcam);
+    case GenreProduit::Autre: break;
+  }
+  return QString();
+}
+
+TypeProduitOrvane ProduitDe(TGestionServeurAdministre* modele) {
+  IInformationApplication* information = modele ? modele->InformationApplication() : nullptr;
+  return information ? information->Produit() : TypeProduitOrvane::POV_NONASSIGNE;
+}
+
+}  // namespace
+
+TypeTableauContexteAideSaml AncresAideSaml(TypeProduitOrvane AProduit) {
+  const GenreProduit g = GenreDe(AProduit);
+  return {Ancre(g, u"MFicheAuthentificationServeurSamlVelmo", u"MFicheAuthentificationServeurSamlBRL"),
+          u"MFicheUrlServeurSaml"_qs, Ancre(g, u"MFicheUrlPubliqueSamlVelmo", u"MFicheUrlPubliqueSamlBRL"),
+          u"MFicheTelechargerMetadataSaml"_qs};
+}
+
+TypeTableauContexteAideWsFed AncresAideWsFed(TypeProduitOrvane AProduit) {
+  const GenreProduit g = GenreDe(AProduit);
+  return {Ancre(g, u"MFicheAuthentificationServeurAdfsVelmo", u"MFicheAuthentificationServeurAdfsBRL"),
+          u"MFicheUrlServeurAdfs"_qs, Ancre(g, u"MFicheUrlPubliqueAdfsVelmo", u"MFicheUrlPubliqueAdfsBRL"),
+          u"MFicheTelechargerMetadataAdfs"_qs};
+}
+
+const std::vector<TypeProfilUtilisateurCas>& ProfilsGroupesWsFed() {
+  using enum TypeProfilUtilisateurCas;
+  static const std::vector<TypeProfilUtilisateurCas> profils = {
+      pucProfesseurs, pucEleves, pucParents, pucMaitresDeStage, pucInspecteurs, pucPersonnelsAdministratifs};
+  return profils;
+}
+
+QStringList LibellesProfilsGroupesWsFed() {
+  return {SProfilEnseignants.Charger(),    SProfilEleves.Charger(),      SProfilParents.Charger(),
+          SProfilMaitresDeStage.Charger(), SProfilInspecteurs.Charger(), SProfilPersonnels.Charger()};
+}
+
 void InstallerEcransDelegationAuthentification() {
   InstallerDelegationAuthentification();
+  InstallerCreationFrameParametresDelegation(
+      daSAML, [](TFournisseurFrameParametresDelegation* frame, IFournisseurInformationDelegation* fournisseur) {
+        return new TFrameParametresClientSaml(frame->Modele(), frame->MonsieurFiche(), fournisseur,
+                                              AncresAideSaml(ProduitDe(frame->Modele())));
+      });
+  InstallerCreationFrameParametresDelegation(daWsFed, [](TFournisseurFrameParametresDelegation* frame,
+                                                         IFournisseurInformationDelegation* fournisseur) {
+    return new TFrameParametresClientWsFed(frame->Modele(), frame->MonsieurFiche(), fournisseur, ProfilsGroupesWsFed(),
+                                           LibellesProfilsGroupesWsFed(), AncresAideWsFed(ProduitDe(frame->Modele())));
+  });
   InstallerCreationInstanciateurPageDelegation([](const TypeParametresPageDelegation& parametres) {
     return IPtr<IInstanciateurFrameAS>(Creer<TInstanciateurFrameASDelegationAuthentificationTremline>(parametres));
   });

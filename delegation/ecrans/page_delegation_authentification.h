@@ -19,6 +19,7 @@
 #include "console/affichage_as.h"
 #include "console/gestion_serveur_administre_tremline.h"
 #include "delegation/delegations_authentification.h"
+#include "delegation/ecrans/frame_parametres_client_federation.h"
 #include "delegation/ecrans/page_delegation_authentification_contrat.h"
 #include "tables/table_affichage_liste.h"
 #include "ui/forms/fiches/cadre.h"
@@ -70,6 +71,12 @@ OV_TEXTE_RESSOURCE(SModeLoginInconnu, "Mode de login inconnu");
 OV_TEXTE_RESSOURCE(SModeAdministratifDelegation, "Mode administratif");
 OV_TEXTE_RESSOURCE(SModeEnseignantDelegation, "Mode enseignant");
 OV_TEXTE_RESSOURCE(SModeVieScolaireDelegation, "Mode vie scolaire");
+OV_TEXTE_RESSOURCE(SProfilEnseignants, "Enseignants");
+OV_TEXTE_RESSOURCE(SProfilEleves, "Élèves");
+OV_TEXTE_RESSOURCE(SProfilParents, "Parents");
+OV_TEXTE_RESSOURCE(SProfilMaitresDeStage, "Entreprise (Maîtres de stage)");
+OV_TEXTE_RESSOURCE(SProfilInspecteurs, "Académie (Inspecteurs pédagogiques)");
+OV_TEXTE_RESSOURCE(SProfilPersonnels, "Vie Scolaire ou Direction (Personnels)");
 
 // The help anchor of the certificate.
 inline constexpr char16_t kAncreAideCertificat[] = u"MFicheCertificatAdfs";
@@ -332,8 +339,16 @@ class TInstanciateurFrameASDelegationAuthentificationTremline : public TInstanci
   IPtr<IGestionCacheImages> FCacheImages;
 };
 
+// The help anchors of the SAML and WS-Federation screens for a product
+// (an empty anchor hides its button).
+TypeTableauContexteAideSaml AncresAideSaml(TypeProduitOrvane AProduit);
+TypeTableauContexteAideWsFed AncresAideWsFed(TypeProduitOrvane AProduit);
+// The user profiles whose group values the WS-Federation screen sets, with their labels.
+const std::vector<TypeProfilUtilisateurCas>& ProfilsGroupesWsFed();
+QStringList LibellesProfilsGroupesWsFed();
+
 // The delegation's places (InstallerDelegationAuthentification), then the
-// delegation page's own.
+// delegation page's own and the SAML and WS-Federation settings screens.
 void InstallerEcransDelegationAuthentification();
 
 }  // namespace orvane

@@ -186,6 +186,7 @@ class PageDelegation : public testing::Test {
     essai.reset();
     InstallerLanceurImportCertificatEleve({});
     InstallerCreationFrameParametresDelegation(daSAML, {});
+    InstallerCreationFrameParametresDelegation(daWsFed, {});
     for (uint8_t genre : {gdCas, gdWsFederation, gdSaml2}) InstallerCreationFournisseurDelegation(genre, {});
     InstallerCreationGestionnaire(gstDelegationsAuthentification, {});
     InstallerCreationInstanciateurPageDelegation({});
