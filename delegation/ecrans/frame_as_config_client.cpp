@@ -226,7 +226,7 @@ TFrameASConfigClientWsFed::TFrameASConfigClientWsFed(QWidget* AOwner,
   }
   grilleGroupes->setColumnStretch(1, 1);
   disposition->addWidget(FGrpGroupes, 1);
-  connect(FChkRechercheParIdentite, &QAbstractButton::clicked, this, [this] { chkRechercheParIdentiteClick(); });
+  FChkRechercheParIdentite->SurClic = [this] { chkRechercheParIdentiteClick(); };
   AppliquerActivation();
 }
 
@@ -238,7 +238,7 @@ void TFrameASConfigClientWsFed::SetLectureSeule(bool ALectureSeule) {
 void TFrameASConfigClientWsFed::AfficherParamAuthWsFed(const TypeParamAuthWsFed& AParam) {
   FParam = AParam;
   ConstruireClaims(AParam.Claims);
-  FChkRechercheParIdentite->setChecked(AParam.RechercheParIdentite);
+  FChkRechercheParIdentite->CocherSansOnClick(AParam.RechercheParIdentite);
   for (size_t a = 0; a < FEdits.size(); ++a)
     AfficherClaimDeUri(FEdits[a], AParam.NamespacesAttributs[static_cast<TypeAttributUtilisateurWsFed>(a)], false);
   for (size_t p = 0; p < FProfils.size(); ++p)
@@ -248,7 +248,7 @@ void TFrameASConfigClientWsFed::AfficherParamAuthWsFed(const TypeParamAuthWsFed&
 
 TypeParamAuthWsFed TFrameASConfigClientWsFed::LireParamAuthWsFed() const {
   TypeParamAuthWsFed param = FParam;
-  param.RechercheParIdentite = FChkRechercheParIdentite->isChecked();
+  param.RechercheParIdentite = FChkRechercheParIdentite->Checked();
   for (size_t a = 0; a < FEdits.size(); ++a)
     param.NamespacesAttributs[static_cast<TypeAttributUtilisateurWsFed>(a)] = UriDe(FEdits[a]);
   for (size_t p = 0; p < FProfils.size(); ++p)
@@ -266,7 +266,7 @@ void TFrameASConfigClientWsFed::BtnParcourirClick(int32_t ATag) {
 void TFrameASConfigClientWsFed::chkRechercheParIdentiteClick() { AppliquerActivation(); }
 
 void TFrameASConfigClientWsFed::AppliquerActivation() {
-  const bool identite = !FLectureSeule && FChkRechercheParIdentite->isChecked();
+  const bool identite = !FLectureSeule && FChkRechercheParIdentite->Checked();
   for (size_t a = 0; a < FEdits.size(); ++a) {
     const bool actif = a == Index(kIdentifiant) ? !FLectureSeule : identite;
     FLibelles[a]->setEnabled(actif);

@@ -211,7 +211,7 @@ TFrameParametresClientFederation::TFrameParametresClientFederation(TGestionServe
   FEditLoginDirect->hide();
   FRbToutLeTemps = new TOvRadioButton(direct);
   FRbToutLeTemps->setObjectName(u"rbToutLeTemps"_qs);
-  FRbToutLeTemps->setChecked(true);
+  FRbToutLeTemps->SetChecked(true);
   FRbPasDeReponse = new TOvRadioButton(direct);
   FRbPasDeReponse->setObjectName(u"rbPasDeReponse"_qs);
   for (TOvRadioButton* rb : {FRbToutLeTemps, FRbPasDeReponse}) {
@@ -241,7 +241,7 @@ TFrameParametresClientFederation::TFrameParametresClientFederation(TGestionServe
   FLblTelechargerMetadata->SetCaption(ATextes.TelechargerMetadata->Charger());
   FLabelNomDelegation->SetCaption(SNomDeLaDelegation.Charger());
 
-  connect(FChkLoginDirect, &QAbstractButton::clicked, this, [this] { chkLoginDirectClick(); });
+  FChkLoginDirect->SurClic = [this] { chkLoginDirectClick(); };
   connect(FBtnParametresIdentification, &QPushButton::clicked, this, [this] { btnParametresIdentificationClick(); });
   connect(FBtnTelechargerMetadata, &QPushButton::clicked, this, [this] { BtnTelechargerMetadataClick(); });
   connect(FBtnOK, &QPushButton::clicked, this, [this] {
@@ -290,20 +290,20 @@ void TFrameParametresClientFederation::Initialiser(bool ALectureSeule, const QSt
                                        FChkLoginDirect, FBoutonsAide[kContexteLoginDirect]})
     c->setEnabled(ecriture);
   FEditUrlService->setEnabled(ecriture);
-  for (TOvRadioButton* rb : {FRbToutLeTemps, FRbPasDeReponse}) rb->setEnabled(ecriture && FChkLoginDirect->isChecked());
+  for (TOvRadioButton* rb : {FRbToutLeTemps, FRbPasDeReponse}) rb->setEnabled(ecriture && FChkLoginDirect->Checked());
   FPnlTelechargerMetadata->setEnabled(ALectureSeule);
   MettreAJourAffichage();
 }
 
 void TFrameParametresClientFederation::AfficherValeurs(bool ALoginDirect, bool AToutLeTemps, bool APasDeReponse,
                                                        const QString& AUrlMetadata, const QString& AUrlLogin) {
-  FChkLoginDirect->setChecked(ALoginDirect);
+  FChkLoginDirect->CocherSansOnClick(ALoginDirect);
   // Radio buttons exclude each other: "Tout le temps" wins when both or neither hold.
   const bool pasDeReponse = APasDeReponse && !AToutLeTemps;
-  FRbToutLeTemps->setChecked(!pasDeReponse);
-  FRbPasDeReponse->setChecked(pasDeReponse);
+  FRbToutLeTemps->SetChecked(!pasDeReponse);
+  FRbPasDeReponse->SetChecked(pasDeReponse);
   for (TOvRadioButton* rb : {FRbToutLeTemps, FRbPasDeReponse})
-    rb->setEnabled(!FLectureSeule && FChkLoginDirect->isChecked());
+    rb->setEnabled(!FLectureSeule && FChkLoginDirect->Checked());
   FEditUrlServeur->setText(AUrlMetadata);
   FEdtUrlLogin->setText(AUrlLogin);
 }
@@ -348,7 +348,7 @@ void TFrameParametresClientFederation::SurErreur(TypeStatutContactServeur AStatu
 }
 
 void TFrameParametresClientFederation::chkLoginDirectClick() {
-  for (TOvRadioButton* rb : {FRbToutLeTemps, FRbPasDeReponse}) rb->setEnabled(FChkLoginDirect->isChecked());
+  for (TOvRadioButton* rb : {FRbToutLeTemps, FRbPasDeReponse}) rb->setEnabled(FChkLoginDirect->Checked());
 }
 
 void TFrameParametresClientFederation::btnParametresIdentificationClick() { OuvrirParametresIdentification(); }
@@ -475,9 +475,9 @@ void TFrameParametresClientSaml::EcrireFournisseur() {
   FFournisseur->SetNom(EditNomDelegation()->text());
   FFournisseur->SetUrlDeService(UrlDeService());
   FFournisseur->SetUrlMetadataServeur(EditUrlServeur()->text());
-  FFournisseur->SetLoginDirect(ChkLoginDirect()->isChecked());
-  FFournisseur->SetDirectToutLeTemps(RbToutLeTemps()->isChecked());
-  FFournisseur->SetDirectPasDeReponse(RbPasDeReponse()->isChecked());
+  FFournisseur->SetLoginDirect(ChkLoginDirect()->Checked());
+  FFournisseur->SetDirectToutLeTemps(RbToutLeTemps()->Checked());
+  FFournisseur->SetDirectPasDeReponse(RbPasDeReponse()->Checked());
   FFournisseur->SetIdentifiantUnique(FParametres.IdentifiantUnique);
 }
 
@@ -508,9 +508,9 @@ void TFrameParametresClientSaml::SurReussiteVerificationMetadata(const TGUID& AI
                                                                  TypeStatutContactServeur AStatut) {
   if (!EstRequeteCourante(AIdAppel)) return;
   Desabonner();
-  FParametres.LoginDirect = ChkLoginDirect()->isChecked();
-  FParametres.DirectToutLeTemps = RbToutLeTemps()->isChecked();
-  FParametres.DirectPasDeReponse = RbPasDeReponse()->isChecked();
+  FParametres.LoginDirect = ChkLoginDirect()->Checked();
+  FParametres.DirectToutLeTemps = RbToutLeTemps()->Checked();
+  FParametres.DirectPasDeReponse = RbPasDeReponse()->Checked();
   FParametres.UrlMetadataServeur = EditUrlServeur()->text();
   FParametres.UrlLogin = AUrlLogin;
   FParametres.Claims = AClaims;
@@ -568,9 +568,9 @@ TFrameParametresClientWsFed::TFrameParametresClientWsFed(TGestionServeurAdminist
 
 TypeParamAuthWsFed TFrameParametresClientWsFed::ParametresDesControles() const {
   TypeParamAuthWsFed param = FParametres;
-  param.LoginDirect = ChkLoginDirect()->isChecked();
-  param.DirectToutLeTemps = RbToutLeTemps()->isChecked();
-  param.DirectPasDeReponse = RbPasDeReponse()->isChecked();
+  param.LoginDirect = ChkLoginDirect()->Checked();
+  param.DirectToutLeTemps = RbToutLeTemps()->Checked();
+  param.DirectPasDeReponse = RbPasDeReponse()->Checked();
   param.URLMetadataServeur = EditUrlServeur()->text();
   return param;
 }
