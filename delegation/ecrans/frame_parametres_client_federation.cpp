@@ -332,12 +332,9 @@ void TFrameParametresClientFederation::SurSortieUrlServeur() {
   Desabonner();
   FIdAppel = TGUID::FromString(QUuid::createUuid().toString());
   Abonner(FIdAppel);
-  if (!url.isEmpty()) {
-    VerifierUrlMetadata(FIdAppel, url);
-    FStatut = TypeStatutContactServeur::scs_EnCours;
-  } else {
-    FStatut = TypeStatutContactServeur::scs_Inconnu;
-  }
+  // The status first: the server may answer within the call.
+  FStatut = url.isEmpty() ? TypeStatutContactServeur::scs_Inconnu : TypeStatutContactServeur::scs_EnCours;
+  if (!url.isEmpty()) VerifierUrlMetadata(FIdAppel, url);
   MettreAJourAffichage();
 }
 

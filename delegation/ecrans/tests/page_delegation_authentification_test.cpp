@@ -6,6 +6,7 @@
 #include "application/config_systeme/lancement_config_admin_windows.h"
 #include "console/gestion_serveur_administre_velmo.h"
 #include "delegation/delegation_authentification_as.h"
+#include "delegation/ecrans/tests/ecrans_delegation_essai.h"
 #include "delegation/parametres_delegation_authentification.h"
 #include "foundation/crypto/empreintes.h"
 #include "foundation/crypto/magasin_certificats.h"
@@ -177,19 +178,9 @@ class TPageEssai : public TFrameDelegationAuthentificationKel {
 
 class PageDelegation : public testing::Test {
  protected:
-  PageDelegation() {
-    DeclarerClassesDelegationAS();
-    InstallerEcransDelegationAuthentification();
-  }
   ~PageDelegation() override {
     page.reset();
     essai.reset();
-    InstallerLanceurImportCertificatEleve({});
-    InstallerCreationFrameParametresDelegation(daSAML, {});
-    InstallerCreationFrameParametresDelegation(daWsFed, {});
-    for (uint8_t genre : {gdCas, gdWsFederation, gdSaml2}) InstallerCreationFournisseurDelegation(genre, {});
-    InstallerCreationGestionnaire(gstDelegationsAuthentification, {});
-    InstallerCreationInstanciateurPageDelegation({});
   }
 
   void Demarrer(bool avecParametres, bool publie, bool local, const QString& prefixe = {}) {
@@ -271,6 +262,7 @@ class PageDelegation : public testing::Test {
     return appels;
   }
 
+  test::TEcransDelegationInstalles ecrans;
   QWidget proprietaire;
   IPtr<test::TFichesEssai> fiches = Creer<test::TFichesEssai>();
   std::unique_ptr<test::TModelePublicationEssai> essai;
