@@ -10,11 +10,13 @@
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "serialisation/xml/utilitaires_xml.h"
 #include "testing/application_essai.h"
+#include "testing/certificats_essai.h"
 #include "testing/choix_fichier_essai.h"
 #include "testing/condition_essai.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "testing/fiches_essai.h"
 #include "testing/modele_publication_essai.h"
+#include "delegation/ecrans/frame_as_config_client.h"
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/drawing/gauge_infinie.h"
@@ -257,6 +259,68 @@ TEST_F(ParametresClientFederation, ExecuterEcritLesValeursSaml) {
   EXPECT_FALSE(fiche->Executer());
   EXPECT_TRUE(annuler.Execute());
   EXPECT_EQ(saml->GetNom(), u"Shibboleth 2"_qs);
+}
+
+// The identification dialog hosts the claim frame with the current claims;
+// validated, its choice becomes the unique identifier; read-only, it cannot
+// be validated.
+TEST_F(ParametresClientFederation, DialogueDIdentification) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
+  ASSERT_NO_FATAL_FAILURE(OuvrirSaml(scs_Inconnu, false));
+  auto* saml = dynamic_cast<TFrameParametresClientSaml*>(fiche.get());
+  Sortir(kUrlConnue);
+  ASSERT_EQ(saml->Statut(), scs_Contacte);
+  QString titre;
+  bool validable = false;
+  test::TPiloteDialogue pilote([&](QDialog* d) {
+    titre = d->windowTitle();
+    auto* dialogue = dynamic_cast<TFicheAS_ConfigClientSaml*>(d);
+    ASSERT_NE(dialogue, nullptr);
+    auto* frame = dynamic_cast<TFrameASConfigClientSaml*>(dialogue->Frame());
+    ASSERT_NE(frame, nullptr);
+    validable = dialogue->BtnValider()->isEnabled();
+    frame->ChoixRevendication = [](QWidget*, const QString&, const QStringList&, const QStringList&, int32_t) {
+      return 1;
+    };
+    frame->BtnParcourirClick();
+    dialogue->BtnValider()->click();
+  });
+  saml->BtnParametresIdentification()->click();
+  EXPECT_TRUE(pilote.Execute());
+  EXPECT_EQ(titre, u"Identification des utilisateurs"_qs);
+  EXPECT_TRUE(validable);
+  EXPECT_EQ(saml->Parametres().IdentifiantUnique, u"urn:groupe"_qs);
+
+  ASSERT_NO_FATAL_FAILURE(OuvrirSaml(scs_Contacte, true));
+  test::TPiloteDialogue lecture([&](QDialog* d) {
+    validable = dynamic_cast<TFicheAS_ConfigClientSaml*>(d)->BtnValider()->isEnabled();
+    d->reject();
+  });
+  fiche->btnParametresIdentificationClick();
+  EXPECT_TRUE(lecture.Execute());
+  EXPECT_FALSE(validable);
+}
+
+// A held certificate that cannot serve the service address asks first: no
+// keeps the form open with the address read at first; yes drops it.
+TEST_F(ParametresClientFederation, CertificatEtUrlDeService) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
+  const test::TCertificatEssai certificat =
+      test::Emettre(test::Options().Cn(u"autre.exemple"_qs).Dns({u"autre.exemple"_qs}).Eku("serverAuth"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(OuvrirSaml(scs_Contacte, false));
+  fiche->Initialiser(false, u"Titre"_qs, certificat.AvecCle().get());
+  EXPECT_FALSE(fiche->CertificatAReinitialiser());
+  fiche->EditUrlService()->setText(u"https://srv.lycee.fr/nouveau"_qs);
+  (*messages)->Reponses = {kResultatNon};
+  EXPECT_FALSE(fiche->FermetureAcceptee());
+  EXPECT_EQ((*messages)->Messages.value(0),
+            u"1||L'url de service a été modifiée. Le certificat actuellement sélectionné ne pourra pas être "
+            u"utilisé.\r\n\r\nSouhaitez-vous continuer?"_qs);
+  EXPECT_EQ(fiche->EditUrlService()->text(), kUrlService);
+  EXPECT_FALSE(fiche->CertificatAReinitialiser());
+  (*messages)->Reponses = {kResultatOui};
+  EXPECT_TRUE(fiche->FermetureAcceptee());
+  EXPECT_TRUE(fiche->CertificatAReinitialiser());
 }
 
 // A success replaces only the claims and the login address; the values
