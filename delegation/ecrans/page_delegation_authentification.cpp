@@ -1,6 +1,7 @@
 #include "delegation/ecrans/page_delegation_authentification.h"
 
 #include "application/config_systeme/lancement_config_admin_windows.h"
+#include "delegation/ecrans/frame_as_config_client_cas.h"
 #include "application/messages/message_simple.h"
 #include "application/messages/monsieur_fiche.h"
 #include "application/skin/gestion_cache_images.h"
@@ -783,12 +784,23 @@ const std::vector<TypeProfilUtilisateurCas>& ProfilsGroupesWsFed() {
 }
 
 QStringList LibellesProfilsGroupesWsFed() {
-  return {SProfilEnseignants.Charger(),    SProfilEleves.Charger(),      SProfilParents.Charger(),
-          SProfilMaitresDeStage.Charger(), SProfilInspecteurs.Charger(), SProfilPersonnels.Charger()};
+  QStringList libelles;
+  for (const TypeProfilUtilisateurCas profil : ProfilsGroupesWsFed()) libelles << LibelleProfilUtilisateurCas(profil);
+  return libelles;
 }
 
 void InstallerEcransDelegationAuthentification() {
   InstallerDelegationAuthentification();
+  InstallerCreationFicheConfigurationCas([](TFournisseurInformationsCas*, QObject* parent, bool lectureSeule) {
+    auto* fiche = new TFicheAS_ConfigClientCas(qobject_cast<QWidget*>(parent));
+    fiche->SetLectureSeule(lectureSeule);
+    return fiche;
+  });
+  InstallerCreationFrameCasKelSimple([](QObject* fiche, QObject*, const QString& produit, bool lectureSeule) {
+    auto* dialogue = dynamic_cast<TFicheAS_ConfigClientCas*>(fiche);
+    if (!dialogue) return;
+    dialogue->SetFrame(TOvSkinFrame::Construire<TFrameASConfigClientCasKelSimple>(dialogue, produit, lectureSeule));
+  });
   InstallerCreationFrameParametresDelegation(
       daSAML, [](TFournisseurFrameParametresDelegation* frame, IFournisseurInformationDelegation* fournisseur) {
         return new TFrameParametresClientSaml(frame->Modele(), frame->MonsieurFiche(), fournisseur,

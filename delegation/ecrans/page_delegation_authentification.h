@@ -71,12 +71,6 @@ OV_TEXTE_RESSOURCE(SModeLoginInconnu, "Mode de login inconnu");
 OV_TEXTE_RESSOURCE(SModeAdministratifDelegation, "Mode administratif");
 OV_TEXTE_RESSOURCE(SModeEnseignantDelegation, "Mode enseignant");
 OV_TEXTE_RESSOURCE(SModeVieScolaireDelegation, "Mode vie scolaire");
-OV_TEXTE_RESSOURCE(SProfilEnseignants, "Enseignants");
-OV_TEXTE_RESSOURCE(SProfilEleves, "Élèves");
-OV_TEXTE_RESSOURCE(SProfilParents, "Parents");
-OV_TEXTE_RESSOURCE(SProfilMaitresDeStage, "Entreprise (Maîtres de stage)");
-OV_TEXTE_RESSOURCE(SProfilInspecteurs, "Académie (Inspecteurs pédagogiques)");
-OV_TEXTE_RESSOURCE(SProfilPersonnels, "Vie Scolaire ou Direction (Personnels)");
 
 // The help anchor of the certificate.
 inline constexpr char16_t kAncreAideCertificat[] = u"MFicheCertificatAdfs";

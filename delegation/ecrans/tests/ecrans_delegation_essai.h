@@ -19,6 +19,8 @@ class TEcransDelegationInstalles {
   }
   ~TEcransDelegationInstalles() {
     InstallerLanceurImportCertificatEleve({});
+    InstallerCreationFicheConfigurationCas({});
+    InstallerCreationFrameCasKelSimple({});
     for (const auto protocole : {TypeDelegationAuthentification::daSAML, TypeDelegationAuthentification::daWsFed})
       InstallerCreationFrameParametresDelegation(protocole, {});
     for (uint8_t genre : {gdCas, gdWsFederation, gdSaml2}) InstallerCreationFournisseurDelegation(genre, {});
