@@ -366,26 +366,31 @@ void TFrameParametresClientFederation::BtnTelechargerMetadataClick() {
   TXMLUtils::SauverDocument(TXMLUtils::DocumentDepuisChaine(metadata), fichier);
 }
 
-bool TFrameParametresClientFederation::FermetureAcceptee() {
-  if (FEditUrlService->isReadOnly()) return true;
-  const QString url = FEditUrlService->text();
+bool FermetureAvecUrlDeService(QLineEdit* AEditUrlService, const QString& AUrlInitiale,
+                               IPtr<ICertificat>& ACertificat) {
+  if (AEditUrlService->isReadOnly()) return true;
+  const QString url = AEditUrlService->text();
   if (url.isEmpty()) return true;
   if (!CommenceParSchema(url, true) || !EstUrlHttp(url)) {
     AfficherUrlInvalide();
     return false;
   }
-  if (!FCertificat) return true;
+  if (!ACertificat) return true;
   try {
-    TesterCertificatUrlHttps(url, FCertificat.get());
+    TesterCertificatUrlHttps(url, ACertificat.get());
     return true;
   } catch (const Exception&) {
     if (DemanderConfirmation(SUrlServiceModifieeCertificat.Charger(), QString()) == kResultatOui) {
-      FCertificat = nullptr;
+      ACertificat = nullptr;
       return true;
     }
-    FEditUrlService->setText(FUrlDeService);
+    AEditUrlService->setText(AUrlInitiale);
     return false;
   }
+}
+
+bool TFrameParametresClientFederation::FermetureAcceptee() {
+  return FermetureAvecUrlDeService(FEditUrlService, FUrlDeService, FCertificat);
 }
 
 void TFrameParametresClientFederation::AfficherAide(int32_t AContexte) {

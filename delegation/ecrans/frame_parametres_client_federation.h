@@ -108,6 +108,12 @@ using TypeTableauContexteAideWsFed = std::array<QString, 4>;
 
 // Whether an address parses with the scheme http or https (any letter case).
 bool EstUrlHttp(const QString& AUrl);
+// The checks of closing a settings screen with OK: a service address
+// (unless read-only or empty) starting with "http:" or "https:" that
+// parses, else the message and false; a held certificate that cannot serve
+// it asks first: yes drops it, no puts the initial address back and gives
+// false.
+bool FermetureAvecUrlDeService(QLineEdit* AEditUrlService, const QString& AUrlInitiale, IPtr<ICertificat>& ACertificat);
 
 // The dialog that hosts a claim frame: "Identification des utilisateurs",
 // "Valider" closing with OK (disabled when read-only), "Annuler".

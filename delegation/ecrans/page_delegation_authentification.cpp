@@ -2,6 +2,7 @@
 
 #include "application/config_systeme/lancement_config_admin_windows.h"
 #include "delegation/ecrans/frame_as_config_client_cas.h"
+#include "delegation/ecrans/frame_parametres_client_cas.h"
 #include "application/messages/message_simple.h"
 #include "application/messages/monsieur_fiche.h"
 #include "application/skin/gestion_cache_images.h"
@@ -801,6 +802,10 @@ void InstallerEcransDelegationAuthentification() {
     if (!dialogue) return;
     dialogue->SetFrame(TOvSkinFrame::Construire<TFrameASConfigClientCasKelSimple>(dialogue, produit, lectureSeule));
   });
+  InstallerCreationFrameParametresDelegation(
+      daCAS, [](TFournisseurFrameParametresDelegation* frame, IFournisseurInformationDelegation* fournisseur) {
+        return new TFrameParametresClientCasKel(frame->Modele(), frame->MonsieurFiche(), fournisseur);
+      });
   InstallerCreationFrameParametresDelegation(
       daSAML, [](TFournisseurFrameParametresDelegation* frame, IFournisseurInformationDelegation* fournisseur) {
         return new TFrameParametresClientSaml(frame->Modele(), frame->MonsieurFiche(), fournisseur,

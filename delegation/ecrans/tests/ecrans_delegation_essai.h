@@ -21,7 +21,8 @@ class TEcransDelegationInstalles {
     InstallerLanceurImportCertificatEleve({});
     InstallerCreationFicheConfigurationCas({});
     InstallerCreationFrameCasKelSimple({});
-    for (const auto protocole : {TypeDelegationAuthentification::daSAML, TypeDelegationAuthentification::daWsFed})
+    for (const auto protocole : {TypeDelegationAuthentification::daCAS, TypeDelegationAuthentification::daSAML,
+                                 TypeDelegationAuthentification::daWsFed})
       InstallerCreationFrameParametresDelegation(protocole, {});
     for (uint8_t genre : {gdCas, gdWsFederation, gdSaml2}) InstallerCreationFournisseurDelegation(genre, {});
     InstallerCreationGestionnaire(gstDelegationsAuthentification, {});
