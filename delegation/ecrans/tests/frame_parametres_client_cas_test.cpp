@@ -182,5 +182,124 @@ TEST_F(ParametresClientCas, IdentificationEtValeursEcrites) {
   EXPECT_EQ(fiches->Montrees.size(), 1);
 }
 
+// A CAS provider with two ENT models: each model's values carry its own
+// server address; values differ from a model when their address does.
+class TFournisseurModelesEssai : public TObjetInterfacable, public IFournisseurInformationCas {
+ public:
+  TFournisseurModelesEssai() : TObjetInterfacable(true) {
+    Infos.Modeles.push_back({2, u"ENT B"_qs, u"Le second"_qs, u"https://doc.ent-b.fr"_qs});
+    Infos.Modeles.push_back({1, u"ENT A"_qs, u"Le premier"_qs, QString()});
+    Infos.Date = 45000;
+  }
+  static QString Adresse(uint32_t modele) { return u"https://cas.ent-%1.fr"_qs.arg(modele); }
+
+  TGUID GetIdParametres() override { return {}; }
+  QString GetNom() override { return Nom; }
+  void SetNom(const QString& ANom) override { Nom = ANom; }
+  TypeModesDeLogin GetModesDeLogin() override { return {}; }
+  TypeOrdinauxEspaces GetEspaces() override { return {}; }
+  uint8_t GetOptionComplementaire() override { return 0; }
+  TypeOrdinauxEspaces GetEspacesComplementaires() override { return {}; }
+  TypeDelegationAuthentification GetProtocole() override { return daCAS; }
+  void VerifierCertificat(ICertificat*) override {}
+  QObject* CreerFrameParametres() override { return nullptr; }
+  QString GetUrlDeService() override { return u"https://srv.lycee.fr/edt"_qs; }
+  void SetUrlDeService(const QString&) override {}
+  TypeParamAuthCas GetParamAuthCas() override { return Param; }
+  void SetParamAuthCas(const TypeParamAuthCas& AParam) override { Param = AParam; }
+  TypeInfosModelesConfiguration GetInfosModelesConfiguration() override { return Infos; }
+  QObject* CreerFicheConfiguration(QObject*, bool) override { return nullptr; }
+  void MettreAJourModeles() override { ++MisesAJour; }
+  bool ParametresPersonnalises(const TypeParamAuthCas& AParam, uint32_t AIdModele) override {
+    return AParam.UrlServeurCas != Adresse(AIdModele);
+  }
+  void ParamAuthCasDuModele(TypeParamAuthCas& AParam, uint32_t AIdModele) override {
+    AParam = TypeParamAuthCas();
+    AParam.ConfigStandard = true;
+    AParam.UrlServeurCas = AIdModele == 0 ? QString() : Adresse(AIdModele);
+    AParam.ModePremiereConnexion = AIdModele == 1 ? mpcDoubleAuth : mpcChercherParIdentite;
+  }
+
+  QString Nom;
+  TypeParamAuthCas Param;
+  TypeInfosModelesConfiguration Infos;
+  int32_t MisesAJour = 0;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IFournisseurInformationCas, IFournisseurInformationDelegation>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+// The models: "Configuration manuelle" first and never confirmed; a model
+// applied at once while no address is set, then only after the question;
+// the active one chosen again changes nothing; values that leave the model
+// show the alert, whose button applies the model again.
+TEST(ModelesEnt, Scenario) {
+  test::TMessagesProgramme messages;
+  IPtr<TFournisseurModelesEssai> fournisseur = Creer<TFournisseurModelesEssai>();
+  IPtr<test::TFichesEssai> fiches = Creer<test::TFichesEssai>();
+  TFrameParametresClientCasKel fiche(nullptr, fiches.get(), fournisseur.get());
+  fiche.Initialiser(false, u"Titre"_qs, nullptr);
+  TOvComboBox* combo = fiche.CbModelesENT();
+  ASSERT_TRUE(fiche.PnlSelectModel()->isVisibleTo(&fiche));
+  QStringList items;
+  for (int32_t i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+  EXPECT_EQ(items, (QStringList{u"Configuration manuelle"_qs, u"ENT A"_qs, u"ENT B"_qs}));
+  EXPECT_EQ(combo->currentIndex(), 0);
+  EXPECT_EQ(fiche.LabelDescription()->Caption(),
+            u"Les paramètres nécessaires à l'intégration doivent être communiqués par l'ENT"_qs);
+  const auto modele = [&] { return fiche.InfosModeles().IDModeleActif; };
+
+  fiche.ChoisirModele(2);
+  EXPECT_TRUE(messages->Messages.isEmpty());
+  EXPECT_EQ(modele(), 2u);
+  EXPECT_EQ(fiche.EditUrlServeurCas()->text(), TFournisseurModelesEssai::Adresse(2));
+  EXPECT_EQ(fiche.LabelDescription()->Caption(), u"Le second"_qs);
+  EXPECT_TRUE(fiche.LabelDocumentation()->isVisibleTo(&fiche));
+  EXPECT_EQ(fiche.LabelDocumentation()->toolTip(), u"https://doc.ent-b.fr"_qs);
+
+  // Another model: asked; no keeps everything.
+  messages->Reponses = {kResultatNon};
+  combo->setCurrentIndex(1);
+  fiche.ChoisirModele(1);
+  EXPECT_EQ(messages->Messages.value(0),
+            u"1||Le choix d'une nouvelle configuration va supprimer les paramètres renseignés. \r\nConfirmez-vous "
+            u"l'application de la configuration \"ENT A\""_qs);
+  EXPECT_EQ(combo->currentIndex(), 2);
+  EXPECT_EQ(modele(), 2u);
+  EXPECT_EQ(fiche.EditUrlServeurCas()->text(), TFournisseurModelesEssai::Adresse(2));
+  messages->Reponses = {kResultatOui};
+  fiche.ChoisirModele(1);
+  EXPECT_EQ(modele(), 1u);
+  EXPECT_FALSE(fiche.LabelDocumentation()->isVisibleTo(&fiche));
+  // The model's double authentication shows its warning.
+  EXPECT_TRUE(fiche.LabelDoubleAuthentification()->isVisibleTo(&fiche));
+
+  // The active model again: nothing asked, nothing changed.
+  messages->Messages.clear();
+  fiche.ChoisirModele(1);
+  EXPECT_TRUE(messages->Messages.isEmpty());
+  EXPECT_EQ(modele(), 1u);
+
+  // Leaving the model's values: the alert; its button applies the model again.
+  fiche.EditUrlServeurCas()->setText(u"https://autre.fr/cas"_qs);
+  ASSERT_TRUE(fiche.SortieUrl(fiche.EditUrlServeurCas()));
+  EXPECT_TRUE(fiche.PnlAlertParametresPersonalise()->isVisibleTo(&fiche));
+  fiche.btnAppliquerModeleClick();
+  EXPECT_FALSE(fiche.PnlAlertParametresPersonalise()->isVisibleTo(&fiche));
+  EXPECT_EQ(fiche.EditUrlServeurCas()->text(), TFournisseurModelesEssai::Adresse(1));
+
+  // "Configuration manuelle" is never confirmed.
+  fiche.ChoisirModele(0);
+  EXPECT_TRUE(messages->Messages.isEmpty());
+  EXPECT_EQ(modele(), 0u);
+  EXPECT_EQ(fiche.EditUrlServeurCas()->text(), QString());
+
+  fiche.btnMettreAJourModelesClick();
+  EXPECT_EQ(fournisseur->MisesAJour, 1);
+}
+
 }  // namespace
 }  // namespace orvane
