@@ -578,28 +578,83 @@ TEST_F(PageDelegation, ImportAdministrateur) {
   ASSERT_NO_FATAL_FAILURE(Demarrer(true, false, true));
   bool eleve = false;
   InstallerLanceurImportCertificatEleve([&](const QString&, const QStringList&, IAttente*) { eleve = true; });
-  const test::TCertificatEssai certificat =
-      test::Emettre(test::Options().Cn(u"srv.lycee.fr"_qs).Eku("serverAuth"), nullptr);
-  QTemporaryDir dossier;
-  QFile fichier(dossier.filePath(u"serveur.cer"_qs));
-  ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
-  fichier.write(certificat.Der());
-  fichier.close();
-  QString titre;
-  test::TPiloteDialogue pilote([&](QDialog* d) {
-    titre = d->windowTitle();
-    auto* import = dynamic_cast<TDialogueImportCertificats*>(d);
-    ASSERT_NE(import, nullptr);
-    import->ChampFichier()->setText(fichier.fileName());
-    import->Importer();
-  });
   page->EstAdministrateur = [] { return true; };
-  page->ImporterCertificat();
-  EXPECT_TRUE(pilote.Execute());
-  EXPECT_FALSE(eleve);
-  EXPECT_EQ(titre, u"Import de certificats"_qs);
-  EXPECT_NE(OuvrirMagasinCertificats(u"MY"_qs, true)->CertificatParEmpreinteSha1(certificat.SansCle()->EmpreinteSha1()),
-            nullptr);
+  QTemporaryDir dossier;
+  // A certificate alone, then one with its key in a protected file.
+  struct Cas {
+    const char16_t* hote;
+    bool avecCle;
+  };
+  for (const Cas c : {Cas{u"srv.lycee.fr", false}, Cas{u"srv2.lycee.fr", true}}) {
+    SCOPED_TRACE(c.avecCle);
+    const test::TCertificatEssai certificat =
+        test::Emettre(test::Options().Cn(QString::fromUtf16(c.hote)).Eku("serverAuth"), nullptr);
+    QFile fichier(dossier.filePath(QString::fromUtf16(c.hote) + (c.avecCle ? u".pfx"_qs : u".cer"_qs)));
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    fichier.write(c.avecCle ? certificat.Pfx("secret") : certificat.Der());
+    fichier.close();
+    QString titre;
+    test::TPiloteDialogue pilote([&](QDialog* d) {
+      titre = d->windowTitle();
+      auto* import = dynamic_cast<TDialogueImportCertificats*>(d);
+      ASSERT_NE(import, nullptr);
+      import->ChampFichier()->setText(fichier.fileName());
+      if (c.avecCle) import->ChampMotDePasse()->setText(u"secret"_qs);
+      import->Importer();
+    });
+    page->ImporterCertificat();
+    EXPECT_TRUE(pilote.Execute());
+    EXPECT_FALSE(eleve);
+    EXPECT_EQ(titre, u"Import de certificats"_qs);
+    IPtr<ICertificat> importe =
+        OuvrirMagasinCertificats(u"MY"_qs, true)->CertificatParEmpreinteSha1(certificat.SansCle()->EmpreinteSha1());
+    ASSERT_NE(importe, nullptr);
+    EXPECT_EQ(importe->AClePrivee(), c.avecCle);
+    if (!c.avecCle) continue;
+    // Its key stays the owner's until the certificate is chosen.
+    struct stat etat {};
+    const QString cle = plateforme::DossierSystemeMachine() + u"/Certificats/MY/"_qs +
+                        EmpreinteSha1EnHexa(importe->EmpreinteSha1()) + u".key"_qs;
+    ASSERT_EQ(::stat(QFile::encodeName(cle).constData(), &etat), 0);
+    EXPECT_EQ(etat.st_mode & 07777, 0600u);
+  }
+}
+
+// The help anchors of the SAML and WS-Federation screens by product code;
+// an empty one hides its button.
+TEST(AncresAideDelegation, ParProduit) {
+  struct Cas {
+    TypeProduitOrvane produit;
+    QString saml, wsFed;
+  };
+  const Cas table[] = {
+      {POV_VELMO,
+       u"MFicheAuthentificationServeurSamlVelmo|MFicheUrlServeurSaml|MFicheUrlPubliqueSamlVelmo|"
+       u"MFicheTelechargerMetadataSaml"_qs,
+       u"MFicheAuthentificationServeurAdfsVelmo|MFicheUrlServeurAdfs|MFicheUrlPubliqueAdfsVelmo|"
+       u"MFicheTelechargerMetadataAdfs"_qs},
+      {POV_BRELCAM,
+       u"MFicheAuthentificationServeurSamlBRL|MFicheUrlServeurSaml|MFicheUrlPubliqueSamlBRL|"
+       u"MFicheTelechargerMetadataSaml"_qs,
+       u"MFicheAuthentificationServeurAdfsBRL|MFicheUrlServeurAdfs|MFicheUrlPubliqueAdfsBRL|"
+       u"MFicheTelechargerMetadataAdfs"_qs},
+      {POV_BRELCAMPRIM,
+       u"MFicheAuthentificationServeurSamlBRL|MFicheUrlServeurSaml|MFicheUrlPubliqueSamlBRL|"
+       u"MFicheTelechargerMetadataSaml"_qs,
+       u"MFicheAuthentificationServeurAdfsBRL|MFicheUrlServeurAdfs|MFicheUrlPubliqueAdfsBRL|"
+       u"MFicheTelechargerMetadataAdfs"_qs},
+      {POV_TREMLINE, u"|MFicheUrlServeurSaml||MFicheTelechargerMetadataSaml"_qs,
+       u"|MFicheUrlServeurAdfs||MFicheTelechargerMetadataAdfs"_qs},
+  };
+  for (const Cas& c : table) {
+    const TypeTableauContexteAideSaml saml = AncresAideSaml(c.produit);
+    const TypeTableauContexteAideWsFed wsFed = AncresAideWsFed(c.produit);
+    EXPECT_EQ(QStringList(saml.begin(), saml.end()).join(u'|'), c.saml) << static_cast<int>(c.produit);
+    EXPECT_EQ(QStringList(wsFed.begin(), wsFed.end()).join(u'|'), c.wsFed) << static_cast<int>(c.produit);
+  }
+  EXPECT_EQ(LibellesProfilsGroupesWsFed(),
+            (QStringList{u"Enseignants"_qs, u"Élèves"_qs, u"Parents"_qs, u"Entreprise (Maîtres de stage)"_qs,
+                         u"Académie (Inspecteurs pédagogiques)"_qs, u"Vie Scolaire ou Direction (Personnels)"_qs}));
 }
 
 // The model's delegation page comes from the installed place with the
