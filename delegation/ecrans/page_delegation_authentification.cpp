@@ -1,6 +1,8 @@
 #include "delegation/ecrans/page_delegation_authentification.h"
 
 #include "application/config_systeme/lancement_config_admin_windows.h"
+#include "delegation/ecrans/frame_as_config_client_cas.h"
+#include "delegation/ecrans/frame_parametres_client_cas.h"
 #include "application/messages/message_simple.h"
 #include "application/messages/monsieur_fiche.h"
 #include "application/skin/gestion_cache_images.h"
@@ -10,6 +12,7 @@
 #include "foundation/crypto/magasin_certificats.h"
 #include "foundation/ecrans/dialogues_certificats.h"
 #include "foundation/network/verification_certificat_serveur.h"
+#include "foundation/services_application/information_application.h"
 #include "foundation/systeme/attente.h"
 #include "foundation/systeme/informations_systeme.h"
 #include "foundation/systeme/processus.h"
@@ -19,11 +22,13 @@
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/group_box.h"
 #include "ui/forms/fiches/fiche.h"
+#include "ui/lists/controles_cellule.h"
 #include "ui/lists/orvane_liste.h"
 #include "ui/lists/skin_liste.h"
 
 #include <QHBoxLayout>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -44,6 +49,7 @@ constexpr int32_t kHauteurGrpCertificat = 94;
 constexpr int32_t kLargeurBtnGestionCertificat = 125;
 constexpr int32_t kLargeurBtnImporterCertificat = 127;
 constexpr char16_t kGlypheAide = 0xF128;
+constexpr int32_t kGlypheParametres = 0xF013;
 // The assignment grid's title rows: the merged title, then each column's.
 constexpr int32_t kLignesTitreAffectations = 2;
 
@@ -84,59 +90,46 @@ TLanceurImportCertificatEleve InstallerLanceurImportCertificatEleve(TLanceurImpo
 
 // ---- TTableAffParametreDelegation
 
-void TTableAffParametreDelegation::Vider() {
-  FLignes.clear();
-  FVisibles.clear();
-}
-
-uint32_t TTableAffParametreDelegation::Ajouter(const TypeAffParametreDelegation& ligne) {
-  FLignes.push_back(ligne);
-  return NombreArticles();
-}
-
-bool TTableAffParametreDelegation::InfoCumul(uint32_t numero, int32_t& niveau, int32_t& niveaux, bool& deploye) const {
-  const TypeAffParametreDelegation& ligne = Article(numero);
-  if (ligne.FNumeroPere != 0) return false;
-  niveau = 1;
-  niveaux = 2;
-  deploye = ligne.FEstDeploye;
-  return true;
-}
-
-void TTableAffParametreDelegation::Deployer(uint32_t numero, bool deploye) {
-  Article(numero).FEstDeploye = deploye;
-  Actualiser();
-}
-
-void TTableAffParametreDelegation::DeployerTout(bool deploye) {
-  for (TypeAffParametreDelegation& ligne : FLignes)
-    if (ligne.FNumeroPere == 0) ligne.FEstDeploye = deploye;
-  Actualiser();
-}
-
-bool TTableAffParametreDelegation::ToutDeploye() const {
-  return std::ranges::all_of(FLignes, [](const auto& l) { return l.FNumeroPere != 0 || l.FEstDeploye; });
+TTableAffParametreDelegation::TTableAffParametreDelegation(TFrameASDelegationAuthentification* frame) : FFrame(frame) {
+  Configurer(u"FNumeroPere"_qs, QString(), u"FEstDeploye"_qs, u"FChampTri"_qs, u"FVisible"_qs);
 }
 
 void TTableAffParametreDelegation::Actualiser() {
-  for (TypeAffParametreDelegation& ligne : FLignes)
-    ligne.FVisible = ligne.FNumeroPere == 0 || Article(ligne.FNumeroPere).FEstDeploye;
-  // Roots by sort key, each followed by its visible children by name.
-  std::vector<uint32_t> racines;
-  for (uint32_t n = 1; n <= NombreArticles(); ++n)
-    if (Article(n).FNumeroPere == 0) racines.push_back(n);
-  std::ranges::stable_sort(racines, {}, [&](uint32_t n) { return Article(n).FChampTri; });
-  FVisibles.clear();
-  for (const uint32_t racine : racines) {
-    FVisibles.push_back(racine);
-    std::vector<uint32_t> enfants;
-    for (uint32_t n = 1; n <= NombreArticles(); ++n)
-      if (Article(n).FNumeroPere == racine && Article(n).FVisible) enfants.push_back(n);
-    std::ranges::stable_sort(enfants, [&](uint32_t a, uint32_t b) {
-      return QString::localeAwareCompare(Article(a).FNom, Article(b).FNom) < 0;
-    });
-    FVisibles.insert(FVisibles.end(), enfants.begin(), enfants.end());
+  if (IMajChampBool* visibilite = GetCalculVisibilite()) visibilite->Recalculer();
+  if (IChampTri* tri = GetMajTri()) tri->TrierEtNumeroter();
+}
+
+int32_t TTableAffParametreDelegation::ComparerContenus(const TypeAffParametreDelegation& a,
+                                                       const TypeAffParametreDelegation& b) {
+  return QString::localeAwareCompare(a.FNom, b.FNom);
+}
+
+bool TTableAffParametreDelegation::EstDeployableContenu(Cardinal, const TypeAffParametreDelegation& contenu) {
+  return contenu.FNumeroPere == 0;
+}
+
+bool TTableAffParametreDelegation::GetInfosCumul(Cardinal numero, TypeInfoCumul& infos) {
+  const TypeAffParametreDelegation* ligne = ArticleEnPlace(numero);
+  if (!ligne || ligne->FNumeroPere != 0) return false;
+  infos = TypeInfoCumul::CreateLevel(ligne->FEstDeploye, 1, 2, dcLigne);
+  infos.Texte = ligne->FNom;
+  infos.NumeroArticle = numero;
+  if (ligne->FAjoutPossible) infos.BoutonsCumul = {bcPlus};
+  return true;
+}
+
+bool TTableAffParametreDelegation::ToutDeployer(bool deployer, bool& changerSelection, std::vector<Cardinal>& numeros) {
+  const bool change = TXiTableAffListe::ToutDeployer(deployer, changerSelection, numeros);
+  if (IChampTri* tri = GetMajTri()) tri->TrierEtNumeroter();
+  return change;
+}
+
+bool TTableAffParametreDelegation::ToutEstDeploye() {
+  for (auto e = GetEnumerateur(); e.MoveNext();) {
+    const TypeAffParametreDelegation& ligne = e.Article()->FContenu;
+    if (ligne.FNumeroPere == 0 && !ligne.FEstDeploye) return false;
   }
+  return true;
 }
 
 // ---- Columns
@@ -148,21 +141,38 @@ TInfoColonneParametreDelegation* TInfoColonneParametreDelegation::CreatePrm(TFra
                                                       largeur, QString(), true, nullptr, frame, table);
 }
 
-TypeCelluleLigne TInfoColonneParametreDelegation::CelluleLigne(int32_t ligne) {
-  const uint32_t numero = FFrame->NumeroDeLigne(ligne);
-  if (numero == 0) return CelluleTexte(QString());
-  const TypeAffParametreDelegation& article = FTableAffParametreDelegation->Article(numero);
-  const bool colonneActif = Nom == SColonneActif.Charger();
-  if (article.FNumeroPere == 0) {
-    // Across the line, from the first column.
-    TypeCelluleLigne cellule = CelluleTexte(colonneActif ? article.FNom : QString());
-    cellule.Etendue = colonneActif;
-    return cellule;
-  }
+void TInfoColonneParametreDelegation::Cellule(Cardinal numero, TypeInfosCell& infosCell) const {
+  const TypeAffParametreDelegation* ligne = FTableAffParametreDelegation->ArticleEnPlace(numero);
+  infosCell = TypeInfosCell::CreateStd(QString(), kAlignementGauche, QString());
+  if (!ligne || ligne->FNumeroPere == 0) return;
   const QList<TypeGestionParametreDelegationAuth>& parametres = FFrame->Gestion()->Parametres();
-  if (article.FIndice < 0 || article.FIndice >= parametres.size()) return CelluleTexte(QString());
-  const TypeGestionParametreDelegationAuth& entree = parametres[article.FIndice];
-  return colonneActif ? CelluleCoche(entree.Actif) : CelluleTexte(entree.Nom);
+  if (ligne->FIndice < 0 || ligne->FIndice >= parametres.size()) return;
+  const TypeGestionParametreDelegationAuth& entree = parametres[ligne->FIndice];
+  if (Nom != SColonneActif.Charger())
+    infosCell = TypeInfosCell::CreateStd(entree.Nom, kAlignementGauche, QString());
+  else if (entree.Actif)
+    infosCell = TypeInfosCell::CreateImage(QString::fromUtf16(kCocheVerte), kAlignementCentre, QString(),
+                                           kAlignementCentre, QString(), kAlignementGauche);
+}
+
+bool TInfoColonneParametreDelegation::GetInfosCell(Cardinal numero, TListVelmoDrawState&, TypeInfosCell& infosCell) {
+  // A cell with a button is drawn by the column.
+  if (Nom != SColonneActif.Charger() && FFrame->BoutonParametres(numero)) return false;
+  Cellule(numero, infosCell);
+  return true;
+}
+
+void TInfoColonneParametreDelegation::DessinerCellule(int32_t, int32_t row, const QRect& rectangle,
+                                                      TListVelmoDrawState etat) {
+  TOrvaneListe* grille = Liste();
+  const Cardinal numero = grille->NumeroArticleDeLigne(grille->LigneDeRow(row));
+  TypeInfosCell infos;
+  Cellule(numero, infos);
+  QRect zone = rectangle;
+  if (TDrawButton* bouton = FFrame->BoutonParametres(numero))
+    zone.setRight(grille->PlacerDrawControl(bouton, rectangle, kAlignementDroite, false, kAlignementCentre).left() - 1);
+  infos.FCellRect = zone;
+  grille->DessinerContenuCellule(zone, infos, etat, false);
 }
 
 TInfoColonneModeLoginEspace* TInfoColonneModeLoginEspace::CreateLog(TFrameASDelegationAuthentification* frame,
@@ -295,7 +305,10 @@ TFrameASDelegationAuthentification::~TFrameASDelegationAuthentification() {
     FObservateur->Oublier();
     FEntite->DesabonnerActualisation(FObservateur.get(), false);
   }
-  delete FTableAffParametreDelegation;
+  if (FTableAffParametreDelegation) {
+    FListeParametresDelegations->SetInterfaceur(nullptr);
+    FTableAffParametreDelegation->Free();
+  }
 }
 
 void TFrameASDelegationAuthentification::Initialiser() {
@@ -324,11 +337,12 @@ void TFrameASDelegationAuthentification::Initialiser() {
   FImportEleve = !EstAdministrateur();
   if (FImportEleve) FBtnImporterCertificat->setIcon(style()->standardIcon(QStyle::SP_VistaShield));
 
-  FTableAffParametreDelegation = new TTableAffParametreDelegation(this);
+  FTableAffParametreDelegation = Creer<TTableAffParametreDelegation>(this);
   TOvSkinListe* liste = FListeParametresDelegations;
   liste->SetVelmoOptions(AvecSuppression | AvecModification);
   liste->SetAvecBoutonPoubelle(true);
   liste->SetAvecBoutonExportCSV(false);
+  liste->SetInterfaceur(FTableAffParametreDelegation->Interfaceur());
   liste->Liste()->SupprimerColonnes();
   liste->SetFixedRows(1);
   TInfoColonneParametreDelegation::CreatePrm(this, FTableAffParametreDelegation, SColonneActif.Charger(),
@@ -337,24 +351,24 @@ void TFrameASDelegationAuthentification::Initialiser() {
                                              kLargeurNomDelegation);
   liste->SurSuppression = [this](QObject*) { SupprimerSelection(); };
   liste->OnBoutonPoubelleClick = [this](QObject*) { SupprimerSelection(); };
-  // A set's name opens its settings.
+  // A protocol row's add button defines a set, once the list has let go of
+  // the click: the refresh that follows rebuilds the rows.
+  liste->OnBoutonCumulClick = [this](QObject*, Cardinal numero, TypeBoutonCumul, const QRect&) {
+    QTimer::singleShot(0, this, [this, numero] { DefinirParametres(numero); });
+  };
   liste->SurAccederHint = [this](QObject*, int32_t, int32_t ligne, const QString& nomCol, int32_t&) {
     const uint32_t numero = NumeroDeLigne(ligne - 1);
-    const bool parametres = numero != 0 && FTableAffParametreDelegation->Article(numero).FNumeroPere != 0;
-    return parametres && nomCol == SColonneNomDelegation.Charger() ? SConfigurerProtocole.Charger() : QString();
+    return Entree(numero) && nomCol == SColonneNomDelegation.Charger() ? SConfigurerProtocole.Charger() : QString();
   };
-  // A click acts and editing never continues in the cell.
+  // The active mark switches, a set's name opens its settings; editing
+  // never continues in the cell.
   liste->SurRequeteModification = [this](QObject*, const TListCoord& cellule) {
     const uint32_t numero = NumeroDeLigne(cellule.Y - FListeParametresDelegations->Liste()->FixedRows());
-    if (numero == 0) return false;
-    const TypeAffParametreDelegation& article = FTableAffParametreDelegation->Article(numero);
-    if (article.FNumeroPere == 0) {
-      if (article.FAjoutPossible) DefinirParametres(numero);
-    } else if (cellule.X == 0) {
+    if (!Entree(numero)) return false;
+    if (cellule.X == 0)
       BasculerActif(numero);
-    } else {
+    else
       ConfigurerParametres(numero);
-    }
     return false;
   };
 
@@ -400,9 +414,22 @@ void TFrameASDelegationAuthentification::CreerColonnesAffectations() {
 }
 
 uint32_t TFrameASDelegationAuthentification::NumeroDeLigne(int32_t ALigne) const {
-  if (!FTableAffParametreDelegation || ALigne < 0) return 0;
-  const std::vector<uint32_t>& visibles = FTableAffParametreDelegation->Visibles();
-  return ALigne < static_cast<int32_t>(visibles.size()) ? visibles[static_cast<size_t>(ALigne)] : 0;
+  return FTableAffParametreDelegation && ALigne >= 0 ? FTableAffParametreDelegation->LigneEnNumero(ALigne + 1) : 0;
+}
+
+TDrawButton* TFrameASDelegationAuthentification::BoutonParametres(uint32_t ANumero) const {
+  const TypeAffParametreDelegation* ligne =
+      FTableAffParametreDelegation ? FTableAffParametreDelegation->ArticleEnPlace(ANumero) : nullptr;
+  if (!ligne || !ligne->FBtnParam) return nullptr;
+  return FListeParametresDelegations->Liste()->TrouverBouton(QString::number(ANumero));
+}
+
+uint32_t TFrameASDelegationAuthentification::NumeroDeParametres(const TGUID& AId) const {
+  for (auto e = FTableAffParametreDelegation->GetEnumerateur(); e.MoveNext();) {
+    const TypeGestionParametreDelegationAuth* entree = Entree(e.Numero());
+    if (entree && entree->IdParametres == AId) return e.Numero();
+  }
+  return 0;
 }
 
 bool TFrameASDelegationAuthentification::CelluleUtilisable(int32_t ALigne,
@@ -415,35 +442,56 @@ bool TFrameASDelegationAuthentification::CelluleUtilisable(int32_t ALigne,
                            : FGestion->ModesDeLoginPossibles(AProtocole).Contient(ligne.ModeDeLogin);
 }
 
+void TFrameASDelegationAuthentification::SupprimerBoutonsParametres() {
+  for (auto e = FTableAffParametreDelegation->GetEnumerateur(); e.MoveNext();)
+    if (TDrawButton* bouton = BoutonParametres(e.Numero()))
+      FListeParametresDelegations->Liste()->SupprimerDrawControl(bouton);
+}
+
 void TFrameASDelegationAuthentification::RemplirTable() {
   TTableAffParametreDelegation* table = FTableAffParametreDelegation;
+  SupprimerBoutonsParametres();
   table->Vider();
   TypeParProtocole<uint32_t> lignesProtocoles{};
   for (const TypeDelegationAuthentification protocole : kProtocolesDelegation) {
     if (FGestion->EspacesPossibles(protocole).EstVide() && FGestion->ModesDeLoginPossibles(protocole).EstVide())
       continue;
-    TypeAffParametreDelegation ligne;
+    TypeAffParametreDelegation ligne{};
     ligne.FProtocole = protocole;
     ligne.FEstDeploye = true;
     ligne.FAjoutPossible = true;
     ligne.FNom = NomLigneProtocole(protocole);
-    lignesProtocoles[static_cast<size_t>(protocole)] = table->Ajouter(ligne);
+    lignesProtocoles[static_cast<size_t>(protocole)] = table->AjouterArticle(ligne);
   }
   const QList<TypeGestionParametreDelegationAuth>& parametres = FGestion->Parametres();
   for (qsizetype i = 0; i < parametres.size(); ++i) {
     const TypeGestionParametreDelegationAuth& entree = parametres[i];
     const uint32_t pere = lignesProtocoles[static_cast<size_t>(entree.Protocole)];
-    TypeAffParametreDelegation ligne;
+    // A set whose protocol has no row stays out of the list.
+    if (pere == 0) continue;
+    TypeAffParametreDelegation ligne{};
     ligne.FIndice = static_cast<int32_t>(i);
     ligne.FProtocole = entree.Protocole;
     ligne.FNumeroPere = pere;
     ligne.FNom = entree.Nom;
     ligne.FChampTri = static_cast<int32_t>(table->NombreArticles());
     ligne.FBtnParam = true;
-    // A set whose protocol has no row stays out of the list.
-    if (pere == 0) continue;
-    table->Ajouter(ligne);
-    if (!FGestion->PlusieursParametresPossibles(entree.Protocole)) table->Article(pere).FAjoutPossible = false;
+    const uint32_t numero = table->AjouterArticle(ligne);
+    // Its settings button, after the click: the settings' refresh rebuilds the rows and their buttons.
+    const TGUID id = entree.IdParametres;
+    FListeParametresDelegations->Liste()->CreerBoutonGlyphe(
+        QString::number(numero), kGlypheParametres, SConfigurerProtocole.Charger(),
+        [this, id](TDrawControl*) {
+          QTimer::singleShot(0, this, [this, id] {
+            if (const uint32_t n = NumeroDeParametres(id)) ConfigurerParametres(n);
+          });
+        },
+        0, 0, 0);
+    if (!FGestion->PlusieursParametresPossibles(entree.Protocole)) {
+      TypeAffParametreDelegation protocole = table->LireArticle(pere);
+      protocole.FAjoutPossible = false;
+      table->EcrireArticle(pere, protocole);
+    }
   }
   table->Actualiser();
 }
@@ -452,7 +500,7 @@ void TFrameASDelegationAuthentification::Actualiser() {
   if (!FInitialise || !FGestion) return;
   const bool publie = EstPublie();
   RemplirTable();
-  FListeParametresDelegations->SetNombreLignes(static_cast<int32_t>(FTableAffParametreDelegation->Visibles().size()));
+  FListeParametresDelegations->SetNombreLignes(FTableAffParametreDelegation->NombreLignes());
   FListeParametresDelegations->Invalidate();
   const bool actif = std::ranges::any_of(kProtocolesDelegation, [&](auto p) { return FGestion->ProtocoleActif(p); });
   FBtnGestionCertificat->setEnabled(!publie && actif);
@@ -480,11 +528,12 @@ bool TFrameASDelegationAuthentification::VerifierNonPublie() {
 }
 
 const TypeGestionParametreDelegationAuth* TFrameASDelegationAuthentification::Entree(uint32_t ANumero) const {
-  if (!FTableAffParametreDelegation || ANumero == 0 || ANumero > FTableAffParametreDelegation->NombreArticles())
+  const TypeAffParametreDelegation* article =
+      FTableAffParametreDelegation ? FTableAffParametreDelegation->ArticleEnPlace(ANumero) : nullptr;
+  if (!article || article->FNumeroPere == 0 || article->FIndice < 0 ||
+      article->FIndice >= FGestion->Parametres().size())
     return nullptr;
-  const TypeAffParametreDelegation& article = FTableAffParametreDelegation->Article(ANumero);
-  if (article.FNumeroPere == 0 || article.FIndice >= FGestion->Parametres().size()) return nullptr;
-  return &FGestion->Parametres()[article.FIndice];
+  return &FGestion->Parametres()[article->FIndice];
 }
 
 bool TFrameASDelegationAuthentification::OuvrirParametres(IFournisseurInformationDelegation* AFournisseur,
@@ -506,7 +555,9 @@ bool TFrameASDelegationAuthentification::OuvrirParametres(IFournisseurInformatio
 
 void TFrameASDelegationAuthentification::DefinirParametres(uint32_t ANumeroProtocole) {
   if (!VerifierNonPublie()) return;
-  const TypeDelegationAuthentification protocole = FTableAffParametreDelegation->Article(ANumeroProtocole).FProtocole;
+  const TypeAffParametreDelegation* ligne = FTableAffParametreDelegation->ArticleEnPlace(ANumeroProtocole);
+  if (!ligne || ligne->FNumeroPere != 0) return;
+  const TypeDelegationAuthentification protocole = ligne->FProtocole;
   IPtr<IFournisseurInformationDelegation> fournisseur = FGestion->NouveauFournisseur(protocole);
   if (!fournisseur) return;
   QPointer<TFrameASDelegationAuthentification> garde(this);
@@ -537,7 +588,7 @@ void TFrameASDelegationAuthentification::SupprimerSelection() {
   const TGUID id = entree->IdParametres;
   QString question;
   if (!FPrefixeExplication.isEmpty()) question = FPrefixeExplication + u"\r\n\r\n"_qs;
-  question += Format(SConfirmerSuppressionDelegation, {FTableAffParametreDelegation->Article(numero).FNom});
+  question += Format(SConfirmerSuppressionDelegation, {FTableAffParametreDelegation->LireArticle(numero).FNom});
   if (DemanderConfirmation(question, QString()) != kResultatOui) return;
   QPointer<TFrameASDelegationAuthentification> garde(this);
   FGestion->SupprimerConfiguration(protocole, id);
@@ -581,11 +632,6 @@ void TFrameASDelegationAuthentification::ChoisirCertificat() {
     IPtr<ICertificat> certificat = ChoixCertificat(window());
     if (!certificat || !garde) return;
     VerifierCertificatServeurTLS(certificat.get());
-    try {
-      certificat->ModifierDroitsClePrivee(QString::fromUtf16(kSddlClePriveeDelegation));
-    } catch (const Exception&) {
-      // The key keeps its rights.
-    }
     for (const TypeDelegationAuthentification protocole : kProtocolesDelegation) {
       if (!FGestion->ProtocoleActif(protocole)) continue;
       IPtr<IFournisseurInformationDelegation> fournisseur = FGestion->FournisseurActif(protocole);
@@ -595,6 +641,12 @@ void TFrameASDelegationAuthentification::ChoisirCertificat() {
       } catch (const Exception&) {
         throw Exception(SCertificatNeCorrespondPasUrlService, {fournisseur->GetNom()});
       }
+    }
+    // The key is opened to the data servers' group once the certificate is accepted.
+    try {
+      certificat->ModifierDroitsClePrivee(QString::fromUtf16(kSddlClePriveeDelegation));
+    } catch (const Exception&) {
+      // The key keeps its rights.
     }
     FGestion->AffecterCertificat(certificat.get());
     if (garde) AfficherSujetCertificat(certificat.get());
@@ -633,21 +685,36 @@ void TFrameASDelegationAuthentification::AfficherAide() {
 
 // ---- The product family's page
 
-bool TFrameDelegationAuthentificationKel::EstPublie() {
-  auto* publication = Entite()->GetObjet<TGestionASPublicationServeurTremline>();
-  return publication && publication->Actif();
+namespace {
+
+std::vector<TypeOrdinalEspace> OrdinauxEspaces(const std::vector<TypeGenreEspace>& genres) {
+  std::vector<TypeOrdinalEspace> ordinaux;
+  for (const TypeGenreEspace genre : genres) ordinaux.push_back(static_cast<TypeOrdinalEspace>(genre));
+  return ordinaux;
 }
+
+}  // namespace
+
+TFrameDelegationAuthentificationKel::TFrameDelegationAuthentificationKel(
+    QWidget* AOwner, TGestionServeurAdministre* AEntite, IAttente* AAttente, IMonsieurFiche* AAide,
+    IGestionCacheImages* AFournisseurImages, const std::vector<TypeModeDeLogin>& AModesDeLogin,
+    const std::vector<TypeGenreEspace>& AEspaces, const QString& APrefixeExplication, const QString& AExplication)
+    : TFrameASDelegationAuthentification(AOwner, AEntite, AAttente, AAide, AFournisseurImages, AModesDeLogin,
+                                         OrdinauxEspaces(AEspaces), APrefixeExplication, AExplication),
+      FPublication(AEntite->GetObjet<TGestionASPublicationServeurTremline>()) {}
+
+bool TFrameDelegationAuthentificationKel::EstPublie() { return FPublication && FPublication->Actif(); }
 
 QString TFrameDelegationAuthentificationKel::NomModeDeLogin(TypeModeDeLogin AMode) {
   switch (AMode) {
-    case TypeModeDeLogin::ML_ModeAdministratif:
-    case TypeModeDeLogin::ML_ModeEnseignant:
-    case TypeModeDeLogin::ML_VieScolaire: return LibelleModeDeLogin(AMode);
+    case TypeModeDeLogin::ML_ModeAdministratif: return SModeAdministratifDelegation.Charger();
+    case TypeModeDeLogin::ML_ModeEnseignant: return SModeEnseignantDelegation.Charger();
+    case TypeModeDeLogin::ML_VieScolaire: return SModeVieScolaireDelegation.Charger();
     default: throw Exception(SModeLoginInconnu);
   }
 }
 
-QString TFrameDelegationAuthentificationKel::NomEspace(TypeOrdinalEspace AEspace) { return QString::number(AEspace); }
+QString TFrameDelegationAuthentificationKel::NomEspace(TypeOrdinalEspace) { return QString(); }
 
 // ---- The factory
 
@@ -663,11 +730,92 @@ QWidget* TInstanciateurFrameASDelegationAuthentificationTremline::CreerFrame(QWi
   auto* modele = EntiteEn<TGestionServeurAdministre>();
   return TOvSkinFrame::Construire<TFrameDelegationAuthentificationKel>(
       proprietaire, modele, FAttente.get(), FMonsieurFiche.get(), FCacheImages.get(), FParametres.ModesLogin,
-      std::vector<TypeOrdinalEspace>{}, QString(), FParametres.Explication);
+      std::vector<TypeGenreEspace>{}, QString(), FParametres.Explication);
+}
+
+namespace {
+
+enum class GenreProduit { Velmo, Brelcam, Autre };
+
+GenreProduit GenreDe(TypeProduitOrvane produit) {
+  switch (produit) {
+    case TypeProduitOrvane::POV_VELMO: return GenreProduit::Velmo;
+    case TypeProduitOrvane::POV_BRELCAM:
+    case TypeProduitOrvane::POV_BRELCAMPRIM: return GenreProduit::Brelcam;
+    default: return GenreProduit::Autre;
+  }
+}
+
+// The anchor of a product: its own, the Brelcam one, or none.
+QString Ancre(GenreProduit genre, const char16_t* velmo, const char16_t* brelcam) {
+  switch (genre) {
+    case GenreProduit::Velmo: return QString::fromUtf16(velmo);
+    case GenreProduit::Brelcam: return QString::fromUtf16(brelcam);
+    case GenreProduit::Autre: break;
+  }
+  return QString();
+}
+
+TypeProduitOrvane ProduitDe(TGestionServeurAdministre* modele) {
+  IInformationApplication* information = modele ? modele->InformationApplication() : nullptr;
+  return information ? information->Produit() : TypeProduitOrvane::POV_NONASSIGNE;
+}
+
+}  // namespace
+
+TypeTableauContexteAideSaml AncresAideSaml(TypeProduitOrvane AProduit) {
+  const GenreProduit g = GenreDe(AProduit);
+  return {Ancre(g, u"MFicheAuthentificationServeurSamlVelmo", u"MFicheAuthentificationServeurSamlBRL"),
+          u"MFicheUrlServeurSaml"_qs, Ancre(g, u"MFicheUrlPubliqueSamlVelmo", u"MFicheUrlPubliqueSamlBRL"),
+          u"MFicheTelechargerMetadataSaml"_qs};
+}
+
+TypeTableauContexteAideWsFed AncresAideWsFed(TypeProduitOrvane AProduit) {
+  const GenreProduit g = GenreDe(AProduit);
+  return {Ancre(g, u"MFicheAuthentificationServeurAdfsVelmo", u"MFicheAuthentificationServeurAdfsBRL"),
+          u"MFicheUrlServeurAdfs"_qs, Ancre(g, u"MFicheUrlPubliqueAdfsVelmo", u"MFicheUrlPubliqueAdfsBRL"),
+          u"MFicheTelechargerMetadataAdfs"_qs};
+}
+
+const std::vector<TypeProfilUtilisateurCas>& ProfilsGroupesWsFed() {
+  using enum TypeProfilUtilisateurCas;
+  static const std::vector<TypeProfilUtilisateurCas> profils = {
+      pucProfesseurs, pucEleves, pucParents, pucMaitresDeStage, pucInspecteurs, pucPersonnelsAdministratifs};
+  return profils;
+}
+
+QStringList LibellesProfilsGroupesWsFed() {
+  QStringList libelles;
+  for (const TypeProfilUtilisateurCas profil : ProfilsGroupesWsFed()) libelles << LibelleProfilUtilisateurCas(profil);
+  return libelles;
 }
 
 void InstallerEcransDelegationAuthentification() {
   InstallerDelegationAuthentification();
+  InstallerCreationFicheConfigurationCas([](TFournisseurInformationsCas*, QObject* parent, bool lectureSeule) {
+    auto* fiche = new TFicheAS_ConfigClientCas(qobject_cast<QWidget*>(parent));
+    fiche->SetLectureSeule(lectureSeule);
+    return fiche;
+  });
+  InstallerCreationFrameCasKelSimple([](QObject* fiche, QObject*, const QString& produit, bool lectureSeule) {
+    auto* dialogue = dynamic_cast<TFicheAS_ConfigClientCas*>(fiche);
+    if (!dialogue) return;
+    dialogue->SetFrame(TOvSkinFrame::Construire<TFrameASConfigClientCasKelSimple>(dialogue, produit, lectureSeule));
+  });
+  InstallerCreationFrameParametresDelegation(
+      daCAS, [](TFournisseurFrameParametresDelegation* frame, IFournisseurInformationDelegation* fournisseur) {
+        return new TFrameParametresClientCasKel(frame->Modele(), frame->MonsieurFiche(), fournisseur);
+      });
+  InstallerCreationFrameParametresDelegation(
+      daSAML, [](TFournisseurFrameParametresDelegation* frame, IFournisseurInformationDelegation* fournisseur) {
+        return new TFrameParametresClientSaml(frame->Modele(), frame->MonsieurFiche(), fournisseur,
+                                              AncresAideSaml(ProduitDe(frame->Modele())));
+      });
+  InstallerCreationFrameParametresDelegation(daWsFed, [](TFournisseurFrameParametresDelegation* frame,
+                                                         IFournisseurInformationDelegation* fournisseur) {
+    return new TFrameParametresClientWsFed(frame->Modele(), frame->MonsieurFiche(), fournisseur, ProfilsGroupesWsFed(),
+                                           LibellesProfilsGroupesWsFed(), AncresAideWsFed(ProduitDe(frame->Modele())));
+  });
   InstallerCreationInstanciateurPageDelegation([](const TypeParametresPageDelegation& parametres) {
     return IPtr<IInstanciateurFrameAS>(Creer<TInstanciateurFrameASDelegationAuthentificationTremline>(parametres));
   });

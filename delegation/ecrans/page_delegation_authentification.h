@@ -19,6 +19,9 @@
 #include "console/affichage_as.h"
 #include "console/gestion_serveur_administre_tremline.h"
 #include "delegation/delegations_authentification.h"
+#include "delegation/ecrans/frame_parametres_client_federation.h"
+#include "delegation/ecrans/page_delegation_authentification_contrat.h"
+#include "tables/table_affichage_liste.h"
 #include "ui/forms/fiches/cadre.h"
 #include "ui/lists/info_colonne_client_graphique.h"
 
@@ -33,6 +36,8 @@ namespace orvane {
 
 class IAttente;
 class ICertificat;
+class TDrawButton;
+class TGestionASPublicationServeurTremline;
 class IGestionCacheImages;
 class IMonsieurFiche;
 class TFrameASDelegationAuthentification;
@@ -63,15 +68,18 @@ OV_TEXTE_RESSOURCE(SColonneActif, "Actif");
 OV_TEXTE_RESSOURCE(SColonneNomDelegation, "Nom délégation");
 OV_TEXTE_RESSOURCE(SColonneAucune, "Aucune");
 OV_TEXTE_RESSOURCE(SModeLoginInconnu, "Mode de login inconnu");
+OV_TEXTE_RESSOURCE(SModeAdministratifDelegation, "Mode administratif");
+OV_TEXTE_RESSOURCE(SModeEnseignantDelegation, "Mode enseignant");
+OV_TEXTE_RESSOURCE(SModeVieScolaireDelegation, "Mode vie scolaire");
 
 // The help anchor of the certificate.
 inline constexpr char16_t kAncreAideCertificat[] = u"MFicheCertificatAdfs";
 // The argument with which the program imports certificates into the machine's store.
 inline constexpr char16_t kArgumentImportCertificat[] = u"IMPORT_CERTIFICAT";
-// The rights given to the chosen certificate's private key: full access for
-// the system and the administrators (root), read for the users, which the
-// platform grants to the console's group only (acl_posix.h), never to the
-// others; a key of the machine's stores stays root's alone (certificat.h).
+// The rights given to the accepted certificate's private key: full access
+// for the system and the administrators (root), read for the users, which
+// the platform grants to the console's group (the data servers' group)
+// only, never to the others (acl_posix.h, certificat.h).
 inline constexpr char16_t kSddlClePriveeDelegation[] = u"D:AI(A;;GA;;;SY)(A;;GA;;;BA)(A;;GR;;;BU)";
 
 // One row of the assignment grid: a login mode or a space and the protocol
@@ -84,67 +92,47 @@ struct TypeAffDelegationParEspace {
   TypeOrdinalEspace Espace = 0;
 };
 
-// One row of the delegation list: a protocol row (FNumeroPere 0) or a
-// parameter set under its protocol row.
-struct TypeAffParametreDelegation {
-  int32_t FChampTri = 0;
-  bool FAjoutPossible = false;
-  bool FVisible = true;
-  uint32_t FNumeroPere = 0;
-  bool FEstDeploye = false;
-  TypeDelegationAuthentification FProtocole = TypeDelegationAuthentification::daAucune;
-  QString FNom;
-  int32_t FIndice = 0;
-  // The row shows its settings button (parameter rows).
-  bool FBtnParam = false;
-};
-
-// The rows of the delegation list as a two-level tree: article numbers from
-// 1 in the order of addition; a protocol row is a cumul row of level 1 of 2;
-// a parameter row is visible while its protocol row is unfolded; siblings
-// are ordered by name, protocol rows by their sort key.
-class TTableAffParametreDelegation {
+// The rows of the delegation list as a two-level tree over the display
+// table: a protocol row is a cumul row of level 1 of 2 (its add button while
+// it may define a set); a parameter row is visible while its protocol row is
+// unfolded; siblings are ordered by name.
+class TTableAffParametreDelegation : public TXiTableAffListe<TypeAffParametreDelegation> {
  public:
-  explicit TTableAffParametreDelegation(TFrameASDelegationAuthentification* frame) : FFrame(frame) {}
+  explicit TTableAffParametreDelegation(TFrameASDelegationAuthentification* frame);
 
-  void Vider();
-  // The new row's article number.
-  uint32_t Ajouter(const TypeAffParametreDelegation& ligne);
-  uint32_t NombreArticles() const { return static_cast<uint32_t>(FLignes.size()); }
-  TypeAffParametreDelegation& Article(uint32_t numero) { return FLignes.at(numero - 1); }
-  const TypeAffParametreDelegation& Article(uint32_t numero) const { return FLignes.at(numero - 1); }
-
-  // The tree hooks: a protocol row's cumul level (1 of 2) and fold state;
-  // false for a parameter row.
-  bool InfoCumul(uint32_t numero, int32_t& niveau, int32_t& niveaux, bool& deploye) const;
-  void Deployer(uint32_t numero, bool deploye);
-  void DeployerTout(bool deploye);
-  bool ToutDeploye() const;
-
-  // Sorts and filters again; the visible article numbers in tree order.
+  // The visibility, then the tree's order, computed again.
   void Actualiser();
-  const std::vector<uint32_t>& Visibles() const { return FVisibles; }
   TFrameASDelegationAuthentification* Frame() const { return FFrame; }
+
+  int32_t ComparerContenus(const TypeAffParametreDelegation& a, const TypeAffParametreDelegation& b) override;
+  bool EstDeployableContenu(Cardinal numero, const TypeAffParametreDelegation& contenu) override;
+  // The tree hooks (a row unfolds through the base): a protocol row's cumul
+  // level (1 of 2), fold state and add button, false for a parameter row;
+  // every protocol row unfolded or folded, the order computed again.
+  bool GetInfosCumul(Cardinal numero, TypeInfoCumul& infos) override;
+  bool ToutDeployer(bool deployer, bool& changerSelection, std::vector<Cardinal>& numeros) override;
+  bool ToutEstDeploye() override;
 
  private:
   TFrameASDelegationAuthentification* FFrame;
-  std::vector<TypeAffParametreDelegation> FLignes;
-  std::vector<uint32_t> FVisibles;
 };
 
 // The two columns of the delegation list.
-class TInfoColonneParametreDelegation : public TOvInfoColonneLigne {
+class TInfoColonneParametreDelegation : public TOvInfoColonneClientGraphique {
  public:
   TInfoColonneParametreDelegation(TFrameASDelegationAuthentification* frame, TTableAffParametreDelegation* table)
       : FFrame(frame), FTableAffParametreDelegation(table) {}
   static TInfoColonneParametreDelegation* CreatePrm(TFrameASDelegationAuthentification* frame,
                                                     TTableAffParametreDelegation* table, const QString& nom,
                                                     int32_t largeur);
-  // "Actif": "CocheVerte" for an active set; "Nom délégation": the name; a
-  // protocol row reads "Protocole %s" across the line.
-  TypeCelluleLigne CelluleLigne(int32_t ligne) override;
+  // "Actif": "CocheVerte" for an active set; "Nom délégation": the name.
+  bool GetInfosCell(Cardinal numero, TListVelmoDrawState& etat, TypeInfosCell& infosCell) override;
+  // The name's cell shows the row's settings button at its right.
+  void DessinerCellule(int32_t col, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) override;
 
  private:
+  void Cellule(Cardinal numero, TypeInfosCell& infosCell) const;
+
   TFrameASDelegationAuthentification* FFrame;
   TTableAffParametreDelegation* FTableAffParametreDelegation;
 };
@@ -240,6 +228,8 @@ class TFrameASDelegationAuthentification : public TOvSkinFrame {
   TTableAffParametreDelegation* Table() const { return FTableAffParametreDelegation; }
   // The article shown on a line of the delegation list (0 first); 0 when none.
   uint32_t NumeroDeLigne(int32_t ALigne) const;
+  // The drawn settings button of a parameter row; nil for another row.
+  TDrawButton* BoutonParametres(uint32_t ANumero) const;
   // Whether the cell of an assignment row (0 first) can be chosen for the protocol.
   bool CelluleUtilisable(int32_t ALigne, TypeDelegationAuthentification AProtocole) const;
   bool ImportEleve() const { return FImportEleve; }
@@ -269,6 +259,10 @@ class TFrameASDelegationAuthentification : public TOvSkinFrame {
   // Opens the provider's settings; true when validated.
   bool OuvrirParametres(IFournisseurInformationDelegation* AFournisseur, const QString& ATitre);
   void RemplirTable();
+  // The drawn buttons of the rows the table holds, removed from the list.
+  void SupprimerBoutonsParametres();
+  // The row of the set, after a refresh that numbered the rows again; 0 when gone.
+  uint32_t NumeroDeParametres(const TGUID& AId) const;
   void CreerColonnesAffectations();
   // The manager's entry of a parameter row; nil for another row.
   const TypeGestionParametreDelegationAuth* Entree(uint32_t ANumero) const;
@@ -303,15 +297,24 @@ class TFrameASDelegationAuthentification : public TOvSkinFrame {
   TOvButton* FBtnImporterCertificat;
 };
 
-// The product family's page: the model's publication flag, its login modes'
-// names; no space.
+// The product family's page: the publication manager's flag, its login
+// modes' names; its spaces given by kind, unnamed.
 class TFrameDelegationAuthentificationKel : public TFrameASDelegationAuthentification {
  public:
-  using TFrameASDelegationAuthentification::TFrameASDelegationAuthentification;
+  TFrameDelegationAuthentificationKel(QWidget* AOwner, TGestionServeurAdministre* AEntite, IAttente* AAttente,
+                                      IMonsieurFiche* AAide, IGestionCacheImages* AFournisseurImages,
+                                      const std::vector<TypeModeDeLogin>& AModesDeLogin,
+                                      const std::vector<TypeGenreEspace>& AEspaces, const QString& APrefixeExplication,
+                                      const QString& AExplication);
   bool EstPublie() override;
-  // Raises "Mode de login inconnu" outside the three modes.
+  // "Mode administratif", "Mode enseignant", "Mode vie scolaire"; raises
+  // "Mode de login inconnu" for any other value.
   QString NomModeDeLogin(TypeModeDeLogin AMode) override;
+  // Empty.
   QString NomEspace(TypeOrdinalEspace AEspace) override;
+
+ private:
+  TGestionASPublicationServeurTremline* FPublication;
 };
 
 class TInstanciateurFrameASDelegationAuthentificationTremline : public TInstanciateurFrameAS {
@@ -330,8 +333,16 @@ class TInstanciateurFrameASDelegationAuthentificationTremline : public TInstanci
   IPtr<IGestionCacheImages> FCacheImages;
 };
 
+// The help anchors of the SAML and WS-Federation screens for a product
+// (an empty anchor hides its button).
+TypeTableauContexteAideSaml AncresAideSaml(TypeProduitOrvane AProduit);
+TypeTableauContexteAideWsFed AncresAideWsFed(TypeProduitOrvane AProduit);
+// The user profiles whose group values the WS-Federation screen sets, with their labels.
+const std::vector<TypeProfilUtilisateurCas>& ProfilsGroupesWsFed();
+QStringList LibellesProfilsGroupesWsFed();
+
 // The delegation's places (InstallerDelegationAuthentification), then the
-// delegation page's own.
+// delegation page's own and the SAML and WS-Federation settings screens.
 void InstallerEcransDelegationAuthentification();
 
 }  // namespace orvane

@@ -5,7 +5,6 @@
 #include "foundation/systeme/droits_windows.h"
 #include "foundation/base/erreurs_systeme.h"
 #include "platform/acl_posix.h"
-#include "platform/dossier_systeme.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -451,8 +450,11 @@ void TCertificat::ModifierDroitsClePrivee(const QString& sddl) {
   IPtr<IDroitsWindows> droits = CreerDroitsWindows(sddl, false);
   plateforme::TypeDroitsPosix posix;
   const bool descripteur = plateforme::DescripteurEnDroitsPosix(droits->GetDescripteurSecurite(), posix);
-  // A key of the machine's stores stays root's alone, whatever the text grants.
-  if (plateforme::ToucheDossierSysteme(FContexte->FichierCle)) posix.groupeConsole = 0;
+  // A key file is never run, and the console's group may at most read it
+  // (the data servers read the machine's keys through it); others never get
+  // anything (acl_posix.h).
+  posix.proprietaire &= plateforme::kPermLecture | plateforme::kPermEcriture;
+  posix.groupeConsole &= plateforme::kPermLecture;
   if (!descripteur || !plateforme::AppliquerDroitsPosix(FContexte->FichierCle, posix))
     throw ExceptionDerniereErreurSysteme(SDroitsClePriveeImpossibles, u"");
 }

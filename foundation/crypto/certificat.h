@@ -140,8 +140,8 @@ class ICertificat : public virtual IInterface {
   // certificate's store, when it has one.
   virtual void EcrirePropriete(uint32_t propriete, const QByteArray* donnees, uint32_t indicateurs) = 0;
   // Gives the private key's file the rights of the SDDL text (a key held
-  // only in memory has no file: nothing to do). A key of the machine's
-  // stores is never opened to the console's group.
+  // only in memory has no file: nothing to do). The console's group gets
+  // read at most, whatever the text grants; other accounts nothing.
   virtual void ModifierDroitsClePrivee(const QString& sddl) = 0;
   // The PKCS #1 v1.5 signature (RSA; ECDSA for an EC key) of the data's digest.
   virtual QByteArray Signer(const QByteArray& donnees, TypeAlgorithmeCrypto algorithme) = 0;

@@ -6,10 +6,13 @@
 #include "application/config_systeme/lancement_config_admin_windows.h"
 #include "console/gestion_serveur_administre_velmo.h"
 #include "delegation/delegation_authentification_as.h"
+#include "delegation/ecrans/tests/ecrans_delegation_essai.h"
 #include "delegation/parametres_delegation_authentification.h"
+#include "foundation/crypto/empreintes.h"
 #include "foundation/crypto/magasin_certificats.h"
 #include "foundation/ecrans/dialogues_certificats.h"
 #include "platform/dossier_systeme.h"
+#include "platform/utilisateur.h"
 #include "testing/application_essai.h"
 #include "testing/certificats_essai.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
@@ -17,6 +20,7 @@
 #include "testing/modele_publication_essai.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/group_box.h"
+#include "ui/drawing/controles_dessines.h"
 #include "ui/lists/orvane_liste.h"
 #include "ui/lists/skin_liste.h"
 
@@ -27,6 +31,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <sys/stat.h>
 
@@ -114,57 +119,68 @@ class TFicheReglagesEssai : public QObject, public IFrameASParametresDelegation 
 };
 
 // The list's tree: sets under their protocol by name, hidden while their
-// protocol row is folded; only protocol rows are cumul rows.
+// protocol row is folded; only protocol rows are cumul rows, with their add
+// button while they may define a set.
 TEST(TableParametresDelegation, ArbreADeuxNiveaux) {
-  TTableAffParametreDelegation table(nullptr);
-  const auto protocole = [&](const QString& nom) {
-    TypeAffParametreDelegation l;
+  auto* table = Creer<TTableAffParametreDelegation>(nullptr);
+  const auto protocole = [&](const QString& nom, bool ajout) {
+    TypeAffParametreDelegation l{};
     l.FNom = nom;
     l.FEstDeploye = true;
-    return table.Ajouter(l);
+    l.FAjoutPossible = ajout;
+    return table->AjouterArticle(l);
   };
   const auto ensemble = [&](uint32_t pere, const QString& nom) {
-    TypeAffParametreDelegation l;
+    TypeAffParametreDelegation l{};
     l.FNom = nom;
     l.FNumeroPere = pere;
-    l.FChampTri = static_cast<int32_t>(table.NombreArticles());
-    return table.Ajouter(l);
+    l.FChampTri = static_cast<int32_t>(table->NombreArticles());
+    return table->AjouterArticle(l);
   };
-  const uint32_t cas = protocole(u"CAS"_qs), saml = protocole(u"SAML"_qs);
+  const auto visibles = [&] {
+    std::vector<uint32_t> v;
+    for (int32_t l = 1; l <= table->NombreLignes(); ++l) v.push_back(table->LigneEnNumero(l));
+    return v;
+  };
+  const uint32_t saml = protocole(u"SAML"_qs, true), cas = protocole(u"CAS"_qs, false);
   const uint32_t zeta = ensemble(saml, u"Zeta"_qs), ent = ensemble(cas, u"ENT"_qs), alpha = ensemble(saml, u"Alpha"_qs);
-  table.Actualiser();
-  EXPECT_EQ(table.Visibles(), (std::vector<uint32_t>{cas, ent, saml, alpha, zeta}));
-  EXPECT_TRUE(table.ToutDeploye());
+  table->Actualiser();
+  EXPECT_EQ(visibles(), (std::vector<uint32_t>{cas, ent, saml, alpha, zeta}));
+  EXPECT_TRUE(table->ToutEstDeploye());
 
-  table.Deployer(saml, false);
-  EXPECT_EQ(table.Visibles(), (std::vector<uint32_t>{cas, ent, saml}));
-  EXPECT_FALSE(table.ToutDeploye());
-  int32_t niveau = 0, niveaux = 0;
-  bool deploye = true;
-  EXPECT_TRUE(table.InfoCumul(saml, niveau, niveaux, deploye));
-  EXPECT_EQ(std::tuple(niveau, niveaux, deploye), std::tuple(1, 2, false));
-  EXPECT_FALSE(table.InfoCumul(zeta, niveau, niveaux, deploye));
+  bool changer = false;
+  std::vector<Cardinal> numeros;
+  EXPECT_TRUE(table->Deployer(saml, false, changer, numeros));
+  EXPECT_EQ(visibles(), (std::vector<uint32_t>{cas, ent, saml}));
+  EXPECT_FALSE(table->ToutEstDeploye());
+  TypeInfoCumul infos;
+  ASSERT_TRUE(table->GetInfosCumul(saml, infos));
+  EXPECT_EQ(std::tuple(infos.Level, infos.LevelMax, infos.EstDeploye, infos.Texte),
+            std::tuple(1, 2, false, u"SAML"_qs));
+  EXPECT_EQ(infos.BoutonsCumul, std::vector<TypeBoutonCumul>{bcPlus});
+  ASSERT_TRUE(table->GetInfosCumul(cas, infos));
+  EXPECT_TRUE(infos.BoutonsCumul.empty());
+  EXPECT_FALSE(table->GetInfosCumul(zeta, infos));
 
-  table.DeployerTout(false);
-  EXPECT_EQ(table.Visibles(), (std::vector<uint32_t>{cas, saml}));
-  table.DeployerTout(true);
-  EXPECT_EQ(table.Visibles().size(), 5u);
+  table->ToutDeployer(false, changer, numeros);
+  EXPECT_EQ(visibles(), (std::vector<uint32_t>{cas, saml}));
+  table->ToutDeployer(true, changer, numeros);
+  EXPECT_EQ(visibles().size(), 5u);
+  table->Free();
 }
+
+// The base page's spaces with names of their own.
+class TPageEssai : public TFrameDelegationAuthentificationKel {
+ public:
+  using TFrameDelegationAuthentificationKel::TFrameDelegationAuthentificationKel;
+  QString NomEspace(TypeOrdinalEspace AEspace) override { return u"Espace "_qs + QString::number(AEspace); }
+};
 
 class PageDelegation : public testing::Test {
  protected:
-  PageDelegation() {
-    DeclarerClassesDelegationAS();
-    InstallerEcransDelegationAuthentification();
-  }
   ~PageDelegation() override {
     page.reset();
     essai.reset();
-    InstallerLanceurImportCertificatEleve({});
-    InstallerCreationFrameParametresDelegation(daSAML, {});
-    for (uint8_t genre : {gdCas, gdWsFederation, gdSaml2}) InstallerCreationFournisseurDelegation(genre, {});
-    InstallerCreationGestionnaire(gstDelegationsAuthentification, {});
-    InstallerCreationInstanciateurPageDelegation({});
   }
 
   void Demarrer(bool avecParametres, bool publie, bool local, const QString& prefixe = {}) {
@@ -188,20 +204,28 @@ class PageDelegation : public testing::Test {
       essai->Gestion()->Actualiser();
       ASSERT_TRUE(essai->Gestion()->Actif());
     }
-    page.reset(TOvSkinFrame::Construire<TFrameDelegationAuthentificationKel>(
+    page.reset(TOvSkinFrame::Construire<TPageEssai>(
         &proprietaire, essai->Modele(), essai->Attente(), fiches.get(), nullptr,
-        std::vector<TypeModeDeLogin>{ML_ModeAdministratif, ML_ModeEnseignant}, std::vector<TypeOrdinalEspace>{1, 2},
-        prefixe, u"Explication"_qs));
+        std::vector<TypeModeDeLogin>{ML_ModeAdministratif, ML_ModeEnseignant},
+        std::vector<TypeGenreEspace>{TypeGenreEspace::Espace_Professeur, TypeGenreEspace::Espace_Parent}, prefixe,
+        u"Explication"_qs));
     vus = essai->Appels(kCommandes).size();
     // After the login, whose own messages come and go.
     messages.emplace();
   }
 
+  // The SAML settings forms answer from the record.
+  static void InstallerReglages(TypeReglagesEssai& reglages) {
+    InstallerCreationFrameParametresDelegation(
+        daSAML, [&](TFournisseurFrameParametresDelegation*, IFournisseurInformationDelegation* fournisseur) {
+          return new TFicheReglagesEssai(reglages, fournisseur);
+        });
+  }
   // The list's lines as "name" or "name+" for a protocol row that can add a set.
   QStringList LignesListe() const {
     QStringList lignes;
-    for (const uint32_t n : page->Table()->Visibles()) {
-      const TypeAffParametreDelegation& a = page->Table()->Article(n);
+    for (int32_t l = 1; l <= page->Table()->NombreLignes(); ++l) {
+      const TypeAffParametreDelegation a = page->Table()->LireArticle(page->Table()->LigneEnNumero(l));
       lignes << (a.FNumeroPere == 0 ? a.FNom + (a.FAjoutPossible ? u"+"_qs : QString()) : u"  "_qs + a.FNom);
     }
     return lignes;
@@ -224,14 +248,12 @@ class PageDelegation : public testing::Test {
     return lignes;
   }
   uint32_t NumeroDe(const QString& nom) const {
-    for (uint32_t n = 1; n <= page->Table()->NombreArticles(); ++n)
-      if (page->Table()->Article(n).FNom == nom) return n;
+    for (auto e = page->Table()->GetEnumerateur(); e.MoveNext();)
+      if (e.Article()->FContenu.FNom == nom) return e.Numero();
     return 0;
   }
-  int32_t LigneDe(const QString& nom) const {
-    const std::vector<uint32_t>& v = page->Table()->Visibles();
-    return static_cast<int32_t>(std::ranges::find(v, NumeroDe(nom)) - v.begin());
-  }
+  // The line (0 first) of the row.
+  int32_t LigneDe(const QString& nom) const { return page->Table()->NumeroEnLigne(NumeroDe(nom)) - 1; }
   // The commands the server received since the last look.
   std::vector<QJsonObject> NouvellesCommandes() {
     std::vector<QJsonObject> appels = essai->Appels(kCommandes);
@@ -240,6 +262,7 @@ class PageDelegation : public testing::Test {
     return appels;
   }
 
+  test::TEcransDelegationInstalles ecrans;
   QWidget proprietaire;
   IPtr<test::TFichesEssai> fiches = Creer<test::TFichesEssai>();
   std::unique_ptr<test::TModelePublicationEssai> essai;
@@ -259,11 +282,11 @@ TEST_F(PageDelegation, LignesEtCellulesSelonLEtatDuServeur) {
     QStringList liste, grille;
     bool boutonsCertificat, grilleActive, panneauBoutons;
   };
-  const QStringList grilleSansParametres = {u"Administratif:Aucune=Aucune"_qs, u"Enseignant:Aucune=Aucune"_qs,
-                                            u"1:Aucune=Aucune"_qs, u"2:Aucune=Aucune"_qs};
-  const QStringList grilleAvecParametres = {u"Administratif:%1,Aucune=%1"_qs.arg(nSaml),
-                                            u"Enseignant:%1,Aucune=Aucune"_qs.arg(nSaml),
-                                            u"1:%1,Aucune=Aucune"_qs.arg(nSaml), u"2:%1,Aucune=Aucune"_qs.arg(nSaml)};
+  const QStringList grilleSansParametres = {u"Mode administratif:Aucune=Aucune"_qs, u"Mode enseignant:Aucune=Aucune"_qs,
+                                            u"Espace 1:Aucune=Aucune"_qs, u"Espace 2:Aucune=Aucune"_qs};
+  const QStringList grilleAvecParametres = {
+      u"Mode administratif:%1,Aucune=%1"_qs.arg(nSaml), u"Mode enseignant:%1,Aucune=Aucune"_qs.arg(nSaml),
+      u"Espace 1:%1,Aucune=Aucune"_qs.arg(nSaml), u"Espace 2:%1,Aucune=Aucune"_qs.arg(nSaml)};
   const QStringList listeAvecParametres = {cas, u"  ENT"_qs, saml + u'+', u"  ADFS"_qs, u"  Shibboleth"_qs};
   const Cas table[] = {
       {"no set, local", false, false, true, {cas + u'+', saml + u'+'}, grilleSansParametres, false, true, true},
@@ -325,6 +348,55 @@ TEST_F(PageDelegation, DessinDesListes) {
   EXPECT_GE(grille->height(), grille->GetRowHeights(0) * grille->RowCount()) << page->ListeAffectations()->height();
 }
 
+// Each set shows its settings button, which opens the set's settings; a
+// protocol row that may still define a set shows its add button, which
+// opens the settings of a new set.
+TEST_F(PageDelegation, BoutonsDessinesDeLaListe) {
+  TypeReglagesEssai reglages;
+  InstallerReglages(reglages);
+  ASSERT_NO_FATAL_FAILURE(Demarrer(true, false, true));
+  proprietaire.resize(900, 700);
+  page->resize(900, 700);
+  proprietaire.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&proprietaire));
+  TOrvaneListe* grille = page->ListeParametresDelegations()->Liste();
+  grille->PeindreGrille();
+  QStringList lignes;
+  for (int32_t l = 1; l <= grille->NombreLignes(); ++l) {
+    const Cardinal numero = grille->NumeroArticleDeLigne(l);
+    QString ligne = page->Table()->LireArticle(numero).FNom;
+    if (TDrawButton* bouton = page->BoutonParametres(numero)) {
+      ligne += u" ["_qs + bouton->GetHint() + u']';
+      EXPECT_TRUE(bouton->GetVisible()) << ligne.toStdString();
+    }
+    TypeInfoCumul cumul;
+    if (page->Table()->GetInfosCumul(numero, cumul) && !cumul.BoutonsCumul.empty()) ligne += u" [+]"_qs;
+    lignes << ligne;
+  }
+  const QString cas = Format(SProtocoleDelegation, {NomProtocole(daCAS)});
+  const QString saml = Format(SProtocoleDelegation, {NomProtocole(daSAML)});
+  EXPECT_EQ(lignes, (QStringList{cas, u"ENT [Configurer le protocole]"_qs, saml + u" [+]"_qs,
+                                 u"ADFS [Configurer le protocole]"_qs, u"Shibboleth [Configurer le protocole]"_qs}));
+
+  const QString titre = u"Définir une délégation "_qs + saml;
+  TDrawButton* bouton = page->BoutonParametres(NumeroDe(u"Shibboleth"_qs));
+  ASSERT_NE(bouton, nullptr);
+  QTest::mouseClick(grille, Qt::LeftButton, {}, bouton->GetBoundsRect().center());
+  EXPECT_TRUE(test::AttendreCondition(
+      essai->Attente(), [&] { return !reglages.Ouvertures.isEmpty(); }, 5000));
+  EXPECT_EQ(reglages.Ouvertures, QStringList{titre});
+
+  const Cardinal ligneSaml = NumeroDe(saml);
+  TypeInfoCumul cumul;
+  ASSERT_TRUE(page->Table()->GetInfosCumul(ligneSaml, cumul));
+  const int32_t y = grille->CellRect(0, grille->RowDeNumero(ligneSaml), false).center().y();
+  QTest::mouseClick(grille, Qt::LeftButton, {}, QPoint(grille->XBoutonCumul(cumul, bcPlus) + 2, y));
+  EXPECT_TRUE(test::AttendreCondition(
+      essai->Attente(), [&] { return reglages.Ouvertures.size() == 2; }, 5000));
+  EXPECT_EQ(reglages.Ouvertures, QStringList(2, titre));
+  EXPECT_TRUE(NouvellesCommandes().empty());
+}
+
 // A click in the grid sends every assignment at once; the active mark sends
 // opposite values; a published server answers the message and sends nothing.
 TEST_F(PageDelegation, AffectationsEtActivation) {
@@ -368,10 +440,7 @@ TEST_F(PageDelegation, AffectationsEtActivation) {
 // cancelled one sends nothing; a new set is created.
 TEST_F(PageDelegation, EcransDeReglages) {
   TypeReglagesEssai reglages;
-  InstallerCreationFrameParametresDelegation(
-      daSAML, [&](TFournisseurFrameParametresDelegation*, IFournisseurInformationDelegation* fournisseur) {
-        return new TFicheReglagesEssai(reglages, fournisseur);
-      });
+  InstallerReglages(reglages);
   ASSERT_NO_FATAL_FAILURE(Demarrer(true, false, true));
   page->Gestion()->SetSourceCompteur(
       [t = TypeInstantCompteur{0}]() mutable { return t += 2 * kDelaiPasseAttenteCreation; });
@@ -471,15 +540,20 @@ TEST_F(PageDelegation, CertificatRefuseOuAccepte) {
   ASSERT_NE(page->Gestion()->Certificat(), nullptr);
   EXPECT_EQ(page->Gestion()->Certificat()->EmpreinteSha1(), bon->EmpreinteSha1());
   EXPECT_EQ(page->EditObjetCertificat()->Text(), bon->NomSujet(CERT_X500_NAME_STR));
-  // The keys of the machine's store stay root's: neither the group nor the others read them.
-  const QFileInfoList cles =
-      QDir(plateforme::DossierSystemeMachine() + u"/Certificats/MY"_qs).entryInfoList({u"*.key"_qs});
-  ASSERT_EQ(cles.size(), 2);
-  for (const QFileInfo& cle : cles) {
+  // The chosen certificate's key is read by the console's group, never by
+  // others; the refused one's stays the owner's.
+  uint32_t groupe = 0;
+  ASSERT_TRUE(plateforme::GroupeConsole(groupe));
+  const QString magasin = plateforme::DossierSystemeMachine() + u"/Certificats/MY/"_qs;
+  const auto etatCle = [&](ICertificat* c) {
     struct stat etat {};
-    ASSERT_EQ(::stat(QFile::encodeName(cle.filePath()).constData(), &etat), 0);
-    EXPECT_EQ(etat.st_mode & 0077, 0u) << cle.fileName().toStdString();
-  }
+    const QString cle = magasin + EmpreinteSha1EnHexa(c->EmpreinteSha1()) + u".key"_qs;
+    EXPECT_EQ(::stat(QFile::encodeName(cle).constData(), &etat), 0) << cle.toStdString();
+    return etat;
+  };
+  EXPECT_EQ(etatCle(bon.get()).st_mode & 07777, 0640u);
+  EXPECT_EQ(etatCle(bon.get()).st_gid, groupe);
+  EXPECT_EQ(etatCle(autre.get()).st_mode & 07777, 0600u);
 }
 
 // Without the administrator's rights, the import runs the program's root
@@ -504,28 +578,83 @@ TEST_F(PageDelegation, ImportAdministrateur) {
   ASSERT_NO_FATAL_FAILURE(Demarrer(true, false, true));
   bool eleve = false;
   InstallerLanceurImportCertificatEleve([&](const QString&, const QStringList&, IAttente*) { eleve = true; });
-  const test::TCertificatEssai certificat =
-      test::Emettre(test::Options().Cn(u"srv.lycee.fr"_qs).Eku("serverAuth"), nullptr);
-  QTemporaryDir dossier;
-  QFile fichier(dossier.filePath(u"serveur.cer"_qs));
-  ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
-  fichier.write(certificat.Der());
-  fichier.close();
-  QString titre;
-  test::TPiloteDialogue pilote([&](QDialog* d) {
-    titre = d->windowTitle();
-    auto* import = dynamic_cast<TDialogueImportCertificats*>(d);
-    ASSERT_NE(import, nullptr);
-    import->ChampFichier()->setText(fichier.fileName());
-    import->Importer();
-  });
   page->EstAdministrateur = [] { return true; };
-  page->ImporterCertificat();
-  EXPECT_TRUE(pilote.Execute());
-  EXPECT_FALSE(eleve);
-  EXPECT_EQ(titre, u"Import de certificats"_qs);
-  EXPECT_NE(OuvrirMagasinCertificats(u"MY"_qs, true)->CertificatParEmpreinteSha1(certificat.SansCle()->EmpreinteSha1()),
-            nullptr);
+  QTemporaryDir dossier;
+  // A certificate alone, then one with its key in a protected file.
+  struct Cas {
+    const char16_t* hote;
+    bool avecCle;
+  };
+  for (const Cas c : {Cas{u"srv.lycee.fr", false}, Cas{u"srv2.lycee.fr", true}}) {
+    SCOPED_TRACE(c.avecCle);
+    const test::TCertificatEssai certificat =
+        test::Emettre(test::Options().Cn(QString::fromUtf16(c.hote)).Eku("serverAuth"), nullptr);
+    QFile fichier(dossier.filePath(QString::fromUtf16(c.hote) + (c.avecCle ? u".pfx"_qs : u".cer"_qs)));
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    fichier.write(c.avecCle ? certificat.Pfx("secret") : certificat.Der());
+    fichier.close();
+    QString titre;
+    test::TPiloteDialogue pilote([&](QDialog* d) {
+      titre = d->windowTitle();
+      auto* import = dynamic_cast<TDialogueImportCertificats*>(d);
+      ASSERT_NE(import, nullptr);
+      import->ChampFichier()->setText(fichier.fileName());
+      if (c.avecCle) import->ChampMotDePasse()->setText(u"secret"_qs);
+      import->Importer();
+    });
+    page->ImporterCertificat();
+    EXPECT_TRUE(pilote.Execute());
+    EXPECT_FALSE(eleve);
+    EXPECT_EQ(titre, u"Import de certificats"_qs);
+    IPtr<ICertificat> importe =
+        OuvrirMagasinCertificats(u"MY"_qs, true)->CertificatParEmpreinteSha1(certificat.SansCle()->EmpreinteSha1());
+    ASSERT_NE(importe, nullptr);
+    EXPECT_EQ(importe->AClePrivee(), c.avecCle);
+    if (!c.avecCle) continue;
+    // Its key stays the owner's until the certificate is chosen.
+    struct stat etat {};
+    const QString cle = plateforme::DossierSystemeMachine() + u"/Certificats/MY/"_qs +
+                        EmpreinteSha1EnHexa(importe->EmpreinteSha1()) + u".key"_qs;
+    ASSERT_EQ(::stat(QFile::encodeName(cle).constData(), &etat), 0);
+    EXPECT_EQ(etat.st_mode & 07777, 0600u);
+  }
+}
+
+// The help anchors of the SAML and WS-Federation screens by product code;
+// an empty one hides its button.
+TEST(AncresAideDelegation, ParProduit) {
+  struct Cas {
+    TypeProduitOrvane produit;
+    QString saml, wsFed;
+  };
+  const Cas table[] = {
+      {POV_VELMO,
+       u"MFicheAuthentificationServeurSamlVelmo|MFicheUrlServeurSaml|MFicheUrlPubliqueSamlVelmo|"
+       u"MFicheTelechargerMetadataSaml"_qs,
+       u"MFicheAuthentificationServeurAdfsVelmo|MFicheUrlServeurAdfs|MFicheUrlPubliqueAdfsVelmo|"
+       u"MFicheTelechargerMetadataAdfs"_qs},
+      {POV_BRELCAM,
+       u"MFicheAuthentificationServeurSamlBRL|MFicheUrlServeurSaml|MFicheUrlPubliqueSamlBRL|"
+       u"MFicheTelechargerMetadataSaml"_qs,
+       u"MFicheAuthentificationServeurAdfsBRL|MFicheUrlServeurAdfs|MFicheUrlPubliqueAdfsBRL|"
+       u"MFicheTelechargerMetadataAdfs"_qs},
+      {POV_BRELCAMPRIM,
+       u"MFicheAuthentificationServeurSamlBRL|MFicheUrlServeurSaml|MFicheUrlPubliqueSamlBRL|"
+       u"MFicheTelechargerMetadataSaml"_qs,
+       u"MFicheAuthentificationServeurAdfsBRL|MFicheUrlServeurAdfs|MFicheUrlPubliqueAdfsBRL|"
+       u"MFicheTelechargerMetadataAdfs"_qs},
+      {POV_TREMLINE, u"|MFicheUrlServeurSaml||MFicheTelechargerMetadataSaml"_qs,
+       u"|MFicheUrlServeurAdfs||MFicheTelechargerMetadataAdfs"_qs},
+  };
+  for (const Cas& c : table) {
+    const TypeTableauContexteAideSaml saml = AncresAideSaml(c.produit);
+    const TypeTableauContexteAideWsFed wsFed = AncresAideWsFed(c.produit);
+    EXPECT_EQ(QStringList(saml.begin(), saml.end()).join(u'|'), c.saml) << static_cast<int>(c.produit);
+    EXPECT_EQ(QStringList(wsFed.begin(), wsFed.end()).join(u'|'), c.wsFed) << static_cast<int>(c.produit);
+  }
+  EXPECT_EQ(LibellesProfilsGroupesWsFed(),
+            (QStringList{u"Enseignants"_qs, u"Élèves"_qs, u"Parents"_qs, u"Entreprise (Maîtres de stage)"_qs,
+                         u"Académie (Inspecteurs pédagogiques)"_qs, u"Vie Scolaire ou Direction (Personnels)"_qs}));
 }
 
 // The model's delegation page comes from the installed place with the
@@ -545,8 +674,9 @@ TEST_F(PageDelegation, FabriqueDuModele) {
             u"Cochez les délégations à activer afin de définir la délégation de chaque mode de connexion."_qs);
   QStringList modes;
   for (const TypeAffDelegationParEspace& l : delegation->LignesAffectation()) modes << l.NomEspace;
-  EXPECT_EQ(modes, (QStringList{u"Administratif"_qs, u"Enseignant"_qs}));
-  EXPECT_EQ(delegation->NomModeDeLogin(TypeModeDeLogin::ML_VieScolaire), u"Vie Scolaire"_qs);
+  EXPECT_EQ(modes, (QStringList{u"Mode administratif"_qs, u"Mode enseignant"_qs}));
+  EXPECT_EQ(delegation->NomModeDeLogin(TypeModeDeLogin::ML_VieScolaire), u"Mode vie scolaire"_qs);
+  EXPECT_EQ(delegation->NomEspace(1), QString());
   try {
     delegation->NomModeDeLogin(static_cast<TypeModeDeLogin>(3));
     ADD_FAILURE() << "no exception";

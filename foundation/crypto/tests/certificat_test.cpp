@@ -7,6 +7,9 @@
 #include "platform/journal_systeme.h"
 #include "testing/racines_temporaires_essai.h"
 #include "testing/exceptions_essai.h"
+#include "testing/programme_installe_essai.h"
+#include "platform/dossiers_xdg.h"
+#include "platform/utilisateur.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,8 @@
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
 
+#include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -333,6 +338,60 @@ TEST_F(MagasinsCertificats, DroitsDeLaClePrivee) {
   feuille_.AvecCle()->ModifierDroitsClePrivee(u"D:(A;;GA;;;OW)"_qs);
   EXPECT_EQ(MessageDe([&] { racine_.SansCle()->ModifierDroitsClePrivee(u"D:(A;;GA;;;OW)"_qs); }),
             u"Impossible d'accéder à la clé privée du certificat."_qs);
+}
+
+// A key of the machine's store: the console's group reads it at most,
+// others never; an account of the group reads it, another account does not.
+TEST_F(MagasinsCertificats, CleMachineLisibleParLeGroupeSeulement) {
+  constexpr gid_t kGroupe = 4242;
+  setenv(plateforme::kVariableGroupeConsole, QByteArray::number(kGroupe).constData(), 1);
+  IPtr<IMagasinCertificats> my = OuvrirMagasinCertificats(u"MY"_qs, true);
+  IPtr<ICertificat> stocke = my->Ajouter(feuille_.AvecCle().get(), QString());
+  const QString cle = Dossier("MY", true) + u'/' + EmpreinteSha1EnHexa(stocke->EmpreinteSha1()) + u".key"_qs;
+  EXPECT_EQ(ModePosix(cle), 0600u);
+  struct Cas {
+    const char16_t* sddl;
+    mode_t mode;
+  };
+  const Cas cas[] = {
+      {u"D:AI(A;;GA;;;SY)(A;;GA;;;BA)", 0600},
+      {u"D:AI(A;;GA;;;SY)(A;;GA;;;BA)(A;;GA;;;BU)", 0640},
+      {u"D:(A;;GA;;;WD)", 0640},
+      {u"D:AI(A;;GA;;;SY)(A;;GA;;;BA)(A;;GR;;;BU)", 0640},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(QString::fromUtf16(c.sddl).toStdString());
+    stocke->ModifierDroitsClePrivee(QString::fromUtf16(c.sddl));
+    EXPECT_EQ(ModePosix(cle), c.mode);
+  }
+  if (geteuid() != 0) {
+    unsetenv(plateforme::kVariableGroupeConsole);
+    GTEST_SKIP() << "playing other accounts needs root";
+  }
+  struct stat s {};
+  ASSERT_EQ(stat(QFile::encodeName(cle).constData(), &s), 0);
+  EXPECT_EQ(s.st_gid, kGroupe);
+  // The way down to the store, opened to every account to pass through.
+  ASSERT_EQ(chmod(QFile::encodeName(racines_.Racine()).constData(), 0755), 0);
+  ASSERT_EQ(chmod(QFile::encodeName(plateforme::DossierDonneesMachine()).constData(), 0755), 0);
+  // The throwaway account with the group, then without it: whether it reads the key.
+  const QByteArray chemin = QFile::encodeName(cle);
+  const auto lit = [&](bool membre) {
+    const pid_t enfant = fork();
+    if (enfant == 0) {
+      const gid_t groupe = kGroupe;
+      if (setgroups(membre ? 1 : 0, &groupe) != 0 || setgid(test::kCompteJetable) != 0 ||
+          setuid(test::kCompteJetable) != 0)
+        _exit(2);
+      const int f = open(chemin.constData(), O_RDONLY | O_CLOEXEC);
+      _exit(f >= 0 ? 0 : errno == EACCES ? 1 : 3);
+    }
+    int etat = 0;
+    return enfant > 0 && waitpid(enfant, &etat, 0) == enfant && WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
+  };
+  EXPECT_EQ(lit(true), 0);
+  EXPECT_EQ(lit(false), 1);
+  unsetenv(plateforme::kVariableGroupeConsole);
 }
 
 TEST_F(MagasinsCertificats, ClePriveeProtegeeRefuseeSansAttendre) {

@@ -1,0 +1,644 @@
+#include "delegation/ecrans/frame_parametres_client_federation.h"
+
+#include "application/messages/message_simple.h"
+#include "application/messages/monsieur_fiche.h"
+#include "application/services/gui_choix_fichier.h"
+#include "console/gestion_serveur_administre.h"
+#include "delegation/ecrans/frame_as_config_client.h"
+#include "foundation/base/exceptions.h"
+#include "foundation/base/format.h"
+#include "foundation/crypto/certificat.h"
+#include "foundation/network/verification_certificat_serveur.h"
+#include "serialisation/metadata/exceptions_serialisables.h"
+#include "foundation/services_application/information_application.h"
+#include "serialisation/xml/utilitaires_xml.h"
+#include "ui/controls/case_a_cocher.h"
+#include "ui/controls/controles_skin.h"
+#include "ui/controls/edit.h"
+#include "ui/drawing/gauge_infinie.h"
+#include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QUrl>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace orvane {
+
+namespace {
+
+constexpr char16_t kGlypheAide = 0xF128;
+constexpr char16_t kTroisPoints[] = u"...";
+constexpr int32_t kLargeurNomDelegation = 400;
+constexpr int32_t kLargeurBouton = 69;
+constexpr int32_t kHauteurBouton = 26;
+constexpr int32_t kRetraitOptions = 23;
+constexpr int32_t kContexteLoginDirect = 0;
+constexpr int32_t kContexteUrlServeur = 1;
+constexpr int32_t kContexteUrlPublique = 2;
+constexpr int32_t kContexteTelecharger = 3;
+
+QString Nom(const char16_t* debut, const char16_t* suffixe = u"") {
+  return QString::fromUtf16(debut) + QString::fromUtf16(suffixe);
+}
+
+// A panel laid out in a row (or a column) without margins.
+QWidget* Panneau(QWidget* parent, const QString& nom, bool ligne) {
+  auto* panneau = new QWidget(parent);
+  panneau->setObjectName(nom);
+  QBoxLayout* disposition = ligne ? static_cast<QBoxLayout*>(new QHBoxLayout(panneau)) : new QVBoxLayout(panneau);
+  disposition->setContentsMargins(0, 0, 0, 0);
+  return panneau;
+}
+
+TOvLabel* Libelle(QWidget* parent, const QString& nom) {
+  auto* libelle = new TOvLabel(parent);
+  libelle->setObjectName(nom);
+  parent->layout()->addWidget(libelle);
+  return libelle;
+}
+
+QLineEdit* Edit(QWidget* parent, const QString& nom) {
+  auto* edit = new TOvEdit(parent);
+  edit->setObjectName(nom);
+  parent->layout()->addWidget(edit);
+  return edit;
+}
+
+TOvButton* Bouton(QWidget* parent, const QString& nom, const QString& caption) {
+  auto* bouton = new TOvButton(parent);
+  bouton->setObjectName(nom);
+  bouton->SetCaption(caption);
+  parent->layout()->addWidget(bouton);
+  return bouton;
+}
+
+QString Glyphe(char16_t code) { return QString(QChar(code)); }
+
+// "http" or "https" in any case, at the start.
+bool CommenceParSchema(const QString& url, bool avecDeuxPoints) {
+  const QString haut = url.toUpper();
+  return avecDeuxPoints ? haut.startsWith(u"HTTP:"_qs) || haut.startsWith(u"HTTPS:"_qs) : haut.startsWith(u"HTTP"_qs);
+}
+
+void AfficherUrlInvalide() { AfficherInformation(SUrlDoitCommencerParHttp.Charger(), SUrlSaisieInvalide.Charger()); }
+
+}  // namespace
+
+bool EstUrlHttp(const QString& AUrl) {
+  const QUrl url(AUrl.trimmed(), QUrl::StrictMode);
+  const QString schema = url.scheme().toLower();
+  return url.isValid() && (schema == u"http" || schema == u"https") && !url.host().isEmpty();
+}
+
+// ---- The claim dialogs
+
+TFicheAS_ConfigClientFederation::TFicheAS_ConfigClientFederation(QWidget* AOwner, int32_t ALargeurBoutons)
+    : TOvSkinForm(AOwner, 0) {
+  setObjectName(u"FicheAS_ConfigClient"_qs);
+  setWindowTitle(SIdentificationDesUtilisateurs.Charger());
+  setMinimumSize(100, 100);
+  auto* disposition = new QVBoxLayout(this);
+  auto* boutons = Panneau(this, u"PanelBoutons"_qs, true);
+  static_cast<QHBoxLayout*>(boutons->layout())->addStretch();
+  FBtnValider = Bouton(boutons, u"btnValider"_qs, SValiderIdentification.Charger());
+  FBtnAnnuler = Bouton(boutons, u"btnAnnuler"_qs, SAnnulerIdentification.Charger());
+  for (QPushButton* b : {FBtnValider, FBtnAnnuler}) b->setFixedSize(ALargeurBoutons, kHauteurBouton);
+  disposition->addStretch(1);
+  disposition->addWidget(boutons);
+  connect(FBtnValider, &QPushButton::clicked, this, [this] { SetModalResult(kResultatOk); });
+  connect(FBtnAnnuler, &QPushButton::clicked, this, [this] { SetModalResult(kResultatAnnuler); });
+}
+
+void TFicheAS_ConfigClientFederation::SetLectureSeule(bool ALectureSeule) { FBtnValider->setEnabled(!ALectureSeule); }
+
+void TFicheAS_ConfigClientFederation::SetFrame(TFrameASConfigClientRevendications* AFrame) {
+  FFrame = AFrame;
+  auto* disposition = static_cast<QVBoxLayout*>(layout());
+  // In place of the stretch, above the buttons.
+  delete disposition->takeAt(0);
+  disposition->insertWidget(0, AFrame, 1);
+  adjustSize();
+}
+
+TFicheAS_ConfigClientSaml::TFicheAS_ConfigClientSaml(QWidget* AOwner) : TFicheAS_ConfigClientFederation(AOwner, 69) {
+  setObjectName(u"FicheAS_ConfigClientSaml"_qs);
+}
+
+TFicheAS_ConfigClientWsFed::TFicheAS_ConfigClientWsFed(QWidget* AOwner) : TFicheAS_ConfigClientFederation(AOwner, 86) {
+  setObjectName(u"FicheAS_ConfigClientWsFed"_qs);
+}
+
+// ---- TFrameParametresClientFederation
+
+TFrameParametresClientFederation::TFrameParametresClientFederation(TGestionServeurAdministre* AEntite,
+                                                                   IMonsieurFiche* AAide,
+                                                                   const std::array<QString, 4>& AAncres,
+                                                                   const TypeTextes& ATextes)
+    : TOvSkinForm(FicheParentePourDialogue(), 1), FEntite(AEntite), FAide(AAide), FAncres(AAncres) {
+  if (IInformationApplication* information = AEntite ? AEntite->InformationApplication() : nullptr)
+    FTitreApplication = information->Titre();
+  resize(794, 380);
+  setMinimumSize(100, 100);
+  auto* disposition = new QVBoxLayout(this);
+  const auto boutonAide = [this](QWidget* parent, const QString& nom, int32_t contexte) {
+    TOvButton* bouton = Bouton(parent, nom, Glyphe(kGlypheAide));
+    bouton->setVisible(!FAncres[static_cast<size_t>(contexte)].isEmpty());
+    FBoutonsAide[static_cast<size_t>(contexte)] = bouton;
+    connect(bouton, &QPushButton::clicked, this, [this, contexte] { AfficherAide(contexte); });
+  };
+
+  QWidget* entete = Panneau(this, u"PanelEntete"_qs, true);
+  FLabelNomDelegation = Libelle(entete, u"LabelNomDelegation"_qs);
+  FEditNomDelegation = Edit(entete, u"EditNomDelegation"_qs);
+  FEditNomDelegation->setFixedWidth(kLargeurNomDelegation);
+  static_cast<QHBoxLayout*>(entete->layout())->addStretch();
+  FBtnParametresIdentification = Bouton(entete, u"btnParametresIdentification"_qs, SParametresIdentification.Charger());
+  FBtnParametresIdentification->setToolTip(ATextes.HintParametresIdentification->Charger());
+
+  FPnlUrlServeur = Panneau(this, Nom(u"pnlUrlServeur", ATextes.Suffixe), false);
+  QWidget* titreServeur = Panneau(FPnlUrlServeur, Nom(u"pnlTitreUrlServeur", ATextes.Suffixe), true);
+  FPnlUrlServeur->layout()->addWidget(titreServeur);
+  FLblTitreUrlServeur = Libelle(titreServeur, Nom(u"lblTitreUrlServeur", ATextes.Suffixe));
+  boutonAide(titreServeur, Nom(u"BtnAideUrlServeur", ATextes.Suffixe), kContexteUrlServeur);
+  static_cast<QHBoxLayout*>(titreServeur->layout())->addStretch();
+  FEditUrlServeur = Edit(FPnlUrlServeur, Nom(u"EditUrlServeur", ATextes.Suffixe));
+  FEditUrlServeur->installEventFilter(this);
+  FPnlUrlLogin = Panneau(FPnlUrlServeur, u"pnlUrlLogin"_qs, true);
+  FPnlUrlServeur->layout()->addWidget(FPnlUrlLogin);
+  FLblUrlLogin = Libelle(FPnlUrlLogin, u"lblUrlLogin"_qs);
+  FEdtUrlLogin = Edit(FPnlUrlLogin, u"edtUrlLogin"_qs);
+  FEdtUrlLogin->setReadOnly(true);
+  FGaugeContactServeur = new TOvGaugeInfinie(FPnlUrlServeur);
+  FGaugeContactServeur->setObjectName(u"gaugeContactServeur"_qs);
+  FGaugeContactServeur->SetStartAuto(true);
+  FGaugeContactServeur->SetCouleurFond(clWhite);
+  FGaugeContactServeur->SetCouleur(clRed);
+  FGaugeContactServeur->SetNbImage(3);
+  FGaugeContactServeur->hide();
+  FPnlUrlServeur->layout()->addWidget(FGaugeContactServeur);
+  FLblErreurContactServeur = Libelle(FPnlUrlServeur, u"lblErreurContactServeur"_qs);
+  FLblErreurContactServeur->setAlignment(Qt::AlignCenter);
+  FLblErreurContactServeur->setWordWrap(true);
+  FLblErreurContactServeur->setStyleSheet(u"color: red"_qs);
+  FLblErreurContactServeur->hide();
+
+  QWidget* publique = Panneau(this, u"pnlUrlPublique"_qs, false);
+  FPnlTitreUrlPublique = Panneau(publique, u"pnlTitreUrlPublique"_qs, true);
+  publique->layout()->addWidget(FPnlTitreUrlPublique);
+  FLblTitrelUrlPublique = Libelle(FPnlTitreUrlPublique, u"lblTitrelUrlPublique"_qs);
+  boutonAide(FPnlTitreUrlPublique, u"BtnAideUrlPublique"_qs, kContexteUrlPublique);
+  static_cast<QHBoxLayout*>(FPnlTitreUrlPublique->layout())->addStretch();
+  FEditUrlService = Edit(publique, u"EditUrlService"_qs);
+
+  FPnlTelechargerMetadata = Panneau(this, u"pnlTelechargerMetadata"_qs, true);
+  FLblTelechargerMetadata = Libelle(FPnlTelechargerMetadata, u"lblTelechargerMetadata"_qs);
+  FBtnTelechargerMetadata =
+      Bouton(FPnlTelechargerMetadata, u"BtnTelechargerMetadata"_qs, QString::fromUtf16(kTroisPoints));
+  boutonAide(FPnlTelechargerMetadata, u"BtnAideTelechargerMetadata"_qs, kContexteTelecharger);
+  static_cast<QHBoxLayout*>(FPnlTelechargerMetadata->layout())->addStretch();
+
+  QWidget* direct = Panneau(this, u"pnlUrlDirect"_qs, false);
+  QWidget* loginDirect = Panneau(direct, u"PanelLoginDirect"_qs, true);
+  direct->layout()->addWidget(loginDirect);
+  FChkLoginDirect = new TOvCheckBox(loginDirect);
+  FChkLoginDirect->setObjectName(u"chkLoginDirect"_qs);
+  loginDirect->layout()->addWidget(FChkLoginDirect);
+  boutonAide(loginDirect, u"BtnAideLoginDirect"_qs, kContexteLoginDirect);
+  static_cast<QHBoxLayout*>(loginDirect->layout())->addStretch();
+  FEditLoginDirect = Edit(direct, u"EditLoginDirect"_qs);
+  FEditLoginDirect->hide();
+  FRbToutLeTemps = new TOvRadioButton(direct);
+  FRbToutLeTemps->setObjectName(u"rbToutLeTemps"_qs);
+  FRbToutLeTemps->SetChecked(true);
+  FRbPasDeReponse = new TOvRadioButton(direct);
+  FRbPasDeReponse->setObjectName(u"rbPasDeReponse"_qs);
+  for (TOvRadioButton* rb : {FRbToutLeTemps, FRbPasDeReponse}) {
+    rb->setContentsMargins(kRetraitOptions, 0, 0, 0);
+    direct->layout()->addWidget(rb);
+  }
+
+  QWidget* boutons = Panneau(this, u"PanelBoutons"_qs, true);
+  static_cast<QHBoxLayout*>(boutons->layout())->addStretch();
+  FBtnOK = Bouton(boutons, u"BtnOK"_qs, QString());
+  FBtnCancel = Bouton(boutons, u"BtnCancel"_qs, QString());
+  for (QPushButton* b : {static_cast<QPushButton*>(FBtnOK), static_cast<QPushButton*>(FBtnCancel)})
+    b->setFixedSize(kLargeurBouton, kHauteurBouton);
+
+  for (QWidget* w : {entete, FPnlUrlServeur, publique, FPnlTelechargerMetadata, direct}) disposition->addWidget(w);
+  disposition->addStretch(1);
+  disposition->addWidget(boutons);
+
+  FBtnParametresIdentification->setToolTip(ATextes.HintParametresIdentification->Charger());
+  FLblTitreUrlServeur->SetCaption(ATextes.TitreUrlServeur->Charger());
+  FLblTitrelUrlPublique->SetCaption(Format(*ATextes.TitreUrlPublique, {FTitreApplication}));
+  FLblUrlLogin->SetCaption(SUrlAuthentification.Charger());
+  FLblErreurContactServeur->SetCaption(ATextes.ErreurContact->Charger());
+  FChkLoginDirect->SetCaption(Format(*ATextes.LoginDirect, {FTitreApplication}));
+  FRbToutLeTemps->SetCaption(SToutLeTemps.Charger());
+  FRbPasDeReponse->SetCaption(ATextes.PasDeReponse->Charger());
+  FLblTelechargerMetadata->SetCaption(ATextes.TelechargerMetadata->Charger());
+  FLabelNomDelegation->SetCaption(SNomDeLaDelegation.Charger());
+
+  FChkLoginDirect->SurClic = [this] { chkLoginDirectClick(); };
+  connect(FBtnParametresIdentification, &QPushButton::clicked, this, [this] { btnParametresIdentificationClick(); });
+  connect(FBtnTelechargerMetadata, &QPushButton::clicked, this, [this] { BtnTelechargerMetadataClick(); });
+  connect(FBtnOK, &QPushButton::clicked, this, [this] {
+    if (FermetureAcceptee()) SetModalResult(kResultatOk);
+  });
+  connect(FBtnCancel, &QPushButton::clicked, this, [this] { SetModalResult(kResultatAnnuler); });
+}
+
+TFrameParametresClientFederation::~TFrameParametresClientFederation() { Desabonner(); }
+
+void TFrameParametresClientFederation::Abonner(const TGUID& AIdAppel) {
+  FAbonne = CreerAbonne(AIdAppel, FNotification);
+  FInfosNotifications = InterfaceNotifications();
+  if (IPtr<IInvocateurMultiple> m = FEntite ? FEntite->MulticastNotifications(FInfosNotifications) : nullptr)
+    m->Abonner(FNotification, false);
+}
+
+void TFrameParametresClientFederation::Desabonner() {
+  if (!FAbonne) return;
+  if (IPtr<IInvocateurMultiple> m = FEntite ? FEntite->MulticastNotifications(FInfosNotifications) : nullptr)
+    m->Desabonner(FNotification);
+  FAbonne = nullptr;
+  FNotification = nullptr;
+}
+
+bool TFrameParametresClientFederation::eventFilter(QObject* objet, QEvent* evenement) {
+  if (objet == FEditUrlServeur && evenement->type() == QEvent::FocusOut) SurSortieUrlServeur();
+  return TOvSkinForm::eventFilter(objet, evenement);
+}
+
+QString TFrameParametresClientFederation::UrlDeService() const { return FEditUrlService->text(); }
+
+void TFrameParametresClientFederation::Initialiser(bool ALectureSeule, const QString& ATitre,
+                                                   ICertificat* ACertificat) {
+  setWindowTitle(ATitre);
+  FBtnOK->SetCaption(SBoutonValiderParametres.Charger());
+  FBtnCancel->SetCaption(SBoutonAnnulerParametres.Charger());
+  FLectureSeule = ALectureSeule;
+  FCertificat = ACertificat;
+  LireFournisseur();
+  FEditUrlService->setText(FUrlDeService);
+
+  const bool ecriture = !ALectureSeule;
+  for (QWidget* c :
+       std::initializer_list<QWidget*>{FLabelNomDelegation, FEditNomDelegation, FPnlUrlServeur, FPnlTitreUrlPublique,
+                                       FChkLoginDirect, FBoutonsAide[kContexteLoginDirect]})
+    c->setEnabled(ecriture);
+  FEditUrlService->setEnabled(ecriture);
+  for (TOvRadioButton* rb : {FRbToutLeTemps, FRbPasDeReponse}) rb->setEnabled(ecriture && FChkLoginDirect->Checked());
+  FPnlTelechargerMetadata->setEnabled(ALectureSeule);
+  MettreAJourAffichage();
+}
+
+void TFrameParametresClientFederation::AfficherValeurs(bool ALoginDirect, bool AToutLeTemps, bool APasDeReponse,
+                                                       const QString& AUrlMetadata, const QString& AUrlLogin) {
+  FChkLoginDirect->CocherSansOnClick(ALoginDirect);
+  // Radio buttons exclude each other: "Tout le temps" wins when both or neither hold.
+  const bool pasDeReponse = APasDeReponse && !AToutLeTemps;
+  FRbToutLeTemps->SetChecked(!pasDeReponse);
+  FRbPasDeReponse->SetChecked(pasDeReponse);
+  for (TOvRadioButton* rb : {FRbToutLeTemps, FRbPasDeReponse})
+    rb->setEnabled(!FLectureSeule && FChkLoginDirect->Checked());
+  FEditUrlServeur->setText(AUrlMetadata);
+  FEdtUrlLogin->setText(AUrlLogin);
+}
+
+void TFrameParametresClientFederation::MettreAJourAffichage() {
+  using enum TypeStatutContactServeur;
+  const bool contacte = FStatut == scs_Contacte;
+  FLblErreurContactServeur->setVisible(FStatut == scs_Erreur);
+  FGaugeContactServeur->setVisible(FStatut == scs_EnCours);
+  FPnlUrlLogin->setVisible(contacte);
+  FBtnParametresIdentification->setEnabled(contacte);
+  FBtnOK->setEnabled(contacte);
+  const bool telechargement = contacte && FLectureSeule;
+  for (QWidget* c : std::initializer_list<QWidget*>{FPnlTelechargerMetadata, FLblTelechargerMetadata,
+                                                    FBtnTelechargerMetadata, FBoutonsAide[kContexteTelecharger]})
+    c->setEnabled(telechargement);
+  adjustSize();
+}
+
+void TFrameParametresClientFederation::SurSortieUrlServeur() {
+  const QString url = FEditUrlServeur->text();
+  if (!url.isEmpty() && (!CommenceParSchema(url, false) || !EstUrlHttp(url))) {
+    AfficherUrlInvalide();
+    return;
+  }
+  Desabonner();
+  FIdAppel = TGUID::FromString(QUuid::createUuid().toString());
+  Abonner(FIdAppel);
+  // The status first: the server may answer within the call.
+  FStatut = url.isEmpty() ? TypeStatutContactServeur::scs_Inconnu : TypeStatutContactServeur::scs_EnCours;
+  if (!url.isEmpty()) VerifierUrlMetadata(FIdAppel, url);
+  MettreAJourAffichage();
+}
+
+void TFrameParametresClientFederation::SurErreur(TypeStatutContactServeur AStatut) {
+  Desabonner();
+  FStatut = AStatut;
+  MettreAJourAffichage();
+}
+
+void TFrameParametresClientFederation::chkLoginDirectClick() {
+  for (TOvRadioButton* rb : {FRbToutLeTemps, FRbPasDeReponse}) rb->setEnabled(FChkLoginDirect->Checked());
+}
+
+void TFrameParametresClientFederation::btnParametresIdentificationClick() { OuvrirParametresIdentification(); }
+
+void TFrameParametresClientFederation::BtnTelechargerMetadataClick() {
+  const QString metadata = FederationMetadata();
+  if (metadata.isEmpty()) {
+    AfficherMessage(STelechargementImpossibleSansMode.Charger());
+    return;
+  }
+  IPtr<IGUIChoixFichier> choix = FEntite->GUIChoixFichier(
+      true, kOptionDialogueConfirmerEcrasement | kOptionDialogueMasquerLectureSeule | kOptionDialogueRedimensionnable);
+  QString fichier;
+  const TypeDefinitionsFiltre filtres =
+      TypeDefinitionsFiltre::Create({TypeDefinitionFiltre::Create(QString(), u".xml"_qs)}, false);
+  if (!choix->ChoisirFichierPourSauvegarde(fichier, false, QString(), QString(), QString(), u"xml"_qs, filtres)) return;
+  // Parsed first: no network, no DTD, no entity; then written in UTF-8, atomically.
+  TXMLUtils::SauverDocument(TXMLUtils::DocumentDepuisChaine(metadata), fichier);
+}
+
+bool FermetureAvecUrlDeService(QLineEdit* AEditUrlService, const QString& AUrlInitiale,
+                               IPtr<ICertificat>& ACertificat) {
+  if (AEditUrlService->isReadOnly()) return true;
+  const QString url = AEditUrlService->text();
+  if (url.isEmpty()) return true;
+  if (!CommenceParSchema(url, true) || !EstUrlHttp(url)) {
+    AfficherUrlInvalide();
+    return false;
+  }
+  if (!ACertificat) return true;
+  try {
+    TesterCertificatUrlHttps(url, ACertificat.get());
+    return true;
+  } catch (const Exception&) {
+    if (DemanderConfirmation(SUrlServiceModifieeCertificat.Charger(), QString()) == kResultatOui) {
+      ACertificat = nullptr;
+      return true;
+    }
+    AEditUrlService->setText(AUrlInitiale);
+    return false;
+  }
+}
+
+bool TFrameParametresClientFederation::FermetureAcceptee() {
+  return FermetureAvecUrlDeService(FEditUrlService, FUrlDeService, FCertificat);
+}
+
+void TFrameParametresClientFederation::AfficherAide(int32_t AContexte) {
+  if (AContexte < 0 || AContexte >= static_cast<int32_t>(FAncres.size())) return;
+  const QString& ancre = FAncres[static_cast<size_t>(AContexte)];
+  if (!ancre.isEmpty() && FAide) FAide->AfficherAide(ancre);
+}
+
+bool TFrameParametresClientFederation::Executer() {
+  if (ExecuterModal() != kResultatOk) return false;
+  EcrireFournisseur();
+  return true;
+}
+
+// ---- TFrameParametresClientSaml
+
+namespace {
+
+const TFrameParametresClientFederation::TypeTextes kTextesSaml = {u"Saml",
+                                                                  &SHintParametresIdentificationSaml,
+                                                                  &SUrlServeurSaml,
+                                                                  &SUrlPubliqueSaml,
+                                                                  &SContactImpossibleSaml,
+                                                                  &SLoginDirectSaml,
+                                                                  &SPasDeReponseSaml,
+                                                                  &STelechargerMetadataSaml};
+const TFrameParametresClientFederation::TypeTextes kTextesWsFed = {u"WsFed",
+                                                                   &SHintParametresIdentificationWsFed,
+                                                                   &SUrlServeurWsFed,
+                                                                   &SUrlPubliqueWsFed,
+                                                                   &SContactImpossibleWsFed,
+                                                                   &SLoginDirectWsFed,
+                                                                   &SPasDeReponseWsFed,
+                                                                   &STelechargerMetadataWsFed};
+
+}  // namespace
+
+TFrameParametresClientSaml::TAbonne::TAbonne(const TGUID& AIdAppel, TFrameParametresClientSaml* AFrame)
+    : TObjetInterfacable(true), FIdAppel(AIdAppel), FFrame(AFrame) {}
+
+void TFrameParametresClientSaml::TAbonne::SurErreurVerificationMetadata(const TGUID& AIdAppel, const QString&,
+                                                                        TypeStatutContactServeur AStatut) {
+  if (FFrame) FFrame->SurErreurVerificationMetadata(AIdAppel, AStatut);
+}
+
+void TFrameParametresClientSaml::TAbonne::SurReussiteVerificationMetadata(const TGUID& AIdAppel,
+                                                                          const QString& AUrlLogin,
+                                                                          std::span<const TypeClaim> AClaims,
+                                                                          TypeStatutContactServeur AStatut) {
+  if (FFrame)
+    FFrame->SurReussiteVerificationMetadata(AIdAppel, AUrlLogin, QList<TypeClaim>(AClaims.begin(), AClaims.end()),
+                                            AStatut);
+}
+
+bool TFrameParametresClientSaml::TAbonne::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<INotifASIntegrationSaml>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+}
+
+TFrameParametresClientSaml::TFrameParametresClientSaml(TGestionServeurAdministre* AEntite, IMonsieurFiche* AAide,
+                                                       IFournisseurInformationDelegation* AFournisseur,
+                                                       const TypeTableauContexteAideSaml& AAncres)
+    : TFrameParametresClientFederation(AEntite, AAide, AAncres, kTextesSaml),
+      FFournisseur(dynamic_cast<IFournisseurInformationSaml*>(AFournisseur)) {
+  setObjectName(u"FrameParametresClientSaml"_qs);
+  if (!FFournisseur) throw EInvalidCast(STranstypageIncorrect);
+}
+
+void TFrameParametresClientSaml::LireFournisseur() {
+  EditNomDelegation()->setText(FFournisseur->GetNom());
+  FUrlDeService = FFournisseur->GetUrlDeService();
+  FParametres.UrlMetadataServeur = FFournisseur->GetUrlMetadataServeur();
+  FParametres.UrlLogin = FFournisseur->GetUrlLogin();
+  FParametres.IdentifiantUnique = FFournisseur->GetIdentifiantUnique();
+  FStatut = FFournisseur->GetStatutContactServeur();
+  FParametres.LoginDirect = FFournisseur->GetLoginDirect();
+  FParametres.DirectToutLeTemps = FFournisseur->GetDirectToutLeTemps();
+  FParametres.DirectPasDeReponse = FFournisseur->GetDirectPasDeReponse();
+  FParametres.Claims = FFournisseur->GetClaims();
+  AfficherValeurs(FParametres.LoginDirect, FParametres.DirectToutLeTemps, FParametres.DirectPasDeReponse,
+                  FParametres.UrlMetadataServeur, FParametres.UrlLogin);
+}
+
+void TFrameParametresClientSaml::EcrireFournisseur() {
+  FFournisseur->SetNom(EditNomDelegation()->text());
+  FFournisseur->SetUrlDeService(UrlDeService());
+  FFournisseur->SetUrlMetadataServeur(EditUrlServeur()->text());
+  FFournisseur->SetLoginDirect(ChkLoginDirect()->Checked());
+  FFournisseur->SetDirectToutLeTemps(RbToutLeTemps()->Checked());
+  FFournisseur->SetDirectPasDeReponse(RbPasDeReponse()->Checked());
+  FFournisseur->SetIdentifiantUnique(FParametres.IdentifiantUnique);
+}
+
+IPtr<TObjetInterfacable> TFrameParametresClientSaml::CreerAbonne(const TGUID& AIdAppel, IInterface*& ANotification) {
+  IPtr<TAbonne> abonne = Creer<TAbonne>(AIdAppel, this);
+  ANotification = static_cast<INotifASIntegrationSaml*>(abonne.get());
+  return abonne;
+}
+
+const TInfosInterface* TFrameParametresClientSaml::InterfaceNotifications() const {
+  return InfosInterfaceDe<INotifASIntegrationSaml>();
+}
+
+void TFrameParametresClientSaml::VerifierUrlMetadata(const TGUID& AIdAppel, const QString& AUrl) {
+  FFournisseur->VerifierUrlMetadata(AIdAppel, AUrl);
+}
+
+QString TFrameParametresClientSaml::FederationMetadata() { return FFournisseur->GetFederationMetadata(); }
+
+void TFrameParametresClientSaml::SurErreurVerificationMetadata(const TGUID& AIdAppel,
+                                                               TypeStatutContactServeur AStatut) {
+  if (!EstRequeteCourante(AIdAppel)) return;
+  SurErreur(AStatut);
+}
+
+void TFrameParametresClientSaml::SurReussiteVerificationMetadata(const TGUID& AIdAppel, const QString& AUrlLogin,
+                                                                 const QList<TypeClaim>& AClaims,
+                                                                 TypeStatutContactServeur AStatut) {
+  if (!EstRequeteCourante(AIdAppel)) return;
+  Desabonner();
+  FParametres.LoginDirect = ChkLoginDirect()->Checked();
+  FParametres.DirectToutLeTemps = RbToutLeTemps()->Checked();
+  FParametres.DirectPasDeReponse = RbPasDeReponse()->Checked();
+  FParametres.UrlMetadataServeur = EditUrlServeur()->text();
+  FParametres.UrlLogin = AUrlLogin;
+  FParametres.Claims = AClaims;
+  FUrlDeService = UrlDeService();
+  FStatut = AStatut;
+  AfficherValeurs(FParametres.LoginDirect, FParametres.DirectToutLeTemps, FParametres.DirectPasDeReponse,
+                  FParametres.UrlMetadataServeur, FParametres.UrlLogin);
+  MettreAJourAffichage();
+}
+
+bool TFrameParametresClientSaml::OuvrirParametresIdentification() {
+  TFicheAS_ConfigClientSaml fiche(FicheParentePourDialogue(this));
+  auto* frame = TOvSkinFrame::Construire<TFrameASConfigClientSaml>(&fiche);
+  frame->SetLectureSeule(FLectureSeule);
+  frame->AfficherClaims(FParametres.Claims, FParametres.IdentifiantUnique);
+  fiche.SetLectureSeule(FLectureSeule);
+  fiche.SetFrame(frame);
+  if (fiche.ExecuterModal() != kResultatOk) return false;
+  FParametres.IdentifiantUnique = frame->IdentifiantUnique();
+  return true;
+}
+
+// ---- TFrameParametresClientWsFed
+
+TFrameParametresClientWsFed::TAbonne::TAbonne(const TGUID& AIdAppel, TFrameParametresClientWsFed* AFrame)
+    : TObjetInterfacable(true), FIdAppel(AIdAppel), FFrame(AFrame) {}
+
+void TFrameParametresClientWsFed::TAbonne::SurErreurVerificationMetadata(const TGUID& AIdAppel, const QString&,
+                                                                         TypeStatutContactServeur AStatut) {
+  if (FFrame) FFrame->SurErreurVerificationMetadata(AIdAppel, AStatut);
+}
+
+void TFrameParametresClientWsFed::TAbonne::SurReussiteVerificationMetadata(const TGUID& AIdAppel,
+                                                                           const TypeParamAuthWsFed& AParamAuthWsFed,
+                                                                           TypeStatutContactServeur AStatut) {
+  if (FFrame) FFrame->SurReussiteVerificationMetadata(AIdAppel, AParamAuthWsFed, AStatut);
+}
+
+bool TFrameParametresClientWsFed::TAbonne::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<INotifASIntegrationWsFed>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+}
+
+TFrameParametresClientWsFed::TFrameParametresClientWsFed(TGestionServeurAdministre* AEntite, IMonsieurFiche* AAide,
+                                                         IFournisseurInformationDelegation* AFournisseur,
+                                                         const std::vector<TypeProfilUtilisateurCas>& AProfils,
+                                                         const QStringList& ALibellesProfils,
+                                                         const TypeTableauContexteAideWsFed& AAncres)
+    : TFrameParametresClientFederation(AEntite, AAide, AAncres, kTextesWsFed),
+      FFournisseur(dynamic_cast<IFournisseurInformationWsFed*>(AFournisseur)),
+      FProfils(AProfils),
+      FLibellesProfils(ALibellesProfils) {
+  setObjectName(u"FrameParametresClientWsFed"_qs);
+  if (!FFournisseur) throw EInvalidCast(STranstypageIncorrect);
+}
+
+TypeParamAuthWsFed TFrameParametresClientWsFed::ParametresDesControles() const {
+  TypeParamAuthWsFed param = FParametres;
+  param.LoginDirect = ChkLoginDirect()->Checked();
+  param.DirectToutLeTemps = RbToutLeTemps()->Checked();
+  param.DirectPasDeReponse = RbPasDeReponse()->Checked();
+  param.URLMetadataServeur = EditUrlServeur()->text();
+  return param;
+}
+
+void TFrameParametresClientWsFed::LireFournisseur() {
+  EditNomDelegation()->setText(FFournisseur->GetNom());
+  FParametres = FFournisseur->GetParamAuthWsFed();
+  FUrlDeService = FFournisseur->GetUrlDeService();
+  FStatut = FFournisseur->GetStatutContactServeur();
+  AfficherValeurs(FParametres.LoginDirect, FParametres.DirectToutLeTemps, FParametres.DirectPasDeReponse,
+                  FParametres.URLMetadataServeur, FParametres.UrlLogin);
+}
+
+void TFrameParametresClientWsFed::EcrireFournisseur() {
+  FFournisseur->SetNom(EditNomDelegation()->text());
+  FFournisseur->SetParamAuthWsFed(ParametresDesControles());
+  FFournisseur->SetUrlDeService(UrlDeService());
+}
+
+IPtr<TObjetInterfacable> TFrameParametresClientWsFed::CreerAbonne(const TGUID& AIdAppel, IInterface*& ANotification) {
+  IPtr<TAbonne> abonne = Creer<TAbonne>(AIdAppel, this);
+  ANotification = static_cast<INotifASIntegrationWsFed*>(abonne.get());
+  return abonne;
+}
+
+const TInfosInterface* TFrameParametresClientWsFed::InterfaceNotifications() const {
+  return InfosInterfaceDe<INotifASIntegrationWsFed>();
+}
+
+void TFrameParametresClientWsFed::VerifierUrlMetadata(const TGUID& AIdAppel, const QString& AUrl) {
+  FFournisseur->VerifierUrlMetadata(AIdAppel, AUrl);
+}
+
+QString TFrameParametresClientWsFed::FederationMetadata() { return FFournisseur->GetFederationMetadata(); }
+
+void TFrameParametresClientWsFed::SurErreurVerificationMetadata(const TGUID& AIdAppel,
+                                                                TypeStatutContactServeur AStatut) {
+  if (!EstRequeteCourante(AIdAppel)) return;
+  SurErreur(AStatut);
+}
+
+void TFrameParametresClientWsFed::SurReussiteVerificationMetadata(const TGUID& AIdAppel,
+                                                                  const TypeParamAuthWsFed& AParam,
+                                                                  TypeStatutContactServeur AStatut) {
+  if (!EstRequeteCourante(AIdAppel)) return;
+  Desabonner();
+  FParametres = ParametresDesControles();
+  FParametres.Claims = AParam.Claims;
+  FParametres.UrlLogin = AParam.UrlLogin;
+  FUrlDeService = UrlDeService();
+  FStatut = AStatut;
+  AfficherValeurs(FParametres.LoginDirect, FParametres.DirectToutLeTemps, FParametres.DirectPasDeReponse,
+                  FParametres.URLMetadataServeur, FParametres.UrlLogin);
+  MettreAJourAffichage();
+}
+
+bool TFrameParametresClientWsFed::OuvrirParametresIdentification() {
+  TFicheAS_ConfigClientWsFed fiche(FicheParentePourDialogue(this));
+  auto* frame = TOvSkinFrame::Construire<TFrameASConfigClientWsFed>(&fiche, FProfils, FLibellesProfils);
+  frame->SetLectureSeule(FLectureSeule);
+  frame->AfficherParamAuthWsFed(ParametresDesControles());
+  fiche.SetLectureSeule(FLectureSeule);
+  fiche.SetFrame(frame);
+  if (fiche.ExecuterModal() != kResultatOk) return false;
+  FParametres = frame->LireParamAuthWsFed();
+  return true;
+}
+
+}  // namespace orvane
