@@ -2,7 +2,7 @@
 
 #include "mail/stockage_parametres_internet_mail.h"
 #include "mail/tests/analyse_mime_essai.h"
-#include "mail/tests/parametres_smtp_essai.h"
+#include "testing/parametres_smtp_essai.h"
 
 #include <gtest/gtest.h>
 

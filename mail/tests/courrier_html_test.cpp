@@ -2,7 +2,7 @@
 
 #include "foundation/base/exceptions.h"
 #include "mail/tests/analyse_mime_essai.h"
-#include "mail/tests/parametres_smtp_essai.h"
+#include "testing/parametres_smtp_essai.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "mail/stockage_parametres_internet_mail.h"
 #include "mail/tests/messages_essai.h"
-#include "mail/tests/parametres_smtp_essai.h"
+#include "testing/parametres_smtp_essai.h"
 #include "mail/tests/strategies_en_memoire_essai.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 

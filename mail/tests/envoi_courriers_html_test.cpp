@@ -8,7 +8,7 @@
 #include "foundation/network/poste_reseau.h"
 #include "foundation/systeme/attente_application.h"
 #include "mail/stockage_parametres_internet_mail.h"
-#include "mail/tests/parametres_smtp_essai.h"
+#include "testing/parametres_smtp_essai.h"
 #include "mail/tests/serveur_aiosmtpd_essai.h"
 #include "testing/fabrique_progression_essai.h"
 #include "testing/memoire_essai.h"

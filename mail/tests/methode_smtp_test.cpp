@@ -7,7 +7,7 @@
 #include "mail/methode_smtp.h"
 
 #include "foundation/systeme/attente_application.h"
-#include "mail/tests/parametres_smtp_essai.h"
+#include "testing/parametres_smtp_essai.h"
 #include "testing/fabrique_progression_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "testing/serveur_smtp_scripte_essai.h"

@@ -3,7 +3,7 @@
 // save and show.
 #include "mail/modele_config_oauth_smtp.h"
 
-#include "mail/tests/parametres_smtp_essai.h"
+#include "testing/parametres_smtp_essai.h"
 #include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "mail/service_orvane_actualisation_jetons_oauth_smtp.h"
 
 #include "mail/stockage_parametres_internet_mail.h"
-#include "mail/tests/parametres_smtp_essai.h"
+#include "testing/parametres_smtp_essai.h"
 #include "mail/tests/strategies_en_memoire_essai.h"
 #include "foundation/crypto/magasin_certificats.h"
 #include "foundation/systeme/attente_application.h"

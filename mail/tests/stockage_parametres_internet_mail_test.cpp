@@ -1,6 +1,6 @@
 #include "mail/stockage_parametres_internet_mail.h"
 
-#include "mail/tests/parametres_smtp_essai.h"
+#include "testing/parametres_smtp_essai.h"
 #include "mail/tests/strategies_en_memoire_essai.h"
 #include "application/identite/dossiers_donnees.h"
 #include "testing/racines_temporaires_essai.h"

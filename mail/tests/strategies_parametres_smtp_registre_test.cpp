@@ -1,6 +1,6 @@
 #include "mail/strategies_parametres_smtp_registre.h"
 
-#include "mail/tests/parametres_smtp_essai.h"
+#include "testing/parametres_smtp_essai.h"
 #include "foundation/crypto/brouillage.h"
 #include "foundation/values/instants.h"
 #include "platform/registre_sqlite.h"

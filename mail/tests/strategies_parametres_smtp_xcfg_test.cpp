@@ -1,6 +1,6 @@
 #include "mail/strategies_parametres_smtp_xcfg.h"
 
-#include "mail/tests/parametres_smtp_essai.h"
+#include "testing/parametres_smtp_essai.h"
 #include "application/identite/dossiers_donnees.h"
 #include "foundation/values/instants.h"
 #include "platform/utilisateur.h"

@@ -5,7 +5,7 @@
 #include "foundation/network/poste_reseau.h"
 #include "foundation/systeme/attente_application.h"
 #include "mail/stockage_parametres_internet_mail.h"
-#include "mail/tests/parametres_smtp_essai.h"
+#include "testing/parametres_smtp_essai.h"
 #include "mail/tests/serveur_aiosmtpd_essai.h"
 #include "serialisation/metadata/resultat.h"
 #include "testing/information_application_essai.h"
