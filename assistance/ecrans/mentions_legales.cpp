@@ -28,9 +28,10 @@ constexpr uint64_t Bit(size_t ligne) { return uint64_t{1} << (ligne + 1); }
 constexpr uint64_t kMasqueTout = ((uint64_t{1} << kPremiereBibliothequeMentionsLegales) - 1) << 1;
 // Rows 0 to 5.
 constexpr uint64_t kMasqueConsole = ((uint64_t{1} << 6) - 1) << 1;
-// ICU and the libraries from kPremiereBibliothequeMentionsLegales on.
+// ICU, the QR Code trademark and the libraries from
+// kPremiereBibliothequeMentionsLegales on.
 constexpr uint64_t kMasqueCetteVersion =
-    Bit(kLigneIcuMentionsLegales) |
+    Bit(kLigneIcuMentionsLegales) | Bit(kLigneMarqueQrCodeMentionsLegales) |
     ((((uint64_t{1} << (kNombreCreditsMentionsLegales - kPremiereBibliothequeMentionsLegales)) - 1))
      << (kPremiereBibliothequeMentionsLegales + 1));
 static_assert(kNombreCreditsMentionsLegales < 63, "the mask holds a bit per row");
@@ -103,6 +104,8 @@ const std::array<TypeLigneCredit, kNombreCreditsMentionsLegales>& CreditsMention
        kLGPL3},
       {u"JSON for Modern C++", u"https://github.com/nlohmann/json", u"(MIT license)", kMIT},
       {u"libglvnd", u"https://gitlab.freedesktop.org/glvnd/libglvnd", u"(MIT license)", kMIT},
+      {u"libqrencode", u"https://fukuchi.org/works/qrencode/", u"(GNU Lesser General Public License, version 2.1)",
+       u"https://www.gnu.org/licenses/old-licenses/lgpl-2.1.html"},
   }};
   return credits;
 }

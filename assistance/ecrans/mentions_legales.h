@@ -52,15 +52,17 @@ struct TypeLigneCredit {
 // The components of the maker's applications come first; from
 // kPremiereBibliothequeMentionsLegales on, the libraries this build links.
 inline constexpr size_t kPremiereBibliothequeMentionsLegales = 25;
-inline constexpr size_t kNombreCreditsMentionsLegales = 38;
-// The row of ICU, which this build links too.
+inline constexpr size_t kNombreCreditsMentionsLegales = 39;
+// The row of ICU, which this build links too, and the QR Code trademark's
+// (this build draws QR codes).
 inline constexpr size_t kLigneIcuMentionsLegales = 2;
+inline constexpr size_t kLigneMarqueQrCodeMentionsLegales = 8;
 // The credits table, in the order shown.
 const std::array<TypeLigneCredit, kNombreCreditsMentionsLegales>& CreditsMentionsLegales();
 
 // The rows a selector shows, bit j + 1 for row j: 0, 2 and 3 every row of
 // the maker's components, 1 rows 0 to 5, 4 (kModeMentionsLegalesCetteVersion)
-// ICU and the linked libraries, any other value none.
+// ICU, the QR Code trademark and the linked libraries, any other value none.
 uint64_t MasqueMentionsLegales(int32_t selecteur);
 
 // The sentence above the rows for that many credits and that name (empty: none given).

@@ -42,6 +42,7 @@ const struct {
     {u"libOpenGL.so", u"libglvnd"},
     {u"libGL.so", u"libglvnd"},
     {u"libEGL.so", u"libglvnd"},
+    {u"libqrencode.so", u"libqrencode"},
 };
 
 QStringList BibliothequesNecessaires(const QString& programme) {
@@ -84,8 +85,10 @@ TEST(BibliothequesLiees, ChacuneASaLigneEtChaqueLigneSaBibliotheque) {
       nommees.insert(nom);
     }
   }
-  // Compiled in from its headers: no library to find.
+  // Compiled in from its headers: no library to find; the trademark goes
+  // with the QR codes.
   nommees.insert(u"JSON for Modern C++"_qs);
+  if (nommees.contains(u"libqrencode"_qs)) nommees.insert(u"QR Code is registered trademark of"_qs);
   for (const QString& ligne : lignes)
     EXPECT_TRUE(nommees.contains(ligne)) << ligne.toStdString() << " : aucune bibliothèque liée";
 }

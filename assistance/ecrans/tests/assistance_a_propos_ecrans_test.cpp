@@ -76,7 +76,7 @@ TEST(AssistanceAProposEcrans, DepuisLaBoiteAPropos) {
   ReleverPuisFermer(vues);
   boite.LabelWebMLClick();
   TSingletonDictionnaireExtensions::SupprimerExtension(IAssistanceAPropos::IID);
-  EXPECT_EQ(vues.lignes, static_cast<int>(kNombreCreditsMentionsLegales - kPremiereBibliothequeMentionsLegales + 1));
+  EXPECT_EQ(vues.lignes, static_cast<int>(kNombreCreditsMentionsLegales - kPremiereBibliothequeMentionsLegales + 2));
   EXPECT_EQ(vues.nom, identite->TitreComplet());
 }
 
