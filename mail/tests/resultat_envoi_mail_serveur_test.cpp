@@ -12,8 +12,16 @@
 #include "testing/formateur_binaire_essai.h"
 #include "testing/journal_evenements_essai.h"
 #include "testing/proxy_service_local_essai.h"
+#include "testing/serveur_essai/console_serveur_essai.h"
+#include "testing/serveur_essai/serveur_essai_pour_test.h"
+#include "testing/serveur_essai/sonde_serveur_essai.h"
+#include "testing/service_communication_essai.h"
 
 #include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <vector>
 
@@ -326,6 +334,38 @@ TEST_F(ResultatEnvoiMailServeur, SourceDuJournalDansLaVisionneuse) {
   EXPECT_EQ(modele->MessageEvenement(0),
             u"L'e-mail n'a pas pu être envoyé.\r\nLe destinataire concerné est a@x.fr."_qs);
   EXPECT_EQ(service->appels.last(), u"HIST,SECURITE 0"_qs);
+}
+
+// The test data server's mail sending service over the link: whether it
+// sends, and its journal read by the source into the viewer's model.
+using JournalEnvoiServeurEssai = test::ServiceEssai;
+TEST_F(JournalEnvoiServeurEssai, ServiceDuServeurDEssai) {
+  test::DeclarerMetaInfosServeurEssai();
+  DeclarerResultatsEnvoiMailServeur();
+  test::TServeurEssaiPourTest serveur(test::TypeLancementServeurEssai::EnProcessus, attente.get());
+  const QString evenement = Evenement(u"genreUtilisateur=\"1\" identUtilisateur=\"7\""_qs,
+                                      u"<CATEGORIE>HIST</CATEGORIE><STATUT>0</STATUT>"
+                                      u"<DATE>2024-03-05T08:05:00.000+01:00</DATE><NbSucces>2</NbSucces>"
+                                      u"<NbEchec>0</NbEchec>"_qs);
+  QJsonObject smtp{{u"envoi_possible"_qs, true},
+                   {u"journal_envoi"_qs,
+                    u"<ROOT><JOURNALSUIVANT>false</JOURNALSUIVANT><EVENTS>"_qs + evenement + u"</EVENTS></ROOT>"_qs}};
+  const QJsonObject scenario{{u"services"_qs, QJsonArray{u"configuration_smtp"_qs}}, {u"configuration_smtp"_qs, smtp}};
+  QString erreur;
+  ASSERT_TRUE(serveur.Demarrer(QJsonDocument(scenario).toJson(), erreur)) << erreur.toStdString();
+  test::TConsoleEssai console(attente.get());
+  ASSERT_TRUE(console.Ouvrir(serveur.Socket()));
+  console.client.RecupererProxies();
+  ASSERT_TRUE(serveur.ArmerSecret(console.client));
+  const IPtr<IServiceEnvoiMailServeur> service = console.Service<IServiceEnvoiMailServeur>();
+  ASSERT_TRUE(service);
+  EXPECT_TRUE(service->PermetEnvoi());
+  const IPtr<ISourceJournalEvenements> source(Creer<TSourceJournalEvenementEnvoiCourrier>([&] { return service; }));
+  auto* modele = Creer<TModeleJournalEvenements>();
+  const IPtr<IActualisable> gardeModele(modele);
+  modele->Initialiser(source.get(), {u"HIST"_qs, u"SECURITE"_qs}, {});
+  ASSERT_EQ(modele->NombreLignes(), 1);
+  EXPECT_EQ(modele->MessageEvenement(0), u"Les 2 courriers électroniques ont été envoyés avec succès."_qs);
 }
 
 }  // namespace
