@@ -2,8 +2,11 @@
 
 #include "communication/exception_deconnexion_client.h"
 #include "contrats/exceptions_authentification.h"
+#include "foundation/base/exceptions.h"
 #include "serialisation/metadata/chiffreur_aes_serialisable.h"
 #include "sessions/donnees_annexes_session.h"
+
+#include <cstring>
 
 namespace orvane {
 
@@ -11,10 +14,8 @@ namespace {
 
 void DeclarerChiffreurAESSerialisable() { TChiffreurAESSerialisable::DeclarerMetaInfoClasse(); }
 
-}  // namespace
-
-const std::vector<TypeDeclarationClasseConsole>& DeclarationsClassesConsole() {
-  static const std::vector<TypeDeclarationClasseConsole> declarations = {
+std::vector<TypeDeclarationClasseConsole>& Declarations() {
+  static std::vector<TypeDeclarationClasseConsole> declarations = {
       // The authentication service's exceptions, declared with their unit
       // before the console's own list.
       {"ESAEchecAuthentification", [] { ESAEchecAuthentification::DeclarerMetaInfoClasse(); }},
@@ -41,6 +42,19 @@ const std::vector<TypeDeclarationClasseConsole>& DeclarationsClassesConsole() {
       {"TChiffreurAESSerialisable", &DeclarerChiffreurAESSerialisable},
   };
   return declarations;
+}
+
+}  // namespace
+
+const std::vector<TypeDeclarationClasseConsole>& DeclarationsClassesConsole() { return Declarations(); }
+
+void DefinirDeclarationClasseConsole(const char* classe, void (*declarer)()) {
+  for (TypeDeclarationClasseConsole& d : Declarations()) {
+    if (std::strcmp(d.Classe, classe) != 0) continue;
+    d.Declarer = declarer;
+    return;
+  }
+  throw Exception(SClasseConsoleInconnue, {QString::fromLatin1(classe)});
 }
 
 void DeclarerClassesConsole() {

@@ -272,8 +272,8 @@ TypeTableauAdressesWinsock TClientSmtp::ResoudreServeur(const TypeConfigSmtp& AC
                              kProtocoleTcp);
 }
 
-void TClientSmtp::VerifierServeur(const TypeConfigSmtp& AConfigSmtp) {
-  Verifier(AConfigSmtp);
+void TClientSmtp::VerifierServeur(const TypeConfigSmtp& AConfigSmtp, bool AModeDecouverte) {
+  if (!AModeDecouverte) Verifier(AConfigSmtp);
   PremiereAdresseIPv4(ResoudreServeur(AConfigSmtp));
 }
 

@@ -76,10 +76,10 @@ class TClientSmtp {
   TClientSmtp(const TClientSmtp&) = delete;
   TClientSmtp& operator=(const TClientSmtp&) = delete;
 
-  // What the constructor raises for these settings outside discovery
-  // (incomplete, or a name that does not resolve), without building
+  // What the constructor raises for these settings (incomplete outside
+  // discovery, or a name that does not resolve), without building
   // anything: for an owner that builds the client on another thread.
-  static void VerifierServeur(const TypeConfigSmtp& AConfigSmtp);
+  static void VerifierServeur(const TypeConfigSmtp& AConfigSmtp, bool AModeDecouverte = false);
 
   // Runs the whole conversation, once; the sequencer is always finalised.
   void EnvoyerTout();

@@ -56,16 +56,17 @@ void messages_smtp::TParamDemanderApprovisionement::InvoquerCallBack(ICallBackCl
   FThread->Approvisionner(ACallBack);
 }
 
-TThreadClientSmtp::TThreadClientSmtp(IReveilThread* AReveilThreadControle, const TypeConfigSmtp& AConfigSmtp)
-    : TOvThread(AReveilThreadControle, false), FConfigSmtp(Dupliquer(AConfigSmtp)) {
-  TClientSmtp::VerifierServeur(FConfigSmtp);
+TThreadClientSmtp::TThreadClientSmtp(IReveilThread* AReveilThreadControle, const TypeConfigSmtp& AConfigSmtp,
+                                     bool AModeDecouverte)
+    : TOvThread(AReveilThreadControle, false), FConfigSmtp(Dupliquer(AConfigSmtp)), FModeDecouverte(AModeDecouverte) {
+  TClientSmtp::VerifierServeur(FConfigSmtp, AModeDecouverte);
 }
 
 TThreadClientSmtp::~TThreadClientSmtp() { ArreterEtAttendre(); }
 
 void TThreadClientSmtp::Execute() {
   const IPtr<ICallBackClientSmtp> proxy(Creer<TProxyCallBackClientSmtp>(this));
-  TClientSmtp client(FConfigSmtp, proxy.get(), false);
+  TClientSmtp client(FConfigSmtp, proxy.get(), FModeDecouverte);
   {
     std::lock_guard<std::mutex> verrou(FSectionCritique);
     FClientSmtp = &client;
@@ -80,6 +81,18 @@ void TThreadClientSmtp::Execute() {
   }
   std::lock_guard<std::mutex> verrou(FSectionCritique);
   FClientSmtp = nullptr;
+  FConfigApprise = Dupliquer(client.ConfigSmtp());
+  FAncienneVersionTls = client.AncienneVersionTlsNegociee();
+}
+
+TypeConfigSmtp TThreadClientSmtp::ConfigApprise() {
+  std::lock_guard<std::mutex> verrou(FSectionCritique);
+  return Dupliquer(FConfigApprise);
+}
+
+bool TThreadClientSmtp::AncienneVersionTls() {
+  std::lock_guard<std::mutex> verrou(FSectionCritique);
+  return FAncienneVersionTls;
 }
 
 void TThreadClientSmtp::Poster(messages_smtp::TParamThreadClientSmtp* AParam) {

@@ -176,7 +176,9 @@ class TThreadClientSmtp : public TOvThread {
  public:
   // Raises what the client would for these settings. AReveilThreadControle
   // is woken when the message queue stops being empty, and at the end.
-  TThreadClientSmtp(IReveilThread* AReveilThreadControle, const TypeConfigSmtp& AConfigSmtp);
+  // AModeDecouverte: the client probes the server (no mail is sent).
+  TThreadClientSmtp(IReveilThread* AReveilThreadControle, const TypeConfigSmtp& AConfigSmtp,
+                    bool AModeDecouverte = false);
   ~TThreadClientSmtp() override;
 
   // Main thread: asks the callback for envelopes and queues them for the conversation.
@@ -191,13 +193,20 @@ class TThreadClientSmtp : public TOvThread {
   // Worker thread: queues the message (taken over) and wakes the main
   // thread when the queue was empty.
   void Poster(messages_smtp::TParamThreadClientSmtp* AParam);
+  // Once the thread has ended: the settings with what a probe learned, and
+  // whether it negotiated TLS 1.0 or 1.1 only.
+  TypeConfigSmtp ConfigApprise();
+  bool AncienneVersionTls();
 
  protected:
   void Execute() override;
 
  private:
   TypeConfigSmtp FConfigSmtp;
+  const bool FModeDecouverte;
   std::mutex FSectionCritique;
+  TypeConfigSmtp FConfigApprise;
+  bool FAncienneVersionTls = false;
   TypeCourriersSmtp FCourriers;
   TPileObjetsEmpilables FPileParam;
   TClientSmtp* FClientSmtp = nullptr;

@@ -66,6 +66,7 @@ TypeApplicationsOAuthPredefinies LireApplicationsOAuthPredefinies(const QByteArr
   const QString editeur = Chaine(*objet, "idClientEditeur");
   const QString ministere = Chaine(*objet, "idClientMinistere");
   a.SelPasserelle = Chaine(*objet, "selPasserelle");
+  a.UrlPasserelle = Chaine(*objet, "urlPasserelle");
   if (hote.isEmpty() || editeur.isEmpty() || ministere.isEmpty()) return a;
   a.HoteSmtp = Chaine(*objet, "hoteSmtp");
   if (const auto domaines = objet->find("domainesMinistere"); domaines != objet->end() && domaines->is_array())

@@ -50,12 +50,14 @@ struct TypeApplicationsOAuthPredefinies {
   TypeConfigOAuthSmtp MinistereCodeGrant = ConfigOAuthVide();
   // The stored form of the gateway's salt (SelPasserelle).
   QString SelPasserelle;
+  // The base URL of the OAuth gateway.
+  QString UrlPasserelle;
 };
 
 // Reads the settings from JSON text:
 //   {"hoteSmtp": "...", "domainesMinistere": ["a.fr", ...], "hoteIdentite": "https://...",
 //    "ressourceMessagerie": "https://.../", "idClientEditeur": "...", "idClientMinistere": "...",
-//    "secretMinistere": "...", "selPasserelle": "..."}
+//    "secretMinistere": "...", "selPasserelle": "...", "urlPasserelle": "https://..."}
 // Endpoints are the identity host followed by the paths of each
 // configuration; the scope is the resource + "SMTP.Send offline_access".
 // Anything missing leaves no predefined application (an empty host).

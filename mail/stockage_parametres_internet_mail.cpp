@@ -1,7 +1,11 @@
 #include "mail/stockage_parametres_internet_mail.h"
 
+#include "console/declarations_classes_console.h"
+#include "mail/resultat_envoi_mail_serveur.h"
 #include "mail/strategies_parametres_smtp_registre.h"
 #include "mail/strategies_parametres_smtp_xcfg.h"
+
+#include <utility>
 
 namespace orvane {
 
@@ -12,18 +16,38 @@ constexpr int32_t kModeEditeurConsole = 1;
 // How often a wait for a token refresh looks at the request, at the latest.
 constexpr int64_t kIntervalleAttenteJetons = 100;
 
+TEditionParametresEMails& EditionParametresEMails() {
+  static TEditionParametresEMails edition;
+  return edition;
+}
+
 }  // namespace
+
+void DefinirEditionParametresEMails(TEditionParametresEMails AEdition) {
+  EditionParametresEMails() = std::move(AEdition);
+}
 
 TAncienEditeurParametresEmails::TAncienEditeurParametresEmails(ISessionsClientsHttp* http,
                                                                IInformationApplication* identite, IAttente* attente,
-                                                               int32_t mode)
-    : TObjetInterfacable(true), FHttp(http), FIdentite(identite), FAttente(attente), FMode(mode) {}
+                                                               int32_t mode, bool AAnciennesVersionsTLS,
+                                                               ISourceIdentiteConnectee* AIdentiteConnectee,
+                                                               IFournisseurServicesEMails* AFournisseur)
+    : TObjetInterfacable(true),
+      FHttp(http),
+      FIdentite(identite),
+      FAttente(attente),
+      FMode(mode),
+      FAnciennesVersionsTLS(AAnciennesVersionsTLS),
+      FIdentiteConnectee(AIdentiteConnectee),
+      FFournisseur(AFournisseur) {}
 
 TAncienEditeurParametresEmails::~TAncienEditeurParametresEmails() = default;
 
-bool TAncienEditeurParametresEmails::Editer(TypeParametresSmtp&, IGestionnaireMethodeEnvoiEMail*, uint8_t,
-                                            TCustomTraceur*, IInterface*) {
-  return false;
+bool TAncienEditeurParametresEmails::Editer(TypeParametresSmtp& AParametres,
+                                            IGestionnaireMethodeEnvoiEMail* AGestionnaire, uint8_t AOptions,
+                                            TCustomTraceur* ATraceur, IInterface*) {
+  const TEditionParametresEMails& edition = EditionParametresEMails();
+  return edition && edition(*this, AParametres, AGestionnaire, AOptions, ATraceur);
 }
 
 bool TAncienEditeurParametresEmails::GetInterface(const TGUID& iid, void** objet) {
@@ -169,6 +193,9 @@ void InstallerCreationsEMail(TypeCreationsServicesConsole& creations) {
     return stockage;
   };
   creations.GestionnaireEnvoiEMail = &CreerGestionnaireMethodeEnvoiEMail;
+  DefinirDeclarationClasseConsole("TResultatEnvoiMailServeur",
+                                  [] { TResultatEnvoiMailServeur::DeclarerMetaInfoClasse(); });
+  DefinirDeclarationClasseConsole("TResultatEnvoiCourrier", [] { TResultatEnvoiCourrier::DeclarerMetaInfoClasse(); });
 }
 
 IPtr<IGestionnaireMethodeEnvoiEMail> CreerGestionnaireMethodeEnvoiEMail(IAttente* AAttente) {

@@ -25,26 +25,67 @@
 #include "mail/strategies_parametres_smtp.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace orvane {
 
 OV_TEXTE_RESSOURCE(SJetonsOAuthAActualiser,
                    "Les jetons OAuth pour l'envoi des e-mails doivent d'abord être actualisés.");
 
+// The connected user whose identity the settings dialog may offer as the
+// sender.
+class ISourceIdentiteConnectee : public virtual IInterface {
+ public:
+  OV_INTERFACE(ISourceIdentiteConnectee, IInterface, "{56B08B3E-FCD6-4C20-9357-02A9F9088364}")
+  virtual QString NomAffiche() = 0;
+  // The user's addresses separated by ";"; empty when none.
+  virtual QString Adresses() = 0;
+};
+
+// The mail services of the data server that the settings dialog uses; each
+// may be nil.
+class IFournisseurServicesEMails : public virtual IInterface {
+ public:
+  OV_INTERFACE(IFournisseurServicesEMails, IInterface, "{B34FB714-FFB1-4434-98DF-2C043113D9A8}")
+  virtual IPtr<IServiceProfilsMessagerie> GetServiceProfilsMessagerie() = 0;
+  virtual IPtr<IServiceEnvoiMailServeur> GetServiceEnvoiMailServeur() = 0;
+};
+
+class TAncienEditeurParametresEmails;
+
+// Shows the settings dialog for the editor; true when the user validated,
+// the parameters then edited.
+using TEditionParametresEMails =
+    std::function<bool(TAncienEditeurParametresEmails& AEditeur, TypeParametresSmtp& AParametres,
+                       IGestionnaireMethodeEnvoiEMail* AGestionnaire, uint8_t AOptions, TCustomTraceur* ATraceur)>;
+// Set by the e-mail screens (InstallerEcransEMail); empty removes it.
+void DefinirEditionParametresEMails(TEditionParametresEMails AEdition);
+
 // The legacy editor of the e-mail settings: the workstation's settings
 // dialog, always available.
 class TAncienEditeurParametresEmails : public TObjetInterfacable, public IEditeurParametresEMails {
  public:
+  // AIdentiteConnectee and AFournisseur may be null: the dialog then offers
+  // neither the connected identity nor the server's sending.
   TAncienEditeurParametresEmails(ISessionsClientsHttp* http, IInformationApplication* identite, IAttente* attente,
-                                 int32_t mode);
+                                 int32_t mode, bool AAnciennesVersionsTLS = true,
+                                 ISourceIdentiteConnectee* AIdentiteConnectee = nullptr,
+                                 IFournisseurServicesEMails* AFournisseur = nullptr);
   ~TAncienEditeurParametresEmails() override;
   int32_t Mode() const { return FMode; }
 
-  // Without the settings dialog nothing is edited: false, the parameters
-  // left as given.
+  // Shows the dialog set by the e-mail screens; without one nothing is
+  // edited: false, the parameters left as given.
   bool Editer(TypeParametresSmtp& AParametres, IGestionnaireMethodeEnvoiEMail* AGestionnaire, uint8_t AOptions,
               TCustomTraceur* ATraceur, IInterface* AContexte) override;
   bool EstDisponible() override { return true; }
+
+  ISessionsClientsHttp* Http() const { return FHttp.get(); }
+  IInformationApplication* InformationApplication() const { return FIdentite.get(); }
+  IAttente* Attente() const { return FAttente.get(); }
+  bool AnciennesVersionsTLS() const { return FAnciennesVersionsTLS; }
+  ISourceIdentiteConnectee* IdentiteConnectee() const { return FIdentiteConnectee.get(); }
+  IFournisseurServicesEMails* Fournisseur() const { return FFournisseur.get(); }
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
@@ -54,6 +95,9 @@ class TAncienEditeurParametresEmails : public TObjetInterfacable, public IEditeu
   IPtr<IInformationApplication> FIdentite;
   IPtr<IAttente> FAttente;
   int32_t FMode;
+  bool FAnciennesVersionsTLS;
+  IPtr<ISourceIdentiteConnectee> FIdentiteConnectee;
+  IPtr<IFournisseurServicesEMails> FFournisseur;
 };
 
 // The kinds of storage and the options of the store.
@@ -162,7 +206,8 @@ class TInstanciateurConvertisseurStandard : public TObjetInterfacable, public II
 IPtr<IGestionnaireMethodeEnvoiEMail> CreerGestionnaireMethodeEnvoiEMail(IAttente* AAttente);
 
 // Sets the console's makers of the store (its editor set) and of the
-// sending manager (the SMTP builder added).
+// sending manager (the SMTP builder added), and the console's declarations
+// of the results of mails sent by a server.
 void InstallerCreationsEMail(TypeCreationsServicesConsole& creations);
 
 }  // namespace orvane

@@ -27,6 +27,7 @@
 #include "foundation/values/ligne_de_commande.h"
 #include "http/copie_config_proxy_systeme.h"
 #include "http/ecrans/sessions_clients_http_app_graphique.h"
+#include "mail/ecrans/fiche_parametres_internet.h"
 #include "mail/stockage_parametres_internet_mail.h"
 #include "pages/ecrans/gui_choix_a_distance.h"
 #include "pages/ecrans/installation_pages.h"
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
   TypeCreationsServicesConsole creations;
   InstallerCreationSessionsClientsHttp(creations);
   InstallerCreationsEMail(creations);
+  InstallerEcransEMail();
   InstallerCreationClientSvcMaj(creations, &TSingletonGestionSaisies::EstEnSaisie, &AfficherDialogueProxySvcMaj);
   InstallerCreationsAssistance(creations);
   InstallerCreationsAssistanceEcrans(creations);

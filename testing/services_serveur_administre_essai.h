@@ -45,6 +45,7 @@
 #include "testing/contrats/objets_essai.h"
 #include "testing/journal_evenements_essai.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -783,11 +784,15 @@ struct TDonneesConfigurationSmtpEssai {
   TArrayProfilMessagerie profils;
   QString erreurTest;
   QString traceTest;
+  // The server's mail sending journal (XML text; empty: none).
+  QString journalEnvoi;
   std::map<QString, QString> refus;
 };
 
-// The mail sending of a served base, both contracts over its data: the
-// setters change the settings, the mail settings, the folders; the profiles
+// The mail sending of a served base, its three contracts over its data:
+// PermetEnvoi answers whether the server may send, GetJournal the scripted
+// journal whatever the categories; the setters change the settings, the
+// mail settings, the folders; the profiles
 // are added, changed and removed by identifier (an unknown identifier, or
 // one added twice, is refused). Tester tells its callback the scripted
 // outcome during the call: a success, or an error with erreurTest, with
@@ -796,7 +801,8 @@ struct TDonneesConfigurationSmtpEssai {
 class TServiceConfigurationSmtpEssai : public TObjetInterfacable,
                                        public TDonneesConfigurationSmtpEssai,
                                        public IServiceConfigurationSMTPServeur,
-                                       public IServiceProfilsMessagerie {
+                                       public IServiceProfilsMessagerie,
+                                       public IServiceEnvoiMailServeur {
  public:
   TServiceConfigurationSmtpEssai() : TObjetInterfacable(true) {}
 
@@ -879,12 +885,21 @@ class TServiceConfigurationSmtpEssai : public TObjetInterfacable,
     profils.erase(ProfilExistant(AIdentifiant));
   }
 
+  bool PermetEnvoi() override { return Lire(u"PermetEnvoi"_qs, envoiServeurPossible); }
+  QString GetJournal(std::span<const QString> ACategories, int32_t AIndiceJournal) override {
+    QJsonArray categories;
+    for (const QString& c : ACategories) categories.append(c);
+    Noter({{u"methode"_qs, u"GetJournal"_qs}, {u"categories"_qs, categories}, {u"indice"_qs, AIndiceJournal}});
+    return AIndiceJournal == 0 ? journalEnvoi : QString();
+  }
+
   std::vector<QJsonObject> appels;
   std::function<void(const QJsonObject&)> surAppel;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IServiceConfigurationSMTPServeur, IServiceProfilsMessagerie>(this, iid, objet) ||
+    return RepondreInterfaces<IServiceConfigurationSMTPServeur, IServiceProfilsMessagerie, IServiceEnvoiMailServeur>(
+               this, iid, objet) ||
            TObjetInterfacable::GetInterface(iid, objet);
   }
 

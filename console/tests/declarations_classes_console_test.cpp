@@ -2,6 +2,7 @@
 
 #include "communication/exception_deconnexion_client.h"
 #include "contrats/exceptions_authentification.h"
+#include "foundation/base/exceptions.h"
 #include "foundation/base/classe_finalisable.h"
 #include "serialisation/metadata/chiffreur_aes_serialisable.h"
 #include "sessions/donnees_annexes_session.h"
@@ -49,6 +50,20 @@ TEST_F(DeclarationsClassesConsole, ClassesConstruitesReconstruitesApresDeclarati
       trouve |= QString::fromLatin1(d.Classe).toUpper() == QString::fromLatin1(c->nom) && d.Declarer != nullptr;
     EXPECT_TRUE(trouve) << c->nom;
   }
+}
+
+int g_declarations = 0;
+
+// A row left empty gets the routine of a folder above the console; a class
+// that no row names is refused.
+TEST_F(DeclarationsClassesConsole, RoutineDonneeParLeProgramme) {
+  DefinirDeclarationClasseConsole("TResultatEnvoiCourrier", [] { ++g_declarations; });
+  DeclarerClassesConsole();
+  EXPECT_EQ(g_declarations, 1);
+  EXPECT_THROW(DefinirDeclarationClasseConsole("TClasseInconnue", [] {}), Exception);
+  DefinirDeclarationClasseConsole("TResultatEnvoiCourrier", nullptr);
+  DeclarerClassesConsole();
+  EXPECT_EQ(g_declarations, 1);
 }
 
 }  // namespace

@@ -290,6 +290,8 @@
 //   "profils": [{"identifiant": "1", "nom": "...", "config": {...}}],
 //   "test": {"erreur": "...", "trace": "..."},   what Tester tells its callback
 //                                           (without "erreur": a success)
+//   "journal_envoi": "<ROOT>...</ROOT>",    the mail sending journal's text
+//                                           (PermetEnvoi answers "envoi_possible")
 //   "refus": {"SetConfiguration": "..."}    every call of that method refused
 //
 // A refusal names a class of the activation family by its wire name

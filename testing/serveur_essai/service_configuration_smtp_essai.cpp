@@ -32,13 +32,16 @@ void TServiceConfigurationSmtpServeurEssai::EnregistrerProxies() {
       ->SetSerialisateur(Creer<TSerialisateurParametreCallback>(rappel.get()));
   const IPtr<IInfoServiceInvocable> profils(
       Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IServiceProfilsMessagerie>()));
-  for (IInfoServiceInvocable* description : {smtp.get(), profils.get()})
+  const IPtr<IInfoServiceInvocable> envoi(
+      Creer<TInfoServiceInvocableAuto>(InfosInterfaceDe<IServiceEnvoiMailServeur>()));
+  for (IInfoServiceInvocable* description : {smtp.get(), profils.get(), envoi.get()})
     EnregistrerProxy(
         IPtr<IProxyServiceInvocable>(Creer<TProxyGeneriqueServiceInvocable>(description, -1, false)).get());
 }
 
 bool TServiceConfigurationSmtpServeurEssai::GetInterface(const TGUID& iid, void** objet) {
-  return RepondreInterfaces<IServiceConfigurationSMTPServeur, IServiceProfilsMessagerie>(this, iid, objet) ||
+  return RepondreInterfaces<IServiceConfigurationSMTPServeur, IServiceProfilsMessagerie, IServiceEnvoiMailServeur>(
+             this, iid, objet) ||
          TServiceInvocable::GetInterface(iid, objet);
 }
 

@@ -1,7 +1,7 @@
 // The mail sending of a served base as the test server publishes it
 // (scenario "services": ["configuration_smtp"], scripted by the scenario's
-// "configuration_smtp": scenario_essai.h): the SMTP settings service and
-// the mail profiles service, both on the double TServiceConfigurationSmtpEssai
+// "configuration_smtp": scenario_essai.h): the SMTP settings service, the
+// mail profiles service and the server's mail sending service, all on the double TServiceConfigurationSmtpEssai
 // (testing/services_serveur_administre_essai.h), which a test in process
 // reads through ConfigurationSmtpEssai. Tester's callback is read through
 // the link's callback serialiser, so that the double calls the console
@@ -25,7 +25,8 @@ namespace orvane::test {
 
 class TServiceConfigurationSmtpServeurEssai : public TServiceInvocable,
                                               public IServiceConfigurationSMTPServeur,
-                                              public IServiceProfilsMessagerie {
+                                              public IServiceProfilsMessagerie,
+                                              public IServiceEnvoiMailServeur {
  public:
   TServiceConfigurationSmtpServeurEssai(TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario);
 
@@ -69,6 +70,11 @@ class TServiceConfigurationSmtpServeurEssai : public TServiceInvocable,
     FEtat->ModifierProfil(AIdentifiant, AProfil);
   }
   void SupprimerProfil(const QString& AIdentifiant) override { FEtat->SupprimerProfil(AIdentifiant); }
+
+  bool PermetEnvoi() override { return FEtat->PermetEnvoi(); }
+  QString GetJournal(std::span<const QString> ACategories, int32_t AIndiceJournal) override {
+    return FEtat->GetJournal(ACategories, AIndiceJournal);
+  }
 
   TServiceConfigurationSmtpEssai& Etat() const { return *FEtat; }
 

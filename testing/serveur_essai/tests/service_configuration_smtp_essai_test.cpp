@@ -250,10 +250,24 @@ TEST_P(ConfigurationSmtpEssaiTest, RefusalsComeBackAsTheServersExceptions) {
   EXPECT_EQ(rappel->trace, u"250 OK"_qs);
 }
 
+// The server's own sending: whether it may send, and its journal for the
+// current journal only, whatever the categories.
+TEST_P(ConfigurationSmtpEssaiTest, MailSendingServiceAnswersItsJournal) {
+  Demarrer(R"({"services": ["configuration_smtp"],
+               "configuration_smtp": {"envoi_possible": true, "journal_envoi": "<ROOT><EVENTS/></ROOT>"}})");
+  const IPtr<IServiceEnvoiMailServeur> envoi = console->Service<IServiceEnvoiMailServeur>();
+  ASSERT_TRUE(envoi);
+  EXPECT_TRUE(envoi->PermetEnvoi());
+  const std::vector<QString> categories{u"HIST"_qs, u"SECURITE"_qs};
+  EXPECT_EQ(envoi->GetJournal(categories, 0), u"<ROOT><EVENTS/></ROOT>"_qs);
+  EXPECT_EQ(envoi->GetJournal({}, 1), QString());
+}
+
 TEST_P(ConfigurationSmtpEssaiTest, PublishedOnlyWhenTheScenarioNamesIt) {
   Demarrer("{}");
   EXPECT_FALSE(console->image->GetListeProxies()->ProxyRecense(IServiceConfigurationSMTPServeur::IID));
   EXPECT_FALSE(console->image->GetListeProxies()->ProxyRecense(IServiceProfilsMessagerie::IID));
+  EXPECT_FALSE(console->image->GetListeProxies()->ProxyRecense(IServiceEnvoiMailServeur::IID));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lancements, ConfigurationSmtpEssaiTest, testing::ValuesIn(kLancementsServeurEssai),

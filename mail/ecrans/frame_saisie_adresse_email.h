@@ -1,0 +1,43 @@
+// The frame in which the administrator types the address that a test mail
+// goes to: a word-wrapped label over an edit, the edit focused when shown.
+//
+//   auto* frame = new TFrameSaisieAdresseEMail(parent);
+//   frame->SetAdresse(adresseRefusee);   // shown in red
+//   const QString adresse = frame->GetAdresse();
+//
+// Main thread only.
+#pragma once
+
+#include "foundation/base/textes_ressources.h"
+#include "ui/forms/fiches/cadre.h"
+
+#include <QString>
+
+namespace orvane {
+
+class TOvEdit;
+class TOvLabel;
+
+OV_TEXTE_RESSOURCE(SCaptionSaisieAdresseEMail, "Tester l'envoi d'e-mails");
+OV_TEXTE_RESSOURCE(SSaisirAdresseTest, "Veuillez saisir une adresse e-mail pour pouvoir tester l'envoi.");
+
+class TFrameSaisieAdresseEMail : public TOvSkinFrame {
+ public:
+  explicit TFrameSaisieAdresseEMail(QWidget* AOwner = nullptr);
+
+  QString GetAdresse() const;
+  // A non-empty text is shown in the edit in red; an empty one changes nothing.
+  void SetAdresse(const QString& AAdresse);
+
+  TOvEdit* Edit() const { return FEdit; }
+  TOvLabel* Libelle() const { return FLibelle; }
+
+ protected:
+  void showEvent(QShowEvent* evenement) override;
+
+ private:
+  TOvLabel* FLibelle;
+  TOvEdit* FEdit;
+};
+
+}  // namespace orvane

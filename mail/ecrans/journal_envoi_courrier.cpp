@@ -1,0 +1,23 @@
+#include "mail/ecrans/journal_envoi_courrier.h"
+
+#include "application/boucle/modificateurs_clavier.h"
+#include "console/journal_evenements/ecrans/frame_journal_evenements.h"
+#include "foundation/base/format.h"
+
+#include <utility>
+
+namespace orvane {
+
+void AfficherJournalEnvoiCourrier(QWidget*, IInformationApplication* AInformationApplication, IInterface* ASessionsHttp,
+                                  IInterface* AAttente,
+                                  TSourceJournalEvenementEnvoiCourrier::TypeAccesService AAccesService) {
+  const IPtr<ISourceJournalEvenements> source(Creer<TSourceJournalEvenementEnvoiCourrier>(std::move(AAccesService)));
+  const QString nom = AInformationApplication ? AInformationApplication->Nom() : QString();
+  const QStringList categories = ModificateursClavier() == (kModificateurMaj | kModificateurCtrl)
+                                     ? QStringList()
+                                     : QStringList{u"HIST"_qs, u"SECURITE"_qs};
+  AfficherJournalEvenements(Format(STitreJournalEnvoiCourrier, {nom}), source.get(), categories, {},
+                            AInformationApplication, ASessionsHttp, AAttente);
+}
+
+}  // namespace orvane
