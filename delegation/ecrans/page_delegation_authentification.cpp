@@ -719,9 +719,10 @@ QString TFrameDelegationAuthentificationKel::NomEspace(TypeOrdinalEspace) { retu
 // ---- The factory
 
 TInstanciateurFrameASDelegationAuthentificationTremline::TInstanciateurFrameASDelegationAuthentificationTremline(
-    const TypeParametresPageDelegation& parametres)
+    const TypeParametresPageDelegation& parametres, const QString& APrefixeExplication)
     : TInstanciateurFrameAS(parametres.Modele),
       FParametres(parametres),
+      FPrefixeExplication(APrefixeExplication),
       FAttente(parametres.Attente),
       FMonsieurFiche(parametres.MonsieurFiche),
       FCacheImages(parametres.CacheImages) {}
@@ -730,7 +731,7 @@ QWidget* TInstanciateurFrameASDelegationAuthentificationTremline::CreerFrame(QWi
   auto* modele = EntiteEn<TGestionServeurAdministre>();
   return TOvSkinFrame::Construire<TFrameDelegationAuthentificationKel>(
       proprietaire, modele, FAttente.get(), FMonsieurFiche.get(), FCacheImages.get(), FParametres.ModesLogin,
-      std::vector<TypeGenreEspace>{}, QString(), FParametres.Explication);
+      std::vector<TypeGenreEspace>{}, FPrefixeExplication, FParametres.Explication);
 }
 
 namespace {

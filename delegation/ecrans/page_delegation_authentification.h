@@ -319,7 +319,9 @@ class TFrameDelegationAuthentificationKel : public TFrameASDelegationAuthentific
 
 class TInstanciateurFrameASDelegationAuthentificationTremline : public TInstanciateurFrameAS {
  public:
-  explicit TInstanciateurFrameASDelegationAuthentificationTremline(const TypeParametresPageDelegation& parametres);
+  // The explanation's prefix goes on its own line above it (none when empty).
+  explicit TInstanciateurFrameASDelegationAuthentificationTremline(const TypeParametresPageDelegation& parametres,
+                                                                   const QString& APrefixeExplication = QString());
 
   // The page over the entity as a server model; another entity raises
   // EInvalidCast.
@@ -328,6 +330,7 @@ class TInstanciateurFrameASDelegationAuthentificationTremline : public TInstanci
 
  private:
   TypeParametresPageDelegation FParametres;
+  QString FPrefixeExplication;
   IPtr<IAttente> FAttente;
   IPtr<IMonsieurFiche> FMonsieurFiche;
   IPtr<IGestionCacheImages> FCacheImages;

@@ -699,6 +699,16 @@ TEST_F(PageDelegation, FabriqueDuModele) {
     EXPECT_EQ(e.Message(), u"Mode de login inconnu"_qs);
   }
 
+  // A factory's prefix stands on its own line above the explanation.
+  IPtr<TInstanciateurFrameASDelegationAuthentificationTremline> avecPrefixe(
+      Creer<TInstanciateurFrameASDelegationAuthentificationTremline>(instanciateur->Parametres(), u"Attention"_qs));
+  std::unique_ptr<QWidget> page2(avecPrefixe->CreerFrame(&proprietaire));
+  auto* delegation2 = dynamic_cast<TFrameDelegationAuthentificationKel*>(page2.get());
+  ASSERT_NE(delegation2, nullptr);
+  EXPECT_EQ(delegation2->LabelExplication()->Caption(),
+            u"Attention\r\nCochez les délégations à activer afin de définir la délégation de chaque mode de "
+            u"connexion."_qs);
+
   IPtr<TInstanciateurFrameASDelegationAuthentificationTremline> autre(
       Creer<TInstanciateurFrameASDelegationAuthentificationTremline>(TypeParametresPageDelegation{}));
   EXPECT_THROW(autre->CreerFrame(&proprietaire), EInvalidCast);
