@@ -18,8 +18,8 @@ namespace orvane {
 
 namespace {
 
-std::map<TypeDelegationAuthentification, TCreationFrameParametresDelegation>& CreationsFrames() {
-  static std::map<TypeDelegationAuthentification, TCreationFrameParametresDelegation> creations;
+std::map<TypeDelegationAuthentification, TCreationFournisseurFrameParametres>& CreationsFournisseursFrames() {
+  static std::map<TypeDelegationAuthentification, TCreationFournisseurFrameParametres> creations;
   return creations;
 }
 
@@ -49,11 +49,14 @@ IPtr<ICertificat> CertificatDeEmpreinte(const QString& empreinte) {
 }
 
 // The product's information-provider factory of the protocol over the
-// family's settings-form provider TFrame.
-template <class TInstanciateur, class TFrame>
-TCreationFournisseurDelegation CreationInstanciateur() {
-  return [](TGestionServeurAdministreServeurVelmo* modele) {
-    const IPtr<IFournisseurFrameConfigurationDelegation> frame(Creer<TFrame>(modele, modele->MonsieurFiche()));
+// settings-form provider that the protocol's installed maker gives (none
+// without maker).
+template <class TInstanciateur>
+TCreationFournisseurDelegation CreationInstanciateur(TypeDelegationAuthentification protocole) {
+  return [protocole](TGestionServeurAdministreServeurVelmo* modele) {
+    IPtr<TFournisseurFrameParametresDelegation> frame;
+    const auto it = CreationsFournisseursFrames().find(protocole);
+    if (it != CreationsFournisseursFrames().end() && it->second) frame = it->second(modele, modele->MonsieurFiche());
     return IPtr<IInterface>(
         static_cast<IInstanciateurFournisseurInformationDelegation*>(Creer<TInstanciateur>(modele, frame.get())));
   };
@@ -75,13 +78,6 @@ TFournisseurFrameParametresDelegation::TFournisseurFrameParametresDelegation(Typ
 
 TFournisseurFrameParametresDelegation::~TFournisseurFrameParametresDelegation() = default;
 
-QObject* TFournisseurFrameParametresDelegation::CreerFrameConfiguration(
-    IFournisseurInformationDelegation* AFournisseur) {
-  const auto it = CreationsFrames().find(FProtocole);
-  if (it == CreationsFrames().end() || !it->second) return nullptr;
-  return it->second(this, AFournisseur);
-}
-
 IMonsieurFiche* TFournisseurFrameParametresDelegation::MonsieurFiche() const { return FMonsieurFiche.get(); }
 
 bool TFournisseurFrameParametresDelegation::GetInterface(const TGUID& iid, void** objet) {
@@ -89,9 +85,9 @@ bool TFournisseurFrameParametresDelegation::GetInterface(const TGUID& iid, void*
          TObjetInterfacable::GetInterface(iid, objet);
 }
 
-TCreationFrameParametresDelegation InstallerCreationFrameParametresDelegation(
-    TypeDelegationAuthentification protocole, TCreationFrameParametresDelegation creation) {
-  return std::exchange(CreationsFrames()[protocole], std::move(creation));
+TCreationFournisseurFrameParametres InstallerCreationFournisseurFrameParametres(
+    TypeDelegationAuthentification protocole, TCreationFournisseurFrameParametres creation) {
+  return std::exchange(CreationsFournisseursFrames()[protocole], std::move(creation));
 }
 
 // ---- The manager
@@ -342,14 +338,13 @@ void TGestionASDelegationsAuthentification::SupprimerConfiguration(TypeDelegatio
 }
 
 void InstallerDelegationAuthentification() {
-  InstallerCreationFournisseurDelegation(gdCas, CreationInstanciateur<TInstanciateurFournisseurInformationsCasKelSimple,
-                                                                      TFournisseurFrameParametresDelegationCasKel>());
-  InstallerCreationFournisseurDelegation(gdWsFederation,
-                                         CreationInstanciateur<TInstanciateurFournisseurInformationsWsFed,
-                                                               TFournisseurFrameParametresDelegationWsFedKel>());
+  using enum TypeDelegationAuthentification;
   InstallerCreationFournisseurDelegation(
-      gdSaml2,
-      CreationInstanciateur<TInstanciateurFournisseurInformationsSaml, TFournisseurFrameParametresDelegationSamlKel>());
+      gdCas, CreationInstanciateur<TInstanciateurFournisseurInformationsCasKelSimple>(daCAS));
+  InstallerCreationFournisseurDelegation(gdWsFederation,
+                                         CreationInstanciateur<TInstanciateurFournisseurInformationsWsFed>(daWsFed));
+  InstallerCreationFournisseurDelegation(gdSaml2,
+                                         CreationInstanciateur<TInstanciateurFournisseurInformationsSaml>(daSAML));
   InstallerCreationGestionnaire(gstDelegationsAuthentification, [](TGestionServeurAdministreServeurTremline* modele) {
     Creer<TGestionASDelegationsAuthentification>(modele, InstanciateurDe(modele, gdCas).get(),
                                                  InstanciateurDe(modele, gdWsFederation).get(), nullptr,

@@ -2,9 +2,9 @@
 // (TGestionASDelegationsAuthentification): the last state read from the
 // server's delegation management service, one row per parameter set with
 // its information provider, and the commands that change the server, each
-// followed by a full re-read. Also the product family's settings-form
-// providers of the three protocols, and the installation of the server
-// models' places.
+// followed by a full re-read. Also the base of the settings-form providers
+// with the place of each protocol's maker, and the installation of the
+// server models' places.
 //
 //   InstallerDelegationAuthentification();   // before the console runs
 //   ...
@@ -40,9 +40,9 @@ class IMonsieurFiche;
 class IServiceASGestionDelegationsAuthentifications;
 class TGestionServeurAdministre;
 
-// The product family's provider of a protocol's settings form, over the
-// server model (not held: the model owns the manager that holds it) and the
-// help service.
+// The base of the product family's providers of a protocol's settings form,
+// over the server model (not held: the model owns the manager that holds
+// it) and the help service; the screens' subclasses make the form.
 class TFournisseurFrameParametresDelegation : public TObjetInterfacable,
                                               public IFournisseurFrameConfigurationDelegation {
  public:
@@ -50,9 +50,6 @@ class TFournisseurFrameParametresDelegation : public TObjetInterfacable,
                                         IMonsieurFiche* fiches);
   ~TFournisseurFrameParametresDelegation() override;
 
-  // The form that the screens installed for the protocol make
-  // (InstallerCreationFrameParametresDelegation); nil when none is.
-  QObject* CreerFrameConfiguration(IFournisseurInformationDelegation* AFournisseur) override;
   TypeDelegationAuthentification Protocole() const { return FProtocole; }
   TGestionServeurAdministre* Modele() const { return FModele; }
   IMonsieurFiche* MonsieurFiche() const;
@@ -66,29 +63,14 @@ class TFournisseurFrameParametresDelegation : public TObjetInterfacable,
   IPtr<IMonsieurFiche> FMonsieurFiche;
 };
 
-class TFournisseurFrameParametresDelegationCasKel : public TFournisseurFrameParametresDelegation {
- public:
-  TFournisseurFrameParametresDelegationCasKel(TGestionServeurAdministre* modele, IMonsieurFiche* fiches)
-      : TFournisseurFrameParametresDelegation(TypeDelegationAuthentification::daCAS, modele, fiches) {}
-};
-class TFournisseurFrameParametresDelegationWsFedKel : public TFournisseurFrameParametresDelegation {
- public:
-  TFournisseurFrameParametresDelegationWsFedKel(TGestionServeurAdministre* modele, IMonsieurFiche* fiches)
-      : TFournisseurFrameParametresDelegation(TypeDelegationAuthentification::daWsFed, modele, fiches) {}
-};
-class TFournisseurFrameParametresDelegationSamlKel : public TFournisseurFrameParametresDelegation {
- public:
-  TFournisseurFrameParametresDelegationSamlKel(TGestionServeurAdministre* modele, IMonsieurFiche* fiches)
-      : TFournisseurFrameParametresDelegation(TypeDelegationAuthentification::daSAML, modele, fiches) {}
-};
-
-// Makes the settings form of a provider for the form provider that asks.
-using TCreationFrameParametresDelegation = std::function<QObject*(TFournisseurFrameParametresDelegation* frame,
-                                                                  IFournisseurInformationDelegation* fournisseur)>;
-// Installs the maker of a protocol's form (an empty one empties the place)
-// and returns the previous one.
-TCreationFrameParametresDelegation InstallerCreationFrameParametresDelegation(
-    TypeDelegationAuthentification protocole, TCreationFrameParametresDelegation creation);
+// Makes a protocol's settings-form provider for a server model and its help service.
+using TCreationFournisseurFrameParametres =
+    std::function<IPtr<TFournisseurFrameParametresDelegation>(TGestionServeurAdministre* modele, IMonsieurFiche* aide)>;
+// Installs the maker of a protocol's provider (an empty one empties the
+// place: the protocol's information providers then make no form) and
+// returns the previous one.
+TCreationFournisseurFrameParametres InstallerCreationFournisseurFrameParametres(
+    TypeDelegationAuthentification protocole, TCreationFournisseurFrameParametres creation);
 
 // What a protocol's settings form does for the delegation page: a modal
 // form, also a QObject, that the page owns and frees.

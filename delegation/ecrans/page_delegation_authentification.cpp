@@ -719,9 +719,10 @@ QString TFrameDelegationAuthentificationKel::NomEspace(TypeOrdinalEspace) { retu
 // ---- The factory
 
 TInstanciateurFrameASDelegationAuthentificationTremline::TInstanciateurFrameASDelegationAuthentificationTremline(
-    const TypeParametresPageDelegation& parametres)
+    const TypeParametresPageDelegation& parametres, const QString& APrefixeExplication)
     : TInstanciateurFrameAS(parametres.Modele),
       FParametres(parametres),
+      FPrefixeExplication(APrefixeExplication),
       FAttente(parametres.Attente),
       FMonsieurFiche(parametres.MonsieurFiche),
       FCacheImages(parametres.CacheImages) {}
@@ -730,7 +731,7 @@ QWidget* TInstanciateurFrameASDelegationAuthentificationTremline::CreerFrame(QWi
   auto* modele = EntiteEn<TGestionServeurAdministre>();
   return TOvSkinFrame::Construire<TFrameDelegationAuthentificationKel>(
       proprietaire, modele, FAttente.get(), FMonsieurFiche.get(), FCacheImages.get(), FParametres.ModesLogin,
-      std::vector<TypeGenreEspace>{}, QString(), FParametres.Explication);
+      std::vector<TypeGenreEspace>{}, FPrefixeExplication, FParametres.Explication);
 }
 
 namespace {
@@ -790,6 +791,32 @@ QStringList LibellesProfilsGroupesWsFed() {
   return libelles;
 }
 
+// ---- Settings-form providers
+
+QObject* TFournisseurFrameParametresDelegationSamlKel::CreerFrame(IFournisseurInformationDelegation* AFournisseur) {
+  return new TFrameParametresClientSaml(Modele(), MonsieurFiche(), AFournisseur, AncresAideSaml(ProduitDe(Modele())));
+}
+
+QObject* TFournisseurFrameParametresDelegationWsFedKel::CreerFrame(IFournisseurInformationDelegation* AFournisseur) {
+  return new TFrameParametresClientWsFed(Modele(), MonsieurFiche(), AFournisseur, ProfilsGroupesWsFed(),
+                                         LibellesProfilsGroupesWsFed(), AncresAideWsFed(ProduitDe(Modele())));
+}
+
+QObject* TFournisseurFrameParametresDelegationCasKel::CreerFrameConfiguration(
+    IFournisseurInformationDelegation* AFournisseur) {
+  return new TFrameParametresClientCasKel(Modele(), MonsieurFiche(), AFournisseur);
+}
+
+namespace {
+
+template <class TFournisseur>
+IPtr<TFournisseurFrameParametresDelegation> CreationFournisseurFrame(TGestionServeurAdministre* modele,
+                                                                     IMonsieurFiche* aide) {
+  return IPtr<TFournisseurFrameParametresDelegation>(Creer<TFournisseur>(modele, aide));
+}
+
+}  // namespace
+
 void InstallerEcransDelegationAuthentification() {
   InstallerDelegationAuthentification();
   InstallerCreationFicheConfigurationCas([](TFournisseurInformationsCas*, QObject* parent, bool lectureSeule) {
@@ -802,20 +829,12 @@ void InstallerEcransDelegationAuthentification() {
     if (!dialogue) return;
     dialogue->SetFrame(TOvSkinFrame::Construire<TFrameASConfigClientCasKelSimple>(dialogue, produit, lectureSeule));
   });
-  InstallerCreationFrameParametresDelegation(
-      daCAS, [](TFournisseurFrameParametresDelegation* frame, IFournisseurInformationDelegation* fournisseur) {
-        return new TFrameParametresClientCasKel(frame->Modele(), frame->MonsieurFiche(), fournisseur);
-      });
-  InstallerCreationFrameParametresDelegation(
-      daSAML, [](TFournisseurFrameParametresDelegation* frame, IFournisseurInformationDelegation* fournisseur) {
-        return new TFrameParametresClientSaml(frame->Modele(), frame->MonsieurFiche(), fournisseur,
-                                              AncresAideSaml(ProduitDe(frame->Modele())));
-      });
-  InstallerCreationFrameParametresDelegation(daWsFed, [](TFournisseurFrameParametresDelegation* frame,
-                                                         IFournisseurInformationDelegation* fournisseur) {
-    return new TFrameParametresClientWsFed(frame->Modele(), frame->MonsieurFiche(), fournisseur, ProfilsGroupesWsFed(),
-                                           LibellesProfilsGroupesWsFed(), AncresAideWsFed(ProduitDe(frame->Modele())));
-  });
+  InstallerCreationFournisseurFrameParametres(daCAS,
+                                              CreationFournisseurFrame<TFournisseurFrameParametresDelegationCasKel>);
+  InstallerCreationFournisseurFrameParametres(daWsFed,
+                                              CreationFournisseurFrame<TFournisseurFrameParametresDelegationWsFedKel>);
+  InstallerCreationFournisseurFrameParametres(daSAML,
+                                              CreationFournisseurFrame<TFournisseurFrameParametresDelegationSamlKel>);
   InstallerCreationInstanciateurPageDelegation([](const TypeParametresPageDelegation& parametres) {
     return IPtr<IInstanciateurFrameAS>(Creer<TInstanciateurFrameASDelegationAuthentificationTremline>(parametres));
   });

@@ -319,7 +319,9 @@ class TFrameDelegationAuthentificationKel : public TFrameASDelegationAuthentific
 
 class TInstanciateurFrameASDelegationAuthentificationTremline : public TInstanciateurFrameAS {
  public:
-  explicit TInstanciateurFrameASDelegationAuthentificationTremline(const TypeParametresPageDelegation& parametres);
+  // The explanation's prefix goes on its own line above it (none when empty).
+  explicit TInstanciateurFrameASDelegationAuthentificationTremline(const TypeParametresPageDelegation& parametres,
+                                                                   const QString& APrefixeExplication = QString());
 
   // The page over the entity as a server model; another entity raises
   // EInvalidCast.
@@ -328,9 +330,57 @@ class TInstanciateurFrameASDelegationAuthentificationTremline : public TInstanci
 
  private:
   TypeParametresPageDelegation FParametres;
+  QString FPrefixeExplication;
   IPtr<IAttente> FAttente;
   IPtr<IMonsieurFiche> FMonsieurFiche;
   IPtr<IGestionCacheImages> FCacheImages;
+};
+
+// The product family's settings-form providers: each makes its protocol's
+// form for the server model and the help service (the caller owns the form).
+// The SAML and WS-Federation ones make it through CreerFrame.
+template <TypeDelegationAuthentification KProtocole>
+class TFournisseurFrameParametresDelegationFederation_ : public TFournisseurFrameParametresDelegation {
+ public:
+  TFournisseurFrameParametresDelegationFederation_(TGestionServeurAdministre* AServeur, IMonsieurFiche* AAide)
+      : TFournisseurFrameParametresDelegation(KProtocole, AServeur, AAide) {}
+  QObject* CreerFrameConfiguration(IFournisseurInformationDelegation* AFournisseur) final {
+    return CreerFrame(AFournisseur);
+  }
+
+ protected:
+  virtual QObject* CreerFrame(IFournisseurInformationDelegation* AFournisseur) = 0;
+};
+using TFournisseurFrameParametresDelegationSaml_ =
+    TFournisseurFrameParametresDelegationFederation_<TypeDelegationAuthentification::daSAML>;
+using TFournisseurFrameParametresDelegationWsFed_ =
+    TFournisseurFrameParametresDelegationFederation_<TypeDelegationAuthentification::daWsFed>;
+
+// A TFrameParametresClientSaml with the product's anchors (AncresAideSaml).
+class TFournisseurFrameParametresDelegationSamlKel : public TFournisseurFrameParametresDelegationSaml_ {
+ public:
+  using TFournisseurFrameParametresDelegationSaml_::TFournisseurFrameParametresDelegationSaml_;
+
+ protected:
+  QObject* CreerFrame(IFournisseurInformationDelegation* AFournisseur) override;
+};
+
+// A TFrameParametresClientWsFed with the six group profiles and the
+// product's anchors (AncresAideWsFed).
+class TFournisseurFrameParametresDelegationWsFedKel : public TFournisseurFrameParametresDelegationWsFed_ {
+ public:
+  using TFournisseurFrameParametresDelegationWsFed_::TFournisseurFrameParametresDelegationWsFed_;
+
+ protected:
+  QObject* CreerFrame(IFournisseurInformationDelegation* AFournisseur) override;
+};
+
+// A TFrameParametresClientCasKel.
+class TFournisseurFrameParametresDelegationCasKel : public TFournisseurFrameParametresDelegation {
+ public:
+  TFournisseurFrameParametresDelegationCasKel(TGestionServeurAdministre* AServeur, IMonsieurFiche* AAide)
+      : TFournisseurFrameParametresDelegation(TypeDelegationAuthentification::daCAS, AServeur, AAide) {}
+  QObject* CreerFrameConfiguration(IFournisseurInformationDelegation* AFournisseur) override;
 };
 
 // The help anchors of the SAML and WS-Federation screens for a product
@@ -342,7 +392,8 @@ const std::vector<TypeProfilUtilisateurCas>& ProfilsGroupesWsFed();
 QStringList LibellesProfilsGroupesWsFed();
 
 // The delegation's places (InstallerDelegationAuthentification), then the
-// delegation page's own and the SAML and WS-Federation settings screens.
+// delegation page's own, the CAS dialogs and the family's settings-form
+// providers of CAS, WS-Federation and SAML 2.
 void InstallerEcransDelegationAuthentification();
 
 }  // namespace orvane

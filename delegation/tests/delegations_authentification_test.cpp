@@ -20,6 +20,9 @@ class DelegationAuthentification : public testing::Test {
   }
   ~DelegationAuthentification() override {
     for (uint8_t genre : {gdCas, gdWsFederation, gdSaml2}) InstallerCreationFournisseurDelegation(genre, {});
+    for (const auto protocole : {TypeDelegationAuthentification::daCAS, TypeDelegationAuthentification::daWsFed,
+                                 TypeDelegationAuthentification::daSAML})
+      InstallerCreationFournisseurFrameParametres(protocole, {});
     InstallerCreationGestionnaire(gstDelegationsAuthentification, {});
     FTraitements->Vider();
   }
@@ -36,24 +39,34 @@ class DelegationAuthentification : public testing::Test {
   IPtr<IMonsieurFiche> FFiches = Creer<test::TFichesEssai>();
 };
 
+// A settings-form provider of the tests: the base with its protocol.
+class TFournisseurFrameEssai : public TFournisseurFrameParametresDelegation {
+ public:
+  using TFournisseurFrameParametresDelegation::TFournisseurFrameParametresDelegation;
+  QObject* CreerFrameConfiguration(IFournisseurInformationDelegation*) override { return nullptr; }
+};
+
 // Each protocol's information-provider factory is bound to the model and to
-// the family's settings-form provider of the protocol, itself over the model
-// and the sheet service; 3 (and any other) has none.
+// the settings-form provider that the protocol's installed maker gives for
+// the model and its sheet service; without a maker the factory has no
+// provider; 3 (and any other) has no factory.
 TEST_F(DelegationAuthentification, ProvidersPerProtocol) {
+  using enum TypeDelegationAuthentification;
+  for (const auto protocole : {daCAS, daWsFed, daSAML})
+    InstallerCreationFournisseurFrameParametres(
+        protocole, [protocole](TGestionServeurAdministre* m, IMonsieurFiche* f) {
+          return IPtr<TFournisseurFrameParametresDelegation>(Creer<TFournisseurFrameEssai>(protocole, m, f));
+        });
   IPtr<TGestionServeurAdministreServeurVelmo> modele = Modele();
   struct Cas {
     uint8_t genre;
     TypeDelegationAuthentification protocole;
-    TClass frame;
     TClass instanciateur;
   };
-  for (const Cas c :
-       {Cas{1, TypeDelegationAuthentification::daCAS, ClasseDe<TFournisseurFrameParametresDelegationCasKel>(),
-            ClasseDe<TInstanciateurFournisseurInformationsCasKelSimple>()},
-        Cas{2, TypeDelegationAuthentification::daWsFed, ClasseDe<TFournisseurFrameParametresDelegationWsFedKel>(),
-            ClasseDe<TInstanciateurFournisseurInformationsWsFed>()},
-        Cas{4, TypeDelegationAuthentification::daSAML, ClasseDe<TFournisseurFrameParametresDelegationSamlKel>(),
-            ClasseDe<TInstanciateurFournisseurInformationsSaml>()}}) {
+  const Cas table[] = {Cas{1, daCAS, ClasseDe<TInstanciateurFournisseurInformationsCasKelSimple>()},
+                       Cas{2, daWsFed, ClasseDe<TInstanciateurFournisseurInformationsWsFed>()},
+                       Cas{4, daSAML, ClasseDe<TInstanciateurFournisseurInformationsSaml>()}};
+  for (const Cas c : table) {
     SCOPED_TRACE(int(c.genre));
     const IPtr<IInstanciateurFournisseurInformationDelegation> f =
         Interroger<IInstanciateurFournisseurInformationDelegation>(modele->FournisseurDelegation(c.genre));
@@ -62,14 +75,20 @@ TEST_F(DelegationAuthentification, ProvidersPerProtocol) {
     ASSERT_NE(instanciateur, nullptr);
     EXPECT_EQ(instanciateur->ClassType(), c.instanciateur);
     EXPECT_EQ(instanciateur->Serveur(), modele.get());
-    auto* frame = dynamic_cast<TFournisseurFrameParametresDelegation*>(instanciateur->FournisseurFrame());
+    auto* frame = dynamic_cast<TFournisseurFrameEssai*>(instanciateur->FournisseurFrame());
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->ClassType(), c.frame);
     EXPECT_EQ(frame->Protocole(), c.protocole);
     EXPECT_EQ(frame->Modele(), modele.get());
     EXPECT_EQ(frame->MonsieurFiche(), FFiches.get());
   }
   for (uint8_t genre : {0, 3, 5, 255}) EXPECT_EQ(modele->FournisseurDelegation(genre), nullptr) << int(genre);
+
+  InstallerCreationFournisseurFrameParametres(daWsFed, {});
+  const IPtr<IInstanciateurFournisseurInformationDelegation> sansFrame =
+      Interroger<IInstanciateurFournisseurInformationDelegation>(modele->FournisseurDelegation(gdWsFederation));
+  ASSERT_NE(sansFrame, nullptr);
+  EXPECT_EQ(dynamic_cast<TCustomInstanciateurFournisseurInformationsProtocole*>(sansFrame.get())->FournisseurFrame(),
+            nullptr);
 }
 
 // The manager registers itself on the model with the

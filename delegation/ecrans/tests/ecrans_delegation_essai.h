@@ -23,7 +23,7 @@ class TEcransDelegationInstalles {
     InstallerCreationFrameCasKelSimple({});
     for (const auto protocole : {TypeDelegationAuthentification::daCAS, TypeDelegationAuthentification::daSAML,
                                  TypeDelegationAuthentification::daWsFed})
-      InstallerCreationFrameParametresDelegation(protocole, {});
+      InstallerCreationFournisseurFrameParametres(protocole, {});
     for (uint8_t genre : {gdCas, gdWsFederation, gdSaml2}) InstallerCreationFournisseurDelegation(genre, {});
     InstallerCreationGestionnaire(gstDelegationsAuthentification, {});
     InstallerCreationInstanciateurPageDelegation({});

@@ -1,15 +1,19 @@
 // The claim mapping frames: the claims shown and read back, the browse's
 // items and default, the enabling rules of the WS-Federation frame and its
-// group rows per profile.
+// group rows per profile; the browse through the selection pop-up.
 #include "delegation/ecrans/frame_as_config_client.h"
 
 #include "testing/application_essai.h"
+#include "testing/ecrans/pilote_dialogue_essai.h"
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/group_box.h"
+#include "ui/selection/liste_selec.h"
+#include "ui/selection/selection.h"
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -91,6 +95,54 @@ TEST(FrameASConfigClientSaml, ClaimsParcoursEtLectureSeule) {
   EXPECT_FALSE(frame->EdtClaimIdentifiantUnique()->isEnabled());
   frame->SetLectureSeule(false);
   EXPECT_TRUE(frame->BtnParcourirIdentifiant()->isEnabled());
+}
+
+// The browse through the selection pop-up itself: titled for the attribute,
+// one line per claim with its URI as hint, the current claim selected; the
+// line validated is the claim shown, a closed pop-up changes nothing.
+TEST(FrameASConfigClientSaml, ParcoursParLaSelection) {
+  QWidget proprietaire;
+  std::unique_ptr<TFrameASConfigClientSaml> frame(TOvSkinFrame::Construire<TFrameASConfigClientSaml>(&proprietaire));
+  frame->AfficherClaims(kClaims, u"urn:nom"_qs);
+  struct Cas {
+    const char* nom;
+    int32_t selectionnee;  // on opening
+    int32_t ligne;         // -1: closed; -2: validated as opened
+    QString attendu;
+  };
+  for (const Cas& c : {Cas{"validé tel qu'ouvert", 1, -2, u"Nom de famille <urn:nom>"_qs},
+                       Cas{"validé", 1, 2, u"Groupe <urn:groupe>"_qs}, Cas{"fermé", 2, -1, u"Groupe <urn:groupe>"_qs},
+                       Cas{"premier", 2, 0, u"Identifiant <urn:upn>"_qs}}) {
+    SCOPED_TRACE(c.nom);
+    QString titre;
+    QStringList lignes, hints;
+    std::vector<int32_t> selection;
+    test::TPiloteDialogue pilote([&](QDialog* d) {
+      auto* selec = dynamic_cast<TOvSelec*>(d);
+      ASSERT_NE(selec, nullptr);
+      titre = selec->windowTitle();
+      TListeSelec* liste = selec->Liste();
+      selection = liste->GetLignesSelectionnees();
+      for (int32_t l = 0; l < liste->NombreLignes(); ++l) {
+        bool forcer = false;
+        lignes << liste->Contenu()->GetTexte(liste, 0, l);
+        hints << liste->Contenu()->GetHint(liste, 0, l, forcer);
+      }
+      if (c.ligne == -1) {
+        selec->BoutonFermer()->click();
+        return;
+      }
+      if (c.ligne >= 0) liste->SelectionnerLignes({c.ligne});
+      selec->BoutonValider()->click();
+    });
+    frame->BtnParcourirIdentifiant()->click();
+    EXPECT_TRUE(pilote.Execute());
+    EXPECT_EQ(titre, u"Choix de la revendication pour l'attribut : Identifiant unique"_qs);
+    EXPECT_EQ(lignes, (QStringList{u"Identifiant"_qs, u"Nom de famille"_qs, u"Groupe"_qs, u"Identifiant bis"_qs}));
+    EXPECT_EQ(hints, (QStringList{u"urn:upn"_qs, u"urn:nom"_qs, u"urn:groupe"_qs, u"urn:upn"_qs}));
+    EXPECT_EQ(selection, std::vector<int32_t>{c.selectionnee});
+    EXPECT_EQ(Montre(frame->EdtClaimIdentifiantUnique()), c.attendu);
+  }
 }
 
 class FrameASConfigClientWsFed : public testing::Test {

@@ -9,15 +9,21 @@
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "testing/fiches_essai.h"
 #include "testing/modele_publication_essai.h"
+#include "testing/processus_essai.h"
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/combo_box.h"
 #include "ui/controls/controles_skin.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
@@ -299,6 +305,38 @@ TEST(ModelesEnt, Scenario) {
 
   fiche.btnMettreAJourModelesClick();
   EXPECT_EQ(fournisseur->MisesAJour, 1);
+}
+
+// A click on the ENT's documentation link hands the model's web address to
+// the desktop's opener; a model whose link is no web address opens nothing.
+TEST(ModelesEnt, DocumentationOuverteParLOuvreur) {
+  QTemporaryDir dossier;
+  const QString sortie = dossier.filePath(u"ouvert.txt"_qs);
+  test::TOuvreurRemplace ouvreur(test::ProgrammeAuxiliaire());
+  test::TVariableEnvironnement variable("OV_TEST_SORTIE", sortie.toUtf8());
+  test::TMessagesProgramme messages;
+  IPtr<TFournisseurModelesEssai> fournisseur = Creer<TFournisseurModelesEssai>();
+  fournisseur->Infos.Modeles.push_back({3, u"ENT C"_qs, QString(), u"file:///etc/passwd"_qs});
+  IPtr<test::TFichesEssai> fiches = Creer<test::TFichesEssai>();
+  TFrameParametresClientCasKel fiche(nullptr, fiches.get(), fournisseur.get());
+  fiche.Initialiser(false, u"Titre"_qs, nullptr);
+  const auto cliquer = [&] {
+    QMouseEvent relache(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(fiche.LabelDocumentation(), &relache);
+  };
+
+  fiche.ChoisirModele(3);
+  ASSERT_TRUE(fiche.LabelDocumentation()->isVisibleTo(&fiche));
+  cliquer();
+  messages->Reponses = {kResultatOui};
+  fiche.ChoisirModele(2);
+  EXPECT_EQ(fiche.LabelDocumentation()->Caption(), u"Voir la documentation fournie par l'ENT"_qs);
+  cliquer();
+  ASSERT_TRUE(test::AttendreQue([&] { return QFileInfo(sortie).size() > 0; }));
+  QFile ouvert(sortie);
+  ASSERT_TRUE(ouvert.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(ouvert.readAll()).trimmed(), u"https://doc.ent-b.fr"_qs);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "application/config_systeme/lancement_config_admin_windows.h"
 #include "console/gestion_serveur_administre_velmo.h"
 #include "delegation/delegation_authentification_as.h"
+#include "delegation/ecrans/frame_parametres_client_cas.h"
 #include "delegation/ecrans/tests/ecrans_delegation_essai.h"
 #include "delegation/parametres_delegation_authentification.h"
 #include "foundation/crypto/empreintes.h"
@@ -118,6 +119,21 @@ class TFicheReglagesEssai : public QObject, public IFrameASParametresDelegation 
   IFournisseurInformationDelegation* FFournisseur;
 };
 
+// The SAML provider whose forms answer from the test's record.
+class TFournisseurReglagesEssai : public TFournisseurFrameParametresDelegationSaml_ {
+ public:
+  TFournisseurReglagesEssai(TGestionServeurAdministre* serveur, IMonsieurFiche* aide, TypeReglagesEssai& reglages)
+      : TFournisseurFrameParametresDelegationSaml_(serveur, aide), FReglages(reglages) {}
+
+ protected:
+  QObject* CreerFrame(IFournisseurInformationDelegation* AFournisseur) override {
+    return new TFicheReglagesEssai(FReglages, AFournisseur);
+  }
+
+ private:
+  TypeReglagesEssai& FReglages;
+};
+
 // The list's tree: sets under their protocol by name, hidden while their
 // protocol row is folded; only protocol rows are cumul rows, with their add
 // button while they may define a set.
@@ -216,10 +232,9 @@ class PageDelegation : public testing::Test {
 
   // The SAML settings forms answer from the record.
   static void InstallerReglages(TypeReglagesEssai& reglages) {
-    InstallerCreationFrameParametresDelegation(
-        daSAML, [&](TFournisseurFrameParametresDelegation*, IFournisseurInformationDelegation* fournisseur) {
-          return new TFicheReglagesEssai(reglages, fournisseur);
-        });
+    InstallerCreationFournisseurFrameParametres(daSAML, [&](TGestionServeurAdministre* modele, IMonsieurFiche* aide) {
+      return IPtr<TFournisseurFrameParametresDelegation>(Creer<TFournisseurReglagesEssai>(modele, aide, reglages));
+    });
   }
   // The list's lines as "name" or "name+" for a protocol row that can add a set.
   QStringList LignesListe() const {
@@ -684,9 +699,79 @@ TEST_F(PageDelegation, FabriqueDuModele) {
     EXPECT_EQ(e.Message(), u"Mode de login inconnu"_qs);
   }
 
+  // A factory's prefix stands on its own line above the explanation.
+  IPtr<TInstanciateurFrameASDelegationAuthentificationTremline> avecPrefixe(
+      Creer<TInstanciateurFrameASDelegationAuthentificationTremline>(instanciateur->Parametres(), u"Attention"_qs));
+  std::unique_ptr<QWidget> page2(avecPrefixe->CreerFrame(&proprietaire));
+  auto* delegation2 = dynamic_cast<TFrameDelegationAuthentificationKel*>(page2.get());
+  ASSERT_NE(delegation2, nullptr);
+  EXPECT_EQ(delegation2->LabelExplication()->Caption(),
+            u"Attention\r\nCochez les délégations à activer afin de définir la délégation de chaque mode de "
+            u"connexion."_qs);
+
   IPtr<TInstanciateurFrameASDelegationAuthentificationTremline> autre(
       Creer<TInstanciateurFrameASDelegationAuthentificationTremline>(TypeParametresPageDelegation{}));
   EXPECT_THROW(autre->CreerFrame(&proprietaire), EInvalidCast);
+}
+
+// The model's information-provider factories hold the family's provider of
+// their protocol over the model and its sheet service; a provider's settings
+// form is the protocol's screen, the SAML and WS-Federation ones with the
+// help buttons of the model's product.
+TEST_F(PageDelegation, FournisseursDeFiches) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer(true, false, true));
+  auto* modele = dynamic_cast<TGestionServeurAdministreServeurVelmo*>(essai->Modele());
+  ASSERT_NE(modele, nullptr);
+  auto* gestion = modele->GetObjet<TGestionASDelegationsAuthentification>();
+  const TypeProduitOrvane produit = modele->InformationApplication()->Produit();
+  const auto cachees = [](const std::array<QString, 4>& ancres) {
+    std::array<bool, 4> r{};
+    for (size_t i = 0; i < ancres.size(); ++i) r[i] = ancres[i].isEmpty();
+    return r;
+  };
+  struct Cas {
+    uint8_t genre;
+    TypeDelegationAuthentification protocole;
+    TClass fournisseur;
+    std::function<bool(QObject*)> estFiche;
+    std::array<bool, 4> aideCachee;
+  };
+  const Cas table[] = {
+      {gdCas,
+       daCAS,
+       ClasseDe<TFournisseurFrameParametresDelegationCasKel>(),
+       [](QObject* f) { return dynamic_cast<TFrameParametresClientCasKel*>(f) != nullptr; },
+       {}},
+      {gdWsFederation, daWsFed, ClasseDe<TFournisseurFrameParametresDelegationWsFedKel>(),
+       [](QObject* f) { return dynamic_cast<TFrameParametresClientWsFed*>(f) != nullptr; },
+       cachees(AncresAideWsFed(produit))},
+      {gdSaml2, daSAML, ClasseDe<TFournisseurFrameParametresDelegationSamlKel>(),
+       [](QObject* f) { return dynamic_cast<TFrameParametresClientSaml*>(f) != nullptr; },
+       cachees(AncresAideSaml(produit))},
+  };
+  for (const Cas& c : table) {
+    SCOPED_TRACE(int(c.genre));
+    auto* instanciateur =
+        dynamic_cast<TCustomInstanciateurFournisseurInformationsProtocole*>(gestion->Instanciateur(c.protocole));
+    ASSERT_NE(instanciateur, nullptr);
+    auto* fournisseurFrame = dynamic_cast<TFournisseurFrameParametresDelegation*>(instanciateur->FournisseurFrame());
+    ASSERT_NE(fournisseurFrame, nullptr);
+    EXPECT_EQ(fournisseurFrame->ClassType(), c.fournisseur);
+    EXPECT_EQ(fournisseurFrame->Protocole(), c.protocole);
+    EXPECT_EQ(fournisseurFrame->Modele(), modele);
+    EXPECT_EQ(fournisseurFrame->MonsieurFiche(), modele->MonsieurFiche());
+
+    const IPtr<IFournisseurInformationDelegation> fournisseur = gestion->NouveauFournisseur(c.protocole);
+    ASSERT_NE(fournisseur, nullptr);
+    std::unique_ptr<QObject> fiche(fournisseur->CreerFrameParametres());
+    ASSERT_NE(fiche, nullptr);
+    EXPECT_TRUE(c.estFiche(fiche.get()));
+    if (auto* federation = dynamic_cast<TFrameParametresClientFederation*>(fiche.get())) {
+      std::array<bool, 4> cachee{};
+      for (size_t i = 0; i < cachee.size(); ++i) cachee[i] = federation->BoutonsAide()[i]->isHidden();
+      EXPECT_EQ(cachee, c.aideCachee);
+    }
+  }
 }
 
 }  // namespace
