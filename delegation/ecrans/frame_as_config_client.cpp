@@ -28,11 +28,11 @@ void PlacerLigne(QGridLayout* grille, int32_t ligne, QWidget* libelle, QWidget* 
 // The items offered from entry 0 or 1 of the arrays.
 QStringList Depuis(const QStringList& liste, bool avecAucun) { return avecAucun ? liste : liste.mid(1); }
 
-// A list of strings whose items carry hints.
+// A list of strings whose items carry hints; the strings outlive it.
 class TContenuRevendications : public TContenuSelecStrings {
  public:
   TContenuRevendications(const QStringList& libelles, const QStringList& hints, const QString& titre)
-      : TContenuSelecStrings(libelles, titre), FHints(hints) {}
+      : TContenuSelecStrings(&libelles, titre), FHints(hints) {}
   QString GetHint(TListeSelec* /*liste*/, int32_t colonne, int32_t ligne, bool& /*forcer*/) override {
     return colonne < 0 ? QString() : FHints.value(ligne);
   }
