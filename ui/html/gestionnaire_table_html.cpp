@@ -299,7 +299,9 @@ void TTableManager::ComputeRowHeights() {
       TypeCellSizes& entree = Cells[r][c];
       if (!entree.Block) continue;
       entree.OrigSize = MeasureCell(LargeurCellule(c, entree.Colonnes), r, c);
-      if (entree.Lignes == 1) CacheRowHeights[r] = std::max(CacheRowHeights[r], entree.OrigSize.height());
+      const int32_t explicite = entree.Block->FHeight > 0 ? entree.Block->RealSize(entree.Block->FHeight) : 0;
+      entree.FinalSize.setHeight(std::max(entree.OrigSize.height(), explicite));
+      if (entree.Lignes == 1) CacheRowHeights[r] = std::max(CacheRowHeights[r], entree.FinalSize.height());
     }
   }
   // A cell spanning rows higher than them heightens them in their ratio.
@@ -308,7 +310,7 @@ void TTableManager::ComputeRowHeights() {
       const int32_t n = entree.Lignes;
       if (!entree.Block || n <= 1) continue;
       const size_t fin = r + static_cast<size_t>(n);
-      Couvrir(CacheRowHeights, r, fin, int64_t{entree.OrigSize.height()} - int64_t{n - 1} * espacement);
+      Couvrir(CacheRowHeights, r, fin, int64_t{entree.FinalSize.height()} - int64_t{n - 1} * espacement);
     }
 }
 

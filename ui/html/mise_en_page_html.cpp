@@ -1003,23 +1003,43 @@ QSize THtmlDocument::PlacerCellule(THtmlBlock* cellule, int32_t gauche, int32_t 
 
 QSize THtmlDocument::MesurerCellule(THtmlBlock* cellule, int32_t gauche, int32_t haut, int32_t largeur) {
   if (largeur <= 0 || !cellule) return {};
+  // The explicit box with its paddings (per cent paddings count nothing).
+  const bool avecLargeur = cellule->Width() > 0;
+  const bool avecHauteur = cellule->FHeight > 0;
+  const int64_t w0 = (avecLargeur ? int64_t{cellule->RealSize(cellule->Width())} : 0) + cellule->GetPaddingLeft(0) +
+                     cellule->GetPaddingRight(0);
+  const int64_t h0 = (avecHauteur ? int64_t{cellule->RealSize(cellule->FHeight)} : 0) + cellule->GetPaddingTop() +
+                     cellule->GetPaddingBottom();
+  const bool tient = avecLargeur && w0 <= largeur;
+  // A box of fixed size: aligned content keeps it whatever it holds; content
+  // set to the middle or bottom keeps its own height within it.
+  const bool fixe = avecLargeur && avecHauteur && (cellule->ClipsContent() || tient);
+  const bool alignee = fixe && cellule->IsAligned();
+  const bool centree = fixe && (cellule->FVAlign == vaAlignCenter || cellule->FVAlign == vaAlignBottom);
   const TEtatMiseEnPage avant = Sauver();
   FDrawOptions = (FDrawOptions | doCalcSize) & ~doMultiPages;
   int32_t m = gauche;
   bool place = true;
   QSize taille;
   try {
-    taille = PlacerCellule(cellule, gauche, haut, largeur, 0, m, place);
+    taille = PlacerCellule(cellule, gauche, haut, tient ? static_cast<int32_t>(w0) : largeur, 0, m, place);
   } catch (const std::exception&) {
     taille = {};
+    place = false;
   }
   Restaurer(avant);
-  const int64_t explicite = cellule->Width() > 0 ? int64_t{cellule->RealSize(cellule->Width())} +
-                                                       cellule->GetPaddingLeft(0) + cellule->GetPaddingRight(0)
-                                                 : 0;
-  const int64_t l = explicite > 0 && explicite <= largeur ? explicite : std::max<int64_t>(taille.width(), explicite);
+  int64_t l = std::max<int64_t>(taille.width(), avecLargeur ? w0 : 0);
   int64_t h = taille.height();
-  if (cellule->FHeight > 0) h = std::max<int64_t>(h, cellule->RealSize(cellule->FHeight));
+  if (alignee) {
+    l = w0;
+    h = h0;
+  } else if (centree && place) {
+    l = w0;
+    h = std::min(h0, h);
+  } else if (cellule->ClipsContent()) {
+    if (avecLargeur) l = std::min(l, w0);
+    if (avecHauteur) h = std::min(h, h0);
+  }
   return {static_cast<int32_t>(std::clamp<int64_t>(l, 0, kTailleMaximale)),
           static_cast<int32_t>(std::clamp<int64_t>(h, 0, kTailleMaximale))};
 }

@@ -548,6 +548,59 @@ TEST_F(MiseEnPageHtml, TablesAuxMesuresDemesurees) {
   }
 }
 
+TEST_F(MiseEnPageHtml, CellulesDeTailleFixe) {
+  // A cell with both an explicit width and height: aligned content keeps
+  // the box whatever it holds; otherwise the row holds the content and
+  // the content sits in the middle, or where its vertical alignment says.
+  QString longue;
+  for (int i = 0; i < 30; ++i) longue += u"mot "_qs;
+  const int32_t h = Hauteur();
+  enum Haut { kMilieu, kHaut, kBas };
+  struct Cas {
+    const char* style;
+    bool texteLong;
+    bool hauteurFixe;  // the box is 60 high, else it holds all the lines
+    Haut haut;
+  };
+  const Cas cas[] = {
+      {"", false, true, kMilieu},
+      {"text-align: right", false, true, kHaut},
+      {"text-align: center", true, true, kHaut},
+      {"text-align: justify", true, true, kHaut},
+      {"vertical-align: bottom", false, true, kBas},
+      {"vertical-align: center", false, true, kMilieu},
+      {"vertical-align: top", false, true, kHaut},
+      {"", true, false, kHaut},
+      {"vertical-align: bottom", true, false, kHaut},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(u"%1 %2"_qs.arg(QString::fromUtf8(c.style)).arg(c.texteLong).toStdString());
+    Charger(u"<table><tr><td style=\"width: 100px; height: 60px; %1\">%2</td></tr></table>"_qs.arg(
+        QString::fromUtf8(c.style), c.texteLong ? longue : u"court"_qs));
+    Dessiner(QRect(0, 0, 400, 800), doViewerMode);
+    EXPECT_EQ(erreurs_, 0u);
+    const QRect boite = Grille(document_).at(0).at(0);
+    EXPECT_GE(boite.width(), 100);
+    EXPECT_LE(boite.width(), 110);
+    if (c.hauteurFixe) {
+      EXPECT_NEAR(boite.height(), 60, 4);
+    } else {
+      EXPECT_GT(boite.height(), 4 * h);
+    }
+    const auto morceaux = Morceaux();
+    ASSERT_FALSE(morceaux.empty());
+    const int32_t decalage = morceaux.front().second.top() - boite.top();
+    const int32_t attendu = c.haut == kHaut ? 0 : c.haut == kMilieu ? (boite.height() - h) / 2 : boite.height() - h;
+    // Within the line's leading and the cell's paddings.
+    EXPECT_NEAR(decalage, attendu, 8);
+    for (const auto& [texte, b] : morceaux) EXPECT_LE(b.right(), boite.right() + 1) << texte.toStdString();
+  }
+  // Hidden overflow holds the box even where its content is longer.
+  Charger(u"<table><tr><td style=\"width: 100px; height: 60px; overflow: hidden\">%1</td></tr></table>"_qs.arg(longue));
+  Dessiner(QRect(0, 0, 400, 800), doCalcSize);
+  EXPECT_NEAR(Grille(document_).at(0).at(0).height(), 60, 4);
+}
+
 TEST_F(MiseEnPageHtml, AlignementVerticalEtBorduresDesCellules) {
   const QString haute = u"<td>un<br>deux<br>trois</td>"_qs;
   struct Cas {
