@@ -4,6 +4,7 @@
 #include "ui/html/document_html.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 namespace orvane {
@@ -213,22 +214,50 @@ int32_t TTableManager::HauteurCellule(size_t ligne, int32_t lignes) const {
 
 int64_t TTableManager::ComputeColWidths(bool final) {
   const int32_t espacement = Espacement();
+  auto Taille = [final](TypeCellSizes& entree) -> QSize& { return final ? entree.FinalSize : entree.OrigSize; };
   CacheColWidths.assign(static_cast<size_t>(MaxCols), 0);
-  for (const auto& rang : Cells)
-    for (size_t c = 0; c < rang.size(); ++c)
-      if (rang[c].Block && rang[c].Colonnes == 1) {
-        const QSize& taille = final ? rang[c].FinalSize : rang[c].OrigSize;
-        CacheColWidths[c] = std::max(CacheColWidths[c], taille.width());
-      }
-  // A cell spanning columns wider than them widens them in their ratio.
-  for (const auto& rang : Cells)
+  size_t couvrantes = 0;
+  for (auto& rang : Cells)
     for (size_t c = 0; c < rang.size(); ++c) {
-      const int32_t n = rang[c].Colonnes;
-      if (!rang[c].Block || n <= 1) continue;
-      const size_t fin = c + static_cast<size_t>(n);
-      const QSize& taille = final ? rang[c].FinalSize : rang[c].OrigSize;
-      Couvrir(CacheColWidths, c, fin, int64_t{taille.width()} - int64_t{n - 1} * espacement);
+      if (!rang[c].Block) continue;
+      if (rang[c].Colonnes == 1)
+        CacheColWidths[c] = std::max(CacheColWidths[c], Taille(rang[c]).width());
+      else
+        ++couvrantes;
     }
+  // The cells of one column take its width.
+  auto Aligner = [&](size_t debut, size_t fin) {
+    for (auto& rang : Cells)
+      for (size_t c = debut; c < fin && c < rang.size(); ++c)
+        if (rang[c].Block && rang[c].Colonnes == 1) Taille(rang[c]).setWidth(CacheColWidths[c]);
+  };
+  Aligner(0, CacheColWidths.size());
+  // A cell spanning columns narrower than itself widens them in their
+  // ratio, and the pass starts again from the first column; one that they
+  // hold takes their width. A cell once held stays held, hence the bound.
+  auto Passe = [&] {
+    for (auto& rang : Cells)
+      for (size_t c = 0; c < rang.size(); ++c) {
+        const int32_t n = rang[c].Colonnes;
+        if (!rang[c].Block || n <= 1) continue;
+        const size_t fin = std::min(c + static_cast<size_t>(n), CacheColWidths.size());
+        const int64_t total = std::accumulate(CacheColWidths.begin() + static_cast<ptrdiff_t>(c),
+                                              CacheColWidths.begin() + static_cast<ptrdiff_t>(fin), int64_t{0});
+        QSize& taille = Taille(rang[c]);
+        const int64_t voulue = int64_t{taille.width()} - int64_t{n - 1} * espacement;
+        if (total > 0 && (Layout == tlCollapsed || total >= taille.width())) {
+          taille.setWidth(Borner(total + int64_t{n - 1} * espacement));
+          for (size_t k = c + 1; k < fin; ++k) Taille(rang[k]).setWidth(0);
+        } else if (voulue > total) {
+          Couvrir(CacheColWidths, c, fin, voulue);
+          Aligner(c, fin);
+          return true;
+        }
+      }
+    return false;
+  };
+  for (size_t tour = 0; tour <= 2 * couvrantes && Passe(); ++tour) {
+  }
   return CalculerGauches();
 }
 
@@ -241,18 +270,22 @@ int64_t TTableManager::CalculerGauches() {
 }
 
 void TTableManager::Collapse(int64_t naturelle) {
-  // Only the columns wider than the average shrink.
   const int64_t place = TableSize.width();
+  const bool egales =
+      std::adjacent_find(CacheColWidths.begin(), CacheColWidths.end(), std::not_equal_to<>()) == CacheColWidths.end();
+  if (egales) {
+    // Columns all alike shrink alike.
+    for (int32_t& l : CacheColWidths) l = Borner(l * place / naturelle);
+    return;
+  }
+  // Only the columns wider than the average shrink, into what the others
+  // leave.
   const int64_t moyenne = place / std::max(MaxCols, 1);
   int64_t gardee = 0;
   for (const int32_t l : CacheColWidths)
     if (l <= moyenne) gardee += l;
-  if (naturelle > gardee && place > gardee) {
-    for (int32_t& l : CacheColWidths)
-      if (l > moyenne) l = Borner(l * (place - gardee) / (naturelle - gardee));
-  } else {
-    for (int32_t& l : CacheColWidths) l = Borner(l * place / naturelle);
-  }
+  for (int32_t& l : CacheColWidths)
+    if (l > moyenne) l = Borner(l * std::max<int64_t>(place - gardee, 0) / std::max<int64_t>(naturelle - gardee, 1));
 }
 
 void TTableManager::Expand() {

@@ -428,6 +428,43 @@ TEST_F(MiseEnPageHtml, LargeursEtHauteursDesTables) {
          EXPECT_EQ(g[0][0].height(), g[0][1].height()) << "a row is as high as its highest cell";
          EXPECT_EQ(Disposition(), tlCollapsed);
        }},
+      {"columns all alike shrink alike",
+       u"<table style=\"width: 160px\"><tr><td>%1</td><td>%1</td><td>%1</td></tr></table>"_qs.arg(longue),
+       [&](const G& g) {
+         EXPECT_EQ(g[0][0].width(), g[0][1].width());
+         EXPECT_EQ(g[0][1].width(), g[0][2].width());
+         EXPECT_LE(g[0][2].right(), 160);
+         EXPECT_GT(3 * g[0][0].width(), 160 - 3 * 4) << "the room is used";
+         EXPECT_GT(g[0][0].height(), Hauteur());
+         EXPECT_EQ(Disposition(), tlCollapsed);
+       }},
+      {"overlapping spans each cover their content and their columns",
+       u"<table><tr><td colspan=\"2\">%1</td><td>c</td></tr><tr><td>a</td><td colspan=\"2\">%1 encore</td></tr>"
+       "<tr><td>a</td><td>b</td><td>c</td></tr><tr><td colspan=\"3\">%1 et plus encore</td></tr></table>"_qs.arg(
+           longue),
+       [&](const G& g) {
+         ASSERT_EQ(g.size(), 4u);
+         ASSERT_EQ(g[2].size(), 3u);
+         EXPECT_GE(g[0][0].width(), Largeur(longue));
+         EXPECT_GE(g[1][1].width(), Largeur(longue + u" encore"_qs));
+         EXPECT_GE(g[3][0].width(), Largeur(longue + u" et plus encore"_qs));
+         EXPECT_EQ(g[0][0].left(), g[2][0].left());
+         EXPECT_EQ(g[0][0].right(), g[2][1].right());
+         EXPECT_EQ(g[0][1].left(), g[2][2].left());
+         EXPECT_EQ(g[1][1].left(), g[2][1].left());
+         EXPECT_EQ(g[1][1].right(), g[2][2].right());
+         EXPECT_EQ(g[3][0].right(), g[2][2].right());
+         for (const auto& ligne : g) EXPECT_EQ(ligne.front().height(), ligne.back().height());
+       }},
+      {"a span over empty columns covers its content",
+       u"<table><tr><td colspan=\"3\">%1</td></tr><tr><td></td><td></td><td></td></tr></table>"_qs.arg(longue),
+       [&](const G& g) {
+         ASSERT_EQ(g.size(), 2u);
+         ASSERT_EQ(g[1].size(), 3u);
+         EXPECT_GE(g[0][0].width(), Largeur(longue));
+         EXPECT_EQ(g[0][0].left(), g[1][0].left());
+         EXPECT_EQ(g[0][0].right(), g[1][2].right());
+       }},
       {"a span beyond the columns covers the row; shorter rows end early",
        u"<table><tr><td>a</td><td>b</td><td>ccccc</td></tr><tr><td colspan=\"5\">x</td></tr>"
        "<tr><td>d</td><td>e</td></tr></table>"_qs,
