@@ -1,6 +1,9 @@
 #include "ui/html/document_html.h"
 
+#include "serialisation/registry/dictionnaire_extensions.h"
+#include "ui/drawing/cache_images.h"
 #include "ui/drawing/dessin.h"
+#include "ui/drawing/image_png.h"
 #include "ui/drawing/info_debug.h"
 #include "ui/drawing/mise_a_echelle.h"
 
@@ -727,6 +730,62 @@ TEST_F(MiseEnPageHtml, Images) {
   ASSERT_EQ(morceaux.size(), 2u);
   EXPECT_GE(morceaux[1].second.left(), morceaux[0].second.right() + 40);
   EXPECT_EQ(morceaux[1].second.top(), morceaux[0].second.top());
+}
+
+TEST_F(MiseEnPageHtml, ImagesDuCacheSelonLaResolution) {
+  // A cached picture loaded for a screen above 96 DPI already has the
+  // screen's size: it is only zoomed; any other picture is scaled to the
+  // screen's resolution.
+  QImage bleue(40, 20, QImage::Format_ARGB32);
+  bleue.fill(Qt::blue);
+  QByteArray octets;
+  QBuffer tampon(&octets);
+  tampon.open(QIODevice::WriteOnly);
+  bleue.save(&tampon, "PNG");
+  const QString donnees = u"<img src=\"data:image/png;base64,"_qs + QString::fromLatin1(octets.toBase64()) + u"\">"_qs;
+  const QString cachee = u"<img resourceid=\"CocheVerte\">"_qs;
+  struct Cas {
+    const char* nom;
+    int32_t dpi;
+    double zoom;
+    const QString& html;
+    QSize taille;
+  };
+  const Cas cas[] = {
+      {"cached, 96 DPI", 96, 1, cachee, {16, 16}},
+      {"cached, loaded at 144 DPI", 144, 1, cachee, {24, 24}},
+      {"cached, loaded at 144 DPI, zoomed", 144, 2, cachee, {48, 48}},
+      {"not cached, 144 DPI", 144, 1, donnees, {60, 30}},
+      {"not cached, 96 DPI, zoomed", 96, 2, donnees, {80, 40}},
+  };
+  struct Retrait {
+    ~Retrait() {
+      TSingletonDictionnaireExtensions::SupprimerExtension(IGestionCacheImages::IID);
+      FixerDPISurcharge(0);
+    }
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    FixerDPISurcharge(c.dpi);
+    const IPtr<IGestionCacheImages> cache = Creer<TGestionCacheImages>();
+    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IGestionCacheImages::IID, cache);
+    const Retrait retrait;
+    Charger(c.html);
+    document_.SetZoomFactor(c.zoom);
+    Dessiner(QRect(0, 0, 300, 300), 0);
+    const THtmlContent* img = nullptr;
+    for (const THtmlContent* n : document_.NoeudsAnalyses())
+      if (THtmlDocument::TestInLineType(n, {hiImg})) img = n;
+    ASSERT_NE(img, nullptr);
+    if (&c.html == &cachee) {
+      const auto* png = dynamic_cast<const TOvPngImage*>(static_cast<const THtmlInLine*>(img)->Image());
+      ASSERT_NE(png, nullptr);
+      EXPECT_EQ(png, cache->Image(u"CocheVerte"_qs)) << "the cache's own picture";
+      EXPECT_EQ(png->Upscaled(), c.dpi > 96);
+    }
+    ASSERT_EQ(img->Rects.size(), 1u);
+    EXPECT_EQ(img->Rects.front().size(), c.taille);
+  }
 }
 
 TEST_F(MiseEnPageHtml, SaisiesEtListesDeChoix) {
