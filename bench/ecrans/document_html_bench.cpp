@@ -7,7 +7,9 @@
 // should stay flat from 1 to 5. Last, the layout and paint of the 1 MB
 // document at width 800 on a picture by the document's walk (measured, then
 // painted), beside Qt's text document laid out at the same width and drawn
-// with drawContents (the anchor).
+// with drawContents (the anchor). Then tables nested 1 to 5 deep and a
+// table of 2 000 rows of 5 cells, laid out and painted, beside Qt's text
+// document doing the same.
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "foundation/text/texte_html.h"
@@ -89,15 +91,13 @@ void AnalyseDocumentContreQTextDocument(benchmark::State& etat) {
 }
 BENCHMARK(AnalyseDocumentContreQTextDocument)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
-// Both sides parse once, outside the measure; each iteration lays the
-// document out at width 800 and paints the picture's height of it. The
-// walk measures no further than kHauteurMesureMaximale below the top: the
-// argument, in kB, is 1024 (the 1 MB document, of which the walk lays out
-// what fits that height) or 600 (a document that fits it whole). The
-// counters give both sides' measured heights.
-void MiseEnPageContreQTextDocument(benchmark::State& etat) {
+// Both sides parse the source once, outside the measure; each iteration
+// lays it out at width 800 and paints the picture's height of it: the
+// document's walk (measured, then painted) beside Qt's text document laid
+// out at the same width and drawn with drawContents. The counters give
+// both sides' measured heights.
+void MiseEnPageEtDessin(benchmark::State& etat, const QString& source) {
   ApplicationGraphique();
-  const QString source = SourceDocumentKo(etat.range(0));
   constexpr int32_t kLargeur = 800;
   QImage image(kLargeur, 1000, QImage::Format_ARGB32_Premultiplied);
   THtmlDocument document;
@@ -136,7 +136,45 @@ void MiseEnPageContreQTextDocument(benchmark::State& etat) {
   etat.counters["hauteur_reference"] = hauteurAncre;
   etat.SetBytesProcessed(etat.iterations() * source.size() * 2);
 }
+
+// The walk measures no further than kHauteurMesureMaximale below the top:
+// the argument, in kB, is 1024 (the 1 MB document, of which the walk lays
+// out what fits that height) or 600 (a document that fits it whole).
+void MiseEnPageContreQTextDocument(benchmark::State& etat) {
+  MiseEnPageEtDessin(etat, SourceDocumentKo(etat.range(0)));
+}
 BENCHMARK(MiseEnPageContreQTextDocument)->Arg(1024)->Arg(600)->Unit(benchmark::kMillisecond);
+
+// Tables nested 1 to 5 deep (the argument), each level a bordered row of a
+// label, a cell of text and the next level, forty such tables one after
+// the other; argument 0 is a table of 2 000 rows of 5 cells; laid out and
+// painted as above. The own side's time should grow linearly with the
+// depth.
+QString SourceTables(int64_t profondeur) {
+  QString source;
+  if (profondeur == 0) {
+    source = u"<table border=\"1\">"_qs;
+    for (int32_t i = 0; i < 2000; ++i)
+      source +=
+          u"<tr><td>Ligne %1</td><td>Lundi</td><td style=\"width: 20%\">8h &ndash; 9h</td>"
+          u"<td>Salle B%1</td><td>Demi-classe</td></tr>"_qs.arg(i);
+    return source + u"</table>"_qs;
+  }
+  for (int32_t t = 0; t < 40; ++t) {
+    QString tableau = u"fin"_qs;
+    for (int64_t n = 0; n < profondeur; ++n)
+      tableau =
+          u"<table border=\"1\"><tr><td>Niveau %1</td><td>cours de <b>maths</b> en salle %2</td><td>%3</td>"
+          u"</tr></table>"_qs.arg(n)
+              .arg(t)
+              .arg(tableau);
+    source += tableau;
+  }
+  return source;
+}
+
+void TablesContreQTextDocument(benchmark::State& etat) { MiseEnPageEtDessin(etat, SourceTables(etat.range(0))); }
+BENCHMARK(TablesContreQTextDocument)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orvane::bench

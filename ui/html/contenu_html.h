@@ -317,6 +317,7 @@ class THtmlContent {
   friend class THtmlInLine;
   friend class THtmlDocument;
   friend class TEnfantsHtml;
+  friend class TTableManager;
 };
 
 }  // namespace orvane

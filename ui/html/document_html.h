@@ -271,6 +271,7 @@ class THtmlDocument : public THtmlBlock {
   friend class THtmlContent;
   friend class THtmlBlock;
   friend class THtmlInLine;
+  friend class TTableManager;
 
   void AnalyserSource();
   THtmlContent* OuvrirBalise(const QString& nom);
@@ -386,11 +387,29 @@ class THtmlDocument : public THtmlBlock {
   bool LayoutBr(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
   bool LayoutHr(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
   bool LayoutInlineContainer(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  // The inputs, pictures and glyphs take no room of their own here.
+  // Inputs, choice lists and text areas record their boxes in Rects (an
+  // input: its box, then the box less the component space and padding; a
+  // choice list: its text part, then its arrow button); a hidden input
+  // takes no room. They wrap to the next line when they do not fit the
+  // rest of it, and a box still too wide is cut at the right edge.
+  bool LayoutInput(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
+  bool LayoutSelect(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
+  bool LayoutTextArea(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
   // A picture at its explicit size (one side keeps its proportions) or its
   // own; one wider or higher than the rectangle stops the walk.
   bool LayoutImage(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool LayoutSansPlace(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
+  // An icon-font glyph one text line high (two for a double-width glyph).
+  bool LayoutGlyph(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
+  // The size of an input's box without its paddings: its explicit size, else
+  // one "M" high and its size attribute's "M"s or its text wide, grown by its
+  // graphic and component spaces, at least the least width of its kind and
+  // at most the rectangle's width. Sets the input's FInputGraphicWidth.
+  QSize InputSize(THtmlInLine* saisie, const TRect& rectangle, const QString& texte);
+  // The text on one line in the box, from the component space, centred
+  // vertically, ended by an ellipsis when it does not fit.
+  void DrawInputText(THtmlInLine* saisie, const QRect& boite, const QString& texte);
+  // The face of an input that is neither a check mark nor a switch.
+  void DessinerSaisie(THtmlInLine* saisie, const QRect& boite, const QString& texte);
   // One piece of a text: placed, painted, recorded; false stops the text.
   bool PlacerMorceau(THtmlInLine* texte, const QString& morceau, const TRect& rectangle, QPoint& plume, int32_t& maxX,
                      bool& lignepleine);
@@ -447,6 +466,8 @@ class THtmlDocument : public THtmlBlock {
   std::vector<TPlumeFond> FPlumesFond;
   // How many LayoutNode calls are under way.
   int32_t FProfondeur = 0;
+  // Counts the walks, so that a table's measures serve the walk that made them.
+  uint64_t FNumeroTour = 0;
 };
 
 }  // namespace orvane

@@ -9,8 +9,13 @@
 #include "foundation/base/exceptions.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
+#include "ui/drawing/fonds_etats.h"
+#include "ui/drawing/formes_lissees.h"
+#include "ui/drawing/image_png.h"
+#include "ui/drawing/info_char.h"
 #include "ui/drawing/info_debug.h"
 #include "ui/drawing/mise_a_echelle.h"
+#include "ui/html/gestionnaire_table_html.h"
 
 #include <QElapsedTimer>
 #include <QFontInfo>
@@ -171,6 +176,7 @@ QRect THtmlDocument::Draw(TCanvas canvas, const QRect& rectangle, TypeDrawOption
   QElapsedTimer chrono;
   chrono.start();
   FCanvas.emplace(canvas);
+  ++FNumeroTour;
   TCanvas* canvasAvant = FCanvasDessin;
   const bool impressionAvant = PrintMode;
   FCanvasDessin = &*FCanvas;
@@ -579,11 +585,11 @@ THtmlDocument::TProcedure THtmlDocument::ProcedureDe(const THtmlContent* noeud) 
     case P::LayoutBr: return &THtmlDocument::LayoutBr;
     case P::LayoutHr: return &THtmlDocument::LayoutHr;
     case P::LayoutInlineContainer: return &THtmlDocument::LayoutInlineContainer;
-    case P::LayoutInput:
-    case P::LayoutSelect:
-    case P::LayoutTextArea:
+    case P::LayoutInput: return &THtmlDocument::LayoutInput;
+    case P::LayoutSelect: return &THtmlDocument::LayoutSelect;
+    case P::LayoutTextArea: return &THtmlDocument::LayoutTextArea;
     case P::LayoutImage: return &THtmlDocument::LayoutImage;
-    case P::LayoutGlyph: return &THtmlDocument::LayoutSansPlace;
+    case P::LayoutGlyph: return &THtmlDocument::LayoutGlyph;
     case P::Aucune: break;
   }
   return nullptr;
@@ -969,29 +975,8 @@ bool THtmlDocument::LayoutCaption(THtmlContent* noeud, const TRect& rectangle, Q
 
 namespace {
 
-// One entry of a table's grid: the cell that starts there (none where a
-// spanning cell covers it) and the columns it spans.
-// Sizes beyond any page are cut, so that sums over a table stay in range.
+// Sizes beyond any page are cut, so that sums stay in range.
 constexpr int32_t kTailleMaximale = int32_t{1} << 24;
-
-struct TEntreeGrille {
-  THtmlBlock* Cellule = nullptr;
-  int32_t Colonnes = 1;
-};
-
-// Widths shared out so that they add up to the total, in the ratio of the
-// given ones; the last takes what truncation leaves.
-void Repartir(std::vector<int32_t>& largeurs, size_t debut, size_t fin, int32_t total) {
-  int64_t somme = 0;
-  for (size_t c = debut; c < fin; ++c) somme += largeurs[c];
-  if (somme <= 0 || fin <= debut) return;
-  int64_t reste = total;
-  for (size_t c = debut; c + 1 < fin; ++c) {
-    largeurs[c] = static_cast<int32_t>(largeurs[c] * static_cast<int64_t>(total) / somme);
-    reste -= largeurs[c];
-  }
-  largeurs[fin - 1] = static_cast<int32_t>(std::max<int64_t>(reste, 0));
-}
 
 }  // namespace
 
@@ -1018,23 +1003,43 @@ QSize THtmlDocument::PlacerCellule(THtmlBlock* cellule, int32_t gauche, int32_t 
 
 QSize THtmlDocument::MesurerCellule(THtmlBlock* cellule, int32_t gauche, int32_t haut, int32_t largeur) {
   if (largeur <= 0 || !cellule) return {};
+  // The explicit box with its paddings (per cent paddings count nothing).
+  const bool avecLargeur = cellule->Width() > 0;
+  const bool avecHauteur = cellule->FHeight > 0;
+  const int64_t w0 = (avecLargeur ? int64_t{cellule->RealSize(cellule->Width())} : 0) + cellule->GetPaddingLeft(0) +
+                     cellule->GetPaddingRight(0);
+  const int64_t h0 = (avecHauteur ? int64_t{cellule->RealSize(cellule->FHeight)} : 0) + cellule->GetPaddingTop() +
+                     cellule->GetPaddingBottom();
+  const bool tient = avecLargeur && w0 <= largeur;
+  // A box of fixed size: aligned content keeps it whatever it holds; content
+  // set to the middle or bottom keeps its own height within it.
+  const bool fixe = avecLargeur && avecHauteur && (cellule->ClipsContent() || tient);
+  const bool alignee = fixe && cellule->IsAligned();
+  const bool centree = fixe && (cellule->FVAlign == vaAlignCenter || cellule->FVAlign == vaAlignBottom);
   const TEtatMiseEnPage avant = Sauver();
   FDrawOptions = (FDrawOptions | doCalcSize) & ~doMultiPages;
   int32_t m = gauche;
   bool place = true;
   QSize taille;
   try {
-    taille = PlacerCellule(cellule, gauche, haut, largeur, 0, m, place);
+    taille = PlacerCellule(cellule, gauche, haut, tient ? static_cast<int32_t>(w0) : largeur, 0, m, place);
   } catch (const std::exception&) {
     taille = {};
+    place = false;
   }
   Restaurer(avant);
-  const int64_t explicite = cellule->Width() > 0 ? int64_t{cellule->RealSize(cellule->Width())} +
-                                                       cellule->GetPaddingLeft(0) + cellule->GetPaddingRight(0)
-                                                 : 0;
-  const int64_t l = explicite > 0 && explicite <= largeur ? explicite : std::max<int64_t>(taille.width(), explicite);
+  int64_t l = std::max<int64_t>(taille.width(), avecLargeur ? w0 : 0);
   int64_t h = taille.height();
-  if (cellule->FHeight > 0) h = std::max<int64_t>(h, cellule->RealSize(cellule->FHeight));
+  if (alignee) {
+    l = w0;
+    h = h0;
+  } else if (centree && place) {
+    l = w0;
+    h = std::min(h0, h);
+  } else if (cellule->ClipsContent()) {
+    if (avecLargeur) l = std::min(l, w0);
+    if (avecHauteur) h = std::min(h, h0);
+  }
   return {static_cast<int32_t>(std::clamp<int64_t>(l, 0, kTailleMaximale)),
           static_cast<int32_t>(std::clamp<int64_t>(h, 0, kTailleMaximale))};
 }
@@ -1045,210 +1050,24 @@ bool THtmlDocument::LayoutTable(THtmlContent* noeud, const TRect& rectangle, QPo
   auto* table = static_cast<THtmlBlock*>(noeud);
   const TRect interieur = noeud->GetContentRect(rectangle, plume);
   plume = QPoint(interieur.Left, interieur.Top);
-  // The grid: rows with cells, spans cut at the widest row.
-  std::vector<THtmlContent*> lignes;
-  std::vector<std::vector<TEntreeGrille>> grille;
-  size_t colonnes = 0;
-  for (const auto& enfant : noeud->ChildNodes())
-    if (EstDeType(enfant.get(), {hbTr}) && !enfant->ChildNodes().empty())
-      colonnes = std::max(colonnes, enfant->ChildNodes().size());
-  for (const auto& enfant : noeud->ChildNodes()) {
-    if (!EstDeType(enfant.get(), {hbTr}) || enfant->ChildNodes().empty()) continue;
-    lignes.push_back(enfant.get());
-    auto& rang = grille.emplace_back();
-    for (const auto& c : enfant->ChildNodes()) {
-      if (rang.size() >= colonnes) break;
-      auto* cellule = static_cast<THtmlBlock*>(c.get());
-      const auto reste = static_cast<int32_t>(colonnes - rang.size());
-      const int32_t n = std::clamp(cellule->ColSpan(), 1, reste);
-      rang.push_back({cellule, n});
-      for (int32_t k = 1; k < n; ++k) rang.push_back({nullptr, 0});
-    }
-  }
-  const int32_t espacement = std::max(1, table->BorderWidth());
-  const auto nbColonnes = static_cast<int32_t>(colonnes);
-  const int64_t reste = int64_t{interieur.Width()} - int64_t{espacement} * nbColonnes;
-  const auto place = static_cast<int32_t>(std::clamp<int64_t>(reste, 0, std::max(0, interieur.Width())));
-  if (grille.empty() || place <= 0) {
+  if (!table->FTableManager) table->FTableManager = std::make_unique<TTableManager>(table);
+  TTableManager& gestion = *table->FTableManager;
+  // A table without cells is not laid out.
+  if (gestion.MaxCols == 0) {
     EndBlock(noeud, rectangle, interieur, plume, maxX);
-    noeud->FinishDraw(plume, maxX);
-    return grille.empty();
+    return true;
   }
-  // Explicit pixel widths win over percentages; percentages above 100 in
-  // all are brought back to 100, the first taking what truncation leaves.
-  std::vector<int32_t> fixes(colonnes, 0);
-  std::vector<int32_t> pourCents(colonnes, 0);
-  for (const auto& rang : grille)
-    for (size_t c = 0; c < rang.size(); ++c) {
-      const THtmlBlock* cellule = rang[c].Cellule;
-      if (!cellule || rang[c].Colonnes != 1) continue;
-      if (cellule->Width() > 0)
-        fixes[c] = std::max(fixes[c], cellule->RealSize(cellule->Width()));
-      else
-        pourCents[c] = std::max(pourCents[c], cellule->FWidthPerCent);
-    }
-  for (size_t c = 0; c < colonnes; ++c)
-    if (fixes[c] > 0) pourCents[c] = 0;
-  if (const int64_t somme = std::accumulate(pourCents.begin(), pourCents.end(), int64_t{0}); somme > 100) {
-    for (int32_t& p : pourCents) p = static_cast<int32_t>(p * int64_t{100} / somme);
-    const int32_t ramenee = std::accumulate(pourCents.begin(), pourCents.end(), 0);
-    const auto premier = std::find_if(pourCents.begin(), pourCents.end(), [](int32_t p) { return p > 0; });
-    if (premier != pourCents.end()) *premier += 100 - ramenee;
-  }
-  // Natural widths: each cell measured with the whole width.
-  std::vector<std::vector<QSize>> naturelles(grille.size());
-  std::vector<int32_t> largeurs(colonnes, 0);
-  for (size_t r = 0; r < grille.size(); ++r) {
-    naturelles[r].resize(grille[r].size());
-    for (size_t c = 0; c < grille[r].size(); ++c) {
-      naturelles[r][c] = MesurerCellule(grille[r][c].Cellule, interieur.Left, interieur.Top, place);
-      if (grille[r][c].Colonnes == 1) largeurs[c] = std::max(largeurs[c], naturelles[r][c].width());
-    }
-  }
-  for (size_t r = 0; r < grille.size(); ++r)
-    for (size_t c = 0; c < grille[r].size(); ++c) {
-      const int32_t n = grille[r][c].Colonnes;
-      if (n <= 1) continue;
-      const size_t fin = c + static_cast<size_t>(n);
-      const int32_t voulue = naturelles[r][c].width() - (n - 1) * espacement;
-      const int64_t somme = std::accumulate(largeurs.begin() + static_cast<ptrdiff_t>(c),
-                                            largeurs.begin() + static_cast<ptrdiff_t>(fin), int64_t{0});
-      if (somme <= 0)
-        for (size_t k = c; k < fin; ++k) largeurs[k] = std::max(1, voulue / n);
-      else if (voulue > somme)
-        Repartir(largeurs, c, fin, voulue);
-    }
-  const int64_t naturelle = std::accumulate(largeurs.begin(), largeurs.end(), int64_t{0});
-  TypeTableLayout disposition = tlFixed;
-  const bool largeurDonnee = table->Width() > 0 || table->FWidthPerCent > 0 ||
-                             std::any_of(pourCents.begin(), pourCents.end(), [](int32_t p) { return p > 0; });
-  if (naturelle > place) {
-    // Only the columns wider than the average shrink.
-    disposition = tlCollapsed;
-    const int32_t moyenne = place / nbColonnes;
-    int64_t gardee = 0;
-    for (const int32_t l : largeurs)
-      if (l <= moyenne) gardee += l;
-    if (naturelle > gardee && place > gardee) {
-      for (int32_t& l : largeurs)
-        if (l > moyenne) l = static_cast<int32_t>(static_cast<int64_t>(l) * (place - gardee) / (naturelle - gardee));
-    } else {
-      for (int32_t& l : largeurs) l = static_cast<int32_t>(static_cast<int64_t>(l) * place / naturelle);
-    }
-  } else if (naturelle < place && largeurDonnee) {
-    disposition = tlExpanded;
-    std::vector<size_t> elargies;
-    const bool avecPourCents = std::any_of(pourCents.begin(), pourCents.end(), [](int32_t p) { return p > 0; });
-    if (!avecPourCents) {
-      for (size_t c = 0; c < colonnes; ++c)
-        if (fixes[c] == 0) elargies.push_back(c);
-      if (elargies.empty())
-        for (size_t c = 0; c < colonnes; ++c) elargies.push_back(c);
-    } else {
-      // A percentage column narrower than its share of the room takes it;
-      // the others keep their natural width.
-      int64_t gardee = 0;
-      for (size_t c = 0; c < colonnes; ++c)
-        if (pourCents[c] == 0) gardee += largeurs[c];
-      const int64_t salle = place - gardee;
-      for (size_t c = 0; c < colonnes; ++c)
-        if (pourCents[c] > 0 && largeurs[c] <= salle * pourCents[c] / 100) elargies.push_back(c);
-      int64_t gardeeAussi = gardee;
-      for (size_t c = 0; c < colonnes; ++c)
-        if (pourCents[c] > 0 && std::find(elargies.begin(), elargies.end(), c) == elargies.end())
-          gardeeAussi += largeurs[c];
-      for (const size_t c : elargies)
-        largeurs[c] = static_cast<int32_t>(std::max<int64_t>(0, place - gardeeAussi) * pourCents[c] / 100);
-    }
-    if (!elargies.empty()) {
-      const auto reste = static_cast<int32_t>(place - std::accumulate(largeurs.begin(), largeurs.end(), int64_t{0}));
-      const auto n = static_cast<int32_t>(elargies.size());
-      for (int32_t i = 0; i < n; ++i) largeurs[elargies[static_cast<size_t>(i)]] += reste / n + (i < reste % n ? 1 : 0);
-    }
-  }
-  table->FTableLayout = disposition;
-  table->FTableMesuree = true;
-  std::vector<int32_t> gauches(colonnes + 1, interieur.Left);
-  for (size_t c = 0; c < colonnes; ++c) gauches[c + 1] = gauches[c] + largeurs[c] + espacement;
-  auto largeurCellule = [&](size_t c, int32_t n) {
-    return gauches[c + static_cast<size_t>(n)] - gauches[c] - espacement;
-  };
-  // Row heights: each cell measured again at its final width.
-  std::vector<int32_t> hauteurs(grille.size(), 0);
-  for (size_t r = 0; r < grille.size(); ++r) {
-    if (lignes[r]->FHeight > 0) hauteurs[r] = std::min(lignes[r]->RealSize(lignes[r]->FHeight), kTailleMaximale);
-    for (size_t c = 0; c < grille[r].size(); ++c) {
-      if (!grille[r][c].Cellule) continue;
-      naturelles[r][c] =
-          MesurerCellule(grille[r][c].Cellule, gauches[c], interieur.Top, largeurCellule(c, grille[r][c].Colonnes));
-      hauteurs[r] = std::max(hauteurs[r], naturelles[r][c].height());
-    }
-  }
-  // The rows placed from the pen; cells are centred vertically unless
-  // their alignment says otherwise.
-  bool resultat = true;
-  size_t r = 0;
-  int32_t droite = interieur.Left;
-  for (const auto& enfant : noeud->ChildNodes()) {
-    THtmlContent* ligne = enfant.get();
-    if (!EstDeType(ligne, {hbTr})) {
-      if (!LayoutNode(ligne, interieur, plume, maxX, false)) {
-        resultat = false;
-        break;
-      }
-      continue;
-    }
-    if (ligne->ChildNodes().empty()) {
-      if (ligne->FHeight > 0) plume.ry() += std::min(ligne->RealSize(ligne->FHeight), kTailleMaximale) + espacement;
-      continue;
-    }
-    ApplyFont(ligne);
-    const int32_t haut = plume.y();
-    const int32_t hauteur = hauteurs[r];
-    if (CheckOverflow(haut, haut + hauteur, rectangle)) {
-      resultat = false;
-      break;
-    }
-    for (size_t c = 0; c < grille[r].size(); ++c) {
-      THtmlBlock* cellule = grille[r][c].Cellule;
-      if (!cellule) continue;
-      const int32_t largeur = largeurCellule(c, grille[r][c].Colonnes);
-      if (cellule->FHidden) continue;
-      const QRect boite(gauches[c], haut, largeur, hauteur);
-      if (!ModeMesure() && cellule->ColorBack() != clNone) {
-        FCanvas->SetBrushColor(CouleurQt(cellule->ColorBack()));
-        FCanvas->FillRect(boite);
-        FCanvas->SetBrushStyle(bsClear);
-      }
-      const int32_t libre = std::max(0, hauteur - naturelles[r][c].height());
-      const int32_t decalage = cellule->FVAlign == vaAlignTop      ? 0
-                               : cellule->FVAlign == vaAlignBottom ? libre
-                                                                   : libre / 2;
-      bool place = true;
-      PlacerCellule(cellule, gauches[c], haut, largeur, decalage, maxX, place);
-      if (!place) resultat = false;
-      cellule->Rects = {boite};
-      if (ModeMesure()) cellule->CalcRects = cellule->Rects;
-      if (!ModeMesure() && table->HasBorder()) {
-        // The table's border frames every cell.
-        const int32_t demi = std::max(1, espacement / 2);
-        table->FDrawBorderRect = TRect::DepuisQRect(boite.adjusted(-demi, -demi, demi, demi));
-        table->DrawBorders();
-        table->FDrawBorderRect = TRect{};
-      }
-      cellule->FinishDraw(plume, maxX);
-      droite = std::max(droite, boite.right() + 1);
-    }
-    ligne->Rects = {QRect(interieur.Left, haut, gauches[colonnes] - interieur.Left - espacement, hauteur)};
-    if (ModeMesure()) ligne->CalcRects = ligne->Rects;
-    plume = QPoint(interieur.Left, haut + hauteur + espacement);
-    ResetLineState();
-    ++r;
-    if (!resultat) break;
-  }
-  maxX = std::max(maxX, droite);
-  EndBlock(noeud, rectangle, interieur, plume, maxX);
-  noeud->FinishDraw(plume, maxX);
+  const bool mesurer = ModeMesure() || gestion.AreaChanged(interieur) || !gestion.MesureValide();
+  bool resultat = !mesurer || gestion.CalcLayout(interieur, plume);
+  if (resultat) resultat = gestion.Draw(interieur, plume, maxX);
+  if (resultat) gestion.AddBottomSpace(plume);
+  const int32_t largeur = gestion.WidthFinal;
+  noeud->Rects = {QRect(interieur.Left, interieur.Top, largeur, std::max(plume.y() - interieur.Top, 0))};
+  if (ModeMesure())
+    noeud->CalcRects = {QRect(interieur.Left, interieur.Top, gestion.WidthOrigine, noeud->Rects[0].height())};
+  SetPenX(plume, rectangle.Left, maxX);
+  ExtendMaxX(rectangle, interieur, interieur.Left + largeur, maxX);
+  if (!resultat) MarkNotFullyVisible(noeud);
   return resultat;
 }
 
@@ -1273,8 +1092,11 @@ bool THtmlDocument::LayoutImage(THtmlContent* noeud, const TRect& rectangle, QPo
   else if (h > 0 && l == 0)
     l = h * propreL / propreH;
   if (l == 0 && h == 0) {
-    l = noeud->RealDPISize(static_cast<int32_t>(propreL));
-    h = noeud->RealDPISize(static_cast<int32_t>(propreH));
+    // A PNG enlarged for the screen already has the resolution's size.
+    const auto* png = graphique == image->FPng ? dynamic_cast<const TOvPngImage*>(graphique) : nullptr;
+    const bool agrandie = png && png->Upscaled();
+    l = agrandie ? noeud->RealSize(static_cast<int32_t>(propreL)) : noeud->RealDPISize(static_cast<int32_t>(propreL));
+    h = agrandie ? noeud->RealSize(static_cast<int32_t>(propreH)) : noeud->RealDPISize(static_cast<int32_t>(propreH));
   }
   const int32_t gauche = noeud->MarginLeft(rectangle.Width());
   const int64_t totalL = l + gauche + noeud->MarginRight(rectangle.Width());
@@ -1298,7 +1120,375 @@ bool THtmlDocument::LayoutImage(THtmlContent* noeud, const TRect& rectangle, QPo
   return true;
 }
 
-bool THtmlDocument::LayoutSansPlace(THtmlContent*, const TRect&, QPoint&, int32_t&) { return true; }
+namespace {
+
+// The document's palette.
+TColor CouleurCadreDocument(bool automatiques) { return automatiques ? CouleurFondNeutre() : clGray; }
+TColor CouleurPremierPlanDocument(bool automatiques) { return automatiques ? CouleurPremierPlan() : clBlack; }
+TColor CouleurPuceDocument(bool automatiques) { return automatiques && EstModeSombre() ? clGray : clSilver; }
+TColor CouleurContourPuceDocument(bool automatiques) { return automatiques && EstModeSombre() ? clSilver : clGray; }
+// Behind a disabled text area.
+constexpr TColor kFondZoneTexteInactive = CouleurRGB(0xF5F5F5);
+
+TColor GrisNeutre(size_t rang) { return NuancesDeGris()[rang]; }
+
+TColor FondOuDocument(const THtmlContent* noeud, TColor fondDocument) {
+  return noeud->ColorBack() != clNone ? noeud->ColorBack() : fondDocument;
+}
+
+}  // namespace
+
+QSize THtmlDocument::InputSize(THtmlInLine* saisie, const TRect& rectangle, const QString& texte) {
+  const QSize explicite = saisie->GetSize(rectangle, false);
+  const int32_t largeurM = FMetriques ? FMetriques->horizontalAdvance(u'M') : 0;
+  int64_t hauteur = explicite.height() > 0 ? explicite.height()
+                                           : (FMetriques ? FMetriques->height() : 0) + int64_t{2} * FInputPadding;
+  int64_t largeur = explicite.width();
+  if (largeur <= 0)
+    largeur = saisie->FInputSize > 0 ? int64_t{saisie->FInputSize} * largeurM
+                                     : (FMetriques ? FMetriques->horizontalAdvance(texte) : 0);
+  const int32_t interieur =
+      static_cast<int32_t>(std::clamp<int64_t>(hauteur - 2 * int64_t{FInputPadding}, 0, kTailleMaximale));
+  int32_t graphique = 0;
+  if (saisie->FPng && !saisie->FPng->Vide()) {
+    const int32_t l = saisie->FPng->Largeur();
+    const int32_t h = saisie->FPng->Hauteur();
+    graphique =
+        h > 0 && interieur > 0 ? static_cast<int32_t>(int64_t{l} * interieur / h) : static_cast<int32_t>(hauteur);
+  } else if (saisie->FOrvaCode != 0 && FCanvas && interieur > 0) {
+    graphique = MesurerInfoChar(*FCanvas, QRect(0, 0, 2 * interieur, interieur), saisie->GetInfoChar(false)).width();
+  }
+  saisie->FInputGraphicWidth = std::clamp(graphique, 0, kTailleMaximale);
+  if (graphique > 0) largeur += graphique + (texte.isEmpty() ? 0 : FComponentSpace);
+  const TypeInputAttribute genre = saisie->InputType();
+  largeur += genre == iaChips ? hauteur : 2 * int64_t{FComponentSpace};
+  largeur = std::max<int64_t>(largeur, genre == iaText ? FMinInputWidth : FMinButtonWidth);
+  largeur = std::min<int64_t>(largeur, rectangle.Width());
+  return {static_cast<int32_t>(std::clamp<int64_t>(largeur, 0, kTailleMaximale)),
+          static_cast<int32_t>(std::clamp<int64_t>(hauteur, 0, kTailleMaximale))};
+}
+
+void THtmlDocument::DrawInputText(THtmlInLine*, const QRect& boite, const QString& texte) {
+  if (texte.isEmpty() || !FMetriques) return;
+  TCanvas& canvas = *FCanvas;
+  canvas.SetBrushStyle(bsClear);
+  const int32_t gauche = boite.left() + FComponentSpace;
+  const int32_t largeur = std::max(boite.right() + 1 - gauche, 0);
+  const QString ecrit = FMetriques->elidedText(texte, Qt::ElideRight, largeur, Qt::TextSingleLine);
+  const int32_t haut = boite.top() + (boite.height() - FMetriques->height()) / 2;
+  const TGardeEtatCanvas garde(canvas);
+  canvas.Peintre().setClipRect(boite, Qt::IntersectClip);
+  canvas.TextOut(gauche, haut, ecrit);
+}
+
+bool THtmlDocument::LayoutInput(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX) {
+  auto* saisie = static_cast<THtmlInLine*>(noeud);
+  noeud->Rects.clear();
+  const TypeInputAttribute genre = saisie->InputType();
+  if (genre == iaHidden) return true;
+  const int32_t ligneAvant = FLineSize;
+  const int32_t hautAvant = FIncreaseLineInputTop;
+  const int32_t basAvant = FIncreaseLineInputBottom;
+  const int32_t crayon = std::min(FLineSpacingPx, noeud->RealDPISize(1));
+  auto agrandirEspaces = [&] {
+    FIncreaseLineInputTop = std::max(FIncreaseLineInputTop, noeud->GetPaddingTop() + crayon);
+    FIncreaseLineInputBottom = std::max(FIncreaseLineInputBottom, noeud->GetPaddingBottom() + crayon);
+  };
+  agrandirEspaces();
+  if (CheckOverflow(plume.y(), plume.y() + CurrentLineHeight(), rectangle)) return false;
+  const int32_t largeurRef = rectangle.Width();
+  const int32_t margeGauche = noeud->MarginLeft(largeurRef);
+  // A position beyond the right edge sends the input to the next line,
+  // which its present one does not grow for; there it starts after its
+  // left margin alone.
+  bool renvoyee = false;
+  auto tenirSurLaLigne = [&](int64_t x, int32_t marge) {
+    renvoyee = false;
+    if (x <= rectangle.Right) return true;
+    renvoyee = true;
+    FLineSize = ligneAvant;
+    FIncreaseLineInputTop = hautAvant;
+    FIncreaseLineInputBottom = basAvant;
+    if (NewLine(rectangle, plume, maxX) && saisie->FOverflowAttribute != oaHidden) {
+      agrandirEspaces();
+      plume.rx() += marge;
+      return true;
+    }
+    MarkNotFullyVisible(noeud);
+    return false;
+  };
+  const int32_t espace = margeGauche + (plume.x() > rectangle.Left ? FComponentSpace : 0);
+  if (!tenirSurLaLigne(int64_t{plume.x()} + espace, margeGauche)) return false;
+  if (!renvoyee) plume.rx() += espace;
+  TCanvas& canvas = *FCanvas;
+  const bool inactive = saisie->Disabled();
+  const TColor couleurCrayon = inactive ? CouleurCadreDocument(FCouleursAuto) : GrisNeutre(7);
+  std::optional<TGardeEtatCanvas> garde;
+  if (!ModeMesure()) {
+    garde.emplace(canvas);
+    canvas.SetPenColor(CouleurQt(couleurCrayon));
+    canvas.SetPenStyle(psSolid);
+    canvas.SetPenWidth(std::max(crayon, 1));
+    canvas.SetFontColor(CouleurQt(inactive ? CouleurTexteDesactive() : noeud->GetColorFont()));
+  }
+  QRect boite;
+  if (genre == iaCheckbox || genre == iaRadio || genre == iaToggleSwitch) {
+    const QSize taille = genre == iaCheckbox ? QSize(noeud->RealDPISize(11), noeud->RealDPISize(11))
+                         : genre == iaRadio  ? QSize(noeud->RealDPISize(13), noeud->RealDPISize(13))
+                                             : QSize(2 * FDefaultCharHeight, FDefaultCharHeight);
+    if (!tenirSurLaLigne(int64_t{plume.x()} + taille.width(), margeGauche)) return false;
+    boite = QRect(QPoint(plume.x(), plume.y() + (FDefaultCharHeight - taille.height()) / 2), taille);
+    if (!ModeMesure()) {
+      const TypeEtatDessinCase etat{
+          .Coche = saisie->Checked(), .Actif = !inactive, .Survole = saisie->Over, .Radio = genre != iaCheckbox};
+      if (genre == iaToggleSwitch) {
+        if (FGraphics) DessinerInterrupteur(canvas, boite, etat, std::max(crayon, 1));
+      } else if (FGraphics) {
+        if (genre == iaCheckbox)
+          DessinerCaseACocher(canvas, boite, etat);
+        else
+          DessinerBoutonRadio(canvas, boite, etat);
+      } else if (genre == iaCheckbox) {
+        DessinerCaseACocherSimple(canvas, boite.left(), boite.top(), boite.width(), etat);
+      } else {
+        DessinerBoutonRadioSimple(canvas, boite.left(), boite.top(), boite.width(), etat);
+      }
+    }
+  } else {
+    const QString texte = saisie->Value();
+    const QSize taille = InputSize(saisie, rectangle, texte);
+    const int32_t hauteur = taille.height() + noeud->GetPaddingTop() + noeud->GetPaddingBottom();
+    const int32_t largeur = taille.width() + noeud->GetPaddingLeft(largeurRef) + noeud->GetPaddingRight(largeurRef);
+    auto placer = [&] {
+      const int32_t haut = plume.y() + (CurrentLineHeight() - hauteur) / 2;
+      return QRect(plume.x(), haut, largeur, hauteur).adjusted(-crayon, -crayon, crayon, crayon);
+    };
+    boite = placer();
+    if (boite.right() >= rectangle.Right && plume.x() > rectangle.Left) {
+      if (!tenirSurLaLigne(int64_t{boite.right()} + 1, margeGauche)) return false;
+      boite = placer();
+    }
+    if (boite.right() >= rectangle.Right) boite.setRight(rectangle.Right - 1);
+    if (boite.height() > FLineSize) {
+      FLineSize = boite.height();
+      if (CheckOverflow(plume.y(), plume.y() + CurrentLineHeight(), rectangle)) return false;
+    }
+    FTextHappened = true;
+    if (!ModeMesure()) DessinerSaisie(saisie, boite, texte);
+  }
+  SetPenX(plume, boite.right() + 1, maxX);
+  const int32_t retrait = FInputPadding + crayon;
+  noeud->Rects = {boite, boite.adjusted(FComponentSpace, retrait, -FComponentSpace, -retrait)};
+  const int32_t apres = FComponentSpace + noeud->MarginRight(largeurRef);
+  if (!tenirSurLaLigne(int64_t{plume.x()} + apres, 0)) return false;
+  if (!renvoyee) plume.rx() += apres;
+  return true;
+}
+
+void THtmlDocument::DessinerSaisie(THtmlInLine* saisie, const QRect& boite, const QString& texte) {
+  TCanvas& canvas = *FCanvas;
+  const TGardeEtatCanvas garde(canvas);
+  const TypeInputAttribute genre = saisie->InputType();
+  const bool inactive = saisie->Disabled();
+  if (genre == iaText) {
+    canvas.SetBrushColor(CouleurQt(FondOuDocument(saisie, ColorBack)));
+    if (saisie->Over) canvas.SetPenColor(CouleurQt(CouleurSelection()));
+    canvas.Rectangle(boite);
+    DrawInputText(saisie, boite, texte);
+    return;
+  }
+  if (genre == iaChips) {
+    if (!FGraphics) return;
+    canvas.SetBrushColor(CouleurQt(FondOuDocument(saisie, CouleurPuceDocument(FCouleursAuto))));
+    if (saisie->Over)
+      canvas.SetPenColor(CouleurQt(CouleurContourPuceDocument(FCouleursAuto)));
+    else
+      canvas.SetPenStyle(psClear);
+    const bool droite = saisie->FHAlign == haRight;
+    DessinerBoutonPilule(canvas, boite, texte, saisie->FPng, droite ? 1 : 0);
+    return;
+  }
+  const bool enfonce = saisie->Down();
+  EnumFBITypeImage etat = FBITI_Disabled;
+  if (!inactive) {
+    etat = enfonce ? FBITI_Down : FBITI_Normal;
+    if (saisie->Over) etat = enfonce ? FBITI_DownMouseOn : FBITI_MouseOn;
+  }
+  const QColor police = canvas.FontColor();
+  const bool cadre = saisie->THtmlContent::HasBorder();
+  DessinerFond6Etats(canvas, boite, etat, cadre, clNone, clNone, clNone);
+  if (etat == FBITI_Normal || etat == FBITI_Disabled) canvas.SetFontColor(police);
+  if (cadre) {
+    canvas.SetBrushStyle(bsClear);
+    canvas.Rectangle(boite);
+  }
+  canvas.SetBrushStyle(bsClear);
+  QRect zoneTexte = boite;
+  const int32_t graphique = saisie->FInputGraphicWidth;
+  const bool avecGraphique = graphique > 0 && ((saisie->FPng && !saisie->FPng->Vide()) || saisie->FOrvaCode != 0);
+  if (avecGraphique) {
+    const bool aDroite = saisie->FHAlign == haRight;
+    QRect place = boite.adjusted(0, FInputPadding, 0, -FInputPadding);
+    if (aDroite) {
+      place.setLeft(boite.left() + FComponentSpace);
+      place.setWidth(graphique);
+      zoneTexte.setLeft(place.right() + 1);
+    } else {
+      place.setLeft(boite.right() + 1 - FComponentSpace - graphique);
+      place.setWidth(graphique);
+      zoneTexte.setRight(place.left() - 1);
+    }
+    if (saisie->FPng && !saisie->FPng->Vide()) {
+      DessinerGraphicAjuste(canvas, place, *saisie->FPng, kAlignementCentre, kAlignementCentre);
+    } else {
+      TypeInfoChar glyphe = saisie->GetInfoChar(false);
+      glyphe.PictoState = inactive ? efsDisabled : (enfonce || saisie->Over ? efsDown : efsNormal);
+      DessinerInfoChar(canvas, place, glyphe, kAlignementCentre, kAlignementCentre);
+    }
+  }
+  DessinerTexteCentreVerticalement(canvas, zoneTexte, texte, kAlignementCentre, kOptionTexteUneLigne);
+}
+
+bool THtmlDocument::LayoutSelect(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX) {
+  auto* liste = static_cast<THtmlInLine*>(noeud);
+  noeud->Rects.clear();
+  const int32_t crayon = noeud->RealDPISize(1);
+  plume.rx() += FComponentSpace;
+  FIncreaseLineInputTop = std::max(FIncreaseLineInputTop, noeud->GetPaddingTop() + crayon);
+  FIncreaseLineInputBottom = std::max(FIncreaseLineInputBottom, noeud->GetPaddingBottom() + crayon);
+  if (CheckOverflow(plume.y(), plume.y() + CurrentLineHeight() + 2 * crayon, rectangle)) return false;
+  int32_t plusLarge = 0;
+  for (const auto& enfant : noeud->ChildNodes())
+    if (!enfant->EstBloc())
+      plusLarge = std::max(plusLarge, FMetriques->horizontalAdvance(static_cast<THtmlInLine&>(*enfant).ClearText()));
+  const int32_t hauteurTexte = FCurrTxtSize.height();
+  const int32_t largeurBouton = hauteurTexte + 2 * crayon;
+  const int32_t largeurRef = rectangle.Width();
+  const int32_t margeGauche = noeud->MarginLeft(largeurRef);
+  const int32_t margeDroite = noeud->MarginRight(largeurRef);
+  const int64_t voulue = std::min<int64_t>(int64_t{largeurRef} - 2 * FComponentSpace - largeurBouton,
+                                           int64_t{plusLarge} + hauteurTexte + margeGauche + margeDroite) -
+                         margeDroite;
+  const auto largeurTexte = static_cast<int32_t>(std::clamp<int64_t>(voulue, 0, kTailleMaximale));
+  QRect texte;
+  QRect bouton;
+  auto placer = [&] {
+    const int32_t gauche = plume.x() + margeGauche - crayon;
+    const int32_t haut = plume.y() - crayon;
+    texte = QRect(gauche, haut, largeurTexte, hauteurTexte + 2 * crayon);
+    bouton = QRect(texte.right() + 1, haut, largeurBouton, hauteurTexte + 2 * crayon);
+  };
+  placer();
+  if (bouton.right() >= rectangle.Right && plume.x() > rectangle.Left) {
+    if (!NewLine(rectangle, plume, maxX)) return false;
+    placer();
+  }
+  if (bouton.right() >= rectangle.Right) {
+    bouton.moveRight(rectangle.Right - 1);
+    texte.setRight(std::max(bouton.left() - 1, texte.left()));
+  }
+  noeud->Rects = {texte, bouton};
+  SetPenX(plume, bouton.right() + 1 + FComponentSpace + margeDroite, maxX);
+  FTextHappened = true;
+  if (ModeMesure()) return true;
+  TCanvas& canvas = *FCanvas;
+  const TGardeEtatCanvas garde(canvas);
+  canvas.SetBrushColor(CouleurQt(ColorBack));
+  canvas.SetFontColor(CouleurQt(CouleurPremierPlanDocument(FCouleursAuto)));
+  canvas.SetPenStyle(psSolid);
+  canvas.SetPenWidth(crayon);
+  canvas.SetPenColor(CouleurQt(liste->Over ? CouleurSelection() : GrisNeutre(7)));
+  canvas.Rectangle(texte.united(bouton));
+  DrawInputText(liste, texte, liste->ClearText());
+  const int32_t retrait = noeud->RealDPISize(2);
+  const QRect face = bouton.adjusted(retrait, retrait, -retrait, -retrait);
+  if (liste->Over && !face.isEmpty()) {
+    const int32_t milieu = face.top() + face.height() / 2;
+    canvas.SetBrushColor(CouleurQt(GrisNeutre(0)));
+    canvas.FillRect(QRect(QPoint(face.left(), face.top()), QPoint(face.right(), milieu - 1)));
+    canvas.SetBrushColor(CouleurQt(GrisNeutre(3)));
+    canvas.FillRect(QRect(QPoint(face.left(), milieu), face.bottomRight()));
+    canvas.SetBrushStyle(bsClear);
+    canvas.Rectangle(face);
+  }
+  const int32_t fleche = std::max(hauteurTexte / 3, 1);
+  DrawArrow(canvas, face.left() + (face.width() - fleche) / 2, face.top() + (face.height() - fleche) / 2, fleche,
+            kFlecheBas, GrisNeutre(8), GrisNeutre(8));
+  return true;
+}
+
+bool THtmlDocument::LayoutTextArea(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX) {
+  auto* zone = static_cast<THtmlInLine*>(noeud);
+  noeud->Rects.clear();
+  const bool inactive = zone->Disabled();
+  TColor crayon = zone->Over ? CouleurSelection() : GrisNeutre(7);
+  TColor police = CouleurPremierPlanDocument(FCouleursAuto);
+  TColor fond = FondOuDocument(noeud, ColorBack);
+  if (inactive) {
+    crayon = CouleurCadreDocument(FCouleursAuto);
+    police = CouleurTexteDesactive();
+    fond = kFondZoneTexteInactive;
+  }
+  const QSize taille = noeud->GetSize(rectangle, true);
+  if (!EnsureLineStart(rectangle, plume, maxX)) return false;
+  if (CheckOverflow(plume.y(), plume.y() + taille.height(), rectangle)) return false;
+  const TRect boite = noeud->GetContentRect(rectangle, plume);
+  if (!ModeMesure()) {
+    TCanvas& canvas = *FCanvas;
+    canvas.SetPenStyle(psSolid);
+    canvas.SetPenWidth(noeud->RealDPISize(1));
+    canvas.SetPenColor(CouleurQt(crayon));
+    canvas.SetBrushColor(CouleurQt(fond));
+    canvas.Rectangle(boite.VersQRect());
+  }
+  noeud->Rects = {boite.VersQRect()};
+  // The text takes the area's colours, which follow its state at each walk.
+  for (const auto& enfant : noeud->ChildNodes()) {
+    enfant->SetColorBack(fond);
+    enfant->SetColorFont(police);
+  }
+  TRect interieur = boite;
+  interieur.Inflate(-noeud->RealDPISize(6), -noeud->RealDPISize(3));
+  const TEtatMiseEnPage avant = Sauver();
+  QPoint p(interieur.Left, interieur.Top);
+  int32_t m = interieur.Left;
+  ResetLineState();
+  if (interieur.Width() > 0 && interieur.Height() > 0) LayoutChildren(noeud, interieur, p, m);
+  Restaurer(avant);
+  ApplyFont(noeud);
+  SetPenX(plume, boite.Left + taille.width(), maxX);
+  plume.setY(std::max(plume.y() + taille.height(), p.y()));
+  FTextHappened = true;
+  return true;
+}
+
+bool THtmlDocument::LayoutGlyph(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX) {
+  auto* glyphe = static_cast<THtmlInLine*>(noeud);
+  noeud->Rects.clear();
+  if (!FCanvas->HandleAllocated()) return true;
+  const TypeInfoChar info = glyphe->GetInfoChar(false);
+  const int32_t hauteurTexte = FCurrTxtSize.height();
+  const QSize taille = MesurerInfoChar(*FCanvas, QRect(0, 0, 2 * hauteurTexte, hauteurTexte), info).size();
+  const int32_t largeurRef = rectangle.Width();
+  const int32_t bordure = noeud->HasBorder() ? noeud->BorderWidth() : 0;
+  const int32_t avant = noeud->MarginLeft(largeurRef) + noeud->GetPaddingLeft(largeurRef) + bordure;
+  const int64_t total =
+      int64_t{taille.width()} + avant + noeud->GetPaddingRight(largeurRef) + noeud->MarginRight(largeurRef) + bordure;
+  if (total > largeurRef) {
+    MarkNotFullyVisible(noeud);
+    return false;
+  }
+  if (plume.x() + total > rectangle.Right && plume.x() > rectangle.Left && !NewLine(rectangle, plume, maxX))
+    return false;
+  if (CheckOverflow(plume.y(), plume.y() + taille.height(), rectangle)) return false;
+  FTextHappened = true;
+  const QRect boite(QPoint(plume.x() + avant, plume.y()), taille);
+  noeud->Rects = {boite};
+  if (!ModeMesure()) DessinerInfoChar(*FCanvas, boite, info, kAlignementGauche, kAlignementHaut, noeud->ColorBack());
+  SetPenX(plume, plume.x() + static_cast<int32_t>(total), maxX);
+  FLineSize = std::max(FLineSize, taille.height());
+  return true;
+}
 
 bool THtmlDocument::PlacerMorceau(THtmlInLine* texte, const QString& morceau, const TRect& rectangle, QPoint& plume,
                                   int32_t& maxX, bool& lignePleine) {

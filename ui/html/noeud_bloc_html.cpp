@@ -3,6 +3,7 @@
 #include "foundation/values/numerotation.h"
 #include "ui/drawing/couleurs_skin.h"
 #include "ui/html/document_html.h"
+#include "ui/html/gestionnaire_table_html.h"
 #include "ui/html/lecture_css.h"
 #include "ui/html/noeud_en_ligne_html.h"
 
@@ -24,6 +25,10 @@ const THtmlBlock* CommeBloc(const THtmlContent* noeud) {
 THtmlBlock::THtmlBlock(TypeHtmlBlock type) : FBlockType(type) {}
 THtmlBlock::~THtmlBlock() = default;
 
+TypeTableLayout THtmlBlock::TableLayout() const {
+  return FTableManager && FTableManager->FMesuree ? FTableManager->Layout : tlFixed;
+}
+
 THtmlBlock::THtmlBlock(const THtmlBlock& autre)
     : THtmlContent(autre),
       FDrawFunc(autre.FDrawFunc),
@@ -31,8 +36,6 @@ THtmlBlock::THtmlBlock(const THtmlBlock& autre)
       FRowSpan(autre.FRowSpan),
       FColSpan(autre.FColSpan),
       FCellPadding(autre.FCellPadding),
-      FTableMesuree(autre.FTableMesuree),
-      FTableLayout(autre.FTableLayout),
       FLinesInfo(autre.FLinesInfo ? std::make_unique<std::vector<TypeLineInfo>>(*autre.FLinesInfo) : nullptr),
       FLinesIndex(autre.FLinesIndex),
       FBkpLinesRect(autre.FBkpLinesRect),
@@ -49,8 +52,7 @@ THtmlBlock& THtmlBlock::operator=(const THtmlBlock& autre) {
     FRowSpan = copie.FRowSpan;
     FColSpan = copie.FColSpan;
     FCellPadding = copie.FCellPadding;
-    FTableMesuree = copie.FTableMesuree;
-    FTableLayout = copie.FTableLayout;
+    FTableManager.reset();
     FLinesInfo = std::move(copie.FLinesInfo);
     FLinesIndex = copie.FLinesIndex;
     FBkpLinesRect = copie.FBkpLinesRect;
@@ -231,9 +233,9 @@ void THtmlBlock::ApplyAttribute(const QString& nomPropriete, int32_t code, qsize
 
 QString THtmlBlock::DebugLine(bool parentTree) const {
   QString ligne = THtmlContent::DebugLine(parentTree);
-  if (FBlockType == hbTable && FTableMesuree) {
+  if (FBlockType == hbTable && FTableManager && FTableManager->FMesuree) {
     constexpr const char16_t* kNoms[] = {u" Collapsed", u" Expanded", u" Fixed"};
-    ligne += QString::fromUtf16(kNoms[FTableLayout]);
+    ligne += QString::fromUtf16(kNoms[FTableManager->Layout]);
   }
   return ligne;
 }

@@ -24,6 +24,7 @@
 namespace orvane {
 
 class THtmlInLine;
+class TTableManager;
 
 // How a table's columns were sized by its last measure.
 enum TypeTableLayout : uint8_t { tlCollapsed, tlExpanded, tlFixed };
@@ -81,7 +82,10 @@ class THtmlBlock : public THtmlContent {
   static bool TryGetBlockType(QStringView nom, TypeHtmlBlock& type);
 
   TypeHtmlBlock BlockType() const { return FBlockType; }
-  TypeTableLayout TableLayout() const { return FTableMesuree ? FTableLayout : tlFixed; }
+  // The sizing of the table's last measure (tlFixed before the first).
+  TypeTableLayout TableLayout() const;
+  // The table's sizing and placing, built at its first layout (null before).
+  const TTableManager* TableManager() const { return FTableManager.get(); }
   TypeProcedureMiseEnPage DrawFunc() const { return FDrawFunc; }
   int32_t RowSpan() const { return FRowSpan; }
   int32_t ColSpan() const { return FColSpan; }
@@ -111,9 +115,8 @@ class THtmlBlock : public THtmlContent {
   int32_t FRowSpan = 0;
   int32_t FColSpan = 0;
   int32_t FCellPadding = 1;
-  // The table's sizing as its last measure chose it.
-  bool FTableMesuree = false;
-  TypeTableLayout FTableLayout = tlFixed;
+  // A table's manager, never copied with the block.
+  std::unique_ptr<TTableManager> FTableManager;
   std::unique_ptr<std::vector<TypeLineInfo>> FLinesInfo;
   int32_t FLinesIndex = 0;
   TRect FBkpLinesRect;
@@ -123,6 +126,7 @@ class THtmlBlock : public THtmlContent {
 
   friend class THtmlContent;
   friend class THtmlDocument;
+  friend class TTableManager;
 };
 
 }  // namespace orvane

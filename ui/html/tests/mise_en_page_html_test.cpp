@@ -1,6 +1,9 @@
 #include "ui/html/document_html.h"
 
+#include "serialisation/registry/dictionnaire_extensions.h"
+#include "ui/drawing/cache_images.h"
 #include "ui/drawing/dessin.h"
+#include "ui/drawing/image_png.h"
 #include "ui/drawing/info_debug.h"
 #include "ui/drawing/mise_a_echelle.h"
 
@@ -12,6 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +71,14 @@ class MiseEnPageHtml : public ::testing::Test {
     for (const THtmlContent* n : document_.NoeudsAnalyses())
       if (THtmlDocument::TestBlockType(n, {type})) return n;
     return nullptr;
+  }
+
+  // Every inline of that kind, in document order.
+  std::vector<const THtmlContent*> EnLigne(TypeHtmlInLine type) const {
+    std::vector<const THtmlContent*> noeuds;
+    for (const THtmlContent* n : document_.NoeudsAnalyses())
+      if (THtmlDocument::TestInLineType(n, {type})) noeuds.push_back(n);
+    return noeuds;
   }
 
   int32_t Largeur(const QString& texte) const { return QFontMetrics(police_, &image_).horizontalAdvance(texte); }
@@ -378,6 +390,7 @@ TEST_F(MiseEnPageHtml, LargeursEtHauteursDesTables) {
     std::function<void(const G& g)> verifier;
   };
   const QString longue = u"une cellule bien plus longue que la première"_qs;
+  auto Disposition = [&] { return static_cast<const THtmlBlock*>(Premier(hbTable))->TableLayout(); };
   const Cas cas[] = {
       {"free columns take their natural widths", u"<table><tr><td>a</td><td>%1</td></tr></table>"_qs.arg(longue),
        [&](const G& g) {
@@ -385,12 +398,14 @@ TEST_F(MiseEnPageHtml, LargeursEtHauteursDesTables) {
          EXPECT_LT(g[0][0].width(), Largeur(u"aaaa"_qs));
          EXPECT_LT(g[0][1].right(), 500) << "no explicit width: no widening";
          EXPECT_GT(g[0][1].left(), g[0][0].right()) << "spacing between cells";
+         EXPECT_EQ(Disposition(), tlFixed);
        }},
       {"an explicit width is shared equally by the free columns",
        u"<table style=\"width: 400px\"><tr><td>a</td><td>bbbbbbbbbb</td></tr></table>"_qs,
        [&](const G& g) {
          EXPECT_NEAR(g[0][1].right() - g[0][0].left(), 400, 4);
          EXPECT_NEAR(g[0][1].width() - g[0][0].width(), Largeur(u"bbbbbbbbbb"_qs) - Largeur(u"a"_qs), 2);
+         EXPECT_EQ(Disposition(), tlExpanded);
        }},
       {"percentages above 100 are brought back to 100",
        u"<table style=\"width: 400px\"><tr><td style=\"width: 70%\">a</td><td style=\"width: 50%\">b</td></tr>"
@@ -414,6 +429,44 @@ TEST_F(MiseEnPageHtml, LargeursEtHauteursDesTables) {
          EXPECT_LE(g[0][1].right(), 160);
          EXPECT_GT(g[0][1].height(), Hauteur()) << "the long cell wraps";
          EXPECT_EQ(g[0][0].height(), g[0][1].height()) << "a row is as high as its highest cell";
+         EXPECT_EQ(Disposition(), tlCollapsed);
+       }},
+      {"columns all alike shrink alike",
+       u"<table style=\"width: 160px\"><tr><td>%1</td><td>%1</td><td>%1</td></tr></table>"_qs.arg(longue),
+       [&](const G& g) {
+         EXPECT_EQ(g[0][0].width(), g[0][1].width());
+         EXPECT_EQ(g[0][1].width(), g[0][2].width());
+         EXPECT_LE(g[0][2].right(), 160);
+         EXPECT_GT(3 * g[0][0].width(), 160 - 3 * 4) << "the room is used";
+         EXPECT_GT(g[0][0].height(), Hauteur());
+         EXPECT_EQ(Disposition(), tlCollapsed);
+       }},
+      {"overlapping spans each cover their content and their columns",
+       u"<table><tr><td colspan=\"2\">%1</td><td>c</td></tr><tr><td>a</td><td colspan=\"2\">%1 encore</td></tr>"
+       "<tr><td>a</td><td>b</td><td>c</td></tr><tr><td colspan=\"3\">%1 et plus encore</td></tr></table>"_qs.arg(
+           longue),
+       [&](const G& g) {
+         ASSERT_EQ(g.size(), 4u);
+         ASSERT_EQ(g[2].size(), 3u);
+         EXPECT_GE(g[0][0].width(), Largeur(longue));
+         EXPECT_GE(g[1][1].width(), Largeur(longue + u" encore"_qs));
+         EXPECT_GE(g[3][0].width(), Largeur(longue + u" et plus encore"_qs));
+         EXPECT_EQ(g[0][0].left(), g[2][0].left());
+         EXPECT_EQ(g[0][0].right(), g[2][1].right());
+         EXPECT_EQ(g[0][1].left(), g[2][2].left());
+         EXPECT_EQ(g[1][1].left(), g[2][1].left());
+         EXPECT_EQ(g[1][1].right(), g[2][2].right());
+         EXPECT_EQ(g[3][0].right(), g[2][2].right());
+         for (const auto& ligne : g) EXPECT_EQ(ligne.front().height(), ligne.back().height());
+       }},
+      {"a span over empty columns covers its content",
+       u"<table><tr><td colspan=\"3\">%1</td></tr><tr><td></td><td></td><td></td></tr></table>"_qs.arg(longue),
+       [&](const G& g) {
+         ASSERT_EQ(g.size(), 2u);
+         ASSERT_EQ(g[1].size(), 3u);
+         EXPECT_GE(g[0][0].width(), Largeur(longue));
+         EXPECT_EQ(g[0][0].left(), g[1][0].left());
+         EXPECT_EQ(g[0][0].right(), g[1][2].right());
        }},
       {"a span beyond the columns covers the row; shorter rows end early",
        u"<table><tr><td>a</td><td>b</td><td>ccccc</td></tr><tr><td colspan=\"5\">x</td></tr>"
@@ -425,6 +478,23 @@ TEST_F(MiseEnPageHtml, LargeursEtHauteursDesTables) {
          EXPECT_EQ(g[2].size(), 2u);
          EXPECT_EQ(g[2][1].right(), g[0][1].right());
          EXPECT_GE(g[0][2].width(), Largeur(u"ccccc"_qs)) << "the third column from the first row alone";
+       }},
+      {"a row span covers the rows below, whose cells move right",
+       u"<table><tr><td rowspan=\"2\">a<br>b<br>c<br>d</td><td>x</td></tr><tr><td>y</td></tr></table>"_qs,
+       [&](const G& g) {
+         ASSERT_EQ(g.size(), 2u);
+         ASSERT_EQ(g[1].size(), 1u);
+         EXPECT_EQ(g[1][0].left(), g[0][1].left());
+         EXPECT_EQ(g[0][0].top(), g[0][1].top());
+         EXPECT_EQ(g[0][0].bottom(), g[1][0].bottom());
+         EXPECT_GE(g[0][0].height(), 4 * Hauteur()) << "the rows share the spanning cell's height";
+       }},
+      {"a row span beyond the rows is cut to them",
+       u"<table><tr><td rowspan=\"9\">a</td><td>x</td></tr><tr><td>y</td></tr></table>"_qs,
+       [&](const G& g) {
+         ASSERT_EQ(g.size(), 2u);
+         EXPECT_EQ(g[0][0].bottom(), g[1][0].bottom());
+         EXPECT_EQ(g[1][0].left(), g[0][1].left());
        }},
       {"a row without cells but with a height adds room",
        u"<table><tr><td>a</td></tr><tr style=\"height: 40px\"></tr><tr><td>b</td></tr></table>"_qs,
@@ -447,6 +517,58 @@ TEST_F(MiseEnPageHtml, LargeursEtHauteursDesTables) {
   }
 }
 
+TEST_F(MiseEnPageHtml, LegendeEtContenuDesCellules) {
+  // The caption wraps within the table's width; a cell's content box lies
+  // inside its box by its paddings, and holds its text.
+  Charger(
+      u"<table><caption>une légende bien plus longue que les deux cellules</caption>"
+      "<tr><td style=\"padding: 6px\">aa</td><td>bb</td></tr></table>"_qs);
+  Dessiner(QRect(0, 0, 600, 800), doViewerMode);
+  EXPECT_EQ(erreurs_, 0u);
+  const auto grille = Grille(document_);
+  ASSERT_EQ(grille.size(), 1u);
+  const QRect tableau = grille[0][0].united(grille[0][1]);
+  const auto morceaux = Morceaux();
+  std::set<int32_t> lignesLegende;
+  for (const auto& [texte, boite] : morceaux) {
+    if (texte.trimmed() == u"aa"_qs || texte.trimmed() == u"bb"_qs) continue;
+    EXPECT_LE(boite.right(), tableau.right() + 2) << texte.toStdString();
+    EXPECT_LT(boite.bottom(), tableau.top());
+    lignesLegende.insert(boite.top());
+  }
+  EXPECT_GT(lignesLegende.size(), 1u);
+  const THtmlContent* cellule = Premier(hbTd);
+  ASSERT_EQ(cellule->Rects.size(), 2u);
+  const QRect boite = cellule->Rects[0];
+  const QRect contenu = cellule->Rects[1];
+  EXPECT_EQ(contenu.left() - boite.left(), boite.right() - contenu.right());
+  EXPECT_GE(contenu.left() - boite.left(), 6);
+  EXPECT_GE(contenu.top() - boite.top(), 6);
+  const auto aa = std::find_if(morceaux.begin(), morceaux.end(), [](const auto& m) { return m.first == u"aa"_qs; });
+  ASSERT_NE(aa, morceaux.end());
+  EXPECT_TRUE(contenu.contains(aa->second.topLeft()));
+}
+
+TEST_F(MiseEnPageHtml, TablesImbriquees) {
+  // Tables nested five deep: each inner table within its cell, measured and
+  // painted alike.
+  QString html = u"fond"_qs;
+  for (int i = 0; i < 5; ++i)
+    html = u"<table border=\"1\"><tr><td>n%1</td><td>%2</td></tr></table>"_qs.arg(i).arg(html);
+  Charger(html);
+  const QRect mesure = Dessiner(QRect(0, 0, 600, 800), doCalcSize);
+  std::vector<QRect> mesurees;
+  for (const THtmlContent* n : document_.NoeudsAnalyses())
+    if (THtmlDocument::TestBlockType(n, {hbTd})) mesurees.push_back(n->Rects.at(0));
+  EXPECT_EQ(Dessiner(QRect(0, 0, 600, 800), 0), mesure);
+  std::vector<QRect> cellules;
+  for (const THtmlContent* n : document_.NoeudsAnalyses())
+    if (THtmlDocument::TestBlockType(n, {hbTd})) cellules.push_back(n->Rects.at(0));
+  EXPECT_EQ(cellules, mesurees);
+  ASSERT_EQ(cellules.size(), 10u);
+  for (size_t i = 3; i < cellules.size(); i += 2) EXPECT_TRUE(cellules[i - 2].contains(cellules[i])) << i;
+}
+
 TEST_F(MiseEnPageHtml, TablesAuxMesuresDemesurees) {
   // Sizes and counts far beyond any page leave the cells within the
   // rectangle given.
@@ -464,6 +586,59 @@ TEST_F(MiseEnPageHtml, TablesAuxMesuresDemesurees) {
     for (const auto& ligne : Grille(document_))
       for (const QRect& cellule : ligne) EXPECT_LE(cellule.right(), 600);
   }
+}
+
+TEST_F(MiseEnPageHtml, CellulesDeTailleFixe) {
+  // A cell with both an explicit width and height: aligned content keeps
+  // the box whatever it holds; otherwise the row holds the content and
+  // the content sits in the middle, or where its vertical alignment says.
+  QString longue;
+  for (int i = 0; i < 30; ++i) longue += u"mot "_qs;
+  const int32_t h = Hauteur();
+  enum Haut { kMilieu, kHaut, kBas };
+  struct Cas {
+    const char* style;
+    bool texteLong;
+    bool hauteurFixe;  // the box is 60 high, else it holds all the lines
+    Haut haut;
+  };
+  const Cas cas[] = {
+      {"", false, true, kMilieu},
+      {"text-align: right", false, true, kHaut},
+      {"text-align: center", true, true, kHaut},
+      {"text-align: justify", true, true, kHaut},
+      {"vertical-align: bottom", false, true, kBas},
+      {"vertical-align: center", false, true, kMilieu},
+      {"vertical-align: top", false, true, kHaut},
+      {"", true, false, kHaut},
+      {"vertical-align: bottom", true, false, kHaut},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(u"%1 %2"_qs.arg(QString::fromUtf8(c.style)).arg(c.texteLong).toStdString());
+    Charger(u"<table><tr><td style=\"width: 100px; height: 60px; %1\">%2</td></tr></table>"_qs.arg(
+        QString::fromUtf8(c.style), c.texteLong ? longue : u"court"_qs));
+    Dessiner(QRect(0, 0, 400, 800), doViewerMode);
+    EXPECT_EQ(erreurs_, 0u);
+    const QRect boite = Grille(document_).at(0).at(0);
+    EXPECT_GE(boite.width(), 100);
+    EXPECT_LE(boite.width(), 110);
+    if (c.hauteurFixe) {
+      EXPECT_NEAR(boite.height(), 60, 4);
+    } else {
+      EXPECT_GT(boite.height(), 4 * h);
+    }
+    const auto morceaux = Morceaux();
+    ASSERT_FALSE(morceaux.empty());
+    const int32_t decalage = morceaux.front().second.top() - boite.top();
+    const int32_t attendu = c.haut == kHaut ? 0 : c.haut == kMilieu ? (boite.height() - h) / 2 : boite.height() - h;
+    // Within the line's leading and the cell's paddings.
+    EXPECT_NEAR(decalage, attendu, 8);
+    for (const auto& [texte, b] : morceaux) EXPECT_LE(b.right(), boite.right() + 1) << texte.toStdString();
+  }
+  // Hidden overflow holds the box even where its content is longer.
+  Charger(u"<table><tr><td style=\"width: 100px; height: 60px; overflow: hidden\">%1</td></tr></table>"_qs.arg(longue));
+  Dessiner(QRect(0, 0, 400, 800), doCalcSize);
+  EXPECT_NEAR(Grille(document_).at(0).at(0).height(), 60, 4);
 }
 
 TEST_F(MiseEnPageHtml, AlignementVerticalEtBorduresDesCellules) {
@@ -555,6 +730,182 @@ TEST_F(MiseEnPageHtml, Images) {
   ASSERT_EQ(morceaux.size(), 2u);
   EXPECT_GE(morceaux[1].second.left(), morceaux[0].second.right() + 40);
   EXPECT_EQ(morceaux[1].second.top(), morceaux[0].second.top());
+}
+
+TEST_F(MiseEnPageHtml, ImagesDuCacheSelonLaResolution) {
+  // A cached picture loaded for a screen above 96 DPI already has the
+  // screen's size: it is only zoomed; any other picture is scaled to the
+  // screen's resolution.
+  QImage bleue(40, 20, QImage::Format_ARGB32);
+  bleue.fill(Qt::blue);
+  QByteArray octets;
+  QBuffer tampon(&octets);
+  tampon.open(QIODevice::WriteOnly);
+  bleue.save(&tampon, "PNG");
+  const QString donnees = u"<img src=\"data:image/png;base64,"_qs + QString::fromLatin1(octets.toBase64()) + u"\">"_qs;
+  const QString cachee = u"<img resourceid=\"CocheVerte\">"_qs;
+  struct Cas {
+    const char* nom;
+    int32_t dpi;
+    double zoom;
+    const QString& html;
+    QSize taille;
+  };
+  const Cas cas[] = {
+      {"cached, 96 DPI", 96, 1, cachee, {16, 16}},
+      {"cached, loaded at 144 DPI", 144, 1, cachee, {24, 24}},
+      {"cached, loaded at 144 DPI, zoomed", 144, 2, cachee, {48, 48}},
+      {"not cached, 144 DPI", 144, 1, donnees, {60, 30}},
+      {"not cached, 96 DPI, zoomed", 96, 2, donnees, {80, 40}},
+  };
+  struct Retrait {
+    ~Retrait() {
+      TSingletonDictionnaireExtensions::SupprimerExtension(IGestionCacheImages::IID);
+      FixerDPISurcharge(0);
+    }
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    FixerDPISurcharge(c.dpi);
+    const IPtr<IGestionCacheImages> cache = Creer<TGestionCacheImages>();
+    TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IGestionCacheImages::IID, cache);
+    const Retrait retrait;
+    Charger(c.html);
+    document_.SetZoomFactor(c.zoom);
+    Dessiner(QRect(0, 0, 300, 300), 0);
+    const THtmlContent* img = nullptr;
+    for (const THtmlContent* n : document_.NoeudsAnalyses())
+      if (THtmlDocument::TestInLineType(n, {hiImg})) img = n;
+    ASSERT_NE(img, nullptr);
+    if (&c.html == &cachee) {
+      const auto* png = dynamic_cast<const TOvPngImage*>(static_cast<const THtmlInLine*>(img)->Image());
+      ASSERT_NE(png, nullptr);
+      EXPECT_EQ(png, cache->Image(u"CocheVerte"_qs)) << "the cache's own picture";
+      EXPECT_EQ(png->Upscaled(), c.dpi > 96);
+    }
+    ASSERT_EQ(img->Rects.size(), 1u);
+    EXPECT_EQ(img->Rects.front().size(), c.taille);
+  }
+}
+
+TEST_F(MiseEnPageHtml, SaisiesEtListesDeChoix) {
+  // The pen of inputs is one pixel wide at 96 DPI, the component space 3.
+  constexpr int32_t kCrayon = 1;
+  constexpr int32_t kEspace = 3;
+  const int32_t m = Largeur(u"M"_qs);
+  const int32_t h = Hauteur();
+  using V = std::vector<const THtmlContent*>;
+  struct Cas {
+    const char* nom;
+    QString html;
+    int32_t largeur;
+    TypeHtmlInLine type;
+    std::function<void(const V&)> verifier;
+  };
+  const Cas cas[] = {
+      {"a hidden input takes no room", u"a<input type=\"hidden\" value=\"xyz\">b"_qs, 400, hiInput,
+       [&](const V& v) {
+         EXPECT_TRUE(v.at(0)->Rects.empty());
+         const auto morceaux = Morceaux();
+         ASSERT_EQ(morceaux.size(), 2u);
+         EXPECT_EQ(morceaux[1].second.left(), morceaux[0].second.right() + 1);
+       }},
+      {"an empty text input is the least input width", u"<input>"_qs, 400, hiInput,
+       [&](const V& v) {
+         ASSERT_EQ(v.at(0)->Rects.size(), 2u);
+         EXPECT_EQ(v[0]->Rects[0].width(), 5 * m + 2 * kCrayon);
+         EXPECT_EQ(v[0]->Rects[1], v[0]->Rects[0].adjusted(kEspace, 1 + kCrayon, -kEspace, -1 - kCrayon));
+       }},
+      {"never wider than the rectangle", u"<input>"_qs, 3 * m, hiInput,
+       [&](const V& v) { EXPECT_LE(v.at(0)->Rects.at(0).right(), 3 * m - 1); }},
+      {"a size attribute counts M widths", u"<input size=\"12\" value=\"x\">"_qs, 400, hiInput,
+       [&](const V& v) { EXPECT_EQ(v.at(0)->Rects.at(0).width(), 12 * m + 2 * kEspace + 2 * kCrayon); }},
+      {"a button wider than the rectangle is cut at its edge",
+       u"<input type=\"button\" value=\"une légende bien plus longue que la ligne\">"_qs, 120, hiInput,
+       [&](const V& v) {
+         const QRect b = v.at(0)->Rects.at(0);
+         EXPECT_EQ(b.right(), 119);
+         EXPECT_LE(b.left(), 0);
+       }},
+      {"check marks at their scaled sizes",
+       u"<input type=\"checkbox\"><input type=\"radio\"><input type=\"toggleswitch\">"_qs, 400, hiInput,
+       [&](const V& v) {
+         ASSERT_EQ(v.size(), 3u);
+         EXPECT_EQ(v[0]->Rects.at(0).size(), QSize(11, 11));
+         EXPECT_EQ(v[1]->Rects.at(0).size(), QSize(13, 13));
+         EXPECT_EQ(v[2]->Rects.at(0).size(), QSize(2 * h, h));
+         EXPECT_EQ(v[1]->Rects[0].left(), v[0]->Rects[0].right() + 1 + 2 * kEspace);
+         EXPECT_EQ(v[0]->Rects[0].center().y(), v[1]->Rects[0].center().y());
+       }},
+      {"a check box after a full line starts the next one without the component space",
+       u"<div>mmmm<input type=\"checkbox\" style=\"margin-left: 4px\"></div>"_qs, Largeur(u"mmmm"_qs) + 8, hiInput,
+       [&](const V& v) {
+         const QRect b = v.at(0)->Rects.at(0);
+         EXPECT_EQ(b.left(), 4);
+         EXPECT_GT(b.top(), Morceaux().at(0).second.bottom() - 2);
+       }},
+      {"a choice list as wide as its longest option and its button",
+       u"<select><option>un</option><option>troisième</option></select>"_qs, 400, hiSelect,
+       [&](const V& v) {
+         ASSERT_EQ(v.at(0)->Rects.size(), 2u);
+         const QRect texte = v[0]->Rects[0];
+         const QRect bouton = v[0]->Rects[1];
+         EXPECT_EQ(texte.width(), Largeur(u"troisième"_qs) + h);
+         EXPECT_EQ(bouton.size(), QSize(h + 2 * kCrayon, h + 2 * kCrayon));
+         EXPECT_EQ(bouton.left(), texte.right() + 1);
+         EXPECT_EQ(texte.top(), bouton.top());
+       }},
+      {"a choice list at most the line",
+       u"<select><option>une option bien plus longue que la ligne</option></select>"_qs, 150, hiSelect,
+       [&](const V& v) { EXPECT_LE(v.at(0)->Rects.at(1).right(), 149); }},
+      {"a text area at its rows and columns, the text inside", u"<textarea rows=\"2\" cols=\"10\">ab</textarea>"_qs,
+       400, hiTextArea,
+       [&](const V& v) {
+         const QRect boite = v.at(0)->Rects.at(0);
+         EXPECT_EQ(boite.width(), 10 * m);
+         const auto morceaux = Morceaux();
+         ASSERT_EQ(morceaux.size(), 1u);
+         EXPECT_TRUE(boite.contains(morceaux[0].second.topLeft() - QPoint(0, 0)));
+         EXPECT_GT(morceaux[0].second.left(), boite.left());
+       }},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Charger(c.html);
+    Dessiner(QRect(0, 0, c.largeur, 400), doCalcSize | doViewerMode);
+    std::vector<std::vector<QRect>> mesures;
+    for (const THtmlContent* n : EnLigne(c.type)) mesures.push_back(n->Rects);
+    Dessiner(QRect(0, 0, c.largeur, 400), doViewerMode);
+    const V noeuds = EnLigne(c.type);
+    ASSERT_FALSE(noeuds.empty());
+    for (size_t i = 0; i < noeuds.size(); ++i) EXPECT_EQ(noeuds[i]->Rects, mesures[i]) << "measured and painted alike";
+    c.verifier(noeuds);
+  }
+}
+
+TEST_F(MiseEnPageHtml, FondsEtGlyphes) {
+  // A disabled text area is painted on its own grey, an enabled one on the
+  // document's background.
+  for (const bool inactive : {false, true}) {
+    SCOPED_TRACE(inactive);
+    Charger(inactive ? u"<textarea disabled></textarea>"_qs : u"<textarea></textarea>"_qs);
+    image_.fill(Qt::white);
+    Dessiner(QRect(0, 0, 400, 400), 0);
+    const QRect boite = EnLigne(hiTextArea).at(0)->Rects.at(0);
+    EXPECT_EQ(image_.pixel(boite.center()), inactive ? qRgb(0xF5, 0xF5, 0xF5) : qRgb(255, 255, 255));
+  }
+  // A glyph is one text line high, followed by the text.
+  Charger(u"<orvafont orvacode=\"A\"></orvafont>suite"_qs);
+  Dessiner(QRect(0, 0, 400, 400), doViewerMode);
+  const QRect glyphe = EnLigne(hiOrvaFont).at(0)->Rects.at(0);
+  EXPECT_GT(glyphe.width(), 0);
+  EXPECT_LE(glyphe.height(), Hauteur());
+  ASSERT_EQ(Morceaux().size(), 1u);
+  EXPECT_GE(Morceaux()[0].second.left(), glyphe.right() + 1);
+  // Too wide for the rectangle: not placed, the walk stops.
+  Dessiner(QRect(0, 0, 4, 400), doViewerMode);
+  EXPECT_EQ(erreurs_, deNotFinished);
+  EXPECT_TRUE(EnLigne(hiOrvaFont).at(0)->Rects.empty());
 }
 
 TEST_F(MiseEnPageHtml, RectangleTropEtroit) {
