@@ -699,5 +699,30 @@ TEST_F(DocumentHtmlPeint, CoinsArrondisAuRayonDonne) {
   EXPECT_FALSE(sombre(r.topLeft() + QPoint(1, 1))) << "the corner rounded";
 }
 
+TEST_F(DocumentHtmlPeint, ContoursDeDebogage) {
+  Charger(u"<table><tr><td>a</td></tr></table><p>b <b>c</b></p>"_qs);
+  const QRgb bleuMarine = qRgb(0, 0, 128);
+  const QRgb cyan = qRgb(0, 255, 255);
+  const QRgb vertClair = qRgb(0, 255, 0);
+  const auto contours = [&](bool blocs, bool inlines) {
+    image_.fill(Qt::white);
+    QPainter peintre(&image_);
+    document_.ShowDebugBorders(TCanvas(peintre), blocs, inlines);
+  };
+  Dessiner(QRect(0, 0, 300, 200), doCalcSize);
+  contours(true, true);
+  EXPECT_EQ(Compter(image_.rect(), qRgb(255, 255, 255)), image_.width() * image_.height()) << "not painted yet";
+  Dessiner(QRect(0, 0, 300, 200), 0);
+  contours(true, false);
+  EXPECT_GT(Compter(image_.rect(), bleuMarine), 10) << "the cell";
+  EXPECT_GT(Compter(image_.rect(), cyan), 10) << "the paragraph";
+  EXPECT_GT(Compter(image_.rect(), vertClair), 0) << "the boxes measured first, dotted";
+  contours(false, true);
+  EXPECT_EQ(Compter(image_.rect(), bleuMarine), 0);
+  EXPECT_GT(Compter(image_.rect(), vertClair), 10) << "the texts";
+  contours(false, false);
+  EXPECT_EQ(Compter(image_.rect(), qRgb(255, 255, 255)), image_.width() * image_.height());
+}
+
 }  // namespace
 }  // namespace orvane
