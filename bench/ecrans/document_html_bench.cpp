@@ -9,7 +9,11 @@
 // painted), beside Qt's text document laid out at the same width and drawn
 // with drawContents (the anchor). Then tables nested 1 to 5 deep and a
 // table of 2 000 rows of 5 cells, laid out and painted, beside Qt's text
-// document doing the same.
+// document doing the same. Then 100 hit tests per frame of mouse moves over
+// a laid-out document of 10 000 words (target: under 2 ms per frame), beside
+// the hit tests of Qt's layout; and the search of three words in the 1 MB
+// document, beside QTextDocument::find of every occurrence of the same words
+// (target: at most the anchor's time).
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "foundation/text/texte_html.h"
@@ -20,6 +24,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <QAbstractTextDocumentLayout>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
@@ -79,7 +85,7 @@ void AnalyseDocumentContreQTextDocument(benchmark::State& etat) {
         THtmlDocument document;
         document.SetHTMLString(source);
         document.PrepareDocument();
-        noeuds += document.NoeudsAnalyses().size();
+        noeuds += document.FlatChildNodes().size();
       },
       [&] {
         QTextDocument document;
@@ -175,6 +181,74 @@ QString SourceTables(int64_t profondeur) {
 
 void TablesContreQTextDocument(benchmark::State& etat) { MiseEnPageEtDessin(etat, SourceTables(etat.range(0))); }
 BENCHMARK(TablesContreQTextDocument)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+// Paragraphs of 10 words (a bold one, a link) up to 10 000 words.
+QString SourceMots() {
+  QString source;
+  for (int32_t i = 0; i < 1000; ++i)
+    source += u"<p>Le cours <b>n°%1</b> de la salle <a href=\"#s%1\">B12</a> commence lundi matin</p>"_qs.arg(i);
+  return source;
+}
+
+void HitTestsContreQTextDocument(benchmark::State& etat) {
+  ApplicationGraphique();
+  const QString source = SourceMots();
+  constexpr int32_t kLargeur = 800;
+  QImage image(kLargeur, 1000, QImage::Format_ARGB32_Premultiplied);
+  THtmlDocument document;
+  document.SetHTMLString(source);
+  int32_t hauteur = 0;
+  {
+    QPainter peintre(&image);
+    TypeDrawErrors erreurs = 0;
+    hauteur = document.Draw(TCanvas(peintre), QRect(0, 0, kLargeur, kHauteurMesureMaximale), 0, erreurs).height();
+  }
+  QTextDocument ancre;
+  ancre.setHtml(source);
+  ancre.setTextWidth(kLargeur);
+  // A frame moves the pointer on a diagonal band of the document.
+  int32_t trame = 0;
+  int64_t trouves = 0;
+  const auto point = [&](int32_t i) {
+    return QPoint((trame * 37 + i * 7) % kLargeur, (trame * 211 + i * 3) % hauteur);
+  };
+  MesurerPaire(
+      etat,
+      [&] {
+        for (int32_t i = 0; i < 100; ++i) {
+          const THtmlContent* noeud = nullptr;
+          trouves += document.HitTest(point(i), noeud) ? 1 : 0;
+        }
+        ++trame;
+      },
+      [&] {
+        for (int32_t i = 0; i < 100; ++i) trouves += ancre.documentLayout()->hitTest(point(i), Qt::ExactHit) >= 0;
+        ++trame;
+      });
+  benchmark::DoNotOptimize(trouves);
+}
+BENCHMARK(HitTestsContreQTextDocument)->Unit(benchmark::kMicrosecond);
+
+void RechercheContreQTextDocumentFind(benchmark::State& etat) {
+  ApplicationGraphique();
+  const QString source = SourceDocument(1);
+  const QStringList mots{u"SALLE"_qs, u"BETA"_qs, u"MARDI"_qs};
+  THtmlDocument document;
+  document.SetHTMLString(source);
+  document.PrepareDocument();
+  QTextDocument ancre;
+  ancre.setHtml(source);
+  size_t trouves = 0;
+  MesurerPaire(
+      etat, [&] { trouves += document.SearchWords(mots).size(); },
+      [&] {
+        for (const QString& mot : mots)
+          for (QTextCursor c = ancre.find(mot); !c.isNull(); c = ancre.find(mot, c)) ++trouves;
+      });
+  benchmark::DoNotOptimize(trouves);
+  etat.SetBytesProcessed(etat.iterations() * source.size() * 2);
+}
+BENCHMARK(RechercheContreQTextDocumentFind)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orvane::bench

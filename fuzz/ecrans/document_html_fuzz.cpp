@@ -83,11 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
     analyse.SetHTMLString(texte);
     const bool construit = analyse.PrepareDocument();
     if (construit != analyse.DocumentReady()) __builtin_trap();
-    const size_t avant = analyse.NoeudsAnalyses().size();
+    const size_t avant = analyse.FlatChildNodes().size();
     if (analyse.AppendDocument(texte) != construit) __builtin_trap();
-    if (analyse.NoeudsAnalyses().size() != 2 * avant) __builtin_trap();
+    if (analyse.FlatChildNodes().size() != 2 * avant) __builtin_trap();
     std::unordered_set<const orvane::THtmlContent*> vus{&analyse};
-    for (orvane::THtmlContent* noeud : analyse.NoeudsAnalyses()) {
+    for (orvane::THtmlContent* noeud : analyse.FlatChildNodes()) {
       if (!vus.insert(noeud).second || noeud->Document() != &analyse) __builtin_trap();
       if (!vus.count(noeud->Parent())) __builtin_trap();
       noeud->ResolveInheritedStyle();
@@ -117,6 +117,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
     std::vector<const orvane::THtmlInLine*> inlines;
     document.GetContentsAt(p, blocs, inlines);
   }
+  // A search cuts the texts only, and its removal gives the tree back.
+  const QString tout = orvane::THtmlDocument::GetNodeText(&document);
+  const size_t noeuds = document.FlatChildNodes().size();
+  for (const orvane::THtmlContent* n : document.SearchWords({u"E"_qs, u"a"_qs}))
+    if (!orvane::THtmlDocument::TestInLineType(n, {orvane::hiText})) __builtin_trap();
+  if (orvane::THtmlDocument::GetNodeText(&document) != tout) __builtin_trap();
+  document.SearchWords({});
+  if (document.FlatChildNodes().size() != noeuds || orvane::THtmlDocument::GetNodeText(&document) != tout)
+    __builtin_trap();
   const QString source = orvane::SourceLegende(texte);
   if (!texte.isEmpty() && !source.endsWith(u"</pre>"_qs)) __builtin_trap();
   static orvane::TOrvaneListe liste;

@@ -447,7 +447,7 @@ void THtmlContent::DrawBorders() {
     if (uniforme) {
       plume(bTop);
       if (FBorderRadius != 0)
-        canvas->RoundRect(r.VersQRect(), RealSize(FBorderRadius) * 2, RealSize(FBorderRadius) * 2);
+        FDocument->RoundRectangle(r.VersQRect(), RealSize(FBorderRadius));
       else
         canvas->Rectangle(r.VersQRect());
       continue;
@@ -537,16 +537,18 @@ void THtmlContent::SetTitle(const QString& titre) { FTitle = EchapperHTML(titre)
 
 TColor THtmlContent::GetColorFont() const {
   if (!FDocument) return FColors[fcsFont];
-  if (!FDocument->VCLEnabled) return CouleurTexte(false);
-  if (FSelected) return CouleurTexteSelection();
-  if (FDocument->ColorFontOverride != 0) return FDocument->ColorFontOverride;
-  return FColors[fcsFont] != clNone ? FColors[fcsFont] : FDocument->ColorFont;
+  if (!FDocument->VCLEnabled) return FDocument->CouleurAffichee(FDocument->CouleurTexteDesactive());
+  if (FSelected) return FDocument->CouleurAffichee(CouleurTexteSelection());
+  if (FDocument->ColorFontOverride != 0) return FDocument->CouleurAffichee(FDocument->ColorFontOverride);
+  return FDocument->CouleurAffichee(FColors[fcsFont] != clNone ? FColors[fcsFont] : FDocument->ColorFont);
 }
 
 TColor THtmlContent::GetColorFrame() const {
-  if (FDocument && !FDocument->VCLEnabled) return CouleurGrise(false);
-  if (FSelected) return CouleurTexteSelection();
-  return FColors[fcsFrame];
+  if (FDocument && !FDocument->VCLEnabled) return FDocument->CouleurCadre();
+  if (FSelected) return FDocument ? FDocument->CouleurAffichee(CouleurTexteSelection()) : CouleurTexteSelection();
+  // No frame stays none.
+  if (!FDocument || FColors[fcsFrame] == clNone) return FColors[fcsFrame];
+  return FDocument->CouleurAffichee(FColors[fcsFrame]);
 }
 
 QRect THtmlContent::GetZoneRect() const {

@@ -4,122 +4,65 @@
 #include "foundation/text/normalisation.h"
 #include "foundation/text/texte_html.h"
 #include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/mise_a_echelle.h"
 #include "ui/html/lecture_css.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QSaveFile>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextFrame>
-#include <QTextLayout>
-#include <QTextTable>
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace orvane {
 
 namespace {
 
-// The anchor name that marks an input in the prepared source.
-constexpr char16_t kAncreSaisie[] = u"ov-saisie";
-// The width at which a source laid out without a width does not wrap.
-constexpr qreal kLargeurSansRetour = 1'000'000;
-
 int64_t g_analyses = 0;
 
-// Qt's document that loads nothing: every resource it asks for (images,
-// style sheets) answers nothing, so neither files nor data addresses are read.
-class TDocumentSansRessources : public QTextDocument {
- protected:
-  QVariant loadResource(int, const QUrl&) override { return QVariant(); }
-};
+// The width at which a caller's rectangle without width lays out.
+constexpr int32_t kLargeurSansRetour = 65535;
+constexpr double kPoucesParMetre = 39.37007874;
 
-QString DecoderAttribut(QString valeur) {
-  valeur.replace(u"&lt;"_qs, u"<"_qs);
-  valeur.replace(u"&gt;"_qs, u">"_qs);
-  valeur.replace(u"&quot;"_qs, u"\""_qs);
-  valeur.replace(u"&#39;"_qs, u"'"_qs);
-  valeur.replace(u"&amp;"_qs, u"&"_qs);
-  return valeur;
-}
+// Pure red, green and blue as TColor (0x00BBGGRR).
+constexpr TColor kRougePur = 0x0000FF;
+constexpr TColor kVertPur = 0x00FF00;
+constexpr TColor kBleuPur = 0xFF0000;
+// The link blue the inlines take (#1452D2).
+constexpr TColor kBleuLien = 0xD25214;
 
-// The value of the attribute in a start tag; empty when absent.
-QString Attribut(const QString& balise, const QString& nom) {
-  static const QRegularExpression attributs(
-      uR"re(([A-Za-z_:][-A-Za-z0-9_:.]*)\s*(?:=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'>]+)))?)re"_qs);
-  QRegularExpressionMatchIterator it = attributs.globalMatch(balise, 1);
-  if (it.hasNext()) it.next();  // the element's name
-  while (it.hasNext()) {
-    const QRegularExpressionMatch m = it.next();
-    if (m.captured(1).compare(nom, Qt::CaseInsensitive) != 0) continue;
-    for (int i = 2; i <= 4; ++i)
-      if (m.capturedStart(i) >= 0) return DecoderAttribut(m.captured(i));
-    return QString();
+// A picture at the screen's resolution, on which Mesurer measures fonts.
+QImage& SurfaceMesure() {
+  static QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+  const auto points = static_cast<int>(std::lround(DPICourant() * kPoucesParMetre));
+  if (image.dotsPerMeterY() != points) {
+    image.setDotsPerMeterX(points);
+    image.setDotsPerMeterY(points);
   }
-  return QString();
+  return image;
 }
 
-// A style declaration's colour written as a decimal TColor, as #RRGGBB.
-QString CouleursDecimales(const QString& balise) {
-  static const QRegularExpression style(uR"re(\bstyle\s*=\s*("[^"]*"|'[^']*'))re"_qs,
-                                        QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression decimale(uR"re(\b((?:background-)?color)\s*:\s*(\d{1,10})\s*(?=;|$|["']))re"_qs,
-                                           QRegularExpression::CaseInsensitiveOption);
-  const QRegularExpressionMatch m = style.match(balise);
-  if (!m.hasMatch() || !decimale.match(m.captured(1)).hasMatch()) return balise;
-  const QString resultat = RemplacerCorrespondances(m.captured(1), decimale, [](const QRegularExpressionMatch& d) {
-    const auto couleur = static_cast<TColor>(d.captured(2).toULongLong() & 0xFFFFFFu);
-    return d.captured(1) + u": #"_qs + QString::number(RGBDeCouleur(couleur), 16).rightJustified(6, u'0');
-  });
-  QString copie = balise;
-  copie.replace(m.capturedStart(1), m.capturedLength(1), resultat);
-  return copie;
+QRect SansLargeurNulle(const QRect& rectangle) {
+  if (rectangle.width() > 0) return rectangle;
+  return QRect(rectangle.topLeft(), QSize(kLargeurSansRetour, rectangle.height()));
 }
 
-// The end of the tag that starts at debut ('<'), quotes respected; -1 when
-// it does not end.
-qsizetype FinBalise(const QString& source, qsizetype debut) {
-  QChar guillemet;
-  for (qsizetype i = debut + 1; i < source.size(); ++i) {
-    const QChar c = source[i];
-    if (!guillemet.isNull()) {
-      if (c == guillemet) guillemet = QChar();
-    } else if (c == u'"' || c == u'\'') {
-      guillemet = c;
-    } else if (c == u'>') {
-      return i;
-    }
-  }
-  return -1;
+// Windows containment: left and top in, right and bottom out.
+bool DansRect(const QRect& r, const QPoint& p) {
+  return p.x() >= r.left() && p.y() >= r.top() && p.x() < r.left() + r.width() && p.y() < r.top() + r.height();
 }
 
-QString NomBalise(const QString& balise) {
-  qsizetype i = 1;
-  while (i < balise.size() && (balise[i].isLetterOrNumber())) ++i;
-  return balise.mid(1, i - 1).toLower();
+bool DansUnRect(const THtmlContent& noeud, const QPoint& p) {
+  return std::any_of(noeud.Rects.begin(), noeud.Rects.end(), [&](const QRect& r) { return DansRect(r, p); });
 }
 
-QRect RectangleEntier(const QRectF& r) { return r.toAlignedRect(); }
-
-// A "pre" element keeps its spaces and line breaks but wraps at the width
-// it is laid out at, as captions laid out with word wrap need.
-QString PreAvecRetours(QString balise) {
-  static const QRegularExpression style(uR"re(\bstyle\s*=\s*(["']))re"_qs, QRegularExpression::CaseInsensitiveOption);
-  const QRegularExpressionMatch m = style.match(balise);
-  if (m.hasMatch()) {
-    balise.insert(m.capturedEnd(), u"white-space: pre-wrap; "_qs);
-    return balise;
-  }
-  balise.insert(4, u" style=\"white-space: pre-wrap;\""_qs);
-  return balise;
+QString Normaliser(const QString& texte, TypeSearchSensitives sensibilites) {
+  QString resultat = (sensibilites & ssCaseSensitive) ? texte : texte.toUpper();
+  if (!(sensibilites & ssDiacriticsSensitive)) resultat = SupprimerAccents(resultat);
+  return resultat;
 }
 
 }  // namespace
@@ -139,52 +82,6 @@ const QString& THtmlDocument::TexteSource() const {
   return FTexteSource;
 }
 
-QString THtmlDocument::PreparerSource(const QString& source, std::vector<TypeAttributsBloc>* lignes,
-                                      std::vector<TypeAttributsBloc>* cellules) {
-  QString resultat;
-  resultat.reserve(source.size());
-  qsizetype i = 0;
-  while (i < source.size()) {
-    const qsizetype ouvrante = source.indexOf(u'<', i);
-    if (ouvrante < 0) {
-      resultat += QStringView(source).mid(i);
-      break;
-    }
-    resultat += QStringView(source).mid(i, ouvrante - i);
-    if (QStringView(source).mid(ouvrante).startsWith(u"<!--")) {
-      const qsizetype fin = source.indexOf(u"-->"_qs, ouvrante + 4);
-      const qsizetype suite = fin < 0 ? source.size() : fin + 3;
-      resultat += QStringView(source).mid(ouvrante, suite - ouvrante);
-      i = suite;
-      continue;
-    }
-    const qsizetype fin = FinBalise(source, ouvrante);
-    if (fin < 0) {
-      resultat += QStringView(source).mid(ouvrante);
-      break;
-    }
-    const QString balise = source.mid(ouvrante, fin - ouvrante + 1);
-    i = fin + 1;
-    const QString nom = NomBalise(balise);
-    if (nom == u"input") {
-      const bool coche =
-          balise.contains(QRegularExpression(uR"(\bchecked\b)"_qs, QRegularExpression::CaseInsensitiveOption));
-      resultat += u"<a name=\""_qs + QString::fromUtf16(kAncreSaisie) + u"\">"_qs +
-                  (coche ? u"&#9746;"_qs : u"&#9744;"_qs) + u"</a>"_qs;
-      continue;
-    }
-    if (nom == u"tr" && lignes) lignes->push_back({Attribut(balise, u"id"_qs), Attribut(balise, u"title"_qs)});
-    if ((nom == u"td" || nom == u"th") && cellules)
-      cellules->push_back({Attribut(balise, u"id"_qs), Attribut(balise, u"title"_qs)});
-    if (nom == u"pre") {
-      resultat += PreAvecRetours(CouleursDecimales(balise));
-      continue;
-    }
-    resultat += nom.isEmpty() ? balise : CouleursDecimales(balise);
-  }
-  return resultat;
-}
-
 THtmlDocument::THtmlDocument() {
   THtmlContent::FDocument = this;
   FEntitesHtml = &TEntitesHtmlParDefaut::GetEntitesHtml();
@@ -198,24 +95,26 @@ THtmlDocument::~THtmlDocument() {
 }
 
 void THtmlDocument::SetHTMLString(const QString& source) {
-  if (source == FSource && FDocumentQt && !FAAnalyser) return;
+  if (source == FSource && !FAAnalyser && DocumentReady()) return;
   ViderArbre();
   FSource = source;
   FTexteSourceAJour = false;
   FAAnalyser = true;
-  OublierNoeuds();
-  FNoeuds.clear();
-  FNoeudsAJour = false;
 }
 
 void THtmlDocument::ViderArbre() {
   FOuverts.clear();
   FBlocsOuverts.clear();
+  FTextesCoupes.clear();
   FFlatChildNodes.clear();
   FChildNodes.clear();
   FPrepareTime = std::chrono::nanoseconds{0};
   FLastDrawingTime = std::chrono::nanoseconds{0};
   FWordsSelected = false;
+  FReserve = nullptr;
+  CouleurReserveSauvee.reset();
+  FSelectionne = false;
+  FSelected = false;
 }
 
 void THtmlDocument::Reset() {
@@ -223,10 +122,6 @@ void THtmlDocument::Reset() {
   FSource.clear();
   FTexteSourceAJour = false;
   FDocumentLoaded = false;
-  FDocumentQt.reset();
-  OublierNoeuds();
-  FNoeuds.clear();
-  FNoeudsAJour = false;
   FAAnalyser = true;
   FTxtOverflowAttribute = toaEllipsis;
   FWhiteSpace = whsNormal;
@@ -243,13 +138,16 @@ void THtmlDocument::Reset() {
 }
 
 void THtmlDocument::SetDefaultFont(const QFont& police) {
+  if (police == FPolice) return;
+  FPolice = police;
   FftName = police.family();
   FftSize = std::max(police.pointSize(), 0);
+  // A font sized in pixels, in points at the screen's resolution.
+  if (FftSize == 0 && police.pixelSize() > 0)
+    FftSize = std::max(static_cast<int32_t>(std::lround(police.pixelSize() * 72.0 / DPICourant())), 1);
   FFtUnit = FftSize > 0 ? puPt : puNotDefined;
   FftStyles = static_cast<TFontStyles>((police.bold() ? fsBold : 0) | (police.italic() ? fsItalic : 0) |
                                        (police.underline() ? fsUnderline : 0) | (police.strikeOut() ? fsStrikeOut : 0));
-  if (police == FPolice) return;
-  FPolice = police;
   FAAnalyser = true;
 }
 
@@ -267,7 +165,41 @@ void THtmlDocument::SetCouleursAuto(bool automatiques) {
   Reset();
 }
 
+TColor THtmlDocument::CouleurFondPalette() const { return FCouleursAuto ? CouleurFond() : clWhite; }
+
+TColor THtmlDocument::CouleurCadre() const { return FCouleursAuto ? CouleurFondNeutre() : clGray; }
+
+TColor THtmlDocument::CouleurContourPuce() const { return FCouleursAuto && EstModeSombre() ? clSilver : clGray; }
+
+TColor THtmlDocument::CouleurFondPuce() const { return FCouleursAuto && EstModeSombre() ? clGray : clSilver; }
+
 TColor THtmlDocument::CouleurTexteDesactive() const { return FCouleursAuto ? CouleurTexte(false) : clGrayText; }
+
+TColor THtmlDocument::CouleurPremierPlanPalette() const { return FCouleursAuto ? CouleurPremierPlan() : clBlack; }
+
+TColor THtmlDocument::CouleurAffichee(TColor couleur) const {
+  if (!FCouleursAuto) return couleur;
+  switch (couleur) {
+    case kRougePur: return CouleurRouge(FSelected);
+    case kVertPur: return CouleurVerte(FSelected);
+    case kBleuPur: return CouleurBleue(FSelected);
+    default: break;
+  }
+  if (FSelected) return CouleurTexteSelection();
+  switch (couleur) {
+    case clBlack:
+    case clNone:
+    case clWindowText: return CouleurTexte(true);
+    case kBleuLien: return CouleurLien();
+    case clGrayText: return CouleurFondNeutre();
+    default: return couleur;
+  }
+}
+
+void THtmlDocument::SetBrushColor(TColor couleur) {
+  FBckUpBrushColor = couleur;
+  if (FCanvas) FCanvas->SetBrushColor(CouleurQt(couleur));
+}
 
 int32_t THtmlDocument::LineSpacingPx() const {
   switch (FEspacement) {
@@ -279,436 +211,288 @@ int32_t THtmlDocument::LineSpacingPx() const {
   return RealDPISize(6);
 }
 
-void THtmlDocument::SetDocMargin(int32_t marge) {
-  if (marge == FMarge) return;
-  FMarge = marge;
-  FAAnalyser = true;
-}
+void THtmlDocument::SetDocMargin(int32_t marge) { FMarge = marge; }
 
-void THtmlDocument::SetLineSpacing(TypeEspacementLignes espacement) {
-  if (espacement == FEspacement) return;
-  FEspacement = espacement;
-  FAAnalyser = true;
-}
+void THtmlDocument::SetLineSpacing(TypeEspacementLignes espacement) { FEspacement = espacement; }
 
 int64_t THtmlDocument::NombreAnalyses() { return g_analyses; }
 
 void THtmlDocument::Analyser() {
-  ++g_analyses;
-  FLignes.clear();
-  FCellules.clear();
-  FDocumentQt = std::make_unique<TDocumentSansRessources>();
-  FDocumentQt->setUndoRedoEnabled(false);
-  FDocumentQt->setDefaultFont(FPolice);
-  FDocumentQt->setDocumentMargin(DocMargin());
-  FDocumentQt->setHtml(PreparerSource(FSource, &FLignes, &FCellules));
-  if (FEspacement != lsNormal) {
-    QTextCursor curseur(FDocumentQt.get());
-    curseur.select(QTextCursor::Document);
-    QTextBlockFormat format;
-    format.setTopMargin(0);
-    format.setBottomMargin(0);
-    format.setLineHeight(100, QTextBlockFormat::SingleHeight);
-    curseur.mergeBlockFormat(format);
-  }
-  if (FTailleForcee) ForcerTaillePolice();
-  FAAnalyser = false;
-  FNoeudsAJour = false;
-  FNoeuds.clear();
-}
-
-void THtmlDocument::ForcerTaillePolice() {
-  // Sizes of their own go; heading and relative steps stay.
-  auto sansTaille = [](QTextCharFormat& format) {
-    if (!format.hasProperty(QTextFormat::FontPointSize) && !format.hasProperty(QTextFormat::FontPixelSize))
-      return false;
-    format.clearProperty(QTextFormat::FontPointSize);
-    format.clearProperty(QTextFormat::FontPixelSize);
-    return true;
-  };
-  std::vector<std::tuple<int, int, QTextCharFormat>> fragments;
-  std::vector<std::pair<int, QTextCharFormat>> blocs;
-  for (QTextBlock bloc = FDocumentQt->begin(); bloc.isValid(); bloc = bloc.next()) {
-    if (QTextCharFormat format = bloc.charFormat(); sansTaille(format)) blocs.emplace_back(bloc.position(), format);
-    for (auto it = bloc.begin(); !it.atEnd(); ++it) {
-      const QTextFragment fragment = it.fragment();
-      if (QTextCharFormat format = fragment.charFormat(); sansTaille(format))
-        fragments.emplace_back(fragment.position(), fragment.length(), format);
-    }
-  }
-  QTextCursor curseur(FDocumentQt.get());
-  for (const auto& [position, format] : blocs) {
-    curseur.setPosition(position);
-    curseur.setBlockCharFormat(format);
-  }
-  for (const auto& [position, longueur, format] : fragments) {
-    curseur.setPosition(position);
-    curseur.setPosition(position + longueur, QTextCursor::KeepAnchor);
-    curseur.setCharFormat(format);
-  }
+  if (FAAnalyser) PrepareDocument();
 }
 
 QRect THtmlDocument::Mesurer(const QRect& rectangle, uint32_t options) {
+  QPainter peintre(&SurfaceMesure());
+  return Draw(TCanvas(peintre), rectangle, options | doCalcSize);
+}
+
+QRect THtmlDocument::Draw(TCanvas canvas, const QRect& rectangle, uint32_t options) {
   if (const bool forcee = (options & doForceFontSize) != 0; forcee != FTailleForcee) {
     FTailleForcee = forcee;
     FAAnalyser = true;
   }
-  if (FAAnalyser || !FDocumentQt) Analyser();
-  const qreal largeur = rectangle.width() > 0 ? rectangle.width() : kLargeurSansRetour;
-  // A compact paint keeps a wider layout whose lines all fit: it shows the
-  // same, and is not laid out again.
-  const bool garder = !(options & doCalcSize) && (options & doCompactMode) && FDocumentQt->textWidth() >= largeur &&
-                      FDocumentQt->idealWidth() <= largeur;
-  if (!garder && !qFuzzyCompare(FDocumentQt->textWidth(), largeur)) {
-    FDocumentQt->setTextWidth(largeur);
-    FNoeudsAJour = false;
-  }
-  if (!FNoeudsAJour) ConstruireNoeuds();
-  Deplacer(rectangle.topLeft());
-  const auto hauteur = static_cast<int32_t>(std::ceil(FDocumentQt->size().height()));
-  auto utilisee = static_cast<int32_t>(std::ceil(FDocumentQt->idealWidth()));
-  if (!(options & doCompactMode) && rectangle.width() > 0) utilisee = rectangle.width();
-  return QRect(rectangle.left(), rectangle.top(), utilisee, hauteur);
-}
-
-QRect THtmlDocument::Draw(TCanvas canvas, const QRect& rectangle, uint32_t options) {
-  QElapsedTimer chrono;
-  chrono.start();
-  const QRect resultat = Mesurer(rectangle, options);
-  FDocumentLoaded = !(options & doCalcSize);
-  if (options & doCalcSize) return resultat;
-  const struct TDuree {
-    THtmlDocument& document;
-    QElapsedTimer& chrono;
-    ~TDuree() { document.FLastDrawingTime = std::chrono::nanoseconds(chrono.nsecsElapsed()); }
-  } duree{*this, chrono};
-  const int32_t utilisee = resultat.width();
-  const int32_t hauteur = resultat.height();
-  if (!canvas.HandleAllocated()) {
-    CapturerTextes(canvas, rectangle);
+  Analyser();
+  // Laid out by the width alone, painted inside the rectangle (that of
+  // the content for a rectangle without height).
+  const QRect zone = SansLargeurNulle(rectangle);
+  const QRect libre(zone.topLeft(), QSize(zone.width(), kHauteurMesureMaximale));
+  TypeDrawErrors erreurs = 0;
+  if (!canvas.HandleAllocated() && !(options & doCalcSize)) {
+    QPainter peintre(&SurfaceMesure());
+    const QRect resultat = Draw(TCanvas(peintre), libre, options | doCalcSize, erreurs);
+    CapturerTextes(canvas);
     return resultat;
   }
-
+  if (options & doCalcSize) return Draw(canvas, libre, options, erreurs);
+  QRect clip = zone;
+  if (rectangle.height() <= 0) clip.setHeight(Draw(canvas, libre, options | doCalcSize, erreurs).height());
   QPainter& peintre = canvas.Peintre();
   peintre.save();
-  if (!(options & doDoNotEraseBkg)) peintre.fillRect(rectangle, CouleurQt(ColorBack));
-  peintre.translate(rectangle.topLeft());
-  const QRect clip(0, 0, rectangle.width() > 0 ? rectangle.width() : utilisee,
-                   rectangle.height() > 0 ? rectangle.height() : hauteur);
-  peintre.setClipRect(clip, Qt::IntersectClip);
-  QAbstractTextDocumentLayout::PaintContext contexte;
-  contexte.palette.setColor(QPalette::Text, CouleurQt(ColorFont));
-  if (!VCLEnabled) {
-    // Every text in the disabled colour, links and coloured runs too.
-    QAbstractTextDocumentLayout::Selection tout;
-    tout.cursor = QTextCursor(FDocumentQt.get());
-    tout.cursor.select(QTextCursor::Document);
-    tout.format.setForeground(CouleurQt(CouleurTexte(false)));
-    contexte.selections.append(tout);
-  }
-  const auto surligner = [&](int32_t debut, int32_t fin, TColor couleur) {
-    QAbstractTextDocumentLayout::Selection zone;
-    zone.cursor = QTextCursor(FDocumentQt.get());
-    zone.cursor.setPosition(std::clamp(debut, 0, FDocumentQt->characterCount() - 1));
-    zone.cursor.setPosition(std::clamp(fin, 0, FDocumentQt->characterCount() - 1), QTextCursor::KeepAnchor);
-    zone.format.setBackground(CouleurQt(couleur));
-    contexte.selections.append(zone);
-  };
-  for (const auto& [noeud, couleur] : FCouleursNoeuds) surligner(noeud->Debut, noeud->Fin, couleur);
-  for (const auto& [debut, longueur] : FMarques) surligner(debut, debut + longueur, CouleurRecherche);
-  contexte.clip = clip;
-  FDocumentQt->documentLayout()->draw(&peintre, contexte);
-  peintre.restore();
-  return resultat;
+  peintre.setClipRect(clip, peintre.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  const struct TRestaurer {
+    QPainter& p;
+    ~TRestaurer() { p.restore(); }
+  } restaurer{peintre};
+  return Draw(canvas, libre, options, erreurs);
 }
 
-void THtmlDocument::CapturerTextes(TCanvas canvas, const QRect& rectangle) const {
-  const QAbstractTextDocumentLayout* mise = FDocumentQt->documentLayout();
-  for (QTextBlock bloc = FDocumentQt->begin(); bloc.isValid(); bloc = bloc.next()) {
-    QString texte = bloc.text();
-    texte.replace(QChar::ObjectReplacementCharacter, u' ');
-    texte.replace(QChar::Nbsp, u' ');
-    const QRectF place = mise->blockBoundingRect(bloc);
-    canvas.TextOut(rectangle.left() + static_cast<int32_t>(place.left()),
-                   rectangle.top() + static_cast<int32_t>(place.top()), texte);
+void THtmlDocument::CapturerTextes(TCanvas canvas) const {
+  // Each block (the document first) gives the texts of its inlines at the
+  // place of the first.
+  std::vector<const THtmlContent*> blocs{this};
+  for (const THtmlContent* noeud : FFlatChildNodes)
+    if (noeud->EstBloc()) blocs.push_back(noeud);
+  for (const THtmlContent* noeud : blocs) {
+    QString texte;
+    QRect place;
+    for (const auto& enfant : noeud->ChildNodes()) {
+      if (enfant->EstBloc()) continue;
+      texte += GetNodeText(enfant.get());
+      if (place.isNull() && !enfant->ZoneRect().isNull()) place = enfant->ZoneRect();
+    }
+    if (texte.isEmpty()) continue;
+    if (place.isNull()) place = noeud->ZoneRect();
+    canvas.TextOut(place.left(), place.top(), texte);
   }
 }
 
 QRect THtmlDocument::PremiereBoite() const {
-  if (!FDocumentQt || FDocumentQt->toPlainText().trimmed().isEmpty()) return {};
-  const QTextBlock premier = FDocumentQt->begin();
-  if (!premier.isValid()) return {};
-  return FDocumentQt->documentLayout()->blockBoundingRect(premier).toAlignedRect().translated(FOrigine);
-}
-
-void THtmlDocument::OublierNoeuds() {
-  FSelectionnes.clear();
-  FCouleursNoeuds.clear();
-  FReserve = nullptr;
-  CouleurReserveSauvee.reset();
-  FSelectionne = false;
-  FMarques.clear();
+  for (const THtmlContent* noeud : FFlatChildNodes)
+    if (noeud->EstBloc() && !noeud->Rects.empty()) return noeud->Rects.front();
+  if (!DocumentReady() || Rects.empty()) return {};
+  return Rects.front();
 }
 
 void THtmlDocument::SelectionnerTout(bool selectionne) {
-  FSelectionnes.clear();
   FSelectionne = selectionne;
-  if (selectionne)
-    for (const auto& noeud : FNoeuds) FSelectionnes.insert(noeud.get());
+  FSelected = selectionne;
+  for (THtmlContent* noeud : FFlatChildNodes) noeud->FSelected = selectionne;
 }
 
 void THtmlDocument::SelectionnerNoeud(const THtmlContent* noeud) {
   SelectionnerTout(false);
   FSelectionne = true;
-  if (!noeud) return;
-  for (const auto& n : FNoeuds)
-    for (const THtmlContent* p = n.get(); p; p = p->Parent())
+  for (THtmlContent* n : FFlatChildNodes)
+    for (const THtmlContent* p = n; p; p = p->Parent())
       if (p == noeud) {
-        FSelectionnes.insert(n.get());
+        n->FSelected = true;
         break;
       }
 }
 
-TColor THtmlDocument::CouleurNoeud(const THtmlContent* noeud) const {
-  const auto it = FCouleursNoeuds.find(noeud);
-  return it == FCouleursNoeuds.end() ? clNone : it->second;
-}
+TColor THtmlDocument::CouleurNoeud(const THtmlContent* noeud) { return noeud ? noeud->ColorBack() : clNone; }
 
 void THtmlDocument::SetCouleurNoeud(const THtmlContent* noeud, TColor couleur) {
-  if (!noeud) return;
-  if (couleur == clNone) {
-    FCouleursNoeuds.erase(noeud);
+  const auto it = std::find(FFlatChildNodes.begin(), FFlatChildNodes.end(), noeud);
+  if (it != FFlatChildNodes.end()) (*it)->SetColorBack(couleur);
+}
+
+void THtmlDocument::ReDrawNode(TCanvas canvas, THtmlContent* noeud) {
+  if (!noeud || !FDocumentLoaded || noeud->Rects.empty() || !DansRect(FDestRect.VersQRect(), noeud->FBckUpTopLeftPos) ||
+      !canvas.HandleAllocated())
+    return;
+  const TGardePoliceCanvas gardePolice(canvas);
+  const TGardeEtatCanvas gardeEtat(canvas);
+  FCanvas.emplace(canvas);
+  TCanvas* canvasAvant = FCanvasDessin;
+  FCanvasDessin = &*FCanvas;
+  const TypeDrawOptions optionsAvant = FDrawOptions;
+  FDrawOptions = FMPOptions & ~doCalcSize;
+  struct TFin {
+    THtmlDocument& d;
+    TCanvas* canvas;
+    TypeDrawOptions options;
+    ~TFin() {
+      d.FCanvas.reset();
+      d.FCanvasDessin = canvas;
+      d.FDrawOptions = options;
+      d.FMetriques.reset();
+    }
+  } fin{*this, canvasAvant, optionsAvant};
+  FGraphics = !PrintMode;
+  FLineSize = noeud->FBckUpLineSize;
+  FIncreaseLineInputTop = noeud->FBckUpIncreaseLineInputTop;
+  FIncreaseLineInputBottom = noeud->FBckUpIncreaseLineInputBottom;
+  FFirstOfTheLine = noeud->FBckUpFirstOfTheLine;
+  FMetriques.reset();
+  FPoliceMiseEnPage = QFont();
+  FCurrTxtSize = QSize();
+  ApplyFont(noeud);
+  SetBrushColor(noeud->FBckUpBrushColor);
+  const bool radio = TestInLineType(noeud, {hiInput}) && static_cast<THtmlInLine*>(noeud)->InputType() == iaRadio;
+  if (radio) {
+    canvas.FillRect(noeud->Rects.front().adjusted(-1, -1, 1, 1));
   } else {
-    FCouleursNoeuds[noeud] = couleur;
+    for (const QRect& r : noeud->Rects) canvas.FillRect(r);
+  }
+  std::vector<THtmlContent*> pile{noeud};
+  while (!pile.empty()) {
+    THtmlContent* n = pile.back();
+    pile.pop_back();
+    n->Rects.clear();
+    for (const auto& enfant : n->ChildNodes()) pile.push_back(enfant.get());
+  }
+  QPoint plume = noeud->FBckUpTopLeftPos;
+  int32_t maxX = 0;
+  LayoutNode(noeud, noeud->FBckUpDrawingRect, plume, maxX, true);
+}
+
+void THtmlDocument::ShowDebugBorders(TCanvas canvas, bool blocs, bool inlines) const {
+  if (!FDocumentLoaded || !(blocs || inlines) || !canvas.HandleAllocated()) return;
+  const TGardeEtatCanvas gardeEtat(canvas);
+  canvas.SetPenWidth(1);
+  canvas.SetBrushStyle(bsClear);
+  const auto tracer = [&](const std::vector<QRect>& rectangles, TColor couleur, TPenStyle style) {
+    canvas.SetPenColor(CouleurQt(couleur));
+    canvas.SetPenStyle(style);
+    for (const QRect& r : rectangles) canvas.Rectangle(r);
+  };
+  for (const THtmlContent* noeud : FFlatChildNodes) {
+    if (noeud->EstBloc() && blocs) {
+      const auto* bloc = static_cast<const THtmlBlock*>(noeud);
+      TColor couleur = clAqua;
+      canvas.SetPenWidth(1);
+      if (bloc->BlockType() == hbTable) {
+        canvas.SetPenWidth(2);
+        switch (bloc->TableLayout()) {
+          case tlCollapsed: couleur = clRed; break;
+          case tlExpanded: couleur = clBlue; break;
+          case tlFixed: couleur = clGreen; break;
+        }
+      } else if (TestBlockType(bloc, {hbTd, hbTh})) {
+        couleur = clNavy;
+      }
+      tracer(bloc->Rects, couleur, psSolid);
+      canvas.SetPenWidth(1);
+      tracer(bloc->CalcRects, clLime, psDot);
+    } else if (!noeud->EstBloc() && inlines) {
+      tracer(noeud->Rects, clLime, psSolid);
+    }
   }
 }
 
-std::vector<const THtmlContent*> THtmlDocument::SearchWords(const QStringList& mots) {
-  FMarques.clear();
-  std::vector<const THtmlContent*> trouves;
-  if (mots.isEmpty()) return trouves;
-  if (FAAnalyser || !FDocumentQt) Analyser();
-  for (QTextBlock bloc = FDocumentQt->begin(); bloc.isValid(); bloc = bloc.next()) {
-    const QString texte = bloc.text();
-    const QString cherche = SupprimerAccents(texte.toUpper());
-    for (const QString& mot : mots) {
-      if (mot.isEmpty()) continue;
-      for (qsizetype depuis = 0; (depuis = cherche.indexOf(mot, depuis)) >= 0; depuis += mot.size()) {
-        const auto debut = static_cast<int32_t>(bloc.position() + depuis);
-        const auto longueur = static_cast<int32_t>(std::min<qsizetype>(mot.size(), texte.size() - depuis));
-        FMarques.emplace_back(debut, longueur);
-      }
-    }
+void THtmlDocument::Ellipse(const QRect& rectangle, uint8_t alpha) {
+  if (!FCanvasDessin) return;
+  if (!FGraphics || PrintMode) {
+    FCanvasDessin->Ellipse(rectangle);
+    return;
   }
-  for (const auto& noeud : FNoeuds) {
-    if (noeud->EstBloc()) continue;
-    for (const auto& [debut, longueur] : FMarques)
-      if (debut < noeud->Fin && debut + longueur > noeud->Debut) {
-        trouves.push_back(noeud.get());
-        break;
-      }
+  QPainter& peintre = FCanvasDessin->Peintre();
+  peintre.save();
+  peintre.setRenderHint(QPainter::Antialiasing, true);
+  const QRectF boite = QRectF(rectangle).adjusted(0.5, 0.5, -0.5, -0.5);
+  if (FCanvasDessin->BrushStyle() != bsClear) {
+    QColor couleur = FCanvasDessin->BrushColor();
+    if (alpha != 0) couleur.setAlpha(alpha);
+    peintre.setPen(Qt::NoPen);
+    peintre.setBrush(couleur);
+    peintre.drawEllipse(boite);
   }
-  FWordsSelected = !trouves.empty();
-  return trouves;
+  if (FCanvasDessin->PenStyle() != psClear) {
+    peintre.setPen(QPen(FCanvasDessin->PenColor(), std::max(FCanvasDessin->PenWidth(), 1)));
+    peintre.setBrush(Qt::NoBrush);
+    peintre.drawEllipse(boite);
+  }
+  peintre.restore();
 }
 
-void THtmlDocument::ConstruireNoeuds() {
-  FSelectionnes.clear();
-  FCouleursNoeuds.clear();
-  FReserve = nullptr;
-  CouleurReserveSauvee.reset();
-  FNoeuds.clear();
-  FOrigine = QPoint();
-  FNoeudsAJour = true;
-  QAbstractTextDocumentLayout* mise = FDocumentQt->documentLayout();
-  // Each node with its place in document order: the position of its first
-  // character, then its depth (a table before its row, cell, paragraph...).
-  std::vector<std::tuple<int, int, THtmlContent*>> ordre;
-  auto ajouter = [&](std::unique_ptr<THtmlContent> noeud, int position, int profondeur) {
-    THtmlContent* brut = noeud.get();
-    FNoeuds.push_back(std::move(noeud));
-    ordre.emplace_back(position, profondeur, brut);
-    return brut;
-  };
-  auto rectangle = [](THtmlContent* n, const QRect& r) { n->Rects = {r}; };
-  // Qt's formats give each node its own link and alignment: the parent is
-  // only linked, nothing copied from it.
-  auto rattacher = [](THtmlContent* n, THtmlContent* parent) { n->FParent = parent; };
-
-  struct Cellule {
-    int debut;
-    int fin;
-    THtmlContent* noeud;
-  };
-  std::vector<Cellule> cellules;
-  std::vector<std::pair<int, THtmlContent*>> lignes;
-  std::vector<std::pair<QTextTable*, THtmlContent*>> tables;
-
-  std::vector<QTextFrame*> cadres{FDocumentQt->rootFrame()};
-  while (!cadres.empty()) {
-    QTextFrame* cadre = cadres.back();
-    cadres.pop_back();
-    for (QTextFrame* enfant : cadre->childFrames()) cadres.push_back(enfant);
-    auto* table = qobject_cast<QTextTable*>(cadre);
-    if (!table) continue;
-    THtmlContent* noeudTable = ajouter(std::make_unique<THtmlBlock>(hbTable), table->firstPosition(), 0);
-    noeudTable->Debut = table->firstPosition();
-    noeudTable->Fin = table->lastPosition();
-    rectangle(noeudTable, RectangleEntier(mise->frameBoundingRect(table)));
-    tables.emplace_back(table, noeudTable);
-    for (int r = 0; r < table->rows(); ++r) {
-      THtmlContent* ligne = nullptr;
-      QRect zoneLigne;
-      std::vector<THtmlContent*> cellulesLigne;
-      for (int c = 0; c < table->columns(); ++c) {
-        const QTextTableCell cellule = table->cellAt(r, c);
-        if (!cellule.isValid() || cellule.row() != r || cellule.column() != c) continue;
-        if (!ligne) {
-          ligne = ajouter(std::make_unique<THtmlBlock>(hbTr), cellule.firstPosition(), 1);
-          rattacher(ligne, noeudTable);
-          lignes.emplace_back(cellule.firstPosition(), ligne);
-        }
-        THtmlContent* noeud = ajouter(std::make_unique<THtmlBlock>(hbTd), cellule.firstPosition(), 2);
-        rattacher(noeud, ligne);
-        noeud->Debut = cellule.firstPosition();
-        noeud->Fin = cellule.lastPosition();
-        if (ligne->Fin == 0) ligne->Debut = noeud->Debut;
-        ligne->Fin = noeud->Fin;
-        QRect zone;
-        for (QTextBlock b = cellule.firstCursorPosition().block(); b.isValid(); b = b.next()) {
-          zone = zone.united(RectangleEntier(mise->blockBoundingRect(b)));
-          if (b.contains(cellule.lastPosition()) || b.position() >= cellule.lastPosition()) break;
-        }
-        rectangle(noeud, zone);
-        zoneLigne = zoneLigne.united(zone);
-        cellulesLigne.push_back(noeud);
-        cellules.push_back({cellule.firstPosition(), cellule.lastPosition(), noeud});
-      }
-      if (!ligne) continue;
-      rectangle(ligne, zoneLigne);
-      for (THtmlContent* n : cellulesLigne)
-        if (const QRect z = n->ZoneRect(); z.height() > 0 || z.width() > 0)
-          rectangle(n, QRect(z.left(), zoneLigne.top(), z.width(), zoneLigne.height()));
-    }
+void THtmlDocument::Line(const QPoint& de, const QPoint& a) {
+  if (!FCanvasDessin) return;
+  if (!FGraphics || PrintMode) {
+    FCanvasDessin->MoveTo(de.x(), de.y());
+    FCanvasDessin->LineTo(a.x(), a.y());
+    return;
   }
-  // The innermost cell that holds a position.
-  auto celluleDe = [&](int position) -> THtmlContent* {
-    THtmlContent* trouvee = nullptr;
-    int etendue = 0;
-    for (const Cellule& c : cellules)
-      if (position >= c.debut && position <= c.fin && (!trouvee || c.fin - c.debut < etendue)) {
-        trouvee = c.noeud;
-        etendue = c.fin - c.debut;
-      }
-    return trouvee;
-  };
-  for (auto& [table, noeud] : tables) rattacher(noeud, celluleDe(table->firstPosition() - 1));
-  // Ids and titles of rows and cells, read from the source, in the order of
-  // their start tags.
-  std::sort(lignes.begin(), lignes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (size_t i = 0; i < lignes.size() && i < FLignes.size(); ++i) {
-    lignes[i].second->Id = FLignes[i].Id;
-    lignes[i].second->SetTitle(FLignes[i].Title);
-  }
-  std::sort(cellules.begin(), cellules.end(), [](const Cellule& a, const Cellule& b) { return a.debut < b.debut; });
-  for (size_t i = 0; i < cellules.size() && i < FCellules.size(); ++i) {
-    cellules[i].noeud->Id = FCellules[i].Id;
-    cellules[i].noeud->SetTitle(FCellules[i].Title);
-  }
-
-  for (QTextBlock bloc = FDocumentQt->begin(); bloc.isValid(); bloc = bloc.next()) {
-    const QRectF zoneBloc = mise->blockBoundingRect(bloc);
-    THtmlContent* noeudBloc = ajouter(std::make_unique<THtmlBlock>(hbP), bloc.position(), 3);
-    noeudBloc->Debut = bloc.position();
-    noeudBloc->Fin = bloc.position() + bloc.length() - 1;
-    rattacher(noeudBloc, celluleDe(bloc.position()));
-    rectangle(noeudBloc, RectangleEntier(zoneBloc));
-    QTextLayout* disposition = bloc.layout();
-    THtmlInLine* lien = nullptr;
-    for (auto it = bloc.begin(); !it.atEnd(); ++it) {
-      const QTextFragment fragment = it.fragment();
-      const QTextCharFormat format = fragment.charFormat();
-      const QStringList ancres = format.anchorNames();
-      TypeHtmlInLine type = hiText;
-      if (format.isImageFormat()) type = hiImg;
-      if (ancres.contains(QString::fromUtf16(kAncreSaisie))) type = hiInput;
-      auto noeud = std::make_unique<THtmlInLine>(type);
-      noeud->Debut = fragment.position();
-      noeud->Fin = fragment.position() + fragment.length();
-      noeud->URL = format.anchorHref();
-      noeud->SetTitle(format.toolTip());
-      if (!ancres.isEmpty() && type != hiInput) noeud->Id = ancres.first();
-      const int debut = fragment.position() - bloc.position();
-      const int fin = debut + fragment.length();
-      for (int i = 0; disposition && i < disposition->lineCount(); ++i) {
-        const QTextLine ligne = disposition->lineAt(i);
-        const int a = std::max(debut, ligne.textStart());
-        const int b = std::min(fin, ligne.textStart() + ligne.textLength());
-        if (a >= b) continue;
-        const qreal x1 = ligne.cursorToX(a);
-        const qreal x2 = ligne.cursorToX(b);
-        const QRect zone = RectangleEntier(
-            QRectF(zoneBloc.left() + std::min(x1, x2), zoneBloc.top() + ligne.y(), std::abs(x2 - x1), ligne.height()));
-        noeud->Rects.push_back(zone);
-      }
-      if (noeud->URL.isEmpty()) {
-        lien = nullptr;
-        rattacher(noeud.get(), noeudBloc);
-      } else {
-        if (!lien || lien->URL != noeud->URL) {
-          lien = static_cast<THtmlInLine*>(ajouter(std::make_unique<THtmlInLine>(hiA), fragment.position(), 4));
-          lien->URL = noeud->URL;
-          lien->SetTitle(noeud->Title());
-          rattacher(lien, noeudBloc);
-          lien->Debut = noeud->Debut;
-        }
-        lien->Fin = noeud->Fin;
-        lien->Rects.insert(lien->Rects.end(), noeud->Rects.begin(), noeud->Rects.end());
-        rattacher(noeud.get(), lien);
-      }
-      ajouter(std::move(noeud), fragment.position(), 5);
-    }
-  }
-  std::stable_sort(ordre.begin(), ordre.end(), [](const auto& a, const auto& b) {
-    return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
-  });
-  std::vector<std::unique_ptr<THtmlContent>> tries;
-  tries.reserve(FNoeuds.size());
-  std::map<THtmlContent*, std::unique_ptr<THtmlContent>*> parAdresse;
-  for (auto& n : FNoeuds) parAdresse[n.get()] = &n;
-  for (auto& [position, profondeur, noeud] : ordre) tries.push_back(std::move(*parAdresse[noeud]));
-  FNoeuds = std::move(tries);
+  QPainter& peintre = FCanvasDessin->Peintre();
+  peintre.save();
+  peintre.setRenderHint(QPainter::Antialiasing, true);
+  peintre.setPen(QPen(FCanvasDessin->PenColor(), std::max(FCanvasDessin->PenWidth(), 1)));
+  peintre.drawLine(de, a);
+  peintre.restore();
 }
 
-void THtmlDocument::Deplacer(const QPoint& origine) {
-  const QPoint decalage = origine - FOrigine;
-  if (decalage.isNull()) return;
-  for (auto& noeud : FNoeuds) {
-    for (QRect& r : noeud->Rects) r.translate(decalage);
+void THtmlDocument::Rectangle(const QRect& rectangle) {
+  if (FCanvasDessin) FCanvasDessin->Rectangle(rectangle);
+}
+
+void THtmlDocument::RoundRectangle(const QRect& rectangle, int32_t rayon) {
+  if (!FCanvasDessin) return;
+  if (!FGraphics || PrintMode) {
+    FCanvasDessin->RoundRect(rectangle, 2 * rayon, 2 * rayon);
+    return;
   }
-  FOrigine = origine;
+  QPainter& peintre = FCanvasDessin->Peintre();
+  peintre.save();
+  peintre.setRenderHint(QPainter::Antialiasing, true);
+  peintre.setPen(FCanvasDessin->PenStyle() == psClear
+                     ? QPen(Qt::NoPen)
+                     : QPen(FCanvasDessin->PenColor(), std::max(FCanvasDessin->PenWidth(), 1)));
+  peintre.setBrush(FCanvasDessin->BrushStyle() == bsClear ? QBrush(Qt::NoBrush) : QBrush(FCanvasDessin->BrushColor()));
+  peintre.drawRoundedRect(QRectF(rectangle).adjusted(0.5, 0.5, -0.5, -0.5), rayon, rayon);
+  peintre.restore();
 }
 
 bool THtmlDocument::HitTest(const QPoint& point, const THtmlContent*& noeud) const {
   noeud = nullptr;
-  for (auto it = FNoeuds.rbegin(); it != FNoeuds.rend(); ++it)
-    if (!(*it)->EstBloc() && static_cast<const THtmlInLine&>(**it).InLineType() != hiA && (*it)->Contient(point)) {
-      noeud = it->get();
-      return true;
-    }
-  for (auto it = FNoeuds.rbegin(); it != FNoeuds.rend(); ++it)
-    if ((*it)->EstBloc() && (*it)->Contient(point)) {
-      noeud = it->get();
-      return true;
-    }
+  if (!DocumentReady()) return false;
+  const auto chercher = [&](auto&& critere) {
+    for (auto it = FFlatChildNodes.rbegin(); it != FFlatChildNodes.rend(); ++it)
+      if (critere(**it)) {
+        noeud = *it;
+        return true;
+      }
+    return false;
+  };
+  const auto premier = [&](const THtmlContent& n) { return !n.Rects.empty() && DansRect(n.Rects.front(), point); };
+  if (chercher([&](const THtmlContent& n) { return TestInLineType(&n, {hiInput, hiSelect}) && DansUnRect(n, point); }))
+    return true;
+  if (chercher([&](const THtmlContent& n) { return TestInLineType(&n, {hiTextArea}) && premier(n); })) return true;
+  if (chercher([&](const THtmlContent& n) { return !n.EstBloc() && DansUnRect(n, point); })) return true;
+  if (chercher([&](const THtmlContent& n) { return n.EstBloc() && premier(n); })) return true;
+  if (premier(*this)) {
+    noeud = this;
+    return true;
+  }
   return false;
 }
 
 bool THtmlDocument::HitTestBlock(const QPoint& point, TypeHtmlsBlock types, const THtmlBlock*& bloc) const {
   bloc = nullptr;
-  for (auto it = FNoeuds.rbegin(); it != FNoeuds.rend(); ++it)
-    if (TestBlockType(it->get(), types) && (*it)->Contient(point)) {
-      bloc = static_cast<const THtmlBlock*>(it->get());
+  if (!DocumentReady()) return false;
+  for (auto it = FFlatChildNodes.rbegin(); it != FFlatChildNodes.rend(); ++it)
+    if (TestBlockType(*it, types) && DansUnRect(**it, point)) {
+      bloc = static_cast<const THtmlBlock*>(*it);
+      return true;
+    }
+  return false;
+}
+
+bool THtmlDocument::HitTestInline(const QPoint& point, TypeHtmlsInLine types, const THtmlInLine*& enLigne) const {
+  enLigne = nullptr;
+  if (!DocumentReady()) return false;
+  for (auto it = FFlatChildNodes.rbegin(); it != FFlatChildNodes.rend(); ++it)
+    if (TestInLineType(*it, types) && DansRect((*it)->ZoneRect(), point)) {
+      enLigne = static_cast<const THtmlInLine*>(*it);
       return true;
     }
   return false;
@@ -718,12 +502,12 @@ void THtmlDocument::GetContentsAt(const QPoint& point, std::vector<const THtmlBl
                                   std::vector<const THtmlInLine*>& inlines) const {
   blocs.clear();
   inlines.clear();
-  for (const auto& noeud : FNoeuds) {
-    if (!noeud->Contient(point)) continue;
+  for (const THtmlContent* noeud : FFlatChildNodes) {
+    if (noeud->Rects.empty() ? !DansRect(noeud->ZoneRect(), point) : !DansUnRect(*noeud, point)) continue;
     if (noeud->EstBloc())
-      blocs.push_back(static_cast<const THtmlBlock*>(noeud.get()));
+      blocs.push_back(static_cast<const THtmlBlock*>(noeud));
     else
-      inlines.push_back(static_cast<const THtmlInLine*>(noeud.get()));
+      inlines.push_back(static_cast<const THtmlInLine*>(noeud));
   }
 }
 
@@ -743,11 +527,131 @@ bool THtmlDocument::TestInLineType(const THtmlContent* noeud, TypeHtmlsInLine ty
   return noeud && !noeud->EstBloc() && types.Contains(static_cast<const THtmlInLine*>(noeud)->InLineType());
 }
 
-std::vector<const THtmlContent*> THtmlDocument::FlatChildNodes() const {
-  std::vector<const THtmlContent*> noeuds;
-  noeuds.reserve(FNoeuds.size());
-  for (const auto& n : FNoeuds) noeuds.push_back(n.get());
-  return noeuds;
+QString THtmlDocument::GetNodeText(const THtmlContent* noeud) {
+  QString texte;
+  std::vector<const THtmlContent*> pile;
+  if (noeud) pile.push_back(noeud);
+  while (!pile.empty()) {
+    const THtmlContent* n = pile.back();
+    pile.pop_back();
+    if (TestInLineType(n, {hiText})) texte += static_cast<const THtmlInLine*>(n)->FClearText;
+    for (auto it = n->ChildNodes().rbegin(); it != n->ChildNodes().rend(); ++it) pile.push_back(it->get());
+  }
+  return texte;
+}
+
+void THtmlDocument::RetirerSurlignages() {
+  if (FTextesCoupes.empty()) return;
+  for (auto& [texte, avant] : FTextesCoupes) texte->FClearText = avant;
+  FTextesCoupes.clear();
+  // The highlights and the texts after a match are the nodes made for
+  // internal use, each with its descendants.
+  std::unordered_set<const THtmlContent*> retires;
+  for (THtmlContent* noeud : FFlatChildNodes)
+    if (noeud->FInternalUse || retires.count(noeud->Parent()) != 0) retires.insert(noeud);
+  std::erase_if(FFlatChildNodes, [&](const THtmlContent* n) { return retires.count(n) != 0; });
+  std::vector<THtmlContent*> parents;
+  for (const THtmlContent* noeud : retires)
+    if (noeud->Parent() && retires.count(noeud->Parent()) == 0) parents.push_back(noeud->Parent());
+  for (THtmlContent* parent : parents)
+    std::erase_if(parent->FChildNodes, [&](const auto& e) { return retires.count(e.get()) != 0; });
+  FWordsSelected = false;
+}
+
+std::vector<const THtmlContent*> THtmlDocument::SearchWords(const QStringList& mots,
+                                                            TypeSearchSensitives sensibilites) {
+  std::vector<const THtmlContent*> trouves;
+  Analyser();
+  RetirerSurlignages();
+  if (!DocumentReady()) return trouves;
+  std::unordered_set<const THtmlContent*> coupes;
+  for (const QString& brut : mots) {
+    const QString mot = Normaliser(brut, sensibilites);
+    if (mot.isEmpty()) continue;
+    // The matches of each text in their order, the texts from the last.
+    std::vector<std::vector<const THtmlContent*>> parTexte;
+    const std::vector<THtmlContent*> textes = FFlatChildNodes;
+    for (auto it = textes.rbegin(); it != textes.rend(); ++it) {
+      if (!TestInLineType(*it, {hiText}) || !(*it)->Parent()) continue;
+      auto* noeud = static_cast<THtmlInLine*>(*it);
+      QString texte = noeud->FClearText;
+      QString normalise = Normaliser(texte, sensibilites);
+      // A normalisation that changes the length leaves positions unknown.
+      if (normalise.size() != texte.size()) continue;
+      qsizetype position = normalise.indexOf(mot);
+      if (position >= 0) parTexte.emplace_back();
+      while (position >= 0) {
+        THtmlContent* parent = noeud->FParent;
+        auto& freres = parent->FChildNodes;
+        const auto rang = [&](const THtmlContent* n) {
+          return std::find_if(freres.begin(), freres.end(), [&](const auto& e) { return e.get() == n; });
+        };
+        if (!noeud->FInternalUse && coupes.insert(noeud).second) FTextesCoupes.emplace_back(noeud, noeud->FClearText);
+        auto span = std::make_unique<THtmlInLine>(hiSpan);
+        span->FDocument = this;
+        span->FInternalUse = true;
+        span->SetParent(parent);
+        span->SetColorFrame(clNone);
+        span->SetColorBack(CouleurSelection());
+        span->SetColorFont(CouleurTexteSelection());
+        span->FState = TypeBlockState::closed;
+        span->SetDrawFunc();
+        auto trouve = std::make_unique<THtmlInLine>(hiText);
+        trouve->FDocument = this;
+        trouve->SetParent(span.get());
+        trouve->FClearText = texte.mid(position, mot.size());
+        trouve->FState = TypeBlockState::closed;
+        trouve->SetDrawFunc();
+        parTexte.back().push_back(trouve.get());
+        THtmlInLine* spanBrut = span.get();
+        FFlatChildNodes.push_back(spanBrut);
+        FFlatChildNodes.push_back(trouve.get());
+        spanBrut->FChildNodes.push_back(std::move(trouve));
+        const QString apres = texte.mid(position + mot.size());
+        if (position > 0) {
+          noeud->FClearText = texte.left(position);
+          freres.insert(rang(noeud) + 1, std::move(span));
+          auto suite = std::make_unique<THtmlInLine>(hiText);
+          suite->FDocument = this;
+          suite->FInternalUse = true;
+          suite->SetParent(parent);
+          suite->FClearText = apres;
+          suite->FState = TypeBlockState::closed;
+          suite->SetDrawFunc();
+          THtmlInLine* suiteBrut = suite.get();
+          FFlatChildNodes.push_back(suiteBrut);
+          freres.insert(rang(spanBrut) + 1, std::move(suite));
+          noeud = suiteBrut;
+        } else {
+          // The node takes the text after the match and moves after the span.
+          noeud->FClearText = apres;
+          freres.insert(rang(noeud), std::move(span));
+        }
+        texte = apres;
+        normalise = normalise.mid(position + mot.size());
+        position = normalise.indexOf(mot);
+      }
+    }
+    // The word's matches in tree order (the texts cut by an earlier word
+    // were appended to the flat list).
+    std::vector<const THtmlContent*> duMot;
+    for (const auto& m : parTexte) duMot.insert(duMot.end(), m.begin(), m.end());
+    if (duMot.size() > 1) {
+      std::unordered_map<const THtmlContent*, size_t> rangs;
+      size_t rang = 0;
+      std::vector<const THtmlContent*> pile{this};
+      while (!pile.empty()) {
+        const THtmlContent* n = pile.back();
+        pile.pop_back();
+        rangs[n] = rang++;
+        for (auto e = n->ChildNodes().rbegin(); e != n->ChildNodes().rend(); ++e) pile.push_back(e->get());
+      }
+      std::sort(duMot.begin(), duMot.end(), [&](const auto* a, const auto* b) { return rangs[a] < rangs[b]; });
+    }
+    trouves.insert(trouves.end(), duMot.begin(), duMot.end());
+  }
+  FWordsSelected = !trouves.empty();
+  return trouves;
 }
 
 namespace {
@@ -849,7 +753,10 @@ bool EstDescendant(const THtmlContent* noeud, const THtmlContent* ancetre) {
 
 bool THtmlDocument::PrepareDocument() {
   ViderArbre();
+  FAAnalyser = false;
   if (FSource.isEmpty()) return false;
+  ++g_analyses;
+  if (OnBackgroundReady) ColorBack = clNone;
   QElapsedTimer chrono;
   chrono.start();
   THtmlContent::FDocument = this;
@@ -859,7 +766,6 @@ bool THtmlDocument::PrepareDocument() {
   if (QString sans = SansDeclarations(FSource); sans.size() != FSource.size()) {
     FSource = std::move(sans);
     FTexteSourceAJour = false;
-    FAAnalyser = true;
   }
   try {
     AnalyserSource();
@@ -1069,7 +975,6 @@ bool THtmlDocument::AppendDocument(const QString& html) {
   ajout.FFlatChildNodes.clear();
   FSource += html;
   FTexteSourceAJour = false;
-  FAAnalyser = true;
   FPrepareTime += ajout.FPrepareTime;
   return true;
 }

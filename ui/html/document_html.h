@@ -1,24 +1,21 @@
-// The HTML document of rich captions, hints and grids: a small source laid
-// out and painted on a canvas, with the nodes of the last layout for
-// hit-testing (the cell, row, link, input or titled text under a point).
-// It stands over Qt's text document and reads from the source itself what
-// that one drops: the id and title of table rows and cells, inputs, and
-// colours written as decimal TColor numbers in style attributes. Nothing
-// outside is ever loaded (images, style sheets and links stay names).
-// Apart from those, the document parses the source into its own node tree
-// (PrepareDocument, below).
+// The HTML document of rich captions, hints, list cells and the viewer: a
+// small source parsed forgivingly into the engine's own node tree, laid out
+// and painted on a canvas by the document's walk, with the nodes of the last
+// layout for hit-testing (the cell, row, link, input or titled text under a
+// point) and the searched words highlighted in the tree. Nothing outside is
+// ever loaded (images, style sheets and links stay names).
 //
 //   THtmlDocument document;
 //   document.SetHTMLString(source);
 //   document.SetDefaultFont(police);
-//   const QRect utilise = document.Draw(canvas, QRect(16, 0, 300, 17), doCalcSize | doCompactMode);
+//   const QRect utilise = document.Mesurer(QRect(16, 0, 300, 17), doCalcSize | doCompactMode);
 //   document.Draw(canvas, utilise, doDoNotEraseBkg);
 //   const THtmlContent* noeud = nullptr;
 //   if (document.HitTest(point, noeud) && !noeud->URL.isEmpty()) ...
 //
 // A source is parsed once per change of source, default font or forced
-// size (doForceFontSize); the nodes live until the next layout at another
-// width or the next parse. Main thread only.
+// size (doForceFontSize); its nodes (and what the user entered in inputs)
+// live until the next parse. Main thread only.
 #pragma once
 
 #include "application/skin/couleur.h"
@@ -43,11 +40,8 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <utility>
 #include <vector>
-
-class QTextDocument;
 
 namespace orvane {
 
@@ -69,6 +63,12 @@ inline constexpr TypeDrawOptions doMultiPages = 64;     // page mode: the walk c
 using TypeDrawErrors = uint32_t;
 inline constexpr TypeDrawErrors deNotFinished = 1;  // the document did not fit, or a page was cut
 
+// How SearchWords compares (a set); without either, upper-cased and
+// without diacritics.
+using TypeSearchSensitives = uint32_t;
+inline constexpr TypeSearchSensitives ssCaseSensitive = 1;
+inline constexpr TypeSearchSensitives ssDiacriticsSensitive = 2;
+
 // The height below the top of the rectangle at which a measuring walk stops:
 // a longer document is cut there (printing relies on this bound).
 inline constexpr int32_t kHauteurMesureMaximale = 65535;
@@ -80,8 +80,8 @@ inline constexpr int32_t kHauteurMesureMaximale = 65535;
 // by the kind of the node that receives a text (kept in a pre), entities
 // decode (a bare or unknown one stays as written), and table content out of
 // place moves before its table. Nothing in a source makes it raise, loop or
-// drop the text after a stray tag. NoeudsAnalyses lists every node in the
-// order of its opening tag.
+// drop the text after a stray tag. FlatChildNodes lists every node in the
+// order of its opening tag (the search's highlights appended).
 //
 //   document.SetHTMLString(u"<p>Un <b>deux</b></p>"_qs);
 //   if (document.PrepareDocument()) ...        // p > txt, b > txt
@@ -118,7 +118,7 @@ class THtmlDocument : public THtmlBlock {
   // file cannot be written.
   bool SaveToFile(const QString& nomFichier) const;
   // Every parsed node but the document, in the order of its opening tag.
-  const std::vector<THtmlContent*>& NoeudsAnalyses() const { return FFlatChildNodes; }
+  const std::vector<THtmlContent*>& FlatChildNodes() const { return FFlatChildNodes; }
   bool DocumentReady() const { return !FFlatChildNodes.empty(); }
   // After a painting Draw.
   bool DocumentLoaded() const { return FDocumentLoaded; }
@@ -130,8 +130,26 @@ class THtmlDocument : public THtmlBlock {
   // Colours follow the skin; setting it resets the document.
   bool CouleursAuto() const { return FCouleursAuto; }
   void SetCouleursAuto(bool automatiques);
+  // The palette the nodes paint with: skin colours with CouleursAuto, else
+  // fixed ones (white, grey, black...).
+  TColor CouleurFondPalette() const;
+  // Disabled frames and text areas.
+  TColor CouleurCadre() const;
+  TColor CouleurContourPuce() const;
+  TColor CouleurFondPuce() const;
   // The colour of disabled text and of "#" links.
   TColor CouleurTexteDesactive() const;
+  // The text of inputs and lists.
+  TColor CouleurPremierPlanPalette() const;
+  // A node's colour as painted: unchanged without CouleursAuto; else pure
+  // red, green and blue become the skin's (pale while the document is
+  // selected), any other the selection text colour while it is selected,
+  // black and unset the enabled text colour, the link blue the skin's link
+  // colour, the grey text colour the neutral background.
+  TColor CouleurAffichee(TColor couleur) const;
+  // The canvas brush in that colour, remembered as the backed-up brush
+  // colour (the background the next nodes stand on).
+  void SetBrushColor(TColor couleur);
   // The spacing between lines in pixels (before zoom).
   int32_t LineSpacingPx() const;
   // The options of the walk under way; a walk without doCalcSize paints.
@@ -151,13 +169,12 @@ class THtmlDocument : public THtmlBlock {
   // colour.
   bool VCLEnabled = true;
 
-  // Lays the document out in the rectangle (parsing first when needed) and,
-  // unless doCalcSize, paints it there; answers the rectangle its content
-  // really uses (from the rectangle's top-left corner). A canvas without
+  // The walk below for callers that ignore what did not fit; a width of 0
+  // or less lays the document out without wrapping. A canvas without
   // device context receives the text of each block instead, in document
   // order (reading order: row by row, cell by cell), at its place.
   QRect Draw(TCanvas canvas, const QRect& rectangle, uint32_t options);
-  // Draw with doCalcSize, without a canvas.
+  // Draw with doCalcSize on a picture at the screen's resolution.
   QRect Mesurer(const QRect& rectangle, uint32_t options);
   // Lays the parsed tree out in the rectangle (less DocMargin) by the
   // document's own walk and, unless doCalcSize, paints each node as soon as
@@ -173,9 +190,31 @@ class THtmlDocument : public THtmlBlock {
   //   do document.Draw(canvas, page, doMultiPages, erreurs);   // one page per walk
   //   while (erreurs & deNotFinished);
   //
-  // Raises EMultiPageException for painting pages without PagesHeights,
-  // EContentException for a printed document past kHauteurMesureMaximale.
+  // Unless doDoNotEraseBkg, a painting walk fills the rectangle with
+  // ColorBack (the palette's background for clNone) first; then
+  // OnBackgroundReady is called. The canvas's font, pen and brush are given
+  // back. Raises EMultiPageException for painting pages without
+  // PagesHeights, EContentException for a printed document past
+  // kHauteurMesureMaximale.
   QRect Draw(TCanvas canvas, const QRect& rectangle, TypeDrawOptions options, TypeDrawErrors& erreurs);
+  // Called by a painting walk once the background is painted; while it is
+  // set, each parse makes ColorBack clNone.
+  std::function<void(THtmlDocument* document, TCanvas canvas, const QRect& rectangle)> OnBackgroundReady;
+  // Paints the node again alone on the canvas, where and as the last
+  // painting walk did (its rectangles erased with its backed-up background
+  // first); nothing for a node that walk did not paint inside its
+  // rectangle. The canvas is given: a painter ends with its paint event.
+  void ReDrawNode(TCanvas canvas, THtmlContent* noeud);
+  // Outlines the laid-out boxes after a painting walk: tables by their
+  // layout (red collapsed, blue expanded, green fixed), cells in navy,
+  // other blocks in aqua, measured boxes dotted in lime; inlines in lime.
+  void ShowDebugBorders(TCanvas canvas, bool blocs, bool inlines) const;
+  // The shapes the nodes paint on the walk's canvas, anti-aliased unless
+  // printing.
+  void Ellipse(const QRect& rectangle, uint8_t alpha);
+  void Line(const QPoint& de, const QPoint& a);
+  void Rectangle(const QRect& rectangle);
+  void RoundRectangle(const QRect& rectangle, int32_t rayon);
 
   // Page mode. The heights of the pages that painting walks cut, one page
   // per walk (emptied by every measuring walk and every walk out of page
@@ -186,12 +225,18 @@ class THtmlDocument : public THtmlBlock {
   int32_t PageIndex() const { return FPageIndex; }
   std::vector<int32_t> SuggestedCuts() const { return FSuggestedCuts; }
 
-  // The innermost node under the point (an inline before its block); false
-  // when none.
+  // The node under the point, searched from the last node of
+  // FlatChildNodes (later and nested nodes win): an input or choice list,
+  // else a text area, else any inline, else a block, else the document;
+  // false on an unprepared document or outside. Left and top edges are in
+  // a rectangle, right and bottom ones out.
   bool HitTest(const QPoint& point, const THtmlContent*& noeud) const;
-  // The innermost block of one of the kinds under the point.
+  // The last block of one of the kinds one of whose rectangles holds the point.
   bool HitTestBlock(const QPoint& point, TypeHtmlsBlock types, const THtmlBlock*& bloc) const;
-  // Every block and inline under the point, outermost first.
+  // The last inline of one of the kinds whose zone holds the point.
+  bool HitTestInline(const QPoint& point, TypeHtmlsInLine types, const THtmlInLine*& enLigne) const;
+  // Every block and inline under the point, in document order (a node
+  // without rectangles by its zone).
   void GetContentsAt(const QPoint& point, std::vector<const THtmlBlock*>& blocs,
                      std::vector<const THtmlInLine*>& inlines) const;
   // The link that encloses the node (the node itself when it is one); null
@@ -199,10 +244,17 @@ class THtmlDocument : public THtmlBlock {
   static const THtmlInLine* GetAHrefParent(const THtmlContent* noeud);
   static bool TestBlockType(const THtmlContent* noeud, TypeHtmlsBlock types);
   static bool TestInLineType(const THtmlContent* noeud, TypeHtmlsInLine types);
-  // Every node of the last layout in document order.
-  std::vector<const THtmlContent*> FlatChildNodes() const;
-  // The first laid-out box (the first block's rectangle), empty before a layout.
+  // The first laid-out block's box (the document's own when none), empty
+  // before a layout.
   QRect PremiereBoite() const;
+
+  // Highlights every occurrence of each word in the texts (a span in the
+  // selection colours around it) after removing the previous highlights,
+  // the values and states of inputs kept; answers the highlighted texts,
+  // first match first. No word removes the highlights.
+  std::vector<const THtmlContent*> SearchWords(const QStringList& mots, TypeSearchSensitives sensibilites = 0);
+  // The texts of the node's text nodes and its descendants', in tree order.
+  static QString GetNodeText(const THtmlContent* noeud);
 
   // The zoom factor and the resolution ratio by which the nodes scale their
   // 96-DPI lengths (1 and 1 at creation).
@@ -233,39 +285,24 @@ class THtmlDocument : public THtmlBlock {
   // Called from the destructor (those who keep the document forget it there).
   std::function<void(THtmlDocument* document)> OnDestroy;
 
-  // Nodes of the last layout: whether each is selected, a background of
-  // its own (clNone: none), and the node a cell marked as its selected
-  // part. All forgotten at the next layout or parse.
-  bool NoeudSelectionne(const THtmlContent* noeud) const { return FSelectionnes.count(noeud) != 0; }
-  // Every node (null: none) selected, or the node and its descendants only.
+  // The selection of the nodes (their Selected), forgotten at the next
+  // parse: the document and every node, or none; or the node and its
+  // descendants only (the document itself not selected). Selectionne tells
+  // whether the last call selected something.
   void SelectionnerTout(bool selectionne);
   void SelectionnerNoeud(const THtmlContent* noeud);
   bool Selectionne() const { return FSelectionne; }
-  TColor CouleurNoeud(const THtmlContent* noeud) const;
+  // A node's own background (clNone: none); the node is one of the tree's.
+  static TColor CouleurNoeud(const THtmlContent* noeud);
   void SetCouleurNoeud(const THtmlContent* noeud, TColor couleur);
+  // The node a cell marked as its selected part; forgotten at the next parse.
   const THtmlContent* NoeudReserve() const { return FReserve; }
   void SetNoeudReserve(const THtmlContent* noeud) { FReserve = noeud; }
   // The marked node's own background while a selected cell shows it in the selection colour.
   std::optional<TColor> CouleurReserveSauvee;
-  // Marks, on CouleurRecherche, every occurrence of the words (compared
-  // upper-cased without diacritics; the words given so) and answers the
-  // nodes that hold one; an empty list removes the marks.
-  std::vector<const THtmlContent*> SearchWords(const QStringList& mots);
-  bool AvecMotsRecherches() const { return !FMarques.empty(); }
-  TColor CouleurRecherche = 0xE6D8AD;
 
   // How many sources were parsed by every document so far.
   static int64_t NombreAnalyses();
-
-  // The source as Qt's document reads it: inputs made visible as marked
-  // characters, decimal colours of style attributes made hexadecimal. The
-  // ids and titles of rows and cells, in document order, go to the lists.
-  struct TypeAttributsBloc {
-    QString Id;
-    QString Title;
-  };
-  static QString PreparerSource(const QString& source, std::vector<TypeAttributsBloc>* lignes,
-                                std::vector<TypeAttributsBloc>* cellules);
 
  private:
   friend class THtmlContent;
@@ -274,6 +311,10 @@ class THtmlDocument : public THtmlBlock {
   friend class TTableManager;
 
   void AnalyserSource();
+  // Parses again when the source or a setting that the nodes read changed.
+  void Analyser();
+  // Takes the search's highlights out of the tree, the texts they cut whole again.
+  void RetirerSurlignages();
   THtmlContent* OuvrirBalise(const QString& nom);
   void FermerBalise(const QString& nom);
   // Blanks alone are kept only when suiviEnLigne says an inline follows.
@@ -282,27 +323,14 @@ class THtmlDocument : public THtmlBlock {
   // Takes the node's descendants out of the parsed nodes.
   void OublierDescendants(const THtmlContent& noeud);
   void ViderArbre();
-  void Analyser();
-  void ForcerTaillePolice();
-  void ConstruireNoeuds();
-  void Deplacer(const QPoint& origine);
-  void CapturerTextes(TCanvas canvas, const QRect& rectangle) const;
-  void OublierNoeuds();
+  void CapturerTextes(TCanvas canvas) const;
 
   QString FSource;
   QFont FPolice;
   int32_t FMarge = 0;
   TypeEspacementLignes FEspacement = lsNormal;
-  std::unique_ptr<QTextDocument> FDocumentQt;
   bool FAAnalyser = true;
   bool FTailleForcee = false;
-  bool FNoeudsAJour = false;
-  std::vector<TypeAttributsBloc> FLignes;
-  std::vector<TypeAttributsBloc> FCellules;
-  std::vector<std::unique_ptr<THtmlContent>> FNoeuds;
-  QPoint FOrigine;
-  std::set<const THtmlContent*> FSelectionnes;
-  std::map<const THtmlContent*, TColor> FCouleursNoeuds;
   const THtmlContent* FReserve = nullptr;
   bool FSelectionne = false;
   double FZoomFactor = 1;
@@ -325,8 +353,8 @@ class THtmlDocument : public THtmlBlock {
   bool FCouleursAuto = true;
   uint32_t FDrawOptions = 0;
   bool FFirstOfTheLine = false;
-  // Occurrences of searched words: (start, length) in the document.
-  std::vector<std::pair<int32_t, int32_t>> FMarques;
+  // The texts the search cut, with their text before it.
+  std::vector<std::pair<THtmlInLine*, QString>> FTextesCoupes;
 
   // The layout walk (mise_en_page_html.cpp). Every procedure takes the
   // node, the rectangle it may use, the pen (moved) and the greatest X

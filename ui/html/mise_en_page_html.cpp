@@ -205,11 +205,13 @@ QRect THtmlDocument::Draw(TCanvas canvas, const QRect& rectangle, TypeDrawOption
   if (!DocumentReady()) PrepareDocument();
   QRect resultat(rectangle.topLeft(), QSize(rectangle.width(), 0));
   if (!ModeMesure()) {
+    const TColor fond = ColorBack == clNone ? CouleurFondPalette() : ColorBack;
     if (!(options & doDoNotEraseBkg)) {
-      canvas.SetBrushColor(CouleurQt(ColorBack));
+      canvas.SetBrushColor(CouleurQt(fond));
       canvas.FillRect(rectangle);
     }
-    FBckUpBrushColor = ColorBack;
+    FBckUpBrushColor = fond;
+    if (OnBackgroundReady) OnBackgroundReady(this, canvas, rectangle);
     canvas.SetBrushStyle(bsClear);
   }
   if (!DocumentReady()) return resultat;
@@ -1621,7 +1623,9 @@ bool THtmlDocument::LayoutText(THtmlContent* noeud, const TRect& rectangle, QPoi
   texte->FTextArray.clear();
   if (ModeMesure()) texte->CalcRects.clear();
   if (texte->FParent) ApplyFont(texte->FParent);
-  if (texte->FCumulDeltaFtSize || texte->FParent == nullptr) ApplyFont(texte);
+  // A text selected or marked alone shows its own colours.
+  if (texte->FCumulDeltaFtSize || texte->FParent == nullptr || texte->FSelected || texte->ColorBack() != clNone)
+    ApplyFont(texte);
   if (texte->FShadowText == TypeOnOffNot::SetOn) FCanvas->SetBrushStyle(bsClear);
   FCurrContent = texte;
   if (texte->FTextAngle != 0) return PlacerTexteTourne(texte, rectangle, plume, maxX);

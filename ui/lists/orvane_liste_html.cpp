@@ -68,7 +68,7 @@ QRect TOrvaneListe::PeindreCelluleHTML(const QRect& rectangle, THtmlDocument& do
   document.ColorFont = CouleurTexteCellule(sansSelection, clBlack);
   bool selectionne = (etat & gdSelected) != 0;
   if (d->FMotsRecherches.isEmpty()) {
-    if (document.AvecMotsRecherches()) document.SearchWords({});
+    if (document.WordsSelected()) document.SearchWords({});
     const bool dejaMarque =
         mode == TModeCelluleHtml::Cache && document.Selectionne() == selectionne && document.NoeudReserve() == contenu;
     if (!dejaMarque) {

@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QToolTip>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace orvane {
@@ -209,7 +211,7 @@ TEST_F(CaseAvecLien, SchemaRefuse) {
 
 TEST_F(CaseAvecLien, NoeudsTitresEtBoutonDroit) {
   boite_->SetHTMLCaption(true);
-  boite_->SetCaption(u"Un <span title=\"Explication\">mot</span> titré"_qs);
+  boite_->SetCaption(u"<p>Un <span title=\"Explication\">mot</span> titré</p>"_qs);
   boite_->grab();
   const THtmlContent* mot = nullptr;
   for (const THtmlContent* n : boite_->Document().FlatChildNodes())
@@ -230,7 +232,8 @@ TEST_F(CaseAvecLien, NoeudsTitresEtBoutonDroit) {
                                const auto& inlines) {
     vus.push_back(u"up"_qs);
     boutonsRelache = boutons;
-    return !inlines.empty() && inlines.back()->Title() == u"Explication";
+    // The span holds the title, its text lies inside it.
+    return std::any_of(inlines.begin(), inlines.end(), [](const auto* n) { return n->Title() == u"Explication"; });
   };
   Souris(boite_, QEvent::MouseButtonPress, centre, Qt::RightButton, Qt::RightButton);
   Souris(boite_, QEvent::MouseButtonRelease, centre, Qt::RightButton, Qt::NoButton);

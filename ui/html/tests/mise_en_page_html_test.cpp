@@ -49,7 +49,7 @@ class MiseEnPageHtml : public ::testing::Test {
   // The pieces laid out (viewer mode), in document order, with their boxes.
   std::vector<std::pair<QString, QRect>> Morceaux() const {
     std::vector<std::pair<QString, QRect>> morceaux;
-    for (const THtmlContent* n : document_.NoeudsAnalyses()) {
+    for (const THtmlContent* n : document_.FlatChildNodes()) {
       if (!THtmlDocument::TestInLineType(n, {hiText})) continue;
       const auto* texte = static_cast<const THtmlInLine*>(n);
       for (qsizetype i = 0; i < texte->TextArray().size() && i < static_cast<qsizetype>(n->Rects.size()); ++i)
@@ -68,7 +68,7 @@ class MiseEnPageHtml : public ::testing::Test {
   }
 
   const THtmlContent* Premier(TypeHtmlBlock type) const {
-    for (const THtmlContent* n : document_.NoeudsAnalyses())
+    for (const THtmlContent* n : document_.FlatChildNodes())
       if (THtmlDocument::TestBlockType(n, {type})) return n;
     return nullptr;
   }
@@ -76,7 +76,7 @@ class MiseEnPageHtml : public ::testing::Test {
   // Every inline of that kind, in document order.
   std::vector<const THtmlContent*> EnLigne(TypeHtmlInLine type) const {
     std::vector<const THtmlContent*> noeuds;
-    for (const THtmlContent* n : document_.NoeudsAnalyses())
+    for (const THtmlContent* n : document_.FlatChildNodes())
       if (THtmlDocument::TestInLineType(n, {type})) noeuds.push_back(n);
     return noeuds;
   }
@@ -237,7 +237,7 @@ TEST_F(MiseEnPageHtml, PlaceDesNumerosRomains) {
   const int32_t ecart = RendreImpair(h / 3, true);
   const int32_t place = static_cast<int32_t>(1.5 * 2 * Largeur(u"XII"_qs));
   std::vector<int32_t> gauches;
-  for (const THtmlContent* n : document_.NoeudsAnalyses())
+  for (const THtmlContent* n : document_.FlatChildNodes())
     if (THtmlDocument::TestBlockType(n, {hbLi})) gauches.push_back(n->Rects.at(0).left());
   ASSERT_EQ(gauches.size(), 12u);
   for (const int32_t g : gauches) EXPECT_EQ(g, h + place + 2 * ecart);
@@ -253,7 +253,7 @@ TEST_F(MiseEnPageHtml, PucesSelonLaProfondeur) {
   Dessiner(QRect(0, 0, 600, 800), doCompactMode);
   const int32_t ecart = RendreImpair(Hauteur() / 3, true);
   std::vector<const THtmlContent*> items;
-  for (const THtmlContent* n : document_.NoeudsAnalyses())
+  for (const THtmlContent* n : document_.FlatChildNodes())
     if (THtmlDocument::TestBlockType(n, {hbLi})) items.push_back(n);
   ASSERT_EQ(items.size(), 6u);
   auto sombre = [&](int x, int y) { return qGray(image_.pixel(x, y)) < 128; };
@@ -286,13 +286,13 @@ TEST_F(MiseEnPageHtml, MesureEgaleDessin) {
   const QRect zone(4, 6, 230, 2000);
   const QRect mesure = Dessiner(zone, doCalcSize);
   std::vector<std::vector<QRect>> mesures;
-  for (const THtmlContent* n : document_.NoeudsAnalyses()) mesures.push_back(n->Rects);
+  for (const THtmlContent* n : document_.FlatChildNodes()) mesures.push_back(n->Rects);
   const QRect peint = Dessiner(zone, 0);
   EXPECT_EQ(erreurs_, 0u);
   EXPECT_EQ(mesure, peint);
   // The words of aligned blocks move right only when painted; their lines stay.
   size_t i = 0;
-  for (const THtmlContent* n : document_.NoeudsAnalyses()) {
+  for (const THtmlContent* n : document_.FlatChildNodes()) {
     SCOPED_TRACE(n->TypeToString().toStdString() + " " + std::to_string(i));
     const THtmlBlock* bloc = n->ParentBlock();
     if (!n->EstBloc() && bloc && bloc->IsAligned()) {
@@ -359,7 +359,7 @@ TEST_F(MiseEnPageHtml, RegleEtLegendeEntreLesLignes) {
     ASSERT_EQ(morceaux.size(), 2u);
     EXPECT_GE(morceaux[1].second.top(), morceaux[0].second.bottom());
     EXPECT_TRUE(Premier(c.bloc)->Rects.at(0).contains(morceaux[1].second.center()));
-    for (const THtmlContent* n : document_.NoeudsAnalyses()) {
+    for (const THtmlContent* n : document_.FlatChildNodes()) {
       if (!THtmlDocument::TestInLineType(n, {hiHr})) continue;
       const QRect regle = n->Rects.at(0);
       EXPECT_EQ(regle.width(), 300);
@@ -373,7 +373,7 @@ TEST_F(MiseEnPageHtml, RegleEtLegendeEntreLesLignes) {
 std::vector<std::vector<QRect>> Grille(const THtmlDocument& document) {
   std::vector<std::vector<QRect>> lignes;
   const THtmlContent* ligne = nullptr;
-  for (const THtmlContent* n : document.NoeudsAnalyses()) {
+  for (const THtmlContent* n : document.FlatChildNodes()) {
     if (!THtmlDocument::TestBlockType(n, {hbTd, hbTh})) continue;
     if (n->Parent() != ligne) lignes.emplace_back();
     ligne = n->Parent();
@@ -558,11 +558,11 @@ TEST_F(MiseEnPageHtml, TablesImbriquees) {
   Charger(html);
   const QRect mesure = Dessiner(QRect(0, 0, 600, 800), doCalcSize);
   std::vector<QRect> mesurees;
-  for (const THtmlContent* n : document_.NoeudsAnalyses())
+  for (const THtmlContent* n : document_.FlatChildNodes())
     if (THtmlDocument::TestBlockType(n, {hbTd})) mesurees.push_back(n->Rects.at(0));
   EXPECT_EQ(Dessiner(QRect(0, 0, 600, 800), 0), mesure);
   std::vector<QRect> cellules;
-  for (const THtmlContent* n : document_.NoeudsAnalyses())
+  for (const THtmlContent* n : document_.FlatChildNodes())
     if (THtmlDocument::TestBlockType(n, {hbTd})) cellules.push_back(n->Rects.at(0));
   EXPECT_EQ(cellules, mesurees);
   ASSERT_EQ(cellules.size(), 10u);
@@ -711,7 +711,7 @@ TEST_F(MiseEnPageHtml, Images) {
     Dessiner(QRect(0, 0, 300, 400), 0);
     EXPECT_EQ(erreurs_ == 0, c.finie);
     const THtmlContent* img = nullptr;
-    for (const THtmlContent* n : document_.NoeudsAnalyses())
+    for (const THtmlContent* n : document_.FlatChildNodes())
       if (THtmlDocument::TestInLineType(n, {hiImg})) img = n;
     ASSERT_NE(img, nullptr);
     if (c.taille.isEmpty()) {
@@ -774,7 +774,7 @@ TEST_F(MiseEnPageHtml, ImagesDuCacheSelonLaResolution) {
     document_.SetZoomFactor(c.zoom);
     Dessiner(QRect(0, 0, 300, 300), 0);
     const THtmlContent* img = nullptr;
-    for (const THtmlContent* n : document_.NoeudsAnalyses())
+    for (const THtmlContent* n : document_.FlatChildNodes())
       if (THtmlDocument::TestInLineType(n, {hiImg})) img = n;
     ASSERT_NE(img, nullptr);
     if (&c.html == &cachee) {
@@ -921,7 +921,7 @@ TEST_F(MiseEnPageHtml, DebordementSansPages) {
   Dessiner(QRect(0, 0, 300, Hauteur() * 2), doViewerMode);
   EXPECT_EQ(erreurs_, deNotFinished);
   EXPECT_LT(Morceaux().size(), 3u);
-  const auto& noeuds = document_.NoeudsAnalyses();
+  const auto& noeuds = document_.FlatChildNodes();
   EXPECT_TRUE(std::any_of(noeuds.begin(), noeuds.end(), [](const THtmlContent* n) { return !n->FullyVisible(); }));
 }
 

@@ -29,7 +29,7 @@ Type& Champ(THtmlBlock& bloc, Type Classe::*champ) {
 
 // The first parsed block of that kind.
 THtmlBlock* Premier(const THtmlDocument& document, TypeHtmlBlock type) {
-  for (THtmlContent* n : document.NoeudsAnalyses())
+  for (THtmlContent* n : document.FlatChildNodes())
     if (THtmlDocument::TestBlockType(n, {type})) return static_cast<THtmlBlock*>(n);
   return nullptr;
 }
@@ -77,7 +77,7 @@ TEST(NoeudBlocHtml, DefautsEtProcedureParGenre) {
   }
   THtmlBlock* cadre = Premier(document, hbFieldSet);
   EXPECT_EQ(Champ(*cadre, &Champs::FPaddingPixels), (TBorderPixels{7, 0, 7, 7}));
-  EXPECT_EQ(document.NoeudsAnalyses().size(), std::size(cas));
+  EXPECT_EQ(document.FlatChildNodes().size(), std::size(cas));
   EXPECT_EQ(document.TypeToString(), u"html"_qs);
 
   TypeHtmlBlock bloc = hbP;
@@ -90,7 +90,7 @@ TEST(NoeudBlocHtml, DefautsEtProcedureParGenre) {
 
   document.AddInlineChild(hiText);
   try {
-    document.NoeudsAnalyses().back()->AddInlineChild(hiSpan);
+    document.FlatChildNodes().back()->AddInlineChild(hiSpan);
     FAIL() << "a text takes no child";
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), u"Ajout noeud interdit !"_qs);
@@ -159,6 +159,7 @@ TEST(NoeudBlocHtml, AttributsEtStyles) {
     const QString source = QString::fromUtf16(c.source);
     SCOPED_TRACE(source.toStdString());
     THtmlDocument document;
+    document.SetCouleursAuto(false);  // the nodes' own colours
     document.ColorFont = clBlack;
     document.SetHTMLString(source);
     ASSERT_TRUE(document.PrepareDocument());
@@ -177,7 +178,7 @@ TEST(NoeudBlocHtml, FondsDesCellules) {
       "<table><tr><th>neutre</th><td>rien</td></tr></table>"_qs);
   ASSERT_TRUE(document.PrepareDocument());
   std::vector<THtmlBlock*> cellules;
-  for (THtmlContent* n : document.NoeudsAnalyses()) {
+  for (THtmlContent* n : document.FlatChildNodes()) {
     if (!THtmlDocument::TestBlockType(n, {hbTd, hbTh})) continue;
     n->ResolveInheritedStyle();
     cellules.push_back(static_cast<THtmlBlock*>(n));
@@ -199,7 +200,7 @@ TEST(NoeudBlocHtml, TableDesLignes) {
   document.SetHTMLString(u"<p style=\"text-align: justify\">a</p><p style=\"text-align: center\">b</p>"_qs);
   ASSERT_TRUE(document.PrepareDocument());
   THtmlBlock* justifie = Premier(document, hbP);
-  auto* centre = static_cast<THtmlBlock*>(document.NoeudsAnalyses()[2]);
+  auto* centre = static_cast<THtmlBlock*>(document.FlatChildNodes()[2]);
   document.SetDrawOptions(doCalcSize);
   const TRect zone{0, 0, 100, 500};
   THtmlInLine br(hiBr);
@@ -267,7 +268,7 @@ TEST(NoeudBlocHtml, BoiteDuContenu) {
       "<div style=\"padding: 1px 2px 3px 5px; border: 2px solid; height: 50px; overflow: hidden\"></div>"
       "<table border=\"4\"><tr><td style=\"border: 6px solid\"></td></tr></table><div style=\"border: 6px solid\">"_qs);
   ASSERT_TRUE(document.PrepareDocument());
-  const auto& noeuds = document.NoeudsAnalyses();
+  const auto& noeuds = document.FlatChildNodes();
   const TRect rectangle{0, 0, 300, 400};
   EXPECT_EQ(noeuds[0]->GetContentRect(rectangle, QPoint(0, 10)), (TRect{15, 17, 113, 400}));
   noeuds[1]->ResolveInheritedStyle();

@@ -16,7 +16,7 @@ namespace {
 
 // The first parsed inline of that kind.
 THtmlInLine* Premier(const THtmlDocument& document, TypeHtmlInLine type) {
-  for (THtmlContent* n : document.NoeudsAnalyses())
+  for (THtmlContent* n : document.FlatChildNodes())
     if (THtmlDocument::TestInLineType(n, {type})) return static_cast<THtmlInLine*>(n);
   return nullptr;
 }
@@ -143,6 +143,7 @@ TEST(NoeudEnLigneHtml, AttributsLus) {
     const QString source = QString::fromUtf16(c.source);
     SCOPED_TRACE(source.toStdString());
     THtmlDocument document;
+    document.SetCouleursAuto(false);  // the nodes' own colours
     document.ColorFont = clBlack;
     document.SetHTMLString(source);
     ASSERT_TRUE(document.PrepareDocument());
@@ -168,8 +169,8 @@ TEST(NoeudEnLigneHtml, ValeursEtEtatsDesSaisies) {
   texte->SetClearText(u"a\tb\r\nc  d"_qs);
   EXPECT_EQ(texte->Value(), u"abc"_qs) << "tabs and line ends go, then the cut";
 
-  ASSERT_TRUE(THtmlDocument::TestInLineType(document.NoeudsAnalyses()[1], {hiInput}));
-  auto* radio = static_cast<THtmlInLine*>(document.NoeudsAnalyses()[1]);
+  ASSERT_TRUE(THtmlDocument::TestInLineType(document.FlatChildNodes()[1], {hiInput}));
+  auto* radio = static_cast<THtmlInLine*>(document.FlatChildNodes()[1]);
   radio->SetChecked(false);
   EXPECT_FALSE(radio->Updated()) << "unchanged";
   radio->SetChecked(true);
@@ -199,14 +200,14 @@ TEST(NoeudEnLigneHtml, TextesParGenre) {
 
   THtmlInLine* zone = Premier(document, hiTextArea);
   EXPECT_EQ(zone->ClearText(), u"x\r\ny"_qs);
-  const size_t avant = document.NoeudsAnalyses().size();
+  const size_t avant = document.FlatChildNodes().size();
   zone->SetClearText(u"l1\r\n\tl2"_qs);
   EXPECT_EQ(zone->ClearText(), u"l1\r\nl2"_qs);
   EXPECT_EQ(zone->State(), TypeBlockState::closed);
-  EXPECT_EQ(document.NoeudsAnalyses().size(), avant) << "the old text left the document's list";
+  EXPECT_EQ(document.FlatChildNodes().size(), avant) << "the old text left the document's list";
   zone->SetClearText(QString());
   EXPECT_TRUE(zone->ChildNodes().empty());
-  EXPECT_EQ(document.NoeudsAnalyses().size(), avant - 1);
+  EXPECT_EQ(document.FlatChildNodes().size(), avant - 1);
 
   THtmlInLine* texte = Premier(document, hiText);
   texte->SetClearText(u" a\t\r\n  b "_qs);
@@ -266,12 +267,13 @@ TEST(NoeudEnLigneHtml, BorduresUneParLigne) {
 
 TEST(NoeudEnLigneHtml, FondEtCouleurHerites) {
   THtmlDocument document;
+  document.SetCouleursAuto(false);  // the nodes' own colours
   document.ColorFont = clBlack;
   document.SetHTMLString(
       u"<div style=\"background-color: red\"><span style=\"background-color: #00ff00; color: blue\"><b>x</b>"
       "<input><textarea>t</textarea></span><i>y</i><orvafont orvacode=\"A\"/></div>"_qs);
   ASSERT_TRUE(document.PrepareDocument());
-  for (THtmlContent* n : document.NoeudsAnalyses()) n->ResolveInheritedStyle();
+  for (THtmlContent* n : document.FlatChildNodes()) n->ResolveInheritedStyle();
   const TColor vert = 0x00FF00;
   EXPECT_EQ(Premier(document, hiB)->ColorBack(), vert) << "the nearest inline's";
   EXPECT_EQ(Premier(document, hiI)->ColorBack(), clNone) << "not beyond the block";
@@ -291,7 +293,7 @@ TEST(NoeudEnLigneHtml, TaillesEtContenu) {
       "<span style=\"padding: 2px 3px 4px 5px; width: 50px; height: 20px\">s</span>"_qs);
   ASSERT_TRUE(document.PrepareDocument());
   const QSize m = QFontMetrics(police).size(0, u"M"_qs);
-  const auto& noeuds = document.NoeudsAnalyses();
+  const auto& noeuds = document.FlatChildNodes();
   const TRect rectangle{0, 0, 300, 400};
   EXPECT_EQ(noeuds[0]->GetSize(rectangle, true), QSize(4 * m.width(), 4 * m.height()));
   EXPECT_EQ(noeuds[0]->GetSize(TRect{0, 0, 10, 400}, true).width(), 10) << "at most the rectangle";
@@ -300,7 +302,7 @@ TEST(NoeudEnLigneHtml, TaillesEtContenu) {
   EXPECT_EQ(noeuds[2]->GetContentRect(rectangle, QPoint(10, 7)), (TRect{15, 9, 62, 25}));
   document.SetHTMLString(u"<textarea></textarea>"_qs);
   ASSERT_TRUE(document.PrepareDocument());
-  EXPECT_EQ(document.NoeudsAnalyses()[0]->GetSize(rectangle, false), QSize(25 * m.width(), 2 * m.height()));
+  EXPECT_EQ(document.FlatChildNodes()[0]->GetSize(rectangle, false), QSize(25 * m.width(), 2 * m.height()));
 }
 
 }  // namespace

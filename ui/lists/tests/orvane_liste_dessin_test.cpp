@@ -410,16 +410,27 @@ TEST(CellulesHtml, NoeudMarqueEtMotsRecherches) {
   l.DrawStdHTMLCache(cellule, &document, 0, nullptr, bsSolid);
   EXPECT_EQ(document.CouleurNoeud(texte), clNone);
   EXPECT_EQ(compter(selection), 0);
-  // Searched words: a selected cell painted as not selected, the word marked.
+  // Searched words: a selected cell painted as not selected, the word
+  // marked in the selection colours, the text around it not.
+  const QRect ligne = texte->ZoneRect();
   l.SetMotsRecherches(u"deux"_qs);
   l.DrawStdHTMLCache(cellule, &document, gdSelected, nullptr, bsSolid);
-  EXPECT_TRUE(document.AvecMotsRecherches());
+  EXPECT_TRUE(document.WordsSelected());
   EXPECT_EQ(g.Pixel(horsTexte.x(), horsTexte.y()), normal);
-  EXPECT_GT(compter(TGrillePeinte::Rgb(document.CouleurRecherche)), 5);
-  EXPECT_EQ(compter(selection), 0);
+  const THtmlContent* marque = nullptr;
+  for (const THtmlContent* n : document.FlatChildNodes())
+    if (THtmlDocument::GetNodeText(n) == u"deux"_qs && !THtmlDocument::TestInLineType(n, {hiText})) marque = n;
+  ASSERT_TRUE(marque);
+  int32_t marques = 0;
+  for (int32_t x = ligne.left(); x <= ligne.right(); ++x)
+    marques += g.Pixel(x, dansTexte.y()) == TGrillePeinte::Rgb(CouleurSelection()) ? 1 : 0;
+  EXPECT_GT(marques, 5);
+  for (int32_t x = ligne.left(); x < marque->ZoneRect().left() - 1; ++x)
+    EXPECT_NE(g.Pixel(x, dansTexte.y()), TGrillePeinte::Rgb(CouleurSelection())) << x;
   l.SetMotsRecherches(QString());
   l.DrawStdHTMLCache(cellule, &document, 0, nullptr, bsSolid);
-  EXPECT_FALSE(document.AvecMotsRecherches());
+  EXPECT_FALSE(document.WordsSelected());
+  EXPECT_EQ(THtmlDocument::GetNodeText(&document), u"un deux trois"_qs) << "the highlights removed";
 }
 
 TEST(AidesDebug, TableDeLaCelluleEtBoutonsSource) {

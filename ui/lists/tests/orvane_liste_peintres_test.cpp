@@ -121,7 +121,8 @@ TEST(PeintresTexte, TexteEnveloppeAvecMotsRecherchesMarquesSurChaqueLigne) {
   p.Liste.CanvasDessin().SetBrushColor(CouleurQt(p.Liste.CouleurFondCellule(0)));
   p.Liste.CanvasDessin().FillRect(cellule);
   p.Liste.DrawStdCell(cellule, u"alpha beta gamma delta"_qs, 0);
-  const QRgb bleu = 0xADD8E6u;
+  // The mark of the searched words: the selection colour.
+  const QRgb bleu = CouleurQt(CouleurSelection()).rgb() & 0xFFFFFFu;
   // The word is wrapped below the first line and still highlighted there.
   const int32_t basPremiereLigne = cellule.top() + p.Liste.MargeCellule() / 2 + p.Liste.HauteurTexte() + 2;
   const QRect marque =

@@ -332,7 +332,9 @@ TEST_F(SourisGrille, LienDUneCelluleHtml) {
   QPoint surTexte;
   for (const THtmlContent* noeud : document.FlatChildNodes()) {
     if (!noeud->URL.isEmpty() && surLien.isNull()) surLien = noeud->ZoneRect().center();
-    if (noeud->URL.isEmpty() && !noeud->EstBloc() && surTexte.isNull()) surTexte = noeud->ZoneRect().center();
+    // On a word of the text (a wrapped text's zone has gaps between its lines).
+    if (noeud->URL.isEmpty() && !noeud->EstBloc() && surTexte.isNull() && !noeud->Rects.empty())
+      surTexte = noeud->Rects.front().center();
   }
   ASSERT_FALSE(surLien.isNull());
 
