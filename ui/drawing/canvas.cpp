@@ -43,6 +43,9 @@ class TFaconnage {
     option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     FDisposition.setTextOption(option);
+    // Without it the layout drops its glyphs at endLayout, and every
+    // position or glyph asked of it afterwards shapes the text again.
+    FDisposition.setCacheEnabled(true);
     FDisposition.beginLayout();
     FLigne = FDisposition.createLine();
     FLigne.setLineWidth(std::numeric_limits<int16_t>::max());

@@ -112,12 +112,11 @@ QString TCanvasExportCSV::GetTexteCapture() const {
   return FTextes;
 }
 
-QString TexteDelimite(const QStringList& champs, QChar delimiteur) {
-  if (champs.size() == 1 && champs.front().isEmpty()) return u"\"\""_qs;
-  qsizetype taille = champs.size();
-  for (const QString& champ : champs) taille += champ.size() + 2;
-  QString texte;
-  texte.reserve(taille);
+void AjouterDelimite(QString& texte, const QStringList& champs, QChar delimiteur) {
+  if (champs.size() == 1 && champs.front().isEmpty()) {
+    texte += u"\"\"";
+    return;
+  }
   for (qsizetype i = 0; i < champs.size(); ++i) {
     if (i > 0) texte += delimiteur;
     const QString& champ = champs[i];
@@ -138,6 +137,14 @@ QString TexteDelimite(const QStringList& champs, QChar delimiteur) {
     texte += reste;
     texte += u'"';
   }
+}
+
+QString TexteDelimite(const QStringList& champs, QChar delimiteur) {
+  qsizetype taille = champs.size();
+  for (const QString& champ : champs) taille += champ.size() + 2;
+  QString texte;
+  texte.reserve(taille);
+  AjouterDelimite(texte, champs, delimiteur);
   return texte;
 }
 

@@ -130,5 +130,7 @@ class IGestionExportCSVMultiListes : public virtual IInterface {
 // double quotes with its double quotes doubled, others as they are; a
 // single empty field gives two double quotes, no field an empty text.
 QString TexteDelimite(const QStringList& champs, QChar delimiteur);
+// The same text added at the end of texte.
+void AjouterDelimite(QString& texte, const QStringList& champs, QChar delimiteur);
 
 }  // namespace orvane

@@ -85,10 +85,18 @@ bool TExportListe::InfosCumulArticle(int32_t ligne, Cardinal numero, TypeInfoCum
 
 QStringList TExportListe::ExporterLignes(QChar delimiteur, QObject* panneau, const TSurAccederHintEvent& surAccederHint,
                                          int32_t& nombreColonnes) {
+  return Exporter(delimiteur, panneau, surAccederHint, nombreColonnes, nullptr);
+}
+
+QStringList TExportListe::Exporter(QChar delimiteur, QObject* panneau, const TSurAccederHintEvent& surAccederHint,
+                                   int32_t& nombreColonnes, QString* flux) {
   const auto& d = FGrille.d;
   nombreColonnes = d->FGeometrie.ColCount;
+  const TypeCellulesFixesExport fixes = d->FPanneau ? d->FPanneau->CellulesFixesExport() : TypeCellulesFixesExport();
+  if (!fixes.ColonnesDroite.empty()) flux = nullptr;
+  const QStringView fin = u"\r\n";
   QStringList lignes;
-  lignes.reserve(d->FGeometrie.RowCount);
+  if (flux == nullptr) lignes.reserve(d->FGeometrie.RowCount);
   // The line of each row (-1: none), for the panel's right columns.
   std::vector<int32_t> ligneDeRangee(static_cast<size_t>(std::max(d->FGeometrie.RowCount, 0)), -1);
   const int32_t rangeeCreation = FGrille.RowCreation();
@@ -167,6 +175,11 @@ QStringList TExportListe::ExporterLignes(QChar delimiteur, QObject* panneau, con
         champs.append(texte);
       }
       if (row == rangeeCreation) continue;
+      if (flux != nullptr) {
+        AjouterDelimite(*flux, champs, delimiteur);
+        *flux += fin;
+        continue;
+      }
       ligneDeRangee[row] = static_cast<int32_t>(lignes.size());
       lignes.append(TexteDelimite(champs, delimiteur));
     }
@@ -175,7 +188,6 @@ QStringList TExportListe::ExporterLignes(QChar delimiteur, QObject* panneau, con
   TypeInfosDessinGrille infosEcran;
   FGrille.CalculerInfosDessin(infosEcran);
 
-  const TypeCellulesFixesExport fixes = d->FPanneau ? d->FPanneau->CellulesFixesExport() : TypeCellulesFixesExport();
   const int32_t lignesGrille = static_cast<int32_t>(lignes.size());
   const QChar tab(u'\t');
   if (fixes.LignesBas > 0) {
@@ -214,7 +226,12 @@ QStringList TExportListe::ExporterLignes(QChar delimiteur, QObject* panneau, con
         if (titres >= d->FGeometrie.ColCount && col == d->FGeometrie.ColCount - 1)
           ligne += tab + capturer(rectangle, [&] { colonne->DessinerFixedBottomRowTitre(col, bas, rectangle, 0); });
       }
-      lignes.append(ligne);
+      if (flux == nullptr) {
+        lignes.append(ligne);
+        continue;
+      }
+      *flux += ligne;
+      *flux += fin;
     }
   }
   if (!fixes.ColonnesDroite.empty()) {
@@ -259,10 +276,11 @@ void TExportListe::Copier(QObject* panneau, const TSurAccederHintEvent& surAcced
     texte = gestionMultiListes->ExporterCSV(u'\t');
   } else {
     int32_t nombreColonnes = 0;
-    const QStringList lignes = ExporterLignes(u'\t', panneau, surAccederHint, nombreColonnes);
+    // Straight into the text, or joined when the panel ends the lines.
+    const QStringList lignes = Exporter(u'\t', panneau, surAccederHint, nombreColonnes, &texte);
     qsizetype taille = 0;
     for (const QString& ligne : lignes) taille += ligne.size() + 2;
-    texte.reserve(taille);
+    if (taille > 0) texte.reserve(taille);
     for (const QString& ligne : lignes) {
       texte += ligne;
       texte += u"\r\n"_qs;

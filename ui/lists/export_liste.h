@@ -57,6 +57,11 @@ class TExportListe {
   const QFont* Police() const { return FPolice ? &*FPolice : nullptr; }
 
  private:
+  // ExporterLignes; with flux, when no right column of the panel ends the
+  // lines afterwards, every line goes straight into *flux followed by
+  // CR LF and the list comes back empty.
+  QStringList Exporter(QChar delimiteur, QObject* panneau, const TSurAccederHintEvent& surAccederHint,
+                       int32_t& nombreColonnes, QString* flux);
   void RetenirArticle(int32_t row);
 
   TOrvaneListe& FGrille;
