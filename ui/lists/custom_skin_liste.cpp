@@ -1,6 +1,7 @@
 // The list panel TOvCustomSkinListe: construction, layout, painting,
 // properties and the relays of the grid's reports (skin_liste.h).
 #include "ui/lists/skin_liste.h"
+#include "ui/lists/skin_liste_prive.h"
 
 #include "application/skin/couleur.h"
 #include "tables/index_xi.h"
@@ -43,7 +44,7 @@ class TOvCustomSkinListe::TRelais final : public IRelaisPanneauListe {
     P.MettreAJourBoutons();
     P.ActualiserParametres(true, false);
     P.SynchroniserPositions();
-    P.FLargeursColonnesMin.clear();
+    P.d->FLargeursColonnesMin.clear();
     P.MettreAJourLibelles();
     if (P.OnRowCountChanged) P.OnRowCountChanged(&P);
   }
@@ -71,18 +72,18 @@ class TOvCustomSkinListe::TRelais final : public IRelaisPanneauListe {
     P.Disposer();
   }
   bool BarreRechercheAffichee() override { return P.RechercheOuverte(); }
-  QString TexteRecherche() override { return P.RechercheOuverte() ? P.FRecherche->text() : QString(); }
+  QString TexteRecherche() override { return P.RechercheOuverte() ? P.d->FRecherche->text() : QString(); }
   void ActiverRechercherEncore() override { P.ActiverRelancerRecherche(); }
   void FermerRecherche() override { P.FermerRecherche(false); }
   void AjusterCellulesLignesFixes() override { P.AjusterCellulesLignesFixes(); }
   void AjusterCellulesColonnesFixes() override { P.AjusterCellulesColonnesFixes(); }
   TCanvas* CanvasZoneFixe(int32_t zone) override { return P.CanvasZone(zone); }
   QPoint OrigineZoneFixe(int32_t zone) override { return P.OrigineZoneFixe(zone); }
-  bool DessinCellulesFixesEnCours() override { return P.FDessinFixesEnCours; }
+  bool DessinCellulesFixesEnCours() override { return P.d->FDessinFixesEnCours; }
   void RepeindreCellulesFixes() override { P.update(); }
   void RafraichirZonesFixes() override {
-    if (P.FLignesFixesBas.empty() && P.FColonnesFixesDroite.empty()) return;
-    P.FRepeindreFixes = true;
+    if (P.d->FLignesFixesBas.empty() && P.d->FColonnesFixesDroite.empty()) return;
+    P.d->FRepeindreFixes = true;
     P.update();
   }
   bool SurRequeteCreation(const TListCoord& cellule) override {
@@ -114,8 +115,8 @@ class TOvCustomSkinListe::TRelais final : public IRelaisPanneauListe {
   void BloquerDisposition() override { P.BloquerDisposition(); }
   void DebloquerDisposition() override { P.DebloquerDisposition(); }
   int32_t CritereTri(const QString& nomColonne) override { return P.CritereTri(nomColonne); }
-  int32_t ValeurLibre() override { return P.FValeurLibre; }
-  int32_t NiveauCourant() override { return P.FNiveauCourant; }
+  int32_t ValeurLibre() override { return P.d->FValeurLibre; }
+  int32_t NiveauCourant() override { return P.d->FNiveauCourant; }
   void SurAutoriserChangerTailleColonne(int32_t col, bool& accepter) override {
     if (P.SurAutoriserChangerTailleColonne) P.SurAutoriserChangerTailleColonne(&P, col, accepter);
   }
@@ -221,7 +222,7 @@ class TOvCustomSkinListe::TRelais final : public IRelaisPanneauListe {
   TPanneauTri* PanneauTri() override { return &P; }
   QString HintCellule(const TListCoord& cellule, const QPoint&) override {
     return P.FListe->HintCelluleListe(cellule,
-                                      {&P, P.FShowHintTitre, P.OnHintTitre, P.SurAccederHint, P.SurForcerHint});
+                                      {&P, P.d->FShowHintTitre, P.OnHintTitre, P.SurAccederHint, P.SurForcerHint});
   }
   void DragTitle(const TListCoord& cellule, QString& titre) override {
     titre = P.OnDragTitle ? P.OnDragTitle(&P, cellule.X, cellule.Y) : QString();
@@ -249,7 +250,7 @@ class TOvCustomSkinListe::TRelais final : public IRelaisPanneauListe {
     P.MettreAJourBoutons();
     return termine;
   }
-  bool ExportMultiListes() override { return P.FGestionExportCSVMultiListes != nullptr; }
+  bool ExportMultiListes() override { return P.d->FGestionExportCSVMultiListes != nullptr; }
   void IndexationLigne(int32_t col, int32_t row, TypeIndexation& type, QString& texte) override {
     if (P.OnIndexationLigne)
       P.OnIndexationLigne(P.FListe, col, row, type, texte);
@@ -288,19 +289,20 @@ void TInfosZoneLibre::SetVisible(bool visible) {
 TOvCustomSkinListe::TOvCustomSkinListe(QWidget* proprietaire) : TOvCustomSkinListe(proprietaire, TCreateurListe()) {}
 
 TOvCustomSkinListe::TOvCustomSkinListe(QWidget* proprietaire, const TCreateurListe& createur)
-    : TOvCustomSkinPanel(proprietaire), FRelais(std::make_unique<TRelais>(*this)) {
+    : TOvCustomSkinPanel(proprietaire), d(std::make_unique<Prive>()) {
+  d->FRelais = std::make_unique<TRelais>(*this);
   const int32_t dpi = CurrentPPI(this);
-  FLargeurAscenseurV = MetriqueSysteme(SM_CXVSCROLL, dpi) + 2;
-  FDPIEchelle = dpi;
+  d->FLargeurAscenseurV = MetriqueSysteme(SM_CXVSCROLL, dpi) + 2;
+  d->FDPIEchelle = dpi;
   // The fixed cells follow the mouse without a button.
   setMouseTracking(true);
   // In a layout the panel takes the room its neighbours leave, as a scrolling view does.
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  FHauteurAscenseurH = MetriqueSysteme(SM_CYHSCROLL, dpi) + 2;
-  FHauteurZoneLibre = 0;
-  FAvecTitre = true;
-  FDispositionBloquee = true;
-  FListe = createur ? createur(this, FRelais.get()) : new TOrvaneListe(this, FRelais.get());
+  d->FHauteurAscenseurH = MetriqueSysteme(SM_CYHSCROLL, dpi) + 2;
+  d->FHauteurZoneLibre = 0;
+  d->FAvecTitre = true;
+  d->FDispositionBloquee = true;
+  FListe = createur ? createur(this, d->FRelais.get()) : new TOrvaneListe(this, d->FRelais.get());
   FListe->setObjectName(u"Liste"_qs);
   FListe->SetOnDrawCell(
       [this](QObject*, int32_t col, int32_t row, QRect& rectangle, TListVelmoDrawState etat) {
@@ -308,74 +310,135 @@ TOvCustomSkinListe::TOvCustomSkinListe(QWidget* proprietaire, const TCreateurLis
       },
       [this] { return static_cast<bool>(OnDrawCell); });
   CreerAscenseurs();
-  FZoneLibre = std::make_unique<TInfosZoneLibre>(this);
+  d->FZoneLibre = std::make_unique<TInfosZoneLibre>(this);
   SetScrollBars(ssBoth);
-  FShowHintTitre = false;
-  FNiveauCourant = 0;
-  FValeurLibre = 0;
+  d->FShowHintTitre = false;
+  d->FNiveauCourant = 0;
+  d->FValeurLibre = 0;
   SetColor(CouleurFondPanneau());
   SetAvecBoutonExportCSV(true);
   FListe->SetCouleurFondNonEditable(EstModeSombre() ? clBlack : clWhite);
   setGeometry(x(), y(), FListe->width(), FListe->height());
   // Layout unlocked without running what was deferred.
-  FDispositionBloquee = false;
-  FDispositionDifferee = 0;
+  d->FDispositionBloquee = false;
+  d->FDispositionDifferee = 0;
 }
 
 TOvCustomSkinListe::~TOvCustomSkinListe() {
   FEnDestruction = true;
   // The search box goes first: its edit's focus loss must not reach a panel being destroyed.
-  delete FPanneauRecherche;
-  FPanneauRecherche = nullptr;
-  FRecherche = nullptr;
+  delete d->FPanneauRecherche;
+  d->FPanneauRecherche = nullptr;
+  d->FRecherche = nullptr;
   LibererAscenseurs();
   delete FListe;
   FListe = nullptr;
 }
 
+TOvCustomSkinListe::Prive::Prive() = default;
+TOvCustomSkinListe::Prive::~Prive() = default;
+
+// --- State read and written as it is
+
+TOvAscenseurVListe* TOvCustomSkinListe::AscenseurV() const { return d->FAscenseurV; }
+TOvAscenseurHListe* TOvCustomSkinListe::AscenseurH() const { return d->FAscenseurH; }
+TInfosZoneLibre* TOvCustomSkinListe::ZoneLibre() const { return d->FZoneLibre.get(); }
+bool TOvCustomSkinListe::DispositionBloquee() const { return d->FDispositionBloquee; }
+uint8_t TOvCustomSkinListe::DispositionDifferee() const { return d->FDispositionDifferee; }
+void TOvCustomSkinListe::DiffererBarres() { d->FDispositionDifferee |= kDiffereBarres; }
+QRect TOvCustomSkinListe::RectangleAscenseurV() const { return d->FRectAscenseurV; }
+QRect TOvCustomSkinListe::RectangleAscenseurH() const { return d->FRectAscenseurH; }
+int32_t TOvCustomSkinListe::HauteurZoneLibre() const { return d->FHauteurZoneLibre; }
+bool TOvCustomSkinListe::Plein() const { return d->FPlein; }
+int32_t TOvCustomSkinListe::NombreDispositions() const { return d->FNombreDispositions; }
+bool TOvCustomSkinListe::AvecTitre() const { return d->FAvecTitre; }
+TCursor TOvCustomSkinListe::Cursor() const { return d->FCurseur; }
+TCursor TOvCustomSkinListe::DragCursor() const { return d->FDragCursor; }
+bool TOvCustomSkinListe::ShowHintTitre() const { return d->FShowHintTitre; }
+void TOvCustomSkinListe::SetShowHintTitre(bool valeur) { d->FShowHintTitre = valeur; }
+IGestionExportCSVMultiListes* TOvCustomSkinListe::GestionExportCSVMultiListes() const {
+  return d->FGestionExportCSVMultiListes.get();
+}
+void TOvCustomSkinListe::SetGestionExportCSVMultiListes(IGestionExportCSVMultiListes* gestion) {
+  d->FGestionExportCSVMultiListes = gestion;
+}
+int32_t TOvCustomSkinListe::NiveauCourant() const { return d->FNiveauCourant; }
+int32_t TOvCustomSkinListe::ValeurLibre() const { return d->FValeurLibre; }
+void TOvCustomSkinListe::SetValeurLibre(int32_t valeur) { d->FValeurLibre = valeur; }
+TInfosLibelle& TOvCustomSkinListe::LibelleExtraction() { return d->FLibelleExtraction; }
+TInfosLibelle& TOvCustomSkinListe::LibelleSelection() { return d->FLibelleSelection; }
+QMenu* TOvCustomSkinListe::PopupMenu() const { return d->FPopupMenu; }
+int32_t TOvCustomSkinListe::LargeurAscenseurV() const { return d->FLargeurAscenseurV; }
+int32_t TOvCustomSkinListe::HauteurAscenseurH() const { return d->FHauteurAscenseurH; }
+TOvSmartSearch* TOvCustomSkinListe::ChampRecherche() const { return d->FRecherche; }
+TOvFlatBoutonImage* TOvCustomSkinListe::BoutonRelancerRecherche() const { return d->FBoutonRelancerRecherche; }
+TOvSkinPanel* TOvCustomSkinListe::PanneauRecherche() const { return d->FPanneauRecherche; }
+const std::vector<TOvCustomSkinListe::TypeRowHeight>& TOvCustomSkinListe::HauteursLignesRecherche() const {
+  return d->FHauteursLignesRecherche;
+}
+int32_t TOvCustomSkinListe::NombreLignesFixesBas() const { return static_cast<int32_t>(d->FLignesFixesBas.size()); }
+TypeFixedBottomRow* TOvCustomSkinListe::LigneFixeBas(int32_t index) const {
+  return d->FLignesFixesBas.at(static_cast<size_t>(index)).get();
+}
+int32_t TOvCustomSkinListe::NombreCellulesTitreBas() const { return d->FNombreCellulesTitreBas; }
+int32_t TOvCustomSkinListe::NombreColonnesFixesDroite() const {
+  return static_cast<int32_t>(d->FColonnesFixesDroite.size());
+}
+TypeFixedRightCol* TOvCustomSkinListe::ColonneFixeDroite(int32_t index) const {
+  return d->FColonnesFixesDroite.at(static_cast<size_t>(index)).get();
+}
+void TOvCustomSkinListe::RepeindreFixes() { d->FRepeindreFixes = true; }
+const std::vector<int32_t>& TOvCustomSkinListe::LargeursColonnesMin() const { return d->FLargeursColonnesMin; }
+void TOvCustomSkinListe::SetMenuPopup(TOvPopupMenu* menu) { d->FMenuPopup = menu; }
+QRect TOvCustomSkinListe::RectCibleFichier() const { return d->FRectCibleFichier; }
+const QString& TOvCustomSkinListe::MessageZoneVide() const { return d->FMessageZoneVide; }
+const QImage& TOvCustomSkinListe::BitmapLignesFixesBas() const { return d->FBitmapLignesFixesBas; }
+const QImage& TOvCustomSkinListe::BitmapColonnesFixesDroite() const { return d->FBitmapColonnesFixesDroite; }
+bool TOvCustomSkinListe::RepeindreFixesEnAttente() const { return d->FRepeindreFixes; }
+
 // --- Lock and layout
 
 bool TOvCustomSkinListe::BloquerDisposition() {
-  FDispositionDifferee = 0;
-  const bool libre = !FDispositionBloquee;
-  FDispositionBloquee = true;
+  d->FDispositionDifferee = 0;
+  const bool libre = !d->FDispositionBloquee;
+  d->FDispositionBloquee = true;
   FListe->DebuterChangementsDifferes();
   return libre;
 }
 
 void TOvCustomSkinListe::DebloquerDisposition() {
   FListe->TerminerChangementsDifferes();
-  FDispositionBloquee = false;
-  const uint8_t differe = FDispositionDifferee;
-  FDispositionDifferee = 0;
+  d->FDispositionBloquee = false;
+  const uint8_t differe = d->FDispositionDifferee;
+  d->FDispositionDifferee = 0;
   if (differe & kDiffereBarres) MettreAJourVisibiliteAscenseurs();
   if (differe & kDiffereDisposition) Disposer();
-  if (!FLignesFixesBas.empty()) ReinitialiserLignesFixes();
+  if (!d->FLignesFixesBas.empty()) ReinitialiserLignesFixes();
   MettreAJourBoutons();
 }
 
 int32_t TOvCustomSkinListe::CalculerHauteurZoneLibre(int32_t largeur) const {
-  if (!FZoneLibre || !FZoneLibre->Visible() || FZoneLibre->Caption().isEmpty()) return 0;
+  if (!d->FZoneLibre || !d->FZoneLibre->Visible() || d->FZoneLibre->Caption().isEmpty()) return 0;
   const QFontMetrics mesure(FListe->PoliceCanvas());
   const QRect texte =
-      mesure.boundingRect(QRect(0, 0, std::max(largeur, 1), 100000), Qt::TextWordWrap, FZoneLibre->Caption());
+      mesure.boundingRect(QRect(0, 0, std::max(largeur, 1), 100000), Qt::TextWordWrap, d->FZoneLibre->Caption());
   return std::max(static_cast<int32_t>(texte.height() * 1.2), static_cast<int32_t>(FListe->DefaultRowHeight() * 1.5));
 }
 
 void TOvCustomSkinListe::Disposer() {
-  if (FDispositionBloquee) {
-    FDispositionDifferee |= kDiffereDisposition;
+  if (d->FDispositionBloquee) {
+    d->FDispositionDifferee |= kDiffereDisposition;
     return;
   }
   if (FEnDestruction || !FListe) return;
-  ++FNombreDispositions;
+  ++d->FNombreDispositions;
   if (FListe->ListeDeroulanteOuverte()) FListe->LinkerListBox()->Hide();
   const bool barreV = AscenseurVVisible();
   const bool barreH = AscenseurHVisible();
   const int32_t r = LargeurColonnesFixesDroite();
-  int32_t largeur = width() - r - 1 - (barreV ? FLargeurAscenseurV : 1);
+  int32_t largeur = width() - r - 1 - (barreV ? d->FLargeurAscenseurV : 1);
   const int32_t b = HauteurLignesFixesBas();
-  int32_t hauteur = height() - b - 1 - (barreH ? FHauteurAscenseurH : 1);
+  int32_t hauteur = height() - b - 1 - (barreH ? d->FHauteurAscenseurH : 1);
   TypeInfosDessinGrille infos;
   FListe->CalculerInfosDessinXY(infos, largeur, hauteur);
   const bool plein = !(r <= 0 && b <= 0 && barreH && ScrollBarHActive());
@@ -394,12 +457,12 @@ void TOvCustomSkinListe::Disposer() {
     if (plein && !ajoute && infos.DerniereColonneEntiere == FListe->ColCount() - 1) largeur -= infos.LargeurTraitH;
   }
 
-  FHauteurZoneLibre = CalculerHauteurZoneLibre(largeur);
-  hauteur -= FHauteurZoneLibre;
+  d->FHauteurZoneLibre = CalculerHauteurZoneLibre(largeur);
+  hauteur -= d->FHauteurZoneLibre;
   FListe->CalculerInfosDessinXY(infos, largeur, hauteur);
 
   int32_t hauteurV = hauteur + 2;
-  int32_t hautH = height() - FHauteurAscenseurH;
+  int32_t hautH = height() - d->FHauteurAscenseurH;
   if (b > 0) {
     int32_t couvert = infos.LimiteGrilleV;
     for (int32_t row = FListe->TopRow() - 1; row >= FListe->FixedRows(); --row) {
@@ -416,16 +479,16 @@ void TOvCustomSkinListe::Disposer() {
     hautH = hauteur + b + 1;
   }
 
-  const int32_t gaucheV = plein ? largeur + r + 1 : width() - FLargeurAscenseurV;
-  FRectAscenseurV = barreV ? QRect(gaucheV, 0, FLargeurAscenseurV, hauteurV) : QRect();
+  const int32_t gaucheV = plein ? largeur + r + 1 : width() - d->FLargeurAscenseurV;
+  d->FRectAscenseurV = barreV ? QRect(gaucheV, 0, d->FLargeurAscenseurV, hauteurV) : QRect();
   // Without the vertical bar the horizontal one runs to the panel's right edge.
   const int32_t largeurH = plein ? largeur + 2 : (barreV ? gaucheV : width());
-  FRectAscenseurH = barreH ? QRect(0, hautH, largeurH, FHauteurAscenseurH) : QRect();
-  FPlein = plein;
+  d->FRectAscenseurH = barreH ? QRect(0, hautH, largeurH, d->FHauteurAscenseurH) : QRect();
+  d->FPlein = plein;
   PlacerAscenseurs(plein, infos.LimiteFixeH);
 
   FListe->setGeometry(1, 1, std::max(largeur, 0), std::max(hauteur, 0));
-  FRepeindreFixes = true;
+  d->FRepeindreFixes = true;
   ActualiserParametres(true, true);
   update();
 }
@@ -433,10 +496,10 @@ void TOvCustomSkinListe::Disposer() {
 QRect TOvCustomSkinListe::RectangleListe() const { return FListe ? FListe->geometry() : QRect(); }
 
 QRect TOvCustomSkinListe::RectangleZoneLibre() const {
-  if (FHauteurZoneLibre <= 0) return {};
+  if (d->FHauteurZoneLibre <= 0) return {};
   const int32_t haut =
-      FListe->height() + 1 + HauteurLignesFixesBas() + (HauteurLignesFixesBas() > 0 ? FHauteurAscenseurH : 0);
-  return QRect(0, haut, FListe->width(), FHauteurZoneLibre);
+      FListe->height() + 1 + HauteurLignesFixesBas() + (HauteurLignesFixesBas() > 0 ? d->FHauteurAscenseurH : 0);
+  return QRect(0, haut, FListe->width(), d->FHauteurZoneLibre);
 }
 
 // --- Painting
@@ -445,28 +508,28 @@ void TOvCustomSkinListe::Invalidate() {
   if (FEnDestruction) return;
   update();
   if (FListe) FListe->update();
-  FRepeindreFixes = true;
+  d->FRepeindreFixes = true;
 }
 
 void TOvCustomSkinListe::SetAvecTitre(bool valeur) {
-  if (valeur == FAvecTitre) return;
-  FAvecTitre = valeur;
+  if (valeur == d->FAvecTitre) return;
+  d->FAvecTitre = valeur;
   update();
 }
 
 QRect TOvCustomSkinListe::RectangleCadre() const {
-  if (!FAvecTitre || !FListe) return {};
+  if (!d->FAvecTitre || !FListe) return {};
   const int32_t gauche = FListe->AvecColonneCoche() ? FListe->LargeurColonneCoche() : 0;
   const QRect grille = FListe->geometry();
-  const int32_t droite = AscenseurVVisible() ? FRectAscenseurV.left() : grille.right() + 1;
-  const int32_t bas = AscenseurHVisible() ? FRectAscenseurH.top() : grille.bottom() + 1;
+  const int32_t droite = AscenseurVVisible() ? d->FRectAscenseurV.left() : grille.right() + 1;
+  const int32_t bas = AscenseurHVisible() ? d->FRectAscenseurH.top() : grille.bottom() + 1;
   return QRect(QPoint(gauche, 0), QPoint(droite, bas));
 }
 
 QRect TOvCustomSkinListe::RectangleCoin() const {
-  if (!FAvecTitre || !AscenseurVVisible() || !AscenseurHVisible()) return {};
-  const QRect coin(QPoint(FRectAscenseurH.right() + 1, FRectAscenseurV.bottom() + 1),
-                   QPoint(FRectAscenseurV.right(), FRectAscenseurH.bottom()));
+  if (!d->FAvecTitre || !AscenseurVVisible() || !AscenseurHVisible()) return {};
+  const QRect coin(QPoint(d->FRectAscenseurH.right() + 1, d->FRectAscenseurV.bottom() + 1),
+                   QPoint(d->FRectAscenseurV.right(), d->FRectAscenseurH.bottom()));
   return coin.isValid() ? coin : QRect();
 }
 
@@ -477,7 +540,7 @@ void TOvCustomSkinListe::PeindreZoneLibre(QPainter& peintre) {
   const QRect texte = zone.adjusted(marge, 0, -marge, 0);
   peintre.setFont(FListe->PoliceCanvas());
   peintre.setPen(CouleurQt(CouleurTexte(true)));
-  peintre.drawText(texte, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, FZoneLibre->Caption());
+  peintre.drawText(texte, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, d->FZoneLibre->Caption());
   peintre.setPen(CouleurQt(FListe->CouleurLignes()));
   const int32_t y = FListe->geometry().bottom() + 1;
   peintre.drawLine(0, y, FListe->geometry().right() + 1, y);
@@ -499,10 +562,10 @@ void TOvCustomSkinListe::PeindreCadre(QPainter& peintre) {
 
 void TOvCustomSkinListe::paintEvent(QPaintEvent* evenement) {
   TOvCustomSkinPanel::paintEvent(evenement);
-  if (FRepeindreFixes) PeindreCellulesFixes();
+  if (d->FRepeindreFixes) PeindreCellulesFixes();
   QPainter peintre(this);
-  if (!FBitmapLignesFixesBas.isNull()) peintre.drawImage(OrigineZoneFixe(2), FBitmapLignesFixesBas);
-  if (!FBitmapColonnesFixesDroite.isNull()) peintre.drawImage(OrigineZoneFixe(3), FBitmapColonnesFixesDroite);
+  if (!d->FBitmapLignesFixesBas.isNull()) peintre.drawImage(OrigineZoneFixe(2), d->FBitmapLignesFixesBas);
+  if (!d->FBitmapColonnesFixesDroite.isNull()) peintre.drawImage(OrigineZoneFixe(3), d->FBitmapColonnesFixesDroite);
   PeindreZoneLibre(peintre);
   PeindreCadre(peintre);
 }
@@ -530,8 +593,8 @@ void TOvCustomSkinListe::DoPostInitSkinData(QObject* sender) {
 }
 
 void TOvCustomSkinListe::contextMenuEvent(QContextMenuEvent* evenement) {
-  if (FPopupMenu && evenement->isAccepted()) {
-    FListe->AfficherMenuContextuel(evenement->globalPos(), FPopupMenu);
+  if (d->FPopupMenu && evenement->isAccepted()) {
+    FListe->AfficherMenuContextuel(evenement->globalPos(), d->FPopupMenu);
     evenement->accept();
     return;
   }
@@ -539,7 +602,7 @@ void TOvCustomSkinListe::contextMenuEvent(QContextMenuEvent* evenement) {
 }
 
 void TOvCustomSkinListe::SetPopupMenu(QMenu* menu) {
-  FPopupMenu = menu;
+  d->FPopupMenu = menu;
   FListe->SetMenuContextuel(menu);
 }
 
@@ -615,7 +678,7 @@ bool TOvCustomSkinListe::AutoriserDeplacementColonne(int32_t col, int32_t destin
 // --- Properties
 
 void TOvCustomSkinListe::SetCursor(TCursor curseur) {
-  FCurseur = curseur;
+  d->FCurseur = curseur;
   FListe->setCursor(CurseurEcran(curseur));
 }
 
@@ -654,7 +717,7 @@ int32_t TOvCustomSkinListe::DefaultRowHeight() const { return FListe->DefaultRow
 void TOvCustomSkinListe::SetDefaultRowHeight(int32_t hauteur) { FListe->SetDefaultRowHeight(hauteur); }
 
 void TOvCustomSkinListe::SetDragCursor(TCursor curseur) {
-  FDragCursor = curseur;
+  d->FDragCursor = curseur;
   FListe->SetDragCursor(curseur);
 }
 
@@ -702,8 +765,8 @@ int32_t TOvCustomSkinListe::NombreNiveaux() const { return FListe->NombreNiveaux
 void TOvCustomSkinListe::SetNiveauCourant(int32_t niveau) {
   if (niveau < 0 || niveau > NombreNiveaux()) return;
   if (niveau == 0 && !AvecBoutonSansCumul()) return;
-  if (niveau == FNiveauCourant) return;
-  FNiveauCourant = niveau;
+  if (niveau == d->FNiveauCourant) return;
+  d->FNiveauCourant = niveau;
 }
 
 QString TOvCustomSkinListe::LibelleCreationCourt() const { return FListe->LibelleCreationCourt(); }
@@ -805,11 +868,11 @@ int32_t TOvCustomSkinListe::QueryInterface(const TGUID& iid, void** objet) {
 // --- Empty-area message
 
 void TOvCustomSkinListe::SetMessageZoneVide(const QString& message) {
-  if (message == FMessageZoneVide) return;
-  FMessageZoneVide = message;
+  if (message == d->FMessageZoneVide) return;
+  d->FMessageZoneVide = message;
   // The grid calls back once its pass is painted, after the hook it already had.
-  if (!FAvecSurDessinMessage) {
-    FAvecSurDessinMessage = true;
+  if (!d->FAvecSurDessinMessage) {
+    d->FAvecSurDessinMessage = true;
     FListe->SetSurDessin([this, avant = FListe->SurDessin()](int32_t etape, bool& parDefaut) {
       if (avant) avant(etape, parDefaut);
       if (etape == 2) PeindreMessageZoneVide();
@@ -819,7 +882,7 @@ void TOvCustomSkinListe::SetMessageZoneVide(const QString& message) {
 }
 
 void TOvCustomSkinListe::PeindreMessageZoneVide() {
-  if (FMessageZoneVide.isEmpty()) return;
+  if (d->FMessageZoneVide.isEmpty()) return;
   const TypeInfosDessinGrille infos = InfosDessin();
   const QRect zone(0, infos.LimiteGrilleV, FListe->width(), FListe->height() - infos.LimiteGrilleV);
   TCanvas canvas = FListe->CanvasDessin();
@@ -827,7 +890,7 @@ void TOvCustomSkinListe::PeindreMessageZoneVide() {
   QPainter& peintre = canvas.Peintre();
   peintre.save();
   peintre.setPen(FListe->palette().color(QPalette::PlaceholderText));
-  peintre.drawText(zone.adjusted(4, 0, -4, 0), Qt::AlignCenter | Qt::TextWordWrap, FMessageZoneVide);
+  peintre.drawText(zone.adjusted(4, 0, -4, 0), Qt::AlignCenter | Qt::TextWordWrap, d->FMessageZoneVide);
   peintre.restore();
 }
 

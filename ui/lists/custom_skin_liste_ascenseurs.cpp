@@ -1,6 +1,7 @@
 // What the list panel asks of its two bars (skin_liste.h): their creation,
 // visibility, placement, scroll parameters and tool buttons.
 #include "ui/lists/skin_liste.h"
+#include "ui/lists/skin_liste_prive.h"
 
 #include "tables/index_xi.h"
 #include "ui/lists/ascenseurs_liste.h"
@@ -18,14 +19,14 @@ class TOvCustomSkinListe::TPanneauAscenseurs final : public IPanneauAscenseurs, 
   explicit TPanneauAscenseurs(TOvCustomSkinListe& liste) : P(liste) {}
   QWidget* WidgetPanneau() override { return &P; }
   TOrvaneListe* Grille() override { return P.FListe; }
-  int32_t LargeurAscenseurV() const override { return P.FLargeurAscenseurV; }
-  int32_t HauteurAscenseurH() const override { return P.FHauteurAscenseurH; }
+  int32_t LargeurAscenseurV() const override { return P.d->FLargeurAscenseurV; }
+  int32_t HauteurAscenseurH() const override { return P.d->FHauteurAscenseurH; }
   bool AscenseurVVisible() const override { return P.AscenseurVVisible(); }
   bool AscenseurHVisible() const override { return P.AscenseurHVisible(); }
   int32_t MargeHaut() const override { return 0; }
   int32_t LargeurColonnesFixesDroite() const override { return P.LargeurColonnesFixesDroite(); }
   int32_t HauteurLignesFixesBas() const override { return P.HauteurLignesFixesBas(); }
-  bool DispositionBloquee() const override { return P.FDispositionBloquee; }
+  bool DispositionBloquee() const override { return P.d->FDispositionBloquee; }
   void DiffererMiseAJourAscenseurs() override { P.DiffererBarres(); }
   void Disposer() override { P.Disposer(); }
   void DebutDefilement(QObject* barre) override { P.DebutDefilement(barre); }
@@ -47,7 +48,9 @@ class TOvCustomSkinListe::TPanneauAscenseurs final : public IPanneauAscenseurs, 
     if (P.PersonnaliserColonnes(fixes, {}, {}, {}, niveaux, niveaux, nullptr, true) && niveaux != P.NombreNiveaux())
       P.SetNombreNiveaux(niveaux);
   }
-  void CopierListeCSV() override { P.FListe->CopierListe(&P, P.SurAccederHint, P.FGestionExportCSVMultiListes.get()); }
+  void CopierListeCSV() override {
+    P.FListe->CopierListe(&P, P.SurAccederHint, P.d->FGestionExportCSVMultiListes.get());
+  }
   void BoutonFlecheClick(int32_t tag) override { P.BoutonFlecheClick(tag); }
   void SetNiveauCourant(int32_t niveau) override { P.SetNiveauCourant(niveau); }
   void BoutonNiveauClick(QObject* bouton) override {
@@ -55,10 +58,10 @@ class TOvCustomSkinListe::TPanneauAscenseurs final : public IPanneauAscenseurs, 
   }
 
   void DisposerBarreLibelles() override {
-    if (P.FAscenseurH) P.FAscenseurH->DisposerControles();
+    if (P.d->FAscenseurH) P.d->FAscenseurH->DisposerControles();
   }
   void MettreAJourVisibiliteBarreLibelles() override {
-    if (P.FAscenseurH) P.FAscenseurH->MettreAJourVisibilite();
+    if (P.d->FAscenseurH) P.d->FAscenseurH->MettreAJourVisibilite();
   }
   void MettreAJourLibelles() override { P.MettreAJourLibelles(); }
 
@@ -82,94 +85,98 @@ class TOvCustomSkinListe::TPanneauAscenseurs final : public IPanneauAscenseurs, 
 };
 
 void TOvCustomSkinListe::CreerAscenseurs() {
-  FPanneauAscenseurs = new TPanneauAscenseurs(*this);
-  FAscenseurV = new TOvAscenseurVListe(FPanneauAscenseurs);
-  FAscenseurH = new TOvAscenseurHListe(FPanneauAscenseurs);
-  FLibelleExtraction.CreateLib(FPanneauAscenseurs, FAscenseurH->LabelExtraction());
-  FLibelleSelection.CreateLib(FPanneauAscenseurs, FAscenseurH->LabelSelection());
+  d->FPanneauAscenseurs = new TPanneauAscenseurs(*this);
+  d->FAscenseurV = new TOvAscenseurVListe(d->FPanneauAscenseurs);
+  d->FAscenseurH = new TOvAscenseurHListe(d->FPanneauAscenseurs);
+  d->FLibelleExtraction.CreateLib(d->FPanneauAscenseurs, d->FAscenseurH->LabelExtraction());
+  d->FLibelleSelection.CreateLib(d->FPanneauAscenseurs, d->FAscenseurH->LabelSelection());
 }
 
 void TOvCustomSkinListe::MettreAJourLibelles() {
-  if (!FAscenseurH || FEnDestruction) return;
-  ::orvane::MettreAJourLibelles(*FListe, FLibelleExtraction, FLibelleSelection, FAscenseurH->Color());
+  if (!d->FAscenseurH || FEnDestruction) return;
+  ::orvane::MettreAJourLibelles(*FListe, d->FLibelleExtraction, d->FLibelleSelection, d->FAscenseurH->Color());
   if (SurAfficherInfos) SurAfficherInfos(this);
 }
 
 void TOvCustomSkinListe::LibererAscenseurs() {
-  delete FAscenseurV;
-  delete FAscenseurH;
-  FAscenseurV = nullptr;
-  FAscenseurH = nullptr;
-  delete FPanneauAscenseurs;
-  FPanneauAscenseurs = nullptr;
+  delete d->FAscenseurV;
+  delete d->FAscenseurH;
+  d->FAscenseurV = nullptr;
+  d->FAscenseurH = nullptr;
+  delete d->FPanneauAscenseurs;
+  d->FPanneauAscenseurs = nullptr;
 }
 
-bool TOvCustomSkinListe::AscenseurVVisible() const { return FAscenseurV && !FAscenseurV->isHidden(); }
-bool TOvCustomSkinListe::AscenseurHVisible() const { return FAscenseurH && !FAscenseurH->isHidden(); }
+bool TOvCustomSkinListe::AscenseurVVisible() const { return d->FAscenseurV && !d->FAscenseurV->isHidden(); }
+bool TOvCustomSkinListe::AscenseurHVisible() const { return d->FAscenseurH && !d->FAscenseurH->isHidden(); }
 
 bool TOvCustomSkinListe::ScrollBarHActive() const {
-  return ScrollBarHVisible() && FAscenseurH->ScrollBar()->isEnabled();
+  return ScrollBarHVisible() && d->FAscenseurH->ScrollBar()->isEnabled();
 }
 
-bool TOvCustomSkinListe::ScrollBarVVisible() const { return FAscenseurV && !FAscenseurV->ScrollBar()->isHidden(); }
-bool TOvCustomSkinListe::ScrollBarHVisible() const { return FAscenseurH && !FAscenseurH->ScrollBar()->isHidden(); }
-int32_t TOvCustomSkinListe::HauteurBoutonsAscenseurV() const {
-  return FAscenseurV ? FAscenseurV->PositionCourante() : 0;
+bool TOvCustomSkinListe::ScrollBarVVisible() const {
+  return d->FAscenseurV && !d->FAscenseurV->ScrollBar()->isHidden();
 }
-int32_t TOvCustomSkinListe::LargeurScrollBarV() const { return FLargeurAscenseurV - 2; }
+bool TOvCustomSkinListe::ScrollBarHVisible() const {
+  return d->FAscenseurH && !d->FAscenseurH->ScrollBar()->isHidden();
+}
+int32_t TOvCustomSkinListe::HauteurBoutonsAscenseurV() const {
+  return d->FAscenseurV ? d->FAscenseurV->PositionCourante() : 0;
+}
+int32_t TOvCustomSkinListe::LargeurScrollBarV() const { return d->FLargeurAscenseurV - 2; }
 
 void TOvCustomSkinListe::ActualiserParametres(bool vertical, bool horizontal) {
-  if (vertical && FAscenseurV) FAscenseurV->ActualiserParametres();
-  if (horizontal && FAscenseurH) FAscenseurH->ActualiserParametres();
+  if (vertical && d->FAscenseurV) d->FAscenseurV->ActualiserParametres();
+  if (horizontal && d->FAscenseurH) d->FAscenseurH->ActualiserParametres();
 }
 
 void TOvCustomSkinListe::SynchroniserPositions() {
-  if (FAscenseurV) FAscenseurV->SynchroniserPosition();
-  if (FAscenseurH) FAscenseurH->SynchroniserPosition();
+  if (d->FAscenseurV) d->FAscenseurV->SynchroniserPosition();
+  if (d->FAscenseurH) d->FAscenseurH->SynchroniserPosition();
 }
 
 void TOvCustomSkinListe::MettreAJourVisibiliteAscenseurs() {
-  if (FAscenseurV) FAscenseurV->MettreAJourVisibilite();
-  if (FAscenseurH) FAscenseurH->MettreAJourVisibilite();
+  if (d->FAscenseurV) d->FAscenseurV->MettreAJourVisibilite();
+  if (d->FAscenseurH) d->FAscenseurH->MettreAJourVisibilite();
 }
 
 void TOvCustomSkinListe::DisposerControlesAscenseurs() {
-  if (FAscenseurV) FAscenseurV->DisposerControles();
-  if (FAscenseurH) FAscenseurH->DisposerControles();
+  if (d->FAscenseurV) d->FAscenseurV->DisposerControles();
+  if (d->FAscenseurH) d->FAscenseurH->DisposerControles();
 }
 
 void TOvCustomSkinListe::PlacerAscenseurs(bool plein, int32_t limiteFixes) {
-  if (AscenseurVVisible()) FAscenseurV->setGeometry(FRectAscenseurV);
+  if (AscenseurVVisible()) d->FAscenseurV->setGeometry(d->FRectAscenseurV);
   if (!AscenseurHVisible()) return;
-  FAscenseurH->SetGaucheMinScrollBar(FListe->FixedCols() > 0 ? limiteFixes + 1 : 0);
-  FAscenseurH->SetMargeDroite(plein);
-  FAscenseurH->setGeometry(FRectAscenseurH);
-  FAscenseurH->DisposerControles();
+  d->FAscenseurH->SetGaucheMinScrollBar(FListe->FixedCols() > 0 ? limiteFixes + 1 : 0);
+  d->FAscenseurH->SetMargeDroite(plein);
+  d->FAscenseurH->setGeometry(d->FRectAscenseurH);
+  d->FAscenseurH->DisposerControles();
 }
 
 void TOvCustomSkinListe::AppliquerScrollBars(TScrollStyle style) {
-  if (FAscenseurV) FAscenseurV->ScrollBar()->setVisible(style == ssVertical || style == ssBoth);
-  if (FAscenseurH) FAscenseurH->ScrollBar()->setVisible(style == ssHorizontal || style == ssBoth);
+  if (d->FAscenseurV) d->FAscenseurV->ScrollBar()->setVisible(style == ssVertical || style == ssBoth);
+  if (d->FAscenseurH) d->FAscenseurH->ScrollBar()->setVisible(style == ssHorizontal || style == ssBoth);
   MettreAJourVisibiliteAscenseurs();
 }
 
 // --- Tool buttons
 
 bool TOvCustomSkinListe::AvecBouton(TypeBoutonInterne genre) const {
-  return FAscenseurV && FAscenseurV->ExisteBouton(genre) && !FAscenseurV->GetBouton(genre)->isHidden();
+  return d->FAscenseurV && d->FAscenseurV->ExisteBouton(genre) && !d->FAscenseurV->GetBouton(genre)->isHidden();
 }
 
 void TOvCustomSkinListe::SetAvecBouton(TypeBoutonInterne genre, bool avec) {
-  if (!FAscenseurV) return;
+  if (!d->FAscenseurV) return;
   if ((genre == bExport || genre == bImport) && MasquerBoutonsCSV) avec = false;
-  FAscenseurV->GetBouton(genre)->setVisible(avec);
-  if (genre == bFlecheHaut) FAscenseurV->GetBouton(bFlecheBas)->setVisible(avec);
-  FAscenseurV->DisposerControles();
-  FAscenseurV->MettreAJourVisibilite();
+  d->FAscenseurV->GetBouton(genre)->setVisible(avec);
+  if (genre == bFlecheHaut) d->FAscenseurV->GetBouton(bFlecheBas)->setVisible(avec);
+  d->FAscenseurV->DisposerControles();
+  d->FAscenseurV->MettreAJourVisibilite();
 }
 
 void TOvCustomSkinListe::MettreAJourBoutons() {
-  if (!FAscenseurV || FEnDestruction) return;
+  if (!d->FAscenseurV || FEnDestruction) return;
   const bool contenu = AvecContenu();
   if (AvecBouton(bFlecheHaut)) {
     bool haut = false;
@@ -181,35 +188,35 @@ void TOvCustomSkinListe::MettreAJourBoutons() {
       haut = contenu && nombre == 1 && std::max(1, FListe->FixedRows()) < ligne + creation;
       bas = nombre == 1 && ligne < FListe->RowCount() - FListe->FixedRows();
     }
-    FAscenseurV->GetBouton(bFlecheHaut)->setEnabled(haut);
-    FAscenseurV->GetBouton(bFlecheBas)->setEnabled(bas);
+    d->FAscenseurV->GetBouton(bFlecheHaut)->setEnabled(haut);
+    d->FAscenseurV->GetBouton(bFlecheBas)->setEnabled(bas);
   }
   if (AvecBouton(bDeploiement))
     if (IInterfaceurListe* source = FListe->Interfaceur(); source && source->GetEstArbre())
-      FAscenseurV->GetBouton(bDeploiement)->SetDownSansClic(source->ToutEstDeploye());
-  if (AvecBouton(bRecherche)) FAscenseurV->GetBouton(bRecherche)->setEnabled(contenu);
+      d->FAscenseurV->GetBouton(bDeploiement)->SetDownSansClic(source->ToutEstDeploye());
+  if (AvecBouton(bRecherche)) d->FAscenseurV->GetBouton(bRecherche)->setEnabled(contenu);
 }
 
 void TOvCustomSkinListe::SetNombreNiveaux(int32_t nombre) {
   if (nombre < 0 || nombre > 9 || nombre == NombreNiveaux()) return;
   FListe->SetNombreNiveaux(nombre);
-  if (FAscenseurV) FAscenseurV->CreerBoutonsNiveaux();
+  if (d->FAscenseurV) d->FAscenseurV->CreerBoutonsNiveaux();
   if (nombre == 0) SetAvecBoutonSansCumul(false);
-  if (FAscenseurV) {
-    FAscenseurV->DisposerControles();
-    FAscenseurV->MettreAJourVisibilite();
+  if (d->FAscenseurV) {
+    d->FAscenseurV->DisposerControles();
+    d->FAscenseurV->MettreAJourVisibilite();
   }
   SetNiveauCourant(std::min(1, nombre));
 }
 
 bool TOvCustomSkinListe::AvecBoutonSansCumul() const {
   const TOvFlatBoutonImage* bouton =
-      FAscenseurV ? FAscenseurV->BoutonNiveau(TOvAscenseurVListe::kSlotSansCumul) : nullptr;
+      d->FAscenseurV ? d->FAscenseurV->BoutonNiveau(TOvAscenseurVListe::kSlotSansCumul) : nullptr;
   return bouton && !bouton->isHidden();
 }
 
 void TOvCustomSkinListe::SetAvecBoutonSansCumul(bool avec) {
-  if (FAscenseurV) FAscenseurV->SetAvecBoutonSansCumul(avec);
+  if (d->FAscenseurV) d->FAscenseurV->SetAvecBoutonSansCumul(avec);
 }
 
 }  // namespace orvane

@@ -4,6 +4,7 @@
 // column descriptions, with the drawn controls of zones 2 and 3; the
 // panel's mouse and hints over them.
 #include "ui/lists/skin_liste.h"
+#include "ui/lists/skin_liste_prive.h"
 
 #include "ui/controls/utilitaires_controles.h"
 #include "ui/drawing/curseurs.h"
@@ -67,19 +68,19 @@ void TypeFixedRightCol::ChangeScale(int32_t m, int32_t d) {
 
 void TOvCustomSkinListe::SetNombreLignesFixesBas(int32_t nombre) {
   const auto n = static_cast<size_t>(std::max(0, nombre));
-  while (FLignesFixesBas.size() < n) FLignesFixesBas.push_back(std::make_unique<TypeFixedBottomRow>(this));
-  FLignesFixesBas.resize(n);
+  while (d->FLignesFixesBas.size() < n) d->FLignesFixesBas.push_back(std::make_unique<TypeFixedBottomRow>(this));
+  d->FLignesFixesBas.resize(n);
   AjusterCellulesLignesFixes();
 }
 
 void TOvCustomSkinListe::SetNombreCellulesTitreBas(int32_t nombre) {
-  FNombreCellulesTitreBas = std::max(0, nombre);
+  d->FNombreCellulesTitreBas = std::max(0, nombre);
   Disposer();
 }
 
 TypeFixedRightCol* TOvCustomSkinListe::AjouterColonneFixeDroite(TAbstractInfoColonne* infoColonne, int32_t largeur) {
-  FColonnesFixesDroite.push_back(std::make_unique<TypeFixedRightCol>(this, infoColonne, largeur));
-  TypeFixedRightCol* colonne = FColonnesFixesDroite.back().get();
+  d->FColonnesFixesDroite.push_back(std::make_unique<TypeFixedRightCol>(this, infoColonne, largeur));
+  TypeFixedRightCol* colonne = d->FColonnesFixesDroite.back().get();
   colonne->SetFooterCellCnt(NombreLignesFixesBas());
   AjusterCellulesColonnesFixes();
   Disposer();
@@ -87,41 +88,42 @@ TypeFixedRightCol* TOvCustomSkinListe::AjouterColonneFixeDroite(TAbstractInfoCol
 }
 
 void TOvCustomSkinListe::AjusterCellulesLignesFixes() {
-  for (const auto& ligne : FLignesFixesBas) ligne->Cells.resize(static_cast<size_t>(std::max(0, FListe->ColCount())));
+  for (const auto& ligne : d->FLignesFixesBas)
+    ligne->Cells.resize(static_cast<size_t>(std::max(0, FListe->ColCount())));
   Disposer();
 }
 
 void TOvCustomSkinListe::AjusterCellulesColonnesFixes() {
-  for (const auto& colonne : FColonnesFixesDroite)
+  for (const auto& colonne : d->FColonnesFixesDroite)
     colonne->Cells.resize(static_cast<size_t>(std::max(0, FListe->RowCount()) + colonne->FooterCellCnt()));
-  FRepeindreFixes = true;
+  d->FRepeindreFixes = true;
 }
 
 void TOvCustomSkinListe::ReinitialiserLignesFixes() {
-  for (const auto& ligne : FLignesFixesBas) ligne->Reinitialiser();
+  for (const auto& ligne : d->FLignesFixesBas) ligne->Reinitialiser();
   Invalidate();
 }
 
 void TOvCustomSkinListe::ReinitialiserColonnesFixes() {
-  for (const auto& colonne : FColonnesFixesDroite) colonne->Reinitialiser();
-  FRepeindreFixes = true;
+  for (const auto& colonne : d->FColonnesFixesDroite) colonne->Reinitialiser();
+  d->FRepeindreFixes = true;
 }
 
 int32_t TOvCustomSkinListe::LargeurColonnesFixesDroite() const {
   int32_t largeur = 0;
-  for (const auto& colonne : FColonnesFixesDroite)
+  for (const auto& colonne : d->FColonnesFixesDroite)
     if (colonne->InfoColonne()) largeur += colonne->ColWidth();
   return largeur;
 }
 
 int32_t TOvCustomSkinListe::HauteurLignesFixesBas() const {
   int32_t hauteur = 0;
-  for (const auto& ligne : FLignesFixesBas) hauteur += ligne->RowHeight();
+  for (const auto& ligne : d->FLignesFixesBas) hauteur += ligne->RowHeight();
   return hauteur;
 }
 
 bool TOvCustomSkinListe::EstColonneFixeDroite(int32_t numero) {
-  return std::any_of(FColonnesFixesDroite.begin(), FColonnesFixesDroite.end(), [numero](const auto& colonne) {
+  return std::any_of(d->FColonnesFixesDroite.begin(), d->FColonnesFixesDroite.end(), [numero](const auto& colonne) {
     return colonne->InfoColonne() && colonne->InfoColonne()->Numero == numero;
   });
 }
@@ -141,10 +143,10 @@ class TOvCustomSkinListe::TGardeDessinFixes {
  public:
   TGardeDessinFixes(TOvCustomSkinListe& liste, const TCanvas& canvas) : P(liste) {
     P.FListe->SetCanvasSubstitut(canvas);
-    P.FDessinFixesEnCours = true;
+    P.d->FDessinFixesEnCours = true;
   }
   ~TGardeDessinFixes() {
-    P.FDessinFixesEnCours = false;
+    P.d->FDessinFixesEnCours = false;
     P.FListe->SetCanvasSubstitut(std::nullopt);
   }
   TGardeDessinFixes(const TGardeDessinFixes&) = delete;
@@ -157,16 +159,17 @@ class TOvCustomSkinListe::TGardeDessinFixes {
 class TOvCustomSkinListe::TGardeCanvasZones {
  public:
   explicit TGardeCanvasZones(TOvCustomSkinListe& liste) : P(liste) {
-    if (P.FProfondeurCanvasZones++ > 0) return;
-    if (!P.FBitmapLignesFixesBas.isNull()) P.FCanvasLignesFixesBas.emplace(&P.FBitmapLignesFixesBas);
-    if (!P.FBitmapColonnesFixesDroite.isNull()) P.FCanvasColonnesFixesDroite.emplace(&P.FBitmapColonnesFixesDroite);
+    if (P.d->FProfondeurCanvasZones++ > 0) return;
+    if (!P.d->FBitmapLignesFixesBas.isNull()) P.d->FCanvasLignesFixesBas.emplace(&P.d->FBitmapLignesFixesBas);
+    if (!P.d->FBitmapColonnesFixesDroite.isNull())
+      P.d->FCanvasColonnesFixesDroite.emplace(&P.d->FBitmapColonnesFixesDroite);
     Donner();
   }
   ~TGardeCanvasZones() {
-    if (--P.FProfondeurCanvasZones > 0) return;
+    if (--P.d->FProfondeurCanvasZones > 0) return;
     Donner();
-    P.FCanvasLignesFixesBas.reset();
-    P.FCanvasColonnesFixesDroite.reset();
+    P.d->FCanvasLignesFixesBas.reset();
+    P.d->FCanvasColonnesFixesDroite.reset();
   }
   TGardeCanvasZones(const TGardeCanvasZones&) = delete;
   TGardeCanvasZones& operator=(const TGardeCanvasZones&) = delete;
@@ -174,7 +177,7 @@ class TOvCustomSkinListe::TGardeCanvasZones {
  private:
   // The zone controls get the canvases while the guard lives, none after.
   void Donner() {
-    const bool actif = P.FProfondeurCanvasZones > 0;
+    const bool actif = P.d->FProfondeurCanvasZones > 0;
     for (const std::unique_ptr<TDrawControl>& controle : P.FListe->DrawControls()) {
       const int32_t zone = P.FListe->ZoneDrawControl(controle.get());
       if (zone < 2) continue;
@@ -186,7 +189,7 @@ class TOvCustomSkinListe::TGardeCanvasZones {
 };
 
 TCanvas* TOvCustomSkinListe::CanvasZone(int32_t zone) {
-  std::optional<TCanvas>& canvas = zone == 2 ? FCanvasLignesFixesBas : FCanvasColonnesFixesDroite;
+  std::optional<TCanvas>& canvas = zone == 2 ? d->FCanvasLignesFixesBas : d->FCanvasColonnesFixesDroite;
   return (zone == 2 || zone == 3) && canvas ? &*canvas : nullptr;
 }
 
@@ -208,7 +211,7 @@ void TOvCustomSkinListe::PeindreFondCelluleFixe(TCanvas& canvas, const QRect& re
 }
 
 void TOvCustomSkinListe::PeindreCellulesFixes() {
-  FRepeindreFixes = false;
+  d->FRepeindreFixes = false;
   if (FEnDestruction || !FListe) return;
   TypeInfosDessinGrille infos;
   FListe->CalculerInfosDessin(infos);
@@ -226,14 +229,14 @@ void TOvCustomSkinListe::PeindreCellulesFixes() {
   for (const std::unique_ptr<TDrawControl>& controle : FListe->DrawControls()) {
     if (FListe->ZoneDrawControl(controle.get()) < 2 || !controle->GetVisible()) continue;
     if (!isEnabled()) controle->SetEnabled(false);
-    controle->SetMouseOver(controle.get() == FDrawControlSurvole, controle->CharSize());
+    controle->SetMouseOver(controle.get() == d->FDrawControlSurvole, controle->CharSize());
     controle->Paint();
   }
 }
 
 void TOvCustomSkinListe::PeindreLignesFixesBas(const TypeInfosDessinGrille& infos) {
-  if (FLignesFixesBas.empty()) {
-    FBitmapLignesFixesBas = QImage();
+  if (d->FLignesFixesBas.empty()) {
+    d->FBitmapLignesFixesBas = QImage();
     return;
   }
   const int32_t trait = infos.LargeurTraitH;
@@ -255,19 +258,19 @@ void TOvCustomSkinListe::PeindreLignesFixesBas(const TypeInfosDessinGrille& info
   const int32_t largeur = std::clamp(std::min(x, largeurGrille) + 1, 0, kCoteMaxImage);
   const int32_t hauteur = std::clamp(HauteurLignesFixesBas(), 0, kCoteMaxImage);
   if (largeur <= 0 || hauteur <= 0) {
-    FBitmapLignesFixesBas = QImage();
+    d->FBitmapLignesFixesBas = QImage();
     return;
   }
-  FBitmapLignesFixesBas = QImage(largeur, hauteur, QImage::Format_ARGB32_Premultiplied);
-  FBitmapLignesFixesBas.fill(CouleurQt(FListe->CouleurFond()));
+  d->FBitmapLignesFixesBas = QImage(largeur, hauteur, QImage::Format_ARGB32_Premultiplied);
+  d->FBitmapLignesFixesBas.fill(CouleurQt(FListe->CouleurFond()));
   const QPoint origine = OrigineZoneFixe(2);
   const QRect image(0, 0, largeur, hauteur);
-  const int32_t titres = FNombreCellulesTitreBas;
-  TCanvas canvas(&FBitmapLignesFixesBas);
+  const int32_t titres = d->FNombreCellulesTitreBas;
+  TCanvas canvas(&d->FBitmapLignesFixesBas);
   const TGardeDessinFixes dessin(*this, canvas);
   int32_t y = 0;
-  for (int32_t ligne = 0; ligne < static_cast<int32_t>(FLignesFixesBas.size()); ++ligne) {
-    TypeFixedBottomRow& rangee = *FLignesFixesBas[static_cast<size_t>(ligne)];
+  for (int32_t ligne = 0; ligne < static_cast<int32_t>(d->FLignesFixesBas.size()); ++ligne) {
+    TypeFixedBottomRow& rangee = *d->FLignesFixesBas[static_cast<size_t>(ligne)];
     const int32_t h = rangee.RowHeight();
     for (TypeFixedCell& cellule : rangee.Cells) cellule = {};
     bool titreEnAttente = titres > 0;
@@ -315,22 +318,22 @@ void TOvCustomSkinListe::PeindreColonnesFixesDroite(const TypeInfosDessinGrille&
   const int32_t largeur = std::clamp(LargeurColonnesFixesDroite(), 0, kCoteMaxImage);
   const int32_t hauteur = std::clamp(height() - 1, 0, kCoteMaxImage);
   if (largeur <= 0 || hauteur <= 0) {
-    FBitmapColonnesFixesDroite = QImage();
+    d->FBitmapColonnesFixesDroite = QImage();
     return;
   }
-  FBitmapColonnesFixesDroite = QImage(largeur, hauteur, QImage::Format_ARGB32_Premultiplied);
-  FBitmapColonnesFixesDroite.fill(CouleurQt(Color()));
+  d->FBitmapColonnesFixesDroite = QImage(largeur, hauteur, QImage::Format_ARGB32_Premultiplied);
+  d->FBitmapColonnesFixesDroite.fill(CouleurQt(Color()));
   const int32_t trait = infos.LargeurTraitH;
   const int32_t traitV = infos.LargeurTraitV;
   const int32_t hauteurGrille = FListe->height();
   const int32_t rowCreation = FListe->RowCreation();
   const QPoint origine = OrigineZoneFixe(3);
   const QRect image(0, 0, largeur, hauteur);
-  TCanvas canvas(&FBitmapColonnesFixesDroite);
+  TCanvas canvas(&d->FBitmapColonnesFixesDroite);
   const TGardeDessinFixes dessin(*this, canvas);
   int32_t x = 0;
   int32_t place = 0;
-  for (const auto& droite : FColonnesFixesDroite) {
+  for (const auto& droite : d->FColonnesFixesDroite) {
     TAbstractInfoColonne* colonne = droite->InfoColonne();
     const int32_t c = place++;
     for (TypeFixedCell& cellule : droite->Cells) cellule = {};
@@ -371,7 +374,7 @@ void TOvCustomSkinListe::PeindreColonnesFixesDroite(const TypeInfosDessinGrille&
     int32_t yBas = hauteurGrille + 1;
     const int32_t pieds = std::min(droite->FooterCellCnt(), NombreLignesFixesBas());
     for (int32_t i = 0; i < pieds; ++i) {
-      const int32_t h = FLignesFixesBas[static_cast<size_t>(i)]->RowHeight();
+      const int32_t h = d->FLignesFixesBas[static_cast<size_t>(i)]->RowHeight();
       const QRect r(x, yBas, l, h);
       PeindreFondCelluleFixe(canvas, r, kGenreFixe, trait);
       colonne->DessinerFixedRightCol(c, FListe->RowCount() + i, r.adjusted(trait, traitV, 0, 0), kGenreFixe);
@@ -386,16 +389,16 @@ void TOvCustomSkinListe::PeindreColonnesFixesDroite(const TypeInfosDessinGrille&
 
 TAbstractInfoColonne* TOvCustomSkinListe::LigneFixeBasEn(const QPoint& point, TListCoord& coordonnees) const {
   coordonnees = {-1, -1};
-  for (int32_t ligne = 0; ligne < static_cast<int32_t>(FLignesFixesBas.size()); ++ligne) {
-    const std::vector<TypeFixedCell>& cellules = FLignesFixesBas[static_cast<size_t>(ligne)]->Cells;
+  for (int32_t ligne = 0; ligne < static_cast<int32_t>(d->FLignesFixesBas.size()); ++ligne) {
+    const std::vector<TypeFixedCell>& cellules = d->FLignesFixesBas[static_cast<size_t>(ligne)]->Cells;
     for (int32_t col = 0; col < static_cast<int32_t>(cellules.size()); ++col)
       if (cellules[static_cast<size_t>(col)].TitleRect.contains(point)) {
-        coordonnees = {FNombreCellulesTitreBas - 1, ligne};
+        coordonnees = {d->FNombreCellulesTitreBas - 1, ligne};
         return FListe->GetColonneAffichee(col);
       }
     for (int32_t col = 0; col < static_cast<int32_t>(cellules.size()); ++col)
       if (cellules[static_cast<size_t>(col)].Rect.contains(point)) {
-        coordonnees = {col - FNombreCellulesTitreBas, ligne};
+        coordonnees = {col - d->FNombreCellulesTitreBas, ligne};
         return FListe->GetColonneAffichee(col);
       }
   }
@@ -404,8 +407,8 @@ TAbstractInfoColonne* TOvCustomSkinListe::LigneFixeBasEn(const QPoint& point, TL
 
 TAbstractInfoColonne* TOvCustomSkinListe::ColonneFixeDroiteEn(const QPoint& point, TListCoord& coordonnees) const {
   coordonnees = {-1, -1};
-  for (int32_t place = 0; place < static_cast<int32_t>(FColonnesFixesDroite.size()); ++place) {
-    const TypeFixedRightCol& droite = *FColonnesFixesDroite[static_cast<size_t>(place)];
+  for (int32_t place = 0; place < static_cast<int32_t>(d->FColonnesFixesDroite.size()); ++place) {
+    const TypeFixedRightCol& droite = *d->FColonnesFixesDroite[static_cast<size_t>(place)];
     if (!droite.InfoColonne()) continue;
     for (int32_t row = 0; row < static_cast<int32_t>(droite.Cells.size()); ++row) {
       const TypeFixedCell& cellule = droite.Cells[static_cast<size_t>(row)];
@@ -420,7 +423,7 @@ TAbstractInfoColonne* TOvCustomSkinListe::ColonneFixeDroiteEn(const QPoint& poin
 
 TDrawControl* TOvCustomSkinListe::DrawControlFixeSous(const QPoint& point, bool inactifs, QPoint& local) const {
   for (const int32_t zone : {2, 3}) {
-    const QImage& image = zone == 2 ? FBitmapLignesFixesBas : FBitmapColonnesFixesDroite;
+    const QImage& image = zone == 2 ? d->FBitmapLignesFixesBas : d->FBitmapColonnesFixesDroite;
     const QPoint origine = OrigineZoneFixe(zone);
     if (!QRect(origine, image.size()).contains(point)) continue;
     local = point - origine;
@@ -468,20 +471,20 @@ void TOvCustomSkinListe::mouseDoubleClickEvent(QMouseEvent* evenement) {
 void TOvCustomSkinListe::SurvolerCelluleFixe(const QPoint& point) {
   // The hovered control may have gone with the grid's controls.
   const auto& controles = FListe->DrawControls();
-  if (FDrawControlSurvole && std::none_of(controles.begin(), controles.end(),
-                                          [this](const auto& c) { return c.get() == FDrawControlSurvole; }))
-    FDrawControlSurvole = nullptr;
+  if (d->FDrawControlSurvole && std::none_of(controles.begin(), controles.end(),
+                                             [this](const auto& c) { return c.get() == d->FDrawControlSurvole; }))
+    d->FDrawControlSurvole = nullptr;
   QPoint local;
   TDrawControl* controle = DrawControlFixeSous(point, false, local);
   // Leaving a control: the cursor of the point is given again.
-  const bool quitteControle = FDrawControlSurvole && !controle;
+  const bool quitteControle = d->FDrawControlSurvole && !controle;
   TGardeCanvasZones canvas(*this);
-  if (controle != FDrawControlSurvole) {
-    if (FDrawControlSurvole) {
-      FDrawControlSurvole->SetMouseOver(false, FDrawControlSurvole->CharSize());
-      FDrawControlSurvole->Paint();
+  if (controle != d->FDrawControlSurvole) {
+    if (d->FDrawControlSurvole) {
+      d->FDrawControlSurvole->SetMouseOver(false, d->FDrawControlSurvole->CharSize());
+      d->FDrawControlSurvole->Paint();
     }
-    FDrawControlSurvole = controle;
+    d->FDrawControlSurvole = controle;
     if (controle) controle->SetMouseOver(true, controle->CharSize());
   }
   if (controle) {
@@ -494,8 +497,8 @@ void TOvCustomSkinListe::SurvolerCelluleFixe(const QPoint& point) {
   TAbstractInfoColonne* colonne = LigneFixeBasEn(point, coordonnees);
   const bool bas = colonne != nullptr;
   if (!colonne) colonne = ColonneFixeDroiteEn(point, coordonnees);
-  if (coordonnees == FCelluleSurvolee && !quitteControle) return;
-  FCelluleSurvolee = coordonnees;
+  if (coordonnees == d->FCelluleSurvolee && !quitteControle) return;
+  d->FCelluleSurvolee = coordonnees;
   if (colonne)
     curseur = bas ? colonne->GetFixedBottomCursor(point.x(), point.y(), coordonnees.X, coordonnees.Y)
                   : colonne->GetFixedRightCursor(point.x(), point.y(), coordonnees.X, coordonnees.Y);
@@ -524,7 +527,7 @@ void TOvCustomSkinListe::mouseReleaseEvent(QMouseEvent* evenement) {
     } else {
       TListCoord coordonnees;
       TAbstractInfoColonne* colonne = ColonneFixeDroiteEn(point, coordonnees);
-      if (colonne && FColonnesFixesDroite[static_cast<size_t>(coordonnees.X)]
+      if (colonne && d->FColonnesFixesDroite[static_cast<size_t>(coordonnees.X)]
                          ->Cells[static_cast<size_t>(coordonnees.Y)]
                          .TitleRect.contains(point)) {
         const QPoint client = FListe->mapFrom(this, point);
@@ -553,7 +556,7 @@ bool TOvCustomSkinListe::event(QEvent* evenement) {
   if (evenement->type() == QEvent::ScreenChangeInternal) {
     const bool traite = TOvCustomSkinPanel::event(evenement);
     int32_t ancien = 0;
-    if (ResolutionChangee(this, evenement, FDPIEchelle, ancien)) ChangeScale(FDPIEchelle, ancien);
+    if (ResolutionChangee(this, evenement, d->FDPIEchelle, ancien)) ChangeScale(d->FDPIEchelle, ancien);
     return traite;
   }
   if (evenement->type() == QEvent::ToolTip) {
@@ -571,7 +574,7 @@ bool TOvCustomSkinListe::event(QEvent* evenement) {
 
 void TOvCustomSkinListe::ChangeScale(int32_t m, int32_t d) {
   if (m <= 0 || d <= 0 || m == d) return;
-  for (const auto& colonne : FColonnesFixesDroite) colonne->ChangeScale(m, d);
+  for (const auto& colonne : this->d->FColonnesFixesDroite) colonne->ChangeScale(m, d);
   ReinitialiserLignesFixes();
   ReinitialiserColonnesFixes();
   Disposer();

@@ -2,6 +2,7 @@
 // sizes, the columns' natural widths and the spreading of the panel's width,
 // the saved layouts and the customisation through the column chooser.
 #include "ui/lists/skin_liste.h"
+#include "ui/lists/skin_liste_prive.h"
 
 #include "ui/drawing/metriques_systeme.h"
 #include "ui/drawing/mise_a_echelle.h"
@@ -40,7 +41,7 @@ int32_t Part(int32_t poids, int32_t largeur, int64_t total) {
 
 int32_t TOvCustomSkinListe::LargeurCadre() const {
   const int32_t traits = std::max(FListe->ColCount() - 1, 0) * LargeurTraitVertical(*FListe);
-  return traits + (AscenseurVVisible() ? FLargeurAscenseurV + 1 : 2);
+  return traits + (AscenseurVVisible() ? d->FLargeurAscenseurV + 1 : 2);
 }
 
 int32_t TOvCustomSkinListe::LargeurTotaleColonnes() const {
@@ -52,9 +53,9 @@ int32_t TOvCustomSkinListe::LargeurTotaleColonnes() const {
 int32_t TOvCustomSkinListe::HauteurMinimale() const {
   const bool barreH = AscenseurHVisible();
   const int32_t minimum = (AscenseurVVisible() ? 2 * LargeurScrollBarV() + HauteurBoutonsAscenseurV() : 0) +
-                          (barreH ? FHauteurAscenseurH : 0);
+                          (barreH ? d->FHauteurAscenseurH : 0);
   int32_t somme =
-      std::max(FListe->RowCount() - 1, 0) * LargeurTraitHorizontal(*FListe) + (barreH ? FHauteurAscenseurH + 1 : 2);
+      std::max(FListe->RowCount() - 1, 0) * LargeurTraitHorizontal(*FListe) + (barreH ? d->FHauteurAscenseurH + 1 : 2);
   for (int32_t row = 0; row < FListe->RowCount(); ++row) {
     somme += std::max(FListe->GetRowHeights(row), 0);
     if (somme > minimum) return minimum;
@@ -64,33 +65,33 @@ int32_t TOvCustomSkinListe::HauteurMinimale() const {
 
 int32_t TOvCustomSkinListe::HauteurTotaleLignes() const {
   int32_t somme = std::max(FListe->RowCount() - 1, 0) * LargeurTraitHorizontal(*FListe) +
-                  (AscenseurHVisible() ? FHauteurAscenseurH + 1 : 2);
+                  (AscenseurHVisible() ? d->FHauteurAscenseurH + 1 : 2);
   for (int32_t row = 0; row < FListe->RowCount(); ++row) somme += std::max(FListe->GetRowHeights(row), 0);
   return std::max(somme + HauteurLignesFixesBas(), HauteurMinimale());
 }
 
 int32_t TOvCustomSkinListe::HauteurPourLignes(int32_t nombre) const {
   return (nombre - 1) * LargeurTraitHorizontal(*FListe) + nombre * FListe->DefaultRowHeight() + 1 +
-         (AscenseurHVisible() ? FHauteurAscenseurH : 1);
+         (AscenseurHVisible() ? d->FHauteurAscenseurH : 1);
 }
 
 int32_t TOvCustomSkinListe::CalculerLargeursMin() {
   const int32_t nombre = std::max(FListe->ColCount(), 0);
-  FLargeursColonnesMin.assign(static_cast<size_t>(nombre), 0);
+  d->FLargeursColonnesMin.assign(static_cast<size_t>(nombre), 0);
   for (int32_t col = 0; col < nombre; ++col)
-    FLargeursColonnesMin[static_cast<size_t>(col)] = FListe->CalculerLargeurOptimale(col, false);
-  const int32_t somme = std::accumulate(FLargeursColonnesMin.begin(), FLargeursColonnesMin.end(), 0);
+    d->FLargeursColonnesMin[static_cast<size_t>(col)] = FListe->CalculerLargeurOptimale(col, false);
+  const int32_t somme = std::accumulate(d->FLargeursColonnesMin.begin(), d->FLargeursColonnesMin.end(), 0);
   // The thumb of a horizontal scroll bar is as wide as a vertical bar.
   const int32_t pouce = MetriqueSysteme(SM_CXVSCROLL, CurrentPPI(this));
-  const int32_t gaucheBarre = FAscenseurH ? FAscenseurH->ScrollBar()->x() : 0;
-  return std::max(LargeurCadre() + somme, 2 * pouce + gaucheBarre + FLargeurAscenseurV);
+  const int32_t gaucheBarre = d->FAscenseurH ? d->FAscenseurH->ScrollBar()->x() : 0;
+  return std::max(LargeurCadre() + somme, 2 * pouce + gaucheBarre + d->FLargeurAscenseurV);
 }
 
 void TOvCustomSkinListe::AjusterLargeursColonnes() {
   const int32_t nombre = FListe->ColCount();
   if (nombre <= 0) return;
-  if (FLargeursColonnesMin.size() != static_cast<size_t>(nombre)) CalculerLargeursMin();
-  std::vector<int32_t> poids = FLargeursColonnesMin;
+  if (d->FLargeursColonnesMin.size() != static_cast<size_t>(nombre)) CalculerLargeursMin();
+  std::vector<int32_t> poids = d->FLargeursColonnesMin;
   int64_t total = 0;
   for (const int32_t p : poids) total += std::max(p, 0);
   if (total == 0) return;
@@ -212,7 +213,7 @@ bool TOvCustomSkinListe::ChargerColonnes(IPersistanceColonnes* persistance, int3
   std::optional<int32_t> valeurLibre;
   std::optional<std::pair<int32_t, int32_t>> niveaux;
   if (connue && (drapeaux & dpcValeurLibre)) {
-    int32_t valeur = FValeurLibre;
+    int32_t valeur = d->FValeurLibre;
     if (persistance->LireValeurLibre(valeur)) valeurLibre = valeur;
   }
   if (connue && (drapeaux & dpcNiveaux)) {
@@ -304,7 +305,7 @@ bool TOvCustomSkinListe::ChargerColonnes(IPersistanceColonnes* persistance, int3
     throw;
   }
   DebloquerDisposition();
-  if (valeurLibre) FValeurLibre = *valeurLibre;
+  if (valeurLibre) d->FValeurLibre = *valeurLibre;
   if (niveaux) {
     SetNombreNiveaux(niveaux->first);
     SetNiveauCourant(niveaux->second);
@@ -373,7 +374,7 @@ bool TOvCustomSkinListe::PersonnaliserColonnes(const QStringList& fixes, const Q
     d.Fixe = numero - 1 < FListe->FixedCols() || fixes.contains(c->Nom);
     d.ToujoursVisible = d.Fixe || c->ToujoursVisible;
     d.Rang = FListe->GetRangColonneParNumero(numero) - 1;
-    d.FixedRight = std::any_of(FColonnesFixesDroite.begin(), FColonnesFixesDroite.end(),
+    d.FixedRight = std::any_of(this->d->FColonnesFixesDroite.begin(), this->d->FColonnesFixesDroite.end(),
                                [c](const auto& droite) { return droite->InfoColonne() == c; });
     d.Cachee = cachees.contains(c->Nom);
     d.Cumulable = cumulables.contains(c->Nom);

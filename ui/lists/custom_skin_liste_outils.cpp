@@ -1,6 +1,7 @@
 // The list panel's tool buttons, menus, keyboard shortcuts, wheel, files
 // dragged over it and debug description.
 #include "ui/lists/skin_liste.h"
+#include "ui/lists/skin_liste_prive.h"
 
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/info_debug.h"
@@ -30,12 +31,12 @@ bool BoutonActif(const TOvFlatBoutonImage* bouton) { return bouton && !bouton->i
 // --- Tool buttons
 
 TOvFlatBoutonImage* TOvCustomSkinListe::GetBouton(TypeBoutonInterne genre) {
-  return FAscenseurV ? FAscenseurV->GetBouton(genre) : nullptr;
+  return d->FAscenseurV ? d->FAscenseurV->GetBouton(genre) : nullptr;
 }
 
 TOvSkinListeBoutonImage* TOvCustomSkinListe::AjouterBoutonImage(bool dansAscenseurV, int32_t position) {
-  TOvAscenseurListe* barre =
-      dansAscenseurV ? static_cast<TOvAscenseurListe*>(FAscenseurV) : static_cast<TOvAscenseurListe*>(FAscenseurH);
+  TOvAscenseurListe* barre = dansAscenseurV ? static_cast<TOvAscenseurListe*>(d->FAscenseurV)
+                                            : static_cast<TOvAscenseurListe*>(d->FAscenseurH);
   if (!barre) return nullptr;
   auto* bouton = new TOvSkinListeBoutonImage(this, barre, true);
   bouton->SetTabStop(false);
@@ -51,30 +52,30 @@ TOvSkinListeBoutonImage* TOvCustomSkinListe::AjouterBoutonImage(bool dansAscense
 // --- Menus
 
 TOvPopupMenu* TOvCustomSkinListe::GetMenuPopup() {
-  if (!FMenuPopup) {
-    FMenuPopup = new TOvPopupMenu(this);
-    SetPopupMenu(FMenuPopup);
+  if (!d->FMenuPopup) {
+    d->FMenuPopup = new TOvPopupMenu(this);
+    SetPopupMenu(d->FMenuPopup);
   }
-  return FMenuPopup;
+  return d->FMenuPopup;
 }
 
 TMenuContextuel* TOvCustomSkinListe::GetMenuContextuel() {
-  if (!FMenuContextuel) FMenuContextuel = std::make_unique<TMenuContextuel>(GetMenuPopup());
-  return FMenuContextuel.get();
+  if (!d->FMenuContextuel) d->FMenuContextuel = std::make_unique<TMenuContextuel>(GetMenuPopup());
+  return d->FMenuContextuel.get();
 }
 
 // --- Keyboard and wheel
 
 bool TOvCustomSkinListe::ToucheControle(uint16_t touche, Qt::KeyboardModifiers shift) {
-  if (!(shift & Qt::ControlModifier) || !FAscenseurV) return false;
-  if (touche == kToucheC && FAscenseurV->ExisteBouton(bExport)) {
-    TOvFlatBoutonImage* bouton = FAscenseurV->GetBouton(bExport);
+  if (!(shift & Qt::ControlModifier) || !d->FAscenseurV) return false;
+  if (touche == kToucheC && d->FAscenseurV->ExisteBouton(bExport)) {
+    TOvFlatBoutonImage* bouton = d->FAscenseurV->GetBouton(bExport);
     if (!BoutonActif(bouton)) return false;
     bouton->click();
     return true;
   }
-  if (touche == kToucheF && FAscenseurV->ExisteBouton(bRecherche)) {
-    if (!BoutonActif(FAscenseurV->GetBouton(bRecherche)) || RechercheOuverte()) return false;
+  if (touche == kToucheF && d->FAscenseurV->ExisteBouton(bRecherche)) {
+    if (!BoutonActif(d->FAscenseurV->GetBouton(bRecherche)) || RechercheOuverte()) return false;
     return OuvrirRecherche();
   }
   return false;
@@ -111,12 +112,12 @@ QRect TOvCustomSkinListe::CibleFichierSous(const QPoint& point, TListCoord& cell
 
 void TOvCustomSkinListe::EffacerCibleFichier() {
   FListe->EffacerCibleFichier();
-  FRectCibleFichier = {};
+  d->FRectCibleFichier = {};
 }
 
 bool TOvCustomSkinListe::DoFileDragEnter(TShiftState etat, QPoint point, TDragCursor& curseur) {
   const bool accepte = TOvCustomSkinPanel::DoFileDragEnter(etat, point, curseur);
-  FRectCibleFichier = {};
+  d->FRectCibleFichier = {};
   return accepte;
 }
 
@@ -129,12 +130,12 @@ bool TOvCustomSkinListe::DoFileDragOver(TShiftState etat, QPoint point, TDragCur
   QRect cible = CibleFichierSous(pointListe, cellule);
   if (OnFileCustomDrag) OnFileCustomDrag(this, pointListe, cellule.X, cellule.Y, cible);
   // A change of acceptance alone paints the target again in its new colour.
-  if (cible != FRectCibleFichier || cible.isEmpty() || accepte != FCibleFichierAcceptee) {
+  if (cible != d->FRectCibleFichier || cible.isEmpty() || accepte != d->FCibleFichierAcceptee) {
     FListe->EffacerCibleFichier();
     if (!cible.isEmpty()) FListe->DessinerCibleFichier(cible, accepte);
   }
-  FRectCibleFichier = cible;
-  FCibleFichierAcceptee = accepte;
+  d->FRectCibleFichier = cible;
+  d->FCibleFichierAcceptee = accepte;
   return accepte;
 }
 
@@ -157,13 +158,13 @@ std::unique_ptr<TypeDicoDebug> TOvCustomSkinListe::GetInfosDebug() {
   if (!dico) dico = std::make_unique<TypeDicoDebug>();
   std::unique_ptr<TypeDicoDebug> grille = FListe->GetInfosDebug();
   dico->MergeAndFreeDico(grille);
-  if (!FLignesFixesBas.empty())
-    dico->AppendOrSetValueDbg(dgInfos, u"<div>%1 FixedBottomRows</div>"_qs.arg(FLignesFixesBas.size()));
-  if (!FColonnesFixesDroite.empty()) {
+  if (!d->FLignesFixesBas.empty())
+    dico->AppendOrSetValueDbg(dgInfos, u"<div>%1 FixedBottomRows</div>"_qs.arg(d->FLignesFixesBas.size()));
+  if (!d->FColonnesFixesDroite.empty()) {
     QString table =
         u"<table border=\"1\"><tr><th>Rang</th><th>Nom</th><th>Titre</th><th>Largeur</th><th>Rect</th></tr>"_qs;
     int32_t rang = 0;
-    for (const std::unique_ptr<TypeFixedRightCol>& colonne : FColonnesFixesDroite) {
+    for (const std::unique_ptr<TypeFixedRightCol>& colonne : d->FColonnesFixesDroite) {
       const TAbstractInfoColonne* info = colonne->InfoColonne();
       const auto cellule = [](const QString& texte) { return u"<td>"_qs + texte + u"</td>"_qs; };
       table += u"<tr>"_qs + cellule(QString::number(++rang)) + cellule(info ? info->Nom : QString()) +
@@ -172,7 +173,7 @@ std::unique_ptr<TypeDicoDebug> TOvCustomSkinListe::GetInfosDebug() {
     }
     dico->AppendOrSetValueDbg(dgInfosColonnes, table + u"</table>"_qs);
   }
-  QMenu* menu = FPopupMenu ? FPopupMenu.data() : GetMenuPopup();
+  QMenu* menu = d->FPopupMenu ? d->FPopupMenu.data() : GetMenuPopup();
   if (auto* popup = dynamic_cast<TOvPopupMenu*>(menu); popup && popup->OnInitBeforePopup)
     popup->OnInitBeforePopup(popup);
   dico->AppendOrSetValueDbg(dgInfosMenu, TOvPopupMenu::MenuEnTableHTML(menu));

@@ -2,6 +2,7 @@
 // bar whose edit offers the lines' own texts as completions and keeps shown
 // only the matching lines and the groups that hold them.
 #include "ui/lists/skin_liste.h"
+#include "ui/lists/skin_liste_prive.h"
 
 #include "foundation/base/textes_ressources.h"
 #include "tables/index_xi.h"
@@ -43,17 +44,17 @@ class TListeSmartSearch final : public TOvSmartSearch {
 
 }  // namespace
 
-bool TOvCustomSkinListe::RechercheOuverte() const { return FPanneauRecherche && FPanneauRecherche->isVisible(); }
+bool TOvCustomSkinListe::RechercheOuverte() const { return d->FPanneauRecherche && d->FPanneauRecherche->isVisible(); }
 
 bool TOvCustomSkinListe::OuvrirRecherche() {
   if (!PreparerRecherche()) return false;
-  FPanneauRecherche->show();
-  FPanneauRecherche->raise();
-  FBoutonRelancerRecherche->setEnabled(false);
+  d->FPanneauRecherche->show();
+  d->FPanneauRecherche->raise();
+  d->FBoutonRelancerRecherche->setEnabled(false);
   PlacerRecherche();
-  if (FAscenseurV) FAscenseurV->SuspendreBoutons();
+  if (d->FAscenseurV) d->FAscenseurV->SuspendreBoutons();
   FListe->update();
-  DonnerFocusSiPossible(FRecherche);
+  DonnerFocusSiPossible(d->FRecherche);
   return true;
 }
 
@@ -64,17 +65,17 @@ bool TOvCustomSkinListe::PreparerRecherche() {
   const QStringList textes = FListe->TextesRecherche(this);
   if (textes.isEmpty()) return false;
 
-  if (!FPanneauRecherche) {
-    FPanneauRecherche = new TOvSkinPanel(this);
-    FPanneauRecherche->SetColor(CouleurBordureSaisie());
-    FPanneauRecherche->hide();
-    FBoutonRelancerRecherche = new TOvFlatBoutonImage(FPanneauRecherche);
-    FBoutonRelancerRecherche->SetGlyphs(static_cast<char16_t>(C_icon_refresh), CouleurVerte(false),
-                                        static_cast<char16_t>(C_icon_refresh), CouleurVerte(false));
-    FBoutonRelancerRecherche->SetHints(SRelancerRecherche.Charger(), SRelancerRecherche.Charger());
-    QObject::connect(FBoutonRelancerRecherche, &QAbstractButton::clicked, this, [this] { RelancerRecherche(); });
-    auto* champ = new TListeSmartSearch(FPanneauRecherche);
-    FRecherche = champ;
+  if (!d->FPanneauRecherche) {
+    d->FPanneauRecherche = new TOvSkinPanel(this);
+    d->FPanneauRecherche->SetColor(CouleurBordureSaisie());
+    d->FPanneauRecherche->hide();
+    d->FBoutonRelancerRecherche = new TOvFlatBoutonImage(d->FPanneauRecherche);
+    d->FBoutonRelancerRecherche->SetGlyphs(static_cast<char16_t>(C_icon_refresh), CouleurVerte(false),
+                                           static_cast<char16_t>(C_icon_refresh), CouleurVerte(false));
+    d->FBoutonRelancerRecherche->SetHints(SRelancerRecherche.Charger(), SRelancerRecherche.Charger());
+    QObject::connect(d->FBoutonRelancerRecherche, &QAbstractButton::clicked, this, [this] { RelancerRecherche(); });
+    auto* champ = new TListeSmartSearch(d->FPanneauRecherche);
+    d->FRecherche = champ;
     champ->SetAcceptDropDown(false);
     champ->setPlaceholderText(SRechercherLignesAffichees.Charger());
     champ->SetMinSearchLength(1);
@@ -85,16 +86,16 @@ bool TOvCustomSkinListe::PreparerRecherche() {
     champ->OnKillFocus = [this](QObject*) { QuitterChampRecherche(); };
   }
 
-  QFont police = FRecherche->font();
+  QFont police = d->FRecherche->font();
   police.setPointSize(FListe->font().pointSize());
-  FRecherche->setFont(police);
-  const int32_t hauteurChamp = FRecherche->sizeHint().height();
+  d->FRecherche->setFont(police);
+  const int32_t hauteurChamp = d->FRecherche->sizeHint().height();
   const int32_t largeurChamp = QFontMetrics(FListe->font()).horizontalAdvance(SRechercherLignesAffichees.Charger()) +
-                               2 * FRecherche->LargeurCadre() + 3 * hauteurChamp;
-  FBoutonRelancerRecherche->resize(hauteurChamp, hauteurChamp);
-  FRecherche->setGeometry(1, 1, largeurChamp, hauteurChamp);
-  FPanneauRecherche->resize(largeurChamp + hauteurChamp + 2, hauteurChamp + 2);
-  FRecherche->SetMaxResults(FListe->RowCount());
+                               2 * d->FRecherche->LargeurCadre() + 3 * hauteurChamp;
+  d->FBoutonRelancerRecherche->resize(hauteurChamp, hauteurChamp);
+  d->FRecherche->setGeometry(1, 1, largeurChamp, hauteurChamp);
+  d->FPanneauRecherche->resize(largeurChamp + hauteurChamp + 2, hauteurChamp + 2);
+  d->FRecherche->SetMaxResults(FListe->RowCount());
 
   // The rows the export went through: those shown, in order.
   std::vector<int32_t> rows;
@@ -105,56 +106,57 @@ bool TOvCustomSkinListe::PreparerRecherche() {
   const int32_t fixes = FListe->FixedRows();
   const int32_t nombre = FListe->NombreLignes();
   std::vector<Cardinal> articles(static_cast<size_t>(nombre));
-  FHauteursParArticle = nombre > 0;
-  for (int32_t ligne = 1; ligne <= nombre && FHauteursParArticle; ++ligne) {
+  d->FHauteursParArticle = nombre > 0;
+  for (int32_t ligne = 1; ligne <= nombre && d->FHauteursParArticle; ++ligne) {
     articles[static_cast<size_t>(ligne - 1)] = FListe->NumeroArticleDeLigne(ligne);
-    FHauteursParArticle = articles[static_cast<size_t>(ligne - 1)] != 0;
+    d->FHauteursParArticle = articles[static_cast<size_t>(ligne - 1)] != 0;
   }
-  FHauteursLignesRecherche.clear();
-  FHauteursLignesRecherche.reserve(static_cast<size_t>(nombre));
+  d->FHauteursLignesRecherche.clear();
+  d->FHauteursLignesRecherche.reserve(static_cast<size_t>(nombre));
   for (int32_t ligne = 1; ligne <= nombre; ++ligne) {
     const int32_t row = FListe->RowDeLigne(ligne);
-    const Cardinal numero = FHauteursParArticle ? articles[static_cast<size_t>(ligne - 1)] : static_cast<Cardinal>(row);
-    FHauteursLignesRecherche.push_back({numero, FListe->GetRowHeights(row)});
+    const Cardinal numero =
+        d->FHauteursParArticle ? articles[static_cast<size_t>(ligne - 1)] : static_cast<Cardinal>(row);
+    d->FHauteursLignesRecherche.push_back({numero, FListe->GetRowHeights(row)});
   }
 
-  FSelectionAvantRecherche.clear();
+  d->FSelectionAvantRecherche.clear();
   for (int32_t n = 1; n <= FListe->NombreLignesSelectionnees(); ++n)
-    FSelectionAvantRecherche.push_back(FListe->GetLigneSelectionnee(n));
+    d->FSelectionAvantRecherche.push_back(FListe->GetLigneSelectionnee(n));
 
   const int32_t rowCreation = FListe->RowCreation();
   if (rowCreation >= 0) {
-    FHauteurLigneCreationAvantRecherche = FListe->GetRowHeights(rowCreation);
+    d->FHauteurLigneCreationAvantRecherche = FListe->GetRowHeights(rowCreation);
     FListe->SetRowHeights(rowCreation, 0);
   }
 
-  FRecherche->OnSearchDone = nullptr;
-  FRecherche->DebutMiseAJour();
-  FRecherche->Vider();
-  FRecherche->SetTextSansRecherche({});
+  d->FRecherche->OnSearchDone = nullptr;
+  d->FRecherche->DebutMiseAJour();
+  d->FRecherche->Vider();
+  d->FRecherche->SetTextSansRecherche({});
   const qsizetype fin = std::min<qsizetype>(textes.size(), static_cast<qsizetype>(rows.size()));
   for (qsizetype i = 0; i < fin; ++i) {
     const int32_t row = rows[static_cast<size_t>(i)];
-    if (row >= fixes) FRecherche->Ajouter(textes[i], QVariant(row));
+    if (row >= fixes) d->FRecherche->Ajouter(textes[i], QVariant(row));
   }
-  FRecherche->FinMiseAJour();
-  FRecherche->OnSearchDone = [this](QObject* sender, const QString& texte, const TSearchResults& resultats) {
+  d->FRecherche->FinMiseAJour();
+  d->FRecherche->OnSearchDone = [this](QObject* sender, const QString& texte, const TSearchResults& resultats) {
     FiltrerLignes(sender, texte, resultats);
   };
-  FBoutonRelancerRecherche->setEnabled(false);
+  d->FBoutonRelancerRecherche->setEnabled(false);
   return true;
 }
 
 void TOvCustomSkinListe::PlacerRecherche() {
   if (!RechercheOuverte()) return;
-  const int32_t droite = FRectAscenseurV.isEmpty() ? width() : FRectAscenseurV.right() + 1;
-  const int32_t largeurMax = FRecherche->width() + FBoutonRelancerRecherche->width() + 2;
-  const int32_t hauteur = FRecherche->height() + 2;
+  const int32_t droite = d->FRectAscenseurV.isEmpty() ? width() : d->FRectAscenseurV.right() + 1;
+  const int32_t largeurMax = d->FRecherche->width() + d->FBoutonRelancerRecherche->width() + 2;
+  const int32_t hauteur = d->FRecherche->height() + 2;
   const int32_t gauche = std::max(0, droite - largeurMax);
-  FPanneauRecherche->setGeometry(gauche, 0, droite - gauche, hauteur);
-  const int32_t largeurBouton = FBoutonRelancerRecherche->width();
-  FBoutonRelancerRecherche->move(FPanneauRecherche->width() - 1 - largeurBouton, 1);
-  FRecherche->setGeometry(1, 1, std::max(0, FPanneauRecherche->width() - largeurBouton - 2), hauteur - 2);
+  d->FPanneauRecherche->setGeometry(gauche, 0, droite - gauche, hauteur);
+  const int32_t largeurBouton = d->FBoutonRelancerRecherche->width();
+  d->FBoutonRelancerRecherche->move(d->FPanneauRecherche->width() - 1 - largeurBouton, 1);
+  d->FRecherche->setGeometry(1, 1, std::max(0, d->FPanneauRecherche->width() - largeurBouton - 2), hauteur - 2);
 }
 
 void TOvCustomSkinListe::RemettreHauteursRecherche(bool creation) {
@@ -168,21 +170,21 @@ std::vector<int32_t> TOvCustomSkinListe::HauteursAvantRecherche(bool creation) {
   // Saved in line order: the order read once, and only an article no longer
   // at its line looked up.
   std::vector<Cardinal> ordre;
-  if (FHauteursParArticle && FListe->Interfaceur())
+  if (d->FHauteursParArticle && FListe->Interfaceur())
     if (TIndexComparaison_* index = FListe->Interfaceur()->GetIndexTri()) ordre = index->Numeros();
-  for (size_t i = 0; i < FHauteursLignesRecherche.size(); ++i) {
-    const TypeRowHeight& entree = FHauteursLignesRecherche[i];
+  for (size_t i = 0; i < d->FHauteursLignesRecherche.size(); ++i) {
+    const TypeRowHeight& entree = d->FHauteursLignesRecherche[i];
     int32_t row = static_cast<int32_t>(entree.Numero);
-    if (FHauteursParArticle) {
+    if (d->FHauteursParArticle) {
       row = i < ordre.size() && ordre[i] == entree.Numero ? FListe->RowDeLigne(static_cast<int32_t>(i) + 1)
                                                           : FListe->RowDeNumero(entree.Numero);
     }
     if (row >= FListe->FixedRows() && row < FListe->RowCount()) hauteurs[static_cast<size_t>(row)] = entree.Height;
   }
   const int32_t rowCreation = FListe->RowCreation();
-  if (creation && rowCreation >= 0 && rowCreation < FListe->RowCount() && FHauteurLigneCreationAvantRecherche >= 0) {
-    hauteurs[static_cast<size_t>(rowCreation)] = FHauteurLigneCreationAvantRecherche;
-    FHauteurLigneCreationAvantRecherche = -1;
+  if (creation && rowCreation >= 0 && rowCreation < FListe->RowCount() && d->FHauteurLigneCreationAvantRecherche >= 0) {
+    hauteurs[static_cast<size_t>(rowCreation)] = d->FHauteurLigneCreationAvantRecherche;
+    d->FHauteurLigneCreationAvantRecherche = -1;
   }
   return hauteurs;
 }
@@ -222,13 +224,13 @@ void TOvCustomSkinListe::FiltrerLignes(QObject*, const QString& texte, const TSe
 
 void TOvCustomSkinListe::AppliquerFiltreRecherche() {
   if (!RechercheOuverte()) return;
-  FRecherche->LancerRecherche();
+  d->FRecherche->LancerRecherche();
 }
 
 void TOvCustomSkinListe::MemoriserHauteurRecherche(int32_t ligne, int32_t hauteur) {
   const Cardinal numero =
-      FHauteursParArticle ? FListe->NumeroArticleDeLigne(ligne) : static_cast<Cardinal>(FListe->RowDeLigne(ligne));
-  for (TypeRowHeight& entree : FHauteursLignesRecherche)
+      d->FHauteursParArticle ? FListe->NumeroArticleDeLigne(ligne) : static_cast<Cardinal>(FListe->RowDeLigne(ligne));
+  for (TypeRowHeight& entree : d->FHauteursLignesRecherche)
     if (entree.Numero == numero) {
       entree.Height = hauteur;
       return;
@@ -237,26 +239,26 @@ void TOvCustomSkinListe::MemoriserHauteurRecherche(int32_t ligne, int32_t hauteu
 
 void TOvCustomSkinListe::FermerRecherche(bool restaurer) {
   if (!RechercheOuverte()) return;
-  FPanneauRecherche->hide();
-  FRecherche->OnSearchDone = nullptr;
+  d->FPanneauRecherche->hide();
+  d->FRecherche->OnSearchDone = nullptr;
   const bool bloque = BloquerDisposition();
   RemettreHauteursRecherche(true);
   if (bloque) DebloquerDisposition();
   if (restaurer) {
     if (FListe->NombreLignesSelectionnees() == 0)
-      FListe->SetLignesSelectionnees(FSelectionAvantRecherche);
+      FListe->SetLignesSelectionnees(d->FSelectionAvantRecherche);
     else
       FListe->AfficherSelection();
   }
-  if (FAscenseurV) FAscenseurV->RestaurerBoutons();
+  if (d->FAscenseurV) d->FAscenseurV->RestaurerBoutons();
   DonnerFocusSiPossible(FListe);
   MettreAJourBoutons();
 }
 
 void TOvCustomSkinListe::RelancerRecherche() {
   if (!RechercheOuverte()) return;
-  const QString texte = FRecherche->text();
-  const int32_t curseur = FRecherche->cursorPosition();
+  const QString texte = d->FRecherche->text();
+  const int32_t curseur = d->FRecherche->cursorPosition();
   const bool bloque = BloquerDisposition();
   RemettreHauteursRecherche(true);
   const bool prete = PreparerRecherche();
@@ -265,17 +267,17 @@ void TOvCustomSkinListe::RelancerRecherche() {
     FermerRecherche(false);
     return;
   }
-  FRecherche->SetTextSansRecherche(texte);
-  FRecherche->setCursorPosition(curseur);
-  if (!texte.isEmpty()) FRecherche->LancerRecherche();
+  d->FRecherche->SetTextSansRecherche(texte);
+  d->FRecherche->setCursorPosition(curseur);
+  if (!texte.isEmpty()) d->FRecherche->LancerRecherche();
 }
 
 void TOvCustomSkinListe::ActiverRelancerRecherche() {
-  if (RechercheOuverte() && !FRecherche->text().isEmpty()) FBoutonRelancerRecherche->setEnabled(true);
+  if (RechercheOuverte() && !d->FRecherche->text().isEmpty()) d->FBoutonRelancerRecherche->setEnabled(true);
 }
 
 void TOvCustomSkinListe::AllerALigneRecherche() {
-  const QVariant& objet = FRecherche->ObjetSelectionne();
+  const QVariant& objet = d->FRecherche->ObjetSelectionne();
   if (!objet.isValid()) return;
   const int32_t row = objet.toInt();
   if (row < FListe->FixedRows() || row >= FListe->RowCount()) return;
@@ -284,7 +286,7 @@ void TOvCustomSkinListe::AllerALigneRecherche() {
 }
 
 void TOvCustomSkinListe::QuitterChampRecherche() {
-  if (FEnDestruction || !FRecherche->text().isEmpty()) return;
+  if (FEnDestruction || !d->FRecherche->text().isEmpty()) return;
   if (QApplication::focusWidget() == FListe) return;
   FermerRecherche(true);
 }

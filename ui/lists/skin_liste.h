@@ -199,9 +199,9 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public TPanneauTri {
   TOvCustomSkinListe& operator=(const TOvCustomSkinListe&) = delete;
 
   TOrvaneListe* Liste() const { return FListe; }
-  TOvAscenseurVListe* AscenseurV() const { return FAscenseurV; }
-  TOvAscenseurHListe* AscenseurH() const { return FAscenseurH; }
-  TInfosZoneLibre* ZoneLibre() const { return FZoneLibre.get(); }
+  TOvAscenseurVListe* AscenseurV() const;
+  TOvAscenseurHListe* AscenseurH() const;
+  TInfosZoneLibre* ZoneLibre() const;
 
   // --- Layout
   // Groups layout work: clears the deferred work, sets the lock and opens
@@ -211,28 +211,28 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public TPanneauTri {
   // Closes the grid's bracket, clears the lock, runs the bar update and the
   // layout deferred meanwhile, then MettreAJourBoutons.
   virtual void DebloquerDisposition();
-  bool DispositionBloquee() const { return FDispositionBloquee; }
+  bool DispositionBloquee() const;
   // Work deferred while locked: bit 1 the layout, bit 2 the bars' contents.
-  uint8_t DispositionDifferee() const { return FDispositionDifferee; }
-  void DiffererBarres() { FDispositionDifferee |= kDiffereBarres; }
+  uint8_t DispositionDifferee() const;
+  void DiffererBarres();
   // Lays the grid, the bars and the free zone out (deferred while locked).
   void Disposer();
   // Where the last layout put the parts (empty: a part not placed).
   QRect RectangleListe() const;
-  QRect RectangleAscenseurV() const { return FRectAscenseurV; }
-  QRect RectangleAscenseurH() const { return FRectAscenseurH; }
+  QRect RectangleAscenseurV() const;
+  QRect RectangleAscenseurH() const;
   QRect RectangleZoneLibre() const;
-  int32_t HauteurZoneLibre() const { return FHauteurZoneLibre; }
+  int32_t HauteurZoneLibre() const;
   // Whether the vertical bar sits right after the last column (else at the right edge).
-  bool Plein() const { return FPlein; }
+  bool Plein() const;
   // The layouts run since the panel was made.
-  int32_t NombreDispositions() const { return FNombreDispositions; }
+  int32_t NombreDispositions() const;
 
   // --- Painting
   // Invalidates the panel and the grid; the fixed cells are painted again.
   void Invalidate();
   // Frame and separators painted (on from construction).
-  bool AvecTitre() const { return FAvecTitre; }
+  bool AvecTitre() const;
   void SetAvecTitre(bool valeur);
   // The rectangle of the frame and of the corner square between the bars
   // (empty when either bar is hidden), as the last paint drew them.
@@ -278,7 +278,7 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public TPanneauTri {
                            const TListCoord& destination);
 
   // --- Published properties (grid: read from and written to the grid)
-  TCursor Cursor() const { return FCurseur; }
+  TCursor Cursor() const;
   void SetCursor(TCursor curseur);
   TCursor HintCursor() const;
   void SetHintCursor(TCursor curseur);
@@ -302,7 +302,7 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public TPanneauTri {
   int32_t DefaultRowHeight() const;
   void SetDefaultRowHeight(int32_t hauteur);
   // Written to the grid and kept by the panel (crDrag, -12, by default).
-  TCursor DragCursor() const { return FDragCursor; }
+  TCursor DragCursor() const;
   void SetDragCursor(TCursor curseur);
   bool Editable() const;
   void SetEditable(bool valeur);
@@ -320,16 +320,16 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public TPanneauTri {
   // hidden (the bars keep their buttons and labels), then the layout.
   TScrollStyle ScrollBars() const;
   void SetScrollBars(TScrollStyle style);
-  bool ShowHintTitre() const { return FShowHintTitre; }
-  void SetShowHintTitre(bool valeur) { FShowHintTitre = valeur; }
-  IGestionExportCSVMultiListes* GestionExportCSVMultiListes() const { return FGestionExportCSVMultiListes.get(); }
-  void SetGestionExportCSVMultiListes(IGestionExportCSVMultiListes* gestion) { FGestionExportCSVMultiListes = gestion; }
+  bool ShowHintTitre() const;
+  void SetShowHintTitre(bool valeur);
+  IGestionExportCSVMultiListes* GestionExportCSVMultiListes() const;
+  void SetGestionExportCSVMultiListes(IGestionExportCSVMultiListes* gestion);
   // The grouping levels, 0 .. 9: a change rebuilds the level buttons, turns
   // the no-grouping button off at 0, then NiveauCourant := min(1, value).
   int32_t NombreNiveaux() const;
   void SetNombreNiveaux(int32_t nombre);
   // Accepted within 0 .. NombreNiveaux, 0 only with the no-grouping button.
-  int32_t NiveauCourant() const { return FNiveauCourant; }
+  int32_t NiveauCourant() const;
   void SetNiveauCourant(int32_t niveau);
   bool AvecBoutonSansCumul() const;
   void SetAvecBoutonSansCumul(bool avec);
@@ -338,8 +338,8 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public TPanneauTri {
   QString LibelleCreationLong() const;
   void SetLibelleCreationLong(const QString& libelle);
   // The integer kept for the panel's user with the column layout.
-  int32_t ValeurLibre() const { return FValeurLibre; }
-  void SetValeurLibre(int32_t valeur) { FValeurLibre = valeur; }
+  int32_t ValeurLibre() const;
+  void SetValeurLibre(int32_t valeur);
   // The tool buttons of the vertical bar: shown (made on first use) or
   // hidden, then the bar lays its buttons out again. bFlecheHaut stands for
   // both arrows; the CSV buttons stay hidden while MasquerBoutonsCSV is on.
@@ -368,12 +368,12 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public TPanneauTri {
   bool AvecBoutonsFleches() const { return AvecBouton(bFlecheHaut); }
   void SetAvecBoutonsFleches(bool avec) { SetAvecBouton(bFlecheHaut, avec); }
   // The two labels of the horizontal bar.
-  TInfosLibelle& LibelleExtraction() { return FLibelleExtraction; }
-  TInfosLibelle& LibelleSelection() { return FLibelleSelection; }
+  TInfosLibelle& LibelleExtraction();
+  TInfosLibelle& LibelleSelection();
   // Both labels written again from the grid, then SurAfficherInfos.
   void MettreAJourLibelles();
   // Platform properties: the menu shown by the context-menu message (not owned).
-  QMenu* PopupMenu() const { return FPopupMenu; }
+  QMenu* PopupMenu() const;
   void SetPopupMenu(QMenu* menu);
 
   // --- Published events (sender as the name says; default answers without handler)
@@ -480,8 +480,8 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public TPanneauTri {
   // The width the column would need to fill the panel (0 for an unknown name).
   int32_t LargeurPourRemplir(int32_t numero) const;
   int32_t LargeurPourRemplir(const QString& nom) const;
-  int32_t LargeurAscenseurV() const { return FLargeurAscenseurV; }
-  int32_t HauteurAscenseurH() const { return FHauteurAscenseurH; }
+  int32_t LargeurAscenseurV() const;
+  int32_t HauteurAscenseurH() const;
   bool AscenseurVVisible() const;
   static constexpr int32_t EpaisseurCadre() { return 1; }
 
@@ -519,27 +519,25 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public TPanneauTri {
   bool RechercheOuverte() const override;
   void AppliquerFiltreRecherche() override;
   void MemoriserHauteurRecherche(int32_t ligne, int32_t hauteur) override;
-  TOvSmartSearch* ChampRecherche() const { return FRecherche; }
-  TOvFlatBoutonImage* BoutonRelancerRecherche() const { return FBoutonRelancerRecherche; }
-  TOvSkinPanel* PanneauRecherche() const { return FPanneauRecherche; }
-  const std::vector<TypeRowHeight>& HauteursLignesRecherche() const { return FHauteursLignesRecherche; }
+  TOvSmartSearch* ChampRecherche() const;
+  TOvFlatBoutonImage* BoutonRelancerRecherche() const;
+  TOvSkinPanel* PanneauRecherche() const;
+  const std::vector<TypeRowHeight>& HauteursLignesRecherche() const;
 
   // --- Fixed cells
   // Rows created or removed from the end until there are n, each holding
   // one cell per grid column; then laid out.
   void SetNombreLignesFixesBas(int32_t nombre);
-  int32_t NombreLignesFixesBas() const { return static_cast<int32_t>(FLignesFixesBas.size()); }
-  TypeFixedBottomRow* LigneFixeBas(int32_t index) const { return FLignesFixesBas.at(static_cast<size_t>(index)).get(); }
+  int32_t NombreLignesFixesBas() const;
+  TypeFixedBottomRow* LigneFixeBas(int32_t index) const;
   // How many leading grid columns the bottom rows' title cell spans.
   void SetNombreCellulesTitreBas(int32_t nombre);
-  int32_t NombreCellulesTitreBas() const { return FNombreCellulesTitreBas; }
+  int32_t NombreCellulesTitreBas() const;
   // A right column showing the description (owned by the caller), of that
   // width (0: the default), with RowCount cells.
   TypeFixedRightCol* AjouterColonneFixeDroite(TAbstractInfoColonne* infoColonne, int32_t largeur);
-  int32_t NombreColonnesFixesDroite() const { return static_cast<int32_t>(FColonnesFixesDroite.size()); }
-  TypeFixedRightCol* ColonneFixeDroite(int32_t index) const {
-    return FColonnesFixesDroite.at(static_cast<size_t>(index)).get();
-  }
+  int32_t NombreColonnesFixesDroite() const;
+  TypeFixedRightCol* ColonneFixeDroite(int32_t index) const;
   void AjusterCellulesLignesFixes();
   void AjusterCellulesColonnesFixes();
   // The rows (columns) that follow the default take its current value again.
@@ -555,7 +553,7 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public TPanneauTri {
   void TrierColonnes(TypeTrisChanges tris) override;
   void BloquerDispositionTri() override { BloquerDisposition(); }
   void DebloquerDispositionTri() override { DebloquerDisposition(); }
-  void RepeindreFixes() override { FRepeindreFixes = true; }
+  void RepeindreFixes() override;
   void InvaliderPanneau() override { Invalidate(); }
   QWidget* ProprietaireMenuTri() override { return this; }
 
@@ -568,7 +566,7 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public TPanneauTri {
   // Each grid column's natural width into LargeursColonnesMin (emptied when
   // the row count changes); answers the width the panel needs.
   int32_t CalculerLargeursMin();
-  const std::vector<int32_t>& LargeursColonnesMin() const { return FLargeursColonnesMin; }
+  const std::vector<int32_t>& LargeursColonnesMin() const;
   // The panel's width less the frame spread over the columns in proportion
   // to their natural widths: columns raised to their minimum first, the
   // rest shared by the others, the pixels left over to the first columns
@@ -604,7 +602,7 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public TPanneauTri {
   // Made on first use (owned by the panel) and made the panel's PopupMenu.
   TOvPopupMenu* GetMenuPopup();
   // Replaces the kept menu only: PopupMenu stays as it is.
-  void SetMenuPopup(TOvPopupMenu* menu) { FMenuPopup = menu; }
+  void SetMenuPopup(TOvPopupMenu* menu);
   // Made on first use over GetMenuPopup.
   TMenuContextuel* GetMenuContextuel();
   // Ctrl+C clicks the shown and enabled export button; Ctrl+F opens the
@@ -625,11 +623,11 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public TPanneauTri {
   bool DoFileDragLeave() override;
   bool DoFileDrop(TShiftState etat, QPoint point, TDragCursor& curseur) override;
   // The highlighted target, in the grid's coordinates (empty when none).
-  QRect RectCibleFichier() const { return FRectCibleFichier; }
+  QRect RectCibleFichier() const;
 
   // --- Empty-area message: drawn in the middle of the grid's area below
   // its last row, over the grid's background; none when empty.
-  const QString& MessageZoneVide() const { return FMessageZoneVide; }
+  const QString& MessageZoneVide() const;
   void SetMessageZoneVide(const QString& message);
 
  protected:
@@ -682,36 +680,13 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public TPanneauTri {
   bool AvecContenu() const;
   void RelierGlisser();
 
-  std::unique_ptr<TRelais> FRelais;
-  int32_t FLargeurAscenseurV = 0;
-  int32_t FHauteurAscenseurH = 0;
-  int32_t FHauteurZoneLibre = 0;
-  bool FDispositionBloquee = false;
-  uint8_t FDispositionDifferee = 0;
-  // Made with the bars, freed with them (LibererAscenseurs).
-  TPanneauAscenseurs* FPanneauAscenseurs = nullptr;
-  TOvAscenseurVListe* FAscenseurV = nullptr;
-  TOvAscenseurHListe* FAscenseurH = nullptr;
-  TInfosLibelle FLibelleExtraction;
-  TInfosLibelle FLibelleSelection;
-  std::unique_ptr<TInfosZoneLibre> FZoneLibre;
-  int32_t FNiveauCourant = 0;
-  QPointer<QMenu> FPopupMenu;
-  bool FAvecTitre = true;
+  // The rest of the state, for the panel's own sources.
+  struct Prive;
+  std::unique_ptr<Prive> d;
+  // Read by the calls that the grid and the bars make while the panel is
+  // destroyed, after d.
   TOrvaneListe* FListe = nullptr;
-  int32_t FValeurLibre = 0;
-  IPtr<IGestionExportCSVMultiListes> FGestionExportCSVMultiListes;
-  bool FShowHintTitre = false;
-  std::vector<int32_t> FLargeursColonnesMin;
-  bool FRepeindreFixes = false;
-  TCursor FCurseur = 0;
-  TCursor FDragCursor = -12;
   bool FEnDestruction = false;
-  // The last layout.
-  bool FPlein = true;
-  QRect FRectAscenseurV;
-  QRect FRectAscenseurH;
-  int32_t FNombreDispositions = 0;
 
   // --- Smart search
  protected:
@@ -727,27 +702,9 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public TPanneauTri {
   // The rows' heights RemettreHauteursRecherche sets.
   std::vector<int32_t> HauteursAvantRecherche(bool creation);
 
-  TOvSkinPanel* FPanneauRecherche = nullptr;
-  TOvSmartSearch* FRecherche = nullptr;
-  TOvFlatBoutonImage* FBoutonRelancerRecherche = nullptr;
-  std::vector<TypeRowHeight> FHauteursLignesRecherche;
-  bool FHauteursParArticle = false;
-  std::vector<int32_t> FSelectionAvantRecherche;
-  int32_t FHauteurLigneCreationAvantRecherche = -1;
-
-  // --- Menus
-  QPointer<TOvPopupMenu> FMenuPopup;
-  std::unique_ptr<TMenuContextuel> FMenuContextuel;
-
   // --- Files dragged over the list
   QRect CibleFichierSous(const QPoint& point, TListCoord& cellule) const;
   void EffacerCibleFichier();
-  QRect FRectCibleFichier;
-  bool FCibleFichierAcceptee = false;
-
-  std::vector<std::unique_ptr<TypeFixedBottomRow>> FLignesFixesBas;
-  std::vector<std::unique_ptr<TypeFixedRightCol>> FColonnesFixesDroite;
-  int32_t FNombreCellulesTitreBas = 0;
 
   // --- Fixed cells: painting, hit tests, drawn controls, mouse and hints
  public:
@@ -766,9 +723,9 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public TPanneauTri {
   // Both pictures painted again by the columns, aligned with the grid's
   // columns and rows; done at the next paint after a change.
   void PeindreCellulesFixes();
-  const QImage& BitmapLignesFixesBas() const { return FBitmapLignesFixesBas; }
-  const QImage& BitmapColonnesFixesDroite() const { return FBitmapColonnesFixesDroite; }
-  bool RepeindreFixesEnAttente() const { return FRepeindreFixes; }
+  const QImage& BitmapLignesFixesBas() const;
+  const QImage& BitmapColonnesFixesDroite() const;
+  bool RepeindreFixesEnAttente() const;
   // The hint under a panel point, as HTML: the zone control's (active or
   // not), else the column description's for the cell; empty when none.
   QString HintCelluleFixe(const QPoint& point);
@@ -796,20 +753,8 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public TPanneauTri {
   TDrawControl* DrawControlFixeSous(const QPoint& point, bool inactifs, QPoint& local) const;
   void SurvolerCelluleFixe(const QPoint& point);
 
-  QImage FBitmapLignesFixesBas;
-  QImage FBitmapColonnesFixesDroite;
-  std::optional<TCanvas> FCanvasLignesFixesBas;
-  std::optional<TCanvas> FCanvasColonnesFixesDroite;
-  int32_t FProfondeurCanvasZones = 0;
-  bool FDessinFixesEnCours = false;
-  TListCoord FCelluleSurvolee{-1, -1};
-  TDrawControl* FDrawControlSurvole = nullptr;
-  int32_t FDPIEchelle = 0;
-
   // --- Empty-area message
   void PeindreMessageZoneVide();
-  QString FMessageZoneVide;
-  bool FAvecSurDessinMessage = false;
 };
 
 // The list panel that screens place. Also an object, so that a screen can
