@@ -205,8 +205,9 @@ TInstanciateurFrameBandeauListeServeursADistance::TInstanciateurFrameBandeauList
 
 TOvSkinFrame* TInstanciateurFrameBandeauListeServeursADistance::CreerFrameBandeau(
     QWidget* proprietaire, QMenuBar* menuPrincipal, TEntiteAdministrable* entite, TOvSkinData* skinData,
-    const QColor& couleurFond, const QString&, TGestionMenuConfigurationAdminServeur* gestionMenuConfiguration,
-    std::vector<TypeInfosMenus>& menus, IPtr<IFournisseurActionsAssistance>& fournisseurAssistance) {
+    const QColor& couleurFond, const QString& logoAssistance,
+    TGestionMenuConfigurationAdminServeur* gestionMenuConfiguration, std::vector<TypeInfosMenus>& menus,
+    IPtr<IFournisseurActionsAssistance>& fournisseurAssistance) {
   auto* liste = dynamic_cast<TEntiteAdministrableListeServeursADistance*>(entite);
   if (!liste) throw EInvalidCast(STranstypageIncorrect.Charger());
   auto* bandeau = TOvSkinFrame::CreateAvecSkinData<TFrameBandeauListeServeursADistance>(proprietaire, skinData, FTitre);
@@ -225,8 +226,7 @@ TOvSkinFrame* TInstanciateurFrameBandeauListeServeursADistance::CreerFrameBandea
       QObject::connect(gestionMenuConfiguration->Action_APropos, &QAction::triggered, bandeau,
                        [apropos = FAPropos] { apropos(); });
   }
-  // The assistance actions come with the assistance.
-  fournisseurAssistance = nullptr;
+  fournisseurAssistance = CreerFournisseurAssistance(entite, logoAssistance, true);
   return bandeau;
 }
 
