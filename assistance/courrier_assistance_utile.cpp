@@ -21,6 +21,10 @@ TypeEcransCourrierAssistance InstallerEcransCourrierAssistance(TypeEcransCourrie
   return std::exchange(Ecrans(), std::move(AEcrans));
 }
 
+IPtr<IPieceJointeCourrierAssistance> CapturerEcranCourrierAssistance() {
+  return Ecrans().CapturerEcran ? Ecrans().CapturerEcran() : nullptr;
+}
+
 bool TCourrierAssistanceUtile::Lancer(IInformationApplication* AInformationApplication,
                                       ISessionsClientsHttp* ASessionsHttp, IAttente* AAttente,
                                       IInfoBasePourEnvoiAssistance* AInfoBasePourAssistance,

@@ -45,9 +45,13 @@ struct TypeEcransCourrierAssistance {
   // The Internet check of the web service's way out, which explains a
   // failure and lets the user fix the HTTP configuration.
   std::function<bool(ISessionsClientsHttp* ASessionsHttp, IAttente* AAttente)> VerifierAccesInternet;
+  // The screenshot attachment, taken when called.
+  std::function<IPtr<IPieceJointeCourrierAssistance>()> CapturerEcran;
 };
 // Installs the windows; returns the previous ones.
 TypeEcransCourrierAssistance InstallerEcransCourrierAssistance(TypeEcransCourrierAssistance AEcrans);
+// The installed screenshot; none without installed windows.
+IPtr<IPieceJointeCourrierAssistance> CapturerEcranCourrierAssistance();
 
 class TCourrierAssistanceUtile : public TCourrierAssistance {
  public:

@@ -1,5 +1,7 @@
 #include "assistance/ecrans/fiche_envoi_courrier_assistance.h"
 
+#include "assistance/ecrans/piece_jointe_capture_ecran.h"
+
 #include "application/messages/message_simple.h"
 #include "application/messages/monsieur_fiche.h"
 #include "assistance/ecrans/fiche_changement_adresse_contact.h"
@@ -611,6 +613,7 @@ TypeEcransCourrierAssistance EcransCourrierAssistance() {
   ecrans.VerifierAccesInternet = [](ISessionsClientsHttp* ASessionsHttp, IAttente* AAttente) {
     return VerifierAccesInternet(ASessionsHttp, AAttente, kProtocoleHttps, false);
   };
+  ecrans.CapturerEcran = []() -> IPtr<IPieceJointeCourrierAssistance> { return Creer<TPieceJointeCaptureEcran>(); };
   return ecrans;
 }
 

@@ -347,6 +347,8 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const TypeParametresF
       FPanneauBoutons, SBoutonAssistance.Charger(), neutre.CouleurSombre, neutre.CouleurMoyen, neutre.CouleurSombre);
   FBoutonAssistance->setObjectName(u"BtnAssistanceAdminConnexionSrvEcranPri"_qs);
   FBoutonAssistance->hide();
+  QObject::connect(FBoutonAssistance, &QAbstractButton::clicked, this,
+                   [this] { OuvrirFicheAssistance(FFournisseurAssistance.get()); });
   auto* boutons = new QHBoxLayout(FPanneauBoutons);
   boutons->setContentsMargins(0, 0, 0, 0);
   boutons->setSpacing(MettreAEchelle(5));

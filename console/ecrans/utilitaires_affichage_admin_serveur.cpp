@@ -217,8 +217,9 @@ TInstanciateurFrameBandeauListeServeursADistance::TInstanciateurFrameBandeauList
 
 TOvSkinFrame* TInstanciateurFrameBandeauListeServeursADistance::CreerFrameBandeau(
     QWidget* proprietaire, QMenuBar* menuPrincipal, TEntiteAdministrable* entite, TOvSkinData* skinData,
-    const QColor& couleurFond, const QString&, TGestionMenuConfigurationAdminServeur* gestionMenuConfiguration,
-    std::vector<TypeInfosMenus>& menus, IPtr<IFournisseurActionsAssistance>& fournisseurAssistance) {
+    const QColor& couleurFond, const QString& logoAssistance,
+    TGestionMenuConfigurationAdminServeur* gestionMenuConfiguration, std::vector<TypeInfosMenus>& menus,
+    IPtr<IFournisseurActionsAssistance>& fournisseurAssistance) {
   auto* liste = dynamic_cast<TEntiteAdministrableListeServeursADistance*>(entite);
   if (!liste) throw EInvalidCast(STranstypageIncorrect.Charger());
   auto* bandeau = TOvSkinFrame::CreateAvecSkinData<TFrameBandeauListeServeursADistance>(proprietaire, skinData, FTitre);
@@ -238,8 +239,7 @@ TOvSkinFrame* TInstanciateurFrameBandeauListeServeursADistance::CreerFrameBandea
       QObject::connect(gestionMenuConfiguration->Action_APropos, &QAction::triggered, bandeau,
                        [apropos = FAPropos] { apropos(); });
   }
-  // The assistance actions come with the assistance.
-  fournisseurAssistance = nullptr;
+  fournisseurAssistance = CreerFournisseurAssistance(entite, logoAssistance, true);
   return bandeau;
 }
 

@@ -512,7 +512,7 @@ TInstanciateurFrameBandeauServeurVelmo::TInstanciateurFrameBandeauServeurVelmo(I
 
 TOvSkinFrame* TInstanciateurFrameBandeauServeurVelmo::CreerFrameBandeau(
     QWidget* proprietaire, QMenuBar* menuPrincipal, TEntiteAdministrable* entite, TOvSkinData* skinData,
-    const QColor& couleurFond, const QString& /*logoAssistance*/,
+    const QColor& couleurFond, const QString& logoAssistance,
     TGestionMenuConfigurationAdminServeur* gestionMenuConfiguration, std::vector<TypeInfosMenus>& menus,
     IPtr<IFournisseurActionsAssistance>& fournisseurAssistance) {
   if (!dynamic_cast<TGestionServeurAdministreServeurTremline*>(entite))
@@ -527,8 +527,7 @@ TOvSkinFrame* TInstanciateurFrameBandeauServeurVelmo::CreerFrameBandeau(
   bandeau->SetMenuPrincipal(menuPrincipal);
   menus = bandeau->ConstruireMenus();
   bandeau->BrancherActionsAPropos(gestionMenuConfiguration);
-  // The assistance actions come with the assistance.
-  fournisseurAssistance = nullptr;
+  fournisseurAssistance = CreerFournisseurAssistance(entite, logoAssistance, false);
   return bandeau;
 }
 

@@ -1198,11 +1198,17 @@ TEST_F(FormePrincipale, BandeauEtAProposDeLaListeDistante) {
                EInvalidCast);
 }
 
-// The assistance button shows only with a provider; a switch takes it away.
+// The assistance button shows only with a provider, a switch taking it
+// away; a click opens the installed window on the current provider.
 TEST_F(FormePrincipale, BoutonAssistanceSelonSonFournisseur) {
   class TFournisseurEssai : public TObjetInterfacable, public IFournisseurActionsAssistance {
    public:
     TFournisseurEssai() : TObjetInterfacable(true) {}
+    QString NomImageEntete() override { return QString(); }
+    TypeActionsAssistance<TActionQuestion> Questions() override { return {}; }
+    TypeActionsAssistance<TActionReponse> Reponses() override { return {}; }
+    TypeActionsAssistance<TActionService> Services() override { return {}; }
+    TypeActionsAssistance<TActionFooter> ActionsFooter() override { return {}; }
 
    protected:
     bool GetInterface(const TGUID& iid, void** objet) override {
@@ -1216,10 +1222,18 @@ TEST_F(FormePrincipale, BoutonAssistanceSelonSonFournisseur) {
   EXPECT_FALSE(f->BoutonAssistance()->isVisibleTo(f.get()));
   EXPECT_EQ(f->BoutonAssistance()->text(), u"Assistance"_qs);
   const IPtr<TFournisseurEssai> fournisseur = Creer<TFournisseurEssai>();
+  QList<IFournisseurActionsAssistance*> ouvertures;
+  const TypeOuvertureFicheAssistance precedente = InstallerOuvertureFicheAssistance(
+      [&](IFournisseurActionsAssistance* AFournisseur) { ouvertures << AFournisseur; });
+  f->BoutonAssistance()->click();
+  EXPECT_TRUE(ouvertures.isEmpty());
   f->SetFournisseurAssistance(fournisseur.get());
   EXPECT_TRUE(f->BoutonAssistance()->isVisibleTo(f.get()));
+  f->BoutonAssistance()->click();
+  EXPECT_EQ(ouvertures, QList<IFournisseurActionsAssistance*>{fournisseur.get()});
   gestion_->Ajouter(Modele(u"B"_qs, u"beta"_qs));
   EXPECT_FALSE(f->BoutonAssistance()->isVisibleTo(f.get()));
+  InstallerOuvertureFicheAssistance(precedente);
 }
 
 }  // namespace
