@@ -27,6 +27,7 @@
 #include "foundation/values/ligne_de_commande.h"
 #include "http/copie_config_proxy_systeme.h"
 #include "http/ecrans/sessions_clients_http_app_graphique.h"
+#include "mail/ecrans/fiche_gestion_profils_messagerie.h"
 #include "mail/ecrans/fiche_parametres_internet.h"
 #include "mail/stockage_parametres_internet_mail.h"
 #include "pages/ecrans/gui_choix_a_distance.h"
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
   InstallerCreationSessionsClientsHttp(creations);
   InstallerCreationsEMail(creations);
   InstallerEcransEMail();
+  InstallerFicheGestionProfilsMessagerie();
   InstallerCreationClientSvcMaj(creations, &TSingletonGestionSaisies::EstEnSaisie, &AfficherDialogueProxySvcMaj);
   InstallerCreationsAssistance(creations);
   InstallerCreationsAssistanceEcrans(creations);

@@ -794,7 +794,7 @@ struct TDonneesConfigurationSmtpEssai {
 // journal whatever the categories; the setters change the settings, the
 // mail settings, the folders; the profiles
 // are added, changed and removed by identifier (an unknown identifier, or
-// one added twice, is refused). Tester tells its callback the scripted
+// one added twice, is refused; a profile added without one gets "n1", "n2"…). Tester tells its callback the scripted
 // outcome during the call: a success, or an error with erreurTest, with
 // traceTest. Each call is recorded as one JSON object in appels and handed
 // to surAppel, then refused with the text refus holds for its method.
@@ -873,6 +873,7 @@ class TServiceConfigurationSmtpEssai : public TObjetInterfacable,
     if (Profil(AProfil.Identifiant) != profils.end())
       throw Exception(u"Le profil « %1 » existe déjà."_qs.arg(AProfil.Identifiant));
     profils.push_back(AProfil);
+    if (AProfil.Identifiant.isEmpty()) profils.back().Identifiant = u"n%1"_qs.arg(++identifiantsDonnes);
   }
   void ModifierProfil(const QString& AIdentifiant, const TypeProfilMessagerie& AProfil) override {
     Noter({{u"methode"_qs, u"ModifierProfil"_qs},
@@ -895,6 +896,7 @@ class TServiceConfigurationSmtpEssai : public TObjetInterfacable,
 
   std::vector<QJsonObject> appels;
   std::function<void(const QJsonObject&)> surAppel;
+  int32_t identifiantsDonnes = 0;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {

@@ -3,6 +3,7 @@
 #include "mail/adresses_incorrectes.h"
 
 #include "foundation/base/exceptions.h"
+#include "testing/flux_securise_essai.h"
 #include "testing/formateur_binaire_essai.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,26 @@ TEST(AdressesIncorrectes, ContenusTronquesOuMensongers) {
   for (const QByteArray& f : faux) {
     SCOPED_TRACE(test::Hex(f).toStdString());
     EXPECT_THROW(LireAdressesIncorrectes(f), Exception);
+  }
+}
+
+// The server's bytes deciphered with the program's key, then read; bytes
+// that do not decipher, or whose clear content is cut, raise to the caller.
+TEST(AdressesIncorrectes, ContenuSecurise) {
+  test::ProgrammeFluxSecuriseEssai programme;
+  const QByteArray contenu = Entree(0, u"élève@lycée.fr"_qs, u"550 inconnu"_qs) + Entree(1, u"b@x.fr"_qs, u"refus"_qs);
+  const std::vector<TypeAdresseIncorrecte> adresses = ChargerAdressesIncorrectes(programme.Securiser(contenu));
+  ASSERT_EQ(adresses.size(), 2u);
+  EXPECT_EQ(adresses[0].AdresseEMail, u"élève@lycée.fr"_qs);
+  EXPECT_EQ(adresses[0].Message, u"550 inconnu"_qs);
+  EXPECT_EQ(adresses[1].Message, u"refus"_qs);
+  EXPECT_TRUE(ChargerAdressesIncorrectes(programme.Securiser({})).empty());
+
+  QByteArray altere = programme.Securiser(contenu);
+  altere[altere.size() - 80] = static_cast<char>(altere[altere.size() - 80] ^ 0x55);
+  for (const QByteArray& f : {altere, programme.Securiser(contenu.left(contenu.size() - 2)), QByteArray()}) {
+    SCOPED_TRACE(f.size());
+    EXPECT_THROW(ChargerAdressesIncorrectes(f), Exception);
   }
 }
 
