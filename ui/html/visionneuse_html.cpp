@@ -12,7 +12,11 @@
 #include "ui/html/debogueurs_html.h"
 #include "ui/html/ouvrir_lien.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QHelpEvent>
+#include <QTextLayout>
+#include <QToolTip>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -311,12 +315,76 @@ void TOvHTMLViewer::ShowSource() {
 
 void TOvHTMLViewer::BasculerDebogueur(bool ouvrir) {
   if (!ouvrir) {
+    if (FDebogueur) FDebogueur->SetSurFermeture(nullptr);
     FDebogueur = nullptr;
+    FDocumentDebogueur.reset();
     return;
   }
+  if (FDebogueur) return;
   IPtr<IInstanciateurTVDebugger> fabrique;
   if (!TSingletonDictionnaireExtensions::TryGetExtension(fabrique) || !fabrique) return;
   FDebogueur = fabrique->CreerDebogueur(this);
+  if (!FDebogueur) return;
+  FDocumentDebogueur = std::make_unique<THtmlDocument>();
+  FDocumentDebogueur->SetHTMLString(FSource);
+  FDocumentDebogueur->PrepareDocument();
+  QPointer<TOvHTMLViewer> moi(this);
+  FDebogueur->SetSurFermeture([moi](const QRect&) {
+    // Forgotten once the debugger's call is over.
+    if (moi) QTimer::singleShot(0, moi, [moi] { moi->BasculerDebogueur(false); });
+  });
+  FDebogueur->AfficherArbre(FDocumentDebogueur.get());
+}
+
+bool TOvHTMLViewer::ItemCoche(int32_t item) const { return FMenu && FMenu->actions().value(item)->isChecked(); }
+
+void TOvHTMLViewer::DessinerContours(QPainter& peintre, bool blocs, bool inlines) const {
+  const QPointF decalage(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+  QAbstractTextDocumentLayout* mise = document()->documentLayout();
+  for (QTextBlock bloc = document()->begin(); bloc.isValid(); bloc = bloc.next()) {
+    const QRectF rect = mise->blockBoundingRect(bloc).translated(decalage);
+    if (blocs) {
+      peintre.setPen(QPen(Qt::red, 1));
+      peintre.drawRect(rect.adjusted(0, 0, -1, -1));
+    }
+    const QTextLayout* lignes = bloc.layout();
+    if (!inlines || !lignes) continue;
+    peintre.setPen(QPen(QColor(Qt::green), 1));
+    // Each run of one format, cut by the lines it spans.
+    for (auto it = bloc.begin(); !it.atEnd(); ++it) {
+      const int debut = it.fragment().position() - bloc.position();
+      const int fin = debut + it.fragment().length();
+      for (int i = 0; i < lignes->lineCount(); ++i) {
+        const QTextLine ligne = lignes->lineAt(i);
+        const int a = std::max(debut, ligne.textStart());
+        const int b = std::min(fin, ligne.textStart() + ligne.textLength());
+        if (a >= b) continue;
+        const qreal x1 = ligne.cursorToX(a);
+        const qreal x2 = ligne.cursorToX(b);
+        peintre.drawRect(
+            QRectF(rect.left() + std::min(x1, x2), rect.top() + ligne.y(), std::abs(x2 - x1), ligne.height())
+                .adjusted(0, 0, -1, -1));
+      }
+    }
+  }
+}
+
+bool TOvHTMLViewer::viewportEvent(QEvent* evenement) {
+  if (evenement->type() != QEvent::ToolTip) return QTextBrowser::viewportEvent(evenement);
+  const auto* aide = static_cast<QHelpEvent*>(evenement);
+  // The title of the text right under the point, none beside the text.
+  QString bulle;
+  const QPointF point = aide->pos() + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+  const int position = document()->documentLayout()->hitTest(point, Qt::ExactHit);
+  const QTextBlock bloc = document()->findBlock(std::max(position, 0));
+  for (auto it = bloc.begin(); position >= 0 && !it.atEnd(); ++it)
+    if (it.fragment().contains(position)) bulle = it.fragment().charFormat().toolTip();
+  if (OnHint) OnHint(*this, bulle);
+  if (bulle.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(aide->globalPos(), bulle, viewport());
+  return true;
 }
 
 QMenu* TOvHTMLViewer::MenuContextuel() {
@@ -541,6 +609,8 @@ void TOvHTMLViewer::paintEvent(QPaintEvent* evenement) {
   QTextBrowser::paintEvent(evenement);
   QPainter peintre(viewport());
   if (FContourDebug != 0) DessinerContourDebug(peintre, this, FContourDebug, 0, 0);
+  if (ItemCoche(imContoursBlocs) || ItemCoche(imContoursInlines))
+    DessinerContours(peintre, ItemCoche(imContoursBlocs), ItemCoche(imContoursInlines));
   if (!FIndicateurZoom.isEmpty()) {
     // White with a dark grey outline, in the middle of the visible area.
     QFont police = font();

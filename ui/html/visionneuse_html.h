@@ -37,8 +37,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QMenu;
+class QPainter;
 
 namespace orvane {
 
@@ -48,6 +50,7 @@ class TOvHTMLViewer : public QTextBrowser, public TDelegationSkinnable {
  public:
   using TNotification = std::function<void(TOvHTMLViewer& viewer)>;
   using TAvantNavigation = std::function<void(TOvHTMLViewer& viewer, const QString& lien, bool& executer)>;
+  using TSurBulle = std::function<void(TOvHTMLViewer& viewer, QString& bulle)>;
 
   explicit TOvHTMLViewer(QWidget* parent = nullptr);
   ~TOvHTMLViewer() override;
@@ -88,6 +91,9 @@ class TOvHTMLViewer : public QTextBrowser, public TDelegationSkinnable {
   TNotification OnPostZoom;
   // After each paint.
   TNotification OnAfterDraw;
+  // The hint under the pointer: the title of the text there, which it may
+  // change (empty: no hint).
+  TSurBulle OnHint;
 
   // Lays the document out for the viewer's width and sizes the viewer
   // within its maximum size; mode 0 scrolls to the top, 1 to the end, any
@@ -120,6 +126,11 @@ class TOvHTMLViewer : public QTextBrowser, public TDelegationSkinnable {
   bool ZoomPermis() const;
   // The text shown while zooming ("X 2", "X 0.50"); empty otherwise.
   QString IndicateurZoom() const { return FIndicateurZoom; }
+
+  // The tree debugger of the registry, open on the parsed source (null
+  // while closed); closing it unchecks "Voir debugger".
+  IHtmlTVDebugger* Debogueur() const { return FDebogueur.get(); }
+  void BasculerDebogueur(bool ouvrir);
 
   // The popup menu, built on first use and updated before showing.
   QMenu* MenuContextuel();
@@ -165,6 +176,7 @@ class TOvHTMLViewer : public QTextBrowser, public TDelegationSkinnable {
   void mouseMoveEvent(QMouseEvent* evenement) override;
   void scrollContentsBy(int dx, int dy) override;
   void resizeEvent(QResizeEvent* evenement) override;
+  bool viewportEvent(QEvent* evenement) override;
 
  private:
   // Sizes the viewer to its document within the maximum size.
@@ -172,7 +184,8 @@ class TOvHTMLViewer : public QTextBrowser, public TDelegationSkinnable {
   void SuivreLien(const QUrl& lien);
   void AppliquerReglages();
   int32_t LargeurBarre() const;
-  void BasculerDebogueur(bool ouvrir);
+  bool ItemCoche(int32_t item) const;
+  void DessinerContours(QPainter& peintre, bool blocs, bool inlines) const;
 
   QString FSource;
   bool FAutoScroll = true;
@@ -191,6 +204,7 @@ class TOvHTMLViewer : public QTextBrowser, public TDelegationSkinnable {
   QMenu* FMenu = nullptr;
   QPoint FPointMenu;
   IPtr<IHtmlTVDebugger> FDebogueur;
+  std::unique_ptr<THtmlDocument> FDocumentDebogueur;
 
   TypeEspacementLignes FEspacement = lsNormal;
   bool FTailleAuDocument = false;

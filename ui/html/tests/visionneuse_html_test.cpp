@@ -4,6 +4,8 @@
 #include "ui/drawing/cache_images.h"
 #include "ui/drawing/aides_affichage.h"
 #include "ui/drawing/image_png.h"
+#include "ui/drawing/info_debug.h"
+#include "ui/html/debogueurs_html.h"
 #include "application/parametres/options_orvane.h"
 #include "platform/lancement_processus.h"
 
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
@@ -470,6 +473,128 @@ TEST(VisionneuseHtml, LienOuvertSousSaFormeSureSaufAnnulation) {
   QFile resultat(ouvert);
   ASSERT_TRUE(resultat.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(resultat.readAll()), u"http://www.exemple.fr/aide\n"_qs);
+}
+
+// The tree debugger as the tests see it: the document it shows and its
+// closing procedure.
+class TDebogueurEssai : public TObjetInterfacable, public IHtmlTVDebugger {
+ public:
+  TDebogueurEssai() : TObjetInterfacable(true) {}
+  void AfficherArbre(const THtmlDocument* document) override {
+    Noeuds = document ? static_cast<int>(document->NoeudsAnalyses().size()) : -1;
+  }
+  void AllerANoeud(const THtmlContent*) override {}
+  void SetCommandes(std::unique_ptr<TDbgCommandList>) override {}
+  void SetSurFermeture(std::function<void(const QRect&)> surFermeture) override {
+    SurFermeture = std::move(surFermeture);
+  }
+  int Noeuds = 0;
+  std::function<void(const QRect&)> SurFermeture;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IHtmlTVDebugger>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+class TFabriqueDebogueurEssai : public TObjetInterfacable, public IInstanciateurTVDebugger {
+ public:
+  TFabriqueDebogueurEssai() : TObjetInterfacable(true) {}
+  IPtr<IHtmlTVDebugger> CreerDebogueur(QWidget*) override {
+    Dernier = Creer<TDebogueurEssai>();
+    return Dernier;
+  }
+  IPtr<TDebogueurEssai> Dernier;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IInstanciateurTVDebugger>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+TEST(VisionneuseHtml, DebogueurOuvertSurLeSourceEtFermeParLui) {
+  TOvHTMLViewer v;
+  v.LoadHTMLString(u"<p>un <b>deux</b></p>"_qs);
+  QAction* voir = v.MenuContextuel()->actions().value(3);
+  ASSERT_EQ(voir->text(), u"Voir debugger"_qs);
+  voir->trigger();
+  EXPECT_EQ(v.Debogueur(), nullptr) << "none registered";
+
+  const IPtr<TFabriqueDebogueurEssai> fabrique = Creer<TFabriqueDebogueurEssai>();
+  TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IInstanciateurTVDebugger::IID,
+                                                                                 fabrique);
+  struct Retrait {
+    ~Retrait() { TSingletonDictionnaireExtensions::SupprimerExtension(IInstanciateurTVDebugger::IID); }
+  } retrait;
+  voir->setChecked(false);
+  OptionsLibrairies().debug = true;
+  struct Retour {
+    ~Retour() { OptionsLibrairies().debug = false; }
+  } retour;
+  voir->trigger();
+  ASSERT_NE(v.Debogueur(), nullptr);
+  const IPtr<TDebogueurEssai> debogueur = fabrique->Dernier;
+  EXPECT_EQ(debogueur->Noeuds, 4) << "p, its text, b, its text";
+  v.PreparerMenu();
+  EXPECT_TRUE(voir->isChecked());
+  EXPECT_TRUE(v.MenuContextuel()->actions().value(7)->isEnabled());
+  // Closed by the debugger: forgotten, unchecked.
+  ASSERT_TRUE(debogueur->SurFermeture);
+  debogueur->SurFermeture(QRect());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(v.Debogueur(), nullptr);
+  v.PreparerMenu();
+  EXPECT_FALSE(voir->isChecked());
+  // A load closes it too.
+  voir->trigger();
+  ASSERT_NE(v.Debogueur(), nullptr);
+  v.LoadHTMLString(u"<p>x</p>"_qs);
+  EXPECT_EQ(v.Debogueur(), nullptr);
+}
+
+TEST(VisionneuseHtml, ContoursDesBlocsEtDesInlines) {
+  TOvHTMLViewer v;
+  v.resize(300, 120);
+  v.setStyleSheet(u"background: white;"_qs);
+  v.LoadHTMLString(u"<p>un <b>deux</b></p><p>trois</p>"_qs);
+  const auto compter = [&v](QRgb couleur) {
+    const QImage image = v.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (couleur & 0xFFFFFF);
+    return n;
+  };
+  const QRgb rouge = qRgb(255, 0, 0), vert = qRgb(0, 255, 0);
+  EXPECT_EQ(compter(rouge), 0);
+  EXPECT_EQ(compter(vert), 0);
+  const QList<QAction*> actions = v.MenuContextuel()->actions();
+  actions[0]->setChecked(true);
+  EXPECT_GT(compter(rouge), 100) << "two block frames";
+  EXPECT_EQ(compter(vert), 0);
+  actions[0]->setChecked(false);
+  actions[1]->setChecked(true);
+  EXPECT_EQ(compter(rouge), 0);
+  EXPECT_GT(compter(vert), 40) << "three runs framed";
+}
+
+TEST(VisionneuseHtml, BulleDuTitreSousLePointeur) {
+  TOvHTMLViewer v;
+  v.resize(300, 100);
+  v.LoadHTMLString(u"<p><span title=\"le titre\">survolé</span></p>"_qs);
+  v.show();
+  QString vue;
+  v.OnHint = [&vue](TOvHTMLViewer&, QString& bulle) {
+    vue = bulle;
+    bulle = u"changée"_qs;
+  };
+  const QPoint point = v.cursorRect(QTextCursor(v.document()->findBlock(0))).center() + QPoint(4, 0);
+  QHelpEvent aide(QEvent::ToolTip, point, v.viewport()->mapToGlobal(point));
+  QCoreApplication::sendEvent(v.viewport(), &aide);
+  EXPECT_EQ(vue, u"le titre"_qs);
+  QHelpEvent ailleurs(QEvent::ToolTip, QPoint(290, 90), v.viewport()->mapToGlobal(QPoint(290, 90)));
+  QCoreApplication::sendEvent(v.viewport(), &ailleurs);
+  EXPECT_EQ(vue, QString());
 }
 
 }  // namespace
