@@ -48,6 +48,18 @@ class IGestionCacheImages : public virtual IInterface {
   virtual void Purger() = 0;
 };
 
+// The texts that stand for cached pictures where a picture cannot show
+// (a drawn check mark written as text). The image cache serves it.
+class IFournisseurTexteRemplacementImage : public virtual IInterface {
+ public:
+  OV_INTERFACE(IFournisseurTexteRemplacementImage, IInterface, "{B268A32E-2232-4E78-A41A-84C91F311B9D}")
+  // The text registered for the cached picture's name; empty when the
+  // picture is not the cache's or has no text.
+  virtual QString TexteRemplacementImage(const TGraphic* image) = 0;
+  // Registers the text for the name's cache key, replacing an earlier one.
+  virtual void EnregistrerTexteRemplacement(const QString& texte, const QString& nomImage) = 0;
+};
+
 // The registered cache's picture. Without a registered cache: the stand-in
 // that the drawing toolkit gives (its red square), never null once the
 // toolkit is linked; the missing cache is traced once.

@@ -410,8 +410,11 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const TypeParametresF
   FRoute = std::make_unique<TRouteAffichageAS>(this, FNavigation);
   if (TOvHTMLViewer* visionneuse = FZonePage->Visionneuse()) {
     visionneuse->viewport()->installEventFilter(this);
-    QObject::connect(visionneuse, &QTextBrowser::anchorClicked, this,
-                     [this](const QUrl& lien) { ModifierServeurADistance(lien.toString(QUrl::FullyDecoded)); });
+    // The page's links name the servers to change; nothing is opened.
+    visionneuse->OnBeforeBrowse = [this](TOvHTMLViewer&, const QString& lien, bool& executer) {
+      executer = false;
+      ModifierServeurADistance(QUrl(lien).toString(QUrl::FullyDecoded));
+    };
   }
   FImageVerrouillage = new QLabel(FZonePage);
   FImageVerrouillage->hide();

@@ -71,7 +71,7 @@ TZonePageAS::TZonePageAS(QWidget* parent)
   FTexte->setTextFormat(Qt::PlainText);
   FTexte->hide();
   FVisionneuse->setFrameShape(QFrame::NoFrame);
-  FVisionneuse->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FVisionneuse->SetRemoveScroll(true);
   FVisionneuse->hide();
   Ajuster();
 }

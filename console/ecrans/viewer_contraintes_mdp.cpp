@@ -15,8 +15,7 @@ constexpr int32_t kHauteurMaxListe = 65535;
 }  // namespace
 
 TViewerContraintesMDP::TViewerContraintesMDP(QWidget* parent) : TOvHTMLViewer(parent) {
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  SetRemoveScroll(true);
 }
 
 void TViewerContraintesMDP::ChargerListe(const QString& html) {

@@ -36,10 +36,12 @@ TypeTabResultatsTestsConfigClientsHttp TesterSousAttente(ISessionsClientsHttp* c
 TOvInformationProblemeInternet::TOvInformationProblemeInternet(QWidget* proprietaire, const QString& html)
     : TOvInformation(proprietaire, new TOvHTMLViewer), FVisionneuse(nullptr) {
   FVisionneuse = findChild<TOvHTMLViewer*>();
-  FVisionneuse->setOpenLinks(false);
-  FVisionneuse->setOpenExternalLinks(false);
+  // The page's one link configures the access; nothing is opened.
+  FVisionneuse->OnBeforeBrowse = [this](TOvHTMLViewer&, const QString&, bool& executer) {
+    executer = false;
+    SuivreLien();
+  };
   FVisionneuse->LoadHTMLString(html);
-  connect(FVisionneuse, &QTextBrowser::anchorClicked, this, [this](const QUrl&) { SuivreLien(); });
   SetTailleContenu(MettreAEchelle(kLargeurPage), MettreAEchelle(kHauteurPage));
 }
 

@@ -3,6 +3,8 @@
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/drawing/info_debug.h"
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -30,7 +32,21 @@ TGestionCacheImages::TGestionCacheImages() : TObjetInterfacable(true) { DefinirI
 TGestionCacheImages::~TGestionCacheImages() = default;
 
 bool TGestionCacheImages::GetInterface(const TGUID& iid, void** objet) {
-  return RepondreInterfaces<IGestionCacheImages>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  return RepondreInterfaces<IGestionCacheImages, IFournisseurTexteRemplacementImage>(this, iid, objet) ||
+         TObjetInterfacable::GetInterface(iid, objet);
+}
+
+QString TGestionCacheImages::TexteRemplacementImage(const TGraphic* image) {
+  // The picture is known by the cache's own object, whatever its name.
+  const auto trouve = std::find_if(FImages.begin(), FImages.end(),
+                                   [image](const auto& entree) { return image && entree.second.get() == image; });
+  if (trouve == FImages.end()) return QString();
+  const auto texte = FTextesRemplacement.find(trouve->first);
+  return texte == FTextesRemplacement.end() ? QString() : texte->second;
+}
+
+void TGestionCacheImages::EnregistrerTexteRemplacement(const QString& texte, const QString& nomImage) {
+  FTextesRemplacement[CleImage(nomImage)] = texte;
 }
 
 QString TGestionCacheImages::CleImage(const QString& nom) { return u"TOvPngImage-#"_qs + nom; }

@@ -1,7 +1,8 @@
 // The image cache of the graphical application (IGestionCacheImages): each
 // named picture is loaded once (ChargerPNGRessource: a missing one is the
 // red square) and the same object is handed to every caller until the cache
-// goes. Keys are the picture class's name, "-#" and the name, case-sensitive.
+// goes; a text may stand for a picture (IFournisseurTexteRemplacementImage).
+// Keys are the picture class's name, "-#" and the name, case-sensitive.
 //
 //   TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IGestionCacheImages::IID,
 //       IPtr<IGestionCacheImages>(Creer<TGestionCacheImages>()));
@@ -19,7 +20,9 @@
 
 namespace orvane {
 
-class TGestionCacheImages : public TObjetInterfacable, public IGestionCacheImages {
+class TGestionCacheImages : public TObjetInterfacable,
+                            public IGestionCacheImages,
+                            public IFournisseurTexteRemplacementImage {
  public:
   // Frees itself, and its pictures, at its last release.
   TGestionCacheImages();
@@ -30,6 +33,8 @@ class TGestionCacheImages : public TObjetInterfacable, public IGestionCacheImage
   void AjouterTraitement(const QString& cle, ITraitementImage* traitement) override;
   QString CleImage(const QString& nom) override;
   void Purger() override {}
+  QString TexteRemplacementImage(const TGraphic* image) override;
+  void EnregistrerTexteRemplacement(const QString& texte, const QString& nomImage) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
@@ -37,6 +42,7 @@ class TGestionCacheImages : public TObjetInterfacable, public IGestionCacheImage
  private:
   std::unordered_map<QString, std::unique_ptr<TOvPngImage>> FImages;
   std::map<QString, IPtr<ITraitementImage>> FTraitements;
+  std::unordered_map<QString, QString> FTextesRemplacement;
 };
 
 // The cached picture of that name as the drawing toolkit's picture; null

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 namespace orvane {
@@ -103,6 +104,9 @@ QString AdresseLienSure(const QString& lien) {
 }
 
 bool OuvrirLien(const QString& lien) {
+  // Nothing but blanks and control characters: nothing to open, nothing to say.
+  if (std::all_of(lien.begin(), lien.end(), [](QChar c) { return c.unicode() <= u' ' || c.unicode() == 0x7F; }))
+    return false;
   const QString adresse = AdresseLienSure(lien);
   if (adresse.isEmpty()) {
     qCWarning(lcLiens).noquote() << "lien refusé :" << lien.left(200);

@@ -24,7 +24,8 @@ namespace orvane {
 // recipients, headers) is dropped.
 QString AdresseLienSure(const QString& lien);
 // Opens the link's safe address with the verb "open"; false when refused or
-// when the opener could not start (no message either way).
+// when the opener could not start (no message either way). A blank link is
+// not even traced.
 bool OuvrirLien(const QString& lien);
 
 }  // namespace orvane

@@ -73,8 +73,7 @@ void TFicheCPChoixColonne::Construire() {
 
   FHTMLViewer = new TOvHTMLViewer(FPanelDefinitionCumuls);
   FHTMLViewer->setObjectName(u"HTMLViewerDefinitionCumuls"_qs);
-  FHTMLViewer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  FHTMLViewer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FHTMLViewer->SetRemoveScroll(true);
   FHTMLViewer->setFrameShape(QFrame::NoFrame);
   FHTMLViewer->setReadOnly(true);
   SetAlign(FHTMLViewer, alTop);

@@ -406,5 +406,22 @@ TEST(ImagePng, LeCacheDonneLeMemeObjetEtSesElementsHtml) {
   EXPECT_NE(ImageDuCache(u"CocheVerte"_qs, &dictionnaire), sansCache);
 }
 
+TEST(ImagePng, TexteDeRemplacementDesImagesDuCache) {
+  const IPtr<IGestionCacheImages> cache = Creer<TGestionCacheImages>();
+  IPtr<IFournisseurTexteRemplacementImage> textes;
+  ASSERT_TRUE(Supports(cache.get(), textes));
+  TGraphic* coche = cache->Image(u"CocheVerte"_qs);
+  EXPECT_EQ(textes->TexteRemplacementImage(coche), QString()) << "never registered";
+  textes->EnregistrerTexteRemplacement(u"[x]"_qs, u"CocheVerte"_qs);
+  textes->EnregistrerTexteRemplacement(u"oui"_qs, u"CocheVerte"_qs);
+  EXPECT_EQ(textes->TexteRemplacementImage(coche), u"oui"_qs) << "the second text replaces the first";
+  // A picture of the same name that the cache did not give has no text.
+  TOvPngImage autre = ChargerPNGRessource(u"CocheVerte"_qs);
+  autre.SetNomRessource(u"CocheVerte"_qs);
+  EXPECT_EQ(textes->TexteRemplacementImage(&autre), QString());
+  EXPECT_EQ(textes->TexteRemplacementImage(nullptr), QString());
+  EXPECT_EQ(textes->TexteRemplacementImage(cache->Image(u"Logo"_qs)), QString());
+}
+
 }  // namespace
 }  // namespace orvane

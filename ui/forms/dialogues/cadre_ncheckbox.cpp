@@ -67,8 +67,7 @@ TFrameNCheckBox::TFrameNCheckBox(QWidget* proprietaire) : TOvFrame(proprietaire)
   TMarges marges = Margins(FHTMLViewer);
   marges.Left = marges.Right = 0;
   SetMargins(FHTMLViewer, marges);
-  FHTMLViewer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  FHTMLViewer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FHTMLViewer->SetRemoveScroll(true);
   FHTMLViewer->setFrameShape(QFrame::NoFrame);
 
   FPanelCheckBox = new TOvSkinPanel(this);

@@ -36,6 +36,7 @@ TEST(OuvrirLien, SeulesLesAdressesWebEtCourrielPassent) {
   for (const Cas& c : cas) EXPECT_EQ(AdresseLienSure(c.lien), c.adresse) << c.lien.toStdString();
   // A refused link never reaches the opener.
   EXPECT_FALSE(OuvrirLien(u"file:///etc/passwd"_qs));
+  EXPECT_FALSE(OuvrirLien(u" \t\r\n"_qs));
 }
 
 // A mail link from a server reaches the opener as one recipient with at
