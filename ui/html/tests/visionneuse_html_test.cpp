@@ -481,7 +481,7 @@ class TDebogueurEssai : public TObjetInterfacable, public IHtmlTVDebugger {
  public:
   TDebogueurEssai() : TObjetInterfacable(true) {}
   void AfficherArbre(const THtmlDocument* document) override {
-    Noeuds = document ? static_cast<int>(document->NoeudsAnalyses().size()) : -1;
+    Noeuds = document ? static_cast<int>(document->FlatChildNodes().size()) : -1;
   }
   void AllerANoeud(const THtmlContent*) override {}
   void SetCommandes(std::unique_ptr<TDbgCommandList>) override {}
