@@ -15,6 +15,7 @@
 #include "foundation/systeme/traces.h"
 #include "mail/ecrans/fiche_adresses_incorrectes.h"
 #include "mail/ecrans/fiche_parametres_internet.h"
+#include "mail/ecrans/frame_parametres_messagerie.h"
 #include "mail/ecrans/frame_saisie_adresse_email.h"
 #include "mail/outils_adresse_mail.h"
 #include "mail/test_parametres_smtp.h"
@@ -208,6 +209,7 @@ TFrameConfigurationEnvoiEmailServeur::TFrameConfigurationEnvoiEmailServeur(QWidg
   connect(FEditNomExpediteur, &QLineEdit::textEdited, this, [this] { CalculerValidite(); });
   connect(FEditAdresseExpediteur, &QLineEdit::editingFinished, this, [this] { QuitterAdresseExpediteur(); });
   connect(FEditDomainesAutorises, &QLineEdit::editingFinished, this, [this] { QuitterDomainesAutorises(); });
+  connect(FBTParametresSMTP, &QPushButton::clicked, this, [this] { EditerParametresSmtp(); });
   connect(FBtnTesterEnvoi, &QPushButton::clicked, this, [this] { TesterEnvoi(); });
   connect(FBtnAdressesIncorrectes, &QPushButton::clicked, this, [this] { DemanderAdressesIncorrectes(); });
   connect(FBtnParcourir, &QPushButton::clicked, this, [this] { ChoisirEmplacementArchives(); });
@@ -337,6 +339,22 @@ void TFrameConfigurationEnvoiEmailServeur::Valider() {
   FService->SetActivationEnvoiNotifications(FCBNotifications->isChecked());
   if (!FGrpArchivage->isHidden()) FService->SetEmplacementArchivesBEE(FEditEmplacement->text());
   if (!FGrpPrecedent->isHidden()) FService->SetEmplacementMonofichierPrecedent(FEditEmplacementMonoPrec->text());
+}
+
+TypeParametresSmtp TFrameConfigurationEnvoiEmailServeur::ParametresSmtp() const {
+  TypeParametresSmtp parametres{ComptesExpediteurParDefaut(), FConfigSmtp};
+  TypeInfoExpediteurSmtp expediteur{};
+  expediteur.NomEtAdresse.Nom = FInfos.NomExpediteurServeur;
+  AjouterInfoExpediteur(parametres.ComptesExpediteur, expediteur);
+  return parametres;
+}
+
+void TFrameConfigurationEnvoiEmailServeur::EditerParametresSmtp() {
+  const TypeConfigSmtp avant = FConfigSmtp;
+  TFicheConfigurationSmtp fiche(FichePrincipale(), FInformation.get(), FSessions, FAttente, nullptr, ParametresSmtp(),
+                                (FOptions & kOptionAnciennesVersionsTLS) != 0);
+  if (fiche.ExecuterModal() != kResultatOk) return;
+  AppliquerConfigurationSmtp(avant, fiche.ConfigSmtp());
 }
 
 void TFrameConfigurationEnvoiEmailServeur::AppliquerConfigurationSmtp(const TypeConfigSmtp& AAvant,
@@ -529,17 +547,20 @@ IPtr<IGUIChoixFichier> TFrameASConfigurationEnvoiEmailServeur::ChoixFichier() {
 // ---- TInstanciateurFrameConfigurationEnvoiEmailServeurKel
 
 TInstanciateurFrameConfigurationEnvoiEmailServeurKel::TInstanciateurFrameConfigurationEnvoiEmailServeurKel(
-    TGestionServeurAdministre* serveur, IAttente* attente)
-    : TInstanciateurFrameAS(serveur), FAttente(attente) {}
+    TGestionServeurAdministre* serveur, ISessionsClientsHttp* sessions, IAttente* attente)
+    : TInstanciateurFrameAS(serveur), FSessions(sessions), FAttente(attente) {}
 
 QWidget* TInstanciateurFrameConfigurationEnvoiEmailServeurKel::CreerFrame(QWidget* proprietaire) {
-  return new TFrameASConfigurationEnvoiEmailServeur(proprietaire, FAttente, EntiteEn<TGestionServeurAdministre>(),
-                                                    true);
+  auto* page =
+      new TFrameASConfigurationEnvoiEmailServeur(proprietaire, FAttente, EntiteEn<TGestionServeurAdministre>(), true);
+  page->SetSessions(FSessions);
+  return page;
 }
 
 void InstallerEcranConfigurationEnvoiEmailServeur() {
   InstallerCreationInstanciateurPage(pstEmailsServeur, [](TGestionServeurAdministreServeurTremline* modele) {
-    return IPtr<IInstanciateurFrameAS>(Creer<TInstanciateurFrameConfigurationEnvoiEmailServeurKel>(modele, nullptr));
+    return IPtr<IInstanciateurFrameAS>(
+        Creer<TInstanciateurFrameConfigurationEnvoiEmailServeurKel>(modele, modele->SessionsClientsHttp(), nullptr));
   });
 }
 

@@ -37,6 +37,7 @@ class IAttente;
 class IGUIChoixFichier;
 class IGUIChoixRepertoire;
 class IInformationApplication;
+class ISessionsClientsHttp;
 class TGestionServeurAdministre;
 
 OV_TEXTE_RESSOURCE(SParametresEnvoiEmails, "Paramètres d'envoi des e-mails");
@@ -115,6 +116,13 @@ class TFrameConfigurationEnvoiEmailServeur : public TOvSkinFrame {
   // The test of the server's sending and the incorrect addresses list.
   void TesterEnvoi();
   void DemanderAdressesIncorrectes();
+  // The session pool handed to the SMTP settings form (none by default).
+  void SetSessions(ISessionsClientsHttp* ASessions) { FSessions = ASessions; }
+  // Opens the SMTP settings form and applies the configuration it gives.
+  void EditerParametresSmtp();
+  // The settings handed to the SMTP settings form: the default ones with
+  // the page's configuration and a sender of the server's name.
+  TypeParametresSmtp ParametresSmtp() const;
   // Sets the server's SMTP configuration edited from O into N, asking
   // before replacing a configuration another user changed meanwhile.
   void AppliquerConfigurationSmtp(const TypeConfigSmtp& AAvant, const TypeConfigSmtp& ANouvelle);
@@ -175,6 +183,7 @@ class TFrameConfigurationEnvoiEmailServeur : public TOvSkinFrame {
   IPtr<IInformationApplication> FInformation;
   IPtr<IServiceConfigurationSMTPServeur> FService;
   IAttente* FAttente;
+  ISessionsClientsHttp* FSessions = nullptr;
   TSourceCompteur FSource;
   uint8_t FOptions;
   bool FPossibleCharge = false;
@@ -236,10 +245,12 @@ class TFrameASConfigurationEnvoiEmailServeur : public TFrameConfigurationEnvoiEm
 
 class TInstanciateurFrameConfigurationEnvoiEmailServeurKel : public TInstanciateurFrameAS {
  public:
-  TInstanciateurFrameConfigurationEnvoiEmailServeurKel(TGestionServeurAdministre* serveur, IAttente* attente);
+  TInstanciateurFrameConfigurationEnvoiEmailServeurKel(TGestionServeurAdministre* serveur,
+                                                       ISessionsClientsHttp* sessions, IAttente* attente);
   QWidget* CreerFrame(QWidget* proprietaire) override;
 
  private:
+  ISessionsClientsHttp* FSessions;
   IAttente* FAttente;
 };
 
