@@ -8,6 +8,10 @@
 #include "contrats/parametres_envoi_email.h"
 #include "foundation/systeme/attente_application.h"
 #include "testing/application_essai.h"
+#include "testing/serveur_essai/console_serveur_essai.h"
+#include "testing/serveur_essai/serveur_essai_pour_test.h"
+#include "testing/serveur_essai/sonde_serveur_essai.h"
+#include "testing/service_communication_essai.h"
 #include "testing/services_serveur_administre_essai.h"
 
 #include <QCheckBox>
@@ -315,6 +319,51 @@ TEST_F(PageEnvoiEmailServeur, ComptesPrecedents) {
   page->RecupererComptesPrecedents(u"/srv/a.archbee"_qs);
   EXPECT_TRUE(Methodes(*service).contains(u"InitialiserBEE"_qs));
   EXPECT_EQ(messages->Messages.size(), 2);
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// The page over the link to the test data server: what it loads, what an
+// edit sends and the server's test answering its callback over the link.
+using PageEnvoiEmailServeurDistant = test::ServiceEssai;
+TEST_F(PageEnvoiEmailServeurDistant, ChargementSaisieEtTestParLeLien) {
+  test::DeclarerMetaInfosServeurEssai();
+  test::TServeurEssaiPourTest serveur(test::TypeLancementServeurEssai::EnProcessus, attente.get());
+  QString erreur;
+  ASSERT_TRUE(serveur.Demarrer(R"({"services": ["configuration_smtp"],
+    "configuration_smtp": {"envoi_possible": true, "notifications": true, "archives_bee": "/srv/archives",
+      "infos": {"api_possible": true, "api": true, "nom_expediteur": "Vie scolaire"},
+      "test": {"erreur": "Connexion refusée", "trace": "220 prêt"}}})",
+                               erreur))
+      << erreur.toStdString();
+  test::TConsoleEssai console(attente.get());
+  ASSERT_TRUE(console.Ouvrir(serveur.Socket()));
+  console.client.RecupererProxies();
+  ASSERT_TRUE(serveur.ArmerSecret(console.client));
+  const IPtr<IServiceConfigurationSMTPServeur> smtp = console.Service<IServiceConfigurationSMTPServeur>();
+  ASSERT_TRUE(smtp);
+  test::TMessagesProgramme messages;
+  TPageEssai page(nullptr, nullptr, smtp.get(), kOptionImmediat | kOptionGroupesArchives, attente.get());
+  page.Charger();
+  EXPECT_TRUE(page.GrpConfigSMTP()->isChecked());
+  EXPECT_TRUE(page.CBActivationNotificationEmail()->isChecked());
+  EXPECT_EQ(page.EditNomExpediteur()->text(), u"Vie scolaire"_qs);
+  EXPECT_EQ(page.EditEmplacement()->text(), u"/srv/archives"_qs);
+  EXPECT_TRUE(page.BtnAdressesIncorrectes()->isEnabled());
+
+  page.EditNomExpediteur()->setText(u"Accueil "_qs);
+  Q_EMIT page.EditNomExpediteur()->editingFinished();
+  EXPECT_EQ(smtp->GetInfosEnvoiMailServeur().NomExpediteurServeur, u"Accueil"_qs);
+
+  page.adresses = {u"admin@lycee.fr"_qs};
+  page.TesterEnvoi();
+  ASSERT_EQ(messages->Messages.size(), 1);
+  EXPECT_TRUE(messages->Messages.front().contains(u"|La connexion avec le serveur SMTP a échoué|"_qs));
+  EXPECT_TRUE(messages->Messages.front().contains(u"Connexion refusée"_qs));
 }
 
 }  // namespace
