@@ -244,10 +244,10 @@ void TFrameConfigurationEnvoiEmailServeur::Afficher() {
   FRBPropreSMTP->setVisible(apiPossible);
   FBtnAdressesIncorrectes->setVisible(apiPossible);
   FPanelPropreSMTP->setVisible(!apiPossible);
-  if (apiPossible) {
-    FGrpArchivage->setVisible(false);
-    FGrpPrecedent->setVisible(false);
-  }
+  // The archive groups belong to the own server's sending, when asked for.
+  const bool archives = !apiPossible && (FOptions & kOptionGroupesArchives) != 0;
+  FGrpArchivage->setVisible(archives);
+  FGrpPrecedent->setVisible(archives);
   FEditAdresseExpediteur->setText(FInfos.AdresseExpediteurServeurSmtp);
   FEditDomainesAutorises->setText(FInfos.ListeDomainesAutorises);
   {

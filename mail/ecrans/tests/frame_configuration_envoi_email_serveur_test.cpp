@@ -354,6 +354,10 @@ TEST_F(PageEnvoiEmailServeurDistant, ChargementSaisieEtTestParLeLien) {
   EXPECT_EQ(page.EditNomExpediteur()->text(), u"Vie scolaire"_qs);
   EXPECT_EQ(page.EditEmplacement()->text(), u"/srv/archives"_qs);
   EXPECT_TRUE(page.BtnAdressesIncorrectes()->isEnabled());
+  // The hosted service leaves no archive group, even when asked for.
+  EXPECT_TRUE(page.GrpArchivage()->isHidden());
+  EXPECT_TRUE(page.GrpPrecedent()->isHidden());
+  EXPECT_TRUE(page.PanelPropreSMTP()->isHidden());
 
   page.EditNomExpediteur()->setText(u"Accueil "_qs);
   Q_EMIT page.EditNomExpediteur()->editingFinished();
