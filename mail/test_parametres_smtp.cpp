@@ -67,7 +67,8 @@ TConditionFinDAttenteTestSMTP::TConditionFinDAttenteTestSMTP(TSourceCompteur ASo
     : TObjetInterfacable(true), FSource(std::move(ASource)), FAttente(AAttente), FEcheance(FSource() + kDelaiMaxMs) {}
 
 void TConditionFinDAttenteTestSMTP::SurFinEnvoi(IResultat* AResultat, const QString& ATrace) {
-  if (FTermine) return;
+  // An answer after the deadline is ignored: the wait ends without one.
+  if (FTermine || FSource() > FEcheance) return;
   FResultat = AResultat;
   FTrace = ATrace;
   FTermine = true;

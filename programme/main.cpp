@@ -28,6 +28,7 @@
 #include "http/copie_config_proxy_systeme.h"
 #include "http/ecrans/sessions_clients_http_app_graphique.h"
 #include "mail/ecrans/fiche_gestion_profils_messagerie.h"
+#include "mail/ecrans/frame_configuration_envoi_email_serveur.h"
 #include "mail/ecrans/fiche_parametres_internet.h"
 #include "mail/stockage_parametres_internet_mail.h"
 #include "pages/ecrans/gui_choix_a_distance.h"
@@ -140,6 +141,8 @@ int main(int argc, char** argv) {
   InstallerPages();
   // The update settings: the Configuration menu's dialog and the servers' update page.
   InstallerEcransConfigMaj();
+  // The server mail sending page of the product family's servers.
+  InstallerEcranConfigurationEnvoiEmailServeur();
   // The system's printers, which printer-kind unit converters measure.
   const impression::TImprimantesQt imprimantes;
   {

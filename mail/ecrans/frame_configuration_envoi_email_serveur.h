@@ -1,0 +1,260 @@
+// The page "Paramètres d'envoi des e-mails" of an administered server:
+// whether the server sends the mails of its base, through the hosted
+// service or its own SMTP server, the sender, the allowed domains, the
+// notifications, the archive folders, a sending test and the incorrect
+// addresses, all read from and written to IServiceConfigurationSMTPServeur.
+//
+//   TFrameConfigurationEnvoiEmailServeur page(parent, info, service, kOptionImmediat);
+//   page.Charger();
+//
+// TFrameASConfigurationEnvoiEmailServeur is the page of one administered
+// server, reloaded at each of its refreshes; its factory
+// (TInstanciateurFrameConfigurationEnvoiEmailServeurKel) is installed in the
+// place pstEmailsServeur by InstallerEcranConfigurationEnvoiEmailServeur.
+// Main thread only.
+#pragma once
+
+#include "console/affichage_as.h"
+#include "contrats/messagerie_contrat.h"
+#include "foundation/base/textes_ressources.h"
+#include "foundation/systeme/source_compteur.h"
+#include "ui/forms/fiches/cadre.h"
+
+#include <QString>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace orvane {
+
+class IActualisable;
+class IAttente;
+class IGUIChoixFichier;
+class IGUIChoixRepertoire;
+class IInformationApplication;
+class ISessionsClientsHttp;
+class TGestionServeurAdministre;
+
+OV_TEXTE_RESSOURCE(SParametresEnvoiEmails, "Paramètres d'envoi des e-mails");
+OV_TEXTE_RESSOURCE(SDeleguerEnvoiServeur, "Déléguer l'envoi de tous les e-mails au serveur %s");
+OV_TEXTE_RESSOURCE(SActivationNotificationEmail,
+                   "Activer l'envoi des notifications par mail pour informer les professeurs et personnels de "
+                   "l'activité de leur compte (messages, informations, casier)");
+OV_TEXTE_RESSOURCE(SActivationNotificationEmailCourt,
+                   "Activer l'envoi des notifications par mail pour informer les professeurs et personnels de "
+                   "l'activité de leur compte");
+OV_TEXTE_RESSOURCE(SNomExpediteurServeur, "Nom de l'expéditeur  :");
+OV_TEXTE_RESSOURCE(SServiceOrvane, "En utilisant le service fourni par Orvane dans le cadre de l'hébergement");
+OV_TEXTE_RESSOURCE(SDemanderAdressesIncorrectes, "Demander les adresses e-mails incorrectes");
+OV_TEXTE_RESSOURCE(SPropreServeurSmtp, "En utilisant mon propre serveur SMTP");
+OV_TEXTE_RESSOURCE(SParametresSmtpServeur, "Paramètres SMTP du serveur %0:s");
+OV_TEXTE_RESSOURCE(SAdresseExpedition, "Adresse d'expédition :");
+OV_TEXTE_RESSOURCE(SDomainesAutorises, "Domaines autorisés    :");
+OV_TEXTE_RESSOURCE(SDesactivationProtectionDomaine, "Désactiver la protection des domaines autorisés");
+OV_TEXTE_RESSOURCE(STesterEnvoiEmails, "Tester l'envoi d'e-mails");
+OV_TEXTE_RESSOURCE(SParametresEnvoiIncomplets,
+                   "L'envoi d'e-mails par le serveur %0:s n'est possible que lorsque tous les champs obligatoires "
+                   "sont remplis");
+OV_TEXTE_RESSOURCE(SArchivageComptesEmails, "Archivage des comptes e-mails");
+OV_TEXTE_RESSOURCE(SRepertoireDestination, "Répertoire de destination :");
+OV_TEXTE_RESSOURCE(SEmailsAnneePrecedente, "E-mails de l'année précédente");
+OV_TEXTE_RESSOURCE(SEmplacementEmailsPrecedents, "Emplacement de mes e-mails de l'année précédente :");
+OV_TEXTE_RESSOURCE(SRecupererComptesPrecedents, "Récupérer les comptes e-mails d'une année précédente");
+OV_TEXTE_RESSOURCE(SParametresSmtpPosteNonDefinis, "Les paramètres SMTP liés à ce poste ne sont pas définis");
+OV_TEXTE_RESSOURCE(SConseilDomaineExpedition,
+                   "Pour éviter des soucis d'envoi de e-mails, il est fortement conseillé que l'adresse "
+                   "d'expédition soit dans le même domaine que le serveur SMTP ou dans la liste des domaines "
+                   "autorisés");
+OV_TEXTE_RESSOURCE(SConfigurationSmtpModifiee,
+                   "La configuration SMTP a été modifiée par un autre utilisateur.\r\nSouhaitez-vous poursuivre et "
+                   "remplacer cette configuration par la vôtre ?");
+OV_TEXTE_RESSOURCE(SValiderAvantTest,
+                   "Vous avez modifié la configuration. Avant de faire le test d'envoi, il est nécessaire de "
+                   "valider ces modifications.\r\n\r\nConfirmez-vous la validation des modifications ?");
+OV_TEXTE_RESSOURCE(SAucuneAdresseIncorrecte,
+                   "Félicitations, vous n'avez envoyé aucun e-mail vers des adresses incorrectes.");
+OV_TEXTE_RESSOURCE(SBaseEmailsNonVide,
+                   "Votre base des e-mails envoyés n'est pas vide. En récupérant les comptes expéditeurs, vous ne "
+                   "pourrez plus consulter les e-mails déjà envoyés\r\nSouhaitez-vous continuer?");
+OV_TEXTE_RESSOURCE(SFichierTraceTestEmailServeur, "TestConfigurationEmailServeur.log");
+OV_TEXTE_RESSOURCE(SRechercherDossier, "Rechercher un dossier");
+OV_TEXTE_RESSOURCE(SRechercherFichier, "Rechercher un fichier");
+
+// Options given at creation.
+inline constexpr uint8_t kOptionImmediat = 1;
+inline constexpr uint8_t kOptionPanelTitre = 2;
+inline constexpr uint8_t kOptionGroupesArchives = 4;
+inline constexpr uint8_t kOptionAnciennesVersionsTLS = 8;
+
+// Validity flags.
+inline constexpr uint8_t kValideNomExpediteur = 1;
+inline constexpr uint8_t kValideAdresseExpediteur = 2;
+inline constexpr uint8_t kValideConfigurationSmtp = 4;
+inline constexpr uint8_t kValideDomaineExpediteur = 8;
+
+class TFrameConfigurationEnvoiEmailServeur : public TOvSkinFrame {
+ public:
+  // Over the server's service (kept); the captions set, nothing read.
+  // The test's wait runs on the tick source and the wait object given (the
+  // registry's when none).
+  TFrameConfigurationEnvoiEmailServeur(QWidget* proprietaire, IInformationApplication* information,
+                                       IServiceConfigurationSMTPServeur* service, uint8_t options,
+                                       IAttente* attente = nullptr, TSourceCompteur source = SourceCompteurSysteme());
+
+  // Reads everything from the server, then Afficher; nothing while an edit
+  // of the application has the focus.
+  void Charger();
+  // Shows the edited settings and recomputes the enabling and validity.
+  void Afficher();
+  // Sends every setting at once (without the immediate option).
+  void Valider();
+  // The test of the server's sending and the incorrect addresses list.
+  void TesterEnvoi();
+  void DemanderAdressesIncorrectes();
+  // The session pool handed to the SMTP settings form (none by default).
+  void SetSessions(ISessionsClientsHttp* ASessions) { FSessions = ASessions; }
+  // Opens the SMTP settings form and applies the configuration it gives.
+  void EditerParametresSmtp();
+  // The settings handed to the SMTP settings form: the default ones with
+  // the page's configuration and a sender of the server's name.
+  TypeParametresSmtp ParametresSmtp() const;
+  // Sets the server's SMTP configuration edited from O into N, asking
+  // before replacing a configuration another user changed meanwhile.
+  void AppliquerConfigurationSmtp(const TypeConfigSmtp& AAvant, const TypeConfigSmtp& ANouvelle);
+  // The previous year's accounts from an archive file.
+  void RecupererComptesPrecedents(const QString& AFichier);
+
+  uint8_t Validite() const { return FValidite; }
+  const TypeInfosEnvoiMailServeur& Infos() const { return FInfos; }
+  const TypeConfigSmtp& ConfigurationSmtp() const { return FConfigSmtp; }
+
+  QGroupBox* GrpConfigSMTP() const { return FGrpConfigSMTP; }
+  QCheckBox* CBActivationNotificationEmail() const { return FCBNotifications; }
+  QLabel* LBNomExpediteur() const { return FLBNomExpediteur; }
+  QLineEdit* EditNomExpediteur() const { return FEditNomExpediteur; }
+  QRadioButton* RBServiceOrvane() const { return FRBServiceOrvane; }
+  QRadioButton* RBPropreSMTP() const { return FRBPropreSMTP; }
+  QPushButton* BtnAdressesIncorrectes() const { return FBtnAdressesIncorrectes; }
+  QGroupBox* PanelPropreSMTP() const { return FPanelPropreSMTP; }
+  QLabel* LBResumeServeurSMTP() const { return FLBResumeServeurSMTP; }
+  QLabel* LblParamIncomplet() const { return FLblParamIncomplet; }
+  QLabel* LBAdresseExpediteurSMTP() const { return FLBAdresseExpediteur; }
+  QLineEdit* EditAdresseExpediteurSMTP() const { return FEditAdresseExpediteur; }
+  QLineEdit* EditDomainesAutorises() const { return FEditDomainesAutorises; }
+  QCheckBox* CBDesactivationProtectionDomaine() const { return FCBProtection; }
+  QPushButton* BtnTesterEnvoi() const { return FBtnTesterEnvoi; }
+  QLabel* LblParametresIncomplets() const { return FLblParametresIncomplets; }
+  QGroupBox* GrpArchivage() const { return FGrpArchivage; }
+  QLineEdit* EditEmplacement() const { return FEditEmplacement; }
+  QGroupBox* GrpPrecedent() const { return FGrpPrecedent; }
+  QLineEdit* EditEmplacementMonoPrec() const { return FEditEmplacementMonoPrec; }
+  QWidget* PanelComptesPrecedents() const { return FPanelComptesPrecedents; }
+
+ protected:
+  // Whether the server's base is in service (the plain page: always).
+  virtual bool BaseEnService() { return true; }
+  // The address of the test's sender: false when cancelled. ARefusee holds
+  // the address refused before, if any.
+  virtual bool DemanderAdresseTest(QString& AAdresse);
+  // Shows the server's incorrect addresses.
+  virtual void MontrerAdressesIncorrectes(const QByteArray& AOctets);
+  // The server's choosers (none on the plain page).
+  virtual IPtr<IGUIChoixRepertoire> ChoixRepertoire() { return {}; }
+  virtual IPtr<IGUIChoixFichier> ChoixFichier() { return {}; }
+
+  // Set when Shift and Ctrl were held at creation.
+  bool FComptesPrecedents = false;
+
+ private:
+  bool Immediat() const { return (FOptions & kOptionImmediat) != 0; }
+  void CalculerValidite();
+  void QuitterNomExpediteur();
+  void QuitterAdresseExpediteur();
+  void QuitterDomainesAutorises();
+  void ChoisirEmplacementArchives();
+  void ChoisirEmplacementPrecedent();
+  void ChoisirComptesPrecedents();
+
+  IPtr<IInformationApplication> FInformation;
+  IPtr<IServiceConfigurationSMTPServeur> FService;
+  IAttente* FAttente;
+  ISessionsClientsHttp* FSessions = nullptr;
+  TSourceCompteur FSource;
+  uint8_t FOptions;
+  bool FPossibleCharge = false;
+  TypeConfigSmtp FConfigSmtp;
+  TypeInfosEnvoiMailServeur FInfos;
+  TypeInfosEnvoiMailServeur FInfosChargees;
+  uint8_t FValidite = 0;
+
+  QLabel* FPanelTitre;
+  QGroupBox* FGrpConfigSMTP;
+  QCheckBox* FCBNotifications;
+  QWidget* FPanelNomExpediteur;
+  QLabel* FLBNomExpediteur;
+  QLineEdit* FEditNomExpediteur;
+  QRadioButton* FRBServiceOrvane;
+  QPushButton* FBtnAdressesIncorrectes;
+  QRadioButton* FRBPropreSMTP;
+  QGroupBox* FPanelPropreSMTP;
+  QWidget* FPanelSmtp;
+  QLabel* FLBResumeServeurSMTP;
+  QLabel* FLblParamIncomplet;
+  QPushButton* FBTParametresSMTP;
+  QLabel* FLBAdresseExpediteur;
+  QLineEdit* FEditAdresseExpediteur;
+  QLabel* FLBDomainesAutorises;
+  QLineEdit* FEditDomainesAutorises;
+  QCheckBox* FCBProtection;
+  QPushButton* FBtnTesterEnvoi;
+  QLabel* FLblParametresIncomplets;
+  QGroupBox* FGrpArchivage;
+  QLineEdit* FEditEmplacement;
+  QPushButton* FBtnParcourir;
+  QGroupBox* FGrpPrecedent;
+  QLineEdit* FEditEmplacementMonoPrec;
+  QPushButton* FBtnParcourirMonoPrec;
+  QWidget* FPanelComptesPrecedents;
+  QPushButton* FBtnParcourirComptesPrecedents;
+};
+
+// The page of one administered server: its service, its choosers, the
+// archive groups when asked and the connection may administer the server;
+// subscribed to the server's refresh, which reloads the page.
+class TFrameASConfigurationEnvoiEmailServeur : public TFrameConfigurationEnvoiEmailServeur {
+ public:
+  TFrameASConfigurationEnvoiEmailServeur(QWidget* proprietaire, IAttente* attente, TGestionServeurAdministre* serveur,
+                                         bool groupesArchives);
+  ~TFrameASConfigurationEnvoiEmailServeur() override;
+
+ protected:
+  bool BaseEnService() override;
+  IPtr<IGUIChoixRepertoire> ChoixRepertoire() override;
+  IPtr<IGUIChoixFichier> ChoixFichier() override;
+
+ private:
+  class TActualisation;
+  TGestionServeurAdministre* FServeur;
+  IPtr<IActualisable> FActualisation;
+};
+
+class TInstanciateurFrameConfigurationEnvoiEmailServeurKel : public TInstanciateurFrameAS {
+ public:
+  TInstanciateurFrameConfigurationEnvoiEmailServeurKel(TGestionServeurAdministre* serveur,
+                                                       ISessionsClientsHttp* sessions, IAttente* attente);
+  QWidget* CreerFrame(QWidget* proprietaire) override;
+
+ private:
+  ISessionsClientsHttp* FSessions;
+  IAttente* FAttente;
+};
+
+// Installs the page's factory in the product family's place pstEmailsServeur.
+void InstallerEcranConfigurationEnvoiEmailServeur();
+
+}  // namespace orvane
