@@ -452,8 +452,9 @@ TEST_F(DocumentHtmlPeint, PointsSelonLesPriorites) {
   THtmlContent* titre = Texte(u"titré"_qs);
   ASSERT_TRUE(lien && saisie && cellule && titre);
   const QRect boiteLien = lien->ZoneRect();
-  // The input over the end of the link's text (its own box once laid out).
-  if (saisie->Rects.empty()) saisie->Rects = {QRect(boiteLien.right() - 3, boiteLien.top(), 20, boiteLien.height())};
+  // The input moved over the end of the link's text, so that one point lies
+  // in both boxes.
+  saisie->Rects = {QRect(boiteLien.right() - 3, boiteLien.top(), 20, boiteLien.height())};
   const QRect boiteSaisie = saisie->ZoneRect();
   const THtmlContent* td = cellule->Parent();
   const QRect boiteTd = td->Rects.front();

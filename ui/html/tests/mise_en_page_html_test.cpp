@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -764,12 +765,16 @@ TEST_F(MiseEnPageHtml, ImagesDuCacheSelonLaResolution) {
       FixerDPISurcharge(0);
     }
   };
+  // Every cache outlives the document, whose pictures point into it.
+  std::vector<IPtr<IGestionCacheImages>> caches;
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     FixerDPISurcharge(c.dpi);
-    const IPtr<IGestionCacheImages> cache = Creer<TGestionCacheImages>();
+    const IPtr<IGestionCacheImages> cache = caches.emplace_back(Creer<TGestionCacheImages>());
     TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IGestionCacheImages::IID, cache);
     const Retrait retrait;
+    // The same source again keeps its tree: parse each case afresh.
+    document_.SetHTMLString(QString());
     Charger(c.html);
     document_.SetZoomFactor(c.zoom);
     Dessiner(QRect(0, 0, 300, 300), 0);
