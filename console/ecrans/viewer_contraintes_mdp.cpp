@@ -14,9 +14,7 @@ constexpr int32_t kHauteurMaxListe = 65535;
 
 }  // namespace
 
-TViewerContraintesMDP::TViewerContraintesMDP(QWidget* parent) : TOvHTMLViewer(parent) {
-  SetRemoveScroll(true);
-}
+TViewerContraintesMDP::TViewerContraintesMDP(QWidget* parent) : TOvHTMLViewer(parent) { SetRemoveScroll(true); }
 
 void TViewerContraintesMDP::ChargerListe(const QString& html) {
   SetMaxSize(parentWidget() ? parentWidget()->width() : width(), kHauteurMaxListe);
