@@ -2,7 +2,7 @@
 
 #include "application/evenements/journal_evenements_windows.h"
 #include "application/demarrage/test_dom_xml.h"
-#include "platform/versions_bibliotheques.h"
+#include "platform/systeme/versions_bibliotheques.h"
 
 #include <utility>
 

@@ -7,7 +7,7 @@
 #include "foundation/base/classe_finalisable.h"
 #include "foundation/systeme/informations_systeme.h"
 #include "foundation/systeme/surcharges_repertoires.h"
-#include "platform/nom_thread.h"
+#include "platform/systeme/nom_thread.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -23,7 +23,7 @@
 #include "foundation/base/objet.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
-#include "platform/module_ressources.h"
+#include "platform/systeme/module_ressources.h"
 
 #include <QHash>
 #include <QString>

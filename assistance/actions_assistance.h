@@ -11,7 +11,7 @@
 // Main thread only.
 #pragma once
 
-#include "console/fournisseur_actions_assistance.h"
+#include "console/services/fournisseur_actions_assistance.h"
 #include "contrats/clients_http.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"

@@ -3,7 +3,7 @@
 #include "application/messages/message_simple.h"
 #include "application/parametres/options_orvane.h"
 #include "assistance/infos_orvane.h"
-#include "console/stockage_parametres_internet.h"
+#include "console/services/stockage_parametres_internet.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"
 #include "foundation/services_application/service_dossiers.h"

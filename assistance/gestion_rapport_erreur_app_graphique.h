@@ -15,7 +15,7 @@
 
 #include "assistance/rapport_erreur.h"
 #include "console/creations_services_console.h"
-#include "console/gestion_rapport_erreur.h"
+#include "console/services/gestion_rapport_erreur.h"
 #include "contrats/clients_http.h"
 #include "foundation/base/objet.h"
 #include "foundation/base/objet_interfacable.h"

@@ -1,11 +1,11 @@
 #include "assistance/infos_base_assistance_as.h"
 
 #include "application/messages/message_simple.h"
-#include "console/gestion_serveur_administre_tremline.h"
+#include "console/serveurs/gestion_serveur_administre_tremline.h"
 #include "contrats/fichier_base_tremline_contrat.h"
 #include "foundation/base/exceptions.h"
-#include "pages/exceptions_gestion_fichier_distance.h"
-#include "pages/gestion_fichier_base.h"
+#include "pages/bases/exceptions_gestion_fichier_distance.h"
+#include "pages/bases/gestion_fichier_base.h"
 
 namespace orvane {
 

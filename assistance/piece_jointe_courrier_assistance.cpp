@@ -1,6 +1,6 @@
 #include "assistance/piece_jointe_courrier_assistance.h"
 
-#include "platform/dom_xml.h"
+#include "platform/systeme/dom_xml.h"
 
 namespace orvane {
 

@@ -5,7 +5,7 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"
 #include "foundation/systeme/processus.h"
-#include "platform/dom_xml.h"
+#include "platform/systeme/dom_xml.h"
 
 #include <QUrl>
 #include <QXmlStreamWriter>

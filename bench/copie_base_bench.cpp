@@ -6,7 +6,7 @@
 #include "bench/paire.h"
 #include "bench/programme_serveur_essai.h"
 #include "application/services/gui_choix_fichier.h"
-#include "pages/gestion_fichier_base.h"
+#include "pages/bases/gestion_fichier_base.h"
 #include "testing/application_essai.h"
 #include "testing/modele_publication_essai.h"
 

@@ -2,7 +2,7 @@
 // sandboxed helper (kept running, the script's heap kept), one socket round
 // trip per request, against duktape evaluating the same call in-process
 // (the anchor). The helper is expected within 3x of the anchor.
-#include "platform/evaluateur_pac.h"
+#include "platform/reseau/evaluateur_pac.h"
 
 #include <benchmark/benchmark.h>
 #include <duktape.h>

@@ -4,8 +4,8 @@
 // checks the rotation and saves the whole current file; at 999 events the
 // addition also rotates (500 events move to an older file).
 #include "bench/paire.h"
-#include "console/admin_serveur_journal_evenement.h"
-#include "platform/fichiers_systeme.h"
+#include "console/services/admin_serveur_journal_evenement.h"
+#include "platform/systeme/fichiers_systeme.h"
 #include "serialisation/xml/utilitaires_xml.h"
 
 #include <benchmark/benchmark.h>

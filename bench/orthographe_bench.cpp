@@ -3,7 +3,7 @@
 // a bare loop of Hunspell's word check over the same words (the anchor).
 // Uses the system's French dictionary.
 #include "bench/paire.h"
-#include "platform/correcteur_orthographique.h"
+#include "platform/dossiers/correcteur_orthographique.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 #include "foundation/systeme/attente_bloquante.h"
 #include "http/thread_config_clients_http.h"
 #include "http/traitement_recherche_autres_config_clients_http.h"
-#include "platform/dossier_systeme.h"
+#include "platform/dossiers/dossier_systeme.h"
 #include "testing/proxy_http_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "testing/serveur_http_essai.h"

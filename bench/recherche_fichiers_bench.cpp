@@ -6,7 +6,7 @@
 #include "bench/application.h"
 #include "bench/paire.h"
 #include "foundation/systeme/attente_application.h"
-#include "pages/recherche_fichiers.h"
+#include "pages/bases/recherche_fichiers.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,14 +6,14 @@
 // thread. The counter reveils_par_message gives how often the
 // communication threads woke the main thread, per message echoed.
 #include "bench/application.h"
-#include "communication/abonne_sequenceur_communication.h"
-#include "communication/point_dattache_tubes_nommes.h"
-#include "communication/service_communication.h"
+#include "communication/canaux/abonne_sequenceur_communication.h"
+#include "communication/canaux/point_dattache_tubes_nommes.h"
+#include "communication/canaux/service_communication.h"
 #include "bench/paire.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/services_application/services_application.h"
 #include "foundation/systeme/attente_application.h"
-#include "platform/dossiers_xdg.h"
+#include "platform/dossiers/dossiers_xdg.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 #include "bench/programme_serveur_essai.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/systeme/attente_application.h"
-#include "pages/explorateur_a_distance.h"
+#include "pages/bases/explorateur_a_distance.h"
 #include "testing/serveur_essai/console_systeme_fichiers_essai.h"
 #include "testing/serveur_essai/sonde_serveur_essai.h"
 

@@ -7,11 +7,11 @@
 // 64 bytes, written byte by byte or all in one write, is paired with a plain
 // blocking read loop fed the same way: each side's reader runs on its own
 // thread, the benchmark's thread writes and waits for the last frame.
-#include "communication/abonne_sequenceur_communication.h"
-#include "communication/point_dattache_canaux_communication.h"
-#include "communication/sequenceur_communication.h"
+#include "communication/canaux/abonne_sequenceur_communication.h"
+#include "communication/canaux/point_dattache_canaux_communication.h"
+#include "communication/canaux/sequenceur_communication.h"
 #include "bench/paire.h"
-#include "communication/trames_messages.h"
+#include "communication/canaux/trames_messages.h"
 #include "foundation/base/objet_interfacable.h"
 #include "testing/point_dattache_essai.h"
 

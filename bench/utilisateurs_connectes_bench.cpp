@@ -9,7 +9,7 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/systeme/attente_application.h"
 #include "foundation/text/comparaisons.h"
-#include "pages/affichage_liste_utilisateur_connecte.h"
+#include "pages/publication/affichage_liste_utilisateur_connecte.h"
 #include "testing/serveur_essai/client_serveur_essai.h"
 #include "testing/serveur_essai/serveur_essai_pour_test.h"
 #include "testing/serveur_essai/sonde_serveur_essai.h"

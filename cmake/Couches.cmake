@@ -15,6 +15,9 @@
 # gives the order in which the folders are built. The test `couches`
 # (tools/couches/) fails on any include that breaks these rules.
 set(OV_COUCHES
+  platform/systeme
+  platform/reseau
+  platform/dossiers
   platform
   foundation/base
   foundation/containers
@@ -45,9 +48,14 @@ set(OV_COUCHES
   application/demarrage
   application
   application/ecrans
+  communication/canaux
+  communication/services
+  communication/interlocuteurs
   communication
   tables
   sessions
+  ui/drawing/bases
+  ui/drawing/skin
   ui/drawing
   ui/html
   ui/controls
@@ -58,13 +66,21 @@ set(OV_COUCHES
   ui/forms/choix
   ui/forms/orthographe
   ui/forms
+  ui/lists/elements
+  ui/lists/grille
+  ui/lists/panneau
   ui/lists
   ui/selection
   communication/ecrans
+  console/services
+  console/distance
+  console/serveurs
   console
   "console/journal_evenements console/options_dynamiques"
   "console/journal_evenements/ecrans console/options_dynamiques/ecrans"
   console/ecrans
+  pages/bases
+  pages/publication
   pages
   pages/ecrans
   http

@@ -13,9 +13,9 @@
 
 #include "application/messages/assistance_a_propos.h"
 #include "application/services/gui_choix_fichier.h"
-#include "console/gestion_rapport_erreur.h"
-#include "console/stockage_parametres_internet.h"
-#include "contrats/client_svc_maj.h"
+#include "console/services/gestion_rapport_erreur.h"
+#include "console/services/stockage_parametres_internet.h"
+#include "contrats/interface_client_svc_maj.h"
 #include "contrats/clients_http.h"
 #include "foundation/base/interface.h"
 

@@ -2,7 +2,7 @@
 // hand, below the serialisation layer: the options of a progress and the
 // synchronous progress factory. fabrique_progression.contrat names them; the
 // factory travels only as a parameter, turned into its asynchronous form by
-// its serialiser (communication/serialisateur_fabrique_progression.h).
+// its serialiser (communication/interlocuteurs/serialisateur_fabrique_progression.h).
 #pragma once
 
 #include "foundation/services_application/fabrique_progression.h"

@@ -1,7 +1,7 @@
 #include "contrats/parametres_envoi_email.h"
 
 #include "foundation/base/exceptions.h"
-#include "platform/horloge.h"
+#include "platform/systeme/horloge.h"
 
 namespace orvane {
 

@@ -12,7 +12,7 @@
 
 #include "contrats/journal_evenements_serveur_contrat.h"
 #include "foundation/base/interface.h"
-#include "platform/dom_xml.h"
+#include "platform/systeme/dom_xml.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 
 #include "application/messages/message_simple.h"
 #include "application/messages/monsieur_fiche.h"
-#include "console/gestion_serveur_administre_velmo.h"
+#include "console/serveurs/gestion_serveur_administre_velmo.h"
 #include "delegation/descriptions_gestion_delegations_authentification.h"
 #include "delegation/gestion_delegations_authentification_contrat.h"
 #include "foundation/base/exceptions.h"

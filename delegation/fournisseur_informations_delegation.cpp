@@ -1,7 +1,7 @@
 #include "delegation/fournisseur_informations_delegation.h"
 
 #include "application/messages/message_simple.h"
-#include "console/gestion_serveur_administre.h"
+#include "console/serveurs/gestion_serveur_administre.h"
 #include "delegation/gestion_delegations_authentification_contrat.h"
 #include "delegation/integration_delegation_contrat.h"
 #include "foundation/base/exceptions.h"

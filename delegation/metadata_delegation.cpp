@@ -4,7 +4,7 @@
 #include "foundation/base/format.h"
 #include "foundation/crypto/contexte_certificat.h"
 #include "foundation/text/echappements.h"
-#include "platform/fichiers_systeme.h"
+#include "platform/systeme/fichiers_systeme.h"
 #include "serialisation/xml/exception_dom.h"
 #include "serialisation/xml/utilitaires_xml.h"
 

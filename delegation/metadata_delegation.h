@@ -17,7 +17,7 @@
 #include "foundation/base/interface.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/crypto/certificat.h"
-#include "platform/dom_xml.h"
+#include "platform/systeme/dom_xml.h"
 
 #include <QList>
 #include <QString>

@@ -19,7 +19,7 @@
 
 #include "delegation/delegation_authentification_contrat.h"
 #include "foundation/base/textes_ressources.h"
-#include "platform/dom_xml.h"
+#include "platform/systeme/dom_xml.h"
 
 #include <QString>
 #include <QStringList>

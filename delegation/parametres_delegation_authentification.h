@@ -27,7 +27,7 @@
 #include "foundation/base/guid.h"
 #include "foundation/base/interface.h"
 #include "foundation/base/textes_ressources.h"
-#include "platform/dom_xml.h"
+#include "platform/systeme/dom_xml.h"
 #include "serialisation/metadata/objet_serialisable.h"
 #include "serialisation/registry/objet_interfacable_extensible.h"
 #include "sessions/vocabulaire_sessions.h"

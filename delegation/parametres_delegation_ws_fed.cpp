@@ -2,7 +2,7 @@
 
 #include "delegation/decorateur_parametres_delegation_authentification.h"
 #include "delegation/interpreteur_metadata_ws_fed.h"
-#include "platform/fichiers_systeme.h"
+#include "platform/systeme/fichiers_systeme.h"
 #include "serialisation/metadata/formateur.h"
 #include "serialisation/xml/utilitaires_xml.h"
 

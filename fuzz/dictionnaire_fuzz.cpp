@@ -2,7 +2,7 @@
 // whatever their bytes (marks, encodings, line ends, headers, blank lines),
 // reading ends, no word is blank or holds a line end, and writing what was
 // read then reading it again gives the same header, words and encoding.
-#include "platform/dictionnaire_personnel.h"
+#include "platform/dossiers/dictionnaire_personnel.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,7 +2,7 @@
 // back to it after the rights dialog: any text is either refused, or read
 // into entries whose text, read again, gives the same text.
 #include "application/config_systeme/droits_sddl_editables.h"
-#include "platform/descripteur_securite.h"
+#include "platform/systeme/descripteur_securite.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // written whole as a file's content. A failed check stops the target.
 #pragma once
 
-#include "platform/dossiers_xdg.h"
+#include "platform/dossiers/dossiers_xdg.h"
 
 #include <QFile>
 #include <QString>

@@ -10,7 +10,7 @@
 // secret is set; bit 2: the rest is a flag word, a number and a clear text
 // that the target enciphers into a well-formed envelope, else the rest is
 // received as it stands), then the rest.
-#include "communication/intermediaire_service_communication.h"
+#include "communication/interlocuteurs/intermediaire_service_communication.h"
 #include "foundation/crypto/chiffreur_symetrique.h"
 #include "foundation/crypto/chiffreurs_liaison.h"
 #include "foundation/crypto/exception_chiffrement.h"

@@ -1,7 +1,7 @@
 // The operations journal's current file is read back at each start: whatever
 // bytes it holds, opening never raises, the current journal reads back as a
 // document, and one addition gives a file that reopens with one more event.
-#include "console/admin_serveur_journal_evenement.h"
+#include "console/services/admin_serveur_journal_evenement.h"
 #include "serialisation/metadata/formats_serialisation.h"
 
 #include <QByteArray>

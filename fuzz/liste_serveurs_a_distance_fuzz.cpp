@@ -3,7 +3,7 @@
 // and the section as it is then written reads again with the same entries
 // (apart from their identifiers, new at each read), nothing more dropped.
 #include "application/parametres/persistance_parametres_applicatif.h"
-#include "console/liste_serveurs_administres_a_distance.h"
+#include "console/distance/liste_serveurs_administres_a_distance.h"
 #include "fuzz/fichier_fuzz.h"
 
 #include <QFile>

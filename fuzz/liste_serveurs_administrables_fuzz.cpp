@@ -5,7 +5,7 @@
 // entry only.
 #include "application/identite/dossiers_donnees.h"
 #include "application/identite/information_application_programme.h"
-#include "console/persistance_infos_serveurs_administres.h"
+#include "console/distance/persistance_infos_serveurs_administres.h"
 #include "fuzz/fichier_fuzz.h"
 
 #include <QFile>

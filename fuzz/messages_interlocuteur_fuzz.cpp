@@ -7,7 +7,7 @@
 // check sees any interlocutor left holding itself). A body that decodes is
 // written again to the same bytes.
 // Input: the flag word and the number (little-endian), then the body.
-#include "communication/interlocuteur.h"
+#include "communication/interlocuteurs/interlocuteur.h"
 #include "foundation/base/objet_interfacable.h"
 #include "serialisation/metadata/exceptions_serialisables.h"
 

@@ -1,7 +1,7 @@
 // The mount table is read from the process's mountinfo, written by the
 // kernel from names that users choose (mount points, shares): any text gives
 // mounts whose network form of a path never reads outside the texts.
-#include "platform/volumes.h"
+#include "platform/systeme/volumes.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,10 +3,10 @@
 // checks is installed in a list of proxies and a multicast manager, as a
 // connection would. Any input gives installed proxies or raises an
 // orvane::Exception; it never crashes or leaks.
-#include "communication/gestionnaire_invocateurs_multiples_cs.h"
-#include "communication/liste_proxies_services_invocables.h"
-#include "communication/proxy_generique_service_invocable.h"
-#include "communication/service_invocable.h"
+#include "communication/services/gestionnaire_invocateurs_multiples_cs.h"
+#include "communication/services/liste_proxies_services_invocables.h"
+#include "communication/interlocuteurs/proxy_generique_service_invocable.h"
+#include "communication/interlocuteurs/service_invocable.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/objet_interfacable.h"
 #include "serialisation/metadata/formats_serialisation.h"

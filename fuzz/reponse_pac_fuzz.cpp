@@ -3,7 +3,7 @@
 // safe form (letters, digits, ".", "-", "_", ":", "[", "]"; at most 261
 // characters; none empty), joined by ";", never longer than the answer,
 // and the list read again as an answer of "PROXY" entries gives itself.
-#include "platform/evaluateur_pac.h"
+#include "platform/reseau/evaluateur_pac.h"
 
 #include <cctype>
 #include <cstddef>

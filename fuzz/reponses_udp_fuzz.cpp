@@ -3,8 +3,8 @@
 // its magic and checksum hold), and as the payload of an answer given a good
 // checksum, so that the description reader sees arbitrary XML. A description
 // read whole is written again and must read back with the same values.
-#include "communication/envoi_host.h"
-#include "communication/trames_messages.h"
+#include "communication/canaux/envoi_host.h"
+#include "communication/canaux/trames_messages.h"
 
 #include <QByteArray>
 #include <QtEndian>

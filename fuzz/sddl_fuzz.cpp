@@ -1,6 +1,6 @@
 // Security descriptors arrive as SDDL text from settings and servers: any
 // text either gives a descriptor whose access list reads back, or is refused.
-#include "platform/descripteur_securite.h"
+#include "platform/systeme/descripteur_securite.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 #include "application/langues/changement_de_langue.h"
 #include "application/dictionnaire_traductions.h"
 #include "foundation/base/exceptions.h"
-#include "platform/module_ressources.h"
+#include "platform/systeme/module_ressources.h"
 
 #include <QByteArray>
 #include <QString>

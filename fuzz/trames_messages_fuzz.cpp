@@ -6,7 +6,7 @@
 // next read size must cover what an incomplete frame still misses.
 // Input: one byte seeding the slice lengths, one byte choosing the payload
 // cap, then the stream.
-#include "communication/trames_messages.h"
+#include "communication/canaux/trames_messages.h"
 
 #include <QByteArray>
 #include <QList>

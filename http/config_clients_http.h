@@ -20,7 +20,7 @@
 
 #include "contrats/clients_http.h"
 #include "foundation/network/requete_http.h"
-#include "platform/dom_xml.h"
+#include "platform/systeme/dom_xml.h"
 
 #include <QString>
 #include <QStringList>

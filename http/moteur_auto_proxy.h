@@ -2,7 +2,7 @@
 // treatments ask, in place of the system's HTTP service: it fetches a
 // proxy auto-configuration script (always directly, kept per address for a
 // short while so that each request does not fetch it again), has it
-// evaluated by the sandboxed helper (platform/evaluateur_pac.h), and finds
+// evaluated by the sandboxed helper (platform/reseau/evaluateur_pac.h), and finds
 // the script's address by WPAD over DNS. Name resolution, for the scripts
 // and for WPAD, goes through one resolver that tests replace.
 //
@@ -15,7 +15,7 @@
 // Thread-safe: the treatments' workers share it.
 #pragma once
 
-#include "platform/evaluateur_pac.h"
+#include "platform/reseau/evaluateur_pac.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -5,9 +5,9 @@
 #include "foundation/systeme/informations_systeme.h"
 #include "foundation/systeme/trace_simple.h"
 #include "http/fichier_config_clients_http.h"
-#include "platform/attente_multiple.h"
-#include "platform/evenement.h"
-#include "platform/inotify_dossier.h"
+#include "platform/systeme/attente_multiple.h"
+#include "platform/systeme/evenement.h"
+#include "platform/systeme/inotify_dossier.h"
 
 #include <cerrno>
 #include <utility>

@@ -29,8 +29,8 @@
 #include "foundation/systeme/thread_ov.h"
 #include "http/config_clients_http.h"
 #include "http/traitement_config_clients_http.h"
-#include "platform/fichiers_systeme.h"
-#include "platform/handle_systeme.h"
+#include "platform/systeme/fichiers_systeme.h"
+#include "platform/systeme/handle_systeme.h"
 
 #include <QList>
 #include <QString>

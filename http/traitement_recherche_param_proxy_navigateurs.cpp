@@ -1,8 +1,8 @@
 #include "http/traitement_recherche_param_proxy_navigateurs.h"
 
-#include "platform/dossiers_xdg.h"
-#include "platform/fichiers_systeme.h"
-#include "platform/handle_systeme.h"
+#include "platform/dossiers/dossiers_xdg.h"
+#include "platform/systeme/fichiers_systeme.h"
+#include "platform/systeme/handle_systeme.h"
 
 #include <QRegularExpression>
 #include <QStringConverter>

@@ -1,6 +1,6 @@
 #include "http/transport_soap_winhttp.h"
 
-#include "platform/dom_xml.h"
+#include "platform/systeme/dom_xml.h"
 
 #include <QStringConverter>
 

@@ -1,13 +1,13 @@
 #include "mail/client_smtp.h"
 
-#include "communication/point_dattache_client_socket.h"
+#include "communication/canaux/point_dattache_client_socket.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"
 #include "foundation/crypto/identification_tls.h"
 #include "foundation/network/adresses_winsock.h"
 #include "foundation/network/poste_reseau.h"
 #include "mail/lignes_smtp.h"
-#include "platform/horloge.h"
+#include "platform/systeme/horloge.h"
 
 #include <optional>
 #include <utility>

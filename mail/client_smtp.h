@@ -15,8 +15,8 @@
 // their mechanism and "****".
 #pragma once
 
-#include "communication/abonne_sequenceur_communication.h"
-#include "communication/sequenceur_communication.h"
+#include "communication/canaux/abonne_sequenceur_communication.h"
+#include "communication/canaux/sequenceur_communication.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/crypto/contexte_securite_tls.h"

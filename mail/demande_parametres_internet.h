@@ -12,7 +12,7 @@
 // (the application's when none is given). Main thread only.
 #pragma once
 
-#include "console/stockage_parametres_internet.h"
+#include "console/services/stockage_parametres_internet.h"
 #include "foundation/base/textes_ressources.h"
 
 namespace orvane {

@@ -15,7 +15,7 @@
 // Main thread only.
 #pragma once
 
-#include "console/stockage_parametres_internet.h"
+#include "console/services/stockage_parametres_internet.h"
 #include "contrats/parametres_envoi_email.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/systeme/attente.h"

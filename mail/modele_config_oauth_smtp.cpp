@@ -3,7 +3,7 @@
 #include "foundation/values/format_date_time.h"
 #include "foundation/values/instants.h"
 #include "foundation/values/reglages_regionaux.h"
-#include "platform/fichiers_systeme.h"
+#include "platform/systeme/fichiers_systeme.h"
 #include "serialisation/xml/utilitaire_json.h"
 
 #include <QCoreApplication>

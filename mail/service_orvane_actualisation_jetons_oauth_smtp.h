@@ -17,7 +17,7 @@
 // no settings.
 #pragma once
 
-#include "console/stockage_parametres_internet.h"
+#include "console/services/stockage_parametres_internet.h"
 #include "contrats/clients_http.h"
 #include "foundation/crypto/empreintes.h"
 #include "foundation/systeme/attente.h"

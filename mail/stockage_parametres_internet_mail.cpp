@@ -1,6 +1,6 @@
 #include "mail/stockage_parametres_internet_mail.h"
 
-#include "console/declarations_classes_console.h"
+#include "console/services/declarations_classes_console.h"
 #include "mail/resultat_envoi_mail_serveur.h"
 #include "mail/strategies_parametres_smtp_registre.h"
 #include "mail/strategies_parametres_smtp_xcfg.h"

@@ -4,8 +4,8 @@
 #include "foundation/systeme/chemins.h"
 #include "foundation/systeme/surcharges_repertoires.h"
 #include "foundation/values/instants.h"
-#include "platform/fichiers_systeme.h"
-#include "platform/registre_sqlite.h"
+#include "platform/systeme/fichiers_systeme.h"
+#include "platform/dossiers/registre_sqlite.h"
 #include "serialisation/xml/utilitaires_xml.h"
 
 #include <QtEndian>

@@ -1,6 +1,6 @@
 #include "mail/test_parametres_smtp.h"
 
-#include "communication/curseur_ecran.h"
+#include "communication/interlocuteurs/curseur_ecran.h"
 #include "foundation/base/format.h"
 #include "foundation/network/poste_reseau.h"
 #include "mail/envoi_courriers_html.h"

@@ -16,7 +16,7 @@
 // Main thread only.
 #pragma once
 
-#include "console/stockage_parametres_internet.h"
+#include "console/services/stockage_parametres_internet.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/services_application/information_application.h"

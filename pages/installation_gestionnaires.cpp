@@ -1,12 +1,12 @@
 #include "pages/installation_gestionnaires.h"
 
-#include "console/gestion_serveur_administre_tremline.h"
-#include "pages/gestion_administration_a_distance.h"
-#include "pages/gestion_archivage_sauvegarde.h"
-#include "pages/gestion_cache_parametres_securite.h"
-#include "pages/gestion_exploitation_archive.h"
-#include "pages/gestion_fichier_base.h"
-#include "pages/gestion_publication_serveur.h"
+#include "console/serveurs/gestion_serveur_administre_tremline.h"
+#include "pages/publication/gestion_administration_a_distance.h"
+#include "pages/bases/gestion_archivage_sauvegarde.h"
+#include "pages/publication/gestion_cache_parametres_securite.h"
+#include "pages/bases/gestion_exploitation_archive.h"
+#include "pages/bases/gestion_fichier_base.h"
+#include "pages/publication/gestion_publication_serveur.h"
 
 namespace orvane {
 

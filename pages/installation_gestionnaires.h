@@ -1,6 +1,6 @@
 // The installation of the page managers that this folder builds into the
 // product family's server model: each manager's maker goes into its place
-// (console/gestion_serveur_administre_tremline.h), which every model reads
+// (console/serveurs/gestion_serveur_administre_tremline.h), which every model reads
 // at its construction. The page factories are installed by ecrans/
 // (InstallerPages), which calls this first.
 //

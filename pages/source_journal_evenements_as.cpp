@@ -1,7 +1,7 @@
 #include "pages/source_journal_evenements_as.h"
 
 #include "application/messages/message_simple.h"
-#include "console/gestion_serveur_administre.h"
+#include "console/serveurs/gestion_serveur_administre.h"
 #include "contrats/administration_applicatif_serveur_contrat.h"
 #include "foundation/base/exceptions.h"
 

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "application/boucle/service_orvane_actualisation.h"
-#include "communication/interlocuteur.h"
+#include "communication/interlocuteurs/interlocuteur.h"
 #include "console/journal_evenements/source_journal_service_serveur.h"
 #include "contrats/source_journal_evenements.h"
 #include "foundation/base/objet_interfacable.h"

@@ -14,7 +14,7 @@
 #include "printing/cible_rapport.h"
 #include "printing/options_rapport.h"
 #include "printing/page_rapport.h"
-#include "ui/drawing/convertisseur_unites_imp.h"
+#include "ui/drawing/bases/convertisseur_unites_imp.h"
 
 #include <QColor>
 #include <QImage>

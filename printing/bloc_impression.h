@@ -14,7 +14,7 @@
 #pragma once
 
 #include "ui/drawing/canvas.h"
-#include "ui/drawing/rectangle.h"
+#include "ui/drawing/bases/rectangle.h"
 
 #include <QSize>
 

@@ -19,7 +19,7 @@
 #include "printing/options_cible.h"
 #include "printing/page_rapport.h"
 #include "serialisation/xml/proprietes.h"
-#include "ui/drawing/convertisseur_unites_imp.h"
+#include "ui/drawing/bases/convertisseur_unites_imp.h"
 
 #include <QSize>
 

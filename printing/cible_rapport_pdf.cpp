@@ -3,7 +3,7 @@
 #include "application/evenements/admin_journal_evenement.h"
 #include "application/messages/message_simple.h"
 #include "foundation/text/normalisation.h"
-#include "platform/lancement_processus.h"
+#include "platform/systeme/lancement_processus.h"
 #include "printing/cible_rapport_imprimante.h"
 #include "printing/rapport.h"
 #include "ui/forms/choix/dialogue_fichiers.h"

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "foundation/base/objet.h"
-#include "platform/dom_xml.h"
+#include "platform/systeme/dom_xml.h"
 #include "printing/affranchissement_maileva.h"
 
 #include <QString>

@@ -6,13 +6,13 @@
 #include "ui/controls/boite_defilement.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit_numerique.h"
-#include "ui/drawing/codes_orva_font.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/bases/codes_orva_font.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/flat_bouton_image.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 #include "ui/forms/fiches/panel_titre.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

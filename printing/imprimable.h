@@ -19,7 +19,7 @@
 #include "printing/documents.h"
 #include "printing/options_rapport.h"
 #include "ui/drawing/canvas.h"
-#include "ui/drawing/rectangle.h"
+#include "ui/drawing/bases/rectangle.h"
 
 #include <QPoint>
 #include <QSize>

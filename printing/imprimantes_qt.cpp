@@ -1,6 +1,6 @@
 #include "printing/imprimantes_qt.h"
 
-#include "platform/imprimantes.h"
+#include "platform/systeme/imprimantes.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>

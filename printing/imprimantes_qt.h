@@ -10,7 +10,7 @@
 #pragma once
 
 #include "printing/options_cible.h"
-#include "ui/drawing/convertisseur_unites_imp.h"
+#include "ui/drawing/bases/convertisseur_unites_imp.h"
 
 #include <QPageSize>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/base/exceptions.h"
 #include "serialisation/metadata/exceptions_serialisables.h"
-#include "ui/drawing/convertisseur_unites_imp.h"
+#include "ui/drawing/bases/convertisseur_unites_imp.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "printing/options_rapport.h"
 
-#include "ui/drawing/convertisseur_unites_imp.h"
+#include "ui/drawing/bases/convertisseur_unites_imp.h"
 
 #include <QRegularExpression>
 

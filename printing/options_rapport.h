@@ -20,7 +20,7 @@
 #include "foundation/base/textes_ressources.h"
 #include "serialisation/xml/proprietes.h"
 #include "ui/drawing/dessin.h"
-#include "ui/drawing/polices_skin.h"
+#include "ui/drawing/skin/polices_skin.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "printing/pdf_orvane.h"
 
 #include "foundation/text/normalisation.h"
-#include "platform/aleatoire.h"
+#include "platform/systeme/aleatoire.h"
 #include "printing/page_rapport.h"
 #include "printing/protection_pdf.h"
 

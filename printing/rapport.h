@@ -28,7 +28,7 @@
 #include "printing/reservation_rects_numero_page.h"
 #include "printing/source_imprimable.h"
 #include "serialisation/xml/proprietes.h"
-#include "ui/drawing/convertisseur_unites_imp.h"
+#include "ui/drawing/bases/convertisseur_unites_imp.h"
 
 #include <QPoint>
 #include <QSize>

@@ -11,8 +11,8 @@
 #include "foundation/base/textes_ressources.h"
 #include "printing/options_rapport.h"
 #include "ui/drawing/canvas.h"
-#include "ui/drawing/polices_skin.h"
-#include "ui/drawing/rectangle.h"
+#include "ui/drawing/skin/polices_skin.h"
+#include "ui/drawing/bases/rectangle.h"
 
 #include <QString>
 

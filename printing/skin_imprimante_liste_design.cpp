@@ -1,6 +1,6 @@
 #include "printing/skin_imprimante_liste_design.h"
 
-#include "platform/imprimantes.h"
+#include "platform/systeme/imprimantes.h"
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/combo_box.h"
 #include "ui/controls/controles_skin.h"
@@ -8,11 +8,11 @@
 #include "ui/controls/edit_numerique.h"
 #include "ui/controls/group_box.h"
 #include "ui/controls/utilitaires_controles.h"
-#include "ui/drawing/alignement.h"
+#include "ui/drawing/bases/alignement.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/image_png.h"
 #include "ui/forms/fiches/panel_titre.h"
-#include "ui/lists/skin_liste_parametrable.h"
+#include "ui/lists/panneau/skin_liste_parametrable.h"
 
 #include <QEvent>
 #include <QFontDatabase>

@@ -20,7 +20,7 @@
 #include "foundation/base/textes_ressources.h"
 #include "ui/forms/fiches/fiche_skin.h"
 #include "ui/forms/fiches/panneau_skin.h"
-#include "ui/lists/skin_transfert.h"
+#include "ui/lists/panneau/skin_transfert.h"
 
 #include <QPointer>
 #include <QString>

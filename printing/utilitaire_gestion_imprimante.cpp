@@ -1,10 +1,10 @@
 #include "printing/utilitaire_gestion_imprimante.h"
 
 #include "application/messages/message_simple.h"
-#include "platform/imprimantes.h"
+#include "platform/systeme/imprimantes.h"
 #include "printing/exceptions_impression.h"
 #include "printing/imprimantes_qt.h"
-#include "ui/drawing/convertisseur_unites_imp.h"
+#include "ui/drawing/bases/convertisseur_unites_imp.h"
 
 #include <QPrinter>
 

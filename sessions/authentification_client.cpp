@@ -7,10 +7,10 @@
 #include "foundation/crypto/empreintes.h"
 #include "foundation/crypto/login_mot_de_passe_chiffres.h"
 #include "foundation/text/normalisation.h"
-#include "platform/dossier_systeme.h"
-#include "platform/fichiers_systeme.h"
-#include "platform/handle_systeme.h"
-#include "platform/utilisateur.h"
+#include "platform/dossiers/dossier_systeme.h"
+#include "platform/systeme/fichiers_systeme.h"
+#include "platform/systeme/handle_systeme.h"
+#include "platform/systeme/utilisateur.h"
 
 #include <cerrno>
 #include <cstring>

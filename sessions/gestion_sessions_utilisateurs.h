@@ -21,7 +21,7 @@
 #pragma once
 
 #include "application/evenements/invocateur_multiple.h"
-#include "communication/interlocuteur.h"
+#include "communication/interlocuteurs/interlocuteur.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/containers/ensemble.h"

@@ -8,7 +8,7 @@
 // Every other operation answers a neutral value. Main thread only.
 #pragma once
 
-#include "contrats/client_svc_maj.h"
+#include "contrats/interface_client_svc_maj.h"
 #include "foundation/base/objet_interfacable.h"
 
 #include <QString>

@@ -13,8 +13,8 @@
 #pragma once
 
 #include "application/evenements/invocateur_multiple.h"
-#include "communication/abonne_sequenceur_communication.h"
-#include "communication/connecteur_service_communication.h"
+#include "communication/canaux/abonne_sequenceur_communication.h"
+#include "communication/canaux/connecteur_service_communication.h"
 #include "foundation/base/objet_interfacable.h"
 
 #include <QByteArray>

@@ -9,8 +9,8 @@
 // Main thread only, like the descriptions they build.
 #pragma once
 
-#include "communication/serialisateur_callback.h"
-#include "communication/serialisateur_fabrique_progression.h"
+#include "communication/interlocuteurs/serialisateur_callback.h"
+#include "communication/interlocuteurs/serialisateur_fabrique_progression.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "testing/contrats/essai_proxies_contrat.h"
 

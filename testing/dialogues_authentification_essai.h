@@ -14,7 +14,7 @@
 // Main thread only. Passwords are never recorded.
 #pragma once
 
-#include "console/dialogues_authentification.h"
+#include "console/services/dialogues_authentification.h"
 #include "foundation/base/objet_interfacable.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 

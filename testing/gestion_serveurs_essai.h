@@ -14,8 +14,8 @@
 
 #include "application/boucle/gestion_traitement_differe.h"
 #include "application/evenements/invocateur_multiple.h"
-#include "console/abonnes_entite_administrable_contrat.h"
-#include "console/gestion_serveurs_administres.h"
+#include "console/serveurs/abonnes_entite_administrable_contrat.h"
+#include "console/serveurs/gestion_serveurs_administres.h"
 #include "testing/modele_serveur_essai.h"
 
 #include <QStringList>

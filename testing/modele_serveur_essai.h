@@ -13,7 +13,7 @@
 #pragma once
 
 #include "application/skin/objet_affichage.h"
-#include "console/gestion_serveur_administre.h"
+#include "console/serveurs/gestion_serveur_administre.h"
 #include "foundation/services_systeme/parametres_service.h"
 #include "foundation/systeme/attente.h"
 

@@ -11,7 +11,7 @@
 // The sockets handed out are closed by FermerCanal, the others with the end point.
 #pragma once
 
-#include "communication/point_dattache_canaux_communication.h"
+#include "communication/canaux/point_dattache_canaux_communication.h"
 #include "foundation/base/objet_interfacable.h"
 
 #include <QString>

@@ -9,7 +9,7 @@
 #include "foundation/services_application/services_application.h"
 #include "http/sessions_clients_http.h"
 #include "http/thread_config_clients_http.h"
-#include "platform/dossier_systeme.h"
+#include "platform/dossiers/dossier_systeme.h"
 #include "testing/racines_temporaires_essai.h"
 #include "testing/serveur_http_essai.h"
 

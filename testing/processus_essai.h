@@ -5,7 +5,7 @@
 // for a condition, so that a fault fails a test instead of hanging it.
 #pragma once
 
-#include "platform/lancement_processus.h"
+#include "platform/systeme/lancement_processus.h"
 #include "testing/programme_installe_essai.h"
 
 #include <QByteArray>

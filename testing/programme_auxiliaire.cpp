@@ -28,10 +28,10 @@
 #include "foundation/systeme/instances_application.h"
 #include "foundation/systeme/messages_inter_processus.h"
 #include "foundation/services_systeme/mode_service.h"
-#include "platform/dossiers_xdg.h"
-#include "platform/evenement.h"
-#include "platform/socket_controle.h"
-#include "platform/superviseur_services.h"
+#include "platform/dossiers/dossiers_xdg.h"
+#include "platform/systeme/evenement.h"
+#include "platform/dossiers/socket_controle.h"
+#include "platform/dossiers/superviseur_services.h"
 #include "testing/information_application_essai.h"
 
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 //   proxies.AjouterProxy(Creer<test::TProxyServiceLocalEssai>(IMonService::IID, service));
 #pragma once
 
-#include "communication/proxy_service_invocable_base.h"
+#include "communication/services/proxy_service_invocable_base.h"
 #include "foundation/base/exceptions.h"
 
 #include <QByteArray>

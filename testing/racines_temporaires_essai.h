@@ -5,7 +5,7 @@
 // also set for the process itself, which a process running as root needs.
 #pragma once
 
-#include "platform/dossiers_xdg.h"
+#include "platform/dossiers/dossiers_xdg.h"
 
 #include <QByteArray>
 #include <QDir>

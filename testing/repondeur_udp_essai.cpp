@@ -1,6 +1,6 @@
 #include "testing/repondeur_udp_essai.h"
 
-#include "communication/trames_messages.h"
+#include "communication/canaux/trames_messages.h"
 
 #include <QSocketNotifier>
 #include <QtEndian>

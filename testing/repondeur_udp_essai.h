@@ -12,8 +12,8 @@
 // Main thread only.
 #pragma once
 
-#include "communication/envoi_host.h"
-#include "platform/socket_udp.h"
+#include "communication/canaux/envoi_host.h"
+#include "platform/reseau/socket_udp.h"
 
 #include <QByteArray>
 #include <QString>

@@ -4,8 +4,8 @@
 // for the service's events with a bound.
 #pragma once
 
-#include "communication/abonne_sequenceur_communication.h"
-#include "communication/service_communication.h"
+#include "communication/canaux/abonne_sequenceur_communication.h"
+#include "communication/canaux/service_communication.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/systeme/attente.h"
 #include "foundation/systeme/attente_application.h"

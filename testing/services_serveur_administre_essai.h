@@ -39,7 +39,7 @@
 #include "contrats/securite_serveur_tcp_contrat.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/objet_interfacable.h"
-#include "platform/dossier_confine.h"
+#include "platform/systeme/dossier_confine.h"
 #include "serialisation/metadata/exceptions_serialisables.h"
 #include "serialisation/metadata/resultat.h"
 #include "testing/contrats/objets_essai.h"

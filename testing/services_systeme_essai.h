@@ -2,9 +2,9 @@
 // temporary service table, so that no supervised server outlives its test.
 #pragma once
 
-#include "platform/lancement_processus.h"
-#include "platform/superviseur_services.h"
-#include "platform/table_services.h"
+#include "platform/systeme/lancement_processus.h"
+#include "platform/dossiers/superviseur_services.h"
+#include "platform/dossiers/table_services.h"
 #include "testing/processus_essai.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 // Main thread only.
 #pragma once
 
-#include "console/verrouillage_administration_authentification.h"
+#include "console/serveurs/verrouillage_administration_authentification.h"
 
 namespace orvane::test {
 

@@ -20,8 +20,8 @@
 #include "contrats/grille_base.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/values/date_time.h"
-#include "pages/gestion_a_propos_base.h"
-#include "platform/dom_xml.h"
+#include "pages/bases/gestion_a_propos_base.h"
+#include "platform/systeme/dom_xml.h"
 #include "serialisation/metadata/formats_serialisation.h"
 #include "serialisation/metadata/objet_serialisable.h"
 

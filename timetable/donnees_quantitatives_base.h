@@ -15,7 +15,7 @@
 #include "contrats/grille_base.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/services_application/information_application.h"
-#include "pages/gestion_a_propos_base.h"
+#include "pages/bases/gestion_a_propos_base.h"
 #include "tables/table_affichage.h"
 #include "timetable/donnees_quantitatives_base_contrat.h"
 

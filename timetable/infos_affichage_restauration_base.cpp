@@ -4,8 +4,8 @@
 #include "foundation/systeme/progression.h"
 #include "foundation/values/format_date_time.h"
 #include "foundation/values/reglages_regionaux.h"
-#include "pages/gestion_archivage_sauvegarde.h"
-#include "pages/recherche_fichiers.h"
+#include "pages/bases/gestion_archivage_sauvegarde.h"
+#include "pages/bases/recherche_fichiers.h"
 #include "timetable/carte_identite.h"
 
 #include <QDateTime>

@@ -3,7 +3,7 @@
 #include "foundation/services_application/information_application.h"
 #include "application/messages/message_simple.h"
 #include "application/services/gui_choix_fichier.h"
-#include "console/gestion_serveur_administre.h"
+#include "console/serveurs/gestion_serveur_administre.h"
 #include "foundation/base/exceptions.h"
 #include "timetable/partenaires_export_ent.h"
 

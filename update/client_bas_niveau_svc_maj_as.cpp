@@ -1,6 +1,6 @@
 #include "update/client_bas_niveau_svc_maj_as.h"
 
-#include "console/gestion_serveur_administre.h"
+#include "console/serveurs/gestion_serveur_administre.h"
 
 namespace orvane {
 

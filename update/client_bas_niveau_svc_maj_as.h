@@ -13,7 +13,7 @@
 #pragma once
 
 #include "application/boucle/service_orvane_actualisation.h"
-#include "contrats/client_bas_niveau_svc_maj.h"
+#include "contrats/interface_client_bas_niveau_svc_maj.h"
 #include "contrats/service_as_config_maj_contrat.h"
 #include "foundation/base/objet_interfacable.h"
 

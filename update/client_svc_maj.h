@@ -12,7 +12,7 @@
 // Main thread only.
 #pragma once
 
-#include "contrats/client_svc_maj.h"
+#include "contrats/interface_client_svc_maj.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
 

@@ -1,7 +1,7 @@
 #include "update/client_svc_maj_graphique.h"
 
 #include "application/messages/message_simple.h"
-#include "communication/patience_interlocuteur.h"
+#include "communication/interlocuteurs/patience_interlocuteur.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"
 #include "foundation/systeme/attente_application.h"

@@ -9,7 +9,7 @@
 // traced in the category "orvane.update.journal".
 #pragma once
 
-#include "platform/dom_xml.h"
+#include "platform/systeme/dom_xml.h"
 
 #include <QString>
 

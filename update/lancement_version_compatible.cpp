@@ -6,8 +6,8 @@
 #include "foundation/crypto/certificat.h"
 #include "foundation/systeme/processus.h"
 #include "foundation/systeme/registre.h"
-#include "platform/fichiers_systeme.h"
-#include "platform/handle_systeme.h"
+#include "platform/systeme/fichiers_systeme.h"
+#include "platform/systeme/handle_systeme.h"
 
 #include <QCoreApplication>
 #include <QDir>

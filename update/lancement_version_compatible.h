@@ -5,7 +5,7 @@
 // writable by nobody else, and when its detached signature ("<file>.sig",
 // RSA PKCS #1 v1.5 over SHA-256) verifies with the maker's update
 // certificate. The path comes from a service that passed the pipe's account
-// check (client_bas_niveau_svc_maj.h).
+// check (update/client_bas_niveau_svc_maj.h).
 //
 //   TLancementVersionCompatible lancement;                 // the program's own folder and certificate
 //   const QString refus = lancement.Verifier(chemin);      // empty when it may start

@@ -11,7 +11,7 @@
 // Stateless.
 #pragma once
 
-#include "contrats/client_bas_niveau_svc_maj.h"
+#include "contrats/interface_client_bas_niveau_svc_maj.h"
 #include "foundation/base/textes_ressources.h"
 
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include "foundation/systeme/chemins.h"
 #include "foundation/systeme/fichiers.h"
-#include "platform/arguments_processus.h"
-#include "platform/fichiers_systeme.h"
+#include "platform/systeme/arguments_processus.h"
+#include "platform/systeme/fichiers_systeme.h"
 
 #include <QCoreApplication>
 #include <QFile>

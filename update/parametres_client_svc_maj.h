@@ -12,10 +12,10 @@
 #pragma once
 
 #include "application/parametres/persistance_parametres_applicatif.h"
-#include "contrats/client_bas_niveau_svc_maj.h"
+#include "contrats/interface_client_bas_niveau_svc_maj.h"
 #include "contrats/service_svc_maj_contrat.h"
 #include "foundation/services_application/information_application.h"
-#include "platform/dom_xml.h"
+#include "platform/systeme/dom_xml.h"
 #include "update/lancement_a_distance.h"
 
 #include <QString>

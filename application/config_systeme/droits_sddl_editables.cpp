@@ -1,7 +1,7 @@
 #include "application/config_systeme/droits_sddl_editables.h"
 
-#include "platform/comptes_sid.h"
-#include "platform/descripteur_securite.h"
+#include "platform/systeme/comptes_sid.h"
+#include "platform/systeme/descripteur_securite.h"
 
 #include <QStringList>
 

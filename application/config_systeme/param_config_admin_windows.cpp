@@ -4,8 +4,8 @@
 #include "foundation/base/format.h"
 #include "foundation/services_systeme/gestionnaire_services.h"
 #include "foundation/text/chaines.h"
-#include "platform/arguments_processus.h"
-#include "platform/dossiers_xdg.h"
+#include "platform/systeme/arguments_processus.h"
+#include "platform/dossiers/dossiers_xdg.h"
 
 #include <QDir>
 #include <QFileInfo>

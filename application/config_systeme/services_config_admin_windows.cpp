@@ -4,7 +4,7 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"
 #include "foundation/services_systeme/parametres_service.h"
-#include "platform/superviseur_services.h"
+#include "platform/dossiers/superviseur_services.h"
 
 #include <algorithm>
 #include <set>

@@ -13,7 +13,7 @@
 
 #include "foundation/base/exceptions.h"
 #include "foundation/base/objet.h"
-#include "platform/dom_xml.h"
+#include "platform/systeme/dom_xml.h"
 
 #include <QByteArray>
 #include <QString>

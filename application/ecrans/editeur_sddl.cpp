@@ -1,7 +1,7 @@
 #include "application/ecrans/editeur_sddl.h"
 
 #include "foundation/base/format.h"
-#include "platform/descripteur_securite.h"
+#include "platform/systeme/descripteur_securite.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

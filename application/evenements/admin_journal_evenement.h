@@ -17,7 +17,7 @@
 #include "contrats/journal_evenements_serveur_contrat.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
-#include "platform/dom_xml.h"
+#include "platform/systeme/dom_xml.h"
 
 #include <QString>
 #include <QStringList>

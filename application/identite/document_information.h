@@ -12,7 +12,7 @@
 #pragma once
 
 #include "foundation/services_application/information_application.h"
-#include "platform/dom_xml.h"
+#include "platform/systeme/dom_xml.h"
 
 namespace orvane {
 

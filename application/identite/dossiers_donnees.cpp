@@ -3,7 +3,7 @@
 #include "foundation/systeme/chemins.h"
 #include "foundation/systeme/dossier_bin.h"
 #include "foundation/values/ligne_de_commande.h"
-#include "platform/dossiers_xdg.h"
+#include "platform/dossiers/dossiers_xdg.h"
 
 #include <QDebug>
 #include <QFileInfo>

@@ -8,8 +8,8 @@
 #include "foundation/systeme/chemins.h"
 #include "foundation/systeme/dossier_bin.h"
 #include "foundation/systeme/registre.h"
-#include "platform/environnement.h"
-#include "platform/version_fichier.h"
+#include "platform/systeme/environnement.h"
+#include "platform/systeme/version_fichier.h"
 
 #include <array>
 

@@ -6,10 +6,10 @@
 #include "foundation/text/echappements.h"
 #include "foundation/values/ligne_de_commande.h"
 #include "foundation/values/texte_en_entier.h"
-#include "platform/fichiers_systeme.h"
-#include "platform/langues_icu.h"
-#include "platform/registre_sqlite.h"
-#include "platform/version_fichier.h"
+#include "platform/systeme/fichiers_systeme.h"
+#include "platform/systeme/langues_icu.h"
+#include "platform/dossiers/registre_sqlite.h"
+#include "platform/systeme/version_fichier.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -25,7 +25,7 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/base/interface.h"
 #include "foundation/base/textes_ressources.h"
-#include "platform/module_ressources.h"
+#include "platform/systeme/module_ressources.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "application/langues/langues_preferees.h"
 
-#include "platform/langues_icu.h"
+#include "platform/systeme/langues_icu.h"
 
 #include <algorithm>
 #include <atomic>

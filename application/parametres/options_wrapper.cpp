@@ -5,9 +5,9 @@
 #include "foundation/values/format_date_time.h"
 #include "foundation/values/ligne_de_commande.h"
 #include "foundation/values/reglages_regionaux.h"
-#include "platform/fichiers_systeme.h"
-#include "platform/handle_systeme.h"
-#include "platform/utilisateur.h"
+#include "platform/systeme/fichiers_systeme.h"
+#include "platform/systeme/handle_systeme.h"
+#include "platform/systeme/utilisateur.h"
 #include "serialisation/formatters/encodage_ensembles.h"
 #include "serialisation/xml/sauvegardeur_xml.h"
 

@@ -17,7 +17,7 @@
 
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
-#include "platform/dom_xml.h"
+#include "platform/systeme/dom_xml.h"
 #include "serialisation/typeinfo/infos_options.h"
 #include "serialisation/xml/proprietes.h"
 

@@ -34,7 +34,7 @@
 #include "foundation/services_application/service_dossiers.h"
 #include "foundation/systeme/surveillance_fichier.h"
 #include "foundation/values/versions.h"
-#include "platform/dom_xml.h"
+#include "platform/systeme/dom_xml.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -4,7 +4,7 @@
 #include "application/services/services_diagnostics.h"
 #include "foundation/base/format.h"
 #include "foundation/systeme/thread.h"
-#include "platform/debogueur.h"
+#include "platform/systeme/debogueur.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "application/parametres/options_orvane.h"
 #include "foundation/base/erreurs_systeme.h"
-#include "platform/fichiers_systeme.h"
+#include "platform/systeme/fichiers_systeme.h"
 #include "serialisation/xml/utilitaire_json.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 
 #include "application/evenements/gestion_globale_evenements.h"
 #include "contrats/evenements_application_contrat.h"
-#include "platform/nom_thread.h"
+#include "platform/systeme/nom_thread.h"
 #include "testing/application_essai.h"
 #include "testing/information_application_essai.h"
 #include "testing/racines_temporaires_essai.h"

@@ -1,6 +1,6 @@
 #include "application/config_systeme/droits_sddl_editables.h"
 
-#include "platform/descripteur_securite.h"
+#include "platform/systeme/descripteur_securite.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "foundation/values/ligne_de_commande.h"
 #include "foundation/systeme/registre.h"
 #include "testing/racines_temporaires_essai.h"
-#include "platform/version_fichier.h"
+#include "platform/systeme/version_fichier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "application/evenements/journal_evenements_windows.h"
 
 #include "foundation/values/ligne_de_commande.h"
-#include "platform/journal_systeme.h"
-#include "platform/registre_sqlite.h"
+#include "platform/systeme/journal_systeme.h"
+#include "platform/dossiers/registre_sqlite.h"
 #include "testing/information_application_essai.h"
 #include "testing/processus_essai.h"
 #include "testing/racines_temporaires_essai.h"

@@ -1,7 +1,7 @@
 #include "application/config_systeme/lancement_config_admin_windows.h"
 
 #include "foundation/systeme/informations_systeme.h"
-#include "platform/arguments_processus.h"
+#include "platform/systeme/arguments_processus.h"
 #include "testing/exceptions_essai.h"
 #include "testing/processus_essai.h"
 

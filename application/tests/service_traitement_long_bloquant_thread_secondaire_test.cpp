@@ -2,8 +2,8 @@
 
 #include "application/boucle/condition_attente_boucle_principale.h"
 
-#include "platform/evenement.h"
-#include "platform/handle_systeme.h"
+#include "platform/systeme/evenement.h"
+#include "platform/systeme/handle_systeme.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "application/messages/message_simple.h"
 #include "foundation/systeme/attente_bloquante.h"
-#include "platform/lancement_processus.h"
-#include "platform/superviseur_services.h"
-#include "platform/table_services.h"
+#include "platform/systeme/lancement_processus.h"
+#include "platform/dossiers/superviseur_services.h"
+#include "platform/dossiers/table_services.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/application_essai.h"
 #include "testing/processus_essai.h"

@@ -1,13 +1,13 @@
 #include "assistance/ecrans/fiche_assistance.h"
 
 #include "application/skin/gestion_cache_images.h"
-#include "ui/drawing/alignement.h"
+#include "ui/drawing/bases/alignement.h"
 #include "ui/drawing/canvas.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/image_png.h"
-#include "ui/drawing/mise_a_echelle.h"
-#include "ui/drawing/polices_skin.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
+#include "ui/drawing/skin/polices_skin.h"
 #include "ui/forms/fiches/panneau_flux.h"
 
 #include <QApplication>

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "application/skin/gestion_skin.h"
-#include "console/fournisseur_actions_assistance.h"
+#include "console/services/fournisseur_actions_assistance.h"
 #include "foundation/base/textes_ressources.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/drawing/flat_bouton_image.h"

@@ -12,7 +12,7 @@
 #include "http/ecrans/dialogue_test_acces_internet.h"
 #include "mail/ecrans/utilitaire_adresse_email.h"
 #include "mail/outils_adresse_mail.h"
-#include "pages/gestion_fichier_base.h"
+#include "pages/bases/gestion_fichier_base.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/controles_skin.h"

@@ -3,7 +3,7 @@
 #include "foundation/values/dates.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 #include "ui/forms/fiches/placement_fiche.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -15,7 +15,7 @@
 #include "assistance/table_affichage_token_sav.h"
 #include "foundation/base/textes_ressources.h"
 #include "ui/forms/fiches/fiche_skin.h"
-#include "ui/lists/info_colonne_client_graphique.h"
+#include "ui/lists/panneau/info_colonne_client_graphique.h"
 
 class QAction;
 class QMenu;

@@ -4,8 +4,8 @@
 #include "foundation/base/format.h"
 #include "foundation/systeme/processus.h"
 #include "ui/controls/controles_skin.h"
-#include "ui/drawing/mise_a_echelle.h"
-#include "ui/drawing/polices_skin.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
+#include "ui/drawing/skin/polices_skin.h"
 #include "ui/forms/fiches/panneau_skin.h"
 
 #include <QVariant>

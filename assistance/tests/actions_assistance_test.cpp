@@ -6,7 +6,7 @@
 #include "application/parametres/options_orvane.h"
 #include "application/skin/objet_affichage.h"
 #include "assistance/courrier_assistance_utile.h"
-#include "console/entite_administrable.h"
+#include "console/serveurs/entite_administrable.h"
 #include "foundation/systeme/attente_application.h"
 #include "testing/information_application_essai.h"
 #include "testing/processus_essai.h"

@@ -2,9 +2,9 @@
 // the test server's base-file service.
 #include "assistance/infos_base_assistance_as.h"
 
-#include "console/gestion_serveur_administre_tremline.h"
-#include "pages/exceptions_gestion_fichier_distance.h"
-#include "pages/gestion_fichier_base.h"
+#include "console/serveurs/gestion_serveur_administre_tremline.h"
+#include "pages/bases/exceptions_gestion_fichier_distance.h"
+#include "pages/bases/gestion_fichier_base.h"
 #include "testing/application_essai.h"
 #include "testing/modele_publication_essai.h"
 

@@ -12,9 +12,9 @@
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "tables/table_affichage_arbre.h"
-#include "ui/lists/info_colonne_arbre.h"
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/treeview_liste.h"
+#include "ui/lists/panneau/info_colonne_arbre.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/panneau/treeview_liste.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,9 +7,9 @@
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "testing/table_affichage_essai.h"
-#include "ui/lists/ascenseurs_liste.h"
-#include "ui/lists/info_colonne.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/ascenseurs_liste.h"
+#include "ui/lists/grille/info_colonne.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // style's own button painting, with no object to create).
 #include "bench/paire.h"
 #include "ui/drawing/canvas.h"
-#include "ui/drawing/codes_orva_font.h"
+#include "ui/drawing/bases/codes_orva_font.h"
 #include "ui/drawing/controles_dessines.h"
 #include "ui/drawing/police_icones.h"
 

@@ -20,7 +20,7 @@
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/info_char.h"
 #include "ui/drawing/police_icones.h"
-#include "ui/drawing/utilitaires_couleur.h"
+#include "ui/drawing/skin/utilitaires_couleur.h"
 
 #include <benchmark/benchmark.h>
 

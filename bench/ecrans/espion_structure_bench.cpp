@@ -4,7 +4,7 @@
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "diagnostics/ecrans/espion_structure.h"
-#include "ui/lists/treeview_liste.h"
+#include "ui/lists/panneau/treeview_liste.h"
 
 #include <benchmark/benchmark.h>
 

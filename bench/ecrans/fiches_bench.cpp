@@ -5,7 +5,7 @@
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "ui/controls/utilitaires_controles.h"
-#include "ui/drawing/alignement.h"
+#include "ui/drawing/bases/alignement.h"
 #include "ui/forms/fiches/fiche_skin.h"
 
 #include <benchmark/benchmark.h>

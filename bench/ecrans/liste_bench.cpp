@@ -36,10 +36,10 @@
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "testing/table_affichage_essai.h"
-#include "ui/drawing/codes_orva_font.h"
+#include "ui/drawing/bases/codes_orva_font.h"
 #include "ui/drawing/image_png.h"
-#include "ui/lists/info_colonne.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/info_colonne.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,10 +15,10 @@
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "testing/table_affichage_essai.h"
-#include "ui/lists/canvas_export_csv.h"
-#include "ui/lists/info_colonne.h"
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/elements/canvas_export_csv.h"
+#include "ui/lists/grille/info_colonne.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 #include "ui/controls/combo_box.h"
 #include "ui/controls/list_box.h"
 #include "ui/drawing/dessin.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // nothing; a benchmark overrides the few answers it needs.
 #pragma once
 
-#include "ui/lists/relais_panneau_liste.h"
+#include "ui/lists/elements/relais_panneau_liste.h"
 
 namespace orvane::bench {
 

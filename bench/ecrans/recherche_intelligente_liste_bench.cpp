@@ -9,8 +9,8 @@
 #include "bench/paire.h"
 #include "testing/table_affichage_essai.h"
 #include "ui/forms/choix/champ_recherche_intelligente.h"
-#include "ui/lists/info_colonne.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/grille/info_colonne.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,9 +6,9 @@
 // widgets, every widget repainted (the anchor).
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
-#include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/mise_a_echelle.h"
-#include "ui/drawing/skinnable.h"
+#include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
+#include "ui/drawing/skin/skinnable.h"
 
 #include <benchmark/benchmark.h>
 

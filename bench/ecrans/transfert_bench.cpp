@@ -4,9 +4,9 @@
 // QStandardItemModel shown in two QTableView (the anchor), each row asked to
 // the same kind of handler, both views repainted after each move.
 #include "bench/ecrans/application_graphique.h"
-#include "ui/lists/info_colonne.h"
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/skin_transfert.h"
+#include "ui/lists/grille/info_colonne.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/panneau/skin_transfert.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,9 +12,9 @@
 #include "bench/ecrans/panneau_liste_bench.h"
 #include "bench/paire.h"
 #include "testing/table_affichage_essai.h"
-#include "ui/lists/curseur_tri.h"
-#include "ui/lists/info_colonne.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/curseur_tri.h"
+#include "ui/lists/grille/info_colonne.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,10 +4,10 @@
 #include "communication/ecrans/parametrage_recherche_udp.h"
 #include "foundation/network/ports_tcp.h"
 #include "ui/drawing/flat_bouton_image.h"
-#include "ui/drawing/touches_virtuelles.h"
+#include "ui/drawing/bases/touches_virtuelles.h"
 #include "ui/forms/dialogues/boites_dialogue.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <QApplication>
 #include <QEvent>

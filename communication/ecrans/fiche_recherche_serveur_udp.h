@@ -13,8 +13,8 @@
 
 #include "communication/ecrans/recherche_serveur_udp.h"
 #include "ui/forms/fiches/fiche_skin.h"
-#include "ui/lists/info_colonne_client_graphique.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/panneau/info_colonne_client_graphique.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <QString>
 #include <QTimer>

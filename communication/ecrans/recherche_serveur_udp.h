@@ -15,15 +15,15 @@
 // user, never connected to by itself. Main thread only.
 #pragma once
 
-#include "communication/envoi_host.h"
+#include "communication/canaux/envoi_host.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/systeme/source_compteur.h"
 #include "contrats/descriptions_identite.h"
-#include "platform/socket_udp.h"
+#include "platform/reseau/socket_udp.h"
 #include "serialisation/typeinfo/declarations_valeurs.h"
 #include "serialisation/typeinfo/tableaux_statiques.h"
 #include "tables/xi.h"
-#include "ui/lists/types_liste.h"
+#include "ui/lists/elements/types_liste.h"
 
 #include <QByteArray>
 #include <QString>

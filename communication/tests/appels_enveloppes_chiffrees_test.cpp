@@ -1,11 +1,11 @@
 // Calls between two interlocutors over a socket in one process: the client
 // fetches the server's proxies and calls its services through them, first
 // under the link's fixed key, then under the secret the server hands it.
-#include "communication/interlocuteur_service_communication.h"
-#include "communication/intermediaire_service_communication.h"
-#include "communication/invocateurs_interlocuteur.h"
-#include "communication/point_dattache_tubes_nommes.h"
-#include "communication/service_invocable.h"
+#include "communication/interlocuteurs/interlocuteur_service_communication.h"
+#include "communication/interlocuteurs/intermediaire_service_communication.h"
+#include "communication/interlocuteurs/invocateurs_interlocuteur.h"
+#include "communication/canaux/point_dattache_tubes_nommes.h"
+#include "communication/interlocuteurs/service_invocable.h"
 #include "communication/tests/echanges_essai.h"
 #include "communication/tests/interlocuteurs_essai.h"
 #include "communication/tests/proxies_generiques_essai.h"

@@ -1,6 +1,6 @@
-#include "communication/connecteur_service_communication.h"
+#include "communication/canaux/connecteur_service_communication.h"
 
-#include "communication/exception_deconnexion_client.h"
+#include "communication/services/exception_deconnexion_client.h"
 #include "testing/service_communication_essai.h"
 #include "foundation/base/classe_finalisable.h"
 #include "foundation/base/exceptions.h"

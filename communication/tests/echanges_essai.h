@@ -6,11 +6,11 @@
 // writes what it is told.
 #pragma once
 
-#include "communication/arret_communication_necessaire.h"
-#include "communication/gestion_attente_max_interlocuteur.h"
-#include "communication/gestionnaire_reponses_services_invocables.h"
-#include "communication/interlocuteur.h"
-#include "communication/proxy_service_invocable_base.h"
+#include "communication/interlocuteurs/arret_communication_necessaire.h"
+#include "communication/interlocuteurs/gestion_attente_max_interlocuteur.h"
+#include "communication/services/gestionnaire_reponses_services_invocables.h"
+#include "communication/interlocuteurs/interlocuteur.h"
+#include "communication/services/proxy_service_invocable_base.h"
 #include "communication/tests/interlocuteurs_essai.h"
 #include "foundation/base/classe_finalisable.h"
 #include "foundation/base/format.h"

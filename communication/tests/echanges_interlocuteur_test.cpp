@@ -1,4 +1,4 @@
-#include "communication/interlocuteur.h"
+#include "communication/interlocuteurs/interlocuteur.h"
 
 #include "communication/tests/echanges_essai.h"
 #include "communication/tests/proxies_essai.h"

@@ -1,4 +1,4 @@
-#include "communication/envoi_host.h"
+#include "communication/canaux/envoi_host.h"
 
 #include "foundation/values/methodes_mathematiques.h"
 #include "serialisation/xml/utilitaires_xml.h"

@@ -1,7 +1,7 @@
-#include "communication/gestion_attente_max_interlocuteur.h"
+#include "communication/interlocuteurs/gestion_attente_max_interlocuteur.h"
 
 #include "application/parametres/options_orvane.h"
-#include "communication/invocateurs_interlocuteur.h"
+#include "communication/interlocuteurs/invocateurs_interlocuteur.h"
 #include "communication/tests/echanges_essai.h"
 
 #include <gtest/gtest.h>

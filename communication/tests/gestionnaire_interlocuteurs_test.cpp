@@ -1,4 +1,4 @@
-#include "communication/gestionnaire_interlocuteurs.h"
+#include "communication/interlocuteurs/gestionnaire_interlocuteurs.h"
 
 #include "foundation/base/exceptions.h"
 #include "serialisation/registry/dictionnaire_extensions.h"

@@ -1,4 +1,4 @@
-#include "communication/gestionnaire_invocateurs_multiples_cs.h"
+#include "communication/services/gestionnaire_invocateurs_multiples_cs.h"
 
 #include "communication/tests/proxies_essai.h"
 #include "testing/abonnes_essai.h"

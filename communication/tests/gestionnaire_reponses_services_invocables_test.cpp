@@ -1,4 +1,4 @@
-#include "communication/gestionnaire_reponses_services_invocables.h"
+#include "communication/services/gestionnaire_reponses_services_invocables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "communication/interlocuteur_service_communication.h"
+#include "communication/interlocuteurs/interlocuteur_service_communication.h"
 
-#include "communication/intermediaire_service_communication.h"
-#include "communication/messages_interlocuteur.h"
-#include "communication/point_dattache_tubes_nommes.h"
+#include "communication/interlocuteurs/intermediaire_service_communication.h"
+#include "communication/interlocuteurs/messages_interlocuteur.h"
+#include "communication/canaux/point_dattache_tubes_nommes.h"
 #include "communication/tests/interlocuteurs_essai.h"
 #include "testing/service_communication_essai.h"
 #include "foundation/base/exceptions.h"

@@ -6,8 +6,8 @@
 // that counts its activations.
 #pragma once
 
-#include "communication/abonne_interlocuteur_contrat.h"
-#include "communication/interlocuteur.h"
+#include "communication/interlocuteurs/abonne_interlocuteur_contrat.h"
+#include "communication/interlocuteurs/interlocuteur.h"
 #include "foundation/base/objet_interfacable.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
-#include "communication/intermediaire_service_communication.h"
+#include "communication/interlocuteurs/intermediaire_service_communication.h"
 
-#include "communication/messages_interlocuteur.h"
-#include "communication/trames_messages.h"
+#include "communication/interlocuteurs/messages_interlocuteur.h"
+#include "communication/canaux/trames_messages.h"
 #include "communication/tests/interlocuteurs_essai.h"
 #include "foundation/crypto/chiffreur_symetrique.h"
 #include "foundation/crypto/chiffreurs_liaison.h"

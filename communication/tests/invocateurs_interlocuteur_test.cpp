@@ -1,4 +1,4 @@
-#include "communication/invocateurs_interlocuteur.h"
+#include "communication/interlocuteurs/invocateurs_interlocuteur.h"
 
 #include "communication/tests/echanges_essai.h"
 #include "communication/tests/proxies_essai.h"

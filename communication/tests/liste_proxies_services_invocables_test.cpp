@@ -1,4 +1,4 @@
-#include "communication/liste_proxies_services_invocables.h"
+#include "communication/services/liste_proxies_services_invocables.h"
 
 #include "communication/tests/proxies_essai.h"
 #include "foundation/base/objet_interfacable.h"

@@ -1,6 +1,6 @@
-#include "communication/messages_interlocuteur.h"
+#include "communication/interlocuteurs/messages_interlocuteur.h"
 
-#include "communication/interlocuteur.h"
+#include "communication/interlocuteurs/interlocuteur.h"
 #include "foundation/base/classe_finalisable.h"
 #include "foundation/base/format.h"
 #include "foundation/base/objet_interfacable.h"

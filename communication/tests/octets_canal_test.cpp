@@ -1,7 +1,7 @@
-#include "communication/octets_canal.h"
+#include "communication/canaux/octets_canal.h"
 
 #include "application/evenements/invocateur_multiple.h"
-#include "communication/abonne_sequenceur_communication.h"
+#include "communication/canaux/abonne_sequenceur_communication.h"
 #include "foundation/base/objet_interfacable.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "communication/patience_interlocuteur.h"
+#include "communication/interlocuteurs/patience_interlocuteur.h"
 
-#include "communication/curseur_ecran.h"
+#include "communication/interlocuteurs/curseur_ecran.h"
 #include "communication/tests/echanges_essai.h"
 
 #include <gtest/gtest.h>

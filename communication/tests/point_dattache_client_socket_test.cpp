@@ -1,12 +1,12 @@
-#include "communication/point_dattache_client_socket.h"
+#include "communication/canaux/point_dattache_client_socket.h"
 
-#include "communication/sequenceur_communication.h"
-#include "communication/service_communication.h"
+#include "communication/canaux/sequenceur_communication.h"
+#include "communication/canaux/service_communication.h"
 #include "testing/service_communication_essai.h"
-#include "communication/trames_messages.h"
+#include "communication/canaux/trames_messages.h"
 #include "foundation/base/erreurs_systeme.h"
 #include "foundation/services_application/services_application.h"
-#include "platform/sockets.h"
+#include "platform/reseau/sockets.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // service object.
 #pragma once
 
-#include "communication/proxy_service_invocable_base.h"
+#include "communication/services/proxy_service_invocable_base.h"
 #include "foundation/base/exceptions.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "serialisation/services_invocables/info_service.h"

@@ -9,8 +9,8 @@
 //   Interroger<IEssaiProxies>(proxyAppelant)->Vide();   // inv->appels[0].indiceMethode == 3
 #pragma once
 
-#include "communication/liste_proxies_services_invocables.h"
-#include "communication/proxy_generique_service_invocable.h"
+#include "communication/services/liste_proxies_services_invocables.h"
+#include "communication/interlocuteurs/proxy_generique_service_invocable.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/systeme/progression.h"

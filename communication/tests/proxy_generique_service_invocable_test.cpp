@@ -1,4 +1,4 @@
-#include "communication/proxy_generique_service_invocable.h"
+#include "communication/interlocuteurs/proxy_generique_service_invocable.h"
 
 #include "communication/tests/proxies_generiques_essai.h"
 #include "contrats/abonne_client_svc_maj_contrat.h"

@@ -1,7 +1,7 @@
-#include "communication/interlocuteur.h"
+#include "communication/interlocuteurs/interlocuteur.h"
 
 #include "communication/tests/interlocuteurs_essai.h"
-#include "platform/horloge.h"
+#include "platform/systeme/horloge.h"
 
 #include <gtest/gtest.h>
 

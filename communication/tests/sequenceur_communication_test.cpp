@@ -1,7 +1,7 @@
-#include "communication/sequenceur_communication.h"
+#include "communication/canaux/sequenceur_communication.h"
 
-#include "communication/abonne_sequenceur_communication.h"
-#include "communication/trames_messages.h"
+#include "communication/canaux/abonne_sequenceur_communication.h"
+#include "communication/canaux/trames_messages.h"
 #include "foundation/base/erreurs_systeme.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/objet_interfacable.h"

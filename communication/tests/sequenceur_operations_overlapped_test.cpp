@@ -1,4 +1,4 @@
-#include "communication/sequenceur_operations_overlapped.h"
+#include "communication/canaux/sequenceur_operations_overlapped.h"
 
 #include "foundation/base/erreurs_systeme.h"
 #include "foundation/base/exceptions.h"

@@ -1,7 +1,7 @@
-#include "communication/serialisateur_callback.h"
+#include "communication/interlocuteurs/serialisateur_callback.h"
 
-#include "communication/interlocuteur.h"
-#include "communication/serialisateur_fabrique_progression.h"
+#include "communication/interlocuteurs/interlocuteur.h"
+#include "communication/interlocuteurs/serialisateur_fabrique_progression.h"
 #include "communication/tests/proxies_generiques_essai.h"
 #include "foundation/base/classe_finalisable.h"
 #include "foundation/services_application/fabrique_progression.h"

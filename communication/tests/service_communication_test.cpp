@@ -1,8 +1,8 @@
-#include "communication/service_communication.h"
+#include "communication/canaux/service_communication.h"
 
 #include "testing/service_communication_essai.h"
-#include "communication/intermediaire_service_communication.h"
-#include "communication/trames_messages.h"
+#include "communication/interlocuteurs/intermediaire_service_communication.h"
+#include "communication/canaux/trames_messages.h"
 #include "foundation/base/erreurs_systeme.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/services_application/services_application.h"

@@ -1,6 +1,6 @@
-#include "communication/service_invocable.h"
+#include "communication/interlocuteurs/service_invocable.h"
 
-#include "communication/declaration_proxies_notification.h"
+#include "communication/services/declaration_proxies_notification.h"
 #include "communication/tests/interlocuteurs_essai.h"
 #include "communication/tests/proxies_generiques_essai.h"
 #include "foundation/base/classe_finalisable.h"

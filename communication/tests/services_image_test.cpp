@@ -1,10 +1,10 @@
 // The services of an image: a console reaches a server's services through
 // the image it makes of the server, over a channel whose messages the wait
 // of the calls pumps.
-#include "communication/invocateurs_interlocuteur.h"
-#include "communication/serialisateur_callback.h"
-#include "communication/serialisateur_fabrique_progression.h"
-#include "communication/service_invocable.h"
+#include "communication/interlocuteurs/invocateurs_interlocuteur.h"
+#include "communication/interlocuteurs/serialisateur_callback.h"
+#include "communication/interlocuteurs/serialisateur_fabrique_progression.h"
+#include "communication/interlocuteurs/service_invocable.h"
 #include "communication/tests/echanges_essai.h"
 #include "communication/tests/interlocuteurs_essai.h"
 #include "communication/tests/proxies_essai.h"

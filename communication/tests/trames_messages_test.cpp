@@ -1,4 +1,4 @@
-#include "communication/trames_messages.h"
+#include "communication/canaux/trames_messages.h"
 
 #include <gtest/gtest.h>
 

@@ -20,10 +20,10 @@
 #pragma once
 
 #include "application/ecrans/application_commune_graphique.h"
-#include "console/infos_administration_a_distance.h"
-#include "console/personnalisation_affichage.h"
+#include "console/distance/infos_administration_a_distance.h"
+#include "console/serveurs/personnalisation_affichage.h"
 #include "foundation/base/textes_ressources.h"
-#include "platform/dom_xml.h"
+#include "platform/systeme/dom_xml.h"
 
 #include <QString>
 

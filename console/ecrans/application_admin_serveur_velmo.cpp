@@ -6,11 +6,11 @@
 #include "application/messages/monsieur_fiche.h"
 #include "console/creations_services_console.h"
 #include "console/ecrans/frame_as_liste_serveurs_a_distance.h"
-#include "console/instanciateurs_serveur_velmo.h"
-#include "console/liste_serveurs_administres_a_distance.h"
-#include "console/verrouillage_administration_authentification.h"
-#include "contrats/client_svc_maj.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "console/serveurs/instanciateurs_serveur_velmo.h"
+#include "console/distance/liste_serveurs_administres_a_distance.h"
+#include "console/serveurs/verrouillage_administration_authentification.h"
+#include "contrats/interface_client_svc_maj.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/flat_bouton_image.h"
 
 #include <utility>

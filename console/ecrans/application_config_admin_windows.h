@@ -19,7 +19,7 @@
 #include "application/skin/gestion_skin.h"
 #include "application/messages/message_simple.h"
 #include "application/config_systeme/param_config_admin_windows.h"
-#include "contrats/client_svc_maj.h"
+#include "contrats/interface_client_svc_maj.h"
 #include "foundation/base/textes_ressources.h"
 
 #include <functional>

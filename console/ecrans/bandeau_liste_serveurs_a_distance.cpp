@@ -1,6 +1,6 @@
 #include "console/ecrans/bandeau_liste_serveurs_a_distance.h"
 
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 
 #include <QFont>
 #include <QLabel>

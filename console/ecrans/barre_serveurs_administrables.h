@@ -5,7 +5,7 @@
 // item by a click announces the new active entity to the manager's
 // subscribers (the main window among them), while a change made elsewhere
 // selects without announcing again. Its layout is the pure function of
-// console/disposition_barre_serveurs.h.
+// console/services/disposition_barre_serveurs.h.
 //
 //   auto* barre = new TBarreServeursAdministrables(panneau);
 //   barre->Initialiser(couleurs, selection, gestion, traitements, false, hauteurOutils);

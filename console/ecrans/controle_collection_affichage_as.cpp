@@ -1,9 +1,9 @@
 #include "console/ecrans/controle_collection_affichage_as.h"
 
 #include "ui/drawing/canvas.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 
 #include <QPainter>
 

@@ -11,7 +11,7 @@
 // Main thread only.
 #pragma once
 
-#include "console/affichage_as.h"
+#include "console/serveurs/affichage_as.h"
 #include "ui/drawing/image_png.h"
 #include "ui/forms/menus/controle_collection_affichage.h"
 

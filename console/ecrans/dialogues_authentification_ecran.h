@@ -1,5 +1,5 @@
 // The dialogs of a login on screen, as the console object registers them
-// for the server model (IDialoguesAuthentification, console/dialogues_authentification.h):
+// for the server model (IDialoguesAuthentification, console/services/dialogues_authentification.h):
 // the identification dialog and the first super-administrator's creation.
 //
 //   AjouterExtension(IDialoguesAuthentification::IID,
@@ -8,7 +8,7 @@
 // Main thread only.
 #pragma once
 
-#include "console/dialogues_authentification.h"
+#include "console/services/dialogues_authentification.h"
 #include "foundation/base/objet_interfacable.h"
 
 namespace orvane {

@@ -1,6 +1,6 @@
 // The identification dialog: a login and a password, neither blank. The
 // console opens it through SaisirLoginEtMotDePasse when it logs in to an
-// administered server; the logic lives in console/modele_verification_mdp.h.
+// administered server; the logic lives in console/services/modele_verification_mdp.h.
 // The two texts go back as typed; checking them against a server, and
 // keeping them enciphered, is the caller's business.
 //
@@ -10,7 +10,7 @@
 // Main thread only.
 #pragma once
 
-#include "console/modele_verification_mdp.h"
+#include "console/services/modele_verification_mdp.h"
 #include "ui/forms/fiches/fiche_skin.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "console/ecrans/dlg_verification_mdp.h"
 #include "console/ecrans/viewer_contraintes_mdp.h"
-#include "console/modele_verification_mdp.h"
+#include "console/services/modele_verification_mdp.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"

@@ -3,7 +3,7 @@
 // policy as a check-list on the right and the policy link under the
 // confirmation. OK is enabled once every field is filled in; a password
 // that breaks the policy keeps the dialog open with the marked check-list.
-// The logic lives in console/modele_creation_nouvel_utilisateur.h.
+// The logic lives in console/services/modele_creation_nouvel_utilisateur.h.
 //
 //   if (SaisirNouvelUtilisateur(titre, explication, options, 8, infos, nom, prenom, login, motDePasse)) ...
 //
@@ -11,7 +11,7 @@
 // enciphered values returned. Main thread only.
 #pragma once
 
-#include "console/modele_creation_nouvel_utilisateur.h"
+#include "console/services/modele_creation_nouvel_utilisateur.h"
 #include "foundation/services_application/information_application.h"
 #include "ui/forms/fiches/fiche_skin.h"
 

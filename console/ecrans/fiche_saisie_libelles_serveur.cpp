@@ -4,7 +4,7 @@
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit.h"
 #include "ui/controls/gestion_saisies.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/forms/dialogues/boites_dialogue.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 

@@ -11,7 +11,7 @@
 // Main thread only.
 #pragma once
 
-#include "console/saisie_libelles_serveur.h"
+#include "console/services/saisie_libelles_serveur.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
 #include "ui/forms/fiches/fiche_skin.h"

@@ -18,7 +18,7 @@
 #include "application/config_systeme/param_config_admin_windows.h"
 #include "console/ecrans/route_affichage_as.h"
 #include "console/ecrans/utilitaires_affichage_admin_serveur.h"
-#include "console/personnalisation_affichage.h"
+#include "console/serveurs/personnalisation_affichage.h"
 #include "foundation/base/interface.h"
 #include "foundation/base/textes_ressources.h"
 #include "ui/forms/fiches/cadre.h"

@@ -2,13 +2,13 @@
 
 #include "application/boucle/gestion_traitement_differe.h"
 #include "application/messages/message_simple.h"
-#include "console/entite_administrable.h"
-#include "console/liste_serveurs_administres_a_distance.h"
+#include "console/serveurs/entite_administrable.h"
+#include "console/distance/liste_serveurs_administres_a_distance.h"
 #include "serialisation/metadata/resultat.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/saisie_en_place.h"
 #include "ui/controls/saisie_port_tcp.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/forms/fiches/panel_titre.h"
 
 #include <QEvent>

@@ -2,7 +2,7 @@
 // title over the selection list of the remote servers, one row per entry
 // with a new row to add one, edited in place, and the button "Administrer"
 // that shows the selected server. Its content (TContenuServeursADistance)
-// types the cells with the rules of console/table_aff_serveur_a_distance.h
+// types the cells with the rules of console/serveurs/table_aff_serveur_a_distance.h
 // and hands every change to the list; its factory
 // (TInstanciateurFrameASListeServeursADistance) is made by the entity once
 // InstallerPageListeServeursADistance has run.
@@ -12,8 +12,8 @@
 // Main thread only.
 #pragma once
 
-#include "console/affichage_as.h"
-#include "console/table_aff_serveur_a_distance.h"
+#include "console/serveurs/affichage_as.h"
+#include "console/serveurs/table_aff_serveur_a_distance.h"
 #include "foundation/base/textes_ressources.h"
 #include "ui/forms/fiches/cadre.h"
 #include "ui/selection/contenu_selec_aff.h"

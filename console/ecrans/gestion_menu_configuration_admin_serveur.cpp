@@ -1,6 +1,6 @@
 #include "console/ecrans/gestion_menu_configuration_admin_serveur.h"
 
-#include "console/entite_administrable.h"
+#include "console/serveurs/entite_administrable.h"
 #include "ui/forms/menus/structure_menu.h"
 
 #include <QAction>

@@ -13,7 +13,7 @@
 // Main thread only.
 #pragma once
 
-#include "console/entite_administrable.h"
+#include "console/serveurs/entite_administrable.h"
 #include "foundation/base/interface.h"
 #include "ui/forms/menus/gestion_menu_configuration.h"
 

@@ -15,8 +15,8 @@
 // that fails to build is freed and the area stays empty. Main thread only.
 #pragma once
 
-#include "console/affichage_as.h"
-#include "console/entite_administrable.h"
+#include "console/serveurs/affichage_as.h"
+#include "console/serveurs/entite_administrable.h"
 
 #include <QPointer>
 #include <QScrollArea>

@@ -3,7 +3,7 @@
 #include "application/boucle/action.h"
 #include "console/ecrans/bandeau_liste_serveurs_a_distance.h"
 #include "console/ecrans/gestion_menu_configuration_admin_serveur.h"
-#include "console/entite_administrable.h"
+#include "console/serveurs/entite_administrable.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/systeme/informations_systeme.h"
 #include "serialisation/metadata/exceptions_serialisables.h"

@@ -15,7 +15,7 @@
 // an item without one is in group 0. Main thread only.
 #pragma once
 
-#include "console/fournisseur_actions_assistance.h"
+#include "console/services/fournisseur_actions_assistance.h"
 #include "foundation/base/interface.h"
 #include "foundation/base/objet_interfacable.h"
 

@@ -9,7 +9,7 @@
 // One lock service per application. Main thread only.
 #pragma once
 
-#include "console/verrouillage_administration_authentification.h"
+#include "console/serveurs/verrouillage_administration_authentification.h"
 #include "foundation/base/textes_ressources.h"
 #include "ui/forms/fiches/fermeture_fiches.h"
 

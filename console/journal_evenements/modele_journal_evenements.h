@@ -21,7 +21,7 @@
 #include "foundation/base/textes_ressources.h"
 #include "foundation/systeme/progression.h"
 #include "foundation/values/date_time.h"
-#include "platform/dom_xml.h"
+#include "platform/systeme/dom_xml.h"
 
 #include <QString>
 #include <QStringList>

@@ -10,7 +10,7 @@
 // entity, no network) after a size check. Main thread only.
 #pragma once
 
-#include "communication/liste_proxies_services_invocables.h"
+#include "communication/services/liste_proxies_services_invocables.h"
 #include "contrats/source_journal_evenements.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"
-#include "platform/dom_xml.h"
+#include "platform/systeme/dom_xml.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "serialisation/xml/exception_dom.h"
 

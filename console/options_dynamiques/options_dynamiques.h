@@ -15,7 +15,7 @@
 #pragma once
 
 #include "application/parametres/options_wrapper.h"
-#include "communication/liste_proxies_services_invocables.h"
+#include "communication/services/liste_proxies_services_invocables.h"
 #include "contrats/options_dynamiques_serveur_contrat.h"
 #include "foundation/base/interface.h"
 #include "foundation/base/objet.h"

@@ -1,7 +1,7 @@
-#include "console/accords_liaison_tcp_distante.h"
+#include "console/distance/accords_liaison_tcp_distante.h"
 
 #include "application/parametres/persistance_parametres_applicatif.h"
-#include "console/instanciateur_point_dattache.h"
+#include "console/distance/instanciateur_point_dattache.h"
 #include "console/tests/instanciateur_point_dattache_essai.h"
 #include "testing/racines_temporaires_essai.h"
 

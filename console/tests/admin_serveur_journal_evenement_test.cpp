@@ -1,4 +1,4 @@
-#include "console/admin_serveur_journal_evenement.h"
+#include "console/services/admin_serveur_journal_evenement.h"
 
 #include "foundation/base/exceptions.h"
 #include "serialisation/metadata/formats_serialisation.h"

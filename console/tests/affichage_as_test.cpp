@@ -1,9 +1,9 @@
-#include "console/affichage_as.h"
+#include "console/serveurs/affichage_as.h"
 
 #include "application/boucle/gestion_traitement_differe.h"
 #include "application/skin/objet_affichage.h"
-#include "console/abonnes_entite_administrable_contrat.h"
-#include "console/entite_administrable.h"
+#include "console/serveurs/abonnes_entite_administrable_contrat.h"
+#include "console/serveurs/entite_administrable.h"
 #include "application/evenements/invocateur_multiple.h"
 #include "foundation/base/dictionnaire_objet_par_classe.h"
 #include "testing/modele_serveur_essai.h"

@@ -1,10 +1,10 @@
-#include "console/creation_session_utilisateur.h"
+#include "console/serveurs/creation_session_utilisateur.h"
 
 #include "application/identite/document_information.h"
 #include "application/identite/information_application_programme.h"
 #include "application/skin/objet_affichage.h"
-#include "communication/interlocuteur.h"
-#include "console/gestion_serveur_administre.h"
+#include "communication/interlocuteurs/interlocuteur.h"
+#include "console/serveurs/gestion_serveur_administre.h"
 #include "contrats/authentification_contrat.h"
 #include "foundation/systeme/attente_application.h"
 #include "sessions/authentification_client.h"

@@ -1,6 +1,6 @@
-#include "console/declarations_classes_console.h"
+#include "console/services/declarations_classes_console.h"
 
-#include "communication/exception_deconnexion_client.h"
+#include "communication/services/exception_deconnexion_client.h"
 #include "contrats/exceptions_authentification.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/classe_finalisable.h"

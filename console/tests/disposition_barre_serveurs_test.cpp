@@ -1,4 +1,4 @@
-#include "console/disposition_barre_serveurs.h"
+#include "console/services/disposition_barre_serveurs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/erreur_activation_desactivation_serveur.h"
+#include "console/services/erreur_activation_desactivation_serveur.h"
 
 #include "application/identite/information_application_programme.h"
 #include "foundation/base/classe_finalisable.h"

@@ -1,8 +1,8 @@
-#include "console/gestion_as_messages.h"
+#include "console/serveurs/gestion_as_messages.h"
 
 #include "application/boucle/gestion_traitement_differe.h"
 #include "application/skin/objet_affichage.h"
-#include "console/crochets_fenetre_principale.h"
+#include "console/services/crochets_fenetre_principale.h"
 #include "foundation/systeme/attente.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/application_essai.h"

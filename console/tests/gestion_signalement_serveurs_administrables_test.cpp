@@ -4,11 +4,11 @@
 // announcement on the announcement pipe reaches both; once the owner goes,
 // the client takes the owner's place; with three, exactly one of the two
 // others does and the other connects to it.
-#include "console/gestion_signalement_serveurs_administrables.h"
+#include "console/distance/gestion_signalement_serveurs_administrables.h"
 
 #include "application/boucle/gestion_traitement_differe.h"
-#include "platform/dossiers_xdg.h"
-#include "platform/tubes_nommes.h"
+#include "platform/dossiers/dossiers_xdg.h"
+#include "platform/dossiers/tubes_nommes.h"
 #include "foundation/services_application/services_application.h"
 #include "testing/information_application_essai.h"
 #include "testing/racines_temporaires_essai.h"

@@ -1,4 +1,4 @@
-#include "console/infos_administration_a_distance.h"
+#include "console/distance/infos_administration_a_distance.h"
 
 #include "foundation/base/exceptions.h"
 #include "foundation/values/ligne_de_commande.h"

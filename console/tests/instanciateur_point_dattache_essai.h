@@ -9,7 +9,7 @@
 // Main thread only.
 #pragma once
 
-#include "console/instanciateur_point_dattache.h"
+#include "console/distance/instanciateur_point_dattache.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/network/adresses_winsock.h"
 

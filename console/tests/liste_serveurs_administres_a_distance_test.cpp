@@ -1,4 +1,4 @@
-#include "console/liste_serveurs_administres_a_distance.h"
+#include "console/distance/liste_serveurs_administres_a_distance.h"
 
 #include "application/boucle/gestion_traitement_differe.h"
 #include "application/evenements/invocateur_multiple.h"

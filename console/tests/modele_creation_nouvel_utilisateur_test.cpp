@@ -1,4 +1,4 @@
-#include "console/modele_creation_nouvel_utilisateur.h"
+#include "console/services/modele_creation_nouvel_utilisateur.h"
 
 #include <gtest/gtest.h>
 

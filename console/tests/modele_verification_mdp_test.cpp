@@ -1,4 +1,4 @@
-#include "console/modele_verification_mdp.h"
+#include "console/services/modele_verification_mdp.h"
 
 #include "foundation/text/chaines.h"
 #include "testing/application_essai.h"

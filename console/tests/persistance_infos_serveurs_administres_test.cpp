@@ -1,8 +1,8 @@
-#include "console/persistance_infos_serveurs_administres.h"
+#include "console/distance/persistance_infos_serveurs_administres.h"
 
 #include "application/identite/dossiers_donnees.h"
 #include "application/identite/information_application_programme.h"
-#include "platform/verrous_instances.h"
+#include "platform/dossiers/verrous_instances.h"
 #include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>

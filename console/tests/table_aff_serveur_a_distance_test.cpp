@@ -2,15 +2,15 @@
 // settings file: the rules of a typed cell, the order of the rows, the
 // storing of an edited cell, the new row, the removal after its question
 // and the switch to a row's server.
-#include "console/table_aff_serveur_a_distance.h"
+#include "console/serveurs/table_aff_serveur_a_distance.h"
 
 #include "application/boucle/gestion_traitement_differe.h"
 #include "application/evenements/invocateur_multiple.h"
 #include "application/messages/message_simple.h"
 #include "application/parametres/persistance_parametres_applicatif.h"
-#include "console/abonnes_entite_administrable_contrat.h"
-#include "console/entite_administrable.h"
-#include "console/liste_serveurs_administres_a_distance.h"
+#include "console/serveurs/abonnes_entite_administrable_contrat.h"
+#include "console/serveurs/entite_administrable.h"
+#include "console/distance/liste_serveurs_administres_a_distance.h"
 #include "foundation/base/exceptions.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/application_essai.h"

@@ -1,8 +1,8 @@
-#include "console/verrouillage_administration_authentification.h"
+#include "console/serveurs/verrouillage_administration_authentification.h"
 
 #include "application/evenements/invocateur_multiple.h"
 #include "application/parametres/persistance_parametres_applicatif.h"
-#include "communication/interlocuteur.h"
+#include "communication/interlocuteurs/interlocuteur.h"
 #include "foundation/base/exceptions.h"
 #include "testing/gestion_serveurs_essai.h"
 #include "testing/racines_temporaires_essai.h"

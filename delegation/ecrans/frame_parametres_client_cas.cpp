@@ -2,7 +2,7 @@
 
 #include "application/messages/message_simple.h"
 #include "application/messages/monsieur_fiche.h"
-#include "console/gestion_serveur_administre.h"
+#include "console/serveurs/gestion_serveur_administre.h"
 #include "delegation/ecrans/frame_as_config_client_cas.h"
 #include "delegation/ecrans/frame_parametres_client_federation.h"
 #include "foundation/base/exceptions.h"

@@ -3,7 +3,7 @@
 #include "application/messages/message_simple.h"
 #include "application/messages/monsieur_fiche.h"
 #include "application/services/gui_choix_fichier.h"
-#include "console/gestion_serveur_administre.h"
+#include "console/serveurs/gestion_serveur_administre.h"
 #include "delegation/ecrans/frame_as_config_client.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"

@@ -17,14 +17,14 @@
 #include "foundation/systeme/informations_systeme.h"
 #include "foundation/systeme/processus.h"
 #include "pages/ecrans/frame_utilisateur_connecte.h"
-#include "pages/gestion_publication_serveur.h"
+#include "pages/publication/gestion_publication_serveur.h"
 #include "sessions/vocabulaire_sessions.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/group_box.h"
 #include "ui/forms/fiches/fiche.h"
-#include "ui/lists/controles_cellule.h"
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/elements/controles_cellule.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <QHBoxLayout>
 #include <QStyle>

@@ -16,14 +16,14 @@
 // si le serveur est publié.". Main thread only.
 #pragma once
 
-#include "console/affichage_as.h"
-#include "console/gestion_serveur_administre_tremline.h"
+#include "console/serveurs/affichage_as.h"
+#include "console/serveurs/gestion_serveur_administre_tremline.h"
 #include "delegation/delegations_authentification.h"
 #include "delegation/ecrans/frame_parametres_client_federation.h"
 #include "delegation/ecrans/page_delegation_authentification_contrat.h"
 #include "tables/table_affichage_liste.h"
 #include "ui/forms/fiches/cadre.h"
-#include "ui/lists/info_colonne_client_graphique.h"
+#include "ui/lists/panneau/info_colonne_client_graphique.h"
 
 #include <QString>
 #include <QStringList>

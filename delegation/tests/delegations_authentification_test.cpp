@@ -2,7 +2,7 @@
 
 #include "application/boucle/gestion_traitement_differe.h"
 #include "application/identite/information_application_programme.h"
-#include "console/gestion_serveur_administre_velmo.h"
+#include "console/serveurs/gestion_serveur_administre_velmo.h"
 #include "testing/fiches_essai.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // the metadata check runs, and the manager going during that wait.
 #include "delegation/delegations_authentification.h"
 
-#include "console/gestion_serveur_administre_velmo.h"
+#include "console/serveurs/gestion_serveur_administre_velmo.h"
 #include "testing/modele_publication_essai.h"
 
 #include <gtest/gtest.h>

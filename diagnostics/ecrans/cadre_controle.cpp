@@ -2,9 +2,9 @@
 
 #include "diagnostics/ecrans/etat_controles.h"
 #include "foundation/base/format.h"
-#include "ui/drawing/alignement.h"
+#include "ui/drawing/bases/alignement.h"
 #include "ui/drawing/canvas.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
 #include "ui/forms/fiches/cadre.h"
 

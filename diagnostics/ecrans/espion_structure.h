@@ -26,7 +26,7 @@
 #include "diagnostics/ecrans/cadre_controle.h"
 #include "diagnostics/ecrans/proprietes_controle.h"
 #include "foundation/base/textes_ressources.h"
-#include "ui/drawing/info_debug.h"
+#include "ui/drawing/bases/info_debug.h"
 #include "ui/forms/fiches/fiche_skin.h"
 
 #include <QHash>

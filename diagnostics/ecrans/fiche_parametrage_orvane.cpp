@@ -6,9 +6,9 @@
 #include "ui/controls/gestion_saisies.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 #include "ui/forms/fiches/placement_fiche.h"
-#include "ui/lists/curseur_tri.h"
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/grille/curseur_tri.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -27,7 +27,7 @@
 #include "foundation/base/textes_ressources.h"
 #include "tables/table_affichage_liste.h"
 #include "ui/forms/fiches/fiche_skin.h"
-#include "ui/lists/info_colonne_client_graphique.h"
+#include "ui/lists/panneau/info_colonne_client_graphique.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "foundation/systeme/fichiers.h"
 #include "foundation/systeme/processus.h"
 #include "foundation/systeme/registre.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 #include "ui/forms/orthographe/memo_orthographe.h"
 

@@ -6,9 +6,9 @@
 #include "foundation/base/format.h"
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/controles_skin.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/flat_bouton_image.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/forms/fiches/panel_titre.h"
 
 #include <QFontInfo>

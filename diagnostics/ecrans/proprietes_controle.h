@@ -15,7 +15,7 @@
 
 #include "application/skin/couleur.h"
 #include "foundation/base/textes_ressources.h"
-#include "ui/drawing/alignement.h"
+#include "ui/drawing/bases/alignement.h"
 
 #include <QString>
 

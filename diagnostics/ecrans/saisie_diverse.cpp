@@ -5,7 +5,7 @@
 #include "ui/controls/combo_box.h"
 #include "ui/controls/edit.h"
 #include "ui/controls/edit_numerique.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/forms/choix/edit_date_calendrier.h"
 #include "ui/forms/dialogues/boites_dialogue.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"

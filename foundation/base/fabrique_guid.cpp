@@ -2,7 +2,7 @@
 
 #include "foundation/base/erreurs_systeme.h"
 #include "foundation/base/exceptions.h"
-#include "platform/aleatoire.h"
+#include "platform/systeme/aleatoire.h"
 
 #include <cerrno>
 

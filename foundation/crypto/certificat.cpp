@@ -4,7 +4,7 @@
 #include "foundation/crypto/stockage_certificats.h"
 #include "foundation/systeme/droits_windows.h"
 #include "foundation/base/erreurs_systeme.h"
-#include "platform/acl_posix.h"
+#include "platform/systeme/acl_posix.h"
 
 #include <QDate>
 #include <QDateTime>

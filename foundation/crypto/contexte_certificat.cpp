@@ -1,6 +1,6 @@
 #include "foundation/crypto/contexte_certificat.h"
 
-#include "platform/fichiers_systeme.h"
+#include "platform/systeme/fichiers_systeme.h"
 
 #include <openssl/bio.h>
 #include <openssl/crypto.h>

@@ -1,7 +1,7 @@
 #include "foundation/crypto/import_certificats.h"
 
 #include "foundation/crypto/contexte_certificat.h"
-#include "platform/fichiers_systeme.h"
+#include "platform/systeme/fichiers_systeme.h"
 
 #include <QByteArrayList>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/crypto/exception_chiffrement.h"
 #include "foundation/base/erreurs_systeme.h"
-#include "platform/journal_systeme.h"
+#include "platform/systeme/journal_systeme.h"
 
 #include <openssl/crypto.h>
 #include <openssl/err.h>

@@ -1,8 +1,8 @@
 #include "foundation/crypto/stockage_certificats.h"
 
-#include "platform/dossier_systeme.h"
-#include "platform/dossiers_xdg.h"
-#include "platform/fichiers_systeme.h"
+#include "platform/dossiers/dossier_systeme.h"
+#include "platform/dossiers/dossiers_xdg.h"
+#include "platform/systeme/fichiers_systeme.h"
 
 #include <QDir>
 #include <QFile>

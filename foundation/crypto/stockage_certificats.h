@@ -9,8 +9,8 @@
 // or "*.der"; written as "<THUMBPRINT>.pem"), its private key beside it in
 // "<base>.key" (PEM, mode 0600) and its friendly name in "<base>.nom"
 // (UTF-8). The machine's stores lie in the system folder
-// (platform/dossier_systeme.h), which only root writes; the roots follow
-// platform/dossiers_xdg.h, so tests move them with OV_DONNEES_MACHINE and
+// (platform/dossiers/dossier_systeme.h), which only root writes; the roots follow
+// platform/dossiers/dossiers_xdg.h, so tests move them with OV_DONNEES_MACHINE and
 // XDG_DATA_HOME. Only regular files of at most kTailleMaxFichierCertificat
 // bytes are read, never through a link. A memory store lives with its object.
 //

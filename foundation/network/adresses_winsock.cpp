@@ -5,7 +5,7 @@
 #include "foundation/base/format.h"
 #include "foundation/containers/textes_conteneurs.h"
 #include "foundation/network/initialisation_winsock.h"
-#include "platform/resolution_noms.h"
+#include "platform/reseau/resolution_noms.h"
 
 #include <QByteArray>
 

@@ -13,7 +13,7 @@
 #pragma once
 
 #include "foundation/base/textes_ressources.h"
-#include "platform/sockets.h"
+#include "platform/reseau/sockets.h"
 
 #include <QString>
 #include <QStringView>

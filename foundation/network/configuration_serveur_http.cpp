@@ -7,10 +7,10 @@
 #include "foundation/systeme/droits_windows.h"
 #include "foundation/base/erreurs_systeme.h"
 #include "foundation/systeme/informations_systeme.h"
-#include "platform/comptes_sid.h"
-#include "platform/descripteur_securite.h"
-#include "platform/sockets.h"
-#include "platform/store_http.h"
+#include "platform/systeme/comptes_sid.h"
+#include "platform/systeme/descripteur_securite.h"
+#include "platform/reseau/sockets.h"
+#include "platform/dossiers/store_http.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -11,7 +11,7 @@
 //   config.VerifierLiaisonsCertificatsAveclePort(443);
 //   TAdminConfigHttp::SddlEnClair(u"D:(A;;GX;;;BU)"_qs, false);       // "BUILTIN\Utilisateurs peut écouter"
 //
-// The configuration is the machine's own store (platform/store_http.h):
+// The configuration is the machine's own store (platform/dossiers/store_http.h):
 // everyone reads it, only the elevated configuration mode writes it. An
 // object created without that right can list but not change: every change
 // then raises with the access-denied code. Used from the main thread only;
@@ -25,7 +25,7 @@
 #include "foundation/crypto/empreintes.h"
 #include "foundation/network/adresses_winsock.h"
 #include "foundation/network/url_decomposee.h"
-#include "platform/store_http.h"
+#include "platform/dossiers/store_http.h"
 
 #include <QString>
 #include <QStringList>

@@ -10,7 +10,7 @@
 
 #include "foundation/base/exceptions.h"
 #include "foundation/base/textes_ressources.h"
-#include "platform/requetes_curl.h"
+#include "platform/dossiers/requetes_curl.h"
 
 #include <QString>
 
@@ -49,7 +49,7 @@ OV_TEXTE_RESSOURCE(SReponseServeurInvalide, "La réponse du serveur n'est pas va
 OV_TEXTE_RESSOURCE(SRedirectionEchouee, "La redirection a échoué");
 OV_TEXTE_RESSOURCE(SErreurSecuriteHttp, "Une erreur de sécurité s'est produite");
 
-// Codes of the HTTP client (platform/requetes_curl.h).
+// Codes of the HTTP client (platform/dossiers/requetes_curl.h).
 using plateforme::ERROR_WINHTTP_CANNOT_CONNECT;
 using plateforme::ERROR_WINHTTP_CLIENT_AUTH_CERT_NEEDED;
 using plateforme::ERROR_WINHTTP_CONNECTION_ERROR;

@@ -1,6 +1,6 @@
 #include "foundation/network/initialisation_winsock.h"
 
-#include "platform/sockets.h"
+#include "platform/reseau/sockets.h"
 
 #include <mutex>
 

@@ -4,7 +4,7 @@
 #include "foundation/network/adresses_winsock.h"
 #include "foundation/network/initialisation_winsock.h"
 #include "foundation/values/texte_en_entier.h"
-#include "platform/sockets.h"
+#include "platform/reseau/sockets.h"
 
 #include <QByteArray>
 

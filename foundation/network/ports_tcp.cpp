@@ -4,7 +4,7 @@
 #include "foundation/base/format.h"
 #include "foundation/network/initialisation_winsock.h"
 #include "foundation/values/texte_en_entier.h"
-#include "platform/resolution_noms.h"
+#include "platform/reseau/resolution_noms.h"
 
 #include <QByteArray>
 

@@ -3,8 +3,8 @@
 #include "foundation/network/initialisation_winsock.h"
 #include "foundation/network/ip_address.h"
 #include "foundation/base/erreurs_systeme.h"
-#include "platform/interfaces_reseau.h"
-#include "platform/sockets.h"
+#include "platform/reseau/interfaces_reseau.h"
+#include "platform/reseau/sockets.h"
 
 #include <algorithm>
 #include <string>

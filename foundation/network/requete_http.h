@@ -16,7 +16,7 @@
 // An HTTP status is never a failure of the engine: the caller reads it.
 // Failures raise EExceptionWinhttp; an interruption (Interrompre) or the
 // application's stop raise EAbort. The engine stands on the HTTP client of
-// platform/requetes_curl.h: every request has an explicit proxy (or none),
+// platform/dossiers/requetes_curl.h: every request has an explicit proxy (or none),
 // its server certificate is always verified against the trust anchors
 // (crypto/chaine_certificats.h), and no request carries a CR, LF or NUL
 // beyond the CR LF between its extra header lines. No exception or trace
@@ -32,7 +32,7 @@
 #include "foundation/crypto/login_mot_de_passe_chiffres.h"
 #include "foundation/network/exception_winhttp.h"
 #include "foundation/systeme/attente.h"
-#include "platform/requetes_curl.h"
+#include "platform/dossiers/requetes_curl.h"
 
 #include <QByteArray>
 #include <QList>
@@ -246,7 +246,7 @@ class TRequeteHttp {
   // Ends a running Executer with EAbort "La requête HTTP a été
   // interrompue."; may be called from any thread.
   void Interrompre();
-  // Milliseconds (see platform/requetes_curl.h for how four become two).
+  // Milliseconds (see platform/dossiers/requetes_curl.h for how four become two).
   void AffecterTimeOuts(int32_t AnResolveTimeout, int32_t AnConnectTimeout, int32_t AnSendTimeout,
                         int32_t AnReceiveTimeout);
 

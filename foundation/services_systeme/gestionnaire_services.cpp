@@ -5,8 +5,8 @@
 #include "foundation/systeme/attente_bloquante.h"
 #include "foundation/systeme/chemins.h"
 #include "foundation/base/erreurs_systeme.h"
-#include "platform/superviseur_services.h"
-#include "platform/table_services.h"
+#include "platform/dossiers/superviseur_services.h"
+#include "platform/dossiers/table_services.h"
 
 #include <QThread>
 

@@ -1,8 +1,8 @@
 // The services of the maker's servers: creating, deleting, starting and
 // stopping them, and listing them with their configuration, state and
 // program version. The services live in the machine's service table and
-// are run by its supervisor (platform/table_services.h,
-// platform/superviseur_services.h), which stand for the Windows service
+// are run by its supervisor (platform/dossiers/table_services.h,
+// platform/dossiers/superviseur_services.h), which stand for the Windows service
 // control manager and keep its states, start modes,
 // pending states with their checkpoints and wait hints, and failure actions.
 // Every service of the maker is recognised by its display title, which

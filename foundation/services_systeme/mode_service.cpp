@@ -4,10 +4,10 @@
 #include "foundation/values/ligne_de_commande.h"
 #include "foundation/base/erreurs_systeme.h"
 #include "foundation/services_systeme/gestionnaire_services.h"
-#include "platform/attente_multiple.h"
-#include "platform/evenement.h"
-#include "platform/handle_systeme.h"
-#include "platform/superviseur_services.h"
+#include "platform/systeme/attente_multiple.h"
+#include "platform/systeme/evenement.h"
+#include "platform/systeme/handle_systeme.h"
+#include "platform/dossiers/superviseur_services.h"
 
 #include <QThread>
 

@@ -20,8 +20,8 @@
 #include "foundation/values/instants.h"
 #include "foundation/services_systeme/parametres_service.h"
 #include "foundation/systeme/thread.h"
-#include "platform/handle_systeme.h"
-#include "platform/table_services.h"
+#include "platform/systeme/handle_systeme.h"
+#include "platform/dossiers/table_services.h"
 
 #include <QString>
 

@@ -3,8 +3,8 @@
 #include "foundation/services_application/services_application.h"
 #include "foundation/base/erreurs_systeme.h"
 #include "foundation/systeme/thread.h"
-#include "platform/evenement.h"
-#include "platform/handle_systeme.h"
+#include "platform/systeme/evenement.h"
+#include "platform/systeme/handle_systeme.h"
 
 namespace orvane {
 

@@ -13,7 +13,7 @@
 #pragma once
 
 #include "foundation/systeme/attente.h"
-#include "platform/handle_systeme.h"
+#include "platform/systeme/handle_systeme.h"
 
 #include <atomic>
 #include <cstdint>

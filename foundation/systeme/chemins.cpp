@@ -1,9 +1,9 @@
 #include "foundation/systeme/chemins.h"
 
 #include "foundation/text/chaines.h"
-#include "platform/dossiers_xdg.h"
-#include "platform/environnement.h"
-#include "platform/fichiers_systeme.h"
+#include "platform/dossiers/dossiers_xdg.h"
+#include "platform/systeme/environnement.h"
+#include "platform/systeme/fichiers_systeme.h"
 
 namespace orvane {
 

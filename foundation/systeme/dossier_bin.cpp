@@ -1,7 +1,7 @@
 #include "foundation/systeme/dossier_bin.h"
 
-#include "platform/arguments_processus.h"
-#include "platform/modules_code.h"
+#include "platform/systeme/arguments_processus.h"
+#include "platform/systeme/modules_code.h"
 
 #include <QFile>
 

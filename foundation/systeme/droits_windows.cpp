@@ -1,11 +1,11 @@
 #include "foundation/systeme/droits_windows.h"
 
 #include "foundation/base/erreurs_systeme.h"
-#include "platform/acl_posix.h"
-#include "platform/descripteur_securite.h"
-#include "platform/dossier_systeme.h"
-#include "platform/fichiers_systeme.h"
-#include "platform/utilisateur.h"
+#include "platform/systeme/acl_posix.h"
+#include "platform/systeme/descripteur_securite.h"
+#include "platform/dossiers/dossier_systeme.h"
+#include "platform/systeme/fichiers_systeme.h"
+#include "platform/systeme/utilisateur.h"
 
 #include <QFileInfo>
 

@@ -4,8 +4,8 @@
 // grant of full control on a folder tree to the users who share the
 // console's work.
 //
-// The descriptor is the one of platform/descripteur_securite.h; the calls
-// that create objects turn it into Linux rights (platform/acl_posix.h):
+// The descriptor is the one of platform/systeme/descripteur_securite.h; the calls
+// that create objects turn it into Linux rights (platform/systeme/acl_posix.h):
 // what it grants to everybody goes to the console's group only, so no
 // object ever becomes readable or writable by every user of the machine.
 //
@@ -87,7 +87,7 @@ using TSurEntreeDroits = std::function<void(const QString& chemin)>;
 // descriptors (plateforme::ParcourirArborescence): a link is never
 // followed, not even one swapped in while the grant runs, and another file
 // system mounted below the folder is never entered. The machine's system
-// folder (platform/dossier_systeme.h) is never granted: a folder that is
+// folder (platform/dossiers/dossier_systeme.h) is never granted: a folder that is
 // it, lies in it or holds it answers EACCES. Unless forcer, an
 // object whose access list already holds exactly one entry for that group,
 // granting everything (and, on a folder, passing it on), is left

@@ -6,7 +6,7 @@
 #include "foundation/systeme/chemins.h"
 #include "foundation/base/erreurs_systeme.h"
 #include "foundation/systeme/filtre_noms.h"
-#include "platform/fichiers_systeme.h"
+#include "platform/systeme/fichiers_systeme.h"
 
 #include <algorithm>
 #include <cerrno>

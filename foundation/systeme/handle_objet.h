@@ -6,7 +6,7 @@
 #pragma once
 
 #include "foundation/base/objet_interfacable.h"
-#include "platform/handle_systeme.h"
+#include "platform/systeme/handle_systeme.h"
 
 namespace orvane {
 

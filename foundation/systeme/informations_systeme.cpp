@@ -2,7 +2,7 @@
 
 #include "foundation/base/format.h"
 #include "foundation/base/erreurs_systeme.h"
-#include "platform/utilisateur.h"
+#include "platform/systeme/utilisateur.h"
 
 #include <QStringList>
 #include <QSysInfo>

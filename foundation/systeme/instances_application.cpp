@@ -2,8 +2,8 @@
 
 #include "foundation/base/format.h"
 #include "foundation/systeme/messages_inter_processus.h"
-#include "platform/socket_controle.h"
-#include "platform/verrous_instances.h"
+#include "platform/dossiers/socket_controle.h"
+#include "platform/dossiers/verrous_instances.h"
 
 #include <cerrno>
 

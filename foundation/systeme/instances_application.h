@@ -10,7 +10,7 @@
 //   QString message;
 //   if (!instances->ControlerInstances(1, message, true)) ... show message and leave
 //
-// The places are lock files (platform/verrous_instances.h); the warning to
+// The places are lock files (platform/dossiers/verrous_instances.h); the warning to
 // the running instance is a message between instances
 // (messages_inter_processus.h). The operations never raise. One thread at a
 // time, like every interfaced object.
@@ -19,7 +19,7 @@
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/services_application/information_application.h"
 #include "foundation/systeme/handle_objet.h"
-#include "platform/verrous_instances.h"
+#include "platform/dossiers/verrous_instances.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 // TEventLogger: entries of the program in the system log (the event log
-// stand-in, platform/journal_systeme.h), under a source named after the
+// stand-in, platform/systeme/journal_systeme.h), under a source named after the
 // program file and the version year ("Console 2024"). The application
 // frame writes the program's own events through it; each entry carries its
 // type, category and event identifier as structured fields and the text as
@@ -13,7 +13,7 @@
 #pragma once
 
 #include "foundation/base/objet.h"
-#include "platform/journal_systeme.h"
+#include "platform/systeme/journal_systeme.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "foundation/systeme/memoire.h"
 
 #include "foundation/base/erreurs_systeme.h"
-#include "platform/memoire_processus.h"
+#include "platform/systeme/memoire_processus.h"
 
 namespace orvane {
 

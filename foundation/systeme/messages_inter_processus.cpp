@@ -3,7 +3,7 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"
 #include "foundation/systeme/informations_systeme.h"
-#include "platform/socket_controle.h"
+#include "platform/dossiers/socket_controle.h"
 
 #include <QLocale>
 #include <QSocketNotifier>

@@ -7,7 +7,7 @@
 // running instance of the same session comes forward.
 //
 // The messages travel over the per-instance control sockets of
-// platform/socket_controle.h: only processes of the same user can send
+// platform/dossiers/socket_controle.h: only processes of the same user can send
 // them, and a receiver hands on only the messages it was told to let
 // through (AutoriserMessagesInterProcessus).
 //
@@ -19,7 +19,7 @@
 // A receiver belongs to the main thread, whose event loop delivers its messages.
 #pragma once
 
-#include "platform/socket_controle.h"
+#include "platform/dossiers/socket_controle.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "foundation/systeme/partition.h"
 
-#include "platform/volumes.h"
+#include "platform/systeme/volumes.h"
 
 namespace orvane {
 

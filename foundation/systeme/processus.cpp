@@ -2,8 +2,8 @@
 
 #include "foundation/base/format.h"
 #include "foundation/base/erreurs_systeme.h"
-#include "platform/handle_systeme.h"
-#include "platform/lancement_processus.h"
+#include "platform/systeme/handle_systeme.h"
+#include "platform/systeme/lancement_processus.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/base/format.h"
 #include "foundation/base/textes_ressources.h"
-#include "platform/registre_sqlite.h"
+#include "platform/dossiers/registre_sqlite.h"
 
 #include <cstring>
 

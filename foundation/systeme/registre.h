@@ -1,4 +1,4 @@
-// TRegistre: text values of the registry stand-in (platform/registre_sqlite.h)
+// TRegistre: text values of the registry stand-in (platform/dossiers/registre_sqlite.h)
 // under the machine's or the current user's hive. A failure is reported by
 // a flag and an English message instead of an exception: the skinned forms
 // keep window positions with it, the support mail the customer's identity,

@@ -2,7 +2,7 @@
 
 #include "foundation/systeme/chemins.h"
 #include "foundation/systeme/filtre_noms.h"
-#include "platform/fichiers_systeme.h"
+#include "platform/systeme/fichiers_systeme.h"
 
 #include <cerrno>
 

@@ -1,9 +1,9 @@
 #include "foundation/systeme/surcharges_repertoires.h"
 
 #include "foundation/systeme/chemins.h"
-#include "platform/dossiers_xdg.h"
-#include "platform/modules_code.h"
-#include "platform/registre_sqlite.h"
+#include "platform/dossiers/dossiers_xdg.h"
+#include "platform/systeme/modules_code.h"
+#include "platform/dossiers/registre_sqlite.h"
 
 #include <algorithm>
 #include <cerrno>

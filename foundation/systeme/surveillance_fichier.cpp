@@ -3,10 +3,10 @@
 #include "foundation/systeme/chemins.h"
 #include "foundation/base/erreurs_systeme.h"
 #include "foundation/systeme/fichiers.h"
-#include "platform/attente_multiple.h"
-#include "platform/evenement.h"
-#include "platform/handle_systeme.h"
-#include "platform/inotify_dossier.h"
+#include "platform/systeme/attente_multiple.h"
+#include "platform/systeme/evenement.h"
+#include "platform/systeme/handle_systeme.h"
+#include "platform/systeme/inotify_dossier.h"
 
 #include <cerrno>
 

@@ -24,7 +24,7 @@
 #include "foundation/services_application/services_application.h"
 #include "foundation/systeme/source_compteur.h"
 #include "foundation/systeme/thread_ov.h"
-#include "platform/handle_systeme.h"
+#include "platform/systeme/handle_systeme.h"
 
 #include <QString>
 

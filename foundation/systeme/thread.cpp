@@ -1,9 +1,9 @@
 #include "foundation/systeme/thread.h"
 
 #include "foundation/base/erreurs_systeme.h"
-#include "platform/attente_multiple.h"
-#include "platform/evenement.h"
-#include "platform/handle_systeme.h"
+#include "platform/systeme/attente_multiple.h"
+#include "platform/systeme/evenement.h"
+#include "platform/systeme/handle_systeme.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -27,7 +27,7 @@
 
 #include "foundation/base/exceptions.h"
 #include "foundation/base/objet.h"
-#include "platform/handle_systeme.h"
+#include "platform/systeme/handle_systeme.h"
 
 #include <atomic>
 #include <cstdint>

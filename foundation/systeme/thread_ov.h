@@ -17,7 +17,7 @@
 #include "foundation/base/interface.h"
 #include "foundation/systeme/attente.h"
 #include "foundation/systeme/thread.h"
-#include "platform/handle_systeme.h"
+#include "platform/systeme/handle_systeme.h"
 
 namespace orvane {
 

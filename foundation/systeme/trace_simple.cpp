@@ -5,7 +5,7 @@
 #include "foundation/systeme/chemins.h"
 #include "foundation/systeme/horloge_traces.h"
 #include "foundation/systeme/repertoires.h"
-#include "platform/fichiers_systeme.h"
+#include "platform/systeme/fichiers_systeme.h"
 
 #include <algorithm>
 #include <mutex>

@@ -2,8 +2,8 @@
 
 #include "foundation/values/format_date_time.h"
 #include "foundation/systeme/horloge_traces.h"
-#include "platform/fichiers_systeme.h"
-#include "platform/handle_systeme.h"
+#include "platform/systeme/fichiers_systeme.h"
+#include "platform/systeme/handle_systeme.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "foundation/text/chaines.h"
 
 #include "foundation/base/format.h"
-#include "platform/modules_code.h"
+#include "platform/systeme/modules_code.h"
 
 #include <QLocale>
 

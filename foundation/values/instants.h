@@ -15,7 +15,7 @@
 #pragma once
 
 #include "foundation/values/date_time.h"
-#include "platform/horloge.h"
+#include "platform/systeme/horloge.h"
 
 #include <QString>
 

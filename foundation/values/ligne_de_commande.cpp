@@ -1,6 +1,6 @@
 #include "foundation/values/ligne_de_commande.h"
 
-#include "platform/arguments_processus.h"
+#include "platform/systeme/arguments_processus.h"
 
 #include <atomic>
 #include <mutex>

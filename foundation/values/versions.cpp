@@ -3,8 +3,8 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/containers/textes_conteneurs.h"
 #include "foundation/base/erreurs_systeme.h"
-#include "platform/modules_code.h"
-#include "platform/version_fichier.h"
+#include "platform/systeme/modules_code.h"
+#include "platform/systeme/version_fichier.h"
 
 #include <QFile>
 #include <QtEndian>

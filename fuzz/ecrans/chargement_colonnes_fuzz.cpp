@@ -10,9 +10,9 @@
 // layout as it was.
 #include "fuzz/ecrans/application_fuzz.h"
 #include "foundation/base/objet_interfacable.h"
-#include "ui/lists/info_colonne.h"
-#include "ui/lists/persistance_colonnes.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/grille/info_colonne.h"
+#include "ui/lists/elements/persistance_colonnes.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <QApplication>
 

@@ -21,7 +21,7 @@
 #include "ui/forms/fiches/gestion_hints.h"
 #include "ui/html/document_html.h"
 #include "ui/html/lecture_css.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <QApplication>
 #include <QImage>

@@ -3,7 +3,7 @@
 // four bytes choose the decimal, date and time separators and the order of
 // the short date pattern, the rest is the text in UTF-16. No crash, no hang;
 // a cell read as a number keeps a finite value and a text cell its text.
-#include "ui/lists/types_liste.h"
+#include "ui/lists/elements/types_liste.h"
 
 #include <cmath>
 #include <cstddef>

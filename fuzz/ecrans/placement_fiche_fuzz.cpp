@@ -1,7 +1,7 @@
 // The reader of a stored window placement (the user's store is outside
 // input): any text is read or refused, and what is read formats back to
 // the same five items.
-#include "ui/drawing/ecrans.h"
+#include "ui/drawing/bases/ecrans.h"
 #include "ui/forms/fiches/placement_fiche.h"
 
 #include <cstddef>

@@ -5,8 +5,8 @@
 // the rest is the typed text in UTF-16 (partial dates, signs, units,
 // separators). No crash, no hang; a row found lies in the range.
 #include "foundation/values/date_time.h"
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/recherche_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/recherche_liste.h"
 
 #include <array>
 #include <cstddef>

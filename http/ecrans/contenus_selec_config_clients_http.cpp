@@ -7,10 +7,10 @@
 #include "foundation/network/url_decomposee.h"
 #include "foundation/systeme/processus.h"
 #include "foundation/text/chaines.h"
-#include "platform/dossiers_xdg.h"
+#include "platform/dossiers/dossiers_xdg.h"
 #include "ui/controls/saisie_en_place.h"
 #include "ui/forms/attentes/fabrique_mere_patience.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 #include "ui/selection/liste_selec.h"
 
 #include <QSaveFile>

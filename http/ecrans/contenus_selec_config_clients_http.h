@@ -16,7 +16,7 @@
 #include "foundation/base/textes_ressources.h"
 #include "foundation/systeme/attente.h"
 #include "foundation/systeme/progression.h"
-#include "ui/lists/info_colonne_client_graphique.h"
+#include "ui/lists/panneau/info_colonne_client_graphique.h"
 #include "ui/selection/contenu_selec.h"
 #include "ui/selection/selection.h"
 

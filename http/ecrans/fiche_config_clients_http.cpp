@@ -12,9 +12,9 @@
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/forms/fiches/panel_titre.h"
-#include "ui/lists/ascenseurs_liste.h"
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/grille/ascenseurs_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <QApplication>
 #include <QEvent>

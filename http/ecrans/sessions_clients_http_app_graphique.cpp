@@ -1,6 +1,6 @@
 #include "http/ecrans/sessions_clients_http_app_graphique.h"
 
-#include "console/dialogues_authentification.h"
+#include "console/services/dialogues_authentification.h"
 #include "foundation/base/format.h"
 #include "http/ecrans/fiche_config_clients_http.h"
 #include "serialisation/registry/dictionnaire_extensions.h"

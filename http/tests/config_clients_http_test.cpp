@@ -1,6 +1,6 @@
 #include "http/config_clients_http.h"
 #include "http/fichier_config_clients_http.h"
-#include "platform/utilisateur.h"
+#include "platform/systeme/utilisateur.h"
 
 #include "serialisation/xml/utilitaires_xml.h"
 

@@ -4,7 +4,7 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/network/requete_http.h"
 #include "http/fichier_config_clients_http.h"
-#include "platform/dossier_systeme.h"
+#include "platform/dossiers/dossier_systeme.h"
 #include "testing/information_application_essai.h"
 #include "testing/racines_temporaires_essai.h"
 

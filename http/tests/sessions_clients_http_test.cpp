@@ -2,7 +2,7 @@
 
 #include "application/identite/dossiers_donnees.h"
 #include "foundation/systeme/attente_bloquante.h"
-#include "platform/dossier_systeme.h"
+#include "platform/dossiers/dossier_systeme.h"
 #include "testing/information_application_essai.h"
 #include "testing/proxy_http_essai.h"
 #include "testing/racines_temporaires_essai.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/systeme/attente_bloquante.h"
 #include "http/fichier_config_clients_http.h"
-#include "platform/dossier_systeme.h"
+#include "platform/dossiers/dossier_systeme.h"
 #include "testing/processus_essai.h"
 #include "testing/racines_temporaires_essai.h"
 

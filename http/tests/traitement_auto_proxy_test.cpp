@@ -4,7 +4,7 @@
 #include "foundation/systeme/attente_bloquante.h"
 #include "http/thread_config_clients_http.h"
 #include "http/traitement_wpad.h"
-#include "platform/dossier_systeme.h"
+#include "platform/dossiers/dossier_systeme.h"
 #include "testing/processus_essai.h"
 #include "http/tests/thread_config_clients_http_essai.h"
 

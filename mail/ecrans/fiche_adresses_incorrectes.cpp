@@ -1,7 +1,7 @@
 #include "mail/ecrans/fiche_adresses_incorrectes.h"
 
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <QResizeEvent>
 #include <QVBoxLayout>

@@ -12,7 +12,7 @@
 #include "foundation/base/textes_ressources.h"
 #include "mail/adresses_incorrectes.h"
 #include "ui/forms/fiches/fiche_skin.h"
-#include "ui/lists/info_colonne_client_graphique.h"
+#include "ui/lists/panneau/info_colonne_client_graphique.h"
 
 #include <QByteArray>
 

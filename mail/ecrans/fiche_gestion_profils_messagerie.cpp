@@ -6,8 +6,8 @@
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/controls/saisie_en_place.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -9,13 +9,13 @@
 #pragma once
 
 #include "contrats/clients_http.h"
-#include "contrats/profils_messagerie.h"
+#include "contrats/interface_profils_messagerie.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/services_application/information_application.h"
 #include "foundation/systeme/attente.h"
 #include "mail/profils_messagerie.h"
 #include "ui/forms/fiches/fiche_skin.h"
-#include "ui/lists/info_colonne_client_graphique.h"
+#include "ui/lists/panneau/info_colonne_client_graphique.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit.h"
-#include "ui/drawing/polices_skin.h"
+#include "ui/drawing/skin/polices_skin.h"
 
 #include <QVBoxLayout>
 

@@ -13,7 +13,7 @@
 #include "application/skin/couleur.h"
 #include "contrats/parametres_envoi_email.h"
 #include "foundation/base/textes_ressources.h"
-#include "ui/drawing/polices_skin.h"
+#include "ui/drawing/skin/polices_skin.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/crypto/brouillage.h"
 #include "foundation/values/instants.h"
-#include "platform/registre_sqlite.h"
+#include "platform/dossiers/registre_sqlite.h"
 #include "testing/parametres_smtp_essai.h"
 #include "testing/racines_temporaires_essai.h"
 

@@ -2,7 +2,7 @@
 
 #include "application/identite/dossiers_donnees.h"
 #include "foundation/values/instants.h"
-#include "platform/utilisateur.h"
+#include "platform/systeme/utilisateur.h"
 #include "serialisation/xml/utilitaires_xml.h"
 #include "testing/parametres_smtp_essai.h"
 #include "testing/racines_temporaires_essai.h"

@@ -11,7 +11,7 @@
 // which the program entry installs for the console.
 //
 // The base-file commands run those of the server's base manager
-// (pages/gestion_fichier_base.h); the about-the-base dialog and the hosting
+// (pages/bases/gestion_fichier_base.h); the about-the-base dialog and the hosting
 // files run theirs (fiche_a_propos_base.h,
 // fiche_generation_fichiers_hebergement.h); the exports run the export
 // configuration that the registry's maker gives (pages/export_automatise.h).

@@ -1,15 +1,15 @@
 #include "pages/ecrans/fiche_a_propos_base.h"
 
-#include "console/gestion_serveur_administre.h"
+#include "console/serveurs/gestion_serveur_administre.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"
 #include "foundation/systeme/chemins.h"
 #include "pages/ecrans/frames_a_propos_base.h"
-#include "pages/gestion_fichier_base.h"
+#include "pages/bases/gestion_fichier_base.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/drawing/image_png.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

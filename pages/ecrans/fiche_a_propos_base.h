@@ -14,7 +14,7 @@
 
 #include "foundation/base/textes_ressources.h"
 #include "foundation/services_application/information_application.h"
-#include "pages/gestion_a_propos_base.h"
+#include "pages/bases/gestion_a_propos_base.h"
 #include "ui/forms/fiches/fiche_skin.h"
 
 #include <QString>

@@ -9,8 +9,8 @@
 #include "ui/controls/group_box.h"
 #include "ui/controls/list_box.h"
 #include "ui/controls/saisie_en_place.h"
-#include "ui/drawing/alignement.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/bases/alignement.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 
 #include <QEvent>
 #include <QSignalBlocker>

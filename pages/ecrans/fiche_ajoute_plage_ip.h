@@ -2,7 +2,7 @@
 // address and a prefix length chosen in a list that shows each length with
 // its IPv4 mask and note, or a range typed as its two bounds and shown as
 // the blocks that cover it. The widgets mirror TModeleAjoutePlageIP
-// (pages/modele_ajoute_plage_ip.h) after each input; the addresses are
+// (pages/publication/modele_ajoute_plage_ip.h) after each input; the addresses are
 // typed in place over their fields.
 //
 //   TFicheAjoutePlageIP fiche(page);
@@ -12,7 +12,7 @@
 // Main thread only.
 #pragma once
 
-#include "pages/modele_ajoute_plage_ip.h"
+#include "pages/publication/modele_ajoute_plage_ip.h"
 #include "ui/forms/fiches/fiche_skin.h"
 
 namespace orvane {

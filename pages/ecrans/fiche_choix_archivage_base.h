@@ -3,7 +3,7 @@
 // file of this machine), enciphered or compressed, then the archive's name
 // and its annex kinds in the save dialog. ChoisirArchivageBaseEcran shows
 // it over the main form; InstallerPages installs it for the base-file
-// manager (pages/choix_archivage_base.h).
+// manager (pages/bases/choix_archivage_base.h).
 //
 //   TypeChoixArchivage choix;
 //   if (ChoisirArchivageBaseEcran(POV_VELMO, baseChargee, choix)) ...
@@ -11,7 +11,7 @@
 // Main thread only.
 #pragma once
 
-#include "pages/choix_archivage_base.h"
+#include "pages/bases/choix_archivage_base.h"
 #include "ui/forms/fiches/fiche_skin.h"
 
 #include <QString>

@@ -3,7 +3,7 @@
 // callback gives the chosen path ("&Sélectionner" enabled only with one; a
 // validating callback acts as a click); in folder mode the button closes
 // with OK, in file mode it closes only once ValiderChoixADistance agrees
-// (pages/choix_fichier_a_distance.h), every refusal shown and the dialog
+// (pages/bases/choix_fichier_a_distance.h), every refusal shown and the dialog
 // left open.
 //
 //   TFicheChoixRepertoireOuFichierADistance fiche(FicheParentePourDialogue());
@@ -14,7 +14,7 @@
 // Main thread only; one dialog per call.
 #pragma once
 
-#include "pages/choix_fichier_a_distance.h"
+#include "pages/bases/choix_fichier_a_distance.h"
 #include "pages/ecrans/frame_explorateur_a_distance.h"
 #include "ui/forms/fiches/fiche_skin.h"
 

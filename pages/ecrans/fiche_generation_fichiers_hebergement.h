@@ -13,7 +13,7 @@
 #pragma once
 
 #include "foundation/base/textes_ressources.h"
-#include "pages/generation_fichiers_hebergement.h"
+#include "pages/bases/generation_fichiers_hebergement.h"
 #include "ui/forms/fiches/fiche_skin.h"
 
 #include <QString>

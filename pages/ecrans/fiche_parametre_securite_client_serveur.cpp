@@ -1,13 +1,13 @@
 #include "pages/ecrans/fiche_parametre_securite_client_serveur.h"
 
 #include "application/messages/message_simple.h"
-#include "console/gestion_serveur_administre_tremline.h"
+#include "console/serveurs/gestion_serveur_administre_tremline.h"
 #include "foundation/base/exceptions.h"
-#include "pages/gestion_cache_parametres_securite.h"
+#include "pages/publication/gestion_cache_parametres_securite.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/gestion_saisies.h"
 #include "ui/controls/saisie_en_place.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

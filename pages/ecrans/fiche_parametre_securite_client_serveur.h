@@ -17,15 +17,15 @@
 // Main thread only.
 #pragma once
 
-#include "console/affichage_as.h"
+#include "console/serveurs/affichage_as.h"
 #include "console/journal_evenements/ecrans/frame_journal_evenements.h"
 #include "pages/ecrans/frame_cp_panneau_controle_securite_client_serveur.h"
-#include "pages/modele_parametre_securite_client_serveur.h"
+#include "pages/publication/modele_parametre_securite_client_serveur.h"
 #include "ui/forms/fiches/cadre.h"
 #include "ui/forms/fiches/fiche_skin.h"
 #include "ui/forms/fiches/panel_titre.h"
-#include "ui/lists/info_colonne_client_graphique.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/panneau/info_colonne_client_graphique.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

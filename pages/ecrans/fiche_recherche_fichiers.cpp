@@ -3,12 +3,12 @@
 #include "application/services/gui_choix_fichier.h"
 #include "application/messages/message_simple.h"
 #include "application/parametres/persistance_parametres_applicatif.h"
-#include "console/verrouillage_administration_authentification.h"
+#include "console/serveurs/verrouillage_administration_authentification.h"
 #include "foundation/systeme/attente.h"
-#include "pages/suspension_controle_activite.h"
+#include "pages/bases/suspension_controle_activite.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/drawing/flat_bouton_image.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 
 #include <QComboBox>

@@ -13,7 +13,7 @@
 #pragma once
 
 #include "foundation/base/textes_ressources.h"
-#include "pages/recherche_fichiers.h"
+#include "pages/bases/recherche_fichiers.h"
 #include "ui/forms/fiches/fiche_skin.h"
 
 #include <QFileIconProvider>

@@ -1,19 +1,19 @@
 #include "pages/ecrans/frame_administration_a_distance.h"
 
 #include "application/skin/couleur.h"
-#include "console/gestion_serveur_administre_tremline.h"
+#include "console/serveurs/gestion_serveur_administre_tremline.h"
 #include "pages/ecrans/fiche_ajoute_plage_ip.h"
-#include "pages/gestion_administration_a_distance.h"
-#include "pages/modele_parametre_securite_client_serveur.h"
-#include "pages/parametres_publication_serveur.h"
+#include "pages/publication/gestion_administration_a_distance.h"
+#include "pages/publication/modele_parametre_securite_client_serveur.h"
+#include "pages/publication/parametres_publication_serveur.h"
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/gestion_saisies.h"
 #include "ui/controls/saisie_port_tcp.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 #include "ui/forms/fiches/panel_titre.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

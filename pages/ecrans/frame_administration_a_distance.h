@@ -3,7 +3,7 @@
 // administration port, "Valeurs par défaut", and the list of the blocks
 // allowed to connect, each created or edited through the IP range dialog
 // (fiche_ajoute_plage_ip.h) and deleted with the Delete key. The frame
-// shows what its widget-free model (pages/modele_administration_a_distance.h)
+// shows what its widget-free model (pages/publication/modele_administration_a_distance.h)
 // computes and redraws at each refresh of the server's normal list; its
 // factory (TInstanciateurFrameAdministrationADistance) is the one of the
 // tab "ADMINISTRATIONDISTANCE".
@@ -13,11 +13,11 @@
 // Main thread only.
 #pragma once
 
-#include "console/affichage_as.h"
-#include "pages/modele_administration_a_distance.h"
+#include "console/serveurs/affichage_as.h"
+#include "pages/publication/modele_administration_a_distance.h"
 #include "ui/forms/fiches/cadre.h"
-#include "ui/lists/info_colonne_client_graphique.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/panneau/info_colonne_client_graphique.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 namespace orvane {
 

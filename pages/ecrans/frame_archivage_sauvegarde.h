@@ -5,7 +5,7 @@
 // (TFrameGestionArchivageSauvegardeAS: the manager subscribed to the
 // server's refresh, the folder chooser, the restore dialog) and its
 // factory. What is shown and sent is computed by the widget-free model
-// (pages/modele_archivage_sauvegarde.h); each change goes to the server at
+// (pages/bases/modele_archivage_sauvegarde.h); each change goes to the server at
 // once and the page redraws. The two widget helpers of the backup settings
 // (the frequency combo, the archive save dialog with its boxes) are here
 // too (TUtilitaireParametresSauvegardeEcran).
@@ -15,11 +15,11 @@
 // Main thread only.
 #pragma once
 
-#include "console/affichage_as.h"
+#include "console/serveurs/affichage_as.h"
 #include "contrats/fichier_base_tremline_contrat.h"
 #include "foundation/values/date_time.h"
-#include "pages/modele_archivage_sauvegarde.h"
-#include "pages/utilitaire_parametres_sauvegarde.h"
+#include "pages/bases/modele_archivage_sauvegarde.h"
+#include "pages/bases/utilitaire_parametres_sauvegarde.h"
 #include "ui/controls/gestion_saisies.h"
 #include "ui/forms/fiches/cadre.h"
 

@@ -1,8 +1,8 @@
 #include "pages/ecrans/frame_cp_panneau_controle_securite_client_serveur.h"
 
 #include "application/skin/couleur.h"
-#include "ui/drawing/utilitaires_couleur.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/drawing/skin/utilitaires_couleur.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 // suspension state and count, sorted by the list's sort column, under the
 // caption of the security level; its two buttons refresh the list and lift
 // every suspension. It reads only the cache of security parameters, through
-// its widget-free model (pages/modele_panneau_controle_securite_client_serveur.h);
+// its widget-free model (pages/publication/modele_panneau_controle_securite_client_serveur.h);
 // the page binds its two events:
 //
 //   auto* panneau = new TFrameCP_PanneauControleSecuriteClientServeur(parent);
@@ -15,12 +15,12 @@
 // Main thread only.
 #pragma once
 
-#include "pages/modele_panneau_controle_securite_client_serveur.h"
+#include "pages/publication/modele_panneau_controle_securite_client_serveur.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit.h"
 #include "ui/forms/fiches/cadre.h"
-#include "ui/lists/info_colonne_client_graphique.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/panneau/info_colonne_client_graphique.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <QLabel>
 

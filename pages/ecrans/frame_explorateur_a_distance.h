@@ -1,7 +1,7 @@
 // The remote file explorer frame: the tree of the server's disks and
 // shares with their folders and, in file mode, the files of the selected
 // folder, the file-name box and the filter box. The frame only shows
-// TExplorateurADistance (pages/explorateur_a_distance.h) and hands it the
+// TExplorateurADistance (pages/bases/explorateur_a_distance.h) and hands it the
 // user's gestures; its input dialogs and warning boxes are the frame's.
 // Placed on a form, its tree takes a third of the form's client width; the
 // tree's rows are 1.2 times their default height.
@@ -14,7 +14,7 @@
 // Main thread only.
 #pragma once
 
-#include "pages/explorateur_a_distance.h"
+#include "pages/bases/explorateur_a_distance.h"
 
 #include <QIcon>
 #include <QString>

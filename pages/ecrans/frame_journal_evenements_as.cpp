@@ -1,8 +1,8 @@
 #include "pages/ecrans/frame_journal_evenements_as.h"
 
 #include "application/boucle/modificateurs_clavier.h"
-#include "console/gestion_serveur_administre.h"
-#include "console/gestion_serveur_administre_tremline.h"
+#include "console/serveurs/gestion_serveur_administre.h"
+#include "console/serveurs/gestion_serveur_administre_tremline.h"
 #include "ui/controls/case_a_cocher.h"
 
 #include <QVBoxLayout>

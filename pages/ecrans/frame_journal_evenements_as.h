@@ -11,7 +11,7 @@
 // server sends unreadable shows the error in the empty list. Main thread only.
 #pragma once
 
-#include "console/affichage_as.h"
+#include "console/serveurs/affichage_as.h"
 #include "console/journal_evenements/ecrans/frame_journal_evenements.h"
 #include "foundation/base/textes_ressources.h"
 #include "pages/source_journal_evenements_as.h"

@@ -1,7 +1,7 @@
 #include "pages/ecrans/frame_parametres_publication_serveur.h"
 
 #include "application/skin/couleur.h"
-#include "console/gestion_serveur_administre.h"
+#include "console/serveurs/gestion_serveur_administre.h"
 #include "pages/ecrans/lignes_parametres.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/gestion_saisies.h"
@@ -9,8 +9,8 @@
 #include "ui/controls/list_box.h"
 #include "ui/controls/saisie_en_place.h"
 #include "ui/controls/saisie_port_tcp.h"
-#include "ui/drawing/alignement.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/bases/alignement.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/forms/fiches/panel_titre.h"
 
 #include <QResizeEvent>

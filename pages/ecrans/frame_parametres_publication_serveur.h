@@ -1,6 +1,6 @@
 // The publication page of a product-family server: the frame
 // (TFrameParametresPublicationServeurAvecUDP) shows what its widget-free
-// model (pages/parametres_publication_serveur.h) computes from the
+// model (pages/publication/parametres_publication_serveur.h) computes from the
 // publication manager, redraws at each refresh of the model's normal list,
 // and sends each change from its in-place inputs; its factory
 // (TInstanciateurFrameParametresPublicationServeurTremline) is the one of
@@ -12,8 +12,8 @@
 // Main thread only.
 #pragma once
 
-#include "console/affichage_as.h"
-#include "pages/parametres_publication_serveur.h"
+#include "console/serveurs/affichage_as.h"
+#include "pages/publication/parametres_publication_serveur.h"
 #include "ui/forms/fiches/cadre.h"
 
 #include <QString>

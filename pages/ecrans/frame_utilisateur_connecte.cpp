@@ -1,7 +1,7 @@
 #include "pages/ecrans/frame_utilisateur_connecte.h"
 
 #include "application/messages/message_simple.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <QAction>
 #include <QVBoxLayout>

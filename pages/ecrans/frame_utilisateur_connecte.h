@@ -13,12 +13,12 @@
 // disconnects each session and refreshes once at the end. Main thread only.
 #pragma once
 
-#include "pages/action_utilisateurs_connectes_as.h"
-#include "pages/affichage_liste_utilisateur_connecte.h"
+#include "pages/publication/action_utilisateurs_connectes_as.h"
+#include "pages/publication/affichage_liste_utilisateur_connecte.h"
 #include "ui/forms/fiches/cadre.h"
-#include "ui/lists/gestion_colonne_application.h"
-#include "ui/lists/info_colonne_client_graphique.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/elements/gestion_colonne_application.h"
+#include "ui/lists/panneau/info_colonne_client_graphique.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <QMenu>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "pages/ecrans/frame_utilisateurs_connectes_as.h"
 
-#include "communication/interlocuteur.h"
-#include "communication/liste_proxies_services_invocables.h"
-#include "console/gestion_serveur_administre.h"
-#include "console/gestion_serveur_administre_tremline.h"
-#include "pages/affichage_liste_utilisateur_connecte.h"
+#include "communication/interlocuteurs/interlocuteur.h"
+#include "communication/services/liste_proxies_services_invocables.h"
+#include "console/serveurs/gestion_serveur_administre.h"
+#include "console/serveurs/gestion_serveur_administre_tremline.h"
+#include "pages/publication/affichage_liste_utilisateur_connecte.h"
 #include "ui/forms/fiches/panel_titre.h"
 
 #include <QVBoxLayout>

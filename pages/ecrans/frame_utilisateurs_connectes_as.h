@@ -9,10 +9,10 @@
 // Main thread only.
 #pragma once
 
-#include "console/affichage_as.h"
+#include "console/serveurs/affichage_as.h"
 #include "pages/ecrans/frame_utilisateur_connecte.h"
 #include "ui/forms/fiches/cadre.h"
-#include "ui/lists/gestion_colonne_application.h"
+#include "ui/lists/elements/gestion_colonne_application.h"
 
 class QWidget;
 

@@ -11,7 +11,7 @@
 
 #include "foundation/base/interface.h"
 #include "foundation/services_application/information_application.h"
-#include "pages/gestion_a_propos_base.h"
+#include "pages/bases/gestion_a_propos_base.h"
 
 #include <QString>
 

@@ -13,7 +13,7 @@
 
 #include "application/services/gui_choix_fichier.h"
 #include "foundation/base/objet_interfacable.h"
-#include "pages/choix_fichier_a_distance.h"
+#include "pages/bases/choix_fichier_a_distance.h"
 
 namespace orvane {
 

@@ -1,7 +1,7 @@
 #include "pages/ecrans/installation_pages.h"
 
 #include "console/ecrans/application_admin_serveur_velmo.h"
-#include "console/gestion_serveur_administre_tremline.h"
+#include "console/serveurs/gestion_serveur_administre_tremline.h"
 #include "pages/ecrans/bandeau_serveur_donnees.h"
 #include "pages/ecrans/fiche_choix_archivage_base.h"
 #include "pages/ecrans/fiche_parametre_securite_client_serveur.h"

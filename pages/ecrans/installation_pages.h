@@ -1,7 +1,7 @@
 // The installation of the administration pages into the product family's
 // server model: the page managers' places (InstallerGestionnairesPages),
 // then each page factory's maker into its place
-// (console/gestion_serveur_administre_tremline.h), which every model reads
+// (console/serveurs/gestion_serveur_administre_tremline.h), which every model reads
 // at its construction.
 //
 //   InstallerPages();   // by the program entry, before the console runs

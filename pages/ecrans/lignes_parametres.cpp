@@ -1,7 +1,7 @@
 #include "pages/ecrans/lignes_parametres.h"
 
-#include "ui/drawing/alignement.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/bases/alignement.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 
 #include <QLabel>
 

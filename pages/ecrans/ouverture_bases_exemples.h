@@ -9,8 +9,8 @@
 // Main thread only.
 #pragma once
 
-#include "pages/bases_exemples.h"
-#include "pages/table_affichage_bases_exemples.h"
+#include "pages/bases/bases_exemples.h"
+#include "pages/bases/table_affichage_bases_exemples.h"
 #include "ui/selection/contenu_selec_aff.h"
 
 #include <QString>

@@ -1,9 +1,9 @@
 #include "pages/ecrans/ouverture_fichier_trouve.h"
 
 #include "application/boucle/gestion_traitement_differe.h"
-#include "console/entite_administrable.h"
-#include "pages/genre_fichier_base.h"
-#include "pages/gestion_fichier_base.h"
+#include "console/serveurs/entite_administrable.h"
+#include "pages/bases/genre_fichier_base.h"
+#include "pages/bases/gestion_fichier_base.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 

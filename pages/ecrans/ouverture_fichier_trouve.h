@@ -13,7 +13,7 @@
 
 #include "application/boucle/traitement_differe.h"
 #include "foundation/base/objet_interfacable.h"
-#include "pages/recherche_fichiers.h"
+#include "pages/bases/recherche_fichiers.h"
 #include "ui/forms/fiches/fermeture_fiches.h"
 
 #include <QString>

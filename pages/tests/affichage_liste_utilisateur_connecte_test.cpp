@@ -2,7 +2,7 @@
 // rows: the tree (relay groups, mode headers, the rows under them), the
 // column texts, the order of rows, and what the page does with selected
 // rows.
-#include "pages/affichage_liste_utilisateur_connecte.h"
+#include "pages/publication/affichage_liste_utilisateur_connecte.h"
 
 #include "foundation/values/date_time.h"
 #include "testing/services_serveur_administre_essai.h"

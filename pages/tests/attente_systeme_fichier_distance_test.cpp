@@ -2,11 +2,11 @@
 // through a local multicast and steps an injected tick source, so that the
 // first matching answer, the deadline and the application's end are seen
 // exactly as the condition sees them.
-#include "pages/attente_systeme_fichier_distance.h"
+#include "pages/bases/attente_systeme_fichier_distance.h"
 
-#include "communication/curseur_ecran.h"
+#include "communication/interlocuteurs/curseur_ecran.h"
 #include "foundation/base/exceptions.h"
-#include "pages/exceptions_gestion_fichier_distance.h"
+#include "pages/bases/exceptions_gestion_fichier_distance.h"
 #include "serialisation/formatters/formateur_binaire.h"
 #include "serialisation/metadata/liste_meta_info.h"
 

@@ -1,6 +1,6 @@
 // The example bases: "ExConfig.ini" found in a generated tree, its sections
 // read as a table, missing files dropped.
-#include "pages/bases_exemples.h"
+#include "pages/bases/bases_exemples.h"
 
 #include <gtest/gtest.h>
 

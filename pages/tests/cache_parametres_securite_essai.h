@@ -10,7 +10,7 @@
 // Main thread only.
 #pragma once
 
-#include "pages/gestion_cache_parametres_securite.h"
+#include "pages/publication/gestion_cache_parametres_securite.h"
 
 namespace orvane::test {
 

@@ -2,10 +2,10 @@
 // and the extension given to a chosen name, the checks of the dialog's
 // button over a fake file system of the server, and the file operations
 // against the test server.
-#include "pages/choix_fichier_a_distance.h"
+#include "pages/bases/choix_fichier_a_distance.h"
 
 #include "foundation/base/exceptions.h"
-#include "pages/explorateur_a_distance.h"
+#include "pages/bases/explorateur_a_distance.h"
 #include "testing/serveur_essai/console_systeme_fichiers_essai.h"
 #include "testing/serveur_essai/sonde_serveur_essai.h"
 #include "testing/service_communication_essai.h"

@@ -3,7 +3,7 @@
 // listing of folders, sorting, the selection of paths (with the
 // declaration of an unknown share) and the tree's menu actions, the user's
 // dialogs scripted.
-#include "pages/explorateur_a_distance.h"
+#include "pages/bases/explorateur_a_distance.h"
 
 #include "foundation/systeme/fichiers.h"
 #include "testing/serveur_essai/console_systeme_fichiers_essai.h"

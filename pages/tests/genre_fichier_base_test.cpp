@@ -1,4 +1,4 @@
-#include "pages/genre_fichier_base.h"
+#include "pages/bases/genre_fichier_base.h"
 
 #include <gtest/gtest.h>
 

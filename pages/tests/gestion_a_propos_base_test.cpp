@@ -2,12 +2,12 @@
 // hosting files' treatment, against the test server's "fichier_base" and
 // "hebergement" (in process and as the program); the picture rule and the
 // generation report as tables.
-#include "pages/gestion_a_propos_base.h"
+#include "pages/bases/gestion_a_propos_base.h"
 
 #include "application/identite/information_application_programme.h"
-#include "pages/exceptions_gestion_fichier_distance.h"
-#include "pages/generation_fichiers_hebergement.h"
-#include "pages/gestion_fichier_base.h"
+#include "pages/bases/exceptions_gestion_fichier_distance.h"
+#include "pages/bases/generation_fichiers_hebergement.h"
+#include "pages/bases/gestion_fichier_base.h"
 #include "testing/modele_publication_essai.h"
 
 #include <gtest/gtest.h>

@@ -3,15 +3,15 @@
 // server's "archivage_sauvegarde" (in process and as the program), and the
 // server's half of restoring (confirmation by clients and relays, putting a
 // file into service, the extraction errors read back from a refusal).
-#include "pages/gestion_archivage_sauvegarde.h"
+#include "pages/bases/gestion_archivage_sauvegarde.h"
 
 #include "application/parametres/options_orvane.h"
 #include "foundation/values/versions.h"
-#include "pages/erreurs_extracteur_archive.h"
-#include "pages/gestion_exploitation_archive.h"
-#include "pages/gestion_fichier_base.h"
-#include "pages/modele_archivage_sauvegarde.h"
-#include "pages/utilitaire_parametres_sauvegarde.h"
+#include "pages/bases/erreurs_extracteur_archive.h"
+#include "pages/bases/gestion_exploitation_archive.h"
+#include "pages/bases/gestion_fichier_base.h"
+#include "pages/bases/modele_archivage_sauvegarde.h"
+#include "pages/bases/utilitaire_parametres_sauvegarde.h"
 #include "serialisation/metadata/formats_serialisation.h"
 #include "testing/application_essai.h"
 #include "testing/formateur_binaire_essai.h"

@@ -1,14 +1,14 @@
 // The base-file commands against the test server's "fichier_base" (in
 // process and as the program), the choosers and the grid dialog scripted.
-#include "pages/gestion_fichier_base.h"
+#include "pages/bases/gestion_fichier_base.h"
 
 #include "application/services/gui_choix_fichier.h"
 #include "application/boucle/modificateurs_clavier.h"
 #include "application/parametres/options_orvane.h"
 #include "application/services/services_diagnostics.h"
-#include "pages/choix_archivage_base.h"
-#include "pages/exceptions_gestion_fichier_distance.h"
-#include "pages/parametrage_grille_nouvelle_base.h"
+#include "pages/bases/choix_archivage_base.h"
+#include "pages/bases/exceptions_gestion_fichier_distance.h"
+#include "pages/bases/parametrage_grille_nouvelle_base.h"
 #include "testing/application_essai.h"
 #include "testing/choix_fichier_essai.h"
 #include "testing/memoire_essai.h"

@@ -1,8 +1,8 @@
-#include "pages/gestion_publication_serveur.h"
+#include "pages/publication/gestion_publication_serveur.h"
 
 #include "application/skin/objet_affichage.h"
-#include "console/erreur_activation_desactivation_serveur.h"
-#include "pages/gestion_fichier_base.h"
+#include "console/services/erreur_activation_desactivation_serveur.h"
+#include "pages/bases/gestion_fichier_base.h"
 #include "pages/tests/publication_locale_essai.h"
 #include "testing/application_essai.h"
 #include "testing/modele_publication_essai.h"

@@ -1,4 +1,4 @@
-#include "pages/interdiction_application.h"
+#include "pages/publication/interdiction_application.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "pages/modele_ajoute_plage_ip.h"
+#include "pages/publication/modele_ajoute_plage_ip.h"
 
 #include "testing/application_essai.h"
 

@@ -2,11 +2,11 @@
 // filling keeps, the rows' texts and looks by sort kind with the option
 // debug off and on, the captions and sort columns, and the load from a
 // cache over the test server's security service in process.
-#include "pages/modele_panneau_controle_securite_client_serveur.h"
+#include "pages/publication/modele_panneau_controle_securite_client_serveur.h"
 
 #include "application/parametres/options_orvane.h"
 #include "foundation/values/instants.h"
-#include "pages/gestion_cache_parametres_securite.h"
+#include "pages/publication/gestion_cache_parametres_securite.h"
 #include "pages/tests/cache_parametres_securite_essai.h"
 #include "testing/poste_connecte_essai.h"
 #include "testing/serveur_essai/serveur_essai_pour_test.h"

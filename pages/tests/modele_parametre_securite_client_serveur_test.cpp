@@ -2,9 +2,9 @@
 // them, the rows the lists show, and the load and save against the test
 // server's security service in process (its own interlocutor serving the
 // cache), with the cache it refreshes.
-#include "pages/modele_parametre_securite_client_serveur.h"
+#include "pages/publication/modele_parametre_securite_client_serveur.h"
 
-#include "pages/gestion_cache_parametres_securite.h"
+#include "pages/publication/gestion_cache_parametres_securite.h"
 #include "pages/tests/cache_parametres_securite_essai.h"
 #include "testing/application_essai.h"
 #include "testing/serveur_essai/serveur_essai_pour_test.h"

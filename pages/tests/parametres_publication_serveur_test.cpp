@@ -1,6 +1,6 @@
-#include "pages/parametres_publication_serveur.h"
+#include "pages/publication/parametres_publication_serveur.h"
 
-#include "pages/gestion_publication_serveur.h"
+#include "pages/publication/gestion_publication_serveur.h"
 #include "pages/tests/publication_locale_essai.h"
 #include "testing/application_essai.h"
 

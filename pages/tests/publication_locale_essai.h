@@ -11,7 +11,7 @@
 
 #include "application/boucle/gestion_traitement_differe.h"
 #include "application/identite/information_application_programme.h"
-#include "communication/interlocuteur.h"
+#include "communication/interlocuteurs/interlocuteur.h"
 #include "testing/modele_serveur_essai.h"
 #include "testing/proxy_service_local_essai.h"
 #include "testing/services_serveur_administre_essai.h"

@@ -1,7 +1,7 @@
 // The widget-free half of the file search: the matching rule and the
 // extension entries as tables, a scan of a generated tree, the result
 // table's orders, the folder history and the stored bounds.
-#include "pages/recherche_fichiers.h"
+#include "pages/bases/recherche_fichiers.h"
 
 #include "application/parametres/persistance_parametres_applicatif.h"
 #include "serialisation/xml/utilitaires_xml.h"

@@ -12,7 +12,7 @@
 // The script sees ECMAScript alone and the PAC functions written below:
 // name resolution is asked back to the console. The heap of the last
 // script is kept for the next evaluations of the same script.
-#include "platform/protocole_evaluateur_pac.h"
+#include "platform/reseau/protocole_evaluateur_pac.h"
 
 #include <duktape.h>
 

@@ -1,4 +1,4 @@
-#include "platform/arguments_processus.h"
+#include "platform/systeme/arguments_processus.h"
 
 #include <gtest/gtest.h>
 

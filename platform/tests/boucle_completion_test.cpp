@@ -1,4 +1,4 @@
-#include "platform/boucle_completion.h"
+#include "platform/reseau/boucle_completion.h"
 
 #include "testing/paire_sockets_essai.h"
 

@@ -1,4 +1,4 @@
-#include "platform/comptes_sid.h"
+#include "platform/systeme/comptes_sid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/correcteur_orthographique.h"
+#include "platform/dossiers/correcteur_orthographique.h"
 
-#include "platform/dictionnaire_personnel.h"
+#include "platform/dossiers/dictionnaire_personnel.h"
 
 #include <QFile>
 #include <QStringList>

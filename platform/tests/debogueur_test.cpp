@@ -1,4 +1,4 @@
-#include "platform/debogueur.h"
+#include "platform/systeme/debogueur.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/descripteur_securite.h"
+#include "platform/systeme/descripteur_securite.h"
 
 #include <gtest/gtest.h>
 

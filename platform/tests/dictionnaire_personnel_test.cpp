@@ -1,4 +1,4 @@
-#include "platform/dictionnaire_personnel.h"
+#include "platform/dossiers/dictionnaire_personnel.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "platform/dossier_systeme.h"
+#include "platform/dossiers/dossier_systeme.h"
 
-#include "platform/acl_posix.h"
-#include "platform/dossiers_xdg.h"
-#include "platform/fichiers_systeme.h"
-#include "platform/registre_sqlite.h"
-#include "platform/store_http.h"
-#include "platform/table_services.h"
+#include "platform/systeme/acl_posix.h"
+#include "platform/dossiers/dossiers_xdg.h"
+#include "platform/systeme/fichiers_systeme.h"
+#include "platform/dossiers/registre_sqlite.h"
+#include "platform/dossiers/store_http.h"
+#include "platform/dossiers/table_services.h"
 #include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/evaluateur_pac.h"
+#include "platform/reseau/evaluateur_pac.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/attente_multiple.h"
-#include "platform/evenement.h"
-#include "platform/handle_systeme.h"
+#include "platform/systeme/attente_multiple.h"
+#include "platform/systeme/evenement.h"
+#include "platform/systeme/handle_systeme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/fichiers_systeme.h"
+#include "platform/systeme/fichiers_systeme.h"
 
 #include "testing/disque_essai.h"
 

@@ -1,7 +1,7 @@
-#include "platform/inotify_dossier.h"
+#include "platform/systeme/inotify_dossier.h"
 
-#include "platform/attente_multiple.h"
-#include "platform/handle_systeme.h"
+#include "platform/systeme/attente_multiple.h"
+#include "platform/systeme/handle_systeme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/journal_systeme.h"
+#include "platform/systeme/journal_systeme.h"
 
 #include <gtest/gtest.h>
 

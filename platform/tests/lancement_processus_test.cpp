@@ -1,6 +1,6 @@
-#include "platform/lancement_processus.h"
+#include "platform/systeme/lancement_processus.h"
 
-#include "platform/fichiers_systeme.h"
+#include "platform/systeme/fichiers_systeme.h"
 #include "testing/processus_essai.h"
 #include "testing/racines_temporaires_essai.h"
 

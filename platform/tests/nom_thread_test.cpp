@@ -1,4 +1,4 @@
-#include "platform/nom_thread.h"
+#include "platform/systeme/nom_thread.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/registre_sqlite.h"
+#include "platform/dossiers/registre_sqlite.h"
 
 #include "testing/racines_temporaires_essai.h"
 

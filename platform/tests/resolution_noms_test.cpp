@@ -1,6 +1,6 @@
-#include "platform/resolution_noms.h"
+#include "platform/reseau/resolution_noms.h"
 
-#include "platform/interfaces_reseau.h"
+#include "platform/reseau/interfaces_reseau.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/socket_controle.h"
+#include "platform/dossiers/socket_controle.h"
 
-#include "platform/lancement_processus.h"
+#include "platform/systeme/lancement_processus.h"
 #include "testing/processus_essai.h"
 #include "testing/racines_temporaires_essai.h"
 

@@ -1,4 +1,4 @@
-#include "platform/socket_udp.h"
+#include "platform/reseau/socket_udp.h"
 
 #include <cerrno>
 #include <unistd.h>

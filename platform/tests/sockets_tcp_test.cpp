@@ -1,6 +1,6 @@
-#include "platform/sockets_tcp.h"
+#include "platform/reseau/sockets_tcp.h"
 
-#include "platform/handle_systeme.h"
+#include "platform/systeme/handle_systeme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/sockets.h"
+#include "platform/reseau/sockets.h"
 
 #include <gtest/gtest.h>
 

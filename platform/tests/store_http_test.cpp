@@ -1,4 +1,4 @@
-#include "platform/store_http.h"
+#include "platform/dossiers/store_http.h"
 
 #include "testing/racines_temporaires_essai.h"
 

@@ -1,7 +1,7 @@
-#include "platform/table_services.h"
+#include "platform/dossiers/table_services.h"
 
-#include "platform/lancement_processus.h"
-#include "platform/superviseur_services.h"
+#include "platform/systeme/lancement_processus.h"
+#include "platform/dossiers/superviseur_services.h"
 #include "testing/processus_essai.h"
 #include "testing/racines_temporaires_essai.h"
 

@@ -1,8 +1,8 @@
-#include "platform/tubes_nommes.h"
+#include "platform/dossiers/tubes_nommes.h"
 
-#include "platform/dossiers_xdg.h"
-#include "platform/utilisateur.h"
-#include "platform/verrous_instances.h"
+#include "platform/dossiers/dossiers_xdg.h"
+#include "platform/systeme/utilisateur.h"
+#include "platform/dossiers/verrous_instances.h"
 #include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>

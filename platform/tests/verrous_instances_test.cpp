@@ -1,6 +1,6 @@
-#include "platform/verrous_instances.h"
+#include "platform/dossiers/verrous_instances.h"
 
-#include "platform/lancement_processus.h"
+#include "platform/systeme/lancement_processus.h"
 #include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/versions_bibliotheques.h"
+#include "platform/systeme/versions_bibliotheques.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The network mounts read from a mountinfo file: only network file systems,
 // their source as a UNC text and their mount point with its escapes undone.
-#include "platform/volumes.h"
+#include "platform/systeme/volumes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "printing/cible_rapport_pdf.h"
 
-#include "platform/lancement_processus.h"
+#include "platform/systeme/lancement_processus.h"
 #include "printing/tests/rapport_essai.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/application_essai.h"

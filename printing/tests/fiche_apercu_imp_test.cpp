@@ -12,8 +12,8 @@
 #include "ui/controls/edit_numerique.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/controls/boite_defilement.h"
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <QApplication>
 #include <QWheelEvent>

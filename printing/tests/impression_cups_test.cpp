@@ -1,6 +1,6 @@
 // A report printed end to end on a queue of a print server that the test
 // starts in a temporary folder; the queue's backend writes each job to a file.
-#include "platform/imprimantes.h"
+#include "platform/systeme/imprimantes.h"
 #include "printing/cible_rapport_imprimante.h"
 #include "printing/imprimantes_qt.h"
 #include "printing/tests/rapport_essai.h"

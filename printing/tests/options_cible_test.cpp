@@ -2,7 +2,7 @@
 
 #include "foundation/base/exceptions.h"
 #include "printing/tests/proprietes_xml_essai.h"
-#include "ui/drawing/convertisseur_unites_imp.h"
+#include "ui/drawing/bases/convertisseur_unites_imp.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 #include "printing/options_rapport.h"
 
 #include "printing/tests/proprietes_xml_essai.h"
-#include "ui/drawing/convertisseur_unites_imp.h"
+#include "ui/drawing/bases/convertisseur_unites_imp.h"
 
 #include <functional>
 #include <string>

@@ -10,7 +10,7 @@
 #include "printing/imprimable.h"
 #include "printing/rapport.h"
 #include "printing/source_imprimable.h"
-#include "ui/drawing/convertisseur_unites_imp.h"
+#include "ui/drawing/bases/convertisseur_unites_imp.h"
 
 #include <QColor>
 #include <QImage>

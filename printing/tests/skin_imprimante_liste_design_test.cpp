@@ -4,7 +4,7 @@
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/combo_box.h"
 #include "ui/controls/controles_skin.h"
-#include "ui/drawing/alignement.h"
+#include "ui/drawing/bases/alignement.h"
 #include "ui/drawing/image_png.h"
 
 #include <QPixmap>

@@ -6,7 +6,7 @@
 // the moved machine data root.
 #include "foundation/crypto/algorithmes_crypto.h"
 #include "foundation/systeme/attente_application.h"
-#include "platform/dossier_systeme.h"
+#include "platform/dossiers/dossier_systeme.h"
 #include "sessions/authentification_client.h"
 #include "testing/processus_essai.h"
 #include "testing/programme_installe_essai.h"

@@ -5,7 +5,7 @@
 #include "foundation/crypto/empreintes.h"
 #include "foundation/crypto/exception_chiffrement.h"
 #include "foundation/text/flux_texte.h"
-#include "platform/dossiers_xdg.h"
+#include "platform/dossiers/dossiers_xdg.h"
 #include "serialisation/formatters/formateur_binaire.h"
 #include "serialisation/formatters/textes_formateurs.h"
 

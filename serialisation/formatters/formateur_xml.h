@@ -22,7 +22,7 @@
 #pragma once
 
 #include "foundation/text/flux_texte.h"
-#include "platform/dom_xml.h"
+#include "platform/systeme/dom_xml.h"
 #include "serialisation/formatters/formateur_texte.h"
 
 #include <QString>

@@ -16,7 +16,7 @@
 
 #include "foundation/base/interface.h"
 #include "foundation/base/objet.h"
-#include "platform/dom_xml.h"
+#include "platform/systeme/dom_xml.h"
 #include "serialisation/metadata/format_serialisation.h"
 #include "serialisation/metadata/objet_serialisable.h"
 

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "foundation/base/exceptions.h"
-#include "platform/dom_xml.h"
+#include "platform/systeme/dom_xml.h"
 
 namespace orvane {
 

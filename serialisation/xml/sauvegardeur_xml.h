@@ -20,7 +20,7 @@
 // not own the document.
 #pragma once
 
-#include "platform/dom_xml.h"
+#include "platform/systeme/dom_xml.h"
 #include "serialisation/xml/sauvegardeur.h"
 
 #include <QString>

@@ -3,7 +3,7 @@
 #include "foundation/text/encodage.h"
 #include "foundation/text/flux_texte.h"
 #include "foundation/base/erreurs_systeme.h"
-#include "platform/fichiers_systeme.h"
+#include "platform/systeme/fichiers_systeme.h"
 #include "serialisation/xml/entiers_texte.h"
 
 #include <cerrno>

@@ -15,12 +15,12 @@
 //
 // Texts go to the DOM as they are: the DOM writes the character references
 // that XML needs. Documents are loaded without network, DTD or entity
-// expansion (platform/dom_xml.h). A failed DOM operation raises
+// expansion (platform/systeme/dom_xml.h). A failed DOM operation raises
 // EDOMException (exception_dom.h). No state: every operation is static.
 #pragma once
 
 #include "foundation/base/objet.h"
-#include "platform/dom_xml.h"
+#include "platform/systeme/dom_xml.h"
 #include "serialisation/xml/exception_dom.h"
 
 #include <QByteArray>

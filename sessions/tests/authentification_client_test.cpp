@@ -1,13 +1,13 @@
 #include "sessions/authentification_client.h"
 
-#include "communication/messages_interlocuteur.h"
+#include "communication/interlocuteurs/messages_interlocuteur.h"
 #include "contrats/exceptions_authentification.h"
 #include "foundation/base/erreurs_systeme.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/crypto/chiffreur_symetrique.h"
 #include "foundation/crypto/login_mot_de_passe_chiffres.h"
-#include "platform/dossier_systeme.h"
-#include "platform/utilisateur.h"
+#include "platform/dossiers/dossier_systeme.h"
+#include "platform/systeme/utilisateur.h"
 #include "testing/programme_installe_essai.h"
 #include "testing/racines_temporaires_essai.h"
 

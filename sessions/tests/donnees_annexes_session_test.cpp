@@ -2,7 +2,7 @@
 
 #include "application/identite/information_application_programme.h"
 #include "application/langues/langues_preferees.h"
-#include "communication/interlocuteur.h"
+#include "communication/interlocuteurs/interlocuteur.h"
 #include "serialisation/formatters/formateur_binaire.h"
 #include "serialisation/metadata/formats_serialisation.h"
 #include "sessions/session_courante.h"

@@ -2,7 +2,7 @@
 // when Expirer is called while it runs.
 #pragma once
 
-#include "ui/drawing/minuterie.h"
+#include "ui/drawing/bases/minuterie.h"
 
 #include <cstdint>
 

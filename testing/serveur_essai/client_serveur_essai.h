@@ -14,11 +14,11 @@
 // Main thread only.
 #pragma once
 
-#include "communication/connecteur_service_communication.h"
-#include "communication/gestion_attente_max_interlocuteur.h"
-#include "communication/interlocuteur_service_communication.h"
-#include "communication/invocateurs_interlocuteur.h"
-#include "communication/liste_proxies_services_invocables.h"
+#include "communication/canaux/connecteur_service_communication.h"
+#include "communication/interlocuteurs/gestion_attente_max_interlocuteur.h"
+#include "communication/interlocuteurs/interlocuteur_service_communication.h"
+#include "communication/interlocuteurs/invocateurs_interlocuteur.h"
+#include "communication/services/liste_proxies_services_invocables.h"
 #include "foundation/base/guid.h"
 #include "foundation/systeme/attente.h"
 #include "serialisation/typeinfo/infos_interface.h"

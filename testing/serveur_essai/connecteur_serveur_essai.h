@@ -13,7 +13,7 @@
 #pragma once
 
 #include "application/evenements/invocateur_multiple.h"
-#include "communication/connecteur_service_communication.h"
+#include "communication/canaux/connecteur_service_communication.h"
 #include "foundation/base/objet_interfacable.h"
 
 namespace orvane::test {

@@ -12,7 +12,7 @@
 // Main thread only.
 #pragma once
 
-#include "communication/gestionnaire_invocateurs_multiples_cs.h"
+#include "communication/services/gestionnaire_invocateurs_multiples_cs.h"
 #include "foundation/base/objet_interfacable.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "testing/contrats/essai_proxies_contrat.h"

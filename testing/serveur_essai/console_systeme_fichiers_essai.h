@@ -14,9 +14,9 @@
 // Main thread only.
 #pragma once
 
-#include "communication/gestionnaire_invocateurs_multiples_cs.h"
-#include "communication/interlocuteur_service_communication.h"
-#include "pages/attente_systeme_fichier_distance.h"
+#include "communication/services/gestionnaire_invocateurs_multiples_cs.h"
+#include "communication/interlocuteurs/interlocuteur_service_communication.h"
+#include "pages/bases/attente_systeme_fichier_distance.h"
 #include "testing/contrats/essai_secret_contrat.h"
 #include "testing/serveur_essai/client_serveur_essai.h"
 #include "testing/serveur_essai/serveur_essai_pour_test.h"

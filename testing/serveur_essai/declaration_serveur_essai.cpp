@@ -2,8 +2,8 @@
 
 #include "application/identite/dossiers_donnees.h"
 #include "application/identite/information_application_programme.h"
-#include "console/gestion_signalement_serveurs_administrables.h"
-#include "console/persistance_infos_serveurs_administres.h"
+#include "console/distance/gestion_signalement_serveurs_administrables.h"
+#include "console/distance/persistance_infos_serveurs_administres.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/fabrique_guid.h"
 #include "serialisation/xml/utilitaires_xml.h"

@@ -1,5 +1,5 @@
 // The test server's entry in the machine's stored list of local servers
-// (console/persistance_infos_serveurs_administres.h), written as a data
+// (console/distance/persistance_infos_serveurs_administres.h), written as a data
 // server writes its own: under the list's lock, in the list of the console
 // of this build (its version, the country FRANCE), one entry per
 // identifier, replaced rather than duplicated, and removed when the server

@@ -1,6 +1,6 @@
 #include "testing/serveur_essai/defauts_serveur_essai.h"
 
-#include "communication/messages_interlocuteur.h"
+#include "communication/interlocuteurs/messages_interlocuteur.h"
 #include "foundation/crypto/chiffreurs_liaison.h"
 
 #include <QtEndian>

@@ -1,6 +1,6 @@
 #include "testing/serveur_essai/journal_serveur_essai.h"
 
-#include "communication/messages_interlocuteur.h"
+#include "communication/interlocuteurs/messages_interlocuteur.h"
 
 #include <QJsonDocument>
 #include <QtEndian>

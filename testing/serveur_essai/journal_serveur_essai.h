@@ -12,7 +12,7 @@
 // Main thread only.
 #pragma once
 
-#include "communication/point_dattache_canaux_communication.h"
+#include "communication/canaux/point_dattache_canaux_communication.h"
 
 #include <QFile>
 #include <QString>

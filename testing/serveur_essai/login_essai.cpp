@@ -1,6 +1,6 @@
 #include "testing/serveur_essai/login_essai.h"
 
-#include "communication/interlocuteur_service_communication.h"
+#include "communication/interlocuteurs/interlocuteur_service_communication.h"
 #include "foundation/base/exceptions.h"
 #include "sessions/authentification_client.h"
 

@@ -11,7 +11,7 @@
 // Main thread only.
 #pragma once
 
-#include "communication/interlocuteur.h"
+#include "communication/interlocuteurs/interlocuteur.h"
 #include "contrats/authentification_contrat.h"
 #include "foundation/base/guid.h"
 #include "foundation/crypto/chiffreur.h"

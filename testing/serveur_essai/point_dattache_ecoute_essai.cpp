@@ -1,9 +1,9 @@
 #include "testing/serveur_essai/point_dattache_ecoute_essai.h"
 
-#include "communication/point_dattache_client_socket.h"
-#include "platform/boucle_completion.h"
-#include "platform/sockets_tcp.h"
-#include "platform/tubes_nommes.h"
+#include "communication/canaux/point_dattache_client_socket.h"
+#include "platform/reseau/boucle_completion.h"
+#include "platform/reseau/sockets_tcp.h"
+#include "platform/dossiers/tubes_nommes.h"
 
 #include <QFile>
 

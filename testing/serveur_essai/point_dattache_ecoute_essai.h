@@ -16,9 +16,9 @@
 // holds it, made and listening on the main thread.
 #pragma once
 
-#include "communication/point_dattache_canaux_communication.h"
+#include "communication/canaux/point_dattache_canaux_communication.h"
 #include "foundation/base/objet_interfacable.h"
-#include "platform/handle_systeme.h"
+#include "platform/systeme/handle_systeme.h"
 
 #include <QByteArray>
 #include <QString>

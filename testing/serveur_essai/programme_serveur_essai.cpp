@@ -12,7 +12,7 @@
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/systeme/attente.h"
 #include "foundation/systeme/attente_application.h"
-#include "platform/dossiers_xdg.h"
+#include "platform/dossiers/dossiers_xdg.h"
 #include "sessions/authentification_client.h"
 #include "testing/serveur_essai/declaration_serveur_essai.h"
 #include "testing/serveur_essai/options_serveur_essai.h"

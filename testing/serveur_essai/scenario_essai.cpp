@@ -1,7 +1,7 @@
 #include "testing/serveur_essai/scenario_essai.h"
 
-#include "console/erreur_activation_desactivation_serveur.h"
-#include "console/persistance_infos_serveurs_administres.h"
+#include "console/services/erreur_activation_desactivation_serveur.h"
+#include "console/distance/persistance_infos_serveurs_administres.h"
 #include "contrats/descriptions_adresse_ip.h"
 #include "foundation/network/adresse_ip.h"
 #include "foundation/values/versions.h"

@@ -295,7 +295,7 @@
 //   "refus": {"SetConfiguration": "..."}    every call of that method refused
 //
 // A refusal names a class of the activation family by its wire name
-// ("classe", console/erreur_activation_desactivation_serveur.h) and gives
+// ("classe", console/services/erreur_activation_desactivation_serveur.h) and gives
 // its "message", "titre" and "recuperable"; only the classes that have them
 // take "nom_base" and "disque_reseau" (EERREURMISEENSERVICEEMPLACEMENTBASEINAPROPRIE),
 // or "nom_serveur_donnees", "clients_lourds", "serveurs_http",

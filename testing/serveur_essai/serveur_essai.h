@@ -36,11 +36,11 @@
 #pragma once
 
 #include "application/evenements/invocateur_multiple.h"
-#include "communication/connecteur_service_communication.h"
-#include "communication/interlocuteur_service_communication.h"
-#include "communication/liste_proxies_services_invocables.h"
-#include "communication/point_dattache_canaux_communication.h"
-#include "communication/service_communication.h"
+#include "communication/canaux/connecteur_service_communication.h"
+#include "communication/interlocuteurs/interlocuteur_service_communication.h"
+#include "communication/services/liste_proxies_services_invocables.h"
+#include "communication/canaux/point_dattache_canaux_communication.h"
+#include "communication/canaux/service_communication.h"
 #include "foundation/base/guid.h"
 #include "foundation/systeme/attente.h"
 #include "foundation/values/instants.h"

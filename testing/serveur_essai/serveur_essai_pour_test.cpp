@@ -1,6 +1,6 @@
 #include "testing/serveur_essai/serveur_essai_pour_test.h"
 
-#include "communication/interlocuteur_service_communication.h"
+#include "communication/interlocuteurs/interlocuteur_service_communication.h"
 #include "foundation/base/exceptions.h"
 #include "sessions/authentification_client.h"
 #include "testing/contrats/essai_secret_contrat.h"

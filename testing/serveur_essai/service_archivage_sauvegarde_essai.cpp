@@ -1,6 +1,6 @@
 #include "testing/serveur_essai/service_archivage_sauvegarde_essai.h"
 
-#include "communication/proxy_generique_service_invocable.h"
+#include "communication/interlocuteurs/proxy_generique_service_invocable.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 
 namespace orvane::test {

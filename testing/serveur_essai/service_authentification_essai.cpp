@@ -1,8 +1,8 @@
 #include "testing/serveur_essai/service_authentification_essai.h"
 
-#include "communication/interlocuteur_service_communication.h"
-#include "communication/proxy_generique_service_invocable.h"
-#include "console/persistance_infos_serveurs_administres.h"
+#include "communication/interlocuteurs/interlocuteur_service_communication.h"
+#include "communication/interlocuteurs/proxy_generique_service_invocable.h"
+#include "console/distance/persistance_infos_serveurs_administres.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/crypto/chiffreurs_liaison.h"
 #include "foundation/crypto/login_mot_de_passe_chiffres.h"

@@ -1,7 +1,7 @@
 #include "testing/serveur_essai/service_configuration_smtp_essai.h"
 
-#include "communication/proxy_generique_service_invocable.h"
-#include "communication/serialisateur_callback.h"
+#include "communication/interlocuteurs/proxy_generique_service_invocable.h"
+#include "communication/interlocuteurs/serialisateur_callback.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 
 namespace orvane::test {

@@ -14,7 +14,7 @@
 // Frees itself with its proxies. Main thread only.
 #pragma once
 
-#include "communication/service_invocable.h"
+#include "communication/interlocuteurs/service_invocable.h"
 #include "testing/serveur_essai/scenario_essai.h"
 #include "testing/serveur_essai/services_administres_essai.h"
 #include "testing/services_serveur_administre_essai.h"

@@ -8,7 +8,7 @@
 // Main thread only.
 #pragma once
 
-#include "communication/service_invocable.h"
+#include "communication/interlocuteurs/service_invocable.h"
 #include "testing/serveur_essai/echo_essai_contrat.h"
 #include "testing/serveur_essai/services_essai.h"
 

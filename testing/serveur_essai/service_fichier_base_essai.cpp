@@ -1,14 +1,14 @@
 #include "testing/serveur_essai/service_fichier_base_essai.h"
 
-#include "communication/proxy_generique_service_invocable.h"
+#include "communication/interlocuteurs/proxy_generique_service_invocable.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/systeme/chemins.h"
 #include "foundation/values/durees.h"
 #include "foundation/values/date_time.h"
 #include "foundation/values/versions.h"
-#include "pages/erreurs_extracteur_archive.h"
-#include "pages/exceptions_gestion_fichier_distance.h"
-#include "pages/utilitaire_parametres_sauvegarde.h"
+#include "pages/bases/erreurs_extracteur_archive.h"
+#include "pages/bases/exceptions_gestion_fichier_distance.h"
+#include "pages/bases/utilitaire_parametres_sauvegarde.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "testing/serveur_essai/service_systeme_fichiers_essai.h"
 

@@ -8,7 +8,7 @@
 // must be published too); an absolute POSIX path, as the local choosers
 // give for a server of this machine, is accepted only below the tree's
 // root. Each name is opened from its parent's descriptor without following
-// links (platform/dossier_confine.h). With "fichier_appels" each call is
+// links (platform/systeme/dossier_confine.h). With "fichier_appels" each call is
 // one JSON line:
 //
 //   {"methode":"ChargerBase","fichier":"C:\\Bases\\Lycee.velmo","enregistrer_sous":"",
@@ -18,7 +18,7 @@
 // Frees itself with its proxy. Main thread only.
 #pragma once
 
-#include "communication/service_invocable.h"
+#include "communication/interlocuteurs/service_invocable.h"
 #include "testing/serveur_essai/scenario_essai.h"
 #include "testing/serveur_essai/services_administres_essai.h"
 #include "testing/services_serveur_administre_essai.h"
@@ -148,7 +148,7 @@ std::function<QStringList(const QString&)> ResolutionCheminServeurEssai(TListePr
 
 // The scripted refusal of a base-file call: EExceptionGestionFichierADistance,
 // EExceptionGFADDemandeEnregistrerSous (by their wire names), one of the
-// archive extraction results (pages/erreurs_extracteur_archive.h, by its
+// archive extraction results (pages/bases/erreurs_extracteur_archive.h, by its
 // wire name; the version one with its "version_fichier" and
 // "version_hebergee") carried by EResultat,
 // or any other name for a plain serialisable exception.

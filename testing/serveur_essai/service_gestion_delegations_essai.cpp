@@ -1,6 +1,6 @@
 #include "testing/serveur_essai/service_gestion_delegations_essai.h"
 
-#include "communication/proxy_generique_service_invocable.h"
+#include "communication/interlocuteurs/proxy_generique_service_invocable.h"
 #include "delegation/descriptions_gestion_delegations_authentification.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/fabrique_guid.h"

@@ -16,7 +16,7 @@
 // Main thread only.
 #pragma once
 
-#include "communication/service_invocable.h"
+#include "communication/interlocuteurs/service_invocable.h"
 #include "delegation/delegation_authentification_as.h"
 #include "delegation/gestion_delegations_authentification_contrat.h"
 #include "testing/serveur_essai/scenario_essai.h"

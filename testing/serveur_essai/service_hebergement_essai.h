@@ -15,9 +15,9 @@
 // Frees itself with its proxy. Main thread only.
 #pragma once
 
-#include "communication/service_invocable.h"
+#include "communication/interlocuteurs/service_invocable.h"
 #include "contrats/gestion_hebergement_contrat.h"
-#include "platform/dossier_confine.h"
+#include "platform/systeme/dossier_confine.h"
 #include "testing/serveur_essai/scenario_essai.h"
 #include "testing/serveur_essai/services_administres_essai.h"
 

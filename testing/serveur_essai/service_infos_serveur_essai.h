@@ -20,7 +20,7 @@
 // The other methods raise. Frees itself with its proxy. Main thread only.
 #pragma once
 
-#include "communication/service_invocable.h"
+#include "communication/interlocuteurs/service_invocable.h"
 #include "contrats/infos_serveur_contrat.h"
 #include "testing/serveur_essai/scenario_essai.h"
 #include "testing/serveur_essai/services_administres_essai.h"

@@ -1,6 +1,6 @@
 #include "testing/serveur_essai/service_integration_delegation_essai.h"
 
-#include "communication/proxy_generique_service_invocable.h"
+#include "communication/interlocuteurs/proxy_generique_service_invocable.h"
 #include "delegation/descriptions_param_auth_ws_fed.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "testing/serveur_essai/serveur_essai.h"

@@ -1,6 +1,6 @@
 #include "testing/serveur_essai/service_parametres_tache_auto_essai.h"
 
-#include "communication/proxy_generique_service_invocable.h"
+#include "communication/interlocuteurs/proxy_generique_service_invocable.h"
 #include "foundation/base/exceptions.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 

@@ -1,7 +1,7 @@
 #include "testing/serveur_essai/service_publication_essai.h"
 
-#include "communication/proxy_generique_service_invocable.h"
-#include "console/erreur_activation_desactivation_serveur.h"
+#include "communication/interlocuteurs/proxy_generique_service_invocable.h"
+#include "console/services/erreur_activation_desactivation_serveur.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/network/adresses_winsock.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"

@@ -4,8 +4,8 @@
 #include "foundation/base/fabrique_guid.h"
 #include "foundation/systeme/chemins.h"
 #include "foundation/values/date_time.h"
-#include "pages/attente_systeme_fichier_distance.h"
-#include "pages/exceptions_gestion_fichier_distance.h"
+#include "pages/bases/attente_systeme_fichier_distance.h"
+#include "pages/bases/exceptions_gestion_fichier_distance.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
 #include "testing/serveur_essai/serveur_essai.h"
 

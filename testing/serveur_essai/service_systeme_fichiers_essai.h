@@ -10,7 +10,7 @@
 // a known disk or a declared share; a component that is empty, "." or "..",
 // or holds "/", NUL or a character that a Windows name refuses is refused;
 // each component is opened from its parent folder's descriptor without
-// following links (platform/dossier_confine.h), so a link anywhere on the
+// following links (platform/systeme/dossier_confine.h), so a link anywhere on the
 // way is refused; a file is written as a new file in its folder, then
 // renamed over the old one; contents above one message of the link are
 // refused. A refused request answers SurException with a French text and
@@ -27,7 +27,7 @@
 #pragma once
 
 #include "contrats/systeme_fichiers_distance_contrat.h"
-#include "platform/dossier_confine.h"
+#include "platform/systeme/dossier_confine.h"
 #include "testing/serveur_essai/scenario_essai.h"
 #include "testing/serveur_essai/services_administres_essai.h"
 #include "testing/serveur_essai/services_essai.h"

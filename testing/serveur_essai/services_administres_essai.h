@@ -36,8 +36,8 @@
 // itself with its proxy. Main thread only.
 #pragma once
 
-#include "communication/service_invocable.h"
-#include "console/admin_serveur_journal_evenement.h"
+#include "communication/interlocuteurs/service_invocable.h"
+#include "console/services/admin_serveur_journal_evenement.h"
 #include "contrats/administration_applicatif_serveur_contrat.h"
 #include "contrats/administration_distance_contrat.h"
 #include "contrats/journal_evenements_serveur_contrat.h"

@@ -1,8 +1,8 @@
 #include "testing/serveur_essai/services_essai.h"
 
-#include "communication/exception_deconnexion_client.h"
-#include "communication/interlocuteur_service_communication.h"
-#include "communication/proxy_generique_service_invocable.h"
+#include "communication/services/exception_deconnexion_client.h"
+#include "communication/interlocuteurs/interlocuteur_service_communication.h"
+#include "communication/interlocuteurs/proxy_generique_service_invocable.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/systeme/progression.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"

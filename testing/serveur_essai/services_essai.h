@@ -13,7 +13,7 @@
 // services are registered. Main thread only.
 #pragma once
 
-#include "communication/service_invocable.h"
+#include "communication/interlocuteurs/service_invocable.h"
 #include "testing/contrats/essai_proxies_contrat.h"
 #include "testing/contrats/essai_secret_contrat.h"
 #include "testing/serveur_essai/services_essai_contrat.h"

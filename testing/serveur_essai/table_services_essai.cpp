@@ -1,6 +1,6 @@
 #include "testing/serveur_essai/table_services_essai.h"
 
-#include "communication/liste_proxies_services_invocables.h"
+#include "communication/services/liste_proxies_services_invocables.h"
 #include "testing/serveur_essai/service_archivage_sauvegarde_essai.h"
 #include "testing/serveur_essai/service_authentification_essai.h"
 #include "testing/serveur_essai/service_configuration_smtp_essai.h"

@@ -13,8 +13,8 @@
 // Main thread only; the pipe's input and output run on its communication thread.
 #pragma once
 
-#include "communication/connecteur_service_communication.h"
-#include "communication/interlocuteur.h"
+#include "communication/canaux/connecteur_service_communication.h"
+#include "communication/interlocuteurs/interlocuteur.h"
 #include "contrats/service_svc_maj_contrat.h"
 #include "foundation/systeme/attente.h"
 #include "foundation/values/versions.h"

@@ -18,8 +18,8 @@
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 #include "ui/forms/fiches/panneau_grille.h"
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

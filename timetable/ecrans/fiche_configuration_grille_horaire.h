@@ -16,10 +16,10 @@
 #include "contrats/fichier_base_tremline_contrat.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
-#include "pages/parametrage_grille_nouvelle_base.h"
+#include "pages/bases/parametrage_grille_nouvelle_base.h"
 #include "timetable/configuration_grille_horaire.h"
 #include "ui/forms/fiches/fiche_skin.h"
-#include "ui/lists/info_colonne_client_graphique.h"
+#include "ui/lists/panneau/info_colonne_client_graphique.h"
 
 #include <array>
 

@@ -13,8 +13,8 @@
 #include "ui/forms/fiches/fermeture_fiches.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 #include "ui/forms/menus/menu_contextuel.h"
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "timetable/ecrans/frame_export_velmo_vers_ent.h"
 
 #include "application/messages/message_simple.h"
-#include "console/gestion_serveur_administre_tremline.h"
+#include "console/serveurs/gestion_serveur_administre_tremline.h"
 #include "http/ecrans/dialogue_test_acces_internet.h"
 #include "timetable/ecrans/confirmation_envoi_donnees_exterieur.h"
 #include "ui/controls/case_a_cocher.h"

@@ -6,9 +6,9 @@
 #include "timetable/operations_base.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/drawing/dessin.h"
-#include "ui/drawing/mise_a_echelle.h"
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -15,7 +15,7 @@
 #include "foundation/base/textes_ressources.h"
 #include "pages/ecrans/frames_a_propos_base.h"
 #include "timetable/donnees_quantitatives_base.h"
-#include "ui/lists/info_colonne_client_graphique.h"
+#include "ui/lists/panneau/info_colonne_client_graphique.h"
 #include "ui/selection/contenu_selec_aff.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "timetable/ecrans/info_col_affichage_restauration_base.h"
 
 #include "ui/drawing/dessin.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 namespace orvane {
 

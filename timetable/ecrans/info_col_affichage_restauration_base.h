@@ -10,7 +10,7 @@
 #pragma once
 
 #include "timetable/infos_affichage_restauration_base.h"
-#include "ui/lists/info_colonne_client_graphique.h"
+#include "ui/lists/panneau/info_colonne_client_graphique.h"
 
 namespace orvane {
 

@@ -20,7 +20,7 @@
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/values/durees.h"
 #include "serialisation/metadata/resultat.h"
-#include "ui/lists/outil_duree_cp.h"
+#include "ui/lists/elements/outil_duree_cp.h"
 
 #include <QString>
 

@@ -25,7 +25,7 @@ CONSTANTE_IMAGE = re.compile(r"\bk(?:Image|Icone)\w*\[\]\s*=\s*u\"([^\"]+)\"")
 CHARGEUR_IMAGE = re.compile(
     r"\b(?:ChargerPNGRessource|ChargerJPEGRessource|ChargerBitmapRessource|SetResourceName|ImageDuCache|"
     r"ImagePngDuCache|HTMLImageDuCache|LoadFromResourceName(?:NoDPI)?)\(\s*u\"([^\"]+)\"")
-EXCLUS = {os.path.join("ui", "drawing", "codes_orva_font.h")}
+EXCLUS = {os.path.join("ui", "drawing", "bases", "codes_orva_font.h")}
 
 
 def fichiers_sources(racine):

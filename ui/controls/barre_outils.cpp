@@ -1,7 +1,7 @@
 #include "ui/controls/barre_outils.h"
 
-#include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/style_standard.h"
+#include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/drawing/skin/style_standard.h"
 
 #include <QApplication>
 #include <QChildEvent>

@@ -14,7 +14,7 @@
 
 #include "application/skin/couleur.h"
 #include "ui/drawing/aides_affichage.h"
-#include "ui/drawing/avis_post_resize.h"
+#include "ui/drawing/bases/avis_post_resize.h"
 
 #include <QScrollArea>
 

@@ -2,10 +2,10 @@
 
 #include "application/skin/description_theme.h"
 #include "foundation/text/texte_html.h"
-#include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/curseurs.h"
-#include "ui/drawing/metriques_systeme.h"
-#include "ui/drawing/style_standard.h"
+#include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/drawing/bases/curseurs.h"
+#include "ui/drawing/skin/metriques_systeme.h"
+#include "ui/drawing/skin/style_standard.h"
 #include "ui/html/ouvrir_lien.h"
 
 #include <QAction>

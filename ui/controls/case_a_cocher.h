@@ -20,10 +20,10 @@
 // excepted). Main thread only.
 #pragma once
 
-#include "ui/drawing/alignement.h"
+#include "ui/drawing/bases/alignement.h"
 #include "ui/drawing/dessin.h"
-#include "ui/drawing/mise_a_echelle.h"
-#include "ui/drawing/polices_skin.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
+#include "ui/drawing/skin/polices_skin.h"
 #include "ui/html/document_html.h"
 
 #include <QAbstractButton>

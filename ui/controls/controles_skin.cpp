@@ -1,11 +1,11 @@
 #include "ui/controls/controles_skin.h"
 
-#include "ui/drawing/alignement.h"
-#include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/curseurs.h"
+#include "ui/drawing/bases/alignement.h"
+#include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/drawing/bases/curseurs.h"
 #include "ui/drawing/dessin.h"
-#include "ui/drawing/mise_a_echelle.h"
-#include "ui/drawing/style_standard.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
+#include "ui/drawing/skin/style_standard.h"
 
 #include <QDialog>
 #include <QKeyEvent>

@@ -15,9 +15,9 @@
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/group_box.h"
 #include "ui/drawing/canvas.h"
-#include "ui/drawing/minuterie.h"
-#include "ui/drawing/polices_skin.h"
-#include "ui/drawing/style_standard.h"
+#include "ui/drawing/bases/minuterie.h"
+#include "ui/drawing/skin/polices_skin.h"
+#include "ui/drawing/skin/style_standard.h"
 
 #include <QCheckBox>
 #include <QFrame>

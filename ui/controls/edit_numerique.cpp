@@ -4,9 +4,9 @@
 #include "foundation/base/format.h"
 #include "foundation/values/reglages_regionaux.h"
 
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 
 #include <QApplication>
 #include <QImage>

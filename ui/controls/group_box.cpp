@@ -1,8 +1,8 @@
 #include "ui/controls/group_box.h"
 
-#include "ui/drawing/alignement.h"
-#include "ui/drawing/polices_skin.h"
-#include "ui/drawing/style_standard.h"
+#include "ui/drawing/bases/alignement.h"
+#include "ui/drawing/skin/polices_skin.h"
+#include "ui/drawing/skin/style_standard.h"
 
 #include <QEvent>
 #include <QFontMetrics>

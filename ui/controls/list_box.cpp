@@ -2,13 +2,13 @@
 
 #include "ui/controls/combo_box.h"
 #include "ui/controls/utilitaires_controles.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
-#include "ui/drawing/ecrans.h"
-#include "ui/drawing/metriques_systeme.h"
-#include "ui/drawing/mise_a_echelle.h"
-#include "ui/drawing/polices_skin.h"
-#include "ui/drawing/style_standard.h"
+#include "ui/drawing/bases/ecrans.h"
+#include "ui/drawing/skin/metriques_systeme.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
+#include "ui/drawing/skin/polices_skin.h"
+#include "ui/drawing/skin/style_standard.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -6,7 +6,7 @@
 #include "foundation/systeme/attente_application.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/controls/controles_skin.h"
-#include "ui/drawing/polices_skin.h"
+#include "ui/drawing/skin/polices_skin.h"
 
 #include <QKeyEvent>
 #include <QPointer>

@@ -11,7 +11,7 @@
 //   TypeToucheDeValidation touche;
 //   if (SaisirTexteSurControle(panneau, 100, false, true, nullptr, touche, texte)) panneau->SetText(texte);
 //
-// Keys are compared as Windows virtual keys (ui/drawing/touches_virtuelles.h).
+// Keys are compared as Windows virtual keys (ui/drawing/bases/touches_virtuelles.h).
 // The key rules (ValiderTouche) and the ending rules (FinSaisie) are plain
 // functions, tested without a window. Main thread only.
 #pragma once
@@ -20,7 +20,7 @@
 #include "ui/controls/edit.h"
 #include "ui/controls/edit_entier.h"
 #include "ui/controls/gestion_saisies.h"
-#include "ui/drawing/touches_virtuelles.h"
+#include "ui/drawing/bases/touches_virtuelles.h"
 
 #include <QFont>
 #include <QRect>

@@ -1,10 +1,10 @@
 #include "ui/controls/spin_edit.h"
 
-#include "ui/drawing/codes_orva_font.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/bases/codes_orva_font.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/flat_bouton_image.h"
-#include "ui/drawing/polices_skin.h"
-#include "ui/drawing/style_standard.h"
+#include "ui/drawing/skin/polices_skin.h"
+#include "ui/drawing/skin/style_standard.h"
 
 #include <QEvent>
 #include <QKeyEvent>

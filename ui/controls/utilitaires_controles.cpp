@@ -1,8 +1,8 @@
 #include "ui/controls/utilitaires_controles.h"
 
-#include "ui/drawing/alignement.h"
-#include "ui/drawing/mise_a_echelle.h"
-#include "ui/drawing/skinnable.h"
+#include "ui/drawing/bases/alignement.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
+#include "ui/drawing/skin/skinnable.h"
 
 #include <QAbstractScrollArea>
 #include <QScrollArea>

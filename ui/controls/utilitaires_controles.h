@@ -13,7 +13,7 @@
 #pragma once
 
 #include "foundation/base/guid.h"
-#include "ui/drawing/alignement.h"
+#include "ui/drawing/bases/alignement.h"
 
 #include <QRect>
 #include <QSize>

@@ -1,7 +1,7 @@
 #include "ui/drawing/cache_images.h"
 
 #include "serialisation/registry/dictionnaire_extensions.h"
-#include "ui/drawing/info_debug.h"
+#include "ui/drawing/bases/info_debug.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "ui/drawing/canvas.h"
 
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/ecriture_texte.h"
 #include "ui/drawing/fonds_etats.h"

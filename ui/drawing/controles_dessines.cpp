@@ -1,12 +1,12 @@
 #include "ui/drawing/controles_dessines.h"
 
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/formes_lissees.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/drawing/police_icones.h"
-#include "ui/drawing/polices_skin.h"
-#include "ui/drawing/utilitaires_couleur.h"
+#include "ui/drawing/skin/polices_skin.h"
+#include "ui/drawing/skin/utilitaires_couleur.h"
 
 #include <QFontMetrics>
 #include <QHelpEvent>

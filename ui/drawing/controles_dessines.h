@@ -11,9 +11,9 @@
 // Main thread only.
 #pragma once
 
-#include "ui/drawing/action_cmd.h"
+#include "ui/drawing/bases/action_cmd.h"
 #include "ui/drawing/canvas.h"
-#include "ui/drawing/curseurs.h"
+#include "ui/drawing/bases/curseurs.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/fonds_etats.h"
 #include "ui/drawing/image_png.h"

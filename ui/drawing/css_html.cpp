@@ -2,7 +2,7 @@
 
 #include "foundation/text/echappements.h"
 #include "foundation/text/texte_html.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/image_png.h"
 
 #include <QBuffer>

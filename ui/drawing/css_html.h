@@ -17,7 +17,7 @@
 #include "application/skin/couleur.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/info_char.h"
-#include "ui/drawing/polices_skin.h"
+#include "ui/drawing/skin/polices_skin.h"
 
 #include <QMargins>
 #include <QString>

@@ -14,7 +14,7 @@
 
 #include "application/skin/couleur.h"
 #include "ui/drawing/canvas.h"
-#include "ui/drawing/polices_skin.h"
+#include "ui/drawing/skin/polices_skin.h"
 
 #include <QPoint>
 #include <QRect>

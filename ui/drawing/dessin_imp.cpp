@@ -1,7 +1,7 @@
 #include "ui/drawing/dessin_imp.h"
 
-#include "ui/drawing/convertisseur_unites_imp.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/bases/convertisseur_unites_imp.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/image_png.h"
 

@@ -1,18 +1,18 @@
 #include "ui/drawing/flat_bouton_image.h"
 
-#include "ui/drawing/info_debug.h"
+#include "ui/drawing/bases/info_debug.h"
 
-#include "ui/drawing/alignement.h"
+#include "ui/drawing/bases/alignement.h"
 #include "ui/drawing/cache_images.h"
-#include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/curseurs.h"
+#include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/drawing/bases/curseurs.h"
 #include "ui/drawing/dessin.h"
-#include "ui/drawing/ecrans.h"
+#include "ui/drawing/bases/ecrans.h"
 #include "ui/drawing/image_png.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/drawing/police_icones.h"
-#include "ui/drawing/polices_skin.h"
-#include "ui/drawing/utilitaires_couleur.h"
+#include "ui/drawing/skin/polices_skin.h"
+#include "ui/drawing/skin/utilitaires_couleur.h"
 
 #include <QFontMetrics>
 #include <QHelpEvent>

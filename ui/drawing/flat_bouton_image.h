@@ -37,12 +37,12 @@
 // others show nothing. Main thread only.
 #pragma once
 
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 
-#include "ui/drawing/action_cmd.h"
+#include "ui/drawing/bases/action_cmd.h"
 #include "ui/drawing/fonds_etats.h"
 #include "ui/drawing/info_char.h"
-#include "ui/drawing/minuterie.h"
+#include "ui/drawing/bases/minuterie.h"
 
 #include "ui/drawing/image_png.h"
 

@@ -1,6 +1,6 @@
 #include "ui/drawing/fonds_etats.h"
 
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 
 #include <QPolygon>
 

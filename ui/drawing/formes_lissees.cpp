@@ -1,10 +1,10 @@
 #include "ui/drawing/formes_lissees.h"
 
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/ecriture_texte.h"
 #include "ui/drawing/image_png.h"
-#include "ui/drawing/mise_a_echelle.h"
-#include "ui/drawing/polices_skin.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
+#include "ui/drawing/skin/polices_skin.h"
 
 #include <QImage>
 #include <QPainter>

@@ -2,10 +2,10 @@
 
 #include "application/skin/gestion_skin.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/image_png.h"
-#include "ui/drawing/mise_a_echelle.h"
-#include "ui/drawing/utilitaires_couleur.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
+#include "ui/drawing/skin/utilitaires_couleur.h"
 
 #include <QPainter>
 

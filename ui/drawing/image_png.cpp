@@ -1,8 +1,8 @@
 #include "ui/drawing/image_png.h"
 
 #include "ui/drawing/canvas.h"
-#include "ui/drawing/info_debug.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/bases/info_debug.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 
 #include <QBuffer>
 #include <QDirIterator>

@@ -1,14 +1,14 @@
 #include "ui/drawing/info_char.h"
 
-#include "ui/drawing/codes_orva_font.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/bases/codes_orva_font.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/css_html.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/ecriture_texte.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/formes_lissees.h"
 #include "ui/drawing/image_png.h"
-#include "ui/drawing/info_debug.h"
+#include "ui/drawing/bases/info_debug.h"
 #include "ui/drawing/police_icones.h"
 
 #include <QPaintEngine>

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "ui/drawing/canvas.h"
-#include "ui/drawing/codes_orva_font.h"
+#include "ui/drawing/bases/codes_orva_font.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,6 +1,6 @@
 #include "ui/drawing/texte_contour.h"
 
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "ui/drawing/trace_debug.h"
 
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/dessin_imp.h"
 

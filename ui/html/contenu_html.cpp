@@ -3,7 +3,7 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/text/echappements.h"
 #include "foundation/text/texte_html.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/css_html.h"
 #include "ui/html/document_html.h"
 #include "ui/html/lecture_css.h"

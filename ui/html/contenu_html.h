@@ -18,8 +18,8 @@
 
 #include "application/skin/couleur.h"
 #include "ui/drawing/canvas.h"
-#include "ui/drawing/polices_skin.h"
-#include "ui/drawing/rectangle.h"
+#include "ui/drawing/skin/polices_skin.h"
+#include "ui/drawing/bases/rectangle.h"
 #include "ui/html/vocabulaire_html.h"
 
 #include <QPoint>

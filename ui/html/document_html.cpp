@@ -3,8 +3,8 @@
 #include "foundation/text/entites_html_par_defaut.h"
 #include "foundation/text/normalisation.h"
 #include "foundation/text/texte_html.h"
-#include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/html/lecture_css.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "ui/html/gestionnaire_table_html.h"
 
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/html/document_html.h"
 
 #include <algorithm>

@@ -19,7 +19,7 @@
 // during a walk of the table's document.
 #pragma once
 
-#include "ui/drawing/rectangle.h"
+#include "ui/drawing/bases/rectangle.h"
 #include "ui/html/noeud_bloc_html.h"
 
 #include <QPoint>

@@ -14,7 +14,7 @@
 // Stateless; none of these raises or reads past the end of its text.
 #pragma once
 
-#include "ui/drawing/rectangle.h"
+#include "ui/drawing/bases/rectangle.h"
 #include "ui/html/vocabulaire_html.h"
 
 #include <QString>

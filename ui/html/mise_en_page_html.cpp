@@ -7,14 +7,14 @@
 #include "ui/html/document_html.h"
 
 #include "foundation/base/exceptions.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/fonds_etats.h"
 #include "ui/drawing/formes_lissees.h"
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/info_char.h"
-#include "ui/drawing/info_debug.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/bases/info_debug.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/html/gestionnaire_table_html.h"
 
 #include <QElapsedTimer>

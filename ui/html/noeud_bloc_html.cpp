@@ -1,7 +1,7 @@
 #include "ui/html/noeud_bloc_html.h"
 
 #include "foundation/values/numerotation.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/html/document_html.h"
 #include "ui/html/gestionnaire_table_html.h"
 #include "ui/html/lecture_css.h"

@@ -2,7 +2,7 @@
 
 #include "application/skin/gestion_cache_images.h"
 #include "foundation/text/echappements.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/css_html.h"
 #include "ui/drawing/dessin.h"
 #include "ui/html/document_html.h"

@@ -27,7 +27,7 @@
 // Main thread only.
 #pragma once
 
-#include "ui/drawing/skinnable.h"
+#include "ui/drawing/skin/skinnable.h"
 #include "ui/html/document_html.h"
 
 #include <QSize>

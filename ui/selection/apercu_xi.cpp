@@ -1,8 +1,8 @@
 #include "ui/selection/apercu_xi.h"
 
-#include "ui/drawing/curseurs.h"
-#include "ui/lists/info_colonne_client_graphique.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/drawing/bases/curseurs.h"
+#include "ui/lists/panneau/info_colonne_client_graphique.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <QVBoxLayout>
 

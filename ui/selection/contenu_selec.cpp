@@ -1,7 +1,7 @@
 #include "ui/selection/contenu_selec.h"
 
 #include "application/messages/message_simple.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 #include "ui/selection/liste_selec.h"
 
 namespace orvane {

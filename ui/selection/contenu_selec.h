@@ -21,9 +21,9 @@
 #include "ui/drawing/canvas.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/info_char.h"
-#include "ui/drawing/objet_glisser.h"
-#include "ui/drawing/polices_skin.h"
-#include "ui/lists/types_liste.h"
+#include "ui/drawing/bases/objet_glisser.h"
+#include "ui/drawing/skin/polices_skin.h"
+#include "ui/lists/elements/types_liste.h"
 #include "ui/selection/type_liste_selec.h"
 
 #include <QPoint>

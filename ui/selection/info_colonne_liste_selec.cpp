@@ -1,11 +1,11 @@
 #include "ui/selection/info_colonne_liste_selec.h"
 
 #include "ui/controls/gestion_saisies.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/image_png.h"
-#include "ui/drawing/mise_a_echelle.h"
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 #include "ui/selection/liste_selec.h"
 
 #include <memory>

@@ -12,7 +12,7 @@
 // The grid owns the column once created. Main thread only.
 #pragma once
 
-#include "ui/lists/info_colonne.h"
+#include "ui/lists/grille/info_colonne.h"
 #include "ui/selection/contenu_selec.h"
 
 #include <QRect>

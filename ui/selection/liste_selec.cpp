@@ -7,13 +7,13 @@
 #include "ui/controls/controles_skin.h"
 #include "ui/drawing/controles_dessines.h"
 #include "ui/drawing/flat_bouton_image.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/forms/fiches/panneau_skin.h"
 #include "ui/html/document_html.h"
-#include "ui/lists/ascenseurs_liste.h"
-#include "ui/lists/controles_cellule.h"
-#include "ui/lists/info_colonne_client_graphique.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/ascenseurs_liste.h"
+#include "ui/lists/elements/controles_cellule.h"
+#include "ui/lists/panneau/info_colonne_client_graphique.h"
+#include "ui/lists/grille/orvane_liste.h"
 #include "ui/selection/info_colonne_liste_selec.h"
 
 #include <QApplication>

@@ -4,12 +4,12 @@
 #include "ui/controls/combo_box.h"
 #include "ui/controls/controles_skin.h"
 #include "foundation/text/texte_html.h"
-#include "ui/drawing/metriques_systeme.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/metriques_systeme.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/forms/fiches/panneau_skin.h"
 #include "ui/html/document_html.h"
-#include "ui/lists/info_colonne_client_graphique.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/panneau/info_colonne_client_graphique.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <cfenv>
 #include <cmath>

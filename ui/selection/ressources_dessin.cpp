@@ -5,7 +5,7 @@
 #include "ui/drawing/css_html.h"
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/info_char.h"
-#include "ui/drawing/info_debug.h"
+#include "ui/drawing/bases/info_debug.h"
 
 #include <QHash>
 #include <QMargins>

@@ -1,8 +1,8 @@
 #include "ui/selection/saisie_std.h"
 
-#include "ui/drawing/ecrans.h"
+#include "ui/drawing/bases/ecrans.h"
 #include "ui/drawing/image_png.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 
 #include <algorithm>

@@ -2,11 +2,11 @@
 
 #include "foundation/systeme/attente_application.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
-#include "ui/drawing/ecrans.h"
-#include "ui/drawing/metriques_systeme.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/bases/ecrans.h"
+#include "ui/drawing/skin/metriques_systeme.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <QEvent>
 #include <QFontMetrics>

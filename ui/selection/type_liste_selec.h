@@ -12,7 +12,7 @@
 #include "foundation/containers/ensemble.h"
 #include "foundation/containers/liste.h"
 #include "ui/drawing/info_char.h"
-#include "ui/lists/types_liste.h"
+#include "ui/lists/elements/types_liste.h"
 
 #include <QString>
 

@@ -9,7 +9,7 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/services_systeme/gestionnaire_services.h"
 #include "foundation/systeme/attente.h"
-#include "platform/table_services.h"
+#include "platform/dossiers/table_services.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/controles_skin.h"

@@ -14,7 +14,7 @@
 // thread only.
 #pragma once
 
-#include "contrats/client_svc_maj.h"
+#include "contrats/interface_client_svc_maj.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/values/durees.h"
 #include "ui/forms/fiches/cadre.h"

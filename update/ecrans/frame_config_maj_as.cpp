@@ -1,8 +1,8 @@
 #include "update/ecrans/frame_config_maj_as.h"
 
 #include "console/ecrans/utilitaires_affichage_admin_serveur.h"
-#include "console/gestion_serveur_administre.h"
-#include "console/gestion_serveur_administre_tremline.h"
+#include "console/serveurs/gestion_serveur_administre.h"
+#include "console/serveurs/gestion_serveur_administre_tremline.h"
 #include "update/client_svc_maj_graphique.h"
 
 namespace orvane {

@@ -10,7 +10,7 @@
 // Main thread only.
 #pragma once
 
-#include "console/affichage_as.h"
+#include "console/serveurs/affichage_as.h"
 #include "update/client_bas_niveau_svc_maj_as.h"
 #include "update/ecrans/frame_config_maj.h"
 

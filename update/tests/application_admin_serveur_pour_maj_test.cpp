@@ -2,9 +2,9 @@
 
 #include "application/identite/dossiers_donnees.h"
 #include "application/identite/information_application_programme.h"
-#include "console/instanciateur_point_dattache.h"
+#include "console/distance/instanciateur_point_dattache.h"
 #include "foundation/base/exceptions.h"
-#include "contrats/client_svc_maj.h"
+#include "contrats/interface_client_svc_maj.h"
 #include "contrats/clients_http.h"
 #include "foundation/systeme/attente_application.h"
 #include "foundation/systeme/surcharges_repertoires.h"

@@ -5,7 +5,7 @@
 
 #include "foundation/values/date_time.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -5,8 +5,8 @@
 
 #include "application/skin/couleur.h"
 #include "ui/controls/controles_skin.h"
-#include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/forms/fiches/panneau_skin.h"
 
 #include <QApplication>

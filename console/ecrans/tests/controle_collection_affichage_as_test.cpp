@@ -1,13 +1,13 @@
 #include "console/ecrans/controle_collection_affichage_as.h"
 
 #include "console/ecrans/forme_principale_admin_serveur.h"
-#include "console/entite_administrable.h"
-#include "console/gestion_serveur_administre_tremline.h"
+#include "console/serveurs/entite_administrable.h"
+#include "console/serveurs/gestion_serveur_administre_tremline.h"
 #include "ui/drawing/canvas.h"
 #include "ui/drawing/dessin.h"
-#include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/mise_a_echelle.h"
-#include "ui/drawing/polices_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
+#include "ui/drawing/skin/polices_skin.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "testing/processus_essai.h"
 #include "ui/controls/edit.h"
 #include "testing/racines_temporaires_essai.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/gestion_saisies.h"
 

@@ -3,7 +3,7 @@
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit.h"
-#include "ui/drawing/ecrans.h"
+#include "ui/drawing/bases/ecrans.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 #include "ui/forms/fiches/placement_fiche.h"
 

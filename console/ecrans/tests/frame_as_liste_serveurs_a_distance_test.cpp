@@ -9,9 +9,9 @@
 #include "application/evenements/invocateur_multiple.h"
 #include "application/messages/message_simple.h"
 #include "application/parametres/persistance_parametres_applicatif.h"
-#include "console/abonnes_entite_administrable_contrat.h"
-#include "console/entite_administrable.h"
-#include "console/liste_serveurs_administres_a_distance.h"
+#include "console/serveurs/abonnes_entite_administrable_contrat.h"
+#include "console/serveurs/entite_administrable.h"
+#include "console/distance/liste_serveurs_administres_a_distance.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/application_essai.h"
 #include "testing/ecrans/saisies_en_place_essai.h"
@@ -20,7 +20,7 @@
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/saisie_en_place.h"
 #include "ui/forms/fiches/panel_titre.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <gtest/gtest.h>
 

@@ -18,9 +18,9 @@
 #include "foundation/services_application/information_application.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/forms/fiches/fiche_skin.h"
-#include "ui/lists/info_colonne_client_graphique.h"
-#include "ui/lists/skin_liste.h"
-#include "ui/lists/table_elargissements_colonnes.h"
+#include "ui/lists/panneau/info_colonne_client_graphique.h"
+#include "ui/lists/panneau/skin_liste.h"
+#include "ui/lists/grille/table_elargissements_colonnes.h"
 
 #include <QBoxLayout>
 #include <QLabel>

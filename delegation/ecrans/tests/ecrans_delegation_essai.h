@@ -4,8 +4,8 @@
 //   test::TEcransDelegationInstalles ecrans;   // a fixture's member, before the server's model
 #pragma once
 
-#include "console/gestion_serveur_administre_tremline.h"
-#include "console/gestion_serveur_administre_velmo.h"
+#include "console/serveurs/gestion_serveur_administre_tremline.h"
+#include "console/serveurs/gestion_serveur_administre_velmo.h"
 #include "delegation/delegation_authentification_as.h"
 #include "delegation/ecrans/page_delegation_authentification.h"
 

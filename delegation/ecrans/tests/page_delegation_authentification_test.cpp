@@ -4,7 +4,7 @@
 #include "delegation/ecrans/page_delegation_authentification.h"
 
 #include "application/config_systeme/lancement_config_admin_windows.h"
-#include "console/gestion_serveur_administre_velmo.h"
+#include "console/serveurs/gestion_serveur_administre_velmo.h"
 #include "delegation/delegation_authentification_as.h"
 #include "delegation/ecrans/frame_parametres_client_cas.h"
 #include "delegation/ecrans/tests/ecrans_delegation_essai.h"
@@ -12,8 +12,8 @@
 #include "foundation/crypto/empreintes.h"
 #include "foundation/crypto/magasin_certificats.h"
 #include "foundation/ecrans/dialogues_certificats.h"
-#include "platform/dossier_systeme.h"
-#include "platform/utilisateur.h"
+#include "platform/dossiers/dossier_systeme.h"
+#include "platform/systeme/utilisateur.h"
 #include "testing/application_essai.h"
 #include "testing/certificats_essai.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
@@ -22,8 +22,8 @@
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/group_box.h"
 #include "ui/drawing/controles_dessines.h"
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "diagnostics/ecrans/etat_controles.h"
 
 #include "diagnostics/ecrans/cadre_controle.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 
 #include <gtest/gtest.h>
 

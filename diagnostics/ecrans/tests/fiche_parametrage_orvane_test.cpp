@@ -8,8 +8,8 @@
 #include "ui/controls/edit_numerique.h"
 #include "ui/controls/gestion_saisies.h"
 #include "ui/forms/dialogues/boites_dialogue.h"
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <gtest/gtest.h>
 

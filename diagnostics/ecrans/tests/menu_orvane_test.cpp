@@ -3,7 +3,7 @@
 #include "application/parametres/options_orvane.h"
 #include "application/services/services_diagnostics.h"
 #include "diagnostics/ecrans/installation_diagnostics.h"
-#include "platform/registre_sqlite.h"
+#include "platform/dossiers/registre_sqlite.h"
 #include "testing/information_application_essai.h"
 #include "testing/racines_temporaires_essai.h"
 

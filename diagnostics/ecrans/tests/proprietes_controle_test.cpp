@@ -3,7 +3,7 @@
 // and the per-class figures of a branch.
 #include "diagnostics/ecrans/proprietes_controle.h"
 
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 
 #include <gtest/gtest.h>
 

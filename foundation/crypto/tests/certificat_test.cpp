@@ -4,12 +4,12 @@
 #include "foundation/crypto/aide_certificat.h"
 #include "foundation/crypto/magasin_certificats.h"
 #include "testing/certificats_essai.h"
-#include "platform/journal_systeme.h"
+#include "platform/systeme/journal_systeme.h"
 #include "testing/racines_temporaires_essai.h"
 #include "testing/exceptions_essai.h"
 #include "testing/programme_installe_essai.h"
-#include "platform/dossiers_xdg.h"
-#include "platform/utilisateur.h"
+#include "platform/dossiers/dossiers_xdg.h"
+#include "platform/systeme/utilisateur.h"
 
 #include <gtest/gtest.h>
 

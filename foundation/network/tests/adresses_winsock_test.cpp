@@ -5,7 +5,7 @@
 #include "foundation/base/classe_finalisable.h"
 #include "foundation/network/initialisation_winsock.h"
 #include "foundation/base/erreurs_systeme.h"
-#include "platform/resolution_noms.h"
+#include "platform/reseau/resolution_noms.h"
 
 #include <gtest/gtest.h>
 

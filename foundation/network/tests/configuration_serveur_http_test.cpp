@@ -4,7 +4,7 @@
 #include "testing/certificats_essai.h"
 #include "foundation/base/erreurs_systeme.h"
 #include "foundation/systeme/informations_systeme.h"
-#include "platform/store_http.h"
+#include "platform/dossiers/store_http.h"
 #include "testing/racines_temporaires_essai.h"
 #include "testing/exceptions_essai.h"
 

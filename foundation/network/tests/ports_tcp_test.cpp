@@ -1,7 +1,7 @@
 #include "foundation/network/ports_tcp.h"
 
 #include "foundation/base/exceptions.h"
-#include "platform/resolution_noms.h"
+#include "platform/reseau/resolution_noms.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "foundation/crypto/magasin_certificats.h"
 #include "foundation/network/url_decomposee.h"
 #include "foundation/systeme/attente_application.h"
-#include "platform/dossier_systeme.h"
+#include "platform/dossiers/dossier_systeme.h"
 #include "testing/certificats_essai.h"
 #include "testing/proxy_http_essai.h"
 #include "testing/racines_temporaires_essai.h"

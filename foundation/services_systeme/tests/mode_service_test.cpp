@@ -1,8 +1,8 @@
 #include "foundation/services_systeme/mode_service.h"
 
 #include "foundation/values/ligne_de_commande.h"
-#include "platform/superviseur_services.h"
-#include "platform/table_services.h"
+#include "platform/dossiers/superviseur_services.h"
+#include "platform/dossiers/table_services.h"
 #include "testing/processus_essai.h"
 #include "testing/racines_temporaires_essai.h"
 

@@ -1,9 +1,9 @@
 #include "foundation/systeme/droits_windows.h"
 
 #include "foundation/base/erreurs_systeme.h"
-#include "platform/acl_posix.h"
-#include "platform/descripteur_securite.h"
-#include "platform/utilisateur.h"
+#include "platform/systeme/acl_posix.h"
+#include "platform/systeme/descripteur_securite.h"
+#include "platform/systeme/utilisateur.h"
 
 #include <gtest/gtest.h>
 

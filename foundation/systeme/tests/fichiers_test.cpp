@@ -1,7 +1,7 @@
 #include "foundation/systeme/fichiers.h"
 
 #include "foundation/values/date_time.h"
-#include "platform/fichiers_systeme.h"
+#include "platform/systeme/fichiers_systeme.h"
 #include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "foundation/systeme/handle_objet.h"
 
-#include "platform/evenement.h"
-#include "platform/handle_systeme.h"
+#include "platform/systeme/evenement.h"
+#include "platform/systeme/handle_systeme.h"
 
 #include <gtest/gtest.h>
 

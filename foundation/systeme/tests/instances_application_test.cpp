@@ -2,8 +2,8 @@
 
 #include "foundation/systeme/informations_systeme.h"
 #include "foundation/systeme/messages_inter_processus.h"
-#include "platform/lancement_processus.h"
-#include "platform/socket_controle.h"
+#include "platform/systeme/lancement_processus.h"
+#include "platform/dossiers/socket_controle.h"
 #include "testing/information_application_essai.h"
 #include "testing/processus_essai.h"
 #include "testing/racines_temporaires_essai.h"

@@ -1,6 +1,6 @@
 #include "foundation/systeme/journal_evenements.h"
 
-#include "platform/journal_systeme.h"
+#include "platform/systeme/journal_systeme.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "foundation/base/format.h"
 #include "foundation/systeme/attente_bloquante.h"
 #include "foundation/base/erreurs_systeme.h"
-#include "platform/fichiers_systeme.h"
-#include "platform/lancement_processus.h"
+#include "platform/systeme/fichiers_systeme.h"
+#include "platform/systeme/lancement_processus.h"
 #include "testing/processus_essai.h"
 #include "testing/racines_temporaires_essai.h"
 

@@ -1,7 +1,7 @@
 #include "foundation/systeme/surcharges_repertoires.h"
 
 #include "foundation/systeme/registre.h"
-#include "platform/registre_sqlite.h"
+#include "platform/dossiers/registre_sqlite.h"
 #include "testing/racines_temporaires_essai.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "foundation/systeme/surveillance_fichier.h"
 
 #include "foundation/services_application/services_application.h"
-#include "platform/evenement.h"
-#include "platform/fichiers_systeme.h"
-#include "platform/handle_systeme.h"
-#include "platform/inotify_dossier.h"
+#include "platform/systeme/evenement.h"
+#include "platform/systeme/fichiers_systeme.h"
+#include "platform/systeme/handle_systeme.h"
+#include "platform/systeme/inotify_dossier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/values/versions.h"
-#include "platform/version_fichier.h"
+#include "platform/systeme/version_fichier.h"
 
 #include <gtest/gtest.h>
 

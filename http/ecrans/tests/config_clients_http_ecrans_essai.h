@@ -8,15 +8,15 @@
 #include "foundation/systeme/attente_bloquante.h"
 #include "http/config_clients_http.h"
 #include "http/ecrans/sessions_clients_http_app_graphique.h"
-#include "platform/dossier_systeme.h"
+#include "platform/dossiers/dossier_systeme.h"
 #include "testing/application_essai.h"
 #include "testing/dialogues_authentification_essai.h"
 #include "testing/information_application_essai.h"
 #include "testing/proxy_http_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "testing/serveur_http_essai.h"
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <gtest/gtest.h>
 

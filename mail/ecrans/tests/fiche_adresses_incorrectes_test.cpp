@@ -6,8 +6,8 @@
 #include "foundation/base/exceptions.h"
 #include "testing/flux_securise_essai.h"
 #include "testing/formateur_binaire_essai.h"
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "mail/ecrans/frame_parametres_messagerie.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/services_serveur_administre_essai.h"
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <QLineEdit>
 

@@ -3,7 +3,7 @@
 #include "mail/ecrans/utilitaire_adresse_email.h"
 
 #include "ui/controls/edit.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 
 #include <gtest/gtest.h>
 

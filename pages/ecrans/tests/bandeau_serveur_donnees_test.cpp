@@ -4,10 +4,10 @@
 #include "application/identite/information_application_programme.h"
 #include "application/parametres/options_orvane.h"
 #include "console/ecrans/gestion_menu_configuration_admin_serveur.h"
-#include "console/gestion_serveur_administre_velmo.h"
+#include "console/serveurs/gestion_serveur_administre_velmo.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/systeme/attente_application.h"
-#include "pages/gestion_fichier_base.h"
+#include "pages/bases/gestion_fichier_base.h"
 #include "testing/application_essai.h"
 #include "testing/condition_essai.h"
 #include "testing/ecrans/evenements_essai.h"
@@ -15,10 +15,10 @@
 #include "testing/modele_serveur_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "ui/controls/controles_skin.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/image_png.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 
 #include <gtest/gtest.h>
 

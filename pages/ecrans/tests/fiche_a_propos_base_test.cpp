@@ -4,14 +4,14 @@
 #include "pages/ecrans/fiche_a_propos_base.h"
 
 #include "pages/ecrans/frames_a_propos_base.h"
-#include "pages/exceptions_gestion_fichier_distance.h"
-#include "pages/gestion_fichier_base.h"
+#include "pages/bases/exceptions_gestion_fichier_distance.h"
+#include "pages/bases/gestion_fichier_base.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/application_essai.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "testing/modele_publication_essai.h"
 #include "ui/controls/controles_skin.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include "application/services/gui_choix_fichier.h"
 #include "application/parametres/options_orvane.h"
-#include "pages/exceptions_gestion_fichier_distance.h"
-#include "pages/gestion_fichier_base.h"
+#include "pages/bases/exceptions_gestion_fichier_distance.h"
+#include "pages/bases/gestion_fichier_base.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/application_essai.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"

@@ -7,7 +7,7 @@
 
 #include "application/skin/objet_affichage.h"
 #include "pages/ecrans/tests/listes_essai.h"
-#include "pages/gestion_cache_parametres_securite.h"
+#include "pages/publication/gestion_cache_parametres_securite.h"
 #include "testing/application_essai.h"
 #include "testing/ecrans/saisies_en_place_essai.h"
 #include "testing/modele_publication_essai.h"

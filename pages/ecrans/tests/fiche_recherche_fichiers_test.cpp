@@ -7,7 +7,7 @@
 #include "application/messages/message_simple.h"
 #include "foundation/systeme/attente_application.h"
 #include "pages/ecrans/ouverture_fichier_trouve.h"
-#include "pages/gestion_fichier_base.h"
+#include "pages/bases/gestion_fichier_base.h"
 #include "testing/application_essai.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "testing/modele_publication_essai.h"

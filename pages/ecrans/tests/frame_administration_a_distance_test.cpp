@@ -7,7 +7,7 @@
 
 #include "pages/ecrans/fiche_ajoute_plage_ip.h"
 #include "pages/ecrans/tests/listes_essai.h"
-#include "pages/gestion_administration_a_distance.h"
+#include "pages/publication/gestion_administration_a_distance.h"
 #include "testing/application_essai.h"
 #include "testing/ecrans/saisies_en_place_essai.h"
 #include "testing/modele_publication_essai.h"

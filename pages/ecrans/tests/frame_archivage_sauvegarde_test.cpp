@@ -6,8 +6,8 @@
 
 #include "application/services/gui_choix_fichier.h"
 #include "pages/ecrans/tests/geometrie_essai.h"
-#include "pages/gestion_archivage_sauvegarde.h"
-#include "pages/gestion_fichier_base.h"
+#include "pages/bases/gestion_archivage_sauvegarde.h"
+#include "pages/bases/gestion_fichier_base.h"
 #include "testing/application_essai.h"
 #include "testing/modele_publication_essai.h"
 #include "ui/controls/case_a_cocher.h"

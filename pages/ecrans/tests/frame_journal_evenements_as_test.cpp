@@ -8,7 +8,7 @@
 
 #include "application/boucle/modificateurs_clavier.h"
 #include "application/skin/objet_affichage.h"
-#include "console/gestion_serveur_administre_tremline.h"
+#include "console/serveurs/gestion_serveur_administre_tremline.h"
 #include "testing/application_essai.h"
 #include "testing/modele_publication_essai.h"
 #include "testing/serveur_essai/services_administres_essai.h"

@@ -1,6 +1,6 @@
 #include "pages/ecrans/frame_parametres_publication_serveur.h"
 
-#include "console/gestion_serveur_administre_tremline.h"
+#include "console/serveurs/gestion_serveur_administre_tremline.h"
 #include "pages/ecrans/tests/geometrie_essai.h"
 #include "testing/application_essai.h"
 #include "testing/modele_publication_essai.h"

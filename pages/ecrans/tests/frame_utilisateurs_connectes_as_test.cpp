@@ -6,7 +6,7 @@
 #include "pages/ecrans/frame_utilisateurs_connectes_as.h"
 
 #include "application/skin/objet_affichage.h"
-#include "console/gestion_serveur_administre_tremline.h"
+#include "console/serveurs/gestion_serveur_administre_tremline.h"
 #include "pages/ecrans/tests/listes_essai.h"
 #include "testing/application_essai.h"
 #include "testing/modele_publication_essai.h"

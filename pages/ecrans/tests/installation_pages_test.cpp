@@ -1,7 +1,7 @@
 #include "pages/ecrans/installation_pages.h"
 
 #include "console/ecrans/application_admin_serveur_velmo.h"
-#include "console/gestion_serveur_administre_tremline.h"
+#include "console/serveurs/gestion_serveur_administre_tremline.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // rows first, the creation row left out. Clicking one of its cells.
 #pragma once
 
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <QApplication>
 #include <QList>

@@ -4,7 +4,7 @@
 #include "pages/ecrans/ouverture_bases_exemples.h"
 
 #include "testing/application_essai.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <gtest/gtest.h>
 

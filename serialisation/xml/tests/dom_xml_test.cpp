@@ -1,4 +1,4 @@
-#include "platform/dom_xml.h"
+#include "platform/systeme/dom_xml.h"
 
 #include "testing/memoire_essai.h"
 

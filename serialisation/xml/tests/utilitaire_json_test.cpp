@@ -1,6 +1,6 @@
 #include "serialisation/xml/utilitaire_json.h"
 
-#include "platform/dom_xml.h"
+#include "platform/systeme/dom_xml.h"
 #include "testing/memoire_essai.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 #include "application/identite/dossiers_donnees.h"
 #include "application/boucle/gestion_traitement_differe.h"
 #include "application/identite/information_application_programme.h"
-#include "console/gestion_serveurs_administres.h"
-#include "console/persistance_infos_serveurs_administres.h"
-#include "platform/tubes_nommes.h"
+#include "console/serveurs/gestion_serveurs_administres.h"
+#include "console/distance/persistance_infos_serveurs_administres.h"
+#include "platform/dossiers/tubes_nommes.h"
 #include "testing/modele_serveur_essai.h"
 #include "testing/racines_temporaires_essai.h"
 

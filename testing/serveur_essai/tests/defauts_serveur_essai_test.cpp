@@ -1,6 +1,6 @@
 // The test server's faults on what its interlocutor sends, and its silent
 // and delayed answers, met by a client interlocutor as the console's.
-#include "communication/intermediaire_service_communication.h"
+#include "communication/interlocuteurs/intermediaire_service_communication.h"
 #include "foundation/base/exceptions.h"
 #include "testing/racines_temporaires_essai.h"
 #include "testing/service_communication_essai.h"

@@ -1,7 +1,7 @@
 #include "testing/serveur_essai/journal_serveur_essai.h"
 
-#include "communication/intermediaire_service_communication.h"
-#include "communication/messages_interlocuteur.h"
+#include "communication/interlocuteurs/intermediaire_service_communication.h"
+#include "communication/interlocuteurs/messages_interlocuteur.h"
 #include "testing/enveloppe_essai.h"
 
 #include <gtest/gtest.h>

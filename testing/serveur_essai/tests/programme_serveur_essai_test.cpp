@@ -1,6 +1,6 @@
 // The program serveur_essai, started and stopped by the tests.
-#include "communication/trames_messages.h"
-#include "platform/tubes_nommes.h"
+#include "communication/canaux/trames_messages.h"
+#include "platform/dossiers/tubes_nommes.h"
 
 #include <gtest/gtest.h>
 

@@ -4,15 +4,15 @@
 // and a log file), both are reached through their ready line, and both
 // must leave no socket behind once stopped. A row is a scenario, a client
 // action and the outcome the action must report.
-#include "communication/intermediaire_service_communication.h"
-#include "communication/messages_interlocuteur.h"
-#include "communication/service_invocable.h"
-#include "communication/trames_messages.h"
+#include "communication/interlocuteurs/intermediaire_service_communication.h"
+#include "communication/interlocuteurs/messages_interlocuteur.h"
+#include "communication/interlocuteurs/service_invocable.h"
+#include "communication/canaux/trames_messages.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/systeme/progression.h"
 #include "foundation/values/instants.h"
-#include "platform/tubes_nommes.h"
-#include "platform/utilisateur.h"
+#include "platform/dossiers/tubes_nommes.h"
+#include "platform/systeme/utilisateur.h"
 #include "testing/condition_essai.h"
 #include "testing/contrats/ancetre_essai.h"
 #include "testing/contrats/essai_secret_contrat.h"

@@ -3,8 +3,8 @@
 // initialises, with the server's notifications delivered to a local
 // subscriber.
 #include "application/langues/langues_preferees.h"
-#include "communication/exception_deconnexion_client.h"
-#include "communication/intermediaire_service_communication.h"
+#include "communication/services/exception_deconnexion_client.h"
+#include "communication/interlocuteurs/intermediaire_service_communication.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/systeme/progression.h"
 #include "foundation/values/instants.h"

@@ -7,10 +7,10 @@
 #include "application/messages/message_simple.h"
 #include "console/creations_services_console.h"
 #include "pages/ecrans/frames_a_propos_base.h"
-#include "pages/exceptions_gestion_fichier_distance.h"
+#include "pages/bases/exceptions_gestion_fichier_distance.h"
 #include "pages/export_automatise.h"
-#include "pages/gestion_fichier_base.h"
-#include "pages/restauration_base.h"
+#include "pages/bases/gestion_fichier_base.h"
+#include "pages/bases/restauration_base.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/application_essai.h"
 #include "testing/choix_fichier_essai.h"
@@ -22,8 +22,8 @@
 #include "ui/controls/combo_box.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit_numerique.h"
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <gtest/gtest.h>
 

@@ -9,16 +9,16 @@
 
 #include "application/services/gui_choix_fichier.h"
 #include "pages/ecrans/frame_archivage_sauvegarde.h"
-#include "pages/gestion_archivage_sauvegarde.h"
-#include "pages/gestion_exploitation_archive.h"
-#include "pages/gestion_fichier_base.h"
+#include "pages/bases/gestion_archivage_sauvegarde.h"
+#include "pages/bases/gestion_exploitation_archive.h"
+#include "pages/bases/gestion_fichier_base.h"
 #include "testing/application_essai.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "testing/modele_publication_essai.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/forms/menus/menu_contextuel.h"
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <QApplication>
 #include <QKeyEvent>

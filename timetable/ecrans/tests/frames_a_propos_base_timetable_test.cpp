@@ -2,8 +2,8 @@
 // facts of a base.
 #include "timetable/ecrans/frames_a_propos_base_timetable.h"
 
-#include "pages/exceptions_gestion_fichier_distance.h"
-#include "pages/gestion_fichier_base.h"
+#include "pages/bases/exceptions_gestion_fichier_distance.h"
+#include "pages/bases/gestion_fichier_base.h"
 #include "sessions/session_utilisateur.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/modele_publication_essai.h"
@@ -11,9 +11,9 @@
 #include "timetable/operations_base.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/drawing/cache_images.h"
-#include "ui/drawing/mise_a_echelle.h"
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "timetable/infos_affichage_restauration_base.h"
 
 #include "foundation/systeme/progression.h"
-#include "pages/gestion_archivage_sauvegarde.h"
-#include "pages/gestion_fichier_base.h"
-#include "pages/recherche_fichiers.h"
+#include "pages/bases/gestion_archivage_sauvegarde.h"
+#include "pages/bases/gestion_fichier_base.h"
+#include "pages/bases/recherche_fichiers.h"
 #include "testing/modele_publication_essai.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "timetable/ecrans/outil_duree.h"
 
 #include "serialisation/typeinfo/durees_resultats.h"
-#include "ui/lists/types_liste.h"
+#include "ui/lists/elements/types_liste.h"
 
 #include <gtest/gtest.h>
 

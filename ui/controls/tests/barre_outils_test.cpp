@@ -1,7 +1,7 @@
 #include "ui/controls/barre_outils.h"
 
 #include "testing/ecrans/image_essai.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 
 #include <QAction>
 #include <QImage>

@@ -2,7 +2,7 @@
 
 #include "testing/ecrans/evenements_essai.h"
 #include "testing/processus_essai.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 
 #include <QScrollBar>
 #include <QWheelEvent>

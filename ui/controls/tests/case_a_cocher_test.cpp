@@ -1,8 +1,8 @@
 #include "ui/controls/case_a_cocher.h"
 
 #include "testing/processus_essai.h"
-#include "ui/drawing/curseurs.h"
-#include "ui/drawing/metriques_systeme.h"
+#include "ui/drawing/bases/curseurs.h"
+#include "ui/drawing/skin/metriques_systeme.h"
 #include "testing/racines_temporaires_essai.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "ui/controls/combo_box.h"
 
 #include "ui/drawing/dessin.h"
-#include "ui/drawing/metriques_systeme.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/metriques_systeme.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

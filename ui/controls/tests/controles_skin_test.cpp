@@ -1,9 +1,9 @@
 #include "ui/controls/controles_skin.h"
 
 #include "testing/ecrans/minuterie_essai.h"
-#include "ui/drawing/alignement.h"
-#include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/bases/alignement.h"
+#include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 
 #include <QApplication>
 #include <QEnterEvent>

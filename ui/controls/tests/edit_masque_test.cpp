@@ -3,8 +3,8 @@
 #include "foundation/values/masque_saisie.h"
 #include "foundation/values/telephone.h"
 #include "testing/ecrans/minuterie_essai.h"
-#include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/ecrans.h"
+#include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/drawing/bases/ecrans.h"
 
 #include <QApplication>
 #include <QKeyEvent>

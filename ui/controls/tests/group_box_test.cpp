@@ -1,6 +1,6 @@
 #include "ui/controls/group_box.h"
 
-#include "ui/drawing/alignement.h"
+#include "ui/drawing/bases/alignement.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>

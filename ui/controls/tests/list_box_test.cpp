@@ -1,7 +1,7 @@
 #include "ui/controls/list_box.h"
 
-#include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/ecrans.h"
+#include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/drawing/bases/ecrans.h"
 
 #include <QApplication>
 #include <QKeyEvent>

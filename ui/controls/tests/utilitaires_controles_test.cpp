@@ -1,6 +1,6 @@
 #include "ui/controls/utilitaires_controles.h"
 
-#include "ui/drawing/alignement.h"
+#include "ui/drawing/bases/alignement.h"
 
 #include <QApplication>
 #include <QLineEdit>

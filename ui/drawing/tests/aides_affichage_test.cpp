@@ -1,6 +1,6 @@
 #include "ui/drawing/aides_affichage.h"
 
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 
 #include <QImage>
 #include <QPainter>

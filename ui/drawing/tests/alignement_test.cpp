@@ -1,4 +1,4 @@
-#include "ui/drawing/alignement.h"
+#include "ui/drawing/bases/alignement.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #include "ui/drawing/controles_dessines.h"
 
-#include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/drawing/police_icones.h"
 #include "ui/drawing/tests/hote_controles_essai.h"
 

@@ -1,6 +1,6 @@
 #include "ui/drawing/controles_dessines.h"
 
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/info_char.h"
 #include "ui/drawing/police_icones.h"
 

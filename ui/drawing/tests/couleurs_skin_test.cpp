@@ -1,9 +1,9 @@
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 
 #include "application/skin/description_theme.h"
 #include "application/parametres/options_orvane.h"
 #include "testing/ecrans/theme_essai.h"
-#include "ui/drawing/polices_skin.h"
+#include "ui/drawing/skin/polices_skin.h"
 
 #include <QLabel>
 

@@ -1,8 +1,8 @@
 #include "ui/drawing/css_html.h"
 
 #include "foundation/text/echappements.h"
-#include "ui/drawing/codes_orva_font.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/bases/codes_orva_font.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/info_char.h"
 #include "ui/drawing/police_icones.h"

@@ -1,4 +1,4 @@
-#include "ui/drawing/curseurs.h"
+#include "ui/drawing/bases/curseurs.h"
 
 #include "application/boucle/proc_initialisation.h"
 

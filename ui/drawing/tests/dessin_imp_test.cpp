@@ -1,6 +1,6 @@
 #include "ui/drawing/dessin_imp.h"
 
-#include "ui/drawing/convertisseur_unites_imp.h"
+#include "ui/drawing/bases/convertisseur_unites_imp.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/image_png.h"
 

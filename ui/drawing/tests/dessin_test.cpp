@@ -1,9 +1,9 @@
 #include "ui/drawing/dessin.h"
 
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/police_icones.h"
-#include "ui/drawing/polices_skin.h"
+#include "ui/drawing/skin/polices_skin.h"
 
 #include <QApplication>
 #include <QFontMetrics>

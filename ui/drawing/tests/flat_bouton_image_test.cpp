@@ -2,14 +2,14 @@
 
 #include "testing/ecrans/minuterie_essai.h"
 #include "testing/ecrans/theme_essai.h"
-#include "ui/drawing/alignement.h"
-#include "ui/drawing/codes_orva_font.h"
-#include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/ecrans.h"
+#include "ui/drawing/bases/alignement.h"
+#include "ui/drawing/bases/codes_orva_font.h"
+#include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/drawing/bases/ecrans.h"
 #include "ui/drawing/image_png.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/drawing/police_icones.h"
-#include "ui/drawing/utilitaires_couleur.h"
+#include "ui/drawing/skin/utilitaires_couleur.h"
 
 #include <QApplication>
 #include <QEnterEvent>

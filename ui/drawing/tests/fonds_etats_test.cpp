@@ -2,7 +2,7 @@
 
 #include "application/parametres/options_orvane.h"
 #include "testing/ecrans/theme_essai.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/formes_lissees.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "ui/drawing/formes_lissees.h"
 
-#include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "ui/drawing/gauge_infinie.h"
 
 #include "application/skin/gestion_skin.h"
-#include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/utilitaires_couleur.h"
+#include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/drawing/skin/utilitaires_couleur.h"
 
 #include <QImage>
 #include <QPointer>

@@ -7,7 +7,7 @@
 
 #include "ui/drawing/canvas.h"
 #include "ui/drawing/controles_dessines.h"
-#include "ui/drawing/curseurs.h"
+#include "ui/drawing/bases/curseurs.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

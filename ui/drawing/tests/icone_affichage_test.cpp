@@ -1,6 +1,6 @@
 #include "ui/drawing/icone_affichage.h"
 
-#include "ui/drawing/codes_orva_font.h"
+#include "ui/drawing/bases/codes_orva_font.h"
 #include "ui/drawing/dessin.h"
 
 #include <gtest/gtest.h>

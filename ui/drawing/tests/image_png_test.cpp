@@ -4,8 +4,8 @@
 #include "ui/drawing/cache_images.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/flat_bouton_image.h"
-#include "ui/drawing/info_debug.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/bases/info_debug.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/drawing/police_icones.h"
 #include "ui/drawing/tests/donnees_construction.h"
 

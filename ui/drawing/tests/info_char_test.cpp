@@ -1,9 +1,9 @@
 #include "ui/drawing/info_char.h"
 
-#include "ui/drawing/codes_orva_font.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/bases/codes_orva_font.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
-#include "ui/drawing/info_debug.h"
+#include "ui/drawing/bases/info_debug.h"
 #include "ui/drawing/police_icones.h"
 
 #include <QImage>

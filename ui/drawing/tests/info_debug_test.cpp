@@ -1,4 +1,4 @@
-#include "ui/drawing/info_debug.h"
+#include "ui/drawing/bases/info_debug.h"
 
 #include "application/parametres/options_orvane.h"
 

@@ -1,10 +1,10 @@
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 
 #include "application/parametres/options_orvane.h"
 #include "foundation/systeme/informations_systeme.h"
-#include "ui/drawing/metriques_systeme.h"
-#include "ui/drawing/style_orvane.h"
-#include "ui/drawing/style_standard.h"
+#include "ui/drawing/skin/metriques_systeme.h"
+#include "ui/drawing/skin/style_orvane.h"
+#include "ui/drawing/skin/style_standard.h"
 
 #include <QApplication>
 #include <QImage>

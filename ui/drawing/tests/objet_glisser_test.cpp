@@ -1,4 +1,4 @@
-#include "ui/drawing/objet_glisser.h"
+#include "ui/drawing/bases/objet_glisser.h"
 
 #include <QApplication>
 #include <QBitmap>

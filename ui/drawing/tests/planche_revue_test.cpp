@@ -1,7 +1,7 @@
 // The review sheet: every glyph of the icon font at 16, 24 and 32 pixels,
 // every picture and every cursor, drawn into one PNG of the build folder
 // (revue_dessins.png) to be looked at; the test only checks that it is written.
-#include "ui/drawing/curseurs.h"
+#include "ui/drawing/bases/curseurs.h"
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/police_icones.h"
 

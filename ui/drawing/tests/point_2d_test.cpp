@@ -1,4 +1,4 @@
-#include "ui/drawing/point_2d.h"
+#include "ui/drawing/bases/point_2d.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "ui/drawing/police_icones.h"
 
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/flat_bouton_image.h"
 
-#include "ui/drawing/info_debug.h"
+#include "ui/drawing/bases/info_debug.h"
 #include "ui/drawing/tests/donnees_construction.h"
 
 #include <QApplication>

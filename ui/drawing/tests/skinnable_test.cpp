@@ -1,4 +1,4 @@
-#include "ui/drawing/skinnable.h"
+#include "ui/drawing/skin/skinnable.h"
 
 #include <QFrame>
 

@@ -1,4 +1,4 @@
-#include "ui/drawing/touches_virtuelles.h"
+#include "ui/drawing/bases/touches_virtuelles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/drawing/utilitaires_couleur.h"
+#include "ui/drawing/skin/utilitaires_couleur.h"
 
 #include "application/parametres/options_orvane.h"
 

@@ -1,8 +1,8 @@
 #include "ui/drawing/controles_dessines.h"
 
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/image_orva_font.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/drawing/police_icones.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "ui/forms/attentes/mere_patience.h"
 
 #include "ui/controls/controles_skin.h"
-#include "ui/drawing/alignement.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/bases/alignement.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/gauge_infinie.h"
 #include "ui/drawing/image_png.h"
 

@@ -16,7 +16,7 @@
 #include "foundation/containers/ensemble.h"
 #include "foundation/values/date_time.h"
 #include "foundation/values/reglages_regionaux.h"
-#include "ui/drawing/polices_skin.h"
+#include "ui/drawing/skin/polices_skin.h"
 
 #include <QString>
 #include <QStringView>

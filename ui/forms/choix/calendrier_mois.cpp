@@ -4,7 +4,7 @@
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/controls/utilitaires_controles.h"
 #include "ui/drawing/controles_dessines.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/forms/choix/edit_date_calendrier.h"
 
 #include <QDateTime>

@@ -1,13 +1,13 @@
 #include "ui/forms/choix/champ_recherche_intelligente.h"
 
-#include "ui/drawing/alignement.h"
+#include "ui/drawing/bases/alignement.h"
 #include "ui/drawing/canvas.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
-#include "ui/drawing/ecrans.h"
-#include "ui/drawing/metriques_systeme.h"
-#include "ui/drawing/mise_a_echelle.h"
-#include "ui/drawing/polices_skin.h"
+#include "ui/drawing/bases/ecrans.h"
+#include "ui/drawing/skin/metriques_systeme.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
+#include "ui/drawing/skin/polices_skin.h"
 #include "ui/forms/choix/surveillant_mode_annule.h"
 
 #include <QApplication>

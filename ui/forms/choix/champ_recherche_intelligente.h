@@ -24,7 +24,7 @@
 #include "foundation/text/recherche_intelligente.h"
 #include "ui/controls/edit.h"
 #include "ui/controls/list_box.h"
-#include "ui/drawing/codes_orva_font.h"
+#include "ui/drawing/bases/codes_orva_font.h"
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/info_char.h"
 #include "ui/forms/fiches/panneau_skin.h"

@@ -11,9 +11,9 @@
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit_numerique.h"
 #include "ui/drawing/canvas.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 #include "ui/forms/fiches/panneau_skin.h"
 

@@ -18,7 +18,7 @@
 #pragma once
 
 #include "application/skin/couleur.h"
-#include "ui/drawing/utilitaires_couleur.h"
+#include "ui/drawing/skin/utilitaires_couleur.h"
 #include "ui/forms/fiches/fiche_skin.h"
 
 #include <QImage>

@@ -3,9 +3,9 @@
 #include "foundation/values/format_date_time.h"
 #include "foundation/values/masque_saisie.h"
 #include "ui/controls/utilitaires_controles.h"
-#include "ui/drawing/codes_orva_font.h"
+#include "ui/drawing/bases/codes_orva_font.h"
 #include "ui/drawing/controles_dessines.h"
-#include "ui/drawing/ecrans.h"
+#include "ui/drawing/bases/ecrans.h"
 
 #include <QKeyEvent>
 

@@ -4,8 +4,8 @@
 #include "foundation/systeme/chemins.h"
 #include "foundation/systeme/processus.h"
 #include "foundation/systeme/fichiers.h"
-#include "platform/fichiers_systeme.h"
-#include "platform/volumes.h"
+#include "platform/systeme/fichiers_systeme.h"
+#include "platform/systeme/volumes.h"
 #include "ui/forms/choix/dialogue_fichiers.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // TGUIChoixRepertoireLocal): the choosers of a server that runs on this
 // machine, over the local file dialogs (dialogue_fichiers.h) and this
 // machine's files. Paths are POSIX; asked for the network form, a path on a
-// network mount becomes "//serveur/partage/..." (platform/volumes.h). A
+// network mount becomes "//serveur/partage/..." (platform/systeme/volumes.h). A
 // file written is replaced atomically, its folders made first, keeping the
 // mode of the file it replaces (0600 for a new one).
 //

@@ -1,6 +1,6 @@
 #include "ui/forms/choix/liste_suggestions.h"
 
-#include "ui/drawing/style_standard.h"
+#include "ui/drawing/skin/style_standard.h"
 #include "ui/forms/choix/surveillant_mode_annule.h"
 
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "ui/forms/choix/saisie_date_skin.h"
 
 #include "ui/controls/utilitaires_controles.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 
 #include <QKeyEvent>
 

@@ -3,12 +3,12 @@
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit_masque.h"
-#include "ui/drawing/alignement.h"
+#include "ui/drawing/bases/alignement.h"
 #include "ui/drawing/canvas.h"
-#include "ui/drawing/codes_orva_font.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/bases/codes_orva_font.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 
 #include <QFontMetrics>
 #include <QPainter>

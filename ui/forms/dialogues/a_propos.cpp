@@ -5,7 +5,7 @@
 #include "foundation/systeme/processus.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/drawing/image_png.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/forms/fiches/panneau_skin.h"
 
 #include <QLabel>

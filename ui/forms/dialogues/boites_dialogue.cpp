@@ -2,9 +2,9 @@
 
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/utilitaires_controles.h"
-#include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/mise_a_echelle.h"
-#include "ui/drawing/style_standard.h"
+#include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
+#include "ui/drawing/skin/style_standard.h"
 #include "ui/forms/fiches/cadre.h"
 
 #include <QAbstractButton>

@@ -19,7 +19,7 @@
 
 #include "foundation/base/textes_ressources.h"
 #include "ui/controls/controles_skin.h"
-#include "ui/drawing/alignement.h"
+#include "ui/drawing/bases/alignement.h"
 #include "ui/forms/fiches/fiche_skin.h"
 
 #include <QPointer>

@@ -4,9 +4,9 @@
 #include "foundation/services_application/information_application.h"
 #include "foundation/systeme/attente_application.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/info_char.h"
-#include "ui/drawing/style_standard.h"
+#include "ui/drawing/skin/style_standard.h"
 #include "ui/forms/fiches/panel_titre.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "ui/forms/dialogues/cadre_affic_html.h"
 
 #include "ui/controls/controles_skin.h"
-#include "ui/drawing/alignement.h"
+#include "ui/drawing/bases/alignement.h"
 #include "ui/forms/dialogues/boites_dialogue.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 #include "ui/html/visionneuse_html.h"

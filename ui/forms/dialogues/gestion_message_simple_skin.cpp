@@ -1,7 +1,7 @@
 #include "ui/forms/dialogues/gestion_message_simple_skin.h"
 
 #include "ui/drawing/aides_affichage.h"
-#include "ui/drawing/polices_skin.h"
+#include "ui/drawing/skin/polices_skin.h"
 #include "ui/forms/dialogues/boites_message.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 #include "ui/forms/dialogues/messages_avec_delai.h"

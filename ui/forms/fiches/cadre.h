@@ -20,9 +20,9 @@
 
 #include "application/skin/gestion_skin.h"
 #include "ui/drawing/aides_affichage.h"
-#include "ui/drawing/avis_post_resize.h"
+#include "ui/drawing/bases/avis_post_resize.h"
 #include "ui/drawing/dessin.h"
-#include "ui/drawing/skinnable.h"
+#include "ui/drawing/skin/skinnable.h"
 
 #include <QFrame>
 #include <QPointer>

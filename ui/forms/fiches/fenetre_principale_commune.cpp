@@ -4,7 +4,7 @@
 #include "foundation/systeme/informations_systeme.h"
 #include "foundation/systeme/messages_inter_processus.h"
 #include "ui/controls/gestion_saisies.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

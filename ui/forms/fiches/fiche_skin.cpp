@@ -1,8 +1,8 @@
 #include "ui/forms/fiches/fiche_skin.h"
 
 #include "serialisation/registry/dictionnaire_extensions.h"
-#include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/style_standard.h"
+#include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/drawing/skin/style_standard.h"
 
 #include <QCoreApplication>
 #include <QEvent>

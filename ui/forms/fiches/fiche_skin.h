@@ -19,7 +19,7 @@
 
 #include "application/skin/gestion_skin.h"
 #include "application/messages/message_simple.h"
-#include "ui/drawing/skinnable.h"
+#include "ui/drawing/skin/skinnable.h"
 #include "ui/forms/fiches/cadre.h"
 #include "ui/forms/fiches/fiche.h"
 #include "ui/forms/fiches/panneau_skin.h"

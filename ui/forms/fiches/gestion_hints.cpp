@@ -1,9 +1,9 @@
 #include "ui/forms/fiches/gestion_hints.h"
 
 #include "foundation/text/texte_html.h"
-#include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/ecrans.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/drawing/bases/ecrans.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,10 +1,10 @@
 #include "ui/forms/fiches/look_ecrans_principaux.h"
 
 #include "ui/drawing/canvas.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
-#include "ui/drawing/mise_a_echelle.h"
-#include "ui/drawing/polices_skin.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
+#include "ui/drawing/skin/polices_skin.h"
 #include "ui/forms/fiches/fenetre_principale_commune.h"
 
 #include <QEvent>

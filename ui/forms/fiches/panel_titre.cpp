@@ -2,11 +2,11 @@
 
 #include "application/messages/monsieur_fiche.h"
 #include "foundation/text/texte_html.h"
-#include "ui/drawing/alignement.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/bases/alignement.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/image_orva_font.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/drawing/police_icones.h"
 #include "ui/forms/fiches/gestion_hints.h"
 

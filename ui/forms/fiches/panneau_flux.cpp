@@ -1,7 +1,7 @@
 #include "ui/forms/fiches/panneau_flux.h"
 
-#include "ui/drawing/polices_skin.h"
-#include "ui/drawing/style_standard.h"
+#include "ui/drawing/skin/polices_skin.h"
+#include "ui/drawing/skin/style_standard.h"
 
 #include <QEvent>
 

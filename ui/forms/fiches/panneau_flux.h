@@ -10,8 +10,8 @@
 // Margins count with AlignWithMargins. Main thread only.
 #pragma once
 
-#include "ui/drawing/alignement.h"
-#include "ui/drawing/skinnable.h"
+#include "ui/drawing/bases/alignement.h"
+#include "ui/drawing/skin/skinnable.h"
 
 #include <QFrame>
 

@@ -1,9 +1,9 @@
 #include "ui/forms/fiches/panneau_grille.h"
 
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/flat_bouton_image.h"
-#include "ui/drawing/polices_skin.h"
-#include "ui/drawing/style_standard.h"
+#include "ui/drawing/skin/polices_skin.h"
+#include "ui/drawing/skin/style_standard.h"
 
 #include <QChildEvent>
 #include <QEvent>

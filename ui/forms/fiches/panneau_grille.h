@@ -19,8 +19,8 @@
 // functions that tests drive without widgets. Main thread only.
 #pragma once
 
-#include "ui/drawing/alignement.h"
-#include "ui/drawing/skinnable.h"
+#include "ui/drawing/bases/alignement.h"
+#include "ui/drawing/skin/skinnable.h"
 
 #include <QFrame>
 #include <QRect>

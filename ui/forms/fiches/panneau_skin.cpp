@@ -1,8 +1,8 @@
 #include "ui/forms/fiches/panneau_skin.h"
 
-#include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/polices_skin.h"
-#include "ui/drawing/style_standard.h"
+#include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/drawing/skin/polices_skin.h"
+#include "ui/drawing/skin/style_standard.h"
 
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>

@@ -19,10 +19,10 @@
 #pragma once
 
 #include "ui/drawing/aides_affichage.h"
-#include "ui/drawing/avis_post_resize.h"
+#include "ui/drawing/bases/avis_post_resize.h"
 #include "ui/drawing/dessin.h"
-#include "ui/drawing/info_debug.h"
-#include "ui/drawing/skinnable.h"
+#include "ui/drawing/bases/info_debug.h"
+#include "ui/drawing/skin/skinnable.h"
 
 #include <QFont>
 #include <QFrame>

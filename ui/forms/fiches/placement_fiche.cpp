@@ -1,8 +1,8 @@
 #include "ui/forms/fiches/placement_fiche.h"
 
 #include "foundation/systeme/registre.h"
-#include "ui/drawing/ecrans.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/bases/ecrans.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/forms/fiches/fiche.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 

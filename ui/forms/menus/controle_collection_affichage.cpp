@@ -1,13 +1,13 @@
 #include "ui/forms/menus/controle_collection_affichage.h"
 
 #include "foundation/network/fabriqueur_adresse_collection.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/icone_affichage.h"
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/info_char.h"
-#include "ui/drawing/mise_a_echelle.h"
-#include "ui/drawing/polices_skin.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
+#include "ui/drawing/skin/polices_skin.h"
 #include "ui/forms/menus/menu_contextuel.h"
 
 #include <QApplication>

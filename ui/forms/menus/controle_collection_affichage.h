@@ -20,7 +20,7 @@
 #include "application/skin/gestion_skin.h"
 #include "application/skin/objet_affichage.h"
 #include "foundation/base/textes_ressources.h"
-#include "ui/drawing/info_debug.h"
+#include "ui/drawing/bases/info_debug.h"
 #include "ui/forms/menus/arrangement_onglets.h"
 
 #include <QFont>

@@ -17,7 +17,7 @@
 #include "application/config_systeme/param_config_admin_windows.h"
 #include "application/services/services_menu_configuration.h"
 #include "contrats/clients_http.h"
-#include "contrats/profils_messagerie.h"
+#include "contrats/interface_profils_messagerie.h"
 #include "foundation/base/textes_ressources.h"
 #include "ui/forms/menus/structure_menu.h"
 

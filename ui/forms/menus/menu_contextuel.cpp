@@ -1,9 +1,9 @@
 #include "ui/forms/menus/menu_contextuel.h"
 
 #include "foundation/text/texte_html.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/info_char.h"
-#include "ui/drawing/metriques_systeme.h"
+#include "ui/drawing/skin/metriques_systeme.h"
 
 #include <QAction>
 #include <QImage>

@@ -2,7 +2,7 @@
 
 #include "ui/controls/combo_box.h"
 #include "ui/controls/controles_skin.h"
-#include "ui/drawing/alignement.h"
+#include "ui/drawing/bases/alignement.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 #include "ui/forms/fiches/panneau_skin.h"
 

@@ -4,7 +4,7 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/systeme/informations_systeme.h"
 #include "foundation/text/flux_texte.h"
-#include "platform/fichiers_systeme.h"
+#include "platform/systeme/fichiers_systeme.h"
 
 #include <QDir>
 #include <QFile>

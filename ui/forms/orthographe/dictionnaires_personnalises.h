@@ -9,7 +9,7 @@
 // Main thread only.
 #pragma once
 
-#include "platform/dictionnaire_personnel.h"
+#include "platform/dossiers/dictionnaire_personnel.h"
 
 #include <QString>
 #include <QStringList>

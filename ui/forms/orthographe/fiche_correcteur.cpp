@@ -2,9 +2,9 @@
 
 #include "application/messages/message_simple.h"
 #include "ui/controls/controles_skin.h"
-#include "ui/drawing/alignement.h"
-#include "ui/drawing/codes_orva_font.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/bases/alignement.h"
+#include "ui/drawing/bases/codes_orva_font.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"

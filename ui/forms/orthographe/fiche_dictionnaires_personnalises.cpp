@@ -6,8 +6,8 @@
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit.h"
 #include "ui/controls/list_box.h"
-#include "ui/drawing/alignement.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/bases/alignement.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 
 #include <QFileInfo>

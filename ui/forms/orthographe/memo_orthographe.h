@@ -14,7 +14,7 @@
 // Main thread only.
 #pragma once
 
-#include "platform/correcteur_orthographique.h"
+#include "platform/dossiers/correcteur_orthographique.h"
 #include "ui/controls/edit.h"
 #include "ui/forms/orthographe/dictionnaires_personnalises.h"
 

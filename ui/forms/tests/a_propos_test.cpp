@@ -7,7 +7,7 @@
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/information_application_essai.h"
 #include "ui/controls/controles_skin.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/forms/fiches/panneau_skin.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "ui/controls/controles_skin.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 #include "ui/forms/fiches/panel_titre.h"
 

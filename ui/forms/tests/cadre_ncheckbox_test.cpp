@@ -2,7 +2,7 @@
 
 #include "foundation/base/exceptions.h"
 #include "ui/controls/case_a_cocher.h"
-#include "ui/drawing/alignement.h"
+#include "ui/drawing/bases/alignement.h"
 #include "ui/forms/dialogues/boites_dialogue.h"
 #include "ui/forms/fiches/panneau_skin.h"
 #include "ui/html/visionneuse_html.h"

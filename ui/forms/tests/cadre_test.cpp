@@ -3,7 +3,7 @@
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/ecrans/evenements_essai.h"
 #include "testing/processus_essai.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/forms/fiches/fiche_skin.h"
 
 #include <QLabel>

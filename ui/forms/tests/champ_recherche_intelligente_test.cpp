@@ -1,8 +1,8 @@
 #include "ui/forms/choix/champ_recherche_intelligente.h"
 
 #include "testing/ecrans/evenements_essai.h"
-#include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/ecrans.h"
+#include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/drawing/bases/ecrans.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

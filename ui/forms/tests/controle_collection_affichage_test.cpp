@@ -1,10 +1,10 @@
 #include "ui/forms/menus/controle_collection_affichage.h"
 
-#include "ui/drawing/codes_orva_font.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/bases/codes_orva_font.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/icone_affichage.h"
 #include "ui/drawing/police_icones.h"
-#include "ui/drawing/polices_skin.h"
+#include "ui/drawing/skin/polices_skin.h"
 #include "ui/forms/menus/menu_contextuel.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "testing/racines_temporaires_essai.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit_numerique.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/forms/fiches/panneau_skin.h"
 
 namespace orvane {

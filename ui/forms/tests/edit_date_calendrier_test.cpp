@@ -1,7 +1,7 @@
 #include "ui/forms/choix/edit_date_calendrier.h"
 
 #include "ui/drawing/controles_dessines.h"
-#include "ui/drawing/ecrans.h"
+#include "ui/drawing/bases/ecrans.h"
 #include "ui/forms/tests/personnalisation_calendrier_essai.h"
 
 #include <QApplication>

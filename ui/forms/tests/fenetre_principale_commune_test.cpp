@@ -1,7 +1,7 @@
 #include "ui/forms/fiches/fenetre_principale_commune.h"
 
 #include "application/application_orvane_vcl.h"
-#include "platform/lancement_processus.h"
+#include "platform/systeme/lancement_processus.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "testing/processus_essai.h"

@@ -1,7 +1,7 @@
 #include "ui/forms/orthographe/fiche_correcteur.h"
 
 #include "application/langues/langues_preferees.h"
-#include "platform/correcteur_orthographique.h"
+#include "platform/dossiers/correcteur_orthographique.h"
 #include "testing/application_essai.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "testing/racines_temporaires_essai.h"

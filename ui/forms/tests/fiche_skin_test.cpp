@@ -1,7 +1,7 @@
 #include "ui/forms/fiches/fiche_skin.h"
 
 #include "serialisation/registry/dictionnaire_extensions.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/forms/fiches/panel_titre.h"
 

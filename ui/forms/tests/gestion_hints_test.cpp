@@ -1,8 +1,8 @@
 #include "ui/forms/fiches/gestion_hints.h"
 
 #include "foundation/text/texte_html.h"
-#include "ui/drawing/ecrans.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/bases/ecrans.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/forms/fiches/fermeture_fiches.h"
 #include "ui/forms/menus/menu_contextuel.h"
 

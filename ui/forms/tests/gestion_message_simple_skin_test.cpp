@@ -2,8 +2,8 @@
 
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
-#include "ui/drawing/alignement.h"
-#include "ui/drawing/polices_skin.h"
+#include "ui/drawing/bases/alignement.h"
+#include "ui/drawing/skin/polices_skin.h"
 #include "ui/forms/dialogues/boites_message.h"
 #include "ui/forms/dialogues/messages_ncheckbox.h"
 #include "ui/forms/fiches/panel_titre.h"

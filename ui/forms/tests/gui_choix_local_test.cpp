@@ -1,7 +1,7 @@
 #include "ui/forms/choix/gui_choix_local.h"
 
 #include "foundation/base/exceptions.h"
-#include "platform/fichiers_systeme.h"
+#include "platform/systeme/fichiers_systeme.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "testing/ecrans/image_essai.h"
 #include "testing/racines_temporaires_essai.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/forms/fiches/fenetre_principale_commune.h"
 
 #include <QApplication>

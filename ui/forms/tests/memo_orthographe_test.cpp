@@ -2,12 +2,12 @@
 
 #include "application/langues/langues_preferees.h"
 #include "foundation/systeme/informations_systeme.h"
-#include "platform/correcteur_orthographique.h"
+#include "platform/dossiers/correcteur_orthographique.h"
 #include "testing/application_essai.h"
 #include "testing/ecrans/minuterie_essai.h"
 #include "testing/racines_temporaires_essai.h"
-#include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/ecrans.h"
+#include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/drawing/bases/ecrans.h"
 #include "ui/forms/orthographe/dialogue_correcteur.h"
 #include "ui/forms/menus/menu_contextuel.h"
 

@@ -2,9 +2,9 @@
 
 #include "ui/forms/tests/items_menu_essai.h"
 
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/info_char.h"
-#include "ui/drawing/metriques_systeme.h"
+#include "ui/drawing/skin/metriques_systeme.h"
 
 #include <QAction>
 #include <QApplication>

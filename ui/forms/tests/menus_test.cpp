@@ -2,9 +2,9 @@
 #include "ui/forms/menus/menu_dernieres_bases_ouvertes.h"
 
 #include "application/messages/message_simple.h"
-#include "communication/interlocuteur.h"
-#include "communication/liste_proxies_services_invocables.h"
-#include "communication/proxy_service_invocable_base.h"
+#include "communication/interlocuteurs/interlocuteur.h"
+#include "communication/services/liste_proxies_services_invocables.h"
+#include "communication/services/proxy_service_invocable_base.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "ui/controls/combo_box.h"

@@ -6,7 +6,7 @@
 #include "application/langues/changement_de_langue.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/text/flux_texte.h"
-#include "platform/module_ressources.h"
+#include "platform/systeme/module_ressources.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "application/identite/information_application_programme.h"
 #include "testing/information_application_essai.h"

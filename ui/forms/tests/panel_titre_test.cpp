@@ -4,9 +4,9 @@
 #include "foundation/text/texte_html.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/fiches_essai.h"
-#include "ui/drawing/alignement.h"
-#include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/bases/alignement.h"
+#include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/forms/fiches/gestion_hints.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "ui/forms/fiches/panneau_grille.h"
 
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/flat_bouton_image.h"
 
 #include <QImage>

@@ -3,7 +3,7 @@
 #include "application/skin/gestion_skin.h"
 #include "testing/ecrans/evenements_essai.h"
 #include "testing/processus_essai.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 
 #include <QDragEnterEvent>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "foundation/systeme/registre.h"
 #include "testing/racines_temporaires_essai.h"
-#include "ui/drawing/ecrans.h"
+#include "ui/drawing/bases/ecrans.h"
 
 #include <QDialog>
 

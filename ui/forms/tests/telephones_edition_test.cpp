@@ -4,8 +4,8 @@
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit_masque.h"
-#include "ui/drawing/alignement.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/bases/alignement.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 
 #include <QApplication>
 #include <QKeyEvent>

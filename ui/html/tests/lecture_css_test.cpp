@@ -1,6 +1,6 @@
 #include "ui/html/lecture_css.h"
 
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "ui/drawing/cache_images.h"
 #include "ui/drawing/aides_affichage.h"
 #include "ui/drawing/image_png.h"
-#include "ui/drawing/info_debug.h"
+#include "ui/drawing/bases/info_debug.h"
 #include "ui/html/debogueurs_html.h"
 #include "application/parametres/options_orvane.h"
-#include "platform/lancement_processus.h"
+#include "platform/systeme/lancement_processus.h"
 
 #include <QColor>
 #include <QCoreApplication>

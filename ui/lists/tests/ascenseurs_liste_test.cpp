@@ -3,11 +3,11 @@
 // position in, first visible cell and bar position out), the scroll range,
 // the tool buttons and level buttons, their layout, clicks and suspension,
 // and the horizontal bar's labels.
-#include "ui/lists/ascenseurs_liste.h"
+#include "ui/lists/grille/ascenseurs_liste.h"
 
-#include "ui/drawing/codes_orva_font.h"
-#include "ui/drawing/couleurs_skin.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/drawing/bases/codes_orva_font.h"
+#include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <QAbstractSlider>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "ui/lists/choix_colonne.h"
+#include "ui/lists/elements/choix_colonne.h"
 
 #include "foundation/base/objet_interfacable.h"
 

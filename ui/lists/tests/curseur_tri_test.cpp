@@ -2,12 +2,12 @@
 // owns a real grid: the search for an acceptable column, the sort menu, the
 // title clicks, and a re-sort of a display table that keeps the selection
 // and the custom line heights on their articles.
-#include "ui/lists/curseur_tri.h"
+#include "ui/lists/grille/curseur_tri.h"
 
 #include "testing/table_affichage_essai.h"
 #include "ui/forms/menus/menu_contextuel.h"
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 #include "ui/lists/tests/panneau_liste_essai.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include "foundation/base/objet_interfacable.h"
-#include "ui/lists/ascenseurs_liste.h"
-#include "ui/lists/choix_colonne.h"
-#include "ui/lists/info_colonne.h"
+#include "ui/lists/grille/ascenseurs_liste.h"
+#include "ui/lists/elements/choix_colonne.h"
+#include "ui/lists/grille/info_colonne.h"
 #include "ui/lists/tests/panneau_liste_essai.h"
 
 #include <gtest/gtest.h>

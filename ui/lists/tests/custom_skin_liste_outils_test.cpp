@@ -1,12 +1,12 @@
 // The list panel's tool buttons, menus, Ctrl+C and Ctrl+F, wheel, arrow
 // buttons, files dragged over it and debug description.
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include "ui/drawing/flat_bouton_image.h"
-#include "ui/drawing/info_debug.h"
-#include "ui/drawing/touches_virtuelles.h"
-#include "ui/lists/controles_cellule.h"
-#include "ui/lists/info_colonne.h"
+#include "ui/drawing/bases/info_debug.h"
+#include "ui/drawing/bases/touches_virtuelles.h"
+#include "ui/lists/elements/controles_cellule.h"
+#include "ui/lists/grille/info_colonne.h"
 
 #include <QAction>
 #include <QCoreApplication>

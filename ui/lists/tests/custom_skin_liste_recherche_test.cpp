@@ -4,15 +4,15 @@
 // parser, creation-end and multi-list relays; its fixed cells: sizes,
 // painting aligned with the grid, hit tests, drawn controls, hints, double
 // clicks and the change of resolution.
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include "testing/table_affichage_essai.h"
-#include "ui/drawing/curseurs.h"
+#include "ui/drawing/bases/curseurs.h"
 #include "ui/drawing/flat_bouton_image.h"
-#include "ui/drawing/mise_a_echelle.h"
-#include "ui/drawing/touches_virtuelles.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
+#include "ui/drawing/bases/touches_virtuelles.h"
 #include "ui/forms/choix/champ_recherche_intelligente.h"
-#include "ui/lists/controles_cellule.h"
+#include "ui/lists/elements/controles_cellule.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include "tables/index_xi.h"
 #include "testing/table_affichage_essai.h"
-#include "ui/drawing/metriques_systeme.h"
-#include "ui/lists/controles_cellule.h"
+#include "ui/drawing/skin/metriques_systeme.h"
+#include "ui/lists/elements/controles_cellule.h"
 
 #include <QImage>
 

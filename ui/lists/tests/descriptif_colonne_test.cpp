@@ -1,4 +1,4 @@
-#include "ui/lists/descriptif_colonne.h"
+#include "ui/lists/elements/descriptif_colonne.h"
 
 #include "foundation/containers/hash_set.h"
 

@@ -1,15 +1,15 @@
-#include "ui/lists/fiche_choix_colonne.h"
+#include "ui/lists/panneau/fiche_choix_colonne.h"
 
 #include "testing/application_essai.h"
 #include "foundation/text/texte_html.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "ui/controls/combo_box.h"
 #include "ui/controls/group_box.h"
-#include "ui/lists/ascenseurs_liste.h"
-#include "ui/lists/info_colonne.h"
-#include "ui/lists/info_colonne_choix_colonne.h"
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/grille/ascenseurs_liste.h"
+#include "ui/lists/grille/info_colonne.h"
+#include "ui/lists/grille/info_colonne_choix_colonne.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 #include "ui/lists/tests/cache_images_essai.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The grid's arithmetic without a widget: the width and height tables, the
 // layout for a client size, the cell under a point, the rectangles of
 // ranges and the scroll limits.
-#include "ui/lists/geometrie_liste.h"
+#include "ui/lists/elements/geometrie_liste.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/lists/gestion_colonne_application.h"
+#include "ui/lists/elements/gestion_colonne_application.h"
 
 #include <QFile>
 

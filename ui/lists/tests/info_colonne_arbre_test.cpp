@@ -2,13 +2,13 @@
 // boxes and alignment of captions, counts, the path in the title row, and
 // the connector lines (aligned after a one-line scroll; the bounded walk
 // gives the pixels of the full one).
-#include "ui/lists/info_colonne_arbre.h"
+#include "ui/lists/panneau/info_colonne_arbre.h"
 
 #include "tables/table_affichage_arbre.h"
-#include "ui/drawing/codes_orva_font.h"
+#include "ui/drawing/bases/codes_orva_font.h"
 #include "ui/drawing/police_icones.h"
 #include "ui/html/document_html.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 #include "ui/lists/tests/panneau_liste_essai.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "ui/lists/info_colonne_client_graphique.h"
+#include "ui/lists/panneau/info_colonne_client_graphique.h"
 
 #include "foundation/base/dictionnaire_objet_par_classe.h"
 #include "foundation/base/objet_interfacable.h"
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <gtest/gtest.h>
 

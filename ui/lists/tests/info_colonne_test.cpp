@@ -1,8 +1,8 @@
-#include "ui/lists/info_colonne.h"
+#include "ui/lists/grille/info_colonne.h"
 
 #include "ui/drawing/dessin.h"
-#include "ui/drawing/mise_a_echelle.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <gtest/gtest.h>
 

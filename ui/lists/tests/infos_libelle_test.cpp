@@ -1,13 +1,13 @@
 // The labels of the bar area: texts and colours from the grid's lines and
 // selection.
-#include "ui/lists/infos_libelle.h"
+#include "ui/lists/grille/infos_libelle.h"
 
 #include "foundation/values/reglages_regionaux.h"
 #include "ui/controls/controles_skin.h"
-#include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/utilitaires_couleur.h"
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/drawing/skin/utilitaires_couleur.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
-#include "ui/lists/objet_glisser_lignes.h"
+#include "ui/lists/elements/objet_glisser_lignes.h"
 
-#include "ui/drawing/codes_orva_font.h"
-#include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/metriques_systeme.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/bases/codes_orva_font.h"
+#include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/drawing/skin/metriques_systeme.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 
 #include "foundation/systeme/informations_systeme.h"
 #include "foundation/text/texte_html.h"

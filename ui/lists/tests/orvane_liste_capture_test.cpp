@@ -1,12 +1,12 @@
 // The capturing canvas: what it records of texts, pictures, glyphs and HTML
 // by mode; the grid's capture installed and removed around the measuring
 // and the collection of a column's cell kinds.
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include "foundation/text/texte_html.h"
 #include "testing/table_affichage_essai.h"
 #include "ui/drawing/dessin.h"
-#include "ui/lists/canvas_export_csv.h"
+#include "ui/lists/elements/canvas_export_csv.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The grid's keyboard (QTest key events over a grouped display table):
 // moves, paging, extended selections, folding from the keyboard, the
 // scroll of Ctrl + Up and Down, deletion; and the row queries it uses.
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include "testing/table_affichage_essai.h"
-#include "ui/drawing/touches_virtuelles.h"
+#include "ui/drawing/bases/touches_virtuelles.h"
 #include "ui/lists/tests/panneau_liste_essai.h"
 
 #include <QDialog>

@@ -19,8 +19,8 @@
 #include "ui/drawing/controles_dessines.h"
 #include "ui/drawing/css_html.h"
 #include "ui/forms/menus/menu_contextuel.h"
-#include "ui/lists/controles_cellule.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/elements/controles_cellule.h"
+#include "ui/lists/grille/orvane_liste.h"
 #include "ui/lists/tests/panneau_liste_essai.h"
 
 namespace orvane {

@@ -1,6 +1,6 @@
 // The grid's colour table in both themes, written from the rules of the
 // colour set and the skin's greys.
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include "testing/ecrans/theme_essai.h"
 

@@ -1,13 +1,13 @@
 // Grouped (cumul) lines: their indentation, fold box and line buttons
 // (placed, hit and painted), and folding through the display table with
 // the selection kept on articles.
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include "tables/interfaceur_liste.h"
 #include "testing/table_affichage_essai.h"
 #include "ui/drawing/dessin.h"
-#include "ui/drawing/info_debug.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/bases/info_debug.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/drawing/police_icones.h"
 #include "ui/lists/tests/panneau_liste_essai.h"
 

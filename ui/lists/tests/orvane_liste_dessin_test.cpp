@@ -3,15 +3,15 @@
 // disabled veil and the hook's stages; the dispatch of each kind of row
 // and cell to its painter (through the painting spy), a raising column
 // and an exception outside it; only the visible cells dispatched; HTML cells.
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include "application/ecrans/application_qt.h"
 #include "application/parametres/options_orvane.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/table_affichage_essai.h"
-#include "ui/drawing/codes_orva_font.h"
-#include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/utilitaires_couleur.h"
+#include "ui/drawing/bases/codes_orva_font.h"
+#include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/drawing/skin/utilitaires_couleur.h"
 #include "ui/html/document_html.h"
 #include "ui/lists/tests/cache_images_essai.h"
 #include "ui/lists/tests/panneau_liste_essai.h"

@@ -1,6 +1,6 @@
 // The cell edit sequence: the default continuation rule, and EditerCellule
 // driving a scripted column editor from cell to cell.
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include "ui/lists/tests/panneau_liste_essai.h"
 

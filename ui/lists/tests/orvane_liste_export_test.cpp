@@ -2,13 +2,13 @@
 // from what the cells show (hidden rows, the creation row, the panel's
 // indexing, picture-only cells, its fixed bottom rows and right columns),
 // the clipboard copy read back, and an export that raises.
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include "foundation/values/date_time.h"
 #include "testing/table_affichage_essai.h"
 #include "ui/drawing/aides_affichage.h"
-#include "ui/drawing/codes_orva_font.h"
-#include "ui/lists/canvas_export_csv.h"
+#include "ui/drawing/bases/codes_orva_font.h"
+#include "ui/lists/elements/canvas_export_csv.h"
 #include "ui/lists/tests/cache_images_essai.h"
 #include "ui/lists/tests/panneau_liste_essai.h"
 

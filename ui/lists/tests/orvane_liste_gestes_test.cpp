@@ -1,9 +1,9 @@
 // The grid's cell-widget squares, and what
 // the mouse does to it: sizing and moving columns and rows, the double-click
 // autosize, the split cursors and the wheel.
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 
-#include "ui/drawing/metriques_systeme.h"
+#include "ui/drawing/skin/metriques_systeme.h"
 #include "ui/lists/tests/panneau_liste_essai.h"
 
 #include <QCoreApplication>

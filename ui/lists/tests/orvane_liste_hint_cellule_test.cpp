@@ -1,9 +1,9 @@
 // The hints of title and content cells: the resize advice, the title hints
 // and a content cell's text shown only when the cell cuts it or a handler
 // forces it.
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 #include "ui/lists/tests/panneau_liste_essai.h"
 
 #include <gtest/gtest.h>

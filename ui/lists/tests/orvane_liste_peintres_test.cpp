@@ -1,16 +1,16 @@
 // The grid's text and check painters on its bitmap: alignment, cutting,
 // searched words, the deactivated dash, check pictures, colours by theme,
 // and the hand-over while capturing.
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/ecrans/theme_essai.h"
-#include "ui/drawing/couleurs_skin.h"
-#include "ui/drawing/codes_orva_font.h"
+#include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/drawing/bases/codes_orva_font.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/info_char.h"
-#include "ui/drawing/utilitaires_couleur.h"
+#include "ui/drawing/skin/utilitaires_couleur.h"
 #include "ui/lists/tests/cache_images_essai.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The grid's font-size steps (Ctrl and the wheel) and its rescaling when
 // the resolution changes: rows of default, double and custom heights
 // through the steps, a list without a height table, the columns' widths.
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include "ui/drawing/ecriture_texte.h"
-#include "ui/drawing/mise_a_echelle.h"
-#include "ui/drawing/polices_skin.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
+#include "ui/drawing/skin/polices_skin.h"
 #include "ui/lists/tests/panneau_liste_essai.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The incremental search: the candidate chosen in sorted columns of every
 // kind for typed texts, and the grid's side (typing, the delay, a
 // descending sort, a column that cannot be searched, the panel's parser).
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/recherche_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/recherche_liste.h"
 
 #include "foundation/text/normalisation.h"
 #include "foundation/values/date_time.h"

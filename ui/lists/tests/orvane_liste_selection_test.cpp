@@ -1,6 +1,6 @@
 // The grid's selection of lines and cells: its operations, the click rules
 // (QTest mouse events) and the selection carried over a reload by article.
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include "testing/table_affichage_essai.h"
 #include "ui/lists/tests/panneau_liste_essai.h"

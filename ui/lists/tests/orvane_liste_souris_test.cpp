@@ -2,15 +2,15 @@
 // against what the panel hears, what is selected, folded, edited, sorted or
 // opened (a fake desktop opener writes what it was given), and the context
 // menu.
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include "testing/processus_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "testing/table_affichage_essai.h"
 #include "ui/html/document_html.h"
-#include "ui/drawing/objet_glisser.h"
-#include "ui/lists/controles_cellule.h"
-#include "ui/lists/objet_glisser_lignes.h"
+#include "ui/drawing/bases/objet_glisser.h"
+#include "ui/lists/elements/controles_cellule.h"
+#include "ui/lists/elements/objet_glisser_lignes.h"
 #include "ui/lists/tests/panneau_liste_essai.h"
 
 #include <QCoreApplication>

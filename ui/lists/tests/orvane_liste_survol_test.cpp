@@ -2,13 +2,13 @@
 // shown (names, not pixels, plus one rendered tint); its timers on timers
 // the test expires by hand; and line drags between two grids and onto a
 // bin with the in-process drag.
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include "testing/ecrans/minuterie_essai.h"
 #include "testing/table_affichage_essai.h"
-#include "ui/drawing/ecrans.h"
-#include "ui/drawing/objet_glisser.h"
-#include "ui/lists/objet_glisser_lignes.h"
+#include "ui/drawing/bases/ecrans.h"
+#include "ui/drawing/bases/objet_glisser.h"
+#include "ui/lists/elements/objet_glisser_lignes.h"
 #include "ui/lists/tests/panneau_liste_essai.h"
 
 #include <QCoreApplication>

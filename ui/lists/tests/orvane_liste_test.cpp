@@ -1,4 +1,4 @@
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include "tables/index_xi.h"
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "foundation/base/objet_interfacable.h"
-#include "ui/lists/persistance_colonnes.h"
-#include "ui/lists/relais_panneau_liste.h"
+#include "ui/lists/elements/persistance_colonnes.h"
+#include "ui/lists/elements/relais_panneau_liste.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "ui/lists/skin_liste_parametrable.h"
+#include "ui/lists/panneau/skin_liste_parametrable.h"
 
 #include "foundation/base/objet_interfacable.h"
-#include "ui/drawing/couleurs_skin.h"
-#include "ui/lists/info_colonne.h"
+#include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/lists/grille/info_colonne.h"
 
 #include <QImage>
 #include <QTest>

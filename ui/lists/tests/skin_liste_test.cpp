@@ -1,10 +1,10 @@
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include "foundation/text/texte_html.h"
 #include "ui/drawing/flat_bouton_image.h"
-#include "ui/drawing/touches_virtuelles.h"
-#include "ui/lists/info_colonne_client_graphique.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/drawing/bases/touches_virtuelles.h"
+#include "ui/lists/panneau/info_colonne_client_graphique.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <QCoreApplication>
 #include <QImage>

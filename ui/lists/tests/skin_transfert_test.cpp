@@ -1,9 +1,9 @@
-#include "ui/lists/skin_transfert.h"
+#include "ui/lists/panneau/skin_transfert.h"
 
 #include "foundation/base/objet.h"
-#include "ui/lists/info_colonne.h"
-#include "ui/lists/objet_glisser_lignes.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/info_colonne.h"
+#include "ui/lists/elements/objet_glisser_lignes.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "ui/lists/table_elargissements_colonnes.h"
+#include "ui/lists/grille/table_elargissements_colonnes.h"
 
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <gtest/gtest.h>
 

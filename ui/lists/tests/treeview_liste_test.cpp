@@ -2,12 +2,12 @@
 // number, the layout lock keeping the selection by node, in-place renaming
 // and creation, checks by click and key, selection of nodes under folded
 // parents, the title row, and the drag acceptance rules.
-#include "ui/lists/treeview_liste.h"
+#include "ui/lists/panneau/treeview_liste.h"
 
 #include "application/skin/gestion_skin.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/controls/saisie_en_place.h"
-#include "ui/drawing/couleurs_skin.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/html/document_html.h"
 
 #include <QCoreApplication>

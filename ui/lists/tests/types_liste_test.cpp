@@ -1,4 +1,4 @@
-#include "ui/lists/types_liste.h"
+#include "ui/lists/elements/types_liste.h"
 #include "foundation/text/texte_html.h"
 
 #include "foundation/base/objet_interfacable.h"

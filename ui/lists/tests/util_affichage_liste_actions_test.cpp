@@ -1,4 +1,4 @@
-#include "ui/lists/util_affichage_liste_actions.h"
+#include "ui/lists/elements/util_affichage_liste_actions.h"
 
 #include <QAction>
 #include <QColor>

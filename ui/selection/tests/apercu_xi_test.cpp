@@ -3,7 +3,7 @@
 #include "ui/selection/apercu_xi.h"
 
 #include "testing/application_essai.h"
-#include "ui/lists/skin_liste.h"
+#include "ui/lists/panneau/skin_liste.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "ui/controls/combo_box.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/forms/fiches/panneau_skin.h"
-#include "ui/lists/ascenseurs_liste.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/ascenseurs_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <gtest/gtest.h>
 

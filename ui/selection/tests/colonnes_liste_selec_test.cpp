@@ -1,8 +1,8 @@
 #include "ui/selection/liste_selec.h"
 
-#include "ui/drawing/mise_a_echelle.h"
-#include "ui/lists/orvane_liste.h"
-#include "ui/lists/persistance_colonnes.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
+#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/elements/persistance_colonnes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "tables/noeud_arbre_contrat.h"
 #include "testing/application_essai.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ui/selection/contenu_selec.h"
 
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 #include "ui/selection/liste_selec.h"
 #include "ui/selection/selection.h"
 

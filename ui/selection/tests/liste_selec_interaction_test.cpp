@@ -5,9 +5,9 @@
 #include "testing/application_essai.h"
 #include "foundation/text/texte_html.h"
 #include "testing/ecrans/evenements_essai.h"
-#include "ui/drawing/touches_virtuelles.h"
-#include "ui/lists/controle_paresseux.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/drawing/bases/touches_virtuelles.h"
+#include "ui/lists/grille/controle_paresseux.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <gtest/gtest.h>
 

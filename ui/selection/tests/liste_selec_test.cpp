@@ -4,7 +4,7 @@
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "tables/noeud_arbre_contrat.h"
 #include "testing/application_essai.h"
-#include "ui/lists/orvane_liste.h"
+#include "ui/lists/grille/orvane_liste.h"
 #include "ui/selection/contenu_selec_aff.h"
 
 #include <QCoreApplication>

@@ -6,12 +6,12 @@
 
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/drawing/cache_images.h"
-#include "ui/drawing/codes_orva_font.h"
+#include "ui/drawing/bases/codes_orva_font.h"
 #include "ui/drawing/css_html.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/info_char.h"
-#include "ui/drawing/info_debug.h"
+#include "ui/drawing/bases/info_debug.h"
 
 #include <gtest/gtest.h>
 

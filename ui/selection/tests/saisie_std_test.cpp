@@ -1,7 +1,7 @@
 #include "ui/selection/saisie_std.h"
 
 #include "testing/ecrans/pilote_dialogue_essai.h"
-#include "ui/drawing/ecrans.h"
+#include "ui/drawing/bases/ecrans.h"
 #include "ui/drawing/image_png.h"
 
 #include <QImage>

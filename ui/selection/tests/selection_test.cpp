@@ -2,7 +2,7 @@
 
 #include "foundation/systeme/attente_application.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
-#include "ui/drawing/ecrans.h"
+#include "ui/drawing/bases/ecrans.h"
 
 #include <QApplication>
 #include <QFontMetrics>

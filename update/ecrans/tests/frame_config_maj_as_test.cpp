@@ -1,7 +1,7 @@
 #include "update/ecrans/frame_config_maj_as.h"
 
 #include "console/ecrans/utilitaires_affichage_admin_serveur.h"
-#include "console/gestion_serveur_administre_tremline.h"
+#include "console/serveurs/gestion_serveur_administre_tremline.h"
 #include "testing/modele_publication_essai.h"
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/controles_skin.h"

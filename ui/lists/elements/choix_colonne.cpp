@@ -1,0 +1,7 @@
+#include "ui/lists/elements/choix_colonne.h"
+
+namespace orvane {
+
+IPtr<IInstanciateurFicheChoixColonne> InstanciateurFicheChoixColonne;
+
+}  // namespace orvane

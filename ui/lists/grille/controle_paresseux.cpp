@@ -1,0 +1,14 @@
+#include "ui/lists/grille/controle_paresseux.h"
+
+#include "ui/lists/grille/orvane_liste.h"
+
+namespace orvane {
+
+void TControleParesseuxBase::Initialiser(TOrvaneListe* liste, intptr_t valeur, bool defilementEnCours) {
+  FListe = liste;
+  FValeur = valeur;
+  FDefilementEnCours = defilementEnCours;
+  FInitialise = true;
+}
+
+}  // namespace orvane

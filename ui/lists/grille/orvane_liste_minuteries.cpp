@@ -1,0 +1,342 @@
+// The grid's timers (the mouse leaving the grid, the scrolling during a
+// line drag, the end of the type-ahead search), the press point, the marks
+// of a sizing or a move, and the grid's side of line drags: as their
+// source (start, end) and as a drop target (drag-over, drop).
+#include "ui/lists/grille/orvane_liste_prive.h"
+
+#include "application/skin/description_theme.h"
+#include "ui/drawing/dessin.h"
+#include "ui/drawing/bases/ecrans.h"
+#include "ui/drawing/skin/metriques_systeme.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
+#include "ui/drawing/bases/objet_glisser.h"
+#include "ui/lists/elements/objet_glisser_lignes.h"
+
+#include <QCursor>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace orvane {
+
+namespace {
+
+constexpr int32_t kAlphaMarque = 30;
+constexpr int32_t kPeriodeSortie = 150;
+constexpr int32_t kPeriodeDefilement = 250;
+
+}  // namespace
+
+// --- Timers
+
+void TOrvaneListe::SetMinuterie(int32_t numero, std::unique_ptr<IMinuterie> minuterie) {
+  if (numero < 0 || numero >= static_cast<int32_t>(d->FMinuteries.size())) return;
+  auto& place = d->FMinuteries[static_cast<size_t>(numero)];
+  if (place) place->Arreter();
+  place = std::move(minuterie);
+  if (place) place->SurExpiration = [this, numero] { TicTimer(numero); };
+}
+
+void TOrvaneListe::ArmerTimer(int32_t numero, int32_t millisecondes) {
+  if (numero < 0 || numero >= static_cast<int32_t>(d->FMinuteries.size())) return;
+  if (!d->FMinuteries[static_cast<size_t>(numero)]) SetMinuterie(numero, CreerMinuterie(this));
+  d->FMinuteries[static_cast<size_t>(numero)]->Demarrer(millisecondes);
+}
+
+void TOrvaneListe::ArreterTimer(int32_t numero) {
+  if (numero < 0 || numero >= static_cast<int32_t>(d->FMinuteries.size())) return;
+  if (IMinuterie* minuterie = d->FMinuteries[static_cast<size_t>(numero)].get()) minuterie->Arreter();
+}
+
+bool TOrvaneListe::TimerArme(int32_t numero) const {
+  if (numero < 0 || numero >= static_cast<int32_t>(d->FMinuteries.size())) return false;
+  const IMinuterie* minuterie = d->FMinuteries[static_cast<size_t>(numero)].get();
+  return minuterie && minuterie->Active();
+}
+
+void TOrvaneListe::TicTimer(int32_t numero) {
+  switch (numero) {
+    case kTimerSortie: {
+      QPoint souris;
+      if (Ecrans().PositionSouris(souris) && rect().contains(mapFromGlobal(souris))) {
+        ArmerTimer(kTimerSortie, kPeriodeSortie);
+        return;
+      }
+      ReinitialiserSurvol();
+      RestaurerEcran();
+      return;
+    }
+    case kTimerDefilement:
+      if (!d->FDragActif) return;
+      ArmerTimer(kTimerDefilement, kPeriodeDefilement);
+      DefilerPendantGlisser();
+      return;
+    case kTimerRecherche:
+      ReinitialiserRecherche();
+      RestaurerEcran();
+      return;
+    default: return;
+  }
+}
+
+// --- The press point
+
+bool TOrvaneListe::EcartXAtteint(int32_t x) const {
+  return std::abs(d->FPointEnfonce.x() - x) >= MetriqueSysteme(SM_CXDOUBLECLK, Resolution());
+}
+
+bool TOrvaneListe::EcartYAtteint(int32_t y) const {
+  return std::abs(d->FPointEnfonce.y() - y) >= MetriqueSysteme(SM_CYDOUBLECLK, Resolution());
+}
+
+// --- Transient marks
+
+void TOrvaneListe::DemarrerSurveillanceSortie() {
+  d->FMarqueEcran = true;
+  ArmerTimer(kTimerSortie, kPeriodeSortie);
+}
+
+void TOrvaneListe::EffacerMarques() {
+  if (d->FMarqueEcran) RestaurerEcran();
+}
+
+void TOrvaneListe::DessinerMarqueDimensionnement() {
+  EffacerMarques();
+  const TColor couleur = CouleurSelectionListe();
+  if (d->FGridState == egDimLigne) {
+    const int32_t epaisseur = MettreAEchelleListe(2);
+    const QRect trait(0, d->FSizingPos - epaisseur / 2, width(), epaisseur);
+    AjouterSurcouche(u"DimensionLigne"_qs, trait.adjusted(0, -1, 0, 1), [trait, couleur](TCanvas canvas) {
+      canvas.SetBrushColor(CouleurQt(couleur));
+      canvas.FillRect(trait);
+    });
+  } else if (d->FGridState == egDimColonne) {
+    const QRect colonne = CellRect(d->FSizingIndex, 0, false);
+    if (colonne.isNull() || d->FSizingPos <= colonne.left()) return;
+    const QRect zone(colonne.left(), 0, d->FSizingPos - colonne.left(), height());
+    const int32_t taille = HauteurTexte();
+    const int32_t y = std::max(0, (d->FGeometrie.DefaultRowHeight - taille) / 2);
+    const int32_t col = d->FSizingIndex;
+    // The hook may draw anywhere on the grid: its whole area is the overlay's then.
+    const QRect repeinte = d->FSurDessinDimensionnement ? rect() : zone.adjusted(-taille - 2, 0, taille + 2, 0);
+    AjouterSurcouche(u"DimensionColonne"_qs, repeinte, [this, zone, couleur, taille, y, col](TCanvas canvas) {
+      canvas.RemplirRectAlpha(kAlphaMarque, zone, clNone, couleur);
+      const int32_t x = zone.right() + 1;
+      DrawArrow(canvas, x - taille - 2, y, taille, kFlecheGauche, clWhite, couleur);
+      DrawArrow(canvas, x + 2, y, taille, kFlecheDroite, clWhite, couleur);
+      if (d->FSurDessinDimensionnement) d->FSurDessinDimensionnement(canvas, col, zone);
+    });
+  } else {
+    return;
+  }
+  d->FMarqueEcran = true;
+}
+
+void TOrvaneListe::DessinerMarqueDeplacement() {
+  EffacerMarques();
+  if ((d->FGridState != egDeplLigne && d->FGridState != egDeplColonne) || d->FRectIndicateur.isNull()) return;
+  const TColor couleur = CouleurSelectionListe();
+  const QRect cible = d->FRectIndicateur;
+  const QImage image = d->FImageDeplacement;
+  AjouterSurcouche(u"Deplacement"_qs, cible, [cible, couleur, image](TCanvas canvas) {
+    if (!image.isNull()) canvas.Peintre().drawImage(cible.topLeft(), image);
+    canvas.RemplirRectAlpha(kAlphaMarque, cible, clNone, couleur);
+  });
+  d->FMarqueEcran = true;
+}
+
+// --- Line drags: the source
+
+std::unique_ptr<TDragControlObjectEx> TOrvaneListe::DebuterGlisser() {
+  d->FDragEnAttente = false;
+  if (d->FCelluleDrag.X < 0 || d->FCelluleDrag.Y < 0 || !d->FDragControl) {
+    d->FDragControl.reset();
+    return nullptr;
+  }
+  d->FDragActif = d->FDragControl.get();
+  ArmerTimer(kTimerDefilement, kPeriodeDefilement);
+  if (!rect().contains(mapFromGlobal(QCursor::pos()))) {
+    // Outside already: the leaving feedback at once, once the drag runs.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (!d->FDragActif) return;
+          d->FDebutDragEnCours = true;
+          bool accepter = false;
+          DragOver(d->FDragActif, QPoint(0, 0), dsDragLeave, accepter);
+          d->FDebutDragEnCours = false;
+        },
+        Qt::QueuedConnection);
+  }
+  return std::move(d->FDragControl);
+}
+
+void TOrvaneListe::TerminerGlisser(TDragControlObjectEx* objet, QWidget* cible, const QPoint& /*point*/) {
+  d->FDragEnAttente = false;
+  auto* drag = dynamic_cast<TDragControlOrvane*>(objet);
+  if (cible && cible != this) cible->update();
+  if (drag && drag == d->FDragActif) {
+    const QPoint souris = mapFromGlobal(drag->DragPos());
+    if (drag->DefaultAction() == dlaSuppression) {
+      if (drag->Dropped() && !rect().contains(souris)) Suppression();
+    } else if (cible && drag->AcceptDrag()) {
+      if (cible == this) {
+        const TDragAction action = drag->LookDragAction();
+        if (action == dlaChangerPosition || action == dlaInsererDedans) DropInfos(drag, dtiExchangePos);
+      } else {
+        DropInfos(drag, dtiOuterDrop);
+      }
+    }
+  }
+  ArreterTimer(kTimerDefilement);
+  ReinitialiserDrag();
+  RelacherDrawControls();
+  d->FDragActif = nullptr;
+  d->FDragControl.reset();
+  d->FDragArme = 0;
+  d->FPointEnfonce = {-1, -1};
+  RestaurerEcran();
+}
+
+// --- Line drags: the target
+
+void TOrvaneListe::DragOver(TDragControlObjectEx* objet, const QPoint& point, TDragState etat, bool& accepter) {
+  auto* drag = dynamic_cast<TDragControlOrvane*>(objet);
+  if (!drag) return;
+  QWidget* source = drag->Control();
+  if (source != this) {
+    if (!(d->FVelmoOptions & AvecDragDrop)) return;
+    if (auto* grille = dynamic_cast<TOrvaneListe*>(source); grille && !(grille->VelmoOptions() & AvecDragDrop)) return;
+  }
+  if (etat == dsDragLeave && drag->Cancelling()) {
+    accepter = drag->AcceptDrag();
+    RestaurerEcran();
+    if (QWidget* autre = drag->DragTarget(); autre && autre != this) autre->update();
+    return;
+  }
+  TListCoord destination{-1, -1};
+  if (drag->DragTarget() == this) {
+    TypeInfosDessinGrille infos;
+    RemplirInfosDessin(infos, width(), height(), true);
+    destination = CelluleSousPoint(point.x(), point.y(), infos);
+    if (point.x() >= infos.LimiteGrilleH)
+      destination.X = infos.DerniereColonneVisible;
+    else if (point.x() <= infos.LimiteFixeH || destination.X < 0)
+      destination.X = d->FGeometrie.FixedCols;
+    if (point.y() >= infos.LimiteGrilleV)
+      destination.Y = infos.DerniereLigneEntiere;
+    else if (point.y() <= infos.LimiteFixeV || destination.Y < 0)
+      destination.Y = d->FGeometrie.FixedRows;
+  }
+  if (destination == d->FDragDestination && etat == dsDragMove && !d->FDebutDragEnCours && !d->FReevaluerDrag) {
+    accepter = drag->AcceptDrag();
+    return;
+  }
+  d->FDragDestination = destination;
+  drag->SetLookDragAction(drag->OnOrigin() ? dlaAucun : drag->DefaultAction());
+  drag->OverlayRect = {};
+  drag->OverlayLine = TDragControlOrvane::dlpNone;
+  drag->SetAcceptDrag(false);
+  DragInfos(drag, etat);
+  accepter = drag->AcceptDrag();
+  RestaurerEcran();
+  if (etat != dsDragLeave) DessinerMarquesDrop(drag, accepter);
+  drag->RecreateImgDrag(this, etat);
+}
+
+void TOrvaneListe::DessinerMarquesDrop(TDragControlOrvane* drag, bool accepte) {
+  const TDragAction action = drag->LookDragAction();
+  if (!(action == dlaChangerPosition || (accepte && (action == dlaDeplacement || action == dlaInsererDedans)))) return;
+  QRect zone = drag->OverlayRect;
+  if (zone.isEmpty() && action != dlaDeplacement && d->FDragDestination.X < 0) return;
+  if (zone.isEmpty()) {
+    if (action == dlaDeplacement) {
+      zone = rect();
+    } else {
+      const QRect cellule = CellRect(d->FDragDestination.X, d->FDragDestination.Y, true);
+      zone = (d->FGeometrie.Options & goCellSelect) ? cellule : QRect(0, cellule.top(), width(), cellule.height());
+    }
+  }
+  if (zone.isEmpty()) return;
+  const TDragControlOrvane::TDropLinePosition ligne = drag->OverlayLine;
+  const int32_t marge = MettreAEchelleListe(3);
+  const int32_t fleche = MettreAEchelleListe(7);
+  AjouterSurcouche(u"VoileDrop"_qs, zone,
+                   [zone, accepte](TCanvas canvas) { canvas.VoilerRect(zone, accepte ? 1 : 0); });
+  if (ligne == TDragControlOrvane::dlpNone) return;
+  const TColor couleur = accepte ? TColor(clGreen) : TColor(clRed);
+  const QString nom = ligne == TDragControlOrvane::dlpInside ? u"FlecheDrop"_qs
+                      : ligne == TDragControlOrvane::dlpTop  ? u"LigneDropHaut"_qs
+                                                             : u"LigneDropBas"_qs;
+  AjouterSurcouche(nom, zone.adjusted(0, -fleche, 0, fleche), [zone, ligne, marge, fleche, couleur](TCanvas canvas) {
+    if (ligne == TDragControlOrvane::dlpInside) {
+      const int32_t taille = std::max(zone.height() - 2 * marge, 1);
+      DrawArrow(canvas, zone.left() + marge, zone.top() + marge, taille, kFlecheDroite, couleur, couleur);
+      return;
+    }
+    const int32_t y = ligne == TDragControlOrvane::dlpTop ? zone.top() : zone.bottom() - 1;
+    canvas.SetBrushColor(CouleurQt(couleur));
+    canvas.FillRect(QRect(zone.left(), y, zone.width(), 2));
+    DrawArrow(canvas, zone.right() - fleche, y - fleche / 2, fleche, kFlecheGauche, couleur, couleur);
+  });
+}
+
+namespace {
+const QString kCibleFichier = u"CibleFichier"_qs;
+}  // namespace
+
+void TOrvaneListe::DessinerCibleFichier(const QRect& zone, bool accepte) {
+  EffacerCibleFichier();
+  if (zone.isEmpty()) return;
+  AjouterSurcouche(kCibleFichier, zone, [zone, accepte](TCanvas canvas) { canvas.VoilerRect(zone, accepte ? 1 : 0); });
+}
+
+void TOrvaneListe::EffacerCibleFichier() {
+  std::erase_if(d->FSurcouches, [this](const Prive::TSurcoucheNommee& surcouche) {
+    if (surcouche.Nom != kCibleFichier) return false;
+    MettreAJourSurcouche(surcouche.Zone);
+    return true;
+  });
+}
+
+void TOrvaneListe::DragDrop(TDragControlObjectEx* objet, const QPoint& /*point*/) {
+  auto* drag = dynamic_cast<TDragControlOrvane*>(objet);
+  if (!drag || drag->Control() == this || !drag->DragTarget() || !drag->AcceptDrag()) return;
+  if (drag->LookDragAction() == dlaSuppression) return;
+  DropInfos(drag, dtiReceiveDrop);
+}
+
+void TOrvaneListe::DefilerPendantGlisser() {
+  if (!d->FDragActif) return;
+  const TDragAction action = d->FDragActif->LookDragAction();
+  if (action == dlaSuppression || action == dlaAucun) return;
+  QPoint souris;
+  if (!Ecrans().PositionSouris(souris)) return;
+  const QPoint point = mapFromGlobal(souris);
+  const int32_t dpi = Resolution();
+  const QRect zone = rect().adjusted(-MetriqueSysteme(SM_CXVSCROLL, dpi), -MetriqueSysteme(SM_CYHSCROLL, dpi),
+                                     MetriqueSysteme(SM_CXVSCROLL, dpi), MetriqueSysteme(SM_CYHSCROLL, dpi));
+  if (!zone.contains(point)) return;
+  TypeInfosDessinGrille infos;
+  CalculerInfosDessin(infos);
+  const bool gauche = point.x() < infos.LimiteFixeH;
+  const bool droite = point.x() >= infos.LimiteGrilleH;
+  const bool haut = point.y() < infos.LimiteFixeV;
+  const bool bas = point.y() >= infos.LimiteGrilleV;
+  if (!gauche && !droite && !haut && !bas) return;
+  TListCoord nouveau = d->FGeometrie.TopLeft;
+  const bool toutesColonnes =
+      infos.DerniereColonneEntiere >= d->FGeometrie.ColCount - 1 && d->FGeometrie.TopLeft.X == d->FGeometrie.FixedCols;
+  if (!toutesColonnes) {
+    if (gauche) --nouveau.X;
+    if (droite) ++nouveau.X;
+  }
+  if (haut) --nouveau.Y;
+  if (bas) ++nouveau.Y;
+  const TListCoord maximum = CalcMaxTopLeft({d->FGeometrie.ColCount - 1, d->FGeometrie.RowCount - 1}, infos);
+  BornerCoordonnee(nouveau, d->FGeometrie.FixedCols, d->FGeometrie.FixedRows, maximum.X, maximum.Y);
+  if (nouveau != d->FGeometrie.TopLeft) MoveTopLeft(nouveau.X, nouveau.Y);
+}
+
+}  // namespace orvane

@@ -1,0 +1,407 @@
+// The grid's properties and small queries, answered from its private part.
+#include "ui/lists/grille/orvane_liste_prive.h"
+
+namespace orvane {
+
+IRelaisPanneauListe* TOrvaneListe::Panneau() const { return d->FPanneau; }
+
+int32_t TOrvaneListe::ColCount() const { return d->FGeometrie.ColCount; }
+
+int32_t TOrvaneListe::RowCount() const { return d->FGeometrie.RowCount; }
+
+int32_t TOrvaneListe::FixedCols() const { return d->FGeometrie.FixedCols; }
+
+int32_t TOrvaneListe::FixedRows() const { return d->FGeometrie.FixedRows; }
+
+int32_t TOrvaneListe::DefaultColWidth() const { return d->FGeometrie.DefaultColWidth; }
+
+int32_t TOrvaneListe::DefaultRowHeight() const { return d->FGeometrie.DefaultRowHeight; }
+
+int32_t TOrvaneListe::DefaultMinColWidth() const { return d->FDefaultMinColWidth; }
+
+int32_t TOrvaneListe::ListLineWidth() const { return d->FGeometrie.ListLineWidth; }
+
+TListOptions TOrvaneListe::Options() const { return d->FGeometrie.Options; }
+
+TVelmoOptions TOrvaneListe::VelmoOptions() const { return d->FVelmoOptions; }
+
+bool TOrvaneListe::Editable() const { return d->FEditable; }
+
+void TOrvaneListe::SetEditable(bool valeur) { d->FEditable = valeur; }
+
+TListCoord TOrvaneListe::TopLeft() const { return d->FGeometrie.TopLeft; }
+
+TCursor TOrvaneListe::HintCursor() const { return d->FHintCursor; }
+
+TCursor TOrvaneListe::NormalCursor() const { return d->FNormalCursor; }
+
+double TOrvaneListe::RatioPolice() const { return d->FRatioPolice; }
+
+int32_t TOrvaneListe::NombreNiveaux() const { return d->FNombreNiveaux; }
+
+void TOrvaneListe::SetNombreNiveaux(int32_t nombre) { d->FNombreNiveaux = nombre; }
+
+bool TOrvaneListe::AvecColonneCoche() const { return d->FAvecColonneCoche; }
+
+void TOrvaneListe::SetAvecColonneCoche(bool valeur) { d->FAvecColonneCoche = valeur; }
+
+int32_t TOrvaneListe::GetRowHeights(int32_t row) const { return d->FGeometrie.HauteurLigne(row); }
+
+bool TOrvaneListe::ChangementsDifferes() const { return d->FVerrouMiseAJour; }
+
+bool TOrvaneListe::AvecTableLargeurs() const { return !d->FGeometrie.Largeurs.empty(); }
+
+bool TOrvaneListe::AvecTableHauteurs() const { return d->FGeometrie.Hauteurs.Existe(); }
+
+int64_t TOrvaneListe::PositionRow(int32_t row) const { return d->FGeometrie.PositionRow(row); }
+
+int32_t TOrvaneListe::RowAPosition(int64_t pixel) const { return d->FGeometrie.RowAPosition(pixel); }
+
+const TGeometrieListe& TOrvaneListe::Geometrie() const { return d->FGeometrie; }
+
+TListCoord TOrvaneListe::Current() const { return d->FCurrent; }
+
+TListCoord TOrvaneListe::Anchor() const { return d->FAnchor; }
+
+int32_t TOrvaneListe::LargeurColonneCoche() const {
+  return d->FGeometrie.ColCount > 0 && d->FAvecColonneCoche ? GetColWidths(0) + d->FGeometrie.ListLineWidth : 0;
+}
+
+int32_t TOrvaneListe::LeftCol() const { return d->FGeometrie.TopLeft.X; }
+
+int32_t TOrvaneListe::TopRow() const { return d->FGeometrie.TopLeft.Y; }
+
+void TOrvaneListe::SetLeftCol(int32_t col) { MoveTopLeft(col, d->FGeometrie.TopLeft.Y); }
+
+void TOrvaneListe::SetTopRow(int32_t row) { MoveTopLeft(d->FGeometrie.TopLeft.X, row); }
+
+int32_t TOrvaneListe::NombreLignesAffichees(int32_t row) const { return d->FGeometrie.NombreLignesAffichees(row); }
+
+int32_t TOrvaneListe::LigneAfficheeAvant(int32_t row) const { return d->FGeometrie.LigneAfficheeAvant(row); }
+
+int32_t TOrvaneListe::LigneAfficheeDepuis(int32_t row) const { return d->FGeometrie.LigneAfficheeDepuis(row); }
+
+int32_t TOrvaneListe::LigneAPositionTraits(int64_t pixel, int32_t trait) const {
+  return d->FGeometrie.LigneAPositionTraits(pixel, trait);
+}
+
+TypeEtatGrille TOrvaneListe::EtatGrille() const { return d->FGridState; }
+
+int32_t TOrvaneListe::IndiceDimensionnement() const { return d->FSizingIndex; }
+
+int32_t TOrvaneListe::PositionDimensionnement() const { return d->FSizingPos; }
+
+int32_t TOrvaneListe::IndiceDeplacement() const { return d->FMoveIndex; }
+
+int32_t TOrvaneListe::PositionDeplacement() const { return d->FMovePos; }
+
+bool TOrvaneListe::DimensionnementCommence() const { return d->FDimensionnementCommence; }
+
+bool TOrvaneListe::DeplacementCommence() const { return d->FDeplacementCommence; }
+
+QRect TOrvaneListe::RectIndicateurDeplacement() const { return d->FRectIndicateur; }
+
+TypeEtatGrille TOrvaneListe::EtatCurseur() const { return d->FEtatCurseur; }
+
+const TJeuxCouleurs& TOrvaneListe::JeuCouleurs() const { return d->FJeuCouleurs; }
+
+TColor TOrvaneListe::Couleur(int32_t indice) const { return d->FCouleurs[static_cast<size_t>(indice)]; }
+
+const TCouleursEtat& TOrvaneListe::CouleursEtats() const { return d->FCouleursEtats; }
+
+void TOrvaneListe::SetCouleursEtats(const TCouleursEtat& couleurs) {
+  d->FCouleursEtats = couleurs;
+  update();
+}
+
+TColor TOrvaneListe::CouleurFond() const { return d->FCouleurFond; }
+
+void TOrvaneListe::SetCouleurFond(TColor couleur) {
+  d->FCouleurFond = couleur;
+  update();
+}
+
+int32_t TOrvaneListe::TailleBoutonCumul() const {
+  return RectBoutonCellule({0, 0, d->FGeometrie.DefaultRowHeight, d->FGeometrie.DefaultRowHeight}, 2).width();
+}
+
+int32_t TOrvaneListe::LigneDeRow(int32_t row) const { return row - d->FGeometrie.FixedRows + 1; }
+
+int32_t TOrvaneListe::RowDeLigne(int32_t ligne) const { return ligne + d->FGeometrie.FixedRows - 1; }
+
+int32_t TOrvaneListe::RowCreation() const {
+  return (d->FVelmoOptions & AvecCreation) ? d->FGeometrie.FixedRows - 1 : -1;
+}
+
+int32_t TOrvaneListe::NombreLignes() const { return std::max(d->FGeometrie.RowCount - d->FGeometrie.FixedRows, 0); }
+
+void TOrvaneListe::SetNombreLignes(int32_t nombre) { SetRowCount(nombre + d->FGeometrie.FixedRows); }
+
+TypeEnsemble<Cardinal>& TOrvaneListe::NumerosSelectionnes() { return d->FNumerosSelectionnes; }
+
+const TOrvaneListe::TGridCellsSelection& TOrvaneListe::CellulesSelectionnees() const {
+  return d->FCellulesSelectionnees;
+}
+
+void TOrvaneListe::ViderCellulesSelectionnees() {
+  if (d->FCellulesSelectionnees.empty()) return;
+  d->FCellulesSelectionnees.clear();
+  update();
+  if (d->FPanneau) d->FPanneau->SelectionChangee();
+}
+
+int32_t TOrvaneListe::NombreLignesSelectionnees() const { return d->FNumerosSelectionnes.Count(); }
+
+bool TOrvaneListe::DeselectionnerLigne(int32_t ligne) {
+  return ligne > 0 && d->FNumerosSelectionnes.Remove(static_cast<Cardinal>(ligne));
+}
+
+void TOrvaneListe::ViderSelection() { d->FNumerosSelectionnes.Clear(); }
+
+int32_t TOrvaneListe::AncreSelection() const { return d->FAncreSelection; }
+
+bool TOrvaneListe::SelectionClicDroit() const { return d->FSelectionClicDroit; }
+
+void TOrvaneListe::SetSelectionClicDroit(bool valeur) { d->FSelectionClicDroit = valeur; }
+
+int32_t TOrvaneListe::NombreColonnes() const { return d->FColonnesCreation.Count(); }
+
+TAbstractInfoColonne* TOrvaneListe::GetColonneParNom(const QString& nom) const {
+  return d->FColonnesOrdonnees.GetByNom(nom);
+}
+
+TAbstractInfoColonne* TOrvaneListe::GetColonneParNumero(int32_t numero) const {
+  return d->FColonnesCreation.GetByNumero(numero);
+}
+
+TAbstractInfoColonne* TOrvaneListe::GetColonneAfficheeParNom(const QString& nom) const {
+  return d->FColonnesVisibles.GetByNom(nom);
+}
+
+const std::vector<int32_t>& TOrvaneListe::OrdreColonnes() const { return d->FOrdreColonnes; }
+
+const TTableInfoColonneOrdreCreation& TOrvaneListe::ColonnesCreation() const { return d->FColonnesCreation; }
+
+const TTableInfoColonneOrdonnee& TOrvaneListe::ColonnesOrdonnees() const { return d->FColonnesOrdonnees; }
+
+const TTableInfoColonneOrdonnee& TOrvaneListe::ColonnesVisibles() const { return d->FColonnesVisibles; }
+
+void TOrvaneListe::SetInstanciateurInfoColonne(IInstanciateurInfoColonne* instanciateur) {
+  d->FInstanciateurInfoColonne = instanciateur;
+}
+
+void TOrvaneListe::SetUtilitaireAffichageColonne(IUtilitaireAffichageColonneStr* utilitaire) {
+  d->FUtilitaireAffichageColonne = utilitaire;
+}
+
+TCanvasExportCSV* TOrvaneListe::CanvasExportCSV() const { return d->FCanvasExportCSV.get(); }
+
+bool TOrvaneListe::EstModeHint() const { return d->FCanvasExportCSV && d->FCanvasExportCSV->ModeExport() == meHint; }
+
+bool TOrvaneListe::EstModeCalcSize() const {
+  return d->FCanvasExportCSV && d->FCanvasExportCSV->ModeExport() == meCalcSize;
+}
+
+TypeInfosCell::TypeDrawCell TOrvaneListe::TypeDessinDominant() const { return d->FTypeDessinDominant; }
+
+const QStringList& TOrvaneListe::BalisesDessin() const { return d->FBalisesDessin; }
+
+void TOrvaneListe::SetEspionDessin(std::function<void(const QString&)> espion) { d->FEspionDessin = std::move(espion); }
+
+void TOrvaneListe::SetCanvasCapture(std::optional<TCanvas> canvas) { d->FCanvasCapture = std::move(canvas); }
+
+void TOrvaneListe::SetCanvasSubstitut(std::optional<TCanvas> canvas) { d->FCanvasSubstitut = std::move(canvas); }
+
+const QImage& TOrvaneListe::Bitmap() {
+  AjusterBitmap();
+  return d->FBitmap;
+}
+
+IInterfaceurListe* TOrvaneListe::Interfaceur() const { return d->FInterfaceur.get(); }
+
+bool TOrvaneListe::NotificationEnCours() const { return d->FNotificationEnCours; }
+
+const TListCoord& TOrvaneListe::CelluleDrag() const { return d->FCelluleDrag; }
+
+const TListCoord& TOrvaneListe::DragDestination() const { return d->FDragDestination; }
+
+TColor TOrvaneListe::CouleurSelection() const { return d->FCouleurSelection; }
+
+const QStringList& TOrvaneListe::MotsRecherches() const { return d->FMotsRecherches; }
+
+const std::vector<TypeDrawHint>& TOrvaneListe::DrawHints() const { return d->FDrawHints; }
+
+void TOrvaneListe::ViderDrawHints() { d->FDrawHints.clear(); }
+
+void TOrvaneListe::SetSurDessin(TSurDessin surDessin) { d->FSurDessin = std::move(surDessin); }
+
+const TOrvaneListe::TSurDessin& TOrvaneListe::SurDessin() const { return d->FSurDessin; }
+
+void TOrvaneListe::SetOnDrawCell(TVelmoDrawCellEvent evenement, std::function<bool()> actif) {
+  d->FOnDrawCell = std::move(evenement);
+  d->FOnDrawCellActif = std::move(actif);
+}
+
+bool TOrvaneListe::AvecOnDrawCell() const { return d->FOnDrawCell && (!d->FOnDrawCellActif || d->FOnDrawCellActif()); }
+
+QString TOrvaneListe::LibelleCreationCourt() const { return d->FLibelleCreationCourt; }
+
+QString TOrvaneListe::LibelleCreationLong() const { return d->FLibelleCreationLong; }
+
+TColor TOrvaneListe::CouleurLignes() const { return d->FCouleurLignes; }
+
+void TOrvaneListe::SetCouleurLignes(TColor couleur) { d->FCouleurLignes = couleur; }
+
+TColor TOrvaneListe::CouleurLignesFixes() const { return d->FCouleurLignesFixes; }
+
+void TOrvaneListe::SetCouleurLignesFixes(TColor couleur) { d->FCouleurLignesFixes = couleur; }
+
+TColor TOrvaneListe::FixedColor() const { return d->FFixedColor; }
+
+void TOrvaneListe::SetFixedColor(TColor couleur) { d->FFixedColor = couleur; }
+
+TColor TOrvaneListe::CouleurFondNonEditable() const { return d->FCouleurFondNonEditable; }
+
+void TOrvaneListe::SetCouleurFondNonEditable(TColor couleur) { d->FCouleurFondNonEditable = couleur; }
+
+bool TOrvaneListe::VoileDesactive() const { return d->FVoileDesactive; }
+
+void TOrvaneListe::SetVoileDesactive(bool valeur) { d->FVoileDesactive = valeur; }
+
+bool TOrvaneListe::DessinEnCours() const { return d->FDessinEnCours; }
+
+int32_t TOrvaneListe::DessinsImbriques() const { return d->FDessinsImbriques; }
+
+TListVelmoDrawState TOrvaneListe::EtatAlternance() const { return d->FEtatAlternance; }
+
+const std::vector<THtmlDocument*>& TOrvaneListe::HtmlDocs() const { return d->FHtmlDocs; }
+
+int64_t TOrvaneListe::NombreDrawCell() const { return d->FNombreDrawCell; }
+
+const QStringList& TOrvaneListe::EspionNoms() const { return d->FEspionNoms; }
+
+int32_t TOrvaneListe::EspionMaximum() const { return d->FEspionMaximum; }
+
+void TOrvaneListe::SetEspionMaximum(int32_t valeur) { d->FEspionMaximum = valeur; }
+
+TListCoord TOrvaneListe::PireCellule() const { return d->FPireCellule; }
+
+uint8_t TOrvaneListe::DragArme() const { return d->FDragArme; }
+
+bool TOrvaneListe::SaisieCreationEnCours() const { return d->FSaisieCreationEnCours; }
+
+void TOrvaneListe::SetSaisieCreationEnCours(bool valeur) { d->FSaisieCreationEnCours = valeur; }
+
+bool TOrvaneListe::EditionEnCours() const { return d->FEditionEnCours; }
+
+TListCoord TOrvaneListe::CelluleEdition() const { return d->FCelluleEdition; }
+
+QRect TOrvaneListe::RectEdition() const { return d->FRectEdition; }
+
+QRect TOrvaneListe::RectEditionEcran() const { return d->FRectEditionEcran; }
+
+QMenu* TOrvaneListe::MenuContextuel() const { return d->FMenuContextuel; }
+
+void TOrvaneListe::SetMenuContextuel(QMenu* menu) { d->FMenuContextuel = menu; }
+
+QString TOrvaneListe::HrefSurvol() const { return d->FHrefSurvol.value_or(QString()); }
+
+bool TOrvaneListe::EstEditable() { return d->FEditable; }
+
+bool TOrvaneListe::EnSaisieLigne() { return d->FDragArme == kArmeEdition || d->FDragArme == kArmeCreation; }
+
+const std::vector<std::unique_ptr<TDrawControl>>& TOrvaneListe::DrawControls() const { return d->FDrawControls; }
+
+TAutoCloseListBoxAbstractLinker* TOrvaneListe::LinkerListBox() const { return d->FLinkerListBox.get(); }
+
+bool TOrvaneListe::DemandeInfosCell() const { return d->FDemandeInfosCell; }
+
+uint8_t TOrvaneListe::Survol() const { return d->FSurvol; }
+
+TListCoord TOrvaneListe::CelluleSurvolee() const { return d->FCelluleSurvolee; }
+
+QRect TOrvaneListe::RectSurvol() const { return d->FRectSurvol; }
+
+TDrawControl* TOrvaneListe::DrawControlSurvol() const { return d->FDrawControlSurvol; }
+
+bool TOrvaneListe::MarqueEcran() const { return d->FMarqueEcran; }
+
+void TOrvaneListe::OublierPointEnfonce() { d->FPointEnfonce = {-1, -1}; }
+
+bool TOrvaneListe::PointEnfonceDefini() const { return d->FPointEnfonce.x() >= 0 && d->FPointEnfonce.y() >= 0; }
+
+void TOrvaneListe::SetSurDessinDimensionnement(TSurDessinDimensionnement surDessin) {
+  d->FSurDessinDimensionnement = std::move(surDessin);
+}
+
+void TOrvaneListe::ReinitialiserDrag() { d->FDragDestination = d->FCelluleDrag = {-1, -1}; }
+
+void TOrvaneListe::SetReevaluerDrag(bool valeur) { d->FReevaluerDrag = valeur; }
+
+TDragControlOrvane* TOrvaneListe::DragControl() const { return d->FDragActif; }
+
+QStringList TOrvaneListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
+                                            const TSurAccederHintEvent& surAccederHint, int32_t& nombreColonnes) {
+  return d->FExport.ExporterLignes(delimiteur, panneau, surAccederHint, nombreColonnes);
+}
+
+void TOrvaneListe::CopierListe(QObject* panneau, const TSurAccederHintEvent& surAccederHint,
+                               IGestionExportCSVMultiListes* gestionMultiListes) {
+  d->FExport.Copier(panneau, surAccederHint, gestionMultiListes);
+}
+
+QStringList TOrvaneListe::TextesRecherche(QObject* panneau) { return d->FExport.TextesRecherche(panneau); }
+
+void TOrvaneListe::ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modificateurs) {
+  d->FClavier.ToucheEnfoncee(touche, modificateurs);
+}
+
+void TOrvaneListe::keyPressEvent(QKeyEvent* evenement) { d->FClavier.Presser(evenement); }
+
+void TOrvaneListe::CaractereSaisi(QChar caractere, Qt::KeyboardModifiers modificateurs) {
+  d->FRecherche.Saisir(caractere, modificateurs);
+}
+
+void TOrvaneListe::ReinitialiserRecherche() { d->FRecherche.Reinitialiser(); }
+
+void TOrvaneListe::DessinerCadreRecherche(TCanvas canvas) { d->FRecherche.DessinerCadre(canvas); }
+
+const QString& TOrvaneListe::RechercheSaisie() const { return d->FRecherche.Saisie(); }
+
+int32_t TOrvaneListe::EtatRecherche() const { return d->FRecherche.Etat(); }
+
+int32_t TOrvaneListe::PremiereLigneRecherche() const { return d->FRecherche.PremiereLigne(); }
+
+int32_t TOrvaneListe::DerniereLigneRecherche() const { return d->FRecherche.DerniereLigne(); }
+
+int32_t TOrvaneListe::ColonneRecherche() const { return d->FRecherche.Colonne(); }
+
+const TMatchParse& TOrvaneListe::MeilleurResultat() const { return d->FRecherche.MeilleurResultat(); }
+
+int32_t TOrvaneListe::TaillePolice() const { return d->FTaillePolice; }
+
+int32_t TOrvaneListe::LargeurCaractere() const { return d->FLargeurCaractere; }
+
+int32_t TOrvaneListe::HauteurCaractere() const { return d->FHauteurTexte; }
+
+double TOrvaneListe::FacteurTaille() const { return d->FFacteurTaille; }
+
+double TOrvaneListe::FacteurHauteur() const { return d->FFacteurHauteur; }
+
+int32_t TOrvaneListe::HauteurMinLigne() const { return d->FHauteurMinLigne; }
+
+const std::vector<int32_t>& TOrvaneListe::HauteursLignesBase() const { return d->FHauteursLignesBase; }
+
+void TOrvaneListe::SetHintCursor(TCursor curseur) { d->FHintCursor = curseur; }
+
+void TOrvaneListe::SetNormalCursor(TCursor curseur) { d->FNormalCursor = curseur; }
+
+TCursor TOrvaneListe::DragCursor() const { return d->FDragCursor; }
+
+void TOrvaneListe::SetDragCursor(TCursor curseur) { d->FDragCursor = curseur; }
+
+int32_t TOrvaneListe::TRequetesSelection::NombreLignes() const {
+  return FGrille.d->FGeometrie.RowCount - FGrille.d->FGeometrie.FixedRows;
+}
+
+}  // namespace orvane
