@@ -8,10 +8,13 @@
 #include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/forms/fiches/panneau_skin.h"
+#include "testing/processus_essai.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -78,6 +81,40 @@ TEST(MentionsLegales, CetteVersion) {
     EXPECT_TRUE(c.StrLabelLien.startsWith(u"https://"_qs)) << c.StrLabel.toStdString();
     EXPECT_TRUE(c.StrInfo.startsWith(u'(')) << c.StrLabel.toStdString();
     EXPECT_TRUE(c.FLabel->SurClic && c.FLabelInfo->SurClic);
+  }
+}
+
+// Each selector's rows: how many, the first and the last, in table order.
+TEST(MentionsLegales, LignesSelonSelecteur) {
+  const struct {
+    int32_t selecteur;
+    size_t nombre;
+    const char16_t* premiere;
+    const char16_t* derniere;
+  } cas[] = {
+      {0, 25, u"Chromium Embedded Framework", u"sheetjs"},
+      {1, 6, u"Chromium Embedded Framework", u"jQuery UI"},
+      {2, 25, u"Chromium Embedded Framework", u"sheetjs"},
+      {3, 25, u"Chromium Embedded Framework", u"sheetjs"},
+      {kModeMentionsLegalesCetteVersion, 16, u"ICU", u"libqrencode"},
+      {5, 0, nullptr, nullptr},
+      {-1, 0, nullptr, nullptr},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.selecteur);
+    TFicheMentionsLegales fiche;
+    fiche.Remplir(c.selecteur, QString());
+    const QStringList noms = Noms(fiche);
+    ASSERT_EQ(static_cast<size_t>(noms.size()), c.nombre);
+    if (c.nombre == 0) continue;
+    EXPECT_EQ(noms.front(), QString::fromUtf16(c.premiere));
+    EXPECT_EQ(noms.back(), QString::fromUtf16(c.derniere));
+    // Table order, each row once.
+    int32_t precedente = -1;
+    for (const TypeCredit& credit : fiche.Credits()) {
+      EXPECT_GT(TFicheMentionsLegales::Tag(credit.FLabel), precedente);
+      precedente = TFicheMentionsLegales::Tag(credit.FLabel);
+    }
   }
 }
 
@@ -209,6 +246,42 @@ TEST(MentionsLegales, Liens) {
   fiche.LabelModeleClick(fiche.LabelExplication());
   EXPECT_EQ(ouverts, (QStringList{QString::fromUtf16(table[0].PageNom), QString::fromUtf16(table[24].PageLicence),
                                   QString::fromUtf16(table[8].PageLicence)}));
+}
+
+// Without a replaced opener a click goes to the desktop's opener with the
+// page; the opener's failure is raised as the launcher's error.
+TEST(MentionsLegales, OuvreurDuBureau) {
+  QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  const QString sortie = dossier.filePath(u"ouvert.txt"_qs);
+  test::TOuvreurRemplace ouvreur{test::ProgrammeAuxiliaire()};
+  test::TVariableEnvironnement variable{"OV_TEST_SORTIE", sortie.toUtf8()};
+  const struct {
+    const char* code;
+    bool echec;
+  } cas[] = {{"0", false}, {"4", true}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.code);
+    test::TVariableEnvironnement code{"OV_TEST_CODE_SORTIE", c.code};
+    QFile::remove(sortie);
+    TFicheMentionsLegales fiche;
+    fiche.Remplir(kModeMentionsLegalesCetteVersion, QString());
+    const TypeCredit& icu = fiche.Credits().front();
+    if (c.echec) {
+      try {
+        fiche.LabelInfoModeleClick(icu.FLabelInfo);
+        ADD_FAILURE() << "aucune erreur";
+      } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().startsWith(u"Impossible de lancer "_qs + icu.StrInfoLien)) << e.Message().toStdString();
+      }
+      continue;
+    }
+    Cliquer(icu.FLabel);
+    ASSERT_TRUE(test::AttendreQue([&] { return QFile(sortie).size() > 0; }));
+    QFile fichier(sortie);
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(fichier.readAll()).trimmed(), icu.StrLabelLien);
+  }
 }
 
 // Shown: laid out, sized to what it needs plus 20 x 5, not resizable, the
