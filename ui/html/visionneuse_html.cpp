@@ -66,6 +66,11 @@ constexpr int kDelaiSurvol = 200;
 constexpr int kDelaiDefilement = 500;
 // The vertical step of the arrow keys.
 constexpr int kPasFleche = 10;
+// The painted band of the document: at least so many views, and as many
+// lines as that many bytes of picture hold (each band is one walk of the
+// document from its top: fewer, taller bands scroll faster).
+constexpr int32_t kVuesParBande = 4;
+constexpr qint64 kOctetsBande = 32 * 1024 * 1024;
 // The opacity of the selection over the document.
 constexpr int kOpaciteSelection = 48;
 
@@ -272,6 +277,8 @@ void TOvHTMLViewer::SetCompactMode(bool valeur) {
 
 void TOvHTMLViewer::SetHTMLFontSize(bool valeur) {
   if (FHTMLFontSize == valeur) return;
+  // The forced size parses the source again: the nodes go.
+  OublierNoeuds();
   FHTMLFontSize = valeur;
   if (FMisEnPage) ReloadDocument();
 }
@@ -291,6 +298,8 @@ uint32_t TOvHTMLViewer::OptionsDessin() const {
 }
 
 void TOvHTMLViewer::AppliquerReglages() {
+  // A new default font parses the source again: the nodes go.
+  if (FDocument->DefaultFont() != font()) OublierNoeuds();
   FDocument->ColorFont = CouleurDeQt(palette().color(foregroundRole()));
   FDocument->ColorBack = CouleurDeQt(palette().color(backgroundRole()));
   FDocument->SetDefaultFont(font());
@@ -424,16 +433,47 @@ TCanvas* TOvHTMLViewer::DrawingCanvas() { return FZone->GetDrawCanvas(); }
 void TOvHTMLViewer::PeindreDocument(TCanvas canvas) {
   FDocument->VCLEnabled = isEnabled();
   const int32_t largeur = LargeurZone();
-  if (!FDocument->DocumentReady()) {
+  if (!FDocument->DocumentReady() || largeur <= 0) {
     canvas.SetBrushColor(palette().color(backgroundRole()));
     canvas.FillRect(FZone->rect());
     return;
   }
-  QPainter& peintre = canvas.Peintre();
-  peintre.save();
-  peintre.translate(0, -verticalScrollBar()->value());
-  FDocument->Draw(canvas, QRect(0, 0, largeur, std::max(FHauteurDocument, 1)), OptionsDessin());
-  peintre.restore();
+  const int32_t haut = verticalScrollBar()->value();
+  const int32_t hauteurVue = std::max(FZone->height(), 1);
+  const QSize taille = FBande.size() / std::max(FBande.devicePixelRatio(), 1.0);
+  if (!FBandeValide || taille.width() != largeur || haut < FHautBande ||
+      haut + hauteurVue > FHautBande + taille.height())
+    PeindreBande(haut, hauteurVue, largeur);
+  canvas.Peintre().drawImage(QPoint(0, FHautBande - haut), FBande);
+}
+
+void TOvHTMLViewer::PeindreBande(int32_t haut, int32_t hauteurVue, int32_t largeur) {
+  const int32_t hauteurDocument = std::max(FHauteurDocument, hauteurVue);
+  const qreal ratio = devicePixelRatioF();
+  const auto lignesBudget =
+      static_cast<int32_t>(kOctetsBande / std::max<qint64>(std::llround(largeur * 4 * ratio * ratio), 1));
+  const int32_t hauteurBande = std::min(hauteurDocument, std::max(kVuesParBande * hauteurVue, lignesBudget));
+  // Past the band's bottom, the band goes on from the visible part; above
+  // its top, it ends with it; else one view lies above it.
+  const bool versLeBas = FBandeValide && haut > FHautBande;
+  const bool versLeHaut = FBandeValide && haut < FHautBande;
+  int32_t dessus = versLeBas ? haut : versLeHaut ? haut + hauteurVue - hauteurBande : haut - hauteurVue;
+  dessus = std::clamp(dessus, 0, std::max(hauteurDocument - hauteurBande, 0));
+  if (dessus + hauteurBande < haut + hauteurVue) dessus = haut + hauteurVue - hauteurBande;
+  const QSize taille = QSize(largeur, hauteurBande) * ratio;
+  if (FBande.size() != taille) {
+    FBande = QImage(taille, QImage::Format_ARGB32_Premultiplied);
+    FBande.setDevicePixelRatio(ratio);
+  }
+  FBande.fill(palette().color(backgroundRole()));
+  FHautBande = dessus;
+  QPainter peintre(&FBande);
+  peintre.translate(0, -dessus);
+  peintre.setClipRect(QRect(0, dessus, largeur, hauteurBande));
+  // The walk stops a view below the band: what crosses its bottom is painted.
+  TypeDrawErrors erreurs = 0;
+  FDocument->Draw(TCanvas(peintre), QRect(0, 0, largeur, dessus + hauteurBande + hauteurVue), OptionsDessin(), erreurs);
+  FBandeValide = true;
   FLargeurPlacee = largeur;
 }
 
@@ -559,6 +599,7 @@ void TOvHTMLViewer::DessinerParents(QPainter& peintre) const {
 }
 
 void TOvHTMLViewer::Repeindre() {
+  FBandeValide = false;
   FPointParents.reset();
   FZone->Repeindre();
   FZone->update();
@@ -694,7 +735,8 @@ void TOvHTMLViewer::CalculerSelection(const QPoint& a, const QPoint& b, TListTxt
 
 void TOvHTMLViewer::SelectAll() {
   if (!FSelectText || !FDocument->DocumentReady()) return;
-  Replacer();
+  // Every node placed, not only those painted.
+  Mesurer(LargeurZone());
   TListTxtInfo liste;
   CalculerSelection(QPoint(0, 0), QPoint(LargeurZone(), std::max(FHauteurDocument, 1)), liste);
   FSelection = liste;
@@ -1222,7 +1264,10 @@ void TOvHTMLViewer::wheelEvent(QWheelEvent* evenement) {
 }
 
 void TOvHTMLViewer::scrollContentsBy(int /*dx*/, int /*dy*/) {
-  Repeindre();
+  // The band stays: the zone shows another part of it.
+  FPointParents.reset();
+  FZone->Repeindre();
+  FZone->update();
   PlacerEditeur();
   if (OnPostScroll) FTimerDefilement.start();
 }

@@ -35,6 +35,7 @@
 #include "ui/html/document_html.h"
 
 #include <QAbstractScrollArea>
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -321,6 +322,8 @@ class TOvHTMLViewer : public QAbstractScrollArea, public TDelegationSkinnable {
   void Replacer();
   void AjusterTaille(int32_t modeDefilement);
   void PeindreDocument(TCanvas canvas);
+  // Paints the band of the document around the visible part.
+  void PeindreBande(int32_t haut, int32_t hauteurVue, int32_t largeur);
   void PeindreSurcouches(TCanvas canvas);
   void Repeindre();
   void RepeindreSurcouches();
@@ -374,6 +377,12 @@ class TOvHTMLViewer : public QAbstractScrollArea, public TDelegationSkinnable {
   QSize FMaxSize;
   QSize FTailleAjustee;
   int32_t FContourDebug = 0;
+  // The document painted from FHautBande down, a few views high: scrolling
+  // inside it paints no walk again. Invalid after any change of a node,
+  // the layout or the look.
+  QImage FBande;
+  int32_t FHautBande = 0;
+  bool FBandeValide = false;
 
   // Selection: its start and the press point (zone; none without a
   // selection), the words, the word under the pointer.

@@ -924,5 +924,77 @@ TEST(VisionneuseHtml, TexteDuDocument) {
   }
 }
 
+// A new font or a forced size parses the document again: the hovered and
+// edited nodes of the old tree are forgotten, never touched again.
+TEST(VisionneuseHtml, UneNouvelleAnalyseOublieLesNoeuds) {
+  const QString html =
+      u"<p><span id=\"s\" onmouseout=\"sortir\">zone</span></p><p><input type=\"text\" id=\"t\" "
+      "value=\"avant\" size=\"20\"></p>"_qs;
+  for (const bool police : {true, false}) {
+    SCOPED_TRACE(police ? "police" : "taille forcée");
+    TOvHTMLViewer v;
+    v.resize(400, 200);
+    ASSERT_TRUE(v.LoadHTMLString(html));
+    QStringList sorties;
+    v.NodeOnMouseOut = [&](TOvHTMLViewer&, Qt::KeyboardModifiers, const QString& procedure, const THtmlContent*) {
+      sorties.append(procedure);
+    };
+    const THtmlContent* zone = NoeudVisionneuse(v, [](const THtmlContent* n) { return n->Id == u"s"_qs; });
+    ASSERT_TRUE(zone);
+    Survoler(v, CentreNoeud(v, zone->ChildNodes().front().get()));
+    Survoler(v, CentreNoeud(v, SaisieParId(v, u"t"_qs)));
+    EXPECT_EQ(sorties, QStringList{u"sortir"_qs});
+    Survoler(v, CentreNoeud(v, zone->ChildNodes().front().get()));
+    CliquerVisionneuse(v, CentreNoeud(v, SaisieParId(v, u"t"_qs)));
+    ASSERT_TRUE(v.EditeurAffiche());
+    if (police) {
+      QFont grande = v.font();
+      grande.setPointSize(grande.pointSize() + 6);
+      v.setFont(grande);
+    } else {
+      v.SetHTMLFontSize(false);
+    }
+    EXPECT_EQ(v.EditeurAffiche(), nullptr);
+    // The node left is gone: no call for it.
+    Survoler(v, QPoint(v.width() - 5, v.height() - 5));
+    EXPECT_EQ(sorties, QStringList{u"sortir"_qs});
+    THtmlInLine* saisie = SaisieParId(v, u"t"_qs);
+    ASSERT_TRUE(saisie);
+    Survoler(v, CentreNoeud(v, saisie));
+    EXPECT_TRUE(saisie->Over);
+    CliquerVisionneuse(v, CentreNoeud(v, saisie));
+    EXPECT_EQ(v.NoeudEdite(), saisie);
+  }
+}
+
+// Scrolled anywhere, down or back up, the viewer shows the pixels of the
+// whole document painted at once at the same width.
+TEST(VisionneuseHtml, DefileCommeLeDocumentEntier) {
+  QString html = u"<table border=\"1\">"_qs;
+  for (int i = 0; i < 150; ++i) html += u"<tr><td>Ligne %1</td><td><b>Lundi</b> &amp; mardi</td></tr>"_qs.arg(i);
+  html += u"</table>"_qs;
+  for (int i = 0; i < 200; ++i) html += u"<p>Cours n°%1 : <span style=\"color: Red\">salle</span> B</p>"_qs.arg(i);
+  TOvHTMLViewer v;
+  v.resize(300, 200);
+  ASSERT_TRUE(v.LoadHTMLString(html));
+  QScrollBar* barre = v.verticalScrollBar();
+  ASSERT_GT(barre->maximum(), 2 * 4096) << "longer than two bands";
+  const int largeur = v.width() - v.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &v);
+  TOvHTMLViewer entier;
+  entier.SetRemoveScroll(true);
+  entier.resize(largeur, 200);
+  entier.LoadHTMLString(html);
+  entier.resize(largeur, barre->maximum() + 200);
+  entier.SizeToDocument(0);
+  const QImage reference = entier.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(reference.height(), barre->maximum() + 200);
+  for (const int position : {0, 150, 4000, 9000, barre->maximum(), 3000, 20}) {
+    SCOPED_TRACE(position);
+    barre->setValue(position);
+    const QImage vue = v.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(vue.copy(0, 0, largeur, 200), reference.copy(0, position, largeur, 200));
+  }
+}
+
 }  // namespace
 }  // namespace orvane
