@@ -201,12 +201,12 @@ TOvHTMLViewer::TOvHTMLViewer(QWidget* parent)
   FZone->OnCustomDraw = [this](TOvDrawingZone*, TCanvas canvas, TDrawContexts) { PeindreDocument(canvas); };
   FZone->SetOverlay([this](TCanvas canvas) { PeindreSurcouches(canvas); });
   FZone->OnHint = [this](TOvCustomDrawingZone*, int32_t x, int32_t y, QString& texte) {
+    texte = TitreEn(QPoint(x, y));
     const QPoint point = PointZone(QPoint(x, y));
     std::vector<const THtmlContent*> noeuds;
     const auto& liste = FDocument->FlatChildNodes();
     for (auto it = liste.rbegin(); it != liste.rend(); ++it)
       if ((*it)->ZoneRect().contains(point)) noeuds.push_back(*it);
-    texte = TitreEn(QPoint(x, y));
     if (OnHint) OnHint(*this, noeuds, texte);
   };
   setFrameShape(QFrame::NoFrame);
@@ -406,6 +406,7 @@ void TOvHTMLViewer::AjusterTaille(int32_t modeDefilement) {
   QScrollBar* defilement = verticalScrollBar();
   const int32_t position = defilement->value();
   defilement->setRange(0, avecBarre ? std::max(FHauteurDocument - hauteur, 0) : 0);
+  // A page: the client height.
   defilement->setPageStep(std::max(hauteur, 1));
   if (modeDefilement == 0)
     defilement->setValue(0);
@@ -1236,10 +1237,10 @@ void TOvHTMLViewer::keyPressEvent(QKeyEvent* evenement) {
       if (avecBarre) barre->setValue(barre->value() + kPasFleche);
       break;
     case Qt::Key_PageUp:
-      if (avecBarre) barre->setValue(barre->value() - viewport()->height());
+      if (avecBarre) barre->setValue(barre->value() - barre->pageStep());
       break;
     case Qt::Key_PageDown:
-      if (avecBarre) barre->setValue(barre->value() + viewport()->height());
+      if (avecBarre) barre->setValue(barre->value() + barre->pageStep());
       break;
     default: break;
   }

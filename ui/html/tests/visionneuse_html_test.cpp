@@ -996,5 +996,61 @@ TEST(VisionneuseHtml, DefileCommeLeDocumentEntier) {
   }
 }
 
+TEST(VisionneuseHtml, ModesDeDefilementDuDimensionnement) {
+  struct Cas {
+    const char* nom;
+    int32_t mode;
+    int attendu;  // -1: the end
+  };
+  const Cas cas[] = {{"au début", 0, 0}, {"à la fin", 1, -1}, {"position gardée", 2, 37}, {"autre valeur", -5, 37}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TOvHTMLViewer v;
+    v.SetMaxSize(300, 100);
+    ASSERT_TRUE(v.LoadHTMLString(LongDocument()));
+    QScrollBar* barre = v.verticalScrollBar();
+    barre->setValue(37);
+    v.SizeToDocument(c.mode);
+    EXPECT_EQ(barre->value(), c.attendu < 0 ? barre->maximum() : c.attendu);
+  }
+}
+
+TEST(VisionneuseHtml, PageSuivanteEtFinDeDefilementAnnoncee) {
+  TOvHTMLViewer v;
+  v.SetMaxSize(300, 100);
+  ASSERT_TRUE(v.LoadHTMLString(LongDocument()));
+  int annonces = 0;
+  v.OnPostScroll = [&annonces](TOvHTMLViewer&) { ++annonces; };
+  Touche(&v, Qt::Key_PageDown);
+  Touche(&v, Qt::Key_Down);
+  EXPECT_EQ(v.verticalScrollBar()->value(), v.height() + 10) << "a page is the client height";
+  EXPECT_EQ(annonces, 0) << "500 ms after the last scroll";
+  for (int i = 0; i < 200 && annonces == 0; ++i) {
+    QThread::msleep(5);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(annonces, 1);
+  // Without a scroll bar the keys scroll nothing.
+  v.SetRemoveScroll(true);
+  Touche(&v, Qt::Key_End);
+  EXPECT_EQ(v.verticalScrollBar()->value(), 0);
+}
+
+TEST(VisionneuseHtml, RectangleDuContenuCalcule) {
+  TOvHTMLViewer v;
+  v.resize(400, 200);
+  ASSERT_TRUE(v.LoadHTMLString(LongDocument()));
+  const int barre = v.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &v);
+  QRect rectangle;
+  const THtmlDocument* vu = nullptr;
+  const QRect etroit = v.CalcContentRect(rectangle, 200, [&vu](THtmlDocument* d) { vu = d; });
+  EXPECT_EQ(etroit, rectangle);
+  EXPECT_EQ(vu, v.Document());
+  EXPECT_LE(etroit.width(), 200 - barre);
+  const QRect large = v.CalcContentRect(rectangle, 400);
+  EXPECT_GT(etroit.height(), large.height()) << "a narrower width takes more lines";
+  EXPECT_EQ(etroit.height(), static_cast<int>(v.TailleDocument(200 - barre).height()));
+}
+
 }  // namespace
 }  // namespace orvane
