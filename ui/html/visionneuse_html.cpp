@@ -788,6 +788,7 @@ void TOvHTMLViewer::mousePressEvent(QMouseEvent* evenement) {
       }
     }
   }
+  if (OnMouseDown) OnMouseDown(*this, evenement);
   EnvoyerPositions(OnHitTestMouseDown, point, evenement->modifiers());
   evenement->accept();
 }
@@ -808,6 +809,7 @@ void TOvHTMLViewer::mouseMoveEvent(QMouseEvent* evenement) {
   } else {
     SurvolerSansBouton(point, evenement->modifiers());
   }
+  if (OnMouseMove) OnMouseMove(*this, evenement);
   evenement->accept();
 }
 
@@ -826,8 +828,10 @@ void TOvHTMLViewer::mouseReleaseEvent(QMouseEvent* evenement) {
     if (clic) {
       ClearSelection();
       Cliquer(point, evenement->modifiers());
+      if (OnClick) OnClick(*this, evenement);
     }
   }
+  if (OnMouseUp) OnMouseUp(*this, evenement);
   EnvoyerPositions(OnHitTestMouseUp, point, evenement->modifiers());
   evenement->accept();
 }

@@ -51,6 +51,7 @@
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QMouseEvent;
 class QPainter;
 class QPlainTextEdit;
 class QWidget;
@@ -192,6 +193,13 @@ class TOvHTMLViewer : public QAbstractScrollArea, public TDelegationSkinnable {
   // The nodes under the hint point (last first) and the hint proposed (the
   // first title found), which it may change (empty: no hint).
   TSurBulle OnHint;
+  // The zone's mouse events: a press, a release, a move, and a click (a
+  // release near the press).
+  using TSouris = std::function<void(TOvHTMLViewer& viewer, QMouseEvent* evenement)>;
+  TSouris OnMouseDown;
+  TSouris OnMouseUp;
+  TSouris OnMouseMove;
+  TSouris OnClick;
   // Handed to the document at each load.
   std::function<void(const QString& classe, THtmlContent* noeud)> OnDecodeClass;
 

@@ -900,8 +900,16 @@ TEST(VisionneuseHtml, EvenementsDesNoeudsSousLePointeur) {
   Survoler(v, CentreNoeud(v, zone) + QPoint(1, 0));
   Survoler(v, CentreNoeud(v, loin));
   EXPECT_FALSE(spanSousLePointeur);
+  QString souris;
+  v.OnMouseDown = [&souris](TOvHTMLViewer&, QMouseEvent*) { souris += u'D'; };
+  v.OnMouseMove = [&souris](TOvHTMLViewer&, QMouseEvent*) { souris += u'M'; };
+  v.OnMouseUp = [&souris](TOvHTMLViewer&, QMouseEvent*) { souris += u'U'; };
+  v.OnClick = [&souris](TOvHTMLViewer&, QMouseEvent*) { souris += u'C'; };
   CliquerVisionneuse(v, CentreNoeud(v, zone));
   EXPECT_EQ(vus, (QStringList{u"over entrer a"_qs, u"out sortir a"_qs, u"click cliquer a"_qs}));
+  // A long drag is no click.
+  CliquerVisionneuse(v, CentreNoeud(v, zone), QPoint(60, 0));
+  EXPECT_EQ(souris, u"DCUDMU"_qs);
   EXPECT_GE(mouvements, 3);
 }
 
