@@ -1060,5 +1060,41 @@ TEST(VisionneuseHtml, RectangleDuContenuCalcule) {
   EXPECT_EQ(etroit.height(), static_cast<int>(v.TailleDocument(200 - barre).height()));
 }
 
+// A roll-over link is underlined only under the pointer, with the link
+// cursor; an editable input under the pointer is marked Over.
+TEST(VisionneuseHtml, SurvolDUnLienEtDUneSaisie) {
+  TOvHTMLViewer v;
+  v.resize(400, 200);
+  v.SetCursorEdit(Qt::CrossCursor);
+  ASSERT_TRUE(v.LoadHTMLString(
+      u"<p><a href=\"https://exemple.fr/\" class=\"over\">un lien</a></p><p><input type=\"text\" id=\"t\" "
+      "value=\"x\" size=\"10\"></p><p>loin</p>"_qs));
+  const THtmlContent* lien = NoeudVisionneuse(
+      v, [](const THtmlContent* n) { return THtmlDocument::TestInLineType(n, {hiText}) && !n->URL.isEmpty(); });
+  ASSERT_TRUE(lien);
+  const QRect texte = v.RectVue(lien->Rects.front());
+  const auto ligneDuBas = [&v, &texte] {
+    const QImage image = v.viewport()->grab().toImage();
+    QList<QRgb> ligne;
+    for (int x = texte.left(); x <= texte.right(); ++x) ligne.append(image.pixel(x, texte.bottom() - 1));
+    return ligne;
+  };
+  const QList<QRgb> avant = ligneDuBas();
+  Survoler(v, texte.center());
+  EXPECT_EQ(v.viewport()->cursor().shape(), Qt::CrossCursor);
+  EXPECT_NE(ligneDuBas(), avant) << "underlined under the pointer";
+  THtmlInLine* saisie = SaisieParId(v, u"t"_qs);
+  Survoler(v, CentreNoeud(v, saisie));
+  EXPECT_EQ(ligneDuBas(), avant) << "no longer under the pointer";
+  EXPECT_TRUE(saisie->Over);
+  EXPECT_EQ(v.viewport()->cursor().shape(), Qt::CrossCursor);
+  const THtmlContent* loin = NoeudVisionneuse(v, [](const THtmlContent* n) {
+    return THtmlDocument::TestInLineType(n, {hiText}) && static_cast<const THtmlInLine*>(n)->ClearText() == u"loin"_qs;
+  });
+  Survoler(v, CentreNoeud(v, loin));
+  EXPECT_FALSE(saisie->Over);
+  EXPECT_EQ(v.viewport()->cursor().shape(), Qt::IBeamCursor);
+}
+
 }  // namespace
 }  // namespace orvane
