@@ -842,13 +842,11 @@ void TOvHTMLViewer::Cliquer(const QPoint& point, Qt::KeyboardModifiers touches) 
     if (EstSaisie(noeud)) {
       if (FEditable && !EnLigne(noeud)->Disabled()) ActiverSaisie(EnLigne(noeud));
     } else if (!noeud->URL.isEmpty()) {
-      if (FEditable) {
-        const THtmlContent* lien = THtmlDocument::GetAHrefParent(noeud);
-        if (!lien) lien = noeud;
-        bool executer = true;
-        if (OnBeforeBrowse) OnBeforeBrowse(*this, lien, executer);
-        if (executer) OuvrirLien(lien->URL);
-      }
+      const THtmlContent* lien = THtmlDocument::GetAHrefParent(noeud);
+      if (!lien) lien = noeud;
+      bool executer = true;
+      if (OnBeforeBrowse) OnBeforeBrowse(*this, lien, executer);
+      if (executer) OuvrirLien(lien->URL);
     } else if (const THtmlContent* cible = AvecAttribut(noeud, &THtmlContent::OnClick); cible && NodeOnMouseClick) {
       NodeOnMouseClick(*this, touches, cible->OnClick(), cible);
     }

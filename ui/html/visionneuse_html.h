@@ -137,8 +137,8 @@ class TOvHTMLViewer : public QAbstractScrollArea, public TDelegationSkinnable {
   // No blank line around paragraphs (false at creation).
   bool CompactMode() const { return FCompactMode; }
   void SetCompactMode(bool valeur);
-  // Inputs react to clicks and can be edited, links can be followed (true
-  // at creation); setting it ends an edit in progress.
+  // Inputs react to clicks and can be edited (true at creation); setting
+  // it ends an edit in progress. Links are followed either way.
   bool Editable() const { return FEditable; }
   void SetEditable(bool valeur);
   // Text can be selected and copied (true at creation).

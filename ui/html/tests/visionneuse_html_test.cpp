@@ -461,7 +461,7 @@ TEST(VisionneuseHtml, LienOuvertSousSaFormeSureSaufAnnulation) {
       {"annulé", u"https://annule.exemple.fr/"_qs, true, true},
       {"fichier local refusé", u"file:///etc/passwd"_qs, false, true},
       {"autre schéma refusé", u"javascript:alert(1)"_qs, false, true},
-      {"non éditable", u"https://inerte.exemple.fr/"_qs, false, false},
+      {"non éditable: les liens restent actifs", u"https://inerte.exemple.fr/"_qs, false, false},
       {"hôte nu", u"www.exemple.fr/aide"_qs, false, true},
   };
   QStringList vus;
@@ -480,13 +480,18 @@ TEST(VisionneuseHtml, LienOuvertSousSaFormeSureSaufAnnulation) {
     CliquerVisionneuse(v, CentreNoeud(v, texte));
   }
   EXPECT_EQ(vus, (QStringList{u"https://annule.exemple.fr/"_qs, u"file:///etc/passwd"_qs, u"javascript:alert(1)"_qs,
-                              u"www.exemple.fr/aide"_qs}));
-  // Only the last link reaches the opener, as an http address.
-  for (int i = 0; i < 100 && !QFileInfo::exists(ouvert); ++i) QThread::msleep(100);
+                              u"https://inerte.exemple.fr/"_qs, u"www.exemple.fr/aide"_qs}));
+  // Only the last two links reach the opener, the bare host as an http address.
+  const auto lignes = [&ouvert] {
+    QFile resultat(ouvert);
+    if (!resultat.open(QIODevice::ReadOnly)) return QStringList();
+    QStringList l = QString::fromUtf8(resultat.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    l.sort();
+    return l;
+  };
+  for (int i = 0; i < 100 && lignes().size() < 2; ++i) QThread::msleep(100);
   QThread::msleep(200);
-  QFile resultat(ouvert);
-  ASSERT_TRUE(resultat.open(QIODevice::ReadOnly));
-  EXPECT_EQ(QString::fromUtf8(resultat.readAll()), u"http://www.exemple.fr/aide\n"_qs);
+  EXPECT_EQ(lignes(), (QStringList{u"http://www.exemple.fr/aide"_qs, u"https://inerte.exemple.fr/"_qs}));
 }
 
 // The tree debugger as the tests see it: the document it shows and its
