@@ -13,11 +13,15 @@
 // a laid-out document of 10 000 words (target: under 2 ms per frame), beside
 // the hit tests of Qt's layout; and the search of three words in the 1 MB
 // document, beside QTextDocument::find of every occurrence of the same words
-// (target: at most the anchor's time).
+// (target: at most the anchor's time). Last, the viewer end to end: the
+// 1 MB document loaded into it and scrolled by 100 page steps, each
+// painted, beside a QTextBrowser given the same HTML and scrolled the same
+// way (target: at most the anchor's time).
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "foundation/text/texte_html.h"
 #include "ui/html/document_html.h"
+#include "ui/html/visionneuse_html.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +29,8 @@
 #include <QPainter>
 #include <QString>
 #include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
+#include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -249,6 +255,48 @@ void RechercheContreQTextDocumentFind(benchmark::State& etat) {
   etat.SetBytesProcessed(etat.iterations() * source.size() * 2);
 }
 BENCHMARK(RechercheContreQTextDocumentFind)->Unit(benchmark::kMillisecond);
+
+// Both sides are shown at 800 x 600 and given the source in the measure;
+// each of the 100 steps moves the scroll bar by a page and paints the
+// viewport on a picture. The counters give how far each side scrolled.
+void VisionneuseContreQTextBrowser(benchmark::State& etat) {
+  ApplicationGraphique();
+  const QString source = SourceDocument(1);
+  QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+  const auto defiler = [&image](QAbstractScrollArea& zone) {
+    QScrollBar* barre = zone.verticalScrollBar();
+    for (int32_t i = 0; i < 100; ++i) {
+      barre->setValue(barre->value() + barre->pageStep());
+      zone.viewport()->render(&image);
+    }
+    return barre->value();
+  };
+  int64_t propre = 0;
+  int64_t ancre = 0;
+  MesurerPaire(
+      etat,
+      [&](TChrono& chrono) {
+        TOvHTMLViewer visionneuse;
+        visionneuse.resize(800, 600);
+        visionneuse.show();
+        chrono.Mesurer([&] {
+          visionneuse.LoadHTMLString(source);
+          propre = defiler(visionneuse);
+        });
+      },
+      [&](TChrono& chrono) {
+        QTextBrowser navigateur;
+        navigateur.resize(800, 600);
+        navigateur.show();
+        chrono.Mesurer([&] {
+          navigateur.setHtml(source);
+          ancre = defiler(navigateur);
+        });
+      });
+  etat.counters["defilement_propre"] = static_cast<double>(propre);
+  etat.counters["defilement_reference"] = static_cast<double>(ancre);
+}
+BENCHMARK(VisionneuseContreQTextBrowser)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orvane::bench

@@ -58,7 +58,6 @@
 #include <QScreen>
 #include <QHelpEvent>
 #include <QSystemTrayIcon>
-#include <QTextBrowser>
 #include <QToolTip>
 #include <QUrl>
 #include <QToolButton>
@@ -411,9 +410,9 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const TypeParametresF
   if (TOvHTMLViewer* visionneuse = FZonePage->Visionneuse()) {
     visionneuse->viewport()->installEventFilter(this);
     // The page's links name the servers to change; nothing is opened.
-    visionneuse->OnBeforeBrowse = [this](TOvHTMLViewer&, const QString& lien, bool& executer) {
+    visionneuse->OnBeforeBrowse = [this](TOvHTMLViewer&, const THtmlContent* lien, bool& executer) {
       executer = false;
-      ModifierServeurADistance(QUrl(lien).toString(QUrl::FullyDecoded));
+      ModifierServeurADistance(QUrl(lien->URL).toString(QUrl::FullyDecoded));
     };
   }
   FImageVerrouillage = new QLabel(FZonePage);
@@ -860,7 +859,7 @@ bool TFormePrincipaleAdminServeur::eventFilter(QObject* objet, QEvent* evenement
     return TOvFenetrePrincipaleCommune::eventFilter(objet, evenement);
   // Only the element titled with a server's identifier gives a hint.
   const auto* aide = static_cast<QHelpEvent*>(evenement);
-  const QString titre = visionneuse->cursorForPosition(aide->pos()).charFormat().toolTip();
+  const QString titre = visionneuse->TitreEn(aide->pos());
   const QString bulle = BulleErreurConnexion(titre);
   if (bulle.isEmpty())
     QToolTip::hideText();

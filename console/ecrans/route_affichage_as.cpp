@@ -81,7 +81,7 @@ void TZonePageAS::Vider() {
   FFrame = nullptr;
   FTexte->clear();
   FTexte->hide();
-  FVisionneuse->clear();
+  FVisionneuse->SetTexteHTML(QString());
   FVisionneuse->hide();
   FTailleFrame = QSize();
   Ajuster();
@@ -117,7 +117,7 @@ void TZonePageAS::PlacerFrame(QWidget* frame) {
 }
 
 QString TZonePageAS::TexteAffiche() const {
-  if (!FVisionneuse->isHidden()) return FVisionneuse->toPlainText();
+  if (!FVisionneuse->isHidden()) return FVisionneuse->Texte();
   return FTexte->isHidden() ? QString() : FTexte->text();
 }
 

@@ -37,7 +37,7 @@ TOvInformationProblemeInternet::TOvInformationProblemeInternet(QWidget* propriet
     : TOvInformation(proprietaire, new TOvHTMLViewer), FVisionneuse(nullptr) {
   FVisionneuse = findChild<TOvHTMLViewer*>();
   // The page's one link configures the access; nothing is opened.
-  FVisionneuse->OnBeforeBrowse = [this](TOvHTMLViewer&, const QString&, bool& executer) {
+  FVisionneuse->OnBeforeBrowse = [this](TOvHTMLViewer&, const THtmlContent*, bool& executer) {
     executer = false;
     SuivreLien();
   };

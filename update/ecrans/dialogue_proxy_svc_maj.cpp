@@ -32,8 +32,6 @@ TOvBoiteDeDialogueGenerale* CreerDialogueProxySvcMaj(QWidget* proprietaire, cons
   erreur->SetCaption(SPrefixeErreurProxyMaj.Charger() + u' ' + message);
   auto* page = new TOvHTMLViewer(cadre);
   page->setObjectName(u"VisionneusePage"_qs);
-  page->setOpenLinks(false);
-  page->setOpenExternalLinks(false);
   page->SetTexteHTML(contenuReponse);
   page->setMinimumSize(kLargeurPage, kHauteurPage);
   disposition->addWidget(explication);

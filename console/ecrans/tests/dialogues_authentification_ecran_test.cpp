@@ -173,7 +173,7 @@ TEST(DialoguesAuthentification, PremierSuperAdministrateur) {
     // The policy refuses: the dialog stays open with the marked list.
     fiche->BtnOK()->click();
     refuseOuvert = fiche->isVisible();
-    listeRefus = fiche->Contraintes()->toPlainText();
+    listeRefus = fiche->Contraintes()->Texte();
     fiche->EditMotDePasse()->SetText(u"abcde1"_qs);
     EXPECT_FALSE(fiche->BtnOK()->isEnabled());
     fiche->EditMotDePasseConf()->SetText(u"abcde1"_qs);

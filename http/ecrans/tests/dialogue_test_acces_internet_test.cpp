@@ -4,6 +4,7 @@
 #include "http/ecrans/fiche_config_clients_http.h"
 #include "http/ecrans/tests/config_clients_http_ecrans_essai.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
+#include "testing/ecrans/visionneuse_html_essai.h"
 #include "testing/sessions_clients_http_essai.h"
 #include "ui/html/visionneuse_html.h"
 #include "ui/selection/selection.h"
@@ -132,9 +133,9 @@ TEST_F(AccesInternet, Jugement) {
     TPiloteDialogue pilote([&](QDialog* d) {
       auto* boite = dynamic_cast<TOvInformationProblemeInternet*>(d);
       if (!boite) return d->reject();
-      page = boite->Visionneuse()->toPlainText();
+      page = boite->Visionneuse()->Texte();
       if (c.lien == 1)
-        Q_EMIT boite->Visionneuse()->anchorClicked(QUrl(u"ConfHtml"_qs));
+        EXPECT_TRUE(test::CliquerLien(*boite->Visionneuse(), u"ConfHtml"_qs));
       else
         boite->reject();
     });
@@ -167,8 +168,7 @@ TEST_F(AccesInternetReel, EchecPuisCorrige) {
       [](QDialog* d) {
         auto* boite = dynamic_cast<TOvInformationProblemeInternet*>(d);
         if (!boite) return false;
-        Q_EMIT boite->Visionneuse()->anchorClicked(QUrl(u"ConfHtml"_qs));
-        return true;
+        return test::CliquerLien(*boite->Visionneuse(), u"ConfHtml"_qs);
       },
       [](QDialog* d) {
         auto* p = dynamic_cast<TOvSelec*>(d);

@@ -20,8 +20,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -48,13 +46,12 @@ std::unique_ptr<TOvCustomBoiteDeDialogue> Boite(const QString& texte, const QStr
       TGestionMessageSimpleSkin::CreerBoite(texte, titre, type, boutons, 0, options, avecDelai));
 }
 
-// Whether the document shows the word in bold, and its plain text.
-bool MotEnGras(QTextDocument* document, const QString& mot) {
-  const QTextCursor trouve = document->find(mot);
-  if (trouve.isNull()) return false;
-  QTextCursor c(document);
-  c.setPosition(trouve.selectionStart() + 1);
-  return c.charFormat().fontWeight() >= QFont::Bold;
+// Whether the viewer's document lays the word out in bold.
+bool MotEnGras(const THtmlDocument* document, const QString& mot) {
+  for (const THtmlContent* n : document->FlatChildNodes())
+    if (THtmlDocument::TestInLineType(n, {hiText}) && static_cast<const THtmlInLine*>(n)->ClearText().contains(mot))
+      return (n->FontStyles() & fsBold) != 0;
+  return false;
 }
 
 TEST_F(BoitesMessage, HtmlMisEnPageEtTexteOrdinaireEchappe) {
@@ -74,8 +71,9 @@ TEST_F(BoitesMessage, HtmlMisEnPageEtTexteOrdinaireEchappe) {
         Boite(u"Un mot <b>important</b><br>suite"_qs, u"Titre"_qs, tmsInformation, kBoutonMessageOk, c.options, false);
     auto* corps = dynamic_cast<TAvecNCheckBox*>(boite.get());
     ASSERT_TRUE(corps);
-    QTextDocument* document = corps->FrameNCheck()->HTMLViewer()->document();
-    EXPECT_EQ(document->toPlainText().replace(QChar::LineSeparator, u'\n'), c.texteVu);
+    const TOvHTMLViewer* viewer = corps->FrameNCheck()->HTMLViewer();
+    const THtmlDocument* document = viewer->Document();
+    EXPECT_EQ(viewer->Texte(), c.texteVu);
     EXPECT_EQ(MotEnGras(document, u"important"_qs), c.gras);
     EXPECT_EQ(corps->GetTitreMessage(), u"Titre"_qs);
     // Information: only its close button; at least 450 x 80 of content.

@@ -22,7 +22,7 @@ TEST(CadreAfficHtml, TextesEtViewer) {
   EXPECT_EQ(cadre->ExplicationErreurComp()->Caption(), u"La mise à jour ne peut pas se faire."_qs);
   EXPECT_EQ(cadre->MessageErreurComp()->Caption(), u"Erreur : accès refusé"_qs);
   TOvHTMLViewer* viewer = cadre->HTMLViewer();
-  EXPECT_EQ(viewer->toPlainText(), u"Voir l'aide"_qs);
+  EXPECT_EQ(viewer->Texte(), u"Voir l'aide"_qs);
   EXPECT_FALSE(viewer->Editable());
   EXPECT_FALSE(viewer->CompactMode());
   EXPECT_TRUE(viewer->HTMLFontSize());
@@ -50,7 +50,7 @@ TEST(CadreAfficHtml, AfficherDansUneBoiteQuiSeLibere) {
       for (TOvButton* b : d->findChildren<TOvButton*>())
         if (b->isVisible()) boutons.append(b->text());
       if (cadre) {
-        page = cadre->HTMLViewer()->toPlainText();
+        page = cadre->HTMLViewer()->Texte();
         message = cadre->MessageErreurComp()->Caption();
       }
       auto* generale = dynamic_cast<TOvCustomBoiteDeDialogue*>(d);

@@ -77,7 +77,7 @@ TEST(CadreNCheckBox, TexteSeulEtTextesRangesSansBlancs) {
   EXPECT_TRUE(b.frame->PanelCheckBox()->isHidden());
   EXPECT_TRUE(b.frame->CheckBoxBas()->isHidden());
   EXPECT_EQ(b.frame->HTML(), u"<div>Le serveur a redémarré.</div>"_qs);
-  EXPECT_TRUE(b.frame->HTMLViewer()->document()->toPlainText().contains(u"redémarré"_qs));
+  EXPECT_TRUE(b.frame->HTMLViewer()->Texte().contains(u"redémarré"_qs));
   // The box took its least content size.
   EXPECT_GE(b.boite->Contenu()->width(), 450);
   EXPECT_GE(b.boite->Contenu()->height(), 80);
@@ -93,10 +93,10 @@ TEST(CadreNCheckBox, TexteSeulEtTextesRangesSansBlancs) {
 
   // The message as HTML, and back.
   b.ncheck->SetTexteMessage(u"un <b>mot</b>"_qs);
-  EXPECT_TRUE(b.frame->HTMLViewer()->document()->toPlainText().contains(u"<b>"_qs));
+  EXPECT_TRUE(b.frame->HTMLViewer()->Texte().contains(u"<b>"_qs));
   b.ncheck->SetDisplayHTML(true);
   EXPECT_TRUE(b.ncheck->GetDisplayHTML());
-  EXPECT_EQ(b.frame->HTMLViewer()->document()->toPlainText(), u"un mot"_qs);
+  EXPECT_EQ(b.frame->HTMLViewer()->Texte(), u"un mot"_qs);
 
   // Nothing left: the viewer hides.
   b.ncheck->SetTexteMessage(QString());

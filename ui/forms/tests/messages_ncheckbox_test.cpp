@@ -47,8 +47,7 @@ TEST(MessagesNCheckBox, LesTroisBoitesTiennentLeCadre) {
     ASSERT_TRUE(interface);
     interface->SetTitreMessage(u"Sauvegarde"_qs);
     interface->SetTexteMessage(u"Terminée <sans erreur>"_qs);
-    EXPECT_EQ(c.ncheck->FrameNCheck()->HTMLViewer()->document()->toPlainText(),
-              u"Sauvegarde\n\nTerminée <sans erreur>"_qs);
+    EXPECT_EQ(c.ncheck->FrameNCheck()->HTMLViewer()->Texte(), u"Sauvegarde\n\nTerminée <sans erreur>"_qs);
     EXPECT_GE(c.boite->Contenu()->width(), 450);
   }
   EXPECT_EQ(generale.windowTitle(), u"Titre"_qs);

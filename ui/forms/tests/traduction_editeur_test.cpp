@@ -148,9 +148,14 @@ TEST(TraductionEditeur, RessourceAbsenteLeve) {
 TEST(VisionneuseHtml, RienNeSeChargeDeLExterieur) {
   TOvHTMLViewer v;
   v.SetTexteHTML(u"<img src=\"http://exemple/x.png\"><a href=\"http://exemple\">lien</a>"_qs);
-  EXPECT_FALSE(v.openLinks());
-  EXPECT_FALSE(v.openExternalLinks());
-  EXPECT_FALSE(v.loadResource(QTextDocument::ImageResource, QUrl(u"http://exemple/x.png"_qs)).isValid());
+  // The picture's address is never read.
+  int images = 0;
+  for (const THtmlContent* n : v.Document()->FlatChildNodes())
+    if (THtmlDocument::TestInLineType(n, {hiImg})) {
+      ++images;
+      EXPECT_EQ(static_cast<const THtmlInLine*>(n)->Image(), nullptr);
+    }
+  EXPECT_EQ(images, 1);
 }
 
 }  // namespace

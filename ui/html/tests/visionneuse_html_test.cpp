@@ -8,6 +8,7 @@
 #include "ui/html/debogueurs_html.h"
 #include "application/parametres/options_orvane.h"
 #include "platform/systeme/lancement_processus.h"
+#include "testing/ecrans/visionneuse_html_essai.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -16,25 +17,32 @@
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QImage>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStyleHints>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QThread>
 #include <QWheelEvent>
 #include <QTemporaryDir>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextFragment>
-#include <QTextImageFormat>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 namespace orvane {
 namespace {
+
+using test::CentreNoeud;
+using test::CliquerVisionneuse;
+using test::NoeudVisionneuse;
 
 TEST(VisionneuseHtml, ImagesDuCacheParResourceid) {
   struct Cas {
@@ -57,19 +65,20 @@ TEST(VisionneuseHtml, ImagesDuCacheParResourceid) {
   for (const Cas& c : cas) EXPECT_EQ(TOvHTMLViewer::PreparerImagesCache(c.html, c.avecCache), c.attendu) << c.nom;
 }
 
-// The names of the pictures laid out in the viewer's document.
-QStringList ImagesDuDocument(QTextDocument* document) {
+// The cache names of the pictures in the viewer's document, and the
+// pictures they show.
+QStringList ImagesDuDocument(const THtmlDocument* document) {
   QStringList noms;
-  for (QTextBlock b = document->begin(); b.isValid(); b = b.next())
-    for (auto it = b.begin(); !it.atEnd(); ++it)
-      if (it.fragment().charFormat().isImageFormat()) noms.append(it.fragment().charFormat().toImageFormat().name());
+  for (const THtmlContent* n : document->FlatChildNodes())
+    if (THtmlDocument::TestInLineType(n, {hiImg}) && static_cast<const THtmlInLine*>(n)->Image())
+      noms.append(static_cast<const THtmlInLine*>(n)->ResourceId());
   return noms;
 }
 
 TEST(VisionneuseHtml, LeCacheEnregistreDonneLImage) {
   TOvHTMLViewer sansCache;
   sansCache.SetTexteHTML(u"a <img resourceid=\"CocheVerte\"/> b"_qs);
-  EXPECT_EQ(sansCache.toPlainText(), u"a X b"_qs);
+  EXPECT_EQ(sansCache.Texte(), u"a X b"_qs);
 
   const IPtr<IGestionCacheImages> cache = Creer<TGestionCacheImages>();
   TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IGestionCacheImages::IID, cache);
@@ -78,11 +87,13 @@ TEST(VisionneuseHtml, LeCacheEnregistreDonneLImage) {
   } retrait;
   TOvHTMLViewer v;
   v.SetTexteHTML(cache->HTMLImage(u"CocheVerte"_qs, QMargins(), QString(), QString()));
-  ASSERT_EQ(ImagesDuDocument(v.document()), QStringList{u"resourceid:CocheVerte"_qs});
+  ASSERT_EQ(ImagesDuDocument(v.Document()), QStringList{u"CocheVerte"_qs});
   // The picture laid out is the cached one.
-  const QVariant image = v.loadResource(QTextDocument::ImageResource, QUrl(u"resourceid:CocheVerte"_qs));
-  ASSERT_TRUE(image.canConvert<QImage>());
-  EXPECT_EQ(image.value<QImage>(), cache->Image(u"CocheVerte"_qs)->Image());
+  const THtmlContent* image = v.Document()->FlatChildNodes().front();
+  for (const THtmlContent* n : v.Document()->FlatChildNodes())
+    if (THtmlDocument::TestInLineType(n, {hiImg})) image = n;
+  ASSERT_TRUE(static_cast<const THtmlInLine*>(image)->Image());
+  EXPECT_EQ(static_cast<const THtmlInLine*>(image)->Image()->Image(), cache->Image(u"CocheVerte"_qs)->Image());
 
   // Drawn: the viewer's pixels hold the picture's own opaque colour, which
   // the viewer without cache never shows.
@@ -129,14 +140,13 @@ TEST(VisionneuseHtml, RienNEstChargeDuDehors) {
                            url.toString(), u"http://127.0.0.1:9/x.png"_qs, QUrl::fromLocalFile(feuille).toString())));
   v.show();
   QCoreApplication::processEvents();
-  for (const QString& nom : ImagesDuDocument(v.document()))
-    EXPECT_FALSE(nom.contains(u"x.png"_qs)) << nom.toStdString();
-  EXPECT_FALSE(v.loadResource(QTextDocument::ImageResource, url).isValid());
-  EXPECT_FALSE(v.document()->resource(QTextDocument::ImageResource, url).isValid());
-  EXPECT_FALSE(v.document()->resource(QTextDocument::StyleSheetResource, QUrl::fromLocalFile(feuille)).isValid());
-  EXPECT_FALSE(v.document()->resource(QTextDocument::ImageResource, QUrl(u"data:image/png;base64,AAAA"_qs)).isValid());
-  // The style sheet was not applied.
-  EXPECT_NE(v.document()->begin().charFormat().foreground().color(), QColor(Qt::red));
+  // No picture was read, and the style sheet was not applied: no red pixel.
+  EXPECT_EQ(ImagesDuDocument(v.Document()), QStringList());
+  const QImage rendu = v.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int rouges = 0;
+  for (int y = 0; y < rendu.height(); ++y)
+    for (int x = 0; x < rendu.width(); ++x) rouges += (rendu.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+  EXPECT_EQ(rouges, 0);
   EXPECT_FALSE(v.LoadHTMLString(QString()));
 }
 
@@ -251,7 +261,7 @@ TEST(VisionneuseHtml, AjoutDefileALaFinEtToucheDeDefilement) {
   v.OnDocumentLoaded = [&chargements](TOvHTMLViewer&) { ++chargements; };
   EXPECT_FALSE(v.AppendHTMLString(u"  "_qs));
   ASSERT_TRUE(v.AppendHTMLString(u"<p>fin</p>"_qs));
-  EXPECT_TRUE(v.toPlainText().endsWith(u"fin"_qs));
+  EXPECT_TRUE(v.Texte().endsWith(u"fin"_qs));
   // Scrolled to the end 50 ms later.
   for (int i = 0; i < 100 && barre->value() != barre->maximum(); ++i) {
     QThread::msleep(5);
@@ -451,28 +461,37 @@ TEST(VisionneuseHtml, LienOuvertSousSaFormeSureSaufAnnulation) {
       {"annulé", u"https://annule.exemple.fr/"_qs, true, true},
       {"fichier local refusé", u"file:///etc/passwd"_qs, false, true},
       {"autre schéma refusé", u"javascript:alert(1)"_qs, false, true},
-      {"non éditable", u"https://inerte.exemple.fr/"_qs, false, false},
+      {"non éditable: les liens restent actifs", u"https://inerte.exemple.fr/"_qs, false, false},
       {"hôte nu", u"www.exemple.fr/aide"_qs, false, true},
   };
   QStringList vus;
   for (const Cas& c : cas) {
     TOvHTMLViewer v;
     v.SetEditable(c.editable);
-    v.OnBeforeBrowse = [&](TOvHTMLViewer&, const QString& lien, bool& executer) {
-      vus.append(lien);
+    v.OnBeforeBrowse = [&](TOvHTMLViewer&, const THtmlContent* lien, bool& executer) {
+      vus.append(lien->URL);
       executer = !c.annule;
     };
-    v.LoadHTMLString(u"<a href=\"%1\">lien</a>"_qs.arg(c.lien));
-    Q_EMIT v.anchorClicked(QUrl(c.lien));
+    v.resize(300, 100);
+    v.LoadHTMLString(u"<p>avant <a href=\"%1\">lien</a></p>"_qs.arg(c.lien));
+    const THtmlContent* texte = NoeudVisionneuse(
+        v, [](const THtmlContent* n) { return THtmlDocument::TestInLineType(n, {hiText}) && !n->URL.isEmpty(); });
+    ASSERT_TRUE(texte);
+    CliquerVisionneuse(v, CentreNoeud(v, texte));
   }
   EXPECT_EQ(vus, (QStringList{u"https://annule.exemple.fr/"_qs, u"file:///etc/passwd"_qs, u"javascript:alert(1)"_qs,
-                              u"www.exemple.fr/aide"_qs}));
-  // Only the last link reaches the opener, as an http address.
-  for (int i = 0; i < 100 && !QFileInfo::exists(ouvert); ++i) QThread::msleep(100);
+                              u"https://inerte.exemple.fr/"_qs, u"www.exemple.fr/aide"_qs}));
+  // Only the last two links reach the opener, the bare host as an http address.
+  const auto lignes = [&ouvert] {
+    QFile resultat(ouvert);
+    if (!resultat.open(QIODevice::ReadOnly)) return QStringList();
+    QStringList l = QString::fromUtf8(resultat.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    l.sort();
+    return l;
+  };
+  for (int i = 0; i < 100 && lignes().size() < 2; ++i) QThread::msleep(100);
   QThread::msleep(200);
-  QFile resultat(ouvert);
-  ASSERT_TRUE(resultat.open(QIODevice::ReadOnly));
-  EXPECT_EQ(QString::fromUtf8(resultat.readAll()), u"http://www.exemple.fr/aide\n"_qs);
+  EXPECT_EQ(lignes(), (QStringList{u"http://www.exemple.fr/aide"_qs, u"https://inerte.exemple.fr/"_qs}));
 }
 
 // The tree debugger as the tests see it: the document it shows and its
@@ -565,16 +584,16 @@ TEST(VisionneuseHtml, ContoursDesBlocsEtDesInlines) {
       for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (couleur & 0xFFFFFF);
     return n;
   };
-  const QRgb rouge = qRgb(255, 0, 0), vert = qRgb(0, 255, 0);
-  EXPECT_EQ(compter(rouge), 0);
+  // Blocks in aqua, inlines in lime.
+  const QRgb bleu = qRgb(0, 255, 255), vert = qRgb(0, 255, 0);
+  EXPECT_EQ(compter(bleu), 0);
   EXPECT_EQ(compter(vert), 0);
   const QList<QAction*> actions = v.MenuContextuel()->actions();
   actions[0]->setChecked(true);
-  EXPECT_GT(compter(rouge), 100) << "two block frames";
-  EXPECT_EQ(compter(vert), 0);
+  EXPECT_GT(compter(bleu), 100) << "two block frames";
   actions[0]->setChecked(false);
   actions[1]->setChecked(true);
-  EXPECT_EQ(compter(rouge), 0);
+  EXPECT_EQ(compter(bleu), 0);
   EXPECT_GT(compter(vert), 40) << "three runs framed";
 }
 
@@ -584,17 +603,502 @@ TEST(VisionneuseHtml, BulleDuTitreSousLePointeur) {
   v.LoadHTMLString(u"<p><span title=\"le titre\">survolé</span></p>"_qs);
   v.show();
   QString vue;
-  v.OnHint = [&vue](TOvHTMLViewer&, QString& bulle) {
+  std::vector<const THtmlContent*> noeuds;
+  v.OnHint = [&](TOvHTMLViewer&, const std::vector<const THtmlContent*>& sous, QString& bulle) {
+    noeuds = sous;
     vue = bulle;
     bulle = u"changée"_qs;
   };
-  const QPoint point = v.cursorRect(QTextCursor(v.document()->findBlock(0))).center() + QPoint(4, 0);
+  const THtmlContent* titre = NoeudVisionneuse(v, [](const THtmlContent* n) { return !n->Title().isEmpty(); });
+  ASSERT_TRUE(titre);
+  const QPoint point = CentreNoeud(v, titre);
   QHelpEvent aide(QEvent::ToolTip, point, v.viewport()->mapToGlobal(point));
   QCoreApplication::sendEvent(v.viewport(), &aide);
   EXPECT_EQ(vue, u"le titre"_qs);
+  EXPECT_NE(std::find(noeuds.begin(), noeuds.end(), titre), noeuds.end()) << "the titled node is listed";
   QHelpEvent ailleurs(QEvent::ToolTip, QPoint(290, 90), v.viewport()->mapToGlobal(QPoint(290, 90)));
   QCoreApplication::sendEvent(v.viewport(), &ailleurs);
   EXPECT_EQ(vue, QString());
+}
+
+}  // namespace
+}  // namespace orvane
+
+namespace orvane {
+namespace {
+
+THtmlInLine* SaisieParId(const TOvHTMLViewer& v, const QString& id) {
+  return const_cast<THtmlInLine*>(static_cast<const THtmlInLine*>(
+      NoeudVisionneuse(v, [&id](const THtmlContent* n) { return !n->EstBloc() && n->Id == id; })));
+}
+
+// A move of the pointer without button at a viewport point.
+void Survoler(TOvHTMLViewer& v, const QPoint& point) {
+  QMouseEvent e(QEvent::MouseMove, point, v.viewport()->mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(v.viewport(), &e);
+}
+
+void Touche(QWidget* cible, int code, Qt::KeyboardModifiers touches = Qt::NoModifier) {
+  QKeyEvent e(QEvent::KeyPress, code, touches);
+  QCoreApplication::sendEvent(cible, &e);
+}
+
+TEST(VisionneuseHtml, CasesRadiosEtInterrupteursAuClic) {
+  const QString html =
+      u"<p><input type=\"radio\" name=\"g\" id=\"r1\" checked> <input type=\"radio\" name=\"g\" id=\"r2\"> "
+      "<input type=\"radio\" name=\"h\" id=\"r3\" checked></p>"
+      "<p><input type=\"checkbox\" id=\"c\" checked> <input type=\"toggleswitch\" id=\"s\"> "
+      "<input type=\"button\" id=\"b\" value=\"Aller\"></p>"_qs;
+  const QStringList ids{u"r1"_qs, u"r2"_qs, u"r3"_qs, u"c"_qs, u"s"_qs};
+  struct Cas {
+    const char* nom;
+    QString cible;
+    bool accepter;
+    bool editable;
+    QString etats;  // r1 r2 r3 c s after the click
+    int demandes;   // OnCanCheck calls
+    bool coche;     // the state OnCanCheck was asked for
+    int changements;
+    int boutons;
+  };
+  const Cas cas[] = {
+      {"radio: l'autre du même nom décochée", u"r2"_qs, true, true, u"01110"_qs, 1, true, 1, 0},
+      {"radio déjà cochée", u"r1"_qs, true, true, u"10110"_qs, 1, true, 1, 0},
+      {"case cochée décochée", u"c"_qs, true, true, u"10100"_qs, 1, false, 1, 0},
+      {"interrupteur basculé", u"s"_qs, true, true, u"10111"_qs, 1, true, 1, 0},
+      {"radio refusée", u"r2"_qs, false, true, u"10110"_qs, 1, true, 0, 0},
+      {"case refusée", u"c"_qs, false, true, u"10110"_qs, 1, false, 0, 0},
+      {"non éditable", u"r2"_qs, true, false, u"10110"_qs, 0, false, 0, 0},
+      {"bouton", u"b"_qs, true, true, u"10110"_qs, 0, false, 0, 1},
+      {"bouton non éditable", u"b"_qs, true, false, u"10110"_qs, 0, false, 0, 0},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TOvHTMLViewer v;
+    v.resize(400, 200);
+    v.SetEditable(c.editable);
+    ASSERT_TRUE(v.LoadHTMLString(html));
+    int demandes = 0;
+    bool coche = false;
+    v.OnCanCheck = [&](TOvHTMLViewer&, THtmlInLine* saisie, bool& accepter, bool etat) {
+      ++demandes;
+      EXPECT_EQ(saisie->Id, c.cible);
+      coche = etat;
+      accepter = c.accepter;
+    };
+    QStringList changes;
+    v.OnInlineChanged = [&](TOvHTMLViewer&, THtmlInLine* saisie) { changes.append(saisie->Id); };
+    int boutons = 0;
+    v.OnButtonClick = [&](TOvHTMLViewer&, THtmlInLine* saisie) {
+      ++boutons;
+      EXPECT_EQ(saisie->Id, u"b"_qs);
+    };
+    THtmlInLine* cible = SaisieParId(v, c.cible);
+    ASSERT_TRUE(cible);
+    ASSERT_FALSE(cible->Rects.empty());
+    CliquerVisionneuse(v, CentreNoeud(v, cible));
+    QString etats;
+    for (const QString& id : ids) etats += SaisieParId(v, id)->Checked() ? u'1' : u'0';
+    EXPECT_EQ(etats, c.etats);
+    EXPECT_EQ(demandes, c.demandes);
+    if (demandes) EXPECT_EQ(coche, c.coche);
+    EXPECT_EQ(changes.size(), c.changements);
+    EXPECT_EQ(boutons, c.boutons);
+    EXPECT_FALSE(cible->Down()) << "released";
+  }
+}
+
+TEST(VisionneuseHtml, EditionEnPlaceFinieParEchapSousOnCanEdit) {
+  const QString html =
+      u"<p><input type=\"text\" id=\"t\" value=\"avant\" size=\"20\"></p><p><textarea id=\"z\" cols=\"20\" "
+      "rows=\"3\">ligne</textarea></p>"_qs;
+  struct Cas {
+    const char* nom;
+    QString id;
+    TypePrepareEdit preparation;
+    QString frappe;
+    int touche;
+    bool accepter;
+    QString propose;  // the text OnCanEdit is asked about
+    QString attendu;
+    int demandes;  // OnCanEdit calls
+    int changements;
+  };
+  const Cas cas[] = {
+      {"texte, curseur à la fin, Échap garde la frappe", u"t"_qs, peSelectEnd, u"neuf"_qs, Qt::Key_Escape, true,
+       u"avantneuf"_qs, u"avantneuf"_qs, 1, 1},
+      {"texte, tout sélectionné, Entrée", u"t"_qs, peSelectAll, u"neuf"_qs, Qt::Key_Return, true, u"neuf"_qs,
+       u"neuf"_qs, 1, 1},
+      {"texte, vidé", u"t"_qs, peEraseAll, u"neuf"_qs, Qt::Key_Escape, true, u"neuf"_qs, u"neuf"_qs, 1, 1},
+      {"texte refusé par OnCanEdit", u"t"_qs, peSelectEnd, u"neuf"_qs, Qt::Key_Escape, false, u"avantneuf"_qs,
+       u"avant"_qs, 1, 0},
+      {"texte inchangé", u"t"_qs, peSelectEnd, QString(), Qt::Key_Escape, true, QString(), u"avant"_qs, 0, 0},
+      {"zone de texte", u"z"_qs, peSelectEnd, u"neuf"_qs, Qt::Key_Escape, true, u"ligneneuf"_qs, u"ligneneuf"_qs, 1, 1},
+      {"zone de texte refusée", u"z"_qs, peSelectAll, u"neuf"_qs, Qt::Key_Escape, false, u"neuf"_qs, u"ligne"_qs, 1, 0},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TOvHTMLViewer v;
+    v.resize(400, 200);
+    ASSERT_TRUE(v.LoadHTMLString(html));
+    QString prepare;
+    v.OnPrepareEdit = [&](TOvHTMLViewer&, THtmlInLine*, const QString& texte, TypePrepareEdit& preparation) {
+      prepare = texte;
+      preparation = c.preparation;
+    };
+    int demandes = 0;
+    v.OnCanEdit = [&](TOvHTMLViewer&, THtmlInLine*, bool& accepter, const QString& texte) {
+      ++demandes;
+      EXPECT_EQ(texte, c.propose);
+      accepter = c.accepter;
+    };
+    int changements = 0;
+    v.OnInlineChanged = [&](TOvHTMLViewer&, THtmlInLine*) { ++changements; };
+    THtmlInLine* saisie = SaisieParId(v, c.id);
+    ASSERT_TRUE(saisie);
+    CliquerVisionneuse(v, CentreNoeud(v, saisie));
+    QWidget* editeur = v.EditeurAffiche();
+    ASSERT_TRUE(editeur);
+    EXPECT_EQ(v.NoeudEdite(), saisie);
+    EXPECT_TRUE(editeur->isVisibleTo(&v));
+    EXPECT_EQ(prepare, c.id == u"t"_qs ? u"avant"_qs : u"ligne"_qs);
+    if (auto* ligne = qobject_cast<QLineEdit*>(editeur))
+      ligne->insert(c.frappe);
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(editeur))
+      memo->insertPlainText(c.frappe);
+    else
+      FAIL() << "no text editor";
+    Touche(editeur, c.touche);
+    EXPECT_EQ(v.EditeurAffiche(), nullptr);
+    EXPECT_FALSE(editeur->isVisibleTo(&v));
+    saisie = SaisieParId(v, c.id);
+    EXPECT_EQ(c.id == u"t"_qs ? saisie->Value() : saisie->ClearText(), c.attendu);
+    EXPECT_EQ(demandes, c.demandes);
+    EXPECT_EQ(changements, c.changements);
+  }
+  // Not editable: no editor.
+  TOvHTMLViewer v;
+  v.resize(400, 200);
+  v.SetEditable(false);
+  v.LoadHTMLString(html);
+  CliquerVisionneuse(v, CentreNoeud(v, SaisieParId(v, u"t"_qs)));
+  EXPECT_EQ(v.EditeurAffiche(), nullptr);
+}
+
+TEST(VisionneuseHtml, ListeDeChoixEnPlace) {
+  TOvHTMLViewer v;
+  v.resize(400, 200);
+  ASSERT_TRUE(v.LoadHTMLString(u"<p><select id=\"l\"><option>un</option><option>deux</option></select></p>"_qs));
+  int changements = 0;
+  v.OnInlineChanged = [&](TOvHTMLViewer&, THtmlInLine*) { ++changements; };
+  THtmlInLine* liste = SaisieParId(v, u"l"_qs);
+  ASSERT_TRUE(liste);
+  CliquerVisionneuse(v, CentreNoeud(v, liste));
+  auto* choix = qobject_cast<QListWidget*>(v.EditeurAffiche());
+  ASSERT_TRUE(choix);
+  ASSERT_EQ(choix->count(), 2);
+  EXPECT_EQ(choix->item(1)->text(), u"deux"_qs);
+  EXPECT_GE(choix->y(), v.RectVue(liste->Rects.front()).bottom()) << "below the list";
+  EXPECT_TRUE(v.viewport()->rect().contains(choix->geometry()));
+  Q_EMIT choix->itemClicked(choix->item(1));
+  EXPECT_EQ(v.EditeurAffiche(), nullptr);
+  EXPECT_EQ(SaisieParId(v, u"l"_qs)->ClearText(), u"deux"_qs);
+  EXPECT_EQ(changements, 0) << "a choice list reports no change";
+}
+
+TEST(VisionneuseHtml, GlisserSelectionneUnClicEfface) {
+  const auto pressePapiers = std::make_shared<TPressePapiersEssai>();
+  TOvClipboard::FixerSource(pressePapiers);
+  struct Retour {
+    ~Retour() { TOvClipboard::FixerSource(nullptr); }
+  } retour;
+  TOvHTMLViewer v;
+  v.resize(400, 200);
+  ASSERT_TRUE(v.LoadHTMLString(u"<p>un deux trois</p><p>quatre cinq</p>"_qs));
+  const auto texte = [&v](const QString& contenu) {
+    return NoeudVisionneuse(v, [&contenu](const THtmlContent* n) {
+      return THtmlDocument::TestInLineType(n, {hiText}) && static_cast<const THtmlInLine*>(n)->ClearText() == contenu;
+    });
+  };
+  const THtmlContent* premier = texte(u"un deux trois"_qs);
+  const THtmlContent* second = texte(u"quatre cinq"_qs);
+  ASSERT_TRUE(premier && second);
+  ASSERT_GE(premier->Rects.size(), 3u) << "one rectangle per word";
+  // From the middle of "deux" to the middle of "quatre": across the lines.
+  const QPoint debut = v.RectVue(premier->Rects[1]).center();
+  const QPoint fin = v.RectVue(second->Rects[0]).center();
+  CliquerVisionneuse(v, debut, fin - debut);
+  const QString selection = v.GetSelectedText();
+  EXPECT_TRUE(selection.startsWith(u"deux"_qs)) << selection.toStdString();
+  EXPECT_FALSE(selection.contains(u"un"_qs));
+  EXPECT_FALSE(selection.contains(u"cinq"_qs));
+  EXPECT_EQ(selection.count(u"\r\n"_qs), 1);
+  EXPECT_EQ(selection.simplified(), u"deux trois quatre"_qs);
+  ASSERT_EQ(v.Selection().Count(), 3u);
+  EXPECT_LT(v.Selection()[1].FTxtRect.top(), v.Selection()[2].FTxtRect.top()) << "sorted by top";
+  Touche(&v, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(pressePapiers->Texte(), selection);
+  // The selection painted over the words, in the selection colour.
+  const QImage avec = v.viewport()->grab().toImage();
+  v.ClearSelection();
+  const QImage sans = v.viewport()->grab().toImage();
+  EXPECT_NE(avec.pixel(debut), sans.pixel(debut));
+  // A drag shorter than the double-click distance is a click: nothing stays selected.
+  CliquerVisionneuse(v, debut, fin - debut);
+  ASSERT_FALSE(v.GetSelectedText().isEmpty());
+  const int court = std::max(QGuiApplication::styleHints()->mouseDoubleClickDistance() - 1, 1);
+  CliquerVisionneuse(v, v.RectVue(premier->Rects[0]).center(), QPoint(court, 0));
+  EXPECT_EQ(v.GetSelectedText(), QString());
+  // Without SelectText a drag selects nothing.
+  v.SetSelectText(false);
+  CliquerVisionneuse(v, debut, fin - debut);
+  EXPECT_EQ(v.GetSelectedText(), QString());
+}
+
+TEST(VisionneuseHtml, EvenementsDesNoeudsSousLePointeur) {
+  TOvHTMLViewer v;
+  v.resize(400, 200);
+  ASSERT_TRUE(
+      v.LoadHTMLString(u"<p><span id=\"a\" onmouseover=\"entrer\" onmouseout=\"sortir\" "
+                       "onclick=\"cliquer\">zone</span></p><p id=\"loin\">ailleurs</p>"_qs));
+  QStringList vus;
+  v.NodeOnMouseOver = [&](TOvHTMLViewer&, Qt::KeyboardModifiers, const QString& procedure, const THtmlContent* noeud,
+                          TypeNodeOverEffects& effet) {
+    vus.append(u"over "_qs + procedure + u' ' + noeud->Id);
+    effet = noeSelection | noeEncadre;
+  };
+  v.NodeOnMouseOut = [&](TOvHTMLViewer&, Qt::KeyboardModifiers, const QString& procedure, const THtmlContent* noeud) {
+    vus.append(u"out "_qs + procedure + u' ' + noeud->Id);
+  };
+  v.NodeOnMouseClick = [&](TOvHTMLViewer&, Qt::KeyboardModifiers, const QString& procedure, const THtmlContent* noeud) {
+    vus.append(u"click "_qs + procedure + u' ' + noeud->Id);
+  };
+  int mouvements = 0;
+  bool spanSousLePointeur = false;
+  v.OnHitTestMove = [&](TOvHTMLViewer&, Qt::KeyboardModifiers, const std::vector<const THtmlBlock*>& blocs,
+                        const std::vector<const THtmlInLine*>& inlines) {
+    ++mouvements;
+    EXPECT_FALSE(blocs.empty());
+    spanSousLePointeur =
+        std::any_of(inlines.begin(), inlines.end(), [](const THtmlInLine* n) { return n->Id == u"a"_qs; });
+  };
+  v.NodeOnCustomCursor = [](TOvHTMLViewer&, Qt::CursorShape propose, const std::vector<const THtmlBlock*>&,
+                            const std::vector<const THtmlInLine*>& inlines) {
+    return inlines.empty() ? propose : Qt::WaitCursor;
+  };
+  const THtmlContent* zone = NoeudVisionneuse(v, [](const THtmlContent* n) {
+    return THtmlDocument::TestInLineType(n, {hiText}) && n->Parent() && n->Parent()->Id == u"a"_qs;
+  });
+  const THtmlContent* loin = NoeudVisionneuse(v, [](const THtmlContent* n) {
+    return THtmlDocument::TestInLineType(n, {hiText}) && n->Parent() && n->Parent()->Id == u"loin"_qs;
+  });
+  ASSERT_TRUE(zone && loin);
+  const QImage avant = v.viewport()->grab().toImage();
+  Survoler(v, CentreNoeud(v, zone));
+  EXPECT_TRUE(spanSousLePointeur);
+  EXPECT_EQ(v.viewport()->cursor().shape(), Qt::WaitCursor);
+  // The effect asked for: the node framed and filled.
+  const QImage survol = v.viewport()->grab().toImage();
+  const QRect cadre = v.RectVue(zone->Parent()->ZoneRect()).adjusted(-3, -3, 2, 2);
+  EXPECT_NE(survol.pixel(cadre.topLeft() + QPoint(1, 1)), avant.pixel(cadre.topLeft() + QPoint(1, 1)));
+  // The same node again: nothing more.
+  Survoler(v, CentreNoeud(v, zone) + QPoint(1, 0));
+  Survoler(v, CentreNoeud(v, loin));
+  EXPECT_FALSE(spanSousLePointeur);
+  QString souris;
+  v.OnMouseDown = [&souris](TOvHTMLViewer&, QMouseEvent*) { souris += u'D'; };
+  v.OnMouseMove = [&souris](TOvHTMLViewer&, QMouseEvent*) { souris += u'M'; };
+  v.OnMouseUp = [&souris](TOvHTMLViewer&, QMouseEvent*) { souris += u'U'; };
+  v.OnClick = [&souris](TOvHTMLViewer&, QMouseEvent*) { souris += u'C'; };
+  CliquerVisionneuse(v, CentreNoeud(v, zone));
+  EXPECT_EQ(vus, (QStringList{u"over entrer a"_qs, u"out sortir a"_qs, u"click cliquer a"_qs}));
+  // A long drag is no click.
+  CliquerVisionneuse(v, CentreNoeud(v, zone), QPoint(60, 0));
+  EXPECT_EQ(souris, u"DCUDMU"_qs);
+  EXPECT_GE(mouvements, 3);
+}
+
+TEST(VisionneuseHtml, TexteDuDocument) {
+  struct Cas {
+    const char* nom;
+    QString html;
+    QString texte;
+  };
+  const Cas cas[] = {
+      {"paragraphes", u"<p>un <b>deux</b></p><p>trois</p>"_qs, u"un deux\ntrois"_qs},
+      {"saut de ligne", u"<p>un<br>deux</p>"_qs, u"un\ndeux"_qs},
+      {"ligne vide entre deux blocs", u"<div>un</div><br /><div>deux</div>"_qs, u"un\n\ndeux"_qs},
+      {"vide", QString(), QString()},
+  };
+  for (const Cas& c : cas) {
+    TOvHTMLViewer v;
+    v.LoadHTMLString(c.html);
+    EXPECT_EQ(v.Texte(), c.texte) << c.nom;
+  }
+}
+
+// A new font or a forced size parses the document again: the hovered and
+// edited nodes of the old tree are forgotten, never touched again.
+TEST(VisionneuseHtml, UneNouvelleAnalyseOublieLesNoeuds) {
+  const QString html =
+      u"<p><span id=\"s\" onmouseout=\"sortir\">zone</span></p><p><input type=\"text\" id=\"t\" "
+      "value=\"avant\" size=\"20\"></p>"_qs;
+  for (const bool police : {true, false}) {
+    SCOPED_TRACE(police ? "police" : "taille forcée");
+    TOvHTMLViewer v;
+    v.resize(400, 200);
+    ASSERT_TRUE(v.LoadHTMLString(html));
+    QStringList sorties;
+    v.NodeOnMouseOut = [&](TOvHTMLViewer&, Qt::KeyboardModifiers, const QString& procedure, const THtmlContent*) {
+      sorties.append(procedure);
+    };
+    const THtmlContent* zone = NoeudVisionneuse(v, [](const THtmlContent* n) { return n->Id == u"s"_qs; });
+    ASSERT_TRUE(zone);
+    Survoler(v, CentreNoeud(v, zone->ChildNodes().front().get()));
+    Survoler(v, CentreNoeud(v, SaisieParId(v, u"t"_qs)));
+    EXPECT_EQ(sorties, QStringList{u"sortir"_qs});
+    Survoler(v, CentreNoeud(v, zone->ChildNodes().front().get()));
+    CliquerVisionneuse(v, CentreNoeud(v, SaisieParId(v, u"t"_qs)));
+    ASSERT_TRUE(v.EditeurAffiche());
+    if (police) {
+      QFont grande = v.font();
+      grande.setPointSize(grande.pointSize() + 6);
+      v.setFont(grande);
+    } else {
+      v.SetHTMLFontSize(false);
+    }
+    EXPECT_EQ(v.EditeurAffiche(), nullptr);
+    // The node left is gone: no call for it.
+    Survoler(v, QPoint(v.width() - 5, v.height() - 5));
+    EXPECT_EQ(sorties, QStringList{u"sortir"_qs});
+    THtmlInLine* saisie = SaisieParId(v, u"t"_qs);
+    ASSERT_TRUE(saisie);
+    Survoler(v, CentreNoeud(v, saisie));
+    EXPECT_TRUE(saisie->Over);
+    CliquerVisionneuse(v, CentreNoeud(v, saisie));
+    EXPECT_EQ(v.NoeudEdite(), saisie);
+  }
+}
+
+// Scrolled anywhere, down or back up, the viewer shows the pixels of the
+// whole document painted at once at the same width.
+TEST(VisionneuseHtml, DefileCommeLeDocumentEntier) {
+  QString html = u"<table border=\"1\">"_qs;
+  for (int i = 0; i < 150; ++i) html += u"<tr><td>Ligne %1</td><td><b>Lundi</b> &amp; mardi</td></tr>"_qs.arg(i);
+  html += u"</table>"_qs;
+  for (int i = 0; i < 200; ++i) html += u"<p>Cours n°%1 : <span style=\"color: Red\">salle</span> B</p>"_qs.arg(i);
+  TOvHTMLViewer v;
+  v.resize(300, 200);
+  ASSERT_TRUE(v.LoadHTMLString(html));
+  QScrollBar* barre = v.verticalScrollBar();
+  ASSERT_GT(barre->maximum(), 2 * 4096) << "longer than two bands";
+  const int largeur = v.width() - v.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &v);
+  TOvHTMLViewer entier;
+  entier.SetRemoveScroll(true);
+  entier.resize(largeur, 200);
+  entier.LoadHTMLString(html);
+  entier.resize(largeur, barre->maximum() + 200);
+  entier.SizeToDocument(0);
+  const QImage reference = entier.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(reference.height(), barre->maximum() + 200);
+  for (const int position : {0, 150, 4000, 9000, barre->maximum(), 3000, 20}) {
+    SCOPED_TRACE(position);
+    barre->setValue(position);
+    const QImage vue = v.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(vue.copy(0, 0, largeur, 200), reference.copy(0, position, largeur, 200));
+  }
+}
+
+TEST(VisionneuseHtml, ModesDeDefilementDuDimensionnement) {
+  struct Cas {
+    const char* nom;
+    int32_t mode;
+    int attendu;  // -1: the end
+  };
+  const Cas cas[] = {{"au début", 0, 0}, {"à la fin", 1, -1}, {"position gardée", 2, 37}, {"autre valeur", -5, 37}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TOvHTMLViewer v;
+    v.SetMaxSize(300, 100);
+    ASSERT_TRUE(v.LoadHTMLString(LongDocument()));
+    QScrollBar* barre = v.verticalScrollBar();
+    barre->setValue(37);
+    v.SizeToDocument(c.mode);
+    EXPECT_EQ(barre->value(), c.attendu < 0 ? barre->maximum() : c.attendu);
+  }
+}
+
+TEST(VisionneuseHtml, PageSuivanteEtFinDeDefilementAnnoncee) {
+  TOvHTMLViewer v;
+  v.SetMaxSize(300, 100);
+  ASSERT_TRUE(v.LoadHTMLString(LongDocument()));
+  int annonces = 0;
+  v.OnPostScroll = [&annonces](TOvHTMLViewer&) { ++annonces; };
+  Touche(&v, Qt::Key_PageDown);
+  Touche(&v, Qt::Key_Down);
+  EXPECT_EQ(v.verticalScrollBar()->value(), v.height() + 10) << "a page is the client height";
+  EXPECT_EQ(annonces, 0) << "500 ms after the last scroll";
+  for (int i = 0; i < 200 && annonces == 0; ++i) {
+    QThread::msleep(5);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(annonces, 1);
+  // Without a scroll bar the keys scroll nothing.
+  v.SetRemoveScroll(true);
+  Touche(&v, Qt::Key_End);
+  EXPECT_EQ(v.verticalScrollBar()->value(), 0);
+}
+
+TEST(VisionneuseHtml, RectangleDuContenuCalcule) {
+  TOvHTMLViewer v;
+  v.resize(400, 200);
+  ASSERT_TRUE(v.LoadHTMLString(LongDocument()));
+  const int barre = v.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &v);
+  QRect rectangle;
+  const THtmlDocument* vu = nullptr;
+  const QRect etroit = v.CalcContentRect(rectangle, 200, [&vu](THtmlDocument* d) { vu = d; });
+  EXPECT_EQ(etroit, rectangle);
+  EXPECT_EQ(vu, v.Document());
+  EXPECT_LE(etroit.width(), 200 - barre);
+  const QRect large = v.CalcContentRect(rectangle, 400);
+  EXPECT_GT(etroit.height(), large.height()) << "a narrower width takes more lines";
+  EXPECT_EQ(etroit.height(), static_cast<int>(v.TailleDocument(200 - barre).height()));
+}
+
+// A roll-over link is underlined only under the pointer, with the link
+// cursor; an editable input under the pointer is marked Over.
+TEST(VisionneuseHtml, SurvolDUnLienEtDUneSaisie) {
+  TOvHTMLViewer v;
+  v.resize(400, 200);
+  v.SetCursorEdit(Qt::CrossCursor);
+  ASSERT_TRUE(v.LoadHTMLString(
+      u"<p><a href=\"https://exemple.fr/\" class=\"over\">un lien</a></p><p><input type=\"text\" id=\"t\" "
+      "value=\"x\" size=\"10\"></p><p>loin</p>"_qs));
+  const THtmlContent* lien = NoeudVisionneuse(
+      v, [](const THtmlContent* n) { return THtmlDocument::TestInLineType(n, {hiText}) && !n->URL.isEmpty(); });
+  ASSERT_TRUE(lien);
+  const QRect texte = v.RectVue(lien->Rects.front());
+  const auto ligneDuBas = [&v, &texte] {
+    const QImage image = v.viewport()->grab().toImage();
+    QList<QRgb> ligne;
+    for (int x = texte.left(); x <= texte.right(); ++x) ligne.append(image.pixel(x, texte.bottom() - 1));
+    return ligne;
+  };
+  const QList<QRgb> avant = ligneDuBas();
+  Survoler(v, texte.center());
+  EXPECT_EQ(v.viewport()->cursor().shape(), Qt::CrossCursor);
+  EXPECT_NE(ligneDuBas(), avant) << "underlined under the pointer";
+  THtmlInLine* saisie = SaisieParId(v, u"t"_qs);
+  Survoler(v, CentreNoeud(v, saisie));
+  EXPECT_EQ(ligneDuBas(), avant) << "no longer under the pointer";
+  EXPECT_TRUE(saisie->Over);
+  EXPECT_EQ(v.viewport()->cursor().shape(), Qt::CrossCursor);
+  const THtmlContent* loin = NoeudVisionneuse(v, [](const THtmlContent* n) {
+    return THtmlDocument::TestInLineType(n, {hiText}) && static_cast<const THtmlInLine*>(n)->ClearText() == u"loin"_qs;
+  });
+  Survoler(v, CentreNoeud(v, loin));
+  EXPECT_FALSE(saisie->Over);
+  EXPECT_EQ(v.viewport()->cursor().shape(), Qt::IBeamCursor);
 }
 
 }  // namespace

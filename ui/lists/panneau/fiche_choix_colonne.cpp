@@ -75,7 +75,6 @@ void TFicheCPChoixColonne::Construire() {
   FHTMLViewer->setObjectName(u"HTMLViewerDefinitionCumuls"_qs);
   FHTMLViewer->SetRemoveScroll(true);
   FHTMLViewer->setFrameShape(QFrame::NoFrame);
-  FHTMLViewer->setReadOnly(true);
   SetAlign(FHTMLViewer, alTop);
   FPanelDefinitionCumuls->AjouterControle(FHTMLViewer, 0, 0, 2, 1);
 

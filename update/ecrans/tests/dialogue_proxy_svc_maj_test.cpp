@@ -53,7 +53,7 @@ TEST(DialogueProxySvcMaj, UnTelechargementRenduParUnProxy) {
     titre = d->windowTitle();
     explication = d->findChild<TOvLabel*>(u"LabelExplication"_qs)->text();
     erreur = d->findChild<TOvLabel*>(u"LabelErreur"_qs)->text();
-    page = d->findChild<TOvHTMLViewer*>(u"VisionneusePage"_qs)->toPlainText();
+    page = d->findChild<TOvHTMLViewer*>(u"VisionneusePage"_qs)->Texte();
     d->reject();
   });
   EXPECT_FALSE(client->ProposerVersion(TypeVersion{2024, 5}, true, false));
