@@ -305,35 +305,32 @@ QString TOvHTMLViewer::SauverSource() const {
 void TOvHTMLViewer::ShowSource() {
   IPtr<IInstanciateurMemoDebugger> fabrique;
   if (!TSingletonDictionnaireExtensions::TryGetExtension(fabrique) || !fabrique) return;
-  const IPtr<IHTMLMemoDebug> memo = fabrique->CreerMemo(this);
+  const IPtr<IHTMLMemoDebug> memo = fabrique->Creer(this);
   if (!memo) return;
   QPointer<TOvHTMLViewer> moi(this);
-  memo->Afficher(FSource, QRect(mapToGlobal(QPoint(0, 0)), size()), [moi](const QString& texte) {
+  QRect zone(mapToGlobal(QPoint(0, 0)), size());
+  memo->ShowSource(FSource, zone, [moi](const QString& texte) {
     if (moi) moi->LoadHTMLString(texte);
   });
 }
 
 void TOvHTMLViewer::BasculerDebogueur(bool ouvrir) {
   if (!ouvrir) {
-    if (FDebogueur) FDebogueur->SetSurFermeture(nullptr);
-    FDebogueur = nullptr;
+    // The debugger's window is a component: freed here, not by its count.
+    if (IHtmlTVDebugger* debogueur = FDebogueur.Detacher()) delete debogueur->GetForm();
     FDocumentDebogueur.reset();
     return;
   }
   if (FDebogueur) return;
   IPtr<IInstanciateurTVDebugger> fabrique;
   if (!TSingletonDictionnaireExtensions::TryGetExtension(fabrique) || !fabrique) return;
-  FDebogueur = fabrique->CreerDebogueur(this);
+  FDebogueur = fabrique->Creer(this);
   if (!FDebogueur) return;
-  FDocumentDebogueur = std::make_unique<THtmlDocument>();
-  FDocumentDebogueur->SetHTMLString(FSource);
-  FDocumentDebogueur->PrepareDocument();
-  QPointer<TOvHTMLViewer> moi(this);
-  FDebogueur->SetSurFermeture([moi](const QRect&) {
-    // Forgotten once the debugger's call is over.
-    if (moi) QTimer::singleShot(0, moi, [moi] { moi->BasculerDebogueur(false); });
-  });
-  FDebogueur->AfficherArbre(FDocumentDebogueur.get());
+  QWidget* fiche = FDebogueur->GetForm();
+  // Closed, its window is gone: forgotten without a release.
+  QObject::connect(fiche, &QObject::destroyed, this, [this] { FDebogueur.Detacher(); });
+  FDebogueur->LoadTree();
+  fiche->show();
 }
 
 bool TOvHTMLViewer::ItemCoche(int32_t item) const { return FMenu && FMenu->actions().value(item)->isChecked(); }
@@ -412,9 +409,10 @@ QMenu* TOvHTMLViewer::MenuContextuel() {
         case imExtraire: {
           IPtr<IInstanciateurMemoDebugger> fabrique;
           if (!TSingletonDictionnaireExtensions::TryGetExtension(fabrique) || !fabrique) break;
-          if (const IPtr<IHTMLMemoDebug> memo = fabrique->CreerMemo(this))
-            memo->Afficher(cursorForPosition(FPointMenu).block().text(), QRect(mapToGlobal(QPoint(0, 0)), size()),
-                           nullptr);
+          if (const IPtr<IHTMLMemoDebug> memo = fabrique->Creer(this)) {
+            QRect zone(mapToGlobal(QPoint(0, 0)), size());
+            memo->ShowSource(cursorForPosition(FPointMenu).block().text(), zone, nullptr);
+          }
           break;
         }
         case imRecharger: ReloadDocument(); break;
