@@ -419,5 +419,35 @@ TEST(DebogueurArbreHtml, FabriqueInstallee) {
   EXPECT_FALSE(fiche) << "closed, it frees itself";
 }
 
+// "Voir debugger" of a viewer with the installed factory: the window shows
+// the viewer's tree; closed by the user it is freed and the viewer forgets
+// it; unticked, the viewer frees it.
+TEST(DebogueurArbreHtml, OuvertEtFermeDepuisLaVisionneuse) {
+  InstallerDiagnostics();
+  QWidget fenetre;
+  auto* visionneuse = new TOvHTMLViewer(&fenetre);
+  fenetre.resize(400, 300);
+  visionneuse->resize(400, 300);
+  visionneuse->LoadHTMLString(u"<p>un</p>"_qs);
+
+  visionneuse->BasculerDebogueur(true);
+  ASSERT_NE(visionneuse->Debogueur(), nullptr);
+  QPointer<QWidget> fiche = visionneuse->Debogueur()->GetForm();
+  ASSERT_TRUE(fiche);
+  EXPECT_TRUE(fiche->isVisible());
+  EXPECT_EQ(dynamic_cast<TOvHtmlDebugger*>(fiche.data())->TVDebug()->NombreNoeuds(), 3);
+  fiche->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(fiche);
+  EXPECT_EQ(visionneuse->Debogueur(), nullptr);
+
+  visionneuse->BasculerDebogueur(true);
+  ASSERT_NE(visionneuse->Debogueur(), nullptr);
+  fiche = visionneuse->Debogueur()->GetForm();
+  visionneuse->BasculerDebogueur(false);
+  EXPECT_FALSE(fiche);
+  EXPECT_EQ(visionneuse->Debogueur(), nullptr);
+}
+
 }  // namespace
 }  // namespace orvane
