@@ -211,11 +211,8 @@ bool TOvHtmlDebugger::eventFilter(QObject* objet, QEvent* evenement) {
 }
 
 Cardinal TOvHtmlDebugger::NoeudDe(const THtmlContent* noeud) const {
-  if (!noeud) return 0;
-  TypeTreeNode arbre;
-  for (const Cardinal numero : FTVDebug->NumerosNoeuds())
-    if (FTVDebug->TryGetNoeud(numero, arbre) && NoeudHtmlDe(arbre) == noeud) return numero;
-  return 0;
+  const auto trouve = FNumeros.find(noeud);
+  return trouve != FNumeros.end() ? trouve->second : 0;
 }
 
 void TOvHtmlDebugger::SelectContent(const THtmlContent* noeud) {
@@ -230,17 +227,21 @@ void TOvHtmlDebugger::AjouterFils(Cardinal pere, const THtmlContent& noeud) {
   for (const auto& enfant : noeud.ChildNodes()) {
     TypeTreeNode arbre;
     InitialiserHtml(arbre, LibelleNoeudHtml(*enfant), new TNoeudHtmlDebogue(enfant.get()));
-    AjouterFils(FTVDebug->AjouterNoeud(pere, arbre), *enfant);
+    const Cardinal numero = FTVDebug->AjouterNoeud(pere, arbre);
+    FNumeros.emplace(enfant.get(), numero);
+    AjouterFils(numero, *enfant);
   }
 }
 
 void TOvHtmlDebugger::LoadTree() {
   const bool bloque = FTVDebug->BloquerDisposition();
   FTVDebug->Vider();
+  FNumeros.clear();
   FMemo->clear();
   if (const THtmlDocument* document = FVue.Document ? FVue.Document() : nullptr) {
     const Cardinal racine = FTVDebug->AjouterNoeud(
         0, TTableAffTreeList::DefaultTreeNode(document->TypeToString(), new TNoeudHtmlDebogue(document)));
+    FNumeros.emplace(document, racine);
     AjouterFils(racine, *document);
   }
   if (const Cardinal premier = FTVDebug->PremierNoeud(); premier != 0) FTVDebug->DeployerNoeud(premier, false);

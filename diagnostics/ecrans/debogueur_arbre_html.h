@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 
 class QPlainTextEdit;
 
@@ -120,6 +121,8 @@ class TOvHtmlDebugger : public TOvSkinForm, public IHtmlTVDebugger {
   TOvTreeviewListe* FTVDebug = nullptr;
   QPlainTextEdit* FMemo = nullptr;
   TOvSkinListeBoutonImage* FBoutonDivergences = nullptr;
+  // The tree node of each HTML node, for the hovering viewer.
+  std::unordered_map<const THtmlContent*, Cardinal> FNumeros;
 };
 
 class TInstanciateurTVDebugger : public TObjetInterfacable, public IInstanciateurTVDebugger {
