@@ -1,11 +1,13 @@
 #include "diagnostics/ecrans/installation_diagnostics.h"
 
 #include "application/services/services_diagnostics.h"
+#include "diagnostics/ecrans/debogueur_arbre_html.h"
 #include "diagnostics/ecrans/demande_arret_debogueur.h"
 #include "diagnostics/ecrans/espion_structure.h"
 #include "diagnostics/ecrans/fiche_parametrage_orvane.h"
 #include "diagnostics/ecrans/fiche_trace.h"
 #include "diagnostics/ecrans/menu_orvane.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
 
 #include <QScopeGuard>
 
@@ -27,6 +29,10 @@ void InstallerDiagnostics() {
     espion.ShowInfos();
   };
   InstallerCreationsDiagnostics(std::move(creations));
+  // Installed again, the factory replaces the one before.
+  TSingletonDictionnaireExtensions::SupprimerExtension(IInstanciateurTVDebugger::IID);
+  TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(
+      IInstanciateurTVDebugger::IID, IPtr<IInstanciateurTVDebugger>(Creer<TInstanciateurTVDebugger>()));
   InstallerCreationEditeurOptionsDynamiques(
       [] { return IPtr<IEditeurOptionsDynamiques>(Creer<TEditeurOptionsDynamiquesFiche>()); });
 }

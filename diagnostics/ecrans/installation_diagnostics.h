@@ -2,8 +2,9 @@
 // before the console runs (application/services/services_diagnostics.h): the
 // developer menu (TServiceMenuOrvane), the trace viewers
 // (TAfficheurTraceFicheTrace) and the assertion handler's break-point
-// dialog (DemanderArretDebogueur); and the console's options editor
-// (TEditeurOptionsDynamiquesFiche).
+// dialog (DemanderArretDebogueur); the console's options editor
+// (TEditeurOptionsDynamiquesFiche); and, in the registry, the factory of the
+// HTML viewers' render-tree debugger (TInstanciateurTVDebugger).
 //
 //   InstallerDiagnostics();
 //

@@ -1155,7 +1155,7 @@ void TOvHTMLViewer::SurvolerSansBouton(const QPoint& point, Qt::KeyboardModifier
       THtmlDocument::TestInLineType(noeud, {hiText}) && noeud->Parent() ? noeud->Parent() : noeud;
   if (FDebogueur && noeud != FNoeudDebogue) {
     FNoeudDebogue = noeud;
-    if (ItemCoche(imNavigation)) FDebogueur->AllerANoeud(noeud);
+    if (ItemCoche(imNavigation)) FDebogueur->SelectContent(noeud);
     RepeindreSurcouches();
   }
   if (cible != FDernierNoeud) {
@@ -1329,45 +1329,44 @@ QString TOvHTMLViewer::SauverSource() const {
 void TOvHTMLViewer::ShowSource() {
   IPtr<IInstanciateurMemoDebugger> fabrique;
   if (!TSingletonDictionnaireExtensions::TryGetExtension(fabrique) || !fabrique) return;
-  const IPtr<IHTMLMemoDebug> memo = fabrique->CreerMemo(this);
+  const IPtr<IHTMLMemoDebug> memo = fabrique->Creer(this);
   if (!memo) return;
   QPointer<TOvHTMLViewer> moi(this);
-  memo->Afficher(FSource, QRect(mapToGlobal(QPoint(0, 0)), size()), [moi](const QString& texte) {
+  QRect zone(mapToGlobal(QPoint(0, 0)), size());
+  memo->ShowSource(FSource, zone, [moi](const QString& texte) {
     if (moi) moi->LoadHTMLString(texte);
   });
 }
 
+void TOvHTMLViewer::EncadrerContenu(const THtmlContent* noeud) {
+  if (!FDebogueur) return;
+  const std::vector<THtmlContent*>& noeuds = FDocument->FlatChildNodes();
+  FNoeudDebogue = std::find(noeuds.begin(), noeuds.end(), noeud) != noeuds.end() ? noeud : nullptr;
+  FZone->update();
+}
+
 void TOvHTMLViewer::BasculerDebogueur(bool ouvrir) {
   if (!ouvrir) {
-    if (FDebogueur) FDebogueur->SetSurFermeture(nullptr);
-    FDebogueur = nullptr;
+    // The debugger's window is a component: freed here, not by its count.
+    if (IHtmlTVDebugger* debogueur = FDebogueur.Detacher()) delete debogueur->GetForm();
     FNoeudDebogue = nullptr;
+    FZone->update();
     return;
   }
   if (FDebogueur) return;
   IPtr<IInstanciateurTVDebugger> fabrique;
   if (!TSingletonDictionnaireExtensions::TryGetExtension(fabrique) || !fabrique) return;
-  FDebogueur = fabrique->CreerDebogueur(this);
+  FDebogueur = fabrique->Creer(this);
   if (!FDebogueur) return;
-  QPointer<TOvHTMLViewer> moi(this);
-  FDebogueur->SetSurFermeture([moi](const QRect&) {
-    // Forgotten once the debugger's call is over.
-    if (moi) QTimer::singleShot(0, moi, [moi] { moi->BasculerDebogueur(false); });
+  QWidget* fiche = FDebogueur->GetForm();
+  // Closed, its window is gone: forgotten without a release.
+  QObject::connect(fiche, &QObject::destroyed, this, [this] {
+    FDebogueur.Detacher();
+    FNoeudDebogue = nullptr;
+    FZone->update();
   });
-  // The menu's commands, offered to the debugger.
-  auto commandes = std::make_unique<TDbgCommandList>();
-  for (QAction* action : MenuContextuel()->actions()) {
-    if (action->isSeparator()) continue;
-    QPointer<QAction> cible(action);
-    commandes->AddCommand(
-        action->text(),
-        [cible](const TDbgCommand&) {
-          if (cible) cible->trigger();
-        },
-        0, this);
-  }
-  FDebogueur->SetCommandes(std::move(commandes));
-  FDebogueur->AfficherArbre(FDocument.get());
+  FDebogueur->LoadTree();
+  fiche->show();
 }
 
 bool TOvHTMLViewer::ItemCoche(int32_t item) const { return FMenu && FMenu->actions().value(item)->isChecked(); }
@@ -1404,8 +1403,10 @@ QMenu* TOvHTMLViewer::MenuContextuel() {
           Replacer();
           const THtmlContent* noeud = nullptr;
           FDocument->HitTest(PointZone(FPointMenu), noeud);
-          if (const IPtr<IHTMLMemoDebug> memo = fabrique->CreerMemo(this))
-            memo->Afficher(THtmlDocument::GetNodeText(noeud), QRect(mapToGlobal(QPoint(0, 0)), size()), nullptr);
+          if (const IPtr<IHTMLMemoDebug> memo = fabrique->Creer(this)) {
+            QRect zone(mapToGlobal(QPoint(0, 0)), size());
+            memo->ShowSource(THtmlDocument::GetNodeText(noeud), zone, nullptr);
+          }
           break;
         }
         case imRecharger: ReloadDocument(); break;

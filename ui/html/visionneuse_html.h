@@ -258,6 +258,9 @@ class TOvHTMLViewer : public QAbstractScrollArea, public TDelegationSkinnable {
   // closed); closing it unchecks "Voir debugger".
   IHtmlTVDebugger* Debogueur() const { return FDebogueur.get(); }
   void BasculerDebogueur(bool ouvrir);
+  // Outlines that node of the document while the debugger is open (null:
+  // none), as the debugger's selection asks.
+  void EncadrerContenu(const THtmlContent* noeud);
 
   // The popup menu, built on first use and updated before showing.
   QMenu* MenuContextuel();

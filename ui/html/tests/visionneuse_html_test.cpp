@@ -25,6 +25,7 @@
 #include <QStyleHints>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QThread>
@@ -494,36 +495,36 @@ TEST(VisionneuseHtml, LienOuvertSousSaFormeSureSaufAnnulation) {
   EXPECT_EQ(lignes(), (QStringList{u"http://www.exemple.fr/aide"_qs, u"https://inerte.exemple.fr/"_qs}));
 }
 
-// The tree debugger as the tests see it: the document it shows and its
-// closing procedure.
-class TDebogueurEssai : public TObjetInterfacable, public IHtmlTVDebugger {
+// The tree debugger as the tests see it: a window of its own, freed by
+// whoever closes it, that counts its loads.
+class TDebogueurEssai : public QWidget, public IHtmlTVDebugger {
  public:
-  TDebogueurEssai() : TObjetInterfacable(true) {}
-  void AfficherArbre(const THtmlDocument* document) override {
-    Noeuds = document ? static_cast<int>(document->FlatChildNodes().size()) : -1;
+  int32_t QueryInterface(const TGUID& iid, void** objet) override {
+    if (iid == IHtmlTVDebugger::IID || iid == IInterface::IID) {
+      *objet = static_cast<IHtmlTVDebugger*>(this);
+      return S_OK;
+    }
+    *objet = nullptr;
+    return E_NOINTERFACE;
   }
-  void AllerANoeud(const THtmlContent*) override {}
-  void SetCommandes(std::unique_ptr<TDbgCommandList>) override {}
-  void SetSurFermeture(std::function<void(const QRect&)> surFermeture) override {
-    SurFermeture = std::move(surFermeture);
-  }
-  int Noeuds = 0;
-  std::function<void(const QRect&)> SurFermeture;
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override {
-    return RepondreInterfaces<IHtmlTVDebugger>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
-  }
+  int32_t _AddRef() override { return -1; }
+  int32_t _Release() override { return -1; }
+  void SelectContent(const THtmlContent*) override {}
+  void LoadTree() override { ++Chargements; }
+  QWidget* GetForm() override { return this; }
+  int Chargements = 0;
 };
 
 class TFabriqueDebogueurEssai : public TObjetInterfacable, public IInstanciateurTVDebugger {
  public:
   TFabriqueDebogueurEssai() : TObjetInterfacable(true) {}
-  IPtr<IHtmlTVDebugger> CreerDebogueur(QWidget*) override {
-    Dernier = Creer<TDebogueurEssai>();
-    return Dernier;
+  IPtr<IHtmlTVDebugger> Creer(QWidget* visionneuse) override {
+    Visionneuse = visionneuse;
+    Dernier = new TDebogueurEssai;
+    return IPtr<IHtmlTVDebugger>(Dernier.data());
   }
-  IPtr<TDebogueurEssai> Dernier;
+  QPointer<TDebogueurEssai> Dernier;
+  QWidget* Visionneuse = nullptr;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
@@ -553,23 +554,26 @@ TEST(VisionneuseHtml, DebogueurOuvertSurLeSourceEtFermeParLui) {
   } retour;
   voir->trigger();
   ASSERT_NE(v.Debogueur(), nullptr);
-  const IPtr<TDebogueurEssai> debogueur = fabrique->Dernier;
-  EXPECT_EQ(debogueur->Noeuds, 4) << "p, its text, b, its text";
+  const QPointer<TDebogueurEssai> debogueur = fabrique->Dernier;
+  ASSERT_TRUE(debogueur);
+  EXPECT_EQ(fabrique->Visionneuse, &v);
+  EXPECT_EQ(debogueur->Chargements, 1);
+  EXPECT_TRUE(debogueur->isVisible());
   v.PreparerMenu();
   EXPECT_TRUE(voir->isChecked());
   EXPECT_TRUE(v.MenuContextuel()->actions().value(7)->isEnabled());
-  // Closed by the debugger: forgotten, unchecked.
-  ASSERT_TRUE(debogueur->SurFermeture);
-  debogueur->SurFermeture(QRect());
-  QCoreApplication::processEvents();
+  // Its window closed and freed: forgotten, unchecked.
+  delete debogueur.data();
   EXPECT_EQ(v.Debogueur(), nullptr);
   v.PreparerMenu();
   EXPECT_FALSE(voir->isChecked());
   // A load closes it too.
   voir->trigger();
   ASSERT_NE(v.Debogueur(), nullptr);
+  const QPointer<TDebogueurEssai> second = fabrique->Dernier;
   v.LoadHTMLString(u"<p>x</p>"_qs);
   EXPECT_EQ(v.Debogueur(), nullptr);
+  EXPECT_FALSE(second) << "its window freed by the viewer";
 }
 
 TEST(VisionneuseHtml, ContoursDesBlocsEtDesInlines) {
