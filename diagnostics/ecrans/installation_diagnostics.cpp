@@ -5,6 +5,7 @@
 #include "diagnostics/ecrans/espion_structure.h"
 #include "diagnostics/ecrans/fiche_parametrage_orvane.h"
 #include "diagnostics/ecrans/fiche_trace.h"
+#include "diagnostics/ecrans/memo_source_html.h"
 #include "diagnostics/ecrans/menu_orvane.h"
 
 #include <QScopeGuard>
@@ -29,6 +30,7 @@ void InstallerDiagnostics() {
   InstallerCreationsDiagnostics(std::move(creations));
   InstallerCreationEditeurOptionsDynamiques(
       [] { return IPtr<IEditeurOptionsDynamiques>(Creer<TEditeurOptionsDynamiquesFiche>()); });
+  InstallerInstanciateurMemoDebugger();
 }
 
 }  // namespace orvane
