@@ -10,11 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -225,6 +227,18 @@ TEST(FicheSourceHtml, ParLeRegistre) {
     EXPECT_TRUE(pilote.Execute());
   }
   EXPECT_EQ(vu, u"<b>\n  x\n</b>"_qs);
+
+  // A memo lives as long as its control; made for none, until the loop runs.
+  auto controle = std::make_unique<QWidget>();
+  const QPointer<QObject> avecControle = dynamic_cast<QObject*>(instanciateur->CreerMemo(controle.get()).get());
+  const QPointer<QObject> sansControle = dynamic_cast<QObject*>(instanciateur->CreerMemo(nullptr).get());
+  ASSERT_TRUE(avecControle && sansControle);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(avecControle);
+  EXPECT_FALSE(sansControle);
+  controle.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(avecControle);
   TSingletonDictionnaireExtensions::SupprimerExtension(IInstanciateurMemoDebugger::IID);
 }
 
