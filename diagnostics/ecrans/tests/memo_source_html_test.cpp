@@ -101,6 +101,37 @@ TEST_F(MemoSourceHtml, ListeDeSuggestions) {
   EXPECT_FALSE(liste.isVisible());
 }
 
+// The list opens under the caret's line, or above it near the memo's bottom.
+TEST_F(MemoSourceHtml, PlaceDeLaListe) {
+  struct Cas {
+    const char* nom;
+    int hauteurMemo;
+    QString avant;
+    bool dessus;
+  };
+  const std::vector<Cas> cas = {
+      {"de la place", 400, QString(), false},
+      {"en bas du mémo", 120, u"\n\n\n"_qs, true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    memo.resize(600, c.hauteurMemo);
+    Charger(c.avant, 0, 0);
+    memo.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&memo, u"<di"_qs);
+    ASSERT_TRUE(memo.ListeSuggestions()->isVisible());
+    const QRect caret = memo.cursorRect();
+    const int hautCaret = memo.viewport()->mapToGlobal(caret.topLeft()).y();
+    const QRect liste = memo.ListeSuggestions()->geometry();
+    if (c.dessus)
+      EXPECT_LE(liste.bottom(), hautCaret);
+    else
+      EXPECT_GE(liste.top(), memo.viewport()->mapToGlobal(caret.bottomLeft()).y());
+    EXPECT_EQ(liste.left(), memo.viewport()->mapToGlobal(caret.topLeft()).x());
+    memo.ListeSuggestions()->Masquer();
+  }
+}
+
 // Home, Backspace and Enter as the keys that help with indentation.
 TEST_F(MemoSourceHtml, Touches) {
   struct Cas {
