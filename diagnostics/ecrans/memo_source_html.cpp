@@ -219,10 +219,7 @@ void TOvHTMLMemoDebug::keyPressEvent(QKeyEvent* evenement) {
     }
   } else if (evenement->modifiers() == Qt::NoModifier) {
     if (evenement->key() == Qt::Key_Home && DebutIntelligent()) return;
-    if (evenement->key() == Qt::Key_Backspace && RetourArriere()) {
-      if (FColorationActive) FMinuteur.start();
-      return;
-    }
+    if (evenement->key() == Qt::Key_Backspace && RetourArriere()) return;
   }
   QPlainTextEdit::keyPressEvent(evenement);
   const QString texte = evenement->text();
@@ -301,6 +298,8 @@ void TOvHTMLMemoDebug::RemplacerLigneCourante(const QString& ligne, int32_t colo
   curseur.insertText(ligne);
   curseur.setPosition(curseur.block().position() + colonne);
   setTextCursor(curseur);
+  // The rewritten line loses its colours until the pause is over.
+  if (FColorationActive) FMinuteur.start();
 }
 
 void TOvHTMLMemoDebug::RecolorerLigneCurseur() {

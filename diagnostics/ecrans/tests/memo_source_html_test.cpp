@@ -10,12 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -23,6 +25,17 @@
 
 namespace orvane {
 namespace {
+
+// True once the condition holds, false after delaiMs; events run meanwhile.
+bool AttendreQue(const std::function<bool()>& condition, int delaiMs) {
+  QElapsedTimer chrono;
+  chrono.start();
+  while (!condition()) {
+    if (chrono.elapsed() >= delaiMs) return false;
+    QTest::qWait(10);
+  }
+  return true;
+}
 
 // A shown memo holding the text, the caret on a line and column.
 class MemoSourceHtml : public ::testing::Test {
@@ -97,7 +110,8 @@ TEST_F(MemoSourceHtml, ListeDeSuggestions) {
   const QList<QListWidgetItem*> span = liste.findItems(u"span"_qs, Qt::MatchExactly);
   ASSERT_EQ(span.size(), 1);
   QTest::mouseDClick(liste.viewport(), Qt::LeftButton, {}, liste.visualItemRect(span.front()).center());
-  QTRY_COMPARE_WITH_TIMEOUT(memo.toPlainText(), u"<div do></div>\n<span></span>"_qs, 2000);
+  EXPECT_TRUE(AttendreQue([&] { return memo.toPlainText() == u"<div do></div>\n<span></span>"_qs; }, 2000))
+      << memo.toPlainText().toStdString();
   EXPECT_FALSE(liste.isVisible());
 }
 
@@ -219,11 +233,20 @@ TEST_F(MemoSourceHtml, Coloration) {
                                                                 {4, 2, kRouge, true, true},
                                                                 {6, 1, kBleu, true, false},
                                                                 {8, 6, kBleu, true, false}}));
-  QTRY_VERIFY_WITH_TIMEOUT(!memo.MinuteurColoration().isActive(), 2000);
+  ASSERT_TRUE(AttendreQue([&] { return !memo.MinuteurColoration().isActive(); }, 2000));
   EXPECT_EQ(Plages(d.findBlockByNumber(1)), (std::vector<Plage>{{0, 1, kBleu, true, false},
                                                                 {1, 5, kRouge, true, true},
                                                                 {6, 1, kBleu, true, false},
                                                                 {8, 6, kBleu, true, false}}));
+
+  // A line rewritten whole (a name chosen in the list) is coloured after the pause.
+  memo.moveCursor(QTextCursor::End);
+  QTest::keyClicks(&memo, u" <sp"_qs);
+  ASSERT_TRUE(AttendreQue([&] { return !memo.MinuteurColoration().isActive(); }, 2000));
+  QTest::keyClick(&memo, Qt::Key_Return);
+  ASSERT_EQ(d.findBlockByNumber(2).text(), u"texte <span></span>"_qs);
+  const std::vector<Plage> span = {{6, 13, kBleu, true, false}};
+  EXPECT_TRUE(AttendreQue([&] { return Plages(d.findBlockByNumber(2)) == span; }, 2000));
 }
 
 // Reformat re-indents and colours, the caret kept where it was.
