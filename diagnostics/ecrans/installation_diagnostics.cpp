@@ -6,6 +6,7 @@
 #include "diagnostics/ecrans/espion_structure.h"
 #include "diagnostics/ecrans/fiche_parametrage_orvane.h"
 #include "diagnostics/ecrans/fiche_trace.h"
+#include "diagnostics/ecrans/memo_source_html.h"
 #include "diagnostics/ecrans/menu_orvane.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 
@@ -35,6 +36,7 @@ void InstallerDiagnostics() {
       IInstanciateurTVDebugger::IID, IPtr<IInstanciateurTVDebugger>(Creer<TInstanciateurTVDebugger>()));
   InstallerCreationEditeurOptionsDynamiques(
       [] { return IPtr<IEditeurOptionsDynamiques>(Creer<TEditeurOptionsDynamiquesFiche>()); });
+  InstallerInstanciateurMemoDebugger();
 }
 
 }  // namespace orvane
