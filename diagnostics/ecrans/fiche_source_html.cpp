@@ -4,7 +4,7 @@
 #include "diagnostics/ecrans/texte_source_html.h"
 #include "foundation/base/textes_ressources.h"
 #include "ui/controls/controles_skin.h"
-#include "ui/drawing/mise_a_echelle.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 
 #include <QKeyEvent>
 #include <QShowEvent>

@@ -157,12 +157,7 @@ int32_t TOvHTMLMemoDebug::QueryInterface(const TGUID& iid, void** objet) {
   return E_NOINTERFACE;
 }
 
-void TOvHTMLMemoDebug::Afficher(const QString& texte, const QRect& zone, TApplyProc appliquer) {
-  QRect copie = zone;
-  ShowSource(texte, copie, appliquer);
-}
-
-bool TOvHTMLMemoDebug::ShowSource(const QString& texte, QRect& zone, const TApplyProc& appliquer) {
+bool TOvHTMLMemoDebug::ShowSource(const QString& texte, QRect& zone, TApplyProc appliquer) {
   TShowSourceForm fiche(texte, appliquer);
   AppliquerRectangleOuTailleDefaut(zone, &fiche);
   const bool ok = fiche.ExecuterModal() == kResultatOk;
@@ -310,7 +305,7 @@ void TOvHTMLMemoDebug::RecolorerLigneCurseur() {
 
 // --- Maker
 
-IPtr<IHTMLMemoDebug> TInstanciateurMemoDebugger::CreerMemo(QWidget* controle) {
+IPtr<IHTMLMemoDebug> TInstanciateurMemoDebugger::Creer(QWidget* controle) {
   auto* memo = new TOvHTMLMemoDebug();
   if (controle)
     QObject::connect(controle, &QObject::destroyed, memo, &QObject::deleteLater);

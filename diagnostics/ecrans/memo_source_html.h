@@ -53,18 +53,16 @@ class TOvHTMLMemoDebug : public QPlainTextEdit, public IHTMLMemoDebug {
   int32_t QueryInterface(const TGUID& iid, void** objet) override;
   int32_t _AddRef() override { return -1; }
   int32_t _Release() override { return -1; }
-  // ShowSource on a copy of the rectangle.
-  void Afficher(const QString& texte, const QRect& zone, TApplyProc appliquer) override;
 
   // Replaces the word last found under the caret by the name (completing an
   // opening tag), hides the list and takes the focus.
-  void ApplySuggestion(const QString& mot);
+  void ApplySuggestion(const QString& mot) override;
   // Shows the text in a modal source window placed on the rectangle (an
   // empty one: 800 × 600 centred on the main form); Apply hands the edited
   // text to the procedure, as often as pressed. Answers whether the window
   // closed with OK (never, in practice: Escape and the close box cancel);
   // its last bounds go back into the rectangle.
-  bool ShowSource(const QString& texte, QRect& zone, const TApplyProc& appliquer);
+  bool ShowSource(const QString& texte, QRect& zone, TApplyProc appliquer) override;
   // Colours every line and recolours from then on while the user types.
   void ColourAll();
   // Re-indents the whole text, the caret kept at its offset; colours it
@@ -103,7 +101,7 @@ class TOvHTMLMemoDebug : public QPlainTextEdit, public IHTMLMemoDebug {
 class TInstanciateurMemoDebugger : public TObjetInterfacable, public IInstanciateurMemoDebugger {
  public:
   TInstanciateurMemoDebugger() : TObjetInterfacable(true) {}
-  IPtr<IHTMLMemoDebug> CreerMemo(QWidget* controle) override;
+  IPtr<IHTMLMemoDebug> Creer(QWidget* controle) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;

@@ -268,7 +268,7 @@ TEST(FicheSourceHtml, ParLeRegistre) {
   QString vu;
   {
     QWidget controle;
-    const IPtr<IHTMLMemoDebug> memo = instanciateur->CreerMemo(&controle);
+    const IPtr<IHTMLMemoDebug> memo = instanciateur->Creer(&controle);
     ASSERT_TRUE(memo);
     test::TPiloteDialogue pilote([&](QDialog* d) {
       auto* fiche = dynamic_cast<TShowSourceForm*>(d);
@@ -277,15 +277,17 @@ TEST(FicheSourceHtml, ParLeRegistre) {
       EXPECT_TRUE(fiche->Memo()->ColorationActive());
       d->reject();
     });
-    memo->Afficher(u"<b>x</b>"_qs, QRect(), nullptr);
+    QRect zone;
+    EXPECT_FALSE(memo->ShowSource(u"<b>x</b>"_qs, zone, nullptr));
     EXPECT_TRUE(pilote.Execute());
+    EXPECT_FALSE(zone.isEmpty());
   }
   EXPECT_EQ(vu, u"<b>\n  x\n</b>"_qs);
 
   // A memo lives as long as its control; made for none, until the loop runs.
   auto controle = std::make_unique<QWidget>();
-  const QPointer<QObject> avecControle = dynamic_cast<QObject*>(instanciateur->CreerMemo(controle.get()).get());
-  const QPointer<QObject> sansControle = dynamic_cast<QObject*>(instanciateur->CreerMemo(nullptr).get());
+  const QPointer<QObject> avecControle = dynamic_cast<QObject*>(instanciateur->Creer(controle.get()).get());
+  const QPointer<QObject> sansControle = dynamic_cast<QObject*>(instanciateur->Creer(nullptr).get());
   ASSERT_TRUE(avecControle && sansControle);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(avecControle);

@@ -8,7 +8,8 @@
 #include "ui/drawing/controles_dessines.h"
 #include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/css_html.h"
-#include "ui/forms/dialogues/memo_html_debug.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
+#include "ui/html/debogueurs_html.h"
 #include "ui/html/document_html.h"
 #include "ui/lists/elements/controles_cellule.h"
 
@@ -130,8 +131,11 @@ void TOrvaneListe::EditerSourceHtml(THtmlDocument* document) {
   if (!document || !OptionsLibrairies().debug ||
       std::find(d->FHtmlDocs.begin(), d->FHtmlDocs.end(), document) == d->FHtmlDocs.end())
     return;
-  TOvHTMLMemoDebug memo;
-  memo.Editer(document->HTMLString(), gRectSourceHtml, [this, document](const QString& html) {
+  IPtr<IInstanciateurMemoDebugger> fabrique;
+  if (!TSingletonDictionnaireExtensions::TryGetExtension(fabrique) || !fabrique) return;
+  const IPtr<IHTMLMemoDebug> memo = fabrique->Creer(this);
+  if (!memo) return;
+  memo->ShowSource(document->HTMLString(), gRectSourceHtml, [this, document](const QString& html) {
     // The document may have gone while the form was open.
     if (std::find(d->FHtmlDocs.begin(), d->FHtmlDocs.end(), document) == d->FHtmlDocs.end()) return;
     document->SetHTMLString(html);

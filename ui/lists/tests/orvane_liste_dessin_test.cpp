@@ -12,6 +12,7 @@
 #include "ui/drawing/bases/codes_orva_font.h"
 #include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/skin/utilitaires_couleur.h"
+#include "ui/html/debogueurs_html.h"
 #include "ui/html/document_html.h"
 #include "ui/lists/tests/cache_images_essai.h"
 #include "ui/lists/tests/panneau_liste_essai.h"
@@ -21,8 +22,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTimer>
 
 #include <map>
@@ -433,6 +432,43 @@ TEST(CellulesHtml, NoeudMarqueEtMotsRecherches) {
   EXPECT_EQ(THtmlDocument::GetNodeText(&document), u"un deux trois"_qs) << "the highlights removed";
 }
 
+// A source memo that answers at once: it keeps the source it was shown and
+// hands back a new one.
+class TMemoEssai : public TObjetInterfacable, public IHTMLMemoDebug {
+ public:
+  TMemoEssai() : TObjetInterfacable(true) {}
+  void ApplySuggestion(const QString&) override {}
+  bool ShowSource(const QString& html, QRect&, TApplyProc appliquer) override {
+    Vu = html;
+    if (appliquer) appliquer(u"<p>nouveau</p>"_qs);
+    return true;
+  }
+  QString Vu;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IHTMLMemoDebug>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
+class TFabriqueMemoEssai : public TObjetInterfacable, public IInstanciateurMemoDebugger {
+ public:
+  TFabriqueMemoEssai() : TObjetInterfacable(true) {}
+  IPtr<IHTMLMemoDebug> Creer(QWidget* proprietaire) override {
+    Proprietaire = proprietaire;
+    Memo = orvane::Creer<TMemoEssai>();
+    return IPtr<IHTMLMemoDebug>(Memo.get());
+  }
+  IPtr<TMemoEssai> Memo;
+  QWidget* Proprietaire = nullptr;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IInstanciateurMemoDebugger>(this, iid, objet) ||
+           TObjetInterfacable::GetInterface(iid, objet);
+  }
+};
+
 TEST(AidesDebug, TableDeLaCelluleEtBoutonsSource) {
   auto articles = test::ArticlesEssai(4);
   articles[1].Deployable = true;
@@ -474,14 +510,19 @@ TEST(AidesDebug, TableDeLaCelluleEtBoutonsSource) {
   const QRect bouton = l.BoutonsSourceHtml()[0]->GetBoundsRect();
   EXPECT_EQ(bouton.height(), l.DefaultRowHeight());
   EXPECT_EQ(bouton.right(), document.PremiereBoite().right());
-  // A validated source is applied to the document.
-  QTimer::singleShot(0, [] {
-    QWidget* fiche = QApplication::activeModalWidget();
-    ASSERT_TRUE(fiche);
-    fiche->findChild<QPlainTextEdit*>(u"Memo"_qs)->setPlainText(u"<p>nouveau</p>"_qs);
-    fiche->findChild<QPushButton*>(u"BoutonOK"_qs)->click();
-  });
+  // Without a source memo in the registry the button does nothing; the
+  // memo's applied source goes to the document.
   l.OnShowSourceButtonClick(l.BoutonsSourceHtml()[0]);
+  EXPECT_EQ(document.HTMLString(), u"<p>source</p>"_qs);
+  const IPtr<TFabriqueMemoEssai> fabrique = Creer<TFabriqueMemoEssai>();
+  TSingletonDictionnaireExtensions::GetDictionnaireExtensions().AjouterExtension(IInstanciateurMemoDebugger::IID,
+                                                                                 fabrique);
+  struct Retrait {
+    ~Retrait() { TSingletonDictionnaireExtensions::SupprimerExtension(IInstanciateurMemoDebugger::IID); }
+  } retrait;
+  l.OnShowSourceButtonClick(l.BoutonsSourceHtml()[0]);
+  EXPECT_EQ(fabrique->Memo->Vu, u"<p>source</p>"_qs);
+  EXPECT_EQ(fabrique->Proprietaire, &l);
   EXPECT_EQ(document.HTMLString(), u"<p>nouveau</p>"_qs);
   OptionsLibrairies().debug = false;
   l.PeindreGrille();
