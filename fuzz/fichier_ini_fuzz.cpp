@@ -1,7 +1,7 @@
 // The INI reader of the files beside the program (".lng", "ExConfig.ini")
 // over arbitrary bytes: it never crashes, and it agrees with a naive
 // line-by-line reading written here (the same sections in file order, the
-// same last value of each key, case ignored).
+// same last value of each key, case folded as the reader compares keys).
 #include "application/parametres/fichier_ini.h"
 
 #include <QByteArray>
@@ -20,7 +20,7 @@ namespace {
 
 struct SectionNaive {
   QString nom;
-  // By key in lower case: the last value.
+  // By key case-folded (as the reader compares keys): the last value.
   std::map<QString, QString> valeurs;
   bool avantToutEnTete = false;
 };
@@ -46,7 +46,7 @@ std::vector<SectionNaive> LectureNaive(const QByteArray& octets) {
     const qsizetype egal = ligne.indexOf(QLatin1Char('='));
     if (egal < 1) continue;
     SectionNaive& cible = dansInitiale ? initiale : sections.back();
-    cible.valeurs[ligne.left(egal).trimmed().toLower()] = ligne.mid(egal + 1).trimmed();
+    cible.valeurs[ligne.left(egal).trimmed().toCaseFolded()] = ligne.mid(egal + 1).trimmed();
   }
   if (!initiale.valeurs.empty()) sections.insert(sections.begin(), initiale);
   return sections;
