@@ -178,6 +178,14 @@ bool AnalyserPlacementFiche(const QString& texte, TypePlacementFiche& placement)
   if (!LireBooleen(items[0], maximisee) || !LireEntier(items[1], top) || !LireEntier(items[2], left) ||
       !LireEntier(items[3], bottom) || !LireEntier(items[4], right))
     return false;
+  // A rectangle whose extent does not fit in an int (a text stored by no
+  // window) is refused rather than overflowing QRect's arithmetic.
+  const auto tient = [](int64_t valeur) {
+    return valeur >= std::numeric_limits<int32_t>::min() && valeur <= std::numeric_limits<int32_t>::max();
+  };
+  if (right == std::numeric_limits<int32_t>::min() || bottom == std::numeric_limits<int32_t>::min() ||
+      !tient(int64_t{right} - left) || !tient(int64_t{bottom} - top))
+    return false;
   placement.Maximisee = maximisee;
   placement.Rectangle = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
   placement.Moniteur = Ecrans().IndiceMoniteurContenant(placement.Rectangle.topLeft());

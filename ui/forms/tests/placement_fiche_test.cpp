@@ -178,6 +178,10 @@ TEST(PlacementFiche, AnalyserTextesStockes) {
       {"1;10;x;610;820", false, false, {}, -1},
       {"1;10;;610;820", false, false, {}, -1},
       {"1;10;99999999999;610;820", false, false, {}, -1},
+      // Extents beyond an int, and the smallest int as an exclusive edge.
+      {"1;0;1746208160;1;-1746208161", false, false, {}, -1},
+      {"1;-2147483648;0;2147483647;1", false, false, {}, -1},
+      {"1;0;0;-2147483648;1", false, false, {}, -1},
       {"", false, false, {}, -1},
   };
   for (const Cas& c : cas) {
