@@ -16,7 +16,7 @@
 namespace orvane {
 
 OV_TEXTE_RESSOURCE(SBoutonAppliquerSource, "Apply");
-OV_TEXTE_RESSOURCE(SBoutonSourceEnChaineCpp, "To C++ string");
+OV_TEXTE_RESSOURCE(SBoutonSourceEnChaineCpp, "En chaîne C++");
 
 namespace {
 
