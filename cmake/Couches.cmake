@@ -77,7 +77,7 @@ set(OV_COUCHES
   console/serveurs
   console
   "console/journal_evenements console/options_dynamiques"
-  "console/journal_evenements/ecrans console/options_dynamiques/ecrans"
+  "console/journal_evenements/ecrans"
   console/ecrans
   pages/bases
   pages/publication

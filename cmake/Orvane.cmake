@@ -102,6 +102,21 @@ function(_ov_entetes_precompiles cible)
   target_precompile_headers(${cible} REUSE_FROM ${fabricant})
 endfunction()
 
+# ov_sources_dossier(variable [EXCLURE sous-dossier ...]): every .cpp below the
+# current folder but those under a tests/ folder or a named sub-folder. The
+# match is made on paths relative to the folder, so that a clone lying under
+# a folder of one of those names keeps its sources.
+function(ov_sources_dossier variable)
+  cmake_parse_arguments(A "" "" "EXCLURE" ${ARGN})
+  file(GLOB_RECURSE sources RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  list(PREPEND A_EXCLURE tests)
+  list(JOIN A_EXCLURE "|" exclus)
+  list(FILTER sources EXCLUDE REGEX "(^|/)(${exclus})/")
+  list(TRANSFORM sources PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
+  set(${variable} ${sources} PARENT_SCOPE)
+endfunction()
+
 # ov_bibliotheque(nom SOURCES ... DEPENDANCES ...): the library of one top-level folder.
 function(ov_bibliotheque nom)
   cmake_parse_arguments(A "" "" "SOURCES;DEPENDANCES" ${ARGN})

@@ -28,6 +28,8 @@ paquets=(
   fonts-liberation2
   # faces that tests measure text in, and the stand-in of "Tahoma" where fonts-wine is missing
   fonts-dejavu-core
+  # a monospace face that desktops bring, which the HTML source memo's test places its list in
+  fonts-noto-mono
   # "Tahoma" of the tab strips and the main screen's strip buttons: fonts-wine's metric-compatible faces
   fonts-wine
   # the spell checker's French dictionaries

@@ -4,21 +4,31 @@
 # platform itself. An account that is not yet in the console's group (it
 # joins at the next login) cannot write the machine's data: the console then
 # keeps them in a folder of the account, which is printed.
+# With --verifier as first argument, the console starts on Qt's offscreen
+# platform, says once its main window is up and stops (exit code 0): the
+# first command checked as a user meets it, without a display (.ci/run).
 #   OV_JOBS          parallel jobs of the build (default: the processors)
+#   OV_CONSTRUCTION  build folder (default: build); one already configured
+#                    is built as it is configured (.ci/run names the tests' one)
 #   OV_SERVEUR_ESSAI a scenario of the test server (a file, or a name of
 #                    testing/serveur_essai/scenarios/ without .json): the test
 #                    server is built too and runs declared with it while the
 #                    console runs, its output in build/serveur_essai.log
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
+verifier=false
+if [ "${1:-}" = --verifier ]; then
+  verifier=true
+  shift
+fi
 echo "Paquets Debian et préparation de la machine (scripts/dependances.sh)..."
 "$racine/scripts/dependances.sh"
 
 # shellcheck source=scripts/construction.sh
 . "$racine/scripts/construction.sh"
-construction="$racine/build"
+construction="${OV_CONSTRUCTION:-$racine/build}"
 # Configured once; afterwards the build itself configures again when a CMake input changed.
-configurer_construction "$racine" "$construction"
+[ -n "${OV_CONSTRUCTION:-}" ] || configurer_construction "$racine" "$construction"
 scenario=
 if [ -n "${OV_SERVEUR_ESSAI:-}" ]; then
   scenario="$OV_SERVEUR_ESSAI"
@@ -107,6 +117,22 @@ if [ -n "$scenario" ]; then
     echo "Le serveur d'essai n'a pas dit qu'il écoute." >&2
     exit 1
   fi
+fi
+if $verifier; then
+  echo "Vérification du démarrage de la console (plateforme offscreen) : $programme"
+  sortie_verification="$(mktemp)"
+  code=0
+  QT_QPA_PLATFORM=offscreen OV_ARRET_APRES_FENETRE=1 timeout 300 "$programme" "$@" >"$sortie_verification" 2>&1 ||
+    code=$?
+  if [ "$code" -ne 0 ] || ! grep -q '^Fenêtre principale affichée\.$' "$sortie_verification"; then
+    cat "$sortie_verification" >&2
+    rm -f "$sortie_verification"
+    echo "La console n'a pas affiché sa fenêtre principale (code $code)." >&2
+    exit 1
+  fi
+  rm -f "$sortie_verification"
+  echo "La console a affiché sa fenêtre principale puis s'est arrêtée."
+  exit 0
 fi
 echo "Lancement de la console : $programme"
 exec "$programme" "$@"

@@ -42,13 +42,19 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QtDebug>
 
+#include <cstdio>
 #include <utility>
 
 namespace orvane {
 
 namespace {
+
+// Set (lancer.sh --verifier): the console ends as at the end of the session
+// once its main window is up, after saying so on its standard output.
+constexpr char kVariableArretApresFenetre[] = "OV_ARRET_APRES_FENETRE";
 
 // The hourglass of the waits for a server: each wait pushes the wait cursor
 // and its end pops it, never one more than were pushed.
@@ -280,6 +286,21 @@ void TApplicationAdminServeur::Demarrer() {
           .get(),
       Interroger<IInstanciateurFrameAdminServeur>(instanciateurs.InstanciateurFrameBandeau.get()).get());
   FFormePrincipale->show();
+  if (qEnvironmentVariableIsSet(kVariableArretApresFenetre)) {
+    // Asked again until the main loop ends: a request that a loop other than
+    // the main one takes before the main loop runs is lost.
+    auto* arret = new QTimer(FFormePrincipale.get());
+    arret->setInterval(100);
+    QObject::connect(arret, &QTimer::timeout, arret, [this, annonce = false]() mutable {
+      if (!annonce) {
+        std::fputs("Fenêtre principale affichée.\n", stdout);
+        std::fflush(stdout);
+        annonce = true;
+      }
+      Terminer();
+    });
+    arret->start();
+  }
 }
 
 void TApplicationAdminServeur::Arreter() {

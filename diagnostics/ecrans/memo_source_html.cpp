@@ -244,12 +244,12 @@ void TOvHTMLMemoDebug::RafraichirSuggestions() {
   FListe->clear();
   FListe->addItems(s.Mots);
   const QFontMetrics mesure(FListe->font());
-  const int w = mesure.horizontalAdvance(u'0');
-  const int h = mesure.height();
-  const QSize taille(kLargeurListeCaracteres * w, kHauteurListeLignes * h);
+  const QSize taille(kLargeurListeCaracteres * mesure.horizontalAdvance(u'0'), kHauteurListeLignes * mesure.height());
+  // Below the caret's line, or above it when the memo has no room left: the
+  // caret's own rectangle, whatever face the memo's text is drawn in.
   const QRect caret = cursorRect();
-  // Below the caret's line, or above it when the memo has no room left.
-  const int haut = height() < caret.top() + h + taille.height() ? caret.top() - taille.height() : caret.top() + h;
+  const int dessous = caret.bottom() + 1;
+  const int haut = viewport()->height() < dessous + taille.height() ? caret.top() - taille.height() : dessous;
   FListe->setGeometry(QRect(viewport()->mapToGlobal(QPoint(caret.left(), haut)), taille));
   FListe->setCurrentRow(0);
   FListe->Afficher();

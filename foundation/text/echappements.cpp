@@ -210,39 +210,16 @@ void HexaEnOctets(QStringView texte, void* tampon, qsizetype longueur) {
 QString ChaineEnBase64(QStringView texte) { return QString::fromLatin1(TEncodage::ANSI()->GetBytes(texte).toBase64()); }
 
 QString OctetsEnBase64EnLignes(QByteArrayView octets, qsizetype longueurLigne) {
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  const qsizetype caracteres = (octets.size() + 2) / 3 * 4;
-  const qsizetype lignes = longueurLigne > 0 && caracteres > 0 ? (caracteres + longueurLigne - 1) / longueurLigne : 1;
-  // Written in place, four characters per three bytes, CR LF at each line's end.
-  QString texte(caracteres + (lignes - 1) * 2, Qt::Uninitialized);
-  char16_t* ecrit = reinterpret_cast<char16_t*>(texte.data());
-  const auto* lu = reinterpret_cast<const unsigned char*>(octets.data());
-  qsizetype dansLigne = 0;
-  const auto ecrire = [&](char c) {
-    if (longueurLigne > 0 && dansLigne == longueurLigne) {
-      *ecrit++ = u'\r';
-      *ecrit++ = u'\n';
-      dansLigne = 0;
-    }
-    *ecrit++ = static_cast<char16_t>(c);
-    ++dansLigne;
-  };
-  qsizetype i = 0;
-  for (; i + 3 <= octets.size(); i += 3) {
-    const uint32_t bloc = (uint32_t{lu[i]} << 16) | (uint32_t{lu[i + 1]} << 8) | lu[i + 2];
-    ecrire(kAlphabet[bloc >> 18]);
-    ecrire(kAlphabet[(bloc >> 12) & 0x3F]);
-    ecrire(kAlphabet[(bloc >> 6) & 0x3F]);
-    ecrire(kAlphabet[bloc & 0x3F]);
+  const QByteArray code = QByteArray::fromRawData(octets.data(), octets.size()).toBase64();
+  if (longueurLigne <= 0 || code.size() <= longueurLigne) return QString::fromLatin1(code);
+  // CR LF between lines, none after the last.
+  QByteArray lignes;
+  lignes.reserve(code.size() + code.size() / longueurLigne * 2);
+  for (qsizetype debut = 0; debut < code.size(); debut += longueurLigne) {
+    if (debut > 0) lignes += "\r\n";
+    lignes.append(code.constData() + debut, std::min(longueurLigne, code.size() - debut));
   }
-  if (const qsizetype reste = octets.size() - i; reste > 0) {
-    const uint32_t bloc = (uint32_t{lu[i]} << 16) | (reste == 2 ? uint32_t{lu[i + 1]} << 8 : 0);
-    ecrire(kAlphabet[bloc >> 18]);
-    ecrire(kAlphabet[(bloc >> 12) & 0x3F]);
-    ecrire(reste == 2 ? kAlphabet[(bloc >> 6) & 0x3F] : '=');
-    ecrire('=');
-  }
-  return texte;
+  return QString::fromLatin1(lignes);
 }
 
 QByteArray Base64EnOctets(QStringView texte) {

@@ -187,7 +187,7 @@ bool TContenuSelecProxy::Valider(TListeSelec* liste, const std::vector<int32_t>&
 }
 
 bool TContenuSelecProxy::Choisir(IConfigClientsHttp* config, IAttente* attente, bool https) {
-  const IPtr<TContenuSelecProxy> contenu(Creer<TContenuSelecProxy>(config, attente, https));
+  const IPtr<TContenuSelecProxy> contenu(orvane::Creer<TContenuSelecProxy>(config, attente, https));
   TOvSelec selec(STitreServeursProxy.Charger());
   PreparerForme(selec, {1});
   TTesteurProxy testeur(config, attente, &selec, contenu.get());
@@ -223,7 +223,7 @@ bool TContenuSelecException::Valider(TListeSelec* liste, const std::vector<int32
 }
 
 bool TContenuSelecException::Choisir(IConfigClientsHttp* config) {
-  const IPtr<TContenuSelecException> contenu(Creer<TContenuSelecException>(config));
+  const IPtr<TContenuSelecException> contenu(orvane::Creer<TContenuSelecException>(config));
   TOvSelec selec(STitreServeursAccesDirect.Charger());
   PreparerForme(selec, {1});
   const TypeOptionsListeSelec options = OptionSelec(cSelecAvecCheck) | OptionSelec(cSelecAvecLigneNouveau) |
@@ -257,7 +257,7 @@ bool TContenuSelecUrlConfig::Valider(TListeSelec* liste, const std::vector<int32
 }
 
 bool TContenuSelecUrlConfig::Choisir(IConfigClientsHttp* config, IAttente* attente) {
-  const IPtr<TContenuSelecUrlConfig> contenu(Creer<TContenuSelecUrlConfig>(config, attente));
+  const IPtr<TContenuSelecUrlConfig> contenu(orvane::Creer<TContenuSelecUrlConfig>(config, attente));
   TOvSelec selec(STitreAdressesConfigAuto.Charger());
   PreparerForme(selec, {-300});
   TTesteurUrlConfig testeur(config, attente, &selec, contenu.get());
@@ -345,7 +345,7 @@ bool TContenuSelecResultat::DetournerEdition(int32_t ligne) {
 bool TContenuSelecResultat::AfficherResultats(IConfigClientsHttp* config, const QString& titre,
                                               const TypeTabResultatsTestsConfigClientsHttp& resultats,
                                               uint32_t options) {
-  const IPtr<TContenuSelecResultat> contenu(Creer<TContenuSelecResultat>(config, resultats));
+  const IPtr<TContenuSelecResultat> contenu(orvane::Creer<TContenuSelecResultat>(config, resultats));
   TOvSelecAvecMeilleureConfiguration selec(titre);
   std::vector<int32_t> largeurs{-300, -70, -130};
   if (options & kAvecColonneProxy) largeurs.push_back(-200);
@@ -427,7 +427,7 @@ bool TContenuSelecProposition::Valider(TListeSelec* liste, const std::vector<int
 
 void TContenuSelecProposition::AfficherPropositions(IConfigClientsHttp* config,
                                                     const TypeTabPropositionsModifConfigClientsHttp& propositions) {
-  const IPtr<TContenuSelecProposition> contenu(Creer<TContenuSelecProposition>(config, propositions));
+  const IPtr<TContenuSelecProposition> contenu(orvane::Creer<TContenuSelecProposition>(config, propositions));
   TOvSelec selec(STitreModificationsSuggerees.Charger());
   selec.Liste()->DefinirColonnes({0}, {-400});
   selec.Executer(contenu.get(), kOptionsFormes,

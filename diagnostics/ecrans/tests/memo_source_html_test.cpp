@@ -11,12 +11,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -115,7 +117,9 @@ TEST_F(MemoSourceHtml, ListeDeSuggestions) {
   EXPECT_FALSE(liste.isVisible());
 }
 
-// The list opens under the caret's line, or above it near the memo's bottom.
+// The list opens under the caret's line, or above it near the memo's bottom,
+// in each monospace face a desktop may give the memo (a face the machine
+// lacks is said and passed over: scripts/dependances.sh installs the three).
 TEST_F(MemoSourceHtml, PlaceDeLaListe) {
   struct Cas {
     const char* nom;
@@ -127,22 +131,32 @@ TEST_F(MemoSourceHtml, PlaceDeLaListe) {
       {"de la place", 400, QString(), false},
       {"en bas du mémo", 120, u"\n\n\n"_qs, true},
   };
-  for (const Cas& c : cas) {
-    SCOPED_TRACE(c.nom);
-    memo.resize(600, c.hauteurMemo);
-    Charger(c.avant, 0, 0);
-    memo.moveCursor(QTextCursor::End);
-    QTest::keyClicks(&memo, u"<di"_qs);
-    ASSERT_TRUE(memo.ListeSuggestions()->isVisible());
-    const QRect caret = memo.cursorRect();
-    const int hautCaret = memo.viewport()->mapToGlobal(caret.topLeft()).y();
-    const QRect liste = memo.ListeSuggestions()->geometry();
-    if (c.dessus)
-      EXPECT_LE(liste.bottom(), hautCaret);
-    else
-      EXPECT_GE(liste.top(), memo.viewport()->mapToGlobal(caret.bottomLeft()).y());
-    EXPECT_EQ(liste.left(), memo.viewport()->mapToGlobal(caret.topLeft()).x());
-    memo.ListeSuggestions()->Masquer();
+  const QStringList faces = {u"DejaVu Sans Mono"_qs, u"Noto Sans Mono"_qs, u"Liberation Mono"_qs};
+  for (const QString& face : faces) {
+    for (const int taille : {9, 13}) {
+      memo.setFont(QFont(face, taille));
+      if (QFontInfo(memo.font()).family() != face) {
+        std::printf("Police absente de la machine : %s\n", qPrintable(face));
+        continue;
+      }
+      for (const Cas& c : cas) {
+        SCOPED_TRACE(face.toStdString() + " " + std::to_string(taille) + " pt, " + c.nom);
+        memo.resize(600, c.hauteurMemo);
+        Charger(c.avant, 0, 0);
+        memo.moveCursor(QTextCursor::End);
+        QTest::keyClicks(&memo, u"<di"_qs);
+        ASSERT_TRUE(memo.ListeSuggestions()->isVisible());
+        const QRect caret = memo.cursorRect();
+        const int hautCaret = memo.viewport()->mapToGlobal(caret.topLeft()).y();
+        const QRect liste = memo.ListeSuggestions()->geometry();
+        if (c.dessus)
+          EXPECT_LT(liste.bottom(), hautCaret);
+        else
+          EXPECT_GT(liste.top(), memo.viewport()->mapToGlobal(caret.bottomLeft()).y());
+        EXPECT_EQ(liste.left(), memo.viewport()->mapToGlobal(caret.topLeft()).x());
+        memo.ListeSuggestions()->Masquer();
+      }
+    }
   }
 }
 

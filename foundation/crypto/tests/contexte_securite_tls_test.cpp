@@ -468,7 +468,9 @@ class ServeurOpenssl : public testing::Test {
     QByteArray sortie;
     QElapsedTimer chrono;
     chrono.start();
-    while (chrono.elapsed() < 10'000 && serveur_.waitForReadyRead(1000)) {
+    // A loaded machine may keep the tool silent for a while: only its end or the delay stops the wait.
+    while (chrono.elapsed() < 30'000 && serveur_.state() != QProcess::NotRunning) {
+      if (!serveur_.waitForReadyRead(500)) continue;
       sortie += serveur_.readAll();
       const qsizetype i = sortie.indexOf("ACCEPT 127.0.0.1:");
       const qsizetype fin = i < 0 ? -1 : sortie.indexOf('\n', i);
