@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QSaveFile>
 
@@ -20,6 +21,8 @@
 namespace orvane {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcDocumentHtml, "orvane.ui.html")
 
 int64_t g_analyses = 0;
 
@@ -103,8 +106,7 @@ void THtmlDocument::SetHTMLString(const QString& source) {
 }
 
 void THtmlDocument::ViderArbre() {
-  FOuverts.clear();
-  FBlocsOuverts.clear();
+  ViderOuverts();
   FTextesCoupes.clear();
   FFlatChildNodes.clear();
   FChildNodes.clear();
@@ -318,6 +320,7 @@ void THtmlDocument::ReDrawNode(TCanvas canvas, THtmlContent* noeud) {
   FCanvasDessin = &*FCanvas;
   const TypeDrawOptions optionsAvant = FDrawOptions;
   FDrawOptions = FMPOptions & ~doCalcSize;
+  FZoneVisible = ZoneVisible(canvas, FDrawOptions);
   struct TFin {
     THtmlDocument& d;
     TCanvas* canvas;
@@ -743,12 +746,6 @@ bool OuvreEnLigne(QStringView source, qsizetype ouvrante) {
          kEnLigneSeparables.Contains(type);
 }
 
-bool EstDescendant(const THtmlContent* noeud, const THtmlContent* ancetre) {
-  for (const THtmlContent* a = noeud; a; a = a->Parent())
-    if (a == ancetre) return true;
-  return false;
-}
-
 }  // namespace
 
 bool THtmlDocument::PrepareDocument() {
@@ -772,8 +769,10 @@ bool THtmlDocument::PrepareDocument() {
   } catch (const std::exception&) {
     // The nodes built so far stay.
   }
-  FOuverts.clear();
-  FBlocsOuverts.clear();
+  if (FAplati)
+    qCWarning(lcDocumentHtml).noquote() << u"Imbrication au-delà de %1 niveaux aplatie."_qs.arg(
+        kProfondeurMaximaleArbre);
+  ViderOuverts();
   ReparerTables();
   FState = TypeBlockState::closed;
   FPrepareTime = std::chrono::nanoseconds(chrono.nsecsElapsed());
@@ -816,20 +815,65 @@ void THtmlDocument::AnalyserSource() {
   }
 }
 
+void THtmlDocument::ViderOuverts() {
+  FOuverts.clear();
+  FPileOuverts.clear();
+  FPileBlocs.clear();
+  for (auto& pile : FPilesParBloc) pile.clear();
+  for (auto& pile : FPilesParEnLigne) pile.clear();
+  FAplati = false;
+}
+
+int32_t THtmlDocument::SommetOuvert(std::vector<int32_t>& pile) const {
+  while (!pile.empty() && FOuverts[static_cast<size_t>(pile.back())].Noeud->State() != TypeBlockState::opened)
+    pile.pop_back();
+  return pile.empty() ? -1 : pile.back();
+}
+
+void THtmlDocument::InscrireOuvert(THtmlContent* noeud, int32_t parent, int32_t profondeur) {
+  const auto rang = static_cast<int32_t>(FOuverts.size());
+  const bool auFond = profondeur >= kProfondeurMaximaleArbre;
+  FOuverts.push_back({.Noeud = noeud,
+                      .Accueil = auFond ? noeud->Parent() : noeud,
+                      .ProfondeurAccueil = auFond ? profondeur - 1 : profondeur,
+                      .PremierEnfant = -1,
+                      .Suivant = -1});
+  if (parent >= 0) {
+    TOuvert& p = FOuverts[static_cast<size_t>(parent)];
+    FOuverts.back().Suivant = p.PremierEnfant;
+    p.PremierEnfant = rang;
+  }
+  FPileOuverts.push_back(rang);
+  if (noeud->EstBloc()) {
+    FPileBlocs.push_back(rang);
+    FPilesParBloc[static_cast<THtmlBlock*>(noeud)->BlockType()].push_back(rang);
+  } else {
+    FPilesParEnLigne[static_cast<THtmlInLine*>(noeud)->InLineType()].push_back(rang);
+  }
+}
+
 THtmlContent* THtmlDocument::OuvrirBalise(const QString& nom) {
   TypeHtmlBlock bloc = hbDiv;
   TypeHtmlInLine enLigne = hiSpan;
-  if (TryGetBlockType(nom, bloc)) {
-    THtmlBlock* parent = FBlocsOuverts.empty() ? this : FBlocsOuverts.back();
-    THtmlBlock* noeud = parent->AddBlockChild(bloc);
-    FOuverts.push_back(noeud);
-    FBlocsOuverts.push_back(noeud);
-    return noeud;
+  const bool estBloc = TryGetBlockType(nom, bloc);
+  if (!estBloc && !TryGetInlineType(nom, enLigne)) return nullptr;
+  // A block opens inside the last opened block, an inline inside the last
+  // opened node; at the depth limit, beside it.
+  const int32_t parent = SommetOuvert(estBloc ? FPileBlocs : FPileOuverts);
+  THtmlContent* accueil = this;
+  int32_t profondeur = 0;
+  if (parent >= 0) {
+    const TOuvert& p = FOuverts[static_cast<size_t>(parent)];
+    FAplati = FAplati || p.Accueil != p.Noeud;
+    accueil = p.Accueil;
+    profondeur = p.ProfondeurAccueil;
   }
-  if (!TryGetInlineType(nom, enLigne)) return nullptr;
-  THtmlContent* parent = FOuverts.empty() ? this : FOuverts.back();
-  THtmlInLine* noeud = parent->AddInlineChild(enLigne);
-  if (noeud && noeud->State() == TypeBlockState::opened) FOuverts.push_back(noeud);
+  THtmlContent* noeud = nullptr;
+  if (estBloc)
+    noeud = static_cast<THtmlBlock*>(accueil)->AddBlockChild(bloc);
+  else
+    noeud = accueil->AddInlineChild(enLigne);
+  if (noeud && noeud->State() == TypeBlockState::opened) InscrireOuvert(noeud, parent, profondeur + 1);
   return noeud;
 }
 
@@ -837,29 +881,28 @@ void THtmlDocument::FermerBalise(const QString& nom) {
   if (nom.isEmpty() || FFlatChildNodes.empty()) return;
   TypeHtmlBlock bloc = hbDiv;
   TypeHtmlInLine enLigne = hiSpan;
-  THtmlContent* ferme = nullptr;
-  if (TryGetBlockType(nom, bloc)) {
-    const auto it = std::find_if(FBlocsOuverts.rbegin(), FBlocsOuverts.rend(),
-                                 [&](const THtmlBlock* b) { return b->BlockType() == bloc; });
-    if (it != FBlocsOuverts.rend()) ferme = *it;
-  } else if (TryGetInlineType(nom, enLigne)) {
-    const auto it = std::find_if(FOuverts.rbegin(), FOuverts.rend(),
-                                 [&](const THtmlContent* c) { return TestInLineType(c, {enLigne}); });
-    if (it != FOuverts.rend()) ferme = *it;
+  int32_t ferme = -1;
+  if (TryGetBlockType(nom, bloc))
+    ferme = SommetOuvert(FPilesParBloc[bloc]);
+  else if (TryGetInlineType(nom, enLigne))
+    ferme = SommetOuvert(FPilesParEnLigne[enLigne]);
+  // A closing tag without an opened match closes nothing; else the node
+  // and the nodes opened inside it, each visited once.
+  if (ferme < 0) return;
+  std::vector<int32_t> pile{ferme};
+  while (!pile.empty()) {
+    TOuvert& o = FOuverts[static_cast<size_t>(pile.back())];
+    pile.pop_back();
+    if (o.Noeud->State() != TypeBlockState::opened) continue;
+    o.Noeud->FState = TypeBlockState::closed;
+    for (int32_t e = o.PremierEnfant; e >= 0; e = FOuverts[static_cast<size_t>(e)].Suivant) pile.push_back(e);
   }
-  // A closing tag without an opened match closes nothing.
-  if (!ferme) return;
-  const auto depuis = std::find(FOuverts.begin(), FOuverts.end(), ferme);
-  for (auto it = depuis; it != FOuverts.end(); ++it)
-    if (EstDescendant(*it, ferme)) (*it)->FState = TypeBlockState::closed;
-  FOuverts.erase(std::remove_if(depuis, FOuverts.end(),
-                                [](const THtmlContent* c) { return c->State() == TypeBlockState::closed; }),
-                 FOuverts.end());
-  std::erase_if(FBlocsOuverts, [](const THtmlBlock* b) { return b->State() == TypeBlockState::closed; });
 }
 
 void THtmlDocument::AjouterTexte(QStringView brut, bool suiviEnLigne) {
-  THtmlContent* courant = FOuverts.empty() ? this : FOuverts.back();
+  const int32_t rang = SommetOuvert(FPileOuverts);
+  THtmlContent* courant = rang < 0 ? this : FOuverts[static_cast<size_t>(rang)].Noeud;
+  THtmlContent* accueil = rang < 0 ? this : FOuverts[static_cast<size_t>(rang)].Accueil;
   QString texte;
   if (TestInLineType(courant, {hiInput, hiTextArea})) {
     texte = SansCaracteres(brut, u"\t\n");
@@ -869,7 +912,7 @@ void THtmlDocument::AjouterTexte(QStringView brut, bool suiviEnLigne) {
     texte = BlancsReduits(brut);
     // Blanks alone separate two inlines of a line; elsewhere they vanish.
     if (std::all_of(brut.begin(), brut.end(), [](QChar c) { return c.unicode() <= u' '; })) {
-      const auto& freres = courant->ChildNodes();
+      const auto& freres = accueil->ChildNodes();
       if (!suiviEnLigne || freres.empty() || !TestInLineType(freres.back().get(), kEnLigneSeparables)) return;
     }
   }
@@ -879,7 +922,7 @@ void THtmlDocument::AjouterTexte(QStringView brut, bool suiviEnLigne) {
     static_cast<THtmlInLine*>(courant)->FClearText += texte;
     return;
   }
-  if (THtmlInLine* noeud = courant->AddInlineChild(hiText)) noeud->FClearText = std::move(texte);
+  if (THtmlInLine* noeud = accueil->AddInlineChild(hiText)) noeud->FClearText = std::move(texte);
 }
 
 void THtmlDocument::ReparerTables() {

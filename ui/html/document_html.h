@@ -33,6 +33,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -72,6 +73,11 @@ inline constexpr TypeSearchSensitives ssDiacriticsSensitive = 2;
 // The height below the top of the rectangle at which a measuring walk stops:
 // a longer document is cut there (printing relies on this bound).
 inline constexpr int32_t kHauteurMesureMaximale = 65535;
+
+// The depth of the parsed tree (the document's children at 1): a tag opened
+// deeper joins the node at that depth beside its opener, as browsers also
+// refuse deeper trees, so that no source makes a walk recurse without bound.
+inline constexpr int32_t kProfondeurMaximaleArbre = 200;
 
 // The document is the root block of its node tree. PrepareDocument parses
 // the source forgivingly into that tree: only the program's tag names make
@@ -340,11 +346,32 @@ class THtmlDocument : public THtmlBlock {
   mutable bool FTexteSourceAJour = false;
   TCanvas* FCanvasDessin = nullptr;
   // Every node created under the document, in creation order (owned by
-  // their parents), and those still opened while parsing (all, and the
-  // blocks alone).
+  // their parents).
   std::vector<THtmlContent*> FFlatChildNodes;
-  std::vector<THtmlContent*> FOuverts;
-  std::vector<THtmlBlock*> FBlocsOuverts;
+  // The nodes opened while parsing, in the order of their opening tags:
+  // each with the node its children join (itself, or its parent once it
+  // stands at kProfondeurMaximaleArbre), that node's depth, and the chain
+  // of the nodes opened inside it (closed with it).
+  struct TOuvert {
+    THtmlContent* Noeud;
+    THtmlContent* Accueil;
+    int32_t ProfondeurAccueil;
+    int32_t PremierEnfant;
+    int32_t Suivant;
+  };
+  std::vector<TOuvert> FOuverts;
+  // Stacks of ranks in FOuverts: all, blocks, and per tag; a closed node
+  // leaves a stack when it comes on top.
+  std::vector<int32_t> FPileOuverts;
+  std::vector<int32_t> FPileBlocs;
+  std::array<std::vector<int32_t>, kBalisesBlock.size()> FPilesParBloc;
+  std::array<std::vector<int32_t>, kBalisesInLine.size()> FPilesParEnLigne;
+  bool FAplati = false;
+  // The last opened node of the stack that is still opened (-1: none).
+  int32_t SommetOuvert(std::vector<int32_t>& pile) const;
+  // Records an opened node inside the one of rang parent (-1: the document).
+  void InscrireOuvert(THtmlContent* noeud, int32_t parent, int32_t profondeur);
+  void ViderOuverts();
   const TEntitesHtml* FEntitesHtml = nullptr;
   std::chrono::nanoseconds FPrepareTime{0};
   std::chrono::nanoseconds FLastDrawingTime{0};
@@ -485,6 +512,12 @@ class THtmlDocument : public THtmlBlock {
   // The canvas font of the walk and its metrics, measured once per font.
   QFont FPoliceMiseEnPage;
   std::optional<QFontMetrics> FMetriques;
+  int32_t FPixelsPolice = 0;
+  bool FPoliceIcones = false;
+  // The part of the canvas a painting walk's texts may show on (none: all);
+  // texts outside it are placed without being drawn.
+  std::optional<QRect> FZoneVisible;
+  static std::optional<QRect> ZoneVisible(TCanvas& canvas, TypeDrawOptions options);
   // What NeedsBackgroundPass saves for PaintBlockBackground.
   struct TPlumeFond {
     QPoint Plume;

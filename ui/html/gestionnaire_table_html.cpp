@@ -13,6 +13,8 @@ namespace {
 
 // Sizes beyond any page are cut, so that sums over a table stay in range.
 constexpr int32_t kTailleMaximale = int32_t{1} << 24;
+// The grid entries that spans may cover in a table.
+constexpr int64_t kCouvertesMaximales = int64_t{1} << 18;
 // The options that change a measure.
 constexpr uint32_t kOptionsMesure = doForceFontSize | doCompactMode | doPrintMode;
 
@@ -53,6 +55,13 @@ TTableManager::TTableManager(THtmlBlock* table) : Table(table) {
   for (const auto& enfant : table->ChildNodes())
     if (EstLigne(enfant.get()) && !enfant->ChildNodes().empty())
       colonnes = std::max(colonnes, enfant->ChildNodes().size());
+  // The entries covered by spans stay within a budget beyond the cells':
+  // spans that would pass it are cut.
+  int64_t couvertes = 0;
+  const auto budget = [&](int64_t par) {
+    return static_cast<int32_t>(
+        std::min<int64_t>(std::max<int64_t>(kCouvertesMaximales - couvertes, 0) / par + 1, INT32_MAX));
+  };
   // Column spans: cut at the widest row, the covered entries behind.
   for (const auto& enfant : table->ChildNodes()) {
     if (!EstLigne(enfant.get()) || enfant->ChildNodes().empty()) continue;
@@ -62,7 +71,8 @@ TTableManager::TTableManager(THtmlBlock* table) : Table(table) {
       if (!c->EstBloc()) continue;
       auto* cellule = static_cast<THtmlBlock*>(c.get());
       const auto reste = static_cast<int32_t>(std::max<size_t>(colonnes, rang.size() + 1) - rang.size());
-      const int32_t n = std::clamp(cellule->ColSpan(), 1, reste);
+      const int32_t n = std::clamp(cellule->ColSpan(), 1, std::min(reste, budget(1)));
+      couvertes += n - 1;
       rang.push_back({.Block = cellule, .Colonnes = n, .Lignes = std::max(cellule->RowSpan(), 1)});
       for (int32_t k = 1; k < n; ++k) rang.push_back({.Couvrante = cellule, .Colonnes = 0, .Lignes = 0});
     }
@@ -73,7 +83,9 @@ TTableManager::TTableManager(THtmlBlock* table) : Table(table) {
     for (size_t c = 0; c < Cells[r].size(); ++c) {
       TypeCellSizes& entree = Cells[r][c];
       if (!entree.Block) continue;
-      entree.Lignes = std::clamp(entree.Lignes, 1, MaxRows - static_cast<int32_t>(r));
+      entree.Lignes =
+          std::clamp(entree.Lignes, 1, std::min(MaxRows - static_cast<int32_t>(r), budget(entree.Colonnes)));
+      couvertes += int64_t{entree.Lignes - 1} * entree.Colonnes;
       for (int32_t k = 1; k < entree.Lignes; ++k) {
         auto& dessous = Cells[r + static_cast<size_t>(k)];
         const auto position = dessous.begin() + static_cast<ptrdiff_t>(std::min(c, dessous.size()));
@@ -81,15 +93,17 @@ TTableManager::TTableManager(THtmlBlock* table) : Table(table) {
                        TypeCellSizes{.Couvrante = entree.Block, .Colonnes = 0, .Lignes = 0});
       }
     }
-  // Columns where no cell starts are dropped, from the right.
+  // Columns where no cell starts are dropped.
   size_t largeur = 0;
   for (const auto& rang : Cells) largeur = std::max(largeur, rang.size());
-  for (size_t c = largeur; c-- > 0;) {
-    const bool vide = std::none_of(Cells.begin(), Cells.end(),
-                                   [c](const auto& rang) { return c < rang.size() && rang[c].Block != nullptr; });
-    if (!vide) continue;
-    for (auto& rang : Cells)
-      if (c < rang.size()) rang.erase(rang.begin() + static_cast<ptrdiff_t>(c));
+  std::vector<bool> gardee(largeur, false);
+  for (const auto& rang : Cells)
+    for (size_t c = 0; c < rang.size(); ++c) gardee[c] = gardee[c] || rang[c].Block != nullptr;
+  for (auto& rang : Cells) {
+    size_t garde = 0;
+    for (size_t c = 0; c < rang.size(); ++c)
+      if (gardee[c]) rang[garde++] = rang[c];
+    rang.resize(garde);
   }
   // The spans that remain: the covered entries behind and below each cell.
   for (size_t r = 0; r < Cells.size(); ++r)

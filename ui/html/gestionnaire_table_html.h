@@ -52,8 +52,8 @@ class TTableManager {
   };
 
   // Builds the grid once from the table's rows: a row without cells has no
-  // grid row; spans beyond the grid are cut; columns where no cell starts
-  // are dropped.
+  // grid row; spans beyond the grid, or covering more than 2^18 entries in
+  // all, are cut; columns where no cell starts are dropped.
   explicit TTableManager(THtmlBlock* table);
   TTableManager(const TTableManager&) = delete;
   TTableManager& operator=(const TTableManager&) = delete;

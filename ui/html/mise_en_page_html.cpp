@@ -203,6 +203,7 @@ QRect THtmlDocument::Draw(TCanvas canvas, const QRect& rectangle, TypeDrawOption
   } fin{*this, canvasAvant, impressionAvant};
   CalculerRatio();
   if (!DocumentReady()) PrepareDocument();
+  FZoneVisible = ZoneVisible(canvas, options);
   QRect resultat(rectangle.topLeft(), QSize(rectangle.width(), 0));
   if (!ModeMesure()) {
     const TColor fond = ColorBack == clNone ? CouleurFondPalette() : ColorBack;
@@ -252,6 +253,13 @@ QRect THtmlDocument::Draw(TCanvas canvas, const QRect& rectangle, TypeDrawOption
   FLastDrawingTime = std::chrono::nanoseconds(chrono.nsecsElapsed());
   FDocumentLoaded = !(options & doCalcSize);
   return resultat;
+}
+
+std::optional<QRect> THtmlDocument::ZoneVisible(TCanvas& canvas, TypeDrawOptions options) {
+  // Glyphs may stand a little out of their boxes.
+  constexpr int32_t kDebord = 32;
+  if ((options & doCalcSize) || !canvas.HandleAllocated() || !canvas.Peintre().hasClipping()) return std::nullopt;
+  return canvas.Peintre().clipBoundingRect().toAlignedRect().adjusted(-kDebord, -kDebord, kDebord, kDebord);
 }
 
 void THtmlDocument::DebuterMiseEnPage(QPoint& plume) {
@@ -345,6 +353,8 @@ void THtmlDocument::ApplyFont(THtmlContent* noeud) {
     canvas.SetFont(police);
     FMetriques.emplace(police, canvas.Peintre().device());
     FCurrTxtSize = QSize(FMetriques->horizontalAdvance(u' '), FMetriques->height());
+    FPixelsPolice = QFontInfo(police).pixelSize();
+    FPoliceIcones = nom.compare(QStringView(kPoliceIcones), Qt::CaseInsensitive) == 0;
   } else if (canvas.Font() != FPoliceMiseEnPage) {
     canvas.SetFont(FPoliceMiseEnPage);
   }
@@ -1526,7 +1536,7 @@ bool THtmlDocument::PlacerMorceau(THtmlInLine* texte, const QString& morceau, co
   const bool blanc = std::all_of(morceau.begin(), morceau.end(), EstBlanc);
   if (!blanc) FTextHappened = true;
   int32_t y = plume.y();
-  const int32_t interne = std::max(0, hauteur - QFontInfo(FPoliceMiseEnPage).pixelSize());
+  const int32_t interne = std::max(0, hauteur - FPixelsPolice);
   if (texte->FVAlign == vaAlignTop) {
     y -= interne / 2;
   } else if (texte->FVAlign == vaAlignBottom) {
@@ -1534,9 +1544,8 @@ bool THtmlDocument::PlacerMorceau(THtmlInLine* texte, const QString& morceau, co
     FLineSize = std::max(FLineSize, hauteur + interne);
   }
   const QRect boite(plume.x(), y, std::max(droite - plume.x(), 0), hauteur);
-  if (FPoliceMiseEnPage.family().compare(QStringView(kPoliceIcones), Qt::CaseInsensitive) == 0)
-    TDebuggerListeImage::TraceImgRessource(morceau);
-  if (!ModeMesure()) {
+  if (FPoliceIcones) TDebuggerListeImage::TraceImgRessource(morceau);
+  if (!ModeMesure() && (!FZoneVisible || FZoneVisible->intersects(boite))) {
     TCanvas& canvas = *FCanvas;
     if (texte->FShadowText == TypeOnOffNot::SetOn) {
       const QColor couleur = canvas.FontColor();

@@ -222,7 +222,8 @@ void THtmlBlock::ApplyAttribute(const QString& nomPropriete, int32_t code, qsize
       break;
     case ahRowSpan:
     case ahColSpan: {
-      const int32_t n = LireEntierPositif(valeur);
+      // At most what browsers take: 1000 columns, 65534 rows.
+      const int32_t n = std::min(LireEntierPositif(valeur), code == ahRowSpan ? 65534 : 1000);
       (code == ahRowSpan ? FRowSpan : FColSpan) = n > 1 ? n : 0;
       break;
     }

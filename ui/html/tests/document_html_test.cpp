@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <random>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -300,6 +302,144 @@ TEST(DocumentHtmlAnalyse, SourceVersArbre) {
     }
     EXPECT_EQ(document.State(), TypeBlockState::closed);
   }
+}
+
+// The nesting rule on its own: a block opens in the last opened block, an
+// inline in the last opened node, a closing tag closes the last opened node
+// of its name with every node opened inside it, a text joins the last
+// opened node.
+QString ArbreModele(const QStringList& jetons) {
+  struct Noeud {
+    QString nom;
+    bool bloc;
+    int parent;
+    bool ouvert = true;
+    std::vector<int> enfants;
+  };
+  std::vector<Noeud> noeuds;
+  std::vector<int> racines;
+  const auto dernierOuvert = [&](const std::function<bool(const Noeud&)>& critere) {
+    for (auto i = static_cast<int>(noeuds.size()); i-- > 0;)
+      if (noeuds[i].ouvert && critere(noeuds[i])) return i;
+    return -1;
+  };
+  const auto ajouter = [&](Noeud n) {
+    const auto rang = static_cast<int>(noeuds.size());
+    (n.parent < 0 ? racines : noeuds[static_cast<size_t>(n.parent)].enfants).push_back(rang);
+    noeuds.push_back(std::move(n));
+  };
+  for (const QString& jeton : jetons) {
+    if (jeton.startsWith(u'x')) {
+      ajouter({u"txt "_qs + jeton, false, dernierOuvert([](const Noeud&) { return true; }), false, {}});
+    } else if (jeton.startsWith(u"</")) {
+      const QString nom = jeton.mid(2, jeton.size() - 3);
+      std::vector<int> pile{dernierOuvert([&](const Noeud& n) { return n.nom == nom; })};
+      while (!pile.empty() && pile.back() >= 0) {
+        Noeud& n = noeuds[static_cast<size_t>(pile.back())];
+        pile.pop_back();
+        n.ouvert = false;
+        pile.insert(pile.end(), n.enfants.begin(), n.enfants.end());
+      }
+    } else {
+      const QString nom = jeton.mid(1, jeton.size() - 2);
+      const bool bloc = nom == u"div" || nom == u"p" || nom == u"blockquote";
+      ajouter({nom, bloc, dernierOuvert([&](const Noeud& n) { return !bloc || n.bloc; }), true, {}});
+    }
+  }
+  std::function<QString(const std::vector<int>&)> ecrire = [&](const std::vector<int>& rangs) {
+    QStringList parties;
+    for (const int r : rangs) {
+      const Noeud& n = noeuds[static_cast<size_t>(r)];
+      parties << (n.enfants.empty() ? n.nom : n.nom + u'(' + ecrire(n.enfants) + u')');
+    }
+    return parties.join(u',');
+  };
+  return ecrire(racines);
+}
+
+TEST(DocumentHtmlAnalyse, ImbricationsSelonLaRegle) {
+  const QStringList balises{u"div"_qs, u"p"_qs, u"blockquote"_qs, u"span"_qs, u"b"_qs, u"i"_qs};
+  std::mt19937 alea(7);
+  for (int essai = 0; essai < 300; ++essai) {
+    QStringList jetons;
+    const int longueur = 1 + static_cast<int>(alea() % 120);
+    for (int k = 0; k < longueur; ++k) {
+      const QString& nom = balises[static_cast<qsizetype>(alea() % balises.size())];
+      switch (alea() % 5) {
+        case 0:
+        case 1: jetons << u'<' + nom + u'>'; break;
+        case 2:
+        case 3: jetons << u"</"_qs + nom + u'>'; break;
+        default:
+          // Texts next to each other are one.
+          if (!jetons.isEmpty() && jetons.back().startsWith(u'x'))
+            jetons.back() += u'x';
+          else
+            jetons << u"x"_qs;
+          break;
+      }
+    }
+    SCOPED_TRACE(jetons.join(QString()).toStdString());
+    THtmlDocument document;
+    document.SetHTMLString(jetons.join(QString()));
+    document.PrepareDocument();
+    ASSERT_EQ(Arbre(document), ArbreModele(jetons));
+  }
+}
+
+// Nesting past the depth limit: every tag still makes its node and every
+// text stays, but no node is deeper than the limit; such a document is laid
+// out and painted (the walk does not recurse past the stack) and reported
+// once. A tree at the limit is kept as it is.
+TEST(DocumentHtmlAnalyse, ImbricationAuDelaDeLaLimite) {
+  struct Cas {
+    const char16_t* ouvrante;
+    const char16_t* fermante;
+    int32_t fois;
+    int32_t noeudsParNiveau;
+  };
+  const Cas cas[] = {
+      {u"<div>", u"</div>", 5000, 1},
+      {u"<span>", u"</span>", 5000, 1},
+      {u"<div><b>a", u"</b></div>", 1000, 3},
+      {u"<ul><li>", u"</li></ul>", 1000, 2},
+      {u"<table border=\"1\"><tr><td>a", u"</td></tr></table>", 300, 4},
+      {u"<div>", u"</div>", kProfondeurMaximaleArbre, 1},
+  };
+  static QStringList messages;
+  const QtMessageHandler avant =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) { messages << message; });
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(QString::fromUtf16(c.ouvrante).toStdString() + std::to_string(c.fois));
+    messages.clear();
+    QString source;
+    for (int32_t i = 0; i < c.fois; ++i) source += QString::fromUtf16(c.ouvrante);
+    source += u"fond"_qs;
+    for (int32_t i = 0; i < c.fois; ++i) source += QString::fromUtf16(c.fermante);
+    source += u"après"_qs;
+    THtmlDocument document;
+    document.SetHTMLString(source);
+    ASSERT_TRUE(document.PrepareDocument());
+    // The text inside joins that of the innermost level, if any; the text after is one more node.
+    const size_t textes = QString::fromUtf16(c.ouvrante).endsWith(u'a') ? 1 : 2;
+    EXPECT_EQ(document.FlatChildNodes().size(), static_cast<size_t>(c.fois) * c.noeudsParNiveau + textes);
+    int32_t profondeurMax = 0;
+    for (const THtmlContent* n : document.FlatChildNodes()) {
+      int32_t profondeur = 0;
+      for (const THtmlContent* p = n; p != &document; p = p->Parent()) ++profondeur;
+      profondeurMax = std::max(profondeurMax, profondeur);
+    }
+    const bool aplati = c.fois * c.noeudsParNiveau > kProfondeurMaximaleArbre;
+    EXPECT_EQ(profondeurMax, aplati ? kProfondeurMaximaleArbre : c.fois);
+    EXPECT_EQ(messages.size(), aplati ? 1 : 0);
+    EXPECT_EQ(document.ChildNodes().back()->TypeToString(), u"txt"_qs) << "the text after is outside";
+    EXPECT_TRUE(THtmlDocument::GetNodeText(&document).contains(u"fond"_qs));
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    QPainter peintre(&image);
+    EXPECT_GT(document.Mesurer(QRect(0, 0, 0, 0), 0).height(), 0) << "unwrapped, as deep as it goes";
+    document.Draw(TCanvas(peintre), image.rect(), doViewerMode);
+  }
+  qInstallMessageHandler(avant);
 }
 
 TEST(DocumentHtmlAnalyse, EtatsOuvertsEtSource) {

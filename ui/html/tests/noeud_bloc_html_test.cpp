@@ -124,6 +124,11 @@ TEST(NoeudBlocHtml, AttributsEtStyles) {
          EXPECT_EQ(b.ColSpan(), 3);
          EXPECT_EQ(b.RowSpan(), 2);
        }},
+      {u"<table><tr><td colspan=\"400000\" rowspan=\"400000\"></td></tr></table>", hbTd,
+       [](THtmlBlock& b) {
+         EXPECT_EQ(b.ColSpan(), 1000);
+         EXPECT_EQ(b.RowSpan(), 65534);
+       }},
       {u"<table><caption style=\"color: red; margin: 4px\">c</caption></table>", hbCaption,
        [](THtmlBlock& b) {
          EXPECT_EQ(b.ColorFont(), TColor{clBlack}) << "a caption ignores its style";
