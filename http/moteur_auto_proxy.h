@@ -1,9 +1,11 @@
 // TMoteurAutoProxy: the automatic proxy discovery that the auto-proxy
 // treatments ask, in place of the system's HTTP service: it fetches a
 // proxy auto-configuration script (always directly, kept per address for a
-// short while so that each request does not fetch it again), has it
-// evaluated by the sandboxed helper (platform/reseau/evaluateur_pac.h), and finds
-// the script's address by WPAD over DNS. Name resolution, for the scripts
+// short while so that each request does not fetch it again; a fetch is
+// bounded in time and in size, and the requests that waited for it take
+// its outcome, failure included), has it evaluated by the sandboxed helper
+// (platform/reseau/evaluateur_pac.h), and finds the script's address by
+// WPAD over DNS. Name resolution, for the scripts
 // and for WPAD, goes through one resolver that tests replace.
 //
 //   TMoteurAutoProxy moteur;                                   // the helper beside the program
@@ -49,6 +51,8 @@ struct TypeOptionsMoteurAutoProxy {
   plateforme::TypeLimitesEvaluateurPac limites;
   // How long a fetched script is kept.
   int64_t dureeCacheMs = 60'000;
+  // How long a fetch may take in all, however fast its bytes come.
+  int32_t delaiTelechargementMs = 10'000;
   // The DNS domain that WPAD walks up; empty: the machine's own (the
   // domain part of its resolved name).
   QString suffixeDomaine;
@@ -83,8 +87,11 @@ class TMoteurAutoProxy {
   int32_t NombreTelechargements() const { return FTelechargements.load(std::memory_order_relaxed); }
 
  private:
+  // A fetch's outcome: the script, or why there is none.
   struct TypeScript {
+    bool ok = false;
     QByteArray texte;
+    QString detail;
     int64_t instant = 0;
   };
   bool Script(const QString& AUrlConfig, QByteArray& AScript, QString& ADetail);
