@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <libpsl.h>
+
 #include <optional>
 #include <utility>
 
@@ -19,6 +21,16 @@ constexpr char16_t kNomEvaluateur[] = u"ov_evaluateur_pac";
 QString CheminEvaluateur(const TypeOptionsMoteurAutoProxy& options) {
   if (!options.programme.isEmpty()) return options.programme;
   return QCoreApplication::applicationDirPath() + u'/' + QString::fromUtf16(kNomEvaluateur);
+}
+
+// The public suffix list: the newest of the library's own and the system's
+// file; none (no name walked) when neither loads.
+const psl_ctx_t* SuffixesPublics() {
+  static const psl_ctx_t* const liste = [] {
+    const psl_ctx_t* derniere = psl_latest(nullptr);
+    return derniere ? derniere : psl_builtin();
+  }();
+  return liste;
 }
 
 }  // namespace
@@ -126,8 +138,13 @@ bool TMoteurAutoProxy::DetecterUrlConfig(uint32_t ACible, QString& AUrl) {
   const QString domaine = FOptions.suffixeDomaine.isEmpty() ? QString::fromStdString(plateforme::DomaineMachinePac())
                                                             : FOptions.suffixeDomaine;
   QStringList labels = domaine.toLower().split(u'.', Qt::SkipEmptyParts);
-  // Never below two labels: "wpad" of a public suffix is nobody's.
-  while (labels.size() >= 2) {
+  // Never above the registrable domain: "wpad" under a public suffix
+  // (wpad.co.uk, wpad.com.au) is whoever registers it.
+  const QByteArray nom = labels.join(u'.').toUtf8();
+  const char* enregistrable = psl_registrable_domain(SuffixesPublics(), nom.constData());
+  if (!enregistrable) return false;
+  const qsizetype labelsMin = QByteArrayView(enregistrable).count('.') + 1;
+  while (labels.size() >= labelsMin) {
     const QString hote = u"wpad."_qs + labels.join(u'.');
     if (!Resoudre(hote.toStdString()).empty()) {
       AUrl = u"http://"_qs + hote + u"/wpad.dat"_qs;

@@ -79,8 +79,9 @@ class TMoteurAutoProxy {
   bool GetProxyPourUrl(const QString& AUrl, const QString& AUrlConfig, QString& AProxies, uint32_t& ACode,
                        QString& ADetail);
   // The script's address: by DNS, "http://wpad." plus the longest suffix of
-  // the domain (never fewer than two labels) whose "wpad" host resolves,
-  // and "/wpad.dat"; by DHCP, never found on this machine.
+  // the domain whose "wpad" host resolves, and "/wpad.dat", the walk
+  // stopping at the registrable domain (the public suffix list: never
+  // "wpad.co.uk"); by DHCP, never found on this machine.
   bool DetecterUrlConfig(uint32_t ACible, QString& AUrl);
 
   // The scripts fetched so far (tests, benchmark).

@@ -187,6 +187,23 @@ TEST(MoteurAutoProxy, WpadParDns) {
        {},
        {"wpad.ecole.lycee.fr", "wpad.lycee.fr"}},
       {"suffixe d'un seul niveau", u"lycee"_qs, {{"wpad.lycee", "10.0.0.1"}}, {}, {}},
+      // The walk stops at the registrable domain, never under a public suffix.
+      {"suffixe public de deux niveaux",
+       u"poste.lycee.exemple.co.uk"_qs,
+       {{"wpad.co.uk", "10.0.0.1"}, {"wpad.uk", "10.0.0.2"}},
+       {},
+       {"wpad.poste.lycee.exemple.co.uk", "wpad.lycee.exemple.co.uk", "wpad.exemple.co.uk"}},
+      {"suffixe public trouvé avant",
+       u"ecole.exemple.com.au"_qs,
+       {{"wpad.com.au", "10.0.0.1"}, {"wpad.exemple.com.au", "10.0.0.3"}},
+       u"http://wpad.exemple.com.au/wpad.dat"_qs,
+       {"wpad.ecole.exemple.com.au", "wpad.exemple.com.au"}},
+      {"suffixe public d'un hébergeur",
+       u"salle.lycee.github.io"_qs,
+       {{"wpad.github.io", "10.0.0.1"}},
+       {},
+       {"wpad.salle.lycee.github.io", "wpad.lycee.github.io"}},
+      {"le suffixe public lui-même", u"co.uk"_qs, {{"wpad.co.uk", "10.0.0.1"}}, {}, {}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
