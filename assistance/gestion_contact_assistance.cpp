@@ -183,6 +183,7 @@ TGestionContactAssistance::TypeReponse TGestionContactAssistance::Echanger(const
   TRequeteHttp requete(FClientHttp.get(), FAttente.get(), AVerbe, url.ParamUrl + url.ExtraInfo, url.Https, false,
                        u"HTTP/1.1"_qs);
   requete.AffecterTimeOuts(kDelaiResolution, kDelaiConnexion, kDelaiEnvoi, kDelaiReception);
+  requete.DefinirTailleMaxReponse(kTailleMaxReponse);
   requete.Executer(ACorps, AEntetes);
   TypeReponse reponse;
   reponse.Corps = std::move(requete.FReponse);

@@ -72,6 +72,8 @@ class TGestionContactAssistance {
   static constexpr int32_t kDelaiConnexion = 60000;
   static constexpr int32_t kDelaiEnvoi = 30000;
   static constexpr int32_t kDelaiReception = 30000;
+  // The longest reply of the service read.
+  static constexpr qsizetype kTailleMaxReponse = qsizetype{4} << 20;
   // The service's address when none is given.
   static QString UrlParDefaut();
 

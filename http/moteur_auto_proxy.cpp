@@ -7,6 +7,9 @@
 
 #include <QCoreApplication>
 
+#include <libpsl.h>
+
+#include <optional>
 #include <utility>
 
 namespace orvane {
@@ -18,6 +21,16 @@ constexpr char16_t kNomEvaluateur[] = u"ov_evaluateur_pac";
 QString CheminEvaluateur(const TypeOptionsMoteurAutoProxy& options) {
   if (!options.programme.isEmpty()) return options.programme;
   return QCoreApplication::applicationDirPath() + u'/' + QString::fromUtf16(kNomEvaluateur);
+}
+
+// The public suffix list: the newest of the library's own and the system's
+// file; none (no name walked) when neither loads.
+const psl_ctx_t* SuffixesPublics() {
+  static const psl_ctx_t* const liste = [] {
+    const psl_ctx_t* derniere = psl_latest(nullptr);
+    return derniere ? derniere : psl_builtin();
+  }();
+  return liste;
 }
 
 }  // namespace
@@ -41,17 +54,23 @@ std::string TMoteurAutoProxy::Resoudre(const std::string& hote) const {
 
 bool TMoteurAutoProxy::Script(const QString& AUrlConfig, QByteArray& AScript, QString& ADetail) {
   const QString cle = AUrlConfig.toLower();
-  const auto garde = [&] {
+  const int64_t debut = CompteurCourant();
+  // A script kept; after the wait for another fetch, that fetch's outcome.
+  const auto garde = [&](bool apresAttente) -> std::optional<bool> {
     const std::lock_guard verrou(FVerrou);
     const auto it = FScripts.constFind(cle);
-    if (it == FScripts.constEnd() || CompteurCourant() - it->instant >= FOptions.dureeCacheMs) return false;
+    if (it == FScripts.constEnd()) return std::nullopt;
+    const bool frais = it->ok && CompteurCourant() - it->instant < FOptions.dureeCacheMs;
+    if (!frais && !(apresAttente && it->instant >= debut)) return std::nullopt;
     AScript = it->texte;
-    return true;
+    ADetail = it->detail;
+    return it->ok;
   };
-  if (garde()) return true;
-  // One fetch at a time: the evaluations that wait for it take its script.
+  if (const std::optional<bool> ok = garde(false)) return *ok;
+  // One fetch at a time: the evaluations that wait for it take its outcome.
   const std::lock_guard telechargement(FVerrouTelechargement);
-  if (garde()) return true;
+  if (const std::optional<bool> ok = garde(true)) return *ok;
+  TypeScript script;
   try {
     const TypeUrlDecomposee u = TypeUrlDecomposee::Create(AUrlConfig);
     TypeInfoCreationSessionClientsHttp creation;
@@ -62,25 +81,26 @@ bool TMoteurAutoProxy::Script(const QString& AUrlConfig, QByteArray& AScript, QS
     const IPtr<IAttente> attente(new TAttenteBloquante(false));
     TRequeteHttp requete(&client, attente.get(), u"GET"_qs, u.ParamUrl.isEmpty() ? u"/"_qs : u.ParamUrl + u.ExtraInfo,
                          u.Https, true, u"HTTP/1.1"_qs);
+    requete.AffecterDelaiTotal(FOptions.delaiTelechargementMs);
+    requete.DefinirTailleMaxReponse(kTailleMaxScriptPac);
     requete.Executer();
     FTelechargements.fetch_add(1, std::memory_order_relaxed);
     const QString statut = requete.LireEnteteReponse(WINHTTP_QUERY_STATUS_CODE);
-    if (statut != u"200"_qs) {
-      ADetail = u"HTTP "_qs + statut;
-      return false;
+    if (statut == u"200"_qs) {
+      script.ok = true;
+      script.texte = requete.FReponse;
+    } else {
+      script.detail = u"HTTP "_qs + statut;
     }
-    if (requete.FReponse.size() > kTailleMaxScriptPac) {
-      ADetail = u"script trop long"_qs;
-      return false;
-    }
-    AScript = requete.FReponse;
   } catch (const Exception& e) {
-    ADetail = e.Message();
-    return false;
+    script.detail = e.Message();
   }
+  script.instant = CompteurCourant();
+  AScript = script.texte;
+  ADetail = script.detail;
   const std::lock_guard verrou(FVerrou);
-  FScripts.insert(cle, {AScript, CompteurCourant()});
-  return true;
+  FScripts.insert(cle, script);
+  return script.ok;
 }
 
 bool TMoteurAutoProxy::GetProxyPourUrl(const QString& AUrl, const QString& AUrlConfig, QString& AProxies,
@@ -118,8 +138,13 @@ bool TMoteurAutoProxy::DetecterUrlConfig(uint32_t ACible, QString& AUrl) {
   const QString domaine = FOptions.suffixeDomaine.isEmpty() ? QString::fromStdString(plateforme::DomaineMachinePac())
                                                             : FOptions.suffixeDomaine;
   QStringList labels = domaine.toLower().split(u'.', Qt::SkipEmptyParts);
-  // Never below two labels: "wpad" of a public suffix is nobody's.
-  while (labels.size() >= 2) {
+  // Never above the registrable domain: "wpad" under a public suffix
+  // (wpad.co.uk, wpad.com.au) is whoever registers it.
+  const QByteArray nom = labels.join(u'.').toUtf8();
+  const char* enregistrable = psl_registrable_domain(SuffixesPublics(), nom.constData());
+  if (!enregistrable) return false;
+  const qsizetype labelsMin = QByteArrayView(enregistrable).count('.') + 1;
+  while (labels.size() >= labelsMin) {
     const QString hote = u"wpad."_qs + labels.join(u'.');
     if (!Resoudre(hote.toStdString()).empty()) {
       AUrl = u"http://"_qs + hote + u"/wpad.dat"_qs;

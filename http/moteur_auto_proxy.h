@@ -1,9 +1,11 @@
 // TMoteurAutoProxy: the automatic proxy discovery that the auto-proxy
 // treatments ask, in place of the system's HTTP service: it fetches a
 // proxy auto-configuration script (always directly, kept per address for a
-// short while so that each request does not fetch it again), has it
-// evaluated by the sandboxed helper (platform/reseau/evaluateur_pac.h), and finds
-// the script's address by WPAD over DNS. Name resolution, for the scripts
+// short while so that each request does not fetch it again; a fetch is
+// bounded in time and in size, and the requests that waited for it take
+// its outcome, failure included), has it evaluated by the sandboxed helper
+// (platform/reseau/evaluateur_pac.h), and finds the script's address by
+// WPAD over DNS. Name resolution, for the scripts
 // and for WPAD, goes through one resolver that tests replace.
 //
 //   TMoteurAutoProxy moteur;                                   // the helper beside the program
@@ -49,6 +51,8 @@ struct TypeOptionsMoteurAutoProxy {
   plateforme::TypeLimitesEvaluateurPac limites;
   // How long a fetched script is kept.
   int64_t dureeCacheMs = 60'000;
+  // How long a fetch may take in all, however fast its bytes come.
+  int32_t delaiTelechargementMs = 10'000;
   // The DNS domain that WPAD walks up; empty: the machine's own (the
   // domain part of its resolved name).
   QString suffixeDomaine;
@@ -75,16 +79,20 @@ class TMoteurAutoProxy {
   bool GetProxyPourUrl(const QString& AUrl, const QString& AUrlConfig, QString& AProxies, uint32_t& ACode,
                        QString& ADetail);
   // The script's address: by DNS, "http://wpad." plus the longest suffix of
-  // the domain (never fewer than two labels) whose "wpad" host resolves,
-  // and "/wpad.dat"; by DHCP, never found on this machine.
+  // the domain whose "wpad" host resolves, and "/wpad.dat", the walk
+  // stopping at the registrable domain (the public suffix list: never
+  // "wpad.co.uk"); by DHCP, never found on this machine.
   bool DetecterUrlConfig(uint32_t ACible, QString& AUrl);
 
   // The scripts fetched so far (tests, benchmark).
   int32_t NombreTelechargements() const { return FTelechargements.load(std::memory_order_relaxed); }
 
  private:
+  // A fetch's outcome: the script, or why there is none.
   struct TypeScript {
+    bool ok = false;
     QByteArray texte;
+    QString detail;
     int64_t instant = 0;
   };
   bool Script(const QString& AUrlConfig, QByteArray& AScript, QString& ADetail);

@@ -31,6 +31,7 @@ void TThreadRequeteHttp::Execute() {
   TClientHttp client(sessions->GetSession(), u.NomServeur, u.PortTcp);
   TRequeteHttp requete(&client, attente.get(), FMethode, u.ParamUrl + u.ExtraInfo, u.Https, false, u"HTTP/1.1"_qs);
   requete.AffecterTimeOuts(FnResolveTimeout, FnConnectTimeout, FnSendTimeout, FnReceiveTimeout);
+  requete.DefinirTailleMaxReponse(kTailleMaxReponse);
   QString entetes = FEntetes;
   if (!u.Identifiant.isEmpty()) {
     if (!entetes.isEmpty()) entetes += u"\r\n"_qs;

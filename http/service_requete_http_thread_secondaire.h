@@ -29,6 +29,9 @@ namespace orvane {
 
 class TThreadRequeteHttp : public TThread {
  public:
+  // The longest reply read (web services' answers, acknowledgements).
+  static constexpr qsizetype kTailleMaxReponse = qsizetype{4} << 20;
+
   // Created suspended. AEntetes: extra header lines separated by CR LF;
   // the time-outs in milliseconds.
   TThreadRequeteHttp(ISessionsClientsHttp* ASessionsHttp, const QString& AUrl, const QString& AMethode,

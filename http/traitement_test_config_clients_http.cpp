@@ -44,6 +44,7 @@ void TThreadTestElemConfigClientsHttp::Execute() {
     TSessionClientsHttpTest session(FConfig.ConstruireInfoCreation(FConfig.FAnciennesVersionsTLS), this);
     TClientHttp client(&session, u.NomServeur, u.PortTcp);
     TRequeteHttp requete(&client, attente.get(), u"GET"_qs, u.ParamUrl + u.ExtraInfo, u.Https, false, u"HTTP/1.1"_qs);
+    requete.DefinirTailleMaxReponse(kTailleMaxPageTestConfigClientsHttp);
     requete.Executer(QByteArray(), QString::fromUtf16(kEntetesTestConfigClientsHttp));
     const QString code = requete.LireEnteteReponse(WINHTTP_QUERY_STATUS_CODE);
     const QString texte = requete.LireEnteteReponse(WINHTTP_QUERY_STATUS_TEXT);

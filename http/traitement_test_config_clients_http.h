@@ -39,6 +39,8 @@ OV_TEXTE_RESSOURCE(SCodeHttpTestConfig, "Code HTTP %0:s (%1:s)");
 
 // The extra headers of a test request.
 inline constexpr char16_t kEntetesTestConfigClientsHttp[] = u"Accept: text/html\r\nAccept-Language: fr-FR";
+// The longest test page read (only its status counts).
+inline constexpr qsizetype kTailleMaxPageTestConfigClientsHttp = qsizetype{16} << 20;
 
 class ITraitementTestElemConfigClientsHttp : public virtual ITraitementConfigClientsHttp {
  public:

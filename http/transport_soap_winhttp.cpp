@@ -79,6 +79,7 @@ QByteArray TTransportSoapWinHTTP::Envoyer(const QByteArray& ARequete) {
   TRequeteHttp requete(&client, FAttente.get(), u"POST"_qs, FUrl.ParamUrl + FUrl.ExtraInfo, FUrl.Https, false,
                        u"HTTP/1.1"_qs);
   requete.AffecterTimeOuts(FDelais.Resolution, FDelais.Connexion, FDelais.Envoi, FDelais.Reception);
+  requete.DefinirTailleMaxReponse(kTailleMaxReponse);
   if (FDesactiverCookies) requete.DesactiverCookies();
   if (FCertificat) requete.AjouterCertificatClient(FCertificat.get());
   requete.Executer(donnees, EntetesAppel(soap12, FSoapAction, FEntetes), true, 0, nullptr);

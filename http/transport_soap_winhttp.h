@@ -88,6 +88,9 @@ struct TypeDelaisSoap {
 
 class TTransportSoapWinHTTP : public TObjetInterfacable, public INoeudWebSoap {
  public:
+  // The longest reply read: a call's whole answer, files included.
+  static constexpr qsizetype kTailleMaxReponse = kTailleMaxReponseHttp;
+
   // Splits AUrl at once (raises as TypeUrlDecomposee does). The session
   // (not owned) outlives the transport; the certificate and the patcher
   // may be null.

@@ -274,6 +274,7 @@ TInterrogationAutorisation::TypeEtat TInterrogationAutorisation::Interroger() {
   if (FRequete || FEtat != TypeEtat::EnCours) return FEtat;
   if (FEcheance != 0 && FSource() >= FEcheance) return FEtat = TypeEtat::Expiree;
   TRequeteHttp requete(FClient, FAttente.get(), u"POST"_qs, FChemin, FHttps, false, u"HTTP/1.1"_qs);
+  requete.DefinirTailleMaxReponse(kTailleMaxReponseOAuth);
   FRequete = &requete;
   try {
     requete.Executer(FCorpsRequete, FEntetes, true);

@@ -46,6 +46,8 @@ OV_TEXTE_RESSOURCE(SAdresseOAuthRefusee, "L'adresse %s n'est pas une adresse htt
 inline constexpr char16_t kTypeMediaJson[] = u"application/json";
 inline constexpr char16_t kEnteteJson[] = u"Content-Type: application/json; charset=utf-8";
 inline constexpr char16_t kEnteteFormulaireOAuth[] = u"Content-Type: application/x-www-form-urlencoded";
+// The longest reply of an authorisation server read (tokens, device codes).
+inline constexpr qsizetype kTailleMaxReponseOAuth = qsizetype{1} << 20;
 
 // What an account's grants need.
 struct TypeParametresOAuth2 {

@@ -117,6 +117,7 @@ bool ActualiserJetonsOAuthSmtp(ISessionsClientsHttp* ASessionsHttp, IAttente* AA
     const TypeUrlDecomposee u = TypeUrlDecomposee::Create(AConfig.PointTermJeton);
     TClientHttp client(ASessionsHttp->GetSession(), u.NomServeur, u.PortTcp);
     TRequeteHttp requete(&client, AAttente, u"POST"_qs, u.ParamUrl + u.ExtraInfo, u.Https, false, u"HTTP/1.1"_qs);
+    requete.DefinirTailleMaxReponse(kTailleMaxReponseOAuth);
     requete.Executer(CorpsActualisationJetons(AConfig), QString::fromUtf16(kEnteteFormulaire), true);
     return LireReponseActualisationJetons(requete.FReponse, requete.LireEnteteReponse(WINHTTP_QUERY_STATUS_CODE),
                                           requete.LireEnteteReponse(WINHTTP_QUERY_CONTENT_TYPE), AConfig);

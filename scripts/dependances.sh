@@ -42,6 +42,8 @@ paquets=(
   duktape-dev
   # the IDNA form of mail domains
   libidn2-dev
+  # the public suffix list, where WPAD's name walk stops
+  libpsl-dev
   # the protection of generated PDF files (encryption and permissions)
   libqpdf-dev
   # the printers and the default one, read from the print server

@@ -106,6 +106,7 @@ const std::array<TypeLigneCredit, kNombreCreditsMentionsLegales>& CreditsMention
       {u"libglvnd", u"https://gitlab.freedesktop.org/glvnd/libglvnd", u"(MIT license)", kMIT},
       {u"libqrencode", u"https://fukuchi.org/works/qrencode/", u"(GNU Lesser General Public License, version 2.1)",
        u"https://www.gnu.org/licenses/old-licenses/lgpl-2.1.html"},
+      {u"libpsl", u"https://github.com/rockdaboot/libpsl", u"(MIT license)", kMIT},
   }};
   return credits;
 }

@@ -52,7 +52,7 @@ struct TypeLigneCredit {
 // The components of the maker's applications come first; from
 // kPremiereBibliothequeMentionsLegales on, the libraries this build links.
 inline constexpr size_t kPremiereBibliothequeMentionsLegales = 25;
-inline constexpr size_t kNombreCreditsMentionsLegales = 39;
+inline constexpr size_t kNombreCreditsMentionsLegales = 40;
 // The row of ICU, which this build links too, and the QR Code trademark's
 // (this build draws QR codes).
 inline constexpr size_t kLigneIcuMentionsLegales = 2;

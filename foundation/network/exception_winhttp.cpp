@@ -29,6 +29,7 @@ QString TexteCode(uint32_t code) {
     case ERROR_WINHTTP_INVALID_SERVER_RESPONSE: return SReponseServeurInvalide.Charger();
     case ERROR_WINHTTP_REDIRECT_FAILED: return SRedirectionEchouee.Charger();
     case ERROR_WINHTTP_SECURE_FAILURE: return SErreurSecuriteHttp.Charger();
+    case ERROR_WINHTTP_RESPONSE_DRAIN_OVERFLOW: return SReponseTropLongue.Charger();
     default: break;
   }
   const QString systeme = TexteSysteme(static_cast<int32_t>(code));
@@ -44,13 +45,13 @@ QString TexteCode(uint32_t code) {
 
 }  // namespace
 
-QString TexteErreurWinhttp(uint32_t code, const QString& complement) {
+QString TexteErreurWinhttp(uint32_t code, const QString& complement, const QString& texteCode) {
   QString texte = SEchecRequeteHttp.Charger();
   if (code != 0) {
     texte += u" ("_qs;
     if (!complement.isEmpty()) texte += complement + u" - "_qs;
     texte += Format(u"0x%.8x)", {code});
-    texte += u"\r\n"_qs + TexteCode(code);
+    texte += u"\r\n"_qs + (texteCode.isEmpty() ? TexteCode(code) : texteCode);
   } else if (!complement.isEmpty()) {
     texte += u" ("_qs + complement + u')';
   }

@@ -48,6 +48,7 @@ OV_TEXTE_RESSOURCE(SEnteteHttpIntrouvable, "L'entête HTTP demandé est introuva
 OV_TEXTE_RESSOURCE(SReponseServeurInvalide, "La réponse du serveur n'est pas valide");
 OV_TEXTE_RESSOURCE(SRedirectionEchouee, "La redirection a échoué");
 OV_TEXTE_RESSOURCE(SErreurSecuriteHttp, "Une erreur de sécurité s'est produite");
+OV_TEXTE_RESSOURCE(SReponseTropLongue, "La réponse du serveur dépasse la taille permise");
 
 // Codes of the HTTP client (platform/dossiers/requetes_curl.h).
 using plateforme::ERROR_WINHTTP_CANNOT_CONNECT;
@@ -63,6 +64,7 @@ using plateforme::ERROR_WINHTTP_NAME_NOT_RESOLVED;
 using plateforme::ERROR_WINHTTP_OPERATION_CANCELLED;
 using plateforme::ERROR_WINHTTP_REDIRECT_FAILED;
 using plateforme::ERROR_WINHTTP_RESEND_REQUEST;
+using plateforme::ERROR_WINHTTP_RESPONSE_DRAIN_OVERFLOW;
 using plateforme::ERROR_WINHTTP_SECURE_CERT_CN_INVALID;
 using plateforme::ERROR_WINHTTP_SECURE_CERT_DATE_INVALID;
 using plateforme::ERROR_WINHTTP_SECURE_FAILURE;
@@ -74,13 +76,17 @@ inline constexpr uint32_t SEC_E_BUFFER_TOO_SMALL = 0x80090321;
 
 // "Échec de la requête http", then, for a code other than 0, " (", the
 // complement and " - " when one is given, "0x" and 8 upper-case digits, ")",
-// CR LF and the code's text; for code 0, the complement within " (" and ")".
-QString TexteErreurWinhttp(uint32_t code, const QString& complement = QString());
+// CR LF and the code's text (texteCode when one is given); for code 0, the
+// complement within " (" and ")".
+QString TexteErreurWinhttp(uint32_t code, const QString& complement = QString(), const QString& texteCode = QString());
 
 class EExceptionWinhttp : public Exception {
  public:
   explicit EExceptionWinhttp(uint32_t code, const QString& complement = QString())
       : Exception(TexteErreurWinhttp(code, complement)), FCode(code) {}
+  // With a text more precise than the code's own.
+  EExceptionWinhttp(uint32_t code, const QString& complement, const QString& texteCode)
+      : Exception(TexteErreurWinhttp(code, complement, texteCode)), FCode(code) {}
 
   uint32_t Code() const { return FCode; }
   const char* ClassName() const noexcept override { return "EExceptionWinhttp"; }

@@ -3,6 +3,7 @@
 #include "foundation/base/format.h"
 #include "foundation/crypto/identification_tls.h"
 #include "foundation/network/proxies_http.h"
+#include "foundation/systeme/fichiers.h"
 
 #include <cerrno>
 #include <cstring>
@@ -302,6 +303,7 @@ void TRequeteHttp::Executer(const QByteArray& ADonnees, const QString& AEntetesS
     Envoyer(donnees, AEntetesSupplementaires, total);
   };
 
+  FRequete->DefinirTailleMaxCorps(uint64_t(FTailleMaxReponse));
   Envoyer(donnees, AEntetesSupplementaires, total);
   bool fini = false;
   while (!fini) {
@@ -356,6 +358,10 @@ void TRequeteHttp::Executer(const QByteArray& ADonnees, const QString& AEntetesS
           } else if (r.dwError == ERROR_WINHTTP_CLIENT_AUTH_CERT_NEEDED) {
             FRequete->DefinirCertificatClient(nullptr);
             renvoyer();
+          } else if (r.dwError == ERROR_WINHTTP_RESPONSE_DRAIN_OVERFLOW) {
+            throw EExceptionWinhttp(
+                r.dwError, NomApi(r.dwResult),
+                Format(SReponseHttpTropLongue, {TFile::TailleEnChaine(uint64_t(FTailleMaxReponse))}));
           } else {
             throw EExceptionWinhttp(r.dwError, NomApi(r.dwResult));
           }
@@ -439,6 +445,12 @@ void TRequeteHttp::Interrompre() {
 void TRequeteHttp::AffecterTimeOuts(int32_t AnResolveTimeout, int32_t AnConnectTimeout, int32_t AnSendTimeout,
                                     int32_t AnReceiveTimeout) {
   FRequete->DefinirDelais({AnResolveTimeout, AnConnectTimeout, AnSendTimeout, AnReceiveTimeout});
+}
+
+void TRequeteHttp::AffecterDelaiTotal(int32_t AnDelai) { FRequete->DefinirDelaiTotal(AnDelai); }
+
+void TRequeteHttp::DefinirTailleMaxReponse(qsizetype ATailleMax) {
+  FTailleMaxReponse = std::max<qsizetype>(ATailleMax, 1);
 }
 
 }  // namespace orvane

@@ -47,6 +47,7 @@
 namespace orvane {
 
 OV_TEXTE_RESSOURCE(SRequeteHttpInterrompue, "La requête HTTP a été interrompue.");
+OV_TEXTE_RESSOURCE(SReponseHttpTropLongue, "La réponse du serveur dépasse la taille maximale de %s");
 OV_TEXTE_RESSOURCE(SSquidSansHttp11,
                    "L'authentification Windows a échoué car vous utilisez la version %0:s de Squid qui ne gère pas "
                    "HTTP version 1.1\r\nEntêtes HTTP :\r\n%1:s");
@@ -69,6 +70,9 @@ using plateforme::WINHTTP_QUERY_SET_COOKIE;
 using plateforme::WINHTTP_QUERY_STATUS_CODE;
 using plateforme::WINHTTP_QUERY_STATUS_TEXT;
 using plateforme::WINHTTP_QUERY_VERSION;
+
+// The longest response body of a request that states no bound of its own.
+inline constexpr qsizetype kTailleMaxReponseHttp = qsizetype{64} << 20;
 
 // Credentials for one proxy.
 struct TypeInfoAuthHttp {
@@ -249,6 +253,14 @@ class TRequeteHttp {
   // Milliseconds (see platform/dossiers/requetes_curl.h for how four become two).
   void AffecterTimeOuts(int32_t AnResolveTimeout, int32_t AnConnectTimeout, int32_t AnSendTimeout,
                         int32_t AnReceiveTimeout);
+  // Milliseconds for the whole of Executer's exchange, however fast its
+  // bytes come (0: none); past it, EExceptionWinhttp ERROR_WINHTTP_TIMEOUT.
+  void AffecterDelaiTotal(int32_t AnDelai);
+  // The longest response body, in bytes, at least 1 (kTailleMaxReponseHttp
+  // unless set): reading stops there, whether the reply announced its
+  // length or not, and Executer raises EExceptionWinhttp ERROR_WINHTTP_RESPONSE_DRAIN_OVERFLOW
+  // "La réponse du serveur dépasse la taille maximale de ..." naming it.
+  void DefinirTailleMaxReponse(qsizetype ATailleMax);
 
   // The proxy that serves the request ("" when none is known).
   const QString& Proxy() const { return FProxy; }
@@ -279,6 +291,7 @@ class TRequeteHttp {
   std::atomic<bool> FInterrompue{false};
   QString FProxy;
   QString FVersionHttpAttendue;
+  qsizetype FTailleMaxReponse = kTailleMaxReponseHttp;
   bool FCallbackActive = false;
   QByteArray FTamponWriteData;
   // The credentials last given for the proxy, to stop on their second refusal.

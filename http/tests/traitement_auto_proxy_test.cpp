@@ -5,16 +5,19 @@
 #include "http/thread_config_clients_http.h"
 #include "http/traitement_wpad.h"
 #include "platform/dossiers/dossier_systeme.h"
+#include "testing/origine_flot_essai.h"
 #include "testing/processus_essai.h"
 #include "http/tests/thread_config_clients_http_essai.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace orvane {
@@ -184,6 +187,23 @@ TEST(MoteurAutoProxy, WpadParDns) {
        {},
        {"wpad.ecole.lycee.fr", "wpad.lycee.fr"}},
       {"suffixe d'un seul niveau", u"lycee"_qs, {{"wpad.lycee", "10.0.0.1"}}, {}, {}},
+      // The walk stops at the registrable domain, never under a public suffix.
+      {"suffixe public de deux niveaux",
+       u"poste.lycee.exemple.co.uk"_qs,
+       {{"wpad.co.uk", "10.0.0.1"}, {"wpad.uk", "10.0.0.2"}},
+       {},
+       {"wpad.poste.lycee.exemple.co.uk", "wpad.lycee.exemple.co.uk", "wpad.exemple.co.uk"}},
+      {"suffixe public trouvé avant",
+       u"ecole.exemple.com.au"_qs,
+       {{"wpad.com.au", "10.0.0.1"}, {"wpad.exemple.com.au", "10.0.0.3"}},
+       u"http://wpad.exemple.com.au/wpad.dat"_qs,
+       {"wpad.ecole.exemple.com.au", "wpad.exemple.com.au"}},
+      {"suffixe public d'un hébergeur",
+       u"salle.lycee.github.io"_qs,
+       {{"wpad.github.io", "10.0.0.1"}},
+       {},
+       {"wpad.salle.lycee.github.io", "wpad.lycee.github.io"}},
+      {"le suffixe public lui-même", u"co.uk"_qs, {{"wpad.co.uk", "10.0.0.1"}}, {}, {}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -195,6 +215,61 @@ TEST(MoteurAutoProxy, WpadParDns) {
     EXPECT_EQ(resolveur.Demandes(), c.demandes);
     EXPECT_FALSE(moteur.DetecterUrlConfig(kDetectionWpadDhcp, url));
   }
+}
+
+// A script's fetch stops at the script's bound while the bytes arrive,
+// whether the origin announced their length or not.
+TEST(MoteurAutoProxy, OrigineQuiDeborde) {
+  for (const bool annonce : {true, false}) {
+    SCOPED_TRACE(annonce ? "longueur annoncée" : "longueur non annoncée");
+    test::TOrigineFlotEssai origine({int64_t{300} << 20, annonce, 0});
+    TResolveurEssai resolveur(TNoms{});
+    TMoteurAutoProxy moteur(Options(resolveur));
+    QString proxies, detail;
+    uint32_t code = 0;
+    EXPECT_FALSE(moteur.GetProxyPourUrl(u"http://www.exemple.fr/"_qs,
+                                        u"http://127.0.0.1:%1/wpad.dat"_qs.arg(origine.Port()), proxies, code, detail));
+    EXPECT_EQ(code, ERROR_WINHTTP_UNABLE_TO_DOWNLOAD_SCRIPT);
+    EXPECT_TRUE(detail.endsWith(u"La réponse du serveur dépasse la taille maximale de 1,00Mo"_qs))
+        << detail.toStdString();
+    ASSERT_TRUE(test::AttendreQue([&] { return origine.Arretes() == 1; }));
+    EXPECT_LT(origine.Envoyes(), int64_t{32} << 20);
+  }
+}
+
+// A script's fetch has a time limit of its own, however steadily the bytes
+// trickle; the requests that waited for it take its failure instead of
+// fetching again one after the other.
+TEST(MoteurAutoProxy, OrigineAuCompteGouttes) {
+  test::TOrigineFlotEssai origine({1000, true, 500});
+  TResolveurEssai resolveur(TNoms{});
+  TypeOptionsMoteurAutoProxy options = Options(resolveur);
+  options.delaiTelechargementMs = 1000;
+  TMoteurAutoProxy moteur(options);
+  const QString pac = u"http://127.0.0.1:%1/wpad.dat"_qs.arg(origine.Port());
+  struct Issue {
+    bool ok = true;
+    uint32_t code = 0;
+    QString detail;
+  };
+  Issue issues[3];
+  QElapsedTimer chrono;
+  chrono.start();
+  std::vector<std::thread> demandes;
+  for (Issue& issue : issues)
+    demandes.emplace_back([&moteur, &pac, &issue] {
+      QString proxies;
+      issue.ok = moteur.GetProxyPourUrl(u"http://www.exemple.fr/"_qs, pac, proxies, issue.code, issue.detail);
+    });
+  for (std::thread& t : demandes) t.join();
+  EXPECT_GE(chrono.elapsed(), 900);
+  EXPECT_LT(chrono.elapsed(), 2500);
+  for (const Issue& issue : issues) {
+    EXPECT_FALSE(issue.ok);
+    EXPECT_EQ(issue.code, ERROR_WINHTTP_UNABLE_TO_DOWNLOAD_SCRIPT);
+    EXPECT_TRUE(issue.detail.endsWith(u"Le délai d'attente de l'opération a expiré"_qs)) << issue.detail.toStdString();
+  }
+  EXPECT_EQ(origine.Connexions(), 1);
 }
 
 // DHCP and DNS finding the same address: the first step sets it, the

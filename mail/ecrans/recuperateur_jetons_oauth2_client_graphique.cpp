@@ -48,6 +48,7 @@ TRecuperateurJetonsOAuth2ClientGraphique::TRecuperateurJetonsOAuth2ClientGraphiq
 TRecuperateurJetonsOAuth2ClientGraphique::TypeReponse TRecuperateurJetonsOAuth2ClientGraphique::Poster(
     TClientHttp& AClient, const QString& AChemin, bool AHttps, const QString& AEntetes, const QByteArray& ACorps) {
   TRequeteHttp requete(&AClient, FAttente.get(), u"POST"_qs, AChemin, AHttps, false, u"HTTP/1.1"_qs);
+  requete.DefinirTailleMaxReponse(kTailleMaxReponseOAuth);
   requete.Executer(ACorps, AEntetes, true);
   return {requete.LireEnteteReponse(WINHTTP_QUERY_STATUS_CODE), requete.LireEnteteReponse(WINHTTP_QUERY_STATUS_TEXT),
           requete.LireEnteteReponse(WINHTTP_QUERY_CONTENT_TYPE), requete.FReponse};

@@ -43,6 +43,8 @@ struct EtatRequeteCurl {
   TypePreparationTls preparationCertificat;
   uint32_t desactivees = 0;
   TypeDelaisCurl delais;
+  int32_t delaiTotal = 0;
+  uint64_t tailleMaxCorps = 0;  // 0: none
 
   // The exchange under way; easy belongs to the transfer thread once added.
   CURL* easy = nullptr;
@@ -61,8 +63,10 @@ struct EtatRequeteCurl {
   bool entetesTropLongs = false;
   bool entetesConnues = false;
   bool receptionDemandee = false;
-  QByteArray recu;        // body bytes received
-  qsizetype posRecu = 0;  // of which read
+  QByteArray recu;         // body bytes received
+  qsizetype posRecu = 0;   // of which read
+  uint64_t corpsRecu = 0;  // body bytes of the exchange taken so far
+  bool corpsTropLong = false;
   bool receptionPause = false;
   bool disponiblesDemandes = false;
   int64_t lecturePendante = -1;
@@ -224,6 +228,14 @@ size_t RappelReception(char* donnees, size_t taille, size_t nombre, void* utilis
   std::lock_guard<std::mutex> l(e.verrou);
   if (e.ferme) return CURL_WRITEFUNC_ERROR;
   FinEntetes(e);
+  if (e.tailleMaxCorps) {
+    curl_off_t annonce = -1;
+    if (e.corpsRecu == 0) curl_easy_getinfo(e.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &annonce);
+    if (e.corpsRecu + n > e.tailleMaxCorps || (annonce > 0 && static_cast<uint64_t>(annonce) > e.tailleMaxCorps)) {
+      e.corpsTropLong = true;
+      return CURL_WRITEFUNC_ERROR;
+    }
+  }
   if (NonLus(e) >= kTamponReceptionMax) {
     e.receptionPause = true;
     return CURL_WRITEFUNC_PAUSE;
@@ -233,6 +245,7 @@ size_t RappelReception(char* donnees, size_t taille, size_t nombre, void* utilis
     e.posRecu = 0;
   }
   e.recu.append(donnees, static_cast<qsizetype>(n));
+  e.corpsRecu += n;
   ServirLectures(e);
   return n;
 }
@@ -303,6 +316,7 @@ void TTransferts::Terminer(CURL* easy, CURLcode code) {
   // that is no HTTP.
   if ((code == CURLE_UNSUPPORTED_PROTOCOL && (statut < 300 || statut > 399)) || e.entetesTropLongs)
     e.erreur = ERROR_WINHTTP_INVALID_SERVER_RESPONSE;
+  if (e.corpsTropLong) e.erreur = ERROR_WINHTTP_RESPONSE_DRAIN_OVERFLOW;
   if (!e.envoiSignale) {
     NotifierErreur(e, API_SEND_REQUEST, e.erreur);
   } else if (!e.entetesConnues) {
@@ -418,6 +432,7 @@ CURL* PreparerEchange(EtatRequeteCurl& e, const QString& entetesSupplementaires)
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, (lent + 999) / 1000));
   }
+  if (e.delaiTotal > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long{e.delaiTotal});
 
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -556,6 +571,16 @@ void TypeRequeteCurl::DefinirDelais(const TypeDelaisCurl& delais) {
   FEtat->delais = delais;
 }
 
+void TypeRequeteCurl::DefinirDelaiTotal(int32_t ms) {
+  std::lock_guard<std::mutex> l(FEtat->verrou);
+  FEtat->delaiTotal = ms;
+}
+
+void TypeRequeteCurl::DefinirTailleMaxCorps(uint64_t max) {
+  std::lock_guard<std::mutex> l(FEtat->verrou);
+  FEtat->tailleMaxCorps = max;
+}
+
 bool TypeRequeteCurl::Envoyer(const QString& entetes, const QByteArray& donnees, uint64_t total) {
   if (total < static_cast<uint64_t>(donnees.size())) {
     errno = EINVAL;
@@ -586,6 +611,8 @@ bool TypeRequeteCurl::Envoyer(const QString& entetes, const QByteArray& donnees,
   etat->receptionDemandee = false;
   etat->recu.clear();
   etat->posRecu = 0;
+  etat->corpsRecu = 0;
+  etat->corpsTropLong = false;
   etat->receptionPause = false;
   etat->disponiblesDemandes = false;
   etat->lecturePendante = -1;

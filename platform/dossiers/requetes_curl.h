@@ -25,7 +25,9 @@
 //   library's context of each connection.
 // - Time-outs are two, not four: name resolution and connection share one
 //   (the sum of the two asked), and sending and receiving share a low-speed
-//   limit (less than a byte per second during the larger of the two).
+//   limit (less than a byte per second during the larger of the two); a
+//   third, optional, bounds the whole exchange.
+// - A response body has a bound, past which the exchange fails.
 // - No cookie engine ever; redirects followed only to http and https, and
 //   from https only to https; no Accept, Expect or Content-Type header
 //   unless the caller gives one.
@@ -68,6 +70,7 @@ inline constexpr uint32_t ERROR_WINHTTP_INVALID_SERVER_RESPONSE = 12152;
 inline constexpr uint32_t ERROR_WINHTTP_INVALID_HEADER = 12153;
 inline constexpr uint32_t ERROR_WINHTTP_REDIRECT_FAILED = 12156;
 inline constexpr uint32_t ERROR_WINHTTP_SECURE_FAILURE = 12175;
+inline constexpr uint32_t ERROR_WINHTTP_RESPONSE_DRAIN_OVERFLOW = 12184;
 
 // Notifications.
 inline constexpr uint32_t WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING = 0x800;
@@ -175,6 +178,13 @@ class TypeRequeteCurl {
   void DefinirCertificatClient(TypePreparationTls preparation);
   void DesactiverFonctions(uint32_t fonctions);
   void DefinirDelais(const TypeDelaisCurl& delais);
+  // Milliseconds for the whole exchange, however fast its bytes come (0 or
+  // less: none); past it the exchange fails with ERROR_WINHTTP_TIMEOUT.
+  void DefinirDelaiTotal(int32_t ms);
+  // The longest response body taken (0: no bound). The exchange fails with
+  // ERROR_WINHTTP_RESPONSE_DRAIN_OVERFLOW as soon as the length announced,
+  // or the bytes received, go past it: nothing beyond it is kept.
+  void DefinirTailleMaxCorps(uint64_t max);
 
   // Sends the request: the extra header lines (separated by CR LF), the
   // body bytes given with it and the body's total length (a body longer

@@ -43,6 +43,7 @@ const struct {
     {u"libGL.so", u"libglvnd"},
     {u"libEGL.so", u"libglvnd"},
     {u"libqrencode.so", u"libqrencode"},
+    {u"libpsl.so", u"libpsl"},
 };
 
 QStringList BibliothequesNecessaires(const QString& programme) {

@@ -56,8 +56,8 @@ TEST(MentionsLegales, TableDesCredits) {
 
 TEST(MentionsLegales, MasqueSelonSelecteur) {
   const uint64_t tout = 0x3FFFFFE;  // bits 1 to 25
-  // ICU's bit 3, the QR Code trademark's bit 9, and bits 26 to 39 for the linked libraries.
-  const uint64_t cetteVersion = 0x8 | 0x200 | (uint64_t{0x3FFF} << 26);
+  // ICU's bit 3, the QR Code trademark's bit 9, and bits 26 to 40 for the linked libraries.
+  const uint64_t cetteVersion = 0x8 | 0x200 | (uint64_t{0x7FFF} << 26);
   const struct {
     int32_t selecteur;
     uint64_t masque;
@@ -71,11 +71,11 @@ TEST(MentionsLegales, MasqueSelonSelecteur) {
 TEST(MentionsLegales, CetteVersion) {
   TFicheMentionsLegales fiche;
   fiche.Remplir(kModeMentionsLegalesCetteVersion, u"Console"_qs);
-  EXPECT_EQ(Noms(fiche),
-            (QStringList{u"ICU"_qs, u"QR Code is registered trademark of"_qs,
-                         u"Qt 6 (Core, Gui, Widgets, Svg, Print Support)"_qs, u"OpenSSL 3"_qs, u"libxml2"_qs,
-                         u"libcurl"_qs, u"Hunspell"_qs, u"Duktape"_qs, u"qpdf"_qs, u"CUPS (libcups)"_qs, u"zlib"_qs,
-                         u"SQLite"_qs, u"libidn2"_qs, u"JSON for Modern C++"_qs, u"libglvnd"_qs, u"libqrencode"_qs}));
+  EXPECT_EQ(Noms(fiche), (QStringList{u"ICU"_qs, u"QR Code is registered trademark of"_qs,
+                                      u"Qt 6 (Core, Gui, Widgets, Svg, Print Support)"_qs, u"OpenSSL 3"_qs,
+                                      u"libxml2"_qs, u"libcurl"_qs, u"Hunspell"_qs, u"Duktape"_qs, u"qpdf"_qs,
+                                      u"CUPS (libcups)"_qs, u"zlib"_qs, u"SQLite"_qs, u"libidn2"_qs,
+                                      u"JSON for Modern C++"_qs, u"libglvnd"_qs, u"libqrencode"_qs, u"libpsl"_qs}));
   for (const TypeCredit& c : fiche.Credits()) {
     if (c.StrLabel.startsWith(u"QR Code"_qs)) continue;
     EXPECT_TRUE(c.StrLabelLien.startsWith(u"https://"_qs)) << c.StrLabel.toStdString();
@@ -96,7 +96,7 @@ TEST(MentionsLegales, LignesSelonSelecteur) {
       {1, 6, u"Chromium Embedded Framework", u"jQuery UI"},
       {2, 25, u"Chromium Embedded Framework", u"sheetjs"},
       {3, 25, u"Chromium Embedded Framework", u"sheetjs"},
-      {kModeMentionsLegalesCetteVersion, 16, u"ICU", u"libqrencode"},
+      {kModeMentionsLegalesCetteVersion, 17, u"ICU", u"libpsl"},
       {5, 0, nullptr, nullptr},
       {-1, 0, nullptr, nullptr},
   };

@@ -5,6 +5,7 @@
 #include "foundation/systeme/attente_application.h"
 #include "platform/dossiers/dossier_systeme.h"
 #include "testing/certificats_essai.h"
+#include "testing/origine_flot_essai.h"
 #include "testing/proxy_http_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "testing/serveur_http_essai.h"
@@ -412,6 +413,61 @@ TEST_F(RequeteHttp, CorpsEcritParBlocsEtGrandCorpsLu) {
   EXPECT_EQ(r.FReponse, grand);
   ASSERT_EQ(origine.Requetes().size(), 1);
   EXPECT_EQ(origine.Requetes()[0].corps, "0123456789");
+}
+
+// A body is bounded while it arrives: past the bound, announced or not,
+// reading stops with an error naming it; a body of the bound's size passes.
+TEST_F(RequeteHttp, CorpsBorneALArrivee) {
+  constexpr qsizetype kBorne = qsizetype{1} << 20;
+  constexpr int64_t kFlot = int64_t{300} << 20;
+  struct Cas {
+    const char* nom;
+    test::TypeFlotEssai flot;
+    bool refuse;
+  };
+  const Cas cas[] = {
+      {"longueur annoncée au-delà", {kFlot, true, 0}, true},
+      {"longueur non annoncée", {kFlot, false, 0}, true},
+      {"juste la borne", {kBorne, true, 0}, false},
+      {"la borne sans annonce", {kBorne, false, 0}, false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    test::TOrigineFlotEssai origine(c.flot);
+    TSessionEssai session;
+    QElapsedTimer chrono;
+    chrono.start();
+    const Resultat r = Executer(session, u"http://127.0.0.1:%1/"_qs.arg(origine.Port()), u"GET"_qs, {}, {},
+                                [](TRequeteHttp& requete) { requete.DefinirTailleMaxReponse(kBorne); });
+    if (c.refuse) {
+      EXPECT_EQ(r.code, ERROR_WINHTTP_RESPONSE_DRAIN_OVERFLOW) << r.exception.toStdString();
+      EXPECT_TRUE(r.exception.endsWith(u"La réponse du serveur dépasse la taille maximale de 1,00Mo"_qs))
+          << r.exception.toStdString();
+      EXPECT_LE(r.corps.size(), kBorne);
+      // The peer's writes fail soon: what it got out fits in the sockets' buffers.
+      for (int attendu = 0; origine.Arretes() == 0 && attendu < 5000; attendu += 20)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      ASSERT_EQ(origine.Arretes(), 1);
+      EXPECT_LT(origine.Envoyes(), int64_t{32} << 20);
+      EXPECT_LT(chrono.elapsed(), 5000);
+    } else {
+      EXPECT_TRUE(r.exception.isEmpty()) << r.exception.toStdString();
+      EXPECT_EQ(r.corps, QByteArray(kBorne, '/'));
+    }
+  }
+}
+
+// The whole exchange has a time limit, however steadily its bytes come.
+TEST_F(RequeteHttp, DelaiTotalDeLEchange) {
+  test::TOrigineFlotEssai origine({100, true, 200});
+  TSessionEssai session;
+  QElapsedTimer chrono;
+  chrono.start();
+  const Resultat r = Executer(session, u"http://127.0.0.1:%1/"_qs.arg(origine.Port()), u"GET"_qs, {}, {},
+                              [](TRequeteHttp& requete) { requete.AffecterDelaiTotal(1000); });
+  EXPECT_EQ(r.code, ERROR_WINHTTP_TIMEOUT) << r.exception.toStdString();
+  EXPECT_GE(chrono.elapsed(), 900);
+  EXPECT_LT(chrono.elapsed(), 4000);
 }
 
 TEST_F(RequeteHttp, DelaisEtConnexionsNonGardees) {
