@@ -268,6 +268,12 @@ bool ViderDossier(const QString& chemin, const std::function<bool(const QString&
   return ViderDescripteur(dossier.Get(), &filtre);
 }
 
+bool ViderDescripteurDossier(int descripteur) {
+  // A new open of the folder itself, listed from its start.
+  const TypeHandleSysteme dossier(openat(descripteur, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return dossier && ViderDescripteur(dossier.Get(), nullptr);
+}
+
 namespace {
 
 // Visits the entry opened (O_PATH) as repere, then, for a folder of the same

@@ -70,6 +70,9 @@ bool RendreModifiable(const QString& chemin);
 // failure stops; the removal of a sub-folder is still tried after emptying
 // it failed.
 bool ViderDossier(const QString& chemin, const std::function<bool(const QString& nom)>& filtre);
+// The same for every entry of the folder open as descripteur (a folder
+// reached once, by whatever means the caller trusts).
+bool ViderDescripteurDossier(int descripteur);
 // An entry met by ParcourirArborescence: the path it had when the walk
 // reached it (for messages), its attributes, and a descriptor on it opened
 // without following a link (O_PATH: for the calls that take a descriptor,
