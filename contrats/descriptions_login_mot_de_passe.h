@@ -1,4 +1,4 @@
-// The type descriptions of the enciphered login and password
+// The type descriptions of the scrambled login and password
 // (foundation/crypto/login_mot_de_passe_chiffres.h), so that contracts carry
 // them: the scrambled bytes, then the comparison mode as its 32 bits. Only
 // the scrambled form ever travels.
@@ -18,7 +18,7 @@ namespace orvane {
 // The comparison mode travels as the 32 bits of its TCompareOptions.
 static_assert(sizeof(TCompareOptions) == sizeof(uint32_t));
 
-// The fields shared by both enciphered texts.
+// The fields shared by both scrambled texts.
 template <class T>
 struct TChampsTexteChiffre {
   static constexpr TInfosChamp Champs[] = {

@@ -9,9 +9,9 @@
 //   if (ParametresIncomplets(p)) ...;            // or Verifier(p), which raises
 //   EnTexte(CreerNomEtAdresseEMail(u"Dupont"_qs, u"a@b.fr"_qs));   // "\"Dupont\" <a@b.fr>"
 //
-// Identifiers, passwords, client secrets and tokens stay enciphered: no rule
-// writes them in clear anywhere; only the code that builds a request reads
-// them in clear. Stateless; callable from any thread.
+// Identifiers, passwords, client secrets and tokens stay scrambled (not
+// enciphered: the program alone undoes it): no rule writes them in clear
+// anywhere; only the code that builds a request reads them in clear. Stateless; callable from any thread.
 #pragma once
 
 #include "contrats/messagerie_contrat.h"
@@ -83,8 +83,8 @@ bool TexteVersGenreAuthentificationSmtp(const QString& ATexte, TypeGenreAuthenti
 
 // --- OAuth settings ---
 
-// An empty IdClient becomes the enciphered empty login compared exactly; an
-// empty SecretClient, JetonAcces or JetonActualisation the enciphered empty
+// An empty IdClient becomes the scrambled empty login compared exactly; an
+// empty SecretClient, JetonAcces or JetonActualisation the scrambled empty
 // password.
 void InitialiserValeursChiffrees(TypeConfigOAuthSmtp& AConfig);
 // Incomplete without token endpoint, scope or client identifier, without

@@ -1,8 +1,9 @@
 // The file of the HTTP configuration that every program of the machine
 // shares: "ConfigClientsHttp.xcfg" in the machine's common folder, a
 // settings file (ROOT, VERSION, the inter-process lock, atomic saves) whose
-// "Version1" element holds the record. It holds proxy credentials: saved
-// 0660 in the console's group, never readable by others.
+// "Version1" element holds the record. It holds the proxies' passwords,
+// scrambled, not enciphered: saved 0660 in the console's group, every
+// member reads them, others never.
 //
 //   IPtr<IPersistanceParametresApplicatif> f = OuvrirFichierConfigClientsHttp(dossiers);
 //   TypeConfigClientsHttp config;

@@ -11,7 +11,7 @@
 //   ... POST d.CorpsInit to the gateway's /init, show d.UrlAutorisation ...
 //   InterpreterReponseJetons(statut, texte, type, corps, true, jetons, traceur, CompteurCourant());
 //
-// Tokens and secrets stay enciphered until a body is built; a trace writes
+// Tokens and secrets stay scrambled until a body is built; a trace writes
 // every token value as "****". Replies are read into temporaries and
 // committed whole. Main thread only.
 #pragma once

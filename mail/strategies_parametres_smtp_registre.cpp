@@ -218,7 +218,7 @@ std::optional<TypeConfigSmtp> ConfigCleOrvane() {
   if (const auto identifiant = cle.Donnees(u"IdentifiantChiffre", kRegBinary)) {
     config.Identifiant = Chiffre<TypeLoginChiffre>(*identifiant);
   } else {
-    // The legacy clear identifier, enciphered anew, to be confirmed.
+    // The legacy clear identifier, scrambled anew, to be confirmed.
     config.Confirmes = false;
     config.Identifiant = IdentifiantExact(cle.Texte(u"Identifiant"));
   }
@@ -231,7 +231,7 @@ std::optional<TypeConfigSmtp> ConfigCleOrvane() {
   if (const auto motDePasse = cle.Donnees(u"MotDePasseChiffre", kRegBinary)) {
     config.MotDePasse = Chiffre<TypeMotDePasseChiffre>(*motDePasse);
   } else {
-    // The legacy password, enciphered anew, to be confirmed.
+    // The legacy password, scrambled anew, to be confirmed.
     config.Confirmes = false;
     const auto ancien = cle.Donnees(u"MotDePasseCrypte", kRegBinary);
     config.MotDePasse = TypeMotDePasseChiffre::Create(

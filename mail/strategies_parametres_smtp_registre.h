@@ -9,12 +9,13 @@
 //   value                 type    field
 //   "NomServeur"          text    NomServeur
 //   "PortIpServeur"       dword   PortTcpServeur (required)
-//   "IdentifiantChiffre"  binary  Identifiant, the enciphered bytes
+//   "IdentifiantChiffre"  binary  Identifiant, the scrambled bytes
 //   ...
 //
 // Identifiers, passwords, client secrets and tokens are kept as their
-// enciphered bytes. The legacy clear identifier "Identifiant" and the
-// legacy password "MotDePasseCrypte" are read when the enciphered values
+// scrambled bytes (brouillage.h), which anyone who reads them undoes. The
+// legacy clear identifier "Identifiant" and the legacy password
+// "MotDePasseCrypte" are read when the scrambled values
 // are missing (the settings are then unconfirmed) and are never written.
 // Reading never raises: a source that fails (a required value missing or of
 // another type, a bad expiry text, an unreadable file) yields nothing, its

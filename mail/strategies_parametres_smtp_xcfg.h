@@ -14,9 +14,10 @@
 //
 // Values are child elements in a fixed order: texts as they are, integers
 // in decimal, Booleans "true"/"false"; identifiers, passwords, client
-// secrets and tokens only in their enciphered text form. The file holds
-// those secrets: it is saved 0660 in the console's group, never readable by
-// others. Reading never raises: an error keeps what was read before it (the
+// secrets and tokens only in their scrambled text form, which is no cipher:
+// whoever reads the file has the secrets. It is saved 0660 in the console's
+// group, so every member reads them (every administrator sends with them),
+// and is never readable by others. Reading never raises: an error keeps what was read before it (the
 // SMTP settings then count as unconfirmed, without identifier or password,
 // so that the user enters them again) and its reason is traced.
 #pragma once

@@ -9,9 +9,9 @@
 //   options.LireProps(props);                 // the "ImageHTML" sub-tree first, when there is one
 //   const QSize page = options.RenduImage().TailleDocumentMM();   // 2100 x 2970
 //
-// The PDF password is held and stored enciphered (TypeMotDePasseChiffre);
-// a clear value of an older tree is read once and replaced in that tree by
-// its enciphered form. Main thread only.
+// The PDF password is held and stored scrambled (TypeMotDePasseChiffre, no
+// cipher); a clear value of an older tree is read once and replaced in that
+// tree by its scrambled form. Main thread only.
 #pragma once
 
 #include "foundation/crypto/login_mot_de_passe_chiffres.h"

@@ -2,9 +2,7 @@
 
 #include "foundation/base/classe_finalisable.h"
 #include "foundation/values/format_date_time.h"
-#include "foundation/systeme/chemins.h"
 #include "foundation/systeme/horloge_traces.h"
-#include "foundation/systeme/repertoires.h"
 #include "platform/systeme/fichiers_systeme.h"
 
 #include <algorithm>
@@ -121,10 +119,7 @@ void TTraceSimple::NotifierActivation(int32_t ancien, int32_t nouveau) {
 void TTraceSimple::EcrireLigne(const QString& texte) {
   try {
     const QString fichier = GetNomFichier();
-    const QString dossier = TPath::Dossier(fichier);
-    if (!TPath::Exists(fichier) && !dossier.isEmpty() && !TDirectory::Exists(dossier) &&
-        !TDirectory::CreateDirectory(dossier))
-      return;
+    if (fichier.isEmpty()) return;
     const QString indentation(FNiveauIndentation, u' ');
     const QString ligne =
         FTraceDatee
@@ -132,6 +127,7 @@ void TTraceSimple::EcrireLigne(const QString& texte) {
                      {FormatDateTime(u"dd/mm/yyyy hh:nn:ss:zzz", MaintenantTraces(), ReglagesRegionauxCourants()),
                       indentation, texte})
             : Format(u"%s%s\r\n", {indentation, texte});
+    // The folders made on the way and the file are the writer's own, never reached through another's link.
     plateforme::AjouterAuFichier(fichier, ligne.toUtf8());
   } catch (...) {
     // Tracing never fails its caller: the line is lost.

@@ -44,7 +44,8 @@ bool TDossierConfine::OuvrirDossier(const QStringList& noms, TypeHandleSysteme& 
     errno = EBADF;
     return false;
   }
-  TypeHandleSysteme courant(dup(FRacine.Get()));
+  // A new open of the root itself: a copy of its descriptor would share its place in a listing.
+  TypeHandleSysteme courant(openat(FRacine.Get(), ".", kDrapeauxDossier));
   if (!courant) return false;
   for (const QString& nom : noms) {
     if (!NomConfineValide(nom)) {

@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace orvane::plateforme {
@@ -43,6 +44,11 @@ class TDossierConfine {
   // The root's own path may hold links (the temporary folder); it must be a folder.
   bool Ouvrir(const QString& racine);
   bool EstOuvert() const { return static_cast<bool>(FRacine); }
+  // Takes a folder already open (reached as the caller trusts) as the root.
+  void Adopter(TypeHandleSysteme racine) { FRacine = std::move(racine); }
+  // The root's descriptor, which stays the tree's (-1 for none).
+  int Descripteur() const { return FRacine.Get(); }
+  void Fermer() { FRacine.Reinitialiser(); }
 
   // The entries of the folder of those names ("." and ".." left out), in no order.
   bool Lister(const QStringList& noms, std::vector<TypeEntreeConfinee>& entrees) const;

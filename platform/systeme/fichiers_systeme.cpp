@@ -268,6 +268,12 @@ bool ViderDossier(const QString& chemin, const std::function<bool(const QString&
   return ViderDescripteur(dossier.Get(), &filtre);
 }
 
+bool ViderDescripteurDossier(int descripteur) {
+  // A new open of the folder itself, listed from its start.
+  const TypeHandleSysteme dossier(openat(descripteur, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return dossier && ViderDescripteur(dossier.Get(), nullptr);
+}
+
 namespace {
 
 // Visits the entry opened (O_PATH) as repere, then, for a folder of the same
@@ -376,9 +382,65 @@ bool RemplacerFichierPartage(const QString& chemin, const QByteArray& octets) {
   return Remplacer(chemin, octets, 0660, GroupeConsole(groupe) ? int64_t{groupe} : int64_t{-1});
 }
 
+namespace {
+
+// Whether no other account may add or replace an entry of the open folder:
+// a link found there was put by root or by this account.
+bool DossierSur(int dossier) {
+  struct stat s {};
+  if (fstat(dossier, &s) != 0) return false;
+  return (s.st_uid == 0 || s.st_uid == geteuid()) && (s.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The folder that holds the path's last name, opened from the root (or the
+// current folder) one level at a time, each missing level made (mode 0755
+// less the umask). A level is reached through a link only from a folder
+// that no other account may write; from any other, and for a level made
+// here, a link is refused (ELOOP or ENOTDIR).
+bool OuvrirDossierParent(const QByteArray& complet, TypeHandleSysteme& dossier, QByteArray& nom) {
+  const qsizetype separateur = complet.lastIndexOf('/');
+  nom = complet.mid(separateur + 1);
+  if (nom.isEmpty() || nom == "." || nom == "..") {
+    errno = EISDIR;
+    return false;
+  }
+  TypeHandleSysteme courant(open(complet.startsWith('/') ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!courant) return false;
+  for (const QByteArray& niveau : complet.left(std::max<qsizetype>(separateur, 0)).split('/')) {
+    if (niveau.isEmpty() || niveau == ".") continue;
+    const int drapeaux = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (DossierSur(courant.Get()) ? 0 : O_NOFOLLOW);
+    TypeHandleSysteme suivant(openat(courant.Get(), niveau.constData(), drapeaux));
+    if (!suivant && errno == ENOENT) {
+      if (mkdirat(courant.Get(), niveau.constData(), 0755) != 0 && errno != EEXIST) return false;
+      suivant = TypeHandleSysteme(openat(courant.Get(), niveau.constData(), drapeaux | O_NOFOLLOW));
+    }
+    if (!suivant) return false;
+    courant = std::move(suivant);
+  }
+  dossier = std::move(courant);
+  return true;
+}
+
+}  // namespace
+
 bool AjouterAuFichier(const QString& chemin, const QByteArray& octets) {
-  TypeHandleSysteme fd(open(Encoder(chemin).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600));
+  TypeHandleSysteme dossier;
+  QByteArray nom;
+  if (!OuvrirDossierParent(Encoder(chemin), dossier, nom)) return false;
+  TypeHandleSysteme fd(openat(dossier.Get(), nom.constData(),
+                              O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
   if (!fd) return false;
+  struct stat s {};
+  if (fstat(fd.Get(), &s) != 0) return false;
+  if (!S_ISREG(s.st_mode)) {
+    errno = S_ISDIR(s.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
+  // Another account's file, or one that a second name also reaches.
+  if (s.st_uid != geteuid() || s.st_nlink != 1) {
+    errno = EACCES;
+    return false;
+  }
   // One write: appends of other writers land before or after it, never inside.
   if (!EcrireTout(fd.Get(), octets.constData(), static_cast<size_t>(octets.size()))) return false;
   return fd.Fermer();

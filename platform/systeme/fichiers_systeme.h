@@ -70,6 +70,9 @@ bool RendreModifiable(const QString& chemin);
 // failure stops; the removal of a sub-folder is still tried after emptying
 // it failed.
 bool ViderDossier(const QString& chemin, const std::function<bool(const QString& nom)>& filtre);
+// The same for every entry of the folder open as descripteur (a folder
+// reached once, by whatever means the caller trusts).
+bool ViderDescripteurDossier(int descripteur);
 // An entry met by ParcourirArborescence: the path it had when the walk
 // reached it (for messages), its attributes, and a descriptor on it opened
 // without following a link (O_PATH: for the calls that take a descriptor,
@@ -106,7 +109,13 @@ bool RemplacerFichier(const QString& chemin, const QByteArray& octets, uint32_t 
 // cannot be given leaves it 0600, never readable by others.
 bool RemplacerFichierPartage(const QString& chemin, const QByteArray& octets);
 // Appends the bytes in one write to the file, created (mode 0600) when
-// missing: concurrent appenders never mix or lose lines.
+// missing, with its missing folders (mode 0755 less the umask): concurrent
+// appenders never mix or lose lines. Only a regular file of the writing
+// account that no other name reaches is written (EACCES for another's or a
+// hard link, ELOOP for a final link, anything else refused); a
+// level of the path is reached through a link only from a folder that no
+// other account may write (a group-writable tree, the shared temporary
+// folder: ELOOP), never for a folder made here.
 bool AjouterAuFichier(const QString& chemin, const QByteArray& octets);
 // Opens a file for reading as the program reads one from a shared place:
 // a final link is refused (ELOOP) unless suivreLien (a link that the caller

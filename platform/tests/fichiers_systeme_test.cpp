@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <thread>
 #include <vector>
@@ -73,6 +74,98 @@ TEST(FichiersSysteme, AjoutsConcurrentsSansPerte) {
   }
   EXPECT_EQ(na, kLignes);
   EXPECT_EQ(nb, kLignes);
+}
+
+// Where an append lands: only in a regular file of the writer that no
+// other name reaches, its missing folders made; a link is followed only
+// from a folder no other account may write. What a trap points to stays
+// as it was.
+TEST(FichiersSysteme, AjoutSansSuivreUnPiege) {
+  struct Cas {
+    const char* nom;
+    // Prepares the trap in the folder (ouvert: mode 0777, as a group's tree) and names the file to append to.
+    std::function<QString(const QString& ouvert, const QString& cible)> piege;
+    int erreur;  // 0: written
+  };
+  const bool root = geteuid() == 0;
+  const std::vector<Cas> cas = {
+      {"dossiers manquants", [](const QString& o, const QString&) { return o + u"/a/b/trace.log"_qs; }, 0},
+      {"lien final",
+       [](const QString& o, const QString& c) {
+         EXPECT_TRUE(QFile::link(c, o + u"/trace.log"_qs));
+         return o + u"/trace.log"_qs;
+       },
+       ELOOP},
+      {"lien vers un dossier d'un arbre partagé",
+       [](const QString& o, const QString& c) {
+         EXPECT_TRUE(QFile::link(QFileInfo(c).path(), o + u"/Journaux"_qs));
+         return o + u"/Journaux/nouveau.log"_qs;
+       },
+       ELOOP},
+      {"lien dans le dossier d'un membre du groupe",
+       [](const QString& o, const QString& c) {
+         EXPECT_TRUE(QDir(o).mkdir(u"J"_qs));
+         EXPECT_EQ(chmod(QFile::encodeName(o + u"/J"_qs).constData(), 02770), 0);
+         EXPECT_TRUE(QFile::link(QFileInfo(c).path(), o + u"/J/T"_qs));
+         return o + u"/J/T/nouveau.log"_qs;
+       },
+       ELOOP},
+      {"second nom",
+       [](const QString& o, const QString& c) {
+         EXPECT_EQ(link(QFile::encodeName(c).constData(), QFile::encodeName(o + u"/dur.log"_qs).constData()), 0);
+         return o + u"/dur.log"_qs;
+       },
+       EACCES},
+      {"tube",
+       [](const QString& o, const QString&) {
+         EXPECT_EQ(mkfifo(QFile::encodeName(o + u"/tube"_qs).constData(), 0600), 0);
+         return o + u"/tube"_qs;
+       },
+       ENXIO},
+      {"fichier d'un autre compte",
+       [root](const QString& o, const QString&) {
+         QFile f(o + u"/autre.log"_qs);
+         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+         f.close();
+         // A process that is not root cannot give a file away: the owner is then checked by a copy of root's.
+         if (root) EXPECT_EQ(chown(QFile::encodeName(f.fileName()).constData(), 65534, 65534), 0);
+         return root ? f.fileName() : u"/etc/passwd"_qs;
+       },
+       EACCES},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    QTemporaryDir dossier;
+    const QString ouvert = dossier.path() + u"/partage"_qs;
+    const QString prive = dossier.path() + u"/prive"_qs;
+    ASSERT_TRUE(QDir().mkpath(ouvert) && QDir().mkpath(prive));
+    ASSERT_EQ(chmod(QFile::encodeName(ouvert).constData(), 0777), 0);
+    const QString cible = prive + u"/precieux"_qs;
+    {
+      QFile f(cible);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("avant");
+    }
+    const QString chemin = c.piege(ouvert, cible);
+    errno = 0;
+    EXPECT_EQ(AjouterAuFichier(chemin, "ligne\r\n"), c.erreur == 0);
+    if (c.erreur != 0) EXPECT_TRUE(errno == c.erreur || (c.erreur == ELOOP && errno == ENOTDIR)) << errno;
+    QFile f(cible);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "avant");
+    EXPECT_EQ(QDir(prive).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{u"precieux"_qs});
+    if (c.erreur != 0) continue;
+    QFile ecrit(chemin);
+    ASSERT_TRUE(ecrit.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ecrit.readAll(), "ligne\r\n");
+    EXPECT_EQ(QFileInfo(chemin).permissions() & 0x0077, QFileDevice::Permissions());
+  }
+  // From a folder no one else writes (the writer's own), a link leads on.
+  QTemporaryDir dossier;
+  ASSERT_TRUE(QDir(dossier.path()).mkdir(u"vrai"_qs));
+  ASSERT_TRUE(QFile::link(dossier.path() + u"/vrai"_qs, dossier.path() + u"/raccourci"_qs));
+  EXPECT_TRUE(AjouterAuFichier(dossier.path() + u"/raccourci/t.log"_qs, "x"));
+  EXPECT_TRUE(QFile::exists(dossier.path() + u"/vrai/t.log"_qs));
 }
 
 TEST(FichiersSysteme, EcritureExclusiveRefuseUnSecondOuvreur) {
