@@ -4,6 +4,7 @@
 #include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/image_png.h"
+#include "ui/drawing/largeurs_texte.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -22,13 +23,6 @@ namespace {
 
 int32_t Arrondi(double valeur) { return static_cast<int32_t>(std::nearbyint(valeur)); }
 
-// The last position of any of the separators in the first `longueur` characters, -1 when none.
-qsizetype DernierSeparateur(const QString& texte, qsizetype longueur, const QString& separateurs) {
-  for (qsizetype i = longueur - 1; i >= 0; --i)
-    if (separateurs.contains(texte[i])) return i;
-  return -1;
-}
-
 // The rectangle's right and bottom, exclusive.
 int32_t Droite(const QRect& r) { return r.left() + r.width(); }
 int32_t Bas(const QRect& r) { return r.top() + r.height(); }
@@ -45,44 +39,74 @@ void LigneSansFin(TCanvas& canvas, int32_t x1, int32_t y1, int32_t x2, int32_t y
   canvas.LineTo(x2 - dx, y2 - dy);
 }
 
-// The cut point of a text being wrapped: its last separator, or the one
+// A piece of the text being wrapped, [Debut, Fin).
+struct TPlage {
+  qsizetype Debut = 0;
+  qsizetype Fin = 0;
+  bool Vide() const { return Fin <= Debut; }
+};
+
+// The piece without the characters up to the space at both ends.
+TPlage Rogner(const QString& texte, TPlage plage) {
+  while (plage.Debut < plage.Fin && texte[plage.Debut].unicode() <= u' ') ++plage.Debut;
+  while (plage.Fin > plage.Debut && texte[plage.Fin - 1].unicode() <= u' ') --plage.Fin;
+  return plage;
+}
+
+// The last position of any of the separators in [debut, fin), -1 when none.
+qsizetype DernierSeparateur(const QString& texte, qsizetype debut, qsizetype fin, const QString& separateurs) {
+  for (qsizetype i = fin - 1; i >= debut; --i)
+    if (separateurs.contains(texte[i])) return i;
+  return -1;
+}
+
+// The cut point of a piece being wrapped: its last separator, or the one
 // before when that is its last character.
-qsizetype PointDeCoupe(const QString& texte, const QString& separateurs) {
-  qsizetype coupe = DernierSeparateur(texte, texte.size(), separateurs);
-  if (coupe == texte.size() - 1 && texte.size() > 1) coupe = DernierSeparateur(texte, coupe, separateurs);
+qsizetype PointDeCoupe(const QString& texte, TPlage plage, const QString& separateurs) {
+  qsizetype coupe = DernierSeparateur(texte, plage.Debut, plage.Fin, separateurs);
+  if (coupe == plage.Fin - 1 && plage.Fin - plage.Debut > 1)
+    coupe = DernierSeparateur(texte, plage.Debut, coupe, separateurs);
   return coupe;
 }
 
-// Wrapping peels a text too wide word by word from its end, setting each
+QString Extrait(const QString& texte, TPlage plage) { return texte.mid(plage.Debut, plage.Fin - plage.Debut); }
+
+// Wrapping peels a piece too wide word by word from its end, setting each
 // tail aside, until its head fits. The heads narrow as they shorten: the
-// last one still too wide is found by halving over the heads, and the text
-// and the tails set aside become what that peeling would have left.
+// last one still too wide is found by halving over the heads, and the
+// piece and the tails set aside (last first) become what that peeling
+// would have left.
+struct TEtapeCoupe {
+  TPlage Tete;
+  TPlage Queue;
+};
+
 template <class Tient>
-void SauterTetesTropLarges(QString& texte, QString& enAttente, const QString& separateurs, const Tient& tient) {
-  std::vector<std::pair<QString, QString>> etapes;  // head, tail
-  QString courant = texte;
+void SauterTetesTropLarges(const QString& texte, TPlage& plage, std::vector<TPlage>& enAttente,
+                           std::vector<TEtapeCoupe>& etapes, const QString& separateurs, const Tient& tient) {
+  etapes.clear();
+  TPlage courant = plage;
   for (;;) {
-    const qsizetype coupe = PointDeCoupe(courant, separateurs);
+    const qsizetype coupe = PointDeCoupe(texte, courant, separateurs);
     if (coupe < 0) break;
-    QString queue = RognerBlancs(courant.mid(coupe + 1));
-    QString tete = RognerBlancs(courant.left(coupe + 1));
-    if (queue.isEmpty() || tete.isEmpty()) break;
+    const TPlage queue = Rogner(texte, {coupe + 1, courant.Fin});
+    const TPlage tete = Rogner(texte, {courant.Debut, coupe + 1});
+    if (queue.Vide() || tete.Vide()) break;
     courant = tete;
-    etapes.emplace_back(std::move(tete), std::move(queue));
+    etapes.push_back({tete, queue});
   }
   // The first head that fits; the heads before it are peeled.
   size_t bas = 0;
   size_t haut = etapes.size();
   while (bas < haut) {
     const size_t milieu = bas + (haut - bas) / 2;
-    if (tient(etapes[milieu].first))
+    if (tient(etapes[milieu].Tete))
       haut = milieu;
     else
       bas = milieu + 1;
   }
-  for (size_t i = 0; i < bas; ++i)
-    enAttente = enAttente.isEmpty() ? etapes[i].second : etapes[i].second + u' ' + enAttente;
-  if (bas > 0) texte = etapes[bas - 1].first;
+  for (size_t i = 0; i < bas; ++i) enAttente.push_back(etapes[i].Queue);
+  if (bas > 0) plage = etapes[bas - 1].Tete;
 }
 
 }  // namespace
@@ -158,15 +182,16 @@ std::unique_ptr<TPolice> TDessinImp::CreerPoliceInclinee(const TPolice& modele, 
 
 QString TDessinImp::CouperTexte(TCanvas canvas, int32_t largeur, const QString& texte, const QString& marque) {
   // Measured as the canvas measures, without filling its cache with the trials.
-  const QFontMetrics mesure(canvas.Peintre().font());
-  if (mesure.horizontalAdvance(texte) <= largeur) return texte;
+  TLargeursTexte largeurs(canvas.Peintre().font(), texte);
+  if (largeurs.Tient(0, texte.size(), largeur)) return texte;
   // The beginnings followed by the mark widen with their length: the
   // longest one that fits is searched by halving.
+  largeurs.FixerSuite(marque);
   qsizetype tient = 0;
   qsizetype depasse = texte.size();
   while (depasse - tient > 1) {
     const qsizetype milieu = tient + (depasse - tient) / 2;
-    if (mesure.horizontalAdvance(texte.left(milieu) + marque) <= largeur)
+    if (largeurs.TientAvecSuite(milieu, largeur))
       tient = milieu;
     else
       depasse = milieu;
@@ -263,60 +288,76 @@ void TDessinImp::EcrireTextesDroiteEtGaucheAjustes(TCanvas canvas, const QRect& 
 bool TDessinImp::DecomposerTexte(TCanvas canvas, const QString& texte, int32_t largeurMax, const QString& separateurs,
                                  QStringList* liste, bool couperMots) {
   if (!liste) return false;
-  QString reste = RognerBlancs(texte);
-  if (reste.isEmpty()) {
+  // The pieces are ranges of the text being wrapped; the tails set aside
+  // (last first) are joined by a space into the next text to wrap.
+  TLargeursTexte largeurs(canvas.Peintre().font(), RognerBlancs(texte));
+  if (largeurs.Texte().isEmpty()) {
     liste->append(QString());
     return true;
   }
-  const QFontMetrics mesure(canvas.Peintre().font());
-  const auto tient = [&](const QString& s) { return mesure.horizontalAdvance(s) <= largeurMax; };
+  const auto tient = [&](TPlage p) { return largeurs.Tient(p.Debut, p.Fin, largeurMax); };
   bool resultat = true;
-  QString enAttente;
-  while (!reste.isEmpty()) {
+  TPlage reste{0, largeurs.Texte().size()};
+  std::vector<TPlage> enAttente;
+  std::vector<TEtapeCoupe> etapes;
+  while (!reste.Vide()) {
+    const QString& t = largeurs.Texte();
     if (tient(reste)) {
-      liste->append(reste);
+      liste->append(Extrait(t, reste));
       break;
     }
-    SauterTetesTropLarges(reste, enAttente, separateurs, tient);
-    const qsizetype coupe = PointDeCoupe(reste, separateurs);
-    QString queue = coupe < 0 ? reste : RognerBlancs(reste.mid(coupe + 1));
-    if (queue.isEmpty()) {
+    SauterTetesTropLarges(t, reste, enAttente, etapes, separateurs, tient);
+    const qsizetype coupe = PointDeCoupe(t, reste, separateurs);
+    TPlage queue = coupe < 0 ? reste : Rogner(t, {coupe + 1, reste.Fin});
+    if (queue.Vide()) {
       resultat = false;
       break;
     }
-    QString tete = coupe < 0 ? QString() : RognerBlancs(reste.left(coupe + 1));
+    TPlage tete = coupe < 0 ? TPlage{reste.Debut, reste.Debut} : Rogner(t, {reste.Debut, coupe + 1});
     bool coupeCaracteres = false;
     if (!tient(queue) && tient(tete)) {
       // The word is cut: what does not fit goes to the tail, by words then by characters.
-      tete = reste;
-      queue.clear();
-      while (tete.size() > 1 && mesure.horizontalAdvance(tete) > 4 * static_cast<int64_t>(largeurMax)) {
-        const qsizetype moitie = tete.size() / 2;
-        queue = tete.mid(moitie) + queue;
-        tete.truncate(moitie);
-      }
-      while (!tete.isEmpty() && !tient(tete)) {
-        const qsizetype espace = tete.lastIndexOf(u' ');
-        if (espace >= 0) {
-          queue = tete.mid(espace) + queue;
-          tete.truncate(espace);
+      qsizetype fin = reste.Fin;
+      while (fin - reste.Debut > 1 && !largeurs.Tient(reste.Debut, fin, 4 * static_cast<int64_t>(largeurMax)))
+        fin = reste.Debut + (fin - reste.Debut) / 2;
+      while (fin > reste.Debut && !largeurs.Tient(reste.Debut, fin, largeurMax)) {
+        qsizetype espace = fin - 1;
+        while (espace >= reste.Debut && t[espace] != u' ') --espace;
+        if (espace >= reste.Debut) {
+          fin = espace;
         } else {
-          queue = tete.right(1) + queue;
-          tete.chop(1);
+          --fin;
           coupeCaracteres = true;
         }
       }
-      queue = RognerBlancs(queue);
+      tete = {reste.Debut, fin};
+      queue = Rogner(t, {fin, reste.Fin});
       resultat = false;
     }
     const bool motEntier = coupeCaracteres && !couperMots;
-    if (!motEntier && !queue.isEmpty()) enAttente = enAttente.isEmpty() ? queue : queue + u' ' + enAttente;
+    if (!motEntier && !queue.Vide()) enAttente.push_back(queue);
     reste = tete;
-    if (reste.isEmpty() || !tient(reste)) continue;
-    liste->append(motEntier ? reste + queue : reste);
-    reste = enAttente;
-    enAttente.clear();
+    if (reste.Vide() || !tient(reste)) continue;
+    liste->append(motEntier ? Extrait(t, reste) + Extrait(t, queue) : Extrait(t, reste));
     resultat = true;
+    if (enAttente.empty()) break;
+    // The tails follow each other in the text: when one space parts each
+    // from the next, their join is a piece of the same text.
+    bool contigues = true;
+    for (size_t i = enAttente.size() - 1; i > 0 && contigues; --i)
+      contigues = enAttente[i - 1].Debut == enAttente[i].Fin + 1 && t[enAttente[i].Fin] == u' ';
+    if (contigues) {
+      reste = {enAttente.back().Debut, enAttente.front().Fin};
+    } else {
+      QString suite;
+      for (auto i = enAttente.rbegin(); i != enAttente.rend(); ++i) {
+        if (!suite.isEmpty()) suite += u' ';
+        suite += Extrait(t, *i);
+      }
+      largeurs.Referencer(suite);
+      reste = {0, suite.size()};
+    }
+    enAttente.clear();
   }
   return resultat;
 }

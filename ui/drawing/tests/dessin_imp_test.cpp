@@ -98,17 +98,48 @@ TEST(DessinImp, CouperTexte) {
     EXPECT_EQ(TDessinImp::CouperTexte(s.Canvas, c.largeur, c.texte, c.marque), c.attendu) << c.nom;
 }
 
+// The fonts that the wrapping and cutting tests run in: one that only
+// kerns, one that joins "ff", "fi", "fl" into ligatures, at a small and a
+// large size.
+const std::vector<QFont>& PolicesDeTest() {
+  static const std::vector<QFont> polices = [] {
+    std::vector<QFont> resultat{Police()};
+    for (const int32_t pixels : {9, 31}) {
+      QFont police(u"DejaVu Sans"_qs);
+      police.setPixelSize(pixels);
+      resultat.push_back(police);
+    }
+    return resultat;
+  }();
+  return polices;
+}
+
+// Letters that kern and join, and now and then a tab or a Greek letter.
+const QString& AlphabetDeTest() {
+  static const QString alphabet = u"abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ.,;éèàçWMIil1 ffffiflAVTy "_qs;
+  return alphabet;
+}
+
+QString AvecRaretes(std::mt19937& aleatoire, QString texte) {
+  if (!texte.isEmpty() && std::uniform_int_distribution<int>(0, 9)(aleatoire) == 0)
+    texte[std::uniform_int_distribution<qsizetype>(0, texte.size() - 1)(aleatoire)] =
+        std::uniform_int_distribution<int>(0, 1)(aleatoire) == 0 ? u'\t' : u'λ';
+  return texte;
+}
+
 TEST(DessinImp, CouperTexteParMoitiesDonneLaCoupeUnParUn) {
   Surface s;
   std::mt19937 aleatoire(1234);
-  const QString alphabet = u"abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ.,;éèàçWMIil1 "_qs;
-  for (int essai = 0; essai < 400; ++essai) {
-    const QString texte = TexteAleatoire(aleatoire, alphabet, 80);
-    const int32_t largeur = std::uniform_int_distribution<int32_t>(0, 500)(aleatoire);
-    const QString marque = essai % 3 == 0 ? u"…"_qs : u"."_qs;
-    ASSERT_EQ(TDessinImp::CouperTexte(s.Canvas, largeur, texte, marque),
-              CouperUnParUn(s.Canvas, largeur, texte, marque))
-        << texte.toStdString() << " in " << largeur;
+  for (const QFont& police : PolicesDeTest()) {
+    s.Canvas.SetFont(police);
+    for (int essai = 0; essai < 400; ++essai) {
+      const QString texte = AvecRaretes(aleatoire, TexteAleatoire(aleatoire, AlphabetDeTest(), 80));
+      const int32_t largeur = std::uniform_int_distribution<int32_t>(0, 500)(aleatoire);
+      const QString marque = essai % 3 == 0 ? u"…"_qs : (essai % 3 == 1 ? u"."_qs : u"fi"_qs);
+      ASSERT_EQ(TDessinImp::CouperTexte(s.Canvas, largeur, texte, marque),
+                CouperUnParUn(s.Canvas, largeur, texte, marque))
+          << texte.toStdString() << " in " << largeur << " " << police.family().toStdString();
+    }
   }
 }
 
@@ -225,18 +256,23 @@ bool DecomposerEtapeParEtape(TCanvas canvas, const QString& texte, int32_t large
 TEST(DessinImp, DecomposerTexteSuitLesEtapes) {
   Surface s;
   std::mt19937 aleatoire(4321);
-  const QString alphabet = u"abcdefghijklmnopqrstuvwxyzéWMil -,.\r\n"_qs;
-  for (int essai = 0; essai < 300; ++essai) {
-    const QString texte = TexteAleatoire(aleatoire, alphabet, 200);
-    const int32_t largeur = std::uniform_int_distribution<int32_t>(1, 300)(aleatoire);
-    const QString separateurs = essai % 4 == 0 ? u" -"_qs : u" "_qs;
-    const bool couper = essai % 2 == 0;
-    QStringList attendues;
-    QStringList lignes;
-    const bool attendu = DecomposerEtapeParEtape(s.Canvas, texte, largeur, separateurs, attendues, couper);
-    ASSERT_EQ(TDessinImp::DecomposerTexte(s.Canvas, texte, largeur, separateurs, &lignes, couper), attendu)
-        << texte.toStdString() << " in " << largeur;
-    ASSERT_EQ(lignes, attendues) << texte.toStdString() << " in " << largeur;
+  for (const QFont& police : PolicesDeTest()) {
+    s.Canvas.SetFont(police);
+    const QString alphabet = police == Police() ? u"abcdefghijklmnopqrstuvwxyzéWMil -,.\r\n"_qs : AlphabetDeTest();
+    for (int essai = 0; essai < 300; ++essai) {
+      // Now and then two spaces or a dash part words, so that the tails set aside are not one piece.
+      QString texte = AvecRaretes(aleatoire, TexteAleatoire(aleatoire, alphabet, 200));
+      if (essai % 5 == 0) texte.replace(u" e"_qs, u"  e"_qs).replace(u'i', u'-');
+      const int32_t largeur = std::uniform_int_distribution<int32_t>(1, 300)(aleatoire);
+      const QString separateurs = essai % 4 == 0 ? u" -"_qs : u" "_qs;
+      const bool couper = essai % 2 == 0;
+      QStringList attendues;
+      QStringList lignes;
+      const bool attendu = DecomposerEtapeParEtape(s.Canvas, texte, largeur, separateurs, attendues, couper);
+      ASSERT_EQ(TDessinImp::DecomposerTexte(s.Canvas, texte, largeur, separateurs, &lignes, couper), attendu)
+          << texte.toStdString() << " in " << largeur << " " << police.family().toStdString();
+      ASSERT_EQ(lignes, attendues) << texte.toStdString() << " in " << largeur;
+    }
   }
 }
 
