@@ -268,6 +268,7 @@ void TDictionnaireTraductions::Free() {
 TChaineMultilingue& TDictionnaireTraductions::Trouver(const QString& cle) {
   std::shared_ptr<TChaineMultilingue>& chaine = FDictParCle[cle.toLower()];
   if (!chaine) chaine = std::make_shared<TChaineMultilingue>(FLangues.size());
+  FDictParCleTelleQuelle.insert(cle, chaine.get());
   return *chaine;
 }
 
@@ -294,8 +295,9 @@ void TDictionnaireTraductions::AnalyserCatalogue(uintptr_t module, const QString
 }
 
 QString TDictionnaireTraductions::Traduction(const TChaineMultilingue& chaine) const {
+  static const TypeLangues kAucune;
   return chaine.GetTraduction(FLangues, FIndiceLangueParDefaut, FAjouterPrefixe,
-                              FLangues.size() == 1 ? TypeLangues() : LanguesPrefereesThread());
+                              FLangues.size() == 1 ? kAucune : LanguesPrefereesThread());
 }
 
 TypeLangues TDictionnaireTraductions::Langues() { return FLangues; }
@@ -313,6 +315,9 @@ TypeLangues TDictionnaireTraductions::LanguesEvaluees() {
 }
 
 QString TDictionnaireTraductions::TraductionParCle(const QString& cle) {
+  // Asked nearly always as the sources write it: found so without folding.
+  if (const auto tel = FDictParCleTelleQuelle.constFind(cle); tel != FDictParCleTelleQuelle.constEnd())
+    return Traduction(**tel);
   const auto it = FDictParCle.constFind(cle.toLower());
   return it == FDictParCle.constEnd() ? QString() : Traduction(**it);
 }
