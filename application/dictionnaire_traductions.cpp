@@ -172,22 +172,20 @@ QString TChaineMultilingue::GetTraduction(const TypeLangues& langues, size_t ind
                                           const TypeLangues& preferees) const {
   const std::vector<QString>& traductions = *FTraductions.load(std::memory_order_acquire);
   if (langues.size() == 1) return FDefinies[0] ? traductions[0] : QString();
-  QString texte;
-  bool trouve = false;
+  const QString* texte = nullptr;
   for (uint16_t langue : preferees) {
     const auto it = std::find(langues.begin(), langues.end(), langue);
     if (it == langues.end()) continue;
     const size_t indice = static_cast<size_t>(it - langues.begin());
     if (!FDefinies[indice]) continue;
-    texte = traductions[indice];
-    trouve = true;
+    texte = &traductions[indice];
     break;
   }
-  if (!trouve) {
+  if (!texte) {
     if (!FDefinies[indiceDefaut]) return QString();
-    texte = traductions[indiceDefaut];
+    texte = &traductions[indiceDefaut];
   }
-  return ajouterPrefixe ? FPrefixe + texte : texte;
+  return ajouterPrefixe ? FPrefixe + *texte : *texte;
 }
 
 void TChaineMultilingue::SetTraductionDeLangue(size_t indice, const QString& texte) {
