@@ -172,22 +172,20 @@ QString TChaineMultilingue::GetTraduction(const TypeLangues& langues, size_t ind
                                           const TypeLangues& preferees) const {
   const std::vector<QString>& traductions = *FTraductions.load(std::memory_order_acquire);
   if (langues.size() == 1) return FDefinies[0] ? traductions[0] : QString();
-  QString texte;
-  bool trouve = false;
+  const QString* texte = nullptr;
   for (uint16_t langue : preferees) {
     const auto it = std::find(langues.begin(), langues.end(), langue);
     if (it == langues.end()) continue;
     const size_t indice = static_cast<size_t>(it - langues.begin());
     if (!FDefinies[indice]) continue;
-    texte = traductions[indice];
-    trouve = true;
+    texte = &traductions[indice];
     break;
   }
-  if (!trouve) {
+  if (!texte) {
     if (!FDefinies[indiceDefaut]) return QString();
-    texte = traductions[indiceDefaut];
+    texte = &traductions[indiceDefaut];
   }
-  return ajouterPrefixe ? FPrefixe + texte : texte;
+  return ajouterPrefixe ? FPrefixe + *texte : *texte;
 }
 
 void TChaineMultilingue::SetTraductionDeLangue(size_t indice, const QString& texte) {
@@ -268,6 +266,7 @@ void TDictionnaireTraductions::Free() {
 TChaineMultilingue& TDictionnaireTraductions::Trouver(const QString& cle) {
   std::shared_ptr<TChaineMultilingue>& chaine = FDictParCle[cle.toLower()];
   if (!chaine) chaine = std::make_shared<TChaineMultilingue>(FLangues.size());
+  FDictParCleTelleQuelle.insert(cle, chaine.get());
   return *chaine;
 }
 
@@ -294,8 +293,9 @@ void TDictionnaireTraductions::AnalyserCatalogue(uintptr_t module, const QString
 }
 
 QString TDictionnaireTraductions::Traduction(const TChaineMultilingue& chaine) const {
+  static const TypeLangues kAucune;
   return chaine.GetTraduction(FLangues, FIndiceLangueParDefaut, FAjouterPrefixe,
-                              FLangues.size() == 1 ? TypeLangues() : LanguesPrefereesThread());
+                              FLangues.size() == 1 ? kAucune : LanguesPrefereesThread());
 }
 
 TypeLangues TDictionnaireTraductions::Langues() { return FLangues; }
@@ -313,6 +313,9 @@ TypeLangues TDictionnaireTraductions::LanguesEvaluees() {
 }
 
 QString TDictionnaireTraductions::TraductionParCle(const QString& cle) {
+  // Asked nearly always as the sources write it: found so without folding.
+  if (const auto tel = FDictParCleTelleQuelle.constFind(cle); tel != FDictParCleTelleQuelle.constEnd())
+    return Traduction(**tel);
   const auto it = FDictParCle.constFind(cle.toLower());
   return it == FDictParCle.constEnd() ? QString() : Traduction(**it);
 }

@@ -161,7 +161,8 @@ class TDictionnaireTraductions : public TObjetInterfacable, public IDictionnaire
   std::shared_mutex FVerrouCache;
   TypeLangues FLangues;
   size_t FIndiceLangueParDefaut = 0;
-  QHash<QString, std::shared_ptr<TChaineMultilingue>> FDictParCle;
+  QHash<QString, std::shared_ptr<TChaineMultilingue>> FDictParCle;  // by the key in lower case
+  QHash<QString, TChaineMultilingue*> FDictParCleTelleQuelle;       // by each spelling of the sources
   std::unordered_map<uint64_t, TChaineMultilingue*> FDictParModuleEtIdRessource;
   struct TexteConnu {
     const char* cle;

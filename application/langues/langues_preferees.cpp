@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <string>
+#include <utility>
 
 namespace orvane {
 
@@ -20,13 +20,13 @@ TypeLangues g_paires;
 std::atomic<uint64_t> g_generation{0};
 thread_local TypeLangues t_thread;
 
-// The thread's last answer and what it was made from: the process list's
-// generation, the thread's own list and the user's locale variable. Lookups
-// of texts ask for the list every time; most of the time nothing changed.
+// The thread's last answer and the process list's generation it was made
+// from; setting the thread's list drops it. Lookups of texts ask for the
+// list every time and nearly always find it as it was: the check costs one
+// atomic read, the user's locale variables being read when the list is made.
 struct ListeCalculee {
   bool valide = false;
   uint64_t generation = 0;
-  std::string locale;
   TypeLangues langues;
 };
 thread_local ListeCalculee t_calculee;
@@ -37,10 +37,8 @@ void AjouterUneFois(TypeLangues& liste, uint16_t langue) {
 
 }  // namespace
 
-TypeLangues LanguesPrefereesThread() {
-  const char* locale = plateforme::VariableLangueUtilisateur();
-  if (t_calculee.valide && t_calculee.generation == g_generation.load(std::memory_order_acquire) &&
-      t_calculee.locale == locale)
+const TypeLangues& LanguesPrefereesThread() {
+  if (t_calculee.valide && t_calculee.generation == g_generation.load(std::memory_order_acquire))
     return t_calculee.langues;
   TypeLangues langues;
   uint64_t generation = 0;
@@ -53,8 +51,8 @@ TypeLangues LanguesPrefereesThread() {
   const uint16_t utilisateur = plateforme::LangueUtilisateurParDefaut();
   AjouterUneFois(langues, utilisateur);
   AjouterUneFois(langues, plateforme::LangueNeutre(utilisateur));
-  t_calculee = {true, generation, locale, langues};
-  return langues;
+  t_calculee = {true, generation, std::move(langues)};
+  return t_calculee.langues;
 }
 
 TypeLangues LanguesDuThread() { return t_thread; }

@@ -21,8 +21,11 @@ namespace orvane {
 using TypeLangues = std::vector<uint16_t>;
 
 // The kept process pairs, the thread's own languages, then the user's default
-// and its neutral form, each identifier once, in that order.
-TypeLangues LanguesPrefereesThread();
+// and its neutral form, each identifier once, in that order: the calling
+// thread's kept list, valid until the thread's next call, made again when
+// the thread's or the process's languages are set (the user's locale
+// variables are read then).
+const TypeLangues& LanguesPrefereesThread();
 // The calling thread's own languages, without fall-back.
 TypeLangues LanguesDuThread();
 // LanguesPrefereesThread as language names ("fr-FR"); names ICU does not know are left out.

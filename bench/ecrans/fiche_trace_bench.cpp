@@ -1,7 +1,7 @@
 // A trace of 100 000 lines shown in the trace window (made, filled and
-// shown, offscreen) against a plain QPlainTextEdit shown with the same lines
-// appended one by one with appendPlainText (the anchor). Each iteration
-// shows a new trace, as a server's report is.
+// shown, offscreen) against a plain QPlainTextEdit given the same lines in
+// one setPlainText, then shown (the anchor). Each iteration shows a new
+// trace, as a server's report is.
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "diagnostics/ecrans/fiche_trace.h"
@@ -30,12 +30,13 @@ void AffichageDUneTrace(benchmark::State& etat) {
   ApplicationGraphique();
   // The side that runs first in an iteration makes that iteration's trace.
   int32_t cotes = 0;
-  QStringList lignes;
   QString texte;
+  QString texteLf;
   const auto preparer = [&] {
     if (cotes++ % 2 != 0) return;
-    lignes = LignesTrace(cotes);
+    const QStringList lignes = LignesTrace(cotes);
     texte = lignes.join(u"\r\n"_qs);
+    texteLf = lignes.join(u'\n');
   };
   MesurerPaire(
       etat,
@@ -51,7 +52,7 @@ void AffichageDUneTrace(benchmark::State& etat) {
         preparer();
         QPlainTextEdit memo;
         chrono.Mesurer([&] {
-          for (const QString& ligne : std::as_const(lignes)) memo.appendPlainText(ligne);
+          memo.setPlainText(texteLf);
           memo.show();
         });
       });

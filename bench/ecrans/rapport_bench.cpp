@@ -4,15 +4,17 @@
 // (the anchor): what the engine adds is its block placement, page opening
 // and finishing and the documents' bookkeeping. PDF: a 200-page text report
 // (50 lines a page) written as an unprotected PDF through the engine and
-// the PDF-generation target, beside QTextDocument::print of the same lines
-// to a QPdfWriter (the anchor); and the protection pass alone (AES-256
-// through qpdf's library) beside the qpdf program encrypting the same file.
+// the PDF-generation target, beside the same lines drawn with a QPainter
+// into a QPdfWriter, a page at a time (the anchor); and the protection pass
+// alone (AES-256) beside libqpdf's own API encrypting the same bytes in
+// memory with the same parameters.
 // Postal mail: 2000 one-page letters prepared as a batch by the postal-mail
 // target (each PDF kept in Base64), beside 2000 single-document PDF
 // generations of the same letters and their Base64. Preview: a change of
 // page in a 200-page A3 report at the default zoom and at the largest,
 // beside replaying the same page's picture into an image of the same size.
 #include "bench/ecrans/application_graphique.h"
+#include "bench/ecrans/chiffrement_qpdf.h"
 #include "bench/paire.h"
 #include "printing/bloc_impression.h"
 #include "printing/cible_rapport.h"
@@ -27,14 +29,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
-#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPicture>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QTextDocument>
 
 #include <functional>
 #include <memory>
@@ -208,9 +206,6 @@ QByteArray PdfDuRapport() {
 
 void RapportTexteEnPDF(benchmark::State& etat) {
   ApplicationGraphique();
-  QString texte;
-  for (int page = 0; page < kPagesTexte; ++page)
-    for (int ligne = 0; ligne < kLignesTexte; ++ligne) texte += Ligne(page, ligne) + u'\n';
   MesurerPaire(
       etat, [&] { benchmark::DoNotOptimize(PdfDuRapport().size()); },
       [&] {
@@ -219,10 +214,20 @@ void RapportTexteEnPDF(benchmark::State& etat) {
         tampon.open(QIODevice::WriteOnly);
         QPdfWriter ecrivain(&tampon);
         ecrivain.setPageSize(QPageSize(QPageSize::A4));
+        ecrivain.setPageMargins(QMarginsF(0, 0, 0, 0));
         ecrivain.setResolution(600);
-        QTextDocument document;
-        document.setPlainText(texte);
-        document.print(&ecrivain);
+        QPainter peintre(&ecrivain);
+        const int hauteurLigne = ecrivain.height() / kLignesTexte;
+        QFont police(u"DejaVu Sans"_qs);
+        police.setPixelSize(hauteurLigne * 2 / 3);
+        peintre.setFont(police);
+        const int ascent = peintre.fontMetrics().ascent();
+        for (int page = 0; page < kPagesTexte; ++page) {
+          if (page > 0) ecrivain.newPage();
+          for (int ligne = 0; ligne < kLignesTexte; ++ligne)
+            peintre.drawText(0, ligne * hauteurLigne + ascent, Ligne(page, ligne));
+        }
+        peintre.end();
         benchmark::DoNotOptimize(pdf.size());
       });
 }
@@ -230,24 +235,13 @@ BENCHMARK(RapportTexteEnPDF)->Unit(benchmark::kMillisecond);
 
 void ChiffrementDuPDF(benchmark::State& etat) {
   ApplicationGraphique();
-  const QByteArray pdf = PdfDuRapport();
-  QTemporaryDir dossier;
-  const QString entree = dossier.filePath(u"entree.pdf"_qs);
-  const QString sortie = dossier.filePath(u"sortie.pdf"_qs);
-  QFile fichier(entree);
-  fichier.open(QIODevice::WriteOnly);
-  fichier.write(pdf);
-  fichier.close();
-  const std::string brut = pdf.toStdString();
+  const std::string brut = PdfDuRapport().toStdString();
   MesurerPaire(
       etat,
       [&] {
         benchmark::DoNotOptimize(ProtegerPDF(brut, {"Orvane", true, "", "P2Q3R4S5T6", true}).size());
       },
-      [&] {
-        QProcess::execute(u"qpdf"_qs, {u"--encrypt"_qs, QString(), u"P2Q3R4S5T6"_qs, u"256"_qs, u"--modify=none"_qs,
-                                       u"--"_qs, entree, sortie});
-      });
+      [&] { benchmark::DoNotOptimize(ChiffrerAvecQpdf(brut, "P2Q3R4S5T6").size()); });
 }
 BENCHMARK(ChiffrementDuPDF)->Unit(benchmark::kMillisecond);
 
