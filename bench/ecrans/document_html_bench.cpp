@@ -4,19 +4,22 @@
 // and the parse of such sources into the document's tree (a table of rows,
 // then paragraphs with spans and entities) beside Qt's text document reading
 // the same HTML. The argument is the size in MB: the own side's time per MB
-// should stay flat from 1 to 5. Last, the layout and paint of the 1 MB
+// should stay flat from 1 to 5. Then 1 MB of nested blocks and inlines
+// parsed beside the same. Last, the layout and paint of the 1 MB
 // document at width 800 on a picture by the document's walk (measured, then
 // painted), beside Qt's text document laid out at the same width and drawn
-// with drawContents (the anchor). Then tables nested 1 to 5 deep and a
+// with drawContents (the anchor), given as much of the document as the
+// walk lays out. Then tables nested 1 to 5 deep and a
 // table of 2 000 rows of 5 cells, laid out and painted, beside Qt's text
 // document doing the same. Then 100 hit tests per frame of mouse moves over
 // a laid-out document of 10 000 words (target: under 2 ms per frame), beside
 // the hit tests of Qt's layout; and the search of three words in the 1 MB
 // document, beside QTextDocument::find of every occurrence of the same words
-// (target: at most the anchor's time). Last, the viewer end to end: the
-// 1 MB document loaded into it and scrolled by 100 page steps, each
-// painted, beside a QTextBrowser given the same HTML and scrolled the same
-// way (target: at most the anchor's time).
+// (target: at most the anchor's time). Last, the viewer end to end: a
+// document of 64 kB or 1 MB loaded into it and paged down to its end, each
+// step painted, beside a QTextBrowser given the same HTML, as much of it as
+// the viewer lays out, and paged the same way (target: at most the
+// anchor's time).
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "foundation/text/texte_html.h"
@@ -34,6 +37,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+
+#include <functional>
+#include <tuple>
+#include <utility>
 
 namespace orvane::bench {
 namespace {
@@ -61,29 +68,58 @@ void TexteDeHTMLContreFragmentQt(benchmark::State& etat) {
 }
 BENCHMARK(TexteDeHTMLContreFragmentQt)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
-// A table of 2 000 rows, then paragraphs with spans and entities up to the
-// size in kB.
-QString SourceDocumentKo(int64_t kilooctets) {
-  QString source = u"<table border=\"1\" cellpadding=\"2\">"_qs;
-  for (int32_t i = 0; i < 2000; ++i)
-    source +=
-        u"<tr><td id=\"c%1\">Ligne %1</td><td style=\"background-color: #E0E0FF\">Lundi &amp; mardi</td>"
-        u"<th>8h</th></tr>"_qs.arg(i);
-  source += u"</table>"_qs;
+// Paragraphs with spans and entities up to the size in kB, or the count
+// given, after the start.
+QString Paragraphes(QString source, int64_t kilooctets, int32_t nombre = -1) {
   const QString paragraphe =
       u"<p style=\"text-align: justify\">Cours n°%1 : <span style=\"color: Red\">salle</span> "
       u"<b>B&eacute;ta</b> &lt;groupe&gt;&nbsp;<i>demi-classe</i> <a href=\"#c%1\">voir</a></p>"_qs;
   const qsizetype cible = kilooctets * 1024 / 2;
   source.reserve(cible + paragraphe.size() * 2);
-  for (int32_t i = 0; source.size() < cible; ++i) source += paragraphe.arg(i);
+  for (int32_t i = 0; nombre < 0 ? source.size() < cible : i < nombre; ++i) source += paragraphe.arg(i);
   return source;
+}
+
+QString Tableau() {
+  QString source = u"<table border=\"1\" cellpadding=\"2\">"_qs;
+  for (int32_t i = 0; i < 2000; ++i)
+    source +=
+        u"<tr><td id=\"c%1\">Ligne %1</td><td style=\"background-color: #E0E0FF\">Lundi &amp; mardi</td>"
+        u"<th>8h</th></tr>"_qs.arg(i);
+  return source + u"</table>"_qs;
+}
+
+// A table of 2 000 rows, then paragraphs up to the size in kB.
+QString SourceDocumentKo(int64_t kilooctets) { return Paragraphes(Tableau(), kilooctets); }
+
+// The shortest of the sources (by count of paragraphs, up to that of the
+// size) that Qt's text document lays out at least that high at the width:
+// the anchor lays out as much as the walk, which stops at
+// kHauteurMesureMaximale.
+QString SourceAussiHaute(const std::function<QString(int64_t kilooctets, int32_t nombre)>& source, int64_t kilooctets,
+                         QTextDocument& essai, double hauteur) {
+  const QString entiere = source(kilooctets, -1);
+  essai.setHtml(entiere);
+  if (essai.size().height() <= hauteur) return entiere;
+  int32_t bas = 0;
+  int32_t haut = static_cast<int32_t>(entiere.count(u"<p "_qs));
+  while (bas < haut) {
+    const int32_t milieu = (bas + haut) / 2;
+    essai.setHtml(source(kilooctets, milieu));
+    if (essai.size().height() >= hauteur)
+      haut = milieu;
+    else
+      bas = milieu + 1;
+  }
+  return source(kilooctets, bas);
 }
 
 QString SourceDocument(int64_t megaoctets) { return SourceDocumentKo(megaoctets * 1024); }
 
-void AnalyseDocumentContreQTextDocument(benchmark::State& etat) {
+// The source parsed into the document's tree beside Qt's text document
+// reading it.
+void Analyse(benchmark::State& etat, const QString& source) {
   ApplicationGraphique();
-  const QString source = SourceDocument(etat.range(0));
   size_t noeuds = 0;
   MesurerPaire(
       etat,
@@ -101,24 +137,45 @@ void AnalyseDocumentContreQTextDocument(benchmark::State& etat) {
   benchmark::DoNotOptimize(noeuds);
   etat.SetBytesProcessed(etat.iterations() * source.size() * 2);
 }
+
+void AnalyseDocumentContreQTextDocument(benchmark::State& etat) { Analyse(etat, SourceDocument(etat.range(0))); }
 BENCHMARK(AnalyseDocumentContreQTextDocument)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// A source of 1 MB of blocks and inlines nested in one another (a div
+// holding a word and a span, which holds the next level), as a faulty
+// server may send, parsed (nesting past the depth limit flattened): a
+// closing tag costs what it closes, so the own side stays linear.
+void AnalyseImbriqueeContreQTextDocument(benchmark::State& etat) {
+  const QString ouvrante = u"<div>mot <span>"_qs;
+  const QString fermante = u"</span></div>"_qs;
+  const auto niveaux = (1024 * 1024 / 2) / (ouvrante.size() + fermante.size());
+  Analyse(etat, ouvrante.repeated(niveaux) + u"fond"_qs + fermante.repeated(niveaux));
+}
+BENCHMARK(AnalyseImbriqueeContreQTextDocument)->Unit(benchmark::kMillisecond);
 
 // Both sides parse the source once, outside the measure; each iteration
 // lays it out at width 800 and paints the picture's height of it: the
 // document's walk (measured, then painted) beside Qt's text document laid
-// out at the same width and drawn with drawContents. The counters give
-// both sides' measured heights.
-void MiseEnPageEtDessin(benchmark::State& etat, const QString& source) {
+// out at the same width and drawn with drawContents. The anchor is given
+// the source that ancre makes of the height the walk measured (the same
+// source by default). The counters give both sides' measured heights.
+void MiseEnPageEtDessin(benchmark::State& etat, const QString& source,
+                        const std::function<QString(QTextDocument& essai, double hauteur)>& ancre = {}) {
   ApplicationGraphique();
   constexpr int32_t kLargeur = 800;
   QImage image(kLargeur, 1000, QImage::Format_ARGB32_Premultiplied);
   THtmlDocument document;
   document.SetHTMLString(source);
   document.PrepareDocument();
-  QTextDocument ancre;
-  ancre.setHtml(source);
+  TypeDrawErrors erreursMesure = 0;
+  int32_t hauteurPropre = [&] {
+    QPainter peintre(&image);
+    return document.Draw(TCanvas(peintre), QRect(0, 0, kLargeur, 1000), doCalcSize, erreursMesure).height();
+  }();
+  QTextDocument reference;
+  reference.setTextWidth(kLargeur);
+  reference.setHtml(ancre ? ancre(reference, hauteurPropre) : source);
   int64_t hauteurs = 0;
-  int32_t hauteurPropre = 0;
   double hauteurAncre = 0;
   MesurerPaire(
       etat,
@@ -136,11 +193,11 @@ void MiseEnPageEtDessin(benchmark::State& etat, const QString& source) {
         image.fill(Qt::white);
         QPainter peintre(&image);
         chrono.Mesurer([&] {
-          ancre.setTextWidth(kLargeur + 1);
-          ancre.setTextWidth(kLargeur);
-          hauteurAncre = ancre.size().height();
+          reference.setTextWidth(kLargeur + 1);
+          reference.setTextWidth(kLargeur);
+          hauteurAncre = reference.size().height();
           hauteurs += static_cast<int64_t>(hauteurAncre);
-          ancre.drawContents(&peintre, QRectF(image.rect()));
+          reference.drawContents(&peintre, QRectF(image.rect()));
         });
       });
   benchmark::DoNotOptimize(hauteurs);
@@ -151,9 +208,14 @@ void MiseEnPageEtDessin(benchmark::State& etat, const QString& source) {
 
 // The walk measures no further than kHauteurMesureMaximale below the top:
 // the argument, in kB, is 1024 (the 1 MB document, of which the walk lays
-// out what fits that height) or 600 (a document that fits it whole).
+// out what fits that height) or 600 (a document that fits it whole). The
+// anchor lays out the paragraphs that fill the height the walk reached.
 void MiseEnPageContreQTextDocument(benchmark::State& etat) {
-  MiseEnPageEtDessin(etat, SourceDocumentKo(etat.range(0)));
+  const int64_t kilooctets = etat.range(0);
+  MiseEnPageEtDessin(etat, SourceDocumentKo(kilooctets), [&](QTextDocument& essai, double hauteur) {
+    return SourceAussiHaute([](int64_t ko, int32_t nombre) { return Paragraphes(Tableau(), ko, nombre); }, kilooctets,
+                            essai, hauteur);
+  });
 }
 BENCHMARK(MiseEnPageContreQTextDocument)->Arg(1024)->Arg(600)->Unit(benchmark::kMillisecond);
 
@@ -256,23 +318,48 @@ void RechercheContreQTextDocumentFind(benchmark::State& etat) {
 }
 BENCHMARK(RechercheContreQTextDocumentFind)->Unit(benchmark::kMillisecond);
 
-// Both sides are shown at 800 x 600 and given the source in the measure;
-// each of the 100 steps moves the scroll bar by a page and paints the
-// viewport on a picture. The counters give how far each side scrolled.
+// Paragraphs of the argument's size in kB (64: a page of a server's
+// report; 1024: longer than the viewer lays out). Both sides are shown at
+// 800 x 600 and given the source in the measure, then page down to the
+// end, each step painting the viewport on a picture. The browser is given
+// the paragraphs that fill the height the viewer laid out (which stops at
+// kHauteurMesureMaximale), so that both page over the same height. The
+// counters give how far each side scrolled and the viewer's page steps.
 void VisionneuseContreQTextBrowser(benchmark::State& etat) {
   ApplicationGraphique();
-  const QString source = SourceDocument(1);
+  const int64_t kilooctets = etat.range(0);
+  const QString source = Paragraphes(QString(), kilooctets);
   QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
   const auto defiler = [&image](QAbstractScrollArea& zone) {
     QScrollBar* barre = zone.verticalScrollBar();
-    for (int32_t i = 0; i < 100; ++i) {
+    int32_t pas = 0;
+    for (; pas < 1000 && (pas == 0 || barre->value() < barre->maximum()); ++pas) {
       barre->setValue(barre->value() + barre->pageStep());
       zone.viewport()->render(&image);
     }
-    return barre->value();
+    return std::pair{barre->value(), pas};
   };
+  // The height the viewer lays out, and the source that gives the browser as much.
+  QString sourceAncre;
+  {
+    TOvHTMLViewer visionneuse;
+    visionneuse.resize(800, 600);
+    visionneuse.show();
+    visionneuse.LoadHTMLString(source);
+    const QScrollBar* barre = visionneuse.verticalScrollBar();
+    QTextBrowser navigateur;
+    navigateur.resize(800, 600);
+    navigateur.show();
+    QTextDocument essai;
+    essai.setDefaultFont(navigateur.document()->defaultFont());
+    essai.setDocumentMargin(navigateur.document()->documentMargin());
+    essai.setTextWidth(navigateur.viewport()->width());
+    sourceAncre = SourceAussiHaute([](int64_t ko, int32_t nombre) { return Paragraphes(QString(), ko, nombre); },
+                                   kilooctets, essai, barre->maximum() + barre->pageStep());
+  }
   int64_t propre = 0;
   int64_t ancre = 0;
+  int64_t pas = 0;
   MesurerPaire(
       etat,
       [&](TChrono& chrono) {
@@ -281,7 +368,7 @@ void VisionneuseContreQTextBrowser(benchmark::State& etat) {
         visionneuse.show();
         chrono.Mesurer([&] {
           visionneuse.LoadHTMLString(source);
-          propre = defiler(visionneuse);
+          std::tie(propre, pas) = defiler(visionneuse);
         });
       },
       [&](TChrono& chrono) {
@@ -289,14 +376,15 @@ void VisionneuseContreQTextBrowser(benchmark::State& etat) {
         navigateur.resize(800, 600);
         navigateur.show();
         chrono.Mesurer([&] {
-          navigateur.setHtml(source);
-          ancre = defiler(navigateur);
+          navigateur.setHtml(sourceAncre);
+          ancre = defiler(navigateur).first;
         });
       });
   etat.counters["defilement_propre"] = static_cast<double>(propre);
   etat.counters["defilement_reference"] = static_cast<double>(ancre);
+  etat.counters["pas"] = static_cast<double>(pas);
 }
-BENCHMARK(VisionneuseContreQTextBrowser)->Unit(benchmark::kMillisecond);
+BENCHMARK(VisionneuseContreQTextBrowser)->Arg(64)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orvane::bench

@@ -17,8 +17,8 @@
 // glyph with its text, a picture with its text, two plain texts, two HTML
 // texts), every cell drawn by the list's columns from the content; beside a
 // QTableView with a QStyledItemDelegate over a model answering the same
-// texts, decorations and check states, grabbed at the same size after the
-// same scrolls (the anchor).
+// texts, decorations and check states, after the same scrolls (the
+// anchor); both sides render their whole widget into the same pixmap.
 //
 // Then 1000 incremental searches in ordered mode (RechercherLigne) over
 // 10^5 sorted lines, beside std::lower_bound over the same texts' sort keys
@@ -301,6 +301,8 @@ void BM_PeindreEcran(benchmark::State& etat) {
   for (int32_t c = 0; c <= kColonnesEcran; ++c) vue.setColumnWidth(c, grille->GetColWidths(c));
   vue.show();
   const std::vector<int32_t> hauts = {0, kLignes / 2, kLignes - kLignesEcran};
+  // Both sides paint their whole widget into the same pixmap.
+  QPixmap ecran(grille->size());
   int64_t somme = 0;
   bench::MesurerPaire(
       etat,
@@ -308,18 +310,19 @@ void BM_PeindreEcran(benchmark::State& etat) {
         chrono.Mesurer([&] {
           for (const int32_t haut : hauts) {
             grille->SetTopRow(haut + grille->FixedRows());
-            grille->PeindreGrille();
-            somme += grille->Bitmap().pixel(5, 5);
+            grille->render(&ecran);
           }
         });
+        somme += ecran.toImage().pixel(5, 5);
       },
       [&](bench::TChrono& chrono) {
         chrono.Mesurer([&] {
           for (const int32_t haut : hauts) {
             vue.scrollTo(modele.index(haut, 0), QAbstractItemView::PositionAtTop);
-            somme += vue.grab().toImage().pixel(5, 5);
+            vue.render(&ecran);
           }
         });
+        somme += ecran.toImage().pixel(5, 5);
       });
   benchmark::DoNotOptimize(somme);
   TSingletonDictionnaireExtensions::SupprimerExtension(IGestionCacheImages::IID);
