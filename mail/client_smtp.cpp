@@ -153,7 +153,12 @@ void TAbonneSequenceurCommunicationClientSmtp::TraiterReceptionDonnees(TCanal, Q
   TClientSmtp& c = FClientSmtp;
   // Taken: without framing, bytes left in the array would come again with the next read.
   const QByteArray donnees = std::exchange(ADonnees, QByteArray());
+  // The time-out covers a whole reply: bytes that end none (a line cut
+  // short, continuation lines, TLS records) keep the wait they came in,
+  // or start one.
+  const int64_t debutAttente = c.FDebutAttenteReponse;
   if (!c.FEtat.apresQuit) c.FDebutAttenteReponse = 0;
+  bool reponseFinie = false;
   c.Tracer(Format(SOctetsRecusSmtp, {static_cast<long>(donnees.size())}));
   try {
     if (c.FContexteSecurite) {
@@ -179,6 +184,7 @@ void TAbonneSequenceurCommunicationClientSmtp::TraiterReceptionDonnees(TCanal, Q
       return;
     }
     if (!ligne) break;
+    if (!c.FDonneesRecues.DansUneReponse()) reponseFinie = true;
     c.Tracer(FormeVisible(*ligne, u"<< "));
     try {
       if (FListeTaches.GetTerminee())
@@ -191,6 +197,11 @@ void TAbonneSequenceurCommunicationClientSmtp::TraiterReceptionDonnees(TCanal, Q
       break;
     }
   }
+  if (!c.FEtat.apresQuit && (!reponseFinie || c.FDonneesRecues.ReponseEnCours()))
+    c.FDebutAttenteReponse = debutAttente != 0 ? debutAttente : TClientSmtp::Maintenant();
+  // Bytes that keep coming keep the sequencer from its idle turn, where the
+  // time-out is checked otherwise.
+  c.VerifierDelai();
   Pomper();
 }
 

@@ -399,6 +399,23 @@ TEST_F(ClientSmtp, DelaisLignesSansFinEtInterruption) {
        [](test::TScriptSmtpEssai& s) { s.ligneSansFin = true; },
        u"Le serveur SMTP a envoyé une ligne de plus de 4096 octets."_qs,
        {}},
+      // The time-out covers the whole reply: its first line does not stop it.
+      {"début de réponse puis silence",
+       [](test::TScriptSmtpEssai& s) { s.refus["DATA"] = "354-Envoyez"; },
+       u"Délai d'attente dépassé, le serveur SMTP n'a pas répondu."_qs,
+       {u"EHLO"_qs, u"MAIL FROM:<secretariat@lycee.fr>"_qs, u"RCPT TO:<a@x.fr>"_qs, u"DATA"_qs}},
+      {"réponse au goutte-à-goutte",
+       [](test::TScriptSmtpEssai& s) {
+         s.reponseSansFinApres = "EHLO";
+         s.octetParOctet = true;
+         s.pauseSansFinMs = 20;
+       },
+       u"Délai d'attente dépassé, le serveur SMTP n'a pas répondu."_qs,
+       {u"EHLO"_qs}},
+      {"réponse sans fin",
+       [](test::TScriptSmtpEssai& s) { s.reponseSansFinApres = "EHLO"; },
+       u"Le serveur SMTP a envoyé une réponse de plus de 500 lignes ou de plus de 65536 octets."_qs,
+       {u"EHLO"_qs}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
