@@ -181,13 +181,31 @@ TEST_F(ClientSmtp, ConversationsAvecLeServeurScripte) {
   const QList<QByteArray> annonce = {"220 essai ESMTP pret"};
   const QStringList envoi1 = {u"MAIL FROM:<secretariat@lycee.fr>"_qs, u"RCPT TO:<a@x.fr>"_qs, u"DATA"_qs};
   const Cas cas[] = {
-      {"clair sans ESMTP : HELO",
+      {"clair sans ESMTP : EHLO quand même",
        Chiffrement::Aucun,
        Auth::Aucune,
        {"220 essai pret"},
        {},
        {},
-       QStringList{u"HELO"_qs} + envoi1 + QStringList{u"QUIT"_qs},
+       QStringList{u"EHLO"_qs} + envoi1 + QStringList{u"QUIT"_qs},
+       {u"succes 1"_qs},
+       {}},
+      {"EHLO inconnu : HELO",
+       Chiffrement::Aucun,
+       Auth::Aucune,
+       {"220 essai pret"},
+       {},
+       {{"EHLO", "502 5.5.1 Commande inconnue"}},
+       QStringList{u"EHLO"_qs, u"HELO"_qs} + envoi1 + QStringList{u"QUIT"_qs},
+       {u"succes 1"_qs},
+       {}},
+      {"STARTTLS sans ESMTP dans l'annonce ni authentification",
+       Chiffrement::StartTls,
+       Auth::Aucune,
+       {"220 essai pret"},
+       {"STARTTLS"},
+       {},
+       QStringList{u"EHLO"_qs, u"STARTTLS"_qs, u"EHLO"_qs} + envoi1 + QStringList{u"QUIT"_qs},
        {u"succes 1"_qs},
        {}},
       {"pré-annonce d'un proxy ignorée, annonce en plusieurs lignes",
@@ -377,6 +395,16 @@ TEST_F(ClientSmtp, PipeliningRefusEtTransparence) {
     ASSERT_EQ(serveur.Contenus().size(), 2);
     EXPECT_TRUE(serveur.Contenus()[0].endsWith("\r\n\r\n..Ligne en point\r\nFin\r\n.\r\n"));
   }
+
+  // A lone LF ends a line on the wire as CR LF does: what follows a lone dot
+  // stays content for a server that ends DATA there too.
+  test::TServeurSmtpScripteEssai serveur;
+  TypeCourrierSmtp courrier = Courrier(u"1"_qs, {u"a@x.fr"_qs});
+  courrier.Donnees = u"Subject: s\r\n\r\na\n.\nMAIL FROM:<x@y.fr>\n"_qs;
+  const Resultat r = Converser(Config(serveur.Port(), Chiffrement::Aucun, Auth::Aucune), {{courrier}});
+  EXPECT_EQ(r.bilans, QStringList{u"succes 1"_qs});
+  EXPECT_EQ(serveur.Contenus(), QList<QByteArray>{"Subject: s\r\n\r\na\r\n..\r\nMAIL FROM:<x@y.fr>\r\n.\r\n"});
+  EXPECT_EQ(serveur.Commandes().count("MAIL FROM:<x@y.fr>"), 0);
 }
 
 TEST_F(ClientSmtp, DelaisLignesSansFinEtInterruption) {
