@@ -91,6 +91,9 @@ QString DecouperLignesLongues(const QString& texte, qsizetype limite) {
 }
 
 // The text without its control characters (header values).
+// A server's text put into the mail: its line breaks dropped.
+QString SansSautDeLigne(const QString& texte) { return QString(texte).remove(u'\r').remove(u'\n'); }
+
 QString SansControle(const QString& texte) {
   QString propre;
   for (const QChar c : texte)
@@ -188,7 +191,7 @@ void TCourrierAssistance::Init() {
   FNomBase.clear();
   FNomFichierZip.clear();
 
-  FNomEtablissement = Lire(T(kNomEtablissement));
+  FNomEtablissement = SansSautDeLigne(Lire(T(kNomEtablissement)));
   FRneEtablissement = Lire(T(kRneEtablissement));
   FNomExpediteur = Lire(T(kNomExpediteur));
   FTelephone.SetNumero(Lire(T(kTelephone)));
@@ -224,7 +227,7 @@ void TCourrierAssistance::SetTypeDeVersion(const QString& AValeur) {
 }
 
 void TCourrierAssistance::SetNomEtablissement(const QString& AValeur) {
-  FNomEtablissement = AValeur.trimmed();
+  FNomEtablissement = SansSautDeLigne(AValeur).trimmed();
   Ecrire(T(kNomEtablissement), FNomEtablissement);
 }
 

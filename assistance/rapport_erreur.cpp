@@ -31,14 +31,27 @@ TTraitementException ClasserException(const std::exception& e, const std::vector
 }
 
 QString MasquerSecrets(const QString& ATexte) {
+  // The names whose values are secrets, as parameters and as JSON members.
+  static const QString noms =
+      u"(?:password|mdp|access_token|refresh_token|id_token|client_secret|device_code|code|state)"_qs;
   static const QRegularExpression identifiantsUrl(uR"(([A-Za-z][A-Za-z0-9+.-]*://)[^/\s@]*@)"_qs);
   static const QRegularExpression entetes(uR"(\b(Authorization|Cookie|Api-Key)(\s*[:=]\s*)[^\r\n]*)"_qs,
                                           QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression paires(uR"(\b(password|mdp)=[^&\s;]*)"_qs, QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression paires(u"\\b("_qs + noms + uR"()=[^&\s;"]*)"_qs,
+                                         QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression champsJson(u"(\""_qs + noms + uR"re("\s*:\s*)"(?:[^"\\]|\\.)*")re"_qs,
+                                             QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression jeton(uR"(\b(Bearer[ \t]+)[A-Za-z0-9\-._~+/]+=*)"_qs,
+                                        QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression auth(uR"(\b(AUTH[ \t]+(?:PLAIN|LOGIN|XOAUTH2|OAUTHBEARER)[ \t]+)[^\s"]+)"_qs,
+                                       QRegularExpression::CaseInsensitiveOption);
   QString texte = ATexte;
   texte.replace(identifiantsUrl, u"\\1***@"_qs);
   texte.replace(entetes, u"\\1\\2***"_qs);
   texte.replace(paires, u"\\1=***"_qs);
+  texte.replace(champsJson, u"\\1\"***\""_qs);
+  texte.replace(jeton, u"\\1***"_qs);
+  texte.replace(auth, u"\\1***"_qs);
   return texte;
 }
 

@@ -33,8 +33,11 @@ enum class TTraitementException { MessageSimple, Ignoree, Rapport };
 TTraitementException ClasserException(const std::exception& e, const std::vector<TClasseException>& AClassesIgnorees,
                                       const std::vector<TClasseException>& AClassesMessageSimple);
 
-// Masks URL credentials and the values of Authorization, Cookie, Api-Key,
-// password= and mdp=.
+// Masks URL credentials; the values of the Authorization, Cookie and
+// Api-Key headers; of the parameters password, mdp, access_token,
+// refresh_token, id_token, client_secret, code and state ("name=value");
+// a bare Bearer token; the same names as JSON string members; and the
+// argument of AUTH PLAIN, LOGIN, XOAUTH2 and OAUTHBEARER.
 QString MasquerSecrets(const QString& ATexte);
 
 // "<", ">" and "'" become blanks.

@@ -1,14 +1,22 @@
 // The SMTP client against libcurl's SMTP sending the same messages to the
 // same scripted server of the loopback: 1,000 mails of 20 KB with three
 // recipients each over one connection, with and without PIPELINING (libcurl
-// waits for each reply either way). The client's side is its whole run:
-// connection, greeting, the mails pulled from the callback with their
-// traces, QUIT; libcurl's is one easy handle performed for each mail, its
-// connection kept, then closed.
+// waits for each reply either way); and one mail of 20 MiB, in clear and
+// with STARTTLS (both sides verify the server's certificate). The client's
+// side is its whole run: connection, greeting, the mails pulled from the
+// callback with their traces, QUIT; libcurl's is one easy handle performed
+// for each mail, its connection kept, then closed. The processor time
+// counts the scripted server's thread on both sides alike.
 #include "bench/paire.h"
 #include "foundation/base/objet_interfacable.h"
 #include "mail/client_smtp.h"
+#include "foundation/crypto/magasin_certificats.h"
+#include "testing/certificats_essai.h"
+#include "testing/racines_temporaires_essai.h"
 #include "testing/serveur_smtp_scripte_essai.h"
+
+#include <openssl/bio.h>
+#include <openssl/pem.h>
 
 #include <curl/curl.h>
 
@@ -66,6 +74,21 @@ TypeCourriersSmtp Courriers() {
   return courriers;
 }
 
+// The client's side: one whole conversation that sends the batch.
+auto CoteClient(benchmark::State& etat, const TypeConfigSmtp& config, TRappelBench* rappel,
+                const TypeCourriersSmtp& courriers) {
+  return [&etat, &config, rappel, &courriers](bench::TChrono& chrono) {
+    rappel->lot = courriers;
+    rappel->succes = 0;
+    chrono.Mesurer([&] {
+      TClientSmtp client(config, rappel, false);
+      client.EnvoyerTout();
+    });
+    if (rappel->succes != static_cast<int>(courriers.size()) || rappel->erreurs != 0)
+      etat.SkipWithError("courriers non envoyés");
+  };
+}
+
 struct TLecture {
   const QByteArray* donnees;
   qsizetype position;
@@ -95,42 +118,91 @@ void CourriersSurUneConnexion(benchmark::State& etat) {
   const IPtr<TRappelBench> rappel(Creer<TRappelBench>());
   const QByteArray url = "smtp://127.0.0.1:" + QByteArray::number(serveur.Port());
 
-  bench::MesurerPaire(
-      etat,
-      [&](bench::TChrono& chrono) {
-        rappel->lot = courriers;
-        rappel->succes = 0;
-        chrono.Mesurer([&] {
-          TClientSmtp client(config, rappel.get(), false);
-          client.EnvoyerTout();
-        });
-        if (rappel->succes != kNombreCourriers || rappel->erreurs != 0) etat.SkipWithError("courriers non envoyés");
-      },
-      [&] {
-        CURL* easy = curl_easy_init();
-        curl_easy_setopt(easy, CURLOPT_URL, url.constData());
-        curl_easy_setopt(easy, CURLOPT_MAIL_FROM, "<secretariat@lycee.fr>");
-        curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(easy, CURLOPT_READFUNCTION, Lire);
-        TLecture lecture{nullptr, 0};
-        curl_easy_setopt(easy, CURLOPT_READDATA, &lecture);
-        for (int i = 0; i < kNombreCourriers; ++i) {
-          curl_slist* rcpt = nullptr;
-          rcpt = curl_slist_append(rcpt, QByteArray("<eleve" + QByteArray::number(i) + "@x.fr>").constData());
-          rcpt = curl_slist_append(rcpt, QByteArray("<parent" + QByteArray::number(i) + "@x.fr>").constData());
-          rcpt = curl_slist_append(rcpt, "<archives@lycee.fr>");
-          curl_easy_setopt(easy, CURLOPT_MAIL_RCPT, rcpt);
-          lecture = {&messages[size_t(i)], 0};
-          const CURLcode code = curl_easy_perform(easy);
-          curl_slist_free_all(rcpt);
-          if (code != CURLE_OK) {
-            etat.SkipWithError("libcurl n'a pas envoyé");
-            break;
-          }
-        }
-        curl_easy_cleanup(easy);
-      });
+  bench::MesurerPaire(etat, CoteClient(etat, config, rappel.get(), courriers), [&] {
+    CURL* easy = curl_easy_init();
+    curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+    curl_easy_setopt(easy, CURLOPT_MAIL_FROM, "<secretariat@lycee.fr>");
+    curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(easy, CURLOPT_READFUNCTION, Lire);
+    TLecture lecture{nullptr, 0};
+    curl_easy_setopt(easy, CURLOPT_READDATA, &lecture);
+    for (int i = 0; i < kNombreCourriers; ++i) {
+      curl_slist* rcpt = nullptr;
+      rcpt = curl_slist_append(rcpt, QByteArray("<eleve" + QByteArray::number(i) + "@x.fr>").constData());
+      rcpt = curl_slist_append(rcpt, QByteArray("<parent" + QByteArray::number(i) + "@x.fr>").constData());
+      rcpt = curl_slist_append(rcpt, "<archives@lycee.fr>");
+      curl_easy_setopt(easy, CURLOPT_MAIL_RCPT, rcpt);
+      lecture = {&messages[size_t(i)], 0};
+      const CURLcode code = curl_easy_perform(easy);
+      curl_slist_free_all(rcpt);
+      if (code != CURLE_OK) {
+        etat.SkipWithError("libcurl n'a pas envoyé");
+        break;
+      }
+    }
+    curl_easy_cleanup(easy);
+  });
 }
 BENCHMARK(CourriersSurUneConnexion)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+constexpr qsizetype kTailleGrosCourrier = qsizetype{20} << 20;
+
+void UnGrosCourrier(benchmark::State& etat) {
+  const bool tls = etat.range(0) != 0;
+  test::TRacinesTemporaires racines;
+  const test::TPkiEssai pki;
+  OuvrirMagasinCertificats(u"ROOT"_qs, true)->Ajouter(pki.racine.SansCle().get(), QString());
+  test::TServeurSmtpScripteEssai serveur;
+  serveur.script.capacites = tls ? QList<QByteArray>{"STARTTLS"} : QList<QByteArray>{"8BITMIME"};
+  serveur.script.certificat = [&pki] { return pki.serveur.AvecCle({&pki.intermediaire}); };
+  serveur.script.enregistrer = false;
+
+  // A base64 attachment's lines of 76 characters.
+  QString donnees = u"From: <secretariat@lycee.fr>\r\nTo: <eleve@x.fr>\r\nSubject: Archives\r\n\r\n"_qs;
+  const QString ligne = QString(76, u'b') + u"\r\n"_qs;
+  donnees.reserve(kTailleGrosCourrier + ligne.size());
+  while (donnees.size() + ligne.size() <= kTailleGrosCourrier) donnees += ligne;
+  TypeDestinatairesEMail d;
+  d[0].push_back(TypeNomEtAdresseEMail{QString(), u"eleve@x.fr"_qs});
+  const TypeCourriersSmtp courriers{CreerCourrierSmtp(u"1"_qs,
+                                                      TypeNomEtAdresseEMail{QString(), u"secretariat@lycee.fr"_qs}, d,
+                                                      u"Archives"_qs, true, donnees, QString())};
+  const QByteArray message = donnees.toLatin1();
+
+  TypeConfigSmtp config = ConfigSmtpParDefaut();
+  config.NomServeur = u"127.0.0.1"_qs;
+  config.PortTcpServeur = serveur.Port();
+  config.Confirmes = true;
+  config.SansChiffrement = !tls;
+  config.TLSImplicite = false;
+  const IPtr<TRappelBench> rappel(Creer<TRappelBench>());
+  const QByteArray url = "smtp://127.0.0.1:" + QByteArray::number(serveur.Port());
+  BIO* bio = BIO_new(BIO_s_mem());
+  PEM_write_bio_X509(bio, pki.racine.X());
+  char* pem = nullptr;
+  const long longueurPem = BIO_get_mem_data(bio, &pem);
+  curl_blob racine{pem, size_t(longueurPem), CURL_BLOB_COPY};
+
+  bench::MesurerPaire(etat, CoteClient(etat, config, rappel.get(), courriers), [&] {
+    CURL* easy = curl_easy_init();
+    curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+    if (tls) {
+      curl_easy_setopt(easy, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+      curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &racine);
+    }
+    curl_easy_setopt(easy, CURLOPT_MAIL_FROM, "<secretariat@lycee.fr>");
+    curl_slist* rcpt = curl_slist_append(nullptr, "<eleve@x.fr>");
+    curl_easy_setopt(easy, CURLOPT_MAIL_RCPT, rcpt);
+    curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(easy, CURLOPT_READFUNCTION, Lire);
+    TLecture lecture{&message, 0};
+    curl_easy_setopt(easy, CURLOPT_READDATA, &lecture);
+    if (curl_easy_perform(easy) != CURLE_OK) etat.SkipWithError("libcurl n'a pas envoyé");
+    curl_slist_free_all(rcpt);
+    curl_easy_cleanup(easy);
+  });
+  BIO_free(bio);
+}
+BENCHMARK(UnGrosCourrier)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -55,7 +55,12 @@ class TAbonneSequenceurCommunicationClientSmtp : public TObjetInterfacable, publ
     AnnulerTaches(true);
   }
   void TraiterReceptionDonnees(TCanal ACanal, QByteArray& ADonnees) override;
-  void TraiterEnvoiDonnees(TCanal, int32_t) override { FClientSmtp.FDebutAttenteReponse = TClientSmtp::Maintenant(); }
+  // A write done: the wait for the reply starts again, and a content goes on with its next block.
+  void TraiterEnvoiDonnees(TCanal, int32_t) override {
+    FClientSmtp.FDebutAttenteReponse = TClientSmtp::Maintenant();
+    if (FClientSmtp.FEtat.ecrituresEnCours > 0) --FClientSmtp.FEtat.ecrituresEnCours;
+    Pomper();
+  }
   void TraiterDiffusionParametre(TCanal, IInterface*) override {}
   void TraiterTrace(const QString& ATrace) override { FClientSmtp.Tracer(ATrace); }
   // The sequencer closes the channel itself after some errors: the stop is
@@ -131,16 +136,11 @@ void TAbonneSequenceurCommunicationClientSmtp::Pomper() {
     }
     if (c.FFermetureCanalDemandee || c.FCanal == CanalAucun) return;
     const QString message = FListeTaches.GetMessageAEnvoyer();
-    if (!message.isEmpty()) {
-      const QByteArray octets = Encoder(message, c.FEtat.capacites.smtpUtf8);
-      if (c.FContexteSecurite)
-        c.FContexteSecurite->Envoyer(octets);
-      else
-        c.FDonneesAEnvoyer += octets;
-    }
+    if (!message.isEmpty()) c.FEtat.Envoyer(Encoder(message, c.FEtat.capacites.smtpUtf8));
     if (c.FContexteSecurite) c.FDonneesAEnvoyer += c.FContexteSecurite->ExtraireDonneesAEnvoyer();
     if (c.FDonneesAEnvoyer.isEmpty()) return;
     c.Tracer(Format(SOctetsEmisSmtp, {static_cast<long>(c.FDonneesAEnvoyer.size())}));
+    ++c.FEtat.ecrituresEnCours;
     c.FSequenceur->DemanderEnvoiDonnees(c.FCanal, std::exchange(c.FDonneesAEnvoyer, QByteArray()), kIdEchangeSmtp);
   } catch (const std::exception& e) {
     c.FDonneesAEnvoyer.clear();
@@ -153,7 +153,12 @@ void TAbonneSequenceurCommunicationClientSmtp::TraiterReceptionDonnees(TCanal, Q
   TClientSmtp& c = FClientSmtp;
   // Taken: without framing, bytes left in the array would come again with the next read.
   const QByteArray donnees = std::exchange(ADonnees, QByteArray());
+  // The time-out covers a whole reply: bytes that end none (a line cut
+  // short, continuation lines, TLS records) keep the wait they came in,
+  // or start one.
+  const int64_t debutAttente = c.FDebutAttenteReponse;
   if (!c.FEtat.apresQuit) c.FDebutAttenteReponse = 0;
+  bool reponseFinie = false;
   c.Tracer(Format(SOctetsRecusSmtp, {static_cast<long>(donnees.size())}));
   try {
     if (c.FContexteSecurite) {
@@ -179,6 +184,7 @@ void TAbonneSequenceurCommunicationClientSmtp::TraiterReceptionDonnees(TCanal, Q
       return;
     }
     if (!ligne) break;
+    if (!c.FDonneesRecues.DansUneReponse()) reponseFinie = true;
     c.Tracer(FormeVisible(*ligne, u"<< "));
     try {
       if (FListeTaches.GetTerminee())
@@ -191,6 +197,11 @@ void TAbonneSequenceurCommunicationClientSmtp::TraiterReceptionDonnees(TCanal, Q
       break;
     }
   }
+  if (!c.FEtat.apresQuit && (!reponseFinie || c.FDonneesRecues.ReponseEnCours()))
+    c.FDebutAttenteReponse = debutAttente != 0 ? debutAttente : TClientSmtp::Maintenant();
+  // Bytes that keep coming keep the sequencer from its idle turn, where the
+  // time-out is checked otherwise.
+  c.VerifierDelai();
   Pomper();
 }
 
@@ -200,6 +211,14 @@ TClientSmtp::TClientSmtp(const TypeConfigSmtp& AConfigSmtp, ICallBackClientSmtp*
   FEtat.modeDecouverte = AModeDecouverte;
   FEtat.callback = ACallBack;
   FEtat.tracer = [this](const QString& trace) { Tracer(trace); };
+  FEtat.envoyer = [this](QByteArray octets) {
+    if (FContexteSecurite)
+      FContexteSecurite->Envoyer(octets);
+    else if (FDonneesAEnvoyer.isEmpty())
+      FDonneesAEnvoyer = std::move(octets);
+    else
+      FDonneesAEnvoyer += octets;
+  };
   const QString nomMachine = NomDnsCompletPoste().toLower();
   TypeConfigSmtp& config = FEtat.config;
   if (AModeDecouverte) {
@@ -225,10 +244,7 @@ TClientSmtp::TClientSmtp(const TypeConfigSmtp& AConfigSmtp, ICallBackClientSmtp*
     liste.Ajouter(std::make_unique<TTacheDebutTLS>(*this, true));
     liste.Ajouter(std::make_unique<TTacheEhlo>(FEtat, nomMachine, true));
   }
-  if (FEtat.methodesAcceptees.any()) {
-    liste.Ajouter(std::make_unique<TTacheAuth>(FEtat));
-    FEtat.eSmtp = true;
-  }
+  if (FEtat.methodesAcceptees.any()) liste.Ajouter(std::make_unique<TTacheAuth>(FEtat));
   if (!AModeDecouverte) liste.Ajouter(std::make_unique<TTacheEnvoiCourriers>(FEtat));
   liste.Ajouter(std::make_unique<TTacheQuit>(FEtat));
   liste.Ajouter(std::make_unique<TTacheFinTLS>(*this));

@@ -1,22 +1,50 @@
 #include "mail/lecteur_lignes_smtp.h"
 
 #include "foundation/base/exceptions.h"
+#include "mail/lignes_smtp.h"
 
 namespace orvane {
 
+void TLecteurLignesSmtp::Ajouter(const QByteArray& octets) {
+  if (FDebut > 0 && FDebut >= FDonnees.size() / 2) {
+    FDonnees.remove(0, FDebut);
+    FDebut = 0;
+  }
+  FDonnees.append(octets);
+}
+
 std::optional<QString> TLecteurLignesSmtp::LigneSuivante() {
-  const qsizetype fin = FDonnees.indexOf("\r\n");
+  const qsizetype fin = FDonnees.indexOf("\r\n", FDebut);
   if (fin < 0) {
-    if (FDonnees.size() > kLongueurMaxLigneSmtp) throw Exception(SLigneSmtpTropLongue, {kLongueurMaxLigneSmtp});
+    if (EnAttente() > kLongueurMaxLigneSmtp) throw Exception(SLigneSmtpTropLongue, {kLongueurMaxLigneSmtp});
     return std::nullopt;
   }
-  if (fin + 2 > kLongueurMaxLigneSmtp) throw Exception(SLigneSmtpTropLongue, {kLongueurMaxLigneSmtp});
-  const QByteArray octets = FDonnees.left(fin + 2);
-  FDonnees.remove(0, fin + 2);
-  if (FUtf8) return QString::fromUtf8(octets);
-  QString ligne = QString::fromLatin1(octets);
-  for (QChar& c : ligne)
-    if (c.unicode() > 127) c = u'?';
+  const qsizetype longueur = fin + 2 - FDebut;
+  if (longueur > kLongueurMaxLigneSmtp) throw Exception(SLigneSmtpTropLongue, {kLongueurMaxLigneSmtp});
+  const QByteArrayView octets(FDonnees.constData() + FDebut, longueur);
+  FDebut += longueur;
+  if (FDebut == FDonnees.size()) {
+    FDonnees.clear();
+    FDebut = 0;
+  }
+  QString ligne;
+  if (FUtf8) {
+    ligne = QString::fromUtf8(octets);
+  } else {
+    ligne = QString::fromLatin1(octets);
+    for (QChar& c : ligne)
+      if (c.unicode() > 127) c = u'?';
+  }
+  FOctetsReponse += longueur;
+  qsizetype tiret = -1;
+  const bool continuation = EstLigneContinuation(ligne, tiret);
+  if (continuation) ++FLignesReponse;
+  if (FLignesReponse >= kLignesMaxReponseSmtp || FOctetsReponse > kOctetsMaxReponseSmtp)
+    throw Exception(SReponseSmtpTropLongue, {kLignesMaxReponseSmtp, kOctetsMaxReponseSmtp});
+  if (!continuation) {
+    FLignesReponse = 0;
+    FOctetsReponse = 0;
+  }
   return ligne;
 }
 

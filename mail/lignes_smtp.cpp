@@ -1,10 +1,15 @@
 #include "mail/lignes_smtp.h"
 
 #include "foundation/base/exceptions.h"
+#include "foundation/base/format.h"
 
 #include <idn2.h>
 
+#include <QStringEncoder>
 #include <QStringView>
+
+#include <algorithm>
+#include <utility>
 
 namespace orvane {
 
@@ -22,26 +27,108 @@ QString TexteEchecEchange(const QString& AMessageServeur) {
   return SEchecEchangeServeurMessagerie.Charger() + u"\r\n"_qs + AMessageServeur;
 }
 
-QString ContenuTransparent(const QString& ADonnees) {
-  // Sized once and copied by runs: a mail's content passes here whole.
-  const QStringView donnees(ADonnees);
-  const QStringView debutLigneEnPoint(u"\r\n.");
-  const bool pointEnTete = donnees.startsWith(u'.');
-  qsizetype points = pointEnTete ? 1 : 0;
-  for (qsizetype p = donnees.indexOf(debutLigneEnPoint); p >= 0; p = donnees.indexOf(debutLigneEnPoint, p + 3))
-    ++points;
-  QString contenu;
-  contenu.reserve(donnees.size() + points + 3);
-  if (pointEnTete) contenu.append(u'.');
-  qsizetype debut = 0;
-  for (qsizetype p = donnees.indexOf(debutLigneEnPoint); p >= 0; p = donnees.indexOf(debutLigneEnPoint, p + 3)) {
-    contenu.append(donnees.sliced(debut, p + 3 - debut));
-    contenu.append(u'.');
-    debut = p + 3;
+namespace {
+
+// Writes a content's pieces into a buffer sized beforehand: the text's
+// runs converted as blocks, the bytes it adds one by one.
+class TEcritureContenu {
+ public:
+  explicit TEcritureContenu(bool utf8)
+      : FEncodeur(QStringConverter::Utf8, QStringConverter::Flag::Stateless), FUtf8(utf8) {}
+  // The most bytes that n code units take.
+  qsizetype PlaceRequise(qsizetype n) const { return FUtf8 ? FEncodeur.requiredSpace(n) : n; }
+  void Commencer(char* debut) { FPosition = debut; }
+  void Texte(QStringView run) {
+    if (run.isEmpty()) return;
+    if (FUtf8) {
+      FPosition = FEncodeur.appendToBuffer(FPosition, run);
+      return;
+    }
+    // ASCII: each unit above 127 is "?"; a loop the compiler runs by vectors.
+    const char16_t* const unites = run.utf16();
+    const qsizetype n = run.size();
+    for (qsizetype i = 0; i < n; ++i) FPosition[i] = unites[i] < 0x80 ? static_cast<char>(unites[i]) : '?';
+    FPosition += n;
   }
-  contenu.append(donnees.sliced(debut));
-  contenu.append(u".\r\n");
-  return contenu;
+  void Octet(char c) { *FPosition++ = c; }
+  char* Position() const { return FPosition; }
+
+ private:
+  QStringEncoder FEncodeur;
+  char* FPosition = nullptr;
+  bool FUtf8;
+};
+
+}  // namespace
+
+TContenuTransparent::TContenuTransparent(QString ADonnees, bool AUtf8) : FDonnees(std::move(ADonnees)), FUtf8(AUtf8) {}
+
+QByteArray TContenuTransparent::BlocSuivant(qsizetype AUnites) {
+  if (FFini) return {};
+  const QStringView d(FDonnees);
+  const qsizetype n = d.size();
+  qsizetype fin = std::min(n, FCopie + std::max<qsizetype>(AUnites, 1));
+  if (fin < n && d[fin - 1].isHighSurrogate() && d[fin].isLowSurrogate()) ++fin;
+  QByteArray octets;
+  TEcritureContenu ecriture(FUtf8);
+  // Each unit adds at most one byte ("\r" before a lone LF, "\n" after a
+  // lone CR, "." before a dot that begins a line), then the ends.
+  octets.resize(ecriture.PlaceRequise(fin - FCopie) + (fin - FCopie) + 5);
+  ecriture.Commencer(octets.data());
+  const auto inserer = [&](qsizetype position, char c) {
+    ecriture.Texte(d.sliced(FCopie, position - FCopie));
+    ecriture.Octet(c);
+    FCopie = position;
+  };
+  for (;;) {
+    if (FPointAVoir) {
+      // A line that begins past the block is looked at with the next one.
+      if (FDebutLigne >= fin && FDebutLigne < n) break;
+      if (FDebutLigne < n && d[FDebutLigne] == u'.') inserer(FDebutLigne, '.');
+      FPointAVoir = false;
+    }
+    if (FCr >= 0 && FCr < FDebutLigne) FCr = -1;
+    if (FLf >= 0 && FLf < FDebutLigne) FLf = -1;
+    if (FCr < 0 && (FCr = d.indexOf(u'\r', FDebutLigne)) < 0) FCr = n;
+    if (FLf < 0 && (FLf = d.indexOf(u'\n', FDebutLigne)) < 0) FLf = n;
+    const qsizetype ligneFinie = std::min(FCr, FLf);
+    if (ligneFinie >= fin) break;
+    if (ligneFinie == FLf) {
+      inserer(ligneFinie, '\r');
+      FDebutLigne = ligneFinie + 1;
+    } else if (ligneFinie + 1 < n && d[ligneFinie + 1] == u'\n') {
+      FDebutLigne = ligneFinie + 2;
+    } else {
+      inserer(ligneFinie + 1, '\n');
+      FDebutLigne = ligneFinie + 1;
+    }
+    FPointAVoir = true;
+  }
+  ecriture.Texte(d.sliced(FCopie, fin - FCopie));
+  FCopie = fin;
+  if (fin == n) {
+    if (n > 0 && d[n - 1] != u'\r' && d[n - 1] != u'\n') {
+      ecriture.Octet('\r');
+      ecriture.Octet('\n');
+    }
+    for (const char c : {'.', '\r', '\n'}) ecriture.Octet(c);
+    FFini = true;
+  }
+  octets.truncate(ecriture.Position() - octets.constData());
+  return octets;
+}
+
+QByteArray ContenuTransparent(const QString& ADonnees, bool AUtf8) {
+  TContenuTransparent contenu(ADonnees, AUtf8);
+  QByteArray octets = contenu.BlocSuivant(ADonnees.size());
+  while (!contenu.Fini()) octets += contenu.BlocSuivant(ADonnees.size());
+  return octets;
+}
+
+QString TraceContenu(const QString& ADonnees) {
+  if (ADonnees.size() <= kLongueurTraceContenu) return FormeVisible(ADonnees, u">> ");
+  return FormeVisible(ADonnees.left(kLongueurTraceContenu), u">> ") +
+         Format(SSuiteContenuNonTracee, {static_cast<long>(ADonnees.size() - kLongueurTraceContenu)});
 }
 
 QString FormeVisible(const QString& ATexte, QStringView APrefixe) {
@@ -67,7 +154,12 @@ QString FormeVisible(const QString& ATexte, QStringView APrefixe) {
 bool DemandeSmtpUtf8(const QString& AAdresse) { return !QtPrivate::isAscii(QStringView(AAdresse)); }
 
 QString FormaterAdresseEnveloppe(const QString& AAdresse, bool ASmtpUtf8) {
-  if (!AAdresse.contains(u'@')) throw Exception(SAdresseEmailIncorrecte, {AAdresse});
+  // A blank, a control or an angle bracket would end the address inside
+  // the command and let the rest pass for parameters or commands.
+  const bool horsAdresse = std::any_of(AAdresse.cbegin(), AAdresse.cend(), [](QChar c) {
+    return c.unicode() <= u' ' || c.unicode() == 0x7F || c == u'<' || c == u'>';
+  });
+  if (horsAdresse || !AAdresse.contains(u'@')) throw Exception(SAdresseEmailIncorrecte, {AAdresse});
   if (!DemandeSmtpUtf8(AAdresse) || ASmtpUtf8) return u'<' + AAdresse + u'>';
   const qsizetype arobase = AAdresse.lastIndexOf(u'@');
   const QString local = AAdresse.left(arobase);

@@ -68,16 +68,30 @@ QStringList TObjetMime::Replier(const QString& ALigne) {
 QString TObjetMime::ReplierLongueur(const QString& ALigne) {
   QString resultat;
   QString reste = ALigne;
-  while (reste.toUtf8().size() > kLongueurMaxLigneEntete) {
+  for (;;) {
+    // The most code units whose UTF-8 stays within the limit, a surrogate
+    // pair kept whole.
+    qsizetype limite = 0;
+    for (qsizetype octets = 0; limite < reste.size();) {
+      const char16_t u = reste[limite].unicode();
+      const bool paire = QChar::isHighSurrogate(u) && limite + 1 < reste.size();
+      const qsizetype n = u < 0x80 ? 1 : u < 0x800 ? 2 : paire ? 4 : 3;
+      if (octets + n > kLongueurMaxLigneEntete) break;
+      octets += n;
+      limite += paire ? 2 : 1;
+    }
+    if (limite == reste.size()) break;
+    // The last blank within the limit begins the next line; without one the
+    // line is cut at the limit and the next begins with a blank of its own.
     qsizetype coupe = -1;
-    for (qsizetype i = std::min(reste.size() - 1, kLongueurMaxLigneEntete); i > 0; --i)
+    for (qsizetype i = limite; i > 0; --i)
       if (EstBlanc(reste[i])) {
         coupe = i;
         break;
       }
-    if (coupe < 0) break;
-    resultat += reste.left(coupe) + QString::fromUtf16(kCrLf);
-    reste = reste.mid(coupe);
+    resultat += QStringView(reste).left(coupe > 0 ? coupe : limite);
+    resultat += QString::fromUtf16(kCrLf);
+    reste = coupe > 0 ? reste.mid(coupe) : u' ' + reste.mid(limite);
   }
   return resultat + reste;
 }

@@ -13,7 +13,9 @@
 //
 // Header lines never hold a CR or an LF (a header of its own would slip
 // in): adding one raises. A physical header line longer than 998 octets is
-// folded at its last blank within the limit. A part owns its sub-parts.
+// folded at its last blank within the limit, or at the limit when it has
+// none there (the next line then begins with a blank of its own, which
+// unfolding keeps). A part owns its sub-parts.
 // Not thread-safe: one thread at a time.
 #pragma once
 
@@ -73,7 +75,8 @@ class TObjetMime : public TObject {
   // lines beginning with a TAB.
   static QStringList Replier(const QString& ALigne);
   // The line with CRLF inserted before blanks so that no physical line
-  // passes kLongueurMaxLigneEntete octets (a stretch without blank stays whole).
+  // passes kLongueurMaxLigneEntete octets; a stretch without blank that long
+  // is cut at the limit, CRLF and a blank inserted.
   static QString ReplierLongueur(const QString& ALigne);
 
  protected:

@@ -3,6 +3,9 @@
 #include "foundation/base/exceptions.h"
 #include "mail/lignes_smtp.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace orvane {
 
 bool TEtatConversationSmtp::ProchainCourrier(TypeCourrierSmtp& courrier) {
@@ -53,6 +56,29 @@ void TTacheSimpleClientSmtp::Annuler(bool) {
   }
 }
 
+// An empty content is one empty line: the step's command is never empty
+// before it is handed out.
+TTacheContenuCourrier::TTacheContenuCourrier(TEtatConversationSmtp& etat, const QString& donnees)
+    : TTacheSimpleClientSmtp(etat, donnees.isEmpty() ? u"\r\n"_qs : donnees, u"250 "_qs) {}
+
+TTacheContenuCourrier::~TTacheContenuCourrier() = default;
+
+bool TTacheContenuCourrier::GetTerminee() { return FTerminee && (!FContenu || FContenu->Fini()); }
+
+QString TTacheContenuCourrier::GetMessageAEnvoyer() {
+  if (!FCommande.isEmpty()) {
+    FEtat.Tracer(TraceContenu(FCommande));
+    FContenu = std::make_unique<TContenuTransparent>(std::exchange(FCommande, QString()), FEtat.capacites.smtpUtf8);
+  }
+  if (FContenu && !FContenu->Fini() && FEtat.ecrituresEnCours == 0) FEtat.Envoyer(FContenu->BlocSuivant());
+  return {};
+}
+
+void TTacheContenuCourrier::Annuler(bool ADeconnexion) {
+  TTacheSimpleClientSmtp::Annuler(ADeconnexion);
+  if (ADeconnexion) FContenu.reset();
+}
+
 TListeTachesClientSmtp::TListeTachesClientSmtp(TEtatConversationSmtp& etat, bool pipeLining)
     : TTacheClientSmtp(etat), FPipeLining(pipeLining) {}
 
@@ -88,15 +114,11 @@ void TListeTachesClientSmtp::Annuler(bool ADeconnexion) {
 void TTacheAnnonceServeur::TraiterMessage(const QString& AMessage) {
   if (AMessage.startsWith(u"220 "_qs)) {
     if (AMessage.contains(u"proxy"_qs, Qt::CaseInsensitive)) return;
-    if (AMessage.contains(u"ESMTP"_qs)) FEtat.eSmtp = true;
     FTerminee = true;
     return;
   }
   qsizetype tiret = -1;
-  if (EstLigneContinuation(AMessage, tiret)) {
-    FEtat.eSmtp = true;
-    return;
-  }
+  if (EstLigneContinuation(AMessage, tiret)) return;
   FTerminee = true;
   throw Exception(TexteEchecEchange(AMessage));
 }
@@ -109,7 +131,7 @@ bool TTacheEhlo::GetTerminee() { return FTerminee || (FApresStartTls && !FEtat.c
 QString TTacheEhlo::GetMessageAEnvoyer() {
   if (FMessageEnvoye) return {};
   FMessageEnvoye = true;
-  const QString commande = (FEtat.eSmtp ? u"EHLO "_qs : u"HELO "_qs) + FNomMachine + u"\r\n"_qs;
+  const QString commande = (FHelo ? u"HELO "_qs : u"EHLO "_qs) + FNomMachine + u"\r\n"_qs;
   FEtat.Tracer(FormeVisible(commande, u">> "));
   return commande;
 }
@@ -117,16 +139,28 @@ QString TTacheEhlo::GetMessageAEnvoyer() {
 void TTacheEhlo::TraiterMessage(const QString& AMessage) {
   if (AMessage.startsWith(u"250 "_qs)) {
     FTerminee = true;
-    LireCapacite(AMessage.mid(4), FEtat.methodesAcceptees, FEtat.capacites);
+    if (!FHelo) LireCapacite(AMessage.mid(4), FEtat.methodesAcceptees, FEtat.capacites);
     return;
   }
   qsizetype tiret = -1;
   if (EstLigneContinuation(AMessage, tiret)) {
-    LireCapacite(AMessage.mid(tiret + 1), FEtat.methodesAcceptees, FEtat.capacites);
+    if (AMessage.startsWith(u"250-"_qs)) {
+      if (!FHelo) LireCapacite(AMessage.mid(tiret + 1), FEtat.methodesAcceptees, FEtat.capacites);
+    } else {
+      FDebutMessage += AMessage;
+    }
+    return;
+  }
+  static const QStringList kEhloInconnu = {u"500 "_qs, u"501 "_qs, u"502 "_qs, u"550 "_qs};
+  if (!FHelo && std::any_of(kEhloInconnu.cbegin(), kEhloInconnu.cend(),
+                            [&](const QString& code) { return AMessage.startsWith(code); })) {
+    FHelo = true;
+    FMessageEnvoye = false;
+    FDebutMessage.clear();
     return;
   }
   FTerminee = true;
-  throw Exception(TexteEchecEchange(AMessage));
+  throw Exception(TexteEchecEchange(FDebutMessage + AMessage));
 }
 
 TTacheMailFromRcptTo::TTacheMailFromRcptTo(TEtatConversationSmtp& etat, const TypeCourrierSmtp& courrier)
@@ -161,8 +195,7 @@ bool TTacheEnvoiCourriers::PreparerCourrierSuivant() {
     }
     FSousTaches->Ajouter(std::move(enveloppe));
     FSousTaches->Ajouter(std::make_unique<TTacheSimpleClientSmtp>(FEtat, u"DATA\r\n"_qs, u"354 "_qs));
-    FSousTaches->Ajouter(
-        std::make_unique<TTacheSimpleClientSmtp>(FEtat, ContenuTransparent(courrier.Donnees), u"250 "_qs));
+    FSousTaches->Ajouter(std::make_unique<TTacheContenuCourrier>(FEtat, courrier.Donnees));
     FCourrier = courrier;
     FCourrierEnCours = true;
     return true;

@@ -19,11 +19,14 @@
 #include "foundation/base/textes_ressources.h"
 #include "mail/authentification_smtp.h"
 #include "mail/courrier_smtp.h"
+#include "mail/lignes_smtp.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -43,13 +46,17 @@ struct TEtatConversationSmtp {
   TCapacitesSmtp capacites;
   // The methods the settings allow; none: no authentication step.
   TypeMethodesAuthSmtp methodesAcceptees;
-  // Greet with EHLO rather than HELO.
-  bool eSmtp = false;
   // QUIT has been handed out.
   bool apresQuit = false;
   // The connection is enciphered (TLS established).
   bool chiffre = false;
   std::function<void(const QString&)> tracer;
+  // Writes bytes already in their wire form straight to the connection: a
+  // mail's content (TTacheContenuCourrier), which never shares a write
+  // with a command handed out as text.
+  std::function<void(QByteArray)> envoyer;
+  // The writes asked of the connection and not yet done (the client's count).
+  int ecrituresEnCours = 0;
   // Told of each mail's outcome and asked for more mails; the conversation's.
   ICallBackClientSmtp* callback = nullptr;
   // The current batch and the position of the next envelope in it.
@@ -58,6 +65,9 @@ struct TEtatConversationSmtp {
 
   void Tracer(const QString& trace) const {
     if (tracer) tracer(trace);
+  }
+  void Envoyer(QByteArray octets) const {
+    if (envoyer) envoyer(std::move(octets));
   }
   // The next envelope, asking the callback for a new batch once the
   // current one is done; false when the new batch is empty.
@@ -107,6 +117,27 @@ class TTacheSimpleClientSmtp : public TTacheClientSmtp {
   bool FTerminee = false;
 };
 
+// The content of one mail, once DATA's "354" came: written to the
+// connection block by block (TContenuTransparent, in the conversation's
+// encoding), each block once the connection has written the one before,
+// through TEtatConversationSmtp::envoyer: the text handed out stays
+// empty, and the mails' list never pipelines, so nothing else is written
+// in between. Traced by its beginning (TraceContenu); expects "250 ". Once
+// its first block left, only a lost connection stops it: a server in DATA
+// would take what follows for content, so a cancellation lets it end and
+// swallows its reply, and the step is over only when its last block left.
+class TTacheContenuCourrier : public TTacheSimpleClientSmtp {
+ public:
+  TTacheContenuCourrier(TEtatConversationSmtp& etat, const QString& donnees);
+  ~TTacheContenuCourrier() override;
+  bool GetTerminee() override;
+  QString GetMessageAEnvoyer() override;
+  void Annuler(bool ADeconnexion) override;
+
+ private:
+  std::unique_ptr<TContenuTransparent> FContenu;
+};
+
 // An owning ordered list of steps.
 class TListeTachesClientSmtp : public TTacheClientSmtp {
  public:
@@ -131,7 +162,7 @@ class TListeTachesClientSmtp : public TTacheClientSmtp {
 };
 
 // Waits for the greeting "220 ": one that names a proxy (any case) is
-// skipped; "ESMTP" in it, or continuation lines before it, greet with EHLO.
+// skipped. Whatever it says, EHLO comes next (TTacheEhlo).
 class TTacheAnnonceServeur : public TTacheClientSmtp {
  public:
   using TTacheClientSmtp::TTacheClientSmtp;
@@ -144,8 +175,12 @@ class TTacheAnnonceServeur : public TTacheClientSmtp {
   bool FTerminee = false;
 };
 
-// EHLO (or HELO) with the machine's name, and the capabilities of the
-// reply. After STARTTLS the step is skipped when the server advertised none.
+// EHLO with the machine's name, and the capabilities of its "250" reply
+// lines; HELO in its place only when the server refuses EHLO as a command
+// it does not take (500, 501, 502 or 550, RFC 5321 section 3.2), HELO's
+// reply then teaching nothing. Any other refusal, or HELO's, is the
+// failure of the exchange with the lines before it. After STARTTLS the
+// step is skipped when the server advertised none.
 class TTacheEhlo : public TTacheClientSmtp {
  public:
   TTacheEhlo(TEtatConversationSmtp& etat, const QString& nomMachine, bool apresStartTls);
@@ -158,7 +193,10 @@ class TTacheEhlo : public TTacheClientSmtp {
   QString FNomMachine;
   bool FApresStartTls;
   bool FMessageEnvoye = false;
+  bool FHelo = false;
   bool FTerminee = false;
+  // The continuation lines of a reply that is not "250".
+  QString FDebutMessage;
 };
 
 // MAIL FROM and one RCPT TO for each recipient of one envelope, pipelined

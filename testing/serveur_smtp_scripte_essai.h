@@ -2,7 +2,8 @@
 // a greeting preceded by other lines, capabilities chosen line by line
 // (PIPELINING, STARTTLS, AUTH in any spelling), a reply refused at a given
 // command, silence after a given command, an endless reply line, implicit
-// TLS or STARTTLS through the server side of the TLS context. It records
+// TLS or STARTTLS through the server side of the TLS context, a reply
+// that never ends (fast, or trickled a byte at a time). It records
 // every command line it read, each read of clear bytes (to count the
 // client's writes), and the content of each DATA; every wait is bounded
 // and the server stops with the object.
@@ -22,9 +23,12 @@
 #include <QList>
 #include <QMap>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace orvane::test {
@@ -51,6 +55,12 @@ struct TScriptSmtpEssai {
   // "" with silenceDesLeDebut: not even a greeting.
   QByteArray silenceApres;
   bool silenceDesLeDebut = false;
+  // After a command that begins with this, a reply that never ends:
+  // "250-" lines written until the client closes (64 MiB at most), a pause
+  // of pauseSansFinMs after each write, a byte a write when octetParOctet.
+  QByteArray reponseSansFinApres;
+  int pauseSansFinMs = 0;
+  bool octetParOctet = false;
   // Commands and contents are recorded (off for long runs).
   bool enregistrer = true;
 };
@@ -112,10 +122,13 @@ class TServeurSmtpScripteEssai {
 
   bool LireContenu(TCanalEssai& canal, QByteArray& reste) {
     qsizetype fin;
-    while ((fin = reste.startsWith(".\r\n") ? 0 : reste.indexOf("\r\n.\r\n")) < 0) {
+    // Each read is searched from the end of the previous one: a long content is read once.
+    qsizetype depuis = 0;
+    while ((fin = reste.startsWith(".\r\n") ? 0 : reste.indexOf("\r\n.\r\n", depuis)) < 0) {
       if (reste.size() > (qsizetype{64} << 20)) return false;
       const QByteArray recu = canal.Lire();
       if (recu.isEmpty()) return false;
+      depuis = std::max<qsizetype>(0, reste.size() - 4);
       reste += recu;
     }
     const qsizetype longueur = fin == 0 ? 3 : fin + 5;
@@ -125,6 +138,17 @@ class TServeurSmtpScripteEssai {
     }
     reste.remove(0, longueur);
     return true;
+  }
+
+  void EcrireSansFin(TCanalEssai& canal, const std::atomic<bool>& arret) {
+    QByteArray bloc;
+    while (bloc.size() < (script.octetParOctet ? 1 : 64 * 1024)) bloc += "250-" + QByteArray(72, 'x') + "\r\n";
+    for (qsizetype ecrits = 0; ecrits < (qsizetype{64} << 20) && !arret;) {
+      const QByteArray morceau = script.octetParOctet ? bloc.mid(ecrits % bloc.size(), 1) : bloc;
+      if (!canal.Ecrire(morceau)) return;
+      ecrits += morceau.size();
+      if (script.pauseSansFinMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(script.pauseSansFinMs));
+    }
   }
 
   static void Attendre(const std::atomic<bool>& arret) {
@@ -195,6 +219,10 @@ class TServeurSmtpScripteEssai {
       Noter(ligne);
       const QByteArray majuscules = ligne.toUpper();
       if (!script.silenceApres.isEmpty() && majuscules.startsWith(script.silenceApres)) return Attendre(arret);
+      if (!script.reponseSansFinApres.isEmpty() && majuscules.startsWith(script.reponseSansFinApres)) {
+        EcrireSansFin(canal, arret);
+        return Attendre(arret);
+      }
       bool data = false;
       bool startTls = false;
       bool quitter = false;

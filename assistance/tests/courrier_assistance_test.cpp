@@ -420,6 +420,16 @@ TEST_F(CourrierAssistance, EnteteHtml) {
         u"heberge\" content=\"True\">"_qs, u"logiciel_version\" content=\"\">"_qs,
         u"plateforme\" content=\"64bit\">"_qs, u"gamme\" content=\"Velmo\">"_qs,
         u"pays_distribution\" content=\"IT\">"_qs, u"langue_logiciel\" content=\"fr-FR\">"_qs}},
+      // The server's name of the establishment loses its line breaks.
+      {"établissement sur plusieurs lignes",
+       u"C-1"_qs,
+       {},
+       u"Lycée\r\nHugo\n"_qs,
+       false,
+       {u"ref_client\" content=\"C-1\">"_qs, u"etablissement\" content=\"Lyc&eacute;eHugo\">"_qs,
+        u"heberge\" content=\"False\">"_qs, u"logiciel_version\" content=\"\">"_qs,
+        u"plateforme\" content=\"64bit\">"_qs, u"gamme\" content=\"Velmo\">"_qs,
+        u"pays_distribution\" content=\"IT\">"_qs, u"langue_logiciel\" content=\"fr-FR\">"_qs}},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -437,6 +447,7 @@ TEST_F(CourrierAssistance, EnteteHtml) {
     EXPECT_EQ(MetasDuCorps(corps), c.metas);
     EXPECT_FALSE(corps.contains(u"<script>"_qs));
     EXPECT_FALSE(corps.contains(u"<Arts"_qs));
+    EXPECT_FALSE(corps.contains(u"Hugo\r"_qs) || corps.contains(u"Hugo\n"_qs) || corps.contains(u"e\r\nHugo"_qs));
     const QString titre = u"    <title>"_qs + EchapperXml(courrier->Sujet(), false) + u"</title>\r\n"_qs;
     EXPECT_TRUE(corps.contains(
         RemplacerCaracteresNonEncodables(titre, *TEncodage::ASCII(), TEntitesHtmlParDefaut::GetEntitesHtml())));

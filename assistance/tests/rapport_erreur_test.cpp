@@ -53,6 +53,25 @@ TEST(RapportErreur, SecretsMasques) {
       {u"login=jean&password=s3cret&x=1"_qs, u"login=jean&password=***&x=1"_qs},
       {u"MDP=s3cret fin"_qs, u"MDP=*** fin"_qs},
       {u"rien de secret: 12 fois"_qs, u"rien de secret: 12 fois"_qs},
+      // OAuth parameters, in a query or a form.
+      {u"GET /retour?code=abc123&state=xyz HTTP/1.1"_qs, u"GET /retour?code=***&state=*** HTTP/1.1"_qs},
+      {u"grant_type=refresh_token&refresh_token=R1&client_secret=S2;"_qs,
+       u"grant_type=refresh_token&refresh_token=***&client_secret=***;"_qs},
+      {u"Access_Token=A.b-c fin"_qs, u"Access_Token=*** fin"_qs},
+      {u"error_code=42&zipcode=69000&etat=1"_qs, u"error_code=42&zipcode=69000&etat=1"_qs},
+      // A bearer token outside any header, and the word alone.
+      {u"jeton : Bearer eyJhbGciOi.x_y-z== reçu"_qs, u"jeton : Bearer *** reçu"_qs},
+      {u"\"token_type\":\"Bearer\""_qs, u"\"token_type\":\"Bearer\""_qs},
+      // JSON token members, escaped quotes included.
+      {uR"({"access_token": "A\"2", "token_type":"Bearer","refresh_token":"R2","expires_in":3600})"_qs,
+       uR"({"access_token": "***", "token_type":"Bearer","refresh_token":"***","expires_in":3600})"_qs},
+      {uR"({"client_secret":"s","code":"c","state":"e","id_token":"i"})"_qs,
+       uR"({"client_secret":"***","code":"***","state":"***","id_token":"***"})"_qs},
+      // SMTP authentication arguments; the next line is another's.
+      {u">> AUTH PLAIN AGplYW4AczNjcmV0\r\n"_qs, u">> AUTH PLAIN ***\r\n"_qs},
+      {u"auth login amVhbg=="_qs, u"auth login ***"_qs},
+      {u"AUTH XOAUTH2 dXNlcj1q"_qs, u"AUTH XOAUTH2 ***"_qs},
+      {u"AUTH LOGIN\r\n334 VXNlcm5hbWU6"_qs, u"AUTH LOGIN\r\n334 VXNlcm5hbWU6"_qs},
   };
   for (const auto& c : cas) EXPECT_EQ(MasquerSecrets(c.texte), c.attendu) << c.texte.toStdString();
 }

@@ -181,13 +181,31 @@ TEST_F(ClientSmtp, ConversationsAvecLeServeurScripte) {
   const QList<QByteArray> annonce = {"220 essai ESMTP pret"};
   const QStringList envoi1 = {u"MAIL FROM:<secretariat@lycee.fr>"_qs, u"RCPT TO:<a@x.fr>"_qs, u"DATA"_qs};
   const Cas cas[] = {
-      {"clair sans ESMTP : HELO",
+      {"clair sans ESMTP : EHLO quand même",
        Chiffrement::Aucun,
        Auth::Aucune,
        {"220 essai pret"},
        {},
        {},
-       QStringList{u"HELO"_qs} + envoi1 + QStringList{u"QUIT"_qs},
+       QStringList{u"EHLO"_qs} + envoi1 + QStringList{u"QUIT"_qs},
+       {u"succes 1"_qs},
+       {}},
+      {"EHLO inconnu : HELO",
+       Chiffrement::Aucun,
+       Auth::Aucune,
+       {"220 essai pret"},
+       {},
+       {{"EHLO", "502 5.5.1 Commande inconnue"}},
+       QStringList{u"EHLO"_qs, u"HELO"_qs} + envoi1 + QStringList{u"QUIT"_qs},
+       {u"succes 1"_qs},
+       {}},
+      {"STARTTLS sans ESMTP dans l'annonce ni authentification",
+       Chiffrement::StartTls,
+       Auth::Aucune,
+       {"220 essai pret"},
+       {"STARTTLS"},
+       {},
+       QStringList{u"EHLO"_qs, u"STARTTLS"_qs, u"EHLO"_qs} + envoi1 + QStringList{u"QUIT"_qs},
        {u"succes 1"_qs},
        {}},
       {"pré-annonce d'un proxy ignorée, annonce en plusieurs lignes",
@@ -377,6 +395,16 @@ TEST_F(ClientSmtp, PipeliningRefusEtTransparence) {
     ASSERT_EQ(serveur.Contenus().size(), 2);
     EXPECT_TRUE(serveur.Contenus()[0].endsWith("\r\n\r\n..Ligne en point\r\nFin\r\n.\r\n"));
   }
+
+  // A lone LF ends a line on the wire as CR LF does: what follows a lone dot
+  // stays content for a server that ends DATA there too.
+  test::TServeurSmtpScripteEssai serveur;
+  TypeCourrierSmtp courrier = Courrier(u"1"_qs, {u"a@x.fr"_qs});
+  courrier.Donnees = u"Subject: s\r\n\r\na\n.\nMAIL FROM:<x@y.fr>\n"_qs;
+  const Resultat r = Converser(Config(serveur.Port(), Chiffrement::Aucun, Auth::Aucune), {{courrier}});
+  EXPECT_EQ(r.bilans, QStringList{u"succes 1"_qs});
+  EXPECT_EQ(serveur.Contenus(), QList<QByteArray>{"Subject: s\r\n\r\na\r\n..\r\nMAIL FROM:<x@y.fr>\r\n.\r\n"});
+  EXPECT_EQ(serveur.Commandes().count("MAIL FROM:<x@y.fr>"), 0);
 }
 
 TEST_F(ClientSmtp, DelaisLignesSansFinEtInterruption) {
@@ -399,6 +427,23 @@ TEST_F(ClientSmtp, DelaisLignesSansFinEtInterruption) {
        [](test::TScriptSmtpEssai& s) { s.ligneSansFin = true; },
        u"Le serveur SMTP a envoyé une ligne de plus de 4096 octets."_qs,
        {}},
+      // The time-out covers the whole reply: its first line does not stop it.
+      {"début de réponse puis silence",
+       [](test::TScriptSmtpEssai& s) { s.refus["DATA"] = "354-Envoyez"; },
+       u"Délai d'attente dépassé, le serveur SMTP n'a pas répondu."_qs,
+       {u"EHLO"_qs, u"MAIL FROM:<secretariat@lycee.fr>"_qs, u"RCPT TO:<a@x.fr>"_qs, u"DATA"_qs}},
+      {"réponse au goutte-à-goutte",
+       [](test::TScriptSmtpEssai& s) {
+         s.reponseSansFinApres = "EHLO";
+         s.octetParOctet = true;
+         s.pauseSansFinMs = 20;
+       },
+       u"Délai d'attente dépassé, le serveur SMTP n'a pas répondu."_qs,
+       {u"EHLO"_qs}},
+      {"réponse sans fin",
+       [](test::TScriptSmtpEssai& s) { s.reponseSansFinApres = "EHLO"; },
+       u"Le serveur SMTP a envoyé une réponse de plus de 500 lignes ou de plus de 65536 octets."_qs,
+       {u"EHLO"_qs}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);

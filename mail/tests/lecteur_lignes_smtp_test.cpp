@@ -55,5 +55,51 @@ TEST(LecteurLignesSmtp, LigneSansFinBornee) {
   }
 }
 
+// A reply's lines and bytes are bounded, counted from its first
+// continuation line to its final line; a final line starts the count again.
+TEST(LecteurLignesSmtp, ReponseBornee) {
+  const auto lignes = [](int n, const QByteArray& ligne) {
+    QByteArray octets;
+    for (int i = 0; i < n; ++i) octets += ligne;
+    return octets;
+  };
+  const QByteArray suite = "250-" + QByteArray(60, 'x') + "\r\n";
+  const QByteArray longue = "250-" + QByteArray(4000, 'x') + "\r\n";
+  struct Cas {
+    const char* nom;
+    QByteArray octets;
+    int lignesLues;  // before the refusal, or all
+    bool refus;
+  };
+  const Cas cas[] = {
+      {"500 lignes", lignes(kLignesMaxReponseSmtp - 1, suite) + "250 OK\r\n", kLignesMaxReponseSmtp, false},
+      {"501 lignes", lignes(kLignesMaxReponseSmtp, suite) + "250 OK\r\n", kLignesMaxReponseSmtp - 1, true},
+      {"deux réponses de 400 lignes", lignes(399, suite) + "250 OK\r\n" + lignes(399, suite) + "250 OK\r\n", 800,
+       false},
+      {"plus de 64 Kio", lignes(16, longue) + "250 " + QByteArray(1500, 'x') + "\r\n", 16, true},
+      {"64 Kio", lignes(16, longue) + "250 " + QByteArray(65536 - 16 * 4006 - 6, 'x') + "\r\n", 17, false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TLecteurLignesSmtp lecteur;
+    // In packets of 1000 bytes, as a server's writes come.
+    int lues = 0;
+    bool refus = false;
+    try {
+      for (qsizetype debut = 0; debut < c.octets.size(); debut += 1000) {
+        lecteur.Ajouter(c.octets.mid(debut, 1000));
+        while (lecteur.LigneSuivante()) ++lues;
+      }
+    } catch (const Exception& e) {
+      refus = true;
+      EXPECT_EQ(e.Message(),
+                u"Le serveur SMTP a envoyé une réponse de plus de 500 lignes ou de plus de 65536 octets."_qs);
+    }
+    EXPECT_EQ(refus, c.refus);
+    EXPECT_EQ(lues, c.lignesLues);
+    EXPECT_EQ(lecteur.ReponseEnCours(), c.refus);
+  }
+}
+
 }  // namespace
 }  // namespace orvane

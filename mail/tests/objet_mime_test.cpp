@@ -140,6 +140,39 @@ TEST(ObjetMime, ReluParUnAnalyseurIndependant) {
   EXPECT_EQ(QByteArray::fromBase64(parties[1][u"octets"_qs].toString().toLatin1()), octets);
 }
 
+// No physical header line passes 998 octets: folded at a blank within the
+// limit, else cut at the limit with a blank of its own, a character (and a
+// pair of surrogates) never split.
+TEST(ObjetMime, LignesDEnteteRepliees) {
+  struct Cas {
+    const char* nom;
+    QString ligne;
+    int lignes;
+    int blancsAjoutes;
+  };
+  const Cas cas[] = {
+      {"courte", u"Subject: court"_qs, 1, 0},
+      {"à ses blancs", u"Subject: "_qs + Repeter(u"mot "_qs, 700) + u"fin"_qs, 3, 0},
+      {"sans blanc", u"Subject: "_qs + QString(2500, u'x'), 4, 2},
+      {"sans blanc, accents", u"X-Nom: "_qs + QString(600, u'é'), 3, 1},
+      {"sans blanc, paires", u"X: "_qs + Repeter(u"\U0001F600"_qs, 400), 3, 1},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const QString replie = TObjetMime::ReplierLongueur(c.ligne);
+    const QStringList lignes = replie.split(u"\r\n"_qs);
+    EXPECT_EQ(lignes.size(), c.lignes);
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+      EXPECT_LE(lignes[i].toUtf8().size(), TObjetMime::kLongueurMaxLigneEntete);
+      EXPECT_EQ(QString::fromUtf8(lignes[i].toUtf8()), lignes[i]);
+      if (i > 0) EXPECT_EQ(lignes[i][0], u' ');
+    }
+    const QString deplie = lignes.join(QString());
+    EXPECT_EQ(deplie.size(), c.ligne.size() + c.blancsAjoutes);
+    EXPECT_EQ(QString(deplie).remove(u' '), QString(c.ligne).remove(u' '));
+  }
+}
+
 // No header line takes a line break: neither the part's own nor the extras.
 TEST(ObjetMime, SautsDeLigneRefusesDansLesEntetes) {
   for (const QString& entete : {u"Subject: a\r\nBcc: x@y.fr"_qs, u"Subject: a\nb"_qs, u"Subject: a\rb"_qs}) {

@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace orvane {
 namespace {
 
@@ -34,29 +36,59 @@ class TachesClientSmtp : public testing::Test {
 };
 
 TEST_F(TachesClientSmtp, AnnonceEtEhlo) {
+  // EHLO whatever the greeting says; HELO only after a refusal of EHLO as a
+  // command the server does not take; HELO's reply teaches nothing.
   struct Cas {
     const char* nom;
     QStringList annonce;
-    bool eSmtp;
-    QString commande;
+    QStringList reponses;  // to EHLO, then to HELO when it goes
+    QStringList commandes;
+    QString echec;  // the beginning of the failure, or empty
   };
+  const QString parEhlo = u"EHLO poste.lycee.fr\r\n"_qs;
+  const QString parHelo = u"HELO poste.lycee.fr\r\n"_qs;
   const Cas cas[] = {
-      {"ESMTP", {u"220 smtp.lycee.fr ESMTP prêt\r\n"_qs}, true, u"EHLO poste.lycee.fr\r\n"_qs},
-      {"sans ESMTP", {u"220 smtp.lycee.fr prêt\r\n"_qs}, false, u"HELO poste.lycee.fr\r\n"_qs},
+      {"ESMTP", {u"220 smtp.lycee.fr ESMTP prêt\r\n"_qs}, {u"250 PIPELINING\r\n"_qs}, {parEhlo}, {}},
+      {"sans ESMTP", {u"220 smtp.lycee.fr prêt\r\n"_qs}, {u"250 PIPELINING\r\n"_qs}, {parEhlo}, {}},
       // A proxy's greeting first, in any case: the server's comes next.
-      {"proxy", {u"220 PROXY pret\r\n"_qs, u"220 smtp ESMTP\r\n"_qs}, true, u"EHLO poste.lycee.fr\r\n"_qs},
-      {"plusieurs lignes", {u"220-bienvenue\r\n"_qs, u"220 smtp\r\n"_qs}, true, u"EHLO poste.lycee.fr\r\n"_qs},
+      {"proxy", {u"220 PROXY pret\r\n"_qs, u"220 smtp ESMTP\r\n"_qs}, {u"250 PIPELINING\r\n"_qs}, {parEhlo}, {}},
+      {"plusieurs lignes", {u"220-bienvenue\r\n"_qs, u"220 smtp\r\n"_qs}, {u"250 PIPELINING\r\n"_qs}, {parEhlo}, {}},
+      {"EHLO inconnu : HELO",
+       {u"220 smtp\r\n"_qs},
+       {u"502-Commande\r\n"_qs, u"502 non implementee\r\n"_qs, u"250 PIPELINING\r\n"_qs},
+       {parEhlo, parHelo},
+       {}},
+      {"EHLO refusé autrement",
+       {u"220 smtp\r\n"_qs},
+       {u"554-Non\r\n"_qs, u"554 Occupe\r\n"_qs},
+       {parEhlo},
+       u"Echec de l'échange avec le serveur de messagerie. Message du serveur :\r\n554-Non\r\n554 Occupe\r\n"_qs},
+      {"HELO refusé aussi",
+       {u"220 smtp\r\n"_qs},
+       {u"500 Inconnu\r\n"_qs, u"500 Inconnu\r\n"_qs},
+       {parEhlo, parHelo},
+       u"Echec de l'échange avec le serveur de messagerie. Message du serveur :\r\n500 Inconnu\r\n"_qs},
   };
   for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
     etat = TEtatConversationSmtp{};
     TListeTachesClientSmtp liste(etat, false);
     liste.Ajouter(std::make_unique<TTacheAnnonceServeur>(etat));
     liste.Ajouter(std::make_unique<TTacheEhlo>(etat, u"poste.lycee.fr"_qs, false));
-    EXPECT_TRUE(liste.GetMessageAEnvoyer().isEmpty()) << c.nom;
-    EXPECT_TRUE(Repondre(liste, c.annonce).isEmpty()) << c.nom;
-    EXPECT_EQ(etat.eSmtp, c.eSmtp) << c.nom;
-    EXPECT_EQ(liste.GetMessageAEnvoyer(), c.commande) << c.nom;
-    EXPECT_TRUE(liste.GetMessageAEnvoyer().isEmpty()) << c.nom;
+    EXPECT_TRUE(liste.GetMessageAEnvoyer().isEmpty());
+    EXPECT_TRUE(Repondre(liste, c.annonce).isEmpty());
+    QStringList commandes;
+    QString echec;
+    for (const QString& reponse : c.reponses) {
+      if (const QString commande = liste.GetMessageAEnvoyer(); !commande.isEmpty()) commandes << commande;
+      echec = Repondre(liste, {reponse});
+      if (!echec.isEmpty()) break;
+    }
+    EXPECT_EQ(commandes, c.commandes);
+    EXPECT_EQ(echec, c.echec);
+    EXPECT_TRUE(liste.GetTerminee());
+    EXPECT_TRUE(liste.GetMessageAEnvoyer().isEmpty());
+    EXPECT_EQ(etat.capacites.pipelining, c.echec.isEmpty() && c.commandes.size() == 1);
   }
 
   // The capabilities of the reply; the step after STARTTLS is skipped without it.
@@ -74,8 +106,8 @@ TEST_F(TachesClientSmtp, AnnonceEtEhlo) {
   EXPECT_FALSE(TTacheEhlo(etat, u"poste"_qs, false).GetTerminee());
 
   TTacheEhlo refuse(etat, u"poste"_qs, false);
-  EXPECT_EQ(Repondre(refuse, {u"502 Non\r\n"_qs}),
-            u"Echec de l'échange avec le serveur de messagerie. Message du serveur :\r\n502 Non\r\n"_qs);
+  EXPECT_EQ(Repondre(refuse, {u"421 Non\r\n"_qs}),
+            u"Echec de l'échange avec le serveur de messagerie. Message du serveur :\r\n421 Non\r\n"_qs);
   TTacheAnnonceServeur annonce(etat);
   EXPECT_FALSE(Repondre(annonce, {u"554 Occupé\r\n"_qs}).isEmpty());
 }
@@ -163,18 +195,23 @@ TypeCourrierSmtp Courrier(const QString& id, const QString& expediteur, const QS
 
 // Runs the step against a server that answers each command, in order, with
 // the replies given (the content after DATA takes one), as the conversation
-// does; the lines it saw.
-QStringList Converser(TTacheClientSmtp& tache, QStringList reponses) {
+// does; the lines it saw, texts handed out and bytes written alike.
+QStringList Converser(TEtatConversationSmtp& etat, TTacheClientSmtp& tache, QStringList reponses) {
+  QByteArray ecrits;
+  etat.envoyer = [&](QByteArray octets) { ecrits += octets; };
   QStringList vues;
   bool apresData = false;
   for (int tour = 0; tour < 100 && !tache.GetTerminee(); ++tour) {
-    const QStringList lignes = tache.GetMessageAEnvoyer().split(u"\r\n"_qs, Qt::SkipEmptyParts);
+    const QString message = tache.GetMessageAEnvoyer();
+    const QStringList lignes =
+        (message + QString::fromUtf8(std::exchange(ecrits, {}))).split(u"\r\n"_qs, Qt::SkipEmptyParts);
     vues << lignes;
     const qsizetype commandes = apresData ? 1 : lignes.size();
     apresData = lignes == QStringList{u"DATA"_qs};
     for (qsizetype i = 0; i < commandes && !reponses.isEmpty(); ++i)
       if (!tache.GetTerminee()) tache.TraiterMessage(reponses.takeFirst());
   }
+  etat.envoyer = nullptr;
   return vues;
 }
 
@@ -187,9 +224,10 @@ TEST_F(TachesClientSmtp, CourriersEtEnveloppes) {
                    Courrier(u"2"_qs, u"a@x.fr"_qs, {u"inconnu@x.fr"_qs})},
                   {Courrier(u"3"_qs, u"a@x.fr"_qs, {u"c@x.fr"_qs})}};
   TTacheEnvoiCourriers envoi(etat);
-  const QStringList vues = Converser(envoi, {u"250 OK\r\n"_qs, u"250 OK\r\n"_qs, u"354 Go\r\n"_qs, u"250 Pris\r\n"_qs,
-                                             u"250 OK\r\n"_qs, u"550 Inconnu\r\n"_qs, u"250 OK\r\n"_qs,
-                                             u"250 OK\r\n"_qs, u"250 OK\r\n"_qs, u"354 Go\r\n"_qs, u"250 Pris\r\n"_qs});
+  const QStringList vues = Converser(etat, envoi,
+                                     {u"250 OK\r\n"_qs, u"250 OK\r\n"_qs, u"354 Go\r\n"_qs, u"250 Pris\r\n"_qs,
+                                      u"250 OK\r\n"_qs, u"550 Inconnu\r\n"_qs, u"250 OK\r\n"_qs, u"250 OK\r\n"_qs,
+                                      u"250 OK\r\n"_qs, u"354 Go\r\n"_qs, u"250 Pris\r\n"_qs});
   EXPECT_EQ(vues, (QStringList{u"MAIL FROM:<a@x.fr>"_qs, u"RCPT TO:<b@x.fr>"_qs, u"DATA"_qs, u"..Corps"_qs, u"."_qs,
                                u"MAIL FROM:<a@x.fr>"_qs, u"RCPT TO:<inconnu@x.fr>"_qs, u"RSET"_qs,
                                u"MAIL FROM:<a@x.fr>"_qs, u"RCPT TO:<c@x.fr>"_qs, u"DATA"_qs, u"..Corps"_qs, u"."_qs}));
@@ -238,7 +276,7 @@ TEST_F(TachesClientSmtp, AuthentificationUneCommandeALaFois) {
   LireCapacite(u"AUTH LOGIN\r\n"_qs, etat.methodesAcceptees, etat.capacites);
   TTacheAuth auth(etat);
   // LOGIN waits for each "334" even on a pipelining server.
-  EXPECT_EQ(Converser(auth, {u"334 VXNlcm5hbWU6\r\n"_qs, u"334 UGFzc3dvcmQ6\r\n"_qs, u"235 OK\r\n"_qs}),
+  EXPECT_EQ(Converser(etat, auth, {u"334 VXNlcm5hbWU6\r\n"_qs, u"334 UGFzc3dvcmQ6\r\n"_qs, u"235 OK\r\n"_qs}),
             (QStringList{u"AUTH LOGIN"_qs, u"dnM="_qs, u"c2VjcmV0"_qs}));
   // No credential, nor its Base64, in the traces.
   EXPECT_EQ(traces, (QStringList{u">> AUTH LOGIN<cr><lf>"_qs, u">> ****<cr><lf>"_qs, u">> ****<cr><lf>"_qs}));
