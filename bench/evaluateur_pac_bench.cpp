@@ -1,7 +1,10 @@
 // Auto-proxy evaluations: a script of about 50 rules evaluated by the
 // sandboxed helper (kept running, the script's heap kept), one socket round
 // trip per request, against duktape evaluating the same call in-process
-// (the anchor). The helper is expected within 3x of the anchor.
+// with the heap kept too (the anchor), as one pair. The helper is expected
+// within 3x of the anchor; its processor time is another process's, so the
+// elapsed ratio is the one to read.
+#include "bench/paire.h"
 #include "platform/reseau/evaluateur_pac.h"
 
 #include <benchmark/benchmark.h>
@@ -23,35 +26,33 @@ std::string Script() {
 
 const char kUrl[] = "http://site49.exemple.fr/page";
 const char kHote[] = "site49.exemple.fr";
+const char kAttendu[] = "PROXY proxy49.lycee:3128; DIRECT";
 
-void EvaluateurPac(benchmark::State& state) {
+void EvaluateurPacContreDuktape(benchmark::State& etat) {
   const std::string script = Script();
   orvane::plateforme::TEvaluateurPac evaluateur(OV_EVALUATEUR_PAC, nullptr);
   std::string reponse, erreur;
-  if (!evaluateur.Evaluer(script, kUrl, kHote, reponse, erreur)) state.SkipWithError(erreur.c_str());
-  for (auto _ : state) {
-    evaluateur.Evaluer(script, kUrl, kHote, reponse, erreur);
-    benchmark::DoNotOptimize(reponse);
-  }
-}
-BENCHMARK(EvaluateurPac)->Iterations(1000);
-
-void DuktapeDansLeProcessus(benchmark::State& state) {
-  const std::string script = Script();
+  if (!evaluateur.Evaluer(script, kUrl, kHote, reponse, erreur)) etat.SkipWithError(erreur.c_str());
   duk_context* ctx = duk_create_heap_default();
   duk_peval_lstring_noresult(ctx, script.data(), script.size());
-  std::string reponse;
-  for (auto _ : state) {
-    duk_get_global_string(ctx, "FindProxyForURL");
-    duk_push_string(ctx, kUrl);
-    duk_push_string(ctx, kHote);
-    duk_pcall(ctx, 2);
-    reponse = duk_safe_to_string(ctx, -1);
-    duk_pop(ctx);
-    benchmark::DoNotOptimize(reponse);
-  }
+  std::string reponseDuktape;
+  orvane::bench::MesurerPaire(
+      etat,
+      [&] {
+        if (!evaluateur.Evaluer(script, kUrl, kHote, reponse, erreur) || reponse != kAttendu)
+          etat.SkipWithError("réponse de l'assistant");
+      },
+      [&] {
+        duk_get_global_string(ctx, "FindProxyForURL");
+        duk_push_string(ctx, kUrl);
+        duk_push_string(ctx, kHote);
+        duk_pcall(ctx, 2);
+        reponseDuktape = duk_safe_to_string(ctx, -1);
+        duk_pop(ctx);
+        if (reponseDuktape != kAttendu) etat.SkipWithError("réponse de duktape");
+      });
   duk_destroy_heap(ctx);
 }
-BENCHMARK(DuktapeDansLeProcessus)->Iterations(1000);
+BENCHMARK(EvaluateurPacContreDuktape)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,6 +4,12 @@
 // on a pool of one thread, where every element test runs after the other
 // (the anchor). The pool is expected within 0.5x of the anchor, its
 // threads never more than its bound.
+// The anchor is the project's own search: no library searches proxy
+// configurations, and the work under it has library anchors of its own
+// (each test is a GET of the request engine, paired with libcurl in
+// bench_requetes_http; each evaluation a call of the auto-proxy helper,
+// paired with duktape in bench_evaluateur_pac). What this pair measures is
+// what the pool of threads saves over one thread.
 #include "bench/paire.h"
 #include "foundation/systeme/attente_bloquante.h"
 #include "http/thread_config_clients_http.h"

@@ -1,9 +1,10 @@
 // The HTTP request engine against libcurl called directly on the same URL of
-// the loopback test origin: GETs of 1 KiB and 64 KiB bodies on one kept
-// connection (the engine's session, client and request made for each GET,
-// beside one easy handle performed again), and one GET of 100 MiB beside a
-// transfer that only counts the bytes. What the notifications, the waits,
-// the 8 KiB reads and the body's copy cost.
+// the loopback test origin, each side ending with the body in memory: GETs
+// of 1 KiB and 64 KiB bodies on one kept connection (the engine's session,
+// client and request made for each GET, beside one easy handle performed
+// again, its body appended to a byte array reserved at the announced
+// length), and one GET of 100 MiB the same way. What the transfer thread,
+// its hand-offs and the notifications cost.
 #include "bench/paire.h"
 #include "foundation/network/requete_http.h"
 #include "foundation/systeme/attente_bloquante.h"
@@ -13,12 +14,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <utility>
+
 namespace {
 
 using namespace orvane;
 
-size_t Compter(char*, size_t taille, size_t nombre, void* total) {
-  *static_cast<size_t*>(total) += taille * nombre;
+// Appends to the byte array, reserved at the announced length first.
+size_t Ajouter(char* donnees, size_t taille, size_t nombre, void* utilisateur) {
+  auto& [easy, corps] = *static_cast<std::pair<CURL*, QByteArray>*>(utilisateur);
+  if (corps.isEmpty()) {
+    curl_off_t annonce = -1;
+    curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &annonce);
+    if (annonce > 0) corps.reserve(qsizetype(annonce));
+  }
+  corps.append(donnees, qsizetype(taille * nombre));
   return taille * nombre;
 }
 
@@ -32,22 +42,23 @@ void GetsSurUneConnexion(benchmark::State& etat) {
 
   const QByteArray url = "http://127.0.0.1:" + QByteArray::number(origine.Port()) + "/corps";
   CURL* easy = curl_easy_init();
-  size_t recus = 0;
+  std::pair<CURL*, QByteArray> recu{easy, {}};
   curl_easy_setopt(easy, CURLOPT_URL, url.constData());
   curl_easy_setopt(easy, CURLOPT_PROXY, "");
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Compter);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &recus);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Ajouter);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &recu);
 
   bench::MesurerPaire(
       etat,
       [&] {
         TRequeteHttp r(&client, attente.get(), u"GET"_qs, u"/corps"_qs, false, false, u"HTTP/1.1"_qs);
+        r.DefinirTailleMaxReponse(taille);
         r.Executer();
         if (r.FReponse.size() != taille) etat.SkipWithError("corps incomplet");
       },
       [&] {
-        recus = 0;
-        if (curl_easy_perform(easy) != CURLE_OK || recus != size_t(taille)) etat.SkipWithError("corps incomplet");
+        recu.second = QByteArray();
+        if (curl_easy_perform(easy) != CURLE_OK || recu.second.size() != taille) etat.SkipWithError("corps incomplet");
       });
   curl_easy_cleanup(easy);
 }

@@ -217,8 +217,10 @@ TRequeteHttp::TRequeteHttp(TClientHttp* AClient, IAttente* AAttente, const QStri
         std::lock_guard<std::mutex> l(f->FSectionCritique);
         f->FNotifications.append({statut, information});
       }
-      // A waiter already told takes this one with the rest of its batch.
-      if (!f->FNotificationEnAttente.exchange(true)) f->FReveil->Reveiller(nullptr);
+      // A waiter already told takes this one with the rest of its batch; the
+      // request's own thread takes it on its next turn.
+      if (!f->FNotificationEnAttente.exchange(true) && std::this_thread::get_id() != f->FThread)
+        f->FReveil->Reveiller(nullptr);
     });
     FCallbackActive = true;
   } catch (...) {
@@ -234,7 +236,7 @@ TRequeteHttp::~TRequeteHttp() {
     if (FCallbackActive) {
       bool ferme = false;
       while (!ferme) {
-        Attendre(false);
+        if (!FFile->FNotificationEnAttente) Attendre(false);
         for (const TypeNotificationCallbackWinHttp& n : PrendreNotifications())
           ferme = ferme || n.Genre == WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING;
       }
@@ -295,8 +297,9 @@ void TRequeteHttp::Executer(const QByteArray& ADonnees, const QString& AEntetesS
   const auto recevoir = [&] {
     if (!FRequete->RecevoirReponse()) LeverDerniereErreur(u"WinHttpReceiveResponse"_qs);
   };
-  const auto lire = [&] {
-    if (!FRequete->LireDonnees(kTailleLecture)) LeverDerniereErreur(u"WinHttpReadData"_qs);
+  // At least the bytes said to be there: a body taken whole comes in one block.
+  const auto lire = [&](uint32_t disponibles) {
+    if (!FRequete->LireDonnees(std::max(kTailleLecture, disponibles))) LeverDerniereErreur(u"WinHttpReadData"_qs);
   };
   const auto renvoyer = [&] {
     ecrits = 0;
@@ -304,10 +307,14 @@ void TRequeteHttp::Executer(const QByteArray& ADonnees, const QString& AEntetesS
   };
 
   FRequete->DefinirTailleMaxCorps(uint64_t(FTailleMaxReponse));
+  // The response is gathered whole on the transfer thread, which then hands
+  // it over once, unless the body is written in blocks meanwhile.
+  FRequete->RecevoirCorpsEntier(!parBlocs);
   Envoyer(donnees, AEntetesSupplementaires, total);
   bool fini = false;
   while (!fini) {
-    const bool arret = Attendre(true);
+    // Notifications given on this thread are taken without a wait.
+    const bool arret = FFile->FNotificationEnAttente ? false : Attendre(true);
     const QList<TypeNotificationCallbackWinHttp> lot = PrendreNotifications();
     if (lot.isEmpty()) {
       if (FInterrompue) throw EAbort(SRequeteHttpInterrompue);
@@ -335,11 +342,15 @@ void TRequeteHttp::Executer(const QByteArray& ADonnees, const QString& AEntetesS
         case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE:
           if (!FRequete->DonneesDisponibles()) LeverDerniereErreur(u"WinHttpQueryDataAvailable"_qs);
           break;
-        case WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE: lire(); break;
+        case WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE: lire(Cardinal32(n.Parametre)); break;
         case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
           if (!n.Parametre.isEmpty()) {
-            FReponse += n.Parametre;
-            lire();
+            // The first block is shared, not copied.
+            if (FReponse.isEmpty())
+              FReponse = n.Parametre;
+            else
+              FReponse += n.Parametre;
+            lire(0);
           } else if (LireEnteteReponse(WINHTTP_QUERY_STATUS_CODE) == u"407"_qs) {
             if (RepondreAuthentificationProxy(donnees, AEntetesSupplementaires, total)) {
               ecrits = 0;

@@ -43,6 +43,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace orvane {
 
@@ -275,6 +276,8 @@ class TRequeteHttp {
     QList<TypeNotificationCallbackWinHttp> FNotifications;
     std::atomic<bool> FNotificationEnAttente{false};
     IReveilThread* FReveil = nullptr;
+    // The request's thread, which a notification given on it need not wake.
+    std::thread::id FThread = std::this_thread::get_id();
   };
 
   void Envoyer(const QByteArray& ADonnees, const QString& AEntetes, uint32_t ATotal);

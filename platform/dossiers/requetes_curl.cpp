@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -45,6 +46,7 @@ struct EtatRequeteCurl {
   TypeDelaisCurl delais;
   int32_t delaiTotal = 0;
   uint64_t tailleMaxCorps = 0;  // 0: none
+  bool entier = false;          // the body taken whole (RecevoirCorpsEntier)
 
   // The exchange under way; easy belongs to the transfer thread once added.
   CURL* easy = nullptr;
@@ -173,16 +175,22 @@ void LibererEchange(EtatRequeteCurl& e) {
   e.entetes = nullptr;
 }
 
-// The headers of the response are known: the send completes (when it had
-// not) and a receive asked for gets them. Under verrou.
-void FinEntetes(EtatRequeteCurl& e) {
-  if (e.entetesConnues) return;
-  e.entetesConnues = true;
+// The send completes, when it had not, and a receive asked for gets the
+// headers; a body taken whole waits for the exchange's end. Under verrou.
+void SignalerEntetes(EtatRequeteCurl& e) {
+  if (e.entier && !e.termine) return;
   if (!e.envoiSignale) {
     e.envoiSignale = true;
     Notifier(e, WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE);
   }
   if (e.receptionDemandee) Notifier(e, WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE);
+}
+
+// The headers of the response are known. Under verrou.
+void FinEntetes(EtatRequeteCurl& e) {
+  if (e.entetesConnues) return;
+  e.entetesConnues = true;
+  SignalerEntetes(e);
 }
 
 // Answers the pending read and availability question as far as the bytes
@@ -196,8 +204,14 @@ void ServirLectures(EtatRequeteCurl& e) {
   }
   if (e.lecturePendante >= 0 && (NonLus(e) > 0 || fin)) {
     const qsizetype n = std::min<qsizetype>(NonLus(e), e.lecturePendante);
-    const QByteArray octets = e.recu.mid(e.posRecu, n);
-    e.posRecu += n;
+    QByteArray octets;
+    if (e.posRecu == 0 && n == e.recu.size()) {
+      // Every byte received: the buffer itself goes, uncopied.
+      octets.swap(e.recu);
+    } else {
+      octets = e.recu.mid(e.posRecu, n);
+      e.posRecu += n;
+    }
     if (e.posRecu == e.recu.size()) {
       e.recu.clear();
       e.posRecu = 0;
@@ -228,13 +242,20 @@ size_t RappelReception(char* donnees, size_t taille, size_t nombre, void* utilis
   std::lock_guard<std::mutex> l(e.verrou);
   if (e.ferme) return CURL_WRITEFUNC_ERROR;
   FinEntetes(e);
-  if (e.tailleMaxCorps) {
-    curl_off_t annonce = -1;
-    if (e.corpsRecu == 0) curl_easy_getinfo(e.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &annonce);
-    if (e.corpsRecu + n > e.tailleMaxCorps || (annonce > 0 && static_cast<uint64_t>(annonce) > e.tailleMaxCorps)) {
-      e.corpsTropLong = true;
-      return CURL_WRITEFUNC_ERROR;
-    }
+  curl_off_t annonce = -1;
+  if (e.corpsRecu == 0) curl_easy_getinfo(e.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &annonce);
+  if (e.tailleMaxCorps &&
+      (e.corpsRecu + n > e.tailleMaxCorps || (annonce > 0 && static_cast<uint64_t>(annonce) > e.tailleMaxCorps))) {
+    e.corpsTropLong = true;
+    return CURL_WRITEFUNC_ERROR;
+  }
+  if (e.entier) {
+    // Room for the length announced, so that the bytes are copied once.
+    if (annonce > 0 && annonce <= curl_off_t{std::numeric_limits<qsizetype>::max() / 2})
+      e.recu.reserve(qsizetype(annonce));
+    e.recu.append(donnees, static_cast<qsizetype>(n));
+    e.corpsRecu += n;
+    return n;
   }
   if (NonLus(e) >= kTamponReceptionMax) {
     e.receptionPause = true;
@@ -307,7 +328,8 @@ void TTransferts::Terminer(CURL* easy, CURLcode code) {
   e.termine = true;
   // A proxy's 407 to the tunnel is the response: its headers, no body.
   if (code == CURLE_OK || codeConnect == 407) {
-    FinEntetes(e);
+    e.entetesConnues = true;
+    SignalerEntetes(e);
     ServirLectures(e);
     return;
   }
@@ -317,6 +339,11 @@ void TTransferts::Terminer(CURL* easy, CURLcode code) {
   if ((code == CURLE_UNSUPPORTED_PROTOCOL && (statut < 300 || statut > 399)) || e.entetesTropLongs)
     e.erreur = ERROR_WINHTTP_INVALID_SERVER_RESPONSE;
   if (e.corpsTropLong) e.erreur = ERROR_WINHTTP_RESPONSE_DRAIN_OVERFLOW;
+  // A body taken whole: its bytes first, the failure at their end.
+  if (e.entier && e.entetesConnues) {
+    SignalerEntetes(e);
+    return;
+  }
   if (!e.envoiSignale) {
     NotifierErreur(e, API_SEND_REQUEST, e.erreur);
   } else if (!e.entetesConnues) {
@@ -581,6 +608,11 @@ void TypeRequeteCurl::DefinirTailleMaxCorps(uint64_t max) {
   FEtat->tailleMaxCorps = max;
 }
 
+void TypeRequeteCurl::RecevoirCorpsEntier(bool entier) {
+  std::lock_guard<std::mutex> l(FEtat->verrou);
+  FEtat->entier = entier;
+}
+
 bool TypeRequeteCurl::Envoyer(const QString& entetes, const QByteArray& donnees, uint64_t total) {
   if (total < static_cast<uint64_t>(donnees.size())) {
     errno = EINVAL;
@@ -772,6 +804,15 @@ void TypeRequeteCurl::Fermer() {
   {
     std::lock_guard<std::mutex> l(etat->verrou);
     if (etat->ferme) return;
+    // No exchange in the library: closed at once, on the caller's thread.
+    if (!etat->easy) {
+      Notifier(*etat, WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING);
+      etat->ferme = true;
+      etat->rappel = nullptr;
+      etat->disponiblesDemandes = false;
+      etat->lecturePendante = -1;
+      return;
+    }
   }
   // The closing notification comes from the transfer thread, once the
   // library no longer runs the exchange.

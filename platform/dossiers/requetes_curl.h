@@ -34,7 +34,9 @@
 // - The response's headers are available once its first body byte or its
 //   end has come; the send completes then too, unless a body is written in
 //   blocks after the headers, whose send completes once the headers and the
-//   data given with them have gone.
+//   data given with them have gone, or the body is taken whole, whose send
+//   completes at the exchange's end. A read that takes every byte received
+//   gets them uncopied.
 // Failures are reported as the platform's calls do: false with the code in
 // errno, here the HTTP client's codes (12xxx) and EINVAL. A request is used
 // by one thread at a time; its callback runs on the transfer thread or on
@@ -185,6 +187,11 @@ class TypeRequeteCurl {
   // ERROR_WINHTTP_RESPONSE_DRAIN_OVERFLOW as soon as the length announced,
   // or the bytes received, go past it: nothing beyond it is kept.
   void DefinirTailleMaxCorps(uint64_t max);
+  // Before Envoyer, for a body given whole with the send: the response is
+  // gathered into one buffer with no notification until the exchange ends;
+  // then the send completes and the headers and every byte are there at
+  // once, the last read handing the buffer over uncopied.
+  void RecevoirCorpsEntier(bool entier);
 
   // Sends the request: the extra header lines (separated by CR LF), the
   // body bytes given with it and the body's total length (a body longer
@@ -207,7 +214,8 @@ class TypeRequeteCurl {
   // The authentication schemes the response offers (Proxy-Authenticate for
   // a 407, WWW-Authenticate otherwise): their bits, and the first offered.
   bool SchemasAuthentification(uint32_t& supportes, uint32_t& premier) const;
-  // Abandons the exchange; HANDLE_CLOSING is the last notification.
+  // Abandons the exchange; HANDLE_CLOSING is the last notification, given
+  // at once when no exchange runs.
   void Fermer();
 
  private:
