@@ -6,10 +6,10 @@
 #include "console/services/stockage_parametres_internet.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"
-#include "foundation/services_application/service_dossiers.h"
 #include "mail/envoi_courriers_html.h"
 #include "mail/outils_adresse_mail.h"
 #include "mail/stockage_parametres_internet_mail.h"
+#include "platform/dossiers/dossiers_xdg.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 
 #include "foundation/text/echappements.h"
@@ -18,10 +18,7 @@
 #include "mail/demande_parametres_internet.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace orvane {
 
@@ -114,17 +111,11 @@ TCourrierAssistance::TCourrierAssistance(IInformationApplication* AInformationAp
       FSessionsHttp(ASessionsHttp),
       FAttente(AAttente),
       FInformationApplication(AInformationApplication) {
-  IPtr<IDossierSpecial> dossiers;
-  const QString temp = TSingletonDictionnaireExtensions::TryGetExtension(dossiers)
-                           ? dossiers->Dossier(kRacineTemporaire, NDS_AppliVersionnee, kOptionCreerDossier, QString())
-                           : QDir::tempPath();
-  FRepertoireTemp = QDir(temp).filePath(u"SAV"_qs);
-  if (QFileInfo(FRepertoireTemp).isDir() && !QFileInfo(FRepertoireTemp).isSymLink())
-    QDir(FRepertoireTemp).removeRecursively();
-  else
-    QFile::remove(FRepertoireTemp);
-  QDir().mkpath(FRepertoireTemp);
-  QFile::setPermissions(FRepertoireTemp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  // A new private folder of the account's temporary folder, never a name
+  // that another account could take first; all that is done in it goes
+  // through its descriptor.
+  if (FDossierTravail.Creer(plateforme::DossierTemporaire(), QString::fromUtf16(kPrefixeDossierTravail)))
+    FRepertoireTemp = FDossierTravail.Chemin();
 
   const TypeVersion version = AInformationApplication ? AInformationApplication->Version() : TypeVersion();
   FClefRegistre = u"%1\\%2\\%3\\%4"_qs.arg(
@@ -144,10 +135,7 @@ TCourrierAssistance::TCourrierAssistance(IInformationApplication* AInformationAp
   }
 }
 
-TCourrierAssistance::~TCourrierAssistance() {
-  if (!FRepertoireTemp.isEmpty() && QFileInfo(FRepertoireTemp).isDir() && !QFileInfo(FRepertoireTemp).isSymLink())
-    QDir(FRepertoireTemp).removeRecursively();
-}
+TCourrierAssistance::~TCourrierAssistance() { FDossierTravail.Supprimer(); }
 
 QString TCourrierAssistance::Lire(const QString& AValeur) { return FRegistre->LireUserClef(FClefRegistre, AValeur); }
 
@@ -190,6 +178,7 @@ void TCourrierAssistance::Init() {
   FAvecBase = true;
   FNomBase.clear();
   FNomFichierZip.clear();
+  FCopieBase.clear();
 
   FNomEtablissement = SansSautDeLigne(Lire(T(kNomEtablissement)));
   FRneEtablissement = Lire(T(kRneEtablissement));
@@ -438,16 +427,14 @@ QStringList TCourrierAssistance::EntetesPersonnalises() {
 }
 
 QString TCourrierAssistance::EcrireCopieBase(const QString& ANom, const QByteArray& AOctets) {
-  QTemporaryDir dossier(QDir(FRepertoireTemp).filePath(u"base-XXXXXX"_qs));
-  dossier.setAutoRemove(false);
-  if (!dossier.isValid()) throw Exception(SCopieBaseNonEcrite);
-  const QString chemin = dossier.filePath(QFileInfo(ANom).fileName());
-  QFile fichier(chemin);
-  if (!fichier.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-      fichier.write(AOctets) != AOctets.size() || !fichier.flush())
+  const QString nom = QFileInfo(ANom).fileName();
+  QString sousDossier;
+  if (!FDossierTravail.CreerDossierUnique(u"base-"_qs, sousDossier) ||
+      !FDossierTravail.Contenu().Ecrire({sousDossier, nom}, AOctets))
     throw Exception(SCopieBaseNonEcrite);
-  FNomFichierZip = chemin;
-  return chemin;
+  FCopieBase = {sousDossier, nom};
+  FNomFichierZip = FRepertoireTemp + u'/' + sousDossier + u'/' + nom;
+  return FNomFichierZip;
 }
 
 bool TCourrierAssistance::EnvoyerMailAssistance() {
@@ -479,10 +466,16 @@ bool TCourrierAssistance::EnvoyerMailAssistance() {
   courrier->SetContenuHtml(corps);
 
   if (!FNomFichierZip.isEmpty()) {
-    QFile copie(FNomFichierZip);
-    if (!copie.open(QIODevice::ReadOnly)) throw Exception(SCopieBaseIllisible);
-    courrier->AjouterPieceJointe(copie.readAll(), QFileInfo(FNomFichierZip).fileName());
-    if (demande) demande->AjouterFichier(FNomFichierZip);
+    // Read back through the working folder's descriptor, as it was written.
+    QByteArray copie;
+    if (FCopieBase.size() != 2 || !FDossierTravail.Contenu().Lire(FCopieBase, kTailleMaxCopieBase, copie))
+      throw Exception(SCopieBaseIllisible);
+    courrier->AjouterPieceJointe(copie, FCopieBase.back());
+    if (demande) {
+      QBuffer flux(&copie);
+      flux.open(QIODevice::ReadOnly);
+      demande->AjouterFlux(FCopieBase.back(), flux);
+    }
   }
   for (const IPtr<IPieceJointeCourrierAssistance>& pj : FPiecesJointes) {
     if (!pj || !pj->EstDisponible() || !pj->EstSelectionnee()) continue;

@@ -26,6 +26,7 @@
 #include "foundation/values/telephone.h"
 #include "foundation/values/versions.h"
 #include "mail/gestionnaire_methode_envoi_email.h"
+#include "platform/systeme/dossier_travail.h"
 
 #include <QString>
 #include <QStringList>
@@ -84,15 +85,22 @@ class TCourrierAssistance {
     bool VersionHebergee = false;
   };
 
+  // The start of the working folder's name.
+  static constexpr char16_t kPrefixeDossierTravail[] = u"Orvane-SAV-";
+  // The largest base copy read back to be sent.
+  static constexpr uint64_t kTailleMaxCopieBase = 0x7FFFFFFE;
+
   // The registry key above the remembered identities.
   static constexpr char16_t kClefRegistre[] = u"Software\\Orvane\\InfoCourrierAssistance";
 
-  // Empties (or makes) the temporary folder "SAV" of the versioned
-  // application; AStrategie SME_Applicative takes the program's calculator
-  // (SME_ForcerEnvoiHttp without one).
+  // Makes the request's working folder, a new private folder of the
+  // account's temporary folder (kPrefixeDossierTravail and six random
+  // characters, mode 0700); AStrategie SME_Applicative takes the program's
+  // calculator (SME_ForcerEnvoiHttp without one).
   TCourrierAssistance(IInformationApplication* AInformationApplication, ISessionsClientsHttp* ASessionsHttp,
                       IAttente* AAttente, TypeStrategieMethodeEnvoiCA AStrategieMethodeEnvoi);
-  // Deletes the temporary folder with its content.
+  // Deletes the working folder with its content (through its descriptor:
+  // a link met there is removed as a link, its target left alone).
   virtual ~TCourrierAssistance();
   TCourrierAssistance(const TCourrierAssistance&) = delete;
   TCourrierAssistance& operator=(const TCourrierAssistance&) = delete;
@@ -213,10 +221,10 @@ class TCourrierAssistance {
 
   // The optional attachments; only the available and selected ones go.
   TypePiecesJointesCourrierAssistance& PiecesJointes() { return FPiecesJointes; }
-  // Writes the base copy under that name (without folder) in a private
-  // folder of the temporary folder, created for it, the file new and
-  // readable by its owner only; it becomes the attached copy. Raises when
-  // the file cannot be written.
+  // Writes the base copy under that name (without folder) in a new
+  // sub-folder of the working folder, the file new and readable by its
+  // owner only; it becomes the attached copy, read back from there when
+  // the request leaves. Raises when the file cannot be written.
   QString EcrireCopieBase(const QString& ANom, const QByteArray& AOctets);
 
  protected:
@@ -291,7 +299,10 @@ class TCourrierAssistance {
   QString FNomBase;
   QString FNomFichierZip;
   QStringList FDescription;
+  // The working folder, its path, and the base copy's names in it.
+  plateforme::TDossierTravail FDossierTravail;
   QString FRepertoireTemp;
+  QStringList FCopieBase;
   QString FExtensionBase;
   QString FEmplacementBaseParDefaut;
   QString FFiltreRecherche;

@@ -88,6 +88,17 @@ inline void LancerSousCompteJetable(QProcess& processus, const QString& programm
       arguments);
 }
 
+// Sets the process to run the program as an ordinary account: the
+// throwaway one when the test runs as root, the test's own otherwise.
+inline void LancerCommeCompteOrdinaire(QProcess& processus, const QString& programme, const QStringList& arguments) {
+  if (geteuid() == 0) {
+    LancerSousCompteJetable(processus, programme, arguments);
+    return;
+  }
+  processus.setProgram(programme);
+  processus.setArguments(arguments);
+}
+
 // Opens the folder and everything below it to every account, so that the
 // throwaway account reads and writes there.
 inline void OuvrirATous(const QString& dossier) {

@@ -16,6 +16,8 @@
 #include "foundation/systeme/registre.h"
 #include "foundation/values/ligne_de_commande.h"
 #include "http/sessions_clients_http.h"
+#include "platform/dossiers/dossier_systeme.h"
+#include "platform/systeme/utilisateur.h"
 #include "update/client_svc_maj.h"
 
 #include <QDir>
@@ -108,6 +110,12 @@ int64_t DelaiMaxRegle() {
 }
 
 }  // namespace
+
+QString FichierTraceModeMaj(const QString& dossierDonnees) {
+  if (!plateforme::EstSuperUtilisateur()) return QDir(dossierDonnees).filePath(QString::fromUtf16(kCheminTraceMaj));
+  if (!plateforme::PreparerDossierSysteme(true)) return QString();
+  return QDir(plateforme::DossierSystemeMachine()).filePath(QString::fromUtf16(kCheminTraceMaj));
+}
 
 // ---- TGestionConnexionServeurAdministre
 
@@ -220,8 +228,8 @@ void TApplicationAdminServeurPourMaJ::Initialiser() {
   persistances->Ajouter(FParametresProgramme.get());
 
   const QString dossier = dossiers->DossierCourant();
-  FTrace = std::make_unique<TTraceSimple>(QString::fromUtf16(kNomTraceMaj),
-                                          QDir(dossier).filePath(QString::fromUtf16(kCheminTraceMaj)), true, 1, false);
+  FTrace =
+      std::make_unique<TTraceSimple>(QString::fromUtf16(kNomTraceMaj), FichierTraceModeMaj(dossier), true, 1, false);
   if (FEnvironnement.Traces ? *FEnvironnement.Traces : TLigneDeCommande::ParametrePresent(u"traces"))
     FTrace->Activer(1);
   FTrace->FormatterEtTracer(SLancementMiseAJourMaj.Charger(), {identite->TexteVersion(4, 0), dossier}, 1);

@@ -5,7 +5,8 @@
 // the program, not to be started again). It always ends by itself: after
 // the last server's report, or at its deadline when a server stays silent.
 // With the switch traces, its steps go to the trace "TracesMaJ"
-// (Journaux/TracesMaj/MisesAJour.traces of the data folder).
+// (Journaux/TracesMaj/MisesAJour.traces of the data folder; of the
+// machine's system folder for root, FichierTraceModeMaj).
 //
 //   TApplicationAdminServeurPourMaJ mode(identite, GAI_ServeurDonnees);
 //   mode.Execute();
@@ -51,6 +52,10 @@ OV_TEXTE_RESSOURCE(SServeurMuetMaj, "Aucune réponse de %s (port %s) avant la fi
 // The trace and its file below the data folder.
 inline constexpr char16_t kNomTraceMaj[] = u"TracesMaJ";
 inline constexpr char16_t kCheminTraceMaj[] = u"Journaux/TracesMaj/MisesAJour.traces";
+// The trace's file: below the data folder given, or, for root, below the
+// machine's system folder, which the console's group cannot write (empty,
+// no trace, when root finds no such folder).
+QString FichierTraceModeMaj(const QString& dossierDonnees);
 // The whole mode's deadline (milliseconds), and the user's setting that changes it.
 inline constexpr int64_t kDelaiMaxModeMaj = 120'000;
 inline constexpr char16_t kCleRegistreModeMaj[] = u"Software\\Orvane\\MiseAJour";

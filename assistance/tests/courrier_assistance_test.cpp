@@ -6,6 +6,7 @@
 
 #include "assistance/courrier_assistance_utile.h"
 
+#include "application/identite/dossiers_donnees.h"
 #include "application/parametres/options_orvane.h"
 #include "assistance/infos_orvane.h"
 #include "assistance/tests/info_base_essai.h"
@@ -20,6 +21,8 @@
 #include "testing/journal_evenements_essai.h"
 #include "testing/parametres_smtp_essai.h"
 #include "testing/pool_http_essai.h"
+#include "testing/processus_essai.h"
+#include "testing/programme_installe_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "testing/serveur_smtp_scripte_essai.h"
 #include "testing/sessions_clients_http_essai.h"
@@ -32,6 +35,10 @@
 #include <QJsonObject>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <optional>
@@ -347,21 +354,95 @@ TEST_F(CourrierAssistance, VerificationsDeConnexion) {
     EXPECT_FALSE(commande.startsWith("MAIL")) << commande.toStdString();
 }
 
-// The temporary folder is emptied by the next support mail and goes with it.
+// Each support mail works in a folder of its own: new, private to the
+// account, in its temporary folder under a name nobody could take first;
+// it goes with its content when the mail goes.
 TEST_F(CourrierAssistance, DossierTemporaire) {
   auto premier = Courrier();
+  auto second = Courrier();
   const QString dossier = premier->RepertoireTempAssistance();
   ASSERT_TRUE(QFileInfo(dossier).isDir());
-  EXPECT_EQ(QFileInfo(dossier).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+  EXPECT_FALSE(QFileInfo(dossier).isSymLink());
+  EXPECT_TRUE(QFileInfo(dossier).fileName().startsWith(u"Orvane-SAV-"_qs)) << dossier.toStdString();
+  EXPECT_EQ(QFileInfo(dossier).absolutePath(), QDir(QDir::tempPath()).absolutePath());
+  EXPECT_EQ(QFileInfo(dossier).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_EQ(QFileInfo(dossier).ownerId(), geteuid());
+  EXPECT_NE(second->RepertoireTempAssistance(), dossier);
   QFile f(dossier + u"/reste.zip"_qs);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.close();
-  auto second = Courrier();
-  EXPECT_EQ(second->RepertoireTempAssistance(), dossier);
-  EXPECT_FALSE(QFile::exists(dossier + u"/reste.zip"_qs));
   premier.reset();
-  second.reset();
   EXPECT_FALSE(QFileInfo::exists(dossier));
+  EXPECT_TRUE(QFileInfo(second->RepertoireTempAssistance()).isDir());
+}
+
+// Another account, outside the console's group, takes the fixed names of
+// the temporary folder first ("Orvane" and what lies below it, "SAV") and
+// swaps every support folder it can reach for a link to a folder of the
+// account in a loop, while that account opens and closes support mails
+// with base copies: the account's folder keeps its mode and every file.
+TEST_F(CourrierAssistance, DossierTemporaireSansLienSubstitue) {
+  const bool root = geteuid() == 0;
+  // The temporary folder shared as /tmp is (sticky, everyone writes), under a root others may cross.
+  ASSERT_EQ(chmod(QFile::encodeName(racines_.Racine()).constData(), 0711), 0);
+  ASSERT_EQ(chmod(QFile::encodeName(QDir::tempPath()).constData(), 01777), 0);
+  const QString victime = racines_.SousDossier(u"victime"_qs);
+  ASSERT_EQ(chmod(QFile::encodeName(victime).constData(), 0755), 0);
+  constexpr int kFichiers = 200;
+  for (int i = 0; i < kFichiers; ++i) {
+    QFile f(victime + u"/f"_qs + QString::number(i));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    f.write("precieux");
+  }
+  // The folder a support mail once took below the shared "Orvane".
+  identite_ = Creer<TIdentiteVelmo>(u"Velmo"_qs, TypeVersion{2025, 1}, FRANCE);
+  const IPtr<IDossierSpecial> dossiers(Creer<TDossierSpecial>(identite_.get(), nullptr, nullptr));
+  TSingletonDictionnaireExtensions::AjouterExtensions({IDossierSpecial::IID}, IPtr<IDossierSpecial>(dossiers));
+  const QString versionne = QDir(dossiers->Dossier(kRacineTemporaire, NDS_AppliVersionnee, 0, QString())).path();
+  const QString fin = racines_.Racine() + u"/fin"_qs;
+  const QString script =
+      u"fin=$1; cible=$2; t=$3; shift 3; i=0\n"
+      "for d in \"$@\"; do mkdir -p \"$(dirname \"$d\")\"; done\n"
+      "while [ ! -e \"$fin\" ] && [ $i -lt 100000 ]; do\n"
+      "  for d in \"$@\" \"$t\"/Orvane-SAV-*; do\n"
+      "    mv -f \"$d\" \"$d.$i\" 2>/dev/null; ln -s \"$cible\" \"$d\" 2>/dev/null\n"
+      "  done\n"
+      "  i=$((i+1))\n"
+      "done\n"_qs;
+  const QStringList arguments = {u"-c"_qs,
+                                 script,
+                                 u"sh"_qs,
+                                 fin,
+                                 victime,
+                                 QDir::tempPath(),
+                                 QDir::tempPath() + u"/SAV"_qs,
+                                 versionne + u"/SAV"_qs};
+  QProcess boucle;
+  test::LancerCommeCompteOrdinaire(boucle, u"sh"_qs, arguments);
+  boucle.start();
+  ASSERT_TRUE(boucle.waitForStarted());
+  // Its folders are there before the first mail.
+  ASSERT_TRUE(test::AttendreQue([&] { return QFileInfo(versionne).isDir(); }, 10'000));
+  if (root) EXPECT_EQ(QFileInfo(versionne).ownerId(), test::kCompteJetable);
+  for (int i = 0; i < 300; ++i) {
+    auto courrier = Courrier();
+    const QString copie = courrier->EcrireCopieBase(u"lycee.zip"_qs, "PK");
+    EXPECT_TRUE(copie.startsWith(courrier->RepertoireTempAssistance() + u'/'));
+  }
+  QFile(fin).open(QIODevice::WriteOnly);
+  EXPECT_TRUE(boucle.waitForFinished(60'000));
+  TSingletonDictionnaireExtensions::SupprimerExtension(IDossierSpecial::IID);
+
+  struct stat etat {};
+  ASSERT_EQ(stat(QFile::encodeName(victime).constData(), &etat), 0);
+  EXPECT_EQ(etat.st_mode & 07777, 0755u);
+  for (int i = 0; i < kFichiers; ++i) {
+    QFile f(victime + u"/f"_qs + QString::number(i));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << i;
+    EXPECT_EQ(f.readAll(), "precieux");
+  }
+  EXPECT_EQ(QDir(victime).entryList(QDir::Files).size(), kFichiers);
 }
 
 // ---- Composition

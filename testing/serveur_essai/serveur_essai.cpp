@@ -3,6 +3,7 @@
 #include "application/identite/document_information.h"
 #include "application/identite/information_application_programme.h"
 #include "communication/canaux/abonne_sequenceur_communication.h"
+#include "communication/interlocuteurs/intermediaire_service_communication.h"
 #include "communication/interlocuteurs/invocateurs_interlocuteur.h"
 #include "communication/interlocuteurs/messages_interlocuteur.h"
 #include "communication/canaux/sequenceur_communication.h"
@@ -350,6 +351,16 @@ IPtr<IInterlocuteur> TServeurEssai::ImageAppelant() const {
   return nullptr;
 }
 
+void TServeurEssai::NoterLoginAppelant(bool logue) {
+  TInterlocuteur* serveur = FInterlocuteur.get();
+  if (!serveur) return;
+  const TypeInfoRoutageInterlocuteur* route = serveur->Route(serveur->GetIdInterlocuteurAppelant());
+  const auto* intermediaire =
+      route ? dynamic_cast<const TIntermediaireServiceCommunication*>(route->Intermediaire.get()) : nullptr;
+  if (!intermediaire) return;
+  if (const auto it = FCanaux.find(intermediaire->Canal()); it != FCanaux.end()) it->second.logue = logue;
+}
+
 IPtr<IConnecteurServiceCommunication> TServeurEssai::Connecteur() const { return FConnecteur; }
 
 IPtr<IPointDAttacheCanauxCommunication> TServeurEssai::PointDAttache() const {
@@ -541,11 +552,13 @@ void TServeurEssai::SurReception(TCanal canal, QByteArray& donnees) {
   uint32_t prochaineLecture = kTailleLectureMessage;
   QByteArray message;
   bool incorrecte = false;
+  const bool loginOffert = FOptions.scenario.services.contains(u"authentification"_qs);
   // A subscriber may close the channel: look it up each time.
   for (;;) {
     const auto c = FCanaux.find(canal);
     if (c == FCanaux.end()) return;
-    if (!ExtraireMessage(c->second.recus, prochaineLecture, message, incorrecte)) break;
+    const uint32_t borne = loginOffert && !c->second.logue ? kTailleMaxAvantLoginEssai : kTailleMaxMessageParDefaut;
+    if (!ExtraireMessage(c->second.recus, prochaineLecture, message, incorrecte, borne)) break;
     Recevoir(canal, std::move(message));
   }
   if (incorrecte) Fermer(canal, SEnteteMessageIncorrect.Charger());

@@ -71,6 +71,12 @@ namespace orvane::test {
 // interlocutor, which also serves data.
 inline constexpr int32_t kFonctionsServeurEssai =
     kFonctionServeurPrincipal | kFonctionDonneesServeur | kFonctionIdentiteServeur;
+// The largest frame a channel may announce before its console has logged
+// in, on a server that offers logins (the scenario's "authentification"):
+// what a login needs with room to spare. A longer one closes the channel as
+// soon as its header is read, before anything is allocated for it.
+inline constexpr uint32_t kTailleMaxAvantLoginEssai = uint32_t{1} << 20;
+
 // The functions of its interlocutor of the user base.
 inline constexpr int32_t kFonctionsBaseUtilisateursEssai = kFonctionBaseUtilisateurs;
 
@@ -168,6 +174,9 @@ class TServeurEssai {
   // notices) in order to that console image alone; a failure is noted in
   // Erreurs.
   void EnvoyerAvis(const TGUID& idImage);
+  // The channel of the console calling now has logged in (or out): its
+  // frames are bounded by kTailleMaxAvantLoginEssai until it logs in.
+  void NoterLoginAppelant(bool logue);
   // Sends the scenario's server messages (INotificationMessagesServeur) in
   // order to that console image alone; a failure is noted in Erreurs. The
   // service "authentification" calls it at each login, once both ends of
@@ -198,6 +207,7 @@ class TServeurEssai {
     size_t ecoute = 0;
     uint64_t rang = 0;
     QByteArray recus;
+    bool logue = false;
     // The frame held until the next one (frames written two by two), and
     // when it goes alone.
     QByteArray retenue;

@@ -331,6 +331,7 @@ bool TServiceAuthentificationEssai::SeLoguer(const TypeOctetsAuthentification& A
                                          TypeModeDeLogin::ML_ModeAdministratif, false);
   FSessions[appelant] = jeton;
   AJetonObtenu = jeton;
+  Serveur()->NoterLoginAppelant(true);
   Noter({{u"methode"_qs, u"SeLoguer"_qs},
          {u"resultat"_qs, u"connecte"_qs},
          {u"utilisateur"_qs, static_cast<qint64>(login->identifiant)}});
@@ -361,6 +362,7 @@ void TServiceAuthentificationEssai::SeDeloguer() {
   if (const IPtr<IGestionSessionsUtilisateurs> sessions = Serveur()->GestionSessions())
     sessions->FermerSessionClient(it->second, appelant, nullptr);
   FSessions.erase(it);
+  Serveur()->NoterLoginAppelant(false);
   // The console drops its end's secret as it logs out.
   if (image) DefinirSecretCanal(image.get(), QByteArray());
   Noter({{u"methode"_qs, u"SeDeloguer"_qs}, {u"resultat"_qs, u"deconnecte"_qs}});

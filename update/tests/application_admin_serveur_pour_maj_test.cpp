@@ -10,6 +10,7 @@
 #include "foundation/systeme/surcharges_repertoires.h"
 #include "http/sessions_clients_http.h"
 #include "testing/application_essai.h"
+#include "testing/programme_installe_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "testing/serveur_essai/serveur_essai_pour_test.h"
 #include "testing/service_maj_essai/service_maj_essai.h"
@@ -19,11 +20,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTimer>
 
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvane {
@@ -85,7 +89,7 @@ class ModeMiseAJour : public ::testing::Test {
   }
   // The trace's texts, without their dates; empty without a file.
   QStringList LignesTrace() {
-    QFile f(QDir(Dossiers()->DossierCourant()).filePath(QString::fromUtf16(kCheminTraceMaj)));
+    QFile f(FichierTraceModeMaj(Dossiers()->DossierCourant()));
     if (!f.open(QIODevice::ReadOnly)) return {};
     QStringList lignes;
     for (const QString& l : QString::fromUtf8(f.readAll()).split(u"\r\n"_qs, Qt::SkipEmptyParts))
@@ -221,6 +225,61 @@ TEST_F(ModeMiseAJour, LesServeursDonnentLaVersionAInstaller) {
           << dictionnaire.Journal.join(u' ').toStdString();
     // The next run starts with a loop that is not ending.
     RearmerApplicationTerminee();
+  }
+}
+
+// Without the update service, the mode runs, ends by itself and leaves a
+// sound heap. A member of the console's group has set a trap in the shared
+// data folder: Journaux/TracesMaj made by it, MisesAJour.traces a link to
+// a file only the mode's account may write. The trace never reaches that
+// file; run by root, it goes to a folder the group cannot write.
+TEST_F(ModeMiseAJour, SansServiceNiLienSuivi) {
+  test::TRacinesTemporaires racines;
+  const bool root = geteuid() == 0;
+  const QString dossier = QDir(Dossiers()->DossierCourant()).absolutePath();
+  ASSERT_TRUE(QFileInfo(dossier).isDir());
+  // The data folder as the group shares it, the way there open to the member.
+  for (QString niveau = dossier; niveau.startsWith(racines.Racine()); niveau = QFileInfo(niveau).path()) {
+    struct stat s {};
+    ASSERT_EQ(stat(QFile::encodeName(niveau).constData(), &s), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(niveau).constData(), niveau == dossier ? 0777 : (s.st_mode & 07777) | 0111), 0);
+  }
+  const QString cible = racines.Racine() + u"/cible"_qs;
+  {
+    QFile f(cible);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    f.write("intact");
+  }
+  QProcess membre;
+  const QStringList piege = {
+      u"-c"_qs, u"mkdir -p \"$1/Journaux/TracesMaj\" && ln -s \"$2\" \"$1/Journaux/TracesMaj/MisesAJour.traces\""_qs,
+      u"sh"_qs, dossier, cible};
+  test::LancerCommeCompteOrdinaire(membre, u"sh"_qs, piege);
+  membre.start();
+  ASSERT_TRUE(membre.waitForFinished(10'000));
+  ASSERT_EQ(membre.exitCode(), 0) << membre.readAllStandardError().toStdString();
+  EcrireListe({});
+
+  test::TDictionnaireEnregistreur dictionnaire;
+  TApplicationAdminServeurPourMaJ mode(identite.get(), GAI_ServeurDonnees, Environnement(true), &dictionnaire);
+  mode.Execute();
+  EXPECT_FALSE(mode.EchecSignale());
+  RearmerApplicationTerminee();
+
+  QFile f(cible);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "intact");
+  if (!root) return;
+  const QString trace = FichierTraceModeMaj(dossier);
+  EXPECT_FALSE(trace.startsWith(dossier)) << trace.toStdString();
+  EXPECT_EQ(LignesTrace().value(0), u"Lancement de la mise à jour de %1 dans le contexte \"%2\""_qs.arg(
+                                        identite->TexteVersion(4, 0), Dossiers()->DossierCourant()));
+  for (QString niveau = QFileInfo(trace).path(); niveau.startsWith(racines.Racine());
+       niveau = QFileInfo(niveau).path()) {
+    struct stat s {};
+    ASSERT_EQ(lstat(QFile::encodeName(niveau).constData(), &s), 0);
+    EXPECT_TRUE(S_ISDIR(s.st_mode)) << niveau.toStdString();
+    if (niveau.startsWith(racines.Racine() + u"/machine/"_qs)) EXPECT_EQ(s.st_mode & 022, 0u) << niveau.toStdString();
   }
 }
 

@@ -21,15 +21,18 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QtEndian>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace orvane::test {
@@ -242,6 +245,64 @@ TEST_F(ServeurEssaiTest, TheServerClosesAChannelThatSendsABadHeader) {
   EXPECT_TRUE(AttendreQue([&] { return (lu = ::recv(s, &octet, 1, MSG_DONTWAIT)) >= 0 || errno != EAGAIN; }));
   EXPECT_EQ(lu, 0);
   ::close(s);
+}
+
+// On a server that offers logins, a frame announced before the login past
+// the login's own bound closes the channel as soon as its header is read,
+// the rest never sent; one within it, or on a server without logins, comes
+// whole.
+TEST_F(ServeurEssaiTest, BeforeTheLoginAFrameIsBoundedByTheLoginsOwnBound) {
+  const struct {
+    const char* nom;
+    bool login;
+    uint32_t annonce;
+    bool acceptee;
+  } cas[] = {
+      {"within the bound", true, kTailleMaxAvantLoginEssai, true},
+      {"one byte past it", true, kTailleMaxAvantLoginEssai + 1, false},
+      {"a 200 MiB envelope", true, uint32_t{200} << 20, false},
+      {"no login offered", false, kTailleMaxAvantLoginEssai + 1, true},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    cote->recus.clear();
+    TOptionsServeurEssai o = Options(Transport::Socket);
+    if (c.login) o.scenario.services = QStringList{u"authentification"_qs};
+    auto serveur = Demarrer(o);
+    const int s = plateforme::ConnecterTube(serveur->Socket(), false);
+    ASSERT_GE(s, 0);
+    ASSERT_TRUE(AttendreQue([&] { return serveur->Canaux().size() == 1; }));
+    QByteArray trame = c.acceptee ? QByteArray(static_cast<qsizetype>(c.annonce), 'x') : QByteArray();
+    EncapsulerMessage(trame);
+    qToLittleEndian<qint64>(int64_t{c.annonce} * kMultiplicateurLongueurMessage, trame.data() + 8);
+    if (!c.acceptee) trame += QByteArray(4096, 'x');
+    std::thread envoi([&] {
+      for (qsizetype envoyes = 0; envoyes < trame.size();) {
+        const ssize_t n =
+            ::send(s, trame.constData() + envoyes, static_cast<size_t>(trame.size() - envoyes), MSG_NOSIGNAL);
+        // The socket does not block: a full buffer waits for the server's reads.
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          continue;
+        }
+        if (n <= 0) break;
+        envoyes += n;
+      }
+    });
+    if (c.acceptee) {
+      EXPECT_TRUE(AttendreQue([&] { return !cote->recus.empty(); }));
+      EXPECT_EQ(cote->recus.size(), 1u);
+      if (!cote->recus.empty()) EXPECT_EQ(cote->recus.front().size(), c.annonce);
+      EXPECT_EQ(serveur->Canaux().size(), 1u);
+    } else {
+      EXPECT_TRUE(AttendreQue([&] { return serveur->Canaux().empty(); }));
+      EXPECT_EQ(serveur->Erreurs(), QStringList{SEnteteMessageIncorrect.Charger()});
+      EXPECT_TRUE(cote->recus.empty());
+    }
+    ::shutdown(s, SHUT_RDWR);
+    envoi.join();
+    ::close(s);
+  }
 }
 
 TEST_F(ServeurEssaiTest, AConnectionClosedAtAcceptIsHeardOfByTheClientOnly) {
