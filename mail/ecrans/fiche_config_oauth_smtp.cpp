@@ -89,6 +89,7 @@ TFicheConfigOAuthSmtp::TFicheConfigOAuthSmtp(QWidget* AOwner, IInformationApplic
   FLblJetons = new TOvLabel(this);
   FLblJetons->setWordWrap(true);
   FLblEnSavoirPlus = new TOvLabel(this);
+  FLblEnSavoirPlus->setTextFormat(Qt::RichText);
   FLblEnSavoirPlus->setText(u"<a href=\"#\">"_qs + SEnSavoirPlusOAuth.Charger().toHtmlEscaped() + u"</a>"_qs);
   FBtnDemander = Bouton(this, SDemanderJetonsOAuth.Charger());
   FBtnActualiser = Bouton(this, SActualiserJetonsOAuth.Charger());
