@@ -299,6 +299,8 @@ TEST_F(BandeauServeur, MenusCaptionsAndTheRecentBasesMenu) {
     EXPECT_EQ(bandeau->ReouvreBtn()->toolTip(), u"Rouvrir une base"_qs);
     EXPECT_EQ(bandeau->ActionRecupererBaseChiffree->text(), u"chiffrée (*.archs, *.sauvs) ..."_qs);
     EXPECT_EQ(bandeau->ActionExportAutresVersions->text(), u"Export automatisé (Autres versions de Brelcam)"_qs);
+    // No server's version known: the transfer names no version.
+    EXPECT_EQ(bandeau->ActionTransfertAutomatise->text(), u"Transfert automatisé (Brelcam)"_qs);
     ASSERT_EQ(menus.size(), 9u);
     EXPECT_TRUE(menus[6].MenusPeres.empty() && menus[6].Actions.empty());
     ASSERT_EQ(menus[7].MenusPeres.size(), 2u);
