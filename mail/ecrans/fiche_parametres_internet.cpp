@@ -112,6 +112,10 @@ TFicheParametresInternet::TFicheParametresInternet(QWidget* AOwner, const TAncie
   FLblServeurSmtp = Libelle(FPanelResumeSmtp, QString(), true);
   FBtnParamSmtp = new TOvFlatBoutonImage(FPanelResumeSmtp);
   FBtnParamSmtp->SetGlyph(kGlypheParametres, QColor());
+  // The gear says what it opens: the SMTP form's title beside it.
+  FBtnParamSmtp->SetCaptionLayout(ftlRight);
+  FBtnParamSmtp->SetCaptionLineCount(1);
+  FBtnParamSmtp->SetCaption(SCaptionConfigurationSmtp.Charger());
   resume->addWidget(FLblEtatSmtp, 0, 0);
   resume->addWidget(FLblServeurSmtp, 1, 0);
   resume->addWidget(FBtnParamSmtp, 0, 1, 2, 1);
