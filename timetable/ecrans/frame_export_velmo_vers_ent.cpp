@@ -55,11 +55,19 @@ void CollecterDeclencheur(const TFrameNewParametresAuto& frame, TypeDeclencheurT
   declencheur.IDServiceExecution.clear();
 }
 
-bool ExecuterDialogueExport(TOvSkinForm& fiche, QWidget* frame, const QString& titre) {
+void DisposerDialogueExport(TOvSkinForm& fiche, QWidget* frame, const QString& titre) {
   fiche.setWindowTitle(titre);
   auto* disposition = new QVBoxLayout(&fiche);
   disposition->setContentsMargins(0, 0, 0, 0);
   disposition->addWidget(frame);
+  // The window takes the size its content asks for, and never less.
+  disposition->setSizeConstraint(QLayout::SetMinimumSize);
+  disposition->activate();
+  fiche.resize(fiche.sizeHint().expandedTo(fiche.minimumSize()));
+}
+
+bool ExecuterDialogueExport(TOvSkinForm& fiche, QWidget* frame, const QString& titre) {
+  DisposerDialogueExport(fiche, frame, titre);
   return fiche.ExecuterModal() == kResultatOk;
 }
 
