@@ -10,9 +10,11 @@
 #include "console/serveurs/gestion_serveur_administre_tremline.h"
 #include "contrats/parametres_envoi_email.h"
 #include "foundation/base/exceptions.h"
+#include "foundation/base/format.h"
 #include "foundation/systeme/chemins.h"
 #include "foundation/systeme/processus.h"
 #include "foundation/systeme/traces.h"
+#include "mail/courrier_html.h"
 #include "mail/ecrans/fiche_adresses_incorrectes.h"
 #include "mail/ecrans/fiche_parametres_internet.h"
 #include "mail/ecrans/frame_parametres_messagerie.h"
@@ -396,9 +398,14 @@ void TFrameConfigurationEnvoiEmailServeur::TesterEnvoi() {
     FPossibleCharge = FGrpConfigSMTP->isChecked();
   }
   QString adresse;
-  do {
+  for (;;) {
     if (!DemanderAdresseTest(adresse)) return;
-  } while (!TOutilsAdresseMail::EstCorrectementFormee(adresse));
+    if (TOutilsAdresseMail::EstCorrectementFormee(adresse)) break;
+    // Said before the address is asked again.
+    AfficherInformation(
+        adresse.isEmpty() ? SSaisirAdresseTest.Charger() : Format(SAdresseEmailMalFormeeNommee, {adresse}),
+        STesterEnvoiEmails.Charger());
+  }
 
   IPtr<IResultat> resultat;
   QString titre = SConnexionSmtpEchouee.Charger();
