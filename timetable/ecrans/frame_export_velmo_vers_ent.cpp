@@ -112,6 +112,8 @@ TFrameExportVelmoVersENT::TFrameExportVelmoVersENT(QWidget* proprietaire)
   connect(FBtnExporter, &QPushButton::clicked, this, [this] { BtnExporterClick(); });
   connect(FBtnExporterImmediatement, &QPushButton::clicked, this, [this] { BtnExporterImmediatementClick(); });
   connect(FBtnAnnuler, &QPushButton::clicked, this, [this] { BtnAnnulerClick(); });
+  // Once: the list is filled under a signal blocker at each opening.
+  connect(FComboBoxSocleENT, &QComboBox::currentIndexChanged, this, [this] { ComboBoxSocleENTChange(); });
 }
 
 bool TFrameExportVelmoVersENT::Ouvrir(IExportVelmoVersENT_Kel* AInfos, bool AAutomatique) {
@@ -157,9 +159,6 @@ bool TFrameExportVelmoVersENT::Ouvrir(IExportVelmoVersENT_Kel* AInfos, bool AAut
     }
     FComboBoxSocleENT->setCurrentIndex(choisi);
   }
-  connect(
-      FComboBoxSocleENT, &QComboBox::currentIndexChanged, this, [this] { ComboBoxSocleENTChange(); },
-      Qt::UniqueConnection);
   ComboBoxSocleENTChange();
 
   FLabelChoixSocleENT->SetCaption(SSocleENT.Charger());
