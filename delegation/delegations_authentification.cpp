@@ -277,6 +277,7 @@ void TGestionASDelegationsAuthentification::CreerParametres(IFournisseurInformat
 
 void TGestionASDelegationsAuthentification::ModifierParametres(IFournisseurInformationDelegation* AFournisseur) {
   const IPtr<IFournisseurInformationDelegation> fournisseur(AFournisseur);
+  if (!fournisseur->ValeursModifiees()) return;
   switch (fournisseur->GetProtocole()) {
     case TypeDelegationAuthentification::daCAS:
       MontrerErreur([&] {

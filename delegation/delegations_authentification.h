@@ -160,7 +160,8 @@ class TGestionASDelegationsAuthentification : public TObjetInterfacable, public 
   // manager goes.
   void CreerParametres(IFournisseurInformationDelegation* AFournisseur);
   // Sends the provider's values to its parameter set, then reads again; a
-  // failure (no service included) is shown, and nothing is read again.
+  // failure (no service included) is shown, and nothing is read again. A
+  // provider whose values are those it was made with sends nothing.
   void ModifierParametres(IFournisseurInformationDelegation* AFournisseur);
   // Gives the server the certificate's SHA-1 thumbprint (empty for nil),
   // then reads again.

@@ -105,7 +105,8 @@ TFournisseurInformationsDelegation::TFournisseurInformationsDelegation(
       OptionComplementaire(AOptionComplementaire),
       Espaces(AEspaces),
       EspacesComplementaires(AEspacesComplementaires),
-      FournisseurFrame(AFournisseurFrame) {}
+      FournisseurFrame(AFournisseurFrame),
+      NomInitial(ANom) {}
 
 void TFournisseurInformationsDelegation::VerifierCertificat(ICertificat*) {}
 
@@ -129,8 +130,14 @@ TFournisseurInformationsCas::TFournisseurInformationsCas(TGestionServeurAdminist
                                          TypeOrdinauxEspaces(), AFournisseurFrame),
       Serveur(AServeur),
       UrlDeService(AParametres->GetUrlDeService()),
-      ParamAuthCas(AParametres->GetParamAuthCas()) {
+      ParamAuthCas(AParametres->GetParamAuthCas()),
+      FInitiaux(AParametres) {
   Protocole = TypeDelegationAuthentification::daCAS;
+}
+
+bool TFournisseurInformationsCas::ValeursModifiees() {
+  return TFournisseurInformationsDelegation::ValeursModifiees() || UrlDeService != FInitiaux->GetUrlDeService() ||
+         ParamAuthCas != FInitiaux->GetParamAuthCas();
 }
 
 void TFournisseurInformationsCas::VerifierCertificat(ICertificat* ACertificat) {
@@ -172,8 +179,17 @@ TFournisseurInformationsSaml::TFournisseurInformationsSaml(TGestionServeurAdmini
       LoginDirect(AParametres->GetLoginDirect()),
       DirectToutLeTemps(AParametres->GetDirectToutLeTemps()),
       DirectPasDeReponse(AParametres->GetDirectPasDeReponse()),
-      Claims(AParametres->GetClaims()) {
+      Claims(AParametres->GetClaims()),
+      FInitiaux(AParametres) {
   Protocole = TypeDelegationAuthentification::daSAML;
+}
+
+bool TFournisseurInformationsSaml::ValeursModifiees() {
+  const IPtr<IParametresASDelegationSaml>& i = FInitiaux;
+  return TFournisseurInformationsDelegation::ValeursModifiees() || UrlDeService != i->GetUrlDeService() ||
+         UrlMetadataServeur != i->GetUrlMetadataServeur() || IdentifiantUnique != i->GetIdentifiantUnique() ||
+         LoginDirect != i->GetLoginDirect() || DirectToutLeTemps != i->GetDirectToutLeTemps() ||
+         DirectPasDeReponse != i->GetDirectPasDeReponse();
 }
 
 void TFournisseurInformationsSaml::VerifierCertificat(ICertificat* ACertificat) {
@@ -203,8 +219,14 @@ TFournisseurInformationsWsFed::TFournisseurInformationsWsFed(
       UrlDeService(AParametres->GetUrlDeService()),
       ParamAuthWsFed(AParametres->GetParamAuthWsFed()),
       StatutContactServeur(AParametres->GetStatutContactServeur()),
-      IndicateurServeur(AParametres->GetIndicateurServeur()) {
+      IndicateurServeur(AParametres->GetIndicateurServeur()),
+      FInitiaux(AParametres) {
   Protocole = TypeDelegationAuthentification::daWsFed;
+}
+
+bool TFournisseurInformationsWsFed::ValeursModifiees() {
+  return TFournisseurInformationsDelegation::ValeursModifiees() || UrlDeService != FInitiaux->GetUrlDeService() ||
+         ParamAuthWsFed != FInitiaux->GetParamAuthWsFed();
 }
 
 void TFournisseurInformationsWsFed::VerifierCertificat(ICertificat* ACertificat) {

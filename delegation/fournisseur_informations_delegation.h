@@ -59,6 +59,9 @@ class IFournisseurInformationDelegation : public virtual IInterface {
   // The settings form of the parameter set (owned by the caller); nil
   // without a form provider.
   virtual QObject* CreerFrameParametres() = 0;
+  // Whether a value that the manager sends differs from the one the
+  // provider was made with.
+  virtual bool ValeursModifiees() = 0;
 };
 
 class IFournisseurInformationCas : public virtual IFournisseurInformationDelegation {
@@ -154,6 +157,8 @@ class TFournisseurInformationsDelegation : public TObjetInterfacable, public vir
   // Nothing here.
   void VerifierCertificat(ICertificat* ACertificat) override;
   QObject* CreerFrameParametres() override;
+  // The name.
+  bool ValeursModifiees() override { return Nom != NomInitial; }
 
   TGUID IdParametres;
   QString Nom;
@@ -164,6 +169,7 @@ class TFournisseurInformationsDelegation : public TObjetInterfacable, public vir
   TypeOrdinauxEspaces EspacesComplementaires;
   TypeDelegationAuthentification Protocole = TypeDelegationAuthentification::daAucune;
   IPtr<IFournisseurFrameConfigurationDelegation> FournisseurFrame;
+  const QString NomInitial;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
@@ -189,6 +195,8 @@ class TFournisseurInformationsCas : public TFournisseurInformationsDelegation, p
   bool ParametresPersonnalises(const TypeParamAuthCas&, uint32_t) override { return false; }
   // The record zeroed (false, empty, first values), not Initialiser's defaults.
   void ParamAuthCasDuModele(TypeParamAuthCas& AParamAuthCas, uint32_t) override { AParamAuthCas = TypeParamAuthCas(); }
+  // The name, the service address, the record.
+  bool ValeursModifiees() override;
 
   TGestionServeurAdministre* Serveur;
   QString UrlDeService;
@@ -196,6 +204,9 @@ class TFournisseurInformationsCas : public TFournisseurInformationsDelegation, p
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
+
+ private:
+  IPtr<IParametresASDelegationCAS> FInitiaux;
 };
 
 // The product family's CAS provider: its dialog holds the simple CAS frame.
@@ -234,6 +245,9 @@ class TFournisseurInformationsSaml : public TFournisseurInformationsDelegation, 
   QList<TypeClaim> GetClaims() override { return Claims; }
   void SetClaims(const QList<TypeClaim>& AClaims) override { Claims = AClaims; }
   void VerifierUrlMetadata(const TGUID& AIdAppel, const QString& AUrl) override;
+  // The name, the service and metadata addresses, the unique identifier,
+  // the direct-login options.
+  bool ValeursModifiees() override;
 
   TGestionServeurAdministre* Serveur;
   QString UrlDeService;
@@ -249,6 +263,9 @@ class TFournisseurInformationsSaml : public TFournisseurInformationsDelegation, 
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
+
+ private:
+  IPtr<IParametresASDelegationSaml> FInitiaux;
 };
 
 class TFournisseurInformationsWsFed : public TFournisseurInformationsDelegation, public IFournisseurInformationWsFed {
@@ -267,6 +284,8 @@ class TFournisseurInformationsWsFed : public TFournisseurInformationsDelegation,
   QString GetFederationMetadata() override;
   bool GetIndicateurServeur() override { return IndicateurServeur; }
   void VerifierUrlMetadata(const TGUID& AIdAppel, const QString& AUrl) override;
+  // The name, the service address, the record.
+  bool ValeursModifiees() override;
 
   TGestionServeurAdministre* Serveur;
   QString UrlDeService;
@@ -276,6 +295,9 @@ class TFournisseurInformationsWsFed : public TFournisseurInformationsDelegation,
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
+
+ private:
+  IPtr<IParametresASDelegationWsFed> FInitiaux;
 };
 
 // ---- Factories

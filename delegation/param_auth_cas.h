@@ -52,6 +52,8 @@ OV_TEXTE_RESSOURCE(SErreurDeserialisationErreurCas,
 // The accepted values of the categories attribute for one kind of user.
 struct TypeFiltreValeursAttributCas {
   QStringList Valeurs;
+
+  friend bool operator==(const TypeFiltreValeursAttributCas&, const TypeFiltreValeursAttributCas&) = default;
 };
 
 // The names of the attributes, by TypeAttributUtilisateurCas.
@@ -98,6 +100,8 @@ struct TypeParamAuthCas {
   bool ActiverEMail = false;
   QString AdresseEMail;
   TypeListeErreursCAS ErreursAEnvoyer;
+
+  friend bool operator==(const TypeParamAuthCas&, const TypeParamAuthCas&) = default;
 
   // Every field to its default: direct login every time, the standard
   // configuration, the default attribute names and filters, the default

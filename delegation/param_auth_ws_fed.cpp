@@ -7,6 +7,8 @@
 
 #include <QtDebug>
 
+#include <algorithm>
+
 namespace orvane {
 
 const std::array<QString, 8> kElementsFiltresGroupes = {u"FiltresInconnu"_qs,
@@ -124,6 +126,18 @@ QString TypeParamAuthWsFed::GetUrlFederationMetadata(const QString& AUrlPublique
 
 QString TypeParamAuthWsFed::GetUrlLoginDirect(const QString& AUrlPublique) const {
   return AUrlPublique + (AUrlPublique.endsWith(u'/') ? QString() : u"/"_qs) + u"?login=true"_qs;
+}
+
+bool operator==(const TypeParamAuthWsFed& a, const TypeParamAuthWsFed& b) {
+  const auto memeClaim = [](const TypeClaim& x, const TypeClaim& y) {
+    return x.Uri == y.Uri && x.Description == y.Description;
+  };
+  return a.FEmpreinteSHA1Chiffrement == b.FEmpreinteSHA1Chiffrement && a.FEntityId == b.FEntityId &&
+         a.RechercheParIdentite == b.RechercheParIdentite && a.LoginDirect == b.LoginDirect &&
+         a.DirectToutLeTemps == b.DirectToutLeTemps && a.DirectPasDeReponse == b.DirectPasDeReponse &&
+         a.AccesInviteSansWsFed == b.AccesInviteSansWsFed && a.NamespacesAttributs == b.NamespacesAttributs &&
+         std::ranges::equal(a.Claims, b.Claims, memeClaim) && a.FiltresGroupes == b.FiltresGroupes &&
+         a.URLMetadataServeur == b.URLMetadataServeur && a.UrlLogin == b.UrlLogin;
 }
 
 }  // namespace orvane

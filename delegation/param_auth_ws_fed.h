@@ -44,6 +44,8 @@ struct TypeFiltreValeursAttributWsFed {
   // The pieces of ATexte between ";", trimmed of blanks and control
   // characters, empty ones dropped, sorted (ordinal) without duplicates.
   static TypeFiltreValeursAttributWsFed DepuisTexte(const QString& ATexte);
+
+  friend bool operator==(const TypeFiltreValeursAttributWsFed&, const TypeFiltreValeursAttributWsFed&) = default;
 };
 
 // One filter per kind of user.
@@ -97,6 +99,9 @@ struct TypeParamAuthWsFed {
   QString GetUrlFederationMetadata(const QString& AUrlPublique) const;
   // AUrlPublique, "/" when it does not end with one, then "?login=true".
   QString GetUrlLoginDirect(const QString& AUrlPublique) const;
+
+  // Every field equal, the claims by identifier and name in their order.
+  friend bool operator==(const TypeParamAuthWsFed& a, const TypeParamAuthWsFed& b);
 };
 
 }  // namespace orvane

@@ -290,7 +290,8 @@ class TServiceFichierBaseEssai : public TObjetInterfacable,
                      TypeTableauNomsFichiers& ATabNomFichierComplet, TypeTableauIndicesMasques& ATabIndiceMasque,
                      TypeTableauDatesFichiers& ATabDateHeureFichier) override;
   // The card is the file's sidecar (its name followed by ".carte", at most
-  // 1 MiB); false without one.
+  // 1 MiB); without one, a file that holds something is a base without card
+  // (true, no card) and an empty or missing one no base (false).
   bool GetInfosBase(const QString& ANomFichierCompletSauvegarde, const QString& ANomBaseOriginale,
                     QString& ACarteIdentite) override;
 

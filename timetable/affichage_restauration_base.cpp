@@ -92,6 +92,10 @@ QString TexteColonneRestauration(const TypeAffichageRestaurationBase& ligne,
 
 int32_t ComparerLignesRestauration(const TypeAffichageRestaurationBase& a, const TypeAffichageRestaurationBase& b,
                                    const TAffichageRestaurationBaseDynArray& colonnes) {
+  // The list shows the base in service in a fixed row: it stays first, even
+  // below a file dated later (a backup without card keeps its file's date).
+  const bool memoireA = a.TypeRestauration == TypeAffichageRestauration::Memoire;
+  if (memoireA != (b.TypeRestauration == TypeAffichageRestauration::Memoire)) return memoireA ? -1 : 1;
   if (colonnes.empty()) {
     const int32_t r = ComparerDates(a.DateHeure, b.DateHeure);
     return r != 0 ? r : ComparerGenres(a.TypeRestauration, b.TypeRestauration);

@@ -125,10 +125,11 @@ QString TexteColonneRestauration(const TypeAffichageRestaurationBase& ligne,
 // The count text of a count column; nullptr for another column.
 QString TypeAffichageRestaurationBase::*CompteColonneRestauration(TypeColonneAffichageRestaurationBase colonne);
 
-// Below 0 when a comes first: the first sort column that tells the rows
-// apart decides (the date newest first, the kind, the order number, the
-// names ignoring case in the user's locale; other columns are passed
-// over); without columns, the date newest first, then the kind.
+// Below 0 when a comes first: the base in service before every file; then
+// the first sort column that tells the rows apart decides (the date newest
+// first, the kind, the order number, the names ignoring case in the user's
+// locale; other columns are passed over); without columns, the date newest
+// first, then the kind.
 int32_t ComparerLignesRestauration(const TypeAffichageRestaurationBase& a, const TypeAffichageRestaurationBase& b,
                                    const TAffichageRestaurationBaseDynArray& colonnes);
 

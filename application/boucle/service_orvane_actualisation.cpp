@@ -2,6 +2,7 @@
 
 #include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"
+#include "foundation/services_application/designation_exception.h"
 
 #include <QLoggingCategory>
 
@@ -14,7 +15,7 @@ Q_LOGGING_CATEGORY(lcActualisation, "orvane.application.actualisation")
 
 namespace {
 
-OV_TEXTE_RESSOURCE(SExceptionActualisationIgnoree, "Exception %s ignorée pendant une actualisation : %s");
+OV_TEXTE_RESSOURCE(SExceptionActualisationIgnoree, "%s ignorée pendant une actualisation : %s");
 
 std::atomic<TTestListeDerouleeOuverte> g_testListeDeroulee{nullptr};
 
@@ -74,7 +75,7 @@ void TServiceOrvaneActualisation::ActualiserListe(const std::vector<IPtr<IActual
       return;
     } catch (const Exception& e) {
       FExceptionPendantActualisation = true;
-      const QString trace = Format(SExceptionActualisationIgnoree, {QString::fromLatin1(e.ClassName()), e.Message()});
+      const QString trace = Format(SExceptionActualisationIgnoree, {DesignationException(e), e.Message()});
       // The same failure at every object and every period is named once.
       if (trace == FDerniereTrace) continue;
       FDerniereTrace = trace;

@@ -162,7 +162,7 @@ TEST_F(ServiceActualisation, LaListePeriodiqueAttendEtUneExceptionEstNommeeUneFo
   service_->AjouterActualisable(Objet("s1"), false);
   service_->PeriodiquesPermis = [&permis] { return permis; };
   service_->SetActif(true);
-  const QString ligne = u"Exception Exception ignorée pendant une actualisation : L'accès est interdit"_qs;
+  const QString ligne = u"Exception ignorée pendant une actualisation : L'accès est interdit"_qs;
   struct Etape {
     const char* quoi;
     std::function<void()> faire;

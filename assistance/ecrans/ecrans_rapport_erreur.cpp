@@ -3,6 +3,7 @@
 #include "application/ecrans/application_qt.h"
 #include "assistance/ecrans/fiche_memo.h"
 #include "foundation/base/exceptions.h"
+#include "ui/forms/dialogues/boites_message.h"
 #include "ui/forms/dialogues/messages_ncheckbox.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 
@@ -16,6 +17,8 @@ void Afficher(const QString& message, TOvBDBoutons boutons, const std::function<
   TOvInformationNCheckBox boite(FichePrincipale(), boutons);
   boite.SetNonModal(false);
   if (envoyer) boite.SetActionBouton(OvBRappErr, [envoyer](QObject*) { envoyer(); });
+  // An information box by its kind, titled as the error it tells of.
+  boite.SetTitre(TitreBoiteErreur());
   boite.SetTitreMessage(STitreErreurSurvenue.Charger());
   boite.SetTexteMessage(message.toHtmlEscaped());
   boite.AjusterTailleAuContenu(true);

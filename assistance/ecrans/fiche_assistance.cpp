@@ -8,6 +8,7 @@
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/drawing/skin/polices_skin.h"
+#include "ui/drawing/skin/utilitaires_couleur.h"
 #include "ui/forms/fiches/panneau_flux.h"
 
 #include <QApplication>
@@ -66,6 +67,12 @@ QColor CouleurAction(uint32_t couleur) {
 }
 
 TColor EnTColor(const QColor& couleur) { return couleur.red() | (couleur.green() << 8) | (couleur.blue() << 16); }
+
+// The colour wanted for a caption, or the titles' dark grey (black at
+// worst) where it would not read on its background.
+QColor Lisible(const QColor& voulue, const QColor& fond) {
+  return CouleurQt(CouleurTexteLisible(EnTColor(voulue), EnTColor(fond), EnTColor(kCouleurTitres)));
+}
 
 const TOvPngImage* Png(TGraphic* image) { return dynamic_cast<const TOvPngImage*>(image); }
 
@@ -147,7 +154,7 @@ TFicheAssistance::TFicheAssistance(QWidget* AOwner, const TJeuxCouleurs& AJeuxCo
 
   FBtnClose = new TOvFlatBoutonImage(this);
   FBtnClose->setObjectName(u"BtnClose"_qs);
-  FBtnClose->SetGlyph(kGlypheFermer, Qt::white);
+  FBtnClose->SetGlyph(kGlypheFermer, Lisible(Qt::white, kCouleurPanneaux));
   FBtnClose->SetTabStop(false);
   FBtnClose->SetAutoSize(false);
   const int32_t tailleClose = MettreAEchelle(kTailleBtnClose);
@@ -165,13 +172,14 @@ TFicheAssistance::TFicheAssistance(QWidget* AOwner, const TJeuxCouleurs& AJeuxCo
     for (size_t i = premiere; i < FQuestions.size(); ++i) {
       TActionQuestion* q = FQuestions[i].get();
       if (q->Visibilite() != GVAA_Invisible)
-        AjouterBouton(FFlowQuestions, q, kCouleurBoutons, CouleurAction(q->CaptionClr()), ftlBottom, kColonnesQuestions,
-                      hauteurBande - 2 * hauteurTitre, TOvFlatBoutonImage::fsRoundRect);
+        AjouterBouton(FFlowQuestions, q, kCouleurBoutons, Lisible(CouleurAction(q->CaptionClr()), kCouleurBoutons),
+                      ftlBottom, kColonnesQuestions, hauteurBande - 2 * hauteurTitre, TOvFlatBoutonImage::fsRoundRect);
     }
     const int32_t colonnes = ColonnesReponses(FReponses.size());
     for (const auto& r : FReponses) {
       if (r->Visibilite() != GVAA_Invisible)
-        AjouterBouton(FFlowReponses, r.get(), CouleurQt(FJeuxCouleurs.CouleurMoyen), Qt::white, ftlBottom, colonnes,
+        AjouterBouton(FFlowReponses, r.get(), CouleurQt(FJeuxCouleurs.CouleurMoyen),
+                      Lisible(Qt::white, CouleurQt(FJeuxCouleurs.CouleurMoyen)), ftlBottom, colonnes,
                       hauteurBande - 2 * hauteurTitre, TOvFlatBoutonImage::fsRoundRect);
     }
     const int32_t hauteurService = 3 * QFontMetrics(PoliceTahoma(10, true)).height();
@@ -222,7 +230,7 @@ TOvFlowPanel* TFicheAssistance::CreerBande(const QString& ANom, uint32_t AGlyphe
   QFont police = PoliceTahoma(12, true);
   libelle->setFont(police);
   QPalette p = libelle->palette();
-  p.setColor(QPalette::WindowText, kCouleurTitres);
+  p.setColor(QPalette::WindowText, Lisible(kCouleurTitres, ACouleur));
   libelle->setPalette(p);
   libelle->SetCaption(ATitre);
   ligne->addWidget(glyphe, 0, Qt::AlignVCenter);
@@ -280,7 +288,7 @@ void TFicheAssistance::AjouterFooter(TActionFooter* AAction) {
     lien->SetHypertexte(true);
     QFont police = PoliceTahoma(9);
     lien->setFont(police);
-    lien->SetCouleurPolice(EnTColor(QColor(Qt::white)));
+    lien->SetCouleurPolice(EnTColor(Lisible(Qt::white, CouleurQt(FJeuxCouleurs.CouleurSombre))));
     lien->SetCaption(AAction->Caption());
     controle = lien;
     footer->addWidget(lien, 0, Qt::AlignVCenter);
@@ -305,7 +313,7 @@ QList<TFlatBoutonAssistance*> TFicheAssistance::Boutons(QWidget* ABande) {
 
 void TFicheAssistance::DessinerEntete(QPainter& APeintre) {
   APeintre.setFont(PoliceTahoma(16, true));
-  APeintre.setPen(Qt::white);
+  APeintre.setPen(Lisible(Qt::white, kCouleurPanneaux));
   const QFontMetrics mesure(APeintre.font());
   const int32_t w = mesure.horizontalAdvance(u'0');
   QRect zone = FEntete->rect();

@@ -505,11 +505,6 @@ void TFicheEnvoiCourrierAssistance::Refuser(const QString& AMessage, const QStri
 bool TFicheEnvoiCourrierAssistance::FormCloseQuery() {
   if (!FCourrier) return true;
   TCourrierAssistanceUtile& c = *FCourrier;
-  try {
-    if (!c.VerifierConnectionInternet()) return false;
-  } catch (const EAbort&) {
-    return false;
-  }
   c.SetAvecBase(!PanelEnvoiBase->isHidden() && CBAvecBase->isEnabled() && CBAvecBase->Checked());
   for (TOvCheckBox* boite : CasesPiecesJointes()) {
     if (boite->isHidden()) continue;
@@ -532,7 +527,14 @@ bool TFicheEnvoiCourrierAssistance::FormCloseQuery() {
   if (erreur == TECIAucun && FPieceJointeAcces && FPieceJointeAcces->NecessiteAttestation() &&
       !CBAttestationAutorisationsTiers->Checked())
     erreur = TECIAutorisationsPersonnes;
-  if (erreur == TECIAucun) return true;
+  if (erreur == TECIAucun) {
+    // The connection is tried once every field is in order.
+    try {
+      return c.VerifierConnectionInternet();
+    } catch (const EAbort&) {
+      return false;
+    }
+  }
   QWidget* champ = nullptr;
   switch (erreur) {
     case TECIDescription: champ = MemoDescription; break;

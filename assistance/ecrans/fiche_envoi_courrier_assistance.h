@@ -85,7 +85,8 @@ class TFicheEnvoiCourrierAssistance : public TOvSkinForm {
                         IGestionnaireListeTokenSAV* AGestionnaireListeToken);
   // The whole days the base copy or the access stays valid.
   int32_t GetNbJours() const;
-  // The checks of a closing with "Envoyer"; false keeps the form open.
+  // The checks of a closing with "Envoyer": the fields first, then the
+  // connection to the support; false keeps the form open.
   bool FormCloseQuery();
   // The hidden gesture: with Shift and Ctrl held, the support address is
   // changed in TFicheChangementAdresseContact.

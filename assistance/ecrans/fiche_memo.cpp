@@ -27,6 +27,8 @@ TFicheMemo::TFicheMemo(QWidget* proprietaire)
   MemoTexte->installEventFilter(this);
   LabelRetourALaLigne->setObjectName(u"LabelRetourALaLigne"_qs);
   LabelRetourALaLigne->setTextFormat(Qt::RichText);
+  // The hint takes the width of the window on a row of its own, wrapped.
+  LabelRetourALaLigne->setWordWrap(true);
   BtnAnnule->setObjectName(u"BtnAnnule"_qs);
   BtnAnnule->setText(SBoutonAnnulerMemo.Charger());
   BtnValider->setObjectName(u"BtnValider"_qs);
@@ -35,12 +37,15 @@ TFicheMemo::TFicheMemo(QWidget* proprietaire)
   connect(BtnValider, &QPushButton::clicked, this, [this] { SetModalResult(kResultatOk); });
 
   auto* boutons = new QHBoxLayout;
-  boutons->addWidget(LabelRetourALaLigne, 1);
+  boutons->addStretch(1);
   boutons->addWidget(BtnAnnule);
   boutons->addWidget(BtnValider);
   auto* colonne = new QVBoxLayout(this);
+  // Never smaller than its content, its hint included.
+  colonne->setSizeConstraint(QLayout::SetMinimumSize);
   colonne->addWidget(LabelMemo);
   colonne->addWidget(MemoTexte, 1);
+  colonne->addWidget(LabelRetourALaLigne);
   colonne->addLayout(boutons);
 }
 

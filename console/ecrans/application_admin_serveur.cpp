@@ -364,9 +364,7 @@ bool TApplicationAdminServeur::ModeListeDistant() const {
 void TApplicationAdminServeur::AfficherAPropos() {
   IPtr<IInformationApplication> identite;
   TryGetExtension(identite);
-  TFicheAProposDeTremline boite;
-  boite.Preparer(identite.get(), 0, 0, 0);
-  boite.ExecuterModal();
+  AfficherAProposTremline(identite.get());
 }
 
 IPtr<IAttente> TApplicationAdminServeur::CreerAttente() { return Creer<TAttenteApplicationVcl>(); }

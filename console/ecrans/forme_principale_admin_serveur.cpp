@@ -36,6 +36,7 @@
 #include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/police_icones.h"
+#include "ui/forms/dialogues/a_propos.h"
 #include "ui/forms/fiches/fermeture_fiches.h"
 #include "console/ecrans/gestion_menu_configuration_admin_serveur.h"
 #include "ui/forms/menus/gestion_menu_configuration.h"
@@ -495,6 +496,10 @@ void TFormePrincipaleAdminServeur::CreerMenuConfiguration(TEntiteAdministrable* 
   FGestionMenuConfiguration =
       std::make_unique<TGestionMenuConfigurationAdminServeur>(this, entite, std::move(services), FOptionsConfiguration);
   FGestionMenuConfiguration->Attacher(FMenuConfiguration);
+  // A banner shows its own about box; without one (no server), the console's.
+  QObject::connect(FGestionMenuConfiguration->Action_APropos, &QAction::triggered, this, [this] {
+    if (!FBandeau) AfficherAProposTremline(FParametres.Identite.get());
+  });
 }
 
 void TFormePrincipaleAdminServeur::CreerBandeau(TEntiteAdministrable* entite) {

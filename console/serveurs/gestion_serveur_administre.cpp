@@ -1151,7 +1151,9 @@ void TGestionServeurAdministreSignale::SurDeconnexionInterlocuteur(IInterlocuteu
         FInterlocuteur ? FInterlocuteur->GetGestionnaireInvocateursMultiplesCS() : nullptr;
     TGestionnaireInvocateursMultiplesCS* siens = interlocuteur->GetGestionnaireInvocateursMultiplesCS();
     if (multiples && siens) multiples->DesabonnerProxies(*siens);
-    SetInterlocuteurConnecte(nullptr);
+    // The departure of a channel replaced meanwhile (a restarted server
+    // reconnected before the old channel's end was told) leaves the new one.
+    if (interlocuteur == FInterlocuteurConnecte.get()) SetInterlocuteurConnecte(nullptr);
   } else if ((fonctions & kFonctionBaseUtilisateurs) != 0) {
     if (IVerrouillageAdministrationAuthentification* verrou = VerrouillageAdmin()) verrou->SetVerrouille(true);
   }

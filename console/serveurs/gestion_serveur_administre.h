@@ -511,8 +511,9 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   // SetInterlocuteurConnecte and the special-hosting job; the user-base one
   // (kFonctionBaseUtilisateurs) the token context, then SurServeurBaseUtilisateursPret (its
   // exceptions swallowed); a data one (kFonctionDonneesServeur) the token context. The main one
-  // leaving has its proxies unsubscribed, then SetInterlocuteurConnecte(nullptr);
-  // the user-base one leaving locks the console. An error is kept as the
+  // leaving has its proxies unsubscribed, then, when it is the connected one,
+  // SetInterlocuteurConnecte(nullptr): the late departure of a replaced one
+  // leaves its successor connected; the user-base one leaving locks the console. An error is kept as the
   // last one.
   void SurConnexionInterlocuteur(IInterlocuteur* interlocuteur);
   void SurDeconnexionInterlocuteur(IInterlocuteur* interlocuteur);

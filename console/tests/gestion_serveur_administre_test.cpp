@@ -402,6 +402,46 @@ TEST_F(GestionServeurAdministre, StatesIconsAndTexts) {
   }
 }
 
+// The main interlocutor's arrivals and departures in the orders a restart
+// gives them (the old channel's end told before or after the new one's
+// arrival): the model keeps the interlocutor connected last while it is
+// there; the departure of one already replaced changes nothing.
+TEST_F(GestionServeurAdministre, TheStateFollowsTheInterlocutorConnectedLastWhateverTheOrderOfTheirEvents) {
+  struct Evenement {
+    bool arrivee;
+    int indice;
+  };
+  struct Cas {
+    const char* nom;
+    std::vector<Evenement> evenements;
+    int connecte;
+    uint8_t etat;
+  };
+  const Cas cas[] = {
+      {"départ puis arrivée", {{true, 0}, {false, 0}, {true, 1}}, 1, esaArrete},
+      {"arrivée puis départ tardif", {{true, 0}, {true, 1}, {false, 0}}, 1, esaArrete},
+      {"départ du seul", {{true, 0}, {false, 0}}, -1, esaEteint},
+      {"départ du remplaçant", {{true, 0}, {true, 1}, {false, 0}, {false, 1}}, -1, esaEteint},
+      {"retour du même", {{true, 0}, {false, 0}, {true, 0}}, 0, esaArrete},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    IPtr<TModeleEssai> modele = Modele(true, u"ServeurEssaiAbsent"_qs);
+    const IPtr<IInterlocuteur> serveurs[] = {Interlocuteur(kFonctionServeurPrincipal),
+                                             Interlocuteur(kFonctionServeurPrincipal)};
+    for (const Evenement& e : c.evenements) {
+      if (e.arrivee)
+        modele->SurConnexionInterlocuteur(serveurs[e.indice].get());
+      else
+        modele->SurDeconnexionInterlocuteur(serveurs[e.indice].get());
+    }
+    EXPECT_EQ(modele->InterlocuteurConnecte(), c.connecte < 0 ? nullptr : serveurs[c.connecte].get());
+    EXPECT_EQ(modele->GetEtat(), c.etat);
+    if (modele->InterlocuteurConnecte()) modele->SetInterlocuteurConnecte(nullptr);
+    FTraitements->Vider();
+  }
+}
+
 TEST_F(GestionServeurAdministre, AChangeOfStateIsToldOnceAtTheFirstReadAfterIt) {
   IPtr<TModeleEssai> modele = Modele(false);
   IPtr<IInterlocuteur> serveur = Interlocuteur(0x100);

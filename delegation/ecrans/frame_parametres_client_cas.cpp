@@ -287,9 +287,11 @@ void TFrameParametresClientCas::Initialiser(bool ALectureSeule, const QString& A
   FEditNomDelegation->setText(FFournisseur->GetNom());
   FUrlDeService = FFournisseur->GetUrlDeService();
   FCertificat = ACertificat;
+  FCertificatDonne = ACertificat != nullptr;
   Charger(FFournisseur->GetParamAuthCas(), true);
   FPnlAlertParametresPersonalise->setVisible(FInfosModeles.IDModeleActif != 0 && FInfosModeles.ModeleActifModifie);
   Rafraichir();
+  FValeursRetenues = ValeursEcrites();
 }
 
 int32_t TFrameParametresClientCas::IndexDuModele(uint32_t AIdModele) const {
@@ -496,14 +498,22 @@ bool TFrameParametresClientCas::OuvrirParametresIdentification() {
 }
 
 bool TFrameParametresClientCas::FermetureAcceptee() {
+  if (!FLectureSeule && !NomDelegationAccepte(FEditNomDelegation)) return false;
   return FermetureAvecUrlDeService(FEditUrlService, FUrlDeService, FCertificat);
+}
+
+TFrameParametresClientCas::TypeValeursEcrites TFrameParametresClientCas::ValeursEcrites() const {
+  return {FEditNomDelegation->text(), ParametresDesControles(), FEditUrlService->text()};
 }
 
 bool TFrameParametresClientCas::Executer() {
   if (ExecuterModal() != kResultatOk) return false;
-  FFournisseur->SetNom(FEditNomDelegation->text());
-  FFournisseur->SetParamAuthCas(ParametresDesControles());
-  FFournisseur->SetUrlDeService(FEditUrlService->text());
+  const TypeValeursEcrites valeurs = ValeursEcrites();
+  if (valeurs == FValeursRetenues) return true;
+  const auto& [nom, parametres, service] = valeurs;
+  FFournisseur->SetNom(nom);
+  FFournisseur->SetParamAuthCas(parametres);
+  FFournisseur->SetUrlDeService(service);
   return true;
 }
 

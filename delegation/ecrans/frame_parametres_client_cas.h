@@ -25,6 +25,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <tuple>
 
 class QLineEdit;
 
@@ -89,8 +90,11 @@ class TFrameParametresClientCas : public TOvSkinForm, public IFrameASParametresD
   TFrameParametresClientCas(IMonsieurFiche* AAide, IFournisseurInformationDelegation* AFournisseur);
 
   // ---- IFrameASParametresDelegation
-  bool CertificatAReinitialiser() override { return !FCertificat; }
+  // True once the user accepted to lose the certificate given.
+  bool CertificatAReinitialiser() override { return FCertificatDonne && !FCertificat; }
   void Initialiser(bool ALectureSeule, const QString& ATitre, ICertificat* ACertificat) override;
+  // The values go to the provider only when they differ from those shown
+  // at initialisation.
   bool Executer() override;
 
   // ---- Virtual operations, in slot order
@@ -151,6 +155,7 @@ class TFrameParametresClientCas : public TOvSkinForm, public IFrameASParametresD
   TypeParamAuthCas FParametres;
   QString FUrlDeService;
   IPtr<ICertificat> FCertificat;
+  bool FCertificatDonne = false;
   TypeInfosModelesConfiguration FInfosModeles;
 
   // The controls whose captions the product family sets.
@@ -186,11 +191,15 @@ class TFrameParametresClientCas : public TOvSkinForm, public IFrameASParametresD
   void Rafraichir();
   // The combo's item of a model identifier; -1 when absent.
   int32_t IndexDuModele(uint32_t AIdModele) const;
+  // What Executer writes: the name, the values, the service address.
+  using TypeValeursEcrites = std::tuple<QString, TypeParamAuthCas, QString>;
+  TypeValeursEcrites ValeursEcrites() const;
 
   bool FSansModification = false;
   uint32_t FIdModeleAffiche = 0;
   double FDateModeles = 0;
   QString FUrlDocumentation;
+  TypeValeursEcrites FValeursRetenues;
 
   QLineEdit* FEditNomDelegation;
   QWidget* FPnlSelectModel;

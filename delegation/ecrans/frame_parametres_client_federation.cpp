@@ -274,6 +274,8 @@ bool TFrameParametresClientFederation::eventFilter(QObject* objet, QEvent* evene
 
 QString TFrameParametresClientFederation::UrlDeService() const { return FEditUrlService->text(); }
 
+QString TFrameParametresClientFederation::NomSaisi() const { return FEditNomDelegation->text(); }
+
 void TFrameParametresClientFederation::Initialiser(bool ALectureSeule, const QString& ATitre,
                                                    ICertificat* ACertificat) {
   setWindowTitle(ATitre);
@@ -281,6 +283,7 @@ void TFrameParametresClientFederation::Initialiser(bool ALectureSeule, const QSt
   FBtnCancel->SetCaption(SBoutonAnnulerParametres.Charger());
   FLectureSeule = ALectureSeule;
   FCertificat = ACertificat;
+  FCertificatDonne = ACertificat != nullptr;
   LireFournisseur();
   FEditUrlService->setText(FUrlDeService);
 
@@ -293,6 +296,7 @@ void TFrameParametresClientFederation::Initialiser(bool ALectureSeule, const QSt
   for (TOvRadioButton* rb : {FRbToutLeTemps, FRbPasDeReponse}) rb->setEnabled(ecriture && FChkLoginDirect->Checked());
   FPnlTelechargerMetadata->setEnabled(ALectureSeule);
   MettreAJourAffichage();
+  RetenirValeurs();
 }
 
 void TFrameParametresClientFederation::AfficherValeurs(bool ALoginDirect, bool AToutLeTemps, bool APasDeReponse,
@@ -389,7 +393,15 @@ bool FermetureAvecUrlDeService(QLineEdit* AEditUrlService, const QString& AUrlIn
   }
 }
 
+bool NomDelegationAccepte(QLineEdit* AEditNom) {
+  if (!AEditNom->text().trimmed().isEmpty()) return true;
+  AfficherInformation(SNomDelegationObligatoire.Charger(), QString());
+  AEditNom->setFocus();
+  return false;
+}
+
 bool TFrameParametresClientFederation::FermetureAcceptee() {
+  if (!FLectureSeule && !NomDelegationAccepte(FEditNomDelegation)) return false;
   return FermetureAvecUrlDeService(FEditUrlService, FUrlDeService, FCertificat);
 }
 
@@ -401,7 +413,7 @@ void TFrameParametresClientFederation::AfficherAide(int32_t AContexte) {
 
 bool TFrameParametresClientFederation::Executer() {
   if (ExecuterModal() != kResultatOk) return false;
-  EcrireFournisseur();
+  if (ValeursChangees()) EcrireFournisseur();
   return true;
 }
 
@@ -473,14 +485,25 @@ void TFrameParametresClientSaml::LireFournisseur() {
                   FParametres.UrlMetadataServeur, FParametres.UrlLogin);
 }
 
+TFrameParametresClientSaml::TypeValeursEcrites TFrameParametresClientSaml::ValeursEcrites() const {
+  return {NomSaisi(),
+          UrlDeService(),
+          EditUrlServeur()->text(),
+          ChkLoginDirect()->Checked(),
+          RbToutLeTemps()->Checked(),
+          RbPasDeReponse()->Checked(),
+          FParametres.IdentifiantUnique};
+}
+
 void TFrameParametresClientSaml::EcrireFournisseur() {
-  FFournisseur->SetNom(EditNomDelegation()->text());
-  FFournisseur->SetUrlDeService(UrlDeService());
-  FFournisseur->SetUrlMetadataServeur(EditUrlServeur()->text());
-  FFournisseur->SetLoginDirect(ChkLoginDirect()->Checked());
-  FFournisseur->SetDirectToutLeTemps(RbToutLeTemps()->Checked());
-  FFournisseur->SetDirectPasDeReponse(RbPasDeReponse()->Checked());
-  FFournisseur->SetIdentifiantUnique(FParametres.IdentifiantUnique);
+  const auto [nom, service, metadata, loginDirect, toutLeTemps, pasDeReponse, identifiant] = ValeursEcrites();
+  FFournisseur->SetNom(nom);
+  FFournisseur->SetUrlDeService(service);
+  FFournisseur->SetUrlMetadataServeur(metadata);
+  FFournisseur->SetLoginDirect(loginDirect);
+  FFournisseur->SetDirectToutLeTemps(toutLeTemps);
+  FFournisseur->SetDirectPasDeReponse(pasDeReponse);
+  FFournisseur->SetIdentifiantUnique(identifiant);
 }
 
 IPtr<TObjetInterfacable> TFrameParametresClientSaml::CreerAbonne(const TGUID& AIdAppel, IInterface*& ANotification) {
@@ -587,9 +610,10 @@ void TFrameParametresClientWsFed::LireFournisseur() {
 }
 
 void TFrameParametresClientWsFed::EcrireFournisseur() {
-  FFournisseur->SetNom(EditNomDelegation()->text());
-  FFournisseur->SetParamAuthWsFed(ParametresDesControles());
-  FFournisseur->SetUrlDeService(UrlDeService());
+  const auto [nom, parametres, service] = ValeursEcrites();
+  FFournisseur->SetNom(nom);
+  FFournisseur->SetParamAuthWsFed(parametres);
+  FFournisseur->SetUrlDeService(service);
 }
 
 IPtr<TObjetInterfacable> TFrameParametresClientWsFed::CreerAbonne(const TGUID& AIdAppel, IInterface*& ANotification) {

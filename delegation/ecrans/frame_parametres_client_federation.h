@@ -29,6 +29,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 class QLineEdit;
@@ -75,6 +76,7 @@ OV_TEXTE_RESSOURCE(STelechargerMetadataSaml, "Téléchargez la configuration pou
 OV_TEXTE_RESSOURCE(STelechargerMetadataWsFed,
                    "Téléchargez la configuration pour la communiquer au serveur Ws-Federation.");
 OV_TEXTE_RESSOURCE(SNomDeLaDelegation, "Nom de la délégation :");
+OV_TEXTE_RESSOURCE(SNomDelegationObligatoire, "Vous devez spécifier le nom de la délégation.");
 OV_TEXTE_RESSOURCE(SBoutonValiderParametres, "&Valider");
 OV_TEXTE_RESSOURCE(SBoutonAnnulerParametres, "&Annuler");
 OV_TEXTE_RESSOURCE(SUrlSaisieInvalide, "L'URL saisie n'est pas valide");
@@ -114,6 +116,9 @@ bool EstUrlHttp(const QString& AUrl);
 // it asks first: yes drops it, no puts the initial address back and gives
 // false.
 bool FermetureAvecUrlDeService(QLineEdit* AEditUrlService, const QString& AUrlInitiale, IPtr<ICertificat>& ACertificat);
+// The name check of closing with OK: a name of blanks only shows the
+// message, puts the focus in the edit and gives false.
+bool NomDelegationAccepte(QLineEdit* AEditNom);
 
 // The dialog that hosts a claim frame: "Identification des utilisateurs",
 // "Valider" closing with OK (disabled when read-only), "Annuler".
@@ -165,8 +170,11 @@ class TFrameParametresClientFederation : public TOvSkinForm, public IFrameASPara
   ~TFrameParametresClientFederation() override;
 
   // ---- IFrameASParametresDelegation
-  bool CertificatAReinitialiser() override { return !FCertificat; }
+  // True once the user accepted to lose the certificate given.
+  bool CertificatAReinitialiser() override { return FCertificatDonne && !FCertificat; }
   void Initialiser(bool ALectureSeule, const QString& ATitre, ICertificat* ACertificat) override;
+  // The values go to the provider only when they differ from those shown
+  // at initialisation.
   bool Executer() override;
 
   // ---- What the controls run
@@ -180,6 +188,7 @@ class TFrameParametresClientFederation : public TOvSkinForm, public IFrameASPara
   // Shows the help of a context (the anchor in the order of the contexts).
   virtual void AfficherAide(int32_t AContexte);
   QString UrlDeService() const;
+  QString NomSaisi() const;
 
   // ---- State
   TypeStatutContactServeur Statut() const { return FStatut; }
@@ -215,6 +224,10 @@ class TFrameParametresClientFederation : public TOvSkinForm, public IFrameASPara
   virtual void LireFournisseur() = 0;
   // Writes the values to the provider, in the protocol's order.
   virtual void EcrireFournisseur() = 0;
+  // Keeps the values that EcrireFournisseur would write; whether they
+  // changed since.
+  virtual void RetenirValeurs() = 0;
+  virtual bool ValeursChangees() const = 0;
   // A new subscriber of the request: the object and its notification
   // interface; the interface's description.
   virtual IPtr<TObjetInterfacable> CreerAbonne(const TGUID& AIdAppel, IInterface*& ANotification) = 0;
@@ -244,6 +257,7 @@ class TFrameParametresClientFederation : public TOvSkinForm, public IFrameASPara
   bool FLectureSeule = false;
   QString FUrlDeService;
   IPtr<ICertificat> FCertificat;
+  bool FCertificatDonne = false;
   TypeStatutContactServeur FStatut = TypeStatutContactServeur::scs_Inconnu;
   TGUID FIdAppel;
   QString FTitreApplication;
@@ -325,6 +339,8 @@ class TFrameParametresClientSaml : public TFrameParametresClientFederation {
  protected:
   void LireFournisseur() override;
   void EcrireFournisseur() override;
+  void RetenirValeurs() override { FValeursRetenues = ValeursEcrites(); }
+  bool ValeursChangees() const override { return ValeursEcrites() != FValeursRetenues; }
   IPtr<TObjetInterfacable> CreerAbonne(const TGUID& AIdAppel, IInterface*& ANotification) override;
   const TInfosInterface* InterfaceNotifications() const override;
   void VerifierUrlMetadata(const TGUID& AIdAppel, const QString& AUrl) override;
@@ -332,8 +348,13 @@ class TFrameParametresClientSaml : public TFrameParametresClientFederation {
   bool OuvrirParametresIdentification() override;
 
  private:
+  // Name, service and metadata addresses, the direct-login options, the unique identifier.
+  using TypeValeursEcrites = std::tuple<QString, QString, QString, bool, bool, bool, QString>;
+  TypeValeursEcrites ValeursEcrites() const;
+
   IPtr<IFournisseurInformationSaml> FFournisseur;
   TypeParametresSaml FParametres;
+  TypeValeursEcrites FValeursRetenues;
 };
 
 class TFrameParametresClientWsFed : public TFrameParametresClientFederation {
@@ -370,6 +391,8 @@ class TFrameParametresClientWsFed : public TFrameParametresClientFederation {
  protected:
   void LireFournisseur() override;
   void EcrireFournisseur() override;
+  void RetenirValeurs() override { FValeursRetenues = ValeursEcrites(); }
+  bool ValeursChangees() const override { return ValeursEcrites() != FValeursRetenues; }
   IPtr<TObjetInterfacable> CreerAbonne(const TGUID& AIdAppel, IInterface*& ANotification) override;
   const TInfosInterface* InterfaceNotifications() const override;
   void VerifierUrlMetadata(const TGUID& AIdAppel, const QString& AUrl) override;
@@ -377,10 +400,15 @@ class TFrameParametresClientWsFed : public TFrameParametresClientFederation {
   bool OuvrirParametresIdentification() override;
 
  private:
+  // Name, record, service address.
+  using TypeValeursEcrites = std::tuple<QString, TypeParamAuthWsFed, QString>;
+  TypeValeursEcrites ValeursEcrites() const { return {NomSaisi(), ParametresDesControles(), UrlDeService()}; }
+
   IPtr<IFournisseurInformationWsFed> FFournisseur;
   std::vector<TypeProfilUtilisateurCas> FProfils;
   QStringList FLibellesProfils;
   TypeParamAuthWsFed FParametres;
+  TypeValeursEcrites FValeursRetenues;
 };
 
 }  // namespace orvane

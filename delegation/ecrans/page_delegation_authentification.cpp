@@ -26,6 +26,7 @@
 #include "ui/lists/grille/orvane_liste.h"
 #include "ui/lists/panneau/skin_liste.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QTimer>
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace orvane {
 
@@ -52,6 +54,8 @@ constexpr char16_t kGlypheAide = 0xF128;
 constexpr int32_t kGlypheParametres = 0xF013;
 // The assignment grid's title rows: the merged title, then each column's.
 constexpr int32_t kLignesTitreAffectations = 2;
+// The super-column of the delegation columns on title row 0.
+constexpr Cardinal kSurColonneDelegations = 1;
 
 QString NomLigneProtocole(TypeDelegationAuthentification protocole) {
   return Format(SProtocoleDelegation, {NomProtocole(protocole)});
@@ -71,6 +75,40 @@ void LancerImportParPkexec(const QString& programme, const QStringList& argument
 TypeCelluleLigne CelluleTexte(const QString& texte) {
   return TypeCelluleLigne{TypeInfosCell::CreateStd(texte, kAlignementGauche, QString()), false};
 }
+
+// A title of the assignment grid over the cells it spans: row 0 of a
+// delegation column over its neighbours of the same super-column, the first
+// column over both title rows. Each cell of the span draws it whole, so the
+// last one painted leaves it whole.
+void DessinerTitreEtendu(TAbstractInfoColonne& colonne, int32_t col, int32_t row, const QRect& rectangle,
+                         const QString& titre) {
+  QRect zone = rectangle;
+  colonne.Liste()->CalculerRectSurColonne(colonne.Nom, col + 1, zone, row, true, false);
+  colonne.Liste()->DessinerTitreTexte(zone, titre, titre);
+}
+
+// Widens a list's column so that the columns reach the list's right edge,
+// never below the column's width when it started; follows the list's size.
+class TColonneQuiRemplit : public QObject {
+ public:
+  TColonneQuiRemplit(TOvSkinListe* liste, QString nom)
+      : QObject(liste), FListe(liste), FNom(std::move(nom)), FMinimum(liste->Liste()->GetLargeurColonneParNom(FNom)) {
+    liste->installEventFilter(this);
+    Ajuster();
+  }
+  bool eventFilter(QObject* objet, QEvent* evenement) override {
+    if (objet == FListe && evenement->type() == QEvent::Resize) Ajuster();
+    return false;
+  }
+
+ private:
+  void Ajuster() {
+    FListe->Liste()->SetLargeurColonneParNom(FNom, std::max(FMinimum, FListe->LargeurPourRemplir(FNom)));
+  }
+  TOvSkinListe* FListe;
+  QString FNom;
+  int32_t FMinimum;
+};
 
 TypeCelluleLigne CelluleCoche(bool cochee) {
   TypeCelluleLigne cellule = CelluleTexte(QString());
@@ -209,9 +247,14 @@ QString TInfoColonneDelegation::TitreLigne(int32_t row) const {
   return row == 0 ? SDelegationDAuthentification.Charger() : TitreLong;
 }
 
-void TInfoColonneDelegation::DessinerCelluleTitre(int32_t, int32_t row, const QRect& rectangle, TListVelmoDrawState) {
-  const QString titre = TitreLigne(row);
-  Liste()->DessinerTitreTexte(rectangle, titre, titre);
+void TInfoColonneDelegation::DessinerCelluleTitre(int32_t col, int32_t row, const QRect& rectangle,
+                                                  TListVelmoDrawState) {
+  DessinerTitreEtendu(*this, col, row, rectangle, TitreLigne(row));
+}
+
+void TInfoColonneModeLoginEspace::DessinerCelluleTitre(int32_t col, int32_t row, const QRect& rectangle,
+                                                       TListVelmoDrawState) {
+  DessinerTitreEtendu(*this, col, row, rectangle, TitreLong);
 }
 
 // ---- The page
@@ -349,6 +392,7 @@ void TFrameASDelegationAuthentification::Initialiser() {
                                              kLargeurActif);
   TInfoColonneParametreDelegation::CreatePrm(this, FTableAffParametreDelegation, SColonneNomDelegation.Charger(),
                                              kLargeurNomDelegation);
+  new TColonneQuiRemplit(liste, SColonneNomDelegation.Charger());
   liste->SurSuppression = [this](QObject*) { SupprimerSelection(); };
   liste->OnBoutonPoubelleClick = [this](QObject*) { SupprimerSelection(); };
   // A protocol row's add button defines a set, once the list has let go of
@@ -399,9 +443,13 @@ void TFrameASDelegationAuthentification::CreerColonnesAffectations() {
       if (FGestion->EspacesPossibles(protocole).EstVide() && FGestion->ModesDeLoginPossibles(protocole).EstVide())
         continue;
       TInfoColonneDelegation::CreateDlg(this, NomProtocole(protocole), protocole);
+      liste->Liste()->SetSurColonne(NomProtocole(protocole), kSurColonneDelegations, 0);
     }
   }
   TInfoColonneDelegation::CreateDlg(this, SColonneAucune.Charger(), daAucune);
+  liste->Liste()->SetSurColonne(SColonneAucune.Charger(), kSurColonneDelegations, 0);
+  liste->Liste()->SetLibelleSurColonne(kSurColonneDelegations, SDelegationDAuthentification.Charger());
+  new TColonneQuiRemplit(liste, TitreColonneModes());
   liste->SetNombreLignes(static_cast<int32_t>(FLignesAffectation.size()));
   // Tall enough for every row and the titles, with the frame and the bar below.
   int32_t hauteur = 0;

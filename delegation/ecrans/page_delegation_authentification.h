@@ -143,6 +143,8 @@ class TInfoColonneModeLoginEspace : public TOvInfoColonneLigne {
   explicit TInfoColonneModeLoginEspace(TFrameASDelegationAuthentification* frame) : FFrame(frame) {}
   static TInfoColonneModeLoginEspace* CreateLog(TFrameASDelegationAuthentification* frame, const QString& nom);
   TypeCelluleLigne CelluleLigne(int32_t ligne) override;
+  // Its title once, over both title rows.
+  void DessinerCelluleTitre(int32_t col, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) override;
 
  private:
   TFrameASDelegationAuthentification* FFrame;

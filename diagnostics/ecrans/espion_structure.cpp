@@ -39,6 +39,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QMenu>
+#include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QCursor>
@@ -569,6 +570,17 @@ void TFicheEspionStructureF11::DessinerCadre() {
     return;
   }
   FCadre->DrawControl(controle, type);
+  // The overlay leaves the spy's own window uncovered, whatever it frames.
+  QRegion visible(FCadre->rect());
+  visible -= QRegion(frameGeometry().translated(-FCadre->geometry().topLeft()));
+  if (visible.isEmpty()) {
+    FCadre->hide();
+    return;
+  }
+  if (visible == QRegion(FCadre->rect()))
+    FCadre->clearMask();
+  else
+    FCadre->setMask(visible);
   FCadre->show();
 }
 

@@ -156,6 +156,7 @@ class TInstanciateurF11 {
   void ShowInfos();
   // The window, made by ShowInfos (or by the tests with Preparer).
   TFicheEspionStructureF11* Fiche() const { return FFiche.get(); }
+  TWCtrlFrameRect* Cadre() const { return FCadre.get(); }
   // Makes the window and its overlay without showing it.
   TFicheEspionStructureF11* Preparer();
 

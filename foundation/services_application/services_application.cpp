@@ -1,6 +1,7 @@
 #include "foundation/services_application/services_application.h"
 
 #include "foundation/base/exceptions.h"
+#include "foundation/services_application/designation_exception.h"
 #include "foundation/base/format.h"
 
 #include <QLoggingCategory>
@@ -17,7 +18,7 @@ Q_LOGGING_CATEGORY(lcServicesApplication, "orvane.services.application")
 
 namespace {
 
-OV_TEXTE_RESSOURCE(SExceptionServiceIgnoree, "Exception %s ignorée dans un service de la boucle principale : %s");
+OV_TEXTE_RESSOURCE(SExceptionServiceIgnoree, "%s ignorée dans un service de la boucle principale : %s");
 
 constexpr int kNombreListes = 6;
 using TypeListe = std::vector<IPtr<IServiceOrvane>>;
@@ -55,7 +56,7 @@ IPtr<IServiceOrvane> Extraire(IServiceOrvane* service) {
 
 void TracerExceptionIgnoree(const Exception& e) {
   qCWarning(lcServicesApplication).noquote()
-      << Format(SExceptionServiceIgnoree, {QString::fromLatin1(e.ClassName()), e.Message()});
+      << Format(SExceptionServiceIgnoree, {DesignationException(e), e.Message()});
 }
 
 }  // namespace

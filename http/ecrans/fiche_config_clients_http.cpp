@@ -188,6 +188,9 @@ void TFicheConfigClientsHttp::Construire() {
     return g;
   };
   auto* colonne = new QVBoxLayout(this);
+  // Never smaller than its content: the form's own floor is an explicit
+  // minimum, which would keep the layout from setting it.
+  colonne->setSizeConstraint(QLayout::SetMinimumSize);
   colonne->addWidget(ptChoixProxy);
   colonne->addWidget(rbConfigSysteme);
   colonne->addLayout(grille(

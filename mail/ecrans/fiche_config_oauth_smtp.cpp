@@ -3,6 +3,7 @@
 #include "application/identite/information_application_programme.h"
 #include "application/messages/message_simple.h"
 #include "foundation/systeme/processus.h"
+#include "mail/ecrans/fiche_parametres_internet.h"
 #include "mail/ecrans/recuperateur_jetons_oauth2_client_graphique.h"
 #include "mail/stockage_parametres_internet_mail.h"
 #include "mail/test_parametres_smtp.h"
@@ -89,6 +90,7 @@ TFicheConfigOAuthSmtp::TFicheConfigOAuthSmtp(QWidget* AOwner, IInformationApplic
   FLblJetons = new TOvLabel(this);
   FLblJetons->setWordWrap(true);
   FLblEnSavoirPlus = new TOvLabel(this);
+  FLblEnSavoirPlus->setTextFormat(Qt::RichText);
   FLblEnSavoirPlus->setText(u"<a href=\"#\">"_qs + SEnSavoirPlusOAuth.Charger().toHtmlEscaped() + u"</a>"_qs);
   FBtnDemander = Bouton(this, SDemanderJetonsOAuth.Charger());
   FBtnActualiser = Bouton(this, SActualiserJetonsOAuth.Charger());
@@ -248,12 +250,13 @@ void TFicheConfigOAuthSmtp::btnActualiserJetonsClick() {
 
 void TFicheConfigOAuthSmtp::btnTestEMailClick() {
   EnregistrerEditeurs();
-  TTestParametresSMTP test(FInformationApplication.get());
-  test.FParametresSmtp = FModele.Parametres();
-  test.FTraceur = FTraceur;
-  test.FGestionnaireMethodeEnvoiEMail = CreerGestionnaireMethodeEnvoiEMail(FAttente.get());
-  const IPtr<IResultat> resultat = test.Tester(nullptr);
-  AfficherMessage(resultat ? resultat->GetTexte() : SSuccesTestEMail.Charger());
+  const IPtr<IResultat> resultat =
+      TesterEnvoiEMailInterruptible(FInformationApplication.get(), FModele.Parametres(), FAttente.get(), nullptr,
+                                    FTraceur, STesterEnvoiEMails.Charger());
+  if (resultat && resultat->EstErreur())
+    AfficherResultat(resultat.get(), SConnexionSmtpEchouee.Charger());
+  else
+    AfficherMessage(resultat ? resultat->GetTexte() : SSuccesTestEMail.Charger());
 }
 
 void TFicheConfigOAuthSmtp::lbEnSavoirPlusClick() {

@@ -93,6 +93,7 @@ class TFicheConfigOAuthSmtp : public TOvSkinForm {
   QCheckBox* CbPkce() const { return FCbPkce; }
   QRadioButton* RbDeviceGrant() const { return FRbDeviceGrant; }
   TOvLabel* LabelJetons() const { return FLblJetons; }
+  TOvLabel* LabelEnSavoirPlus() const { return FLblEnSavoirPlus; }
   TOvButton* BtnActualiserJetons() const { return FBtnActualiser; }
   TOvButton* BtnTestEMail() const { return FBtnTest; }
   TOvButton* BtnVersAppOrvane() const { return FBtnVersAppOrvane; }

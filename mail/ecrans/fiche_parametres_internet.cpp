@@ -14,6 +14,7 @@
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit.h"
 #include "ui/drawing/flat_bouton_image.h"
+#include "ui/forms/attentes/attente_interruptible.h"
 #include "ui/forms/attentes/fabrique_mere_patience.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 
@@ -112,6 +113,10 @@ TFicheParametresInternet::TFicheParametresInternet(QWidget* AOwner, const TAncie
   FLblServeurSmtp = Libelle(FPanelResumeSmtp, QString(), true);
   FBtnParamSmtp = new TOvFlatBoutonImage(FPanelResumeSmtp);
   FBtnParamSmtp->SetGlyph(kGlypheParametres, QColor());
+  // The gear says what it opens: the SMTP form's title beside it.
+  FBtnParamSmtp->SetCaptionLayout(ftlRight);
+  FBtnParamSmtp->SetCaptionLineCount(1);
+  FBtnParamSmtp->SetCaption(SCaptionConfigurationSmtp.Charger());
   resume->addWidget(FLblEtatSmtp, 0, 0);
   resume->addWidget(FLblServeurSmtp, 1, 0);
   resume->addWidget(FBtnParamSmtp, 0, 1, 2, 1);
@@ -318,35 +323,46 @@ void TFicheParametresInternet::BtnTesterSmtpClick() {
     }
     AfficherInformation(SJetonsEnvoiActualises.Charger(), QString());
   }
+  // The exchange is traced to a file unless the caller traces it: shown at
+  // once with Shift and Ctrl held, offered after a failure otherwise.
+  const bool traceDemandee = MajCtrlSeules();
   std::unique_ptr<TCustomTraceur> fichierTrace;
   QString cheminTrace;
-  if (MajCtrlSeules()) {
+  if (traceDemandee || !FTraceur) {
     cheminTrace = RepertoireTemporaire() + SFichierTraceTestParametresSmtp.Charger();
     fichierTrace = std::make_unique<TTraceurTexte>(cheminTrace);
     fichierTrace->Effacer();
   }
-  IPtr<IResultat> resultat;
-  {
-    const IPtr<IProgression> progression = NouvelleProgression(OvPOInfinie, STesterEnvoiEMailsPoste.Charger());
-    if (progression) progression->Afficher();
-    try {
-      TTestParametresSMTP test(FInformationApplication.get());
-      test.FParametresSmtp = ParametresCollectes();
-      test.FTraceur = fichierTrace ? fichierTrace.get() : FTraceur;
-      test.FGestionnaireMethodeEnvoiEMail =
-          FGestionnaire ? FGestionnaire : CreerGestionnaireMethodeEnvoiEMail(FAttente.get());
-      resultat = test.Tester(nullptr);
-    } catch (const Exception& e) {
-      resultat = Creer<TErreur>(e.Message());
-    }
-    if (progression) progression->Masquer();
-  }
-  const QString titre =
-      resultat && resultat->EstErreur() ? SConnexionSmtpEchouee.Charger() : SConnexionSmtpEtablie.Charger();
-  if (resultat) AfficherResultat(resultat.get(), titre);
+  const IPtr<IResultat> resultat = TesterEnvoiEMailInterruptible(
+      FInformationApplication.get(), ParametresCollectes(), FAttente.get(), FGestionnaire.get(),
+      fichierTrace ? fichierTrace.get() : FTraceur, STesterEnvoiEMailsPoste.Charger());
+  const bool echec = resultat && resultat->EstErreur();
+  if (resultat)
+    AfficherResultat(resultat.get(), echec ? SConnexionSmtpEchouee.Charger() : SConnexionSmtpEtablie.Charger());
   if (!fichierTrace) return;
   fichierTrace.reset();
-  LancerProcessus(cheminTrace, {}, QString(), u"open"_qs, false, kAffichageNormal, false);
+  if (traceDemandee || (echec && DemanderConfirmation(SConsulterTraceTestSmtp.Charger(), QString()) == kResultatOui))
+    LancerProcessus(cheminTrace, {}, QString(), u"open"_qs, false, kAffichageNormal, false);
+}
+
+IPtr<IResultat> TesterEnvoiEMailInterruptible(IInformationApplication* AInformationApplication,
+                                              const TypeParametresSmtp& AParametres, IAttente* AAttente,
+                                              IGestionnaireMethodeEnvoiEMail* AGestionnaire, TCustomTraceur* ATraceur,
+                                              const QString& ATitre) {
+  const IPtr<TAttenteInterruptible> attente = Creer<TAttenteInterruptible>(AAttente, ATitre);
+  IPtr<IResultat> resultat;
+  try {
+    TTestParametresSMTP test(AInformationApplication);
+    test.FParametresSmtp = AParametres;
+    test.FTraceur = ATraceur;
+    test.FGestionnaireMethodeEnvoiEMail = AGestionnaire ? IPtr<IGestionnaireMethodeEnvoiEMail>(AGestionnaire)
+                                                        : CreerGestionnaireMethodeEnvoiEMail(attente.get());
+    resultat = test.Tester(nullptr);
+  } catch (const Exception& e) {
+    resultat = Creer<TErreur>(e.Message());
+  }
+  attente->Terminer();
+  return resultat;
 }
 
 void InstallerEcransEMail() {

@@ -65,6 +65,17 @@ OV_TEXTE_RESSOURCE(SJetonsEnvoiActualises, "Les jetons OAuth pour l'envoi des e-
 OV_TEXTE_RESSOURCE(SConnexionSmtpEchouee, "La connexion avec le serveur SMTP a échoué");
 OV_TEXTE_RESSOURCE(SConnexionSmtpEtablie, "La connexion avec le serveur SMTP a pu être établie à partir de ce poste.");
 OV_TEXTE_RESSOURCE(SFichierTraceTestParametresSmtp, "TestParametresSmtp.log");
+OV_TEXTE_RESSOURCE(SConsulterTraceTestSmtp, "Voulez-vous consulter la trace de l'échange avec le serveur SMTP ?");
+
+// The test mail of the SMTP screens: sent with the parameters through the
+// given sending-method manager, or one made over the wait; a wait box with
+// the title and "Interrompre" (Escape too) shows while it runs, an
+// interruption ending it at once with an error result. The result of the
+// test, an error result carrying the text of whatever failed.
+IPtr<IResultat> TesterEnvoiEMailInterruptible(IInformationApplication* AInformationApplication,
+                                              const TypeParametresSmtp& AParametres, IAttente* AAttente,
+                                              IGestionnaireMethodeEnvoiEMail* AGestionnaire, TCustomTraceur* ATraceur,
+                                              const QString& ATitre);
 
 class TFicheParametresInternet : public TOvSkinForm {
  public:

@@ -10,9 +10,11 @@
 #include "console/serveurs/gestion_serveur_administre_tremline.h"
 #include "contrats/parametres_envoi_email.h"
 #include "foundation/base/exceptions.h"
+#include "foundation/base/format.h"
 #include "foundation/systeme/chemins.h"
 #include "foundation/systeme/processus.h"
 #include "foundation/systeme/traces.h"
+#include "mail/courrier_html.h"
 #include "mail/ecrans/fiche_adresses_incorrectes.h"
 #include "mail/ecrans/fiche_parametres_internet.h"
 #include "mail/ecrans/frame_parametres_messagerie.h"
@@ -21,6 +23,7 @@
 #include "mail/test_parametres_smtp.h"
 #include "serialisation/metadata/resultat.h"
 #include "sessions/droits_administration.h"
+#include "ui/drawing/flat_bouton_image.h"
 #include "ui/forms/attentes/fabrique_mere_patience.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 
@@ -39,6 +42,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -47,6 +51,8 @@ namespace orvane {
 namespace {
 
 const QColor kCouleurAlerte(220, 0, 30);
+// The icon-font glyph of the SMTP settings button.
+constexpr uint32_t kGlypheParametres = 61459;
 
 bool MajCtrlTenues() {
   const uint32_t m = ModificateursClavier();
@@ -105,6 +111,7 @@ TFrameConfigurationEnvoiEmailServeur::TFrameConfigurationEnvoiEmailServeur(QWidg
 
   FPanelNomExpediteur = new QWidget(this);
   auto* ligneNom = new QHBoxLayout(FPanelNomExpediteur);
+  ligneNom->setContentsMargins(0, 0, 0, 0);
   FLBNomExpediteur = new QLabel(SNomExpediteurServeur.Charger(), FPanelNomExpediteur);
   FEditNomExpediteur = new QLineEdit(FPanelNomExpediteur);
   ligneNom->addWidget(FLBNomExpediteur);
@@ -122,16 +129,26 @@ TFrameConfigurationEnvoiEmailServeur::TFrameConfigurationEnvoiEmailServeur(QWidg
   grille->addWidget(FPanelPropreSMTP);
   FPanelSmtp = new QWidget(this);
   auto* smtp = new QGridLayout(FPanelSmtp);
+  smtp->setContentsMargins(0, 0, 0, 0);
   FLBResumeServeurSMTP = new QLabel(FPanelSmtp);
   QFont gras = FLBResumeServeurSMTP->font();
   gras.setBold(true);
   FLBResumeServeurSMTP->setFont(gras);
   FLblParamIncomplet = new QLabel(SParametresSmtpPosteNonDefinis.Charger(), FPanelSmtp);
   Colorer(FLblParamIncomplet, true);
-  FBTParametresSMTP = new QPushButton(QString(QChar(0xF013)), FPanelSmtp);
-  smtp->addWidget(FLBResumeServeurSMTP, 0, 0);
-  smtp->addWidget(FLblParamIncomplet, 0, 1);
-  smtp->addWidget(FBTParametresSMTP, 0, 2);
+  FBTParametresSMTP = new TOvFlatBoutonImage(FPanelSmtp);
+  FBTParametresSMTP->setObjectName(u"BTParametresSMTP"_qs);
+  FBTParametresSMTP->SetGlyph(kGlypheParametres, QColor());
+  // The gear says what it opens: the SMTP form's title beside it.
+  FBTParametresSMTP->SetCaptionLayout(ftlRight);
+  FBTParametresSMTP->SetCaptionLineCount(1);
+  FBTParametresSMTP->SetCaption(SCaptionConfigurationSmtp.Charger());
+  auto* resume = new QHBoxLayout;
+  resume->addWidget(FLBResumeServeurSMTP);
+  resume->addWidget(FLblParamIncomplet);
+  resume->addWidget(FBTParametresSMTP);
+  resume->addStretch(1);
+  smtp->addLayout(resume, 0, 0, 1, 3);
   FLBAdresseExpediteur = new QLabel(SAdresseExpedition.Charger(), FPanelSmtp);
   FEditAdresseExpediteur = new QLineEdit(FPanelSmtp);
   smtp->addWidget(FLBAdresseExpediteur, 1, 0);
@@ -143,6 +160,14 @@ TFrameConfigurationEnvoiEmailServeur::TFrameConfigurationEnvoiEmailServeur(QWidg
   FCBProtection = new QCheckBox(SDesactivationProtectionDomaine.Charger(), FPanelSmtp);
   smtp->addWidget(FCBProtection, 3, 0, 1, 3);
   grille->addWidget(FPanelSmtp);
+  // The sender's name, address and domains: their colons on one column and
+  // their fields starting on the next.
+  int32_t largeurLibelles = 0;
+  for (QLabel* l : {FLBNomExpediteur, FLBAdresseExpediteur, FLBDomainesAutorises}) {
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    largeurLibelles = std::max(largeurLibelles, l->sizeHint().width());
+  }
+  for (QLabel* l : {FLBNomExpediteur, FLBAdresseExpediteur, FLBDomainesAutorises}) l->setFixedWidth(largeurLibelles);
 
   FBtnTesterEnvoi = new QPushButton(STesterEnvoiEmails.Charger(), this);
   FLblParametresIncomplets = new QLabel(SParametresEnvoiIncomplets.Charger().replace(u"%0:s"_qs, produit), this);
@@ -209,7 +234,7 @@ TFrameConfigurationEnvoiEmailServeur::TFrameConfigurationEnvoiEmailServeur(QWidg
   connect(FEditNomExpediteur, &QLineEdit::textEdited, this, [this] { CalculerValidite(); });
   connect(FEditAdresseExpediteur, &QLineEdit::editingFinished, this, [this] { QuitterAdresseExpediteur(); });
   connect(FEditDomainesAutorises, &QLineEdit::editingFinished, this, [this] { QuitterDomainesAutorises(); });
-  connect(FBTParametresSMTP, &QPushButton::clicked, this, [this] { EditerParametresSmtp(); });
+  connect(FBTParametresSMTP, &QAbstractButton::clicked, this, [this] { EditerParametresSmtp(); });
   connect(FBtnTesterEnvoi, &QPushButton::clicked, this, [this] { TesterEnvoi(); });
   connect(FBtnAdressesIncorrectes, &QPushButton::clicked, this, [this] { DemanderAdressesIncorrectes(); });
   connect(FBtnParcourir, &QPushButton::clicked, this, [this] { ChoisirEmplacementArchives(); });
@@ -396,9 +421,14 @@ void TFrameConfigurationEnvoiEmailServeur::TesterEnvoi() {
     FPossibleCharge = FGrpConfigSMTP->isChecked();
   }
   QString adresse;
-  do {
+  for (;;) {
     if (!DemanderAdresseTest(adresse)) return;
-  } while (!TOutilsAdresseMail::EstCorrectementFormee(adresse));
+    if (TOutilsAdresseMail::EstCorrectementFormee(adresse)) break;
+    // Said before the address is asked again.
+    AfficherInformation(
+        adresse.isEmpty() ? SSaisirAdresseTest.Charger() : Format(SAdresseEmailMalFormeeNommee, {adresse}),
+        STesterEnvoiEmails.Charger());
+  }
 
   IPtr<IResultat> resultat;
   QString titre = SConnexionSmtpEchouee.Charger();

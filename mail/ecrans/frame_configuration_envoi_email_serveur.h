@@ -39,6 +39,7 @@ class IGUIChoixRepertoire;
 class IInformationApplication;
 class ISessionsClientsHttp;
 class TGestionServeurAdministre;
+class TOvFlatBoutonImage;
 
 OV_TEXTE_RESSOURCE(SParametresEnvoiEmails, "Paramètres d'envoi des e-mails");
 OV_TEXTE_RESSOURCE(SDeleguerEnvoiServeur, "Déléguer l'envoi de tous les e-mails au serveur %s");
@@ -205,7 +206,7 @@ class TFrameConfigurationEnvoiEmailServeur : public TOvSkinFrame {
   QWidget* FPanelSmtp;
   QLabel* FLBResumeServeurSMTP;
   QLabel* FLblParamIncomplet;
-  QPushButton* FBTParametresSMTP;
+  TOvFlatBoutonImage* FBTParametresSMTP;
   QLabel* FLBAdresseExpediteur;
   QLineEdit* FEditAdresseExpediteur;
   QLabel* FLBDomainesAutorises;

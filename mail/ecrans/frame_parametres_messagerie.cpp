@@ -109,7 +109,7 @@ TFrameParametresMessagerie::TFrameParametresMessagerie(QWidget* AOwner,
   FRbTLSExplicite = new QRadioButton(STlsExplicite.Charger(), FPanelChiffrement);
   FRbTLSExplicite->setChecked(true);
   FRbTLSImplicite = new QRadioButton(STlsImplicite.Charger(), FPanelChiffrement);
-  FCbAnciennesVersions = new QCheckBox(SAutoriserAnciennesVersionsTls.Charger(), FPanelChiffrement);
+  FCbAnciennesVersions = new QCheckBox(SAutoriserAnciennesVersionsTlsSmtp.Charger(), FPanelChiffrement);
   chiffrement->addWidget(FRbTLSExplicite);
   chiffrement->addWidget(FRbTLSImplicite);
   chiffrement->addWidget(FCbAnciennesVersions);

@@ -49,7 +49,7 @@ OV_TEXTE_RESSOURCE(SValeurDelaiSecondes, "%d secondes");
 OV_TEXTE_RESSOURCE(SChiffrerCommunicationTls, "Chiffrer la comminication avec TLS (SSL)");
 OV_TEXTE_RESSOURCE(STlsExplicite, "Communication chiffrée sur demande du serveur (commande STARTTLS)");
 OV_TEXTE_RESSOURCE(STlsImplicite, "Communication chiffrée dès la connexion");
-OV_TEXTE_RESSOURCE(SAutoriserAnciennesVersionsTls, "Autoriser les anciennes versions de TLS (moins sécurisées)");
+OV_TEXTE_RESSOURCE(SAutoriserAnciennesVersionsTlsSmtp, "Autoriser les anciennes versions de TLS (moins sécurisées)");
 OV_TEXTE_RESSOURCE(SServeurRequiertAuthentification, "Mon serveur requiert une authentification");
 OV_TEXTE_RESSOURCE(SIdentifiantSmtp, "Identifiant :");
 OV_TEXTE_RESSOURCE(SAuthentificationIdMdp, "Authentification par identifiant et mot de passe");

@@ -16,7 +16,6 @@ constexpr TColor kCouleurAdresseASaisir = static_cast<TColor>(255);
 }  // namespace
 
 TFrameSaisieAdresseEMail::TFrameSaisieAdresseEMail(QWidget* AOwner) : TOvSkinFrame(AOwner) {
-  SetShowCaption(SCaptionSaisieAdresseEMail.Charger());
   FLibelle = new TOvLabel(this);
   FLibelle->setWordWrap(true);
   FLibelle->setText(SSaisirAdresseTest.Charger());

@@ -1,5 +1,7 @@
 // The frame in which the administrator types the address that a test mail
 // goes to: a word-wrapped label over an edit, the edit focused when shown.
+// The dialog that holds it carries the title; the frame paints no caption of
+// its own over its controls.
 //
 //   auto* frame = new TFrameSaisieAdresseEMail(parent);
 //   frame->SetAdresse(adresseRefusee);   // shown in red
@@ -18,7 +20,6 @@ namespace orvane {
 class TOvEdit;
 class TOvLabel;
 
-OV_TEXTE_RESSOURCE(SCaptionSaisieAdresseEMail, "Tester l'envoi d'e-mails");
 OV_TEXTE_RESSOURCE(SSaisirAdresseTest, "Veuillez saisir une adresse e-mail pour pouvoir tester l'envoi.");
 
 class TFrameSaisieAdresseEMail : public TOvSkinFrame {

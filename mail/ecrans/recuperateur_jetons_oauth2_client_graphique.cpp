@@ -4,6 +4,7 @@
 #include "foundation/base/format.h"
 #include "foundation/network/requete_http.h"
 #include "foundation/network/url_decomposee.h"
+#include "mail/ecrans/fiche_config_oauth_smtp.h"
 #include "mail/ecrans/fiche_lancement_auth_navigateur.h"
 
 #include <memory>
@@ -21,6 +22,18 @@ void VerifierFinInterrogation(const TInterrogationAutorisation& AInterrogation) 
   if (AInterrogation.Etat() == TInterrogationAutorisation::TypeEtat::EnEchec) throw Exception(AInterrogation.Erreur());
   if (AInterrogation.Etat() == TInterrogationAutorisation::TypeEtat::Expiree)
     throw Exception(SDemandeAutorisationExpiree.Charger());
+}
+
+// The address of a field (its caption without the colon) that the grants
+// accept, else the refusal naming the field.
+void VerifierAdresseChamp(const QString& AUrl, const TexteRessource& AChamp) {
+  if (AdresseOAuthAcceptee(AUrl)) return;
+  QString champ = AChamp.Charger();
+  if (champ.endsWith(u':')) champ.chop(1);
+  champ = champ.trimmed();
+  const QString url = AUrl.trimmed();
+  throw Exception(url.isEmpty() ? Format(SAdresseOAuthAbsente, {champ})
+                                : Format(SAdresseOAuthChampRefusee, {champ, url}));
 }
 
 }  // namespace
@@ -56,8 +69,8 @@ TRecuperateurJetonsOAuth2ClientGraphique::TypeReponse TRecuperateurJetonsOAuth2C
 
 bool TRecuperateurJetonsOAuth2ClientGraphique::DemanderJetonsCodeGrant(QWidget* AOwnerForm, TCustomTraceur* ATraceur,
                                                                        TypeJetonsOAuth& AJetons) {
-  VerifierAdresseOAuth(FParametres.UrlPasserelle);
-  VerifierAdresseOAuth(FParametres.PointTermJeton);
+  VerifierAdresseChamp(FParametres.UrlPasserelle, SPasserelleOAuth);
+  VerifierAdresseChamp(FParametres.PointTermJeton, SPointTermJeton);
   const TypeUrlDecomposee passerelle = TypeUrlDecomposee::Create(FParametres.UrlPasserelle);
   const TypeUrlDecomposee jeton = TypeUrlDecomposee::Create(FParametres.PointTermJeton);
   const TypeDemandeCodeGrant demande = PreparerCodeGrant(FParametres, ValeurAleatoire(kOctetsEtat),
@@ -98,8 +111,8 @@ bool TRecuperateurJetonsOAuth2ClientGraphique::DemanderJetonsCodeGrant(QWidget* 
 
 bool TRecuperateurJetonsOAuth2ClientGraphique::DemanderJetonsDeviceGrant(QWidget* AOwnerForm, TCustomTraceur* ATraceur,
                                                                          TypeJetonsOAuth& AJetons) {
-  VerifierAdresseOAuth(FParametres.PointTermPeripherique);
-  VerifierAdresseOAuth(FParametres.PointTermJeton);
+  VerifierAdresseChamp(FParametres.PointTermPeripherique, SPointTermPeripherique);
+  VerifierAdresseChamp(FParametres.PointTermJeton, SPointTermJeton);
   const TypeUrlDecomposee peripherique = TypeUrlDecomposee::Create(FParametres.PointTermPeripherique);
   const TypeUrlDecomposee jeton = TypeUrlDecomposee::Create(FParametres.PointTermJeton);
   const QString entetes = QString::fromUtf16(kEnteteFormulaireOAuth);
@@ -129,7 +142,7 @@ bool TRecuperateurJetonsOAuth2ClientGraphique::DemanderJetonsDeviceGrant(QWidget
 }
 
 bool TRecuperateurJetonsOAuth2ClientGraphique::ActualiserJetons(TypeJetonsOAuth& AJetons) {
-  VerifierAdresseOAuth(FParametres.PointTermJeton);
+  VerifierAdresseChamp(FParametres.PointTermJeton, SPointTermJeton);
   const TypeUrlDecomposee jeton = TypeUrlDecomposee::Create(FParametres.PointTermJeton);
   TClientHttp client(FSessionHttp, jeton.NomServeur, jeton.PortTcp);
   const TypeReponse r =

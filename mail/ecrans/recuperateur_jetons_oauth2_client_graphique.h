@@ -11,10 +11,12 @@
 //                          config.ExpirationJetonAcces};
 //   if (r.DemanderJetonsCodeGrant(fiche, traceur, jetons)) ...;   // false: cancelled
 //
-// Failures raise with the texts of autorisation_oauth2.h; the tokens are
-// then left as they were. Main thread only.
+// Failures raise with the texts of autorisation_oauth2.h, an address
+// refused with the name of its field; the tokens are then left as they
+// were. Main thread only.
 #pragma once
 
+#include "foundation/base/textes_ressources.h"
 #include "mail/autorisation_oauth2.h"
 
 class QWidget;
@@ -22,6 +24,10 @@ class QWidget;
 namespace orvane {
 
 class TSessionClientsHttp;
+
+OV_TEXTE_RESSOURCE(SPasserelleOAuth, "Passerelle OAuth (option UrlPasserelleNavigateur)");
+OV_TEXTE_RESSOURCE(SAdresseOAuthAbsente, "%0:s : aucune adresse n'est renseignée.");
+OV_TEXTE_RESSOURCE(SAdresseOAuthChampRefusee, "%0:s : l'adresse \"%1:s\" n'est pas une adresse https.");
 
 class TRecuperateurJetonsOAuth2ClientGraphique {
  public:

@@ -461,7 +461,7 @@ TFrameBandeauServeurDonneesVelmo::TFrameBandeauServeurDonneesVelmo(QWidget* prop
                                                                    IAttente* attente)
     : TFrameBandeauServeurDonneesKel(proprietaire, sessionsHttp, attente) {
   const auto exportation = [this](TActionMiseAJour* a) { MiseAJourExport(a); };
-  ActionTransfertAutomatise = NouvelleAction(Format(SActionTransfertAutomatise, {QString()}), 2, exportation,
+  ActionTransfertAutomatise = NouvelleAction(SActionTransfertAutomatiseSansVersion.Charger(), 2, exportation,
                                              [this] { Exporter(TypeExportGenre::Brelcam); });
   ActionExportAutresVersions =
       NouvelleAction(Format(u"%s (%s)"_qs, {SActionExportAutomatise.Charger(), SAutresVersionsBrelcam.Charger()}), 3,
@@ -482,8 +482,10 @@ std::vector<TypeInfosMenus> TFrameBandeauServeurDonneesVelmo::ConstruireMenus() 
   menus.push_back(ConstruireInfosMenus({fichier, SMenuHebergementVelmo.Charger()}, {false, true}, {0, 20},
                                        {ActionGenererFichiersHebergement}, {}));
   IInformationApplication* identite = Serveur() ? Serveur()->InformationApplication() : nullptr;
-  ActionTransfertAutomatise->setText(
-      Format(SActionTransfertAutomatise, {identite ? identite->LibelleVersion() : QString()}));
+  const QString version = identite ? identite->LibelleVersion().trimmed() : QString();
+  ActionTransfertAutomatise->setText(version.isEmpty() || version == u"0"_qs
+                                         ? SActionTransfertAutomatiseSansVersion.Charger()
+                                         : Format(SActionTransfertAutomatise, {version}));
   return menus;
 }
 

@@ -64,6 +64,8 @@ OV_TEXTE_RESSOURCE(SActionFabriquerArchive, "Fabriquer une archive");
 OV_TEXTE_RESSOURCE(SActionRechercherBase, "Rechercher une base ...");
 OV_TEXTE_RESSOURCE(SActionExportAutomatise, "Export automatisé");
 OV_TEXTE_RESSOURCE(SActionTransfertAutomatise, "Transfert automatisé (Brelcam %s)");
+// The same without a version: the server's application gave none (or a version 0).
+OV_TEXTE_RESSOURCE(SActionTransfertAutomatiseSansVersion, "Transfert automatisé (Brelcam)");
 OV_TEXTE_RESSOURCE(SAutresVersionsBrelcam, "Autres versions de Brelcam");
 OV_TEXTE_RESSOURCE(SActionGenererFichiersHebergement, "Générer les fichiers pour l'hébergement ...");
 OV_TEXTE_RESSOURCE(SMenuFichierBandeau, "Fichier");

@@ -384,8 +384,10 @@ bool TServiceFichierBaseEssai::GetInfosBase(const QString& ANomFichierCompletSau
   const QString annexe = ANomFichierCompletSauvegarde + u".carte"_qs;
   QByteArray octets;
   if (!Arbre().Lire(Noms(annexe), int64_t{1} << 20, octets)) {
-    if (errno == ENOENT) return false;
-    EchecFichier(u"Lecture de la carte"_qs, annexe);
+    if (errno != ENOENT) EchecFichier(u"Lecture de la carte"_qs, annexe);
+    // A base of a version without card: no card; an empty file or none is no base.
+    plateforme::TypeEntreeConfinee e;
+    return Arbre().Attributs(Noms(ANomFichierCompletSauvegarde), e) && !e.dossier && !e.lien && e.taille > 0;
   }
   ACarteIdentite = QString::fromUtf8(octets);
   return true;

@@ -16,6 +16,7 @@
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit_numerique.h"
 #include "ui/drawing/flat_bouton_image.h"
+#include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 #include "ui/forms/fiches/panneau_grille.h"
 #include "ui/lists/grille/orvane_liste.h"
@@ -23,6 +24,8 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orvane {
 
@@ -90,6 +93,8 @@ void TFicheConfigurationGrilleHoraire::FormCreate() {
   setWindowTitle(STitreParametrageGrilleHoraire.Charger());
   setMaximumWidth(kLargeurMax);
   auto* disposition = new QVBoxLayout(this);
+  // Never narrower nor shorter than its content.
+  disposition->setSizeConstraint(QLayout::SetMinimumSize);
 
   // The first day.
   auto* panelPremierJour = new QWidget(this);
@@ -265,7 +270,7 @@ void TFicheConfigurationGrilleHoraire::FormCreate() {
   });
   connect(FEditDureeSequence, &QLineEdit::textEdited, this, [this] { EditDureeSequenceChange(); });
   connect(FEditDureeSequence, &QLineEdit::editingFinished, this, [this] { EditDureeSequenceExit(); });
-  resize(kLargeurClient, height());
+  resize(MettreAEchelle(kLargeurClient), height());
 }
 
 void TFicheConfigurationGrilleHoraire::Charger(const TypeParametresGrilleNouvelleBase& parametres) {
@@ -340,7 +345,13 @@ void TFicheConfigurationGrilleHoraire::AjusterHauteur() {
     for (const TControlItem& item : grille->ControlCollection())
       if (item.Control) item.Control->adjustSize();
     AjusterGridPanelAuContenu(grille);
-    grille->setMinimumSize(grille->size());
+    // A control that spans to the last column does not widen the columns:
+    // the panel still gives it its whole caption.
+    int32_t largeur = grille->width();
+    for (const TControlItem& item : grille->ControlCollection())
+      if (item.Control && !item.Control->isHidden())
+        largeur = std::max(largeur, item.Control->x() + item.Control->sizeHint().width());
+    grille->setMinimumSize(largeur, grille->height());
   }
   if (QLayout* disposition = layout()) disposition->activate();
   resize(width(), sizeHint().height());

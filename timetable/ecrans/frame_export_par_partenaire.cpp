@@ -59,6 +59,8 @@ TFrameExportParPartenaire::TFrameExportParPartenaire(QWidget* proprietaire)
       FCBUnDirParEtab(new TOvCheckBox(FPanelDirParEtab)) {
   setObjectName(u"FrameExportParPartenaire"_qs);
   resize(kLargeur, 200);
+  // Its rows are placed at fixed places across that width.
+  setMinimumWidth(kLargeur);
   FCBVelmoALaSemaine->hide();
   FRBVersURL->SurClic = [this] { RBVersURLClick(); };
   FRBVersUnDir->SurClic = [this] { RBVersUnDirClick(); };

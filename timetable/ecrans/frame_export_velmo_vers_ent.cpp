@@ -55,11 +55,19 @@ void CollecterDeclencheur(const TFrameNewParametresAuto& frame, TypeDeclencheurT
   declencheur.IDServiceExecution.clear();
 }
 
-bool ExecuterDialogueExport(TOvSkinForm& fiche, QWidget* frame, const QString& titre) {
+void DisposerDialogueExport(TOvSkinForm& fiche, QWidget* frame, const QString& titre) {
   fiche.setWindowTitle(titre);
   auto* disposition = new QVBoxLayout(&fiche);
   disposition->setContentsMargins(0, 0, 0, 0);
   disposition->addWidget(frame);
+  // The window takes the size its content asks for, and never less.
+  disposition->setSizeConstraint(QLayout::SetMinimumSize);
+  disposition->activate();
+  fiche.resize(fiche.sizeHint().expandedTo(fiche.minimumSize()));
+}
+
+bool ExecuterDialogueExport(TOvSkinForm& fiche, QWidget* frame, const QString& titre) {
+  DisposerDialogueExport(fiche, frame, titre);
   return fiche.ExecuterModal() == kResultatOk;
 }
 
@@ -112,6 +120,8 @@ TFrameExportVelmoVersENT::TFrameExportVelmoVersENT(QWidget* proprietaire)
   connect(FBtnExporter, &QPushButton::clicked, this, [this] { BtnExporterClick(); });
   connect(FBtnExporterImmediatement, &QPushButton::clicked, this, [this] { BtnExporterImmediatementClick(); });
   connect(FBtnAnnuler, &QPushButton::clicked, this, [this] { BtnAnnulerClick(); });
+  // Once: the list is filled under a signal blocker at each opening.
+  connect(FComboBoxSocleENT, &QComboBox::currentIndexChanged, this, [this] { ComboBoxSocleENTChange(); });
 }
 
 bool TFrameExportVelmoVersENT::Ouvrir(IExportVelmoVersENT_Kel* AInfos, bool AAutomatique) {
@@ -157,9 +167,6 @@ bool TFrameExportVelmoVersENT::Ouvrir(IExportVelmoVersENT_Kel* AInfos, bool AAut
     }
     FComboBoxSocleENT->setCurrentIndex(choisi);
   }
-  connect(
-      FComboBoxSocleENT, &QComboBox::currentIndexChanged, this, [this] { ComboBoxSocleENTChange(); },
-      Qt::UniqueConnection);
   ComboBoxSocleENTChange();
 
   FLabelChoixSocleENT->SetCaption(SSocleENT.Charger());

@@ -72,8 +72,9 @@ void LibellerConditions(TOvLabel* si, const TypeCasesConditionsExport& cases);
 // The trigger frame's switch, time and period into the trigger, run at
 // regular intervals by any service.
 void CollecterDeclencheur(const TFrameNewParametresAuto& frame, TypeDeclencheurTacheAuto& declencheur);
-// Lays the export frame over the whole form, titled, and runs it modally;
-// true when it closed with OK.
+// Lays the export frame over the whole form, titled, the form sized to it.
+void DisposerDialogueExport(TOvSkinForm& fiche, QWidget* frame, const QString& titre);
+// The same, then runs it modally; true when it closed with OK.
 bool ExecuterDialogueExport(TOvSkinForm& fiche, QWidget* frame, const QString& titre);
 
 class TFrameExportVelmoVersENT : public TOvSkinFrame {

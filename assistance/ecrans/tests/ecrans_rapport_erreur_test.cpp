@@ -52,12 +52,13 @@ TEST_F(EcransRapportErreur, DepuisLaBoucleJusquAuRapport) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
     const qsizetype avant = origine_.Requetes().size();
-    QString titre, message, captionMemo, titreMemo;
+    QString titre, titreFenetre, message, captionMemo, titreMemo;
     std::unique_ptr<test::TPiloteDialogue> piloteMemo;
     test::TPiloteDialogue pilote([&](QDialog* d) {
       auto* boite = dynamic_cast<TOvInformationNCheckBox*>(d);
       ASSERT_NE(boite, nullptr);
       titre = boite->GetTitreMessage();
+      titreFenetre = boite->windowTitle();
       message = boite->GetTexteMessage();
       if (!c.envoyer) {
         d->reject();
@@ -78,6 +79,7 @@ TEST_F(EcransRapportErreur, DepuisLaBoucleJusquAuRapport) {
     EXPECT_FALSE(DelivrerSousGarde([]() -> bool { throw EConvertError(u"valeur <12> invalide"_qs); }));
     EXPECT_TRUE(pilote.Execute());
     EXPECT_EQ(titre, u"Une erreur est survenue"_qs);
+    EXPECT_TRUE(titreFenetre.startsWith(u"Erreur - "_qs)) << titreFenetre.toStdString();
     EXPECT_TRUE(message.contains(u"valeur &lt;12&gt; invalide"_qs)) << message.toStdString();
     if (c.envoyer) {
       EXPECT_TRUE(piloteMemo && piloteMemo->Execute());

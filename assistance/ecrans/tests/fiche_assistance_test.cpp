@@ -4,6 +4,7 @@
 // button without provider.
 #include "assistance/ecrans/fiche_assistance.h"
 
+#include "testing/ecrans/image_essai.h"
 #include "ui/forms/fiches/panneau_flux.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +185,35 @@ TEST(FicheAssistance, Footer) {
   EXPECT_EQ(journal, (QStringList{u"Plat"_qs, u"Lien"_qs}));
   fiche.BtnClose()->click();
   EXPECT_FALSE(fiche.isVisible());
+}
+
+// What the window writes in white reads on its background (contrast of at
+// least 4.5): the header's title, the close glyph, the answers' captions
+// and the footer's links, on the colour sets the console offers.
+TEST(FicheAssistance, LesTextesSeLisentSurLeurFond) {
+  for (const QString& jeu : {u"NEUTRE"_qs, u"GRIS"_qs, u"Bleu"_qs}) {
+    SCOPED_TRACE(jeu.toStdString());
+    QStringList journal;
+    const IPtr<IFournisseurActionsAssistance> f(Creer<TFournisseurEssai>(
+        journal, QStringList{}, Suite(u"Réponse "_qs, 6), QStringList{}, QStringList{u"Contact@"_qs}));
+    TFicheAssistance fiche(nullptr, JeuCouleursPredefini(jeu), f.get());
+    fiche.show();
+    QCoreApplication::processEvents();
+    const QImage image = fiche.grab().toImage();
+    const auto contraste = [&](QWidget* w, const QRect& zone) {
+      const QRect r(w->mapTo(&fiche, zone.topLeft()), zone.size());
+      return test::ContrasteSurFond(image, r, image.pixelColor(r.topLeft()));
+    };
+    QWidget* entete = fiche.findChild<QWidget*>(u"DZHeader"_qs);
+    ASSERT_NE(entete, nullptr);
+    EXPECT_GE(contraste(entete, QRect(0, 0, entete->width() / 2, entete->height())), 4.5) << "header";
+    EXPECT_GE(contraste(fiche.BtnClose(), fiche.BtnClose()->rect()), 4.5) << "close";
+    TFlatBoutonAssistance* reponse = TFicheAssistance::Boutons(fiche.FlowReponses()).front();
+    EXPECT_GE(contraste(reponse, reponse->rect().adjusted(4, reponse->height() / 2, -4, -4)), 4.5) << "answer";
+    auto* lien = fiche.PanelFooter()->findChild<TLabelLienAssistance*>();
+    ASSERT_NE(lien, nullptr);
+    EXPECT_GE(contraste(lien, lien->rect()), 4.5) << "link";
+  }
 }
 
 // Without a provider the button opens nothing; with one it opens the

@@ -41,7 +41,10 @@ class FicheEnvoiCourrierAssistance : public testing::Test {
         IPtr<IPileGestionMessageSimple>(Creer<TPileGestionMessageSimple>(messages_.get())));
     // The Internet is reached: the form's own checks follow.
     TypeEcransCourrierAssistance ecrans = EcransCourrierAssistance();
-    ecrans.VerifierAccesInternet = [](ISessionsClientsHttp*, IAttente*) { return true; };
+    ecrans.VerifierAccesInternet = [this](ISessionsClientsHttp*, IAttente*) {
+      ++verificationsInternet_;
+      return true;
+    };
     avant_ = InstallerEcransCourrierAssistance(ecrans);
   }
   void TearDown() override {
@@ -70,10 +73,12 @@ class FicheEnvoiCourrierAssistance : public testing::Test {
   IPtr<IAttente> attente_ = Creer<TAttenteApplicationSansFenetre>();
   IPtr<test::TMessagesEssai> messages_ = Creer<test::TMessagesEssai>(kResultatOk);
   TypeEcransCourrierAssistance avant_;
+  int verificationsInternet_ = 0;
 };
 
 // "Envoyer" with one field wrong: the message under "Envoi impossible !",
-// the focus on that field, the form still open; complete, it closes.
+// the focus on that field, the form still open, the Internet not tried;
+// complete, the Internet is tried once and the form closes.
 TEST_F(FicheEnvoiCourrierAssistance, VerificationsDeLEnvoi) {
   const QString obligatoire = u"Envoi impossible !|Un des champs obligatoires n'est pas rempli."_qs;
   const struct {
@@ -98,6 +103,7 @@ TEST_F(FicheEnvoiCourrierAssistance, VerificationsDeLEnvoi) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
     messages_->questions.clear();
+    verificationsInternet_ = 0;
     auto courrier = Courrier();
     Remplir(*courrier);
     c.gater(*courrier);
@@ -116,6 +122,7 @@ TEST_F(FicheEnvoiCourrierAssistance, VerificationsDeLEnvoi) {
     EXPECT_EQ(resultat, c.message.isEmpty() ? kResultatOk : kResultatAnnuler);
     EXPECT_EQ(ouverte, !c.message.isEmpty());
     EXPECT_EQ(messages_->questions, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    EXPECT_EQ(verificationsInternet_, c.message.isEmpty() ? 1 : 0);
     if (c.focus) {
       QWidget* attendu = c.focus(&fiche);
       EXPECT_TRUE(focus == attendu || attendu->isAncestorOf(focus))

@@ -34,10 +34,12 @@
 #include "testing/programme_installe_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "testing/ecrans/image_essai.h"
+#include "testing/ecrans/pilote_dialogue_essai.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/police_icones.h"
 #include "ui/drawing/skin/mise_a_echelle.h"
+#include "ui/forms/dialogues/a_propos.h"
 #include "ui/forms/menus/gestion_menu_configuration.h"
 #include "ui/forms/fiches/look_ecrans_principaux.h"
 
@@ -1148,7 +1150,8 @@ TEST_F(FormePrincipale, BannersMenusFollowTheActiveEntity) {
 // In remote-list mode the list's entity has its banner (the factory's
 // title, no menu of its own), "Mise à jour ..." in the Configuration menu
 // while it is shown, and the about box of its banner factory; a server
-// without banner has no handler of its own. Another entity is refused.
+// without banner, like no server at all, shows the console's about box.
+// Another entity is refused.
 TEST_F(FormePrincipale, BandeauEtAProposDeLaListeDistante) {
   const IPtr<TEntiteAdministrableListeServeursADistance> liste(Creer<TEntiteAdministrableListeServeursADistance>(
       verrou_.get(), traitements_.get(), u"Gestion des serveurs distants"_qs, QString(), u"IconeAjouterServeur"_qs,
@@ -1185,11 +1188,23 @@ TEST_F(FormePrincipale, BandeauEtAProposDeLaListeDistante) {
   f->GestionMenuConfiguration()->Action_APropos->trigger();
   EXPECT_EQ(aPropos, 1);
   const IPtr<test::TModeleServeurEssai> a = Modele(u"A"_qs, u"alpha"_qs);
+  const auto boiteConsole = [&] {
+    QString nom;
+    test::TPiloteDialogue pilote([&nom](QDialog* d) {
+      if (auto* boite = dynamic_cast<TFicheAProposDe*>(d)) nom = boite->NomApplication();
+      d->reject();
+    });
+    f->GestionMenuConfiguration()->Action_APropos->trigger();
+    EXPECT_TRUE(pilote.Execute());
+    return nom;
+  };
   f->SurChangementServeurActif(liste.get(), a.get(), false);
-  f->GestionMenuConfiguration()->Action_APropos->trigger();
+  EXPECT_EQ(boiteConsole(), identite_->TitreComplet());
   EXPECT_EQ(aPropos, 1);
   EXPECT_EQ(miseAJour(), 0);
   f->SurChangementServeurActif(a.get(), nullptr, false);
+  EXPECT_EQ(boiteConsole(), identite_->TitreComplet());
+  EXPECT_EQ(aPropos, 1);
 
   std::vector<TypeInfosMenus> menus;
   IPtr<IFournisseurActionsAssistance> fournisseur;

@@ -209,6 +209,7 @@ class TFournisseurModelesEssai : public TObjetInterfacable, public IFournisseurI
   TypeDelegationAuthentification GetProtocole() override { return daCAS; }
   void VerifierCertificat(ICertificat*) override {}
   QObject* CreerFrameParametres() override { return nullptr; }
+  bool ValeursModifiees() override { return true; }
   QString GetUrlDeService() override { return u"https://srv.lycee.fr/edt"_qs; }
   void SetUrlDeService(const QString&) override {}
   TypeParamAuthCas GetParamAuthCas() override { return Param; }

@@ -152,7 +152,8 @@ TEST_F(ParametresClientFederation, AffichageSelonLeStatut) {
   EXPECT_EQ(fiche->EditUrlService()->text(), kUrlService);
   EXPECT_EQ(fiche->EditNomDelegation()->text(), u"Shibboleth"_qs);
   EXPECT_EQ(fiche->LblErreurContactServeur()->Caption(), u"Impossible de contacter le serveur Saml"_qs);
-  EXPECT_TRUE(fiche->CertificatAReinitialiser());
+  // Given no certificate, the form has none to lose.
+  EXPECT_FALSE(fiche->CertificatAReinitialiser());
   // The help of a context with an anchor.
   ASSERT_NO_FATAL_FAILURE(OuvrirSaml(scs_Contacte, false));
   fiche->BoutonsAide()[1]->click();

@@ -7,8 +7,10 @@
 #include "console/serveurs/gestion_serveur_administre_velmo.h"
 #include "delegation/delegation_authentification_as.h"
 #include "delegation/ecrans/frame_parametres_client_cas.h"
+#include "delegation/ecrans/frame_parametres_client_federation.h"
 #include "delegation/ecrans/tests/ecrans_delegation_essai.h"
 #include "delegation/parametres_delegation_authentification.h"
+#include "foundation/crypto/aide_certificat.h"
 #include "foundation/crypto/empreintes.h"
 #include "foundation/crypto/magasin_certificats.h"
 #include "foundation/ecrans/dialogues_certificats.h"
@@ -51,9 +53,11 @@ const TGUID kIdShibboleth = TGUID::Parse("{6B1E2F7A-3C4D-4E5F-8A9B-0C1D2E3F4A5B}
 const TGUID kIdEnt = TGUID::Parse("{1A2B3C4D-5E6F-4A7B-8C9D-0E1F2A3B4C5D}");
 const TGUID kIdAdfs = TGUID::Parse("{9F8E7D6C-5B4A-4938-A716-253443526170}");
 
-const QStringList kCommandes = {u"AffecterEmpreinteCertificat"_qs,   u"AffecterActif"_qs,
-                                u"AffecterModesDeLoginOuEspaces"_qs, u"SupprimerConfiguration"_qs,
-                                u"CreerParametresSaml"_qs,           u"ModifierParametresSaml"_qs};
+const QStringList kCommandes = {
+    u"AffecterEmpreinteCertificat"_qs, u"AffecterActif"_qs,         u"AffecterModesDeLoginOuEspaces"_qs,
+    u"SupprimerConfiguration"_qs,      u"CreerParametresSaml"_qs,   u"ModifierParametresSaml"_qs,
+    u"CreerParametresCas"_qs,          u"ModifierParametresCas"_qs, u"CreerParametresWsFed"_qs,
+    u"ModifierParametresWsFed"_qs};
 
 // CAS (one set allowed) and SAML (several) serve the administrative mode,
 // SAML also the teachers and spaces 1 and 2; WS-Federation nothing;
@@ -207,10 +211,14 @@ class PageDelegation : public testing::Test {
                                                             QString::fromUtf8(OV_SERVEUR_ESSAI));
     essai->Local = local;
     QString erreur;
-    ASSERT_TRUE(essai->DemarrerAvec({u"publication"_qs, u"gestion_delegations"_qs},
-                                    {{u"gestion_delegations"_qs, Scenario(avecParametres)},
-                                     {u"publication"_qs, QJsonObject{{u"actif"_qs, publie}}}},
-                                    erreur))
+    QJsonObject scenario = Scenario(avecParametres);
+    if (!empreinte.isEmpty()) scenario.insert(u"empreinte"_qs, empreinte);
+    QJsonArray ensembles = scenario.value(u"parametres"_qs).toArray();
+    for (const QJsonValue& e : ensemblesEnPlus) ensembles.append(e);
+    scenario.insert(u"parametres"_qs, ensembles);
+    ASSERT_TRUE(essai->DemarrerAvec(
+        {u"publication"_qs, u"gestion_delegations"_qs},
+        {{u"gestion_delegations"_qs, scenario}, {u"publication"_qs, QJsonObject{{u"actif"_qs, publie}}}}, erreur))
         << erreur.toStdString();
     essai->Modele()->ActiverActualisation(false);
     auto* gestion = essai->Modele()->GetObjet<TGestionASDelegationsAuthentification>();
@@ -284,6 +292,9 @@ class PageDelegation : public testing::Test {
   std::unique_ptr<TFrameASDelegationAuthentification> page;
   std::optional<test::TMessagesProgramme> messages;
   size_t vus = 0;
+  // The server's thumbprint when not empty; sets added to the scenario's.
+  QString empreinte;
+  QJsonArray ensemblesEnPlus;
 };
 
 // The lists, the grid's usable cells and the buttons over the server's states.
@@ -490,6 +501,105 @@ TEST_F(PageDelegation, EcransDeReglages) {
   reglages.Valider = false;
   page->ConfigurerParametres(NumeroDe(u"Shibboleth"_qs));
   EXPECT_EQ(reglages.Ouvertures, QStringList{titre + u" (lecture seule)"_qs});
+}
+
+// The real settings screens of each protocol, validated after what the user
+// did: a command reaches the server only for what changed; an empty name is
+// refused, the form then cancelled; the server's certificate is cleared only
+// when the user accepted to lose the one the screen held.
+TEST_F(PageDelegation, CommandesSelonLesChangements) {
+  const TGUID idWsFed = TGUID::Parse("{2C3D4E5F-6A7B-4C8D-9E0F-1A2B3C4D5E6F}");
+  ensemblesEnPlus = {QJsonObject{{u"protocole"_qs, u"daWsFed"_qs},
+                                 {u"id"_qs, idWsFed.ToString()},
+                                 {u"nom"_qs, u"Fédération"_qs},
+                                 {u"url_service"_qs, u"https://srv.lycee.fr/edt"_qs},
+                                 {u"statut"_qs, u"scs_Contacte"_qs}}};
+  // A certificate of the machine for the sets' service host.
+  const test::TCertificatEssai racine = test::Emettre(test::Options().Cn(u"Racine"_qs).Ca(true), nullptr);
+  OuvrirMagasinCertificats(u"ROOT"_qs, true)->Ajouter(racine.SansCle().get(), QString());
+  const IPtr<ICertificat> certificat = OuvrirMagasinCertificats(u"MY"_qs, true)
+                                           ->Ajouter(test::Emettre(test::Options()
+                                                                       .Cn(u"srv.lycee.fr"_qs)
+                                                                       .Dns({u"srv.lycee.fr"_qs})
+                                                                       .Eku("serverAuth")
+                                                                       .Serie(QByteArray("5352")),
+                                                                   &racine)
+                                                         .AvecCle()
+                                                         .get(),
+                                                     QString());
+  const QString empreinteMachine = THlpCertificat::EmpreinteSha1DeCertificat(certificat.get());
+
+  enum class Saisie { Rien, Nom, NomVide, AutreService };
+  struct Cas {
+    const char* nom;
+    const char16_t* ensemble;
+    bool certificatDeLaMachine;
+    Saisie saisie;
+    QStringList commandes;
+  };
+  const QString casModifie = u"ModifierParametresCas"_qs;
+  const Cas table[] = {
+      {"CAS unchanged", u"ENT", false, Saisie::Rien, {}},
+      {"CAS renamed", u"ENT", false, Saisie::Nom, {casModifie}},
+      {"CAS empty name", u"ENT", false, Saisie::NomVide, {}},
+      {"SAML unchanged", u"Shibboleth", false, Saisie::Rien, {}},
+      {"SAML renamed", u"Shibboleth", false, Saisie::Nom, {u"ModifierParametresSaml"_qs}},
+      {"SAML empty name", u"Shibboleth", false, Saisie::NomVide, {}},
+      {"WS-Federation unchanged", u"Fédération", false, Saisie::Rien, {}},
+      {"WS-Federation renamed", u"Fédération", false, Saisie::Nom, {u"ModifierParametresWsFed"_qs}},
+      {"CAS renamed, certificate kept", u"ENT", true, Saisie::Nom, {casModifie}},
+      {"CAS, certificate given up",
+       u"ENT",
+       true,
+       Saisie::AutreService,
+       {u"AffecterEmpreinteCertificat"_qs, casModifie}},
+  };
+  for (const Cas& c : table) {
+    SCOPED_TRACE(c.nom);
+    empreinte = c.certificatDeLaMachine ? empreinteMachine : QString();
+    ASSERT_NO_FATAL_FAILURE(Demarrer(true, false, true));
+    ASSERT_EQ(page->Gestion()->Certificat() != nullptr, c.certificatDeLaMachine);
+    const QString empreinteAvant = page->Gestion()->EmpreinteCertificat();
+    (*messages)->Reponses = {kResultatOui};
+    const QString nom = QString::fromUtf16(c.ensemble);
+    test::TPiloteDialogue pilote([&](QDialog* d) {
+      QLineEdit* editNom = nullptr;
+      QLineEdit* editService = nullptr;
+      QPushButton* ok = nullptr;
+      QPushButton* annuler = nullptr;
+      if (auto* cas = dynamic_cast<TFrameParametresClientCas*>(d)) {
+        std::tie(editNom, editService, ok, annuler) =
+            std::tuple(cas->EditNomDelegation(), cas->EditUrlService(), cas->BtnOK(), cas->BtnCancel());
+      } else if (auto* federation = dynamic_cast<TFrameParametresClientFederation*>(d)) {
+        std::tie(editNom, editService, ok, annuler) =
+            std::tuple(federation->EditNomDelegation(), federation->EditUrlService(), federation->BtnOK(),
+                       federation->BtnCancel());
+      }
+      ASSERT_NE(editNom, nullptr);
+      EXPECT_EQ(editNom->text(), nom);
+      switch (c.saisie) {
+        case Saisie::Rien: break;
+        case Saisie::Nom: editNom->setText(nom + u" 2"_qs); break;
+        case Saisie::NomVide: editNom->setText(u"  "_qs); break;
+        case Saisie::AutreService: editService->setText(u"http://srv.lycee.fr/autre"_qs); break;
+      }
+      ok->click();
+      if (d->isVisible()) annuler->click();
+    });
+    page->ConfigurerParametres(NumeroDe(nom));
+    EXPECT_TRUE(pilote.Execute());
+    QStringList methodes;
+    for (const QJsonObject& a : NouvellesCommandes()) {
+      methodes << a.value(u"methode"_qs).toString();
+      if (methodes.last() == u"AffecterEmpreinteCertificat"_qs)
+        EXPECT_EQ(a.value(u"empreinte"_qs).toString(), QString());
+    }
+    EXPECT_EQ(methodes, c.commandes);
+    if (c.saisie == Saisie::NomVide)
+      EXPECT_EQ((*messages)->Messages, QStringList{u"0||Vous devez spécifier le nom de la délégation."_qs});
+    if (!c.commandes.contains(u"AffecterEmpreinteCertificat"_qs))
+      EXPECT_EQ(page->Gestion()->EmpreinteCertificat(), empreinteAvant);
+  }
 }
 
 // The model's refresh refreshes the page while it lives.

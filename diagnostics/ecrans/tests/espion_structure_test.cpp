@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegion>
 #include <QRegularExpression>
 #include <QWidget>
 
@@ -300,6 +301,41 @@ TEST(EspionStructure, VueDuControleSelectionne) {
   EXPECT_EQ(fiche.EdCaption()->TexteIndicatif(), u"[PAS DE NOM]"_qs);
   fiche.CBChangeString()->setCurrentIndex(teHint);
   EXPECT_EQ(fiche.EdCaption()->TexteIndicatif(), u"<pas de hint défini>"_qs);
+}
+
+// The overlay frames the selected control but never covers the spy's own
+// window: over the control, beside it, or wholly under it (then hidden).
+TEST(EspionStructure, LeCadreLaisseLaFicheDeLEspionVisible) {
+  TEspionEssai e;
+  TFicheEspionStructureF11& fiche = *e.fiche;
+  fiche.show();
+  e.f.fenetre.show();
+  QCoreApplication::processEvents();
+  const QRect cible(e.f.client->mapToGlobal(QPoint(0, 0)), e.f.client->size());
+  const struct {
+    const char* nom;
+    QPoint coin;  // the spy's top left, relative to the control's
+  } cas[] = {
+      {"à l'écart", {cible.width() + 200, 0}},
+      {"à cheval", {cible.width() / 2, cible.height() / 2}},
+      {"par-dessus", {-50, -50}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    fiche.move(cible.topLeft() + c.coin);
+    fiche.resize(std::max(fiche.width(), cible.width() + 100), std::max(fiche.height(), cible.height() + 100));
+    e.Selectionner({e.f.client});
+    TWCtrlFrameRect* cadre = e.espion->Cadre();
+    ASSERT_NE(cadre, nullptr);
+    if (!cadre->isVisible()) {
+      EXPECT_STREQ(c.nom, "par-dessus");
+      continue;
+    }
+    const QRegion visible =
+        (cadre->mask().isEmpty() ? QRegion(cadre->rect()) : cadre->mask()).translated(cadre->geometry().topLeft());
+    EXPECT_FALSE(visible.intersects(fiche.frameGeometry()));
+    EXPECT_FALSE(visible.isEmpty());
+  }
 }
 
 // Each edit goes to every selected widget; the view shows the last selected line's.

@@ -295,14 +295,26 @@ TEST(TServicesApplication, ExceptionEcarteeTracee) {
       qInstallMessageHandler([](QtMsgType, const QMessageLogContext& contexte, const QString& message) {
         if (QLatin1String(contexte.category) == QLatin1String("orvane.services.application")) messages.append(message);
       });
-  Banc banc;
-  banc.Service("échec", []() -> bool { throw EAbort(u"arrêt demandé"_qs); });
-  banc.Ajouter("échec", dsiIdle, psiIndifferent);
-  EXPECT_TRUE(TServicesApplication::Invoquer(dsiIdle));
+  // The base class is named once: the word "Exception" alone.
+  struct Cas {
+    std::function<bool()> echec;
+    const char16_t* ligne;
+  };
+  const Cas cas[] = {
+      {[]() -> bool { throw EAbort(u"arrêt demandé"_qs); },
+       u"Exception EAbort ignorée dans un service de la boucle principale : arrêt demandé"},
+      {[]() -> bool { throw Exception(u"accès refusé"_qs); },
+       u"Exception ignorée dans un service de la boucle principale : accès refusé"},
+  };
+  for (const Cas& c : cas) {
+    messages.clear();
+    Banc banc;
+    banc.Service("échec", c.echec);
+    banc.Ajouter("échec", dsiIdle, psiIndifferent);
+    EXPECT_TRUE(TServicesApplication::Invoquer(dsiIdle));
+    EXPECT_EQ(messages, QStringList{QString::fromUtf16(c.ligne)});
+  }
   qInstallMessageHandler(precedent);
-  ASSERT_EQ(messages.size(), 1);
-  EXPECT_TRUE(messages[0].contains(u"EAbort"_qs)) << messages[0].toStdString();
-  EXPECT_TRUE(messages[0].contains(u"arrêt demandé"_qs)) << messages[0].toStdString();
 }
 
 TEST(TServiceOrvaneNonReentrant, InactifALaCreationEtEntreeUnique) {

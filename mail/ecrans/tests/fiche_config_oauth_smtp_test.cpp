@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTextDocument>
 
 #include <vector>
 
@@ -79,6 +80,11 @@ TEST_F(FicheConfigOAuthSmtp, HotesEtChoix) {
     EXPECT_TRUE(fiche->EdtPointTermPeripherique()->parentWidget()->isHidden());
     EXPECT_TRUE(fiche->CbPkce()->isChecked());
     EXPECT_EQ(fiche->LabelJetons()->text(), u"Il n'y a pas de jeton OAuth pour l'instant"_qs);
+    // The link reads as its words, drawn from its HTML.
+    EXPECT_EQ(fiche->LabelEnSavoirPlus()->textFormat(), Qt::RichText);
+    QTextDocument lien;
+    lien.setHtml(fiche->LabelEnSavoirPlus()->text());
+    EXPECT_EQ(lien.toPlainText(), u"En savoir plus sur la configuration OAuth"_qs);
     EXPECT_FALSE(fiche->BtnActualiserJetons()->isEnabled());
 
     fiche->RbDeviceGrant()->click();

@@ -8,6 +8,7 @@
 #include "application/messages/message_simple.h"
 #include "foundation/crypto/magasin_certificats.h"
 #include "foundation/systeme/attente_application.h"
+#include "serialisation/metadata/resultat.h"
 #include "testing/parametres_smtp_essai.h"
 #include "testing/application_essai.h"
 #include "testing/certificats_essai.h"
@@ -17,8 +18,12 @@
 #include "testing/serveur_smtp_scripte_essai.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit.h"
+#include "ui/forms/attentes/mere_patience.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QRadioButton>
 
 #include <memory>
@@ -290,6 +295,61 @@ TEST_F(FicheParametresInternet, TestEnvoi) {
     }
     EXPECT_EQ(messages_->Messages, attendus);
     if (c.statutJeton == 200) EXPECT_EQ(fiche->ConfigSmtp().ConfigOAuth.JetonAcces.EnClair(), u"A2"_qs);
+  }
+}
+
+// The test mail against a server that never answers: its wait box offers
+// "Interrompre", which (or Escape) ends the test at once with the
+// interruption as an error result, long before the time-out; the server
+// saw the connection.
+TEST_F(FicheParametresInternet, TestEnvoiInterrompu) {
+  struct Cas {
+    const char* nom;
+    bool echap;
+  };
+  for (const Cas c : {Cas{"bouton", false}, Cas{"échap", true}}) {
+    SCOPED_TRACE(c.nom);
+    test::TServeurSmtpScripteEssai smtp;
+    smtp.script.silenceDesLeDebut = true;
+    TypeConfigSmtp config = test::ConfigSmtpOAuthComplete();
+    config.AvecAuthentification = false;
+    config.NomServeur = u"localhost"_qs;
+    config.PortTcpServeur = smtp.Port();
+    config.TLSImplicite = false;
+    config.SansChiffrement = true;
+    config.TimeOut = 120'000;
+    // Once the box shows and the server holds the connection, the user interrupts.
+    bool interrompu = false;
+    QTimer utilisateur;
+    QObject::connect(&utilisateur, &QTimer::timeout, [&] {
+      if (interrompu || smtp.Connexions() == 0) return;
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* boite = dynamic_cast<TOvMerePatience*>(w);
+        if (!boite || !boite->isVisible()) continue;
+        EXPECT_FALSE(boite->BoutonInterrompre()->isHidden());
+        if (c.echap) {
+          QKeyEvent echap(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+          QApplication::sendEvent(boite, &echap);
+        } else {
+          boite->BoutonInterrompre()->click();
+        }
+        interrompu = true;
+      }
+    });
+    utilisateur.start(20);
+    const TypeInstantCompteur debut = CompteurCourant();
+    const IPtr<IResultat> resultat =
+        TesterEnvoiEMailInterruptible(identite_.get(), Parametres(config, test::CompteExpediteurComplet()),
+                                      attente_.get(), nullptr, nullptr, u"Tester l'envoi d'e-mails"_qs);
+    utilisateur.stop();
+    EXPECT_TRUE(interrompu);
+    EXPECT_LT(CompteurCourant() - debut, 30'000);
+    ASSERT_NE(resultat, nullptr);
+    EXPECT_TRUE(resultat->EstErreur());
+    EXPECT_TRUE(TexteCompletResultat(resultat.get(), 0).contains(u"Opération interrompue par l'utilisateur."_qs))
+        << TexteCompletResultat(resultat.get(), 0).toStdString();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* boite = dynamic_cast<TOvMerePatience*>(w)) EXPECT_FALSE(boite->isVisible());
   }
 }
 

@@ -259,15 +259,21 @@ TEST_F(PageEnvoiEmailServeur, TestDEnvoi) {
     };
     const auto page = Page();
     messages->Messages.clear();
-    page->adresses = {u"pas une adresse"_qs, u"admin@lycee.fr"_qs};
+    page->adresses = {QString(), u"pas une adresse"_qs, u"admin@lycee.fr"_qs};
     page->TesterEnvoi();
-    // A refused address is proposed again.
-    EXPECT_EQ(page->adressesProposees, (QStringList{QString(), u"pas une adresse"_qs}));
+    // A refused address is said so, then proposed again.
+    EXPECT_EQ(page->adressesProposees, (QStringList{QString(), QString(), u"pas une adresse"_qs}));
     ASSERT_EQ(service->appels.size(), 1u);
     EXPECT_EQ(service->appels[0].value(u"expediteur"_qs).toString(), u"admin@lycee.fr"_qs);
-    ASSERT_EQ(messages->Messages.size(), 1);
-    EXPECT_TRUE(messages->Messages.front().contains(u'|' + c.titre + u'|')) << messages->Messages.front().toStdString();
-    if (!c.erreur.isEmpty()) EXPECT_TRUE(messages->Messages.front().contains(c.erreur));
+    ASSERT_EQ(messages->Messages.size(), 3);
+    EXPECT_TRUE(messages->Messages[0].endsWith(
+        u"|Tester l'envoi d'e-mails|Veuillez saisir une adresse e-mail pour pouvoir tester l'envoi."_qs))
+        << messages->Messages[0].toStdString();
+    EXPECT_TRUE(messages->Messages[1].endsWith(
+        u"|Tester l'envoi d'e-mails|L'adresse e-mail \"pas une adresse\" est mal formée."_qs))
+        << messages->Messages[1].toStdString();
+    EXPECT_TRUE(messages->Messages.back().contains(u'|' + c.titre + u'|')) << messages->Messages.back().toStdString();
+    if (!c.erreur.isEmpty()) EXPECT_TRUE(messages->Messages.back().contains(c.erreur));
     page->adressesProposees.clear();
     service->surAppel = nullptr;
   }

@@ -12,7 +12,7 @@ namespace {
 
 TEST(FrameSaisieAdresseEMail, AdresseEnRouge) {
   TFrameSaisieAdresseEMail frame;
-  EXPECT_EQ(frame.ShowCaption(), u"Tester l'envoi d'e-mails"_qs);
+  EXPECT_TRUE(frame.ShowCaption().isEmpty()) << "no caption painted over the label";
   EXPECT_EQ(frame.Libelle()->text(), u"Veuillez saisir une adresse e-mail pour pouvoir tester l'envoi."_qs);
   const QColor avant = frame.Edit()->palette().color(QPalette::Text);
   frame.Edit()->setText(u"tapee@lycee.fr"_qs);

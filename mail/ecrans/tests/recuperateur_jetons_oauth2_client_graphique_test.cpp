@@ -213,6 +213,54 @@ TEST_F(RecuperateurJetonsOAuth2, ActualiserJetons) {
 
 // The QR code read back by a decoder gives the address (URLs are ASCII)
 // exactly; a quiet zone of two light modules surrounds it.
+// An address refused before any request names its field and what was
+// typed: the gateway first for the code grant, the device endpoint first
+// for the device grant, the token endpoint for every operation.
+TEST(RecuperateurJetonsOAuth2Adresses, RefusNommantLeChamp) {
+  const QString https = u"https://idp.exemple/oauth"_qs;
+  struct Cas {
+    const char* nom;
+    TypeScenarioOAuth scenario;
+    bool actualiser;
+    QString passerelle, peripherique, jeton;
+    QString message;
+  };
+  using enum TypeScenarioOAuth;
+  const Cas table[] = {
+      {"gateway unset", soaCodeGrant, false, QString(), https, https,
+       u"Passerelle OAuth (option UrlPasserelleNavigateur) : aucune adresse n'est renseignée."_qs},
+      {"gateway in clear", soaCodeGrant, false, u"http://passerelle.exemple"_qs, https, https,
+       u"Passerelle OAuth (option UrlPasserelleNavigateur) : l'adresse \"http://passerelle.exemple\" n'est pas une "
+       u"adresse https."_qs},
+      {"token endpoint in clear", soaCodeGrant, false, https, https, u"http://idp.exemple/token"_qs,
+       u"Point de terminaison de jeton : l'adresse \"http://idp.exemple/token\" n'est pas une adresse https."_qs},
+      {"device endpoint unset", soaDeviceGrant, false, QString(), QString(), https,
+       u"Point de terminaison de périphérique : aucune adresse n'est renseignée."_qs},
+      {"device grant, token endpoint unset", soaDeviceGrant, false, QString(), https, u"  "_qs,
+       u"Point de terminaison de jeton : aucune adresse n'est renseignée."_qs},
+      {"refresh, token endpoint not an address", soaCodeGrant, true, https, https, u"jeton"_qs,
+       u"Point de terminaison de jeton : l'adresse \"jeton\" n'est pas une adresse https."_qs},
+  };
+  for (const Cas& c : table) {
+    SCOPED_TRACE(c.nom);
+    TRecuperateurJetonsOAuth2ClientGraphique r(
+        nullptr, nullptr, c.scenario, c.passerelle, https, c.peripherique, c.jeton, TypeLoginChiffre::Create(u"id"_qs),
+        TypeMotDePasseChiffre::Create(QString()), u"smtp"_qs, QString(), true, QString(), u"Sel"_qs);
+    TypeJetonsOAuth jetons;
+    try {
+      if (c.actualiser)
+        (void)r.ActualiserJetons(jetons);
+      else if (c.scenario == soaCodeGrant)
+        (void)r.DemanderJetonsCodeGrant(nullptr, nullptr, jetons);
+      else
+        (void)r.DemanderJetonsDeviceGrant(nullptr, nullptr, jetons);
+      ADD_FAILURE() << "accepted";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+  }
+}
+
 TEST(FicheLancementAuthNavigateur, CodeQrRelu) {
   const QString url = u"https://passerelle.exemple/oauth?code=Zx-9_aB.42~%C3%A9&user_code=ABCD-EFGH"_qs;
   const QImage code = ImageCodeQr(url);

@@ -242,6 +242,27 @@ TEST_F(BandeauServeur, StateLineButtonAndActionsFollowStateBaseLocalityAndRights
   }
 }
 
+// A restarted server reconnected before its old channel's end was told:
+// the late departure of the replaced interlocutor leaves the state line on
+// the server that answers ("Serveur arrêté", putting into service offered),
+// never on "Serveur éteint" with the service's installation; the departure
+// of the one connected does.
+TEST_F(BandeauServeur, TheLateDepartureOfAReplacedChannelLeavesTheStateLine) {
+  IPtr<TModeleBandeauEssai> modele = Modele(true);
+  std::vector<TypeInfosMenus> menus;
+  std::unique_ptr<TFrameBandeauServeurDonneesVelmo> bandeau(Bandeau(modele.get(), menus));
+  const IPtr<IInterlocuteur> ancien = Interlocuteur();
+  const IPtr<IInterlocuteur> nouveau = Interlocuteur();
+  modele->SurConnexionInterlocuteur(ancien.get());
+  modele->SurConnexionInterlocuteur(nouveau.get());
+  modele->SurDeconnexionInterlocuteur(ancien.get());
+  EXPECT_EQ(bandeau->LabelEtat()->text(), u"Serveur arrêté"_qs);
+  EXPECT_EQ(bandeau->ActionBouton(), static_cast<QAction*>(bandeau->ActionMiseEnService));
+  modele->SurDeconnexionInterlocuteur(nouveau.get());
+  EXPECT_EQ(bandeau->LabelEtat()->text(), u"Serveur éteint"_qs);
+  EXPECT_EQ(bandeau->ActionBouton(), static_cast<QAction*>(bandeau->ActionServiceWindows));
+}
+
 // The three export actions, each with its kind: a refused login does
 // nothing, nor does a server without a base manager; otherwise the
 // registry's maker runs the configuration of that kind over the server.
@@ -299,6 +320,8 @@ TEST_F(BandeauServeur, MenusCaptionsAndTheRecentBasesMenu) {
     EXPECT_EQ(bandeau->ReouvreBtn()->toolTip(), u"Rouvrir une base"_qs);
     EXPECT_EQ(bandeau->ActionRecupererBaseChiffree->text(), u"chiffrée (*.archs, *.sauvs) ..."_qs);
     EXPECT_EQ(bandeau->ActionExportAutresVersions->text(), u"Export automatisé (Autres versions de Brelcam)"_qs);
+    // No server's version known: the transfer names no version.
+    EXPECT_EQ(bandeau->ActionTransfertAutomatise->text(), u"Transfert automatisé (Brelcam)"_qs);
     ASSERT_EQ(menus.size(), 9u);
     EXPECT_TRUE(menus[6].MenusPeres.empty() && menus[6].Actions.empty());
     ASSERT_EQ(menus[7].MenusPeres.size(), 2u);

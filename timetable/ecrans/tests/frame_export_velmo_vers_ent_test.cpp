@@ -70,6 +70,40 @@ TEST(FrameExportVelmoVersENT, AucunSocleEnregistreLExportEteint) {
   EXPECT_TRUE(d.confirmations.isEmpty());
 }
 
+// Choosing another platform in the list takes it at once, after a second
+// opening too: its conditions show or hide with it; the connection is made
+// without a warning.
+TEST(FrameExportVelmoVersENT, LeChoixDuSocleSuitLaListe) {
+  Dialogue d({1});
+  d.SocleAvecURL();
+  QStringList avertissements;
+  static QStringList* recus = nullptr;
+  recus = &avertissements;
+  const QtMessageHandler precedent =
+      qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+        if (type == QtWarningMsg && recus) recus->append(m);
+      });
+  for (int ouverture = 0; ouverture < 2; ++ouverture) {
+    SCOPED_TRACE(ouverture);
+    ASSERT_TRUE(d.frame->Ouvrir(d.exportMemoire.get(), true));
+    QComboBox* liste = d.frame->ComboBoxSocleENT();
+    const int aucun = liste->findText(u"Aucun"_qs);
+    const int kosmos = liste->findText(u"KOSMOS"_qs, Qt::MatchContains);
+    ASSERT_GE(aucun, 0);
+    ASSERT_GE(kosmos, 0);
+    EXPECT_EQ(d.frame->Socle(), u"KOSMOS"_qs);
+    liste->setCurrentIndex(aucun);
+    EXPECT_EQ(d.frame->Socle(), u"Aucun"_qs);
+    EXPECT_TRUE(d.frame->PanelConditionsExportAuto()->isHidden());
+    liste->setCurrentIndex(kosmos);
+    EXPECT_EQ(d.frame->Socle(), u"KOSMOS"_qs);
+    EXPECT_FALSE(d.frame->PanelConditionsExportAuto()->isHidden());
+  }
+  qInstallMessageHandler(precedent);
+  recus = nullptr;
+  EXPECT_TRUE(avertissements.filter(u"QObject::connect"_qs).isEmpty()) << avertissements.join(u'\n').toStdString();
+}
+
 // Saving and the immediate run both ask the confirmation before a URL
 // export; a refusal writes nothing; the run writes a forced trigger and
 // says so.

@@ -71,22 +71,24 @@ class ListeRestauration : public testing::TestWithParam<test::TypeLancementServe
   void SetUp() override {
     ASSERT_TRUE(arbre.isValid());
     Fichier(u"C/Sauvegardes/Lycee.sauvs"_qs, Carte(u"2024-05-01"_qs, 50));
-    Fichier(u"C/Sauvegardes/Lycee_2.sauv.zip"_qs, std::nullopt);
+    // An empty file is no base; a file without card is a base of a version without one.
+    Fichier(u"C/Sauvegardes/Lycee_2.sauv.zip"_qs, std::nullopt, QByteArray());
     Fichier(u"C/Sauvegardes/Lycee_1.sauv"_qs, Carte(u"2024-04-01"_qs, 40));
     Fichier(u"C/Sauvegardes/Autre_1.sauv"_qs, Carte(u"2024-07-01"_qs, 1));
     Fichier(u"C/Archives/Lycee_5.arch.zip"_qs, Carte(u"2024-03-01"_qs, 30));
     Fichier(u"C/Archives/Lycee_3.arch"_qs, Carte(u"2024-04-01"_qs, 35));
     Fichier(u"C/Archives/Lycee-MS_4.arch"_qs, Carte(u"2024-02-01"_qs, 20));
     Fichier(u"C/Archives/sous/Lycee.arch.zip"_qs, Carte(u"2023-12-01"_qs, 10));
+    Fichier(u"C/Archives/Lycee-MS_9.arch"_qs, std::nullopt);
   }
   void TearDown() override { essai.reset(); }
-  // The file and, when given, its card as sidecar.
-  void Fichier(const QString& chemin, const std::optional<QString>& carte) {
+  // The file with its content and, when given, its card as sidecar.
+  void Fichier(const QString& chemin, const std::optional<QString>& carte, const QByteArray& contenu = "base") {
     const QString complet = arbre.filePath(chemin);
     QDir().mkpath(QFileInfo(complet).path());
     QFile f(complet);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("base");
+    f.write(contenu);
     if (!carte) return;
     QFile c(complet + u".carte"_qs);
     ASSERT_TRUE(c.open(QIODevice::WriteOnly));
@@ -143,8 +145,10 @@ class ListeRestauration : public testing::TestWithParam<test::TypeLancementServe
 };
 
 // Per display mode: the masks sent, the rows in the default sort with their
-// order numbers (a file without card gives no row, its number unused), the
-// kinds, the exceptional archive, the counts; the progress steps once per file.
+// order numbers (the base in service first; a base without card is listed
+// with "-" for its counts and the file's date; a file that is no base gives
+// no row, its number unused),
+// the kinds, the exceptional archive, the counts; the progress steps once per file.
 TEST_P(ListeRestauration, LignesParMode) {
   ASSERT_NO_FATAL_FAILURE(Demarrer());
   const QStringList masquesCommuns = {u"C:\\Sauvegardes\\Lycee*.sauvs"_qs, u"C:\\Sauvegardes\\Lycee*.sauv.zip"_qs,
@@ -161,10 +165,10 @@ TEST_P(ListeRestauration, LignesParMode) {
       {"Velmo",
        MALR_VELMO,
        masquesCommuns + QStringList{u"C:\\Archives\\Lycee_*.arch"_qs, u"C:\\Archives\\Lycee-MS_*.arch"_qs},
-       {u"1 Base en service Lycee.velmo 60"_qs, u"2 Sauvegarde Lycee.sauvs 50"_qs, u"6 Archivage Lycee_3.arch 35"_qs,
-        u"4 Sauvegarde Lycee_1.sauv 40"_qs, u"5 Archivage Lycee_5.arch.zip 30"_qs,
-        u"7 Arch.de mise en service Lycee-MS_4.arch 20 !"_qs},
-       6},
+       {u"1 Base en service Lycee.velmo 60"_qs, u"8 Arch.de mise en service Lycee-MS_9.arch - !"_qs,
+        u"2 Sauvegarde Lycee.sauvs 50"_qs, u"6 Archivage Lycee_3.arch 35"_qs, u"4 Sauvegarde Lycee_1.sauv 40"_qs,
+        u"5 Archivage Lycee_5.arch.zip 30"_qs, u"7 Arch.de mise en service Lycee-MS_4.arch 20 !"_qs},
+       7},
       {"Brelcam et Velmo",
        MALR_BRLVELMO,
        masquesCommuns + QStringList{u"C:\\Archives\\Lycee.arch.zip"_qs},
@@ -218,7 +222,9 @@ TEST_P(ListeRestauration, InterruptionEtErreurEnCours) {
     EXPECT_EQ(Lignes(*infos), (QStringList{u"1 Base en service Lycee.velmo 60"_qs, u"2 Sauvegarde Lycee.sauvs 50"_qs}));
     EXPECT_FALSE(infos->TraitementInterrompuParUtilisateur());
   }
+  // The first file no longer a base.
   ASSERT_TRUE(QFile::remove(arbre.filePath(u"C/Sauvegardes/Lycee.sauvs.carte"_qs)));
+  ASSERT_TRUE(QFile::resize(arbre.filePath(u"C/Sauvegardes/Lycee.sauvs"_qs), 0));
   {
     const std::unique_ptr<TInfosAffichageRestaurationBase> infos = Infos(MALR_VELMO);
     const IPtr<TProgressionNotee> progression = Creer<TProgressionNotee>();
@@ -252,7 +258,7 @@ TEST_P(ListeRestauration, BaseEnServiceSansCarte) {
   EXPECT_EQ(l.NumeroOrdre, 1u);
   EXPECT_EQ(l.StrNbCours, u"-"_qs);
   EXPECT_GE(l.DateHeure, avant);
-  EXPECT_EQ(infos->NombreDeRestaurationBase(), 6);
+  EXPECT_EQ(infos->NombreDeRestaurationBase(), 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lancements, ListeRestauration, testing::ValuesIn(test::kLancementsServeurEssai),

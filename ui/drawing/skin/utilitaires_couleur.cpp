@@ -178,6 +178,32 @@ TColor CouleurTexteContrastee(TColor couleur) {
   return blanc ? clWhite : clBlack;
 }
 
+namespace {
+
+// The relative luminance of an RGB colour (sRGB), 0 for black to 1 for white.
+double LuminanceRelative(TColor couleur) {
+  const auto canal = [](uint32_t v) {
+    const double x = static_cast<double>(v & 0xFF) / 255.0;
+    return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+  };
+  const auto c = static_cast<uint32_t>(couleur);
+  return 0.2126 * canal(c) + 0.7152 * canal(c >> 8) + 0.0722 * canal(c >> 16);
+}
+
+}  // namespace
+
+double RapportContraste(TColor a, TColor b) {
+  const double la = LuminanceRelative(a);
+  const double lb = LuminanceRelative(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TColor CouleurTexteLisible(TColor voulue, TColor fond, TColor sombre) {
+  for (const TColor c : {voulue, sombre, static_cast<TColor>(clBlack)})
+    if (RapportContraste(c, fond) >= kContrasteTexteLisible) return c;
+  return RapportContraste(clWhite, fond) > RapportContraste(clBlack, fond) ? clWhite : clBlack;
+}
+
 TColor AssombrirCouleur(TColor couleur, int32_t quantite) {
   TypeCouleurHLS hls = RGBtoHLS(couleur);
   hls.Luminance = static_cast<uint16_t>(std::max(0, hls.Luminance - quantite));

@@ -71,6 +71,14 @@ TColor HLStoRGB(const TypeCouleurHLS& hls);
 // White or black, whichever reads on that colour (system colours resolved
 // by the theme).
 TColor CouleurTexteContrastee(TColor couleur);
+// The contrast ratio of two RGB colours as the web's accessibility rules
+// count it: 1 (same luminance) to 21 (black on white); text reads from 4.5.
+double RapportContraste(TColor a, TColor b);
+inline constexpr double kContrasteTexteLisible = 4.5;
+// The colour wanted when it reads on the background; else, of the dark
+// colour given and black, or of white, the first that reads (black or white
+// at worst). RGB colours only.
+TColor CouleurTexteLisible(TColor voulue, TColor fond, TColor sombre = 0);
 // The colour with its luminance lowered (not below 0) or raised (not above
 // 240) by the amount; an RGB colour only.
 TColor AssombrirCouleur(TColor couleur, int32_t quantite);

@@ -109,6 +109,31 @@ TEST(UtilitairesCouleur, ContrasteEtNuances) {
   EXPECT_EQ(RGBtoHLS(EclaircirCouleur(clRed, 60)).Luminance, 180);
 }
 
+// The web's contrast ratio (black on white 21, a colour on itself 1) and
+// the readable text colour: the one wanted when it reads (4.5 or more),
+// else the dark one given, else black, else white.
+TEST(UtilitairesCouleur, TexteLisibleSurSonFond) {
+  EXPECT_NEAR(RapportContraste(clBlack, clWhite), 21.0, 1e-9);
+  EXPECT_NEAR(RapportContraste(clWhite, clBlack), 21.0, 1e-9);
+  EXPECT_NEAR(RapportContraste(clRed, clRed), 1.0, 1e-9);
+  // #767676 is the lightest grey that reads on white.
+  EXPECT_GE(RapportContraste(0x767676, clWhite), 4.5);
+  EXPECT_LT(RapportContraste(0x777777, clWhite), 4.5);
+  const TColor gris = 0x595451;  // RGB 51 54 59 as a TColor
+  const struct {
+    const char* nom;
+    TColor voulue, fond, attendue;
+  } cas[] = {
+      {"blanc sur sombre", clWhite, 0x4B4B4B, clWhite},   {"blanc sur gris clair", clWhite, 0xDCDBD9, gris},
+      {"blanc sur bleu clair", clWhite, 0xF9D6B5, gris},  {"gris sur gris moyen", gris, 0x777777, clBlack},
+      {"noir voulu sur noir", clBlack, clBlack, clWhite},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(CouleurTexteLisible(c.voulue, c.fond, gris), c.attendue) << c.nom;
+    EXPECT_GE(RapportContraste(CouleurTexteLisible(c.voulue, c.fond, gris), c.fond), 4.5) << c.nom;
+  }
+}
+
 TEST(UtilitairesCouleur, CouleurDominante) {
   QImage image(4, 3, QImage::Format_RGB32);
   image.fill(qRgb(0x10, 0x20, 0x30));

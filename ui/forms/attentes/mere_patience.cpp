@@ -334,6 +334,10 @@ void TOvMerePatience::SetTexteInfo(const QString& texte) {
   if (isVisible()) repaint();
 }
 
+void TOvMerePatience::reject() {
+  if (FOptions.testFlag(OvPOAvecInterruption)) FInterrompu = true;
+}
+
 bool TOvMerePatience::Interruption() {
   if (!FInterrompu) TraiterMessages();
   return FInterrompu;

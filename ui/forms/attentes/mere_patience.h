@@ -12,8 +12,8 @@
 //
 // Updates with OvPOAvecInterruption or OvPOForcerProcessMessage, and
 // Interruption, handle every pending event from inside the task: the other
-// windows are blocked meanwhile, so the Interrupt button is the only input
-// that reaches the program then. The user cannot close the box while it is
+// windows are blocked meanwhile, so the Interrupt button (or Escape) is the
+// only input that reaches the program then. The user cannot close the box while it is
 // shown; it is dragged by any point. Main thread only.
 #pragma once
 
@@ -85,8 +85,9 @@ class TOvMerePatience : public TOvSkinForm, public IProgressable, public IRequet
   bool ExclureDeLaDesactivation() override { return true; }
   // Never modal.
   bool EstModale() const override { return false; }
-  // Escape and the dialog's rejection do nothing.
-  void reject() override {}
+  // Escape (the dialog's rejection) never closes the box; with
+  // OvPOAvecInterruption it interrupts, as the button does.
+  void reject() override;
   int32_t QueryInterface(const TGUID& iid, void** objet) override;
   int32_t _AddRef() override { return -1; }
   int32_t _Release() override { return -1; }

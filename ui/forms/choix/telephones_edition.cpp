@@ -271,6 +271,8 @@ void TOvTelephonesEdit::Redimensionner() {
     aucune = false;
   }
   if (aucune) largeur = FTitre->width();
+  FTailleContenu = QSize(largeur, hauteur);
+  updateGeometry();
   switch (Align(this)) {
     case alNone: resize(largeur, hauteur); break;
     case alTop:

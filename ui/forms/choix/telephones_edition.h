@@ -17,6 +17,7 @@
 #include "foundation/values/telephone.h"
 #include "ui/forms/fiches/panneau_skin.h"
 
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -149,6 +150,10 @@ class TOvTelephonesEdit : public TOvCustomSkinPanel {
   // The resolution went from d to m DPI: the rows are sized and laid out again.
   void ChangeScale(int32_t m, int32_t d);
 
+  // What the visible rows need, for the layout that holds the editor.
+  QSize sizeHint() const override { return FTailleContenu; }
+  QSize minimumSizeHint() const override { return FTailleContenu; }
+
  protected:
   bool event(QEvent* evenement) override;
   void showEvent(QShowEvent* evenement) override;
@@ -168,6 +173,7 @@ class TOvTelephonesEdit : public TOvCustomSkinPanel {
   std::array<TPanelTelephoneEdition*, 4> FLignes{};
   TypeGenresTelephones FGenreTelephones = kGenresParDefaut;
   int32_t FDPI = 0;
+  QSize FTailleContenu;
 };
 
 }  // namespace orvane

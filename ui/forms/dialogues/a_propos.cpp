@@ -230,7 +230,8 @@ void TFicheAProposDe::ChargerIdentite() {
     FImageIconeProduit->resize(icone.size());
   }
   Gras(FLabelNomApplication);
-  FLabelNomApplication->setText((FIdentite->TitreComplet() + u' ' + FIdentite->LibelleVersion()).trimmed());
+  // The full title already ends with the version's label.
+  FLabelNomApplication->setText(FIdentite->TitreComplet());
   FLabelNomApplication->adjustSize();
   FCopyright->setWordWrap(false);
   FCopyright->setText(u"\u00A9 "_qs + SCopyrightOrvane.Charger());
@@ -403,6 +404,12 @@ QString TFicheAProposDeTremline::NomRessourceBandeau(IInformationApplication* /*
 
 QString TFicheAProposDeTremline::NomRessourceIcone(IInformationApplication* /*identite*/) {
   return u"IconeLogoVelmo"_qs;
+}
+
+void AfficherAProposTremline(IInformationApplication* identite) {
+  TFicheAProposDeTremline boite;
+  boite.Preparer(identite, 0, 0, 3);
+  boite.ExecuterModal();
 }
 
 }  // namespace orvane

@@ -215,4 +215,8 @@ class TFicheAProposDeTremline : public TFicheAProposDe, public IAProposDe {
   QString NomRessourceIcone(IInformationApplication* identite) override;
 };
 
+// The console's about action: the product family's box over that identity
+// (the console's; null shows the box without name or pictures), shown modally.
+void AfficherAProposTremline(IInformationApplication* identite);
+
 }  // namespace orvane

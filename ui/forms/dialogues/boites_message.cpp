@@ -45,6 +45,8 @@ QString TitreBoiteInformation() { return STitreBoiteInformation.Charger() + u" -
 
 QString TitreBoiteConfirmation() { return STitreBoiteConfirmation.Charger() + u" - "_qs + TitreApplication(); }
 
+QString TitreBoiteErreur() { return STitreBoiteErreur.Charger() + u" - "_qs + TitreApplication(); }
+
 TOvCustomMessage::TOvCustomMessage(QWidget* proprietaire, TOvBDBoutons boutons, const QString& titre, QWidget* contenu)
     : TOvCustomBoiteDeDialogue(proprietaire, boutons, titre, contenu) {
   // The base constructor ran its own header hook: the title bar is made here.

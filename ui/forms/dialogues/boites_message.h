@@ -29,12 +29,15 @@ class TOvPanelTitre;
 
 OV_TEXTE_RESSOURCE(STitreBoiteInformation, "Information");
 OV_TEXTE_RESSOURCE(STitreBoiteConfirmation, "Confirmation");
+OV_TEXTE_RESSOURCE(STitreBoiteErreur, "Erreur");
 
 // The title of the information and confirmation boxes: "Information" or
 // "Confirmation", " - ", then the registered application identity's title,
 // else the program's file name without folder and extension.
 QString TitreBoiteInformation();
 QString TitreBoiteConfirmation();
+// The same, "Erreur", for a box that tells of an error.
+QString TitreBoiteErreur();
 
 // The base of the message boxes. C++ reaches an override only from the
 // constructor of the class that declares it: each kind runs its own

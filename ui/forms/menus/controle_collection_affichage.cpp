@@ -315,11 +315,14 @@ void TGraphicTab::Cliquer() {
   if (EstCourant() && !FReselectionnable) return;
   if (!FControle->PeutChanger(this)) return;
   if (TUTabTimer* minuterie = TUTabTimer::Existant()) minuterie->Arreter();
-  // The handlers may rebuild the bar's tabs, this one among them.
+  // The handlers may rebuild the bar's tabs, this one among them (a login
+  // asked by the page shows its entity again): the object's new tab then
+  // stands for it.
   QPointer<TGraphicTab> garde(this);
   TOvControleCollectionAffichage* controle = FControle;
-  if (!SelectionnerObjetAffichage(FObjetAffichage, false, true)) return;
-  if (garde) controle->ApresActivation(this, false);
+  TObjetAffichage* objet = FObjetAffichage;
+  if (!SelectionnerObjetAffichage(objet, false, true)) return;
+  if (TGraphicTab* onglet = garde ? this : controle->OngletDeObjet(objet)) controle->ApresActivation(onglet, false);
 }
 
 void TGraphicTab::EntreeSouris() {

@@ -38,14 +38,14 @@ OV_TEXTE_RESSOURCE(SActionGestionProfilMessagerie, "Gérer les profils d'envoi d
 OV_TEXTE_RESSOURCE(SActionConfigClientsHttp, "Configuration HTTP...");
 OV_TEXTE_RESSOURCE(SActionTesterPerformancesConnexion, "Diagnostiquer la connexion réseau ...");
 OV_TEXTE_RESSOURCE(SActionMettreAJourFichierVacances, "Mettre à jour le fichier vacances");
-OV_TEXTE_RESSOURCE(SActionAdministrerParametresWindows, "Administration des paramètres Windows ...");
+OV_TEXTE_RESSOURCE(SActionAdministrerParametresWindows, "Administration des paramètres système ...");
 OV_TEXTE_RESSOURCE(SActionAccederFichiersConfiguration, "Accéder aux fichiers de configuration de l'application ...");
 OV_TEXTE_RESSOURCE(SActionChoixLangues, "Langues ...");
 OV_TEXTE_RESSOURCE(SActionAPropos, "A propos ...");
 OV_TEXTE_RESSOURCE(SActionAProposDeLaBase, "A propos de la base ...");
 OV_TEXTE_RESSOURCE(SActionCaptureEcran, "Capture d'écran ...");
 OV_TEXTE_RESSOURCE(SActionIrrealisable, "Cette action n'est pas réalisable pour le moment.");
-OV_TEXTE_RESSOURCE(STitreParametresWindows, "Administration des paramètres Windows");
+OV_TEXTE_RESSOURCE(STitreParametresWindows, "Administration des paramètres système");
 
 // The sectors of the menu.
 inline constexpr char16_t kSecteurMenuConfiguration[] = u"SecteurMenuConfiguration";

@@ -3,10 +3,12 @@
 // layout rules; its links, which open only web and mail addresses.
 #include "ui/forms/dialogues/a_propos.h"
 
+#include "application/identite/information_application_programme.h"
 #include "application/messages/assistance_a_propos.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/information_application_essai.h"
 #include "ui/controls/controles_skin.h"
+#include "ui/drawing/image_png.h"
 #include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/forms/fiches/panneau_skin.h"
 
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace orvane {
@@ -103,6 +106,49 @@ TEST_F(APropos, TextesImagesEtContact) {
   etrangere.Preparer(italienne.get(), 0, 0, 3);
   EXPECT_FALSE(etrangere.Drapeau()->isHidden());
   EXPECT_FALSE(etrangere.Drapeau()->pixmap().isNull());
+}
+
+// The name line is the identity's full title, which already ends with its
+// version's label (a version without number: the product alone).
+TEST_F(APropos, NomDeLApplicationSelonLIdentite) {
+  struct Cas {
+    TypeVersion version;
+    const char16_t* nom;
+  };
+  for (const Cas& c : {Cas{TypeVersion{2024, 1, 3, 7}, u"VELMO 2024"}, Cas{TypeVersion{0, 1, 0, 0}, u"VELMO 0"},
+                       Cas{TypeVersion{}, u"VELMO"}}) {
+    const IPtr<IInformationApplication> console = Creer<TInformationApplication>(
+        u"Console d'administration"_qs, POV_VELMO, GAI_AdminServeurDonnees, c.version, win64, FRANCE, SEN_Aucune);
+    TFicheAProposDeTremline boite;
+    boite.Preparer(console.get(), 0, 0, 3);
+    EXPECT_EQ(boite.NomApplication(), QString::fromUtf16(c.nom));
+  }
+}
+
+// The banner holds no blank white block (a place left for a picture): no
+// white square a quarter of its height wide anywhere in it.
+TEST_F(APropos, BanniereSansCarreBlanc) {
+  TFicheAProposDeTremline boite;
+  boite.Preparer(identite.get(), 0, 0, 3);
+  const QImage image = ChargerJPEGRessource(boite.NomBanniere()).Image().convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(image.isNull());
+  const int32_t cote = image.height() / 4;
+  ASSERT_GT(cote, 1);
+  // Per pixel, the side of the largest white square ending there.
+  std::vector<int32_t> precedente(static_cast<size_t>(image.width()) + 1, 0);
+  std::vector<int32_t> courante(precedente.size(), 0);
+  int32_t plusGrand = 0;
+  for (int32_t y = 0; y < image.height(); ++y) {
+    const auto* ligne = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int32_t x = 0; x < image.width(); ++x) {
+      const bool blanc = qRed(ligne[x]) > 245 && qGreen(ligne[x]) > 245 && qBlue(ligne[x]) > 245;
+      const size_t i = static_cast<size_t>(x) + 1;
+      courante[i] = blanc ? 1 + std::min({precedente[i], precedente[i - 1], courante[i - 1]}) : 0;
+      plusGrand = std::max(plusGrand, courante[i]);
+    }
+    std::swap(precedente, courante);
+  }
+  EXPECT_LT(plusGrand, cote);
 }
 
 // A box that names nothing: no banner, icon, name nor copyright line.

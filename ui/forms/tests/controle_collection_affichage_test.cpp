@@ -219,6 +219,33 @@ TEST_F(BarreOnglets, Clicks) {
   }
 }
 
+// A page whose can-activate handler shows the collection again (a login
+// asked by the first click rebuilds every tab, the clicked one among
+// them): the click still ends on the page, its new tab activated.
+TEST_F(BarreOnglets, AClickWhoseHandlerRebuildsTheTabsActivatesThePage) {
+  pages.SetObjetAffichageCourant(Page(u"D"_qs));
+  barre.SetCollection(&pages);
+  Page(u"B"_qs)->OnDemandeChangement = [this](TObjetAffichage* x, bool, bool& accepter) {
+    journal.append(u"login "_qs + x->Identifiant());
+    barre.SetCollection(nullptr);
+    barre.SetCollection(&pages);
+    accepter = true;
+  };
+  journal.clear();
+  TGraphicTab* onglet = barre.OngletParIdentifiant(u"B"_qs);
+  const QPointF point(onglet->Rectangle().left() + 3, onglet->Rectangle().center().y());
+  QMouseEvent appui(QEvent::MouseButtonPress, point, barre.mapToGlobal(point), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent relache(QEvent::MouseButtonRelease, point, barre.mapToGlobal(point), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(&barre, &appui);
+  QApplication::sendEvent(&barre, &relache);
+  EXPECT_EQ(journal, (QStringList{u"peut changer B"_qs, u"login B"_qs, u"active D"_qs, u"active B"_qs}))
+      << journal.join(u", "_qs).toStdString();
+  EXPECT_EQ(Courant(), u"B"_qs);
+  EXPECT_NE(barre.OngletParIdentifiant(u"B"_qs), nullptr);
+}
+
 TEST_F(BarreOnglets, CaptionsThatDoNotFitGetShorterThenNarrower) {
   for (const QString& id : {u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs}) {
     Page(id)->SetLibelle(u"Une page au titre vraiment très long "_qs + id);

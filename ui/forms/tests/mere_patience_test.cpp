@@ -228,6 +228,20 @@ TEST(MerePatience, FermetureRefuseeTantQuAffichee) {
   EXPECT_TRUE(fiche->close()) << "cachée, elle se ferme";
 }
 
+// Escape interrupts as the button does, only where the box offers it.
+TEST(MerePatience, EchapInterromptSiOffert) {
+  for (const bool offert : {true, false}) {
+    SCOPED_TRACE(offert);
+    auto fiche = Fiche(offert ? TOvPatienceOptions(OvPOAvecInterruption) : TOvPatienceOptions());
+    fiche->Afficher();
+    QKeyEvent echap(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(fiche.get(), &echap);
+    EXPECT_EQ(fiche->Interruption(), offert);
+    EXPECT_TRUE(fiche->isVisible());
+    fiche->Masquer();
+  }
+}
+
 TEST(MerePatience, InterruptionVueParLaSuivanteEtEffaceeParAfficher) {
   auto fiche = Fiche(OvPOAvecInterruption);
   fiche->Afficher();
