@@ -18,7 +18,7 @@ OV_TEXTE_RESSOURCE(STitreErreurSurvenue, "Une erreur est survenue");
 OV_TEXTE_RESSOURCE(SCaptionEnvoiRapportErreur, "Envoi du rapport d'erreur");
 OV_TEXTE_RESSOURCE(STitreComplementInformations, "Complément d'informations");
 OV_TEXTE_RESSOURCE(SIndicationRapportErreur,
-                   "Merci de saisir ici les circonstances d'utilisation ayant générées l'erreur (fonctionnalité "
+                   "Merci de saisir ici les circonstances d'utilisation ayant généré l'erreur (fonctionnalité "
                    "utilisée, commande activée ...)");
 
 // The windows as TypeAffichageRapportErreur gives them.

@@ -46,7 +46,7 @@ OV_TEXTE_RESSOURCE(SVotreNom, "Votre nom");
 OV_TEXTE_RESSOURCE(SVotreEmail, "Votre e-mail");
 OV_TEXTE_RESSOURCE(SVotreEtablissement, "Votre établissement");
 OV_TEXTE_RESSOURCE(SNomTechnicien, "Nom du technicien si dossier en cours");
-OV_TEXTE_RESSOURCE(SAAdresse, "A %0:s");
+OV_TEXTE_RESSOURCE(SAAdresse, "À %0:s");
 OV_TEXTE_RESSOURCE(SObjet, "Objet");
 OV_TEXTE_RESSOURCE(SJoindreLeFichier, "Joindre le fichier");
 OV_TEXTE_RESSOURCE(SParcourir, "Parcourir...");

@@ -370,7 +370,9 @@ TEST_P(GestionDelegations, LesEchecsSontMontresOuRemontes) {
   EXPECT_EQ(messages->Messages, QStringList{montre});
 
   messages->Messages.clear();
-  gestion->ModifierParametres(FournisseurDe(kIdSaml).get());
+  const IPtr<IFournisseurInformationDelegation> modifie = FournisseurDe(kIdSaml);
+  modifie->SetNom(u"Shibboleth 2"_qs);
+  gestion->ModifierParametres(modifie.get());
   EXPECT_EQ(NouveauxAppels(), QStringList{u"ModifierParametresSaml"_qs});
   EXPECT_EQ(messages->Messages, QStringList{montre});
 
@@ -418,6 +420,7 @@ TEST_P(GestionDelegations, SansLeService) {
   const IPtr<TParametresASDelegationSaml> parametres(Creer<TParametresASDelegationSaml>());
   const IPtr<TFournisseurInformationsSaml> saml(
       Creer<TFournisseurInformationsSaml>(essai->Modele(), parametres.get(), nullptr));
+  saml->SetNom(u"Shibboleth"_qs);
   gestion->ModifierParametres(saml.get());
   EXPECT_EQ(messages->Messages.size(), 1);
   // A provider's metadata and check ask nothing of a server without the services.

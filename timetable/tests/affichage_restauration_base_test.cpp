@@ -30,8 +30,9 @@ std::vector<uint32_t> Ordre(TAffichageRestaurationBase* table) {
   return numeros;
 }
 
-// The default sort (date newest first, then kind) and the chosen ones; a
-// change of columns re-sorts rows already there.
+// The base in service (1, in memory) first whatever the sort, dated
+// before a later backup; then the default sort (date newest first, then
+// kind) and the chosen ones; a change of columns re-sorts rows already there.
 TEST(AffichageRestaurationBase, TrisParColonnes) {
   TAffichageRestaurationBase* table = Creer<TAffichageRestaurationBase>();
   const TDateTime jour = EncodeDate(2024, 3, 5);
@@ -47,13 +48,13 @@ TEST(AffichageRestaurationBase, TrisParColonnes) {
     std::vector<uint32_t> ordre;
   };
   const std::vector<Cas> table_cas = {
-      {"par défaut", {TCAC_DateHeure, TCAC_Type}, {4, 1, 3, 2, 5}},
+      {"par défaut", {TCAC_DateHeure, TCAC_Type}, {1, 4, 3, 2, 5}},
       {"numéro", {TCAC_NumeroOrdre}, {1, 2, 3, 4, 5}},
       {"genre puis numéro décroissant de date", {TCAC_Type, TCAC_DateHeure}, {1, 3, 5, 4, 2}},
-      {"nom seul sans casse", {TCAC_NomFichierSeul}, {3, 1, 4, 2, 5}},
-      {"nom complet sans casse", {TCAC_NomFichierComplet}, {3, 1, 4, 2, 5}},
+      {"nom seul sans casse", {TCAC_NomFichierSeul}, {1, 3, 4, 2, 5}},
+      {"nom complet sans casse", {TCAC_NomFichierComplet}, {1, 3, 4, 2, 5}},
       {"colonnes ignorées puis numéro", {TCAC_NbCours, TCAC_NomRepertoireSeul, TCAC_NumeroOrdre}, {1, 2, 3, 4, 5}},
-      {"sans colonne", {}, {4, 1, 3, 2, 5}},
+      {"sans colonne", {}, {1, 4, 3, 2, 5}},
   };
   for (const Cas& c : table_cas) {
     SCOPED_TRACE(c.nom);
@@ -64,7 +65,7 @@ TEST(AffichageRestaurationBase, TrisParColonnes) {
   // A row added after a change of columns takes its place in that sort.
   table->SetColsTri({TCAC_NumeroOrdre});
   table->AjouterLigne(Ligne(0, T::Archive, jour, u"z"_qs));
-  EXPECT_EQ(Ordre(table), (std::vector<uint32_t>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(Ordre(table), (std::vector<uint32_t>{1, 0, 2, 3, 4, 5}));
   table->Free();
 }
 

@@ -228,6 +228,29 @@ TEST_F(ModeMiseAJour, LesServeursDonnentLaVersionAInstaller) {
   }
 }
 
+// Without the update service, a server that offers a newer version: the
+// mode asks the absent service, says why it could not in its trace and ends
+// by itself, without a failure and with a sound heap.
+TEST_F(ModeMiseAJour, ServeursSansService) {
+  test::TRacinesTemporaires racines;
+  test::TServeurEssaiPourTest recent(test::TypeLancementServeurEssai::EnProcessus, attente.get());
+  test::TServeurEssaiPourTest ferme(test::TypeLancementServeurEssai::EnProcessus, attente.get());
+  QString erreur;
+  ASSERT_TRUE(recent.Demarrer(R"({"identite": {"version": "2024.0.4.1"}})", erreur, {u"--port"_qs, u"0"_qs}))
+      << erreur.toStdString();
+  ASSERT_TRUE(ferme.Demarrer("{}", erreur, {u"--port"_qs, u"0"_qs})) << erreur.toStdString();
+  EcrireListe({{u"127.0.0.1"_qs, recent.Port()}, {u"127.0.0.1"_qs, ferme.Port()}});
+  ferme.Arreter();
+
+  test::TDictionnaireEnregistreur dictionnaire;
+  TApplicationAdminServeurPourMaJ mode(identite.get(), GAI_ServeurDonnees, Environnement(true), &dictionnaire);
+  mode.Execute();
+  EXPECT_FALSE(mode.EchecSignale());
+  EXPECT_EQ(mode.MeilleureVersion(), (TypeVersion{2024, 0, 4, 1}));
+  EXPECT_EQ(mode.NombreConnexions(), 0);
+  RearmerApplicationTerminee();
+}
+
 // Without the update service, the mode runs, ends by itself and leaves a
 // sound heap. A member of the console's group has set a trap in the shared
 // data folder: Journaux/TracesMaj made by it, MisesAJour.traces a link to

@@ -210,7 +210,10 @@ TEST(FicheAssistance, LesTextesSeLisentSurLeurFond) {
     EXPECT_GE(contraste(fiche.BtnClose(), fiche.BtnClose()->rect()), 4.5) << "close";
     TFlatBoutonAssistance* reponse = TFicheAssistance::Boutons(fiche.FlowReponses()).front();
     EXPECT_GE(contraste(reponse, reponse->rect().adjusted(4, reponse->height() / 2, -4, -4)), 4.5) << "answer";
-    auto* lien = fiche.PanelFooter()->findChild<TLabelLienAssistance*>();
+    // The link class has no meta-object of its own: qobject_cast would take any label.
+    TLabelLienAssistance* lien = nullptr;
+    for (QWidget* w : fiche.PanelFooter()->findChildren<QWidget*>())
+      if (!lien) lien = dynamic_cast<TLabelLienAssistance*>(w);
     ASSERT_NE(lien, nullptr);
     EXPECT_GE(contraste(lien, lien->rect()), 4.5) << "link";
   }

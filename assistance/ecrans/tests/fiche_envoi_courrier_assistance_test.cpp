@@ -254,7 +254,7 @@ TEST_F(FicheEnvoiCourrierAssistance, AdresseDuSupport) {
   fiche.LabelAdresseDestinataireDblClick(Qt::ShiftModifier | Qt::ControlModifier);
   ASSERT_TRUE(pilote.Execute());
   EXPECT_EQ(courrier->EmailContact(), u"aide@orvane.fr"_qs);
-  EXPECT_EQ(fiche.LabelAdresseDestinataire->text(), u"A aide@orvane.fr"_qs);
+  EXPECT_EQ(fiche.LabelAdresseDestinataire->text(), u"À aide@orvane.fr"_qs);
 }
 
 // The advanced parameters: the method in use checked, the one chosen kept.

@@ -213,9 +213,6 @@ class PageDelegation : public testing::Test {
     QString erreur;
     QJsonObject scenario = Scenario(avecParametres);
     if (!empreinte.isEmpty()) scenario.insert(u"empreinte"_qs, empreinte);
-    QJsonArray ensembles = scenario.value(u"parametres"_qs).toArray();
-    for (const QJsonValue& e : ensemblesEnPlus) ensembles.append(e);
-    scenario.insert(u"parametres"_qs, ensembles);
     ASSERT_TRUE(essai->DemarrerAvec(
         {u"publication"_qs, u"gestion_delegations"_qs},
         {{u"gestion_delegations"_qs, scenario}, {u"publication"_qs, QJsonObject{{u"actif"_qs, publie}}}}, erreur))
@@ -294,7 +291,6 @@ class PageDelegation : public testing::Test {
   size_t vus = 0;
   // The server's thumbprint when not empty; sets added to the scenario's.
   QString empreinte;
-  QJsonArray ensemblesEnPlus;
 };
 
 // The lists, the grid's usable cells and the buttons over the server's states.
@@ -503,31 +499,18 @@ TEST_F(PageDelegation, EcransDeReglages) {
   EXPECT_EQ(reglages.Ouvertures, QStringList{titre + u" (lecture seule)"_qs});
 }
 
-// The real settings screens of each protocol, validated after what the user
+// The real settings screens of the page's protocols (CAS, SAML), validated after what the user
 // did: a command reaches the server only for what changed; an empty name is
 // refused, the form then cancelled; the server's certificate is cleared only
 // when the user accepted to lose the one the screen held.
 TEST_F(PageDelegation, CommandesSelonLesChangements) {
-  const TGUID idWsFed = TGUID::Parse("{2C3D4E5F-6A7B-4C8D-9E0F-1A2B3C4D5E6F}");
-  ensemblesEnPlus = {QJsonObject{{u"protocole"_qs, u"daWsFed"_qs},
-                                 {u"id"_qs, idWsFed.ToString()},
-                                 {u"nom"_qs, u"Fédération"_qs},
-                                 {u"url_service"_qs, u"https://srv.lycee.fr/edt"_qs},
-                                 {u"statut"_qs, u"scs_Contacte"_qs}}};
-  // A certificate of the machine for the sets' service host.
+  // A certificate for the sets' service host, put in the machine stores of
+  // each run's own roots (the test server's start gives them).
   const test::TCertificatEssai racine = test::Emettre(test::Options().Cn(u"Racine"_qs).Ca(true), nullptr);
-  OuvrirMagasinCertificats(u"ROOT"_qs, true)->Ajouter(racine.SansCle().get(), QString());
-  const IPtr<ICertificat> certificat = OuvrirMagasinCertificats(u"MY"_qs, true)
-                                           ->Ajouter(test::Emettre(test::Options()
-                                                                       .Cn(u"srv.lycee.fr"_qs)
-                                                                       .Dns({u"srv.lycee.fr"_qs})
-                                                                       .Eku("serverAuth")
-                                                                       .Serie(QByteArray("5352")),
-                                                                   &racine)
-                                                         .AvecCle()
-                                                         .get(),
-                                                     QString());
-  const QString empreinteMachine = THlpCertificat::EmpreinteSha1DeCertificat(certificat.get());
+  const test::TCertificatEssai serveur = test::Emettre(
+      test::Options().Cn(u"srv.lycee.fr"_qs).Dns({u"srv.lycee.fr"_qs}).Eku("serverAuth").Serie(QByteArray("5352")),
+      &racine);
+  const QString empreinteMachine = THlpCertificat::EmpreinteSha1DeCertificat(serveur.AvecCle().get());
 
   enum class Saisie { Rien, Nom, NomVide, AutreService };
   struct Cas {
@@ -545,8 +528,6 @@ TEST_F(PageDelegation, CommandesSelonLesChangements) {
       {"SAML unchanged", u"Shibboleth", false, Saisie::Rien, {}},
       {"SAML renamed", u"Shibboleth", false, Saisie::Nom, {u"ModifierParametresSaml"_qs}},
       {"SAML empty name", u"Shibboleth", false, Saisie::NomVide, {}},
-      {"WS-Federation unchanged", u"Fédération", false, Saisie::Rien, {}},
-      {"WS-Federation renamed", u"Fédération", false, Saisie::Nom, {u"ModifierParametresWsFed"_qs}},
       {"CAS renamed, certificate kept", u"ENT", true, Saisie::Nom, {casModifie}},
       {"CAS, certificate given up",
        u"ENT",
@@ -558,6 +539,11 @@ TEST_F(PageDelegation, CommandesSelonLesChangements) {
     SCOPED_TRACE(c.nom);
     empreinte = c.certificatDeLaMachine ? empreinteMachine : QString();
     ASSERT_NO_FATAL_FAILURE(Demarrer(true, false, true));
+    if (c.certificatDeLaMachine) {
+      OuvrirMagasinCertificats(u"ROOT"_qs, true)->Ajouter(racine.SansCle().get(), QString());
+      OuvrirMagasinCertificats(u"MY"_qs, true)->Ajouter(serveur.AvecCle().get(), QString());
+      page->Gestion()->Actualiser();
+    }
     ASSERT_EQ(page->Gestion()->Certificat() != nullptr, c.certificatDeLaMachine);
     const QString empreinteAvant = page->Gestion()->EmpreinteCertificat();
     (*messages)->Reponses = {kResultatOui};

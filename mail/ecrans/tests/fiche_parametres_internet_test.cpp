@@ -328,8 +328,11 @@ TEST_F(FicheParametresInternet, TestEnvoiInterrompu) {
         if (!boite || !boite->isVisible()) continue;
         EXPECT_FALSE(boite->BoutonInterrompre()->isHidden());
         if (c.echap) {
+          // Forms act on Escape's release.
           QKeyEvent echap(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
           QApplication::sendEvent(boite, &echap);
+          QKeyEvent relache(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+          QApplication::sendEvent(boite, &relache);
         } else {
           boite->BoutonInterrompre()->click();
         }

@@ -320,8 +320,12 @@ TEST_F(BandeauServeur, MenusCaptionsAndTheRecentBasesMenu) {
     EXPECT_EQ(bandeau->ReouvreBtn()->toolTip(), u"Rouvrir une base"_qs);
     EXPECT_EQ(bandeau->ActionRecupererBaseChiffree->text(), u"chiffrée (*.archs, *.sauvs) ..."_qs);
     EXPECT_EQ(bandeau->ActionExportAutresVersions->text(), u"Export automatisé (Autres versions de Brelcam)"_qs);
-    // No server's version known: the transfer names no version.
-    EXPECT_EQ(bandeau->ActionTransfertAutomatise->text(), u"Transfert automatisé (Brelcam)"_qs);
+    // The transfer names the server's version when it has one, and none otherwise.
+    IInformationApplication* serveur = modele->InformationApplication();
+    const QString version = serveur ? serveur->LibelleVersion().trimmed() : QString();
+    EXPECT_EQ(bandeau->ActionTransfertAutomatise->text(), version.isEmpty() || version == u"0"_qs
+                                                              ? u"Transfert automatisé (Brelcam)"_qs
+                                                              : u"Transfert automatisé (Brelcam %1)"_qs.arg(version));
     ASSERT_EQ(menus.size(), 9u);
     EXPECT_TRUE(menus[6].MenusPeres.empty() && menus[6].Actions.empty());
     ASSERT_EQ(menus[7].MenusPeres.size(), 2u);

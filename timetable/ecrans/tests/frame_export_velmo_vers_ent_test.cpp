@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+
 namespace orvane {
 namespace {
 
@@ -83,14 +85,20 @@ TEST(FrameExportVelmoVersENT, LeChoixDuSocleSuitLaListe) {
       qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
         if (type == QtWarningMsg && recus) recus->append(m);
       });
+  const auto retablir = qScopeGuard([precedent] {
+    qInstallMessageHandler(precedent);
+    recus = nullptr;
+  });
   for (int ouverture = 0; ouverture < 2; ++ouverture) {
     SCOPED_TRACE(ouverture);
     ASSERT_TRUE(d.frame->Ouvrir(d.exportMemoire.get(), true));
     QComboBox* liste = d.frame->ComboBoxSocleENT();
     const int aucun = liste->findText(u"Aucun"_qs);
-    const int kosmos = liste->findText(u"KOSMOS"_qs, Qt::MatchContains);
+    // The active platform is the one shown at opening, under its display name.
+    const int kosmos = liste->currentIndex();
     ASSERT_GE(aucun, 0);
     ASSERT_GE(kosmos, 0);
+    ASSERT_NE(kosmos, aucun);
     EXPECT_EQ(d.frame->Socle(), u"KOSMOS"_qs);
     liste->setCurrentIndex(aucun);
     EXPECT_EQ(d.frame->Socle(), u"Aucun"_qs);
@@ -99,8 +107,6 @@ TEST(FrameExportVelmoVersENT, LeChoixDuSocleSuitLaListe) {
     EXPECT_EQ(d.frame->Socle(), u"KOSMOS"_qs);
     EXPECT_FALSE(d.frame->PanelConditionsExportAuto()->isHidden());
   }
-  qInstallMessageHandler(precedent);
-  recus = nullptr;
   EXPECT_TRUE(avertissements.filter(u"QObject::connect"_qs).isEmpty()) << avertissements.join(u'\n').toStdString();
 }
 

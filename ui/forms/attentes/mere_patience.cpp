@@ -227,7 +227,9 @@ void TOvMerePatience::mousePressEvent(QMouseEvent* evenement) {
 }
 
 void TOvMerePatience::closeEvent(QCloseEvent* evenement) {
+  // Escape or the window's close box interrupt where the box offers it; it stays shown.
   if (isVisible()) {
+    reject();
     evenement->ignore();
     return;
   }

@@ -234,8 +234,11 @@ TEST(MerePatience, EchapInterromptSiOffert) {
     SCOPED_TRACE(offert);
     auto fiche = Fiche(offert ? TOvPatienceOptions(OvPOAvecInterruption) : TOvPatienceOptions());
     fiche->Afficher();
+    // Forms act on Escape's release, as a control may keep the press.
     QKeyEvent echap(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(fiche.get(), &echap);
+    QKeyEvent echapRelache(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(fiche.get(), &echapRelache);
     EXPECT_EQ(fiche->Interruption(), offert);
     EXPECT_TRUE(fiche->isVisible());
     fiche->Masquer();
