@@ -229,6 +229,8 @@ TOvFlowPanel* TFicheAssistance::CreerBande(const QString& ANom, uint32_t AGlyphe
   libelle->setObjectName(u"Lbl"_qs + ANom);
   QFont police = PoliceTahoma(12, true);
   libelle->setFont(police);
+  // The line's whole height, accents over the capitals included.
+  libelle->setMinimumHeight(QFontMetrics(police).height());
   QPalette p = libelle->palette();
   p.setColor(QPalette::WindowText, Lisible(kCouleurTitres, ACouleur));
   libelle->setPalette(p);

@@ -5,11 +5,13 @@
 #include "assistance/ecrans/fiche_assistance.h"
 
 #include "testing/ecrans/image_essai.h"
+#include "ui/drawing/police_icones.h"
 #include "ui/forms/fiches/panneau_flux.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLayout>
 #include <QTest>
 
@@ -188,18 +190,27 @@ TEST(FicheAssistance, Footer) {
 }
 
 // What the window writes in white reads on its background (contrast of at
-// least 4.5): the header's title, the close glyph, the answers' captions
-// and the footer's links, on the colour sets the console offers.
+// least 4.5): the header's title, the answers' captions and the footer's
+// links; the close glyph, a graphic, at least 3; on the colour sets the
+// console offers. The band titles keep their capitals' accents.
 TEST(FicheAssistance, LesTextesSeLisentSurLeurFond) {
   for (const QString& jeu : {u"NEUTRE"_qs, u"GRIS"_qs, u"Bleu"_qs}) {
     SCOPED_TRACE(jeu.toStdString());
     QStringList journal;
     const IPtr<IFournisseurActionsAssistance> f(Creer<TFournisseurEssai>(
         journal, QStringList{}, Suite(u"Réponse "_qs, 6), QStringList{}, QStringList{u"Contact@"_qs}));
+    // The glyphs come from the icon font, which the program loads at its start.
+    ASSERT_TRUE(ChargerPoliceOrvaFont());
     TFicheAssistance fiche(nullptr, JeuCouleursPredefini(jeu), f.get());
     fiche.show();
     QCoreApplication::processEvents();
     const QImage image = fiche.grab().toImage();
+    // The band titles stand whole: the accents over their capitals too.
+    for (const QString& nom : {u"LblQuestions"_qs, u"LblReponses"_qs, u"LblService"_qs}) {
+      auto* titre = fiche.findChild<QWidget*>(nom);
+      ASSERT_NE(titre, nullptr) << nom.toStdString();
+      EXPECT_GE(titre->height(), QFontMetrics(titre->font()).height()) << nom.toStdString();
+    }
     const auto contraste = [&](QWidget* w, const QRect& zone) {
       const QRect r(w->mapTo(&fiche, zone.topLeft()), zone.size());
       return test::ContrasteSurFond(image, r, image.pixelColor(r.topLeft()));
@@ -207,7 +218,8 @@ TEST(FicheAssistance, LesTextesSeLisentSurLeurFond) {
     QWidget* entete = fiche.findChild<QWidget*>(u"DZHeader"_qs);
     ASSERT_NE(entete, nullptr);
     EXPECT_GE(contraste(entete, QRect(0, 0, entete->width() / 2, entete->height())), 4.5) << "header";
-    EXPECT_GE(contraste(fiche.BtnClose(), fiche.BtnClose()->rect()), 4.5) << "close";
+    // The close glyph is a graphic, not text: 3 to 1, its strokes drawn smooth.
+    EXPECT_GE(contraste(fiche.BtnClose(), fiche.BtnClose()->rect()), 3.0) << "close";
     TFlatBoutonAssistance* reponse = TFicheAssistance::Boutons(fiche.FlowReponses()).front();
     EXPECT_GE(contraste(reponse, reponse->rect().adjusted(4, reponse->height() / 2, -4, -4)), 4.5) << "answer";
     // The link class has no meta-object of its own: qobject_cast would take any label.
