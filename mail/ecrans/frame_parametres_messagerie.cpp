@@ -173,9 +173,11 @@ void TFrameParametresMessagerie::ChargerControles(const TypeConfigSmtp& AConfig)
   FCbAnciennesVersions->setChecked(FAnciennesVersionsTLS && AConfig.AccepterAnciennesVersionsTLS);
   FCbAuthentification->setChecked(AConfig.AvecAuthentification);
   (AConfig.GenreAuthentification == TypeGenreAuthentificationSmtp::gasOAuth ? FRbOAuth : FRbIdMdp)->setChecked(true);
-  const QString login = AConfig.Identifiant.EnClair();
+  // A value never set (a default configuration's) holds no bytes: empty.
+  const auto clair = [](const auto& valeur) { return valeur.FValeurChiffree.isEmpty() ? QString() : valeur.EnClair(); };
+  const QString login = clair(AConfig.Identifiant);
   FEditNomCompte->setText(login.isEmpty() ? FLoginParDefaut : login);
-  FEditMotDePasse->setText(AConfig.MotDePasse.EnClair());
+  FEditMotDePasse->setText(clair(AConfig.MotDePasse));
   FLblOAuth->setText(AConfig.ConfigOAuth.AvecJetons ? SAvecJetonsOAuth.Charger() : SSansJetonOAuth.Charger());
   MajVisibilite();
 }

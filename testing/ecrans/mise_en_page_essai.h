@@ -13,11 +13,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTextDocument>
@@ -80,8 +82,14 @@ inline void LegendeCoupee(const QWidget* w, std::vector<std::string>& defauts) {
   }
   if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
     if (b->text().isEmpty()) return;
-    const QSize voulue = b->sizeHint();
-    if (voulue.width() > b->width() || voulue.height() > b->height()) coupe(b->text(), "button");
+    // The text and the icon in the button, not the style's preferred width
+    // (a "..." button is narrower than any push button's hint).
+    const QFontMetrics mesure(b->font());
+    const int icone = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+    const bool coche = qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w);
+    const int voulue =
+        coche ? b->sizeHint().width() : mesure.horizontalAdvance(QString(b->text()).remove(u'&')) + icone + 4;
+    if (voulue > b->width() || mesure.height() > b->height()) coupe(b->text(), "button");
     return;
   }
   if (const auto* g = qobject_cast<const QGroupBox*>(w)) {

@@ -82,6 +82,7 @@ void TFrameExportParPartenaire::Initialiser(IGUIChoixRepertoire* AChoixRepertoir
   FSurModification = std::move(ASurModification);
   FAutomatique = AAutomatique;
   FLabelExporter->SetCaption(SExporter.Charger());
+  FLabelExporter->adjustSize();
   FCBVelmoALaSemaine->SetCaption(SEmploiDuTempsALaSemaine.Charger());
   FRBVersURL->SetCaption(SVersURL.Charger());
   FCBUneUrlParEtab->SetCaption(SUneURLParEtablissement.Charger());

@@ -119,7 +119,13 @@ TEST_F(LegendesEcrans, LesLegendesTiennentEntieresAuxDeuxEchelles) {
     FixerDPISurcharge(dpi);
     for (const auto& e : ecrans) {
       SCOPED_TRACE(testing::Message() << e.nom << " at " << dpi << " dpi");
-      const std::unique_ptr<QWidget> ecran = e.ouvrir();
+      std::unique_ptr<QWidget> ecran;
+      try {
+        ecran = e.ouvrir();
+      } catch (const std::exception& erreur) {
+        ADD_FAILURE() << "opening: " << erreur.what();
+        continue;
+      }
       ecran->show();
       QApplication::processEvents();
       for (const std::string& defaut : test::DefautsMiseEnPage(ecran.get())) ADD_FAILURE() << defaut;
