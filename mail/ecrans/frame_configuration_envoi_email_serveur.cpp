@@ -463,6 +463,10 @@ void TFrameConfigurationEnvoiEmailServeur::TesterEnvoi() {
   LancerProcessus(chemin, {}, QString(), u"open"_qs, false, kAffichageNormal, true);
 }
 
+IPtr<IGUIChoixRepertoire> TFrameConfigurationEnvoiEmailServeur::ChoixRepertoire() { return {}; }
+
+IPtr<IGUIChoixFichier> TFrameConfigurationEnvoiEmailServeur::ChoixFichier() { return {}; }
+
 void TFrameConfigurationEnvoiEmailServeur::MontrerAdressesIncorrectes(const QByteArray& AOctets) {
   TFicheAdressesIncorrectes fiche(FichePrincipale());
   fiche.ChargerAdressesIncorrectes(AOctets);

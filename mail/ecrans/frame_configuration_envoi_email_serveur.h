@@ -165,8 +165,8 @@ class TFrameConfigurationEnvoiEmailServeur : public TOvSkinFrame {
   // Shows the server's incorrect addresses.
   virtual void MontrerAdressesIncorrectes(const QByteArray& AOctets);
   // The server's choosers (none on the plain page).
-  virtual IPtr<IGUIChoixRepertoire> ChoixRepertoire() { return {}; }
-  virtual IPtr<IGUIChoixFichier> ChoixFichier() { return {}; }
+  virtual IPtr<IGUIChoixRepertoire> ChoixRepertoire();
+  virtual IPtr<IGUIChoixFichier> ChoixFichier();
 
   // Set when Shift and Ctrl were held at creation.
   bool FComptesPrecedents = false;

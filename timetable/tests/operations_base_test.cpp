@@ -3,6 +3,8 @@
 // icon and hint, and which cell hints are forced, over a source fixture.
 #include "timetable/operations_base.h"
 
+#include "sessions/session_utilisateur.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
