@@ -16,7 +16,7 @@
 #include "testing/services_serveur_administre_essai.h"
 #include "timetable/ecrans/fiche_configuration_grille_horaire.h"
 #include "timetable/ecrans/frame_export_velmo_vers_ent.h"
-#include "timetable/ecrans/tests/export_essai.h"
+#include "testing/export_ent_essai.h"
 #include "timetable/parametres_grille_nouvelle_base.h"
 #include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/forms/fiches/fiche_skin.h"

@@ -3,7 +3,7 @@
 #include "testing/application_essai.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "testing/modele_publication_essai.h"
-#include "timetable/ecrans/tests/export_essai.h"
+#include "testing/export_ent_essai.h"
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit.h"

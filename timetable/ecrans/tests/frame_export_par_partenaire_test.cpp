@@ -1,6 +1,6 @@
 #include "timetable/ecrans/frame_export_par_partenaire.h"
 
-#include "timetable/ecrans/tests/export_essai.h"
+#include "testing/export_ent_essai.h"
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit.h"

@@ -1,7 +1,7 @@
 #include "timetable/ecrans/frame_export_velmo_vers_ent.h"
 
 #include "testing/application_essai.h"
-#include "timetable/ecrans/tests/export_essai.h"
+#include "testing/export_ent_essai.h"
 #include "ui/controls/case_a_cocher.h"
 #include "ui/controls/combo_box.h"
 #include "ui/controls/controles_skin.h"

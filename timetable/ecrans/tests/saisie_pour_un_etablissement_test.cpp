@@ -1,6 +1,6 @@
 #include "timetable/ecrans/saisie_pour_un_etablissement.h"
 
-#include "timetable/ecrans/tests/export_essai.h"
+#include "testing/export_ent_essai.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit.h"
 #include "ui/drawing/flat_bouton_image.h"
