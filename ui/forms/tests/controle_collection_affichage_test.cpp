@@ -31,6 +31,17 @@ class TOngletReselectionnable : public TGraphicTab {
 // pages' can-activate handlers write into a journal.
 class BarreOnglets : public testing::Test {
  protected:
+  // A real press and release of the left button, over the tab's text.
+  void Cliquer(const QString& identifiant) {
+    TGraphicTab* onglet = barre.OngletParIdentifiant(identifiant);
+    const QPointF point(onglet->Rectangle().left() + 3, onglet->Rectangle().center().y());
+    QMouseEvent appui(QEvent::MouseButtonPress, point, barre.mapToGlobal(point), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent relache(QEvent::MouseButtonRelease, point, barre.mapToGlobal(point), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&barre, &appui);
+    QApplication::sendEvent(&barre, &relache);
+  }
   BarreOnglets() {
     for (const QString& id : {u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs}) {
       TObjetAffichage* o = CreerObjetAffichage<TObjetAffichage>(pages, id);
@@ -205,15 +216,7 @@ TEST_F(BarreOnglets, Clicks) {
     refusBarre = c.refusBarre;
     refus = c.refus;
     journal.clear();
-    TGraphicTab* onglet = barre.OngletParIdentifiant(QString::fromUtf16(c.onglet));
-    // A real press and release of the left button, over the tab's text.
-    const QPointF point(onglet->Rectangle().left() + 3, onglet->Rectangle().center().y());
-    QMouseEvent appui(QEvent::MouseButtonPress, point, barre.mapToGlobal(point), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent relache(QEvent::MouseButtonRelease, point, barre.mapToGlobal(point), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(&barre, &appui);
-    QApplication::sendEvent(&barre, &relache);
+    Cliquer(QString::fromUtf16(c.onglet));
     EXPECT_EQ(journal, c.journal) << c.nom << ": " << journal.join(u", "_qs).toStdString();
     EXPECT_EQ(Courant(), c.courantApres) << c.nom;
   }
@@ -232,14 +235,7 @@ TEST_F(BarreOnglets, AClickWhoseHandlerRebuildsTheTabsActivatesThePage) {
     accepter = true;
   };
   journal.clear();
-  TGraphicTab* onglet = barre.OngletParIdentifiant(u"B"_qs);
-  const QPointF point(onglet->Rectangle().left() + 3, onglet->Rectangle().center().y());
-  QMouseEvent appui(QEvent::MouseButtonPress, point, barre.mapToGlobal(point), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QMouseEvent relache(QEvent::MouseButtonRelease, point, barre.mapToGlobal(point), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(&barre, &appui);
-  QApplication::sendEvent(&barre, &relache);
+  Cliquer(u"B"_qs);
   EXPECT_EQ(journal, (QStringList{u"peut changer B"_qs, u"login B"_qs, u"active D"_qs, u"active B"_qs}))
       << journal.join(u", "_qs).toStdString();
   EXPECT_EQ(Courant(), u"B"_qs);
