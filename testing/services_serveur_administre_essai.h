@@ -785,6 +785,8 @@ struct TDonneesConfigurationSmtpEssai {
   TArrayProfilMessagerie profils;
   QString erreurTest;
   QString traceTest;
+  // Set: the test's callback never hears back (a silent server).
+  bool testMuet = false;
   // The server's mail sending journal (XML text; empty: none).
   QString journalEnvoi;
   std::map<QString, QString> refus;
@@ -797,7 +799,7 @@ struct TDonneesConfigurationSmtpEssai {
 // are added, changed and removed by identifier (an unknown identifier, or
 // one added twice, is refused; a profile added without one gets "n1", "n2"…). Tester tells its callback the scripted
 // outcome during the call: a success, or an error with erreurTest, with
-// traceTest. Each call is recorded as one JSON object in appels and handed
+// traceTest (nothing with testMuet). Each call is recorded as one JSON object in appels and handed
 // to surAppel, then refused with the text refus holds for its method.
 class TServiceConfigurationSmtpEssai : public TObjetInterfacable,
                                        public TDonneesConfigurationSmtpEssai,
@@ -843,7 +845,7 @@ class TServiceConfigurationSmtpEssai : public TObjetInterfacable,
   void Tester(const QString& AAdresseExpediteur, ICallbackEMail* ACallback) override {
     Noter(
         {{u"methode"_qs, u"Tester"_qs}, {u"expediteur"_qs, AAdresseExpediteur}, {u"rappel"_qs, ACallback != nullptr}});
-    if (!ACallback) return;
+    if (!ACallback || testMuet) return;
     const IPtr<IResultat> resultat =
         erreurTest.isEmpty() ? IPtr<IResultat>(Creer<TResultat>()) : IPtr<IResultat>(Creer<TErreur>(erreurTest));
     ACallback->SurFinEnvoi(resultat.get(), traceTest);

@@ -24,6 +24,7 @@
 #include "serialisation/metadata/resultat.h"
 #include "sessions/droits_administration.h"
 #include "ui/drawing/flat_bouton_image.h"
+#include "ui/forms/attentes/attente_interruptible.h"
 #include "ui/forms/attentes/fabrique_mere_patience.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 
@@ -433,27 +434,26 @@ void TFrameConfigurationEnvoiEmailServeur::TesterEnvoi() {
   IPtr<IResultat> resultat;
   QString titre = SConnexionSmtpEchouee.Charger();
   QString texteTrace;
-  bool leve = false;
   {
-    const IPtr<IProgression> progression = NouvelleProgression(OvPOInfinie, STesterEnvoiEmails.Charger());
-    if (progression) progression->Afficher();
-    const IPtr<TConditionFinDAttenteTestSMTP> fin = Creer<TConditionFinDAttenteTestSMTP>(FSource, FAttente);
+    // The wait box offers "Interrompre" (and Escape) until the server answers or the delay ends.
+    const IPtr<TAttenteInterruptible> attente = Creer<TAttenteInterruptible>(FAttente, STesterEnvoiEmails.Charger());
+    const IPtr<TConditionFinDAttenteTestSMTP> fin = Creer<TConditionFinDAttenteTestSMTP>(FSource, attente.get());
     try {
       FService->Tester(adresse, fin.get());
-    } catch (const Exception& e) {
-      resultat = Creer<TErreur>(e.Message());
-      leve = true;
-    }
-    if (!leve) {
       fin->AttendreResultat();
       resultat = fin->GetResultat();
       texteTrace = fin->GetTrace();
       if (resultat && !resultat->EstErreur()) titre = SConnexionSmtpEtablie.Charger();
+    } catch (const Exception& e) {
+      resultat = Creer<TErreur>(e.Message());
     }
-    if (progression) progression->Masquer();
+    attente->Terminer();
   }
   if (resultat) AfficherResultat(resultat.get(), titre);
-  if (leve || !trace) return;
+  // The exchange's trace: asked with Shift and Ctrl, offered after a failure.
+  const bool echec = !resultat || resultat->EstErreur();
+  if (texteTrace.isEmpty()) return;
+  if (!trace && !(echec && DemanderConfirmation(SConsulterTraceTestSmtp.Charger(), QString()) == kResultatOui)) return;
   const QString chemin = RepertoireTemporaire() + SFichierTraceTestEmailServeur.Charger();
   {
     TTraceurTexte traceur(chemin);

@@ -1,7 +1,7 @@
 // The server mail sending page over the test double of the server's SMTP
 // configuration service: validity per mode, what each edit sends, the
-// concurrent change of the SMTP settings, the sending test and the
-// incorrect addresses.
+// concurrent change of the SMTP settings, the sending test (its wait
+// interrupted) and the incorrect addresses.
 #include "mail/ecrans/frame_configuration_envoi_email_serveur.h"
 
 #include "application/messages/message_simple.h"
@@ -13,16 +13,20 @@
 #include "testing/serveur_essai/sonde_serveur_essai.h"
 #include "testing/service_communication_essai.h"
 #include "testing/services_serveur_administre_essai.h"
+#include "ui/forms/attentes/mere_patience.h"
 
+#include <gtest/gtest.h>
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <deque>
-
-#include <gtest/gtest.h>
 
 namespace orvane {
 namespace {
@@ -277,6 +281,69 @@ TEST_F(PageEnvoiEmailServeur, TestDEnvoi) {
     page->adressesProposees.clear();
     service->surAppel = nullptr;
   }
+}
+
+// A server that never answers the test: the wait box offers "Interrompre",
+// which (or Escape) ends the test with the interruption as its failure; a
+// failure with a trace offers it.
+TEST_F(PageEnvoiEmailServeur, TestInterrompuEtTraceOfferte) {
+  struct Cas {
+    const char* nom;
+    bool muet;
+    bool echap;
+    QString attendu;
+  };
+  const std::vector<Cas> cas = {
+      {"bouton", true, false, u"Opération interrompue par l'utilisateur."_qs},
+      {"échap", true, true, u"Opération interrompue par l'utilisateur."_qs},
+      {"refus avec trace", false, false, u"Connexion refusée"_qs},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    service->testMuet = c.muet;
+    service->erreurTest = u"Connexion refusée"_qs;
+    service->traceTest = c.muet ? QString() : u"<- 554 refusé"_qs;
+    const auto page = Page();
+    messages->Messages.clear();
+    messages->Reponses = {kResultatNon};
+    page->adresses = {u"admin@lycee.fr"_qs};
+    bool interrompu = false;
+    QTimer utilisateur;
+    QObject::connect(&utilisateur, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* boite = dynamic_cast<TOvMerePatience*>(w);
+        if (interrompu || !boite || !boite->isVisible()) continue;
+        EXPECT_FALSE(boite->BoutonInterrompre()->isHidden());
+        if (c.echap) {
+          QKeyEvent appui(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+          QApplication::sendEvent(boite, &appui);
+          QKeyEvent relache(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+          QApplication::sendEvent(boite, &relache);
+        } else {
+          boite->BoutonInterrompre()->click();
+        }
+        interrompu = true;
+      }
+    });
+    utilisateur.start(20);
+    page->TesterEnvoi();
+    utilisateur.stop();
+    EXPECT_EQ(interrompu, c.muet);
+    ASSERT_FALSE(messages->Messages.isEmpty());
+    const int resultat = c.muet ? 1 : 2;
+    ASSERT_EQ(messages->Messages.size(), resultat);
+    EXPECT_TRUE(messages->Messages[0].contains(u"La connexion avec le serveur SMTP a échoué"_qs))
+        << messages->Messages[0].toStdString();
+    EXPECT_TRUE(messages->Messages[0].contains(c.attendu)) << messages->Messages[0].toStdString();
+    if (!c.muet)
+      EXPECT_TRUE(
+          messages->Messages[1].contains(u"Voulez-vous consulter la trace de l'échange avec le serveur SMTP ?"_qs))
+          << messages->Messages[1].toStdString();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* boite = dynamic_cast<TOvMerePatience*>(w)) EXPECT_FALSE(boite->isVisible());
+  }
+  service->testMuet = false;
+  service->traceTest.clear();
 }
 
 TEST_F(PageEnvoiEmailServeur, TestApresValidationDesModifications) {
