@@ -13,6 +13,7 @@
 #include "testing/serveur_essai/sonde_serveur_essai.h"
 #include "testing/service_communication_essai.h"
 #include "testing/services_serveur_administre_essai.h"
+#include "ui/controls/controles_skin.h"
 #include "ui/forms/attentes/mere_patience.h"
 
 #include <gtest/gtest.h>
@@ -305,7 +306,8 @@ TEST_F(PageEnvoiEmailServeur, TestInterrompuEtTraceOfferte) {
     service->traceTest = c.muet ? QString() : u"<- 554 refusé"_qs;
     const auto page = Page();
     messages->Messages.clear();
-    messages->Reponses = {kResultatNon};
+    // The result read, the trace declined.
+    messages->Reponses = {kResultatOk, kResultatNon};
     page->adresses = {u"admin@lycee.fr"_qs};
     bool interrompu = false;
     QTimer utilisateur;
@@ -437,10 +439,14 @@ TEST_F(PageEnvoiEmailServeurDistant, ChargementSaisieEtTestParLeLien) {
   EXPECT_EQ(smtp->GetInfosEnvoiMailServeur().NomExpediteurServeur, u"Accueil"_qs);
 
   page.adresses = {u"admin@lycee.fr"_qs};
+  // The result read, the exchange's trace offered and declined.
+  messages->Reponses = {kResultatOk, kResultatNon};
   page.TesterEnvoi();
-  ASSERT_EQ(messages->Messages.size(), 1);
+  ASSERT_EQ(messages->Messages.size(), 2);
   EXPECT_TRUE(messages->Messages.front().contains(u"|La connexion avec le serveur SMTP a échoué|"_qs));
   EXPECT_TRUE(messages->Messages.front().contains(u"Connexion refusée"_qs));
+  EXPECT_TRUE(
+      messages->Messages.back().endsWith(u"Voulez-vous consulter la trace de l'échange avec le serveur SMTP ?"_qs));
 }
 
 }  // namespace
