@@ -8,6 +8,7 @@
 #include "mail/modele_config_oauth_smtp.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/drawing/flat_bouton_image.h"
+#include "ui/forms/attentes/attente_interruptible.h"
 #include "ui/forms/attentes/fabrique_mere_patience.h"
 
 #include <QCheckBox>
@@ -246,7 +247,16 @@ void TFrameParametresMessagerie::btnInterrogerClick() {
       Creer<TCallBackClientSmtpInterrogateurServeur>(MajCtrlSeules()));
   try {
     TypeInterrogationServeurSmtp r;
-    {
+    if (FAttente) {
+      // The box offers "Interrompre" (and Escape): a silent server is left at once.
+      const IPtr<TAttenteInterruptible> attente =
+          Creer<TAttenteInterruptible>(FAttente.get(), SInterrogerServeurSmtp.Charger());
+      struct Fin {
+        TAttenteInterruptible* a;
+        ~Fin() { a->Terminer(); }
+      } fin{attente.get()};
+      r = InterrogerServeurSmtp(FParametres.ConfigSmtp, rappel.get(), attente.get());
+    } else {
       const IPtr<IProgression> progression = NouvelleProgression(OvPOInfinie, SInterrogerServeurSmtp.Charger());
       if (progression) progression->Afficher();
       struct Arret {
@@ -255,7 +265,7 @@ void TFrameParametresMessagerie::btnInterrogerClick() {
           if (p) p->Masquer();
         }
       } arret{progression.get()};
-      r = InterrogerServeurSmtp(FParametres.ConfigSmtp, rappel.get(), FAttente.get());
+      r = InterrogerServeurSmtp(FParametres.ConfigSmtp, rappel.get(), nullptr);
     }
     // Old TLS versions are accepted only when the user says so.
     r.ConfigSmtp.AccepterAnciennesVersionsTLS = FParametres.ConfigSmtp.AccepterAnciennesVersionsTLS;

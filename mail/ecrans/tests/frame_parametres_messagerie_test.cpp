@@ -9,6 +9,7 @@
 #include "foundation/crypto/magasin_certificats.h"
 #include "foundation/systeme/attente_application.h"
 #include "foundation/systeme/chemins.h"
+#include "foundation/values/instants.h"
 #include "testing/application_essai.h"
 #include "testing/certificats_essai.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
@@ -17,7 +18,9 @@
 #include "testing/racines_temporaires_essai.h"
 #include "testing/serveur_smtp_scripte_essai.h"
 #include "ui/controls/controles_skin.h"
+#include "ui/forms/attentes/mere_patience.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -252,6 +255,39 @@ TEST_F(InterrogationServeur, AnciennesVersionsTlsDemandees) {
       EXPECT_EQ(DernierMessage(), u"0||Le serveur SMTP ne négocie qu'une ancienne version de TLS (1.0 ou 1.1)."_qs);
     }
   }
+}
+
+// A server that accepts the connection and never speaks: the query's box
+// offers "Interrompre", which ends it at once, long before the time-out,
+// with the interruption as its error.
+TEST_F(InterrogationServeur, ServeurMuetInterrompu) {
+  test::TServeurSmtpScripteEssai muet;
+  muet.script.silenceDesLeDebut = true;
+  TypeConfigSmtp config = ConfigLocale(muet.Port(), false);
+  config.TimeOut = 120'000;
+  const auto frame = Frame(config);
+  bool interrompu = false;
+  QTimer utilisateur;
+  QObject::connect(&utilisateur, &QTimer::timeout, [&] {
+    if (interrompu || muet.Connexions() == 0) return;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* boite = dynamic_cast<TOvMerePatience*>(w);
+      if (!boite || !boite->isVisible()) continue;
+      boite->BoutonInterrompre()->click();
+      interrompu = true;
+    }
+  });
+  utilisateur.start(20);
+  const TypeInstantCompteur debut = CompteurCourant();
+  frame->btnInterrogerClick();
+  utilisateur.stop();
+  EXPECT_TRUE(interrompu);
+  EXPECT_LT(CompteurCourant() - debut, 30'000);
+  ASSERT_EQ(messages_->Messages.size(), 1);
+  EXPECT_TRUE(messages_->Messages[0].contains(u"Opération interrompue par l'utilisateur."_qs))
+      << messages_->Messages[0].toStdString();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* boite = dynamic_cast<TOvMerePatience*>(w)) EXPECT_FALSE(boite->isVisible());
 }
 
 // A server that cannot be reached: the error is shown and the controls stay;
