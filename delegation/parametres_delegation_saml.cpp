@@ -30,17 +30,10 @@ TParametresDelegationSaml::TParametresDelegationSaml(bool liberationAuto, const 
                                                      IFournisseurEmplacementMetadata* AFournisseurEmplacement,
                                                      IGestionnaireMiseAjourFichiers* AGestionnaireFichiers,
                                                      IFournisseurAdressesService* AFournisseurAdresses)
-    : TParametresDelegationAuthentification(liberationAuto, TypeDelegationAuthentification::daSAML, AAccesseur),
-      FGestionnaireFichiers(AGestionnaireFichiers),
-      FFournisseurEmplacement(AFournisseurEmplacement),
-      FFournisseurAdresses(AFournisseurAdresses) {
-  TParametresDelegationAuthentification::Initialiser(AIdParametres, ANom, AIdSourceIdentifiant);
-  FAbonne = AbonnerCopieMetadata(static_cast<IReceveurMiseAJourMetadata*>(this), FGestionnaireFichiers.get(),
-                                 FFournisseurEmplacement.get(), GetId(), kFormatFichierMetadata);
-}
-
-TParametresDelegationSaml::~TParametresDelegationSaml() {
-  DesabonnerCopieMetadata(FGestionnaireFichiers.get(), FAbonne.get());
+    : TParametresDelegationMetadata(liberationAuto, TypeDelegationAuthentification::daSAML, AIdParametres, ANom,
+                                    AIdSourceIdentifiant, AAccesseur, AFournisseurEmplacement, AGestionnaireFichiers,
+                                    AFournisseurAdresses, kFormatFichierMetadata) {
+  AbonnerMetadata();
 }
 
 void TParametresDelegationSaml::DeclarerInstanciateurs(IMetaInfoClasse* AMetaInfoClasse) {
@@ -105,8 +98,7 @@ void TParametresDelegationSaml::Assigner(IParametresDelegationAuthentification* 
   const IPtr<IParametresDelegationAuthentificationSaml> autre =
       Interroger<IParametresDelegationAuthentificationSaml>(AAutre);
   if (!autre) return;
-  EnregistrerFichierMetadata(FGestionnaireFichiers.get(), FFournisseurEmplacement.get(), GetId(),
-                             kFormatFichierMetadata);
+  EnregistrerMetadata();
   FURLMetadataServeur = autre->GetURLMetadataServeur();
   FIdentifiantUnique = autre->GetIdentifiantUnique();
   FLoginDirect = autre->GetAutoriserLoginDirect();
@@ -119,7 +111,7 @@ void TParametresDelegationSaml::Assigner(IParametresDelegationAuthentification* 
 
 void TParametresDelegationSaml::SetURLMetadataServeur(const QString& AValeur) {
   if (AValeur == FURLMetadataServeur) return;
-  ChangerAdresseMetadata(FGestionnaireFichiers.get(), GetId(), AValeur, FStatutContactServeur);
+  ChangerAdresse(AValeur);
   FURLMetadataServeur = AValeur;
   if (AValeur.isEmpty()) {
     FFichierMetadata.clear();
@@ -135,18 +127,6 @@ void TParametresDelegationSaml::InterpreterMetadata() {
   FStatutContactServeur = resultat.ServeurWsFedContacte;
   FStatutInterprete = resultat.ServeurWsFedContacte;
   FCertificatsSignature = std::move(resultat.CertificatsSignature);
-}
-
-void TParametresDelegationSaml::SurReponseFichierMetadata(bool AAMettreAJour) {
-  if (CopieMetadataARelire(FGestionnaireFichiers.get(), GetId(), AAMettreAJour, FFichierMetadata)) {
-    InterpreterMetadata();
-  } else {
-    FStatutContactServeur = FStatutInterprete;
-  }
-}
-
-void TParametresDelegationSaml::SurErreurFichierMetadata() {
-  FStatutContactServeur = TypeStatutContactServeur::scs_Erreur;
 }
 
 void TParametresDelegationSaml::AlimenterMetadata(const TNoeudDom& ANoeudPere, ICertificat* ACertificat) {

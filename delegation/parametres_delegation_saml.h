@@ -17,10 +17,7 @@
 // one, scs_Contacte or scs_Erreur after reading it. Main thread only.
 #pragma once
 
-#include "delegation/abonne_notifications_mise_a_jour.h"
-#include "delegation/gestionnaire_mise_a_jour_fichiers.h"
-#include "delegation/metadata_delegation.h"
-#include "delegation/parametres_delegation_authentification.h"
+#include "delegation/parametres_delegation_metadata.h"
 #include "foundation/crypto/certificat.h"
 
 #include <QList>
@@ -52,10 +49,9 @@ class IParametresDelegationAuthentificationSaml : public virtual IParametresDele
   virtual void SetURLMetadataServeur(const QString& AValeur) = 0;
 };
 
-class TParametresDelegationSaml : public TParametresDelegationAuthentification,
+class TParametresDelegationSaml : public TParametresDelegationMetadata,
                                   public IAlimentationMetadata,
-                                  public IParametresDelegationAuthentificationSaml,
-                                  private IReceveurMiseAJourMetadata {
+                                  public IParametresDelegationAuthentificationSaml {
   OV_CLASSE_PARAMETRES_DELEGATION(TParametresDelegationSaml, TParametresDelegationAuthentification,
                                   "TPARAMETRESDELEGATIONSAML")
   // A blank set (no identity, no service), as the reader of a serialised set makes it.
@@ -68,7 +64,6 @@ class TParametresDelegationSaml : public TParametresDelegationAuthentification,
                             IFournisseurEmplacementMetadata* AFournisseurEmplacement,
                             IGestionnaireMiseAjourFichiers* AGestionnaireFichiers,
                             IFournisseurAdressesService* AFournisseurAdresses);
-  ~TParametresDelegationSaml() override;
 
   static void DeclarerInstanciateurs(IMetaInfoClasse* AMetaInfoClasse);
   // The class-wide services that its instantiator hands out.
@@ -115,41 +110,22 @@ class TParametresDelegationSaml : public TParametresDelegationAuthentification,
   QString GetURLMetadataServeur() override { return FURLMetadataServeur; }
   void SetURLMetadataServeur(const QString& AValeur) override;
 
-  // The subscriber that the manager tells (for tests of the file answers).
-  INotifMiseAJourFichier* Abonne() const { return FAbonne.get(); }
-
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
   // Reads the copy: login address, claims, status and certificates replaced.
-  void InterpreterMetadata();
-
-  TGUID IdentifiantFichierMetadata() override { return GetId(); }
-  // The copy's new path; read again when it was new or changed, else the
-  // last reading's status kept.
-  void SurReponseFichierMetadata(bool AAMettreAJour) override;
-  // The check failed: scs_Erreur.
-  void SurErreurFichierMetadata() override;
+  void InterpreterMetadata() override;
 
   QString FUrlLogin;
   QString FValeurReservee;
-  QString FFichierMetadata;
   QString FIdentifiantUnique;
   QString FURLMetadataServeur;
-  TypeStatutContactServeur FStatutContactServeur = TypeStatutContactServeur::scs_Inconnu;
   QList<TypeClaim> FClaims;
-  QList<IPtr<ICertificat>> FCertificatsSignature;
   bool FLoginDirect = false;
   bool FLoginDirectToutLeTemps = false;
   bool FLoginDirectPasDeReponse = false;
   bool FAccesInvite = false;
-  IPtr<IGestionnaireMiseAjourFichiers> FGestionnaireFichiers;
-  IPtr<IFournisseurEmplacementMetadata> FFournisseurEmplacement;
-  IPtr<TAbonneNotificationsMiseAJour> FAbonne;
-  IPtr<IFournisseurAdressesService> FFournisseurAdresses;
-  // The status of the last reading, which an unchanged copy keeps.
-  TypeStatutContactServeur FStatutInterprete = TypeStatutContactServeur::scs_Inconnu;
 };
 
 // The SAML 2 instantiator: the sets it makes with an identity get the

@@ -33,17 +33,10 @@ TParametresDelegationWsFed::TParametresDelegationWsFed(bool liberationAuto, cons
                                                        IFournisseurEmplacementMetadata* AFournisseurEmplacement,
                                                        IGestionnaireMiseAjourFichiers* AGestionnaireFichiers,
                                                        IFournisseurAdressesService* AFournisseurAdresses)
-    : TParametresDelegationAuthentification(liberationAuto, TypeDelegationAuthentification::daWsFed, AAccesseur),
-      FGestionnaireFichiers(AGestionnaireFichiers),
-      FFournisseurEmplacement(AFournisseurEmplacement),
-      FFournisseurAdresses(AFournisseurAdresses) {
-  TParametresDelegationAuthentification::Initialiser(AIdParametres, ANom, AIdSourceIdentifiant);
-  FAbonne = AbonnerCopieMetadata(static_cast<IReceveurMiseAJourMetadata*>(this), FGestionnaireFichiers.get(),
-                                 FFournisseurEmplacement.get(), GetId(), kFormatFichierMetadata);
-}
-
-TParametresDelegationWsFed::~TParametresDelegationWsFed() {
-  DesabonnerCopieMetadata(FGestionnaireFichiers.get(), FAbonne.get());
+    : TParametresDelegationMetadata(liberationAuto, TypeDelegationAuthentification::daWsFed, AIdParametres, ANom,
+                                    AIdSourceIdentifiant, AAccesseur, AFournisseurEmplacement, AGestionnaireFichiers,
+                                    AFournisseurAdresses, kFormatFichierMetadata) {
+  AbonnerMetadata();
 }
 
 void TParametresDelegationWsFed::DeclarerInstanciateurs(IMetaInfoClasse* AMetaInfoClasse) {
@@ -127,8 +120,7 @@ void TParametresDelegationWsFed::Assigner(IParametresDelegationAuthentification*
   const IPtr<IParametresDelegationAuthentificationWsFed> autre =
       Interroger<IParametresDelegationAuthentificationWsFed>(AAutre);
   if (!autre) return;
-  EnregistrerFichierMetadata(FGestionnaireFichiers.get(), FFournisseurEmplacement.get(), GetId(),
-                             kFormatFichierMetadata);
+  EnregistrerMetadata();
   FParamAuthWsFed = autre->GetParamAuthWsFed();
   FFichierMetadata = RafraichirCopieMetadata(FGestionnaireFichiers.get(), GetId(), FParamAuthWsFed.URLMetadataServeur);
   InterpreterMetadata();
@@ -141,8 +133,7 @@ bool TParametresDelegationWsFed::SupprimerFichierMetadata() {
 
 void TParametresDelegationWsFed::SetParamAuthWsFed(const TypeParamAuthWsFed& AParamAuthWsFed) {
   if (AParamAuthWsFed.URLMetadataServeur != FParamAuthWsFed.URLMetadataServeur)
-    ChangerAdresseMetadata(FGestionnaireFichiers.get(), GetId(), AParamAuthWsFed.URLMetadataServeur,
-                           FStatutContactServeur);
+    ChangerAdresse(AParamAuthWsFed.URLMetadataServeur);
   FParamAuthWsFed = AParamAuthWsFed;
   if (FParamAuthWsFed.URLMetadataServeur.isEmpty()) {
     FFichierMetadata.clear();
@@ -158,18 +149,6 @@ void TParametresDelegationWsFed::InterpreterMetadata() {
   FStatutContactServeur = resultat.ServeurWsFedContacte;
   FStatutInterprete = resultat.ServeurWsFedContacte;
   FCertificatsSignature = std::move(resultat.CertificatsSignature);
-}
-
-void TParametresDelegationWsFed::SurReponseFichierMetadata(bool AAMettreAJour) {
-  if (CopieMetadataARelire(FGestionnaireFichiers.get(), GetId(), AAMettreAJour, FFichierMetadata)) {
-    InterpreterMetadata();
-  } else {
-    FStatutContactServeur = FStatutInterprete;
-  }
-}
-
-void TParametresDelegationWsFed::SurErreurFichierMetadata() {
-  FStatutContactServeur = TypeStatutContactServeur::scs_Erreur;
 }
 
 void TParametresDelegationWsFed::AlimenterMetadata(const TNoeudDom& ANoeudPere, ICertificat* ACertificat) {

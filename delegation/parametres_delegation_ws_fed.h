@@ -15,10 +15,8 @@
 // decoration (IDecorationParametresAvecEntityId). Main thread only.
 #pragma once
 
-#include "delegation/abonne_notifications_mise_a_jour.h"
-#include "delegation/gestionnaire_mise_a_jour_fichiers.h"
-#include "delegation/metadata_delegation.h"
 #include "delegation/param_auth_ws_fed.h"
+#include "delegation/parametres_delegation_metadata.h"
 #include "delegation/parametres_delegation_saml.h"
 
 #include <QList>
@@ -41,10 +39,9 @@ class IParametresDelegationAuthentificationWsFed : public virtual IParametresDel
   virtual void OperationReservee() = 0;
 };
 
-class TParametresDelegationWsFed : public TParametresDelegationAuthentification,
+class TParametresDelegationWsFed : public TParametresDelegationMetadata,
                                    public IAlimentationMetadata,
-                                   public IParametresDelegationAuthentificationWsFed,
-                                   private IReceveurMiseAJourMetadata {
+                                   public IParametresDelegationAuthentificationWsFed {
   OV_CLASSE_PARAMETRES_DELEGATION(TParametresDelegationWsFed, TParametresDelegationAuthentification,
                                   "TPARAMETRESDELEGATIONWSFED")
   // A blank set (no identity, no service), as the reader of a serialised set makes it.
@@ -55,7 +52,6 @@ class TParametresDelegationWsFed : public TParametresDelegationAuthentification,
                              IFournisseurEmplacementMetadata* AFournisseurEmplacement,
                              IGestionnaireMiseAjourFichiers* AGestionnaireFichiers,
                              IFournisseurAdressesService* AFournisseurAdresses);
-  ~TParametresDelegationWsFed() override;
 
   static void DeclarerInstanciateurs(IMetaInfoClasse* AMetaInfoClasse);
   // The class-wide services that its instantiator hands out.
@@ -100,30 +96,15 @@ class TParametresDelegationWsFed : public TParametresDelegationAuthentification,
   TypeStatutContactServeur GetStatutContactServeur() override { return FStatutContactServeur; }
   void OperationReservee() override {}
 
-  // The subscriber that the manager tells (for tests of the file answers).
-  INotifMiseAJourFichier* Abonne() const { return FAbonne.get(); }
-
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
   // Reads the copy: login address and claims of the record, status and
   // certificates replaced.
-  void InterpreterMetadata();
-  TGUID IdentifiantFichierMetadata() override { return GetId(); }
-  void SurReponseFichierMetadata(bool AAMettreAJour) override;
-  void SurErreurFichierMetadata() override;
+  void InterpreterMetadata() override;
 
   TypeParamAuthWsFed FParamAuthWsFed;
-  QList<IPtr<ICertificat>> FCertificatsSignature;
-  QString FFichierMetadata;
-  IPtr<IGestionnaireMiseAjourFichiers> FGestionnaireFichiers;
-  IPtr<IFournisseurEmplacementMetadata> FFournisseurEmplacement;
-  IPtr<TAbonneNotificationsMiseAJour> FAbonne;
-  TypeStatutContactServeur FStatutContactServeur = TypeStatutContactServeur::scs_Inconnu;
-  IPtr<IFournisseurAdressesService> FFournisseurAdresses;
-  // The status of the last reading, which an unchanged copy keeps.
-  TypeStatutContactServeur FStatutInterprete = TypeStatutContactServeur::scs_Inconnu;
 };
 
 // The WS-Federation instantiator: as the SAML 2 one, with its own class's
