@@ -135,7 +135,7 @@ IPtr<TGestionServeurAdministreSignale> TGestionServeursAdministres::GetServeurAd
 
 uint8_t TGestionServeursAdministres::EtatServeur(const QString& identifiant) {
   const IPtr<TGestionServeurAdministreSignale> modele = GetServeurAdministre(identifiant);
-  return modele ? modele->GetEtat() : esaEteint;
+  return modele ? modele->GetEtat() : static_cast<uint8_t>(esaEteint);
 }
 
 void TGestionServeursAdministres::Ajouter(const QString& identifiant,

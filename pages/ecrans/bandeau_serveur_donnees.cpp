@@ -298,9 +298,13 @@ void TFrameBandeauServeurDonneesKel::LierServeur(TEntiteAdministrable* entite) {
   MettreAJourBoutonAction();
 }
 
-uint8_t TFrameBandeauServeurDonneesKel::Etat() const { return FServeur ? FServeur->GetEtat() : esaEteint; }
+uint8_t TFrameBandeauServeurDonneesKel::Etat() const {
+  return FServeur ? FServeur->GetEtat() : static_cast<uint8_t>(esaEteint);
+}
 
-uint8_t TFrameBandeauServeurDonneesKel::EtatBase() const { return FServeur ? FServeur->EtatBase() : ebsAucuneBase; }
+uint8_t TFrameBandeauServeurDonneesKel::EtatBase() const {
+  return FServeur ? FServeur->EtatBase() : static_cast<uint8_t>(ebsAucuneBase);
+}
 
 bool TFrameBandeauServeurDonneesKel::Joignable() const { return FServeur && !FServeur->EstInaccessible(); }
 
