@@ -12,18 +12,15 @@
 #include "testing/parametres_smtp_essai.h"
 #include "testing/application_essai.h"
 #include "testing/certificats_essai.h"
+#include "testing/ecrans/attente_interrompue_essai.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "testing/information_application_essai.h"
 #include "testing/pool_http_essai.h"
 #include "testing/serveur_smtp_scripte_essai.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit.h"
-#include "ui/forms/attentes/mere_patience.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
-#include <QTimer>
 #include <QRadioButton>
 
 #include <memory>
@@ -319,40 +316,19 @@ TEST_F(FicheParametresInternet, TestEnvoiInterrompu) {
     config.SansChiffrement = true;
     config.TimeOut = 120'000;
     // Once the box shows and the server holds the connection, the user interrupts.
-    bool interrompu = false;
-    QTimer utilisateur;
-    QObject::connect(&utilisateur, &QTimer::timeout, [&] {
-      if (interrompu || smtp.Connexions() == 0) return;
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* boite = dynamic_cast<TOvMerePatience*>(w);
-        if (!boite || !boite->isVisible()) continue;
-        EXPECT_FALSE(boite->BoutonInterrompre()->isHidden());
-        if (c.echap) {
-          // Forms act on Escape's release.
-          QKeyEvent echap(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-          QApplication::sendEvent(boite, &echap);
-          QKeyEvent relache(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-          QApplication::sendEvent(boite, &relache);
-        } else {
-          boite->BoutonInterrompre()->click();
-        }
-        interrompu = true;
-      }
-    });
-    utilisateur.start(20);
+    test::TUtilisateurInterrompant utilisateur(c.echap, [&] { return smtp.Connexions() > 0; });
     const TypeInstantCompteur debut = CompteurCourant();
     const IPtr<IResultat> resultat =
         TesterEnvoiEMailInterruptible(identite_.get(), Parametres(config, test::CompteExpediteurComplet()),
                                       attente_.get(), nullptr, nullptr, u"Tester l'envoi d'e-mails"_qs);
-    utilisateur.stop();
-    EXPECT_TRUE(interrompu);
+    EXPECT_TRUE(utilisateur.Interrompu());
+    EXPECT_TRUE(utilisateur.BoutonOffert());
     EXPECT_LT(CompteurCourant() - debut, 30'000);
     ASSERT_NE(resultat, nullptr);
     EXPECT_TRUE(resultat->EstErreur());
     EXPECT_TRUE(TexteCompletResultat(resultat.get(), 0).contains(u"Opération interrompue par l'utilisateur."_qs))
         << TexteCompletResultat(resultat.get(), 0).toStdString();
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* boite = dynamic_cast<TOvMerePatience*>(w)) EXPECT_FALSE(boite->isVisible());
+    EXPECT_FALSE(test::TUtilisateurInterrompant::BoiteVisible());
   }
 }
 

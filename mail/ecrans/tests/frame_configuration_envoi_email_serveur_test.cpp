@@ -8,24 +8,20 @@
 #include "contrats/parametres_envoi_email.h"
 #include "foundation/systeme/attente_application.h"
 #include "testing/application_essai.h"
+#include "testing/ecrans/attente_interrompue_essai.h"
 #include "testing/serveur_essai/console_serveur_essai.h"
 #include "testing/serveur_essai/serveur_essai_pour_test.h"
 #include "testing/serveur_essai/sonde_serveur_essai.h"
 #include "testing/service_communication_essai.h"
 #include "testing/services_serveur_administre_essai.h"
-#include "ui/controls/controles_skin.h"
-#include "ui/forms/attentes/mere_patience.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include <deque>
 
@@ -309,28 +305,10 @@ TEST_F(PageEnvoiEmailServeur, TestInterrompuEtTraceOfferte) {
     // The result read, the trace declined.
     messages->Reponses = {kResultatOk, kResultatNon};
     page->adresses = {u"admin@lycee.fr"_qs};
-    bool interrompu = false;
-    QTimer utilisateur;
-    QObject::connect(&utilisateur, &QTimer::timeout, [&] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* boite = dynamic_cast<TOvMerePatience*>(w);
-        if (interrompu || !boite || !boite->isVisible()) continue;
-        EXPECT_FALSE(boite->BoutonInterrompre()->isHidden());
-        if (c.echap) {
-          QKeyEvent appui(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-          QApplication::sendEvent(boite, &appui);
-          QKeyEvent relache(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-          QApplication::sendEvent(boite, &relache);
-        } else {
-          boite->BoutonInterrompre()->click();
-        }
-        interrompu = true;
-      }
-    });
-    utilisateur.start(20);
+    test::TUtilisateurInterrompant utilisateur(c.echap);
     page->TesterEnvoi();
-    utilisateur.stop();
-    EXPECT_EQ(interrompu, c.muet);
+    EXPECT_EQ(utilisateur.Interrompu(), c.muet);
+    if (c.muet) EXPECT_TRUE(utilisateur.BoutonOffert());
     ASSERT_FALSE(messages->Messages.isEmpty());
     const int resultat = c.muet ? 1 : 2;
     ASSERT_EQ(messages->Messages.size(), resultat);
@@ -341,8 +319,7 @@ TEST_F(PageEnvoiEmailServeur, TestInterrompuEtTraceOfferte) {
       EXPECT_TRUE(
           messages->Messages[1].contains(u"Voulez-vous consulter la trace de l'échange avec le serveur SMTP ?"_qs))
           << messages->Messages[1].toStdString();
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* boite = dynamic_cast<TOvMerePatience*>(w)) EXPECT_FALSE(boite->isVisible());
+    EXPECT_FALSE(test::TUtilisateurInterrompant::BoiteVisible());
   }
   service->testMuet = false;
   service->traceTest.clear();

@@ -12,15 +12,14 @@
 #include "foundation/values/instants.h"
 #include "testing/application_essai.h"
 #include "testing/certificats_essai.h"
+#include "testing/ecrans/attente_interrompue_essai.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "testing/information_application_essai.h"
 #include "testing/processus_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "testing/serveur_smtp_scripte_essai.h"
 #include "ui/controls/controles_skin.h"
-#include "ui/forms/attentes/mere_patience.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -266,28 +265,15 @@ TEST_F(InterrogationServeur, ServeurMuetInterrompu) {
   TypeConfigSmtp config = ConfigLocale(muet.Port(), false);
   config.TimeOut = 120'000;
   const auto frame = Frame(config);
-  bool interrompu = false;
-  QTimer utilisateur;
-  QObject::connect(&utilisateur, &QTimer::timeout, [&] {
-    if (interrompu || muet.Connexions() == 0) return;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* boite = dynamic_cast<TOvMerePatience*>(w);
-      if (!boite || !boite->isVisible()) continue;
-      boite->BoutonInterrompre()->click();
-      interrompu = true;
-    }
-  });
-  utilisateur.start(20);
+  test::TUtilisateurInterrompant utilisateur(false, [&] { return muet.Connexions() > 0; });
   const TypeInstantCompteur debut = CompteurCourant();
   frame->btnInterrogerClick();
-  utilisateur.stop();
-  EXPECT_TRUE(interrompu);
+  EXPECT_TRUE(utilisateur.Interrompu());
   EXPECT_LT(CompteurCourant() - debut, 30'000);
   ASSERT_EQ(messages_->Messages.size(), 1);
   EXPECT_TRUE(messages_->Messages[0].contains(u"Opération interrompue par l'utilisateur."_qs))
       << messages_->Messages[0].toStdString();
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* boite = dynamic_cast<TOvMerePatience*>(w)) EXPECT_FALSE(boite->isVisible());
+  EXPECT_FALSE(test::TUtilisateurInterrompant::BoiteVisible());
 }
 
 // A server that cannot be reached: the error is shown and the controls stay;
