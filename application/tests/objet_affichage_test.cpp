@@ -247,7 +247,9 @@ TEST_F(ArbreAffichage, SelectionAsksFromTheTopThenActivates) {
     TObjetAffichage* courantAvant = racine.ObjetAffichageCourant();
     EXPECT_EQ(SelectionnerObjetAffichage(this->*c.objet, c.avecProprietaires, c.parUtilisateur), c.resultat) << c.nom;
     EXPECT_EQ(journal, c.journal) << c.nom << ": " << journal.join(u", "_qs).toStdString();
-    if (!c.resultat) EXPECT_EQ(racine.ObjetAffichageCourant(), courantAvant) << c.nom;
+    if (!c.resultat) {
+      EXPECT_EQ(racine.ObjetAffichageCourant(), courantAvant) << c.nom;
+    }
   }
   EXPECT_EQ(racine.ObjetAffichageCourant(), A);
   EXPECT_EQ(A->SousCollection()->ObjetAffichageCourant(), A1);

@@ -346,7 +346,9 @@ TEST_F(CourrierAssistance, VerificationsDeConnexion) {
     EXPECT_EQ(courrier->messages.size(), c.editions);
     for (const QString& m : courrier->messages) {
       EXPECT_TRUE(m.startsWith(echec) && m.endsWith(completer)) << m.toStdString();
-      if (!c.contenu.isEmpty()) EXPECT_TRUE(m.contains(c.contenu)) << m.toStdString();
+      if (!c.contenu.isEmpty()) {
+        EXPECT_TRUE(m.contains(c.contenu)) << m.toStdString();
+      }
     }
   }
   EXPECT_EQ(refusant.Connexions(), 3);
@@ -424,7 +426,9 @@ TEST_F(CourrierAssistance, DossierTemporaireSansLienSubstitue) {
   ASSERT_TRUE(boucle.waitForStarted());
   // Its folders are there before the first mail.
   ASSERT_TRUE(test::AttendreQue([&] { return QFileInfo(versionne).isDir(); }, 10'000));
-  if (root) EXPECT_EQ(QFileInfo(versionne).ownerId(), test::kCompteJetable);
+  if (root) {
+    EXPECT_EQ(QFileInfo(versionne).ownerId(), test::kCompteJetable);
+  }
   for (int i = 0; i < 300; ++i) {
     auto courrier = Courrier();
     const QString copie = courrier->EcrireCopieBase(u"lycee.zip"_qs, "PK");

@@ -175,7 +175,9 @@ TEST_F(IntermediaireTest, ABodyWithRoomIsEncipheredWhereItLies) {
           EXPECT_EQ(e.constData() + 16, stockage) << "enciphered where it lay";
         else
           EXPECT_NE(e.constData() + 16, stockage);
-        if (partage) EXPECT_EQ(copie, attendu);
+        if (partage) {
+          EXPECT_EQ(copie, attendu);
+        }
       }
     }
   }

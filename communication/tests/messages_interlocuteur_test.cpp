@@ -105,18 +105,24 @@ TEST(MessagesInterlocuteur, UnCorpsCedeSeLitSansCopieEntierAChaqueTaille) {
     const TypeCorpsReponse r = LireCorpsReponse(std::move(reponse));
     EXPECT_EQ(r.Erreur, 2);
     EXPECT_TRUE(r.Donnees == donnees) << n;
-    if (n > 0) EXPECT_EQ(r.Donnees.constData(), stockage + kTailleEnteteReponse) << n;
+    if (n > 0) {
+      EXPECT_EQ(r.Donnees.constData(), stockage + kTailleEnteteReponse) << n;
+    }
 
     QByteArray requete = EcrireCorpsRequete(kGuidC, 4, donnees, "annexe");
     stockage = requete.constData();
     const TypeCorpsRequete q = LireCorpsRequete(std::move(requete));
     EXPECT_TRUE(q.Parametres == donnees && q.DonneesAnnexes == "annexe" && q.IndiceMethode == 4) << n;
-    if (n > 0) EXPECT_EQ(q.Parametres.constData(), stockage + kTailleEnteteRequete) << n;
+    if (n > 0) {
+      EXPECT_EQ(q.Parametres.constData(), stockage + kTailleEnteteRequete) << n;
+    }
 
     const QByteArray gardee = EcrireCorpsReponse(0, donnees);
     const TypeCorpsReponse copie = LireCorpsReponse(gardee);
     EXPECT_TRUE(copie.Donnees == donnees && gardee == EcrireCorpsReponse(0, donnees)) << n;
-    if (n > 0) EXPECT_NE(copie.Donnees.constData(), gardee.constData() + kTailleEnteteReponse) << n;
+    if (n > 0) {
+      EXPECT_NE(copie.Donnees.constData(), gardee.constData() + kTailleEnteteReponse) << n;
+    }
   }
 }
 
@@ -142,19 +148,25 @@ TEST(MessagesInterlocuteur, DesOctetsAvecPlaceDevantDeviennentLeCorpsSansBouger)
       EXPECT_EQ(requete, kOctetsGuidA + Entier(6) + Entier(static_cast<int32_t>(n)) +
                              Entier(static_cast<int32_t>(annexes.size())) + donnees + annexes)
           << n;
-      if (n > 0 && annexes.isEmpty()) EXPECT_EQ(requete.constData() + kTailleEnteteRequete, debut) << n;
+      if (n > 0 && annexes.isEmpty()) {
+        EXPECT_EQ(requete.constData() + kTailleEnteteRequete, debut) << n;
+      }
     }
     QByteArray resultat = avecPlace();
     const char* debut = resultat.constData();
     const QByteArray reponse = EcrireCorpsReponse(1, std::move(resultat));
     EXPECT_EQ(reponse, Hex("01") + Entier(static_cast<int32_t>(n)) + donnees) << n;
-    if (n > 0) EXPECT_EQ(reponse.constData() + kTailleEnteteReponse, debut) << n;
+    if (n > 0) {
+      EXPECT_EQ(reponse.constData() + kTailleEnteteReponse, debut) << n;
+    }
 
     QByteArray partage = avecPlace();
     EXPECT_EQ(EcrireCorpsReponse(1, partage), reponse) << n;
     EXPECT_EQ(EcrireCorpsRequete(kGuidA, 6, partage, {}).mid(kTailleEnteteRequete), donnees) << n;
     EXPECT_EQ(partage, donnees) << n;
-    if (n > 0) EXPECT_EQ(partage.data_ptr().freeSpaceAtBegin(), kPlaceAvantCorps) << "left where it was";
+    if (n > 0) {
+      EXPECT_EQ(partage.data_ptr().freeSpaceAtBegin(), kPlaceAvantCorps) << "left where it was";
+    }
   }
 }
 

@@ -136,7 +136,9 @@ TEST_P(OctetsCanalTest, BytesHeldAloneCrossWithoutACopyOthersAsOne) {
   QByteArray partage = envoyes;
   abonnes->TraiterReceptionDonnees(7, partage);
   EXPECT_TRUE(premier->conforme && second->conforme && partage == envoyes);
-  if (!envoyes.isEmpty()) EXPECT_NE(premier->vus, envoyes.constData());
+  if (!envoyes.isEmpty()) {
+    EXPECT_NE(premier->vus, envoyes.constData());
+  }
 
   QByteArray brut = QByteArray::fromRawData(envoyes.constData(), envoyes.size());
   abonnes->TraiterReceptionDonnees(7, brut);

@@ -67,7 +67,9 @@ TEST(TramesMessages, RoomKeptBeforeTheBytesTakesTheHeaderWithoutMovingThem) {
     EXPECT_TRUE(EncapsulableSurPlace(copie)) << n;
     const char* octets = copie.constData();
     EncapsulerMessage(copie);
-    if (n > 0) EXPECT_EQ(copie.constData() + kTailleEnteteMessage, octets) << n;
+    if (n > 0) {
+      EXPECT_EQ(copie.constData() + kTailleEnteteMessage, octets) << n;
+    }
     EXPECT_TRUE(copie == Entete(Codee(static_cast<uint64_t>(n))) + charge) << n;
     const Analyse a = Analyser(copie, kTailleLectureMessage);
     ASSERT_EQ(a.charges.size(), 1) << n;

@@ -232,7 +232,9 @@ TEST_F(JournalOperations, RotationParTailleCoupeEnDeux) {
     j->AjouterEvenement({}, 0, u"dernier"_qs);
     EXPECT_EQ(QFile::exists(Precedent(1)), c.rotation);
     EXPECT_EQ(Messages(Courant()).size(), c.gardes);
-    if (c.rotation) EXPECT_EQ(Messages(Precedent(1)).size(), c.avant + 1 - c.gardes);
+    if (c.rotation) {
+      EXPECT_EQ(Messages(Precedent(1)).size(), c.avant + 1 - c.gardes);
+    }
     EXPECT_EQ(Messages(Courant()).last(), u"dernier"_qs);
   }
 }

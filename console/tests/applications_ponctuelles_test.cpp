@@ -148,7 +148,9 @@ TEST(ApplicationInstallationAdminADistance, TheRemoteModeIsWrittenOnce) {
         Creer<TListeServeursAdministresADistance>(fichier().get(), nullptr, std::vector<uint16_t>{});
     EXPECT_TRUE(liste->GetModeDistant());
     const QDateTime date = QFileInfo(chemin).fileTime(QFileDevice::FileModificationTime);
-    if (tour == 1) EXPECT_EQ(date, ecrit);
+    if (tour == 1) {
+      EXPECT_EQ(date, ecrit);
+    }
     ecrit = date;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

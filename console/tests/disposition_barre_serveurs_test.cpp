@@ -112,11 +112,15 @@ TEST(DispositionBarreServeurs, PlacesFlechesEtSelection) {
     SCOPED_TRACE(c.nom);
     const TypeDispositionBarre d = CalculerDispositionBarreServeurs(c.entree);
     EXPECT_EQ(d.Liste.Visible, c.liste.Visible);
-    if (c.liste.Visible) EXPECT_EQ(d.Liste.Haut, c.liste.Haut);
+    if (c.liste.Visible) {
+      EXPECT_EQ(d.Liste.Haut, c.liste.Haut);
+    }
     ASSERT_EQ(d.Serveurs.size(), c.serveurs.size());
     for (size_t i = 0; i < c.serveurs.size(); ++i) {
       EXPECT_EQ(d.Serveurs[i].Visible, c.serveurs[i].Visible) << i;
-      if (c.serveurs[i].Visible) EXPECT_EQ(d.Serveurs[i].Haut, c.serveurs[i].Haut) << i;
+      if (c.serveurs[i].Visible) {
+        EXPECT_EQ(d.Serveurs[i].Haut, c.serveurs[i].Haut) << i;
+      }
     }
     EXPECT_EQ(d.FlecheHaut.Visible, c.haut.Visible);
     EXPECT_EQ(d.FlecheBas.Visible, c.bas.Visible);

@@ -1553,7 +1553,9 @@ TEST_F(ConnexionServeurAdministre, RefusDUnServeurIncompatible) {
     EXPECT_EQ(modele->ServiceReconnexion()->GetActif(), c.reconnexion);
     EXPECT_TRUE(modele->DerniereErreur().contains(QString::fromUtf8(c.erreur)))
         << modele->DerniereErreur().toStdString();
-    if (!*c.erreur) EXPECT_TRUE(modele->DerniereErreur().isEmpty());
+    if (!*c.erreur) {
+      EXPECT_TRUE(modele->DerniereErreur().isEmpty());
+    }
     if (c.connecte && !c.local && !c.version.empty())
       EXPECT_EQ(modele->InformationApplication()->Version().Numeros, c.version);
     TournerBouclePrincipale();
@@ -2196,7 +2198,9 @@ TEST_F(ConnexionServeurAdministre, ScenariosContreLeServeurDEssai) {
         QString erreur;
         ASSERT_TRUE(serveur.Demarrer(c.scenario, erreur, arguments)) << erreur.toStdString();
         if (c.cle == TypeCle::Absente) QFile::remove(CheminCleLoginSilencieux());
-        if (c.cle == TypeCle::Autre) ASSERT_TRUE(ecrireCle(QByteArray(16, '\x11')));
+        if (c.cle == TypeCle::Autre) {
+          ASSERT_TRUE(ecrireCle(QByteArray(16, '\x11')));
+        }
         test::TMessagesProgramme messages;
         test::TDialoguesAuthentificationEssai dialogues;
         dialogues->Identifications.assign(c.identifications.begin(), c.identifications.end());
@@ -2248,7 +2252,9 @@ TEST_F(ConnexionServeurAdministre, ScenariosContreLeServeurDEssai) {
           EXPECT_EQ(modele->Verrouille(), !c.resultat);
           EXPECT_EQ(dialogues->Journal.size(), c.dialogues) << dialogues->Journal.join(u" / "_qs).toStdString();
           EXPECT_EQ(messages->Messages, c.messages) << messages->Messages.join(u" / "_qs).toStdString();
-          if (c.resultat && !c.local) EXPECT_FALSE(modele->MemorisationJetonLogin()->GetJeton().IsNull());
+          if (c.resultat && !c.local) {
+            EXPECT_FALSE(modele->MemorisationJetonLogin()->GetJeton().IsNull());
+          }
         } else {
           EXPECT_FALSE(modele->DerniereErreur().isEmpty());
         }
@@ -2321,7 +2327,9 @@ TEST_F(ConnexionServeurAdministre, VerrouillerSurUneConnexionOuverte) {
           FAttente.get(), [&] { return sessions() == 0; }, 10000));
     ASSERT_TRUE(modele->Deverrouiller());
     EXPECT_EQ(appel(), QString());
-    if (serveur.EnProcessus()) EXPECT_EQ(sessions(), 1u);
+    if (serveur.EnProcessus()) {
+      EXPECT_EQ(sessions(), 1u);
+    }
     EXPECT_TRUE(messages->Messages.isEmpty()) << messages->Messages.join(u" / "_qs).toStdString();
     session.reset();
     modele = nullptr;

@@ -82,7 +82,9 @@ TEST(NomTubesSignalement, NomsDesDeuxTubes) {
 class SignalementServeursRacines : public SignalementServeurs, public testing::WithParamInterface<bool> {};
 
 TEST_P(SignalementServeursRacines, ProprietaireClientPuisReleve) {
-  if (GetParam()) ASSERT_NO_FATAL_FAILURE(RacineProfonde());
+  if (GetParam()) {
+    ASSERT_NO_FATAL_FAILURE(RacineProfonde());
+  }
   int synchronisationsPremier = 0;
   int synchronisationsSecond = 0;
   premier_ = Console(&synchronisationsPremier);

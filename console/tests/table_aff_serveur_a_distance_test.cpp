@@ -49,7 +49,9 @@ TEST(RegleSaisieServeurADistance, TexteGardeOuRefuse) {
   for (const Cas& c : cas) {
     QString texte = c.saisi;
     EXPECT_EQ(AccepterTexteServeurADistance(c.colonne, texte), c.accepte) << c.nom;
-    if (c.accepte) EXPECT_EQ(texte, c.garde) << c.nom;
+    if (c.accepte) {
+      EXPECT_EQ(texte, c.garde) << c.nom;
+    }
   }
   // Lengths and required columns, in column order; the port counts its typed text.
   std::vector<std::pair<int32_t, bool>> regles;

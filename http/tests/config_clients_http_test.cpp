@@ -349,7 +349,9 @@ TEST(FichierConfigClientsHttp, PartageEntreLesProgrammesSansAutres) {
   ASSERT_EQ(stat(QFile::encodeName(chemin).constData(), &etat), 0);
   EXPECT_EQ(etat.st_mode & 0007, 0u);
   uint32_t groupe = 0;
-  if (plateforme::GroupeConsole(groupe) && etat.st_gid == groupe) EXPECT_EQ(etat.st_mode & 0777, 0660u);
+  if (plateforme::GroupeConsole(groupe) && etat.st_gid == groupe) {
+    EXPECT_EQ(etat.st_mode & 0777, 0660u);
+  }
 
   TypeConfigClientsHttp relue;
   IPtr<IPersistanceParametresApplicatif> fichier = OuvrirFichierConfigClientsHttp(chemin);

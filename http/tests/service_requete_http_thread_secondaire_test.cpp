@@ -87,7 +87,9 @@ TEST_F(RequeteHttpThreadSecondaire, ReponsesTraiteesSurLeThreadPrincipal) {
     const QList<test::TypeRequeteHttpEssai> recues = origine_.Requetes();
     ASSERT_EQ(recues.size(), avant + 1);
     EXPECT_EQ(recues.last().Entete("Authorization"), c.authorization);
-    if (!c.entetes.isEmpty()) EXPECT_EQ(recues.last().Entete("X-Essai"), "1");
+    if (!c.entetes.isEmpty()) {
+      EXPECT_EQ(recues.last().Entete("X-Essai"), "1");
+    }
   }
 }
 

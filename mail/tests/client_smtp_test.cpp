@@ -553,7 +553,9 @@ TEST_F(ClientSmtp, ConversationsAvecAiosmtpd) {
                                            Courrier(u"2"_qs, {u"inconnu@x.fr"_qs})}});
     EXPECT_EQ(r.exception, QString());
     EXPECT_EQ(r.bilans, (QStringList{c.motDePasseFaux ? u"echec 1"_qs : u"succes 1"_qs, u"echec 2"_qs}));
-    if (!c.trace.isEmpty()) EXPECT_TRUE(r.traces.contains(c.trace)) << r.traces.join(u'\n').toStdString();
+    if (!c.trace.isEmpty()) {
+      EXPECT_TRUE(r.traces.contains(c.trace)) << r.traces.join(u'\n').toStdString();
+    }
     EXPECT_EQ(r.Trace(u"Info TLS : TLS 1."_qs), c.chiffrement != Chiffrement::Aucun);
     const QList<QJsonObject> messages = serveur.Messages();
     if (c.motDePasseFaux) {

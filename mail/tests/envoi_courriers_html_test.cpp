@@ -176,7 +176,9 @@ TEST(EnvoiCourriersHtml, RefusEtOrdreDesComposants) {
     const IPtr<IResultat> r = envoi.EnvoyerTout(composants, c.pourTest, &traceur, true, nullptr);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->EstErreur(), !c.erreur.isEmpty());
-    if (!c.erreur.isEmpty()) EXPECT_EQ(r->GetTexte(), c.erreur);
+    if (!c.erreur.isEmpty()) {
+      EXPECT_EQ(r->GetTexte(), c.erreur);
+    }
     EXPECT_EQ(envoi.NombreCourriersHtml(), c.restants);
     if (garde) {
       EXPECT_EQ(garde->vus, c.courriers);
@@ -300,7 +302,9 @@ TEST_F(EnvoiCourriersHtmlAiosmtpd, PieceJointeVolumineuse) {
   const int64_t pic = test::PicMemoire([&] { r = envoi.EnvoyerTout(composants, false, nullptr, false, nullptr); });
   ASSERT_TRUE(r);
   EXPECT_FALSE(r->EstErreur()) << r->GetTexte().toStdString();
-  if (test::MesureMemoireDisponible()) EXPECT_LT(pic, 4 * taille) << pic;
+  if (test::MesureMemoireDisponible()) {
+    EXPECT_LT(pic, 4 * taille) << pic;
+  }
   ASSERT_EQ(serveur->Messages().size(), 1);
 }
 

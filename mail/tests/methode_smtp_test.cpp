@@ -176,7 +176,9 @@ TEST_F(MethodeSmtp, ParametresInutilisablesAvantToutThread) {
       methode->Envoyer(TroisCourriers(), fin.get(), false);
       ADD_FAILURE() << "pas d'exception";
     } catch (const Exception& e) {
-      if (!c.message.isEmpty()) EXPECT_EQ(e.Message(), c.message);
+      if (!c.message.isEmpty()) {
+        EXPECT_EQ(e.Message(), c.message);
+      }
     }
     EXPECT_TRUE(fin->resultats.empty());
     EXPECT_EQ(serveur.Connexions(), 0);

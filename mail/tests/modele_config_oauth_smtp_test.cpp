@@ -106,7 +106,9 @@ TEST(ModeleConfigOAuthSmtp, ChoixDesApplicationsPredefinies) {
     EXPECT_EQ(e.IdClient, c.idEditeur);
     EXPECT_EQ(e.PointTermAutorisation, c.autorisation);
     EXPECT_EQ(modele.LoginHint(), c.login);
-    if (c.idClient.isNull()) EXPECT_TRUE(e.Pkce);
+    if (c.idClient.isNull()) {
+      EXPECT_TRUE(e.Pkce);
+    }
   }
 }
 

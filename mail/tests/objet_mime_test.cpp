@@ -165,7 +165,9 @@ TEST(ObjetMime, LignesDEnteteRepliees) {
     for (qsizetype i = 0; i < lignes.size(); ++i) {
       EXPECT_LE(lignes[i].toUtf8().size(), TObjetMime::kLongueurMaxLigneEntete);
       EXPECT_EQ(QString::fromUtf8(lignes[i].toUtf8()), lignes[i]);
-      if (i > 0) EXPECT_EQ(lignes[i][0], u' ');
+      if (i > 0) {
+        EXPECT_EQ(lignes[i][0], u' ');
+      }
     }
     const QString deplie = lignes.join(QString());
     EXPECT_EQ(deplie.size(), c.ligne.size() + c.blancsAjoutes);

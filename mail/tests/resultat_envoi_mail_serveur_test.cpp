@@ -248,7 +248,9 @@ TEST_F(ResultatEnvoiMailServeur, EvenementDuJournal) {
     EXPECT_EQ(destinataires, c.destinataires);
     EXPECT_EQ(erreurs, c.erreurs);
     EXPECT_EQ(evenement->TexteEvenement(), TexteCompletResultat(r));
-    if (!c.erreurs.isEmpty()) EXPECT_TRUE(evenement->TexteEvenement().endsWith(c.erreurs.last()));
+    if (!c.erreurs.isEmpty()) {
+      EXPECT_TRUE(evenement->TexteEvenement().endsWith(c.erreurs.last()));
+    }
   }
   for (const QString& faux :
        {Evenement(u"genreUtilisateur=\"x\" identUtilisateur=\"1\""_qs, {}), Evenement(u"genreUtilisateur=\"1\""_qs, {}),

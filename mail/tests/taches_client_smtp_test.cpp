@@ -126,7 +126,9 @@ TEST_F(TachesClientSmtp, CommandesEnPipelineEtReponses) {
       EXPECT_TRUE(liste.GetMessageAEnvoyer().isEmpty());
     }
     EXPECT_TRUE(Repondre(liste, {u"250 OK\r\n"_qs}).isEmpty());
-    if (!pipelining) EXPECT_EQ(liste.GetMessageAEnvoyer(), u"RCPT TO:<b@x.fr>\r\n"_qs);
+    if (!pipelining) {
+      EXPECT_EQ(liste.GetMessageAEnvoyer(), u"RCPT TO:<b@x.fr>\r\n"_qs);
+    }
     // The failure carries the continuation lines before it.
     EXPECT_EQ(Repondre(liste, {u"550-Boite\r\n"_qs, u"550 inconnue\r\n"_qs}),
               u"Echec de l'échange avec le serveur de messagerie. Message du serveur :\r\n550-Boite\r\n550 "

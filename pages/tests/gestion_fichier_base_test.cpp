@@ -413,7 +413,9 @@ TEST_P(GestionFichierBase, CopieDUneGrosseBaseEnMemoireBornee) {
   const int64_t pic = test::PicMemoire([&] { gestion->CreerUneCopieDeLaBase(); });
   EXPECT_TRUE(messages->Messages.isEmpty()) << messages->Messages.join(u" / "_qs).toStdString();
   EXPECT_EQ(QFileInfo(local.filePath(u"copie.velmo"_qs)).size(), kTaille);
-  if (test::MesureMemoireDisponible()) EXPECT_LE(pic, 4 * int64_t{kTaille} + (1 << 20));
+  if (test::MesureMemoireDisponible()) {
+    EXPECT_LE(pic, 4 * int64_t{kTaille} + (1 << 20));
+  }
 }
 
 // Records what a trace viewer is asked to show.

@@ -63,7 +63,9 @@ TEST_F(ParametresPublicationServeur, EnablingHintsAndLabels) {
     EXPECT_EQ(a.LibelleAdresses, c.libelle);
     // In the order received.
     EXPECT_EQ(a.Adresses.size(), c.adresses);
-    if (c.adresses > 1) EXPECT_EQ(a.Adresses.first(), u"10.0.0.%1"_qs.arg(c.adresses));
+    if (c.adresses > 1) {
+      EXPECT_EQ(a.Adresses.first(), u"10.0.0.%1"_qs.arg(c.adresses));
+    }
     EXPECT_EQ(a.PortTCP, QString());
     EXPECT_EQ(a.PortUDP, u"49300"_qs);
     EXPECT_EQ(a.GroupeMulticast, u"239.192.0.48"_qs);

@@ -78,7 +78,9 @@ TEST(RechercheFichiers, EntreesDesExtensions) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
     const TypeEntreesExtensions e = ConstruireEntreesExtensions(c.extensions, c.memorise);
-    if (!c.entrees.isEmpty() || c.extensions.isEmpty()) EXPECT_EQ(e.Entrees, c.entrees);
+    if (!c.entrees.isEmpty() || c.extensions.isEmpty()) {
+      EXPECT_EQ(e.Entrees, c.entrees);
+    }
     EXPECT_EQ(e.Selection, c.selection);
   }
 }
@@ -214,7 +216,9 @@ TEST(RechercheFichiers, BornesMemorisees) {
   for (const auto& c : cas) {
     QRect bornes;
     EXPECT_EQ(BornesDialogueMemorisees(c.memorisees, bureau, bornes), c.placees) << c.nom;
-    if (c.placees) EXPECT_EQ(bornes, c.bornes) << c.nom;
+    if (c.placees) {
+      EXPECT_EQ(bornes, c.bornes) << c.nom;
+    }
   }
 }
 

@@ -130,7 +130,9 @@ TEST_F(BoucleCompletionTest, AReadFromAPositionLeavesTheBytesBeforeIt) {
     ASSERT_EQ(::send(p.pair, suite.constData(), suite.size(), 0), suite.size());
     EXPECT_EQ(Paquet().octets, static_cast<uint32_t>(suite.size()));
     EXPECT_EQ(tampon.left(debut + 3 + suite.size()), QByteArray("gardésabc") + suite);
-    if (type == SOCK_SEQPACKET) EXPECT_EQ(tampon.size(), debut + 3 + suite.size());
+    if (type == SOCK_SEQPACKET) {
+      EXPECT_EQ(tampon.size(), debut + 3 + suite.size());
+    }
   }
 }
 
@@ -501,10 +503,14 @@ TEST_F(BoucleCompletionTest, NextReadAfterADrainedOneStillSeesLaterBytesAndTheEn
     // The readiness is taken here, and the read drains the stream.
     ASSERT_TRUE(boucle.AttendrePaquet(10000, paquet));
     ASSERT_EQ(paquet.octets, 3u);
-    if (suite == Suite::OctetsDejaLa) ASSERT_EQ(::write(p.pair, "defg", 4), 4);
+    if (suite == Suite::OctetsDejaLa) {
+      ASSERT_EQ(::write(p.pair, "defg", 4), 4);
+    }
     if (!boucle.DemarrerLectureSuivante(p.local, &bloc, tampon, octets)) {
       EXPECT_EQ(errno, kCodeOperationEnCours);
-      if (suite == Suite::OctetsPlusTard) ASSERT_EQ(::write(p.pair, "defg", 4), 4);
+      if (suite == Suite::OctetsPlusTard) {
+        ASSERT_EQ(::write(p.pair, "defg", 4), 4);
+      }
     }
     ASSERT_TRUE(boucle.AttendrePaquet(suite == Suite::FinAvecLesOctets ? 2000 : 10000, paquet)) << errno;
     EXPECT_EQ(paquet.code, 0);

@@ -240,7 +240,9 @@ TEST(DossierExecutionSecours, UnRemplacantEnregistreNeSertQueSIlEstEncoreAuCompt
     AttendreRemplacantPrive(dossier);
     EXPECT_EQ(dossier == enregistre, c.repris);
     EXPECT_EQ(Attributs(FichierDossierExecutionRemplacant()).type, c.enregistrement);
-    if (c.enregistrement == TypeEntree::Fichier) EXPECT_EQ(Enregistre(), dossier);
+    if (c.enregistrement == TypeEntree::Fichier) {
+      EXPECT_EQ(Enregistre(), dossier);
+    }
     EXPECT_EQ(avis.Lus(), QStringList{Avis(dossier)});
     AttendreSocketEtVerrou();
   }

@@ -215,7 +215,9 @@ TEST_F(EvaluateurPac, ScriptGourmandArreteEtAssistantRelance) {
   // Root's helper runs as nobody.
   QFile etat(u"/proc/%1/status"_qs.arg(premier));
   ASSERT_TRUE(etat.open(QIODevice::ReadOnly));
-  if (geteuid() == 0) EXPECT_FALSE(etat.readAll().contains("\nUid:\t0\t"));
+  if (geteuid() == 0) {
+    EXPECT_FALSE(etat.readAll().contains("\nUid:\t0\t"));
+  }
 
   TypeEchecEvaluationPac echec = TypeEchecEvaluationPac::Aucun;
   EXPECT_FALSE(evaluateur_.Evaluer("var s = 'x'; function FindProxyForURL(u, h) { for (;;) s += s; }", "http://a/", "a",

@@ -128,7 +128,9 @@ TEST(FichiersSysteme, AjoutSansSuivreUnPiege) {
          EXPECT_TRUE(f.open(QIODevice::WriteOnly));
          f.close();
          // A process that is not root cannot give a file away: the owner is then checked by a copy of root's.
-         if (root) EXPECT_EQ(chown(QFile::encodeName(f.fileName()).constData(), 65534, 65534), 0);
+         if (root) {
+           EXPECT_EQ(chown(QFile::encodeName(f.fileName()).constData(), 65534, 65534), 0);
+         }
          return root ? f.fileName() : u"/etc/passwd"_qs;
        },
        EACCES},
@@ -149,7 +151,9 @@ TEST(FichiersSysteme, AjoutSansSuivreUnPiege) {
     const QString chemin = c.piege(ouvert, cible);
     errno = 0;
     EXPECT_EQ(AjouterAuFichier(chemin, "ligne\r\n"), c.erreur == 0);
-    if (c.erreur != 0) EXPECT_TRUE(errno == c.erreur || (c.erreur == ELOOP && errno == ENOTDIR)) << errno;
+    if (c.erreur != 0) {
+      EXPECT_TRUE(errno == c.erreur || (c.erreur == ELOOP && errno == ENOTDIR)) << errno;
+    }
     QFile f(cible);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "avant");

@@ -135,7 +135,9 @@ TEST_P(TubesNommesRacinesTest, AListenerReplacesAStaleFileButNotALiveOne) {
         racines.SousDossier(u"racine-d-execution-profonde/second-niveau-du-dossier/troisieme-niveau-du-dossier"_qs));
   ASSERT_TRUE(PreparerDossierTubes());
   const QByteArray chemin = Chemin(u"\\\\.\\pipe\\Orvane\\Declaration"_qs);
-  if (GetParam()) ASSERT_GE(static_cast<size_t>(chemin.size()), sizeof(sockaddr_un::sun_path));
+  if (GetParam()) {
+    ASSERT_GE(static_cast<size_t>(chemin.size()), sizeof(sockaddr_un::sun_path));
+  }
   for (const bool message : {false, true}) {
     SCOPED_TRACE(message);
     // A file left by a listener that has gone.

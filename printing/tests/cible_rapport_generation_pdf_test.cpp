@@ -274,7 +274,9 @@ TEST(GenerationPDF, FluxDUnDocumentProtegeSelonLUsage) {
     fichier.close();
     const QString chiffrement = Executer(u"qpdf"_qs, {u"--show-encryption"_qs, chemin});
     EXPECT_EQ(!chiffrement.contains(u"File is not encrypted"_qs), c.chiffre) << chiffrement.toStdString();
-    if (c.chiffre) EXPECT_TRUE(chiffrement.contains(u"print high resolution: allowed"_qs));
+    if (c.chiffre) {
+      EXPECT_TRUE(chiffrement.contains(u"print high resolution: allowed"_qs));
+    }
   }
 }
 

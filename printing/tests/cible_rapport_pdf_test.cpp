@@ -114,7 +114,9 @@ TEST(CiblePDF, FichierImpossibleSignaleEtLesAutresEcrits) {
     EXPECT_EQ(journal->Evenements[0].Categories, QStringList{u"TRACE"_qs});
     EXPECT_EQ(journal->Evenements[0].Statut, 2);
     EXPECT_TRUE(journal->Evenements[0].Message.startsWith(u"Erreur lors de la génération PDF : "_qs));
-    if (c.resultat) EXPECT_EQ(NombrePagesPDF(dossier.filePath(u"Bulletin_Source 2.pdf"_qs)), 2);
+    if (c.resultat) {
+      EXPECT_EQ(NombrePagesPDF(dossier.filePath(u"Bulletin_Source 2.pdf"_qs)), 2);
+    }
   }
 }
 

@@ -125,7 +125,9 @@ TEST(FicheApercuImp, BoutonsEtLibellesSelonLaPage) {
     EXPECT_EQ(fiche.ListeMiniatures()->GetLigneSelectionnee(1), c.page);
     // Past the ends nothing moves.
     (c.page == 1 ? fiche.BoutonPagePrec() : fiche.BoutonPageSuiv())->click();
-    if (!c.precedentes || !c.suivantes) EXPECT_EQ(fiche.PageAffichee(), c.page);
+    if (!c.precedentes || !c.suivantes) {
+      EXPECT_EQ(fiche.PageAffichee(), c.page);
+    }
   }
 }
 

@@ -182,7 +182,9 @@ TEST(OptionsRapport, ReglesDeLecture) {
       erreur = e.Message();
     }
     EXPECT_EQ(erreur, c.erreur) << c.nom;
-    if (c.verifier) EXPECT_TRUE(c.verifier(rapport, imprimable)) << c.nom;
+    if (c.verifier) {
+      EXPECT_TRUE(c.verifier(rapport, imprimable)) << c.nom;
+    }
   }
 }
 

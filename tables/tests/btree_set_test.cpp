@@ -600,7 +600,9 @@ TEST(BTreeSet, ConstructionEnBlocCommeInsertions) {
           } else {
             ASSERT_EQ(enBloc.Add(v), unParUn.Add(v)) << cas << ", pas " << pas;
           }
-          if (pas % 50 == 0) ASSERT_EQ(Verifier(enBloc).erreur, "") << cas << ", pas " << pas;
+          if (pas % 50 == 0) {
+            ASSERT_EQ(Verifier(enBloc).erreur, "") << cas << ", pas " << pas;
+          }
         }
         ASSERT_EQ(Verifier(enBloc).erreur, "") << cas;
         ASSERT_EQ(enBloc.GetItems(), unParUn.GetItems()) << cas;

@@ -201,13 +201,17 @@ TEST_P(LecturesApresSuppression, LesNumerosSupprimesSontAbsentsAussitot) {
       case 1: {
         const TArticleXi_* a = t->Article(n, TCustomXi::cModeNil);
         ASSERT_EQ(a != nullptr, existe) << n;
-        if (existe) ASSERT_EQ(static_cast<const TLigneSimple*>(t->ContenuArticle(a))->Cle, it->second);
+        if (existe) {
+          ASSERT_EQ(static_cast<const TLigneSimple*>(t->ContenuArticle(a))->Cle, it->second);
+        }
         break;
       }
       case 2: {
         const auto* c = static_cast<const TLigneSimple*>(t->Contenu(n));
         ASSERT_EQ(c != nullptr, existe) << n;
-        if (existe) ASSERT_EQ(c->Cle, it->second);
+        if (existe) {
+          ASSERT_EQ(c->Cle, it->second);
+        }
         break;
       }
       default: {

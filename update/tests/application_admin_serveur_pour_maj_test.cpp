@@ -302,7 +302,9 @@ TEST_F(ModeMiseAJour, SansServiceNiLienSuivi) {
     struct stat s {};
     ASSERT_EQ(lstat(QFile::encodeName(niveau).constData(), &s), 0);
     EXPECT_TRUE(S_ISDIR(s.st_mode)) << niveau.toStdString();
-    if (niveau.startsWith(racines.Racine() + u"/machine/"_qs)) EXPECT_EQ(s.st_mode & 022, 0u) << niveau.toStdString();
+    if (niveau.startsWith(racines.Racine() + u"/machine/"_qs)) {
+      EXPECT_EQ(s.st_mode & 022, 0u) << niveau.toStdString();
+    }
   }
 }
 

@@ -122,7 +122,9 @@ TEST_F(ErreursSvcMaj, TexteCalculeParLaConsole) {
     // Only the MIME error gives the response's content.
     const IPtr<IErreurTypeMimeNonValide> mime = Interroger<IErreurTypeMimeNonValide>(resultat->Resultat());
     EXPECT_EQ(mime != nullptr, c.nom == std::string("type MIME"));
-    if (mime) EXPECT_EQ(mime->ContenuReponse(), u"<html>portail captif</html>"_qs);
+    if (mime) {
+      EXPECT_EQ(mime->ContenuReponse(), u"<html>portail captif</html>"_qs);
+    }
   }
 }
 

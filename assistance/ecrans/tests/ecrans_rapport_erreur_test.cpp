@@ -88,7 +88,9 @@ TEST_F(EcransRapportErreur, DepuisLaBoucleJusquAuRapport) {
     }
     const QList<test::TypeRequeteHttpEssai> recues = AttendreRequetes(avant + (c.commentaire ? 1 : 0));
     ASSERT_EQ(recues.size(), avant + (c.commentaire ? 1 : 0));
-    if (c.commentaire) EXPECT_TRUE(recues.last().corps.contains(c.commentaire)) << recues.last().corps.toStdString();
+    if (c.commentaire) {
+      EXPECT_TRUE(recues.last().corps.contains(c.commentaire)) << recues.last().corps.toStdString();
+    }
   }
 }
 

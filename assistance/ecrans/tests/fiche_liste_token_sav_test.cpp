@@ -82,7 +82,9 @@ TEST(FicheListeTokenSAV, SuppressionEtValidation) {
     EXPECT_EQ(premierApres, 3u);
     EXPECT_TRUE(annulerApres);
     EXPECT_EQ(gestionnaire->applications, valider ? 1 : 0);
-    if (valider) EXPECT_EQ(gestionnaire->supprimes, std::vector<uint32_t>{2});
+    if (valider) {
+      EXPECT_EQ(gestionnaire->supprimes, std::vector<uint32_t>{2});
+    }
   }
 }
 

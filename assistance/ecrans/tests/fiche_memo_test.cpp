@@ -103,7 +103,9 @@ TEST(FicheMemo, NonModifiableEtIndication) {
     EXPECT_TRUE(titreVisible);
     EXPECT_EQ(memoActif, c.modifiable);
     EXPECT_EQ(validerActif, c.modifiable);
-    if (!c.modifiable) EXPECT_TRUE(focusAnnuler);
+    if (!c.modifiable) {
+      EXPECT_TRUE(focusAnnuler);
+    }
     EXPECT_EQ(etiquette.contains(u"<i>Précisez</i>"_qs), c.indicationItalique) << etiquette.toStdString();
     EXPECT_EQ(etiquette.contains(u"Pour insérer un retour à la ligne taper Maj. + Entrée"_qs), c.conseil);
   }

@@ -325,7 +325,9 @@ TEST(MentionsLegales, AffichageEtFermeture) {
       EXPECT_EQ(nom.width(), credits[i].FLabel->fontMetrics().horizontalAdvance(credits[i].StrLabel)) << i;
       EXPECT_EQ(info.topLeft(), QPoint(nom.right() + 1 + ecart, nom.top())) << i;
       EXPECT_LE(info.right() + 1 + ecart, fiche.TailleNecessaire().width()) << i;
-      if (i > 0) EXPECT_EQ(nom.top(), credits[i - 1].FLabel->geometry().bottom() + 1 + ecart) << i;
+      if (i > 0) {
+        EXPECT_EQ(nom.top(), credits[i - 1].FLabel->geometry().bottom() + 1 + ecart) << i;
+      }
     }
     EXPECT_LE(credits.back().FLabel->geometry().bottom(), fiche.PanelFermer()->y() - MettreAEchelle(16));
   }

@@ -176,7 +176,9 @@ TEST_F(PageListeServeursADistance, NouvelleLigneSaisieEnPlace) {
       cree = Liste()->CreerLigne();
     }
     EXPECT_EQ(cree, c.ajoute) << c.nom;
-    if (!c.ajoute) EXPECT_EQ(Entrees(), avant) << c.nom;
+    if (!c.ajoute) {
+      EXPECT_EQ(Entrees(), avant) << c.nom;
+    }
   }
   EXPECT_TRUE(messages_->Messages.join(u'\n').contains(u"49400"_qs)) << messages_->Messages.join(u'\n').toStdString();
   EXPECT_EQ(Entrees(), (QStringList{u"Sud@sud:8191"_qs, u"nord@nord:8191"_qs, u"Est@est.lycee.fr:8200"_qs}));

@@ -193,7 +193,9 @@ TEST_F(ParametresClientFederation, SortieDeLAdresse) {
     EXPECT_EQ((*messages)->Messages.value(0), c.message);
     EXPECT_EQ(fiche->PnlUrlLogin()->isVisibleTo(fiche.get()), c.urlLogin);
     EXPECT_EQ(fiche->BtnOK()->isEnabled(), c.statut == scs_Contacte);
-    if (c.message.isEmpty()) EXPECT_NE(fiche->IdAppel(), precedent);
+    if (c.message.isEmpty()) {
+      EXPECT_NE(fiche->IdAppel(), precedent);
+    }
     precedent = fiche->IdAppel();
   }
   EXPECT_EQ(fiche->EdtUrlLogin()->text(), kUrlLogin);

@@ -86,7 +86,9 @@ class DebogueurEssai : public ::testing::Test {
       const TypeTreeNode noeud = Arbre()->GetNoeud(n);
       const bool marque = noeud.Checked && noeud.CheckType == TypeNodeCheck::ncCheck;
       EXPECT_EQ(noeud.FontColor, marque ? 255 : 0) << n;
-      if (!marque) EXPECT_EQ(noeud.CheckType, TypeNodeCheck::ncNone) << n;
+      if (!marque) {
+        EXPECT_EQ(noeud.CheckType, TypeNodeCheck::ncNone) << n;
+      }
       if (marque) marques.push_back(NoeudHtmlDe(noeud));
     }
     return marques;

@@ -134,7 +134,9 @@ TEST(EspionStructure, ArbreDesControles) {
       if (const Cardinal noeud = fiche->NoeudDeControle(c.controle)) {
         const TypeTreeNode n = fiche->TVControls()->GetNoeud(noeud);
         EXPECT_EQ(std::vector<int32_t>(n.LeftImageIndex.begin(), n.LeftImageIndex.end()), c.marqueurs);
-        if (c.caption.contains(u"MASQUE"_qs) || c.caption.startsWith(u"INVISIBLE"_qs)) EXPECT_EQ(n.FontColor, rouge);
+        if (c.caption.contains(u"MASQUE"_qs) || c.caption.startsWith(u"INVISIBLE"_qs)) {
+          EXPECT_EQ(n.FontColor, rouge);
+        }
       }
     }
     // The branch figures: descendants, level and deepest level; none on a leaf.
@@ -217,7 +219,9 @@ TEST(EspionStructure, OuvertureParLInstallation) {
   InstallerCreationsDiagnostics(avant);
   EXPECT_TRUE(pilote.Execute());
   EXPECT_EQ(titre, u"Emplacement contrôle sous le curseur"_qs);
-  if (QApplication::widgetAt(f.client->mapToGlobal(QPoint(5, 5))) == f.client) EXPECT_EQ(selection, f.client);
+  if (QApplication::widgetAt(f.client->mapToGlobal(QPoint(5, 5))) == f.client) {
+    EXPECT_EQ(selection, f.client);
+  }
   EXPECT_FALSE(parametres.ShowInvisibles);
 }
 

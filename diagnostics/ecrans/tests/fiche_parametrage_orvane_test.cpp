@@ -68,7 +68,9 @@ TEST(FicheParametrageOrvane, ModesArbreEtListe) {
         continue;
       }
       EXPECT_EQ(l.FNumeroPere, arbre ? l.FPereBackup : table->Racine());
-      if (arbre && groupe != 0) EXPECT_TRUE(l.FPereBackup == groupe || groupes == 2);
+      if (arbre && groupe != 0) {
+        EXPECT_TRUE(l.FPereBackup == groupe || groupes == 2);
+      }
       groupe = l.FPereBackup;
     }
     EXPECT_EQ(groupes, arbre ? 2 : 0);
@@ -94,7 +96,9 @@ TEST(FicheParametrageOrvane, TriParNumeroDansChaqueGroupe) {
         premier = true;
         continue;
       }
-      if (!premier) EXPECT_EQ(l.FIdxWrapper, precedent + sens);
+      if (!premier) {
+        EXPECT_EQ(l.FIdxWrapper, precedent + sens);
+      }
       precedent = l.FIdxWrapper;
       premier = false;
     }

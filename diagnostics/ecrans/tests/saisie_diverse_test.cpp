@@ -191,7 +191,9 @@ TEST(SaisieDiverse, ValeursParGenre) {
     p.action = c.action;
     p.annuler = c.annuler;
     EXPECT_EQ(Saisir(valeur, c.noms, c.basse, p), c.accepte);
-    if (!c.vu.isNull()) EXPECT_EQ(p.vu, c.vu);
+    if (!c.vu.isNull()) {
+      EXPECT_EQ(p.vu, c.vu);
+    }
     EXPECT_TRUE(c.attendu(valeur));
   }
 

@@ -74,7 +74,9 @@ TEST(TGUID, OrdreEtEgaliteDeLaFormeOctets) {
     EXPECT_EQ(ga < gb, attendu < 0) << a.toHex().toStdString() << " " << b.toHex().toStdString();
     EXPECT_EQ(gb<ga, attendu> 0) << a.toHex().toStdString() << " " << b.toHex().toStdString();
     EXPECT_EQ(ga == gb, attendu == 0);
-    if (attendu == 0) EXPECT_EQ(std::hash<TGUID>()(ga), std::hash<TGUID>()(gb));
+    if (attendu == 0) {
+      EXPECT_EQ(std::hash<TGUID>()(ga), std::hash<TGUID>()(gb));
+    }
   }
 }
 

@@ -573,7 +573,9 @@ TEST(TypeEnsemble, PlagesCommeValeursUneAUne) {
           if (!plat.IsEmpty()) {
             const int32_t p = entre(-plat.Count(), plat.Count() - 1);
             ASSERT_EQ(plages.GetValue(p), plat.GetValue(p)) << cas;
-            if (entre(0, 1) == 0) ASSERT_EQ(plages.Delete(p), plat.Delete(p)) << cas;
+            if (entre(0, 1) == 0) {
+              ASSERT_EQ(plages.Delete(p), plat.Delete(p)) << cas;
+            }
           } else {
             EXPECT_THROW(plages.GetValue(0), ERangeError);
           }

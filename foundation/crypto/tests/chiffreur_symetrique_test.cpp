@@ -323,7 +323,9 @@ TEST(ChiffreurSymetrique, CommeLaLibrairieAChaqueLongueur) {
         ASSERT_EQ(symetrique->TenterDechiffrerDans(entree.constData(), static_cast<uint32_t>(entree.size()), garde),
                   admis);
         ASSERT_EQ(garde, selonLibrairie) << n;
-        if (admis) EXPECT_EQ(garde.constData(), stockage) << n;
+        if (admis) {
+          EXPECT_EQ(garde.constData(), stockage) << n;
+        }
         // Where the bytes lie, after a header: the clear bytes stay in the
         // same storage; a storage also held elsewhere is left as it was.
         QByteArray surPlace = QByteArray("entete de 16 o.") + '\0' + entree;
@@ -331,8 +333,12 @@ TEST(ChiffreurSymetrique, CommeLaLibrairieAChaqueLongueur) {
         const QByteArray partage = n % 7 == 0 ? surPlace : QByteArray();
         ASSERT_EQ(symetrique->TenterDechiffrerSurPlace(surPlace, 16), admis) << n;
         ASSERT_EQ(surPlace, selonLibrairie) << n;
-        if (admis && partage.isNull() && n > 0) EXPECT_EQ(surPlace.constData(), debut) << n;
-        if (!partage.isNull()) ASSERT_EQ(partage, QByteArray("entete de 16 o.") + '\0' + entree) << n;
+        if (admis && partage.isNull() && n > 0) {
+          EXPECT_EQ(surPlace.constData(), debut) << n;
+        }
+        if (!partage.isNull()) {
+          ASSERT_EQ(partage, QByteArray("entete de 16 o.") + '\0' + entree) << n;
+        }
       }
     }
   }

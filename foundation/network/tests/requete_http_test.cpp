@@ -668,7 +668,9 @@ TEST_F(RequeteHttp, CroisementAvecTinyproxy) {
     const Resultat r = Executer(session, Url(origine, "/texte"));
     EXPECT_EQ(r.exception, QString());
     EXPECT_EQ(r.statut, avecIdentifiants ? u"200"_qs : u"407"_qs);
-    if (avecIdentifiants) EXPECT_EQ(r.corps, "bonjour");
+    if (avecIdentifiants) {
+      EXPECT_EQ(r.corps, "bonjour");
+    }
   }
   tinyproxy.terminate();
   tinyproxy.waitForFinished(5000);

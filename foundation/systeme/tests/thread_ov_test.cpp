@@ -270,7 +270,9 @@ TEST(TThread, CheckSynchronizeRienEnAttenteSansAllocationEtChaqueAppelExecute) {
   const int64_t pic = test::PicMemoire([] {
     for (int i = 0; i < 100; ++i) TThread::CheckSynchronize();
   });
-  if (test::MesureMemoireDisponible()) EXPECT_EQ(pic, 0);
+  if (test::MesureMemoireDisponible()) {
+    EXPECT_EQ(pic, 0);
+  }
 }
 
 TEST(TThread, SynchronizeRameneLExceptionDansLeThread) {

@@ -164,7 +164,9 @@ TEST_F(FicheParametresInternet, IdentiteConnectee) {
     const TypeInfoExpediteurSmtp info = GetInfoExpediteur(fiche->ParametresCollectes());
     EXPECT_EQ(info.UtiliserIdentiteConnecte, c.proposee);
     EXPECT_EQ(info.NomEtAdresse.Adresse, c.proposee ? c.adresses : u"vs@lycee.fr"_qs);
-    if (c.proposee) EXPECT_EQ(fiche->LabelIdentiteConnectee()->text(), u"Jean Dupont (jd@lycee.fr)"_qs);
+    if (c.proposee) {
+      EXPECT_EQ(fiche->LabelIdentiteConnectee()->text(), u"Jean Dupont (jd@lycee.fr)"_qs);
+    }
   }
 }
 
@@ -291,7 +293,9 @@ TEST_F(FicheParametresInternet, TestEnvoi) {
       EXPECT_TRUE(authentifie);
     }
     EXPECT_EQ(messages_->Messages, attendus);
-    if (c.statutJeton == 200) EXPECT_EQ(fiche->ConfigSmtp().ConfigOAuth.JetonAcces.EnClair(), u"A2"_qs);
+    if (c.statutJeton == 200) {
+      EXPECT_EQ(fiche->ConfigSmtp().ConfigOAuth.JetonAcces.EnClair(), u"A2"_qs);
+    }
   }
 }
 

@@ -232,7 +232,9 @@ TEST_F(PageEnvoiEmailServeur, ConfigurationSmtpChangeeParUnAutre) {
     EXPECT_EQ(service->config.NomServeur, c.attendu);
     EXPECT_EQ(page->ConfigurationSmtp().NomServeur, c.attendu);
     EXPECT_EQ(messages->Messages.size(), c.question ? 1 : 0);
-    if (c.question) EXPECT_TRUE(messages->Messages.front().contains(u"modifiée par un autre utilisateur"_qs));
+    if (c.question) {
+      EXPECT_TRUE(messages->Messages.front().contains(u"modifiée par un autre utilisateur"_qs));
+    }
   }
   // An unchanged configuration reads and sends nothing.
   const auto page = Page();
@@ -274,7 +276,9 @@ TEST_F(PageEnvoiEmailServeur, TestDEnvoi) {
         u"|Tester l'envoi d'e-mails|L'adresse e-mail \"pas une adresse\" est mal formée."_qs))
         << messages->Messages[1].toStdString();
     EXPECT_TRUE(messages->Messages.back().contains(u'|' + c.titre + u'|')) << messages->Messages.back().toStdString();
-    if (!c.erreur.isEmpty()) EXPECT_TRUE(messages->Messages.back().contains(c.erreur));
+    if (!c.erreur.isEmpty()) {
+      EXPECT_TRUE(messages->Messages.back().contains(c.erreur));
+    }
     page->adressesProposees.clear();
     service->surAppel = nullptr;
   }
@@ -308,17 +312,20 @@ TEST_F(PageEnvoiEmailServeur, TestInterrompuEtTraceOfferte) {
     test::TUtilisateurInterrompant utilisateur(c.echap);
     page->TesterEnvoi();
     EXPECT_EQ(utilisateur.Interrompu(), c.muet);
-    if (c.muet) EXPECT_TRUE(utilisateur.BoutonOffert());
+    if (c.muet) {
+      EXPECT_TRUE(utilisateur.BoutonOffert());
+    }
     ASSERT_FALSE(messages->Messages.isEmpty());
     const int resultat = c.muet ? 1 : 2;
     ASSERT_EQ(messages->Messages.size(), resultat);
     EXPECT_TRUE(messages->Messages[0].contains(u"La connexion avec le serveur SMTP a échoué"_qs))
         << messages->Messages[0].toStdString();
     EXPECT_TRUE(messages->Messages[0].contains(c.attendu)) << messages->Messages[0].toStdString();
-    if (!c.muet)
+    if (!c.muet) {
       EXPECT_TRUE(
           messages->Messages[1].contains(u"Voulez-vous consulter la trace de l'échange avec le serveur SMTP ?"_qs))
           << messages->Messages[1].toStdString();
+    }
     EXPECT_FALSE(test::TUtilisateurInterrompant::BoiteVisible());
   }
   service->testMuet = false;

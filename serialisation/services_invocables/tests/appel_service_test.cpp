@@ -378,7 +378,9 @@ TEST_F(AppelService, RequeteCommeLaPrecedenteAvecSaPlaceApres) {
       appelant.chaineAppelant = QString(longueur, u'a');
       AppelerMethodeService(s, 3, appelant.trame.Donnees(), [&](int32_t, QByteArray requete, int32_t) {
         EXPECT_GE(requete.data_ptr().freeSpaceAtBegin(), kPlaceAvantCorps);
-        if (fois == 1) EXPECT_GE(requete.data_ptr().freeSpaceAtEnd(), kPlaceApresCorps) << longueur;
+        if (fois == 1) {
+          EXPECT_GE(requete.data_ptr().freeSpaceAtEnd(), kPlaceApresCorps) << longueur;
+        }
         return kReponse;
       });
     }

@@ -319,7 +319,9 @@ TEST_F(ConcentrateurInterface, AppelSansAllocationPourSaTrame) {
   EXPECT_EQ(somme, 7.5);
   EXPECT_EQ(cible->deplace.X, 3);
   EXPECT_EQ(cible->deplace.Y, 4);
-  if (test::MesureMemoireDisponible()) EXPECT_EQ(pic, 0);
+  if (test::MesureMemoireDisponible()) {
+    EXPECT_EQ(pic, 0);
+  }
   EXPECT_EQ(s->Scalaires(true, -2, 200, -300, 60000, 4000000000u, -5000000000, 7, 2.5f, QChar(u'A')),
             1 - 2 + 200 - 300 + 60000 + 4000000000ll - 5000000000ll + 7 + 2 + 65);
 }

@@ -68,7 +68,9 @@ TEST(JournalServeurEssai, EntriesKeptInMemoryOrWrittenOrBoth) {
       TJournalServeurEssai journal;
       journal.GarderEnMemoire(enMemoire);
       const QString chemin = dossier.filePath(u"journal-%1.jsonl"_qs.arg(enMemoire));
-      if (fichier) ASSERT_TRUE(journal.Ouvrir(chemin));
+      if (fichier) {
+        ASSERT_TRUE(journal.Ouvrir(chemin));
+      }
       EXPECT_EQ(journal.Actif(), enMemoire || fichier);
       journal.Noter(TEntreeJournalServeurEssai::DeMessage(7, "abc", 3, false));
       journal.Noter(TEntreeJournalServeurEssai::DeMessage(8, "de", 3, false));

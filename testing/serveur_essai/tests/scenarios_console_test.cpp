@@ -83,7 +83,9 @@ TEST(ScenariosConsole, EachShippedScenarioLetsTheReadmesAccountIn) {
     EXPECT_FALSE(u.nonAutorise);
     EXPECT_TRUE(u.refus.isEmpty());
     EXPECT_EQ(a.silencieux.has_value(), c.silencieux);
-    if (a.silencieux) EXPECT_EQ(a.silencieux->identifiant, u.identifiant);
+    if (a.silencieux) {
+      EXPECT_EQ(a.silencieux->identifiant, u.identifiant);
+    }
   }
 }
 

@@ -292,7 +292,9 @@ TEST_F(ServeurEssaiTest, BeforeTheLoginAFrameIsBoundedByTheLoginsOwnBound) {
     if (c.acceptee) {
       EXPECT_TRUE(AttendreQue([&] { return !cote->recus.empty(); }));
       EXPECT_EQ(cote->recus.size(), 1u);
-      if (!cote->recus.empty()) EXPECT_EQ(cote->recus.front().size(), c.annonce);
+      if (!cote->recus.empty()) {
+        EXPECT_EQ(cote->recus.front().size(), c.annonce);
+      }
       EXPECT_EQ(serveur->Canaux().size(), 1u);
     } else {
       EXPECT_TRUE(AttendreQue([&] { return serveur->Canaux().empty(); }));

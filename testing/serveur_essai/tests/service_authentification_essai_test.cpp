@@ -582,7 +582,9 @@ TEST_P(ServiceAuthentificationProgrammeTest, AFailedLoginWaitsByDefaultInTheProg
                             u"Faux"_qs);
               }),
               u"Identifiant ou mot de passe incorrect"_qs);
-    if (programme) EXPECT_GE(chrono.elapsed(), kRetardEchecProgrammeEssai);
+    if (programme) {
+      EXPECT_GE(chrono.elapsed(), kRetardEchecProgrammeEssai);
+    }
   }
   EXPECT_TRUE(serveur.Arreter());
   QFile journal(serveur.Chemin(u"appels.jsonl"_qs));

@@ -369,7 +369,9 @@ TEST_P(RestaurationBase, MiseEnServiceParLeDialogueSelonLesConnectes) {
     EXPECT_EQ(messages->Messages, attendus);
     EXPECT_EQ(MisesEnService(), c.misesEnService);
     // The refused call did reach the server.
-    if (!c.refus.isEmpty()) EXPECT_EQ(essai->Appels({u"ChangerBaseServeurEnService"_qs}).size(), 1u);
+    if (!c.refus.isEmpty()) {
+      EXPECT_EQ(essai->Appels({u"ChangerBaseServeurEnService"_qs}).size(), 1u);
+    }
   }
 }
 

@@ -274,7 +274,9 @@ TEST(FramesAProposBase, DonneesQuantitativesParRegroupement) {
       EXPECT_EQ(frame->Contenus()[i]->GetTitre(frame->Listes()[i], kColonneNomDonneeQuantitative, 0), c.Titres[i]);
       EXPECT_EQ(frame->Listes()[i]->NbLignes(), c.NombresLignes[i]) << c.Titres[i].toStdString();
     }
-    if (!c.Lignes.isEmpty()) EXPECT_EQ(LignesDeListe(frame, c.Liste), c.Lignes);
+    if (!c.Lignes.isEmpty()) {
+      EXPECT_EQ(LignesDeListe(frame, c.Liste), c.Lignes);
+    }
     const int32_t largeur = frame->Listes()[0]->width();
     EXPECT_GT(largeur, 0);
     for (TListeSelec* liste : frame->Listes()) EXPECT_EQ(liste->width(), largeur) << "lists of equal widths";

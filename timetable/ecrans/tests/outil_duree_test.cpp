@@ -155,7 +155,9 @@ TEST(OutilDuree, Lectures) {
     } else {
       ASSERT_TRUE(erreur);
       EXPECT_TRUE(dynamic_cast<TErreurChaineEnDuree*>(erreur.get()));
-      if (!c.message.isEmpty()) EXPECT_EQ(erreur->GetTexte(), c.message);
+      if (!c.message.isEmpty()) {
+        EXPECT_EQ(erreur->GetTexte(), c.message);
+      }
       EXPECT_EQ(minutes, 0);
     }
   }
@@ -194,7 +196,9 @@ TEST(OutilDuree, LecturesDesFormesNommees) {
     TypeDuree d = 0;
     const IPtr<IErreur> erreur = (outil.get()->*c.lire)(c.texte, d);
     EXPECT_EQ(static_cast<bool>(erreur), std::isnan(c.minutes));
-    if (!erreur) EXPECT_NEAR(d * 1440, c.minutes, 1e-6);
+    if (!erreur) {
+      EXPECT_NEAR(d * 1440, c.minutes, 1e-6);
+    }
   }
   for (const TypeFormatDureeEnChaine format : {fdcHeuresMinutes, fdcSequences}) {
     outil->SetFormatDuree(format);

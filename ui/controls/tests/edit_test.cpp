@@ -384,7 +384,9 @@ TEST_F(EditAffiche, OeilDuMotDePasse) {
     }
     EXPECT_FALSE(mdp->MotDePasseAffiche()) << fin;
     EXPECT_EQ(mdp->echoMode(), QLineEdit::Password) << fin;
-    if (std::string(fin) != "sortie") EXPECT_EQ(mdp->cursorPosition(), 2) << fin;
+    if (std::string(fin) != "sortie") {
+      EXPECT_EQ(mdp->cursorPosition(), 2) << fin;
+    }
     Relacher(mdp);
   }
 

@@ -331,7 +331,9 @@ TEST_F(SaisieEnPlace, TexteValideAbandonneOuInchange) {
     TypeToucheDeValidation touche = tvTabulationArriere;
     EXPECT_EQ(SaisirTexteSurControle(panneau_, 20, false, false, nullptr, touche, texte), c.resultat) << c.nom;
     EXPECT_EQ(texte, c.texte) << c.nom;
-    if (c.resultat) EXPECT_EQ(touche, c.touche) << c.nom;
+    if (c.resultat) {
+      EXPECT_EQ(touche, c.touche) << c.nom;
+    }
     EXPECT_EQ(ChampSaisieEnCours(), nullptr) << c.nom;
     EXPECT_FALSE(TSingletonGestionSaisies::EstEnSaisie()) << c.nom;
     EXPECT_FALSE(TSingletonGestionSaisies::SurveillanceInstallee()) << c.nom;
@@ -657,7 +659,9 @@ TEST_F(SaisieEnPlace, PortEnModeNombre) {
     EXPECT_EQ(port, c.port) << c.nom;
     EXPECT_EQ(touche, tvTabulationAvant) << c.nom;
     ASSERT_EQ(messages_.messages->Messages.size(), c.message.isEmpty() ? 0 : 1) << c.nom;
-    if (!c.message.isEmpty()) EXPECT_TRUE(messages_.messages->Messages[0].contains(c.message)) << c.nom;
+    if (!c.message.isEmpty()) {
+      EXPECT_TRUE(messages_.messages->Messages[0].contains(c.message)) << c.nom;
+    }
   }
 }
 

@@ -150,7 +150,9 @@ TEST(ControlesDessinesBase, MachineAEtats) {
     EXPECT_EQ(controle->Contenus, c.contenus);
     EXPECT_EQ(controle->ContenusSecond, c.contenusSecond);
     EXPECT_EQ(clics, c.clics);
-    if (!c.enfonce) EXPECT_EQ(controle->PressPoint(), QPoint(-1, -1));
+    if (!c.enfonce) {
+      EXPECT_EQ(controle->PressPoint(), QPoint(-1, -1));
+    }
   }
 }
 

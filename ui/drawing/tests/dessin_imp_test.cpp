@@ -494,9 +494,15 @@ TEST(DessinImp, EcrireTexteMultiligne) {
     const int32_t lignes = std::min(4, c.hauteurLignes);
     EXPECT_GT(encre.height(), (lignes - 1) * ligne) << c.nom;
     EXPECT_LE(encre.height(), lignes * ligne) << c.nom;
-    if (c.vertical == kAlignementHaut) EXPECT_LT(encre.top() - rectangle.top(), ligne) << c.nom;
-    if (c.vertical == kAlignementBas) EXPECT_LT(rectangle.bottom() - encre.bottom(), ligne) << c.nom;
-    if (c.vertical == kAlignementCentre) EXPECT_NEAR(encre.center().y(), rectangle.center().y(), ligne / 2) << c.nom;
+    if (c.vertical == kAlignementHaut) {
+      EXPECT_LT(encre.top() - rectangle.top(), ligne) << c.nom;
+    }
+    if (c.vertical == kAlignementBas) {
+      EXPECT_LT(rectangle.bottom() - encre.bottom(), ligne) << c.nom;
+    }
+    if (c.vertical == kAlignementCentre) {
+      EXPECT_NEAR(encre.center().y(), rectangle.center().y(), ligne / 2) << c.nom;
+    }
   }
   {
     // Wrapping fails: the text on one line, cut, and false.

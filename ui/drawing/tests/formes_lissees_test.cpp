@@ -39,7 +39,9 @@ TEST(FormesLissees, CouleursPinceauxEtCrayons) {
   for (int32_t y = 0; y < 8; ++y)
     for (int32_t x = 0; x < 8; ++x) {
       encre += motif.pixel(x, y) == qRgb(0, 0, 0);
-      if (x > 0 && y < 7) EXPECT_EQ(motif.pixel(x, y), motif.pixel(x - 1, y + 1)) << x << "," << y;
+      if (x > 0 && y < 7) {
+        EXPECT_EQ(motif.pixel(x, y), motif.pixel(x - 1, y + 1)) << x << "," << y;
+      }
     }
   EXPECT_EQ(encre, 32);
 }

@@ -149,7 +149,9 @@ TEST(ArrangerOnglets, ModeAndRectangles) {
       }
       EXPECT_EQ(a.AnnexesVisibles[s], attendu.has_value() || (c.entree.Active && c.entree.Annexes[s].Present))
           << c.nom << ", slot " << slot;
-      if (attendu) EXPECT_EQ(a.Annexes[s], *attendu) << c.nom << ", slot " << slot << ": " << Decrire(a.Annexes[s]);
+      if (attendu) {
+        EXPECT_EQ(a.Annexes[s], *attendu) << c.nom << ", slot " << slot << ": " << Decrire(a.Annexes[s]);
+      }
     }
   }
 }
@@ -169,7 +171,9 @@ TEST(ArrangerOnglets, NarrowedTabsFillTheRoomLeftByTheCurrentOne) {
       EXPECT_EQ(r.x(), x) << largeur;
       x += r.width();
     }
-    if (x > largeur) EXPECT_GE(courante, largeur) << "overflow only when the current tab alone fills the bar";
+    if (x > largeur) {
+      EXPECT_GE(courante, largeur) << "overflow only when the current tab alone fills the bar";
+    }
   }
 }
 

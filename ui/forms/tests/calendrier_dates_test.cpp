@@ -174,7 +174,9 @@ TEST(CalendrierDates, TexteSaisiRefuseAvecSonMessageSansJamaisLever) {
   };
   for (const Cas& c : cas) {
     EXPECT_EQ(CodeRefusTexte(regles, c.texte, reglages, Jour(2026, 2, 2)), c.code) << c.texte.toStdString();
-    if (c.code != 0) EXPECT_EQ(MessageRefusDate(c.code, regles, c.texte, format, reglages), c.message);
+    if (c.code != 0) {
+      EXPECT_EQ(MessageRefusDate(c.code, regles, c.texte, format, reglages), c.message);
+    }
   }
   TDateTime date = 0;
   ASSERT_TRUE(TexteVersDate(u" 5/ 2/2026", reglages, date));

@@ -559,7 +559,9 @@ TEST_F(BarreOnglets, SelectionByAddress) {
     journal.clear();
     TGraphicTab* onglet = barre.SelectionnerParAdresse(c.adresse, c.forcer);
     EXPECT_EQ(onglet != nullptr, c.resultat) << c.nom;
-    if (onglet) EXPECT_EQ(journal.last(), u"active "_qs + onglet->ObjetAffichage()->Identifiant()) << c.nom;
+    if (onglet) {
+      EXPECT_EQ(journal.last(), u"active "_qs + onglet->ObjetAffichage()->Identifiant()) << c.nom;
+    }
     EXPECT_EQ(Courant(), c.courant) << c.nom;
     EXPECT_EQ(sous->ObjetAffichageCourant() ? sous->ObjetAffichageCourant()->Identifiant() : QString(), c.sousCourant)
         << c.nom;

@@ -191,7 +191,9 @@ TEST(DesactivateurFenetres, LaFenetreActiveRedevientActiveEtLesDetruitesSontSaut
   EXPECT_FALSE(FenetreBloquee(&active));
   EXPECT_TRUE(desactivateur->Fenetres().empty());
   EXPECT_EQ(desactivateur->RangActive(), -1);
-  if (activationPossible) EXPECT_EQ(QApplication::activeWindow(), &active);
+  if (activationPossible) {
+    EXPECT_EQ(QApplication::activeWindow(), &active);
+  }
 }
 
 TEST(DesactivateurFenetres, LeDestructeurRendLesFenetres) {

@@ -69,7 +69,9 @@ TEST_F(MonsieurFiche, AfficherRepondLeResultatDuBouton) {
     });
     EXPECT_EQ(fiches->AfficherFiche(nom), c.attendu);
     EXPECT_TRUE(pilote.Execute());
-    if (c.bouton == OvBFermer) EXPECT_EQ(legende, u"&Fermer"_qs);
+    if (c.bouton == OvBFermer) {
+      EXPECT_EQ(legende, u"&Fermer"_qs);
+    }
   }
   // The help identifier is a sheet name.
   TPiloteDialogue aide([](QDialog* d) { dynamic_cast<TOvCustomBoiteDeDialogue*>(d)->Bouton(OvBFermer)->click(); });

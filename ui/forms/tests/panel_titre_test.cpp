@@ -229,7 +229,9 @@ TEST(PanelTitre, MiseEnPageEnTableau) {
     EXPECT_EQ(m.icone, c.rectIcone);
     EXPECT_EQ(m.titre, c.rectTitre);
     EXPECT_EQ(m.controles[0], c.liste0);
-    if (!c.liste1.empty()) EXPECT_EQ(m.controles[1], c.liste1);
+    if (!c.liste1.empty()) {
+      EXPECT_EQ(m.controles[1], c.liste1);
+    }
     EXPECT_EQ(m.ordreTabulation, c.tabulation);
   }
 }

@@ -103,7 +103,9 @@ TEST(TraductionEditeur, GenresDeDialogue) {
     EXPECT_EQ(boite->parentWidget(), &principale);
     EXPECT_EQ(boite->Contenu(), &panneau);
     EXPECT_EQ(boite->Boutons(), c.boutons);
-    if (!c.titre.isEmpty()) EXPECT_EQ(boite->windowTitle(), c.titre);
+    if (!c.titre.isEmpty()) {
+      EXPECT_EQ(boite->windowTitle(), c.titre);
+    }
     const int dpi = panneau.logicalDpiX() > 0 ? panneau.logicalDpiX() : 96;
     const int largeur = 300 * dpi / 96;
     const int barre = panneau.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &panneau);

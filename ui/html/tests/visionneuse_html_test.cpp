@@ -705,7 +705,9 @@ TEST(VisionneuseHtml, CasesRadiosEtInterrupteursAuClic) {
     for (const QString& id : ids) etats += SaisieParId(v, id)->Checked() ? u'1' : u'0';
     EXPECT_EQ(etats, c.etats);
     EXPECT_EQ(demandes, c.demandes);
-    if (demandes) EXPECT_EQ(coche, c.coche);
+    if (demandes) {
+      EXPECT_EQ(coche, c.coche);
+    }
     EXPECT_EQ(changes.size(), c.changements);
     EXPECT_EQ(boutons, c.boutons);
     EXPECT_FALSE(cible->Down()) << "released";

@@ -591,7 +591,9 @@ TEST_P(PersonnalisationColonnes, ChoixValideAppliqueALaListe) {
 
   EXPECT_EQ(fiche->Appels, cas.Appels);
   EXPECT_EQ(fiche->Construction, cas.Construction);
-  if (cas.AvecCreateur) EXPECT_EQ(createur->Proprietaire, liste->window());
+  if (cas.AvecCreateur) {
+    EXPECT_EQ(createur->Proprietaire, liste->window());
+  }
   EXPECT_EQ(liste->Liste()->NomsColonnesAffichees(), cas.Affichees);
   EXPECT_EQ(liste->NombreNiveaux(), cas.NiveauxApres);
   EXPECT_EQ(actions, cas.Actions);

@@ -113,7 +113,9 @@ TEST_P(ConstructionChoix, ListesNombreEtAideSelonLesDescripteurs) {
   EXPECT_EQ(choix.Fiche->windowTitle(), u"Titre"_qs);
   EXPECT_EQ(!choix.Fiche->GB_DefinitionCumul()->isHidden(), cas.BoiteVisible);
   EXPECT_EQ(choix.Interface->GetNombreCumuls(), cas.CumulsApres);
-  if (cas.BoiteVisible) EXPECT_EQ(choix.Entrees(), cas.Entrees);
+  if (cas.BoiteVisible) {
+    EXPECT_EQ(choix.Entrees(), cas.Entrees);
+  }
   EXPECT_EQ(choix.Affichees(), cas.Affichees);
   EXPECT_EQ(choix.Cachees(), cas.Cachees);
   EXPECT_EQ(choix.Interface->GetColonnesCumulees(), cas.Cumulees);

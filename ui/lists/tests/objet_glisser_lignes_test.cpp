@@ -242,7 +242,9 @@ TEST_F(ObjetGlisserLignes, RetourSurLOrigineRendLeTitre) {
     Aller(SurOrigine() + QPoint(3, 3));
     for (size_t i = 0; i + 1 < c.chemin.size(); ++i) {
       Aller(c.chemin[i]);
-      if (c.chemin[i] == SurAutre()) EXPECT_EQ(drag->Title, u"Autre chose"_qs) << c.nom;
+      if (c.chemin[i] == SurAutre()) {
+        EXPECT_EQ(drag->Title, u"Autre chose"_qs) << c.nom;
+      }
     }
     Aller(c.chemin.back());
     EXPECT_EQ(drag->Title, u"3 lignes"_qs) << c.nom;

@@ -108,7 +108,9 @@ TEST(CanvasExportCSV, ContenusSelonLesModes) {
     EXPECT_EQ(capture.GetLargeurCapturee() + (capture.Rect().isEmpty() ? 10 : 0), c.largeur);
     EXPECT_EQ(!capture.Graphic().isNull(), c.image);
     EXPECT_EQ(capture.EncodeHtml(), c.html);
-    if (c.html) EXPECT_EQ(capture.GetTexteCapture(), MarquerTexteHTML(c.texte, capture.Rect().width()));
+    if (c.html) {
+      EXPECT_EQ(capture.GetTexteCapture(), MarquerTexteHTML(c.texte, capture.Rect().width()));
+    }
 
     // A reset forgets everything, the font back to the copy.
     QFont autre = canvas.Font();

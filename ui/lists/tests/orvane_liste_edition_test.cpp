@@ -228,7 +228,9 @@ TEST_F(SequenceEdition, DeplacementsDUneCelluleALAutre) {
       EXPECT_EQ(liste.Current(), c.attendues.back());
       // Each cell moved to is selected alone.
       EXPECT_EQ(liste.NombreLignesSelectionnees(), c.attendues.size() > 1 ? 1 : 0);
-      if (c.attendues.size() > 1) EXPECT_EQ(liste.GetLigneSelectionnee(1), liste.LigneDeRow(c.attendues.back().Y));
+      if (c.attendues.size() > 1) {
+        EXPECT_EQ(liste.GetLigneSelectionnee(1), liste.LigneDeRow(c.attendues.back().Y));
+      }
     }
     EXPECT_EQ(liste.DragArme(), 0);
     EXPECT_FALSE(liste.EditionEnCours());

@@ -62,8 +62,12 @@ TEST(PeintresTexte, AlignementMargesEtTexteVide) {
     const QRect encre = p.Encre(cellule, p.Fond(0));
     ASSERT_FALSE(encre.isEmpty());
     EXPECT_TRUE(r.contains(encre)) << r.x() << "," << r.width() << " " << encre.x() << "," << encre.width();
-    if (c.alignement == kAlignementGauche) EXPECT_EQ(r.left(), cellule.left() + marge);
-    if (c.alignement == kAlignementDroite) EXPECT_EQ(r.right(), cellule.right() - marge / 2);
+    if (c.alignement == kAlignementGauche) {
+      EXPECT_EQ(r.left(), cellule.left() + marge);
+    }
+    if (c.alignement == kAlignementDroite) {
+      EXPECT_EQ(r.right(), cellule.right() - marge / 2);
+    }
     if (c.alignement == kAlignementCentre)
       EXPECT_LE(std::abs((r.left() - cellule.left()) - (cellule.right() - r.right())), 1);
     // A cell one line high: centred vertically whatever is asked.

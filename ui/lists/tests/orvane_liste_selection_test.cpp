@@ -114,7 +114,9 @@ TEST_F(SelectionGrille, ReglesDuClic) {
     EXPECT_EQ(liste.CellulesSelectionnees(), c.cellulesApres);
     EXPECT_EQ(panneau.Appels.contains(u"SelectionChangee"_qs), c.notifie);
     // A data cell becomes current even when the selection does not change.
-    if (c.clic.X >= 1 && !(c.velmo & SansSelection)) EXPECT_EQ(liste.Current(), c.clic);
+    if (c.clic.X >= 1 && !(c.velmo & SansSelection)) {
+      EXPECT_EQ(liste.Current(), c.clic);
+    }
     // Leave the cell list empty for the next case.
     liste.SetOptions(kOptionsListeParDefaut);
   }
@@ -627,7 +629,9 @@ TEST(SelectionGrillePlages, UnScriptAuHasardDonneLesLignesDeLaRegleLigneParLigne
             modele.insert(static_cast<Cardinal>(l));
             derniere = l;
           }
-        if (derniere > 0) EXPECT_EQ(liste.Current().Y, liste.RowDeLigne(derniere));
+        if (derniere > 0) {
+          EXPECT_EQ(liste.Current().Y, liste.RowDeLigne(derniere));
+        }
       } else if (op == 1) {
         // Articles, many (read in one walk) or few, an unknown one among them.
         // Many, few, every one, or those of a stretch of lines.

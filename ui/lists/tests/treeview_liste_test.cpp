@@ -559,7 +559,9 @@ TEST_F(GlisserArbre, AcceptationParSourceCibleMoitieEtActionDrop) {
     arbre_.EvaluerGlisser(&drag, dsDragMove, origine, destination, y);
     EXPECT_EQ(drag.AcceptDrag(), l.accepte);
     EXPECT_EQ(drag.LookDragAction(), l.action);
-    if (l.accepte || l.ligne != TDragControlOrvane::dlpNone) EXPECT_EQ(drag.OverlayLine, l.ligne);
+    if (l.accepte || l.ligne != TDragControlOrvane::dlpNone) {
+      EXPECT_EQ(drag.OverlayLine, l.ligne);
+    }
     EXPECT_EQ(drag.Hint == u"Cette action n'est pas possible"_qs, l.impossible);
     ASSERT_TRUE(infos.has_value()) << "told whatever the outcome";
     EXPECT_EQ(infos->first, this->*l.source);

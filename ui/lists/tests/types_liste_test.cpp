@@ -48,7 +48,9 @@ TEST_P(InfosCellDepuisTexteTest, GenreValeurPrecisionEtSuffixe) {
     EXPECT_EQ(r.FSuffix, c.suffixe);
     EXPECT_EQ(r.FTexte, c.texte);
   }
-  if (c.genre == TypeInfosCell::dwTexte) EXPECT_EQ(r.FTexte, c.texte);
+  if (c.genre == TypeInfosCell::dwTexte) {
+    EXPECT_EQ(r.FTexte, c.texte);
+  }
 }
 
 using TDC = TypeInfosCell;

@@ -307,7 +307,9 @@ TEST(ListeSelecInteraction, DoubleClicSurUneCaseValideUneFois) {
     l.DoubleClic(0, 2);
     EXPECT_EQ(l.Contenu.Validations.size(), size_t(k.validations));
     EXPECT_EQ(l.Conteneur->Validations, k.validations);
-    if (k.validations > 0) EXPECT_EQ(l.Contenu.Validations.front(), std::vector<int32_t>{2});
+    if (k.validations > 0) {
+      EXPECT_EQ(l.Contenu.Validations.front(), std::vector<int32_t>{2});
+    }
   }
   QApplication::styleHints()->setMouseDoubleClickInterval(intervalle);
 }

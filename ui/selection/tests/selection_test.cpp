@@ -271,7 +271,9 @@ TEST(Selection, ResultatsSelonLesOptionsEtLaFermeture) {
     RearmerApplicationTerminee();
     EXPECT_EQ(resultat, c.attendu) << c.nom;
     EXPECT_EQ(selec.isNull(), c.action == aDestruction) << c.nom;
-    if (selec) EXPECT_FALSE(selec->isVisible()) << c.nom;
+    if (selec) {
+      EXPECT_FALSE(selec->isVisible()) << c.nom;
+    }
     delete selec.data();
     // The form frees the content exactly with cSelecDetruireContenu.
     EXPECT_EQ(detruit, (c.options & cSelecDetruireContenu) != 0) << c.nom;
@@ -431,7 +433,9 @@ TEST(Selection, FicheOuverteACoteDuControleDansLaZoneDeTravail) {
     EXPECT_TRUE(pilote.Execute()) << c.nom;
     EXPECT_TRUE(zone.contains(place)) << c.nom;
     EXPECT_FALSE(place.intersects(c.protege)) << c.nom;
-    if (c.protege.x() < 500) EXPECT_EQ(place.topLeft(), QPoint(155, 125)) << c.nom;
+    if (c.protege.x() < 500) {
+      EXPECT_EQ(place.topLeft(), QPoint(155, 125)) << c.nom;
+    }
   }
 }
 
@@ -488,9 +492,13 @@ TEST(Selection, ControleAnnexeAuDessusOuACoteDeLaListe) {
         const QRect liste = selec.PanelPrincipal()->geometry();
         EXPECT_TRUE(annexe.isVisible()) << c.nom;
         EXPECT_FALSE(annexe.geometry().intersects(liste)) << c.nom;
-        if (c.alignement == alTop) EXPECT_LT(annexe.geometry().bottom(), liste.top()) << c.nom;
+        if (c.alignement == alTop) {
+          EXPECT_LT(annexe.geometry().bottom(), liste.top()) << c.nom;
+        }
         // Beside the list: the list is at least as tall as the side control.
-        if (c.alignement == alLeft) EXPECT_GE(selec.Liste()->height(), 40) << c.nom;
+        if (c.alignement == alLeft) {
+          EXPECT_GE(selec.Liste()->height(), 40) << c.nom;
+        }
         EXPECT_EQ(selec.height(), selec.Liste()->height() + selec.TailleHorsListe().height()) << c.nom;
         selec.BoutonFermer()->click();
       });

@@ -138,7 +138,9 @@ TEST_F(FrameConfigMaj, LigneEtatSelonLeService) {
     const std::unique_ptr<TFrameConfigMaj> frame = Frame(maj.get(), c.expert);
     EXPECT_EQ(frame->LabelConnecte()->Caption(), c.texte);
     EXPECT_EQ(Visible(*frame, frame->LabelConnecte()), !c.texte.isEmpty());
-    if (!c.texte.isEmpty()) EXPECT_EQ(frame->LabelConnecte()->CouleurPolice(), c.couleur);
+    if (!c.texte.isEmpty()) {
+      EXPECT_EQ(frame->LabelConnecte()->CouleurPolice(), c.couleur);
+    }
     EXPECT_EQ(Visible(*frame, frame->hlAction()), c.lien);
     EXPECT_EQ(frame->btnJournal()->isEnabled(), c.boutons);
     EXPECT_EQ(frame->btnRechercherMaj()->isEnabled(), c.boutons);
