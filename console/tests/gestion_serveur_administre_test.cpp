@@ -1556,8 +1556,9 @@ TEST_F(ConnexionServeurAdministre, RefusDUnServeurIncompatible) {
     if (!*c.erreur) {
       EXPECT_TRUE(modele->DerniereErreur().isEmpty());
     }
-    if (c.connecte && !c.local && !c.version.empty())
+    if (c.connecte && !c.local && !c.version.empty()) {
       EXPECT_EQ(modele->InformationApplication()->Version().Numeros, c.version);
+    }
     TournerBouclePrincipale();
     EXPECT_EQ(FMaj->Demandes, c.demandes);
     if (!c.demandes.isEmpty()) {
@@ -2214,9 +2215,10 @@ TEST_F(ConnexionServeurAdministre, ScenariosContreLeServeurDEssai) {
             FAttente.get(), [&] { return modele->EstConnecte() || !modele->DerniereErreur().isEmpty(); }, 10000);
         EXPECT_TRUE(connecte);
         EXPECT_EQ(modele->EstConnecte(), c.connecte) << modele->DerniereErreur().toStdString();
-        if (c.basePrete)
+        if (c.basePrete) {
           EXPECT_TRUE(test::AttendreCondition(
               FAttente.get(), [&] { return FJournal.contains(u"base prete"_qs); }, 10000));
+        }
         std::optional<test::TServeurEssaiPourTest> relance;
         if (modele->EstConnecte()) {
           QElapsedTimer chrono;
@@ -2322,9 +2324,10 @@ TEST_F(ConnexionServeurAdministre, VerrouillerSurUneConnexionOuverte) {
     modele->Verrouiller(true);
     EXPECT_EQ(appel(), SAccesInterditNonAuthentifie.Charger());
     EXPECT_TRUE(modele->EstConnecte());
-    if (serveur.EnProcessus())
+    if (serveur.EnProcessus()) {
       EXPECT_TRUE(test::AttendreCondition(
           FAttente.get(), [&] { return sessions() == 0; }, 10000));
+    }
     ASSERT_TRUE(modele->Deverrouiller());
     EXPECT_EQ(appel(), QString());
     if (serveur.EnProcessus()) {
@@ -2400,9 +2403,10 @@ TEST_F(ConnexionServeurAdministre, LesMessagesDuServeurSontAffichesUneFoisLeServ
     EXPECT_EQ(messages->Messages, (QStringList{u"3|Serveur|Sauvegarde faite"_qs, u"3|Base|<b>Base ouverte</b>"_qs}));
     EXPECT_EQ(messages->Details, (QStringList{u"8|0|10000"_qs, u"8|1|10000"_qs}));
     EXPECT_EQ(file->NombreMessages(), 0);
-    if (serveur.EnProcessus())
+    if (serveur.EnProcessus()) {
       EXPECT_TRUE(serveur.EnProcessus()->Erreurs().isEmpty())
           << serveur.EnProcessus()->Erreurs().join(u'\n').toStdString();
+    }
     modele->SetMoteurAffichage(nullptr);
     modele = nullptr;
   }

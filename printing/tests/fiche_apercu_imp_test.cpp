@@ -250,10 +250,11 @@ TEST(FicheApercuImp, LeZoomBaisseJusquAUneImagePossible) {
     fiche.AfficherPage(1, true);
     EXPECT_EQ(fiche.Zoom(), zoom);
     ASSERT_EQ(enregistres->Messages.size(), messages);
-    if (messages)
+    if (messages) {
       EXPECT_EQ(enregistres->Messages[0],
                 u"0|Aperçu impossible|La page ne peut pas être affichée, même au plus petit "
                 u"zoom : la mémoire manque."_qs);
+    }
   }
 }
 

@@ -201,8 +201,9 @@ TEST(ChiffreurSymetrique, SuiteDeMessagesCommeUnParUn) {
       if (!chiffreur->TenterDechiffrer(messages[i], attendu)) {
         ++refuses;
         EXPECT_EQ(longueursClaires[i], -1) << i;
-        if (messages[i].size() % static_cast<qsizetype>(symetrique->TailleBloc()) == 0)
+        if (messages[i].size() % static_cast<qsizetype>(symetrique->TailleBloc()) == 0) {
           EXPECT_EQ(clairs.mid(position, messages[i].size()), QByteArray(messages[i].size(), '\0')) << i;
+        }
         continue;
       }
       ASSERT_EQ(longueursClaires[i], attendu.size()) << i;

@@ -215,10 +215,11 @@ TEST_F(RequeteHttp, TableDesRequetes) {
     EXPECT_EQ(r.corps, c.corps);
     EXPECT_EQ(session.debutees, 1);
     EXPECT_EQ(session.terminees, 1);
-    if (c.code == ERROR_WINHTTP_SECURE_CERT_CN_INVALID)
+    if (c.code == ERROR_WINHTTP_SECURE_CERT_CN_INVALID) {
       EXPECT_EQ(r.exception,
                 u"Échec de la requête http (API_SEND_REQUEST - 0x00002F06)\r\nLe nom du serveur ne "
                 u"correspond pas à son certificat"_qs);
+    }
   }
   // The proxy saw the absolute form, and the origin never saw a request
   // meant for the proxy.

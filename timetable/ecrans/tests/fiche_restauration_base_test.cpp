@@ -531,11 +531,12 @@ TEST_P(RestaurationBase, SuppressionDeLArchiveDeMiseEnService) {
     EXPECT_EQ(supprimes, c.supprimes);
     const bool demande = c.permise && c.fichier == kArchiveMiseEnService;
     EXPECT_EQ(messages->Messages.size(), demande ? 1 : 0);
-    if (demande)
+    if (demande) {
       EXPECT_EQ(
           messages->Messages.value(0),
           u"1|"_qs + fiche.windowTitle() +
               u"|Etes-vous sûr de vouloir supprimer l'archive faite avant la mise en service du 01/02/2024 10:00 ?"_qs);
+    }
     EXPECT_EQ(essai->Appels({u"GetListeBases"_qs}).size(), recherches + (c.supprimes.isEmpty() ? 0 : 1));
   }
 }

@@ -241,8 +241,9 @@ TEST_P(ChargementColonnes, DispositionLueSelonLesDrapeaux) {
   EXPECT_EQ(liste->ChargerColonnes(store.get(), cas.Drapeaux), cas.Connue);
   ASSERT_FALSE(store->Lectures.isEmpty());
   EXPECT_EQ(store->Lectures.first(), u"Reference"_qs);
-  if (!((cas.Drapeaux & dpcLargeurs) && cas.ColSizing))
+  if (!((cas.Drapeaux & dpcLargeurs) && cas.ColSizing)) {
     EXPECT_FALSE(store->Lectures.join(u" "_qs).contains(u"Largeur"_qs));
+  }
   EXPECT_EQ(liste->Liste()->NomsColonnesAffichees(), cas.Affichees);
   for (size_t i = 0; i < cas.Largeurs.size(); ++i)
     EXPECT_EQ(liste->Liste()->GetLargeurColonne(static_cast<int32_t>(i) + 1),

@@ -293,9 +293,10 @@ TEST_P(ActionsChoix, RegleDesColonnesAppliquee) {
   EXPECT_EQ(messages->Messages, cas.Messages);
   // Visible flags follow the lists.
   for (const QString& nom : choix.Fiche->Ordre())
-    if (!choix.Interface->GetDescriptifsParNom().value(nom).FixedRight)
+    if (!choix.Interface->GetDescriptifsParNom().value(nom).FixedRight) {
       EXPECT_EQ(choix.Interface->GetDescriptifsParNom().value(nom).Visible, cas.Affichees.contains(nom))
           << qPrintable(nom);
+    }
   choix.Fiche->OvSkinFormClose();
 }
 

@@ -68,8 +68,9 @@ TEST(PeintresTexte, AlignementMargesEtTexteVide) {
     if (c.alignement == kAlignementDroite) {
       EXPECT_EQ(r.right(), cellule.right() - marge / 2);
     }
-    if (c.alignement == kAlignementCentre)
+    if (c.alignement == kAlignementCentre) {
       EXPECT_LE(std::abs((r.left() - cellule.left()) - (cellule.right() - r.right())), 1);
+    }
     // A cell one line high: centred vertically whatever is asked.
     EXPECT_EQ(r.top(), cellule.top() + (cellule.height() - 2 * (marge / 2) - l.HauteurTexte()) / 2 + marge / 2);
   }

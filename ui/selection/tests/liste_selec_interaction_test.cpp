@@ -452,8 +452,9 @@ TEST(ListeSelecInteraction, RechercheDeLigne) {
                                        [&](int32_t ligne) { return !k.inactives.contains(ligne); }),
               k.attendue);
     // The list's own search (ordered, from line 0, active lines): the grid's 1-based line.
-    if (k.ordonnee && k.debut == 0)
+    if (k.ordonnee && k.debut == 0) {
       EXPECT_EQ(l.Liste->ListeChoixSurParseur(k.texte), k.attendue < 0 ? -1 : k.attendue + 1);
+    }
   }
 }
 
