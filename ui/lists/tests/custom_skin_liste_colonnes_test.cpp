@@ -127,11 +127,11 @@ TEST(CustomSkinListe, CadreEtTotauxSuiventLesBarresEtLesTraits) {
 // A store that answers what the case holds for each column and records what it is asked.
 struct TColonneStockee {
   bool Connue = true;
-  std::optional<int32_t> Largeur;
-  std::optional<bool> Autorisee;
-  std::optional<int32_t> Rang;
-  std::optional<bool> Visible;
-  std::optional<std::pair<int32_t, int8_t>> Tri;  // rank and direction (0: no direction)
+  std::optional<int32_t> Largeur{};
+  std::optional<bool> Autorisee{};
+  std::optional<int32_t> Rang{};
+  std::optional<bool> Visible{};
+  std::optional<std::pair<int32_t, int8_t>> Tri{};  // rank and direction (0: no direction)
 };
 
 class TStoreLecture : public test::TPersistanceColonnesEssai {
