@@ -89,8 +89,9 @@ TEST_F(ErreursActivationServeur, EachClassCrossesWithItsFields) {
       EXPECT_EQ(clients->FDecompteSessions, (TypeDecompteSessions{1, 2, 3, 0, 5, 6}));
       champs += Chaine(u"Serveur A"_qs) + Entier(1) + Entier(2) + Entier(3) + Entier(5) + Entier(6);
     }
-    if (auto* kel = dynamic_cast<EErreurArretMiseEnServiceClientsConnectesKel*>(l))
+    if (auto* kel = dynamic_cast<EErreurArretMiseEnServiceClientsConnectesKel*>(l)) {
       EXPECT_EQ(kel->FGenreApplication, GAI_ServeurDonnees);
+    }
     // The family's fields close the wire form, after the message.
     EXPECT_TRUE(octets.endsWith(champs)) << test::Hex(octets).toStdString();
   }

@@ -340,8 +340,9 @@ TEST_F(GestionServeursAdministres, ServeursDistants) {
     gestion_->Initialiser(nullptr);
     EXPECT_EQ(Identifiants(), c.identifiants);
     EXPECT_EQ(messages_->Messages.size(), c.message ? 1 : 0);
-    if (c.message)
+    if (c.message) {
       EXPECT_TRUE(messages_->Messages[0].contains(u"Échec de la résolution DNS du nom \"srv.invalid\""_qs));
+    }
     EXPECT_EQ(journal_.contains(u"fin de l'application"_qs), c.fin);
     EXPECT_FALSE(gestion_->PeutAjouterServeur());
     if (!c.identifiants.isEmpty()) {

@@ -142,8 +142,9 @@ void Poser(const QString& chemin, GenreCle genre, const QByteArray& contenu, con
       ASSERT_EQ(f.write(contenu), contenu.size());
       f.close();
       ASSERT_EQ(::chmod(c.constData(), 0640), 0);
-      if (genre == GenreCle::FichierDUnAutreCompte)
+      if (genre == GenreCle::FichierDUnAutreCompte) {
         ASSERT_EQ(::chown(c.constData(), test::kCompteJetable, static_cast<gid_t>(-1)), 0);
+      }
       return;
     }
   }

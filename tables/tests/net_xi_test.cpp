@@ -280,8 +280,9 @@ TEST_F(NetXi, ChiffreesLuesDAvanceCommeUneParUne) {
         const Lecture parSuite = lire(*fautif, true);
         EXPECT_NE(parSuite.erreur, "");
         // A stream too short for the count is refused before any row.
-        if (fautif->size() - debuts[0] >= int64_t{nombre} * 4)
+        if (fautif->size() - debuts[0] >= int64_t{nombre} * 4) {
           EXPECT_EQ(parSuite.lignes.size(), static_cast<size_t>(rang));
+        }
         EXPECT_EQ(parSuite, lire(*fautif, false));
       }
     }

@@ -40,8 +40,8 @@ class TTableManager {
   // One entry of the grid: the cell that starts there, or the spanning cell
   // that covers it (Block null).
   struct TypeCellSizes {
-    QSize OrigSize;   // the content's size at the whole width, then at the final width
-    QSize FinalSize;  // the box given to the cell
+    QSize OrigSize{};   // the content's size at the whole width, then at the final width
+    QSize FinalSize{};  // the box given to the cell
     THtmlBlock* Block = nullptr;
     THtmlBlock* Couvrante = nullptr;
     int32_t Colonnes = 1;  // columns and rows the cell spans

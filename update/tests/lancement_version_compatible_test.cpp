@@ -49,8 +49,9 @@ class LancementVersionCompatible : public ::testing::Test {
     const QString chemin = QDir(dossier).filePath(nom);
     EXPECT_TRUE(QFile::copy(QString::fromUtf8(OV_PROGRAMME_AUXILIAIRE), chemin));
     EXPECT_EQ(chmod(QFile::encodeName(chemin).constData(), mode), 0);
-    if (!cle.isEmpty())
+    if (!cle.isEmpty()) {
       EXPECT_TRUE(OpenSsl({u"dgst"_qs, u"-sha256"_qs, u"-sign"_qs, Cle(cle), u"-out"_qs, chemin + u".sig"_qs, chemin}));
+    }
     return chemin;
   }
 

@@ -577,14 +577,17 @@ TEST_F(PageDelegation, CommandesSelonLesChangements) {
     QStringList methodes;
     for (const QJsonObject& a : NouvellesCommandes()) {
       methodes << a.value(u"methode"_qs).toString();
-      if (methodes.last() == u"AffecterEmpreinteCertificat"_qs)
+      if (methodes.last() == u"AffecterEmpreinteCertificat"_qs) {
         EXPECT_EQ(a.value(u"empreinte"_qs).toString(), QString());
+      }
     }
     EXPECT_EQ(methodes, c.commandes);
-    if (c.saisie == Saisie::NomVide)
+    if (c.saisie == Saisie::NomVide) {
       EXPECT_EQ((*messages)->Messages, QStringList{u"0||Vous devez spécifier le nom de la délégation."_qs});
-    if (!c.commandes.contains(u"AffecterEmpreinteCertificat"_qs))
+    }
+    if (!c.commandes.contains(u"AffecterEmpreinteCertificat"_qs)) {
       EXPECT_EQ(page->Gestion()->EmpreinteCertificat(), empreinteAvant);
+    }
   }
 }
 

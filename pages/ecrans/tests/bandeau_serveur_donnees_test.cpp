@@ -208,8 +208,9 @@ TEST_F(BandeauServeur, StateLineButtonAndActionsFollowStateBaseLocalityAndRights
     EXPECT_EQ(bandeau->ActionBouton(), arrete ? static_cast<QAction*>(bandeau->ActionMiseEnService)
                                               : static_cast<QAction*>(bandeau->ActionServiceWindows));
     EXPECT_EQ(!bandeau->BtnAction()->icon().isNull(), image && !arrete && !c.administrateur);
-    if (arrete)
+    if (arrete) {
       EXPECT_EQ(bandeau->BtnAction()->text(), c.etat == 3 ? u"Arrêter la mise en service"_qs : u"Mettre en service"_qs);
+    }
     struct Attendu {
       TActionMiseAJour* action;
       bool visible;

@@ -168,8 +168,9 @@ TEST_P(PageAdministrationADistance, ThePortFieldShowsBesideItsLabel) {
     EXPECT_GE(label->width(), QFontMetrics(label->font()).horizontalAdvance(label->Caption()));
     EXPECT_LT(label->height(), 2 * QFontMetrics(label->font()).lineSpacing());
     for (QWidget* autre : page_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-      if (autre != champ && autre->isVisible())
+      if (autre != champ && autre->isVisible()) {
         EXPECT_FALSE(autre->geometry().intersects(zone)) << autre->metaObject()->className();
+      }
   }
 }
 

@@ -56,7 +56,9 @@ TEST(CssHtml, MotsClesDesCouleursCommeCeuxDeQt) {
     EXPECT_EQ(QColor::fromString(nom).rgb() & 0xFFFFFFu, mot.Rgb) << nom.toStdString();
   }
   for (const QString& nom : QColor::colorNames())
-    if (nom != u"transparent") EXPECT_TRUE(noms.contains(nom)) << nom.toStdString();
+    if (nom != u"transparent") {
+      EXPECT_TRUE(noms.contains(nom)) << nom.toStdString();
+    }
   EXPECT_TRUE(std::is_sorted(kMotsClesCouleurs.begin(), kMotsClesCouleurs.end(),
                              [](const auto& a, const auto& b) { return QStringView(a.Nom) < QStringView(b.Nom); }));
 }

@@ -137,7 +137,9 @@ TEST_F(EditDateCalendrier, AnneeAttendueJusquAQuatreChiffresDe1900OuPlus) {
   EXPECT_EQ(champ_->Text(), u"02/03/2027"_qs);
   EXPECT_EQ(champ_->Date(), Jour(2027, 3, 2));
   for (const Evenement& e : evenements_)
-    if (e.nom == u"changing"_qs) EXPECT_GE(DecodeDateTime(e.b).annee, 1900);
+    if (e.nom == u"changing"_qs) {
+      EXPECT_GE(DecodeDateTime(e.b).annee, 1900);
+    }
   // Two digits pasted for the year are not a date of year 26.
   evenements_.clear();
   Taper(u"15/03/26"_qs);

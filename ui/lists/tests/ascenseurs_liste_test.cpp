@@ -501,7 +501,9 @@ TEST(AscenseursListe, ClicsDesBoutonsOutils) {
     bouton->click();
     EXPECT_EQ(panneau.Noms(), c.attendus);
     for (const auto& [nom, emetteur] : panneau.appels)
-      if (nom.startsWith(u"evenement"_qs)) EXPECT_EQ(emetteur, bouton);
+      if (nom.startsWith(u"evenement"_qs)) {
+        EXPECT_EQ(emetteur, bouton);
+      }
   }
 }
 
