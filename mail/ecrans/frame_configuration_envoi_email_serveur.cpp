@@ -23,6 +23,7 @@
 #include "mail/test_parametres_smtp.h"
 #include "serialisation/metadata/resultat.h"
 #include "sessions/droits_administration.h"
+#include "ui/drawing/bases/codes_orva_font.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/forms/attentes/attente_interruptible.h"
 #include "ui/forms/attentes/fabrique_mere_patience.h"
@@ -52,8 +53,6 @@ namespace orvane {
 namespace {
 
 const QColor kCouleurAlerte(220, 0, 30);
-// The icon-font glyph of the SMTP settings button.
-constexpr uint32_t kGlypheParametres = 61459;
 
 bool MajCtrlTenues() {
   const uint32_t m = ModificateursClavier();
@@ -139,7 +138,7 @@ TFrameConfigurationEnvoiEmailServeur::TFrameConfigurationEnvoiEmailServeur(QWidg
   Colorer(FLblParamIncomplet, true);
   FBTParametresSMTP = new TOvFlatBoutonImage(FPanelSmtp);
   FBTParametresSMTP->setObjectName(u"BTParametresSMTP"_qs);
-  FBTParametresSMTP->SetGlyph(kGlypheParametres, QColor());
+  FBTParametresSMTP->SetGlyph(C_icon_cog, QColor());
   // The gear says what it opens: the SMTP form's title beside it.
   FBTParametresSMTP->SetCaptionLayout(ftlRight);
   FBTParametresSMTP->SetCaptionLineCount(1);
