@@ -1,9 +1,10 @@
 // The main of the screen tests: as the other test programs (French regional
 // settings, the Paris time zone, the application running at each test's
-// start), with a widget application on Qt's offscreen platform, so that
+// start, the watch on a hanging test), with a widget application on Qt's offscreen platform, so that
 // dialogs run without a display.
 #include "testing/application_terminee_essai.h"
 #include "testing/reglages_regionaux_essai.h"
+#include "testing/surveillance_duree_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   orvane::test::RearmerApplicationTermineeAChaqueTest();
+  orvane::test::SurveillerDureeDesTests();
   return RUN_ALL_TESTS();
 }
