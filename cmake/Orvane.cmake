@@ -39,6 +39,13 @@ target_compile_definitions(ov_options INTERFACE
   $<$<OR:$<CONFIG:Debug>,$<BOOL:${OV_SANITIZE}>,$<BOOL:${OV_TSAN}>>:OV_VERIFIER_THREADS>)
 target_include_directories(ov_options INTERFACE "${PROJECT_SOURCE_DIR}")
 
+# clang links with lld where it is installed: the programs link archives of
+# the whole tree, which ld takes three times as long to join.
+find_program(OV_LLD ld.lld)
+if(OV_LLD AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  target_link_options(ov_options INTERFACE -fuse-ld=lld)
+endif()
+
 if(OV_SANITIZE)
   set(_ov_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_compile_options(ov_options INTERFACE ${_ov_san})

@@ -12,8 +12,9 @@
 set -euo pipefail
 
 paquets=(
-  # build (libclang-rt-dev: the sanitizer and fuzzer run-times of the release's clang)
-  cmake ninja-build g++ clang libclang-rt-dev ccache pkg-config python3
+  # build (libclang-rt-dev: the sanitizer and fuzzer run-times of the release's clang;
+  # lld: clang's linker, three times faster than ld on the sanitized programs)
+  cmake ninja-build g++ clang libclang-rt-dev lld ccache pkg-config python3
   # the layout of the C++ files (.clang-format), checked by tester.sh
   clang-format
   # readelf: a test compares the libraries the programs link with the legal notices
