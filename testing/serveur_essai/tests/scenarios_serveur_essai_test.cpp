@@ -122,8 +122,8 @@ std::string Connecter(TClientServeurEssai& client, const QString& cible, uint32_
 
 // Connects, fetches the proxies; which ones came and how many requests the
 // server received: the proxies' own and the verification's, called once.
-std::string ProxiesPar(Essai& e, const QString& cible) {
-  TClientServeurEssai client(e.attente);
+std::string ProxiesPar(Essai& e, const QString& cible, int32_t delai = 10000) {
+  TClientServeurEssai client(e.attente, delai);
   if (std::string refus = Connecter(client, cible, e.protocole); !refus.empty()) return refus + e.Requetes();
   client.RecupererProxies();
   std::string r = "proxies";
@@ -134,6 +134,9 @@ std::string ProxiesPar(Essai& e, const QString& cible) {
 std::string ProxiesParSocket(Essai& e) { return ProxiesPar(e, e.socket); }
 std::string ProxiesParTcp(Essai& e) { return ProxiesPar(e, e.tcp); }
 std::string ProxiesParTube(Essai& e) { return ProxiesPar(e, e.tube); }
+// Frames cut into bytes come a millisecond apart: the proxies' answer alone
+// takes seconds, more on a loaded machine.
+std::string ProxiesParSocketOctetParOctet(Essai& e) { return ProxiesPar(e, e.socket, 60000); }
 
 // Texts sent to the echo and back: empty, accented, longer than a read.
 std::string EchoPar(Essai& e, const QString& cible) {
@@ -333,7 +336,11 @@ const Ligne kLignes[] = {
      ProxiesParTube,
      "proxies echo verification; requests 2"},
     {"TwoClientsAtOnce", nullptr, {"--port", "0"}, DeuxClients, "echo aba; requests 7"},
-    {"CutFrames", R"({"defauts": ["trames-coupees"]})", {}, ProxiesParSocket, "proxies echo verification; requests 2"},
+    {"CutFrames",
+     R"({"defauts": ["trames-coupees"]})",
+     {},
+     ProxiesParSocketOctetParOctet,
+     "proxies echo verification; requests 2"},
     {"BadFrameHeader",
      R"({"defauts": ["entete-incorrecte"]})",
      {"--port", "0"},
