@@ -42,6 +42,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QSocketNotifier>
+#include <QCoreApplication>
 #include <QTimer>
 #include <QtDebug>
 
@@ -241,6 +242,9 @@ void TApplicationAdminServeur::Finaliser() {
 }
 
 void TApplicationAdminServeur::Demarrer() {
+  // The end of the session (SIGTERM, SIGINT) is caught from before this
+  // instance listens for the others; below it becomes the loop's terminate request.
+  const int finSession = plateforme::EvenementFinSession();
   TApplicationCommuneGraphique::Demarrer();
   QString refus;
   if (!GestionInstancesApplication()->ControlerInstances(1, refus, true)) {
@@ -260,13 +264,15 @@ void TApplicationAdminServeur::Demarrer() {
   IPtr<IStockageParametresInternet> stockage;
   if (creations.GestionnaireEnvoiEMail && TryGetExtension(stockage))
     stockage->SetGestionnaireMethodeEnvoi(creations.GestionnaireEnvoiEMail(attente.get()).get());
-  // The end of the session (SIGTERM, SIGINT) becomes the terminate request of the loop.
-  const int finSession = plateforme::EvenementFinSession();
   if (finSession >= 0) {
     FFinSession = std::make_unique<QSocketNotifier>(finSession, QSocketNotifier::Read);
     QObject::connect(FFinSession.get(), &QSocketNotifier::activated, FFinSession.get(), [this] {
       plateforme::ConsommerEvenementFinSession();
       Terminer();
+      // The end of the session is not refused: should the loop still run a
+      // moment later (the quit dropped by another loop, or turned down while
+      // a window of the start was still shown), every loop is left outright.
+      QTimer::singleShot(500, FFinSession.get(), [] { QCoreApplication::exit(0); });
     });
   }
   TypeParametresFormePrincipale parametres;

@@ -235,6 +235,27 @@ TEST(Programme, UneSecondeConsoleDuMemeModeSeTermineAussitot) {
   EXPECT_EQ(r.code, 0) << qPrintable(r.erreurs);
 }
 
+// The end of the session as soon as the console listens, while its start
+// is still under way: each run ends, with code 0. (The quit asked then was
+// at times turned down, and the console stayed up.)
+TEST(Programme, LaFinDeSessionPendantLeDemarrageArreteLaConsole) {
+  const test::TProgrammeInstalle console(kConsole, kVoisins);
+  ASSERT_FALSE(console.Chemin().isEmpty());
+  for (int essai = 0; essai < 6; ++essai) {
+    SCOPED_TRACE(essai);
+    test::TRacinesTemporaires racines;
+    QProcess p;
+    Demarrer(p, console.Chemin(), {}, racines, false);
+    ASSERT_TRUE(
+        test::AttendreQue([&] { return SocketsControle(racines) >= 1 || p.state() == QProcess::NotRunning; }, 120'000));
+    ASSERT_EQ(p.state(), QProcess::Running) << qPrintable(QString::fromUtf8(p.readAllStandardError()));
+    p.terminate();
+    const Resultat r = Finir(p);
+    ASSERT_TRUE(r.fini);
+    EXPECT_EQ(r.code, 0) << qPrintable(r.erreurs);
+  }
+}
+
 // Broadcasts the stop request for the program's path, as the
 // sibling-closing mode does; the console then ends by itself with code 0.
 void ArreterParDiffusion(QProcess& p, const QString& programme) {
