@@ -166,9 +166,12 @@ TEST_F(BoucleCompletionTest, LargeWritesGoOutWholeAndInTheOrderStarted) {
     EXPECT_EQ(paquet.octets, static_cast<uint32_t>(3 << 20));
     ordre.push_back(paquet.cle);
   }
+  // The end of the stream follows what was sent: a write that the loop left
+  // unfinished ends the reader short instead of leaving it waiting.
+  ::shutdown(p.local, SHUT_WR);
   lecteur.join();
   EXPECT_EQ(ordre, (std::vector<TypeBlocOverlapped*>{&blocs[0], &blocs[1], &blocs[2]}));
-  ASSERT_EQ(recu.size(), total);
+  ASSERT_EQ(recu.size(), total) << "writes left unfinished by the loop";
   EXPECT_EQ(recu, messages[0] + messages[1] + messages[2]);
 }
 
