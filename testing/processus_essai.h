@@ -1,8 +1,9 @@
 // What the tests that start processes share: the auxiliary program
 // (testing/programme_auxiliaire.cpp) installed once per test process in a
 // folder of its own (programme_installe_essai.h), an environment variable and
-// the desktop's opener set for the life of an object, and a bounded wait
-// for a condition, so that a fault fails a test instead of hanging it.
+// the desktop's opener set for the life of an object, and bounded waits
+// for a process and for a condition, so that a fault fails a test instead
+// of hanging it.
 #pragma once
 
 #include "platform/systeme/lancement_processus.h"
@@ -58,6 +59,15 @@ class TOuvreurRemplace {
   TOuvreurRemplace(const TOuvreurRemplace&) = delete;
   TOuvreurRemplace& operator=(const TOuvreurRemplace&) = delete;
 };
+
+// Waits up to delaiMs for the end of the process, and ends one still
+// running then (stuck, or stopped by a signal), so that reaping it never
+// waits on; true when it ended by itself.
+inline bool AttendreFinSinonTerminer(int handle, int64_t delaiMs) {
+  if (plateforme::AttendreProcessus(handle, delaiMs) == 1) return true;
+  plateforme::TerminerProcessus(handle);
+  return false;
+}
 
 // True once the condition holds; false after delaiMs without. The main
 // thread's events are handled meanwhile.

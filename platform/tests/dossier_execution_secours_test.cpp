@@ -263,9 +263,7 @@ int LancerDossierExecution(const QString& sortie, int uid = -1) {
 // The program's two lines, once it ended with 0. A program still running
 // after the delay is ended, so that the test fails instead of waiting on.
 QStringList Sortie(int h, const QString& sortie) {
-  const int fin = AttendreProcessus(h, 20'000);
-  EXPECT_EQ(fin, 1) << "the program has not ended within 20 s";
-  if (fin != 1) TerminerProcessus(h);
+  EXPECT_TRUE(test::AttendreFinSinonTerminer(h, 20'000)) << "the program has not ended within 20 s";
   bool termine = false;
   uint32_t code = 1;
   LireCodeSortieProcessus(h, termine, code);

@@ -37,7 +37,7 @@ TEST(LancementProcessus, CodeDeSortieDuProgramme) {
     SCOPED_TRACE(code);
     const int h = Lancer({"-dormir", "0", std::to_string(code)});
     ASSERT_GE(h, 0);
-    EXPECT_EQ(AttendreProcessus(h, 10'000), 1);
+    EXPECT_TRUE(test::AttendreFinSinonTerminer(h, 10'000)) << "the program has not ended within 10 s";
     bool termine = false;
     uint32_t lu = 999;
     // Read twice: the process is not reaped by reading.
