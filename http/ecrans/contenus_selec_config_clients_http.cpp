@@ -3,10 +3,7 @@
 #include "application/boucle/modificateurs_clavier.h"
 #include "application/messages/message_simple.h"
 #include "application/skin/gestion_cache_images.h"
-#include "foundation/base/format.h"
-#include "foundation/network/url_decomposee.h"
 #include "foundation/systeme/processus.h"
-#include "foundation/text/chaines.h"
 #include "platform/dossiers/dossiers_xdg.h"
 #include "ui/controls/saisie_en_place.h"
 #include "ui/forms/attentes/fabrique_mere_patience.h"
@@ -15,22 +12,11 @@
 
 #include <QSaveFile>
 
-#include <algorithm>
-#include <array>
-
 namespace orvane {
 
 namespace {
 
 inline constexpr int32_t kLongueurSaisieMax = 200;
-
-int32_t IndexSansCasse(const QStringList& lignes, const QString& texte) {
-  for (int32_t i = 0; i < lignes.size(); ++i)
-    if (lignes[i].compare(texte, Qt::CaseInsensitive) == 0) return i;
-  return -1;
-}
-
-bool EstBlancOuControle(QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; }
 
 // The lines chosen in the form.
 std::vector<int32_t> LignesChoisies(TListeSelec* liste) {
@@ -74,117 +60,64 @@ TBoutonPendantAttente::~TBoutonPendantAttente() {
 
 bool MajEtCtrlSeulesEnfoncees() { return ModificateursClavier() == (kModificateurMaj | kModificateurCtrl); }
 
-QString NettoyerSaisie(const QString& texte) {
-  qsizetype debut = 0;
-  qsizetype fin = texte.size();
-  while (debut < fin && EstBlancOuControle(texte[debut])) ++debut;
-  while (fin > debut && EstBlancOuControle(texte[fin - 1])) --fin;
-  return texte.mid(debut, fin - debut);
-}
-
 // ---- TContenuSelecConfigHttp
 
 bool TContenuSelecConfigHttp::Remplir(TListeSelec*, std::vector<int32_t>& lignesCochees,
                                       std::vector<int32_t>& lignesDecochees, int32_t& nbLignes,
                                       bool conserverSelection) {
-  FLignes = LireLignes();
-  nbLignes = static_cast<int32_t>(FLignes.size());
+  FModele.Relire();
+  nbLignes = static_cast<int32_t>(FModele.Lignes().size());
   const auto horsListe = [nbLignes](int32_t l) { return l < 0 || l >= nbLignes; };
   std::erase_if(lignesCochees, horsListe);
   std::erase_if(lignesDecochees, horsListe);
-  const int32_t courante = LigneCourante();
+  const int32_t courante = FModele.LigneCourante();
   if (courante >= 0 && (!conserverSelection || lignesCochees.empty())) lignesCochees = {courante};
   return false;
 }
 
+bool TContenuSelecConfigHttp::Valider(TListeSelec* liste, const std::vector<int32_t>&, const std::vector<int32_t>&) {
+  FModele.Valider(LignesChoisies(liste));
+  return true;
+}
+
 QString TContenuSelecConfigHttp::GetTexte(TListeSelec*, int32_t colonne, int32_t ligne) {
-  return colonne == 0 ? FLignes.value(ligne) : QString();
+  return FModele.Texte(colonne, ligne);
+}
+
+QString TContenuSelecConfigHttp::GetTitre(TListeSelec*, int32_t colonne, TypeLigneTitre) {
+  return FModele.Titre(colonne);
 }
 
 bool TContenuSelecConfigHttp::EstLectureSeule(TListeSelec*, int32_t, int32_t ligne) {
-  return ligne >= 0 && ligne < FLignes.size() && !Modifiable(ligne);
-}
-
-QStringList TContenuSelecConfigHttp::TextesDe(const std::vector<int32_t>& lignes) const {
-  QStringList textes;
-  for (const int32_t l : lignes)
-    if (l >= 0 && l < FLignes.size()) textes << FLignes[l];
-  return textes;
+  return ligne >= 0 && ligne < FModele.Lignes().size() && !FModele.Modifiable(ligne, MajEtCtrlSeulesEnfoncees());
 }
 
 bool TContenuSelecConfigHttp::Editer(TListeSelec* liste, TypeModeEditionSelec mode, int32_t colonne, int32_t& ligne) {
-  const bool nouveau = mode == cEditSelecNouveau || ligne < 0 || ligne >= FLignes.size();
+  const bool nouveau = mode == cEditSelecNouveau || ligne < 0 || ligne >= FModele.Lignes().size();
   if (!nouveau) {
     if (DetournerEdition(ligne)) return false;
-    if (!Modifiable(ligne)) return false;
+    if (!FModele.Modifiable(ligne, MajEtCtrlSeulesEnfoncees())) return false;
   }
-  const QString avant = nouveau ? QString() : FLignes[ligne];
-  QString texte = avant;
+  QString texte = nouveau ? QString() : FModele.Lignes()[ligne];
   TypeToucheDeValidation touche{};
   if (!SaisirTexteDansListe(liste->ZoneSaisie(), liste->ColonneSaisie(colonne), liste->RowSaisie(nouveau ? -1 : ligne),
                             kLongueurSaisieMax, true, false, nullptr, touche, texte))
     return false;
-  texte = NettoyerSaisie(texte);
-  if (texte.isEmpty() || !Accepter(texte)) return false;
-  if (nouveau)
-    Ajouter(texte);
-  else
-    Renommer(avant, texte);
-  ApresSaisie(texte);
-  return true;
+  QString erreur;
+  if (FModele.Saisir(nouveau ? -1 : ligne, texte, erreur)) return true;
+  if (!erreur.isEmpty()) AfficherMessage(erreur);
+  return false;
 }
 
 bool TContenuSelecConfigHttp::PeutSupprimer(TListeSelec*, const std::vector<int32_t>& lignes, QString& message) {
-  if (lignes.size() != 1 || lignes.front() < 0 || lignes.front() >= FLignes.size() || !Modifiable(lignes.front()))
-    return false;
-  message = FLignes[lignes.front()];
-  return true;
+  return FModele.PeutSupprimer(lignes, MajEtCtrlSeulesEnfoncees(), message);
 }
 
 bool TContenuSelecConfigHttp::Supprimer(TListeSelec*, const std::vector<int32_t>& lignes) {
-  const QStringList textes = TextesDe(lignes);
-  if (textes.isEmpty()) return false;
-  Retirer(textes);
-  return true;
+  return FModele.Supprimer(lignes);
 }
 
 // ---- TContenuSelecProxy
-
-TContenuSelecProxy::TContenuSelecProxy(IConfigClientsHttp* config, IAttente* attente, bool https)
-    : TContenuSelecConfigHttp(config),
-      FAttente(attente),
-      FHttps(https),
-      FPlaceholder(SPasDeServeurProxy.Charger()),
-      FProxyCourant(https ? config->GetProxyHttpsOrvane() : config->GetProxyHttpOrvane()) {}
-
-QStringList TContenuSelecProxy::LireLignes() {
-  QStringList lignes{QString()};
-  lignes << FConfig->GetTabProxiesConnus();
-  return lignes;
-}
-
-int32_t TContenuSelecProxy::LigneCourante() { return std::max(0, IndexSansCasse(FLignes, FProxyCourant)); }
-
-bool TContenuSelecProxy::Modifiable(int32_t ligne) {
-  return ligne > 0 && ligne < FLignes.size() && FConfig->ProxyConnuModifiable(FLignes[ligne]);
-}
-
-QString TContenuSelecProxy::GetTexte(TListeSelec* liste, int32_t colonne, int32_t ligne) {
-  return colonne == 0 && ligne == 0 ? FPlaceholder : TContenuSelecConfigHttp::GetTexte(liste, colonne, ligne);
-}
-
-QString TContenuSelecProxy::GetTitre(TListeSelec*, int32_t, TypeLigneTitre) { return STitreServeursProxy.Charger(); }
-
-bool TContenuSelecProxy::Valider(TListeSelec* liste, const std::vector<int32_t>&, const std::vector<int32_t>&) {
-  const std::vector<int32_t> lignes = LignesChoisies(liste);
-  if (lignes.empty() || lignes.front() >= FLignes.size()) return true;
-  const QString proxy = FLignes[lignes.front()];
-  if (FHttps)
-    FConfig->SetProxyHttpsOrvane(proxy);
-  else
-    FConfig->SetProxyHttpOrvane(proxy);
-  return true;
-}
 
 bool TContenuSelecProxy::Choisir(IConfigClientsHttp* config, IAttente* attente, bool https) {
   const IPtr<TContenuSelecProxy> contenu(orvane::Creer<TContenuSelecProxy>(config, attente, https));
@@ -200,26 +133,8 @@ bool TContenuSelecProxy::Choisir(IConfigClientsHttp* config, IAttente* attente, 
 
 // ---- TContenuSelecException
 
-TContenuSelecException::TContenuSelecException(IConfigClientsHttp* config)
-    : TContenuSelecConfigHttp(config), FExceptionsCourantes(config->GetTabExceptionsProxiesOrvane()) {}
-
-bool TContenuSelecException::Modifiable(int32_t ligne) {
-  return ligne >= 0 && ligne < FLignes.size() && FConfig->ExceptionProxiesConnueModifiable(FLignes[ligne]);
-}
-
 TypeEtatCoche TContenuSelecException::GetEtatCocheInitial(TListeSelec*, int32_t ligne) {
-  return ligne >= 0 && ligne < FLignes.size() && IndexSansCasse(FExceptionsCourantes, FLignes[ligne]) >= 0
-             ? cEtatCoche
-             : cEtatDecoche;
-}
-
-QString TContenuSelecException::GetTitre(TListeSelec*, int32_t, TypeLigneTitre) {
-  return STitreServeursAccesDirect.Charger();
-}
-
-bool TContenuSelecException::Valider(TListeSelec* liste, const std::vector<int32_t>&, const std::vector<int32_t>&) {
-  FConfig->SetTabExceptionsProxiesOrvane(TextesDe(LignesChoisies(liste)));
-  return true;
+  return FModele.CocheeAuDepart(ligne) ? cEtatCoche : cEtatDecoche;
 }
 
 bool TContenuSelecException::Choisir(IConfigClientsHttp* config) {
@@ -233,28 +148,6 @@ bool TContenuSelecException::Choisir(IConfigClientsHttp* config) {
 }
 
 // ---- TContenuSelecUrlConfig
-
-TContenuSelecUrlConfig::TContenuSelecUrlConfig(IConfigClientsHttp* config, IAttente* attente)
-    : TContenuSelecConfigHttp(config), FAttente(attente), FUrlCourante(config->GetUrlConfigProxies()) {}
-
-int32_t TContenuSelecUrlConfig::LigneCourante() { return IndexSansCasse(FLignes, FUrlCourante); }
-
-bool TContenuSelecUrlConfig::Accepter(const QString& texte) {
-  TypeUrlDecomposee url;
-  if (url.TrySetUrlComplete(texte)) return true;
-  AfficherMessage(Format(SAdresseMalFormee.Charger(), {texte}));
-  return false;
-}
-
-QString TContenuSelecUrlConfig::GetTitre(TListeSelec*, int32_t, TypeLigneTitre) {
-  return STitreAdressesConfigAuto.Charger();
-}
-
-bool TContenuSelecUrlConfig::Valider(TListeSelec* liste, const std::vector<int32_t>&, const std::vector<int32_t>&) {
-  const QStringList choisies = TextesDe(LignesChoisies(liste));
-  if (!choisies.isEmpty()) FConfig->SetUrlConfigProxies(choisies.front());
-  return true;
-}
 
 bool TContenuSelecUrlConfig::Choisir(IConfigClientsHttp* config, IAttente* attente) {
   const IPtr<TContenuSelecUrlConfig> contenu(orvane::Creer<TContenuSelecUrlConfig>(config, attente));
@@ -270,58 +163,12 @@ bool TContenuSelecUrlConfig::Choisir(IConfigClientsHttp* config, IAttente* atten
 
 // ---- TContenuSelecResultat
 
-TContenuSelecResultat::TContenuSelecResultat(IConfigClientsHttp* config,
-                                             const TypeTabResultatsTestsConfigClientsHttp& resultats)
-    : TContenuSelecConfigHttp(config),
-      FResultats(DupliquerTabResultats(resultats)),
-      FTextesEtats(GetTabStrEtatsTestsConfigClientsHttp()) {}
-
-bool TContenuSelecResultat::ResultatDeLigne(int32_t ligne, TypeResultatTestConfigClientsHttp& resultat) const {
-  return ligne >= 0 && ligne < FLignes.size() && TryGetResultatDeUrl(FResultats, FLignes[ligne], resultat);
-}
-
-QString TContenuSelecResultat::GetTexte(TListeSelec* liste, int32_t colonne, int32_t ligne) {
-  if (colonne == 0) return TContenuSelecConfigHttp::GetTexte(liste, colonne, ligne);
-  TypeResultatTestConfigClientsHttp r;
-  if (!ResultatDeLigne(ligne, r)) return {};
-  switch (colonne) {
-    case 1: return FTextesEtats[r.Etat];
-    case 2: return r.InfoCompl;
-    case 3: return r.Proxy;
-    default: return {};
-  }
-}
-
-QString TContenuSelecResultat::GetTitre(TListeSelec*, int32_t colonne, TypeLigneTitre) {
-  switch (colonne) {
-    case 0: return SColonneAdresseTest.Charger();
-    case 1: return SColonneResultat.Charger();
-    case 2: return SColonneDetail.Charger();
-    case 3: return SColonneServeurProxyUtilise.Charger();
-    default: return {};
-  }
-}
-
 TGraphic* TContenuSelecResultat::GetImage(TListeSelec*, int32_t colonne, int32_t ligne,
                                           TypeOptionsAffichageImageCellule& options) {
-  static constexpr std::array<const char16_t*, kNombreEtatsTestConfigClientsHttp> kImages = {
-      u"CocheCroixRouge", u"VerrouJaune", u"CocheGrise", u"CocheVerte"};
-  TypeResultatTestConfigClientsHttp r;
-  if (colonne != 1 || !ResultatDeLigne(ligne, r)) return nullptr;
+  const QString image = FModele.Image(colonne, ligne);
+  if (image.isEmpty()) return nullptr;
   options.HAlign = kAlignementGauche;
-  return ImageDuCache(QString::fromUtf16(kImages[r.Etat]));
-}
-
-bool TContenuSelecResultat::Modifiable(int32_t ligne) {
-  if (MajEtCtrlSeulesEnfoncees()) return true;
-  return ligne >= 0 && ligne < FLignes.size() && FConfig->UrlTestModifiable(FLignes[ligne]);
-}
-
-bool TContenuSelecResultat::Accepter(const QString& texte) {
-  TypeUrlDecomposee url;
-  if (url.TrySetUrlComplete(texte)) return true;
-  AfficherMessage(Format(SAdresseMalFormee.Charger(), {texte}));
-  return false;
+  return ImageDuCache(image);
 }
 
 bool TContenuSelecResultat::DetournerEdition(int32_t ligne) {
@@ -369,29 +216,6 @@ TContenuSelecProposition::TContenuSelecProposition(IConfigClientsHttp* config,
     FPropositions << p.Dupliquer();
     FTextes << TexteProposition(p);
   }
-}
-
-QString TContenuSelecProposition::TexteProposition(const TypePropositionModifConfigClientsHttp& p) {
-  const auto gras = [](const QString& t) { return u"<b>"_qs + t + u"</b>"_qs; };
-  switch (p.GenreConfigProxy) {
-    case gcpConfigSysteme: return gras(SConfigSysteme.Charger());
-    case gcpConfigOrvane: {
-      const auto proxy = [](const QString& t) {
-        return t.isEmpty() ? SPasDeServeurProxy.Charger() : t.toHtmlEscaped();
-      };
-      const QString exceptions = p.TabExceptionsProxiesOrvane.isEmpty()
-                                     ? SAucunServeur.Charger()
-                                     : p.TabExceptionsProxiesOrvane.join(u", "_qs).toHtmlEscaped();
-      return gras(SConfigOrvane.Charger()) + u"<br/><table><tr><td>"_qs + SPourConnexionsHttp.Charger() +
-             u"</td><td>"_qs + proxy(p.ProxyHttpOrvane) + u"</td></tr><tr><td>"_qs + SPourConnexionsHttps.Charger() +
-             u"</td><td>"_qs + proxy(p.ProxyHttpsOrvane) + u"</td></tr><tr><td>"_qs +
-             AjouterDeuxPoints(STitreServeursAccesDirect.Charger()) + u"</td><td>"_qs + exceptions +
-             u"</td></tr></table>"_qs;
-    }
-    case gcpUrlConfig: return gras(SConfigUrl.Charger()) + u"<br/>"_qs + p.UrlConfigProxies.toHtmlEscaped();
-    case gcpWpad: return gras(SConfigWpad.Charger());
-  }
-  return {};
 }
 
 bool TContenuSelecProposition::Remplir(TListeSelec*, std::vector<int32_t>& lignesCochees,
@@ -446,15 +270,8 @@ void TTesteurSelec::Tester() {
     const TProgressionAffichee progression;
     resultats = TesterLigne(texte);
   }
-  TContenuSelecResultat::AfficherResultats(FConfigHttp.get(), TitreResultats(texte), resultats, OptionsResultats());
-}
-
-QString TTesteurProxy::TitreResultats(const QString& texte) {
-  return texte.isEmpty() ? STestSansServeurProxy.Charger() : Format(STestServeurProxy.Charger(), {texte});
-}
-
-QString TTesteurUrlConfig::TitreResultats(const QString& texte) {
-  return Format(STestAdresseConfigAuto.Charger(), {texte});
+  TContenuSelecResultat::AfficherResultats(FConfigHttp.get(), FContenuSelec->Modele().TitreTest(texte), resultats,
+                                           OptionsResultats());
 }
 
 // ---- TOvSelecAvecMeilleureConfiguration

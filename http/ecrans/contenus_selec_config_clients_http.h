@@ -3,8 +3,9 @@
 // test and the proposals of a search, each a content of the pop-up
 // selection form that reads its lines from the HTTP client configuration
 // and writes every validation, addition, renaming and deletion back to it
-// at once; the testers behind the lists' "Tester" button; the form that
-// can ask for a better configuration; the column of the credentials list.
+// at once, as their model (http/modele_listes_config_clients_http.h) says;
+// the testers behind the lists' "Tester" button; the form that can ask for
+// a better configuration; the column of the credentials list.
 //
 //   if (TContenuSelecResultat::AfficherResultats(config, titre, resultats, kAvecColonneProxy | kAvecRecherche))
 //     ...   // the user asked for a better configuration
@@ -16,6 +17,7 @@
 #include "foundation/base/textes_ressources.h"
 #include "foundation/systeme/attente.h"
 #include "foundation/systeme/progression.h"
+#include "http/modele_listes_config_clients_http.h"
 #include "ui/lists/panneau/info_colonne_client_graphique.h"
 #include "ui/selection/contenu_selec.h"
 #include "ui/selection/selection.h"
@@ -30,30 +32,11 @@
 
 namespace orvane {
 
-OV_TEXTE_RESSOURCE(SPasDeServeurProxy, "(pas de serveur proxy)");
-OV_TEXTE_RESSOURCE(SAucunServeur, "(aucun serveur)");
-OV_TEXTE_RESSOURCE(SAdresseMalFormee, "\"%s\" n'est pas une adresse bien formée.");
-OV_TEXTE_RESSOURCE(STitreServeursProxy, "Serveurs proxy");
-OV_TEXTE_RESSOURCE(STitreServeursAccesDirect, "Serveurs en accès direct");
-OV_TEXTE_RESSOURCE(STitreAdressesConfigAuto, "Adresses de configuration automatique");
 OV_TEXTE_RESSOURCE(SBoutonTester, "Tester");
-OV_TEXTE_RESSOURCE(STestServeurProxy, "Test du serveur proxy %s");
-OV_TEXTE_RESSOURCE(STestSansServeurProxy, "Test sans passer par un serveur proxy");
-OV_TEXTE_RESSOURCE(STestAdresseConfigAuto, "Test de l'adresse de configuration automatique %s");
-OV_TEXTE_RESSOURCE(SColonneAdresseTest, "Adresse de test");
-OV_TEXTE_RESSOURCE(SColonneResultat, "Résultat");
-OV_TEXTE_RESSOURCE(SColonneDetail, "Détail");
-OV_TEXTE_RESSOURCE(SColonneServeurProxyUtilise, "Serveur proxy utilisé");
 OV_TEXTE_RESSOURCE(SAjouterAdresseTest, "Ajouter une adresse de test");
 OV_TEXTE_RESSOURCE(SChercherMeilleureConfiguration, "Chercher une meilleure configuration");
 OV_TEXTE_RESSOURCE(STitreModificationsSuggerees, "Modifications suggérées");
 OV_TEXTE_RESSOURCE(SServeursProxyAvecAuthentifiants, "Serveurs proxy avec authentifiants");
-OV_TEXTE_RESSOURCE(SConfigSysteme, "Utiliser les paramètres de proxy par défaut du système");
-OV_TEXTE_RESSOURCE(SConfigOrvane, "Utiliser des paramètres personnalisés");
-OV_TEXTE_RESSOURCE(SConfigUrl, "Utiliser une adresse de configuration automatique (peut être lent)");
-OV_TEXTE_RESSOURCE(SConfigWpad, "Détecter automatiquement les paramètres (Protocole WPAD, peut être très lent)");
-OV_TEXTE_RESSOURCE(SPourConnexionsHttp, "Pour les connexions HTTP :");
-OV_TEXTE_RESSOURCE(SPourConnexionsHttps, "Pour les connexions HTTPS :");
 OV_TEXTE_RESSOURCE(SFichierTracesAutoProxy, "TracesAutoProxy.log");
 
 // The options of the results list.
@@ -88,155 +71,92 @@ class TBoutonPendantAttente {
 
 // Shift and Ctrl held, and no other modifier.
 bool MajEtCtrlSeulesEnfoncees();
-// The text trimmed of blanks and control characters at both ends.
-QString NettoyerSaisie(const QString& texte);
 
-// The common part of the editable lists: lines read from the
-// configuration, an in-place edit of at most 200 characters over column 0
-// (a new line starts empty), one line deleted at a time when modifiable.
+// The common part of the editable lists, which copies their model: lines
+// read from the configuration, an in-place edit of at most 200 characters
+// over column 0 (a new line starts empty), one line deleted at a time when
+// modifiable, the chosen lines stored on validation.
 class TContenuSelecConfigHttp : public TContenuSelec {
  public:
-  explicit TContenuSelecConfigHttp(IConfigClientsHttp* config) : FConfig(config) {}
+  TContenuSelecConfigHttp(IConfigClientsHttp* config, TypeListeConfigHttp genre,
+                          const TypeTabResultatsTestsConfigClientsHttp& resultats = {})
+      : FModele(config, genre, resultats) {}
 
   bool Remplir(TListeSelec* liste, std::vector<int32_t>& lignesCochees, std::vector<int32_t>& lignesDecochees,
                int32_t& nbLignes, bool conserverSelection) override;
+  bool Valider(TListeSelec* liste, const std::vector<int32_t>& lignesCochees,
+               const std::vector<int32_t>& lignesDecochees) override;
   QString GetTexte(TListeSelec* liste, int32_t colonne, int32_t ligne) override;
+  QString GetTitre(TListeSelec* liste, int32_t colonne, TypeLigneTitre ligne) override;
   bool EstLectureSeule(TListeSelec* liste, int32_t colonne, int32_t ligne) override;
   bool Editer(TListeSelec* liste, TypeModeEditionSelec mode, int32_t colonne, int32_t& ligne) override;
   bool PeutSupprimer(TListeSelec* liste, const std::vector<int32_t>& lignes, QString& message) override;
   bool Supprimer(TListeSelec* liste, const std::vector<int32_t>& lignes) override;
 
-  const QStringList& Lignes() const { return FLignes; }
+  const TModeleListeConfigHttp& Modele() const { return FModele; }
+  const QStringList& Lignes() const { return FModele.Lignes(); }
   // The lines' texts.
-  QStringList TextesDe(const std::vector<int32_t>& lignes) const;
+  QStringList TextesDe(const std::vector<int32_t>& lignes) const { return FModele.TextesDe(lignes); }
 
  protected:
-  // The lines from the configuration.
-  virtual QStringList LireLignes() = 0;
-  // The line chosen at first (-1: none).
-  virtual int32_t LigneCourante() { return -1; }
-  virtual bool Modifiable(int32_t ligne) = 0;
-  // False refuses the text (after saying why).
-  virtual bool Accepter(const QString& /*texte*/) { return true; }
-  virtual void Ajouter(const QString& texte) = 0;
-  virtual void Renommer(const QString& avant, const QString& apres) = 0;
-  virtual void Retirer(const QStringList& textes) = 0;
   // An edit of an existing line asked: false to let it edit.
   virtual bool DetournerEdition(int32_t /*ligne*/) { return false; }
-  // The typed text was stored.
-  virtual void ApresSaisie(const QString& /*texte*/) {}
 
-  IPtr<IConfigClientsHttp> FConfig;
-  QStringList FLignes;
+  TModeleListeConfigHttp FModele;
 };
 
 // The known proxies for HTTP or HTTPS: the empty entry (no proxy) first.
 class TContenuSelecProxy : public TContenuSelecConfigHttp {
  public:
-  TContenuSelecProxy(IConfigClientsHttp* config, IAttente* attente, bool https);
-  bool Valider(TListeSelec* liste, const std::vector<int32_t>& lignesCochees,
-               const std::vector<int32_t>& lignesDecochees) override;
-  QString GetTexte(TListeSelec* liste, int32_t colonne, int32_t ligne) override;
-  QString GetTitre(TListeSelec* liste, int32_t colonne, TypeLigneTitre ligne) override;
+  TContenuSelecProxy(IConfigClientsHttp* config, IAttente* attente, bool https)
+      : TContenuSelecConfigHttp(config, https ? lchProxiesHttps : lchProxiesHttp), FAttente(attente) {}
   IAttente* Attente() const { return FAttente.get(); }
   // Shows the list modally; true when a proxy was chosen.
   static bool Choisir(IConfigClientsHttp* config, IAttente* attente, bool https);
 
- protected:
-  QStringList LireLignes() override;
-  int32_t LigneCourante() override;
-  bool Modifiable(int32_t ligne) override;
-  void Ajouter(const QString& texte) override { FConfig->AjouterProxyConnu(texte); }
-  void Renommer(const QString& avant, const QString& apres) override { FConfig->RenommerProxyConnu(avant, apres); }
-  void Retirer(const QStringList& textes) override { FConfig->SupprimerTabProxiesConnus(textes); }
-  void ApresSaisie(const QString& texte) override { FProxyCourant = texte; }
-
  private:
   IPtr<IAttente> FAttente;
-  bool FHttps;
-  QString FPlaceholder;
-  QString FProxyCourant;
 };
 
 // The known exceptions, those of the custom settings checked.
 class TContenuSelecException : public TContenuSelecConfigHttp {
  public:
-  explicit TContenuSelecException(IConfigClientsHttp* config);
-  bool Valider(TListeSelec* liste, const std::vector<int32_t>& lignesCochees,
-               const std::vector<int32_t>& lignesDecochees) override;
+  explicit TContenuSelecException(IConfigClientsHttp* config) : TContenuSelecConfigHttp(config, lchExceptions) {}
   TypeEtatCoche GetEtatCocheInitial(TListeSelec* liste, int32_t ligne) override;
-  QString GetTitre(TListeSelec* liste, int32_t colonne, TypeLigneTitre ligne) override;
   static bool Choisir(IConfigClientsHttp* config);
-
- protected:
-  QStringList LireLignes() override { return FConfig->GetTabExceptionsProxiesConnues(); }
-  bool Modifiable(int32_t ligne) override;
-  void Ajouter(const QString& texte) override { FConfig->AjouterExceptionProxiesConnue(texte); }
-  void Renommer(const QString& avant, const QString& apres) override {
-    FConfig->RenommerExceptionProxiesConnue(avant, apres);
-  }
-  void Retirer(const QStringList& textes) override { FConfig->SupprimerTabExceptionsProxiesConnues(textes); }
-
- private:
-  QStringList FExceptionsCourantes;
 };
 
 // The known automatic configuration addresses; a typed address must be well formed.
 class TContenuSelecUrlConfig : public TContenuSelecConfigHttp {
  public:
-  TContenuSelecUrlConfig(IConfigClientsHttp* config, IAttente* attente);
-  bool Valider(TListeSelec* liste, const std::vector<int32_t>& lignesCochees,
-               const std::vector<int32_t>& lignesDecochees) override;
-  QString GetTitre(TListeSelec* liste, int32_t colonne, TypeLigneTitre ligne) override;
+  TContenuSelecUrlConfig(IConfigClientsHttp* config, IAttente* attente)
+      : TContenuSelecConfigHttp(config, lchUrlConfig), FAttente(attente) {}
   IAttente* Attente() const { return FAttente.get(); }
   static bool Choisir(IConfigClientsHttp* config, IAttente* attente);
 
- protected:
-  QStringList LireLignes() override { return FConfig->GetTabUrlConfigProxiesConnues(); }
-  int32_t LigneCourante() override;
-  bool Modifiable(int32_t) override { return true; }
-  bool Accepter(const QString& texte) override;
-  void Ajouter(const QString& texte) override { FConfig->AjouterUrlConfigProxiesConnue(texte); }
-  void Renommer(const QString& avant, const QString& apres) override {
-    FConfig->RenommerUrlConfigProxiesConnue(avant, apres);
-  }
-  void Retirer(const QStringList& textes) override { FConfig->SupprimerTabUrlConfigProxiesConnues(textes); }
-  void ApresSaisie(const QString& texte) override { FUrlCourante = texte; }
-
  private:
   IPtr<IAttente> FAttente;
-  QString FUrlCourante;
 };
 
 // The results of a test, one line per test address (the built-in one first).
 class TContenuSelecResultat : public TContenuSelecConfigHttp {
  public:
-  TContenuSelecResultat(IConfigClientsHttp* config, const TypeTabResultatsTestsConfigClientsHttp& resultats);
-  bool Valider(TListeSelec*, const std::vector<int32_t>&, const std::vector<int32_t>&) override { return true; }
-  QString GetTexte(TListeSelec* liste, int32_t colonne, int32_t ligne) override;
-  QString GetTitre(TListeSelec* liste, int32_t colonne, TypeLigneTitre ligne) override;
+  TContenuSelecResultat(IConfigClientsHttp* config, const TypeTabResultatsTestsConfigClientsHttp& resultats)
+      : TContenuSelecConfigHttp(config, lchResultats, resultats) {}
   TGraphic* GetImage(TListeSelec* liste, int32_t colonne, int32_t ligne,
                      TypeOptionsAffichageImageCellule& options) override;
   // The result of the line's address; false when it has none.
-  bool ResultatDeLigne(int32_t ligne, TypeResultatTestConfigClientsHttp& resultat) const;
+  bool ResultatDeLigne(int32_t ligne, TypeResultatTestConfigClientsHttp& resultat) const {
+    return FModele.ResultatDeLigne(ligne, resultat);
+  }
   // Shows the results titled so; true only when the user closed the form
   // through "Chercher une meilleure configuration" (kAvecRecherche).
   static bool AfficherResultats(IConfigClientsHttp* config, const QString& titre,
                                 const TypeTabResultatsTestsConfigClientsHttp& resultats, uint32_t options);
 
  protected:
-  QStringList LireLignes() override { return FConfig->GetTabUrlTestPlusBuiltIn(); }
-  bool Modifiable(int32_t ligne) override;
-  bool Accepter(const QString& texte) override;
-  void Ajouter(const QString& texte) override { FConfig->AjouterUrlTest(texte); }
-  void Renommer(const QString& avant, const QString& apres) override { FConfig->RenommerUrlTest(avant, apres); }
-  void Retirer(const QStringList& textes) override { FConfig->SupprimerTabUrlTest(textes); }
   // With Shift and Ctrl: the line's auto-proxy traces opened instead.
   bool DetournerEdition(int32_t ligne) override;
-
- private:
-  TypeTabResultatsTestsConfigClientsHttp FResultats;
-  TypeTabStrEtatsTestsConfigClientsHttp FTextesEtats;
 };
 
 // The proposals of a search, each line an HTML text; validating applies one.
@@ -252,8 +172,6 @@ class TContenuSelecProposition : public TContenuSelec {
                                   TypeOptionsAffichageCellule& options) override;
   int32_t GetHauteurLigne(TListeSelec* liste, int32_t ligne) override;
   bool EstLectureSeule(TListeSelec*, int32_t, int32_t) override { return true; }
-  // The HTML text of a proposal.
-  static QString TexteProposition(const TypePropositionModifConfigClientsHttp& proposition);
   static void AfficherPropositions(IConfigClientsHttp* config,
                                    const TypeTabPropositionsModifConfigClientsHttp& propositions);
 
@@ -264,7 +182,8 @@ class TContenuSelecProposition : public TContenuSelec {
 };
 
 // The "Tester" button of a list: the chosen line tested under a progress
-// indication, its results shown; nothing unless exactly one line is chosen.
+// indication, its results shown under the model's title; nothing unless
+// exactly one line is chosen.
 class TTesteurSelec {
  public:
   TTesteurSelec(IConfigClientsHttp* config, IAttente* attente, TOvSelec* selec, TContenuSelecConfigHttp* contenu)
@@ -274,8 +193,7 @@ class TTesteurSelec {
 
  protected:
   virtual TypeTabResultatsTestsConfigClientsHttp TesterLigne(const QString& texte) = 0;
-  // The title and options of the results shown.
-  virtual QString TitreResultats(const QString& texte) = 0;
+  // The options of the results shown.
   virtual uint32_t OptionsResultats() { return 0; }
 
   IPtr<IConfigClientsHttp> FConfigHttp;
@@ -293,7 +211,6 @@ class TTesteurProxy : public TTesteurSelec {
   TypeTabResultatsTestsConfigClientsHttp TesterLigne(const QString& texte) override {
     return FConfigHttp->TesterProxy(texte, FAttente.get());
   }
-  QString TitreResultats(const QString& texte) override;
 };
 
 // The address list's tester, the proxy used shown.
@@ -305,7 +222,6 @@ class TTesteurUrlConfig : public TTesteurSelec {
   TypeTabResultatsTestsConfigClientsHttp TesterLigne(const QString& texte) override {
     return FConfigHttp->TesterUrlConfigProxies(texte, FAttente.get());
   }
-  QString TitreResultats(const QString& texte) override;
   uint32_t OptionsResultats() override { return kAvecColonneProxy; }
 };
 
