@@ -57,10 +57,6 @@ constexpr int32_t kLignesTitreAffectations = 2;
 // The super-column of the delegation columns on title row 0.
 constexpr Cardinal kSurColonneDelegations = 1;
 
-QString NomLigneProtocole(TypeDelegationAuthentification protocole) {
-  return Format(SProtocoleDelegation, {NomProtocole(protocole)});
-}
-
 TLanceurImportCertificatEleve& LanceurImport() {
   static TLanceurImportCertificatEleve lanceur;
   return lanceur;
@@ -126,69 +122,21 @@ TLanceurImportCertificatEleve InstallerLanceurImportCertificatEleve(TLanceurImpo
   return std::exchange(LanceurImport(), std::move(lanceur));
 }
 
-// ---- TTableAffParametreDelegation
-
-TTableAffParametreDelegation::TTableAffParametreDelegation(TFrameASDelegationAuthentification* frame) : FFrame(frame) {
-  Configurer(u"FNumeroPere"_qs, QString(), u"FEstDeploye"_qs, u"FChampTri"_qs, u"FVisible"_qs);
-}
-
-void TTableAffParametreDelegation::Actualiser() {
-  if (IMajChampBool* visibilite = GetCalculVisibilite()) visibilite->Recalculer();
-  if (IChampTri* tri = GetMajTri()) tri->TrierEtNumeroter();
-}
-
-int32_t TTableAffParametreDelegation::ComparerContenus(const TypeAffParametreDelegation& a,
-                                                       const TypeAffParametreDelegation& b) {
-  return QString::localeAwareCompare(a.FNom, b.FNom);
-}
-
-bool TTableAffParametreDelegation::EstDeployableContenu(Cardinal, const TypeAffParametreDelegation& contenu) {
-  return contenu.FNumeroPere == 0;
-}
-
-bool TTableAffParametreDelegation::GetInfosCumul(Cardinal numero, TypeInfoCumul& infos) {
-  const TypeAffParametreDelegation* ligne = ArticleEnPlace(numero);
-  if (!ligne || ligne->FNumeroPere != 0) return false;
-  infos = TypeInfoCumul::CreateLevel(ligne->FEstDeploye, 1, 2, dcLigne);
-  infos.Texte = ligne->FNom;
-  infos.NumeroArticle = numero;
-  if (ligne->FAjoutPossible) infos.BoutonsCumul = {bcPlus};
-  return true;
-}
-
-bool TTableAffParametreDelegation::ToutDeployer(bool deployer, bool& changerSelection, std::vector<Cardinal>& numeros) {
-  const bool change = TXiTableAffListe::ToutDeployer(deployer, changerSelection, numeros);
-  if (IChampTri* tri = GetMajTri()) tri->TrierEtNumeroter();
-  return change;
-}
-
-bool TTableAffParametreDelegation::ToutEstDeploye() {
-  for (auto e = GetEnumerateur(); e.MoveNext();) {
-    const TypeAffParametreDelegation& ligne = e.Article()->FContenu;
-    if (ligne.FNumeroPere == 0 && !ligne.FEstDeploye) return false;
-  }
-  return true;
-}
-
 // ---- Columns
 
 TInfoColonneParametreDelegation* TInfoColonneParametreDelegation::CreatePrm(TFrameASDelegationAuthentification* frame,
-                                                                            TTableAffParametreDelegation* table,
                                                                             const QString& nom, int32_t largeur) {
   return CreateTitre<TInfoColonneParametreDelegation>(frame->ListeParametresDelegations(), nullptr, nom, nom, nom,
-                                                      largeur, QString(), true, nullptr, frame, table);
+                                                      largeur, QString(), true, nullptr, frame);
 }
 
 void TInfoColonneParametreDelegation::Cellule(Cardinal numero, TypeInfosCell& infosCell) const {
-  const TypeAffParametreDelegation* ligne = FTableAffParametreDelegation->ArticleEnPlace(numero);
   infosCell = TypeInfosCell::CreateStd(QString(), kAlignementGauche, QString());
-  if (!ligne || ligne->FNumeroPere == 0) return;
-  const QList<TypeGestionParametreDelegationAuth>& parametres = FFrame->Gestion()->Parametres();
-  if (ligne->FIndice < 0 || ligne->FIndice >= parametres.size()) return;
-  const TypeGestionParametreDelegationAuth& entree = parametres[ligne->FIndice];
+  const TypeGestionParametreDelegationAuth* entree = FFrame->ModelePage().Entree(numero);
+  if (!entree) return;
   if (Nom != SColonneActif.Charger())
-    infosCell = TypeInfosCell::CreateStd(entree.Nom, kAlignementGauche, QString());
-  else if (entree.Actif)
+    infosCell = TypeInfosCell::CreateStd(entree->Nom, kAlignementGauche, QString());
+  else if (entree->Actif)
     infosCell = TypeInfosCell::CreateImage(QString::fromUtf16(kCocheVerte), kAlignementCentre, QString(),
                                            kAlignementCentre, QString(), kAlignementGauche);
 }
@@ -220,7 +168,7 @@ TInfoColonneModeLoginEspace* TInfoColonneModeLoginEspace::CreateLog(TFrameASDele
 }
 
 TypeCelluleLigne TInfoColonneModeLoginEspace::CelluleLigne(int32_t ligne) {
-  const auto& lignes = FFrame->LignesAffectation();
+  const auto& lignes = FFrame->ModelePage().LignesAffectation();
   if (ligne < 0 || ligne >= static_cast<int32_t>(lignes.size())) return CelluleTexte(QString());
   return CelluleTexte(lignes[static_cast<size_t>(ligne)].NomEspace);
 }
@@ -232,14 +180,14 @@ TInfoColonneDelegation* TInfoColonneDelegation::CreateDlg(TFrameASDelegationAuth
 }
 
 TypeCelluleLigne TInfoColonneDelegation::CelluleLigne(int32_t ligne) {
-  const auto& lignes = FFrame->LignesAffectation();
+  const auto& lignes = FFrame->ModelePage().LignesAffectation();
   if (ligne < 0 || ligne >= static_cast<int32_t>(lignes.size())) return CelluleTexte(QString());
   return CelluleCoche(lignes[static_cast<size_t>(ligne)].TypeDelegation == FProtocole);
 }
 
 void TInfoColonneDelegation::DessinerCellule(int32_t col, int32_t row, const QRect& rectangle,
                                              TListVelmoDrawState etat) {
-  if (!FFrame->CelluleUtilisable(Liste()->LigneDeRow(row) - 1, FProtocole)) etat |= gdNotEditable;
+  if (!FFrame->ModelePage().CelluleUtilisable(Liste()->LigneDeRow(row) - 1, FProtocole)) etat |= gdNotEditable;
   TOvInfoColonneLigne::DessinerCellule(col, row, rectangle, etat);
 }
 
@@ -271,8 +219,7 @@ TFrameASDelegationAuthentification::TFrameASDelegationAuthentification(
       FFournisseurImages(AFournisseurImages),
       FModesDeLogin(AModesDeLogin),
       FEspaces(AEspaces),
-      FPrefixeExplication(APrefixeExplication),
-      FTableAffParametreDelegation(nullptr) {
+      FPrefixeExplication(APrefixeExplication) {
   setObjectName(u"FrameASDelegationAuthentification"_qs);
   auto* disposition = new QVBoxLayout(this);
 
@@ -282,8 +229,7 @@ TFrameASDelegationAuthentification::TFrameASDelegationAuthentification(
   FLabelExplication = new TOvLabel(FGrpDelegations);
   FLabelExplication->setObjectName(u"LabelExplication"_qs);
   FLabelExplication->setWordWrap(true);
-  FLabelExplication->SetCaption(APrefixeExplication.isEmpty() ? AExplication
-                                                              : APrefixeExplication + u"\r\n"_qs + AExplication);
+  FLabelExplication->SetCaption(TexteExplicationDelegation(APrefixeExplication, AExplication));
   FListeParametresDelegations = new TOvSkinListe(FGrpDelegations);
   FListeParametresDelegations->setObjectName(u"ListeParametresDelegations"_qs);
   FLabelModeLoginEspaces = new TOvLabel(FGrpDelegations);
@@ -348,10 +294,8 @@ TFrameASDelegationAuthentification::~TFrameASDelegationAuthentification() {
     FObservateur->Oublier();
     FEntite->DesabonnerActualisation(FObservateur.get(), false);
   }
-  if (FTableAffParametreDelegation) {
-    FListeParametresDelegations->SetInterfaceur(nullptr);
-    FTableAffParametreDelegation->Free();
-  }
+  // The list lets go of the model's table before the model frees it.
+  if (FInitialise) FListeParametresDelegations->SetInterfaceur(nullptr);
 }
 
 void TFrameASDelegationAuthentification::Initialiser() {
@@ -362,36 +306,22 @@ void TFrameASDelegationAuthentification::Initialiser() {
   FObservateur = Creer<TObservateurActualisation>([this] { Actualiser(); });
   FEntite->AbonnerActualisation(FObservateur.get(), false);
 
-  for (const TypeModeDeLogin mode : FModesDeLogin) {
-    TypeAffDelegationParEspace ligne;
-    ligne.NomEspace = NomModeDeLogin(mode);
-    ligne.ModeDeLogin = mode;
-    FLignesAffectation.push_back(ligne);
-  }
-  for (const TypeOrdinalEspace espace : FEspaces) {
-    TypeAffDelegationParEspace ligne;
-    ligne.NomEspace = NomEspace(espace);
-    ligne.EstUnEspace = true;
-    ligne.Espace = espace;
-    FLignesAffectation.push_back(ligne);
-  }
+  for (const TypeModeDeLogin mode : FModesDeLogin) FModele.AjouterModeDeLogin(mode, NomModeDeLogin(mode));
+  for (const TypeOrdinalEspace espace : FEspaces) FModele.AjouterEspace(espace, NomEspace(espace));
 
   if (!FEntite->Local()) FPnlConteneurBoutonCertificat->hide();
   FImportEleve = !EstAdministrateur();
   if (FImportEleve) FBtnImporterCertificat->setIcon(style()->standardIcon(QStyle::SP_VistaShield));
 
-  FTableAffParametreDelegation = Creer<TTableAffParametreDelegation>(this);
   TOvSkinListe* liste = FListeParametresDelegations;
   liste->SetVelmoOptions(AvecSuppression | AvecModification);
   liste->SetAvecBoutonPoubelle(true);
   liste->SetAvecBoutonExportCSV(false);
-  liste->SetInterfaceur(FTableAffParametreDelegation->Interfaceur());
+  liste->SetInterfaceur(FModele.Table()->Interfaceur());
   liste->Liste()->SupprimerColonnes();
   liste->SetFixedRows(1);
-  TInfoColonneParametreDelegation::CreatePrm(this, FTableAffParametreDelegation, SColonneActif.Charger(),
-                                             kLargeurActif);
-  TInfoColonneParametreDelegation::CreatePrm(this, FTableAffParametreDelegation, SColonneNomDelegation.Charger(),
-                                             kLargeurNomDelegation);
+  TInfoColonneParametreDelegation::CreatePrm(this, SColonneActif.Charger(), kLargeurActif);
+  TInfoColonneParametreDelegation::CreatePrm(this, SColonneNomDelegation.Charger(), kLargeurNomDelegation);
   new TColonneQuiRemplit(liste, SColonneNomDelegation.Charger());
   liste->SurSuppression = [this](QObject*) { SupprimerSelection(); };
   liste->OnBoutonPoubelleClick = [this](QObject*) { SupprimerSelection(); };
@@ -401,14 +331,15 @@ void TFrameASDelegationAuthentification::Initialiser() {
     QTimer::singleShot(0, this, [this, numero] { DefinirParametres(numero); });
   };
   liste->SurAccederHint = [this](QObject*, int32_t, int32_t ligne, const QString& nomCol, int32_t&) {
-    const uint32_t numero = NumeroDeLigne(ligne - 1);
-    return Entree(numero) && nomCol == SColonneNomDelegation.Charger() ? SConfigurerProtocole.Charger() : QString();
+    const uint32_t numero = FModele.NumeroDeLigne(ligne - 1);
+    return FModele.Entree(numero) && nomCol == SColonneNomDelegation.Charger() ? SConfigurerProtocole.Charger()
+                                                                               : QString();
   };
   // The active mark switches, a set's name opens its settings; editing
   // never continues in the cell.
   liste->SurRequeteModification = [this](QObject*, const TListCoord& cellule) {
-    const uint32_t numero = NumeroDeLigne(cellule.Y - FListeParametresDelegations->Liste()->FixedRows());
-    if (!Entree(numero)) return false;
+    const uint32_t numero = FModele.NumeroDeLigne(cellule.Y - FListeParametresDelegations->Liste()->FixedRows());
+    if (!FModele.Entree(numero)) return false;
     if (cellule.X == 0)
       BasculerActif(numero);
     else
@@ -439,9 +370,7 @@ void TFrameASDelegationAuthentification::CreerColonnesAffectations() {
   liste->SetFixedRows(kLignesTitreAffectations);
   TInfoColonneModeLoginEspace::CreateLog(this, TitreColonneModes());
   if (FGestion) {
-    for (const TypeDelegationAuthentification protocole : kProtocolesDelegation) {
-      if (FGestion->EspacesPossibles(protocole).EstVide() && FGestion->ModesDeLoginPossibles(protocole).EstVide())
-        continue;
+    for (const TypeDelegationAuthentification protocole : ProtocolesAffiches(EtatDelegations(*FGestion))) {
       TInfoColonneDelegation::CreateDlg(this, NomProtocole(protocole), protocole);
       liste->Liste()->SetSurColonne(NomProtocole(protocole), kSurColonneDelegations, 0);
     }
@@ -450,7 +379,7 @@ void TFrameASDelegationAuthentification::CreerColonnesAffectations() {
   liste->Liste()->SetSurColonne(SColonneAucune.Charger(), kSurColonneDelegations, 0);
   liste->Liste()->SetLibelleSurColonne(kSurColonneDelegations, SDelegationDAuthentification.Charger());
   new TColonneQuiRemplit(liste, TitreColonneModes());
-  liste->SetNombreLignes(static_cast<int32_t>(FLignesAffectation.size()));
+  liste->SetNombreLignes(static_cast<int32_t>(FModele.LignesAffectation().size()));
   // Tall enough for every row and the titles, with the frame and the bar below.
   int32_t hauteur = 0;
   for (int32_t row = 0; row < liste->Liste()->RowCount(); ++row) hauteur += liste->Liste()->GetRowHeights(row) + 1;
@@ -461,106 +390,47 @@ void TFrameASDelegationAuthentification::CreerColonnesAffectations() {
   };
 }
 
-uint32_t TFrameASDelegationAuthentification::NumeroDeLigne(int32_t ALigne) const {
-  return FTableAffParametreDelegation && ALigne >= 0 ? FTableAffParametreDelegation->LigneEnNumero(ALigne + 1) : 0;
-}
-
 TDrawButton* TFrameASDelegationAuthentification::BoutonParametres(uint32_t ANumero) const {
-  const TypeAffParametreDelegation* ligne =
-      FTableAffParametreDelegation ? FTableAffParametreDelegation->ArticleEnPlace(ANumero) : nullptr;
+  const TypeAffParametreDelegation* ligne = FModele.Table()->ArticleEnPlace(ANumero);
   if (!ligne || !ligne->FBtnParam) return nullptr;
   return FListeParametresDelegations->Liste()->TrouverBouton(QString::number(ANumero));
 }
 
-uint32_t TFrameASDelegationAuthentification::NumeroDeParametres(const TGUID& AId) const {
-  for (auto e = FTableAffParametreDelegation->GetEnumerateur(); e.MoveNext();) {
-    const TypeGestionParametreDelegationAuth* entree = Entree(e.Numero());
-    if (entree && entree->IdParametres == AId) return e.Numero();
-  }
-  return 0;
-}
-
-bool TFrameASDelegationAuthentification::CelluleUtilisable(int32_t ALigne,
-                                                           TypeDelegationAuthentification AProtocole) const {
-  if (AProtocole == daAucune) return true;
-  if (ALigne < 0 || ALigne >= static_cast<int32_t>(FLignesAffectation.size()) || !FGestion) return false;
-  if (!FGestion->ProtocoleActif(AProtocole)) return false;
-  const TypeAffDelegationParEspace& ligne = FLignesAffectation[static_cast<size_t>(ALigne)];
-  return ligne.EstUnEspace ? FGestion->EspacesPossibles(AProtocole).Contient(ligne.Espace)
-                           : FGestion->ModesDeLoginPossibles(AProtocole).Contient(ligne.ModeDeLogin);
-}
-
 void TFrameASDelegationAuthentification::SupprimerBoutonsParametres() {
-  for (auto e = FTableAffParametreDelegation->GetEnumerateur(); e.MoveNext();)
+  for (auto e = FModele.Table()->GetEnumerateur(); e.MoveNext();)
     if (TDrawButton* bouton = BoutonParametres(e.Numero()))
       FListeParametresDelegations->Liste()->SupprimerDrawControl(bouton);
 }
 
-void TFrameASDelegationAuthentification::RemplirTable() {
-  TTableAffParametreDelegation* table = FTableAffParametreDelegation;
-  SupprimerBoutonsParametres();
-  table->Vider();
-  TypeParProtocole<uint32_t> lignesProtocoles{};
-  for (const TypeDelegationAuthentification protocole : kProtocolesDelegation) {
-    if (FGestion->EspacesPossibles(protocole).EstVide() && FGestion->ModesDeLoginPossibles(protocole).EstVide())
-      continue;
-    TypeAffParametreDelegation ligne{};
-    ligne.FProtocole = protocole;
-    ligne.FEstDeploye = true;
-    ligne.FAjoutPossible = true;
-    ligne.FNom = NomLigneProtocole(protocole);
-    lignesProtocoles[static_cast<size_t>(protocole)] = table->AjouterArticle(ligne);
-  }
-  const QList<TypeGestionParametreDelegationAuth>& parametres = FGestion->Parametres();
-  for (qsizetype i = 0; i < parametres.size(); ++i) {
-    const TypeGestionParametreDelegationAuth& entree = parametres[i];
-    const uint32_t pere = lignesProtocoles[static_cast<size_t>(entree.Protocole)];
-    // A set whose protocol has no row stays out of the list.
-    if (pere == 0) continue;
-    TypeAffParametreDelegation ligne{};
-    ligne.FIndice = static_cast<int32_t>(i);
-    ligne.FProtocole = entree.Protocole;
-    ligne.FNumeroPere = pere;
-    ligne.FNom = entree.Nom;
-    ligne.FChampTri = static_cast<int32_t>(table->NombreArticles());
-    ligne.FBtnParam = true;
-    const uint32_t numero = table->AjouterArticle(ligne);
+void TFrameASDelegationAuthentification::CreerBoutonsParametres() {
+  for (auto e = FModele.Table()->GetEnumerateur(); e.MoveNext();) {
+    const TypeGestionParametreDelegationAuth* entree = FModele.Entree(e.Numero());
+    if (!entree || !e.Article()->FContenu.FBtnParam) continue;
     // Its settings button, after the click: the settings' refresh rebuilds the rows and their buttons.
-    const TGUID id = entree.IdParametres;
+    const TGUID id = entree->IdParametres;
     FListeParametresDelegations->Liste()->CreerBoutonGlyphe(
-        QString::number(numero), kGlypheParametres, SConfigurerProtocole.Charger(),
+        QString::number(e.Numero()), kGlypheParametres, SConfigurerProtocole.Charger(),
         [this, id](TDrawControl*) {
           QTimer::singleShot(0, this, [this, id] {
-            if (const uint32_t n = NumeroDeParametres(id)) ConfigurerParametres(n);
+            if (const uint32_t n = FModele.NumeroDeParametres(id)) ConfigurerParametres(n);
           });
         },
         0, 0, 0);
-    if (!FGestion->PlusieursParametresPossibles(entree.Protocole)) {
-      TypeAffParametreDelegation protocole = table->LireArticle(pere);
-      protocole.FAjoutPossible = false;
-      table->EcrireArticle(pere, protocole);
-    }
   }
-  table->Actualiser();
 }
 
 void TFrameASDelegationAuthentification::Actualiser() {
   if (!FInitialise || !FGestion) return;
   const bool publie = EstPublie();
-  RemplirTable();
-  FListeParametresDelegations->SetNombreLignes(FTableAffParametreDelegation->NombreLignes());
+  SupprimerBoutonsParametres();
+  FModele.Lire(EtatDelegations(*FGestion));
+  CreerBoutonsParametres();
+  FListeParametresDelegations->SetNombreLignes(FModele.Table()->NombreLignes());
   FListeParametresDelegations->Invalidate();
-  const bool actif = std::ranges::any_of(kProtocolesDelegation, [&](auto p) { return FGestion->ProtocoleActif(p); });
-  FBtnGestionCertificat->setEnabled(!publie && actif);
-  FBtnImporterCertificat->setEnabled(!publie && actif);
-  FListeAffectations->setEnabled(!publie);
-  for (const TypeDelegationAuthentification protocole : kProtocolesDelegation) {
-    const TypeModesDeLogin modes = FGestion->ModesDeLoginProtocole(protocole);
-    const TypeOrdinauxEspaces espaces = FGestion->EspacesProtocole(protocole);
-    for (TypeAffDelegationParEspace& ligne : FLignesAffectation)
-      if (ligne.EstUnEspace ? espaces.Contient(ligne.Espace) : modes.Contient(ligne.ModeDeLogin))
-        ligne.TypeDelegation = protocole;
-  }
+  const TypeEtatBoutonsDelegation boutons = FModele.EtatBoutons(publie);
+  FBtnGestionCertificat->setEnabled(boutons.Certificat);
+  FBtnImporterCertificat->setEnabled(boutons.Certificat);
+  FListeAffectations->setEnabled(boutons.Grille);
   FListeAffectations->Invalidate();
   AfficherSujetCertificat(FGestion->Certificat());
 }
@@ -573,15 +443,6 @@ bool TFrameASDelegationAuthentification::VerifierNonPublie() {
   if (!EstPublie()) return true;
   AfficherMessage(SCommandeIndisponibleServeurPublie.Charger());
   return false;
-}
-
-const TypeGestionParametreDelegationAuth* TFrameASDelegationAuthentification::Entree(uint32_t ANumero) const {
-  const TypeAffParametreDelegation* article =
-      FTableAffParametreDelegation ? FTableAffParametreDelegation->ArticleEnPlace(ANumero) : nullptr;
-  if (!article || article->FNumeroPere == 0 || article->FIndice < 0 ||
-      article->FIndice >= FGestion->Parametres().size())
-    return nullptr;
-  return &FGestion->Parametres()[article->FIndice];
 }
 
 bool TFrameASDelegationAuthentification::OuvrirParametres(IFournisseurInformationDelegation* AFournisseur,
@@ -603,40 +464,37 @@ bool TFrameASDelegationAuthentification::OuvrirParametres(IFournisseurInformatio
 
 void TFrameASDelegationAuthentification::DefinirParametres(uint32_t ANumeroProtocole) {
   if (!VerifierNonPublie()) return;
-  const TypeAffParametreDelegation* ligne = FTableAffParametreDelegation->ArticleEnPlace(ANumeroProtocole);
-  if (!ligne || ligne->FNumeroPere != 0) return;
-  const TypeDelegationAuthentification protocole = ligne->FProtocole;
-  IPtr<IFournisseurInformationDelegation> fournisseur = FGestion->NouveauFournisseur(protocole);
+  const std::optional<TypeDelegationAuthentification> protocole = FModele.ProtocoleDeLigne(ANumeroProtocole);
+  if (!protocole) return;
+  IPtr<IFournisseurInformationDelegation> fournisseur = FGestion->NouveauFournisseur(*protocole);
   if (!fournisseur) return;
   QPointer<TFrameASDelegationAuthentification> garde(this);
-  if (!OuvrirParametres(fournisseur.get(), Format(SDefinirDelegation, {NomLigneProtocole(protocole)}))) return;
+  if (!OuvrirParametres(fournisseur.get(), TitreParametresDelegation(*protocole))) return;
   FGestion->CreerParametres(fournisseur.get());
   if (garde) Actualiser();
 }
 
 void TFrameASDelegationAuthentification::ConfigurerParametres(uint32_t ANumero) {
-  const TypeGestionParametreDelegationAuth* entree = Entree(ANumero);
+  const TypeGestionParametreDelegationAuth* entree = FModele.Entree(ANumero);
   if (!entree || !entree->FournisseurInformation) return;
   // The provider outlives the re-read that replaces the manager's rows.
   IPtr<IFournisseurInformationDelegation> fournisseur = entree->FournisseurInformation;
   QPointer<TFrameASDelegationAuthentification> garde(this);
-  if (!OuvrirParametres(fournisseur.get(), Format(SDefinirDelegation, {NomLigneProtocole(entree->Protocole)}))) return;
+  if (!OuvrirParametres(fournisseur.get(), TitreParametresDelegation(entree->Protocole))) return;
   FGestion->ModifierParametres(fournisseur.get());
   if (garde) Actualiser();
 }
 
 void TFrameASDelegationAuthentification::SupprimerSelection() {
   if (FListeParametresDelegations->NombreLignesSelectionnees() == 0) return;
-  if (!VerifierNonPublie() || !FTableAffParametreDelegation) return;
-  const int32_t ligne = FListeParametresDelegations->GetLigneSelectionnee(1) - 1;
-  const uint32_t numero = NumeroDeLigne(ligne);
-  const TypeGestionParametreDelegationAuth* entree = Entree(numero);
+  if (!VerifierNonPublie()) return;
+  const uint32_t numero = FModele.NumeroDeLigne(FListeParametresDelegations->GetLigneSelectionnee(1) - 1);
+  const TypeGestionParametreDelegationAuth* entree = FModele.Entree(numero);
   if (!entree) return;
   const TypeDelegationAuthentification protocole = entree->Protocole;
   const TGUID id = entree->IdParametres;
-  QString question;
-  if (!FPrefixeExplication.isEmpty()) question = FPrefixeExplication + u"\r\n\r\n"_qs;
-  question += Format(SConfirmerSuppressionDelegation, {FTableAffParametreDelegation->LireArticle(numero).FNom});
+  const QString question =
+      QuestionSuppressionDelegation(FPrefixeExplication, FModele.Table()->LireArticle(numero).FNom);
   if (DemanderConfirmation(question, QString()) != kResultatOui) return;
   QPointer<TFrameASDelegationAuthentification> garde(this);
   FGestion->SupprimerConfiguration(protocole, id);
@@ -645,7 +503,7 @@ void TFrameASDelegationAuthentification::SupprimerSelection() {
 
 void TFrameASDelegationAuthentification::BasculerActif(uint32_t ANumero) {
   if (!VerifierNonPublie()) return;
-  const TypeGestionParametreDelegationAuth* entree = Entree(ANumero);
+  const TypeGestionParametreDelegationAuth* entree = FModele.Entree(ANumero);
   if (!entree) return;
   QPointer<TFrameASDelegationAuthentification> garde(this);
   FGestion->AffecterActif(entree->Protocole, entree->IdParametres, !entree->Actif);
@@ -655,22 +513,11 @@ void TFrameASDelegationAuthentification::BasculerActif(uint32_t ANumero) {
 void TFrameASDelegationAuthentification::CliquerAffectation(int32_t ACol, int32_t ARow) {
   if (ACol <= 0 || EstPublie()) return;
   const auto* colonne = dynamic_cast<TInfoColonneDelegation*>(FListeAffectations->Liste()->GetColonneAffichee(ACol));
-  const int32_t ligne = ARow - kLignesTitreAffectations;
-  if (!colonne || ligne < 0 || ligne >= static_cast<int32_t>(FLignesAffectation.size())) return;
-  if (!CelluleUtilisable(ligne, colonne->Protocole())) return;
-  FLignesAffectation[static_cast<size_t>(ligne)].TypeDelegation = colonne->Protocole();
+  if (!colonne || !FModele.ChoisirAffectation(ARow - kLignesTitreAffectations, colonne->Protocole())) return;
   AvantEnregistrementAffectations();
-  TypeParProtocole<TypeModesDeLogin> modes{};
-  TypeParProtocole<TypeOrdinauxEspaces> espaces{};
-  for (const TypeAffDelegationParEspace& l : FLignesAffectation) {
-    const auto p = static_cast<size_t>(l.TypeDelegation);
-    if (l.EstUnEspace)
-      espaces[p].Inclure(l.Espace);
-    else
-      modes[p].Inclure(l.ModeDeLogin);
-  }
+  const TypeAffectationsDelegation affectations = FModele.Affectations();
   QPointer<TFrameASDelegationAuthentification> garde(this);
-  FGestion->AffecterModesDeLoginOuEspaces(modes, espaces);
+  FGestion->AffecterModesDeLoginOuEspaces(affectations.Modes, affectations.Espaces);
   if (garde) Actualiser();
 }
 

@@ -6,7 +6,8 @@
 // server through its delegation manager, which reads the whole state again.
 // The product family's page (TFrameDelegationAuthentificationKel) and its
 // factory (TInstanciateurFrameASDelegationAuthentificationTremline) supply
-// the login-mode names and the publication state.
+// the login-mode names and the publication state. What the lists show and
+// what the grid sends come from the page's model (modele_page_delegation.h).
 //
 //   InstallerEcransDelegationAuthentification();   // before the console runs
 //   QWidget* page = instanciateur->CreerFrame(onglet);
@@ -20,8 +21,7 @@
 #include "console/serveurs/gestion_serveur_administre_tremline.h"
 #include "delegation/delegations_authentification.h"
 #include "delegation/ecrans/frame_parametres_client_federation.h"
-#include "delegation/ecrans/page_delegation_authentification_contrat.h"
-#include "tables/table_affichage_liste.h"
+#include "delegation/modele_page_delegation.h"
 #include "ui/forms/fiches/cadre.h"
 #include "ui/lists/panneau/info_colonne_client_graphique.h"
 
@@ -49,12 +49,8 @@ class TOvPanelEdit;
 class TOvSkinListe;
 
 OV_TEXTE_RESSOURCE(SCommandeIndisponibleServeurPublie, "Cette commande n'est pas disponible si le serveur est publié.");
-OV_TEXTE_RESSOURCE(SProtocoleDelegation, "Protocole %s");
-OV_TEXTE_RESSOURCE(SConfirmerSuppressionDelegation,
-                   "Confirmez-vous la suppression des paramètres de délégation \"%s\"?");
 OV_TEXTE_RESSOURCE(SCertificatNeCorrespondPasUrlService,
                    "Le certificat ne convient pas car il ne correspond pas à l'url de service : %0:s");
-OV_TEXTE_RESSOURCE(SDefinirDelegation, "Définir une délégation %0:s");
 OV_TEXTE_RESSOURCE(SConfigurerProtocole, "Configurer le protocole");
 OV_TEXTE_RESSOURCE(SGestionDesDelegations, "Gestion des délégations");
 OV_TEXTE_RESSOURCE(SGestionDuCertificat, "Gestion du certificat");
@@ -82,48 +78,11 @@ inline constexpr char16_t kArgumentImportCertificat[] = u"IMPORT_CERTIFICAT";
 // only, never to the others (acl_posix.h, certificat.h).
 inline constexpr char16_t kSddlClePriveeDelegation[] = u"D:AI(A;;GA;;;SY)(A;;GA;;;BA)(A;;GR;;;BU)";
 
-// One row of the assignment grid: a login mode or a space and the protocol
-// that authenticates it.
-struct TypeAffDelegationParEspace {
-  QString NomEspace;
-  TypeDelegationAuthentification TypeDelegation = TypeDelegationAuthentification::daAucune;
-  bool EstUnEspace = false;
-  TypeModeDeLogin ModeDeLogin = TypeModeDeLogin::ML_ModeAdministratif;
-  TypeOrdinalEspace Espace = 0;
-};
-
-// The rows of the delegation list as a two-level tree over the display
-// table: a protocol row is a cumul row of level 1 of 2 (its add button while
-// it may define a set); a parameter row is visible while its protocol row is
-// unfolded; siblings are ordered by name.
-class TTableAffParametreDelegation : public TXiTableAffListe<TypeAffParametreDelegation> {
- public:
-  explicit TTableAffParametreDelegation(TFrameASDelegationAuthentification* frame);
-
-  // The visibility, then the tree's order, computed again.
-  void Actualiser();
-  TFrameASDelegationAuthentification* Frame() const { return FFrame; }
-
-  int32_t ComparerContenus(const TypeAffParametreDelegation& a, const TypeAffParametreDelegation& b) override;
-  bool EstDeployableContenu(Cardinal numero, const TypeAffParametreDelegation& contenu) override;
-  // The tree hooks (a row unfolds through the base): a protocol row's cumul
-  // level (1 of 2), fold state and add button, false for a parameter row;
-  // every protocol row unfolded or folded, the order computed again.
-  bool GetInfosCumul(Cardinal numero, TypeInfoCumul& infos) override;
-  bool ToutDeployer(bool deployer, bool& changerSelection, std::vector<Cardinal>& numeros) override;
-  bool ToutEstDeploye() override;
-
- private:
-  TFrameASDelegationAuthentification* FFrame;
-};
-
 // The two columns of the delegation list.
 class TInfoColonneParametreDelegation : public TOvInfoColonneClientGraphique {
  public:
-  TInfoColonneParametreDelegation(TFrameASDelegationAuthentification* frame, TTableAffParametreDelegation* table)
-      : FFrame(frame), FTableAffParametreDelegation(table) {}
-  static TInfoColonneParametreDelegation* CreatePrm(TFrameASDelegationAuthentification* frame,
-                                                    TTableAffParametreDelegation* table, const QString& nom,
+  explicit TInfoColonneParametreDelegation(TFrameASDelegationAuthentification* frame) : FFrame(frame) {}
+  static TInfoColonneParametreDelegation* CreatePrm(TFrameASDelegationAuthentification* frame, const QString& nom,
                                                     int32_t largeur);
   // "Actif": "CocheVerte" for an active set; "Nom délégation": the name.
   bool GetInfosCell(Cardinal numero, TListVelmoDrawState& etat, TypeInfosCell& infosCell) override;
@@ -134,7 +93,6 @@ class TInfoColonneParametreDelegation : public TOvInfoColonneClientGraphique {
   void Cellule(Cardinal numero, TypeInfosCell& infosCell) const;
 
   TFrameASDelegationAuthentification* FFrame;
-  TTableAffParametreDelegation* FTableAffParametreDelegation;
 };
 
 // The first column of the assignment grid: the mode's or space's name.
@@ -226,14 +184,10 @@ class TFrameASDelegationAuthentification : public TOvSkinFrame {
   TGestionASDelegationsAuthentification* Gestion() const { return FGestion; }
   TGestionServeurAdministre* Entite() const { return FEntite; }
   const QString& PrefixeExplication() const { return FPrefixeExplication; }
-  const std::vector<TypeAffDelegationParEspace>& LignesAffectation() const { return FLignesAffectation; }
-  TTableAffParametreDelegation* Table() const { return FTableAffParametreDelegation; }
-  // The article shown on a line of the delegation list (0 first); 0 when none.
-  uint32_t NumeroDeLigne(int32_t ALigne) const;
+  // What the lists show, over the manager's state as last read.
+  const TModelePageDelegation& ModelePage() const { return FModele; }
   // The drawn settings button of a parameter row; nil for another row.
   TDrawButton* BoutonParametres(uint32_t ANumero) const;
-  // Whether the cell of an assignment row (0 first) can be chosen for the protocol.
-  bool CelluleUtilisable(int32_t ALigne, TypeDelegationAuthentification AProtocole) const;
   bool ImportEleve() const { return FImportEleve; }
 
   TOvGroupBox* GrpDelegations() const { return FGrpDelegations; }
@@ -260,14 +214,11 @@ class TFrameASDelegationAuthentification : public TOvSkinFrame {
   bool VerifierNonPublie();
   // Opens the provider's settings; true when validated.
   bool OuvrirParametres(IFournisseurInformationDelegation* AFournisseur, const QString& ATitre);
-  void RemplirTable();
   // The drawn buttons of the rows the table holds, removed from the list.
   void SupprimerBoutonsParametres();
-  // The row of the set, after a refresh that numbered the rows again; 0 when gone.
-  uint32_t NumeroDeParametres(const TGUID& AId) const;
+  // A drawn settings button for each parameter row.
+  void CreerBoutonsParametres();
   void CreerColonnesAffectations();
-  // The manager's entry of a parameter row; nil for another row.
-  const TypeGestionParametreDelegationAuth* Entree(uint32_t ANumero) const;
   void AfficherSujetCertificat(ICertificat* ACertificat);
 
   TGestionServeurAdministre* FEntite;
@@ -278,8 +229,7 @@ class TFrameASDelegationAuthentification : public TOvSkinFrame {
   std::vector<TypeModeDeLogin> FModesDeLogin;
   std::vector<TypeOrdinalEspace> FEspaces;
   QString FPrefixeExplication;
-  std::vector<TypeAffDelegationParEspace> FLignesAffectation;
-  TTableAffParametreDelegation* FTableAffParametreDelegation;
+  TModelePageDelegation FModele;
   IPtr<TObservateurActualisation> FObservateur;
   bool FImportEleve = false;
   bool FInitialise = false;

@@ -1,6 +1,8 @@
 // The delegation page against the test server's delegation management
-// service: its rows and usable cells over the server's states, the commands
-// that reach the server, the certificate's choice and import.
+// service: the server's states read into its lists and controls, their
+// drawing, the commands that reach the server, the certificate's choice and
+// import. What the model makes of any state is tested headless beside the
+// model (delegation/tests/modele_page_delegation_test.cpp).
 #include "delegation/ecrans/page_delegation_authentification.h"
 
 #include "application/config_systeme/lancement_config_admin_windows.h"
@@ -138,57 +140,6 @@ class TFournisseurReglagesEssai : public TFournisseurFrameParametresDelegationSa
   TypeReglagesEssai& FReglages;
 };
 
-// The list's tree: sets under their protocol by name, hidden while their
-// protocol row is folded; only protocol rows are cumul rows, with their add
-// button while they may define a set.
-TEST(TableParametresDelegation, ArbreADeuxNiveaux) {
-  auto* table = Creer<TTableAffParametreDelegation>(nullptr);
-  const auto protocole = [&](const QString& nom, bool ajout) {
-    TypeAffParametreDelegation l{};
-    l.FNom = nom;
-    l.FEstDeploye = true;
-    l.FAjoutPossible = ajout;
-    return table->AjouterArticle(l);
-  };
-  const auto ensemble = [&](uint32_t pere, const QString& nom) {
-    TypeAffParametreDelegation l{};
-    l.FNom = nom;
-    l.FNumeroPere = pere;
-    l.FChampTri = static_cast<int32_t>(table->NombreArticles());
-    return table->AjouterArticle(l);
-  };
-  const auto visibles = [&] {
-    std::vector<uint32_t> v;
-    for (int32_t l = 1; l <= table->NombreLignes(); ++l) v.push_back(table->LigneEnNumero(l));
-    return v;
-  };
-  const uint32_t saml = protocole(u"SAML"_qs, true), cas = protocole(u"CAS"_qs, false);
-  const uint32_t zeta = ensemble(saml, u"Zeta"_qs), ent = ensemble(cas, u"ENT"_qs), alpha = ensemble(saml, u"Alpha"_qs);
-  table->Actualiser();
-  EXPECT_EQ(visibles(), (std::vector<uint32_t>{cas, ent, saml, alpha, zeta}));
-  EXPECT_TRUE(table->ToutEstDeploye());
-
-  bool changer = false;
-  std::vector<Cardinal> numeros;
-  EXPECT_TRUE(table->Deployer(saml, false, changer, numeros));
-  EXPECT_EQ(visibles(), (std::vector<uint32_t>{cas, ent, saml}));
-  EXPECT_FALSE(table->ToutEstDeploye());
-  TypeInfoCumul infos;
-  ASSERT_TRUE(table->GetInfosCumul(saml, infos));
-  EXPECT_EQ(std::tuple(infos.Level, infos.LevelMax, infos.EstDeploye, infos.Texte),
-            std::tuple(1, 2, false, u"SAML"_qs));
-  EXPECT_EQ(infos.BoutonsCumul, std::vector<TypeBoutonCumul>{bcPlus});
-  ASSERT_TRUE(table->GetInfosCumul(cas, infos));
-  EXPECT_TRUE(infos.BoutonsCumul.empty());
-  EXPECT_FALSE(table->GetInfosCumul(zeta, infos));
-
-  table->ToutDeployer(false, changer, numeros);
-  EXPECT_EQ(visibles(), (std::vector<uint32_t>{cas, saml}));
-  table->ToutDeployer(true, changer, numeros);
-  EXPECT_EQ(visibles().size(), 5u);
-  table->Free();
-}
-
 // The base page's spaces with names of their own.
 class TPageEssai : public TFrameDelegationAuthentificationKel {
  public:
@@ -241,11 +192,13 @@ class PageDelegation : public testing::Test {
       return IPtr<TFournisseurFrameParametresDelegation>(Creer<TFournisseurReglagesEssai>(modele, aide, reglages));
     });
   }
-  // The list's lines as "name" or "name+" for a protocol row that can add a set.
+  // The list's lines as the page reads them from the server: "name" or
+  // "name+" for a protocol row that can add a set.
   QStringList LignesListe() const {
     QStringList lignes;
-    for (int32_t l = 1; l <= page->Table()->NombreLignes(); ++l) {
-      const TypeAffParametreDelegation a = page->Table()->LireArticle(page->Table()->LigneEnNumero(l));
+    TTableAffParametreDelegation* table = page->ModelePage().Table();
+    for (int32_t l = 1; l <= table->NombreLignes(); ++l) {
+      const TypeAffParametreDelegation a = table->LireArticle(table->LigneEnNumero(l));
       lignes << (a.FNumeroPere == 0 ? a.FNom + (a.FAjoutPossible ? u"+"_qs : QString()) : u"  "_qs + a.FNom);
     }
     return lignes;
@@ -253,27 +206,28 @@ class PageDelegation : public testing::Test {
   // Per grid row, its usable columns' titles and the assigned one's after "=".
   QStringList Grille() const {
     QStringList lignes;
+    const TModelePageDelegation& modele = page->ModelePage();
     TOrvaneListe* grille = page->ListeAffectations()->Liste();
-    for (size_t l = 0; l < page->LignesAffectation().size(); ++l) {
+    for (size_t l = 0; l < modele.LignesAffectation().size(); ++l) {
       QStringList usables;
       QString affecte;
       for (int32_t c = 1; c < grille->ColCount(); ++c) {
         auto* colonne = dynamic_cast<TInfoColonneDelegation*>(grille->GetColonneAffichee(c));
         if (!colonne) continue;
-        if (page->CelluleUtilisable(static_cast<int32_t>(l), colonne->Protocole())) usables << colonne->Nom;
-        if (page->LignesAffectation()[l].TypeDelegation == colonne->Protocole()) affecte = colonne->Nom;
+        if (modele.CelluleUtilisable(static_cast<int32_t>(l), colonne->Protocole())) usables << colonne->Nom;
+        if (modele.LignesAffectation()[l].TypeDelegation == colonne->Protocole()) affecte = colonne->Nom;
       }
-      lignes << page->LignesAffectation()[l].NomEspace + u':' + usables.join(u',') + u'=' + affecte;
+      lignes << modele.LignesAffectation()[l].NomEspace + u':' + usables.join(u',') + u'=' + affecte;
     }
     return lignes;
   }
   uint32_t NumeroDe(const QString& nom) const {
-    for (auto e = page->Table()->GetEnumerateur(); e.MoveNext();)
+    for (auto e = page->ModelePage().Table()->GetEnumerateur(); e.MoveNext();)
       if (e.Article()->FContenu.FNom == nom) return e.Numero();
     return 0;
   }
   // The line (0 first) of the row.
-  int32_t LigneDe(const QString& nom) const { return page->Table()->NumeroEnLigne(NumeroDe(nom)) - 1; }
+  int32_t LigneDe(const QString& nom) const { return page->ModelePage().Table()->NumeroEnLigne(NumeroDe(nom)) - 1; }
   // The commands the server received since the last look.
   std::vector<QJsonObject> NouvellesCommandes() {
     std::vector<QJsonObject> appels = essai->Appels(kCommandes);
@@ -386,13 +340,13 @@ TEST_F(PageDelegation, BoutonsDessinesDeLaListe) {
   QStringList lignes;
   for (int32_t l = 1; l <= grille->NombreLignes(); ++l) {
     const Cardinal numero = grille->NumeroArticleDeLigne(l);
-    QString ligne = page->Table()->LireArticle(numero).FNom;
+    QString ligne = page->ModelePage().Table()->LireArticle(numero).FNom;
     if (TDrawButton* bouton = page->BoutonParametres(numero)) {
       ligne += u" ["_qs + bouton->GetHint() + u']';
       EXPECT_TRUE(bouton->GetVisible()) << ligne.toStdString();
     }
     TypeInfoCumul cumul;
-    if (page->Table()->GetInfosCumul(numero, cumul) && !cumul.BoutonsCumul.empty()) ligne += u" [+]"_qs;
+    if (page->ModelePage().Table()->GetInfosCumul(numero, cumul) && !cumul.BoutonsCumul.empty()) ligne += u" [+]"_qs;
     lignes << ligne;
   }
   const QString cas = Format(SProtocoleDelegation, {NomProtocole(daCAS)});
@@ -410,7 +364,7 @@ TEST_F(PageDelegation, BoutonsDessinesDeLaListe) {
 
   const Cardinal ligneSaml = NumeroDe(saml);
   TypeInfoCumul cumul;
-  ASSERT_TRUE(page->Table()->GetInfosCumul(ligneSaml, cumul));
+  ASSERT_TRUE(page->ModelePage().Table()->GetInfosCumul(ligneSaml, cumul));
   const int32_t y = grille->CellRect(0, grille->RowDeNumero(ligneSaml), false).center().y();
   QTest::mouseClick(grille, Qt::LeftButton, {}, QPoint(grille->XBoutonCumul(cumul, bcPlus) + 2, y));
   EXPECT_TRUE(test::AttendreCondition(
@@ -433,7 +387,7 @@ TEST_F(PageDelegation, AffectationsEtActivation) {
   std::vector<QJsonObject> appels = NouvellesCommandes();
   ASSERT_EQ(appels.size(), 1u);
   EXPECT_EQ(appels[0].value(u"methode"_qs).toString(), u"AffecterModesDeLoginOuEspaces"_qs);
-  EXPECT_EQ(page->LignesAffectation()[1].TypeDelegation, daSAML);
+  EXPECT_EQ(page->ModelePage().LignesAffectation()[1].TypeDelegation, daSAML);
   EXPECT_TRUE(page->Gestion()->ModesDeLoginProtocole(daSAML).Contient(ML_ModeEnseignant));
   EXPECT_TRUE(page->Gestion()->ModesDeLoginProtocole(daSAML).Contient(ML_ModeAdministratif));
   // An unusable cell (CAS has no active set) sends nothing.
@@ -787,7 +741,7 @@ TEST_F(PageDelegation, FabriqueDuModele) {
   EXPECT_EQ(delegation->LabelExplication()->Caption(),
             u"Cochez les délégations à activer afin de définir la délégation de chaque mode de connexion."_qs);
   QStringList modes;
-  for (const TypeAffDelegationParEspace& l : delegation->LignesAffectation()) modes << l.NomEspace;
+  for (const TypeAffDelegationParEspace& l : delegation->ModelePage().LignesAffectation()) modes << l.NomEspace;
   EXPECT_EQ(modes, (QStringList{u"Mode administratif"_qs, u"Mode enseignant"_qs}));
   EXPECT_EQ(delegation->NomModeDeLogin(TypeModeDeLogin::ML_VieScolaire), u"Mode vie scolaire"_qs);
   EXPECT_EQ(delegation->NomEspace(1), QString());
