@@ -1,6 +1,7 @@
 #include "delegation/modele_page_delegation.h"
 
 #include "delegation/parametres_delegation_authentification.h"
+#include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"
 
 #include <algorithm>
@@ -55,6 +56,21 @@ QString QuestionSuppressionDelegation(const QString& prefixe, const QString& nom
 
 QString TexteExplicationDelegation(const QString& prefixe, const QString& explication) {
   return prefixe.isEmpty() ? explication : prefixe + u"\r\n"_qs + explication;
+}
+
+std::optional<QString> DelegationRefusantCertificat(const TypeEtatDelegations& etat, ICertificat* certificat) {
+  for (const TypeDelegationAuthentification protocole : kProtocolesDelegation) {
+    const auto actif = std::ranges::find_if(etat.Parametres, [&](const TypeGestionParametreDelegationAuth& p) {
+      return p.Protocole == protocole && p.Actif;
+    });
+    if (actif == etat.Parametres.end() || !actif->FournisseurInformation) continue;
+    try {
+      actif->FournisseurInformation->VerifierCertificat(certificat);
+    } catch (const Exception&) {
+      return actif->FournisseurInformation->GetNom();
+    }
+  }
+  return std::nullopt;
 }
 
 // ---- TTableAffParametreDelegation

@@ -2,7 +2,8 @@
 // widgets: the rows of the delegation list (a display table of the
 // protocols and their parameter sets), the assignment grid's rows, columns,
 // checks and usable cells, the state of the page's buttons, the texts of its
-// titles and question, and the assignments a click in the grid sends. It
+// titles and question, the assignments a click in the grid sends and the
+// set that refuses a chosen certificate. It
 // reads the manager's state as a plain record, so that it runs over any
 // state without a server. The page's frame only copies it into its lists.
 //
@@ -67,6 +68,12 @@ QString TitreParametresDelegation(TypeDelegationAuthentification protocole);
 QString QuestionSuppressionDelegation(const QString& prefixe, const QString& nom);
 // The explanation over the list, the prefix (when not empty) on its own line above it.
 QString TexteExplicationDelegation(const QString& prefixe, const QString& explication);
+
+// The check of a chosen certificate: the provider of each protocol's first
+// active set, in the order of kProtocolesDelegation, checks it against its
+// service address. The provider's name of the first that refuses it (its
+// exception is dropped); none when every one accepts it.
+std::optional<QString> DelegationRefusantCertificat(const TypeEtatDelegations& etat, ICertificat* certificat);
 
 // One row of the assignment grid: a login mode or a space and the protocol
 // that authenticates it.

@@ -527,16 +527,8 @@ void TFrameASDelegationAuthentification::ChoisirCertificat() {
     IPtr<ICertificat> certificat = ChoixCertificat(window());
     if (!certificat || !garde) return;
     VerifierCertificatServeurTLS(certificat.get());
-    for (const TypeDelegationAuthentification protocole : kProtocolesDelegation) {
-      if (!FGestion->ProtocoleActif(protocole)) continue;
-      IPtr<IFournisseurInformationDelegation> fournisseur = FGestion->FournisseurActif(protocole);
-      if (!fournisseur) continue;
-      try {
-        fournisseur->VerifierCertificat(certificat.get());
-      } catch (const Exception&) {
-        throw Exception(SCertificatNeCorrespondPasUrlService, {fournisseur->GetNom()});
-      }
-    }
+    if (const std::optional<QString> refus = DelegationRefusantCertificat(FModele.Etat(), certificat.get()))
+      throw Exception(SCertificatNeCorrespondPasUrlService, {*refus});
     // The key is opened to the data servers' group once the certificate is accepted.
     try {
       certificat->ModifierDroitsClePrivee(QString::fromUtf16(kSddlClePriveeDelegation));

@@ -1,9 +1,11 @@
 // The delegation page's model over states of the manager, without a server
 // nor a display: the list's tree and rows, the grid's usable cells and
-// assignments, what a click sends, the controls' state and the page's texts.
+// assignments, what a click sends, the controls' state, the check of a
+// chosen certificate and the page's texts.
 #include "delegation/modele_page_delegation.h"
 
 #include "delegation/parametres_delegation_authentification.h"
+#include "foundation/base/exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -312,6 +314,75 @@ TEST(ModelePageDelegation, ClicsDansLaGrille) {
   modele.Lire(sansAffectation);
   EXPECT_EQ(modele.LignesAffectation()[0].TypeDelegation, daSAML);
   EXPECT_EQ(modele.LignesAffectation()[3].TypeDelegation, daSAML);
+}
+
+// A provider that notes each check of a certificate, then accepts or refuses it.
+class TFournisseurEssai : public TFournisseurInformationsDelegation {
+ public:
+  TFournisseurEssai(const QString& nom, bool refuse, QStringList& verifications)
+      : TFournisseurInformationsDelegation(TGUID(), nom, true, {}, 0, {}, {}, nullptr),
+        FRefuse(refuse),
+        FVerifications(verifications) {}
+  void VerifierCertificat(ICertificat*) override {
+    FVerifications << Nom;
+    if (FRefuse) throw Exception(u"Refusé"_qs);
+  }
+
+ private:
+  bool FRefuse;
+  QStringList& FVerifications;
+};
+
+// A chosen certificate is checked by each protocol's first active set, in
+// the protocols' order; the first that refuses it is named.
+TEST(ModelePageDelegation, CertificatVerifieParLesDelegationsActives) {
+  struct Jeu {
+    TypeDelegationAuthentification protocole;
+    const char16_t* nom;
+    bool actif;
+    bool refuse;
+    bool sansFournisseur = false;
+  };
+  struct Cas {
+    const char* nom;
+    std::vector<Jeu> jeux;
+    QStringList verifications;
+    std::optional<QString> refus;
+  };
+  const Cas table[] = {
+      {"no active set", {{daSAML, u"Shibboleth", false, true}}, {}, std::nullopt},
+      {"every active set accepts",
+       {{daSAML, u"Shibboleth", true, false}, {daCAS, u"ENT", true, false}},
+       {u"ENT"_qs, u"Shibboleth"_qs},
+       std::nullopt},
+      {"the first refusal in the protocols' order",
+       {{daSAML, u"Shibboleth", true, true}, {daCAS, u"ENT", true, true}},
+       {u"ENT"_qs},
+       u"ENT"_qs},
+      {"a protocol's first active set only",
+       {{daSAML, u"ADFS", false, true}, {daSAML, u"Shibboleth", true, false}, {daSAML, u"Autre", true, true}},
+       {u"Shibboleth"_qs},
+       std::nullopt},
+      {"an active set without provider checks nothing",
+       {{daCAS, u"ENT", true, true, true}, {daCAS, u"CAS 2", true, false}, {daSAML, u"Shibboleth", true, true}},
+       {u"Shibboleth"_qs},
+       u"Shibboleth"_qs},
+  };
+  for (const Cas& c : table) {
+    SCOPED_TRACE(c.nom);
+    QStringList verifications;
+    TypeEtatDelegations etat;
+    for (const Jeu& j : c.jeux) {
+      const QString nom = QString::fromUtf16(j.nom);
+      TypeGestionParametreDelegationAuth entree = JeuDeParametres(j.protocole, TGUID(), nom, j.actif);
+      if (!j.sansFournisseur)
+        entree.FournisseurInformation =
+            IPtr<IFournisseurInformationDelegation>(Creer<TFournisseurEssai>(nom, j.refuse, verifications));
+      etat.Parametres.append(entree);
+    }
+    EXPECT_EQ(DelegationRefusantCertificat(etat, nullptr), c.refus);
+    EXPECT_EQ(verifications, c.verifications);
+  }
 }
 
 TEST(ModelePageDelegation, Textes) {
