@@ -31,6 +31,10 @@ class TCustomTraceur;
 
 OV_TEXTE_RESSOURCE(SSujetTestEnvoiEMail, "Test d'envoi d'e-mail (%0:s, %1:s)");
 OV_TEXTE_RESSOURCE(SCeciEstUnTest, "Ceci est un test.");
+OV_TEXTE_RESSOURCE(SSaisirAdresseTest, "Veuillez saisir une adresse e-mail pour pouvoir tester l'envoi.");
+OV_TEXTE_RESSOURCE(SConnexionSmtpEchouee, "La connexion avec le serveur SMTP a échoué");
+OV_TEXTE_RESSOURCE(SConnexionSmtpEtablie, "La connexion avec le serveur SMTP a pu être établie à partir de ce poste.");
+OV_TEXTE_RESSOURCE(SConsulterTraceTestSmtp, "Voulez-vous consulter la trace de l'échange avec le serveur SMTP ?");
 
 class TTestParametresSMTP {
  public:

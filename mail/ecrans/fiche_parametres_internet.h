@@ -16,6 +16,7 @@
 #pragma once
 
 #include "mail/stockage_parametres_internet_mail.h"
+#include "mail/test_parametres_smtp.h"
 #include "ui/forms/fiches/fiche_skin.h"
 
 #include <QString>
@@ -62,10 +63,7 @@ OV_TEXTE_RESSOURCE(SAdresseExpediteurObligatoire, "Vous devez spécifier l'adres
 OV_TEXTE_RESSOURCE(SAdresseCopiesObligatoire, "Vous devez spécifier l'adresse électronique de destination des copies.");
 OV_TEXTE_RESSOURCE(SActualisationJetonsEchouee, "L'actualisation des jetons OAuth pour l'envoi des e-mails a échoué.");
 OV_TEXTE_RESSOURCE(SJetonsEnvoiActualises, "Les jetons OAuth pour l'envoi des e-mails ont été actualisés.");
-OV_TEXTE_RESSOURCE(SConnexionSmtpEchouee, "La connexion avec le serveur SMTP a échoué");
-OV_TEXTE_RESSOURCE(SConnexionSmtpEtablie, "La connexion avec le serveur SMTP a pu être établie à partir de ce poste.");
 OV_TEXTE_RESSOURCE(SFichierTraceTestParametresSmtp, "TestParametresSmtp.log");
-OV_TEXTE_RESSOURCE(SConsulterTraceTestSmtp, "Voulez-vous consulter la trace de l'échange avec le serveur SMTP ?");
 
 // The test mail of the SMTP screens: sent with the parameters through the
 // given sending-method manager, or one made over the wait; a wait box with

@@ -4,24 +4,13 @@
 #include "application/boucle/service_orvane_actualisation.h"
 #include "application/identite/information_application_programme.h"
 #include "application/messages/message_simple.h"
-#include "application/services/definitions_filtre.h"
 #include "application/services/gui_choix_fichier.h"
 #include "console/serveurs/gestion_serveur_administre.h"
 #include "console/serveurs/gestion_serveur_administre_tremline.h"
-#include "contrats/parametres_envoi_email.h"
-#include "foundation/base/exceptions.h"
-#include "foundation/base/format.h"
-#include "foundation/systeme/chemins.h"
-#include "foundation/systeme/processus.h"
-#include "foundation/systeme/traces.h"
-#include "mail/courrier_html.h"
 #include "mail/ecrans/fiche_adresses_incorrectes.h"
 #include "mail/ecrans/fiche_parametres_internet.h"
 #include "mail/ecrans/frame_parametres_messagerie.h"
 #include "mail/ecrans/frame_saisie_adresse_email.h"
-#include "mail/outils_adresse_mail.h"
-#include "mail/test_parametres_smtp.h"
-#include "serialisation/metadata/resultat.h"
 #include "sessions/droits_administration.h"
 #include "ui/drawing/bases/codes_orva_font.h"
 #include "ui/drawing/flat_bouton_image.h"
@@ -33,7 +22,6 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -88,7 +76,7 @@ TFrameConfigurationEnvoiEmailServeur::TFrameConfigurationEnvoiEmailServeur(QWidg
                                                                            TSourceCompteur source)
     : TOvSkinFrame(proprietaire),
       FInformation(information),
-      FService(service),
+      FModele(service, options),
       FAttente(attente),
       FSource(std::move(source)),
       FOptions(options) {
@@ -208,191 +196,117 @@ TFrameConfigurationEnvoiEmailServeur::TFrameConfigurationEnvoiEmailServeur(QWidg
   racine->addStretch();
 
   connect(FGrpConfigSMTP, &QGroupBox::clicked, this, [this](bool coche) {
-    if (!Immediat()) {
-      Afficher();
+    if (FModele.CocherEnvoiServeur(coche)) {
+      Charger();
       return;
     }
-    FService->SetEnvoiServeurPossible(coche);
-    Charger();
+    Afficher();
   });
   const auto choisirMode = [this](bool parApi) {
-    if (Immediat()) FService->SetEnvoiServeurParApi(parApi);
-    FInfos.EnvoiMailParApi = parApi;
+    FModele.ChoisirServiceOrvane(parApi);
     Afficher();
   };
   connect(FRBServiceOrvane, &QRadioButton::clicked, this, [choisirMode] { choisirMode(true); });
   connect(FRBPropreSMTP, &QRadioButton::clicked, this, [choisirMode] { choisirMode(false); });
-  connect(FCBNotifications, &QCheckBox::clicked, this, [this](bool coche) {
-    if (Immediat()) FService->SetActivationEnvoiNotifications(coche);
-  });
+  connect(FCBNotifications, &QCheckBox::clicked, this, [this](bool coche) { FModele.CocherNotifications(coche); });
   connect(FCBProtection, &QCheckBox::clicked, this, [this](bool coche) {
-    if (Immediat()) FService->SetDesactivationProtectionDomainesNonAutorises(coche);
-    FInfos.DesactivationProtectionDomaineNonAutorise = coche;
+    FModele.CocherDesactivationProtection(coche);
     CalculerValidite();
   });
-  connect(FEditNomExpediteur, &QLineEdit::editingFinished, this, [this] { QuitterNomExpediteur(); });
+  // A field left shows its value as sent.
+  const auto quitter = [this](QLineEdit* edit, QString (TModeleEnvoiEmailServeur::*commande)(const QString&)) {
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit, commande] {
+      edit->setText((FModele.*commande)(edit->text()));
+      CalculerValidite();
+    });
+  };
+  quitter(FEditNomExpediteur, &TModeleEnvoiEmailServeur::QuitterNomExpediteur);
+  quitter(FEditAdresseExpediteur, &TModeleEnvoiEmailServeur::QuitterAdresseExpediteur);
+  quitter(FEditDomainesAutorises, &TModeleEnvoiEmailServeur::QuitterDomainesAutorises);
   connect(FEditNomExpediteur, &QLineEdit::textEdited, this, [this] { CalculerValidite(); });
-  connect(FEditAdresseExpediteur, &QLineEdit::editingFinished, this, [this] { QuitterAdresseExpediteur(); });
-  connect(FEditDomainesAutorises, &QLineEdit::editingFinished, this, [this] { QuitterDomainesAutorises(); });
   connect(FBTParametresSMTP, &QAbstractButton::clicked, this, [this] { EditerParametresSmtp(); });
   connect(FBtnTesterEnvoi, &QPushButton::clicked, this, [this] { TesterEnvoi(); });
   connect(FBtnAdressesIncorrectes, &QPushButton::clicked, this, [this] { DemanderAdressesIncorrectes(); });
-  connect(FBtnParcourir, &QPushButton::clicked, this, [this] { ChoisirEmplacementArchives(); });
-  connect(FBtnParcourirMonoPrec, &QPushButton::clicked, this, [this] { ChoisirEmplacementPrecedent(); });
-  connect(FBtnParcourirComptesPrecedents, &QPushButton::clicked, this, [this] { ChoisirComptesPrecedents(); });
+  connect(FBtnParcourir, &QPushButton::clicked, this, [this] {
+    if (FModele.ChoisirEmplacementArchives(ChoixRepertoire().get()))
+      FEditEmplacement->setText(FModele.EmplacementArchives());
+  });
+  connect(FBtnParcourirMonoPrec, &QPushButton::clicked, this, [this] {
+    if (FModele.ChoisirEmplacementPrecedent(ChoixFichier().get()))
+      FEditEmplacementMonoPrec->setText(FModele.EmplacementPrecedent());
+  });
+  connect(FBtnParcourirComptesPrecedents, &QPushButton::clicked, this,
+          [this] { FModele.ChoisirComptesPrecedents(ChoixFichier().get()); });
 }
 
 void TFrameConfigurationEnvoiEmailServeur::Charger() {
   if (qobject_cast<QLineEdit*>(QApplication::focusWidget())) return;
-  FConfigSmtp = FService->GetConfiguration();
-  FInfos = FService->GetInfosEnvoiMailServeur();
-  FInfosChargees = FInfos;
-  FPossibleCharge = FService->GetEnvoiServeurPossible();
+  FModele.Charger(FComptesPrecedents);
   {
     const QSignalBlocker bloque(FGrpConfigSMTP);
-    FGrpConfigSMTP->setChecked(FPossibleCharge);
+    FGrpConfigSMTP->setChecked(FModele.EnvoiServeurPossible());
   }
   {
     const QSignalBlocker bloque(FCBNotifications);
-    FCBNotifications->setChecked(FService->GetActivationEnvoiNotifications());
+    FCBNotifications->setChecked(FModele.Notifications());
   }
-  FEditEmplacement->setText(FService->GetEmplacementArchivesBEE());
-  FEditEmplacementMonoPrec->setText(FService->GetEmplacementMonofichierPrecedent());
-  FPanelComptesPrecedents->setVisible(FComptesPrecedents || FService->LaBEEEstVide());
+  FEditEmplacement->setText(FModele.EmplacementArchives());
+  FEditEmplacementMonoPrec->setText(FModele.EmplacementPrecedent());
+  FPanelComptesPrecedents->setVisible(FModele.ComptesPrecedentsVisibles());
   Afficher();
 }
 
 void TFrameConfigurationEnvoiEmailServeur::Afficher() {
-  FEditNomExpediteur->setText(FInfos.NomExpediteurServeur);
-  const bool apiPossible = FInfos.EnvoiMailParApiPossible;
-  FRBServiceOrvane->setVisible(apiPossible);
-  FRBPropreSMTP->setVisible(apiPossible);
-  FBtnAdressesIncorrectes->setVisible(apiPossible);
-  FPanelPropreSMTP->setVisible(!apiPossible);
-  // The archive groups belong to the own server's sending, when asked for.
-  const bool archives = !apiPossible && (FOptions & kOptionGroupesArchives) != 0;
-  FGrpArchivage->setVisible(archives);
-  FGrpPrecedent->setVisible(archives);
-  FEditAdresseExpediteur->setText(FInfos.AdresseExpediteurServeurSmtp);
-  FEditDomainesAutorises->setText(FInfos.ListeDomainesAutorises);
+  const TypeAffichageEnvoiEmailServeur a = FModele.Affichage();
+  FEditNomExpediteur->setText(a.NomExpediteur);
+  FRBServiceOrvane->setVisible(a.ChoixVisibles);
+  FRBPropreSMTP->setVisible(a.ChoixVisibles);
+  FBtnAdressesIncorrectes->setVisible(a.ChoixVisibles);
+  FPanelPropreSMTP->setVisible(!a.ChoixVisibles);
+  FGrpArchivage->setVisible(a.ArchivesVisibles);
+  FGrpPrecedent->setVisible(a.ArchivesVisibles);
+  FEditAdresseExpediteur->setText(a.AdresseExpediteur);
+  FEditDomainesAutorises->setText(a.DomainesAutorises);
   {
     const QSignalBlocker b1(FCBProtection), b2(FRBServiceOrvane), b3(FRBPropreSMTP);
-    FCBProtection->setChecked(FInfos.DesactivationProtectionDomaineNonAutorise);
-    FRBServiceOrvane->setChecked(FInfos.EnvoiMailParApi);
-    FRBPropreSMTP->setChecked(!FInfos.EnvoiMailParApi);
+    FCBProtection->setChecked(a.ProtectionDesactivee);
+    FRBServiceOrvane->setChecked(a.ServiceOrvane);
+    FRBPropreSMTP->setChecked(!a.ServiceOrvane);
   }
-  const bool g = FGrpConfigSMTP->isChecked();
-  const bool a = FInfos.EnvoiMailParApi;
-  FPanelNomExpediteur->setEnabled(g);
-  FRBServiceOrvane->setEnabled(g);
-  FRBPropreSMTP->setEnabled(g);
-  FCBNotifications->setEnabled(g);
-  FBtnAdressesIncorrectes->setEnabled(g && a);
+  FPanelNomExpediteur->setEnabled(a.EnvoiActif);
+  FRBServiceOrvane->setEnabled(a.EnvoiActif);
+  FRBPropreSMTP->setEnabled(a.EnvoiActif);
+  FCBNotifications->setEnabled(a.EnvoiActif);
+  FBtnAdressesIncorrectes->setEnabled(a.AdressesIncorrectesActif);
   for (QWidget* w : {static_cast<QWidget*>(FEditAdresseExpediteur), static_cast<QWidget*>(FEditDomainesAutorises),
                      static_cast<QWidget*>(FCBProtection), FPanelSmtp, static_cast<QWidget*>(FLBAdresseExpediteur),
                      static_cast<QWidget*>(FLBDomainesAutorises)})
-    w->setEnabled(g && !a);
+    w->setEnabled(a.SmtpActif);
   FPanelComptesPrecedents->setEnabled(!BaseEnService());
   CalculerValidite();
 }
 
 void TFrameConfigurationEnvoiEmailServeur::CalculerValidite() {
-  const QString adresse = FEditAdresseExpediteur->text().trimmed();
-  FValidite = 0;
-  if (!FEditNomExpediteur->text().trimmed().isEmpty()) FValidite |= kValideNomExpediteur;
-  if (!adresse.isEmpty()) FValidite |= kValideAdresseExpediteur;
-  if (FCBProtection->isChecked() ||
-      EstDansDomainesAutorises(adresse, FConfigSmtp.NomServeur, FEditDomainesAutorises->text()))
-    FValidite |= kValideDomaineExpediteur;
-  if (!ParametresIncomplets(FConfigSmtp)) FValidite |= kValideConfigurationSmtp;
-
-  const bool g = FGrpConfigSMTP->isChecked();
-  bool actif = false;
-  if (g) {
-    actif = (FValidite & kValideNomExpediteur) != 0;
-    if (!FInfos.EnvoiMailParApi) {
-      actif = actif && (FValidite & kValideAdresseExpediteur) != 0 && (FValidite & kValideConfigurationSmtp) != 0;
-    }
-  }
-  FBtnTesterEnvoi->setEnabled(actif);
-  FLblParametresIncomplets->setVisible(g && !actif);
-
-  Colorer(FLBNomExpediteur, (FValidite & kValideNomExpediteur) == 0);
-  const bool smtpComplet = (FValidite & kValideConfigurationSmtp) != 0;
-  FLBResumeServeurSMTP->setText(smtpComplet ? Adresse(FConfigSmtp) : QString());
-  FLBResumeServeurSMTP->setVisible(smtpComplet);
-  FLblParamIncomplet->setVisible(!smtpComplet);
-  const bool domaine = (FValidite & kValideDomaineExpediteur) != 0;
-  Colorer(FLBAdresseExpediteur, !domaine || (FValidite & kValideAdresseExpediteur) == 0);
-  Colorer(FEditAdresseExpediteur, !domaine);
-  const QString conseil = domaine ? QString() : SConseilDomaineExpedition.Charger();
-  FLBAdresseExpediteur->setToolTip(conseil);
-  FEditAdresseExpediteur->setToolTip(conseil);
-}
-
-void TFrameConfigurationEnvoiEmailServeur::QuitterNomExpediteur() {
-  const QString nom = FEditNomExpediteur->text().trimmed();
-  FEditNomExpediteur->setText(nom);
-  if (Immediat()) FService->SetNomExpediteurEnvoiMailServeur(nom);
-  FInfos.NomExpediteurServeur = nom;
-  CalculerValidite();
-}
-
-void TFrameConfigurationEnvoiEmailServeur::QuitterAdresseExpediteur() {
-  const QString adresse = FEditAdresseExpediteur->text().trimmed();
-  FEditAdresseExpediteur->setText(adresse);
-  if (Immediat()) FService->SetAdresseExpediteurSmtpEnvoiMailServeur(adresse);
-  FInfos.AdresseExpediteurServeurSmtp = adresse;
-  CalculerValidite();
-}
-
-void TFrameConfigurationEnvoiEmailServeur::QuitterDomainesAutorises() {
-  const QString domaines = FEditDomainesAutorises->text().trimmed();
-  FEditDomainesAutorises->setText(domaines);
-  if (Immediat()) FService->SetListeDomainesAutorises(domaines);
-  FInfos.ListeDomainesAutorises = domaines;
-  CalculerValidite();
-}
-
-void TFrameConfigurationEnvoiEmailServeur::Valider() {
-  FService->SetEnvoiServeurPossible(FGrpConfigSMTP->isChecked());
-  FService->SetNomExpediteurEnvoiMailServeur(FInfos.NomExpediteurServeur);
-  FService->SetEnvoiServeurParApi(FInfos.EnvoiMailParApi);
-  FService->SetAdresseExpediteurSmtpEnvoiMailServeur(FInfos.AdresseExpediteurServeurSmtp);
-  FService->SetListeDomainesAutorises(FInfos.ListeDomainesAutorises);
-  FService->SetDesactivationProtectionDomainesNonAutorises(FInfos.DesactivationProtectionDomaineNonAutorise);
-  FService->SetActivationEnvoiNotifications(FCBNotifications->isChecked());
-  if (!FGrpArchivage->isHidden()) FService->SetEmplacementArchivesBEE(FEditEmplacement->text());
-  if (!FGrpPrecedent->isHidden()) FService->SetEmplacementMonofichierPrecedent(FEditEmplacementMonoPrec->text());
-}
-
-TypeParametresSmtp TFrameConfigurationEnvoiEmailServeur::ParametresSmtp() const {
-  TypeParametresSmtp parametres{ComptesExpediteurParDefaut(), FConfigSmtp};
-  TypeInfoExpediteurSmtp expediteur{};
-  expediteur.NomEtAdresse.Nom = FInfos.NomExpediteurServeur;
-  AjouterInfoExpediteur(parametres.ComptesExpediteur, expediteur);
-  return parametres;
+  const TypeValiditeEnvoiEmailServeur v =
+      FModele.Validite(FEditNomExpediteur->text(), FEditAdresseExpediteur->text(), FEditDomainesAutorises->text());
+  FBtnTesterEnvoi->setEnabled(v.TestActif);
+  FLblParametresIncomplets->setVisible(v.ParametresIncomplets);
+  Colorer(FLBNomExpediteur, v.NomEnAlerte);
+  FLBResumeServeurSMTP->setText(v.ResumeSmtp);
+  FLBResumeServeurSMTP->setVisible(v.SmtpComplet);
+  FLblParamIncomplet->setVisible(!v.SmtpComplet);
+  Colorer(FLBAdresseExpediteur, v.LibelleAdresseEnAlerte);
+  Colorer(FEditAdresseExpediteur, v.AdresseEnAlerte);
+  FLBAdresseExpediteur->setToolTip(v.ConseilAdresse);
+  FEditAdresseExpediteur->setToolTip(v.ConseilAdresse);
 }
 
 void TFrameConfigurationEnvoiEmailServeur::EditerParametresSmtp() {
-  const TypeConfigSmtp avant = FConfigSmtp;
-  TFicheConfigurationSmtp fiche(FichePrincipale(), FInformation.get(), FSessions, FAttente, nullptr, ParametresSmtp(),
-                                (FOptions & kOptionAnciennesVersionsTLS) != 0);
+  const TypeConfigSmtp avant = FModele.ConfigurationSmtp();
+  TFicheConfigurationSmtp fiche(FichePrincipale(), FInformation.get(), FSessions, FAttente, nullptr,
+                                FModele.ParametresSmtp(), (FOptions & kOptionAnciennesVersionsTLS) != 0);
   if (fiche.ExecuterModal() != kResultatOk) return;
-  AppliquerConfigurationSmtp(avant, fiche.ConfigSmtp());
-}
-
-void TFrameConfigurationEnvoiEmailServeur::AppliquerConfigurationSmtp(const TypeConfigSmtp& AAvant,
-                                                                      const TypeConfigSmtp& ANouvelle) {
-  if (Equals(ANouvelle, AAvant)) return;
-  FConfigSmtp = FService->GetConfiguration();
-  if (!Equals(ANouvelle, FConfigSmtp)) {
-    const bool changeeAilleurs = !Equals(FConfigSmtp, AAvant);
-    if (!changeeAilleurs || DemanderConfirmation(SConfigurationSmtpModifiee.Charger(), QString()) == kResultatOui) {
-      FService->SetConfiguration(ANouvelle);
-      FConfigSmtp = ANouvelle;
-    }
-  }
+  FModele.AppliquerConfigurationSmtp(avant, fiche.ConfigSmtp());
   CalculerValidite();
 }
 
@@ -414,52 +328,19 @@ bool TFrameConfigurationEnvoiEmailServeur::DemanderAdresseTest(QString& AAdresse
 
 void TFrameConfigurationEnvoiEmailServeur::TesterEnvoi() {
   const bool trace = MajCtrlSeulement();
-  if (!Immediat() && (!Equals(FInfos, FInfosChargees) || FGrpConfigSMTP->isChecked() != FPossibleCharge)) {
-    if (DemanderConfirmation(SValiderAvantTest.Charger(), QString()) != kResultatOui) return;
-    Valider();
-    FInfosChargees = FInfos;
-    FPossibleCharge = FGrpConfigSMTP->isChecked();
-  }
+  if (!FModele.ValiderAvantTest()) return;
   QString adresse;
-  for (;;) {
+  do {
     if (!DemanderAdresseTest(adresse)) return;
-    if (TOutilsAdresseMail::EstCorrectementFormee(adresse)) break;
-    // Said before the address is asked again.
-    AfficherInformation(
-        adresse.isEmpty() ? SSaisirAdresseTest.Charger() : Format(SAdresseEmailMalFormeeNommee, {adresse}),
-        STesterEnvoiEmails.Charger());
-  }
-
-  IPtr<IResultat> resultat;
-  QString titre = SConnexionSmtpEchouee.Charger();
-  QString texteTrace;
+  } while (!TModeleEnvoiEmailServeur::AccepterAdresseTest(adresse));
+  TypeResultatTestEnvoiServeur resultat;
   {
     // The wait box offers "Interrompre" (and Escape) until the server answers or the delay ends.
     const IPtr<TAttenteInterruptible> attente = Creer<TAttenteInterruptible>(FAttente, STesterEnvoiEmails.Charger());
-    const IPtr<TConditionFinDAttenteTestSMTP> fin = Creer<TConditionFinDAttenteTestSMTP>(FSource, attente.get());
-    try {
-      FService->Tester(adresse, fin.get());
-      fin->AttendreResultat();
-      resultat = fin->GetResultat();
-      texteTrace = fin->GetTrace();
-      if (resultat && !resultat->EstErreur()) titre = SConnexionSmtpEtablie.Charger();
-    } catch (const Exception& e) {
-      resultat = Creer<TErreur>(e.Message());
-    }
+    resultat = FModele.TesterEnvoi(adresse, attente.get(), FSource);
     attente->Terminer();
   }
-  if (resultat) AfficherResultat(resultat.get(), titre);
-  // The exchange's trace: asked with Shift and Ctrl, offered after a failure.
-  const bool echec = !resultat || resultat->EstErreur();
-  if (texteTrace.isEmpty()) return;
-  if (!trace && !(echec && DemanderConfirmation(SConsulterTraceTestSmtp.Charger(), QString()) == kResultatOui)) return;
-  const QString chemin = RepertoireTemporaire() + SFichierTraceTestEmailServeur.Charger();
-  {
-    TTraceurTexte traceur(chemin);
-    traceur.Effacer();
-    traceur.TracerChaine(texteTrace);
-  }
-  LancerProcessus(chemin, {}, QString(), u"open"_qs, false, kAffichageNormal, true);
+  TModeleEnvoiEmailServeur::ConclureTest(resultat, trace);
 }
 
 IPtr<IGUIChoixRepertoire> TFrameConfigurationEnvoiEmailServeur::ChoixRepertoire() { return {}; }
@@ -473,54 +354,9 @@ void TFrameConfigurationEnvoiEmailServeur::MontrerAdressesIncorrectes(const QByt
 }
 
 void TFrameConfigurationEnvoiEmailServeur::DemanderAdressesIncorrectes() {
-  QByteArray octets;
-  {
-    const IPtr<IProgression> progression = NouvelleProgression(OvPOInfinie, SDemanderAdressesIncorrectes.Charger());
-    if (progression) progression->Afficher();
-    octets = FService->GetAdressesIncorrectes();
-    if (progression) progression->Masquer();
-  }
-  if (octets.isEmpty()) {
-    AfficherMessage(SAucuneAdresseIncorrecte.Charger());
-    return;
-  }
-  MontrerAdressesIncorrectes(octets);
-}
-
-void TFrameConfigurationEnvoiEmailServeur::ChoisirEmplacementArchives() {
-  const IPtr<IGUIChoixRepertoire> choix = ChoixRepertoire();
-  QString dossier = FEditEmplacement->text();
-  if (!choix || !choix->ChoisirRepertoire(dossier, false, SRechercherDossier.Charger(), QString())) return;
-  FEditEmplacement->setText(dossier);
-  if (Immediat()) FService->SetEmplacementArchivesBEE(dossier);
-}
-
-void TFrameConfigurationEnvoiEmailServeur::ChoisirEmplacementPrecedent() {
-  const IPtr<IGUIChoixFichier> choix = ChoixFichier();
-  QString fichier;
-  const TypeDefinitionsFiltre filtres = TypeDefinitionsFiltre::Create({{u"BEE"_qs, u".bee"_qs, {}}}, false);
-  if (!choix || !choix->ChoisirFichier(fichier, false, SRechercherFichier.Charger(), QString(),
-                                       FEditEmplacementMonoPrec->text(), u"bee"_qs, filtres, false))
-    return;
-  const QString dossier = QFileInfo(fichier).path();
-  FEditEmplacementMonoPrec->setText(dossier);
-  if (Immediat()) FService->SetEmplacementMonofichierPrecedent(dossier);
-}
-
-void TFrameConfigurationEnvoiEmailServeur::ChoisirComptesPrecedents() {
-  const IPtr<IGUIChoixFichier> choix = ChoixFichier();
-  QString fichier;
-  const TypeDefinitionsFiltre filtres = TypeDefinitionsFiltre::Create({{u"archive"_qs, u".archbee"_qs, {}}}, false);
-  if (!choix || !choix->ChoisirFichier(fichier, false, SRechercherFichier.Charger(), QString(), QString(),
-                                       u"archbee"_qs, filtres, false))
-    return;
-  RecupererComptesPrecedents(fichier);
-}
-
-void TFrameConfigurationEnvoiEmailServeur::RecupererComptesPrecedents(const QString& AFichier) {
-  if (!FService->LaBEEEstVide() && DemanderConfirmation(SBaseEmailsNonVide.Charger(), QString()) != kResultatOui)
-    return;
-  FService->InitialiserBEE(AFichier);
+  const QByteArray octets =
+      FModele.AdressesIncorrectes(NouvelleProgression(OvPOInfinie, SDemanderAdressesIncorrectes.Charger()));
+  if (!octets.isEmpty()) MontrerAdressesIncorrectes(octets);
 }
 
 // ---- TFrameASConfigurationEnvoiEmailServeur

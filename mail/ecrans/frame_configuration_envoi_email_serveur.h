@@ -2,7 +2,8 @@
 // whether the server sends the mails of its base, through the hosted
 // service or its own SMTP server, the sender, the allowed domains, the
 // notifications, the archive folders, a sending test and the incorrect
-// addresses, all read from and written to IServiceConfigurationSMTPServeur.
+// addresses, all read from and written to IServiceConfigurationSMTPServeur
+// by its model (TModeleEnvoiEmailServeur), whose state the page copies.
 //
 //   TFrameConfigurationEnvoiEmailServeur page(parent, info, service, kOptionImmediat);
 //   page.Charger();
@@ -18,6 +19,7 @@
 #include "contrats/messagerie_contrat.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/systeme/source_compteur.h"
+#include "mail/modele_envoi_email_serveur.h"
 #include "ui/forms/fiches/cadre.h"
 
 #include <QString>
@@ -51,13 +53,11 @@ OV_TEXTE_RESSOURCE(SActivationNotificationEmailCourt,
                    "l'activité de leur compte");
 OV_TEXTE_RESSOURCE(SNomExpediteurServeur, "Nom de l'expéditeur  :");
 OV_TEXTE_RESSOURCE(SServiceOrvane, "En utilisant le service fourni par Orvane dans le cadre de l'hébergement");
-OV_TEXTE_RESSOURCE(SDemanderAdressesIncorrectes, "Demander les adresses e-mails incorrectes");
 OV_TEXTE_RESSOURCE(SPropreServeurSmtp, "En utilisant mon propre serveur SMTP");
 OV_TEXTE_RESSOURCE(SParametresSmtpServeur, "Paramètres SMTP du serveur %0:s");
 OV_TEXTE_RESSOURCE(SAdresseExpedition, "Adresse d'expédition :");
 OV_TEXTE_RESSOURCE(SDomainesAutorises, "Domaines autorisés    :");
 OV_TEXTE_RESSOURCE(SDesactivationProtectionDomaine, "Désactiver la protection des domaines autorisés");
-OV_TEXTE_RESSOURCE(STesterEnvoiEmails, "Tester l'envoi d'e-mails");
 OV_TEXTE_RESSOURCE(SParametresEnvoiIncomplets,
                    "L'envoi d'e-mails par le serveur %0:s n'est possible que lorsque tous les champs obligatoires "
                    "sont remplis");
@@ -67,42 +67,12 @@ OV_TEXTE_RESSOURCE(SEmailsAnneePrecedente, "E-mails de l'année précédente");
 OV_TEXTE_RESSOURCE(SEmplacementEmailsPrecedents, "Emplacement de mes e-mails de l'année précédente :");
 OV_TEXTE_RESSOURCE(SRecupererComptesPrecedents, "Récupérer les comptes e-mails d'une année précédente");
 OV_TEXTE_RESSOURCE(SParametresSmtpPosteNonDefinis, "Les paramètres SMTP liés à ce poste ne sont pas définis");
-OV_TEXTE_RESSOURCE(SConseilDomaineExpedition,
-                   "Pour éviter des soucis d'envoi de e-mails, il est fortement conseillé que l'adresse "
-                   "d'expédition soit dans le même domaine que le serveur SMTP ou dans la liste des domaines "
-                   "autorisés");
-OV_TEXTE_RESSOURCE(SConfigurationSmtpModifiee,
-                   "La configuration SMTP a été modifiée par un autre utilisateur.\r\nSouhaitez-vous poursuivre et "
-                   "remplacer cette configuration par la vôtre ?");
-OV_TEXTE_RESSOURCE(SValiderAvantTest,
-                   "Vous avez modifié la configuration. Avant de faire le test d'envoi, il est nécessaire de "
-                   "valider ces modifications.\r\n\r\nConfirmez-vous la validation des modifications ?");
-OV_TEXTE_RESSOURCE(SAucuneAdresseIncorrecte,
-                   "Félicitations, vous n'avez envoyé aucun e-mail vers des adresses incorrectes.");
-OV_TEXTE_RESSOURCE(SBaseEmailsNonVide,
-                   "Votre base des e-mails envoyés n'est pas vide. En récupérant les comptes expéditeurs, vous ne "
-                   "pourrez plus consulter les e-mails déjà envoyés\r\nSouhaitez-vous continuer?");
-OV_TEXTE_RESSOURCE(SFichierTraceTestEmailServeur, "TestConfigurationEmailServeur.log");
-OV_TEXTE_RESSOURCE(SRechercherDossier, "Rechercher un dossier");
-OV_TEXTE_RESSOURCE(SRechercherFichier, "Rechercher un fichier");
-
-// Options given at creation.
-inline constexpr uint8_t kOptionImmediat = 1;
-inline constexpr uint8_t kOptionPanelTitre = 2;
-inline constexpr uint8_t kOptionGroupesArchives = 4;
-inline constexpr uint8_t kOptionAnciennesVersionsTLS = 8;
-
-// Validity flags.
-inline constexpr uint8_t kValideNomExpediteur = 1;
-inline constexpr uint8_t kValideAdresseExpediteur = 2;
-inline constexpr uint8_t kValideConfigurationSmtp = 4;
-inline constexpr uint8_t kValideDomaineExpediteur = 8;
 
 class TFrameConfigurationEnvoiEmailServeur : public TOvSkinFrame {
  public:
-  // Over the server's service (kept); the captions set, nothing read.
-  // The test's wait runs on the tick source and the wait object given (the
-  // registry's when none).
+  // Over the server's service (kept by the page's model); the captions
+  // set, nothing read. The test's wait runs on the tick source and the
+  // wait object given (the registry's when none).
   TFrameConfigurationEnvoiEmailServeur(QWidget* proprietaire, IInformationApplication* information,
                                        IServiceConfigurationSMTPServeur* service, uint8_t options,
                                        IAttente* attente = nullptr, TSourceCompteur source = SourceCompteurSysteme());
@@ -113,7 +83,7 @@ class TFrameConfigurationEnvoiEmailServeur : public TOvSkinFrame {
   // Shows the edited settings and recomputes the enabling and validity.
   void Afficher();
   // Sends every setting at once (without the immediate option).
-  void Valider();
+  void Valider() { FModele.Valider(); }
   // The test of the server's sending and the incorrect addresses list.
   void TesterEnvoi();
   void DemanderAdressesIncorrectes();
@@ -121,45 +91,28 @@ class TFrameConfigurationEnvoiEmailServeur : public TOvSkinFrame {
   void SetSessions(ISessionsClientsHttp* ASessions) { FSessions = ASessions; }
   // Opens the SMTP settings form and applies the configuration it gives.
   void EditerParametresSmtp();
-  // The settings handed to the SMTP settings form: the default ones with
-  // the page's configuration and a sender of the server's name.
-  TypeParametresSmtp ParametresSmtp() const;
-  // Sets the server's SMTP configuration edited from O into N, asking
-  // before replacing a configuration another user changed meanwhile.
-  void AppliquerConfigurationSmtp(const TypeConfigSmtp& AAvant, const TypeConfigSmtp& ANouvelle);
-  // The previous year's accounts from an archive file.
-  void RecupererComptesPrecedents(const QString& AFichier);
 
-  uint8_t Validite() const { return FValidite; }
-  const TypeInfosEnvoiMailServeur& Infos() const { return FInfos; }
-  const TypeConfigSmtp& ConfigurationSmtp() const { return FConfigSmtp; }
+  // What the page shows and sends.
+  const TModeleEnvoiEmailServeur& Modele() const { return FModele; }
 
   QGroupBox* GrpConfigSMTP() const { return FGrpConfigSMTP; }
   QCheckBox* CBActivationNotificationEmail() const { return FCBNotifications; }
-  QLabel* LBNomExpediteur() const { return FLBNomExpediteur; }
   QLineEdit* EditNomExpediteur() const { return FEditNomExpediteur; }
   QRadioButton* RBServiceOrvane() const { return FRBServiceOrvane; }
   QRadioButton* RBPropreSMTP() const { return FRBPropreSMTP; }
   QPushButton* BtnAdressesIncorrectes() const { return FBtnAdressesIncorrectes; }
   QGroupBox* PanelPropreSMTP() const { return FPanelPropreSMTP; }
   QLabel* LBResumeServeurSMTP() const { return FLBResumeServeurSMTP; }
-  QLabel* LblParamIncomplet() const { return FLblParamIncomplet; }
-  QLabel* LBAdresseExpediteurSMTP() const { return FLBAdresseExpediteur; }
   QLineEdit* EditAdresseExpediteurSMTP() const { return FEditAdresseExpediteur; }
-  QLineEdit* EditDomainesAutorises() const { return FEditDomainesAutorises; }
-  QCheckBox* CBDesactivationProtectionDomaine() const { return FCBProtection; }
   QPushButton* BtnTesterEnvoi() const { return FBtnTesterEnvoi; }
   QLabel* LblParametresIncomplets() const { return FLblParametresIncomplets; }
   QGroupBox* GrpArchivage() const { return FGrpArchivage; }
   QLineEdit* EditEmplacement() const { return FEditEmplacement; }
-  QGroupBox* GrpPrecedent() const { return FGrpPrecedent; }
-  QLineEdit* EditEmplacementMonoPrec() const { return FEditEmplacementMonoPrec; }
-  QWidget* PanelComptesPrecedents() const { return FPanelComptesPrecedents; }
 
  protected:
   // Whether the server's base is in service (the plain page: always).
   virtual bool BaseEnService() { return true; }
-  // The address of the test's sender: false when cancelled. ARefusee holds
+  // The address of the test's sender: false when cancelled. AAdresse holds
   // the address refused before, if any.
   virtual bool DemanderAdresseTest(QString& AAdresse);
   // Shows the server's incorrect addresses.
@@ -172,26 +125,14 @@ class TFrameConfigurationEnvoiEmailServeur : public TOvSkinFrame {
   bool FComptesPrecedents = false;
 
  private:
-  bool Immediat() const { return (FOptions & kOptionImmediat) != 0; }
   void CalculerValidite();
-  void QuitterNomExpediteur();
-  void QuitterAdresseExpediteur();
-  void QuitterDomainesAutorises();
-  void ChoisirEmplacementArchives();
-  void ChoisirEmplacementPrecedent();
-  void ChoisirComptesPrecedents();
 
   IPtr<IInformationApplication> FInformation;
-  IPtr<IServiceConfigurationSMTPServeur> FService;
+  TModeleEnvoiEmailServeur FModele;
   IAttente* FAttente;
   ISessionsClientsHttp* FSessions = nullptr;
   TSourceCompteur FSource;
   uint8_t FOptions;
-  bool FPossibleCharge = false;
-  TypeConfigSmtp FConfigSmtp;
-  TypeInfosEnvoiMailServeur FInfos;
-  TypeInfosEnvoiMailServeur FInfosChargees;
-  uint8_t FValidite = 0;
 
   QLabel* FPanelTitre;
   QGroupBox* FGrpConfigSMTP;

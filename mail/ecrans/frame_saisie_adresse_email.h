@@ -11,6 +11,7 @@
 #pragma once
 
 #include "foundation/base/textes_ressources.h"
+#include "mail/test_parametres_smtp.h"
 #include "ui/forms/fiches/cadre.h"
 
 #include <QString>
@@ -19,8 +20,6 @@ namespace orvane {
 
 class TOvEdit;
 class TOvLabel;
-
-OV_TEXTE_RESSOURCE(SSaisirAdresseTest, "Veuillez saisir une adresse e-mail pour pouvoir tester l'envoi.");
 
 class TFrameSaisieAdresseEMail : public TOvSkinFrame {
  public:

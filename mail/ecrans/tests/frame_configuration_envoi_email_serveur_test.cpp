@@ -1,18 +1,14 @@
 // The server mail sending page over the test double of the server's SMTP
-// configuration service: validity per mode, what each edit sends, the
-// concurrent change of the SMTP settings, the sending test (its wait
-// interrupted) and the incorrect addresses.
+// configuration service: its controls copying its model, the sending test
+// (the address asked again, its wait interrupted) and the incorrect
+// addresses shown.
 #include "mail/ecrans/frame_configuration_envoi_email_serveur.h"
 
 #include "application/messages/message_simple.h"
-#include "contrats/parametres_envoi_email.h"
 #include "foundation/systeme/attente_application.h"
 #include "testing/application_essai.h"
+#include "testing/envoi_email_serveur_essai.h"
 #include "testing/ecrans/attente_interrompue_essai.h"
-#include "testing/serveur_essai/console_serveur_essai.h"
-#include "testing/serveur_essai/serveur_essai_pour_test.h"
-#include "testing/serveur_essai/sonde_serveur_essai.h"
-#include "testing/service_communication_essai.h"
 #include "testing/services_serveur_administre_essai.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <deque>
 
@@ -48,29 +45,9 @@ class TPageEssai : public TFrameConfigurationEnvoiEmailServeur {
   void MontrerAdressesIncorrectes(const QByteArray& AOctets) override { montrees = AOctets; }
 };
 
-TypeConfigSmtp ConfigComplete(const QString& serveur) {
-  TypeConfigSmtp c = ConfigSmtpParDefaut();
-  c.NomServeur = serveur;
-  c.PortTcpServeur = 587;
-  c.AvecAuthentification = false;
-  c.Confirmes = true;
-  return c;
-}
-
-QStringList Methodes(const test::TServiceConfigurationSmtpEssai& service) {
-  QStringList m;
-  for (const QJsonObject& appel : service.appels) m << appel.value(u"methode"_qs).toString();
-  return m;
-}
-
-class PageEnvoiEmailServeur : public ::testing::Test {
+class PageEnvoiEmailServeur : public test::EnvoiEmailServeurEssai {
  protected:
-  void SetUp() override {
-    service->envoiServeurPossible = true;
-    service->config = ConfigComplete(u"smtp.lycee.fr"_qs);
-    service->infos.NomExpediteurServeur = u"Vie scolaire"_qs;
-    service->infos.AdresseExpediteurServeurSmtp = u"vs@lycee.fr"_qs;
-  }
+  // The page loaded, its reads forgotten.
   std::unique_ptr<TPageEssai> Page(uint8_t options = kOptionImmediat) {
     auto page = std::make_unique<TPageEssai>(nullptr, nullptr, service.get(), options, attente.get(),
                                              [this] { return maintenant; });
@@ -78,168 +55,85 @@ class PageEnvoiEmailServeur : public ::testing::Test {
     service->appels.clear();
     return page;
   }
-
-  IPtr<test::TServiceConfigurationSmtpEssai> service{Creer<test::TServiceConfigurationSmtpEssai>()};
-  IPtr<TAttenteApplicationSansFenetre> attente{Creer<TAttenteApplicationSansFenetre>()};
-  TypeInstantCompteur maintenant = 1000;
-  test::TMessagesProgramme messages;
 };
 
-TEST_F(PageEnvoiEmailServeur, ValiditeSelonLeMode) {
+// The controls copy the model, after a load and after each edit.
+TEST_F(PageEnvoiEmailServeur, LaPageRecopieSonModele) {
   struct Cas {
     const char* nom;
     bool possible;
+    bool apiPossible;
     bool parApi;
-    QString nomExpediteur;
     QString adresse;
     QString serveurSmtp;
-    QString domaines;
-    bool protectionDesactivee;
-    uint8_t validite;
-    bool testActif;
   };
-  const uint8_t tout =
-      kValideNomExpediteur | kValideAdresseExpediteur | kValideConfigurationSmtp | kValideDomaineExpediteur;
   const std::vector<Cas> cas = {
-      {"smtp complet", true, false, u"VS"_qs, u"vs@lycee.fr"_qs, u"smtp.lycee.fr"_qs, {}, false, tout, true},
-      {"domaine autorisé", true, false, u"VS"_qs, u"vs@ac-x.fr"_qs, u"smtp.lycee.fr"_qs, u"a.fr;AC-X.fr"_qs, false,
-       tout, true},
-      {"domaine refusé", true, false, u"VS"_qs, u"vs@ac-x.fr"_qs, u"smtp.lycee.fr"_qs, u"a.fr; ac-x.fr"_qs, false,
-       tout & ~kValideDomaineExpediteur, true},
-      {"protection désactivée", true, false, u"VS"_qs, u"vs@ac-x.fr"_qs, u"smtp.lycee.fr"_qs, {}, true, tout, true},
-      {"sans adresse",
-       true,
-       false,
-       u"VS"_qs,
-       {},
-       u"smtp.lycee.fr"_qs,
-       {},
-       false,
-       kValideNomExpediteur | kValideConfigurationSmtp | kValideDomaineExpediteur,
-       false},
-      {"sans serveur smtp",
-       true,
-       false,
-       u"VS"_qs,
-       u"vs@lycee.fr"_qs,
-       {},
-       {},
-       false,
-       kValideNomExpediteur | kValideAdresseExpediteur,
-       false},
-      {"service hébergé sans adresse ni smtp",
-       true,
-       true,
-       u"VS"_qs,
-       {},
-       {},
-       {},
-       false,
-       kValideNomExpediteur | kValideDomaineExpediteur,
-       true},
-      {"nom blanc", true, true, u"  "_qs, {}, {}, {}, false, kValideDomaineExpediteur, false},
-      {"envoi par le serveur coupé",
-       false,
-       false,
-       u"VS"_qs,
-       u"vs@lycee.fr"_qs,
-       u"smtp.lycee.fr"_qs,
-       {},
-       false,
-       tout,
-       false},
+      {"service hébergé", true, true, true, {}, {}},
+      {"propre serveur complet", true, false, false, u"vs@lycee.fr"_qs, u"smtp.lycee.fr"_qs},
+      {"propre serveur, domaine refusé", true, true, false, u"vs@ac-x.fr"_qs, u"smtp.lycee.fr"_qs},
+      {"smtp incomplet", true, false, false, u"vs@lycee.fr"_qs, {}},
+      {"envoi par le serveur coupé", false, true, true, {}, {}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     service->envoiServeurPossible = c.possible;
-    service->infos.EnvoiMailParApiPossible = true;
+    service->notifications = c.possible;
+    service->emplacementArchivesBEE = u"/srv/archives"_qs;
+    service->infos.EnvoiMailParApiPossible = c.apiPossible;
     service->infos.EnvoiMailParApi = c.parApi;
-    service->infos.NomExpediteurServeur = c.nomExpediteur;
     service->infos.AdresseExpediteurServeurSmtp = c.adresse;
-    service->infos.ListeDomainesAutorises = c.domaines;
-    service->infos.DesactivationProtectionDomaineNonAutorise = c.protectionDesactivee;
-    service->config = c.serveurSmtp.isEmpty() ? ConfigSmtpParDefaut() : ConfigComplete(c.serveurSmtp);
-    const auto page = Page();
-    EXPECT_EQ(page->Validite(), c.validite);
-    EXPECT_EQ(page->BtnTesterEnvoi()->isEnabled(), c.testActif);
-    EXPECT_EQ(page->LblParametresIncomplets()->isHidden(), !c.possible || c.testActif);
-    const bool domaine = (c.validite & kValideDomaineExpediteur) != 0;
-    EXPECT_EQ(page->EditAdresseExpediteurSMTP()->toolTip().isEmpty(), domaine);
-    EXPECT_EQ(page->LblParamIncomplet()->isHidden(), (c.validite & kValideConfigurationSmtp) != 0);
-    EXPECT_EQ(page->BtnAdressesIncorrectes()->isEnabled(), c.possible && c.parApi);
-    EXPECT_EQ(page->EditAdresseExpediteurSMTP()->isEnabled(), c.possible && !c.parApi);
+    service->config = c.serveurSmtp.isEmpty() ? ConfigSmtpParDefaut() : test::ConfigSmtpCompleteEssai(c.serveurSmtp);
+    const auto page = Page(kOptionImmediat | kOptionGroupesArchives);
+    const TModeleEnvoiEmailServeur& modele = page->Modele();
+    const TypeAffichageEnvoiEmailServeur a = modele.Affichage();
+    const TypeValiditeEnvoiEmailServeur v = modele.Validite();
+    EXPECT_EQ(page->GrpConfigSMTP()->isChecked(), c.possible);
+    EXPECT_EQ(page->CBActivationNotificationEmail()->isChecked(), c.possible);
+    EXPECT_EQ(page->EditNomExpediteur()->text(), u"Vie scolaire"_qs);
+    EXPECT_EQ(page->EditAdresseExpediteurSMTP()->text(), c.adresse);
+    EXPECT_EQ(page->EditEmplacement()->text(), u"/srv/archives"_qs);
+    EXPECT_EQ(page->RBServiceOrvane()->isHidden(), !a.ChoixVisibles);
+    EXPECT_EQ(page->RBServiceOrvane()->isChecked(), c.parApi);
+    EXPECT_EQ(page->PanelPropreSMTP()->isHidden(), a.ChoixVisibles);
+    EXPECT_EQ(page->GrpArchivage()->isHidden(), !a.ArchivesVisibles);
+    EXPECT_EQ(page->BtnAdressesIncorrectes()->isEnabled(), a.AdressesIncorrectesActif);
+    EXPECT_EQ(page->EditAdresseExpediteurSMTP()->isEnabled(), a.SmtpActif);
+    EXPECT_EQ(page->BtnTesterEnvoi()->isEnabled(), v.TestActif);
+    EXPECT_EQ(page->LblParametresIncomplets()->isHidden(), !v.ParametresIncomplets);
+    EXPECT_EQ(page->EditAdresseExpediteurSMTP()->toolTip(), v.ConseilAdresse);
+    EXPECT_EQ(page->LBResumeServeurSMTP()->text(), v.ResumeSmtp);
+    EXPECT_EQ(page->LBResumeServeurSMTP()->isHidden(), !v.SmtpComplet);
   }
-}
 
-TEST_F(PageEnvoiEmailServeur, ChaqueSaisieEnvoyeeEnModeImmediatEtToutALaValidation) {
-  {
-    const auto page = Page();
-    page->EditNomExpediteur()->setText(u"  Secrétariat "_qs);
-    Q_EMIT page->EditNomExpediteur()->editingFinished();
-    page->EditDomainesAutorises()->setText(u" a.fr;b.fr "_qs);
-    Q_EMIT page->EditDomainesAutorises()->editingFinished();
-    page->CBDesactivationProtectionDomaine()->click();
-    page->GrpConfigSMTP()->setChecked(false);
-    Q_EMIT page->GrpConfigSMTP()->clicked(false);
-    EXPECT_EQ(service->infos.NomExpediteurServeur, u"Secrétariat"_qs);
-    EXPECT_EQ(service->infos.ListeDomainesAutorises, u"a.fr;b.fr"_qs);
-    EXPECT_TRUE(service->infos.DesactivationProtectionDomaineNonAutorise);
-    EXPECT_FALSE(service->envoiServeurPossible);
-    // The group's click reloads the page from the server.
-    EXPECT_TRUE(Methodes(*service).contains(u"GetInfosEnvoiMailServeur"_qs));
-    EXPECT_FALSE(page->GrpConfigSMTP()->isChecked());
-  }
+  // The name as typed makes the validity; left, it shows as sent.
   service->envoiServeurPossible = true;
-  const auto page = Page(0);
-  page->EditNomExpediteur()->setText(u"Accueil"_qs);
-  Q_EMIT page->EditNomExpediteur()->editingFinished();
-  page->CBActivationNotificationEmail()->click();
-  EXPECT_TRUE(service->appels.empty());
-  page->Valider();
-  EXPECT_EQ(
-      Methodes(*service),
-      (QStringList{u"SetEnvoiServeurPossible"_qs, u"SetNomExpediteurEnvoiMailServeur"_qs, u"SetEnvoiServeurParApi"_qs,
-                   u"SetAdresseExpediteurSmtpEnvoiMailServeur"_qs, u"SetListeDomainesAutorises"_qs,
-                   u"SetDesactivationProtectionDomainesNonAutorises"_qs, u"SetActivationEnvoiNotifications"_qs}));
-  EXPECT_EQ(service->infos.NomExpediteurServeur, u"Accueil"_qs);
-  EXPECT_TRUE(service->notifications);
-}
-
-TEST_F(PageEnvoiEmailServeur, ConfigurationSmtpChangeeParUnAutre) {
-  const TypeConfigSmtp avant = service->config;
-  const TypeConfigSmtp nouvelle = ConfigComplete(u"smtp.nouveau.fr"_qs);
-  const TypeConfigSmtp autre = ConfigComplete(u"smtp.autre.fr"_qs);
-  struct Cas {
-    const char* nom;
-    bool changeeAilleurs;
-    int32_t reponse;
-    QString attendu;
-    bool question;
-  };
-  const std::vector<Cas> cas = {
-      {"sans autre changement", false, kResultatOui, u"smtp.nouveau.fr"_qs, false},
-      {"remplacée sur oui", true, kResultatOui, u"smtp.nouveau.fr"_qs, true},
-      {"gardée sur non", true, kResultatNon, u"smtp.autre.fr"_qs, true},
-  };
-  for (const Cas& c : cas) {
-    SCOPED_TRACE(c.nom);
-    service->config = avant;
-    const auto page = Page();
-    messages->Messages.clear();
-    messages->Reponses = {c.reponse};
-    if (c.changeeAilleurs) service->config = autre;
-    page->AppliquerConfigurationSmtp(avant, nouvelle);
-    EXPECT_EQ(service->config.NomServeur, c.attendu);
-    EXPECT_EQ(page->ConfigurationSmtp().NomServeur, c.attendu);
-    EXPECT_EQ(messages->Messages.size(), c.question ? 1 : 0);
-    if (c.question) {
-      EXPECT_TRUE(messages->Messages.front().contains(u"modifiée par un autre utilisateur"_qs));
-    }
-  }
-  // An unchanged configuration reads and sends nothing.
+  service->infos.EnvoiMailParApi = true;
   const auto page = Page();
-  page->AppliquerConfigurationSmtp(service->config, service->config);
+  ASSERT_TRUE(page->BtnTesterEnvoi()->isEnabled());
+  page->EditNomExpediteur()->setText(u"  "_qs);
+  Q_EMIT page->EditNomExpediteur()->textEdited(u"  "_qs);
+  EXPECT_FALSE(page->BtnTesterEnvoi()->isEnabled());
+  EXPECT_FALSE(page->LblParametresIncomplets()->isHidden());
   EXPECT_TRUE(service->appels.empty());
+  page->EditNomExpediteur()->setText(u"  Secrétariat "_qs);
+  Q_EMIT page->EditNomExpediteur()->editingFinished();
+  EXPECT_EQ(page->EditNomExpediteur()->text(), u"Secrétariat"_qs);
+  EXPECT_EQ(service->infos.NomExpediteurServeur, u"Secrétariat"_qs);
+  EXPECT_TRUE(page->BtnTesterEnvoi()->isEnabled());
+  // The own server chosen: its fields become usable.
+  page->RBPropreSMTP()->click();
+  EXPECT_FALSE(service->infos.EnvoiMailParApi);
+  EXPECT_TRUE(page->EditAdresseExpediteurSMTP()->isEnabled());
+  EXPECT_FALSE(page->BtnAdressesIncorrectes()->isEnabled());
+  // The group's click sends the tick and reloads the page from the server.
+  service->appels.clear();
+  page->GrpConfigSMTP()->setChecked(false);
+  Q_EMIT page->GrpConfigSMTP()->clicked(false);
+  EXPECT_FALSE(service->envoiServeurPossible);
+  EXPECT_EQ(test::MethodesEssai(*service).mid(0, 2),
+            (QStringList{u"SetEnvoiServeurPossible"_qs, u"GetConfiguration"_qs}));
+  EXPECT_FALSE(page->GrpConfigSMTP()->isChecked());
+  EXPECT_FALSE(page->EditAdresseExpediteurSMTP()->isEnabled());
 }
 
 TEST_F(PageEnvoiEmailServeur, TestDEnvoi) {
@@ -332,30 +226,6 @@ TEST_F(PageEnvoiEmailServeur, TestInterrompuEtTraceOfferte) {
   service->traceTest.clear();
 }
 
-TEST_F(PageEnvoiEmailServeur, TestApresValidationDesModifications) {
-  struct Cas {
-    const char* nom;
-    int32_t reponse;
-    bool valide;
-  };
-  for (const Cas& c : {Cas{"validées", kResultatOui, true}, Cas{"refusées", kResultatNon, false}}) {
-    SCOPED_TRACE(c.nom);
-    service->infos.NomExpediteurServeur = u"Vie scolaire"_qs;
-    const auto page = Page(0);
-    messages->Messages.clear();
-    messages->Reponses = {c.reponse};
-    page->EditNomExpediteur()->setText(u"Accueil"_qs);
-    Q_EMIT page->EditNomExpediteur()->editingFinished();
-    page->TesterEnvoi();
-    ASSERT_FALSE(messages->Messages.empty());
-    EXPECT_TRUE(messages->Messages.front().contains(u"Avant de faire le test d'envoi"_qs));
-    EXPECT_EQ(service->infos.NomExpediteurServeur, c.valide ? u"Accueil"_qs : u"Vie scolaire"_qs);
-    // Without an address the test ends before calling the server.
-    EXPECT_FALSE(Methodes(*service).contains(u"Tester"_qs));
-    EXPECT_EQ(page->adressesProposees.size(), c.valide ? 1 : 0);
-  }
-}
-
 TEST_F(PageEnvoiEmailServeur, AdressesIncorrectes) {
   const auto page = Page();
   page->DemanderAdressesIncorrectes();
@@ -367,70 +237,6 @@ TEST_F(PageEnvoiEmailServeur, AdressesIncorrectes) {
   page->DemanderAdressesIncorrectes();
   EXPECT_EQ(page->montrees, service->adressesIncorrectes);
   EXPECT_EQ(messages->Messages.size(), 1);
-}
-
-TEST_F(PageEnvoiEmailServeur, ComptesPrecedents) {
-  const auto page = Page();
-  service->beeVide = false;
-  messages->Reponses = {kResultatNon, kResultatOui};
-  page->RecupererComptesPrecedents(u"/srv/a.archbee"_qs);
-  EXPECT_FALSE(Methodes(*service).contains(u"InitialiserBEE"_qs));
-  page->RecupererComptesPrecedents(u"/srv/a.archbee"_qs);
-  EXPECT_TRUE(Methodes(*service).contains(u"InitialiserBEE"_qs));
-  EXPECT_EQ(messages->Messages.size(), 2);
-}
-
-}  // namespace
-}  // namespace orvane
-
-namespace orvane {
-namespace {
-
-// The page over the link to the test data server: what it loads, what an
-// edit sends and the server's test answering its callback over the link.
-using PageEnvoiEmailServeurDistant = test::ServiceEssai;
-TEST_F(PageEnvoiEmailServeurDistant, ChargementSaisieEtTestParLeLien) {
-  test::DeclarerMetaInfosServeurEssai();
-  test::TServeurEssaiPourTest serveur(test::TypeLancementServeurEssai::EnProcessus, attente.get());
-  QString erreur;
-  ASSERT_TRUE(serveur.Demarrer(R"({"services": ["configuration_smtp"],
-    "configuration_smtp": {"envoi_possible": true, "notifications": true, "archives_bee": "/srv/archives",
-      "infos": {"api_possible": true, "api": true, "nom_expediteur": "Vie scolaire"},
-      "test": {"erreur": "Connexion refusée", "trace": "220 prêt"}}})",
-                               erreur))
-      << erreur.toStdString();
-  test::TConsoleEssai console(attente.get());
-  ASSERT_TRUE(console.Ouvrir(serveur.Socket()));
-  console.client.RecupererProxies();
-  ASSERT_TRUE(serveur.ArmerSecret(console.client));
-  const IPtr<IServiceConfigurationSMTPServeur> smtp = console.Service<IServiceConfigurationSMTPServeur>();
-  ASSERT_TRUE(smtp);
-  test::TMessagesProgramme messages;
-  TPageEssai page(nullptr, nullptr, smtp.get(), kOptionImmediat | kOptionGroupesArchives, attente.get());
-  page.Charger();
-  EXPECT_TRUE(page.GrpConfigSMTP()->isChecked());
-  EXPECT_TRUE(page.CBActivationNotificationEmail()->isChecked());
-  EXPECT_EQ(page.EditNomExpediteur()->text(), u"Vie scolaire"_qs);
-  EXPECT_EQ(page.EditEmplacement()->text(), u"/srv/archives"_qs);
-  EXPECT_TRUE(page.BtnAdressesIncorrectes()->isEnabled());
-  // The hosted service leaves no archive group, even when asked for.
-  EXPECT_TRUE(page.GrpArchivage()->isHidden());
-  EXPECT_TRUE(page.GrpPrecedent()->isHidden());
-  EXPECT_TRUE(page.PanelPropreSMTP()->isHidden());
-
-  page.EditNomExpediteur()->setText(u"Accueil "_qs);
-  Q_EMIT page.EditNomExpediteur()->editingFinished();
-  EXPECT_EQ(smtp->GetInfosEnvoiMailServeur().NomExpediteurServeur, u"Accueil"_qs);
-
-  page.adresses = {u"admin@lycee.fr"_qs};
-  // The result read, the exchange's trace offered and declined.
-  messages->Reponses = {kResultatOk, kResultatNon};
-  page.TesterEnvoi();
-  ASSERT_EQ(messages->Messages.size(), 2);
-  EXPECT_TRUE(messages->Messages.front().contains(u"|La connexion avec le serveur SMTP a échoué|"_qs));
-  EXPECT_TRUE(messages->Messages.front().contains(u"Connexion refusée"_qs));
-  EXPECT_TRUE(
-      messages->Messages.back().endsWith(u"Voulez-vous consulter la trace de l'échange avec le serveur SMTP ?"_qs));
 }
 
 }  // namespace
