@@ -1,5 +1,6 @@
 #include "mail/modele_envoi_email_serveur.h"
 
+#include "application/identite/information_application_programme.h"
 #include "application/messages/message_simple.h"
 #include "application/services/definitions_filtre.h"
 #include "application/services/gui_choix_fichier.h"
@@ -17,6 +18,18 @@
 #include <utility>
 
 namespace orvane {
+
+TypeLibellesEnvoiEmailServeur LibellesEnvoiEmailServeur(IInformationApplication* information) {
+  const QString produit = information ? ProduitEnChaine(information->Produit()) : QString();
+  const bool sansParenthese = information && information->Produit() == POV_SORVIK;
+  TypeLibellesEnvoiEmailServeur l;
+  l.EnvoiServeur = SDeleguerEnvoiServeur.Charger().replace(u"%s"_qs, produit);
+  l.Notifications =
+      sansParenthese ? SActivationNotificationEmailCourt.Charger() : SActivationNotificationEmail.Charger();
+  l.ParametresSmtp = SParametresSmtpServeur.Charger().replace(u"%0:s"_qs, produit);
+  l.ParametresIncomplets = SParametresEnvoiIncomplets.Charger().replace(u"%0:s"_qs, produit);
+  return l;
+}
 
 TModeleEnvoiEmailServeur::TModeleEnvoiEmailServeur(IServiceConfigurationSMTPServeur* service, uint8_t options)
     : FService(service), FOptions(options) {}

@@ -33,7 +33,19 @@ namespace orvane {
 class IAttente;
 class IGUIChoixFichier;
 class IGUIChoixRepertoire;
+class IInformationApplication;
 
+OV_TEXTE_RESSOURCE(SDeleguerEnvoiServeur, "Déléguer l'envoi de tous les e-mails au serveur %s");
+OV_TEXTE_RESSOURCE(SActivationNotificationEmail,
+                   "Activer l'envoi des notifications par mail pour informer les professeurs et personnels de "
+                   "l'activité de leur compte (messages, informations, casier)");
+OV_TEXTE_RESSOURCE(SActivationNotificationEmailCourt,
+                   "Activer l'envoi des notifications par mail pour informer les professeurs et personnels de "
+                   "l'activité de leur compte");
+OV_TEXTE_RESSOURCE(SParametresSmtpServeur, "Paramètres SMTP du serveur %0:s");
+OV_TEXTE_RESSOURCE(SParametresEnvoiIncomplets,
+                   "L'envoi d'e-mails par le serveur %0:s n'est possible que lorsque tous les champs obligatoires "
+                   "sont remplis");
 OV_TEXTE_RESSOURCE(SDemanderAdressesIncorrectes, "Demander les adresses e-mails incorrectes");
 OV_TEXTE_RESSOURCE(STesterEnvoiEmails, "Tester l'envoi d'e-mails");
 OV_TEXTE_RESSOURCE(SConseilDomaineExpedition,
@@ -66,6 +78,18 @@ inline constexpr uint8_t kValideNomExpediteur = 1;
 inline constexpr uint8_t kValideAdresseExpediteur = 2;
 inline constexpr uint8_t kValideConfigurationSmtp = 4;
 inline constexpr uint8_t kValideDomaineExpediteur = 8;
+
+// The captions that name the server's product.
+struct TypeLibellesEnvoiEmailServeur {
+  QString EnvoiServeur;  // the group's tick
+  QString Notifications;
+  QString ParametresSmtp;        // the own server's group
+  QString ParametresIncomplets;  // the line under the test button
+};
+
+// The captions for the server's identity (none: no product named); the
+// notifications' one is the short one for POV_SORVIK.
+TypeLibellesEnvoiEmailServeur LibellesEnvoiEmailServeur(IInformationApplication* information);
 
 // The settings' controls.
 struct TypeAffichageEnvoiEmailServeur {

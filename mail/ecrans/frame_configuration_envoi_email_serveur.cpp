@@ -2,7 +2,6 @@
 
 #include "application/boucle/modificateurs_clavier.h"
 #include "application/boucle/service_orvane_actualisation.h"
-#include "application/identite/information_application_programme.h"
 #include "application/messages/message_simple.h"
 #include "application/services/gui_choix_fichier.h"
 #include "console/serveurs/gestion_serveur_administre.h"
@@ -63,10 +62,6 @@ QPushButton* BoutonTroisPoints(QWidget* parent) {
   return bouton;
 }
 
-QString Produit(IInformationApplication* information) {
-  return information ? ProduitEnChaine(information->Produit()) : QString();
-}
-
 }  // namespace
 
 TFrameConfigurationEnvoiEmailServeur::TFrameConfigurationEnvoiEmailServeur(QWidget* proprietaire,
@@ -80,21 +75,19 @@ TFrameConfigurationEnvoiEmailServeur::TFrameConfigurationEnvoiEmailServeur(QWidg
       FAttente(attente),
       FSource(std::move(source)),
       FOptions(options) {
-  const QString produit = Produit(information);
+  const TypeLibellesEnvoiEmailServeur libelles = LibellesEnvoiEmailServeur(information);
   auto* racine = new QVBoxLayout(this);
 
   FPanelTitre = new QLabel(SParametresEnvoiEmails.Charger(), this);
   FPanelTitre->setVisible((options & kOptionPanelTitre) != 0);
   racine->addWidget(FPanelTitre);
 
-  FGrpConfigSMTP = new QGroupBox(SDeleguerEnvoiServeur.Charger().replace(u"%s"_qs, produit), this);
+  FGrpConfigSMTP = new QGroupBox(libelles.EnvoiServeur, this);
   FGrpConfigSMTP->setCheckable(true);
   racine->addWidget(FGrpConfigSMTP);
   auto* grille = new QVBoxLayout(FGrpConfigSMTP);
 
-  const bool sansParenthese = information && information->Produit() == POV_SORVIK;
-  FCBNotifications = new QCheckBox(
-      sansParenthese ? SActivationNotificationEmailCourt.Charger() : SActivationNotificationEmail.Charger(), this);
+  FCBNotifications = new QCheckBox(libelles.Notifications, this);
   grille->addWidget(FCBNotifications);
 
   FPanelNomExpediteur = new QWidget(this);
@@ -113,7 +106,7 @@ TFrameConfigurationEnvoiEmailServeur::TFrameConfigurationEnvoiEmailServeur(QWidg
   grille->addWidget(FBtnAdressesIncorrectes);
   grille->addWidget(FRBPropreSMTP);
 
-  FPanelPropreSMTP = new QGroupBox(SParametresSmtpServeur.Charger().replace(u"%0:s"_qs, produit), this);
+  FPanelPropreSMTP = new QGroupBox(libelles.ParametresSmtp, this);
   grille->addWidget(FPanelPropreSMTP);
   FPanelSmtp = new QWidget(this);
   auto* smtp = new QGridLayout(FPanelSmtp);
@@ -158,7 +151,7 @@ TFrameConfigurationEnvoiEmailServeur::TFrameConfigurationEnvoiEmailServeur(QWidg
   for (QLabel* l : {FLBNomExpediteur, FLBAdresseExpediteur, FLBDomainesAutorises}) l->setFixedWidth(largeurLibelles);
 
   FBtnTesterEnvoi = new QPushButton(STesterEnvoiEmails.Charger(), this);
-  FLblParametresIncomplets = new QLabel(SParametresEnvoiIncomplets.Charger().replace(u"%0:s"_qs, produit), this);
+  FLblParametresIncomplets = new QLabel(libelles.ParametresIncomplets, this);
   QPalette rouge = FLblParametresIncomplets->palette();
   rouge.setColor(QPalette::WindowText, QColor(255, 0, 0));
   FLblParametresIncomplets->setPalette(rouge);

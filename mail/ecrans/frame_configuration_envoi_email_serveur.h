@@ -44,23 +44,12 @@ class TGestionServeurAdministre;
 class TOvFlatBoutonImage;
 
 OV_TEXTE_RESSOURCE(SParametresEnvoiEmails, "Paramètres d'envoi des e-mails");
-OV_TEXTE_RESSOURCE(SDeleguerEnvoiServeur, "Déléguer l'envoi de tous les e-mails au serveur %s");
-OV_TEXTE_RESSOURCE(SActivationNotificationEmail,
-                   "Activer l'envoi des notifications par mail pour informer les professeurs et personnels de "
-                   "l'activité de leur compte (messages, informations, casier)");
-OV_TEXTE_RESSOURCE(SActivationNotificationEmailCourt,
-                   "Activer l'envoi des notifications par mail pour informer les professeurs et personnels de "
-                   "l'activité de leur compte");
 OV_TEXTE_RESSOURCE(SNomExpediteurServeur, "Nom de l'expéditeur  :");
 OV_TEXTE_RESSOURCE(SServiceOrvane, "En utilisant le service fourni par Orvane dans le cadre de l'hébergement");
 OV_TEXTE_RESSOURCE(SPropreServeurSmtp, "En utilisant mon propre serveur SMTP");
-OV_TEXTE_RESSOURCE(SParametresSmtpServeur, "Paramètres SMTP du serveur %0:s");
 OV_TEXTE_RESSOURCE(SAdresseExpedition, "Adresse d'expédition :");
 OV_TEXTE_RESSOURCE(SDomainesAutorises, "Domaines autorisés    :");
 OV_TEXTE_RESSOURCE(SDesactivationProtectionDomaine, "Désactiver la protection des domaines autorisés");
-OV_TEXTE_RESSOURCE(SParametresEnvoiIncomplets,
-                   "L'envoi d'e-mails par le serveur %0:s n'est possible que lorsque tous les champs obligatoires "
-                   "sont remplis");
 OV_TEXTE_RESSOURCE(SArchivageComptesEmails, "Archivage des comptes e-mails");
 OV_TEXTE_RESSOURCE(SRepertoireDestination, "Répertoire de destination :");
 OV_TEXTE_RESSOURCE(SEmailsAnneePrecedente, "E-mails de l'année précédente");

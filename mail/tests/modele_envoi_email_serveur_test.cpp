@@ -1,9 +1,9 @@
-// The model of the server mail sending page over the test double of the
-// server's SMTP configuration service: what it loads and shows, the
-// validity per mode, what each command sends (at once or at Valider), the
-// concurrent change of the SMTP settings, the sending test and its outcome,
-// the incorrect addresses, the archive folders and the previous year's
-// accounts; then over the link to the test data server.
+// The model of the server mail sending page: its captions per product;
+// over the test double of the server's SMTP configuration service, what it
+// loads and shows, the validity per mode, what each command sends (at once
+// or at Valider), the concurrent change of the SMTP settings, the sending
+// test and its outcome, the incorrect addresses, the archive folders and
+// the previous year's accounts; then over the link to the test data server.
 #include "mail/modele_envoi_email_serveur.h"
 
 #include "application/messages/message_simple.h"
@@ -12,6 +12,7 @@
 #include "testing/choix_fichier_essai.h"
 #include "testing/envoi_email_serveur_essai.h"
 #include "testing/fabrique_progression_essai.h"
+#include "testing/information_application_essai.h"
 #include "testing/serveur_essai/console_serveur_essai.h"
 #include "testing/serveur_essai/serveur_essai_pour_test.h"
 #include "testing/serveur_essai/sonde_serveur_essai.h"
@@ -49,6 +50,58 @@ class TChoixRepertoireScripte : public TObjetInterfacable, public IGUIChoixReper
     return RepondreInterfaces<IGUIChoixRepertoire>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
   }
 };
+
+// A server's identity of a given product.
+class TIdentiteProduit : public test::TInformationApplicationTemoin {
+ public:
+  explicit TIdentiteProduit(TypeProduitOrvane produit)
+      : TInformationApplicationTemoin(u"Serveur"_qs, TypeVersion{24}), FProduit(produit) {}
+  TypeProduitOrvane Produit() override { return FProduit; }
+
+ private:
+  TypeProduitOrvane FProduit;
+};
+
+TEST(LibellesEnvoiEmailServeur, NommentLeProduitDuServeur) {
+  const QString longue =
+      u"Activer l'envoi des notifications par mail pour informer les professeurs et personnels de l'activité de "
+      u"leur compte (messages, informations, casier)"_qs;
+  struct Cas {
+    const char* nom;
+    std::optional<TypeProduitOrvane> produit;
+    QString envoi;
+    QString smtp;
+    QString incomplets;
+    QString notifications;
+  };
+  const std::vector<Cas> cas = {
+      {"Velmo", POV_VELMO, u"Déléguer l'envoi de tous les e-mails au serveur VELMO"_qs,
+       u"Paramètres SMTP du serveur VELMO"_qs,
+       u"L'envoi d'e-mails par le serveur VELMO n'est possible que lorsque tous les champs obligatoires sont "
+       u"remplis"_qs,
+       longue},
+      {"Sorvik : notifications sans parenthèse", POV_SORVIK,
+       u"Déléguer l'envoi de tous les e-mails au serveur SORVIK"_qs, u"Paramètres SMTP du serveur SORVIK"_qs,
+       u"L'envoi d'e-mails par le serveur SORVIK n'est possible que lorsque tous les champs obligatoires sont "
+       u"remplis"_qs,
+       u"Activer l'envoi des notifications par mail pour informer les professeurs et personnels de l'activité de "
+       u"leur compte"_qs},
+      {"sans identité", std::nullopt, u"Déléguer l'envoi de tous les e-mails au serveur "_qs,
+       u"Paramètres SMTP du serveur "_qs,
+       u"L'envoi d'e-mails par le serveur  n'est possible que lorsque tous les champs obligatoires sont remplis"_qs,
+       longue},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    IPtr<IInformationApplication> identite;
+    if (c.produit) identite = Creer<TIdentiteProduit>(*c.produit);
+    const TypeLibellesEnvoiEmailServeur l = LibellesEnvoiEmailServeur(identite.get());
+    EXPECT_EQ(l.EnvoiServeur, c.envoi);
+    EXPECT_EQ(l.ParametresSmtp, c.smtp);
+    EXPECT_EQ(l.ParametresIncomplets, c.incomplets);
+    EXPECT_EQ(l.Notifications, c.notifications);
+  }
+}
 
 class ModeleEnvoiEmailServeur : public test::EnvoiEmailServeurEssai {
  protected:
