@@ -12,6 +12,8 @@
 #include "foundation/systeme/attente_application.h"
 #include "foundation/values/instants.h"
 #include "testing/application_essai.h"
+#include "testing/serveur_essai/console_serveur_essai.h"
+#include "testing/serveur_essai/serveur_essai_pour_test.h"
 #include "testing/services_serveur_administre_essai.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +32,15 @@ inline TypeConfigSmtp ConfigSmtpCompleteEssai(const QString& serveur) {
   c.AvecAuthentification = false;
   c.Confirmes = true;
   return c;
+}
+
+// The console opened on the test server and its secret armed, as after a
+// login: enciphered values then travel under the connection's secret.
+inline testing::AssertionResult OuvrirConsoleArmee(TConsoleEssai& console, TServeurEssaiPourTest& serveur) {
+  if (!console.Ouvrir(serveur.Socket())) return testing::AssertionFailure() << "console non connectée";
+  console.client.RecupererProxies();
+  if (!serveur.ArmerSecret(console.client)) return testing::AssertionFailure() << "secret non armé";
+  return testing::AssertionSuccess();
 }
 
 // The methods called on the double, in order.

@@ -673,9 +673,7 @@ TEST_F(ModeleEnvoiEmailServeurDistant, ChargementSaisieEtTestParLeLien) {
                                erreur))
       << erreur.toStdString();
   test::TConsoleEssai console(attente.get());
-  ASSERT_TRUE(console.Ouvrir(serveur.Socket()));
-  console.client.RecupererProxies();
-  ASSERT_TRUE(serveur.ArmerSecret(console.client));
+  ASSERT_TRUE(test::OuvrirConsoleArmee(console, serveur));
   const IPtr<IServiceConfigurationSMTPServeur> smtp = console.Service<IServiceConfigurationSMTPServeur>();
   ASSERT_TRUE(smtp);
   TModeleEnvoiEmailServeur modele(smtp.get(), kOptionImmediat | kOptionGroupesArchives);

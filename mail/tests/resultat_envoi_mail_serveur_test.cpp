@@ -9,6 +9,7 @@
 #include "foundation/base/exceptions.h"
 #include "mail/source_journal_evenement_envoi_courrier.h"
 #include "serialisation/metadata/formats_serialisation.h"
+#include "testing/envoi_email_serveur_essai.h"
 #include "testing/formateur_binaire_essai.h"
 #include "testing/journal_evenements_essai.h"
 #include "testing/proxy_service_local_essai.h"
@@ -356,9 +357,7 @@ TEST_F(JournalEnvoiServeurEssai, ServiceDuServeurDEssai) {
   QString erreur;
   ASSERT_TRUE(serveur.Demarrer(QJsonDocument(scenario).toJson(), erreur)) << erreur.toStdString();
   test::TConsoleEssai console(attente.get());
-  ASSERT_TRUE(console.Ouvrir(serveur.Socket()));
-  console.client.RecupererProxies();
-  ASSERT_TRUE(serveur.ArmerSecret(console.client));
+  ASSERT_TRUE(test::OuvrirConsoleArmee(console, serveur));
   const IPtr<IServiceEnvoiMailServeur> service = console.Service<IServiceEnvoiMailServeur>();
   ASSERT_TRUE(service);
   EXPECT_TRUE(service->PermetEnvoi());

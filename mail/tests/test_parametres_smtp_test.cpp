@@ -7,6 +7,7 @@
 #include "mail/stockage_parametres_internet_mail.h"
 #include "mail/tests/serveur_aiosmtpd_essai.h"
 #include "serialisation/metadata/resultat.h"
+#include "testing/envoi_email_serveur_essai.h"
 #include "testing/information_application_essai.h"
 #include "testing/parametres_smtp_essai.h"
 #include "testing/racines_temporaires_essai.h"
@@ -147,10 +148,7 @@ TEST_F(AttenteTestServeur, ReponseDuServeurDEssai) {
                                erreur))
       << erreur.toStdString();
   test::TConsoleEssai console(attente.get());
-  ASSERT_TRUE(console.Ouvrir(serveur.Socket()));
-  // Enciphered values travel under the connection's secret, as after a login.
-  console.client.RecupererProxies();
-  ASSERT_TRUE(serveur.ArmerSecret(console.client));
+  ASSERT_TRUE(test::OuvrirConsoleArmee(console, serveur));
   const IPtr<IServiceConfigurationSMTPServeur> smtp = console.Service<IServiceConfigurationSMTPServeur>();
   ASSERT_TRUE(smtp);
   const IPtr<TConditionFinDAttenteTestSMTP> fin =
