@@ -6,16 +6,16 @@
 #include "console/services/stockage_parametres_internet.h"
 #include "foundation/base/exceptions.h"
 #include "foundation/base/format.h"
-#include "mail/envoi_courriers_html.h"
-#include "mail/outils_adresse_mail.h"
-#include "mail/stockage_parametres_internet_mail.h"
+#include "mail/composition/outils_adresse_mail.h"
+#include "mail/envoi/envoi_courriers_html.h"
+#include "mail/parametres/stockage_parametres_internet_mail.h"
 #include "platform/dossiers/dossiers_xdg.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 
 #include "foundation/text/echappements.h"
 #include "foundation/text/entites_html_par_defaut.h"
-#include "mail/courrier_html.h"
-#include "mail/demande_parametres_internet.h"
+#include "mail/composition/courrier_html.h"
+#include "mail/parametres/demande_parametres_internet.h"
 
 #include <QBuffer>
 #include <QFileInfo>

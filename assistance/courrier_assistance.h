@@ -25,7 +25,7 @@
 #include "foundation/systeme/registre.h"
 #include "foundation/values/telephone.h"
 #include "foundation/values/versions.h"
-#include "mail/gestionnaire_methode_envoi_email.h"
+#include "mail/envoi/gestionnaire_methode_envoi_email.h"
 #include "platform/systeme/dossier_travail.h"
 
 #include <QString>

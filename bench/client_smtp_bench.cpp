@@ -9,7 +9,7 @@
 // counts the scripted server's thread on both sides alike.
 #include "bench/paire.h"
 #include "foundation/base/objet_interfacable.h"
-#include "mail/client_smtp.h"
+#include "mail/smtp/client_smtp.h"
 #include "foundation/crypto/magasin_certificats.h"
 #include "testing/certificats_essai.h"
 #include "testing/racines_temporaires_essai.h"

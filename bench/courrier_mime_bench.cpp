@@ -5,8 +5,8 @@
 // size read against the 5-gap one (under 1 ms at 40 gaps). A 1 MB HTML body
 // with 30 % accented characters through SetContenuHtml, paired with one
 // pass writing numeric references (the anchor: within 2x).
-#include "mail/courrier_html.h"
-#include "mail/encodage_entete_mime.h"
+#include "mail/composition/courrier_html.h"
+#include "mail/composition/encodage_entete_mime.h"
 
 #include "bench/paire.h"
 

@@ -84,6 +84,10 @@ set(OV_COUCHES
   pages
   pages/ecrans
   http
+  "mail/composition mail/autorisation"
+  mail/smtp
+  mail/envoi
+  mail/parametres
   mail
   "delegation timetable update printing assistance"
   http/ecrans

@@ -2,7 +2,7 @@
 // reading either raises the reader's exception or gives entries that each
 // took at least their three length fields, never more than the content.
 #include "foundation/base/exceptions.h"
-#include "mail/adresses_incorrectes.h"
+#include "mail/composition/adresses_incorrectes.h"
 
 #include <QByteArray>
 

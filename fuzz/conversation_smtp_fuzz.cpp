@@ -6,8 +6,8 @@
 // each mail is reported exactly once, and no credential is ever traced.
 #include "foundation/base/exceptions.h"
 #include "foundation/base/objet_interfacable.h"
-#include "mail/lecteur_lignes_smtp.h"
-#include "mail/taches_client_smtp.h"
+#include "mail/smtp/lecteur_lignes_smtp.h"
+#include "mail/smtp/taches_client_smtp.h"
 
 #include <QByteArray>
 

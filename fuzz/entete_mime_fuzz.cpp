@@ -3,7 +3,7 @@
 // ASCII, its encoded words hold 75 characters at most, a line without
 // character above 127 comes back unchanged, and a reader that decodes the
 // encoded words (dropping the blanks between two of them) finds the text.
-#include "mail/encodage_entete_mime.h"
+#include "mail/composition/encodage_entete_mime.h"
 
 #include <QByteArray>
 #include <QString>

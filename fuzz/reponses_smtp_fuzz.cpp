@@ -3,9 +3,9 @@
 // within the bound, an incomplete line never passes it, and each line reads
 // as a continuation line or not and as a capability, whatever it holds.
 #include "foundation/base/exceptions.h"
-#include "mail/authentification_smtp.h"
-#include "mail/lecteur_lignes_smtp.h"
-#include "mail/lignes_smtp.h"
+#include "mail/smtp/authentification_smtp.h"
+#include "mail/smtp/lecteur_lignes_smtp.h"
+#include "mail/smtp/lignes_smtp.h"
 
 #include <QByteArray>
 

@@ -30,7 +30,7 @@
 #include "mail/ecrans/fiche_gestion_profils_messagerie.h"
 #include "mail/ecrans/frame_configuration_envoi_email_serveur.h"
 #include "mail/ecrans/fiche_parametres_internet.h"
-#include "mail/stockage_parametres_internet_mail.h"
+#include "mail/parametres/stockage_parametres_internet_mail.h"
 #include "pages/ecrans/gui_choix_a_distance.h"
 #include "pages/ecrans/installation_pages.h"
 #include "printing/imprimantes_qt.h"

@@ -15,7 +15,7 @@
 #include "foundation/systeme/attente_application.h"
 #include "foundation/text/echappements.h"
 #include "foundation/text/entites_html_par_defaut.h"
-#include "mail/stockage_parametres_internet_mail.h"
+#include "mail/parametres/stockage_parametres_internet_mail.h"
 #include "testing/certificats_essai.h"
 #include "testing/information_application_essai.h"
 #include "testing/journal_evenements_essai.h"

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "foundation/base/textes_ressources.h"
-#include "mail/adresses_incorrectes.h"
+#include "mail/composition/adresses_incorrectes.h"
 #include "ui/forms/fiches/fiche_skin.h"
 #include "ui/lists/panneau/info_colonne_client_graphique.h"
 

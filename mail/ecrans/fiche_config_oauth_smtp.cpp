@@ -5,8 +5,8 @@
 #include "foundation/systeme/processus.h"
 #include "mail/ecrans/fiche_parametres_internet.h"
 #include "mail/ecrans/recuperateur_jetons_oauth2_client_graphique.h"
-#include "mail/stockage_parametres_internet_mail.h"
-#include "mail/test_parametres_smtp.h"
+#include "mail/envoi/test_parametres_smtp.h"
+#include "mail/parametres/stockage_parametres_internet_mail.h"
 #include "ui/controls/controles_skin.h"
 
 #include <QCheckBox>

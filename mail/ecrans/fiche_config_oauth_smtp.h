@@ -12,8 +12,8 @@
 #pragma once
 
 #include "foundation/services_application/information_application.h"
-#include "mail/autorisation_oauth2.h"
-#include "mail/modele_config_oauth_smtp.h"
+#include "mail/autorisation/autorisation_oauth2.h"
+#include "mail/parametres/modele_config_oauth_smtp.h"
 #include "ui/forms/fiches/fiche_skin.h"
 
 #include <memory>

@@ -13,7 +13,7 @@
 #include "foundation/base/textes_ressources.h"
 #include "foundation/services_application/information_application.h"
 #include "foundation/systeme/attente.h"
-#include "mail/profils_messagerie.h"
+#include "mail/parametres/profils_messagerie.h"
 #include "ui/forms/fiches/fiche_skin.h"
 #include "ui/lists/panneau/info_colonne_client_graphique.h"
 

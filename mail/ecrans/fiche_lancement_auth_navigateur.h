@@ -13,7 +13,7 @@
 // Main thread only.
 #pragma once
 
-#include "mail/autorisation_oauth2.h"
+#include "mail/autorisation/autorisation_oauth2.h"
 #include "ui/forms/fiches/fiche_skin.h"
 
 #include <QImage>

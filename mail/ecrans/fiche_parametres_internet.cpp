@@ -10,7 +10,7 @@
 #include "mail/ecrans/frame_parametres_messagerie.h"
 #include "mail/ecrans/journal_envoi_courrier.h"
 #include "mail/ecrans/utilitaire_adresse_email.h"
-#include "mail/test_parametres_smtp.h"
+#include "mail/envoi/test_parametres_smtp.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit.h"
 #include "ui/drawing/flat_bouton_image.h"

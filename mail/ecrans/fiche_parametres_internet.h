@@ -15,8 +15,8 @@
 // Main thread only.
 #pragma once
 
-#include "mail/stockage_parametres_internet_mail.h"
-#include "mail/test_parametres_smtp.h"
+#include "mail/envoi/test_parametres_smtp.h"
+#include "mail/parametres/stockage_parametres_internet_mail.h"
 #include "ui/forms/fiches/fiche_skin.h"
 
 #include <QString>

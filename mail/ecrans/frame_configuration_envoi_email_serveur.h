@@ -19,7 +19,7 @@
 #include "contrats/messagerie_contrat.h"
 #include "foundation/base/textes_ressources.h"
 #include "foundation/systeme/source_compteur.h"
-#include "mail/modele_envoi_email_serveur.h"
+#include "mail/envoi/modele_envoi_email_serveur.h"
 #include "ui/forms/fiches/cadre.h"
 
 #include <QString>

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "foundation/base/textes_ressources.h"
-#include "mail/test_parametres_smtp.h"
+#include "mail/envoi/test_parametres_smtp.h"
 #include "ui/forms/fiches/cadre.h"
 
 #include <QString>

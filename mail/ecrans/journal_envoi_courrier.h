@@ -8,7 +8,7 @@
 
 #include "foundation/base/textes_ressources.h"
 #include "foundation/services_application/information_application.h"
-#include "mail/source_journal_evenement_envoi_courrier.h"
+#include "mail/envoi/source_journal_evenement_envoi_courrier.h"
 
 class QWidget;
 

@@ -17,7 +17,7 @@
 #pragma once
 
 #include "foundation/base/textes_ressources.h"
-#include "mail/autorisation_oauth2.h"
+#include "mail/autorisation/autorisation_oauth2.h"
 
 class QWidget;
 

@@ -1,6 +1,6 @@
 #include "mail/ecrans/utilitaire_adresse_email.h"
 
-#include "mail/outils_adresse_mail.h"
+#include "mail/composition/outils_adresse_mail.h"
 #include "ui/controls/edit.h"
 
 namespace orvane {

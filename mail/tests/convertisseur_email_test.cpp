@@ -1,7 +1,7 @@
-#include "mail/convertisseur_email.h"
+#include "mail/composition/convertisseur_email.h"
 
-#include "mail/stockage_parametres_internet_mail.h"
-#include "mail/tests/analyse_mime_essai.h"
+#include "mail/parametres/stockage_parametres_internet_mail.h"
+#include "testing/analyse_mime_essai.h"
 #include "testing/parametres_smtp_essai.h"
 
 #include <gtest/gtest.h>

@@ -3,16 +3,16 @@
 // whole batch through the console's manager to Debian's aiosmtpd on
 // 127.0.0.1, the received mails read back by Python's email package; then
 // the memory a large attachment costs on its way.
-#include "mail/envoi_courriers_html.h"
+#include "mail/envoi/envoi_courriers_html.h"
 
 #include "foundation/network/poste_reseau.h"
 #include "foundation/systeme/attente_application.h"
-#include "mail/stockage_parametres_internet_mail.h"
-#include "mail/tests/serveur_aiosmtpd_essai.h"
+#include "mail/parametres/stockage_parametres_internet_mail.h"
 #include "testing/fabrique_progression_essai.h"
 #include "testing/memoire_essai.h"
 #include "testing/parametres_smtp_essai.h"
 #include "testing/racines_temporaires_essai.h"
+#include "testing/serveur_aiosmtpd_essai.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The sending-method manager: the first builder that accepts builds the
 // method, the factories give the converter and the guard (none without a
 // guard factory), and the console's SMTP builder takes any parameters.
-#include "mail/gestionnaire_methode_envoi_email.h"
+#include "mail/envoi/gestionnaire_methode_envoi_email.h"
 
 #include "application/parametres/options_orvane.h"
-#include "mail/stockage_parametres_internet_mail.h"
+#include "mail/parametres/stockage_parametres_internet_mail.h"
 
 #include <gtest/gtest.h>
 

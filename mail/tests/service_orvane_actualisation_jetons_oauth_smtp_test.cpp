@@ -2,10 +2,10 @@
 // tests on the loopback over HTTPS, through the libcurl engine, at a tick
 // count the test sets: statuses, stored tokens, next attempts and the
 // requests the endpoint saw.
-#include "mail/service_orvane_actualisation_jetons_oauth_smtp.h"
+#include "mail/autorisation/service_orvane_actualisation_jetons_oauth_smtp.h"
 
-#include "mail/stockage_parametres_internet_mail.h"
-#include "mail/tests/strategies_en_memoire_essai.h"
+#include "mail/parametres/stockage_parametres_internet_mail.h"
+#include "testing/strategies_en_memoire_essai.h"
 #include "foundation/crypto/magasin_certificats.h"
 #include "foundation/systeme/attente_application.h"
 #include "testing/certificats_essai.h"

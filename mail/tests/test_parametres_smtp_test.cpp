@@ -1,16 +1,16 @@
 // The test of SMTP settings from the console against Debian's aiosmtpd on
 // the loopback, and the wait for a server's test at a clock the test drives.
-#include "mail/test_parametres_smtp.h"
+#include "mail/envoi/test_parametres_smtp.h"
 
 #include "foundation/network/poste_reseau.h"
 #include "foundation/systeme/attente_application.h"
-#include "mail/stockage_parametres_internet_mail.h"
-#include "mail/tests/serveur_aiosmtpd_essai.h"
+#include "mail/parametres/stockage_parametres_internet_mail.h"
 #include "serialisation/metadata/resultat.h"
 #include "testing/envoi_email_serveur_essai.h"
 #include "testing/information_application_essai.h"
 #include "testing/parametres_smtp_essai.h"
 #include "testing/racines_temporaires_essai.h"
+#include "testing/serveur_aiosmtpd_essai.h"
 #include "testing/serveur_essai/console_serveur_essai.h"
 #include "testing/serveur_essai/serveur_essai_pour_test.h"
 #include "testing/serveur_essai/sonde_serveur_essai.h"

@@ -1,0 +1,209 @@
+#include "mail/parametres/stockage_parametres_internet_mail.h"
+
+#include "console/services/declarations_classes_console.h"
+#include "mail/envoi/resultat_envoi_mail_serveur.h"
+#include "mail/parametres/strategies_parametres_smtp_registre.h"
+#include "mail/parametres/strategies_parametres_smtp_xcfg.h"
+
+#include <utility>
+
+namespace orvane {
+
+namespace {
+
+// What the console makes its store and editor with.
+constexpr int32_t kModeEditeurConsole = 1;
+// How often a wait for a token refresh looks at the request, at the latest.
+constexpr int64_t kIntervalleAttenteJetons = 100;
+
+TEditionParametresEMails& EditionParametresEMails() {
+  static TEditionParametresEMails edition;
+  return edition;
+}
+
+}  // namespace
+
+void DefinirEditionParametresEMails(TEditionParametresEMails AEdition) {
+  EditionParametresEMails() = std::move(AEdition);
+}
+
+TAncienEditeurParametresEmails::TAncienEditeurParametresEmails(ISessionsClientsHttp* http,
+                                                               IInformationApplication* identite, IAttente* attente,
+                                                               int32_t mode, bool AAnciennesVersionsTLS,
+                                                               ISourceIdentiteConnectee* AIdentiteConnectee,
+                                                               IFournisseurServicesEMails* AFournisseur)
+    : TObjetInterfacable(true),
+      FHttp(http),
+      FIdentite(identite),
+      FAttente(attente),
+      FMode(mode),
+      FAnciennesVersionsTLS(AAnciennesVersionsTLS),
+      FIdentiteConnectee(AIdentiteConnectee),
+      FFournisseur(AFournisseur) {}
+
+TAncienEditeurParametresEmails::~TAncienEditeurParametresEmails() = default;
+
+bool TAncienEditeurParametresEmails::Editer(TypeParametresSmtp& AParametres,
+                                            IGestionnaireMethodeEnvoiEMail* AGestionnaire, uint8_t AOptions,
+                                            TCustomTraceur* ATraceur, IInterface*) {
+  const TEditionParametresEMails& edition = EditionParametresEMails();
+  return edition && edition(*this, AParametres, AGestionnaire, AOptions, ATraceur);
+}
+
+bool TAncienEditeurParametresEmails::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IEditeurParametresEMails>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+}
+
+TStockageParametresInternet::TStockageParametresInternet(
+    int32_t genre, TypeNiveauDossierSpecial niveau, IDossierSpecial* dossiers, ISessionsClientsHttp* http,
+    IAttente* attente, IListePersistanceParametresApplicatif* persistances, uint8_t options,
+    IInfosPorteeStockageParametresMessagerie* portee, TSourceCompteur source)
+    : TObjetInterfacable(true),
+      FGenre(genre),
+      FNiveau(niveau),
+      FDossiers(dossiers),
+      FHttp(http),
+      FAttente(attente),
+      FPersistances(persistances),
+      FOptions(options),
+      FPortee(portee),
+      FSource(std::move(source)) {
+  SetStrategieComptesExpediteur(nullptr);
+  SetStrategieConfigSmtp(nullptr);
+  FServiceActualisationJetons = Creer<TServiceOrvaneActualisationJetonsOAuthSmtp>(FSource);
+}
+
+TStockageParametresInternet::~TStockageParametresInternet() {
+  if (FServiceActualisationJetons->RequeteEnCours()) {
+    FServiceActualisationJetons->Arreter();
+    if (FAttente) {
+      const IPtr<IConditionFinDAttente> fin(
+          Creer<TConditionFinDAttenteMajJetonsOAuthSmtp>(FServiceActualisationJetons.get(), false));
+      FAttente->Attendre(fin.get(), kIntervalleAttenteJetons);
+    }
+  }
+}
+
+void TStockageParametresInternet::SetStrategieComptesExpediteur(IStrategieComptesExpediteur* AStrategie) {
+  FStrategieComptesExpediteur = AStrategie;
+  if (AStrategie) return;
+  if (FGenre == kGenreStockageFichier)
+    FStrategieComptesExpediteur =
+        Creer<TStrategieComptesExpediteurXCFG>(FPortee.get(), FDossiers.get(), FPersistances.get());
+  else if (FGenre == kGenreStockageRegistre)
+    FStrategieComptesExpediteur = Creer<TStrategieComptesExpediteurRegistre>();
+}
+
+void TStockageParametresInternet::SetStrategieConfigSmtp(IStrategieConfigSmtp* AStrategie) {
+  FStrategieConfigSmtp = AStrategie;
+  if (AStrategie) return;
+  if (FGenre == kGenreStockageFichier)
+    FStrategieConfigSmtp = Creer<TStrategieConfigSMTPXCFG>(FPortee.get(), FDossiers.get(), FPersistances.get());
+  else if (FGenre == kGenreStockageRegistre)
+    FStrategieConfigSmtp = Creer<TStrategieConfigSmtpRegistre>();
+}
+
+TypeComptesExpediteur TStockageParametresInternet::GetComptesExpediteur() {
+  TypeComptesExpediteur comptes = FStrategieComptesExpediteur->Lire();
+  if (FOptions & kOptionStockageSansEnvoiServeur) comptes.EnvoyerSurLeServeur = false;
+  return comptes;
+}
+
+void TStockageParametresInternet::SetComptesExpediteur(const TypeComptesExpediteur& AComptes) {
+  FStrategieComptesExpediteur->Ecrire(AComptes);
+  if (FObservateurComptesExpediteur) FObservateurComptesExpediteur->ComptesExpediteurModifies();
+}
+
+TypeInfoExpediteurSmtp TStockageParametresInternet::GetInfoExpediteur() {
+  return orvane::GetInfoExpediteur(FStrategieComptesExpediteur->Lire());
+}
+
+void TStockageParametresInternet::NoterConfigSmtp(const TypeConfigSmtp& AConfig) {
+  if (FNumeroVersionConfigSmtp != 0 && Equals(AConfig, FDerniereConfigSmtp)) return;
+  ++FNumeroVersionConfigSmtp;
+  FDerniereConfigSmtp = Dupliquer(AConfig);
+}
+
+TypeConfigSmtp TStockageParametresInternet::GetConfigSmtp() {
+  TypeConfigSmtp config = FStrategieConfigSmtp->Lire();
+  NoterConfigSmtp(config);
+  return config;
+}
+
+void TStockageParametresInternet::SetConfigSmtp(const TypeConfigSmtp& AConfig) {
+  FStrategieConfigSmtp->Ecrire(AConfig);
+  NoterConfigSmtp(AConfig);
+}
+
+TypeParametresSmtp TStockageParametresInternet::GetParametresSmtp() {
+  TypeParametresSmtp parametres;
+  parametres.ComptesExpediteur = GetComptesExpediteur();
+  parametres.ConfigSmtp = GetConfigSmtp();
+  return parametres;
+}
+
+void TStockageParametresInternet::SetParametresSmtp(const TypeParametresSmtp& AParametres) {
+  FStrategieComptesExpediteur->Ecrire(AParametres.ComptesExpediteur);
+  SetConfigSmtp(AParametres.ConfigSmtp);
+}
+
+TypeParametresEmail TStockageParametresInternet::GetParametresEmail() {
+  const TypeParametresSmtp parametres = GetParametresSmtp();
+  if (ParametresIncomplets(parametres)) throw EAbort(SParametresEnvoiEmailsIncomplets.Charger());
+  if (JetonsOAuthAMettreAJour(parametres, FSource())) throw Exception(SJetonsOAuthAActualiser.Charger());
+  // Without a manager (the console is stopping) there is no component.
+  if (!FGestionnaireMethodeEnvoi) return {};
+  return ParametresEmail(FGestionnaireMethodeEnvoi.get(), parametres);
+}
+
+uint8_t TStockageParametresInternet::MettreAJourJetonsOAuth(bool AAttendre) {
+  for (;;) {
+    FEtatMajJetonsOAuth = FServiceActualisationJetons->VerifierJetons(this, FHttp.get());
+    if (!AAttendre || FEtatMajJetonsOAuth != emjActualisationEnCours || !FAttente) return FEtatMajJetonsOAuth;
+    const IPtr<IConditionFinDAttente> fin(
+        Creer<TConditionFinDAttenteMajJetonsOAuthSmtp>(FServiceActualisationJetons.get(), true));
+    FAttente->Attendre(fin.get(), kIntervalleAttenteJetons);
+  }
+}
+
+bool TStockageParametresInternet::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IStockageParametresInternet>(this, iid, objet) ||
+         TObjetInterfacable::GetInterface(iid, objet);
+}
+
+IPtr<IConvertisseurEMail> TInstanciateurConvertisseurStandard::Instancier(const TypeParametresSmtp& AParametres) {
+  return IPtr<IConvertisseurEMail>(Creer<TConvertisseurEMail>(AParametres));
+}
+
+bool TInstanciateurConvertisseurStandard::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IInstanciateurConvertisseurEMail>(this, iid, objet) ||
+         TObjetInterfacable::GetInterface(iid, objet);
+}
+
+void InstallerCreationsEMail(TypeCreationsServicesConsole& creations) {
+  creations.StockageParametresInternet =
+      [](ISessionsClientsHttp* http, IInformationApplication* identite, IAttente* attente, IDossierSpecial* dossiers,
+         IListePersistanceParametresApplicatif* persistances) -> IPtr<IStockageParametresInternet> {
+    const IPtr<TAncienEditeurParametresEmails> editeur =
+        Creer<TAncienEditeurParametresEmails>(http, identite, attente, kModeEditeurConsole);
+    const IPtr<TStockageParametresInternet> stockage =
+        Creer<TStockageParametresInternet>(kGenreStockageFichier, NDS_AppliVersionnee, dossiers, http, attente,
+                                           persistances, kOptionStockageSansEnvoiServeur);
+    stockage->SetEditeurParametres(editeur.get());
+    return stockage;
+  };
+  creations.GestionnaireEnvoiEMail = &CreerGestionnaireMethodeEnvoiEMail;
+  DefinirDeclarationClasseConsole("TResultatEnvoiMailServeur",
+                                  [] { TResultatEnvoiMailServeur::DeclarerMetaInfoClasse(); });
+  DefinirDeclarationClasseConsole("TResultatEnvoiCourrier", [] { TResultatEnvoiCourrier::DeclarerMetaInfoClasse(); });
+}
+
+IPtr<IGestionnaireMethodeEnvoiEMail> CreerGestionnaireMethodeEnvoiEMail(IAttente* AAttente) {
+  const IPtr<TGestionnaireMethodeEnvoiEMail> gestionnaire = Creer<TGestionnaireMethodeEnvoiEMail>(
+      Creer<TInstanciateurConvertisseurStandard>(),
+      Creer<TInstanciateurProtectionEnvoiCasParCas>(DomainesProtectionEnvoiProduit()));
+  gestionnaire->AjouterConstructeur(Creer<TConstructeurMethodeSmtpAsync>(AAttente));
+  return gestionnaire;
+}
+
+}  // namespace orvane
