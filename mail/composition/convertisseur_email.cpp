@@ -33,4 +33,13 @@ bool TConvertisseurEMail::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IConvertisseurEMail>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
+IPtr<IConvertisseurEMail> TInstanciateurConvertisseurStandard::Instancier(const TypeParametresSmtp& AParametres) {
+  return IPtr<IConvertisseurEMail>(Creer<TConvertisseurEMail>(AParametres));
+}
+
+bool TInstanciateurConvertisseurStandard::GetInterface(const TGUID& iid, void** objet) {
+  return RepondreInterfaces<IInstanciateurConvertisseurEMail>(this, iid, objet) ||
+         TObjetInterfacable::GetInterface(iid, objet);
+}
+
 }  // namespace orvane

@@ -2,7 +2,7 @@
 // envelopes of the SMTP client. The converter decides once the sender
 // identity written in the mails, stamps every mail of the batch with the
 // same date and writes each mail out as text; the sending-method manager
-// gets converters from a factory.
+// gets converters from a factory (TInstanciateurConvertisseurStandard).
 //
 //   IPtr<IConvertisseurEMail> c = instanciateur->Instancier(parametres);
 //   TypeCourriersSmtp enveloppes = c->Convertir(courriers, expediteurImpose, false);
@@ -57,6 +57,17 @@ class TConvertisseurEMail : public TObjetInterfacable, public IConvertisseurEMai
 
  private:
   TypeParametresSmtp FParametres;
+};
+
+// The factory of the standard converters of mails into SMTP envelopes.
+class TInstanciateurConvertisseurStandard : public TObjetInterfacable, public IInstanciateurConvertisseurEMail {
+ public:
+  TInstanciateurConvertisseurStandard() : TObjetInterfacable(true) {}
+  // A TConvertisseurEMail for the parameters.
+  IPtr<IConvertisseurEMail> Instancier(const TypeParametresSmtp& AParametres) override;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override;
 };
 
 }  // namespace orvane

@@ -57,4 +57,12 @@ bool TGestionnaireMethodeEnvoiEMail::GetInterface(const TGUID& iid, void** objet
          TObjetInterfacable::GetInterface(iid, objet);
 }
 
+IPtr<IGestionnaireMethodeEnvoiEMail> CreerGestionnaireMethodeEnvoiEMail(IAttente* AAttente) {
+  const IPtr<TGestionnaireMethodeEnvoiEMail> gestionnaire = Creer<TGestionnaireMethodeEnvoiEMail>(
+      Creer<TInstanciateurConvertisseurStandard>(),
+      Creer<TInstanciateurProtectionEnvoiCasParCas>(DomainesProtectionEnvoiProduit()));
+  gestionnaire->AjouterConstructeur(Creer<TConstructeurMethodeSmtpAsync>(AAttente));
+  return gestionnaire;
+}
+
 }  // namespace orvane

@@ -4,8 +4,8 @@
 // manager builds the three for a set of SMTP parameters: the method from
 // the first registered builder that accepts them, the converter and the
 // guard from the factories it was created with. The console makes one
-// manager at start-up (the SMTP builder on the application's wait) and
-// hands it to the mail settings store.
+// manager at start-up (CreerGestionnaireMethodeEnvoiEMail: the SMTP
+// builder on the application's wait) and hands it to the mail settings store.
 //
 //   IPtr<TGestionnaireMethodeEnvoiEMail> g = Creer<TGestionnaireMethodeEnvoiEMail>(convertisseurs, gardes);
 //   g->AjouterConstructeur(Creer<TConstructeurMethodeSmtpAsync>(attente));
@@ -83,5 +83,10 @@ class TGestionnaireMethodeEnvoiEMail : public TObjetInterfacable, public IGestio
   IPtr<IInstanciateurConvertisseurEMail> FConvertisseurs;
   IPtr<IInstanciateurProtectionEnvoi> FProtection;
 };
+
+// The sending manager of the console and of the settings forms: the
+// standard converter, the case-by-case send guard over the product's
+// domains and the asynchronous SMTP builder on the wait.
+IPtr<IGestionnaireMethodeEnvoiEMail> CreerGestionnaireMethodeEnvoiEMail(IAttente* AAttente);
 
 }  // namespace orvane

@@ -171,15 +171,6 @@ bool TStockageParametresInternet::GetInterface(const TGUID& iid, void** objet) {
          TObjetInterfacable::GetInterface(iid, objet);
 }
 
-IPtr<IConvertisseurEMail> TInstanciateurConvertisseurStandard::Instancier(const TypeParametresSmtp& AParametres) {
-  return IPtr<IConvertisseurEMail>(Creer<TConvertisseurEMail>(AParametres));
-}
-
-bool TInstanciateurConvertisseurStandard::GetInterface(const TGUID& iid, void** objet) {
-  return RepondreInterfaces<IInstanciateurConvertisseurEMail>(this, iid, objet) ||
-         TObjetInterfacable::GetInterface(iid, objet);
-}
-
 void InstallerCreationsEMail(TypeCreationsServicesConsole& creations) {
   creations.StockageParametresInternet =
       [](ISessionsClientsHttp* http, IInformationApplication* identite, IAttente* attente, IDossierSpecial* dossiers,
@@ -196,14 +187,6 @@ void InstallerCreationsEMail(TypeCreationsServicesConsole& creations) {
   DefinirDeclarationClasseConsole("TResultatEnvoiMailServeur",
                                   [] { TResultatEnvoiMailServeur::DeclarerMetaInfoClasse(); });
   DefinirDeclarationClasseConsole("TResultatEnvoiCourrier", [] { TResultatEnvoiCourrier::DeclarerMetaInfoClasse(); });
-}
-
-IPtr<IGestionnaireMethodeEnvoiEMail> CreerGestionnaireMethodeEnvoiEMail(IAttente* AAttente) {
-  const IPtr<TGestionnaireMethodeEnvoiEMail> gestionnaire = Creer<TGestionnaireMethodeEnvoiEMail>(
-      Creer<TInstanciateurConvertisseurStandard>(),
-      Creer<TInstanciateurProtectionEnvoiCasParCas>(DomainesProtectionEnvoiProduit()));
-  gestionnaire->AjouterConstructeur(Creer<TConstructeurMethodeSmtpAsync>(AAttente));
-  return gestionnaire;
 }
 
 }  // namespace orvane

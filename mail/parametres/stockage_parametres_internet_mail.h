@@ -1,10 +1,8 @@
 // The e-mail settings of the console: the store (registered under
 // IStockageParametresInternet) with the background refresh of its OAuth
-// tokens, the legacy editor of the settings set on it, and the sending
-// manager that the console hands to the store while it runs
-// (gestionnaire_methode_envoi_email.h), with the standard converter
-// factory, the case-by-case send-guard factory over the product's domains
-// and the asynchronous SMTP method builder.
+// tokens, the legacy editor of the settings set on it, and the makers that
+// give the console the store and the sending manager it hands to the store
+// while it runs (CreerGestionnaireMethodeEnvoiEMail).
 //
 //   InstallerCreationsEMail(creations);   // the program entry, before the console runs
 //   store->MettreAJourJetonsOAuth(true);  // waits for a refresh under way
@@ -188,22 +186,6 @@ class TStockageParametresInternet : public TObjetInterfacable, public IStockageP
 
   void NoterConfigSmtp(const TypeConfigSmtp& AConfig);
 };
-
-// The factory of the standard converters of mails into SMTP envelopes.
-class TInstanciateurConvertisseurStandard : public TObjetInterfacable, public IInstanciateurConvertisseurEMail {
- public:
-  TInstanciateurConvertisseurStandard() : TObjetInterfacable(true) {}
-  // A TConvertisseurEMail for the parameters.
-  IPtr<IConvertisseurEMail> Instancier(const TypeParametresSmtp& AParametres) override;
-
- protected:
-  bool GetInterface(const TGUID& iid, void** objet) override;
-};
-
-// The sending manager of the console and of the settings forms: the
-// standard converter, the case-by-case send guard over the product's
-// domains and the asynchronous SMTP builder on the wait.
-IPtr<IGestionnaireMethodeEnvoiEMail> CreerGestionnaireMethodeEnvoiEMail(IAttente* AAttente);
 
 // Sets the console's makers of the store (its editor set) and of the
 // sending manager (the SMTP builder added), and the console's declarations

@@ -1,6 +1,5 @@
 #include "mail/composition/convertisseur_email.h"
 
-#include "mail/parametres/stockage_parametres_internet_mail.h"
 #include "testing/analyse_mime_essai.h"
 #include "testing/parametres_smtp_essai.h"
 
