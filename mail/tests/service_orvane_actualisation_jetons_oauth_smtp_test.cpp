@@ -4,13 +4,13 @@
 // requests the endpoint saw.
 #include "mail/autorisation/service_orvane_actualisation_jetons_oauth_smtp.h"
 
-#include "mail/parametres/stockage_parametres_internet_mail.h"
-#include "testing/strategies_en_memoire_essai.h"
 #include "foundation/crypto/magasin_certificats.h"
 #include "foundation/systeme/attente_application.h"
+#include "mail/parametres/stockage_parametres_internet_mail.h"
 #include "testing/certificats_essai.h"
 #include "testing/parametres_smtp_essai.h"
 #include "testing/pool_http_essai.h"
+#include "testing/strategies_en_memoire_essai.h"
 
 #include <QTimer>
 

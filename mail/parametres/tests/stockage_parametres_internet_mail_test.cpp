@@ -1,9 +1,10 @@
 #include "mail/parametres/stockage_parametres_internet_mail.h"
 
-#include "testing/strategies_en_memoire_essai.h"
 #include "application/identite/dossiers_donnees.h"
+#include "application/parametres/options_orvane.h"
 #include "testing/parametres_smtp_essai.h"
 #include "testing/racines_temporaires_essai.h"
+#include "testing/strategies_en_memoire_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,30 @@ TEST(StockageParametresInternet, CreationsPourLaConsole) {
   EXPECT_EQ(stockage->GetGestionnaireMethodeEnvoi(), gestionnaire);
   stockage->SetGestionnaireMethodeEnvoi(nullptr);
   EXPECT_EQ(stockage->GetGestionnaireMethodeEnvoi(), nullptr);
+}
+
+// The console's manager: the SMTP builder answers even incomplete
+// parameters; the guard comes for a sender of the product's domains.
+TEST(GestionnaireMethodeEnvoiEMail, GestionnaireDeLaConsole) {
+  auto& options = OptionsCommunProduits().ProtectionEnvoiCourriers;
+  const auto anciennes = options;
+  options.domainesexpediteur = u"orvane.fr"_qs;
+  TypeCreationsServicesConsole creations;
+  InstallerCreationsEMail(creations);
+  const IPtr<IGestionnaireMethodeEnvoiEMail> g = creations.GestionnaireEnvoiEMail(nullptr);
+  options = anciennes;
+
+  TypeParametresSmtp parametres{ComptesExpediteurParDefaut(), ConfigSmtpParDefaut()};
+  ASSERT_TRUE(ParametresIncomplets(parametres));
+  const IPtr<IMethodeEnvoiEMail> m = g->GetMethodeEnvoi(parametres);
+  ASSERT_NE(dynamic_cast<TMethodeSmtpAsync*>(m.get()), nullptr);
+  EXPECT_TRUE(m->EstOperationnelle());
+  EXPECT_EQ(m->GetExpediteurImpose().Adresse, QString());
+  EXPECT_EQ(g->GetProtectionEnvoi(parametres), nullptr);
+  TypeInfoExpediteurSmtp info = InfoExpediteurParDefaut();
+  info.NomEtAdresse.Adresse = u"support@orvane.fr"_qs;
+  AjouterInfoExpediteur(parametres.ComptesExpediteur, info);
+  EXPECT_NE(dynamic_cast<TProtectionEnvoiCasParCas*>(g->GetProtectionEnvoi(parametres).get()), nullptr);
 }
 
 class StockageEnMemoire : public testing::Test {

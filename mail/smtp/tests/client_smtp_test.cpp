@@ -12,8 +12,8 @@
 #include "foundation/network/poste_reseau.h"
 #include "testing/certificats_essai.h"
 #include "testing/racines_temporaires_essai.h"
-#include "testing/serveur_smtp_scripte_essai.h"
 #include "testing/serveur_aiosmtpd_essai.h"
+#include "testing/serveur_smtp_scripte_essai.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,8 @@
 // The sending-method manager: the first builder that accepts builds the
 // method, the factories give the converter and the guard (none without a
-// guard factory), and the console's SMTP builder takes any parameters.
+// guard factory); the console's manager is tested with its makers
+// (mail/parametres/tests).
 #include "mail/envoi/gestionnaire_methode_envoi_email.h"
-
-#include "application/parametres/options_orvane.h"
-#include "mail/parametres/stockage_parametres_internet_mail.h"
 
 #include <gtest/gtest.h>
 
@@ -92,30 +90,6 @@ TEST(GestionnaireMethodeEnvoiEMail, ComposantsIncomplets) {
   TypeParametresEmail pret{IPtr<IMethodeEnvoiEMail>(Creer<TMethodeMarquee>(1, true)), nullptr, nullptr};
   EXPECT_FALSE(pret.ParametresIncomplets());
   EXPECT_NO_THROW(pret.Verifier());
-}
-
-// The console's manager: the SMTP builder answers even incomplete
-// parameters; the guard comes for a sender of the product's domains.
-TEST(GestionnaireMethodeEnvoiEMail, GestionnaireDeLaConsole) {
-  auto& options = OptionsCommunProduits().ProtectionEnvoiCourriers;
-  const auto anciennes = options;
-  options.domainesexpediteur = u"orvane.fr"_qs;
-  TypeCreationsServicesConsole creations;
-  InstallerCreationsEMail(creations);
-  const IPtr<IGestionnaireMethodeEnvoiEMail> g = creations.GestionnaireEnvoiEMail(nullptr);
-  options = anciennes;
-
-  TypeParametresSmtp parametres{ComptesExpediteurParDefaut(), ConfigSmtpParDefaut()};
-  ASSERT_TRUE(ParametresIncomplets(parametres));
-  const IPtr<IMethodeEnvoiEMail> m = g->GetMethodeEnvoi(parametres);
-  ASSERT_NE(dynamic_cast<TMethodeSmtpAsync*>(m.get()), nullptr);
-  EXPECT_TRUE(m->EstOperationnelle());
-  EXPECT_EQ(m->GetExpediteurImpose().Adresse, QString());
-  EXPECT_EQ(g->GetProtectionEnvoi(parametres), nullptr);
-  TypeInfoExpediteurSmtp info = InfoExpediteurParDefaut();
-  info.NomEtAdresse.Adresse = u"support@orvane.fr"_qs;
-  AjouterInfoExpediteur(parametres.ComptesExpediteur, info);
-  EXPECT_NE(dynamic_cast<TProtectionEnvoiCasParCas*>(g->GetProtectionEnvoi(parametres).get()), nullptr);
 }
 
 }  // namespace
