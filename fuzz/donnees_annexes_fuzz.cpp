@@ -61,8 +61,9 @@ void LireDonneesAnnexes(int32_t autorisations, const QByteArray& octets) {
   }
   const QByteArray lus = octets.left(tampon.pos());
   const bool avecJeton =
-      (autorisations & (kAutorisationSansDonneesAnnexes | kAutorisationSansJeton | kAutorisationSansJetonBis)) == 0;
-  const bool avecLangues = (autorisations & kAutorisationSansDonneesAnnexes) == 0;
+      !DrapeauxAutorisations(autorisations)
+           .testAnyFlags(kAutorisationSansDonneesAnnexes | kAutorisationSansJeton | kAutorisationSansJetonBis);
+  const bool avecLangues = !DrapeauxAutorisations(autorisations).testFlag(kAutorisationSansDonneesAnnexes);
   Verifier((t != nullptr) == (avecJeton || avecLangues));
   if (!t) {
     Verifier(lus.isEmpty());

@@ -13,10 +13,13 @@ namespace orvane {
 
 namespace {
 
-bool SansDonneesAnnexes(int32_t autorisations) { return (autorisations & kAutorisationSansDonneesAnnexes) != 0; }
+bool SansDonneesAnnexes(int32_t autorisations) {
+  return DrapeauxAutorisations(autorisations).testFlag(kAutorisationSansDonneesAnnexes);
+}
 
 bool SansJeton(int32_t autorisations) {
-  return (autorisations & (kAutorisationSansDonneesAnnexes | kAutorisationSansJeton | kAutorisationSansJetonBis)) != 0;
+  return DrapeauxAutorisations(autorisations)
+      .testAnyFlags(kAutorisationSansDonneesAnnexes | kAutorisationSansJeton | kAutorisationSansJetonBis);
 }
 
 // The most languages a call carries when the stream cannot tell its length.
@@ -158,7 +161,8 @@ IPtr<ITransactionBackendServices> TGestionDonneesAnnexesJetonsLogin::LireDonnees
   const TGUID jeton = formateur->LireGUID();
   if (jeton.IsNull()) throw Exception(SAccesInterditNonAuthentifie);
   if (!memorisation_ && !gestionSessions_) throw Exception(SAccesInterditNonAuthentifie);
-  const bool verification = VerificationCompte && (autorisations & kAutorisationSansVerificationCompte) == 0;
+  const bool verification =
+      VerificationCompte && !DrapeauxAutorisations(autorisations).testFlag(kAutorisationSansVerificationCompte);
   return IPtr<ITransactionBackendServices>(orvane::Creer<TTransactionBackendServicesJetonLogin>(
       gestionSessions_.get(), memorisation_.get(), jeton, verification));
 }

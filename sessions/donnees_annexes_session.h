@@ -17,6 +17,7 @@
 // Everything here runs on the thread that sends or serves the calls.
 #pragma once
 
+#include "communication/services/autorisations_message.h"
 #include "contrats/gestion_donnees_annexes.h"
 #include "foundation/base/guid.h"
 #include "foundation/base/objet_interfacable.h"
@@ -37,11 +38,21 @@ OV_TEXTE_RESSOURCE(SAccesInterditNonAuthentifie, "L'accès est interdit aux util
 OV_TEXTE_RESSOURCE(SDonneesAnnexesIncorrectes, "Les données annexes de l'appel sont incorrectes.");
 OV_TEXTE_RESSOURCE(SInvocationPourSession, "Invocation de service pour la session %s");
 
-// The authorisation bits of a call that the managers test.
-inline constexpr int32_t kAutorisationSansDonneesAnnexes = 0x10;
-inline constexpr int32_t kAutorisationSansJeton = 0x100;
-inline constexpr int32_t kAutorisationSansJetonBis = 0x800000;
-inline constexpr int32_t kAutorisationSansVerificationCompte = 0x20000;
+// The authorisation bits of a call that the managers test. The word they get
+// is the flag word of the message that carries the call (TAutorisation), so
+// three of these are bits that the interlocutors name otherwise, on purpose:
+// a notification goes to every image on behalf of no session; a call under the
+// fixed key (the contracts' 0x100) comes before any connection secret, so
+// before any login; a call marked for the connection's secret comes before the
+// login too.
+inline constexpr TAutorisation kAutorisationSansDonneesAnnexes = TAutorisation{0x10};
+inline constexpr TAutorisation kAutorisationSansJeton = TAutorisation{0x100};
+inline constexpr TAutorisation kAutorisationSansJetonBis = TAutorisation{0x800000};
+static_assert(kAutorisationSansDonneesAnnexes == TAutorisation::Notification);
+static_assert(kAutorisationSansJeton == TAutorisation::ChiffrementCleFixe);
+static_assert(kAutorisationSansJetonBis == TAutorisation::SecretConnexion);
+// Read by the token manager alone.
+inline constexpr TAutorisation kAutorisationSansVerificationCompte = TAutorisation{0x20000};
 
 // What a server knows of an account's safety, held in a session's permanent
 // extensions; a call served under a session whose account is refused is not

@@ -150,7 +150,8 @@ bool TIntermediaireServiceCommunication::GetInterface(const TGUID& iid, void** o
 }
 
 TChiffreurSymetriqueCng* TIntermediaireServiceCommunication::ChiffreurPour(int32_t autorisations) {
-  return (autorisations & AutorisationChiffrementCleFixe) ? FChiffreurCleFixe.get() : FChiffreurConnexion.get();
+  return DrapeauxAutorisations(autorisations).testFlag(TAutorisation::ChiffrementCleFixe) ? FChiffreurCleFixe.get()
+                                                                                          : FChiffreurConnexion.get();
 }
 
 QByteArray TIntermediaireServiceCommunication::Chiffrer(int32_t autorisations, const QByteArray& clair) {
@@ -225,12 +226,13 @@ void TIntermediaireServiceCommunication::DefinirCleChiffrement(const QByteArray&
 void TIntermediaireServiceCommunication::TransmettreMessage(IIntermediaire* /*emetteur*/, const TGUID& source,
                                                             const TGUID& cible, int32_t numero, int32_t autorisations,
                                                             QByteArray corps) {
+  const TAutorisations drapeaux = DrapeauxAutorisations(autorisations);
   if (EstDetache()) {
-    if (autorisations & AutorisationPerteAdmise) return;
+    if (drapeaux.testFlag(TAutorisation::PerteAdmise)) return;
     throw Exception(SCanalCommunicationFermeInterlocuteur);
   }
-  if (!FChiffreurConnexion && (autorisations & AutorisationNotification) &&
-      (autorisations & (AutorisationDonneesIntermediaire | AutorisationSecretConnexion)))
+  if (!FChiffreurConnexion && drapeaux.testFlag(TAutorisation::Notification) &&
+      drapeaux.testAnyFlags(TAutorisation::DonneesIntermediaire | TAutorisation::SecretConnexion))
     return;
   if (autorisations & AutorisationARetourner) {
     const IPtr<IInterface> parametre(static_cast<IPrmDiffusionServiceCommunication*>(
@@ -253,7 +255,7 @@ void TIntermediaireServiceCommunication::TransmettreMessage(IIntermediaire* /*em
     throw Exception(SErreurInterneIntermediaire);
   }
   FConnecteur->DemanderEnvoiDonnees(FCanal, std::move(enveloppe),
-                                    (autorisations & AutorisationFermetureNegociee) ? -1 : numero);
+                                    drapeaux.testFlag(TAutorisation::FermetureNegociee) ? -1 : numero);
 }
 
 QByteArray TIntermediaireServiceCommunication::EnveloppeProtocole3(const TGUID& source, const TGUID& /*cible*/,
@@ -274,7 +276,7 @@ QByteArray TIntermediaireServiceCommunication::EnveloppeProtocole3(const TGUID& 
     clair.append(corps.constData() + 1, 4).append(corps.at(0)).append(3, '\0');
     clair.append(corps.constData() + kTailleEnteteReponse, corps.size() - kTailleEnteteReponse);
     genre = 1;
-  } else if (autorisations & AutorisationPerteAdmise) {
+  } else if (DrapeauxAutorisations(autorisations).testFlag(TAutorisation::PerteAdmise)) {
     return {};
   } else {
     throw Exception(SErreurInterneIntermediaire);
@@ -304,7 +306,8 @@ void TIntermediaireServiceCommunication::RepondreDeclarationProtocole3(const TGU
 void TIntermediaireServiceCommunication::SuivreRequete(const TGUID& source, int32_t numero, int32_t autorisations) {
   if (!(autorisations & AutorisationRequete) || numero == 0 || (autorisations & AutorisationSansReponse)) return;
   const std::pair<TGUID, int32_t> cle{source, numero};
-  FNoeudsRequetesSuivies.Affecter(FRequetesSuivies, cle, (autorisations & AutorisationChiffrementCleFixe) != 0);
+  FNoeudsRequetesSuivies.Affecter(FRequetesSuivies, cle,
+                                  DrapeauxAutorisations(autorisations).testFlag(TAutorisation::ChiffrementCleFixe));
   FOrdreRequetesSuivies.push_back(cle);
   // The oldest requests never answered go first; a stale key names nothing or a newer request.
   while (FOrdreRequetesSuivies.size() > kRequetesSuiviesMax) {
@@ -318,7 +321,7 @@ bool TIntermediaireServiceCommunication::ReponseAdmise(const TGUID& cible, int32
   if (it == FRequetesSuivies.end()) return true;
   const bool cleFixe = it->second;
   FNoeudsRequetesSuivies.Enlever(FRequetesSuivies, it);
-  return cleFixe == ((autorisations & AutorisationChiffrementCleFixe) != 0);
+  return cleFixe == DrapeauxAutorisations(autorisations).testFlag(TAutorisation::ChiffrementCleFixe);
 }
 
 void TIntermediaireServiceCommunication::TraiterReceptionDonnees(TCanal canal, QByteArray& donnees) {

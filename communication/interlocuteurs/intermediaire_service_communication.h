@@ -31,6 +31,7 @@
 #include "communication/interlocuteurs/interlocuteur.h"
 #include "communication/interlocuteurs/intermediaire.h"
 #include "communication/interlocuteurs/reference_indirecte.h"
+#include "communication/services/autorisations_message.h"
 #include "foundation/base/guid.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
@@ -60,14 +61,12 @@ OV_TEXTE_RESSOURCE(SReponseChiffrementDifferent,
 OV_TEXTE_RESSOURCE(STraceReponseChiffrementDifferent,
                    "Réponse %d refusée : chiffrée autrement que sa requête (canal %s).");
 
-// The flags that the intermediary reads besides those of messages_interlocuteur.h.
-inline constexpr int32_t AutorisationPerteAdmise = 0x00000002;
-inline constexpr int32_t AutorisationChiffrementCleFixe = 0x00000100;
-inline constexpr int32_t AutorisationFermetureNegociee = 0x00400000;
-inline constexpr int32_t AutorisationSecretConnexion = 0x00800000;
-// Routing messages travel under the fixed key, and the negotiated close is a signal of the intermediaries.
-static_assert(AutorisationChiffrementCleFixe == AutorisationMessageRoutage);
-static_assert(AutorisationFermetureNegociee == AutorisationSignalIntermediaire);
+// The flags that the intermediary reads besides those of messages_interlocuteur.h; all but the last are bits
+// that the interlocutors name otherwise (TAutorisation states which).
+inline constexpr int32_t AutorisationPerteAdmise = MotAutorisations(TAutorisation::PerteAdmise);
+inline constexpr int32_t AutorisationChiffrementCleFixe = MotAutorisations(TAutorisation::ChiffrementCleFixe);
+inline constexpr int32_t AutorisationFermetureNegociee = MotAutorisations(TAutorisation::FermetureNegociee);
+inline constexpr int32_t AutorisationSecretConnexion = MotAutorisations(TAutorisation::SecretConnexion);
 
 // The fixed sizes of the two envelopes' headers.
 inline constexpr int32_t kTailleEnteteEnveloppe14 = 16;

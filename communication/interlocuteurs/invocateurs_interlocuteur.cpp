@@ -83,8 +83,8 @@ void TInvocateurServiceInterlocuteur::Invoquer(QByteArray& resultat, const TGUID
     resultat.clear();
     return;
   }
-  const IPtr<IAbonneReponseServiceInvocableSynchrone> abonne(
-      Creer<TAbonneReponseServiceInvocableSynchrone>((autorisations & AutorisationNonInterruptible) == 0));
+  const IPtr<IAbonneReponseServiceInvocableSynchrone> abonne(Creer<TAbonneReponseServiceInvocableSynchrone>(
+      !DrapeauxAutorisations(autorisations).testFlag(TAutorisation::NonInterruptible)));
   const int32_t numero = interlocuteur->GetGestionnaireReponses()->Ajouter(abonne.get());
   interlocuteur->TransmettreRequete(source, FIdCible, numero, autorisations, guidService, indiceMethode,
                                     std::move(parametres), std::move(annexes));

@@ -19,6 +19,7 @@
 #include "communication/interlocuteurs/gestion_attente_max_interlocuteur.h"
 #include "communication/services/gestionnaire_reponses_services_invocables.h"
 #include "communication/interlocuteurs/interlocuteur.h"
+#include "communication/services/autorisations_message.h"
 #include "contrats/invocateur_service.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/reserve_blocs.h"
@@ -36,7 +37,7 @@ namespace orvane {
 OV_TEXTE_RESSOURCE(SAttenteInterrompueAvantReponse, "L'attente a été interrompue avant d'obtenir une réponse.");
 
 // A call whose wait cannot be interrupted by the application's stop.
-inline constexpr int32_t AutorisationNonInterruptible = 0x40000000;
+inline constexpr int32_t AutorisationNonInterruptible = MotAutorisations(TAutorisation::NonInterruptible);
 // The period of a wait watched by a waiting-exchange watcher, in milliseconds.
 inline constexpr int64_t kPeriodeAttenteSurveillee = 500;
 

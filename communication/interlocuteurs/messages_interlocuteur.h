@@ -17,6 +17,7 @@
 
 #include "communication/interlocuteurs/info_interlocuteurs_connectes.h"
 #include "communication/interlocuteurs/intermediaire.h"
+#include "communication/services/autorisations_message.h"
 #include "foundation/base/guid.h"
 #include "foundation/base/textes_ressources.h"
 #include "serialisation/metadata/exceptions_serialisables.h"
@@ -29,24 +30,25 @@
 
 namespace orvane {
 
-// The bits of the flag word. Bits that the interlocutor does not name pass through it untouched.
-inline constexpr int32_t AutorisationDeclaration = 0x00000001;
-inline constexpr int32_t AutorisationRetrait = 0x00000002;
-inline constexpr int32_t AutorisationRequete = 0x00000004;
-inline constexpr int32_t AutorisationReponse = 0x00000008;
-inline constexpr int32_t AutorisationNotification = 0x00000010;
+// The bits of the flag word (TAutorisation) as the interlocutors read them. Bits that the interlocutor does not
+// name pass through it untouched.
+inline constexpr int32_t AutorisationDeclaration = MotAutorisations(TAutorisation::Declaration);
+inline constexpr int32_t AutorisationRetrait = MotAutorisations(TAutorisation::Retrait);
+inline constexpr int32_t AutorisationRequete = MotAutorisations(TAutorisation::Requete);
+inline constexpr int32_t AutorisationReponse = MotAutorisations(TAutorisation::Reponse);
+inline constexpr int32_t AutorisationNotification = MotAutorisations(TAutorisation::Notification);
 // Handed back by the first channel on its way, or by its target, to its source.
-inline constexpr int32_t AutorisationARetourner = 0x00000040;
+inline constexpr int32_t AutorisationARetourner = MotAutorisations(TAutorisation::ARetourner);
 // Declarations, withdrawals and probes: enciphered with the fixed key.
-inline constexpr int32_t AutorisationMessageRoutage = 0x00000100;
-inline constexpr int32_t AutorisationRoutageSilencieux = 0x00001000;
-inline constexpr int32_t AutorisationNotificationReservee = 0x00002000;
-inline constexpr int32_t AutorisationSonde = 0x00004000;
-inline constexpr int32_t AutorisationSansReponse = 0x00080000;
+inline constexpr int32_t AutorisationMessageRoutage = MotAutorisations(TAutorisation::MessageRoutage);
+inline constexpr int32_t AutorisationRoutageSilencieux = MotAutorisations(TAutorisation::RoutageSilencieux);
+inline constexpr int32_t AutorisationNotificationReservee = MotAutorisations(TAutorisation::NotificationReservee);
+inline constexpr int32_t AutorisationSonde = MotAutorisations(TAutorisation::Sonde);
+inline constexpr int32_t AutorisationSansReponse = MotAutorisations(TAutorisation::SansReponse);
 // A call addressed to the pending-response manager of the target (callbacks).
-inline constexpr int32_t AutorisationGestionnaireReponses = 0x00100000;
-inline constexpr int32_t AutorisationDonneesIntermediaire = 0x00200000;
-inline constexpr int32_t AutorisationSignalIntermediaire = 0x00400000;
+inline constexpr int32_t AutorisationGestionnaireReponses = MotAutorisations(TAutorisation::GestionnaireReponses);
+inline constexpr int32_t AutorisationDonneesIntermediaire = MotAutorisations(TAutorisation::DonneesIntermediaire);
+inline constexpr int32_t AutorisationSignalIntermediaire = MotAutorisations(TAutorisation::SignalIntermediaire);
 
 // The flags of the three routing messages, always sent with number 0.
 inline constexpr int32_t AutorisationsDeclaration = AutorisationMessageRoutage | AutorisationDeclaration;

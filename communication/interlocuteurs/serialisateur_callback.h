@@ -20,6 +20,7 @@
 #include "communication/services/gestionnaire_reponses_services_invocables.h"
 #include "communication/interlocuteurs/messages_interlocuteur.h"
 #include "communication/interlocuteurs/proxy_generique_service_invocable.h"
+#include "communication/services/autorisations_message.h"
 #include "foundation/base/objet_interfacable.h"
 #include "foundation/base/textes_ressources.h"
 #include "serialisation/services_invocables/info_service.h"
@@ -40,9 +41,7 @@ OV_TEXTE_RESSOURCE(SCallbackSansFabrique,
                    "Paramètre de rappel illisible : l'interlocuteur n'a pas de fabrique d'invocateurs.");
 
 // The options bit of a call made on a callback object.
-inline constexpr int32_t AutorisationAppelCallback = 0x00100000;
-// A call on a callback object goes to the pending-response manager of its target.
-static_assert(AutorisationAppelCallback == AutorisationGestionnaireReponses);
+inline constexpr int32_t AutorisationAppelCallback = MotAutorisations(TAutorisation::AppelCallback);
 // The client types of the proxies of callback objects.
 inline constexpr int32_t TypesClientsCallback = static_cast<int32_t>(0x80000000u);
 

@@ -62,7 +62,8 @@ QByteArray TListeProxiesServicesInvocables::InvoquerService(
   // A proxy of the peer's own service: nothing here can run it.
   if (!proxy->GetObjetService()) LeverNonRecense(guidService);
   IPtr<ITransactionBackendServices> transaction;
-  if (gestionDonneesAnnexes && (autorisations & AutorisationSansLectureDonneesAnnexes) == 0) {
+  if (gestionDonneesAnnexes &&
+      !DrapeauxAutorisations(autorisations).testFlag(TAutorisation::SansLectureDonneesAnnexes)) {
     QByteArray octets = donneesAnnexes;
     QBuffer flux(&octets);
     flux.open(QIODevice::ReadOnly);

@@ -10,6 +10,7 @@
 // A plain object: its owner frees it. Main thread only.
 #pragma once
 
+#include "communication/services/autorisations_message.h"
 #include "communication/services/proxy_service_invocable_base.h"
 #include "contrats/gestion_donnees_annexes.h"
 #include "foundation/base/exceptions.h"
@@ -29,7 +30,8 @@ OV_TEXTE_RESSOURCE(SProxyNonRecense, "Service non recensé %s");
 OV_DECLARER_EXCEPTION(EProxyNonRecense_GraveNePasIgnorer, Exception);
 
 // The flag of a call whose annex data are not read.
-inline constexpr int32_t AutorisationSansLectureDonneesAnnexes = 0x8000;
+inline constexpr int32_t AutorisationSansLectureDonneesAnnexes =
+    MotAutorisations(TAutorisation::SansLectureDonneesAnnexes);
 
 class TListeProxiesServicesInvocables : public TObject {
  public:
