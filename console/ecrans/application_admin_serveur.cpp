@@ -39,10 +39,10 @@
 #include "ui/forms/dialogues/monsieur_fiche_console.h"
 #include "ui/lists/panneau/fiche_choix_colonne.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QSocketNotifier>
-#include <QCoreApplication>
 #include <QTimer>
 #include <QtDebug>
 
