@@ -64,6 +64,15 @@ TypeBlocOverlapped* TypeBoucleCompletion::File::RetirerAcceptation(int cible) {
   return nullptr;
 }
 
+int DelaiAttenteSysteme(int64_t prochaineEcheance, bool sansLimite, int64_t resteAvantLimite) {
+  int64_t reste = prochaineEcheance;
+  if (!sansLimite) {
+    const int64_t limite = std::max<int64_t>(resteAvantLimite, 0);
+    reste = reste < 0 ? limite : std::min(reste, limite);
+  }
+  return reste < 0 ? -1 : static_cast<int>(std::min<int64_t>(reste, INT_MAX));
+}
+
 TypeBoucleCompletion::TypeBoucleCompletion() = default;
 
 TypeBoucleCompletion::~TypeBoucleCompletion() { Fermer(); }
@@ -524,12 +533,8 @@ bool TypeBoucleCompletion::AttendrePaquet(int64_t delaiMillisecondes, TypePaquet
     const int64_t echeance = EcheancesConnexions();
     echeanceAjoutee_ = false;
     if (!prets_.empty()) continue;
-    int64_t reste = echeance;
-    if (!sansLimite) {
-      const int64_t delai = ceil<milliseconds>(fin - steady_clock::now()).count();
-      reste = reste < 0 ? delai : std::min(reste, delai);
-    }
-    const int attente = reste < 0 ? -1 : static_cast<int>(std::clamp<int64_t>(reste, 0, INT_MAX));
+    const int attente = DelaiAttenteSysteme(echeance, sansLimite,
+                                            sansLimite ? 0 : ceil<milliseconds>(fin - steady_clock::now()).count());
     epoll_event evenements[64];
     int n = 0;
     if (verrouProprietaire_ && attente != 0) {

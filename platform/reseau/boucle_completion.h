@@ -86,6 +86,12 @@ struct TypePaquetCompletion {
   uint32_t octets = 0;
 };
 
+// The system wait's length in milliseconds: until the nearest deadline
+// (negative: none) or the caller's limit, whichever comes first; -1 only
+// when neither exists. A limit already past gives 0, never -1: a caller
+// preempted past its limit polls instead of waiting for ever.
+int DelaiAttenteSysteme(int64_t prochaineEcheance, bool sansLimite, int64_t resteAvantLimite);
+
 class TypeBoucleCompletion {
  public:
   TypeBoucleCompletion();

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -518,6 +519,34 @@ TEST_F(BoucleCompletionTest, NextReadAfterADrainedOneStillSeesLaterBytesAndTheEn
     ASSERT_TRUE(boucle.AttendrePaquet(suite == Suite::FinAvecLesOctets ? 2000 : 10000, paquet)) << errno;
     EXPECT_EQ(paquet.code, 0);
     EXPECT_EQ(paquet.octets, suite == Suite::FinAvecLesOctets ? 0u : 4u);
+  }
+}
+
+// A limit that passed while the caller was not running (a loaded machine)
+// must give a poll: a negative rest once meant a wait without end.
+TEST(DelaiAttenteSysteme, TheNearestOfDeadlineAndLimitAndNeverEndlessUnderALimit) {
+  struct Cas {
+    int64_t echeance;
+    bool sansLimite;
+    int64_t reste;
+    int attendu;
+  } const cas[] = {
+      {-1, true, 0, -1},
+      {40, true, 0, 40},
+      {-1, false, 25, 25},
+      {40, false, 25, 25},
+      {10, false, 25, 10},
+      {-1, false, 0, 0},
+      {-1, false, -1, 0},
+      {-1, false, -7, 0},
+      {40, false, -3, 0},
+      {0, true, 0, 0},
+      {int64_t{1} << 40, true, 0, INT_MAX},
+      {-1, false, int64_t{1} << 40, INT_MAX},
+  };
+  for (const Cas& c : cas) {
+    EXPECT_EQ(DelaiAttenteSysteme(c.echeance, c.sansLimite, c.reste), c.attendu)
+        << c.echeance << " " << c.sansLimite << " " << c.reste;
   }
 }
 
