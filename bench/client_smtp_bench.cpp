@@ -3,8 +3,8 @@
 // recipients each over one connection, with and without PIPELINING (libcurl
 // waits for each reply either way); and one mail of 20 MiB, in clear and
 // with STARTTLS (both sides verify the server's certificate). The client's
-// side is its whole run: connection, greeting, the mails pulled from the
-// callback with their traces, QUIT; libcurl's is one easy handle performed
+// side is its whole run: connection, greeting, the batch it was handed, the
+// outcomes and traces told to the callback, QUIT; libcurl's is one easy handle performed
 // for each mail, its connection kept, then closed. The processor time
 // counts the scripted server's thread on both sides alike.
 #include "bench/paire.h"
@@ -36,13 +36,12 @@ constexpr qsizetype kTailleCourrier = 20 * 1024;
 class TRappelBench : public TObjetInterfacable, public ICallBackClientSmtp {
  public:
   TRappelBench() : TObjetInterfacable(true) {}
-  TypeCourriersSmtp FournirCourriers() override { return std::exchange(lot, {}); }
+  TypeCourriersSmtp FournirCourriers() override { return {}; }
   void TraiterTrace(const QString&) override {}
   void TraiterErreur(const QString&) override { ++erreurs; }
   void TraiterEchecCourrierEnvoye(const QString&, const TypeCourrierSmtp&) override { ++erreurs; }
   void TraiterSuccesCourrierEnvoye(const TypeCourrierSmtp&) override { ++succes; }
 
-  TypeCourriersSmtp lot;
   int succes = 0;
   int erreurs = 0;
 
@@ -78,10 +77,10 @@ TypeCourriersSmtp Courriers() {
 auto CoteClient(benchmark::State& etat, const TypeConfigSmtp& config, TRappelBench* rappel,
                 const TypeCourriersSmtp& courriers) {
   return [&etat, &config, rappel, &courriers](bench::TChrono& chrono) {
-    rappel->lot = courriers;
+    TypeCourriersSmtp lot = courriers;
     rappel->succes = 0;
     chrono.Mesurer([&] {
-      TClientSmtp client(config, rappel, false);
+      TClientSmtp client(config, rappel, std::move(lot));
       client.EnvoyerTout();
     });
     if (rappel->succes != static_cast<int>(courriers.size()) || rappel->erreurs != 0)

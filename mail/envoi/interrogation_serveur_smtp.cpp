@@ -12,7 +12,7 @@ namespace orvane {
 TypeInterrogationServeurSmtp InterrogerServeurSmtp(const TypeConfigSmtp& AConfigSmtp, ICallBackClientSmtp* ACallBack,
                                                    IAttente* AAttente) {
   const IPtr<IAttente> attente = AAttente ? IPtr<IAttente>(AAttente) : IPtr<IAttente>(new TAttenteBloquante(false));
-  TThreadClientSmtp thread(attente.get(), AConfigSmtp, true);
+  TThreadClientSmtp thread(attente.get(), AConfigSmtp, TypeCourriersSmtp(), true);
   thread.Start();
   const IPtr<IConditionFinDAttente> condition(Creer<TConditionAttenteThreadClientSmtp>(&thread, ACallBack));
   try {

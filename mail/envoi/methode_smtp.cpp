@@ -3,6 +3,7 @@
 #include "foundation/base/exceptions.h"
 #include "foundation/systeme/attente_bloquante.h"
 
+#include <optional>
 #include <utility>
 
 namespace orvane {
@@ -13,9 +14,9 @@ TMethodeSmtp::TMethodeSmtp(const TypeParametresSmtp& AParametres)
 IPtr<IResultat> TMethodeSmtp::Envoyer(TypeCourriersSmtp ACourriers, ICallbackEMail* ACallback, bool) {
   const IPtr<TResultatEnvoiCourriersHtml> resultat(Creer<TResultatEnvoiCourriersHtml>());
   resultat->SetAvecCopies(GetInfoExpediteur(FParametres).ConserverUneCopie);
-  const IPtr<ICallBackClientSmtp> callBack(Creer<TCallBackClientSmtpEnvoiCourriersHtml>(
-      std::move(ACourriers), resultat.get(), FProgression.get(), FTraceur));
-  Executer(callBack.get());
+  const IPtr<ICallBackClientSmtp> callBack(
+      Creer<TCallBackClientSmtpEnvoiCourriersHtml>(resultat.get(), FProgression.get(), FTraceur));
+  Executer(std::move(ACourriers), callBack.get());
   if (ACallback) ACallback->SurFinEnvoi(resultat.get(), QString());
   return resultat;
 }
@@ -34,11 +35,11 @@ void TMethodeSmtpAsync::Interrompre(const QString& ARaison) {
   if (FThread) FThread->DemanderInterruption(ARaison);
 }
 
-void TMethodeSmtpAsync::Executer(ICallBackClientSmtp* ACallBack) {
-  std::unique_ptr<TThreadClientSmtp> thread(new TThreadClientSmtp(FAttente.get(), Parametres().ConfigSmtp));
+void TMethodeSmtpAsync::Executer(TypeCourriersSmtp ACourriers, ICallBackClientSmtp* ACallBack) {
+  std::unique_ptr<TThreadClientSmtp> thread(
+      new TThreadClientSmtp(FAttente.get(), Parametres().ConfigSmtp, std::move(ACourriers)));
   FThread = thread.get();
   try {
-    FThread->Approvisionner(ACallBack);
     FThread->Start();
     const IPtr<IConditionFinDAttente> condition(Creer<TConditionAttenteThreadClientSmtp>(FThread, ACallBack));
     FAttente->Attendre(condition.get(), 0);
@@ -52,28 +53,45 @@ void TMethodeSmtpAsync::Executer(ICallBackClientSmtp* ACallBack) {
   FThread = nullptr;
 }
 
-void messages_smtp::TParamDemanderApprovisionement::InvoquerCallBack(ICallBackClientSmtp* ACallBack) {
-  FThread->Approvisionner(ACallBack);
+void TEvenementClientSmtp::Appliquer(ICallBackClientSmtp* ACallBack) const {
+  switch (genre) {
+    case TGenre::Trace: ACallBack->TraiterTrace(texte); break;
+    case TGenre::Erreur: ACallBack->TraiterErreur(texte); break;
+    case TGenre::Echec: ACallBack->TraiterEchecCourrierEnvoye(texte, courrier); break;
+    case TGenre::Succes: ACallBack->TraiterSuccesCourrierEnvoye(courrier); break;
+  }
 }
 
 TThreadClientSmtp::TThreadClientSmtp(IReveilThread* AReveilThreadControle, const TypeConfigSmtp& AConfigSmtp,
-                                     bool AModeDecouverte)
-    : TOvThread(AReveilThreadControle, false), FConfigSmtp(Dupliquer(AConfigSmtp)), FModeDecouverte(AModeDecouverte) {
+                                     TypeCourriersSmtp ACourriers, bool AModeDecouverte)
+    : TOvThread(AReveilThreadControle, false),
+      FConfigSmtp(Dupliquer(AConfigSmtp)),
+      FModeDecouverte(AModeDecouverte),
+      FCourriers(std::move(ACourriers)) {
   TClientSmtp::VerifierServeur(FConfigSmtp, AModeDecouverte);
 }
 
 TThreadClientSmtp::~TThreadClientSmtp() { ArreterEtAttendre(); }
 
 void TThreadClientSmtp::Execute() {
+  // However the conversation ends, the waiting side learns it.
+  struct Fin {
+    TThreadClientSmtp& thread;
+    ~Fin() { thread.SignalerFin(); }
+  } fin{*this};
   const IPtr<ICallBackClientSmtp> proxy(Creer<TProxyCallBackClientSmtp>(this));
-  TClientSmtp client(FConfigSmtp, proxy.get(), FModeDecouverte);
+  std::optional<TClientSmtp> client;
+  if (FModeDecouverte)
+    client.emplace(FConfigSmtp, proxy.get(), true);
+  else
+    client.emplace(FConfigSmtp, proxy.get(), std::exchange(FCourriers, {}));
   {
     std::lock_guard<std::mutex> verrou(FSectionCritique);
-    FClientSmtp = &client;
-    if (InterruptionDemandee()) client.DemanderInterruption(FRaisonInterruption);
+    FClientSmtp = &*client;
+    if (InterruptionDemandee()) client->DemanderInterruption(FRaisonInterruption);
   }
   try {
-    client.EnvoyerTout();
+    client->EnvoyerTout();
   } catch (...) {
     std::lock_guard<std::mutex> verrou(FSectionCritique);
     FClientSmtp = nullptr;
@@ -81,8 +99,16 @@ void TThreadClientSmtp::Execute() {
   }
   std::lock_guard<std::mutex> verrou(FSectionCritique);
   FClientSmtp = nullptr;
-  FConfigApprise = Dupliquer(client.ConfigSmtp());
-  FAncienneVersionTls = client.AncienneVersionTlsNegociee();
+  FConfigApprise = Dupliquer(client->ConfigSmtp());
+  FAncienneVersionTls = client->AncienneVersionTlsNegociee();
+}
+
+void TThreadClientSmtp::SignalerFin() {
+  {
+    std::lock_guard<std::mutex> verrou(FSectionCritique);
+    FFin = true;
+  }
+  ReveillerFinThread();
 }
 
 TypeConfigSmtp TThreadClientSmtp::ConfigApprise() {
@@ -95,31 +121,27 @@ bool TThreadClientSmtp::AncienneVersionTls() {
   return FAncienneVersionTls;
 }
 
-void TThreadClientSmtp::Poster(messages_smtp::TParamThreadClientSmtp* AParam) {
-  bool etaitVide = false;
+void TThreadClientSmtp::Poster(TEvenementClientSmtp AEvenement) {
+  bool seul = false;
   {
     std::lock_guard<std::mutex> verrou(FSectionCritique);
-    etaitVide = FPileParam.EstVide();
-    FPileParam.Empiler(AParam);
+    FEvenements.push_back(std::move(AEvenement));
+    seul = FEvenements.size() == 1;
   }
-  if (etaitVide) ReveillerFinThread();
+  if (seul) ReveillerFinThread();
 }
 
-void TThreadClientSmtp::RecupererParam(TPileObjetsEmpilables& APile) {
-  std::lock_guard<std::mutex> verrou(FSectionCritique);
-  APile.TransfererDepuis(FPileParam);
-}
-
-void TThreadClientSmtp::Approvisionner(ICallBackClientSmtp* ACallBack) {
-  TypeCourriersSmtp lot = ACallBack->FournirCourriers();
-  if (lot.empty()) return;
-  std::lock_guard<std::mutex> verrou(FSectionCritique);
-  for (TypeCourrierSmtp& c : lot) FCourriers.push_back(std::move(c));
-}
-
-TypeCourriersSmtp TThreadClientSmtp::RecupererCourriersNonSoumis() {
-  std::lock_guard<std::mutex> verrou(FSectionCritique);
-  return std::exchange(FCourriers, {});
+bool TThreadClientSmtp::AppliquerEvenements(ICallBackClientSmtp* ACallBack) {
+  std::vector<TEvenementClientSmtp> evenements;
+  bool fin = false;
+  {
+    std::lock_guard<std::mutex> verrou(FSectionCritique);
+    // Read together: every event posted before the end is among those taken.
+    fin = FFin;
+    evenements.swap(FEvenements);
+  }
+  for (const TEvenementClientSmtp& e : evenements) e.Appliquer(ACallBack);
+  return fin;
 }
 
 void TThreadClientSmtp::DemanderInterruption(const QString& ARaison) {
@@ -132,10 +154,20 @@ void TThreadClientSmtp::DemanderInterruption(const QString& ARaison) {
   if (FClientSmtp) FClientSmtp->DemanderInterruption(ARaison);
 }
 
-TypeCourriersSmtp TProxyCallBackClientSmtp::FournirCourriers() {
-  TypeCourriersSmtp lot = FThread->RecupererCourriersNonSoumis();
-  if (!lot.empty()) FThread->Poster(new messages_smtp::TParamDemanderApprovisionement(FThread));
-  return lot;
+void TProxyCallBackClientSmtp::TraiterTrace(const QString& ATrace) {
+  FThread->Poster({TEvenementClientSmtp::TGenre::Trace, ATrace, {}});
+}
+
+void TProxyCallBackClientSmtp::TraiterErreur(const QString& AErreur) {
+  FThread->Poster({TEvenementClientSmtp::TGenre::Erreur, AErreur, {}});
+}
+
+void TProxyCallBackClientSmtp::TraiterEchecCourrierEnvoye(const QString& AErreur, const TypeCourrierSmtp& ACourrier) {
+  FThread->Poster({TEvenementClientSmtp::TGenre::Echec, AErreur, ACourrier});
+}
+
+void TProxyCallBackClientSmtp::TraiterSuccesCourrierEnvoye(const TypeCourrierSmtp& ACourrier) {
+  FThread->Poster({TEvenementClientSmtp::TGenre::Succes, QString(), ACourrier});
 }
 
 bool TProxyCallBackClientSmtp::GetInterface(const TGUID& iid, void** objet) {
@@ -147,17 +179,7 @@ TConditionAttenteThreadClientSmtp::TConditionAttenteThreadClientSmtp(TThreadClie
     : TObjetInterfacable(true), FThread(AThread), FCallBack(ACallBack) {}
 
 bool TConditionAttenteThreadClientSmtp::EstAtteinte(bool AArretDemande, bool) {
-  if (!FTermine) {
-    // Read first: every message posted before the end is then in the queue.
-    const bool termine = FThread->Finished();
-    FThread->RecupererParam(FPile);
-    TObjetEmpilable* objet = nullptr;
-    while (FPile.TryDepiler(objet)) {
-      std::unique_ptr<TObjetEmpilable> param(objet);
-      static_cast<messages_smtp::TParamThreadClientSmtp*>(objet)->InvoquerCallBack(FCallBack.get());
-    }
-    FTermine = termine;
-  }
+  if (!FTermine) FTermine = FThread->AppliquerEvenements(FCallBack.get());
   if (AArretDemande && !FTermine && !FThread->InterruptionDemandee())
     FThread->DemanderInterruption(SArretApplicationEnCours.Charger());
   return FTermine;
@@ -167,15 +189,10 @@ bool TConditionAttenteThreadClientSmtp::GetInterface(const TGUID& iid, void** ob
   return RepondreInterfaces<IConditionFinDAttente>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
-TCallBackClientSmtpEnvoiCourriersHtml::TCallBackClientSmtpEnvoiCourriersHtml(TypeCourriersSmtp ACourriers,
-                                                                             TResultatEnvoiCourriersHtml* AResultat,
+TCallBackClientSmtpEnvoiCourriersHtml::TCallBackClientSmtpEnvoiCourriersHtml(TResultatEnvoiCourriersHtml* AResultat,
                                                                              IProgression* AProgression,
                                                                              TCustomTraceur* ATraceur)
-    : TObjetInterfacable(true),
-      FCourriers(std::move(ACourriers)),
-      FResultat(AResultat),
-      FProgression(AProgression),
-      FTraceur(ATraceur) {}
+    : TObjetInterfacable(true), FResultat(AResultat), FProgression(AProgression), FTraceur(ATraceur) {}
 
 void TCallBackClientSmtpEnvoiCourriersHtml::TraiterTrace(const QString& ATrace) {
   if (FTraceur) FTraceur->TracerChaine(ATrace);

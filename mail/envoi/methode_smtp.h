@@ -1,10 +1,11 @@
 // Sending a batch of SMTP envelopes through a sending method. The console's
-// method, TMethodeSmtpAsync, runs one SMTP conversation on a worker thread
-// (TThreadClientSmtp) while the calling main thread waits through the
-// application's wait, its event loop kept running. What the conversation
-// reports (traces, errors, each mail's outcome, requests for more mails)
-// crosses back as messages in a queue; the main thread applies them to a
-// callback that fills the batch result, advances the progress and traces.
+// method, TMethodeSmtpAsync, hands the batch once to a worker thread
+// (TThreadClientSmtp) whose SMTP conversation owns the envelopes, while
+// the calling main thread waits through the application's wait, its event
+// loop kept running. What the conversation reports (traces, errors, each
+// mail's outcome) comes back as events that wake the wait; the main thread
+// tells them to a callback that fills the batch result, advances the
+// progress and traces.
 //
 //   IPtr<IMethodeEnvoiEMail> methode = Creer<TMethodeSmtpAsync>(parametres, attente);
 //   methode->SetProgression(progression);
@@ -12,16 +13,16 @@
 //
 // Envoyer raises, before any thread starts, for incomplete settings or a
 // server name that does not resolve; errors of the conversation are in the
-// result. Envelopes cross between the threads by move (their texts are
-// implicitly shared, never copied whole). The application's stop during
-// the wait interrupts the conversation ("Arrêt de l'application en
-// cours..."), QUIT still sent. Main thread only, one Envoyer at a time.
+// result. The batch crosses to the worker by move, and each outcome comes
+// back with its envelope (their texts implicitly shared, never copied
+// whole). The application's stop during the wait interrupts the
+// conversation ("Arrêt de l'application en cours..."), QUIT still sent.
+// Main thread only, one Envoyer at a time.
 #pragma once
 
 #include "contrats/messagerie_contrat.h"
 #include "contrats/parametres_envoi_email.h"
 #include "foundation/base/objet_interfacable.h"
-#include "foundation/base/pile_objets_empilables.h"
 #include "foundation/systeme/attente.h"
 #include "foundation/systeme/progression.h"
 #include "foundation/systeme/thread_ov.h"
@@ -35,6 +36,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace orvane {
 
@@ -75,8 +77,8 @@ class TMethodeSmtp : public TObjetInterfacable, public IMethodeEnvoiEMail {
   const TypeParametresSmtp& Parametres() const { return FParametres; }
 
  protected:
-  // Runs the conversation that hands out the callback's envelopes.
-  virtual void Executer(ICallBackClientSmtp* ACallBack) = 0;
+  // Runs the conversation that sends the batch and tells the callback.
+  virtual void Executer(TypeCourriersSmtp ACourriers, ICallBackClientSmtp* ACallBack) = 0;
   bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
@@ -96,7 +98,7 @@ class TMethodeSmtpAsync : public TMethodeSmtp {
   void Interrompre(const QString& ARaison) override;
 
  protected:
-  void Executer(ICallBackClientSmtp* ACallBack) override;
+  void Executer(TypeCourriersSmtp ACourriers, ICallBackClientSmtp* ACallBack) override;
 
  private:
   IPtr<IAttente> FAttente;
@@ -104,95 +106,46 @@ class TMethodeSmtpAsync : public TMethodeSmtp {
   TThreadClientSmtp* FThread = nullptr;
 };
 
-// The messages of the worker thread for the main thread, in a namespace of
-// their own: the communication thread has messages of the same names.
-namespace messages_smtp {
+// What the conversation reports to the waiting side, in order: a trace,
+// an error, or one mail's outcome with its envelope.
+struct TEvenementClientSmtp {
+  enum class TGenre { Trace, Erreur, Echec, Succes };
+  TGenre genre = TGenre::Trace;
+  // The trace, the error, or the failure's text (may be empty).
+  QString texte;
+  // Echec and Succes: the mail's envelope (its texts shared).
+  TypeCourrierSmtp courrier;
 
-// One message; applied to the main thread's callback, then freed.
-class TParamThreadClientSmtp : public TObjetEmpilable {
- public:
-  // Applies the message to the main thread's callback.
-  virtual void InvoquerCallBack(ICallBackClientSmtp* ACallBack) = 0;
+  // Tells the waiting side's callback.
+  void Appliquer(ICallBackClientSmtp* ACallBack) const;
 };
 
-// The conversation took the envelopes: the main thread refills the queue.
-class TParamDemanderApprovisionement : public TParamThreadClientSmtp {
- public:
-  explicit TParamDemanderApprovisionement(TThreadClientSmtp* AThread) : FThread(AThread) {}
-  void InvoquerCallBack(ICallBackClientSmtp* ACallBack) override;
-
- private:
-  TThreadClientSmtp* FThread;
-};
-
-class TParamTraiterTrace : public TParamThreadClientSmtp {
- public:
-  explicit TParamTraiterTrace(QString ATrace) : FTrace(std::move(ATrace)) {}
-  void InvoquerCallBack(ICallBackClientSmtp* ACallBack) override { ACallBack->TraiterTrace(FTrace); }
-
- private:
-  QString FTrace;
-};
-
-class TParamTraiterErreur : public TParamThreadClientSmtp {
- public:
-  explicit TParamTraiterErreur(QString AErreur) : FErreur(std::move(AErreur)) {}
-  void InvoquerCallBack(ICallBackClientSmtp* ACallBack) override { ACallBack->TraiterErreur(FErreur); }
-
- private:
-  QString FErreur;
-};
-
-class TParamTraiterEchecCourrierEnvoye : public TParamThreadClientSmtp {
- public:
-  TParamTraiterEchecCourrierEnvoye(QString AErreur, TypeCourrierSmtp ACourrier)
-      : FErreur(std::move(AErreur)), FCourrier(std::move(ACourrier)) {}
-  void InvoquerCallBack(ICallBackClientSmtp* ACallBack) override {
-    ACallBack->TraiterEchecCourrierEnvoye(FErreur, FCourrier);
-  }
-
- private:
-  QString FErreur;
-  TypeCourrierSmtp FCourrier;
-};
-
-class TParamTraiterSuccesCourrierEnvoye : public TParamThreadClientSmtp {
- public:
-  explicit TParamTraiterSuccesCourrierEnvoye(TypeCourrierSmtp ACourrier) : FCourrier(std::move(ACourrier)) {}
-  void InvoquerCallBack(ICallBackClientSmtp* ACallBack) override { ACallBack->TraiterSuccesCourrierEnvoye(FCourrier); }
-
- private:
-  TypeCourrierSmtp FCourrier;
-};
-
-}  // namespace messages_smtp
-
-// The worker thread of one conversation. The settings are checked (and the
-// server's name resolved) at creation, on the owner's thread; the client
-// itself is built, run and freed on the worker thread, which alone touches
-// its objects. FSectionCritique guards the envelopes handed to the thread,
-// the message queue and the client's pointer; no callback runs under it.
+// The worker thread of one conversation, handed its batch once at
+// creation. The settings are checked (and the server's name resolved) at
+// creation, on the owner's thread; the client itself is built, run and
+// freed on the worker thread, which alone touches its objects and owns the
+// envelopes from then on. What the conversation reports comes back as
+// events: each wakes the waiting side (AReveilThreadControle) when none
+// was pending, and so does the conversation's end, after its last event.
+// FSectionCritique guards the events, the end and the client's pointer; no
+// callback runs under it.
 class TThreadClientSmtp : public TOvThread {
  public:
-  // Raises what the client would for these settings. AReveilThreadControle
-  // is woken when the message queue stops being empty, and at the end.
-  // AModeDecouverte: the client probes the server (no mail is sent).
+  // Raises what the client would for these settings. AModeDecouverte: the
+  // client probes the server (no mail is sent; ACourriers is then empty).
   TThreadClientSmtp(IReveilThread* AReveilThreadControle, const TypeConfigSmtp& AConfigSmtp,
-                    bool AModeDecouverte = false);
+                    TypeCourriersSmtp ACourriers, bool AModeDecouverte = false);
   ~TThreadClientSmtp() override;
 
-  // Main thread: asks the callback for envelopes and queues them for the conversation.
-  void Approvisionner(ICallBackClientSmtp* ACallBack);
-  // Moves every queued message to APile, in order.
-  void RecupererParam(TPileObjetsEmpilables& APile);
+  // Waiting side: tells the callback the events that came, in order; true
+  // once the conversation has ended and its last event was told.
+  bool AppliquerEvenements(ICallBackClientSmtp* ACallBack);
   // The first request counts: the client stops at its next step.
   void DemanderInterruption(const QString& ARaison);
   bool InterruptionDemandee() const { return FInterruptionDemandee.load(std::memory_order_acquire); }
-  // Worker thread: the envelopes queued, the queue left empty.
-  TypeCourriersSmtp RecupererCourriersNonSoumis();
-  // Worker thread: queues the message (taken over) and wakes the main
-  // thread when the queue was empty.
-  void Poster(messages_smtp::TParamThreadClientSmtp* AParam);
+  // Worker thread: queues the event and wakes the waiting side when it is
+  // the only one pending.
+  void Poster(TEvenementClientSmtp AEvenement);
   // Once the thread has ended: the settings with what a probe learned, and
   // whether it negotiated TLS 1.0 or 1.1 only.
   TypeConfigSmtp ConfigApprise();
@@ -202,36 +155,34 @@ class TThreadClientSmtp : public TOvThread {
   void Execute() override;
 
  private:
+  // Worker thread: marks the end and wakes the waiting side.
+  void SignalerFin();
+
   TypeConfigSmtp FConfigSmtp;
   const bool FModeDecouverte;
+  // The worker's until the client takes it.
+  TypeCourriersSmtp FCourriers;
   std::mutex FSectionCritique;
   TypeConfigSmtp FConfigApprise;
   bool FAncienneVersionTls = false;
-  TypeCourriersSmtp FCourriers;
-  TPileObjetsEmpilables FPileParam;
+  std::vector<TEvenementClientSmtp> FEvenements;
+  bool FFin = false;
   TClientSmtp* FClientSmtp = nullptr;
   QString FRaisonInterruption;
   std::atomic<bool> FInterruptionDemandee{false};
 };
 
-// The worker thread's callback: hands out the queued envelopes and posts
-// everything else to the main thread.
+// The worker thread's callback: posts everything to the waiting side.
 class TProxyCallBackClientSmtp : public TObjetInterfacable, public ICallBackClientSmtp {
  public:
   explicit TProxyCallBackClientSmtp(TThreadClientSmtp* AThread) : TObjetInterfacable(true), FThread(AThread) {}
 
-  // The queued envelopes; when there were some, a refill is asked.
-  TypeCourriersSmtp FournirCourriers() override;
-  void TraiterTrace(const QString& ATrace) override { FThread->Poster(new messages_smtp::TParamTraiterTrace(ATrace)); }
-  void TraiterErreur(const QString& AErreur) override {
-    FThread->Poster(new messages_smtp::TParamTraiterErreur(AErreur));
-  }
-  void TraiterEchecCourrierEnvoye(const QString& AErreur, const TypeCourrierSmtp& ACourrier) override {
-    FThread->Poster(new messages_smtp::TParamTraiterEchecCourrierEnvoye(AErreur, ACourrier));
-  }
-  void TraiterSuccesCourrierEnvoye(const TypeCourrierSmtp& ACourrier) override {
-    FThread->Poster(new messages_smtp::TParamTraiterSuccesCourrierEnvoye(ACourrier));
-  }
+  // The conversation owns its batch: nothing more.
+  TypeCourriersSmtp FournirCourriers() override { return {}; }
+  void TraiterTrace(const QString& ATrace) override;
+  void TraiterErreur(const QString& AErreur) override;
+  void TraiterEchecCourrierEnvoye(const QString& AErreur, const TypeCourrierSmtp& ACourrier) override;
+  void TraiterSuccesCourrierEnvoye(const TypeCourrierSmtp& ACourrier) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
@@ -240,10 +191,10 @@ class TProxyCallBackClientSmtp : public TObjetInterfacable, public ICallBackClie
   TThreadClientSmtp* FThread;
 };
 
-// The end of the main thread's wait: applies the thread's messages, in
-// order, at every test; the application's stop interrupts the conversation
-// once. Reached when the thread has finished and every message it posted
-// before has been applied.
+// The end of the waiting side's wait, tested at each wake-up: tells the
+// callback the thread's events, in order; the application's stop
+// interrupts the conversation once. Reached once the conversation has
+// ended and every event it posted has been told.
 class TConditionAttenteThreadClientSmtp : public TObjetInterfacable, public IConditionFinDAttente {
  public:
   TConditionAttenteThreadClientSmtp(TThreadClientSmtp* AThread, ICallBackClientSmtp* ACallBack);
@@ -256,19 +207,17 @@ class TConditionAttenteThreadClientSmtp : public TObjetInterfacable, public ICon
  private:
   TThreadClientSmtp* FThread;
   IPtr<ICallBackClientSmtp> FCallBack;
-  TPileObjetsEmpilables FPile;
   bool FTermine = false;
 };
 
-// The main thread's callback of a batch: hands out the envelopes once and
-// fills the batch result.
+// The main thread's callback of a batch: fills the batch result.
 class TCallBackClientSmtpEnvoiCourriersHtml : public TObjetInterfacable, public ICallBackClientSmtp {
  public:
-  TCallBackClientSmtpEnvoiCourriersHtml(TypeCourriersSmtp ACourriers, TResultatEnvoiCourriersHtml* AResultat,
-                                        IProgression* AProgression, TCustomTraceur* ATraceur);
+  TCallBackClientSmtpEnvoiCourriersHtml(TResultatEnvoiCourriersHtml* AResultat, IProgression* AProgression,
+                                        TCustomTraceur* ATraceur);
 
-  // The envelopes given at creation, then nothing.
-  TypeCourriersSmtp FournirCourriers() override { return std::exchange(FCourriers, {}); }
+  // The batch went to the conversation: nothing.
+  TypeCourriersSmtp FournirCourriers() override { return {}; }
   void TraiterTrace(const QString& ATrace) override;
   // Traced and added to the result as an error.
   void TraiterErreur(const QString& AErreur) override;
@@ -282,7 +231,6 @@ class TCallBackClientSmtpEnvoiCourriersHtml : public TObjetInterfacable, public 
   bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
-  TypeCourriersSmtp FCourriers;
   IPtr<TResultatEnvoiCourriersHtml> FResultat;
   IPtr<IProgression> FProgression;
   TCustomTraceur* FTraceur;

@@ -257,6 +257,13 @@ TClientSmtp::TClientSmtp(const TypeConfigSmtp& AConfigSmtp, ICallBackClientSmtp*
   FSequenceur->SetAttenteMax(kAttenteMaxSequenceurSmtpMs);
 }
 
+TClientSmtp::TClientSmtp(const TypeConfigSmtp& AConfigSmtp, ICallBackClientSmtp* ACallBack,
+                         TypeCourriersSmtp ACourriers)
+    : TClientSmtp(AConfigSmtp, ACallBack, false) {
+  FEtat.courriers = std::move(ACourriers);
+  FEtat.courriersParRappel = false;
+}
+
 TClientSmtp::~TClientSmtp() {
   if (FSequenceur) FSequenceur->DetruireParamCommandes();
   FSequenceur.reset();

@@ -1,13 +1,15 @@
 // The console's SMTP client: one object runs one conversation with one
 // server over the channel sequencer's TCP client end point, with implicit
 // TLS or STARTTLS through the TLS context, greets, authenticates, sends the
-// mails its callback hands out in batches and ends with QUIT. In discovery
-// mode it sends no mail and learns the server's encryption and
-// authentication into its copy of the settings.
+// batch of mails it was given (or, when asked, those its callback hands out
+// in batches) and ends with QUIT. In discovery mode it sends no mail and
+// learns the server's encryption and authentication into its copy of the
+// settings.
 //
-//   TClientSmtp client(config, rappel.get(), false);   // may raise: settings, resolution
-//   client.EnvoyerTout();                              // until the connection is closed
-//   const TypeConfigSmtp& appris = client.ConfigSmtp(); // discovery's findings
+//   TClientSmtp client(config, rappel.get(), std::move(lot));   // may raise: settings, resolution
+//   client.EnvoyerTout();                                       // until the connection is closed
+//   TClientSmtp sonde(config, rappel.get(), true);              // discovery
+//   const TypeConfigSmtp& appris = sonde.ConfigSmtp();          // after its EnvoyerTout
 //
 // The conversation runs in the thread that calls EnvoyerTout, every event
 // of the sequencer included; only DemanderInterruption may come from
@@ -70,8 +72,12 @@ class TClientSmtp {
   // Builds the conversation for the settings; raises when they are
   // incomplete (outside discovery) or when the server's name does not
   // resolve. Discovery: port 465 is implicit TLS, 587 STARTTLS, every
-  // mechanism is read from the server and no mail is sent.
+  // mechanism is read from the server and no mail is sent. Outside
+  // discovery the mails are the batches the callback hands out (lazy supply).
   TClientSmtp(const TypeConfigSmtp& AConfigSmtp, ICallBackClientSmtp* ACallBack, bool AModeDecouverte);
+  // The conversation owns the batch and sends it; the callback is never
+  // asked for mails.
+  TClientSmtp(const TypeConfigSmtp& AConfigSmtp, ICallBackClientSmtp* ACallBack, TypeCourriersSmtp ACourriers);
   ~TClientSmtp();
   TClientSmtp(const TClientSmtp&) = delete;
   TClientSmtp& operator=(const TClientSmtp&) = delete;

@@ -10,11 +10,11 @@ namespace orvane {
 
 bool TEtatConversationSmtp::ProchainCourrier(TypeCourrierSmtp& courrier) {
   if (indiceProchainCourrier >= courriers.size()) {
-    courriers = callback ? callback->FournirCourriers() : TypeCourriersSmtp();
+    courriers = courriersParRappel && callback ? callback->FournirCourriers() : TypeCourriersSmtp();
     indiceProchainCourrier = 0;
   }
   if (indiceProchainCourrier >= courriers.size()) return false;
-  courrier = courriers[indiceProchainCourrier++];
+  courrier = std::move(courriers[indiceProchainCourrier++]);
   return true;
 }
 
@@ -196,7 +196,7 @@ bool TTacheEnvoiCourriers::PreparerCourrierSuivant() {
     FSousTaches->Ajouter(std::move(enveloppe));
     FSousTaches->Ajouter(std::make_unique<TTacheSimpleClientSmtp>(FEtat, u"DATA\r\n"_qs, u"354 "_qs));
     FSousTaches->Ajouter(std::make_unique<TTacheContenuCourrier>(FEtat, courrier.Donnees));
-    FCourrier = courrier;
+    FCourrier = std::move(courrier);
     FCourrierEnCours = true;
     return true;
   }

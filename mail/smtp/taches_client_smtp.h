@@ -57,11 +57,14 @@ struct TEtatConversationSmtp {
   std::function<void(QByteArray)> envoyer;
   // The writes asked of the connection and not yet done (the client's count).
   int ecrituresEnCours = 0;
-  // Told of each mail's outcome and asked for more mails; the conversation's.
+  // Told of each mail's outcome; the conversation's.
   ICallBackClientSmtp* callback = nullptr;
-  // The current batch and the position of the next envelope in it.
+  // The envelopes, owned: each is taken out when its mail begins. With
+  // courriersParRappel the callback is asked for the next batch once this
+  // one is done (lazy supply); without, this batch is the whole sending.
   TypeCourriersSmtp courriers;
   size_t indiceProchainCourrier = 0;
+  bool courriersParRappel = true;
 
   void Tracer(const QString& trace) const {
     if (tracer) tracer(trace);
@@ -69,8 +72,9 @@ struct TEtatConversationSmtp {
   void Envoyer(QByteArray octets) const {
     if (envoyer) envoyer(std::move(octets));
   }
-  // The next envelope, asking the callback for a new batch once the
-  // current one is done; false when the new batch is empty.
+  // Takes the next envelope out of the batch, asking the callback for a
+  // new batch once the current one is done (courriersParRappel); false
+  // when none is left.
   bool ProchainCourrier(TypeCourrierSmtp& courrier);
 };
 
@@ -216,8 +220,9 @@ class TTacheMailFromRcptTo : public TTacheClientSmtp {
   TListeTachesClientSmtp FSousTaches;
 };
 
-// Every mail of the batches the callback hands out: the envelope, DATA and
-// the transparent content, RSET before the next after a failure. A mail is
+// Every mail of the conversation's batch (and of those the callback hands
+// out, with courriersParRappel): the envelope, DATA and the transparent
+// content, RSET before the next after a failure. A mail is
 // reported sent once the server took its content; a refused reply fails
 // that mail only; an envelope that cannot be written fails that mail with
 // its reason. A cancellation reports every mail left failed, each once.

@@ -20,7 +20,7 @@ class TMethodeMarquee : public TMethodeSmtp {
   const int numero;
 
  protected:
-  void Executer(ICallBackClientSmtp*) override {}
+  void Executer(TypeCourriersSmtp, ICallBackClientSmtp*) override {}
 
  private:
   bool operationnelle_;

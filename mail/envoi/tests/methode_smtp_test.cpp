@@ -1,9 +1,9 @@
 // The SMTP method on its worker thread, the main thread waiting through the
-// application's wait: each mail's outcome reaches the batch result in
-// order, a conversation that fails early fails every mail, settings that
-// cannot work raise before any thread starts, and the application's stop
-// interrupts the conversation with QUIT still sent. Against the scripted
-// SMTP server on 127.0.0.1.
+// application's wait: a batch's outcomes reach the result whatever the
+// server says, a conversation that fails early fails every mail, settings
+// that cannot work raise before any thread starts, and the application's
+// stop interrupts the conversation with QUIT still sent. Against the
+// scripted SMTP server on 127.0.0.1.
 #include "mail/envoi/methode_smtp.h"
 
 #include "foundation/systeme/attente_application.h"
@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <functional>
 
 namespace orvane {
 namespace {
@@ -79,24 +81,57 @@ class MethodeSmtp : public testing::Test {
   IPtr<TAttenteApplicationSansFenetre> attente_{Creer<TAttenteApplicationSansFenetre>()};
 };
 
-TEST_F(MethodeSmtp, ResultatsDesCourriers) {
+// The failure of an exchange as the result shows it: the server's line, then
+// the mail's complement when the failure is a mail's.
+QString Echange(const QString& ligne, const QString& complement = QString()) {
+  return u"Echec de l'échange avec le serveur de messagerie. Message du serveur :\r\n"_qs + ligne + u"\r\n"_qs +
+         complement;
+}
+
+// The same refusal of each of the three mails.
+QStringList ChaqueCourrier(const QString& ligne) {
+  QStringList erreurs;
+  for (int i = 1; i <= 3; ++i) erreurs << Echange(ligne, u" (courrier %1)"_qs.arg(i));
+  return erreurs;
+}
+
+// A batch of three through the method, one row per server script: each
+// mail's outcome reaches the result (counted, its recipients among the
+// failed ones, the progress advanced for each mail sent, each one the
+// server took), the errors in order, the end told once.
+TEST_F(MethodeSmtp, UnLotSelonLeServeur) {
+  enum Bilan { Envoye, Echec };
   struct Cas {
     const char* nom;
     std::function<void(test::TScriptSmtpEssai&, TypeParametresSmtp&)> preparer;
-    int envois;
-    QStringList destinatairesEnEchec;
-    // The beginnings of the error sub-results, in order.
+    std::array<Bilan, 3> bilans;
     QStringList erreurs;
-    QStringList fins;
     bool quit;
   };
   const Cas cas[] = {
+      {"tous pris", [](test::TScriptSmtpEssai&, TypeParametresSmtp&) {}, {Envoye, Envoye, Envoye}, {}, true},
       {"le deuxième refusé : son texte et son complément",
        [](test::TScriptSmtpEssai& s, TypeParametresSmtp&) { s.refus["RCPT TO:<INCONNU@"] = "550 5.1.1 Inconnu"; },
-       2,
-       {u"\"Inconnu\" <inconnu@x.fr>"_qs, u"inconnu@x.fr"_qs},
-       {QString()},
-       {u"550 5.1.1 Inconnu\r\n (courrier 2)"_qs},
+       {Envoye, Echec, Envoye},
+       {Echange(u"550 5.1.1 Inconnu"_qs, u" (courrier 2)"_qs)},
+       true},
+      {"sans PIPELINING, le deuxième refusé",
+       [](test::TScriptSmtpEssai& s, TypeParametresSmtp&) {
+         s.capacites = {"8BITMIME"};
+         s.refus["RCPT TO:<INCONNU@"] = "550 5.1.1 Inconnu";
+       },
+       {Envoye, Echec, Envoye},
+       {Echange(u"550 5.1.1 Inconnu"_qs, u" (courrier 2)"_qs)},
+       true},
+      {"expéditeur refusé : chaque courrier avec son texte",
+       [](test::TScriptSmtpEssai& s, TypeParametresSmtp&) { s.refus["MAIL FROM"] = "553 5.7.1 Refus"; },
+       {Echec, Echec, Echec},
+       ChaqueCourrier(u"553 5.7.1 Refus"_qs),
+       true},
+      {"contenus refusés",
+       [](test::TScriptSmtpEssai& s, TypeParametresSmtp&) { s.refus["CONTENU"] = "554 5.6.0 Refus"; },
+       {Echec, Echec, Echec},
+       ChaqueCourrier(u"554 5.6.0 Refus"_qs),
        true},
       {"authentification refusée : tout en échec, l'erreur une fois",
        [](test::TScriptSmtpEssai& s, TypeParametresSmtp& p) {
@@ -106,12 +141,22 @@ TEST_F(MethodeSmtp, ResultatsDesCourriers) {
          p.ConfigSmtp.Identifiant = TypeLoginChiffre::Create(u"jean"_qs);
          p.ConfigSmtp.MotDePasse = TypeMotDePasseChiffre::Create(u"s3cret"_qs);
        },
-       0,
-       {u"\"Inconnu\" <inconnu@x.fr>"_qs, u"a@x.fr"_qs, u"b@x.fr"_qs, u"c@x.fr"_qs, u"inconnu@x.fr"_qs},
-       {u"Echec de l'échange avec le serveur de messagerie"_qs},
-       {u"535 5.7.8 Refus"_qs},
+       {Echec, Echec, Echec},
+       {Echange(u"535 5.7.8 Refus"_qs)},
        true},
+      {"silence après DATA : le délai, puis tout en échec sans QUIT",
+       [](test::TScriptSmtpEssai& s, TypeParametresSmtp& p) {
+         s.silenceApres = "DATA";
+         p.ConfigSmtp.TimeOut = 300;
+       },
+       {Echec, Echec, Echec},
+       {u"Délai d'attente dépassé, le serveur SMTP n'a pas répondu."_qs},
+       false},
   };
+  // Each mail's recipients as the result shows them.
+  const std::array<QStringList, 3> destinataires = {QStringList{u"a@x.fr"_qs},
+                                                    QStringList{u"\"Inconnu\" <inconnu@x.fr>"_qs, u"inconnu@x.fr"_qs},
+                                                    QStringList{u"b@x.fr"_qs, u"c@x.fr"_qs}};
   // The application's wait, then a method given none (a blocking wait).
   for (const bool sansAttente : {false, true})
     for (const Cas& c : cas) {
@@ -130,23 +175,36 @@ TEST_F(MethodeSmtp, ResultatsDesCourriers) {
       methode->SetTraceur(&traceur);
       const IPtr<TFinEnvoiEssai> fin(Creer<TFinEnvoiEssai>());
 
+      const auto debut = std::chrono::steady_clock::now();
       const IPtr<IResultat> r = methode->Envoyer(TroisCourriers(), fin.get(), false);
+      EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(5));
       const IPtr<IResultatEnvoiCourriersHtml> envoi = Interroger<IResultatEnvoiCourriersHtml>(r.get());
       ASSERT_TRUE(envoi);
-      EXPECT_EQ(envoi->GetNombreEnvois(), c.envois);
-      EXPECT_EQ(envoi->GetNombreEchecs(), 3 - c.envois);
-      EXPECT_EQ(envoi->GetDestinatairesEnEchec(), c.destinatairesEnEchec);
-      const QStringList erreurs = Erreurs(r.get());
-      ASSERT_EQ(erreurs.size(), c.erreurs.size()) << erreurs.join(u'\n').toStdString();
-      for (qsizetype i = 0; i < erreurs.size(); ++i) {
-        EXPECT_TRUE(erreurs[i].startsWith(c.erreurs[i])) << erreurs[i].toStdString();
-        EXPECT_TRUE(erreurs[i].contains(c.fins[i])) << erreurs[i].toStdString();
+      const int envois = static_cast<int>(std::count(c.bilans.begin(), c.bilans.end(), Envoye));
+      QStringList enEchec;
+      const QList<QByteArray> contenus = serveur.Contenus();
+      for (size_t i = 0; i < 3; ++i) {
+        if (c.bilans[i] == Echec) enEchec << destinataires[i];
+        // A mail counted sent is one whose content the server read.
+        const QByteArray sujet = "Subject: Courrier " + QByteArray::number(int(i) + 1) + "\r\n";
+        if (c.bilans[i] == Envoye) {
+          EXPECT_EQ(
+              std::count_if(contenus.begin(), contenus.end(), [&](const QByteArray& x) { return x.contains(sujet); }),
+              1)
+              << i + 1;
+        }
       }
-      EXPECT_EQ(progression->GetValeur(), c.envois);
+      enEchec.sort();
+      enEchec.removeDuplicates();
+      EXPECT_EQ(envoi->GetNombreEnvois(), envois);
+      EXPECT_EQ(envoi->GetNombreEchecs(), 3 - envois);
+      EXPECT_EQ(envoi->GetDestinatairesEnEchec(), enEchec);
+      EXPECT_EQ(Erreurs(r.get()), c.erreurs);
+      EXPECT_EQ(progression->GetValeur(), envois);
       ASSERT_EQ(fin->resultats.size(), 1u);
       EXPECT_EQ(fin->resultats[0], r);
       EXPECT_EQ(fin->traces, QStringList{QString()});
-      EXPECT_EQ(serveur.Commandes().value(serveur.Commandes().size() - 1), QByteArray("QUIT"));
+      EXPECT_EQ(serveur.Commandes().value(serveur.Commandes().size() - 1) == "QUIT", c.quit);
       EXPECT_GT(traceur.LigneCourante(), 3);
     }
 }

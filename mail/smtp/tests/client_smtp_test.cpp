@@ -27,20 +27,20 @@
 
 #include <openssl/pem.h>
 
+#include <optional>
 #include <thread>
 
 namespace orvane {
 namespace {
 
-// The conversation's callback: the batches it hands out, what it is told.
+// The conversation's callback: what it is told; the conversation owns its
+// batch and never asks it for mails.
 class TRappelSmtpEssai : public TObjetInterfacable, public ICallBackClientSmtp {
  public:
   TRappelSmtpEssai() : TObjetInterfacable(true) {}
   TypeCourriersSmtp FournirCourriers() override {
-    if (lots.empty()) return {};
-    TypeCourriersSmtp lot = lots.front();
-    lots.erase(lots.begin());
-    return lot;
+    ++demandesCourriers;
+    return {};
   }
   void TraiterTrace(const QString& ATrace) override {
     traces << ATrace;
@@ -55,7 +55,7 @@ class TRappelSmtpEssai : public TObjetInterfacable, public ICallBackClientSmtp {
     bilans << u"succes "_qs + ACourrier.Identifiant;
   }
 
-  std::vector<TypeCourriersSmtp> lots;
+  int demandesCourriers = 0;
   std::function<void(const QString&)> surTrace;
   QStringList traces;
   QStringList erreurs;
@@ -130,20 +130,25 @@ class ClientSmtp : public testing::Test {
     return c;
   }
 
-  static Resultat Converser(const TypeConfigSmtp& config, std::vector<TypeCourriersSmtp> lots, bool decouverte = false,
+  // The batch sent, or a probe (decouverte, no mail).
+  static Resultat Converser(const TypeConfigSmtp& config, TypeCourriersSmtp courriers, bool decouverte = false,
                             const std::function<void(TClientSmtp&, const QString&)>& surTrace = nullptr) {
     Resultat r;
     const IPtr<TRappelSmtpEssai> rappel(Creer<TRappelSmtpEssai>());
-    rappel->lots = std::move(lots);
     try {
-      TClientSmtp client(config, rappel.get(), decouverte);
-      if (surTrace) rappel->surTrace = [&](const QString& t) { surTrace(client, t); };
-      client.EnvoyerTout();
-      r.config = client.ConfigSmtp();
-      r.ancienneVersion = client.AncienneVersionTlsNegociee();
+      std::optional<TClientSmtp> client;
+      if (decouverte)
+        client.emplace(config, rappel.get(), true);
+      else
+        client.emplace(config, rappel.get(), std::move(courriers));
+      if (surTrace) rappel->surTrace = [&](const QString& t) { surTrace(*client, t); };
+      client->EnvoyerTout();
+      r.config = client->ConfigSmtp();
+      r.ancienneVersion = client->AncienneVersionTlsNegociee();
     } catch (const Exception& e) {
       r.exception = e.Message();
     }
+    EXPECT_EQ(rappel->demandesCourriers, 0);
     r.bilans = rappel->bilans;
     r.erreurs = rappel->erreurs;
     r.erreursCourriers = rappel->erreursCourriers;
@@ -325,7 +330,7 @@ TEST_F(ClientSmtp, ConversationsAvecLeServeurScripte) {
     serveur.script.refus = c.refus;
     serveur.script.tlsImplicite = c.chiffrement == Chiffrement::Implicite;
     serveur.script.certificat = [this] { return CertificatServeur(); };
-    const Resultat r = Converser(Config(serveur.Port(), c.chiffrement, c.auth), {{Courrier(u"1"_qs, {u"a@x.fr"_qs})}});
+    const Resultat r = Converser(Config(serveur.Port(), c.chiffrement, c.auth), {Courrier(u"1"_qs, {u"a@x.fr"_qs})});
     EXPECT_EQ(r.exception, QString());
     EXPECT_EQ(r.bilans, c.bilans) << r.traces.join(u'\n').toStdString() << r.erreurs.join(u'\n').toStdString();
     if (c.erreur.isEmpty()) {
@@ -356,7 +361,7 @@ TEST_F(ClientSmtp, ConversationsAvecLeServeurScripte) {
         test::Options().Cn(u"autre.exemple"_qs).Dns({u"autre.exemple"_qs}).Eku("serverAuth"), &pki_.intermediaire);
     serveur.script.certificat = [&] { return autre.AvecCle({&pki_.intermediaire}); };
     const Resultat r =
-        Converser(Config(serveur.Port(), chiffrement, Auth::MotDePasse), {{Courrier(u"1"_qs, {u"a@x.fr"_qs})}});
+        Converser(Config(serveur.Port(), chiffrement, Auth::MotDePasse), {Courrier(u"1"_qs, {u"a@x.fr"_qs})});
     EXPECT_EQ(r.bilans, QStringList{u"echec 1"_qs});
     ASSERT_EQ(r.erreurs.size(), 1);
     EXPECT_TRUE(r.erreurs[0].contains(u"Le nom du serveur ne correspond pas à son certificat"_qs))
@@ -374,10 +379,9 @@ TEST_F(ClientSmtp, PipeliningRefusEtTransparence) {
     serveur.script.capacites = {pipelining ? "PIPELINING" : "8BITMIME"};
     serveur.script.refus["RCPT TO:<INCONNU@"] = "550 5.1.1 Inconnu";
     TypeConfigSmtp config = Config(serveur.Port(), Chiffrement::Aucun, Auth::Aucune);
-    // Two lots; the same address in To and Bcc is one RCPT TO; the second mail's recipient is refused.
-    const Resultat r = Converser(config, {{Courrier(u"1"_qs, {u"b@x.fr"_qs, u"c@x.fr"_qs}, {u"b@x.fr"_qs}),
-                                           Courrier(u"2"_qs, {u"inconnu@x.fr"_qs})},
-                                          {Courrier(u"3"_qs, {u"d@x.fr"_qs})}});
+    // The same address in To and Bcc is one RCPT TO; the second mail's recipient is refused.
+    const Resultat r = Converser(config, {Courrier(u"1"_qs, {u"b@x.fr"_qs, u"c@x.fr"_qs}, {u"b@x.fr"_qs}),
+                                          Courrier(u"2"_qs, {u"inconnu@x.fr"_qs}), Courrier(u"3"_qs, {u"d@x.fr"_qs})});
     EXPECT_EQ(r.bilans, (QStringList{u"succes 1"_qs, u"echec 2"_qs, u"succes 3"_qs}));
     EXPECT_EQ(r.erreurs, QStringList());
     ASSERT_EQ(r.erreursCourriers.size(), 1);
@@ -401,7 +405,7 @@ TEST_F(ClientSmtp, PipeliningRefusEtTransparence) {
   test::TServeurSmtpScripteEssai serveur;
   TypeCourrierSmtp courrier = Courrier(u"1"_qs, {u"a@x.fr"_qs});
   courrier.Donnees = u"Subject: s\r\n\r\na\n.\nMAIL FROM:<x@y.fr>\n"_qs;
-  const Resultat r = Converser(Config(serveur.Port(), Chiffrement::Aucun, Auth::Aucune), {{courrier}});
+  const Resultat r = Converser(Config(serveur.Port(), Chiffrement::Aucun, Auth::Aucune), {courrier});
   EXPECT_EQ(r.bilans, QStringList{u"succes 1"_qs});
   EXPECT_EQ(serveur.Contenus(), QList<QByteArray>{"Subject: s\r\n\r\na\r\n..\r\nMAIL FROM:<x@y.fr>\r\n.\r\n"});
   EXPECT_EQ(serveur.Commandes().count("MAIL FROM:<x@y.fr>"), 0);
@@ -452,7 +456,7 @@ TEST_F(ClientSmtp, DelaisLignesSansFinEtInterruption) {
     TypeConfigSmtp config = Config(serveur.Port(), Chiffrement::Aucun, Auth::Aucune);
     config.TimeOut = 300;
     const auto debut = std::chrono::steady_clock::now();
-    const Resultat r = Converser(config, {{Courrier(u"1"_qs, {u"a@x.fr"_qs}), Courrier(u"2"_qs, {u"b@x.fr"_qs})}});
+    const Resultat r = Converser(config, {Courrier(u"1"_qs, {u"a@x.fr"_qs}), Courrier(u"2"_qs, {u"b@x.fr"_qs})});
     EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(5));
     EXPECT_EQ(r.erreurs, QStringList{c.erreur});
     EXPECT_EQ(r.bilans, (QStringList{u"echec 1"_qs, u"echec 2"_qs}));
@@ -465,7 +469,7 @@ TEST_F(ClientSmtp, DelaisLignesSansFinEtInterruption) {
   {
     uint16_t port = 0;
     ::close(test::EcouterBoucleLocaleEssai(port));
-    const Resultat r = Converser(Config(port, Chiffrement::Aucun, Auth::Aucune), {{Courrier(u"1"_qs, {u"a@x.fr"_qs})}});
+    const Resultat r = Converser(Config(port, Chiffrement::Aucun, Auth::Aucune), {Courrier(u"1"_qs, {u"a@x.fr"_qs})});
     EXPECT_EQ(r.exception, QString());
     ASSERT_EQ(r.erreurs.size(), 1);
     EXPECT_TRUE(r.erreurs[0].startsWith(u"Erreur de connexion"_qs)) << r.erreurs[0].toStdString();
@@ -479,7 +483,7 @@ TEST_F(ClientSmtp, DelaisLignesSansFinEtInterruption) {
     serveur.script.silenceApres = "QUIT";
     const auto debut = std::chrono::steady_clock::now();
     const Resultat r =
-        Converser(Config(serveur.Port(), Chiffrement::Aucun, Auth::Aucune), {{Courrier(u"1"_qs, {u"a@x.fr"_qs})}});
+        Converser(Config(serveur.Port(), Chiffrement::Aucun, Auth::Aucune), {Courrier(u"1"_qs, {u"a@x.fr"_qs})});
     EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(4));
     EXPECT_EQ(r.bilans, QStringList{u"succes 1"_qs});
     EXPECT_EQ(r.erreurs, QStringList());
@@ -490,7 +494,7 @@ TEST_F(ClientSmtp, DelaisLignesSansFinEtInterruption) {
   // replies awaited are swallowed, DATA is not sent, QUIT still goes.
   test::TServeurSmtpScripteEssai serveur;
   const Resultat r = Converser(Config(serveur.Port(), Chiffrement::Aucun, Auth::Aucune),
-                               {{Courrier(u"1"_qs, {u"a@x.fr"_qs}), Courrier(u"2"_qs, {u"b@x.fr"_qs})}}, false,
+                               {Courrier(u"1"_qs, {u"a@x.fr"_qs}), Courrier(u"2"_qs, {u"b@x.fr"_qs})}, false,
                                [](TClientSmtp& client, const QString& trace) {
                                  if (trace.startsWith(u">> MAIL FROM"_qs))
                                    std::thread([&client] { client.DemanderInterruption(u"arrêt"_qs); }).join();
@@ -549,8 +553,8 @@ TEST_F(ClientSmtp, ConversationsAvecAiosmtpd) {
     ASSERT_NE(serveur.Port(), 0) << serveur.Erreurs().toStdString();
     TypeConfigSmtp config = Config(serveur.Port(), c.chiffrement, c.auth);
     if (c.motDePasseFaux) config.MotDePasse = TypeMotDePasseChiffre::Create(u"faux"_qs);
-    const Resultat r = Converser(config, {{Courrier(u"1"_qs, {u"eleve@x.fr"_qs}, {u"parent@x.fr"_qs, u"eleve@x.fr"_qs}),
-                                           Courrier(u"2"_qs, {u"inconnu@x.fr"_qs})}});
+    const Resultat r = Converser(config, {Courrier(u"1"_qs, {u"eleve@x.fr"_qs}, {u"parent@x.fr"_qs, u"eleve@x.fr"_qs}),
+                                          Courrier(u"2"_qs, {u"inconnu@x.fr"_qs})});
     EXPECT_EQ(r.exception, QString());
     EXPECT_EQ(r.bilans, (QStringList{c.motDePasseFaux ? u"echec 1"_qs : u"succes 1"_qs, u"echec 2"_qs}));
     if (!c.trace.isEmpty()) {
@@ -580,7 +584,7 @@ TEST_F(ClientSmtp, ConversationsAvecAiosmtpd) {
                                       {u"--mode"_qs, u"clair"_qs, u"--smtputf8"_qs});
   ASSERT_NE(serveur.Port(), 0) << serveur.Erreurs().toStdString();
   const Resultat r = Converser(Config(serveur.Port(), Chiffrement::Aucun, Auth::Aucune),
-                               {{Courrier(u"1"_qs, {u"eleve@x.fr"_qs}, {}, u"secrétariat@lycée.fr"_qs)}});
+                               {Courrier(u"1"_qs, {u"eleve@x.fr"_qs}, {}, u"secrétariat@lycée.fr"_qs)});
   EXPECT_EQ(r.bilans, QStringList{u"succes 1"_qs});
   EXPECT_TRUE(r.traces.contains(u">> MAIL FROM:<secrétariat@lycée.fr> SMTPUTF8<cr><lf>"_qs));
   const QList<QJsonObject> messages = serveur.Messages();
