@@ -92,6 +92,7 @@ set(OV_COUCHES
   printing/mise_en_page
   "printing/pdf printing/imprimantes printing/courrier"
   printing/imprimables
+  printing/cibles
   printing/rapport
   printing/ecrans
   "delegation timetable update printing assistance"

@@ -16,14 +16,14 @@
 #include "bench/ecrans/application_graphique.h"
 #include "bench/ecrans/chiffrement_qpdf.h"
 #include "bench/paire.h"
+#include "printing/cibles/cible_rapport.h"
+#include "printing/cibles/cible_rapport_generation_pdf.h"
+#include "printing/cibles/cible_rapport_maileva.h"
 #include "printing/ecrans/fiche_apercu_imp.h"
 #include "printing/imprimables/bloc_impression.h"
+#include "printing/imprimables/imprimable.h"
 #include "printing/pdf/protection_pdf.h"
 #include "printing/rapport/apercu_impression.h"
-#include "printing/rapport/cible_rapport.h"
-#include "printing/rapport/cible_rapport_generation_pdf.h"
-#include "printing/rapport/cible_rapport_maileva.h"
-#include "printing/rapport/imprimable.h"
 #include "printing/rapport/rapport.h"
 
 #include <benchmark/benchmark.h>

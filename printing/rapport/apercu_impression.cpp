@@ -1,7 +1,7 @@
 #include "printing/rapport/apercu_impression.h"
 
+#include "printing/cibles/cible_rapport_maileva.h"
 #include "printing/courrier/affranchissement_maileva.h"
-#include "printing/rapport/cible_rapport_maileva.h"
 #include "ui/drawing/canvas.h"
 #include "ui/drawing/dessin_imp.h"
 

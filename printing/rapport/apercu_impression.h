@@ -12,9 +12,9 @@
 // Main thread only.
 #pragma once
 
+#include "printing/cibles/cible_rapport.h"
 #include "printing/mise_en_page/options_rapport.h"
 #include "printing/mise_en_page/page_rapport.h"
-#include "printing/rapport/cible_rapport.h"
 #include "ui/drawing/bases/convertisseur_unites_imp.h"
 
 #include <QColor>

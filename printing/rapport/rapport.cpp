@@ -1,9 +1,9 @@
 #include "printing/rapport/rapport.h"
 
 #include "foundation/base/assertion.h"
+#include "printing/cibles/cible_rapport_generation_pdf.h"
+#include "printing/cibles/cible_rapport_maileva.h"
 #include "printing/mise_en_page/exceptions_impression.h"
-#include "printing/rapport/cible_rapport_generation_pdf.h"
-#include "printing/rapport/cible_rapport_maileva.h"
 #include "ui/drawing/dessin_imp.h"
 #include "ui/drawing/trace_debug.h"
 #include "ui/forms/dialogues/a_propos.h"
@@ -765,13 +765,6 @@ void TRapport::ReleaseBloc(TBlocImpression*& ABloc, bool AEstResteVierge) {
 }
 
 void TRapport::AppliquerBlocAdaptatif(const TBlocImpression& ABloc) { FPosLigneLibreY = ABloc.PremierPixelYLibre(); }
-
-QSize TRapport::DecoupageRegulier(int32_t ANbBlocsX, int32_t ANbBlocsY, TGouttieres* AGouttieres,
-                                  const QSize& ATaille) {
-  if (ANbBlocsX <= 0 || ANbBlocsY <= 0) return {};
-  return QSize((ATaille.width() - (ANbBlocsX - 1) * GouttierePixels(AGouttieres, 0)) / ANbBlocsX,
-               (ATaille.height() - (ANbBlocsY - 1) * GouttierePixels(AGouttieres, 1)) / ANbBlocsY);
-}
 
 bool TRapport::LignesPiedDues() const {
   if (FOptions->VersionTemporaireOrigineClientServeur()) return true;

@@ -17,16 +17,17 @@
 #pragma once
 
 #include "foundation/systeme/progression.h"
+#include "printing/cibles/cible_rapport.h"
 #include "printing/courrier/destinataire_impression_courrier.h"
 #include "printing/imprimables/bloc_impression.h"
+#include "printing/imprimables/contexte_rapport.h"
+#include "printing/imprimables/imprimable.h"
 #include "printing/imprimables/repartiteur_bloc.h"
 #include "printing/imprimables/reservation_rects_numero_page.h"
 #include "printing/imprimables/source_imprimable.h"
 #include "printing/mise_en_page/objet_possede.h"
 #include "printing/mise_en_page/options_rapport.h"
 #include "printing/mise_en_page/page_rapport.h"
-#include "printing/rapport/cible_rapport.h"
-#include "printing/rapport/imprimable.h"
 #include "serialisation/xml/proprietes.h"
 #include "ui/drawing/bases/convertisseur_unites_imp.h"
 
@@ -49,7 +50,8 @@ OV_TEXTE_RESSOURCE(SCreationDesArchives, "Création des archives...");
 // A batch of archived documents: each one's PDF and its recipients.
 using TypeLotArchives = std::vector<std::pair<QByteArray, TypeListeDestinataires>>;
 
-class TRapport : public TObject {
+// The context of its printables and targets (IContexteRapport).
+class TRapport : public TObject, public IContexteRapport {
  public:
   TRapport();
   ~TRapport() override;
@@ -62,7 +64,7 @@ class TRapport : public TObject {
   virtual void GenererContenu(bool APreparationSeule);
   // Applies the target's settings, installs its converter and generates;
   // on any exception the pages and the converter are freed first.
-  virtual void GenererPages();
+  void GenererPages() override;
   // Receives one batch of archived documents: each one's PDF with its
   // recipients. Base: nothing.
   virtual void ArchiverDocuments(const TypeLotArchives& ALot);
@@ -73,7 +75,7 @@ class TRapport : public TObject {
   // called with the progress.
   virtual void GenererArchives();
   // Whether the documents output are archived. Base: false.
-  virtual bool EstImpressionArchivee() { return false; }
+  bool EstImpressionArchivee() override { return false; }
   // Reads the options from "OptionsRapport" and each printable's from
   // "Imprimable1", "Imprimable2"…; a missing sub-tree raises "Propriété non
   // trouvée : %s". True otherwise.
@@ -83,10 +85,10 @@ class TRapport : public TObject {
   virtual bool EcrireOptions(TProprietes& AProps);
   // The postal-mail fields of a recipient for the category (the country
   // with AAvecPays). Base: every field empty, false or 0.
-  virtual TypeDestinataireMaileva GetChampsIndividuMaileva(const TypeDestinataireImpressionCourrier& ADestinataire,
-                                                           int32_t ACategorie, bool AAvecPays);
+  TypeDestinataireMaileva GetChampsIndividuMaileva(const TypeDestinataireImpressionCourrier& ADestinataire,
+                                                   int32_t ACategorie, bool AAvecPays) override;
   // The margin in centimetres that the postal-mail service imposes.
-  virtual double GetMargeMailevaEnCm() { return 1.3; }
+  double GetMargeMailevaEnCm() override { return 1.3; }
 
   // A block of that size at the next free place (gutters between blocks
   // when given), or null when it does not fit even on a new row. Raises
@@ -97,11 +99,6 @@ class TRapport : public TObject {
   void ReleaseBloc(TBlocImpression*& ABloc, bool AEstResteVierge);
   // The next row starts just below the block's last line used.
   void AppliquerBlocAdaptatif(const TBlocImpression& ABloc);
-  // The size of one of X by Y blocks dividing the size, gutters between them.
-  static QSize DecoupageRegulier(int32_t ANbBlocsX, int32_t ANbBlocsY, TGouttieres* AGouttieres, const QSize& ATaille);
-  QSize DecoupageRegulierDeLaPage(int32_t ANbBlocsX, int32_t ANbBlocsY, TGouttieres* AGouttieres) const {
-    return DecoupageRegulier(ANbBlocsX, ANbBlocsY, AGouttieres, FTaillePage);
-  }
   // The free area of the page from the sheet, margins, non-printable
   // margins, header and footer; the free place goes to its corner.
   void CalculerGeometriePage();
@@ -129,10 +126,10 @@ class TRapport : public TObject {
   // The header's right text: date, page and base, the present ones joined by " - ".
   static QString TexteDroitEntete(const QString& ADate, const QString& APage, const QString& ABase);
   // Closes every page's canvas: the pictures are complete.
-  void ValiderGenerationPage();
+  void ValiderGenerationPage() override;
   // Frees the pages and the converter, restores the device, empties the
   // target's documents.
-  void LibererPages();
+  void LibererPages() override;
   // Generates for the preview and keeps the pages.
   void LancerApercu();
   void LibererApercu();
@@ -146,23 +143,23 @@ class TRapport : public TObject {
   // password; otherwise protected as the PDF target's options say.
   QByteArray GenererStreamPDFDocument(const TDocument* ADocument, bool APourArchivage);
 
-  void InitProgression(uint32_t AMax);
+  void InitProgression(uint32_t AMax) override;
   // Advances the progress; raises EExceptionImpressionInterruption
   // "Interruption impression utilisateur" when the user asked to stop.
-  void Progresser(uint32_t AVariation);
-  void TitreInfoProgression(const QString& ATexte);
-  void MasquerProgression();
-  void AfficherProgression();
+  void Progresser(uint32_t AVariation) override;
+  void TitreInfoProgression(const QString& ATexte) override;
+  void MasquerProgression() override;
+  void AfficherProgression() override;
 
   void ViderSourcesImprimable();
   // The report takes the source; its position.
   int32_t AjouterSourceImprimable(TSourceImprimable* ASource);
 
   // The page picture (from 1); null past the last page.
-  TPageRapport* GetPageApercu(int32_t ANum) const;
+  TPageRapport* GetPageApercu(int32_t ANum) const override;
   // The page's canvas; null past the last page or once validated.
   TCanvas* GetCanvasApercu(int32_t ANum) const;
-  int32_t NumeroDernierePage() const { return static_cast<int32_t>(FListePages.size()); }
+  int32_t NumeroDernierePage() const override { return static_cast<int32_t>(FListePages.size()); }
   int32_t NombrePagesApercu() const { return NumeroDernierePage(); }
   // The repetition buffer's canvas when there is one, else the last page's.
   TCanvas* CanevasCourant() const;
@@ -171,13 +168,13 @@ class TRapport : public TObject {
   TImprimable* GetImprimable(int32_t ANum) const;
   int32_t NombreImprimables() const { return static_cast<int32_t>(FImprimables.size()); }
   // Called by the printable's constructor and destructor.
-  void InscrireImprimable(TImprimable* AImprimable);
-  void DesinscrireImprimable(TImprimable* AImprimable);
+  void InscrireImprimable(TImprimable* AImprimable) override;
+  void DesinscrireImprimable(TImprimable* AImprimable) override;
 
   // The device used for resolutions: the current printer's, unless a
   // generation runs.
-  void SetPrinterHandle(QPaintDevice* AHandle) { FPrinterHandle = AHandle; }
-  QPaintDevice* PrinterHandle();
+  void SetPrinterHandle(QPaintDevice* AHandle) override { FPrinterHandle = AHandle; }
+  QPaintDevice* PrinterHandle() override;
 
   TCibleRapport* CibleRapport() const { return FCibleCourante; }
   // The current target and its kind (a target of ListeCibles, or null).
@@ -186,23 +183,23 @@ class TRapport : public TObject {
   const IPtr<IProgression>& Progression() const { return FProgression; }
   void SetProgression(const IPtr<IProgression>& AProgression) { FProgression = AProgression; }
   TListeCibleRapport& ListeCibles() { return *FListeCibles; }
-  TOptionsRapport& Options() { return *FOptions; }
-  TImprimable* ImprimableCourant() const { return FImprimableCourant; }
+  TOptionsRapport& Options() override { return *FOptions; }
+  TImprimable* ImprimableCourant() const override { return FImprimableCourant; }
   const std::vector<TObjetPossede<TSourceImprimable>>& SourcesImprimable() const { return FSourcesImprimable; }
   const TRepartiteurBloc& RepartiteurBloc() const { return *FRepartiteurBloc; }
-  TReservationRectsNumeroPage& ReservationRectsNumeroPage() { return FReservationRectsNumeroPage; }
+  TReservationRectsNumeroPage& ReservationRectsNumeroPage() override { return FReservationRectsNumeroPage; }
   QPoint OriginePage() const { return FOriginePage; }
-  QSize TaillePage() const { return FTaillePage; }
+  QSize TaillePage() const override { return FTaillePage; }
   void SetOriginePage(const QPoint& AOrigine) { FOriginePage = AOrigine; }
-  void SetTaillePage(const QSize& ATaille) { FTaillePage = ATaille; }
+  void SetTaillePage(const QSize& ATaille) override { FTaillePage = ATaille; }
   int32_t PosLigneLibreY() const { return FPosLigneLibreY; }
   QPoint PosBlocLibre() const { return FPosBlocLibre; }
   // The sheet in tenths of a millimetre.
   QSize TaillePapier() const { return FTaillePapier; }
-  void SetTaillePapier(const QSize& ATaille) { FTaillePapier = ATaille; }
+  void SetTaillePapier(const QSize& ATaille) override { FTaillePapier = ATaille; }
   int32_t HauteurReelPiedPage() const { return FHauteurReelPiedPage; }
   int32_t HauteurPiedDePagePersonnalise() const { return FHauteurPiedDePagePersonnalise; }
-  TPrinterOrientation SauvegardeOrientation() const { return FSauvegardeOrientation; }
+  TPrinterOrientation SauvegardeOrientation() const override { return FSauvegardeOrientation; }
   bool EstApercu() const { return FEstApercu; }
   void SetEstApercu(bool v) { FEstApercu = v; }
   bool EnCreationCourriersEnvoyes() const { return FEnCreationCourrierEnvoyes; }

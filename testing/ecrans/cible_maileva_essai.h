@@ -2,7 +2,7 @@
 // the target asks and answer from the test's settings.
 #pragma once
 
-#include "printing/rapport/cible_rapport_maileva.h"
+#include "printing/cibles/cible_rapport_maileva.h"
 
 #include <map>
 

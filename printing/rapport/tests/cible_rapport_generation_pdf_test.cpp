@@ -1,4 +1,4 @@
-#include "printing/rapport/cible_rapport_generation_pdf.h"
+#include "printing/cibles/cible_rapport_generation_pdf.h"
 
 #include "testing/ecrans/rapport_essai.h"
 

@@ -1,4 +1,4 @@
-#include "printing/rapport/cible_rapport_imprimante.h"
+#include "printing/cibles/cible_rapport_imprimante.h"
 
 #include "printing/imprimantes/imprimantes_qt.h"
 #include "testing/application_essai.h"

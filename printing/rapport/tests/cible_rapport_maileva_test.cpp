@@ -1,4 +1,4 @@
-#include "printing/rapport/cible_rapport_maileva.h"
+#include "printing/cibles/cible_rapport_maileva.h"
 
 #include "serialisation/xml/utilitaires_xml.h"
 #include "testing/application_essai.h"

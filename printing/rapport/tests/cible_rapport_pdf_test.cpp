@@ -1,4 +1,4 @@
-#include "printing/rapport/cible_rapport_pdf.h"
+#include "printing/cibles/cible_rapport_pdf.h"
 
 #include "platform/systeme/lancement_processus.h"
 #include "serialisation/registry/dictionnaire_extensions.h"

@@ -1,8 +1,8 @@
 // A report printed end to end on a queue of a print server that the test
 // starts in a temporary folder; the queue's backend writes each job to a file.
 #include "platform/systeme/imprimantes.h"
+#include "printing/cibles/cible_rapport_imprimante.h"
 #include "printing/imprimantes/imprimantes_qt.h"
-#include "printing/rapport/cible_rapport_imprimante.h"
 #include "testing/application_essai.h"
 #include "testing/ecrans/rapport_essai.h"
 

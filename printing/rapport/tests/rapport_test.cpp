@@ -115,14 +115,6 @@ TEST(PlacementBlocs, UnSeulBlocReserveALaFois) {
   EXPECT_NE(rapport.GetBloc(nullptr, QSize(100, 100), false), nullptr);
 }
 
-TEST(PlacementBlocs, DecoupageRegulier) {
-  TConvertisseurEssai convertisseur;
-  TGouttieres gouttieres(0.5, 0.3);
-  EXPECT_EQ(TRapport::DecoupageRegulier(3, 2, &gouttieres, QSize(2100, 2970)), QSize(666, 1470));
-  EXPECT_EQ(TRapport::DecoupageRegulier(1, 1, &gouttieres, QSize(2100, 2970)), QSize(2100, 2970));
-  EXPECT_EQ(TRapport::DecoupageRegulier(2, 4, nullptr, QSize(2101, 2970)), QSize(1050, 742));
-}
-
 // The free area by the options, on the sheet of 2100 x 2970 pixels (one
 // centimetre 100 pixels, 8 points 28 pixels, 5 points 18).
 TEST(GeometriePage, ZoneLibreSelonLesOptions) {
@@ -604,6 +596,104 @@ TEST(OptionsDuRapport, AllerRetourParLArbre) {
   } catch (const EExceptionProprieteInexistante& e) {
     EXPECT_EQ(e.Message(), u"Propriété non trouvée : Imprimable3"_qs);
   }
+}
+
+// The report lays its printables out: their footnotes and their models.
+
+// Footnotes left by the only part, by the options' management.
+TEST(Imprimable, RenvoisSelonLaGestion) {
+  struct Cas {
+    const char* nom;
+    TypeGestionRenvoisImp gestion;
+    bool delegues;
+    std::vector<int32_t> pagesRenvois;
+  };
+  const std::vector<Cas> cas = {
+      {"aucune gestion: jamais dessines", impRenvoisAucun, false, {}},
+      {"cumules a la fin, sur la page du contenu", impRenvoisCumulesALaFin, false, {1}},
+      {"apres la page", impRenvoisApresPage, false, {1}},
+      {"sous le bloc", impRenvoisSousBloc, false, {1}},
+      {"delegues: jamais dessines par l'imprimable", impRenvoisCumulesALaFin, true, {}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TRapportEssai rapport;
+    TPartieEssai partie{{1000, 1000}};
+    partie.Renvois = 2;
+    auto* imprimable = Creer<TImprimableEssai>(&rapport, std::vector<TPartieEssai>{partie});
+    imprimable->Options()->SetGestionRenvois(c.gestion);
+    imprimable->Options()->SetRenvoisSontDelegues(c.delegues);
+    rapport.GenererPages();
+    EXPECT_EQ(imprimable->PagesRenvois, c.pagesRenvois);
+    EXPECT_EQ(imprimable->Dessins.size(), 1u);
+    EXPECT_EQ(rapport.NumeroDernierePage(), 1);
+  }
+}
+
+// A model known by its identifier, of a fixed height.
+class TModeleEssai : public TObjetInterfacable, public IModeleEntetePied {
+ public:
+  explicit TModeleEssai(uint32_t AIdentifiant) : TObjetInterfacable(true), FIdentifiant(AIdentifiant) {}
+  int32_t HauteurPourLargeur(TCanvas&, int32_t) override { return 120; }
+  void Dessiner(TRect& ARectUtilise, TCanvas&, const TRect& ARect, bool, bool, int32_t) override {
+    ARectUtilise = ARect;
+    Rects.push_back(ARect);
+  }
+  void AffecterContexte(TObject* AContexte) override { Contexte = AContexte; }
+  uint32_t Identifiant() override { return FIdentifiant; }
+
+  std::vector<TRect> Rects;
+  TObject* Contexte = nullptr;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IModeleEntetePied>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+  }
+
+ private:
+  uint32_t FIdentifiant;
+};
+
+// A printable whose models follow the options' identifiers and that gives
+// them a context.
+class TImprimableModeles : public TImprimableEssai, public IContexteModelesImprimable {
+ public:
+  using TImprimableEssai::TImprimableEssai;
+  void ChargerModeles() override {
+    ++Chargements;
+    if (Options()->IdentModelePied() != 0) FModelePied = Creer<TModeleEssai>(Options()->IdentModelePied());
+  }
+  TObject* GetContexteModeles() override { return &Contexte; }
+
+  int Chargements = 0;
+  TRapportEssai Contexte;
+
+ protected:
+  bool GetInterface(const TGUID& iid, void** objet) override {
+    return RepondreInterfaces<IContexteModelesImprimable>(this, iid, objet) ||
+           TImprimableEssai::GetInterface(iid, objet);
+  }
+};
+
+TEST(Imprimable, ModelesRechargesQuandIlsChangent) {
+  TRapportEssai rapport;
+  auto* imprimable = Creer<TImprimableModeles>(&rapport, std::vector<TPartieEssai>{{{100, 100}}});
+  EXPECT_FALSE(imprimable->ModelesModifies());
+  imprimable->Options()->SetIdentModelePied(7);
+  EXPECT_TRUE(imprimable->ModelesModifies());
+  rapport.GenererPages();
+  EXPECT_EQ(imprimable->Chargements, 1);
+  ASSERT_TRUE(imprimable->ModelePied());
+  auto* modele = dynamic_cast<TModeleEssai*>(imprimable->ModelePied().get());
+  ASSERT_NE(modele, nullptr);
+  EXPECT_EQ(modele->Contexte, &imprimable->Contexte);
+  // The model's height is kept above the footer band.
+  EXPECT_EQ(rapport.HauteurPiedDePagePersonnalise(), 120);
+  EXPECT_EQ(rapport.TaillePage().height(), 2970 - 120);
+  rapport.LibererPages();
+  EXPECT_FALSE(imprimable->ModelesModifies());
+  imprimable->Options()->SetIdentModelePied(8);
+  EXPECT_TRUE(imprimable->ModelesModifies());
 }
 
 }  // namespace

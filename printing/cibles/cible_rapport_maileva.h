@@ -16,8 +16,8 @@
 #pragma once
 
 #include "foundation/systeme/progression.h"
+#include "printing/cibles/cible_rapport_pdf.h"
 #include "printing/courrier/destinataire_impression_courrier.h"
-#include "printing/rapport/cible_rapport_pdf.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -95,7 +95,7 @@ class ICibleMaileva : public virtual IInterface {
 
 class TCibleRapportMailEva : public TCibleRapportPDF, public ICibleMaileva {
  public:
-  explicit TCibleRapportMailEva(TRapport* ARapport);
+  explicit TCibleRapportMailEva(IContexteRapport* ARapport);
   ~TCibleRapportMailEva() override;
 
   std::unique_ptr<TOptionsCible> CreerOptions() override { return std::make_unique<TOptionsCibleMaileva>(); }

@@ -1,7 +1,6 @@
-#include "printing/rapport/imprimable.h"
+#include "printing/imprimables/imprimable.h"
 
 #include "printing/imprimables/bloc_impression.h"
-#include "printing/rapport/rapport.h"
 #include "ui/drawing/dessin_imp.h"
 
 #include <algorithm>
@@ -20,7 +19,7 @@ bool ModeleModifie(const IPtr<IModeleEntetePied>& AModele, uint32_t AIdentifiant
 
 }  // namespace
 
-TImprimable::TImprimable(TRapport* ARapport) : TObjetInterfacable(false), FRapport(ARapport) {
+TImprimable::TImprimable(IContexteRapport* ARapport) : TObjetInterfacable(false), FRapport(ARapport) {
   if (FRapport) FRapport->InscrireImprimable(this);
 }
 

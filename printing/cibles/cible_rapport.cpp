@@ -1,12 +1,11 @@
-#include "printing/rapport/cible_rapport.h"
+#include "printing/cibles/cible_rapport.h"
 
+#include "printing/imprimables/imprimable.h"
 #include "printing/imprimables/source_imprimable.h"
-#include "printing/rapport/imprimable.h"
-#include "printing/rapport/rapport.h"
 
 namespace orvane::impression {
 
-TCibleRapport::TCibleRapport(TRapport* ARapport) : TObjetInterfacable(false), FRapport(ARapport) {}
+TCibleRapport::TCibleRapport(IContexteRapport* ARapport) : TObjetInterfacable(false), FRapport(ARapport) {}
 
 void TCibleRapport::AfterConstruction() {
   TObjetInterfacable::AfterConstruction();

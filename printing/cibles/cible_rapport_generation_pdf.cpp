@@ -1,7 +1,6 @@
-#include "printing/rapport/cible_rapport_generation_pdf.h"
+#include "printing/cibles/cible_rapport_generation_pdf.h"
 
 #include "printing/mise_en_page/exceptions_impression.h"
-#include "printing/rapport/rapport.h"
 
 #include <cmath>
 

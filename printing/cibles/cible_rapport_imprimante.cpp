@@ -1,10 +1,9 @@
-#include "printing/rapport/cible_rapport_imprimante.h"
+#include "printing/cibles/cible_rapport_imprimante.h"
 
 #include "application/messages/message_simple.h"
 #include "foundation/base/format.h"
 #include "printing/imprimantes/imprimantes_qt.h"
 #include "printing/mise_en_page/exceptions_impression.h"
-#include "printing/rapport/rapport.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -33,7 +32,7 @@ bool JobInterrompu(const QPrinter& AImprimante) {
 
 }  // namespace
 
-TCibleRapportImprimante::TCibleRapportImprimante(TRapport* ARapport) : TCibleRapport(ARapport) {}
+TCibleRapportImprimante::TCibleRapportImprimante(IContexteRapport* ARapport) : TCibleRapport(ARapport) {}
 
 QPrinter* TCibleRapportImprimante::Imprimante() {
   QPrinter* imprimante = nullptr;

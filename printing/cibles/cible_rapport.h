@@ -10,10 +10,12 @@
 //   rapport.Lancer();
 //
 // Targets are owned objects made with Creer (their options are created once
-// construction is over). Main thread only.
+// construction is over); they read the report only through the report's
+// context (IContexteRapport). Main thread only.
 #pragma once
 
 #include "foundation/base/objet_interfacable.h"
+#include "printing/imprimables/contexte_rapport.h"
 #include "printing/mise_en_page/documents.h"
 #include "printing/mise_en_page/objet_possede.h"
 #include "printing/mise_en_page/options_cible.h"
@@ -29,8 +31,6 @@
 
 namespace orvane::impression {
 
-class TRapport;
-
 enum TypeCibleRapport : uint8_t {
   impCibleAucune,
   impCibleImprimante,
@@ -45,8 +45,8 @@ inline constexpr int32_t kNombreTypesCibleRapport = 8;
 
 class TCibleRapport : public TObjetInterfacable {
  public:
-  // The report is not owned.
-  explicit TCibleRapport(TRapport* ARapport);
+  // The report's context, not owned.
+  explicit TCibleRapport(IContexteRapport* ARapport);
   // Creates the options (CreerOptions).
   void AfterConstruction() override;
 
@@ -88,12 +88,13 @@ class TCibleRapport : public TObjetInterfacable {
   // centimetres, on all four sides.
   void AppliquerMargesMaileva();
 
-  TRapport* Rapport() const { return FRapport; }
+  // The report, through its context.
+  IContexteRapport* Rapport() const { return FRapport; }
   TOptionsCible& Options() const { return *FOptions; }
   TListeDocuments& Documents() { return FDocuments; }
 
  protected:
-  TRapport* FRapport;
+  IContexteRapport* FRapport;
   std::unique_ptr<TOptionsCible> FOptions;
   TListeDocuments FDocuments;
   bool FAvecMargesMaileva = false;

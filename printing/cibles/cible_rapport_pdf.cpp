@@ -1,11 +1,10 @@
-#include "printing/rapport/cible_rapport_pdf.h"
+#include "printing/cibles/cible_rapport_pdf.h"
 
 #include "application/evenements/admin_journal_evenement.h"
 #include "application/messages/message_simple.h"
 #include "foundation/text/normalisation.h"
 #include "platform/systeme/lancement_processus.h"
-#include "printing/rapport/cible_rapport_imprimante.h"
-#include "printing/rapport/rapport.h"
+#include "printing/cibles/cible_rapport_imprimante.h"
 #include "ui/forms/choix/dialogue_fichiers.h"
 
 #include <QDir>

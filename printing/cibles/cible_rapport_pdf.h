@@ -13,7 +13,7 @@
 // Main thread only.
 #pragma once
 
-#include "printing/rapport/cible_rapport_generation_pdf.h"
+#include "printing/cibles/cible_rapport_generation_pdf.h"
 
 #include <QStringList>
 

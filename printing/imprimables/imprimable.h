@@ -12,10 +12,12 @@
 //   auto* liste = Creer<TListeEleves>(&rapport);   // the report frees it
 //
 // A printable registers itself with its report at creation and leaves it
-// when destroyed. Main thread only.
+// when destroyed; it reads the report only through the report's context
+// (IContexteRapport). Main thread only.
 #pragma once
 
 #include "foundation/base/objet_interfacable.h"
+#include "printing/imprimables/contexte_rapport.h"
 #include "printing/mise_en_page/documents.h"
 #include "printing/mise_en_page/options_rapport.h"
 #include "ui/drawing/canvas.h"
@@ -31,7 +33,6 @@
 namespace orvane::impression {
 
 class TBlocImpression;
-class TRapport;
 class TSourceImprimable;
 
 // The options GetTailleBloc gives with a block size (flags of
@@ -74,9 +75,9 @@ class IContexteModelesImprimable : public virtual IInterface {
 
 class TImprimable : public TObjetInterfacable {
  public:
-  // Registers the printable with the report (not owned by the printable;
-  // the report frees its printables).
-  explicit TImprimable(TRapport* ARapport);
+  // Registers the printable with the report's context (not owned by the
+  // printable; the report frees its printables).
+  explicit TImprimable(IContexteRapport* ARapport);
   ~TImprimable() override;
 
   // Draws the next part into the block; true when something was drawn. An
@@ -156,7 +157,8 @@ class TImprimable : public TObjetInterfacable {
   void EcrireTexte(TCanvas& ACanvas, const TRect& ARect, const QString& ATexte, int32_t AHorizontal, int32_t AVertical,
                    bool ACouper, const QString& AMarque);
 
-  TRapport* Rapport() const { return FRapport; }
+  // The report, through its context.
+  IContexteRapport* Rapport() const { return FRapport; }
   // Null until the concrete printable creates them.
   TOptionsImprimable* Options() const { return FOptions.get(); }
   bool DebutImprimable() const { return FDebutImprimable; }
@@ -165,7 +167,7 @@ class TImprimable : public TObjetInterfacable {
   const IPtr<IModeleEntetePied>& ModelePied() const { return FModelePied; }
 
  protected:
-  TRapport* FRapport;
+  IContexteRapport* FRapport;
   std::unique_ptr<TOptionsImprimable> FOptions;
   TSourceImprimable* FSource = nullptr;
   bool FDebutImprimable = false;

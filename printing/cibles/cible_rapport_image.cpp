@@ -1,13 +1,11 @@
-#include "printing/rapport/cible_rapport_image.h"
-
-#include "printing/rapport/rapport.h"
+#include "printing/cibles/cible_rapport_image.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace orvane::impression {
 
-TCibleRapportImage::TCibleRapportImage(TRapport* ARapport)
+TCibleRapportImage::TCibleRapportImage(IContexteRapport* ARapport)
     : TCibleRapport(ARapport), FAvecImprimante(ARapport && ARapport->PrinterHandle() != nullptr) {}
 
 const TRenduImage& TCibleRapportImage::RenduImage() const {

@@ -13,8 +13,8 @@
 // Main thread only.
 #pragma once
 
+#include "printing/cibles/cible_rapport_image.h"
 #include "printing/pdf/pdf_orvane.h"
-#include "printing/rapport/cible_rapport_image.h"
 
 #include <QByteArray>
 

@@ -13,8 +13,8 @@
 // Main thread only.
 #pragma once
 
+#include "printing/cibles/cible_rapport.h"
 #include "printing/imprimantes/utilitaire_gestion_imprimante.h"
-#include "printing/rapport/cible_rapport.h"
 
 class QPainter;
 class QPrinter;
@@ -31,7 +31,7 @@ OV_TEXTE_RESSOURCE(SGenerationEnCours, "Génération en cours...");
 class TCibleRapportImprimante : public TCibleRapport {
  public:
   // Computes the options' non-printable margins.
-  explicit TCibleRapportImprimante(TRapport* ARapport);
+  explicit TCibleRapportImprimante(IContexteRapport* ARapport);
 
   std::unique_ptr<TOptionsCible> CreerOptions() override { return std::make_unique<TOptionsCibleImprimante>(); }
   // The report's page size is GetTaillePage; the sheet in printer pixels:

@@ -9,7 +9,7 @@
 // Main thread only.
 #pragma once
 
-#include "printing/rapport/cible_rapport.h"
+#include "printing/cibles/cible_rapport.h"
 
 #include <QSize>
 
@@ -21,7 +21,7 @@ inline constexpr QSize kResolutionSansImprimante{600, 600};
 class TCibleRapportImage : public TCibleRapport {
  public:
   // Notes whether the report has a printer.
-  explicit TCibleRapportImage(TRapport* ARapport);
+  explicit TCibleRapportImage(IContexteRapport* ARapport);
 
   std::unique_ptr<TOptionsCible> CreerOptions() override { return std::make_unique<TOptionsCibleImage>(); }
   // The document size; the report's free size too.

@@ -1,11 +1,10 @@
-#include "printing/rapport/cible_rapport_maileva.h"
+#include "printing/cibles/cible_rapport_maileva.h"
 
 #include "application/messages/message_simple.h"
 #include "foundation/base/format.h"
 #include "foundation/text/comparaisons.h"
 #include "foundation/text/texte_html.h"
 #include "printing/mise_en_page/exceptions_impression.h"
-#include "printing/rapport/rapport.h"
 #include "serialisation/xml/exception_dom.h"
 #include "serialisation/xml/utilitaires_xml.h"
 
@@ -34,7 +33,7 @@ QString LigneDestinataire(const TypeDestinataireMaileva& AChamps) {
 
 }  // namespace
 
-TCibleRapportMailEva::TCibleRapportMailEva(TRapport* ARapport)
+TCibleRapportMailEva::TCibleRapportMailEva(IContexteRapport* ARapport)
     : TCibleRapportPDF(ARapport), FOptionsPDF(std::make_unique<TOptionsCiblePDF>()) {}
 
 TCibleRapportMailEva::~TCibleRapportMailEva() = default;
