@@ -89,6 +89,12 @@ set(OV_COUCHES
   mail/envoi
   mail/parametres
   mail
+  printing/mise_en_page
+  "printing/pdf printing/imprimantes printing/courrier"
+  printing/imprimables
+  printing/cibles
+  printing/rapport
+  printing/ecrans
   "delegation timetable update printing assistance"
   http/ecrans
   mail/ecrans

@@ -33,7 +33,7 @@
 #include "mail/parametres/stockage_parametres_internet_mail.h"
 #include "pages/ecrans/gui_choix_a_distance.h"
 #include "pages/ecrans/installation_pages.h"
-#include "printing/imprimantes_qt.h"
+#include "printing/imprimantes/imprimantes_qt.h"
 #include "programme/choix_mode.h"
 #include "programme/meta_infos_programme.h"
 #include "timetable/ecrans/fiche_configuration_grille_horaire.h"

@@ -1,8 +1,8 @@
 // The report, printable and output options read from a property tree in its
 // XML form: any bytes give options or one of the system's exceptions, and
 // what was read stays within its bounds.
-#include "printing/options_cible.h"
-#include "printing/options_rapport.h"
+#include "printing/mise_en_page/options_cible.h"
+#include "printing/mise_en_page/options_rapport.h"
 #include "serialisation/xml/sauvegardeur_xml.h"
 #include "serialisation/xml/utilitaires_xml.h"
 

@@ -1,0 +1,57 @@
+// A postal-mail target of the tests: its concrete operations record what
+// the target asks and answer from the test's settings.
+#pragma once
+
+#include "printing/cibles/cible_rapport_maileva.h"
+
+#include <map>
+
+namespace orvane::test {
+
+using namespace orvane::impression;
+
+// The concrete part of a postal-mail target, recording what it is asked.
+class TCibleMailevaEssai : public TCibleRapportMailEva {
+ public:
+  using TCibleRapportMailEva::TCibleRapportMailEva;
+
+  void GetIdentifiantPli(uint32_t ACle, const TypeDestinataireMaileva& AChamps, QString& AIdentifiant) override {
+    AIdentifiant = u"P%1-%2"_qs.arg(ACle).arg(AChamps.Nom);
+  }
+  void SignalerRefus(const QString& AIdentifiant, TypeRefusEnvoiVersMaileva AMotif) override {
+    Refus[AIdentifiant] = AMotif;
+  }
+  void EnvoyerFichiersXML(const TypeFichiersXMLMaileva& AFichiers) override { Fichiers = AFichiers; }
+  bool Envoyer() override {
+    ++Envois;
+    return ResultatEnvoyer;
+  }
+  int32_t GetNumeroLettre(uint32_t ACle) override { return static_cast<int32_t>(ACle) + 1000; }
+  void GetNomLettre(uint32_t, QString& ANom) override { ANom = NomLettre; }
+  void GetServiceMaileva(IPtr<IServiceMaileva>& AService) override { AService = Service; }
+  void GetDestinatairesDejaEnvoyes(TypeTableauDestinataires& ADestinataires) override { ADestinataires = DejaEnvoyes; }
+  void OperationCibleMaileva(IProgression*) override { ++Operations; }
+
+  class TServiceEssai : public TObjetInterfacable, public IServiceMaileva {
+   public:
+    TServiceEssai() : TObjetInterfacable(true) {}
+    int32_t EtatService() override { return Etat; }
+    int32_t Etat = 0;
+
+   protected:
+    bool GetInterface(const TGUID& iid, void** objet) override {
+      return RepondreInterfaces<IServiceMaileva>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
+    }
+  };
+
+  IPtr<TServiceEssai> Service = Creer<TServiceEssai>();
+  TypeTableauDestinataires DejaEnvoyes;
+  QString NomLettre;
+  bool ResultatEnvoyer = true;
+  int Envois = 0;
+  int Operations = 0;
+  TypeFichiersXMLMaileva Fichiers;
+  std::map<QString, TypeRefusEnvoiVersMaileva> Refus;
+};
+
+}  // namespace orvane::test
