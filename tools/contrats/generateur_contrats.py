@@ -128,7 +128,9 @@ own for other types in a header that the contract includes). With
 an XML element (IFSSerialisableXml): each field names its attribute
 (`FProduit: string "produit"`), written by EcrireAttribut(element, name,
 field) and read by LireAttribut, or LireAttributTolerant for a Cardinal
-marked `tolerant`, which a header that the contract includes declares. What
+marked `tolerant`, which a header that the contract includes declares; a
+parent declared in the contract, which has the same form, writes and reads
+its own first. What
 the class adds by hand is written in C++ as `membre "declaration"` (public),
 `membre protege "..."` or `membre prive "..."`, and defined beside the
 contract. `declarer NAME` (once per contract) names the function that

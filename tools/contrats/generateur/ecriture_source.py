@@ -80,13 +80,19 @@ def ecrire_corps_classe(t: Type, types: dict[str, Type]) -> list[str]:
     parent = types[t.parent].cpp
     o = []
     if t.attributs:
-        element = " element" if t.champs else ""
+        # A parent declared here writes its attributes first; one declared by hand writes none.
+        herite = not types[t.parent].externe
+        element = " element" if t.champs or herite else ""
         o.append("")
         o.append(f"void {t.nom}::SerialiserDansNoeud(const TNoeudDom&{element}) {{")
+        if herite:
+            o.append(f"  {parent}::SerialiserDansNoeud(element);")
         o.extend(f"  EcrireAttribut(element, u{chaine_cpp(c.attribut)}, {c.nom});" for c in t.champs)
         o.append("}")
         o.append("")
         o.append(f"void {t.nom}::DeserialiserDepuisNoeud(const TNoeudDom&{element}) {{")
+        if herite:
+            o.append(f"  {parent}::DeserialiserDepuisNoeud(element);")
         for c in t.champs:
             lire = "LireAttributTolerant" if c.tolerant else "LireAttribut"
             o.append(f"  {lire}(element, u{chaine_cpp(c.attribut)}, {c.nom});")

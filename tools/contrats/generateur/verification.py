@@ -113,6 +113,9 @@ def verifier_classe(f: str, t: Type, contrat: Contrat, resoudre) -> None:
         raise ErreurContrat(f, t.ligne, f"le parent de {t.nom} doit être une classe, pas {p.nom}")
     if not p.externe and contrat.declarations.index(p) > contrat.declarations.index(t):
         raise ErreurContrat(f, t.ligne, f"{t.nom} hérite de {p.nom}, qui doit être déclarée avant elle")
+    if not p.externe and p.attributs != t.attributs:
+        raise ErreurContrat(f, t.ligne, f"{t.nom} s'écrit sous la même forme que son parent {p.nom} "
+                                        f"(« attributs » ou non)")
     for nom, _ in t.implemente:
         i = resoudre(nom, t.ligne, f"interface de {t.nom}")
         if i.genre != "interface" or i.nom == "IInterface":

@@ -70,6 +70,9 @@ class Classes(AvecDossier):
             fin
             classe TVide : TBase, IVue "TVIDE" attributs
             fin
+            classe TFille : TEvenement "TFILLE" attributs
+              Chemin: string "chemin"
+            fin
             """)
         self.assertIn("  ::orvane::IPtr<::orvane::IMetaInfoClasse> GetMetaInfoClasse() override {\n"
                       "    return TBase::GetMetaInfoClasse();\n  }\n"
@@ -83,6 +86,12 @@ class Classes(AvecDossier):
                       '  LireAttributTolerant(element, u"exitCode", Code);\n}', source)
         # No field: no element to name.
         self.assertIn("void TVide::SerialiserDansNoeud(const TNoeudDom&) {\n}", source)
+        # A parent declared in the contract writes and reads its attributes first.
+        self.assertIn("void TFille::SerialiserDansNoeud(const TNoeudDom& element) {\n"
+                      "  TEvenement::SerialiserDansNoeud(element);\n"
+                      '  EcrireAttribut(element, u"chemin", Chemin);\n}', source)
+        self.assertIn("  TEvenement::DeserialiserDepuisNoeud(element);\n"
+                      '  LireAttribut(element, u"chemin", Chemin);\n}', source)
         self.assertNotIn("champs_objets.h", source)
         self.assertNotIn("void Declarer", source.split("namespace orvane::contrats")[0])
 
@@ -109,6 +118,9 @@ class Classes(AvecDossier):
              8, "« tolerant » seulement pour un attribut Cardinal"),
             ("deux champs du même nom", EXTERNES + 'classe TA : TBase "TA"\n  B: string\n  B: Integer\nfin', 9,
              "TA a deux champs B"),
+            ("forme autre que celle du parent", EXTERNES + 'classe TA : TBase "TA" attributs\nfin\n'
+                                                           'classe TB : TA "TB"\nfin', 9,
+             "TB s'écrit sous la même forme que son parent TA"),
             ("declarer sans classe", "declarer DeclarerRien\nenumeration TE (A)", 0,
              "DeclarerRien : le contrat ne déclare aucune classe"),
         ])
