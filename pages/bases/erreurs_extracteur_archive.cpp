@@ -1,7 +1,6 @@
 #include "pages/bases/erreurs_extracteur_archive.h"
 
 #include "foundation/base/format.h"
-#include "serialisation/typeinfo/declarations_valeurs.h"
 
 namespace orvane {
 
@@ -9,28 +8,17 @@ TErreurExtracteurVersionNonSupportee::TErreurExtracteurVersionNonSupportee(const
                                                                            const TypeVersion& versionHebergee)
     : TResultat(true), FVersionFichier(versionFichier), FVersionHebergee(versionHebergee) {}
 
+QString TErreurExtracteurArchiveInconnu::GetTexte() { return SErreurExtracteurArchiveInconnu.Charger(); }
+
+QString TErreurExtracteurArchiveIdent::GetTexte() { return SErreurExtracteurArchiveIdent.Charger(); }
+
+QString TErreurExtracteurArchiveNumeroHebergement::GetTexte() {
+  return SErreurExtracteurArchiveNumeroHebergement.Charger();
+}
+
 QString TErreurExtracteurVersionNonSupportee::GetTexte() {
   return Format(SErreurExtracteurVersionNonSupportee,
                 {FVersionFichier.EnChaine(u"."_qs, 0), FVersionHebergee.EnChaine(u"."_qs, 0)});
-}
-
-void TErreurExtracteurVersionNonSupportee::Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
-  TResultat::Serialiser(formateur, format);
-  SerialiserVersion(FVersionFichier, formateur);
-  SerialiserVersion(FVersionHebergee, formateur);
-}
-
-void TErreurExtracteurVersionNonSupportee::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
-  TResultat::Deserialiser(formateur, format);
-  FVersionFichier = DeserialiserVersion(formateur);
-  FVersionHebergee = DeserialiserVersion(formateur);
-}
-
-void DeclarerMetaInfosErreursExtracteurArchive() {
-  TErreurExtracteurArchiveInconnu::DeclarerMetaInfoClasse();
-  TErreurExtracteurArchiveIdent::DeclarerMetaInfoClasse();
-  TErreurExtracteurArchiveNumeroHebergement::DeclarerMetaInfoClasse();
-  TErreurExtracteurVersionNonSupportee::DeclarerMetaInfoClasse();
 }
 
 }  // namespace orvane

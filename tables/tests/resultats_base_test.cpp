@@ -4,6 +4,7 @@
 #include "serialisation/metadata/formats_serialisation.h"
 #include "tables/exceptions_net.h"
 #include "tables/tests/tables_essai.h"
+#include "testing/formateur_binaire_essai.h"
 #include "testing/information_application_essai.h"
 #include "testing/tables_client_serveur_essai.h"
 
@@ -106,6 +107,41 @@ TEST_F(ResultatsEtExceptionsNet, ResultatsTextesEtRelecture) {
     EXPECT_EQ(vide->GetTexte(), u"Cet article existe déjà"_qs);
   }
   table->Free();
+}
+
+// Each declared result travels under its wire name; its content is the
+// result's part (no sub-result), then the detail text of those that carry
+// one, which reads back into its field.
+TEST_F(ResultatsEtExceptionsNet, NomDeFilEtOctetsDeChaqueResultat) {
+  const QString detail = u"détail"_qs;
+  const struct {
+    std::function<TResultatBaseOperationTable*()> creer;
+    const char* nomDeFil;
+    QByteArray propres;
+  } cas[] = {
+      {[] { return Creer<TResultatBaseArticleInexistant>(); }, "TRESULTATBASEARTICLEINEXISTANT", {}},
+      {[] { return Creer<TResultatBaseSuppressionImpossible>(); }, "TRESULTATBASESUPPRESSIONIMPOSSIBLE", {}},
+      {[] { return Creer<TResultatBaseCreationImpossible>(); }, "TRESULTATBASECREATIONIMPOSSIBLE",
+       test::Chaine(detail)},
+      {[] { return Creer<TResultatBaseModificationImpossible>(); }, "TRESULTATBASEMODIFICATIONIMPOSSIBLE",
+       test::Chaine(detail)},
+      {[] { return Creer<TResultatBaseArticleParDefaut>(); }, "TRESULTATBASEARTICLEPARDEFAUT", {}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nomDeFil);
+    TResultatBaseOperationTable* r = c.creer();
+    const IPtr<IResultat> garde(r);
+    if (auto* infos = dynamic_cast<TResultatBaseInfosIndex*>(r)) infos->SetInfos(detail);
+    EXPECT_STREQ(r->DescripteurClasseObjet().nom, c.nomDeFil);
+    test::Binaire b;
+    r->Serialiser(b.f.get(), TFSTout::Classe());
+    EXPECT_EQ(test::Hex(b.Ecrits()), test::Hex(test::Entier(0) + c.propres));
+    const IPtr<IResultat> lu = Relire(r);
+    ASSERT_TRUE(lu);
+    auto* infos = dynamic_cast<TResultatBaseInfosIndex*>(lu.get());
+    EXPECT_EQ(infos != nullptr, !c.propres.isEmpty());
+    if (infos) EXPECT_EQ(infos->Infos(), detail);
+  }
 }
 
 TEST_F(ResultatsEtExceptionsNet, ChaqueExceptionGardeSaClasse) {

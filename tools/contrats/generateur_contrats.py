@@ -57,6 +57,9 @@ every declared name becomes a C++ name in namespace orvane.
     externe interface IResultat "serialisation/metadata/resultat.h"
     externe classe TFiche "dossier/fiche.h"
     externe exception EFicheAbsente "dossier/fiche.h"
+    classe TFicheEssai : TFiche "TFICHEESSAI"  # a serialisable class: see Classes below
+      Nom: string
+    fin
 
 - `unite NAME` names the unit (once, before the declarations; default: the
   file name). Failures name an interface as unit.interface.
@@ -65,7 +68,7 @@ every declared name becomes a C++ name in namespace orvane.
 - `inclure "path"` adds an #include to the generated header.
 - `externe KIND NAME "header"` uses a type declared and described by hand in
   C++ (KIND: enumeration, ensemble, tableau, enregistrement, interface,
-  classe, exception).
+  classe, exception); its name may end with `_`.
 - `externe interface NAME "header" [: PARENT] {GUID} ... fin` describes an
   interface declared by hand in C++ (in a lower layer, say): the body is an
   interface's, and the generator writes its description, proxy and
@@ -111,6 +114,35 @@ raised, never passed. The generated orvane::contrats::
 DeclarerMetaInfosContrat_<unit>() declares the meta-information of the
 serialisable classes and of the exceptions named in the contract and in those
 it imports; a program calls it at start-up, before anything is read.
+
+Classes. `classe NAME : PARENT[, [virtual] INTERFACE...] "WIRENAME" fields fin`
+declares a serialisable class (OV_CLASSE_SERIALISABLE) under its wire name:
+its parent is a class (externe, or declared earlier in the contract), the
+interfaces it implements are answered by its GetInterface, and its fields
+(`Nom: string`, base types, enumerations, sets, records, arrays; `prive`
+after the type makes one private) are written and read in the contract's
+order after the parent's part, each by EcrireChampObjet and LireChampObjet
+(serialisation/formatters/champs_objets.h; a family declares overloads of its
+own for other types in a header that the contract includes). With
+`attributs` after the wire name, the class is written as the attributes of
+an XML element (IFSSerialisableXml): each field names its attribute
+(`FProduit: string "produit"`), written by EcrireAttribut(element, name,
+field) and read by LireAttribut, or LireAttributTolerant for a Cardinal
+marked `tolerant`, which a header that the contract includes declares; a
+parent declared in the contract, which has the same form, writes and reads
+its own first. What
+the class adds by hand is written in C++ as `membre "declaration"` (public),
+`membre protege "..."` or `membre prive "..."`, and defined beside the
+contract. `declarer NAME` (once per contract) names the function that
+declares the contract's classes to the catalogue, in the contract's order,
+except those marked `non declaree` after the wire name:
+
+    declarer DeclarerErreursEssai
+    classe TErreurEssai : TErreur, IErreurEssai "TERREURESSAI"
+      membre "QString GetTexte() override;"
+      FVersion: string
+      FCode: Integer prive
+    fin
 
 Notification interfaces. `notification interface` declares an interface whose
 calls may go to several subscribers in turn, the same call frame replayed on

@@ -133,8 +133,19 @@ def interfaces_decrites(contrat: Contrat) -> list[Type]:
 
 
 def objets_declares(contrat: Contrat) -> list[Type]:
-    """The classes and exceptions that this contract names, whose meta-information it declares."""
-    return [t for t in contrat.declarations if t.genre in ("classe", "exception")]
+    """The classes and exceptions that this contract names, whose meta-information it declares (its own
+    classes are declared by the function that « declarer » names)."""
+    return [t for t in contrat.declarations if t.genre in ("classe", "exception") and t.externe]
+
+
+def classes_locales(contrat: Contrat) -> list[Type]:
+    """The classes that the contract declares, in its order (each after its parent)."""
+    return [t for t in contrat.declarations if t.genre == "classe" and not t.externe]
+
+
+def champs_binaires(contrat: Contrat) -> bool:
+    """Whether a class of the contract writes fields through a formatter."""
+    return any(t.champs and not t.attributs for t in classes_locales(contrat))
 
 
 def declare_meta_infos(contrat: Contrat) -> bool:

@@ -8,8 +8,8 @@ generated proxies and dispatchers.
 
 from __future__ import annotations
 
-from .ecriture_cpp import (ENTETE_GENERATEUR, chaine_cpp, chemin_genere, cpp_signature, cpp_type, declare_meta_infos,
-                           interfaces_decrites, nom_declaration_meta_infos, options_locales, ordre_de_declaration,
+from .ecriture_cpp import (ENTETE_GENERATEUR, chaine_cpp, chemin_genere, classes_locales, cpp_signature, cpp_type,
+                           declare_meta_infos, interfaces_decrites, nom_declaration_meta_infos, options_locales, ordre_de_declaration,
                            ordre_interfaces, qualifier, type_sous_jacent)
 from .modele import Contrat, Type
 from .verification import options_de
@@ -28,6 +28,11 @@ def ecrire_entete(contrat: Contrat, types: dict[str, Type]) -> str:
         entetes.append("serialisation/typeinfo/infos_options.h")
     if any(t.nom == "TGUID" for t in types_utilises(contrat, types)):
         entetes.append("serialisation/typeinfo/declarations_valeurs.h")
+    classes = classes_locales(contrat)
+    if classes:
+        entetes.append("serialisation/metadata/objet_serialisable.h")
+    if any(t.attributs for t in classes):
+        entetes.append("serialisation/metadata/formats_serialisation.h")
     entetes += [chemin_genere(i.fichier) + ".h" for i in contrat.importations]
     entetes += [t.entete for t in contrat.declarations if t.externe]
     entetes += contrat.inclusions
@@ -50,7 +55,7 @@ def ecrire_entete(contrat: Contrat, types: dict[str, Type]) -> str:
     o.append("#include <vector>")
     o.append("")
 
-    locaux = [t for t in contrat.declarations if not t.externe and not t.englobant]
+    locaux = [t for t in contrat.declarations if not t.externe and not t.englobant and t.genre != "classe"]
     # 1. Forward declarations, so that declarations may refer to each other.
     o.append("namespace orvane {")
     o.append("")
@@ -136,6 +141,20 @@ def ecrire_entete(contrat: Contrat, types: dict[str, Type]) -> str:
         else:
             o.append(f"OV_DECRIRE_TABLEAU_DYNAMIQUE({chaine_cpp(t.nom)}, orvane::{t.nom})")
         o.append("")
+    # 4b. The classes, each after its parent, and the function that declares them.
+    if classes:
+        o.append("namespace orvane {")
+        for t in classes:
+            o.append("")
+            o.extend(ecrire_classe(t, types))
+        if contrat.declaration_classes:
+            o.append("")
+            o.append("// Declares the classes above to the catalogue, in this order, so that they are read back")
+            o.append("// by their wire name.")
+            o.append(f"void {contrat.declaration_classes}();")
+        o.append("")
+        o.append("}  // namespace orvane")
+        o.append("")
     # 5. The interface descriptions: their methods and parameters.
     for t in decrites:
         o.extend(ecrire_description_interface(contrat, t, types))
@@ -162,6 +181,41 @@ def ecrire_entete(contrat: Contrat, types: dict[str, Type]) -> str:
         o.append("}  // namespace orvane::contrats")
         o.append("")
     return "\n".join(o)
+
+
+def ecrire_classe(t: Type, types: dict[str, Type]) -> list[str]:
+    """A class: its parent and interfaces, identity, constructor, serialisation, fields and C++ members."""
+    parent = types[t.parent].cpp
+    bases = [f"public {parent}"] + [f"public {'virtual ' if v else ''}{types[i].cpp}" for i, v in t.implemente]
+    o = [f"class {t.nom} : {', '.join(bases)} {{",
+         f"  OV_CLASSE_SERIALISABLE({t.nom}, {parent}, {chaine_cpp(t.nom_de_fil)})",
+         f"  explicit {t.nom}(bool liberationAuto = true) : {parent}(liberationAuto) {{}}"]
+    o.extend(f"  {m.texte}" for m in t.membres if m.acces == "public")
+    if t.attributs:
+        o.append(f"  ::orvane::IPtr<::orvane::IMetaInfoClasse> GetMetaInfoClasse() override {{")
+        o.append(f"    return {parent}::GetMetaInfoClasse();")
+        o.append("  }")
+        o.append("  void SerialiserDansNoeud(const TNoeudDom& element) override;")
+        o.append("  void DeserialiserDepuisNoeud(const TNoeudDom& element) override;")
+    elif t.champs:
+        o.append("  void Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;")
+        o.append("  void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;")
+    o.extend(f"  {cpp_type(c.type, types)} {c.nom}{{}};" for c in t.champs if not c.prive)
+    proteges = [m.texte for m in t.membres if m.acces == "protected"]
+    if t.implemente or proteges:
+        o.append("")
+        o.append(" protected:")
+        if t.implemente:
+            o.append("  bool GetInterface(const TGUID& iid, void** objet) override;")
+        o.extend(f"  {m}" for m in proteges)
+    prives = [f"{cpp_type(c.type, types)} {c.nom}{{}};" for c in t.champs if c.prive]
+    prives += [m.texte for m in t.membres if m.acces == "private"]
+    if prives:
+        o.append("")
+        o.append(" private:")
+        o.extend(f"  {m}" for m in prives)
+    o.append("};")
+    return o
 
 
 def ecrire_struct(t: Type, types: dict[str, Type], retrait: str) -> list[str]:

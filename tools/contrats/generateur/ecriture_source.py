@@ -4,13 +4,14 @@ For each interface: its proxy (each method builds its argument list and calls
 its concentrator), its dispatcher (reads a frame into C++ arguments and calls
 the target) and their start-up entry. For each option record: its constant
 of defaults. For the classes and exceptions named: the declaration of their
-meta-information.
+meta-information. For the contract's own classes: their serialisation both
+ways, their interfaces, and the function that declares them.
 """
 
 from __future__ import annotations
 
-from .ecriture_cpp import (ENTETE_GENERATEUR, chaine_cpp, chemin_genere, cpp_signature, cpp_type, declare_meta_infos,
-                           interface_entrante, interfaces_decrites, nom_declaration_meta_infos, objets_declares,
+from .ecriture_cpp import (ENTETE_GENERATEUR, chaine_cpp, chemin_genere, champs_binaires, classes_locales,
+                           cpp_signature, cpp_type, declare_meta_infos, interface_entrante, interfaces_decrites, nom_declaration_meta_infos, objets_declares,
                            options_locales)
 from .modele import BORNES_ENTIERS, Contrat, Methode, Parametre, Type, Valeur
 from .verification import methodes_ancetres
@@ -20,8 +21,23 @@ def ecrire_source(contrat: Contrat, types: dict[str, Type]) -> str:
     o = [f"// Generated from {contrat.fichier} by {ENTETE_GENERATEUR}: do not edit.",
          f'#include "{chemin_genere(contrat.fichier)}.h"', "",
          '#include "serialisation/services_invocables/info_service.h"',
-         '#include "serialisation/services_invocables/textes_services.h"', "",
-         "#include <vector>", ""]
+         '#include "serialisation/services_invocables/textes_services.h"']
+    if champs_binaires(contrat):
+        o.append('#include "serialisation/formatters/champs_objets.h"')
+    o += ["", "#include <vector>", ""]
+    classes = classes_locales(contrat)
+    if classes:
+        o.append("namespace orvane {")
+        for t in classes:
+            o.extend(ecrire_corps_classe(t, types))
+        if contrat.declaration_classes:
+            o.append("")
+            o.append(f"void {contrat.declaration_classes}() {{")
+            o.extend(f"  {t.nom}::DeclarerMetaInfoClasse();" for t in classes if t.declaree)
+            o.append("}")
+        o.append("")
+        o.append("}  // namespace orvane")
+        o.append("")
     records = options_locales(contrat)
     if records:
         o.append("namespace orvane {")
@@ -57,6 +73,50 @@ def ecrire_source(contrat: Contrat, types: dict[str, Type]) -> str:
     o.append("}  // namespace orvane::contrats")
     o.append("")
     return "\n".join(o)
+
+
+def ecrire_corps_classe(t: Type, types: dict[str, Type]) -> list[str]:
+    """The serialisation of a class's fields, each way in the order of the contract, and its GetInterface."""
+    parent = types[t.parent].cpp
+    o = []
+    if t.attributs:
+        # A parent declared here writes its attributes first; one declared by hand writes none.
+        herite = not types[t.parent].externe
+        element = " element" if t.champs or herite else ""
+        o.append("")
+        o.append(f"void {t.nom}::SerialiserDansNoeud(const TNoeudDom&{element}) {{")
+        if herite:
+            o.append(f"  {parent}::SerialiserDansNoeud(element);")
+        o.extend(f"  EcrireAttribut(element, u{chaine_cpp(c.attribut)}, {c.nom});" for c in t.champs)
+        o.append("}")
+        o.append("")
+        o.append(f"void {t.nom}::DeserialiserDepuisNoeud(const TNoeudDom&{element}) {{")
+        if herite:
+            o.append(f"  {parent}::DeserialiserDepuisNoeud(element);")
+        for c in t.champs:
+            lire = "LireAttributTolerant" if c.tolerant else "LireAttribut"
+            o.append(f"  {lire}(element, u{chaine_cpp(c.attribut)}, {c.nom});")
+        o.append("}")
+    elif t.champs:
+        o.append("")
+        o.append(f"void {t.nom}::Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {{")
+        o.append(f"  {parent}::Serialiser(formateur, format);")
+        o.extend(f"  EcrireChampObjet(formateur, format, {c.nom});" for c in t.champs)
+        o.append("}")
+        o.append("")
+        o.append(f"void {t.nom}::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {{")
+        o.append(f"  {parent}::Deserialiser(formateur, format);")
+        o.extend(f"  LireChampObjet(formateur, format, {c.nom});" for c in t.champs)
+        o.append("}")
+    if t.implemente:
+        reponses = [f"RepondreInterfaces<{types[i].cpp}>(static_cast<{types[i].cpp}*>(this), iid, objet)"
+                    for i, _ in t.implemente]
+        o.append("")
+        o.append(f"bool {t.nom}::GetInterface(const TGUID& iid, void** objet) {{")
+        separateur = " ||\n         "
+        o.append(f"  return {separateur.join(reponses + [f'{parent}::GetInterface(iid, objet)'])};")
+        o.append("}")
+    return o
 
 
 def argument_cpp(p: Parametre, nom_local: str) -> str:

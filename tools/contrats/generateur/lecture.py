@@ -13,7 +13,8 @@ from typing import Optional
 
 from .erreurs import ErreurContrat
 from .modele import (DRAPEAU_ADRESSE, DRAPEAU_CONST, DRAPEAU_OUT, DRAPEAU_REFERENCE, DRAPEAU_TABLEAU_OUVERT,
-                     DRAPEAU_VAR, MOTS_CLES, MOTS_CPP, Champ, Contrat, Jeton, Methode, Parametre, Type, Valeur)
+                     DRAPEAU_VAR, MOTS_CLES, MOTS_CPP, Champ, Contrat, Jeton, Membre, Methode, Parametre, Type,
+                     Valeur)
 
 _MOTIF_JETON = re.compile(
     r"""
@@ -96,13 +97,13 @@ class Lecteur:
             raise self.erreur(f"« {texte} » attendu, trouvé {self.decrire(self.courant())}")
         return self.avancer()
 
-    def nom(self, quoi: str) -> Jeton:
+    def nom(self, quoi: str, externe: bool = False) -> Jeton:
         j = self.courant()
         if j.genre != "nom" or j.texte in MOTS_CLES:
             raise self.erreur(f"{quoi} attendu, trouvé {self.decrire(j)}")
         if j.texte in MOTS_CPP:
             raise self.erreur(f"« {j.texte} » est un mot réservé du C++")
-        if j.texte.endswith("_"):
+        if j.texte.endswith("_") and not externe:
             raise self.erreur(f"« {j.texte} » : un nom ne finit pas par « _ » (réservé au code généré)")
         return self.avancer()
 
@@ -125,6 +126,7 @@ class Lecteur:
         unite = os.path.splitext(os.path.basename(self.fichier))[0]
         inclusions: list[str] = []
         importations: list[Contrat] = []
+        declaration_classes = ""
         while self.courant().genre != "fin":
             j = self.courant()
             if self.est("unite"):
@@ -164,11 +166,19 @@ class Lecteur:
                 self.declarations.append(self.interface(notification=True))
             elif self.est("interface"):
                 self.declarations.append(self.interface())
+            elif self.est("classe"):
+                self.declarations.append(self.classe())
+            elif self.est("declarer"):
+                self.avancer()
+                if declaration_classes:
+                    raise self.erreur("« declarer » ne se donne qu'une fois")
+                declaration_classes = self.nom("nom de la fonction qui déclare les classes").texte
             else:
                 raise self.erreur(f"déclaration attendue, trouvé {self.decrire(j)}")
         for t in self.declarations:
             t.origine = self.fichier
-        return Contrat(self.fichier, unite, inclusions, importations, self.declarations)
+        return Contrat(self.fichier, unite, inclusions, importations, self.declarations,
+                       declaration_classes=declaration_classes)
 
     def importer(self, jeton: Jeton) -> Contrat:
         chemin = os.path.normpath(jeton.texte).replace(os.sep, "/")
@@ -183,7 +193,8 @@ class Lecteur:
         if j.genre != "nom" or j.texte not in GENRES_EXTERNES:
             raise self.erreur(f"genre de type attendu ({', '.join(GENRES_EXTERNES)}), trouvé {self.decrire(j)}")
         self.avancer()
-        t = Type(self.nom("nom de type").texte, j.texte, ligne=j.ligne, externe=True)
+        # A name declared in C++ may end with « _ »: the generated code gives no such name to a type.
+        t = Type(self.nom("nom de type", externe=True).texte, j.texte, ligne=j.ligne, externe=True)
         t.entete = self.chaine("en-tête qui le déclare").texte
         if t.genre == "interface" and (self.est(":") or self.courant().genre == "guid"):
             # Declared by hand, described here: parent, GUID and methods as for a contract's interface.
@@ -378,3 +389,59 @@ class Lecteur:
                 raise self.erreur("un tableau ouvert se passe « const »", debut)
         type_parametre = self.nom("type du paramètre").texte
         return [Parametre(n.texte, type_parametre, drapeaux, ouvert) for n in noms]
+
+    # Classes
+
+    def classe(self) -> Type:
+        """A class: its parent and interfaces, wire name and form, then its members and fields up to « fin »."""
+        j = self.attendre("classe")
+        t = Type(self.nom("nom de classe").texte, "classe", ligne=j.ligne)
+        self.attendre(":")
+        t.parent = self.nom("classe parente", externe=True).texte
+        while self.est(","):
+            self.avancer()
+            virtuelle = self.est("virtual")
+            if virtuelle:
+                self.avancer()
+            t.implemente.append((self.nom("interface implémentée").texte, virtuelle))
+        t.nom_de_fil = self.chaine("nom de fil de la classe").texte
+        if self.est("attributs"):
+            self.avancer()
+            t.attributs = True
+        if self.est("non"):
+            self.avancer()
+            self.attendre("declaree")
+            t.declaree = False
+        while not self.est("fin"):
+            if self.est("membre") and self.jetons[self.position + 1].genre in ("chaine", "nom"):
+                self.avancer()
+                acces = "public"
+                if self.est("protege") or self.est("prive"):
+                    acces = "protected" if self.avancer().texte == "protege" else "private"
+                t.membres.append(Membre(acces, self.chaine("membre C++").texte))
+                continue
+            self.champs_classe(t)
+        self.avancer()
+        return t
+
+    def champs_classe(self, t: Type) -> None:
+        """One line of fields: names, type, then the attribute's name (attribute form), « tolerant », « prive »."""
+        noms = [self.nom("nom de champ, « membre » ou « fin »")]
+        while self.est(","):
+            self.avancer()
+            noms.append(self.nom("nom de champ"))
+        self.attendre(":")
+        type_champ = self.nom("type du champ").texte
+        attribut = self.avancer().texte if self.courant().genre == "chaine" else None
+        if attribut is not None and len(noms) > 1:
+            raise self.erreur("un nom d'attribut ne se donne qu'à un champ")
+        tolerant = self.est("tolerant")
+        if tolerant:
+            self.avancer()
+        prive = self.est("prive")
+        if prive:
+            self.avancer()
+        for n in noms:
+            t.champs.append(Champ(n.texte, type_champ, n.ligne, attribut=attribut, tolerant=tolerant, prive=prive))
+        if self.est(";"):
+            self.avancer()

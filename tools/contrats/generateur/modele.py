@@ -47,6 +47,19 @@ class Champ:
     # Option records: the description that makes the field an option, and its default.
     description: Optional[str] = None
     defaut: Optional[Valeur] = None
+    # Classes: the attribute that holds the field (attribute form), an unsigned
+    # attribute read as 0 when its text is not a number, a private field.
+    attribut: Optional[str] = None
+    tolerant: bool = False
+    prive: bool = False
+
+
+@dataclasses.dataclass
+class Membre:
+    """A member of a contract class written in C++ (a method, a constructor, a type), with its access."""
+
+    acces: str  # public, protected, private
+    texte: str
 
 
 @dataclasses.dataclass(eq=False)
@@ -80,6 +93,15 @@ class Type:
     # externe interface whose methods the contract gives: it is declared in
     # C++ by hand, and the generator writes its description, proxy and dispatcher
     decrite: bool = False
+    # classe declared in the contract: its parent class (parent), the interfaces it
+    # implements (name, inherited virtually), its wire name, its form (attributs: the
+    # attributes of an XML element; otherwise the fields through a formatter), whether
+    # the contract's declaration function declares it, its members written in C++
+    implemente: list[tuple[str, bool]] = dataclasses.field(default_factory=list)
+    nom_de_fil: str = ""
+    attributs: bool = False
+    declaree: bool = True
+    membres: list[Membre] = dataclasses.field(default_factory=list)
 
     @property
     def nom_court(self) -> str:
@@ -163,6 +185,8 @@ class Contrat:
     importations: list["Contrat"]
     declarations: list[Type]  # in the order of the file; types declared in place before their record
     verifie: bool = False
+    # The function that declares the contract's classes to the catalogue (« declarer »).
+    declaration_classes: str = ""
 
     def types_visibles(self) -> dict[str, Type]:
         """Every type usable here: the base types, the imported ones, then this contract's."""

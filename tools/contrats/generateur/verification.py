@@ -59,6 +59,10 @@ def verifier(contrat: Contrat) -> dict[str, Type]:
             verifier_enregistrement(f, t, types, resoudre)
         elif t.genre == "interface" and (not t.externe or t.decrite):
             verifier_interface(f, t, types, resoudre)
+        elif t.genre == "classe" and not t.externe:
+            verifier_classe(f, t, contrat, resoudre)
+    if contrat.declaration_classes and not classes_locales(contrat):
+        raise ErreurContrat(f, 0, f"{contrat.declaration_classes} : le contrat ne déclare aucune classe")
     for t in contrat.declarations:
         contenus(t, types, [])
     for t in contrat.declarations:
@@ -93,6 +97,54 @@ def verifier_enregistrement(f: str, t: Type, types: dict[str, Type], resoudre) -
                                             f"{imbrique.nom_court}, un nom déjà pris")
     if not t.externe and not t.champs:
         raise ErreurContrat(f, t.ligne, f"l'enregistrement {t.nom} n'a pas de champ")
+
+
+def classes_locales(contrat: Contrat) -> list[Type]:
+    return [t for t in contrat.declarations if t.genre == "classe" and not t.externe]
+
+
+# The types that a field of a class may hold, by genre (base types: all but IInterface).
+GENRES_CHAMP_CLASSE = ("base", "enumeration", "ensemble", "tableau", "enregistrement")
+
+
+def verifier_classe(f: str, t: Type, contrat: Contrat, resoudre) -> None:
+    p = resoudre(t.parent, t.ligne, f"parent de {t.nom}")
+    if p.genre != "classe":
+        raise ErreurContrat(f, t.ligne, f"le parent de {t.nom} doit être une classe, pas {p.nom}")
+    if not p.externe and contrat.declarations.index(p) > contrat.declarations.index(t):
+        raise ErreurContrat(f, t.ligne, f"{t.nom} hérite de {p.nom}, qui doit être déclarée avant elle")
+    if not p.externe and p.attributs != t.attributs:
+        raise ErreurContrat(f, t.ligne, f"{t.nom} s'écrit sous la même forme que son parent {p.nom} "
+                                        f"(« attributs » ou non)")
+    for nom, _ in t.implemente:
+        i = resoudre(nom, t.ligne, f"interface de {t.nom}")
+        if i.genre != "interface" or i.nom == "IInterface":
+            raise ErreurContrat(f, t.ligne, f"{t.nom} implémente une interface, pas {i.nom}")
+    if len({nom for nom, _ in t.implemente}) != len(t.implemente):
+        raise ErreurContrat(f, t.ligne, f"{t.nom} nomme deux fois la même interface")
+    if not t.nom_de_fil or t.nom_de_fil != t.nom_de_fil.upper() or not t.nom_de_fil.isascii():
+        raise ErreurContrat(f, t.ligne, f"le nom de fil de {t.nom} s'écrit en majuscules, pas « {t.nom_de_fil} »")
+    vus: set[str] = set()
+    attributs: set[str] = set()
+    for c in t.champs:
+        if c.nom in vus:
+            raise ErreurContrat(f, c.ligne, f"{t.nom} a deux champs {c.nom}")
+        vus.add(c.nom)
+        type_champ = resoudre(c.type, c.ligne, f"champ {t.nom}.{c.nom}")
+        if type_champ.genre not in GENRES_CHAMP_CLASSE or type_champ.nom == "IInterface":
+            raise ErreurContrat(f, c.ligne, f"le champ {t.nom}.{c.nom} ne peut pas tenir {type_champ.nom}")
+        if t.attributs:
+            if c.attribut is None:
+                raise ErreurContrat(f, c.ligne, f"{t.nom}.{c.nom} : une classe « attributs » donne l'attribut de "
+                                                f"chaque champ")
+            if c.attribut.lower() in attributs:
+                raise ErreurContrat(f, c.ligne, f"{t.nom} écrit deux fois l'attribut {c.attribut}")
+            attributs.add(c.attribut.lower())
+        elif c.attribut is not None:
+            raise ErreurContrat(f, c.ligne, f"{t.nom}.{c.nom} : un nom d'attribut seulement dans une classe "
+                                            f"« attributs »")
+        if c.tolerant and (not t.attributs or type_champ.nom != "Cardinal"):
+            raise ErreurContrat(f, c.ligne, f"{t.nom}.{c.nom} : « tolerant » seulement pour un attribut Cardinal")
 
 
 def verifier_interface(f: str, t: Type, types: dict[str, Type], resoudre) -> None:
