@@ -6,8 +6,8 @@
 //   TypeCourrierSmtp c = CreerCourrierSmtp(id, expediteur, destinataires, u"Objet"_qs, false, donnees, QString());
 //   for (const QString& adresse : AdressesDestinataires(c)) ...   // one RCPT TO each
 //
-// Values: a copy is made with Dupliquer whenever an envelope crosses to
-// another thread.
+// Values: an envelope moves to the thread that sends it, whose conversation
+// owns it; Dupliquer makes an independent copy where one is needed.
 #pragma once
 
 #include "contrats/parametres_envoi_email.h"
