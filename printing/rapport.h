@@ -224,6 +224,8 @@ class TRapport : public TObject {
   // Lays every printable out for the source (null: none); true when
   // something was drawn.
   bool GenererSource(TSourceImprimable* ASource, TEtatGeneration& AEtat);
+  // Appends the page; the target is told of the page that becomes final.
+  void EmpilerPage(std::unique_ptr<TPageRapport> APage);
   // Frees the last page; the next printable goes on where the page before ended.
   void SupprimerDernierePage();
   // The page picture is drawn in each cell of the repetition grid.
