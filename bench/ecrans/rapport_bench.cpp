@@ -213,8 +213,13 @@ void RapportTexteEnPDF(benchmark::State& etat) {
   ApplicationGraphique();
   const int pages = static_cast<int>(etat.range(0));
   const bool protege = etat.range(1) != 0;
+  qsizetype octets = 0;
   MesurerPaire(
-      etat, [&] { benchmark::DoNotOptimize(PdfDuRapport(pages, protege).size()); },
+      etat,
+      [&] {
+        octets = PdfDuRapport(pages, protege).size();
+        benchmark::DoNotOptimize(octets);
+      },
       [&] {
         QByteArray pdf;
         QBuffer tampon(&pdf);
@@ -240,6 +245,7 @@ void RapportTexteEnPDF(benchmark::State& etat) {
         else
           benchmark::DoNotOptimize(pdf.size());
       });
+  etat.counters["octets_pdf"] = static_cast<double>(octets);
 }
 BENCHMARK(RapportTexteEnPDF)
     ->ArgsProduct({{50, kPagesTexte, 800}, {0, 1}})
