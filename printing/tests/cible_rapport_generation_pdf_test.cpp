@@ -385,6 +385,17 @@ TEST(GenerationPDF, AuFilLeMemeDocument) {
          imprimable(r, std::vector<TPartieEssai>(5, bloc));
        },
        -1},
+      // The second printable's page stays blank and is taken back: the
+      // third one draws on the page before it again.
+      {"retour sur la page d'avant une page reprise",
+       [&](TRapportPDF& r) {
+         r.AjouterSourceImprimable(Creer<TSourceEssai>(1));
+         imprimable(r, std::vector<TPartieEssai>(7, bloc));
+         imprimable(r, {{{4000, 5000}, impBlocTailleFixe, false}});
+         imprimable(r, {bloc});
+         imprimable(r, std::vector<TPartieEssai>(8, bloc));
+       },
+       -1},
   };
   QTemporaryDir dossier;
   int numero = 0;
@@ -415,7 +426,7 @@ TEST(GenerationPDF, AuFilLeMemeDocument) {
     EXPECT_EQ(TaillesPages(cheminAuFil), TaillesPages(cheminEntier));
     EXPECT_EQ(Executer(u"pdftotext"_qs, {cheminAuFil, u"-"_qs}), Executer(u"pdftotext"_qs, {cheminEntier, u"-"_qs}));
     for (const QString& chemin : {cheminEntier, cheminAuFil})
-      Executer(u"pdftoppm"_qs, {u"-r"_qs, u"20"_qs, u"-png"_qs, chemin, chemin + u"-p"_qs});
+      Executer(u"pdftoppm"_qs, {u"-r"_qs, u"60"_qs, u"-png"_qs, chemin, chemin + u"-p"_qs});
     for (int page = 1; page <= pages; ++page) {
       SCOPED_TRACE(page);
       const QString suffixe = u"-p-%1.png"_qs.arg(page, pages >= 10 ? 2 : 1, 10, QChar(u'0'));
