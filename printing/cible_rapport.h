@@ -82,6 +82,9 @@ class TCibleRapport : public TObjetInterfacable {
   virtual void LibererPages();
   // Outputs the pages; true when done.
   virtual bool Lancer() = 0;
+  // Whether Lancer generates the pages itself when the report has none:
+  // TRapport::Lancer then leaves the generation to it. Base: false.
+  virtual bool GenerePagesAuLancement() { return false; }
   virtual bool GetNoirEtBlanc() { return false; }
   virtual bool GetLisibiliteNoirEtBlanc() { return false; }
 

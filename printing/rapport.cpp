@@ -530,7 +530,8 @@ bool TRapport::Lancer() {
   bool resultat = false;
   try {
     try {
-      if (FListePages.empty() && FTypeCibleCourante != impCibleICAL && FTypeCibleCourante != impCiblePublication) {
+      if (FListePages.empty() && FTypeCibleCourante != impCibleICAL && FTypeCibleCourante != impCiblePublication &&
+          !FCibleCourante->GenerePagesAuLancement()) {
         GenererPages();
         ValiderGenerationPage();
       }

@@ -138,8 +138,9 @@ class TRapport : public TObject {
   void LibererApercu();
   // The current target's range of pages, each end bounded.
   void SetRangePage(int32_t APremierePage, int32_t ADernierePage);
-  // Generates unless pages exist (a preview's) or the kind needs none, then
-  // has the current target output them; the sources are then replaced by
+  // Generates unless pages exist (a preview's), the kind needs none or the
+  // target generates them itself (GenerePagesAuLancement), then has the
+  // current target output them; the sources are then replaced by
   // the objects their recipients name. On an exception the pages are freed.
   bool Lancer();
   // The document's PDF: for archiving printable and protected without

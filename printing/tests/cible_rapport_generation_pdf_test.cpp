@@ -20,6 +20,8 @@ namespace {
 
 using test::Encre;
 using test::Executer;
+using test::ExpectMemeDocumentPDF;
+using test::TaillesPages;
 using test::TImprimableEssai;
 using test::TPartieEssai;
 using test::TRapportEssai;
@@ -57,20 +59,6 @@ class TRapportPDF : public TRapportEssai {
  private:
   int FNumero = 0;
 };
-
-// The page sizes pdfinfo reads, in points.
-std::vector<QSize> TaillesPages(const QString& AChemin, const QString& AMotDePasse = QString()) {
-  QStringList arguments{u"-f"_qs, u"1"_qs, u"-l"_qs, u"99"_qs};
-  if (!AMotDePasse.isEmpty()) arguments << u"-upw"_qs << AMotDePasse;
-  const QString sortie = Executer(u"pdfinfo"_qs, arguments << AChemin);
-  static const QRegularExpression taille(u"Page +\\d+ size: +([\\d.]+) x ([\\d.]+) pts"_qs);
-  std::vector<QSize> tailles;
-  for (auto i = taille.globalMatch(sortie); i.hasNext();) {
-    const auto m = i.next();
-    tailles.emplace_back(qRound(m.captured(1).toDouble()), qRound(m.captured(2).toDouble()));
-  }
-  return tailles;
-}
 
 bool Proche(const QSize& a, const QSize& b) {
   return std::abs(a.width() - b.width()) <= 1 && std::abs(a.height() - b.height()) <= 1;
@@ -423,17 +411,7 @@ TEST(GenerationPDF, AuFilLeMemeDocument) {
     for (int page = 1; page <= pages; ++page)
       EXPECT_EQ(auFil.GetPageApercu(page)->Image().size() == 0, page <= liberees) << page;
     EXPECT_TRUE(Executer(u"qpdf"_qs, {u"--show-encryption"_qs, cheminAuFil}).contains(u"R = 6"_qs));
-    EXPECT_EQ(TaillesPages(cheminAuFil), TaillesPages(cheminEntier));
-    EXPECT_EQ(Executer(u"pdftotext"_qs, {cheminAuFil, u"-"_qs}), Executer(u"pdftotext"_qs, {cheminEntier, u"-"_qs}));
-    for (const QString& chemin : {cheminEntier, cheminAuFil})
-      Executer(u"pdftoppm"_qs, {u"-r"_qs, u"60"_qs, u"-png"_qs, chemin, chemin + u"-p"_qs});
-    for (int page = 1; page <= pages; ++page) {
-      SCOPED_TRACE(page);
-      const QString suffixe = u"-p-%1.png"_qs.arg(page, pages >= 10 ? 2 : 1, 10, QChar(u'0'));
-      const QImage image(cheminAuFil + suffixe);
-      ASSERT_FALSE(image.isNull());
-      EXPECT_EQ(image, QImage(cheminEntier + suffixe));
-    }
+    ExpectMemeDocumentPDF(cheminEntier, cheminAuFil);
   }
 }
 
