@@ -3,11 +3,13 @@
 // block, beside the same drawing recorded straight into 1000 QPictures
 // (the anchor): what the engine adds is its block placement, page opening
 // and finishing and the documents' bookkeeping. PDF: a text report of 50
-// to 800 pages (50 lines a page) written as a PDF, unprotected or
-// protected, through the engine and the PDF-generation target, each page
-// written as it is made, beside the same lines drawn with a QPainter into a
-// QPdfWriter, a page at a time, then for a protected PDF encrypted by
-// libqpdf's API (the anchor); and the protection pass alone (AES-256)
+// to 800 pages (50 lines a page) saved as a PDF file, unprotected or
+// protected, as the user's save does (TRapport::Lancer on the PDF-file
+// target, its folder confirmed beforehand: each page written as it is made
+// into a temporary file, then moved into the folder), beside the same
+// lines drawn with a QPainter into a QPdfWriter, a page at a time, then for
+// a protected PDF encrypted by libqpdf's API (the anchor, in memory); and
+// the protection pass alone (AES-256)
 // beside libqpdf's own API encrypting the same bytes in memory with the
 // same parameters.
 // Postal mail: 2000 one-page letters prepared as a batch by the postal-mail
@@ -23,6 +25,7 @@
 #include "printing/apercu_impression.h"
 #include "printing/cible_rapport_generation_pdf.h"
 #include "printing/cible_rapport_maileva.h"
+#include "printing/cible_rapport_pdf.h"
 #include "printing/fiche_apercu_imp.h"
 #include "printing/imprimable.h"
 #include "printing/protection_pdf.h"
@@ -31,10 +34,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPicture>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -181,15 +188,20 @@ QString Ligne(int APage, int ALigne) {
   return u"Page %1, ligne %2 : emploi du temps de la classe de seconde"_qs.arg(APage).arg(ALigne);
 }
 
-// The text report of that many pages as PDF, protected (AES-256, no user
-// password) or not.
-QByteArray PdfDuRapport(int APages, bool AProtege) {
+// Saves the text report of that many pages as the user's save does:
+// "Rapport.pdf" in the folder, protected (AES-256, no user password) or
+// not; its path.
+QString EnregistrerRapportPDF(const QString& ADossier, int APages, bool AProtege) {
   TRapport rapport;
-  auto* cible = Creer<TCibleRapportGenerationPDF>(&rapport);
+  auto* cible = Creer<TCibleRapportPDF>(&rapport);
   rapport.ListeCibles().AjouterCible(cible, impCiblePDF);
   rapport.SetCibleRapport(cible, impCiblePDF);
   PageEntiere(rapport.Options());
-  cible->GetOptionsPDF().SetPDFModifiable(!AProtege);
+  rapport.Options().SetNomDuJob(u"Rapport"_qs);
+  TOptionsCiblePDF& options = cible->GetOptionsPDF();
+  options.SetPDFModifiable(!AProtege);
+  options.SetConfirmationRepertoire(false);
+  options.SetRepertoire(ADossier);
   Creer<TPagesBench>(&rapport, APages, [](TBlocImpression& ABloc, int APage) {
     TCanvas& canvas = ABloc.Canvas();
     QFont police(u"DejaVu Sans"_qs);
@@ -201,10 +213,8 @@ QByteArray PdfDuRapport(int APages, bool AProtege) {
       canvas.TextOut(r.Left, r.Top, Ligne(APage, ligne));
     }
   });
-  cible->InitialiserExport(false);
-  QByteArray pdf;
-  cible->GenererRapportAuFil(&pdf, false);
-  return pdf;
+  rapport.Lancer();
+  return QDir(ADossier).filePath(u"Rapport.pdf"_qs);
 }
 
 // Arguments: the page count, and 1 for a protected PDF (the anchor then
@@ -213,11 +223,12 @@ void RapportTexteEnPDF(benchmark::State& etat) {
   ApplicationGraphique();
   const int pages = static_cast<int>(etat.range(0));
   const bool protege = etat.range(1) != 0;
-  qsizetype octets = 0;
+  const QTemporaryDir dossier;
+  qint64 octets = 0;
   MesurerPaire(
       etat,
       [&] {
-        octets = PdfDuRapport(pages, protege).size();
+        octets = QFileInfo(EnregistrerRapportPDF(dossier.path(), pages, protege)).size();
         benchmark::DoNotOptimize(octets);
       },
       [&] {
@@ -254,7 +265,10 @@ BENCHMARK(RapportTexteEnPDF)
 
 void ChiffrementDuPDF(benchmark::State& etat) {
   ApplicationGraphique();
-  const std::string brut = PdfDuRapport(kPagesTexte, false).toStdString();
+  const QTemporaryDir dossier;
+  QFile fichier(EnregistrerRapportPDF(dossier.path(), kPagesTexte, false));
+  fichier.open(QIODevice::ReadOnly);
+  const std::string brut = fichier.readAll().toStdString();
   MesurerPaire(
       etat,
       [&] {
