@@ -295,5 +295,22 @@ TEST(CiblePDF, EnregistrementAuFilApresLaGeneration) {
   }
 }
 
+// Nothing to draw: the generation raises the same "no data" exception as
+// before, ahead of any dialog, and no file is left anywhere.
+TEST(CiblePDF, SansDonneeNiDialogueNiFichier) {
+  test::TRacinesTemporaires racines;
+  const QString destination = racines.SousDossier(u"destination"_qs);
+  TRapportFichiers rapport(destination, false);
+  rapport.CiblePDF->GetOptionsPDF().SetConfirmationRepertoire(true);
+  // Without a source the printable has no part to draw.
+  rapport.ViderSourcesImprimable();
+  test::TPiloteDialogue pilote([](QDialog* dialogue) { dialogue->reject(); });
+  EXPECT_THROW(rapport.Lancer(), EExceptionImpressionAucuneDonnee);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(pilote.Execute());
+  EXPECT_TRUE(QDir(racines.SousDossier(u"tmp"_qs)).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(QDir(destination).entryList(QDir::Files).isEmpty());
+}
+
 }  // namespace
 }  // namespace orvane::impression
