@@ -2,12 +2,16 @@
 // and a short text each) through a printable that draws one page per
 // block, beside the same drawing recorded straight into 1000 QPictures
 // (the anchor): what the engine adds is its block placement, page opening
-// and finishing and the documents' bookkeeping. PDF: a 200-page text report
-// (50 lines a page) written as an unprotected PDF through the engine and
-// the PDF-generation target, beside the same lines drawn with a QPainter
-// into a QPdfWriter, a page at a time (the anchor); and the protection pass
-// alone (AES-256) beside libqpdf's own API encrypting the same bytes in
-// memory with the same parameters.
+// and finishing and the documents' bookkeeping. PDF: a text report of 50
+// to 800 pages (50 lines a page) saved as a PDF file, unprotected or
+// protected, as the user's save does (TRapport::Lancer on the PDF-file
+// target, its folder confirmed beforehand: each page written as it is made
+// into a temporary file, then moved into the folder), beside the same
+// lines drawn with a QPainter into a QPdfWriter, a page at a time, then for
+// a protected PDF encrypted by libqpdf's API (the anchor, in memory); and
+// the protection pass alone (AES-256)
+// beside libqpdf's own API encrypting the same bytes in memory with the
+// same parameters.
 // Postal mail: 2000 one-page letters prepared as a batch by the postal-mail
 // target (each PDF kept in Base64), beside 2000 single-document PDF
 // generations of the same letters and their Base64. Preview: a change of
@@ -19,6 +23,7 @@
 #include "printing/cibles/cible_rapport.h"
 #include "printing/cibles/cible_rapport_generation_pdf.h"
 #include "printing/cibles/cible_rapport_maileva.h"
+#include "printing/cibles/cible_rapport_pdf.h"
 #include "printing/ecrans/fiche_apercu_imp.h"
 #include "printing/imprimables/bloc_impression.h"
 #include "printing/imprimables/imprimable.h"
@@ -29,10 +34,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPicture>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -173,19 +182,27 @@ BENCHMARK(MilleEtapesDeGrille)->Unit(benchmark::kMillisecond);
 
 constexpr int kPagesTexte = 200;
 constexpr int kLignesTexte = 50;
+constexpr char kMotDePasseBench[] = "P2Q3R4S5T6";
 
 QString Ligne(int APage, int ALigne) {
   return u"Page %1, ligne %2 : emploi du temps de la classe de seconde"_qs.arg(APage).arg(ALigne);
 }
 
-QByteArray PdfDuRapport() {
+// Saves the text report of that many pages as the user's save does:
+// "Rapport.pdf" in the folder, protected (AES-256, no user password) or
+// not; its path.
+QString EnregistrerRapportPDF(const QString& ADossier, int APages, bool AProtege) {
   TRapport rapport;
-  auto* cible = Creer<TCibleRapportGenerationPDF>(&rapport);
+  auto* cible = Creer<TCibleRapportPDF>(&rapport);
   rapport.ListeCibles().AjouterCible(cible, impCiblePDF);
   rapport.SetCibleRapport(cible, impCiblePDF);
   PageEntiere(rapport.Options());
-  cible->GetOptionsPDF().SetPDFModifiable(true);
-  Creer<TPagesBench>(&rapport, kPagesTexte, [](TBlocImpression& ABloc, int APage) {
+  rapport.Options().SetNomDuJob(u"Rapport"_qs);
+  TOptionsCiblePDF& options = cible->GetOptionsPDF();
+  options.SetPDFModifiable(!AProtege);
+  options.SetConfirmationRepertoire(false);
+  options.SetRepertoire(ADossier);
+  Creer<TPagesBench>(&rapport, APages, [](TBlocImpression& ABloc, int APage) {
     TCanvas& canvas = ABloc.Canvas();
     QFont police(u"DejaVu Sans"_qs);
     police.setPixelSize(ABloc.Rect().Height() / kLignesTexte * 2 / 3);
@@ -196,18 +213,24 @@ QByteArray PdfDuRapport() {
       canvas.TextOut(r.Left, r.Top, Ligne(APage, ligne));
     }
   });
-  rapport.GenererPages();
-  rapport.ValiderGenerationPage();
-  cible->InitialiserExport(false);
-  QByteArray pdf;
-  cible->GenererDocument(&cible->Documents().DocumentUnique(), &pdf, false);
-  return pdf;
+  rapport.Lancer();
+  return QDir(ADossier).filePath(u"Rapport.pdf"_qs);
 }
 
+// Arguments: the page count, and 1 for a protected PDF (the anchor then
+// encrypts its bytes with libqpdf's API).
 void RapportTexteEnPDF(benchmark::State& etat) {
   ApplicationGraphique();
+  const int pages = static_cast<int>(etat.range(0));
+  const bool protege = etat.range(1) != 0;
+  const QTemporaryDir dossier;
+  qint64 octets = 0;
   MesurerPaire(
-      etat, [&] { benchmark::DoNotOptimize(PdfDuRapport().size()); },
+      etat,
+      [&] {
+        octets = QFileInfo(EnregistrerRapportPDF(dossier.path(), pages, protege)).size();
+        benchmark::DoNotOptimize(octets);
+      },
       [&] {
         QByteArray pdf;
         QBuffer tampon(&pdf);
@@ -222,26 +245,36 @@ void RapportTexteEnPDF(benchmark::State& etat) {
         police.setPixelSize(hauteurLigne * 2 / 3);
         peintre.setFont(police);
         const int ascent = peintre.fontMetrics().ascent();
-        for (int page = 0; page < kPagesTexte; ++page) {
+        for (int page = 0; page < pages; ++page) {
           if (page > 0) ecrivain.newPage();
           for (int ligne = 0; ligne < kLignesTexte; ++ligne)
             peintre.drawText(0, ligne * hauteurLigne + ascent, Ligne(page, ligne));
         }
         peintre.end();
-        benchmark::DoNotOptimize(pdf.size());
+        if (protege)
+          benchmark::DoNotOptimize(ChiffrerAvecQpdf(pdf.toStdString(), kMotDePasseBench).size());
+        else
+          benchmark::DoNotOptimize(pdf.size());
       });
+  etat.counters["octets_pdf"] = static_cast<double>(octets);
 }
-BENCHMARK(RapportTexteEnPDF)->Unit(benchmark::kMillisecond);
+BENCHMARK(RapportTexteEnPDF)
+    ->ArgsProduct({{50, kPagesTexte, 800}, {0, 1}})
+    ->ArgNames({"pages", "protege"})
+    ->Unit(benchmark::kMillisecond);
 
 void ChiffrementDuPDF(benchmark::State& etat) {
   ApplicationGraphique();
-  const std::string brut = PdfDuRapport().toStdString();
+  const QTemporaryDir dossier;
+  QFile fichier(EnregistrerRapportPDF(dossier.path(), kPagesTexte, false));
+  fichier.open(QIODevice::ReadOnly);
+  const std::string brut = fichier.readAll().toStdString();
   MesurerPaire(
       etat,
       [&] {
-        benchmark::DoNotOptimize(ProtegerPDF(brut, {"Orvane", true, "", "P2Q3R4S5T6", true}).size());
+        benchmark::DoNotOptimize(ProtegerPDF(brut, {"Orvane", true, "", kMotDePasseBench, true}).size());
       },
-      [&] { benchmark::DoNotOptimize(ChiffrerAvecQpdf(brut, "P2Q3R4S5T6").size()); });
+      [&] { benchmark::DoNotOptimize(ChiffrerAvecQpdf(brut, kMotDePasseBench).size()); });
 }
 BENCHMARK(ChiffrementDuPDF)->Unit(benchmark::kMillisecond);
 

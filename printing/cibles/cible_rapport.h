@@ -62,6 +62,9 @@ class TCibleRapport : public TObjetInterfacable {
   // Records the finished page under the current printable's document name,
   // with the recipients of its source.
   virtual void AjouterPage(int32_t ANumeroPage);
+  // The page is final: the report draws on it no more, but for a reserved
+  // page number written once every page is made. Base: nothing.
+  virtual void PageFinie(int32_t /*ANumeroPage*/) {}
   virtual bool GetAvecMargesMaileva() { return FAvecMargesMaileva; }
   virtual void LireProps(TProprietes& AProps) { FOptions->LireProps(AProps); }
   virtual void EcrireProps(TProprietes& AProps) { FOptions->EcrireProps(AProps); }
@@ -79,6 +82,9 @@ class TCibleRapport : public TObjetInterfacable {
   virtual void LibererPages();
   // Outputs the pages; true when done.
   virtual bool Lancer() = 0;
+  // Whether Lancer generates the pages itself when the report has none:
+  // TRapport::Lancer then leaves the generation to it. Base: false.
+  virtual bool GenerePagesAuLancement() { return false; }
   virtual bool GetNoirEtBlanc() { return false; }
   virtual bool GetLisibiliteNoirEtBlanc() { return false; }
 

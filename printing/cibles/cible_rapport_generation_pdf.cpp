@@ -2,7 +2,9 @@
 
 #include "printing/mise_en_page/exceptions_impression.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace orvane::impression {
 
@@ -30,30 +32,41 @@ void TCibleRapportGenerationPDF::InitialiserExport(bool) {
     FExport->SetUserPassword(options.PDFProtegeParMdp() ? options.PDFMotDePasse() : QString());
 }
 
+namespace {
+
+// A size in screen pixels in points, rounded down.
+int32_t Points(int32_t ADimension, int32_t AEcran) {
+  return static_cast<int32_t>(std::floor(static_cast<double>(ADimension) * 72 / std::max(AEcran, 1)));
+}
+
+}  // namespace
+
+void TCibleRapportGenerationPDF::CommencerExport(QByteArray* AFlux, bool AHexa) {
+  FExport->SetFilename(FExport->Filename() + u".pdf"_qs);
+  PreparerFichier();
+  if (AFlux) FExport->SetFlux(AFlux);
+  FExport->SetEncodageHexadecimal(AHexa);
+  FExport->CommencerDocument();
+}
+
+void TCibleRapportGenerationPDF::EcrirePage(const TPage& APage, const TPageRapport& AImage) {
+  const QSize pixels = RenduImage().TailleDocumentPixel();
+  const QSize ecran = TConvertisseurUnitesImp::PixelsPerInchScreen();
+  const QSize portrait(Points(pixels.width(), ecran.width()), Points(pixels.height(), ecran.height()));
+  const bool paysage = APage.FOrientation == poLandscape && RenduImage().FormatDocument() != impPersonnalise;
+  FExport->DessinerPage(AImage.Image(), paysage ? portrait.transposed() : portrait, GetResolution().height());
+  FRapport->Progresser(1);
+}
+
 bool TCibleRapportGenerationPDF::GenererDocument(const TDocument* ADocument, QByteArray* AFlux, bool AHexa) {
   if (!ADocument || ADocument->Pages().IsEmpty() || !FExport) return false;
   bool commence = false;
   try {
-    FExport->SetFilename(FExport->Filename() + u".pdf"_qs);
-    PreparerFichier();
-    if (AFlux) FExport->SetFlux(AFlux);
-    FExport->SetEncodageHexadecimal(AHexa);
-    FExport->CommencerDocument();
+    CommencerExport(AFlux, AHexa);
     commence = true;
-    const QSize resolution = GetResolution();
-    const QSize pixels = RenduImage().TailleDocumentPixel();
-    const QSize ecran = TConvertisseurUnitesImp::PixelsPerInchScreen();
-    const auto points = [](int32_t ADimension, int32_t AEcran) {
-      return static_cast<int32_t>(std::floor(static_cast<double>(ADimension) * 72 / std::max(AEcran, 1)));
-    };
-    const QSize portrait(points(pixels.width(), ecran.width()), points(pixels.height(), ecran.height()));
     for (const TPage& page : ADocument->Pages().Items()) {
       FRapport->Options().SetOrientation(page.FOrientation);
-      const TPageRapport* image = FRapport->GetPageApercu(page.FNumeroPage);
-      if (!image) continue;
-      const bool paysage = page.FOrientation == poLandscape && RenduImage().FormatDocument() != impPersonnalise;
-      FExport->DessinerPage(image->Image(), paysage ? portrait.transposed() : portrait, resolution.height());
-      FRapport->Progresser(1);
+      if (const TPageRapport* image = FRapport->GetPageApercu(page.FNumeroPage)) EcrirePage(page, *image);
     }
     commence = false;
     FExport->TerminerDocument();
@@ -68,6 +81,56 @@ bool TCibleRapportGenerationPDF::GenererDocument(const TDocument* ADocument, QBy
     return false;
   }
   return true;
+}
+
+bool TCibleRapportGenerationPDF::GenererRapportAuFil(QByteArray* AFlux, bool AHexa) {
+  if (!FExport) return false;
+  const TDocument& document = FDocuments.DocumentUnique();
+  try {
+    CommencerExport(AFlux, AHexa);
+    FPagesAuFil = 0;
+    FAuFilInterrompu = false;
+    FRapport->GenererPages();
+    FRapport->ValiderGenerationPage();
+    const int32_t ecrites = std::exchange(FPagesAuFil, -1);
+    if (document.Pages().IsEmpty()) {
+      FExport->AbandonnerDocument();
+      return false;
+    }
+    for (const TPage& page : document.Pages().Items()) {
+      if (page.FNumeroPage <= ecrites) continue;
+      FRapport->Options().SetOrientation(page.FOrientation);
+      if (const TPageRapport* image = FRapport->GetPageApercu(page.FNumeroPage)) EcrirePage(page, *image);
+    }
+    FExport->TerminerDocument();
+  } catch (const std::exception& e) {
+    FPagesAuFil = -1;
+    FExport->AbandonnerDocument();
+    if (!GererErreurPDF(e)) throw;
+    return false;
+  } catch (...) {
+    FPagesAuFil = -1;
+    FExport->AbandonnerDocument();
+    throw;
+  }
+  return true;
+}
+
+void TCibleRapportGenerationPDF::PageFinie(int32_t ANumeroPage) {
+  if (FPagesAuFil < 0 || FAuFilInterrompu || ANumeroPage != FPagesAuFil + 1) return;
+  if (!FRapport->ReservationRectsNumeroPage().GetRectPageNumero(ANumeroPage).IsEmpty()) {
+    FAuFilInterrompu = true;
+    return;
+  }
+  TPageRapport* image = FRapport->GetPageApercu(ANumeroPage);
+  const TypeEnsemblePages& pages = FDocuments.DocumentUnique().Pages();
+  int32_t position = 0;
+  if (image && pages.Dichotomy(TPage::Create(ANumeroPage, poPortrait), position)) {
+    image->FermerCanvas();
+    EcrirePage(pages.Page(position), *image);
+  }
+  if (image) image->LibererImage();
+  FPagesAuFil = ANumeroPage;
 }
 
 }  // namespace orvane::impression

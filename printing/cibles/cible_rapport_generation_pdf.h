@@ -56,6 +56,17 @@ class TCibleRapportGenerationPDF : public TCibleRapportImage {
   // exporter's file without one); false, nothing written, for a null
   // document or one without pages.
   bool GenererDocument(const TDocument* ADocument, QByteArray* AFlux, bool AHexa);
+  // Generates the report, this target being its current one, and writes
+  // the whole report (DocumentUnique) as one PDF into the stream, each page
+  // as soon as it is final, its picture then freed: the memory does not
+  // grow with the page count. A page holding a reserved page number, and
+  // those after it, wait for the end of the generation. The PDF is the one
+  // GenererPages then GenererDocument give. False, nothing written, when no
+  // page is recorded; an exception leaves nothing written.
+  bool GenererRapportAuFil(QByteArray* AFlux, bool AHexa);
+  // While GenererRapportAuFil runs, writes the page when every page before
+  // it is written and it holds no reserved number.
+  void PageFinie(int32_t ANumeroPage) override;
 
   TPDFOrvane* Export() const { return FExport.get(); }
   bool PourMail() const { return FPourMail; }
@@ -64,6 +75,18 @@ class TCibleRapportGenerationPDF : public TCibleRapportImage {
  protected:
   std::unique_ptr<TPDFOrvane> FExport;
   bool FPourMail = false;
+
+ private:
+  // Names the output (PreparerFichier) and starts the exporter's document.
+  void CommencerExport(QByteArray* AFlux, bool AHexa);
+  // Draws the page in the document's size at its orientation.
+  void EcrirePage(const TPage& APage, const TPageRapport& AImage);
+
+  // While GenererRapportAuFil runs: the pages up to this one are written
+  // or left out; -1 otherwise.
+  int32_t FPagesAuFil = -1;
+  // A page could not be written as it came: the rest waits for the end.
+  bool FAuFilInterrompu = false;
 };
 
 }  // namespace orvane::impression

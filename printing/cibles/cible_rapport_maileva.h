@@ -104,6 +104,8 @@ class TCibleRapportMailEva : public TCibleRapportPDF, public ICibleMaileva {
   // nothing kept, when the service is not available (silently), on a
   // failure, without a letter to send or without confirmation.
   bool Lancer() override;
+  // Never: Lancer works on the pages the report generated before it.
+  bool GenerePagesAuLancement() override { return false; }
   TOptionsCiblePDF& GetOptionsPDF() const override { return *FOptionsPDF; }
 
   int32_t NombreDestinataires() const { return static_cast<int32_t>(FDestinatairesEnvoyes.size()); }

@@ -4,6 +4,14 @@
 // that cannot be written is reported and recorded in the operations
 // journal; the other documents are still written.
 //
+// One file of a report not yet generated, and not archived, is written as
+// the generation makes its pages (GenererRapportAuFil) into a private file
+// of the temporary folder before the dialog, then moved onto the file
+// chosen: memory stays flat in the page count, a file already there is
+// replaced whole or left as it was, and the file keeps the private mode
+// (0600). A preview's pages, one file per document and archived reports
+// (whose archives are made from the pages) are written from the pages kept.
+//
 //   auto* cible = Creer<TCibleRapportPDF>(&rapport);
 //   cible->GetOptionsPDF().SetRepertoire(dossier);
 //   rapport.ListeCibles().AjouterCible(cible, impCiblePDF);
@@ -32,6 +40,8 @@ class TCibleRapportPDF : public TCibleRapportGenerationPDF {
   // Writes the files; true when at least one was written. A cancelled
   // dialog, or refused replacements, write nothing and release the pages.
   bool Lancer() override;
+  // One file, not archived.
+  bool GenerePagesAuLancement() override;
   // Deletes an existing file of the exporter's name.
   void PreparerFichier() override;
   // A PDF writer's error is shown and recorded: true; any other, false.
@@ -41,6 +51,19 @@ class TCibleRapportPDF : public TCibleRapportGenerationPDF {
   // The file of a document (without extension) beside the base name: the
   // document's name without the job's, else joined to it by "_".
   static QString NomFichierDocument(const QString& ABase, const QString& ADocument, const QString& ANomDuJob);
+
+ private:
+  // Generates the report page by page as one PDF into the file; false,
+  // after any error is shown, when nothing was written. AFichierAnnonce is
+  // the file an error names.
+  bool GenererDansFichier(const QString& AChemin, const QString& AFichierAnnonce);
+  // Writes the pages kept (generated first when there are none) into the
+  // file of the base, or one per document after one question on those
+  // that will be replaced; true when at least one was written.
+  bool EcrireFichiers(const QString& ABase, const QString& ANomDuJob, bool AParDocument);
+
+  // The file an error names when the exporter has none.
+  QString FFichierAnnonce;
 };
 
 }  // namespace orvane::impression

@@ -35,6 +35,12 @@ class TPageRapport {
   TCanvas* Canvas() { return FCanvas ? &*FCanvas : nullptr; }
   // Ends the drawing: the picture is complete. Nothing when already closed.
   void FermerCanvas() { FCanvas.reset(); }
+  // Closes the canvas and frees the picture once the page is output: the
+  // page then replays blank.
+  void LibererImage() {
+    FCanvas.reset();
+    FImage = QPicture();
+  }
   // Complete only once the canvas is closed.
   const QPicture& Image() const { return FImage; }
   QSize TaillePixels() const { return FTaillePixels; }

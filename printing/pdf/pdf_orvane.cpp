@@ -117,6 +117,14 @@ void TPDFOrvane::TerminerDocument() {
     throw EPDFException(SErreurEcriturePDF, {FFilename});
 }
 
+void TPDFOrvane::AbandonnerDocument() {
+  if (FPeintre) FPeintre->end();
+  FPeintre.reset();
+  FWriter.reset();
+  FTampon.reset();
+  FBrut.clear();
+}
+
 QByteArray TPDFOrvane::Proteger(const QByteArray& APdf) const {
   TypeProtectionPDF protection;
   protection.Producteur = QString::fromUtf16(kProducteurPDF).toStdString();

@@ -63,6 +63,8 @@ class TPDFOrvane {
   // Ends the document: the information and the protection are set and
   // the PDF written. Nothing when no document is started.
   void TerminerDocument();
+  // Drops the document started: nothing is written.
+  void AbandonnerDocument();
 
   bool VersFichier() const { return FVersFichier; }
   bool Imprimable() const { return FImprimable; }

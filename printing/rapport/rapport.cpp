@@ -290,7 +290,7 @@ void TRapport::NouvellePage(bool APremierePage) {
   std::unique_ptr<TPageRapport> page = FCibleCourante->CreerPage();
   OV_ASSERTION(page != nullptr, u"La cible d'impression ne crée pas de page"_qs);
   if (!page) return;
-  FListePages.push_back(std::move(page));
+  EmpilerPage(std::move(page));
   FDernierePagePosBlocLibre = FPosBlocLibre;
   FDernierePagePosLigneLibreY = FPosLigneLibreY;
   if (orientationChangee || (FImprimableCourant && FImprimableCourant->DebutImprimable())) CalculerGeometriePage();
@@ -299,7 +299,14 @@ void TRapport::NouvellePage(bool APremierePage) {
 
 void TRapport::NouvellePageBlanche() {
   if (!FListePages.empty()) TerminerPage();
-  if (std::unique_ptr<TPageRapport> page = FCibleCourante->CreerPage()) FListePages.push_back(std::move(page));
+  if (std::unique_ptr<TPageRapport> page = FCibleCourante->CreerPage()) EmpilerPage(std::move(page));
+}
+
+void TRapport::EmpilerPage(std::unique_ptr<TPageRapport> APage) {
+  FListePages.push_back(std::move(APage));
+  // Only the last page is taken back (SupprimerDernierePage), the drawing
+  // then going on on the one before it: the page before those two is final.
+  if (FListePages.size() > 2) FCibleCourante->PageFinie(NumeroDernierePage() - 2);
 }
 
 void TRapport::SupprimerDernierePage() {
@@ -523,7 +530,8 @@ bool TRapport::Lancer() {
   bool resultat = false;
   try {
     try {
-      if (FListePages.empty() && FTypeCibleCourante != impCibleICAL && FTypeCibleCourante != impCiblePublication) {
+      if (FListePages.empty() && FTypeCibleCourante != impCibleICAL && FTypeCibleCourante != impCiblePublication &&
+          !FCibleCourante->GenerePagesAuLancement()) {
         GenererPages();
         ValiderGenerationPage();
       }

@@ -135,8 +135,9 @@ class TRapport : public TObject, public IContexteRapport {
   void LibererApercu();
   // The current target's range of pages, each end bounded.
   void SetRangePage(int32_t APremierePage, int32_t ADernierePage);
-  // Generates unless pages exist (a preview's) or the kind needs none, then
-  // has the current target output them; the sources are then replaced by
+  // Generates unless pages exist (a preview's), the kind needs none or the
+  // target generates them itself (GenerePagesAuLancement), then has the
+  // current target output them; the sources are then replaced by
   // the objects their recipients name. On an exception the pages are freed.
   bool Lancer();
   // The document's PDF: for archiving printable and protected without
@@ -221,6 +222,8 @@ class TRapport : public TObject, public IContexteRapport {
   // Lays every printable out for the source (null: none); true when
   // something was drawn.
   bool GenererSource(TSourceImprimable* ASource, TEtatGeneration& AEtat);
+  // Appends the page; the target is told of the page that becomes final.
+  void EmpilerPage(std::unique_ptr<TPageRapport> APage);
   // Frees the last page; the next printable goes on where the page before ended.
   void SupprimerDernierePage();
   // The page picture is drawn in each cell of the repetition grid.

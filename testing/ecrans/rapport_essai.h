@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,39 @@ inline int NombrePagesPDF(const QString& AChemin) {
   static const QRegularExpression pages(u"Pages: +(\\d+)"_qs);
   const auto m = pages.match(Executer(u"pdfinfo"_qs, {AChemin}));
   return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// The page sizes pdfinfo reads, in points.
+inline std::vector<QSize> TaillesPages(const QString& AChemin, const QString& AMotDePasse = QString()) {
+  QStringList arguments{u"-f"_qs, u"1"_qs, u"-l"_qs, u"99"_qs};
+  if (!AMotDePasse.isEmpty()) arguments << u"-upw"_qs << AMotDePasse;
+  const QString sortie = Executer(u"pdfinfo"_qs, arguments << AChemin);
+  static const QRegularExpression taille(u"Page +\\d+ size: +([\\d.]+) x ([\\d.]+) pts"_qs);
+  std::vector<QSize> tailles;
+  for (auto i = taille.globalMatch(sortie); i.hasNext();) {
+    const auto m = i.next();
+    tailles.emplace_back(qRound(m.captured(1).toDouble()), qRound(m.captured(2).toDouble()));
+  }
+  return tailles;
+}
+
+// Both PDFs show the same document: the same page sizes and text, and
+// each page the same pixels at 60 pixels per inch (the PNGs are left
+// beside the files).
+inline void ExpectMemeDocumentPDF(const QString& AAttendu, const QString& AObtenu) {
+  const int pages = NombrePagesPDF(AAttendu);
+  ASSERT_GT(pages, 0) << AAttendu.toStdString();
+  EXPECT_EQ(TaillesPages(AObtenu), TaillesPages(AAttendu));
+  EXPECT_EQ(Executer(u"pdftotext"_qs, {AObtenu, u"-"_qs}), Executer(u"pdftotext"_qs, {AAttendu, u"-"_qs}));
+  for (const QString& chemin : {AAttendu, AObtenu})
+    Executer(u"pdftoppm"_qs, {u"-r"_qs, u"60"_qs, u"-png"_qs, chemin, chemin + u"-p"_qs});
+  for (int page = 1; page <= pages; ++page) {
+    SCOPED_TRACE(page);
+    const QString suffixe = u"-p-%1.png"_qs.arg(page, pages >= 10 ? 2 : 1, 10, QChar(u'0'));
+    const QImage image(AObtenu + suffixe);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image, QImage(AAttendu + suffixe));
+  }
 }
 
 }  // namespace orvane::test

@@ -775,17 +775,24 @@ namespace {
 // Writes with the font's colour as the pen, and gives the pen back.
 class TCrayonTexte {
  public:
-  TCrayonTexte(QPainter& peintre, const QColor& couleur) : FPeintre(peintre), FAncien(peintre.pen()) {
-    if (FAncien.color() != couleur || FAncien.style() != Qt::SolidLine || FAncien.width() > 1)
-      peintre.setPen(QPen(couleur));
+  TCrayonTexte(QPainter& peintre, const QColor& couleur)
+      : FPeintre(peintre),
+        FAncien(peintre.pen()),
+        FChange(FAncien.color() != couleur || FAncien.style() != Qt::SolidLine || FAncien.width() > 1) {
+    if (FChange) peintre.setPen(QPen(couleur));
   }
-  ~TCrayonTexte() { FPeintre.setPen(FAncien); }
+  // A pen left as it was is not set again: a recorded picture would keep
+  // the setting once per text.
+  ~TCrayonTexte() {
+    if (FChange) FPeintre.setPen(FAncien);
+  }
   TCrayonTexte(const TCrayonTexte&) = delete;
   TCrayonTexte& operator=(const TCrayonTexte&) = delete;
 
  private:
   QPainter& FPeintre;
   QPen FAncien;
+  bool FChange;
 };
 
 // Plain GDI shapes: never smoothed.
@@ -826,16 +833,25 @@ void TCanvas::TextOut(int32_t x, int32_t y, const QString& texte, const QFont& p
     return;
   }
   QPainter& peintre = Peintre();
-  const TTexteEcrit& ecrit = TexteEcrit(police, texte);
-  if (BrushStyle() == bsSolid) peintre.fillRect(QRect(QPoint(x, y), ecrit.Etendue), peintre.brush().color());
+  // A vector surface shapes the text itself: the glyphs are made only for
+  // the extent of a filled background.
+  const bool vectorielle = SurfaceVectorielle(peintre);
+  if (BrushStyle() == bsSolid)
+    peintre.fillRect(QRect(QPoint(x, y), TexteEcrit(police, texte).Etendue), peintre.brush().color());
   const TCrayonTexte crayon(peintre, FontColor());
-  if (SurfaceVectorielle(peintre)) {
+  if (vectorielle) {
+    // The painter's own font is not set again (a picture would record it twice per text).
+    if (police == peintre.font()) {
+      peintre.drawText(QPointF(x, y + MesuresPolice(police).Ascent), texte);
+      return;
+    }
     const QFont avant = peintre.font();
     peintre.setFont(police);
     peintre.drawText(QPointF(x, y + MesuresPolice(police).Ascent), texte);
     peintre.setFont(avant);
     return;
   }
+  const TTexteEcrit& ecrit = TexteEcrit(police, texte);
   const QPointF origine(x, y + MesuresPolice(police).Ascent - ecrit.Base);
   for (const QGlyphRun& run : ecrit.Glyphes) peintre.drawGlyphRun(origine, run);
 }

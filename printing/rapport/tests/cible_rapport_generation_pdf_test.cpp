@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -18,6 +20,8 @@ namespace {
 
 using test::Encre;
 using test::Executer;
+using test::ExpectMemeDocumentPDF;
+using test::TaillesPages;
 using test::TImprimableEssai;
 using test::TPartieEssai;
 using test::TRapportEssai;
@@ -55,20 +59,6 @@ class TRapportPDF : public TRapportEssai {
  private:
   int FNumero = 0;
 };
-
-// The page sizes pdfinfo reads, in points.
-std::vector<QSize> TaillesPages(const QString& AChemin, const QString& AMotDePasse = QString()) {
-  QStringList arguments{u"-f"_qs, u"1"_qs, u"-l"_qs, u"99"_qs};
-  if (!AMotDePasse.isEmpty()) arguments << u"-upw"_qs << AMotDePasse;
-  const QString sortie = Executer(u"pdfinfo"_qs, arguments << AChemin);
-  static const QRegularExpression taille(u"Page +\\d+ size: +([\\d.]+) x ([\\d.]+) pts"_qs);
-  std::vector<QSize> tailles;
-  for (auto i = taille.globalMatch(sortie); i.hasNext();) {
-    const auto m = i.next();
-    tailles.emplace_back(qRound(m.captured(1).toDouble()), qRound(m.captured(2).toDouble()));
-  }
-  return tailles;
-}
 
 bool Proche(const QSize& a, const QSize& b) {
   return std::abs(a.width() - b.width()) <= 1 && std::abs(a.height() - b.height()) <= 1;
@@ -330,6 +320,111 @@ TEST(GenerationPDF, LotsDArchivesParTaille) {
   calendrier.GenererArchives();
   EXPECT_TRUE(calendrier.Lots.empty());
   EXPECT_EQ(calendrier.NumeroDernierePage(), 0);
+}
+
+// Reports of several shapes written both ways, protected: whole after the
+// generation, and page by page as the generation makes them. The PDFs have
+// the same pages (sizes, pixels, text); the pages written as they came no
+// longer hold their picture, the others (the last two, a reserved page
+// number and what follows it) do.
+TEST(GenerationPDF, AuFilLeMemeDocument) {
+  struct Cas {
+    const char* nom;
+    std::function<void(TRapportPDF&)> preparer;
+    // Pages whose picture is freed once the PDF is written, from page 1;
+    // -1: all but the last two.
+    int liberees;
+  };
+  const TPartieEssai bloc{{2000, 3000}};
+  const auto imprimable = [](TRapportPDF& ARapport, std::vector<TPartieEssai> AParties) {
+    return Creer<TImprimableEssai>(&ARapport, std::move(AParties));
+  };
+  const std::vector<Cas> cas = {
+      {"entete, pied et numero dans l'entete",
+       [&](TRapportPDF& r) {
+         r.Options().SetAvecPage(true);
+         r.Options().SetAvecNomEtab(true);
+         r.Options().SetEnteteGauche(u"Lycee Victor Hugo"_qs);
+         r.Options().SetAvecPied(true);
+         r.Options().Pied() = QStringList{u"Ligne du pied"_qs};
+         imprimable(r, std::vector<TPartieEssai>(20, bloc));
+       },
+       -1},
+      {"page blanche reprise, puis paysage",
+       [&](TRapportPDF& r) {
+         imprimable(r, std::vector<TPartieEssai>(6, bloc));
+         imprimable(r, {{{2000, 3000}, impBlocTailleFixe, false}});
+         auto* paysage = imprimable(r, std::vector<TPartieEssai>(6, bloc));
+         paysage->OrientationPropre = poLandscape;
+       },
+       -1},
+      {"numero reserve des la troisieme page",
+       [&](TRapportPDF& r) {
+         auto* i = imprimable(r, std::vector<TPartieEssai>(20, bloc));
+         i->AvantDessin = [&r, i](int) {
+           if (r.NumeroDernierePage() >= 3) i->RectNumero = {100, 100, 800, 200};
+         };
+       },
+       2},
+      {"deux sources en documents",
+       [&](TRapportPDF& r) {
+         r.AjouterSourceImprimable(Creer<TSourceEssai>(1));
+         r.AjouterSourceImprimable(Creer<TSourceEssai>(2));
+         imprimable(r, std::vector<TPartieEssai>(5, bloc));
+       },
+       -1},
+      // The second printable's page stays blank and is taken back: the
+      // third one draws on the page before it again.
+      {"retour sur la page d'avant une page reprise",
+       [&](TRapportPDF& r) {
+         r.AjouterSourceImprimable(Creer<TSourceEssai>(1));
+         imprimable(r, std::vector<TPartieEssai>(7, bloc));
+         imprimable(r, {{{4000, 5000}, impBlocTailleFixe, false}});
+         imprimable(r, {bloc});
+         imprimable(r, std::vector<TPartieEssai>(8, bloc));
+       },
+       -1},
+  };
+  QTemporaryDir dossier;
+  int numero = 0;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TRapportPDF entier;
+    c.preparer(entier);
+    const QString cheminEntier = entier.Ecrire(dossier);
+    const int pages = entier.NumeroDernierePage();
+    entier.LibererPages();
+    TRapportPDF auFil;
+    c.preparer(auFil);
+    auFil.CiblePDF->InitialiserExport(false);
+    QByteArray pdf;
+    ASSERT_TRUE(auFil.CiblePDF->GenererRapportAuFil(&pdf, false));
+    const QString cheminAuFil = dossier.filePath(u"au_fil%1.pdf"_qs.arg(++numero));
+    QFile fichier(cheminAuFil);
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    fichier.write(pdf);
+    fichier.close();
+
+    ASSERT_EQ(auFil.NumeroDernierePage(), pages);
+    ASSERT_GE(pages, 4);
+    const int liberees = c.liberees < 0 ? pages - 2 : c.liberees;
+    for (int page = 1; page <= pages; ++page)
+      EXPECT_EQ(auFil.GetPageApercu(page)->Image().size() == 0, page <= liberees) << page;
+    EXPECT_TRUE(Executer(u"qpdf"_qs, {u"--show-encryption"_qs, cheminAuFil}).contains(u"R = 6"_qs));
+    ExpectMemeDocumentPDF(cheminEntier, cheminAuFil);
+  }
+}
+
+// A generation that fails writes nothing and leaves the target ready for a
+// whole write.
+TEST(GenerationPDF, AuFilSansContenu) {
+  TRapportPDF rapport;
+  Creer<TImprimableEssai>(&rapport, std::vector<TPartieEssai>{{{100, 100}, impBlocTailleFixe, false}});
+  rapport.CiblePDF->InitialiserExport(false);
+  QByteArray pdf = "avant";
+  EXPECT_THROW(rapport.CiblePDF->GenererRapportAuFil(&pdf, false), EExceptionImpressionAucuneDonnee);
+  EXPECT_EQ(pdf, QByteArray("avant"));
+  EXPECT_EQ(rapport.NumeroDernierePage(), 0);
 }
 
 }  // namespace

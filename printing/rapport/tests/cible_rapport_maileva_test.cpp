@@ -261,6 +261,8 @@ TEST(CibleMaileva, LotAbandonneSansRienGarder) {
     test::TMessagesProgramme messages;
     c.preparer(rapport, messages);
     EXPECT_FALSE(rapport.Lancer());
+    // The report generates its pages before the target refuses.
+    EXPECT_EQ(rapport.NumeroDernierePage(), 3);
     ASSERT_EQ(messages->Messages.size(), c.messages.size());
     for (qsizetype n = 0; n < c.messages.size(); ++n) {
       if (c.messages[n].endsWith(u'*'))

@@ -3,8 +3,10 @@
 #include "platform/systeme/lancement_processus.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/application_essai.h"
+#include "testing/ecrans/pilote_dialogue_essai.h"
 #include "testing/ecrans/rapport_essai.h"
 #include "testing/journal_operations_essai.h"
+#include "testing/racines_temporaires_essai.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +22,7 @@
 namespace orvane::impression {
 namespace {
 
+using test::ExpectMemeDocumentPDF;
 using test::NombrePagesPDF;
 using test::TImprimableEssai;
 using test::TPartieEssai;
@@ -161,6 +165,151 @@ TEST(CiblePDF, FichierUniqueOuvertParLOuvreur) {
   QFile resultat(ouvert);
   ASSERT_TRUE(resultat.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(resultat.readAll()), dossier.filePath(u"sortie/Bulletin.pdf"_qs));
+}
+
+// The one-file save of a report not generated yet: page by page into a
+// private file of the temporary folder, the dialog after the generation,
+// then the file moved onto the one chosen. The document is the one written
+// from the pages kept (a preview's), whichever file system the temporary
+// folder is on; a cancelled dialog or a destination that cannot be
+// replaced leave the destination as it was and no temporary file behind.
+TEST(CiblePDF, EnregistrementAuFilApresLaGeneration) {
+  // What the user does in the dialog; DossierALaPlace: chooses the file,
+  // a folder of its name appearing meanwhile.
+  enum class Dialogue { Choisir, Annuler, DossierALaPlace };
+  // autreSysteme: the destination on another file system than the
+  // temporary folder; ancien: a file is at the destination before.
+  struct Cas {
+    const char* nom;
+    bool autreSysteme, ancien;
+    Dialogue dialogue;
+  };
+  const std::vector<Cas> cas = {
+      {"choisi", false, false, Dialogue::Choisir},
+      {"remplace l'ancien", false, true, Dialogue::Choisir},
+      {"autre systeme de fichiers, remplace l'ancien", true, true, Dialogue::Choisir},
+      {"annule", false, false, Dialogue::Annuler},
+      {"annule, l'ancien garde", false, true, Dialogue::Annuler},
+      {"un dossier a la place", false, false, Dialogue::DossierALaPlace},
+      {"autre systeme de fichiers, un dossier a la place", true, false, Dialogue::DossierALaPlace},
+  };
+  // Three documents' worth of pages: most are written as they come.
+  const auto preparer = [](TRapportFichiers& ARapport) {
+    ARapport.Options().SetAvecPage(true);
+    ARapport.Options().SetAvecPied(true);
+    ARapport.Options().Pied() = QStringList{u"Ligne du pied"_qs};
+    Creer<TImprimableEssai>(&ARapport, std::vector<TPartieEssai>(8, {{2000, 3000}}));
+  };
+  QTemporaryDir dossierEntier;
+  TRapportFichiers entier(dossierEntier.path(), false);
+  preparer(entier);
+  entier.GenererPages();
+  entier.ValiderGenerationPage();
+  ASSERT_TRUE(entier.Lancer());
+  const int pages = entier.NumeroDernierePage();
+  ASSERT_GE(pages, 6);
+  EXPECT_GT(entier.GetPageApercu(1)->Image().size(), 0u);
+  entier.LibererPages();
+  const QString cheminEntier = dossierEntier.filePath(u"Bulletin.pdf"_qs);
+
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    test::TRacinesTemporaires racines;
+    const QString temporaire = racines.SousDossier(u"tmp"_qs);
+    QTemporaryDir autreSysteme(u"/dev/shm/ov-essai-XXXXXX"_qs);
+    ASSERT_TRUE(autreSysteme.isValid());
+    const QDir destination(c.autreSysteme ? autreSysteme.path() : racines.SousDossier(u"destination"_qs));
+    const QString chemin = destination.filePath(u"Bulletin.pdf"_qs);
+    if (c.ancien) {
+      QFile fichier(chemin);
+      ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+      fichier.write("ancien");
+    }
+    test::TMessagesProgramme messages;
+    const IPtr<test::TJournalOperationsEssai> journal = Creer<test::TJournalOperationsEssai>();
+    TDictionnaireExtensions& d = TSingletonDictionnaireExtensions::GetDictionnaireExtensions();
+    d.AjouterExtension(IAdminJournalEvenement::IID, IPtr<IAdminJournalEvenement>(journal.get()));
+    TRapportFichiers rapport(destination.path(), false);
+    rapport.CiblePDF->GetOptionsPDF().SetConfirmationRepertoire(true);
+    preparer(rapport);
+    int pagesAuDialogue = 0;
+    // The temporary files at the dialog: size and permissions.
+    std::vector<std::pair<qint64, QFileDevice::Permissions>> temporairesAuDialogue;
+    test::TPiloteDialogue pilote([&](QDialog* dialogue) {
+      pagesAuDialogue = rapport.NumeroDernierePage();
+      for (const QFileInfo& info : QDir(temporaire).entryInfoList(QDir::Files))
+        temporairesAuDialogue.emplace_back(info.size(), info.permissions());
+      if (c.dialogue == Dialogue::Annuler) {
+        dialogue->reject();
+        return;
+      }
+      test::ChoisirFichier(qobject_cast<QFileDialog*>(dialogue), chemin);
+      if (c.dialogue == Dialogue::DossierALaPlace) QDir(destination.path()).mkpath(u"Bulletin.pdf/dedans"_qs);
+      // Past the dialog's own question on replacing a file.
+      dialogue->done(QDialog::Accepted);
+    });
+    const bool resultat = rapport.Lancer();
+    d.SupprimerExtension(IAdminJournalEvenement::IID);
+    EXPECT_TRUE(pilote.Execute());
+    EXPECT_EQ(resultat, c.dialogue == Dialogue::Choisir);
+
+    // Generated and written before the dialog, into one private file.
+    EXPECT_EQ(pagesAuDialogue, pages);
+    ASSERT_EQ(temporairesAuDialogue.size(), 1u);
+    EXPECT_GT(temporairesAuDialogue[0].first, 1000);
+    const QFileDevice::Permissions autres = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(temporairesAuDialogue[0].second & autres, QFileDevice::Permissions());
+    EXPECT_TRUE(temporairesAuDialogue[0].second & QFileDevice::ReadOwner);
+    EXPECT_TRUE(QDir(temporaire).entryList(QDir::Files).isEmpty());
+
+    switch (c.dialogue) {
+      case Dialogue::Choisir:
+        EXPECT_EQ(QDir(destination.path()).entryList(QDir::Files), QStringList{u"Bulletin.pdf"_qs});
+        EXPECT_TRUE(messages->Messages.isEmpty());
+        // The pages were written as they came: their pictures are freed.
+        EXPECT_EQ(rapport.GetPageApercu(1)->Image().size(), 0u);
+        ExpectMemeDocumentPDF(cheminEntier, chemin);
+        break;
+      case Dialogue::Annuler: {
+        QFile fichier(chemin);
+        EXPECT_EQ(fichier.exists(), c.ancien);
+        if (c.ancien) {
+          ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+          EXPECT_EQ(fichier.readAll(), QByteArray("ancien"));
+        }
+        EXPECT_EQ(QDir(destination.path()).entryList(QDir::Files).size(), c.ancien ? 1 : 0);
+        EXPECT_TRUE(messages->Messages.isEmpty());
+        break;
+      }
+      case Dialogue::DossierALaPlace:
+        EXPECT_TRUE(QFileInfo(chemin + u"/dedans"_qs).isDir());
+        EXPECT_TRUE(QDir(destination.path()).entryList(QDir::Files).isEmpty());
+        EXPECT_EQ(messages->Messages, QStringList{u"3|Création de \"Bulletin.pdf\" impossible!|Vérifiez qu'il n'est "
+                                                  u"pas déjà ouvert par un autre programme."_qs});
+        ASSERT_EQ(journal->Evenements.size(), 1u);
+        EXPECT_EQ(journal->Evenements[0].Message,
+                  u"Erreur lors de la génération PDF : Impossible d'écrire le fichier PDF "_qs + chemin);
+        break;
+    }
+  }
+}
+
+// Nothing to draw: the generation raises the same "no data" exception as
+// before, ahead of any dialog, and no file is left anywhere.
+TEST(CiblePDF, SansDonneeNiDialogueNiFichier) {
+  test::TRacinesTemporaires racines;
+  const QString destination = racines.SousDossier(u"destination"_qs);
+  TRapportFichiers rapport(destination, false);
+  rapport.CiblePDF->GetOptionsPDF().SetConfirmationRepertoire(true);
+  // Without a source the printable has no part to draw.
+  rapport.ViderSourcesImprimable();
+  test::TPiloteDialogue pilote([](QDialog* dialogue) { dialogue->reject(); });
+  EXPECT_THROW(rapport.Lancer(), EExceptionImpressionAucuneDonnee);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(pilote.Execute());
+  EXPECT_TRUE(QDir(racines.SousDossier(u"tmp"_qs)).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(QDir(destination).entryList(QDir::Files).isEmpty());
 }
 
 }  // namespace

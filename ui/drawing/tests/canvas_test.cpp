@@ -314,16 +314,26 @@ TEST(Canvas, TexteEnCaracteresSurUneImageVectorielle) {
     canvas.DrawText(zone, u"Deuxième ligne"_qs, DT_LEFT | DT_SINGLELINE);
     QRect etroite(0, 80, 60, 30);
     canvas.DrawText(etroite, u"une phrase bien trop longue"_qs, DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS);
+    // A text in another font and colour gives the painter's back.
+    const QFont police = peintre.font();
+    const QPen crayon = peintre.pen();
+    QFont grasse = PoliceEssai();
+    grasse.setBold(true);
+    canvas.SetFontColor(Qt::red);
+    canvas.TextOut(5, 120, u"Gras"_qs, grasse);
+    EXPECT_EQ(peintre.font(), police);
+    EXPECT_EQ(peintre.pen(), crayon);
   }
   TSurfaceTextes surface;
   {
     QPainter rejeu(&surface);
     image.play(&rejeu);
   }
-  ASSERT_EQ(surface.Moteur.Textes.size(), 3);
+  ASSERT_EQ(surface.Moteur.Textes.size(), 4);
   EXPECT_EQ(surface.Moteur.Textes[0], u"Bonjour"_qs);
   EXPECT_EQ(surface.Moteur.Textes[1], u"Deuxième ligne"_qs);
   EXPECT_TRUE(surface.Moteur.Textes[2].endsWith(u"…"_qs)) << surface.Moteur.Textes[2].toStdString();
+  EXPECT_EQ(surface.Moteur.Textes[3], u"Gras"_qs);
 }
 
 }  // namespace
