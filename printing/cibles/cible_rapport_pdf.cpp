@@ -38,11 +38,30 @@ class TFichierPDFTemporaire {
 
   const QString& Chemin() const { return FChemin; }
 
-  // Puts the file at the destination in one step, replacing what is there:
-  // renamed on the same file system, else copied into a new private file
-  // beside the destination which is then renamed. False on a failure, the
-  // destination as it was.
+  // Puts the file at the destination in one step, replacing what is there,
+  // with the rights the file there had, or those of a file made there (not
+  // the private ones). False on a failure, the destination as it was.
   bool Deplacer(const QString& ADestination) {
+    QFile destination(ADestination);
+    bool creee = false;
+    if (!destination.exists()) {
+      if (!destination.open(QIODevice::WriteOnly)) return false;
+      destination.close();
+      creee = true;
+    }
+    const QFileDevice::Permissions droits = destination.permissions();
+    if (!Placer(ADestination)) {
+      if (creee) destination.remove();
+      return false;
+    }
+    QFile::setPermissions(ADestination, droits);
+    return true;
+  }
+
+ private:
+  // Renamed on the same file system, else copied into a new private file
+  // beside the destination which is then renamed.
+  bool Placer(const QString& ADestination) {
     std::error_code erreur;
     std::filesystem::rename(CheminSysteme(FChemin), CheminSysteme(ADestination), erreur);
     if (!erreur) {
@@ -68,7 +87,6 @@ class TFichierPDFTemporaire {
     return true;
   }
 
- private:
   QString FChemin;
 };
 

@@ -220,10 +220,17 @@ TEST(CiblePDF, EnregistrementAuFilApresLaGeneration) {
     ASSERT_TRUE(autreSysteme.isValid());
     const QDir destination(c.autreSysteme ? autreSysteme.path() : racines.SousDossier(u"destination"_qs));
     const QString chemin = destination.filePath(u"Bulletin.pdf"_qs);
-    if (c.ancien) {
-      QFile fichier(chemin);
+    // The saved file's rights: the old file's, else those of a file made there.
+    QFileDevice::Permissions droits;
+    {
+      QFile fichier(c.ancien ? chemin : destination.filePath(u"sonde"_qs));
       ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
       fichier.write("ancien");
+      if (c.ancien) {
+        ASSERT_TRUE(fichier.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+      }
+      droits = fichier.permissions();
+      if (!c.ancien) fichier.remove();
     }
     test::TMessagesProgramme messages;
     const IPtr<test::TJournalOperationsEssai> journal = Creer<test::TJournalOperationsEssai>();
@@ -270,6 +277,7 @@ TEST(CiblePDF, EnregistrementAuFilApresLaGeneration) {
         // The pages were written as they came: their pictures are freed.
         EXPECT_EQ(rapport.GetPageApercu(1)->Image().size(), 0u);
         ExpectMemeDocumentPDF(cheminEntier, chemin);
+        EXPECT_EQ(QFile::permissions(chemin), droits);
         break;
       case Dialogue::Annuler: {
         QFile fichier(chemin);
