@@ -422,7 +422,7 @@ bool TIndexComparaison_::PeutModifier(Cardinal numero, const void* ancien, const
   if (FModeNouveau == mo && (mo == modeNonIndexe || FComparateur(ancien, nouveau, 0) == 0)) return true;
   if (mo == modeNonIndexe) {
     FEtatAncien = 2;
-  } else if (mo == modeNonUnique && (DansLot(numero) || FEnAttente.Contains(numero))) {
+  } else if (mo == modeNonUnique && EnAttente(numero)) {
     FEtatAncien = 1;
   } else if (FEnLot && FModeNouveau != modeUnique && !FXi->EnTransaction()) {
     FEtatAncien = 4;
@@ -511,7 +511,10 @@ void TIndexComparaison_::ApresModification(Cardinal numero) {
   if (VerifierIndexes() && FModeNouveau == modeUnique) Verifier();
 }
 
-void TIndexComparaison_::DebutLot() { FEnLot = true; }
+void TIndexComparaison_::DebutLot() {
+  FEnLot = true;
+  FRecherchesEnLot = 0;
+}
 
 void TIndexComparaison_::FinLot() {
   FEnLot = false;
@@ -581,6 +584,17 @@ void TIndexComparaison_::ViderLot() {
   FEnAttenteLot.clear();
   FDansLot.clear();
   FNombreLot = 0;
+}
+
+bool TIndexComparaison_::EnAttente(Cardinal numero) {
+  if (DansLot(numero)) return true;
+  if (FEnAttente.IsEmpty()) return false;
+  if (!FEnLot || FXi->EnTransaction() || ++FRecherchesEnLot <= FEnAttente.Len() / 8) return FEnAttente.Contains(numero);
+  const std::vector<Cardinal> numeros = FEnAttente.GetItems();
+  FEnAttente.Clear();
+  // A number below the run's base goes back to FEnAttente.
+  for (const Cardinal n : numeros) AjouterAuLot(n);
+  return DansLot(numero) || FEnAttente.Contains(numero);
 }
 
 void TIndexComparaison_::VerserLot() {

@@ -265,6 +265,11 @@ class TIndexComparaison_ : public TIndexXi {
   void ViderLot();
   // Moves the run's waiting numbers into FEnAttente.
   void VerserLot();
+  // Whether the number waits, in the run's flags or in FEnAttente. Within a
+  // run outside transactions, once the searches of FEnAttente add up to an
+  // eighth of its size, its numbers move to the run's flags, where a test
+  // costs no search: the same numbers wait.
+  bool EnAttente(Cardinal numero);
 
   TListeTrieeParNumeros FListe;
   std::vector<const TInfoChamp*> FChamps;
@@ -300,6 +305,8 @@ class TIndexComparaison_ : public TIndexXi {
   std::vector<bool> FDansLot;
   Cardinal FBaseLot = 0;
   int32_t FNombreLot = 0;
+  // The searches of FEnAttente since the run began.
+  int32_t FRecherchesEnLot = 0;
   // Unique additions of a run, each after every element of the set and
   // the ones before it here.
   std::vector<Cardinal> FAjoutsEnFin;

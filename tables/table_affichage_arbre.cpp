@@ -231,11 +231,12 @@ Cardinal TTableAffTreeList::AjouterNoeud(Cardinal pere, TypePositionInsertion mo
   // Beside what? A node added there would be in no parent's list.
   if (mode != piPremierFils && mode != piDernierFils) return 0;
   if (!Existe(pere)) return 0;
-  const TypeTreeNode parent = LireNoeud(pere);
+  // Only the parent's check settings are read, in place.
+  const TypeTreeNode& parent = pere == 0 ? FRacine : *ArticleEnPlace(pere);
   TypeTreeNode nouveau = noeud;
   if (parent.CheckCtrls.Contient(TypeChildCheckCtrl::ccDisableCascade))
     nouveau.Enabled = parent.CheckType == TypeNodeCheck::ncNone || parent.Checked ? parent.Enabled : false;
-  return Inserer(pere, mode == piPremierFils ? 0 : -1, nouveau);
+  return Inserer(pere, mode == piPremierFils ? 0 : -1, std::move(nouveau));
 }
 
 Cardinal TTableAffTreeList::AjouterNoeudRelatif(Cardinal reference, TypePositionInsertion mode,

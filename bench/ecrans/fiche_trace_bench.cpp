@@ -1,7 +1,9 @@
 // A trace of 100 000 lines shown in the trace window (made, filled and
 // shown, offscreen) against a plain QPlainTextEdit given the same lines in
-// one setPlainText, then shown (the anchor). Each iteration shows a new
-// trace, as a server's report is.
+// one setPlainText, then shown (the anchor). The window underlines the
+// links of its text: the anchor's editor has a QSyntaxHighlighter that
+// underlines what follows "http://", "https://" or "mailto:" in each
+// block. Each iteration shows a new trace, as a server's report is.
 #include "bench/ecrans/application_graphique.h"
 #include "bench/paire.h"
 #include "diagnostics/ecrans/fiche_trace.h"
@@ -9,8 +11,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QSyntaxHighlighter>
+#include <QTextCharFormat>
 
 namespace orvane::bench {
 namespace {
@@ -25,6 +30,23 @@ QStringList LignesTrace(int32_t tour) {
   }
   return lignes;
 }
+
+// Underlines each link of a block up to the next blank.
+class TSurligneurLiensReference : public QSyntaxHighlighter {
+ public:
+  using QSyntaxHighlighter::QSyntaxHighlighter;
+
+ protected:
+  void highlightBlock(const QString& texte) override {
+    static const QRegularExpression kLien(u"(?:https?://|mailto:)\\S+"_qs, QRegularExpression::CaseInsensitiveOption);
+    QTextCharFormat format;
+    format.setFontUnderline(true);
+    for (auto it = kLien.globalMatch(texte); it.hasNext();) {
+      const QRegularExpressionMatch trouve = it.next();
+      setFormat(int(trouve.capturedStart()), int(trouve.capturedLength()), format);
+    }
+  }
+};
 
 void AffichageDUneTrace(benchmark::State& etat) {
   ApplicationGraphique();
@@ -51,6 +73,7 @@ void AffichageDUneTrace(benchmark::State& etat) {
       [&](TChrono& chrono) {
         preparer();
         QPlainTextEdit memo;
+        TSurligneurLiensReference surligneur(memo.document());
         chrono.Mesurer([&] {
           memo.setPlainText(texteLf);
           memo.show();

@@ -29,10 +29,13 @@
 // Then checking all the lines of a content over a typed table, 10^5 rows
 // of 10^3 kinds, with a comparison method that lets only rows of one kind
 // be checked together (GetLignesACocher: in the sort order each row
-// unchecks those of another kind, so the last kind stays), beside one
-// std::stable_sort of the same rows' (line, kind) keys, taken in line
-// order as the content takes its rows, and a linear walk that keeps the
-// rows of the last kind met (the anchor).
+// unchecks those of another kind, so the last kind stays), beside the
+// same rows as a hand-written list holds them (the records in the order
+// they were added, a line's record found through an index) whose kinds
+// are read line by line into (line, kind) keys, one std::stable_sort of
+// the keys and a linear walk that keeps the rows of the last kind met,
+// each row's check state written (the anchor): both sides read every
+// row's record and leave a state per row.
 // Rows of a kind are neighbours in the sort order, where a pass over the
 // checked rows at each row would be quadratic.
 #include "bench/ecrans/application_graphique.h"
@@ -407,14 +410,17 @@ void BM_ToutCocherParGenre(benchmark::State& etat) {
     table->AjouterArticle(n);
   }
   table->MajVisibilitesEtTri();
+  // The anchor's rows: the records in the order added, and each line's record.
+  std::vector<TypeTreeNode> enregistrements;
+  enregistrements.reserve(kLignes);
+  for (Cardinal n = 1; n <= Cardinal(kLignes); ++n) enregistrements.push_back(table->LireArticle(n));
+  std::vector<int32_t> parLigne(kLignes);
+  for (int32_t l = 0; l < kLignes; ++l) parLigne[size_t(l)] = int32_t(table->LigneEnNumero(l)) - 1;
   TContenuSelecAff<TypeTreeNode> contenu(table);
   contenu.SetMethodeComparaison([](const TypeTreeNode& a, const TypeTreeNode& b) { return a.Tag == b.Tag; });
   TListeSelec liste(nullptr, nullptr);
   liste.SetContenu(&contenu, OptionSelec(cSelecAvecCheck));
-  // The anchor's keys in line order, as the content walks its rows.
-  std::vector<std::pair<int32_t, int32_t>> cles;
-  cles.reserve(kLignes);
-  for (int32_t l = 0; l < kLignes; ++l) cles.emplace_back(l, table->LireArticle(table->LigneEnNumero(l)).Tag);
+  std::vector<uint8_t> etats(kLignes, 0);
   std::vector<int32_t> lignes;
   int64_t somme = 0;
   bench::MesurerPaire(
@@ -427,16 +433,21 @@ void BM_ToutCocherParGenre(benchmark::State& etat) {
         });
       },
       [&](bench::TChrono& chrono) {
-        std::vector<std::pair<int32_t, int32_t>> copie = cles;
+        std::fill(etats.begin(), etats.end(), 0);
         chrono.Mesurer([&] {
-          std::stable_sort(copie.begin(), copie.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+          std::vector<std::pair<int32_t, int32_t>> cles;
+          cles.reserve(kLignes);
+          for (int32_t l = 0; l < kLignes; ++l) cles.emplace_back(l, enregistrements[size_t(parLigne[size_t(l)])].Tag);
+          std::stable_sort(cles.begin(), cles.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
           std::vector<int32_t> coches;
           int32_t genre = -1;
-          for (const auto& [ligne, g] : copie) {
+          for (const auto& [ligne, g] : cles) {
             if (g != genre) {
+              for (const int32_t c : coches) etats[size_t(c)] = 0;
               coches.clear();
               genre = g;
             }
+            etats[size_t(ligne)] = 1;
             coches.push_back(ligne);
           }
           somme += static_cast<int64_t>(coches.size());

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "foundation/text/chaines.h"
+#include "tables/prechargement_articles.h"
 #include "tables/table_affichage.h"
 #include "ui/selection/apercu_xi.h"
 #include "ui/selection/editeur_selec_xi.h"
@@ -27,7 +28,6 @@
 #include <functional>
 #include <memory>
 #include <set>
-#include <unordered_set>
 #include <utility>
 
 namespace orvane {
@@ -354,6 +354,8 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
   TypeEtatCoche EtatCourant(TListeSelec* liste, Cardinal numero);
   // Its state before the user's marks.
   TypeEtatCoche EtatInitial(TListeSelec* liste, Cardinal numero);
+  // The same of the article in place (null: absent), noted in the memo of a check-all.
+  TypeEtatCoche EtatInitialDe(TListeSelec* liste, Cardinal numero, const T* article);
   // The state of a group row from its shown children's states.
   TypeEtatCoche EtatCumul(TListeSelec* liste, Cardinal numero, bool courants);
   // Gives the state to the children of a group row; true when it has none.
@@ -364,6 +366,51 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
  private:
   const TXiTableAffListeSelec<T>* GetXiConst() const { return FTableAff->XiAff(); }
   static QString TexteNombre(int64_t nombre) { return EntierAvecSeparateurMilliers(nombre); }
+  // A mark per article number from the table's offset on (its articles'
+  // numbers), for walks that test and change membership at every row; the
+  // marked numbers come out ascending without a sort. A number below the
+  // offset is kept apart.
+  class TMarquesNumeros {
+   public:
+    explicit TMarquesNumeros(Cardinal base) : FBase(base) {}
+    bool Contient(Cardinal n) const {
+      if (n < FBase) return FDessous.contains(n);
+      return n - FBase < FMarques.size() && FMarques[n - FBase] != 0;
+    }
+    void Marquer(Cardinal n) {
+      if (n < FBase) {
+        FDessous.insert(n);
+        return;
+      }
+      const size_t i = n - FBase;
+      if (i >= FMarques.size()) FMarques.resize(std::max(i + 1, FMarques.size() * 2), 0);
+      FNombre += FMarques[i] == 0 ? 1 : 0;
+      FMarques[i] = 1;
+    }
+    void Demarquer(Cardinal n) {
+      if (n < FBase) {
+        FDessous.erase(n);
+        return;
+      }
+      const size_t i = n - FBase;
+      if (i >= FMarques.size() || FMarques[i] == 0) return;
+      FMarques[i] = 0;
+      --FNombre;
+    }
+    std::vector<Cardinal> Croissants() const {
+      std::vector<Cardinal> numeros(FDessous.begin(), FDessous.end());
+      numeros.reserve(FDessous.size() + FNombre);
+      for (size_t i = 0; i < FMarques.size(); ++i)
+        if (FMarques[i] != 0) numeros.push_back(static_cast<Cardinal>(FBase + i));
+      return numeros;
+    }
+
+   private:
+    Cardinal FBase;
+    std::vector<uint8_t> FMarques;
+    size_t FNombre = 0;
+    std::set<Cardinal> FDessous;
+  };
   // The set of the numbers, sorted here rather than through the set's comparer.
   static TypeEnsemble<Cardinal> EnsembleDe(std::vector<Cardinal> numeros) {
     std::sort(numeros.begin(), numeros.end());
@@ -391,6 +438,13 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
   void DecocherIncompatibles(TListeSelec* liste, Cardinal numero, TypeEtatCoche etat);
   void FusionnerNumeros(TListeSelec* liste, const std::vector<Cardinal>& numeros, TypeEnsemble<Cardinal>& ensemble,
                         bool modifie, bool parUtilisateur);
+  // The articles in place of the numbers (null: absent), looked up in one
+  // tight walk whose lookups overlap.
+  std::vector<const T*> ArticlesEnPlace(const std::vector<Cardinal>& numeros) const {
+    std::vector<const T*> articles(numeros.size());
+    for (size_t i = 0; i < numeros.size(); ++i) articles[i] = Article(numeros[i]);
+    return articles;
+  }
   // The shown articles, in line order (while the grid's search is open, those it shows).
   std::vector<Cardinal> NumerosVisibles(TListeSelec* liste);
   // The articles in the table's sort order: line order, articles without a line last.
@@ -416,6 +470,24 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
   bool FRestaurerParReferences = false;
   // The articles the table's selectable filter rejects, at the last fill or change of marks.
   TypeEnsemble<Cardinal> FNonSelectionnables;
+  // While checking all, by article number from FBaseLues: whether the
+  // article was read, whether it is a group row and its initial state, so
+  // that each walk over the articles reads an article's record once.
+  static constexpr uint8_t kLue = 0x80;
+  static constexpr uint8_t kCumul = 0x40;
+  static constexpr uint8_t kMasqueEtat = 0x0F;
+  std::vector<uint8_t> FLuesParNumero;
+  Cardinal FBaseLues = 0;
+  // The memo of the article; null when it has none.
+  uint8_t* Lue(Cardinal numero) {
+    return numero >= FBaseLues && numero - FBaseLues < FLuesParNumero.size() ? &FLuesParNumero[numero - FBaseLues]
+                                                                             : nullptr;
+  }
+  // Whether the article is a group row, from the memo when it was read.
+  bool EstCumulLu(Cardinal numero, const T& article) {
+    if (const uint8_t* lue = Lue(numero); lue && (*lue & kLue) != 0) return (*lue & kCumul) != 0;
+    return EstCumul(numero, article);
+  }
 };
 
 // ---- Check states
@@ -432,10 +504,18 @@ TypeEtatCoche TContenuSelecAff<T>::EtatCourant(TListeSelec* liste, Cardinal nume
 
 template <class T>
 TypeEtatCoche TContenuSelecAff<T>::EtatInitial(TListeSelec* liste, Cardinal numero) {
-  const T* article = Article(numero);
+  if (const uint8_t* lue = Lue(numero); lue && (*lue & kLue) != 0)
+    return static_cast<TypeEtatCoche>(*lue & kMasqueEtat);
+  return EtatInitialDe(liste, numero, Article(numero));
+}
+
+template <class T>
+TypeEtatCoche TContenuSelecAff<T>::EtatInitialDe(TListeSelec* liste, Cardinal numero, const T* article) {
   if (!article) return cEtatDecoche;
-  if (EstCumul(numero, *article)) return EtatCumul(liste, numero, false);
-  return GetEtatCocheInitialArticle(liste, *article);
+  const bool cumul = EstCumul(numero, *article);
+  const TypeEtatCoche etat = cumul ? EtatCumul(liste, numero, false) : GetEtatCocheInitialArticle(liste, *article);
+  if (uint8_t* lue = Lue(numero)) *lue = uint8_t(kLue | (cumul ? kCumul : 0) | etat);
+  return etat;
 }
 
 template <class T>
@@ -672,6 +752,9 @@ std::vector<Cardinal> TContenuSelecAff<T>::NumerosVisibles(TListeSelec* liste) {
   lignes.reserve(size_t(std::max(nombre, 0)));
   for (int32_t l = 0; l < nombre; ++l) lignes.push_back(l);
   if (liste) lignes = liste->FiltrerLignesVisibles(lignes);
+  // Every line shown: the sort order's walk gives them all in line order.
+  if (lignes.size() == size_t(std::max(nombre, 0)))
+    if (TIndexComparaison_* index = FTableAff->Xi()->GetIndexTri()) return index->Numeros();
   std::vector<Cardinal> numeros;
   numeros.reserve(lignes.size());
   for (const int32_t l : lignes)
@@ -705,11 +788,28 @@ bool TContenuSelecAff<T>::GetLignesACocher(TListeSelec* liste, uint8_t etatGener
   if (etatGeneral == 1 || etatGeneral == 3) mode = 0;
   if (etatGeneral == 2 || etatGeneral == 4) mode = 1;
   std::vector<Cardinal> numeros = NumerosVisibles(liste);
+  // The memo of the articles read lives for this call only.
+  struct TOubli {
+    std::vector<uint8_t>& Lues;
+    ~TOubli() { Lues = {}; }
+  } oubli{FLuesParNumero};
+  if (!numeros.empty()) {
+    const auto [minimum, maximum] = std::minmax_element(numeros.begin(), numeros.end());
+    FBaseLues = *minimum;
+    FLuesParNumero.assign(size_t(*maximum - *minimum) + 1, 0);
+  }
   if (etatGeneral == 2 || mode == 2) {
     // Only whether the states are all one matters: two kinds end the walk.
+    // The articles are looked up a block at a time.
+    constexpr size_t kBloc = 256;
     std::set<TypeEtatCoche> initiaux;
-    for (const Cardinal n : numeros)
-      if (initiaux.insert(EtatInitial(liste, n)).second && initiaux.size() > 1) break;
+    for (size_t debut = 0; debut < numeros.size() && initiaux.size() <= 1; debut += kBloc) {
+      const std::vector<Cardinal> bloc(numeros.begin() + ptrdiff_t(debut),
+                                       numeros.begin() + ptrdiff_t(std::min(numeros.size(), debut + kBloc)));
+      const std::vector<const T*> articles = ArticlesEnPlace(bloc);
+      for (size_t i = 0; i < bloc.size(); ++i)
+        if (initiaux.insert(EtatInitialDe(liste, bloc[i], articles[i])).second && initiaux.size() > 1) break;
+    }
     if (etatGeneral == 2 && initiaux.size() == 1 && *initiaux.begin() == cEtatCoche) mode = 0;
     if (mode == 2 && (initiaux.empty() || (initiaux.size() == 1 && *initiaux.begin() == cEtatDecoche))) mode = 1;
   }
@@ -726,7 +826,7 @@ bool TContenuSelecAff<T>::AppliquerCocheGenerale(TListeSelec* liste, uint8_t mod
       FNumerosDecoches.Remove(std::span<const Cardinal>(numeros));
       std::vector<Cardinal> decoches;
       for (const Cardinal n : numeros)
-        if (const T* article = Article(n); article && !EstCumul(n, *article) && EtatInitial(liste, n) != cEtatDecoche)
+        if (const T* article = Article(n); article && !EstCumulLu(n, *article) && EtatInitial(liste, n) != cEtatDecoche)
           decoches.push_back(n);
       FNumerosDecoches.Add(std::span<const Cardinal>(decoches));
       numeros = FNumerosCoches.Items();
@@ -736,21 +836,38 @@ bool TContenuSelecAff<T>::AppliquerCocheGenerale(TListeSelec* liste, uint8_t mod
       std::vector<Cardinal> resultat;
       for (const Cardinal n : FNumerosCoches.Items())
         if (const T* article = Article(n); article && EstArticleCochable(*article)) resultat.push_back(n);
+      // The visible articles come in line order; a group row's children
+      // may not.
       std::vector<Cardinal> reste;
       reste.reserve(numeros.size());
+      bool enOrdre = true;
       for (const Cardinal n : numeros) {
+        // An article read in this check-all is known in place.
+        if (const uint8_t* lue = Lue(n); lue && (*lue & kLue) != 0 && (*lue & kCumul) == 0) {
+          reste.push_back(n);
+          continue;
+        }
         const T* article = Article(n);
         if (!article) continue;
         if (!EstCumul(n, *article)) {
           reste.push_back(n);
           continue;
         }
+        enOrdre = false;
         for (const Cardinal fils : FTableAff->GetListeFils(n, true))
           if (GetXi()->CalculerVisibilite(fils)) reste.push_back(fils);
       }
       std::erase_if(reste, [this](Cardinal n) { return FNumerosCoches.Contains(n); });
-      FNumerosDecoches.Remove(EnsembleDe(reste));
-      const std::vector<Cardinal> coches = CocherDansLOrdre(liste, TrierSelonLignes(std::move(reste)));
+      if (!FNumerosDecoches.IsEmpty()) {
+        TMarquesNumeros restants(GetXi()->Decalage());
+        for (const Cardinal n : reste) restants.Marquer(n);
+        std::vector<Cardinal> gardes;
+        for (const Cardinal n : FNumerosDecoches.Items())
+          if (!restants.Contient(n)) gardes.push_back(n);
+        FNumerosDecoches.AssignAscending(std::move(gardes));
+      }
+      const std::vector<Cardinal> coches =
+          CocherDansLOrdre(liste, enOrdre ? std::move(reste) : TrierSelonLignes(std::move(reste)));
       std::erase_if(resultat, [this](Cardinal n) { return !FNumerosCoches.Contains(n); });
       resultat.insert(resultat.end(), coches.begin(), coches.end());
       numeros = std::move(resultat);
@@ -759,6 +876,8 @@ bool TContenuSelecAff<T>::AppliquerCocheGenerale(TListeSelec* liste, uint8_t mod
     case 2:
       FNumerosCoches.Remove(std::span<const Cardinal>(numeros));
       FNumerosDecoches.Remove(std::span<const Cardinal>(numeros));
+      // The refill may complete the records: they are read afresh.
+      FLuesParNumero = {};
       if (liste) liste->Actualiser(true);
       return false;
     default: return true;
@@ -771,7 +890,10 @@ std::vector<Cardinal> TContenuSelecAff<T>::TrierSelonLignes(std::vector<Cardinal
   std::vector<std::pair<Cardinal, Cardinal>> parLigne;
   parLigne.reserve(numeros.size());
   for (const Cardinal n : numeros) parLigne.emplace_back(Cardinal(FTableAff->NumeroEnLigne(n)), n);
-  std::stable_sort(parLigne.begin(), parLigne.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const auto avant = [](const auto& a, const auto& b) { return a.first < b.first; };
+  // The visible articles come in line order: nothing to move then.
+  if (std::is_sorted(parLigne.begin(), parLigne.end(), avant)) return numeros;
+  std::stable_sort(parLigne.begin(), parLigne.end(), avant);
   for (size_t i = 0; i < parLigne.size(); ++i) numeros[i] = parLigne[i].second;
   return numeros;
 }
@@ -780,45 +902,62 @@ template <class T>
 std::vector<Cardinal> TContenuSelecAff<T>::CocherDansLOrdre(TListeSelec* liste, const std::vector<Cardinal>& ordre) {
   // The articles checked now, then those checked one after the other; the
   // sets change once, at the end.
-  std::vector<Cardinal> coches;
-  if (FMethodeComparaison) coches = ((FNumerosCoches + FNumerosCochesInitiaux) - FNumerosDecoches).Items();
-  std::unordered_set<Cardinal> decoches;
-  if (FMethodeComparaison) decoches.reserve(ordre.size());
+  // Each with its article in place, looked up once.
+  std::vector<std::pair<Cardinal, const T*>> coches;
+  if (FMethodeComparaison)
+    for (const Cardinal c : ((FNumerosCoches + FNumerosCochesInitiaux) - FNumerosDecoches).Items())
+      coches.emplace_back(c, Article(c));
+  std::vector<std::pair<Cardinal, const T*>> gardes;
+  const bool sansReferences = FTableAff->IndexRef() == nullptr;
+  TMarquesNumeros decoches(GetXi()->Decalage());
   std::vector<Cardinal> ajoutes;
   ajoutes.reserve(ordre.size());
   const T* dernier = nullptr;
-  for (const Cardinal n : ordre) {
-    const T* article = Article(n);
+  const std::vector<const T*> articles = ArticlesEnPlace(ordre);
+  for (size_t i = 0; i < ordre.size(); ++i) {
+    // The records lie scattered: the one a few rows on is asked for now.
+    if (i + kAvancePrechargement < ordre.size())
+      if (const T* suivant = articles[i + kAvancePrechargement])
+        for (size_t octet = 0; octet < sizeof(T); octet += 64)
+          __builtin_prefetch(reinterpret_cast<const char*>(suivant) + octet);
+    const Cardinal n = ordre[i];
+    const T* article = articles[i];
     if (!article || !PasseFiltre(n) || !EstArticleCochable(*article)) continue;
     if (FMethodeComparaison && !(dernier && FMethodeComparaison(*article, *dernier))) {
       // Those that refuse it are unchecked, with their reference's articles.
-      std::vector<Cardinal> gardes;
-      for (const Cardinal c : coches) {
-        if (decoches.contains(c)) continue;
-        const T* autre = Article(c);
+      gardes.clear();
+      for (const auto& [c, autre] : coches) {
+        if (decoches.Contient(c)) continue;
         if (c == n || !autre || FMethodeComparaison(*article, *autre)) {
-          gardes.push_back(c);
+          gardes.emplace_back(c, autre);
+          continue;
+        }
+        if (sansReferences) {
+          if (AvecCocheArticle(*autre) && PasseFiltre(c)) decoches.Marquer(c);
           continue;
         }
         FTableAff->PourChaqueMemeRef(c, [&](Cardinal meme) {
-          if (const T* a = Article(meme); a && AvecCocheArticle(*a) && PasseFiltre(meme)) decoches.insert(meme);
+          if (const T* a = Article(meme); a && AvecCocheArticle(*a) && PasseFiltre(meme)) decoches.Marquer(meme);
         });
       }
-      coches = std::move(gardes);
+      coches.swap(gardes);
     }
-    decoches.erase(n);
-    coches.push_back(n);
+    decoches.Demarquer(n);
+    coches.emplace_back(n, article);
     ajoutes.push_back(n);
     dernier = article;
   }
-  std::vector<Cardinal> retires(decoches.begin(), decoches.end());
+  std::vector<Cardinal> retires = decoches.Croissants();
   std::vector<Cardinal> decochesInitiaux;
   for (const Cardinal r : retires)
     if (EtatInitial(liste, r) != cEtatDecoche) decochesInitiaux.push_back(r);
-  std::erase_if(ajoutes, [&decoches](Cardinal n) { return decoches.contains(n); });
-  const TypeEnsemble<Cardinal> ensembleRetires = EnsembleDe(retires);
+  std::erase_if(ajoutes, [&decoches](Cardinal n) { return decoches.Contient(n); });
+  TypeEnsemble<Cardinal> ensembleRetires;
+  ensembleRetires.AssignAscending(std::move(retires));
+  TypeEnsemble<Cardinal> ensembleDecochesInitiaux;
+  ensembleDecochesInitiaux.AssignAscending(std::move(decochesInitiaux));
   FNumerosCoches = FNumerosCoches - ensembleRetires + EnsembleDe(ajoutes);
-  FNumerosDecoches = FNumerosDecoches - ensembleRetires + EnsembleDe(std::move(decochesInitiaux));
+  FNumerosDecoches = FNumerosDecoches - ensembleRetires + ensembleDecochesInitiaux;
   return ajoutes;
 }
 

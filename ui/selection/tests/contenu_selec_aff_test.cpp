@@ -9,7 +9,10 @@
 #include <QApplication>
 #include <QTest>
 
+#include <array>
 #include <memory>
+#include <random>
+#include <set>
 
 namespace orvane {
 namespace {
@@ -384,6 +387,139 @@ TEST(ContenuSelecAffGroupes, LaCocheDUnGroupeSePropage) {
   essai.Liste->SetLignesCochees(lignes);
   EXPECT_EQ(essai.Contenu.GetEtatCocheGenerale(essai.Liste), 1);
   EXPECT_EQ(essai.Etats(), "G1:3 Alpha:1 Bravo:1 G2:3 Charlie:1 Delta:1 Echo:1");
+}
+
+// Rows of kinds (Tag) and objects (NumeroData), some starting checked
+// (Checked), some that cannot be checked (Enabled false).
+class TContenuGenres : public TContenuSelecAff<TypeTreeNode> {
+ public:
+  TContenuGenres() : TContenuSelecAff(new TTableFamilles) {}
+  TypeEtatCoche GetEtatCocheInitialArticle(TListeSelec*, const TypeTreeNode& n) override {
+    return n.Checked ? cEtatCoche : cEtatDecoche;
+  }
+  bool EstArticleCochable(const TypeTreeNode& n) override { return n.Enabled; }
+};
+
+// Check-all with a comparison method, written plainly over ordered sets:
+// the lines it answers and the checked and unchecked articles after it,
+// from those before it (mode 0 unchecks all, 1 checks all in line order).
+struct TypeCocheAttendue {
+  std::vector<int32_t> Lignes;
+  std::set<Cardinal> Coches;
+  std::set<Cardinal> Decoches;
+};
+TypeCocheAttendue CocherToutSimplement(TContenuGenres& contenu, uint8_t mode) {
+  TTableAff<TypeTreeNode>& table = *contenu.TableAff();
+  const auto article = [&table](Cardinal n) { return table.LireArticle(n); };
+  const std::vector<Cardinal> cochesAvant = contenu.NumerosCoches().Items();
+  const std::vector<Cardinal> decochesAvant = contenu.NumerosDecoches().Items();
+  std::set<Cardinal> coches(cochesAvant.begin(), cochesAvant.end());
+  std::set<Cardinal> decoches(decochesAvant.begin(), decochesAvant.end());
+  std::vector<Cardinal> numeros;
+  for (int32_t l = 0; l < table.NombreLignes(); ++l) numeros.push_back(table.LigneEnNumero(l));
+  std::set<Cardinal> initiaux;
+  for (const Cardinal n : table.XiAff()->NumerosArticles())
+    if (article(n).Checked) initiaux.insert(n);
+  std::vector<Cardinal> resultat;
+  if (mode == 0) {
+    for (const Cardinal n : numeros) {
+      coches.erase(n);
+      decoches.erase(n);
+      if (initiaux.contains(n)) decoches.insert(n);
+    }
+    resultat.assign(coches.begin(), coches.end());
+  } else {
+    for (const Cardinal n : coches)
+      if (article(n).Enabled) resultat.push_back(n);
+    std::vector<Cardinal> ordre;
+    for (const Cardinal n : numeros)
+      if (!coches.contains(n)) ordre.push_back(n);
+    for (const Cardinal n : ordre) decoches.erase(n);
+    std::vector<Cardinal> enCours;
+    for (const Cardinal n : coches)
+      if (!decoches.contains(n)) enCours.push_back(n);
+    for (const Cardinal n : initiaux)
+      if (!decoches.contains(n) && !coches.contains(n)) enCours.push_back(n);
+    std::set<Cardinal> retires;
+    std::vector<Cardinal> ajoutes;
+    int32_t genre = -1;
+    for (const Cardinal n : ordre) {
+      const TypeTreeNode a = article(n);
+      if (!a.Enabled) continue;
+      if (ajoutes.empty() || a.Tag != genre) {
+        std::vector<Cardinal> gardes;
+        for (const Cardinal c : enCours) {
+          if (retires.contains(c)) continue;
+          if (c == n || article(c).Tag == a.Tag) {
+            gardes.push_back(c);
+            continue;
+          }
+          for (const Cardinal m : table.XiAff()->NumerosArticles())
+            if (article(m).NumeroData == article(c).NumeroData) retires.insert(m);
+        }
+        enCours = gardes;
+      }
+      retires.erase(n);
+      enCours.push_back(n);
+      ajoutes.push_back(n);
+      genre = a.Tag;
+    }
+    std::erase_if(ajoutes, [&retires](Cardinal n) { return retires.contains(n); });
+    for (const Cardinal r : retires) {
+      coches.erase(r);
+      decoches.erase(r);
+      if (initiaux.contains(r)) decoches.insert(r);
+    }
+    coches.insert(ajoutes.begin(), ajoutes.end());
+    std::erase_if(resultat, [&coches](Cardinal n) { return !coches.contains(n); });
+    resultat.insert(resultat.end(), ajoutes.begin(), ajoutes.end());
+  }
+  TypeCocheAttendue attendue{{}, coches, decoches};
+  for (const Cardinal n : resultat)
+    if (const int32_t l = table.NumeroEnLigne(n); l >= 0) attendue.Lignes.push_back(l);
+  return attendue;
+}
+
+// Random lists of up to 30 rows in up to 4 kinds, rows sharing objects,
+// some checked at first or by the user beforehand: check-all (and
+// uncheck-all) leave the same lines and marks as the plain walk.
+TEST(ContenuSelecAffGenres, ToutCocherCommeLeParcoursSimple) {
+  std::mt19937 alea(12);
+  for (int32_t essai = 0; essai < 150; ++essai) {
+    SCOPED_TRACE(essai);
+    TContenuGenres contenu;
+    contenu.SetMethodeComparaison([](const TypeTreeNode& a, const TypeTreeNode& b) { return a.Tag == b.Tag; });
+    const int32_t nombre = 1 + int32_t(alea() % 30);
+    const int32_t genres = 1 + int32_t(alea() % 4);
+    const int32_t objets = 1 + int32_t(alea() % 40);
+    for (int32_t i = 0; i < nombre; ++i) {
+      TypeTreeNode n{};
+      n.Caption = u"L%1"_qs.arg(alea() % 1000, 3, 10, QChar(u'0')) + QString::number(i);
+      n.Tag = int32_t(alea() % uint32_t(genres));
+      n.NumeroData = 1 + Cardinal(alea() % uint32_t(objets));
+      n.Checked = alea() % 4 == 0;
+      n.Enabled = alea() % 6 != 0;
+      contenu.TableAff()->AjouterArticle(n);
+    }
+    contenu.TableAff()->MajVisibilitesEtTri();
+    TListeSelec liste(nullptr, nullptr);
+    liste.DefinirColonnes({0, 1}, {2, -60});
+    liste.SetContenu(&contenu, OptionSelec(cSelecAvecCheck));
+    for (int32_t b = int32_t(alea() % 4); b > 0; --b) liste.BasculerCoche(int32_t(alea() % uint32_t(nombre)), 0);
+    // 1 unchecks all, 4 checks all; 0 checks all when every line starts unchecked.
+    const uint8_t etat = std::array<uint8_t, 3>{0, 1, 4}[alea() % 3];
+    bool tousDecoches = true;
+    for (const Cardinal n : contenu.TableAff()->XiAff()->NumerosArticles())
+      tousDecoches = tousDecoches && !contenu.TableAff()->LireArticle(n).Checked;
+    if (etat == 0 && !tousDecoches) continue;
+    const TypeCocheAttendue attendue = CocherToutSimplement(contenu, etat == 1 ? 0 : 1);
+    std::vector<int32_t> lignes;
+    EXPECT_TRUE(contenu.GetLignesACocher(&liste, etat, lignes));
+    EXPECT_EQ(lignes, attendue.Lignes);
+    EXPECT_EQ(contenu.NumerosCoches().Items(), std::vector<Cardinal>(attendue.Coches.begin(), attendue.Coches.end()));
+    EXPECT_EQ(contenu.NumerosDecoches().Items(),
+              std::vector<Cardinal>(attendue.Decoches.begin(), attendue.Decoches.end()));
+  }
 }
 
 }  // namespace
