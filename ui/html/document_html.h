@@ -22,6 +22,7 @@
 #include "foundation/text/entites_sgml.h"
 #include "ui/drawing/canvas.h"
 #include "ui/html/contenu_html.h"
+#include "ui/html/contexte_html.h"
 #include "ui/html/noeud_bloc_html.h"
 #include "ui/html/noeud_en_ligne_html.h"
 #include "ui/html/vocabulaire_html.h"
@@ -45,20 +46,6 @@
 #include <vector>
 
 namespace orvane {
-
-// The line spacing of a document.
-enum TypeEspacementLignes { lsNormal, lsTiny, lsMemo, lsLarge };
-using TypeLineSpacing = TypeEspacementLignes;
-
-// Options of THtmlDocument::Draw (a set: the values are bits).
-using TypeDrawOptions = uint32_t;
-inline constexpr TypeDrawOptions doCalcSize = 1;        // measures only
-inline constexpr TypeDrawOptions doForceFontSize = 2;   // every text in the default font's size
-inline constexpr TypeDrawOptions doCompactMode = 4;     // no blank line around paragraphs
-inline constexpr TypeDrawOptions doViewerMode = 8;      // the words laid out are kept in their nodes
-inline constexpr TypeDrawOptions doDoNotEraseBkg = 16;  // the background colour is not painted
-inline constexpr TypeDrawOptions doPrintMode = 32;      // ratio from the canvas, no smooth shapes, no clipping
-inline constexpr TypeDrawOptions doMultiPages = 64;     // page mode: the walk cuts pages
 
 // What a walk could not do (a set).
 using TypeDrawErrors = uint32_t;
@@ -92,7 +79,7 @@ inline constexpr int32_t kProfondeurMaximaleArbre = 200;
 //   document.SetHTMLString(u"<p>Un <b>deux</b></p>"_qs);
 //   if (document.PrepareDocument()) ...        // p > txt, b > txt
 //   document.AppendDocument(u"<p>trois</p>"_qs);  // a second top-level p
-class THtmlDocument : public THtmlBlock {
+class THtmlDocument : public THtmlBlock, public TContexteHtml {
  public:
   THtmlDocument();
   ~THtmlDocument() override;
@@ -131,49 +118,18 @@ class THtmlDocument : public THtmlBlock {
   std::chrono::nanoseconds PrepareTime() const { return FPrepareTime; }
   std::chrono::nanoseconds LastDrawingTime() const { return FLastDrawingTime; }
   bool WordsSelected() const { return FWordsSelected; }
-  // The link style of every new link node.
-  TypeUrlType UrlType = utDefault;
-  // Colours follow the skin; setting it resets the document.
-  bool CouleursAuto() const { return FCouleursAuto; }
+  // Colours follow the skin (CouleursAuto); setting it resets the document.
   void SetCouleursAuto(bool automatiques);
-  // The palette the nodes paint with: skin colours with CouleursAuto, else
-  // fixed ones (white, grey, black...).
-  TColor CouleurFondPalette() const;
-  // Disabled frames and text areas.
-  TColor CouleurCadre() const;
-  TColor CouleurContourPuce() const;
-  TColor CouleurFondPuce() const;
-  // The colour of disabled text and of "#" links.
-  TColor CouleurTexteDesactive() const;
-  // The text of inputs and lists.
-  TColor CouleurPremierPlanPalette() const;
-  // A node's colour as painted: unchanged without CouleursAuto; else pure
-  // red, green and blue become the skin's (pale while the document is
-  // selected), any other the selection text colour while it is selected,
-  // black and unset the enabled text colour, the link blue the skin's link
-  // colour, the grey text colour the neutral background.
-  TColor CouleurAffichee(TColor couleur) const;
   // The canvas brush in that colour, remembered as the backed-up brush
   // colour (the background the next nodes stand on).
   void SetBrushColor(TColor couleur);
-  // The spacing between lines in pixels (before zoom).
-  int32_t LineSpacingPx() const;
-  // The options of the walk under way; a walk without doCalcSize paints.
-  uint32_t DrawOptions() const { return FDrawOptions; }
-  void SetDrawOptions(uint32_t options) { FDrawOptions = options; }
-  bool ModeMesure() const { return (FDrawOptions & doCalcSize) != 0; }
-  QFont DefaultFont() const { return FPolice; }
   // RealDPISize of the margin set; -1 stands for a margin of 3.
   int32_t DocMargin() const { return RealDPISize(FMarge == -1 ? 3 : FMarge); }
   void SetDocMargin(int32_t marge);
-  TypeEspacementLignes LineSpacing() const { return FEspacement; }
-  void SetLineSpacing(TypeEspacementLignes espacement);
-  // The colour behind the document and that of text without its own.
-  TColor ColorBack = clWhite;
-  TColor ColorFont = clBlack;
-  // False paints every text of the document in the skin's disabled text
-  // colour.
-  bool VCLEnabled = true;
+  // The colour behind the document and that of text without its own (the
+  // context's, not the node's).
+  using TContexteHtml::ColorBack;
+  using TContexteHtml::ColorFont;
 
   // The walk below for callers that ignore what did not fit; a width of 0
   // or less lays the document out without wrapping. A canvas without
@@ -215,12 +171,6 @@ class THtmlDocument : public THtmlBlock {
   // layout (red collapsed, blue expanded, green fixed), cells in navy,
   // other blocks in aqua, measured boxes dotted in lime; inlines in lime.
   void ShowDebugBorders(TCanvas canvas, bool blocs, bool inlines) const;
-  // The shapes the nodes paint on the walk's canvas, anti-aliased unless
-  // printing.
-  void Ellipse(const QRect& rectangle, uint8_t alpha);
-  void Line(const QPoint& de, const QPoint& a);
-  void Rectangle(const QRect& rectangle);
-  void RoundRectangle(const QRect& rectangle, int32_t rayon);
 
   // Page mode. The heights of the pages that painting walks cut, one page
   // per walk (emptied by every measuring walk and every walk out of page
@@ -262,31 +212,11 @@ class THtmlDocument : public THtmlBlock {
   // The texts of the node's text nodes and its descendants', in tree order.
   static QString GetNodeText(const THtmlContent* noeud);
 
-  // The zoom factor and the resolution ratio by which the nodes scale their
-  // 96-DPI lengths (1 and 1 at creation).
-  double ZoomFactor() const { return FZoomFactor; }
-  // A zoom outside 0.25 to 8 is ignored; one within 0.1 of a whole number
-  // is that number.
-  void SetZoomFactor(double zoom);
-  double CnvsFontRatio() const { return FCnvsFontRatio; }
-  void SetCnvsFontRatio(double ratio) { FCnvsFontRatio = ratio; }
-  // Printing: nodes clip nothing.
-  bool PrintMode = false;
-  // A text colour imposed on every node (0: none).
-  TColor ColorFontOverride = 0;
-  // Called with the "class" of each node that reads one.
-  std::function<void(const QString& classe, THtmlContent* noeud)> OnDecodeClass;
-  // The objects the owner hands the document, each under the key that a
-  // "tobject" attribute names; a node reads no other object (an unknown key
-  // gives none, and no text is ever taken for an address). Not owned.
-  void InscrireObjet(const QString& cle, void* objet);
-  void* ObjetInscrit(const QString& cle) const;
   // The source as the nodes read their attributes in it: HTMLString then a
   // NUL.
-  const QString& TexteSource() const;
-  // The canvas the nodes paint their borders on (null: no painting).
-  TCanvas* CanvasDessin() const { return FCanvasDessin; }
-  void SetCanvasDessin(TCanvas* canvas) { FCanvasDessin = canvas; }
+  const QString& TexteSource() const override;
+  void InscrireNoeud(THtmlContent* noeud) override;
+  THtmlDocument* DocumentHote() override { return this; }
 
   // Called from the destructor (those who keep the document forget it there).
   std::function<void(THtmlDocument* document)> OnDestroy;
@@ -327,24 +257,19 @@ class THtmlDocument : public THtmlBlock {
   void AjouterTexte(QStringView brut, bool suiviEnLigne);
   void ReparerTables();
   // Takes the node's descendants out of the parsed nodes.
-  void OublierDescendants(const THtmlContent& noeud);
+  void OublierDescendants(const THtmlContent& noeud) override;
+  bool HoteSelectionne() const override { return FSelected; }
   void ViderArbre();
   void CapturerTextes(TCanvas canvas) const;
 
   QString FSource;
-  QFont FPolice;
   int32_t FMarge = 0;
-  TypeEspacementLignes FEspacement = lsNormal;
   bool FAAnalyser = true;
   bool FTailleForcee = false;
   const THtmlContent* FReserve = nullptr;
   bool FSelectionne = false;
-  double FZoomFactor = 1;
-  double FCnvsFontRatio = 1;
-  std::map<QString, void*> FObjets;
   mutable QString FTexteSource;
   mutable bool FTexteSourceAJour = false;
-  TCanvas* FCanvasDessin = nullptr;
   // Every node created under the document, in creation order (owned by
   // their parents).
   std::vector<THtmlContent*> FFlatChildNodes;
@@ -377,8 +302,6 @@ class THtmlDocument : public THtmlBlock {
   std::chrono::nanoseconds FLastDrawingTime{0};
   bool FDocumentLoaded = false;
   bool FWordsSelected = false;
-  bool FCouleursAuto = true;
-  uint32_t FDrawOptions = 0;
   bool FFirstOfTheLine = false;
   // The texts the search cut, with their text before it.
   std::vector<std::pair<THtmlInLine*, QString>> FTextesCoupes;
@@ -476,7 +399,6 @@ class THtmlDocument : public THtmlBlock {
   TEtatMiseEnPage Sauver() const;
   void Restaurer(const TEtatMiseEnPage& etat);
   std::optional<TCanvas> FCanvas;
-  bool FGraphics = false;
   TRect FDestRect;
   int32_t FLineSize = 0;
   int32_t FIncreaseLineInputTop = 0;
