@@ -323,6 +323,7 @@ class THtmlContent {
   friend class THtmlInLine;
   friend class THtmlDocument;
   friend class TEnfantsHtml;
+  friend class TMiseEnPageHtml;
   friend class TTableManager;
 };
 

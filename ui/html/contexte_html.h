@@ -73,6 +73,9 @@ class TContexteHtml {
   bool ModeMesure() const { return (FDrawOptions & doCalcSize) != 0; }
   // Printing: nodes clip nothing.
   bool PrintMode = false;
+  // Smooth shapes and the skin's controls; a walk sets it unless printing.
+  bool Graphics() const { return FGraphics; }
+  void SetGraphics(bool graphiques) { FGraphics = graphiques; }
 
   // The canvas the nodes paint their borders on (null: no painting).
   TCanvas* CanvasDessin() const { return FCanvasDessin; }
@@ -137,9 +140,9 @@ class TContexteHtml {
   // The document that hosts the nodes (a bare context: none).
   virtual THtmlDocument* DocumentHote() { return nullptr; }
 
-  // The layout walk under way over this context (null between walks).
-  TMiseEnPageHtml* MarcheEnCours() const { return FMarche; }
-  void SetMarcheEnCours(TMiseEnPageHtml* marche) { FMarche = marche; }
+  // The layout walk over this context (null: none).
+  TMiseEnPageHtml* MiseEnPage() const { return FMiseEnPage; }
+  void SetMiseEnPage(TMiseEnPageHtml* marche) { FMiseEnPage = marche; }
 
  protected:
   // Whether the host shows as selected (the palette's pale colours).
@@ -149,13 +152,12 @@ class TContexteHtml {
   double FCnvsFontRatio = 1;
   uint32_t FDrawOptions = 0;
   TCanvas* FCanvasDessin = nullptr;
-  // Smooth shapes and the skin's controls (not while printing).
   bool FGraphics = false;
   QFont FPolice;
   TypeEspacementLignes FEspacement = lsNormal;
   bool FCouleursAuto = true;
   std::map<QString, void*> FObjets;
-  TMiseEnPageHtml* FMarche = nullptr;
+  TMiseEnPageHtml* FMiseEnPage = nullptr;
 };
 
 }  // namespace orvane

@@ -148,7 +148,7 @@ void THtmlDocument::SetCouleursAuto(bool automatiques) {
 
 void THtmlDocument::SetBrushColor(TColor couleur) {
   FBckUpBrushColor = couleur;
-  if (FCanvas) FCanvas->SetBrushColor(CouleurQt(couleur));
+  if (TCanvas* canvas = FMiseEnPage.CanvasTour()) canvas->SetBrushColor(CouleurQt(couleur));
 }
 
 void THtmlDocument::SetDocMargin(int32_t marge) { FMarge = marge; }
@@ -246,54 +246,39 @@ void THtmlDocument::SetCouleurNoeud(const THtmlContent* noeud, TColor couleur) {
 }
 
 void THtmlDocument::ReDrawNode(TCanvas canvas, THtmlContent* noeud) {
-  if (!noeud || !FDocumentLoaded || noeud->Rects.empty() || !DansRect(FDestRect.VersQRect(), noeud->FBckUpTopLeftPos) ||
-      !canvas.HandleAllocated())
+  if (!noeud || !FDocumentLoaded || noeud->Rects.empty() ||
+      !DansRect(FMiseEnPage.DestRect().VersQRect(), noeud->FBckUpTopLeftPos) || !canvas.HandleAllocated())
     return;
   const TGardePoliceCanvas gardePolice(canvas);
   const TGardeEtatCanvas gardeEtat(canvas);
-  FCanvas.emplace(canvas);
-  TCanvas* canvasAvant = FCanvasDessin;
-  FCanvasDessin = &*FCanvas;
-  const TypeDrawOptions optionsAvant = FDrawOptions;
-  FDrawOptions = FMPOptions & ~doCalcSize;
-  FZoneVisible = ZoneVisible(canvas, FDrawOptions);
-  struct TFin {
-    THtmlDocument& d;
-    TCanvas* canvas;
-    TypeDrawOptions options;
-    ~TFin() {
-      d.FCanvas.reset();
-      d.FCanvasDessin = canvas;
-      d.FDrawOptions = options;
-      d.FMetriques.reset();
+  FMiseEnPage.Redessiner(canvas, noeud);
+}
+
+QRect THtmlDocument::Draw(TCanvas canvas, const QRect& rectangle, TypeDrawOptions options, TypeDrawErrors& erreurs) {
+  const TGardePoliceCanvas gardePolice(canvas);
+  const TGardeEtatCanvas gardeEtat(canvas);
+  erreurs = 0;
+  QElapsedTimer chrono;
+  chrono.start();
+  const TMiseEnPageHtml::TTour tour(FMiseEnPage, canvas, options);
+  FDocumentLoaded = false;
+  if (!DocumentReady()) PrepareDocument();
+  QRect resultat(rectangle.topLeft(), QSize(rectangle.width(), 0));
+  if (!ModeMesure()) {
+    const TColor fond = ColorBack == clNone ? CouleurFondPalette() : ColorBack;
+    if (!(options & doDoNotEraseBkg)) {
+      canvas.SetBrushColor(CouleurQt(fond));
+      canvas.FillRect(rectangle);
     }
-  } fin{*this, canvasAvant, optionsAvant};
-  FGraphics = !PrintMode;
-  FLineSize = noeud->FBckUpLineSize;
-  FIncreaseLineInputTop = noeud->FBckUpIncreaseLineInputTop;
-  FIncreaseLineInputBottom = noeud->FBckUpIncreaseLineInputBottom;
-  FFirstOfTheLine = noeud->FBckUpFirstOfTheLine;
-  FMetriques.reset();
-  FPoliceMiseEnPage = QFont();
-  FCurrTxtSize = QSize();
-  ApplyFont(noeud);
-  SetBrushColor(noeud->FBckUpBrushColor);
-  const bool radio = TestInLineType(noeud, {hiInput}) && static_cast<THtmlInLine*>(noeud)->InputType() == iaRadio;
-  if (radio) {
-    canvas.FillRect(noeud->Rects.front().adjusted(-1, -1, 1, 1));
-  } else {
-    for (const QRect& r : noeud->Rects) canvas.FillRect(r);
+    FBckUpBrushColor = fond;
+    if (OnBackgroundReady) OnBackgroundReady(this, canvas, rectangle);
+    canvas.SetBrushStyle(bsClear);
   }
-  std::vector<THtmlContent*> pile{noeud};
-  while (!pile.empty()) {
-    THtmlContent* n = pile.back();
-    pile.pop_back();
-    n->Rects.clear();
-    for (const auto& enfant : n->ChildNodes()) pile.push_back(enfant.get());
-  }
-  QPoint plume = noeud->FBckUpTopLeftPos;
-  int32_t maxX = 0;
-  LayoutNode(noeud, noeud->FBckUpDrawingRect, plume, maxX, true);
+  if (!DocumentReady()) return resultat;
+  resultat = FMiseEnPage.Marcher(rectangle, DocMargin(), erreurs);
+  FLastDrawingTime = std::chrono::nanoseconds(chrono.nsecsElapsed());
+  FDocumentLoaded = !(options & doCalcSize);
+  return resultat;
 }
 
 void THtmlDocument::ShowDebugBorders(TCanvas canvas, bool blocs, bool inlines) const {
@@ -634,7 +619,7 @@ bool THtmlDocument::PrepareDocument() {
   FContexte = this;
   FState = TypeBlockState::opened;
   // Lengths are read at the resolution of the next walk.
-  CalculerRatio();
+  FMiseEnPage.CalculerRatio();
   if (QString sans = SansDeclarations(FSource); sans.size() != FSource.size()) {
     FSource = std::move(sans);
     FTexteSourceAJour = false;

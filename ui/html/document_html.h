@@ -23,6 +23,7 @@
 #include "ui/drawing/canvas.h"
 #include "ui/html/contenu_html.h"
 #include "ui/html/contexte_html.h"
+#include "ui/html/mise_en_page_html.h"
 #include "ui/html/noeud_bloc_html.h"
 #include "ui/html/noeud_en_ligne_html.h"
 #include "ui/html/vocabulaire_html.h"
@@ -47,19 +48,11 @@
 
 namespace orvane {
 
-// What a walk could not do (a set).
-using TypeDrawErrors = uint32_t;
-inline constexpr TypeDrawErrors deNotFinished = 1;  // the document did not fit, or a page was cut
-
 // How SearchWords compares (a set); without either, upper-cased and
 // without diacritics.
 using TypeSearchSensitives = uint32_t;
 inline constexpr TypeSearchSensitives ssCaseSensitive = 1;
 inline constexpr TypeSearchSensitives ssDiacriticsSensitive = 2;
-
-// The height below the top of the rectangle at which a measuring walk stops:
-// a longer document is cut there (printing relies on this bound).
-inline constexpr int32_t kHauteurMesureMaximale = 65535;
 
 // The depth of the parsed tree (the document's children at 1): a tag opened
 // deeper joins the node at that depth beside its opener, as browsers also
@@ -176,10 +169,10 @@ class THtmlDocument : public THtmlBlock, public TContexteHtml {
   // per walk (emptied by every measuring walk and every walk out of page
   // mode); the page the next painting walk paints; the tops at which the
   // last measuring walk in page mode found elements (non-decreasing).
-  const std::vector<int32_t>& PagesHeights() const { return FPagesHeights; }
-  void SetPagesHeights(std::vector<int32_t> hauteurs);
-  int32_t PageIndex() const { return FPageIndex; }
-  std::vector<int32_t> SuggestedCuts() const { return FSuggestedCuts; }
+  const std::vector<int32_t>& PagesHeights() const { return FMiseEnPage.PagesHeights(); }
+  void SetPagesHeights(std::vector<int32_t> hauteurs) { FMiseEnPage.SetPagesHeights(std::move(hauteurs)); }
+  int32_t PageIndex() const { return FMiseEnPage.PageIndex(); }
+  std::vector<int32_t> SuggestedCuts() const { return FMiseEnPage.SuggestedCuts(); }
 
   // The node under the point, searched from the last node of
   // FlatChildNodes (later and nested nodes win): an input or choice list,
@@ -241,11 +234,6 @@ class THtmlDocument : public THtmlBlock, public TContexteHtml {
   static int64_t NombreAnalyses();
 
  private:
-  friend class THtmlContent;
-  friend class THtmlBlock;
-  friend class THtmlInLine;
-  friend class TTableManager;
-
   void AnalyserSource();
   // Parses again when the source or a setting that the nodes read changed.
   void Analyser();
@@ -302,155 +290,11 @@ class THtmlDocument : public THtmlBlock, public TContexteHtml {
   std::chrono::nanoseconds FLastDrawingTime{0};
   bool FDocumentLoaded = false;
   bool FWordsSelected = false;
-  bool FFirstOfTheLine = false;
   // The texts the search cut, with their text before it.
   std::vector<std::pair<THtmlInLine*, QString>> FTextesCoupes;
 
-  // The layout walk (mise_en_page_html.cpp). Every procedure takes the
-  // node, the rectangle it may use, the pen (moved) and the greatest X
-  // reached (raised), and answers false when the node did not fit.
-  using TProcedure = bool (THtmlDocument::*)(THtmlContent*, const TRect&, QPoint&, int32_t&);
-  TProcedure ProcedureDe(const THtmlContent* noeud) const;
-  void CalculerRatio();
-  void DebuterMiseEnPage(QPoint& plume);
-  void CalculerMetriques();
-  bool LayoutNode(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX, bool redessin);
-  bool LayoutChildren(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool NewLine(const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool EnsureLineStart(const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  void ApplyFont(THtmlContent* noeud);
-  int32_t NodeFontSize(const THtmlContent* noeud) const;
-  int32_t CurrentLineHeight();
-  void ResetLineState();
-  void BeginBlock(THtmlContent* noeud, const TRect& rectangle, const QPoint& plume);
-  void EndBlock(THtmlContent* noeud, const TRect& rectangle, const TRect& interieur, QPoint& plume, int32_t& maxX);
-  bool ParagraphBreak(THtmlContent* noeud, bool debut, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool CheckOverflow(int32_t haut, int32_t bas, const TRect& rectangle);
-  void BreakPage(int32_t y);
-  bool NeedsBackgroundPass(THtmlContent* noeud, const QPoint& plume, int32_t maxX);
-  void PaintBlockBackground(THtmlContent* noeud, const TRect& interieur, size_t premierEnfant, QPoint& plume,
-                            int32_t& maxX);
-  void MarkNotFullyVisible(THtmlContent* noeud);
-  static void SetPenX(QPoint& plume, int32_t x, int32_t& maxX);
-  static void ExtendMaxX(const TRect& rectangle, const TRect& interieur, int32_t x, int32_t& maxX);
-  // The measuring pass of an aligned block's line table in a painting walk.
-  void MesurerLignesBloc(THtmlBlock* bloc, const TRect& rectangle, const QPoint& plume, int32_t maxX);
-  // Starts the line table of an aligned block (measuring), or rewinds it,
-  // measured first when it is not valid for the rectangle (painting).
-  void PreparerLignesBloc(THtmlBlock* bloc, const TRect& rectangle, const QPoint& plume, int32_t maxX);
-  // Ends the block's last line, which is not justified.
-  bool TerminerBloc(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  // The aligned block in which the inline sits (null when none).
-  static THtmlBlock* BlocAligne(const THtmlContent* noeud);
-  // The painting walk's line of the block (zeros beyond its table).
-  static THtmlBlock::TypeLineInfo* LigneCourante(THtmlBlock* bloc);
-  // Records or replays a line end of the block.
-  void FinLigneBloc(THtmlBlock* bloc, const TRect& rectangle, QPoint& plume, int32_t& maxX, bool deplacer);
-  bool LayoutDivP(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool LayoutTable(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  // Lays a cell's content out in the box from (gauche, haut), moved down by
-  // decalage; gives the size it takes (paddings and border included).
-  QSize PlacerCellule(THtmlBlock* cellule, int32_t gauche, int32_t haut, int32_t largeur, int32_t decalage,
-                      int32_t& maxX, bool& place);
-  // The size of a cell's content at that width, measured without painting;
-  // an explicit width that fits, and an explicit height, are its floors.
-  QSize MesurerCellule(THtmlBlock* cellule, int32_t gauche, int32_t haut, int32_t largeur);
-  bool LayoutHeading(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool LayoutList(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool LayoutListItem(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool LayoutBlockquote(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool LayoutFieldSet(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool LayoutCaption(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool LayoutText(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool LayoutBr(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool LayoutHr(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool LayoutInlineContainer(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  // Inputs, choice lists and text areas record their boxes in Rects (an
-  // input: its box, then the box less the component space and padding; a
-  // choice list: its text part, then its arrow button); a hidden input
-  // takes no room. They wrap to the next line when they do not fit the
-  // rest of it, and a box still too wide is cut at the right edge.
-  bool LayoutInput(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool LayoutSelect(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool LayoutTextArea(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  // A picture at its explicit size (one side keeps its proportions) or its
-  // own; one wider or higher than the rectangle stops the walk.
-  bool LayoutImage(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  // An icon-font glyph one text line high (two for a double-width glyph).
-  bool LayoutGlyph(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  // The size of an input's box without its paddings: its explicit size, else
-  // one "M" high and its size attribute's "M"s or its text wide, grown by its
-  // graphic and component spaces, at least the least width of its kind and
-  // at most the rectangle's width. Sets the input's FInputGraphicWidth.
-  QSize InputSize(THtmlInLine* saisie, const TRect& rectangle, const QString& texte);
-  // The text on one line in the box, from the component space, centred
-  // vertically, ended by an ellipsis when it does not fit.
-  void DrawInputText(THtmlInLine* saisie, const QRect& boite, const QString& texte);
-  // The face of an input that is neither a check mark nor a switch.
-  void DessinerSaisie(THtmlInLine* saisie, const QRect& boite, const QString& texte);
-  // One piece of a text: placed, painted, recorded; false stops the text.
-  bool PlacerMorceau(THtmlInLine* texte, const QString& morceau, const TRect& rectangle, QPoint& plume, int32_t& maxX,
-                     bool& lignepleine);
-  bool PlacerTexteTourne(THtmlInLine* texte, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  void DessinerMarque(THtmlBlock* item, int32_t bordMarque, int32_t haut, int32_t hauteurLigne, int32_t ecart);
-
-  // The layout context, kept between walks.
-  struct TEtatMiseEnPage;
-  TEtatMiseEnPage Sauver() const;
-  void Restaurer(const TEtatMiseEnPage& etat);
-  std::optional<TCanvas> FCanvas;
-  TRect FDestRect;
-  int32_t FLineSize = 0;
-  int32_t FIncreaseLineInputTop = 0;
-  int32_t FIncreaseLineInputBottom = 0;
-  bool FIgnoreSpace = false;
-  bool FTextHappened = false;
-  THtmlContent* FCurrContent = nullptr;
-  QSize FCurrTxtSize;
-  THtmlInLine* FCurrInline = nullptr;
-  THtmlBlock* FLastBlock = nullptr;
-  THtmlBlock* FCurrentUlOl = nullptr;
-  int32_t FLiCounter = 0;
-  int32_t FLiLeftSpace = 0;
-  int32_t FLiIndent = 0;
-  bool FOlSequence = false;
-  int32_t FDefaultCharHeight = 0;
-  int32_t FLineSpacingPx = 0;
-  int32_t FComponentSpace = 0;
-  int32_t FButtonSpace = 0;
-  int32_t FInputPadding = 0;
-  int32_t FMinInputWidth = 0;
-  int32_t FMinButtonWidth = 0;
-  bool FSizeOverflow = false;
-  bool FPageBreak = false;
-  int32_t FLastPageY = 0;
-  int32_t FPageIndex = 0;
-  int32_t FPageSize = 0;
-  int32_t FSumTopPages = 0;
-  std::vector<int32_t> FPagesHeights;
-  int32_t FCurrentCut = 0;
-  std::vector<int32_t> FSuggestedCuts;
-  TypeDrawOptions FMPOptions = 0;
-  // The canvas font of the walk and its metrics, measured once per font.
-  QFont FPoliceMiseEnPage;
-  std::optional<QFontMetrics> FMetriques;
-  int32_t FPixelsPolice = 0;
-  bool FPoliceIcones = false;
-  // The part of the canvas a painting walk's texts may show on (none: all);
-  // texts outside it are placed without being drawn.
-  std::optional<QRect> FZoneVisible;
-  static std::optional<QRect> ZoneVisible(TCanvas& canvas, TypeDrawOptions options);
-  // What NeedsBackgroundPass saves for PaintBlockBackground.
-  struct TPlumeFond {
-    QPoint Plume;
-    int32_t MaxX;
-    TypeDrawOptions Options;
-  };
-  std::vector<TPlumeFond> FPlumesFond;
-  // How many LayoutNode calls are under way.
-  int32_t FProfondeur = 0;
-  // Counts the walks, so that a table's measures serve the walk that made them.
-  uint64_t FNumeroTour = 0;
+  // The walk that lays the tree out and paints it, with its page state.
+  TMiseEnPageHtml FMiseEnPage{*this, *this};
 };
 
 }  // namespace orvane

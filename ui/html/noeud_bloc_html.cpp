@@ -2,9 +2,9 @@
 
 #include "foundation/values/numerotation.h"
 #include "ui/drawing/skin/couleurs_skin.h"
-#include "ui/html/document_html.h"
 #include "ui/html/gestionnaire_table_html.h"
 #include "ui/html/lecture_css.h"
+#include "ui/html/mise_en_page_html.h"
 #include "ui/html/noeud_en_ligne_html.h"
 
 #include <algorithm>
@@ -258,7 +258,8 @@ void THtmlBlock::DrawBorders() {
   canvas->SetPenStyle(psSolid);
   canvas->SetPenWidth(w);
   const THtmlContent* legende = FChildNodes.empty() ? nullptr : FChildNodes.front().get();
-  if (THtmlDocument::TestBlockType(legende, {hbLegend}) && !legende->Rects.empty()) {
+  if (legende && legende->EstBloc() && static_cast<const THtmlBlock*>(legende)->BlockType() == hbLegend &&
+      !legende->Rects.empty()) {
     const QRect l = legende->Rects.front();
     const int32_t y = l.top() + l.height() / 2 - w;
     canvas->SetPenColor(CouleurQt(FBorderColors[bTop]));
@@ -371,7 +372,7 @@ THtmlBlock::TypeLineInfo THtmlBlock::NextLineOffset() {
   if (FLinesInfo && FLinesIndex >= 0 && static_cast<size_t>(FLinesIndex) < FLinesInfo->size())
     ligne.LineOffsetX = (*FLinesInfo)[static_cast<size_t>(FLinesIndex)].LineOffsetX;
   ++FLinesIndex;
-  if (THtmlDocument* document = Document()) document->FFirstOfTheLine = true;
+  if (TMiseEnPageHtml* marche = FContexte ? FContexte->MiseEnPage() : nullptr) marche->MarquerDebutDeLigne();
   return ligne;
 }
 

@@ -5,7 +5,6 @@
 #include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/css_html.h"
 #include "ui/drawing/dessin.h"
-#include "ui/html/document_html.h"
 #include "ui/html/lecture_css.h"
 
 #include <QBuffer>

@@ -1032,5 +1032,101 @@ TEST_F(MiseEnPageHtml, TraceDesTextesDeLaPoliceIcones) {
   TDebuggerListeImage::Reset();
 }
 
+// The walk over a bare context, with no document and no widget: a
+// paragraph with an inline run, then a table, built by hand under a root
+// block. The run stays on one line, left to right; the table starts below
+// the paragraph with its cells side by side inside its box; and the same
+// source parsed and laid out by a document takes the same boxes.
+TEST(MiseEnPageContexte, BlocLigneEtTableSansDocument) {
+  const QFont police(u"DejaVu Sans"_qs, 10);
+  QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+  image.setDotsPerMeterX(kDotsPar96DPI);
+  image.setDotsPerMeterY(kDotsPar96DPI);
+  TContexteHtml hote;
+  THtmlBlock racine;
+  racine.SetContexte(&hote);
+  racine.SetFontName(police.family());
+  racine.SetFontSize(police.pointSize());
+  std::vector<THtmlContent*> noeuds;
+  const auto bloc = [&](THtmlContent* parent, TypeHtmlBlock type) {
+    THtmlBlock* b = static_cast<THtmlBlock*>(parent)->AddBlockChild(type);
+    noeuds.push_back(b);
+    return b;
+  };
+  const auto enLigne = [&](THtmlContent* parent, TypeHtmlInLine type, const QString& texte = {}) {
+    THtmlInLine* n = parent->AddInlineChild(type);
+    if (!texte.isEmpty()) n->SetClearText(texte);
+    noeuds.push_back(n);
+    return n;
+  };
+  THtmlBlock* paragraphe = bloc(&racine, hbP);
+  const THtmlInLine* un = enLigne(paragraphe, hiText, u"Un deux "_qs);
+  THtmlInLine* gras = enLigne(paragraphe, hiB);
+  const THtmlInLine* trois = enLigne(gras, hiText, u"trois"_qs);
+  const THtmlInLine* quatre = enLigne(paragraphe, hiText, u" quatre"_qs);
+  THtmlBlock* table = bloc(&racine, hbTable);
+  THtmlBlock* ligne = bloc(table, hbTr);
+  THtmlBlock* a = bloc(ligne, hbTd);
+  enLigne(a, hiText, u"A"_qs);
+  THtmlBlock* b = bloc(ligne, hbTd);
+  enLigne(b, hiText, u"B"_qs);
+
+  TMiseEnPageHtml marche(hote, racine);
+  EXPECT_EQ(hote.MiseEnPage(), &marche);
+  const QRect zone(0, 0, 400, 300);
+  TypeDrawErrors erreurs = 0;
+  QRect utilise;
+  {
+    QPainter peintre(&image);
+    const TMiseEnPageHtml::TTour tour(marche, TCanvas(peintre), doCalcSize);
+    utilise = marche.Marcher(zone, 0, erreurs);
+  }
+  EXPECT_EQ(erreurs, 0u);
+  EXPECT_FALSE(hote.CanvasDessin()) << "the walk gives the canvas back";
+
+  // The inline run: one line, each piece after the one before.
+  std::vector<QRect> morceaux;
+  for (const THtmlInLine* n : {un, trois, quatre}) morceaux.insert(morceaux.end(), n->Rects.begin(), n->Rects.end());
+  ASSERT_GE(morceaux.size(), 3u);
+  for (size_t i = 1; i < morceaux.size(); ++i) {
+    EXPECT_EQ(morceaux[i].top(), morceaux[0].top()) << i;
+    EXPECT_GE(morceaux[i].left(), morceaux[i - 1].left() + morceaux[i - 1].width()) << i;
+  }
+  // The block: the paragraph's box holds its line, across the whole width.
+  ASSERT_FALSE(paragraphe->Rects.empty());
+  EXPECT_EQ(paragraphe->Rects[0].left(), 0);
+  EXPECT_EQ(paragraphe->Rects[0].width(), zone.width());
+  EXPECT_TRUE(paragraphe->Rects[0].contains(morceaux.front().topLeft()));
+  // The table: below the paragraph, its two cells side by side in its box.
+  ASSERT_FALSE(table->Rects.empty());
+  ASSERT_FALSE(a->Rects.empty());
+  ASSERT_FALSE(b->Rects.empty());
+  EXPECT_GE(table->Rects[0].top(), paragraphe->Rects[0].bottom());
+  EXPECT_EQ(a->Rects[0].top(), b->Rects[0].top());
+  EXPECT_GT(b->Rects[0].left(), a->Rects[0].right());
+  EXPECT_TRUE(table->Rects[0].contains(a->Rects[0].topLeft()));
+  EXPECT_TRUE(table->Rects[0].contains(b->Rects[0].topLeft()));
+  EXPECT_GE(utilise.bottom(), b->Rects[0].bottom());
+
+  // The same tree through a document.
+  THtmlDocument document;
+  document.SetHTMLString(u"<p>Un deux <b>trois</b> quatre</p><table><tr><td>A</td><td>B</td></tr></table>"_qs);
+  document.SetDefaultFont(police);
+  document.SetDocMargin(0);
+  QRect parDocument;
+  {
+    QPainter peintre(&image);
+    TypeDrawErrors e = 0;
+    parDocument = document.Draw(TCanvas(peintre), zone, doCalcSize, e);
+  }
+  EXPECT_EQ(parDocument, utilise);
+  ASSERT_EQ(document.FlatChildNodes().size(), noeuds.size());
+  for (size_t i = 0; i < noeuds.size(); ++i) {
+    EXPECT_EQ(document.FlatChildNodes()[i]->TypeToString(), noeuds[i]->TypeToString()) << i;
+    EXPECT_EQ(document.FlatChildNodes()[i]->Rects, noeuds[i]->Rects)
+        << i << " " << noeuds[i]->TypeToString().toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace orvane
