@@ -19,6 +19,7 @@
 #include "ui/drawing/canvas.h"
 #include "ui/html/vocabulaire_html.h"
 
+#include <QFlags>
 #include <QFont>
 #include <QPoint>
 #include <QRect>
@@ -38,15 +39,26 @@ class TMiseEnPageHtml;
 enum TypeEspacementLignes { lsNormal, lsTiny, lsMemo, lsLarge };
 using TypeLineSpacing = TypeEspacementLignes;
 
-// Options of THtmlDocument::Draw (a set: the values are bits).
-using TypeDrawOptions = uint32_t;
-inline constexpr TypeDrawOptions doCalcSize = 1;        // measures only
-inline constexpr TypeDrawOptions doForceFontSize = 2;   // every text in the default font's size
-inline constexpr TypeDrawOptions doCompactMode = 4;     // no blank line around paragraphs
-inline constexpr TypeDrawOptions doViewerMode = 8;      // the words laid out are kept in their nodes
-inline constexpr TypeDrawOptions doDoNotEraseBkg = 16;  // the background colour is not painted
-inline constexpr TypeDrawOptions doPrintMode = 32;      // ratio from the canvas, no smooth shapes, no clipping
-inline constexpr TypeDrawOptions doMultiPages = 64;     // page mode: the walk cuts pages
+// One option of a walk (THtmlDocument::Draw); TypeDrawOptions is a set of
+// them, no option being {}.
+enum class TypeDrawOption : uint32_t {
+  CalcSize = 1,        // measures only
+  ForceFontSize = 2,   // every text in the default font's size
+  CompactMode = 4,     // no blank line around paragraphs
+  ViewerMode = 8,      // the words laid out are kept in their nodes
+  DoNotEraseBkg = 16,  // the background colour is not painted
+  PrintMode = 32,      // ratio from the canvas, no smooth shapes, no clipping
+  MultiPages = 64,     // page mode: the walk cuts pages
+};
+Q_DECLARE_FLAGS(TypeDrawOptions, TypeDrawOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TypeDrawOptions)
+inline constexpr TypeDrawOption doCalcSize = TypeDrawOption::CalcSize;
+inline constexpr TypeDrawOption doForceFontSize = TypeDrawOption::ForceFontSize;
+inline constexpr TypeDrawOption doCompactMode = TypeDrawOption::CompactMode;
+inline constexpr TypeDrawOption doViewerMode = TypeDrawOption::ViewerMode;
+inline constexpr TypeDrawOption doDoNotEraseBkg = TypeDrawOption::DoNotEraseBkg;
+inline constexpr TypeDrawOption doPrintMode = TypeDrawOption::PrintMode;
+inline constexpr TypeDrawOption doMultiPages = TypeDrawOption::MultiPages;
 
 class TContexteHtml {
  public:
@@ -68,9 +80,9 @@ class TContexteHtml {
   int32_t TailleDPI(int32_t taille) const;
 
   // The options of the walk under way; a walk without doCalcSize paints.
-  uint32_t DrawOptions() const { return FDrawOptions; }
-  void SetDrawOptions(uint32_t options) { FDrawOptions = options; }
-  bool ModeMesure() const { return (FDrawOptions & doCalcSize) != 0; }
+  TypeDrawOptions DrawOptions() const { return FDrawOptions; }
+  void SetDrawOptions(TypeDrawOptions options) { FDrawOptions = options; }
+  bool ModeMesure() const { return FDrawOptions.testFlag(doCalcSize); }
   // Printing: nodes clip nothing.
   bool PrintMode = false;
   // Smooth shapes and the skin's controls; a walk sets it unless printing.
@@ -150,7 +162,7 @@ class TContexteHtml {
 
   double FZoomFactor = 1;
   double FCnvsFontRatio = 1;
-  uint32_t FDrawOptions = 0;
+  TypeDrawOptions FDrawOptions;
   TCanvas* FCanvasDessin = nullptr;
   bool FGraphics = false;
   QFont FPolice;

@@ -159,13 +159,13 @@ void THtmlDocument::Analyser() {
   if (FAAnalyser) PrepareDocument();
 }
 
-QRect THtmlDocument::Mesurer(const QRect& rectangle, uint32_t options) {
+QRect THtmlDocument::Mesurer(const QRect& rectangle, TypeDrawOptions options) {
   QPainter peintre(&SurfaceMesure());
   return Draw(TCanvas(peintre), rectangle, options | doCalcSize);
 }
 
-QRect THtmlDocument::Draw(TCanvas canvas, const QRect& rectangle, uint32_t options) {
-  if (const bool forcee = (options & doForceFontSize) != 0; forcee != FTailleForcee) {
+QRect THtmlDocument::Draw(TCanvas canvas, const QRect& rectangle, TypeDrawOptions options) {
+  if (const bool forcee = options.testFlag(doForceFontSize); forcee != FTailleForcee) {
     FTailleForcee = forcee;
     FAAnalyser = true;
   }
@@ -175,13 +175,13 @@ QRect THtmlDocument::Draw(TCanvas canvas, const QRect& rectangle, uint32_t optio
   const QRect zone = SansLargeurNulle(rectangle);
   const QRect libre(zone.topLeft(), QSize(zone.width(), kHauteurMesureMaximale));
   TypeDrawErrors erreurs = 0;
-  if (!canvas.HandleAllocated() && !(options & doCalcSize)) {
+  if (!canvas.HandleAllocated() && !options.testFlag(doCalcSize)) {
     QPainter peintre(&SurfaceMesure());
     const QRect resultat = Draw(TCanvas(peintre), libre, options | doCalcSize, erreurs);
     CapturerTextes(canvas);
     return resultat;
   }
-  if (options & doCalcSize) return Draw(canvas, libre, options, erreurs);
+  if (options.testFlag(doCalcSize)) return Draw(canvas, libre, options, erreurs);
   QRect clip = zone;
   if (rectangle.height() <= 0) clip.setHeight(Draw(canvas, libre, options | doCalcSize, erreurs).height());
   QPainter& peintre = canvas.Peintre();
@@ -266,7 +266,7 @@ QRect THtmlDocument::Draw(TCanvas canvas, const QRect& rectangle, TypeDrawOption
   QRect resultat(rectangle.topLeft(), QSize(rectangle.width(), 0));
   if (!ModeMesure()) {
     const TColor fond = ColorBack == clNone ? CouleurFondPalette() : ColorBack;
-    if (!(options & doDoNotEraseBkg)) {
+    if (!options.testFlag(doDoNotEraseBkg)) {
       canvas.SetBrushColor(CouleurQt(fond));
       canvas.FillRect(rectangle);
     }
@@ -277,7 +277,7 @@ QRect THtmlDocument::Draw(TCanvas canvas, const QRect& rectangle, TypeDrawOption
   if (!DocumentReady()) return resultat;
   resultat = FMiseEnPage.Marcher(rectangle, DocMargin(), erreurs);
   FLastDrawingTime = std::chrono::nanoseconds(chrono.nsecsElapsed());
-  FDocumentLoaded = !(options & doCalcSize);
+  FDocumentLoaded = !options.testFlag(doCalcSize);
   return resultat;
 }
 

@@ -1,8 +1,8 @@
 // The HTML document of rich captions, hints, list cells and the viewer: a
 // small source parsed forgivingly into the engine's own node tree, laid out
-// and painted on a canvas by the document's walk, with the nodes of the last
-// layout for hit-testing (the cell, row, link, input or titled text under a
-// point) and the searched words highlighted in the tree. Nothing outside is
+// and painted on a canvas by its walk (TMiseEnPageHtml), with the nodes of
+// the last layout for hit-testing (the cell, row, link, input or titled
+// text under a point) and the searched words highlighted in the tree. Nothing outside is
 // ever loaded (images, style sheets and links stay names).
 //
 //   THtmlDocument document;
@@ -15,7 +15,9 @@
 //
 // A source is parsed once per change of source, default font or forced
 // size (doForceFontSize); its nodes (and what the user entered in inputs)
-// live until the next parse. Main thread only.
+// live until the next parse. The document is its nodes' host context
+// (TContexteHtml): they read its zoom, canvas, options, palette and source.
+// Main thread only.
 #pragma once
 
 #include "application/skin/couleur.h"
@@ -128,11 +130,11 @@ class THtmlDocument : public THtmlBlock, public TContexteHtml {
   // or less lays the document out without wrapping. A canvas without
   // device context receives the text of each block instead, in document
   // order (reading order: row by row, cell by cell), at its place.
-  QRect Draw(TCanvas canvas, const QRect& rectangle, uint32_t options);
+  QRect Draw(TCanvas canvas, const QRect& rectangle, TypeDrawOptions options);
   // Draw with doCalcSize on a picture at the screen's resolution.
-  QRect Mesurer(const QRect& rectangle, uint32_t options);
+  QRect Mesurer(const QRect& rectangle, TypeDrawOptions options);
   // Lays the parsed tree out in the rectangle (less DocMargin) by the
-  // document's own walk and, unless doCalcSize, paints each node as soon as
+  // document's walk and, unless doCalcSize, paints each node as soon as
   // it has its place: a measuring walk and a painting walk of the same
   // rectangle place every node alike. Answers the rectangle used (from the
   // rectangle's top-left corner); deNotFinished when something did not fit

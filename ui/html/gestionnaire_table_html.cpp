@@ -16,7 +16,7 @@ constexpr int32_t kTailleMaximale = int32_t{1} << 24;
 // The grid entries that spans may cover in a table.
 constexpr int64_t kCouvertesMaximales = int64_t{1} << 18;
 // The options that change a measure.
-constexpr uint32_t kOptionsMesure = doForceFontSize | doCompactMode | doPrintMode;
+constexpr TypeDrawOptions kOptionsMesure = doForceFontSize | doCompactMode | doPrintMode;
 
 int32_t Borner(int64_t valeur) { return static_cast<int32_t>(std::clamp<int64_t>(valeur, 0, kTailleMaximale)); }
 

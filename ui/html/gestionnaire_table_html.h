@@ -128,7 +128,7 @@ class TTableManager {
   uint64_t FTourCalcul = 0;
   double FZoomCalcul = 0;
   double FRatioCalcul = 0;
-  uint32_t FOptionsCalcul = 0;
+  TypeDrawOptions FOptionsCalcul;
   bool FMesuree = false;
 
   friend class THtmlBlock;

@@ -51,7 +51,7 @@ void TMiseEnPageHtml::EndBlock(THtmlContent* noeud, const TRect& rectangle, cons
 
 bool TMiseEnPageHtml::ParagraphBreak(THtmlContent* noeud, bool debut, const TRect& rectangle, QPoint& plume,
                                      int32_t& maxX) {
-  const bool compact = (FHote.DrawOptions() & doCompactMode) != 0;
+  const bool compact = FHote.DrawOptions().testFlag(doCompactMode);
   const bool parentSerre = EstDeType(noeud->FParent, {hbP, hbLi, hbBlockquote});
   if (debut) {
     if (!EnsureLineStart(rectangle, plume, maxX)) return false;

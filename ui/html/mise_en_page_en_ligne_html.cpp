@@ -130,10 +130,10 @@ bool TMiseEnPageHtml::PlacerMorceau(THtmlInLine* texte, const QString& morceau, 
       (largeur <= largeurLigne && plume.x() + largeur > rectangle.Right)) {
     const int32_t avance = texte->GetLineHeight(CurrentLineHeight(), FLineSpacingPx);
     if (rectangle.Bottom >= plume.y() + hauteur && rectangle.Bottom < plume.y() + avance + hauteur &&
-        !(FHote.DrawOptions() & doMultiPages)) {
+        !FHote.DrawOptions().testFlag(doMultiPages)) {
       lignePleine = true;
     } else if (retourAutorise) {
-      if (!NewLine(rectangle, plume, maxX)) return cache && !(FHote.DrawOptions() & doMultiPages);
+      if (!NewLine(rectangle, plume, maxX)) return cache && !FHote.DrawOptions().testFlag(doMultiPages);
     } else if (cache && plume.x() >= rectangle.Right) {
       MarkNotFullyVisible(texte);
       return true;
@@ -185,7 +185,7 @@ bool TMiseEnPageHtml::PlacerMorceau(THtmlInLine* texte, const QString& morceau, 
     }
   }
   texte->Rects.push_back(boite);
-  if (FHote.DrawOptions() & doViewerMode) texte->FTextArray.push_back(morceau);
+  if (FHote.DrawOptions().testFlag(doViewerMode)) texte->FTextArray.push_back(morceau);
   if (THtmlBlock* bloc = texte->GetParentBlock(); bloc && bloc->FHAlign == haJustify) {
     if (ModeMesure()) {
       ++bloc->FWordsCount;
@@ -238,7 +238,7 @@ bool TMiseEnPageHtml::PlacerTexteTourne(THtmlInLine* texte, const TRect& rectang
   }
   if (!contenu.trimmed().isEmpty()) FTextHappened = true;
   texte->Rects.push_back(boite);
-  if (FHote.DrawOptions() & doViewerMode) texte->FTextArray.push_back(contenu);
+  if (FHote.DrawOptions().testFlag(doViewerMode)) texte->FTextArray.push_back(contenu);
   plume.rx() += largeur;
   return true;
 }

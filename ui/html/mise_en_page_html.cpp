@@ -96,7 +96,7 @@ void TMiseEnPageHtml::Restaurer(const TEtatMiseEnPage& e) {
 }
 
 void TMiseEnPageHtml::CalculerRatio() {
-  if (FHote.DrawOptions() & doPrintMode) {
+  if (FHote.DrawOptions().testFlag(doPrintMode)) {
     if (FCanvas && FCanvas->Peintre().device())
       FHote.SetCnvsFontRatio(FCanvas->Peintre().device()->logicalDpiY() / kDPIReference);
     return;
@@ -112,7 +112,7 @@ TMiseEnPageHtml::TTour::TTour(TMiseEnPageHtml& marche, TCanvas canvas, TypeDrawO
   hote.SetCanvasDessin(&*marche.FCanvas);
   hote.SetDrawOptions(options);
   marche.FMPOptions = options;
-  hote.PrintMode = (options & doPrintMode) != 0;
+  hote.PrintMode = options.testFlag(doPrintMode);
   marche.FPageBreak = false;
   marche.FSizeOverflow = false;
   hote.SetGraphics(!hote.PrintMode);
@@ -160,7 +160,7 @@ QRect TMiseEnPageHtml::Marcher(const QRect& rectangle, int32_t marge, TypeDrawEr
   }
   FHote.SetDrawOptions(options);
   int32_t bas = std::max(plume.y(), FCurrentCut) + marge;
-  if (!(options & doMultiPages) && plume.x() > FDestRect.Left) bas += FCurrContent ? CurrentLineHeight() : 0;
+  if (!options.testFlag(doMultiPages) && plume.x() > FDestRect.Left) bas += FCurrContent ? CurrentLineHeight() : 0;
   if (maxX == 0) maxX = (plume.x() > FDestRect.Left && FSizeOverflow) ? plume.x() : FDestRect.Left;
   const int32_t droite = maxX + marge;
   FRacine.Rects = {QRect(FDestRect.Left, FDestRect.Top, rectangle.right() + 1 - FDestRect.Left, bas - FDestRect.Top),
@@ -173,7 +173,7 @@ void TMiseEnPageHtml::Redessiner(TCanvas canvas, THtmlContent* noeud) {
   TCanvas* canvasAvant = FHote.CanvasDessin();
   FHote.SetCanvasDessin(&*FCanvas);
   const TypeDrawOptions optionsAvant = FHote.DrawOptions();
-  FHote.SetDrawOptions(FMPOptions & ~doCalcSize);
+  FHote.SetDrawOptions(FMPOptions & ~TypeDrawOptions(doCalcSize));
   FZoneVisible = ZoneVisible(canvas, FHote.DrawOptions());
   struct TFin {
     TMiseEnPageHtml& m;
@@ -219,7 +219,7 @@ void TMiseEnPageHtml::Redessiner(TCanvas canvas, THtmlContent* noeud) {
 std::optional<QRect> TMiseEnPageHtml::ZoneVisible(TCanvas& canvas, TypeDrawOptions options) {
   // Glyphs may stand a little out of their boxes.
   constexpr int32_t kDebord = 32;
-  if ((options & doCalcSize) || !canvas.HandleAllocated() || !canvas.Peintre().hasClipping()) return std::nullopt;
+  if (options.testFlag(doCalcSize) || !canvas.HandleAllocated() || !canvas.Peintre().hasClipping()) return std::nullopt;
   return canvas.Peintre().clipBoundingRect().toAlignedRect().adjusted(-kDebord, -kDebord, kDebord, kDebord);
 }
 
@@ -240,7 +240,7 @@ void TMiseEnPageHtml::DebuterMiseEnPage(QPoint& plume) {
     FRacine.FftSize = std::max(FCanvas->Font().pointSize(), 1);
     FRacine.FFtUnit = puPt;
   }
-  const bool pages = (FHote.DrawOptions() & doMultiPages) != 0;
+  const bool pages = FHote.DrawOptions().testFlag(doMultiPages);
   if (!pages || ModeMesure()) {
     FLastPageY = 0;
     FPageIndex = 0;
@@ -275,7 +275,7 @@ void TMiseEnPageHtml::CalculerMetriques() {
 
 int32_t TMiseEnPageHtml::NodeFontSize(const THtmlContent* noeud) const {
   int32_t taille = FRacine.FftSize;
-  if (!((FHote.DrawOptions() & doForceFontSize) && !noeud->FOverrideFtSize) && noeud->FftSize > 0) {
+  if (!(FHote.DrawOptions().testFlag(doForceFontSize) && !noeud->FOverrideFtSize) && noeud->FftSize > 0) {
     if (noeud->FFtUnit == puPx) {
       const double dpi = FCanvas && FCanvas->Peintre().device() ? FCanvas->Peintre().device()->logicalDpiY() : 96;
       taille = static_cast<int32_t>(std::lround(noeud->FftSize * 72.0 / dpi));
@@ -413,13 +413,13 @@ bool TMiseEnPageHtml::EnsureLineStart(const TRect& rectangle, QPoint& plume, int
 }
 
 bool TMiseEnPageHtml::CheckOverflow(int32_t haut, int32_t bas, const TRect& rectangle) {
-  if (!(FHote.DrawOptions() & doMultiPages)) {
+  if (!FHote.DrawOptions().testFlag(doMultiPages)) {
     FSizeOverflow = rectangle.Bottom < bas;
     return FSizeOverflow;
   }
   FSizeOverflow = false;
   if (FPageBreak) return false;
-  const bool mesure = (FMPOptions & doCalcSize) != 0;
+  const bool mesure = FMPOptions.testFlag(doCalcSize);
   int32_t page = FPageSize;
   if (!mesure) {
     if (FPageIndex < 0 || static_cast<size_t>(FPageIndex) >= FPagesHeights.size())
@@ -437,9 +437,9 @@ bool TMiseEnPageHtml::CheckOverflow(int32_t haut, int32_t bas, const TRect& rect
 }
 
 void TMiseEnPageHtml::BreakPage(int32_t y) {
-  if (!(FHote.DrawOptions() & doMultiPages) || FPageBreak) return;
+  if (!FHote.DrawOptions().testFlag(doMultiPages) || FPageBreak) return;
   FCurrentCut = y;
-  if (FMPOptions & doCalcSize) return;
+  if (FMPOptions.testFlag(doCalcSize)) return;
   FLastPageY += y;
   ++FPageIndex;
   FPageBreak = true;

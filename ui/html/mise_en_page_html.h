@@ -120,7 +120,7 @@ class TMiseEnPageHtml {
   bool ModeMesure() const { return FHote.ModeMesure(); }
   // The options with doCalcSize and without doMultiPages: a measure inside
   // a painting walk.
-  TypeDrawOptions OptionsMesure() const { return (FHote.DrawOptions() | doCalcSize) & ~doMultiPages; }
+  TypeDrawOptions OptionsMesure() const { return (FHote.DrawOptions() | doCalcSize) & ~TypeDrawOptions(doMultiPages); }
 
   // The core (mise_en_page_html.cpp): dispatch, lines, fonts, pages.
   TProcedure ProcedureDe(const THtmlContent* noeud) const;
@@ -271,7 +271,7 @@ class TMiseEnPageHtml {
   std::vector<int32_t> FPagesHeights;
   int32_t FCurrentCut = 0;
   std::vector<int32_t> FSuggestedCuts;
-  TypeDrawOptions FMPOptions = 0;
+  TypeDrawOptions FMPOptions;
   // The canvas font of the walk and its metrics, measured once per font.
   QFont FPoliceMiseEnPage;
   std::optional<QFontMetrics> FMetriques;

@@ -214,7 +214,7 @@ TEST_F(MiseEnPageHtml, ParagraphesSepares) {
     TypeDrawOptions options;
     int32_t lignesVides;
   };
-  const Cas cas[] = {{"one blank line", 0, 1}, {"compact: none", doCompactMode, 0}};
+  const Cas cas[] = {{"one blank line", {}, 1}, {"compact: none", doCompactMode, 0}};
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     Charger(u"<p>un</p><p>deux</p><p>trois</p>"_qs);
@@ -288,7 +288,7 @@ TEST_F(MiseEnPageHtml, MesureEgaleDessin) {
   const QRect mesure = Dessiner(zone, doCalcSize);
   std::vector<std::vector<QRect>> mesures;
   for (const THtmlContent* n : document_.FlatChildNodes()) mesures.push_back(n->Rects);
-  const QRect peint = Dessiner(zone, 0);
+  const QRect peint = Dessiner(zone, {});
   EXPECT_EQ(erreurs_, 0u);
   EXPECT_EQ(mesure, peint);
   // The words of aligned blocks move right only when painted; their lines stay.
@@ -509,7 +509,7 @@ TEST_F(MiseEnPageHtml, LargeursEtHauteursDesTables) {
     Charger(c.html);
     const QRect mesure = Dessiner(QRect(0, 0, 600, 800), doCalcSize);
     const G mesuree = Grille(document_);
-    EXPECT_EQ(Dessiner(QRect(0, 0, 600, 800), 0), mesure);
+    EXPECT_EQ(Dessiner(QRect(0, 0, 600, 800), {}), mesure);
     EXPECT_EQ(erreurs_, 0u);
     const G grille = Grille(document_);
     EXPECT_EQ(grille, mesuree) << "measured and painted alike";
@@ -561,7 +561,7 @@ TEST_F(MiseEnPageHtml, TablesImbriquees) {
   std::vector<QRect> mesurees;
   for (const THtmlContent* n : document_.FlatChildNodes())
     if (THtmlDocument::TestBlockType(n, {hbTd})) mesurees.push_back(n->Rects.at(0));
-  EXPECT_EQ(Dessiner(QRect(0, 0, 600, 800), 0), mesure);
+  EXPECT_EQ(Dessiner(QRect(0, 0, 600, 800), {}), mesure);
   std::vector<QRect> cellules;
   for (const THtmlContent* n : document_.FlatChildNodes())
     if (THtmlDocument::TestBlockType(n, {hbTd})) cellules.push_back(n->Rects.at(0));
@@ -667,7 +667,7 @@ TEST_F(MiseEnPageHtml, AlignementVerticalEtBorduresDesCellules) {
     SCOPED_TRACE(bordure);
     Charger(u"<table border=\"%1\"><tr><td>aaaa</td><td>bbbb</td></tr></table>"_qs.arg(bordure));
     image_.fill(Qt::white);
-    Dessiner(QRect(0, 0, 400, 400), 0);
+    Dessiner(QRect(0, 0, 400, 400), {});
     const QRect b = Grille(document_).at(0).at(1);
     int traces = 0;
     for (int y = b.top(); y <= b.bottom(); ++y)
@@ -709,7 +709,7 @@ TEST_F(MiseEnPageHtml, Images) {
     SCOPED_TRACE(c.nom);
     Charger(c.html);
     image_.fill(Qt::white);
-    Dessiner(QRect(0, 0, 300, 400), 0);
+    Dessiner(QRect(0, 0, 300, 400), {});
     EXPECT_EQ(erreurs_ == 0, c.finie);
     const THtmlContent* img = nullptr;
     for (const THtmlContent* n : document_.FlatChildNodes())
@@ -777,7 +777,7 @@ TEST_F(MiseEnPageHtml, ImagesDuCacheSelonLaResolution) {
     document_.SetHTMLString(QString());
     Charger(c.html);
     document_.SetZoomFactor(c.zoom);
-    Dessiner(QRect(0, 0, 300, 300), 0);
+    Dessiner(QRect(0, 0, 300, 300), {});
     const THtmlContent* img = nullptr;
     for (const THtmlContent* n : document_.FlatChildNodes())
       if (THtmlDocument::TestInLineType(n, {hiImg})) img = n;
@@ -895,7 +895,7 @@ TEST_F(MiseEnPageHtml, FondsEtGlyphes) {
     SCOPED_TRACE(inactive);
     Charger(inactive ? u"<textarea disabled></textarea>"_qs : u"<textarea></textarea>"_qs);
     image_.fill(Qt::white);
-    Dessiner(QRect(0, 0, 400, 400), 0);
+    Dessiner(QRect(0, 0, 400, 400), {});
     const QRect boite = EnLigne(hiTextArea).at(0)->Rects.at(0);
     EXPECT_EQ(image_.pixel(boite.center()), inactive ? qRgb(0xF5, 0xF5, 0xF5) : qRgb(255, 255, 255));
   }
@@ -1001,8 +1001,8 @@ TEST_F(MiseEnPageHtml, RatioDeResolution) {
     double ratio;
   };
   const Cas cas[] = {
-      {"screen at 144 DPI", 144, 96, 0, 1.5},
-      {"screen at 96 DPI", 96, 192, 0, 1.0},
+      {"screen at 144 DPI", 144, 96, {}, 1.5},
+      {"screen at 96 DPI", 96, 192, {}, 1.0},
       {"printing on a 192-DPI page", 96, 192, doPrintMode, 2.0},
   };
   for (const Cas& c : cas) {
@@ -1025,7 +1025,7 @@ TEST_F(MiseEnPageHtml, TraceDesTextesDeLaPoliceIcones) {
   TDebuggerListeImage::Reset();
   TDebuggerListeImage::SetTraceActive(true);
   Charger(u"<span style=\"font-family: Orva-Font\">ab</span> texte"_qs);
-  Dessiner(QRect(0, 0, 300, 100), 0);
+  Dessiner(QRect(0, 0, 300, 100), {});
   TDebuggerListeImage::SetTraceActive(false);
   EXPECT_TRUE(TDebuggerListeImage::ImagesRessources().contains(u"ab"_qs));
   EXPECT_FALSE(TDebuggerListeImage::ImagesRessources().contains(u"texte"_qs));
