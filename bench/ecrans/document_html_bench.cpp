@@ -186,7 +186,7 @@ void MiseEnPageEtDessin(benchmark::State& etat, const QString& source,
           TypeDrawErrors erreurs = 0;
           hauteurPropre = document.Draw(TCanvas(peintre), QRect(0, 0, kLargeur, 1000), doCalcSize, erreurs).height();
           hauteurs += hauteurPropre;
-          document.Draw(TCanvas(peintre), image.rect(), 0, erreurs);
+          document.Draw(TCanvas(peintre), image.rect(), {}, erreurs);
         });
       },
       [&](TChrono& chrono) {
@@ -269,7 +269,7 @@ void HitTestsContreQTextDocument(benchmark::State& etat) {
   {
     QPainter peintre(&image);
     TypeDrawErrors erreurs = 0;
-    hauteur = document.Draw(TCanvas(peintre), QRect(0, 0, kLargeur, kHauteurMesureMaximale), 0, erreurs).height();
+    hauteur = document.Draw(TCanvas(peintre), QRect(0, 0, kLargeur, kHauteurMesureMaximale), {}, erreurs).height();
   }
   QTextDocument ancre;
   ancre.setHtml(source);

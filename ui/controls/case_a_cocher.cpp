@@ -30,8 +30,9 @@ namespace {
 // Stands where the accelerator was until the caption is escaped.
 constexpr QChar kMarqueurAccelerateur(0x255A);
 
-constexpr uint32_t kOptionsMesure = doCalcSize | doForceFontSize | doCompactMode | doViewerMode | doDoNotEraseBkg;
-constexpr uint32_t kOptionsPeinture = doForceFontSize | doCompactMode | doViewerMode | doDoNotEraseBkg;
+constexpr TypeDrawOptions kOptionsMesure =
+    doCalcSize | doForceFontSize | doCompactMode | doViewerMode | doDoNotEraseBkg;
+constexpr TypeDrawOptions kOptionsPeinture = doForceFontSize | doCompactMode | doViewerMode | doDoNotEraseBkg;
 
 // A rectangle given by its edges, as the layout computes them.
 QRect Bords(int32_t gauche, int32_t haut, int32_t droite, int32_t bas) {

@@ -119,7 +119,7 @@ int32_t THtmlContent::GetPaddingTop() const { return FPaddingPixels[bTop]; }
 int32_t THtmlContent::GetPaddingBottom() const { return FPaddingPixels[bBottom]; }
 
 bool THtmlContent::CanAddChild(TypeHtmlInLine) const {
-  if (!FDocument) throw Exception(SAffecterDocumentImpossible);
+  if (!FContexte) throw Exception(SAffecterDocumentImpossible);
   return FState == TypeBlockState::opened;
 }
 
@@ -192,7 +192,7 @@ bool THtmlContent::ApplyCSSProperty(int32_t code, const QString& valeur) {
     }
     case pcTextAlign: ChercherMotCle(kMotsClesTextAlign, valeur, FHAlign); return true;
     case pcVerticalAlign: ChercherMotCle(kMotsClesVerticalAlign, valeur, FVAlign); return true;
-    case pcColor: LireCouleurCSS(valeur, FColors[fcsFont], FDocument ? FDocument->ColorFont : clNone); return true;
+    case pcColor: LireCouleurCSS(valeur, FColors[fcsFont], FContexte ? FContexte->ColorFont : clNone); return true;
     case pcBackgroundColor: LireCouleurCSS(valeur, FColors[fcsBkg], clNone); return true;
     case pcWidth:
       LireLongueur(valeur, FWidth, FWidthPerCent, false, ratio);
@@ -303,10 +303,10 @@ void THtmlContent::ResolveInheritedStyle() {
 }
 
 void THtmlContent::ApplyAttribute(const QString&, int32_t code, qsizetype debut, qsizetype fin) {
-  const QString valeur = FDocument ? TexteEntre(FDocument->TexteSource(), debut, fin) : QString();
+  const QString valeur = FContexte ? TexteEntre(FContexte->TexteSource(), debut, fin) : QString();
   switch (code) {
     case ahId: Id = valeur; break;
-    case ahTObject: FNodeData = FDocument ? FDocument->ObjetInscrit(valeur) : nullptr; break;
+    case ahTObject: FNodeData = FContexte ? FContexte->ObjetInscrit(valeur) : nullptr; break;
     case ahBorder: {
       const int32_t n = LireEntierPositif(valeur);
       if (n <= 0) break;
@@ -318,7 +318,7 @@ void THtmlContent::ApplyAttribute(const QString&, int32_t code, qsizetype debut,
     case ahTitle: FTitle = valeur; break;
     case ahClass:
       FClass = valeur;
-      if (FDocument && FDocument->OnDecodeClass) FDocument->OnDecodeClass(valeur, this);
+      if (FContexte && FContexte->OnDecodeClass) FContexte->OnDecodeClass(valeur, this);
       break;
     case ahOnClick: FOnClick = valeur; break;
     case ahOnMouseOver: FOnMouseOver = valeur; break;
@@ -339,9 +339,9 @@ QString THtmlContent::InfosToString() const {
     TColor couleur;
     TColor duDocument;
   } couleurs[] = {
-      {u"Bkg", FColors[fcsBkg], FDocument ? FDocument->ColorBack : clNone},
+      {u"Bkg", FColors[fcsBkg], FContexte ? FContexte->ColorBack : clNone},
       {u"Bordr", FColors[fcsFrame], clNone},
-      {u"FtClr", FColors[fcsFont], FDocument ? FDocument->ColorFont : clNone},
+      {u"FtClr", FColors[fcsFont], FContexte ? FContexte->ColorFont : clNone},
   };
   for (const auto& c : couleurs)
     if (c.couleur != clNone && c.couleur != c.duDocument)
@@ -369,12 +369,12 @@ THtmlInLine* THtmlContent::AddInlineChild(TypeHtmlInLine type) {
   auto enfant = std::make_unique<THtmlInLine>(type);
   THtmlInLine* noeud = enfant.get();
   noeud->SetParent(this);
-  noeud->FDocument = FDocument;
+  noeud->FContexte = FContexte;
   if (TypeHtmlsInLine{hiText, hiBr, hiHr, hiInput, hiImg, hiOrvaFont}.Contains(type))
     noeud->FState = TypeBlockState::closed;
   switch (type) {
     case hiA:
-      if (FDocument) noeud->FUrlType = FDocument->UrlType;
+      if (FContexte) noeud->FUrlType = FContexte->UrlType;
       break;
     case hiSub: noeud->FVAlign = vaAlignBottom; break;
     case hiSup: noeud->FVAlign = vaAlignTop; break;
@@ -414,7 +414,7 @@ THtmlInLine* THtmlContent::AddInlineChild(TypeHtmlInLine type) {
     default: break;
   }
   noeud->SetDrawFunc();
-  if (FDocument) FDocument->FFlatChildNodes.push_back(noeud);
+  if (FContexte) FContexte->InscrireNoeud(noeud);
   AjouterEnfant(std::move(enfant));
   return noeud;
 }
@@ -428,7 +428,7 @@ QString THtmlContent::DebugLine(bool parentTree) const {
 }
 
 void THtmlContent::DrawBorders() {
-  TCanvas* canvas = FDocument ? FDocument->CanvasDessin() : nullptr;
+  TCanvas* canvas = FContexte ? FContexte->CanvasDessin() : nullptr;
   if (!canvas) return;
   std::vector<TRect> rectangles;
   if (!GetBorderRects(rectangles) || rectangles.empty()) return;
@@ -447,7 +447,7 @@ void THtmlContent::DrawBorders() {
     if (uniforme) {
       plume(bTop);
       if (FBorderRadius != 0)
-        FDocument->RoundRectangle(r.VersQRect(), RealSize(FBorderRadius));
+        FContexte->RoundRectangle(r.VersQRect(), RealSize(FBorderRadius));
       else
         canvas->Rectangle(r.VersQRect());
       continue;
@@ -481,13 +481,13 @@ void THtmlContent::DrawBorders() {
 }
 
 int32_t THtmlContent::RealSize(int32_t taille) const {
-  return FDocument ? Tronquer(FDocument->ZoomFactor() * taille) : taille;
+  return FContexte ? Tronquer(FContexte->ZoomFactor() * taille) : taille;
 }
 
 int32_t THtmlContent::RealDPISize(int32_t taille) const {
   const double ratio = RatioResolution();
   if (ratio == 1.0) return RealSize(taille);
-  return Tronquer(taille * FDocument->ZoomFactor() * ratio);
+  return Tronquer(taille * FContexte->ZoomFactor() * ratio);
 }
 
 int32_t THtmlContent::SizeOrPerCent(int32_t pixels, int32_t pourCent, int32_t reference) const {
@@ -512,7 +512,7 @@ bool THtmlContent::IsAligned() const { return FHAlign == haRight || FHAlign == h
 
 bool THtmlContent::ClipsContent() const {
   return FOverflowAttribute == oaHidden && (FHeight != 0 || (FHeightPerCent != 0 && FRelativeHCHeight)) &&
-         !(FDocument && FDocument->PrintMode);
+         !(FContexte && FContexte->PrintMode);
 }
 
 void THtmlContent::SetParent(THtmlContent* parent) {
@@ -536,19 +536,19 @@ QString THtmlContent::Title() const { return DesechapperXml(FTitle, true); }
 void THtmlContent::SetTitle(const QString& titre) { FTitle = EchapperHTML(titre); }
 
 TColor THtmlContent::GetColorFont() const {
-  if (!FDocument) return FColors[fcsFont];
-  if (!FDocument->VCLEnabled) return FDocument->CouleurAffichee(FDocument->CouleurTexteDesactive());
-  if (FSelected) return FDocument->CouleurAffichee(CouleurTexteSelection());
-  if (FDocument->ColorFontOverride != 0) return FDocument->CouleurAffichee(FDocument->ColorFontOverride);
-  return FDocument->CouleurAffichee(FColors[fcsFont] != clNone ? FColors[fcsFont] : FDocument->ColorFont);
+  if (!FContexte) return FColors[fcsFont];
+  if (!FContexte->VCLEnabled) return FContexte->CouleurAffichee(FContexte->CouleurTexteDesactive());
+  if (FSelected) return FContexte->CouleurAffichee(CouleurTexteSelection());
+  if (FContexte->ColorFontOverride != 0) return FContexte->CouleurAffichee(FContexte->ColorFontOverride);
+  return FContexte->CouleurAffichee(FColors[fcsFont] != clNone ? FColors[fcsFont] : FContexte->ColorFont);
 }
 
 TColor THtmlContent::GetColorFrame() const {
-  if (FDocument && !FDocument->VCLEnabled) return FDocument->CouleurCadre();
-  if (FSelected) return FDocument ? FDocument->CouleurAffichee(CouleurTexteSelection()) : CouleurTexteSelection();
+  if (FContexte && !FContexte->VCLEnabled) return FContexte->CouleurCadre();
+  if (FSelected) return FContexte ? FContexte->CouleurAffichee(CouleurTexteSelection()) : CouleurTexteSelection();
   // No frame stays none.
-  if (!FDocument || FColors[fcsFrame] == clNone) return FColors[fcsFrame];
-  return FDocument->CouleurAffichee(FColors[fcsFrame]);
+  if (!FContexte || FColors[fcsFrame] == clNone) return FColors[fcsFrame];
+  return FContexte->CouleurAffichee(FColors[fcsFrame]);
 }
 
 QRect THtmlContent::GetZoneRect() const {
@@ -572,16 +572,18 @@ QString THtmlContent::GetDepth() const {
 }
 
 void THtmlContent::ReadAttributes(qsizetype debut, qsizetype fin) {
-  if (!FDocument) return;
+  if (!FContexte) return;
   LireAttributsBalise(
-      FDocument->TexteSource(), debut, fin,
+      FContexte->TexteSource(), debut, fin,
       [this](const QString& nom, int32_t code, qsizetype d, qsizetype f) { ApplyAttribute(nom, code, d, f); });
 }
+
+void THtmlContent::SetDocument(THtmlDocument* document) { FContexte = document; }
 
 void THtmlContent::RefuserEnfant() { throw Exception(SAjoutNoeudInterdit); }
 
 void THtmlContent::AjouterEnfant(std::unique_ptr<THtmlContent> enfant) { FChildNodes.push_back(std::move(enfant)); }
 
-double THtmlContent::RatioResolution() const { return FDocument ? FDocument->CnvsFontRatio() : 1.0; }
+double THtmlContent::RatioResolution() const { return FContexte ? FContexte->CnvsFontRatio() : 1.0; }
 
 }  // namespace orvane

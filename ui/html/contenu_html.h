@@ -2,13 +2,13 @@
 // style as the program's CSS subset sets it (font, colours, alignment,
 // margins, paddings, borders, outline, sizes, line height, overflow),
 // inherited from its ancestors, read from its tag's attributes and style
-// declarations, and scaled at use by its document's zoom and resolution
+// declarations, and scaled at use by its context's zoom and resolution
 // ratio (lengths are stored as 96-DPI pixels, pt and px already multiplied
 // by the ratio). It also holds its laid-out rectangles, identity
 // attributes and link, and paints its borders.
 //
 //   THtmlInLine* texte = bloc->AddInlineChild(hiText);
-//   texte->ReadAttributes(debut, fin);            // in the document's source
+//   texte->ReadAttributes(debut, fin);            // in the context's source
 //   texte->ResolveInheritedStyle();
 //   const int32_t marge = texte->MarginLeft(largeurBloc);
 //
@@ -20,6 +20,7 @@
 #include "ui/drawing/canvas.h"
 #include "ui/drawing/skin/polices_skin.h"
 #include "ui/drawing/bases/rectangle.h"
+#include "ui/html/contexte_html.h"
 #include "ui/html/vocabulaire_html.h"
 
 #include <QPoint>
@@ -111,7 +112,7 @@ class THtmlContent {
   virtual int32_t GetPaddingTop() const;
   virtual int32_t GetPaddingBottom() const;
   // True while the node is opened; raises "Impossible d'affecter un
-  // document !" for a node without document.
+  // document !" for a node without context.
   virtual bool CanAddChild(TypeHtmlInLine type) const;
   virtual bool HasBorder() const;
   // The node's closing step after its layout procedure.
@@ -127,7 +128,7 @@ class THtmlContent {
   virtual void ResolveInheritedStyle();
   virtual bool InheritsFontColor() const = 0;
   // Applies one attribute (code TypeAttributHtml) whose value runs from
-  // debut to fin in the document's source; for "style", one declaration
+  // debut to fin in the context's source; for "style", one declaration
   // whose property is nomPropriete.
   virtual void ApplyAttribute(const QString& nomPropriete, int32_t code, qsizetype debut, qsizetype fin);
   // The node's style on one line, for debugging.
@@ -140,10 +141,10 @@ class THtmlContent {
   // GetDepth and " " with parentTree, then the id, " OVERFLW!" and the
   // hidden overflow.
   virtual QString DebugLine(bool parentTree) const;
-  // Paints the borders and outline on the document's canvas.
+  // Paints the borders and outline on the context's canvas.
   virtual void DrawBorders();
 
-  // The size times the document's zoom, truncated; unchanged without one.
+  // The size times the context's zoom, truncated; unchanged without one.
   int32_t RealSize(int32_t taille) const;
   // The size times the zoom and the resolution ratio, truncated.
   int32_t RealDPISize(int32_t taille) const;
@@ -168,10 +169,10 @@ class THtmlContent {
   // The tooltip: written escaped, read with &quot; &gt; &lt; &amp; turned back.
   QString Title() const;
   void SetTitle(const QString& titre);
-  // The text colour as drawn: the document's disabled text, the selection's,
-  // its override, the node's own, or the document's.
+  // The text colour as drawn: the context's disabled text, the selection's,
+  // its override, the node's own, or the context's.
   TColor GetColorFont() const;
-  // The frame colour as drawn: the document's neutral one when disabled,
+  // The frame colour as drawn: the context's neutral one when disabled,
   // the selection text's when selected, else the node's own.
   TColor GetColorFrame() const;
   // The union of the node's rectangles, else of its children's.
@@ -181,7 +182,7 @@ class THtmlContent {
   // ended by CR LF, then the node's own indentation.
   QString GetDepth() const;
   // Reads the attribute text of an opening tag (from the end of its name to
-  // just after its ">") in the document's source and applies each attribute.
+  // just after its ">") in the context's source and applies each attribute.
   void ReadAttributes(qsizetype debut, qsizetype fin);
 
   TColor ColorBack() const { return FColors[fcsBkg]; }
@@ -190,8 +191,13 @@ class THtmlContent {
   void SetColorFont(TColor couleur) { FColors[fcsFont] = couleur; }
   TColor ColorFrame() const { return GetColorFrame(); }
   void SetColorFrame(TColor couleur) { FColors[fcsFrame] = couleur; }
-  THtmlDocument* Document() const { return FDocument; }
-  void SetDocument(THtmlDocument* document) { FDocument = document; }
+  // The document that hosts the node (null under a bare context).
+  THtmlDocument* Document() const { return FContexte ? FContexte->DocumentHote() : nullptr; }
+  void SetDocument(THtmlDocument* document);
+  // What the node reads from its host: scaling, canvas, mode, colours,
+  // source.
+  TContexteHtml* Contexte() const { return FContexte; }
+  void SetContexte(TContexteHtml* contexte) { FContexte = contexte; }
   const std::vector<std::unique_ptr<THtmlContent>>& ChildNodes() const { return FChildNodes; }
   int32_t Width() const { return FWidth; }
   void SetHeight(int32_t hauteur) { FHeight = hauteur; }
@@ -215,7 +221,7 @@ class THtmlContent {
   TFontStyles FontStyles() const { return FftStyles; }
   void SetFontStyles(TFontStyles styles) { FftStyles = styles; }
   int64_t NodeTag() const { return FNodeTag; }
-  // The object the owner handed the document under the "tobject" key; not
+  // The object the owner handed the context under the "tobject" key; not
   // owned.
   void* NodeData() const { return FNodeData; }
   void* ReservedDoNotUse() const { return FReserved; }
@@ -237,7 +243,7 @@ class THtmlContent {
   [[noreturn]] static void RefuserEnfant();
   // Appends a child the node owns.
   void AjouterEnfant(std::unique_ptr<THtmlContent> enfant);
-  // The resolution ratio of the document (1 without one).
+  // The resolution ratio of the context (1 without one).
   double RatioResolution() const;
 
   THtmlContent* FParent = nullptr;
@@ -248,7 +254,7 @@ class THtmlContent {
   bool FOverrideFtSize = false;
   bool FFullyVisible = true;
   bool FAttrDecoded = false;
-  THtmlDocument* FDocument = nullptr;
+  TContexteHtml* FContexte = nullptr;
   TRect FDrawBorderRect;
   bool FInternalUse = false;
   QString FResourceId;
@@ -317,6 +323,7 @@ class THtmlContent {
   friend class THtmlInLine;
   friend class THtmlDocument;
   friend class TEnfantsHtml;
+  friend class TMiseEnPageHtml;
   friend class TTableManager;
 };
 

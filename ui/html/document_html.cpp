@@ -30,13 +30,6 @@ int64_t g_analyses = 0;
 constexpr int32_t kLargeurSansRetour = 65535;
 constexpr double kPoucesParMetre = 39.37007874;
 
-// Pure red, green and blue as TColor (0x00BBGGRR).
-constexpr TColor kRougePur = 0x0000FF;
-constexpr TColor kVertPur = 0x00FF00;
-constexpr TColor kBleuPur = 0xFF0000;
-// The link blue the inlines take (#1452D2).
-constexpr TColor kBleuLien = 0xD25214;
-
 // A picture at the screen's resolution, on which Mesurer measures fonts.
 QImage& SurfaceMesure() {
   static QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
@@ -70,13 +63,6 @@ QString Normaliser(const QString& texte, TypeSearchSensitives sensibilites) {
 
 }  // namespace
 
-void THtmlDocument::InscrireObjet(const QString& cle, void* objet) { FObjets[cle] = objet; }
-
-void* THtmlDocument::ObjetInscrit(const QString& cle) const {
-  const auto it = FObjets.find(cle);
-  return it == FObjets.end() ? nullptr : it->second;
-}
-
 const QString& THtmlDocument::TexteSource() const {
   if (!FTexteSourceAJour) {
     FTexteSource = FSource + QChar(0);
@@ -85,8 +71,10 @@ const QString& THtmlDocument::TexteSource() const {
   return FTexteSource;
 }
 
+void THtmlDocument::InscrireNoeud(THtmlContent* noeud) { FFlatChildNodes.push_back(noeud); }
+
 THtmlDocument::THtmlDocument() {
-  THtmlContent::FDocument = this;
+  FContexte = this;
   FEntitesHtml = &TEntitesHtmlParDefaut::GetEntitesHtml();
   Reset();
 }
@@ -153,69 +141,17 @@ void THtmlDocument::SetDefaultFont(const QFont& police) {
   FAAnalyser = true;
 }
 
-void THtmlDocument::SetZoomFactor(double zoom) {
-  constexpr double kZoomMinimal = 0.25;
-  constexpr double kZoomMaximal = 8;
-  constexpr double kEcartArrondi = 0.1 + 1e-9;
-  if (!(zoom >= kZoomMinimal && zoom <= kZoomMaximal)) return;
-  const double entier = std::round(zoom);
-  FZoomFactor = std::abs(zoom - entier) <= kEcartArrondi ? entier : zoom;
-}
-
 void THtmlDocument::SetCouleursAuto(bool automatiques) {
   FCouleursAuto = automatiques;
   Reset();
 }
 
-TColor THtmlDocument::CouleurFondPalette() const { return FCouleursAuto ? CouleurFond() : clWhite; }
-
-TColor THtmlDocument::CouleurCadre() const { return FCouleursAuto ? CouleurFondNeutre() : clGray; }
-
-TColor THtmlDocument::CouleurContourPuce() const { return FCouleursAuto && EstModeSombre() ? clSilver : clGray; }
-
-TColor THtmlDocument::CouleurFondPuce() const { return FCouleursAuto && EstModeSombre() ? clGray : clSilver; }
-
-TColor THtmlDocument::CouleurTexteDesactive() const { return FCouleursAuto ? CouleurTexte(false) : clGrayText; }
-
-TColor THtmlDocument::CouleurPremierPlanPalette() const { return FCouleursAuto ? CouleurPremierPlan() : clBlack; }
-
-TColor THtmlDocument::CouleurAffichee(TColor couleur) const {
-  if (!FCouleursAuto) return couleur;
-  switch (couleur) {
-    case kRougePur: return CouleurRouge(FSelected);
-    case kVertPur: return CouleurVerte(FSelected);
-    case kBleuPur: return CouleurBleue(FSelected);
-    default: break;
-  }
-  if (FSelected) return CouleurTexteSelection();
-  switch (couleur) {
-    case clBlack:
-    case clNone:
-    case clWindowText: return CouleurTexte(true);
-    case kBleuLien: return CouleurLien();
-    case clGrayText: return CouleurFondNeutre();
-    default: return couleur;
-  }
-}
-
 void THtmlDocument::SetBrushColor(TColor couleur) {
   FBckUpBrushColor = couleur;
-  if (FCanvas) FCanvas->SetBrushColor(CouleurQt(couleur));
-}
-
-int32_t THtmlDocument::LineSpacingPx() const {
-  switch (FEspacement) {
-    case lsTiny: return RealDPISize(3);
-    case lsLarge: return RealDPISize(12);
-    case lsMemo: return 0;
-    case lsNormal: break;
-  }
-  return RealDPISize(6);
+  if (TCanvas* canvas = FMiseEnPage.CanvasTour()) canvas->SetBrushColor(CouleurQt(couleur));
 }
 
 void THtmlDocument::SetDocMargin(int32_t marge) { FMarge = marge; }
-
-void THtmlDocument::SetLineSpacing(TypeEspacementLignes espacement) { FEspacement = espacement; }
 
 int64_t THtmlDocument::NombreAnalyses() { return g_analyses; }
 
@@ -223,13 +159,13 @@ void THtmlDocument::Analyser() {
   if (FAAnalyser) PrepareDocument();
 }
 
-QRect THtmlDocument::Mesurer(const QRect& rectangle, uint32_t options) {
+QRect THtmlDocument::Mesurer(const QRect& rectangle, TypeDrawOptions options) {
   QPainter peintre(&SurfaceMesure());
   return Draw(TCanvas(peintre), rectangle, options | doCalcSize);
 }
 
-QRect THtmlDocument::Draw(TCanvas canvas, const QRect& rectangle, uint32_t options) {
-  if (const bool forcee = (options & doForceFontSize) != 0; forcee != FTailleForcee) {
+QRect THtmlDocument::Draw(TCanvas canvas, const QRect& rectangle, TypeDrawOptions options) {
+  if (const bool forcee = options.testFlag(doForceFontSize); forcee != FTailleForcee) {
     FTailleForcee = forcee;
     FAAnalyser = true;
   }
@@ -239,13 +175,13 @@ QRect THtmlDocument::Draw(TCanvas canvas, const QRect& rectangle, uint32_t optio
   const QRect zone = SansLargeurNulle(rectangle);
   const QRect libre(zone.topLeft(), QSize(zone.width(), kHauteurMesureMaximale));
   TypeDrawErrors erreurs = 0;
-  if (!canvas.HandleAllocated() && !(options & doCalcSize)) {
+  if (!canvas.HandleAllocated() && !options.testFlag(doCalcSize)) {
     QPainter peintre(&SurfaceMesure());
     const QRect resultat = Draw(TCanvas(peintre), libre, options | doCalcSize, erreurs);
     CapturerTextes(canvas);
     return resultat;
   }
-  if (options & doCalcSize) return Draw(canvas, libre, options, erreurs);
+  if (options.testFlag(doCalcSize)) return Draw(canvas, libre, options, erreurs);
   QRect clip = zone;
   if (rectangle.height() <= 0) clip.setHeight(Draw(canvas, libre, options | doCalcSize, erreurs).height());
   QPainter& peintre = canvas.Peintre();
@@ -310,54 +246,39 @@ void THtmlDocument::SetCouleurNoeud(const THtmlContent* noeud, TColor couleur) {
 }
 
 void THtmlDocument::ReDrawNode(TCanvas canvas, THtmlContent* noeud) {
-  if (!noeud || !FDocumentLoaded || noeud->Rects.empty() || !DansRect(FDestRect.VersQRect(), noeud->FBckUpTopLeftPos) ||
-      !canvas.HandleAllocated())
+  if (!noeud || !FDocumentLoaded || noeud->Rects.empty() ||
+      !DansRect(FMiseEnPage.DestRect().VersQRect(), noeud->FBckUpTopLeftPos) || !canvas.HandleAllocated())
     return;
   const TGardePoliceCanvas gardePolice(canvas);
   const TGardeEtatCanvas gardeEtat(canvas);
-  FCanvas.emplace(canvas);
-  TCanvas* canvasAvant = FCanvasDessin;
-  FCanvasDessin = &*FCanvas;
-  const TypeDrawOptions optionsAvant = FDrawOptions;
-  FDrawOptions = FMPOptions & ~doCalcSize;
-  FZoneVisible = ZoneVisible(canvas, FDrawOptions);
-  struct TFin {
-    THtmlDocument& d;
-    TCanvas* canvas;
-    TypeDrawOptions options;
-    ~TFin() {
-      d.FCanvas.reset();
-      d.FCanvasDessin = canvas;
-      d.FDrawOptions = options;
-      d.FMetriques.reset();
+  FMiseEnPage.Redessiner(canvas, noeud);
+}
+
+QRect THtmlDocument::Draw(TCanvas canvas, const QRect& rectangle, TypeDrawOptions options, TypeDrawErrors& erreurs) {
+  const TGardePoliceCanvas gardePolice(canvas);
+  const TGardeEtatCanvas gardeEtat(canvas);
+  erreurs = 0;
+  QElapsedTimer chrono;
+  chrono.start();
+  const TMiseEnPageHtml::TTour tour(FMiseEnPage, canvas, options);
+  FDocumentLoaded = false;
+  if (!DocumentReady()) PrepareDocument();
+  QRect resultat(rectangle.topLeft(), QSize(rectangle.width(), 0));
+  if (!ModeMesure()) {
+    const TColor fond = ColorBack == clNone ? CouleurFondPalette() : ColorBack;
+    if (!options.testFlag(doDoNotEraseBkg)) {
+      canvas.SetBrushColor(CouleurQt(fond));
+      canvas.FillRect(rectangle);
     }
-  } fin{*this, canvasAvant, optionsAvant};
-  FGraphics = !PrintMode;
-  FLineSize = noeud->FBckUpLineSize;
-  FIncreaseLineInputTop = noeud->FBckUpIncreaseLineInputTop;
-  FIncreaseLineInputBottom = noeud->FBckUpIncreaseLineInputBottom;
-  FFirstOfTheLine = noeud->FBckUpFirstOfTheLine;
-  FMetriques.reset();
-  FPoliceMiseEnPage = QFont();
-  FCurrTxtSize = QSize();
-  ApplyFont(noeud);
-  SetBrushColor(noeud->FBckUpBrushColor);
-  const bool radio = TestInLineType(noeud, {hiInput}) && static_cast<THtmlInLine*>(noeud)->InputType() == iaRadio;
-  if (radio) {
-    canvas.FillRect(noeud->Rects.front().adjusted(-1, -1, 1, 1));
-  } else {
-    for (const QRect& r : noeud->Rects) canvas.FillRect(r);
+    FBckUpBrushColor = fond;
+    if (OnBackgroundReady) OnBackgroundReady(this, canvas, rectangle);
+    canvas.SetBrushStyle(bsClear);
   }
-  std::vector<THtmlContent*> pile{noeud};
-  while (!pile.empty()) {
-    THtmlContent* n = pile.back();
-    pile.pop_back();
-    n->Rects.clear();
-    for (const auto& enfant : n->ChildNodes()) pile.push_back(enfant.get());
-  }
-  QPoint plume = noeud->FBckUpTopLeftPos;
-  int32_t maxX = 0;
-  LayoutNode(noeud, noeud->FBckUpDrawingRect, plume, maxX, true);
+  if (!DocumentReady()) return resultat;
+  resultat = FMiseEnPage.Marcher(rectangle, DocMargin(), erreurs);
+  FLastDrawingTime = std::chrono::nanoseconds(chrono.nsecsElapsed());
+  FDocumentLoaded = !options.testFlag(doCalcSize);
+  return resultat;
 }
 
 void THtmlDocument::ShowDebugBorders(TCanvas canvas, bool blocs, bool inlines) const {
@@ -392,67 +313,6 @@ void THtmlDocument::ShowDebugBorders(TCanvas canvas, bool blocs, bool inlines) c
       tracer(noeud->Rects, clLime, psSolid);
     }
   }
-}
-
-void THtmlDocument::Ellipse(const QRect& rectangle, uint8_t alpha) {
-  if (!FCanvasDessin) return;
-  if (!FGraphics || PrintMode) {
-    FCanvasDessin->Ellipse(rectangle);
-    return;
-  }
-  QPainter& peintre = FCanvasDessin->Peintre();
-  peintre.save();
-  peintre.setRenderHint(QPainter::Antialiasing, true);
-  const QRectF boite = QRectF(rectangle).adjusted(0.5, 0.5, -0.5, -0.5);
-  if (FCanvasDessin->BrushStyle() != bsClear) {
-    QColor couleur = FCanvasDessin->BrushColor();
-    if (alpha != 0) couleur.setAlpha(alpha);
-    peintre.setPen(Qt::NoPen);
-    peintre.setBrush(couleur);
-    peintre.drawEllipse(boite);
-  }
-  if (FCanvasDessin->PenStyle() != psClear) {
-    peintre.setPen(QPen(FCanvasDessin->PenColor(), std::max(FCanvasDessin->PenWidth(), 1)));
-    peintre.setBrush(Qt::NoBrush);
-    peintre.drawEllipse(boite);
-  }
-  peintre.restore();
-}
-
-void THtmlDocument::Line(const QPoint& de, const QPoint& a) {
-  if (!FCanvasDessin) return;
-  if (!FGraphics || PrintMode) {
-    FCanvasDessin->MoveTo(de.x(), de.y());
-    FCanvasDessin->LineTo(a.x(), a.y());
-    return;
-  }
-  QPainter& peintre = FCanvasDessin->Peintre();
-  peintre.save();
-  peintre.setRenderHint(QPainter::Antialiasing, true);
-  peintre.setPen(QPen(FCanvasDessin->PenColor(), std::max(FCanvasDessin->PenWidth(), 1)));
-  peintre.drawLine(de, a);
-  peintre.restore();
-}
-
-void THtmlDocument::Rectangle(const QRect& rectangle) {
-  if (FCanvasDessin) FCanvasDessin->Rectangle(rectangle);
-}
-
-void THtmlDocument::RoundRectangle(const QRect& rectangle, int32_t rayon) {
-  if (!FCanvasDessin) return;
-  if (!FGraphics || PrintMode) {
-    FCanvasDessin->RoundRect(rectangle, 2 * rayon, 2 * rayon);
-    return;
-  }
-  QPainter& peintre = FCanvasDessin->Peintre();
-  peintre.save();
-  peintre.setRenderHint(QPainter::Antialiasing, true);
-  peintre.setPen(FCanvasDessin->PenStyle() == psClear
-                     ? QPen(Qt::NoPen)
-                     : QPen(FCanvasDessin->PenColor(), std::max(FCanvasDessin->PenWidth(), 1)));
-  peintre.setBrush(FCanvasDessin->BrushStyle() == bsClear ? QBrush(Qt::NoBrush) : QBrush(FCanvasDessin->BrushColor()));
-  peintre.drawRoundedRect(QRectF(rectangle).adjusted(0.5, 0.5, -0.5, -0.5), rayon, rayon);
-  peintre.restore();
 }
 
 bool THtmlDocument::HitTest(const QPoint& point, const THtmlContent*& noeud) const {
@@ -591,7 +451,7 @@ std::vector<const THtmlContent*> THtmlDocument::SearchWords(const QStringList& m
         };
         if (!noeud->FInternalUse && coupes.insert(noeud).second) FTextesCoupes.emplace_back(noeud, noeud->FClearText);
         auto span = std::make_unique<THtmlInLine>(hiSpan);
-        span->FDocument = this;
+        span->FContexte = this;
         span->FInternalUse = true;
         span->SetParent(parent);
         span->SetColorFrame(clNone);
@@ -600,7 +460,7 @@ std::vector<const THtmlContent*> THtmlDocument::SearchWords(const QStringList& m
         span->FState = TypeBlockState::closed;
         span->SetDrawFunc();
         auto trouve = std::make_unique<THtmlInLine>(hiText);
-        trouve->FDocument = this;
+        trouve->FContexte = this;
         trouve->SetParent(span.get());
         trouve->FClearText = texte.mid(position, mot.size());
         trouve->FState = TypeBlockState::closed;
@@ -615,7 +475,7 @@ std::vector<const THtmlContent*> THtmlDocument::SearchWords(const QStringList& m
           noeud->FClearText = texte.left(position);
           freres.insert(rang(noeud) + 1, std::move(span));
           auto suite = std::make_unique<THtmlInLine>(hiText);
-          suite->FDocument = this;
+          suite->FContexte = this;
           suite->FInternalUse = true;
           suite->SetParent(parent);
           suite->FClearText = apres;
@@ -756,10 +616,10 @@ bool THtmlDocument::PrepareDocument() {
   if (OnBackgroundReady) ColorBack = clNone;
   QElapsedTimer chrono;
   chrono.start();
-  THtmlContent::FDocument = this;
+  FContexte = this;
   FState = TypeBlockState::opened;
   // Lengths are read at the resolution of the next walk.
-  CalculerRatio();
+  FMiseEnPage.CalculerRatio();
   if (QString sans = SansDeclarations(FSource); sans.size() != FSource.size()) {
     FSource = std::move(sans);
     FTexteSourceAJour = false;
@@ -1010,7 +870,7 @@ bool THtmlDocument::AppendDocument(const QString& html) {
   for (auto& enfant : ajout.FChildNodes) FChildNodes.push_back(std::move(enfant));
   ajout.FChildNodes.clear();
   for (THtmlContent* noeud : ajout.FFlatChildNodes) {
-    noeud->FDocument = this;
+    noeud->FContexte = this;
     noeud->SetDrawFunc();
     if (noeud->FParent == &ajout) noeud->SetParent(this);
     FFlatChildNodes.push_back(noeud);

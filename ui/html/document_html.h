@@ -1,8 +1,8 @@
 // The HTML document of rich captions, hints, list cells and the viewer: a
 // small source parsed forgivingly into the engine's own node tree, laid out
-// and painted on a canvas by the document's walk, with the nodes of the last
-// layout for hit-testing (the cell, row, link, input or titled text under a
-// point) and the searched words highlighted in the tree. Nothing outside is
+// and painted on a canvas by its walk (TMiseEnPageHtml), with the nodes of
+// the last layout for hit-testing (the cell, row, link, input or titled
+// text under a point) and the searched words highlighted in the tree. Nothing outside is
 // ever loaded (images, style sheets and links stay names).
 //
 //   THtmlDocument document;
@@ -15,13 +15,17 @@
 //
 // A source is parsed once per change of source, default font or forced
 // size (doForceFontSize); its nodes (and what the user entered in inputs)
-// live until the next parse. Main thread only.
+// live until the next parse. The document is its nodes' host context
+// (TContexteHtml): they read its zoom, canvas, options, palette and source.
+// Main thread only.
 #pragma once
 
 #include "application/skin/couleur.h"
 #include "foundation/text/entites_sgml.h"
 #include "ui/drawing/canvas.h"
 #include "ui/html/contenu_html.h"
+#include "ui/html/contexte_html.h"
+#include "ui/html/mise_en_page_html.h"
 #include "ui/html/noeud_bloc_html.h"
 #include "ui/html/noeud_en_ligne_html.h"
 #include "ui/html/vocabulaire_html.h"
@@ -46,33 +50,11 @@
 
 namespace orvane {
 
-// The line spacing of a document.
-enum TypeEspacementLignes { lsNormal, lsTiny, lsMemo, lsLarge };
-using TypeLineSpacing = TypeEspacementLignes;
-
-// Options of THtmlDocument::Draw (a set: the values are bits).
-using TypeDrawOptions = uint32_t;
-inline constexpr TypeDrawOptions doCalcSize = 1;        // measures only
-inline constexpr TypeDrawOptions doForceFontSize = 2;   // every text in the default font's size
-inline constexpr TypeDrawOptions doCompactMode = 4;     // no blank line around paragraphs
-inline constexpr TypeDrawOptions doViewerMode = 8;      // the words laid out are kept in their nodes
-inline constexpr TypeDrawOptions doDoNotEraseBkg = 16;  // the background colour is not painted
-inline constexpr TypeDrawOptions doPrintMode = 32;      // ratio from the canvas, no smooth shapes, no clipping
-inline constexpr TypeDrawOptions doMultiPages = 64;     // page mode: the walk cuts pages
-
-// What a walk could not do (a set).
-using TypeDrawErrors = uint32_t;
-inline constexpr TypeDrawErrors deNotFinished = 1;  // the document did not fit, or a page was cut
-
 // How SearchWords compares (a set); without either, upper-cased and
 // without diacritics.
 using TypeSearchSensitives = uint32_t;
 inline constexpr TypeSearchSensitives ssCaseSensitive = 1;
 inline constexpr TypeSearchSensitives ssDiacriticsSensitive = 2;
-
-// The height below the top of the rectangle at which a measuring walk stops:
-// a longer document is cut there (printing relies on this bound).
-inline constexpr int32_t kHauteurMesureMaximale = 65535;
 
 // The depth of the parsed tree (the document's children at 1): a tag opened
 // deeper joins the node at that depth beside its opener, as browsers also
@@ -92,7 +74,7 @@ inline constexpr int32_t kProfondeurMaximaleArbre = 200;
 //   document.SetHTMLString(u"<p>Un <b>deux</b></p>"_qs);
 //   if (document.PrepareDocument()) ...        // p > txt, b > txt
 //   document.AppendDocument(u"<p>trois</p>"_qs);  // a second top-level p
-class THtmlDocument : public THtmlBlock {
+class THtmlDocument : public THtmlBlock, public TContexteHtml {
  public:
   THtmlDocument();
   ~THtmlDocument() override;
@@ -131,59 +113,28 @@ class THtmlDocument : public THtmlBlock {
   std::chrono::nanoseconds PrepareTime() const { return FPrepareTime; }
   std::chrono::nanoseconds LastDrawingTime() const { return FLastDrawingTime; }
   bool WordsSelected() const { return FWordsSelected; }
-  // The link style of every new link node.
-  TypeUrlType UrlType = utDefault;
-  // Colours follow the skin; setting it resets the document.
-  bool CouleursAuto() const { return FCouleursAuto; }
+  // Colours follow the skin (CouleursAuto); setting it resets the document.
   void SetCouleursAuto(bool automatiques);
-  // The palette the nodes paint with: skin colours with CouleursAuto, else
-  // fixed ones (white, grey, black...).
-  TColor CouleurFondPalette() const;
-  // Disabled frames and text areas.
-  TColor CouleurCadre() const;
-  TColor CouleurContourPuce() const;
-  TColor CouleurFondPuce() const;
-  // The colour of disabled text and of "#" links.
-  TColor CouleurTexteDesactive() const;
-  // The text of inputs and lists.
-  TColor CouleurPremierPlanPalette() const;
-  // A node's colour as painted: unchanged without CouleursAuto; else pure
-  // red, green and blue become the skin's (pale while the document is
-  // selected), any other the selection text colour while it is selected,
-  // black and unset the enabled text colour, the link blue the skin's link
-  // colour, the grey text colour the neutral background.
-  TColor CouleurAffichee(TColor couleur) const;
   // The canvas brush in that colour, remembered as the backed-up brush
   // colour (the background the next nodes stand on).
   void SetBrushColor(TColor couleur);
-  // The spacing between lines in pixels (before zoom).
-  int32_t LineSpacingPx() const;
-  // The options of the walk under way; a walk without doCalcSize paints.
-  uint32_t DrawOptions() const { return FDrawOptions; }
-  void SetDrawOptions(uint32_t options) { FDrawOptions = options; }
-  bool ModeMesure() const { return (FDrawOptions & doCalcSize) != 0; }
-  QFont DefaultFont() const { return FPolice; }
   // RealDPISize of the margin set; -1 stands for a margin of 3.
   int32_t DocMargin() const { return RealDPISize(FMarge == -1 ? 3 : FMarge); }
   void SetDocMargin(int32_t marge);
-  TypeEspacementLignes LineSpacing() const { return FEspacement; }
-  void SetLineSpacing(TypeEspacementLignes espacement);
-  // The colour behind the document and that of text without its own.
-  TColor ColorBack = clWhite;
-  TColor ColorFont = clBlack;
-  // False paints every text of the document in the skin's disabled text
-  // colour.
-  bool VCLEnabled = true;
+  // The colour behind the document and that of text without its own (the
+  // context's, not the node's).
+  using TContexteHtml::ColorBack;
+  using TContexteHtml::ColorFont;
 
   // The walk below for callers that ignore what did not fit; a width of 0
   // or less lays the document out without wrapping. A canvas without
   // device context receives the text of each block instead, in document
   // order (reading order: row by row, cell by cell), at its place.
-  QRect Draw(TCanvas canvas, const QRect& rectangle, uint32_t options);
+  QRect Draw(TCanvas canvas, const QRect& rectangle, TypeDrawOptions options);
   // Draw with doCalcSize on a picture at the screen's resolution.
-  QRect Mesurer(const QRect& rectangle, uint32_t options);
+  QRect Mesurer(const QRect& rectangle, TypeDrawOptions options);
   // Lays the parsed tree out in the rectangle (less DocMargin) by the
-  // document's own walk and, unless doCalcSize, paints each node as soon as
+  // document's walk and, unless doCalcSize, paints each node as soon as
   // it has its place: a measuring walk and a painting walk of the same
   // rectangle place every node alike. Answers the rectangle used (from the
   // rectangle's top-left corner); deNotFinished when something did not fit
@@ -215,21 +166,15 @@ class THtmlDocument : public THtmlBlock {
   // layout (red collapsed, blue expanded, green fixed), cells in navy,
   // other blocks in aqua, measured boxes dotted in lime; inlines in lime.
   void ShowDebugBorders(TCanvas canvas, bool blocs, bool inlines) const;
-  // The shapes the nodes paint on the walk's canvas, anti-aliased unless
-  // printing.
-  void Ellipse(const QRect& rectangle, uint8_t alpha);
-  void Line(const QPoint& de, const QPoint& a);
-  void Rectangle(const QRect& rectangle);
-  void RoundRectangle(const QRect& rectangle, int32_t rayon);
 
   // Page mode. The heights of the pages that painting walks cut, one page
   // per walk (emptied by every measuring walk and every walk out of page
   // mode); the page the next painting walk paints; the tops at which the
   // last measuring walk in page mode found elements (non-decreasing).
-  const std::vector<int32_t>& PagesHeights() const { return FPagesHeights; }
-  void SetPagesHeights(std::vector<int32_t> hauteurs);
-  int32_t PageIndex() const { return FPageIndex; }
-  std::vector<int32_t> SuggestedCuts() const { return FSuggestedCuts; }
+  const std::vector<int32_t>& PagesHeights() const { return FMiseEnPage.PagesHeights(); }
+  void SetPagesHeights(std::vector<int32_t> hauteurs) { FMiseEnPage.SetPagesHeights(std::move(hauteurs)); }
+  int32_t PageIndex() const { return FMiseEnPage.PageIndex(); }
+  std::vector<int32_t> SuggestedCuts() const { return FMiseEnPage.SuggestedCuts(); }
 
   // The node under the point, searched from the last node of
   // FlatChildNodes (later and nested nodes win): an input or choice list,
@@ -262,31 +207,11 @@ class THtmlDocument : public THtmlBlock {
   // The texts of the node's text nodes and its descendants', in tree order.
   static QString GetNodeText(const THtmlContent* noeud);
 
-  // The zoom factor and the resolution ratio by which the nodes scale their
-  // 96-DPI lengths (1 and 1 at creation).
-  double ZoomFactor() const { return FZoomFactor; }
-  // A zoom outside 0.25 to 8 is ignored; one within 0.1 of a whole number
-  // is that number.
-  void SetZoomFactor(double zoom);
-  double CnvsFontRatio() const { return FCnvsFontRatio; }
-  void SetCnvsFontRatio(double ratio) { FCnvsFontRatio = ratio; }
-  // Printing: nodes clip nothing.
-  bool PrintMode = false;
-  // A text colour imposed on every node (0: none).
-  TColor ColorFontOverride = 0;
-  // Called with the "class" of each node that reads one.
-  std::function<void(const QString& classe, THtmlContent* noeud)> OnDecodeClass;
-  // The objects the owner hands the document, each under the key that a
-  // "tobject" attribute names; a node reads no other object (an unknown key
-  // gives none, and no text is ever taken for an address). Not owned.
-  void InscrireObjet(const QString& cle, void* objet);
-  void* ObjetInscrit(const QString& cle) const;
   // The source as the nodes read their attributes in it: HTMLString then a
   // NUL.
-  const QString& TexteSource() const;
-  // The canvas the nodes paint their borders on (null: no painting).
-  TCanvas* CanvasDessin() const { return FCanvasDessin; }
-  void SetCanvasDessin(TCanvas* canvas) { FCanvasDessin = canvas; }
+  const QString& TexteSource() const override;
+  void InscrireNoeud(THtmlContent* noeud) override;
+  THtmlDocument* DocumentHote() override { return this; }
 
   // Called from the destructor (those who keep the document forget it there).
   std::function<void(THtmlDocument* document)> OnDestroy;
@@ -311,11 +236,6 @@ class THtmlDocument : public THtmlBlock {
   static int64_t NombreAnalyses();
 
  private:
-  friend class THtmlContent;
-  friend class THtmlBlock;
-  friend class THtmlInLine;
-  friend class TTableManager;
-
   void AnalyserSource();
   // Parses again when the source or a setting that the nodes read changed.
   void Analyser();
@@ -327,24 +247,19 @@ class THtmlDocument : public THtmlBlock {
   void AjouterTexte(QStringView brut, bool suiviEnLigne);
   void ReparerTables();
   // Takes the node's descendants out of the parsed nodes.
-  void OublierDescendants(const THtmlContent& noeud);
+  void OublierDescendants(const THtmlContent& noeud) override;
+  bool HoteSelectionne() const override { return FSelected; }
   void ViderArbre();
   void CapturerTextes(TCanvas canvas) const;
 
   QString FSource;
-  QFont FPolice;
   int32_t FMarge = 0;
-  TypeEspacementLignes FEspacement = lsNormal;
   bool FAAnalyser = true;
   bool FTailleForcee = false;
   const THtmlContent* FReserve = nullptr;
   bool FSelectionne = false;
-  double FZoomFactor = 1;
-  double FCnvsFontRatio = 1;
-  std::map<QString, void*> FObjets;
   mutable QString FTexteSource;
   mutable bool FTexteSourceAJour = false;
-  TCanvas* FCanvasDessin = nullptr;
   // Every node created under the document, in creation order (owned by
   // their parents).
   std::vector<THtmlContent*> FFlatChildNodes;
@@ -377,158 +292,11 @@ class THtmlDocument : public THtmlBlock {
   std::chrono::nanoseconds FLastDrawingTime{0};
   bool FDocumentLoaded = false;
   bool FWordsSelected = false;
-  bool FCouleursAuto = true;
-  uint32_t FDrawOptions = 0;
-  bool FFirstOfTheLine = false;
   // The texts the search cut, with their text before it.
   std::vector<std::pair<THtmlInLine*, QString>> FTextesCoupes;
 
-  // The layout walk (mise_en_page_html.cpp). Every procedure takes the
-  // node, the rectangle it may use, the pen (moved) and the greatest X
-  // reached (raised), and answers false when the node did not fit.
-  using TProcedure = bool (THtmlDocument::*)(THtmlContent*, const TRect&, QPoint&, int32_t&);
-  TProcedure ProcedureDe(const THtmlContent* noeud) const;
-  void CalculerRatio();
-  void DebuterMiseEnPage(QPoint& plume);
-  void CalculerMetriques();
-  bool LayoutNode(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX, bool redessin);
-  bool LayoutChildren(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool NewLine(const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool EnsureLineStart(const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  void ApplyFont(THtmlContent* noeud);
-  int32_t NodeFontSize(const THtmlContent* noeud) const;
-  int32_t CurrentLineHeight();
-  void ResetLineState();
-  void BeginBlock(THtmlContent* noeud, const TRect& rectangle, const QPoint& plume);
-  void EndBlock(THtmlContent* noeud, const TRect& rectangle, const TRect& interieur, QPoint& plume, int32_t& maxX);
-  bool ParagraphBreak(THtmlContent* noeud, bool debut, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool CheckOverflow(int32_t haut, int32_t bas, const TRect& rectangle);
-  void BreakPage(int32_t y);
-  bool NeedsBackgroundPass(THtmlContent* noeud, const QPoint& plume, int32_t maxX);
-  void PaintBlockBackground(THtmlContent* noeud, const TRect& interieur, size_t premierEnfant, QPoint& plume,
-                            int32_t& maxX);
-  void MarkNotFullyVisible(THtmlContent* noeud);
-  static void SetPenX(QPoint& plume, int32_t x, int32_t& maxX);
-  static void ExtendMaxX(const TRect& rectangle, const TRect& interieur, int32_t x, int32_t& maxX);
-  // The measuring pass of an aligned block's line table in a painting walk.
-  void MesurerLignesBloc(THtmlBlock* bloc, const TRect& rectangle, const QPoint& plume, int32_t maxX);
-  // Starts the line table of an aligned block (measuring), or rewinds it,
-  // measured first when it is not valid for the rectangle (painting).
-  void PreparerLignesBloc(THtmlBlock* bloc, const TRect& rectangle, const QPoint& plume, int32_t maxX);
-  // Ends the block's last line, which is not justified.
-  bool TerminerBloc(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  // The aligned block in which the inline sits (null when none).
-  static THtmlBlock* BlocAligne(const THtmlContent* noeud);
-  // The painting walk's line of the block (zeros beyond its table).
-  static THtmlBlock::TypeLineInfo* LigneCourante(THtmlBlock* bloc);
-  // Records or replays a line end of the block.
-  void FinLigneBloc(THtmlBlock* bloc, const TRect& rectangle, QPoint& plume, int32_t& maxX, bool deplacer);
-  bool LayoutDivP(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool LayoutTable(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  // Lays a cell's content out in the box from (gauche, haut), moved down by
-  // decalage; gives the size it takes (paddings and border included).
-  QSize PlacerCellule(THtmlBlock* cellule, int32_t gauche, int32_t haut, int32_t largeur, int32_t decalage,
-                      int32_t& maxX, bool& place);
-  // The size of a cell's content at that width, measured without painting;
-  // an explicit width that fits, and an explicit height, are its floors.
-  QSize MesurerCellule(THtmlBlock* cellule, int32_t gauche, int32_t haut, int32_t largeur);
-  bool LayoutHeading(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool LayoutList(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool LayoutListItem(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool LayoutBlockquote(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool LayoutFieldSet(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool LayoutCaption(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool LayoutText(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool LayoutBr(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool LayoutHr(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool LayoutInlineContainer(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  // Inputs, choice lists and text areas record their boxes in Rects (an
-  // input: its box, then the box less the component space and padding; a
-  // choice list: its text part, then its arrow button); a hidden input
-  // takes no room. They wrap to the next line when they do not fit the
-  // rest of it, and a box still too wide is cut at the right edge.
-  bool LayoutInput(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool LayoutSelect(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  bool LayoutTextArea(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  // A picture at its explicit size (one side keeps its proportions) or its
-  // own; one wider or higher than the rectangle stops the walk.
-  bool LayoutImage(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  // An icon-font glyph one text line high (two for a double-width glyph).
-  bool LayoutGlyph(THtmlContent* noeud, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  // The size of an input's box without its paddings: its explicit size, else
-  // one "M" high and its size attribute's "M"s or its text wide, grown by its
-  // graphic and component spaces, at least the least width of its kind and
-  // at most the rectangle's width. Sets the input's FInputGraphicWidth.
-  QSize InputSize(THtmlInLine* saisie, const TRect& rectangle, const QString& texte);
-  // The text on one line in the box, from the component space, centred
-  // vertically, ended by an ellipsis when it does not fit.
-  void DrawInputText(THtmlInLine* saisie, const QRect& boite, const QString& texte);
-  // The face of an input that is neither a check mark nor a switch.
-  void DessinerSaisie(THtmlInLine* saisie, const QRect& boite, const QString& texte);
-  // One piece of a text: placed, painted, recorded; false stops the text.
-  bool PlacerMorceau(THtmlInLine* texte, const QString& morceau, const TRect& rectangle, QPoint& plume, int32_t& maxX,
-                     bool& lignepleine);
-  bool PlacerTexteTourne(THtmlInLine* texte, const TRect& rectangle, QPoint& plume, int32_t& maxX);
-  void DessinerMarque(THtmlBlock* item, int32_t bordMarque, int32_t haut, int32_t hauteurLigne, int32_t ecart);
-
-  // The layout context, kept between walks.
-  struct TEtatMiseEnPage;
-  TEtatMiseEnPage Sauver() const;
-  void Restaurer(const TEtatMiseEnPage& etat);
-  std::optional<TCanvas> FCanvas;
-  bool FGraphics = false;
-  TRect FDestRect;
-  int32_t FLineSize = 0;
-  int32_t FIncreaseLineInputTop = 0;
-  int32_t FIncreaseLineInputBottom = 0;
-  bool FIgnoreSpace = false;
-  bool FTextHappened = false;
-  THtmlContent* FCurrContent = nullptr;
-  QSize FCurrTxtSize;
-  THtmlInLine* FCurrInline = nullptr;
-  THtmlBlock* FLastBlock = nullptr;
-  THtmlBlock* FCurrentUlOl = nullptr;
-  int32_t FLiCounter = 0;
-  int32_t FLiLeftSpace = 0;
-  int32_t FLiIndent = 0;
-  bool FOlSequence = false;
-  int32_t FDefaultCharHeight = 0;
-  int32_t FLineSpacingPx = 0;
-  int32_t FComponentSpace = 0;
-  int32_t FButtonSpace = 0;
-  int32_t FInputPadding = 0;
-  int32_t FMinInputWidth = 0;
-  int32_t FMinButtonWidth = 0;
-  bool FSizeOverflow = false;
-  bool FPageBreak = false;
-  int32_t FLastPageY = 0;
-  int32_t FPageIndex = 0;
-  int32_t FPageSize = 0;
-  int32_t FSumTopPages = 0;
-  std::vector<int32_t> FPagesHeights;
-  int32_t FCurrentCut = 0;
-  std::vector<int32_t> FSuggestedCuts;
-  TypeDrawOptions FMPOptions = 0;
-  // The canvas font of the walk and its metrics, measured once per font.
-  QFont FPoliceMiseEnPage;
-  std::optional<QFontMetrics> FMetriques;
-  int32_t FPixelsPolice = 0;
-  bool FPoliceIcones = false;
-  // The part of the canvas a painting walk's texts may show on (none: all);
-  // texts outside it are placed without being drawn.
-  std::optional<QRect> FZoneVisible;
-  static std::optional<QRect> ZoneVisible(TCanvas& canvas, TypeDrawOptions options);
-  // What NeedsBackgroundPass saves for PaintBlockBackground.
-  struct TPlumeFond {
-    QPoint Plume;
-    int32_t MaxX;
-    TypeDrawOptions Options;
-  };
-  std::vector<TPlumeFond> FPlumesFond;
-  // How many LayoutNode calls are under way.
-  int32_t FProfondeur = 0;
-  // Counts the walks, so that a table's measures serve the walk that made them.
-  uint64_t FNumeroTour = 0;
+  // The walk that lays the tree out and paints it, with its page state.
+  TMiseEnPageHtml FMiseEnPage{*this, *this};
 };
 
 }  // namespace orvane

@@ -1,7 +1,7 @@
 #include "ui/html/gestionnaire_table_html.h"
 
 #include "ui/drawing/skin/couleurs_skin.h"
-#include "ui/html/document_html.h"
+#include "ui/html/mise_en_page_html.h"
 
 #include <algorithm>
 #include <functional>
@@ -16,7 +16,7 @@ constexpr int32_t kTailleMaximale = int32_t{1} << 24;
 // The grid entries that spans may cover in a table.
 constexpr int64_t kCouvertesMaximales = int64_t{1} << 18;
 // The options that change a measure.
-constexpr uint32_t kOptionsMesure = doForceFontSize | doCompactMode | doPrintMode;
+constexpr TypeDrawOptions kOptionsMesure = doForceFontSize | doCompactMode | doPrintMode;
 
 int32_t Borner(int64_t valeur) { return static_cast<int32_t>(std::clamp<int64_t>(valeur, 0, kTailleMaximale)); }
 
@@ -183,7 +183,7 @@ bool TTableManager::ContenuStable(const THtmlBlock& cellule) {
   return true;
 }
 
-THtmlDocument& TTableManager::Document() const { return *Table->Document(); }
+TMiseEnPageHtml& TTableManager::MiseEnPage() const { return *Table->Contexte()->MiseEnPage(); }
 
 int32_t TTableManager::Espacement() const { return std::clamp(Table->BorderWidth(), 1, kTailleMaximale); }
 
@@ -192,16 +192,16 @@ bool TTableManager::AreaChanged(const TRect& rectangle) const {
 }
 
 bool TTableManager::MesureValide() const {
-  const THtmlDocument& d = Document();
-  return FMesuree && FTourCalcul + 1 >= d.FNumeroTour && FZoomCalcul == d.ZoomFactor() &&
-         FRatioCalcul == d.CnvsFontRatio() && FOptionsCalcul == (d.FDrawOptions & kOptionsMesure);
+  const TMiseEnPageHtml& d = MiseEnPage();
+  return FMesuree && FTourCalcul + 1 >= d.FNumeroTour && FZoomCalcul == d.FHote.ZoomFactor() &&
+         FRatioCalcul == d.FHote.CnvsFontRatio() && FOptionsCalcul == (d.FHote.DrawOptions() & kOptionsMesure);
 }
 
 QSize TTableManager::MeasureCell(int32_t largeur, size_t ligne, size_t colonne) {
   const TypeCellSizes& entree = Cells[ligne][colonne];
   THtmlBlock* cellule = entree.Block;
   if (largeur <= 0 || !cellule) return {};
-  THtmlDocument& d = Document();
+  TMiseEnPageHtml& d = MiseEnPage();
   if (FTourMesures != d.FNumeroTour) {
     FMesures.clear();
     FTourMesures = d.FNumeroTour;
@@ -362,7 +362,7 @@ void TTableManager::ComputeRowHeights() {
 }
 
 bool TTableManager::CalcLayout(const TRect& rectangle, const QPoint& plume) {
-  THtmlDocument& d = Document();
+  TMiseEnPageHtml& d = MiseEnPage();
   FLastContextArea = rectangle;
   FLastContextArea.Top = plume.y();
   FMesuree = false;
@@ -419,14 +419,14 @@ bool TTableManager::CalcLayout(const TRect& rectangle, const QPoint& plume) {
       if (entree.Block) entree.FinalSize.setHeight(HauteurCellule(l, entree.Lignes));
   FMesuree = true;
   FTourCalcul = d.FNumeroTour;
-  FZoomCalcul = d.ZoomFactor();
-  FRatioCalcul = d.CnvsFontRatio();
-  FOptionsCalcul = d.FDrawOptions & kOptionsMesure;
+  FZoomCalcul = d.FHote.ZoomFactor();
+  FRatioCalcul = d.FHote.CnvsFontRatio();
+  FOptionsCalcul = d.FHote.DrawOptions() & kOptionsMesure;
   return true;
 }
 
 bool TTableManager::Draw(const TRect& rectangle, QPoint& plume, int32_t& maxX) {
-  THtmlDocument& d = Document();
+  TMiseEnPageHtml& d = MiseEnPage();
   if (!FMesuree || WidthFinal < 1) return false;
   const int32_t espacement = Espacement();
   const int32_t gauche = rectangle.Left;
@@ -509,7 +509,8 @@ bool TTableManager::Draw(const TRect& rectangle, QPoint& plume, int32_t& maxX) {
 }
 
 void TTableManager::AddBottomSpace(QPoint& plume) const {
-  const int64_t y = int64_t{plume.y()} + Document().LineSpacingPx() + 2 * int64_t{Espacement()} + Table->MarginBottom();
+  const int64_t y =
+      int64_t{plume.y()} + Table->Contexte()->LineSpacingPx() + 2 * int64_t{Espacement()} + Table->MarginBottom();
   plume.setY(static_cast<int32_t>(std::min<int64_t>(y, INT32_MAX / 2)));
 }
 

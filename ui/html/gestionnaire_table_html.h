@@ -3,8 +3,8 @@
 // natural widths, explicit pixel widths and percentages (shrunk when the
 // room is too narrow, widened to an explicit table width), the row heights,
 // and the placing of the caption, rows and cells, whose contents the
-// document's walk lays out. The table block owns its manager, built at the
-// table's first layout; the document's table procedure measures through it
+// walk lays out. The table block owns its manager, built at the
+// table's first layout; the walk's table procedure measures through it
 // when the width changed, then places (painting or not) with the sizes of
 // the last measure.
 //
@@ -16,7 +16,7 @@
 // a cell whose content wraps alike at every width from its natural width up
 // takes, for any width between, the size measured at a wider one, so that
 // nested tables are not measured again at each level. Main thread only,
-// during a walk of the table's document.
+// during a walk over the table's context.
 #pragma once
 
 #include "ui/drawing/bases/rectangle.h"
@@ -31,7 +31,7 @@
 
 namespace orvane {
 
-class THtmlDocument;
+class TMiseEnPageHtml;
 
 class TTableManager {
  public:
@@ -97,7 +97,8 @@ class TTableManager {
   std::vector<int32_t> CacheLefts;  // from the table's left, one per column and one past the last
 
  private:
-  THtmlDocument& Document() const;
+  // The walk over the table's context.
+  TMiseEnPageHtml& MiseEnPage() const;
   static bool ContenuStable(const THtmlBlock& cellule);
   int32_t Espacement() const;
   // The cell's content size at that width (memoised for the walk).
@@ -127,7 +128,7 @@ class TTableManager {
   uint64_t FTourCalcul = 0;
   double FZoomCalcul = 0;
   double FRatioCalcul = 0;
-  uint32_t FOptionsCalcul = 0;
+  TypeDrawOptions FOptionsCalcul;
   bool FMesuree = false;
 
   friend class THtmlBlock;

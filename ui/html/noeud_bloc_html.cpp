@@ -2,9 +2,9 @@
 
 #include "foundation/values/numerotation.h"
 #include "ui/drawing/skin/couleurs_skin.h"
-#include "ui/html/document_html.h"
 #include "ui/html/gestionnaire_table_html.h"
 #include "ui/html/lecture_css.h"
+#include "ui/html/mise_en_page_html.h"
 #include "ui/html/noeud_en_ligne_html.h"
 
 #include <algorithm>
@@ -128,7 +128,7 @@ int32_t THtmlBlock::GetPaddingBottom() const {
 
 bool THtmlBlock::FinishDraw(QPoint&, int32_t&) {
   const bool bordure = HasBorder();
-  if (bordure && FDocument && !FDocument->ModeMesure()) DrawBorders();
+  if (bordure && FContexte && !FContexte->ModeMesure()) DrawBorders();
   return bordure;
 }
 
@@ -207,7 +207,7 @@ void THtmlBlock::ResolveInheritedStyle() {
 
 void THtmlBlock::ApplyAttribute(const QString& nomPropriete, int32_t code, qsizetype debut, qsizetype fin) {
   THtmlContent::ApplyAttribute(nomPropriete, code, debut, fin);
-  const QString valeur = FDocument ? TexteEntre(FDocument->TexteSource(), debut, fin) : QString();
+  const QString valeur = FContexte ? TexteEntre(FContexte->TexteSource(), debut, fin) : QString();
   switch (code) {
     case ahStyle: {
       constexpr TypeHtmlsBlock kSansStyle{hbHead, hbMeta, hbScript, hbLink, hbCaption};
@@ -246,19 +246,20 @@ void THtmlBlock::DrawBorders() {
     THtmlContent::DrawBorders();
     return;
   }
-  TCanvas* canvas = FDocument ? FDocument->CanvasDessin() : nullptr;
+  TCanvas* canvas = FContexte ? FContexte->CanvasDessin() : nullptr;
   if (!canvas || Rects.size() < 2) return;
-  const int32_t w = std::min(BorderWidth(), RealDPISize(std::max(1, FDocument->LineSpacingPx())));
+  const int32_t w = std::min(BorderWidth(), RealDPISize(std::max(1, FContexte->LineSpacingPx())));
   const QRect b = Rects[1];
   const int32_t gauche = b.left();
   const int32_t haut = b.top();
   const int32_t droite = b.left() + b.width();
   const int32_t bas = b.top() + b.height();
-  const QColor fond = CouleurQt(FDocument->ColorBack);
+  const QColor fond = CouleurQt(FContexte->ColorBack);
   canvas->SetPenStyle(psSolid);
   canvas->SetPenWidth(w);
   const THtmlContent* legende = FChildNodes.empty() ? nullptr : FChildNodes.front().get();
-  if (THtmlDocument::TestBlockType(legende, {hbLegend}) && !legende->Rects.empty()) {
+  if (legende && legende->EstBloc() && static_cast<const THtmlBlock*>(legende)->BlockType() == hbLegend &&
+      !legende->Rects.empty()) {
     const QRect l = legende->Rects.front();
     const int32_t y = l.top() + l.height() / 2 - w;
     canvas->SetPenColor(CouleurQt(FBorderColors[bTop]));
@@ -287,7 +288,7 @@ THtmlBlock* THtmlBlock::AddBlockChild(TypeHtmlBlock type) {
   auto enfant = std::make_unique<THtmlBlock>(type);
   THtmlBlock* bloc = enfant.get();
   bloc->SetParent(this);
-  bloc->FDocument = FDocument;
+  bloc->FContexte = FContexte;
   switch (type) {
     case hbTh:
     case hbCaption: bloc->FHAlign = haCenter; break;
@@ -311,7 +312,7 @@ THtmlBlock* THtmlBlock::AddBlockChild(TypeHtmlBlock type) {
     default: break;
   }
   bloc->SetDrawFunc();
-  if (FDocument) FDocument->FFlatChildNodes.push_back(bloc);
+  if (FContexte) FContexte->InscrireNoeud(bloc);
   AjouterEnfant(std::move(enfant));
   return bloc;
 }
@@ -332,7 +333,7 @@ QString THtmlBlock::NumeroDeListe(int32_t rang) const {
 
 void THtmlBlock::BeginLineTable() {
   if (!FLinesInfo) FLinesInfo = std::make_unique<std::vector<TypeLineInfo>>();
-  if (!FDocument || FDocument->ModeMesure()) FLinesInfo->clear();
+  if (!FContexte || FContexte->ModeMesure()) FLinesInfo->clear();
   FLinesIndex = 0;
   FWordsCount = 0;
   FBkpLinesRect = TRect();
@@ -340,11 +341,11 @@ void THtmlBlock::BeginLineTable() {
 }
 
 void THtmlBlock::ClearLineTable() {
-  if (FLinesInfo && (!FDocument || FDocument->ModeMesure())) FLinesInfo->clear();
+  if (FLinesInfo && (!FContexte || FContexte->ModeMesure())) FLinesInfo->clear();
 }
 
 void THtmlBlock::RecordLine(const THtmlInLine* dernier, const TRect& rectangle, const QPoint& plume) {
-  if (!FLinesInfo || (FDocument && !FDocument->ModeMesure())) return;
+  if (!FLinesInfo || (FContexte && !FContexte->ModeMesure())) return;
   const TRect zone = EstCellule(FBlockType) ? rectangle : GetContentRect(rectangle, plume);
   const int32_t libre = zone.Right - plume.x();
   TypeLineInfo ligne;
@@ -371,7 +372,7 @@ THtmlBlock::TypeLineInfo THtmlBlock::NextLineOffset() {
   if (FLinesInfo && FLinesIndex >= 0 && static_cast<size_t>(FLinesIndex) < FLinesInfo->size())
     ligne.LineOffsetX = (*FLinesInfo)[static_cast<size_t>(FLinesIndex)].LineOffsetX;
   ++FLinesIndex;
-  if (FDocument) FDocument->FFirstOfTheLine = true;
+  if (TMiseEnPageHtml* marche = FContexte ? FContexte->MiseEnPage() : nullptr) marche->MarquerDebutDeLigne();
   return ligne;
 }
 

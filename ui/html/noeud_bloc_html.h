@@ -126,6 +126,7 @@ class THtmlBlock : public THtmlContent {
 
   friend class THtmlContent;
   friend class THtmlDocument;
+  friend class TMiseEnPageHtml;
   friend class TTableManager;
 };
 

@@ -5,7 +5,6 @@
 #include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/css_html.h"
 #include "ui/drawing/dessin.h"
-#include "ui/html/document_html.h"
 #include "ui/html/lecture_css.h"
 
 #include <QBuffer>
@@ -79,8 +78,8 @@ THtmlInLine::~THtmlInLine() = default;
 
 int32_t THtmlInLine::BorderWidth() const {
   const int32_t largeur = THtmlContent::BorderWidth();
-  if (!FDocument) return largeur;
-  return std::min(largeur, RealDPISize(std::max(1, FDocument->LineSpacingPx())));
+  if (!FContexte) return largeur;
+  return std::min(largeur, RealDPISize(std::max(1, FContexte->LineSpacingPx())));
 }
 
 void THtmlInLine::SetDrawFunc() {
@@ -101,10 +100,10 @@ void THtmlInLine::SetDrawFunc() {
 QSize THtmlInLine::GetSize(const TRect& rectangle, bool remplir) const {
   if (FInLineType != hiTextArea) return THtmlContent::GetSize(rectangle, remplir);
   QSize m;
-  if (FDocument && FDocument->CanvasDessin())
-    m = FDocument->CanvasDessin()->TailleM();
+  if (FContexte && FContexte->CanvasDessin())
+    m = FContexte->CanvasDessin()->TailleM();
   else
-    m = QFontMetrics(FDocument ? FDocument->DefaultFont() : QFont()).size(0, u"M"_qs);
+    m = QFontMetrics(FContexte ? FContexte->DefaultFont() : QFont()).size(0, u"M"_qs);
   const QSize base = THtmlContent::GetSize(rectangle, false);
   int32_t largeur = FCols > 0 ? std::min(FCols * m.width(), rectangle.Width()) : base.width();
   int32_t hauteur = FRows > 0 ? (FRows + 2) * m.height() : base.height();
@@ -140,7 +139,7 @@ bool THtmlInLine::HasBorder() const {
 
 bool THtmlInLine::FinishDraw(QPoint& plume, int32_t& maxX) {
   if (!HasBorder()) return false;
-  if (FDocument && !FDocument->ModeMesure()) DrawBorders();
+  if (FContexte && !FContexte->ModeMesure()) DrawBorders();
   plume.rx() += 2;
   maxX = std::max(maxX, plume.x());
   return true;
@@ -187,7 +186,7 @@ bool THtmlInLine::InheritsFontColor() const { return FInLineType != hiInput && F
 
 void THtmlInLine::ApplyAttribute(const QString& nomPropriete, int32_t code, qsizetype debut, qsizetype fin) {
   THtmlContent::ApplyAttribute(nomPropriete, code, debut, fin);
-  const QString valeur = FDocument ? TexteEntre(FDocument->TexteSource(), debut, fin) : QString();
+  const QString valeur = FContexte ? TexteEntre(FContexte->TexteSource(), debut, fin) : QString();
   constexpr TypeHtmlsInLine kAvecStyle{hiSpan, hiA, hiHr, hiInput, hiSelect, hiTextArea, hiPre, hiImg, hiOrvaFont};
   switch (code) {
     case ahStyle:
@@ -245,7 +244,7 @@ void THtmlInLine::AppliquerStyleLien() {
   else
     FftStyles |= fsUnderline;
   FColors[fcsFont] = kBleuLien;
-  if (URL.startsWith(u'#')) FColors[fcsFont] = FDocument ? FDocument->CouleurTexteDesactive() : clGrayText;
+  if (URL.startsWith(u'#')) FColors[fcsFont] = FContexte ? FContexte->CouleurTexteDesactive() : clGrayText;
 }
 
 void THtmlInLine::LireImageSource(const QString& valeur) {
@@ -261,9 +260,9 @@ void THtmlInLine::LireImageRessource(const QString& nom) {
     FJpg = ChargerJPEGRessource(nom);
     if (FJpg.Vide()) FBmp = ChargerBitmapRessource(nom);
   }
-  if (FPng && FDocument && FDocument->PrintMode) {
+  if (FPng && FContexte && FContexte->PrintMode) {
     if (const auto* png = dynamic_cast<const TOvPngImage*>(FPng))
-      FBmp = TGraphic(png->InitTransparentBitmap(CouleurQt(FDocument->ColorBack)));
+      FBmp = TGraphic(png->InitTransparentBitmap(CouleurQt(FContexte->ColorBack)));
     else
       FBmp = *FPng;
     FPng = nullptr;
@@ -307,7 +306,7 @@ void THtmlInLine::SetDisabled(bool desactive) {
   FContentModified = true;
 }
 
-bool THtmlInLine::GetDisabled() const { return FDisabled || (FDocument && !FDocument->VCLEnabled); }
+bool THtmlInLine::GetDisabled() const { return FDisabled || (FContexte && !FContexte->VCLEnabled); }
 
 QString THtmlInLine::GetClearText() const {
   switch (FInLineType) {
@@ -342,8 +341,8 @@ void THtmlInLine::SetClearText(const QString& texte) {
       if (FInputAttribute == iaText) SetValue(SansCaracteres(texte, u"\t\n\r"));
       break;
     case hiTextArea: {
-      if (!FDocument) break;
-      FDocument->OublierDescendants(*this);
+      if (!FContexte) break;
+      FContexte->OublierDescendants(*this);
       FChildNodes.clear();
       const QString propre = SansCaracteres(texte, u"\t\n");
       if (propre.isEmpty()) break;
@@ -373,7 +372,7 @@ QSize THtmlInLine::MesurerGlyphe(const TypeInfoChar& glyphe, const QSize& taille
   const QString caracteres = glyphe.CharsString();
   const bool prive = std::any_of(caracteres.begin(), caracteres.end(), [](QChar c) { return c.unicode() > 0xE000; });
   const QRect boite(0, 0, prive ? 2 * taille.height() : taille.height(), taille.height());
-  if (FDocument && FDocument->CanvasDessin()) return MesurerInfoChar(*FDocument->CanvasDessin(), boite, glyphe).size();
+  if (FContexte && FContexte->CanvasDessin()) return MesurerInfoChar(*FContexte->CanvasDessin(), boite, glyphe).size();
   QImage surface(1, 1, QImage::Format_ARGB32);
   TCanvas canvas(&surface);
   return MesurerInfoChar(canvas, boite, glyphe).size();

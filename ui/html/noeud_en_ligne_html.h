@@ -151,6 +151,7 @@ class THtmlInLine : public THtmlContent {
 
   friend class THtmlContent;
   friend class THtmlDocument;
+  friend class TMiseEnPageHtml;
 
  public:
   TypeProcedureMiseEnPage DrawFunc() const { return FDrawFunc; }

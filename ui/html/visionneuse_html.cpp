@@ -293,8 +293,11 @@ void TOvHTMLViewer::SetSelectText(bool valeur) {
   if (!valeur) ClearSelection();
 }
 
-uint32_t TOvHTMLViewer::OptionsDessin() const {
-  return doViewerMode | (FHTMLFontSize ? 0 : doForceFontSize) | (FCompactMode ? doCompactMode : 0);
+TypeDrawOptions TOvHTMLViewer::OptionsDessin() const {
+  TypeDrawOptions options = doViewerMode;
+  options.setFlag(doForceFontSize, !FHTMLFontSize);
+  options.setFlag(doCompactMode, FCompactMode);
+  return options;
 }
 
 void TOvHTMLViewer::AppliquerReglages() {

@@ -321,7 +321,7 @@ class TOvHTMLViewer : public QAbstractScrollArea, public TDelegationSkinnable {
   bool eventFilter(QObject* objet, QEvent* evenement) override;
 
  private:
-  uint32_t OptionsDessin() const;
+  TypeDrawOptions OptionsDessin() const;
   // Gives the document the viewer's font, colours, zoom and spacing.
   void AppliquerReglages();
   // Sets the source and parses it, every node pointer forgotten.

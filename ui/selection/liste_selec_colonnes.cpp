@@ -340,7 +340,7 @@ void TListeSelec::AdapterHauteurLigne(int32_t ligne) {
       FDocumentMesure->SetDefaultFont(grille->CanvasDessin().Font());
       int32_t largeurMarquee = 0;
       FDocumentMesure->SetHTMLString(ExtraireTexteHTML(texte, largeurMarquee, largeur));
-      h = std::max(h, FDocumentMesure->Mesurer(QRect(0, 0, largeur, 1), 0).height() + 2 * grille->MargeCellule());
+      h = std::max(h, FDocumentMesure->Mesurer(QRect(0, 0, largeur, 1), {}).height() + 2 * grille->MargeCellule());
     } else {
       h = std::max(h, grille->HauteurTexteCellule(largeur, texte));
     }

@@ -348,7 +348,7 @@ void TOvCustomMonthCalendar::ApresCreateWnd() {
 
 void TOvCustomMonthCalendar::Peindre(TCanvas canvas) {
   FDocument.SetHTMLString(ConstruireHTML());
-  FDocument.Draw(canvas, FZone->rect(), 0);
+  FDocument.Draw(canvas, FZone->rect(), {});
   // The line under the header row.
   for (const THtmlContent* noeud : FDocument.FlatChildNodes()) {
     if (!THtmlDocument::TestBlockType(noeud, {hbTr})) continue;

@@ -74,7 +74,7 @@ class TOvHintCommun : public QWidget {
  private:
   THtmlDocument FDocument;
   QImage FTampon;
-  uint32_t FOptionsDessin = 6;
+  TypeDrawOptions FOptionsDessin = doForceFontSize | doCompactMode;
   QRect FRectangleHint;
   int32_t FMargeHorizontale = 3;
   int32_t FMargeVerticale = 1;

@@ -26,7 +26,7 @@ class DocumentHtml : public ::testing::Test {
         "</a></td></tr></table><p>Texte <span title=\"aide\">titré</span> <input type=\"checkbox\"> fin</p>"_qs);
     image_.fill(Qt::white);
     QPainter peintre(&image_);
-    utilise_ = document_.Draw(peintre, QRect(10, 20, 300, 200), 0);
+    utilise_ = document_.Draw(peintre, QRect(10, 20, 300, 200), {});
   }
 
   // The centre of the first node of that kind whose text or id matches.
@@ -110,14 +110,14 @@ TEST_F(DocumentHtml, UneAnalyseParSourceOuPolice) {
   document_.Mesurer(QRect(0, 0, 120, 200), doCalcSize);
   document_.ColorFont = clRed;
   document_.VCLEnabled = false;
-  document_.Draw(peintre, QRect(0, 0, 300, 200), 0);
+  document_.Draw(peintre, QRect(0, 0, 300, 200), {});
   document_.SetHTMLString(document_.HTMLString());
-  document_.Draw(peintre, QRect(0, 0, 300, 200), 0);
+  document_.Draw(peintre, QRect(0, 0, 300, 200), {});
   EXPECT_EQ(THtmlDocument::NombreAnalyses(), avant) << "neither width, colours nor the same source parse again";
   QFont police(u"Arial"_qs);
   police.setPointSize(12);
   document_.SetDefaultFont(police);
-  document_.Draw(peintre, QRect(0, 0, 300, 200), 0);
+  document_.Draw(peintre, QRect(0, 0, 300, 200), {});
   document_.SetHTMLString(u"<b>autre</b>"_qs);
   document_.Mesurer(QRect(0, 0, 300, 200), doCalcSize);
   EXPECT_EQ(THtmlDocument::NombreAnalyses(), avant + 2);
@@ -149,7 +149,7 @@ TEST(DocumentHtmlSource, CouleursDecimalesEtRienDExterieur) {
   image.fill(Qt::white);
   {
     QPainter peintre(&image);
-    document.Draw(peintre, QRect(0, 0, 200, 60), 0);
+    document.Draw(peintre, QRect(0, 0, 200, 60), {});
   }
   bool bleu = false;
   for (int y = 0; y < image.height() && !bleu; ++y)
@@ -205,7 +205,7 @@ TEST(DocumentHtmlCouleurs, DesactiveToutEnGris) {
     document.VCLEnabled = actif;
     {
       QPainter peintre(&image);
-      document.Draw(peintre, QRect(0, 0, 300, 40), 0);
+      document.Draw(peintre, QRect(0, 0, 300, 40), {});
     }
     std::set<QRgb> vues;
     for (int y = 0; y < image.height(); ++y)
@@ -436,7 +436,7 @@ TEST(DocumentHtmlAnalyse, ImbricationAuDelaDeLaLimite) {
     EXPECT_TRUE(THtmlDocument::GetNodeText(&document).contains(u"fond"_qs));
     QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
     QPainter peintre(&image);
-    EXPECT_GT(document.Mesurer(QRect(0, 0, 0, 0), 0).height(), 0) << "unwrapped, as deep as it goes";
+    EXPECT_GT(document.Mesurer(QRect(0, 0, 0, 0), {}).height(), 0) << "unwrapped, as deep as it goes";
     document.Draw(TCanvas(peintre), image.rect(), doViewerMode);
   }
   qInstallMessageHandler(avant);
@@ -585,7 +585,7 @@ TEST_F(DocumentHtmlPeint, PointsSelonLesPriorites) {
   const THtmlContent* rien = nullptr;
   vierge.SetHTMLString(u"<p>x</p>"_qs);
   EXPECT_FALSE(vierge.HitTest(QPoint(0, 0), rien)) << "unprepared";
-  Dessiner(QRect(10, 10, 400, 300), 0);
+  Dessiner(QRect(10, 10, 400, 300), {});
   THtmlContent* lien = Texte(u"lien "_qs);
   THtmlContent* saisie = Premier([](const THtmlContent* n) { return THtmlDocument::TestInLineType(n, {hiInput}); });
   THtmlContent* cellule = Texte(u"cellule"_qs);
@@ -626,7 +626,7 @@ TEST_F(DocumentHtmlPeint, PointsSelonLesPriorites) {
   seul.SetHTMLString(u"<b>mot</b>"_qs);
   {
     QPainter peintre(&image_);
-    seul.Draw(peintre, QRect(0, 0, 300, 100), 0);
+    seul.Draw(peintre, QRect(0, 0, 300, 100), {});
   }
   const THtmlContent* sous = nullptr;
   ASSERT_TRUE(seul.HitTest(QPoint(250, 2), sous));
@@ -694,7 +694,7 @@ TEST_F(DocumentHtmlPeint, MotsRecherchesSansPerdreLesSaisies) {
     EXPECT_EQ(document_.WordsSelected(), !c.trouves.isEmpty());
     EXPECT_EQ(THtmlDocument::GetNodeText(&document_), texte) << "the texts only cut";
     // Every highlight is laid out with the rest.
-    Dessiner(QRect(0, 0, 400, 300), 0);
+    Dessiner(QRect(0, 0, 400, 300), {});
     for (const THtmlContent* n : trouves) EXPECT_FALSE(n->Rects.empty());
   }
   document_.SearchWords({});
@@ -764,7 +764,7 @@ TEST_F(DocumentHtmlPeint, FondMesureEtPeinture) {
   // An empty document: the background only, no height.
   Charger(u"<inconnu></inconnu>"_qs);
   document_.ColorBack = clRed;
-  const QRect vide = Dessiner(QRect(10, 10, 50, 30), 0);
+  const QRect vide = Dessiner(QRect(10, 10, 50, 30), {});
   EXPECT_EQ(vide, QRect(10, 10, 50, 0));
   EXPECT_EQ(Compter(QRect(10, 10, 50, 30), qRgb(255, 0, 0)), 50 * 30);
 
@@ -792,7 +792,7 @@ TEST_F(DocumentHtmlPeint, FondMesureEtPeinture) {
     Charger(source);
     const QRect mesure = Dessiner(QRect(5, 7, 150, 300), doCalcSize);
     EXPECT_FALSE(document_.DocumentLoaded());
-    EXPECT_EQ(Dessiner(QRect(5, 7, 150, 300), 0), mesure);
+    EXPECT_EQ(Dessiner(QRect(5, 7, 150, 300), {}), mesure);
     EXPECT_TRUE(document_.DocumentLoaded());
     EXPECT_GT(document_.LastDrawingTime().count(), 0);
     EXPECT_EQ(document_.Rects.size(), 2u);
@@ -814,7 +814,7 @@ TEST_F(DocumentHtmlPeint, NoeudRedessineSeul) {
   }
   EXPECT_EQ(Compter(image_.rect(), qRgb(255, 255, 255)), image_.width() * image_.height());
   document_.ColorBack = clWhite;
-  Dessiner(QRect(0, 0, 300, 100), 0);
+  Dessiner(QRect(0, 0, 300, 100), {});
   const QRect boite = gras->ZoneRect();
   const QImage peinte = image_.copy();
   image_.fill(qRgb(0, 255, 0));
@@ -831,7 +831,7 @@ TEST_F(DocumentHtmlPeint, NoeudRedessineSeul) {
 TEST_F(DocumentHtmlPeint, CoinsArrondisAuRayonDonne) {
   document_.SetCouleursAuto(false);
   Charger(u"<div style=\"border: 2px solid #000000; border-radius: 12px; width: 100px; height: 60px\">x</div>"_qs);
-  Dessiner(QRect(0, 0, 300, 200), 0);
+  Dessiner(QRect(0, 0, 300, 200), {});
   const THtmlContent* bloc = document_.FlatChildNodes().front();
   ASSERT_FALSE(bloc->Rects.empty());
   const QRect r = bloc->Rects.back();
@@ -853,7 +853,7 @@ TEST_F(DocumentHtmlPeint, ContoursDeDebogage) {
   Dessiner(QRect(0, 0, 300, 200), doCalcSize);
   contours(true, true);
   EXPECT_EQ(Compter(image_.rect(), qRgb(255, 255, 255)), image_.width() * image_.height()) << "not painted yet";
-  Dessiner(QRect(0, 0, 300, 200), 0);
+  Dessiner(QRect(0, 0, 300, 200), {});
   contours(true, false);
   EXPECT_GT(Compter(image_.rect(), bleuMarine), 10) << "the cell";
   EXPECT_GT(Compter(image_.rect(), cyan), 10) << "the paragraph";

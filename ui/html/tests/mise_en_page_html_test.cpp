@@ -214,7 +214,7 @@ TEST_F(MiseEnPageHtml, ParagraphesSepares) {
     TypeDrawOptions options;
     int32_t lignesVides;
   };
-  const Cas cas[] = {{"one blank line", 0, 1}, {"compact: none", doCompactMode, 0}};
+  const Cas cas[] = {{"one blank line", {}, 1}, {"compact: none", doCompactMode, 0}};
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     Charger(u"<p>un</p><p>deux</p><p>trois</p>"_qs);
@@ -288,7 +288,7 @@ TEST_F(MiseEnPageHtml, MesureEgaleDessin) {
   const QRect mesure = Dessiner(zone, doCalcSize);
   std::vector<std::vector<QRect>> mesures;
   for (const THtmlContent* n : document_.FlatChildNodes()) mesures.push_back(n->Rects);
-  const QRect peint = Dessiner(zone, 0);
+  const QRect peint = Dessiner(zone, {});
   EXPECT_EQ(erreurs_, 0u);
   EXPECT_EQ(mesure, peint);
   // The words of aligned blocks move right only when painted; their lines stay.
@@ -509,7 +509,7 @@ TEST_F(MiseEnPageHtml, LargeursEtHauteursDesTables) {
     Charger(c.html);
     const QRect mesure = Dessiner(QRect(0, 0, 600, 800), doCalcSize);
     const G mesuree = Grille(document_);
-    EXPECT_EQ(Dessiner(QRect(0, 0, 600, 800), 0), mesure);
+    EXPECT_EQ(Dessiner(QRect(0, 0, 600, 800), {}), mesure);
     EXPECT_EQ(erreurs_, 0u);
     const G grille = Grille(document_);
     EXPECT_EQ(grille, mesuree) << "measured and painted alike";
@@ -561,7 +561,7 @@ TEST_F(MiseEnPageHtml, TablesImbriquees) {
   std::vector<QRect> mesurees;
   for (const THtmlContent* n : document_.FlatChildNodes())
     if (THtmlDocument::TestBlockType(n, {hbTd})) mesurees.push_back(n->Rects.at(0));
-  EXPECT_EQ(Dessiner(QRect(0, 0, 600, 800), 0), mesure);
+  EXPECT_EQ(Dessiner(QRect(0, 0, 600, 800), {}), mesure);
   std::vector<QRect> cellules;
   for (const THtmlContent* n : document_.FlatChildNodes())
     if (THtmlDocument::TestBlockType(n, {hbTd})) cellules.push_back(n->Rects.at(0));
@@ -667,7 +667,7 @@ TEST_F(MiseEnPageHtml, AlignementVerticalEtBorduresDesCellules) {
     SCOPED_TRACE(bordure);
     Charger(u"<table border=\"%1\"><tr><td>aaaa</td><td>bbbb</td></tr></table>"_qs.arg(bordure));
     image_.fill(Qt::white);
-    Dessiner(QRect(0, 0, 400, 400), 0);
+    Dessiner(QRect(0, 0, 400, 400), {});
     const QRect b = Grille(document_).at(0).at(1);
     int traces = 0;
     for (int y = b.top(); y <= b.bottom(); ++y)
@@ -709,7 +709,7 @@ TEST_F(MiseEnPageHtml, Images) {
     SCOPED_TRACE(c.nom);
     Charger(c.html);
     image_.fill(Qt::white);
-    Dessiner(QRect(0, 0, 300, 400), 0);
+    Dessiner(QRect(0, 0, 300, 400), {});
     EXPECT_EQ(erreurs_ == 0, c.finie);
     const THtmlContent* img = nullptr;
     for (const THtmlContent* n : document_.FlatChildNodes())
@@ -777,7 +777,7 @@ TEST_F(MiseEnPageHtml, ImagesDuCacheSelonLaResolution) {
     document_.SetHTMLString(QString());
     Charger(c.html);
     document_.SetZoomFactor(c.zoom);
-    Dessiner(QRect(0, 0, 300, 300), 0);
+    Dessiner(QRect(0, 0, 300, 300), {});
     const THtmlContent* img = nullptr;
     for (const THtmlContent* n : document_.FlatChildNodes())
       if (THtmlDocument::TestInLineType(n, {hiImg})) img = n;
@@ -895,7 +895,7 @@ TEST_F(MiseEnPageHtml, FondsEtGlyphes) {
     SCOPED_TRACE(inactive);
     Charger(inactive ? u"<textarea disabled></textarea>"_qs : u"<textarea></textarea>"_qs);
     image_.fill(Qt::white);
-    Dessiner(QRect(0, 0, 400, 400), 0);
+    Dessiner(QRect(0, 0, 400, 400), {});
     const QRect boite = EnLigne(hiTextArea).at(0)->Rects.at(0);
     EXPECT_EQ(image_.pixel(boite.center()), inactive ? qRgb(0xF5, 0xF5, 0xF5) : qRgb(255, 255, 255));
   }
@@ -1001,8 +1001,8 @@ TEST_F(MiseEnPageHtml, RatioDeResolution) {
     double ratio;
   };
   const Cas cas[] = {
-      {"screen at 144 DPI", 144, 96, 0, 1.5},
-      {"screen at 96 DPI", 96, 192, 0, 1.0},
+      {"screen at 144 DPI", 144, 96, {}, 1.5},
+      {"screen at 96 DPI", 96, 192, {}, 1.0},
       {"printing on a 192-DPI page", 96, 192, doPrintMode, 2.0},
   };
   for (const Cas& c : cas) {
@@ -1025,11 +1025,107 @@ TEST_F(MiseEnPageHtml, TraceDesTextesDeLaPoliceIcones) {
   TDebuggerListeImage::Reset();
   TDebuggerListeImage::SetTraceActive(true);
   Charger(u"<span style=\"font-family: Orva-Font\">ab</span> texte"_qs);
-  Dessiner(QRect(0, 0, 300, 100), 0);
+  Dessiner(QRect(0, 0, 300, 100), {});
   TDebuggerListeImage::SetTraceActive(false);
   EXPECT_TRUE(TDebuggerListeImage::ImagesRessources().contains(u"ab"_qs));
   EXPECT_FALSE(TDebuggerListeImage::ImagesRessources().contains(u"texte"_qs));
   TDebuggerListeImage::Reset();
+}
+
+// The walk over a bare context, with no document and no widget: a
+// paragraph with an inline run, then a table, built by hand under a root
+// block. The run stays on one line, left to right; the table starts below
+// the paragraph with its cells side by side inside its box; and the same
+// source parsed and laid out by a document takes the same boxes.
+TEST(MiseEnPageContexte, BlocLigneEtTableSansDocument) {
+  const QFont police(u"DejaVu Sans"_qs, 10);
+  QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+  image.setDotsPerMeterX(kDotsPar96DPI);
+  image.setDotsPerMeterY(kDotsPar96DPI);
+  TContexteHtml hote;
+  THtmlBlock racine;
+  racine.SetContexte(&hote);
+  racine.SetFontName(police.family());
+  racine.SetFontSize(police.pointSize());
+  std::vector<THtmlContent*> noeuds;
+  const auto bloc = [&](THtmlContent* parent, TypeHtmlBlock type) {
+    THtmlBlock* b = static_cast<THtmlBlock*>(parent)->AddBlockChild(type);
+    noeuds.push_back(b);
+    return b;
+  };
+  const auto enLigne = [&](THtmlContent* parent, TypeHtmlInLine type, const QString& texte = {}) {
+    THtmlInLine* n = parent->AddInlineChild(type);
+    if (!texte.isEmpty()) n->SetClearText(texte);
+    noeuds.push_back(n);
+    return n;
+  };
+  THtmlBlock* paragraphe = bloc(&racine, hbP);
+  const THtmlInLine* un = enLigne(paragraphe, hiText, u"Un deux "_qs);
+  THtmlInLine* gras = enLigne(paragraphe, hiB);
+  const THtmlInLine* trois = enLigne(gras, hiText, u"trois"_qs);
+  const THtmlInLine* quatre = enLigne(paragraphe, hiText, u" quatre"_qs);
+  THtmlBlock* table = bloc(&racine, hbTable);
+  THtmlBlock* ligne = bloc(table, hbTr);
+  THtmlBlock* a = bloc(ligne, hbTd);
+  enLigne(a, hiText, u"A"_qs);
+  THtmlBlock* b = bloc(ligne, hbTd);
+  enLigne(b, hiText, u"B"_qs);
+
+  TMiseEnPageHtml marche(hote, racine);
+  EXPECT_EQ(hote.MiseEnPage(), &marche);
+  const QRect zone(0, 0, 400, 300);
+  TypeDrawErrors erreurs = 0;
+  QRect utilise;
+  {
+    QPainter peintre(&image);
+    const TMiseEnPageHtml::TTour tour(marche, TCanvas(peintre), doCalcSize);
+    utilise = marche.Marcher(zone, 0, erreurs);
+  }
+  EXPECT_EQ(erreurs, 0u);
+  EXPECT_FALSE(hote.CanvasDessin()) << "the walk gives the canvas back";
+
+  // The inline run: one line, each piece after the one before.
+  std::vector<QRect> morceaux;
+  for (const THtmlInLine* n : {un, trois, quatre}) morceaux.insert(morceaux.end(), n->Rects.begin(), n->Rects.end());
+  ASSERT_GE(morceaux.size(), 3u);
+  for (size_t i = 1; i < morceaux.size(); ++i) {
+    EXPECT_EQ(morceaux[i].top(), morceaux[0].top()) << i;
+    EXPECT_GE(morceaux[i].left(), morceaux[i - 1].left() + morceaux[i - 1].width()) << i;
+  }
+  // The block: the paragraph's box holds its line, across the whole width.
+  ASSERT_FALSE(paragraphe->Rects.empty());
+  EXPECT_EQ(paragraphe->Rects[0].left(), 0);
+  EXPECT_EQ(paragraphe->Rects[0].width(), zone.width());
+  EXPECT_TRUE(paragraphe->Rects[0].contains(morceaux.front().topLeft()));
+  // The table: below the paragraph, its two cells side by side in its box.
+  ASSERT_FALSE(table->Rects.empty());
+  ASSERT_FALSE(a->Rects.empty());
+  ASSERT_FALSE(b->Rects.empty());
+  EXPECT_GE(table->Rects[0].top(), paragraphe->Rects[0].bottom());
+  EXPECT_EQ(a->Rects[0].top(), b->Rects[0].top());
+  EXPECT_GT(b->Rects[0].left(), a->Rects[0].right());
+  EXPECT_TRUE(table->Rects[0].contains(a->Rects[0].topLeft()));
+  EXPECT_TRUE(table->Rects[0].contains(b->Rects[0].topLeft()));
+  EXPECT_GE(utilise.bottom(), b->Rects[0].bottom());
+
+  // The same tree through a document.
+  THtmlDocument document;
+  document.SetHTMLString(u"<p>Un deux <b>trois</b> quatre</p><table><tr><td>A</td><td>B</td></tr></table>"_qs);
+  document.SetDefaultFont(police);
+  document.SetDocMargin(0);
+  QRect parDocument;
+  {
+    QPainter peintre(&image);
+    TypeDrawErrors e = 0;
+    parDocument = document.Draw(TCanvas(peintre), zone, doCalcSize, e);
+  }
+  EXPECT_EQ(parDocument, utilise);
+  ASSERT_EQ(document.FlatChildNodes().size(), noeuds.size());
+  for (size_t i = 0; i < noeuds.size(); ++i) {
+    EXPECT_EQ(document.FlatChildNodes()[i]->TypeToString(), noeuds[i]->TypeToString()) << i;
+    EXPECT_EQ(document.FlatChildNodes()[i]->Rects, noeuds[i]->Rects)
+        << i << " " << noeuds[i]->TypeToString().toStdString();
+  }
 }
 
 }  // namespace

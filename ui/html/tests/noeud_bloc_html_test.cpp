@@ -231,7 +231,7 @@ TEST(NoeudBlocHtml, TableDesLignes) {
   centre->BeginLineTable();
   centre->RecordLine(nullptr, zone, QPoint(41, 0));
   centre->RecordLine(nullptr, zone, QPoint(100, 0));
-  document.SetDrawOptions(0);
+  document.SetDrawOptions({});
   centre->BeginLineTable();
   EXPECT_EQ(centre->LinesInfo()->size(), 2u) << "painting keeps the table";
   centre->RecordLine(nullptr, zone, QPoint(0, 0));

@@ -185,7 +185,7 @@ TDragControlOrvane::TypeBloc TDragControlOrvane::MesurerBloc(const QString& text
     FHtmlDoc->SetDocMargin(0);
     FHtmlDoc->SetDefaultFont(PoliceBloc(FontSize, gras));
     FHtmlDoc->SetLineSpacing(lsTiny);
-    bloc.TailleTexte = FHtmlDoc->Mesurer(QRect(0, 0, std::max(bloc.LargeurHtml, 1), kHauteurLibre), 0).size();
+    bloc.TailleTexte = FHtmlDoc->Mesurer(QRect(0, 0, std::max(bloc.LargeurHtml, 1), kHauteurLibre), {}).size();
   } else {
     bloc.Texte = texte;
     bloc.TailleTexte = CalculerRectTexte(canvas, 0, 0, largeur, texte, kAlignementGauche,

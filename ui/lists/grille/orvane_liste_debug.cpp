@@ -200,7 +200,7 @@ void TOrvaneListe::AfficherInfosCellule(const QPoint& point) {
   zone.setWidth(std::min(mesure.width(), zone.width()));
   if (zone.right() >= width()) zone.moveRight(width() - 1);
   if (zone.left() < 0) zone.moveLeft(0);
-  AjouterSurcouche(u"InfosCellule"_qs, zone, [document, zone](TCanvas canvas) { document->Draw(canvas, zone, 0); });
+  AjouterSurcouche(u"InfosCellule"_qs, zone, [document, zone](TCanvas canvas) { document->Draw(canvas, zone, {}); });
 }
 
 // --- Spy commands

@@ -119,11 +119,11 @@ QRect TOrvaneListe::PeindreCelluleHTML(const QRect& rectangle, THtmlDocument& do
         break;
       }
       case meHint: d->FCanvasExportCSV->AjouterHTML(document.HTMLString()); break;
-      default: document.Draw(CanvasDessin(), QRect(0, 0, kCoteCapture, kCoteCapture), 0); break;
+      default: document.Draw(CanvasDessin(), QRect(0, 0, kCoteCapture, kCoteCapture), {}); break;
     }
     return {};
   }
-  const uint32_t options = document.ColorBack == clNone ? doDoNotEraseBkg : 0;
+  const TypeDrawOptions options = document.ColorBack == clNone ? doDoNotEraseBkg : TypeDrawOptions();
   const QRect dessine = document.Draw(CanvasDessin(), r, options);
   return {r.topLeft(), dessine.size()};
 }
