@@ -29,7 +29,7 @@ constexpr char16_t kServiceSAVItalie[] = u"https://sav.orvane.fr/IT/Intervention
 constexpr TypeProduitOrvane kProduitsSAV[] = {
     POV_VELMO, POV_BRELCAM, POV_SORVIK, POV_CONSOLEHEBSORVIK, POV_CONSOLEHEBBRELCAM, POV_CONSOLEHEBVELMO};
 
-QString T(const char16_t* texte) { return QString::fromUtf16(texte); }
+QString TInfosOrvane(const char16_t* texte) { return QString::fromUtf16(texte); }
 
 void AdressesSAV(TypeInfosOrvane& infos, const QString& adresse) {
   for (TypeProduitOrvane p : kProduitsSAV) infos.AdresseMailSAV[p] = adresse;
@@ -44,8 +44,8 @@ QString GetUrlServiceSAV(TypePaysDistribution pays) {
     case ALLEMAGNE:
     case ANGLETERRE:
     case MAROC:
-    case USA: return T(kServiceSAVOrvane);
-    case ITALIE: return T(kServiceSAVItalie);
+    case USA: return TInfosOrvane(kServiceSAVOrvane);
+    case ITALIE: return TInfosOrvane(kServiceSAVItalie);
     default: return QString();
   }
 }
@@ -53,7 +53,7 @@ QString GetUrlServiceSAV(TypePaysDistribution pays) {
 TypeInfosOrvane GetInfosOrvane(IInformationApplication* identite) {
   TypeInfosOrvane infos;
   const TypePaysDistribution pays = identite ? identite->Pays() : FRANCE;
-  infos.SiteWEBML = T(kMentionsOrvane);
+  infos.SiteWEBML = TInfosOrvane(kMentionsOrvane);
   switch (pays) {
     case ITALIE:
       infos.Nom = u"Orvane Italia"_qs;
@@ -70,7 +70,7 @@ TypeInfosOrvane GetInfosOrvane(IInformationApplication* identite) {
       infos.Nom = u"Distribution Scolaire Benelux"_qs;
       infos.Adresse1 = u"Rue de l'École 1"_qs;
       infos.Adresse2 = u"1000 BRUXELLES - BELGIQUE"_qs;
-      infos.SiteWEB = T(kSiteOrvane);
+      infos.SiteWEB = TInfosOrvane(kSiteOrvane);
       infos.Telephone = u"+32 2 000 00 00"_qs;
       infos.Fax = u"+32 2 000 00 01"_qs;
       AdressesSAV(infos, u"support@dsbenelux.be"_qs);
@@ -97,35 +97,35 @@ TypeInfosOrvane GetInfosOrvane(IInformationApplication* identite) {
     case ALLEMAGNE:
     case ANGLETERRE:
     case MAROC:
-      infos.Nom = T(kNomOrvane);
-      infos.Adresse1 = T(kVilleOrvane);
+      infos.Nom = TInfosOrvane(kNomOrvane);
+      infos.Adresse1 = TInfosOrvane(kVilleOrvane);
       infos.Adresse2 = u"FRANCE"_qs;
-      infos.SiteWEB = T(kSiteOrvane);
-      infos.Telephone = T(kTelephoneOrvaneInternational);
-      infos.Fax = T(kFaxOrvaneInternational);
-      AdressesSAV(infos, T(kMailSAVOrvane));
-      infos.UrlAssistance = T(kAssistanceOrvane);
+      infos.SiteWEB = TInfosOrvane(kSiteOrvane);
+      infos.Telephone = TInfosOrvane(kTelephoneOrvaneInternational);
+      infos.Fax = TInfosOrvane(kFaxOrvaneInternational);
+      AdressesSAV(infos, TInfosOrvane(kMailSAVOrvane));
+      infos.UrlAssistance = TInfosOrvane(kAssistanceOrvane);
       break;
     case USA:
-      infos.Nom = T(kNomOrvane);
-      infos.Adresse2 = T(kVilleOrvane);
-      infos.SiteWEB = T(kSiteOrvaneUSA);
-      infos.Telephone = T(kTelephoneOrvaneInternational);
-      infos.Fax = T(kFaxOrvaneInternational);
-      AdressesSAV(infos, T(kMailSAVOrvane));
-      infos.UrlAssistance = T(kAssistanceOrvane);
+      infos.Nom = TInfosOrvane(kNomOrvane);
+      infos.Adresse2 = TInfosOrvane(kVilleOrvane);
+      infos.SiteWEB = TInfosOrvane(kSiteOrvaneUSA);
+      infos.Telephone = TInfosOrvane(kTelephoneOrvaneInternational);
+      infos.Fax = TInfosOrvane(kFaxOrvaneInternational);
+      AdressesSAV(infos, TInfosOrvane(kMailSAVOrvane));
+      infos.UrlAssistance = TInfosOrvane(kAssistanceOrvane);
       break;
     case FRANCE:
     default:
-      infos.Nom = T(kNomOrvane);
-      infos.Adresse2 = T(kVilleOrvane);
-      infos.SiteWEB = T(kSiteOrvane);
-      infos.Telephone = T(kTelephoneOrvane);
-      infos.Fax = T(kFaxOrvane);
-      AdressesSAV(infos, T(kMailSAVOrvane));
-      infos.AdresseMailSAV[POV_CONSOLEHEBBRELCAMPRIM] = T(kMailSAVOrvane);
-      infos.AdresseMailSAV[POV_BRELCAMPRIM] = T(kMailSAVBrelcamPrim);
-      infos.UrlAssistance = T(kAssistanceOrvane);
+      infos.Nom = TInfosOrvane(kNomOrvane);
+      infos.Adresse2 = TInfosOrvane(kVilleOrvane);
+      infos.SiteWEB = TInfosOrvane(kSiteOrvane);
+      infos.Telephone = TInfosOrvane(kTelephoneOrvane);
+      infos.Fax = TInfosOrvane(kFaxOrvane);
+      AdressesSAV(infos, TInfosOrvane(kMailSAVOrvane));
+      infos.AdresseMailSAV[POV_CONSOLEHEBBRELCAMPRIM] = TInfosOrvane(kMailSAVOrvane);
+      infos.AdresseMailSAV[POV_BRELCAMPRIM] = TInfosOrvane(kMailSAVBrelcamPrim);
+      infos.UrlAssistance = TInfosOrvane(kAssistanceOrvane);
       break;
   }
   infos.UrlServiceWebRGPD = GetUrlServiceSAV(pays);

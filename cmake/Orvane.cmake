@@ -6,6 +6,7 @@ option(OV_TSAN "Build with ThreadSanitizer (tests run with testing/tsan.supp)" O
 option(OV_FUZZ "Build the libFuzzer targets (clang, with OV_SANITIZE)" OFF)
 option(OV_PCH "Precompile the headers of Qt Core, the standard library and Google Test (two headers shared by all targets)" OFF)
 option(OV_TESTS_PAR_PROGRAMME "One test per test program, its cases run in one process (else one per case)" OFF)
+option(OV_UNITE "Compile the sources of each folder together, a few per unit (a unity build)" ON)
 if(OV_SANITIZE AND OV_TSAN)
   message(FATAL_ERROR "OV_SANITIZE and OV_TSAN exclude each other: ThreadSanitizer runs in a build of its own")
 endif()
@@ -124,6 +125,37 @@ function(ov_sources_dossier variable)
   set(${variable} ${sources} PARENT_SCOPE)
 endfunction()
 
+# With OV_UNITE, the sources of one folder are compiled together, at most
+# OV_TAILLE_UNITE per unit in name order: the headers every unit includes are
+# read once per batch instead of once per file. A batch holds only files of
+# one folder, so adding a file changes the batches of its folder alone. Names
+# private to a file (anonymous namespace, static) must therefore be unique in
+# its folder. Generated sources are compiled alone.
+set(OV_TAILLE_UNITE 8)
+function(_ov_unite cible)
+  if(NOT OV_UNITE)
+    return()
+  endif()
+  get_target_property(sources ${cible} SOURCES)
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE OUTPUT_VARIABLE absolu)
+    cmake_path(GET absolu PARENT_PATH dossier)
+    string(MAKE_C_IDENTIFIER "${dossier}" cle)
+    if(NOT DEFINED _ov_nombre_${cle})
+      set(_ov_nombre_${cle} 0)
+    endif()
+    math(EXPR lot "${_ov_nombre_${cle}} / ${OV_TAILLE_UNITE}")
+    math(EXPR _ov_nombre_${cle} "${_ov_nombre_${cle}} + 1")
+    file(RELATIVE_PATH relatif "${PROJECT_SOURCE_DIR}" "${dossier}")
+    string(MAKE_C_IDENTIFIER "${relatif}_${lot}" groupe)
+    set_source_files_properties("${source}" PROPERTIES UNITY_GROUP "${groupe}")
+  endforeach()
+  set_target_properties(${cible} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
 # ov_bibliotheque(nom SOURCES ... DEPENDANCES ...): the library of one top-level folder.
 function(ov_bibliotheque nom)
   cmake_parse_arguments(A "" "" "SOURCES;DEPENDANCES" ${ARGN})
@@ -131,6 +163,7 @@ function(ov_bibliotheque nom)
     add_library(${nom} STATIC ${A_SOURCES})
     target_link_libraries(${nom} PUBLIC ov_options ${A_DEPENDANCES})
     _ov_entetes_precompiles(${nom})
+    _ov_unite(${nom})
   else()
     # A folder that has no sources yet still gives its target to the layers above.
     add_library(${nom} INTERFACE)
@@ -145,6 +178,7 @@ function(ov_tests dossier)
   add_executable(${cible} ${A_SOURCES})
   target_link_libraries(${cible} PRIVATE ov_testing ${A_DEPENDANCES} GTest::gmock)
   _ov_entetes_precompiles(${cible} <gtest/gtest.h>)
+  _ov_unite(${cible})
   if(OV_TESTS_PAR_PROGRAMME)
     # Starting a sanitized process costs more than most cases: the whole run
     # starts each program once.

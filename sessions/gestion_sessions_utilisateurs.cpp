@@ -21,7 +21,7 @@ constexpr uint8_t kOrigineSessions = 3;
 bool EstClient(TypeGenreSession genre) { return genre == GS_ClientExecutable || genre == GS_ClientHttp; }
 
 template <class I>
-IPtr<I> Information(ISessionUtilisateur* session) {
+IPtr<I> InformationGestionSessionsUtilisateurs(ISessionUtilisateur* session) {
   return session->GetExtensionsPermanentes()->GetExtension<I>();
 }
 
@@ -329,14 +329,14 @@ IPtr<ISessionUtilisateur> TGestionSessionsUtilisateurs::CopierSession(ISessionUt
   IPtr<ISessionUtilisateur> copie = CreerSession(genre, TGUID(), source->GetObjets(), TGUID(), source->GetParametres());
   switch (genre) {
     case GS_Applicative: {
-      const auto info = Information<IInformationsSessionApplicative>(source);
+      const auto info = InformationGestionSessionsUtilisateurs<IInformationsSessionApplicative>(source);
       AjouterInformation<IInformationsSessionApplicative>(
           copie.get(),
           Creer<TInformationsSessionApplicative>(info->GetProduit(), info->GetGenreApplication(), info->GetVersion()));
       break;
     }
     case GS_ClientExecutable: {
-      const auto info = Information<IInformationsSessionClientExecutable>(source);
+      const auto info = InformationGestionSessionsUtilisateurs<IInformationsSessionClientExecutable>(source);
       AjouterInformation<IInformationsSessionClientExecutable>(
           copie.get(), Creer<TInformationsSessionClientExecutable>(
                            info->GetProduit(), info->GetGenreApplication(), info->GetVersion(), info->GetModeDeLogin(),
@@ -344,13 +344,13 @@ IPtr<ISessionUtilisateur> TGestionSessionsUtilisateurs::CopierSession(ISessionUt
       break;
     }
     case GS_ClientHttp: {
-      const auto info = Information<IInformationsSessionClientHttp>(source);
+      const auto info = InformationGestionSessionsUtilisateurs<IInformationsSessionClientHttp>(source);
       AjouterInformation<IInformationsSessionClientHttp>(copie.get(),
                                                          Creer<TInformationsSessionClientHttp>(info->GetNomEspace()));
       break;
     }
     case GS_Api: {
-      const auto info = Information<IInformationsSessionApi>(source);
+      const auto info = InformationGestionSessionsUtilisateurs<IInformationsSessionApi>(source);
       AjouterInformation<IInformationsSessionApi>(copie.get(), Creer<TInformationsSessionApi>(info->GetProduit()));
       break;
     }

@@ -4,7 +4,7 @@ namespace orvane {
 
 namespace {
 
-TProcInitialisation& Crochet() {
+TProcInitialisation& CrochetProcInitialisation() {
   static TProcInitialisation crochet = nullptr;
   return crochet;
 }
@@ -12,15 +12,15 @@ TProcInitialisation& Crochet() {
 }  // namespace
 
 TProcInitialisation InstallerProcInitialisation(TProcInitialisation procedure) {
-  const TProcInitialisation precedente = Crochet();
-  Crochet() = procedure;
+  const TProcInitialisation precedente = CrochetProcInitialisation();
+  CrochetProcInitialisation() = procedure;
   return precedente;
 }
 
-TProcInitialisation ProcInitialisation() { return Crochet(); }
+TProcInitialisation ProcInitialisation() { return CrochetProcInitialisation(); }
 
 void ExecuterProcInitialisation() {
-  if (const TProcInitialisation crochet = Crochet()) crochet();
+  if (const TProcInitialisation crochet = CrochetProcInitialisation()) crochet();
 }
 
 }  // namespace orvane

@@ -30,7 +30,7 @@ namespace orvane {
 namespace {
 
 constexpr int kLargeurColonne = 100;
-constexpr char16_t kMagasinPersonnel[] = u"MY";
+constexpr char16_t kMagasinPersonnelFrameConfigAdminWindows[] = u"MY";
 
 // A read-only cell.
 QTableWidgetItem* Cellule(const QString& texte) {
@@ -480,7 +480,8 @@ void TFrameConfigAdminWindows::CreerLiaisons() {
 
 void TFrameConfigAdminWindows::ImporterCertificats() {
   try {
-    const IPtr<IMagasinCertificats> magasin = OuvrirMagasinCertificats(QString::fromUtf16(kMagasinPersonnel), true);
+    const IPtr<IMagasinCertificats> magasin =
+        OuvrirMagasinCertificats(QString::fromUtf16(kMagasinPersonnelFrameConfigAdminWindows), true);
     AssistantImportCertificat(this, SImportDeCertificats.Charger(), magasin.get(), true);
   } catch (const Exception& e) {
     AfficherInformation(e.Message(), FConfig->Parametres().Titre, 0, FDictionnaire);

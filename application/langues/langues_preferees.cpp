@@ -11,7 +11,7 @@ namespace orvane {
 
 namespace {
 
-std::mutex g_verrou;
+std::mutex g_verrouLanguesPreferees;
 TypeLangues g_processus;
 // Each process language followed by its neutral form.
 TypeLangues g_paires;
@@ -43,7 +43,7 @@ const TypeLangues& LanguesPrefereesThread() {
   TypeLangues langues;
   uint64_t generation = 0;
   {
-    std::lock_guard verrou(g_verrou);
+    std::lock_guard verrou(g_verrouLanguesPreferees);
     langues = g_paires;
     generation = g_generation.load(std::memory_order_relaxed);
   }
@@ -73,7 +73,7 @@ void DefinirLanguesPrefereesThread(const TypeLangues& langues) {
 
 void DefinirLanguesPrefereesProcessus(const TypeLangues& langues) {
   {
-    std::lock_guard verrou(g_verrou);
+    std::lock_guard verrou(g_verrouLanguesPreferees);
     g_processus = langues;
     g_paires.clear();
     for (uint16_t l : langues) {
@@ -86,7 +86,7 @@ void DefinirLanguesPrefereesProcessus(const TypeLangues& langues) {
 }
 
 TypeLangues LanguesPrefereesProcessus() {
-  std::lock_guard verrou(g_verrou);
+  std::lock_guard verrou(g_verrouLanguesPreferees);
   return g_processus;
 }
 

@@ -33,7 +33,7 @@ class TWrapperEssai : public TOptionsWrapperRTTI<Essai> {
   Essai options = DefautsOptionsDe<Essai>();
 };
 
-int32_t Numero(const TOptionsWrapper& w, const QString& chemin) {
+int32_t NumeroOptionsWrapper(const TOptionsWrapper& w, const QString& chemin) {
   for (int32_t i = 0; i < w.GetNbOptions(); ++i)
     if (w.GetStrIdentifiant(i) == chemin) return i;
   return -1;
@@ -126,14 +126,14 @@ TEST(TOptionsWrapper, TypesEtValeursEnTexte) {
   };
   for (const Ligne& l : lignes) {
     SCOPED_TRACE(l.chemin.toStdString());
-    const int32_t n = Numero(w, l.chemin);
+    const int32_t n = NumeroOptionsWrapper(w, l.chemin);
     ASSERT_GE(n, 0);
     EXPECT_EQ(w.GetStrType(n), l.type);
     EXPECT_EQ(w.GetStrValeur(n), l.valeur);
   }
-  EXPECT_EQ(w.GetStrType(Numero(w, u"Taux"_qs)), u"TDateTime");
-  EXPECT_FALSE(w.GetStrValeur(Numero(w, u"Taux"_qs)).isEmpty());
-  EXPECT_EQ(w.GetStrDescription(Numero(w, u"Niveau"_qs)), u"niveau");
+  EXPECT_EQ(w.GetStrType(NumeroOptionsWrapper(w, u"Taux"_qs)), u"TDateTime");
+  EXPECT_FALSE(w.GetStrValeur(NumeroOptionsWrapper(w, u"Taux"_qs)).isEmpty());
+  EXPECT_EQ(w.GetStrDescription(NumeroOptionsWrapper(w, u"Niveau"_qs)), u"niveau");
 
   // Numbered in the tree's order: names sorted without case, sub-trees walked in place.
   EXPECT_EQ(w.GetStrIdentifiant(0), u"Couleurs");
@@ -141,9 +141,9 @@ TEST(TOptionsWrapper, TypesEtValeursEnTexte) {
 
   // An empty named set, a value beyond the names (shown less the minimum).
   w.ValeurOptions().SetValeur(u"Couleurs"_qs, TProprietes::TValeurProp::CreateSet(1, "\0"), true);
-  EXPECT_EQ(w.GetStrValeur(Numero(w, u"Couleurs"_qs)), u"[]");
+  EXPECT_EQ(w.GetStrValeur(NumeroOptionsWrapper(w, u"Couleurs"_qs)), u"[]");
   w.ValeurOptions().Affecter(u"Niveau"_qs, TProprietes::TypeValeurProp(int32_t{9}));
-  EXPECT_EQ(w.GetStrValeur(Numero(w, u"Niveau"_qs)), u"7");
+  EXPECT_EQ(w.GetStrValeur(NumeroOptionsWrapper(w, u"Niveau"_qs)), u"7");
 
   // Out of range: an empty identifier, the other queries raise.
   for (const int32_t n : {-1, 10}) {
@@ -163,7 +163,7 @@ TEST(TOptionsWrapper, EditionParNumeroPuisValidation) {
   w.Initialiser();
 
   // A Boolean toggles without asking.
-  const int32_t debug = Numero(w, u"debug"_qs);
+  const int32_t debug = NumeroOptionsWrapper(w, u"debug"_qs);
   EXPECT_TRUE(w.GetEstValeurParDefaut(debug));
   EXPECT_TRUE(w.EditerOptionNumero(debug, nullptr));
   EXPECT_EQ(saisie->appels, 0);
@@ -171,7 +171,7 @@ TEST(TOptionsWrapper, EditionParNumeroPuisValidation) {
   EXPECT_FALSE(w.GetEstValeurParDefaut(debug));
 
   // Other kinds go through the input service; a refusal changes nothing.
-  const int32_t niveau = Numero(w, u"Niveau"_qs);
+  const int32_t niveau = NumeroOptionsWrapper(w, u"Niveau"_qs);
   EXPECT_TRUE(w.EditerOptionNumero(niveau, nullptr));
   EXPECT_EQ(saisie->titre, u"Modification de Niveau (TypeNiveauEssai)");
   EXPECT_EQ(saisie->noms, (QStringList{u"cNiveauBas"_qs, u"cNiveauMoyen"_qs, u"cNiveauHaut"_qs}));
@@ -180,7 +180,7 @@ TEST(TOptionsWrapper, EditionParNumeroPuisValidation) {
   saisie->reponse = TProprietes::TypeValeurProp(int32_t{2});
   w.EditerOptionNumero(niveau, nullptr);
   EXPECT_EQ(w.GetStrValeur(niveau), u"cNiveauBas");
-  const int32_t nom = Numero(w, u"Nom"_qs);
+  const int32_t nom = NumeroOptionsWrapper(w, u"Nom"_qs);
   saisie->reponse = TProprietes::TypeValeurProp(u"Brelcam"_qs);
   w.EditerOptionNumero(nom, nullptr);
   EXPECT_EQ(saisie->titre, u"Modification de Nom (STRING)");

@@ -19,7 +19,7 @@ QString DescriptionTube(const char16_t* role, const QString& nom, TCanal canal) 
       .arg(QString::fromUtf16(role), echappe, QString::number(canal, 16));
 }
 
-int32_t DerniereErreur() { return errno != 0 ? errno : EIO; }
+int32_t DerniereErreurPointDattacheTubesNommes() { return errno != 0 ? errno : EIO; }
 
 }  // namespace
 
@@ -46,7 +46,7 @@ TPointDAttacheServeurTubesNommes::TPointDAttacheServeurTubesNommes(const QString
       FTimeoutParDefaut(timeoutParDefaut),
       FComptesAutorises(plateforme::ComptesAutorisesParDefaut()) {
   if (!sddl.isEmpty()) FDroits = CreerDroitsWindows(sddl, false);
-  if (!plateforme::CheminTube(FNom, FChemin)) FErreurChemin = DerniereErreur();
+  if (!plateforme::CheminTube(FNom, FChemin)) FErreurChemin = DerniereErreurPointDattacheTubesNommes();
 }
 
 TPointDAttacheServeurTubesNommes::~TPointDAttacheServeurTubesNommes() { FermerEcoute(); }
@@ -73,16 +73,16 @@ int32_t TPointDAttacheServeurTubesNommes::Finaliser() {
 int32_t TPointDAttacheServeurTubesNommes::OuvrirEcoute() {
   if (FEcoute) return 0;
   if (FErreurChemin != 0) return FErreurChemin;
-  if (!plateforme::PreparerDossierTubes()) return DerniereErreur();
+  if (!plateforme::PreparerDossierTubes()) return DerniereErreurPointDattacheTubesNommes();
   // The rights of the descriptor, the owner's alone without one.
   plateforme::TypeDroitsPosix droits;
   droits.proprietaire = plateforme::kPermLecture | plateforme::kPermEcriture;
   if (FDroits && !plateforme::DescripteurEnDroitsPosix(FDroits->GetDescripteurSecurite(), droits))
-    return DerniereErreur();
+    return DerniereErreurPointDattacheTubesNommes();
   const uint32_t mode = static_cast<uint32_t>(droits.proprietaire) << 6 | static_cast<uint32_t>(droits.groupeConsole)
                                                                               << 3;
   FEcoute.Reinitialiser(plateforme::EcouterTube(FChemin, EstEnModeMessage(), mode, static_cast<int>(FNbInstancesMax)));
-  return FEcoute ? 0 : DerniereErreur();
+  return FEcoute ? 0 : DerniereErreurPointDattacheTubesNommes();
 }
 
 void TPointDAttacheServeurTubesNommes::Ecouter() {
@@ -100,7 +100,7 @@ int32_t TPointDAttacheServeurTubesNommes::OuvrirCanal(plateforme::TypeBoucleComp
   if (!FEcouteAssociee) {
     if (const int32_t code = OuvrirEcoute(); code != 0) return code;
     if (!port.Associer(FEcoute.Get())) {
-      const int32_t code = DerniereErreur();
+      const int32_t code = DerniereErreurPointDattacheTubesNommes();
       FermerEcoute();
       return code;
     }
@@ -108,12 +108,13 @@ int32_t TPointDAttacheServeurTubesNommes::OuvrirCanal(plateforme::TypeBoucleComp
   }
   // The instance: a socket that stands for the connection until it comes.
   const int instance = plateforme::CreerInstanceTube(EstEnModeMessage());
-  if (instance < 0) return DerniereErreur();
+  if (instance < 0) return DerniereErreurPointDattacheTubesNommes();
   canal = static_cast<TCanal>(instance);
   ++FNbInstances;
-  if (!port.Associer(instance)) return DerniereErreur();
+  if (!port.Associer(instance)) return DerniereErreurPointDattacheTubesNommes();
   if (port.DemarrerAcceptation(FEcoute.Get(), overlapped, instance)) return 0;
-  return errno == plateforme::kCodeOperationEnCours ? plateforme::kCodeOperationEnCours : DerniereErreur();
+  return errno == plateforme::kCodeOperationEnCours ? plateforme::kCodeOperationEnCours
+                                                    : DerniereErreurPointDattacheTubesNommes();
 }
 
 bool TPointDAttacheServeurTubesNommes::DescriptionCanal(TCanal canal, QString& texte) {
@@ -130,7 +131,7 @@ bool TPointDAttacheServeurTubesNommes::DescriptionCanal(TCanal canal, QString& t
 int32_t TPointDAttacheServeurTubesNommes::FermerCanal(TCanal canal) {
   if (canal == CanalAucun) return 0;
   if (FNbInstances > 0) --FNbInstances;
-  return plateforme::FermerSocketTube(static_cast<int>(canal)) ? 0 : DerniereErreur();
+  return plateforme::FermerSocketTube(static_cast<int>(canal)) ? 0 : DerniereErreurPointDattacheTubesNommes();
 }
 
 TPointDAttacheClientTubeNomme::TPointDAttacheClientTubeNomme(const QString& nom, uint32_t accesDesire, uint32_t mode)
@@ -139,7 +140,7 @@ TPointDAttacheClientTubeNomme::TPointDAttacheClientTubeNomme(const QString& nom,
       FAccesDesire(accesDesire),
       FMode(mode),
       FComptesAutorises(plateforme::ComptesAutorisesParDefaut()) {
-  if (!plateforme::CheminTube(FNom, FChemin)) FErreurChemin = DerniereErreur();
+  if (!plateforme::CheminTube(FNom, FChemin)) FErreurChemin = DerniereErreurPointDattacheTubesNommes();
 }
 
 bool TPointDAttacheClientTubeNomme::GetInterface(const TGUID& iid, void** objet) {
@@ -158,9 +159,9 @@ int32_t TPointDAttacheClientTubeNomme::OuvrirCanal(plateforme::TypeBoucleComplet
   FCanalOuvert = true;
   if (FErreurChemin != 0) return FErreurChemin;
   // A folder that others could write could hold anybody's socket.
-  if (!plateforme::VerifierDossierTubes()) return DerniereErreur();
+  if (!plateforme::VerifierDossierTubes()) return DerniereErreurPointDattacheTubesNommes();
   const int socket = plateforme::ConnecterTube(FChemin, EstEnModeMessage());
-  if (socket < 0) return DerniereErreur();
+  if (socket < 0) return DerniereErreurPointDattacheTubesNommes();
   // Whoever could put a socket under the name is not the server: closed before a byte goes.
   uint32_t utilisateur = 0;
   if (!plateforme::UtilisateurPair(socket, utilisateur) ||
@@ -169,7 +170,7 @@ int32_t TPointDAttacheClientTubeNomme::OuvrirCanal(plateforme::TypeBoucleComplet
     return EACCES;
   }
   canal = static_cast<TCanal>(socket);
-  return port.Associer(socket) ? 0 : DerniereErreur();
+  return port.Associer(socket) ? 0 : DerniereErreurPointDattacheTubesNommes();
 }
 
 bool TPointDAttacheClientTubeNomme::DescriptionCanal(TCanal canal, QString& texte) {
@@ -179,7 +180,7 @@ bool TPointDAttacheClientTubeNomme::DescriptionCanal(TCanal canal, QString& text
 
 int32_t TPointDAttacheClientTubeNomme::FermerCanal(TCanal canal) {
   if (canal == CanalAucun) return 0;
-  return plateforme::FermerSocketTube(static_cast<int>(canal)) ? 0 : DerniereErreur();
+  return plateforme::FermerSocketTube(static_cast<int>(canal)) ? 0 : DerniereErreurPointDattacheTubesNommes();
 }
 
 }  // namespace orvane

@@ -25,7 +25,7 @@
 namespace orvane {
 namespace {
 
-const QString kNomTube = u"\\\\.\\pipe\\Orvane\\Essai\\AppelsChiffres"_qs;
+const QString kNomTubeAppelsEnveloppesChiffrees = u"\\\\.\\pipe\\Orvane\\Essai\\AppelsChiffres"_qs;
 const QString kSecret = u"secret de la connexion"_qs;
 
 template <class I>
@@ -90,13 +90,15 @@ class AppelsEnveloppesChiffrees : public test::ServiceEssai {
     return i;
   }
   void Demarrer() {
-    serveur = Cote(Creer<TPointDAttacheServeurTubesNommes>(
-                       kNomTube, kOuvertureDuplexTube | kOuvertureOverlappedTube | kPremiereInstanceTube, 0, 4, 65536,
-                       65536, 50, u"D:(D;;GA;;;NU)(A;;GA;;;WD)"_qs),
-                   1024);
+    serveur = Cote(
+        Creer<TPointDAttacheServeurTubesNommes>(kNomTubeAppelsEnveloppesChiffrees,
+                                                kOuvertureDuplexTube | kOuvertureOverlappedTube | kPremiereInstanceTube,
+                                                0, 4, 65536, 65536, 50, u"D:(D;;GA;;;NU)(A;;GA;;;WD)"_qs),
+        1024);
     Creer<TServiceSecretEssai>(serveur->GetListeProxies(), [this] { return ImageDe(serveur.get(), idClient); });
     serveur->SetConnecteurActif(true);
-    client = Cote(Creer<TPointDAttacheClientTubeNomme>(kNomTube, kAccesLectureEcritureTube, 0), 2048);
+    client = Cote(Creer<TPointDAttacheClientTubeNomme>(kNomTubeAppelsEnveloppesChiffrees, kAccesLectureEcritureTube, 0),
+                  2048);
     client->SetConnecteurActif(true);
     idServeur = serveur->GetIdentifiant();
     idClient = client->GetIdentifiant();

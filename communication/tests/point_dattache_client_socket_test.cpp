@@ -29,7 +29,7 @@ namespace {
 using test::Journal;
 using test::TAbonneServiceEssai;
 
-QByteArray Trame(QByteArray charge) {
+QByteArray TramePointDattacheClientSocket(QByteArray charge) {
   EncapsulerMessage(charge);
   return charge;
 }
@@ -115,12 +115,12 @@ TEST_P(ClientSocketFamillesTest, ConnectsDescribesBothAddressesAndCarriesFrames)
                                     "\",\"remoteaddress\":\"" + texteLocale + "\",\"handle\":\"0x" +
                                     QString::number(pair, 16).toStdString() + "\"}");
 
-  const QByteArray trame = Trame("question");
+  const QByteArray trame = TramePointDattacheClientSocket("question");
   ASSERT_EQ(::send(pair, trame.constData(), static_cast<size_t>(trame.size()), MSG_NOSIGNAL), trame.size());
   ASSERT_TRUE(AttendreQue([&] { return abonne->A("réception question"); }));
   QByteArray reponse = "réponse";
   service->DemanderEnvoiDonnees(canal, reponse, 3);
-  const QByteArray attendue = Trame(reponse);
+  const QByteArray attendue = TramePointDattacheClientSocket(reponse);
   QByteArray recue(attendue.size(), '\0');
   ASSERT_EQ(::recv(pair, recue.data(), static_cast<size_t>(recue.size()), MSG_WAITALL), recue.size());
   EXPECT_EQ(recue, attendue);

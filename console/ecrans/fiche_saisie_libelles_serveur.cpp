@@ -16,8 +16,8 @@ namespace orvane {
 namespace {
 
 // The client area and the minimum size (96-DPI pixels).
-constexpr int kLargeurClient = 400;
-constexpr int kHauteurClient = 114;
+constexpr int kLargeurClientFicheSaisieLibellesServeur = 400;
+constexpr int kHauteurClientFicheSaisieLibellesServeur = 114;
 constexpr int kTailleMin = 100;
 constexpr int kLargeurEdit = 385;
 constexpr int kLargeurBouton = 69;
@@ -27,7 +27,8 @@ constexpr int kGroupeBoutons = 2;
 
 TFicheSaisieLibellesServeurAdministre::TFicheSaisieLibellesServeurAdministre(QWidget* proprietaire)
     : TOvSkinForm(proprietaire, 1) {
-  resize(MettreAEchelle(kLargeurClient), MettreAEchelle(kHauteurClient));
+  resize(MettreAEchelle(kLargeurClientFicheSaisieLibellesServeur),
+         MettreAEchelle(kHauteurClientFicheSaisieLibellesServeur));
   setMinimumSize(MettreAEchelle(kTailleMin), MettreAEchelle(kTailleMin));
   // Centred on the main window; the form sees Escape before its controls.
   SetPosition(poMainFormCenter);

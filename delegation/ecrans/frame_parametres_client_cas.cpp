@@ -33,8 +33,8 @@ namespace {
 using enum TypeModePremiereConnexionCas;
 
 constexpr char16_t kGlypheAide = 0xF128;
-constexpr int32_t kLargeurBouton = 69;
-constexpr int32_t kHauteurBouton = 26;
+constexpr int32_t kLargeurBoutonFrameParametresClientCas = 69;
+constexpr int32_t kHauteurBoutonFrameParametresClientCas = 26;
 constexpr int32_t kRetraitOptions = 23;
 constexpr char16_t kLogin[] = u"/login";
 constexpr char16_t kSamlValidate[] = u"/samlValidate";
@@ -229,7 +229,7 @@ TFrameParametresClientCas::TFrameParametresClientCas(IMonsieurFiche* AAide,
   FBtnOK = Controle<TOvButton>(boutons, u"BtnOK"_qs);
   FBtnCancel = Controle<TOvButton>(boutons, u"BtnCancel"_qs);
   for (TOvButton* b : {FBtnOK, FBtnCancel}) {
-    b->setFixedSize(kLargeurBouton, kHauteurBouton);
+    b->setFixedSize(kLargeurBoutonFrameParametresClientCas, kHauteurBoutonFrameParametresClientCas);
     d->addWidget(b);
   }
   for (QWidget* w : {entete, FPnlSelectModel, static_cast<QWidget*>(FGrpURLCas), publique, direct, autre})

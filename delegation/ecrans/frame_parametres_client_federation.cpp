@@ -28,12 +28,12 @@ namespace orvane {
 
 namespace {
 
-constexpr char16_t kGlypheAide = 0xF128;
-constexpr char16_t kTroisPoints[] = u"...";
+constexpr char16_t kGlypheAideFrameParametresClientFederation = 0xF128;
+constexpr char16_t kTroisPointsFrameParametresClientFederation[] = u"...";
 constexpr int32_t kLargeurNomDelegation = 400;
-constexpr int32_t kLargeurBouton = 69;
-constexpr int32_t kHauteurBouton = 26;
-constexpr int32_t kRetraitOptions = 23;
+constexpr int32_t kLargeurBoutonFrameParametresClientFederation = 69;
+constexpr int32_t kHauteurBoutonFrameParametresClientFederation = 26;
+constexpr int32_t kRetraitOptionsFrameParametresClientFederation = 23;
 constexpr int32_t kContexteLoginDirect = 0;
 constexpr int32_t kContexteUrlServeur = 1;
 constexpr int32_t kContexteUrlPublique = 2;
@@ -59,7 +59,7 @@ TOvLabel* Libelle(QWidget* parent, const QString& nom) {
   return libelle;
 }
 
-QLineEdit* Edit(QWidget* parent, const QString& nom) {
+QLineEdit* EditFrameParametresClientFederation(QWidget* parent, const QString& nom) {
   auto* edit = new TOvEdit(parent);
   edit->setObjectName(nom);
   parent->layout()->addWidget(edit);
@@ -104,7 +104,8 @@ TFicheAS_ConfigClientFederation::TFicheAS_ConfigClientFederation(QWidget* AOwner
   static_cast<QHBoxLayout*>(boutons->layout())->addStretch();
   FBtnValider = Bouton(boutons, u"btnValider"_qs, SValiderIdentification.Charger());
   FBtnAnnuler = Bouton(boutons, u"btnAnnuler"_qs, SAnnulerIdentification.Charger());
-  for (QPushButton* b : {FBtnValider, FBtnAnnuler}) b->setFixedSize(ALargeurBoutons, kHauteurBouton);
+  for (QPushButton* b : {FBtnValider, FBtnAnnuler})
+    b->setFixedSize(ALargeurBoutons, kHauteurBoutonFrameParametresClientFederation);
   disposition->addStretch(1);
   disposition->addWidget(boutons);
   connect(FBtnValider, &QPushButton::clicked, this, [this] { SetModalResult(kResultatOk); });
@@ -143,7 +144,7 @@ TFrameParametresClientFederation::TFrameParametresClientFederation(TGestionServe
   setMinimumSize(100, 100);
   auto* disposition = new QVBoxLayout(this);
   const auto boutonAide = [this](QWidget* parent, const QString& nom, int32_t contexte) {
-    TOvButton* bouton = Bouton(parent, nom, Glyphe(kGlypheAide));
+    TOvButton* bouton = Bouton(parent, nom, Glyphe(kGlypheAideFrameParametresClientFederation));
     bouton->setVisible(!FAncres[static_cast<size_t>(contexte)].isEmpty());
     FBoutonsAide[static_cast<size_t>(contexte)] = bouton;
     connect(bouton, &QPushButton::clicked, this, [this, contexte] { AfficherAide(contexte); });
@@ -151,7 +152,7 @@ TFrameParametresClientFederation::TFrameParametresClientFederation(TGestionServe
 
   QWidget* entete = Panneau(this, u"PanelEntete"_qs, true);
   FLabelNomDelegation = Libelle(entete, u"LabelNomDelegation"_qs);
-  FEditNomDelegation = Edit(entete, u"EditNomDelegation"_qs);
+  FEditNomDelegation = EditFrameParametresClientFederation(entete, u"EditNomDelegation"_qs);
   FEditNomDelegation->setFixedWidth(kLargeurNomDelegation);
   static_cast<QHBoxLayout*>(entete->layout())->addStretch();
   FBtnParametresIdentification = Bouton(entete, u"btnParametresIdentification"_qs, SParametresIdentification.Charger());
@@ -163,12 +164,12 @@ TFrameParametresClientFederation::TFrameParametresClientFederation(TGestionServe
   FLblTitreUrlServeur = Libelle(titreServeur, Nom(u"lblTitreUrlServeur", ATextes.Suffixe));
   boutonAide(titreServeur, Nom(u"BtnAideUrlServeur", ATextes.Suffixe), kContexteUrlServeur);
   static_cast<QHBoxLayout*>(titreServeur->layout())->addStretch();
-  FEditUrlServeur = Edit(FPnlUrlServeur, Nom(u"EditUrlServeur", ATextes.Suffixe));
+  FEditUrlServeur = EditFrameParametresClientFederation(FPnlUrlServeur, Nom(u"EditUrlServeur", ATextes.Suffixe));
   FEditUrlServeur->installEventFilter(this);
   FPnlUrlLogin = Panneau(FPnlUrlServeur, u"pnlUrlLogin"_qs, true);
   FPnlUrlServeur->layout()->addWidget(FPnlUrlLogin);
   FLblUrlLogin = Libelle(FPnlUrlLogin, u"lblUrlLogin"_qs);
-  FEdtUrlLogin = Edit(FPnlUrlLogin, u"edtUrlLogin"_qs);
+  FEdtUrlLogin = EditFrameParametresClientFederation(FPnlUrlLogin, u"edtUrlLogin"_qs);
   FEdtUrlLogin->setReadOnly(true);
   FGaugeContactServeur = new TOvGaugeInfinie(FPnlUrlServeur);
   FGaugeContactServeur->setObjectName(u"gaugeContactServeur"_qs);
@@ -190,12 +191,12 @@ TFrameParametresClientFederation::TFrameParametresClientFederation(TGestionServe
   FLblTitrelUrlPublique = Libelle(FPnlTitreUrlPublique, u"lblTitrelUrlPublique"_qs);
   boutonAide(FPnlTitreUrlPublique, u"BtnAideUrlPublique"_qs, kContexteUrlPublique);
   static_cast<QHBoxLayout*>(FPnlTitreUrlPublique->layout())->addStretch();
-  FEditUrlService = Edit(publique, u"EditUrlService"_qs);
+  FEditUrlService = EditFrameParametresClientFederation(publique, u"EditUrlService"_qs);
 
   FPnlTelechargerMetadata = Panneau(this, u"pnlTelechargerMetadata"_qs, true);
   FLblTelechargerMetadata = Libelle(FPnlTelechargerMetadata, u"lblTelechargerMetadata"_qs);
-  FBtnTelechargerMetadata =
-      Bouton(FPnlTelechargerMetadata, u"BtnTelechargerMetadata"_qs, QString::fromUtf16(kTroisPoints));
+  FBtnTelechargerMetadata = Bouton(FPnlTelechargerMetadata, u"BtnTelechargerMetadata"_qs,
+                                   QString::fromUtf16(kTroisPointsFrameParametresClientFederation));
   boutonAide(FPnlTelechargerMetadata, u"BtnAideTelechargerMetadata"_qs, kContexteTelecharger);
   static_cast<QHBoxLayout*>(FPnlTelechargerMetadata->layout())->addStretch();
 
@@ -207,7 +208,7 @@ TFrameParametresClientFederation::TFrameParametresClientFederation(TGestionServe
   loginDirect->layout()->addWidget(FChkLoginDirect);
   boutonAide(loginDirect, u"BtnAideLoginDirect"_qs, kContexteLoginDirect);
   static_cast<QHBoxLayout*>(loginDirect->layout())->addStretch();
-  FEditLoginDirect = Edit(direct, u"EditLoginDirect"_qs);
+  FEditLoginDirect = EditFrameParametresClientFederation(direct, u"EditLoginDirect"_qs);
   FEditLoginDirect->hide();
   FRbToutLeTemps = new TOvRadioButton(direct);
   FRbToutLeTemps->setObjectName(u"rbToutLeTemps"_qs);
@@ -215,7 +216,7 @@ TFrameParametresClientFederation::TFrameParametresClientFederation(TGestionServe
   FRbPasDeReponse = new TOvRadioButton(direct);
   FRbPasDeReponse->setObjectName(u"rbPasDeReponse"_qs);
   for (TOvRadioButton* rb : {FRbToutLeTemps, FRbPasDeReponse}) {
-    rb->setContentsMargins(kRetraitOptions, 0, 0, 0);
+    rb->setContentsMargins(kRetraitOptionsFrameParametresClientFederation, 0, 0, 0);
     direct->layout()->addWidget(rb);
   }
 
@@ -224,7 +225,7 @@ TFrameParametresClientFederation::TFrameParametresClientFederation(TGestionServe
   FBtnOK = Bouton(boutons, u"BtnOK"_qs, QString());
   FBtnCancel = Bouton(boutons, u"BtnCancel"_qs, QString());
   for (QPushButton* b : {static_cast<QPushButton*>(FBtnOK), static_cast<QPushButton*>(FBtnCancel)})
-    b->setFixedSize(kLargeurBouton, kHauteurBouton);
+    b->setFixedSize(kLargeurBoutonFrameParametresClientFederation, kHauteurBoutonFrameParametresClientFederation);
 
   for (QWidget* w : {entete, FPnlUrlServeur, publique, FPnlTelechargerMetadata, direct}) disposition->addWidget(w);
   disposition->addStretch(1);

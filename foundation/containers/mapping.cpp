@@ -11,7 +11,7 @@ namespace orvane {
 namespace {
 
 // Storage slots and index entries are added this many at a time.
-constexpr qsizetype kCroissance = 10;
+constexpr qsizetype kCroissanceMapping = 10;
 
 // Ordinal comparison, code unit by code unit: -1, 0, 1.
 int ComparerValeurs(const QString& a, const QString& b) {
@@ -25,7 +25,7 @@ int ComparerClefs(uint32_t a, uint32_t b) { return a < b ? -1 : (a > b ? 1 : 0);
 
 // Puts a slot number at a position of an index holding `count` entries.
 void InsererDansIndex(QList<int32_t>& index, int32_t count, int32_t position, int32_t emplacement) {
-  if (count == index.size()) index.resize(index.size() + kCroissance);
+  if (count == index.size()) index.resize(index.size() + kCroissanceMapping);
   int32_t* d = index.data();
   std::move_backward(d + position, d + count, d + count + 1);
   d[position] = emplacement;
@@ -128,7 +128,7 @@ void _TEMPLATE_MAPPING::SetValue(uint32_t ACle, const QString& AValeur) {
   if (NbAssocs > NbAssocsIndexees) {
     emplacement = Trous.takeLast();
   } else {
-    if (NbAssocs == Assocs.size()) Assocs.resize(Assocs.size() + kCroissance);
+    if (NbAssocs == Assocs.size()) Assocs.resize(Assocs.size() + kCroissanceMapping);
     emplacement = NbAssocs++;
   }
   Assocs[emplacement] = TAssocMapping{ACle, AValeur};

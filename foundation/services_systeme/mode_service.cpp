@@ -25,7 +25,7 @@ constexpr int64_t kIntervalleSignalementMs = 1000;
 // How long the end waits for the stop-request thread.
 constexpr int64_t kAttenteDispatcheurMs = 5000;
 
-bool EstEnCours(uint32_t etat) {
+bool EstEnCoursModeService(uint32_t etat) {
   return etat == plateforme::kServiceDemarrageEnCours || etat == plateforme::kServiceArretEnCours ||
          etat == plateforme::kServiceRedemarrageEnCours || etat == plateforme::kServiceSuspensionEnCours;
 }
@@ -186,7 +186,7 @@ void TSingletonServiceNTOrvane::SignalerEtat(uint32_t AEtat, uint32_t AAttenteIn
     s.codeSortieSpecifique = 0;
   });
   plateforme::RapporterStatusService(service->Nom, status);
-  if (EstEnCours(AEtat) && ADureeMaxEnCoursMs > 0) {
+  if (EstEnCoursModeService(AEtat) && ADureeMaxEnCoursMs > 0) {
     service->ThreadEnCours =
         new TThreadSignalementStatusEnCours(service->Nom, &service->Status, CompteurCourant() + ADureeMaxEnCoursMs);
     service->ThreadEnCours->Start();

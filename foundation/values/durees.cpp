@@ -46,7 +46,7 @@ TEchecChaineEnDuree Echec(const QString& chaine, TypeDuree& duree, const QString
   return TEchecChaineEnDuree{chaine, detail};
 }
 
-QString DeuxChiffres(int64_t n) { return n <= 9 ? u'0' + QString::number(n) : QString::number(n); }
+QString DeuxChiffresDuree(int64_t n) { return n <= 9 ? u'0' + QString::number(n) : QString::number(n); }
 
 // The part of the text before the user's decimal separator grouped in threes
 // from the right; a leading minus sign stays outside the groups.
@@ -338,7 +338,7 @@ QString TFormateurDureeEnHeuresEtMinutes::DureeEnChaine(TypeDuree duree) const {
   if (!std::isfinite(duree)) return {};
   const int64_t m = std::abs(DureeEnNombreDUnites(duree, 1440));
   const QString texte = GrouperChiffres(QString::number(m / 60), FSeparateurMilliers) + FUniteHeures +
-                        DeuxChiffres(m % 60) + FUniteMinutes;
+                        DeuxChiffresDuree(m % 60) + FUniteMinutes;
   return EstDureeNegative(duree) ? Format(SDureeNegative, {texte}) : texte;
 }
 
@@ -369,7 +369,8 @@ QString TFormateurDureeEnHeuresEtMinutesEtSecondes::DureeEnChaine(TypeDuree dure
   if (!std::isfinite(duree)) return {};
   const int64_t s = std::abs(DureeEnNombreDUnites(duree, 86400));
   const QString texte = GrouperChiffres(QString::number(s / 3600), FSeparateurMilliers) + FUniteHeures + u' ' +
-                        DeuxChiffres(s % 3600 / 60) + FUniteMinutes + u' ' + DeuxChiffres(s % 60) + FUniteSecondes;
+                        DeuxChiffresDuree(s % 3600 / 60) + FUniteMinutes + u' ' + DeuxChiffresDuree(s % 60) +
+                        FUniteSecondes;
   return EstDureeNegative(duree) ? Format(SDureeNegative, {texte}) : texte;
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 OV_TEXTE_RESSOURCE(SIndiceSectionMime, "Indice de section hors limites (%d)");
 
-constexpr char16_t kCrLf[] = u"\r\n";
+constexpr char16_t kCrLfObjetMime[] = u"\r\n";
 
 bool EstBlanc(QChar c) { return c == u' ' || c == u'\t'; }
 
@@ -90,7 +90,7 @@ QString TObjetMime::ReplierLongueur(const QString& ALigne) {
         break;
       }
     resultat += QStringView(reste).left(coupe > 0 ? coupe : limite);
-    resultat += QString::fromUtf16(kCrLf);
+    resultat += QString::fromUtf16(kCrLfObjetMime);
     reste = coupe > 0 ? reste.mid(coupe) : u' ' + reste.mid(limite);
   }
   return resultat + reste;
@@ -118,7 +118,7 @@ void TObjetMime::Ecrire(QString& ATexte, const QStringList& AEntetesSupplementai
     FSections.front()->Ecrire(ATexte, AEntetesSupplementaires, AConteneur);
     return;
   }
-  const QStringView crlf(kCrLf);
+  const QStringView crlf(kCrLfObjetMime);
   QStringList entetes;
   if (AConteneur) entetes.append(u"MIME-Version: 1.0"_qs);
   entetes += FEntetes;

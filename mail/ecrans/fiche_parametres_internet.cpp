@@ -48,7 +48,7 @@ TOvLabel* Libelle(QWidget* parent, const QString& texte, bool gras = false) {
   return libelle;
 }
 
-TOvButton* Bouton(QWidget* parent, const QString& texte) {
+TOvButton* BoutonFicheParametresInternet(QWidget* parent, const QString& texte) {
   auto* bouton = new TOvButton(parent);
   bouton->setText(texte);
   return bouton;
@@ -124,11 +124,11 @@ TFicheParametresInternet::TFicheParametresInternet(QWidget* AOwner, const TAncie
                      static_cast<QWidget*>(FRbParamServeur), static_cast<QWidget*>(FRbParamPerso), FPanelResumeSmtp})
     envoi->addWidget(w);
 
-  FBtnTester = Bouton(this, STesterEnvoiEMailsPoste.Charger());
-  FBtnJournal = Bouton(this, SVoirJournalEnvoi.Charger());
+  FBtnTester = BoutonFicheParametresInternet(this, STesterEnvoiEMailsPoste.Charger());
+  FBtnJournal = BoutonFicheParametresInternet(this, SVoirJournalEnvoi.Charger());
   FBtnJournal->hide();
-  FBtnAnnuler = Bouton(this, SAnnulerParametresInternet.Charger());
-  FBtnValider = Bouton(this, SValiderParametresInternet.Charger());
+  FBtnAnnuler = BoutonFicheParametresInternet(this, SAnnulerParametresInternet.Charger());
+  FBtnValider = BoutonFicheParametresInternet(this, SValiderParametresInternet.Charger());
   auto* boutons = new QHBoxLayout;
   boutons->addWidget(FBtnTester);
   boutons->addWidget(FBtnJournal);
@@ -338,7 +338,7 @@ void TFicheParametresInternet::BtnTesterSmtpClick() {
       fichierTrace ? fichierTrace.get() : FTraceur, STesterEnvoiEMailsPoste.Charger());
   const bool echec = resultat && resultat->EstErreur();
   if (resultat)
-    AfficherResultat(resultat.get(), echec ? SConnexionSmtpEchouee.Charger() : SConnexionSmtpEtablie.Charger());
+    AfficherResultat(resultat.get(), echec ? SConnexionSmtpEchoueeTest.Charger() : SConnexionSmtpEtablie.Charger());
   if (!fichierTrace) return;
   fichierTrace.reset();
   if (traceDemandee || (echec && DemanderConfirmation(SConsulterTraceTestSmtp.Charger(), QString()) == kResultatOui))

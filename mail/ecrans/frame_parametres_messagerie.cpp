@@ -28,13 +28,15 @@ namespace orvane {
 namespace {
 
 // The icon-font glyph of the settings buttons.
-constexpr uint32_t kGlypheParametres = 61459;
+constexpr uint32_t kGlypheParametresFrameParametresMessagerie = 61459;
 constexpr int32_t kPortSmtpParDefaut = 587;
 
 // Exactly Shift and Ctrl held down.
-bool MajCtrlSeules() { return ModificateursClavier() == (kModificateurMaj | kModificateurCtrl); }
+bool MajCtrlSeulesFrameParametresMessagerie() {
+  return ModificateursClavier() == (kModificateurMaj | kModificateurCtrl);
+}
 
-TOvLabel* Libelle(QWidget* parent, const QString& texte) {
+TOvLabel* LibelleFrameParametresMessagerie(QWidget* parent, const QString& texte) {
   auto* libelle = new TOvLabel(parent);
   libelle->setText(texte);
   libelle->setWordWrap(true);
@@ -44,7 +46,7 @@ TOvLabel* Libelle(QWidget* parent, const QString& texte) {
 // A labelled edit on a row of the column.
 QLineEdit* LigneEdit(QWidget* parent, QVBoxLayout* colonne, const QString& libelle) {
   auto* ligne = new QHBoxLayout;
-  ligne->addWidget(Libelle(parent, libelle));
+  ligne->addWidget(LibelleFrameParametresMessagerie(parent, libelle));
   auto* edit = new QLineEdit(parent);
   ligne->addWidget(edit, 1);
   colonne->addLayout(ligne);
@@ -77,10 +79,10 @@ TFrameParametresMessagerie::TFrameParametresMessagerie(QWidget* AOwner,
 
   FGbServeurSmtp = new QGroupBox(SServeurSmtp.Charger(), this);
   auto* serveur = new QVBoxLayout(FGbServeurSmtp);
-  serveur->addWidget(Libelle(FGbServeurSmtp, SSpecifiezServeurSmtp.Charger()));
+  serveur->addWidget(LibelleFrameParametresMessagerie(FGbServeurSmtp, SSpecifiezServeurSmtp.Charger()));
   FEditSmtp = new QLineEdit(FGbServeurSmtp);
   serveur->addWidget(FEditSmtp);
-  serveur->addWidget(Libelle(FGbServeurSmtp, SSpecifiezPortSmtp.Charger()));
+  serveur->addWidget(LibelleFrameParametresMessagerie(FGbServeurSmtp, SSpecifiezPortSmtp.Charger()));
   FEditPortSmtp = new QSpinBox(FGbServeurSmtp);
   FEditPortSmtp->setRange(1, 65535);
   FEditPortSmtp->setSingleStep(1);
@@ -93,13 +95,13 @@ TFrameParametresMessagerie::TFrameParametresMessagerie(QWidget* AOwner,
   FGbConfig = new QGroupBox(SConfigurationClientSmtp.Charger(), this);
   auto* config = new QVBoxLayout(FGbConfig);
   auto* ligneDelai = new QHBoxLayout;
-  ligneDelai->addWidget(Libelle(FGbConfig, SDelaiAttenteServeur.Charger()));
+  ligneDelai->addWidget(LibelleFrameParametresMessagerie(FGbConfig, SDelaiAttenteServeur.Charger()));
   FRegletteTimeout = new TOvTrackBar(FGbConfig);
   FRegletteTimeout->setOrientation(Qt::Horizontal);
   FRegletteTimeout->SetMin(kDelaiSmtpMinSecondes);
   FRegletteTimeout->SetMax(kDelaiSmtpMaxSecondes);
   ligneDelai->addWidget(FRegletteTimeout, 1);
-  FLblValeurTimeout = Libelle(FGbConfig, QString());
+  FLblValeurTimeout = LibelleFrameParametresMessagerie(FGbConfig, QString());
   ligneDelai->addWidget(FLblValeurTimeout);
   config->addLayout(ligneDelai);
   FCbChiffrement = new QCheckBox(SChiffrerCommunicationTls.Charger(), FGbConfig);
@@ -127,7 +129,7 @@ TFrameParametresMessagerie::TFrameParametresMessagerie(QWidget* AOwner,
   FPanelMotDePasse = Panneau(FPanelAuthentification, motDePasse, 16);
   FEditMotDePasse = LigneEdit(FPanelMotDePasse, motDePasse, SMotDePasseSmtp.Charger());
   FEditMotDePasse->setEchoMode(QLineEdit::Password);
-  FLblMdpGMail = Libelle(FPanelMotDePasse, SAvertissementMdpGMail.Charger());
+  FLblMdpGMail = LibelleFrameParametresMessagerie(FPanelMotDePasse, SAvertissementMdpGMail.Charger());
   motDePasse->addWidget(FLblMdpGMail);
   authentification->addWidget(FPanelMotDePasse);
   FRbOAuth = new QRadioButton(SAuthentificationOAuth.Charger(), FPanelAuthentification);
@@ -135,9 +137,9 @@ TFrameParametresMessagerie::TFrameParametresMessagerie(QWidget* AOwner,
   FPanelOAuth = new QWidget(FPanelAuthentification);
   auto* oauth = new QHBoxLayout(FPanelOAuth);
   oauth->setContentsMargins(16, 0, 0, 0);
-  FLblOAuth = Libelle(FPanelOAuth, QString());
+  FLblOAuth = LibelleFrameParametresMessagerie(FPanelOAuth, QString());
   FBtnOAuth = new TOvFlatBoutonImage(FPanelOAuth);
-  FBtnOAuth->SetGlyph(kGlypheParametres, QColor());
+  FBtnOAuth->SetGlyph(kGlypheParametresFrameParametresMessagerie, QColor());
   oauth->addWidget(FLblOAuth, 1);
   oauth->addWidget(FBtnOAuth);
   authentification->addWidget(FPanelOAuth);
@@ -244,7 +246,7 @@ void TFrameParametresMessagerie::MajVisibilite() {
 void TFrameParametresMessagerie::btnInterrogerClick() {
   EnregistrerControles();
   const IPtr<TCallBackClientSmtpInterrogateurServeur> rappel(
-      Creer<TCallBackClientSmtpInterrogateurServeur>(MajCtrlSeules()));
+      Creer<TCallBackClientSmtpInterrogateurServeur>(MajCtrlSeulesFrameParametresMessagerie()));
   try {
     TypeInterrogationServeurSmtp r;
     if (FAttente) {
@@ -286,7 +288,7 @@ void TFrameParametresMessagerie::btnInterrogerClick() {
 }
 
 void TFrameParametresMessagerie::btnOAuthClick() {
-  const bool majCtrl = MajCtrlSeules();
+  const bool majCtrl = MajCtrlSeulesFrameParametresMessagerie();
   const bool afficherScenario =
       FParametres.ConfigSmtp.ConfigOAuth.Scenario != TypeScenarioOAuth::soaCodeGrant || majCtrl;
   EnregistrerControles();

@@ -13,17 +13,23 @@ constexpr char16_t kNoeudInfoExpediteur[] = u"InfoExpediteur";
 constexpr char16_t kNoeudConfigSmtp[] = u"ConfigSMTP";
 constexpr char16_t kNoeudAncien[] = u"ParametresSMTP";
 
-QString Nom(const char16_t* nom) { return QString::fromUtf16(nom); }
+QString NomStrategiesParametresSmtpXcfg(const char16_t* nom) { return QString::fromUtf16(nom); }
 
-QString Texte(const TNoeudDom& noeud, const char16_t* nom) { return TXMLUtils::ValeurTexte(noeud, Nom(nom), {}); }
-bool Booleen(const TNoeudDom& noeud, const char16_t* nom) { return TXMLUtils::ValeurBool(noeud, Nom(nom), false); }
-int64_t Entier(const TNoeudDom& noeud, const char16_t* nom) { return TXMLUtils::ValeurInt64(noeud, Nom(nom), 0); }
+QString Texte(const TNoeudDom& noeud, const char16_t* nom) {
+  return TXMLUtils::ValeurTexte(noeud, NomStrategiesParametresSmtpXcfg(nom), {});
+}
+bool Booleen(const TNoeudDom& noeud, const char16_t* nom) {
+  return TXMLUtils::ValeurBool(noeud, NomStrategiesParametresSmtpXcfg(nom), false);
+}
+int64_t Entier(const TNoeudDom& noeud, const char16_t* nom) {
+  return TXMLUtils::ValeurInt64(noeud, NomStrategiesParametresSmtpXcfg(nom), 0);
+}
 
 void AjouterTexte(const TNoeudDom& noeud, const char16_t* nom, const QString& valeur) {
-  TXMLUtils::AjouterNoeudTexte(noeud, Nom(nom), valeur);
+  TXMLUtils::AjouterNoeudTexte(noeud, NomStrategiesParametresSmtpXcfg(nom), valeur);
 }
 void AjouterBooleen(const TNoeudDom& noeud, const char16_t* nom, bool valeur) {
-  TXMLUtils::AjouterNoeudBool(noeud, Nom(nom), valeur);
+  TXMLUtils::AjouterNoeudBool(noeud, NomStrategiesParametresSmtpXcfg(nom), valeur);
 }
 
 // The empty identifier, compared exactly.
@@ -63,8 +69,9 @@ IPtr<IPersistanceParametresApplicatif> TFichierParametresSmtp::Ouvrir() {
   if (FInfosPortee && FInfosPortee->EstParApplication())
     return FListePersistance ? FListePersistance->Get(NDS_Application) : IPtr<IPersistanceParametresApplicatif>();
   const QString dossier = FDossierSpecial->Dossier(kRacineDonneesCommunes, NDS_Societe, kOptionCreerDossier,
-                                                   Nom(kDossierParametresCommuns));
-  auto* fichier = Creer<TPersistanceParametresApplicatif>(dossier + Nom(kNomFichierParametresCommuns), nullptr);
+                                                   NomStrategiesParametresSmtpXcfg(kDossierParametresCommuns));
+  auto* fichier = Creer<TPersistanceParametresApplicatif>(
+      dossier + NomStrategiesParametresSmtpXcfg(kNomFichierParametresCommuns), nullptr);
   fichier->SetFichierPartage(true);
   return IPtr<IPersistanceParametresApplicatif>(fichier);
 }
@@ -73,7 +80,7 @@ TNoeudDom TFichierParametresSmtp::NoeudLu(IPersistanceParametresApplicatif* AFic
   const TNoeudDom racine = AFichier ? AFichier->Racine() : TNoeudDom();
   if (!racine) return {};
   if (const TNoeudDom noeud = SelectionnerNoeud(racine, ANom)) return noeud;
-  return SelectionnerNoeud(racine, Nom(kNoeudAncien));
+  return SelectionnerNoeud(racine, NomStrategiesParametresSmtpXcfg(kNoeudAncien));
 }
 
 TNoeudDom TFichierParametresSmtp::NoeudEcrit(IPersistanceParametresApplicatif* AFichier, const QString& ANom) {
@@ -97,7 +104,8 @@ TypeComptesExpediteur TStrategieComptesExpediteurXCFG::Lire() {
   TypeInfoExpediteurSmtp info = InfoExpediteurParDefaut();
   LireSansErreur(u"du compte expéditeur"_qs, [&] {
     const IPtr<IPersistanceParametresApplicatif> fichier = FFichier.Ouvrir();
-    const TNoeudDom noeud = TFichierParametresSmtp::NoeudLu(fichier.get(), Nom(kNoeudInfoExpediteur));
+    const TNoeudDom noeud =
+        TFichierParametresSmtp::NoeudLu(fichier.get(), NomStrategiesParametresSmtpXcfg(kNoeudInfoExpediteur));
     if (!noeud) return;
     info.Confirmes = true;
     info.NomEtAdresse = CreerNomEtAdresseEMail(Texte(noeud, u"NomExpediteur"), Texte(noeud, u"AdresseExpediteur"));
@@ -114,7 +122,8 @@ void TStrategieComptesExpediteurXCFG::Ecrire(const TypeComptesExpediteur& ACompt
   const TypeInfoExpediteurSmtp info =
       AComptes.InfoExpediteurs.empty() ? InfoExpediteurParDefaut() : AComptes.InfoExpediteurs.front();
   const IPtr<IPersistanceParametresApplicatif> fichier = FFichier.Ouvrir();
-  if (const TNoeudDom noeud = TFichierParametresSmtp::NoeudEcrit(fichier.get(), Nom(kNoeudInfoExpediteur))) {
+  if (const TNoeudDom noeud =
+          TFichierParametresSmtp::NoeudEcrit(fichier.get(), NomStrategiesParametresSmtpXcfg(kNoeudInfoExpediteur))) {
     AjouterTexte(noeud, u"NomExpediteur", info.NomEtAdresse.Nom);
     AjouterTexte(noeud, u"AdresseExpediteur", info.NomEtAdresse.Adresse);
     AjouterTexte(noeud, u"AdresseReponse", info.AdresseReponse);
@@ -142,7 +151,8 @@ TypeConfigSmtp TStrategieConfigSMTPXCFG::Lire() {
   TypeConfigSmtp config = ConfigSmtpParDefaut();
   LireSansErreur(u"des paramètres SMTP"_qs, [&] {
     const IPtr<IPersistanceParametresApplicatif> fichier = FFichier.Ouvrir();
-    const TNoeudDom noeud = TFichierParametresSmtp::NoeudLu(fichier.get(), Nom(kNoeudConfigSmtp));
+    const TNoeudDom noeud =
+        TFichierParametresSmtp::NoeudLu(fichier.get(), NomStrategiesParametresSmtpXcfg(kNoeudConfigSmtp));
     if (!noeud) return;
     config.NomServeur = Texte(noeud, u"NomServeur");
     config.PortTcpServeur = static_cast<uint16_t>(Entier(noeud, u"PortIpServeur") & 0xFFFF);
@@ -172,7 +182,8 @@ TypeConfigSmtp TStrategieConfigSMTPXCFG::Lire() {
 
 void TStrategieConfigSMTPXCFG::Ecrire(const TypeConfigSmtp& AConfig) {
   const IPtr<IPersistanceParametresApplicatif> fichier = FFichier.Ouvrir();
-  if (const TNoeudDom noeud = TFichierParametresSmtp::NoeudEcrit(fichier.get(), Nom(kNoeudConfigSmtp))) {
+  if (const TNoeudDom noeud =
+          TFichierParametresSmtp::NoeudEcrit(fichier.get(), NomStrategiesParametresSmtpXcfg(kNoeudConfigSmtp))) {
     const TypeConfigOAuthSmtp& oauth = AConfig.ConfigOAuth;
     AjouterTexte(noeud, u"NomServeur", AConfig.NomServeur);
     TXMLUtils::AjouterNoeudInt(noeud, u"PortIpServeur"_qs, AConfig.PortTcpServeur);

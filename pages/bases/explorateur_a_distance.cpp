@@ -17,11 +17,13 @@ namespace orvane {
 
 namespace {
 
-constexpr TypeFormeChemin kWindows = TypeFormeChemin::Windows;
+constexpr TypeFormeChemin kWindowsExplorateurADistance = TypeFormeChemin::Windows;
 // How many times a path is tried again after declaring its share.
 constexpr int kEssaisSelectionChemin = 1;
 
-QString AvecSeparateur(const QString& chemin) { return TPath::AvecSeparateurFinal(chemin, kWindows); }
+QString AvecSeparateur(const QString& chemin) {
+  return TPath::AvecSeparateurFinal(chemin, kWindowsExplorateurADistance);
+}
 
 bool MemeChemin(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -120,7 +122,8 @@ void TExplorateurADistance::Initialiser(const QString& cheminInitial, uint8_t op
     FClesFiltres.push_back(d.Extension.toLower());
     TInfosFiltre& infos = FDictionnaire[d.Extension.toLower()];
     infos.FCBItemIndex = position;
-    if (FIndiceFiltre < 0 && CorrespondAuFiltre(TPath::NomFichier(cheminInitial, kWindows), d.Masque()))
+    if (FIndiceFiltre < 0 &&
+        CorrespondAuFiltre(TPath::NomFichier(cheminInitial, kWindowsExplorateurADistance), d.Masque()))
       FIndiceFiltre = position;
   }
   if (FIndiceFiltre < 0 && !FEntreesFiltres.isEmpty()) FIndiceFiltre = 0;
@@ -165,17 +168,17 @@ void TExplorateurADistance::Initialiser(const QString& cheminInitial, uint8_t op
 
     bool selectionne = false;
     if (!cheminInitial.isEmpty()) {
-      const QString dossier = ModeFichier() ? TPath::Dossier(cheminInitial, kWindows) : QString();
+      const QString dossier = ModeFichier() ? TPath::Dossier(cheminInitial, kWindowsExplorateurADistance) : QString();
       if (Accessible(cheminInitial, ModeFichier())) {
-        if (ModeFichier()) FNomFichier = TPath::NomFichier(cheminInitial, kWindows);
+        if (ModeFichier()) FNomFichier = TPath::NomFichier(cheminInitial, kWindowsExplorateurADistance);
         selectionne = SelectionnerChemin(cheminInitial);
       } else if (ModeFichier() && !dossier.isEmpty() && Accessible(dossier, false)) {
-        FNomFichier = TPath::NomFichier(cheminInitial, kWindows);
+        FNomFichier = TPath::NomFichier(cheminInitial, kWindowsExplorateurADistance);
         selectionne = SelectionnerChemin(dossier);
       } else if (EstCheminUNC(cheminInitial)) {
         // A server serves a share only once it is declared: selecting the
         // path declares it, and the path is asked again.
-        if (ModeFichier()) FNomFichier = TPath::NomFichier(cheminInitial, kWindows);
+        if (ModeFichier()) FNomFichier = TPath::NomFichier(cheminInitial, kWindowsExplorateurADistance);
         selectionne = SelectionnerChemin(ModeFichier() ? dossier : cheminInitial);
         if (!selectionne && ModeFichier()) FNomFichier.clear();
       }
@@ -222,8 +225,9 @@ void TExplorateurADistance::ChargerSousDossiers(TNoeudExplorateur* noeud) {
     const QStringList fils = FClient.GetRepertoiresFils(noeud->Chemin, (FOptions & kOptionFichiersCaches) != 0);
     const QString prefixe = AvecSeparateur(noeud->Chemin);
     for (const QString& chemin : fils) {
-      const QString libelle = chemin.startsWith(prefixe, Qt::CaseInsensitive) ? chemin.mid(prefixe.size())
-                                                                              : TPath::NomFichier(chemin, kWindows);
+      const QString libelle = chemin.startsWith(prefixe, Qt::CaseInsensitive)
+                                  ? chemin.mid(prefixe.size())
+                                  : TPath::NomFichier(chemin, kWindowsExplorateurADistance);
       noeud->Ajouter(libelle, chemin, tneDossier);
     }
     noeud->Marque = true;
@@ -263,7 +267,8 @@ void TExplorateurADistance::ListerDossier(const QString& dossier) {
     for (const TypeFichierOuRepertoire& e : contenu) {
       TLigneExplorateur l;
       l.Libelle = e.Nom;
-      l.Donnees = TItemData{!e.EstUnFichier, TPath::Combine({dossier, e.Nom}, kWindows), e.DateModification};
+      l.Donnees = TItemData{!e.EstUnFichier, TPath::Combine({dossier, e.Nom}, kWindowsExplorateurADistance),
+                            e.DateModification};
       l.Date = FormatDateTime(u"c", e.DateModification, reglages);
       if (e.EstUnFichier) {
         const TInfosFiltre& infos = InfosExtension(ExtensionDe(e.Nom));
@@ -318,7 +323,7 @@ void TExplorateurADistance::SelectionnerLigne(int ligne) {
     return;
   }
   const TLigneExplorateur& l = FLignes[static_cast<size_t>(ligne)];
-  FDossierCourant = TPath::Dossier(l.Donnees.FChemin, kWindows);
+  FDossierCourant = TPath::Dossier(l.Donnees.FChemin, kWindowsExplorateurADistance);
   FNomFichier = l.Libelle;
   Rappeler(l.Donnees.FChemin);
 }
@@ -331,7 +336,7 @@ void TExplorateurADistance::DoubleCliquerLigne(int ligne) {
     return;
   }
   FNomFichier = l.Libelle;
-  FDossierCourant = TPath::Dossier(l.Donnees.FChemin, kWindows);
+  FDossierCourant = TPath::Dossier(l.Donnees.FChemin, kWindowsExplorateurADistance);
   Rappeler(l.Donnees.FChemin, true);
 }
 
@@ -351,15 +356,15 @@ void TExplorateurADistance::ChangerFiltre(int indice) {
 void TExplorateurADistance::QuitterNomFichier(const QString& texte) {
   FNomFichier = texte;
   if (!texte.isEmpty()) {
-    const QString chemin = TPath::AUnLecteur(texte, kWindows) ? texte : FDossierCourant + texte;
+    const QString chemin = TPath::AUnLecteur(texte, kWindowsExplorateurADistance) ? texte : FDossierCourant + texte;
     SelectionnerChemin(chemin);
-    FNomFichier = TPath::NomFichier(chemin, kWindows);
+    FNomFichier = TPath::NomFichier(chemin, kWindowsExplorateurADistance);
   }
   ValiderNomFichier(FNomFichier);
 }
 
 void TExplorateurADistance::ValiderNomFichier(const QString& texte) {
-  if (TPath::AUnLecteur(texte, kWindows))
+  if (TPath::AUnLecteur(texte, kWindowsExplorateurADistance))
     Rappeler(texte);
   else
     Rappeler(FDossierCourant + texte);
@@ -394,11 +399,11 @@ void TExplorateurADistance::Focaliser(TNoeudExplorateur* noeud, const QString& n
 
 bool TExplorateurADistance::SelectionnerCheminEssai(const QString& chemin) {
   const QString complet = ModeFichier() ? chemin : AvecSeparateur(chemin);
-  const QString dossier = TPath::Dossier(complet, kWindows);
+  const QString dossier = TPath::Dossier(complet, kWindowsExplorateurADistance);
   if (dossier.isEmpty()) return false;
   TNoeudExplorateur* noeud = TrouverDossier(FRacines, dossier);
   if (!noeud) return false;
-  Focaliser(noeud, TPath::NomFichier(complet, kWindows));
+  Focaliser(noeud, TPath::NomFichier(complet, kWindowsExplorateurADistance));
   return true;
 }
 
@@ -474,7 +479,7 @@ void TExplorateurADistance::RenommerDossier(TNoeudExplorateur* noeud) {
   if (nom == ancien) return;
   TNoeudExplorateur* parent = noeud->Parent;
   try {
-    FClient.RenommerDossier(TPath::Dossier(noeud->Chemin, kWindows), ancien, nom);
+    FClient.RenommerDossier(TPath::Dossier(noeud->Chemin, kWindowsExplorateurADistance), ancien, nom);
     if (parent) Rafraichir(parent, nom);
   } catch (const Exception& e) {
     Avertir(e.Message());

@@ -26,7 +26,7 @@ constexpr int32_t kHauteurFiche = 320;
 constexpr int32_t kLargeurAdresse = 220;
 constexpr int32_t kLargeurMasque = 60;
 
-TOvLabel* Libelle(QWidget* parent, const QString& texte, bool italique = false) {
+TOvLabel* LibelleFicheAjoutePlageIp(QWidget* parent, const QString& texte, bool italique = false) {
   auto* label = new TOvLabel(parent);
   label->SetCaption(texte);
   if (italique) {
@@ -90,7 +90,7 @@ TFicheAjoutePlageIP::TFicheAjoutePlageIP(QWidget* proprietaire) : TOvSkinForm(pr
 
   // The block: its first address, "/" and the length.
   FPanelBloc = new QWidget(groupe);
-  auto* informationsBloc = Libelle(FPanelBloc, SInformationsBloc.Charger());
+  auto* informationsBloc = LibelleFicheAjoutePlageIp(FPanelBloc, SInformationsBloc.Charger());
   informationsBloc->SetWordWrap(true);
   AjouterTexteLigne(FPanelBloc, informationsBloc);
   FEditAdresseBloc = new TOvPanelEdit(FPanelBloc);
@@ -98,33 +98,36 @@ TFicheAjoutePlageIP::TFicheAjoutePlageIP(QWidget* proprietaire) : TOvSkinForm(pr
   FEditAdresseBloc->resize(MettreAEchelle(kLargeurAdresse), FEditAdresseBloc->height());
   FComboMasque = new TOvComboBox(FPanelBloc);
   FComboMasque->resize(MettreAEchelle(kLargeurMasque), FComboMasque->height());
-  auto* barre = Libelle(FPanelBloc, u"/"_qs);
+  auto* barre = LibelleFicheAjoutePlageIp(FPanelBloc, u"/"_qs);
   barre->setAlignment(Qt::AlignCenter);
   barre->resize(barre->sizeHint().width(), FEditAdresseBloc->height());
-  AjouterLigne(FPanelBloc, nullptr,
-               {ChampLegende(FPanelBloc, Libelle(FPanelBloc, SPremiereAdresseBloc.Charger(), true), FEditAdresseBloc),
-                ChampLegende(FPanelBloc, Libelle(FPanelBloc, u" "_qs), barre),
-                ChampLegende(FPanelBloc, Libelle(FPanelBloc, SLibelleMasque.Charger(), true), FComboMasque)});
-  FLabelIndication = Libelle(FPanelBloc, QString());
+  AjouterLigne(
+      FPanelBloc, nullptr,
+      {ChampLegende(FPanelBloc, LibelleFicheAjoutePlageIp(FPanelBloc, SPremiereAdresseBloc.Charger(), true),
+                    FEditAdresseBloc),
+       ChampLegende(FPanelBloc, LibelleFicheAjoutePlageIp(FPanelBloc, u" "_qs), barre),
+       ChampLegende(FPanelBloc, LibelleFicheAjoutePlageIp(FPanelBloc, SLibelleMasque.Charger(), true), FComboMasque)});
+  FLabelIndication = LibelleFicheAjoutePlageIp(FPanelBloc, QString());
   FLabelIndication->SetWordWrap(true);
   AjouterTexteLigne(FPanelBloc, FLabelIndication);
 
   // The range: its bounds and the blocks that cover it.
   FPanelPlage = new QWidget(groupe);
-  auto* informationsPlage = Libelle(FPanelPlage, SInformationsPlage.Charger());
+  auto* informationsPlage = LibelleFicheAjoutePlageIp(FPanelPlage, SInformationsPlage.Charger());
   informationsPlage->SetWordWrap(true);
   AjouterTexteLigne(FPanelPlage, informationsPlage);
   FEditDebutPlage = new TOvPanelEdit(FPanelPlage);
   FEditDebutPlage->SetHint(SHintDebutPlage.Charger());
   FEditDebutPlage->resize(MettreAEchelle(kLargeurAdresse), FEditDebutPlage->height());
-  AjouterLigne(
-      FPanelPlage, nullptr,
-      {ChampLegende(FPanelPlage, Libelle(FPanelPlage, SPremiereAdressePlage.Charger(), true), FEditDebutPlage)});
+  AjouterLigne(FPanelPlage, nullptr,
+               {ChampLegende(FPanelPlage, LibelleFicheAjoutePlageIp(FPanelPlage, SPremiereAdressePlage.Charger(), true),
+                             FEditDebutPlage)});
   FEditFinPlage = new TOvPanelEdit(FPanelPlage);
   FEditFinPlage->resize(MettreAEchelle(kLargeurAdresse), FEditFinPlage->height());
   AjouterLigne(FPanelPlage, nullptr,
-               {ChampLegende(FPanelPlage, Libelle(FPanelPlage, SDerniereAdressePlage.Charger(), true), FEditFinPlage)});
-  FLabelBlocsPlage = Libelle(FPanelPlage, SPlagesConverties.Charger());
+               {ChampLegende(FPanelPlage, LibelleFicheAjoutePlageIp(FPanelPlage, SDerniereAdressePlage.Charger(), true),
+                             FEditFinPlage)});
+  FLabelBlocsPlage = LibelleFicheAjoutePlageIp(FPanelPlage, SPlagesConverties.Charger());
   AjouterTexteLigne(FPanelPlage, FLabelBlocsPlage);
   FListeBlocsPlage = new TOvListBox(FPanelPlage);
   FListeBlocsPlage->setToolTip(SHintBlocsPlage.Charger());

@@ -37,7 +37,7 @@ constexpr int32_t kLargeurChampCourt = 60;
 constexpr int32_t kLargeurBoutonParcourir = 25;
 constexpr int32_t kLargeurAvertissement = 200;
 
-TOvLabel* Libelle(QWidget* parent, const QString& texte) {
+TOvLabel* LibelleFrameArchivageSauvegarde(QWidget* parent, const QString& texte) {
   auto* label = new TOvLabel(parent);
   label->SetCaption(texte);
   return label;
@@ -116,7 +116,7 @@ TFicheCPArchivageEtSauvegarde::TFicheCPArchivageEtSauvegarde(QWidget* proprietai
   const int32_t marge = MargePage();
   FPanelAvertissement = new QWidget(this);
   SetAlign(FPanelAvertissement, alRight);
-  FLabelLectureSeule = Libelle(FPanelAvertissement, QString());
+  FLabelLectureSeule = LibelleFrameArchivageSauvegarde(FPanelAvertissement, QString());
   FLabelLectureSeule->SetWordWrap(true);
   FLabelLectureSeule->SetCouleurPolice(clRed);
   AjouterTexteLigne(FPanelAvertissement, FLabelLectureSeule);
@@ -131,14 +131,14 @@ TFicheCPArchivageEtSauvegarde::TFicheCPArchivageEtSauvegarde(QWidget* proprietai
   // The backups: the frequency, then the folder.
   FPanelSauvegarde = new TOvGroupBox(FPanelPrincipal);
   FPanelSauvegarde->SetCaption(SSauvegardeAutomatique.Charger());
-  auto* libelleFrequence = Libelle(FPanelSauvegarde, SFrequenceSauvegardes.Charger());
+  auto* libelleFrequence = LibelleFrameArchivageSauvegarde(FPanelSauvegarde, SFrequenceSauvegardes.Charger());
   FComboFrequence = new TOvComboBox(FPanelSauvegarde);
   TUtilitaireParametresSauvegardeEcran::RemplirComboBoxFrequenceSauvegardes(FComboFrequence);
   FComboFrequence->resize(FComboFrequence->sizeHint().width(), FComboFrequence->height());
-  FLabelFreq = Libelle(FPanelSauvegarde, QString());
+  FLabelFreq = LibelleFrameArchivageSauvegarde(FPanelSauvegarde, QString());
   FLabelFreq->SetAutoSize(true);
   AjouterLigne(FPanelSauvegarde, libelleFrequence, {FComboFrequence, FLabelFreq});
-  FLabelRepertoireSauv = Libelle(FPanelSauvegarde, SRepertoireDestination.Charger());
+  FLabelRepertoireSauv = LibelleFrameArchivageSauvegarde(FPanelSauvegarde, SRepertoireDestinationArchivage.Charger());
   FCheminSauv = new TOvPanelEdit(FPanelSauvegarde);
   FBtnParcourir = BoutonParcourir(FPanelSauvegarde);
   FBoutonReinitSauvegarde = Bouton(FPanelSauvegarde, SReinitialiser.Charger());
@@ -147,15 +147,15 @@ TFicheCPArchivageEtSauvegarde::TFicheCPArchivageEtSauvegarde(QWidget* proprietai
   // The daily archive: its hour, count, contents and folder.
   FPanelArchivage = new TOvGroupBox(FPanelPrincipal);
   FPanelArchivage->SetCaption(SArchivageDeLaBase.Charger());
-  auto* libelleHeure = Libelle(FPanelArchivage, SArchivageChaqueJourA.Charger());
+  auto* libelleHeure = LibelleFrameArchivageSauvegarde(FPanelArchivage, SArchivageChaqueJourA.Charger());
   FPanelHoraire = new TOvPanelEdit(FPanelArchivage);
   FPanelHoraire->resize(MettreAEchelle(kLargeurChampCourt), FPanelHoraire->height());
   AjouterLigne(FPanelArchivage, libelleHeure, {FPanelHoraire});
-  auto* libelleNombre = Libelle(FPanelArchivage, SNombreArchivesConservees.Charger());
+  auto* libelleNombre = LibelleFrameArchivageSauvegarde(FPanelArchivage, SNombreArchivesConservees.Charger());
   FPanelNombre = new TOvPanelEdit(FPanelArchivage);
   FPanelNombre->resize(MettreAEchelle(kLargeurChampCourt), FPanelNombre->height());
   AjouterLigne(FPanelArchivage, libelleNombre, {FPanelNombre});
-  auto* libelleCases = Libelle(FPanelArchivage, SArchiverLes.Charger());
+  auto* libelleCases = LibelleFrameArchivageSauvegarde(FPanelArchivage, SArchiverLes.Charger());
   FCBPhotos = new TOvCheckBox(FPanelArchivage);
   FCBPhotos->SetCaption(SPhotos.Charger());
   FCBLettreEnvoyee = new TOvCheckBox(FPanelArchivage);
@@ -163,7 +163,7 @@ TFicheCPArchivageEtSauvegarde::TFicheCPArchivageEtSauvegarde(QWidget* proprietai
   FCBDocumentsJoints = new TOvCheckBox(FPanelArchivage);
   FCBDocumentsJoints->SetCaption(SDocumentsJoints.Charger());
   AjouterLigne(FPanelArchivage, libelleCases, {FCBPhotos, FCBLettreEnvoyee, FCBDocumentsJoints});
-  FLabelRepertoireArch = Libelle(FPanelArchivage, SRepertoireDestination.Charger());
+  FLabelRepertoireArch = LibelleFrameArchivageSauvegarde(FPanelArchivage, SRepertoireDestinationArchivage.Charger());
   FCheminArch = new TOvPanelEdit(FPanelArchivage);
   FBtnParcourirBis = BoutonParcourir(FPanelArchivage);
   FBoutonReinitArchive = Bouton(FPanelArchivage, SReinitialiser.Charger());
@@ -179,7 +179,7 @@ TFicheCPArchivageEtSauvegarde::TFicheCPArchivageEtSauvegarde(QWidget* proprietai
   FBtnDefaut = Bouton(FPanelPrincipal, SReinitialiserLesParametres.Charger());
   QWidget* boutons = AjouterLigne(FPanelPrincipal, nullptr, {FBtnRestaurerBase}, nullptr, {FBtnDefaut});
   SetMargins(boutons, {marge, marge, marge, 0});
-  FLabelPasDeBase = Libelle(FPanelPrincipal, FModele.Afficher(false).TextePasDeBase);
+  FLabelPasDeBase = LibelleFrameArchivageSauvegarde(FPanelPrincipal, FModele.Afficher(false).TextePasDeBase);
   FLabelPasDeBase->SetWordWrap(true);
   FLabelPasDeBase->SetCouleurPolice(clBlack);
   FLabelPasDeBase->hide();

@@ -27,8 +27,8 @@ struct TypeCleRegistre {
 
 namespace {
 
-constexpr int kAttenteVerrouMs = 10'000;
-constexpr char kSchema[] =
+constexpr int kAttenteVerrouRegistreMs = 10'000;
+constexpr char kSchemaRegistre[] =
     "CREATE TABLE IF NOT EXISTS cles(cle TEXT PRIMARY KEY, chemin TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS valeurs(cle TEXT NOT NULL, nom_cle TEXT NOT NULL, nom TEXT NOT NULL,"
     " type INTEGER NOT NULL, donnees BLOB NOT NULL, PRIMARY KEY(cle, nom_cle));";
@@ -45,7 +45,7 @@ int ErrnoDe(int codeSqlite) {
   return primaire == SQLITE_CANTOPEN || primaire == SQLITE_CONSTRAINT ? EIO : ErrnoDeSqlite(codeSqlite);
 }
 
-bool Echec(int codeSqlite) {
+bool EchecRegistre(int codeSqlite) {
   errno = ErrnoDe(codeSqlite);
   return false;
 }
@@ -69,7 +69,7 @@ bool PreparerFichier(TypeRuche ruche, const QString& fichier) {
 
 bool Executer(sqlite3* base, const char* sql) {
   const int code = sqlite3_exec(base, sql, nullptr, nullptr, nullptr);
-  return code == SQLITE_OK || Echec(code);
+  return code == SQLITE_OK || EchecRegistre(code);
 }
 
 bool Ouvrir(TypeRuche ruche, bool creer, TypeConnexionSqlite& base) {
@@ -92,8 +92,8 @@ bool Ouvrir(TypeRuche ruche, bool creer, TypeConnexionSqlite& base) {
       return false;
     }
   }
-  sqlite3_busy_timeout(base.Get(), kAttenteVerrouMs);
-  if (creer && !Executer(base.Get(), kSchema)) {
+  sqlite3_busy_timeout(base.Get(), kAttenteVerrouRegistreMs);
+  if (creer && !Executer(base.Get(), kSchemaRegistre)) {
     base.Reinitialiser();
     return false;
   }
@@ -113,7 +113,7 @@ bool CleExiste(sqlite3* base, const QString& cle, bool& existe) {
   }
   r.Texte(1, cle);
   const int code = r.Pas();
-  if (code != SQLITE_ROW && code != SQLITE_DONE) return Echec(code);
+  if (code != SQLITE_ROW && code != SQLITE_DONE) return EchecRegistre(code);
   existe = code == SQLITE_ROW;
   return true;
 }
@@ -183,7 +183,7 @@ bool LireValeurRegistre(TypeCleRegistre* cle, const QString& nom, uint32_t& type
     errno = ENOENT;
     return false;
   }
-  if (code != SQLITE_ROW) return Echec(code);
+  if (code != SQLITE_ROW) return EchecRegistre(code);
   const QByteArray lues = r.LireOctets(1);
   if (static_cast<size_t>(lues.size()) > tailleMax) {
     errno = EOVERFLOW;
@@ -202,7 +202,7 @@ bool EcrireValeurRegistre(TypeCleRegistre* cle, const QString& nom, uint32_t typ
   // The write lock is taken first (a busy store is waited for), so that two
   // writers never meet half-way through their transactions.
   int code = sqlite3_exec(cle->base.Get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  if (code != SQLITE_OK) return Echec(code);
+  if (code != SQLITE_OK) return EchecRegistre(code);
   {
     TypeRequeteSqlite r(cle->base.Get(),
                         "INSERT OR REPLACE INTO valeurs(cle, nom_cle, nom, type, donnees) VALUES(?1, ?2, ?3, ?4, ?5)");
@@ -219,7 +219,7 @@ bool EcrireValeurRegistre(TypeCleRegistre* cle, const QString& nom, uint32_t typ
   if (code == SQLITE_OK) code = sqlite3_exec(cle->base.Get(), "COMMIT", nullptr, nullptr, nullptr);
   if (code == SQLITE_OK) return true;
   sqlite3_exec(cle->base.Get(), "ROLLBACK", nullptr, nullptr, nullptr);
-  return Echec(code);
+  return EchecRegistre(code);
 }
 
 bool SupprimerValeurRegistre(TypeCleRegistre* cle, const QString& nom) {
@@ -234,7 +234,7 @@ bool SupprimerValeurRegistre(TypeCleRegistre* cle, const QString& nom) {
   }
   r.Texte(1, cle->cle);
   r.Texte(2, Pli(nom));
-  if (r.Pas() != SQLITE_DONE) return Echec(r.Code());
+  if (r.Pas() != SQLITE_DONE) return EchecRegistre(r.Code());
   if (sqlite3_changes(cle->base.Get()) > 0) return true;
   errno = ENOENT;
   return false;
@@ -257,7 +257,7 @@ bool SousClesRegistre(TypeCleRegistre* cle, QStringList& noms) {
       continue;
     noms.append(r.LireTexte(1).split(u'\\').constLast());
   }
-  return code == SQLITE_DONE || Echec(code);
+  return code == SQLITE_DONE || EchecRegistre(code);
 }
 
 bool FermerCleRegistre(TypeCleRegistre* cle) {

@@ -35,11 +35,6 @@ constexpr size_t kTailleEntete = 4 + 1 + 1 + 2 + 8 + 8;
 // A sender has this long to deliver its message once accepted.
 constexpr int kAttenteLectureMs = 200;
 
-bool Echec(int code) {
-  errno = code;
-  return false;
-}
-
 struct Registre {
   std::mutex verrou;
   QHash<QString, uint32_t> numeros;  // by upper-cased name
@@ -66,7 +61,7 @@ uint64_t LireEntier(const char* p, int octets) {
 bool AdresseDe(const QByteArray& chemin, sockaddr_un& adresse) {
   std::memset(&adresse, 0, sizeof adresse);
   adresse.sun_family = AF_UNIX;
-  if (static_cast<size_t>(chemin.size()) >= sizeof adresse.sun_path) return Echec(ENAMETOOLONG);
+  if (static_cast<size_t>(chemin.size()) >= sizeof adresse.sun_path) return EchecErrno(ENAMETOOLONG);
   std::memcpy(adresse.sun_path, chemin.constData(), static_cast<size_t>(chemin.size()));
   return true;
 }
@@ -77,13 +72,13 @@ bool LireTout(int s, char* tampon, size_t n, std::chrono::steady_clock::time_poi
   while (lu < n) {
     const auto reste =
         std::chrono::duration_cast<std::chrono::milliseconds>(echeance - std::chrono::steady_clock::now()).count();
-    if (reste <= 0) return Echec(EPROTO);
+    if (reste <= 0) return EchecErrno(EPROTO);
     pollfd p{s, POLLIN, 0};
     const int r = poll(&p, 1, static_cast<int>(reste));
     if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return Echec(EPROTO);
+    if (r <= 0) return EchecErrno(EPROTO);
     const ssize_t k = recv(s, tampon + lu, n - lu, 0);
-    if (k == 0) return Echec(EPROTO);
+    if (k == 0) return EchecErrno(EPROTO);
     if (k < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
       return false;
@@ -118,7 +113,7 @@ bool NomMessageEnregistre(uint32_t message, QString& nom) {
   Registre& r = LeRegistre();
   std::lock_guard verrou(r.verrou);
   auto it = r.noms.find(message);
-  if (it == r.noms.end()) return Echec(ENOENT);
+  if (it == r.noms.end()) return EchecErrno(ENOENT);
   nom = it->second;
   return true;
 }
@@ -173,19 +168,19 @@ bool RecevoirMessageControle(int socket, TypeMessageControle& message) {
   socklen_t taille = sizeof pair;
   if (getsockopt(s, SOL_SOCKET, SO_PEERCRED, &pair, &taille) != 0) return false;
   // Only the user's own processes may send: anything else is dropped unread.
-  if (pair.uid != geteuid()) return Echec(EPERM);
+  if (pair.uid != geteuid()) return EchecErrno(EPERM);
 
   const auto echeance = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAttenteLectureMs);
   char entete[kTailleEntete];
   if (!LireTout(s, entete, sizeof entete, echeance)) return false;
   if (std::memcmp(entete, kMagique, sizeof kMagique) != 0 || static_cast<uint8_t>(entete[4]) != kVersionFormat)
-    return Echec(EPROTO);
+    return EchecErrno(EPROTO);
   const auto longueur = static_cast<size_t>(LireEntier(entete + 6, 2));
-  if (longueur == 0 || longueur > static_cast<size_t>(kLongueurMaxNomMessage)) return Echec(EPROTO);
+  if (longueur == 0 || longueur > static_cast<size_t>(kLongueurMaxNomMessage)) return EchecErrno(EPROTO);
   QByteArray nom(static_cast<qsizetype>(longueur), '\0');
   if (!LireTout(s, nom.data(), longueur, echeance)) return false;
   const uint32_t numero = EnregistrerMessage(QString::fromUtf8(nom));
-  if (numero == 0) return Echec(EPROTO);
+  if (numero == 0) return EchecErrno(EPROTO);
   message.message = numero;
   message.param1 = LireEntier(entete + 8, 8);
   message.param2 = LireEntier(entete + 16, 8);

@@ -23,18 +23,13 @@ struct TypeStoreHttp {
 
 namespace {
 
-constexpr char kSchema[] =
+constexpr char kSchemaStoreHttp[] =
     "CREATE TABLE IF NOT EXISTS reservations(cle TEXT NOT NULL UNIQUE, prefixe TEXT NOT NULL, sddl TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS liaisons(genre INTEGER NOT NULL, cle TEXT NOT NULL, adresse BLOB NOT NULL,"
     " hote TEXT NOT NULL, empreinte BLOB NOT NULL, app_id BLOB NOT NULL, magasin TEXT NOT NULL,"
     " UNIQUE(genre, cle));";
 
-bool Echec(int code) {
-  errno = code;
-  return false;
-}
-
-bool TexteAvecControle(const QString& texte) {
+bool ValeurAvecControle(const QString& texte) {
   for (const QChar c : texte)
     if (c.unicode() < 0x20 || c.unicode() == 0x7F) return true;
   return false;
@@ -43,7 +38,7 @@ bool TexteAvecControle(const QString& texte) {
 // The conflict key of a URL prefix: host, port and path in lower case, the
 // path ending with "/"; nothing for a text that is not an http(s) prefix.
 std::optional<QString> CleReservation(const QString& prefixe) {
-  if (prefixe.size() > 2048 || TexteAvecControle(prefixe) || prefixe.contains(u' ')) return std::nullopt;
+  if (prefixe.size() > 2048 || ValeurAvecControle(prefixe) || prefixe.contains(u' ')) return std::nullopt;
   const QString texte = prefixe.toLower();
   qsizetype i;
   uint16_t portDefaut;
@@ -85,7 +80,7 @@ std::optional<QString> CleReservation(const QString& prefixe) {
 }
 
 bool SddlValide(const QString& sddl) {
-  if (sddl.isEmpty() || TexteAvecControle(sddl)) return false;
+  if (sddl.isEmpty() || ValeurAvecControle(sddl)) return false;
   void* descripteur = nullptr;
   uint32_t taille = 0;
   if (!SddlEnDescripteur(sddl, 1, descripteur, taille)) return false;
@@ -95,10 +90,10 @@ bool SddlValide(const QString& sddl) {
 
 // The conflict key of a binding; nothing when it is not valid.
 std::optional<QString> CleLiaison(const TypeLiaisonStockee& l) {
-  if (l.empreinte.size() != 20 || l.appId.size() != 16 || TexteAvecControle(l.magasin)) return std::nullopt;
+  if (l.empreinte.size() != 20 || l.appId.size() != 16 || ValeurAvecControle(l.magasin)) return std::nullopt;
   const uint16_t famille = l.adresse.Famille();
   if (l.genre == kLiaisonHote) {
-    if (l.hote.isEmpty() || l.hote.size() > 255 || TexteAvecControle(l.hote) || l.hote.contains(u' ') ||
+    if (l.hote.isEmpty() || l.hote.size() > 255 || ValeurAvecControle(l.hote) || l.hote.contains(u' ') ||
         l.adresse.Port() == 0)
       return std::nullopt;
     return l.hote.toLower() + u':' + QString::number(l.adresse.Port());
@@ -115,8 +110,8 @@ std::optional<QString> CleLiaison(const TypeLiaisonStockee& l) {
 }
 
 bool ExigerEcriture(TypeStoreHttp* store) {
-  if (!store) return Echec(EINVAL);
-  return store->base.EnEcriture() || Echec(EACCES);
+  if (!store) return EchecErrno(EINVAL);
+  return store->base.EnEcriture() || EchecErrno(EACCES);
 }
 
 template <class Travail>
@@ -145,21 +140,21 @@ QString FichierStoreHttp() { return DossierSystemeMachine() + u"/http.sqlite"_qs
 bool OuvrirStoreHttp(bool ecriture, TypeStoreHttp*& store) {
   if (!PreparerDossierSysteme(ecriture) && errno != ENOENT) return false;
   auto* s = new TypeStoreHttp;
-  if (!s->base.Ouvrir(FichierStoreHttp(), ecriture, kSchema) && (ecriture || errno != ENOENT)) {
+  if (!s->base.Ouvrir(FichierStoreHttp(), ecriture, kSchemaStoreHttp) && (ecriture || errno != ENOENT)) {
     const int erreur = errno;
     delete s;
-    return Echec(erreur);
+    return EchecErrno(erreur);
   }
   store = s;
   return true;
 }
 
 bool FermerStoreHttp(TypeStoreHttp* store) {
-  if (!store) return Echec(EINVAL);
+  if (!store) return EchecErrno(EINVAL);
   const bool ok = store->base.Fermer();
   const int erreur = errno;
   delete store;
-  return ok || Echec(erreur);
+  return ok || EchecErrno(erreur);
 }
 
 bool StoreHttpEnEcriture(const TypeStoreHttp* store) { return store && store->base.EnEcriture(); }
@@ -167,7 +162,7 @@ bool StoreHttpEnEcriture(const TypeStoreHttp* store) { return store && store->ba
 bool AjouterReservationUrl(TypeStoreHttp* store, const QString& prefixe, const QString& sddl) {
   if (!ExigerEcriture(store)) return false;
   const std::optional<QString> cle = CleReservation(prefixe);
-  if (!cle || !SddlValide(sddl)) return Echec(EINVAL);
+  if (!cle || !SddlValide(sddl)) return EchecErrno(EINVAL);
   return EnTransaction(store, [&] {
     TypeRequeteSqlite r(store->base.Base(), "INSERT INTO reservations(cle, prefixe, sddl) VALUES(?1, ?2, ?3)");
     r.Texte(1, *cle);
@@ -178,12 +173,12 @@ bool AjouterReservationUrl(TypeStoreHttp* store, const QString& prefixe, const Q
 }
 
 bool LireReservationUrl(TypeStoreHttp* store, const QString& prefixe, TypeReservationUrlStockee& reservation) {
-  if (!store) return Echec(EINVAL);
-  if (!store->base.Base()) return Echec(ENOENT);
+  if (!store) return EchecErrno(EINVAL);
+  if (!store->base.Base()) return EchecErrno(ENOENT);
   TypeRequeteSqlite r(store->base.Base(), "SELECT prefixe, sddl FROM reservations WHERE lower(prefixe) = lower(?1)");
   r.Texte(1, prefixe);
   const int code = r.Pas();
-  if (code == SQLITE_DONE) return Echec(ENOENT);
+  if (code == SQLITE_DONE) return EchecErrno(ENOENT);
   if (code != SQLITE_ROW) return EchecSqlite(code);
   reservation = {r.LireTexte(0), r.LireTexte(1)};
   return true;
@@ -194,12 +189,12 @@ bool SupprimerReservationUrl(TypeStoreHttp* store, const QString& prefixe) {
     TypeRequeteSqlite r(store->base.Base(), "DELETE FROM reservations WHERE lower(prefixe) = lower(?1)");
     r.Texte(1, prefixe);
     if (!r.Executer()) return false;
-    return sqlite3_changes(store->base.Base()) > 0 || Echec(ENOENT);
+    return sqlite3_changes(store->base.Base()) > 0 || EchecErrno(ENOENT);
   });
 }
 
 bool ListerReservationsUrl(TypeStoreHttp* store, std::vector<TypeReservationUrlStockee>& reservations) {
-  if (!store) return Echec(EINVAL);
+  if (!store) return EchecErrno(EINVAL);
   reservations.clear();
   if (!store->base.Base()) return true;
   TypeRequeteSqlite r(store->base.Base(), "SELECT prefixe, sddl FROM reservations ORDER BY rowid");
@@ -213,7 +208,7 @@ bool ListerReservationsUrl(TypeStoreHttp* store, std::vector<TypeReservationUrlS
 bool AjouterLiaisonCertificat(TypeStoreHttp* store, const TypeLiaisonStockee& liaison) {
   if (!ExigerEcriture(store)) return false;
   const std::optional<QString> cle = CleLiaison(liaison);
-  if (!cle) return Echec(EINVAL);
+  if (!cle) return EchecErrno(EINVAL);
   return EnTransaction(store, [&] {
     TypeRequeteSqlite r(store->base.Base(),
                         "INSERT INTO liaisons(genre, cle, adresse, hote, empreinte, app_id, magasin)"
@@ -237,18 +232,18 @@ bool SupprimerLiaisonCertificat(TypeStoreHttp* store, const TypeLiaisonStockee& 
   cible.magasin.clear();
   const std::optional<QString> cle = CleLiaison(cible);
   if (!ExigerEcriture(store)) return false;
-  if (!cle) return Echec(EINVAL);
+  if (!cle) return EchecErrno(EINVAL);
   return EnTransaction(store, [&] {
     TypeRequeteSqlite r(store->base.Base(), "DELETE FROM liaisons WHERE genre = ?1 AND cle = ?2");
     r.Entier(1, liaison.genre);
     r.Texte(2, *cle);
     if (!r.Executer()) return false;
-    return sqlite3_changes(store->base.Base()) > 0 || Echec(ENOENT);
+    return sqlite3_changes(store->base.Base()) > 0 || EchecErrno(ENOENT);
   });
 }
 
 bool ListerLiaisonsCertificats(TypeStoreHttp* store, uint32_t genre, std::vector<TypeLiaisonStockee>& liaisons) {
-  if (!store) return Echec(EINVAL);
+  if (!store) return EchecErrno(EINVAL);
   liaisons.clear();
   if (!store->base.Base()) return true;
   TypeRequeteSqlite r(store->base.Base(),

@@ -32,11 +32,6 @@ namespace {
 
 using Horloge = std::chrono::steady_clock;
 
-bool Echec(int code) {
-  errno = code;
-  return false;
-}
-
 // Accounts that stand for the supervisor's own.
 bool CompteUtilisable(const QString& compte) {
   if (compte.isEmpty()) return true;
@@ -81,12 +76,12 @@ void AjouterParties(const std::string& chemin, std::deque<std::string>& parties)
 
 bool ProgrammeServiceDeConfiance(const QString& programme) {
   const std::string chemin = QFile::encodeName(programme).toStdString();
-  if (chemin.empty() || chemin.front() != '/') return Echec(EACCES);
+  if (chemin.empty() || chemin.front() != '/') return EchecErrno(EACCES);
   // The path is resolved one entry at a time, as the system would, so that
   // every folder looked into and every link followed on the way is checked.
   struct stat s {};
   if (stat("/", &s) != 0) return false;
-  if (!EntreeDeConfiance(s)) return Echec(EACCES);
+  if (!EntreeDeConfiance(s)) return EchecErrno(EACCES);
   std::deque<std::string> reste;
   AjouterParties(chemin, reste);
   std::string dossier;  // resolved, without links; empty for "/"
@@ -101,24 +96,24 @@ bool ProgrammeServiceDeConfiance(const QString& programme) {
     }
     const std::string entree = dossier + '/' + partie;
     if (lstat(entree.c_str(), &s) != 0) return false;
-    if (s.st_uid != 0 && s.st_uid != geteuid()) return Echec(EACCES);
+    if (s.st_uid != 0 && s.st_uid != geteuid()) return EchecErrno(EACCES);
     if (S_ISLNK(s.st_mode)) {
-      if (++liens > kLiensMax) return Echec(ELOOP);
+      if (++liens > kLiensMax) return EchecErrno(ELOOP);
       std::string cible(PATH_MAX, '\0');
       const ssize_t n = readlink(entree.c_str(), cible.data(), cible.size());
       if (n < 0) return false;
-      if (static_cast<size_t>(n) >= cible.size()) return Echec(EACCES);  // changed meanwhile
+      if (static_cast<size_t>(n) >= cible.size()) return EchecErrno(EACCES);  // changed meanwhile
       cible.resize(static_cast<size_t>(n));
       if (!cible.empty() && cible.front() == '/') dossier.clear();
       AjouterParties(cible, reste);
       continue;
     }
-    if (!EntreeDeConfiance(s)) return Echec(EACCES);
-    if (reste.empty()) return S_ISREG(s.st_mode) || Echec(EACCES);
-    if (!S_ISDIR(s.st_mode)) return Echec(ENOTDIR);
+    if (!EntreeDeConfiance(s)) return EchecErrno(EACCES);
+    if (reste.empty()) return S_ISREG(s.st_mode) || EchecErrno(EACCES);
+    if (!S_ISDIR(s.st_mode)) return EchecErrno(ENOTDIR);
     dossier = entree;
   }
-  return Echec(EACCES);
+  return EchecErrno(EACCES);
 }
 
 namespace {
@@ -174,11 +169,11 @@ class Surveillant {
   // Called under the lock.
   bool Demarrer() {
     if (thread_.joinable()) return true;
-    if (!reveil_) return Echec(EMFILE);
+    if (!reveil_) return EchecErrno(EMFILE);
     try {
       thread_ = std::thread([this] { Boucle(); });
     } catch (...) {
-      return Echec(EAGAIN);
+      return EchecErrno(EAGAIN);
     }
     return true;
   }
@@ -284,7 +279,7 @@ void SurArretDemande(int) {
 bool DemarrerService(TypeTableServices* table, const QString& nom) {
   TypeConfigurationService configuration;
   if (!LireConfigurationService(table, nom, configuration)) return false;
-  if (!CompteUtilisable(configuration.compte)) return Echec(EPERM);
+  if (!CompteUtilisable(configuration.compte)) return EchecErrno(EPERM);
   if (!NoterDemarrageService(table, nom)) return false;
 
   TypeLancement lancement;
@@ -303,7 +298,7 @@ bool DemarrerService(TypeTableServices* table, const QString& nom) {
     const int erreur = errno;
     TypeStatusService arrete;
     EcrireStatusService(table, nom, arrete);
-    return Echec(erreur);
+    return EchecErrno(erreur);
   }
   uint64_t debut = 0;
   DebutProcessus(pid, debut);
@@ -321,7 +316,7 @@ bool ArreterService(TypeTableServices* table, const QString& nom, TypeStatusServ
   uint64_t debut = 0;
   if (!LireProcessusService(table, nom, pid, debut)) return false;
   TypeHandleSysteme handle;
-  if (!OuvrirProcessus(pid, debut, handle.Recevoir())) return Echec(ESRCH);
+  if (!OuvrirProcessus(pid, debut, handle.Recevoir())) return EchecErrno(ESRCH);
   return SignalerProcessus(handle.Get(), SIGTERM);
 }
 
@@ -329,7 +324,7 @@ int ServicesSurveilles() { return Surveillant::Instance().Nombre(); }
 
 bool NomServiceCourant(QString& nom) {
   const char* valeur = std::getenv(kVariableNomService);
-  if (!valeur || !*valeur) return Echec(ENOENT);
+  if (!valeur || !*valeur) return EchecErrno(ENOENT);
   nom = QString::fromUtf8(valeur);
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/dossiers/base_sqlite.h"
 #include "platform/dossiers/dossier_systeme.h"
+#include "platform/systeme/handle_systeme.h"
 #include "platform/systeme/lancement_processus.h"
 
 #include <sqlite3.h>
@@ -21,7 +22,7 @@ struct TypeTableServices {
 
 namespace {
 
-constexpr char kSchema[] =
+constexpr char kSchemaTableServices[] =
     "CREATE TABLE IF NOT EXISTS services("
     " cle TEXT PRIMARY KEY, nom TEXT NOT NULL, titre TEXT NOT NULL, description TEXT NOT NULL,"
     " ligne_commande TEXT NOT NULL, arguments BLOB NOT NULL, dependances BLOB NOT NULL, compte TEXT NOT NULL,"
@@ -41,11 +42,6 @@ constexpr uint32_t kAttenteDemarrageMs = 2000;
 constexpr char kColonnesEtat[] =
     "SELECT nom, titre, etat, controles, sortie_win32, sortie_specifique, point_controle, attente, pid, debut_pid,"
     " supprime, arret_demande FROM services";
-
-bool Echec(int code) {
-  errno = code;
-  return false;
-}
 
 QString Cle(const QString& nom) { return nom.toUpper(); }
 
@@ -149,22 +145,22 @@ Ligne LireLigne(const TypeRequeteSqlite& r) {
 
 // The row as it is now; ENOENT when absent, or when marked for deletion and stopped.
 bool LireLigneService(TypeTableServices* table, const QString& nom, Ligne& ligne, bool compterSupprime = false) {
-  if (!table) return Echec(EINVAL);
+  if (!table) return EchecErrno(EINVAL);
   const QByteArray sql = QByteArray(kColonnesEtat) + " WHERE cle = ?1";
   TypeRequeteSqlite r(table->base.Base(), sql.constData());
   if (!r.Prete()) return EchecSqlite(r.Code());
   r.Texte(1, Cle(nom));
   const int code = r.Pas();
-  if (code == SQLITE_DONE) return Echec(ENOENT);
+  if (code == SQLITE_DONE) return EchecErrno(ENOENT);
   if (code != SQLITE_ROW) return EchecSqlite(code);
   ligne = LireLigne(r);
-  if (!compterSupprime && ligne.supprime && ligne.status.etat == kServiceArrete) return Echec(ENOENT);
+  if (!compterSupprime && ligne.supprime && ligne.status.etat == kServiceArrete) return EchecErrno(ENOENT);
   return true;
 }
 
 bool ExigerEcriture(TypeTableServices* table) {
-  if (!table) return Echec(EINVAL);
-  return table->base.EnEcriture() || Echec(EACCES);
+  if (!table) return EchecErrno(EINVAL);
+  return table->base.EnEcriture() || EchecErrno(EACCES);
 }
 
 bool SupprimerLigne(TypeTableServices* table, const QString& nom) {
@@ -211,10 +207,10 @@ bool OuvrirTableServices(bool ecriture, TypeTableServices*& table) {
 
 bool OuvrirTableServicesFichier(const QString& fichier, bool ecriture, TypeTableServices*& table) {
   auto* t = new TypeTableServices;
-  if (!t->base.Ouvrir(fichier, ecriture, kSchema)) {
+  if (!t->base.Ouvrir(fichier, ecriture, kSchemaTableServices)) {
     const int erreur = errno;
     delete t;
-    return Echec(erreur);
+    return EchecErrno(erreur);
   }
   t->fichier = fichier;
   table = t;
@@ -224,11 +220,11 @@ bool OuvrirTableServicesFichier(const QString& fichier, bool ecriture, TypeTable
 QString CheminTableServices(const TypeTableServices* table) { return table ? table->fichier : QString(); }
 
 bool FermerTableServices(TypeTableServices* table) {
-  if (!table) return Echec(EINVAL);
+  if (!table) return EchecErrno(EINVAL);
   const bool ok = table->base.Fermer();
   const int erreur = errno;
   delete table;
-  return ok || Echec(erreur);
+  return ok || EchecErrno(erreur);
 }
 
 bool TableServicesEnEcriture(const TypeTableServices* table) { return table && table->base.EnEcriture(); }
@@ -237,14 +233,14 @@ bool CreerService(TypeTableServices* table, const TypeConfigurationService& c) {
   if (!NomValide(c.nom) || c.titre.size() > kLongueurMaxNomService || TexteAvecControle(c.titre) ||
       TexteAvecControle(c.compte) || TexteAvecControle(c.ligneCommande) || c.arguments.isEmpty() ||
       c.arguments.first().isEmpty() || c.modeDemarrage > kDemarrageDesactive)
-    return Echec(EINVAL);
+    return EchecErrno(EINVAL);
   for (const QString& a : c.arguments)
-    if (ArgumentInterdit(a.toStdString())) return Echec(EINVAL);
+    if (ArgumentInterdit(a.toStdString())) return EchecErrno(EINVAL);
   for (const QString& d : c.dependances)
-    if (!NomValide(d)) return Echec(EINVAL);
+    if (!NomValide(d)) return EchecErrno(EINVAL);
   return EnTransaction(table, [&] {
     Ligne existante;
-    if (LireLigneService(table, c.nom, existante, true)) return Echec(EEXIST);
+    if (LireLigneService(table, c.nom, existante, true)) return EchecErrno(EEXIST);
     if (errno != ENOENT) return false;
     TypeRequeteSqlite r(table->base.Base(),
                         "INSERT INTO services(cle, nom, titre, description, ligne_commande, arguments, dependances,"
@@ -271,7 +267,7 @@ bool SupprimerService(TypeTableServices* table, const QString& nom) {
     Ligne l;
     if (!LireLigneService(table, nom, l, true)) return false;
     if (l.status.etat == kServiceArrete) return SupprimerLigne(table, nom);
-    if (l.supprime) return Echec(ECANCELED);
+    if (l.supprime) return EchecErrno(ECANCELED);
     TypeRequeteSqlite r(table->base.Base(), "UPDATE services SET supprime = 1 WHERE cle = ?1");
     r.Texte(1, Cle(nom));
     return r.Executer();
@@ -294,7 +290,7 @@ bool LireConfigurationService(TypeTableServices* table, const QString& nom, Type
       " mode_demarrage, debut_differe, delai_remise_a_zero, actions_echec FROM services WHERE cle = ?1");
   r.Texte(1, Cle(nom));
   const int code = r.Pas();
-  if (code == SQLITE_DONE) return Echec(ENOENT);
+  if (code == SQLITE_DONE) return EchecErrno(ENOENT);
   if (code != SQLITE_ROW) return EchecSqlite(code);
   c.nom = r.LireTexte(0);
   c.titre = r.LireTexte(1);
@@ -318,7 +314,7 @@ bool LireStatusService(TypeTableServices* table, const QString& nom, TypeStatusS
 }
 
 bool ListerServices(TypeTableServices* table, std::vector<TypeEntreeService>& services) {
-  if (!table) return Echec(EINVAL);
+  if (!table) return EchecErrno(EINVAL);
   services.clear();
   const QByteArray sql = QByteArray(kColonnesEtat) + " ORDER BY cle";
   TypeRequeteSqlite r(table->base.Base(), sql.constData());
@@ -352,7 +348,7 @@ bool ModifierActionsEchecService(TypeTableServices* table, const QString& nom, u
 }
 
 bool EcrireStatusService(TypeTableServices* table, const QString& nom, const TypeStatusService& s) {
-  if (s.etat < kServiceArrete || s.etat > kServiceSuspendu) return Echec(EINVAL);
+  if (s.etat < kServiceArrete || s.etat > kServiceSuspendu) return EchecErrno(EINVAL);
   return EnTransaction(table, [&] {
     Ligne l;
     if (!LireLigneService(table, nom, l, true)) return false;
@@ -375,11 +371,11 @@ bool NoterDemarrageService(TypeTableServices* table, const QString& nom) {
   return EnTransaction(table, [&] {
     Ligne l;
     if (!LireLigneService(table, nom, l)) return false;
-    if (l.supprime) return Echec(ECANCELED);
-    if (l.status.etat != kServiceArrete) return Echec(EALREADY);
+    if (l.supprime) return EchecErrno(ECANCELED);
+    if (l.status.etat != kServiceArrete) return EchecErrno(EALREADY);
     TypeConfigurationService c;
     if (!LireConfigurationService(table, nom, c)) return false;
-    if (c.modeDemarrage == kDemarrageDesactive) return Echec(EPERM);
+    if (c.modeDemarrage == kDemarrageDesactive) return EchecErrno(EPERM);
     TypeRequeteSqlite r(table->base.Base(),
                         "UPDATE services SET etat = ?2, controles = 0, sortie_win32 = 0, sortie_specifique = 0,"
                         " point_controle = 0, attente = ?3, pid = 0, debut_pid = 0, arret_demande = 0 WHERE cle = ?1");
@@ -407,10 +403,10 @@ bool NoterArretDemandeService(TypeTableServices* table, const QString& nom) {
     Ligne l;
     if (!LireLigneService(table, nom, l)) return false;
     switch (l.status.etat) {
-      case kServiceArrete: return Echec(ESRCH);
+      case kServiceArrete: return EchecErrno(ESRCH);
       case kServiceDemarre:
       case kServiceSuspendu: break;
-      default: return Echec(EBUSY);
+      default: return EchecErrno(EBUSY);
     }
     TypeRequeteSqlite r(table->base.Base(), "UPDATE services SET arret_demande = 1 WHERE cle = ?1");
     r.Texte(1, Cle(nom));

@@ -31,11 +31,6 @@ constexpr mode_t kModeDossierTubes = 03770;
 
 int TypeSocket(bool message) { return message ? SOCK_SEQPACKET : SOCK_STREAM; }
 
-bool Echec(int code) {
-  errno = code;
-  return false;
-}
-
 QString ComposanteSure(const QString& composante) {
   if (composante == u"." || composante == u"..") return QString(u"%2E"_qs).repeated(composante.size());
   QString sure;
@@ -63,7 +58,7 @@ class TAdresseTube {
   bool Preparer(const QByteArray& chemin) {
     std::memset(&adresse_, 0, sizeof adresse_);
     adresse_.sun_family = AF_UNIX;
-    if (chemin.isEmpty() || chemin.contains('\0')) return Echec(EINVAL);
+    if (chemin.isEmpty() || chemin.contains('\0')) return EchecErrno(EINVAL);
     if (static_cast<size_t>(chemin.size()) < sizeof adresse_.sun_path) {
       nom_ = chemin;
       return Copier(chemin);
@@ -72,11 +67,11 @@ class TAdresseTube {
     nom_ = chemin.mid(barre + 1);
     const QByteArray parent = barre < 0 ? QByteArray(".") : barre == 0 ? QByteArray("/") : chemin.left(barre);
     // Without the process's descriptors in /proc, nothing reaches the path.
-    if (nom_.isEmpty() || access("/proc/self/fd", X_OK) != 0) return Echec(ENAMETOOLONG);
+    if (nom_.isEmpty() || access("/proc/self/fd", X_OK) != 0) return EchecErrno(ENAMETOOLONG);
     dossier_.Reinitialiser(open(parent.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!dossier_) return false;
     const QByteArray relatif = "/proc/self/fd/" + QByteArray::number(dossier_.Get()) + '/' + nom_;
-    if (static_cast<size_t>(relatif.size()) >= sizeof adresse_.sun_path) return Echec(ENAMETOOLONG);
+    if (static_cast<size_t>(relatif.size()) >= sizeof adresse_.sun_path) return EchecErrno(ENAMETOOLONG);
     return Copier(relatif);
   }
 
@@ -177,7 +172,7 @@ QString DossierTubes() {
 bool CheminTube(const QString& nom, QByteArray& chemin) {
   QString reste = nom;
   if (reste.startsWith(QString::fromUtf16(kPrefixeTube), Qt::CaseInsensitive)) reste.remove(0, 9);
-  if (reste.isEmpty()) return Echec(EINVAL);
+  if (reste.isEmpty()) return EchecErrno(EINVAL);
   QStringList composantes = reste.split(u'\\');
   for (QString& composante : composantes) composante = ComposanteSure(composante);
   const QString dossier = DossierTubes() + u'/';

@@ -1,5 +1,7 @@
 #include "platform/reseau/sockets.h"
 
+#include "platform/systeme/handle_systeme.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -24,11 +26,6 @@ static_assert(offsetof(sockaddr_in, sin_port) == kPositionPort);
 static_assert(offsetof(sockaddr_in, sin_addr) == kPositionAdresseIPv4);
 static_assert(offsetof(sockaddr_in6, sin6_addr) == kPositionAdresseIPv6);
 static_assert(offsetof(sockaddr_in6, sin6_scope_id) == kPositionScope);
-
-bool Echec(int code) {
-  errno = code;
-  return false;
-}
 
 // A field of an address's bytes, read or written by copy: the bytes follow
 // the system's layout, whatever the alignment.
@@ -150,11 +147,11 @@ bool TexteEnAdresseSocket(std::string_view texte, uint16_t famille, AdresseSocke
   switch (famille) {
     case kFamilleIPv4: lu = LireIPv4(texte, adresse); break;
     case kFamilleIPv6: lu = LireIPv6(texte, adresse); break;
-    default: return Echec(EAFNOSUPPORT);
+    default: return EchecErrno(EAFNOSUPPORT);
   }
   if (lu) return true;
   adresse.Effacer();
-  return Echec(EINVAL);
+  return EchecErrno(EINVAL);
 }
 
 bool AdresseSocketEnTexte(const AdresseSocket& adresse, std::string& texte) {
@@ -172,7 +169,7 @@ bool AdresseSocketEnTexte(const AdresseSocket& adresse, std::string& texte) {
     if (adresse.Scope() != 0) resultat += '%' + std::to_string(adresse.Scope());
     if (port != 0) resultat = '[' + resultat + "]:" + std::to_string(port);
   } else {
-    return Echec(EINVAL);
+    return EchecErrno(EINVAL);
   }
   texte = std::move(resultat);
   return true;
@@ -180,7 +177,7 @@ bool AdresseSocketEnTexte(const AdresseSocket& adresse, std::string& texte) {
 
 bool TexteEnAdresseIPv4(std::string_view texte, uint32_t& adresseReseau) {
   in_addr ip{};
-  if (!ConvertirTexte(AF_INET, texte, &ip)) return Echec(EINVAL);
+  if (!ConvertirTexte(AF_INET, texte, &ip)) return EchecErrno(EINVAL);
   adresseReseau = ip.s_addr;
   return true;
 }
@@ -196,12 +193,12 @@ int VersAdresseSysteme(const AdresseSocket& adresse, AdresseSocket& systeme) {
   switch (adresse.Famille()) {
     case kFamilleIPv4: systeme.DefinirFamille(AF_INET); return static_cast<int>(kLongueurAdresseIPv4);
     case kFamilleIPv6: systeme.DefinirFamille(AF_INET6); return static_cast<int>(kLongueurAdresseIPv6);
-    default: Echec(EAFNOSUPPORT); return -1;
+    default: EchecErrno(EAFNOSUPPORT); return -1;
   }
 }
 
 bool DepuisAdresseSysteme(const void* sockaddrSysteme, size_t longueur, AdresseSocket& adresse) {
-  if (longueur < sizeof(sa_family_t) || longueur > kTailleAdresseSocket) return Echec(EINVAL);
+  if (longueur < sizeof(sa_family_t) || longueur > kTailleAdresseSocket) return EchecErrno(EINVAL);
   sa_family_t familleSysteme = 0;
   std::memcpy(&familleSysteme, sockaddrSysteme, sizeof familleSysteme);
   size_t attendue = 0;
@@ -213,9 +210,9 @@ bool DepuisAdresseSysteme(const void* sockaddrSysteme, size_t longueur, AdresseS
     attendue = kLongueurAdresseIPv6;
     famille = kFamilleIPv6;
   } else {
-    return Echec(EAFNOSUPPORT);
+    return EchecErrno(EAFNOSUPPORT);
   }
-  if (longueur < attendue) return Echec(EINVAL);
+  if (longueur < attendue) return EchecErrno(EINVAL);
   adresse.Effacer();
   std::memcpy(adresse.octets, sockaddrSysteme, attendue);
   adresse.DefinirFamille(famille);

@@ -15,7 +15,7 @@ namespace orvane::plateforme {
 
 namespace {
 
-struct FermerFichier {
+struct FermerFluxDebogueur {
   void operator()(FILE* f) const { std::fclose(f); }
 };
 struct FermerDossier {
@@ -25,7 +25,7 @@ struct FermerDossier {
 }  // namespace
 
 bool DebogueurPresent() {
-  std::unique_ptr<FILE, FermerFichier> f(std::fopen("/proc/self/status", "re"));
+  std::unique_ptr<FILE, FermerFluxDebogueur> f(std::fopen("/proc/self/status", "re"));
   if (!f) return false;
   char ligne[256];
   while (std::fgets(ligne, sizeof ligne, f.get())) {

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kDrapeauxDossier = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-QByteArray Local(const QString& nom) { return nom.toUtf8(); }
+QByteArray LocalConfine(const QString& nom) { return nom.toUtf8(); }
 
 bool Entree(int dossier, const QByteArray& nom, TypeEntreeConfinee& entree) {
   struct stat s {};
@@ -33,7 +33,7 @@ bool NomConfineValide(const QString& nom) {
 }
 
 bool TDossierConfine::Ouvrir(const QString& racine) {
-  TypeHandleSysteme d(open(Local(racine).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  TypeHandleSysteme d(open(LocalConfine(racine).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!d) return false;
   FRacine = std::move(d);
   return true;
@@ -52,7 +52,7 @@ bool TDossierConfine::OuvrirDossier(const QStringList& noms, TypeHandleSysteme& 
       errno = EINVAL;
       return false;
     }
-    TypeHandleSysteme suivant(openat(courant.Get(), Local(nom).constData(), kDrapeauxDossier));
+    TypeHandleSysteme suivant(openat(courant.Get(), LocalConfine(nom).constData(), kDrapeauxDossier));
     if (!suivant) return false;
     courant = std::move(suivant);
   }
@@ -70,7 +70,7 @@ bool TDossierConfine::OuvrirParent(const QStringList& noms, TypeHandleSysteme& d
     errno = EINVAL;
     return false;
   }
-  dernier = Local(noms.back());
+  dernier = LocalConfine(noms.back());
   return true;
 }
 
@@ -210,7 +210,7 @@ bool TDossierConfine::Renommer(const QStringList& dossier, const QString& ancien
     errno = EINVAL;
     return false;
   }
-  const QByteArray n = Local(nouveau);
+  const QByteArray n = LocalConfine(nouveau);
   struct stat s {};
   if (fstatat(d.Get(), a.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0) return false;
   if (S_ISLNK(s.st_mode)) {

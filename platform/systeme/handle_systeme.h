@@ -11,6 +11,12 @@
 
 namespace orvane::plateforme {
 
+// Leaves the code in errno and reports the failure: return EchecErrno(EINVAL);
+inline bool EchecErrno(int code) {
+  errno = code;
+  return false;
+}
+
 // The value that stands for no handle (all bits set).
 inline constexpr int kHandleInvalide = -1;
 

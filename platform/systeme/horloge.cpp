@@ -8,7 +8,7 @@ namespace orvane::plateforme {
 
 namespace {
 
-constexpr uint64_t kUnitesParSeconde = 10'000'000;
+constexpr uint64_t kUnitesFileTimeParSeconde = 10'000'000;
 constexpr uint64_t kUnitesParMilliseconde = 10'000;
 constexpr int64_t kSecondesParJour = 86'400;
 // Days from 1601-01-01 to 1970-01-01.
@@ -69,7 +69,7 @@ bool FileTimeCourant(uint64_t& fileTime) {
     errno = EINVAL;
     return false;
   }
-  fileTime = static_cast<uint64_t>(secondes) * kUnitesParSeconde + static_cast<uint64_t>(t.tv_nsec) / 100;
+  fileTime = static_cast<uint64_t>(secondes) * kUnitesFileTimeParSeconde + static_cast<uint64_t>(t.tv_nsec) / 100;
   return true;
 }
 

@@ -12,14 +12,14 @@ namespace orvane::plateforme {
 
 namespace {
 
-struct FermerFichier {
+struct FermerFluxMemoire {
   void operator()(FILE* f) const { std::fclose(f); }
 };
 
 }  // namespace
 
 bool OctetsPrivesProcessus(uint64_t& octets) {
-  std::unique_ptr<FILE, FermerFichier> f(std::fopen("/proc/self/status", "re"));
+  std::unique_ptr<FILE, FermerFluxMemoire> f(std::fopen("/proc/self/status", "re"));
   if (!f) return false;
   unsigned long long anonymes = 0, echange = 0;
   bool trouve = false;

@@ -95,17 +95,17 @@ void TFormateurXml::VerifierNombreLu(int64_t nombre, const TInfosType* element) 
 
 namespace {
 
-IPtr<IFormatter> CreerFormateurVidage(TFluxMemoireTexte* flux) { return Creer<TFormateurXml>(flux, false); }
+IPtr<IFormatter> CreerFormateurVidageXml(TFluxMemoireTexte* flux) { return Creer<TFormateurXml>(flux, false); }
 
 }  // namespace
 
 QString ObjetEnXml(IInterface* objet) {
-  return VidageFormateur(CreerFormateurVidage,
+  return VidageFormateur(CreerFormateurVidageXml,
                          [objet](IFormatter* f) { f->EcrireObjet(objet, TFSPourTrace::Classe()); });
 }
 
 QString InstanceEnXml(TObject* objet) {
-  return VidageFormateur(CreerFormateurVidage,
+  return VidageFormateur(CreerFormateurVidageXml,
                          [objet](IFormatter* f) { f->EcrireInstance(objet, TFSPourTrace::Classe()); });
 }
 

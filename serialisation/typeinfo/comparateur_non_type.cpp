@@ -14,7 +14,7 @@ namespace orvane {
 namespace {
 
 template <class T>
-T Lire(const void* p) {
+T LireBrut(const void* p) {
   T v;
   std::memcpy(&v, p, sizeof(T));
   return v;
@@ -22,8 +22,8 @@ T Lire(const void* p) {
 
 template <class T>
 int32_t Trois(const void* a, const void* b) {
-  const T x = Lire<T>(a);
-  const T y = Lire<T>(b);
+  const T x = LireBrut<T>(a);
+  const T y = LireBrut<T>(b);
   return x < y ? -1 : (y < x ? 1 : 0);
 }
 
@@ -55,13 +55,13 @@ int32_t TBaseComparer::ComparerCardinal(const void* a, const void* b) { return T
 int32_t TBaseComparer::ComparerInt64(const void* a, const void* b) { return Trois<int64_t>(a, b); }
 
 int32_t TBaseComparer::ComparerDate(const void* a, const void* b) {
-  const auto x = Lire<double>(a);
-  const auto y = Lire<double>(b);
+  const auto x = LireBrut<double>(a);
+  const auto y = LireBrut<double>(b);
   return x < y ? -1 : (x > y ? 1 : 0);
 }
 
 int32_t TBaseComparer::ComparerDouble(const void* a, const void* b) {
-  return CompareDoubles(Lire<double>(a), Lire<double>(b));
+  return CompareDoubles(LireBrut<double>(a), LireBrut<double>(b));
 }
 
 int32_t TBaseComparer::ComparerTexte(const void* a, const void* b) {

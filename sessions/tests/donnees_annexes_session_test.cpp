@@ -25,7 +25,7 @@ using test::sessions::TInstanciateurEssai;
 constexpr TGUID kJeton = TGUID::Parse("{01020304-0506-0708-090A-0B0C0D0E0F10}");
 const char kJetonHexa[] = "0403020106050807090a0b0c0d0e0f10";
 
-QString Message(const std::function<void()>& f) {
+QString MessageDonneesAnnexesSession(const std::function<void()>& f) {
   try {
     f();
   } catch (const Exception& e) {
@@ -159,18 +159,18 @@ TEST_F(DonneesAnnexesTest, Refus) {
   const IPtr<TGestionDonneesAnnexesJetonsLogin> serveur = TGestionDonneesAnnexesJetonsLogin::Creer(gestion.get());
   const QString interdit = u"L'accès est interdit aux utilisateurs non authentifiés."_qs;
 
-  EXPECT_EQ(Message([&] { Ecrire(client.get(), 0); }), interdit);
+  EXPECT_EQ(MessageDonneesAnnexesSession([&] { Ecrire(client.get(), 0); }), interdit);
   memoire->SetJeton(kJeton);
   EXPECT_EQ(Ecrire(client.get(), 0).toHex(), QByteArray(kJetonHexa));
   memoire->OublierJeton();
   EXPECT_EQ(memoire->GetJeton(), TGUID());
-  EXPECT_EQ(Message([&] { Ecrire(client.get(), 0); }), interdit);
+  EXPECT_EQ(MessageDonneesAnnexesSession([&] { Ecrire(client.get(), 0); }), interdit);
   EXPECT_EQ(Ecrire(client.get(), 0x100), QByteArray());
 
-  EXPECT_EQ(Message([&] { Lire(serveur.get(), QByteArray(16, '\0'), 0); }), interdit);
+  EXPECT_EQ(MessageDonneesAnnexesSession([&] { Lire(serveur.get(), QByteArray(16, '\0'), 0); }), interdit);
   const IPtr<ITransactionBackendServices> autre = Lire(serveur.get(), QByteArray(16, '\x11'), 0);
   ASSERT_TRUE(autre);
-  EXPECT_EQ(Message([&] { autre->Debuter(nullptr); }), u"Erreur. Session utilisateur invalide"_qs);
+  EXPECT_EQ(MessageDonneesAnnexesSession([&] { autre->Debuter(nullptr); }), u"Erreur. Session utilisateur invalide"_qs);
   EXPECT_EQ(gestion->GetEtatSessionCourante().IdSession, TGUID());
 
   const IPtr<TGestionDonneesAnnexesPreferencesLinguistiques> langues =
@@ -179,7 +179,8 @@ TEST_F(DonneesAnnexesTest, Refus) {
   for (const char* hexa : {"03000000"
                            "0c040904",
                            "ffffffff", "ffffff7f0c04"}) {
-    EXPECT_EQ(Message([&] { Lire(langues.get(), QByteArray::fromHex(hexa), 0); }), incorrectes) << hexa;
+    EXPECT_EQ(MessageDonneesAnnexesSession([&] { Lire(langues.get(), QByteArray::fromHex(hexa), 0); }), incorrectes)
+        << hexa;
   }
 }
 
@@ -220,7 +221,7 @@ TEST_F(DonneesAnnexesTest, VerificationDuCompte) {
     const IPtr<ITransactionBackendServices> t = Lire(serveur.get(), c.jeton.ToBytes(), c.autorisations);
     ASSERT_TRUE(t);
     QStringList trace;
-    const QString message = Message([&] { t->Debuter(&trace); });
+    const QString message = MessageDonneesAnnexesSession([&] { t->Debuter(&trace); });
     EXPECT_EQ(message, c.servi ? QString() : interdit);
     EXPECT_EQ(gestion->GetEtatSessionCourante().IdSession, c.servi ? c.jeton : TGUID());
     EXPECT_EQ(trace.size(), c.servi ? 1 : 0);
@@ -266,7 +267,7 @@ TEST(TransactionComposee, EchecAuDebutTermineCeQuiEstDebute) {
   journal.clear();
   const IPtr<ITransactionBackendServices> mauvaise(
       Creer<TTransactionBackendServicesComposee>(TypeTransactionsBackendServices{t("a"), t("b"), t("c", true)}));
-  EXPECT_EQ(Message([&] { mauvaise->Debuter(nullptr); }), u"échec de c"_qs);
+  EXPECT_EQ(MessageDonneesAnnexesSession([&] { mauvaise->Debuter(nullptr); }), u"échec de c"_qs);
   EXPECT_EQ(journal, (QStringList{u"début a"_qs, u"début b"_qs, u"fin b"_qs, u"fin a"_qs}));
 }
 
@@ -304,7 +305,8 @@ TEST_F(DonneesAnnexesTest, CompositeLuDepuisLeServeur) {
   // Without the context, nor a registered memory.
   tampon.seek(0);
   f->SetContexte(nullptr);
-  EXPECT_TRUE(Message([&] { f->LireObjet(TFSTout::Classe()); }).startsWith(u"Extension non recensée"_qs));
+  EXPECT_TRUE(
+      MessageDonneesAnnexesSession([&] { f->LireObjet(TFSTout::Classe()); }).startsWith(u"Extension non recensée"_qs));
 }
 
 }  // namespace

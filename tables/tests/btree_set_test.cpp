@@ -105,8 +105,8 @@ int32_t NoeudsAlloues(const BTreeSet& s) { return s.AllocInner().NbElemsAlloues(
 std::vector<Cardinal> Vers(const std::set<Cardinal>& e) { return {e.begin(), e.end()}; }
 
 // The set driven beside std::set and a sorted vector (the rank oracle).
-struct Banc {
-  explicit Banc(int32_t degre) : s(degre) {}
+struct BancBtreeSet {
+  explicit BancBtreeSet(int32_t degre) : s(degre) {}
   BTreeSet s;
   std::set<Cardinal> ensemble;
   std::vector<Cardinal> rangs;
@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Degres, BTreeSetAleatoire,
 
 TEST_P(BTreeSetAleatoire, ContreStdSetEtRangs) {
   const CasDegre c = GetParam();
-  Banc b(c.degre);
+  BancBtreeSet b(c.degre);
   const Cardinal etendue = static_cast<Cardinal>(c.nmax) * 8;
   bool croissance = true;
   int32_t hauteurMax = 0;
@@ -294,7 +294,7 @@ TEST_P(BTreeSetAleatoire, ContreStdSetEtRangs) {
 
 TEST_P(BTreeSetAleatoire, TransactionsImbriqueesContreInstantanes) {
   const CasDegre c = GetParam();
-  Banc b(c.degre);
+  BancBtreeSet b(c.degre);
   const Cardinal etendue = static_cast<Cardinal>(c.nmax) * 2;
   std::vector<std::set<Cardinal>> instantanes;
   int32_t annulations = 0;

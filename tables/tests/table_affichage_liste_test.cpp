@@ -15,7 +15,8 @@
 namespace orvane {
 namespace {
 
-TLigneInsolite Ligne(const QString& libelle, Cardinal parent = 0, bool pliable = false, bool ouvert = false) {
+TLigneInsolite LigneTableAffichageListe(const QString& libelle, Cardinal parent = 0, bool pliable = false,
+                                        bool ouvert = false) {
   TLigneInsolite l;
   l.Libelle = libelle;
   l.Ascendant = parent;
@@ -56,11 +57,11 @@ class TableInsolite : public ::testing::Test {
   // Group G (foldable, folded) holding g1 and H (foldable, unfolded) holding
   // h1; a plain row z; all added out of order.
   void Remplir() {
-    z_ = table_->AjouterArticle(Ligne(u"z"_qs));
-    g_ = table_->AjouterArticle(Ligne(u"G"_qs, 0, true, false));
-    h_ = table_->AjouterArticle(Ligne(u"H"_qs, g_, true, true));
-    h1_ = table_->AjouterArticle(Ligne(u"h1"_qs, h_));
-    g1_ = table_->AjouterArticle(Ligne(u"g1"_qs, g_));
+    z_ = table_->AjouterArticle(LigneTableAffichageListe(u"z"_qs));
+    g_ = table_->AjouterArticle(LigneTableAffichageListe(u"G"_qs, 0, true, false));
+    h_ = table_->AjouterArticle(LigneTableAffichageListe(u"H"_qs, g_, true, true));
+    h1_ = table_->AjouterArticle(LigneTableAffichageListe(u"h1"_qs, h_));
+    g1_ = table_->AjouterArticle(LigneTableAffichageListe(u"g1"_qs, g_));
     table_->GetCalculVisibilite()->Recalculer();
     table_->GetMajTri()->TrierEtNumeroter();
   }
@@ -112,9 +113,10 @@ TEST(TableAffichageListe, ConfigurationParNom) {
     SCOPED_TRACE(c.nom);
     auto* table = Creer<TTableInsolite>();
     table->Configurer(c.parent, c.pliable, c.ouvert, c.tri, c.visible);
-    const Cardinal g = table->AjouterArticle(Ligne(u"G"_qs, 0, true, false));
-    for (const char16_t* nom : {u"a", u"b", u"c"}) table->AjouterArticle(Ligne(QString::fromUtf16(nom), g));
-    table->AjouterArticle(Ligne(u"z"_qs));
+    const Cardinal g = table->AjouterArticle(LigneTableAffichageListe(u"G"_qs, 0, true, false));
+    for (const char16_t* nom : {u"a", u"b", u"c"})
+      table->AjouterArticle(LigneTableAffichageListe(QString::fromUtf16(nom), g));
+    table->AjouterArticle(LigneTableAffichageListe(u"z"_qs));
     EXPECT_EQ(table->GetEstArbre(), c.arbre);
     EXPECT_EQ(!table->GetListeFils(g, true, false).empty(), c.fils);
     EXPECT_EQ(table->GetCalculVisibilite() != nullptr, c.calcul);
@@ -170,7 +172,7 @@ TEST_F(TableInsolite, DeploiementsLignesEtSignalements) {
 
   // A hidden row by the table's own filter stays out whatever its parent.
   ecoute.Recus.clear();
-  const Cardinal cache = table_->AjouterArticle(Ligne(u"cache"_qs, g_));
+  const Cardinal cache = table_->AjouterArticle(LigneTableAffichageListe(u"cache"_qs, g_));
   table_->GetCalculVisibilite()->Recalculer();
   EXPECT_EQ(table_->NumeroEnLigne(cache), 0);
   EXPECT_EQ(ecoute.Recus, (std::vector<std::string>{"0 " + std::to_string(cache)}));
@@ -182,11 +184,11 @@ TEST_F(TableInsolite, ScenarioDuCrochet) {
   table_->Configurer({}, {}, {}, u"Classement"_qs, {});
   TEcoute premiere;
   TEcoute seconde;
-  const Cardinal a = table_->AjouterArticle(Ligne(u"a"_qs));
+  const Cardinal a = table_->AjouterArticle(LigneTableAffichageListe(u"a"_qs));
   table_->Interfaceur()->SetSurModification(premiere.Gestionnaire());
-  const Cardinal b = table_->AjouterArticle(Ligne(u"b"_qs));
+  const Cardinal b = table_->AjouterArticle(LigneTableAffichageListe(u"b"_qs));
   table_->Interfaceur()->SetSurModification(nullptr);
-  table_->EcrireArticle(a, Ligne(u"a2"_qs));
+  table_->EcrireArticle(a, LigneTableAffichageListe(u"a2"_qs));
   table_->Interfaceur()->SetSurModification(seconde.Gestionnaire());
   table_->SupprimerArticles(std::vector<Cardinal>{a});
   table_->Vider();

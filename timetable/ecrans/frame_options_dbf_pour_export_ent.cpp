@@ -16,7 +16,7 @@ namespace orvane {
 namespace {
 
 constexpr int32_t kEcart = 5;
-constexpr int32_t kMarge = 20;
+constexpr int32_t kMargeFrameOptionsDbfPourExportEnt = 20;
 constexpr int32_t kLargeurHebergement = 214;
 constexpr int32_t kLargeurRepertoire = 360;
 constexpr int32_t kHauteurChamp = 17;
@@ -87,7 +87,7 @@ int32_t TFrameOptionsDBFPourExportENT::AjouterLigne(int32_t cle, uint32_t numero
     ligne.REdit->setFixedWidth(MettreAEchelle(kLargeurRepertoire));
     ligne.RBtnParcourir = new TOvButton(FPanelEtablissements);
     ligne.RBtnParcourir->setObjectName(u"Parcourir%1"_qs.arg(cle));
-    ligne.RBtnParcourir->SetCaption(SParcourir.Charger());
+    ligne.RBtnParcourir->SetCaption(SParcourirDbf.Charger());
     ligne.RBtnParcourir->adjustSize();
     ligne.RBtnParcourir->move(x + ligne.REdit->width() + MettreAEchelle(kEcart),
                               haut + (ligne.REdit->height() - ligne.RBtnParcourir->height()) / 2);
@@ -119,14 +119,15 @@ int32_t TFrameOptionsDBFPourExportENT::Initialiser(IGUIChoixRepertoire* AChoixRe
   FPlusieursJeuxPossibles =
       numeros.size() >= 2 && (AGenre == TypeExportGenre::Brelcam2012 || AGenre == TypeExportGenre::Brelcam2012Heberge);
   FChargement = true;
-  const int32_t l = MettreAEchelle(kMarge);
+  const int32_t l = MettreAEchelle(kMargeFrameOptionsDbfPourExportEnt);
   int32_t haut = 0;
   if (FPlusieursJeuxPossibles) {
     FRBUnSeulJeu = new TOvRadioButton(FPanelEtablissements);
     FRBUnSeulJeu->setObjectName(u"RBUnSeulJeu"_qs);
     FRBUnSeulJeu->SetCaption(Format(SUnSeulJeuPourEtablissements, {static_cast<int32_t>(numeros.size())}));
     haut = Placer(FRBUnSeulJeu, l, haut);
-    haut = AjouterLigne(kCleLigneTousEnsemble, principal, haut, l + MettreAEchelle(kMarge * 2), {FRBUnSeulJeu});
+    haut = AjouterLigne(kCleLigneTousEnsemble, principal, haut,
+                        l + MettreAEchelle(kMargeFrameOptionsDbfPourExportEnt * 2), {FRBUnSeulJeu});
     FRBUnJeuParEtablissement = new TOvRadioButton(FPanelEtablissements);
     FRBUnJeuParEtablissement->setObjectName(u"RBUnJeuParEtablissement"_qs);
     FRBUnJeuParEtablissement->SetCaption(SUnJeuParEtablissement.Charger());
@@ -134,15 +135,16 @@ int32_t TFrameOptionsDBFPourExportENT::Initialiser(IGUIChoixRepertoire* AChoixRe
     for (const uint32_t numero : numeros) {
       auto* coche = new TOvCheckBox(FPanelEtablissements);
       coche->setObjectName(u"CB%1"_qs.arg(numero));
-      Placer(coche, l + MettreAEchelle(kMarge), haut - 2);
+      Placer(coche, l + MettreAEchelle(kMargeFrameOptionsDbfPourExportEnt), haut - 2);
       coche->SurClic = [this] {
         if (!FChargement) MettreAJourActivation();
       };
       auto* nom = new TOvLabel(FPanelEtablissements);
       nom->SetCaption(FInfos->LireNomEtablissement(numero));
-      haut = Placer(nom, l + MettreAEchelle(kMarge * 2), haut);
+      haut = Placer(nom, l + MettreAEchelle(kMargeFrameOptionsDbfPourExportEnt * 2), haut);
       const auto cle = static_cast<int32_t>(numero);
-      haut = AjouterLigne(cle, numero, haut, l + MettreAEchelle(kMarge * 2), {FRBUnJeuParEtablissement, nom});
+      haut = AjouterLigne(cle, numero, haut, l + MettreAEchelle(kMargeFrameOptionsDbfPourExportEnt * 2),
+                          {FRBUnJeuParEtablissement, nom});
       FLignes[cle].RCB = coche;
       FLignes[cle].RLabel = nom;
     }
@@ -161,12 +163,13 @@ int32_t TFrameOptionsDBFPourExportENT::Initialiser(IGUIChoixRepertoire* AChoixRe
       ligne.RCB->CocherSansOnClick(!valeur.isEmpty());
     }
   } else {
-    haut = AjouterLigne(kCleLigneUnique, principal, haut, l + MettreAEchelle(kMarge * 2), {});
+    haut =
+        AjouterLigne(kCleLigneUnique, principal, haut, l + MettreAEchelle(kMargeFrameOptionsDbfPourExportEnt * 2), {});
     FLignes[kCleLigneUnique].REdit->setText(FInfos->LireHebergementOuChemin(principal, FGenre));
   }
   FChargement = false;
   FPanelEtablissements->setMinimumHeight(haut);
-  return haut + MettreAEchelle(kMarge);
+  return haut + MettreAEchelle(kMargeFrameOptionsDbfPourExportEnt);
 }
 
 void TFrameOptionsDBFPourExportENT::Activer(bool AActif) {

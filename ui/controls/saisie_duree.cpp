@@ -15,12 +15,12 @@ namespace {
 
 bool EstBlanc(QChar c) { return c == u'\t' || c == u'\n' || c == u'\r' || c == u' '; }
 
-bool EstChiffre(QChar c) { return c >= u'0' && c <= u'9'; }
+bool EstChiffreSaisieDuree(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // Reads a run of digits from i; false when it passes the limit.
 bool LireNombre(const QString& texte, qsizetype& i, int64_t& nombre) {
   nombre = 0;
-  while (i < texte.size() && EstChiffre(texte.at(i))) {
+  while (i < texte.size() && EstChiffreSaisieDuree(texte.at(i))) {
     nombre = nombre * 10 + (texte.at(i).unicode() - u'0');
     if (nombre > TSaisieHoraire::kLimiteNombre) return false;
     ++i;
@@ -63,7 +63,7 @@ TSaisieHoraire::TypeErreurSaisieHoraire TSaisieHoraire::ValiderSaisie(const QStr
     while (i < texte.size() && EstBlanc(texte.at(i))) ++i;
     if (i >= texte.size()) return esFormatInvalide;
   }
-  if (!EstChiffre(texte.at(i))) return esFormatInvalide;
+  if (!EstChiffreSaisieDuree(texte.at(i))) return esFormatInvalide;
   const qsizetype debut = i;
   const bool commenceParZero = texte.at(i) == u'0';
   int64_t heures = 0;
@@ -78,7 +78,7 @@ TSaisieHoraire::TypeErreurSaisieHoraire TSaisieHoraire::ValiderSaisie(const QStr
     if (!LireDecimal(texte, debut, separateur, nombre)) return esFormatInvalide;
     duree = AvecOption(options, SD_EnCentieme) ? nombre / 24 : nombre * dureeSequence;
   } else {
-    while (i < texte.size() && !EstChiffre(texte.at(i))) ++i;
+    while (i < texte.size() && !EstChiffreSaisieDuree(texte.at(i))) ++i;
     int64_t minutes = 0;
     if (i >= texte.size()) {
       const int64_t maxHeures = DureeEnNombreDUnites(dureeMax, 24);
@@ -88,7 +88,7 @@ TSaisieHoraire::TypeErreurSaisieHoraire TSaisieHoraire::ValiderSaisie(const QStr
       }
     } else {
       if (!LireNombre(texte, i, minutes)) return esDureeHorsLimite;
-      while (i < texte.size() && !EstChiffre(texte.at(i))) ++i;
+      while (i < texte.size() && !EstChiffreSaisieDuree(texte.at(i))) ++i;
       if (i < texte.size()) return esFormatInvalide;
     }
     if (minutes >= 60) return esFormatInvalide;

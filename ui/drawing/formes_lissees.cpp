@@ -21,7 +21,7 @@ namespace orvane {
 
 namespace {
 
-constexpr TColor C(uint32_t rrggbb) { return CouleurRGB(rrggbb); }
+constexpr TColor CFormesLissees(uint32_t rrggbb) { return CouleurRGB(rrggbb); }
 
 // The nearest whole number, halves to the even one.
 int32_t Arrondi(double x) { return static_cast<int32_t>(std::nearbyint(x)); }
@@ -244,13 +244,15 @@ void DessinerRectArrondi(TCanvas canvas, const QRect& rectangle, int32_t alpha, 
 }
 
 TCouleursCase CouleursCase(const TypeEtatDessinCase& etat, bool rond) {
-  if (!etat.Actif) return {C(0xC5C5C5), etat.Grise ? C(0xC5C5C5) : C(0x6B6E77), C(0xEDEDED)};
-  TColor cadre = rond ? C(0x6B6E77) : C(0xB0B0B0);
+  if (!etat.Actif)
+    return {CFormesLissees(0xC5C5C5), etat.Grise ? CFormesLissees(0xC5C5C5) : CFormesLissees(0x6B6E77),
+            CFormesLissees(0xEDEDED)};
+  TColor cadre = rond ? CFormesLissees(0x6B6E77) : CFormesLissees(0xB0B0B0);
   if (etat.Enfonce)
-    cadre = C(0x000000);
+    cadre = CFormesLissees(0x000000);
   else if (etat.Survole)
     cadre = clHighlight;
-  return {cadre, etat.Grise ? C(0x999999) : C(0x000000), C(0xFFFFFF)};
+  return {cadre, etat.Grise ? CFormesLissees(0x999999) : CFormesLissees(0x000000), CFormesLissees(0xFFFFFF)};
 }
 
 void DessinerCaseACocher(TCanvas canvas, const QRect& rectangle, const TypeEtatDessinCase& etat) {

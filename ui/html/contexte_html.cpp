@@ -18,7 +18,9 @@ constexpr TColor kBleuPur = 0xFF0000;
 // The link blue the inlines take (#1452D2).
 constexpr TColor kBleuLien = 0xD25214;
 
-int32_t Tronquer(double valeur) { return static_cast<int32_t>(std::clamp(std::trunc(valeur), -2.0e9, 2.0e9)); }
+int32_t TronquerContexteHtml(double valeur) {
+  return static_cast<int32_t>(std::clamp(std::trunc(valeur), -2.0e9, 2.0e9));
+}
 
 }  // namespace
 
@@ -34,8 +36,8 @@ void TContexteHtml::SetZoomFactor(double zoom) {
 }
 
 int32_t TContexteHtml::TailleDPI(int32_t taille) const {
-  if (FCnvsFontRatio == 1.0) return Tronquer(FZoomFactor * taille);
-  return Tronquer(taille * FZoomFactor * FCnvsFontRatio);
+  if (FCnvsFontRatio == 1.0) return TronquerContexteHtml(FZoomFactor * taille);
+  return TronquerContexteHtml(taille * FZoomFactor * FCnvsFontRatio);
 }
 
 int32_t TContexteHtml::LineSpacingPx() const {

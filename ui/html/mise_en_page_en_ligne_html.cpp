@@ -45,7 +45,7 @@ bool EstSeparateur(QChar c) {
   }
 }
 
-bool EstBlanc(QChar c) { return c.unicode() <= u' '; }
+bool EstBlancMiseEnPageEnLigneHtml(QChar c) { return c.unicode() <= u' '; }
 
 // The pieces of a text: a run of characters outside the separators, then
 // its run of separators; a CR ends its piece.
@@ -100,7 +100,7 @@ bool TMiseEnPageHtml::LayoutText(THtmlContent* noeud, const TRect& rectangle, QP
     QString morceau;
     if (FIgnoreSpace) {
       qsizetype debut = 0;
-      while (debut < vue.size() && EstBlanc(vue[debut])) ++debut;
+      while (debut < vue.size() && EstBlancMiseEnPageEnLigneHtml(vue[debut])) ++debut;
       if (debut == vue.size()) continue;
       morceau = vue.sliced(debut).toString();
       FIgnoreSpace = false;
@@ -150,7 +150,7 @@ bool TMiseEnPageHtml::PlacerMorceau(THtmlInLine* texte, const QString& morceau, 
     droite = std::min(plume.x() + largeur + espace, rectangle.Right) - espace;
   droite = std::max(droite, std::min(plume.x() + largeur, rectangle.Right));
   if (droite - plume.x() < largeur) MarkNotFullyVisible(texte);
-  const bool blanc = std::all_of(morceau.begin(), morceau.end(), EstBlanc);
+  const bool blanc = std::all_of(morceau.begin(), morceau.end(), EstBlancMiseEnPageEnLigneHtml);
   if (!blanc) FTextHappened = true;
   int32_t y = plume.y();
   const int32_t interne = std::max(0, hauteur - FPixelsPolice);

@@ -79,14 +79,14 @@ TEST(Format, MotifsIncorrectsLevent) {
 
 OV_TEXTE_RESSOURCE(STexteEssai, "Bonjour %s");
 
-QString Traduire(const TexteRessource& texte) {
+QString TraduireFormat(const TexteRessource& texte) {
   if (QLatin1StringView(texte.identifiant) == QLatin1StringView("STexteEssai")) return u"Hello %s"_qs;
   return QString();
 }
 
 TEST(TextesRessources, ChargesAuMomentDeLUsage) {
   EXPECT_EQ(Format(STexteEssai, {u"Jean"_qs}), u"Bonjour Jean"_qs);
-  const CrochetTextesRessources avant = InstallerCrochetTextesRessources(&Traduire);
+  const CrochetTextesRessources avant = InstallerCrochetTextesRessources(&TraduireFormat);
   EXPECT_EQ(Format(STexteEssai, {u"Jean"_qs}), u"Hello Jean"_qs);
   EXPECT_EQ(Exception(STexteEssai, {u"Jean"_qs}).Message(), u"Hello Jean"_qs);
   InstallerCrochetTextesRessources(avant);

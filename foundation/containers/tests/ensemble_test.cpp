@@ -26,7 +26,7 @@ using test::AttendreErreur;
 
 // Element types whose comparers count their calls, to see which way an
 // operation went. Lourd stands for a type holding reference-counted data.
-std::atomic<int> g_comparaisons{0};
+std::atomic<int> g_comparaisonsEnsemble{0};
 
 struct Leger {
   Cardinal v;
@@ -41,7 +41,7 @@ template <class T>
 class Compteur final : public IComparer<T> {
  public:
   int Compare(const T& a, const T& b) const override {
-    ++g_comparaisons;
+    ++g_comparaisonsEnsemble;
     return TComparerObjetsParRefs<Cardinal>::Comparer(a.v, b.v);
   }
 };
@@ -345,9 +345,9 @@ TEST(TypeEnsemble, AdoptionCommeInsertionUneAUne) {
   std::vector<Leger> legers;
   for (Cardinal v = 1; v <= 1000; ++v) legers.push_back({2 * v});
   TypeEnsemble<Leger> s;
-  g_comparaisons = 0;
+  g_comparaisonsEnsemble = 0;
   s.AssignAscending(std::move(legers));
-  EXPECT_EQ(g_comparaisons.load(), 999);
+  EXPECT_EQ(g_comparaisonsEnsemble.load(), 999);
   EXPECT_EQ(s.Count(), 1000);
   EXPECT_TRUE(s.Contains(Leger{2000}));
   EXPECT_FALSE(s.Contains(Leger{999}));
@@ -413,11 +413,11 @@ TEST(TypeEnsemble, SeuilsDAssign) {
     std::vector<T> valeurs;
     for (int i = 0; i < n; ++i) valeurs.push_back(T{static_cast<Cardinal>(i)});
     TypeEnsemble<T> s;
-    g_comparaisons = 0;
+    g_comparaisonsEnsemble = 0;
     s.Assign(std::span<const T>(valeurs));
     EXPECT_EQ(s.Count(), n);
     EXPECT_EQ(s.Capacite(), n);
-    return g_comparaisons.load();
+    return g_comparaisonsEnsemble.load();
   };
   const std::vector<Cas> cas = {
       {"donnees simples", [&](int n) { return mesurer(Leger{}, n); }, 60},
@@ -430,12 +430,12 @@ TEST(TypeEnsemble, SeuilsDAssign) {
 
   // Adding above the last element appends without a search.
   TypeEnsemble<Leger> s{{1}, {5}, {9}};
-  g_comparaisons = 0;
+  g_comparaisonsEnsemble = 0;
   EXPECT_TRUE(s.Add(Leger{10}));
-  EXPECT_EQ(g_comparaisons.load(), 1);
-  g_comparaisons = 0;
+  EXPECT_EQ(g_comparaisonsEnsemble.load(), 1);
+  g_comparaisonsEnsemble = 0;
   EXPECT_TRUE(s.Add(Leger{0}));
-  EXPECT_GT(g_comparaisons.load(), 1);
+  EXPECT_GT(g_comparaisonsEnsemble.load(), 1);
   EXPECT_EQ(s.GetValue(0).v, 0u);
 }
 

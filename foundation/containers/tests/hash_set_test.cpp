@@ -199,8 +199,8 @@ TEST(THashSet, ClefsEnCollision) {
 
 enum class Couleur : uint8_t { Rouge, Vert, Bleu };
 
-class TObjetEssai : public TObject {};
-class TAutreObjetEssai : public TObject {};
+class TObjetEssaiHashSet : public TObject {};
+class TAutreObjetEssaiHashSet : public TObject {};
 
 TEST(THashSet, EgaliteParDefautSelonLeTypeDeClef) {
   THashSet<QString> textes{u"été"_qs, u"Été"_qs};
@@ -209,11 +209,11 @@ TEST(THashSet, EgaliteParDefautSelonLeTypeDeClef) {
   EXPECT_FALSE(textes.Contains(u"ete"_qs));
   EXPECT_FALSE(textes.Add(u"é"_qs + u"té"_qs));
 
-  THashSet<TClass> classes{ClasseDe<TObjetEssai>()};
-  EXPECT_TRUE(classes.Contains(ClasseDe<TObjetEssai>()));
-  EXPECT_FALSE(classes.Contains(ClasseDe<TAutreObjetEssai>()));
+  THashSet<TClass> classes{ClasseDe<TObjetEssaiHashSet>()};
+  EXPECT_TRUE(classes.Contains(ClasseDe<TObjetEssaiHashSet>()));
+  EXPECT_FALSE(classes.Contains(ClasseDe<TAutreObjetEssaiHashSet>()));
 
-  TObjetEssai o1, o2;
+  TObjetEssaiHashSet o1, o2;
   THashSet<TObject*> objets{&o1};
   EXPECT_TRUE(objets.Contains(&o1));
   EXPECT_FALSE(objets.Contains(&o2));

@@ -32,9 +32,9 @@ struct THorlogeTest {
 };
 
 // A condition that answers what its function says, counting the questions.
-class TConditionScript : public TObjetInterfacable, public IConditionFinDAttente {
+class TConditionScriptAttente : public TObjetInterfacable, public IConditionFinDAttente {
  public:
-  explicit TConditionScript(std::function<bool(bool)> reponse)
+  explicit TConditionScriptAttente(std::function<bool(bool)> reponse)
       : TObjetInterfacable(true), reponse_(std::move(reponse)) {}
   bool EstAtteinte(bool arretDemande, bool) override {
     ++questions;
@@ -147,7 +147,7 @@ TEST(TAttenteBloquante, IntervalleNulBloqueJusquAuReveil) {
   IPtr<IAttente> attente(new TAttenteBloquante(false));
   std::atomic<bool> pret{false};
   TSignal enAttente;
-  IPtr<TConditionScript> condition(Creer<TConditionScript>([&](bool arret) {
+  IPtr<TConditionScriptAttente> condition(Creer<TConditionScriptAttente>([&](bool arret) {
     EXPECT_FALSE(arret);
     EXPECT_TRUE(attente->AttenteEnCours());
     enAttente.Signaler();
@@ -169,12 +169,12 @@ TEST(TAttenteBloquante, IntervalleNulBloqueJusquAuReveil) {
 TEST(TAttenteBloquante, AttentesImbriqueesEtExceptionDeLaCondition) {
   IPtr<IAttente> attente(new TAttenteBloquante(false));
   int interieures = 0;
-  IPtr<TConditionScript> interieure(Creer<TConditionScript>([&](bool) {
+  IPtr<TConditionScriptAttente> interieure(Creer<TConditionScriptAttente>([&](bool) {
     ++interieures;
     EXPECT_TRUE(attente->AttenteEnCours());
     return true;
   }));
-  IPtr<TConditionScript> exterieure(Creer<TConditionScript>([&](bool) {
+  IPtr<TConditionScriptAttente> exterieure(Creer<TConditionScriptAttente>([&](bool) {
     attente->Attendre(interieure.get(), 0);  // nested: the counter goes to 2 and back
     throw EConvertError(u"condition en échec"_qs);
     return false;
@@ -227,7 +227,7 @@ TEST(TAttenteBloquante, ServicesDuRalentiPendantLAttente) {
     return --aFaire <= 0;
   }));
   TServicesApplication::Ajouter(service.get(), dsiIdle, psiIndifferent, true);
-  IPtr<TConditionScript> condition(Creer<TConditionScript>([&](bool) {
+  IPtr<TConditionScriptAttente> condition(Creer<TConditionScriptAttente>([&](bool) {
     journal.push_back(u"condition"_qs);
     return aFaire <= 0;
   }));
@@ -248,7 +248,7 @@ TEST(TAttenteBloquante, ServicesDuRalentiPendantLAttente) {
   aFaire = 5;
   journal.clear();
   IPtr<IAttente> sansServices(new TAttenteBloquante(false));
-  IPtr<TConditionScript> atteinte(Creer<TConditionScript>([](bool) { return true; }));
+  IPtr<TConditionScriptAttente> atteinte(Creer<TConditionScriptAttente>([](bool) { return true; }));
   sansServices->Attendre(atteinte.get(), 0);
   EXPECT_EQ(aFaire, 5);
 }
@@ -259,7 +259,7 @@ TEST(TAttenteBloquante, ServicesFinisEtConditionNonAtteinteBloquent) {
   IPtr<IAttente> attente(new TAttenteBloquante(true));
   std::atomic<bool> pret{false};
   TSignal bloque;
-  IPtr<TConditionScript> condition(Creer<TConditionScript>([&](bool) {
+  IPtr<TConditionScriptAttente> condition(Creer<TConditionScriptAttente>([&](bool) {
     if (!pret) bloque.Signaler();
     return pret.load();
   }));

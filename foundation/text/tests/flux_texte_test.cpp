@@ -11,7 +11,7 @@
 namespace orvane {
 namespace {
 
-QByteArray Octets(std::initializer_list<int> valeurs) {
+QByteArray OctetsFluxTexte(std::initializer_list<int> valeurs) {
   QByteArray b;
   for (int v : valeurs) b.append(static_cast<char>(v));
   return b;
@@ -46,9 +46,9 @@ TEST_F(FluxTexte, EcrireEtRelireAvecMarque) {
     QByteArray debut;  // the first bytes of the file
   };
   const std::vector<Cas> cas = {
-      {"utf8", TEncodage::UTF8(), Octets({0xEF, 0xBB, 0xBF, 'L'})},
-      {"utf16le", TEncodage::Unicode(), Octets({0xFF, 0xFE, 'L', 0})},
-      {"utf16be", TEncodage::BigEndianUnicode(), Octets({0xFE, 0xFF, 0, 'L'})},
+      {"utf8", TEncodage::UTF8(), OctetsFluxTexte({0xEF, 0xBB, 0xBF, 'L'})},
+      {"utf16le", TEncodage::Unicode(), OctetsFluxTexte({0xFF, 0xFE, 'L', 0})},
+      {"utf16be", TEncodage::BigEndianUnicode(), OctetsFluxTexte({0xFE, 0xFF, 0, 'L'})},
   };
   const QString texte = u"L'élève écrit « 😀 »\r\nfin"_qs;
   for (const Cas& c : cas) {
@@ -74,7 +74,7 @@ TEST_F(FluxTexte, EcrireEtRelireAvecMarque) {
 
 TEST_F(FluxTexte, SansMarqueLeDefautDecide) {
   const QString chemin = Chemin(u"ansi.txt"_qs);
-  EcrireOctets(chemin, Octets({'c', 'a', 'f', 0xE9, ' ', 0x80}));
+  EcrireOctets(chemin, OctetsFluxTexte({'c', 'a', 'f', 0xE9, ' ', 0x80}));
   TFichierTexte f(chemin, QIODevice::ReadOnly);
   QString texte;
   EXPECT_EQ(f.LireContenu(texte, TEncodage::ANSI()), 6);
@@ -86,7 +86,7 @@ TEST_F(FluxTexte, SansMarqueLeDefautDecide) {
   std::unique_ptr<TEncodage> latin9(TEncodage::Creer(u"ISO-8859-15"_qs));
   EXPECT_EQ(f.LireContenu(texte, latin9.get()), 6);
   EXPECT_EQ(texte, u"café \u0080"_qs);
-  EXPECT_EQ(latin9->GetBytes(u"€"), Octets({0xA4}));
+  EXPECT_EQ(latin9->GetBytes(u"€"), OctetsFluxTexte({0xA4}));
 }
 
 TEST_F(FluxTexte, TexteVide) {
@@ -146,12 +146,12 @@ TEST(DetecterEncodage, Marques) {
   };
   const TEncodage* defaut = TEncodage::ANSI();
   const std::vector<Cas> cas = {
-      {"utf8", Octets({0xEF, 0xBB, 0xBF, 'a'}), TEncodage::UTF8(), 3},
-      {"utf8 seule", Octets({0xEF, 0xBB, 0xBF}), TEncodage::UTF8(), 3},
-      {"utf16le", Octets({0xFF, 0xFE, 'a', 0}), TEncodage::Unicode(), 2},
-      {"utf16be", Octets({0xFE, 0xFF, 0, 'a'}), TEncodage::BigEndianUnicode(), 2},
-      {"utf32le lu comme utf16le", Octets({0xFF, 0xFE, 0, 0}), TEncodage::Unicode(), 2},
-      {"marque incomplete", Octets({0xEF, 0xBB, 'a'}), defaut, 0},
+      {"utf8", OctetsFluxTexte({0xEF, 0xBB, 0xBF, 'a'}), TEncodage::UTF8(), 3},
+      {"utf8 seule", OctetsFluxTexte({0xEF, 0xBB, 0xBF}), TEncodage::UTF8(), 3},
+      {"utf16le", OctetsFluxTexte({0xFF, 0xFE, 'a', 0}), TEncodage::Unicode(), 2},
+      {"utf16be", OctetsFluxTexte({0xFE, 0xFF, 0, 'a'}), TEncodage::BigEndianUnicode(), 2},
+      {"utf32le lu comme utf16le", OctetsFluxTexte({0xFF, 0xFE, 0, 0}), TEncodage::Unicode(), 2},
+      {"marque incomplete", OctetsFluxTexte({0xEF, 0xBB, 'a'}), defaut, 0},
       {"sans marque", QByteArray("abc"), defaut, 0},
       {"vide", QByteArray(), defaut, 0},
   };
@@ -176,7 +176,7 @@ TEST(LibererEncodage, SeulementCeuxQuiNeSontPasPartages) {
 }
 
 TEST(LireTexteFlux, EncodageDetecteEtPrecedent) {
-  TFluxMemoireTexte flux(Octets({0xFE, 0xFF, 0, 'a', 0, 0xE9}));
+  TFluxMemoireTexte flux(OctetsFluxTexte({0xFE, 0xFF, 0, 'a', 0, 0xE9}));
   flux.seek(3);  // reading starts from the beginning whatever the position
   QString texte;
   const TEncodage* detecte = TEncodage::Creer(u"ISO-8859-15"_qs);  // released by the read
@@ -199,7 +199,7 @@ TEST(FluxMemoireTexte, LireEtEcrire) {
   EXPECT_EQ(flux.LireContenu(texte, TEncodage::UTF8()), ecrits.size());
   EXPECT_EQ(texte, u"<a>é</a>"_qs);
 
-  TFluxMemoireTexte initial(Octets({0xFF, 0xFE, 0xAC, 0x20}));
+  TFluxMemoireTexte initial(OctetsFluxTexte({0xFF, 0xFE, 0xAC, 0x20}));
   EXPECT_EQ(initial.LireContenu(texte, TEncodage::ANSI()), 4);
   EXPECT_EQ(texte, u"€"_qs);
 }

@@ -12,7 +12,7 @@
 namespace orvane::test {
 namespace {
 
-const QString kLecture = u"Erreur de lecture du flux"_qs;
+const QString kLectureCustomFormateur = u"Erreur de lecture du flux"_qs;
 
 // The catalogue starts empty for each test; only TPoint declares itself.
 class Objets : public testing::Test {
@@ -125,12 +125,12 @@ TEST_F(Objets, UnObjetDontLeContenuManqueEstLibere) {
   const QByteArray tronque = complet.Ecrits().left(complet.Ecrits().size() - 9);
   {
     Binaire b(tronque);
-    AttendreErreur<EReadError>([&] { b.f->LireObjet(TFormatEssai::Classe()); }, kLecture);
+    AttendreErreur<EReadError>([&] { b.f->LireObjet(TFormatEssai::Classe()); }, kLectureCustomFormateur);
   }
   EXPECT_EQ(g_pointsVivants, 0);
   {
     Binaire b(tronque);
-    AttendreErreur<EReadError>([&] { b.f->LireInstance(TFormatEssai::Classe()); }, kLecture);
+    AttendreErreur<EReadError>([&] { b.f->LireInstance(TFormatEssai::Classe()); }, kLectureCustomFormateur);
   }
   EXPECT_EQ(g_pointsVivants, 0);
 }
@@ -158,9 +158,9 @@ TEST_F(Objets, ProfondeurDesObjetsLimitee) {
   }
   EXPECT_EQ(g_pointsVivants, 0);
   Binaire b(chaine(n + 1));
-  AttendreErreur<EReadError>([&] { b.f->LireObjet(TFormatEssai::Classe()); }, kLecture);
+  AttendreErreur<EReadError>([&] { b.f->LireObjet(TFormatEssai::Classe()); }, kLectureCustomFormateur);
   b.Relire();
-  AttendreErreur<EReadError>([&] { b.f->LireInstance(TFormatEssai::Classe()); }, kLecture);
+  AttendreErreur<EReadError>([&] { b.f->LireInstance(TFormatEssai::Classe()); }, kLectureCustomFormateur);
   EXPECT_EQ(g_pointsVivants, 0);
 }
 
@@ -267,12 +267,12 @@ TEST(ParNom, EnumerationsEtEnsembles) {
     b.f->EcrireEntier(1);
     b.f->EcrireChaine(u"Violet"_qs);
     b.Relire();
-    AttendreErreur<ERangeError>([&] { LireTypee<TCouleur>(m, OptionParNom); }, kLecture);
+    AttendreErreur<ERangeError>([&] { LireTypee<TCouleur>(m, OptionParNom); }, kLectureCustomFormateur);
     TCouleur c = TCouleur::Bleu;
     LireTypee(m, c, OptionParNom | OptionTolerante);
     EXPECT_EQ(c, TCouleur::Rouge);
     EXPECT_EQ(LireTypee<Ensemble<TCouleur>>(m, OptionParNom | OptionTolerante), Ensemble<TCouleur>{TCouleur::Vert});
-    AttendreErreur<ERangeError>([&] { LireTypee<Ensemble<TCouleur>>(m, OptionParNom); }, kLecture);
+    AttendreErreur<ERangeError>([&] { LireTypee<Ensemble<TCouleur>>(m, OptionParNom); }, kLectureCustomFormateur);
   }
   {
     // Booleans by name are "False" and "True".

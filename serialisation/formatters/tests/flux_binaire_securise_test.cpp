@@ -34,7 +34,7 @@ namespace {
 using test::CleRsa;
 using test::GenererCleRsa;
 
-const QString kLecture = u"Erreur de lecture du flux"_qs;
+const QString kLectureFluxBinaireSecurise = u"Erreur de lecture du flux"_qs;
 const QString kEchec = u"Échec de l'opération de chiffrement"_qs;
 const QString kControle = u"Contrôle bloc RSA erroné"_qs;
 const QString kContenu = u"Déchiffrement contenu erroné"_qs;
@@ -277,7 +277,7 @@ QString* FluxSecurise::fichierCle_ = nullptr;
 
 // ---- Round trips ----
 
-struct CasAllerRetour {
+struct CasAllerRetourFluxBinaireSecurise {
   const char* nom;
   int32_t version;
   bool compresse;
@@ -287,7 +287,7 @@ struct CasAllerRetour {
 TEST_F(FluxSecurise, AllerRetour) {
   QByteArray motif;
   for (int i = 0; i < 3 * (1 << 20) + 123; ++i) motif.append(static_cast<char>('a' + (i / 7) % 26));
-  const std::vector<CasAllerRetour> cas = {
+  const std::vector<CasAllerRetourFluxBinaireSecurise> cas = {
       {"vide, non compressé", 1, false, QByteArray()},
       {"vide, compressé", 1, true, QByteArray()},
       {"texte, version 0", 0, false, "adresse@exemple.fr;refusée\r\n"},
@@ -458,8 +458,9 @@ TEST_F(FluxSecurise, Refus) {
        "EExceptionChiffrement", u"FluxSecurise en version 2 inconnu"_qs},
       {"version négative", modifier([](Champs& c) { c.version = -1; }), "EExceptionChiffrement",
        u"FluxSecurise en version -1 inconnu"_qs},
-      {"version sur 3 octets", [] { return Octets("010000"); }, "EReadError", kLecture},
-      {"longueur de clé au-delà des données", [] { return Octets("01000000FFFFFF00"); }, "EReadError", kLecture},
+      {"version sur 3 octets", [] { return Octets("010000"); }, "EReadError", kLectureFluxBinaireSecurise},
+      {"longueur de clé au-delà des données", [] { return Octets("01000000FFFFFF00"); }, "EReadError",
+       kLectureFluxBinaireSecurise},
       {"longueur de clé négative", [] { return Octets("01000000FFFFFFFF"); }, "ERangeError",
        u"Erreur de vérification d'étendue"_qs},
       {"clé chiffrée vide", modifier([](Champs& c) { c.cleChiffree.clear(); }), "EExceptionChiffrement", kEchec},
@@ -485,7 +486,8 @@ TEST_F(FluxSecurise, Refus) {
       {"empreinte d'un autre contenu",
        modifier([](Champs& c) { c.empreinte = EmpreinteSha256EnHexa(EmpreinteSha256DeOctets(QByteArray(41, 'c'))); }),
        "EExceptionChiffrement", kContenu},
-      {"empreinte absente", [a] { return Flux(a, "c").Serialiser().chopped(68); }, "EReadError", kLecture},
+      {"empreinte absente", [a] { return Flux(a, "c").Serialiser().chopped(68); }, "EReadError",
+       kLectureFluxBinaireSecurise},
   };
   for (const auto& c : cas) {
     auto lecteur = TFluxSecuriseDechiffrement::CreateChiffreurOrvane();
@@ -499,7 +501,8 @@ TEST_F(FluxSecurise, Troncatures) {
   auto lecteur = TFluxSecuriseDechiffrement::CreateChiffreurOrvane();
   ASSERT_EQ(LireTout(*lecteur, complet), "contenu tronqué");
   for (qsizetype n = 0; n < complet.size(); ++n)
-    Attendre([&] { LireTout(*lecteur, complet.left(n)); }, "EReadError", kLecture, std::to_string(n) + " bytes");
+    Attendre([&] { LireTout(*lecteur, complet.left(n)); }, "EReadError", kLectureFluxBinaireSecurise,
+             std::to_string(n) + " bytes");
 }
 
 // A small stream cannot make the reader hold more than its cap.
@@ -511,7 +514,8 @@ TEST_F(FluxSecurise, PlafondDeDecompression) {
   lecteur->SetTailleMaxContenu(1000);
   const QByteArray mille = Aleatoires(1000, 121);
   EXPECT_EQ(LireTout(*lecteur, Flux(a, mille, true).Serialiser()), mille);
-  Attendre([&] { LireTout(*lecteur, Flux(a, mille + 'x', true).Serialiser()); }, "EReadError", kLecture, "1001");
+  Attendre([&] { LireTout(*lecteur, Flux(a, mille + 'x', true).Serialiser()); }, "EReadError",
+           kLectureFluxBinaireSecurise, "1001");
 
   // About 70 KB that would inflate to the default cap plus one MiB.
   lecteur->SetTailleMaxContenu(TFluxSecuriseDechiffrement::TailleMaxContenuParDefaut);
@@ -519,7 +523,7 @@ TEST_F(FluxSecurise, PlafondDeDecompression) {
   const QByteArray zlib = BombeZlib(TFluxSecuriseDechiffrement::TailleMaxContenuParDefaut + (1 << 20));
   EXPECT_LT(zlib.size(), 200 * 1024);
   bombe.contenuChiffre = CreerChiffreurAES(a.cle, a.vecteur)->Chiffrer(zlib);
-  Attendre([&] { LireTout(*lecteur, bombe.Serialiser()); }, "EReadError", kLecture, "bomb");
+  Attendre([&] { LireTout(*lecteur, bombe.Serialiser()); }, "EReadError", kLectureFluxBinaireSecurise, "bomb");
 }
 
 // ---- The key file ----

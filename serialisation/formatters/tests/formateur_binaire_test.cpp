@@ -32,9 +32,9 @@ OV_DECRIRE_TABLEAU_DYNAMIQUE("TDoubleDynArray", QList<double>)
 namespace orvane::test {
 namespace {
 
-const QString kLecture = u"Erreur de lecture du flux"_qs;
-const QString kEcriture = u"Erreur d'écriture dans le flux"_qs;
-constexpr TGUID kGuidIFormatter = TGUID::Parse("{C69B3581-A8CD-40B4-A22A-2E1B4DFB30B3}");
+const QString kLectureFormateurBinaire = u"Erreur de lecture du flux"_qs;
+const QString kEcritureFormateurBinaire = u"Erreur d'écriture dans le flux"_qs;
+constexpr TGUID kGuidIFormatterFormateurBinaire = TGUID::Parse("{C69B3581-A8CD-40B4-A22A-2E1B4DFB30B3}");
 
 using Action = std::function<void(IBinaryFormatter*)>;
 
@@ -75,7 +75,8 @@ TEST(FormateurBinaire, OctetsDesPrimitives) {
       {"Chaine vide", [](auto* f) { f->EcrireChaine(QString()); }, "00 00 00 00"},
       {"Chaine é", [](auto* f) { f->EcrireChaine(u"é"_qs); }, "02 00 00 00 C3 A9"},
       {"Chaine hors du plan de base", [](auto* f) { f->EcrireChaine(u"😀"_qs); }, "04 00 00 00 F0 9F 98 80"},
-      {"GUID", [](auto* f) { f->EcrireGUID(kGuidIFormatter); }, "81 35 9B C6 CD A8 B4 40 A2 2A 2E 1B 4D FB 30 B3"},
+      {"GUID", [](auto* f) { f->EcrireGUID(kGuidIFormatterFormateurBinaire); },
+       "81 35 9B C6 CD A8 B4 40 A2 2A 2E 1B 4D FB 30 B3"},
       {"Octets vides", [](auto* f) { f->EcrireOctets({}); }, "00 00 00 00"},
       {"Octets", [](auto* f) { f->EcrireOctets(Octets("010203")); }, "03 00 00 00 01 02 03"},
       {"TableauEntiers",
@@ -454,7 +455,7 @@ TEST(FormateurBinaire, LireAuDelaDeLaFin) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
     Binaire b(Octets(c.donnees));
-    AttendreErreur<EReadError>([&] { c.lire(b.f.get()); }, kLecture);
+    AttendreErreur<EReadError>([&] { c.lire(b.f.get()); }, kLectureFormateurBinaire);
   }
 }
 
@@ -483,7 +484,7 @@ TEST(FormateurBinaire, LongueursLuesVerifieesAvantAllocation) {
   for (const auto& c : tropLongs) {
     SCOPED_TRACE(c.nom);
     Binaire b(Octets(c.donnees));
-    AttendreErreur<EReadError>([&] { c.lire(b.f.get()); }, kLecture);
+    AttendreErreur<EReadError>([&] { c.lire(b.f.get()); }, kLectureFormateurBinaire);
   }
 
   const std::vector<CasLecture> negatifs = {
@@ -511,7 +512,7 @@ TEST(FormateurBinaire, TableauDEnsemblesParNom) {
   // Without the option, two sets take 64 bytes: 17 are too few.
   b.Relire();
   AttendreErreur<EReadError>([&] { LireTypee<std::vector<Ensemble<uint8_t>>>(b.f->GetMethodesParametrees()); },
-                             kLecture);
+                             kLectureFormateurBinaire);
 }
 
 // A stream without a known end: a pipe or a socket, here over a byte array.
@@ -631,7 +632,7 @@ TEST(FormateurBinaire, TableauCoupeSurFluxSequentiel) {
   FluxSequentiel flux(Octets("03000000 0102 0304 05"));
   IPtr<IBinaryFormatter> f = Creer<TBinaryFormatter>(&flux);
   std::vector<int16_t> lus{9, 9, 9, 9};
-  AttendreErreur<EReadError>([&] { LireTypee(f->GetMethodesParametrees(), lus); }, kLecture);
+  AttendreErreur<EReadError>([&] { LireTypee(f->GetMethodesParametrees(), lus); }, kLectureFormateurBinaire);
   EXPECT_EQ(lus, (std::vector<int16_t>{0x0201, 0x0403, 0}));
   EXPECT_TRUE(flux.atEnd());
 }
@@ -749,7 +750,7 @@ TEST(FormateurBinaire, FluxMemoireEnPlace) {
   EXPECT_EQ(f->LireWord(), 0xCCBB);
   EXPECT_EQ(tampon.pos(), 3);
   tampon.seek(6);
-  AttendreErreur<EReadError>([&] { f->LireInteger(); }, kLecture);
+  AttendreErreur<EReadError>([&] { f->LireInteger(); }, kLectureFormateurBinaire);
   EXPECT_EQ(tampon.pos(), 8) << "what was read stays consumed";
 
   // A text over the bytes near the end: those beyond it stay.
@@ -768,14 +769,14 @@ TEST(FormateurBinaire, FluxMemoireEnPlace) {
   lecture.setData(Octets("01000000"));
   lecture.open(QIODevice::ReadOnly);
   IPtr<IBinaryFormatter> g = Creer<TBinaryFormatter>(&lecture);
-  AttendreErreur<EWriteError>([&] { g->EcrireInteger(1); }, kEcriture);
+  AttendreErreur<EWriteError>([&] { g->EcrireInteger(1); }, kEcritureFormateurBinaire);
   EXPECT_EQ(g->LireInteger(), 1);
 
   QBuffer texte;
   texte.setData(QByteArray("\x02\x00\x00\x00a\r", 6));
   texte.open(QIODevice::ReadOnly | QIODevice::Text);
   IPtr<IBinaryFormatter> t = Creer<TBinaryFormatter>(&texte);
-  AttendreErreur<EReadError>([&] { t->LireChaine(); }, kLecture);
+  AttendreErreur<EReadError>([&] { t->LireChaine(); }, kLectureFormateurBinaire);
 }
 
 TEST(FormateurBinaire, FluxSequentielBorneParUnPlafond) {
@@ -783,7 +784,7 @@ TEST(FormateurBinaire, FluxSequentielBorneParUnPlafond) {
   IPtr<TBinaryFormatter> f = Creer<TBinaryFormatter>(&flux);
   f->SetLongueurMaxFluxSequentiel(16);
   EXPECT_EQ(f->LireChaine(), u"abc"_qs);
-  AttendreErreur<EReadError>([&] { f->LireChaine(); }, kLecture);
+  AttendreErreur<EReadError>([&] { f->LireChaine(); }, kLectureFormateurBinaire);
 
   // Test-and-rewind works without seeking.
   FluxSequentiel autre(Octets("0300000061626307000000"));
@@ -801,7 +802,7 @@ TEST(FormateurBinaire, ValeursHorsDuType) {
   TInfosType const* six = InfosTypeDe<TSix>();
   {
     Binaire b(Octets("07000000"));
-    AttendreErreur<ERangeError>([&] { LireTypee<TSix>(b.f->GetMethodesParametrees()); }, kLecture);
+    AttendreErreur<ERangeError>([&] { LireTypee<TSix>(b.f->GetMethodesParametrees()); }, kLectureFormateurBinaire);
   }
   {
     // Tolerant: the lowest value, whatever the destination held.
@@ -816,12 +817,13 @@ TEST(FormateurBinaire, ValeursHorsDuType) {
   {
     // A Boolean read as an enumeration: 2 is not a Boolean.
     Binaire b(Octets("02000000"));
-    AttendreErreur<ERangeError>([&] { LireTypee<bool>(b.f->GetMethodesParametrees()); }, kLecture);
+    AttendreErreur<ERangeError>([&] { LireTypee<bool>(b.f->GetMethodesParametrees()); }, kLectureFormateurBinaire);
   }
   {
     // Set bits above the highest member: refused, or cleared when tolerant.
     Binaire b(Octets("0D0D"));
-    AttendreErreur<ERangeError>([&] { LireTypee<Ensemble<TCouleur>>(b.f->GetMethodesParametrees()); }, kLecture);
+    AttendreErreur<ERangeError>([&] { LireTypee<Ensemble<TCouleur>>(b.f->GetMethodesParametrees()); },
+                                kLectureFormateurBinaire);
     auto lu = LireTypee<Ensemble<TCouleur>>(b.f->GetMethodesParametrees(), OptionTolerante);
     EXPECT_EQ(lu, (Ensemble<TCouleur>{TCouleur::Rouge, TCouleur::Bleu}));
   }
@@ -829,7 +831,8 @@ TEST(FormateurBinaire, ValeursHorsDuType) {
     // Bits 8, 9 and 21 .. 23 of the subrange 10 .. 20; the padding bytes are cleared.
     Binaire b(Octets("FFFF"));
     uint8_t lu[2] = {0xAA, 0xAA};
-    AttendreErreur<ERangeError>([&] { b.f->GetMethodesParametrees()->Read(lu, 0, &InfosEnsemblePlage); }, kLecture);
+    AttendreErreur<ERangeError>([&] { b.f->GetMethodesParametrees()->Read(lu, 0, &InfosEnsemblePlage); },
+                                kLectureFormateurBinaire);
     b.Relire();
     b.f->GetMethodesParametrees()->Read(lu, OptionTolerante, &InfosEnsemblePlage);
     EXPECT_EQ(lu[0], 0xFC);
@@ -850,9 +853,10 @@ TEST(FormateurBinaire, ValeursHorsDuType) {
     Binaire b;
     const uint8_t couleur = 3;
     AttendreErreur<ERangeError>([&] { b.f->GetMethodesParametrees()->Write(&couleur, 0, InfosTypeDe<TCouleur>()); },
-                                kEcriture);
+                                kEcritureFormateurBinaire);
     AttendreErreur<ERangeError>(
-        [&] { b.f->GetMethodesParametrees()->Write(&couleur, OptionParNom, InfosTypeDe<TCouleur>()); }, kEcriture);
+        [&] { b.f->GetMethodesParametrees()->Write(&couleur, OptionParNom, InfosTypeDe<TCouleur>()); },
+        kEcritureFormateurBinaire);
     EXPECT_TRUE(b.Ecrits().isEmpty());
   }
 }
@@ -887,8 +891,8 @@ TEST(FormateurBinaire, FluxQuiRefuseLEcriture) {
   QBuffer lecture;
   lecture.open(QIODevice::ReadOnly);
   IPtr<IBinaryFormatter> f = Creer<TBinaryFormatter>(&lecture);
-  AttendreErreur<EWriteError>([&] { f->EcrireInteger(1); }, kEcriture);
-  AttendreErreur<EWriteError>([&] { f->EcrireChaine(u"a"_qs); }, kEcriture);
+  AttendreErreur<EWriteError>([&] { f->EcrireInteger(1); }, kEcritureFormateurBinaire);
+  AttendreErreur<EWriteError>([&] { f->EcrireChaine(u"a"_qs); }, kEcritureFormateurBinaire);
 }
 
 // --- Test-and-rewind ---

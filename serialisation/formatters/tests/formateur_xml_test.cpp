@@ -121,7 +121,7 @@ TEST_F(FormateurXml, TexteEchappe) {
 
 // ---- Round trip: each row writes inside an element and reads it back.
 
-struct CasAllerRetour {
+struct CasAllerRetourFormateurXml {
   const char* nom;
   std::function<void(IFormatter*)> ecrire;
   std::function<void(IFormatter*)> lireEtVerifier;
@@ -131,7 +131,7 @@ TEST_F(FormateurXml, AllerRetour) {
   const double hiver = EncodeDate(2024, 1, 15) + EncodeTime(10, 30, 0, 250);
   QByteArray soixante(60, Qt::Uninitialized);
   for (int i = 0; i < 60; ++i) soixante[i] = static_cast<char>(i * 5);
-  const std::vector<CasAllerRetour> cas = {
+  const std::vector<CasAllerRetourFormateurXml> cas = {
       {"Booleen", [](auto* f) { f->EcrireBooleen(false); }, [](auto* f) { EXPECT_FALSE(f->LireBooleen()); }},
       {"Integer", [](auto* f) { f->EcrireInteger(-5); }, [](auto* f) { EXPECT_EQ(f->LireInteger(), -5); }},
       {"Int64", [](auto* f) { f->EcrireInt64(INT64_MIN); }, [](auto* f) { EXPECT_EQ(f->LireInt64(), INT64_MIN); }},

@@ -75,13 +75,13 @@ IPtr<IResultat> ArbreABCD() {
 }
 
 // The shape of a result tree: each node's text, flags and sub-results.
-std::string Arbre(IResultat* r) {
+std::string ArbreResultat(IResultat* r) {
   if (!r) return "nil";
   std::string texte = r->GetTexte().toStdString();
   if (r->EstErreur()) texte += "!";
   if (r->EstAnnulation()) texte += "~";
   texte += "(";
-  for (const IPtr<IResultat>& enfant : r->GetResultats()) texte += Arbre(enfant.get()) + " ";
+  for (const IPtr<IResultat>& enfant : r->GetResultats()) texte += ArbreResultat(enfant.get()) + " ";
   return texte + ")";
 }
 
@@ -167,7 +167,7 @@ TEST_F(Resultats, ErreursParesseuses) {
   AjouterObjetResultatDansErreur(Noeud(u"D"_qs).get(), erreur, u"%d"_qs, {u"pas un entier"_qs});
   AjouterObjetDansErreur(Noeud(u"E"_qs).get(), erreur, u"autre"_qs);
   ASSERT_TRUE(erreur);
-  EXPECT_EQ(Arbre(erreur.get()), "L'article 12 est incorrect!(B!() C!() D!() E!() )");
+  EXPECT_EQ(ArbreResultat(erreur.get()), "L'article 12 est incorrect!(B!() C!() D!() E!() )");
 
   IPtr<IErreur> autre;
   AjouterObjetResultatDansErreur(Noeud(u"B"_qs).get(), autre, u"Lot %d"_qs, {7});
@@ -185,7 +185,7 @@ TEST_F(Resultats, ErreursParesseuses) {
   IPtr<IErreur> b = Creer<TErreur>(u"B"_qs);
   b->AjouterDansErreur(parNoeud, u"Échec"_qs);
   Creer<TErreurAnnulation>(u"C"_qs)->AjouterDansErreur(parNoeud, u"ignoré"_qs);
-  EXPECT_EQ(Arbre(parNoeud.get()), "Échec!(B!() C!~() )");
+  EXPECT_EQ(ArbreResultat(parNoeud.get()), "Échec!(B!() C!~() )");
 }
 
 TEST_F(Resultats, FormeSurLeFil) {
@@ -201,7 +201,7 @@ TEST_F(Resultats, FormeSurLeFil) {
   f = NouveauFormateur();
   f->EcrireObjet(arbre.get(), TFSTout::Classe());
   const IPtr<IResultat> lu = Interroger<IResultat>(FormateurSur(Octets(f.get()))->LireObjet(TFSTout::Classe()));
-  EXPECT_EQ(Arbre(lu.get()), Arbre(arbre.get()));
+  EXPECT_EQ(ArbreResultat(lu.get()), ArbreResultat(arbre.get()));
 }
 
 TEST_F(Resultats, LectureDesSousResultats) {
@@ -210,7 +210,7 @@ TEST_F(Resultats, LectureDesSousResultats) {
       FormateurSur(Chaine(u"TERREUR"_qs) + Entier(3) + Chaine(u"TERREUR"_qs) + Entier(0) + Chaine(u"B"_qs) +
                    Chaine(u"TOBJETETRANGER"_qs) + Chaine(u"TRESULTAT"_qs) + Entier(0) + Chaine(u"A"_qs));
   const IPtr<IResultat> lu = Interroger<IResultat>(f->LireObjet(TFSTout::Classe()));
-  EXPECT_EQ(Arbre(lu.get()), "A!(B!() () )");
+  EXPECT_EQ(ArbreResultat(lu.get()), "A!(B!() () )");
   EXPECT_EQ(g_vivants, 0);
   EXPECT_TRUE(f->GetFlux()->atEnd());
 

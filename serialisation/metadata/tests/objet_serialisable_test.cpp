@@ -11,13 +11,13 @@ namespace orvane {
 namespace {
 
 std::vector<std::string>* g_journal = nullptr;
-int g_vivants = 0;
+int g_vivantsObjetSerialisable = 0;
 int g_declarationsEtiquette = 0;
 
 class TPoint : public TObjetSerialisable {
   OV_CLASSE_SERIALISABLE(TPoint, TObjetSerialisable, "TPOINT")
-  explicit TPoint(bool liberationAuto) : TObjetSerialisable(liberationAuto) { ++g_vivants; }
-  ~TPoint() override { --g_vivants; }
+  explicit TPoint(bool liberationAuto) : TObjetSerialisable(liberationAuto) { ++g_vivantsObjetSerialisable; }
+  ~TPoint() override { --g_vivantsObjetSerialisable; }
   void Serialiser(IFormatter* f, TypeClasseFormatSerialisation format) override {
     TObjetSerialisable::Serialiser(f, format);
     g_journal->push_back("x");
@@ -42,8 +42,8 @@ class TPoint3D : public TPoint {
 // Built by a factory of its own, which gives it its text.
 class TEtiquette : public TObjetSerialisable {
   OV_CLASSE_SERIALISABLE(TEtiquette, TObjetSerialisable, "TETIQUETTE")
-  explicit TEtiquette(bool liberationAuto) : TObjetSerialisable(liberationAuto) { ++g_vivants; }
-  ~TEtiquette() override { --g_vivants; }
+  explicit TEtiquette(bool liberationAuto) : TObjetSerialisable(liberationAuto) { ++g_vivantsObjetSerialisable; }
+  ~TEtiquette() override { --g_vivantsObjetSerialisable; }
   QString texte;
 
   class TInstanciateur : public TCustomInstanciateur {
@@ -87,12 +87,12 @@ class ObjetsSerialisables : public testing::Test {
   void SetUp() override {
     TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce);
     g_journal = &journal_;
-    g_vivants = 0;
+    g_vivantsObjetSerialisable = 0;
     g_declarationsEtiquette = 0;
   }
   void TearDown() override {
     TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce);
-    EXPECT_EQ(g_vivants, 0);
+    EXPECT_EQ(g_vivantsObjetSerialisable, 0);
     g_journal = nullptr;
   }
 
@@ -130,30 +130,30 @@ TEST_F(ObjetsSerialisables, LesDeuxCheminsDeCreation) {
   ASSERT_TRUE(point);
   EXPECT_EQ(point->z, 1);  // built through its own constructor
   { IPtr<IFSTout> r(point); }
-  EXPECT_EQ(g_vivants, 1);
+  EXPECT_EQ(g_vivantsObjetSerialisable, 1);
   point->Free();
-  EXPECT_EQ(g_vivants, 0);
+  EXPECT_EQ(g_vivantsObjetSerialisable, 0);
 
   // CreerObjetSerialisable(true): frees itself with its last reference.
   IPtr<IInstanciateurObjetSerialisable> creation = Interroger<IInstanciateurObjetSerialisable>(m);
   ASSERT_TRUE(creation);
   {
     IPtr<IFSTout> r(creation->CreerObjetSerialisable(true));
-    EXPECT_EQ(g_vivants, 1);
+    EXPECT_EQ(g_vivantsObjetSerialisable, 1);
   }
-  EXPECT_EQ(g_vivants, 0);
+  EXPECT_EQ(g_vivantsObjetSerialisable, 0);
   TObjetSerialisable* possede = creation->CreerObjetSerialisable(false);
   { IPtr<IFSTout> r(possede); }
-  EXPECT_EQ(g_vivants, 1);
+  EXPECT_EQ(g_vivantsObjetSerialisable, 1);
   possede->Free();
 
   // InstancierInterface: the interface is the only hold, and the object goes with it.
   {
     IPtr<IInterface> i = Interroger<IInstanciateur>(m)->InstancierInterface();
     EXPECT_TRUE(Interroger<IFSTout>(i));
-    EXPECT_EQ(g_vivants, 1);
+    EXPECT_EQ(g_vivantsObjetSerialisable, 1);
   }
-  EXPECT_EQ(g_vivants, 0);
+  EXPECT_EQ(g_vivantsObjetSerialisable, 0);
 }
 
 TEST_F(ObjetsSerialisables, SeulesLesClassesDeclareesSInstancientParNom) {

@@ -17,24 +17,26 @@ using test::Chaine;
 using test::Entier;
 using test::Octet;
 
-int g_objetsVivants = 0;
+int g_objetsVivantsSerialisateurRecord = 0;
 
 class TObjetChamp : public TObjetSerialisable {
   OV_CLASSE_SERIALISABLE(TObjetChamp, TObjetSerialisable, "TOBJETCHAMP")
-  explicit TObjetChamp(bool liberationAuto = false) : TObjetSerialisable(liberationAuto) { ++g_objetsVivants; }
-  ~TObjetChamp() override { --g_objetsVivants; }
+  explicit TObjetChamp(bool liberationAuto = false) : TObjetSerialisable(liberationAuto) {
+    ++g_objetsVivantsSerialisateurRecord;
+  }
+  ~TObjetChamp() override { --g_objetsVivantsSerialisateurRecord; }
 };
 
 class SerialisateurRecord : public test::EssaiServices {
  protected:
   void SetUp() override {
     EssaiServices::SetUp();
-    g_objetsVivants = 0;
+    g_objetsVivantsSerialisateurRecord = 0;
     TObjetChamp::DeclarerMetaInfoClasse();
   }
   void TearDown() override {
     EssaiServices::TearDown();
-    EXPECT_EQ(g_objetsVivants, 0);
+    EXPECT_EQ(g_objetsVivantsSerialisateurRecord, 0);
   }
 };
 
@@ -59,7 +61,7 @@ TSerialisateurParametreRecord* Record(const std::vector<Champ>& champs, int32_t 
   return r;
 }
 
-IPtr<ISerialisateurParametre> Raw(int32_t taille, int32_t alignement = -1) {
+IPtr<ISerialisateurParametre> RawSerialisateurRecord(int32_t taille, int32_t alignement = -1) {
   return Creer<TSerialisateurParametreRaw>(taille, alignement);
 }
 
@@ -74,11 +76,41 @@ TEST_F(SerialisateurRecord, CompactageDetecteEtChampsRecalcules) {
     int32_t tailleCalculee;
   };
   const std::vector<Cas> cas = {
-      {"OctetPuisEntierAligne", {{"B", Raw(1), 0}, {"I", Raw(4), 4}}, 8, false, 4, {0, 4}, 8},
-      {"OctetPuisEntierCompacte", {{"B", Raw(1), 0}, {"I", Raw(4), 1}}, 5, true, 1, {0, 1}, 5},
-      {"DeuxEntiersSansBourrageIndecis", {{"A", Raw(4), 0}, {"B", Raw(4), 4}}, 8, false, 4, {0, 4}, 8},
-      {"FinSeuleDecideCompacte", {{"I", Raw(4), 0}, {"B", Raw(1), 4}}, 5, true, 1, {0, 4}, 5},
-      {"FinSeuleDecideNonCompacte", {{"I", Raw(4), 0}, {"B", Raw(1), 4}}, 8, false, 4, {0, 4}, 8},
+      {"OctetPuisEntierAligne",
+       {{"B", RawSerialisateurRecord(1), 0}, {"I", RawSerialisateurRecord(4), 4}},
+       8,
+       false,
+       4,
+       {0, 4},
+       8},
+      {"OctetPuisEntierCompacte",
+       {{"B", RawSerialisateurRecord(1), 0}, {"I", RawSerialisateurRecord(4), 1}},
+       5,
+       true,
+       1,
+       {0, 1},
+       5},
+      {"DeuxEntiersSansBourrageIndecis",
+       {{"A", RawSerialisateurRecord(4), 0}, {"B", RawSerialisateurRecord(4), 4}},
+       8,
+       false,
+       4,
+       {0, 4},
+       8},
+      {"FinSeuleDecideCompacte",
+       {{"I", RawSerialisateurRecord(4), 0}, {"B", RawSerialisateurRecord(1), 4}},
+       5,
+       true,
+       1,
+       {0, 4},
+       5},
+      {"FinSeuleDecideNonCompacte",
+       {{"I", RawSerialisateurRecord(4), 0}, {"B", RawSerialisateurRecord(1), 4}},
+       8,
+       false,
+       4,
+       {0, 4},
+       8},
       {"SansChamp", {}, 0, false, 0, {}, 0},
   };
   for (const Cas& c : cas) {
@@ -94,7 +126,7 @@ TEST_F(SerialisateurRecord, CompactageDetecteEtChampsRecalcules) {
 
 TEST_F(SerialisateurRecord, ValeurChaineEtEntierEnFormeFil) {
   IPtr<TSerialisateurParametreRecord> r(
-      Record({{"Nom", Creer<TSerialisateurParametreString>(), 0}, {"Rang", Raw(4), 8}}, 16));
+      Record({{"Nom", Creer<TSerialisateurParametreString>(), 0}, {"Rang", RawSerialisateurRecord(4), 8}}, 16));
   EXPECT_TRUE(r->EstGere());
   EXPECT_EQ(r->Alignement(), 8);
   uint8_t valeur[16] = {};
@@ -120,7 +152,8 @@ TEST_F(SerialisateurRecord, ValeurChaineEtEntierEnFormeFil) {
 }
 
 TEST_F(SerialisateurRecord, FormesEtRelectureSansLesOffsetsDuPair) {
-  IPtr<TSerialisateurParametreRecord> r(Record({{"B", Raw(1), 0}, {"I", Raw(4), 1}}, 5));
+  IPtr<TSerialisateurParametreRecord> r(
+      Record({{"B", RawSerialisateurRecord(1), 0}, {"I", RawSerialisateurRecord(4), 1}}, 5));
   ASSERT_TRUE(r->Compacte());
   const QByteArray champsTout = Entier(2) + Chaine(u"B"_qs) + Octet(0) + Chaine(u"TSERIALISATEURPARAMETRERAW"_qs) +
                                 Entier(1) + Entier(1) + Booleen(false) + Booleen(false) + Chaine(u"I"_qs) + Octet(0) +
@@ -165,10 +198,10 @@ TEST_F(SerialisateurRecord, ChampObjetLuEstLibereUneSeuleFois) {
   Binaire b(Chaine(u"TOBJETCHAMP"_qs) + Chaine(u"TOBJETCHAMP"_qs));
   TConteneurParametre* c = r->CreerConteneur(u"R"_qs);
   r->Lire(c, b.f.get(), TFSTout::Classe(), false);
-  EXPECT_EQ(g_objetsVivants, 2);
+  EXPECT_EQ(g_objetsVivantsSerialisateurRecord, 2);
   TObject* garde = LireValeurTrame<TObject*>(static_cast<uint8_t*>(c->AdresseValeur()) + 8);
   r->LibererConteneur(c, true);
-  EXPECT_EQ(g_objetsVivants, 1) << "freed once; the field that says not to free keeps its object";
+  EXPECT_EQ(g_objetsVivantsSerialisateurRecord, 1) << "freed once; the field that says not to free keeps its object";
   garde->Free();
 }
 

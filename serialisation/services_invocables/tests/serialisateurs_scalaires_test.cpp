@@ -20,13 +20,15 @@ using test::Chaine;
 using test::Entier;
 using test::Hex;
 
-int g_objetsVivants = 0;
+int g_objetsVivantsSerialisateursScalaires = 0;
 
 // An object value that counts its instances and carries one Integer.
 class TObjetCompte : public TObjetSerialisable {
   OV_CLASSE_SERIALISABLE(TObjetCompte, TObjetSerialisable, "TOBJETCOMPTE")
-  explicit TObjetCompte(bool liberationAuto = false) : TObjetSerialisable(liberationAuto) { ++g_objetsVivants; }
-  ~TObjetCompte() override { --g_objetsVivants; }
+  explicit TObjetCompte(bool liberationAuto = false) : TObjetSerialisable(liberationAuto) {
+    ++g_objetsVivantsSerialisateursScalaires;
+  }
+  ~TObjetCompte() override { --g_objetsVivantsSerialisateursScalaires; }
   void Serialiser(IFormatter* f, TypeClasseFormatSerialisation format) override {
     TObjetSerialisable::Serialiser(f, format);
     f->EcrireInteger(valeur);
@@ -42,13 +44,13 @@ class SerialisateursScalaires : public test::EssaiServices {
  protected:
   void SetUp() override {
     EssaiServices::SetUp();
-    g_objetsVivants = 0;
+    g_objetsVivantsSerialisateursScalaires = 0;
     TObjetCompte::DeclarerMetaInfoClasse();
     DeclarerMetaInfosResultats();
   }
   void TearDown() override {
     EssaiServices::TearDown();
-    EXPECT_EQ(g_objetsVivants, 0);
+    EXPECT_EQ(g_objetsVivantsSerialisateursScalaires, 0);
   }
 };
 
@@ -172,17 +174,17 @@ TEST_F(SerialisateursScalaires, ObjetFinaliseOuRemplaceAvecOuSansLiberation) {
   TObject* valeur = objet;
   s->FinaliserValeur(&valeur, false);
   EXPECT_EQ(valeur, nullptr);
-  EXPECT_EQ(g_objetsVivants, 1) << "kept alive without liberer";
+  EXPECT_EQ(g_objetsVivantsSerialisateursScalaires, 1) << "kept alive without liberer";
   valeur = objet;
   s->CopierValeur(&objet, &valeur, true);
-  EXPECT_EQ(g_objetsVivants, 1) << "copying an object over itself frees nothing";
+  EXPECT_EQ(g_objetsVivantsSerialisateursScalaires, 1) << "copying an object over itself frees nothing";
   TObject* const autre = Creer<TObjetCompte>();
   s->CopierValeur(&autre, &valeur, true);
   EXPECT_EQ(valeur, autre);
-  EXPECT_EQ(g_objetsVivants, 1) << "the object overwritten is freed";
+  EXPECT_EQ(g_objetsVivantsSerialisateursScalaires, 1) << "the object overwritten is freed";
   s->FinaliserValeur(&valeur, true);
   EXPECT_EQ(valeur, nullptr);
-  EXPECT_EQ(g_objetsVivants, 0);
+  EXPECT_EQ(g_objetsVivantsSerialisateursScalaires, 0);
 }
 
 TEST_F(SerialisateursScalaires, ObjetAllerEtRetour) {
@@ -205,10 +207,10 @@ TEST_F(SerialisateursScalaires, ObjetAllerEtRetour) {
   copie->valeur = 0;
   s->Lire(lu, b.f.get(), TFSTout::Classe(), true);
   EXPECT_EQ(copie->valeur, 42) << "read in place into the object held";
-  EXPECT_EQ(g_objetsVivants, 2);
+  EXPECT_EQ(g_objetsVivantsSerialisateursScalaires, 2);
   s->LibererConteneur(lu, true);
   s->LibererConteneur(c, false);
-  EXPECT_EQ(g_objetsVivants, 1) << "the container read frees its object, the caller's stays";
+  EXPECT_EQ(g_objetsVivantsSerialisateursScalaires, 1) << "the container read frees its object, the caller's stays";
   objet->Free();
 
   // nil: the name "NIL" alone; in place, nothing at all.

@@ -16,7 +16,7 @@ namespace {
 
 using TypeValeurProp = TProprietes::TypeValeurProp;
 
-const QString kDeclaration = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"_qs;
+const QString kDeclarationSauvegardeurXml = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"_qs;
 
 QString Ecrire(const TProprietes& props) {
   TDocumentDom doc = TXMLUtils::NouveauDocumentAvecRacine(u"o"_qs);
@@ -40,7 +40,7 @@ TEST(SauvegardeurXml, FormeEcrite) {
   TProprietes props;
   props.Ajouter(u"a"_qs, 12);
   props.Ajouter(u"b.c"_qs, true);
-  EXPECT_EQ(Ecrire(props), kDeclaration +
+  EXPECT_EQ(Ecrire(props), kDeclarationSauvegardeurXml +
                                u"<o>\r\n"
                                u"\t<Integer nom=\"a\" val=\"12\"/>\r\n"
                                u"\t<Proprietes nom=\"b\">\r\n"
@@ -66,7 +66,7 @@ TEST(SauvegardeurXml, ToutesLesSortes) {
   props.Ajouter(u"str"_qs, u"l1\r\nl2 <&>"_qs);
   props.Ajouter(u"strvide"_qs, QString());
   props.Ajouter(u"x"_qs, new TProprietes());
-  EXPECT_EQ(Ecrire(props), kDeclaration +
+  EXPECT_EQ(Ecrire(props), kDeclarationSauvegardeurXml +
                                u"<o>\r\n"
                                u"\t<Blob nom=\"blob\">AB01</Blob>\r\n"
                                u"\t<Blob nom=\"blobvide\"/>\r\n"

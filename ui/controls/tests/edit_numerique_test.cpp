@@ -22,8 +22,8 @@ constexpr E::TInputErrors kCar = E::Erreur(E::ieBadChar);
 constexpr E::TInputErrors kPlage = E::Erreur(E::ieBadRange);
 constexpr E::TInputErrors kPrecision = E::Erreur(E::ieDoublePrecision);
 
-TReglesNumeriques Regles(TypeValueType type, double min = 0, double max = 0, TypePrecision decimal = 2,
-                         bool showDigits = false) {
+TReglesNumeriques ReglesEditNumerique(TypeValueType type, double min = 0, double max = 0, TypePrecision decimal = 2,
+                                      bool showDigits = false) {
   TReglesNumeriques r;
   r.ReglerType(type);
   if (type != vtTime || max != 0) r.ReglerMax(max);
@@ -35,21 +35,21 @@ TReglesNumeriques Regles(TypeValueType type, double min = 0, double max = 0, Typ
 
 // The French settings of the tests: the decimal comma, the time colon.
 TEST(ReglesNumeriques, SeparateursEtLimiteDeChiffres) {
-  EXPECT_TRUE(Regles(vtInteger).SeparateurUtilise().isNull());
-  EXPECT_EQ(Regles(vtFloat).SeparateurUtilise(), u',');
-  EXPECT_EQ(Regles(vtTime).SeparateurUtilise(), u':');
-  EXPECT_TRUE(Regles(vtFloat).EstToucheSeparateur(u';'));
-  EXPECT_FALSE(Regles(vtFloat).EstToucheSeparateur(u':'));
-  EXPECT_TRUE(Regles(vtHours).EstToucheSeparateur(u':'));
-  EXPECT_EQ(Regles(vtInteger).LimiteChiffres(), 9);
-  EXPECT_EQ(Regles(vtInteger, -12, 255).LimiteChiffres(), 3);
-  EXPECT_EQ(Regles(vtFloat, 0, 99.5).LimiteChiffres(), 2);
-  EXPECT_EQ(Regles(vtTime).LimiteChiffres(), 2);
-  EXPECT_EQ(Regles(vtTime).MaxValue(), 23.59);
+  EXPECT_TRUE(ReglesEditNumerique(vtInteger).SeparateurUtilise().isNull());
+  EXPECT_EQ(ReglesEditNumerique(vtFloat).SeparateurUtilise(), u',');
+  EXPECT_EQ(ReglesEditNumerique(vtTime).SeparateurUtilise(), u':');
+  EXPECT_TRUE(ReglesEditNumerique(vtFloat).EstToucheSeparateur(u';'));
+  EXPECT_FALSE(ReglesEditNumerique(vtFloat).EstToucheSeparateur(u':'));
+  EXPECT_TRUE(ReglesEditNumerique(vtHours).EstToucheSeparateur(u':'));
+  EXPECT_EQ(ReglesEditNumerique(vtInteger).LimiteChiffres(), 9);
+  EXPECT_EQ(ReglesEditNumerique(vtInteger, -12, 255).LimiteChiffres(), 3);
+  EXPECT_EQ(ReglesEditNumerique(vtFloat, 0, 99.5).LimiteChiffres(), 2);
+  EXPECT_EQ(ReglesEditNumerique(vtTime).LimiteChiffres(), 2);
+  EXPECT_EQ(ReglesEditNumerique(vtTime).MaxValue(), 23.59);
   // Bounds held within nine digits.
-  EXPECT_EQ(Regles(vtInteger, -1e12, 1e12).MinValue(), -999999999);
-  EXPECT_EQ(Regles(vtInteger, -1e12, 1e12).MaxValue(), 999999999);
-  TReglesNumeriques r = Regles(vtFloat);
+  EXPECT_EQ(ReglesEditNumerique(vtInteger, -1e12, 1e12).MinValue(), -999999999);
+  EXPECT_EQ(ReglesEditNumerique(vtInteger, -1e12, 1e12).MaxValue(), 999999999);
+  TReglesNumeriques r = ReglesEditNumerique(vtFloat);
   for (const QChar refuse : {u'5', u',', u'.', u';', u'-'})
     EXPECT_FALSE(r.ReglerSeparateur(refuse)) << int{refuse.unicode()};
   EXPECT_TRUE(r.ReglerSeparateur(u'/'));
@@ -64,24 +64,24 @@ TEST(ReglesNumeriques, FormatDesValeurs) {
     QString texte;
   };
   const std::vector<Cas> cas = {
-      {"entier tronqué", Regles(vtInteger), 12.9, u"12"_qs},
-      {"entier négatif", Regles(vtInteger), -3.7, u"-3"_qs},
-      {"décimal court", Regles(vtFloat), 2.5, u"2,5"_qs},
-      {"décimal tous chiffres", Regles(vtFloat, 0, 0, 2, true), 2.5, u"2,50"_qs},
-      {"décimal entier", Regles(vtFloat), 3, u"3"_qs},
-      {"décimal entier tous chiffres", Regles(vtFloat, 0, 0, 2, true), 3, u"3,00"_qs},
-      {"double non exact", Regles(vtFloat), 0.1 + 0.2, u"0,3"_qs},
-      {"sous la dernière décimale", Regles(vtFloat), 2.001, u"2"_qs},
-      {"heure", Regles(vtTime), 8.3, u"08:30"_qs},
+      {"entier tronqué", ReglesEditNumerique(vtInteger), 12.9, u"12"_qs},
+      {"entier négatif", ReglesEditNumerique(vtInteger), -3.7, u"-3"_qs},
+      {"décimal court", ReglesEditNumerique(vtFloat), 2.5, u"2,5"_qs},
+      {"décimal tous chiffres", ReglesEditNumerique(vtFloat, 0, 0, 2, true), 2.5, u"2,50"_qs},
+      {"décimal entier", ReglesEditNumerique(vtFloat), 3, u"3"_qs},
+      {"décimal entier tous chiffres", ReglesEditNumerique(vtFloat, 0, 0, 2, true), 3, u"3,00"_qs},
+      {"double non exact", ReglesEditNumerique(vtFloat), 0.1 + 0.2, u"0,3"_qs},
+      {"sous la dernière décimale", ReglesEditNumerique(vtFloat), 2.001, u"2"_qs},
+      {"heure", ReglesEditNumerique(vtTime), 8.3, u"08:30"_qs},
       // 8.29 is 8.2899999...: the minutes are rounded, never truncated.
-      {"heure non exacte", Regles(vtTime), 8.29, u"08:29"_qs},
-      {"durée", Regles(vtHours), 8.3, u"8:30"_qs},
-      {"heure indéfinie", Regles(vtTime), kValeurIndefinie, u"00:00"_qs},
-      {"durée indéfinie", Regles(vtHours), kValeurIndefinie, u"0:00"_qs},
-      {"décimal indéfini", Regles(vtFloat), kValeurIndefinie, QString()},
+      {"heure non exacte", ReglesEditNumerique(vtTime), 8.29, u"08:29"_qs},
+      {"durée", ReglesEditNumerique(vtHours), 8.3, u"8:30"_qs},
+      {"heure indéfinie", ReglesEditNumerique(vtTime), kValeurIndefinie, u"00:00"_qs},
+      {"durée indéfinie", ReglesEditNumerique(vtHours), kValeurIndefinie, u"0:00"_qs},
+      {"décimal indéfini", ReglesEditNumerique(vtFloat), kValeurIndefinie, QString()},
   };
   for (const Cas& c : cas) EXPECT_EQ(c.regles.FormaterValeur(c.valeur), c.texte) << c.nom;
-  TReglesNumeriques heure = Regles(vtTime);
+  TReglesNumeriques heure = ReglesEditNumerique(vtTime);
   heure.StockerValeur(8.29);
   EXPECT_EQ(heure.Hours(), 8);
   EXPECT_EQ(heure.Minutes(), 29);
@@ -101,18 +101,18 @@ TEST(ReglesNumeriques, ValidationParType) {
     bool message;
   };
   const std::vector<Cas> cas = {
-      {"sous le minimum", Regles(vtInteger, 0, 255), -5, true, 0, u"0"_qs, false},
-      {"au-dessus du maximum", Regles(vtInteger, 0, 255), 300, true, 255, u"255"_qs, false},
-      {"contrôle hors bornes", Regles(vtInteger, 0, 255), 300, false, 255, {}, true},
-      {"contrôle dans les bornes", Regles(vtInteger, 0, 255), 255, false, 255, {}, false},
-      {"minimum seul", Regles(vtFloat, 10, 0), 5.5, true, 10, u"10"_qs, false},
-      {"sans bornes", Regles(vtFloat), 2e9, true, 999999999, u"999999999"_qs, false},
-      {"sans bornes négatif", Regles(vtInteger), -2e9, true, -999999999, u"-999999999"_qs, false},
-      {"minutes au-delà de 59", Regles(vtTime), 8.75, true, 8.59, u"08:59"_qs, true},
-      {"heure au-delà du maximum", Regles(vtTime), 24.10, true, 23.10, u"23:10"_qs, false},
-      {"contrôle d'heure jusqu'à 24", Regles(vtTime), 24, false, 23, {}, false},
-      {"contrôle d'heure au-delà de 24", Regles(vtTime), 25, false, 23, {}, true},
-      {"durée", Regles(vtHours), 100.45, true, 100.45, u"100:45"_qs, false},
+      {"sous le minimum", ReglesEditNumerique(vtInteger, 0, 255), -5, true, 0, u"0"_qs, false},
+      {"au-dessus du maximum", ReglesEditNumerique(vtInteger, 0, 255), 300, true, 255, u"255"_qs, false},
+      {"contrôle hors bornes", ReglesEditNumerique(vtInteger, 0, 255), 300, false, 255, {}, true},
+      {"contrôle dans les bornes", ReglesEditNumerique(vtInteger, 0, 255), 255, false, 255, {}, false},
+      {"minimum seul", ReglesEditNumerique(vtFloat, 10, 0), 5.5, true, 10, u"10"_qs, false},
+      {"sans bornes", ReglesEditNumerique(vtFloat), 2e9, true, 999999999, u"999999999"_qs, false},
+      {"sans bornes négatif", ReglesEditNumerique(vtInteger), -2e9, true, -999999999, u"-999999999"_qs, false},
+      {"minutes au-delà de 59", ReglesEditNumerique(vtTime), 8.75, true, 8.59, u"08:59"_qs, true},
+      {"heure au-delà du maximum", ReglesEditNumerique(vtTime), 24.10, true, 23.10, u"23:10"_qs, false},
+      {"contrôle d'heure jusqu'à 24", ReglesEditNumerique(vtTime), 24, false, 23, {}, false},
+      {"contrôle d'heure au-delà de 24", ReglesEditNumerique(vtTime), 25, false, 23, {}, true},
+      {"durée", ReglesEditNumerique(vtHours), 100.45, true, 100.45, u"100:45"_qs, false},
   };
   for (const Cas& c : cas) {
     const TReglesNumeriques::TValidation v = c.regles.Valider(c.valeur, c.avecTexte);
@@ -122,23 +122,24 @@ TEST(ReglesNumeriques, ValidationParType) {
   }
   // The undefined value goes through bit for bit.
   const double autreNaN = std::bit_cast<double>(0x7FF0000000000001ull);
-  EXPECT_EQ(std::bit_cast<uint64_t>(Regles(vtFloat).Valider(autreNaN, true).Valeur), kBitsValeurIndefinie);
-  EXPECT_EQ(Regles(vtTime).Valider(kValeurIndefinie, true).Texte, u"00:00"_qs);
+  EXPECT_EQ(std::bit_cast<uint64_t>(ReglesEditNumerique(vtFloat).Valider(autreNaN, true).Valeur), kBitsValeurIndefinie);
+  EXPECT_EQ(ReglesEditNumerique(vtTime).Valider(kValeurIndefinie, true).Texte, u"00:00"_qs);
 }
 
 TEST(ReglesNumeriques, TextesDesErreurs) {
-  EXPECT_EQ(Regles(vtInteger, 0, 255).TexteErreurs(kCar | kPlage | kPrecision),
+  EXPECT_EQ(ReglesEditNumerique(vtInteger, 0, 255).TexteErreurs(kCar | kPlage | kPrecision),
             u"Seuls les chiffres sont autorisés\nLes valeurs saisies doivent être comprises entre 0 et 255\n"
             u"La partie fractionnaire est limitée à 2 chiffres\n"_qs);
-  EXPECT_EQ(Regles(vtInteger).TexteErreurs(kCar | kPlage), u"Seuls les chiffres et le signe - sont autorisés\n"_qs);
-  EXPECT_EQ(Regles(vtFloat, -1, 1).TexteErreurs(kCar),
+  EXPECT_EQ(ReglesEditNumerique(vtInteger).TexteErreurs(kCar | kPlage),
+            u"Seuls les chiffres et le signe - sont autorisés\n"_qs);
+  EXPECT_EQ(ReglesEditNumerique(vtFloat, -1, 1).TexteErreurs(kCar),
             u"Seuls les chiffres et les caractères \", ; . -\" sont autorisés\n"_qs);
-  EXPECT_EQ(Regles(vtTime).TexteErreurs(kCar | kPlage | kPrecision),
+  EXPECT_EQ(ReglesEditNumerique(vtTime).TexteErreurs(kCar | kPlage | kPrecision),
             u"Seuls les chiffres et les caractères \", ; .  :\" sont autorisés\n"
             u"Les valeurs saisies ne doivent pas dépasser 23:59\nLe nombre de minutes est limité à 59\n"_qs);
-  EXPECT_EQ(Regles(vtFloat, 0, 1.5).TexteErreurs(kPlage),
+  EXPECT_EQ(ReglesEditNumerique(vtFloat, 0, 1.5).TexteErreurs(kPlage),
             u"Les valeurs saisies doivent être comprises entre 0 et 1,5\n"_qs);
-  EXPECT_TRUE(Regles(vtFloat).TexteErreurs(0).isEmpty());
+  EXPECT_TRUE(ReglesEditNumerique(vtFloat).TexteErreurs(0).isEmpty());
 }
 
 TEST(ReglesNumeriques, NormalisationDuTexteTape) {
@@ -152,35 +153,35 @@ TEST(ReglesNumeriques, NormalisationDuTexteTape) {
     TReglesNumeriques::TInputErrors erreurs;
   };
   const std::vector<Cas> cas = {
-      {"vide", Regles(vtFloat), {}, 0, {}, 0, 0, 0},
-      {"signe refusé", Regles(vtInteger, 0, 255), u"-"_qs, 1, {}, 0, 0, kPlage},
-      {"signe seul", Regles(vtInteger), u"-"_qs, 1, {}, 0, 0, kPlage},
-      {"hors bornes", Regles(vtInteger, 0, 255), u"300"_qs, 3, u"300"_qs, 3, 0, kPlage},
-      {"trop de chiffres", Regles(vtInteger, 0, 255), u"2555"_qs, 4, u"255"_qs, 3, 0, kPlage},
-      {"lettre", Regles(vtInteger), u"1a2"_qs, 2, u"12"_qs, 1, 0, kCar},
-      {"zéros en tête", Regles(vtInteger), u"007"_qs, 3, u"7"_qs, 1, 0, 0},
-      {"zéro seul", Regles(vtInteger), u"000"_qs, 1, u"0"_qs, 1, 0, 0},
-      {"signe au milieu", Regles(vtInteger), u"1-2"_qs, 3, u"12"_qs, 2, 0, kPlage},
-      {"négatif", Regles(vtInteger), u"-12"_qs, 3, u"-12"_qs, 3, 0, 0},
-      {"dix chiffres", Regles(vtInteger), u"1234567890"_qs, 10, u"123456789"_qs, 9, 0, kPlage},
-      {"trop de décimales", Regles(vtFloat), u"1,234"_qs, 5, u"1,23"_qs, 4, 0, kPrecision},
-      {"séparateur seul", Regles(vtFloat), u","_qs, 1, u"0,0"_qs, 2, 1, 0},
-      {"séparateur à la fin", Regles(vtFloat), u"5,"_qs, 2, u"5,0"_qs, 2, 1, 0},
-      {"point", Regles(vtFloat), u"1.5"_qs, 3, u"1,5"_qs, 3, 0, 0},
-      {"le dernier séparateur reste", Regles(vtFloat), u"1,2;3"_qs, 5, u"12,3"_qs, 4, 0, 0},
-      {"négatif sans partie entière", Regles(vtFloat), u"-,5"_qs, 2, u"-0,5"_qs, 3, 0, 0},
-      {"lettre décimale", Regles(vtFloat), u"1x,5"_qs, 4, u"1,5"_qs, 3, 0, kCar},
-      {"sans décimales", Regles(vtFloat, 0, 0, 0), u"5,"_qs, 2, u"5"_qs, 1, 0, kPrecision},
-      {"chiffre en trop vers les décimales", Regles(vtFloat, 0, 999), u"1234"_qs, 4, u"123,4"_qs, 5, 0, 0},
-      {"la frappe passe aux décimales", Regles(vtFloat, 0, 999), u"1234,5"_qs, 4, u"123,4"_qs, 5, 0, 0},
-      {"partie entière coupée", Regles(vtFloat, 0, 999), u"1234,5"_qs, 6, u"123,5"_qs, 3, 0, kPlage},
-      {"négatif coupé", Regles(vtFloat, -999, 999), u"-1234,5"_qs, 7, u"-123,5"_qs, 4, 0, kPlage},
-      {"hors bornes décimal", Regles(vtFloat, 0, 99.5), u"99,7"_qs, 4, u"99,7"_qs, 4, 0, kPlage},
-      {"minutes au-delà de 59", Regles(vtTime), u"08:75"_qs, 5, u"08:75"_qs, 5, 0, kPrecision},
-      {"troisième chiffre des minutes", Regles(vtTime), u"08:305"_qs, 6, u"08:30"_qs, 5, 0, 0},
-      {"heure tapée d'un trait", Regles(vtTime), u"0830"_qs, 4, u"08:3"_qs, 4, 0, 0},
-      {"heure trop grande", Regles(vtTime), u"830"_qs, 3, u"83:0"_qs, 4, 0, kPlage},
-      {"durée au point", Regles(vtHours), u"8.5"_qs, 3, u"8:5"_qs, 3, 0, 0},
+      {"vide", ReglesEditNumerique(vtFloat), {}, 0, {}, 0, 0, 0},
+      {"signe refusé", ReglesEditNumerique(vtInteger, 0, 255), u"-"_qs, 1, {}, 0, 0, kPlage},
+      {"signe seul", ReglesEditNumerique(vtInteger), u"-"_qs, 1, {}, 0, 0, kPlage},
+      {"hors bornes", ReglesEditNumerique(vtInteger, 0, 255), u"300"_qs, 3, u"300"_qs, 3, 0, kPlage},
+      {"trop de chiffres", ReglesEditNumerique(vtInteger, 0, 255), u"2555"_qs, 4, u"255"_qs, 3, 0, kPlage},
+      {"lettre", ReglesEditNumerique(vtInteger), u"1a2"_qs, 2, u"12"_qs, 1, 0, kCar},
+      {"zéros en tête", ReglesEditNumerique(vtInteger), u"007"_qs, 3, u"7"_qs, 1, 0, 0},
+      {"zéro seul", ReglesEditNumerique(vtInteger), u"000"_qs, 1, u"0"_qs, 1, 0, 0},
+      {"signe au milieu", ReglesEditNumerique(vtInteger), u"1-2"_qs, 3, u"12"_qs, 2, 0, kPlage},
+      {"négatif", ReglesEditNumerique(vtInteger), u"-12"_qs, 3, u"-12"_qs, 3, 0, 0},
+      {"dix chiffres", ReglesEditNumerique(vtInteger), u"1234567890"_qs, 10, u"123456789"_qs, 9, 0, kPlage},
+      {"trop de décimales", ReglesEditNumerique(vtFloat), u"1,234"_qs, 5, u"1,23"_qs, 4, 0, kPrecision},
+      {"séparateur seul", ReglesEditNumerique(vtFloat), u","_qs, 1, u"0,0"_qs, 2, 1, 0},
+      {"séparateur à la fin", ReglesEditNumerique(vtFloat), u"5,"_qs, 2, u"5,0"_qs, 2, 1, 0},
+      {"point", ReglesEditNumerique(vtFloat), u"1.5"_qs, 3, u"1,5"_qs, 3, 0, 0},
+      {"le dernier séparateur reste", ReglesEditNumerique(vtFloat), u"1,2;3"_qs, 5, u"12,3"_qs, 4, 0, 0},
+      {"négatif sans partie entière", ReglesEditNumerique(vtFloat), u"-,5"_qs, 2, u"-0,5"_qs, 3, 0, 0},
+      {"lettre décimale", ReglesEditNumerique(vtFloat), u"1x,5"_qs, 4, u"1,5"_qs, 3, 0, kCar},
+      {"sans décimales", ReglesEditNumerique(vtFloat, 0, 0, 0), u"5,"_qs, 2, u"5"_qs, 1, 0, kPrecision},
+      {"chiffre en trop vers les décimales", ReglesEditNumerique(vtFloat, 0, 999), u"1234"_qs, 4, u"123,4"_qs, 5, 0, 0},
+      {"la frappe passe aux décimales", ReglesEditNumerique(vtFloat, 0, 999), u"1234,5"_qs, 4, u"123,4"_qs, 5, 0, 0},
+      {"partie entière coupée", ReglesEditNumerique(vtFloat, 0, 999), u"1234,5"_qs, 6, u"123,5"_qs, 3, 0, kPlage},
+      {"négatif coupé", ReglesEditNumerique(vtFloat, -999, 999), u"-1234,5"_qs, 7, u"-123,5"_qs, 4, 0, kPlage},
+      {"hors bornes décimal", ReglesEditNumerique(vtFloat, 0, 99.5), u"99,7"_qs, 4, u"99,7"_qs, 4, 0, kPlage},
+      {"minutes au-delà de 59", ReglesEditNumerique(vtTime), u"08:75"_qs, 5, u"08:75"_qs, 5, 0, kPrecision},
+      {"troisième chiffre des minutes", ReglesEditNumerique(vtTime), u"08:305"_qs, 6, u"08:30"_qs, 5, 0, 0},
+      {"heure tapée d'un trait", ReglesEditNumerique(vtTime), u"0830"_qs, 4, u"08:3"_qs, 4, 0, 0},
+      {"heure trop grande", ReglesEditNumerique(vtTime), u"830"_qs, 3, u"83:0"_qs, 4, 0, kPlage},
+      {"durée au point", ReglesEditNumerique(vtHours), u"8.5"_qs, 3, u"8:5"_qs, 3, 0, 0},
   };
   for (const Cas& c : cas) {
     const TReglesNumeriques::TNormalisation n = c.regles.Normaliser(c.texte, c.curseur);
@@ -192,31 +193,31 @@ TEST(ReglesNumeriques, NormalisationDuTexteTape) {
 }
 
 TEST(ReglesNumeriques, PasAvantEtApresLeSeparateur) {
-  const TReglesNumeriques decimal = Regles(vtFloat);
+  const TReglesNumeriques decimal = ReglesEditNumerique(vtFloat);
   EXPECT_DOUBLE_EQ(decimal.TaillePas(1, false), 1);
   EXPECT_DOUBLE_EQ(decimal.TaillePas(1, true), 0.01);
-  EXPECT_DOUBLE_EQ(Regles(vtFloat, 0, 0, 3).TaillePas(5, true), 0.005);
+  EXPECT_DOUBLE_EQ(ReglesEditNumerique(vtFloat, 0, 0, 3).TaillePas(5, true), 0.005);
   struct Cas {
     const char* nom;
     TReglesNumeriques regles;
     double valeur, pas, attendue;
   };
   const std::vector<Cas> cas = {
-      {"dernière décimale", Regles(vtFloat), 1.25, 0.01, 1.26},
-      {"retenue au centième", Regles(vtFloat), 1.99, 0.01, 2},
-      {"retenue au millième", Regles(vtFloat, 0, 0, 3), 1.999, 0.001, 2},
-      {"millième sans retenue", Regles(vtFloat, 0, 0, 3), 1.995, 0.001, 1.996},
-      {"dix pas", Regles(vtFloat), 1.25, 10, 11.25},
-      {"descente", Regles(vtFloat), 1.25, -0.01, 1.24},
-      {"minute suivante", Regles(vtTime), 8.30, 0.01, 8.31},
-      {"retenue à la dernière minute", Regles(vtTime), 8.59, 0.01, 9},
-      {"minute précédente", Regles(vtTime), 8.00, -0.01, 7.59},
-      {"heure suivante", Regles(vtTime), 8.30, 1, 9.30},
+      {"dernière décimale", ReglesEditNumerique(vtFloat), 1.25, 0.01, 1.26},
+      {"retenue au centième", ReglesEditNumerique(vtFloat), 1.99, 0.01, 2},
+      {"retenue au millième", ReglesEditNumerique(vtFloat, 0, 0, 3), 1.999, 0.001, 2},
+      {"millième sans retenue", ReglesEditNumerique(vtFloat, 0, 0, 3), 1.995, 0.001, 1.996},
+      {"dix pas", ReglesEditNumerique(vtFloat), 1.25, 10, 11.25},
+      {"descente", ReglesEditNumerique(vtFloat), 1.25, -0.01, 1.24},
+      {"minute suivante", ReglesEditNumerique(vtTime), 8.30, 0.01, 8.31},
+      {"retenue à la dernière minute", ReglesEditNumerique(vtTime), 8.59, 0.01, 9},
+      {"minute précédente", ReglesEditNumerique(vtTime), 8.00, -0.01, 7.59},
+      {"heure suivante", ReglesEditNumerique(vtTime), 8.30, 1, 9.30},
   };
   for (const Cas& c : cas) EXPECT_NEAR(c.regles.Pas(c.valeur, c.pas), c.attendue, 1e-9) << c.nom;
-  EXPECT_EQ(Regles(vtInteger, 0, 255).BornerPas(300), 255);
-  EXPECT_EQ(Regles(vtInteger, 0, 255).BornerPas(-1), 0);
-  EXPECT_EQ(Regles(vtInteger).BornerPas(-2e9), -999999999);
+  EXPECT_EQ(ReglesEditNumerique(vtInteger, 0, 255).BornerPas(300), 255);
+  EXPECT_EQ(ReglesEditNumerique(vtInteger, 0, 255).BornerPas(-1), 0);
+  EXPECT_EQ(ReglesEditNumerique(vtInteger).BornerPas(-2e9), -999999999);
 }
 
 }  // namespace

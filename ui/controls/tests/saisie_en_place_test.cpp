@@ -46,14 +46,14 @@ class MessagesInstalles {
   IPtr<TMessagesEnregistres> messages = Creer<TMessagesEnregistres>();
 };
 
-void Touche(QWidget* cible, int touche, Qt::KeyboardModifiers modificateurs = Qt::NoModifier,
-            const QString& texte = {}) {
+void ToucheSaisieEnPlace(QWidget* cible, int touche, Qt::KeyboardModifiers modificateurs = Qt::NoModifier,
+                         const QString& texte = {}) {
   QKeyEvent appui(QEvent::KeyPress, touche, modificateurs, texte);
   QApplication::sendEvent(cible, &appui);
 }
 
 void Taper(QWidget* cible, const QString& texte) {
-  for (const QChar c : texte) Touche(cible, 0, Qt::NoModifier, QString(c));
+  for (const QChar c : texte) ToucheSaisieEnPlace(cible, 0, Qt::NoModifier, QString(c));
 }
 
 // Runs the steps, one per turn of the input's loop, on the field in progress.
@@ -284,26 +284,34 @@ TEST_F(SaisieEnPlace, TexteValideAbandonneOuInchange) {
   };
   const Etape restee = [](QLineEdit*) { EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie(), esInit); };
   const std::vector<Cas> cas = {
-      {"Retour", {[](QLineEdit* c) { Taper(c, u"x"_qs), Touche(c, Qt::Key_Return); }}, true, u"Dupontx"_qs, tvRetour},
-      {"Entrée du pavé",
-       {[](QLineEdit* c) { Taper(c, u"x"_qs), Touche(c, Qt::Key_Enter, Qt::KeypadModifier); }},
+      {"Retour",
+       {[](QLineEdit* c) { Taper(c, u"x"_qs), ToucheSaisieEnPlace(c, Qt::Key_Return); }},
        true,
        u"Dupontx"_qs,
        tvRetour},
-      {"Échap", {[](QLineEdit* c) { Taper(c, u"x"_qs), Touche(c, Qt::Key_Escape); }}, false, u"Dupont"_qs, tvAucune},
+      {"Entrée du pavé",
+       {[](QLineEdit* c) { Taper(c, u"x"_qs), ToucheSaisieEnPlace(c, Qt::Key_Enter, Qt::KeypadModifier); }},
+       true,
+       u"Dupontx"_qs,
+       tvRetour},
+      {"Échap",
+       {[](QLineEdit* c) { Taper(c, u"x"_qs), ToucheSaisieEnPlace(c, Qt::Key_Escape); }},
+       false,
+       u"Dupont"_qs,
+       tvAucune},
       // Shift+Return does not validate: the input stays open.
       {"Maj+Retour puis Retour",
-       {[](QLineEdit* c) { Taper(c, u"z"_qs), Touche(c, Qt::Key_Return, Qt::ShiftModifier); }, restee,
-        [](QLineEdit* c) { Touche(c, Qt::Key_Return); }},
+       {[](QLineEdit* c) { Taper(c, u"z"_qs), ToucheSaisieEnPlace(c, Qt::Key_Return, Qt::ShiftModifier); }, restee,
+        [](QLineEdit* c) { ToucheSaisieEnPlace(c, Qt::Key_Return); }},
        true,
        u"Dupontz"_qs,
        tvRetour},
       // Tab does not validate with the default validator, nor moves the focus.
       {"Tab puis Échap",
-       {[](QLineEdit* c) { Touche(c, Qt::Key_Tab); }, restee,
+       {[](QLineEdit* c) { ToucheSaisieEnPlace(c, Qt::Key_Tab); }, restee,
         [](QLineEdit* c) {
           EXPECT_TRUE(c->hasFocus());
-          Touche(c, Qt::Key_Escape);
+          ToucheSaisieEnPlace(c, Qt::Key_Escape);
         }},
        false,
        u"Dupont"_qs,
@@ -346,7 +354,7 @@ TEST_F(SaisieEnPlace, ToucheDuFormulaireSuspendueLeTempsDeLaSaisie) {
   QVariant pendant;
   Scenario scenario({[&](QLineEdit* c) {
     pendant = fiche_.property(kProprieteKeyPreview);
-    Touche(c, Qt::Key_Escape);
+    ToucheSaisieEnPlace(c, Qt::Key_Escape);
   }});
   QString texte = u"a"_qs;
   TypeToucheDeValidation touche = tvAucune;
@@ -426,9 +434,9 @@ TEST_F(SaisieEnPlace, FiltresDesCaracteresTapesEtColles) {
       champ->end(false);
       Taper(champ, c.tape);
       champ->setCursorPosition(c.positionCollage);
-      Touche(champ, Qt::Key_V, Qt::ControlModifier);
+      ToucheSaisieEnPlace(champ, Qt::Key_V, Qt::ControlModifier);
       curseur = champ->cursorPosition();
-      Touche(champ, Qt::Key_Return);
+      ToucheSaisieEnPlace(champ, Qt::Key_Return);
     }});
     QString texte = c.initial;
     TypeToucheDeValidation touche = tvAucune;
@@ -461,12 +469,12 @@ TEST_F(SaisieEnPlace, UneSecondeSaisieValideLaPremiereSansDemarrer) {
 TEST_F(SaisieEnPlace, LongueurMaximaleEtVideInterdit) {
   Scenario scenario({[](QLineEdit* c) {
                        c->clear();
-                       Touche(c, Qt::Key_Return);  // empty: the input stays open
+                       ToucheSaisieEnPlace(c, Qt::Key_Return);  // empty: the input stays open
                      },
                      [](QLineEdit* c) {
                        EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie(), esInit);
                        Taper(c, u"abcdef"_qs);
-                       Touche(c, Qt::Key_Return);
+                       ToucheSaisieEnPlace(c, Qt::Key_Return);
                      }});
   QString texte = u"Dupont"_qs;
   TypeToucheDeValidation touche = tvAucune;
@@ -502,7 +510,7 @@ TEST_F(SaisieEnPlace, PortEnModeTexte) {
       EXPECT_EQ(champ->text(), u"1234"_qs);
       champ->clear();
       Taper(champ, c.tape);
-      Touche(champ, Qt::Key_Tab);
+      ToucheSaisieEnPlace(champ, Qt::Key_Tab);
     }});
     uint16_t port = 1234;
     TypeToucheDeValidation touche = tvAucune;
@@ -519,13 +527,13 @@ TEST_F(SaisieEnPlace, PortEnModeTexte) {
 TEST_F(SaisieEnPlace, PortEnModeNombreRefuseHorsBornesPuisAccepte) {
   Scenario scenario({[](QLineEdit* c) {
                        c->setText(u"70000"_qs);
-                       Touche(c, Qt::Key_Return);
+                       ToucheSaisieEnPlace(c, Qt::Key_Return);
                      },
                      [](QLineEdit* c) {
                        // The range message came, the first text is back.
                        EXPECT_EQ(c->text(), u"1234"_qs);
                        c->setText(u"8081"_qs);
-                       Touche(c, Qt::Key_Return);
+                       ToucheSaisieEnPlace(c, Qt::Key_Return);
                      }});
   uint16_t port = 1234;
   TypeToucheDeValidation touche = tvAucune;
@@ -541,7 +549,7 @@ TEST_F(SaisieEnPlace, EntierHorsBornesCorrigeApresLeMessage) {
                        EXPECT_EQ(c->alignment() & Qt::AlignRight, Qt::AlignRight);
                        c->selectAll();
                        Taper(c, u"12"_qs);
-                       Touche(c, Qt::Key_Return);
+                       ToucheSaisieEnPlace(c, Qt::Key_Return);
                      },
                      [](QLineEdit* c) {
                        // The message came, the first text is back, selected.
@@ -549,7 +557,7 @@ TEST_F(SaisieEnPlace, EntierHorsBornesCorrigeApresLeMessage) {
                        EXPECT_EQ(c->text(), u"5"_qs);
                        EXPECT_EQ(c->selectedText(), u"5"_qs);
                        Taper(c, u"7"_qs);
-                       Touche(c, Qt::Key_Tab, Qt::ShiftModifier);
+                       ToucheSaisieEnPlace(c, Qt::Key_Tab, Qt::ShiftModifier);
                      }});
   int32_t valeur = 5;
   bool vide = true;
@@ -584,20 +592,20 @@ TEST_F(SaisieEnPlace, EntierIndefiniVideOuForce) {
       {"indéfini validé", true, false, false,
        [](QLineEdit* c) {
          EXPECT_EQ(c->text(), u"XXX"_qs);
-         Touche(c, Qt::Key_Return);
+         ToucheSaisieEnPlace(c, Qt::Key_Return);
        },
        false, 3, false, 0},
       {"indéfini remplacé", true, false, false,
        [](QLineEdit* c) {
          c->selectAll();
          Taper(c, u"4"_qs);
-         Touche(c, Qt::Key_Return);
+         ToucheSaisieEnPlace(c, Qt::Key_Return);
        },
        true, 4, false, 0},
       {"vide permis", false, true, true,
        [](QLineEdit* c) {
          EXPECT_EQ(c->text(), QString());
-         Touche(c, Qt::Key_Return);
+         ToucheSaisieEnPlace(c, Qt::Key_Return);
        },
        true, 0, true, 0},
       // Out of range and ended by other code: dropped without a message.
@@ -648,7 +656,7 @@ TEST_F(SaisieEnPlace, PortEnModeNombre) {
       EXPECT_EQ(champ->text(), u"1234"_qs);
       EXPECT_EQ(champ->selectedText(), u"1234"_qs);
       Taper(champ, c.tape);
-      Touche(champ, Qt::Key_Tab);
+      ToucheSaisieEnPlace(champ, Qt::Key_Tab);
     }});
     uint16_t port = 1234;
     TypeToucheDeValidation touche = tvAucune;
@@ -706,7 +714,7 @@ TEST_F(SaisieEnPlace, SaisieDansUneCelluleDeListe) {
     EXPECT_EQ(c->geometry(), QRect(60, 20, 60, 20));
     EXPECT_EQ(c->font().pointSize(), 11);
     c->end(false);
-    Touche(c, Qt::Key_Right);
+    ToucheSaisieEnPlace(c, Qt::Key_Right);
   };
   const Etape forcee = [](QLineEdit*) { TSingletonGestionSaisies::SortirSiEnSaisie(false); };
   const std::vector<Cas> cas = {
@@ -718,9 +726,9 @@ TEST_F(SaisieEnPlace, SaisieDansUneCelluleDeListe) {
       {"cellule, Droite", false,
        [](QLineEdit* c) {
          c->end(false);
-         Touche(c, Qt::Key_Right);
+         ToucheSaisieEnPlace(c, Qt::Key_Right);
          EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie(), esInit);
-         Touche(c, Qt::Key_Escape);
+         ToucheSaisieEnPlace(c, Qt::Key_Escape);
        },
        false, u"Nom"_qs, tvAucune},
       {"cellule, sortie forcée", false, forcee, false, u"Nom"_qs, tvAucune},
@@ -739,7 +747,7 @@ TEST_F(SaisieEnPlace, SaisieDansUneCelluleDeListe) {
   Scenario scenario({[](QLineEdit* c) {
     EXPECT_EQ(c->geometry(), QRect(120, 0, 60, 20));
     Taper(c, u"8080"_qs);
-    Touche(c, Qt::Key_Tab);
+    ToucheSaisieEnPlace(c, Qt::Key_Tab);
   }});
   uint16_t port = 0;
   TypeToucheDeValidation touche = tvAucune;
@@ -751,11 +759,11 @@ TEST_F(SaisieEnPlace, SaisieDansUneCelluleDeListe) {
 TEST_F(SaisieEnPlace, DureeSurControle) {
   Scenario scenario({[](QLineEdit* c) {
                        c->setText(u"24"_qs);
-                       Touche(c, Qt::Key_Return);
+                       ToucheSaisieEnPlace(c, Qt::Key_Return);
                      },
                      [](QLineEdit* c) {
                        c->setText(u"8h30"_qs);
-                       Touche(c, Qt::Key_Tab, Qt::ShiftModifier);
+                       ToucheSaisieEnPlace(c, Qt::Key_Tab, Qt::ShiftModifier);
                      }});
   TypeDuree heure = 0;
   QString texte;
@@ -773,14 +781,14 @@ TEST_F(SaisieEnPlace, HeureRefuseeCorrigeeEtValidee) {
                        EXPECT_EQ(c->text(), u"08h30"_qs);
                        EXPECT_EQ(c->alignment() & Qt::AlignRight, 0);
                        c->setText(u"24"_qs);
-                       Touche(c, Qt::Key_Return);
+                       ToucheSaisieEnPlace(c, Qt::Key_Return);
                      },
                      [](QLineEdit* c) {
                        // Refused: the first text is back, all selected.
                        EXPECT_EQ(c->text(), u"08h30"_qs);
                        EXPECT_EQ(c->selectedText(), u"08h30"_qs);
                        c->setText(u"12"_qs);
-                       Touche(c, Qt::Key_Return);
+                       ToucheSaisieEnPlace(c, Qt::Key_Return);
                      }});
   TypeDuree heure = 8.5 / 24;
   QString texte;
@@ -804,9 +812,9 @@ TEST_F(SaisieEnPlace, DureeAbandonneeOuVide) {
   };
   const auto vider = [](QLineEdit* c) {
     c->clear();
-    Touche(c, Qt::Key_Tab);
+    ToucheSaisieEnPlace(c, Qt::Key_Tab);
   };
-  const auto echap = [](QLineEdit* c) { Touche(c, Qt::Key_Escape); };
+  const auto echap = [](QLineEdit* c) { ToucheSaisieEnPlace(c, Qt::Key_Escape); };
   const std::vector<Cas> cas = {
       // Escape gives the value back reset: callers use it only on true.
       {"Échap", 0, echap, false, 0, 0},
@@ -856,7 +864,7 @@ TEST_F(SaisieEnPlace, DureeEnCentiemesEtEnPas) {
       EXPECT_NE(champ->alignment() & Qt::AlignRight, 0) << c.nom;
       champ->clear();
       Taper(champ, c.tape);
-      Touche(champ, Qt::Key_Return);
+      ToucheSaisieEnPlace(champ, Qt::Key_Return);
     }});
     TypeDuree duree = 2.0 / 24;
     TypeToucheDeValidation touche = tvAucune;
@@ -909,7 +917,7 @@ TEST(ControlesSkin, BoutonsGroupeACocherEtPanneau) {
   EXPECT_EQ(dialogue.result(), kResultatOk);
   dialogue.show();
   dialogue.activateWindow();
-  Touche(&dialogue, Qt::Key_Escape);
+  ToucheSaisieEnPlace(&dialogue, Qt::Key_Escape);
   EXPECT_EQ(dialogue.result(), kResultatAnnuler);
 
   TOvCheckBoxGroupBox groupe;
@@ -924,7 +932,7 @@ TEST(ControlesSkin, BoutonsGroupeACocherEtPanneau) {
   panneau.resize(120, 24);
   int ouvertures = 0;
   panneau.SurClic = [&] { ++ouvertures; };
-  Touche(&panneau, Qt::Key_Space);
+  ToucheSaisieEnPlace(&panneau, Qt::Key_Space);
   EXPECT_EQ(ouvertures, 1);
   EXPECT_TRUE(panneau.rect().contains(panneau.RectangleTexte(IControleFacadeEdition::kGenreHeure)));
 

@@ -34,7 +34,7 @@ class TEcransQt : public IFournisseurEcrans {
   }
 };
 
-const IFournisseurEcrans*& Installe() {
+const IFournisseurEcrans*& InstalleEcrans() {
   static const IFournisseurEcrans* installe = nullptr;
   return installe;
 }
@@ -49,7 +49,7 @@ int64_t Distance2(const QRect& r, const QPoint& p) {
 
 const IFournisseurEcrans& Ecrans() {
   static const TEcransQt qt;
-  return Installe() ? *Installe() : qt;
+  return InstalleEcrans() ? *InstalleEcrans() : qt;
 }
 
 QRect IFournisseurEcrans::RectangleBureau() const {
@@ -89,13 +89,13 @@ QRect IFournisseurEcrans::ZoneTravailDe(const QWidget* controle) const {
 }
 
 TEcransFixes::TEcransFixes(std::vector<QRect> zones, std::vector<QRect> moniteurs)
-    : FZones(std::move(zones)), FMoniteurs(std::move(moniteurs)), FPrecedent(Installe()) {
+    : FZones(std::move(zones)), FMoniteurs(std::move(moniteurs)), FPrecedent(InstalleEcrans()) {
   if (FZones.empty()) FZones.emplace_back(0, 0, 1024, 768);
   if (FMoniteurs.size() != FZones.size()) FMoniteurs = FZones;
-  Installe() = this;
+  InstalleEcrans() = this;
 }
 
-TEcransFixes::~TEcransFixes() { Installe() = FPrecedent; }
+TEcransFixes::~TEcransFixes() { InstalleEcrans() = FPrecedent; }
 
 bool TEcransFixes::PositionSouris(QPoint& position) const {
   if (FAvecSouris) position = FSouris;

@@ -22,19 +22,19 @@ class TCaptureEssai : public ICaptureCanvas {
   QStringList Ecrits;
 };
 
-QFont Police() {
+QFont PoliceEcritureTexte() {
   QFont police(u"Liberation Sans"_qs);
   police.setPixelSize(13);
   return police;
 }
 
 // A white picture with a canvas in Liberation Sans, 13 pixels, black, brush red.
-struct Surface {
+struct SurfaceEcritureTexte {
   QImage Image{200, 80, QImage::Format_ARGB32};
   TCanvas Canvas{&Image};
-  Surface() {
+  SurfaceEcritureTexte() {
     Image.fill(Qt::white);
-    Canvas.SetFont(Police());
+    Canvas.SetFont(PoliceEcritureTexte());
     Canvas.SetFontColor(Qt::black);
     Canvas.SetBrushColor(Qt::red);
   }
@@ -56,7 +56,7 @@ struct Surface {
 TEST(EcritureTexte, SansContexteLesEcrivainsPassentParTextOut) {
   auto capture = std::make_shared<TCaptureEssai>();
   TCanvas canvas(capture);
-  canvas.SetFont(Police());
+  canvas.SetFont(PoliceEcritureTexte());
   EXPECT_FALSE(canvas.HandleAllocated());
   canvas.SetBrushColor(Qt::red);
   canvas.EcrireTexteDansRect(QRect(10, 20, 100, 20), u"cellule"_qs, DT_CENTER | DT_VCENTER, 2, 1);
@@ -74,7 +74,7 @@ TEST(EcritureTexte, SansContexteLesEcrivainsPassentParTextOut) {
 TEST(EcritureTexte, CentreTropLargeEcritDepuisLaGauche) {
   const QString texte = u"Un texte bien trop long pour sa cellule"_qs;
   {
-    Surface s;
+    SurfaceEcritureTexte s;
     EcrireTexteFormate(s.Canvas, QRect(20, 0, 60, 20), texte, DT_CENTER);
     const auto [gauche, droite] = s.Encre();
     EXPECT_GE(gauche, 23) << "narrowed by 3 pixels";
@@ -82,7 +82,7 @@ TEST(EcritureTexte, CentreTropLargeEcritDepuisLaGauche) {
     EXPECT_LT(droite, 77) << "clipped to the narrowed rectangle";
   }
   {
-    Surface s;
+    SurfaceEcritureTexte s;
     s.Canvas.EcrireTexteDansRect(QRect(20, 0, 100, 20), u"ab"_qs, DT_CENTER, 0, 0);
     s.Canvas.Peintre().end();
     EXPECT_EQ(s.Image.pixel(21, 1), qRgb(255, 0, 0)) << "filled with the brush";
@@ -90,7 +90,7 @@ TEST(EcritureTexte, CentreTropLargeEcritDepuisLaGauche) {
 }
 
 TEST(EcritureTexte, CentrageVerticalAuxLignesEntieres) {
-  Surface s;
+  SurfaceEcritureTexte s;
   const int32_t h = s.Canvas.TextHeight(u"x"_qs);
   const QString troisLignes = u"un\ndeux\ntrois"_qs;
   struct Cas {
@@ -113,7 +113,7 @@ TEST(EcritureTexte, CentrageVerticalAuxLignesEntieres) {
 }
 
 TEST(EcritureTexte, ContourDeLEncre) {
-  Surface s;
+  SurfaceEcritureTexte s;
   QSize taille;
   QPoint origine;
   EXPECT_FALSE(MesurerContourTexte(s.Canvas, u"   "_qs, taille, origine));
@@ -127,7 +127,7 @@ TEST(EcritureTexte, ContourDeLEncre) {
 
 TEST(EcritureTexte, HaloEtTexteCentreVerticalement) {
   {
-    Surface s;
+    SurfaceEcritureTexte s;
     s.Canvas.EcrireTexteAvecHalo(20, 20, u"Halo"_qs, Qt::black, Qt::blue, 2);
     EXPECT_EQ(s.Canvas.FontColor(), QColor(Qt::black));
     EXPECT_EQ(s.Canvas.BrushStyle(), bsClear);
@@ -139,7 +139,7 @@ TEST(EcritureTexte, HaloEtTexteCentreVerticalement) {
   }
   // Wider than the rectangle: written from its left whatever the alignment.
   for (const int32_t alignement : {kAlignementDroite, kAlignementCentre}) {
-    Surface s;
+    SurfaceEcritureTexte s;
     s.Canvas.SetBrushStyle(bsClear);
     const QRect r = DessinerTexteCentreVerticalement(s.Canvas, QRect(30, 0, 40, 40), u"Un texte trop large"_qs,
                                                      alignement, odtUneLigne | odtSansEllipse);
@@ -149,7 +149,7 @@ TEST(EcritureTexte, HaloEtTexteCentreVerticalement) {
     EXPECT_LE(gauche, 32) << alignement;
     EXPECT_LT(droite, 70) << alignement;
   }
-  Surface s;
+  SurfaceEcritureTexte s;
   const QRect r = DessinerTexteCentreVerticalement(s.Canvas, QRect(0, 0, 100, 40), u"ab"_qs, kAlignementDroite);
   EXPECT_EQ(r.left() + r.width(), 100);
   EXPECT_EQ(r.top(), (40 - s.Canvas.TextHeight(u"ab"_qs)) / 2);
@@ -160,7 +160,7 @@ TEST(EcritureTexte, GraphicAjuste) {
   bleue.fill(Qt::blue);
   const TGraphic petite(bleue);
   const TGraphic grande(bleue.scaled(100, 50));
-  Surface s;
+  SurfaceEcritureTexte s;
   EXPECT_EQ(DessinerGraphicAjuste(s.Canvas, QRect(0, 0, 50, 50), TGraphic(), kAlignementCentre, kAlignementCentre),
             QRect(0, 0, 50, 50))
       << "nothing drawn: the rectangle unchanged";

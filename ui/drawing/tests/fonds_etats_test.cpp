@@ -19,9 +19,9 @@ namespace {
 QRgb Rgb(uint32_t rrggbb) { return 0xFF000000u | rrggbb; }
 
 // A 20 x 20 magenta picture at 96 DPI.
-struct Surface {
+struct SurfaceFondsEtats {
   QImage Image{20, 20, QImage::Format_ARGB32};
-  Surface() { Image.fill(Qt::magenta); }
+  SurfaceFondsEtats() { Image.fill(Qt::magenta); }
 };
 
 TEST(FondsEtats, FondDesSixEtatsDansLesDeuxThemes) {
@@ -45,7 +45,7 @@ TEST(FondsEtats, FondDesSixEtatsDansLesDeuxThemes) {
   };
   for (const Cas& c : cas) {
     const TThemeEssai theme(c.Sombre);
-    Surface surface;
+    SurfaceFondsEtats surface;
     TCanvas canvas(&surface.Image);
     const QRect interieur = DessinerFond6Etats(canvas, QRect(2, 2, 10, 10), c.Etat, false, clNone, clNone, clNone);
     EXPECT_EQ(interieur, QRect(3, 3, 8, 8)) << c.Nom;
@@ -55,7 +55,7 @@ TEST(FondsEtats, FondDesSixEtatsDansLesDeuxThemes) {
     EXPECT_EQ(surface.Image.pixel(1, 1), Rgb(0xFF00FF)) << c.Nom;
   }
   // Filled inside in every state; the state's brush wins over the one given.
-  Surface surface;
+  SurfaceFondsEtats surface;
   {
     TCanvas canvas(&surface.Image);
     DessinerFond6Etats(canvas, QRect(0, 0, 10, 10), FBITI_Normal, true, clRed, clNone, clNone);
@@ -88,7 +88,7 @@ TEST(FondsEtats, CadreDesSixEtatsDansLesDeuxThemes) {
   };
   for (const Cas& c : cas) {
     const TThemeEssai theme(c.Sombre);
-    Surface surface;
+    SurfaceFondsEtats surface;
     {
       TCanvas canvas(&surface.Image);
       canvas.DessinerCadre6Etats(QRect(2, 2, 10, 10), c.Etat, c.Cadre, clNone);
@@ -100,7 +100,7 @@ TEST(FondsEtats, CadreDesSixEtatsDansLesDeuxThemes) {
 }
 
 TEST(FondsEtats, RemplissageTranslucideEtVoile) {
-  Surface surface;
+  SurfaceFondsEtats surface;
   {
     TCanvas canvas(&surface.Image);
     canvas.RemplirRectAlpha(0, QRect(0, 0, 10, 10), clBlack, clWhite);
@@ -129,12 +129,12 @@ TEST(FondsEtats, MarqueursEtFlecheBloc) {
       {"ligne", tkLine, {2, 3, 7, 1}},   {"flèche", tkArrow, {2, 3, 7, 8}},  {"autre", 9, {0, 0, 0, 0}},
   };
   for (const Cas& c : cas) {
-    Surface surface;
+    SurfaceFondsEtats surface;
     TCanvas canvas(&surface.Image);
     EXPECT_EQ(DrawTick(canvas, 2, 3, 7, c.Genre, clBlue, clLime), c.Attendu) << c.Nom;
   }
   // The line is one pixel high, filled in the pen's colour.
-  Surface surface;
+  SurfaceFondsEtats surface;
   {
     TCanvas canvas(&surface.Image);
     DrawTick(canvas, 2, 3, 7, tkLine, clBlue, clLime);
@@ -151,7 +151,7 @@ TEST(FondsEtats, CasesSimples) {
   EXPECT_EQ(CouleursCaseSimple({}).Marque, CouleurRGB(0x4B4B4B));
   {
     // A checked radio of size 5 fills its whole circle with its mark.
-    Surface surface;
+    SurfaceFondsEtats surface;
     surface.Image.fill(Qt::white);
     {
       TCanvas canvas(&surface.Image);
@@ -163,7 +163,7 @@ TEST(FondsEtats, CasesSimples) {
   }
   {
     // Checked box of 13 with a pen of 2: four strokes through the knee at (4, 9) and down.
-    Surface surface;
+    SurfaceFondsEtats surface;
     surface.Image.fill(Qt::white);
     TCanvas canvas(&surface.Image);
     canvas.SetPenWidth(2);

@@ -23,7 +23,7 @@ const QString kTitreAjout = u"Ajouter un mot dans le dictionnaire personnalisé"
 const QString kTitreModification = u"Modifier le mot du dictionnaire personnalisé"_qs;
 const QString kInviteMot = u"Mot"_qs;
 
-QWidget* Panneau(QWidget* parent, TAlign align, int32_t largeur, int32_t hauteur) {
+QWidget* PanneauFicheDictionnairesPersonnalises(QWidget* parent, TAlign align, int32_t largeur, int32_t hauteur) {
   auto* panneau = new QWidget(parent);
   panneau->resize(largeur, hauteur);
   SetAlign(panneau, align);
@@ -53,7 +53,7 @@ bool SaisirValeurDialogue(const QString& titre, const QString& invite, QString& 
   saisie->setText(valeur);
   saisie->resize(300, 22);
   SetAlign(saisie, alTop);
-  QWidget* boutons = Panneau(&fiche, alBottom, 300, 24);
+  QWidget* boutons = PanneauFicheDictionnairesPersonnalises(&fiche, alBottom, 300, 24);
   TOvButton* ok = Bouton(boutons, u"OK"_qs, alRight, 75, 24);
   ok->SetDefault(true);
   TOvButton* annuler = Bouton(boutons, u"Annuler"_qs, alRight, 75, 24);
@@ -97,7 +97,7 @@ void TFormEditCustomDicts::Construire() {
   SetPadding(this, {5, 5, 5, 5});
   SetPosition(poOwnerFormCenter);
 
-  QWidget* objet = Panneau(this, alTop, 474, 22);
+  QWidget* objet = PanneauFicheDictionnairesPersonnalises(this, alTop, 474, 22);
   FLblDictNames = new TOvLabel(objet);
   FLblDictNames->SetCaption(u"Liste des dictionnaires installés"_qs);
   FLblDictNames->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -107,7 +107,7 @@ void TFormEditCustomDicts::Construire() {
   FCombo = new TOvComboBox(objet);
   SetAlign(FCombo, alClient);
 
-  QWidget* boutons = Panneau(this, alBottom, 474, 24);
+  QWidget* boutons = PanneauFicheDictionnairesPersonnalises(this, alBottom, 474, 24);
   SetMargins(boutons, {0, 3, 0, 0});
   SetAlignWithMargins(boutons, true);
   FBtnOK = Bouton(boutons, u"&Valider"_qs, alRight, 69, 24);
@@ -116,7 +116,7 @@ void TFormEditCustomDicts::Construire() {
   FBtnCancel->SetCancel(true);
   FBtnCancel->SetModalResult(kResultatAnnuler);
 
-  QWidget* commandes = Panneau(this, alRight, 138, 150);
+  QWidget* commandes = PanneauFicheDictionnairesPersonnalises(this, alRight, 138, 150);
   const auto commande = [commandes](const QString& legende) {
     TOvButton* b = Bouton(commandes, legende, alTop, 138, 22);
     SetMargins(b, {3, 3, 3, 0});

@@ -18,7 +18,7 @@
 namespace orvane {
 namespace {
 
-TDateTime Jour(int annee, int mois, int jour) { return EncodeDate(annee, mois, jour); }
+TDateTime JourCalendrierMois(int annee, int mois, int jour) { return EncodeDate(annee, mois, jour); }
 
 // The rectangle of the grid cell of that day, in the zone's coordinates;
 // the calendar is painted first so that the document is laid out.
@@ -65,8 +65,8 @@ TEST_F(CalendrierMois, ValeursDeCreationEtInterface) {
   EXPECT_EQ(calendrier_->FirstDayOfWeek(), TbsDaysOfWeek::Mon);
   EXPECT_EQ(calendrier_->JoursInterdits(), 0);
   EXPECT_EQ(calendrier_->ModeAffichageMois(), MAM_AnneeCivile);
-  EXPECT_EQ(calendrier_->DateMin(), Jour(1900, 12, 31));
-  EXPECT_EQ(calendrier_->DateMax(), Jour(2099, 12, 28));
+  EXPECT_EQ(calendrier_->DateMin(), JourCalendrierMois(1900, 12, 31));
+  EXPECT_EQ(calendrier_->DateMax(), JourCalendrierMois(2099, 12, 28));
   EXPECT_EQ(calendrier_->Color(), CouleurRGB(0x6B6E77));
   EXPECT_DOUBLE_EQ(calendrier_->FacteurLargeur(), 1.5);
   EXPECT_EQ(NumeroJour(calendrier_->Date()), NumeroJour(MaintenantLocal()));
@@ -84,54 +84,56 @@ TEST_F(CalendrierMois, ValeursDeCreationEtInterface) {
 }
 
 TEST_F(CalendrierMois, DateBorneeEtBornesQuiDeplacentLaDate) {
-  calendrier_->DefinirBornes(Jour(2026, 6, 30) + 0.7, Jour(2026, 2, 10) + 0.2, Jour(2026, 1, 3));
-  EXPECT_EQ(calendrier_->DateMin(), Jour(2026, 2, 10));
-  EXPECT_EQ(calendrier_->DateMax(), Jour(2026, 6, 30));
-  EXPECT_EQ(calendrier_->Date(), Jour(2026, 2, 10));
+  calendrier_->DefinirBornes(JourCalendrierMois(2026, 6, 30) + 0.7, JourCalendrierMois(2026, 2, 10) + 0.2,
+                             JourCalendrierMois(2026, 1, 3));
+  EXPECT_EQ(calendrier_->DateMin(), JourCalendrierMois(2026, 2, 10));
+  EXPECT_EQ(calendrier_->DateMax(), JourCalendrierMois(2026, 6, 30));
+  EXPECT_EQ(calendrier_->Date(), JourCalendrierMois(2026, 2, 10));
   // Only the months of the range in that year, by their names.
   EXPECT_EQ(Libelles(calendrier_->ComboMois()),
             QStringList({u"février"_qs, u"mars"_qs, u"avril"_qs, u"mai"_qs, u"juin"_qs}));
   EXPECT_EQ(calendrier_->ComboMois()->ItemIndex(), 0);
-  calendrier_->SetDate(Jour(2027, 1, 1));
-  EXPECT_EQ(calendrier_->Date(), Jour(2026, 6, 30));
+  calendrier_->SetDate(JourCalendrierMois(2027, 1, 1));
+  EXPECT_EQ(calendrier_->Date(), JourCalendrierMois(2026, 6, 30));
   EXPECT_EQ(calendrier_->ComboMois()->ItemIndex(), 4);
-  calendrier_->SetDateMax(Jour(2026, 5, 15));
-  EXPECT_EQ(calendrier_->Date(), Jour(2026, 5, 15));
-  calendrier_->SetDateMin(Jour(2026, 5, 20));
-  EXPECT_EQ(calendrier_->Date(), Jour(2026, 5, 20));
+  calendrier_->SetDateMax(JourCalendrierMois(2026, 5, 15));
+  EXPECT_EQ(calendrier_->Date(), JourCalendrierMois(2026, 5, 15));
+  calendrier_->SetDateMin(JourCalendrierMois(2026, 5, 20));
+  EXPECT_EQ(calendrier_->Date(), JourCalendrierMois(2026, 5, 20));
   EXPECT_EQ(calendrier_->SpinAnnee()->MinValue(), 2026);
   // Without bounds the spin is not bounded either.
   calendrier_->SetDateMin(0);
   calendrier_->SetDateMax(0);
   EXPECT_EQ(calendrier_->SpinAnnee()->MinValue(), 0);
   EXPECT_EQ(calendrier_->SpinAnnee()->MaxValue(), 0);
-  calendrier_->SetDate(Jour(1800, 3, 1));
-  EXPECT_EQ(calendrier_->Date(), Jour(1800, 3, 1));
+  calendrier_->SetDate(JourCalendrierMois(1800, 3, 1));
+  EXPECT_EQ(calendrier_->Date(), JourCalendrierMois(1800, 3, 1));
 }
 
 TEST_F(CalendrierMois, ChoixDuMoisEnFinDeMoisEtDeLAnnee) {
-  calendrier_->SetDate(Jour(2026, 1, 31));
+  calendrier_->SetDate(JourCalendrierMois(2026, 1, 31));
   ASSERT_EQ(calendrier_->ComboMois()->count(), 12);
   calendrier_->ComboMois()->SetItemIndex(1);
   Q_EMIT calendrier_->ComboMois()->activated(1);
-  EXPECT_EQ(calendrier_->Date(), Jour(2026, 2, 28));
+  EXPECT_EQ(calendrier_->Date(), JourCalendrierMois(2026, 2, 28));
 
   // Without bounds, 1700 is ignored; 2028 moves the date, and February 29th stays.
   calendrier_->SetDateMin(0);
   calendrier_->SetDateMax(0);
-  calendrier_->SetDate(Jour(2024, 2, 29));
+  calendrier_->SetDate(JourCalendrierMois(2024, 2, 29));
   calendrier_->SpinAnnee()->SetValue(1700);
-  EXPECT_EQ(calendrier_->Date(), Jour(2024, 2, 29));
+  EXPECT_EQ(calendrier_->Date(), JourCalendrierMois(2024, 2, 29));
   calendrier_->SpinAnnee()->SetValue(2028);
-  EXPECT_EQ(calendrier_->Date(), Jour(2028, 2, 29));
+  EXPECT_EQ(calendrier_->Date(), JourCalendrierMois(2028, 2, 29));
   // A month chosen afterwards is one of the new year.
   calendrier_->ComboMois()->SetItemIndex(4);
   Q_EMIT calendrier_->ComboMois()->activated(4);
-  EXPECT_EQ(calendrier_->Date(), Jour(2028, 5, 29));
+  EXPECT_EQ(calendrier_->Date(), JourCalendrierMois(2028, 5, 29));
 }
 
 TEST_F(CalendrierMois, ModeTousLesMoisEntreLesBornesSansLAnnee) {
-  calendrier_->DefinirBornes(Jour(2025, 11, 20), Jour(2026, 2, 3), Jour(2026, 1, 15));
+  calendrier_->DefinirBornes(JourCalendrierMois(2025, 11, 20), JourCalendrierMois(2026, 2, 3),
+                             JourCalendrierMois(2026, 1, 15));
   calendrier_->SetModeAffichageMois(MAM_TousEntreMinEtMax);
   EXPECT_EQ(Libelles(calendrier_->ComboMois()),
             QStringList({u"novembre 2025"_qs, u"décembre 2025"_qs, u"janvier 2026"_qs, u"février 2026"_qs}));
@@ -145,7 +147,7 @@ TEST_F(CalendrierMois, ModeTousLesMoisEntreLesBornesSansLAnnee) {
   // Choosing the first entry moves to its month and year.
   calendrier_->ComboMois()->SetItemIndex(0);
   Q_EMIT calendrier_->ComboMois()->activated(0);
-  EXPECT_EQ(calendrier_->Date(), Jour(2025, 11, 15));
+  EXPECT_EQ(calendrier_->Date(), JourCalendrierMois(2025, 11, 15));
 }
 
 TEST_F(CalendrierMois, DispositionDeLEnteteEtDeLaGrille) {
@@ -175,9 +177,10 @@ TEST_F(CalendrierMois, DispositionDeLEnteteEtDeLaGrille) {
 }
 
 TEST_F(CalendrierMois, ClicEtSurvolDUnJourPermisOuInterdit) {
-  calendrier_->DefinirBornes(Jour(2026, 1, 1), Jour(2026, 12, 31), Jour(2026, 2, 11));
+  calendrier_->DefinirBornes(JourCalendrierMois(2026, 1, 1), JourCalendrierMois(2026, 12, 31),
+                             JourCalendrierMois(2026, 2, 11));
   calendrier_->AjouterJourInterdit(0);
-  calendrier_->AjouterDateInterdite(Jour(2026, 2, 12) + 0.5);
+  calendrier_->AjouterDateInterdite(JourCalendrierMois(2026, 2, 12) + 0.5);
   calendrier_->Disposer();
   int clics = 0;
   calendrier_->OnNumberClick = [&](QObject* sender) {
@@ -185,18 +188,20 @@ TEST_F(CalendrierMois, ClicEtSurvolDUnJourPermisOuInterdit) {
     ++clics;
   };
   TOvDrawingZone* zone = calendrier_->Zone();
-  struct Cas {
+  struct CasCalendrierMois {
     const char* nom;
     TDateTime jour;
     bool permis;
   };
-  const Cas cas[] = {
-      {"dimanche interdit", Jour(2026, 2, 15), false},     {"date interdite", Jour(2026, 2, 12), false},
-      {"jour du mois suivant", Jour(2026, 3, 2), true},    {"jour permis", Jour(2026, 2, 20), true},
-      {"jour du mois précédent", Jour(2026, 1, 27), true},
+  const CasCalendrierMois cas[] = {
+      {"dimanche interdit", JourCalendrierMois(2026, 2, 15), false},
+      {"date interdite", JourCalendrierMois(2026, 2, 12), false},
+      {"jour du mois suivant", JourCalendrierMois(2026, 3, 2), true},
+      {"jour permis", JourCalendrierMois(2026, 2, 20), true},
+      {"jour du mois précédent", JourCalendrierMois(2026, 1, 27), true},
   };
-  for (const Cas& c : cas) {
-    calendrier_->SetDate(Jour(2026, 2, 11));
+  for (const CasCalendrierMois& c : cas) {
+    calendrier_->SetDate(JourCalendrierMois(2026, 2, 11));
     const QRect cellule = RectangleJour(*calendrier_, c.jour);
     ASSERT_FALSE(cellule.isEmpty()) << c.nom;
     const TDateTime avant = calendrier_->Date();
@@ -216,14 +221,14 @@ TEST_F(CalendrierMois, ClicEtSurvolDUnJourPermisOuInterdit) {
 
 TEST_F(CalendrierMois, LaPersonnalisationMarqueLesQuaranteDeuxJoursAffiches) {
   const IPtr<test::TPersonnalisationEssai> perso = Creer<test::TPersonnalisationEssai>();
-  perso->Marquee = Jour(2026, 2, 17);
+  perso->Marquee = JourCalendrierMois(2026, 2, 17);
   calendrier_->SetPersonnalisationCalendrier(perso.get());
   EXPECT_EQ(perso->Gestion, static_cast<IGestionCalendrier*>(calendrier_));
   EXPECT_DOUBLE_EQ(calendrier_->FacteurLargeur(), 2);
-  calendrier_->SetDate(Jour(2026, 2, 5));
+  calendrier_->SetDate(JourCalendrierMois(2026, 2, 5));
   // February 2026 starts on a Sunday: Monday first, the grid starts on January 26th.
-  EXPECT_EQ(perso->Premiere, Jour(2026, 1, 26));
-  EXPECT_EQ(perso->Derniere, Jour(2026, 1, 26) + 41);
+  EXPECT_EQ(perso->Premiere, JourCalendrierMois(2026, 1, 26));
+  EXPECT_EQ(perso->Derniere, JourCalendrierMois(2026, 1, 26) + 41);
   EXPECT_EQ(perso->Style.FontCouleur, CouleurRGB(0x6B6E77));
   EXPECT_EQ(perso->Style.CouleurBordure, CouleurRGB(0xC5C5C5));
   EXPECT_EQ(perso->Style.LargeurBordure, 1);
@@ -234,7 +239,7 @@ TEST_F(CalendrierMois, LaPersonnalisationMarqueLesQuaranteDeuxJoursAffiches) {
 }
 
 TEST_F(CalendrierMois, SurUneFicheEntreeEtEchapSontConsommesSansRienFaire) {
-  calendrier_->SetDate(Jour(2026, 4, 10));
+  calendrier_->SetDate(JourCalendrierMois(2026, 4, 10));
   for (int touche : {Qt::Key_Return, Qt::Key_Escape}) {
     QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier);
     QApplication::sendEvent(calendrier_->ComboMois(), &appui);
@@ -243,26 +248,26 @@ TEST_F(CalendrierMois, SurUneFicheEntreeEtEchapSontConsommesSansRienFaire) {
     QApplication::sendEvent(calendrier_->SpinAnnee()->Edit(), &appuiSpin);
     EXPECT_TRUE(appuiSpin.isAccepted());
   }
-  EXPECT_EQ(calendrier_->Date(), Jour(2026, 4, 10));
+  EXPECT_EQ(calendrier_->Date(), JourCalendrierMois(2026, 4, 10));
   EXPECT_TRUE(calendrier_->isVisible());
 }
 
 TEST(PositionCalendrier, SousLeChampOuAuDessusEtAligneADroite) {
   const QRect zone(0, 0, 1000, 700);
   const QSize taille(300, 250);
-  struct Cas {
+  struct CasCalendrierMois {
     const char* nom;
     QRect champ;
     QPoint attendue;
   };
-  const Cas cas[] = {
+  const CasCalendrierMois cas[] = {
       {"de la place", QRect(100, 100, 120, 20), QPoint(100, 120)},
       {"en bas", QRect(100, 500, 120, 20), QPoint(100, 250)},
       {"à droite", QRect(800, 100, 120, 20), QPoint(620, 120)},
       {"en bas à droite", QRect(800, 600, 120, 20), QPoint(620, 350)},
       {"juste la place en bas", QRect(100, 430, 120, 20), QPoint(100, 450)},
   };
-  for (const Cas& c : cas) EXPECT_EQ(PositionCalendrier(c.champ, taille, zone), c.attendue) << c.nom;
+  for (const CasCalendrierMois& c : cas) EXPECT_EQ(PositionCalendrier(c.champ, taille, zone), c.attendue) << c.nom;
 }
 
 }  // namespace

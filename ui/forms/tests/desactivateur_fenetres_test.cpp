@@ -10,17 +10,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
-
-// The one class that may mark an event as coming from the window system (a
-// friend of QEvent, as in Qt's own test library).
-class QSpontaneKeyEvent {
- public:
-  static void setSpontaneous(QEvent* evenement) { evenement->setSpontaneous(); }
-};
 
 namespace orvane {
 namespace {

@@ -23,14 +23,14 @@
 namespace orvane {
 namespace {
 
-constexpr int32_t kDotsPar96DPI = 3780;
+constexpr int32_t kDotsPar96DPIMiseEnPageHtml = 3780;
 
 // Documents in a pinned face, laid out by the walk on a 96-DPI picture.
 class MiseEnPageHtml : public ::testing::Test {
  protected:
   MiseEnPageHtml() {
-    image_.setDotsPerMeterX(kDotsPar96DPI);
-    image_.setDotsPerMeterY(kDotsPar96DPI);
+    image_.setDotsPerMeterX(kDotsPar96DPIMiseEnPageHtml);
+    image_.setDotsPerMeterY(kDotsPar96DPIMiseEnPageHtml);
     image_.fill(Qt::white);
     police_.setPointSize(10);
   }
@@ -1040,8 +1040,8 @@ TEST_F(MiseEnPageHtml, TraceDesTextesDeLaPoliceIcones) {
 TEST(MiseEnPageContexte, BlocLigneEtTableSansDocument) {
   const QFont police(u"DejaVu Sans"_qs, 10);
   QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
-  image.setDotsPerMeterX(kDotsPar96DPI);
-  image.setDotsPerMeterY(kDotsPar96DPI);
+  image.setDotsPerMeterX(kDotsPar96DPIMiseEnPageHtml);
+  image.setDotsPerMeterY(kDotsPar96DPIMiseEnPageHtml);
   TContexteHtml hote;
   THtmlBlock racine;
   racine.SetContexte(&hote);

@@ -13,7 +13,7 @@ namespace orvane {
 namespace {
 
 // The block's protected fields, read and written through member pointers.
-struct Champs : THtmlBlock {
+struct ChampsNoeudBlocHtml : THtmlBlock {
   using THtmlBlock::FDeltaFtSize;
   using THtmlBlock::FEndingBlock;
   using THtmlBlock::FLineHeight;
@@ -70,13 +70,13 @@ TEST(NoeudBlocHtml, DefautsEtProcedureParGenre) {
     EXPECT_EQ(b->DrawFunc(), c.procedure);
     EXPECT_EQ(b->IsAligned(), c.aligne);
     EXPECT_EQ(b->FontStyles(), c.styles);
-    EXPECT_EQ(Champ(*b, &Champs::FDeltaFtSize), c.pas);
+    EXPECT_EQ(Champ(*b, &ChampsNoeudBlocHtml::FDeltaFtSize), c.pas);
     EXPECT_EQ(b->HasBorder(), c.bordure);
     EXPECT_EQ(b->TableLayout(), tlFixed);
     EXPECT_EQ(b->Parent(), &document);
   }
   THtmlBlock* cadre = Premier(document, hbFieldSet);
-  EXPECT_EQ(Champ(*cadre, &Champs::FPaddingPixels), (TBorderPixels{7, 0, 7, 7}));
+  EXPECT_EQ(Champ(*cadre, &ChampsNoeudBlocHtml::FPaddingPixels), (TBorderPixels{7, 0, 7, 7}));
   EXPECT_EQ(document.FlatChildNodes().size(), std::size(cas));
   EXPECT_EQ(document.TypeToString(), u"html"_qs);
 
@@ -141,18 +141,18 @@ TEST(NoeudBlocHtml, AttributsEtStyles) {
        }},
       {u"<p style=\"line-height: 1.5\">", hbP,
        [](THtmlBlock& b) {
-         EXPECT_DOUBLE_EQ(Champ(b, &Champs::FLineHFactor), 1.5);
-         EXPECT_EQ(Champ(b, &Champs::FLineHeight), 0);
+         EXPECT_DOUBLE_EQ(Champ(b, &ChampsNoeudBlocHtml::FLineHFactor), 1.5);
+         EXPECT_EQ(Champ(b, &ChampsNoeudBlocHtml::FLineHeight), 0);
          EXPECT_EQ(b.GetLineHeight(10, 2), 18);
        }},
       {u"<p style=\"line-height: 20px\">", hbP,
        [](THtmlBlock& b) {
-         EXPECT_EQ(Champ(b, &Champs::FLineHeight), 20);
+         EXPECT_EQ(Champ(b, &ChampsNoeudBlocHtml::FLineHeight), 20);
          EXPECT_EQ(b.GetLineHeight(10, 2), 20);
        }},
       {u"<p style=\"line-height: 150%\">", hbP,
        [](THtmlBlock& b) {
-         EXPECT_EQ(Champ(b, &Champs::FLineHPerCent), 150);
+         EXPECT_EQ(Champ(b, &ChampsNoeudBlocHtml::FLineHPerCent), 150);
          EXPECT_EQ(b.GetLineHeight(10, 2), 15);
        }},
       {u"<p style=\"transform: rotate(45deg)\">", hbP, [](THtmlBlock& b) { EXPECT_EQ(b.TextAngle(), 45); }},
@@ -211,17 +211,17 @@ TEST(NoeudBlocHtml, TableDesLignes) {
   THtmlInLine br(hiBr);
   justifie->BeginLineTable();
   // Four words, 27 pixels left: 9 after each, none over.
-  Champ(*justifie, &Champs::FWordsCount) = 4;
+  Champ(*justifie, &ChampsNoeudBlocHtml::FWordsCount) = 4;
   justifie->RecordLine(nullptr, zone, QPoint(73, 0));
   // Five words, 23 left: 5 each and 3 over.
-  Champ(*justifie, &Champs::FWordsCount) = 5;
+  Champ(*justifie, &ChampsNoeudBlocHtml::FWordsCount) = 5;
   justifie->RecordLine(nullptr, zone, QPoint(77, 0));
-  Champ(*justifie, &Champs::FWordsCount) = 3;
+  Champ(*justifie, &ChampsNoeudBlocHtml::FWordsCount) = 3;
   justifie->RecordLine(&br, zone, QPoint(50, 0));
-  Champ(*justifie, &Champs::FWordsCount) = 1;
+  Champ(*justifie, &ChampsNoeudBlocHtml::FWordsCount) = 1;
   justifie->RecordLine(nullptr, zone, QPoint(50, 0));
-  Champ(*justifie, &Champs::FWordsCount) = 3;
-  Champ(*justifie, &Champs::FEndingBlock) = true;
+  Champ(*justifie, &ChampsNoeudBlocHtml::FWordsCount) = 3;
+  Champ(*justifie, &ChampsNoeudBlocHtml::FEndingBlock) = true;
   justifie->RecordLine(nullptr, zone, QPoint(50, 0));
   const std::vector<THtmlBlock::TypeLineInfo> attendues = {
       {0, 9, 0, 0}, {0, 5, 3, 3}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};

@@ -99,14 +99,14 @@ TEST(TaillePoliceGrille, SansTableSeuleLaHauteurParDefaut) {
   EXPECT_FALSE(liste.AvecTableHauteurs());
 }
 
-class TPanneauExport : public TPanneauListeEssai {
+class TPanneauExportOrvaneListePolice : public TPanneauListeEssai {
  public:
   bool Export = false;
   bool ExportMultiListes() override { return Export; }
 };
 
 TEST(TaillePoliceGrille, CtrlEtLaMolette) {
-  TPanneauExport panneau;
+  TPanneauExportOrvaneListePolice panneau;
   panneau.BarreVerticale = false;  // the steps work even then
   TOrvaneListe liste(nullptr, &panneau);
   liste.resize(200, 200);

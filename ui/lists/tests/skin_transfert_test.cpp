@@ -49,7 +49,7 @@ struct Proprietaire {
   }
 };
 
-std::unique_ptr<TOvSkinTransfert> Panneau(const Elements& origine, const Elements& destination) {
+std::unique_ptr<TOvSkinTransfert> PanneauSkinTransfert(const Elements& origine, const Elements& destination) {
   auto panneau = std::make_unique<TOvSkinTransfert>();
   for (const Cardinal e : origine) panneau->AjouterElement(e, false, false);
   for (const Cardinal e : destination) panneau->AjouterDestination(e);
@@ -104,7 +104,7 @@ class TransfertsPanneau : public testing::TestWithParam<CasTransfert> {};
 
 TEST_P(TransfertsPanneau, DeplacentLesAcceptesEtGardentLesRefusesSelectionnes) {
   const CasTransfert& cas = GetParam();
-  auto panneau = Panneau(cas.origine, cas.destination);
+  auto panneau = PanneauSkinTransfert(cas.origine, cas.destination);
   Proprietaire proprietaire{cas.refuses, cas.transfertAccepte, {}};
   proprietaire.Brancher(*panneau);
   panneau->SetToutSelectionnerSurToutTransferer(cas.toutSelectionner);
@@ -283,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(SkinTransfert, TransfertsPanneau,
                          [](const testing::TestParamInfo<CasTransfert>& info) { return std::string(info.param.nom); });
 
 TEST(SkinTransfert, EtatsDesBoutonsSuiventLaSelectionEtLesReponses) {
-  auto panneau = Panneau({1, 2, 3}, {4});
+  auto panneau = PanneauSkinTransfert({1, 2, 3}, {4});
   EXPECT_FALSE(panneau->BoutonSelecVersDest()->isEnabled());
   EXPECT_TRUE(panneau->BoutonToutVersDest()->isEnabled());
   EXPECT_TRUE(panneau->BoutonToutVersOrig()->isEnabled());
@@ -309,7 +309,7 @@ TEST(SkinTransfert, EtatsDesBoutonsSuiventLaSelectionEtLesReponses) {
 }
 
 TEST(SkinTransfert, AjouterElementRefuseUnDoublonQuAjouterDestinationAccepte) {
-  auto panneau = Panneau({1}, {5});
+  auto panneau = PanneauSkinTransfert({1}, {5});
   EXPECT_FALSE(panneau->AjouterElement(5, true, true));
   EXPECT_FALSE(panneau->AjouterElement(1, false, true));
   EXPECT_EQ(ElementsDe(panneau->Destination()), (Elements{5}));
@@ -337,7 +337,7 @@ class RetraitsTransfert : public testing::TestWithParam<CasRetrait> {};
 
 TEST_P(RetraitsTransfert, RetirentLElementEtRemontentLesLignesSuivantes) {
   const CasRetrait& cas = GetParam();
-  auto panneau = Panneau({10, 20, 30}, {5, 6, 7, 8});
+  auto panneau = PanneauSkinTransfert({10, 20, 30}, {5, 6, 7, 8});
   Selectionner(panneau->ListeOrigine(), cas.selOrigine);
   Selectionner(panneau->ListeDestination(), cas.selDestination);
   panneau->RetirerElement(cas.element);
@@ -359,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- Order of the destination
 
 TEST(SkinTransfert, DeplacerSelectionPasseParOnMoveItemEtRespecteLesBornes) {
-  auto panneau = Panneau({}, {1, 2, 3, 4});
+  auto panneau = PanneauSkinTransfert({}, {1, 2, 3, 4});
   std::vector<std::string> demandes;
   panneau->SetOnMoveItem([&](QObject*, Cardinal inf, Cardinal sup) {
     demandes.push_back(std::to_string(inf) + ">" + std::to_string(sup));
@@ -396,7 +396,7 @@ TEST(SkinTransfert, DeplacerSelectionPasseParOnMoveItemEtRespecteLesBornes) {
 }
 
 TEST(SkinTransfert, SansOnMoveItemLaSelectionSeuleSeDeplace) {
-  auto panneau = Panneau({}, {1, 2, 3});
+  auto panneau = PanneauSkinTransfert({}, {1, 2, 3});
   Selectionner(panneau->ListeDestination(), {1});
   panneau->DeplacerSelection(2);
   EXPECT_EQ(ElementsDe(panneau->Destination()), (Elements{1, 2, 3}));
@@ -404,7 +404,7 @@ TEST(SkinTransfert, SansOnMoveItemLaSelectionSeuleSeDeplace) {
 }
 
 TEST(SkinTransfert, SelectionDansUneListeVideLAutreSaufPendantUnDoubleClic) {
-  auto panneau = Panneau({1, 2, 3}, {4, 5});
+  auto panneau = PanneauSkinTransfert({1, 2, 3}, {4, 5});
   int selectionsOrigine = 0;
   panneau->SurSelectionOrigine = [&](QObject*) { ++selectionsOrigine; };
   Selectionner(panneau->ListeDestination(), {1});
@@ -428,7 +428,7 @@ TEST(SkinTransfert, SelectionDansUneListeVideLAutreSaufPendantUnDoubleClic) {
 }
 
 TEST(SkinTransfert, HintsParElementLePremierGagne) {
-  auto panneau = Panneau({1, 2}, {3});
+  auto panneau = PanneauSkinTransfert({1, 2}, {3});
   panneau->AjouterHint(2, u"deux"_qs);
   panneau->AjouterHint(2, u"autre"_qs);
   panneau->AjouterHint(3, u"trois"_qs);
@@ -525,7 +525,7 @@ struct Glisser {
 };
 
 TEST(SkinTransfert, GlisserEntreLesListesDonneLesIndications) {
-  auto panneau = Panneau({1, 2, 3}, {4, 5, 6});
+  auto panneau = PanneauSkinTransfert({1, 2, 3}, {4, 5, 6});
   TOvSkinListe* origine = panneau->ListeOrigine();
   TOvSkinListe* destination = panneau->ListeDestination();
   Glisser g;
@@ -568,7 +568,7 @@ TEST(SkinTransfert, GlisserEntreLesListesDonneLesIndications) {
 }
 
 TEST(SkinTransfert, GlisserDansLaDestinationDemandeOnAcceptMove) {
-  auto panneau = Panneau({}, {4, 5, 6});
+  auto panneau = PanneauSkinTransfert({}, {4, 5, 6});
   TOvSkinListe* destination = panneau->ListeDestination();
   Glisser g;
   std::vector<std::string> questions;

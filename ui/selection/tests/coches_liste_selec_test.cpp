@@ -12,7 +12,7 @@ namespace {
 
 // Five lines: 0 unchecked, 1 checked, 2 mixed (linked with 4), 3
 // pseudo-checked, 4 unchecked; lines 0 and 4 cannot be checked together.
-class TContenuCoches : public TContenuSelec {
+class TContenuCochesCochesListeSelec : public TContenuSelec {
  public:
   bool Valider(TListeSelec*, const std::vector<int32_t>&, const std::vector<int32_t>&) override {
     if (Lever) throw std::runtime_error("refus");
@@ -57,7 +57,7 @@ class TConteneurCompteur : public TObjetInterfacable, public IContainerListeSele
 };
 
 TEST(CochesListeSelec, ScenarioDesCoches) {
-  TContenuCoches contenu;
+  TContenuCochesCochesListeSelec contenu;
   IPtr<TConteneurCompteur> conteneur = Creer<TConteneurCompteur>();
   TListeSelec liste(nullptr, conteneur.get());
   ASSERT_TRUE(liste.SetContenu(&contenu, OptionSelec(cSelecAvecCheck)));
@@ -108,7 +108,7 @@ TEST(CochesListeSelec, ScenarioDesCoches) {
 }
 
 TEST(CochesListeSelec, SansCasesLesLignesChoisiesSontLaSelection) {
-  TContenuCoches contenu;
+  TContenuCochesCochesListeSelec contenu;
   TListeSelec liste(nullptr, nullptr);
   ASSERT_TRUE(liste.SetContenu(&contenu, OptionSelec(cSelecAvecMultiSelection)));
   liste.SelectionnerLignes({3, 1});
@@ -134,7 +134,7 @@ TEST(CochesListeSelec, Validation) {
        OptionSelec(cSelecAvecCheck) | OptionSelec(cSelecSelectionVideNonValidable), false, true, true},
   };
   for (const Cas& k : cas) {
-    TContenuCoches contenu;
+    TContenuCochesCochesListeSelec contenu;
     contenu.ContenuValidable = k.contenuValidable;
     TListeSelec liste(nullptr, nullptr);
     ASSERT_TRUE(liste.SetContenu(&contenu, k.options));
@@ -143,7 +143,7 @@ TEST(CochesListeSelec, Validation) {
 
   // Valider: accepted, refilled (the choice goes on), refused; a content that
   // raises still has the container told.
-  TContenuCoches contenu;
+  TContenuCochesCochesListeSelec contenu;
   IPtr<TConteneurCompteur> conteneur = Creer<TConteneurCompteur>();
   TListeSelec liste(nullptr, conteneur.get());
   ASSERT_TRUE(liste.SetContenu(&contenu, OptionSelec(cSelecAvecCheck)));
