@@ -40,7 +40,7 @@
 namespace orvane::test {
 namespace {
 
-const QString kMotDePasse = u"Secret-1"_qs;
+const QString kMotDePasseAuthentification = u"Secret-1"_qs;
 
 QByteArray Aleatoires(int taille) {
   QByteArray octets(taille, '\0');
@@ -50,9 +50,9 @@ QByteArray Aleatoires(int taille) {
 
 // Three users: one who logs in, one without the right, one refused.
 QByteArray Utilisateurs() {
-  return "[" + UtilisateurJsonEssai(u"admin"_qs, kMotDePasse, 1) + "," +
-         UtilisateurJsonEssai(u"lecteur"_qs, kMotDePasse, 2, u"autre sel"_qs, R"(,"non_autorise":true)") + "," +
-         UtilisateurJsonEssai(u"ferme"_qs, kMotDePasse, 3, u""_qs, R"(,"refus":"Compte fermé.")") + "]";
+  return "[" + UtilisateurJsonEssai(u"admin"_qs, kMotDePasseAuthentification, 1) + "," +
+         UtilisateurJsonEssai(u"lecteur"_qs, kMotDePasseAuthentification, 2, u"autre sel"_qs, R"(,"non_autorise":true)") + "," +
+         UtilisateurJsonEssai(u"ferme"_qs, kMotDePasseAuthentification, 3, u""_qs, R"(,"refus":"Compte fermé.")") + "]";
 }
 
 class ServiceAuthentificationEssaiTest : public ServiceEssai {
@@ -103,7 +103,7 @@ class ServiceAuthentificationEssaiTest : public ServiceEssai {
 
 // The outcome of a login with credentials: the user's number, or the
 // exception's class and text.
-QString Issue(const std::function<TLoginEssai()>& login) {
+QString IssueAuthentification(const std::function<TLoginEssai()>& login) {
   QString issue;
   const QString erreur = ClasseEtMessageDe([&] { issue = QString::number(login().identifiant); });
   return issue.isEmpty() ? erreur : issue;
@@ -122,19 +122,19 @@ TEST_F(ServiceAuthentificationEssaiTest, ALoginWithCredentialsSucceedsOnlyForThe
   };
   const QString echec = u"ESAEchecAuthentification: Identifiant ou mot de passe incorrect"_qs;
   const Cas cas[] = {
-      {"le bon mot de passe", u"admin"_qs, kMotDePasse, u"1"_qs},
-      {"le login, casse et accents ignorés", u"ÀDMIN"_qs, kMotDePasse, u"1"_qs},
+      {"le bon mot de passe", u"admin"_qs, kMotDePasseAuthentification, u"1"_qs},
+      {"le login, casse et accents ignorés", u"ÀDMIN"_qs, kMotDePasseAuthentification, u"1"_qs},
       {"un mauvais mot de passe", u"admin"_qs, u"secret-1"_qs, echec},
       {"un mot de passe vide", u"admin"_qs, QString(), echec},
-      {"un login inconnu", u"personne"_qs, kMotDePasse, echec},
-      {"un utilisateur fictif", u"fictif3"_qs, kMotDePasse, echec},
-      {"un utilisateur sans le droit", u"lecteur"_qs, kMotDePasse, u"ESANonAutorise: Vos droits sont insuffisants."_qs},
-      {"un login refusé", u"ferme"_qs, kMotDePasse, u"ESAEchecAuthentification: Compte fermé."_qs},
+      {"un login inconnu", u"personne"_qs, kMotDePasseAuthentification, echec},
+      {"un utilisateur fictif", u"fictif3"_qs, kMotDePasseAuthentification, echec},
+      {"un utilisateur sans le droit", u"lecteur"_qs, kMotDePasseAuthentification, u"ESANonAutorise: Vos droits sont insuffisants."_qs},
+      {"un login refusé", u"ferme"_qs, kMotDePasseAuthentification, u"ESAEchecAuthentification: Compte fermé."_qs},
       {"un mauvais mot de passe d'un utilisateur refusé", u"ferme"_qs, u"x"_qs, echec},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    EXPECT_EQ(Issue([&] { return LoguerEssai(*service, console.image.get(), c.login, c.motDePasse); }), c.issue);
+    EXPECT_EQ(IssueAuthentification([&] { return LoguerEssai(*service, console.image.get(), c.login, c.motDePasse); }), c.issue);
   }
   EXPECT_EQ(Service().NombreSessions(), 1u);
   EXPECT_TRUE(serveur->Erreurs().isEmpty()) << serveur->Erreurs().join(u"\n"_qs).toStdString();
@@ -181,9 +181,9 @@ TEST_F(ServiceAuthentificationEssaiTest, ASuspendedOrUnauthenticServerIsToldApar
     TearDown();
     Demarrer("{" + c.membres + R"(, "utilisateurs": )" + Utilisateurs() + "}");
     TConsoleEssai& console = Console();
-    EXPECT_EQ(Issue([&] {
+    EXPECT_EQ(IssueAuthentification([&] {
                 return LoguerEssai(*console.Service<IServiceASAuthentification>(), console.image.get(), u"admin"_qs,
-                                   kMotDePasse);
+                                   kMotDePasseAuthentification);
               }),
               c.issue);
     EXPECT_EQ(Service().NombreSessions(), 0u);
@@ -199,7 +199,7 @@ TEST_F(ServiceAuthentificationEssaiTest, TheTokenIsCheckedOnLaterCallsUntilTheLo
   const IPtr<IServiceASAuthentification> service = console.Service<IServiceASAuthentification>();
   const IPtr<IEchoSessionEssai> echo = console.Service<IEchoSessionEssai>();
   ASSERT_TRUE(echo);
-  const TLoginEssai login = LoguerEssai(*service, console.image.get(), u"admin"_qs, kMotDePasse);
+  const TLoginEssai login = LoguerEssai(*service, console.image.get(), u"admin"_qs, kMotDePasseAuthentification);
   ASSERT_FALSE(login.jeton.IsNull());
   memoire->SetJeton(login.jeton);
   TGUID servieSous;
@@ -213,7 +213,7 @@ TEST_F(ServiceAuthentificationEssaiTest, TheTokenIsCheckedOnLaterCallsUntilTheLo
   EXPECT_EQ(MessageDe([&] { echo->Echo(u"x"_qs, servieSous, langues); }), u"Erreur. Session utilisateur invalide"_qs);
 
   // A second login of the console: a new token, the first one's session closed.
-  const TLoginEssai second = LoguerEssai(*service, console.image.get(), u"admin"_qs, kMotDePasse);
+  const TLoginEssai second = LoguerEssai(*service, console.image.get(), u"admin"_qs, kMotDePasseAuthentification);
   EXPECT_NE(second.jeton, login.jeton);
   memoire->SetJeton(login.jeton);
   EXPECT_EQ(MessageDe([&] { echo->Echo(u"x"_qs, servieSous, langues); }), u"Erreur. Session utilisateur invalide"_qs);
@@ -322,7 +322,7 @@ TEST_F(ServiceAuthentificationEssaiTest, TheFirstSuperAdministratorIsCreatedOnce
   ASSERT_TRUE(utilisateurs);
   EXPECT_EQ(service->BaseUtilisateursPrete(), TypeEtatBaseUtilisateurPrete::EBUP_EnAttente);
   EXPECT_EQ(service->GetModeDeverrouillageSpecialHebergement(), TypeModeDeverrouillageSpecialHebergement::MDSH_Orvane);
-  const TLoginEssai login = LoguerEssai(*service, console.image.get(), u"admin"_qs, kMotDePasse);
+  const TLoginEssai login = LoguerEssai(*service, console.image.get(), u"admin"_qs, kMotDePasseAuthentification);
   EXPECT_TRUE(login.creationSuperAdministrateur);
   memoire->SetJeton(login.jeton);
 
@@ -343,7 +343,7 @@ TEST_F(ServiceAuthentificationEssaiTest, TheFirstSuperAdministratorIsCreatedOnce
   const TLoginEssai chef = LoguerEssai(*service, console.image.get(), u"Chef"_qs, u"Chef-2024"_qs);
   EXPECT_FALSE(chef.creationSuperAdministrateur);
   EXPECT_GT(chef.identifiant, 3u);
-  EXPECT_EQ(Issue([&] { return LoguerEssai(*service, console.image.get(), u"chef"_qs, u"chef-2024"_qs); }),
+  EXPECT_EQ(IssueAuthentification([&] { return LoguerEssai(*service, console.image.get(), u"chef"_qs, u"chef-2024"_qs); }),
             u"ESAEchecAuthentification: Identifiant ou mot de passe incorrect"_qs);
 }
 
@@ -377,7 +377,7 @@ TEST_F(ServiceAuthentificationEssaiTest, AFailedAuthenticationWaitsLongerAtEachF
       {"un autre login", u"ferme"_qs, u"Faux-1"_qs, 100},
       {"un login inconnu", u"personne"_qs, u"Faux-1"_qs, 100},
       {"troisième échec de suite", u"admin"_qs, u"Faux-3"_qs, 400},
-      {"réussite", u"admin"_qs, kMotDePasse, 0},
+      {"réussite", u"admin"_qs, kMotDePasseAuthentification, 0},
       {"échec après la réussite", u"admin"_qs, u"Faux-4"_qs, 100},
   };
   for (const Essai& e : essais) {
@@ -392,7 +392,7 @@ TEST_F(ServiceAuthentificationEssaiTest, AFailedAuthenticationWaitsLongerAtEachF
       if (echoAutre->Echo(u"pendant"_qs) == u"pendant"_qs) echoServi = chrono.elapsed();
     });
     if (e.retard == 400) pendant.start(20);
-    const QString issue = Issue([&] { return LoguerEssai(*service, console.image.get(), e.login, e.motDePasse); });
+    const QString issue = IssueAuthentification([&] { return LoguerEssai(*service, console.image.get(), e.login, e.motDePasse); });
     const int64_t duree = chrono.elapsed();
     EXPECT_EQ(issue, e.retard > 0 ? u"ESAEchecAuthentification: Identifiant ou mot de passe incorrect"_qs : u"1"_qs);
     EXPECT_GE(duree, e.retard);
@@ -481,7 +481,7 @@ TEST_F(ServiceAuthentificationEssaiTest, TheJournalOfCallsHoldsNoSecret) {
   const IPtr<IServiceASAuthentification> service = console.Service<IServiceASAuthentification>();
   TLoginEssai silencieux;
   ASSERT_TRUE(LoguerSilencieusementEssai(*service, *cle, console.image.get(), false, silencieux));
-  const TLoginEssai login = LoguerEssai(*service, console.image.get(), u"admin"_qs, kMotDePasse);
+  const TLoginEssai login = LoguerEssai(*service, console.image.get(), u"admin"_qs, kMotDePasseAuthentification);
   EXPECT_FALSE(MessageDe([&] { LoguerEssai(*service, console.image.get(), u"admin"_qs, u"Faux-2"_qs); }).isEmpty());
   service->BaseUtilisateursPrete();
   console.Service<IServiceASAuthentificationAsync>()->SeDeloguer();
@@ -501,8 +501,8 @@ TEST_F(ServiceAuthentificationEssaiTest, TheJournalOfCallsHoldsNoSecret) {
                  u"SeLoguer:connecte"_qs, u"InitialiserLogin:ouvert"_qs, u"IdentifierUtilisateur:identifie"_qs,
                  u"AuthentifierUtilisateur:echec"_qs, u"BaseUtilisateursPrete:prete"_qs, u"SeDeloguer:deconnecte"_qs}));
   EXPECT_EQ(Service().Appels().size(), static_cast<size_t>(lignes.size()));
-  const QString empreinte = EmpreinteMotDePasse(u"sel"_qs, kMotDePasse, TCompareOptions());
-  for (const QString& secret : {kMotDePasse, u"Faux-2"_qs, empreinte, empreinte.toLower(), login.jeton.ToString(),
+  const QString empreinte = EmpreinteMotDePasse(u"sel"_qs, kMotDePasseAuthentification, TCompareOptions());
+  for (const QString& secret : {kMotDePasseAuthentification, u"Faux-2"_qs, empreinte, empreinte.toLower(), login.jeton.ToString(),
                                 silencieux.jeton.ToString()}) {
     SCOPED_TRACE(secret.toStdString());
     EXPECT_FALSE(journal.toLower().contains(secret.toLower().toUtf8()));
@@ -565,7 +565,7 @@ TEST_P(ServiceAuthentificationProgrammeTest, AFailedLoginWaitsByDefaultInTheProg
   QString erreur;
   ASSERT_TRUE(serveur.Demarrer(R"({"services": ["authentification"], "fichier_appels": "appels.jsonl",
                                    "authentification": {"utilisateurs": [)" +
-                                   UtilisateurJsonEssai(u"admin"_qs, kMotDePasse, 1) + "]}}",
+                                   UtilisateurJsonEssai(u"admin"_qs, kMotDePasseAuthentification, 1) + "]}}",
                                erreur))
       << erreur.toStdString();
   const bool programme = GetParam() == TypeLancementServeurEssai::Programme;
