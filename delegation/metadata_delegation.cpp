@@ -38,7 +38,7 @@ TypeStatutContactServeur InterpreterFichierMetadata(const QString& ANomFichier, 
     return TypeStatutContactServeur::scs_Erreur;
   try {
     TDocumentDom document;
-    if (!TDocumentDom::ChargerOctets(octets, document)) throw Exception(SErreurLectureFichierXml);
+    if (!TDocumentDom::ChargerOctets(octets, document)) throw Exception(SErreurLectureFichierXmlMetadata);
     TExtensionsMsxml::SetSelectionNamespaces(document, ANamespaces);
     AExtraire(document);
     return TypeStatutContactServeur::scs_Contacte;

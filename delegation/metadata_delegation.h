@@ -15,7 +15,7 @@
 
 #include "delegation/delegation_authentification_contrat.h"
 #include "foundation/base/interface.h"
-#include "foundation/base/textes_ressources.h"
+#include "foundation/base/textes_ressources_nommes.h"
 #include "foundation/crypto/certificat.h"
 #include "platform/systeme/dom_xml.h"
 
@@ -30,7 +30,7 @@
 
 namespace orvane {
 
-OV_TEXTE_RESSOURCE(SErreurLectureFichierXml, "Erreur Lecture Fichier XML");
+OV_TEXTE_RESSOURCE_NOMME(SErreurLectureFichierXmlMetadata, SErreurLectureFichierXml, "Erreur Lecture Fichier XML");
 
 // The namespaces of metadata documents.
 inline constexpr char16_t kNsMetadata[] = u"urn:oasis:names:tc:SAML:2.0:metadata";

@@ -124,7 +124,7 @@ void TFicheRechercheServeurParUDP::Preparer(IInformationApplication* identite,
   };
   colonne(0, u"NomPoste"_qs, SColonnePoste.Charger(), 162);
   if (avecBase) colonne(1, u"NomBase"_qs, SColonneNomBase.Charger(), 390);
-  colonne(2, u"Version"_qs, SColonneVersion.Charger(), 230);
+  colonne(2, u"Version"_qs, SColonneVersionServeurUdp.Charger(), 230);
   // Plain rows: no fixed column.
   FListe->SetFixedCols(0);
   // Every column in view at the first show, the version included, and room for a few servers.

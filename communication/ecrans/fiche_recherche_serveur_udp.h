@@ -12,6 +12,7 @@
 #pragma once
 
 #include "communication/ecrans/recherche_serveur_udp.h"
+#include "foundation/base/textes_ressources_nommes.h"
 #include "ui/forms/fiches/fiche_skin.h"
 #include "ui/lists/panneau/info_colonne_client_graphique.h"
 #include "ui/lists/panneau/skin_liste.h"
@@ -34,7 +35,7 @@ OV_TEXTE_RESSOURCE(SRechercherUnServeur, "Rechercher un serveur sur le réseau")
 OV_TEXTE_RESSOURCE(SConsigneRechercheUDP, "Serveurs du réseau accessible au numéro de port UDP");
 OV_TEXTE_RESSOURCE(SColonnePoste, "Poste");
 OV_TEXTE_RESSOURCE(SColonneNomBase, "Nom de la base");
-OV_TEXTE_RESSOURCE(SColonneVersion, "Version");
+OV_TEXTE_RESSOURCE_NOMME(SColonneVersionServeurUdp, SColonneVersion, "Version");
 
 // The glyph of the settings button in the icon font.
 inline constexpr uint32_t kGlyphParametrageRecherche = 61459;

@@ -60,7 +60,7 @@ TDialogueImportCertificats::TDialogueImportCertificats(QWidget* AProprietaire, c
   setWindowTitle(ATitre);
   auto* formulaire = new QFormLayout;
   FFichier = new QLineEdit;
-  auto* parcourir = new QPushButton(SParcourir.Charger());
+  auto* parcourir = new QPushButton(SParcourirCertificats.Charger());
   auto* ligneFichier = new QHBoxLayout;
   ligneFichier->addWidget(FFichier);
   ligneFichier->addWidget(parcourir);

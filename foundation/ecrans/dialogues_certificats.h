@@ -15,7 +15,7 @@
 // returns. Main thread only.
 #pragma once
 
-#include "foundation/base/textes_ressources.h"
+#include "foundation/base/textes_ressources_nommes.h"
 #include "foundation/crypto/magasin_certificats.h"
 
 #include <QDialog>
@@ -33,7 +33,7 @@ namespace orvane {
 OV_TEXTE_RESSOURCE(SImportDeCertificats, "Import de certificats");
 
 OV_TEXTE_RESSOURCE(SFichierAImporter, "Fichier à importer :");
-OV_TEXTE_RESSOURCE(SParcourir, "Parcourir...");
+OV_TEXTE_RESSOURCE_NOMME(SParcourirCertificats, SParcourir, "Parcourir...");
 OV_TEXTE_RESSOURCE(SMotDePasseFichierPfx, "Mot de passe (fichier PFX) :");
 OV_TEXTE_RESSOURCE(SMagasinDestination, "Magasin de destination :");
 OV_TEXTE_RESSOURCE(SMagasinOrdinateurLocal, "%s (ordinateur local)");

@@ -254,7 +254,7 @@ void TFicheConfigOAuthSmtp::btnTestEMailClick() {
       TesterEnvoiEMailInterruptible(FInformationApplication.get(), FModele.Parametres(), FAttente.get(), nullptr,
                                     FTraceur, STesterEnvoiEMails.Charger());
   if (resultat && resultat->EstErreur())
-    AfficherResultat(resultat.get(), SConnexionSmtpEchouee.Charger());
+    AfficherResultat(resultat.get(), SConnexionSmtpEchoueeTest.Charger());
   else
     AfficherMessage(resultat ? resultat->GetTexte() : SSuccesTestEMail.Charger());
 }

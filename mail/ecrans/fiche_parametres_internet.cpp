@@ -338,7 +338,7 @@ void TFicheParametresInternet::BtnTesterSmtpClick() {
       fichierTrace ? fichierTrace.get() : FTraceur, STesterEnvoiEMailsPoste.Charger());
   const bool echec = resultat && resultat->EstErreur();
   if (resultat)
-    AfficherResultat(resultat.get(), echec ? SConnexionSmtpEchouee.Charger() : SConnexionSmtpEtablie.Charger());
+    AfficherResultat(resultat.get(), echec ? SConnexionSmtpEchoueeTest.Charger() : SConnexionSmtpEtablie.Charger());
   if (!fichierTrace) return;
   fichierTrace.reset();
   if (traceDemandee || (echec && DemanderConfirmation(SConsulterTraceTestSmtp.Charger(), QString()) == kResultatOui))

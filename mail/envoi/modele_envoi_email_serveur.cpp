@@ -193,7 +193,7 @@ bool TModeleEnvoiEmailServeur::AccepterAdresseTest(const QString& AAdresse) {
 TypeResultatTestEnvoiServeur TModeleEnvoiEmailServeur::TesterEnvoi(const QString& AAdresse, IAttente* AAttente,
                                                                    TSourceCompteur ASource) {
   TypeResultatTestEnvoiServeur r;
-  r.Titre = SConnexionSmtpEchouee.Charger();
+  r.Titre = SConnexionSmtpEchoueeTest.Charger();
   const IPtr<TConditionFinDAttenteTestSMTP> fin = Creer<TConditionFinDAttenteTestSMTP>(std::move(ASource), AAttente);
   try {
     FService->Tester(AAdresse, fin.get());

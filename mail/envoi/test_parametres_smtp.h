@@ -18,7 +18,7 @@
 
 #include "console/services/stockage_parametres_internet.h"
 #include "foundation/base/objet_interfacable.h"
-#include "foundation/base/textes_ressources.h"
+#include "foundation/base/textes_ressources_nommes.h"
 #include "foundation/services_application/information_application.h"
 #include "foundation/systeme/attente.h"
 #include "foundation/systeme/source_compteur.h"
@@ -32,7 +32,8 @@ class TCustomTraceur;
 OV_TEXTE_RESSOURCE(SSujetTestEnvoiEMail, "Test d'envoi d'e-mail (%0:s, %1:s)");
 OV_TEXTE_RESSOURCE(SCeciEstUnTest, "Ceci est un test.");
 OV_TEXTE_RESSOURCE(SSaisirAdresseTest, "Veuillez saisir une adresse e-mail pour pouvoir tester l'envoi.");
-OV_TEXTE_RESSOURCE(SConnexionSmtpEchouee, "La connexion avec le serveur SMTP a échoué");
+OV_TEXTE_RESSOURCE_NOMME(SConnexionSmtpEchoueeTest, SConnexionSmtpEchouee,
+                         "La connexion avec le serveur SMTP a échoué");
 OV_TEXTE_RESSOURCE(SConnexionSmtpEtablie, "La connexion avec le serveur SMTP a pu être établie à partir de ce poste.");
 OV_TEXTE_RESSOURCE(SConsulterTraceTestSmtp, "Voulez-vous consulter la trace de l'échange avec le serveur SMTP ?");
 

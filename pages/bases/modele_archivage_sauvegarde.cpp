@@ -24,7 +24,7 @@ void Envoyer(F&& envoi) {
 }
 
 TypeAffichageRepertoire Repertoire(const QString& texte, bool accessible) {
-  return {texte, accessible ? SRepertoireDestination.Charger() : SRepertoireDestinationNonAccessible.Charger(),
+  return {texte, accessible ? SRepertoireDestinationArchivage.Charger() : SRepertoireDestinationNonAccessible.Charger(),
           !accessible};
 }
 

@@ -17,7 +17,7 @@
 #include "contrats/archivage_sauvegarde_contrat.h"
 #include "contrats/fichier_base_tremline_contrat.h"
 #include "foundation/base/interface.h"
-#include "foundation/base/textes_ressources.h"
+#include "foundation/base/textes_ressources_nommes.h"
 #include "foundation/values/date_time.h"
 #include "pages/bases/gestion_archivage_sauvegarde.h"
 
@@ -30,7 +30,7 @@ namespace orvane {
 OV_TEXTE_RESSOURCE(STitreParametresSauvegardeArchivage, "Paramètres de sauvegarde et d'archivage");
 OV_TEXTE_RESSOURCE(SSauvegardeAutomatique, "Sauvegarde automatique");
 OV_TEXTE_RESSOURCE(SFrequenceSauvegardes, "Fréquence des sauvegardes :");
-OV_TEXTE_RESSOURCE(SRepertoireDestination, "Répertoire de destination :");
+OV_TEXTE_RESSOURCE_NOMME(SRepertoireDestinationArchivage, SRepertoireDestination, "Répertoire de destination :");
 OV_TEXTE_RESSOURCE(SRepertoireDestinationNonAccessible, "Répertoire de destination non accessible");
 OV_TEXTE_RESSOURCE(SReinitialiser, "Réinitialiser");
 OV_TEXTE_RESSOURCE(SArchivageDeLaBase, "Archivage de la base");

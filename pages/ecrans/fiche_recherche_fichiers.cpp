@@ -142,8 +142,8 @@ TRechercheFichiers::TRechercheFichiers(QWidget* proprietaire) : TOvSkinForm(prop
   FLabelResultat->setText(SLabelResultats.Charger());
   FBtnOuvrirFichier->setText(SBtnOuvrirFichierSelectionne.Charger());
   FBtnAnnuler->setText(SBtnAnnulerRecherche.Charger());
-  FListeRecherche->setHeaderLabels(
-      {SColonneNom.Charger(), SColonneDossier.Charger(), SColonneTaille.Charger(), SColonneModifie.Charger()});
+  FListeRecherche->setHeaderLabels({SColonneNomRecherche.Charger(), SColonneDossier.Charger(),
+                                    SColonneTailleRecherche.Charger(), SColonneModifie.Charger()});
   FListeRecherche->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
   FBtnArreter->setEnabled(false);
 

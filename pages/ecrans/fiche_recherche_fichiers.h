@@ -12,7 +12,7 @@
 // application's wait) after each directory entry.
 #pragma once
 
-#include "foundation/base/textes_ressources.h"
+#include "foundation/base/textes_ressources_nommes.h"
 #include "pages/bases/recherche_fichiers.h"
 #include "ui/forms/fiches/fiche_skin.h"
 
@@ -46,9 +46,9 @@ OV_TEXTE_RESSOURCE(SBtnArreter, "Arr&êter");
 OV_TEXTE_RESSOURCE(SLabelResultats, "Résultats");
 OV_TEXTE_RESSOURCE(SBtnOuvrirFichierSelectionne, "Ouvrir le fichier sélectionné");
 OV_TEXTE_RESSOURCE(SBtnAnnulerRecherche, "&Annuler");
-OV_TEXTE_RESSOURCE(SColonneNom, "Nom :");
+OV_TEXTE_RESSOURCE_NOMME(SColonneNomRecherche, SColonneNom, "Nom :");
 OV_TEXTE_RESSOURCE(SColonneDossier, "Dans le dossier");
-OV_TEXTE_RESSOURCE(SColonneTaille, "Taille");
+OV_TEXTE_RESSOURCE_NOMME(SColonneTailleRecherche, SColonneTaille, "Taille");
 OV_TEXTE_RESSOURCE(SColonneModifie, "Modifié");
 OV_TEXTE_RESSOURCE(SOuvertureImpossibleArchive, "Ouverture impossible : aucune base trouvée dans cette archive !");
 OV_TEXTE_RESSOURCE(SConfirmerSuppressionFichier, "Voulez-vous vraiment supprimer le fichier ?");

@@ -138,7 +138,7 @@ TFicheCPArchivageEtSauvegarde::TFicheCPArchivageEtSauvegarde(QWidget* proprietai
   FLabelFreq = Libelle(FPanelSauvegarde, QString());
   FLabelFreq->SetAutoSize(true);
   AjouterLigne(FPanelSauvegarde, libelleFrequence, {FComboFrequence, FLabelFreq});
-  FLabelRepertoireSauv = Libelle(FPanelSauvegarde, SRepertoireDestination.Charger());
+  FLabelRepertoireSauv = Libelle(FPanelSauvegarde, SRepertoireDestinationArchivage.Charger());
   FCheminSauv = new TOvPanelEdit(FPanelSauvegarde);
   FBtnParcourir = BoutonParcourir(FPanelSauvegarde);
   FBoutonReinitSauvegarde = Bouton(FPanelSauvegarde, SReinitialiser.Charger());
@@ -163,7 +163,7 @@ TFicheCPArchivageEtSauvegarde::TFicheCPArchivageEtSauvegarde(QWidget* proprietai
   FCBDocumentsJoints = new TOvCheckBox(FPanelArchivage);
   FCBDocumentsJoints->SetCaption(SDocumentsJoints.Charger());
   AjouterLigne(FPanelArchivage, libelleCases, {FCBPhotos, FCBLettreEnvoyee, FCBDocumentsJoints});
-  FLabelRepertoireArch = Libelle(FPanelArchivage, SRepertoireDestination.Charger());
+  FLabelRepertoireArch = Libelle(FPanelArchivage, SRepertoireDestinationArchivage.Charger());
   FCheminArch = new TOvPanelEdit(FPanelArchivage);
   FBtnParcourirBis = BoutonParcourir(FPanelArchivage);
   FBoutonReinitArchive = Bouton(FPanelArchivage, SReinitialiser.Charger());

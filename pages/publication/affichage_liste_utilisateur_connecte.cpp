@@ -26,11 +26,11 @@ Q_LOGGING_CATEGORY(lcUtilisateursConnectes, "orvane.pages.utilisateurs_connectes
 using TCUC = TypeColonneUtilisateurConnecte;
 
 constexpr std::array<TypeDescriptionColonneUtilisateurConnecte, kNombreColonnesUtilisateurConnecte> kColonnes = {{
-    {u"TCUC_Poste", &SColonnePoste, &SColonnePoste, 130},
+    {u"TCUC_Poste", &SColonnePosteUtilisateurs, &SColonnePosteUtilisateurs, 130},
     {u"TCUC_NomUtil", &SColonneUtilisateur, &SColonneUtilisateur, 150},
     {u"TCUC_Base", &SColonneBase, &SColonneBase, 170},
     {u"TCUC_Mode", &SColonneMode, &SColonneMode, 70},
-    {u"TCUC_EtatCnx", &SColonneEtat, &SColonneEtat, 150},
+    {u"TCUC_EtatCnx", &SColonneEtatUtilisateurs, &SColonneEtatUtilisateurs, 150},
     {u"TCUC_DureeCnx", &SColonneDuree, &SColonneDuree, 55},
     {u"TCUC_Appli", &SColonneAppli, &SColonneApplicationConnectee, 85},
 }};

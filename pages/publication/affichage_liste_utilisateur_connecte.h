@@ -19,7 +19,7 @@
 
 #include "contrats/colonnes_utilisateur_connecte.h"
 #include "contrats/infos_serveur_contrat.h"
-#include "foundation/base/textes_ressources.h"
+#include "foundation/base/textes_ressources_nommes.h"
 #include "foundation/values/date_time.h"
 #include "tables/table_affichage_liste.h"
 
@@ -34,11 +34,11 @@
 
 namespace orvane {
 
-OV_TEXTE_RESSOURCE(SColonnePoste, "Poste");
+OV_TEXTE_RESSOURCE_NOMME(SColonnePosteUtilisateurs, SColonnePoste, "Poste");
 OV_TEXTE_RESSOURCE(SColonneUtilisateur, "Utilisateur");
 OV_TEXTE_RESSOURCE(SColonneBase, "Base");
 OV_TEXTE_RESSOURCE(SColonneMode, "Mode");
-OV_TEXTE_RESSOURCE(SColonneEtat, "État");
+OV_TEXTE_RESSOURCE_NOMME(SColonneEtatUtilisateurs, SColonneEtat, "État");
 OV_TEXTE_RESSOURCE(SColonneDuree, "Durée");
 OV_TEXTE_RESSOURCE(SColonneAppli, "Appli.");
 OV_TEXTE_RESSOURCE(SColonneApplicationConnectee, "Application connectée");

@@ -140,7 +140,7 @@ bool TFrame_ExportBrelcam::Ouvrir(IExportVelmoVersENT_Kel* AInfos, TypeExportGen
 
   FLabelExplication->SetCaption(anciennes ? SExplicationExportAnciennesVersionsBrelcam.Charger()
                                           : SExplicationTransfertBrelcam.Charger());
-  FBtnAnnuler->SetCaption(SAnnuler.Charger());
+  FBtnAnnuler->SetCaption(SAnnulerExportVelmo.Charger());
   FBtnExporter->SetCaption(SBoutonValider.Charger());
   FLabelEnregistrer->SetCaption(SEnregistrerDans.Charger());
   FRBHeberge->SetCaption(SJeSuisHeberge.Charger());

@@ -284,7 +284,7 @@ void TFrameExportParPartenaire::BtnParcourirClick() {
   const QString texte = FEditPath->Text();
   QString repertoire = texte.left(std::max(texte.lastIndexOf(u'/'), texte.lastIndexOf(u'\\')) + 1);
   if (FChoixRepertoire->ChoisirRepertoire(repertoire, false, SChoixRepertoireExport.Charger(),
-                                          SValiderRepertoire.Charger()))
+                                          SValiderRepertoireExport.Charger()))
     FEditPath->SetText(repertoire);
 }
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "timetable/ecrans/saisie_pour_un_etablissement.h"
+#include "foundation/base/textes_ressources_nommes.h"
 #include "foundation/values/date_time.h"
 #include "ui/forms/fiches/cadre.h"
 
@@ -37,7 +38,7 @@ OV_TEXTE_RESSOURCE(SRepertoireInexistantOuInaccessible,
                    "Le répertoire %s n'existe pas ou n'est pas accessible en écriture");
 OV_TEXTE_RESSOURCE(SChoixRepertoireObligatoire, "Choix du répertoire obligatoire pour activer l'export");
 OV_TEXTE_RESSOURCE(SChoixRepertoireExport, "Choix du répertoire d'export");
-OV_TEXTE_RESSOURCE(SValiderRepertoire, "&Valider");
+OV_TEXTE_RESSOURCE_NOMME(SValiderRepertoireExport, SValiderRepertoire, "&Valider");
 
 // What a platform declared about its URL.
 enum class TypeEtatURLSocle : uint8_t {

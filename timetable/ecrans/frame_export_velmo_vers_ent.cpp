@@ -173,7 +173,7 @@ bool TFrameExportVelmoVersENT::Ouvrir(IExportVelmoVersENT_Kel* AInfos, bool AAut
   LibellerConditions(FLabelSi, Conditions());
   FBtnExporterImmediatement->SetCaption(SDeclencherExport.Charger());
   FBtnExporterImmediatement->show();
-  FBtnAnnuler->SetCaption(SAnnuler.Charger());
+  FBtnAnnuler->SetCaption(SAnnulerExportVelmo.Charger());
   FFramePartenaire->setMinimumHeight(FFramePartenaire->HauteurNecessaire());
   Actualiser();
   adjustSize();
@@ -199,9 +199,10 @@ void TFrameExportVelmoVersENT::LireInformationSocle() {
     case TypeErreurExportENT::EEE_ENTAucun: break;
     case TypeErreurExportENT::EEE_EchecCommunicationSweb:
       if (AccesInternet && AccesInternet()) {
-        FLabelPasLesDroits->SetCaption(SServiceIndisponible.Charger());
-        AfficherMessageAvecTitre(SServiceIndisponible.Charger() + u"\r\n"_qs + SReessayezUlterieurement.Charger(),
-                                 SExportImpossible.Charger());
+        FLabelPasLesDroits->SetCaption(SServiceIndisponibleExportVelmo.Charger());
+        AfficherMessageAvecTitre(
+            SServiceIndisponibleExportVelmo.Charger() + u"\r\n"_qs + SReessayezUlterieurement.Charger(),
+            SExportImpossible.Charger());
       } else {
         FLabelPasLesDroits->SetCaption(MessageErreurExportENT(cause, {}));
       }

@@ -9,6 +9,7 @@
 // Main thread only.
 #pragma once
 
+#include "foundation/base/textes_ressources_nommes.h"
 #include "timetable/ecrans/frame_export_par_partenaire.h"
 #include "timetable/ecrans/frame_parametres_auto.h"
 #include "timetable/partenaires_export_ent.h"
@@ -34,7 +35,8 @@ OV_TEXTE_RESSOURCE(SExplicationExportENTVelmo,
                    "récupérer les données générées par Velmo.");
 OV_TEXTE_RESSOURCE(SRNEObligatoire, "Vous devez préalablement remplir le numéro de votre établissement");
 OV_TEXTE_RESSOURCE(SParametresExportIncomplets, "Paramètres d'export incomplets");
-OV_TEXTE_RESSOURCE(SServiceIndisponible, "Ce service est momentanément indisponible.");
+OV_TEXTE_RESSOURCE_NOMME(SServiceIndisponibleExportVelmo, SServiceIndisponible,
+                         "Ce service est momentanément indisponible.");
 OV_TEXTE_RESSOURCE(SReessayezUlterieurement, "Réessayez ultérieurement.");
 OV_TEXTE_RESSOURCE(SExportImpossible, "Export impossible");
 OV_TEXTE_RESSOURCE(SENTSansDroitsAutreProduit,
@@ -49,7 +51,7 @@ OV_TEXTE_RESSOURCE(SSiGAEVModifies, "... les groupes à effectif variable ont é
 OV_TEXTE_RESSOURCE(SSiElevesChangeClasse, "... des élèves ont changé de classe et/ou de groupe");
 OV_TEXTE_RESSOURCE(SDeclencherExport, "&Déclencher l'export");
 OV_TEXTE_RESSOURCE(SEnregistrer, "&Enregistrer");
-OV_TEXTE_RESSOURCE(SAnnuler, "&Annuler");
+OV_TEXTE_RESSOURCE_NOMME(SAnnulerExportVelmo, SAnnuler, "&Annuler");
 OV_TEXTE_RESSOURCE(SDeclenchementManuelEffectue, "Déclenchement manuel de l'export automatique effectué.");
 OV_TEXTE_RESSOURCE(SEtablissementsNonEnregistres,
                    "Les paramètres de ces établissements n'ont pas pu être enregistrés :");

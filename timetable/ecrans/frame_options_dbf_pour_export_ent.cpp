@@ -87,7 +87,7 @@ int32_t TFrameOptionsDBFPourExportENT::AjouterLigne(int32_t cle, uint32_t numero
     ligne.REdit->setFixedWidth(MettreAEchelle(kLargeurRepertoire));
     ligne.RBtnParcourir = new TOvButton(FPanelEtablissements);
     ligne.RBtnParcourir->setObjectName(u"Parcourir%1"_qs.arg(cle));
-    ligne.RBtnParcourir->SetCaption(SParcourir.Charger());
+    ligne.RBtnParcourir->SetCaption(SParcourirDbf.Charger());
     ligne.RBtnParcourir->adjustSize();
     ligne.RBtnParcourir->move(x + ligne.REdit->width() + MettreAEchelle(kEcart),
                               haut + (ligne.REdit->height() - ligne.RBtnParcourir->height()) / 2);

@@ -17,7 +17,7 @@
 #pragma once
 
 #include "application/services/gui_choix_fichier.h"
-#include "foundation/base/textes_ressources.h"
+#include "foundation/base/textes_ressources_nommes.h"
 #include "timetable/infos_export_velmo_vers_ent.h"
 #include "ui/forms/fiches/cadre.h"
 
@@ -38,7 +38,7 @@ class TOvRadioButton;
 class TOvSkinPanel;
 
 OV_TEXTE_RESSOURCE(SNoHebergement, "N° hébergement :");
-OV_TEXTE_RESSOURCE(SParcourir, "Parcourir");
+OV_TEXTE_RESSOURCE_NOMME(SParcourirDbf, SParcourir, "Parcourir");
 OV_TEXTE_RESSOURCE(SNoHebergementObligatoire, "N° d'hébergement obligatoire pour activer l'export");
 OV_TEXTE_RESSOURCE(SUnSeulJeuPourEtablissements, "1 seul jeu de fichiers pour les %d établissements");
 OV_TEXTE_RESSOURCE(SUnJeuParEtablissement, "1 jeu de fichiers par établissement");

@@ -1,6 +1,7 @@
 """Catalogue of the program's resource texts, written at build time.
 
-Scans the program's sources for OV_TEXTE_RESSOURCE(nom, "texte") and
+Scans the program's sources for OV_TEXTE_RESSOURCE(nom, "texte"),
+OV_TEXTE_RESSOURCE_NOMME(variable, nom, "texte") and
 OV_TEXTE_RESSOURCE_UNITE(unite, nom, "texte"), gives each text its key (unit,
 underscore, name: the unit is the declaring file's name without folder and
 extension unless given) and writes:
@@ -11,7 +12,9 @@ extension unless given) and writes:
     program's version block and the "CHAINES" table of French (12), every
     entry numbered, then the information sheets (HTML resources, kind 23)
     of the sheets' folder, each named by its file's name without ".json".
-A key declared twice (two files, or twice in one) fails the build.
+A key declared twice (two files, or twice in one) fails the build, and so does
+a text's C++ name declared by two headers: both would be one inline variable
+of the program, holding one of the two texts.
 """
 
 import argparse
@@ -93,21 +96,26 @@ def litteral_c(corps):
 
 
 RE_DECLARATION = re.compile(
-    r'\bOV_TEXTE_RESSOURCE(_UNITE)?\s*\(\s*(?:([A-Za-z_]\w*)\s*,\s*)?([A-Za-z_]\w*)\s*,\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\)')
+    r'\bOV_TEXTE_RESSOURCE(_UNITE|_NOMME)?\s*\(\s*(?:([A-Za-z_]\w*)\s*,\s*)?([A-Za-z_]\w*)\s*,\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\)')
 RE_LITTERAL = re.compile(r'"((?:[^"\\]|\\.)*)"')
 
 
 def textes_de_source(chemin, source):
-    """(key, name, French text, file) of every declaration of a source."""
+    """(key, C++ name, French text, file) of every declaration of a source."""
     unite_fichier = os.path.basename(chemin).split('.')[0]
     textes = []
     for m in RE_DECLARATION.finditer(sans_commentaires(source)):
-        avec_unite, unite, nom, litteraux = m.group(1), m.group(2), m.group(3), m.group(4)
-        if bool(avec_unite) != bool(unite):
+        variante, premier, nom, litteraux = m.group(1), m.group(2), m.group(3), m.group(4)
+        if bool(variante) != bool(premier):
             continue
         texte = ''.join(litteral_c(l) for l in RE_LITTERAL.findall(litteraux))
-        cle = (unite if avec_unite else unite_fichier) + '_' + nom
-        textes.append((cle, nom, texte, chemin))
+        if variante == '_UNITE':
+            cle, variable = premier + '_' + nom, premier + '_' + nom
+        elif variante == '_NOMME':
+            cle, variable = unite_fichier + '_' + nom, premier
+        else:
+            cle, variable = unite_fichier + '_' + nom, nom
+        textes.append((cle, variable, texte, chemin))
     return textes
 
 
@@ -123,16 +131,23 @@ def sources_du_programme(racine, dossiers):
 def catalogue(racine, dossiers):
     """The texts of the program in scan order; raises on a duplicate key."""
     vus = {}
+    variables = {}
     textes = []
     for chemin in sources_du_programme(racine, dossiers):
         with open(chemin, encoding='utf-8') as f:
             source = f.read()
         relatif = os.path.relpath(chemin, racine)
-        for cle, nom, texte, _ in textes_de_source(relatif, source):
+        for cle, variable, texte, _ in textes_de_source(relatif, source):
             minuscule = cle.lower()
             if minuscule in vus:
                 raise ErreurCatalogue("La clé de traduction %s est en doublon (%s et %s)." % (cle, vus[minuscule], relatif))
             vus[minuscule] = relatif
+            if relatif.endswith('.h'):
+                if variable in variables:
+                    raise ErreurCatalogue("Le texte %s est déclaré par deux en-têtes (%s et %s) : "
+                                          "OV_TEXTE_RESSOURCE_NOMME lui donne un autre nom." %
+                                          (variable, variables[variable], relatif))
+                variables[variable] = relatif
             textes.append((cle, texte))
     return textes
 

@@ -33,6 +33,8 @@ class CatalogueTest(unittest.TestCase):
              []),
             ('accents en UTF-8 et octets échappés', 'OV_TEXTE_RESSOURCE(SE, "é\\xc3\\xa9");', [('f_SE', 'éé')]),
             ('définition de la macro ignorée', '#define OV_TEXTE_RESSOURCE(nom, texte) x', []),
+            ('nom C++ donné, clé du fichier', 'OV_TEXTE_RESSOURCE_NOMME(SColonneNomF, SColonneNom, "Nom :");',
+             [('f_SColonneNom', 'Nom :')]),
         ]
         for nom, source, attendu in cas:
             with self.subTest(nom):
@@ -54,6 +56,21 @@ class CatalogueTest(unittest.TestCase):
             with self.subTest(nom):
                 with self.assertRaisesRegex(ct.ErreurCatalogue, 'est en doublon'):
                     self.catalogue(fichiers)
+
+    def test_meme_nom_dans_deux_entetes(self):
+        # One inline variable for two texts: refused in headers, whatever the keys.
+        with self.assertRaisesRegex(ct.ErreurCatalogue, 'SColonneNom est déclaré par deux en-têtes'):
+            self.catalogue({'a/f.h': 'OV_TEXTE_RESSOURCE(SColonneNom, "Nom");',
+                            'a/g.h': 'OV_TEXTE_RESSOURCE(SColonneNom, "Nom :");'})
+        acceptes = {
+            'nommé autrement': {'a/f.h': 'OV_TEXTE_RESSOURCE(SColonneNom, "Nom");',
+                                'a/g.h': 'OV_TEXTE_RESSOURCE_NOMME(SColonneNomG, SColonneNom, "Nom :");'},
+            'sources privées': {'a/f.cpp': 'OV_TEXTE_RESSOURCE(SColonneNom, "Nom");',
+                                'a/g.cpp': 'OV_TEXTE_RESSOURCE(SColonneNom, "Nom :");'},
+        }
+        for nom, fichiers in acceptes.items():
+            with self.subTest(nom):
+                self.assertEqual(sorted(c for c, _ in self.catalogue(fichiers)), ['f_SColonneNom', 'g_SColonneNom'])
 
     def test_texte_du_catalogue(self):
         texte = ct.texte_catalogue([('f_SA', 'illimitées\r\n\t"\\'), ('f_SB', '')])
