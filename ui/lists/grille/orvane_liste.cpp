@@ -69,7 +69,11 @@ int32_t HauteurZero(const QFont& police, int32_t dpi) { return TailleTexte(polic
 }  // namespace
 
 TOrvaneListe::Prive::Prive(TOrvaneListe& grille, IRelaisPanneauListe* panneau)
-    : FPanneau(panneau), FClavier(grille), FSouris(grille), FRecherche(grille), FExport(grille) {}
+    : FPanneau(panneau),
+      FClavier(grille, grille),
+      FSouris(grille, grille),
+      FRecherche(grille, grille),
+      FExport(grille, grille) {}
 
 TOrvaneListe::Prive::~Prive() = default;
 
@@ -2295,7 +2299,11 @@ const std::vector<TypeInfosCell>& TOrvaneListe::InfosCellules() {
 }
 
 TOrvaneListe::TLecteurInfosCellules::TLecteurInfosCellules(TOrvaneListe& grille)
-    : FGrille(grille), FCol(grille.d->FColonneInfosCellules), FParcours(grille.d->FPanneau) {
+    : FGrille(grille),
+      FInfos(grille.d->FInfosCellules),
+      FRangs(grille.d->FRangsInfosCellules),
+      FCol(grille.d->FColonneInfosCellules),
+      FParcours(grille.d->FPanneau) {
   ++grille.d->FLecteursInfosCellules;
   grille.d->FInfosCellules.reserve(grille.d->FRangsInfosCellules.size());
 }

@@ -17,8 +17,10 @@
 // (orvane_liste_prive.h, which only the grid's own sources include); the
 // keyboard (TClavierListe), the mouse (TSourisListe), the type-ahead search
 // (TRechercheListe) and the export of lines (TExportListe), each an object
-// of its own header that the grid owns and hands its events to; the drawn
-// controls' factory handed out by GestionControlesDessines.
+// of its own header with its own state, that the grid owns and hands its
+// events to, and that reaches the grid through its public operations and
+// IAccesGrille (acces_grille.h); the drawn controls' factory handed out by
+// GestionControlesDessines.
 //
 // Rows and lines: rows count every row from 0, fixed ones included; data
 // line L (1-based, as the display table counts its lines) is row
@@ -56,6 +58,7 @@
 #include "ui/lists/elements/relais_panneau_liste.h"
 #include "ui/lists/elements/types_liste.h"
 #include "ui/lists/elements/utilitaire_affichage_colonne.h"
+#include "ui/lists/grille/acces_grille.h"
 
 #include <QHash>
 #include <QImage>
@@ -123,7 +126,8 @@ class TOrvaneListe : public QWidget,
                      public ISourceGlisser,
                      public ICibleGlisser,
                      public ISaisieDansListe,
-                     public IDrawControlManager {
+                     public IDrawControlManager,
+                     private IAccesGrille {
  public:
   // A grid owned by its panel (nil: no panel, every relay answers its
   // default). A failing step frees what was built and raises again.
@@ -589,6 +593,15 @@ class TOrvaneListe : public QWidget,
   bool InfosCelluleDirecte(int32_t col, int32_t row, const QRect& rectangle, TypeInfosCell& infos);
   // Every row's description of the collected column, the rows not read yet read now.
   const std::vector<TypeInfosCell>& InfosCellules();
+  // Reads the collected descriptions by row, each row not read yet being
+  // read then (in a capture opened at the first one). While it lives the
+  // descriptions stay in place, a change of the data dropping them when it
+  // goes (parcours_grille.h).
+  class TLecteurInfosCellules;
+  // The panel's data source around a pass over rows: kept and brought to
+  // the first data row met, moved to each next one, restored at the end
+  // of the pass when a data row was met (parcours_grille.h).
+  class TParcoursLignes;
   TypeInfosCell::TypeDrawCell TypeDessinDominant() const;
   // The column's dominant kind, collected again only when the column or
   // the data changed since the last collection.
@@ -1367,13 +1380,9 @@ class TOrvaneListe : public QWidget,
   void SauverDansUtilitaire();
   // After a change of widths, heights: marked inside the bracket, else applied.
   void LargeursChangees();
-  void HauteursChangees();
+  void HauteursChangees() final;
   // Marks the changes (TypeChangementDiffere bits) inside the bracket, else applies them and repaints.
   void AppliquerOuDifferer(uint8_t changements);
-  // The panel's data source around a pass over rows: kept and brought to
-  // the first data row met, moved to each next one, restored at the end
-  // of the pass when a data row was met.
-  class TParcoursLignes;
   // The column asked for its description of the article's cell (infos
   // holds the starting description), with FDemandeInfosCell set meanwhile.
   bool DemanderInfosCell(TAbstractInfoColonne* colonne, Cardinal numero, TypeInfosCell& infos);
@@ -1409,26 +1418,27 @@ class TOrvaneListe : public QWidget,
   void SurGroupeRadio(TDrawControl* controle);
   bool ControleActif(const TDrawControl* controle) const;
   // The cell information table drawn over the cells under the point.
-  void AfficherInfosCellule(const QPoint& point);
+  void AfficherInfosCellule(const QPoint& point) final;
   QString TableColonnesDebug(const std::vector<TAbstractInfoColonne*>& colonnes, int32_t premierRang,
                              bool affichees) const;
   // The border a press at the point would size (EtatDimensionnement on fresh geometry).
-  TypeEtatGrille BordSousPoint(const QPoint& point, int32_t& numero, int32_t& position) const;
+  TypeEtatGrille BordSousPoint(const QPoint& point, int32_t& numero, int32_t& position) const final;
   // The group description of a data row above the deepest level.
-  bool LigneCumulDe(const TListCoord& cellule, TypeInfoCumul& cumul) const;
+  bool LigneCumulDe(const TListCoord& cellule, TypeInfoCumul& cumul) const final;
   // The column's description of a data cell; false when it gives none.
-  bool InfosCelluleDonnees(const TListCoord& cellule, TypeInfosCell& infos);
+  bool InfosCelluleDonnees(const TListCoord& cellule, TypeInfosCell& infos) final;
   // A data row, and a scrolling column or a fixed one with AvecSelectionFixedCol.
   bool EstCelluleDonnees(const TListCoord& cellule) const;
   // Only the line widths, the fixed limits, the extent and the client size
   // (what a point-to-cell lookup reads).
   void RemplirLimites(TypeInfosDessinGrille& infos, int32_t largeur, int32_t hauteur) const;
   // CalculerInfosDessinXY without touching the columns.
-  void RemplirInfosDessin(TypeInfosDessinGrille& infos, int32_t largeur, int32_t hauteur, bool placerColonnes) const;
+  void RemplirInfosDessin(TypeInfosDessinGrille& infos, int32_t largeur, int32_t hauteur,
+                          bool placerColonnes) const final;
   // The width of "0" in the canvas font at the grid's resolution.
   int32_t LargeurZero() const;
   // The cell's rectangle as the unbounded layout places it (scrolling ignored).
-  QRect RectCelluleNonBornee(int32_t col, int32_t row) const;
+  QRect RectCelluleNonBornee(int32_t col, int32_t row) const final;
   // The collected descriptions go stale: they are dropped at once, so that
   // the next collection does not pay for them.
   void InvaliderInfosCellules();
@@ -1450,14 +1460,20 @@ class TOrvaneListe : public QWidget,
                                           TAlignment alignementImage, const QString& texte, TAlignment alignementTexte,
                                           TFontStyles style, TColor couleurTexte);
 
+  // IAccesGrille, for the grid's parts.
+  TGeometrieListe& GeometrieModifiable() final;
+  std::vector<TListCoord>& CellulesModifiables() final;
+  void SetAncreSelection(int32_t ligne) final;
+  void SetDragArme(uint8_t arme) final;
+  void SetCelluleDrag(const TListCoord& cellule) final;
+  const QImage& BitmapPeint() const final;
+  int32_t ColonneInfosCellules() const final;
+  bool InfosCellulesCompletes() const final;
+  bool EspionDessinActif() const final;
+
   // Every data member, in orvane_liste_prive.h.
   struct Prive;
   std::unique_ptr<Prive> d;
-  // The grid's parts, each in its own header, reach its state.
-  friend class TClavierListe;
-  friend class TExportListe;
-  friend class TRechercheListe;
-  friend class TSourisListe;
   // The height table rebuilt from heights (rows beyond them at the default).
   void RemplacerHauteurs(std::vector<int32_t> hauteurs, int32_t defaut);
   // At a change of screen: ChangeScale from the last resolution to the new one; whether it changed.
@@ -1478,9 +1494,9 @@ class TOrvaneListe : public QWidget,
   // painting (numero: the row's article when already read); 0 when only
   // painting tells: no article, a group row (not asked with sansCumul, the
   // table having none), a cell handler or the paint spy watching.
-  Cardinal ArticleSansPeinture(int32_t row, std::optional<Cardinal> numero, bool sansCumul);
+  Cardinal ArticleSansPeinture(int32_t row, std::optional<Cardinal> numero, bool sansCumul) final;
   // InfosCelluleDirecte for the article's cell.
-  bool InfosCelluleArticle(int32_t col, Cardinal numero, const QRect& rectangle, TypeInfosCell& infos);
+  bool InfosCelluleArticle(int32_t col, Cardinal numero, const QRect& rectangle, TypeInfosCell& infos) final;
   // The kind the column tells for the article's cell without describing it
   // (GetGenreCell; false when it does not, raises or tells dwDefault).
   bool GenreCelluleArticle(TAbstractInfoColonne* colonne, Cardinal numero, TypeInfosCell::TypeDrawCell& genre,
@@ -1489,11 +1505,6 @@ class TOrvaneListe : public QWidget,
   // column's own (article 0: none) else the painted cell's.
   void DecrireCelluleCapturee(const TypeInfosDessinGrille& infosDessin, int32_t col, int32_t row, Cardinal article,
                               TypeInfosCell& infos);
-  // Reads the collected descriptions by row, each row not read yet being
-  // read then (in a capture opened at the first one). While it lives the
-  // descriptions stay in place, a change of the data dropping them when it
-  // goes.
-  class TLecteurInfosCellules;
 };
 
 // The font takes exactly those styles.

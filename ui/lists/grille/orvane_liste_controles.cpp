@@ -455,7 +455,7 @@ QString TOrvaneListe::HintCellule(const QPoint& point) {
       if (d->FPanneau->HintBoutonCumul(cumul.NumeroArticle, bouton, texte)) return texte;
     }
   }
-  if (d->FGridState != egNormal || !d->FPanneau) return {};
+  if (d->FSouris.Etat() != egNormal || !d->FPanneau) return {};
   return d->FPanneau->HintCellule(cellule, point);
 }
 

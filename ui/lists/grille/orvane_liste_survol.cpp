@@ -60,7 +60,8 @@ void TOrvaneListe::RestaurerEcran() {
     AjouterSurcouche(u"CadreRecherche"_qs, QRect(), [this](TCanvas canvas) { DessinerCadreRecherche(canvas); });
   const bool controleChaud = d->FDrawControlSurvol != nullptr;
   d->FDrawControlSurvol = nullptr;
-  if (!d->FCurseurMainAffiche && d->FEtatCurseur == egNormal) setCursor(CurseurEcran(d->FNormalCursor));
+  if (!d->FSouris.CurseurMainAffiche() && d->FSouris.EtatCurseur() == egNormal)
+    setCursor(CurseurEcran(d->FNormalCursor));
   if (controleChaud && !d->FDessinEnCours && isVisible()) {
     const QPoint point = mapFromGlobal(QCursor::pos());
     if (rect().contains(point)) GererSurvol(Qt::NoModifier, Qt::NoButton, point.x(), point.y());
@@ -108,7 +109,7 @@ QRect TOrvaneListe::RectColonnesFixes(const QRect& rectangle, const TypeInfosDes
 
 void TOrvaneListe::GererSurvol(Qt::KeyboardModifiers touches, Qt::MouseButtons boutons, int32_t x, int32_t y) {
   if (d->FEditionEnCours || ControleEnfant()) return;
-  const bool geste = d->FGridState != egNormal;
+  const bool geste = d->FSouris.Etat() != egNormal;
   if (boutons != Qt::NoButton) {
     if (!geste) EffacerSurvol();
     return;
@@ -204,7 +205,7 @@ bool TOrvaneListe::SurvolBoutonCumul(const TListCoord& cellule, const QRect& rec
 
 void TOrvaneListe::SurvolCellule(Qt::KeyboardModifiers touches, int32_t x, int32_t y, const TListCoord& cellule,
                                  const QRect& rectangle, const TypeInfosDessinGrille& infos) {
-  const bool geste = d->FGridState != egNormal;
+  const bool geste = d->FSouris.Etat() != egNormal;
   const bool donnees = EstCelluleDonnees(cellule) && !rectangle.isNull();
   const int32_t traitH = infos.LargeurTraitH;
   const int32_t traitV = infos.LargeurTraitV;
@@ -230,7 +231,8 @@ void TOrvaneListe::SurvolCellule(Qt::KeyboardModifiers touches, int32_t x, int32
     d->FSurvol = kSurvolCadreCtrl;
     return;
   }
-  if (geste && (d->FGridState == egDimLigne || d->FGridState == egDimColonne || d->FDeplacementCommence)) {
+  if (geste &&
+      (d->FSouris.Etat() == egDimLigne || d->FSouris.Etat() == egDimColonne || d->FSouris.DeplacementCommence())) {
     ReinitialiserSurvol();
     return;
   }
