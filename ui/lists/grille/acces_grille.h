@@ -23,7 +23,7 @@
 
 namespace orvane {
 
-enum TypeEtatGrille : uint8_t;
+enum class TypeEtatGrille : uint8_t;
 
 class IAccesGrille {
  public:

@@ -107,7 +107,7 @@ struct TypeDrawHint {
 };
 
 // The grid's mouse states: sizing or moving a row or a column.
-enum TypeEtatGrille : uint8_t { egNormal, egDimLigne, egDimColonne, egDeplLigne, egDeplColonne };
+enum class TypeEtatGrille : uint8_t { egNormal, egDimLigne, egDimColonne, egDeplLigne, egDeplColonne };
 
 // valeur x m / d, rounded: the sizes taken to another resolution.
 int32_t MulDiv(int32_t valeur, int32_t m, int32_t d);
@@ -254,12 +254,12 @@ class TOrvaneListe : public QWidget,
   int32_t LimiteDroiteVisible(const TypeInfosDessinGrille& infos) const;
   // The bottom of the title rows, the creation line left out.
   int32_t BasTitres(const TypeInfosDessinGrille& infos) const;
-  // The border under the mouse that a drag would size: etat 0 none, 1 a
-  // row's bottom border (in the fixed columns), 2 a column's right border
-  // (in the title rows, the panel consenting); position is the border's x or
-  // y, decalage position minus the point.
-  void EtatDimensionnement(int32_t x, int32_t y, int32_t& etat, int32_t& numero, int32_t& position, int32_t& decalage,
-                           TypeInfosDessinGrille& infos) const;
+  // The border under the mouse that a drag would size: etat egNormal none,
+  // egDimLigne a row's bottom border (in the fixed columns), egDimColonne a
+  // column's right border (in the title rows, the panel consenting);
+  // position is the border's x or y, decalage position minus the point.
+  void EtatDimensionnement(int32_t x, int32_t y, TypeEtatGrille& etat, int32_t& numero, int32_t& position,
+                           int32_t& decalage, TypeInfosDessinGrille& infos) const;
   // New counts at once (fixed parts lowered, tables resized, the row count
   // change announced); the panel's search is refreshed (with a display
   // table) or closed. A failing step brings the old counts back and raises again.
@@ -1061,49 +1061,51 @@ class TOrvaneListe : public QWidget,
   // --- Drawn controls in cells (IDrawControlManager, gestion_controles_dessines.h)
   // The factory that painters and the panel hand out: the grid itself.
   IDrawControlManager& GestionControlesDessines() { return *this; }
-  // The grid owns every control it made, in creation order. Zones: 0 a
-  // scrolling cell, 1 a fixed cell (both painted on the bitmap), 2 the
-  // panel's fixed bottom rows, 3 its fixed right columns; another zone
-  // creates nothing. The controls of zones 0 and 1 get the bitmap's canvas
-  // while the grid paints or feeds them the mouse, none otherwise.
+  // The grid owns every control it made, in creation order; a value outside
+  // the zones creates nothing. The controls of the grid's cells get the
+  // bitmap's canvas while the grid paints or feeds them the mouse, none
+  // otherwise.
   TCellButton* CreerBouton(const QString& nom, const QString& nomImage, const QString& hint,
-                           TSurClicControleDessine surClic, int32_t zone) override;
-  TCellGroupedButton* CreerGroupeBoutons(const QString& nom, TSurClicControleDessine surClic, int32_t zone) override;
+                           TSurClicControleDessine surClic, TypeZoneControle zone) override;
+  TCellGroupedButton* CreerGroupeBoutons(const QString& nom, TSurClicControleDessine surClic,
+                                         TypeZoneControle zone) override;
   TCellComboBox* CreerComboBox(const QString& nom, const QString& hint, TSurClicControleDessine surChangement,
-                               int32_t zone) override;
+                               TypeZoneControle zone) override;
   TCellButton* CreerBoutonTroisPoints(const QString& nom, const QString& hint, TSurClicControleDessine surClic,
-                                      int32_t zone) override;
+                                      TypeZoneControle zone) override;
   TCellButton* CreerBoutonGlyphe(const QString& nom, int32_t code, const QString& hint, TSurClicControleDessine surClic,
-                                 int32_t hauteur, int32_t largeur, int32_t zone) override;
+                                 int32_t hauteur, int32_t largeur, TypeZoneControle zone) override;
   TCellButton* CreerBoutonDeuxGlyphes(const QString& nom, int32_t code, int32_t codeEnfonce, const QString& hint,
                                       TSurClicControleDessine surClic, int32_t hauteur, int32_t largeur,
-                                      int32_t zone) override;
+                                      TypeZoneControle zone) override;
   TCellButton* CreerBoutonInfoChar(const QString& nom, const TypeInfoChar& infoChar,
                                    const TypeInfoChar& infoCharEnfonce, const QString& hint,
                                    TSurClicControleDessine surClic, int32_t hauteur, int32_t largeur,
-                                   int32_t zone) override;
+                                   TypeZoneControle zone) override;
   TCellButton* CreerBoutonInfoCharSimple(const QString& nom, const TypeInfoChar& infoChar, const QString& hint,
                                          TSurClicControleDessine surClic, int32_t hauteur, int32_t largeur,
-                                         int32_t zone) override;
+                                         TypeZoneControle zone) override;
   TDrawCheckbox* CreerCaseACocher(const QString& nom, const QString& libelle, const QString& hint,
-                                  TSurClicControleDessine surClic, int32_t zone) override;
+                                  TSurClicControleDessine surClic, TypeZoneControle zone) override;
   TDrawRadioButton* CreerBoutonRadio(const QString& nom, const QString& libelle, const QString& hint, int32_t groupe,
-                                     TSurClicControleDessine surClic, int32_t zone) override;
+                                     TSurClicControleDessine surClic, TypeZoneControle zone) override;
   TDrawToggleSwitch* CreerInterrupteur(const QString& nom, const QString& libelleActif, const QString& libelleInactif,
-                                       const QString& hint, TSurClicControleDessine surClic, int32_t zone) override;
-  TDrawImage* CreerImage(const QString& nom, const QString& nomImage, const QString& hint, int32_t zone) override;
+                                       const QString& hint, TSurClicControleDessine surClic,
+                                       TypeZoneControle zone) override;
+  TDrawImage* CreerImage(const QString& nom, const QString& nomImage, const QString& hint,
+                         TypeZoneControle zone) override;
   TDrawImage* CreerImageGraphique(const QString& nom, const TypeInfoChar& infoChar, const QString& hint, int32_t taille,
-                                  int32_t zone) override;
+                                  TypeZoneControle zone) override;
   TCellZoneClick* CreerZoneClic(const QString& nom, const QString& hint, TSurClicControleDessine surClic,
-                                int32_t zone) override;
+                                TypeZoneControle zone) override;
   void ViderDrawControls() override;
   // A control the grid does not hold: nothing.
   void SupprimerDrawControl(TDrawControl* controle) override;
   void SupprimerDrawControlsDeClasse(const std::type_info& classe) override;
   // Every drawn control, in creation order.
   const std::vector<std::unique_ptr<TDrawControl>>& DrawControls() const;
-  // 0 or 1 for the grid's own cells (1: a fixed cell), 2 or 3 for the panel's zones.
-  int32_t ZoneDrawControl(const TDrawControl* controle) const;
+  // The zone the control was made for (a grid's control in a fixed cell: CelluleFixe).
+  TypeZoneControle ZoneDrawControl(const TDrawControl* controle) const;
   // The first control of that class or a descendant whose name is exactly nom, nil when none.
   TDrawControl* TrouverDrawControl(const QString& nom, const std::type_info& classe) const;
   template <class T>
@@ -1121,10 +1123,11 @@ class TOrvaneListe : public QWidget,
   // control's rectangle.
   QRect PlacerDrawControl(TDrawControl* controle, const QRect& rectangle, TAlignment alignementH, bool avecMarge,
                           TVerticalAlignment alignementV);
-  // The bits of zones for DrawControlSousPoint.
-  static constexpr uint8_t kZonesCellules = 1 | 2;
-  static constexpr uint8_t kZonesPanneau = 4 | 8;
-  // The first control, in creation order, whose zone's bit (1 << zone) is
+  // The bits of zones for DrawControlSousPoint (BitZone).
+  static constexpr uint8_t kZonesCellules = BitZone(TypeZoneControle::Cellule) | BitZone(TypeZoneControle::CelluleFixe);
+  static constexpr uint8_t kZonesPanneau =
+      BitZone(TypeZoneControle::PiedPanneau) | BitZone(TypeZoneControle::DroitePanneau);
+  // The first control, in creation order, whose zone's bit (BitZone) is
   // in zones, visible, active (enabled and not while a column describes a
   // cell) unless memeInactifs, and containing the point.
   TDrawControl* DrawControlSousPoint(int32_t x, int32_t y, uint8_t zones, bool memeInactifs) const;
@@ -1407,10 +1410,10 @@ class TOrvaneListe : public QWidget,
   void OublierDocumentsHtml();
   // The common registration: the five host hooks, then the control joins the list.
   template <class T>
-  T* CreerDrawControl(int32_t zone, const QString& nom, const QString& hint);
-  void EnregistrerDrawControl(TDrawControl* controle, int32_t zone);
-  // The zone's canvases, owner and fixed flag; false outside 0 .. 3.
-  bool ResoudreZone(int32_t zone, TCanvas*& normal, TCanvas*& chaud, QWidget*& proprietaire, bool& fixe);
+  T* CreerDrawControl(TypeZoneControle zone, const QString& nom, const QString& hint);
+  void EnregistrerDrawControl(TDrawControl* controle, TypeZoneControle zone);
+  // The zone's canvases, owner and fixed flag; false outside the zones.
+  bool ResoudreZone(TypeZoneControle zone, TCanvas*& normal, TCanvas*& chaud, QWidget*& proprietaire, bool& fixe);
   // The bitmap's canvas given to the grid's own controls for the time of a paint or a mouse event.
   class TGardeCanvasControles;
   void DonnerCanvasControles(TCanvas* canvas);

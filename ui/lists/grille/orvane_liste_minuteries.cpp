@@ -104,14 +104,14 @@ void TOrvaneListe::EffacerMarques() {
 void TOrvaneListe::DessinerMarqueDimensionnement() {
   EffacerMarques();
   const TColor couleur = CouleurSelectionListe();
-  if (d->FSouris.Etat() == egDimLigne) {
+  if (d->FSouris.Etat() == TypeEtatGrille::egDimLigne) {
     const int32_t epaisseur = MettreAEchelleListe(2);
     const QRect trait(0, d->FSouris.PositionDimensionnement() - epaisseur / 2, width(), epaisseur);
     AjouterSurcouche(u"DimensionLigne"_qs, trait.adjusted(0, -1, 0, 1), [trait, couleur](TCanvas canvas) {
       canvas.SetBrushColor(CouleurQt(couleur));
       canvas.FillRect(trait);
     });
-  } else if (d->FSouris.Etat() == egDimColonne) {
+  } else if (d->FSouris.Etat() == TypeEtatGrille::egDimColonne) {
     const QRect colonne = CellRect(d->FSouris.IndiceDimensionnement(), 0, false);
     if (colonne.isNull() || d->FSouris.PositionDimensionnement() <= colonne.left()) return;
     const QRect zone(colonne.left(), 0, d->FSouris.PositionDimensionnement() - colonne.left(), height());
@@ -135,7 +135,8 @@ void TOrvaneListe::DessinerMarqueDimensionnement() {
 
 void TOrvaneListe::DessinerMarqueDeplacement() {
   EffacerMarques();
-  if ((d->FSouris.Etat() != egDeplLigne && d->FSouris.Etat() != egDeplColonne) || d->FSouris.RectIndicateur().isNull())
+  if ((d->FSouris.Etat() != TypeEtatGrille::egDeplLigne && d->FSouris.Etat() != TypeEtatGrille::egDeplColonne) ||
+      d->FSouris.RectIndicateur().isNull())
     return;
   const TColor couleur = CouleurSelectionListe();
   const QRect cible = d->FSouris.RectIndicateur();

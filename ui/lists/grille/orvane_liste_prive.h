@@ -63,8 +63,8 @@ struct TOrvaneListe::Prive {
   IPtr<IInstanciateurInfoColonne> FInstanciateurInfoColonne;
   IPtr<IUtilitaireAffichageColonneStr> FUtilitaireAffichageColonne;
   std::vector<std::unique_ptr<TDrawControl>> FDrawControls;
-  // The zones 2 and 3 of the panel's controls (the others are the grid's).
-  QHash<const TDrawControl*, uint8_t> FZonesPanneau;
+  // The zones of the panel's controls (the others are the grid's).
+  QHash<const TDrawControl*, TypeZoneControle> FZonesPanneau;
   std::unique_ptr<TAutoCloseListBoxAbstractLinker> FLinkerListBox;
   std::optional<TCanvas> FCanvasControles;
   int32_t FProfondeurCanvasControles = 0;

@@ -58,7 +58,7 @@ bool TSourisListe::ActionEditionCorrespond(const TListCoord& cellule, Qt::MouseB
 void TSourisListe::AppuiSouris(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint& point,
                                bool doubleClic) {
   // Drawn controls: all told of the press unless the cursor shows a sizing or a move.
-  if (FEtatCurseur == egNormal) FGrille.SignalerAppuiAuxDrawControls();
+  if (FEtatCurseur == TypeEtatGrille::egNormal) FGrille.SignalerAppuiAuxDrawControls();
   if (bouton == Qt::LeftButton && FGrille.PresserDrawControl(point)) {
     FPointEnfonce = point;
     return;
@@ -144,7 +144,7 @@ void TSourisListe::AppuiGauche(Qt::KeyboardModifiers touches, const QPoint& poin
 void TSourisListe::DeplacementSouris(Qt::MouseButtons boutons, Qt::KeyboardModifiers touches, const QPoint& point) {
   const TGeometrieListe& g = FGrille.Geometrie();
   if (GlisserEnCours()) return;
-  if (FEtat != egNormal) {
+  if (FEtat != TypeEtatGrille::egNormal) {
     SuivreGeste(point);
   } else if ((boutons & Qt::LeftButton) && FPointEnfonce.x() >= 0 && HorsRectangleDoubleClic(point, true, true)) {
     EtendreAuGlissement(FGrille.MouseCoord(point.x(), point.y()));
@@ -218,10 +218,11 @@ bool TSourisListe::DetecterHtmlSousPoint(const THtmlDocument& document, const QP
 }
 
 void TSourisListe::RelachementSouris(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint& point) {
-  const bool clicTitrePossible = !(FEtat == egDimLigne || FEtat == egDimColonne ||
-                                   ((FEtat == egDeplLigne || FEtat == egDeplColonne) && FDeplacementCommence));
+  const bool clicTitrePossible =
+      !(FEtat == TypeEtatGrille::egDimLigne || FEtat == TypeEtatGrille::egDimColonne ||
+        ((FEtat == TypeEtatGrille::egDeplLigne || FEtat == TypeEtatGrille::egDeplColonne) && FDeplacementCommence));
   const bool bouge = FPointEnfonce.x() < 0 || HorsRectangleDoubleClic(point, true, true);
-  if (FEtat != egNormal) {
+  if (FEtat != TypeEtatGrille::egNormal) {
     if (bouton == Qt::LeftButton) TerminerGeste();
   } else {
     const TListCoord cellule = FGrille.MouseCoord(point.x(), point.y());
@@ -252,7 +253,7 @@ void TSourisListe::RelachementSouris(Qt::MouseButton bouton, Qt::KeyboardModifie
   }
   if (!FSupprimerMouseUp && FGrille.Panneau()) FGrille.Panneau()->MouseUp(bouton, touches, point);
   FSupprimerMouseUp = false;
-  FEtat = egNormal;
+  FEtat = TypeEtatGrille::egNormal;
   FPointEnfonce = {-1, -1};
   if (bouton != Qt::LeftButton) return;
   const bool clicControle = !bouge && FGrille.CliquerDrawControl(point);
@@ -317,7 +318,7 @@ void TSourisListe::DoubleCliquer(QMouseEvent* evenement) {
   evenement->accept();
   SousGardeSouris(&FGrille, [&] {
     AppuiSouris(evenement->button(), evenement->modifiers(), FPointSouris, true);
-    if (evenement->button() == Qt::LeftButton && FEtat == egDimColonne) {
+    if (evenement->button() == Qt::LeftButton && FEtat == TypeEtatGrille::egDimColonne) {
       FSupprimerMouseUp = true;
       const int32_t col = FIndiceDimensionnement;
       // Once the press is over: the column's width to its content.
@@ -337,7 +338,7 @@ bool TSourisListe::HorsRectangleDoubleClic(const QPoint& point, bool axeX, bool 
 }
 
 void TSourisListe::AbandonnerGeste() {
-  FEtat = egNormal;
+  FEtat = TypeEtatGrille::egNormal;
   FPointEnfonce = {-1, -1};
 }
 
@@ -359,7 +360,7 @@ int32_t TSourisListe::IndiceApresDeplacement(int32_t indice, int32_t depuis, int
 }
 
 void TSourisListe::PlacerIndicateur(const TypeInfosDessinGrille& infos) {
-  if (FEtat == egDeplLigne) {
+  if (FEtat == TypeEtatGrille::egDeplLigne) {
     const QRect ligne = FGrille.CellRect(0, FPositionDeplacement, false);
     FRectIndicateur = ligne.isNull() ? QRect() : QRect(0, ligne.top(), infos.LimiteGrilleH, ligne.height());
   } else {
@@ -372,7 +373,7 @@ bool TSourisListe::DebuterDimensionnement(const QPoint& point) {
   int32_t numero = 0;
   int32_t position = 0;
   const TypeEtatGrille etat = FAcces.BordSousPoint(point, numero, position);
-  if (etat == egNormal) return false;
+  if (etat == TypeEtatGrille::egNormal) return false;
   FEtat = etat;
   FIndiceDimensionnement = numero;
   FPositionDimensionnement = position;
@@ -384,11 +385,11 @@ void TSourisListe::DebuterDeplacement(const TListCoord& cellule, const TypeInfos
   if (cellule.X < 0) return;
   if (cellule.Y >= g.FixedRows && cellule.X < g.FixedCols && (g.Options & goRowMoving) &&
       !(FGrille.VelmoOptions() & AvecSelectionFixedCol)) {
-    FEtat = egDeplLigne;
+    FEtat = TypeEtatGrille::egDeplLigne;
     FIndiceDeplacement = FPositionDeplacement = cellule.Y;
   } else if (cellule.Y < g.FixedRows && cellule.Y != FGrille.RowCreation() && cellule.X >= g.FixedCols &&
              (g.Options & goColMoving) && FGrille.AutoriserDeplacementColonne(cellule.X, cellule.X)) {
-    FEtat = egDeplColonne;
+    FEtat = TypeEtatGrille::egDeplColonne;
     FIndiceDeplacement = FPositionDeplacement = cellule.X;
   } else {
     return;
@@ -399,8 +400,8 @@ void TSourisListe::DebuterDeplacement(const TListCoord& cellule, const TypeInfos
 void TSourisListe::SuivreGeste(QPoint point) {
   const TGeometrieListe& g = FGrille.Geometrie();
   std::vector<TListCoord>& cellules = FAcces.CellulesModifiables();
-  if (FEtat == egDimLigne || FEtat == egDimColonne) {
-    const bool colonne = FEtat == egDimColonne;
+  if (FEtat == TypeEtatGrille::egDimLigne || FEtat == TypeEtatGrille::egDimColonne) {
+    const bool colonne = FEtat == TypeEtatGrille::egDimColonne;
     if (!FDimensionnementCommence && !HorsRectangleDoubleClic(point, colonne, !colonne)) return;
     FDimensionnementCommence = true;
     FPositionDimensionnement = colonne ? point.x() : point.y();
@@ -412,7 +413,7 @@ void TSourisListe::SuivreGeste(QPoint point) {
   TypeInfosDessinGrille infos;
   FAcces.RemplirInfosDessin(infos, FGrille.width(), FGrille.height(), false);
   const TListCoord cellule = FGrille.CelluleSousPoint(point.x(), point.y(), infos);
-  const bool ligne = FEtat == egDeplLigne;
+  const bool ligne = FEtat == TypeEtatGrille::egDeplLigne;
   const int32_t cible = ligne ? cellule.Y : cellule.X;
   if (cible < 0 || !FGrille.AutoriserDeplacementColonne(FIndiceDeplacement, cible)) return;
   if (cible < (ligne ? g.FixedRows : g.FixedCols)) return;
@@ -440,14 +441,14 @@ void TSourisListe::SuivreGeste(QPoint point) {
 void TSourisListe::TerminerGeste() {
   TGeometrieListe& g = FAcces.GeometrieModifiable();
   // The grid is back to normal whatever the change raises.
-  const TypeEtatGrille etat = std::exchange(FEtat, egNormal);
+  const TypeEtatGrille etat = std::exchange(FEtat, TypeEtatGrille::egNormal);
   FRectIndicateur = {};
   FImageDeplacement = {};
   FGrille.EffacerMarques();
   TypeInfosDessinGrille infos;
   FAcces.RemplirInfosDessin(infos, FGrille.width(), FGrille.height(), false);
   switch (etat) {
-    case egDimColonne: {
+    case TypeEtatGrille::egDimColonne: {
       if (!FDimensionnementCommence) break;
       const bool defilante = FIndiceDimensionnement >= g.TopLeft.X;
       int64_t gauche = defilante ? infos.LimiteFixeH : 0;
@@ -457,21 +458,21 @@ void TSourisListe::TerminerGeste() {
       if (largeur > 1) FGrille.SetColWidths(FIndiceDimensionnement, static_cast<int32_t>(largeur));
       break;
     }
-    case egDimLigne: {
+    case TypeEtatGrille::egDimLigne: {
       if (!FDimensionnementCommence) break;
       const int64_t haut = infos.LimiteFixeV + g.HauteurLignes(g.TopLeft.Y, FIndiceDimensionnement, infos);
       const int64_t hauteur = FPositionDimensionnement - haut;
       if (hauteur > 1) FGrille.SetRowHeights(FIndiceDimensionnement, static_cast<int32_t>(hauteur));
       break;
     }
-    case egDeplColonne:
+    case TypeEtatGrille::egDeplColonne:
       if (FIndiceDeplacement == FPositionDeplacement) break;
       DeplacerDimension(g.Largeurs, FIndiceDeplacement, FPositionDeplacement);
       FGrille.MoveCurrent(IndiceApresDeplacement(FGrille.Current().X, FIndiceDeplacement, FPositionDeplacement),
                           FGrille.Current().Y, true);
       FGrille.ColonneDeplacee(FIndiceDeplacement, FPositionDeplacement);
       break;
-    case egDeplLigne:
+    case TypeEtatGrille::egDeplLigne:
       if (FIndiceDeplacement == FPositionDeplacement) break;
       g.Hauteurs.Deplacer(FIndiceDeplacement, FPositionDeplacement);
       FAcces.HauteursChangees();
@@ -479,25 +480,25 @@ void TSourisListe::TerminerGeste() {
                           IndiceApresDeplacement(FGrille.Current().Y, FIndiceDeplacement, FPositionDeplacement), true);
       if (FGrille.Panneau()) FGrille.Panneau()->RowMoved(FIndiceDeplacement, FPositionDeplacement);
       break;
-    case egNormal: break;
+    case TypeEtatGrille::egNormal: break;
   }
   FGrille.update();
 }
 
 void TSourisListe::MettreAJourCurseur() {
   TypeEtatGrille etat = FEtat;
-  if (etat == egNormal && FGrille.rect().contains(FPointSouris)) {
+  if (etat == TypeEtatGrille::egNormal && FGrille.rect().contains(FPointSouris)) {
     int32_t numero = 0;
     int32_t position = 0;
     etat = FAcces.BordSousPoint(FPointSouris, numero, position);
   }
-  const bool main = etat == egNormal && FCurseurMain;
+  const bool main = etat == TypeEtatGrille::egNormal && FCurseurMain;
   if (etat == FEtatCurseur && main == FCurseurMainAffiche) return;
   FEtatCurseur = etat;
   FCurseurMainAffiche = main;
-  if (etat == egDimLigne)
+  if (etat == TypeEtatGrille::egDimLigne)
     FGrille.setCursor(Qt::SplitVCursor);
-  else if (etat == egDimColonne)
+  else if (etat == TypeEtatGrille::egDimColonne)
     FGrille.setCursor(Qt::SplitHCursor);
   else if (main)
     FGrille.setCursor(Qt::PointingHandCursor);

@@ -121,8 +121,8 @@ class TSourisListe {
 
   TOrvaneListe& FGrille;
   IAccesGrille& FAcces;
-  TypeEtatGrille FEtat = egNormal;
-  TypeEtatGrille FEtatCurseur = egNormal;
+  TypeEtatGrille FEtat = TypeEtatGrille::egNormal;
+  TypeEtatGrille FEtatCurseur = TypeEtatGrille::egNormal;
   int32_t FIndiceDimensionnement = 0;
   int32_t FPositionDimensionnement = 0;
   int32_t FIndiceDeplacement = 0;
