@@ -371,9 +371,14 @@ void TOvHTMLViewer::SizeToDocument(int32_t modeDefilement) {
   FTimerRetaille.stop();
   CommitEdit();
   FMisEnPage = false;
-  FAjustement = true;
-  AjusterTaille(modeDefilement);
-  FAjustement = false;
+  {
+    FAjustement = true;
+    const struct TFin {
+      bool& ajustement;
+      ~TFin() { ajustement = false; }
+    } fin{FAjustement};
+    AjusterTaille(modeDefilement);
+  }
   FMisEnPage = true;
   Repeindre();
 }
