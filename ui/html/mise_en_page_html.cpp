@@ -6,6 +6,7 @@
 
 #include "foundation/base/exceptions.h"
 #include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/drawing/police_icones.h"
 #include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/html/noeud_en_ligne_html.h"
 
@@ -116,9 +117,10 @@ TMiseEnPageHtml::TTour::TTour(TMiseEnPageHtml& marche, TCanvas canvas, TypeDrawO
   marche.FPageBreak = false;
   marche.FSizeOverflow = false;
   hote.SetGraphics(!hote.PrintMode);
-  marche.FPoliceMiseEnPage = QFont();
-  marche.FMetriques.reset();
+  marche.FPolice = nullptr;
+  marche.FMetriques = nullptr;
   marche.FCurrTxtSize = QSize();
+  marche.PreparerPolices();
   marche.CalculerRatio();
   marche.FZoneVisible = ZoneVisible(canvas, options);
 }
@@ -127,7 +129,8 @@ TMiseEnPageHtml::TTour::~TTour() {
   FMarche.FCanvas.reset();
   FMarche.FHote.SetCanvasDessin(FCanvasAvant);
   FMarche.FHote.PrintMode = FImpressionAvant;
-  FMarche.FMetriques.reset();
+  FMarche.FPolice = nullptr;
+  FMarche.FMetriques = nullptr;
 }
 
 QRect TMiseEnPageHtml::Marcher(const QRect& rectangle, int32_t marge, TypeDrawErrors& erreurs) {
@@ -183,7 +186,8 @@ void TMiseEnPageHtml::Redessiner(TCanvas canvas, THtmlContent* noeud) {
       m.FCanvas.reset();
       m.FHote.SetCanvasDessin(canvas);
       m.FHote.SetDrawOptions(options);
-      m.FMetriques.reset();
+      m.FPolice = nullptr;
+      m.FMetriques = nullptr;
     }
   } fin{*this, canvasAvant, optionsAvant};
   FHote.SetGraphics(!FHote.PrintMode);
@@ -191,9 +195,10 @@ void TMiseEnPageHtml::Redessiner(TCanvas canvas, THtmlContent* noeud) {
   FIncreaseLineInputTop = noeud->FBckUpIncreaseLineInputTop;
   FIncreaseLineInputBottom = noeud->FBckUpIncreaseLineInputBottom;
   FFirstOfTheLine = noeud->FBckUpFirstOfTheLine;
-  FMetriques.reset();
-  FPoliceMiseEnPage = QFont();
+  FPolice = nullptr;
+  FMetriques = nullptr;
   FCurrTxtSize = QSize();
+  PreparerPolices();
   ApplyFont(noeud);
   FRacine.FBckUpBrushColor = noeud->FBckUpBrushColor;
   FCanvas->SetBrushColor(CouleurQt(noeud->FBckUpBrushColor));
@@ -304,27 +309,61 @@ void TMiseEnPageHtml::ApplyFont(THtmlContent* noeud) {
   }
   const int32_t taille = NodeFontSize(noeud);
   const QString& nom = noeud->FftName.isEmpty() ? FRacine.FftName : noeud->FftName;
-  const TFontStyles styles = noeud->FftStyles;
-  const QFont& p = FPoliceMiseEnPage;
-  if (!FMetriques || FCurrTxtSize.width() == 0 || p.pointSize() != taille || p.family() != nom ||
-      p.bold() != ((styles & fsBold) != 0) || p.italic() != ((styles & fsItalic) != 0) ||
-      p.underline() != ((styles & fsUnderline) != 0) || p.strikeOut() != ((styles & fsStrikeOut) != 0)) {
-    QFont police(nom);
-    police.setPointSize(taille);
-    police.setBold((styles & fsBold) != 0);
-    police.setItalic((styles & fsItalic) != 0);
-    police.setUnderline((styles & fsUnderline) != 0);
-    police.setStrikeOut((styles & fsStrikeOut) != 0);
-    FPoliceMiseEnPage = police;
-    canvas.SetFont(police);
-    FMetriques.emplace(police, canvas.Peintre().device());
-    FCurrTxtSize = QSize(FMetriques->horizontalAdvance(u' '), FMetriques->height());
-    FPixelsPolice = QFontInfo(police).pixelSize();
-    FPoliceIcones = nom.compare(QStringView(kPoliceIcones), Qt::CaseInsensitive) == 0;
-  } else if (canvas.Font() != FPoliceMiseEnPage) {
-    canvas.SetFont(FPoliceMiseEnPage);
+  const auto styles = static_cast<TFontStyles>(noeud->FftStyles & (fsBold | fsItalic | fsUnderline | fsStrikeOut));
+  if (!FPolice || FCurrTxtSize.width() == 0 || FPolice->Taille != taille || FPolice->Styles != styles ||
+      FPolice->Nom != nom) {
+    FPolice = &PoliceMesuree(nom, taille, styles);
+    FMetriques = &FPolice->Metriques;
+    FCurrTxtSize = FPolice->TailleTexte;
+    FPixelsPolice = FPolice->Pixels;
+    FPoliceIcones = FPolice->Icones;
+    canvas.SetFont(FPolice->Police);
+  } else if (canvas.Font() != FPolice->Police) {
+    canvas.SetFont(FPolice->Police);
   }
   FLineSize = std::max(FLineSize, FCurrTxtSize.height());
+}
+
+void TMiseEnPageHtml::PreparerPolices() {
+  const QPaintDevice* surface = FCanvas->Peintre().device();
+  FResolution = surface ? surface->logicalDpiY() : 0;
+  if (const uint32_t generation = GenerationPolices(); generation != FGenerationPolices) {
+    FPolices.clear();
+    FGenerationPolices = generation;
+  }
+}
+
+TMiseEnPageHtml::TPoliceMesuree& TMiseEnPageHtml::PoliceMesuree(const QString& nom, int32_t taille,
+                                                                TFontStyles styles) {
+  // Few fonts serve a document: past that many, they are made again.
+  constexpr size_t kPolicesGardees = 64;
+  for (const auto& p : FPolices)
+    if (p->Taille == taille && p->Styles == styles && p->Resolution == FResolution && p->Nom == nom) return *p;
+  if (FPolices.size() >= kPolicesGardees) FPolices.clear();
+  QFont police(nom);
+  police.setPointSize(taille);
+  police.setBold((styles & fsBold) != 0);
+  police.setItalic((styles & fsItalic) != 0);
+  police.setUnderline((styles & fsUnderline) != 0);
+  police.setStrikeOut((styles & fsStrikeOut) != 0);
+  const QFontMetrics metriques(police, FCanvas->Peintre().device());
+  const QSize tailleTexte(metriques.horizontalAdvance(u' '), metriques.height());
+  const int32_t pixels = QFontInfo(police).pixelSize();
+  const bool icones = nom.compare(QStringView(kPoliceIcones), Qt::CaseInsensitive) == 0;
+  FPolices.push_back(std::make_unique<TPoliceMesuree>(TPoliceMesuree{
+      nom, taille, styles, FResolution, police, metriques, tailleTexte, pixels, icones, QHash<QString, int32_t>()}));
+  return *FPolices.back();
+}
+
+int32_t TMiseEnPageHtml::LargeurTexte(const QString& texte) {
+  // A document repeats its words: each is shaped once per font.
+  constexpr qsizetype kLargeursGardees = 1 << 16;
+  auto& largeurs = FPolice->Largeurs;
+  if (const auto trouvee = largeurs.constFind(texte); trouvee != largeurs.cend()) return trouvee.value();
+  if (largeurs.size() >= kLargeursGardees) largeurs.clear();
+  const int32_t largeur = FMetriques->horizontalAdvance(texte);
+  largeurs.insert(texte, largeur);
+  return largeur;
 }
 
 int32_t TMiseEnPageHtml::CurrentLineHeight() {

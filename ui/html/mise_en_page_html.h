@@ -31,6 +31,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -38,6 +39,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -272,9 +274,35 @@ class TMiseEnPageHtml {
   int32_t FCurrentCut = 0;
   std::vector<int32_t> FSuggestedCuts;
   TypeDrawOptions FMPOptions;
-  // The canvas font of the walk and its metrics, measured once per font.
-  QFont FPoliceMiseEnPage;
-  std::optional<QFontMetrics> FMetriques;
+  // A font of the walks, made and measured once: its metrics, and the
+  // widths of the pieces laid out in it.
+  struct TPoliceMesuree {
+    QString Nom;
+    int32_t Taille;
+    TFontStyles Styles;
+    int32_t Resolution;
+    QFont Police;
+    QFontMetrics Metriques;
+    // The width of a space and the height of a line.
+    QSize TailleTexte;
+    int32_t Pixels;
+    bool Icones;
+    QHash<QString, int32_t> Largeurs;
+  };
+  // The font of that name, size and styles on the walk's device; the ones
+  // made are kept between walks until the process's fonts change.
+  TPoliceMesuree& PoliceMesuree(const QString& nom, int32_t taille, TFontStyles styles);
+  // Reads the resolution the walk's canvas measures fonts at (0: the
+  // default one); the fonts made are forgotten when the process's fonts changed.
+  void PreparerPolices();
+  // The width of a piece of text in the current font.
+  int32_t LargeurTexte(const QString& texte);
+  std::vector<std::unique_ptr<TPoliceMesuree>> FPolices;
+  uint32_t FGenerationPolices = 0;
+  int32_t FResolution = 0;
+  // The canvas font of the walk and its metrics (null before the walk's first font).
+  TPoliceMesuree* FPolice = nullptr;
+  const QFontMetrics* FMetriques = nullptr;
   int32_t FPixelsPolice = 0;
   bool FPoliceIcones = false;
   // The part of the canvas a painting walk's texts may show on (none: all);
