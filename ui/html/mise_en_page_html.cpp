@@ -43,12 +43,6 @@ int32_t TMiseEnPageHtml::Tronquer(double valeur) {
   return static_cast<int32_t>(std::clamp(std::trunc(valeur), -2.0e9, 2.0e9));
 }
 
-bool TMiseEnPageHtml::EstDeType(const THtmlContent* n, std::initializer_list<TypeHtmlBlock> types) {
-  if (!n || !n->EstBloc()) return false;
-  const TypeHtmlBlock t = static_cast<const THtmlBlock*>(n)->BlockType();
-  return std::find(types.begin(), types.end(), t) != types.end();
-}
-
 TMiseEnPageHtml::TMiseEnPageHtml(TContexteHtml& hote, THtmlBlock& racine) : FHote(hote), FRacine(racine) {
   FHote.SetMiseEnPage(this);
 }
@@ -229,15 +223,22 @@ std::optional<QRect> TMiseEnPageHtml::ZoneVisible(TCanvas& canvas, TypeDrawOptio
 }
 
 void TMiseEnPageHtml::DebuterMiseEnPage(QPoint& plume) {
-  std::vector<THtmlContent*> pile;
-  for (const auto& enfant : FRacine.ChildNodes()) pile.push_back(enfant.get());
-  while (!pile.empty()) {
-    THtmlContent* n = pile.back();
-    pile.pop_back();
+  const auto effacer = [](THtmlContent* n) {
     n->Rects.clear();
     n->FDrawBorderRect = TRect();
     n->FFullyVisible = true;
-    for (const auto& enfant : n->ChildNodes()) pile.push_back(enfant.get());
+  };
+  if (const std::vector<THtmlContent*>* noeuds = FHote.DescendantsInscrits(FRacine)) {
+    for (THtmlContent* n : *noeuds) effacer(n);
+  } else {
+    std::vector<THtmlContent*> pile;
+    for (const auto& enfant : FRacine.ChildNodes()) pile.push_back(enfant.get());
+    while (!pile.empty()) {
+      THtmlContent* n = pile.back();
+      pile.pop_back();
+      effacer(n);
+      for (const auto& enfant : n->ChildNodes()) pile.push_back(enfant.get());
+    }
   }
   FRacine.FFullyVisible = true;
   if (FRacine.FftName.isEmpty()) FRacine.FftName = FCanvas->Font().family();
@@ -381,29 +382,8 @@ void TMiseEnPageHtml::ResetLineState() {
   FFirstOfTheLine = true;
 }
 
-void TMiseEnPageHtml::SetPenX(QPoint& plume, int32_t x, int32_t& maxX) {
-  maxX = std::max(maxX, plume.x());
-  plume.setX(x);
-}
-
-void TMiseEnPageHtml::ExtendMaxX(const TRect& rectangle, const TRect& interieur, int32_t x, int32_t& maxX) {
-  maxX = std::max(maxX, x + (rectangle.Right - interieur.Right));
-}
-
 void TMiseEnPageHtml::MarkNotFullyVisible(THtmlContent* noeud) {
   for (THtmlContent* n = noeud; n && n != &FRacine; n = n->FParent) n->FFullyVisible = false;
-}
-
-THtmlBlock* TMiseEnPageHtml::BlocAligne(const THtmlContent* noeud) {
-  if (!noeud) return nullptr;
-  THtmlBlock* bloc = noeud->GetParentBlock();
-  return bloc && bloc->IsAligned() ? bloc : nullptr;
-}
-
-THtmlBlock::TypeLineInfo* TMiseEnPageHtml::LigneCourante(THtmlBlock* bloc) {
-  if (!bloc || !bloc->FLinesInfo || bloc->FLinesIndex < 1) return nullptr;
-  const auto rang = static_cast<size_t>(bloc->FLinesIndex - 1);
-  return rang < bloc->FLinesInfo->size() ? &(*bloc->FLinesInfo)[rang] : nullptr;
 }
 
 void TMiseEnPageHtml::FinLigneBloc(THtmlBlock* bloc, const TRect& rectangle, QPoint& plume, int32_t& maxX,

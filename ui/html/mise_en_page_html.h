@@ -37,6 +37,7 @@
 #include <QSize>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -321,5 +322,34 @@ class TMiseEnPageHtml {
   // Counts the walks, so that a table's measures serve the walk that made them.
   uint64_t FNumeroTour = 0;
 };
+
+// The small helpers every walker calls, inline.
+
+inline bool TMiseEnPageHtml::EstDeType(const THtmlContent* n, std::initializer_list<TypeHtmlBlock> types) {
+  if (!n || !n->EstBloc()) return false;
+  const TypeHtmlBlock t = static_cast<const THtmlBlock*>(n)->BlockType();
+  return std::find(types.begin(), types.end(), t) != types.end();
+}
+
+inline void TMiseEnPageHtml::SetPenX(QPoint& plume, int32_t x, int32_t& maxX) {
+  maxX = std::max(maxX, plume.x());
+  plume.setX(x);
+}
+
+inline void TMiseEnPageHtml::ExtendMaxX(const TRect& rectangle, const TRect& interieur, int32_t x, int32_t& maxX) {
+  maxX = std::max(maxX, x + (rectangle.Right - interieur.Right));
+}
+
+inline THtmlBlock* TMiseEnPageHtml::BlocAligne(const THtmlContent* noeud) {
+  if (!noeud) return nullptr;
+  THtmlBlock* bloc = noeud->GetParentBlock();
+  return bloc && bloc->IsAligned() ? bloc : nullptr;
+}
+
+inline THtmlBlock::TypeLineInfo* TMiseEnPageHtml::LigneCourante(THtmlBlock* bloc) {
+  if (!bloc || !bloc->FLinesInfo || bloc->FLinesIndex < 1) return nullptr;
+  const auto rang = static_cast<size_t>(bloc->FLinesIndex - 1);
+  return rang < bloc->FLinesInfo->size() ? &(*bloc->FLinesInfo)[rang] : nullptr;
+}
 
 }  // namespace orvane
