@@ -304,7 +304,7 @@ void TMiseEnPageHtml::ApplyFont(THtmlContent* noeud) {
   canvas.SetFontColor(CouleurQt(noeud->GetColorFont()));
   noeud->FBckUpBrushColor = FRacine.FBckUpBrushColor;
   if (noeud == &FRacine || noeud->ColorBack() == clNone) {
-    canvas.SetBrushStyle(bsClear);
+    if (canvas.BrushStyle() != bsClear) canvas.SetBrushStyle(bsClear);
   } else {
     canvas.SetBrushColor(CouleurQt(noeud->ColorBack()));
   }
@@ -318,10 +318,9 @@ void TMiseEnPageHtml::ApplyFont(THtmlContent* noeud) {
     FCurrTxtSize = FPolice->TailleTexte;
     FPixelsPolice = FPolice->Pixels;
     FPoliceIcones = FPolice->Icones;
-    canvas.SetFont(FPolice->Police);
-  } else if (canvas.Font() != FPolice->Police) {
-    canvas.SetFont(FPolice->Police);
   }
+  // Set again, the same font costs the canvas nothing.
+  canvas.SetFont(FPolice->Police);
   FLineSize = std::max(FLineSize, FCurrTxtSize.height());
 }
 
