@@ -73,6 +73,10 @@ const QString& THtmlDocument::TexteSource() const {
 
 void THtmlDocument::InscrireNoeud(THtmlContent* noeud) { FFlatChildNodes.push_back(noeud); }
 
+const std::vector<THtmlContent*>* THtmlDocument::DescendantsInscrits(const THtmlContent& racine) const {
+  return &racine == static_cast<const THtmlContent*>(this) ? &FFlatChildNodes : nullptr;
+}
+
 THtmlDocument::THtmlDocument() {
   FContexte = this;
   FEntitesHtml = &TEntitesHtmlParDefaut::GetEntitesHtml();
