@@ -1,17 +1,25 @@
 // The support web service's client sending a request with one attachment of
 // 100 MiB to an origin of the loopback (400 chunks of 256 KiB, each a PUT
-// answered "206" but the last, then the JSON post), against one PUT of the
-// same bytes through the same HTTP engine. What the chunking, the request
-// per chunk and the copy of the attachment cost; the ratio should stay
-// below 1.25 (a throughput of at least 0.8 times the single PUT).
+// answered "206" but the last, then the JSON post), against libcurl doing
+// the same exchanges with one easy handle on one kept connection: each
+// chunk read from the same stream and put with the same headers (its
+// range, the cookie of the previous answer), the last answer's JSON read,
+// then the same JSON posted and its answer read. What the request engine,
+// its transfer thread and the client's own handling cost over libcurl;
+// the ratio should stay below 1.25.
 #include "assistance/gestion_contact_assistance.h"
 #include "bench/paire.h"
-#include "foundation/network/requete_http.h"
+#include "application/parametres/options_orvane.h"
 #include "foundation/systeme/attente_bloquante.h"
 #include "testing/serveur_http_essai.h"
 #include "testing/sessions_clients_http_essai.h"
 
 #include <QBuffer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <curl/curl.h>
 
 #include <benchmark/benchmark.h>
 
@@ -51,6 +59,91 @@ void Servir(int socket, const std::atomic<bool>& arret) {
   }
 }
 
+// One easy handle kept across the exchanges, as a client of the service
+// written over libcurl would hold it: its answers' status, cookie and body.
+class TClientCurl {
+ public:
+  explicit TClientCurl(const QByteArray& AUrl) : FUrl(AUrl), FEasy(curl_easy_init()) {
+    curl_easy_setopt(FEasy, CURLOPT_PROXY, "");
+    curl_easy_setopt(FEasy, CURLOPT_HEADERFUNCTION, &TClientCurl::Entete);
+    curl_easy_setopt(FEasy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(FEasy, CURLOPT_WRITEFUNCTION, &TClientCurl::Corps);
+    curl_easy_setopt(FEasy, CURLOPT_WRITEDATA, this);
+  }
+  ~TClientCurl() { curl_easy_cleanup(FEasy); }
+  TClientCurl(const TClientCurl&) = delete;
+  TClientCurl& operator=(const TClientCurl&) = delete;
+
+  // The status; the body and the cookie set are kept.
+  long Echanger(const char* AVerbe, const char* AChemin, const QByteArray& ACorps, const QList<QByteArray>& AEntetes) {
+    FCorps.clear();
+    curl_slist* entetes = curl_slist_append(nullptr, "Expect:");
+    for (const QByteArray& e : AEntetes) entetes = curl_slist_append(entetes, e.constData());
+    if (!FCookie.isEmpty()) entetes = curl_slist_append(entetes, ("Cookie: " + FCookie).constData());
+    const QByteArray url = FUrl + AChemin;
+    curl_easy_setopt(FEasy, CURLOPT_URL, url.constData());
+    curl_easy_setopt(FEasy, CURLOPT_CUSTOMREQUEST, AVerbe);
+    curl_easy_setopt(FEasy, CURLOPT_POSTFIELDS, ACorps.constData());
+    curl_easy_setopt(FEasy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(ACorps.size()));
+    curl_easy_setopt(FEasy, CURLOPT_HTTPHEADER, entetes);
+    long statut = 0;
+    if (curl_easy_perform(FEasy) == CURLE_OK) curl_easy_getinfo(FEasy, CURLINFO_RESPONSE_CODE, &statut);
+    curl_slist_free_all(entetes);
+    return statut;
+  }
+  const QByteArray& Reponse() const { return FCorps; }
+
+ private:
+  static size_t Entete(char* donnees, size_t taille, size_t nombre, void* utilisateur) {
+    const QByteArray ligne = QByteArray(donnees, qsizetype(taille * nombre)).trimmed();
+    if (ligne.startsWith("Set-Cookie:")) static_cast<TClientCurl*>(utilisateur)->FCookie = ligne.mid(11).trimmed();
+    return taille * nombre;
+  }
+  static size_t Corps(char* donnees, size_t taille, size_t nombre, void* utilisateur) {
+    static_cast<TClientCurl*>(utilisateur)->FCorps.append(donnees, qsizetype(taille * nombre));
+    return taille * nombre;
+  }
+
+  QByteArray FUrl;
+  CURL* FEasy;
+  QByteArray FCookie;
+  QByteArray FCorps;
+};
+
+constexpr qsizetype kMorceau = TGestionContactAssistance::kTailleMorceau;
+
+// The same request sent by libcurl: the chunks of the stream, then the post
+// naming the stored file; false when the service refuses either.
+bool EnvoyerAvecCurl(TClientCurl& AClient, QIODevice& AFlux, const QByteArray& ACleApi) {
+  const qint64 taille = AFlux.size();
+  QJsonObject stocke;
+  for (qint64 position = 0; position < taille;) {
+    const QByteArray morceau = AFlux.read(kMorceau);
+    if (morceau.isEmpty()) return false;
+    QList<QByteArray> entetes{"Content-Type: application/octet-stream", "Api-Key: " + ACleApi,
+                              "X-Upload-Content-Name: base.zip"};
+    if (morceau.size() != taille)
+      entetes.append("Content-Range: bytes " + QByteArray::number(position) + '-' +
+                     QByteArray::number(position + morceau.size() - 1) + '/' + QByteArray::number(taille));
+    const long statut = AClient.Echanger("PUT", "Upload", morceau, entetes);
+    position += morceau.size();
+    if (statut == 206) continue;
+    stocke = QJsonDocument::fromJson(AClient.Reponse()).object();
+    if (statut != 200 || stocke.value(u"Statut"_qs).toInt(-1) != 0 || stocke.value(u"UploadStatus"_qs).toInt(-1) != 0)
+      return false;
+  }
+  QJsonObject mail;
+  for (const QString& cle :
+       {u"AdresseExpediteur"_qs, u"AdresseDestinataire"_qs, u"ClientId"_qs, u"NomProduit"_qs, u"Sujet"_qs, u"Corps"_qs})
+    mail.insert(cle, QString());
+  mail.insert(u"PiecesJointes"_qs,
+              QJsonArray{QJsonObject{{u"Nom"_qs, stocke.value(u"NomFichier"_qs)},
+                                     {u"Identifiant"_qs, stocke.value(u"IdentifiantFichier"_qs)}}});
+  const long statut = AClient.Echanger("POST", "Mail", QJsonDocument(mail).toJson(QJsonDocument::Compact),
+                                       {"Content-Type: application/json; charset=utf-8", "Api-Key: " + ACleApi});
+  return statut == 200 && QJsonDocument::fromJson(AClient.Reponse()).object().value(u"Statut"_qs).toInt(-1) == 0;
+}
+
 void PieceJointe100Mio(benchmark::State& etat) {
   const QByteArray octets(qsizetype{100} << 20, 'b');
   test::TEcouteEssai origine(Servir);
@@ -58,25 +151,31 @@ void PieceJointe100Mio(benchmark::State& etat) {
   const IPtr<TSessionsBench> sessions(new TSessionsBench());
   TGestionContactAssistance contact(sessions.get(), attente.get(),
                                     u"http://127.0.0.1:%1/assistance/v1/"_qs.arg(origine.Port()));
-  TClientHttp client(sessions->GetSession(), u"127.0.0.1"_qs, origine.Port());
+  TClientCurl curl("http://127.0.0.1:" + QByteArray::number(origine.Port()) + "/assistance/v1/");
+  const QByteArray cleApi = OptionsCommunProduits().CourrierAssistance.cleapi.toUtf8();
 
+  const auto flux = [&](QBuffer& AFlux) {
+    AFlux.setData(octets);
+    AFlux.open(QIODevice::ReadOnly);
+  };
   bench::MesurerPaire(
       etat,
       [&](bench::TChrono& chrono) {
-        QBuffer flux;
-        flux.setData(octets);
-        flux.open(QIODevice::ReadOnly);
+        QBuffer pieceJointe;
+        flux(pieceJointe);
         chrono.Mesurer([&] {
           TMailAssistance mail;
-          mail.AjouterFlux(u"base.zip"_qs, flux);
+          mail.AjouterFlux(u"base.zip"_qs, pieceJointe);
           const IPtr<IResultat> r = contact.EnvoyerAttente(mail);
           if (r->EstErreur() || !r->GetTexte().endsWith(u"succès."_qs)) etat.SkipWithError("demande refusée");
         });
       },
-      [&] {
-        TRequeteHttp r(&client, attente.get(), u"PUT"_qs, u"/assistance/v1/Upload"_qs, false, false, u"HTTP/1.1"_qs);
-        r.Executer(octets, u"Content-Type: application/octet-stream\r\n"_qs);
-        if (r.LireEnteteReponse(WINHTTP_QUERY_STATUS_CODE) != u"200"_qs) etat.SkipWithError("PUT refusé");
+      [&](bench::TChrono& chrono) {
+        QBuffer pieceJointe;
+        flux(pieceJointe);
+        chrono.Mesurer([&] {
+          if (!EnvoyerAvecCurl(curl, pieceJointe, cleApi)) etat.SkipWithError("demande refusée par libcurl");
+        });
       });
 }
 BENCHMARK(PieceJointe100Mio)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,15 +1,20 @@
 // A SAML 2 delegation object holding 50 parameter objects of 200 claims
 // each, written by the binary formatter and read back through the
-// catalogue, paired with the same formatter writing and reading the same
-// strings raw (the claims, names and addresses, with the counts): the ratio
-// is what the objects, their class names, the enumerations and sets by
-// name and the checks of the counts cost.
+// catalogue, paired with a QDataStream writing and reading the same
+// structure from plain records (every field of the delegation and of its
+// parameter sets, the sets as bit arrays, the claims as pairs of strings,
+// the lists with their counts): the ratio is what the objects, their class
+// names, the enumerations and sets by name and the checks of the counts
+// cost over Qt's own serialisation of the same data.
 #include "bench/paire.h"
 #include "delegation/delegation_authentification_as.h"
 #include "serialisation/formatters/formateur_binaire.h"
 #include "serialisation/metadata/formats_serialisation.h"
 
+#include <QBitArray>
 #include <QBuffer>
+#include <QDataStream>
+#include <QUuid>
 
 #include <benchmark/benchmark.h>
 
@@ -37,21 +42,88 @@ IPtr<IDelegationAuthentificationAS> Delegation() {
   return resultat;
 }
 
-// The strings of the delegation, in the order the objects hold them.
-QStringList Chaines(IDelegationAuthentificationAS* d) {
-  QStringList chaines;
+// The same data in plain records, as a hand-written reader would keep it.
+struct TypeParametresBrut {
+  QUuid Id;
+  QString Nom;
+  bool Actif = false;
+  quint32 ModesDeLogin = 0;
+  QBitArray Espaces;
+  bool IndicateurServeur = false;
+  bool LoginDirect = false;
+  bool DirectToutLeTemps = false;
+  bool DirectPasDeReponse = false;
+  QString UrlDeService;
+  QString UrlLogin;
+  QString UrlMetadataServeur;
+  QString IdentifiantUnique;
+  qint32 Statut = 0;
+  QList<std::pair<QString, QString>> Claims;
+};
+
+struct TypeDelegationBrut {
+  qint32 Protocole = 0;
+  quint32 ModesDeLogin = 0;
+  QBitArray Espaces;
+  bool PlusieursParametresPossibles = false;
+  QString UrlDeService;
+  QList<TypeParametresBrut> Parametres;
+};
+
+QDataStream& operator<<(QDataStream& flux, const TypeParametresBrut& p) {
+  flux << p.Id << p.Nom << p.Actif << p.ModesDeLogin << p.Espaces << p.IndicateurServeur << p.LoginDirect
+       << p.DirectToutLeTemps << p.DirectPasDeReponse << p.UrlDeService << p.UrlLogin << p.UrlMetadataServeur
+       << p.IdentifiantUnique << p.Statut << p.Claims;
+  return flux;
+}
+
+QDataStream& operator>>(QDataStream& flux, TypeParametresBrut& p) {
+  flux >> p.Id >> p.Nom >> p.Actif >> p.ModesDeLogin >> p.Espaces >> p.IndicateurServeur >> p.LoginDirect >>
+      p.DirectToutLeTemps >> p.DirectPasDeReponse >> p.UrlDeService >> p.UrlLogin >> p.UrlMetadataServeur >>
+      p.IdentifiantUnique >> p.Statut >> p.Claims;
+  return flux;
+}
+
+QDataStream& operator<<(QDataStream& flux, const TypeDelegationBrut& d) {
+  flux << d.Protocole << d.ModesDeLogin << d.Espaces << d.PlusieursParametresPossibles << d.UrlDeService
+       << d.Parametres;
+  return flux;
+}
+
+QDataStream& operator>>(QDataStream& flux, TypeDelegationBrut& d) {
+  flux >> d.Protocole >> d.ModesDeLogin >> d.Espaces >> d.PlusieursParametresPossibles >> d.UrlDeService >>
+      d.Parametres;
+  return flux;
+}
+
+// The delegation's data copied into the plain records.
+TypeDelegationBrut Brut(IDelegationAuthentificationAS* d) {
+  TypeDelegationBrut brut;
+  brut.Protocole = static_cast<qint32>(d->GetProtocole());
+  brut.Espaces = QBitArray(256);
+  brut.PlusieursParametresPossibles = d->PlusieursParametresPossibles();
+  brut.UrlDeService = As<IDelegationSamlAS>(IPtr<IDelegationAuthentificationAS>(d))->GetUrlDeService();
   for (const IPtr<IParametresASDelegation>& p : d->GetParametres()) {
     const IPtr<IParametresASDelegationSaml> s = As<IParametresASDelegationSaml>(p);
-    chaines << s->GetNom() << s->GetUrlDeService() << s->GetUrlMetadataServeur();
-    for (const TypeClaim& c : s->GetClaims()) chaines << c.Uri << c.Description;
+    TypeParametresBrut& b = brut.Parametres.emplace_back();
+    b.Id = QUuid::createUuid();
+    b.Nom = s->GetNom();
+    b.Actif = s->GetActif();
+    b.Espaces = QBitArray(256);
+    b.UrlDeService = s->GetUrlDeService();
+    b.UrlLogin = s->GetUrlLogin();
+    b.UrlMetadataServeur = s->GetUrlMetadataServeur();
+    b.IdentifiantUnique = s->GetIdentifiantUnique();
+    b.Statut = static_cast<qint32>(s->GetStatutContactServeur());
+    for (const TypeClaim& c : s->GetClaims()) b.Claims.append({c.Uri, c.Description});
   }
-  return chaines;
+  return brut;
 }
 
 void AllerRetour(benchmark::State& etat) {
   DeclarerClassesDelegationAS();
   const IPtr<IDelegationAuthentificationAS> delegation = Delegation();
-  const QStringList chaines = Chaines(delegation.get());
+  const TypeDelegationBrut brut = Brut(delegation.get());
   bench::MesurerPaire(
       etat,
       [&] {
@@ -67,15 +139,13 @@ void AllerRetour(benchmark::State& etat) {
       [&] {
         QBuffer tampon;
         tampon.open(QIODevice::ReadWrite);
-        const IPtr<IBinaryFormatter> f(Creer<TBinaryFormatter>(&tampon));
-        f->EcrireInteger(static_cast<int32_t>(chaines.size()));
-        for (const QString& c : chaines) f->EcrireChaine(c);
+        QDataStream flux(&tampon);
+        flux << brut;
         tampon.seek(0);
-        QStringList lues;
-        const int32_t nombre = f->LireInteger();
-        lues.reserve(nombre);
-        for (int32_t i = 0; i < nombre; ++i) lues.append(f->LireChaine());
-        benchmark::DoNotOptimize(lues.data());
+        TypeDelegationBrut lu;
+        flux >> lu;
+        if (flux.status() != QDataStream::Ok || lu.Parametres.size() != kParametres)
+          etat.SkipWithError("lecture incorrecte");
       });
 }
 BENCHMARK(AllerRetour)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,9 @@
 
 #include <cassert>
 #include <cstdlib>
+#include <iterator>
+#include <new>
+#include <vector>
 
 namespace orvane {
 
@@ -10,6 +13,82 @@ namespace {
 int32_t ArrondiA8(int32_t taille) { return taille <= 8 ? 8 : (taille + 7) & ~7; }
 
 char* Octets(void* p) { return static_cast<char*>(p); }
+
+// The blocks that this thread's allocators gave back, kept for the next
+// block of the same size: a table emptied and filled again, or made anew,
+// writes memory that is mapped already instead of faulting each of its
+// pages in once more. Blocks under a page are left to the heap; the reserve
+// holds a bounded amount and drops its oldest blocks first.
+class TReserveBlocs {
+ public:
+  static constexpr size_t kTailleMin = size_t{4} << 10;
+  static constexpr size_t kTotalMax = size_t{16} << 20;
+
+  TReserveBlocs() = default;
+  TReserveBlocs(const TReserveBlocs&) = delete;
+  TReserveBlocs& operator=(const TReserveBlocs&) = delete;
+  ~TReserveBlocs() {
+    for (const TBloc& b : FBlocs) std::free(b.Adresse);
+    FBlocs.clear();
+    FTotal = 0;
+  }
+
+  // A kept block of exactly that size, or nullptr.
+  void* Prendre(size_t octets) {
+    if (octets < kTailleMin) return nullptr;
+    for (auto it = FBlocs.rbegin(); it != FBlocs.rend(); ++it) {
+      if (it->Octets != octets) continue;
+      void* bloc = it->Adresse;
+      FTotal -= octets;
+      FBlocs.erase(std::next(it).base());
+      return bloc;
+    }
+    return nullptr;
+  }
+
+  // Keeps the block, or answers false for the caller to free it.
+  bool Garder(void* bloc, size_t octets) {
+    if (octets < kTailleMin || octets > kTotalMax) return false;
+    try {
+      FBlocs.reserve(FBlocs.size() + 1);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    while (FTotal + octets > kTotalMax) {
+      std::free(FBlocs.front().Adresse);
+      FTotal -= FBlocs.front().Octets;
+      FBlocs.erase(FBlocs.begin());
+    }
+    FBlocs.push_back({bloc, octets});
+    FTotal += octets;
+    return true;
+  }
+
+ private:
+  struct TBloc {
+    void* Adresse;
+    size_t Octets;
+  };
+  std::vector<TBloc> FBlocs;
+  size_t FTotal = 0;
+};
+
+// Set when the thread's reserve is gone (the thread ends): blocks given
+// back later go to the heap.
+thread_local bool tReserveFinie = false;
+
+struct TReserveThread : TReserveBlocs {
+  ~TReserveThread() { tReserveFinie = true; }
+};
+
+TReserveBlocs* Reserve() {
+  thread_local TReserveThread reserve;
+  return tReserveFinie ? nullptr : &reserve;
+}
+
+size_t OctetsBloc(int32_t tailleElement, int32_t nbElems) {
+  return sizeof(TypeBlocMemoire) + static_cast<size_t>(tailleElement) * static_cast<size_t>(nbElems);
+}
 
 }  // namespace
 
@@ -45,11 +124,14 @@ void* TAllocateurParBloc::AllouerElement() {
   } else {
     if (FNbElemsAvantNouvelleAlloc == 0) {
       const int32_t n = FNbElementsProchaineAlloc;
-      const size_t octets = sizeof(TypeBlocMemoire) + static_cast<size_t>(FTailleBloc) * static_cast<size_t>(n);
+      const size_t octets = OctetsBloc(FTailleBloc, n);
       // Room to give back every element of the blocks, the new one's too.
       FRendus.reserve(FRendus.capacity() + static_cast<size_t>(n));
-      auto* bloc = static_cast<TypeBlocMemoire*>(std::malloc(octets));
-      if (!bloc) throw std::bad_alloc();
+      TReserveBlocs* reserve = Reserve();
+      void* memoire = reserve ? reserve->Prendre(octets) : nullptr;
+      if (!memoire) memoire = std::malloc(octets);
+      if (!memoire) throw std::bad_alloc();
+      auto* bloc = static_cast<TypeBlocMemoire*>(memoire);
       bloc->Adresse = bloc + 1;
       bloc->NbElems = n;
       bloc->BlocPrecedent = FDernierBloc;
@@ -81,7 +163,8 @@ void TAllocateurParBloc::Clear() {
     TypeBlocMemoire* bloc = FDernierBloc;
     FDernierBloc = bloc->BlocPrecedent;
     FNbElementsProchaineAlloc = bloc->NbElems;
-    std::free(bloc);
+    TReserveBlocs* reserve = Reserve();
+    if (!reserve || !reserve->Garder(bloc, OctetsBloc(FTailleBloc, bloc->NbElems))) std::free(bloc);
   }
   FRendus = {};
   FAddrElementLibre = nullptr;

@@ -4,6 +4,7 @@
 #include "tables/tri_fusion_articles.h"
 
 #include <cstring>
+#include <utility>
 
 namespace orvane {
 
@@ -108,7 +109,7 @@ void TChampTri::TrierEtNumeroter() {
   }
   if (enOrdre) return;
 
-  FNumeros = TrierNumerosSelon(FXi, FNumeros, FComparateur, nullptr, false);
+  FNumeros = NumerosTries();
   // The orders follow all the new ranks at once, at the end; each rank is
   // written in place, the rest of the record not copied.
   TLotModificationsXi lot(FXi);
@@ -117,6 +118,10 @@ void TChampTri::TrierEtNumeroter() {
     if (i + kAvancePrechargement < FNumeros.size()) FXi->PrechargerContenu(FNumeros[i + kAvancePrechargement]);
     FXi->ModifierEntierArticle(FNumeros[i], offset, static_cast<int32_t>(i + 1));  // a refusal keeps that rank
   }
+}
+
+std::vector<Cardinal> TChampTri::NumerosTries() {
+  return TrierNumerosSelon(FXi, FNumeros, FComparateur, nullptr, false);
 }
 
 // --- TChampTriAvecParente ---
@@ -138,6 +143,47 @@ void TChampTriAvecParente::TrierEtNumeroter() {
 }
 
 void TChampTriAvecParente::CalculerParents() { FParents = ParentsEnForet(FXi, FOffsetParent); }
+
+std::vector<Cardinal> TChampTriAvecParente::NumerosTries() {
+  // The children of each slot, then the roots (key: the slot count), in
+  // consecutive ranges of one array.
+  const size_t racines = FParents.size();
+  const auto cle = [&](Cardinal n) {
+    const Cardinal p = Parent(n);
+    return p == 0 ? racines : Slot(FXi, p);
+  };
+  std::vector<uint32_t> debuts(racines + 2, 0);
+  for (const Cardinal n : FNumeros) ++debuts[cle(n) + 1];
+  for (size_t k = 1; k < debuts.size(); ++k) debuts[k] += debuts[k - 1];
+  std::vector<Cardinal> fils(FNumeros.size());
+  {
+    std::vector<uint32_t> places(debuts.begin(), debuts.end() - 1);
+    for (const Cardinal n : FNumeros) fils[places[cle(n)]++] = n;
+  }
+  const auto comparer = [this](Cardinal a, Cardinal b) {
+    if (const int32_t r = FComparateurFreres(FXi->ContenuExistant(a), FXi->ContenuExistant(b))) return r;
+    return a < b ? -1 : (a > b ? 1 : 0);
+  };
+  for (size_t k = 0; k + 1 < debuts.size(); ++k) {
+    if (debuts[k + 1] - debuts[k] > 1)
+      TMergeSort<Cardinal>::Sort(std::span<Cardinal>(fils.data() + debuts[k], debuts[k + 1] - debuts[k]), comparer);
+  }
+  // Depth first: each article, then its children's ranges.
+  std::vector<Cardinal> ordre;
+  ordre.reserve(fils.size());
+  std::vector<std::pair<uint32_t, uint32_t>> pile{{debuts[racines], debuts[racines + 1]}};
+  while (!pile.empty()) {
+    if (pile.back().first == pile.back().second) {
+      pile.pop_back();
+      continue;
+    }
+    const Cardinal n = fils[pile.back().first++];
+    ordre.push_back(n);
+    const size_t s = Slot(FXi, n);
+    if (debuts[s] != debuts[s + 1]) pile.emplace_back(debuts[s], debuts[s + 1]);
+  }
+  return ordre;
+}
 
 Cardinal TChampTriAvecParente::Parent(Cardinal numero) const {
   const size_t slot = Slot(FXi, numero);

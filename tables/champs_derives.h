@@ -67,6 +67,8 @@ class TChampTri : public TObjetInterfacable, public IChampTri {
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
   int32_t Rang(const void* contenu) const;
+  // FNumeros in the comparer's order, ties by number.
+  virtual std::vector<Cardinal> NumerosTries();
 
   TCustomXi* FXi;
   const TInfoChamp* FChamp;
@@ -81,6 +83,11 @@ class TChampTriAvecParente : public TChampTri {
   TChampTriAvecParente(TCustomXi* xi, const TInfoChamp* champ, const TInfoChamp* champParent,
                        TComparateurChampTri comparateurFreres);
   void TrierEtNumeroter() override;
+
+ protected:
+  // Each set of siblings sorted on its own, then the tree walked depth
+  // first: the order of ComparerArbre.
+  std::vector<Cardinal> NumerosTries() override;
 
  private:
   int32_t ComparerArbre(const void* x, const void* y);

@@ -1,5 +1,6 @@
 #include "tables/index_xi.h"
 
+#include "foundation/containers/tri_radix.h"
 #include "tables/options_tables_articles.h"
 #include "tables/prechargement_articles.h"
 #include "tables/tri_fusion_articles.h"
@@ -199,7 +200,8 @@ void TIndexComparaison_::TrierArticles(std::vector<TArticleXi_*>& articles) cons
   parMode.reserve(articles.size());
   for (TArticleXi_* a : articles) parMode.push_back({uint64_t{Mode(FXi->ContenuArticle(a))} << 32 | a->FNumero, a});
   const auto avant = [](const TArticleEtMode& x, const TArticleEtMode& y) { return x.cle < y.cle; };
-  if (!std::is_sorted(parMode.begin(), parMode.end(), avant)) std::sort(parMode.begin(), parMode.end(), avant);
+  if (!std::is_sorted(parMode.begin(), parMode.end(), avant))
+    TrierParCles(std::span<TArticleEtMode>(parMode), [](const TArticleEtMode& a) { return a.cle; });
   std::vector<const void*> contenus;
   contenus.reserve(parMode.size());
   for (const TArticleEtMode& a : parMode) contenus.push_back(FXi->ContenuArticle(a.article));

@@ -1,6 +1,7 @@
 #include "tables/table_affichage_arbre.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <set>
 
 namespace orvane {
@@ -156,8 +157,7 @@ TTableAffTreeList::TTableAffTreeList() {
 }
 
 TTableAffTreeList::~TTableAffTreeList() {
-  std::vector<TObject*> donnees;
-  for (const Cardinal n : NumerosArticles()) donnees.push_back(LireNoeud(n).Data);
+  std::vector<TObject*> donnees = DonneesNoeuds();
   LibererDonnees(donnees);
   FAdaptateur->OublierTable();
   FInterfaceArbre = nullptr;
@@ -215,7 +215,7 @@ Cardinal TTableAffTreeList::Inserer(Cardinal pere, int32_t indice, TypeTreeNode 
   noeud.NumeroPere = pere;
   noeud.NumerosFils.clear();
   noeud.Visible = pere == 0;
-  const Cardinal numero = AjouterArticle(noeud);
+  const Cardinal numero = AjouterArticleDeplace(&noeud);
   if (numero == 0) return 0;
   auto& fils = parent.NumerosFils;
   if (indice < 0 || indice > static_cast<int32_t>(fils.size()))
@@ -228,15 +228,18 @@ Cardinal TTableAffTreeList::Inserer(Cardinal pere, int32_t indice, TypeTreeNode 
 }
 
 Cardinal TTableAffTreeList::AjouterNoeud(Cardinal pere, TypePositionInsertion mode, const TypeTreeNode& noeud) {
+  return AjouterNoeud(pere, mode, TypeTreeNode(noeud));
+}
+
+Cardinal TTableAffTreeList::AjouterNoeud(Cardinal pere, TypePositionInsertion mode, TypeTreeNode&& noeud) {
   // Beside what? A node added there would be in no parent's list.
   if (mode != piPremierFils && mode != piDernierFils) return 0;
   if (!Existe(pere)) return 0;
   // Only the parent's check settings are read, in place.
   const TypeTreeNode& parent = pere == 0 ? FRacine : *ArticleEnPlace(pere);
-  TypeTreeNode nouveau = noeud;
   if (parent.CheckCtrls.Contient(TypeChildCheckCtrl::ccDisableCascade))
-    nouveau.Enabled = parent.CheckType == TypeNodeCheck::ncNone || parent.Checked ? parent.Enabled : false;
-  return Inserer(pere, mode == piPremierFils ? 0 : -1, std::move(nouveau));
+    noeud.Enabled = parent.CheckType == TypeNodeCheck::ncNone || parent.Checked ? parent.Enabled : false;
+  return Inserer(pere, mode == piPremierFils ? 0 : -1, std::move(noeud));
 }
 
 Cardinal TTableAffTreeList::AjouterNoeudRelatif(Cardinal reference, TypePositionInsertion mode,
@@ -353,6 +356,8 @@ void TTableAffTreeList::Rafraichir(int32_t parties) {
     };
     std::vector<bool> vus;
     std::vector<TEtape> pile;
+    // The record rewritten, its lists' room kept from one node to the next.
+    TypeTreeNode ecrit;
     for (auto it = FRacine.NumerosFils.rbegin(); it != FRacine.NumerosFils.rend(); ++it) pile.push_back({*it, 1, true});
     while (!pile.empty()) {
       const TEtape etape = pile.back();
@@ -361,10 +366,14 @@ void TTableAffTreeList::Rafraichir(int32_t parties) {
       const auto* noeud = static_cast<const TypeTreeNode*>(vus[etape.Numero] ? nullptr : Contenu(etape.Numero));
       if (!noeud) continue;
       vus[etape.Numero] = true;
-      const bool autreOrdre = ordre && (noeud->ChampTri != rang || noeud->Level != etape.Niveau);
+      const bool autreRang = ordre && noeud->ChampTri != rang;
+      const bool autreOrdre = autreRang || (ordre && noeud->Level != etape.Niveau);
       const bool autreVisibilite = visibilite && noeud->Visible != etape.Visible;
-      if (autreOrdre || autreVisibilite) {
-        TypeTreeNode ecrit = *noeud;
+      if (autreRang && noeud->Level == etape.Niveau && !autreVisibilite) {
+        // Only the rank: written in place, as a sort updater writes it.
+        ModifierEntierArticle(etape.Numero, static_cast<int32_t>(offsetof(TypeTreeNode, ChampTri)), rang);
+      } else if (autreOrdre || autreVisibilite) {
+        ecrit = *noeud;
         if (autreOrdre) {
           ecrit.ChampTri = rang;
           ecrit.Level = etape.Niveau;
@@ -388,17 +397,24 @@ void TTableAffTreeList::Rafraichir(int32_t parties) {
 }
 
 void TTableAffTreeList::AppliquerContraintesCoches() {
-  std::set<Cardinal> vus;
+  std::vector<bool> vus;
   std::vector<Cardinal> pile(FRacine.NumerosFils.rbegin(), FRacine.NumerosFils.rend());
   while (!pile.empty()) {
     const Cardinal numero = pile.back();
     pile.pop_back();
-    const auto* noeud = static_cast<const TypeTreeNode*>(vus.insert(numero).second ? Contenu(numero) : nullptr);
+    if (numero >= vus.size()) vus.resize(std::max<size_t>(numero + 1, vus.size() * 2));
+    const auto* noeud = static_cast<const TypeTreeNode*>(vus[numero] ? nullptr : Contenu(numero));
     if (!noeud) continue;
-    const std::vector<Cardinal> fils(noeud->NumerosFils.rbegin(), noeud->NumerosFils.rend());
-    if (noeud->CheckType != TypeNodeCheck::ncNone && !noeud->LockEnableCheck)
-      CocherNoeud(numero, noeud->Checked, TypeCheckContext::ccConstraints);
-    pile.insert(pile.end(), fils.begin(), fils.end());
+    vus[numero] = true;
+    const auto& fils = noeud->NumerosFils;
+    if (noeud->CheckType == TypeNodeCheck::ncNone || noeud->LockEnableCheck) {
+      pile.insert(pile.end(), fils.rbegin(), fils.rend());
+      continue;
+    }
+    // The children as they were before the rules ran.
+    const std::vector<Cardinal> avant(fils.rbegin(), fils.rend());
+    CocherNoeud(numero, noeud->Checked, TypeCheckContext::ccConstraints);
+    pile.insert(pile.end(), avant.begin(), avant.end());
   }
 }
 
@@ -541,9 +557,15 @@ void TTableAffTreeList::LibererDonnees(std::vector<TObject*>& donnees) {
     if (liberes.insert(objet).second) FreeAndNil(objet);
 }
 
-void TTableAffTreeList::Vider() {
+std::vector<TObject*> TTableAffTreeList::DonneesNoeuds() const {
   std::vector<TObject*> donnees;
-  for (const Cardinal n : NumerosArticles()) donnees.push_back(LireNoeud(n).Data);
+  donnees.reserve(static_cast<size_t>(NombreArticles()));
+  for (const Cardinal n : NumerosArticles()) donnees.push_back(ArticleEnPlace(n)->Data);
+  return donnees;
+}
+
+void TTableAffTreeList::Vider() {
+  std::vector<TObject*> donnees = DonneesNoeuds();
   FRacine.NumerosFils.clear();
   TXiTableAffListe<TypeTreeNode>::Vider();
   LibererDonnees(donnees);

@@ -110,6 +110,8 @@ class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode> {
   // with ccDisableCascade the node is enabled as the parent's check state
   // allows.
   Cardinal AjouterNoeud(Cardinal pere, TypePositionInsertion mode, const TypeTreeNode& noeud);
+  // The same, the node moved into the table.
+  Cardinal AjouterNoeud(Cardinal pere, TypePositionInsertion mode, TypeTreeNode&& noeud);
   // Adds the node beside the reference (before, after, first or last of
   // its parent's children); 0 when the reference does not exist. Under a
   // parent with an unchecked box the node starts disabled.
@@ -232,6 +234,8 @@ class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode> {
   // An unfolded node without children folds unless FSurPerteDernierFils
   // refuses; the caller writes it.
   void SignalerPerteDernierFils(Cardinal numero, TypeTreeNode& noeud);
+  // The Data of every node, in number order.
+  std::vector<TObject*> DonneesNoeuds() const;
   // Frees the Data objects read from nodes before they went.
   static void LibererDonnees(std::vector<TObject*>& donnees);
   void AppliquerCocheRecursive(Cardinal numero, bool coche, TypeCheckContext contexte);

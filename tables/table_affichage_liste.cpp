@@ -188,18 +188,15 @@ void TXiTableAffListe_::LancerCalculVisibilite() {
 
 bool TXiTableAffListe_::CalculerVisibilite(Cardinal numero) {
   if (!FInfoChampVisible) return true;
-  void* tmp = AllouerContenuTmp(true);
-  bool visible = false;
-  if (LireArticle(numero, tmp) && CalculerVisibiliteArticle(numero, tmp)) {
-    const Cardinal pere = GetNumeroPereContenu(tmp);
-    if (pere == 0 || !GetEstArbre()) {
-      visible = true;
-    } else if (LireArticle(pere, tmp)) {
-      visible = EstDeploye(tmp) && EstVisible(tmp);
-    }
-  }
-  LibererContenuTmp(tmp, true);
-  return visible;
+  // Read in place; the parent is looked up after the filter, which may
+  // change the table.
+  const void* contenu = Contenu(numero);
+  if (!contenu) return false;
+  const Cardinal pere = GetNumeroPereContenu(contenu);
+  if (!CalculerVisibiliteArticle(numero, contenu)) return false;
+  if (pere == 0 || !GetEstArbre()) return true;
+  const void* parent = Contenu(pere);
+  return parent && EstDeploye(parent) && EstVisible(parent);
 }
 
 bool TXiTableAffListe_::EstDeployable(Cardinal numero, const void* contenu) {

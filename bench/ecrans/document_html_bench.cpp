@@ -38,7 +38,9 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <tuple>
 #include <utility>
 
@@ -92,27 +94,31 @@ QString Tableau() {
 // A table of 2 000 rows, then paragraphs up to the size in kB.
 QString SourceDocumentKo(int64_t kilooctets) { return Paragraphes(Tableau(), kilooctets); }
 
-// The shortest of the sources (by count of paragraphs, up to that of the
-// size) that Qt's text document lays out at least that high at the width:
-// the anchor lays out as much as the walk, which stops at
-// kHauteurMesureMaximale.
-QString SourceAussiHaute(const std::function<QString(int64_t kilooctets, int32_t nombre)>& source, int64_t kilooctets,
-                         QTextDocument& essai, double hauteur) {
-  const QString entiere = source(kilooctets, -1);
-  essai.setHtml(entiere);
-  if (essai.size().height() <= hauteur) return entiere;
+// The source of the fewest paragraphs, up to plafond, that hauteurDe
+// lays out at least that high (plafond's when none does), looked for from
+// nombre paragraphs: the anchor lays out as much as the walk, which stops
+// at kHauteurMesureMaximale.
+QString SourceAussiHaute(const std::function<QString(int32_t nombre)>& source, int32_t nombre, int32_t plafond,
+                         const std::function<double(const QString& source)>& hauteurDe, double hauteur) {
   int32_t bas = 0;
-  int32_t haut = static_cast<int32_t>(entiere.count(u"<p "_qs));
+  int32_t haut = std::min(nombre, plafond);
+  while (hauteurDe(source(haut)) < hauteur) {
+    if (haut >= plafond) return source(haut);
+    bas = haut + 1;
+    haut = std::min(std::max(2 * haut, 1), plafond);
+  }
   while (bas < haut) {
     const int32_t milieu = (bas + haut) / 2;
-    essai.setHtml(source(kilooctets, milieu));
-    if (essai.size().height() >= hauteur)
+    if (hauteurDe(source(milieu)) >= hauteur)
       haut = milieu;
     else
       bas = milieu + 1;
   }
-  return source(kilooctets, bas);
+  return source(bas);
 }
+
+// The paragraphs of a source (its blocks that carry a style).
+int32_t NombreParagraphes(const QString& source) { return static_cast<int32_t>(source.count(u"<p "_qs)); }
 
 QString SourceDocument(int64_t megaoctets) { return SourceDocumentKo(megaoctets * 1024); }
 
@@ -212,9 +218,15 @@ void MiseEnPageEtDessin(benchmark::State& etat, const QString& source,
 // anchor lays out the paragraphs that fill the height the walk reached.
 void MiseEnPageContreQTextDocument(benchmark::State& etat) {
   const int64_t kilooctets = etat.range(0);
-  MiseEnPageEtDessin(etat, SourceDocumentKo(kilooctets), [&](QTextDocument& essai, double hauteur) {
-    return SourceAussiHaute([](int64_t ko, int32_t nombre) { return Paragraphes(Tableau(), ko, nombre); }, kilooctets,
-                            essai, hauteur);
+  const QString source = SourceDocumentKo(kilooctets);
+  MiseEnPageEtDessin(etat, source, [&](QTextDocument& essai, double hauteur) {
+    return SourceAussiHaute([&](int32_t nombre) { return Paragraphes(Tableau(), kilooctets, nombre); },
+                            NombreParagraphes(source), NombreParagraphes(source),
+                            [&](const QString& essaye) {
+                              essai.setHtml(essaye);
+                              return essai.size().height();
+                            },
+                            hauteur);
   });
 }
 BENCHMARK(MiseEnPageContreQTextDocument)->Arg(1024)->Arg(600)->Unit(benchmark::kMillisecond);
@@ -322,18 +334,23 @@ BENCHMARK(RechercheContreQTextDocumentFind)->Unit(benchmark::kMillisecond);
 // report; 1024: longer than the viewer lays out). Both sides are shown at
 // 800 x 600 and given the source in the measure, then page down to the
 // end, each step painting the viewport on a picture. The browser is given
-// the paragraphs that fill the height the viewer laid out (which stops at
-// kHauteurMesureMaximale), so that both page over the same height. The
-// counters give how far each side scrolled and the viewer's page steps.
+// the fewest paragraphs that it lays out as high as the viewer laid out
+// its source (which stops at kHauteurMesureMaximale; more paragraphs than
+// the viewer's when the browser sets them tighter), so that both page
+// over the same height, and pages no further than the viewer (its scroll
+// range follows its estimate of the height, which runs over it). The
+// counters give both sides' laid-out heights, how far each scrolled and
+// its page steps.
 void VisionneuseContreQTextBrowser(benchmark::State& etat) {
   ApplicationGraphique();
   const int64_t kilooctets = etat.range(0);
   const QString source = Paragraphes(QString(), kilooctets);
   QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
-  const auto defiler = [&image](QAbstractScrollArea& zone) {
+  // Pages down to the end, or to fin when it comes first.
+  const auto defiler = [&image](QAbstractScrollArea& zone, int32_t fin) {
     QScrollBar* barre = zone.verticalScrollBar();
     int32_t pas = 0;
-    for (; pas < 1000 && (pas == 0 || barre->value() < barre->maximum()); ++pas) {
+    for (; pas < 1000 && (pas == 0 || barre->value() < std::min(barre->maximum(), fin)); ++pas) {
       barre->setValue(barre->value() + barre->pageStep());
       zone.viewport()->render(&image);
     }
@@ -341,25 +358,36 @@ void VisionneuseContreQTextBrowser(benchmark::State& etat) {
   };
   // The height the viewer lays out, and the source that gives the browser as much.
   QString sourceAncre;
+  double hauteurPropre = 0;
+  double hauteurAncre = 0;
+  int32_t finPropre = 0;
   {
     TOvHTMLViewer visionneuse;
     visionneuse.resize(800, 600);
     visionneuse.show();
     visionneuse.LoadHTMLString(source);
     const QScrollBar* barre = visionneuse.verticalScrollBar();
+    hauteurPropre = barre->maximum() + barre->pageStep();
+    finPropre = barre->maximum();
     QTextBrowser navigateur;
     navigateur.resize(800, 600);
+    // Laid out by the browser itself at the width its scroll bar leaves.
+    navigateur.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     navigateur.show();
-    QTextDocument essai;
-    essai.setDefaultFont(navigateur.document()->defaultFont());
-    essai.setDocumentMargin(navigateur.document()->documentMargin());
-    essai.setTextWidth(navigateur.viewport()->width());
-    sourceAncre = SourceAussiHaute([](int64_t ko, int32_t nombre) { return Paragraphes(QString(), ko, nombre); },
-                                   kilooctets, essai, barre->maximum() + barre->pageStep());
+    sourceAncre = SourceAussiHaute([](int32_t nombre) { return Paragraphes(QString(), 0, nombre); },
+                                   NombreParagraphes(source), 4 * NombreParagraphes(source),
+                                   [&navigateur](const QString& essaye) {
+                                     navigateur.setHtml(essaye);
+                                     return navigateur.document()->size().height();
+                                   },
+                                   hauteurPropre);
+    navigateur.setHtml(sourceAncre);
+    hauteurAncre = navigateur.document()->size().height();
   }
   int64_t propre = 0;
   int64_t ancre = 0;
   int64_t pas = 0;
+  int64_t pasAncre = 0;
   MesurerPaire(
       etat,
       [&](TChrono& chrono) {
@@ -368,7 +396,7 @@ void VisionneuseContreQTextBrowser(benchmark::State& etat) {
         visionneuse.show();
         chrono.Mesurer([&] {
           visionneuse.LoadHTMLString(source);
-          std::tie(propre, pas) = defiler(visionneuse);
+          std::tie(propre, pas) = defiler(visionneuse, std::numeric_limits<int32_t>::max());
         });
       },
       [&](TChrono& chrono) {
@@ -377,12 +405,15 @@ void VisionneuseContreQTextBrowser(benchmark::State& etat) {
         navigateur.show();
         chrono.Mesurer([&] {
           navigateur.setHtml(sourceAncre);
-          ancre = defiler(navigateur).first;
+          std::tie(ancre, pasAncre) = defiler(navigateur, finPropre);
         });
       });
   etat.counters["defilement_propre"] = static_cast<double>(propre);
   etat.counters["defilement_reference"] = static_cast<double>(ancre);
   etat.counters["pas"] = static_cast<double>(pas);
+  etat.counters["pas_reference"] = static_cast<double>(pasAncre);
+  etat.counters["hauteur_propre"] = hauteurPropre;
+  etat.counters["hauteur_reference"] = hauteurAncre;
 }
 BENCHMARK(VisionneuseContreQTextBrowser)->Arg(64)->Arg(1024)->Unit(benchmark::kMillisecond);
 

@@ -416,7 +416,7 @@ void TFrameASDelegationAuthentification::CreerBoutonsParametres() {
             if (const uint32_t n = FModele.NumeroDeParametres(id)) ConfigurerParametres(n);
           });
         },
-        0, 0, 0);
+        0, 0, TypeZoneControle::Cellule);
   }
 }
 

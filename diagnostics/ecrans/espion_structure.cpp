@@ -104,14 +104,16 @@ bool EstFicheOuCadre(const QWidget* controle) {
   return controle->isWindow() || dynamic_cast<const TOvCustomFrame*>(controle) != nullptr;
 }
 
-std::vector<QWidget*> EnfantsWidgets(const QWidget* controle) {
-  std::vector<QWidget*> enfants;
-  for (QObject* objet : controle->children()) {
+// Calls f with each child widget that is not a window, in order.
+template <class F>
+void PourEnfantsWidgets(const QWidget* controle, F&& f) {
+  // A shared copy of the list: f may change the children.
+  const QObjectList enfants = controle->children();
+  for (QObject* objet : enfants) {
     // isWidgetType is a flag; a cast through the meta-object compares names.
     if (!objet->isWidgetType()) continue;
-    if (auto* enfant = static_cast<QWidget*>(objet); !enfant->isWindow()) enfants.push_back(enfant);
+    if (auto* enfant = static_cast<QWidget*>(objet); !enfant->isWindow()) f(enfant);
   }
-  return enfants;
 }
 
 // The caption of a widget: a label's or a button's text, a group box's or a
@@ -159,8 +161,13 @@ QString Section(const QString& titre, const QString& contenu) { return Format(SE
 }  // namespace
 
 QWidget* GetSingleClientChild(const QWidget* controle) {
-  const std::vector<QWidget*> enfants = EnfantsWidgets(controle);
-  return enfants.size() == 1 && Align(enfants.front()) == alClient ? enfants.front() : nullptr;
+  QWidget* seul = nullptr;
+  int32_t nombre = 0;
+  PourEnfantsWidgets(controle, [&](QWidget* enfant) {
+    ++nombre;
+    seul = enfant;
+  });
+  return nombre == 1 && Align(seul) == alClient ? seul : nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -449,15 +456,15 @@ bool TFicheEspionStructureF11::EstListe(const QWidget* controle) const {
   return EstControleAffiche(controle) || FBoutons[beInvisibles]->GetDown();
 }
 
-bool TFicheEspionStructureF11::MesurerBranche(const QWidget* controle, int32_t niveau) {
+bool TFicheEspionStructureF11::MesurerBranche(const QWidget* controle, int32_t niveau, TypeBranche& branche) {
   if (!EstListe(controle)) return false;
-  TypeBranche branche{0, niveau, niveau};
-  for (const QWidget* enfant : EnfantsWidgets(controle)) {
-    if (!MesurerBranche(enfant, niveau + 1)) continue;
-    const TypeBranche& sous = FBranches[enfant];
+  branche = {0, niveau, niveau};
+  PourEnfantsWidgets(controle, [&](const QWidget* enfant) {
+    TypeBranche sous;
+    if (!MesurerBranche(enfant, niveau + 1, sous)) return;
     branche.Descendants += 1 + sous.Descendants;
     branche.PlusProfond = std::max(branche.PlusProfond, sous.PlusProfond);
-  }
+  });
   FBranches.insert(controle, branche);
   return true;
 }
@@ -466,8 +473,14 @@ Cardinal TFicheEspionStructureF11::AddControlNode(QWidget* controle, Cardinal pe
   const auto mesure = FBranches.constFind(controle);
   if (mesure == FBranches.constEnd()) return 0;
   const bool affiche = EstControleAffiche(controle);
-  QString caption = (controle->objectName().isEmpty() ? SEspionPasDeNom.Charger() : controle->objectName()) + u": "_qs +
-                    QString::fromLatin1(controle->metaObject()->className());
+  const QString nom = controle->objectName().isEmpty() ? SEspionPasDeNom.Charger() : controle->objectName();
+  const QLatin1StringView classe(controle->metaObject()->className());
+  QString caption;
+  // Room for the branch figures too.
+  caption.reserve(nom.size() + classe.size() + 40);
+  caption += nom;
+  caption += u": "_qs;
+  caption += classe;
   TypeTreeNode noeud = TTableAffTreeList::DefaultTreeNode(QString());
   const TColor rouge = CouleurRouge(false);
   if (affiche) {
@@ -505,7 +518,7 @@ Cardinal TFicheEspionStructureF11::AddControlNode(QWidget* controle, Cardinal pe
                      static_cast<Cardinal>(branche.PlusProfond)};
   }
   noeud.Caption = caption;
-  return FTVControls->AjouterNoeud(pere, noeud);
+  return FTVControls->AjouterNoeud(pere, std::move(noeud));
 }
 
 void TFicheEspionStructureF11::AjouterBranche(QWidget* controle, Cardinal pere) {
@@ -516,20 +529,25 @@ void TFicheEspionStructureF11::AjouterBranche(QWidget* controle, Cardinal pere) 
   if (controle == FCtrlCurseur) FNoeudCurseur = numero;
   if (controle == FCtrlFocused) FNoeudFocused = numero;
   if (controle == FDernierSelectionne) FNoeudDernier = numero;
-  for (QWidget* enfant : EnfantsWidgets(controle)) AjouterBranche(enfant, numero);
+  PourEnfantsWidgets(controle, [&](QWidget* enfant) { AjouterBranche(enfant, numero); });
 }
 
 void TFicheEspionStructureF11::RefreshTree() {
   FTVControls->Vider();
   FControles.clear();
   FNoeuds.clear();
+  // A refresh finds about as many widgets as the last one.
+  const qsizetype mesures = FBranches.size();
   FBranches.clear();
+  FBranches.reserve(mesures);
   FNoeudCurseur = FNoeudFocused = FNoeudDernier = 0;
   FNiveauMax = 0;
   if (QWidget* racine = FCtrlCurseur) {
     while (racine->parentWidget()) racine = racine->parentWidget();
     // The tree numbers its top nodes' level 1.
-    if (MesurerBranche(racine, 1)) FNiveauMax = FBranches[racine].PlusProfond;
+    if (TypeBranche branche; MesurerBranche(racine, 1, branche)) FNiveauMax = branche.PlusProfond;
+    FControles.reserve(FBranches.size());
+    FNoeuds.reserve(FBranches.size());
     const bool bloque = FTVControls->BloquerDisposition();
     AjouterBranche(racine, 0);
     if (bloque) FTVControls->DebloquerDisposition();

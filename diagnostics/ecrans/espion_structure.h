@@ -287,8 +287,9 @@ class TFicheEspionStructureF11 : public TOvSkinForm, public IArbreControles {
   };
   // Listed: showing, or any while invisibles are shown.
   bool EstListe(const QWidget* controle) const;
-  // The figures of each listed widget, in one pass after the children.
-  bool MesurerBranche(const QWidget* controle, int32_t niveau);
+  // The figures of each listed widget, in one pass after the children;
+  // the widget's own given back too.
+  bool MesurerBranche(const QWidget* controle, int32_t niveau, TypeBranche& branche);
   Cardinal AddControlNode(QWidget* controle, Cardinal pere);
   void AjouterBranche(QWidget* controle, Cardinal pere);
   void MettreAJourInfos();

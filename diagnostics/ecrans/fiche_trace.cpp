@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace orvane {
 
@@ -108,7 +109,21 @@ TFicheTrace::TFicheTrace(QWidget* proprietaire, const QString& titre, const QStr
   disposition->addLayout(boutons);
 }
 
-void TFicheTrace::AjouterTexte(const QString& texte) { FMemo->SetTexte(FMemo->GetTexte() + texte); }
+void TFicheTrace::AjouterTexte(const QString& texte) {
+  if (!isVisible() && !FTexteEnAttente && FMemo->document()->isEmpty()) {
+    FTexteEnAttente = texte;
+    return;
+  }
+  RemplirTexte();
+  const QString avant = FMemo->GetTexte();
+  FMemo->SetTexte(avant.isEmpty() ? texte : avant + texte);
+}
+
+void TFicheTrace::RemplirTexte() const {
+  if (!FTexteEnAttente) return;
+  const QString texte = *std::exchange(FTexteEnAttente, std::nullopt);
+  FMemo->SetTexte(texte);
+}
 
 void TFicheTrace::ProposerComparaison(const QString& ancienne, const QString& outil) {
   FAncienneTrace = ancienne;
@@ -124,7 +139,10 @@ void TFicheTrace::SetComparaison(std::shared_ptr<TFichiersComparaison> fichiers,
 
 QString TFicheTrace::Entete() const { return FEntete->text(); }
 
-QString TFicheTrace::Texte() const { return FMemo->GetTexte(); }
+QString TFicheTrace::Texte() const {
+  RemplirTexte();
+  return FMemo->GetTexte();
+}
 
 void TFicheTrace::BtnComparaisonTracesClick() {
   if (!FFichiers) FFichiers = std::make_shared<TFichiersComparaison>();
@@ -133,7 +151,7 @@ void TFicheTrace::BtnComparaisonTracesClick() {
   const QString nouveau = TFile::CreerFichierTemporaire(QString(), u"Verificateur"_qs, u".log"_qs);
   FFichiers->Ajouter(nouveau);
   EcrireTraceUtf8(ancien, FAncienneTrace);
-  EcrireTraceUtf8(nouveau, FMemo->GetTexte());
+  EcrireTraceUtf8(nouveau, Texte());
   const QStringList parametres = ParametresComparaisonTraces(FOutil, ancien, nouveau);
   if (FLanceur) {
     FLanceur(FOutil, parametres);
@@ -152,6 +170,7 @@ void TFicheTrace::showEvent(QShowEvent* evenement) {
                                    2 * MettreAEchelle(kBordure) + largeurEntete + MettreAEchelle(10));
   resize(largeur, MettreAEchelle(hauteur));
   TOvSkinForm::showEvent(evenement);
+  RemplirTexte();
 }
 
 void TAfficheurTraceFicheTrace::AfficherTrace(const QString& entete, const QString& texte, const QString& precedent,

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -72,7 +73,9 @@ class TFicheTrace : public TOvSkinForm {
  public:
   TFicheTrace(QWidget* proprietaire, const QString& titre, const QString& entete);
 
-  // Appends the text to the trace shown.
+  // Appends the text to the trace shown. The first text of a window not
+  // yet shown goes into its field at the show (or when read), once the
+  // field has its size: only the lines shown are then laid out.
   void AjouterTexte(const QString& texte);
   // Keeps the old trace and the tool, and offers the comparison when there
   // is a tool.
@@ -93,12 +96,15 @@ class TFicheTrace : public TOvSkinForm {
   // Writes the old trace and the text shown to two new files and opens them
   // in the tool.
   void BtnComparaisonTracesClick();
+  // Puts the waiting text into the field.
+  void RemplirTexte() const;
 
   QLabel* FEntete;
   TOvSpellRichEdit* FMemo;
   QLabel* FLabelDifferentes;
   QPushButton* FBtnComparaison;
   QPushButton* FBtnFermer;
+  mutable std::optional<QString> FTexteEnAttente;
   QString FAncienneTrace;
   QString FOutil;
   std::shared_ptr<TFichiersComparaison> FFichiers;

@@ -1,5 +1,6 @@
 #include "serialisation/typeinfo/comparateur_champs.h"
 
+#include "foundation/containers/tri_radix.h"
 #include "foundation/text/comparaisons.h"
 #include "foundation/values/methodes_mathematiques.h"
 
@@ -7,6 +8,7 @@
 #include <bit>
 #include <limits>
 #include <memory>
+#include <span>
 #include <utility>
 
 namespace orvane {
@@ -184,7 +186,13 @@ bool OrdreParMots(const std::vector<const void*>& lignes, const std::vector<TPla
     }
     m[K - 1] |= i;
   }
-  std::sort(mots.get(), mots.get() + n);
+  if constexpr (K == 1) {
+    // One word: sorted by its bytes, in linear time.
+    TrierParCles(std::span<std::array<uint64_t, 1>>(mots.get(), n),
+                 [](const std::array<uint64_t, 1>& m) { return m[0]; });
+  } else {
+    std::sort(mots.get(), mots.get() + n);
+  }
   ordre.resize(n);
   for (size_t i = 0; i < n; ++i) ordre[i] = static_cast<uint32_t>(mots[i][K - 1]);
   return true;

@@ -98,6 +98,46 @@ TEST(AllocateurParBloc, ClearRepartDuPremierBloc) {
   EXPECT_EQ(Blocs(a), std::vector<int32_t>{10});
 }
 
+// A block of a page or more, given back, goes to the next block of the
+// same size that the thread asks for, never to one of another size; the
+// heap gets the smaller ones.
+TEST(AllocateurParBloc, BlocRenduRepris) {
+  struct Cas {
+    const char* nom;
+    int32_t taille;
+    int32_t elements;
+    bool repris;
+  };
+  const Cas cas[] = {
+      {"grand bloc", 1000, 100, true},
+      {"bloc d'une page", 512, 8, true},
+      {"petit bloc", 64, 4, false},
+  };
+  for (const Cas& c : cas) {
+    TypePtrBlocMemoire rendu = nullptr;
+    {
+      TAllocateurParBloc a(c.taille, c.elements);
+      a.AllouerElement();
+      rendu = a.DernierBloc();
+    }
+    // Another size first: it must not take the block.
+    TAllocateurParBloc autre(c.taille, c.elements + 1);
+    autre.AllouerElement();
+    if (c.repris) EXPECT_NE(autre.DernierBloc(), rendu) << c.nom;
+    TAllocateurParBloc b(c.taille, c.elements);
+    std::vector<void*> elements;
+    for (int32_t i = 0; i < c.elements; ++i) elements.push_back(b.AllouerElement());
+    if (c.repris) EXPECT_EQ(b.DernierBloc(), rendu) << c.nom;
+    EXPECT_EQ(Blocs(b), std::vector<int32_t>{c.elements}) << c.nom;
+    // The whole block is the allocator's.
+    for (void* e : elements) std::fill_n(static_cast<char*>(e), b.TailleElement(), '\x5a');
+    // Cleared, the allocator takes its block back.
+    b.Clear();
+    b.AllouerElement();
+    if (c.repris) EXPECT_EQ(b.DernierBloc(), rendu) << c.nom;
+  }
+}
+
 // --- Objects ---
 
 // Destructions seen, by address.

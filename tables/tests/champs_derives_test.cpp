@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <optional>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvane::test {
@@ -299,6 +302,61 @@ TEST_P(Arbres, CalculParentsDAbordChacunUneFois) {
 
 INSTANTIATE_TEST_SUITE_P(Cas, Arbres, ::testing::ValuesIn(kArbres),
                          [](const auto& info) { return std::string(info.param.nom); });
+
+// Random forests, numbered in any order, a few links to absent articles or
+// to the article itself (cut: roots), names from three letters so that
+// siblings tie; ranked again after some names change. The ranks follow the
+// plain rule: articles by their paths from the root, each step a (name,
+// number) pair, an ancestor before its descendants.
+TEST(TChampTriAvecParente, RangsSelonLesChemins) {
+  std::mt19937 alea(3);
+  for (int tour = 0; tour < 60; ++tour) {
+    TableCompteeEssai<TNoeudEssai> t;
+    const auto n = static_cast<Cardinal>(2 + alea() % 150);  // one article is left unranked
+    // A parent comes earlier in a random sequence of the numbers: no cycle.
+    std::vector<Cardinal> suite(n);
+    std::iota(suite.begin(), suite.end(), Cardinal{1});
+    std::shuffle(suite.begin(), suite.end(), alea);
+    std::vector<TNoeudEssai> noeuds(n + 1);
+    for (Cardinal i = 0; i < n; ++i) {
+      TNoeudEssai& l = noeuds[suite[i]];
+      const uint32_t tirage = alea() % 20;
+      l.Parent = tirage == 0 ? n + 7 : tirage == 1 ? suite[i] : (i == 0 || tirage < 5) ? 0 : suite[alea() % i];
+    }
+    for (Cardinal c = 1; c <= n; ++c) {
+      noeuds[c].Nom = QString(QChar(u'a' + static_cast<char16_t>(alea() % 3)));
+      t.xi->AjouterArticle(noeuds[c]);
+    }
+    IPtr<IChampTri> rangs = t.xi->CreerChampTriAvecParente(u"Rang"_qs, u"Parent"_qs, kParNom);
+    for (int passe = 0; passe < 2; ++passe) {
+      if (passe == 1) {
+        for (Cardinal c = 1; c <= n; ++c) {
+          if (alea() % 3 != 0) continue;
+          TNoeudEssai l = t.Lire(c);
+          l.Nom = QString(QChar(u'a' + static_cast<char16_t>(alea() % 3)));
+          t.xi->ModifierArticle(c, &l);
+        }
+      }
+      rangs->TrierEtNumeroter();
+      const auto chemin = [&](Cardinal c) {
+        std::vector<std::pair<QString, Cardinal>> etapes;
+        for (Cardinal p = c;;) {
+          const TNoeudEssai l = t.Lire(p);
+          etapes.emplace_back(l.Nom, p);
+          if (l.Parent == 0 || l.Parent == p || l.Parent > n) break;
+          p = l.Parent;
+        }
+        std::reverse(etapes.begin(), etapes.end());
+        return etapes;
+      };
+      std::vector<Cardinal> attendu(n);
+      std::iota(attendu.begin(), attendu.end(), Cardinal{1});
+      std::sort(attendu.begin(), attendu.end(), [&](Cardinal a, Cardinal b) { return chemin(a) < chemin(b); });
+      for (Cardinal i = 0; i < n; ++i)
+        ASSERT_EQ(t.Lire(attendu[i]).Rang, static_cast<int32_t>(i + 1)) << "tour " << tour << " passe " << passe;
+    }
+  }
+}
 
 TEST(TCalculChampBool, EcritSeulementLesValeursChangees) {
   TableCompteeEssai<TLigneEssai> t;

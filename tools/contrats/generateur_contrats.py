@@ -144,6 +144,21 @@ except those marked `non declaree` after the wire name:
       FCode: Integer prive
     fin
 
+Families. `famille NAME membres fin` writes once the members (`membre` lines)
+that every class of the contract naming NAME as its parent or as one of its
+interfaces declares: each such class gets them after its own, its parent's
+family first, then its interfaces' in order. A class derived from one of the
+family names another parent and gets nothing. The block comes before its
+classes; a family no class names, or a member a class would get twice, is
+refused:
+
+    famille IEvenementJournal
+      membre "QString TexteEvenement() override;"
+    fin
+    classe TEvenementEssai : TObjetSerialisable, IEvenementJournal "TEVENEMENTESSAI" attributs
+      FProduit: string "produit"
+    fin
+
 Notification interfaces. `notification interface` declares an interface whose
 calls may go to several subscribers in turn, the same call frame replayed on
 each through the dispatcher (TConcentrateurDInterface::InvoquerSurInterface):

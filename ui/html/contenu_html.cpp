@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <functional>
 
 namespace orvane {
 
@@ -583,6 +585,33 @@ void THtmlContent::SetDocument(THtmlDocument* document) { FContexte = document; 
 void THtmlContent::RefuserEnfant() { throw Exception(SAjoutNoeudInterdit); }
 
 void THtmlContent::AjouterEnfant(std::unique_ptr<THtmlContent> enfant) { FChildNodes.push_back(std::move(enfant)); }
+
+void THtmlContent::Fermer(THtmlContent& noeud) { noeud.FState = TypeBlockState::closed; }
+
+void THtmlContent::MarquerInterne(THtmlContent& noeud) { noeud.FInternalUse = true; }
+
+std::unique_ptr<THtmlContent> THtmlContent::Detacher(THtmlContent& noeud) {
+  std::unique_ptr<THtmlContent> possede;
+  if (noeud.FParent) {
+    auto& freres = noeud.FParent->FChildNodes;
+    const auto it = std::find_if(freres.begin(), freres.end(), [&](const auto& e) { return e.get() == &noeud; });
+    if (it != freres.end()) {
+      possede = std::move(*it);
+      freres.erase(it);
+    }
+  }
+  noeud.FParent = nullptr;
+  noeud.FParentBlock = nullptr;
+  return possede;
+}
+
+void THtmlContent::InsererEnfant(THtmlContent& parent, size_t rang, std::unique_ptr<THtmlContent> enfant) {
+  parent.FChildNodes.insert(parent.FChildNodes.begin() + static_cast<std::ptrdiff_t>(rang), std::move(enfant));
+}
+
+void THtmlContent::RetirerEnfants(THtmlContent& parent, const std::function<bool(const THtmlContent*)>& retire) {
+  std::erase_if(parent.FChildNodes, [&](const auto& e) { return retire(e.get()); });
+}
 
 double THtmlContent::RatioResolution() const { return FContexte ? FContexte->CnvsFontRatio() : 1.0; }
 

@@ -28,7 +28,9 @@
 #include <QSize>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -212,6 +214,11 @@ class THtmlContent {
   void SetSelected(bool selectionne) { FSelected = selectionne; }
   bool FullyVisible() const { return FFullyVisible; }
   bool Hidden() const { return FHidden; }
+  // Made by the document's search (its highlights and the texts they cut),
+  // taken out with the highlights.
+  bool InternalUse() const { return FInternalUse; }
+  // The pen where the last painting walk laid the node out.
+  const QPoint& BckUpTopLeftPos() const { return FBckUpTopLeftPos; }
   // Opened while the node takes children.
   TypeBlockState State() const { return FState; }
   const QString& FontName() const { return FftName; }
@@ -243,6 +250,19 @@ class THtmlContent {
   [[noreturn]] static void RefuserEnfant();
   // Appends a child the node owns.
   void AjouterEnfant(std::unique_ptr<THtmlContent> enfant);
+
+  // The operations on any node of the tree through which the document
+  // builds and edits it (parser, stray table content, search highlights):
+  // a node closed to children; one marked as made by the search; one taken
+  // out of its parent's children, its parent forgotten, answered owned
+  // (null when the parent did not hold it); a child inserted at a rank of
+  // the parent's children (its parent set by the caller); the children the
+  // test picks freed.
+  static void Fermer(THtmlContent& noeud);
+  static void MarquerInterne(THtmlContent& noeud);
+  static std::unique_ptr<THtmlContent> Detacher(THtmlContent& noeud);
+  static void InsererEnfant(THtmlContent& parent, size_t rang, std::unique_ptr<THtmlContent> enfant);
+  static void RetirerEnfants(THtmlContent& parent, const std::function<bool(const THtmlContent*)>& retire);
   // The resolution ratio of the context (1 without one).
   double RatioResolution() const;
 
@@ -321,7 +341,6 @@ class THtmlContent {
 
   friend class THtmlBlock;
   friend class THtmlInLine;
-  friend class THtmlDocument;
   friend class TEnfantsHtml;
   friend class TMiseEnPageHtml;
   friend class TTableManager;

@@ -98,6 +98,8 @@ void TContexteHtml::InscrireNoeud(THtmlContent*) {}
 
 void TContexteHtml::OublierDescendants(const THtmlContent&) {}
 
+const std::vector<THtmlContent*>* TContexteHtml::DescendantsInscrits(const THtmlContent&) const { return nullptr; }
+
 void TContexteHtml::Ellipse(const QRect& rectangle, uint8_t alpha) {
   if (!FCanvasDessin) return;
   if (!FGraphics || PrintMode) {

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace orvane {
 
@@ -149,6 +150,9 @@ class TContexteHtml {
   virtual void InscrireNoeud(THtmlContent* noeud);
   // Forgets the node's descendants before they are freed.
   virtual void OublierDescendants(const THtmlContent& noeud);
+  // Every descendant of that root, when the host keeps them in a list
+  // (null: the walk goes over the tree).
+  virtual const std::vector<THtmlContent*>* DescendantsInscrits(const THtmlContent& racine) const;
   // The document that hosts the nodes (a bare context: none).
   virtual THtmlDocument* DocumentHote() { return nullptr; }
 

@@ -73,6 +73,10 @@ const QString& THtmlDocument::TexteSource() const {
 
 void THtmlDocument::InscrireNoeud(THtmlContent* noeud) { FFlatChildNodes.push_back(noeud); }
 
+const std::vector<THtmlContent*>* THtmlDocument::DescendantsInscrits(const THtmlContent& racine) const {
+  return &racine == static_cast<const THtmlContent*>(this) ? &FFlatChildNodes : nullptr;
+}
+
 THtmlDocument::THtmlDocument() {
   FContexte = this;
   FEntitesHtml = &TEntitesHtmlParDefaut::GetEntitesHtml();
@@ -224,7 +228,7 @@ QRect THtmlDocument::PremiereBoite() const {
 void THtmlDocument::SelectionnerTout(bool selectionne) {
   FSelectionne = selectionne;
   FSelected = selectionne;
-  for (THtmlContent* noeud : FFlatChildNodes) noeud->FSelected = selectionne;
+  for (THtmlContent* noeud : FFlatChildNodes) noeud->SetSelected(selectionne);
 }
 
 void THtmlDocument::SelectionnerNoeud(const THtmlContent* noeud) {
@@ -233,7 +237,7 @@ void THtmlDocument::SelectionnerNoeud(const THtmlContent* noeud) {
   for (THtmlContent* n : FFlatChildNodes)
     for (const THtmlContent* p = n; p; p = p->Parent())
       if (p == noeud) {
-        n->FSelected = true;
+        n->SetSelected(true);
         break;
       }
 }
@@ -247,7 +251,7 @@ void THtmlDocument::SetCouleurNoeud(const THtmlContent* noeud, TColor couleur) {
 
 void THtmlDocument::ReDrawNode(TCanvas canvas, THtmlContent* noeud) {
   if (!noeud || !FDocumentLoaded || noeud->Rects.empty() ||
-      !DansRect(FMiseEnPage.DestRect().VersQRect(), noeud->FBckUpTopLeftPos) || !canvas.HandleAllocated())
+      !DansRect(FMiseEnPage.DestRect().VersQRect(), noeud->BckUpTopLeftPos()) || !canvas.HandleAllocated())
     return;
   const TGardePoliceCanvas gardePolice(canvas);
   const TGardeEtatCanvas gardeEtat(canvas);
@@ -397,7 +401,7 @@ QString THtmlDocument::GetNodeText(const THtmlContent* noeud) {
   while (!pile.empty()) {
     const THtmlContent* n = pile.back();
     pile.pop_back();
-    if (TestInLineType(n, {hiText})) texte += static_cast<const THtmlInLine*>(n)->FClearText;
+    if (TestInLineType(n, {hiText})) texte += static_cast<const THtmlInLine*>(n)->Texte();
     for (auto it = n->ChildNodes().rbegin(); it != n->ChildNodes().rend(); ++it) pile.push_back(it->get());
   }
   return texte;
@@ -405,19 +409,19 @@ QString THtmlDocument::GetNodeText(const THtmlContent* noeud) {
 
 void THtmlDocument::RetirerSurlignages() {
   if (FTextesCoupes.empty()) return;
-  for (auto& [texte, avant] : FTextesCoupes) texte->FClearText = avant;
+  for (auto& [texte, avant] : FTextesCoupes) texte->SetTexte(std::move(avant));
   FTextesCoupes.clear();
   // The highlights and the texts after a match are the nodes made for
   // internal use, each with its descendants.
   std::unordered_set<const THtmlContent*> retires;
   for (THtmlContent* noeud : FFlatChildNodes)
-    if (noeud->FInternalUse || retires.count(noeud->Parent()) != 0) retires.insert(noeud);
+    if (noeud->InternalUse() || retires.count(noeud->Parent()) != 0) retires.insert(noeud);
   std::erase_if(FFlatChildNodes, [&](const THtmlContent* n) { return retires.count(n) != 0; });
   std::vector<THtmlContent*> parents;
   for (const THtmlContent* noeud : retires)
     if (noeud->Parent() && retires.count(noeud->Parent()) == 0) parents.push_back(noeud->Parent());
   for (THtmlContent* parent : parents)
-    std::erase_if(parent->FChildNodes, [&](const auto& e) { return retires.count(e.get()) != 0; });
+    RetirerEnfants(*parent, [&](const THtmlContent* e) { return retires.count(e) != 0; });
   FWordsSelected = false;
 }
 
@@ -437,58 +441,59 @@ std::vector<const THtmlContent*> THtmlDocument::SearchWords(const QStringList& m
     for (auto it = textes.rbegin(); it != textes.rend(); ++it) {
       if (!TestInLineType(*it, {hiText}) || !(*it)->Parent()) continue;
       auto* noeud = static_cast<THtmlInLine*>(*it);
-      QString texte = noeud->FClearText;
+      QString texte = noeud->Texte();
       QString normalise = Normaliser(texte, sensibilites);
       // A normalisation that changes the length leaves positions unknown.
       if (normalise.size() != texte.size()) continue;
       qsizetype position = normalise.indexOf(mot);
       if (position >= 0) parTexte.emplace_back();
       while (position >= 0) {
-        THtmlContent* parent = noeud->FParent;
-        auto& freres = parent->FChildNodes;
+        THtmlContent* parent = noeud->Parent();
         const auto rang = [&](const THtmlContent* n) {
-          return std::find_if(freres.begin(), freres.end(), [&](const auto& e) { return e.get() == n; });
+          const auto& freres = parent->ChildNodes();
+          const auto it = std::find_if(freres.begin(), freres.end(), [&](const auto& e) { return e.get() == n; });
+          return static_cast<size_t>(it - freres.begin());
         };
-        if (!noeud->FInternalUse && coupes.insert(noeud).second) FTextesCoupes.emplace_back(noeud, noeud->FClearText);
+        if (!noeud->InternalUse() && coupes.insert(noeud).second) FTextesCoupes.emplace_back(noeud, noeud->Texte());
         auto span = std::make_unique<THtmlInLine>(hiSpan);
-        span->FContexte = this;
-        span->FInternalUse = true;
+        span->SetContexte(this);
+        MarquerInterne(*span);
         span->SetParent(parent);
         span->SetColorFrame(clNone);
         span->SetColorBack(CouleurSelection());
         span->SetColorFont(CouleurTexteSelection());
-        span->FState = TypeBlockState::closed;
+        Fermer(*span);
         span->SetDrawFunc();
         auto trouve = std::make_unique<THtmlInLine>(hiText);
-        trouve->FContexte = this;
+        trouve->SetContexte(this);
         trouve->SetParent(span.get());
-        trouve->FClearText = texte.mid(position, mot.size());
-        trouve->FState = TypeBlockState::closed;
+        trouve->SetTexte(texte.mid(position, mot.size()));
+        Fermer(*trouve);
         trouve->SetDrawFunc();
         parTexte.back().push_back(trouve.get());
         THtmlInLine* spanBrut = span.get();
         FFlatChildNodes.push_back(spanBrut);
         FFlatChildNodes.push_back(trouve.get());
-        spanBrut->FChildNodes.push_back(std::move(trouve));
+        InsererEnfant(*spanBrut, 0, std::move(trouve));
         const QString apres = texte.mid(position + mot.size());
         if (position > 0) {
-          noeud->FClearText = texte.left(position);
-          freres.insert(rang(noeud) + 1, std::move(span));
+          noeud->SetTexte(texte.left(position));
+          InsererEnfant(*parent, rang(noeud) + 1, std::move(span));
           auto suite = std::make_unique<THtmlInLine>(hiText);
-          suite->FContexte = this;
-          suite->FInternalUse = true;
+          suite->SetContexte(this);
+          MarquerInterne(*suite);
           suite->SetParent(parent);
-          suite->FClearText = apres;
-          suite->FState = TypeBlockState::closed;
+          suite->SetTexte(apres);
+          Fermer(*suite);
           suite->SetDrawFunc();
           THtmlInLine* suiteBrut = suite.get();
           FFlatChildNodes.push_back(suiteBrut);
-          freres.insert(rang(spanBrut) + 1, std::move(suite));
+          InsererEnfant(*parent, rang(spanBrut) + 1, std::move(suite));
           noeud = suiteBrut;
         } else {
           // The node takes the text after the match and moves after the span.
-          noeud->FClearText = apres;
-          freres.insert(rang(noeud), std::move(span));
+          noeud->SetTexte(apres);
+          InsererEnfant(*parent, rang(noeud), std::move(span));
         }
         texte = apres;
         normalise = normalise.mid(position + mot.size());
@@ -754,7 +759,7 @@ void THtmlDocument::FermerBalise(const QString& nom) {
     TOuvert& o = FOuverts[static_cast<size_t>(pile.back())];
     pile.pop_back();
     if (o.Noeud->State() != TypeBlockState::opened) continue;
-    o.Noeud->FState = TypeBlockState::closed;
+    Fermer(*o.Noeud);
     for (int32_t e = o.PremierEnfant; e >= 0; e = FOuverts[static_cast<size_t>(e)].Suivant) pile.push_back(e);
   }
 }
@@ -779,10 +784,11 @@ void THtmlDocument::AjouterTexte(QStringView brut, bool suiviEnLigne) {
   if (texte.isEmpty()) return;
   texte = DecoderEntitesTolerant(texte, *FEntitesHtml);
   if (TestInLineType(courant, {hiOption})) {
-    static_cast<THtmlInLine*>(courant)->FClearText += texte;
+    auto* option = static_cast<THtmlInLine*>(courant);
+    option->SetTexte(option->Texte() + texte);
     return;
   }
-  if (THtmlInLine* noeud = accueil->AddInlineChild(hiText)) noeud->FClearText = std::move(texte);
+  if (THtmlInLine* noeud = accueil->AddInlineChild(hiText)) noeud->SetTexte(std::move(texte));
 }
 
 void THtmlDocument::ReparerTables() {
@@ -804,27 +810,17 @@ void THtmlDocument::ReparerTables() {
 
 bool THtmlDocument::EjectTableNode(THtmlContent* noeud) {
   if (!noeud) return false;
-  THtmlContent* parent = noeud->FParent;
-  std::unique_ptr<THtmlContent> possede;
-  if (parent) {
-    auto& enfants = parent->FChildNodes;
-    const auto it = std::find_if(enfants.begin(), enfants.end(), [&](const auto& e) { return e.get() == noeud; });
-    if (it != enfants.end()) {
-      possede = std::move(*it);
-      enfants.erase(it);
-    }
-  }
-  noeud->FParent = nullptr;
-  noeud->FParentBlock = nullptr;
+  THtmlContent* parent = noeud->Parent();
+  std::unique_ptr<THtmlContent> possede = Detacher(*noeud);
   std::erase(FFlatChildNodes, noeud);
   THtmlContent* table = nullptr;
-  for (THtmlContent* a = parent ? parent->FParent : nullptr; a && !table; a = a->FParent)
+  for (THtmlContent* a = parent ? parent->Parent() : nullptr; a && !table; a = a->Parent())
     if (TestBlockType(a, {hbTable})) table = a;
-  if (table && table->FParent && possede) {
-    THtmlContent* dessus = table->FParent;
-    auto& enfants = dessus->FChildNodes;
+  if (table && table->Parent() && possede) {
+    THtmlContent* dessus = table->Parent();
+    const auto& enfants = dessus->ChildNodes();
     const auto place = std::find_if(enfants.begin(), enfants.end(), [&](const auto& e) { return e.get() == table; });
-    enfants.insert(place, std::move(possede));
+    InsererEnfant(*dessus, static_cast<size_t>(place - enfants.begin()), std::move(possede));
     noeud->SetParent(dessus);
     const auto rang = std::find(FFlatChildNodes.begin(), FFlatChildNodes.end(), table);
     FFlatChildNodes.insert(rang, noeud);
@@ -870,9 +866,9 @@ bool THtmlDocument::AppendDocument(const QString& html) {
   for (auto& enfant : ajout.FChildNodes) FChildNodes.push_back(std::move(enfant));
   ajout.FChildNodes.clear();
   for (THtmlContent* noeud : ajout.FFlatChildNodes) {
-    noeud->FContexte = this;
+    noeud->SetContexte(this);
     noeud->SetDrawFunc();
-    if (noeud->FParent == &ajout) noeud->SetParent(this);
+    if (noeud->Parent() == &ajout) noeud->SetParent(this);
     FFlatChildNodes.push_back(noeud);
   }
   ajout.FFlatChildNodes.clear();

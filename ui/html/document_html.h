@@ -248,6 +248,8 @@ class THtmlDocument : public THtmlBlock, public TContexteHtml {
   void ReparerTables();
   // Takes the node's descendants out of the parsed nodes.
   void OublierDescendants(const THtmlContent& noeud) override;
+  // The parsed nodes, for the document itself.
+  const std::vector<THtmlContent*>* DescendantsInscrits(const THtmlContent& racine) const override;
   bool HoteSelectionne() const override { return FSelected; }
   void ViderArbre();
   void CapturerTextes(TCanvas canvas) const;

@@ -124,7 +124,7 @@ bool TMiseEnPageHtml::PlacerMorceau(THtmlInLine* texte, const QString& morceau, 
   const bool retourAutorise = texte->FWhiteSpace != whsNoWrap;
   const bool cache = texte->FOverflowAttribute == oaHidden;
   const int32_t hauteur = FCurrTxtSize.height();
-  int32_t largeur = FMetriques->horizontalAdvance(morceau);
+  int32_t largeur = LargeurTexte(morceau);
   const int32_t largeurLigne = rectangle.Width();
   if ((largeur > largeurLigne && plume.x() > rectangle.Left) ||
       (largeur <= largeurLigne && plume.x() + largeur > rectangle.Right)) {

@@ -6,6 +6,7 @@
 
 #include "foundation/base/exceptions.h"
 #include "ui/drawing/skin/couleurs_skin.h"
+#include "ui/drawing/police_icones.h"
 #include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/html/noeud_en_ligne_html.h"
 
@@ -40,12 +41,6 @@ THtmlBlock* CommeBloc(THtmlContent* n) { return n && n->EstBloc() ? static_cast<
 
 int32_t TMiseEnPageHtml::Tronquer(double valeur) {
   return static_cast<int32_t>(std::clamp(std::trunc(valeur), -2.0e9, 2.0e9));
-}
-
-bool TMiseEnPageHtml::EstDeType(const THtmlContent* n, std::initializer_list<TypeHtmlBlock> types) {
-  if (!n || !n->EstBloc()) return false;
-  const TypeHtmlBlock t = static_cast<const THtmlBlock*>(n)->BlockType();
-  return std::find(types.begin(), types.end(), t) != types.end();
 }
 
 TMiseEnPageHtml::TMiseEnPageHtml(TContexteHtml& hote, THtmlBlock& racine) : FHote(hote), FRacine(racine) {
@@ -116,9 +111,10 @@ TMiseEnPageHtml::TTour::TTour(TMiseEnPageHtml& marche, TCanvas canvas, TypeDrawO
   marche.FPageBreak = false;
   marche.FSizeOverflow = false;
   hote.SetGraphics(!hote.PrintMode);
-  marche.FPoliceMiseEnPage = QFont();
-  marche.FMetriques.reset();
+  marche.FPolice = nullptr;
+  marche.FMetriques = nullptr;
   marche.FCurrTxtSize = QSize();
+  marche.PreparerPolices();
   marche.CalculerRatio();
   marche.FZoneVisible = ZoneVisible(canvas, options);
 }
@@ -127,7 +123,8 @@ TMiseEnPageHtml::TTour::~TTour() {
   FMarche.FCanvas.reset();
   FMarche.FHote.SetCanvasDessin(FCanvasAvant);
   FMarche.FHote.PrintMode = FImpressionAvant;
-  FMarche.FMetriques.reset();
+  FMarche.FPolice = nullptr;
+  FMarche.FMetriques = nullptr;
 }
 
 QRect TMiseEnPageHtml::Marcher(const QRect& rectangle, int32_t marge, TypeDrawErrors& erreurs) {
@@ -183,7 +180,8 @@ void TMiseEnPageHtml::Redessiner(TCanvas canvas, THtmlContent* noeud) {
       m.FCanvas.reset();
       m.FHote.SetCanvasDessin(canvas);
       m.FHote.SetDrawOptions(options);
-      m.FMetriques.reset();
+      m.FPolice = nullptr;
+      m.FMetriques = nullptr;
     }
   } fin{*this, canvasAvant, optionsAvant};
   FHote.SetGraphics(!FHote.PrintMode);
@@ -191,9 +189,10 @@ void TMiseEnPageHtml::Redessiner(TCanvas canvas, THtmlContent* noeud) {
   FIncreaseLineInputTop = noeud->FBckUpIncreaseLineInputTop;
   FIncreaseLineInputBottom = noeud->FBckUpIncreaseLineInputBottom;
   FFirstOfTheLine = noeud->FBckUpFirstOfTheLine;
-  FMetriques.reset();
-  FPoliceMiseEnPage = QFont();
+  FPolice = nullptr;
+  FMetriques = nullptr;
   FCurrTxtSize = QSize();
+  PreparerPolices();
   ApplyFont(noeud);
   FRacine.FBckUpBrushColor = noeud->FBckUpBrushColor;
   FCanvas->SetBrushColor(CouleurQt(noeud->FBckUpBrushColor));
@@ -224,15 +223,22 @@ std::optional<QRect> TMiseEnPageHtml::ZoneVisible(TCanvas& canvas, TypeDrawOptio
 }
 
 void TMiseEnPageHtml::DebuterMiseEnPage(QPoint& plume) {
-  std::vector<THtmlContent*> pile;
-  for (const auto& enfant : FRacine.ChildNodes()) pile.push_back(enfant.get());
-  while (!pile.empty()) {
-    THtmlContent* n = pile.back();
-    pile.pop_back();
+  const auto effacer = [](THtmlContent* n) {
     n->Rects.clear();
     n->FDrawBorderRect = TRect();
     n->FFullyVisible = true;
-    for (const auto& enfant : n->ChildNodes()) pile.push_back(enfant.get());
+  };
+  if (const std::vector<THtmlContent*>* noeuds = FHote.DescendantsInscrits(FRacine)) {
+    for (THtmlContent* n : *noeuds) effacer(n);
+  } else {
+    std::vector<THtmlContent*> pile;
+    for (const auto& enfant : FRacine.ChildNodes()) pile.push_back(enfant.get());
+    while (!pile.empty()) {
+      THtmlContent* n = pile.back();
+      pile.pop_back();
+      effacer(n);
+      for (const auto& enfant : n->ChildNodes()) pile.push_back(enfant.get());
+    }
   }
   FRacine.FFullyVisible = true;
   if (FRacine.FftName.isEmpty()) FRacine.FftName = FCanvas->Font().family();
@@ -298,33 +304,66 @@ void TMiseEnPageHtml::ApplyFont(THtmlContent* noeud) {
   canvas.SetFontColor(CouleurQt(noeud->GetColorFont()));
   noeud->FBckUpBrushColor = FRacine.FBckUpBrushColor;
   if (noeud == &FRacine || noeud->ColorBack() == clNone) {
-    canvas.SetBrushStyle(bsClear);
+    if (canvas.BrushStyle() != bsClear) canvas.SetBrushStyle(bsClear);
   } else {
     canvas.SetBrushColor(CouleurQt(noeud->ColorBack()));
   }
   const int32_t taille = NodeFontSize(noeud);
   const QString& nom = noeud->FftName.isEmpty() ? FRacine.FftName : noeud->FftName;
-  const TFontStyles styles = noeud->FftStyles;
-  const QFont& p = FPoliceMiseEnPage;
-  if (!FMetriques || FCurrTxtSize.width() == 0 || p.pointSize() != taille || p.family() != nom ||
-      p.bold() != ((styles & fsBold) != 0) || p.italic() != ((styles & fsItalic) != 0) ||
-      p.underline() != ((styles & fsUnderline) != 0) || p.strikeOut() != ((styles & fsStrikeOut) != 0)) {
-    QFont police(nom);
-    police.setPointSize(taille);
-    police.setBold((styles & fsBold) != 0);
-    police.setItalic((styles & fsItalic) != 0);
-    police.setUnderline((styles & fsUnderline) != 0);
-    police.setStrikeOut((styles & fsStrikeOut) != 0);
-    FPoliceMiseEnPage = police;
-    canvas.SetFont(police);
-    FMetriques.emplace(police, canvas.Peintre().device());
-    FCurrTxtSize = QSize(FMetriques->horizontalAdvance(u' '), FMetriques->height());
-    FPixelsPolice = QFontInfo(police).pixelSize();
-    FPoliceIcones = nom.compare(QStringView(kPoliceIcones), Qt::CaseInsensitive) == 0;
-  } else if (canvas.Font() != FPoliceMiseEnPage) {
-    canvas.SetFont(FPoliceMiseEnPage);
+  const auto styles = static_cast<TFontStyles>(noeud->FftStyles & (fsBold | fsItalic | fsUnderline | fsStrikeOut));
+  if (!FPolice || FCurrTxtSize.width() == 0 || FPolice->Taille != taille || FPolice->Styles != styles ||
+      FPolice->Nom != nom) {
+    FPolice = &PoliceMesuree(nom, taille, styles);
+    FMetriques = &FPolice->Metriques;
+    FCurrTxtSize = FPolice->TailleTexte;
+    FPixelsPolice = FPolice->Pixels;
+    FPoliceIcones = FPolice->Icones;
   }
+  // Set again, the same font costs the canvas nothing.
+  canvas.SetFont(FPolice->Police);
   FLineSize = std::max(FLineSize, FCurrTxtSize.height());
+}
+
+void TMiseEnPageHtml::PreparerPolices() {
+  const QPaintDevice* surface = FCanvas->Peintre().device();
+  FResolution = surface ? surface->logicalDpiY() : 0;
+  if (const uint32_t generation = GenerationPolices(); generation != FGenerationPolices) {
+    FPolices.clear();
+    FGenerationPolices = generation;
+  }
+}
+
+TMiseEnPageHtml::TPoliceMesuree& TMiseEnPageHtml::PoliceMesuree(const QString& nom, int32_t taille,
+                                                                TFontStyles styles) {
+  // Few fonts serve a document: past that many, they are made again.
+  constexpr size_t kPolicesGardees = 64;
+  for (const auto& p : FPolices)
+    if (p->Taille == taille && p->Styles == styles && p->Resolution == FResolution && p->Nom == nom) return *p;
+  if (FPolices.size() >= kPolicesGardees) FPolices.clear();
+  QFont police(nom);
+  police.setPointSize(taille);
+  police.setBold((styles & fsBold) != 0);
+  police.setItalic((styles & fsItalic) != 0);
+  police.setUnderline((styles & fsUnderline) != 0);
+  police.setStrikeOut((styles & fsStrikeOut) != 0);
+  const QFontMetrics metriques(police, FCanvas->Peintre().device());
+  const QSize tailleTexte(metriques.horizontalAdvance(u' '), metriques.height());
+  const int32_t pixels = QFontInfo(police).pixelSize();
+  const bool icones = nom.compare(QStringView(kPoliceIcones), Qt::CaseInsensitive) == 0;
+  FPolices.push_back(std::make_unique<TPoliceMesuree>(TPoliceMesuree{
+      nom, taille, styles, FResolution, police, metriques, tailleTexte, pixels, icones, QHash<QString, int32_t>()}));
+  return *FPolices.back();
+}
+
+int32_t TMiseEnPageHtml::LargeurTexte(const QString& texte) {
+  // A document repeats its words: each is shaped once per font.
+  constexpr qsizetype kLargeursGardees = 1 << 16;
+  auto& largeurs = FPolice->Largeurs;
+  if (const auto trouvee = largeurs.constFind(texte); trouvee != largeurs.cend()) return trouvee.value();
+  if (largeurs.size() >= kLargeursGardees) largeurs.clear();
+  const int32_t largeur = FMetriques->horizontalAdvance(texte);
+  largeurs.insert(texte, largeur);
+  return largeur;
 }
 
 int32_t TMiseEnPageHtml::CurrentLineHeight() {
@@ -342,29 +381,8 @@ void TMiseEnPageHtml::ResetLineState() {
   FFirstOfTheLine = true;
 }
 
-void TMiseEnPageHtml::SetPenX(QPoint& plume, int32_t x, int32_t& maxX) {
-  maxX = std::max(maxX, plume.x());
-  plume.setX(x);
-}
-
-void TMiseEnPageHtml::ExtendMaxX(const TRect& rectangle, const TRect& interieur, int32_t x, int32_t& maxX) {
-  maxX = std::max(maxX, x + (rectangle.Right - interieur.Right));
-}
-
 void TMiseEnPageHtml::MarkNotFullyVisible(THtmlContent* noeud) {
   for (THtmlContent* n = noeud; n && n != &FRacine; n = n->FParent) n->FFullyVisible = false;
-}
-
-THtmlBlock* TMiseEnPageHtml::BlocAligne(const THtmlContent* noeud) {
-  if (!noeud) return nullptr;
-  THtmlBlock* bloc = noeud->GetParentBlock();
-  return bloc && bloc->IsAligned() ? bloc : nullptr;
-}
-
-THtmlBlock::TypeLineInfo* TMiseEnPageHtml::LigneCourante(THtmlBlock* bloc) {
-  if (!bloc || !bloc->FLinesInfo || bloc->FLinesIndex < 1) return nullptr;
-  const auto rang = static_cast<size_t>(bloc->FLinesIndex - 1);
-  return rang < bloc->FLinesInfo->size() ? &(*bloc->FLinesInfo)[rang] : nullptr;
 }
 
 void TMiseEnPageHtml::FinLigneBloc(THtmlBlock* bloc, const TRect& rectangle, QPoint& plume, int32_t& maxX,

@@ -31,13 +31,16 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -272,9 +275,35 @@ class TMiseEnPageHtml {
   int32_t FCurrentCut = 0;
   std::vector<int32_t> FSuggestedCuts;
   TypeDrawOptions FMPOptions;
-  // The canvas font of the walk and its metrics, measured once per font.
-  QFont FPoliceMiseEnPage;
-  std::optional<QFontMetrics> FMetriques;
+  // A font of the walks, made and measured once: its metrics, and the
+  // widths of the pieces laid out in it.
+  struct TPoliceMesuree {
+    QString Nom;
+    int32_t Taille;
+    TFontStyles Styles;
+    int32_t Resolution;
+    QFont Police;
+    QFontMetrics Metriques;
+    // The width of a space and the height of a line.
+    QSize TailleTexte;
+    int32_t Pixels;
+    bool Icones;
+    QHash<QString, int32_t> Largeurs;
+  };
+  // The font of that name, size and styles on the walk's device; the ones
+  // made are kept between walks until the process's fonts change.
+  TPoliceMesuree& PoliceMesuree(const QString& nom, int32_t taille, TFontStyles styles);
+  // Reads the resolution the walk's canvas measures fonts at (0: the
+  // default one); the fonts made are forgotten when the process's fonts changed.
+  void PreparerPolices();
+  // The width of a piece of text in the current font.
+  int32_t LargeurTexte(const QString& texte);
+  std::vector<std::unique_ptr<TPoliceMesuree>> FPolices;
+  uint32_t FGenerationPolices = 0;
+  int32_t FResolution = 0;
+  // The canvas font of the walk and its metrics (null before the walk's first font).
+  TPoliceMesuree* FPolice = nullptr;
+  const QFontMetrics* FMetriques = nullptr;
   int32_t FPixelsPolice = 0;
   bool FPoliceIcones = false;
   // The part of the canvas a painting walk's texts may show on (none: all);
@@ -293,5 +322,34 @@ class TMiseEnPageHtml {
   // Counts the walks, so that a table's measures serve the walk that made them.
   uint64_t FNumeroTour = 0;
 };
+
+// The small helpers every walker calls, inline.
+
+inline bool TMiseEnPageHtml::EstDeType(const THtmlContent* n, std::initializer_list<TypeHtmlBlock> types) {
+  if (!n || !n->EstBloc()) return false;
+  const TypeHtmlBlock t = static_cast<const THtmlBlock*>(n)->BlockType();
+  return std::find(types.begin(), types.end(), t) != types.end();
+}
+
+inline void TMiseEnPageHtml::SetPenX(QPoint& plume, int32_t x, int32_t& maxX) {
+  maxX = std::max(maxX, plume.x());
+  plume.setX(x);
+}
+
+inline void TMiseEnPageHtml::ExtendMaxX(const TRect& rectangle, const TRect& interieur, int32_t x, int32_t& maxX) {
+  maxX = std::max(maxX, x + (rectangle.Right - interieur.Right));
+}
+
+inline THtmlBlock* TMiseEnPageHtml::BlocAligne(const THtmlContent* noeud) {
+  if (!noeud) return nullptr;
+  THtmlBlock* bloc = noeud->GetParentBlock();
+  return bloc && bloc->IsAligned() ? bloc : nullptr;
+}
+
+inline THtmlBlock::TypeLineInfo* TMiseEnPageHtml::LigneCourante(THtmlBlock* bloc) {
+  if (!bloc || !bloc->FLinesInfo || bloc->FLinesIndex < 1) return nullptr;
+  const auto rang = static_cast<size_t>(bloc->FLinesIndex - 1);
+  return rang < bloc->FLinesInfo->size() ? &(*bloc->FLinesInfo)[rang] : nullptr;
+}
 
 }  // namespace orvane

@@ -125,7 +125,6 @@ class THtmlBlock : public THtmlContent {
   bool FEndingBlock = false;
 
   friend class THtmlContent;
-  friend class THtmlDocument;
   friend class TMiseEnPageHtml;
   friend class TTableManager;
 };

@@ -22,6 +22,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <utility>
 
 namespace orvane {
 
@@ -97,6 +98,10 @@ class THtmlInLine : public THtmlContent {
   // Normalised by kind (blanks of a text joined, an input's value, a text
   // area's single text child).
   void SetClearText(const QString& texte);
+  // A text's characters as given, not normalised (the parser has decoded
+  // them).
+  const QString& Texte() const { return FClearText; }
+  void SetTexte(QString texte) { FClearText = std::move(texte); }
   // The words laid out in viewer mode.
   const QStringList& TextArray() const { return FTextArray; }
 
@@ -150,7 +155,6 @@ class THtmlInLine : public THtmlContent {
   QString FOrvaStateText;
 
   friend class THtmlContent;
-  friend class THtmlDocument;
   friend class TMiseEnPageHtml;
 
  public:

@@ -371,7 +371,14 @@ void TOvHTMLViewer::SizeToDocument(int32_t modeDefilement) {
   FTimerRetaille.stop();
   CommitEdit();
   FMisEnPage = false;
-  AjusterTaille(modeDefilement);
+  {
+    FAjustement = true;
+    const struct TFin {
+      bool& ajustement;
+      ~TFin() { ajustement = false; }
+    } fin{FAjustement};
+    AjusterTaille(modeDefilement);
+  }
   FMisEnPage = true;
   Repeindre();
 }
@@ -437,7 +444,8 @@ TCanvas* TOvHTMLViewer::DrawingCanvas() { return FZone->GetDrawCanvas(); }
 void TOvHTMLViewer::PeindreDocument(TCanvas canvas) {
   FDocument->VCLEnabled = isEnabled();
   const int32_t largeur = LargeurZone();
-  if (!FDocument->DocumentReady() || largeur <= 0) {
+  // The zone resized while the viewer sizes itself is painted right after.
+  if (!FDocument->DocumentReady() || largeur <= 0 || FAjustement) {
     canvas.SetBrushColor(palette().color(backgroundRole()));
     canvas.FillRect(FZone->rect());
     return;
@@ -469,7 +477,7 @@ void TOvHTMLViewer::PeindreBande(int32_t haut, int32_t hauteurVue, int32_t large
     FBande = QImage(taille, QImage::Format_ARGB32_Premultiplied);
     FBande.setDevicePixelRatio(ratio);
   }
-  FBande.fill(palette().color(backgroundRole()));
+  // The walk fills the band with the document's background first.
   FHautBande = dessus;
   QPainter peintre(&FBande);
   peintre.translate(0, -dessus);

@@ -382,6 +382,8 @@ class TOvHTMLViewer : public QAbstractScrollArea, public TDelegationSkinnable {
   TypeEspacementLignes FEspacement = lsNormal;
   bool FTailleAuDocument = false;
   bool FMisEnPage = false;
+  // The viewer sizes itself to its document (its zone is painted after).
+  bool FAjustement = false;
   // The width the nodes were last placed at (-1: to place again).
   int32_t FLargeurPlacee = -1;
   int32_t FHauteurDocument = 0;

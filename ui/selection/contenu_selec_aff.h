@@ -18,13 +18,13 @@
 #pragma once
 
 #include "foundation/text/chaines.h"
-#include "tables/prechargement_articles.h"
 #include "tables/table_affichage.h"
 #include "ui/selection/apercu_xi.h"
 #include "ui/selection/editeur_selec_xi.h"
 #include "ui/selection/liste_selec.h"
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 #include <memory>
 #include <set>
@@ -438,6 +438,15 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
   void DecocherIncompatibles(TListeSelec* liste, Cardinal numero, TypeEtatCoche etat);
   void FusionnerNumeros(TListeSelec* liste, const std::vector<Cardinal>& numeros, TypeEnsemble<Cardinal>& ensemble,
                         bool modifie, bool parUtilisateur);
+  static constexpr size_t kBlocArticles = 256;
+  // Asks for the record's memory (null: nothing). The records lie
+  // scattered: a walk asks for a block of them in a tight loop, whose
+  // requests overlap, before it reads them.
+  static void Precharger(const T* article) {
+    if (article)
+      for (size_t octet = 0; octet < sizeof(T); octet += 64)
+        __builtin_prefetch(reinterpret_cast<const char*>(article) + octet);
+  }
   // The articles in place of the numbers (null: absent), looked up in one
   // tight walk whose lookups overlap.
   std::vector<const T*> ArticlesEnPlace(const std::vector<Cardinal>& numeros) const {
@@ -449,12 +458,14 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
   std::vector<Cardinal> NumerosVisibles(TListeSelec* liste);
   // The articles in the table's sort order: line order, articles without a line last.
   std::vector<Cardinal> TrierSelonLignes(std::vector<Cardinal> numeros) const;
-  // Checks each article in turn, each unchecking the checked ones that the
-  // comparison method refuses beside it; answers those it checked and left
-  // checked, in order. The method is taken as an equivalence: an
-  // article that agrees with the last one checked agrees with every checked
-  // one, so that only a change of kind walks them (linear in the articles).
-  std::vector<Cardinal> CocherDansLOrdre(TListeSelec* liste, const std::vector<Cardinal>& ordre);
+  // Checks each article in turn (genres: Genre of each, in that order),
+  // each unchecking the checked ones that the comparison method refuses
+  // beside it; answers those it checked and left checked, in order. The
+  // method is taken as an equivalence: an article that agrees with the last
+  // one checked agrees with every checked one, so that only a change of
+  // kind walks them (linear in the articles).
+  std::vector<Cardinal> CocherDansLOrdre(TListeSelec* liste, const std::vector<Cardinal>& ordre,
+                                         const std::vector<uint8_t>& genres);
 
   std::unique_ptr<TTableAff<T>> FTableAff;
   TypeEnsemble<Cardinal> FNumerosCoches;
@@ -471,23 +482,49 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
   // The articles the table's selectable filter rejects, at the last fill or change of marks.
   TypeEnsemble<Cardinal> FNonSelectionnables;
   // While checking all, by article number from FBaseLues: whether the
-  // article was read, whether it is a group row and its initial state, so
-  // that each walk over the articles reads an article's record once.
-  static constexpr uint8_t kLue = 0x80;
-  static constexpr uint8_t kCumul = 0x40;
-  static constexpr uint8_t kMasqueEtat = 0x0F;
-  std::vector<uint8_t> FLuesParNumero;
+  // article was read, whether it is a group row and its initial state; in
+  // the high byte, what the check walk asks of it (kGenreLu...), so that
+  // the walks over the articles read an article's record once.
+  static constexpr uint16_t kLue = 0x80;
+  static constexpr uint16_t kCumul = 0x40;
+  static constexpr uint16_t kMasqueEtat = 0x0F;
+  static constexpr int kDecalageGenre = 8;
+  std::vector<uint16_t> FLuesParNumero;
   Cardinal FBaseLues = 0;
   // The memo of the article; null when it has none.
-  uint8_t* Lue(Cardinal numero) {
+  uint16_t* Lue(Cardinal numero) {
     return numero >= FBaseLues && numero - FBaseLues < FLuesParNumero.size() ? &FLuesParNumero[numero - FBaseLues]
                                                                              : nullptr;
   }
   // Whether the article is a group row, from the memo when it was read.
   bool EstCumulLu(Cardinal numero, const T& article) {
-    if (const uint8_t* lue = Lue(numero); lue && (*lue & kLue) != 0) return (*lue & kCumul) != 0;
+    if (const uint16_t* lue = Lue(numero); lue && (*lue & kLue) != 0) return (*lue & kCumul) != 0;
     return EstCumul(numero, article);
   }
+  // What the check walk asks of an article that is no group row, met in
+  // line order: whether it is read (kGenreLu), whether the walk checks it
+  // (kCochable: it passes the filter and may be checked) and, with a
+  // comparison method, whether it agrees with the last article before it
+  // that the walk checks (kMemeGenre, that article in precedent, updated)
+  // and whether it has a box (kAvecCoche). The method being an
+  // equivalence, the articles the walk checked since the last change of
+  // kind are all refused at the next one, without reading them again.
+  static constexpr uint8_t kGenreLu = 0x01;
+  static constexpr uint8_t kCochable = 0x02;
+  static constexpr uint8_t kMemeGenre = 0x04;
+  static constexpr uint8_t kAvecCoche = 0x08;
+  uint8_t Genre(Cardinal numero, const T& article, const T*& precedent) {
+    if (!PasseFiltre(numero) || !EstArticleCochable(article)) return kGenreLu;
+    uint8_t genre = kGenreLu | kCochable;
+    if (FMethodeComparaison) {
+      if (precedent && FMethodeComparaison(article, *precedent)) genre |= kMemeGenre;
+      if (AvecCocheArticle(article)) genre |= kAvecCoche;
+    }
+    precedent = &article;
+    return genre;
+  }
+  // The same of the articles in that order, each record read once.
+  std::vector<uint8_t> GenresDans(const std::vector<Cardinal>& ordre);
 };
 
 // ---- Check states
@@ -504,7 +541,7 @@ TypeEtatCoche TContenuSelecAff<T>::EtatCourant(TListeSelec* liste, Cardinal nume
 
 template <class T>
 TypeEtatCoche TContenuSelecAff<T>::EtatInitial(TListeSelec* liste, Cardinal numero) {
-  if (const uint8_t* lue = Lue(numero); lue && (*lue & kLue) != 0)
+  if (const uint16_t* lue = Lue(numero); lue && (*lue & kLue) != 0)
     return static_cast<TypeEtatCoche>(*lue & kMasqueEtat);
   return EtatInitialDe(liste, numero, Article(numero));
 }
@@ -514,7 +551,7 @@ TypeEtatCoche TContenuSelecAff<T>::EtatInitialDe(TListeSelec* liste, Cardinal nu
   if (!article) return cEtatDecoche;
   const bool cumul = EstCumul(numero, *article);
   const TypeEtatCoche etat = cumul ? EtatCumul(liste, numero, false) : GetEtatCocheInitialArticle(liste, *article);
-  if (uint8_t* lue = Lue(numero)) *lue = uint8_t(kLue | (cumul ? kCumul : 0) | etat);
+  if (uint16_t* lue = Lue(numero)) *lue = uint16_t((*lue & ~0xFFu) | kLue | (cumul ? kCumul : 0) | etat);
   return etat;
 }
 
@@ -790,7 +827,7 @@ bool TContenuSelecAff<T>::GetLignesACocher(TListeSelec* liste, uint8_t etatGener
   std::vector<Cardinal> numeros = NumerosVisibles(liste);
   // The memo of the articles read lives for this call only.
   struct TOubli {
-    std::vector<uint8_t>& Lues;
+    std::vector<uint16_t>& Lues;
     ~TOubli() { Lues = {}; }
   } oubli{FLuesParNumero};
   if (!numeros.empty()) {
@@ -798,21 +835,40 @@ bool TContenuSelecAff<T>::GetLignesACocher(TListeSelec* liste, uint8_t etatGener
     FBaseLues = *minimum;
     FLuesParNumero.assign(size_t(*maximum - *minimum) + 1, 0);
   }
-  if (etatGeneral == 2 || mode == 2) {
-    // Only whether the states are all one matters: two kinds end the walk.
-    // The articles are looked up a block at a time.
-    constexpr size_t kBloc = 256;
-    std::set<TypeEtatCoche> initiaux;
-    for (size_t debut = 0; debut < numeros.size() && initiaux.size() <= 1; debut += kBloc) {
-      const std::vector<Cardinal> bloc(numeros.begin() + ptrdiff_t(debut),
-                                       numeros.begin() + ptrdiff_t(std::min(numeros.size(), debut + kBloc)));
-      const std::vector<const T*> articles = ArticlesEnPlace(bloc);
-      for (size_t i = 0; i < bloc.size(); ++i)
-        if (initiaux.insert(EtatInitialDe(liste, bloc[i], articles[i])).second && initiaux.size() > 1) break;
+  // One walk reads each article's record: its initial state while the mode
+  // hangs on them (only whether they are all one matters: two kinds end
+  // that part), and what checking asks of it while checking may follow (a
+  // group row's children come out of line order: read again then). The
+  // articles are looked up a block at a time.
+  bool etatsUtiles = etatGeneral == 2 || mode == 2;
+  bool genresUtiles = mode != 0;
+  TypeEtatsCoche initiaux = 0;
+  const T* precedent = nullptr;
+  for (size_t debut = 0; debut < numeros.size() && (etatsUtiles || genresUtiles); debut += kBlocArticles) {
+    const std::vector<Cardinal> bloc(numeros.begin() + ptrdiff_t(debut),
+                                     numeros.begin() + ptrdiff_t(std::min(numeros.size(), debut + kBlocArticles)));
+    const std::vector<const T*> articles = ArticlesEnPlace(bloc);
+    for (const T* article : articles) Precharger(article);
+    for (size_t i = 0; i < bloc.size() && (etatsUtiles || genresUtiles); ++i) {
+      const Cardinal n = bloc[i];
+      const T* article = articles[i];
+      if (etatsUtiles) {
+        const TypeEtatCoche etat = EtatInitialDe(liste, n, article);
+        initiaux |= EtatCoche(etat);
+        etatsUtiles = std::popcount(initiaux) <= 1;
+        // Without a check-all asked, only unchecked articles lead to one.
+        if (etatGeneral != 2 && etat != cEtatDecoche) genresUtiles = false;
+      }
+      if (!genresUtiles || !article || FNumerosCoches.Contains(n)) continue;
+      if (EstCumulLu(n, *article)) {
+        genresUtiles = false;
+        continue;
+      }
+      if (uint16_t* lue = Lue(n)) *lue |= uint16_t(Genre(n, *article, precedent) << kDecalageGenre);
     }
-    if (etatGeneral == 2 && initiaux.size() == 1 && *initiaux.begin() == cEtatCoche) mode = 0;
-    if (mode == 2 && (initiaux.empty() || (initiaux.size() == 1 && *initiaux.begin() == cEtatDecoche))) mode = 1;
   }
+  if (etatGeneral == 2 && initiaux == EtatCoche(cEtatCoche)) mode = 0;
+  if (mode == 2 && (initiaux == 0 || initiaux == EtatCoche(cEtatDecoche))) mode = 1;
   const bool resultat = AppliquerCocheGenerale(liste, mode, numeros);
   lignes = FTableAff->NumerosEnLignes(numeros);
   return resultat;
@@ -843,7 +899,8 @@ bool TContenuSelecAff<T>::AppliquerCocheGenerale(TListeSelec* liste, uint8_t mod
       bool enOrdre = true;
       for (const Cardinal n : numeros) {
         // An article read in this check-all is known in place.
-        if (const uint8_t* lue = Lue(n); lue && (*lue & kLue) != 0 && (*lue & kCumul) == 0) {
+        if (const uint16_t* lue = Lue(n);
+            lue && (((*lue & kLue) != 0 && (*lue & kCumul) == 0) || ((*lue >> kDecalageGenre) & kGenreLu) != 0)) {
           reste.push_back(n);
           continue;
         }
@@ -866,8 +923,18 @@ bool TContenuSelecAff<T>::AppliquerCocheGenerale(TListeSelec* liste, uint8_t mod
           if (!restants.Contient(n)) gardes.push_back(n);
         FNumerosDecoches.AssignAscending(std::move(gardes));
       }
-      const std::vector<Cardinal> coches =
-          CocherDansLOrdre(liste, enOrdre ? std::move(reste) : TrierSelonLignes(std::move(reste)));
+      const std::vector<Cardinal> ordre = enOrdre ? std::move(reste) : TrierSelonLignes(std::move(reste));
+      // Read with the initial states in line order; else read now in this order.
+      std::vector<uint8_t> genres;
+      genres.reserve(ordre.size());
+      for (const Cardinal n : ordre) {
+        const uint16_t* lue = Lue(n);
+        const uint8_t genre = lue ? uint8_t(*lue >> kDecalageGenre) : 0;
+        if (!enOrdre || (genre & kGenreLu) == 0) break;
+        genres.push_back(genre);
+      }
+      if (genres.size() != ordre.size()) genres = GenresDans(ordre);
+      const std::vector<Cardinal> coches = CocherDansLOrdre(liste, ordre, genres);
       std::erase_if(resultat, [this](Cardinal n) { return !FNumerosCoches.Contains(n); });
       resultat.insert(resultat.end(), coches.begin(), coches.end());
       numeros = std::move(resultat);
@@ -899,53 +966,68 @@ std::vector<Cardinal> TContenuSelecAff<T>::TrierSelonLignes(std::vector<Cardinal
 }
 
 template <class T>
-std::vector<Cardinal> TContenuSelecAff<T>::CocherDansLOrdre(TListeSelec* liste, const std::vector<Cardinal>& ordre) {
-  // The articles checked now, then those checked one after the other; the
-  // sets change once, at the end.
-  // Each with its article in place, looked up once.
-  std::vector<std::pair<Cardinal, const T*>> coches;
+std::vector<uint8_t> TContenuSelecAff<T>::GenresDans(const std::vector<Cardinal>& ordre) {
+  std::vector<uint8_t> genres(ordre.size(), 0);
+  const std::vector<const T*> articles = ArticlesEnPlace(ordre);
+  const T* precedent = nullptr;
+  for (size_t debut = 0; debut < ordre.size(); debut += kBlocArticles) {
+    const size_t fin = std::min(ordre.size(), debut + kBlocArticles);
+    for (size_t i = debut; i < fin; ++i) Precharger(articles[i]);
+    for (size_t i = debut; i < fin; ++i)
+      if (articles[i]) genres[i] = Genre(ordre[i], *articles[i], precedent);
+  }
+  return genres;
+}
+
+template <class T>
+std::vector<Cardinal> TContenuSelecAff<T>::CocherDansLOrdre(TListeSelec* liste, const std::vector<Cardinal>& ordre,
+                                                            const std::vector<uint8_t>& genres) {
+  // The articles checked before the walk, each with its article in place,
+  // compared at each change of kind; those the walk checked since the last
+  // change, of the kind that changes, all refused. The sets change once,
+  // at the end.
+  std::vector<std::pair<Cardinal, const T*>> anciens;
   if (FMethodeComparaison)
     for (const Cardinal c : ((FNumerosCoches + FNumerosCochesInitiaux) - FNumerosDecoches).Items())
-      coches.emplace_back(c, Article(c));
+      anciens.emplace_back(c, Article(c));
   std::vector<std::pair<Cardinal, const T*>> gardes;
+  std::vector<std::pair<Cardinal, bool>> serie;
   const bool sansReferences = FTableAff->IndexRef() == nullptr;
   TMarquesNumeros decoches(GetXi()->Decalage());
+  // Unchecks the article (avecCoche: it has a box; asked without
+  // references), with its reference's articles.
+  const auto decocher = [&](Cardinal c, bool avecCoche) {
+    if (sansReferences) {
+      if (avecCoche && PasseFiltre(c)) decoches.Marquer(c);
+      return;
+    }
+    FTableAff->PourChaqueMemeRef(c, [&](Cardinal meme) {
+      if (const T* a = Article(meme); a && AvecCocheArticle(*a) && PasseFiltre(meme)) decoches.Marquer(meme);
+    });
+  };
   std::vector<Cardinal> ajoutes;
   ajoutes.reserve(ordre.size());
-  const T* dernier = nullptr;
-  const std::vector<const T*> articles = ArticlesEnPlace(ordre);
   for (size_t i = 0; i < ordre.size(); ++i) {
-    // The records lie scattered: the one a few rows on is asked for now.
-    if (i + kAvancePrechargement < ordre.size())
-      if (const T* suivant = articles[i + kAvancePrechargement])
-        for (size_t octet = 0; octet < sizeof(T); octet += 64)
-          __builtin_prefetch(reinterpret_cast<const char*>(suivant) + octet);
+    if ((genres[i] & kCochable) == 0) continue;
     const Cardinal n = ordre[i];
-    const T* article = articles[i];
-    if (!article || !PasseFiltre(n) || !EstArticleCochable(*article)) continue;
-    if (FMethodeComparaison && !(dernier && FMethodeComparaison(*article, *dernier))) {
-      // Those that refuse it are unchecked, with their reference's articles.
+    if (FMethodeComparaison && (genres[i] & kMemeGenre) == 0) {
+      const T* article = Article(n);
       gardes.clear();
-      for (const auto& [c, autre] : coches) {
+      for (const auto& [c, autre] : anciens) {
         if (decoches.Contient(c)) continue;
-        if (c == n || !autre || FMethodeComparaison(*article, *autre)) {
+        if (c == n || !autre || FMethodeComparaison(*article, *autre))
           gardes.emplace_back(c, autre);
-          continue;
-        }
-        if (sansReferences) {
-          if (AvecCocheArticle(*autre) && PasseFiltre(c)) decoches.Marquer(c);
-          continue;
-        }
-        FTableAff->PourChaqueMemeRef(c, [&](Cardinal meme) {
-          if (const T* a = Article(meme); a && AvecCocheArticle(*a) && PasseFiltre(meme)) decoches.Marquer(meme);
-        });
+        else
+          decocher(c, sansReferences && AvecCocheArticle(*autre));
       }
-      coches.swap(gardes);
+      anciens.swap(gardes);
+      for (const auto& [c, avecCoche] : serie)
+        if (c != n && !decoches.Contient(c)) decocher(c, avecCoche);
+      serie.clear();
     }
     decoches.Demarquer(n);
-    coches.emplace_back(n, article);
+    serie.emplace_back(n, (genres[i] & kAvecCoche) != 0);
     ajoutes.push_back(n);
-    dernier = article;
   }
   std::vector<Cardinal> retires = decoches.Croissants();
   std::vector<Cardinal> decochesInitiaux;

@@ -92,7 +92,8 @@ void TInfoColonneListeSelec::DessinerCorpsCellule(TCelluleADessiner& cellule, in
   }
   if (options.FBoutonsCellule.Count() > 0) {
     grille->FillStdCell(cellule.Rectangle, options.GetState());
-    PlacerBoutons(options.FBoutonsCellule, cellule.Col, cellule.Row, (options.GetState() & gdFixed) ? 1 : 0,
+    PlacerBoutons(options.FBoutonsCellule, cellule.Col, cellule.Row,
+                  (options.GetState() & gdFixed) ? TypeZoneControle::CelluleFixe : TypeZoneControle::Cellule,
                   cellule.Rectangle);
   }
   if (avecTexte || avecImage) {
@@ -243,7 +244,7 @@ void TInfoColonneListeSelec::DessinerCelluleTitre(int32_t col, int32_t row, cons
     }
     if (options.FBoutonsCellule.Count() > 0) {
       grille->DrawTitleExt(r, QString(), clNone, kAlignementCentre, kAlignementCentre);
-      PlacerBoutons(options.FBoutonsCellule, col, row, 1, r);
+      PlacerBoutons(options.FBoutonsCellule, col, row, TypeZoneControle::CelluleFixe, r);
     }
     const int32_t largeurTitre = FListeSelec->MesurerTexte(titreLong).width();
     const int32_t largeurLibre = r.width() - (image ? image->Largeur() : 0);

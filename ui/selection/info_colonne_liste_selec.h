@@ -12,6 +12,7 @@
 // The grid owns the column once created. Main thread only.
 #pragma once
 
+#include "ui/lists/elements/gestion_controles_dessines.h"
 #include "ui/lists/grille/info_colonne.h"
 #include "ui/selection/contenu_selec.h"
 
@@ -98,7 +99,7 @@ class TInfoColonneListeSelec : public TAbstractInfoColonne {
   // The hint's click zone over a picture or glyph at (col, row).
   void PlacerZoneClic(int32_t col, int32_t row, const QRect& rectangle, const QString& hint);
   // The cell buttons laid out in the rectangle, which they narrow.
-  void PlacerBoutons(const TypeListe<TypeBoutonCellule>& boutons, int32_t col, int32_t row, int32_t zone,
+  void PlacerBoutons(const TypeListe<TypeBoutonCellule>& boutons, int32_t col, int32_t row, TypeZoneControle zone,
                      QRect& rectangle);
 };
 

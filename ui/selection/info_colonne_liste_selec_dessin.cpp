@@ -205,7 +205,7 @@ void TInfoColonneListeSelec::PlacerZoneClic(int32_t col, int32_t row, const QRec
 }
 
 void TInfoColonneListeSelec::PlacerBoutons(const TypeListe<TypeBoutonCellule>& boutons, int32_t col, int32_t row,
-                                           int32_t zone, QRect& rectangle) {
+                                           TypeZoneControle zone, QRect& rectangle) {
   TOrvaneListe* grille = Liste();
   const bool capture = grille->CanvasSansHandle();
   const int32_t ecart = MettreAEchelle(kEcartBouton);

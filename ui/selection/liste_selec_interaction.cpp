@@ -246,7 +246,7 @@ bool TListeSelec::eventFilter(QObject* objet, QEvent* evenement) {
       FAppuiDouble = false;
       FDimensionnementRelache = false;
     } else if (evenement->type() == QEvent::MouseButtonRelease) {
-      FDimensionnementRelache = FListe->Liste()->EtatGrille() == egDimColonne;
+      FDimensionnementRelache = FListe->Liste()->EtatGrille() == TypeEtatGrille::egDimColonne;
     }
   }
   return TOvSkinFrame::eventFilter(objet, evenement);
@@ -441,7 +441,7 @@ bool TListeSelec::EditerLigne(int32_t& ligne) {
 }
 
 void TListeSelec::EditerLignesChoisies() {
-  if (FListe->Liste()->EtatGrille() != egNormal) return;
+  if (FListe->Liste()->EtatGrille() != TypeEtatGrille::egNormal) return;
   const std::vector<int32_t> lignes = GetLignesSelectionnees();
   if (lignes.empty()) return;
   const bool uneSeule = lignes.size() == 1 || AOption(cSelecAvecCheck);
@@ -462,7 +462,8 @@ void TListeSelec::EditerLignesChoisies() {
 }
 
 bool TListeSelec::CreerLigne() {
-  if (!FContenu || AOption(cSelecLectureSeule) || FListe->Liste()->EtatGrille() != egNormal) return false;
+  if (!FContenu || AOption(cSelecLectureSeule) || FListe->Liste()->EtatGrille() != TypeEtatGrille::egNormal)
+    return false;
   // Asked again here: the posted edit request and the content's own callers bypass the grid's request.
   if (!FContenu->PeutCreer(this)) return false;
   SignalerEdition(true);
@@ -836,7 +837,7 @@ bool TListeSelec::ListeChoixAutoriserTailleColonne(int32_t col) {
 void TListeSelec::ListeChoixLargeursChangees() {
   TOrvaneListe* grille = FListe->Liste();
   // The grid sets the width as the sizing press is released.
-  if (grille->EtatGrille() != egDimColonne && !std::exchange(FDimensionnementRelache, false)) return;
+  if (grille->EtatGrille() != TypeEtatGrille::egDimColonne && !std::exchange(FDimensionnementRelache, false)) return;
   TNotifyEvent gestionnaire = std::exchange(FListe->OnColWidthsChanged, nullptr);
   const std::vector<int32_t> montrees = ColonnesMontrees();
   if (!montrees.empty()) {

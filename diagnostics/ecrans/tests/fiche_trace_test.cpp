@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 
@@ -138,6 +139,35 @@ TEST(FicheTrace, ComparaisonDesTraces) {
   EXPECT_FALSE(fiches[0]->BtnComparaisonTraces()->isVisible());
   fiches[0]->BtnFermer()->click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Text added before the window shows: the field holds it from the show on,
+// and it reads back the same before; each addition after the first goes
+// after the text the field made of the ones before (a "\r" then a "\n" end
+// two lines).
+TEST(FicheTrace, TexteAjouteAvantLAffichage) {
+  struct Cas {
+    std::vector<QString> ajouts;
+    bool montrer;
+    QString attendu;
+  };
+  const std::vector<Cas> cas = {
+      {{u"ligne 1\r\nligne 2\r\n"_qs}, false, u"ligne 1\nligne 2\n"_qs},
+      {{u"ligne 1\r\nligne 2\r\n"_qs}, true, u"ligne 1\nligne 2\n"_qs},
+      {{u"a\r"_qs, u"\nb"_qs}, false, u"a\n\nb"_qs},
+      {{u"a\r"_qs, u"\nb"_qs}, true, u"a\n\nb"_qs},
+  };
+  for (const Cas& c : cas) {
+    TFicheTrace fiche(nullptr, u"Serveur"_qs, u"ERREURS LECTURE BASE"_qs);
+    for (const QString& ajout : c.ajouts) fiche.AjouterTexte(ajout);
+    if (c.montrer) {
+      fiche.show();
+      EXPECT_EQ(fiche.findChild<QPlainTextEdit*>()->toPlainText(), c.attendu);
+    }
+    EXPECT_EQ(fiche.Texte(), c.attendu);
+    fiche.AjouterTexte(u"fin"_qs);
+    EXPECT_EQ(fiche.Texte(), c.attendu + u"fin"_qs);
+  }
 }
 
 // The tool's parameters by its name; kdiff3 takes titles, others the files only.

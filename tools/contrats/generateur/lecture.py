@@ -13,8 +13,8 @@ from typing import Optional
 
 from .erreurs import ErreurContrat
 from .modele import (DRAPEAU_ADRESSE, DRAPEAU_CONST, DRAPEAU_OUT, DRAPEAU_REFERENCE, DRAPEAU_TABLEAU_OUVERT,
-                     DRAPEAU_VAR, MOTS_CLES, MOTS_CPP, Champ, Contrat, Jeton, Membre, Methode, Parametre, Type,
-                     Valeur)
+                     DRAPEAU_VAR, MOTS_CLES, MOTS_CPP, Champ, Contrat, Famille, Jeton, Membre, Methode, Parametre,
+                     Type, Valeur)
 
 _MOTIF_JETON = re.compile(
     r"""
@@ -127,6 +127,7 @@ class Lecteur:
         inclusions: list[str] = []
         importations: list[Contrat] = []
         declaration_classes = ""
+        familles: list[Famille] = []
         while self.courant().genre != "fin":
             j = self.courant()
             if self.est("unite"):
@@ -168,6 +169,8 @@ class Lecteur:
                 self.declarations.append(self.interface())
             elif self.est("classe"):
                 self.declarations.append(self.classe())
+            elif self.est("famille"):
+                familles.append(self.famille())
             elif self.est("declarer"):
                 self.avancer()
                 if declaration_classes:
@@ -178,7 +181,7 @@ class Lecteur:
         for t in self.declarations:
             t.origine = self.fichier
         return Contrat(self.fichier, unite, inclusions, importations, self.declarations,
-                       declaration_classes=declaration_classes)
+                       declaration_classes=declaration_classes, familles=familles)
 
     def importer(self, jeton: Jeton) -> Contrat:
         chemin = os.path.normpath(jeton.texte).replace(os.sep, "/")
@@ -414,15 +417,32 @@ class Lecteur:
             t.declaree = False
         while not self.est("fin"):
             if self.est("membre") and self.jetons[self.position + 1].genre in ("chaine", "nom"):
-                self.avancer()
-                acces = "public"
-                if self.est("protege") or self.est("prive"):
-                    acces = "protected" if self.avancer().texte == "protege" else "private"
-                t.membres.append(Membre(acces, self.chaine("membre C++").texte))
+                t.membres.append(self.membre_cpp())
                 continue
             self.champs_classe(t)
         self.avancer()
         return t
+
+    def membre_cpp(self) -> Membre:
+        """« membre » [protege | prive] "declaration": a member written in C++, public by default."""
+        self.attendre("membre")
+        acces = "public"
+        if self.est("protege") or self.est("prive"):
+            acces = "protected" if self.avancer().texte == "protege" else "private"
+        return Membre(acces, self.chaine("membre C++").texte)
+
+    def famille(self) -> Famille:
+        """The members that the classes naming a parent or an interface share, up to « fin »."""
+        j = self.attendre("famille")
+        f = Famille(self.nom("classe ou interface de la famille", externe=True).texte, j.ligne)
+        while not self.est("fin"):
+            if not self.est("membre"):
+                raise self.erreur(f"« membre » ou « fin » attendu, trouvé {self.decrire(self.courant())}")
+            f.membres.append(self.membre_cpp())
+        self.avancer()
+        if not f.membres:
+            raise self.erreur(f"la famille {f.nom} ne donne aucun membre", j)
+        return f
 
     def champs_classe(self, t: Type) -> None:
         """One line of fields: names, type, then the attribute's name (attribute form), « tolerant », « prive »."""

@@ -63,6 +63,15 @@ class Membre:
 
 
 @dataclasses.dataclass(eq=False)
+class Famille:
+    """Members written once for every class of a contract that names a class or an interface (« famille »)."""
+
+    nom: str  # the parent class or the interface that the family's classes name
+    ligne: int
+    membres: list[Membre] = dataclasses.field(default_factory=list)
+
+
+@dataclasses.dataclass(eq=False)
 class Type:
     nom: str
     # base, enumeration, ensemble, tableau, enregistrement, interface, classe, exception
@@ -161,7 +170,7 @@ BORNES_ENTIERS = {
 MOTS_CLES = {
     "unite", "importer", "inclure", "enumeration", "ensemble", "tableau", "enregistrement", "interface",
     "externe", "fin", "de", "procedure", "fonction", "const", "var", "out", "adresse", "reference",
-    "classe", "exception", "notification", "options",
+    "classe", "exception", "notification", "options", "famille",
 }
 
 MOTS_CPP = {
@@ -187,6 +196,8 @@ class Contrat:
     verifie: bool = False
     # The function that declares the contract's classes to the catalogue (« declarer »).
     declaration_classes: str = ""
+    # The members shared by the contract's classes, by the name that they give as parent or interface.
+    familles: list[Famille] = dataclasses.field(default_factory=list)
 
     def types_visibles(self) -> dict[str, Type]:
         """Every type usable here: the base types, the imported ones, then this contract's."""

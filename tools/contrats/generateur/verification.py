@@ -61,6 +61,7 @@ def verifier(contrat: Contrat) -> dict[str, Type]:
             verifier_interface(f, t, types, resoudre)
         elif t.genre == "classe" and not t.externe:
             verifier_classe(f, t, contrat, resoudre)
+    appliquer_familles(contrat)
     if contrat.declaration_classes and not classes_locales(contrat):
         raise ErreurContrat(f, 0, f"{contrat.declaration_classes} : le contrat ne déclare aucune classe")
     for t in contrat.declarations:
@@ -101,6 +102,35 @@ def verifier_enregistrement(f: str, t: Type, types: dict[str, Type], resoudre) -
 
 def classes_locales(contrat: Contrat) -> list[Type]:
     return [t for t in contrat.declarations if t.genre == "classe" and not t.externe]
+
+
+def appliquer_familles(contrat: Contrat) -> None:
+    """Gives each class of the contract, after its own members, those of the families it names: its parent's,
+    then its interfaces' in order. A family comes before its classes and has one at least."""
+    f = contrat.fichier
+    familles = {}
+    for famille in contrat.familles:
+        if famille.nom in familles:
+            raise ErreurContrat(f, famille.ligne, f"la famille {famille.nom} est déjà déclarée")
+        familles[famille.nom] = famille
+    utilisees = set()
+    for t in classes_locales(contrat):
+        for nom in [t.parent] + [i for i, _ in t.implemente]:
+            famille = familles.get(nom)
+            if famille is None:
+                continue
+            if famille.ligne > t.ligne:
+                raise ErreurContrat(f, famille.ligne, f"la famille {nom} se déclare avant ses classes ({t.nom} la "
+                                                      f"nomme plus haut)")
+            utilisees.add(nom)
+            for m in famille.membres:
+                if any(m.texte == autre.texte for autre in t.membres):
+                    raise ErreurContrat(f, t.ligne, f"{t.nom} reçoit deux fois le membre « {m.texte} » "
+                                                    f"(famille {nom})")
+                t.membres.append(m)
+    for famille in contrat.familles:
+        if famille.nom not in utilisees:
+            raise ErreurContrat(f, famille.ligne, f"aucune classe du contrat ne nomme la famille {famille.nom}")
 
 
 # The types that a field of a class may hold, by genre (base types: all but IInterface).

@@ -95,6 +95,62 @@ class Classes(AvecDossier):
         self.assertNotIn("champs_objets.h", source)
         self.assertNotIn("void Declarer", source.split("namespace orvane::contrats")[0])
 
+    def test_familles(self):
+        _, entete, _ = self.generer(EXTERNES + """
+            famille TBase
+              membre "void Decrire();"
+              membre protege "void Aider();"
+            fin
+            famille IVue
+              membre "QString GetTexte() override;"
+              membre prive "int vue_ = 0;"
+            fin
+            classe TA : TBase, IVue "TA"
+              membre "explicit TA(int n);"
+              membre prive "int a_ = 0;"
+            fin
+            classe TB : TA, IMarque "TB"
+            fin
+            classe TC : TBase, IMarque, virtual IVue "TC"
+            fin
+            """)
+        # Within each access, the class's own members, then its parent's family, then its interfaces'.
+        for classe, publics, prives in [("TA", ["explicit TA(int n);"], ["int a_ = 0;"]), ("TC", [], [])]:
+            with self.subTest(classe):
+                lignes = ([f"explicit {classe}(bool liberationAuto = true) : TBase(liberationAuto) {{}}"] + publics
+                          + ["void Decrire();", "QString GetTexte() override;"])
+                self.assertIn("".join(f"  {m}\n" for m in lignes) + "\n"
+                              " protected:\n"
+                              "  bool GetInterface(const TGUID& iid, void** objet) override;\n"
+                              "  void Aider();\n\n"
+                              " private:\n" + "".join(f"  {m}\n" for m in prives + ["int vue_ = 0;"]) + "};", entete)
+        # A class derived from one of the family names another parent: it gets nothing.
+        self.assertIn("  explicit TB(bool liberationAuto = true) : TA(liberationAuto) {}\n\n"
+                      " protected:\n"
+                      "  bool GetInterface(const TGUID& iid, void** objet) override;\n"
+                      "};", entete)
+
+    def test_erreurs_des_familles(self):
+        membre = '  membre "void F();"\n'
+        self.verifier_erreurs([
+            ("famille après une de ses classes", EXTERNES + 'classe TA : TBase "TA"\nfin\nfamille TBase\n' + membre
+             + "fin", 9, "la famille TBase se déclare avant ses classes (TA la nomme plus haut)"),
+            ("famille qu'aucune classe ne nomme", EXTERNES + "famille IVeu\n" + membre + 'fin\n'
+             'classe TA : TBase, IVue "TA"\nfin', 7, "aucune classe du contrat ne nomme la famille IVeu"),
+            ("famille déclarée deux fois", EXTERNES + "famille IVue\n" + membre + "fin\nfamille IVue\n"
+             '  membre "void G();"\nfin\nclasse TA : TBase, IVue "TA"\nfin', 10,
+             "la famille IVue est déjà déclarée"),
+            ("famille sans membre", EXTERNES + "famille IVue\nfin", 7, "la famille IVue ne donne aucun membre"),
+            ("champ dans une famille", EXTERNES + "famille IVue\n  B: string\nfin", 8,
+             "« membre » ou « fin » attendu, trouvé « B »"),
+            ("membre de la famille répété dans la classe", EXTERNES + "famille IVue\n" + membre + "fin\n"
+             'classe TA : TBase, IVue "TA"\n' + membre + "fin", 10,
+             "TA reçoit deux fois le membre « void F(); » (famille IVue)"),
+            ("même membre par deux familles", EXTERNES + "famille TBase\n" + membre + "fin\nfamille IVue\n"
+             + membre + 'fin\nclasse TA : TBase, IVue "TA"\nfin', 13,
+             "TA reçoit deux fois le membre « void F(); » (famille IVue)"),
+        ])
+
     def test_erreurs(self):
         self.verifier_erreurs([
             ("parent inconnu", 'classe TA : TInconnue "TA"\nfin', 1, "type inconnu : TInconnue"),

@@ -33,7 +33,6 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
@@ -82,28 +81,77 @@ bool EstPonctuationBord(QChar c) { return QStringView(u".,;:!?()[]{}<>\"'").cont
 
 }  // namespace
 
-// Underlines the web and mail addresses of the text in the link colour.
-class TOvSpellRichEdit::TSurligneurLiens : public QSyntaxHighlighter {
+// Underlines the web and mail addresses of the text in the link colour, in
+// the formats of the blocks' layouts (the text stays plain). Only the blocks
+// of a change are looked at, and only those that may hold an address or
+// held one get a layout: a long text is not laid out block by block.
+class TOvSpellRichEdit::TSurligneurLiens : public QObject {
  public:
-  explicit TSurligneurLiens(TOvSpellRichEdit* memo) : QSyntaxHighlighter(memo->document()), FMemo(memo) {}
+  explicit TSurligneurLiens(TOvSpellRichEdit* memo) : QObject(memo), FMemo(memo) {
+    connect(memo->document(), &QTextDocument::contentsChange, this,
+            [this](int debut, int, int ajoutes) { Souligner(debut, debut + ajoutes); });
+  }
+  // Every block again (after the links are turned on or off).
+  void ToutSouligner() { Souligner(0, FMemo->document()->characterCount()); }
 
- protected:
-  void highlightBlock(const QString& texte) override {
-    if (!FMemo->EnableURLs()) return;
+ private:
+  // The block state of a block whose layout holds link formats.
+  static constexpr int kEtatLiens = 0x4C49454E;
+
+  void Souligner(int debut, int fin) {
+    QTextDocument* document = FMemo->document();
+    fin = std::clamp(fin, debut, std::max(debut, document->characterCount() - 1));
+    const bool liens = FMemo->EnableURLs();
+    const QTextBlock dernier = document->findBlock(fin);
+    for (QTextBlock bloc = document->findBlock(debut); bloc.isValid(); bloc = bloc.next()) {
+      const bool souligne = bloc.userState() == kEtatLiens;
+      if (liens || souligne) {
+        const QString texte = liens ? bloc.text() : QString();
+        const bool candidat = liens && PeutContenirLien(texte);
+        if (candidat || souligne) Appliquer(bloc, candidat ? Liens(texte) : QList<QTextLayout::FormatRange>());
+      }
+      if (bloc == dernier) break;
+    }
+  }
+
+  // Every address start holds a colon, followed by "//" or after "mailto".
+  static bool PeutContenirLien(QStringView texte) {
+    for (qsizetype deux = texte.indexOf(u':'); deux >= 0; deux = texte.indexOf(u':', deux + 1)) {
+      if (texte.mid(deux + 1).startsWith(u"//") ||
+          (deux >= 6 && texte.mid(deux - 6, 6).compare(u"mailto", Qt::CaseInsensitive) == 0))
+        return true;
+    }
+    return false;
+  }
+
+  // The ranges of the addresses of a block's text.
+  static QList<QTextLayout::FormatRange> Liens(const QString& texte) {
     static const QRegularExpression kDebut(u"(?:https?://|mailto:)"_qs, QRegularExpression::CaseInsensitiveOption);
-    QTextCharFormat format;
-    format.setFontUnderline(true);
-    format.setForeground(CouleurQt(CouleurLien()));
+    QList<QTextLayout::FormatRange> plages;
     for (auto it = kDebut.globalMatch(texte); it.hasNext();) {
       const QRegularExpressionMatch trouve = it.next();
       const QString lien = LienALaPosition(texte, trouve.capturedStart());
       if (lien.isEmpty()) continue;
       const qsizetype debut = texte.indexOf(lien, trouve.capturedStart());
-      if (debut == trouve.capturedStart()) setFormat(static_cast<int>(debut), static_cast<int>(lien.size()), format);
+      if (debut != trouve.capturedStart()) continue;
+      QTextLayout::FormatRange plage;
+      plage.start = static_cast<int>(debut);
+      plage.length = static_cast<int>(lien.size());
+      plage.format.setFontUnderline(true);
+      plage.format.setForeground(CouleurQt(CouleurLien()));
+      plages.append(plage);
     }
+    return plages;
   }
 
- private:
+  void Appliquer(QTextBlock& bloc, const QList<QTextLayout::FormatRange>& plages) {
+    bloc.setUserState(plages.isEmpty() ? -1 : kEtatLiens);
+    QTextLayout* disposition = bloc.layout();
+    if (disposition->formats() == plages) return;
+    disposition->setFormats(plages);
+    FMemo->document()->markContentsDirty(bloc.position(), bloc.length());
+  }
+
   TOvSpellRichEdit* FMemo;
 };
 
@@ -378,7 +426,7 @@ void TOvSpellRichEdit::SetAutoSize(bool valeur) {
 void TOvSpellRichEdit::SetEnableURLs(bool valeur) {
   if (valeur == FEnableURLs) return;
   FEnableURLs = valeur;
-  FSurligneur->rehighlight();
+  FSurligneur->ToutSouligner();
 }
 
 void TOvSpellRichEdit::SetLimiteAffichee(int32_t limite) {

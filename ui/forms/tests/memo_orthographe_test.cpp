@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -152,6 +153,47 @@ TEST(MemoOrthographe, LiensDuTexteSeulementWebEtMail) {
   EXPECT_TRUE(LienALaPosition(texte, texte.indexOf(u"www.") + 2).isEmpty());
   EXPECT_TRUE(LienALaPosition(texte, 1).isEmpty());
   EXPECT_TRUE(LienALaPosition(u"http://"_qs, 3).isEmpty());
+}
+
+// The links of a text of several blocks are underlined each in its own
+// block, whatever the block's place; a block that loses its link loses its
+// underline, one that gains one is underlined, and turning links off
+// clears them all.
+TEST(MemoOrthographe, LiensSoulignesDansChaqueBloc) {
+  TOvSpellRichEdit memo;
+  memo.SetAutoTrim(false);
+  memo.SetTexte(u"aucun lien : ici\r\nvoir https://a.fr/x et mailto:b@c.fr\nrien\n(HTTP://Z.FR/y) file:///t"_qs);
+  const auto soulignes = [&memo](int numero) {
+    QStringList liens;
+    const QTextBlock bloc = memo.document()->findBlockByNumber(numero);
+    for (const QTextLayout::FormatRange& plage : bloc.layout()->formats())
+      if (plage.format.fontUnderline()) liens << bloc.text().mid(plage.start, plage.length);
+    return liens;
+  };
+  const auto remplacerBloc = [&memo](int numero, const QString& texte) {
+    QTextCursor curseur(memo.document()->findBlockByNumber(numero));
+    curseur.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    curseur.insertText(texte);
+  };
+  struct Cas {
+    const char* etape;
+    std::function<void()> action;
+    std::vector<QStringList> liens;  // per block
+  };
+  const std::vector<Cas> cas = {
+      {"pose", [] {}, {{}, {u"https://a.fr/x"_qs, u"mailto:b@c.fr"_qs}, {}, {u"HTTP://Z.FR/y"_qs}}},
+      {"lien retire", [&] { remplacerBloc(1, u"plus de lien"_qs); }, {{}, {}, {}, {u"HTTP://Z.FR/y"_qs}}},
+      {"lien ajoute",
+       [&] { remplacerBloc(2, u"https://n.fr rien"_qs); },
+       {{}, {}, {u"https://n.fr"_qs}, {u"HTTP://Z.FR/y"_qs}}},
+      {"liens coupes", [&] { memo.SetEnableURLs(false); }, {{}, {}, {}, {}}},
+      {"liens remis", [&] { memo.SetEnableURLs(true); }, {{}, {}, {u"https://n.fr"_qs}, {u"HTTP://Z.FR/y"_qs}}},
+  };
+  for (const Cas& c : cas) {
+    c.action();
+    for (int b = 0; b < static_cast<int>(c.liens.size()); ++b)
+      EXPECT_EQ(soulignes(b), c.liens[static_cast<size_t>(b)]) << c.etape << " " << b;
+  }
 }
 
 // A visible form holding a focused field, with hand-driven timers and clipboard.

@@ -1021,6 +1021,45 @@ TEST_F(MiseEnPageHtml, RatioDeResolution) {
   FixerDPISurcharge(0);
 }
 
+// One document laid out in turn on surfaces of other resolutions and in
+// other styles: each word takes the width of its font on the surface of
+// that walk, whatever the walks before measured.
+TEST_F(MiseEnPageHtml, LargeursSelonLaPoliceEtLaSurface) {
+  struct Cas {
+    const char* nom;
+    int32_t dpi;
+    QString html;
+    bool gras;
+    bool italique;
+  };
+  const Cas cas[] = {
+      {"plain at 96 DPI", 96, u"<p>mot</p>"_qs, false, false},
+      {"plain at 192 DPI", 192, u"<p>mot</p>"_qs, false, false},
+      {"bold at 192 DPI", 192, u"<p><b>mot</b></p>"_qs, true, false},
+      {"bold at 96 DPI", 96, u"<p><b>mot</b></p>"_qs, true, false},
+      {"italic at 96 DPI", 96, u"<p><i>mot</i></p>"_qs, false, true},
+      {"plain at 96 DPI again", 96, u"<p>mot</p>"_qs, false, false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    QImage page(400, 400, QImage::Format_ARGB32);
+    page.setDotsPerMeterX(static_cast<int>(std::lround(c.dpi / 0.0254)));
+    page.setDotsPerMeterY(static_cast<int>(std::lround(c.dpi / 0.0254)));
+    Charger(c.html);
+    {
+      QPainter peintre(&page);
+      TypeDrawErrors erreurs = 0;
+      document_.Draw(TCanvas(peintre), QRect(0, 0, 400, 400), doViewerMode, erreurs);
+    }
+    QFont police = police_;
+    police.setBold(c.gras);
+    police.setItalic(c.italique);
+    const auto morceaux = Morceaux();
+    ASSERT_EQ(morceaux.size(), 1u);
+    EXPECT_EQ(morceaux.front().second.width(), QFontMetrics(police, &page).horizontalAdvance(u"mot"_qs));
+  }
+}
+
 TEST_F(MiseEnPageHtml, TraceDesTextesDeLaPoliceIcones) {
   TDebuggerListeImage::Reset();
   TDebuggerListeImage::SetTraceActive(true);

@@ -3,7 +3,7 @@
 // IDrawControlManager, creates them), and the image button of the list
 // panel's bars.
 //
-//   TCellButton* b = liste.CreerBoutonTroisPoints(u"Choisir"_qs, u"Choisir..."_qs, surClic, 0);
+//   TCellButton* b = liste.CreerBoutonTroisPoints(u"Choisir"_qs, u"Choisir..."_qs, surClic, TypeZoneControle::Cellule);
 //   liste.PlacerDrawControl(b, rectangleCellule, kAlignementDroite, true, kAlignementCentre);
 //
 // Main thread only.

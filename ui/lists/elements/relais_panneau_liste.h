@@ -10,6 +10,7 @@
 #pragma once
 
 #include "ui/controls/gestion_saisies.h"
+#include "ui/lists/elements/gestion_controles_dessines.h"
 #include "ui/lists/elements/types_liste.h"
 
 #include <QPoint>
@@ -188,13 +189,13 @@ class IRelaisPanneauListe {
   // OnContextPopup at the point (screen coordinates); handled true: no menu.
   virtual void ContextPopup(const QPoint& /*point*/, bool& /*traite*/) {}
 
-  // The panel's side of the drawn controls of its fixed bottom rows (zone
-  // 2) and fixed right columns (zone 3); a panel without those zones keeps
+  // The panel's side of the drawn controls of its fixed bottom rows
+  // (PiedPanneau) and fixed right columns (DroitePanneau); a panel without those zones keeps
   // the defaults. The canvas of the zone's picture (made on demand), nil
   // when none.
-  virtual TCanvas* CanvasZoneFixe(int32_t /*zone*/) { return nullptr; }
+  virtual TCanvas* CanvasZoneFixe(TypeZoneControle /*zone*/) { return nullptr; }
   // The zone's origin in the panel.
-  virtual QPoint OrigineZoneFixe(int32_t /*zone*/) { return {}; }
+  virtual QPoint OrigineZoneFixe(TypeZoneControle /*zone*/) { return {}; }
   // Whether the panel is painting its fixed cells.
   virtual bool DessinCellulesFixesEnCours() { return false; }
   // Paints the fixed cells' pictures again.

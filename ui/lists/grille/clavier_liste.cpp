@@ -1,46 +1,45 @@
 #include "ui/lists/grille/clavier_liste.h"
 
 #include "ui/drawing/bases/touches_virtuelles.h"
-#include "ui/lists/grille/orvane_liste_prive.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <algorithm>
 
 namespace orvane {
 
 void TClavierListe::ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modificateurs) {
-  const auto& d = FGrille.d;
-  if (d->FPanneau) d->FPanneau->KeyDown(touche, modificateurs);
+  const TGeometrieListe& g = FGrille.Geometrie();
+  if (FGrille.Panneau()) FGrille.Panneau()->KeyDown(touche, modificateurs);
   if (touche == 0) return;
-  if (!FGrille.AccepterValidation(touche, modificateurs) || d->FGeometrie.RowCount <= d->FGeometrie.FixedRows) {
+  if (!FGrille.AccepterValidation(touche, modificateurs) || g.RowCount <= g.FixedRows) {
     touche = 0;
     return;
   }
   const bool ctrl = modificateurs & Qt::ControlModifier;
   const bool shift = modificateurs & Qt::ShiftModifier;
   TypeInfosDessinGrille infos;
-  FGrille.RemplirInfosDessin(infos, FGrille.width(), FGrille.height(), false);
-  TListCoord nouveau = d->FCurrent;
-  TListCoord coin = d->FGeometrie.TopLeft;
+  FAcces.RemplirInfosDessin(infos, FGrille.width(), FGrille.height(), false);
+  TListCoord nouveau = FGrille.Current();
+  TListCoord coin = g.TopLeft;
   const TListCoord page = FGrille.TaillePage(infos);
-  const bool celluleSeule = d->FGeometrie.Options & goCellSelect;
+  const bool celluleSeule = g.Options & goCellSelect;
 
   if (ctrl) {
     switch (touche) {
-      case VK_PRIOR: nouveau.Y = d->FGeometrie.TopLeft.Y; break;
+      case VK_PRIOR: nouveau.Y = g.TopLeft.Y; break;
       case VK_NEXT: nouveau.Y = infos.DerniereLigneEntiere; break;
-      case VK_END: nouveau = {d->FGeometrie.ColCount - 1, d->FGeometrie.RowCount - 1}; break;
-      case VK_HOME: nouveau = {d->FGeometrie.FixedCols, d->FGeometrie.FixedRows}; break;
+      case VK_END: nouveau = {g.ColCount - 1, g.RowCount - 1}; break;
+      case VK_HOME: nouveau = {g.FixedCols, g.FixedRows}; break;
       case VK_UP:
       case VK_DOWN: {
         // The list scrolls by one selectable row; the current cell stays.
-        TListCoord haut{d->FGeometrie.TopLeft.X, d->FGeometrie.TopLeft.Y};
+        TListCoord haut{g.TopLeft.X, g.TopLeft.Y};
         const bool trouve =
             touche == VK_UP ? FGrille.LignePrecedenteSelectionnable(haut) : FGrille.LigneSuivanteSelectionnable(haut);
-        if (trouve && haut.Y != d->FGeometrie.TopLeft.Y) {
-          const TListCoord maximal =
-              FGrille.CalcMaxTopLeft({d->FGeometrie.ColCount - 1, d->FGeometrie.RowCount - 1}, infos);
-          const int32_t y = std::clamp(haut.Y, d->FGeometrie.FixedRows, std::max(d->FGeometrie.FixedRows, maximal.Y));
-          if (y != d->FGeometrie.TopLeft.Y) FGrille.MoveTopLeft(d->FGeometrie.TopLeft.X, y);
+        if (trouve && haut.Y != g.TopLeft.Y) {
+          const TListCoord maximal = FGrille.CalcMaxTopLeft({g.ColCount - 1, g.RowCount - 1}, infos);
+          const int32_t y = std::clamp(haut.Y, g.FixedRows, std::max(g.FixedRows, maximal.Y));
+          if (y != g.TopLeft.Y) FGrille.MoveTopLeft(g.TopLeft.X, y);
         }
         touche = 0;
         FGrille.setFocus(Qt::OtherFocusReason);
@@ -51,27 +50,27 @@ void TClavierListe::ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modif
   } else {
     switch (touche) {
       case VK_ESCAPE:
-        if (FGrille.AvecEdition() && d->FSaisieCreationEnCours && d->FPanneau) d->FPanneau->SelectionChangee();
+        if (FGrille.AvecEdition() && FGrille.SaisieCreationEnCours() && FGrille.Panneau())
+          FGrille.Panneau()->SelectionChangee();
         break;
-      case VK_PRIOR: nouveau.Y = std::max(nouveau.Y - page.Y, d->FGeometrie.FixedRows); break;
-      case VK_NEXT: nouveau.Y = std::min(nouveau.Y + page.Y, d->FGeometrie.RowCount - 1); break;
-      case VK_END: nouveau.Y = d->FGeometrie.RowCount - 1; break;
-      case VK_HOME: nouveau.Y = d->FGeometrie.FixedRows; break;
+      case VK_PRIOR: nouveau.Y = std::max(nouveau.Y - page.Y, g.FixedRows); break;
+      case VK_NEXT: nouveau.Y = std::min(nouveau.Y + page.Y, g.RowCount - 1); break;
+      case VK_END: nouveau.Y = g.RowCount - 1; break;
+      case VK_HOME: nouveau.Y = g.FixedRows; break;
       case VK_LEFT:
       case VK_RIGHT: {
         const bool droite = touche == VK_RIGHT;
         if (celluleSeule) {
-          nouveau.X = std::clamp(nouveau.X + (droite ? 1 : -1), d->FGeometrie.FixedCols,
-                                 std::max(d->FGeometrie.FixedCols, d->FGeometrie.ColCount - 1));
+          nouveau.X = std::clamp(nouveau.X + (droite ? 1 : -1), g.FixedCols, std::max(g.FixedCols, g.ColCount - 1));
           break;
         }
         Cardinal numero = 0;
-        if (!FGrille.LigneArticle(d->FCurrent.Y, numero, true)) break;
+        if (!FGrille.LigneArticle(FGrille.Current().Y, numero, true)) break;
         TypeInfoCumul cumul;
-        bool groupe = FGrille.LigneCumulDe(d->FCurrent, cumul) && cumul.EstDeployable();
+        bool groupe = FAcces.LigneCumulDe(FGrille.Current(), cumul) && cumul.EstDeployable();
         if (groupe) {
           cumul.NumeroArticle = numero;
-          for (TAbstractInfoColonne* colonne : d->FColonnesVisibles.Items()) {
+          for (TAbstractInfoColonne* colonne : FGrille.ColonnesVisibles().Items()) {
             TypeInfoCumul copie = cumul;
             TypeInfosCell specialisee;
             if (!colonne->CompleterInfosCumul(numero, copie, specialisee)) {
@@ -87,47 +86,46 @@ void TClavierListe::ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modif
         }
         int32_t row = -1;
         if (droite) {
-          const std::vector<Cardinal> fils = d->FInterfaceur->GetListeFils(numero, true, true);
+          const std::vector<Cardinal> fils = FGrille.Interfaceur()->GetListeFils(numero, true, true);
           if (!fils.empty()) row = FGrille.RowDeNumero(fils.front());
         } else {
-          row = FGrille.RowDeNumero(d->FInterfaceur->GetNumeroPere(numero));
+          row = FGrille.RowDeNumero(FGrille.Interfaceur()->GetNumeroPere(numero));
         }
-        if (row >= d->FGeometrie.FixedRows) nouveau.Y = row;
+        if (row >= g.FixedRows) nouveau.Y = row;
         break;
       }
       case VK_UP:
-        if (nouveau.Y > d->FGeometrie.FixedRows) FGrille.LignePrecedenteSelectionnable(nouveau);
+        if (nouveau.Y > g.FixedRows) FGrille.LignePrecedenteSelectionnable(nouveau);
         break;
       case VK_DOWN:
-        if (nouveau.Y < d->FGeometrie.RowCount - 1) FGrille.LigneSuivanteSelectionnable(nouveau);
+        if (nouveau.Y < g.RowCount - 1) FGrille.LigneSuivanteSelectionnable(nouveau);
         break;
       case VK_DELETE: FGrille.SupprimerSelection(); return;
       default: break;
     }
   }
 
-  if (nouveau != d->FCurrent)
-    FGrille.BornerCoordonnee(nouveau, d->FGeometrie.FixedCols, d->FGeometrie.FixedRows, d->FGeometrie.ColCount - 1,
-                             d->FGeometrie.RowCount - 1);
-  if (nouveau == d->FCurrent) {
+  if (nouveau != FGrille.Current())
+    FGrille.BornerCoordonnee(nouveau, g.FixedCols, g.FixedRows, g.ColCount - 1, g.RowCount - 1);
+  if (nouveau == FGrille.Current()) {
     FGrille.setFocus(Qt::OtherFocusReason);
     return;
   }
   if (!FGrille.RequeteSelection(nouveau, true)) return;
   FGrille.ReinitialiserRecherche();
-  const bool etendre = shift && (d->FVelmoOptions & AvecMultiSelec);
+  const bool etendre = shift && (FGrille.VelmoOptions() & AvecMultiSelec);
   if (celluleSeule) {
-    if (etendre && !d->FCellulesSelectionnees.empty())
-      FGrille.SelectionnerBlocCellules(d->FCellulesSelectionnees.front(), nouveau);
+    if (etendre && !FGrille.CellulesSelectionnees().empty())
+      FGrille.SelectionnerBlocCellules(FGrille.CellulesSelectionnees().front(), nouveau);
     else
       FGrille.SelectionnerCellule(nouveau);
-  } else if (etendre && !d->FNumerosSelectionnes.IsEmpty()) {
+  } else if (etendre && !FGrille.NumerosSelectionnes().IsEmpty()) {
     FGrille.EtendreSelectionLignes(nouveau);
   } else {
     FGrille.SelectionnerLigneSeule(nouveau);
   }
   // The top-left cell follows the new cell out of the page.
-  FGrille.RemplirInfosDessin(infos, FGrille.width(), FGrille.height(), false);
+  FAcces.RemplirInfosDessin(infos, FGrille.width(), FGrille.height(), false);
   const TListCoord maximal = FGrille.CalcMaxTopLeft(nouveau, infos);
   if (nouveau.X < coin.X)
     coin.X = nouveau.X;
@@ -137,8 +135,8 @@ void TClavierListe::ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modif
     coin.Y = nouveau.Y;
   else if (nouveau.Y > infos.DerniereLigneEntiere)
     coin.Y = maximal.Y;
-  const TListCoord plafond = FGrille.CalcMaxTopLeft({d->FGeometrie.ColCount - 1, d->FGeometrie.RowCount - 1}, infos);
-  FGrille.BornerCoordonnee(coin, d->FGeometrie.FixedCols, d->FGeometrie.FixedRows, plafond.X, plafond.Y);
+  const TListCoord plafond = FGrille.CalcMaxTopLeft({g.ColCount - 1, g.RowCount - 1}, infos);
+  FGrille.BornerCoordonnee(coin, g.FixedCols, g.FixedRows, plafond.X, plafond.Y);
   FGrille.MoveTopLeft(coin.X, coin.Y);
   FGrille.MoveCurrent(nouveau.X, nouveau.Y, false);
   touche = 0;
@@ -165,7 +163,7 @@ void TClavierListe::Presser(QKeyEvent* evenement) {
       break;
   }
   if (!caractere.isNull()) {
-    const bool rechercheEnCours = !FGrille.d->FRecherche.Saisie().isEmpty();
+    const bool rechercheEnCours = !FGrille.RechercheSaisie().isEmpty();
     FGrille.CaractereSaisi(caractere, modificateurs);
     // Escape that reset no search, and Enter that nothing of the list used,
     // go on to the window: its cancel and default buttons.

@@ -13,11 +13,12 @@
 
 namespace orvane {
 
+class IAccesGrille;
 class TOrvaneListe;
 
 class TClavierListe {
  public:
-  explicit TClavierListe(TOrvaneListe& grille) : FGrille(grille) {}
+  TClavierListe(TOrvaneListe& grille, IAccesGrille& acces) : FGrille(grille), FAcces(acces) {}
   TClavierListe(const TClavierListe&) = delete;
   TClavierListe& operator=(const TClavierListe&) = delete;
 
@@ -32,6 +33,7 @@ class TClavierListe {
 
  private:
   TOrvaneListe& FGrille;
+  IAccesGrille& FAcces;
 };
 
 }  // namespace orvane

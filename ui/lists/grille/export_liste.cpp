@@ -3,7 +3,7 @@
 #include "ui/drawing/aides_affichage.h"
 #include "ui/lists/elements/canvas_export_csv.h"
 #include "ui/lists/grille/info_colonne.h"
-#include "ui/lists/grille/orvane_liste_prive.h"
+#include "ui/lists/grille/parcours_grille.h"
 
 #include <QScopeGuard>
 
@@ -56,27 +56,25 @@ bool TExportListe::ArticleRetenu(int32_t ligne, const TIndexComparaison_* index,
 }
 
 void TExportListe::RetenirArticle(int32_t row) {
-  const auto& d = FGrille.d;
   FLigneArticle = -1;
   const int32_t ligne = FGrille.LigneDeRow(row);
   FNumeroArticle = FGrille.NumeroArticleDeLigne(ligne);
-  FIndexArticle = d->FInterfaceur ? d->FInterfaceur->GetIndexTri() : nullptr;
+  FIndexArticle = FGrille.Interfaceur() ? FGrille.Interfaceur()->GetIndexTri() : nullptr;
   FLigneArticle = ligne;
   FCumulLu = false;
 }
 
 bool TExportListe::InfosCumulArticle(int32_t ligne, Cardinal numero, TypeInfoCumul& cumul) {
-  const auto& d = FGrille.d;
-  const bool retenu = ligne == FLigneArticle && d->FInterfaceur->GetIndexTri() == FIndexArticle;
+  const bool retenu = ligne == FLigneArticle && FGrille.Interfaceur()->GetIndexTri() == FIndexArticle;
   if (!retenu) {
     cumul = TypeInfoCumul();
     cumul.NumeroArticle = numero;
-    return d->FInterfaceur->GetInfosCumul(numero, cumul);
+    return FGrille.Interfaceur()->GetInfosCumul(numero, cumul);
   }
   if (!FCumulLu) {
     FCumul = TypeInfoCumul();
     FCumul.NumeroArticle = numero;
-    FAvecCumul = d->FInterfaceur->GetInfosCumul(numero, FCumul);
+    FAvecCumul = FGrille.Interfaceur()->GetInfosCumul(numero, FCumul);
     FCumulLu = true;
   }
   if (FAvecCumul) cumul = FCumul;
@@ -90,38 +88,38 @@ QStringList TExportListe::ExporterLignes(QChar delimiteur, QObject* panneau, con
 
 QStringList TExportListe::Exporter(QChar delimiteur, QObject* panneau, const TSurAccederHintEvent& surAccederHint,
                                    int32_t& nombreColonnes, QString* flux) {
-  const auto& d = FGrille.d;
-  nombreColonnes = d->FGeometrie.ColCount;
-  const TypeCellulesFixesExport fixes = d->FPanneau ? d->FPanneau->CellulesFixesExport() : TypeCellulesFixesExport();
+  TGeometrieListe& g = FAcces.GeometrieModifiable();
+  IRelaisPanneauListe* const relais = FGrille.Panneau();
+  nombreColonnes = g.ColCount;
+  const TypeCellulesFixesExport fixes = relais ? relais->CellulesFixesExport() : TypeCellulesFixesExport();
   if (!fixes.ColonnesDroite.empty()) flux = nullptr;
   const QStringView fin = u"\r\n";
   QStringList lignes;
-  if (flux == nullptr) lignes.reserve(d->FGeometrie.RowCount);
+  if (flux == nullptr) lignes.reserve(g.RowCount);
   // The line of each row (-1: none), for the panel's right columns.
-  std::vector<int32_t> ligneDeRangee(static_cast<size_t>(std::max(d->FGeometrie.RowCount, 0)), -1);
+  std::vector<int32_t> ligneDeRangee(static_cast<size_t>(std::max(g.RowCount, 0)), -1);
   const int32_t rangeeCreation = FGrille.RowCreation();
   {
-    const TGardeTopLeft gardeTopLeft(d->FGeometrie.TopLeft);
-    d->FGeometrie.TopLeft = {d->FGeometrie.FixedCols, d->FGeometrie.FixedRows};
+    const TGardeTopLeft gardeTopLeft(g.TopLeft);
+    g.TopLeft = {g.FixedCols, g.FixedRows};
     const TGardeExportCSV capture(FGrille, meCSV);
     TypeInfosDessinGrille infosDessin;
     FGrille.CalculerInfosDessinXY(infosDessin, kEtendueExport, kEtendueExport);
-    std::vector<int32_t> gauches(static_cast<size_t>(d->FGeometrie.ColCount));
-    for (int32_t col = 0; col < d->FGeometrie.ColCount; ++col)
-      gauches[col] = FGrille.RectCelluleNonBornee(col, 0).left();
-    TOrvaneListe::TParcoursLignes parcours(d->FPanneau);
+    std::vector<int32_t> gauches(static_cast<size_t>(g.ColCount));
+    for (int32_t col = 0; col < g.ColCount; ++col) gauches[col] = FAcces.RectCelluleNonBornee(col, 0).left();
+    TOrvaneListe::TParcoursLignes parcours(relais);
     QStringList champs;
     // A data cell's text straight from its column's description; a column
     // is painted from the first cell of a content row it leaves to painting.
-    std::vector<uint8_t> peindreColonne(static_cast<size_t>(d->FGeometrie.ColCount), d->FEspionDessin ? 1 : 0);
+    std::vector<uint8_t> peindreColonne(static_cast<size_t>(g.ColCount), FAcces.EspionDessinActif() ? 1 : 0);
     TypeInfosCell description;
     const auto texteSansPeindre = [&](int32_t col, int32_t row, const QRect& rectangle, QString& texte) {
       if (peindreColonne[static_cast<size_t>(col)] != 0) return false;
       // Rows without an article and group rows are painted.
-      const Cardinal article = FGrille.ArticleSansPeinture(row, std::nullopt, false);
+      const Cardinal article = FAcces.ArticleSansPeinture(row, std::nullopt, false);
       if (article == 0) return false;
       description = TypeInfosCell();
-      if (!FGrille.InfosCelluleArticle(col, article, rectangle, description) ||
+      if (!FAcces.InfosCelluleArticle(col, article, rectangle, description) ||
           !TexteCaptureDescription(description, texte)) {
         peindreColonne[static_cast<size_t>(col)] = 1;
         return false;
@@ -134,21 +132,20 @@ QStringList TExportListe::Exporter(QChar delimiteur, QObject* panneau, const TSu
       FLigneArticle = -1;
       FPolice.reset();
     });
-    for (int32_t row = d->FGeometrie.LigneAfficheeDepuis(0); row < d->FGeometrie.RowCount;
-         row = d->FGeometrie.LigneAfficheeDepuis(row + 1)) {
-      const bool donnees = row >= d->FGeometrie.FixedRows;
+    for (int32_t row = g.LigneAfficheeDepuis(0); row < g.RowCount; row = g.LigneAfficheeDepuis(row + 1)) {
+      const bool donnees = row >= g.FixedRows;
       if (donnees) {
         parcours.Ligne({0, row});
         RetenirArticle(row);
       }
-      const int32_t haut = FGrille.RectCelluleNonBornee(0, row).top();
+      const int32_t haut = FAcces.RectCelluleNonBornee(0, row).top();
       const int32_t hauteur = FGrille.GetRowHeights(row);
       champs.clear();
-      for (int32_t col = 0; col < d->FGeometrie.ColCount; ++col) {
+      for (int32_t col = 0; col < g.ColCount; ++col) {
         TypeIndexation indexation = idxAjouter;
-        if (donnees && d->FPanneau) {
+        if (donnees && relais) {
           QString texte;
-          d->FPanneau->IndexationLigne(col, row - d->FGeometrie.FixedRows, indexation, texte);
+          relais->IndexationLigne(col, row - g.FixedRows, indexation, texte);
           if (!texte.isEmpty()) champs.append(texte);
         }
         if (indexation == idxRemplacerLigne) break;
@@ -162,13 +159,13 @@ QStringList TExportListe::Exporter(QChar delimiteur, QObject* panneau, const TSu
         FGrille.SetCelluleExport(rectangle);
         FGrille.DrawCell(infosDessin, col, row, rectangle, 0);
         texte = FGrille.GetTexteExport();
-        if (texte.isEmpty() && !d->FCanvasExportCSV->Graphic().isNull()) {
+        if (texte.isEmpty() && !FGrille.CanvasExportCSV()->Graphic().isNull()) {
           const TAbstractInfoColonne* colonne = FGrille.GetColonneAffichee(col);
           if (!donnees) {
             if (colonne != nullptr) texte = colonne->DefaultHintCelluleTitre();
           } else if (surAccederHint) {
             int32_t largeurSup = 0;
-            texte = surAccederHint(panneau, col + 1, row - d->FGeometrie.FixedRows + 1,
+            texte = surAccederHint(panneau, col + 1, row - g.FixedRows + 1,
                                    colonne != nullptr ? colonne->Nom : QString(), largeurSup);
           }
         }
@@ -202,11 +199,11 @@ QStringList TExportListe::Exporter(QChar delimiteur, QObject* panneau, const TSu
       QString ligne;
       bool titreEnAttente = titres > 0;
       bool titreEcrit = false;
-      for (int32_t col = 0; col < d->FGeometrie.ColCount; ++col) {
+      for (int32_t col = 0; col < g.ColCount; ++col) {
         TAbstractInfoColonne* colonne = FGrille.GetColonneAffichee(col);
         if (colonne == nullptr) continue;
-        const QRect rectangle(FGrille.RectCelluleNonBornee(col, 0).left(), 0, FGrille.GetColWidths(col),
-                              d->FGeometrie.DefaultRowHeight);
+        const QRect rectangle(FAcces.RectCelluleNonBornee(col, 0).left(), 0, FGrille.GetColWidths(col),
+                              g.DefaultRowHeight);
         if (col >= titres) {
           if (titreEnAttente) {
             ligne +=
@@ -223,7 +220,7 @@ QStringList TExportListe::Exporter(QChar delimiteur, QObject* panneau, const TSu
         } else if (col + 1 != titres) {
           ligne += tab;
         }
-        if (titres >= d->FGeometrie.ColCount && col == d->FGeometrie.ColCount - 1)
+        if (titres >= g.ColCount && col == g.ColCount - 1)
           ligne += tab + capturer(rectangle, [&] { colonne->DessinerFixedBottomRowTitre(col, bas, rectangle, 0); });
       }
       if (flux == nullptr) {
@@ -244,13 +241,13 @@ QStringList TExportListe::Exporter(QChar delimiteur, QObject* panneau, const TSu
     for (int32_t c = 0; c < static_cast<int32_t>(fixes.ColonnesDroite.size()); ++c) {
       TAbstractInfoColonne* colonne = fixes.ColonnesDroite[c].InfoColonne;
       if (colonne == nullptr) continue;
-      const QRect rectangle(0, 0, d->FGeometrie.DefaultColWidth, d->FGeometrie.DefaultRowHeight);
-      for (int32_t row = 0; row < d->FGeometrie.FixedRows && row != rangeeCreation; ++row) {
+      const QRect rectangle(0, 0, g.DefaultColWidth, g.DefaultRowHeight);
+      for (int32_t row = 0; row < g.FixedRows && row != rangeeCreation; ++row) {
         FGrille.SetCelluleExport(rectangle);
         colonne->DessinerFixedRightColTitre(c, row, rectangle, 0);
         ajouter(ligneDeRangee[row], FGrille.GetTexteExport());
       }
-      for (int32_t row = d->FGeometrie.FixedRows; row < d->FGeometrie.RowCount + pied; ++row) {
+      for (int32_t row = g.FixedRows; row < g.RowCount + pied; ++row) {
         QString texte;
         if (row < fixes.ColonnesDroite[c].NombreCellules) {
           FGrille.SetCelluleExport(rectangle);
@@ -259,8 +256,7 @@ QStringList TExportListe::Exporter(QChar delimiteur, QObject* panneau, const TSu
         }
         // A row of the grid ends its own line; the cells past them sit
         // beside the bottom rows, whose lines follow the grid's.
-        ajouter(row < d->FGeometrie.RowCount ? ligneDeRangee[row] : lignesGrille + (row - d->FGeometrie.RowCount),
-                texte);
+        ajouter(row < g.RowCount ? ligneDeRangee[row] : lignesGrille + (row - g.RowCount), texte);
       }
     }
   }
@@ -269,8 +265,8 @@ QStringList TExportListe::Exporter(QChar delimiteur, QObject* panneau, const TSu
 
 void TExportListe::Copier(QObject* panneau, const TSurAccederHintEvent& surAccederHint,
                           IGestionExportCSVMultiListes* gestionMultiListes) {
-  const auto& d = FGrille.d;
-  if (d->FGeometrie.ColCount == 0 || d->FGeometrie.RowCount == 0) return;
+  const TGeometrieListe& g = FGrille.Geometrie();
+  if (g.ColCount == 0 || g.RowCount == 0) return;
   QString texte;
   if (gestionMultiListes != nullptr) {
     texte = gestionMultiListes->ExporterCSV(u'\t');

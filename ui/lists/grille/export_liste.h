@@ -19,11 +19,12 @@
 
 namespace orvane {
 
+class IAccesGrille;
 class TOrvaneListe;
 
 class TExportListe {
  public:
-  explicit TExportListe(TOrvaneListe& grille) : FGrille(grille) {}
+  TExportListe(TOrvaneListe& grille, IAccesGrille& acces) : FGrille(grille), FAcces(acces) {}
   TExportListe(const TExportListe&) = delete;
   TExportListe& operator=(const TExportListe&) = delete;
 
@@ -65,6 +66,7 @@ class TExportListe {
   void RetenirArticle(int32_t row);
 
   TOrvaneListe& FGrille;
+  IAccesGrille& FAcces;
   // -1: no line retained.
   int32_t FLigneArticle = -1;
   Cardinal FNumeroArticle = 0;

@@ -69,7 +69,11 @@ int32_t HauteurZero(const QFont& police, int32_t dpi) { return TailleTexte(polic
 }  // namespace
 
 TOrvaneListe::Prive::Prive(TOrvaneListe& grille, IRelaisPanneauListe* panneau)
-    : FPanneau(panneau), FClavier(grille), FSouris(grille), FRecherche(grille), FExport(grille) {}
+    : FPanneau(panneau),
+      FClavier(grille, grille),
+      FSouris(grille, grille),
+      FRecherche(grille, grille),
+      FExport(grille, grille) {}
 
 TOrvaneListe::Prive::~Prive() = default;
 
@@ -1076,9 +1080,9 @@ int32_t TOrvaneListe::BasTitres(const TypeInfosDessinGrille& infos) const {
   return bas;
 }
 
-void TOrvaneListe::EtatDimensionnement(int32_t x, int32_t y, int32_t& etat, int32_t& numero, int32_t& position,
+void TOrvaneListe::EtatDimensionnement(int32_t x, int32_t y, TypeEtatGrille& etat, int32_t& numero, int32_t& position,
                                        int32_t& decalage, TypeInfosDessinGrille& infos) const {
-  etat = 0;
+  etat = TypeEtatGrille::egNormal;
   if (!(d->FGeometrie.Options & (goRowSizing | goColSizing))) return;
   infos.HauteurClient = height();
   infos.LargeurClient = width();
@@ -1100,7 +1104,7 @@ void TOrvaneListe::EtatDimensionnement(int32_t x, int32_t y, int32_t& etat, int3
         bool accepter = col >= d->FGeometrie.TopLeft.X;
         if (d->FPanneau) d->FPanneau->SurAutoriserChangerTailleColonne(col, accepter);
         if (accepter) {
-          etat = 2;
+          etat = TypeEtatGrille::egDimColonne;
           numero = col;
           position = coupee ? infos.LargeurClient : bord;
           decalage = position - x;
@@ -1122,7 +1126,7 @@ void TOrvaneListe::EtatDimensionnement(int32_t x, int32_t y, int32_t& etat, int3
          row = d->FGeometrie.LigneAfficheeDepuis(row + 1)) {
       const int64_t bord = haut + GetRowHeights(row);
       if (y >= bord - marge && y < bord - marge + zone) {
-        etat = 1;
+        etat = TypeEtatGrille::egDimLigne;
         numero = row;
         position = static_cast<int32_t>(bord);
         decalage = position - y;
@@ -1233,10 +1237,10 @@ int32_t TOrvaneListe::CalculerLargeurOptimale(int32_t col, bool appliquer) {
 TypeEtatGrille TOrvaneListe::BordSousPoint(const QPoint& point, int32_t& numero, int32_t& position) const {
   TypeInfosDessinGrille infos;
   RemplirInfosDessin(infos, width(), height(), false);
-  int32_t etat = egNormal;
+  TypeEtatGrille etat = TypeEtatGrille::egNormal;
   int32_t decalage = 0;
   EtatDimensionnement(point.x(), point.y(), etat, numero, position, decalage, infos);
-  return static_cast<TypeEtatGrille>(etat);
+  return etat;
 }
 
 void TOrvaneListe::wheelEvent(QWheelEvent* evenement) {
@@ -2295,7 +2299,11 @@ const std::vector<TypeInfosCell>& TOrvaneListe::InfosCellules() {
 }
 
 TOrvaneListe::TLecteurInfosCellules::TLecteurInfosCellules(TOrvaneListe& grille)
-    : FGrille(grille), FCol(grille.d->FColonneInfosCellules), FParcours(grille.d->FPanneau) {
+    : FGrille(grille),
+      FInfos(grille.d->FInfosCellules),
+      FRangs(grille.d->FRangsInfosCellules),
+      FCol(grille.d->FColonneInfosCellules),
+      FParcours(grille.d->FPanneau) {
   ++grille.d->FLecteursInfosCellules;
   grille.d->FInfosCellules.reserve(grille.d->FRangsInfosCellules.size());
 }

@@ -17,8 +17,10 @@
 // (orvane_liste_prive.h, which only the grid's own sources include); the
 // keyboard (TClavierListe), the mouse (TSourisListe), the type-ahead search
 // (TRechercheListe) and the export of lines (TExportListe), each an object
-// of its own header that the grid owns and hands its events to; the drawn
-// controls' factory handed out by GestionControlesDessines.
+// of its own header with its own state, that the grid owns and hands its
+// events to, and that reaches the grid through its public operations and
+// IAccesGrille (acces_grille.h); the drawn controls' factory handed out by
+// GestionControlesDessines.
 //
 // Rows and lines: rows count every row from 0, fixed ones included; data
 // line L (1-based, as the display table counts its lines) is row
@@ -56,6 +58,7 @@
 #include "ui/lists/elements/relais_panneau_liste.h"
 #include "ui/lists/elements/types_liste.h"
 #include "ui/lists/elements/utilitaire_affichage_colonne.h"
+#include "ui/lists/grille/acces_grille.h"
 
 #include <QHash>
 #include <QImage>
@@ -104,7 +107,7 @@ struct TypeDrawHint {
 };
 
 // The grid's mouse states: sizing or moving a row or a column.
-enum TypeEtatGrille : uint8_t { egNormal, egDimLigne, egDimColonne, egDeplLigne, egDeplColonne };
+enum class TypeEtatGrille : uint8_t { egNormal, egDimLigne, egDimColonne, egDeplLigne, egDeplColonne };
 
 // valeur x m / d, rounded: the sizes taken to another resolution.
 int32_t MulDiv(int32_t valeur, int32_t m, int32_t d);
@@ -123,7 +126,8 @@ class TOrvaneListe : public QWidget,
                      public ISourceGlisser,
                      public ICibleGlisser,
                      public ISaisieDansListe,
-                     public IDrawControlManager {
+                     public IDrawControlManager,
+                     private IAccesGrille {
  public:
   // A grid owned by its panel (nil: no panel, every relay answers its
   // default). A failing step frees what was built and raises again.
@@ -250,12 +254,12 @@ class TOrvaneListe : public QWidget,
   int32_t LimiteDroiteVisible(const TypeInfosDessinGrille& infos) const;
   // The bottom of the title rows, the creation line left out.
   int32_t BasTitres(const TypeInfosDessinGrille& infos) const;
-  // The border under the mouse that a drag would size: etat 0 none, 1 a
-  // row's bottom border (in the fixed columns), 2 a column's right border
-  // (in the title rows, the panel consenting); position is the border's x or
-  // y, decalage position minus the point.
-  void EtatDimensionnement(int32_t x, int32_t y, int32_t& etat, int32_t& numero, int32_t& position, int32_t& decalage,
-                           TypeInfosDessinGrille& infos) const;
+  // The border under the mouse that a drag would size: etat egNormal none,
+  // egDimLigne a row's bottom border (in the fixed columns), egDimColonne a
+  // column's right border (in the title rows, the panel consenting);
+  // position is the border's x or y, decalage position minus the point.
+  void EtatDimensionnement(int32_t x, int32_t y, TypeEtatGrille& etat, int32_t& numero, int32_t& position,
+                           int32_t& decalage, TypeInfosDessinGrille& infos) const;
   // New counts at once (fixed parts lowered, tables resized, the row count
   // change announced); the panel's search is refreshed (with a display
   // table) or closed. A failing step brings the old counts back and raises again.
@@ -589,6 +593,15 @@ class TOrvaneListe : public QWidget,
   bool InfosCelluleDirecte(int32_t col, int32_t row, const QRect& rectangle, TypeInfosCell& infos);
   // Every row's description of the collected column, the rows not read yet read now.
   const std::vector<TypeInfosCell>& InfosCellules();
+  // Reads the collected descriptions by row, each row not read yet being
+  // read then (in a capture opened at the first one). While it lives the
+  // descriptions stay in place, a change of the data dropping them when it
+  // goes (parcours_grille.h).
+  class TLecteurInfosCellules;
+  // The panel's data source around a pass over rows: kept and brought to
+  // the first data row met, moved to each next one, restored at the end
+  // of the pass when a data row was met (parcours_grille.h).
+  class TParcoursLignes;
   TypeInfosCell::TypeDrawCell TypeDessinDominant() const;
   // The column's dominant kind, collected again only when the column or
   // the data changed since the last collection.
@@ -1048,49 +1061,51 @@ class TOrvaneListe : public QWidget,
   // --- Drawn controls in cells (IDrawControlManager, gestion_controles_dessines.h)
   // The factory that painters and the panel hand out: the grid itself.
   IDrawControlManager& GestionControlesDessines() { return *this; }
-  // The grid owns every control it made, in creation order. Zones: 0 a
-  // scrolling cell, 1 a fixed cell (both painted on the bitmap), 2 the
-  // panel's fixed bottom rows, 3 its fixed right columns; another zone
-  // creates nothing. The controls of zones 0 and 1 get the bitmap's canvas
-  // while the grid paints or feeds them the mouse, none otherwise.
+  // The grid owns every control it made, in creation order; a value outside
+  // the zones creates nothing. The controls of the grid's cells get the
+  // bitmap's canvas while the grid paints or feeds them the mouse, none
+  // otherwise.
   TCellButton* CreerBouton(const QString& nom, const QString& nomImage, const QString& hint,
-                           TSurClicControleDessine surClic, int32_t zone) override;
-  TCellGroupedButton* CreerGroupeBoutons(const QString& nom, TSurClicControleDessine surClic, int32_t zone) override;
+                           TSurClicControleDessine surClic, TypeZoneControle zone) override;
+  TCellGroupedButton* CreerGroupeBoutons(const QString& nom, TSurClicControleDessine surClic,
+                                         TypeZoneControle zone) override;
   TCellComboBox* CreerComboBox(const QString& nom, const QString& hint, TSurClicControleDessine surChangement,
-                               int32_t zone) override;
+                               TypeZoneControle zone) override;
   TCellButton* CreerBoutonTroisPoints(const QString& nom, const QString& hint, TSurClicControleDessine surClic,
-                                      int32_t zone) override;
+                                      TypeZoneControle zone) override;
   TCellButton* CreerBoutonGlyphe(const QString& nom, int32_t code, const QString& hint, TSurClicControleDessine surClic,
-                                 int32_t hauteur, int32_t largeur, int32_t zone) override;
+                                 int32_t hauteur, int32_t largeur, TypeZoneControle zone) override;
   TCellButton* CreerBoutonDeuxGlyphes(const QString& nom, int32_t code, int32_t codeEnfonce, const QString& hint,
                                       TSurClicControleDessine surClic, int32_t hauteur, int32_t largeur,
-                                      int32_t zone) override;
+                                      TypeZoneControle zone) override;
   TCellButton* CreerBoutonInfoChar(const QString& nom, const TypeInfoChar& infoChar,
                                    const TypeInfoChar& infoCharEnfonce, const QString& hint,
                                    TSurClicControleDessine surClic, int32_t hauteur, int32_t largeur,
-                                   int32_t zone) override;
+                                   TypeZoneControle zone) override;
   TCellButton* CreerBoutonInfoCharSimple(const QString& nom, const TypeInfoChar& infoChar, const QString& hint,
                                          TSurClicControleDessine surClic, int32_t hauteur, int32_t largeur,
-                                         int32_t zone) override;
+                                         TypeZoneControle zone) override;
   TDrawCheckbox* CreerCaseACocher(const QString& nom, const QString& libelle, const QString& hint,
-                                  TSurClicControleDessine surClic, int32_t zone) override;
+                                  TSurClicControleDessine surClic, TypeZoneControle zone) override;
   TDrawRadioButton* CreerBoutonRadio(const QString& nom, const QString& libelle, const QString& hint, int32_t groupe,
-                                     TSurClicControleDessine surClic, int32_t zone) override;
+                                     TSurClicControleDessine surClic, TypeZoneControle zone) override;
   TDrawToggleSwitch* CreerInterrupteur(const QString& nom, const QString& libelleActif, const QString& libelleInactif,
-                                       const QString& hint, TSurClicControleDessine surClic, int32_t zone) override;
-  TDrawImage* CreerImage(const QString& nom, const QString& nomImage, const QString& hint, int32_t zone) override;
+                                       const QString& hint, TSurClicControleDessine surClic,
+                                       TypeZoneControle zone) override;
+  TDrawImage* CreerImage(const QString& nom, const QString& nomImage, const QString& hint,
+                         TypeZoneControle zone) override;
   TDrawImage* CreerImageGraphique(const QString& nom, const TypeInfoChar& infoChar, const QString& hint, int32_t taille,
-                                  int32_t zone) override;
+                                  TypeZoneControle zone) override;
   TCellZoneClick* CreerZoneClic(const QString& nom, const QString& hint, TSurClicControleDessine surClic,
-                                int32_t zone) override;
+                                TypeZoneControle zone) override;
   void ViderDrawControls() override;
   // A control the grid does not hold: nothing.
   void SupprimerDrawControl(TDrawControl* controle) override;
   void SupprimerDrawControlsDeClasse(const std::type_info& classe) override;
   // Every drawn control, in creation order.
   const std::vector<std::unique_ptr<TDrawControl>>& DrawControls() const;
-  // 0 or 1 for the grid's own cells (1: a fixed cell), 2 or 3 for the panel's zones.
-  int32_t ZoneDrawControl(const TDrawControl* controle) const;
+  // The zone the control was made for (a grid's control in a fixed cell: CelluleFixe).
+  TypeZoneControle ZoneDrawControl(const TDrawControl* controle) const;
   // The first control of that class or a descendant whose name is exactly nom, nil when none.
   TDrawControl* TrouverDrawControl(const QString& nom, const std::type_info& classe) const;
   template <class T>
@@ -1108,10 +1123,11 @@ class TOrvaneListe : public QWidget,
   // control's rectangle.
   QRect PlacerDrawControl(TDrawControl* controle, const QRect& rectangle, TAlignment alignementH, bool avecMarge,
                           TVerticalAlignment alignementV);
-  // The bits of zones for DrawControlSousPoint.
-  static constexpr uint8_t kZonesCellules = 1 | 2;
-  static constexpr uint8_t kZonesPanneau = 4 | 8;
-  // The first control, in creation order, whose zone's bit (1 << zone) is
+  // The bits of zones for DrawControlSousPoint (BitZone).
+  static constexpr uint8_t kZonesCellules = BitZone(TypeZoneControle::Cellule) | BitZone(TypeZoneControle::CelluleFixe);
+  static constexpr uint8_t kZonesPanneau =
+      BitZone(TypeZoneControle::PiedPanneau) | BitZone(TypeZoneControle::DroitePanneau);
+  // The first control, in creation order, whose zone's bit (BitZone) is
   // in zones, visible, active (enabled and not while a column describes a
   // cell) unless memeInactifs, and containing the point.
   TDrawControl* DrawControlSousPoint(int32_t x, int32_t y, uint8_t zones, bool memeInactifs) const;
@@ -1367,13 +1383,9 @@ class TOrvaneListe : public QWidget,
   void SauverDansUtilitaire();
   // After a change of widths, heights: marked inside the bracket, else applied.
   void LargeursChangees();
-  void HauteursChangees();
+  void HauteursChangees() final;
   // Marks the changes (TypeChangementDiffere bits) inside the bracket, else applies them and repaints.
   void AppliquerOuDifferer(uint8_t changements);
-  // The panel's data source around a pass over rows: kept and brought to
-  // the first data row met, moved to each next one, restored at the end
-  // of the pass when a data row was met.
-  class TParcoursLignes;
   // The column asked for its description of the article's cell (infos
   // holds the starting description), with FDemandeInfosCell set meanwhile.
   bool DemanderInfosCell(TAbstractInfoColonne* colonne, Cardinal numero, TypeInfosCell& infos);
@@ -1398,10 +1410,10 @@ class TOrvaneListe : public QWidget,
   void OublierDocumentsHtml();
   // The common registration: the five host hooks, then the control joins the list.
   template <class T>
-  T* CreerDrawControl(int32_t zone, const QString& nom, const QString& hint);
-  void EnregistrerDrawControl(TDrawControl* controle, int32_t zone);
-  // The zone's canvases, owner and fixed flag; false outside 0 .. 3.
-  bool ResoudreZone(int32_t zone, TCanvas*& normal, TCanvas*& chaud, QWidget*& proprietaire, bool& fixe);
+  T* CreerDrawControl(TypeZoneControle zone, const QString& nom, const QString& hint);
+  void EnregistrerDrawControl(TDrawControl* controle, TypeZoneControle zone);
+  // The zone's canvases, owner and fixed flag; false outside the zones.
+  bool ResoudreZone(TypeZoneControle zone, TCanvas*& normal, TCanvas*& chaud, QWidget*& proprietaire, bool& fixe);
   // The bitmap's canvas given to the grid's own controls for the time of a paint or a mouse event.
   class TGardeCanvasControles;
   void DonnerCanvasControles(TCanvas* canvas);
@@ -1409,26 +1421,27 @@ class TOrvaneListe : public QWidget,
   void SurGroupeRadio(TDrawControl* controle);
   bool ControleActif(const TDrawControl* controle) const;
   // The cell information table drawn over the cells under the point.
-  void AfficherInfosCellule(const QPoint& point);
+  void AfficherInfosCellule(const QPoint& point) final;
   QString TableColonnesDebug(const std::vector<TAbstractInfoColonne*>& colonnes, int32_t premierRang,
                              bool affichees) const;
   // The border a press at the point would size (EtatDimensionnement on fresh geometry).
-  TypeEtatGrille BordSousPoint(const QPoint& point, int32_t& numero, int32_t& position) const;
+  TypeEtatGrille BordSousPoint(const QPoint& point, int32_t& numero, int32_t& position) const final;
   // The group description of a data row above the deepest level.
-  bool LigneCumulDe(const TListCoord& cellule, TypeInfoCumul& cumul) const;
+  bool LigneCumulDe(const TListCoord& cellule, TypeInfoCumul& cumul) const final;
   // The column's description of a data cell; false when it gives none.
-  bool InfosCelluleDonnees(const TListCoord& cellule, TypeInfosCell& infos);
+  bool InfosCelluleDonnees(const TListCoord& cellule, TypeInfosCell& infos) final;
   // A data row, and a scrolling column or a fixed one with AvecSelectionFixedCol.
   bool EstCelluleDonnees(const TListCoord& cellule) const;
   // Only the line widths, the fixed limits, the extent and the client size
   // (what a point-to-cell lookup reads).
   void RemplirLimites(TypeInfosDessinGrille& infos, int32_t largeur, int32_t hauteur) const;
   // CalculerInfosDessinXY without touching the columns.
-  void RemplirInfosDessin(TypeInfosDessinGrille& infos, int32_t largeur, int32_t hauteur, bool placerColonnes) const;
+  void RemplirInfosDessin(TypeInfosDessinGrille& infos, int32_t largeur, int32_t hauteur,
+                          bool placerColonnes) const final;
   // The width of "0" in the canvas font at the grid's resolution.
   int32_t LargeurZero() const;
   // The cell's rectangle as the unbounded layout places it (scrolling ignored).
-  QRect RectCelluleNonBornee(int32_t col, int32_t row) const;
+  QRect RectCelluleNonBornee(int32_t col, int32_t row) const final;
   // The collected descriptions go stale: they are dropped at once, so that
   // the next collection does not pay for them.
   void InvaliderInfosCellules();
@@ -1450,14 +1463,20 @@ class TOrvaneListe : public QWidget,
                                           TAlignment alignementImage, const QString& texte, TAlignment alignementTexte,
                                           TFontStyles style, TColor couleurTexte);
 
+  // IAccesGrille, for the grid's parts.
+  TGeometrieListe& GeometrieModifiable() final;
+  std::vector<TListCoord>& CellulesModifiables() final;
+  void SetAncreSelection(int32_t ligne) final;
+  void SetDragArme(uint8_t arme) final;
+  void SetCelluleDrag(const TListCoord& cellule) final;
+  const QImage& BitmapPeint() const final;
+  int32_t ColonneInfosCellules() const final;
+  bool InfosCellulesCompletes() const final;
+  bool EspionDessinActif() const final;
+
   // Every data member, in orvane_liste_prive.h.
   struct Prive;
   std::unique_ptr<Prive> d;
-  // The grid's parts, each in its own header, reach its state.
-  friend class TClavierListe;
-  friend class TExportListe;
-  friend class TRechercheListe;
-  friend class TSourisListe;
   // The height table rebuilt from heights (rows beyond them at the default).
   void RemplacerHauteurs(std::vector<int32_t> hauteurs, int32_t defaut);
   // At a change of screen: ChangeScale from the last resolution to the new one; whether it changed.
@@ -1478,9 +1497,9 @@ class TOrvaneListe : public QWidget,
   // painting (numero: the row's article when already read); 0 when only
   // painting tells: no article, a group row (not asked with sansCumul, the
   // table having none), a cell handler or the paint spy watching.
-  Cardinal ArticleSansPeinture(int32_t row, std::optional<Cardinal> numero, bool sansCumul);
+  Cardinal ArticleSansPeinture(int32_t row, std::optional<Cardinal> numero, bool sansCumul) final;
   // InfosCelluleDirecte for the article's cell.
-  bool InfosCelluleArticle(int32_t col, Cardinal numero, const QRect& rectangle, TypeInfosCell& infos);
+  bool InfosCelluleArticle(int32_t col, Cardinal numero, const QRect& rectangle, TypeInfosCell& infos) final;
   // The kind the column tells for the article's cell without describing it
   // (GetGenreCell; false when it does not, raises or tells dwDefault).
   bool GenreCelluleArticle(TAbstractInfoColonne* colonne, Cardinal numero, TypeInfosCell::TypeDrawCell& genre,
@@ -1489,11 +1508,6 @@ class TOrvaneListe : public QWidget,
   // column's own (article 0: none) else the painted cell's.
   void DecrireCelluleCapturee(const TypeInfosDessinGrille& infosDessin, int32_t col, int32_t row, Cardinal article,
                               TypeInfosCell& infos);
-  // Reads the collected descriptions by row, each row not read yet being
-  // read then (in a capture opened at the first one). While it lives the
-  // descriptions stay in place, a change of the data dropping them when it
-  // goes.
-  class TLecteurInfosCellules;
 };
 
 // The font takes exactly those styles.

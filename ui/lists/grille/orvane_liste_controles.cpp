@@ -91,17 +91,18 @@ void TOrvaneListe::DonnerCanvasControles(TCanvas* canvas) {
 
 // --- Factory
 
-bool TOrvaneListe::ResoudreZone(int32_t zone, TCanvas*& normal, TCanvas*& chaud, QWidget*& proprietaire, bool& fixe) {
+bool TOrvaneListe::ResoudreZone(TypeZoneControle zone, TCanvas*& normal, TCanvas*& chaud, QWidget*& proprietaire,
+                                bool& fixe) {
   switch (zone) {
-    case 0:
-    case 1:
+    case TypeZoneControle::Cellule:
+    case TypeZoneControle::CelluleFixe:
       normal = d->FCanvasControles ? &*d->FCanvasControles : nullptr;
       chaud = normal;
       proprietaire = this;
-      fixe = zone == 1;
+      fixe = zone == TypeZoneControle::CelluleFixe;
       return true;
-    case 2:
-    case 3:
+    case TypeZoneControle::PiedPanneau:
+    case TypeZoneControle::DroitePanneau:
       normal = d->FPanneau ? d->FPanneau->CanvasZoneFixe(zone) : nullptr;
       chaud = normal;
       proprietaire = parentWidget() ? parentWidget() : this;
@@ -112,7 +113,7 @@ bool TOrvaneListe::ResoudreZone(int32_t zone, TCanvas*& normal, TCanvas*& chaud,
 }
 
 template <class T>
-T* TOrvaneListe::CreerDrawControl(int32_t zone, const QString& nom, const QString& hint) {
+T* TOrvaneListe::CreerDrawControl(TypeZoneControle zone, const QString& nom, const QString& hint) {
   TCanvas* normal = nullptr;
   TCanvas* chaud = nullptr;
   QWidget* proprietaire = nullptr;
@@ -121,15 +122,15 @@ T* TOrvaneListe::CreerDrawControl(int32_t zone, const QString& nom, const QStrin
   auto controle = std::make_unique<T>(proprietaire, normal, chaud, fixe, kCurseurClic);
   T* resultat = controle.get();
   d->FDrawControls.push_back(std::move(controle));
-  if (zone >= 2) d->FZonesPanneau.insert(resultat, static_cast<uint8_t>(zone));
+  if (EstZonePanneau(zone)) d->FZonesPanneau.insert(resultat, zone);
   resultat->SetName(nom);
   resultat->SetHint(hint);
   EnregistrerDrawControl(resultat, zone);
   return resultat;
 }
 
-void TOrvaneListe::EnregistrerDrawControl(TDrawControl* controle, int32_t zone) {
-  const bool panneau = zone >= 2;
+void TOrvaneListe::EnregistrerDrawControl(TDrawControl* controle, TypeZoneControle zone) {
+  const bool panneau = EstZonePanneau(zone);
   controle->OnCanPaint = [this, panneau](TDrawControl*) {
     if (d->FCanvasCapture) return false;
     if (panneau) return !(d->FPanneau && d->FPanneau->DessinCellulesFixesEnCours());
@@ -178,7 +179,7 @@ void TOrvaneListe::SurGroupeRadio(TDrawControl* controle) {
 }
 
 TCellButton* TOrvaneListe::CreerBouton(const QString& nom, const QString& nomImage, const QString& hint,
-                                       TSurClicControleDessine surClic, int32_t zone) {
+                                       TSurClicControleDessine surClic, TypeZoneControle zone) {
   auto* bouton = CreerDrawControl<TCellButton>(zone, nom, hint);
   if (!bouton) return nullptr;
   bouton->LoadFromResourceName(nomImage);
@@ -187,7 +188,7 @@ TCellButton* TOrvaneListe::CreerBouton(const QString& nom, const QString& nomIma
 }
 
 TCellGroupedButton* TOrvaneListe::CreerGroupeBoutons(const QString& nom, TSurClicControleDessine surClic,
-                                                     int32_t zone) {
+                                                     TypeZoneControle zone) {
   auto* groupe = CreerDrawControl<TCellGroupedButton>(zone, nom, QString());
   if (!groupe) return nullptr;
   // The group acts on button down: its buttons' clicks reach the handler.
@@ -197,13 +198,13 @@ TCellGroupedButton* TOrvaneListe::CreerGroupeBoutons(const QString& nom, TSurCli
 }
 
 TCellComboBox* TOrvaneListe::CreerComboBox(const QString& nom, const QString& hint,
-                                           TSurClicControleDessine surChangement, int32_t zone) {
+                                           TSurClicControleDessine surChangement, TypeZoneControle zone) {
   auto* combo = CreerDrawControl<TCellComboBox>(zone, nom, hint);
   if (!combo) return nullptr;
   if (surChangement) combo->OnChange = [surChangement](TDrawCombobox* sender, int32_t) { surChangement(sender); };
   if (!d->FLinkerListBox) d->FLinkerListBox = std::make_unique<TAutoCloseListBoxAbstractLinker>(this);
   combo->SetDropDownList(d->FLinkerListBox.get());
-  if (zone >= 2) {
+  if (EstZonePanneau(zone)) {
     combo->OnDropDownPosition = [this, zone](TDrawCombobox*, QPoint& position) {
       if (d->FPanneau) position += d->FPanneau->OrigineZoneFixe(zone);
     };
@@ -212,7 +213,7 @@ TCellComboBox* TOrvaneListe::CreerComboBox(const QString& nom, const QString& hi
 }
 
 TCellButton* TOrvaneListe::CreerBoutonTroisPoints(const QString& nom, const QString& hint,
-                                                  TSurClicControleDessine surClic, int32_t zone) {
+                                                  TSurClicControleDessine surClic, TypeZoneControle zone) {
   TCellButton* bouton =
       CreerBoutonInfoChar(nom, TypeInfoChar::CreateBasic(kGlypheTroisPoints, clNone, efsNormal, rNormal),
                           TypeInfoChar::Empty(), hint, std::move(surClic), 0, 0, zone);
@@ -225,7 +226,7 @@ TCellButton* TOrvaneListe::CreerBoutonTroisPoints(const QString& nom, const QStr
 
 TCellButton* TOrvaneListe::CreerBoutonGlyphe(const QString& nom, int32_t code, const QString& hint,
                                              TSurClicControleDessine surClic, int32_t hauteur, int32_t largeur,
-                                             int32_t zone) {
+                                             TypeZoneControle zone) {
   return CreerBoutonInfoChar(nom,
                              TypeInfoChar::CreateBasic(static_cast<TypeCodeChar>(code), clNone, efsNormal, rNormal),
                              TypeInfoChar::Empty(), hint, std::move(surClic), hauteur, largeur, zone);
@@ -233,7 +234,7 @@ TCellButton* TOrvaneListe::CreerBoutonGlyphe(const QString& nom, int32_t code, c
 
 TCellButton* TOrvaneListe::CreerBoutonDeuxGlyphes(const QString& nom, int32_t code, int32_t codeEnfonce,
                                                   const QString& hint, TSurClicControleDessine surClic, int32_t hauteur,
-                                                  int32_t largeur, int32_t zone) {
+                                                  int32_t largeur, TypeZoneControle zone) {
   return CreerBoutonInfoChar(
       nom, TypeInfoChar::CreateBasic(static_cast<TypeCodeChar>(code), clNone, efsNormal, rNormal),
       TypeInfoChar::CreateBasic(static_cast<TypeCodeChar>(codeEnfonce), clNone, efsNormal, rNormal), hint,
@@ -243,7 +244,7 @@ TCellButton* TOrvaneListe::CreerBoutonDeuxGlyphes(const QString& nom, int32_t co
 TCellButton* TOrvaneListe::CreerBoutonInfoChar(const QString& nom, const TypeInfoChar& infoChar,
                                                const TypeInfoChar& infoCharEnfonce, const QString& hint,
                                                TSurClicControleDessine surClic, int32_t hauteur, int32_t largeur,
-                                               int32_t zone) {
+                                               TypeZoneControle zone) {
   auto* bouton = CreerDrawControl<TCellButton>(zone, nom, hint);
   if (!bouton) return nullptr;
   const int32_t h = hauteur == 0 ? d->FGeometrie.DefaultRowHeight : hauteur;
@@ -254,12 +255,12 @@ TCellButton* TOrvaneListe::CreerBoutonInfoChar(const QString& nom, const TypeInf
 
 TCellButton* TOrvaneListe::CreerBoutonInfoCharSimple(const QString& nom, const TypeInfoChar& infoChar,
                                                      const QString& hint, TSurClicControleDessine surClic,
-                                                     int32_t hauteur, int32_t largeur, int32_t zone) {
+                                                     int32_t hauteur, int32_t largeur, TypeZoneControle zone) {
   return CreerBoutonInfoChar(nom, infoChar, TypeInfoChar::Empty(), hint, std::move(surClic), hauteur, largeur, zone);
 }
 
 TDrawCheckbox* TOrvaneListe::CreerCaseACocher(const QString& nom, const QString& libelle, const QString& hint,
-                                              TSurClicControleDessine surClic, int32_t zone) {
+                                              TSurClicControleDessine surClic, TypeZoneControle zone) {
   auto* caseACocher = CreerDrawControl<TDrawCheckbox>(zone, nom, hint);
   if (!caseACocher) return nullptr;
   caseACocher->SetCaption(libelle);
@@ -268,7 +269,8 @@ TDrawCheckbox* TOrvaneListe::CreerCaseACocher(const QString& nom, const QString&
 }
 
 TDrawRadioButton* TOrvaneListe::CreerBoutonRadio(const QString& nom, const QString& libelle, const QString& hint,
-                                                 int32_t groupe, TSurClicControleDessine surClic, int32_t zone) {
+                                                 int32_t groupe, TSurClicControleDessine surClic,
+                                                 TypeZoneControle zone) {
   auto* radio = CreerDrawControl<TDrawRadioButton>(zone, nom, hint);
   if (!radio) return nullptr;
   radio->SetCaption(libelle);
@@ -280,7 +282,7 @@ TDrawRadioButton* TOrvaneListe::CreerBoutonRadio(const QString& nom, const QStri
 
 TDrawToggleSwitch* TOrvaneListe::CreerInterrupteur(const QString& nom, const QString& libelleActif,
                                                    const QString& libelleInactif, const QString& hint,
-                                                   TSurClicControleDessine surClic, int32_t zone) {
+                                                   TSurClicControleDessine surClic, TypeZoneControle zone) {
   auto* interrupteur = CreerDrawControl<TDrawToggleSwitch>(zone, nom, hint);
   if (!interrupteur) return nullptr;
   interrupteur->SetCaptions(libelleActif, libelleInactif);
@@ -288,7 +290,8 @@ TDrawToggleSwitch* TOrvaneListe::CreerInterrupteur(const QString& nom, const QSt
   return interrupteur;
 }
 
-TDrawImage* TOrvaneListe::CreerImage(const QString& nom, const QString& nomImage, const QString& hint, int32_t zone) {
+TDrawImage* TOrvaneListe::CreerImage(const QString& nom, const QString& nomImage, const QString& hint,
+                                     TypeZoneControle zone) {
   auto* image = CreerDrawControl<TDrawImage>(zone, nom, hint);
   if (!image) return nullptr;
   image->LoadFromResourceName(nomImage);
@@ -296,7 +299,7 @@ TDrawImage* TOrvaneListe::CreerImage(const QString& nom, const QString& nomImage
 }
 
 TDrawImage* TOrvaneListe::CreerImageGraphique(const QString& nom, const TypeInfoChar& infoChar, const QString& hint,
-                                              int32_t taille, int32_t zone) {
+                                              int32_t taille, TypeZoneControle zone) {
   auto* image = CreerDrawControl<TDrawImage>(zone, nom, hint);
   if (!image) return nullptr;
   const int32_t cote = taille == 0 ? d->FGeometrie.DefaultRowHeight - MettreAEchelleDPI(2, Resolution()) : taille;
@@ -305,7 +308,7 @@ TDrawImage* TOrvaneListe::CreerImageGraphique(const QString& nom, const TypeInfo
 }
 
 TCellZoneClick* TOrvaneListe::CreerZoneClic(const QString& nom, const QString& hint, TSurClicControleDessine surClic,
-                                            int32_t zone) {
+                                            TypeZoneControle zone) {
   auto* zoneClic = CreerDrawControl<TCellZoneClick>(zone, nom, hint);
   if (!zoneClic) return nullptr;
   zoneClic->OnClick = std::move(surClic);
@@ -338,10 +341,10 @@ void TOrvaneListe::SupprimerDrawControlsDeClasse(const std::type_info& classe) {
 
 // --- Queries
 
-int32_t TOrvaneListe::ZoneDrawControl(const TDrawControl* controle) const {
+TypeZoneControle TOrvaneListe::ZoneDrawControl(const TDrawControl* controle) const {
   if (const auto it = d->FZonesPanneau.constFind(controle); it != d->FZonesPanneau.cend()) return it.value();
-  if (controle->Host() == this) return controle->SecondCanvasZone() ? 1 : 0;
-  return 0;
+  if (controle->Host() == this && controle->SecondCanvasZone()) return TypeZoneControle::CelluleFixe;
+  return TypeZoneControle::Cellule;
 }
 
 TDrawControl* TOrvaneListe::TrouverDrawControl(const QString& nom, const std::type_info& classe) const {
@@ -363,7 +366,7 @@ bool TOrvaneListe::ControleActif(const TDrawControl* controle) const {
 TDrawControl* TOrvaneListe::DrawControlSousPoint(int32_t x, int32_t y, uint8_t zones, bool memeInactifs) const {
   const QPoint point(x, y);
   for (const std::unique_ptr<TDrawControl>& controle : d->FDrawControls) {
-    if (!(zones & (1u << ZoneDrawControl(controle.get())))) continue;
+    if (!(zones & BitZone(ZoneDrawControl(controle.get())))) continue;
     if (!controle->GetVisible() || (!memeInactifs && !ControleActif(controle.get()))) continue;
     if (controle->ContainsPoint(point)) return controle.get();
   }
@@ -455,7 +458,7 @@ QString TOrvaneListe::HintCellule(const QPoint& point) {
       if (d->FPanneau->HintBoutonCumul(cumul.NumeroArticle, bouton, texte)) return texte;
     }
   }
-  if (d->FGridState != egNormal || !d->FPanneau) return {};
+  if (d->FSouris.Etat() != TypeEtatGrille::egNormal || !d->FPanneau) return {};
   return d->FPanneau->HintCellule(cellule, point);
 }
 

@@ -111,7 +111,7 @@ void TOrvaneListe::CreerBoutonsSourceHtml() {
     bouton->OnClick = [this, document](TDrawControl*) {
       QTimer::singleShot(0, this, [this, document] { EditerSourceHtml(document); });
     };
-    EnregistrerDrawControl(bouton.get(), 0);
+    EnregistrerDrawControl(bouton.get(), TypeZoneControle::Cellule);
     d->FDrawControls.push_back(std::move(bouton));
   }
 }

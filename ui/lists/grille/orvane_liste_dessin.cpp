@@ -164,7 +164,7 @@ void TOrvaneListe::PeindrePasse() {
   for (size_t i = d->FDrawControls.size(); i-- > 0;) {
     TDrawControl* controle = d->FDrawControls[i].get();
     controle->SetHostOrigin(origine);
-    if (ZoneDrawControl(controle) == 0) controle->SetVisible(false);
+    if (ZoneDrawControl(controle) == TypeZoneControle::Cellule) controle->SetVisible(false);
   }
   SupprimerBoutonsSourceHtml();
   d->FCanvasSubstitut.reset();
@@ -222,7 +222,7 @@ void TOrvaneListe::PeindrePasse() {
     if (d->FGeometrie.FixedRows - (rowCreation >= 0 ? 1 : 0) > 0) DessinerTitresTries(infos);
     CreerBoutonsSourceHtml();
     for (const std::unique_ptr<TDrawControl>& controle : d->FDrawControls) {
-      if (!controle->GetVisible() || ZoneDrawControl(controle.get()) > 1) continue;
+      if (!controle->GetVisible() || EstZonePanneau(ZoneDrawControl(controle.get()))) continue;
       if (!isEnabled()) controle->SetEnabled(false);
       controle->SetMouseOver(false, controle->CharSize());
     }

@@ -106,7 +106,7 @@ bool TOrvaneListe::EditerCellule(const TListCoord& cellule) {
           liste->d->FEditionEnCours = false;
         }
       } finEdition{garde, std::exchange(d->FMenuContextuel, nullptr)};
-      d->FPointEnfonce = {-1, -1};
+      d->FSouris.OublierPointEnfonce();
       OublierDocumentsHtml();
       continuer = false;
       colonne->AppliquerProcedureEdition(c.X, c.Y, touche, continuer);

@@ -83,11 +83,11 @@ void TOrvaneListe::TicTimer(int32_t numero) {
 // --- The press point
 
 bool TOrvaneListe::EcartXAtteint(int32_t x) const {
-  return std::abs(d->FPointEnfonce.x() - x) >= MetriqueSysteme(SM_CXDOUBLECLK, Resolution());
+  return std::abs(d->FSouris.PointEnfonce().x() - x) >= MetriqueSysteme(SM_CXDOUBLECLK, Resolution());
 }
 
 bool TOrvaneListe::EcartYAtteint(int32_t y) const {
-  return std::abs(d->FPointEnfonce.y() - y) >= MetriqueSysteme(SM_CYDOUBLECLK, Resolution());
+  return std::abs(d->FSouris.PointEnfonce().y() - y) >= MetriqueSysteme(SM_CYDOUBLECLK, Resolution());
 }
 
 // --- Transient marks
@@ -104,20 +104,20 @@ void TOrvaneListe::EffacerMarques() {
 void TOrvaneListe::DessinerMarqueDimensionnement() {
   EffacerMarques();
   const TColor couleur = CouleurSelectionListe();
-  if (d->FGridState == egDimLigne) {
+  if (d->FSouris.Etat() == TypeEtatGrille::egDimLigne) {
     const int32_t epaisseur = MettreAEchelleListe(2);
-    const QRect trait(0, d->FSizingPos - epaisseur / 2, width(), epaisseur);
+    const QRect trait(0, d->FSouris.PositionDimensionnement() - epaisseur / 2, width(), epaisseur);
     AjouterSurcouche(u"DimensionLigne"_qs, trait.adjusted(0, -1, 0, 1), [trait, couleur](TCanvas canvas) {
       canvas.SetBrushColor(CouleurQt(couleur));
       canvas.FillRect(trait);
     });
-  } else if (d->FGridState == egDimColonne) {
-    const QRect colonne = CellRect(d->FSizingIndex, 0, false);
-    if (colonne.isNull() || d->FSizingPos <= colonne.left()) return;
-    const QRect zone(colonne.left(), 0, d->FSizingPos - colonne.left(), height());
+  } else if (d->FSouris.Etat() == TypeEtatGrille::egDimColonne) {
+    const QRect colonne = CellRect(d->FSouris.IndiceDimensionnement(), 0, false);
+    if (colonne.isNull() || d->FSouris.PositionDimensionnement() <= colonne.left()) return;
+    const QRect zone(colonne.left(), 0, d->FSouris.PositionDimensionnement() - colonne.left(), height());
     const int32_t taille = HauteurTexte();
     const int32_t y = std::max(0, (d->FGeometrie.DefaultRowHeight - taille) / 2);
-    const int32_t col = d->FSizingIndex;
+    const int32_t col = d->FSouris.IndiceDimensionnement();
     // The hook may draw anywhere on the grid: its whole area is the overlay's then.
     const QRect repeinte = d->FSurDessinDimensionnement ? rect() : zone.adjusted(-taille - 2, 0, taille + 2, 0);
     AjouterSurcouche(u"DimensionColonne"_qs, repeinte, [this, zone, couleur, taille, y, col](TCanvas canvas) {
@@ -135,10 +135,12 @@ void TOrvaneListe::DessinerMarqueDimensionnement() {
 
 void TOrvaneListe::DessinerMarqueDeplacement() {
   EffacerMarques();
-  if ((d->FGridState != egDeplLigne && d->FGridState != egDeplColonne) || d->FRectIndicateur.isNull()) return;
+  if ((d->FSouris.Etat() != TypeEtatGrille::egDeplLigne && d->FSouris.Etat() != TypeEtatGrille::egDeplColonne) ||
+      d->FSouris.RectIndicateur().isNull())
+    return;
   const TColor couleur = CouleurSelectionListe();
-  const QRect cible = d->FRectIndicateur;
-  const QImage image = d->FImageDeplacement;
+  const QRect cible = d->FSouris.RectIndicateur();
+  const QImage image = d->FSouris.ImageDeplacement();
   AjouterSurcouche(u"Deplacement"_qs, cible, [cible, couleur, image](TCanvas canvas) {
     if (!image.isNull()) canvas.Peintre().drawImage(cible.topLeft(), image);
     canvas.RemplirRectAlpha(kAlphaMarque, cible, clNone, couleur);
@@ -149,12 +151,9 @@ void TOrvaneListe::DessinerMarqueDeplacement() {
 // --- Line drags: the source
 
 std::unique_ptr<TDragControlObjectEx> TOrvaneListe::DebuterGlisser() {
-  d->FDragEnAttente = false;
-  if (d->FCelluleDrag.X < 0 || d->FCelluleDrag.Y < 0 || !d->FDragControl) {
-    d->FDragControl.reset();
-    return nullptr;
-  }
-  d->FDragActif = d->FDragControl.get();
+  std::unique_ptr<TDragControlOrvane> drag = d->FSouris.RemettreDrag();
+  if (d->FCelluleDrag.X < 0 || d->FCelluleDrag.Y < 0 || !drag) return nullptr;
+  d->FDragActif = drag.get();
   ArmerTimer(kTimerDefilement, kPeriodeDefilement);
   if (!rect().contains(mapFromGlobal(QCursor::pos()))) {
     // Outside already: the leaving feedback at once, once the drag runs.
@@ -169,11 +168,11 @@ std::unique_ptr<TDragControlObjectEx> TOrvaneListe::DebuterGlisser() {
         },
         Qt::QueuedConnection);
   }
-  return std::move(d->FDragControl);
+  return drag;
 }
 
 void TOrvaneListe::TerminerGlisser(TDragControlObjectEx* objet, QWidget* cible, const QPoint& /*point*/) {
-  d->FDragEnAttente = false;
+  d->FSouris.AbandonnerDrag();
   auto* drag = dynamic_cast<TDragControlOrvane*>(objet);
   if (cible && cible != this) cible->update();
   if (drag && drag == d->FDragActif) {
@@ -193,9 +192,9 @@ void TOrvaneListe::TerminerGlisser(TDragControlObjectEx* objet, QWidget* cible, 
   ReinitialiserDrag();
   RelacherDrawControls();
   d->FDragActif = nullptr;
-  d->FDragControl.reset();
+  d->FSouris.AbandonnerDrag();
   d->FDragArme = 0;
-  d->FPointEnfonce = {-1, -1};
+  d->FSouris.OublierPointEnfonce();
   RestaurerEcran();
 }
 

@@ -1,13 +1,14 @@
 // The grid's state behind TOrvaneListe::d, for the grid's own sources: the
 // model of sizes (TGeometrieListe), the columns, the selection, the
 // canvases and bitmap, the cell descriptions collected for a column, the
-// drawn controls, and the state of the mouse, keyboard, search, hover,
-// timers, edits and exports.
+// drawn controls, the state of the hover, timers and edits, and the parts
+// (mouse, keyboard, search, export) that keep their own.
 #pragma once
 
 #include "ui/lists/grille/clavier_liste.h"
 #include "ui/lists/grille/export_liste.h"
 #include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/parcours_grille.h"
 #include "ui/lists/grille/recherche_liste.h"
 #include "ui/lists/grille/souris_liste.h"
 
@@ -27,18 +28,6 @@ struct TOrvaneListe::Prive {
   bool FEditable = true;
   bool FVerrouMiseAJour = false;
   bool FDestruction = false;
-  TypeEtatGrille FGridState = egNormal;
-  TypeEtatGrille FEtatCurseur = egNormal;
-  int32_t FSizingIndex = 0;
-  int32_t FSizingPos = 0;
-  int32_t FMoveIndex = 0;
-  int32_t FMovePos = 0;
-  bool FDimensionnementCommence = false;
-  bool FDeplacementCommence = false;
-  bool FSupprimerMouseUp = false;
-  QPoint FPointEnfonce{-1, -1};
-  QPoint FPointSouris{-1, -1};
-  QRect FRectIndicateur;
   // Wheel angle not yet turned into whole notches.
   int32_t FCumulMolette = 0;
   // Pending kinds of change inside the bracket (TypeChangementDiffere bits).
@@ -74,8 +63,8 @@ struct TOrvaneListe::Prive {
   IPtr<IInstanciateurInfoColonne> FInstanciateurInfoColonne;
   IPtr<IUtilitaireAffichageColonneStr> FUtilitaireAffichageColonne;
   std::vector<std::unique_ptr<TDrawControl>> FDrawControls;
-  // The zones 2 and 3 of the panel's controls (the others are the grid's).
-  QHash<const TDrawControl*, uint8_t> FZonesPanneau;
+  // The zones of the panel's controls (the others are the grid's).
+  QHash<const TDrawControl*, TypeZoneControle> FZonesPanneau;
   std::unique_ptr<TAutoCloseListBoxAbstractLinker> FLinkerListBox;
   std::optional<TCanvas> FCanvasControles;
   int32_t FProfondeurCanvasControles = 0;
@@ -135,13 +124,6 @@ struct TOrvaneListe::Prive {
   QRect FRectEdition;
   QRect FRectEditionEcran;
   QPointer<QMenu> FMenuContextuel;
-  // Mouse.
-  std::optional<QString> FHrefSurvol;
-  // The line drag made and about to start (handed over by DebuterGlisser).
-  bool FDragEnAttente = false;
-  std::unique_ptr<TDragControlOrvane> FDragControl;
-  bool FCurseurMain = false;
-  bool FCurseurMainAffiche = false;
   // The keyboard, the mouse and the type-ahead search.
   TClavierListe FClavier;
   TSourisListe FSouris;
@@ -164,7 +146,6 @@ struct TOrvaneListe::Prive {
   bool FMarqueEcran = false;
   std::array<std::unique_ptr<IMinuterie>, 5> FMinuteries;
   TSurDessinDimensionnement FSurDessinDimensionnement;
-  QImage FImageDeplacement;
   TDragControlOrvane* FDragActif = nullptr;
   // What only the overlays changed since the last paint: the cells are not painted again there.
   QRegion FZonesSurcouches;
@@ -210,30 +191,6 @@ class TOrvaneListe::TBaliseDessin {
   TOrvaneListe& FListe;
 };
 
-class TOrvaneListe::TParcoursLignes {
- public:
-  explicit TParcoursLignes(IRelaisPanneauListe* panneau) : FPanneau(panneau) {}
-  ~TParcoursLignes() {
-    if (FPanneau && FVisite) FPanneau->SurRestaurerPointeurs();
-  }
-  TParcoursLignes(const TParcoursLignes&) = delete;
-  TParcoursLignes& operator=(const TParcoursLignes&) = delete;
-  void Ligne(const TListCoord& cellule) {
-    if (!FPanneau) return;
-    if (FVisite) {
-      FPanneau->SurAvancer(cellule);
-      return;
-    }
-    FVisite = true;
-    FPanneau->SurSauverPointeurs();
-    FPanneau->SurAccederAuPremier(cellule);
-  }
-
- private:
-  IRelaisPanneauListe* FPanneau;
-  bool FVisite = false;
-};
-
 class TOrvaneListe::TGardeCanvasControles {
  public:
   explicit TGardeCanvasControles(TOrvaneListe& liste);
@@ -243,29 +200,6 @@ class TOrvaneListe::TGardeCanvasControles {
 
  private:
   TOrvaneListe& FListe;
-};
-
-class TOrvaneListe::TLecteurInfosCellules {
- public:
-  explicit TLecteurInfosCellules(TOrvaneListe& grille);
-  ~TLecteurInfosCellules();
-  TLecteurInfosCellules(const TLecteurInfosCellules&) = delete;
-  TLecteurInfosCellules& operator=(const TLecteurInfosCellules&) = delete;
-  // The description of a row below the collected row count.
-  TypeInfosCell& Ligne(int32_t row) {
-    const int32_t rang = FGrille.d->FRangsInfosCellules[static_cast<size_t>(row)];
-    return rang >= 0 ? FGrille.d->FInfosCellules[static_cast<size_t>(rang)] : Lire(row);
-  }
-
- private:
-  TypeInfosCell& Lire(int32_t row);
-
-  TOrvaneListe& FGrille;
-  int32_t FCol;
-  bool FSansCumul = false;
-  std::optional<TGardeExportCSV> FCapture;
-  TypeInfosDessinGrille FInfosDessin;
-  TParcoursLignes FParcours;
 };
 
 }  // namespace orvane

@@ -85,23 +85,23 @@ int32_t TOrvaneListe::LigneAPositionTraits(int64_t pixel, int32_t trait) const {
   return d->FGeometrie.LigneAPositionTraits(pixel, trait);
 }
 
-TypeEtatGrille TOrvaneListe::EtatGrille() const { return d->FGridState; }
+TypeEtatGrille TOrvaneListe::EtatGrille() const { return d->FSouris.Etat(); }
 
-int32_t TOrvaneListe::IndiceDimensionnement() const { return d->FSizingIndex; }
+int32_t TOrvaneListe::IndiceDimensionnement() const { return d->FSouris.IndiceDimensionnement(); }
 
-int32_t TOrvaneListe::PositionDimensionnement() const { return d->FSizingPos; }
+int32_t TOrvaneListe::PositionDimensionnement() const { return d->FSouris.PositionDimensionnement(); }
 
-int32_t TOrvaneListe::IndiceDeplacement() const { return d->FMoveIndex; }
+int32_t TOrvaneListe::IndiceDeplacement() const { return d->FSouris.IndiceDeplacement(); }
 
-int32_t TOrvaneListe::PositionDeplacement() const { return d->FMovePos; }
+int32_t TOrvaneListe::PositionDeplacement() const { return d->FSouris.PositionDeplacement(); }
 
-bool TOrvaneListe::DimensionnementCommence() const { return d->FDimensionnementCommence; }
+bool TOrvaneListe::DimensionnementCommence() const { return d->FSouris.DimensionnementCommence(); }
 
-bool TOrvaneListe::DeplacementCommence() const { return d->FDeplacementCommence; }
+bool TOrvaneListe::DeplacementCommence() const { return d->FSouris.DeplacementCommence(); }
 
-QRect TOrvaneListe::RectIndicateurDeplacement() const { return d->FRectIndicateur; }
+QRect TOrvaneListe::RectIndicateurDeplacement() const { return d->FSouris.RectIndicateur(); }
 
-TypeEtatGrille TOrvaneListe::EtatCurseur() const { return d->FEtatCurseur; }
+TypeEtatGrille TOrvaneListe::EtatCurseur() const { return d->FSouris.EtatCurseur(); }
 
 const TJeuxCouleurs& TOrvaneListe::JeuCouleurs() const { return d->FJeuCouleurs; }
 
@@ -304,7 +304,7 @@ QMenu* TOrvaneListe::MenuContextuel() const { return d->FMenuContextuel; }
 
 void TOrvaneListe::SetMenuContextuel(QMenu* menu) { d->FMenuContextuel = menu; }
 
-QString TOrvaneListe::HrefSurvol() const { return d->FHrefSurvol.value_or(QString()); }
+QString TOrvaneListe::HrefSurvol() const { return d->FSouris.HrefSurvol().value_or(QString()); }
 
 bool TOrvaneListe::EstEditable() { return d->FEditable; }
 
@@ -326,9 +326,11 @@ TDrawControl* TOrvaneListe::DrawControlSurvol() const { return d->FDrawControlSu
 
 bool TOrvaneListe::MarqueEcran() const { return d->FMarqueEcran; }
 
-void TOrvaneListe::OublierPointEnfonce() { d->FPointEnfonce = {-1, -1}; }
+void TOrvaneListe::OublierPointEnfonce() { d->FSouris.OublierPointEnfonce(); }
 
-bool TOrvaneListe::PointEnfonceDefini() const { return d->FPointEnfonce.x() >= 0 && d->FPointEnfonce.y() >= 0; }
+bool TOrvaneListe::PointEnfonceDefini() const {
+  return d->FSouris.PointEnfonce().x() >= 0 && d->FSouris.PointEnfonce().y() >= 0;
+}
 
 void TOrvaneListe::SetSurDessinDimensionnement(TSurDessinDimensionnement surDessin) {
   d->FSurDessinDimensionnement = std::move(surDessin);
@@ -403,5 +405,27 @@ void TOrvaneListe::SetDragCursor(TCursor curseur) { d->FDragCursor = curseur; }
 int32_t TOrvaneListe::TRequetesSelection::NombreLignes() const {
   return FGrille.d->FGeometrie.RowCount - FGrille.d->FGeometrie.FixedRows;
 }
+
+// --- IAccesGrille
+
+TGeometrieListe& TOrvaneListe::GeometrieModifiable() { return d->FGeometrie; }
+
+std::vector<TListCoord>& TOrvaneListe::CellulesModifiables() { return d->FCellulesSelectionnees; }
+
+void TOrvaneListe::SetAncreSelection(int32_t ligne) { d->FAncreSelection = ligne; }
+
+void TOrvaneListe::SetDragArme(uint8_t arme) { d->FDragArme = arme; }
+
+void TOrvaneListe::SetCelluleDrag(const TListCoord& cellule) { d->FCelluleDrag = cellule; }
+
+const QImage& TOrvaneListe::BitmapPeint() const { return d->FBitmap; }
+
+int32_t TOrvaneListe::ColonneInfosCellules() const { return d->FColonneInfosCellules; }
+
+bool TOrvaneListe::InfosCellulesCompletes() const {
+  return d->FRangsInfosCellules.size() == static_cast<size_t>(d->FGeometrie.RowCount);
+}
+
+bool TOrvaneListe::EspionDessinActif() const { return static_cast<bool>(d->FEspionDessin); }
 
 }  // namespace orvane

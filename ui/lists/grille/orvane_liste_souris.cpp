@@ -109,8 +109,7 @@ bool TOrvaneListe::AfficherMenuContextuel(QPoint point, QMenu* menu) {
   if (d->FPanneau) d->FPanneau->ContextPopup(point, traite);
   if (traite) return false;
   // The press that opened the menu is over.
-  d->FGridState = egNormal;
-  d->FPointEnfonce = {-1, -1};
+  d->FSouris.AbandonnerGeste();
   RelacherDrawControls();
   menu->popup(point);
   return true;

@@ -60,7 +60,8 @@ void TOrvaneListe::RestaurerEcran() {
     AjouterSurcouche(u"CadreRecherche"_qs, QRect(), [this](TCanvas canvas) { DessinerCadreRecherche(canvas); });
   const bool controleChaud = d->FDrawControlSurvol != nullptr;
   d->FDrawControlSurvol = nullptr;
-  if (!d->FCurseurMainAffiche && d->FEtatCurseur == egNormal) setCursor(CurseurEcran(d->FNormalCursor));
+  if (!d->FSouris.CurseurMainAffiche() && d->FSouris.EtatCurseur() == TypeEtatGrille::egNormal)
+    setCursor(CurseurEcran(d->FNormalCursor));
   if (controleChaud && !d->FDessinEnCours && isVisible()) {
     const QPoint point = mapFromGlobal(QCursor::pos());
     if (rect().contains(point)) GererSurvol(Qt::NoModifier, Qt::NoButton, point.x(), point.y());
@@ -73,7 +74,8 @@ void TOrvaneListe::ReinitialiserSurvol() {
   d->FCelluleSurvolee = {-1, -1};
   ArreterTimer(kTimerSortie);
   for (const std::unique_ptr<TDrawControl>& controle : d->FDrawControls)
-    if (controle->Hot() && ZoneDrawControl(controle.get()) <= 1) controle->SetMouseOver(false, controle->CharSize());
+    if (controle->Hot() && !EstZonePanneau(ZoneDrawControl(controle.get())))
+      controle->SetMouseOver(false, controle->CharSize());
 }
 
 void TOrvaneListe::EffacerSurvol() {
@@ -108,14 +110,14 @@ QRect TOrvaneListe::RectColonnesFixes(const QRect& rectangle, const TypeInfosDes
 
 void TOrvaneListe::GererSurvol(Qt::KeyboardModifiers touches, Qt::MouseButtons boutons, int32_t x, int32_t y) {
   if (d->FEditionEnCours || ControleEnfant()) return;
-  const bool geste = d->FGridState != egNormal;
+  const bool geste = d->FSouris.Etat() != TypeEtatGrille::egNormal;
   if (boutons != Qt::NoButton) {
     if (!geste) EffacerSurvol();
     return;
   }
   int32_t numero = 0;
   int32_t position = 0;
-  if (!geste && BordSousPoint(QPoint(x, y), numero, position) != egNormal) {
+  if (!geste && BordSousPoint(QPoint(x, y), numero, position) != TypeEtatGrille::egNormal) {
     EffacerSurvol();
     return;
   }
@@ -125,7 +127,7 @@ void TOrvaneListe::GererSurvol(Qt::KeyboardModifiers touches, Qt::MouseButtons b
   const QRect rectangle = cellule.X >= 0 && cellule.Y >= 0 ? CellRect(cellule.X, cellule.Y, true) : QRect();
 
   // A drawn control of the scrolling cells.
-  if (TDrawControl* controle = DrawControlSousPoint(x, y, 1, false)) {
+  if (TDrawControl* controle = DrawControlSousPoint(x, y, BitZone(TypeZoneControle::Cellule), false)) {
     if (controle != d->FDrawControlSurvol) {
       EffacerSurvol();
       d->FDrawControlSurvol = controle;
@@ -152,7 +154,7 @@ void TOrvaneListe::GererSurvol(Qt::KeyboardModifiers touches, Qt::MouseButtons b
   }
   if (cellule == d->FCelluleSurvolee) {
     // Only the drawn controls of the fixed cells follow the mouse.
-    if (TDrawControl* fixe = DrawControlSousPoint(x, y, 2, false)) {
+    if (TDrawControl* fixe = DrawControlSousPoint(x, y, BitZone(TypeZoneControle::CelluleFixe), false)) {
       fixe->MouseMove(x, y);
       setCursor(CurseurEcran(fixe->GetCursorAt(x, y)));
     }
@@ -204,7 +206,7 @@ bool TOrvaneListe::SurvolBoutonCumul(const TListCoord& cellule, const QRect& rec
 
 void TOrvaneListe::SurvolCellule(Qt::KeyboardModifiers touches, int32_t x, int32_t y, const TListCoord& cellule,
                                  const QRect& rectangle, const TypeInfosDessinGrille& infos) {
-  const bool geste = d->FGridState != egNormal;
+  const bool geste = d->FSouris.Etat() != TypeEtatGrille::egNormal;
   const bool donnees = EstCelluleDonnees(cellule) && !rectangle.isNull();
   const int32_t traitH = infos.LargeurTraitH;
   const int32_t traitV = infos.LargeurTraitV;
@@ -230,7 +232,8 @@ void TOrvaneListe::SurvolCellule(Qt::KeyboardModifiers touches, int32_t x, int32
     d->FSurvol = kSurvolCadreCtrl;
     return;
   }
-  if (geste && (d->FGridState == egDimLigne || d->FGridState == egDimColonne || d->FDeplacementCommence)) {
+  if (geste && (d->FSouris.Etat() == TypeEtatGrille::egDimLigne || d->FSouris.Etat() == TypeEtatGrille::egDimColonne ||
+                d->FSouris.DeplacementCommence())) {
     ReinitialiserSurvol();
     return;
   }

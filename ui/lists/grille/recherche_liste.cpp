@@ -6,7 +6,7 @@
 #include "tables/index_xi.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/skin/utilitaires_couleur.h"
-#include "ui/lists/grille/orvane_liste_prive.h"
+#include "ui/lists/grille/parcours_grille.h"
 
 #include <QDate>
 #include <QFontMetrics>
@@ -249,13 +249,13 @@ TMatchParse ChercherCandidat(std::span<TypeInfosCell> cellules, bool inverse, in
 // --- The search of the grid
 
 void TRechercheListe::Saisir(QChar caractere, Qt::KeyboardModifiers modificateurs) {
-  const auto& d = FGrille.d;
+  const TGeometrieListe& g = FGrille.Geometrie();
   if (modificateurs & (Qt::ControlModifier | Qt::AltModifier)) return;
   if (caractere == u'\r') {
     Reinitialiser();
     return;
   }
-  if (d->FGeometrie.RowCount <= d->FGeometrie.FixedRows) return;
+  if (g.RowCount <= g.FixedRows) return;
   if (caractere == u'\b') {
     if (!FSaisie.isEmpty()) FSaisie.chop(1);
   } else if (caractere.unicode() == 0x1B) {
@@ -279,20 +279,20 @@ void TRechercheListe::Saisir(QChar caractere, Qt::KeyboardModifiers modificateur
     return;
   }
 
-  FPremiereLigne = d->FGeometrie.FixedRows;
-  FDerniereLigne = d->FGeometrie.RowCount - 1;
-  const bool celluleSeule = d->FGeometrie.Options & goCellSelect;
-  TListCoord candidat = d->FCurrent;
+  FPremiereLigne = g.FixedRows;
+  FDerniereLigne = g.RowCount - 1;
+  const bool celluleSeule = g.Options & goCellSelect;
+  TListCoord candidat = FGrille.Current();
   int32_t rowDebut = -1;
-  if (celluleSeule && !d->FCellulesSelectionnees.empty())
-    rowDebut = d->FCellulesSelectionnees.front().Y;
-  else if (!celluleSeule && !d->FNumerosSelectionnes.IsEmpty())
-    rowDebut = FGrille.RowDeLigne(static_cast<int32_t>(d->FNumerosSelectionnes.GetValue(0)));
+  if (celluleSeule && !FGrille.CellulesSelectionnees().empty())
+    rowDebut = FGrille.CellulesSelectionnees().front().Y;
+  else if (!celluleSeule && !FGrille.NumerosSelectionnes().IsEmpty())
+    rowDebut = FGrille.RowDeLigne(static_cast<int32_t>(FGrille.NumerosSelectionnes().GetValue(0)));
 
   int32_t row = -1;
   bool miroir = false;
   int32_t ligne = 0;
-  if (d->FPanneau && d->FPanneau->Parseur(FSaisie, ligne)) {
+  if (FGrille.Panneau() && FGrille.Panneau()->Parseur(FSaisie, ligne)) {
     FEtat = 2;
     if (ligne >= 0) {
       row = FGrille.RowDeLigne(ligne);
@@ -301,15 +301,16 @@ void TRechercheListe::Saisir(QChar caractere, Qt::KeyboardModifiers modificateur
       FMeilleurResultat.Ponderation = 4;
       FMeilleurResultat.Index = row;
     }
-  } else if (TAbstractInfoColonne* colonne =
-                 (!d->FPanneau || d->FPanneau->RechercheColonneAutorisee()) ? FGrille.ColonneTri1() : nullptr) {
+  } else if (TAbstractInfoColonne* colonne = (!FGrille.Panneau() || FGrille.Panneau()->RechercheColonneAutorisee())
+                                                 ? FGrille.ColonneTri1()
+                                                 : nullptr) {
     // The search keeps to the children of a group row, or to the siblings of a row with a parent.
     Cardinal numero = 0;
-    if (rowDebut >= d->FGeometrie.FixedRows && FGrille.LigneArticle(rowDebut, numero, true)) {
+    if (rowDebut >= g.FixedRows && FGrille.LigneArticle(rowDebut, numero, true)) {
       TypeInfoCumul cumul;
       Cardinal groupe = 0;
       int32_t rowGroupe = -1;
-      if (FGrille.LigneCumulDe({0, rowDebut}, cumul) && cumul.EstDeployable()) {
+      if (FAcces.LigneCumulDe({0, rowDebut}, cumul) && cumul.EstDeployable()) {
         TListCoord suivante{candidat.X, rowDebut};
         if (!FGrille.LigneSuivanteSelectionnable(suivante)) {
           relancer();
@@ -317,22 +318,21 @@ void TRechercheListe::Saisir(QChar caractere, Qt::KeyboardModifiers modificateur
         }
         groupe = numero;
         rowGroupe = rowDebut;
-      } else if (const Cardinal pere = d->FInterfaceur->GetNumeroPere(numero); pere != 0) {
+      } else if (const Cardinal pere = FGrille.Interfaceur()->GetNumeroPere(numero); pere != 0) {
         groupe = pere;
-        if (TIndexComparaison_* index = d->FInterfaceur->GetIndexTri(); index && index->PositionDe(pere) > 0)
+        if (TIndexComparaison_* index = FGrille.Interfaceur()->GetIndexTri(); index && index->PositionDe(pere) > 0)
           rowGroupe = FGrille.RowDeLigne(index->PositionDe(pere));
       }
-      if (groupe != 0 && rowGroupe >= d->FGeometrie.FixedRows) {
-        const auto descend = [&d, groupe](Cardinal n) {
+      if (groupe != 0 && rowGroupe >= g.FixedRows) {
+        const auto descend = [interfaceur = FGrille.Interfaceur(), groupe](Cardinal n) {
           for (int32_t profondeur = 0; n != 0 && profondeur < 1000; ++profondeur) {
-            n = d->FInterfaceur->GetNumeroPere(n);
+            n = interfaceur->GetNumeroPere(n);
             if (n == groupe) return true;
           }
           return false;
         };
         int32_t fin = rowGroupe;
-        while (fin + 1 < d->FGeometrie.RowCount && descend(FGrille.NumeroArticleDeLigne(FGrille.LigneDeRow(fin + 1))))
-          ++fin;
+        while (fin + 1 < g.RowCount && descend(FGrille.NumeroArticleDeLigne(FGrille.LigneDeRow(fin + 1)))) ++fin;
         FPremiereLigne = rowGroupe + 1;
         FDerniereLigne = fin;
       }
@@ -341,24 +341,20 @@ void TRechercheListe::Saisir(QChar caractere, Qt::KeyboardModifiers modificateur
     FColonne = col;
     if (col >= 0 && FPremiereLigne <= FDerniereLigne) {
       // Collected again when the column, the data or the row count changed.
-      if (d->FColonneInfosCellules != col ||
-          d->FRangsInfosCellules.size() != static_cast<size_t>(d->FGeometrie.RowCount))
-        FGrille.CollecterInfosColonne(col);
-      const TD::TypeDrawCell dominant = d->FTypeDessinDominant;
+      if (FAcces.ColonneInfosCellules() != col || !FAcces.InfosCellulesCompletes()) FGrille.CollecterInfosColonne(col);
+      const TD::TypeDrawCell dominant = FGrille.TypeDessinDominant();
       if (dominant != TD::dwDefault && dominant != TD::dwImage && dominant != TD::dwOrvaFont &&
-          dominant != TD::dwCoche && d->FRangsInfosCellules.size() == static_cast<size_t>(d->FGeometrie.RowCount)) {
+          dominant != TD::dwCoche && FAcces.InfosCellulesCompletes()) {
         candidat.X = col;
-        FDerniereLigne = std::min(FDerniereLigne, d->FGeometrie.RowCount - 1);
+        FDerniereLigne = std::min(FDerniereLigne, g.RowCount - 1);
         FEtat = 1;
         miroir = FGrille.TriDecroissant();
-        const int32_t nombre = d->FGeometrie.RowCount - d->FGeometrie.FixedRows;
+        const int32_t nombre = g.RowCount - g.FixedRows;
         // Only the rows compared are read.
         TOrvaneListe::TLecteurInfosCellules lecteur(FGrille);
-        const auto donnee = [&](int32_t k) -> TypeInfosCell& { return lecteur.Ligne(d->FGeometrie.FixedRows + k); };
+        const auto donnee = [&](int32_t k) -> TypeInfosCell& { return lecteur.Ligne(g.FixedRows + k); };
         // Rows into the scan order (reversed for a descending sort).
-        const auto versBalayage = [&](int32_t r) {
-          return miroir ? nombre - 1 - (r - d->FGeometrie.FixedRows) : r - d->FGeometrie.FixedRows;
-        };
+        const auto versBalayage = [&](int32_t r) { return miroir ? nombre - 1 - (r - g.FixedRows) : r - g.FixedRows; };
         int32_t debut = versBalayage(FPremiereLigne);
         int32_t finBalayage = versBalayage(FDerniereLigne);
         if (debut > finBalayage) std::swap(debut, finBalayage);
@@ -371,10 +367,10 @@ void TRechercheListe::Saisir(QChar caractere, Qt::KeyboardModifiers modificateur
         }
         TypeInfosCell saisie = InfosCellRecherche(FSaisie, dominant, reference);
         const TMatchParse meilleur =
-            ChercherCandidatLu(nombre, donnee, miroir, debut, finBalayage, dominant, saisie, d->FGeometrie.RowCount);
+            ChercherCandidatLu(nombre, donnee, miroir, debut, finBalayage, dominant, saisie, g.RowCount);
         if (meilleur.Index >= 0) {
           FMeilleurResultat = meilleur;
-          row = d->FGeometrie.FixedRows + (miroir ? nombre - 1 - meilleur.Index : meilleur.Index);
+          row = g.FixedRows + (miroir ? nombre - 1 - meilleur.Index : meilleur.Index);
           FMeilleurResultat.Index = row;
         }
       }
@@ -382,10 +378,11 @@ void TRechercheListe::Saisir(QChar caractere, Qt::KeyboardModifiers modificateur
   }
 
   if (row >= 0) {
-    row = std::clamp(row, d->FGeometrie.FixedRows, d->FGeometrie.RowCount - 1);
-    const bool aucune = celluleSeule ? d->FCellulesSelectionnees.empty() : d->FNumerosSelectionnes.IsEmpty();
+    row = std::clamp(row, g.FixedRows, g.RowCount - 1);
+    const bool aucune =
+        celluleSeule ? FGrille.CellulesSelectionnees().empty() : FGrille.NumerosSelectionnes().IsEmpty();
     if (row != rowDebut || aucune) {
-      const TListCoord cellule{std::clamp(candidat.X, 0, std::max(d->FGeometrie.ColCount - 1, 0)), row};
+      const TListCoord cellule{std::clamp(candidat.X, 0, std::max(g.ColCount - 1, 0)), row};
       if (celluleSeule)
         FGrille.SelectionnerCellule(cellule);
       else
@@ -406,11 +403,11 @@ void TRechercheListe::Reinitialiser() {
 }
 
 void TRechercheListe::DessinerCadre(TCanvas canvas) {
-  const auto& d = FGrille.d;
-  if (FSaisie.isEmpty() || FColonne < 0 || FColonne >= d->FGeometrie.ColCount) return;
+  const TGeometrieListe& g = FGrille.Geometrie();
+  if (FSaisie.isEmpty() || FColonne < 0 || FColonne >= g.ColCount) return;
   TypeInfosDessinGrille infos;
-  FGrille.RemplirInfosDessin(infos, FGrille.width(), FGrille.height(), false);
-  const QRect colonne = FGrille.CellRect(FColonne, d->FGeometrie.TopLeft.Y, true);
+  FAcces.RemplirInfosDessin(infos, FGrille.width(), FGrille.height(), false);
+  const QRect colonne = FGrille.CellRect(FColonne, g.TopLeft.Y, true);
   if (colonne.isNull()) return;
   QFont police = FGrille.PoliceCanvas();
   if (police.pointSizeF() > 0)
@@ -421,11 +418,11 @@ void TRechercheListe::DessinerCadre(TCanvas canvas) {
   canvas.SetFont(police);
   const TColor selection = FGrille.CouleurSelectionListe();
   const TColor contraste = CouleurTexteContrastee(selection);
-  const int32_t premiere = std::max(FPremiereLigne, d->FGeometrie.FixedRows);
-  const int32_t derniere = std::min(FDerniereLigne, d->FGeometrie.RowCount - 1);
-  const bool toutLaListe = premiere <= d->FGeometrie.FixedRows && derniere >= d->FGeometrie.RowCount - 1;
+  const int32_t premiere = std::max(FPremiereLigne, g.FixedRows);
+  const int32_t derniere = std::min(FDerniereLigne, g.RowCount - 1);
+  const bool toutLaListe = premiere <= g.FixedRows && derniere >= g.RowCount - 1;
   int32_t haut = 0;
-  if (!(toutLaListe || premiere <= d->FGeometrie.FixedRows)) {
+  if (!(toutLaListe || premiere <= g.FixedRows)) {
     const QRect r = FGrille.CellRect(FColonne, premiere, true);
     haut = r.isNull() ? infos.LimiteFixeV : r.top();
   }
@@ -441,21 +438,20 @@ void TRechercheListe::DessinerCadre(TCanvas canvas) {
   p.drawRect(cadre.adjusted(-2, -2, 0, 0));
   const int32_t h = QFontMetrics(police).height();
   const int32_t milieu = cadre.left() + (cadre.width() - h) / 2;
-  if (premiere < d->FGeometrie.TopLeft.Y || premiere <= d->FGeometrie.FixedRows)
+  if (premiere < g.TopLeft.Y || premiere <= g.FixedRows)
     DrawArrow(canvas, milieu, std::max(0, cadre.top() - h / 2), h, kFlecheHaut, selection, selection);
   if (derniere >= infos.DerniereLigneEntiere && !toutLaListe)
     DrawArrow(canvas, milieu, cadre.bottom() - h / 2, h, kFlecheBas, selection, selection);
   // The current row: the first selected one, else the middle of the page.
   int32_t row = -1;
-  if (d->FGeometrie.Options & goCellSelect) {
-    if (!d->FCellulesSelectionnees.empty()) row = d->FCellulesSelectionnees.front().Y;
+  if (g.Options & goCellSelect) {
+    if (!FGrille.CellulesSelectionnees().empty()) row = FGrille.CellulesSelectionnees().front().Y;
   } else if (FGrille.NombreLignesSelectionnees() > 0) {
     row = FGrille.RowDeLigne(FGrille.GetLigneSelectionnee(1));
   }
   QRect rangee = row >= 0 ? FGrille.CellRect(FColonne, row, true) : QRect();
   if (rangee.isNull()) {
-    const int32_t milieuPage =
-        d->FGeometrie.TopLeft.Y + std::max(infos.DerniereLigneEntiere - d->FGeometrie.TopLeft.Y, 0) / 2;
+    const int32_t milieuPage = g.TopLeft.Y + std::max(infos.DerniereLigneEntiere - g.TopLeft.Y, 0) / 2;
     rangee = FGrille.CellRect(FColonne, milieuPage, true);
   }
   if (rangee.isNull()) return;
@@ -463,7 +459,7 @@ void TRechercheListe::DessinerCadre(TCanvas canvas) {
   int32_t yEtiquette = rangee.center().y();
   if (approchee) {
     TypeSensTris sens{1, 1};
-    if (d->FInterfaceur) sens = d->FInterfaceur->GetSensTris();
+    if (FGrille.Interfaceur()) sens = FGrille.Interfaceur()->GetSensTris();
     const bool dessous = (sens[0] == 1) == FMeilleurResultat.Avant;
     yEtiquette = dessous ? rangee.bottom() + 1 : rangee.top() - 1;
     canvas.SetBrushColor(Qt::red);

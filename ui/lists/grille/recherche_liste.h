@@ -19,6 +19,7 @@
 
 namespace orvane {
 
+class IAccesGrille;
 class TOrvaneListe;
 
 // How the incremental search matched a row: an equal value, the nearest
@@ -62,7 +63,7 @@ TMatchParse ChercherCandidat(std::span<TypeInfosCell> cellules, bool inverse, in
 
 class TRechercheListe {
  public:
-  explicit TRechercheListe(TOrvaneListe& grille) : FGrille(grille) {}
+  TRechercheListe(TOrvaneListe& grille, IAccesGrille& acces) : FGrille(grille), FAcces(acces) {}
   TRechercheListe(const TRechercheListe&) = delete;
   TRechercheListe& operator=(const TRechercheListe&) = delete;
 
@@ -87,6 +88,7 @@ class TRechercheListe {
 
  private:
   TOrvaneListe& FGrille;
+  IAccesGrille& FAcces;
   QString FSaisie;
   int32_t FEtat = 0;
   int32_t FPremiereLigne = 0;

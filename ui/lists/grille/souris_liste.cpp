@@ -7,7 +7,6 @@
 #include "ui/html/document_html.h"
 #include "ui/html/ouvrir_lien.h"
 #include "ui/lists/elements/objet_glisser_lignes.h"
-#include "ui/lists/grille/orvane_liste_prive.h"
 
 #include <QLoggingCategory>
 #include <QTimer>
@@ -29,15 +28,14 @@ void SignalerErreurSouris(QObject* contexte, const std::exception_ptr& erreur) {
 }
 
 bool TSourisListe::PreparerClic(const QPoint& point) {
-  const auto& d = FGrille.d;
-  d->FDimensionnementCommence = false;
-  d->FDeplacementCommence = false;
-  if (d->FEditionEnCours) {
+  FDimensionnementCommence = false;
+  FDeplacementCommence = false;
+  if (FGrille.EditionEnCours()) {
     FGrille.setFocus(Qt::MouseFocusReason);
     return false;
   }
   FGrille.ReinitialiserRecherche();
-  d->FPointEnfonce = point;
+  FPointEnfonce = point;
   FGrille.setFocus(Qt::MouseFocusReason);
   if (FGrille.isEnabled() && FGrille.focusPolicy() != Qt::NoFocus) return true;
   FGrille.releaseMouse();
@@ -45,11 +43,10 @@ bool TSourisListe::PreparerClic(const QPoint& point) {
 }
 
 bool TSourisListe::ActionEditionCorrespond(const TListCoord& cellule, Qt::MouseButton bouton, bool doubleClic) const {
-  const auto& d = FGrille.d;
+  const TGeometrieListe& g = FGrille.Geometrie();
   TAbstractInfoColonne* colonne = FGrille.GetColonneAffichee(cellule.X);
   if (!colonne) return doubleClic;
-  const Cardinal numero =
-      cellule.Y >= d->FGeometrie.FixedRows ? FGrille.NumeroArticleDeLigne(FGrille.LigneDeRow(cellule.Y)) : 0;
+  const Cardinal numero = cellule.Y >= g.FixedRows ? FGrille.NumeroArticleDeLigne(FGrille.LigneDeRow(cellule.Y)) : 0;
   switch (colonne->GetActionEdition(numero, FGrille.LigneDeRow(cellule.Y))) {
     case aeDblClick: return doubleClic;
     case aeClick: return !doubleClic && bouton == Qt::LeftButton;
@@ -60,34 +57,33 @@ bool TSourisListe::ActionEditionCorrespond(const TListCoord& cellule, Qt::MouseB
 
 void TSourisListe::AppuiSouris(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint& point,
                                bool doubleClic) {
-  const auto& d = FGrille.d;
   // Drawn controls: all told of the press unless the cursor shows a sizing or a move.
-  if (d->FEtatCurseur == egNormal) FGrille.SignalerAppuiAuxDrawControls();
+  if (FEtatCurseur == TypeEtatGrille::egNormal) FGrille.SignalerAppuiAuxDrawControls();
   if (bouton == Qt::LeftButton && FGrille.PresserDrawControl(point)) {
-    d->FPointEnfonce = point;
+    FPointEnfonce = point;
     return;
   }
   // An open, empty search bar only closes.
-  if (d->FPanneau && d->FPanneau->BarreRechercheAffichee() && d->FPanneau->TexteRecherche().isEmpty()) {
-    d->FPanneau->FermerRecherche();
+  if (FGrille.Panneau() && FGrille.Panneau()->BarreRechercheAffichee() &&
+      FGrille.Panneau()->TexteRecherche().isEmpty()) {
+    FGrille.Panneau()->FermerRecherche();
     return;
   }
-  if (d->FPanneau) d->FPanneau->BeforeMouseDown(bouton, touches, point);
+  if (FGrille.Panneau()) FGrille.Panneau()->BeforeMouseDown(bouton, touches, point);
   if (!PreparerClic(point)) return;
-  d->FDragArme = 0;
+  FAcces.SetDragArme(0);
   if (bouton == Qt::LeftButton)
     AppuiGauche(touches, point, doubleClic);
-  else if (bouton == Qt::RightButton && d->FSelectionClicDroit)
+  else if (bouton == Qt::RightButton && FGrille.SelectionClicDroit())
     SelectionnerClicDroit(FGrille.MouseCoord(point.x(), point.y()));
   FinAppui(bouton, touches, point);
 }
 
 void TSourisListe::FinAppui(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint& point) {
-  const auto& d = FGrille.d;
   FGrille.setFocus(Qt::MouseFocusReason);
-  if (!d->FPanneau) return;
+  if (!FGrille.Panneau()) return;
   try {
-    d->FPanneau->MouseDown(bouton, touches, point);
+    FGrille.Panneau()->MouseDown(bouton, touches, point);
   } catch (const std::exception& erreur) {
     // The panel's handler does not stop the press.
     qCWarning(lcSourisListe).noquote() << "OnMouseDown :" << QString::fromUtf8(erreur.what());
@@ -95,19 +91,19 @@ void TSourisListe::FinAppui(Qt::MouseButton bouton, Qt::KeyboardModifiers touche
 }
 
 void TSourisListe::AppuiGauche(Qt::KeyboardModifiers touches, const QPoint& point, bool doubleClic) {
-  const auto& d = FGrille.d;
+  const TGeometrieListe& g = FGrille.Geometrie();
   // Sizing or moving by a border.
   if (DebuterDimensionnement(point)) return;
   TypeInfosDessinGrille infos;
-  FGrille.RemplirInfosDessin(infos, FGrille.width(), FGrille.height(), false);
+  FAcces.RemplirInfosDessin(infos, FGrille.width(), FGrille.height(), false);
   const TListCoord cellule = FGrille.CelluleSousPoint(point.x(), point.y(), infos);
   if (cellule.X < 0 || cellule.Y < 0) return;
   // The check column.
-  if (d->FAvecColonneCoche && cellule.X == 0 && cellule.Y >= d->FGeometrie.FixedRows && FGrille.EditerCellule(cellule))
+  if (FGrille.AvecColonneCoche() && cellule.X == 0 && cellule.Y >= g.FixedRows && FGrille.EditerCellule(cellule))
     return;
   // Grouped lines.
   TypeInfoCumul cumul;
-  if (FGrille.LigneCumulDe(cellule, cumul)) {
+  if (FAcces.LigneCumulDe(cellule, cumul)) {
     TypeBoutonCumul genre = bcPlus;
     const bool dansBoite = FGrille.EstDansBoiteDeploiement(cumul, point.x());
     if (FGrille.BoutonCumulSousX(cumul, point.x(), genre) >= 0) return;
@@ -124,7 +120,7 @@ void TSourisListe::AppuiGauche(Qt::KeyboardModifiers touches, const QPoint& poin
   }
   // Editing.
   const bool modificateurs = touches & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-  if ((d->FVelmoOptions & AvecModification) && d->FEditable && !modificateurs && cellule.Y >= d->FGeometrie.FixedRows &&
+  if ((FGrille.VelmoOptions() & AvecModification) && FGrille.Editable() && !modificateurs && cellule.Y >= g.FixedRows &&
       ActionEditionCorrespond(cellule, Qt::LeftButton, doubleClic)) {
     SelectionnerAuClic(cellule, touches);
     FGrille.EditerCellule(cellule);
@@ -132,8 +128,8 @@ void TSourisListe::AppuiGauche(Qt::KeyboardModifiers touches, const QPoint& poin
   }
   // Fixed cells: the creation line's entry from a column open to it, else a row or
   // column move; data cells: the selection, and the drag armed.
-  if (cellule.Y < d->FGeometrie.FixedRows || cellule.X < d->FGeometrie.FixedCols) {
-    if (cellule.Y == FGrille.RowCreation() && d->FEditable && cellule.X >= d->FGeometrie.FixedCols) {
+  if (cellule.Y < g.FixedRows || cellule.X < g.FixedCols) {
+    if (cellule.Y == FGrille.RowCreation() && FGrille.Editable() && cellule.X >= g.FixedCols) {
       FGrille.SaisirLigneCreation(cellule.X);
       return;
     }
@@ -141,114 +137,112 @@ void TSourisListe::AppuiGauche(Qt::KeyboardModifiers touches, const QPoint& poin
     return;
   }
   SelectionnerAuClic(cellule, touches);
-  d->FDragArme = (d->FVelmoOptions & AvecDragDrop) ? TOrvaneListe::kArmeDragDrop : TOrvaneListe::kArmeSuppression;
+  FAcces.SetDragArme((FGrille.VelmoOptions() & AvecDragDrop) ? TOrvaneListe::kArmeDragDrop
+                                                             : TOrvaneListe::kArmeSuppression);
 }
 
 void TSourisListe::DeplacementSouris(Qt::MouseButtons boutons, Qt::KeyboardModifiers touches, const QPoint& point) {
-  const auto& d = FGrille.d;
+  const TGeometrieListe& g = FGrille.Geometrie();
   if (GlisserEnCours()) return;
-  if (d->FGridState != egNormal) {
+  if (FEtat != TypeEtatGrille::egNormal) {
     SuivreGeste(point);
-  } else if ((boutons & Qt::LeftButton) && d->FPointEnfonce.x() >= 0 && HorsRectangleDoubleClic(point, true, true)) {
+  } else if ((boutons & Qt::LeftButton) && FPointEnfonce.x() >= 0 && HorsRectangleDoubleClic(point, true, true)) {
     EtendreAuGlissement(FGrille.MouseCoord(point.x(), point.y()));
-    if (!(d->FGeometrie.Options & goRangeSelect) && DebuterGlisserLignes()) return;
+    if (!(g.Options & goRangeSelect) && DebuterGlisserLignes()) return;
   }
   const TListCoord cellule = FGrille.MouseCoord(point.x(), point.y());
   TypeInfosCell infos;
-  bool main = FGrille.InfosCelluleDonnees(cellule, infos) &&
+  bool main = FAcces.InfosCelluleDonnees(cellule, infos) &&
               (infos.FDrawCell == TypeInfosCell::dwMail || infos.FDrawCell == TypeInfosCell::dwLink);
   // The HTML documents of the last paint: a link shows the hand and ends the move.
-  for (THtmlDocument* document : d->FHtmlDocs) {
+  for (THtmlDocument* document : FGrille.HtmlDocs()) {
     const THtmlContent* noeud = nullptr;
     const THtmlInLine* lien = document->HitTest(point, noeud) ? THtmlDocument::GetAHrefParent(noeud) : nullptr;
     if (lien && !lien->URL.isEmpty()) {
-      d->FHrefSurvol = lien->URL;
-      d->FCurseurMain = true;
+      FHrefSurvol = lien->URL;
+      FCurseurMain = true;
       MettreAJourCurseur();
       return;
     }
     if (DetecterHtmlSousPoint(*document, point, false)) break;
   }
-  if (d->FHrefSurvol) d->FHrefSurvol.reset();
-  d->FCurseurMain = main;
+  if (FHrefSurvol) FHrefSurvol.reset();
+  FCurseurMain = main;
   MettreAJourCurseur();
-  if (d->FPanneau) d->FPanneau->MouseMove(touches, point);
+  if (FGrille.Panneau()) FGrille.Panneau()->MouseMove(touches, point);
 }
 
 bool TSourisListe::DebuterGlisserLignes() {
-  const auto& d = FGrille.d;
-  const TListCoord cellule = FGrille.MouseCoord(d->FPointEnfonce.x(), d->FPointEnfonce.y());
+  const TListCoord cellule = FGrille.MouseCoord(FPointEnfonce.x(), FPointEnfonce.y());
   if (cellule.X < 0 || cellule.Y < 0) return false;
   TypeInfoCumul cumul;
-  const bool groupe = FGrille.LigneCumulDe(cellule, cumul);
+  const bool groupe = FAcces.LigneCumulDe(cellule, cumul);
   const bool suppression = !groupe && FGrille.RequeteSuppression(cellule);
-  if (!suppression && !(d->FDragArme == TOrvaneListe::kArmeDragDrop && FGrille.RequeteDeplacement(cellule)))
+  if (!suppression && !(FGrille.DragArme() == TOrvaneListe::kArmeDragDrop && FGrille.RequeteDeplacement(cellule)))
     return false;
-  d->FDragEnAttente = true;
-  d->FCelluleDrag = cellule;
-  d->FDragControl = std::make_unique<TDragControlOrvane>(&FGrille, suppression ? dlaSuppression : dlaAucun);
+  FDragEnAttente = true;
+  FAcces.SetCelluleDrag(cellule);
+  FDragControl = std::make_unique<TDragControlOrvane>(&FGrille, suppression ? dlaSuppression : dlaAucun);
   QString titre;
-  if (d->FPanneau) d->FPanneau->DragTitle(cellule, titre);
+  if (FGrille.Panneau()) FGrille.Panneau()->DragTitle(cellule, titre);
   if (titre.isEmpty() && groupe && (cumul.OptionsCumul & ocDraggable)) {
     titre = cumul.Texte;
   } else if (titre.isEmpty()) {
     TypeInfosCell infos;
-    if (FGrille.InfosCelluleDonnees(cellule, infos)) titre = infos.FTexte;
+    if (FAcces.InfosCelluleDonnees(cellule, infos)) titre = infos.FTexte;
   }
-  if ((!d->FPanneau || d->FPanneau->DragCreate(cellule, d->FDragControl.get())) && !titre.isEmpty()) {
-    d->FDragControl->Title = titre;
+  if ((!FGrille.Panneau() || FGrille.Panneau()->DragCreate(cellule, FDragControl.get())) && !titre.isEmpty()) {
+    FDragControl->Title = titre;
     if (CommencerGlisser(&FGrille)) return true;
   }
   // Refused: the press goes on as a move.
-  d->FDragControl.reset();
-  d->FDragEnAttente = false;
-  d->FCelluleDrag = {-1, -1};
+  FDragControl.reset();
+  FDragEnAttente = false;
+  FAcces.SetCelluleDrag({-1, -1});
   return false;
 }
 
 bool TSourisListe::DetecterHtmlSousPoint(const THtmlDocument& document, const QPoint& point, bool relachement) {
-  const auto& d = FGrille.d;
   std::vector<const THtmlBlock*> blocs;
   std::vector<const THtmlInLine*> inlines;
   document.GetContentsAt(point, blocs, inlines);
   if (blocs.empty() && inlines.empty()) return false;
-  if (!d->FPanneau) return true;
+  if (!FGrille.Panneau()) return true;
   const TListCoord cellule = FGrille.MouseCoord(point.x(), point.y());
   TAbstractInfoColonne* colonne = FGrille.GetColonneAffichee(cellule.X);
   if (relachement)
-    d->FPanneau->HtmlNodeMouseUp(cellule.X, cellule.Y, colonne, blocs, inlines);
+    FGrille.Panneau()->HtmlNodeMouseUp(cellule.X, cellule.Y, colonne, blocs, inlines);
   else
-    d->FPanneau->HtmlNodeMouseMove(cellule.X, cellule.Y, colonne, blocs, inlines);
+    FGrille.Panneau()->HtmlNodeMouseMove(cellule.X, cellule.Y, colonne, blocs, inlines);
   return true;
 }
 
 void TSourisListe::RelachementSouris(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint& point) {
-  const auto& d = FGrille.d;
   const bool clicTitrePossible =
-      !(d->FGridState == egDimLigne || d->FGridState == egDimColonne ||
-        ((d->FGridState == egDeplLigne || d->FGridState == egDeplColonne) && d->FDeplacementCommence));
-  const bool bouge = d->FPointEnfonce.x() < 0 || HorsRectangleDoubleClic(point, true, true);
-  if (d->FGridState != egNormal) {
+      !(FEtat == TypeEtatGrille::egDimLigne || FEtat == TypeEtatGrille::egDimColonne ||
+        ((FEtat == TypeEtatGrille::egDeplLigne || FEtat == TypeEtatGrille::egDeplColonne) && FDeplacementCommence));
+  const bool bouge = FPointEnfonce.x() < 0 || HorsRectangleDoubleClic(point, true, true);
+  if (FEtat != TypeEtatGrille::egNormal) {
     if (bouton == Qt::LeftButton) TerminerGeste();
   } else {
     const TListCoord cellule = FGrille.MouseCoord(point.x(), point.y());
     // A line drag made but not started ends here.
-    const bool dragEnAttente = std::exchange(d->FDragEnAttente, false);
-    d->FDragControl.reset();
+    const bool dragEnAttente = std::exchange(FDragEnAttente, false);
+    FDragControl.reset();
     if (!dragEnAttente && !bouge && bouton == Qt::LeftButton) SelectionnerAuRelachement(cellule, touches);
     if (!dragEnAttente && !(bouton == Qt::LeftButton && RelachementCumul(cellule, point))) {
       if (bouton != Qt::LeftButton) {
-        for (THtmlDocument* document : d->FHtmlDocs)
+        for (THtmlDocument* document : FGrille.HtmlDocs())
           if (DetecterHtmlSousPoint(*document, point, true)) break;
-      } else if (d->FHrefSurvol) {
-        const QString lien = *d->FHrefSurvol;
-        if (!d->FPanneau || d->FPanneau->HtmlBeforeBrowse(cellule.X, cellule.Y, lien)) OuvrirLien(lien);
+      } else if (FHrefSurvol) {
+        const QString lien = *FHrefSurvol;
+        if (!FGrille.Panneau() || FGrille.Panneau()->HtmlBeforeBrowse(cellule.X, cellule.Y, lien)) OuvrirLien(lien);
       } else {
         bool html = false;
-        for (THtmlDocument* document : d->FHtmlDocs)
+        for (THtmlDocument* document : FGrille.HtmlDocs())
           if ((html = DetecterHtmlSousPoint(*document, point, true))) break;
         TypeInfosCell infos;
-        if (!html && FGrille.InfosCelluleDonnees(cellule, infos)) {
+        if (!html && FAcces.InfosCelluleDonnees(cellule, infos)) {
           if (infos.FDrawCell == TypeInfosCell::dwMail)
             OuvrirLien(u"mailto:"_qs + infos.FTexte);
           else if (infos.FDrawCell == TypeInfosCell::dwLink)
@@ -257,16 +251,16 @@ void TSourisListe::RelachementSouris(Qt::MouseButton bouton, Qt::KeyboardModifie
       }
     }
   }
-  if (!d->FSupprimerMouseUp && d->FPanneau) d->FPanneau->MouseUp(bouton, touches, point);
-  d->FSupprimerMouseUp = false;
-  d->FGridState = egNormal;
-  d->FPointEnfonce = {-1, -1};
+  if (!FSupprimerMouseUp && FGrille.Panneau()) FGrille.Panneau()->MouseUp(bouton, touches, point);
+  FSupprimerMouseUp = false;
+  FEtat = TypeEtatGrille::egNormal;
+  FPointEnfonce = {-1, -1};
   if (bouton != Qt::LeftButton) return;
   const bool clicControle = !bouge && FGrille.CliquerDrawControl(point);
   FGrille.RelacherDrawControls();
-  if (clicControle || !clicTitrePossible || bouge || !d->FPanneau || d->FPanneau->NombreTris() <= 0) return;
+  if (clicControle || !clicTitrePossible || bouge || !FGrille.Panneau() || FGrille.Panneau()->NombreTris() <= 0) return;
   TypeInfosDessinGrille infos;
-  FGrille.RemplirInfosDessin(infos, FGrille.width(), FGrille.height(), false);
+  FAcces.RemplirInfosDessin(infos, FGrille.width(), FGrille.height(), false);
   if (point.y() >= FGrille.BasTitres(infos)) return;
   const TListCoord cellule = FGrille.CelluleSousPoint(point.x(), point.y(), infos);
   if (TAbstractInfoColonne* colonne = FGrille.GetColonneAffichee(cellule.X))
@@ -274,79 +268,88 @@ void TSourisListe::RelachementSouris(Qt::MouseButton bouton, Qt::KeyboardModifie
 }
 
 bool TSourisListe::RelachementCumul(const TListCoord& cellule, const QPoint& point) {
-  const auto& d = FGrille.d;
   TypeInfoCumul cumul;
-  if (!FGrille.LigneCumulDe(cellule, cumul)) return false;
+  if (!FAcces.LigneCumulDe(cellule, cumul)) return false;
   if (cumul.EstDeployable() && FGrille.EstDansBoiteDeploiement(cumul, point.x())) {
     FGrille.BasculerDeploiement(cumul, !cumul.EstDeploye);
     return true;
   }
   TypeBoutonCumul genre = bcPlus;
-  if (FGrille.BoutonCumulSousX(cumul, point.x(), genre) < 0 || !d->FPanneau) return false;
+  if (FGrille.BoutonCumulSousX(cumul, point.x(), genre) < 0 || !FGrille.Panneau()) return false;
   const QRect rectangle = FGrille.CellRect(cellule.X, cellule.Y, true);
   const int32_t x = FGrille.XBoutonCumul(cumul, genre);
-  return d->FPanneau->BoutonCumulClick(cumul.NumeroArticle, genre,
-                                       QRect(x, rectangle.top(), FGrille.TailleBoutonCumul(), rectangle.height()));
+  return FGrille.Panneau()->BoutonCumulClick(
+      cumul.NumeroArticle, genre, QRect(x, rectangle.top(), FGrille.TailleBoutonCumul(), rectangle.height()));
 }
 
 void TSourisListe::Presser(QMouseEvent* evenement) {
-  const auto& d = FGrille.d;
-  d->FPointSouris = evenement->position().toPoint();
+  FPointSouris = evenement->position().toPoint();
   evenement->accept();
-  SousGardeSouris(&FGrille, [&] { AppuiSouris(evenement->button(), evenement->modifiers(), d->FPointSouris, false); });
+  SousGardeSouris(&FGrille, [&] { AppuiSouris(evenement->button(), evenement->modifiers(), FPointSouris, false); });
   MettreAJourCurseur();
 }
 
 void TSourisListe::Deplacer(QMouseEvent* evenement) {
-  const auto& d = FGrille.d;
-  d->FPointSouris = evenement->position().toPoint();
+  FPointSouris = evenement->position().toPoint();
   evenement->accept();
   SousGardeSouris(&FGrille, [&] {
     if (OptionsLibrairies().EspionStructureOrvane && (evenement->modifiers() & Qt::AltModifier) &&
         evenement->buttons() == Qt::NoButton)
-      FGrille.AfficherInfosCellule(d->FPointSouris);
-    DeplacementSouris(evenement->buttons(), evenement->modifiers(), d->FPointSouris);
+      FAcces.AfficherInfosCellule(FPointSouris);
+    DeplacementSouris(evenement->buttons(), evenement->modifiers(), FPointSouris);
     if (!GlisserEnCours())
-      FGrille.GererSurvol(evenement->modifiers(), evenement->buttons(), d->FPointSouris.x(), d->FPointSouris.y());
+      FGrille.GererSurvol(evenement->modifiers(), evenement->buttons(), FPointSouris.x(), FPointSouris.y());
   });
 }
 
 void TSourisListe::Relacher(QMouseEvent* evenement) {
-  const auto& d = FGrille.d;
-  d->FPointSouris = evenement->position().toPoint();
+  FPointSouris = evenement->position().toPoint();
   evenement->accept();
   SousGardeSouris(&FGrille, [&] {
     const bool gauche = evenement->button() == Qt::LeftButton;
-    RelachementSouris(evenement->button(), evenement->modifiers(), d->FPointSouris);
-    if (gauche && FGrille.rect().contains(d->FPointSouris) && d->FPanneau) d->FPanneau->Click();
+    RelachementSouris(evenement->button(), evenement->modifiers(), FPointSouris);
+    if (gauche && FGrille.rect().contains(FPointSouris) && FGrille.Panneau()) FGrille.Panneau()->Click();
   });
   MettreAJourCurseur();
 }
 
 void TSourisListe::DoubleCliquer(QMouseEvent* evenement) {
-  const auto& d = FGrille.d;
-  d->FPointSouris = evenement->position().toPoint();
+  FPointSouris = evenement->position().toPoint();
   evenement->accept();
   SousGardeSouris(&FGrille, [&] {
-    AppuiSouris(evenement->button(), evenement->modifiers(), d->FPointSouris, true);
-    if (evenement->button() == Qt::LeftButton && d->FGridState == egDimColonne) {
-      d->FSupprimerMouseUp = true;
-      const int32_t col = d->FSizingIndex;
+    AppuiSouris(evenement->button(), evenement->modifiers(), FPointSouris, true);
+    if (evenement->button() == Qt::LeftButton && FEtat == TypeEtatGrille::egDimColonne) {
+      FSupprimerMouseUp = true;
+      const int32_t col = FIndiceDimensionnement;
       // Once the press is over: the column's width to its content.
       QMetaObject::invokeMethod(
           &FGrille, [grille = &FGrille, col] { grille->CalculerLargeurOptimale(col, true); }, Qt::QueuedConnection);
     }
-    if (d->FPanneau) d->FPanneau->DblClick();
+    if (FGrille.Panneau()) FGrille.Panneau()->DblClick();
   });
   MettreAJourCurseur();
 }
 
 bool TSourisListe::HorsRectangleDoubleClic(const QPoint& point, bool axeX, bool axeY) const {
-  const auto& d = FGrille.d;
-  if (d->FPointEnfonce.x() < 0) return true;
+  if (FPointEnfonce.x() < 0) return true;
   const int32_t dpi = FGrille.Resolution();
-  return (axeX && std::abs(point.x() - d->FPointEnfonce.x()) > MetriqueSysteme(SM_CXDOUBLECLK, dpi)) ||
-         (axeY && std::abs(point.y() - d->FPointEnfonce.y()) > MetriqueSysteme(SM_CYDOUBLECLK, dpi));
+  return (axeX && std::abs(point.x() - FPointEnfonce.x()) > MetriqueSysteme(SM_CXDOUBLECLK, dpi)) ||
+         (axeY && std::abs(point.y() - FPointEnfonce.y()) > MetriqueSysteme(SM_CYDOUBLECLK, dpi));
+}
+
+void TSourisListe::AbandonnerGeste() {
+  FEtat = TypeEtatGrille::egNormal;
+  FPointEnfonce = {-1, -1};
+}
+
+std::unique_ptr<TDragControlOrvane> TSourisListe::RemettreDrag() {
+  FDragEnAttente = false;
+  return std::move(FDragControl);
+}
+
+void TSourisListe::AbandonnerDrag() {
+  FDragEnAttente = false;
+  FDragControl.reset();
 }
 
 int32_t TSourisListe::IndiceApresDeplacement(int32_t indice, int32_t depuis, int32_t vers) {
@@ -357,40 +360,37 @@ int32_t TSourisListe::IndiceApresDeplacement(int32_t indice, int32_t depuis, int
 }
 
 void TSourisListe::PlacerIndicateur(const TypeInfosDessinGrille& infos) {
-  const auto& d = FGrille.d;
-  if (d->FGridState == egDeplLigne) {
-    const QRect ligne = FGrille.CellRect(0, d->FMovePos, false);
-    d->FRectIndicateur = ligne.isNull() ? QRect() : QRect(0, ligne.top(), infos.LimiteGrilleH, ligne.height());
+  if (FEtat == TypeEtatGrille::egDeplLigne) {
+    const QRect ligne = FGrille.CellRect(0, FPositionDeplacement, false);
+    FRectIndicateur = ligne.isNull() ? QRect() : QRect(0, ligne.top(), infos.LimiteGrilleH, ligne.height());
   } else {
-    const QRect colonne = FGrille.CellRect(d->FMovePos, 0, false);
-    d->FRectIndicateur = colonne.isNull() ? QRect() : QRect(colonne.left(), 0, colonne.width(), infos.LimiteFixeV);
+    const QRect colonne = FGrille.CellRect(FPositionDeplacement, 0, false);
+    FRectIndicateur = colonne.isNull() ? QRect() : QRect(colonne.left(), 0, colonne.width(), infos.LimiteFixeV);
   }
 }
 
 bool TSourisListe::DebuterDimensionnement(const QPoint& point) {
-  const auto& d = FGrille.d;
   int32_t numero = 0;
   int32_t position = 0;
-  const TypeEtatGrille etat = FGrille.BordSousPoint(point, numero, position);
-  if (etat == egNormal) return false;
-  d->FGridState = etat;
-  d->FSizingIndex = numero;
-  d->FSizingPos = position;
+  const TypeEtatGrille etat = FAcces.BordSousPoint(point, numero, position);
+  if (etat == TypeEtatGrille::egNormal) return false;
+  FEtat = etat;
+  FIndiceDimensionnement = numero;
+  FPositionDimensionnement = position;
   return true;
 }
 
 void TSourisListe::DebuterDeplacement(const TListCoord& cellule, const TypeInfosDessinGrille& infos) {
-  const auto& d = FGrille.d;
+  const TGeometrieListe& g = FGrille.Geometrie();
   if (cellule.X < 0) return;
-  if (cellule.Y >= d->FGeometrie.FixedRows && cellule.X < d->FGeometrie.FixedCols &&
-      (d->FGeometrie.Options & goRowMoving) && !(d->FVelmoOptions & AvecSelectionFixedCol)) {
-    d->FGridState = egDeplLigne;
-    d->FMoveIndex = d->FMovePos = cellule.Y;
-  } else if (cellule.Y < d->FGeometrie.FixedRows && cellule.Y != FGrille.RowCreation() &&
-             cellule.X >= d->FGeometrie.FixedCols && (d->FGeometrie.Options & goColMoving) &&
-             FGrille.AutoriserDeplacementColonne(cellule.X, cellule.X)) {
-    d->FGridState = egDeplColonne;
-    d->FMoveIndex = d->FMovePos = cellule.X;
+  if (cellule.Y >= g.FixedRows && cellule.X < g.FixedCols && (g.Options & goRowMoving) &&
+      !(FGrille.VelmoOptions() & AvecSelectionFixedCol)) {
+    FEtat = TypeEtatGrille::egDeplLigne;
+    FIndiceDeplacement = FPositionDeplacement = cellule.Y;
+  } else if (cellule.Y < g.FixedRows && cellule.Y != FGrille.RowCreation() && cellule.X >= g.FixedCols &&
+             (g.Options & goColMoving) && FGrille.AutoriserDeplacementColonne(cellule.X, cellule.X)) {
+    FEtat = TypeEtatGrille::egDeplColonne;
+    FIndiceDeplacement = FPositionDeplacement = cellule.X;
   } else {
     return;
   }
@@ -398,105 +398,107 @@ void TSourisListe::DebuterDeplacement(const TListCoord& cellule, const TypeInfos
 }
 
 void TSourisListe::SuivreGeste(QPoint point) {
-  const auto& d = FGrille.d;
-  if (d->FGridState == egDimLigne || d->FGridState == egDimColonne) {
-    const bool colonne = d->FGridState == egDimColonne;
-    if (!d->FDimensionnementCommence && !HorsRectangleDoubleClic(point, colonne, !colonne)) return;
-    d->FDimensionnementCommence = true;
-    d->FSizingPos = colonne ? point.x() : point.y();
+  const TGeometrieListe& g = FGrille.Geometrie();
+  std::vector<TListCoord>& cellules = FAcces.CellulesModifiables();
+  if (FEtat == TypeEtatGrille::egDimLigne || FEtat == TypeEtatGrille::egDimColonne) {
+    const bool colonne = FEtat == TypeEtatGrille::egDimColonne;
+    if (!FDimensionnementCommence && !HorsRectangleDoubleClic(point, colonne, !colonne)) return;
+    FDimensionnementCommence = true;
+    FPositionDimensionnement = colonne ? point.x() : point.y();
     FGrille.DessinerMarqueDimensionnement();
     return;
   }
   point = {std::clamp(point.x(), 0, std::max(FGrille.width() - 1, 0)),
            std::clamp(point.y(), 0, std::max(FGrille.height() - 1, 0))};
   TypeInfosDessinGrille infos;
-  FGrille.RemplirInfosDessin(infos, FGrille.width(), FGrille.height(), false);
+  FAcces.RemplirInfosDessin(infos, FGrille.width(), FGrille.height(), false);
   const TListCoord cellule = FGrille.CelluleSousPoint(point.x(), point.y(), infos);
-  const bool ligne = d->FGridState == egDeplLigne;
+  const bool ligne = FEtat == TypeEtatGrille::egDeplLigne;
   const int32_t cible = ligne ? cellule.Y : cellule.X;
-  if (cible < 0 || !FGrille.AutoriserDeplacementColonne(d->FMoveIndex, cible)) return;
-  if (cible < (ligne ? d->FGeometrie.FixedRows : d->FGeometrie.FixedCols)) return;
-  if (cible == d->FMovePos && (d->FDeplacementCommence || !HorsRectangleDoubleClic(point, true, true))) return;
+  if (cible < 0 || !FGrille.AutoriserDeplacementColonne(FIndiceDeplacement, cible)) return;
+  if (cible < (ligne ? g.FixedRows : g.FixedCols)) return;
+  if (cible == FPositionDeplacement && (FDeplacementCommence || !HorsRectangleDoubleClic(point, true, true))) return;
   // A move drops the selected cells.
-  if (!d->FCellulesSelectionnees.empty()) {
-    d->FCellulesSelectionnees.clear();
-    if (d->FPanneau) d->FPanneau->SelectionChangee();
+  if (!cellules.empty()) {
+    cellules.clear();
+    if (FGrille.Panneau()) FGrille.Panneau()->SelectionChangee();
   }
-  if (!d->FDeplacementCommence) {
+  if (!FDeplacementCommence) {
     // The moved row or column's picture, as the bitmap shows it now.
     PlacerIndicateur(infos);
-    const qreal ratio = d->FBitmap.devicePixelRatio();
-    const QRect source = d->FRectIndicateur;
-    d->FImageDeplacement = d->FBitmap.copy(QRect(source.topLeft() * ratio, (QSizeF(source.size()) * ratio).toSize()));
-    d->FImageDeplacement.setDevicePixelRatio(ratio);
+    const qreal ratio = FAcces.BitmapPeint().devicePixelRatio();
+    const QRect source = FRectIndicateur;
+    FImageDeplacement =
+        FAcces.BitmapPeint().copy(QRect(source.topLeft() * ratio, (QSizeF(source.size()) * ratio).toSize()));
+    FImageDeplacement.setDevicePixelRatio(ratio);
   }
-  d->FDeplacementCommence = true;
-  d->FMovePos = cible;
+  FDeplacementCommence = true;
+  FPositionDeplacement = cible;
   PlacerIndicateur(infos);
   FGrille.DessinerMarqueDeplacement();
 }
 
 void TSourisListe::TerminerGeste() {
-  const auto& d = FGrille.d;
+  TGeometrieListe& g = FAcces.GeometrieModifiable();
   // The grid is back to normal whatever the change raises.
-  const TypeEtatGrille etat = std::exchange(d->FGridState, egNormal);
-  d->FRectIndicateur = {};
-  d->FImageDeplacement = {};
+  const TypeEtatGrille etat = std::exchange(FEtat, TypeEtatGrille::egNormal);
+  FRectIndicateur = {};
+  FImageDeplacement = {};
   FGrille.EffacerMarques();
   TypeInfosDessinGrille infos;
-  FGrille.RemplirInfosDessin(infos, FGrille.width(), FGrille.height(), false);
+  FAcces.RemplirInfosDessin(infos, FGrille.width(), FGrille.height(), false);
   switch (etat) {
-    case egDimColonne: {
-      if (!d->FDimensionnementCommence) break;
-      const bool defilante = d->FSizingIndex >= d->FGeometrie.TopLeft.X;
+    case TypeEtatGrille::egDimColonne: {
+      if (!FDimensionnementCommence) break;
+      const bool defilante = FIndiceDimensionnement >= g.TopLeft.X;
       int64_t gauche = defilante ? infos.LimiteFixeH : 0;
-      for (int32_t col = defilante ? d->FGeometrie.TopLeft.X : 0; col < d->FSizingIndex; ++col)
-        gauche += d->FGeometrie.PasColonne(col, infos);
-      const int64_t largeur = d->FSizingPos - gauche;
-      if (largeur > 1) FGrille.SetColWidths(d->FSizingIndex, static_cast<int32_t>(largeur));
+      for (int32_t col = defilante ? g.TopLeft.X : 0; col < FIndiceDimensionnement; ++col)
+        gauche += g.PasColonne(col, infos);
+      const int64_t largeur = FPositionDimensionnement - gauche;
+      if (largeur > 1) FGrille.SetColWidths(FIndiceDimensionnement, static_cast<int32_t>(largeur));
       break;
     }
-    case egDimLigne: {
-      if (!d->FDimensionnementCommence) break;
-      const int64_t haut =
-          infos.LimiteFixeV + d->FGeometrie.HauteurLignes(d->FGeometrie.TopLeft.Y, d->FSizingIndex, infos);
-      const int64_t hauteur = d->FSizingPos - haut;
-      if (hauteur > 1) FGrille.SetRowHeights(d->FSizingIndex, static_cast<int32_t>(hauteur));
+    case TypeEtatGrille::egDimLigne: {
+      if (!FDimensionnementCommence) break;
+      const int64_t haut = infos.LimiteFixeV + g.HauteurLignes(g.TopLeft.Y, FIndiceDimensionnement, infos);
+      const int64_t hauteur = FPositionDimensionnement - haut;
+      if (hauteur > 1) FGrille.SetRowHeights(FIndiceDimensionnement, static_cast<int32_t>(hauteur));
       break;
     }
-    case egDeplColonne:
-      if (d->FMoveIndex == d->FMovePos) break;
-      DeplacerDimension(d->FGeometrie.Largeurs, d->FMoveIndex, d->FMovePos);
-      FGrille.MoveCurrent(IndiceApresDeplacement(d->FCurrent.X, d->FMoveIndex, d->FMovePos), d->FCurrent.Y, true);
-      FGrille.ColonneDeplacee(d->FMoveIndex, d->FMovePos);
+    case TypeEtatGrille::egDeplColonne:
+      if (FIndiceDeplacement == FPositionDeplacement) break;
+      DeplacerDimension(g.Largeurs, FIndiceDeplacement, FPositionDeplacement);
+      FGrille.MoveCurrent(IndiceApresDeplacement(FGrille.Current().X, FIndiceDeplacement, FPositionDeplacement),
+                          FGrille.Current().Y, true);
+      FGrille.ColonneDeplacee(FIndiceDeplacement, FPositionDeplacement);
       break;
-    case egDeplLigne:
-      if (d->FMoveIndex == d->FMovePos) break;
-      d->FGeometrie.Hauteurs.Deplacer(d->FMoveIndex, d->FMovePos);
-      FGrille.HauteursChangees();
-      FGrille.MoveCurrent(d->FCurrent.X, IndiceApresDeplacement(d->FCurrent.Y, d->FMoveIndex, d->FMovePos), true);
-      if (d->FPanneau) d->FPanneau->RowMoved(d->FMoveIndex, d->FMovePos);
+    case TypeEtatGrille::egDeplLigne:
+      if (FIndiceDeplacement == FPositionDeplacement) break;
+      g.Hauteurs.Deplacer(FIndiceDeplacement, FPositionDeplacement);
+      FAcces.HauteursChangees();
+      FGrille.MoveCurrent(FGrille.Current().X,
+                          IndiceApresDeplacement(FGrille.Current().Y, FIndiceDeplacement, FPositionDeplacement), true);
+      if (FGrille.Panneau()) FGrille.Panneau()->RowMoved(FIndiceDeplacement, FPositionDeplacement);
       break;
-    case egNormal: break;
+    case TypeEtatGrille::egNormal: break;
   }
   FGrille.update();
 }
 
 void TSourisListe::MettreAJourCurseur() {
-  const auto& d = FGrille.d;
-  TypeEtatGrille etat = d->FGridState;
-  if (etat == egNormal && FGrille.rect().contains(d->FPointSouris)) {
+  TypeEtatGrille etat = FEtat;
+  if (etat == TypeEtatGrille::egNormal && FGrille.rect().contains(FPointSouris)) {
     int32_t numero = 0;
     int32_t position = 0;
-    etat = FGrille.BordSousPoint(d->FPointSouris, numero, position);
+    etat = FAcces.BordSousPoint(FPointSouris, numero, position);
   }
-  const bool main = etat == egNormal && d->FCurseurMain;
-  if (etat == d->FEtatCurseur && main == d->FCurseurMainAffiche) return;
-  d->FEtatCurseur = etat;
-  d->FCurseurMainAffiche = main;
-  if (etat == egDimLigne)
+  const bool main = etat == TypeEtatGrille::egNormal && FCurseurMain;
+  if (etat == FEtatCurseur && main == FCurseurMainAffiche) return;
+  FEtatCurseur = etat;
+  FCurseurMainAffiche = main;
+  if (etat == TypeEtatGrille::egDimLigne)
     FGrille.setCursor(Qt::SplitVCursor);
-  else if (etat == egDimColonne)
+  else if (etat == TypeEtatGrille::egDimColonne)
     FGrille.setCursor(Qt::SplitHCursor);
   else if (main)
     FGrille.setCursor(Qt::PointingHandCursor);
@@ -505,21 +507,23 @@ void TSourisListe::MettreAJourCurseur() {
 }
 
 void TSourisListe::SelectionnerAuClic(const TListCoord& cellule, Qt::KeyboardModifiers touches) {
-  const auto& d = FGrille.d;
+  const TGeometrieListe& g = FGrille.Geometrie();
+  std::vector<TListCoord>& cellules = FAcces.CellulesModifiables();
   FGrille.MoveCurrent(cellule.X, cellule.Y, false);
   const bool shift = touches & Qt::ShiftModifier;
   const bool ctrl = touches & Qt::ControlModifier;
-  const bool multi = d->FVelmoOptions & AvecMultiSelec;
-  const bool dragMulti = d->FVelmoOptions & AvecDragMulti;
-  if (!(d->FGeometrie.Options & goCellSelect)) {
+  const bool multi = FGrille.VelmoOptions() & AvecMultiSelec;
+  const bool dragMulti = FGrille.VelmoOptions() & AvecDragMulti;
+  if (!(g.Options & goCellSelect)) {
     const int32_t ligne = FGrille.LigneDeRow(cellule.Y);
     if (shift && multi) {
       FGrille.EtendreSelectionLignes(cellule);
     } else if (ctrl && (multi || FGrille.EstLigneSelectionnee(ligne))) {
       // Toggled in place: the other lines are neither copied nor compared.
-      if (!d->FNumerosSelectionnes.Remove(static_cast<Cardinal>(ligne)) && FGrille.RequeteSelection(cellule, true)) {
-        d->FNumerosSelectionnes.Add(static_cast<Cardinal>(ligne));
-        d->FAncreSelection = ligne;
+      if (!FGrille.NumerosSelectionnes().Remove(static_cast<Cardinal>(ligne)) &&
+          FGrille.RequeteSelection(cellule, true)) {
+        FGrille.NumerosSelectionnes().Add(static_cast<Cardinal>(ligne));
+        FAcces.SetAncreSelection(ligne);
       }
       FGrille.SelectionAffectee();
     } else if (!dragMulti || !FGrille.EstLigneSelectionnee(ligne)) {
@@ -527,71 +531,67 @@ void TSourisListe::SelectionnerAuClic(const TListCoord& cellule, Qt::KeyboardMod
     }
     return;
   }
-  const auto listee = [&] {
-    return std::find(d->FCellulesSelectionnees.begin(), d->FCellulesSelectionnees.end(), cellule) !=
-           d->FCellulesSelectionnees.end();
-  };
+  const auto listee = [&] { return std::find(cellules.begin(), cellules.end(), cellule) != cellules.end(); };
   if (!multi) {
     if (!ctrl) {
       FGrille.SelectionnerCellule(cellule);
       return;
     }
-    d->FCellulesSelectionnees.clear();
+    cellules.clear();
     FGrille.update();
-    if (d->FPanneau) d->FPanneau->SelectionChangee();
+    if (FGrille.Panneau()) FGrille.Panneau()->SelectionChangee();
   } else if (shift) {
-    if (d->FCellulesSelectionnees.empty())
+    if (cellules.empty())
       FGrille.SelectionnerCellule(cellule);
     else
-      FGrille.SelectionnerBlocCellules(d->FCellulesSelectionnees.front(), cellule);
+      FGrille.SelectionnerBlocCellules(cellules.front(), cellule);
   } else if (ctrl) {
-    if (const auto it = std::find(d->FCellulesSelectionnees.begin(), d->FCellulesSelectionnees.end(), cellule);
-        it != d->FCellulesSelectionnees.end())
-      d->FCellulesSelectionnees.erase(it);
+    if (const auto it = std::find(cellules.begin(), cellules.end(), cellule); it != cellules.end())
+      cellules.erase(it);
     else if (FGrille.RequeteSelection(cellule, true))
-      d->FCellulesSelectionnees.push_back(cellule);
+      cellules.push_back(cellule);
     FGrille.update();
-    if (d->FPanneau) d->FPanneau->SelectionChangee();
+    if (FGrille.Panneau()) FGrille.Panneau()->SelectionChangee();
   } else if (!dragMulti || !listee()) {
     FGrille.SelectionnerCellule(cellule);
   }
 }
 
 void TSourisListe::SelectionnerAuRelachement(const TListCoord& cellule, Qt::KeyboardModifiers touches) {
-  const auto& d = FGrille.d;
+  const TGeometrieListe& g = FGrille.Geometrie();
+  const std::vector<TListCoord>& cellules = FGrille.CellulesSelectionnees();
   if (touches & (Qt::ShiftModifier | Qt::ControlModifier)) return;
-  if (!(d->FVelmoOptions & AvecMultiSelec) || !(d->FVelmoOptions & AvecDragMulti) ||
-      (d->FGeometrie.Options & goRangeSelect))
+  if (!(FGrille.VelmoOptions() & AvecMultiSelec) || !(FGrille.VelmoOptions() & AvecDragMulti) ||
+      (g.Options & goRangeSelect))
     return;
   if (cellule.X < 0 || cellule.Y < 0) return;
-  if (d->FGeometrie.Options & goCellSelect) {
-    if (d->FCellulesSelectionnees.size() != 1 || d->FCellulesSelectionnees.front() != cellule)
-      FGrille.SelectionnerCellule(cellule);
-  } else if (d->FNumerosSelectionnes.Count() != 1 || !FGrille.EstLigneSelectionnee(FGrille.LigneDeRow(cellule.Y))) {
+  if (g.Options & goCellSelect) {
+    if (cellules.size() != 1 || cellules.front() != cellule) FGrille.SelectionnerCellule(cellule);
+  } else if (FGrille.NumerosSelectionnes().Count() != 1 ||
+             !FGrille.EstLigneSelectionnee(FGrille.LigneDeRow(cellule.Y))) {
     FGrille.SelectionnerLigneSeule(cellule);
   }
 }
 
 void TSourisListe::EtendreAuGlissement(const TListCoord& cellule) {
-  const auto& d = FGrille.d;
-  if (!(d->FGeometrie.Options & goRangeSelect) || !(d->FVelmoOptions & AvecMultiSelec)) return;
-  if (cellule.X < 0 || cellule.Y < d->FGeometrie.FixedRows || cellule.Y >= d->FGeometrie.RowCount) return;
-  if (d->FGeometrie.Options & goCellSelect) {
-    if (!d->FCellulesSelectionnees.empty())
-      FGrille.SelectionnerBlocCellules(d->FCellulesSelectionnees.front(), cellule);
-  } else if (!(d->FVelmoOptions & (AvecSuppression | AvecDragDrop))) {
+  const TGeometrieListe& g = FGrille.Geometrie();
+  const std::vector<TListCoord>& cellules = FGrille.CellulesSelectionnees();
+  if (!(g.Options & goRangeSelect) || !(FGrille.VelmoOptions() & AvecMultiSelec)) return;
+  if (cellule.X < 0 || cellule.Y < g.FixedRows || cellule.Y >= g.RowCount) return;
+  if (g.Options & goCellSelect) {
+    if (!cellules.empty()) FGrille.SelectionnerBlocCellules(cellules.front(), cellule);
+  } else if (!(FGrille.VelmoOptions() & (AvecSuppression | AvecDragDrop))) {
     FGrille.EtendreSelectionLignes(cellule);
   }
 }
 
 void TSourisListe::SelectionnerClicDroit(const TListCoord& cellule) {
-  const auto& d = FGrille.d;
+  const TGeometrieListe& g = FGrille.Geometrie();
+  const std::vector<TListCoord>& cellules = FGrille.CellulesSelectionnees();
   if (cellule.X < 0 || cellule.Y < 0) return;
-  if (d->FGeometrie.Options & goCellSelect) {
-    if (std::find(d->FCellulesSelectionnees.begin(), d->FCellulesSelectionnees.end(), cellule) ==
-        d->FCellulesSelectionnees.end())
-      FGrille.SelectionnerCellule(cellule);
-  } else if (cellule.Y >= d->FGeometrie.FixedRows && cellule.Y < d->FGeometrie.RowCount &&
+  if (g.Options & goCellSelect) {
+    if (std::find(cellules.begin(), cellules.end(), cellule) == cellules.end()) FGrille.SelectionnerCellule(cellule);
+  } else if (cellule.Y >= g.FixedRows && cellule.Y < g.RowCount &&
              !FGrille.EstLigneSelectionnee(FGrille.LigneDeRow(cellule.Y))) {
     FGrille.SelectionnerLigneSeule(cellule);
   }

@@ -6,18 +6,26 @@
 // pointer. Nothing a handler raises crosses the event: it is reported once
 // the event is over (SousGardeSouris).
 //
-// Owned by its grid (TOrvaneListe), which hands it its mouse events; the
-// press point and the gesture's state are the grid's (EtatGrille and its
-// neighbours). Main thread only.
+// Owned by its grid (TOrvaneListe), which hands it its mouse events and
+// answers the gesture's state (EtatGrille and its neighbours) from it; it
+// reaches the grid through its public operations and IAccesGrille. Main
+// thread only.
 #pragma once
 
+#include "ui/lists/grille/acces_grille.h"
 #include "ui/lists/grille/orvane_liste.h"
 
 #include <QMouseEvent>
 #include <QPoint>
 
+#include <QImage>
+#include <QRect>
+#include <QString>
+
 #include <cstdint>
 #include <exception>
+#include <memory>
+#include <optional>
 
 namespace orvane {
 
@@ -36,7 +44,7 @@ void SousGardeSouris(QObject* contexte, F&& traitement) {
 
 class TSourisListe {
  public:
-  explicit TSourisListe(TOrvaneListe& grille) : FGrille(grille) {}
+  TSourisListe(TOrvaneListe& grille, IAccesGrille& acces) : FGrille(grille), FAcces(acces) {}
   TSourisListe(const TSourisListe&) = delete;
   TSourisListe& operator=(const TSourisListe&) = delete;
 
@@ -48,6 +56,34 @@ class TSourisListe {
   void DoubleCliquer(QMouseEvent* evenement);
   // The cursor of the border, link or gesture under the last pointer position.
   void MettreAJourCurseur();
+
+  // The gesture: sizing (the row or column and the pointer's position on
+  // its axis) or moving (the row or column and its target), whether it
+  // started, and the band the moving mark covers with its picture.
+  TypeEtatGrille Etat() const { return FEtat; }
+  int32_t IndiceDimensionnement() const { return FIndiceDimensionnement; }
+  int32_t PositionDimensionnement() const { return FPositionDimensionnement; }
+  int32_t IndiceDeplacement() const { return FIndiceDeplacement; }
+  int32_t PositionDeplacement() const { return FPositionDeplacement; }
+  bool DimensionnementCommence() const { return FDimensionnementCommence; }
+  bool DeplacementCommence() const { return FDeplacementCommence; }
+  QRect RectIndicateur() const { return FRectIndicateur; }
+  const QImage& ImageDeplacement() const { return FImageDeplacement; }
+  // The cursor state shown, and whether it is the hand.
+  TypeEtatGrille EtatCurseur() const { return FEtatCurseur; }
+  bool CurseurMainAffiche() const { return FCurseurMainAffiche; }
+  // The link under the pointer in an HTML cell.
+  const std::optional<QString>& HrefSurvol() const { return FHrefSurvol; }
+  // The press point, (-1, -1) when none.
+  QPoint PointEnfonce() const { return FPointEnfonce; }
+  void OublierPointEnfonce() { FPointEnfonce = {-1, -1}; }
+  // The press is over without a release (a menu opened): no gesture, no press point.
+  void AbandonnerGeste();
+  // The line drag made by the last move, handed over to start (none when
+  // the move made none); nothing is pending afterwards.
+  std::unique_ptr<TDragControlOrvane> RemettreDrag();
+  // The line drag made and not started is dropped.
+  void AbandonnerDrag();
 
  private:
   // The press's preparation: only the focus while a cell is edited (false);
@@ -84,6 +120,27 @@ class TSourisListe {
   void SelectionnerClicDroit(const TListCoord& cellule);
 
   TOrvaneListe& FGrille;
+  IAccesGrille& FAcces;
+  TypeEtatGrille FEtat = TypeEtatGrille::egNormal;
+  TypeEtatGrille FEtatCurseur = TypeEtatGrille::egNormal;
+  int32_t FIndiceDimensionnement = 0;
+  int32_t FPositionDimensionnement = 0;
+  int32_t FIndiceDeplacement = 0;
+  int32_t FPositionDeplacement = 0;
+  bool FDimensionnementCommence = false;
+  bool FDeplacementCommence = false;
+  // A double click on a column border: the panel does not hear the release.
+  bool FSupprimerMouseUp = false;
+  QPoint FPointEnfonce{-1, -1};
+  QPoint FPointSouris{-1, -1};
+  QRect FRectIndicateur;
+  QImage FImageDeplacement;
+  std::optional<QString> FHrefSurvol;
+  // The line drag made and about to start (handed over by RemettreDrag).
+  bool FDragEnAttente = false;
+  std::unique_ptr<TDragControlOrvane> FDragControl;
+  bool FCurseurMain = false;
+  bool FCurseurMainAffiche = false;
 };
 
 }  // namespace orvane

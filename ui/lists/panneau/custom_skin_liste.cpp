@@ -77,8 +77,8 @@ class TOvCustomSkinListe::TRelais final : public IRelaisPanneauListe {
   void FermerRecherche() override { P.FermerRecherche(false); }
   void AjusterCellulesLignesFixes() override { P.AjusterCellulesLignesFixes(); }
   void AjusterCellulesColonnesFixes() override { P.AjusterCellulesColonnesFixes(); }
-  TCanvas* CanvasZoneFixe(int32_t zone) override { return P.CanvasZone(zone); }
-  QPoint OrigineZoneFixe(int32_t zone) override { return P.OrigineZoneFixe(zone); }
+  TCanvas* CanvasZoneFixe(TypeZoneControle zone) override { return P.CanvasZone(zone); }
+  QPoint OrigineZoneFixe(TypeZoneControle zone) override { return P.OrigineZoneFixe(zone); }
   bool DessinCellulesFixesEnCours() override { return P.d->FDessinFixesEnCours; }
   void RepeindreCellulesFixes() override { P.update(); }
   void RafraichirZonesFixes() override {
@@ -564,8 +564,10 @@ void TOvCustomSkinListe::paintEvent(QPaintEvent* evenement) {
   TOvCustomSkinPanel::paintEvent(evenement);
   if (d->FRepeindreFixes) PeindreCellulesFixes();
   QPainter peintre(this);
-  if (!d->FBitmapLignesFixesBas.isNull()) peintre.drawImage(OrigineZoneFixe(2), d->FBitmapLignesFixesBas);
-  if (!d->FBitmapColonnesFixesDroite.isNull()) peintre.drawImage(OrigineZoneFixe(3), d->FBitmapColonnesFixesDroite);
+  if (!d->FBitmapLignesFixesBas.isNull())
+    peintre.drawImage(OrigineZoneFixe(TypeZoneControle::PiedPanneau), d->FBitmapLignesFixesBas);
+  if (!d->FBitmapColonnesFixesDroite.isNull())
+    peintre.drawImage(OrigineZoneFixe(TypeZoneControle::DroitePanneau), d->FBitmapColonnesFixesDroite);
   PeindreZoneLibre(peintre);
   PeindreCadre(peintre);
 }

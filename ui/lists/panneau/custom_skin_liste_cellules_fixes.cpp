@@ -179,8 +179,8 @@ class TOvCustomSkinListe::TGardeCanvasZones {
   void Donner() {
     const bool actif = P.d->FProfondeurCanvasZones > 0;
     for (const std::unique_ptr<TDrawControl>& controle : P.FListe->DrawControls()) {
-      const int32_t zone = P.FListe->ZoneDrawControl(controle.get());
-      if (zone < 2) continue;
+      const TypeZoneControle zone = P.FListe->ZoneDrawControl(controle.get());
+      if (!EstZonePanneau(zone)) continue;
       TCanvas* canvas = actif ? P.CanvasZone(zone) : nullptr;
       controle->SetCanvases(canvas, canvas);
     }
@@ -188,15 +188,16 @@ class TOvCustomSkinListe::TGardeCanvasZones {
   TOvCustomSkinListe& P;
 };
 
-TCanvas* TOvCustomSkinListe::CanvasZone(int32_t zone) {
-  std::optional<TCanvas>& canvas = zone == 2 ? d->FCanvasLignesFixesBas : d->FCanvasColonnesFixesDroite;
-  return (zone == 2 || zone == 3) && canvas ? &*canvas : nullptr;
+TCanvas* TOvCustomSkinListe::CanvasZone(TypeZoneControle zone) {
+  std::optional<TCanvas>& canvas =
+      zone == TypeZoneControle::PiedPanneau ? d->FCanvasLignesFixesBas : d->FCanvasColonnesFixesDroite;
+  return EstZonePanneau(zone) && canvas ? &*canvas : nullptr;
 }
 
-QPoint TOvCustomSkinListe::OrigineZoneFixe(int32_t zone) const {
+QPoint TOvCustomSkinListe::OrigineZoneFixe(TypeZoneControle zone) const {
   const QRect grille = FListe->geometry();
-  if (zone == 2) return {0, grille.y() + grille.height()};
-  if (zone == 3) return {grille.x() + grille.width(), 0};
+  if (zone == TypeZoneControle::PiedPanneau) return {0, grille.y() + grille.height()};
+  if (zone == TypeZoneControle::DroitePanneau) return {grille.x() + grille.width(), 0};
   return {};
 }
 
@@ -217,8 +218,8 @@ void TOvCustomSkinListe::PeindreCellulesFixes() {
   FListe->CalculerInfosDessin(infos);
   // The zone controls show again when their cell is painted.
   for (const std::unique_ptr<TDrawControl>& controle : FListe->DrawControls()) {
-    const int32_t zone = FListe->ZoneDrawControl(controle.get());
-    if (zone < 2) continue;
+    const TypeZoneControle zone = FListe->ZoneDrawControl(controle.get());
+    if (!EstZonePanneau(zone)) continue;
     controle->SetVisible(false);
     controle->SetHostOrigin(mapToGlobal(OrigineZoneFixe(zone)));
   }
@@ -227,7 +228,7 @@ void TOvCustomSkinListe::PeindreCellulesFixes() {
   PeindreColonnesFixesDroite(infos);
   TGardeCanvasZones canvas(*this);
   for (const std::unique_ptr<TDrawControl>& controle : FListe->DrawControls()) {
-    if (FListe->ZoneDrawControl(controle.get()) < 2 || !controle->GetVisible()) continue;
+    if (!EstZonePanneau(FListe->ZoneDrawControl(controle.get())) || !controle->GetVisible()) continue;
     if (!isEnabled()) controle->SetEnabled(false);
     controle->SetMouseOver(controle.get() == d->FDrawControlSurvole, controle->CharSize());
     controle->Paint();
@@ -263,7 +264,7 @@ void TOvCustomSkinListe::PeindreLignesFixesBas(const TypeInfosDessinGrille& info
   }
   d->FBitmapLignesFixesBas = QImage(largeur, hauteur, QImage::Format_ARGB32_Premultiplied);
   d->FBitmapLignesFixesBas.fill(CouleurQt(FListe->CouleurFond()));
-  const QPoint origine = OrigineZoneFixe(2);
+  const QPoint origine = OrigineZoneFixe(TypeZoneControle::PiedPanneau);
   const QRect image(0, 0, largeur, hauteur);
   const int32_t titres = d->FNombreCellulesTitreBas;
   TCanvas canvas(&d->FBitmapLignesFixesBas);
@@ -327,7 +328,7 @@ void TOvCustomSkinListe::PeindreColonnesFixesDroite(const TypeInfosDessinGrille&
   const int32_t traitV = infos.LargeurTraitV;
   const int32_t hauteurGrille = FListe->height();
   const int32_t rowCreation = FListe->RowCreation();
-  const QPoint origine = OrigineZoneFixe(3);
+  const QPoint origine = OrigineZoneFixe(TypeZoneControle::DroitePanneau);
   const QRect image(0, 0, largeur, hauteur);
   TCanvas canvas(&d->FBitmapColonnesFixesDroite);
   const TGardeDessinFixes dessin(*this, canvas);
@@ -422,12 +423,13 @@ TAbstractInfoColonne* TOvCustomSkinListe::ColonneFixeDroiteEn(const QPoint& poin
 }
 
 TDrawControl* TOvCustomSkinListe::DrawControlFixeSous(const QPoint& point, bool inactifs, QPoint& local) const {
-  for (const int32_t zone : {2, 3}) {
-    const QImage& image = zone == 2 ? d->FBitmapLignesFixesBas : d->FBitmapColonnesFixesDroite;
+  for (const TypeZoneControle zone : {TypeZoneControle::PiedPanneau, TypeZoneControle::DroitePanneau}) {
+    const QImage& image =
+        zone == TypeZoneControle::PiedPanneau ? d->FBitmapLignesFixesBas : d->FBitmapColonnesFixesDroite;
     const QPoint origine = OrigineZoneFixe(zone);
     if (!QRect(origine, image.size()).contains(point)) continue;
     local = point - origine;
-    return FListe->DrawControlSousPoint(local.x(), local.y(), static_cast<uint8_t>(1u << zone), inactifs);
+    return FListe->DrawControlSousPoint(local.x(), local.y(), BitZone(zone), inactifs);
   }
   return nullptr;
 }
@@ -522,7 +524,7 @@ void TOvCustomSkinListe::mouseReleaseEvent(QMouseEvent* evenement) {
       const auto& controles = FListe->DrawControls();
       for (size_t i = 0; i < controles.size(); ++i) {
         TDrawControl* c = controles[i].get();
-        if (FListe->ZoneDrawControl(c) >= 2 && c->Pressed()) c->Release();
+        if (EstZonePanneau(FListe->ZoneDrawControl(c)) && c->Pressed()) c->Release();
       }
     } else {
       TListCoord coordonnees;

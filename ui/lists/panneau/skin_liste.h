@@ -714,12 +714,12 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public TPanneauTri {
   // right columns: X the column's place, Y the cell's row.
   TAbstractInfoColonne* LigneFixeBasEn(const QPoint& point, TListCoord& coordonnees) const;
   TAbstractInfoColonne* ColonneFixeDroiteEn(const QPoint& point, TListCoord& coordonnees) const;
-  // The first visible drawn control of zone 2 or 3 holding the panel point
+  // The first visible drawn control of the panel's zones holding the panel point
   // (only the active ones unless inactifs).
   TDrawControl* DrawControlFixeEn(int32_t x, int32_t y, bool inactifs) const;
   // The zone's origin in the panel: (0, grid height + 1) for the bottom
-  // rows (2), (grid width + 1, 0) for the right columns (3).
-  QPoint OrigineZoneFixe(int32_t zone) const;
+  // rows, (grid width + 1, 0) for the right columns.
+  QPoint OrigineZoneFixe(TypeZoneControle zone) const;
   // Both pictures painted again by the columns, aligned with the grid's
   // columns and rows; done at the next paint after a change.
   void PeindreCellulesFixes();
@@ -744,7 +744,7 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public TPanneauTri {
   // The canvas of a zone's picture while it is painted or fed the mouse.
   class TGardeCanvasZones;
   class TGardeDessinFixes;
-  TCanvas* CanvasZone(int32_t zone);
+  TCanvas* CanvasZone(TypeZoneControle zone);
   void PeindreLignesFixesBas(const TypeInfosDessinGrille& infos);
   void PeindreColonnesFixesDroite(const TypeInfosDessinGrille& infos);
   // A fixed cell's background and frame in the colour of its kind.

@@ -200,6 +200,10 @@ Cardinal TOvTreeviewListe::AjouterNoeud(Cardinal pere, const TypeTreeNode& noeud
   return AjouterFils(pere, 3, noeud);
 }
 
+Cardinal TOvTreeviewListe::AjouterNoeud(Cardinal pere, TypeTreeNode&& noeud) {
+  return d->FTable->AjouterNoeud(pere, piDernierFils, std::move(noeud));
+}
+
 Cardinal TOvTreeviewListe::AjouterFils(Cardinal pere, int32_t position, const TypeTreeNode& noeud) {
   return d->FTable->AjouterNoeud(pere, position == 2 ? piPremierFils : piDernierFils, noeud);
 }

@@ -122,6 +122,8 @@ class TOvTreeviewListe : public TOvCustomSkinListe {
   // --- Nodes by number (0: the root)
   // The node as the parent's last child; 0 when the parent does not exist.
   Cardinal AjouterNoeud(Cardinal pere, const TypeTreeNode& noeud);
+  // The same, the node moved into the tree.
+  Cardinal AjouterNoeud(Cardinal pere, TypeTreeNode&& noeud);
   // position 2: first child, 3: last child.
   Cardinal AjouterFils(Cardinal pere, int32_t position, const TypeTreeNode& noeud);
   // Replaces what the node shows and keeps; its place in the tree, its

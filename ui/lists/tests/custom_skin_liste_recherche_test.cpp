@@ -475,7 +475,7 @@ struct TPanneauFixes {
     return liste->CellRect(col, row, false).translated(liste->geometry().topLeft());
   }
   QColor PixelBas(const QPoint& point) const {
-    return panneau->BitmapLignesFixesBas().pixelColor(point - panneau->OrigineZoneFixe(2));
+    return panneau->BitmapLignesFixesBas().pixelColor(point - panneau->OrigineZoneFixe(TypeZoneControle::PiedPanneau));
   }
 };
 
@@ -565,15 +565,15 @@ TEST(CellulesFixesSkinListe, CellulesTitreBasEtTestsDePosition) {
 }
 
 TEST(CellulesFixesSkinListe, ControleDessineDesZonesDeuxEtTroisCliqueEtSonHint) {
-  for (const int32_t zone : {2, 3}) {
-    SCOPED_TRACE(testing::Message() << "zone " << zone);
+  for (const TypeZoneControle zone : {TypeZoneControle::PiedPanneau, TypeZoneControle::DroitePanneau}) {
+    SCOPED_TRACE(testing::Message() << "zone " << static_cast<int32_t>(zone));
     const TCurseurClic curseur;
     TPanneauFixes p(true);
     int32_t clics = 0;
     TCellButton* bouton = p.panneau->GestionControlesDessines().CreerBouton(
         u"b"_qs, u"Absente"_qs, u"Bouton de la zone"_qs, [&clics](TDrawControl*) { ++clics; }, zone);
     ASSERT_NE(bouton, nullptr);
-    (zone == 2 ? p.colonnes[0]->BoutonBas : p.droite->BoutonDroite) = bouton;
+    (zone == TypeZoneControle::PiedPanneau ? p.colonnes[0]->BoutonBas : p.droite->BoutonDroite) = bouton;
     p.panneau->PeindreCellulesFixes();
     ASSERT_TRUE(bouton->GetVisible()) << "placed again by its cell";
     const QPoint centre = p.panneau->OrigineZoneFixe(zone) + bouton->GetBoundsRect().center();

@@ -821,12 +821,13 @@ TEST(CustomSkinListe, ControlesDessinesCreesParLeRelaisAppartiennentALaGrille) {
   ASSERT_EQ(liste.QueryInterface(IDrawControlManager::IID, reinterpret_cast<void**>(&gestion)), S_OK);
   ASSERT_EQ(gestion, &liste.GestionControlesDessines());
   ASSERT_EQ(gestion, static_cast<IDrawControlManager*>(liste.Liste()));
-  TDrawControl* zone = gestion->CreerZoneClic(u"Zone"_qs, u"Indice"_qs, {}, 0);
-  TDrawControl* image = gestion->CreerImage(u"Image"_qs, u"Inexistante"_qs, QString(), 1);
-  EXPECT_EQ(gestion->CreerZoneClic(u"Hors"_qs, QString(), {}, 9), nullptr) << "an unknown zone creates nothing";
+  TDrawControl* zone = gestion->CreerZoneClic(u"Zone"_qs, u"Indice"_qs, {}, TypeZoneControle::Cellule);
+  TDrawControl* image = gestion->CreerImage(u"Image"_qs, u"Inexistante"_qs, QString(), TypeZoneControle::CelluleFixe);
+  EXPECT_EQ(gestion->CreerZoneClic(u"Hors"_qs, QString(), {}, static_cast<TypeZoneControle>(9)), nullptr)
+      << "an unknown zone creates nothing";
   ASSERT_EQ(liste.Liste()->DrawControls().size(), 2u);
   EXPECT_EQ(liste.Liste()->DrawControls()[0].get(), zone);
-  EXPECT_EQ(liste.Liste()->ZoneDrawControl(image), 1);
+  EXPECT_EQ(liste.Liste()->ZoneDrawControl(image), TypeZoneControle::CelluleFixe);
   gestion->SupprimerDrawControl(zone);
   EXPECT_EQ(liste.Liste()->DrawControls().size(), 1u);
   gestion->ViderDrawControls();

@@ -31,8 +31,10 @@ class TPanneauZones : public test::TPanneauListeEssai {
  public:
   QImage Image{40, 40, QImage::Format_ARGB32_Premultiplied};
   TCanvas Canvas{&Image};
-  TCanvas* CanvasZoneFixe(int32_t) override { return &Canvas; }
-  QPoint OrigineZoneFixe(int32_t zone) override { return zone == 2 ? QPoint(0, 151) : QPoint(301, 0); }
+  TCanvas* CanvasZoneFixe(TypeZoneControle) override { return &Canvas; }
+  QPoint OrigineZoneFixe(TypeZoneControle zone) override {
+    return zone == TypeZoneControle::PiedPanneau ? QPoint(0, 151) : QPoint(301, 0);
+  }
   QString HintCellule(const TListCoord& cellule, const QPoint&) override {
     return u"cellule %1,%2"_qs.arg(cellule.X).arg(cellule.Y);
   }
@@ -72,7 +74,7 @@ struct TGrilleControles {
   IDrawControlManager& Fabrique() { return Liste; }
 };
 
-using TFabrication = std::function<TDrawControl*(IDrawControlManager&, int32_t zone)>;
+using TFabrication = std::function<TDrawControl*(IDrawControlManager&, TypeZoneControle zone)>;
 
 const TSurClicControleDessine kSansClic;
 
@@ -86,63 +88,68 @@ struct TCasFabrique {
 const std::vector<TCasFabrique>& CasFabrique() {
   static const std::vector<TCasFabrique> cas = {
       {"CreerBouton",
-       [](IDrawControlManager& f, int32_t z) { return f.CreerBouton(u"n"_qs, u"Absente"_qs, u"h"_qs, kSansClic, z); },
+       [](IDrawControlManager& f, TypeZoneControle z) {
+         return f.CreerBouton(u"n"_qs, u"Absente"_qs, u"h"_qs, kSansClic, z);
+       },
        typeid(TCellButton), "h"},
       {"CreerGroupeBoutons",
-       [](IDrawControlManager& f, int32_t z) { return f.CreerGroupeBoutons(u"n"_qs, kSansClic, z); },
+       [](IDrawControlManager& f, TypeZoneControle z) { return f.CreerGroupeBoutons(u"n"_qs, kSansClic, z); },
        typeid(TCellGroupedButton), ""},
       {"CreerComboBox",
-       [](IDrawControlManager& f, int32_t z) { return f.CreerComboBox(u"n"_qs, u"h"_qs, kSansClic, z); },
+       [](IDrawControlManager& f, TypeZoneControle z) { return f.CreerComboBox(u"n"_qs, u"h"_qs, kSansClic, z); },
        typeid(TCellComboBox), "h"},
       {"CreerBoutonTroisPoints",
-       [](IDrawControlManager& f, int32_t z) { return f.CreerBoutonTroisPoints(u"n"_qs, u"h"_qs, kSansClic, z); },
+       [](IDrawControlManager& f, TypeZoneControle z) {
+         return f.CreerBoutonTroisPoints(u"n"_qs, u"h"_qs, kSansClic, z);
+       },
        typeid(TCellButton), "h"},
       {"CreerBoutonGlyphe",
-       [](IDrawControlManager& f, int32_t z) {
+       [](IDrawControlManager& f, TypeZoneControle z) {
          return f.CreerBoutonGlyphe(u"n"_qs, 61761, u"h"_qs, kSansClic, 0, 0, z);
        },
        typeid(TCellButton), "h"},
       {"CreerBoutonDeuxGlyphes",
-       [](IDrawControlManager& f, int32_t z) {
+       [](IDrawControlManager& f, TypeZoneControle z) {
          return f.CreerBoutonDeuxGlyphes(u"n"_qs, 61761, 61762, u"h"_qs, kSansClic, 0, 0, z);
        },
        typeid(TCellButton), "h"},
       {"CreerBoutonInfoChar",
-       [](IDrawControlManager& f, int32_t z) {
+       [](IDrawControlManager& f, TypeZoneControle z) {
          return f.CreerBoutonInfoChar(u"n"_qs, TypeInfoChar::Empty(), TypeInfoChar::Empty(), u"h"_qs, kSansClic, 0, 0,
                                       z);
        },
        typeid(TCellButton), "h"},
       {"CreerBoutonInfoCharSimple",
-       [](IDrawControlManager& f, int32_t z) {
+       [](IDrawControlManager& f, TypeZoneControle z) {
          return f.CreerBoutonInfoCharSimple(u"n"_qs, TypeInfoChar::Empty(), u"h"_qs, kSansClic, 0, 0, z);
        },
        typeid(TCellButton), "h"},
       {"CreerCaseACocher",
-       [](IDrawControlManager& f, int32_t z) {
+       [](IDrawControlManager& f, TypeZoneControle z) {
          return f.CreerCaseACocher(u"n"_qs, u"Libellé"_qs, u"h"_qs, kSansClic, z);
        },
        typeid(TDrawCheckbox), "h"},
       {"CreerBoutonRadio",
-       [](IDrawControlManager& f, int32_t z) {
+       [](IDrawControlManager& f, TypeZoneControle z) {
          return f.CreerBoutonRadio(u"n"_qs, u"Libellé"_qs, u"h"_qs, 1, kSansClic, z);
        },
        typeid(TDrawRadioButton), "h"},
       {"CreerInterrupteur",
-       [](IDrawControlManager& f, int32_t z) {
+       [](IDrawControlManager& f, TypeZoneControle z) {
          return f.CreerInterrupteur(u"n"_qs, u"Oui"_qs, u"Non"_qs, u"h"_qs, kSansClic, z);
        },
        typeid(TDrawToggleSwitch), "h"},
-      {"CreerImage", [](IDrawControlManager& f, int32_t z) { return f.CreerImage(u"n"_qs, u"Absente"_qs, u"h"_qs, z); },
+      {"CreerImage",
+       [](IDrawControlManager& f, TypeZoneControle z) { return f.CreerImage(u"n"_qs, u"Absente"_qs, u"h"_qs, z); },
        typeid(TDrawImage), "h"},
       {"CreerImageGraphique",
-       [](IDrawControlManager& f, int32_t z) {
+       [](IDrawControlManager& f, TypeZoneControle z) {
          return f.CreerImageGraphique(u"n"_qs, TypeInfoChar::CreateBasic(61761, clNone, efsNormal, rNormal), u"h"_qs, 0,
                                       z);
        },
        typeid(TDrawImage), "h"},
       {"CreerZoneClic",
-       [](IDrawControlManager& f, int32_t z) { return f.CreerZoneClic(u"n"_qs, u"h"_qs, kSansClic, z); },
+       [](IDrawControlManager& f, TypeZoneControle z) { return f.CreerZoneClic(u"n"_qs, u"h"_qs, kSansClic, z); },
        typeid(TCellZoneClick), "h"},
   };
   return cas;
@@ -150,11 +157,12 @@ const std::vector<TCasFabrique>& CasFabrique() {
 
 TEST(FabriqueControles, ChaqueMethodeParZone) {
   for (const TCasFabrique& c : CasFabrique()) {
-    for (int32_t zone : {-1, 0, 1, 2, 3, 4, 255}) {
-      SCOPED_TRACE(testing::Message() << c.Methode << " zone " << zone);
+    for (const int32_t valeur : {0, 1, 2, 3, 4, 255}) {
+      SCOPED_TRACE(testing::Message() << c.Methode << " zone " << valeur);
+      const auto zone = static_cast<TypeZoneControle>(valeur);
       TGrilleControles g;
       TDrawControl* controle = c.Creer(g.Fabrique(), zone);
-      if (zone < 0 || zone > 3) {
+      if (valeur > 3) {
         EXPECT_EQ(controle, nullptr);
         EXPECT_TRUE(g.Liste.DrawControls().empty());
         continue;
@@ -166,7 +174,7 @@ TEST(FabriqueControles, ChaqueMethodeParZone) {
       EXPECT_EQ(controle->GetName(), u"n"_qs);
       EXPECT_EQ(controle->GetHint(), QString::fromUtf8(c.Hint));
       EXPECT_EQ(g.Liste.ZoneDrawControl(controle), zone);
-      EXPECT_EQ(controle->SecondCanvasZone(), zone == 1);
+      EXPECT_EQ(controle->SecondCanvasZone(), zone == TypeZoneControle::CelluleFixe);
       EXPECT_EQ(controle->Cursor(), kCurseurClic);
       EXPECT_FALSE(controle->GetVisible());
       // The host's hooks: the grid's size factor, and no move while a column describes a cell.
@@ -176,7 +184,7 @@ TEST(FabriqueControles, ChaqueMethodeParZone) {
       EXPECT_TRUE(controle->OnCanMove(controle));
       EXPECT_TRUE(controle->OnCanPaint(controle));
       // Zones 2 and 3 belong to the panel and paint on its zone's picture.
-      EXPECT_EQ(controle->UsesCanvas(&g.Panneau.Canvas), zone >= 2);
+      EXPECT_EQ(controle->UsesCanvas(&g.Panneau.Canvas), EstZonePanneau(zone));
     }
   }
 }
@@ -184,40 +192,44 @@ TEST(FabriqueControles, ChaqueMethodeParZone) {
 TEST(FabriqueControles, ContenuDesBoutonsEtImages) {
   TGrilleControles g;
   g.Liste.SetDefaultRowHeight(20);
-  TCellButton* troisPoints = g.Liste.CreerBoutonTroisPoints(u"t"_qs, {}, kSansClic, 0);
+  TCellButton* troisPoints = g.Liste.CreerBoutonTroisPoints(u"t"_qs, {}, kSansClic, TypeZoneControle::Cellule);
   EXPECT_EQ(troisPoints->Glyph().FCodeChar, 61761u);
   EXPECT_TRUE(troisPoints->WithFrame());
   EXPECT_TRUE(troisPoints->ThreeDots());
   EXPECT_EQ(troisPoints->GetHeight(), 20);
   EXPECT_EQ(troisPoints->GetWidth(), 20);
   // Height 0: the default row height; width 0: square.
-  TCellButton* glyphe = g.Liste.CreerBoutonGlyphe(u"g"_qs, 61762, {}, kSansClic, 0, 30, 0);
+  TCellButton* glyphe = g.Liste.CreerBoutonGlyphe(u"g"_qs, 61762, {}, kSansClic, 0, 30, TypeZoneControle::Cellule);
   EXPECT_EQ(glyphe->GetHeight(), 20);
   EXPECT_EQ(glyphe->GetWidth(), 30);
   EXPECT_FALSE(glyphe->SecondGlyph().Initialized());
-  TCellButton* deux = g.Liste.CreerBoutonDeuxGlyphes(u"d"_qs, 61762, 61763, {}, kSansClic, 16, 0, 0);
+  TCellButton* deux =
+      g.Liste.CreerBoutonDeuxGlyphes(u"d"_qs, 61762, 61763, {}, kSansClic, 16, 0, TypeZoneControle::Cellule);
   EXPECT_EQ(deux->GetHeight(), 16);
   EXPECT_EQ(deux->GetWidth(), 16);
   EXPECT_EQ(deux->SecondGlyph().FCodeChar, 61763u);
   // A picture that cannot be loaded is the placeholder, not an error.
-  EXPECT_NE(g.Liste.CreerBouton(u"b"_qs, u"RessourceAbsente"_qs, {}, kSansClic, 0)->Picture(), nullptr);
+  EXPECT_NE(g.Liste.CreerBouton(u"b"_qs, u"RessourceAbsente"_qs, {}, kSansClic, TypeZoneControle::Cellule)->Picture(),
+            nullptr);
   // An icon-font picture of size 0: the row height less 2 scaled pixels.
-  TDrawImage* image =
-      g.Liste.CreerImageGraphique(u"i"_qs, TypeInfoChar::CreateBasic(61761, clNone, efsNormal, rNormal), {}, 0, 0);
+  TDrawImage* image = g.Liste.CreerImageGraphique(u"i"_qs, TypeInfoChar::CreateBasic(61761, clNone, efsNormal, rNormal),
+                                                  {}, 0, TypeZoneControle::Cellule);
   EXPECT_EQ(image->GetHeight(), 18);
-  EXPECT_EQ(g.Liste.CreerImageGraphique(u"j"_qs, image->Glyph(), {}, 25, 0)->GetHeight(), 25);
-  TDrawToggleSwitch* interrupteur = g.Liste.CreerInterrupteur(u"s"_qs, u"Actif"_qs, u"Inactif"_qs, {}, kSansClic, 0);
+  EXPECT_EQ(g.Liste.CreerImageGraphique(u"j"_qs, image->Glyph(), {}, 25, TypeZoneControle::Cellule)->GetHeight(), 25);
+  TDrawToggleSwitch* interrupteur =
+      g.Liste.CreerInterrupteur(u"s"_qs, u"Actif"_qs, u"Inactif"_qs, {}, kSansClic, TypeZoneControle::Cellule);
   EXPECT_EQ(interrupteur->PremierLibelle(), u"Actif"_qs);
   EXPECT_EQ(interrupteur->SecondLibelle(), u"Inactif"_qs);
-  EXPECT_EQ(g.Liste.CreerBoutonRadio(u"r"_qs, u"Un"_qs, {}, 7, kSansClic, 0)->Groupe(), 7);
-  EXPECT_EQ(g.Liste.CreerCaseACocher(u"c"_qs, u"Deux"_qs, {}, kSansClic, 0)->GetCaption(), u"Deux"_qs);
+  EXPECT_EQ(g.Liste.CreerBoutonRadio(u"r"_qs, u"Un"_qs, {}, 7, kSansClic, TypeZoneControle::Cellule)->Groupe(), 7);
+  EXPECT_EQ(g.Liste.CreerCaseACocher(u"c"_qs, u"Deux"_qs, {}, kSansClic, TypeZoneControle::Cellule)->GetCaption(),
+            u"Deux"_qs);
 }
 
 TEST(FabriqueControles, LesBoutonsRadioDUnGroupeSExcluent) {
   TGrilleControles g;
-  TDrawRadioButton* a = g.Liste.CreerBoutonRadio(u"a"_qs, {}, {}, 1, kSansClic, 0);
-  TDrawRadioButton* b = g.Liste.CreerBoutonRadio(u"b"_qs, {}, {}, 1, kSansClic, 1);
-  TDrawRadioButton* autre = g.Liste.CreerBoutonRadio(u"c"_qs, {}, {}, 2, kSansClic, 0);
+  TDrawRadioButton* a = g.Liste.CreerBoutonRadio(u"a"_qs, {}, {}, 1, kSansClic, TypeZoneControle::Cellule);
+  TDrawRadioButton* b = g.Liste.CreerBoutonRadio(u"b"_qs, {}, {}, 1, kSansClic, TypeZoneControle::CelluleFixe);
+  TDrawRadioButton* autre = g.Liste.CreerBoutonRadio(u"c"_qs, {}, {}, 2, kSansClic, TypeZoneControle::Cellule);
   a->SetChecked(true);
   autre->SetChecked(true);
   EXPECT_TRUE(a->Checked());
@@ -233,11 +245,11 @@ TEST(FabriqueControles, LesBoutonsRadioDUnGroupeSExcluent) {
 
 TEST(FabriqueControles, SuppressionParClasseEtParControle) {
   TGrilleControles g;
-  TDrawControl* b1 = g.Liste.CreerBoutonTroisPoints(u"b1"_qs, {}, kSansClic, 0);
-  TDrawControl* c1 = g.Liste.CreerCaseACocher(u"c1"_qs, {}, {}, kSansClic, 0);
-  g.Liste.CreerBouton(u"b2"_qs, u"Absente"_qs, {}, kSansClic, 2);
-  TDrawControl* z1 = g.Liste.CreerZoneClic(u"z1"_qs, {}, kSansClic, 1);
-  TDrawControl* c2 = g.Liste.CreerComboBox(u"c2"_qs, {}, kSansClic, 3);
+  TDrawControl* b1 = g.Liste.CreerBoutonTroisPoints(u"b1"_qs, {}, kSansClic, TypeZoneControle::Cellule);
+  TDrawControl* c1 = g.Liste.CreerCaseACocher(u"c1"_qs, {}, {}, kSansClic, TypeZoneControle::Cellule);
+  g.Liste.CreerBouton(u"b2"_qs, u"Absente"_qs, {}, kSansClic, TypeZoneControle::PiedPanneau);
+  TDrawControl* z1 = g.Liste.CreerZoneClic(u"z1"_qs, {}, kSansClic, TypeZoneControle::CelluleFixe);
+  TDrawControl* c2 = g.Liste.CreerComboBox(u"c2"_qs, {}, kSansClic, TypeZoneControle::DroitePanneau);
   const auto noms = [&g] {
     QStringList n;
     for (const auto& c : g.Liste.DrawControls()) n.append(c->GetName());
@@ -253,7 +265,7 @@ TEST(FabriqueControles, SuppressionParClasseEtParControle) {
   g.Liste.SupprimerDrawControlsDeClasse(typeid(TTransparentZoneClick));
   g.Liste.SupprimerDrawControlsDeClasse(typeid(TDrawCombobox));
   EXPECT_EQ(noms(), QStringList{u"c1"_qs});
-  EXPECT_EQ(g.Liste.ZoneDrawControl(c1), 0);
+  EXPECT_EQ(g.Liste.ZoneDrawControl(c1), TypeZoneControle::Cellule);
   (void)z1;
   (void)c2;
   // A control the grid does not hold changes nothing.
@@ -262,16 +274,16 @@ TEST(FabriqueControles, SuppressionParClasseEtParControle) {
   EXPECT_EQ(noms(), QStringList{u"c1"_qs});
   g.Liste.SupprimerDrawControl(c1);
   EXPECT_TRUE(g.Liste.DrawControls().empty());
-  g.Liste.CreerZoneClic(u"x"_qs, {}, kSansClic, 0);
-  g.Liste.CreerZoneClic(u"y"_qs, {}, kSansClic, 2);
+  g.Liste.CreerZoneClic(u"x"_qs, {}, kSansClic, TypeZoneControle::Cellule);
+  g.Liste.CreerZoneClic(u"y"_qs, {}, kSansClic, TypeZoneControle::PiedPanneau);
   g.Liste.ViderDrawControls();
   EXPECT_TRUE(g.Liste.DrawControls().empty());
 }
 
 TEST(FabriqueControles, TrouverParNomExactEtClasse) {
   TGrilleControles g;
-  TDrawControl* caseA = g.Liste.CreerCaseACocher(u"Valider"_qs, {}, {}, kSansClic, 0);
-  TCellButton* bouton = g.Liste.CreerBoutonTroisPoints(u"Valider"_qs, {}, kSansClic, 0);
+  TDrawControl* caseA = g.Liste.CreerCaseACocher(u"Valider"_qs, {}, {}, kSansClic, TypeZoneControle::Cellule);
+  TCellButton* bouton = g.Liste.CreerBoutonTroisPoints(u"Valider"_qs, {}, kSansClic, TypeZoneControle::Cellule);
   EXPECT_EQ(g.Liste.TrouverDrawControl(u"Valider"_qs, typeid(TDrawControl)), caseA);
   EXPECT_EQ(g.Liste.TrouverDrawControl(u"Valider"_qs, typeid(TDrawButton)), bouton);
   EXPECT_EQ(g.Liste.TrouverBouton(u"Valider"_qs), bouton);
@@ -302,7 +314,7 @@ TEST(PlacementControles, DansLaCelluleSelonAlignementEtMarge) {
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(testing::Message() << c.H << "/" << c.V << "/" << c.AvecMarge << "/" << c.MargeControle);
-    TCellZoneClick* zone = g.Liste.CreerZoneClic(u"z"_qs, {}, kSansClic, 0);
+    TCellZoneClick* zone = g.Liste.CreerZoneClic(u"z"_qs, {}, kSansClic, TypeZoneControle::Cellule);
     zone->SetWidth(16);
     zone->SetHeight(16);
     zone->SetWithMargin(c.MargeControle);
@@ -311,7 +323,7 @@ TEST(PlacementControles, DansLaCelluleSelonAlignementEtMarge) {
     EXPECT_TRUE(zone->GetVisible());
   }
   // Too small a cell: the control shrinks, to nothing or less with a margin, and is still placed.
-  TCellZoneClick* large = g.Liste.CreerZoneClic(u"l"_qs, {}, kSansClic, 0);
+  TCellZoneClick* large = g.Liste.CreerZoneClic(u"l"_qs, {}, kSansClic, TypeZoneControle::Cellule);
   large->SetWidth(40);
   large->SetHeight(40);
   EXPECT_EQ(g.Liste.PlacerDrawControl(large, QRect(0, 0, 20, 10), kAlignementGauche, false, kAlignementHaut),
@@ -324,10 +336,10 @@ TEST(PlacementControles, DansLaCelluleSelonAlignementEtMarge) {
 
 TEST(PlacementControles, ControlesSousUnPoint) {
   TGrilleControles g;
-  TCellZoneClick* a = g.Liste.CreerZoneClic(u"a"_qs, {}, kSansClic, 0);
-  TCellZoneClick* b = g.Liste.CreerZoneClic(u"b"_qs, {}, kSansClic, 1);
-  TCellZoneClick* panneau = g.Liste.CreerZoneClic(u"p"_qs, {}, kSansClic, 2);
-  TCellZoneClick* cache = g.Liste.CreerZoneClic(u"c"_qs, {}, kSansClic, 0);
+  TCellZoneClick* a = g.Liste.CreerZoneClic(u"a"_qs, {}, kSansClic, TypeZoneControle::Cellule);
+  TCellZoneClick* b = g.Liste.CreerZoneClic(u"b"_qs, {}, kSansClic, TypeZoneControle::CelluleFixe);
+  TCellZoneClick* panneau = g.Liste.CreerZoneClic(u"p"_qs, {}, kSansClic, TypeZoneControle::PiedPanneau);
+  TCellZoneClick* cache = g.Liste.CreerZoneClic(u"c"_qs, {}, kSansClic, TypeZoneControle::Cellule);
   a->SetZoneRect(QRect(0, 0, 20, 20));
   b->SetZoneRect(QRect(10, 10, 20, 20));
   panneau->SetZoneRect(QRect(0, 0, 50, 50));
@@ -335,11 +347,11 @@ TEST(PlacementControles, ControlesSousUnPoint) {
   cache->SetVisible(false);
   // In creation order, among the zones asked, visible ones only.
   EXPECT_EQ(g.Liste.DrawControlSousPoint(15, 15, TOrvaneListe::kZonesCellules, false), a);
-  EXPECT_EQ(g.Liste.DrawControlSousPoint(15, 15, 1 << 1, false), b);
+  EXPECT_EQ(g.Liste.DrawControlSousPoint(15, 15, BitZone(TypeZoneControle::CelluleFixe), false), b);
   EXPECT_EQ(g.Liste.DrawControlSousPoint(15, 15, TOrvaneListe::kZonesPanneau, false), panneau);
   EXPECT_EQ(g.Liste.DrawControlSousPoint(40, 40, TOrvaneListe::kZonesCellules, false), nullptr);
   // The right and bottom edges are outside.
-  EXPECT_EQ(g.Liste.DrawControlSousPoint(20, 5, 1 << 0, false), nullptr);
+  EXPECT_EQ(g.Liste.DrawControlSousPoint(20, 5, BitZone(TypeZoneControle::Cellule), false), nullptr);
   // An inactive control counts only when asked.
   a->SetEnabled(false);
   EXPECT_EQ(g.Liste.DrawControlSousPoint(5, 5, TOrvaneListe::kZonesCellules, false), nullptr);
@@ -350,9 +362,9 @@ TEST(FabriqueControles, ListeDeroulantePartageeEtPositionDesZonesDuPanneau) {
   TGrilleControles g;
   EXPECT_EQ(g.Liste.LinkerListBox(), nullptr);
   EXPECT_FALSE(g.Liste.ListeDeroulanteOuverte());
-  TCellComboBox* a = g.Liste.CreerComboBox(u"a"_qs, {}, kSansClic, 0);
-  TCellComboBox* b = g.Liste.CreerComboBox(u"b"_qs, {}, kSansClic, 2);
-  TCellComboBox* c = g.Liste.CreerComboBox(u"c"_qs, {}, kSansClic, 3);
+  TCellComboBox* a = g.Liste.CreerComboBox(u"a"_qs, {}, kSansClic, TypeZoneControle::Cellule);
+  TCellComboBox* b = g.Liste.CreerComboBox(u"b"_qs, {}, kSansClic, TypeZoneControle::PiedPanneau);
+  TCellComboBox* c = g.Liste.CreerComboBox(u"c"_qs, {}, kSansClic, TypeZoneControle::DroitePanneau);
   ASSERT_NE(g.Liste.LinkerListBox(), nullptr);
   EXPECT_EQ(a->DropDownList(), g.Liste.LinkerListBox());
   EXPECT_EQ(b->DropDownList(), g.Liste.LinkerListBox());
@@ -367,7 +379,7 @@ TEST(FabriqueControles, ListeDeroulantePartageeEtPositionDesZonesDuPanneau) {
   // The change handler gets the combo box.
   TDrawControl* change = nullptr;
   TCellComboBox* d = g.Liste.CreerComboBox(
-      u"d"_qs, {}, [&change](TDrawControl* s) { change = s; }, 0);
+      u"d"_qs, {}, [&change](TDrawControl* s) { change = s; }, TypeZoneControle::Cellule);
   ASSERT_TRUE(d->OnChange);
   d->OnChange(d, 1);
   EXPECT_EQ(change, d);
@@ -395,9 +407,9 @@ TEST(FabriqueControles, PoliceDesTitresSaufPourLaListeDeroulante) {
   TGrilleControles g;
   QImage image(300, 150, QImage::Format_ARGB32_Premultiplied);
   TCanvas canvas(&image);
-  TCellButton* titre = g.Liste.CreerBoutonTroisPoints(u"t"_qs, {}, kSansClic, 1);
-  TCellButton* cellule = g.Liste.CreerBoutonTroisPoints(u"c"_qs, {}, kSansClic, 0);
-  TCellComboBox* combo = g.Liste.CreerComboBox(u"l"_qs, {}, kSansClic, 1);
+  TCellButton* titre = g.Liste.CreerBoutonTroisPoints(u"t"_qs, {}, kSansClic, TypeZoneControle::CelluleFixe);
+  TCellButton* cellule = g.Liste.CreerBoutonTroisPoints(u"c"_qs, {}, kSansClic, TypeZoneControle::Cellule);
+  TCellComboBox* combo = g.Liste.CreerComboBox(u"l"_qs, {}, kSansClic, TypeZoneControle::CelluleFixe);
   for (TDrawControl* c : std::initializer_list<TDrawControl*>{titre, cellule, combo}) c->SetCanvases(&canvas, &canvas);
   // The title row ends at the default row height (18).
   titre->SetBoundsXYWH(0, 2, 10, 10);
@@ -440,7 +452,7 @@ TEST(HintsControles, FormatHtml) {
 
 TEST(HintsControles, ControleSousLaSourisSinonPanneau) {
   TGrilleControles g;
-  TCellZoneClick* zone = g.Liste.CreerZoneClic(u"z"_qs, u"Ouvrir <la> fiche"_qs, kSansClic, 0);
+  TCellZoneClick* zone = g.Liste.CreerZoneClic(u"z"_qs, u"Ouvrir <la> fiche"_qs, kSansClic, TypeZoneControle::Cellule);
   zone->SetZoneRect(g.Liste.CellRect(1, 2, false));
   zone->SetEnabled(false);
   const QPoint dedans = g.Liste.CellRect(1, 2, false).center();
@@ -517,7 +529,7 @@ class TColonneBouton : public TInfoColonne {
     if (Liste->LigneDeRow(row) != 2) return;
     if (!Bouton)
       Bouton = Liste->CreerBoutonTroisPoints(
-          u"Choisir"_qs, u"Choisir"_qs, [this](TDrawControl*) { ++Clics; }, 0);
+          u"Choisir"_qs, u"Choisir"_qs, [this](TDrawControl*) { ++Clics; }, TypeZoneControle::Cellule);
     Liste->PlacerDrawControl(Bouton, rectangle, kAlignementDroite, false, kAlignementCentre);
   }
 };
@@ -573,12 +585,12 @@ class TColonneCaseEtTitre : public TInfoColonne {
   void DessinerCellule(int32_t, int32_t row, const QRect& rectangle, TListVelmoDrawState) override {
     Liste->CanvasDessin().FillRect(rectangle);
     if (Liste->LigneDeRow(row) != 1) return;
-    if (!Case) Case = Liste->CreerCaseACocher(u"case"_qs, {}, {}, {}, 0);
+    if (!Case) Case = Liste->CreerCaseACocher(u"case"_qs, {}, {}, {}, TypeZoneControle::Cellule);
     Liste->PlacerDrawControl(Case, rectangle, kAlignementCentre, false, kAlignementCentre);
   }
   void DessinerCelluleTitre(int32_t, int32_t, const QRect& rectangle, TListVelmoDrawState) override {
     Liste->CanvasDessin().FillRect(rectangle);
-    if (!Titre) Titre = Liste->CreerBoutonTroisPoints(u"titre"_qs, {}, {}, 1);
+    if (!Titre) Titre = Liste->CreerBoutonTroisPoints(u"titre"_qs, {}, {}, TypeZoneControle::CelluleFixe);
     Liste->PlacerDrawControl(Titre, rectangle, kAlignementDroite, false, kAlignementHaut);
   }
 };
@@ -600,7 +612,7 @@ TEST(PeintureControles, LesControlesDesCellulesEtDesTitresSontPeintsDansLeBitmap
   g.Liste.AjouterColonne(colonne.release());
   g.Liste.PeindreGrille();
   ASSERT_TRUE(d->Case && d->Titre);
-  EXPECT_EQ(g.Liste.ZoneDrawControl(d->Titre), 1);
+  EXPECT_EQ(g.Liste.ZoneDrawControl(d->Titre), TypeZoneControle::CelluleFixe);
   const QRect rectCase = d->Case->GetBoundsRect();
   const QRect rectTitre = d->Titre->GetBoundsRect();
   ASSERT_FALSE(rectCase.isEmpty());
@@ -632,7 +644,7 @@ class TMenuEnregistre : public TOvPopupMenu {
 
 TEST(WidgetsCellule, LeBoutonDeCelluleOuvreSonMenu) {
   TGrilleControles g;
-  TCellButton* bouton = g.Liste.CreerBoutonTroisPoints(u"m"_qs, {}, kSansClic, 0);
+  TCellButton* bouton = g.Liste.CreerBoutonTroisPoints(u"m"_qs, {}, kSansClic, TypeZoneControle::Cellule);
   TMenuEnregistre menu;
   bouton->SetMenu(&menu);
   bouton->ShowMenu(40, 50);

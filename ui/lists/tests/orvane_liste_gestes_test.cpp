@@ -92,11 +92,11 @@ TEST_F(GestesGrille, DimensionnerUneColonneOuUneLigne) {
     liste.SetDefaultColWidth(64);
     liste.SetDefaultRowHeight(18);
     Appuyer(c.appui);
-    EXPECT_EQ(liste.EtatGrille(), c.appui.x() == 10 ? egDimLigne : egDimColonne);
+    EXPECT_EQ(liste.EtatGrille(), c.appui.x() == 10 ? TypeEtatGrille::egDimLigne : TypeEtatGrille::egDimColonne);
     EXPECT_EQ(liste.IndiceDimensionnement(), 1);
     for (const QPoint& p : c.parcours) Deplacer(p);
     Relacher(c.parcours.back());
-    EXPECT_EQ(liste.EtatGrille(), egNormal);
+    EXPECT_EQ(liste.EtatGrille(), TypeEtatGrille::egNormal);
     EXPECT_EQ(liste.GetColWidths(1), c.largeur1);
     EXPECT_EQ(liste.GetRowHeights(1), c.hauteur1);
   }
@@ -127,7 +127,7 @@ TEST_F(GestesGrille, DeplacerUneColonne) {
   panneau.Appels.clear();
 
   Appuyer({80, 5});
-  EXPECT_EQ(liste.EtatGrille(), egDeplColonne);
+  EXPECT_EQ(liste.EtatGrille(), TypeEtatGrille::egDeplColonne);
   EXPECT_EQ(liste.RectIndicateurDeplacement(), QRect(65, 0, 30, 19));
   Deplacer({82, 5});  // the same column, inside the double-click rectangle
   EXPECT_FALSE(liste.DeplacementCommence());
@@ -157,7 +157,7 @@ TEST_F(GestesGrille, DeplacementDeColonneRefuseOuSansMouvement) {
 
   panneau.ColonnesImmobiles = {1};
   Appuyer({100, 5});
-  EXPECT_EQ(liste.EtatGrille(), egNormal);
+  EXPECT_EQ(liste.EtatGrille(), TypeEtatGrille::egNormal);
   Relacher({100, 5});
 
   // Without goColMoving the panel is never asked.
@@ -166,7 +166,7 @@ TEST_F(GestesGrille, DeplacementDeColonneRefuseOuSansMouvement) {
   Appuyer({160, 5});
   Deplacer({220, 5});
   Relacher({220, 5});
-  EXPECT_EQ(liste.EtatGrille(), egNormal);
+  EXPECT_EQ(liste.EtatGrille(), TypeEtatGrille::egNormal);
   for (const QString& appel : panneau.Appels) EXPECT_FALSE(appel.startsWith(u"SurAutoriserDeplacementColonne"_qs));
 }
 
@@ -199,7 +199,7 @@ TEST_F(GestesGrille, DeplacerUneLigne) {
   liste.MoveCurrent(2, 4, true);
   panneau.Appels.clear();
   Appuyer({10, 45});
-  EXPECT_EQ(liste.EtatGrille(), egDeplLigne);
+  EXPECT_EQ(liste.EtatGrille(), TypeEtatGrille::egDeplLigne);
   EXPECT_EQ(liste.IndiceDeplacement(), 2);
   Deplacer({10, 80});
   EXPECT_EQ(liste.PositionDeplacement(), 4);
@@ -215,7 +215,7 @@ TEST_F(GestesGrille, DeplacerUneLigne) {
 
   // A data cell moves nothing.
   Appuyer({100, 45});
-  EXPECT_EQ(liste.EtatGrille(), egNormal);
+  EXPECT_EQ(liste.EtatGrille(), TypeEtatGrille::egNormal);
   Relacher({100, 45});
 }
 
@@ -269,10 +269,10 @@ TEST_F(GestesGrille, CurseursDeDecoupageSurLesBords) {
     Qt::CursorShape curseur;
   };
   const Cas cas[] = {
-      {{129, 5}, egDimColonne, Qt::SplitHCursor},
-      {{10, 37}, egDimLigne, Qt::SplitVCursor},
-      {{100, 50}, egNormal, Qt::ArrowCursor},
-      {{133, 5}, egDimColonne, Qt::SplitHCursor},
+      {{129, 5}, TypeEtatGrille::egDimColonne, Qt::SplitHCursor},
+      {{10, 37}, TypeEtatGrille::egDimLigne, Qt::SplitVCursor},
+      {{100, 50}, TypeEtatGrille::egNormal, Qt::ArrowCursor},
+      {{133, 5}, TypeEtatGrille::egDimColonne, Qt::SplitHCursor},
   };
   for (const Cas& c : cas) {
     Survoler(c.point);
@@ -282,9 +282,9 @@ TEST_F(GestesGrille, CurseursDeDecoupageSurLesBords) {
   // While a sizing runs, its cursor stays wherever the pointer goes.
   Appuyer({129, 5});
   Deplacer({100, 60});
-  EXPECT_EQ(liste.EtatCurseur(), egDimColonne);
+  EXPECT_EQ(liste.EtatCurseur(), TypeEtatGrille::egDimColonne);
   Relacher({100, 60});
-  EXPECT_EQ(liste.EtatCurseur(), egNormal);
+  EXPECT_EQ(liste.EtatCurseur(), TypeEtatGrille::egNormal);
 }
 
 TEST_F(GestesGrille, MoletteUneLigneParCran) {

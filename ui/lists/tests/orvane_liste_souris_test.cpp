@@ -207,8 +207,8 @@ TEST_F(SourisGrille, OuTombeLAppui) {
   // Two drawn controls away from the presses, each counting what it is told.
   std::vector<int32_t> avertis(2, 0);
   TDrawControl* controles[] = {
-      liste.CreerBoutonTroisPoints(u"b"_qs, {}, {}, 0),
-      liste.CreerCaseACocher(u"c"_qs, u"Oui"_qs, {}, {}, 0),
+      liste.CreerBoutonTroisPoints(u"b"_qs, {}, {}, TypeZoneControle::Cellule),
+      liste.CreerCaseACocher(u"c"_qs, u"Oui"_qs, {}, {}, TypeZoneControle::Cellule),
   };
   for (size_t i = 0; i < 2; ++i) {
     liste.PlacerDrawControl(controles[i], liste.CellRect(3, 8 + static_cast<int32_t>(i), true), kAlignementGauche,
@@ -240,9 +240,9 @@ TEST_F(SourisGrille, UnAppuiSurUnControleDessineNeSelectionnePas) {
   int32_t clics = 0;
   TDrawControl* controles[] = {
       liste.CreerBoutonTroisPoints(
-          u"b"_qs, {}, [&](TDrawControl*) { ++clics; }, 0),
+          u"b"_qs, {}, [&](TDrawControl*) { ++clics; }, TypeZoneControle::Cellule),
       liste.CreerCaseACocher(
-          u"c"_qs, u"Oui"_qs, {}, [&](TDrawControl*) { ++clics; }, 0),
+          u"c"_qs, u"Oui"_qs, {}, [&](TDrawControl*) { ++clics; }, TypeZoneControle::Cellule),
   };
   int32_t row = 3;
   for (TDrawControl* controle : controles) {

@@ -965,35 +965,50 @@ TEST(GeometrieGrilleBords, BordsSaisisSelonLaLigneEtLePanneau) {
   liste.SetOptions(kOptionsListeParDefaut | goColSizing | goRowSizing);
   liste.resize(230, 100);
   liste.SetRowHeights(2, 0);
+  using enum TypeEtatGrille;
   struct Cas {
     int32_t x, y;
-    std::array<int32_t, 4> attendu;  // etat, numero, position, decalage
+    TypeEtatGrille etat;
+    std::array<int32_t, 3> attendu;  // numero, position, decalage
   };
   // Line of 1: a column border at b is grabbed from b - 4 to b + 6, a row border 3 above to 3 below.
   const Cas cas[] = {
-      {125, 5, {2, 1, 129, 4}},  {135, 5, {2, 1, 129, -6}}, {124, 5, {0, 0, 0, 0}}, {136, 5, {0, 0, 0, 0}},
-      {198, 5, {2, 2, 194, -4}}, {227, 5, {2, 3, 230, 3}},  {226, 5, {0, 0, 0, 0}}, {129, 30, {0, 0, 0, 0}},
-      {10, 36, {1, 1, 37, 1}},   {10, 40, {1, 1, 37, -3}},  {10, 41, {0, 0, 0, 0}}, {10, 54, {1, 3, 56, 2}},
-      {62, 5, {0, 0, 0, 0}},  // a fixed column: refused unless the panel accepts
+      {125, 5, egDimColonne, {1, 129, 4}},
+      {135, 5, egDimColonne, {1, 129, -6}},
+      {124, 5, egNormal, {}},
+      {136, 5, egNormal, {}},
+      {198, 5, egDimColonne, {2, 194, -4}},
+      {227, 5, egDimColonne, {3, 230, 3}},
+      {226, 5, egNormal, {}},
+      {129, 30, egNormal, {}},
+      {10, 36, egDimLigne, {1, 37, 1}},
+      {10, 40, egDimLigne, {1, 37, -3}},
+      {10, 41, egNormal, {}},
+      {10, 54, egDimLigne, {3, 56, 2}},
+      {62, 5, egNormal, {}},  // a fixed column: refused unless the panel accepts
   };
   for (const Cas& c : cas) {
     TypeInfosDessinGrille infos;
     liste.CalculerInfosDessin(infos);
-    std::array<int32_t, 4> r{};
-    liste.EtatDimensionnement(c.x, c.y, r[0], r[1], r[2], r[3], infos);
-    if (r[0] == 0) r = {};
+    TypeEtatGrille etat = egDeplLigne;
+    std::array<int32_t, 3> r{};
+    liste.EtatDimensionnement(c.x, c.y, etat, r[0], r[1], r[2], infos);
+    if (etat == egNormal) r = {};
+    EXPECT_EQ(etat, c.etat) << c.x << "," << c.y;
     EXPECT_EQ(r, c.attendu) << c.x << "," << c.y;
   }
   EXPECT_TRUE(panneau.Appels.contains(u"SurAutoriserChangerTailleColonne 0 0"_qs));
   panneau.ColonnesFigees = {1};
   TypeInfosDessinGrille infos;
   liste.CalculerInfosDessin(infos);
-  int32_t etat = -1, numero = 0, position = 0, decalage = 0;
+  TypeEtatGrille etat = egDeplLigne;
+  int32_t numero = 0, position = 0, decalage = 0;
   liste.EtatDimensionnement(129, 5, etat, numero, position, decalage, infos);
-  EXPECT_EQ(etat, 0);
+  EXPECT_EQ(etat, egNormal);
+  etat = egDeplLigne;
   liste.SetOptions(kOptionsListeParDefaut);
   liste.EtatDimensionnement(10, 36, etat, numero, position, decalage, infos);
-  EXPECT_EQ(etat, 0);
+  EXPECT_EQ(etat, egNormal);
 }
 
 TEST(GeometrieGrilleBords, ChangeSizeEtColonneVisibleApresChoix) {

@@ -506,13 +506,18 @@ TEST(ContenuSelecAffGenres, ToutCocherCommeLeParcoursSimple) {
     liste.DefinirColonnes({0, 1}, {2, -60});
     liste.SetContenu(&contenu, OptionSelec(cSelecAvecCheck));
     for (int32_t b = int32_t(alea() % 4); b > 0; --b) liste.BasculerCoche(int32_t(alea() % uint32_t(nombre)), 0);
-    // 1 unchecks all, 4 checks all; 0 checks all when every line starts unchecked.
-    const uint8_t etat = std::array<uint8_t, 3>{0, 1, 4}[alea() % 3];
+    // 1 unchecks all, 4 checks all; 0 checks all when every line starts
+    // unchecked; 2 checks all unless every line starts checked, then unchecks all.
+    const uint8_t etat = std::array<uint8_t, 4>{0, 1, 2, 4}[alea() % 4];
     bool tousDecoches = true;
-    for (const Cardinal n : contenu.TableAff()->XiAff()->NumerosArticles())
+    bool tousCoches = true;
+    for (const Cardinal n : contenu.TableAff()->XiAff()->NumerosArticles()) {
       tousDecoches = tousDecoches && !contenu.TableAff()->LireArticle(n).Checked;
+      tousCoches = tousCoches && contenu.TableAff()->LireArticle(n).Checked;
+    }
     if (etat == 0 && !tousDecoches) continue;
-    const TypeCocheAttendue attendue = CocherToutSimplement(contenu, etat == 1 ? 0 : 1);
+    const bool decocher = etat == 1 || (etat == 2 && tousCoches);
+    const TypeCocheAttendue attendue = CocherToutSimplement(contenu, decocher ? 0 : 1);
     std::vector<int32_t> lignes;
     EXPECT_TRUE(contenu.GetLignesACocher(&liste, etat, lignes));
     EXPECT_EQ(lignes, attendue.Lignes);

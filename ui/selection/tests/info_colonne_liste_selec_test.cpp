@@ -681,7 +681,7 @@ TEST(InfoColonneListeSelec, TitresFusionnesEtBoutonsDeTitre) {
   EXPECT_EQ(Noms(l.Peintres), "DrawTitleExt DrawTitleExt");
   TDrawButton* b = l.Grille->TrouverBouton(u"B %1 0"_qs.arg(l.Col(0)));
   ASSERT_NE(b, nullptr);
-  EXPECT_EQ(l.Grille->ZoneDrawControl(b), 1);
+  EXPECT_EQ(l.Grille->ZoneDrawControl(b), TypeZoneControle::CelluleFixe);
   EXPECT_EQ(l.Contenu.RectangleTitre.right(), b->GetPosition().x() - 1);
 }
 
