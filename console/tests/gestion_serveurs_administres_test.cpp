@@ -64,9 +64,10 @@ class TAbonneGestionEssai : public TObjetInterfacable,
 };
 
 // Waits by moving a clock on; what the poll finds is set by the test.
-class TAttenteEssai : public TObjetInterfacable, public IAttente {
+class TAttenteEssaiGestionServeursAdministres : public TObjetInterfacable, public IAttente {
  public:
-  explicit TAttenteEssai(TypeInstantCompteur* horloge) : TObjetInterfacable(true), FHorloge(horloge) {}
+  explicit TAttenteEssaiGestionServeursAdministres(TypeInstantCompteur* horloge)
+      : TObjetInterfacable(true), FHorloge(horloge) {}
   void Reveiller(TThread*) override {}
   void Attendre(IConditionFinDAttente* condition, int64_t intervalle) override {
     ++Attentes;
@@ -156,7 +157,7 @@ class GestionServeursAdministres : public testing::Test {
     p.Traitements = traitements_;
     p.Identite = identite_;
     p.Dossiers = dossiers_;
-    p.Attente = Creer<TAttenteEssai>(&horloge_);
+    p.Attente = Creer<TAttenteEssaiGestionServeursAdministres>(&horloge_);
     p.Source = [this] { return horloge_; };
     p.ServiceInstalle = [this](const QString& id) { return servicesInstalles_.contains(id); };
     p.Resolution = [this](const QString& hote, const QString& service) {
@@ -497,7 +498,7 @@ TEST_F(GestionServeursAdministres, AjoutDUnServeur) {
     SCOPED_TRACE(annonce);
     fenetres->appels.clear();
     TypeParametresGestionServeursAdministres p = Parametres();
-    auto* attente = static_cast<TAttenteEssai*>(p.Attente.get());
+    auto* attente = static_cast<TAttenteEssaiGestionServeursAdministres*>(p.Attente.get());
     CreerGestion(p);
     gestion_->Initialiser(nullptr);
     journal_.clear();

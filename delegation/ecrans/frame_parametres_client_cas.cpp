@@ -43,7 +43,7 @@ bool CommenceParHttp(const QString& haut) { return haut.startsWith(u"HTTP:"_qs) 
 
 QString Entre(const char16_t* texte) { return u'"' + QString::fromUtf16(texte) + u'"'; }
 
-QWidget* Panneau(QWidget* parent, const QString& nom, QLayout*& disposition, bool ligne) {
+QWidget* PanneauFrameParametresClientCas(QWidget* parent, const QString& nom, QLayout*& disposition, bool ligne) {
   auto* panneau = new QWidget(parent);
   panneau->setObjectName(nom);
   disposition = ligne ? static_cast<QLayout*>(new QHBoxLayout(panneau)) : new QVBoxLayout(panneau);
@@ -100,7 +100,7 @@ TFrameParametresClientCas::TFrameParametresClientCas(IMonsieurFiche* AAide,
   auto* disposition = new QVBoxLayout(this);
   QLayout* d = nullptr;
 
-  QWidget* entete = Panneau(this, u"PanelEntete"_qs, d, true);
+  QWidget* entete = PanneauFrameParametresClientCas(this, u"PanelEntete"_qs, d, true);
   auto* labelNom = Controle<TOvLabel>(entete, u"LabelNomDelegation"_qs);
   labelNom->SetCaption(SNomDeLaDelegation.Charger());
   FEditNomDelegation = Controle<TOvEdit>(entete, u"EditNomDelegation"_qs);
@@ -112,8 +112,8 @@ TFrameParametresClientCas::TFrameParametresClientCas(IMonsieurFiche* AAide,
   d->addWidget(FBtnParametresIdentification);
 
   QLayout* dModele = nullptr;
-  FPnlSelectModel = Panneau(this, u"pnlSelectModel"_qs, dModele, false);
-  QWidget* selection = Panneau(FPnlSelectModel, u"pnlSelection"_qs, d, true);
+  FPnlSelectModel = PanneauFrameParametresClientCas(this, u"pnlSelectModel"_qs, dModele, false);
+  QWidget* selection = PanneauFrameParametresClientCas(FPnlSelectModel, u"pnlSelection"_qs, d, true);
   FLabelSelectModel = Controle<TOvLabel>(selection, u"LabelSelectModel"_qs);
   FCbModelesENT = Controle<TOvComboBox>(selection, u"cbModelesENT"_qs);
   FCbModelesENT->setFixedWidth(316);
@@ -141,7 +141,8 @@ TFrameParametresClientCas::TFrameParametresClientCas(IMonsieurFiche* AAide,
 
   FGrpURLCas = Controle<TOvGroupBox>(this, u"grpURLCas"_qs);
   auto* dGroupe = new QVBoxLayout(FGrpURLCas);
-  FPnlAlertParametresPersonalise = Panneau(FGrpURLCas, u"pnlAlertParametresPersonalise"_qs, d, false);
+  FPnlAlertParametresPersonalise =
+      PanneauFrameParametresClientCas(FGrpURLCas, u"pnlAlertParametresPersonalise"_qs, d, false);
   FLabelAlertParametres = Controle<TOvLabel>(FPnlAlertParametresPersonalise, u"LabelAlertParametres"_qs);
   FLabelAlertParametres->setAlignment(Qt::AlignCenter);
   FLabelAlertParametres->setWordWrap(true);
@@ -150,7 +151,7 @@ TFrameParametresClientCas::TFrameParametresClientCas(IMonsieurFiche* AAide,
   d->addWidget(FLabelAlertParametres);
   static_cast<QVBoxLayout*>(d)->addWidget(FBtnAppliquerModele, 0, Qt::AlignHCenter);
   FPnlAlertParametresPersonalise->hide();
-  QWidget* radios = Panneau(FGrpURLCas, u"pnlRadioConfig"_qs, d, true);
+  QWidget* radios = PanneauFrameParametresClientCas(FGrpURLCas, u"pnlRadioConfig"_qs, d, true);
   FRbConfigStd = Controle<TOvRadioButton>(radios, u"rbConfigStd"_qs);
   FRbConfigPerso = Controle<TOvRadioButton>(radios, u"rbConfigPerso"_qs);
   d->addWidget(FRbConfigStd);
@@ -195,15 +196,15 @@ TFrameParametresClientCas::TFrameParametresClientCas(IMonsieurFiche* AAide,
         FGridConfigStd, static_cast<QWidget*>(FLabelAlerteHttp)})
     dGroupe->addWidget(w);
 
-  QWidget* publique = Panneau(this, u"pnlUrlPublique"_qs, d, false);
+  QWidget* publique = PanneauFrameParametresClientCas(this, u"pnlUrlPublique"_qs, d, false);
   FLabelUrlService = Controle<TOvLabel>(publique, u"LabelUrlService"_qs);
   FEditUrlService = Controle<TOvEdit>(publique, u"EditUrlService"_qs);
   d->addWidget(FLabelUrlService);
   d->addWidget(FEditUrlService);
 
   QLayout* dDirect = nullptr;
-  QWidget* direct = Panneau(this, u"pnlUrlDirect"_qs, dDirect, false);
-  QWidget* loginDirect = Panneau(direct, u"PanelLoginDirect"_qs, d, true);
+  QWidget* direct = PanneauFrameParametresClientCas(this, u"pnlUrlDirect"_qs, dDirect, false);
+  QWidget* loginDirect = PanneauFrameParametresClientCas(direct, u"PanelLoginDirect"_qs, d, true);
   FChkLoginDirect = Controle<TOvCheckBox>(loginDirect, u"chkLoginDirect"_qs);
   FBtnAideLoginDirect = Controle<TOvButton>(loginDirect, u"BtnAideLoginDirect"_qs);
   FBtnAideLoginDirect->SetCaption(QString(QChar(kGlypheAide)));
@@ -221,10 +222,10 @@ TFrameParametresClientCas::TFrameParametresClientCas(IMonsieurFiche* AAide,
                      static_cast<QWidget*>(FRbPasDeReponse)})
     dDirect->addWidget(w);
   for (TOvRadioButton* rb : {FRbToutLeTemps, FRbPasDeReponse}) rb->setContentsMargins(kRetraitOptions, 0, 0, 0);
-  QWidget* autre = Panneau(this, u"pnlAutre"_qs, d, false);
+  QWidget* autre = PanneauFrameParametresClientCas(this, u"pnlAutre"_qs, d, false);
   autre->setFixedHeight(17);
 
-  QWidget* boutons = Panneau(this, u"PanelBoutons"_qs, d, true);
+  QWidget* boutons = PanneauFrameParametresClientCas(this, u"PanelBoutons"_qs, d, true);
   static_cast<QHBoxLayout*>(d)->addStretch();
   FBtnOK = Controle<TOvButton>(boutons, u"BtnOK"_qs);
   FBtnCancel = Controle<TOvButton>(boutons, u"BtnCancel"_qs);

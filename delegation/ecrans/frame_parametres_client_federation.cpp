@@ -44,7 +44,7 @@ QString Nom(const char16_t* debut, const char16_t* suffixe = u"") {
 }
 
 // A panel laid out in a row (or a column) without margins.
-QWidget* Panneau(QWidget* parent, const QString& nom, bool ligne) {
+QWidget* PanneauFrameParametresClientFederation(QWidget* parent, const QString& nom, bool ligne) {
   auto* panneau = new QWidget(parent);
   panneau->setObjectName(nom);
   QBoxLayout* disposition = ligne ? static_cast<QBoxLayout*>(new QHBoxLayout(panneau)) : new QVBoxLayout(panneau);
@@ -52,7 +52,7 @@ QWidget* Panneau(QWidget* parent, const QString& nom, bool ligne) {
   return panneau;
 }
 
-TOvLabel* Libelle(QWidget* parent, const QString& nom) {
+TOvLabel* LibelleFrameParametresClientFederation(QWidget* parent, const QString& nom) {
   auto* libelle = new TOvLabel(parent);
   libelle->setObjectName(nom);
   parent->layout()->addWidget(libelle);
@@ -100,7 +100,7 @@ TFicheAS_ConfigClientFederation::TFicheAS_ConfigClientFederation(QWidget* AOwner
   setWindowTitle(SIdentificationDesUtilisateurs.Charger());
   setMinimumSize(100, 100);
   auto* disposition = new QVBoxLayout(this);
-  auto* boutons = Panneau(this, u"PanelBoutons"_qs, true);
+  auto* boutons = PanneauFrameParametresClientFederation(this, u"PanelBoutons"_qs, true);
   static_cast<QHBoxLayout*>(boutons->layout())->addStretch();
   FBtnValider = Bouton(boutons, u"btnValider"_qs, SValiderIdentification.Charger());
   FBtnAnnuler = Bouton(boutons, u"btnAnnuler"_qs, SAnnulerIdentification.Charger());
@@ -150,25 +150,27 @@ TFrameParametresClientFederation::TFrameParametresClientFederation(TGestionServe
     connect(bouton, &QPushButton::clicked, this, [this, contexte] { AfficherAide(contexte); });
   };
 
-  QWidget* entete = Panneau(this, u"PanelEntete"_qs, true);
-  FLabelNomDelegation = Libelle(entete, u"LabelNomDelegation"_qs);
+  QWidget* entete = PanneauFrameParametresClientFederation(this, u"PanelEntete"_qs, true);
+  FLabelNomDelegation = LibelleFrameParametresClientFederation(entete, u"LabelNomDelegation"_qs);
   FEditNomDelegation = EditFrameParametresClientFederation(entete, u"EditNomDelegation"_qs);
   FEditNomDelegation->setFixedWidth(kLargeurNomDelegation);
   static_cast<QHBoxLayout*>(entete->layout())->addStretch();
   FBtnParametresIdentification = Bouton(entete, u"btnParametresIdentification"_qs, SParametresIdentification.Charger());
   FBtnParametresIdentification->setToolTip(ATextes.HintParametresIdentification->Charger());
 
-  FPnlUrlServeur = Panneau(this, Nom(u"pnlUrlServeur", ATextes.Suffixe), false);
-  QWidget* titreServeur = Panneau(FPnlUrlServeur, Nom(u"pnlTitreUrlServeur", ATextes.Suffixe), true);
+  FPnlUrlServeur = PanneauFrameParametresClientFederation(this, Nom(u"pnlUrlServeur", ATextes.Suffixe), false);
+  QWidget* titreServeur =
+      PanneauFrameParametresClientFederation(FPnlUrlServeur, Nom(u"pnlTitreUrlServeur", ATextes.Suffixe), true);
   FPnlUrlServeur->layout()->addWidget(titreServeur);
-  FLblTitreUrlServeur = Libelle(titreServeur, Nom(u"lblTitreUrlServeur", ATextes.Suffixe));
+  FLblTitreUrlServeur =
+      LibelleFrameParametresClientFederation(titreServeur, Nom(u"lblTitreUrlServeur", ATextes.Suffixe));
   boutonAide(titreServeur, Nom(u"BtnAideUrlServeur", ATextes.Suffixe), kContexteUrlServeur);
   static_cast<QHBoxLayout*>(titreServeur->layout())->addStretch();
   FEditUrlServeur = EditFrameParametresClientFederation(FPnlUrlServeur, Nom(u"EditUrlServeur", ATextes.Suffixe));
   FEditUrlServeur->installEventFilter(this);
-  FPnlUrlLogin = Panneau(FPnlUrlServeur, u"pnlUrlLogin"_qs, true);
+  FPnlUrlLogin = PanneauFrameParametresClientFederation(FPnlUrlServeur, u"pnlUrlLogin"_qs, true);
   FPnlUrlServeur->layout()->addWidget(FPnlUrlLogin);
-  FLblUrlLogin = Libelle(FPnlUrlLogin, u"lblUrlLogin"_qs);
+  FLblUrlLogin = LibelleFrameParametresClientFederation(FPnlUrlLogin, u"lblUrlLogin"_qs);
   FEdtUrlLogin = EditFrameParametresClientFederation(FPnlUrlLogin, u"edtUrlLogin"_qs);
   FEdtUrlLogin->setReadOnly(true);
   FGaugeContactServeur = new TOvGaugeInfinie(FPnlUrlServeur);
@@ -179,29 +181,30 @@ TFrameParametresClientFederation::TFrameParametresClientFederation(TGestionServe
   FGaugeContactServeur->SetNbImage(3);
   FGaugeContactServeur->hide();
   FPnlUrlServeur->layout()->addWidget(FGaugeContactServeur);
-  FLblErreurContactServeur = Libelle(FPnlUrlServeur, u"lblErreurContactServeur"_qs);
+  FLblErreurContactServeur = LibelleFrameParametresClientFederation(FPnlUrlServeur, u"lblErreurContactServeur"_qs);
   FLblErreurContactServeur->setAlignment(Qt::AlignCenter);
   FLblErreurContactServeur->setWordWrap(true);
   FLblErreurContactServeur->setStyleSheet(u"color: red"_qs);
   FLblErreurContactServeur->hide();
 
-  QWidget* publique = Panneau(this, u"pnlUrlPublique"_qs, false);
-  FPnlTitreUrlPublique = Panneau(publique, u"pnlTitreUrlPublique"_qs, true);
+  QWidget* publique = PanneauFrameParametresClientFederation(this, u"pnlUrlPublique"_qs, false);
+  FPnlTitreUrlPublique = PanneauFrameParametresClientFederation(publique, u"pnlTitreUrlPublique"_qs, true);
   publique->layout()->addWidget(FPnlTitreUrlPublique);
-  FLblTitrelUrlPublique = Libelle(FPnlTitreUrlPublique, u"lblTitrelUrlPublique"_qs);
+  FLblTitrelUrlPublique = LibelleFrameParametresClientFederation(FPnlTitreUrlPublique, u"lblTitrelUrlPublique"_qs);
   boutonAide(FPnlTitreUrlPublique, u"BtnAideUrlPublique"_qs, kContexteUrlPublique);
   static_cast<QHBoxLayout*>(FPnlTitreUrlPublique->layout())->addStretch();
   FEditUrlService = EditFrameParametresClientFederation(publique, u"EditUrlService"_qs);
 
-  FPnlTelechargerMetadata = Panneau(this, u"pnlTelechargerMetadata"_qs, true);
-  FLblTelechargerMetadata = Libelle(FPnlTelechargerMetadata, u"lblTelechargerMetadata"_qs);
+  FPnlTelechargerMetadata = PanneauFrameParametresClientFederation(this, u"pnlTelechargerMetadata"_qs, true);
+  FLblTelechargerMetadata =
+      LibelleFrameParametresClientFederation(FPnlTelechargerMetadata, u"lblTelechargerMetadata"_qs);
   FBtnTelechargerMetadata = Bouton(FPnlTelechargerMetadata, u"BtnTelechargerMetadata"_qs,
                                    QString::fromUtf16(kTroisPointsFrameParametresClientFederation));
   boutonAide(FPnlTelechargerMetadata, u"BtnAideTelechargerMetadata"_qs, kContexteTelecharger);
   static_cast<QHBoxLayout*>(FPnlTelechargerMetadata->layout())->addStretch();
 
-  QWidget* direct = Panneau(this, u"pnlUrlDirect"_qs, false);
-  QWidget* loginDirect = Panneau(direct, u"PanelLoginDirect"_qs, true);
+  QWidget* direct = PanneauFrameParametresClientFederation(this, u"pnlUrlDirect"_qs, false);
+  QWidget* loginDirect = PanneauFrameParametresClientFederation(direct, u"PanelLoginDirect"_qs, true);
   direct->layout()->addWidget(loginDirect);
   FChkLoginDirect = new TOvCheckBox(loginDirect);
   FChkLoginDirect->setObjectName(u"chkLoginDirect"_qs);
@@ -220,7 +223,7 @@ TFrameParametresClientFederation::TFrameParametresClientFederation(TGestionServe
     direct->layout()->addWidget(rb);
   }
 
-  QWidget* boutons = Panneau(this, u"PanelBoutons"_qs, true);
+  QWidget* boutons = PanneauFrameParametresClientFederation(this, u"PanelBoutons"_qs, true);
   static_cast<QHBoxLayout*>(boutons->layout())->addStretch();
   FBtnOK = Bouton(boutons, u"BtnOK"_qs, QString());
   FBtnCancel = Bouton(boutons, u"BtnCancel"_qs, QString());

@@ -16,7 +16,7 @@ namespace orvane {
 namespace {
 
 using P = TypeDelegationAuthentification;
-const TGUID kId = TGUID::Parse("{0A1B2C3D-4E5F-4061-8273-9485A6B7C8D9}");
+const TGUID kIdDelegationAuthentificationAs = TGUID::Parse("{0A1B2C3D-4E5F-4061-8273-9485A6B7C8D9}");
 
 class DelegationAuthentificationAS : public testing::Test {
  protected:
@@ -49,7 +49,7 @@ void BaseVide(IFormatter* f) {
 
 template <class T>
 IPtr<T> Remplir(T* p) {
-  p->IdParametres = kId;
+  p->IdParametres = kIdDelegationAuthentificationAs;
   p->Nom = u"Délégation"_qs;
   p->Actif = true;
   p->ModesDeLogin = TypeModesDeLogin{TypeModeDeLogin::ML_VieScolaire};

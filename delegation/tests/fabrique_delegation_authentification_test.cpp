@@ -11,7 +11,7 @@ namespace {
 using test::delegation::TParametresDelegationEssai;
 using P = TypeDelegationAuthentification;
 
-const TGUID kId = TGUID::Parse("{0A1B2C3D-4E5F-4061-8273-9485A6B7C8D9}");
+const TGUID kIdFabriqueDelegationAuthentification = TGUID::Parse("{0A1B2C3D-4E5F-4061-8273-9485A6B7C8D9}");
 
 class FabriqueDelegation : public testing::Test {
  protected:
@@ -21,12 +21,14 @@ class FabriqueDelegation : public testing::Test {
 // The console fills no slot: every protocol answers nil, clients included.
 TEST_F(FabriqueDelegation, TablesVidesAuDepart) {
   for (const P p : {P::daAucune, P::daCAS, P::daWsFed, P::daEduConnect, P::daSAML}) {
-    EXPECT_FALSE(TFabriqueDelegationAuthentification::InstancierParametres(p, kId, u"ENT"_qs, {}));
+    EXPECT_FALSE(TFabriqueDelegationAuthentification::InstancierParametres(p, kIdFabriqueDelegationAuthentification,
+                                                                           u"ENT"_qs, {}));
     EXPECT_FALSE(TFabriqueDelegationAuthentification::InstanciateurClient(p, TypeDelegationClient::dcLourd));
     EXPECT_FALSE(TFabriqueDelegationAuthentification::InstanciateurClient(p, TypeDelegationClient::dcLeger));
     EXPECT_FALSE(TFabriqueDelegationAuthentification::AccesseurEspaces(p));
   }
-  EXPECT_FALSE(TFabriqueDelegationAuthentification::InstancierParametres(static_cast<P>(200), kId, {}, {}));
+  EXPECT_FALSE(TFabriqueDelegationAuthentification::InstancierParametres(
+      static_cast<P>(200), kIdFabriqueDelegationAuthentification, {}, {}));
   EXPECT_THROW(TFabriqueDelegationAuthentification::InstanciateurParametres(static_cast<P>(5)), ERangeError);
 }
 
@@ -35,12 +37,13 @@ TEST_F(FabriqueDelegation, TablesVidesAuDepart) {
 TEST_F(FabriqueDelegation, SlotRempliInstancieEtFinalisationLibere) {
   TFabriqueDelegationAuthentification::InstanciateurParametres(P::daEduConnect) =
       Creer<TInstanciateurParametresDelegationAuthentification>(&TParametresDelegationEssai::DescripteurClasse());
-  const IPtr<IParametresDelegationAuthentification> p =
-      TFabriqueDelegationAuthentification::InstancierParametres(P::daEduConnect, kId, u"ENT"_qs, {});
+  const IPtr<IParametresDelegationAuthentification> p = TFabriqueDelegationAuthentification::InstancierParametres(
+      P::daEduConnect, kIdFabriqueDelegationAuthentification, u"ENT"_qs, {});
   ASSERT_TRUE(p);
-  EXPECT_EQ(p->GetId(), kId);
+  EXPECT_EQ(p->GetId(), kIdFabriqueDelegationAuthentification);
   EXPECT_EQ(p->GetNom(), u"ENT"_qs);
-  EXPECT_FALSE(TFabriqueDelegationAuthentification::InstancierParametres(P::daSAML, kId, u"ENT"_qs, {}));
+  EXPECT_FALSE(TFabriqueDelegationAuthentification::InstancierParametres(
+      P::daSAML, kIdFabriqueDelegationAuthentification, u"ENT"_qs, {}));
 
   TFabriqueDelegationAuthentification::Finaliser();
   EXPECT_FALSE(TFabriqueDelegationAuthentification::InstanciateurParametres(P::daEduConnect));

@@ -80,7 +80,7 @@ QString Claim(const QString& uri, const QString& description) {
 enum class Lecteur { Saml, WsFed };
 enum class Fichier { Contenu, Aucun, Lien, Enorme };
 
-struct Cas {
+struct CasInterpreteurMetadata {
   const char* nom;
   Lecteur lecteur;
   QString contenu;
@@ -93,7 +93,7 @@ struct Cas {
   QString url = u"https://idp/metadata"_qs;
 };
 
-std::vector<Cas> TousLesCas() {
+std::vector<CasInterpreteurMetadata> TousLesCasInterpreteurMetadata() {
   const Certificats& c = Certificats::Tous();
   const QString ea = Empreinte(c.a);
   const QString eb = Empreinte(c.b);
@@ -214,10 +214,10 @@ std::vector<Cas> TousLesCas() {
   };
 }
 
-class InterpreteurMetadata : public testing::TestWithParam<Cas> {};
+class InterpreteurMetadata : public testing::TestWithParam<CasInterpreteurMetadata> {};
 
 TEST_P(InterpreteurMetadata, StatutEtDonnees) {
-  const Cas& c = GetParam();
+  const CasInterpreteurMetadata& c = GetParam();
   SCOPED_TRACE(c.nom);
   DossierMetadata dossier;
   QString chemin;
@@ -264,8 +264,10 @@ TEST_P(InterpreteurMetadata, StatutEtDonnees) {
   EXPECT_EQ(lus, c.claims);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, InterpreteurMetadata, testing::ValuesIn(TousLesCas()),
-                         [](const testing::TestParamInfo<Cas>& info) { return "cas" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Fixtures, InterpreteurMetadata, testing::ValuesIn(TousLesCasInterpreteurMetadata()),
+                         [](const testing::TestParamInfo<CasInterpreteurMetadata>& info) {
+                           return "cas" + std::to_string(info.index);
+                         });
 
 // Claims of equal descriptions keep their document order.
 TEST(InterpreteurMetadataSaml, TriStable) {

@@ -25,7 +25,7 @@ const TGUID kIdShibboleth = TGUID::Parse("{A1000000-0000-4000-8000-000000000001}
             kIdAdfs = TGUID::Parse("{A1000000-0000-4000-8000-000000000003}"),
             kIdAutre = TGUID::Parse("{A1000000-0000-4000-8000-000000000004}");
 
-size_t P(TypeDelegationAuthentification protocole) { return static_cast<size_t>(protocole); }
+size_t PModelePageDelegation(TypeDelegationAuthentification protocole) { return static_cast<size_t>(protocole); }
 
 TypeGestionParametreDelegationAuth JeuDeParametres(TypeDelegationAuthentification protocole, const TGUID& id,
                                                    const QString& nom, bool actif) {
@@ -38,16 +38,16 @@ TypeGestionParametreDelegationAuth JeuDeParametres(TypeDelegationAuthentificatio
 // inactive, CAS "ENT" inactive; SAML's first set serves the administrative mode.
 TypeEtatDelegations Etat(bool avecParametres) {
   TypeEtatDelegations e;
-  e.ModesDeLoginPossibles[P(daCAS)] = {ML_ModeAdministratif};
-  e.ModesDeLoginPossibles[P(daSAML)] = {ML_ModeAdministratif, ML_ModeEnseignant};
-  e.EspacesPossibles[P(daSAML)] = {1, 2};
-  e.PlusieursParametres[P(daSAML)] = true;
+  e.ModesDeLoginPossibles[PModelePageDelegation(daCAS)] = {ML_ModeAdministratif};
+  e.ModesDeLoginPossibles[PModelePageDelegation(daSAML)] = {ML_ModeAdministratif, ML_ModeEnseignant};
+  e.EspacesPossibles[PModelePageDelegation(daSAML)] = {1, 2};
+  e.PlusieursParametres[PModelePageDelegation(daSAML)] = true;
   if (!avecParametres) return e;
   e.Parametres = {JeuDeParametres(daSAML, kIdShibboleth, u"Shibboleth"_qs, true),
                   JeuDeParametres(daCAS, kIdEnt, u"ENT"_qs, false),
                   JeuDeParametres(daSAML, kIdAdfs, u"ADFS"_qs, false)};
-  e.ModesDeLogin[P(daSAML)] = {ML_ModeAdministratif};
-  e.Actif[P(daSAML)] = true;
+  e.ModesDeLogin[PModelePageDelegation(daSAML)] = {ML_ModeAdministratif};
+  e.Actif[PModelePageDelegation(daSAML)] = true;
   return e;
 }
 
@@ -172,11 +172,11 @@ TEST(ModelePageDelegation, LignesEtCellulesSelonLEtat) {
          TypeEtatDelegations e = Etat(true);
          e.Parametres.append(JeuDeParametres(daWsFed, kIdAutre, u"Fed"_qs, true));
          e.Parametres[1].Actif = true;
-         e.Actif[P(daCAS)] = true;
-         e.Actif[P(daWsFed)] = true;
-         e.ModesDeLogin[P(daSAML)] = {};
-         e.ModesDeLogin[P(daCAS)] = {ML_ModeAdministratif};
-         e.Espaces[P(daSAML)] = {2};
+         e.Actif[PModelePageDelegation(daCAS)] = true;
+         e.Actif[PModelePageDelegation(daWsFed)] = true;
+         e.ModesDeLogin[PModelePageDelegation(daSAML)] = {};
+         e.ModesDeLogin[PModelePageDelegation(daCAS)] = {ML_ModeAdministratif};
+         e.Espaces[PModelePageDelegation(daSAML)] = {2};
          return e;
        },
        false,
@@ -189,7 +189,7 @@ TEST(ModelePageDelegation, LignesEtCellulesSelonLEtat) {
       {"WS-Federation alone active",
        [] {
          TypeEtatDelegations e = Etat(false);
-         e.Actif[P(daWsFed)] = true;
+         e.Actif[PModelePageDelegation(daWsFed)] = true;
          return e;
        },
        false,
@@ -299,18 +299,18 @@ TEST(ModelePageDelegation, ClicsDansLaGrille) {
   modele.Lire(Etat(true));
   ASSERT_TRUE(modele.ChoisirAffectation(3, daSAML));
   const TypeAffectationsDelegation a = modele.Affectations();
-  EXPECT_EQ(a.Modes[P(daSAML)], (TypeModesDeLogin{ML_ModeAdministratif}));
-  EXPECT_EQ(a.Espaces[P(daSAML)], (TypeOrdinauxEspaces{2}));
-  EXPECT_EQ(a.Modes[P(daAucune)], (TypeModesDeLogin{ML_ModeEnseignant}));
-  EXPECT_EQ(a.Espaces[P(daAucune)], (TypeOrdinauxEspaces{1}));
+  EXPECT_EQ(a.Modes[PModelePageDelegation(daSAML)], (TypeModesDeLogin{ML_ModeAdministratif}));
+  EXPECT_EQ(a.Espaces[PModelePageDelegation(daSAML)], (TypeOrdinauxEspaces{2}));
+  EXPECT_EQ(a.Modes[PModelePageDelegation(daAucune)], (TypeModesDeLogin{ML_ModeEnseignant}));
+  EXPECT_EQ(a.Espaces[PModelePageDelegation(daAucune)], (TypeOrdinauxEspaces{1}));
   for (const TypeDelegationAuthentification p : {daCAS, daWsFed, daEduConnect}) {
-    EXPECT_TRUE(a.Modes[P(p)].EstVide());
-    EXPECT_TRUE(a.Espaces[P(p)].EstVide());
+    EXPECT_TRUE(a.Modes[PModelePageDelegation(p)].EstVide());
+    EXPECT_TRUE(a.Espaces[PModelePageDelegation(p)].EstVide());
   }
 
   // A row that no protocol's first set serves keeps its protocol on a new read.
   TypeEtatDelegations sansAffectation = Etat(true);
-  sansAffectation.ModesDeLogin[P(daSAML)] = {};
+  sansAffectation.ModesDeLogin[PModelePageDelegation(daSAML)] = {};
   modele.Lire(sansAffectation);
   EXPECT_EQ(modele.LignesAffectation()[0].TypeDelegation, daSAML);
   EXPECT_EQ(modele.LignesAffectation()[3].TypeDelegation, daSAML);

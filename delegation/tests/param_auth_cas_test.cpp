@@ -7,8 +7,8 @@
 namespace orvane {
 namespace {
 
-using A = TypeAttributUtilisateurCas;
-using P = TypeProfilUtilisateurCas;
+using AParamAuthCas = TypeAttributUtilisateurCas;
+using PParamAuthCas = TypeProfilUtilisateurCas;
 using E = TypeErreurCAS;
 
 TypeParamAuthCas Defaut() {
@@ -17,7 +17,7 @@ TypeParamAuthCas Defaut() {
   return p;
 }
 
-QString Ecrit(const TypeParamAuthCas& p) {
+QString EcritParamAuthCas(const TypeParamAuthCas& p) {
   TDocumentDom doc = TXMLUtils::NouveauDocumentAvecRacine(u"Cas"_qs);
   p.SerialiserDansXml(doc.documentElement());
   return doc.documentElement().xml();
@@ -50,17 +50,18 @@ TEST(TypesCas, OrdinauxEtDefauts) {
   EXPECT_TRUE(p.DirectToutLeTemps);
   EXPECT_TRUE(p.ConfigStandard);
   EXPECT_FALSE(p.LoginDirect);
-  EXPECT_EQ(p.NomsAttributs[A::aucLogin], u"login"_qs);
-  EXPECT_EQ(p.NomsAttributs[A::aucIdProduit], u"idBrelcam"_qs);
-  EXPECT_EQ(p.FiltresCategories[P::pucPersonnelsAdministratifs].Valeurs,
+  EXPECT_EQ(p.NomsAttributs[AParamAuthCas::aucLogin], u"login"_qs);
+  EXPECT_EQ(p.NomsAttributs[AParamAuthCas::aucIdProduit], u"idBrelcam"_qs);
+  EXPECT_EQ(p.FiltresCategories[PParamAuthCas::pucPersonnelsAdministratifs].Valeurs,
             (QStringList{u"National_4"_qs, u"National_5"_qs, u"National_6"_qs}));
-  EXPECT_EQ(p.FiltresCategories[P::pucEleves].Valeurs, (QStringList{u"National_1"_qs}));
-  EXPECT_TRUE(p.FiltresCategories[P::pucMaitresDeStage].Valeurs.isEmpty());
-  const std::pair<P, QString> libelles[] = {{P::pucProfesseurs, u"Enseignants"_qs},
-                                            {P::pucEleves, u"Élèves"_qs},
-                                            {P::pucMaitresDeStage, u"Entreprise (Maîtres de stage)"_qs},
-                                            {P::pucInspecteurs, u"Académie (Inspecteurs pédagogiques)"_qs},
-                                            {P::pucPersonnelsTechniques, u"Appariteurs"_qs}};
+  EXPECT_EQ(p.FiltresCategories[PParamAuthCas::pucEleves].Valeurs, (QStringList{u"National_1"_qs}));
+  EXPECT_TRUE(p.FiltresCategories[PParamAuthCas::pucMaitresDeStage].Valeurs.isEmpty());
+  const std::pair<PParamAuthCas, QString> libelles[] = {
+      {PParamAuthCas::pucProfesseurs, u"Enseignants"_qs},
+      {PParamAuthCas::pucEleves, u"Élèves"_qs},
+      {PParamAuthCas::pucMaitresDeStage, u"Entreprise (Maîtres de stage)"_qs},
+      {PParamAuthCas::pucInspecteurs, u"Académie (Inspecteurs pédagogiques)"_qs},
+      {PParamAuthCas::pucPersonnelsTechniques, u"Appariteurs"_qs}};
   for (const auto& [profil, libelle] : libelles) EXPECT_EQ(LibelleProfilUtilisateurCas(profil), libelle);
   EXPECT_EQ(DecouperValeurs(u" b;a; ;b"_qs), (QStringList{u"a"_qs, u"b"_qs}));
   EXPECT_EQ(ConcatenerValeurs({u"z"_qs, u"a"_qs}), u"z;a"_qs);
@@ -75,12 +76,12 @@ TEST(TypeParamAuthCas, AllerRetourXml) {
   p.UrlValidationCas = u"https://ent/cas/serviceValidate"_qs;
   p.ModePremiereConnexion = TypeModePremiereConnexionCas::mpcDoubleAuth;
   p.IdentifiantIntegrateur = TypeDestExportCasIdProduit::DEIP_Kosmos;
-  p.NomsAttributs[A::aucNom] = u"sn"_qs;
-  p.FiltresCategories[P::pucParents].Valeurs = {u"a & b"_qs, u"c"_qs};
+  p.NomsAttributs[AParamAuthCas::aucNom] = u"sn"_qs;
+  p.FiltresCategories[PParamAuthCas::pucParents].Valeurs = {u"a & b"_qs, u"c"_qs};
   p.ActiverEMail = true;
   p.AdresseEMail = u"admin@ent.fr"_qs;
   p.ErreursAEnvoyer = TypeListeErreursCAS{E::eCAS_Conf_RNE, E::eEduConnect_ErreurIndex};
-  const QString xml = Ecrit(p);
+  const QString xml = EcritParamAuthCas(p);
   EXPECT_TRUE(xml.startsWith(u"<Cas><Version>1</Version><IDModeleConfig>42</IDModeleConfig>"_qs)) << xml.toStdString();
   EXPECT_TRUE(xml.contains(u"<ModePremiereConnexion>DoubleAuth</ModePremiereConnexion>"_qs));
   EXPECT_TRUE(xml.contains(u"<IdentifiantIntegrateur>Kosmos</IdentifiantIntegrateur>"_qs));
@@ -88,7 +89,7 @@ TEST(TypeParamAuthCas, AllerRetourXml) {
   EXPECT_TRUE(
       xml.endsWith(u"<ErreursAEnvoyer><TypeErreurCAS>eCAS_Conf_RNE</TypeErreurCAS>"
                    u"<TypeErreurCAS>eEduConnect_ErreurIndex</TypeErreurCAS></ErreursAEnvoyer></Cas>"_qs));
-  EXPECT_EQ(Ecrit(Lu(xml, TypeParamAuthCas())), xml);
+  EXPECT_EQ(EcritParamAuthCas(Lu(xml, TypeParamAuthCas())), xml);
 }
 
 // What the reading does with missing, unknown and older elements.
@@ -105,16 +106,16 @@ TEST(TypeParamAuthCas, LectureDefautsEtRepli) {
   EXPECT_EQ(l.IdentifiantIntegrateur, TypeDestExportCasIdProduit::DEIP_Aucun);
   EXPECT_TRUE(l.ConfigStandard);
   EXPECT_FALSE(l.DirectToutLeTemps);
-  EXPECT_EQ(l.NomsAttributs[A::aucCategories], u"categories"_qs);
-  EXPECT_TRUE(l.FiltresCategories[P::pucEleves].Valeurs.isEmpty());
-  EXPECT_EQ(l.FiltresCategories[P::pucPersonnelsAdministratifs].Valeurs, (QStringList{u"P1"_qs, u"P2"_qs}));
+  EXPECT_EQ(l.NomsAttributs[AParamAuthCas::aucCategories], u"categories"_qs);
+  EXPECT_TRUE(l.FiltresCategories[PParamAuthCas::pucEleves].Valeurs.isEmpty());
+  EXPECT_EQ(l.FiltresCategories[PParamAuthCas::pucPersonnelsAdministratifs].Valeurs, (QStringList{u"P1"_qs, u"P2"_qs}));
   EXPECT_EQ(Noms(l.ErreursAEnvoyer), (QStringList{u"eCAS_Conf_RNE"_qs}));
   EXPECT_EQ(journal, (QStringList{u"TypeParamAuthCas : Erreur déserialisation valeur TypeErreurCAS : inconnue"_qs}));
 
   // "Report nothing" survives; a form without the element reads the defaults.
   TypeParamAuthCas rien = Defaut();
   rien.ErreursAEnvoyer = TypeListeErreursCAS();
-  EXPECT_TRUE(Lu(Ecrit(rien), Defaut()).ErreursAEnvoyer.EstVide());
+  EXPECT_TRUE(Lu(EcritParamAuthCas(rien), Defaut()).ErreursAEnvoyer.EstVide());
   EXPECT_EQ(Noms(Lu(u"<Cas/>"_qs, TypeParamAuthCas()).ErreursAEnvoyer).size(), 13);
 }
 
@@ -125,10 +126,10 @@ TEST(TypeParamAuthCas, CorrigerEtRenseignee) {
   EXPECT_FALSE(p.Corriger());
   EXPECT_EQ(p.UrlServeurCas, u"https://ent/cas/"_qs);
   EXPECT_EQ(p.UrlLoginCas, u"/login"_qs);
-  p.NomsAttributs[A::aucPrenom].clear();
+  p.NomsAttributs[AParamAuthCas::aucPrenom].clear();
   p.DirectToutLeTemps = false;
   EXPECT_TRUE(p.Corriger());
-  EXPECT_EQ(p.NomsAttributs[A::aucPrenom], u"prenom"_qs);
+  EXPECT_EQ(p.NomsAttributs[AParamAuthCas::aucPrenom], u"prenom"_qs);
   EXPECT_TRUE(p.DirectToutLeTemps);
 
   struct Cas {

@@ -17,13 +17,13 @@ namespace {
 using ICas = IParametresDelegationAuthentificationCAS;
 using IEdu = IParametresDelegationAuthentificationEduConnect;
 
-const TGUID kId = TGUID::Parse("{0A1B2C3D-4E5F-4061-8273-9485A6B7C8D9}");
-const TGUID kSource = TGUID::Parse("{F0E1D2C3-B4A5-4697-8879-6A5B4C3D2E1F}");
+const TGUID kIdParametresDelegationCas = TGUID::Parse("{0A1B2C3D-4E5F-4061-8273-9485A6B7C8D9}");
+const TGUID kSourceParametresDelegationCas = TGUID::Parse("{F0E1D2C3-B4A5-4697-8879-6A5B4C3D2E1F}");
 
 IPtr<ICas> Cas() {
   const IPtr<IInstanciateurParametresDelegationAuthentification> i(
       Creer<TInstanciateurParametresDelegationCas>(&TParametresDelegationCas::DescripteurClasse()));
-  return Interroger<ICas>(i->Instancier(kId, QString(), kSource));
+  return Interroger<ICas>(i->Instancier(kIdParametresDelegationCas, QString(), kSourceParametresDelegationCas));
 }
 
 class ParametresDelegationCas : public testing::Test {
@@ -49,13 +49,14 @@ TEST_F(ParametresDelegationCas, FormesSerialiseeEtXml) {
   EXPECT_TRUE(l->VerifierMemesParametres(p.get()));
   EXPECT_TRUE(l->ConcerneMemeServeur(p.get()));
 
-  test::Binaire mauvais(test::Chaine(u"daCAS"_qs) + test::Guid(kId) + test::Chaine(u"N"_qs) + test::Guid(kSource) +
-                        test::Chaine(u"<Cas"_qs));
+  test::Binaire mauvais(test::Chaine(u"daCAS"_qs) + test::Guid(kIdParametresDelegationCas) + test::Chaine(u"N"_qs) +
+                        test::Guid(kSourceParametresDelegationCas) + test::Chaine(u"<Cas"_qs));
   EXPECT_THROW(Interroger<IFSTout>(Cas())->Deserialiser(mauvais.f.get(), TFSTout::Classe()), EDOMParseError);
 
-  TDocumentDom doc = TXMLUtils::DocumentDepuisChaine(u"<D Protocole=\"daCAS\" Id=\""_qs + kSource.ToString() +
-                                                     u"\" Nom=\"ENT\"><ActiverAuth>1</ActiverAuth>"
-                                                     u"<UrlServeurCas>https://autre</UrlServeurCas></D>"_qs);
+  TDocumentDom doc =
+      TXMLUtils::DocumentDepuisChaine(u"<D Protocole=\"daCAS\" Id=\""_qs + kSourceParametresDelegationCas.ToString() +
+                                      u"\" Nom=\"ENT\"><ActiverAuth>1</ActiverAuth>"
+                                      u"<UrlServeurCas>https://autre</UrlServeurCas></D>"_qs);
   const IPtr<ICas> v2 = Cas();
   v2->DeserialiserDepuisXml(doc.documentElement(), 2);
   EXPECT_TRUE(v2->GetActif());
@@ -71,14 +72,16 @@ TEST_F(ParametresDelegationCas, FormesSerialiseeEtXml) {
 TEST_F(ParametresDelegationCas, EduConnect) {
   const IPtr<IInstanciateurParametresDelegationAuthentification> i(
       Creer<TInstanciateurParametresDelegationEduConnect>(&TParametresDelegationEduConnect::DescripteurClasse()));
-  const IPtr<IEdu> e = Interroger<IEdu>(i->Instancier(kId, u"EduConnect"_qs, kSource));
+  const IPtr<IEdu> e =
+      Interroger<IEdu>(i->Instancier(kIdParametresDelegationCas, u"EduConnect"_qs, kSourceParametresDelegationCas));
   ASSERT_TRUE(e);
   EXPECT_FALSE(e->GetParametresCas());
 
   TFabriqueDelegationAuthentification::InstanciateurParametres(TypeDelegationAuthentification::daCAS) =
       IPtr<IInstanciateurParametresDelegationAuthentification>(
           Creer<TInstanciateurParametresDelegationCas>(&TParametresDelegationCas::DescripteurClasse()));
-  const IPtr<IEdu> avecCas = Interroger<IEdu>(i->Instancier(kId, u"EduConnect"_qs, kSource));
+  const IPtr<IEdu> avecCas =
+      Interroger<IEdu>(i->Instancier(kIdParametresDelegationCas, u"EduConnect"_qs, kSourceParametresDelegationCas));
   ASSERT_TRUE(avecCas->GetParametresCas());
   EXPECT_EQ(avecCas->GetParametresCas()->GetParamAuthCas().UrlServeurCas,
             QString::fromUtf16(kUrlHubEduConnectProduction));
@@ -96,13 +99,15 @@ TEST_F(ParametresDelegationCas, EduConnect) {
       doc.documentElement().xml().endsWith(u"><Pilote>true</Pilote><UrlServiceDeclaree>https://a</UrlServiceDeclaree>"
                                            u"<UrlServiceDeclaree>https://a</UrlServiceDeclaree></D>"_qs));
 
-  doc = TXMLUtils::DocumentDepuisChaine(u"<D Protocole=\"daEduConnect\" Id=\""_qs + kId.ToString() +
+  doc = TXMLUtils::DocumentDepuisChaine(u"<D Protocole=\"daEduConnect\" Id=\""_qs +
+                                        kIdParametresDelegationCas.ToString() +
                                         u"\"><UrlServiceDeclaree>x</UrlServiceDeclaree><UrlServiceDeclaree/>"
                                         u"<UrlServiceDeclaree>y</UrlServiceDeclaree></D>"_qs);
   e->DeserialiserDepuisXml(doc.documentElement(), 3);
   EXPECT_EQ(e->GetUrlsServiceDeclarees(), (QStringList{u"x"_qs, QString(), u"y"_qs}));
   EXPECT_FALSE(e->GetPilote());
-  doc = TXMLUtils::DocumentDepuisChaine(u"<D Protocole=\"daEduConnect\" Id=\""_qs + kId.ToString() + u"\"/>"_qs);
+  doc = TXMLUtils::DocumentDepuisChaine(u"<D Protocole=\"daEduConnect\" Id=\""_qs +
+                                        kIdParametresDelegationCas.ToString() + u"\"/>"_qs);
   e->DeserialiserDepuisXml(doc.documentElement(), 3);
   EXPECT_TRUE(e->GetUrlsServiceDeclarees().isEmpty());
 }

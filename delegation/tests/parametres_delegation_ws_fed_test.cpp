@@ -29,10 +29,10 @@ using A = TypeAttributUtilisateurWsFed;
 using P = TypeProfilUtilisateurCas;
 using IWsFed = IParametresDelegationAuthentificationWsFed;
 
-const TGUID kId = TGUID::Parse("{0A1B2C3D-4E5F-4061-8273-9485A6B7C8D9}");
-const TGUID kSource = TGUID::Parse("{F0E1D2C3-B4A5-4697-8879-6A5B4C3D2E1F}");
+const TGUID kIdParametresDelegationWsFed = TGUID::Parse("{0A1B2C3D-4E5F-4061-8273-9485A6B7C8D9}");
+const TGUID kSourceParametresDelegationWsFed = TGUID::Parse("{F0E1D2C3-B4A5-4697-8879-6A5B4C3D2E1F}");
 
-const QByteArray kMetadata =
+const QByteArray kMetadataParametresDelegationWsFed =
     "<EntityDescriptor xmlns=\"urn:oasis:names:tc:SAML:2.0:metadata\" "
     "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
     "xmlns:fed=\"http://docs.oasis-open.org/wsfed/federation/200706\"><RoleDescriptor "
@@ -41,9 +41,9 @@ const QByteArray kMetadata =
     "</fed:PassiveRequestorEndpoint></RoleDescriptor></EntityDescriptor>";
 
 IPtr<IWsFed> WsFed(Services* services = nullptr, IFournisseurAdressesService* adresses = nullptr) {
-  return IPtr<IWsFed>(Creer<TParametresDelegationWsFed>(true, kId, u"ADFS"_qs, kSource, nullptr,
-                                                        services ? services->emplacement.get() : nullptr,
-                                                        services ? services->gestionnaire.get() : nullptr, adresses));
+  return IPtr<IWsFed>(Creer<TParametresDelegationWsFed>(
+      true, kIdParametresDelegationWsFed, u"ADFS"_qs, kSourceParametresDelegationWsFed, nullptr,
+      services ? services->emplacement.get() : nullptr, services ? services->gestionnaire.get() : nullptr, adresses));
 }
 
 TypeParamAuthWsFed Record() {
@@ -74,7 +74,8 @@ TEST_F(ParametresDelegationWsFed, FormeSerialisee) {
   TDocumentDom attendu = TXMLUtils::NouveauDocumentAvecRacine(u"WsFed"_qs);
   Record().SerialiserDansXml(attendu.documentElement(), false);
   EXPECT_EQ(test::Hex(champs.Ecrits()),
-            test::Hex(test::Chaine(u"daWsFed"_qs) + test::Guid(kId) + test::Chaine(u"ADFS"_qs) + test::Guid(kSource) +
+            test::Hex(test::Chaine(u"daWsFed"_qs) + test::Guid(kIdParametresDelegationWsFed) +
+                      test::Chaine(u"ADFS"_qs) + test::Guid(kSourceParametresDelegationWsFed) +
                       test::Chaine(TXMLUtils::DocumentEnChaine(attendu, false))));
 
   test::Binaire b;
@@ -86,8 +87,8 @@ TEST_F(ParametresDelegationWsFed, FormeSerialisee) {
   EXPECT_TRUE(l->VerifierMemesParametres(p.get()));
   EXPECT_TRUE(l->GetParamAuthWsFed().UrlLogin.isEmpty());
 
-  test::Binaire mauvais(test::Chaine(u"daWsFed"_qs) + test::Guid(kId) + test::Chaine(u"N"_qs) + test::Guid(kSource) +
-                        test::Chaine(u"pas <du XML"_qs));
+  test::Binaire mauvais(test::Chaine(u"daWsFed"_qs) + test::Guid(kIdParametresDelegationWsFed) + test::Chaine(u"N"_qs) +
+                        test::Guid(kSourceParametresDelegationWsFed) + test::Chaine(u"pas <du XML"_qs));
   EXPECT_THROW(Interroger<IFSTout>(WsFed())->Deserialiser(mauvais.f.get(), TFSTout::Classe()), EDOMParseError);
 }
 
@@ -106,7 +107,8 @@ TEST_F(ParametresDelegationWsFed, FormeXmlEtEntityId) {
   EXPECT_FALSE(NoeudExiste(doc.documentElement(), u"UrlLogin"_qs));
 
   const IPtr<IWsFed> l = WsFed();
-  doc = TXMLUtils::DocumentDepuisChaine(u"<D Protocole=\"daWsFed\" Id=\""_qs + kSource.ToString() +
+  doc = TXMLUtils::DocumentDepuisChaine(u"<D Protocole=\"daWsFed\" Id=\""_qs +
+                                        kSourceParametresDelegationWsFed.ToString() +
                                         u"\" Nom=\"ADFS\"><Actif>true</Actif><EntityId>urn:rp</EntityId>"
                                         u"<LoginDirect>true</LoginDirect></D>"_qs);
   l->DeserialiserDepuisXml(doc.documentElement(), 2);
@@ -115,7 +117,7 @@ TEST_F(ParametresDelegationWsFed, FormeXmlEtEntityId) {
   IPtr<IDecorationParametresAvecEntityId> e = Interroger<IDecorationParametresAvecEntityId>(l);
   ASSERT_TRUE(e);
   EXPECT_EQ(e->GetEntityId(), u"urn:rp"_qs);
-  doc = TXMLUtils::DocumentDepuisChaine(u"<D Protocole=\"daWsFed\" Id=\""_qs + kId.ToString() +
+  doc = TXMLUtils::DocumentDepuisChaine(u"<D Protocole=\"daWsFed\" Id=\""_qs + kIdParametresDelegationWsFed.ToString() +
                                         u"\" Actif=\"true\"><Actif>false</Actif><EntityId>urn:autre</EntityId></D>"_qs);
   l->DeserialiserDepuisXml(doc.documentElement(), 3);
   EXPECT_TRUE(l->GetActif());
@@ -197,14 +199,15 @@ TEST_F(ParametresDelegationWsFed, CopieDeMetadata) {
   DossierMetadata dossier;
   Services s;
   const IPtr<IWsFed> p = WsFed(&s);
-  EXPECT_EQ(s.gestionnaire->Appels.last(), u"Enregistrer "_qs + kId.ToString() + u" federationmetadata_"_qs +
-                                               kId.ToString() + u".xml /srv/metadata [][] 0 1"_qs);
+  EXPECT_EQ(s.gestionnaire->Appels.last(), u"Enregistrer "_qs + kIdParametresDelegationWsFed.ToString() +
+                                               u" federationmetadata_"_qs + kIdParametresDelegationWsFed.ToString() +
+                                               u".xml /srv/metadata [][] 0 1"_qs);
   s.gestionnaire->Appels.clear();
   p->SetParamAuthWsFed(Record());
   EXPECT_EQ(p->GetStatutContactServeur(), S::scs_EnCours);
   EXPECT_EQ(s.gestionnaire->Appels, (QStringList{u"Adresses [https://adfs/md]"_qs, u"MettreAJour"_qs}));
-  s.gestionnaire->Chemin = dossier.Ecrire(u"fed.xml"_qs, kMetadata);
-  s.gestionnaire->Abonne->SurReponse(kId, false);
+  s.gestionnaire->Chemin = dossier.Ecrire(u"fed.xml"_qs, kMetadataParametresDelegationWsFed);
+  s.gestionnaire->Abonne->SurReponse(kIdParametresDelegationWsFed, false);
   EXPECT_EQ(p->GetStatutContactServeur(), S::scs_Contacte);
   EXPECT_EQ(p->GetParamAuthWsFed().UrlLogin, u"https://adfs/ls/"_qs);
 
@@ -268,9 +271,14 @@ TEST_F(ParametresDelegationWsFed, Instanciateur) {
   EXPECT_EQ(TParametresDelegationWsFed::DeclarerMetaInfoClasse()->GetNom(), u"TPARAMETRESDELEGATIONWSFED"_qs);
   const IPtr<IInstanciateurParametresDelegationAuthentification> instanciateur(
       Creer<TInstanciateurParametresDelegationWsFed>(&TParametresDelegationWsFed::DescripteurClasse()));
-  EXPECT_EQ(instanciateur->Instancier(kId, QString(), kSource)->GetNom(), u"ADFS"_qs);
-  EXPECT_EQ(instanciateur->Instancier(kId, u"Académie"_qs, kSource)->GetNom(), u"Académie"_qs);
-  EXPECT_TRUE(Interroger<IWsFed>(instanciateur->Instancier(kId, QString(), kSource)));
+  EXPECT_EQ(
+      instanciateur->Instancier(kIdParametresDelegationWsFed, QString(), kSourceParametresDelegationWsFed)->GetNom(),
+      u"ADFS"_qs);
+  EXPECT_EQ(instanciateur->Instancier(kIdParametresDelegationWsFed, u"Académie"_qs, kSourceParametresDelegationWsFed)
+                ->GetNom(),
+            u"Académie"_qs);
+  EXPECT_TRUE(Interroger<IWsFed>(
+      instanciateur->Instancier(kIdParametresDelegationWsFed, QString(), kSourceParametresDelegationWsFed)));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ const EVP_MD* AlgorithmeVerifie(TypeAlgorithmeCrypto algorithme, int32_t longueu
   return md;
 }
 
-ContexteEmpreinte NouveauContexte(const EVP_MD* md) {
+ContexteEmpreinte NouveauContexteEmpreintes(const EVP_MD* md) {
   ContexteEmpreinte contexte(EVP_MD_CTX_new());
   if (!contexte) throw ExceptionErreurCrypto(SEchecHachage, u"EVP_MD_CTX_new");
   if (EVP_DigestInit_ex2(contexte.get(), md, nullptr) != 1)
@@ -110,7 +110,7 @@ void CalculerEmpreinteFlux(TypeAlgorithmeCrypto algorithme, QIODevice& flux, voi
     return;
   }
   const EVP_MD* md = AlgorithmeVerifie(algorithme, longueurSortie);
-  ContexteEmpreinte contexte = NouveauContexte(md);
+  ContexteEmpreinte contexte = NouveauContexteEmpreintes(md);
   qint64 reste = flux.size();
   const qint64 position = flux.pos();
   struct Replacer {

@@ -13,7 +13,7 @@ OV_TEXTE_RESSOURCE(SIndiceSectionMime, "Indice de section hors limites (%d)");
 
 constexpr char16_t kCrLfObjetMime[] = u"\r\n";
 
-bool EstBlanc(QChar c) { return c == u' ' || c == u'\t'; }
+bool EstBlancObjetMime(QChar c) { return c == u' ' || c == u'\t'; }
 
 }  // namespace
 
@@ -52,7 +52,7 @@ QStringList TObjetMime::Replier(const QString& ALigne) {
   for (qsizetype depuis = 0;;) {
     const qsizetype p = reste.indexOf(u"; "_qs, depuis);
     if (p < 0) break;
-    if (p > 0 && EstBlanc(reste[p - 1])) {
+    if (p > 0 && EstBlancObjetMime(reste[p - 1])) {
       depuis = p + 1;
       continue;
     }
@@ -85,7 +85,7 @@ QString TObjetMime::ReplierLongueur(const QString& ALigne) {
     // line is cut at the limit and the next begins with a blank of its own.
     qsizetype coupe = -1;
     for (qsizetype i = limite; i > 0; --i)
-      if (EstBlanc(reste[i])) {
+      if (EstBlancObjetMime(reste[i])) {
         coupe = i;
         break;
       }

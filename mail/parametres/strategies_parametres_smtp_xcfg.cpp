@@ -39,7 +39,7 @@ TypeLoginChiffre IdentifiantVide() {
   return login;
 }
 
-void LireOAuth(const TNoeudDom& noeud, TypeConfigOAuthSmtp& oauth) {
+void LireOAuthStrategiesParametresSmtpXcfg(const TNoeudDom& noeud, TypeConfigOAuthSmtp& oauth) {
   TexteVersScenarioOAuth(Texte(noeud, u"Scenario"), oauth.Scenario);
   oauth.IdClient = TypeLoginChiffre::CreateHexa(Texte(noeud, u"IdClient"));
   oauth.SecretClient = TypeMotDePasseChiffre::CreateHexa(Texte(noeud, u"SecretClient"));
@@ -161,7 +161,7 @@ TypeConfigSmtp TStrategieConfigSMTPXCFG::Lire() {
     config.Identifiant = identifiant.isEmpty() ? IdentifiantVide() : TypeLoginChiffre::CreateHexa(identifiant);
     const QString genre = Texte(noeud, u"GenreAuthentification");
     if (!genre.isEmpty() && TexteVersGenreAuthentificationSmtp(genre, config.GenreAuthentification))
-      LireOAuth(noeud, config.ConfigOAuth);
+      LireOAuthStrategiesParametresSmtpXcfg(noeud, config.ConfigOAuth);
     const QString motDePasse = Texte(noeud, u"MotDePasseChiffre");
     config.MotDePasse =
         motDePasse.isEmpty() ? TypeMotDePasseChiffre::Create(QString()) : TypeMotDePasseChiffre::CreateHexa(motDePasse);

@@ -158,7 +158,7 @@ bool LireLigneService(TypeTableServices* table, const QString& nom, Ligne& ligne
   return true;
 }
 
-bool ExigerEcriture(TypeTableServices* table) {
+bool ExigerEcritureTableServices(TypeTableServices* table) {
   if (!table) return EchecErrno(EINVAL);
   return table->base.EnEcriture() || EchecErrno(EACCES);
 }
@@ -171,8 +171,8 @@ bool SupprimerLigne(TypeTableServices* table, const QString& nom) {
 
 // Runs the work in one write transaction.
 template <class Travail>
-bool EnTransaction(TypeTableServices* table, Travail travail) {
-  if (!ExigerEcriture(table) || !table->base.Commencer()) return false;
+bool EnTransactionTableServices(TypeTableServices* table, Travail travail) {
+  if (!ExigerEcritureTableServices(table) || !table->base.Commencer()) return false;
   if (!travail()) {
     table->base.Annuler();
     return false;
@@ -186,7 +186,7 @@ bool EnTransaction(TypeTableServices* table, Travail travail) {
 
 bool ModifierColonne(TypeTableServices* table, const QString& nom, const char* sql,
                      const std::function<void(TypeRequeteSqlite&)>& lier) {
-  return EnTransaction(table, [&] {
+  return EnTransactionTableServices(table, [&] {
     Ligne l;
     if (!LireLigneService(table, nom, l)) return false;
     TypeRequeteSqlite r(table->base.Base(), sql);
@@ -238,7 +238,7 @@ bool CreerService(TypeTableServices* table, const TypeConfigurationService& c) {
     if (ArgumentInterdit(a.toStdString())) return EchecErrno(EINVAL);
   for (const QString& d : c.dependances)
     if (!NomValide(d)) return EchecErrno(EINVAL);
-  return EnTransaction(table, [&] {
+  return EnTransactionTableServices(table, [&] {
     Ligne existante;
     if (LireLigneService(table, c.nom, existante, true)) return EchecErrno(EEXIST);
     if (errno != ENOENT) return false;
@@ -263,7 +263,7 @@ bool CreerService(TypeTableServices* table, const TypeConfigurationService& c) {
 }
 
 bool SupprimerService(TypeTableServices* table, const QString& nom) {
-  return EnTransaction(table, [&] {
+  return EnTransactionTableServices(table, [&] {
     Ligne l;
     if (!LireLigneService(table, nom, l, true)) return false;
     if (l.status.etat == kServiceArrete) return SupprimerLigne(table, nom);
@@ -349,7 +349,7 @@ bool ModifierActionsEchecService(TypeTableServices* table, const QString& nom, u
 
 bool EcrireStatusService(TypeTableServices* table, const QString& nom, const TypeStatusService& s) {
   if (s.etat < kServiceArrete || s.etat > kServiceSuspendu) return EchecErrno(EINVAL);
-  return EnTransaction(table, [&] {
+  return EnTransactionTableServices(table, [&] {
     Ligne l;
     if (!LireLigneService(table, nom, l, true)) return false;
     if (s.etat == kServiceArrete && l.supprime) return SupprimerLigne(table, nom);
@@ -368,7 +368,7 @@ bool EcrireStatusService(TypeTableServices* table, const QString& nom, const Typ
 }
 
 bool NoterDemarrageService(TypeTableServices* table, const QString& nom) {
-  return EnTransaction(table, [&] {
+  return EnTransactionTableServices(table, [&] {
     Ligne l;
     if (!LireLigneService(table, nom, l)) return false;
     if (l.supprime) return EchecErrno(ECANCELED);
@@ -387,7 +387,7 @@ bool NoterDemarrageService(TypeTableServices* table, const QString& nom) {
 }
 
 bool NoterProcessusService(TypeTableServices* table, const QString& nom, int32_t pid, uint64_t debut) {
-  return EnTransaction(table, [&] {
+  return EnTransactionTableServices(table, [&] {
     Ligne l;
     if (!LireLigneService(table, nom, l, true)) return false;
     TypeRequeteSqlite r(table->base.Base(), "UPDATE services SET pid = ?2, debut_pid = ?3 WHERE cle = ?1");
@@ -399,7 +399,7 @@ bool NoterProcessusService(TypeTableServices* table, const QString& nom, int32_t
 }
 
 bool NoterArretDemandeService(TypeTableServices* table, const QString& nom) {
-  return EnTransaction(table, [&] {
+  return EnTransactionTableServices(table, [&] {
     Ligne l;
     if (!LireLigneService(table, nom, l)) return false;
     switch (l.status.etat) {
@@ -424,7 +424,7 @@ bool LireProcessusService(TypeTableServices* table, const QString& nom, int32_t&
 
 bool NoterFinProcessusService(TypeTableServices* table, const QString& nom, int32_t pid, int64_t& delaiRedemarrage) {
   delaiRedemarrage = -1;
-  return EnTransaction(table, [&] {
+  return EnTransactionTableServices(table, [&] {
     TypeRequeteSqlite lecture(table->base.Base(),
                               "SELECT etat, pid, arret_demande, supprime, echecs, dernier_echec, delai_remise_a_zero,"
                               " actions_echec FROM services WHERE cle = ?1");

@@ -12,7 +12,7 @@ namespace orvane::plateforme {
 namespace {
 
 // The system's number of a stored family; -1 (EAFNOSUPPORT) for another.
-int FamilleSysteme(uint16_t famille) {
+int FamilleSystemeSocketsTcp(uint16_t famille) {
   if (famille == kFamilleIPv4) return AF_INET;
   if (famille == kFamilleIPv6) return AF_INET6;
   errno = EAFNOSUPPORT;
@@ -29,7 +29,7 @@ bool Lire(int (*appel)(int, sockaddr*, socklen_t*), int socket, AdresseSocket& a
 }  // namespace
 
 int CreerSocketTcp(uint16_t famille) {
-  const int systeme = FamilleSysteme(famille);
+  const int systeme = FamilleSystemeSocketsTcp(famille);
   if (systeme < 0) return -1;
   return ::socket(systeme, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
 }
@@ -57,7 +57,7 @@ bool ConnecterTcp(int socket, const AdresseSocket& adresse) {
 bool FermerSocketTcp(int socket) { return FermerHandle(socket); }
 
 int EcouterTcp(const AdresseSocket& adresse, int attente) {
-  const int famille = FamilleSysteme(adresse.Famille());
+  const int famille = FamilleSystemeSocketsTcp(adresse.Famille());
   if (famille < 0) return -1;
   AdresseSocket systeme;
   const int longueur = VersAdresseSysteme(adresse, systeme);

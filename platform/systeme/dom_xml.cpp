@@ -71,7 +71,7 @@ void InitialiserLibxml() {
 }
 
 template <class R>
-R Echec(R resultat, TCodeErreurDom code, const QString& detail = QString(), int erreurSysteme = EINVAL) {
+R EchecDomXml(R resultat, TCodeErreurDom code, const QString& detail = QString(), int erreurSysteme = EINVAL) {
   g_derniereErreur = TErreurDom{code, detail, 0, 0};
   errno = erreurSysteme;
   return resultat;
@@ -121,11 +121,11 @@ std::pair<QByteArray, QByteArray> DecouperNomQualifie(const QByteArray& nom) {
 bool LireNomQualifie(const QString& espaceDeNoms, const QString& nomQualifie, QByteArray& prefixe, QByteArray& local) {
   const QByteArray nom8 = U8(nomQualifie);
   if (nom8.isEmpty() || xmlValidateQName(X(nom8), 0) != 0) {
-    return Echec(false, TCodeErreurDom::NomIncorrect, nomQualifie);
+    return EchecDomXml(false, TCodeErreurDom::NomIncorrect, nomQualifie);
   }
   std::tie(prefixe, local) = DecouperNomQualifie(nom8);
   if (espaceDeNoms.isEmpty() && !prefixe.isEmpty()) {
-    return Echec(false, TCodeErreurDom::EspaceDeNomsIncorrect, nomQualifie);
+    return EchecDomXml(false, TCodeErreurDom::EspaceDeNomsIncorrect, nomQualifie);
   }
   return true;
 }
@@ -515,7 +515,7 @@ bool TropDAttributs(const QByteArray& octets) {
   return false;
 }
 
-bool TropGrand() { return Echec(false, TCodeErreurDom::AnalyseIncorrecte, u"document trop grand"_qs, EFBIG); }
+bool TropGrand() { return EchecDomXml(false, TCodeErreurDom::AnalyseIncorrecte, u"document trop grand"_qs, EFBIG); }
 
 // The parser's name of the encoding of the bytes, from their layout and
 // their declaration; empty when it is none of UTF-8, UTF-16 and ISO-8859-1
@@ -547,11 +547,11 @@ bool Analyser(const QByteArray& octets, bool texteUnicode, bool preserverBlancs,
   const DispositionOctets disposition = texteUnicode ? DispositionOctets() : DispositionDe(octets);
   const QByteArray encodage = texteUnicode ? QByteArray("UTF-8") : EncodageAdmis(octets, disposition);
   if (encodage.isEmpty())
-    return Echec(false, TCodeErreurDom::AnalyseIncorrecte, u"encodage non pris en charge"_qs, EINVAL);
+    return EchecDomXml(false, TCodeErreurDom::AnalyseIncorrecte, u"encodage non pris en charge"_qs, EINVAL);
   if (TropDAttributs(octets))
-    return Echec(false, TCodeErreurDom::AnalyseIncorrecte, u"trop d'attributs dans un élément"_qs, E2BIG);
+    return EchecDomXml(false, TCodeErreurDom::AnalyseIncorrecte, u"trop d'attributs dans un élément"_qs, E2BIG);
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-  if (!ctxt) return Echec(false, TCodeErreurDom::AnalyseIncorrecte, QString(), ENOMEM);
+  if (!ctxt) return EchecDomXml(false, TCodeErreurDom::AnalyseIncorrecte, QString(), ENOMEM);
   EtatChargement etat;
   etat.noeudsMax = g_noeudsMax.load(std::memory_order_relaxed);
   etat.attributsMax = g_attributsMax.load(std::memory_order_relaxed);
@@ -642,7 +642,7 @@ struct TOutilsDom {
     return TNoeudDom(doc, n);
   }
   static TNoeudDom Orphelin(const std::shared_ptr<TDocumentDomInterne>& doc, xmlNodePtr n) {
-    if (!n) return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte, QString(), ENOMEM);
+    if (!n) return EchecDomXml(TNoeudDom(), TCodeErreurDom::OperationIncorrecte, QString(), ENOMEM);
     doc->orphelins.insert(n);
     return TNoeudDom(doc, n);
   }
@@ -717,7 +717,7 @@ QString TNoeudDom::nodeValue() const {
 }
 
 bool TNoeudDom::setNodeValue(const QString& valeur) const {
-  if (!noeud_) return Echec(false, TCodeErreurDom::OperationIncorrecte);
+  if (!noeud_) return EchecDomXml(false, TCodeErreurDom::OperationIncorrecte);
   xmlNodePtr n = N(noeud_);
   switch (n->type) {
     case XML_ATTRIBUTE_NODE: RemplacerValeurAttribut(reinterpret_cast<xmlAttrPtr>(n), U8(valeur)); return true;
@@ -725,7 +725,7 @@ bool TNoeudDom::setNodeValue(const QString& valeur) const {
     case XML_CDATA_SECTION_NODE:
     case XML_COMMENT_NODE:
     case XML_PI_NODE: xmlNodeSetContent(n, X(U8(valeur))); return true;
-    default: return Echec(false, TCodeErreurDom::OperationIncorrecte, nodeName());
+    default: return EchecDomXml(false, TCodeErreurDom::OperationIncorrecte, nodeName());
   }
 }
 
@@ -778,14 +778,16 @@ TAttributsDom TNoeudDom::attributes() const {
 TNoeudDom TNoeudDom::appendChild(const TNoeudDom& fils) const { return insertBefore(fils, TNoeudDom()); }
 
 TNoeudDom TNoeudDom::insertBefore(const TNoeudDom& fils, const TNoeudDom& avant) const {
-  if (!noeud_ || !fils.noeud_) return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
+  if (!noeud_ || !fils.noeud_) return EchecDomXml(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
   if (fils.doc_ != doc_ || (avant.noeud_ && avant.doc_ != doc_)) {
-    return Echec(TNoeudDom(), TCodeErreurDom::AutreDocument, fils.nodeName());
+    return EchecDomXml(TNoeudDom(), TCodeErreurDom::AutreDocument, fils.nodeName());
   }
   xmlNodePtr p = N(noeud_);
   xmlNodePtr f = N(fils.noeud_);
   xmlNodePtr a = N(avant.noeud_);
-  const auto hierarchie = [&] { return Echec(TNoeudDom(), TCodeErreurDom::HierarchieIncorrecte, fils.nodeName()); };
+  const auto hierarchie = [&] {
+    return EchecDomXml(TNoeudDom(), TCodeErreurDom::HierarchieIncorrecte, fils.nodeName());
+  };
   if (p->type != XML_ELEMENT_NODE && p->type != XML_DOCUMENT_NODE) return hierarchie();
   switch (f->type) {
     case XML_ELEMENT_NODE:
@@ -798,7 +800,7 @@ TNoeudDom TNoeudDom::insertBefore(const TNoeudDom& fils, const TNoeudDom& avant)
   for (xmlNodePtr x = p; x; x = x->parent) {
     if (x == f) return hierarchie();
   }
-  if (a && a->parent != p) return Echec(TNoeudDom(), TCodeErreurDom::NoeudIntrouvable, avant.nodeName());
+  if (a && a->parent != p) return EchecDomXml(TNoeudDom(), TCodeErreurDom::NoeudIntrouvable, avant.nodeName());
   if (a == f) return fils;
   if (p->type == XML_DOCUMENT_NODE) {
     if (f->type == XML_TEXT_NODE || f->type == XML_CDATA_SECTION_NODE) return hierarchie();
@@ -821,11 +823,11 @@ TNoeudDom TNoeudDom::insertBefore(const TNoeudDom& fils, const TNoeudDom& avant)
 }
 
 TNoeudDom TNoeudDom::removeChild(const TNoeudDom& fils) const {
-  if (!fils.noeud_) return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
-  if (!noeud_) return Echec(TNoeudDom(), TCodeErreurDom::NoeudIntrouvable, fils.nodeName());
+  if (!fils.noeud_) return EchecDomXml(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
+  if (!noeud_) return EchecDomXml(TNoeudDom(), TCodeErreurDom::NoeudIntrouvable, fils.nodeName());
   xmlNodePtr f = N(fils.noeud_);
   if (fils.doc_ != doc_ || f->type == XML_ATTRIBUTE_NODE || f->parent != N(noeud_)) {
-    return Echec(TNoeudDom(), TCodeErreurDom::NoeudIntrouvable, fils.nodeName());
+    return EchecDomXml(TNoeudDom(), TCodeErreurDom::NoeudIntrouvable, fils.nodeName());
   }
   xmlUnlinkNode(f);
   doc_->orphelins.insert(f);
@@ -833,10 +835,10 @@ TNoeudDom TNoeudDom::removeChild(const TNoeudDom& fils) const {
 }
 
 TNoeudDom TNoeudDom::cloneNode(bool profond) const {
-  if (!noeud_) return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
+  if (!noeud_) return EchecDomXml(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
   xmlNodePtr n = N(noeud_);
   if (n->type == XML_DOCUMENT_NODE || n->type == XML_DTD_NODE) {
-    return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte, nodeName());
+    return EchecDomXml(TNoeudDom(), TCodeErreurDom::OperationIncorrecte, nodeName());
   }
   if (n->type == XML_ATTRIBUTE_NODE) {
     xmlAttrPtr a = reinterpret_cast<xmlAttrPtr>(n);
@@ -859,10 +861,10 @@ bool TNoeudDom::hasAttribute(const QString& nom) const {
 
 bool TNoeudDom::setAttribute(const QString& nom, const QString& valeur) const {
   if (!noeud_ || N(noeud_)->type != XML_ELEMENT_NODE)
-    return Echec(false, TCodeErreurDom::OperationIncorrecte, nodeName());
+    return EchecDomXml(false, TCodeErreurDom::OperationIncorrecte, nodeName());
   xmlNodePtr e = N(noeud_);
   const QByteArray nom8 = U8(nom);
-  if (nom8.isEmpty() || xmlValidateName(X(nom8), 0) != 0) return Echec(false, TCodeErreurDom::NomIncorrect, nom);
+  if (nom8.isEmpty() || xmlValidateName(X(nom8), 0) != 0) return EchecDomXml(false, TCodeErreurDom::NomIncorrect, nom);
   const QByteArray valeur8 = U8(valeur);
   if (xmlAttrPtr a = TrouverAttribut(e, nom8)) {
     RemplacerValeurAttribut(a, valeur8);
@@ -872,14 +874,14 @@ bool TNoeudDom::setAttribute(const QString& nom, const QString& valeur) const {
   xmlNsPtr ns = nullptr;
   if (!prefixe.isEmpty() && prefixe != "xmlns" && !local.isEmpty()) ns = xmlSearchNs(doc_->doc, e, X(prefixe));
   xmlAttrPtr a = NouvelAttribut(doc_->doc, ns, ns ? local : nom8, valeur8);
-  if (!a) return Echec(false, TCodeErreurDom::OperationIncorrecte, nom, ENOMEM);
+  if (!a) return EchecDomXml(false, TCodeErreurDom::OperationIncorrecte, nom, ENOMEM);
   LierAttribut(e, a);
   return true;
 }
 
 bool TNoeudDom::removeAttribute(const QString& nom) const {
   if (!noeud_ || N(noeud_)->type != XML_ELEMENT_NODE)
-    return Echec(false, TCodeErreurDom::OperationIncorrecte, nodeName());
+    return EchecDomXml(false, TCodeErreurDom::OperationIncorrecte, nodeName());
   if (xmlAttrPtr a = TrouverAttribut(N(noeud_), U8(nom))) {
     xmlUnlinkNode(reinterpret_cast<xmlNodePtr>(a));
     doc_->orphelins.insert(reinterpret_cast<xmlNodePtr>(a));
@@ -894,10 +896,10 @@ TNoeudDom TNoeudDom::getAttributeNode(const QString& nom) const {
 
 bool TNoeudDom::selectNodes(const QString& xpath, TListeNoeudsDom& noeuds) const {
   noeuds.noeuds_.clear();
-  if (!noeud_) return Echec(false, TCodeErreurDom::OperationIncorrecte);
+  if (!noeud_) return EchecDomXml(false, TCodeErreurDom::OperationIncorrecte);
   InitialiserLibxml();
   xmlXPathContextPtr ctxt = xmlXPathNewContext(doc_->doc);
-  if (!ctxt) return Echec(false, TCodeErreurDom::XPathIncorrect, xpath, ENOMEM);
+  if (!ctxt) return EchecDomXml(false, TCodeErreurDom::XPathIncorrect, xpath, ENOMEM);
   QString message;
   ctxt->node = N(noeud_);
   ctxt->error = CapterErreurXPath;
@@ -915,7 +917,7 @@ bool TNoeudDom::selectNodes(const QString& xpath, TListeNoeudsDom& noeuds) const
   xmlXPathFreeObject(resultat);
   xmlXPathFreeContext(ctxt);
   if (!ok) {
-    return Echec(false, TCodeErreurDom::XPathIncorrect, message.isEmpty() ? xpath : xpath + u" : "_qs + message);
+    return EchecDomXml(false, TCodeErreurDom::XPathIncorrect, message.isEmpty() ? xpath : xpath + u" : "_qs + message);
   }
   return true;
 }
@@ -981,7 +983,7 @@ bool TDocumentDom::ChargerFichier(const QString& chemin, TDocumentDom& doc, bool
   g_dernierBilan = TBilanAnalyseDom();
   QFile fichier(chemin);
   if (!fichier.open(QIODevice::ReadOnly)) {
-    return Echec(false, TCodeErreurDom::LectureFichier, chemin + u" : "_qs + fichier.errorString(), ENOENT);
+    return EchecDomXml(false, TCodeErreurDom::LectureFichier, chemin + u" : "_qs + fichier.errorString(), ENOENT);
   }
   const qsizetype tailleMax = TailleMax();
   if (!fichier.isSequential() && fichier.size() > tailleMax) return TropGrand();
@@ -992,7 +994,7 @@ bool TDocumentDom::ChargerFichier(const QString& chemin, TDocumentDom& doc, bool
   for (;;) {
     const qint64 lus = fichier.read(tampon, sizeof tampon);
     if (lus < 0) {
-      return Echec(false, TCodeErreurDom::LectureFichier, chemin + u" : "_qs + fichier.errorString(), EIO);
+      return EchecDomXml(false, TCodeErreurDom::LectureFichier, chemin + u" : "_qs + fichier.errorString(), EIO);
     }
     if (lus == 0) break;
     if (octets.size() + lus > tailleMax) return TropGrand();
@@ -1007,67 +1009,69 @@ TNoeudDom TDocumentDom::documentElement() const {
 }
 
 TNoeudDom TDocumentDom::createElement(const QString& nom) const {
-  if (!doc_) return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
+  if (!doc_) return EchecDomXml(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
   const QByteArray nom8 = U8(nom);
-  if (nom8.isEmpty() || xmlValidateName(X(nom8), 0) != 0) return Echec(TNoeudDom(), TCodeErreurDom::NomIncorrect, nom);
+  if (nom8.isEmpty() || xmlValidateName(X(nom8), 0) != 0)
+    return EchecDomXml(TNoeudDom(), TCodeErreurDom::NomIncorrect, nom);
   return TOutilsDom::Orphelin(doc_, xmlNewDocNode(doc_->doc, nullptr, X(nom8), nullptr));
 }
 
 TNoeudDom TDocumentDom::createElementNS(const QString& espaceDeNoms, const QString& nomQualifie) const {
-  if (!doc_) return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
+  if (!doc_) return EchecDomXml(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
   QByteArray prefixe;
   QByteArray local;
   if (!LireNomQualifie(espaceDeNoms, nomQualifie, prefixe, local)) return TNoeudDom();
   if (espaceDeNoms.isEmpty()) return createElement(nomQualifie);
   if (prefixe == "xmlns" || prefixe == "xml")
-    return Echec(TNoeudDom(), TCodeErreurDom::EspaceDeNomsIncorrect, nomQualifie);
+    return EchecDomXml(TNoeudDom(), TCodeErreurDom::EspaceDeNomsIncorrect, nomQualifie);
   xmlNodePtr e = xmlNewDocNode(doc_->doc, nullptr, X(local), nullptr);
-  if (!e) return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte, nomQualifie, ENOMEM);
+  if (!e) return EchecDomXml(TNoeudDom(), TCodeErreurDom::OperationIncorrecte, nomQualifie, ENOMEM);
   xmlSetNs(e, xmlNewNs(e, X(U8(espaceDeNoms)), prefixe.isEmpty() ? nullptr : X(prefixe)));
   return TOutilsDom::Orphelin(doc_, e);
 }
 
 TNoeudDom TDocumentDom::createAttribute(const QString& nom) const {
-  if (!doc_) return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
+  if (!doc_) return EchecDomXml(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
   const QByteArray nom8 = U8(nom);
-  if (nom8.isEmpty() || xmlValidateName(X(nom8), 0) != 0) return Echec(TNoeudDom(), TCodeErreurDom::NomIncorrect, nom);
+  if (nom8.isEmpty() || xmlValidateName(X(nom8), 0) != 0)
+    return EchecDomXml(TNoeudDom(), TCodeErreurDom::NomIncorrect, nom);
   return TOutilsDom::Orphelin(doc_,
                               reinterpret_cast<xmlNodePtr>(NouvelAttribut(doc_->doc, nullptr, nom8, QByteArray())));
 }
 
 TNoeudDom TDocumentDom::createAttributeNS(const QString& espaceDeNoms, const QString& nomQualifie) const {
-  if (!doc_) return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
+  if (!doc_) return EchecDomXml(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
   QByteArray prefixe;
   QByteArray local;
   if (!LireNomQualifie(espaceDeNoms, nomQualifie, prefixe, local)) return TNoeudDom();
   if (espaceDeNoms.isEmpty()) return createAttribute(nomQualifie);
   if (prefixe.isEmpty() || prefixe == "xmlns" || prefixe == "xml") {
-    return Echec(TNoeudDom(), TCodeErreurDom::EspaceDeNomsIncorrect, nomQualifie);
+    return EchecDomXml(TNoeudDom(), TCodeErreurDom::EspaceDeNomsIncorrect, nomQualifie);
   }
   xmlNsPtr ns = xmlNewNs(nullptr, X(U8(espaceDeNoms)), X(prefixe));
-  if (!ns) return Echec(TNoeudDom(), TCodeErreurDom::EspaceDeNomsIncorrect, nomQualifie);
+  if (!ns) return EchecDomXml(TNoeudDom(), TCodeErreurDom::EspaceDeNomsIncorrect, nomQualifie);
   doc_->espacesLibres.push_back(ns);
   return TOutilsDom::Orphelin(doc_, reinterpret_cast<xmlNodePtr>(NouvelAttribut(doc_->doc, ns, local, QByteArray())));
 }
 
 TNoeudDom TDocumentDom::createTextNode(const QString& texte) const {
-  if (!doc_) return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
+  if (!doc_) return EchecDomXml(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
   return TOutilsDom::Orphelin(doc_, xmlNewDocText(doc_->doc, X(U8(texte))));
 }
 
 TNoeudDom TDocumentDom::createCDATASection(const QString& texte) const {
-  if (!doc_) return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
+  if (!doc_) return EchecDomXml(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
   const QByteArray texte8 = U8(texte);
   return TOutilsDom::Orphelin(doc_, xmlNewCDataBlock(doc_->doc, X(texte8), static_cast<int>(texte8.size())));
 }
 
 TNoeudDom TDocumentDom::createComment(const QString& texte) const {
-  if (!doc_) return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
+  if (!doc_) return EchecDomXml(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
   return TOutilsDom::Orphelin(doc_, xmlNewDocComment(doc_->doc, X(U8(texte))));
 }
 
 TNoeudDom TDocumentDom::importNode(const TNoeudDom& noeud, bool profond) const {
-  if (!doc_ || !noeud.noeud_) return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
+  if (!doc_ || !noeud.noeud_) return EchecDomXml(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
   xmlNodePtr n = N(noeud.noeud_);
   switch (n->type) {
     case XML_ELEMENT_NODE:
@@ -1075,33 +1079,34 @@ TNoeudDom TDocumentDom::importNode(const TNoeudDom& noeud, bool profond) const {
     case XML_CDATA_SECTION_NODE:
     case XML_COMMENT_NODE:
     case XML_PI_NODE: return TOutilsDom::Orphelin(doc_, xmlDocCopyNode(n, doc_->doc, profond ? 1 : 2));
-    default: return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte, noeud.nodeName());
+    default: return EchecDomXml(TNoeudDom(), TCodeErreurDom::OperationIncorrecte, noeud.nodeName());
   }
 }
 
 TNoeudDom TDocumentDom::createProcessingInstruction(const QString& cible, const QString& donnees) const {
-  if (!doc_) return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
+  if (!doc_) return EchecDomXml(TNoeudDom(), TCodeErreurDom::OperationIncorrecte);
   const QByteArray cible8 = U8(cible);
   if (cible8.isEmpty() || xmlValidateNCName(X(cible8), 0) != 0)
-    return Echec(TNoeudDom(), TCodeErreurDom::NomIncorrect, cible);
+    return EchecDomXml(TNoeudDom(), TCodeErreurDom::NomIncorrect, cible);
   PseudoAttributs attributs;
   if (cible8 == "xml" && !LirePseudoAttributs(donnees, attributs)) {
-    return Echec(TNoeudDom(), TCodeErreurDom::OperationIncorrecte, donnees);
+    return EchecDomXml(TNoeudDom(), TCodeErreurDom::OperationIncorrecte, donnees);
   }
   return TOutilsDom::Orphelin(doc_, xmlNewDocPI(doc_->doc, X(cible8), X(U8(donnees))));
 }
 
 bool TDocumentDom::setProperty(const QString& nom, const QString& valeur) const {
-  if (!doc_) return Echec(false, TCodeErreurDom::OperationIncorrecte);
+  if (!doc_) return EchecDomXml(false, TCodeErreurDom::OperationIncorrecte);
   if (nom == u"SelectionNamespaces"_qs) {
     std::vector<std::pair<QByteArray, QByteArray>> prefixes;
-    if (!LireSelectionNamespaces(valeur, prefixes)) return Echec(false, TCodeErreurDom::EspaceDeNomsIncorrect, valeur);
+    if (!LireSelectionNamespaces(valeur, prefixes))
+      return EchecDomXml(false, TCodeErreurDom::EspaceDeNomsIncorrect, valeur);
     doc_->prefixesXPath = std::move(prefixes);
     doc_->selectionNamespaces = valeur;
     return true;
   }
   if (nom == u"SelectionLanguage"_qs && valeur == u"XPath"_qs) return true;
-  return Echec(false, TCodeErreurDom::OperationIncorrecte, nom);
+  return EchecDomXml(false, TCodeErreurDom::OperationIncorrecte, nom);
 }
 
 QString TDocumentDom::getProperty(const QString& nom) const {
@@ -1170,11 +1175,13 @@ TNoeudDom TAttributsDom::getNamedItem(const QString& nom) const {
 }
 
 bool TAttributsDom::setNamedItem(const TNoeudDom& attribut) const {
-  if (!noeud_ || !attribut.noeud_) return Echec(false, TCodeErreurDom::OperationIncorrecte);
-  if (TOutilsDom::Interne(attribut) != doc_) return Echec(false, TCodeErreurDom::AutreDocument, attribut.nodeName());
+  if (!noeud_ || !attribut.noeud_) return EchecDomXml(false, TCodeErreurDom::OperationIncorrecte);
+  if (TOutilsDom::Interne(attribut) != doc_)
+    return EchecDomXml(false, TCodeErreurDom::AutreDocument, attribut.nodeName());
   xmlNodePtr n = N(noeud_);
   xmlNodePtr a = N(attribut.noeud_);
-  if (a->type != XML_ATTRIBUTE_NODE) return Echec(false, TCodeErreurDom::HierarchieIncorrecte, attribut.nodeName());
+  if (a->type != XML_ATTRIBUTE_NODE)
+    return EchecDomXml(false, TCodeErreurDom::HierarchieIncorrecte, attribut.nodeName());
   const QByteArray nom = NomQualifie(a);
   if (EstDeclaration(n)) {
     PseudoAttributs attributs = PseudoAttributsDe(n);
@@ -1192,13 +1199,13 @@ bool TAttributsDom::setNamedItem(const TNoeudDom& attribut) const {
     return true;
   }
   if (a->parent == n) return true;
-  if (a->parent) return Echec(false, TCodeErreurDom::HierarchieIncorrecte, attribut.nodeName());
+  if (a->parent) return EchecDomXml(false, TCodeErreurDom::HierarchieIncorrecte, attribut.nodeName());
   // A namespace of its own is declared on the element, unless already in scope.
   if (a->ns) {
     xmlNsPtr enPortee = xmlSearchNs(doc_->doc, n, a->ns->prefix);
     if (!enPortee || !xmlStrEqual(enPortee->href, a->ns->href)) {
       enPortee = xmlNewNs(n, a->ns->href, a->ns->prefix);
-      if (!enPortee) return Echec(false, TCodeErreurDom::EspaceDeNomsIncorrect, attribut.nodeName());
+      if (!enPortee) return EchecDomXml(false, TCodeErreurDom::EspaceDeNomsIncorrect, attribut.nodeName());
     }
     a->ns = enPortee;
   }

@@ -7,7 +7,7 @@
 namespace orvane {
 namespace {
 
-using L = TypeLigneStructureGrille;
+using LStructureGrille = TypeLigneStructureGrille;
 
 TEST(InfoStructureGrille, LignesDuResume) {
   const struct {
@@ -38,7 +38,7 @@ TEST(InfoStructureGrille, LignesDuResume) {
     info.GrillesVelmoEnCycle = c.mode;
     info.NbJoursOuvresParCycle = c.joursCycle;
     info.StrDureePasHoraire = u"0h27"_qs;
-    EXPECT_EQ(LignesInfoStructureGrille(info), (std::vector<L>{
+    EXPECT_EQ(LignesInfoStructureGrille(info), (std::vector<LStructureGrille>{
                                                    {u"Jours"_qs, {}, true},
                                                    {u"Premier jour :"_qs, u"lundi"_qs},
                                                    {u"Jours ouvrés :"_qs, u"lundi, mardi, jeudi, vendredi"_qs},

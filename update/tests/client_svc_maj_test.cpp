@@ -52,7 +52,7 @@ QString Question(const QString& texte) { return u"1||"_qs + texte; }
 QString Message(const QString& texte) { return u"3||"_qs + texte; }
 
 // What the stand-in is told and what the case expects.
-struct Cas {
+struct CasClientSvcMaj {
   const char* nom;
   TypeVersion version;  // the latest version, or the version offered
   bool disponible = true;
@@ -82,7 +82,7 @@ class ClientSvcMajHautNiveau : public ::testing::Test {
     TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
   }
 
-  void Connecter(const Cas& c, bool modeMaj = false, test::TScenarioServiceMajEssai scenario = {}) {
+  void Connecter(const CasClientSvcMaj& c, bool modeMaj = false, test::TScenarioServiceMajEssai scenario = {}) {
     scenario.DerniereVersion = c.version;
     scenario.VersionDisponible = c.disponible;
     scenario.NombreAutresClients = c.autresClients;
@@ -112,7 +112,7 @@ class ClientSvcMajHautNiveau : public ::testing::Test {
     for (const QString& appel : service->Appels()) noms << appel.section(u' ', 0, 0);
     return noms;
   }
-  void Verifier(const Cas& c) {
+  void Verifier(const CasClientSvcMaj& c) {
     EXPECT_EQ(Operations(), c.appels);
     EXPECT_EQ(prompts->Messages, c.vus);
     EXPECT_EQ(basNiveau->GetNotificationMajProgrammee(), c.notification);
@@ -128,8 +128,8 @@ class ClientSvcMajHautNiveau : public ::testing::Test {
 };
 
 // A case of the stand-in's answers alone.
-Cas Reponses(TypeVersion version, bool disponible = true, int32_t autresClients = 0, bool majDemarrage = true,
-             QList<bool> reponses = {}) {
+CasClientSvcMaj Reponses(TypeVersion version, bool disponible = true, int32_t autresClients = 0,
+                         bool majDemarrage = true, QList<bool> reponses = {}) {
   return {"",  std::move(version), disponible, autresClients, majDemarrage, std::move(reponses), true, false, {}, {},
           true};
 }
@@ -141,7 +141,7 @@ TEST_F(ClientSvcMajHautNiveau, GraphiqueRechercheLaDerniereVersion) {
   const QString chercher = u"ChercherDerniereVersionEx"_qs;
   const QString dispo = u"VersionDisponible"_qs;
   const QString telecharger = u"TelechargerVersion"_qs;
-  const std::vector<Cas> cas = {
+  const std::vector<CasClientSvcMaj> cas = {
       {"telechargee, oui",
        {2024, 5},
        true,
@@ -206,7 +206,7 @@ TEST_F(ClientSvcMajHautNiveau, GraphiqueRechercheLaDerniereVersion) {
        QStringList{chercher, dispo} + kInstallation,
        {Question(Q1)}},
   };
-  for (const Cas& c : cas) {
+  for (const CasClientSvcMaj& c : cas) {
     SCOPED_TRACE(c.nom);
     Connecter(c);
     const IPtr<TClientSvcMajGraphique> client = Creer<TClientSvcMajGraphique>(basNiveau.get());
@@ -222,7 +222,7 @@ TEST_F(ClientSvcMajHautNiveau, GraphiqueRechercheLaDerniereVersion) {
 TEST_F(ClientSvcMajHautNiveau, GraphiqueProposeUneVersion) {
   const QString dispo = u"VersionDisponible"_qs;
   const QString telecharger = u"TelechargerVersion"_qs;
-  const std::vector<Cas> cas = {
+  const std::vector<CasClientSvcMaj> cas = {
       {"demandee, a telecharger",
        {2024, 5},
        false,
@@ -270,7 +270,7 @@ TEST_F(ClientSvcMajHautNiveau, GraphiqueProposeUneVersion) {
        false},
       {"seconde serie, automatique", {2024, 4, 0, 128}, true, 0, true, {true}, true, true, {}, {}, false},
   };
-  for (const Cas& c : cas) {
+  for (const CasClientSvcMaj& c : cas) {
     SCOPED_TRACE(c.nom);
     Connecter(c);
     const IPtr<TClientSvcMajGraphique> client = Creer<TClientSvcMajGraphique>(basNiveau.get());
@@ -284,7 +284,7 @@ TEST_F(ClientSvcMajHautNiveau, GraphiqueProposeUneVersion) {
 // unless silent; VerifierMaj offers the best version when the parameters
 // do not follow the latest one.
 TEST_F(ClientSvcMajHautNiveau, GraphiqueEchecsEtVerification) {
-  const Cas c = Reponses({2024, 5});
+  const CasClientSvcMaj c = Reponses({2024, 5});
   test::TScenarioServiceMajEssai scenario;
   scenario.Erreurs = {u"VersionDisponible"_qs};
   Connecter(c, false, scenario);
@@ -324,7 +324,7 @@ TEST_F(ClientSvcMajHautNiveau, GraphiqueEchecsEtVerification) {
 // question answered yes still downloads, the next question is answered no
 // without being shown, nothing is installed and the procedure answers true.
 TEST_F(ClientSvcMajHautNiveau, GraphiqueArretPendantUneQuestion) {
-  const Cas c = Reponses({2024, 5}, false, 1, true, {true, true});
+  const CasClientSvcMaj c = Reponses({2024, 5}, false, 1, true, {true, true});
   Connecter(c);
   const IPtr<TClientSvcMajGraphique> client = Creer<TClientSvcMajGraphique>(basNiveau.get());
   prompts->PendantQuestion = [&] { EXPECT_TRUE(service->DemanderArret()); };
@@ -371,7 +371,7 @@ TEST_F(ClientSvcMajHautNiveau, NonGraphique) {
   };
   for (const CasNonGraphique& n : cas) {
     SCOPED_TRACE(n.nom);
-    const Cas c = Reponses({2024, 5}, n.disponible, 0, n.majDemarrage);
+    const CasClientSvcMaj c = Reponses({2024, 5}, n.disponible, 0, n.majDemarrage);
     test::TScenarioServiceMajEssai scenario;
     scenario.InstallationAEchoue = n.aEchoue;
     Connecter(c, n.modeMaj, scenario);
@@ -389,7 +389,7 @@ TEST_F(ClientSvcMajHautNiveau, NonGraphique) {
 // Failures reach the caller only when somebody asked; an older or
 // other-series version is never offered.
 TEST_F(ClientSvcMajHautNiveau, NonGraphiqueEchecs) {
-  const Cas c = Reponses({2024, 5});
+  const CasClientSvcMaj c = Reponses({2024, 5});
   test::TScenarioServiceMajEssai scenario;
   scenario.Erreurs = {u"VersionDisponible"_qs, u"ChercherDerniereVersionEx"_qs};
   Connecter(c, false, scenario);
@@ -407,7 +407,7 @@ TEST_F(ClientSvcMajHautNiveau, NonGraphiqueEchecs) {
 
 // The journal source: the service's text in a document; no extraction.
 TEST_F(ClientSvcMajHautNiveau, Journal) {
-  const Cas c = Reponses({2024, 5});
+  const CasClientSvcMaj c = Reponses({2024, 5});
   test::TScenarioServiceMajEssai scenario;
   scenario.Journal = u"<ROOT><EVENTS><EVENT><MESSAGE>Démarrage</MESSAGE></EVENT></EVENTS></ROOT>"_qs;
   Connecter(c, false, scenario);

@@ -125,9 +125,9 @@ class TVerrouEssai : public TVerrouillageAdminASIU {
 };
 
 // The developer menu's answer, as the test sets it; its calls counted.
-class TMenuOrvaneEssai : public TObjetInterfacable, public IMenuOrvane {
+class TMenuOrvaneEssaiFormePrincipaleAdminServeur : public TObjetInterfacable, public IMenuOrvane {
  public:
-  explicit TMenuOrvaneEssai(bool visible) : TObjetInterfacable(true), FVisible(visible) {}
+  explicit TMenuOrvaneEssaiFormePrincipaleAdminServeur(bool visible) : TObjetInterfacable(true), FVisible(visible) {}
   bool Configurer(QMenu* menu) override {
     ++Appels;
     if (FVisible) menu->insertSeparator(menu->actions().value(0));
@@ -657,7 +657,8 @@ TEST_F(FormePrincipale, ExplorerOptionsDebugServeurSousUnCompteOrdinaire) {
   const QString sortie = qEnvironmentVariable("OV_TEST_SORTIE");
   QFile::remove(sortie);
 
-  const IPtr<TMenuOrvaneEssai> visible = Creer<TMenuOrvaneEssai>(true);
+  const IPtr<TMenuOrvaneEssaiFormePrincipaleAdminServeur> visible =
+      Creer<TMenuOrvaneEssaiFormePrincipaleAdminServeur>(true);
   TEnregistrementEssai<IMenuOrvane> enregistrementMenu(visible);
   auto f = Fenetre();
   QAction* explorer = f->MenuOrvane()->actions().value(3);
@@ -920,14 +921,16 @@ TEST_F(FormePrincipale, MenuDuDeveloppeur) {
     auto f = Fenetre();
     EXPECT_FALSE(f->MenuOrvane()->menuAction()->isVisible());
   }
-  const IPtr<TMenuOrvaneEssai> cache = Creer<TMenuOrvaneEssai>(false);
+  const IPtr<TMenuOrvaneEssaiFormePrincipaleAdminServeur> cache =
+      Creer<TMenuOrvaneEssaiFormePrincipaleAdminServeur>(false);
   {
     TEnregistrementEssai<IMenuOrvane> enregistrement(cache);
     auto f = Fenetre();
     EXPECT_EQ(cache->Appels, 1);
     EXPECT_FALSE(f->MenuOrvane()->menuAction()->isVisible());
   }
-  const IPtr<TMenuOrvaneEssai> visible = Creer<TMenuOrvaneEssai>(true);
+  const IPtr<TMenuOrvaneEssaiFormePrincipaleAdminServeur> visible =
+      Creer<TMenuOrvaneEssaiFormePrincipaleAdminServeur>(true);
   const IPtr<TEditeurEssai> editeur = Creer<TEditeurEssai>();
   TEnregistrementEssai<IMenuOrvane> enregistrementMenu(visible);
   TEnregistrementEssai<IEditeurOptionsDynamiques> enregistrementEditeur(editeur);

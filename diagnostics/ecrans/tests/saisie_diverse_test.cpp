@@ -21,7 +21,7 @@ namespace {
 
 using TValeur = TProprietes::TypeValeurProp;
 
-TValeur Ensemble(std::initializer_list<uint8_t> membres) {
+TValeur EnsembleSaisieDiverse(std::initializer_list<uint8_t> membres) {
   TValeur v;
   v.TypeProp = TProprietes::tvSet;
   for (const uint8_t m : membres) v.VSet[m / 8] = static_cast<uint8_t>(v.VSet[m / 8] | (1u << (m % 8)));
@@ -152,7 +152,7 @@ TEST(SaisieDiverse, ValeursParGenre) {
        u"avant"_qs,
        [](const TValeur& v) { return v.AsString() == u"été"_qs; }},
       {"ensemble en texte",
-       Ensemble({2}),
+       EnsembleSaisieDiverse({2}),
        {},
        0,
        [](TFrameDeSaisieDiverse* f) { f->EditChaine()->setText(u"[1,3..5]"_qs); },
@@ -160,25 +160,25 @@ TEST(SaisieDiverse, ValeursParGenre) {
        true,
        u"[2]"_qs,
        [](const TValeur& v) {
-         return v == Ensemble({1, 3, 4, 5});
+         return v == EnsembleSaisieDiverse({1, 3, 4, 5});
        }},
       {"ensemble illisible refusé",
-       Ensemble({2}),
+       EnsembleSaisieDiverse({2}),
        {},
        0,
        [](TFrameDeSaisieDiverse* f) { f->EditChaine()->setText(u"[1,,2"_qs); },
        false,
        false,
        u"[2]"_qs,
-       [](const TValeur& v) { return v == Ensemble({2}); }},
-      {"ensemble nommé depuis 1", Ensemble({2}), abc, 1,
+       [](const TValeur& v) { return v == EnsembleSaisieDiverse({2}); }},
+      {"ensemble nommé depuis 1", EnsembleSaisieDiverse({2}), abc, 1,
        [](TFrameDeSaisieDiverse* f) {
          EXPECT_TRUE(f->CasesEnsemble()[1]->Checked());
          f->CasesEnsemble()[2]->SetChecked(true);
        },
        false, true, QString(),
        [](const TValeur& v) {
-         return v == Ensemble({2, 3});
+         return v == EnsembleSaisieDiverse({2, 3});
        }},
       {"annulé : la valeur reste", TValeur(int32_t{2}), abc, 1,
        [](TFrameDeSaisieDiverse* f) { f->ComboSaisie()->setCurrentIndex(0); }, true, false, u"B"_qs,
@@ -207,12 +207,12 @@ TEST(SaisieDiverse, EnsembleDeQuaranteNoms) {
   QStringList noms;
   for (int i = 0; i < 40; ++i) noms << u"Membre %1"_qs.arg(i);
   TFrameDeSaisieDiverse frame;
-  frame.Preparer(sdEnsemble, Ensemble({}), noms, 0, 32);
+  frame.Preparer(sdEnsemble, EnsembleSaisieDiverse({}), noms, 0, 32);
   EXPECT_EQ(frame.CasesEnsemble().size(), 40u);
   EXPECT_GT(frame.height(), 0);
   EXPECT_LE(frame.height(), 800);
   TFrameDeSaisieDiverse petit;
-  petit.Preparer(sdEnsemble, Ensemble({}), noms.mid(0, 3), 0, 32);
+  petit.Preparer(sdEnsemble, EnsembleSaisieDiverse({}), noms.mid(0, 3), 0, 32);
   EXPECT_LT(petit.height(), frame.height());
   // A kind out of range shows nothing and takes no room.
   TFrameDeSaisieDiverse rien;

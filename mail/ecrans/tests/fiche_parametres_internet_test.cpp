@@ -63,7 +63,8 @@ class TServicesEssai : public TObjetInterfacable, public IFournisseurServicesEMa
   bool permet_;
 };
 
-TypeParametresSmtp Parametres(const TypeConfigSmtp& config, const TypeInfoExpediteurSmtp& compte) {
+TypeParametresSmtp ParametresFicheParametresInternet(const TypeConfigSmtp& config,
+                                                     const TypeInfoExpediteurSmtp& compte) {
   TypeParametresSmtp p{ComptesExpediteurParDefaut(), Dupliquer(config)};
   AjouterInfoExpediteur(p.ComptesExpediteur, compte);
   InitialiserValeursChiffrees(p);
@@ -110,7 +111,7 @@ TEST_F(FicheParametresInternet, ChargerEtCollecter) {
   compte.TousEnCopieCachee = true;
   compte.EnvoyerSurLeServeur = false;
   const TypeConfigSmtp config = test::ConfigSmtpOAuthComplete();
-  const auto fiche = Fiche(Parametres(config, compte));
+  const auto fiche = Fiche(ParametresFicheParametresInternet(config, compte));
   EXPECT_EQ(fiche->windowTitle(), u"Paramétrer l'envoi d'e-mails pour ce poste"_qs);
   EXPECT_TRUE(fiche->Confirmes());
   EXPECT_TRUE(fiche->CbReponse()->isChecked());
@@ -156,7 +157,8 @@ TEST_F(FicheParametresInternet, IdentiteConnectee) {
     TypeInfoExpediteurSmtp compte = test::CompteExpediteurComplet();
     compte.UtiliserIdentiteConnecte = true;
     const IPtr<TIdentiteEssai> identite(Creer<TIdentiteEssai>(c.adresses));
-    const auto fiche = Fiche(Parametres(test::ConfigSmtpOAuthComplete(), compte), c.options, identite.get());
+    const auto fiche =
+        Fiche(ParametresFicheParametresInternet(test::ConfigSmtpOAuthComplete(), compte), c.options, identite.get());
     EXPECT_EQ(fiche->RbUtiliserIdenteConnectee()->isHidden(), !c.proposee);
     EXPECT_EQ(fiche->LabelIdentiteConnectee()->isHidden(), !c.proposee);
     EXPECT_EQ(fiche->RbUtiliserIdenteConnectee()->isChecked(), c.proposee);
@@ -194,8 +196,8 @@ TEST_F(FicheParametresInternet, SectionServeur) {
     TypeInfoExpediteurSmtp compte = test::CompteExpediteurComplet();
     compte.EnvoyerSurLeServeur = true;
     const IPtr<TServicesEssai> services(c.service < 0 ? nullptr : Creer<TServicesEssai>(c.service == 1));
-    const auto fiche =
-        Fiche(Parametres(test::ConfigSmtpOAuthComplete(), compte), kOptionEditeurMasquerCopie, nullptr, services.get());
+    const auto fiche = Fiche(ParametresFicheParametresInternet(test::ConfigSmtpOAuthComplete(), compte),
+                             kOptionEditeurMasquerCopie, nullptr, services.get());
     EXPECT_TRUE(fiche->CbConserverUneCopie()->isHidden());
     EXPECT_EQ(fiche->RbParamServeur()->isHidden(), !c.radios);
     EXPECT_EQ(fiche->BtnJournal()->isHidden(), !c.radios);
@@ -226,7 +228,8 @@ TEST_F(FicheParametresInternet, Verifications) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.message.toStdString());
     messages_->Messages.clear();
-    const auto fiche = Fiche(Parametres(test::ConfigSmtpOAuthComplete(), test::CompteExpediteurComplet()));
+    const auto fiche =
+        Fiche(ParametresFicheParametresInternet(test::ConfigSmtpOAuthComplete(), test::CompteExpediteurComplet()));
     fiche->EditNom()->setText(c.nom);
     fiche->EditAdresse()->setText(c.adresse);
     fiche->EditCopies()->setText(c.copies);
@@ -280,7 +283,7 @@ TEST_F(FicheParametresInternet, TestEnvoi) {
     config.TimeOut = 10'000;
     config.ConfigOAuth.PointTermJeton = u"https://127.0.0.1:%1/token"_qs.arg(jetons.Port());
     if (c.statutJeton) config.ConfigOAuth.ExpirationJetonAcces = CompteurCourant() - 1000;
-    const auto fiche = Fiche(Parametres(config, test::CompteExpediteurComplet()));
+    const auto fiche = Fiche(ParametresFicheParametresInternet(config, test::CompteExpediteurComplet()));
     fiche->BtnTesterSmtpClick();
     QStringList attendus = c.messages;
     const bool envoye = !c.authentification.isEmpty();
@@ -322,9 +325,9 @@ TEST_F(FicheParametresInternet, TestEnvoiInterrompu) {
     // Once the box shows and the server holds the connection, the user interrupts.
     test::TUtilisateurInterrompant utilisateur(c.echap, [&] { return smtp.Connexions() > 0; });
     const TypeInstantCompteur debut = CompteurCourant();
-    const IPtr<IResultat> resultat =
-        TesterEnvoiEMailInterruptible(identite_.get(), Parametres(config, test::CompteExpediteurComplet()),
-                                      attente_.get(), nullptr, nullptr, u"Tester l'envoi d'e-mails"_qs);
+    const IPtr<IResultat> resultat = TesterEnvoiEMailInterruptible(
+        identite_.get(), ParametresFicheParametresInternet(config, test::CompteExpediteurComplet()), attente_.get(),
+        nullptr, nullptr, u"Tester l'envoi d'e-mails"_qs);
     EXPECT_TRUE(utilisateur.Interrompu());
     EXPECT_TRUE(utilisateur.BoutonOffert());
     EXPECT_LT(CompteurCourant() - debut, 30'000);
@@ -344,7 +347,7 @@ TEST_F(FicheParametresInternet, EditeurOuvreLeDialogue) {
   compte.Confirmes = false;
   TypeConfigSmtp config = test::ConfigSmtpOAuthComplete();
   config.Confirmes = false;
-  TypeParametresSmtp parametres = Parametres(config, compte);
+  TypeParametresSmtp parametres = ParametresFicheParametresInternet(config, compte);
   const IPtr<TAncienEditeurParametresEmails> editeur = Editeur();
   EXPECT_FALSE(editeur->Editer(parametres, nullptr, 0, nullptr, nullptr));
 

@@ -35,7 +35,8 @@
 namespace orvane {
 namespace {
 
-TypeParametresSmtp Parametres(const TypeConfigSmtp& config, const QString& expediteur = u"vie.scolaire@lycee.fr"_qs) {
+TypeParametresSmtp ParametresFrameParametresMessagerie(const TypeConfigSmtp& config,
+                                                       const QString& expediteur = u"vie.scolaire@lycee.fr"_qs) {
   TypeParametresSmtp p{ComptesExpediteurParDefaut(), config};
   TypeInfoExpediteurSmtp compte;
   compte.NomEtAdresse = {u"Vie scolaire"_qs, expediteur};
@@ -59,7 +60,7 @@ class FrameParametresMessagerie : public testing::Test {
 
   std::unique_ptr<TFrameParametresMessagerie> Frame(const TypeConfigSmtp& config, bool anciennesVersions = true) {
     return std::make_unique<TFrameParametresMessagerie>(nullptr, identite_.get(), nullptr, attente_.get(),
-                                                        Parametres(config), anciennesVersions);
+                                                        ParametresFrameParametresMessagerie(config), anciennesVersions);
   }
   // The text of the last message shown.
   QString DernierMessage() const { return messages_->Messages.isEmpty() ? QString() : messages_->Messages.last(); }
@@ -335,7 +336,7 @@ TEST_F(FrameParametresMessagerie, FicheEtProfils) {
     profils->profils.push_back({nom, nom, c});
   }
   TFicheConfigurationSmtp fiche(nullptr, identite_.get(), nullptr, attente_.get(), profils.get(),
-                                Parametres(Config(QString())), true);
+                                ParametresFrameParametresMessagerie(Config(QString())), true);
   EXPECT_EQ(fiche.windowTitle(), u"Paramètres du serveur SMTP"_qs);
   EXPECT_FALSE(fiche.BtnProfils()->isHidden());
   EXPECT_EQ(fiche.NomsProfils(), (QStringList{u"Académie"_qs, u"collège"_qs, u"lycée"_qs}));
@@ -358,7 +359,7 @@ TEST_F(FrameParametresMessagerie, FicheEtProfils) {
 
   profils->panne = true;
   TFicheConfigurationSmtp sansProfil(nullptr, identite_.get(), nullptr, attente_.get(), profils.get(),
-                                     Parametres(Config(QString())), true);
+                                     ParametresFrameParametresMessagerie(Config(QString())), true);
   EXPECT_TRUE(sansProfil.BtnProfils()->isHidden());
 }
 

@@ -187,8 +187,8 @@ class TCallBackSmtpEssai : public TObjetInterfacable, public ICallBackClientSmtp
   }
 };
 
-TypeCourrierSmtp Courrier(const QString& id, const QString& expediteur, const QStringList& directs,
-                          const QStringList& caches = {}, const QString& donnees = u".Corps\r\n"_qs) {
+TypeCourrierSmtp CourrierTachesClientSmtp(const QString& id, const QString& expediteur, const QStringList& directs,
+                                          const QStringList& caches = {}, const QString& donnees = u".Corps\r\n"_qs) {
   TypeDestinatairesEMail d;
   for (const QString& a : directs) d[0].push_back(TypeNomEtAdresseEMail{QString(), a});
   for (const QString& a : caches) d[2].push_back(TypeNomEtAdresseEMail{QString(), a});
@@ -222,9 +222,9 @@ TEST_F(TachesClientSmtp, CourriersEtEnveloppes) {
   etat.callback = rappel.get();
   etat.capacites.pipelining = true;
   // Two lots; the same address in To and Bcc is one RCPT TO; the second mail's recipient is refused.
-  rappel->lots = {{Courrier(u"1"_qs, u"a@x.fr"_qs, {u"b@x.fr"_qs}, {u"b@x.fr"_qs}),
-                   Courrier(u"2"_qs, u"a@x.fr"_qs, {u"inconnu@x.fr"_qs})},
-                  {Courrier(u"3"_qs, u"a@x.fr"_qs, {u"c@x.fr"_qs})}};
+  rappel->lots = {{CourrierTachesClientSmtp(u"1"_qs, u"a@x.fr"_qs, {u"b@x.fr"_qs}, {u"b@x.fr"_qs}),
+                   CourrierTachesClientSmtp(u"2"_qs, u"a@x.fr"_qs, {u"inconnu@x.fr"_qs})},
+                  {CourrierTachesClientSmtp(u"3"_qs, u"a@x.fr"_qs, {u"c@x.fr"_qs})}};
   TTacheEnvoiCourriers envoi(etat);
   const QStringList vues = Converser(etat, envoi,
                                      {u"250 OK\r\n"_qs, u"250 OK\r\n"_qs, u"354 Go\r\n"_qs, u"250 Pris\r\n"_qs,
@@ -242,19 +242,20 @@ TEST_F(TachesClientSmtp, EnveloppesEnUtf8EtAnnulation) {
   etat.callback = rappel.get();
   // SMTPUTF8 on MAIL FROM only, for a message that needs it.
   etat.capacites.smtpUtf8 = true;
-  TTacheMailFromRcptTo utf8(etat, Courrier(u"1"_qs, u"a@x.fr"_qs, {u"élève@x.fr"_qs}));
+  TTacheMailFromRcptTo utf8(etat, CourrierTachesClientSmtp(u"1"_qs, u"a@x.fr"_qs, {u"élève@x.fr"_qs}));
   EXPECT_EQ(utf8.GetMessageAEnvoyer(), u"MAIL FROM:<a@x.fr> SMTPUTF8\r\n"_qs);
   EXPECT_EQ(utf8.GetMessageAEnvoyer(), QString());
-  TTacheMailFromRcptTo corps(etat, Courrier(u"1"_qs, u"a@x.fr"_qs, {u"b@x.fr"_qs}, {}, u"Café\r\n"_qs));
+  TTacheMailFromRcptTo corps(etat, CourrierTachesClientSmtp(u"1"_qs, u"a@x.fr"_qs, {u"b@x.fr"_qs}, {}, u"Café\r\n"_qs));
   EXPECT_EQ(corps.GetMessageAEnvoyer(), u"MAIL FROM:<a@x.fr> SMTPUTF8\r\n"_qs);
-  TTacheMailFromRcptTo ascii(etat, Courrier(u"1"_qs, u"a@x.fr"_qs, {u"b@x.fr"_qs}));
+  TTacheMailFromRcptTo ascii(etat, CourrierTachesClientSmtp(u"1"_qs, u"a@x.fr"_qs, {u"b@x.fr"_qs}));
   EXPECT_EQ(ascii.GetMessageAEnvoyer(), u"MAIL FROM:<a@x.fr>\r\n"_qs);
 
   // Without SMTPUTF8 a non-ASCII address fails its mail only; a cancellation
   // after the content was sent fails the mail in progress and those left.
   etat.capacites.smtpUtf8 = false;
-  rappel->lots = {{Courrier(u"1"_qs, u"a@x.fr"_qs, {u"élève@x.fr"_qs}), Courrier(u"2"_qs, u"a@x.fr"_qs, {u"b@x.fr"_qs}),
-                   Courrier(u"3"_qs, u"a@x.fr"_qs, {u"c@x.fr"_qs})}};
+  rappel->lots = {{CourrierTachesClientSmtp(u"1"_qs, u"a@x.fr"_qs, {u"élève@x.fr"_qs}),
+                   CourrierTachesClientSmtp(u"2"_qs, u"a@x.fr"_qs, {u"b@x.fr"_qs}),
+                   CourrierTachesClientSmtp(u"3"_qs, u"a@x.fr"_qs, {u"c@x.fr"_qs})}};
   TTacheEnvoiCourriers envoi(etat);
   ASSERT_FALSE(envoi.GetTerminee());
   EXPECT_EQ(envoi.GetMessageAEnvoyer(), u"MAIL FROM:<a@x.fr>\r\n"_qs);

@@ -22,7 +22,9 @@ QImage Rendu(QWidget& w) {
   return image;
 }
 
-TColor Pixel(const QImage& image, int32_t x, int32_t y) { return TUtilitairesCouleur::SetRGB(image.pixel(x, y)); }
+TColor PixelGaugeInfinie(const QImage& image, int32_t x, int32_t y) {
+  return TUtilitairesCouleur::SetRGB(image.pixel(x, y));
+}
 
 TEST(GaugeInfinie, PositionsDeLaRangee) {
   struct Cas {
@@ -129,47 +131,47 @@ TEST(GaugeInfinie, BoiteImmobileEtCarresSansPicture) {
   // A still box: the frame, the four corner dots, the background inside.
   for (const QPoint& p :
        {QPoint(0, 0), QPoint(99, 19), QPoint(50, 0), QPoint(1, 1), QPoint(1, 18), QPoint(98, 1), QPoint(98, 18)})
-    EXPECT_EQ(Pixel(image, p.x(), p.y()), cadre) << p.x() << "," << p.y();
-  for (int32_t x = 2; x < 98; ++x) EXPECT_EQ(Pixel(image, x, 10), clWhite) << x;
+    EXPECT_EQ(PixelGaugeInfinie(image, p.x(), p.y()), cadre) << p.x() << "," << p.y();
+  for (int32_t x = 2; x < 98; ++x) EXPECT_EQ(PixelGaugeInfinie(image, x, 10), clWhite) << x;
 
   // Started, 60 frames: the row's left at 8 from the inner area (10 in the
   // box), three squares of 16 two apart.
   gauge.Demarrer();
   for (int32_t i = 0; i < 60; ++i) gauge.Avancer();
   image = Rendu(gauge);
-  EXPECT_EQ(Pixel(image, 9, 10), clWhite);
-  EXPECT_EQ(Pixel(image, 10, 2), clRed);
-  EXPECT_EQ(Pixel(image, 25, 17), clRed);
-  EXPECT_EQ(Pixel(image, 26, 10), clWhite) << "the gap";
-  EXPECT_EQ(Pixel(image, 28, 10), clRed);
-  EXPECT_EQ(Pixel(image, 61, 10), clRed);
-  EXPECT_EQ(Pixel(image, 62, 10), clWhite);
-  EXPECT_EQ(Pixel(image, 10, 1), clWhite) << "the margin stays the box's";
+  EXPECT_EQ(PixelGaugeInfinie(image, 9, 10), clWhite);
+  EXPECT_EQ(PixelGaugeInfinie(image, 10, 2), clRed);
+  EXPECT_EQ(PixelGaugeInfinie(image, 25, 17), clRed);
+  EXPECT_EQ(PixelGaugeInfinie(image, 26, 10), clWhite) << "the gap";
+  EXPECT_EQ(PixelGaugeInfinie(image, 28, 10), clRed);
+  EXPECT_EQ(PixelGaugeInfinie(image, 61, 10), clRed);
+  EXPECT_EQ(PixelGaugeInfinie(image, 62, 10), clWhite);
+  EXPECT_EQ(PixelGaugeInfinie(image, 10, 1), clWhite) << "the margin stays the box's";
 
   // Couleur without ChangeCouleurPicture still changes the squares.
   gauge.SetCouleur(clBlue);
-  EXPECT_EQ(Pixel(Rendu(gauge), 10, 10), clBlue);
+  EXPECT_EQ(PixelGaugeInfinie(Rendu(gauge), 10, 10), clBlue);
 
   // Near the right edge the row is cut at the inner area.
   gauge.Arreter();
   gauge.Demarrer();
   for (int32_t i = 0; i < 140; ++i) gauge.Avancer();
   image = Rendu(gauge);
-  EXPECT_EQ(Pixel(image, 97, 10), clBlue);
-  EXPECT_EQ(Pixel(image, 98, 10), clWhite);
-  EXPECT_EQ(Pixel(image, 99, 10), cadre);
+  EXPECT_EQ(PixelGaugeInfinie(image, 97, 10), clBlue);
+  EXPECT_EQ(PixelGaugeInfinie(image, 98, 10), clWhite);
+  EXPECT_EQ(PixelGaugeInfinie(image, 99, 10), cadre);
 
   // Too low for a square: only the box.
   gauge.resize(100, 4);
   image = Rendu(gauge);
-  EXPECT_EQ(Pixel(image, 50, 0), cadre);
+  EXPECT_EQ(PixelGaugeInfinie(image, 50, 0), cadre);
 }
 
 TEST(GaugeInfinie, PictureRecoloreeEtBande) {
   TOvGaugeInfinie gauge;
   const QImage origine = gauge.Picture();
   ASSERT_FALSE(origine.isNull());
-  EXPECT_EQ(Pixel(origine, 0, 0), clFuchsia) << "the transparent colour around the picture";
+  EXPECT_EQ(PixelGaugeInfinie(origine, 0, 0), clFuchsia) << "the transparent colour around the picture";
   const TColor dominante = TUtilitairesCouleur::CouleurDominante(origine);
   EXPECT_NE(dominante, clFuchsia);
 
@@ -190,7 +192,7 @@ TEST(GaugeInfinie, PictureRecoloreeEtBande) {
   // ChangeCouleurPicture recolours the dominant colour to Couleur, in place.
   gauge.SetChangeCouleurPicture(true);
   EXPECT_EQ(TUtilitairesCouleur::CouleurDominante(gauge.Picture()), CouleurRGB(0x00C000));
-  EXPECT_EQ(Pixel(gauge.Picture(), 0, 0), clFuchsia);
+  EXPECT_EQ(PixelGaugeInfinie(gauge.Picture(), 0, 0), clFuchsia);
   gauge.SetCouleur(CouleurRGB(0x2040E0));
   EXPECT_EQ(TUtilitairesCouleur::CouleurDominante(gauge.Picture()), CouleurRGB(0x2040E0));
   // Switched off, it recolours once more (to the same colour: no change).
@@ -206,8 +208,8 @@ TEST(GaugeInfinie, PictureRecoloreeEtBande) {
   gauge.Demarrer();
   for (int32_t i = 0; i < 60; ++i) gauge.Avancer();  // row at 10 in the box
   const QImage image = Rendu(gauge);
-  EXPECT_EQ(Pixel(image, 10 + 8, 2 + 12), CouleurRGB(0x2040E0));
-  EXPECT_EQ(Pixel(image, 10, 2), clWhite) << "the picture's transparent corner";
+  EXPECT_EQ(PixelGaugeInfinie(image, 10 + 8, 2 + 12), CouleurRGB(0x2040E0));
+  EXPECT_EQ(PixelGaugeInfinie(image, 10, 2), clWhite) << "the picture's transparent corner";
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ void Deplacer(QWidget* zone, const QPoint& point) {
   QApplication::sendEvent(zone, &deplace);
 }
 
-QStringList Libelles(const QComboBox* combo) {
+QStringList LibellesCalendrierMois(const QComboBox* combo) {
   QStringList libelles;
   for (int i = 0; i < combo->count(); ++i) libelles << combo->itemText(i);
   return libelles;
@@ -90,7 +90,7 @@ TEST_F(CalendrierMois, DateBorneeEtBornesQuiDeplacentLaDate) {
   EXPECT_EQ(calendrier_->DateMax(), JourCalendrierMois(2026, 6, 30));
   EXPECT_EQ(calendrier_->Date(), JourCalendrierMois(2026, 2, 10));
   // Only the months of the range in that year, by their names.
-  EXPECT_EQ(Libelles(calendrier_->ComboMois()),
+  EXPECT_EQ(LibellesCalendrierMois(calendrier_->ComboMois()),
             QStringList({u"février"_qs, u"mars"_qs, u"avril"_qs, u"mai"_qs, u"juin"_qs}));
   EXPECT_EQ(calendrier_->ComboMois()->ItemIndex(), 0);
   calendrier_->SetDate(JourCalendrierMois(2027, 1, 1));
@@ -135,7 +135,7 @@ TEST_F(CalendrierMois, ModeTousLesMoisEntreLesBornesSansLAnnee) {
   calendrier_->DefinirBornes(JourCalendrierMois(2025, 11, 20), JourCalendrierMois(2026, 2, 3),
                              JourCalendrierMois(2026, 1, 15));
   calendrier_->SetModeAffichageMois(MAM_TousEntreMinEtMax);
-  EXPECT_EQ(Libelles(calendrier_->ComboMois()),
+  EXPECT_EQ(LibellesCalendrierMois(calendrier_->ComboMois()),
             QStringList({u"novembre 2025"_qs, u"décembre 2025"_qs, u"janvier 2026"_qs, u"février 2026"_qs}));
   EXPECT_EQ(calendrier_->ComboMois()->ItemIndex(), 2);
   EXPECT_FALSE(calendrier_->SpinAnnee()->isVisibleTo(calendrier_));

@@ -153,7 +153,7 @@ TEST(LectureCss, PositionsDansLaSource) {
 // Each attribute applied: its property name, its code and its value.
 using Appliques = std::vector<std::tuple<QString, int32_t, QString>>;
 
-Appliques Lire(const QString& texte) {
+Appliques LireLectureCss(const QString& texte) {
   Appliques appliques;
   LireAttributsBalise(texte, 0, texte.size(), [&](const QString& nom, int32_t code, qsizetype debut, qsizetype fin) {
     appliques.emplace_back(nom, code, TexteEntre(texte, debut, fin));
@@ -191,7 +191,7 @@ TEST(LectureCss, AttributsDUneBalise) {
       {"fin sur le nom", u" id"_qs, Appliques()},
       {"vide", QString(), Appliques()},
   };
-  for (const Cas& c : cas) EXPECT_EQ(Lire(c.texte), c.attendus) << c.nom;
+  for (const Cas& c : cas) EXPECT_EQ(LireLectureCss(c.texte), c.attendus) << c.nom;
 }
 
 }  // namespace

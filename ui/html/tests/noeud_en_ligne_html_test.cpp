@@ -15,7 +15,7 @@ namespace orvane {
 namespace {
 
 // The first parsed inline of that kind.
-THtmlInLine* Premier(const THtmlDocument& document, TypeHtmlInLine type) {
+THtmlInLine* PremierNoeudEnLigneHtml(const THtmlDocument& document, TypeHtmlInLine type) {
   for (THtmlContent* n : document.FlatChildNodes())
     if (THtmlDocument::TestInLineType(n, {type})) return static_cast<THtmlInLine*>(n);
   return nullptr;
@@ -147,7 +147,7 @@ TEST(NoeudEnLigneHtml, AttributsLus) {
     document.ColorFont = clBlack;
     document.SetHTMLString(source);
     ASSERT_TRUE(document.PrepareDocument());
-    const THtmlInLine* n = Premier(document, c.type);
+    const THtmlInLine* n = PremierNoeudEnLigneHtml(document, c.type);
     ASSERT_NE(n, nullptr);
     c.verifier(*n, document);
   }
@@ -158,7 +158,7 @@ TEST(NoeudEnLigneHtml, ValeursEtEtatsDesSaisies) {
   document.SetHTMLString(
       u"<input maxlength=\"3\" value=\"abcdef\"><input type=\"radio\"><select><option>un</option></select>"_qs);
   ASSERT_TRUE(document.PrepareDocument());
-  THtmlInLine* texte = Premier(document, hiInput);
+  THtmlInLine* texte = PremierNoeudEnLigneHtml(document, hiInput);
   EXPECT_EQ(texte->Value(), u"abc"_qs);
   EXPECT_FALSE(texte->Updated());
   texte->SetValue(u"abcdef"_qs);
@@ -180,25 +180,25 @@ TEST(NoeudEnLigneHtml, ValeursEtEtatsDesSaisies) {
   EXPECT_TRUE(radio->Disabled()) << "the document disabled";
   document.VCLEnabled = true;
 
-  THtmlInLine* choix = Premier(document, hiSelect);
+  THtmlInLine* choix = PremierNoeudEnLigneHtml(document, hiSelect);
   choix->SetValue(u"v"_qs);
   choix->SetChecked(true);
   EXPECT_FALSE(choix->Updated()) << "only an input takes a value or a state";
   EXPECT_EQ(choix->Value(), QString());
-  EXPECT_EQ(Premier(document, hiOption)->ClearText(), u"un"_qs);
+  EXPECT_EQ(PremierNoeudEnLigneHtml(document, hiOption)->ClearText(), u"un"_qs);
 }
 
 TEST(NoeudEnLigneHtml, TextesParGenre) {
   THtmlDocument document;
   document.SetHTMLString(u"<span>a <b>b</b> c</span><textarea>x\ry</textarea><i>i</i>"_qs);
   ASSERT_TRUE(document.PrepareDocument());
-  THtmlInLine* span = Premier(document, hiSpan);
+  THtmlInLine* span = PremierNoeudEnLigneHtml(document, hiSpan);
   EXPECT_EQ(span->ClearText(), u"a b c"_qs);
   span->SetClearText(u"z\t z"_qs);
   EXPECT_EQ(span->ClearText(), u"z\t zb c"_qs) << "the first text as given";
-  EXPECT_EQ(Premier(document, hiI)->ClearText(), QString()) << "other kinds have none";
+  EXPECT_EQ(PremierNoeudEnLigneHtml(document, hiI)->ClearText(), QString()) << "other kinds have none";
 
-  THtmlInLine* zone = Premier(document, hiTextArea);
+  THtmlInLine* zone = PremierNoeudEnLigneHtml(document, hiTextArea);
   EXPECT_EQ(zone->ClearText(), u"x\r\ny"_qs);
   const size_t avant = document.FlatChildNodes().size();
   zone->SetClearText(u"l1\r\n\tl2"_qs);
@@ -209,7 +209,7 @@ TEST(NoeudEnLigneHtml, TextesParGenre) {
   EXPECT_TRUE(zone->ChildNodes().empty());
   EXPECT_EQ(document.FlatChildNodes().size(), avant - 1);
 
-  THtmlInLine* texte = Premier(document, hiText);
+  THtmlInLine* texte = PremierNoeudEnLigneHtml(document, hiText);
   texte->SetClearText(u" a\t\r\n  b "_qs);
   EXPECT_EQ(texte->ClearText(), u" a b "_qs);
 }
@@ -233,7 +233,7 @@ TEST(NoeudEnLigneHtml, ImagesDeDonneesSeulement) {
     THtmlDocument document;
     document.SetHTMLString(u"<img src=\"%1\">"_qs.arg(c.src));
     ASSERT_TRUE(document.PrepareDocument());
-    const TGraphic* image = Premier(document, hiImg)->Image();
+    const TGraphic* image = PremierNoeudEnLigneHtml(document, hiImg)->Image();
     EXPECT_EQ(image ? image->Image().size() : QSize(), c.taille);
   }
   // A text beyond the limit is not decoded.
@@ -245,7 +245,7 @@ TEST(NoeudEnLigneHtml, BorduresUneParLigne) {
   THtmlDocument document;
   document.SetHTMLString(u"<span style=\"border: 2px solid; padding: 3px\">a<br>b c</span>"_qs);
   ASSERT_TRUE(document.PrepareDocument());
-  THtmlInLine* span = Premier(document, hiSpan);
+  THtmlInLine* span = PremierNoeudEnLigneHtml(document, hiSpan);
   EXPECT_TRUE(span->HasBorder());
   const auto& enfants = span->ChildNodes();
   ASSERT_EQ(enfants.size(), 3u);
@@ -257,7 +257,7 @@ TEST(NoeudEnLigneHtml, BorduresUneParLigne) {
   // Paddings 3, half the border 1 and one pixel on each side.
   const std::vector<TRect> attendus = {TRect{5, -5, 35, 17}, TRect{-5, 7, 40, 31}};
   EXPECT_EQ(rectangles, attendus);
-  EXPECT_FALSE(Premier(document, hiBr)->HasBorder());
+  EXPECT_FALSE(PremierNoeudEnLigneHtml(document, hiBr)->HasBorder());
   QPoint plume(40, 0);
   int32_t maxX = 0;
   EXPECT_TRUE(span->FinishDraw(plume, maxX));
@@ -275,12 +275,12 @@ TEST(NoeudEnLigneHtml, FondEtCouleurHerites) {
   ASSERT_TRUE(document.PrepareDocument());
   for (THtmlContent* n : document.FlatChildNodes()) n->ResolveInheritedStyle();
   const TColor vert = 0x00FF00;
-  EXPECT_EQ(Premier(document, hiB)->ColorBack(), vert) << "the nearest inline's";
-  EXPECT_EQ(Premier(document, hiI)->ColorBack(), clNone) << "not beyond the block";
-  EXPECT_EQ(Premier(document, hiOrvaFont)->ColorBack(), clRed) << "a glyph looks beyond it";
-  EXPECT_EQ(Premier(document, hiB)->ColorFont(), clBlue);
-  EXPECT_EQ(Premier(document, hiInput)->ColorFont(), clBlack) << "an input keeps its own colour";
-  EXPECT_EQ(Premier(document, hiTextArea)->ColorFont(), clBlack);
+  EXPECT_EQ(PremierNoeudEnLigneHtml(document, hiB)->ColorBack(), vert) << "the nearest inline's";
+  EXPECT_EQ(PremierNoeudEnLigneHtml(document, hiI)->ColorBack(), clNone) << "not beyond the block";
+  EXPECT_EQ(PremierNoeudEnLigneHtml(document, hiOrvaFont)->ColorBack(), clRed) << "a glyph looks beyond it";
+  EXPECT_EQ(PremierNoeudEnLigneHtml(document, hiB)->ColorFont(), clBlue);
+  EXPECT_EQ(PremierNoeudEnLigneHtml(document, hiInput)->ColorFont(), clBlack) << "an input keeps its own colour";
+  EXPECT_EQ(PremierNoeudEnLigneHtml(document, hiTextArea)->ColorFont(), clBlack);
 }
 
 TEST(NoeudEnLigneHtml, TaillesEtContenu) {

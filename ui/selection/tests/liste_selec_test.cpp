@@ -136,7 +136,7 @@ class TPersistanceMemoire : public TObjetInterfacable, public IPersistanceColonn
   }
 };
 
-TypeTreeNode Ligne(const QString& nom, int32_t code) {
+TypeTreeNode LigneListeSelec(const QString& nom, int32_t code) {
   TypeTreeNode n{};
   n.Caption = nom;
   n.Tag = code;
@@ -158,7 +158,7 @@ class ListeSelec : public ::testing::Test {
   }
   static void Remplir(TContenuEssai& contenu) {
     for (const auto& [nom, code] : {std::pair{u"Charlie"_qs, 3}, {u"Alpha"_qs, 1}, {u"Bravo"_qs, 2}})
-      contenu.TableAff()->AjouterArticle(Ligne(nom, code));
+      contenu.TableAff()->AjouterArticle(LigneListeSelec(nom, code));
     contenu.TableAff()->MajVisibilitesEtTri();
   }
   // Another list with that store over its own content (freed after the list), columns as the fixture's.
