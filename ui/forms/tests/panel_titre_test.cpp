@@ -10,6 +10,7 @@
 #include "ui/forms/fiches/gestion_hints.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
@@ -304,8 +305,10 @@ TEST(PanelTitre, UnTitreCoupeDonneSonHintEntier) {
                                    u"pour son bandeau</div>"_qs,
                                    0));
   EXPECT_TRUE(titre->HintTitreCoupe(QPoint(-1, -1)).isEmpty());
-  // Asked by the mouse, it shows in the program's hint window.
+  // Asked by the mouse, it shows in the program's hint window (once the
+  // pointer has moved since an earlier test hid every hint).
   THintManager hints;
+  QCursor::setPos(QCursor::pos() + QPoint(1, 1));
   QApplication::setActiveWindow(&fiche);
   const QPoint dedans = titre->RectangleTitre().center();
   QHelpEvent demande(QEvent::ToolTip, dedans, titre->mapToGlobal(dedans));
