@@ -51,7 +51,9 @@ QByteArray Aleatoires(int taille) {
 // Three users: one who logs in, one without the right, one refused.
 QByteArray Utilisateurs() {
   return "[" + UtilisateurJsonEssai(u"admin"_qs, kMotDePasseAuthentification, 1) + "," +
-         UtilisateurJsonEssai(u"lecteur"_qs, kMotDePasseAuthentification, 2, u"autre sel"_qs, R"(,"non_autorise":true)") + "," +
+         UtilisateurJsonEssai(u"lecteur"_qs, kMotDePasseAuthentification, 2, u"autre sel"_qs,
+                              R"(,"non_autorise":true)") +
+         "," +
          UtilisateurJsonEssai(u"ferme"_qs, kMotDePasseAuthentification, 3, u""_qs, R"(,"refus":"Compte fermé.")") + "]";
 }
 
@@ -128,13 +130,15 @@ TEST_F(ServiceAuthentificationEssaiTest, ALoginWithCredentialsSucceedsOnlyForThe
       {"un mot de passe vide", u"admin"_qs, QString(), echec},
       {"un login inconnu", u"personne"_qs, kMotDePasseAuthentification, echec},
       {"un utilisateur fictif", u"fictif3"_qs, kMotDePasseAuthentification, echec},
-      {"un utilisateur sans le droit", u"lecteur"_qs, kMotDePasseAuthentification, u"ESANonAutorise: Vos droits sont insuffisants."_qs},
+      {"un utilisateur sans le droit", u"lecteur"_qs, kMotDePasseAuthentification,
+       u"ESANonAutorise: Vos droits sont insuffisants."_qs},
       {"un login refusé", u"ferme"_qs, kMotDePasseAuthentification, u"ESAEchecAuthentification: Compte fermé."_qs},
       {"un mauvais mot de passe d'un utilisateur refusé", u"ferme"_qs, u"x"_qs, echec},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    EXPECT_EQ(IssueAuthentification([&] { return LoguerEssai(*service, console.image.get(), c.login, c.motDePasse); }), c.issue);
+    EXPECT_EQ(IssueAuthentification([&] { return LoguerEssai(*service, console.image.get(), c.login, c.motDePasse); }),
+              c.issue);
   }
   EXPECT_EQ(Service().NombreSessions(), 1u);
   EXPECT_TRUE(serveur->Erreurs().isEmpty()) << serveur->Erreurs().join(u"\n"_qs).toStdString();
@@ -343,8 +347,9 @@ TEST_F(ServiceAuthentificationEssaiTest, TheFirstSuperAdministratorIsCreatedOnce
   const TLoginEssai chef = LoguerEssai(*service, console.image.get(), u"Chef"_qs, u"Chef-2024"_qs);
   EXPECT_FALSE(chef.creationSuperAdministrateur);
   EXPECT_GT(chef.identifiant, 3u);
-  EXPECT_EQ(IssueAuthentification([&] { return LoguerEssai(*service, console.image.get(), u"chef"_qs, u"chef-2024"_qs); }),
-            u"ESAEchecAuthentification: Identifiant ou mot de passe incorrect"_qs);
+  EXPECT_EQ(
+      IssueAuthentification([&] { return LoguerEssai(*service, console.image.get(), u"chef"_qs, u"chef-2024"_qs); }),
+      u"ESAEchecAuthentification: Identifiant ou mot de passe incorrect"_qs);
 }
 
 // The last call of that method that the service received.
@@ -392,7 +397,8 @@ TEST_F(ServiceAuthentificationEssaiTest, AFailedAuthenticationWaitsLongerAtEachF
       if (echoAutre->Echo(u"pendant"_qs) == u"pendant"_qs) echoServi = chrono.elapsed();
     });
     if (e.retard == 400) pendant.start(20);
-    const QString issue = IssueAuthentification([&] { return LoguerEssai(*service, console.image.get(), e.login, e.motDePasse); });
+    const QString issue =
+        IssueAuthentification([&] { return LoguerEssai(*service, console.image.get(), e.login, e.motDePasse); });
     const int64_t duree = chrono.elapsed();
     EXPECT_EQ(issue, e.retard > 0 ? u"ESAEchecAuthentification: Identifiant ou mot de passe incorrect"_qs : u"1"_qs);
     EXPECT_GE(duree, e.retard);
@@ -502,8 +508,8 @@ TEST_F(ServiceAuthentificationEssaiTest, TheJournalOfCallsHoldsNoSecret) {
                  u"AuthentifierUtilisateur:echec"_qs, u"BaseUtilisateursPrete:prete"_qs, u"SeDeloguer:deconnecte"_qs}));
   EXPECT_EQ(Service().Appels().size(), static_cast<size_t>(lignes.size()));
   const QString empreinte = EmpreinteMotDePasse(u"sel"_qs, kMotDePasseAuthentification, TCompareOptions());
-  for (const QString& secret : {kMotDePasseAuthentification, u"Faux-2"_qs, empreinte, empreinte.toLower(), login.jeton.ToString(),
-                                silencieux.jeton.ToString()}) {
+  for (const QString& secret : {kMotDePasseAuthentification, u"Faux-2"_qs, empreinte, empreinte.toLower(),
+                                login.jeton.ToString(), silencieux.jeton.ToString()}) {
     SCOPED_TRACE(secret.toStdString());
     EXPECT_FALSE(journal.toLower().contains(secret.toLower().toUtf8()));
   }
