@@ -1,5 +1,6 @@
 #include "platform/systeme/comptes_sid.h"
 
+#include "platform/systeme/handle_systeme.h"
 #include "platform/systeme/utilisateur.h"
 
 #include <grp.h>
@@ -38,11 +39,6 @@ constexpr CompteConnu kComptes[] = {
     {u"S-1-5-32-547", u"BUILTIN", u"Utilisateurs avec pouvoir"},
 };
 
-bool Echec(int code) {
-  errno = code;
-  return false;
-}
-
 // The number at the end of "S-1-22-<genre>-<n>".
 bool IdentifiantLocal(const QString& sid, const QString& prefixe, uint32_t& id) {
   if (!sid.startsWith(prefixe)) return false;
@@ -63,18 +59,18 @@ bool NomCompteSid(const QString& sid, QString& domaine, QString& nom) {
   }
   uint32_t id = 0;
   const bool utilisateur = IdentifiantLocal(sid, u"S-1-22-1-"_qs, id);
-  if (!utilisateur && !IdentifiantLocal(sid, u"S-1-22-2-"_qs, id)) return Echec(ENOENT);
+  if (!utilisateur && !IdentifiantLocal(sid, u"S-1-22-2-"_qs, id)) return EchecErrno(ENOENT);
   std::vector<char> tampon(16384);
   QString compte;
   if (utilisateur) {
     passwd p;
     passwd* r = nullptr;
-    if (getpwuid_r(static_cast<uid_t>(id), &p, tampon.data(), tampon.size(), &r) != 0 || !r) return Echec(ENOENT);
+    if (getpwuid_r(static_cast<uid_t>(id), &p, tampon.data(), tampon.size(), &r) != 0 || !r) return EchecErrno(ENOENT);
     compte = QString::fromLocal8Bit(r->pw_name);
   } else {
     group g;
     group* r = nullptr;
-    if (getgrgid_r(static_cast<gid_t>(id), &g, tampon.data(), tampon.size(), &r) != 0 || !r) return Echec(ENOENT);
+    if (getgrgid_r(static_cast<gid_t>(id), &g, tampon.data(), tampon.size(), &r) != 0 || !r) return EchecErrno(ENOENT);
     compte = QString::fromLocal8Bit(r->gr_name);
   }
   QString machine;

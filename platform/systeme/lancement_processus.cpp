@@ -129,11 +129,6 @@ class Preparation {
   bool actionsOk_ = false;
 };
 
-bool Echec(int code) {
-  errno = code;
-  return false;
-}
-
 std::mutex& VerrouOuvreur() {
   static std::mutex verrou;
   return verrou;
@@ -184,7 +179,7 @@ void FixerOuvreur(const std::string& programme) {
 }
 
 bool EstProgramme(const std::string& chemin) {
-  if (chemin.empty()) return Echec(ENOENT);
+  if (chemin.empty()) return EchecErrno(ENOENT);
   auto executable = [](const std::string& c) {
     struct stat s;
     if (stat(c.c_str(), &s) != 0 || !S_ISREG(s.st_mode) || access(c.c_str(), X_OK) != 0) return false;
@@ -213,15 +208,15 @@ bool ArgumentInterdit(const std::string& argument) {
 }
 
 bool LancerProgramme(const TypeLancement& lancement, int* handleProcessus, int* pid) {
-  if (lancement.programme.empty() || lancement.arguments.empty()) return Echec(EINVAL);
-  if (ArgumentInterdit(lancement.programme)) return Echec(EINVAL);
+  if (lancement.programme.empty() || lancement.arguments.empty()) return EchecErrno(EINVAL);
+  if (ArgumentInterdit(lancement.programme)) return EchecErrno(EINVAL);
   for (const std::string& a : lancement.arguments)
-    if (ArgumentInterdit(a)) return Echec(EINVAL);
+    if (ArgumentInterdit(a)) return EchecErrno(EINVAL);
   for (const std::string& e : lancement.environnement)
-    if (ArgumentInterdit(e) || e.find('=') == std::string::npos) return Echec(EINVAL);
+    if (ArgumentInterdit(e) || e.find('=') == std::string::npos) return EchecErrno(EINVAL);
 
   Preparation preparation;
-  if (int e = preparation.Preparer(lancement)) return Echec(e);
+  if (int e = preparation.Preparer(lancement)) return EchecErrno(e);
   std::vector<std::string> arguments = lancement.arguments;
   std::vector<std::string> environnement = Environnement(lancement.environnement, lancement.environnementPropre);
   std::vector<char*> argv = Pointeurs(arguments);
@@ -233,7 +228,7 @@ bool LancerProgramme(const TypeLancement& lancement, int* handleProcessus, int* 
                                            preparation.Attributs(), argv.data(), envp.data())
                             : posix_spawn(&enfant, lancement.programme.c_str(), preparation.Actions(),
                                           preparation.Attributs(), argv.data(), envp.data());
-  if (code != 0) return Echec(code);
+  if (code != 0) return EchecErrno(code);
 
   // The child is not reaped before this call, so its id cannot be reused yet.
   const int handle = OuvrirPidfd(enfant);
@@ -241,7 +236,7 @@ bool LancerProgramme(const TypeLancement& lancement, int* handleProcessus, int* 
     const int erreur = errno;
     kill(enfant, SIGKILL);
     waitpid(enfant, nullptr, 0);
-    return Echec(erreur);
+    return EchecErrno(erreur);
   }
   fcntl(handle, F_SETFD, FD_CLOEXEC);
   if (pid) *pid = enfant;
@@ -253,7 +248,7 @@ bool LancerProgramme(const TypeLancement& lancement, int* handleProcessus, int* 
 }
 
 bool OuvrirAvecApplicationParDefaut(const std::string& cible) {
-  if (cible.empty() || ArgumentInterdit(cible)) return Echec(EINVAL);
+  if (cible.empty() || ArgumentInterdit(cible)) return EchecErrno(EINVAL);
   std::string argument = cible;
   if (!EstAdresse(cible) && cible.front() != '/') {
     std::unique_ptr<char, void (*)(void*)> courant(getcwd(nullptr, 0), &free);
@@ -277,7 +272,7 @@ bool OuvrirAvecApplicationParDefaut(const std::string& cible) {
   RecolterProcessus(processus.Get());
   processus.Fermer();
   if (code == 0) return true;
-  return Echec(code == kOuvreurFichierAbsent ? ENOENT : code == kOuvreurOutilAbsent ? ENOSYS : EIO);
+  return EchecErrno(code == kOuvreurFichierAbsent ? ENOENT : code == kOuvreurOutilAbsent ? ENOSYS : EIO);
 }
 
 int AttendreProcessus(int handleProcessus, int64_t delaiMillisecondes) {
@@ -338,25 +333,25 @@ bool AbandonnerProcessus(int handleProcessus) {
       FermerHandle(handleProcessus);
     }).detach();
   } catch (...) {
-    return Echec(EAGAIN);
+    return EchecErrno(EAGAIN);
   }
   return true;
 }
 
 bool DebutProcessus(int pid, uint64_t& debut) {
-  if (pid <= 0) return Echec(ESRCH);
+  if (pid <= 0) return EchecErrno(ESRCH);
   char chemin[64];
   std::snprintf(chemin, sizeof chemin, "/proc/%d/stat", pid);
   TypeHandleSysteme fd(open(chemin, O_RDONLY | O_CLOEXEC));
-  if (!fd) return Echec(ESRCH);
+  if (!fd) return EchecErrno(ESRCH);
   char tampon[1024];
   const ssize_t lu = read(fd.Get(), tampon, sizeof tampon - 1);
   fd.Fermer();
-  if (lu <= 0) return Echec(ESRCH);
+  if (lu <= 0) return EchecErrno(ESRCH);
   tampon[lu] = '\0';
   // The command name may hold blanks and parentheses: the fields start after the last ")".
   const char* p = std::strrchr(tampon, ')');
-  if (!p) return Echec(EIO);
+  if (!p) return EchecErrno(EIO);
   p += 1;
   // Field 3 is the state, field 22 the start instant.
   int champ = 2;
@@ -368,8 +363,8 @@ bool DebutProcessus(int pid, uint64_t& debut) {
     if (champ == 22) break;
     while (*p && *p != ' ') ++p;
   }
-  if (champ != 22) return Echec(EIO);
-  if (etat == 'Z' || etat == 'X') return Echec(ESRCH);
+  if (champ != 22) return EchecErrno(EIO);
+  if (etat == 'Z' || etat == 'X') return EchecErrno(ESRCH);
   debut = std::strtoull(p, nullptr, 10);
   return true;
 }
@@ -380,12 +375,12 @@ bool ProcessusEnVie(int pid, uint64_t debut) {
 }
 
 bool OuvrirProcessus(int pid, uint64_t debut, int& handleProcessus) {
-  if (pid <= 0) return Echec(ESRCH);
+  if (pid <= 0) return EchecErrno(ESRCH);
   TypeHandleSysteme handle(OuvrirPidfd(pid));
   if (!handle) return false;
   // Checked once the handle holds the process: an id given to a later
   // process shows another start instant.
-  if (!ProcessusEnVie(pid, debut)) return Echec(ESRCH);
+  if (!ProcessusEnVie(pid, debut)) return EchecErrno(ESRCH);
   fcntl(handle.Get(), F_SETFD, FD_CLOEXEC);
   handleProcessus = handle.Abandonner();
   return true;
