@@ -15,7 +15,7 @@
 
 #include "delegation/delegation_authentification_contrat.h"
 #include "foundation/base/interface.h"
-#include "foundation/base/textes_ressources_nommes.h"
+#include "foundation/base/textes_ressources.h"
 #include "foundation/crypto/certificat.h"
 #include "platform/systeme/dom_xml.h"
 

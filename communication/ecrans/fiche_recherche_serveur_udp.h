@@ -12,7 +12,7 @@
 #pragma once
 
 #include "communication/ecrans/recherche_serveur_udp.h"
-#include "foundation/base/textes_ressources_nommes.h"
+#include "foundation/base/textes_ressources.h"
 #include "ui/forms/fiches/fiche_skin.h"
 #include "ui/lists/panneau/info_colonne_client_graphique.h"
 #include "ui/lists/panneau/skin_liste.h"

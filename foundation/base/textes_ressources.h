@@ -79,10 +79,18 @@ constexpr CleTexte<N> ConstruireCle(std::string_view fichier, std::string_view n
 }  // namespace orvane
 
 // The key's characters live in a companion constant named after the text.
-#define OV_TEXTE_RESSOURCE(nom, texte)                                                                            \
-  inline constexpr auto nom##_Cle_ =                                                                              \
+#define OV_TEXTE_RESSOURCE(nom, texte) OV_TEXTE_RESSOURCE_NOMME(nom, nom, texte)
+
+// A text whose C++ name differs from its name in the key, for a text that
+// another header of the program also names: every text of a header is one
+// inline variable of the whole program, so two headers declaring the same
+// name would share one of the two texts.
+//   OV_TEXTE_RESSOURCE_NOMME(SColonneNomRecherche, SColonneNom, "Nom :");
+//   ...SColonneNomRecherche.Charger()   // key "<unit of the file>_SColonneNom"
+#define OV_TEXTE_RESSOURCE_NOMME(variable, nom, texte)                                                            \
+  inline constexpr auto variable##_Cle_ =                                                                         \
       ::orvane::detail_textes::ConstruireCle<::orvane::detail_textes::TailleCle(__FILE__, #nom)>(__FILE__, #nom); \
-  inline constexpr ::orvane::TexteRessource nom { #nom, texte, nom##_Cle_.caracteres }
+  inline constexpr ::orvane::TexteRessource variable { #nom, texte, variable##_Cle_.caracteres }
 
 // A text whose unit is named explicitly (keys that language modules know by
 // name): its key is unite, an underscore and nom.

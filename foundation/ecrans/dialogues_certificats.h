@@ -15,7 +15,7 @@
 // returns. Main thread only.
 #pragma once
 
-#include "foundation/base/textes_ressources_nommes.h"
+#include "foundation/base/textes_ressources.h"
 #include "foundation/crypto/magasin_certificats.h"
 
 #include <QDialog>

@@ -18,7 +18,7 @@
 
 #include "console/services/stockage_parametres_internet.h"
 #include "foundation/base/objet_interfacable.h"
-#include "foundation/base/textes_ressources_nommes.h"
+#include "foundation/base/textes_ressources.h"
 #include "foundation/services_application/information_application.h"
 #include "foundation/systeme/attente.h"
 #include "foundation/systeme/source_compteur.h"

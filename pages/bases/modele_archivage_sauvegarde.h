@@ -17,7 +17,7 @@
 #include "contrats/archivage_sauvegarde_contrat.h"
 #include "contrats/fichier_base_tremline_contrat.h"
 #include "foundation/base/interface.h"
-#include "foundation/base/textes_ressources_nommes.h"
+#include "foundation/base/textes_ressources.h"
 #include "foundation/values/date_time.h"
 #include "pages/bases/gestion_archivage_sauvegarde.h"
 

@@ -12,7 +12,7 @@
 // application's wait) after each directory entry.
 #pragma once
 
-#include "foundation/base/textes_ressources_nommes.h"
+#include "foundation/base/textes_ressources.h"
 #include "pages/bases/recherche_fichiers.h"
 #include "ui/forms/fiches/fiche_skin.h"
 

@@ -19,7 +19,7 @@
 
 #include "contrats/colonnes_utilisateur_connecte.h"
 #include "contrats/infos_serveur_contrat.h"
-#include "foundation/base/textes_ressources_nommes.h"
+#include "foundation/base/textes_ressources.h"
 #include "foundation/values/date_time.h"
 #include "tables/table_affichage_liste.h"
 

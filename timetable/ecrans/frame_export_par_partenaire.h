@@ -13,7 +13,7 @@
 #pragma once
 
 #include "timetable/ecrans/saisie_pour_un_etablissement.h"
-#include "foundation/base/textes_ressources_nommes.h"
+#include "foundation/base/textes_ressources.h"
 #include "foundation/values/date_time.h"
 #include "ui/forms/fiches/cadre.h"
 

@@ -9,7 +9,7 @@
 // Main thread only.
 #pragma once
 
-#include "foundation/base/textes_ressources_nommes.h"
+#include "foundation/base/textes_ressources.h"
 #include "timetable/ecrans/frame_export_par_partenaire.h"
 #include "timetable/ecrans/frame_parametres_auto.h"
 #include "timetable/partenaires_export_ent.h"

@@ -17,7 +17,7 @@
 #pragma once
 
 #include "application/services/gui_choix_fichier.h"
-#include "foundation/base/textes_ressources_nommes.h"
+#include "foundation/base/textes_ressources.h"
 #include "timetable/infos_export_velmo_vers_ent.h"
 #include "ui/forms/fiches/cadre.h"
 
