@@ -14,8 +14,7 @@ namespace {
 // The selections, formatted with the reader's prefixes.
 constexpr char16_t kFormatDescripteur[] =
     u"%0:s:EntityDescriptor/%0:s:RoleDescriptor[@%1:s:type=\"%2:s:SecurityTokenServiceType\"]";
-constexpr char16_t kFormatUrlLoginInterpreteurMetadataWsFed[] =
-    u"%0:s:PassiveRequestorEndpoint/%1:s:EndpointReference/%1:s:Address/text()";
+constexpr char16_t kFormatUrlLoginWsFed[] = u"%0:s:PassiveRequestorEndpoint/%1:s:EndpointReference/%1:s:Address/text()";
 constexpr char16_t kFormatClaimsOfferts[] = u"%0:s:ClaimTypesOffered";
 constexpr char16_t kFormatClaim[] = u"%0:s:ClaimType";
 constexpr char16_t kFormatDescriptionClaim[] = u"%0:s:Description/text ()";
@@ -41,8 +40,7 @@ TInterpreteurMetadataWsFed::TResultatInterpretation TInterpreteurMetadataWsFed::
       InterpreterFichierMetadata(ANomFichier, AUrlMetadata, namespaces, [&](const TDocumentDom& document) {
         const TNoeudDom descripteur = SelectionnerNoeud(document, Format(kFormatDescripteur, {m, xsi, fed}));
         if (!descripteur) return;
-        if (const TNoeudDom adresse =
-                SelectionnerNoeud(descripteur, Format(kFormatUrlLoginInterpreteurMetadataWsFed, {fed, a})))
+        if (const TNoeudDom adresse = SelectionnerNoeud(descripteur, Format(kFormatUrlLoginWsFed, {fed, a})))
           parametres.UrlLogin = adresse.nodeValue();
         LireCertificatsSignature(descripteur, resultat.CertificatsSignature);
         const TNoeudDom offerts = SelectionnerNoeud(descripteur, Format(kFormatClaimsOfferts, {fed}));

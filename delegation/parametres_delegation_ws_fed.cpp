@@ -10,7 +10,7 @@ namespace orvane {
 
 namespace {
 
-const QString kFormatFichierMetadataParametresDelegationWsFed = u"federationmetadata_%s.xml"_qs;
+const QString kFormatFichierMetadataWsFed = u"federationmetadata_%s.xml"_qs;
 const QString kRacineSerialisee = u"WsFed"_qs;
 const QString kActif = u"Actif"_qs;
 
@@ -35,7 +35,7 @@ TParametresDelegationWsFed::TParametresDelegationWsFed(bool liberationAuto, cons
                                                        IFournisseurAdressesService* AFournisseurAdresses)
     : TParametresDelegationMetadata(liberationAuto, TypeDelegationAuthentification::daWsFed, AIdParametres, ANom,
                                     AIdSourceIdentifiant, AAccesseur, AFournisseurEmplacement, AGestionnaireFichiers,
-                                    AFournisseurAdresses, kFormatFichierMetadataParametresDelegationWsFed) {
+                                    AFournisseurAdresses, kFormatFichierMetadataWsFed) {
   AbonnerMetadata();
 }
 

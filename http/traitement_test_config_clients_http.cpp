@@ -12,9 +12,7 @@ namespace orvane {
 
 namespace {
 
-bool MemeTexteTraitementTestConfigClientsHttp(const QString& a, const QString& b) {
-  return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool MemeTexteConfigClientsHttp(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The configuration of a proxy's tests.
 TypeConfigClientsHttp ConfigDeProxy(const TypeConfigClientsHttp& AConfigInit, const QString& AProxy) {
@@ -90,7 +88,7 @@ bool TSessionClientsHttpTest::TryGetProxyPourServeur(const QString& ANomServeur,
 bool TSessionClientsHttpTest::TryGetInfoAuthProxy(const QString& AProxy, uint32_t ASchemasSupportes,
                                                   uint32_t APremierSchema, TypeInfoAuthHttp& AInfo) {
   // Handing the same credentials again asks the master for new ones only.
-  if (!FProxyAuthDonnee.isEmpty() && MemeTexteTraitementTestConfigClientsHttp(FProxyAuthDonnee, AProxy))
+  if (!FProxyAuthDonnee.isEmpty() && MemeTexteConfigClientsHttp(FProxyAuthDonnee, AProxy))
     AInfo = FInfoAuthDonnee.Dupliquer();
   uint32_t schemaRetenu = 0;
   const bool resultat =
@@ -146,7 +144,7 @@ bool TTraitementsTestsElemConfigClientsHttp::EffectuerTraitements(TypeConfigClie
   for (const QString& url : ATabUrlTest) {
     bool existe = false;
     for (const IPtr<ITraitementTestElemConfigClientsHttp>& t : std::as_const(FTraitements))
-      existe = existe || MemeTexteTraitementTestConfigClientsHttp(t->GetUrlTest(), url);
+      existe = existe || MemeTexteConfigClientsHttp(t->GetUrlTest(), url);
     if (!existe)
       FTraitements.append(IPtr<ITraitementTestElemConfigClientsHttp>(
           new TTraitementTestElemConfigClientsHttp(nullptr, FThreadConfig, FConfig, url, FHandleSession, FReserve)));
@@ -191,7 +189,7 @@ TTraitementsTestTabProxiesClientsHttp::TTraitementsTestTabProxiesClientsHttp(TTh
 
 const TTraitementsTestProxyClientsHttp* TTraitementsTestTabProxiesClientsHttp::Trouver(const QString& AProxy) const {
   for (const auto& g : FTraitements)
-    if (MemeTexteTraitementTestConfigClientsHttp(g->Proxy(), AProxy)) return g.get();
+    if (MemeTexteConfigClientsHttp(g->Proxy(), AProxy)) return g.get();
   return nullptr;
 }
 

@@ -30,7 +30,7 @@ namespace orvane {
 namespace {
 
 constexpr int kLargeurColonne = 100;
-constexpr char16_t kMagasinPersonnelFrameConfigAdminWindows[] = u"MY";
+constexpr char16_t kMagasinPersonnelConfigAdmin[] = u"MY";
 
 // A read-only cell.
 QTableWidgetItem* Cellule(const QString& texte) {
@@ -481,7 +481,7 @@ void TFrameConfigAdminWindows::CreerLiaisons() {
 void TFrameConfigAdminWindows::ImporterCertificats() {
   try {
     const IPtr<IMagasinCertificats> magasin =
-        OuvrirMagasinCertificats(QString::fromUtf16(kMagasinPersonnelFrameConfigAdminWindows), true);
+        OuvrirMagasinCertificats(QString::fromUtf16(kMagasinPersonnelConfigAdmin), true);
     AssistantImportCertificat(this, SImportDeCertificats.Charger(), magasin.get(), true);
   } catch (const Exception& e) {
     AfficherInformation(e.Message(), FConfig->Parametres().Titre, 0, FDictionnaire);

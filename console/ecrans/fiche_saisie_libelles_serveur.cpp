@@ -16,8 +16,8 @@ namespace orvane {
 namespace {
 
 // The client area and the minimum size (96-DPI pixels).
-constexpr int kLargeurClientFicheSaisieLibellesServeur = 400;
-constexpr int kHauteurClientFicheSaisieLibellesServeur = 114;
+constexpr int kLargeurClientLibelles = 400;
+constexpr int kHauteurClientLibelles = 114;
 constexpr int kTailleMin = 100;
 constexpr int kLargeurEdit = 385;
 constexpr int kLargeurBouton = 69;
@@ -27,8 +27,7 @@ constexpr int kGroupeBoutons = 2;
 
 TFicheSaisieLibellesServeurAdministre::TFicheSaisieLibellesServeurAdministre(QWidget* proprietaire)
     : TOvSkinForm(proprietaire, 1) {
-  resize(MettreAEchelle(kLargeurClientFicheSaisieLibellesServeur),
-         MettreAEchelle(kHauteurClientFicheSaisieLibellesServeur));
+  resize(MettreAEchelle(kLargeurClientLibelles), MettreAEchelle(kHauteurClientLibelles));
   setMinimumSize(MettreAEchelle(kTailleMin), MettreAEchelle(kTailleMin));
   // Centred on the main window; the form sees Escape before its controls.
   SetPosition(poMainFormCenter);

@@ -74,8 +74,8 @@ namespace orvane {
 namespace {
 
 // The design size of the window and of the bar's panel (at 96 dpi).
-constexpr int32_t kLargeurClientFormePrincipaleAdminServeur = 1024;
-constexpr int32_t kHauteurClientFormePrincipaleAdminServeur = 650;
+constexpr int32_t kLargeurClientPrincipale = 1024;
+constexpr int32_t kHauteurClientPrincipale = 650;
 constexpr int32_t kLargeurPanneauBarre = 105;
 // The options of the caption's version text.
 constexpr int32_t kComposantesVersionTitre = 4;
@@ -281,8 +281,7 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const TypeParametresF
     : TOvFenetrePrincipaleCommune(parametres.Application, parametres.MessageActivation, parent),
       FParametres(parametres) {
   setAttribute(Qt::WA_DeleteOnClose, false);
-  resize(MettreAEchelle(kLargeurClientFormePrincipaleAdminServeur),
-         MettreAEchelle(kHauteurClientFormePrincipaleAdminServeur));
+  resize(MettreAEchelle(kLargeurClientPrincipale), MettreAEchelle(kHauteurClientPrincipale));
   setWindowTitle(TitreSansEntite());
   auto* racine = new QHBoxLayout(this);
   racine->setContentsMargins(0, 0, 0, 0);

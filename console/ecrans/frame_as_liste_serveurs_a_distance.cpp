@@ -21,7 +21,7 @@ namespace orvane {
 namespace {
 
 constexpr int32_t kBordurePanelPrincipal = 2;
-constexpr int32_t kHauteurPanelBoutonFrameAsListeServeursADistance = 27;
+constexpr int32_t kHauteurPanelBoutonDistants = 27;
 constexpr int32_t kLargeurBtnAdministrer = 85;
 // What the list leaves free at the right and at the bottom of the main panel.
 constexpr int32_t kMargeListe = 6;
@@ -170,7 +170,7 @@ TFrameASListeServeursADistance::TFrameASListeServeursADistance(QWidget* propriet
   principal->addWidget(FPanelTitreListe);
   principal->addWidget(FPanelListe, 1);
   principal->addWidget(FPanelBouton);
-  FPanelBouton->setFixedHeight(MettreAEchelle(kHauteurPanelBoutonFrameAsListeServeursADistance));
+  FPanelBouton->setFixedHeight(MettreAEchelle(kHauteurPanelBoutonDistants));
   auto* bouton = new QHBoxLayout(FPanelBouton);
   bouton->setContentsMargins(0, 0, 0, 0);
   bouton->addStretch(1);

@@ -64,9 +64,9 @@ class TAbonneGestionEssai : public TObjetInterfacable,
 };
 
 // Waits by moving a clock on; what the poll finds is set by the test.
-class TAttenteEssaiGestionServeursAdministres : public TObjetInterfacable, public IAttente {
+class TAttenteEssaiServeursAdministres : public TObjetInterfacable, public IAttente {
  public:
-  explicit TAttenteEssaiGestionServeursAdministres(TypeInstantCompteur* horloge)
+  explicit TAttenteEssaiServeursAdministres(TypeInstantCompteur* horloge)
       : TObjetInterfacable(true), FHorloge(horloge) {}
   void Reveiller(TThread*) override {}
   void Attendre(IConditionFinDAttente* condition, int64_t intervalle) override {
@@ -157,7 +157,7 @@ class GestionServeursAdministres : public testing::Test {
     p.Traitements = traitements_;
     p.Identite = identite_;
     p.Dossiers = dossiers_;
-    p.Attente = Creer<TAttenteEssaiGestionServeursAdministres>(&horloge_);
+    p.Attente = Creer<TAttenteEssaiServeursAdministres>(&horloge_);
     p.Source = [this] { return horloge_; };
     p.ServiceInstalle = [this](const QString& id) { return servicesInstalles_.contains(id); };
     p.Resolution = [this](const QString& hote, const QString& service) {
@@ -498,7 +498,7 @@ TEST_F(GestionServeursAdministres, AjoutDUnServeur) {
     SCOPED_TRACE(annonce);
     fenetres->appels.clear();
     TypeParametresGestionServeursAdministres p = Parametres();
-    auto* attente = static_cast<TAttenteEssaiGestionServeursAdministres*>(p.Attente.get());
+    auto* attente = static_cast<TAttenteEssaiServeursAdministres*>(p.Attente.get());
     CreerGestion(p);
     gestion_->Initialiser(nullptr);
     journal_.clear();

@@ -28,12 +28,12 @@ namespace orvane {
 
 namespace {
 
-constexpr char16_t kGlypheAideFrameParametresClientFederation = 0xF128;
-constexpr char16_t kTroisPointsFrameParametresClientFederation[] = u"...";
+constexpr char16_t kGlypheAideFederation = 0xF128;
+constexpr char16_t kTroisPointsFederation[] = u"...";
 constexpr int32_t kLargeurNomDelegation = 400;
-constexpr int32_t kLargeurBoutonFrameParametresClientFederation = 69;
-constexpr int32_t kHauteurBoutonFrameParametresClientFederation = 26;
-constexpr int32_t kRetraitOptionsFrameParametresClientFederation = 23;
+constexpr int32_t kLargeurBoutonFederation = 69;
+constexpr int32_t kHauteurBoutonFederation = 26;
+constexpr int32_t kRetraitOptionsFederation = 23;
 constexpr int32_t kContexteLoginDirect = 0;
 constexpr int32_t kContexteUrlServeur = 1;
 constexpr int32_t kContexteUrlPublique = 2;
@@ -104,8 +104,7 @@ TFicheAS_ConfigClientFederation::TFicheAS_ConfigClientFederation(QWidget* AOwner
   static_cast<QHBoxLayout*>(boutons->layout())->addStretch();
   FBtnValider = Bouton(boutons, u"btnValider"_qs, SValiderIdentification.Charger());
   FBtnAnnuler = Bouton(boutons, u"btnAnnuler"_qs, SAnnulerIdentification.Charger());
-  for (QPushButton* b : {FBtnValider, FBtnAnnuler})
-    b->setFixedSize(ALargeurBoutons, kHauteurBoutonFrameParametresClientFederation);
+  for (QPushButton* b : {FBtnValider, FBtnAnnuler}) b->setFixedSize(ALargeurBoutons, kHauteurBoutonFederation);
   disposition->addStretch(1);
   disposition->addWidget(boutons);
   connect(FBtnValider, &QPushButton::clicked, this, [this] { SetModalResult(kResultatOk); });
@@ -144,7 +143,7 @@ TFrameParametresClientFederation::TFrameParametresClientFederation(TGestionServe
   setMinimumSize(100, 100);
   auto* disposition = new QVBoxLayout(this);
   const auto boutonAide = [this](QWidget* parent, const QString& nom, int32_t contexte) {
-    TOvButton* bouton = Bouton(parent, nom, Glyphe(kGlypheAideFrameParametresClientFederation));
+    TOvButton* bouton = Bouton(parent, nom, Glyphe(kGlypheAideFederation));
     bouton->setVisible(!FAncres[static_cast<size_t>(contexte)].isEmpty());
     FBoutonsAide[static_cast<size_t>(contexte)] = bouton;
     connect(bouton, &QPushButton::clicked, this, [this, contexte] { AfficherAide(contexte); });
@@ -198,8 +197,8 @@ TFrameParametresClientFederation::TFrameParametresClientFederation(TGestionServe
   FPnlTelechargerMetadata = PanneauFrameParametresClientFederation(this, u"pnlTelechargerMetadata"_qs, true);
   FLblTelechargerMetadata =
       LibelleFrameParametresClientFederation(FPnlTelechargerMetadata, u"lblTelechargerMetadata"_qs);
-  FBtnTelechargerMetadata = Bouton(FPnlTelechargerMetadata, u"BtnTelechargerMetadata"_qs,
-                                   QString::fromUtf16(kTroisPointsFrameParametresClientFederation));
+  FBtnTelechargerMetadata =
+      Bouton(FPnlTelechargerMetadata, u"BtnTelechargerMetadata"_qs, QString::fromUtf16(kTroisPointsFederation));
   boutonAide(FPnlTelechargerMetadata, u"BtnAideTelechargerMetadata"_qs, kContexteTelecharger);
   static_cast<QHBoxLayout*>(FPnlTelechargerMetadata->layout())->addStretch();
 
@@ -219,7 +218,7 @@ TFrameParametresClientFederation::TFrameParametresClientFederation(TGestionServe
   FRbPasDeReponse = new TOvRadioButton(direct);
   FRbPasDeReponse->setObjectName(u"rbPasDeReponse"_qs);
   for (TOvRadioButton* rb : {FRbToutLeTemps, FRbPasDeReponse}) {
-    rb->setContentsMargins(kRetraitOptionsFrameParametresClientFederation, 0, 0, 0);
+    rb->setContentsMargins(kRetraitOptionsFederation, 0, 0, 0);
     direct->layout()->addWidget(rb);
   }
 
@@ -228,7 +227,7 @@ TFrameParametresClientFederation::TFrameParametresClientFederation(TGestionServe
   FBtnOK = Bouton(boutons, u"BtnOK"_qs, QString());
   FBtnCancel = Bouton(boutons, u"BtnCancel"_qs, QString());
   for (QPushButton* b : {static_cast<QPushButton*>(FBtnOK), static_cast<QPushButton*>(FBtnCancel)})
-    b->setFixedSize(kLargeurBoutonFrameParametresClientFederation, kHauteurBoutonFrameParametresClientFederation);
+    b->setFixedSize(kLargeurBoutonFederation, kHauteurBoutonFederation);
 
   for (QWidget* w : {entete, FPnlUrlServeur, publique, FPnlTelechargerMetadata, direct}) disposition->addWidget(w);
   disposition->addStretch(1);

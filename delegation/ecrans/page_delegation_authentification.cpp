@@ -44,13 +44,13 @@ using enum TypeDelegationAuthentification;
 
 constexpr char16_t kCocheVerte[] = u"CocheVerte";
 constexpr int32_t kLargeurActif = 50;
-constexpr int32_t kLargeurNomDelegationPageDelegationAuthentification = 350;
+constexpr int32_t kLargeurColonneNomDelegation = 350;
 constexpr int32_t kLargeurModeLogin = 200;
 constexpr int32_t kLargeurDelegation = 100;
 constexpr int32_t kHauteurGrpCertificat = 94;
 constexpr int32_t kLargeurBtnGestionCertificat = 125;
 constexpr int32_t kLargeurBtnImporterCertificat = 127;
-constexpr char16_t kGlypheAidePageDelegationAuthentification = 0xF128;
+constexpr char16_t kGlypheAideDelegation = 0xF128;
 constexpr int32_t kGlypheParametres = 0xF013;
 // The assignment grid's title rows: the merged title, then each column's.
 constexpr int32_t kLignesTitreAffectations = 2;
@@ -252,7 +252,7 @@ TFrameASDelegationAuthentification::TFrameASDelegationAuthentification(
   dispositionObjet->setContentsMargins(0, 0, 0, 0);
   FBtnAideCertificat = new TOvButton(FPnlObjetCertificat);
   FBtnAideCertificat->setObjectName(u"btnAideCertificat"_qs);
-  FBtnAideCertificat->SetCaption(QString(QChar(kGlypheAidePageDelegationAuthentification)));
+  FBtnAideCertificat->SetCaption(QString(QChar(kGlypheAideDelegation)));
   FLabelObjetCertificat = new TOvLabel(FPnlObjetCertificat);
   FLabelObjetCertificat->setObjectName(u"LabelObjetCertificat"_qs);
   FEditObjetCertificat = new TOvPanelEdit(FPnlObjetCertificat);
@@ -321,8 +321,7 @@ void TFrameASDelegationAuthentification::Initialiser() {
   liste->Liste()->SupprimerColonnes();
   liste->SetFixedRows(1);
   TInfoColonneParametreDelegation::CreatePrm(this, SColonneActif.Charger(), kLargeurActif);
-  TInfoColonneParametreDelegation::CreatePrm(this, SColonneNomDelegation.Charger(),
-                                             kLargeurNomDelegationPageDelegationAuthentification);
+  TInfoColonneParametreDelegation::CreatePrm(this, SColonneNomDelegation.Charger(), kLargeurColonneNomDelegation);
   new TColonneQuiRemplit(liste, SColonneNomDelegation.Charger());
   liste->SurSuppression = [this](QObject*) { SupprimerSelection(); };
   liste->OnBoutonPoubelleClick = [this](QObject*) { SupprimerSelection(); };

@@ -10,7 +10,7 @@ namespace {
 
 using test::delegation::TParametresDelegationEssai;
 
-const TGUID kIdDecorateurParametresDelegationAuthentification = TGUID::Parse("{0A1B2C3D-4E5F-4061-8273-9485A6B7C8D9}");
+const TGUID kIdDecorateurDelegation = TGUID::Parse("{0A1B2C3D-4E5F-4061-8273-9485A6B7C8D9}");
 
 // A decoration that counts its visits and writes one attribute.
 class IDecorationComptee : public virtual IDecorationParametresDelegationAuthentification {
@@ -63,9 +63,9 @@ class TInterfaceNue : public IDecorationParametresDelegationAuthentification {
   int visites = 0;
 };
 
-IPtr<IParametresDelegationAuthentification> NouveauDecorateurParametresDelegationAuthentification() {
+IPtr<IParametresDelegationAuthentification> NouveauDecorateurDelegation() {
   IPtr<IParametresDelegationAuthentification> p = Creer<TParametresDelegationEssai>(true, nullptr);
-  p->Initialiser(kIdDecorateurParametresDelegationAuthentification, u"ENT"_qs, {});
+  p->Initialiser(kIdDecorateurDelegation, u"ENT"_qs, {});
   return p;
 }
 
@@ -80,7 +80,7 @@ QString Ecrit(IParametresDelegationAuthentification* p, bool complet) {
 }
 
 TEST(DecorationParametresAvecEntityId, IdentifiantRetrouveEtRienDEcrit) {
-  const IPtr<IParametresDelegationAuthentification> p = NouveauDecorateurParametresDelegationAuthentification();
+  const IPtr<IParametresDelegationAuthentification> p = NouveauDecorateurDelegation();
   const QString sans = Ecrit(p.get(), true);
   IPtr<IDecorationParametresAvecEntityId> entite = Creer<TDecorationParametresAvecEntityId>(u"urn:ent"_qs);
   p->AjouterDecoration(IDecorationParametresAvecEntityId::IID, entite.get());
@@ -108,13 +108,12 @@ TEST(DecorationParametresAvecEntityId, IdentifiantRetrouveEtRienDEcrit) {
 // Decorations write in the complete form only, after the set's own
 // content, in attachment order, and read themselves at every reading.
 TEST(AjouterDecoration, EcritureCompleteEtLecture) {
-  const IPtr<IParametresDelegationAuthentification> p = NouveauDecorateurParametresDelegationAuthentification();
+  const IPtr<IParametresDelegationAuthentification> p = NouveauDecorateurDelegation();
   auto* comptee = Creer<TDecorationComptee>();
   p->AjouterDecoration(IDecorationComptee::IID, static_cast<IDecorationComptee*>(comptee));
 
-  EXPECT_EQ(Ecrit(p.get(), false), u"<D Protocole=\"daCAS\" Id=\""_qs +
-                                       kIdDecorateurParametresDelegationAuthentification.ToString() +
-                                       u"\" Nom=\"ENT\"/>"_qs);
+  EXPECT_EQ(Ecrit(p.get(), false),
+            u"<D Protocole=\"daCAS\" Id=\""_qs + kIdDecorateurDelegation.ToString() + u"\" Nom=\"ENT\"/>"_qs);
   EXPECT_EQ(comptee->ecritures, 0);
   const QString complet = Ecrit(p.get(), true);
   EXPECT_EQ(comptee->ecritures, 1);
@@ -129,7 +128,7 @@ TEST(AjouterDecoration, EcritureCompleteEtLecture) {
 // A GUID attached again is visited once; a second decoration under it is
 // refused and freed with its last reference.
 TEST(AjouterDecoration, GuidRepeteVisiteUneFois) {
-  const IPtr<IParametresDelegationAuthentification> p = NouveauDecorateurParametresDelegationAuthentification();
+  const IPtr<IParametresDelegationAuthentification> p = NouveauDecorateurDelegation();
   auto* premiere = Creer<TDecorationComptee>();
   p->AjouterDecoration(IDecorationComptee::IID, static_cast<IDecorationComptee*>(premiere));
   p->AjouterDecoration(IDecorationComptee::IID, static_cast<IDecorationComptee*>(premiere));
@@ -145,7 +144,7 @@ TEST(AjouterDecoration, GuidRepeteVisiteUneFois) {
 // Only an object that can be aggregated is attached; one that does not
 // answer the GUID is not stored, and nothing is visited under it.
 TEST(AjouterDecoration, ObjetNonAgregeableIgnore) {
-  const IPtr<IParametresDelegationAuthentification> p = NouveauDecorateurParametresDelegationAuthentification();
+  const IPtr<IParametresDelegationAuthentification> p = NouveauDecorateurDelegation();
   TInterfaceNue nue;
   p->AjouterDecoration(IDecorationParametresDelegationAuthentification::IID, &nue);
   EXPECT_TRUE(Decorations(p).isEmpty());

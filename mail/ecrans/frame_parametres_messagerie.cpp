@@ -28,7 +28,7 @@ namespace orvane {
 namespace {
 
 // The icon-font glyph of the settings buttons.
-constexpr uint32_t kGlypheParametresFrameParametresMessagerie = 61459;
+constexpr uint32_t kGlypheParametresMessagerie = 61459;
 constexpr int32_t kPortSmtpParDefaut = 587;
 
 // Exactly Shift and Ctrl held down.
@@ -139,7 +139,7 @@ TFrameParametresMessagerie::TFrameParametresMessagerie(QWidget* AOwner,
   oauth->setContentsMargins(16, 0, 0, 0);
   FLblOAuth = LibelleFrameParametresMessagerie(FPanelOAuth, QString());
   FBtnOAuth = new TOvFlatBoutonImage(FPanelOAuth);
-  FBtnOAuth->SetGlyph(kGlypheParametresFrameParametresMessagerie, QColor());
+  FBtnOAuth->SetGlyph(kGlypheParametresMessagerie, QColor());
   oauth->addWidget(FLblOAuth, 1);
   oauth->addWidget(FBtnOAuth);
   authentification->addWidget(FPanelOAuth);

@@ -25,14 +25,14 @@ constexpr int32_t kLargeurPort = 60;
 constexpr int32_t kLargeurMulticast = 120;
 constexpr int32_t kLargeurListeAdresses = 250;
 
-TOvLabel* LibelleFrameParametresPublicationServeur(QWidget* parent, const QString& texte) {
+TOvLabel* LibelleParametrePublication(QWidget* parent, const QString& texte) {
   auto* label = new TOvLabel(parent);
   label->SetCaption(texte);
   return label;
 }
 
 TOvLabel* Commentaire(QWidget* parent, const QString& texte) {
-  TOvLabel* label = LibelleFrameParametresPublicationServeur(parent, texte);
+  TOvLabel* label = LibelleParametrePublication(parent, texte);
   label->SetWordWrap(true);
   return label;
 }
@@ -50,7 +50,7 @@ TFrameParametresPublicationServeurAvecUDP::TFrameParametresPublicationServeurAve
   SetAlign(FPanelTitre, alTop);
 
   // The message and "Valeurs par défaut" at the right edge.
-  FLabelMessage = LibelleFrameParametresPublicationServeur(this, QString());
+  FLabelMessage = LibelleParametrePublication(this, QString());
   FLabelMessage->SetCouleurPolice(clRed);
   FBtnDefaut = new TOvButton(this);
   FBtnDefaut->SetCaption(SValeursParDefaut.Charger());
@@ -60,7 +60,7 @@ TFrameParametresPublicationServeurAvecUDP::TFrameParametresPublicationServeurAve
   // The direct connection: the listening addresses and the TCP port.
   FGBTCP = new TOvGroupBox(this);
   FGBTCP->SetCaption(textes.TitreTCP);
-  FLabelPourInformations = LibelleFrameParametresPublicationServeur(FGBTCP, SLibelleAdresseIP.Charger());
+  FLabelPourInformations = LibelleParametrePublication(FGBTCP, SLibelleAdresseIP.Charger());
   FListAdressesIp = new TOvListBox(FGBTCP);
   QFont gras = FListAdressesIp->font();
   gras.setBold(true);
@@ -72,7 +72,7 @@ TFrameParametresPublicationServeurAvecUDP::TFrameParametresPublicationServeurAve
   FListAdressesIp->resize(MettreAEchelle(kLargeurListeAdresses), FListAdressesIp->fontMetrics().height());
   AjouterLigne(FGBTCP, FLabelPourInformations, {FListAdressesIp});
   FLabelPourInformations->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  FLabelPortTCP = LibelleFrameParametresPublicationServeur(FGBTCP, SLibellePortTCPPublication.Charger());
+  FLabelPortTCP = LibelleParametrePublication(FGBTCP, SLibellePortTCPPublication.Charger());
   FPortTCP = new TOvPanelEdit(FGBTCP);
   FPortTCP->resize(MettreAEchelle(kLargeurPort), FPortTCP->height());
   AjouterLigne(FGBTCP, FLabelPortTCP, {FPortTCP});
@@ -82,11 +82,11 @@ TFrameParametresPublicationServeurAvecUDP::TFrameParametresPublicationServeurAve
   // The automatic search: the UDP switch, port and multicast group.
   FGBUDP = new TOvCheckBoxGroupBox(this);
   FGBUDP->SetCaption(textes.TitreUDP);
-  FLabelPortUDP = LibelleFrameParametresPublicationServeur(FGBUDP, SLibellePortUDPPublication.Charger());
+  FLabelPortUDP = LibelleParametrePublication(FGBUDP, SLibellePortUDPPublication.Charger());
   FPortUDP = new TOvPanelEdit(FGBUDP);
   FPortUDP->resize(MettreAEchelle(kLargeurPort), FPortUDP->height());
   AjouterLigne(FGBUDP, FLabelPortUDP, {FPortUDP});
-  FLabelMulticast = LibelleFrameParametresPublicationServeur(FGBUDP, SLibelleGroupeMulticastPublication.Charger());
+  FLabelMulticast = LibelleParametrePublication(FGBUDP, SLibelleGroupeMulticastPublication.Charger());
   FMulticast = new TOvPanelEdit(FGBUDP);
   FMulticast->resize(MettreAEchelle(kLargeurMulticast), FMulticast->height());
   AjouterLigne(FGBUDP, FLabelMulticast, {FMulticast});

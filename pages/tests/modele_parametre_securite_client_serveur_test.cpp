@@ -24,8 +24,8 @@ namespace orvane {
 namespace {
 
 // The entries of a kind as "start|end", in the list's order.
-QStringList LignesModeleParametreSecuriteClientServeur(const TModeleParametreSecuriteClientServeur& modele,
-                                                       TypeParametreSecuriteClientServeur genre) {
+QStringList LignesSecuriteClientServeur(const TModeleParametreSecuriteClientServeur& modele,
+                                        TypeParametreSecuriteClientServeur genre) {
   QStringList lignes;
   for (int32_t r = 2; r < modele.NombreLignes(genre); ++r) {
     const TypeIPBlackListage e = modele.EntreeALaLigne(genre, r);
@@ -102,13 +102,13 @@ TEST(ModeleParametreSecurite, TheEntryRulesAsTyped) {
     }
     if (c.message.isEmpty()) {
       EXPECT_EQ(resultat, TModeleParametreSecuriteClientServeur::reEnregistree);
-      EXPECT_EQ(LignesModeleParametreSecuriteClientServeur(*modele, genre), QStringList{c.stockee});
+      EXPECT_EQ(LignesSecuriteClientServeur(*modele, genre), QStringList{c.stockee});
       EXPECT_EQ(modele->LigneCourante(), 2);
       EXPECT_EQ(modifications, 1);
       EXPECT_TRUE(messages->Messages.isEmpty());
     } else {
       EXPECT_EQ(resultat, TModeleParametreSecuriteClientServeur::reRefusee);
-      EXPECT_TRUE(LignesModeleParametreSecuriteClientServeur(*modele, genre).isEmpty());
+      EXPECT_TRUE(LignesSecuriteClientServeur(*modele, genre).isEmpty());
       EXPECT_EQ(modifications, 0);
       EXPECT_EQ(messages->Messages, QStringList{u"0||"_qs + c.message});
     }
@@ -138,9 +138,8 @@ TEST(ModeleParametreSecurite, RowsOfEachListAndEqualEntriesMerged) {
   saisir(controlee, 1, u"10.0.0.5"_qs, u"10.0.0.5"_qs);
   saisir(controlee, 1, u"10.0.0.1"_qs, u"10.0.0.3"_qs);
   saisir(ParametreSecurite_AdressePrivilegiee, 1, u"10.0.0.0/8"_qs, u"10.255.255.255"_qs);
-  EXPECT_EQ(LignesModeleParametreSecuriteClientServeur(*modele, controlee),
-            (QStringList{u"10.0.0.1|10.0.0.3"_qs, u"10.0.0.5|"_qs}));
-  EXPECT_EQ(LignesModeleParametreSecuriteClientServeur(*modele, relais), QStringList{u"172.16.0.9|"_qs});
+  EXPECT_EQ(LignesSecuriteClientServeur(*modele, controlee), (QStringList{u"10.0.0.1|10.0.0.3"_qs, u"10.0.0.5|"_qs}));
+  EXPECT_EQ(LignesSecuriteClientServeur(*modele, relais), QStringList{u"172.16.0.9|"_qs});
   EXPECT_EQ(modele->NombreLignes(ParametreSecurite_AdresseInterdite), 2);
 
   // Cells: a range its two ends, a single address twice, a block its first and last.
@@ -165,15 +164,15 @@ TEST(ModeleParametreSecurite, RowsOfEachListAndEqualEntriesMerged) {
   EXPECT_EQ(texte, u"10.0.0.1"_qs);
   // Made equal to the first row: that row goes, the edited entry stays.
   ASSERT_EQ(modele->ValiderEdition(controlee, 1, u"10.0.0.3"_qs), TModeleParametreSecuriteClientServeur::reEnregistree);
-  EXPECT_EQ(LignesModeleParametreSecuriteClientServeur(*modele, controlee), QStringList{u"10.0.0.1|10.0.0.3"_qs});
+  EXPECT_EQ(LignesSecuriteClientServeur(*modele, controlee), QStringList{u"10.0.0.1|10.0.0.3"_qs});
   EXPECT_EQ(modele->LigneCourante(), 2);
   // A new entry equal to one listed adds no row.
   EXPECT_EQ(saisir(relais, 1, u"172.16.0.9"_qs, u"172.16.0.9"_qs),
             TModeleParametreSecuriteClientServeur::reEnregistree);
-  EXPECT_EQ(LignesModeleParametreSecuriteClientServeur(*modele, relais), QStringList{u"172.16.0.9|"_qs});
+  EXPECT_EQ(LignesSecuriteClientServeur(*modele, relais), QStringList{u"172.16.0.9|"_qs});
 
   modele->Supprimer(controlee, 2);
-  EXPECT_TRUE(LignesModeleParametreSecuriteClientServeur(*modele, controlee).isEmpty());
+  EXPECT_TRUE(LignesSecuriteClientServeur(*modele, controlee).isEmpty());
   EXPECT_EQ(modele->Entrees()->NombreArticles(), 2);
   EXPECT_TRUE(messages->Messages.isEmpty());
 }

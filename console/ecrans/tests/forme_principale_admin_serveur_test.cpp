@@ -125,9 +125,9 @@ class TVerrouEssai : public TVerrouillageAdminASIU {
 };
 
 // The developer menu's answer, as the test sets it; its calls counted.
-class TMenuOrvaneEssaiFormePrincipaleAdminServeur : public TObjetInterfacable, public IMenuOrvane {
+class TMenuOrvaneEssaiPrincipale : public TObjetInterfacable, public IMenuOrvane {
  public:
-  explicit TMenuOrvaneEssaiFormePrincipaleAdminServeur(bool visible) : TObjetInterfacable(true), FVisible(visible) {}
+  explicit TMenuOrvaneEssaiPrincipale(bool visible) : TObjetInterfacable(true), FVisible(visible) {}
   bool Configurer(QMenu* menu) override {
     ++Appels;
     if (FVisible) menu->insertSeparator(menu->actions().value(0));
@@ -657,8 +657,7 @@ TEST_F(FormePrincipale, ExplorerOptionsDebugServeurSousUnCompteOrdinaire) {
   const QString sortie = qEnvironmentVariable("OV_TEST_SORTIE");
   QFile::remove(sortie);
 
-  const IPtr<TMenuOrvaneEssaiFormePrincipaleAdminServeur> visible =
-      Creer<TMenuOrvaneEssaiFormePrincipaleAdminServeur>(true);
+  const IPtr<TMenuOrvaneEssaiPrincipale> visible = Creer<TMenuOrvaneEssaiPrincipale>(true);
   TEnregistrementEssai<IMenuOrvane> enregistrementMenu(visible);
   auto f = Fenetre();
   QAction* explorer = f->MenuOrvane()->actions().value(3);
@@ -921,16 +920,14 @@ TEST_F(FormePrincipale, MenuDuDeveloppeur) {
     auto f = Fenetre();
     EXPECT_FALSE(f->MenuOrvane()->menuAction()->isVisible());
   }
-  const IPtr<TMenuOrvaneEssaiFormePrincipaleAdminServeur> cache =
-      Creer<TMenuOrvaneEssaiFormePrincipaleAdminServeur>(false);
+  const IPtr<TMenuOrvaneEssaiPrincipale> cache = Creer<TMenuOrvaneEssaiPrincipale>(false);
   {
     TEnregistrementEssai<IMenuOrvane> enregistrement(cache);
     auto f = Fenetre();
     EXPECT_EQ(cache->Appels, 1);
     EXPECT_FALSE(f->MenuOrvane()->menuAction()->isVisible());
   }
-  const IPtr<TMenuOrvaneEssaiFormePrincipaleAdminServeur> visible =
-      Creer<TMenuOrvaneEssaiFormePrincipaleAdminServeur>(true);
+  const IPtr<TMenuOrvaneEssaiPrincipale> visible = Creer<TMenuOrvaneEssaiPrincipale>(true);
   const IPtr<TEditeurEssai> editeur = Creer<TEditeurEssai>();
   TEnregistrementEssai<IMenuOrvane> enregistrementMenu(visible);
   TEnregistrementEssai<IEditeurOptionsDynamiques> enregistrementEditeur(editeur);

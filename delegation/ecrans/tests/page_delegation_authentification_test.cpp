@@ -51,7 +51,7 @@ using enum TypeDelegationAuthentification;
 using TypeModeDeLogin::ML_ModeAdministratif;
 using TypeModeDeLogin::ML_ModeEnseignant;
 
-const TGUID kIdShibbolethPageDelegationAuthentification = TGUID::Parse("{6B1E2F7A-3C4D-4E5F-8A9B-0C1D2E3F4A5B}");
+const TGUID kIdShibbolethPage = TGUID::Parse("{6B1E2F7A-3C4D-4E5F-8A9B-0C1D2E3F4A5B}");
 const TGUID kIdEnt = TGUID::Parse("{1A2B3C4D-5E6F-4A7B-8C9D-0E1F2A3B4C5D}");
 const TGUID kIdAdfs = TGUID::Parse("{9F8E7D6C-5B4A-4938-A716-253443526170}");
 
@@ -78,8 +78,7 @@ QJsonObject Scenario(bool avecParametres) {
   };
   QJsonArray liste;
   if (avecParametres)
-    liste = {parametres(u"daSAML", kIdShibbolethPageDelegationAuthentification, u"Shibboleth", true,
-                        {u"ML_ModeAdministratif"_qs}),
+    liste = {parametres(u"daSAML", kIdShibbolethPage, u"Shibboleth", true, {u"ML_ModeAdministratif"_qs}),
              parametres(u"daCAS", kIdEnt, u"ENT", false, {}),
              parametres(u"daSAML", kIdAdfs, u"ADFS", false, {u"ML_ModeAdministratif"_qs})};
   return QJsonObject{
@@ -575,7 +574,7 @@ TEST_F(PageDelegation, SuppressionApresConfirmation) {
   const std::vector<QJsonObject> appels = NouvellesCommandes();
   ASSERT_EQ(appels.size(), 1u);
   EXPECT_EQ(appels[0].value(u"methode"_qs).toString(), u"SupprimerConfiguration"_qs);
-  EXPECT_EQ(appels[0].value(u"id"_qs).toString(), kIdShibbolethPageDelegationAuthentification.ToString());
+  EXPECT_EQ(appels[0].value(u"id"_qs).toString(), kIdShibbolethPage.ToString());
   EXPECT_EQ(NumeroDe(u"Shibboleth"_qs), 0u);
 }
 

@@ -56,7 +56,7 @@ QStringList MessagesPage(TFrameJournalDesEvenements* frame) {
   return messages;
 }
 
-QList<QJsonValue> CategoriesJournalFrameJournalEvenementsAs(const test::TModelePublicationEssai& essai) {
+QList<QJsonValue> CategoriesJournalAs(const test::TModelePublicationEssai& essai) {
   QList<QJsonValue> categories;
   for (const QJsonObject& appel : essai.Appels({u"GetJournal"_qs})) categories << appel[u"categories"_qs];
   return categories;
@@ -107,7 +107,7 @@ TEST_F(JournalDesEvenementsAS, JournalDuServeurEtRapportsDErreurs) {
       EXPECT_EQ(MessagesPage(frame), attendus);
       // Every journal asked with the page's categories: journals 0 and 1 of each load.
       const QJsonValue categories = toutes ? QJsonArray() : QJsonArray{u"HIST"_qs};
-      const QList<QJsonValue> demandees = CategoriesJournalFrameJournalEvenementsAs(essai);
+      const QList<QJsonValue> demandees = CategoriesJournalAs(essai);
       EXPECT_GE(demandees.size(), 2);
       for (const QJsonValue& c : demandees) EXPECT_EQ(c, categories);
 
