@@ -13,6 +13,14 @@
 # regenerates and rebuilds what depends on it.
 
 find_package(Python3 3.9 REQUIRED COMPONENTS Interpreter)
+# A launcher found first on the PATH (a version manager's shim) costs seconds
+# at each of the build's many runs: they call the interpreter it starts.
+execute_process(COMMAND "${Python3_EXECUTABLE}" -c "import sys; print(sys.executable)"
+                OUTPUT_VARIABLE _ov_python_reel OUTPUT_STRIP_TRAILING_WHITESPACE
+                RESULT_VARIABLE _ov_python_code ERROR_QUIET)
+if(_ov_python_code EQUAL 0 AND IS_ABSOLUTE "${_ov_python_reel}" AND EXISTS "${_ov_python_reel}")
+  set(Python3_EXECUTABLE "${_ov_python_reel}")
+endif()
 
 set(OV_GENERATEUR_CONTRATS "${CMAKE_CURRENT_LIST_DIR}/../tools/contrats/generateur_contrats.py")
 cmake_path(NORMAL_PATH OV_GENERATEUR_CONTRATS)
