@@ -6,6 +6,9 @@
 #include "foundation/network/requete_http.h"
 #include "foundation/network/url_decomposee.h"
 
+#include <QBuffer>
+
+#include <algorithm>
 #include <limits>
 
 namespace orvane {
@@ -85,6 +88,11 @@ void TGestionContactAssistance::EnvoyerPieceJointe(TPieceJointeAssistance& APiec
     FResultat->AjouterPieceJointeNonEnvoyee(u"\t%1 : "_qs.arg(APieceJointe.NomFichier()));
     return;
   }
+  // A memory stream's chunks are views of its bytes, which outlive every
+  // request of the attachment; other streams are read chunk by chunk.
+  const auto* memoire = flux.metaObject() == &QBuffer::staticMetaObject && flux.isReadable()
+                            ? static_cast<const QBuffer*>(&flux)
+                            : nullptr;
   qint64 position = 0;
   while (position < taille) {
     if (FProgression) {
@@ -92,7 +100,10 @@ void TGestionContactAssistance::EnvoyerPieceJointe(TPieceJointeAssistance& APiec
       FProgression->SetValeur(int32_t(position));
       FProgression->SetValeurMax(int32_t(taille));
     }
-    const QByteArray morceau = flux.read(kTailleMorceau);
+    const QByteArray morceau =
+        memoire ? QByteArray::fromRawData(memoire->data().constData() + position,
+                                          qsizetype(std::min<qint64>(kTailleMorceau, taille - position)))
+                : flux.read(kTailleMorceau);
     if (morceau.isEmpty()) throw Exception(SPieceJointeIllisible, {APieceJointe.NomFichier()});
     QString entetes = u"Content-Type: application/octet-stream\r\n"_qs;
     entetes += LigneApiKey();

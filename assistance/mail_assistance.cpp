@@ -14,7 +14,7 @@ namespace orvane {
 namespace {
 
 // The block by which a stream is copied.
-constexpr qint64 kBlocCopie = qint64{1} << 20;
+constexpr qsizetype kBlocCopie = qsizetype{1} << 20;
 
 }  // namespace
 
@@ -77,10 +77,22 @@ bool TMailAssistance::AjouterFlux(const QString& ANom, QIODevice& AStream) {
   for (const auto& pj : FListePJ)
     if (pj->NomFichier() == ANom) return false;
   QByteArray copie;
-  if (AStream.isOpen() && AStream.seek(0)) {
-    copie.reserve(qsizetype(std::max<qint64>(AStream.size(), 0)));
-    QByteArray bloc;
-    while (!(bloc = AStream.read(kBlocCopie)).isEmpty()) copie += bloc;
+  auto* memoire = AStream.metaObject() == &QBuffer::staticMetaObject ? static_cast<QBuffer*>(&AStream) : nullptr;
+  if (memoire && memoire->isReadable()) {
+    // A memory stream's bytes are shared, not copied: either side that
+    // changes them later gets its own. Bytes it does not own are copied.
+    copie = memoire->data();
+    if (!copie.data_ptr().isMutable()) copie = QByteArray(copie.constData(), copie.size());
+    memoire->seek(memoire->size());
+  } else if (AStream.isOpen() && AStream.seek(0)) {
+    // Read straight into the copy, with room for the last read, which finds the end.
+    copie.reserve(qsizetype(std::max<qint64>(AStream.size(), 0)) + kBlocCopie);
+    for (qint64 lus = 1; lus > 0;) {
+      const qsizetype debut = copie.size();
+      copie.resize(debut + kBlocCopie);
+      lus = AStream.read(copie.data() + debut, kBlocCopie);
+      copie.resize(debut + qsizetype(std::max<qint64>(lus, 0)));
+    }
   }
   auto tampon = std::make_unique<QBuffer>();
   tampon->setData(copie);

@@ -87,7 +87,8 @@ class TMailAssistance {
   // taken already (exact comparison).
   bool AjouterFichier(const QString& ACheminFichier);
   // Adds a copy of the whole stream (read from its beginning) under the
-  // name; false when the name is taken already.
+  // name; false when the name is taken already. A memory stream's bytes
+  // are shared, and copied only when either side changes them.
   bool AjouterFlux(const QString& ANom, QIODevice& AStream);
 
   // The request document: "AdresseExpediteur", "AdresseDestinataire",

@@ -13,7 +13,11 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QTemporaryDir>
 
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace orvane {
@@ -401,6 +405,85 @@ TEST(MailAssistance, NomsEnDoubleEtTailleTotale) {
   ASSERT_EQ(mail.ListePJ().size(), 2u);
   EXPECT_EQ(mail.ListePJ()[0]->FluxFichier().readAll(), "12345");
   EXPECT_FALSE(mail.ListePJ()[0]->JSONValue().has_value());
+}
+
+// The attachment keeps the stream's whole content as it was when added,
+// whatever the caller does with the stream or its bytes afterwards: a
+// memory stream over bytes of its own, over a caller's array, over raw
+// memory the caller then overwrites, written then read, and a file longer
+// than the copy's block, each positioned past its start.
+TEST(MailAssistance, CopieDuFluxIndependante) {
+  const QByteArray octets = Motif((qsizetype{5} << 19) + 3);
+  QByteArray brut(octets.constData(), octets.size());
+  QByteArray externe = octets;
+  QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  const QString chemin = dossier.filePath(u"pj.bin"_qs);
+  {
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(octets), octets.size());
+  }
+  const struct {
+    const char* nom;
+    std::function<std::unique_ptr<QIODevice>()> ouvrir;
+    std::function<void(QIODevice&)> changer;  // after the attachment is added
+  } cas[] = {
+      {"tampon propre",
+       [&] {
+         auto b = std::make_unique<QBuffer>();
+         b->setData(octets);
+         b->open(QIODevice::ReadOnly);
+         return b;
+       },
+       [](QIODevice& d) { static_cast<QBuffer&>(d).setData("autre"); }},
+      {"tableau de l'appelant",
+       [&] {
+         auto b = std::make_unique<QBuffer>(&externe);
+         b->open(QIODevice::ReadOnly);
+         return b;
+       },
+       [&](QIODevice&) { externe.fill('x'); }},
+      {"mémoire brute",
+       [&] {
+         auto b = std::make_unique<QBuffer>();
+         b->setData(QByteArray::fromRawData(brut.constData(), brut.size()));
+         b->open(QIODevice::ReadOnly);
+         return b;
+       },
+       [&](QIODevice&) { std::memset(const_cast<char*>(brut.constData()), 'x', size_t(brut.size())); }},
+      {"tampon écrit puis lu",
+       [&] {
+         auto b = std::make_unique<QBuffer>();
+         b->open(QIODevice::ReadWrite);
+         b->write(octets);
+         return b;
+       },
+       [](QIODevice& d) {
+         d.seek(0);
+         d.write("changé");
+       }},
+      {"fichier",
+       [&] {
+         auto f = std::make_unique<QFile>(chemin);
+         f->open(QIODevice::ReadOnly);
+         return f;
+       },
+       [&](QIODevice&) {
+         QFile f(chemin);
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+       }},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const std::unique_ptr<QIODevice> flux = c.ouvrir();
+    flux->seek(1000);
+    TMailAssistance mail;
+    ASSERT_TRUE(mail.AjouterFlux(u"pj.bin"_qs, *flux));
+    c.changer(*flux);
+    EXPECT_EQ(mail.TailleTotale(), octets.size());
+    EXPECT_TRUE(mail.ListePJ().front()->FluxFichier().readAll() == octets);
+  }
 }
 
 // The test address of the options replaces the one given.

@@ -75,6 +75,7 @@ struct EtatRequeteCurl {
   bool termine = false;
   uint32_t erreur = 0;
   bool ferme = false;
+  bool abandonne = false;  // Fermer was called: the body is no longer read
 };
 
 namespace {
@@ -275,7 +276,7 @@ size_t RappelEnvoi(char* tampon, size_t taille, size_t nombre, void* utilisateur
   auto& e = *static_cast<EtatRequeteCurl*>(utilisateur);
   const size_t place = taille * nombre;
   std::lock_guard<std::mutex> l(e.verrou);
-  if (e.ferme) return CURL_READFUNC_ABORT;
+  if (e.ferme || e.abandonne) return CURL_READFUNC_ABORT;
   size_t copies = 0;
   // The bytes given with the send first, then the blocks written.
   if (e.envoyes < static_cast<uint64_t>(e.corps.size())) {
@@ -813,6 +814,10 @@ void TypeRequeteCurl::Fermer() {
       etat->lecturePendante = -1;
       return;
     }
+    // The caller's body bytes are not read once this returns.
+    etat->abandonne = true;
+    etat->corps.clear();
+    etat->bloc.clear();
   }
   // The closing notification comes from the transfer thread, once the
   // library no longer runs the exchange.

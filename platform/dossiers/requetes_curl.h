@@ -214,8 +214,9 @@ class TypeRequeteCurl {
   // The authentication schemes the response offers (Proxy-Authenticate for
   // a 407, WWW-Authenticate otherwise): their bits, and the first offered.
   bool SchemasAuthentification(uint32_t& supportes, uint32_t& premier) const;
-  // Abandons the exchange; HANDLE_CLOSING is the last notification, given
-  // at once when no exchange runs.
+  // Abandons the exchange: the body bytes given are not read once it
+  // returns. HANDLE_CLOSING is the last notification, given at once when
+  // no exchange runs.
   void Fermer();
 
  private:
