@@ -106,6 +106,9 @@ function(_ov_entetes_precompiles cible)
     add_library(${fabricant} STATIC "${source}")
     target_link_libraries(${fabricant} PRIVATE ov_options ${dependances})
     target_precompile_headers(${fabricant} PRIVATE ${OV_ENTETES_PRECOMPILES} ${ARGN})
+    if(ARGN)
+      target_compile_options(${fabricant} PRIVATE ${OV_OPTIONS_TESTS})
+    endif()
   endif()
   target_precompile_headers(${cible} REUSE_FROM ${fabricant})
 endfunction()
@@ -171,12 +174,18 @@ function(ov_bibliotheque nom)
   endif()
 endfunction()
 
+# Options added to the test programs' own units (not to the libraries they
+# test) after the build type's: CI compiles them unoptimised (-O0), which
+# halves their compilation, the code under test keeping the build's flags.
+set(OV_OPTIONS_TESTS "" CACHE STRING "Compile options of the test programs' own units")
+
 # ov_tests(dossier SOURCES ... DEPENDANCES ...): one test program per folder, labelled by folder.
 function(ov_tests dossier)
   cmake_parse_arguments(A "" "" "SOURCES;DEPENDANCES" ${ARGN})
   string(REPLACE "/" "_" cible "tests_${dossier}")
   add_executable(${cible} ${A_SOURCES})
   target_link_libraries(${cible} PRIVATE ov_testing ${A_DEPENDANCES} GTest::gmock)
+  target_compile_options(${cible} PRIVATE ${OV_OPTIONS_TESTS})
   _ov_entetes_precompiles(${cible} <gtest/gtest.h>)
   _ov_unite(${cible})
   if(OV_TESTS_PAR_PROGRAMME)

@@ -36,10 +36,12 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 construction="$racine/build-verification"
-# -O1: the sanitized tests run about twice as fast as unoptimised; line tables
-# are enough for the sanitizers' reports.
+# -O1: the sanitized code under test runs about twice as fast as unoptimised;
+# the test programs' own units, which the optimiser takes longest over for
+# least gain, are compiled with -O0; line tables are enough for the
+# sanitizers' reports.
 cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DOV_OPTIONS_TESTS=-O0 \
   -DOV_SANITIZE=ON -DOV_FUZZ=ON -DOV_PCH=ON -DOV_WERROR=ON -DOV_BENCH=OFF -DOV_TESTS_PAR_PROGRAMME=ON >/dev/null
 cmake --build "$construction" -j "$jobs"
 ctest --test-dir "$construction" -j "$jobs" --output-on-failure --timeout 300
