@@ -512,10 +512,18 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
   static constexpr uint16_t kCumul = 0x40;
   static constexpr uint16_t kMasqueEtat = 0x0F;
   static constexpr int kDecalageGenre = 8;
+  // Made from the memo by position at its first use (FTailleLues articles
+  // from FBaseLues): the walks that keep to positions never store by number.
   std::vector<uint16_t> FLuesParNumero;
   Cardinal FBaseLues = 0;
+  size_t FTailleLues = 0;
   // The memo of the article; null when it has none.
   uint16_t* Lue(Cardinal numero) {
+    if (FLuesParNumero.size() != FTailleLues) {
+      FLuesParNumero.assign(FTailleLues, 0);
+      for (size_t p = 0; p < FNumerosLus.size(); ++p)
+        if (FLuesEnOrdre[p] != 0) FLuesParNumero[FNumerosLus[p] - FBaseLues] = FLuesEnOrdre[p];
+    }
     return numero >= FBaseLues && numero - FBaseLues < FLuesParNumero.size() ? &FLuesParNumero[numero - FBaseLues]
                                                                              : nullptr;
   }
@@ -530,6 +538,7 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
   }
   void OublierLues() {
     FLuesParNumero = {};
+    FTailleLues = 0;
     FNumerosLus = {};
     FLuesEnOrdre = {};
   }
@@ -870,7 +879,7 @@ bool TContenuSelecAff<T>::GetLignesACocher(TListeSelec* liste, uint8_t etatGener
   if (!numeros.empty()) {
     const auto [minimum, maximum] = std::minmax_element(numeros.begin(), numeros.end());
     FBaseLues = *minimum;
-    FLuesParNumero.assign(size_t(*maximum - *minimum) + 1, 0);
+    FTailleLues = size_t(*maximum - *minimum) + 1;
     FNumerosLus = numeros;
     FLuesEnOrdre.assign(numeros.size(), 0);
   }
@@ -879,7 +888,7 @@ bool TContenuSelecAff<T>::GetLignesACocher(TListeSelec* liste, uint8_t etatGener
   // that part), and what checking asks of it while checking may follow (a
   // group row's children come out of line order: read again then). The
   // articles are looked up a block at a time, their records asked for
-  // together; each one's memo is stored once, by position and by number.
+  // together; each one's memo is stored once, by position.
   bool etatsUtiles = etatGeneral == 2 || mode == 2;
   bool genresUtiles = mode != 0;
   const bool sansCoches = FNumerosCoches.IsEmpty();
@@ -918,7 +927,6 @@ bool TContenuSelecAff<T>::GetLignesACocher(TListeSelec* liste, uint8_t etatGener
     }
     if (lue == 0) continue;
     FLuesEnOrdre[p] = lue;
-    *Lue(n) = lue;
   }
   if (etatGeneral == 2 && initiaux == EtatCoche(cEtatCoche)) mode = 0;
   if (mode == 2 && (initiaux == 0 || initiaux == EtatCoche(cEtatDecoche))) mode = 1;
