@@ -367,9 +367,10 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
   const TXiTableAffListeSelec<T>* GetXiConst() const { return FTableAff->XiAff(); }
   static QString TexteNombre(int64_t nombre) { return EntierAvecSeparateurMilliers(nombre); }
   // A mark per article number from the table's offset on (its articles'
-  // numbers), for walks that test and change membership at every row; the
-  // marked numbers come out ascending without a sort. A number below the
-  // offset is kept apart.
+  // numbers), for walks that test and change membership at every row: a
+  // mark is a store that reads nothing, so that the walk never waits on
+  // one; the marked numbers come out ascending without a sort. A number
+  // below the offset is kept apart.
   class TMarquesNumeros {
    public:
     explicit TMarquesNumeros(Cardinal base) : FBase(base) {}
@@ -384,7 +385,6 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
       }
       const size_t i = n - FBase;
       if (i >= FMarques.size()) FMarques.resize(std::max(i + 1, FMarques.size() * 2), 0);
-      FNombre += FMarques[i] == 0 ? 1 : 0;
       FMarques[i] = 1;
     }
     void Demarquer(Cardinal n) {
@@ -392,14 +392,10 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
         FDessous.erase(n);
         return;
       }
-      const size_t i = n - FBase;
-      if (i >= FMarques.size() || FMarques[i] == 0) return;
-      FMarques[i] = 0;
-      --FNombre;
+      if (const size_t i = n - FBase; i < FMarques.size()) FMarques[i] = 0;
     }
     std::vector<Cardinal> Croissants() const {
       std::vector<Cardinal> numeros(FDessous.begin(), FDessous.end());
-      numeros.reserve(FDessous.size() + FNombre);
       for (size_t i = 0; i < FMarques.size(); ++i)
         if (FMarques[i] != 0) numeros.push_back(static_cast<Cardinal>(FBase + i));
       return numeros;
@@ -408,13 +404,19 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
    private:
     Cardinal FBase;
     std::vector<uint8_t> FMarques;
-    size_t FNombre = 0;
     std::set<Cardinal> FDessous;
   };
-  // The set of the numbers, sorted here rather than through the set's comparer.
-  static TypeEnsemble<Cardinal> EnsembleDe(std::vector<Cardinal> numeros) {
-    std::sort(numeros.begin(), numeros.end());
-    numeros.erase(std::unique(numeros.begin(), numeros.end()), numeros.end());
+  // The set of the numbers, sorted here rather than through the set's
+  // comparer; many, by marks over the table's numbers.
+  TypeEnsemble<Cardinal> EnsembleDe(std::vector<Cardinal> numeros) const {
+    if (numeros.size() > kBlocArticles * 16) {
+      TMarquesNumeros marques(GetXiConst()->Decalage());
+      for (const Cardinal n : numeros) marques.Marquer(n);
+      numeros = marques.Croissants();
+    } else {
+      std::sort(numeros.begin(), numeros.end());
+      numeros.erase(std::unique(numeros.begin(), numeros.end()), numeros.end());
+    }
     TypeEnsemble<Cardinal> ensemble;
     ensemble.AssignAscending(std::move(numeros));
     return ensemble;
@@ -448,24 +450,45 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
         __builtin_prefetch(reinterpret_cast<const char*>(article) + octet);
   }
   // The articles in place of the numbers (null: absent), looked up in one
-  // tight walk whose lookups overlap.
-  std::vector<const T*> ArticlesEnPlace(const std::vector<Cardinal>& numeros) const {
-    std::vector<const T*> articles(numeros.size());
-    for (size_t i = 0; i < numeros.size(); ++i) articles[i] = Article(numeros[i]);
-    return articles;
+  // tight walk whose lookups overlap. The first lookup settles the table's
+  // waiting deletions; then, while the table has no free number, a number
+  // in its range is an article, read from its list without a call.
+  void ArticlesEnPlace(std::span<const Cardinal> numeros, std::vector<const T*>& articles) const {
+    articles.resize(numeros.size());
+    if (numeros.empty()) return;
+    articles[0] = Article(numeros[0]);
+    const TCustomXi* xi = GetXiConst();
+    if (!xi->NumerosLibres().IsEmpty()) {
+      for (size_t i = 1; i < numeros.size(); ++i) articles[i] = Article(numeros[i]);
+      return;
+    }
+    const Cardinal bas = xi->Decalage();
+    const uint64_t haut = uint64_t(bas) + uint64_t(xi->NombreArticles());
+    for (size_t i = 1; i < numeros.size(); ++i) {
+      const Cardinal n = numeros[i];
+      articles[i] = n > bas && n <= haut ? static_cast<const T*>(xi->ContenuExistant(n)) : nullptr;
+    }
   }
   // The shown articles, in line order (while the grid's search is open, those it shows).
   std::vector<Cardinal> NumerosVisibles(TListeSelec* liste);
   // The articles in the table's sort order: line order, articles without a line last.
   std::vector<Cardinal> TrierSelonLignes(std::vector<Cardinal> numeros) const;
-  // Checks each article in turn (genres: Genre of each, in that order),
+  // Checks each article in turn (lues: the memo of each, in that order, with
+  // at least its Genre; uniques: no article twice in the order),
   // each unchecking the checked ones that the comparison method refuses
   // beside it; answers those it checked and left checked, in order. The
   // method is taken as an equivalence: an article that agrees with the last
   // one checked agrees with every checked one, so that only a change of
   // kind walks them (linear in the articles).
   std::vector<Cardinal> CocherDansLOrdre(TListeSelec* liste, const std::vector<Cardinal>& ordre,
-                                         const std::vector<uint8_t>& genres);
+                                         const std::vector<uint16_t>& lues, bool uniques);
+  // The same without references nor articles checked before the walk, the
+  // order's articles being neither checked nor unchecked by the user: an
+  // article the walk checks is unchecked only at the next change of kind,
+  // with the others of its kind, so that the walk marks them by position
+  // and the sets only grow.
+  std::vector<Cardinal> CocherSansAnciens(TListeSelec* liste, const std::vector<Cardinal>& ordre,
+                                          const std::vector<uint16_t>& lues);
 
   std::unique_ptr<TTableAff<T>> FTableAff;
   TypeEnsemble<Cardinal> FNumerosCoches;
@@ -489,12 +512,35 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
   static constexpr uint16_t kCumul = 0x40;
   static constexpr uint16_t kMasqueEtat = 0x0F;
   static constexpr int kDecalageGenre = 8;
+  // Made from the memo by position at its first use (FTailleLues articles
+  // from FBaseLues): the walks that keep to positions never store by number.
   std::vector<uint16_t> FLuesParNumero;
   Cardinal FBaseLues = 0;
+  size_t FTailleLues = 0;
   // The memo of the article; null when it has none.
   uint16_t* Lue(Cardinal numero) {
+    if (FLuesParNumero.size() != FTailleLues) {
+      FLuesParNumero.assign(FTailleLues, 0);
+      for (size_t p = 0; p < FNumerosLus.size(); ++p)
+        if (FLuesEnOrdre[p] != 0) FLuesParNumero[FNumerosLus[p] - FBaseLues] = FLuesEnOrdre[p];
+    }
     return numero >= FBaseLues && numero - FBaseLues < FLuesParNumero.size() ? &FLuesParNumero[numero - FBaseLues]
                                                                              : nullptr;
+  }
+  // The same memo by position in the numbers the walk read (FNumerosLus),
+  // which the check walk that follows meets in that order.
+  std::vector<Cardinal> FNumerosLus;
+  std::vector<uint16_t> FLuesEnOrdre;
+  // The memo of the article at that position of the walk, else by number.
+  const uint16_t* LueA(size_t position, Cardinal numero) {
+    if (position < FNumerosLus.size() && FNumerosLus[position] == numero) return &FLuesEnOrdre[position];
+    return Lue(numero);
+  }
+  void OublierLues() {
+    FLuesParNumero = {};
+    FTailleLues = 0;
+    FNumerosLus = {};
+    FLuesEnOrdre = {};
   }
   // Whether the article is a group row, from the memo when it was read.
   bool EstCumulLu(Cardinal numero, const T& article) {
@@ -524,7 +570,7 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
     return genre;
   }
   // The same of the articles in that order, each record read once.
-  std::vector<uint8_t> GenresDans(const std::vector<Cardinal>& ordre);
+  std::vector<uint16_t> GenresDans(const std::vector<Cardinal>& ordre);
 };
 
 // ---- Check states
@@ -827,45 +873,60 @@ bool TContenuSelecAff<T>::GetLignesACocher(TListeSelec* liste, uint8_t etatGener
   std::vector<Cardinal> numeros = NumerosVisibles(liste);
   // The memo of the articles read lives for this call only.
   struct TOubli {
-    std::vector<uint16_t>& Lues;
-    ~TOubli() { Lues = {}; }
-  } oubli{FLuesParNumero};
+    TContenuSelecAff& Contenu;
+    ~TOubli() { Contenu.OublierLues(); }
+  } oubli{*this};
   if (!numeros.empty()) {
     const auto [minimum, maximum] = std::minmax_element(numeros.begin(), numeros.end());
     FBaseLues = *minimum;
-    FLuesParNumero.assign(size_t(*maximum - *minimum) + 1, 0);
+    FTailleLues = size_t(*maximum - *minimum) + 1;
+    FNumerosLus = numeros;
+    FLuesEnOrdre.assign(numeros.size(), 0);
   }
   // One walk reads each article's record: its initial state while the mode
   // hangs on them (only whether they are all one matters: two kinds end
   // that part), and what checking asks of it while checking may follow (a
   // group row's children come out of line order: read again then). The
-  // articles are looked up a block at a time.
+  // articles are looked up a block at a time, their records asked for
+  // together; each one's memo is stored once, by position.
   bool etatsUtiles = etatGeneral == 2 || mode == 2;
   bool genresUtiles = mode != 0;
+  const bool sansCoches = FNumerosCoches.IsEmpty();
   TypeEtatsCoche initiaux = 0;
   const T* precedent = nullptr;
-  for (size_t debut = 0; debut < numeros.size() && (etatsUtiles || genresUtiles); debut += kBlocArticles) {
-    const std::vector<Cardinal> bloc(numeros.begin() + ptrdiff_t(debut),
-                                     numeros.begin() + ptrdiff_t(std::min(numeros.size(), debut + kBlocArticles)));
-    const std::vector<const T*> articles = ArticlesEnPlace(bloc);
-    for (const T* article : articles) Precharger(article);
-    for (size_t i = 0; i < bloc.size() && (etatsUtiles || genresUtiles); ++i) {
-      const Cardinal n = bloc[i];
-      const T* article = articles[i];
-      if (etatsUtiles) {
-        const TypeEtatCoche etat = EtatInitialDe(liste, n, article);
-        initiaux |= EtatCoche(etat);
-        etatsUtiles = std::popcount(initiaux) <= 1;
-        // Without a check-all asked, only unchecked articles lead to one.
-        if (etatGeneral != 2 && etat != cEtatDecoche) genresUtiles = false;
-      }
-      if (!genresUtiles || !article || FNumerosCoches.Contains(n)) continue;
-      if (EstCumulLu(n, *article)) {
-        genresUtiles = false;
-        continue;
-      }
-      if (uint16_t* lue = Lue(n)) *lue |= uint16_t(Genre(n, *article, precedent) << kDecalageGenre);
+  std::vector<const T*> articles;
+  for (size_t p = 0; p < numeros.size() && (etatsUtiles || genresUtiles); ++p) {
+    if (p % kBlocArticles == 0) {
+      ArticlesEnPlace(std::span(numeros).subspan(p, std::min(kBlocArticles, numeros.size() - p)), articles);
+      for (const T* article : articles) Precharger(article);
     }
+    const Cardinal n = numeros[p];
+    const T* article = articles[p % kBlocArticles];
+    if (!article) {
+      if (etatsUtiles) {
+        initiaux |= EtatCoche(cEtatDecoche);
+        etatsUtiles = std::popcount(initiaux) <= 1;
+      }
+      continue;
+    }
+    uint16_t lue = 0;
+    if (etatsUtiles) {
+      const bool cumul = EstCumul(n, *article);
+      const TypeEtatCoche etat = cumul ? EtatCumul(liste, n, false) : GetEtatCocheInitialArticle(liste, *article);
+      lue = uint16_t(kLue | (cumul ? kCumul : 0) | etat);
+      initiaux |= EtatCoche(etat);
+      etatsUtiles = std::popcount(initiaux) <= 1;
+      // Without a check-all asked, only unchecked articles lead to one.
+      if (etatGeneral != 2 && etat != cEtatDecoche) genresUtiles = false;
+    }
+    if (genresUtiles && (sansCoches || !FNumerosCoches.Contains(n))) {
+      if ((lue & kLue) != 0 ? (lue & kCumul) != 0 : EstCumul(n, *article))
+        genresUtiles = false;
+      else
+        lue |= uint16_t(Genre(n, *article, precedent) << kDecalageGenre);
+    }
+    if (lue == 0) continue;
+    FLuesEnOrdre[p] = lue;
   }
   if (etatGeneral == 2 && initiaux == EtatCoche(cEtatCoche)) mode = 0;
   if (mode == 2 && (initiaux == 0 || initiaux == EtatCoche(cEtatDecoche))) mode = 1;
@@ -894,27 +955,42 @@ bool TContenuSelecAff<T>::AppliquerCocheGenerale(TListeSelec* liste, uint8_t mod
         if (const T* article = Article(n); article && EstArticleCochable(*article)) resultat.push_back(n);
       // The visible articles come in line order; a group row's children
       // may not.
+      // What the walk read of each one kept, in lues.
       std::vector<Cardinal> reste;
+      std::vector<uint16_t> lues;
       reste.reserve(numeros.size());
+      lues.reserve(numeros.size());
       bool enOrdre = true;
-      for (const Cardinal n : numeros) {
+      for (size_t p = 0; p < numeros.size(); ++p) {
+        const Cardinal n = numeros[p];
         // An article read in this check-all is known in place.
-        if (const uint16_t* lue = Lue(n);
+        if (const uint16_t* lue = LueA(p, n);
             lue && (((*lue & kLue) != 0 && (*lue & kCumul) == 0) || ((*lue >> kDecalageGenre) & kGenreLu) != 0)) {
           reste.push_back(n);
+          lues.push_back(*lue);
           continue;
         }
         const T* article = Article(n);
         if (!article) continue;
         if (!EstCumul(n, *article)) {
           reste.push_back(n);
+          lues.push_back(0);
           continue;
         }
         enOrdre = false;
         for (const Cardinal fils : FTableAff->GetListeFils(n, true))
           if (GetXi()->CalculerVisibilite(fils)) reste.push_back(fils);
       }
-      std::erase_if(reste, [this](Cardinal n) { return FNumerosCoches.Contains(n); });
+      if (!FNumerosCoches.IsEmpty()) {
+        size_t gardes = 0;
+        for (size_t i = 0; i < reste.size(); ++i) {
+          if (FNumerosCoches.Contains(reste[i])) continue;
+          reste[gardes] = reste[i];
+          if (i < lues.size()) lues[gardes] = lues[i];
+          ++gardes;
+        }
+        reste.resize(gardes);
+      }
       if (!FNumerosDecoches.IsEmpty()) {
         TMarquesNumeros restants(GetXi()->Decalage());
         for (const Cardinal n : reste) restants.Marquer(n);
@@ -925,16 +1001,11 @@ bool TContenuSelecAff<T>::AppliquerCocheGenerale(TListeSelec* liste, uint8_t mod
       }
       const std::vector<Cardinal> ordre = enOrdre ? std::move(reste) : TrierSelonLignes(std::move(reste));
       // Read with the initial states in line order; else read now in this order.
-      std::vector<uint8_t> genres;
-      genres.reserve(ordre.size());
-      for (const Cardinal n : ordre) {
-        const uint16_t* lue = Lue(n);
-        const uint8_t genre = lue ? uint8_t(*lue >> kDecalageGenre) : 0;
-        if (!enOrdre || (genre & kGenreLu) == 0) break;
-        genres.push_back(genre);
-      }
-      if (genres.size() != ordre.size()) genres = GenresDans(ordre);
-      const std::vector<Cardinal> coches = CocherDansLOrdre(liste, ordre, genres);
+      if (!enOrdre ||
+          std::any_of(lues.begin(), lues.end(), [](uint16_t l) { return ((l >> kDecalageGenre) & kGenreLu) == 0; }))
+        lues = GenresDans(ordre);
+      // In line order, each visible article comes once.
+      const std::vector<Cardinal> coches = CocherDansLOrdre(liste, ordre, lues, enOrdre);
       std::erase_if(resultat, [this](Cardinal n) { return !FNumerosCoches.Contains(n); });
       resultat.insert(resultat.end(), coches.begin(), coches.end());
       numeros = std::move(resultat);
@@ -944,7 +1015,7 @@ bool TContenuSelecAff<T>::AppliquerCocheGenerale(TListeSelec* liste, uint8_t mod
       FNumerosCoches.Remove(std::span<const Cardinal>(numeros));
       FNumerosDecoches.Remove(std::span<const Cardinal>(numeros));
       // The refill may complete the records: they are read afresh.
-      FLuesParNumero = {};
+      OublierLues();
       if (liste) liste->Actualiser(true);
       return false;
     default: return true;
@@ -966,22 +1037,23 @@ std::vector<Cardinal> TContenuSelecAff<T>::TrierSelonLignes(std::vector<Cardinal
 }
 
 template <class T>
-std::vector<uint8_t> TContenuSelecAff<T>::GenresDans(const std::vector<Cardinal>& ordre) {
-  std::vector<uint8_t> genres(ordre.size(), 0);
-  const std::vector<const T*> articles = ArticlesEnPlace(ordre);
+std::vector<uint16_t> TContenuSelecAff<T>::GenresDans(const std::vector<Cardinal>& ordre) {
+  std::vector<uint16_t> genres(ordre.size(), 0);
+  std::vector<const T*> articles;
+  ArticlesEnPlace(ordre, articles);
   const T* precedent = nullptr;
   for (size_t debut = 0; debut < ordre.size(); debut += kBlocArticles) {
     const size_t fin = std::min(ordre.size(), debut + kBlocArticles);
     for (size_t i = debut; i < fin; ++i) Precharger(articles[i]);
     for (size_t i = debut; i < fin; ++i)
-      if (articles[i]) genres[i] = Genre(ordre[i], *articles[i], precedent);
+      if (articles[i]) genres[i] = uint16_t(Genre(ordre[i], *articles[i], precedent) << kDecalageGenre);
   }
   return genres;
 }
 
 template <class T>
 std::vector<Cardinal> TContenuSelecAff<T>::CocherDansLOrdre(TListeSelec* liste, const std::vector<Cardinal>& ordre,
-                                                            const std::vector<uint8_t>& genres) {
+                                                            const std::vector<uint16_t>& lues, bool uniques) {
   // The articles checked before the walk, each with its article in place,
   // compared at each change of kind; those the walk checked since the last
   // change, of the kind that changes, all refused. The sets change once,
@@ -990,9 +1062,10 @@ std::vector<Cardinal> TContenuSelecAff<T>::CocherDansLOrdre(TListeSelec* liste, 
   if (FMethodeComparaison)
     for (const Cardinal c : ((FNumerosCoches + FNumerosCochesInitiaux) - FNumerosDecoches).Items())
       anciens.emplace_back(c, Article(c));
+  const bool sansReferences = FTableAff->IndexRef() == nullptr;
+  if (sansReferences && uniques && anciens.empty()) return CocherSansAnciens(liste, ordre, lues);
   std::vector<std::pair<Cardinal, const T*>> gardes;
   std::vector<std::pair<Cardinal, bool>> serie;
-  const bool sansReferences = FTableAff->IndexRef() == nullptr;
   TMarquesNumeros decoches(GetXi()->Decalage());
   // Unchecks the article (avecCoche: it has a box; asked without
   // references), with its reference's articles.
@@ -1008,9 +1081,10 @@ std::vector<Cardinal> TContenuSelecAff<T>::CocherDansLOrdre(TListeSelec* liste, 
   std::vector<Cardinal> ajoutes;
   ajoutes.reserve(ordre.size());
   for (size_t i = 0; i < ordre.size(); ++i) {
-    if ((genres[i] & kCochable) == 0) continue;
+    const auto genre = uint8_t(lues[i] >> kDecalageGenre);
+    if ((genre & kCochable) == 0) continue;
     const Cardinal n = ordre[i];
-    if (FMethodeComparaison && (genres[i] & kMemeGenre) == 0) {
+    if (FMethodeComparaison && (genre & kMemeGenre) == 0) {
       const T* article = Article(n);
       gardes.clear();
       for (const auto& [c, autre] : anciens) {
@@ -1026,7 +1100,7 @@ std::vector<Cardinal> TContenuSelecAff<T>::CocherDansLOrdre(TListeSelec* liste, 
       serie.clear();
     }
     decoches.Demarquer(n);
-    serie.emplace_back(n, (genres[i] & kAvecCoche) != 0);
+    serie.emplace_back(n, (genre & kAvecCoche) != 0);
     ajoutes.push_back(n);
   }
   std::vector<Cardinal> retires = decoches.Croissants();
@@ -1040,6 +1114,39 @@ std::vector<Cardinal> TContenuSelecAff<T>::CocherDansLOrdre(TListeSelec* liste, 
   ensembleDecochesInitiaux.AssignAscending(std::move(decochesInitiaux));
   FNumerosCoches = FNumerosCoches - ensembleRetires + EnsembleDe(ajoutes);
   FNumerosDecoches = FNumerosDecoches - ensembleRetires + ensembleDecochesInitiaux;
+  return ajoutes;
+}
+
+template <class T>
+std::vector<Cardinal> TContenuSelecAff<T>::CocherSansAnciens(TListeSelec* liste, const std::vector<Cardinal>& ordre,
+                                                             const std::vector<uint16_t>& lues) {
+  // At each change of kind, the articles checked since the last one that
+  // have a box (they passed the filter) are unchecked.
+  std::vector<uint8_t> retires(ordre.size(), 0);
+  size_t debutSerie = 0;
+  for (size_t i = 0; i < ordre.size(); ++i) {
+    const auto genre = uint8_t(lues[i] >> kDecalageGenre);
+    if ((genre & kCochable) == 0 || !FMethodeComparaison || (genre & kMemeGenre) != 0) continue;
+    for (size_t s = debutSerie; s < i; ++s)
+      if (const auto g = uint8_t(lues[s] >> kDecalageGenre); (g & kCochable) != 0 && (g & kAvecCoche) != 0)
+        retires[s] = 1;
+    debutSerie = i;
+  }
+  std::vector<Cardinal> ajoutes;
+  std::vector<Cardinal> decochesInitiaux;
+  for (size_t i = 0; i < ordre.size(); ++i) {
+    if (((lues[i] >> kDecalageGenre) & kCochable) == 0) continue;
+    if (retires[i] == 0) {
+      ajoutes.push_back(ordre[i]);
+      continue;
+    }
+    const TypeEtatCoche initial =
+        (lues[i] & kLue) != 0 ? static_cast<TypeEtatCoche>(lues[i] & kMasqueEtat) : EtatInitial(liste, ordre[i]);
+    if (initial != cEtatDecoche) decochesInitiaux.push_back(ordre[i]);
+  }
+  // Neither set holds an article of the order: the unchecked ones leave none.
+  FNumerosCoches = FNumerosCoches + EnsembleDe(ajoutes);
+  FNumerosDecoches = FNumerosDecoches + EnsembleDe(std::move(decochesInitiaux));
   return ajoutes;
 }
 

@@ -21,7 +21,10 @@ namespace {
 // reference the rows of one object share. Sorted by name, or by family.
 class TTableFamilles : public TTableAff<TypeTreeNode> {
  public:
-  TTableFamilles() : TTableAff(u"ChampTri"_qs, u"Visible"_qs, {}, {}, {}, {u"NumeroData"_qs}) {}
+  // Rows of one object (NumeroData) are one reference, unless without references.
+  explicit TTableFamilles(bool avecReferences = true)
+      : TTableAff(u"ChampTri"_qs, u"Visible"_qs, {}, {}, {},
+                  avecReferences ? QStringList{u"NumeroData"_qs} : QStringList{}) {}
   int32_t ComparerArticles(const TypeTreeNode& a, const TypeTreeNode& b, int32_t colonne) override {
     if (colonne == 1) return a.Tag - b.Tag;
     return QString::compare(a.Caption, b.Caption);
@@ -393,7 +396,7 @@ TEST(ContenuSelecAffGroupes, LaCocheDUnGroupeSePropage) {
 // (Checked), some that cannot be checked (Enabled false).
 class TContenuGenres : public TContenuSelecAff<TypeTreeNode> {
  public:
-  TContenuGenres() : TContenuSelecAff(new TTableFamilles) {}
+  explicit TContenuGenres(bool avecReferences) : TContenuSelecAff(new TTableFamilles(avecReferences)) {}
   TypeEtatCoche GetEtatCocheInitialArticle(TListeSelec*, const TypeTreeNode& n) override {
     return n.Checked ? cEtatCoche : cEtatDecoche;
   }
@@ -454,6 +457,10 @@ TypeCocheAttendue CocherToutSimplement(TContenuGenres& contenu, uint8_t mode) {
             gardes.push_back(c);
             continue;
           }
+          if (!table.IndexRef()) {
+            retires.insert(c);
+            continue;
+          }
           for (const Cardinal m : table.XiAff()->NumerosArticles())
             if (article(m).NumeroData == article(c).NumeroData) retires.insert(m);
         }
@@ -480,24 +487,28 @@ TypeCocheAttendue CocherToutSimplement(TContenuGenres& contenu, uint8_t mode) {
   return attendue;
 }
 
-// Random lists of up to 30 rows in up to 4 kinds, rows sharing objects,
-// some checked at first or by the user beforehand: check-all (and
-// uncheck-all) leave the same lines and marks as the plain walk.
+// Random lists of up to 30 rows in up to 4 kinds, rows sharing objects
+// (references) or not, some checked at first or by the user beforehand, or
+// none: check-all (and uncheck-all) leave the same lines and marks as the
+// plain walk. The last lists are long ones of one or two kinds, all checked.
 TEST(ContenuSelecAffGenres, ToutCocherCommeLeParcoursSimple) {
   std::mt19937 alea(12);
-  for (int32_t essai = 0; essai < 150; ++essai) {
+  for (int32_t essai = 0; essai < 250; ++essai) {
     SCOPED_TRACE(essai);
-    TContenuGenres contenu;
+    const bool longue = essai >= 246;
+    const bool avecReferences = !longue && alea() % 2 == 0;
+    const bool aucuneCocheAvant = longue || alea() % 3 == 0;
+    TContenuGenres contenu(avecReferences);
     contenu.SetMethodeComparaison([](const TypeTreeNode& a, const TypeTreeNode& b) { return a.Tag == b.Tag; });
-    const int32_t nombre = 1 + int32_t(alea() % 30);
-    const int32_t genres = 1 + int32_t(alea() % 4);
+    const int32_t nombre = longue ? 5000 : 1 + int32_t(alea() % 30);
+    const int32_t genres = longue ? 1 + essai % 2 : 1 + int32_t(alea() % 4);
     const int32_t objets = 1 + int32_t(alea() % 40);
     for (int32_t i = 0; i < nombre; ++i) {
       TypeTreeNode n{};
       n.Caption = u"L%1"_qs.arg(alea() % 1000, 3, 10, QChar(u'0')) + QString::number(i);
       n.Tag = int32_t(alea() % uint32_t(genres));
       n.NumeroData = 1 + Cardinal(alea() % uint32_t(objets));
-      n.Checked = alea() % 4 == 0;
+      n.Checked = !aucuneCocheAvant && alea() % 4 == 0;
       n.Enabled = alea() % 6 != 0;
       contenu.TableAff()->AjouterArticle(n);
     }
@@ -505,10 +516,11 @@ TEST(ContenuSelecAffGenres, ToutCocherCommeLeParcoursSimple) {
     TListeSelec liste(nullptr, nullptr);
     liste.DefinirColonnes({0, 1}, {2, -60});
     liste.SetContenu(&contenu, OptionSelec(cSelecAvecCheck));
-    for (int32_t b = int32_t(alea() % 4); b > 0; --b) liste.BasculerCoche(int32_t(alea() % uint32_t(nombre)), 0);
+    for (int32_t b = aucuneCocheAvant ? 0 : int32_t(alea() % 4); b > 0; --b)
+      liste.BasculerCoche(int32_t(alea() % uint32_t(nombre)), 0);
     // 1 unchecks all, 4 checks all; 0 checks all when every line starts
     // unchecked; 2 checks all unless every line starts checked, then unchecks all.
-    const uint8_t etat = std::array<uint8_t, 4>{0, 1, 2, 4}[alea() % 4];
+    const uint8_t etat = longue ? 4 : std::array<uint8_t, 4>{0, 1, 2, 4}[alea() % 4];
     bool tousDecoches = true;
     bool tousCoches = true;
     for (const Cardinal n : contenu.TableAff()->XiAff()->NumerosArticles()) {
