@@ -10,6 +10,7 @@
 #include "testing/table_affichage_essai.h"
 #include "ui/forms/choix/champ_recherche_intelligente.h"
 #include "ui/lists/grille/info_colonne.h"
+#include "ui/lists/grille/orvane_liste.h"
 #include "ui/lists/panneau/skin_liste.h"
 
 #include <benchmark/benchmark.h>

@@ -7,7 +7,6 @@
 #include "ui/drawing/bases/touches_virtuelles.h"
 #include "ui/forms/dialogues/boites_dialogue.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
-#include "ui/lists/grille/orvane_liste.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -198,13 +197,12 @@ void TFicheRechercheServeurParUDP::Parametrer() {
 void TFicheRechercheServeurParUDP::RafraichirListe() {
   TypeAffichageServeurUDP selection;
   const bool avecSelection = ServeurSelectionne(selection);
-  TOrvaneListe* grille = FListe->Liste();
-  grille->SetNombreLignes(FRecherche.NombreLignes());
+  FListe->SetNombreLignesGrille(FRecherche.NombreLignes());
   const int32_t ligne = avecSelection ? FRecherche.LigneDeAdresse(selection.Adresse) : -1;
   if (ligne >= 0)
-    grille->SetLignesSelectionnees(std::vector<int32_t>{ligne + 1});
+    FListe->SetLignesSelectionnees(std::vector<int32_t>{ligne + 1});
   else
-    grille->AnnulerSelection();
+    FListe->AnnulerSelection();
   FListe->Invalidate();
   MettreAJourBoutonCreer();
 }

@@ -201,7 +201,7 @@ TOvHtmlDebugger::TOvHtmlDebugger(QWidget* proprietaire, TypeVueDebogueurHtml vue
   };
   // The ticks are marks: the user changes none.
   FTVDebug->OnNodeChecking = [](TOvTreeviewListe*, Cardinal, const TypeTreeNode&, bool& accepter) { accepter = false; };
-  FTVDebug->Liste()->installEventFilter(this);
+  FTVDebug->Vue().Widget()->installEventFilter(this);
   FTVDebug->SetOnNodeAccederHint([](TOvTreeviewListe*, Cardinal, const TypeTreeNode& noeud, QString& texte) {
     const THtmlContent* html = NoeudHtmlDe(noeud);
     if (!html) return;
@@ -222,7 +222,7 @@ int32_t TOvHtmlDebugger::QueryInterface(const TGUID& iid, void** objet) {
 
 bool TOvHtmlDebugger::eventFilter(QObject* objet, QEvent* evenement) {
   // Space would tick the selected node: refused as a click on its box is.
-  if (objet == FTVDebug->Liste() && evenement->type() == QEvent::KeyPress &&
+  if (objet == FTVDebug->Vue().Widget() && evenement->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(evenement)->key() == Qt::Key_Space)
     return true;
   return TOvSkinForm::eventFilter(objet, evenement);

@@ -963,7 +963,7 @@ void TFicheEspionStructureF11::AppliquerCase(TypeCaseOption option, bool coche) 
     }
   }
   RefreshControlInfos();
-  if (option == coEnabled || option == coVisible) FTVControls->Liste()->update();
+  if (option == coEnabled || option == coVisible) FTVControls->Vue().Widget()->update();
 }
 
 void TFicheEspionStructureF11::AppliquerStyleElements() {

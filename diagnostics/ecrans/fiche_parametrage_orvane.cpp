@@ -7,7 +7,6 @@
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 #include "ui/forms/fiches/placement_fiche.h"
 #include "ui/lists/grille/curseur_tri.h"
-#include "ui/lists/grille/orvane_liste.h"
 #include "ui/lists/panneau/skin_liste.h"
 
 #include <QAction>
@@ -414,7 +413,7 @@ void TOvFicheParametrageOrvane::MettreAJourLignes() {
 void TOvFicheParametrageOrvane::BasculerModeArbre() {
   const bool arbre = !FTable->ModeArbre();
   FListeParam->LibelleExtraction().SetVisible(arbre);
-  FListeParam->Liste()->SetColonneVisible(u"colId"_qs, arbre);
+  FListeParam->SetColonneVisible(u"colId"_qs, arbre);
   TOvFlatBoutonImage* deploiement = FListeParam->GetBouton(bDeploiement);
   FTable->ChangerMode(arbre, deploiement ? deploiement->GetDown() : true);
   MettreAJourLignes();

@@ -11,6 +11,7 @@
 #include "fuzz/ecrans/application_fuzz.h"
 #include "foundation/base/objet_interfacable.h"
 #include "ui/lists/grille/info_colonne.h"
+#include "ui/lists/grille/orvane_liste.h"
 #include "ui/lists/elements/persistance_colonnes.h"
 #include "ui/lists/panneau/skin_liste.h"
 

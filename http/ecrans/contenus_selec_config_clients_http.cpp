@@ -7,7 +7,6 @@
 #include "platform/dossiers/dossiers_xdg.h"
 #include "ui/controls/saisie_en_place.h"
 #include "ui/forms/attentes/fabrique_mere_patience.h"
-#include "ui/lists/grille/orvane_liste.h"
 #include "ui/selection/liste_selec.h"
 
 #include <QSaveFile>
@@ -287,14 +286,14 @@ void TOvSelecAvecMeilleureConfiguration::AjouterBoutonRecherche() {
 // ---- TInfoColProxyAvecAuth
 
 QString TInfoColProxyAvecAuth::GetProxyALaLigne(int32_t row) const {
-  return FTabProxiesAvecInfoAuth.value(row - Liste()->FixedRows());
+  return FTabProxiesAvecInfoAuth.value(row - TVueGrille(*Liste()).FixedRows());
 }
 
 QStringList TInfoColProxyAvecAuth::GetProxiesSelectionnes() const {
   QStringList proxies;
-  TOrvaneListe* grille = Liste();
-  for (int32_t n = 1; n <= grille->NombreLignesSelectionnees(); ++n) {
-    const int32_t ligne = grille->GetLigneSelectionnee(n) - 1;
+  const TVueGrille grille(*Liste());
+  for (int32_t n = 1; n <= grille.NombreLignesSelectionnees(); ++n) {
+    const int32_t ligne = grille.GetLigneSelectionnee(n) - 1;
     if (ligne >= 0 && ligne < FTabProxiesAvecInfoAuth.size()) proxies << FTabProxiesAvecInfoAuth[ligne];
   }
   return proxies;

@@ -13,7 +13,6 @@
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/forms/fiches/panel_titre.h"
 #include "ui/lists/grille/ascenseurs_liste.h"
-#include "ui/lists/grille/orvane_liste.h"
 #include "ui/lists/panneau/skin_liste.h"
 
 #include <QApplication>
@@ -273,8 +272,7 @@ bool TFicheConfigClientsHttp::eventFilter(QObject* objet, QEvent* evenement) {
   // The single column takes the list's whole width.
   if (objet == lstProxiesAvecInfoAuth && evenement->type() == QEvent::Resize) {
     const QString colonne = QString::fromUtf16(kColonneProxy);
-    lstProxiesAvecInfoAuth->Liste()->SetLargeurColonneParNom(colonne,
-                                                             lstProxiesAvecInfoAuth->LargeurPourRemplir(colonne));
+    lstProxiesAvecInfoAuth->SetLargeurColonneParNom(colonne, lstProxiesAvecInfoAuth->LargeurPourRemplir(colonne));
   }
   if (evenement->type() == QEvent::MouseButtonDblClick) {
     if (objet == edProxyHttpOrvane) ChoisirProxy(false);

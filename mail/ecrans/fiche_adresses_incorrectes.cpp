@@ -1,6 +1,5 @@
 #include "mail/ecrans/fiche_adresses_incorrectes.h"
 
-#include "ui/lists/grille/orvane_liste.h"
 #include "ui/lists/panneau/skin_liste.h"
 
 #include <QResizeEvent>
@@ -57,18 +56,17 @@ void TFicheAdressesIncorrectes::ChargerAdressesIncorrectes(const QByteArray& AOc
     FListe->SetFixedCols(0);
     FColonnesCreees = true;
   }
-  FListe->Liste()->SetNombreLignes(FInfo.NombreAdresses());
+  FListe->SetNombreLignesGrille(FInfo.NombreAdresses());
   FListe->Invalidate();
 }
 
 void TFicheAdressesIncorrectes::AjusterColonnes() {
   if (!FColonnesCreees) return;
-  TOrvaneListe* grille = FListe->Liste();
-  const int32_t disponible = grille->width();
+  const int32_t disponible = FListe->Vue().Widget()->width();
   const int32_t adresse =
-      std::clamp(disponible - grille->GetLargeurColonneParNom(u"Message"_qs), kLargeurMinAdresse, kLargeurMaxAdresse);
-  grille->SetLargeurColonneParNom(u"Adresse"_qs, adresse);
-  grille->SetLargeurColonneParNom(u"Message"_qs, std::max(disponible - adresse, kLargeurMinMessage));
+      std::clamp(disponible - FListe->GetLargeurColonneParNom(u"Message"_qs), kLargeurMinAdresse, kLargeurMaxAdresse);
+  FListe->SetLargeurColonneParNom(u"Adresse"_qs, adresse);
+  FListe->SetLargeurColonneParNom(u"Message"_qs, std::max(disponible - adresse, kLargeurMinMessage));
 }
 
 void TFicheAdressesIncorrectes::resizeEvent(QResizeEvent* evenement) {

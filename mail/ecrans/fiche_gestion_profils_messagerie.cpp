@@ -6,7 +6,6 @@
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "ui/controls/saisie_en_place.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
-#include "ui/lists/grille/orvane_liste.h"
 #include "ui/lists/panneau/skin_liste.h"
 
 #include <QHBoxLayout>
@@ -126,13 +125,12 @@ void TFicheGestionProfilsMessagerie::EnregistrerFrame() {
 void TFicheGestionProfilsMessagerie::Selectionner(int32_t ALigne) {
   EnregistrerFrame();
   FSelection = NumeroALaLigne(ALigne);
-  TOrvaneListe* grille = FListe->Liste();
   if (FSelection == 0) {
-    grille->AnnulerSelection();
+    FListe->AnnulerSelection();
     FFrame->hide();
     return;
   }
-  grille->SetLignesSelectionnees(std::vector<int32_t>{ALigne + 1});
+  FListe->SetLignesSelectionnees(std::vector<int32_t>{ALigne + 1});
   TypeAffProfilMessagerie article;
   FTable->LireArticle(FSelection, article);
   FFrame->Charger(article.Profil.ConfigSmtp);
@@ -165,9 +163,10 @@ void TFicheGestionProfilsMessagerie::EditerNom(int32_t ALigne) {
   parametres.MaxLength = kLongueurMaxNomProfil;
   parametres.AutoSelect = true;
   TypeToucheDeValidation touche = tvAucune;
-  TOrvaneListe* grille = FListe->Liste();
+  const TVueGrille grille = FListe->Vue();
   const int32_t rangee = ALigne < 0 ? kLignesFixesProfils - 1 : ALigne + kLignesFixesProfils;
-  if (SaisieTexteEnPlace(grille, grille->CellRect(0, rangee, true), parametres, touche, nom)) ValiderNom(ALigne, nom);
+  if (SaisieTexteEnPlace(grille.Widget(), grille.CellRect(0, rangee, true), parametres, touche, nom))
+    ValiderNom(ALigne, nom);
 }
 
 void TFicheGestionProfilsMessagerie::SupprimerSelection() {
@@ -183,12 +182,12 @@ QStringList TFicheGestionProfilsMessagerie::EnvoyerModifications(IServiceProfils
 }
 
 void TFicheGestionProfilsMessagerie::RafraichirListe() {
-  FListe->Liste()->SetNombreLignes(FTable->NombreArticles());
+  FListe->SetNombreLignesGrille(FTable->NombreArticles());
   const int32_t ligne = LigneDuNumero(FSelection);
   if (ligne >= 0)
-    FListe->Liste()->SetLignesSelectionnees(std::vector<int32_t>{ligne + 1});
+    FListe->SetLignesSelectionnees(std::vector<int32_t>{ligne + 1});
   else
-    FListe->Liste()->AnnulerSelection();
+    FListe->AnnulerSelection();
   FListe->Invalidate();
 }
 

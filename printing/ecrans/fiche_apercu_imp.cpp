@@ -142,14 +142,14 @@ TFicheApercuImp::TFicheApercuImp(QWidget* AProprietaire) : TOvSkinForm(APropriet
   FListeMiniatures->SetColCount(1);
   FListeMiniatures->SetFixedRows(0);
   FListeMiniatures->SetFixedCols(0);
-  FListeMiniatures->Liste()->SetColWidths(0, 167);
+  FListeMiniatures->SetColWidths(0, 167);
   FListeMiniatures->SetScrollBars(ssVertical);
   FListeMiniatures->SetAvecBoutonExportCSV(false);
   for (TInfosLibelle* libelle : {&FListeMiniatures->LibelleExtraction(), &FListeMiniatures->LibelleSelection()}) {
     libelle->SetAutomatique(false);
     libelle->SetAlignment(kAlignementCentre);
   }
-  FListeMiniatures->Liste()->installEventFilter(this);
+  FListeMiniatures->Vue().Widget()->installEventFilter(this);
 
   FSBApercu = new TOvScrollBox(this);
   FSBApercu->setObjectName(u"SBApercu"_qs);
@@ -368,7 +368,7 @@ void TFicheApercuImp::AfficherPage(int32_t APage, bool AResynchroniser) {
     FSynchronisation = true;
     FListeMiniatures->ViderSelection();
     FListeMiniatures->SetRowCount(FRapport->NumeroDernierePage());
-    FListeMiniatures->SetDefaultRowHeight(FListeMiniatures->Liste()->GetColWidths(0));
+    FListeMiniatures->SetDefaultRowHeight(FListeMiniatures->Vue().GetColWidths(0));
     FListeMiniatures->SelectionnerLigne(APage);
     FListeMiniatures->AfficherSelection();
     FSynchronisation = false;
@@ -388,7 +388,7 @@ void TFicheApercuImp::AfficherPage(int32_t APage, bool AResynchroniser) {
   FBoutonZoomMoins->SetDownSansClic(false);
   FBoutonZoomPlus->setEnabled(FZoom <= 220);
   FBoutonZoomMoins->setEnabled(FZoom >= 40);
-  FListeMiniatures->Liste()->update();
+  FListeMiniatures->Vue().Widget()->update();
 }
 
 void TFicheApercuImp::ActualiserCurseur() {
@@ -493,7 +493,7 @@ void TFicheApercuImp::keyPressEvent(QKeyEvent* AEvenement) {
 }
 
 bool TFicheApercuImp::eventFilter(QObject* AObjet, QEvent* AEvenement) {
-  if (AEvenement->type() == QEvent::Wheel && AObjet == FListeMiniatures->Liste()) {
+  if (AEvenement->type() == QEvent::Wheel && AObjet == FListeMiniatures->Vue().Widget()) {
     const auto* molette = static_cast<QWheelEvent*>(AEvenement);
     const int32_t delta = molette->angleDelta().y();
     if (molette->modifiers() & Qt::ControlModifier)

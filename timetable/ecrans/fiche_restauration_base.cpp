@@ -13,7 +13,6 @@
 #include "ui/forms/fiches/fermeture_fiches.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 #include "ui/forms/menus/menu_contextuel.h"
-#include "ui/lists/grille/orvane_liste.h"
 #include "ui/lists/panneau/skin_liste.h"
 
 #include <QAction>
@@ -130,7 +129,7 @@ void TFicheRestaurationBase::Construire(IGestionExploitationArchive* exploitatio
   // Only an exceptional file row may be deleted, and only when the manager allows it.
   FListeArchives->SurRequeteSuppression = [this](QObject*, const TListCoord& cellule) {
     TypeAffichageRestaurationBase l;
-    return FSuppressionPermise && LigneDeLaListe(FListeArchives->Liste()->LigneDeRow(cellule.Y), l) &&
+    return FSuppressionPermise && LigneDeLaListe(FListeArchives->Vue().LigneDeRow(cellule.Y), l) &&
            EstLigneFichier(l) && l.EstExceptionnel;
   };
   FListeArchives->SurSuppression = [this](QObject*) {

@@ -7,7 +7,6 @@
 #include "ui/controls/controles_skin.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/skin/mise_a_echelle.h"
-#include "ui/lists/grille/orvane_liste.h"
 #include "ui/lists/panneau/skin_liste.h"
 
 #include <QGridLayout>
@@ -32,7 +31,7 @@ TFrameKelInformationBase::TFrameKelInformationBase(QWidget* parent, IGestionAPro
   FListe->SetAvecBoutonRecherche(true);
   FListe->SetScrollBars(ssVertical);
   FListe->SetShowHintTitre(true);
-  FListe->Liste()->SetDefaultMinColWidth(5);
+  FListe->SetDefaultMinColWidth(5);
   FListe->SetVelmoOptions(SansSelection);
   disposition->addWidget(FListe, 1);
   for (int32_t c = 0; c < kNombreColonnesOperations; ++c) {
@@ -72,13 +71,13 @@ bool TFrameKelInformationBase::HintForce(int32_t operation, const QString& nomCo
 
 void TFrameKelInformationBase::resizeEvent(QResizeEvent* evenement) {
   QWidget::resizeEvent(evenement);
-  TOrvaneListe* grille = FListe->Liste();
-  if (grille->ColCount() != kNombreColonnesOperations) return;
+  const TVueGrille grille = FListe->Vue();
+  if (grille.ColCount() != kNombreColonnesOperations) return;
   int32_t autres = 0;
   for (int32_t c = 0; c < kNombreColonnesOperations; ++c)
-    if (c != kColonneLibelleOperation) autres += grille->GetColWidths(c);
-  const int32_t reste = grille->width() - autres - kNombreColonnesOperations;
-  grille->SetColWidths(kColonneLibelleOperation, std::max(reste, MettreAEchelle(kLargeurMinLibelleOperation)));
+    if (c != kColonneLibelleOperation) autres += grille.GetColWidths(c);
+  const int32_t reste = grille.Widget()->width() - autres - kNombreColonnesOperations;
+  FListe->SetColWidths(kColonneLibelleOperation, std::max(reste, MettreAEchelle(kLargeurMinLibelleOperation)));
 }
 
 TypeCelluleLigne TInfoColonneListeOperations::CelluleLigne(int32_t ligne) {

@@ -1,7 +1,7 @@
 #include "timetable/ecrans/info_col_affichage_restauration_base.h"
 
 #include "ui/drawing/dessin.h"
-#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/vue_grille.h"
 
 namespace orvane {
 
@@ -17,7 +17,7 @@ TypeCelluleLigne TInfoColAffichageRestaurationBase::CelluleLigne(int32_t ligne) 
   const int32_t alignement = EstColonneCompteRestauration(FColonne) ? kAlignementDroite : kAlignementGauche;
   cellule.Infos = TypeInfosCell::CreateStd(QString(), alignement, QString());
   TypeAffichageRestaurationBase l;
-  const int32_t row = ligne + Liste()->FixedRows();
+  const int32_t row = ligne + TVueGrille(*Liste()).FixedRows();
   if (FInfosAffichage && FInfosAffichage->AffichageDeLigneNumero(FInfosAffichage->Row2Ligne(row), l))
     cellule.Infos.FTexte = TexteColonneRestauration(l, FColonne);
   return cellule;

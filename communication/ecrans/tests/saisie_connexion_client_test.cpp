@@ -281,18 +281,19 @@ TEST(SaisieConnexionClient, ServeurChoisiParLaRecherche) {
       ASSERT_NE(f, nullptr);
       rechercheVue = true;
       EXPECT_EQ(f->EditPortUDP()->text(), u"55000"_qs);
-      EXPECT_EQ(f->ListeServeursUDP()->Liste()->NombreColonnes(), 3);
+      EXPECT_EQ(f->ListeServeursUDP()->Vue().NombreColonnes(), 3);
       EXPECT_EQ(f->BoutonCreer()->text(), u"Sélectionner"_qs);
       // Every column in view.
       EXPECT_GE(f->ListeServeursUDP()->width(), f->ListeServeursUDP()->LargeurTotaleColonnes());
       EXPECT_EQ(etat.envois.size(), 1u);
       f->Recherche().TraiterDatagramme(test::Reponse(test::Description(u"edt"_qs, u"Lycée"_qs)),
                                        Adresse("10.0.0.7:55000"));
-      ASSERT_EQ(f->ListeServeursUDP()->Liste()->NombreLignes(), 1);
+      ASSERT_EQ(f->ListeServeursUDP()->Vue().NombreLignes(), 1);
       EXPECT_FALSE(f->BoutonCreer()->isEnabled());
       // The user clicks the row.
-      TOrvaneListe* grille = f->ListeServeursUDP()->Liste();
-      const QPoint point = grille->CellRect(0, grille->RowDeLigne(1), false).center();
+      const TVueGrille vue = f->ListeServeursUDP()->Vue();
+      QWidget* grille = vue.Widget();
+      const QPoint point = vue.CellRect(0, vue.RowDeLigne(1), false).center();
       for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         QMouseEvent clic(type, point, grille->mapToGlobal(point), Qt::LeftButton,
                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);

@@ -20,7 +20,7 @@
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/saisie_en_place.h"
 #include "ui/forms/fiches/panel_titre.h"
-#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/info_colonne.h"
 
 #include <gtest/gtest.h>
 
@@ -132,10 +132,10 @@ TEST_F(PageListeServeursADistance, TextesEtAdministrationDUneLigne) {
   EXPECT_EQ(frame_->BtnAdministrer()->Caption(), u"Administrer"_qs);
   TOvSkinListe* grille = Liste()->ListeChoix();
   QStringList titres;
-  for (int c = 0; c < 4; ++c) titres << grille->Liste()->GetColonneAffichee(c)->TitreCourt;
+  for (int c = 0; c < 4; ++c) titres << grille->Vue().GetColonneAffichee(c)->TitreCourt;
   EXPECT_EQ(titres, (QStringList{u"Nom"_qs, u"Nom domaine"_qs, u"Port"_qs, u"Description"_qs}));
   // The creation line under the title.
-  EXPECT_EQ(grille->Liste()->RowCreation(), 1);
+  EXPECT_EQ(grille->Vue().RowCreation(), 1);
   EXPECT_EQ(grille->LibelleCreationLong(), u"Administrer un nouveau serveur"_qs);
   EXPECT_EQ(Liste()->Options(), 1092u);
   EXPECT_EQ(Lignes(), (QStringList{u"nord|nord|8191|"_qs, u"Sud|sud|8191|"_qs}));
@@ -192,7 +192,7 @@ TEST_F(PageListeServeursADistance, SuppressionApresConfirmation) {
   Liste()->SelectionnerLignes({0});
   messages_->Reponses = {kResultatNon};
   QKeyEvent suppr(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-  QApplication::sendEvent(Liste()->ListeChoix()->Liste(), &suppr);
+  QApplication::sendEvent(Liste()->ListeChoix()->Vue().Widget(), &suppr);
   EXPECT_EQ(messages_->Messages,
             QStringList{u"1||Confirmez-vous la suppression de l'administration à distance de ce serveur ?"_qs});
   EXPECT_EQ(Entrees().size(), 2);

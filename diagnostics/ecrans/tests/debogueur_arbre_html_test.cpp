@@ -360,8 +360,9 @@ TEST_F(DebogueurEssai, CasesNonModifiables) {
 
   TypeInfoCumul cumul;
   Arbre()->Table()->GetInfosCumul(n, cumul);
-  const int32_t x = Arbre()->Liste()->LargeurIndentationCumul(cumul) + 8;
-  const QRect ligne = Arbre()->Liste()->CellRect(0, Arbre()->Liste()->RowDeLigne(Arbre()->NumeroEnLigne(n)), true);
+  const TVueGrille grille = Arbre()->Vue();
+  const int32_t x = grille.LargeurIndentationCumul(cumul) + 8;
+  const QRect ligne = grille.CellRect(0, grille.RowDeLigne(Arbre()->NumeroEnLigne(n)), true);
   TypeTreeNode sous;
   ASSERT_EQ(Arbre()->NoeudAuPoint(x, ligne.center().y(), sous), n);
   Arbre()->DoMouseUp(Qt::LeftButton, 0, x, ligne.center().y());
@@ -369,7 +370,7 @@ TEST_F(DebogueurEssai, CasesNonModifiables) {
 
   Arbre()->SelectionnerNoeud(n);
   QKeyEvent espace(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, u" "_qs);
-  QCoreApplication::sendEvent(Arbre()->Liste(), &espace);
+  QCoreApplication::sendEvent(Arbre()->Vue().Widget(), &espace);
   EXPECT_TRUE(Arbre()->GetNoeud(n).Checked);
   EXPECT_EQ(Marques(), (std::vector<const THtmlContent*>{p}));
 }

@@ -8,7 +8,6 @@
 #include "ui/controls/edit_numerique.h"
 #include "ui/controls/gestion_saisies.h"
 #include "ui/forms/dialogues/boites_dialogue.h"
-#include "ui/lists/grille/orvane_liste.h"
 #include "ui/lists/panneau/skin_liste.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +58,7 @@ TEST(FicheParametrageOrvane, ModesArbreEtListe) {
     if (table->ModeArbre() != arbre) essai.fiche->BasculerModeArbre();
     const std::vector<TypeOption> lignes = essai.Lignes();
     EXPECT_EQ(static_cast<int32_t>(lignes.size()), options + (arbre ? 2 : 0));
-    EXPECT_EQ(essai.fiche->ListeParam()->Liste()->NombreLignes(), static_cast<int32_t>(lignes.size()));
+    EXPECT_EQ(essai.fiche->ListeParam()->Vue().NombreLignes(), static_cast<int32_t>(lignes.size()));
     int32_t groupes = 0;
     Cardinal groupe = 0;
     for (const TypeOption& l : lignes) {
@@ -161,7 +160,7 @@ TEST(FicheParametrageOrvane, LibelleSelection) {
   std::vector<int32_t> lignes;
   for (int32_t l = 1; l <= essai.Table()->NombreLignes() && lignes.size() < 3; ++l)
     if (essai.Table()->EstOption(essai.Table()->LigneEnNumero(l))) lignes.push_back(l);
-  liste->Liste()->SetLignesSelectionnees(lignes);
+  liste->SetLignesSelectionnees(lignes);
   EXPECT_EQ(essai.fiche->TexteSelection(), QString::number(3) + u" / "_qs + QString::number(options));
   ASSERT_TRUE(liste->SurRequeteSelection);
   EXPECT_FALSE(liste->SurRequeteSelection(
@@ -243,7 +242,7 @@ QString Valeur(TOvFicheParametrageOrvane* fiche, int32_t ligne) {
 
 // The edit of a column on a line, as the grid asks it.
 bool Editer(TOvFicheParametrageOrvane* fiche, const QString& colonne, int32_t ligne) {
-  auto* c = dynamic_cast<TInfoColonneOption*>(fiche->ListeParam()->Liste()->GetColonneParNom(colonne));
+  auto* c = dynamic_cast<TInfoColonneOption*>(fiche->ListeParam()->Vue().GetColonneParNom(colonne));
   if (!c) return false;
   TypeToucheDeValidation touche{};
   bool continuer = true;
@@ -268,7 +267,7 @@ TEST(EditeurOptionsDynamiquesFiche, ListeCommandesEtResultat) {
       ASSERT_TRUE(fiche);
       titre = fiche->windowTitle();
       for (const char16_t* nom : {u"colId", u"colProp", u"colDesc", u"colType", u"colVal", u"colDefault"}) {
-        TAbstractInfoColonne* c = fiche->ListeParam()->Liste()->GetColonneParNom(QString::fromUtf16(nom));
+        TAbstractInfoColonne* c = fiche->ListeParam()->Vue().GetColonneParNom(QString::fromUtf16(nom));
         titresColonnes << (c ? c->TitreCourt : u"?"_qs);
       }
       const int32_t debug = LigneOption(fiche, &librairies, u"debug"_qs);

@@ -15,7 +15,6 @@
 #include "testing/proxy_http_essai.h"
 #include "testing/racines_temporaires_essai.h"
 #include "testing/serveur_http_essai.h"
-#include "ui/lists/grille/orvane_liste.h"
 #include "ui/lists/panneau/skin_liste.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +42,7 @@ namespace orvane::test {
 inline QStringList LignesAffichees(TOvSkinListe* liste) {
   int32_t colonnes = 0;
   QStringList lignes;
-  for (const QString& l : liste->Liste()->ExporterLignesCSV(u'\t', liste, liste->SurAccederHint, colonnes))
+  for (const QString& l : liste->ExporterLignesCSV(u'\t', liste, liste->SurAccederHint, colonnes))
     lignes << QString(l).remove(u'"').replace(u'\t', u'|');
   return lignes;
 }

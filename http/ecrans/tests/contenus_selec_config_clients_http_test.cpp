@@ -4,7 +4,6 @@
 #include "http/ecrans/tests/config_clients_http_ecrans_essai.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "testing/ecrans/saisies_en_place_essai.h"
-#include "ui/lists/grille/orvane_liste.h"
 #include "ui/lists/panneau/skin_liste.h"
 #include "ui/selection/liste_selec.h"
 

@@ -10,7 +10,6 @@
 #include "ui/controls/edit.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/lists/grille/ascenseurs_liste.h"
-#include "ui/lists/grille/orvane_liste.h"
 #include "ui/lists/panneau/skin_liste.h"
 #include "ui/selection/liste_selec.h"
 

@@ -6,7 +6,6 @@
 #include "foundation/base/exceptions.h"
 #include "testing/flux_securise_essai.h"
 #include "testing/formateur_binaire_essai.h"
-#include "ui/lists/grille/orvane_liste.h"
 #include "ui/lists/panneau/skin_liste.h"
 
 #include <gtest/gtest.h>
@@ -33,11 +32,11 @@ TEST(FicheAdressesIncorrectes, ContenusDuServeur) {
   EXPECT_EQ(fiche.windowTitle(), u"Liste des adresses e-mails incorrectes"_qs);
 
   fiche.ChargerAdressesIncorrectes(programme.Securiser({}));
-  EXPECT_EQ(fiche.Liste()->Liste()->NombreLignes(), 0);
+  EXPECT_EQ(fiche.Liste()->Vue().NombreLignes(), 0);
   EXPECT_EQ(fiche.Liste()->RowCount(), 1);
 
   fiche.ChargerAdressesIncorrectes(programme.Securiser(Entrees(33)));
-  EXPECT_EQ(fiche.Liste()->Liste()->NombreLignes(), 33);
+  EXPECT_EQ(fiche.Liste()->Vue().NombreLignes(), 33);
   EXPECT_EQ(fiche.Liste()->RowCount(), 34);
   EXPECT_EQ(Texte(fiche, TCAI_Adresse, 32), u"élève32@lycée.fr"_qs);
   EXPECT_EQ(Texte(fiche, TCAI_Message, 0), u"550 Boîte inconnue (0)"_qs);
@@ -45,22 +44,22 @@ TEST(FicheAdressesIncorrectes, ContenusDuServeur) {
 
   const QByteArray coupe = Entrees(2);
   EXPECT_THROW(fiche.ChargerAdressesIncorrectes(programme.Securiser(coupe.left(coupe.size() - 1))), Exception);
-  EXPECT_EQ(fiche.Liste()->Liste()->NombreLignes(), 33);
+  EXPECT_EQ(fiche.Liste()->Vue().NombreLignes(), 33);
 }
 
 TEST(FicheAdressesIncorrectes, LargeursColonnes) {
   test::ProgrammeFluxSecuriseEssai programme;
   TFicheAdressesIncorrectes fiche;
   fiche.ChargerAdressesIncorrectes(programme.Securiser(Entrees(1)));
-  TOrvaneListe* grille = fiche.Liste()->Liste();
-  EXPECT_EQ(grille->GetLargeurColonneParNom(u"Adresse"_qs), 200);
-  EXPECT_EQ(grille->GetLargeurColonneParNom(u"Message"_qs), 200);
+  TOvSkinListe* liste = fiche.Liste();
+  EXPECT_EQ(liste->GetLargeurColonneParNom(u"Adresse"_qs), 200);
+  EXPECT_EQ(liste->GetLargeurColonneParNom(u"Message"_qs), 200);
   for (const int largeur : {300, 500, 1200}) {
     SCOPED_TRACE(largeur);
-    grille->resize(largeur, 200);
+    liste->Vue().Widget()->resize(largeur, 200);
     fiche.AjusterColonnes();
-    const int32_t adresse = grille->GetLargeurColonneParNom(u"Adresse"_qs);
-    const int32_t message = grille->GetLargeurColonneParNom(u"Message"_qs);
+    const int32_t adresse = liste->GetLargeurColonneParNom(u"Adresse"_qs);
+    const int32_t message = liste->GetLargeurColonneParNom(u"Message"_qs);
     EXPECT_GE(adresse, 200);
     EXPECT_LE(adresse, 300);
     EXPECT_EQ(message, std::max(largeur - adresse, 200));

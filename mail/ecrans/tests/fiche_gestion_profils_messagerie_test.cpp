@@ -7,7 +7,6 @@
 #include "mail/ecrans/frame_parametres_messagerie.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/services_serveur_administre_essai.h"
-#include "ui/lists/grille/orvane_liste.h"
 #include "ui/lists/panneau/skin_liste.h"
 
 #include <QLineEdit>
@@ -41,7 +40,7 @@ TEST(FicheGestionProfilsMessagerie, EditionPuisValidation) {
   EXPECT_EQ(fiche.windowTitle(), u"Gestion des profils d'envoi d'e-mails"_qs);
   fiche.Charger(service->RecupererListe());
   service->appels.clear();
-  EXPECT_EQ(fiche.ListeProfils()->Liste()->NombreLignes(), 2);
+  EXPECT_EQ(fiche.ListeProfils()->Vue().NombreLignes(), 2);
   EXPECT_FALSE(fiche.Frame()->isVisibleTo(&fiche));
 
   // Lines in the order of names: Annexe, Lycée.
@@ -57,13 +56,13 @@ TEST(FicheGestionProfilsMessagerie, EditionPuisValidation) {
 
   // A profile created, renamed and shown; one created then deleted.
   fiche.ValiderNom(-1, u"Collège"_qs);
-  EXPECT_EQ(fiche.ListeProfils()->Liste()->NombreLignes(), 3);
+  EXPECT_EQ(fiche.ListeProfils()->Vue().NombreLignes(), 3);
   EXPECT_EQ(fiche.NumeroSelectionne(), fiche.NumeroALaLigne(1));
   fiche.ValiderNom(1, u"Bâtiment C"_qs);
   fiche.ValiderNom(-1, u"Éphémère"_qs);
   fiche.SupprimerSelection();
   fiche.ValiderNom(-1, QString());
-  EXPECT_EQ(fiche.ListeProfils()->Liste()->NombreLignes(), 3);
+  EXPECT_EQ(fiche.ListeProfils()->Vue().NombreLignes(), 3);
   EXPECT_FALSE(fiche.Frame()->isVisibleTo(&fiche));
 
   // Annexe deleted.

@@ -11,6 +11,7 @@
 #include "testing/application_essai.h"
 #include "testing/ecrans/saisies_en_place_essai.h"
 #include "testing/modele_publication_essai.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <gtest/gtest.h>
 

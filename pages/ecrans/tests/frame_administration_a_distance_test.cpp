@@ -15,6 +15,7 @@
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/saisie_en_place.h"
 #include "ui/forms/fiches/panel_titre.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -8,6 +8,7 @@
 #include "testing/ecrans/image_essai.h"
 #include "testing/ecrans/theme_essai.h"
 #include "testing/poste_connecte_essai.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 #include "testing/modele_publication_essai.h"
 #include "testing/services_serveur_administre_essai.h"
 #include "ui/forms/fiches/panel_titre.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <gtest/gtest.h>
 

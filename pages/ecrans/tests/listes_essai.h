@@ -3,7 +3,6 @@
 // rows first, the creation row left out. Clicking one of its cells.
 #pragma once
 
-#include "ui/lists/grille/orvane_liste.h"
 #include "ui/lists/panneau/skin_liste.h"
 
 #include <QApplication>
@@ -38,7 +37,7 @@ inline QStringList ChampsLigne(const QString& ligne) {
 inline QList<QStringList> LignesAffichees(TOvSkinListe* liste) {
   int32_t colonnes = 0;
   QList<QStringList> lignes;
-  for (const QString& ligne : liste->Liste()->ExporterLignesCSV(u'\t', liste, liste->SurAccederHint, colonnes))
+  for (const QString& ligne : liste->ExporterLignesCSV(u'\t', liste, liste->SurAccederHint, colonnes))
     lignes.append(ChampsLigne(ligne));
   return lignes;
 }
@@ -54,8 +53,9 @@ inline QStringList TextesColonne(TOvSkinListe* liste, int32_t colonne) {
 
 // A left click at the centre of the grid's cell (column, row).
 inline void CliquerCellule(TOvSkinListe* liste, int32_t colonne, int32_t row) {
-  TOrvaneListe* grille = liste->Liste();
-  const QPointF point = grille->CellRect(colonne, row, true).center();
+  const TVueGrille vue = liste->Vue();
+  QWidget* grille = vue.Widget();
+  const QPointF point = vue.CellRect(colonne, row, true).center();
   QMouseEvent appui(QEvent::MouseButtonPress, point, grille->mapToGlobal(point), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
   QApplication::sendEvent(grille, &appui);

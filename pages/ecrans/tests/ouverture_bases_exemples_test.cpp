@@ -4,7 +4,6 @@
 #include "pages/ecrans/ouverture_bases_exemples.h"
 
 #include "testing/application_essai.h"
-#include "ui/lists/grille/orvane_liste.h"
 
 #include <gtest/gtest.h>
 
@@ -111,9 +110,10 @@ TEST(OuvertureBasesExemples, ListeDesNoms) {
   EXPECT_EQ(noms, (QStringList{u"Lycee.velmo"_qs, u"College.zip"_qs, u"Ecole.velmo"_qs}));
   EXPECT_EQ(contenu.GetTitre(&liste, 0, -1), u"Bases exemples"_qs);
   EXPECT_EQ(contenu.IndiceChoisi(), -1);
-  TOrvaneListe* grille = liste.ListeChoix()->Liste();
+  const TVueGrille grille = liste.ListeChoix()->Vue();
   for (const int32_t ligne : {2, 1}) {
-    QTest::mouseClick(grille, Qt::LeftButton, {}, grille->CellRect(0, ligne + grille->FixedRows(), false).center());
+    QTest::mouseClick(grille.Widget(), Qt::LeftButton, {},
+                      grille.CellRect(0, ligne + grille.FixedRows(), false).center());
     EXPECT_EQ(contenu.IndiceChoisi(), ligne);
   }
 }

@@ -12,7 +12,6 @@
 #include "ui/controls/edit_numerique.h"
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/controls/boite_defilement.h"
-#include "ui/lists/grille/orvane_liste.h"
 #include "ui/lists/panneau/skin_liste.h"
 
 #include <QApplication>
@@ -188,8 +187,7 @@ TEST(FicheApercuImp, MoletteSurLesMiniaturesEtSurLaPage) {
     TFicheApercuImp fiche;
     fiche.SetRapport(&rapport);
     fiche.AfficherPage(c.page, true);
-    QWidget* cible =
-        c.surMiniatures ? static_cast<QWidget*>(fiche.ListeMiniatures()->Liste()) : fiche.SBApercu()->viewport();
+    QWidget* cible = c.surMiniatures ? fiche.ListeMiniatures()->Vue().Widget() : fiche.SBApercu()->viewport();
     QWheelEvent molette(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, c.delta), Qt::NoButton, c.touches,
                         Qt::NoScrollPhase, false);
     QApplication::sendEvent(cible, &molette);

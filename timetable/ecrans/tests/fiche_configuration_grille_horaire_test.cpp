@@ -22,7 +22,6 @@
 #include "ui/controls/combo_box.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/edit_numerique.h"
-#include "ui/lists/grille/orvane_liste.h"
 #include "ui/lists/panneau/skin_liste.h"
 
 #include <gtest/gtest.h>
@@ -61,8 +60,8 @@ class FicheGrille : public testing::Test {
   }
   // The centre of the day cell at a position, in the list's coordinates.
   QPoint CentreJour(int position) const {
-    TOrvaneListe* grille = fiche->ListeJoursOuvres()->Liste();
-    return grille->mapTo(fiche->ListeJoursOuvres(), grille->CellRect(position, 0, false).center());
+    const TVueGrille grille = fiche->ListeJoursOuvres()->Vue();
+    return grille.Widget()->mapTo(fiche->ListeJoursOuvres(), grille.CellRect(position, 0, false).center());
   }
   QStringList Pas() const {
     QStringList etats;

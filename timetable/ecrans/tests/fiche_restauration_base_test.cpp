@@ -17,7 +17,7 @@
 #include "testing/modele_publication_essai.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/forms/menus/menu_contextuel.h"
-#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/info_colonne.h"
 #include "ui/lists/panneau/skin_liste.h"
 
 #include <QApplication>
@@ -427,11 +427,11 @@ TEST_P(RestaurationBase, ColonnesBrelcamVelmo) {
   fiche.Construire(exploitation.get(), Infos(), Recherche(), gestion, kActionMettreEnService, MALR_BRLVELMO,
                    GARB_SauvegardesEtArchives, nullptr);
   QStringList noms;
-  for (int32_t c = 0; c < 9; ++c) noms << fiche.ListeArchives()->Liste()->GetColonneAffichee(c)->Nom;
+  for (int32_t c = 0; c < 9; ++c) noms << fiche.ListeArchives()->Vue().GetColonneAffichee(c)->Nom;
   EXPECT_EQ(noms,
             (QStringList{u"Type"_qs, u"DateHeure"_qs, u"NbDevoirs"_qs, u"NbEvaluations"_qs, u"NbAbsencesEleves"_qs,
                          u"NbAppreciations"_qs, u"NbNotes"_qs, u"NbCours"_qs, u"NbMatieres"_qs}));
-  EXPECT_EQ(fiche.ListeArchives()->Liste()->ColCount(), 22);
+  EXPECT_EQ(fiche.ListeArchives()->ColCount(), 22);
 }
 
 // The dialog itself: its caption and columns, the button never enabled on

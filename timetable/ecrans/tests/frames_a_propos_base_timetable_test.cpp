@@ -12,7 +12,6 @@
 #include "ui/controls/controles_skin.h"
 #include "ui/drawing/cache_images.h"
 #include "ui/drawing/skin/mise_a_echelle.h"
-#include "ui/lists/grille/orvane_liste.h"
 #include "ui/lists/panneau/skin_liste.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +107,7 @@ const std::vector<TCasOperation> kCasOperations = {
 };
 
 TypeInfosCell Cellule(TFrameKelInformationBase* frame, int32_t colonne, int32_t ligne) {
-  auto* c = dynamic_cast<TInfoColonneListeOperations*>(frame->Liste()->Liste()->GetColonneAffichee(colonne));
+  auto* c = dynamic_cast<TInfoColonneListeOperations*>(frame->Liste()->Vue().GetColonneAffichee(colonne));
   EXPECT_NE(c, nullptr);
   return c ? c->CelluleLigne(ligne).Infos : TypeInfosCell{};
 }
@@ -122,14 +121,14 @@ TEST(FramesAProposBase, HistoriqueDesOperations) {
       fabrique.CreerFrameInformationBase(&parent, a.get(), u"Dernières opérations réalisées"_qs));
   ASSERT_NE(historique, nullptr);
   EXPECT_EQ(historique->Titre()->Caption(), u"Dernières opérations réalisées"_qs);
-  TOrvaneListe* grille = historique->Liste()->Liste();
-  ASSERT_EQ(grille->ColCount(), kNombreColonnesOperations);
-  EXPECT_EQ(grille->FixedRows(), 1);
-  EXPECT_EQ(grille->RowCount(), 1 + static_cast<int32_t>(kCasOperations.size()));
+  const TVueGrille grille = historique->Liste()->Vue();
+  ASSERT_EQ(grille.ColCount(), kNombreColonnesOperations);
+  EXPECT_EQ(grille.FixedRows(), 1);
+  EXPECT_EQ(grille.RowCount(), 1 + static_cast<int32_t>(kCasOperations.size()));
   EXPECT_TRUE(historique->Liste()->VelmoOptions() & SansSelection);
-  EXPECT_EQ(grille->GetColonneAffichee(kColonneApplicationOperation)->HintCelluleTitre(),
+  EXPECT_EQ(grille.GetColonneAffichee(kColonneApplicationOperation)->HintCelluleTitre(),
             u"Application ayant réalisé l'opération"_qs);
-  EXPECT_EQ(grille->GetColonneAffichee(kColonneModeOperation)->HintCelluleTitre(), u"Mode : manuel ou automatique"_qs);
+  EXPECT_EQ(grille.GetColonneAffichee(kColonneModeOperation)->HintCelluleTitre(), u"Mode : manuel ou automatique"_qs);
 
   for (size_t i = 0; i < kCasOperations.size(); ++i) {
     SCOPED_TRACE(i);
@@ -162,7 +161,7 @@ TEST(FramesAProposBase, HistoriqueSansOperationNaQueLaLigneDeTitre) {
   const IPtr<TAProposScripte> a = Creer<TAProposScripte>();
   QWidget parent;
   TFrameKelInformationBase historique(&parent, a.get(), u"Historique"_qs);
-  EXPECT_EQ(historique.Liste()->Liste()->RowCount(), 1);
+  EXPECT_EQ(historique.Liste()->Vue().RowCount(), 1);
 }
 
 // Pixels of the grid's cell near that colour.
@@ -190,18 +189,18 @@ TEST(FramesAProposBase, LeModeEstDessineParSonImage) {
   TFrameKelInformationBase historique(nullptr, a.get(), u"Historique"_qs);
   historique.resize(500, 200);
   historique.show();
-  TOrvaneListe* grille = historique.Liste()->Liste();
-  const QImage image = grille->grab().toImage();
+  const TVueGrille grille = historique.Liste()->Vue();
+  const QImage image = grille.Widget()->grab().toImage();
   const QColor vert(0x2e, 0x8b, 0x57);
   const QColor orange(0xd2, 0x86, 0x2a);
-  const QRect automatique = grille->CellRect(kColonneModeOperation, 1, false);
-  const QRect manuelle = grille->CellRect(kColonneModeOperation, 2, false);
+  const QRect automatique = grille.CellRect(kColonneModeOperation, 1, false);
+  const QRect manuelle = grille.CellRect(kColonneModeOperation, 2, false);
   ASSERT_FALSE(automatique.isEmpty());
   EXPECT_GT(PixelsDeCouleur(image, automatique, vert), 10);
   EXPECT_EQ(PixelsDeCouleur(image, automatique, orange), 0);
   EXPECT_GT(PixelsDeCouleur(image, manuelle, orange), 10);
   EXPECT_EQ(PixelsDeCouleur(image, manuelle, vert), 0);
-  EXPECT_GE(grille->GetColWidths(kColonneLibelleOperation), MettreAEchelle(kLargeurMinLibelleOperation));
+  EXPECT_GE(grille.GetColWidths(kColonneLibelleOperation), MettreAEchelle(kLargeurMinLibelleOperation));
 }
 
 TEST(FramesAProposBase, GrilleEtDonnees) {

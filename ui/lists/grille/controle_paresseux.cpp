@@ -4,6 +4,8 @@
 
 namespace orvane {
 
+TOrvaneListe* TControleParesseuxBase::Liste() const { return FListe; }
+
 void TControleParesseuxBase::Initialiser(TOrvaneListe* liste, intptr_t valeur, bool defilementEnCours) {
   FListe = liste;
   FValeur = valeur;

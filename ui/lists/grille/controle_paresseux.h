@@ -34,7 +34,8 @@ class TControleParesseuxBase : public QObject {
   // Builds what the control waited for; called once per wait.
   virtual void Completer() { FComplete = true; }
 
-  TOrvaneListe* Liste() const { return FListe; }
+  // Nil once the grid is gone.
+  TOrvaneListe* Liste() const;
   intptr_t Valeur() const { return FValeur; }
   bool DefilementEnCours() const { return FDefilementEnCours; }
   bool Initialise() const { return FInitialise; }

@@ -31,6 +31,10 @@
 // (IRelaisPanneauListe, not owned); without a panel every relay gives the
 // panel's default answer.
 //
+// Only the list folders include this header: other code reads a grid
+// through TVueGrille (vue_grille.h), writes it through its panel
+// (skin_liste.h), and finds the grid's small types in types_grille.h.
+//
 //   TOrvaneListe liste(nullptr, &panneau);
 //   liste.AjouterColonne(TInfoColonne::CreateNom(u"Nom"_qs, 120, {}).release());
 //   liste.SetInterfaceur(table->Interfaceur());   // attaches the display table
@@ -59,6 +63,7 @@
 #include "ui/lists/elements/types_liste.h"
 #include "ui/lists/elements/utilitaire_affichage_colonne.h"
 #include "ui/lists/grille/acces_grille.h"
+#include "ui/lists/grille/types_grille.h"
 
 #include <QHash>
 #include <QImage>
@@ -88,29 +93,6 @@ struct TCtrlColors;
 OV_TEXTE_RESSOURCE(SIndiceGrilleHorsLimites, "Indice de grille hors limites");
 
 class TGraphic;
-
-// A picture cell's result.
-struct TRectsImageCellule {
-  QRect Texte;
-  QRect Image;
-  // The text did not fit beside the picture (a title: in its long form).
-  bool NonContenu = false;
-  // A title's text did not fit even in its short form.
-  bool CourtNonContenu = false;
-};
-
-// A zone whose hint a painter registered: a picture's (FPicto) or a text's.
-struct TypeDrawHint {
-  bool FPicto = false;
-  QString FTexte;
-  QRect FRect;
-};
-
-// The grid's mouse states: sizing or moving a row or a column.
-enum class TypeEtatGrille : uint8_t { egNormal, egDimLigne, egDimColonne, egDeplLigne, egDeplColonne };
-
-// valeur x m / d, rounded: the sizes taken to another resolution.
-int32_t MulDiv(int32_t valeur, int32_t m, int32_t d);
 
 struct TMatchParse;
 class TClavierListe;

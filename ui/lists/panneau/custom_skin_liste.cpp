@@ -805,6 +805,30 @@ void TOvCustomSkinListe::SetNombreLignes(int32_t nombre) {
   MettreAJourBoutons();
 }
 
+// --- The grid for screens
+
+TVueGrille TOvCustomSkinListe::Vue() const { return TVueGrille(*FListe); }
+void TOvCustomSkinListe::SetNombreLignesGrille(int32_t nombre) { FListe->SetNombreLignes(nombre); }
+void TOvCustomSkinListe::SetLignesSelectionnees(std::span<const int32_t> lignes) {
+  FListe->SetLignesSelectionnees(lignes);
+}
+void TOvCustomSkinListe::AnnulerSelection() { FListe->AnnulerSelection(); }
+int32_t TOvCustomSkinListe::GetLargeurColonneParNom(const QString& nom) const {
+  return FListe->GetLargeurColonneParNom(nom);
+}
+void TOvCustomSkinListe::SetLargeurColonneParNom(const QString& nom, int32_t largeur) {
+  FListe->SetLargeurColonneParNom(nom, largeur);
+}
+void TOvCustomSkinListe::SetColonneVisible(const QString& nom, bool visible) {
+  FListe->SetColonneVisible(nom, visible);
+}
+void TOvCustomSkinListe::SetColWidths(int32_t col, int32_t largeur) { FListe->SetColWidths(col, largeur); }
+void TOvCustomSkinListe::SupprimerColonnes() { FListe->SupprimerColonnes(); }
+QStringList TOvCustomSkinListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
+                                                  const TSurAccederHintEvent& surAccederHint, int32_t& nombreColonnes) {
+  return FListe->ExporterLignesCSV(delimiteur, panneau, surAccederHint, nombreColonnes);
+}
+
 int32_t TOvCustomSkinListe::GetTopRow() const { return FListe->TopRow(); }
 void TOvCustomSkinListe::SetTopRow(int32_t row) { FListe->SetTopRow(row); }
 int32_t TOvCustomSkinListe::GetLeftCol() const { return FListe->LeftCol(); }

@@ -2,22 +2,32 @@
 // every list of the console is shown in: the grid TOrvaneListe inside a
 // skinned frame, its scroll bars carrying the tool buttons and labels, a
 // free text zone, and the panel's published properties and events.
+// Screens read the grid through Vue() (vue_grille.h) and change it through
+// the panel's relays; this header does not include the grid's.
 //
 // Main thread only.
 #pragma once
 
 #include "foundation/base/objet.h"
+#include "foundation/containers/ensemble.h"
 #include "foundation/text/recherche_intelligente.h"
 #include "tables/interfaceur_liste.h"
 #include "ui/controls/gestion_saisies.h"
 #include "ui/controls/saisie_en_place.h"
 #include "ui/forms/menus/menu_contextuel.h"
+#include "ui/drawing/canvas.h"
+#include "ui/drawing/bases/info_debug.h"
+#include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/forms/fiches/panneau_skin.h"
 #include "ui/lists/grille/ascenseurs_liste.h"
 #include "ui/lists/grille/curseur_tri.h"
 #include "ui/lists/grille/infos_libelle.h"
+#include "ui/lists/elements/canvas_export_csv.h"
+#include "ui/lists/elements/geometrie_liste.h"
 #include "ui/lists/elements/gestion_controles_dessines.h"
-#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/elements/objet_glisser_lignes.h"
+#include "ui/lists/elements/persistance_colonnes.h"
+#include "ui/lists/grille/vue_grille.h"
 #include "ui/lists/elements/relais_panneau_liste.h"
 #include "ui/lists/elements/types_liste.h"
 
@@ -32,6 +42,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 class QMenu;
@@ -484,6 +495,20 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public TPanneauTri {
   int32_t HauteurAscenseurH() const;
   bool AscenseurVVisible() const;
   static constexpr int32_t EpaisseurCadre() { return 1; }
+
+  // --- The grid for screens: read through its view, written through these relays
+  TVueGrille Vue() const;
+  // The grid's line count alone (SetNombreLignes without the search button and the buttons).
+  void SetNombreLignesGrille(int32_t nombre);
+  void SetLignesSelectionnees(std::span<const int32_t> lignes);
+  void AnnulerSelection();
+  int32_t GetLargeurColonneParNom(const QString& nom) const;
+  void SetLargeurColonneParNom(const QString& nom, int32_t largeur);
+  void SetColonneVisible(const QString& nom, bool visible);
+  void SetColWidths(int32_t col, int32_t largeur);
+  void SupprimerColonnes();
+  QStringList ExporterLignesCSV(QChar delimiteur, QObject* panneau, const TSurAccederHintEvent& surAccederHint,
+                                int32_t& nombreColonnes);
 
   // --- Drawn controls: the grid's factory, which the panel hands out as
   // it is (QueryInterface of IDrawControlManager answers it too).

@@ -9,6 +9,7 @@
 #include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/drawing/skin/polices_skin.h"
 #include "ui/lists/grille/info_colonne.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <QBrush>
 #include <QEvent>

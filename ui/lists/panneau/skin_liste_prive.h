@@ -4,6 +4,7 @@
 // pictures, and the empty-area message.
 #pragma once
 
+#include "ui/lists/grille/orvane_liste.h"
 #include "ui/lists/panneau/skin_liste.h"
 
 #include <QImage>

@@ -6,6 +6,7 @@
 #include "ui/drawing/bases/touches_virtuelles.h"
 #include "ui/forms/fiches/panneau_skin.h"
 #include "ui/html/document_html.h"
+#include "ui/lists/panneau/liste_arbre.h"
 
 #include <QMouseEvent>
 #include <QPointer>
@@ -54,6 +55,9 @@ void TOrvaneListeArbre::mouseDoubleClickEvent(QMouseEvent* evenement) {
   TOrvaneListe::mouseDoubleClickEvent(evenement);
   FDoubleClic = false;
 }
+
+TOrvaneListeArbre* TOvTreeviewListe::ListeArbre() const { return static_cast<TOrvaneListeArbre*>(Liste()); }
+TDessinArbre& TOvTreeviewListe::Dessin() const { return *ListeArbre()->Dessin(); }
 
 // --- Construction
 

@@ -21,7 +21,6 @@
 #include "tables/table_affichage_arbre.h"
 #include "ui/lists/panneau/info_colonne_arbre.h"
 #include "ui/lists/elements/objet_glisser_lignes.h"
-#include "ui/lists/grille/orvane_liste.h"
 #include "ui/lists/panneau/skin_liste.h"
 
 #include <functional>
@@ -65,26 +64,7 @@ class TTreeViewDragInfo : public TObjetInterfacable, public ITreeviewDragInfo {
   TypeNodeInfo FOriginNodeInfo;
 };
 
-// The grid of a tree list: it holds the tree's painting state and draws the
-// connector lines after each paint pass.
-class TOrvaneListeArbre : public TOrvaneListe {
- public:
-  TOrvaneListeArbre(TOvTreeviewListe* arbre, IRelaisPanneauListe* relais);
-  TOvTreeviewListe* Arbre() const { return FArbre; }
-  // Made once the table exists; null before.
-  TDessinArbre* Dessin() const { return FDessin.get(); }
-  void CreerDessin(TTableAffTreeList* table);
-  // While the grid handles a double click.
-  bool DoubleClicEnCours() const { return FDoubleClic; }
-
- protected:
-  void mouseDoubleClickEvent(QMouseEvent* evenement) override;
-
- private:
-  TOvTreeviewListe* FArbre;
-  std::unique_ptr<TDessinArbre> FDessin;
-  bool FDoubleClic = false;
-};
+class TOrvaneListeArbre;
 
 class TOvTreeviewListe : public TOvCustomSkinListe {
  public:
@@ -116,8 +96,9 @@ class TOvTreeviewListe : public TOvCustomSkinListe {
 
   TTableAffTreeList* Table() const;
   ITreeTabAffList* InterfaceArbre() const;
-  TOrvaneListeArbre* ListeArbre() const { return static_cast<TOrvaneListeArbre*>(Liste()); }
-  TDessinArbre& Dessin() const { return *ListeArbre()->Dessin(); }
+  // The tree's grid (liste_arbre.h) and its painting state.
+  TOrvaneListeArbre* ListeArbre() const;
+  TDessinArbre& Dessin() const;
 
   // --- Nodes by number (0: the root)
   // The node as the parent's last child; 0 when the parent does not exist.

@@ -4,6 +4,7 @@
 #include "ui/lists/grille/ascenseurs_liste.h"
 #include "ui/lists/elements/choix_colonne.h"
 #include "ui/lists/grille/info_colonne.h"
+#include "ui/lists/grille/orvane_liste.h"
 #include "ui/lists/tests/panneau_liste_essai.h"
 
 #include <gtest/gtest.h>

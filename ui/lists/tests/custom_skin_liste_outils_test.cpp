@@ -7,6 +7,7 @@
 #include "ui/drawing/bases/touches_virtuelles.h"
 #include "ui/lists/elements/controles_cellule.h"
 #include "ui/lists/grille/info_colonne.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -13,6 +13,7 @@
 #include "ui/drawing/bases/touches_virtuelles.h"
 #include "ui/forms/choix/champ_recherche_intelligente.h"
 #include "ui/lists/elements/controles_cellule.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -4,6 +4,7 @@
 #include "testing/table_affichage_essai.h"
 #include "ui/drawing/skin/metriques_systeme.h"
 #include "ui/lists/elements/controles_cellule.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <QImage>
 

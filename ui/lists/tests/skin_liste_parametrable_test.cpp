@@ -3,6 +3,7 @@
 #include "foundation/base/objet_interfacable.h"
 #include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/lists/grille/info_colonne.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <QImage>
 #include <QTest>

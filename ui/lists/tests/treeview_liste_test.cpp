@@ -9,6 +9,7 @@
 #include "ui/controls/saisie_en_place.h"
 #include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/html/document_html.h"
+#include "ui/lists/grille/orvane_liste.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

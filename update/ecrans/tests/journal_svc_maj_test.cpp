@@ -85,7 +85,7 @@ class JournalSvcMaj : public testing::Test {
     frame.Initialiser(service_, {}, {}, nullptr, nullptr, nullptr);
     QStringList lignes;
     const QRect cellule(0, 0, 500, 20);
-    for (int32_t r = 0; r < frame.ListeEvenements()->Liste()->NombreLignes(); ++r)
+    for (int32_t r = 0; r < frame.ListeEvenements()->Vue().NombreLignes(); ++r)
       lignes << frame.Colonne(colMessage)->InfosCellule(r, cellule).FTexte;
     return lignes;
   }
