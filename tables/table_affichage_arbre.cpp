@@ -359,6 +359,8 @@ void TTableAffTreeList::Rafraichir(int32_t parties) {
     };
     std::vector<bool> vus;
     std::vector<TEtape> pile;
+    // The orders follow the new ranks and visibilities at once, at the end.
+    TLotModificationsXi lot(this);
     // The record rewritten, its lists' room kept from one node to the next.
     TypeTreeNode ecrit;
     for (auto it = FRacine.NumerosFils.rbegin(); it != FRacine.NumerosFils.rend(); ++it) pile.push_back({*it, 1, true});
