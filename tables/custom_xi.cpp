@@ -258,7 +258,11 @@ Cardinal TCustomXi::Ajouter(const void* contenu, void* deplace) {
   return numero;
 }
 
-bool TCustomXi::ModifierArticle(Cardinal numero, const void* contenu) {
+bool TCustomXi::ModifierArticle(Cardinal numero, const void* contenu) { return Modifier(numero, contenu, nullptr); }
+
+bool TCustomXi::ModifierArticleDeplace(Cardinal numero, void* contenu) { return Modifier(numero, contenu, contenu); }
+
+bool TCustomXi::Modifier(Cardinal numero, const void* contenu, void* deplace) {
   FHookRefus = nullptr;
   TArticleXi_* a = Article(numero, cModeNil);
   if (!a) {
@@ -273,7 +277,12 @@ bool TCustomXi::ModifierArticle(Cardinal numero, const void* contenu) {
     }
   }
   PreparerModification();
-  RemplacerContenu(a, contenu);
+  if (deplace) {
+    SauverDansTransaction(a);
+    FDescription.Deplacer(deplace, ContenuArticle(a));
+  } else {
+    RemplacerContenu(a, contenu);
+  }
   for (THookXi* hook : Instantane(FHooks)) hook->ApresModification(numero);
   FStatut = cStatutModifie;
   return true;

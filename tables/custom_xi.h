@@ -190,6 +190,10 @@ class TCustomXi : public TObjetInterfacable {
   // Copies the content into the article: false with cStatutModificationInexistant
   // (no hook asked) or cStatutModificationRefusee.
   virtual bool ModifierArticle(Cardinal numero, const void* contenu);
+  // The same, the content moved into the article once every hook agreed:
+  // on success contenu holds a moved-from row, which the caller resets.
+  // A table whose ModifierArticle does more overrides this one too.
+  virtual bool ModifierArticleDeplace(Cardinal numero, void* contenu);
   // Writes one 32-bit integer field of the article in place, with the same
   // hooks, order, refusals and status as ModifierArticle: hooks are given the
   // old content and a new one that differs only in that field, a plain view
@@ -350,6 +354,8 @@ class TCustomXi : public TObjetInterfacable {
   Cardinal NumeroSuivant() const;
   // The addition; the content is moved from deplace when it is given (contenu itself).
   Cardinal Ajouter(const void* contenu, void* deplace);
+  // The modification; the content is moved from deplace when it is given (contenu itself).
+  bool Modifier(Cardinal numero, const void* contenu, void* deplace);
   void CreerArticle(Cardinal numero, const void* contenu, void* deplace);
   void LibererArticle(TArticleXi_* article);
 

@@ -210,19 +210,22 @@ void TTableAffTreeList::EcrireParent(Cardinal numero, const TypeTreeNode& noeud)
 }
 
 Cardinal TTableAffTreeList::Inserer(Cardinal pere, int32_t indice, TypeTreeNode noeud) {
-  TypeTreeNode parent = LireNoeud(pere);
+  // The root's list changes in place; a parent node is read once and its
+  // copy moved back into the table.
+  TypeTreeNode parent{};
+  if (pere != 0) TryLireArticle(pere, parent);
   noeud.Level = pere == 0 ? 1 : parent.Level + 1;
   noeud.NumeroPere = pere;
   noeud.NumerosFils.clear();
   noeud.Visible = pere == 0;
   const Cardinal numero = AjouterArticleDeplace(&noeud);
   if (numero == 0) return 0;
-  auto& fils = parent.NumerosFils;
+  auto& fils = pere == 0 ? FRacine.NumerosFils : parent.NumerosFils;
   if (indice < 0 || indice > static_cast<int32_t>(fils.size()))
     fils.push_back(numero);
   else
     fils.insert(fils.begin() + indice, numero);
-  EcrireParent(pere, parent);
+  if (pere != 0) ModifierArticleDeplace(pere, &parent);
   Rafraichir(kRafraichirTout);
   return numero;
 }
@@ -356,6 +359,8 @@ void TTableAffTreeList::Rafraichir(int32_t parties) {
     };
     std::vector<bool> vus;
     std::vector<TEtape> pile;
+    // The orders follow the new ranks and visibilities at once, at the end.
+    TLotModificationsXi lot(this);
     // The record rewritten, its lists' room kept from one node to the next.
     TypeTreeNode ecrit;
     for (auto it = FRacine.NumerosFils.rbegin(); it != FRacine.NumerosFils.rend(); ++it) pile.push_back({*it, 1, true});

@@ -170,6 +170,8 @@ class TXiClientServeur_ : public TCustomXi, public virtual IXiClientServeur {
   // --- Overridden operations ---
   // ModifierArticleControle without options.
   bool ModifierArticle(Cardinal numero, const void* contenu) override;
+  // ModifierArticle, the content copied.
+  bool ModifierArticleDeplace(Cardinal numero, void* contenu) override { return ModifierArticle(numero, contenu); }
   // ModifierArticle of a copy of the article holding the new value.
   bool ModifierEntierArticle(Cardinal numero, int32_t offset, int32_t valeur) override;
   // The inherited check; then each outgoing reference whose field is among

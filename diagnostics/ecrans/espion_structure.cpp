@@ -55,6 +55,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace orvane {
 
@@ -473,7 +474,9 @@ Cardinal TFicheEspionStructureF11::AddControlNode(QWidget* controle, Cardinal pe
   const auto mesure = FBranches.constFind(controle);
   if (mesure == FBranches.constEnd()) return 0;
   const bool affiche = EstControleAffiche(controle);
-  const QString nom = controle->objectName().isEmpty() ? SEspionPasDeNom.Charger() : controle->objectName();
+  // Read once: each reading goes through the name's property binding.
+  QString nom = controle->objectName();
+  if (nom.isEmpty()) nom = SEspionPasDeNom.Charger();
   const QLatin1StringView classe(controle->metaObject()->className());
   QString caption;
   // Room for the branch figures too.
@@ -534,7 +537,9 @@ void TFicheEspionStructureF11::AjouterBranche(QWidget* controle, Cardinal pere) 
 
 void TFicheEspionStructureF11::RefreshTree() {
   FTVControls->Vider();
-  FControles.clear();
+  // The last refresh's guards are dropped at the end: a widget still there
+  // keeps its guard's block instead of freeing it and taking another.
+  const QHash<Cardinal, QPointer<QWidget>> gardes = std::exchange(FControles, {});
   FNoeuds.clear();
   // A refresh finds about as many widgets as the last one.
   const qsizetype mesures = FBranches.size();

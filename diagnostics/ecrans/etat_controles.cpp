@@ -15,9 +15,6 @@ namespace orvane {
 
 namespace {
 
-// The widget's area in screen coordinates.
-QRect RectangleEcran(const QWidget* controle) { return QRect(controle->mapToGlobal(QPoint(0, 0)), controle->size()); }
-
 // Class name -> source file as the compiler named it.
 QHash<QString, QString>& UnitesSource() {
   static QHash<QString, QString> unites;
@@ -56,26 +53,37 @@ bool EstDesynchroniseEnabledVisible(const QWidget* controle) {
   return controle->isVisible() != !controle->isHidden();
 }
 
-bool RectangleClientVisible(const QWidget* controle, QRect& rectangle) {
-  rectangle = QRect();
+namespace {
+
+// RectangleClientVisible in the widget's own coordinates.
+bool ZoneClienteVisible(const QWidget* controle, QRect& zone) {
+  zone = QRect();
   if (!EstControleAffiche(controle)) return false;
-  rectangle = RectangleEcran(controle);
+  zone = controle->rect();
   if (const auto* defilement = qobject_cast<const QAbstractScrollArea*>(controle)) {
     const QScrollBar* v = defilement->verticalScrollBar();
-    if (v && v->isVisible()) rectangle.setHeight(std::max(rectangle.height(), v->maximum() + v->pageStep()));
+    if (v && v->isVisible()) zone.setHeight(std::max(zone.height(), v->maximum() + v->pageStep()));
     const QScrollBar* h = defilement->horizontalScrollBar();
-    if (h && h->isVisible()) rectangle.setWidth(std::max(rectangle.width(), h->maximum() + h->pageStep()));
+    if (h && h->isVisible()) zone.setWidth(std::max(zone.width(), h->maximum() + h->pageStep()));
   }
+  return true;
+}
+
+}  // namespace
+
+bool RectangleClientVisible(const QWidget* controle, QRect& rectangle) {
+  if (!ZoneClienteVisible(controle, rectangle)) return false;
+  rectangle.translate(controle->mapToGlobal(QPoint(0, 0)));
   return true;
 }
 
 bool EstMasque(const QWidget* controle) {
   const QWidget* parent = controle->parentWidget();
+  if (controle->isHidden() || !parent || controle->isWindow()) return false;
+  // A child that is no window moves with its parent on the screen: the test
+  // needs no screen coordinates.
   QRect zoneParent;
-  if (controle->isHidden() || !parent || controle->isWindow() || !RectangleClientVisible(parent, zoneParent)) {
-    return false;
-  }
-  return !zoneParent.contains(RectangleEcran(controle));
+  return ZoneClienteVisible(parent, zoneParent) && !zoneParent.contains(controle->geometry());
 }
 
 bool InscrireUniteSource(const char16_t* classe, const char* fichier) {

@@ -88,6 +88,31 @@ const std::vector<CasTransaction> kCas = {
      {{1, u"a"_qs}, {3, u"c"_qs}, {4, u"d"_qs}, {5, u"e"_qs}},
      {2},
      {{3, 0}}},
+    {"ModificationDeplaceeAnnulee",
+     [](Fixture& f) {
+       f.t->DebuterTransaction();
+       TLigneEssai ligne = Ligne(u"x"_qs, 1);
+       EXPECT_TRUE(f.t->ModifierArticleDeplace(3, &ligne));
+       EXPECT_EQ(f.t.Lire(3).Nom, u"x"_qs);
+       EXPECT_EQ(f.t->NombreBackups(), 1);
+       f.t->Annuler();
+     },
+     {{1, u"a"_qs}, {3, u"c"_qs}, {4, u"d"_qs}, {5, u"e"_qs}},
+     {2},
+     {{3, 0}}},
+    {"ModificationDeplaceeValidee",
+     [](Fixture& f) {
+       f.t->DebuterTransaction();
+       TLigneEssai ligne = Ligne(u"b"_qs, 20);
+       EXPECT_TRUE(f.t->ModifierArticleDeplace(5, &ligne));
+       TLigneEssai absent = Ligne(u"z"_qs, 0);
+       EXPECT_FALSE(f.t->ModifierArticleDeplace(2, &absent));
+       EXPECT_EQ(absent.Nom, u"z"_qs);
+       f.t->Valider();
+     },
+     {{1, u"a"_qs}, {3, u"c"_qs}, {4, u"d"_qs}, {5, u"b"_qs}},
+     {2},
+     {}},
     {"SuppressionAnnulee",
      [](Fixture& f) {
        f.t->DebuterTransaction();

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -40,6 +42,17 @@ struct TFenetre {
     QCoreApplication::processEvents();
   }
 };
+
+// A scroll area over the panel, its vertical bar shown with a range of 200
+// and a page of 80.
+QAbstractScrollArea* ZoneDefilante(TFenetre& t) {
+  auto* zone = new QAbstractScrollArea(t.panneau);
+  zone->setGeometry(0, 0, 100, 80);
+  zone->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  zone->verticalScrollBar()->setRange(0, 200);
+  zone->verticalScrollBar()->setPageStep(80);
+  return zone;
+}
 
 TEST(InspectionControles, CheminDeClasses) {
   QPushButton bouton;
@@ -91,6 +104,18 @@ TEST(InspectionControles, EtatsDesControles) {
       {"un pixel en bas",
        [](TFenetre& t) {
          return t.Enfant({0, 31, 50, 50});
+       },
+       true, false, true},
+      // A scroll area's zone reaches the end of its shown scroll bar's range
+      // (280 pixels high here).
+      {"dans la plage d'une zone défilante",
+       [](TFenetre& t) {
+         return t.Enfant({0, 200, 10, 10}, ZoneDefilante(t));
+       },
+       true, false, false},
+      {"au-delà de la plage d'une zone défilante",
+       [](TFenetre& t) {
+         return t.Enfant({0, 275, 10, 10}, ZoneDefilante(t));
        },
        true, false, true},
       {"caché",

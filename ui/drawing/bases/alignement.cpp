@@ -48,7 +48,9 @@ class TProprietesAlignement : public QObject {
 };
 
 TProprietesAlignement* Proprietes(const QWidget* controle) {
-  if (!controle) return nullptr;
+  // The dynamic names first: property() looks the name up among the
+  // class's declared properties before, a walk of string comparisons.
+  if (!controle || !controle->dynamicPropertyNames().contains(kPropriete)) return nullptr;
   return static_cast<TProprietesAlignement*>(controle->property(kPropriete).value<QObject*>());
 }
 
