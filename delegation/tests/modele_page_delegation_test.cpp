@@ -233,7 +233,9 @@ TEST(ModelePageDelegation, LignesEntreesEtProtocoles) {
     EXPECT_EQ(numero == 0, c.ligne < 0 || c.ligne > 4);
     const TypeGestionParametreDelegationAuth* entree = modele.Entree(numero);
     EXPECT_EQ(entree ? entree->Nom : QString(), c.entree);
-    if (entree) EXPECT_EQ(modele.NumeroDeParametres(entree->IdParametres), numero);
+    if (entree) {
+      EXPECT_EQ(modele.NumeroDeParametres(entree->IdParametres), numero);
+    }
     EXPECT_EQ(modele.ProtocoleDeLigne(numero), c.protocole);
   }
   EXPECT_EQ(modele.NumeroDeParametres(kIdAutre), 0u);

@@ -123,18 +123,24 @@ TEST(AllocateurParBloc, BlocRenduRepris) {
     // Another size first: it must not take the block.
     TAllocateurParBloc autre(c.taille, c.elements + 1);
     autre.AllouerElement();
-    if (c.repris) EXPECT_NE(autre.DernierBloc(), rendu) << c.nom;
+    if (c.repris) {
+      EXPECT_NE(autre.DernierBloc(), rendu) << c.nom;
+    }
     TAllocateurParBloc b(c.taille, c.elements);
     std::vector<void*> elements;
     for (int32_t i = 0; i < c.elements; ++i) elements.push_back(b.AllouerElement());
-    if (c.repris) EXPECT_EQ(b.DernierBloc(), rendu) << c.nom;
+    if (c.repris) {
+      EXPECT_EQ(b.DernierBloc(), rendu) << c.nom;
+    }
     EXPECT_EQ(Blocs(b), std::vector<int32_t>{c.elements}) << c.nom;
     // The whole block is the allocator's.
     for (void* e : elements) std::fill_n(static_cast<char*>(e), b.TailleElement(), '\x5a');
     // Cleared, the allocator takes its block back.
     b.Clear();
     b.AllouerElement();
-    if (c.repris) EXPECT_EQ(b.DernierBloc(), rendu) << c.nom;
+    if (c.repris) {
+      EXPECT_EQ(b.DernierBloc(), rendu) << c.nom;
+    }
   }
 }
 

@@ -140,7 +140,9 @@ TEST_F(ResultatsEtExceptionsNet, NomDeFilEtOctetsDeChaqueResultat) {
     ASSERT_TRUE(lu);
     auto* infos = dynamic_cast<TResultatBaseInfosIndex*>(lu.get());
     EXPECT_EQ(infos != nullptr, !c.propres.isEmpty());
-    if (infos) EXPECT_EQ(infos->Infos(), detail);
+    if (infos) {
+      EXPECT_EQ(infos->Infos(), detail);
+    }
   }
 }
 
