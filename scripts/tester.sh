@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layout of every C++ file against
-# .clang-format, builds everything once with clang under
+# .clang-format and the names of their parameters against .clang-tidy,
+# builds everything once with clang under
 # AddressSanitizer and UndefinedBehaviorSanitizer (warnings are errors), runs
 # every test program once (all its cases in one process), then each fuzz
 # target for a few seconds, as many at once as jobs. The libraries
@@ -28,6 +29,11 @@ fichiers_cpp() {
 }
 if ! (cd "$racine" && fichiers_cpp | xargs -0 -r -n 100 -P "$jobs" clang-format --dry-run -Werror); then
   echo "Des fichiers ne suivent pas .clang-format : clang-format -i <fichier> les met en forme." >&2
+  exit 1
+fi
+# The parameters' names, in lower camel case (.clang-tidy), read without compiling.
+if ! python3 "$racine/tools/nommage/verifier_nommage.py" --racine "$racine" --jobs "$jobs"; then
+  echo "Des paramètres ne sont pas en lowerCamel : tools/nommage/appliquer.py --racine . les renomme." >&2
   exit 1
 fi
 
