@@ -59,43 +59,43 @@ void LancerCourrier(const TypeDonneesActionAssistanceCP& donnees, const IPtr<IPi
 
 }  // namespace
 
-TAAS_AccederForumDiscussionCP::TAAS_AccederForumDiscussionCP(const TypeDonneesActionAssistanceCP& ADonnees)
+TAAS_AccederForumDiscussionCP::TAAS_AccederForumDiscussionCP(const TypeDonneesActionAssistanceCP& donnees)
     : TActionReponse(SActionForumDiscussion.Charger(), ImageDuCache(u"AssistanceForum"_qs), kCouleurActionAucune),
-      FDonnees(ADonnees) {}
+      FDonnees(donnees) {}
 
 TypeGenreVisibiliteActionAssistance TAAS_AccederForumDiscussionCP::Visibilite() {
   return VisibleSi(OptionsCommunProduits().DemandeAccesForum.actif);
 }
 
-TAAS_AccederSiteOrvaneCP::TAAS_AccederSiteOrvaneCP(const QString& ACaption, const QString& ANomImage,
-                                                   const QString& APage, const TypeDonneesActionAssistanceCP& ADonnees)
-    : TActionReponse(ACaption, ImageDuCache(ANomImage), kCouleurActionAucune), FPage(APage), FDonnees(ADonnees) {}
+TAAS_AccederSiteOrvaneCP::TAAS_AccederSiteOrvaneCP(const QString& caption, const QString& nomImage, const QString& page,
+                                                   const TypeDonneesActionAssistanceCP& donnees)
+    : TActionReponse(caption, ImageDuCache(nomImage), kCouleurActionAucune), FPage(page), FDonnees(donnees) {}
 
 void TAAS_AccederSiteOrvaneCP::Execute() {
   Ouvrir(UrlRedirectionPage(FDonnees.InformationApplication.get(), FPage, SLanguePagesAssistance.Charger(),
                             QString::fromUtf16(kDrapeauServiceAssistance)));
 }
 
-TAAS_AccederAideEnLigne::TAAS_AccederAideEnLigne(const TypeDonneesActionAssistanceCP& ADonnees)
+TAAS_AccederAideEnLigne::TAAS_AccederAideEnLigne(const TypeDonneesActionAssistanceCP& donnees)
     : TAAS_AccederSiteOrvaneCP(SActionAideEnLigne.Charger(), u"AssistanceAide"_qs, u"AssistanceAideEnLigne"_qs,
-                               ADonnees) {}
-TAAS_AccederFaq::TAAS_AccederFaq(const TypeDonneesActionAssistanceCP& ADonnees)
-    : TAAS_AccederSiteOrvaneCP(SActionFaq.Charger(), u"AssistanceFAQ"_qs, u"AssistanceFaq"_qs, ADonnees) {}
-TAAS_AccederTutoriels::TAAS_AccederTutoriels(const TypeDonneesActionAssistanceCP& ADonnees)
-    : TAAS_AccederSiteOrvaneCP(SActionTutoriels.Charger(), u"AssistanceTuto"_qs, u"AssistanceTutoriels"_qs, ADonnees) {}
-TAAS_AccederDocumentation::TAAS_AccederDocumentation(const TypeDonneesActionAssistanceCP& ADonnees)
+                               donnees) {}
+TAAS_AccederFaq::TAAS_AccederFaq(const TypeDonneesActionAssistanceCP& donnees)
+    : TAAS_AccederSiteOrvaneCP(SActionFaq.Charger(), u"AssistanceFAQ"_qs, u"AssistanceFaq"_qs, donnees) {}
+TAAS_AccederTutoriels::TAAS_AccederTutoriels(const TypeDonneesActionAssistanceCP& donnees)
+    : TAAS_AccederSiteOrvaneCP(SActionTutoriels.Charger(), u"AssistanceTuto"_qs, u"AssistanceTutoriels"_qs, donnees) {}
+TAAS_AccederDocumentation::TAAS_AccederDocumentation(const TypeDonneesActionAssistanceCP& donnees)
     : TAAS_AccederSiteOrvaneCP(SActionDocumentation.Charger(), u"AssistanceDocumentation"_qs,
-                               u"AssistanceDocumentation"_qs, ADonnees) {}
-TAAS_AccederRGPD::TAAS_AccederRGPD(const TypeDonneesActionAssistanceCP& ADonnees)
-    : TAAS_AccederSiteOrvaneCP(SActionRGPD.Charger(), u"AssistanceRGPD"_qs, u"AssistanceRGPD"_qs, ADonnees) {}
+                               u"AssistanceDocumentation"_qs, donnees) {}
+TAAS_AccederRGPD::TAAS_AccederRGPD(const TypeDonneesActionAssistanceCP& donnees)
+    : TAAS_AccederSiteOrvaneCP(SActionRGPD.Charger(), u"AssistanceRGPD"_qs, u"AssistanceRGPD"_qs, donnees) {}
 
-TAAS_ContacterParMailCP::TAAS_ContacterParMailCP(const TypeDonneesActionAssistanceCP& ADonnees)
+TAAS_ContacterParMailCP::TAAS_ContacterParMailCP(const TypeDonneesActionAssistanceCP& donnees)
     : TActionService(SActionContacterParMail.Charger(), ImageDuCache(u"AssistanceEmail"_qs), kCouleurMail),
-      FDonnees(ADonnees) {}
+      FDonnees(donnees) {}
 
-TAAS_ContacterParTelephoneCP::TAAS_ContacterParTelephoneCP(const TypeDonneesActionAssistanceCP& ADonnees)
+TAAS_ContacterParTelephoneCP::TAAS_ContacterParTelephoneCP(const TypeDonneesActionAssistanceCP& donnees)
     : TActionService(SActionContacterParTelephone.Charger(), ImageDuCache(u"AssistanceTel"_qs), kCouleurTelephone),
-      FDonnees(ADonnees) {}
+      FDonnees(donnees) {}
 
 TypeGenreVisibiliteActionAssistance TAAS_ContacterParTelephoneCP::Visibilite() {
   if (!FDonnees.InformationApplication) return GVAA_Invisible;
@@ -110,22 +110,22 @@ void TAAS_ContacterParTelephoneCP::Execute() {
   service->EnvoyerDemandeRappel(QString(), CodePaysApplication(FDonnees), NomApplication(FDonnees), Version(FDonnees));
 }
 
-TAAS_AccesTelechargementMiseAJour::TAAS_AccesTelechargementMiseAJour(const TypeDonneesActionAssistanceCP& ADonnees)
+TAAS_AccesTelechargementMiseAJour::TAAS_AccesTelechargementMiseAJour(const TypeDonneesActionAssistanceCP& donnees)
     : TActionService(SActionTelechargementMiseAJour.Charger(), ImageDuCache(u"AssistanceTelechargement"_qs),
                      kCouleurTelechargement),
-      FDonnees(ADonnees) {}
+      FDonnees(donnees) {}
 
 void TAAS_AccesTelechargementMiseAJour::Execute() {
   Ouvrir(UrlTelechargementMAJ(FDonnees.InformationApplication.get(), QString::fromUtf16(kDrapeauServiceAssistance)));
 }
 
-TAAS_AccederATwitterCP::TAAS_AccederATwitterCP(const TypeDonneesActionAssistanceCP& ADonnees)
+TAAS_AccederATwitterCP::TAAS_AccederATwitterCP(const TypeDonneesActionAssistanceCP& donnees)
     : TActionFooter(SActionTwitter.Charger(), ImageDuCache(u"AssistanceLogoTwitter"_qs), kCouleurActionAucune, cfFlat),
-      FDonnees(ADonnees) {}
+      FDonnees(donnees) {}
 
 TAAS_AccederForumDiscussionAdminServeur::TAAS_AccederForumDiscussionAdminServeur(
-    const TypeDonneesActionAssistanceCP& ADonnees, const TypeDonneesActionAssistanceAdminServeur& ADonneesAdminServeur)
-    : TAAS_AccederForumDiscussionCP(ADonnees), FDonneesAdminServeur(ADonneesAdminServeur) {}
+    const TypeDonneesActionAssistanceCP& donnees, const TypeDonneesActionAssistanceAdminServeur& donneesAdminServeur)
+    : TAAS_AccederForumDiscussionCP(donnees), FDonneesAdminServeur(donneesAdminServeur) {}
 
 TypeGenreVisibiliteActionAssistance TAAS_AccederForumDiscussionAdminServeur::Visibilite() {
   return VisibleSi(TAAS_AccederForumDiscussionCP::Visibilite() == GVAA_Visible && EstConnectee(FDonneesAdminServeur));
@@ -141,8 +141,8 @@ void TAAS_AccederForumDiscussionAdminServeur::Execute() {
 }
 
 TAAS_ContacterParMailAdminServeur::TAAS_ContacterParMailAdminServeur(
-    const TypeDonneesActionAssistanceCP& ADonnees, const TypeDonneesActionAssistanceAdminServeur& ADonneesAdminServeur)
-    : TAAS_ContacterParMailCP(ADonnees), FDonneesAdminServeur(ADonneesAdminServeur) {}
+    const TypeDonneesActionAssistanceCP& donnees, const TypeDonneesActionAssistanceAdminServeur& donneesAdminServeur)
+    : TAAS_ContacterParMailCP(donnees), FDonneesAdminServeur(donneesAdminServeur) {}
 
 TypeGenreVisibiliteActionAssistance TAAS_ContacterParMailAdminServeur::Visibilite() {
   return VisibleSi(EstConnectee(FDonneesAdminServeur));
@@ -167,8 +167,8 @@ void TAAS_ContacterParMailAdminServeurKelAvecBase::Execute() {
 }
 
 TAAS_ContacterParTelephoneAdminServeur::TAAS_ContacterParTelephoneAdminServeur(
-    const TypeDonneesActionAssistanceCP& ADonnees, const TypeDonneesActionAssistanceAdminServeur& ADonneesAdminServeur)
-    : TAAS_ContacterParTelephoneCP(ADonnees), FDonneesAdminServeur(ADonneesAdminServeur) {}
+    const TypeDonneesActionAssistanceCP& donnees, const TypeDonneesActionAssistanceAdminServeur& donneesAdminServeur)
+    : TAAS_ContacterParTelephoneCP(donnees), FDonneesAdminServeur(donneesAdminServeur) {}
 
 TypeGenreVisibiliteActionAssistance TAAS_ContacterParTelephoneAdminServeur::Visibilite() {
   return VisibleSi(TAAS_ContacterParTelephoneCP::Visibilite() == GVAA_Visible && EstConnectee(FDonneesAdminServeur));
@@ -179,20 +179,20 @@ void TAAS_ContacterParTelephoneAdminServeur::Execute() {
 }
 
 TAAS_AccederATwitterAdminServeurKel::TAAS_AccederATwitterAdminServeurKel(
-    const TypeDonneesActionAssistanceCP& ADonnees, const TypeDonneesActionAssistanceAdminServeur& ADonneesAdminServeur)
-    : TAAS_AccederATwitterCP(ADonnees), FDonneesAdminServeur(ADonneesAdminServeur) {}
+    const TypeDonneesActionAssistanceCP& donnees, const TypeDonneesActionAssistanceAdminServeur& donneesAdminServeur)
+    : TAAS_AccederATwitterCP(donnees), FDonneesAdminServeur(donneesAdminServeur) {}
 
 void TAAS_AccederATwitterAdminServeurKel::Execute() { Ouvrir(UrlTwitter()); }
 
 QString TAAS_AccederATwitterAdminServeurKel::UrlTwitter() { return QString::fromUtf16(kUrlTwitter); }
 
 TFournisseurActionsAssistanceListeServeursADistance::TFournisseurActionsAssistanceListeServeursADistance(
-    TEntiteAdministrable* AEntite, const QString& ANomImageEntete)
-    : TObjetInterfacable(true), FNomImageEntete(ANomImageEntete) {
-  if (AEntite) FDonnees.InformationApplication = AEntite->InformationApplication();
+    TEntiteAdministrable* entite, const QString& nomImageEntete)
+    : TObjetInterfacable(true), FNomImageEntete(nomImageEntete) {
+  if (entite) FDonnees.InformationApplication = entite->InformationApplication();
   TSingletonDictionnaireExtensions::TryGetExtension(FDonnees.Attente);
   TSingletonDictionnaireExtensions::TryGetExtension(FDonnees.SessionsHttp);
-  FDonneesAdminServeur.EntiteAdministrable = AEntite;
+  FDonneesAdminServeur.EntiteAdministrable = entite;
 }
 
 TypeActionsAssistance<TActionReponse> TFournisseurActionsAssistanceListeServeursADistance::Reponses() {
@@ -218,8 +218,8 @@ bool TFournisseurActionsAssistanceListeServeursADistance::GetInterface(const TGU
 }
 
 TFournisseurActionsAssistanceAdminServeurKel::TFournisseurActionsAssistanceAdminServeurKel(
-    TEntiteAdministrable* AEntite, const QString& ANomImageEntete, bool AAvecTwitter)
-    : TFournisseurActionsAssistanceListeServeursADistance(AEntite, ANomImageEntete), FAvecTwitter(AAvecTwitter) {}
+    TEntiteAdministrable* entite, const QString& nomImageEntete, bool avecTwitter)
+    : TFournisseurActionsAssistanceListeServeursADistance(entite, nomImageEntete), FAvecTwitter(avecTwitter) {}
 
 TypeActionsAssistance<TActionReponse> TFournisseurActionsAssistanceAdminServeurKel::Reponses() {
   TypeActionsAssistance<TActionReponse> r;
@@ -251,10 +251,10 @@ TypeActionsAssistance<TActionService> TFournisseurActionsAssistanceAdminServeurK
 }
 
 void InstallerFabriqueFournisseurAssistanceConsole() {
-  InstallerFabriqueFournisseurAssistance([](TEntiteAdministrable* AEntite, const QString& ANomImageEntete,
-                                            bool AListeServeurs) -> IPtr<IFournisseurActionsAssistance> {
-    if (AListeServeurs) return Creer<TFournisseurActionsAssistanceListeServeursADistance>(AEntite, ANomImageEntete);
-    return Creer<TFournisseurActionsAssistanceAdminServeurKelAvecBase>(AEntite, ANomImageEntete, false);
+  InstallerFabriqueFournisseurAssistance([](TEntiteAdministrable* entite, const QString& nomImageEntete,
+                                            bool listeServeurs) -> IPtr<IFournisseurActionsAssistance> {
+    if (listeServeurs) return Creer<TFournisseurActionsAssistanceListeServeursADistance>(entite, nomImageEntete);
+    return Creer<TFournisseurActionsAssistanceAdminServeurKelAvecBase>(entite, nomImageEntete, false);
   });
 }
 

@@ -49,7 +49,7 @@ struct TypeDonneesActionAssistanceAdminServeur {
 
 class TAAS_AccederForumDiscussionCP : public TActionReponse {
  public:
-  explicit TAAS_AccederForumDiscussionCP(const TypeDonneesActionAssistanceCP& ADonnees);
+  explicit TAAS_AccederForumDiscussionCP(const TypeDonneesActionAssistanceCP& donnees);
   // Visible while the common products' forum option is set.
   TypeGenreVisibiliteActionAssistance Visibilite() override;
 
@@ -60,8 +60,8 @@ class TAAS_AccederForumDiscussionCP : public TActionReponse {
 // A page of the maker's site through its redirection address.
 class TAAS_AccederSiteOrvaneCP : public TActionReponse {
  public:
-  TAAS_AccederSiteOrvaneCP(const QString& ACaption, const QString& ANomImage, const QString& APage,
-                           const TypeDonneesActionAssistanceCP& ADonnees);
+  TAAS_AccederSiteOrvaneCP(const QString& caption, const QString& nomImage, const QString& page,
+                           const TypeDonneesActionAssistanceCP& donnees);
   TypeGenreVisibiliteActionAssistance Visibilite() override { return GVAA_Visible; }
   void Execute() override;
   const QString& Page() const { return FPage; }
@@ -73,28 +73,28 @@ class TAAS_AccederSiteOrvaneCP : public TActionReponse {
 
 class TAAS_AccederAideEnLigne : public TAAS_AccederSiteOrvaneCP {
  public:
-  explicit TAAS_AccederAideEnLigne(const TypeDonneesActionAssistanceCP& ADonnees);
+  explicit TAAS_AccederAideEnLigne(const TypeDonneesActionAssistanceCP& donnees);
 };
 class TAAS_AccederFaq : public TAAS_AccederSiteOrvaneCP {
  public:
-  explicit TAAS_AccederFaq(const TypeDonneesActionAssistanceCP& ADonnees);
+  explicit TAAS_AccederFaq(const TypeDonneesActionAssistanceCP& donnees);
 };
 class TAAS_AccederTutoriels : public TAAS_AccederSiteOrvaneCP {
  public:
-  explicit TAAS_AccederTutoriels(const TypeDonneesActionAssistanceCP& ADonnees);
+  explicit TAAS_AccederTutoriels(const TypeDonneesActionAssistanceCP& donnees);
 };
 class TAAS_AccederDocumentation : public TAAS_AccederSiteOrvaneCP {
  public:
-  explicit TAAS_AccederDocumentation(const TypeDonneesActionAssistanceCP& ADonnees);
+  explicit TAAS_AccederDocumentation(const TypeDonneesActionAssistanceCP& donnees);
 };
 class TAAS_AccederRGPD : public TAAS_AccederSiteOrvaneCP {
  public:
-  explicit TAAS_AccederRGPD(const TypeDonneesActionAssistanceCP& ADonnees);
+  explicit TAAS_AccederRGPD(const TypeDonneesActionAssistanceCP& donnees);
 };
 
 class TAAS_ContacterParMailCP : public TActionService {
  public:
-  explicit TAAS_ContacterParMailCP(const TypeDonneesActionAssistanceCP& ADonnees);
+  explicit TAAS_ContacterParMailCP(const TypeDonneesActionAssistanceCP& donnees);
 
  protected:
   TypeDonneesActionAssistanceCP FDonnees;
@@ -102,7 +102,7 @@ class TAAS_ContacterParMailCP : public TActionService {
 
 class TAAS_ContacterParTelephoneCP : public TActionService {
  public:
-  explicit TAAS_ContacterParTelephoneCP(const TypeDonneesActionAssistanceCP& ADonnees);
+  explicit TAAS_ContacterParTelephoneCP(const TypeDonneesActionAssistanceCP& donnees);
   // Visible for France, Italy and Switzerland only.
   TypeGenreVisibiliteActionAssistance Visibilite() override;
   // Asks the customer site for a call-back; its answer comes at idle.
@@ -114,7 +114,7 @@ class TAAS_ContacterParTelephoneCP : public TActionService {
 
 class TAAS_AccesTelechargementMiseAJour : public TActionService {
  public:
-  explicit TAAS_AccesTelechargementMiseAJour(const TypeDonneesActionAssistanceCP& ADonnees);
+  explicit TAAS_AccesTelechargementMiseAJour(const TypeDonneesActionAssistanceCP& donnees);
   TypeGenreVisibiliteActionAssistance Visibilite() override { return GVAA_Visible; }
   void Execute() override;
 
@@ -124,7 +124,7 @@ class TAAS_AccesTelechargementMiseAJour : public TActionService {
 
 class TAAS_AccederATwitterCP : public TActionFooter {
  public:
-  explicit TAAS_AccederATwitterCP(const TypeDonneesActionAssistanceCP& ADonnees);
+  explicit TAAS_AccederATwitterCP(const TypeDonneesActionAssistanceCP& donnees);
 
  protected:
   TypeDonneesActionAssistanceCP FDonnees;
@@ -132,8 +132,8 @@ class TAAS_AccederATwitterCP : public TActionFooter {
 
 class TAAS_AccederForumDiscussionAdminServeur : public TAAS_AccederForumDiscussionCP {
  public:
-  TAAS_AccederForumDiscussionAdminServeur(const TypeDonneesActionAssistanceCP& ADonnees,
-                                          const TypeDonneesActionAssistanceAdminServeur& ADonneesAdminServeur);
+  TAAS_AccederForumDiscussionAdminServeur(const TypeDonneesActionAssistanceCP& donnees,
+                                          const TypeDonneesActionAssistanceAdminServeur& donneesAdminServeur);
   // Visible with the option while the entity is connected.
   TypeGenreVisibiliteActionAssistance Visibilite() override;
   // After the entity's login check, asks the customer site for a forum
@@ -146,8 +146,8 @@ class TAAS_AccederForumDiscussionAdminServeur : public TAAS_AccederForumDiscussi
 
 class TAAS_ContacterParMailAdminServeur : public TAAS_ContacterParMailCP {
  public:
-  TAAS_ContacterParMailAdminServeur(const TypeDonneesActionAssistanceCP& ADonnees,
-                                    const TypeDonneesActionAssistanceAdminServeur& ADonneesAdminServeur);
+  TAAS_ContacterParMailAdminServeur(const TypeDonneesActionAssistanceCP& donnees,
+                                    const TypeDonneesActionAssistanceAdminServeur& donneesAdminServeur);
   // Visible while the entity is connected.
   TypeGenreVisibiliteActionAssistance Visibilite() override;
   // The support mail with a screenshot as its only attachment.
@@ -159,8 +159,8 @@ class TAAS_ContacterParMailAdminServeur : public TAAS_ContacterParMailCP {
 
 class TAAS_ContacterParTelephoneAdminServeur : public TAAS_ContacterParTelephoneCP {
  public:
-  TAAS_ContacterParTelephoneAdminServeur(const TypeDonneesActionAssistanceCP& ADonnees,
-                                         const TypeDonneesActionAssistanceAdminServeur& ADonneesAdminServeur);
+  TAAS_ContacterParTelephoneAdminServeur(const TypeDonneesActionAssistanceCP& donnees,
+                                         const TypeDonneesActionAssistanceAdminServeur& donneesAdminServeur);
   // The country's visibility while the entity is connected.
   TypeGenreVisibiliteActionAssistance Visibilite() override;
   // The call-back after the entity's login check.
@@ -192,8 +192,8 @@ class TAAS_ContacterParMailAdminServeurKelAvecBase : public TAAS_ContacterParMai
 
 class TAAS_AccederATwitterAdminServeurKel : public TAAS_AccederATwitterCP {
  public:
-  TAAS_AccederATwitterAdminServeurKel(const TypeDonneesActionAssistanceCP& ADonnees,
-                                      const TypeDonneesActionAssistanceAdminServeur& ADonneesAdminServeur);
+  TAAS_AccederATwitterAdminServeurKel(const TypeDonneesActionAssistanceCP& donnees,
+                                      const TypeDonneesActionAssistanceAdminServeur& donneesAdminServeur);
   TypeGenreVisibiliteActionAssistance Visibilite() override { return GVAA_Visible; }
   void Execute() override;
   static QString UrlTwitter();
@@ -208,7 +208,7 @@ class TFournisseurActionsAssistanceListeServeursADistance : public TObjetInterfa
  public:
   // The application information of the entity when given; the wait and
   // the HTTP pool from the registry.
-  TFournisseurActionsAssistanceListeServeursADistance(TEntiteAdministrable* AEntite, const QString& ANomImageEntete);
+  TFournisseurActionsAssistanceListeServeursADistance(TEntiteAdministrable* entite, const QString& nomImageEntete);
   QString NomImageEntete() override { return FNomImageEntete; }
   TypeActionsAssistance<TActionQuestion> Questions() override { return {}; }
   TypeActionsAssistance<TActionReponse> Reponses() override;
@@ -226,8 +226,8 @@ class TFournisseurActionsAssistanceListeServeursADistance : public TObjetInterfa
 // The provider of a product server's banner.
 class TFournisseurActionsAssistanceAdminServeurKel : public TFournisseurActionsAssistanceListeServeursADistance {
  public:
-  TFournisseurActionsAssistanceAdminServeurKel(TEntiteAdministrable* AEntite, const QString& ANomImageEntete,
-                                               bool AAvecTwitter);
+  TFournisseurActionsAssistanceAdminServeurKel(TEntiteAdministrable* entite, const QString& nomImageEntete,
+                                               bool avecTwitter);
   TypeActionsAssistance<TActionReponse> Reponses() override;
   TypeActionsAssistance<TActionService> Services() override;
   TypeActionsAssistance<TActionFooter> ActionsFooter() override;

@@ -100,35 +100,35 @@ QString SansControle(const QString& texte) {
 
 }  // namespace
 
-QString TCourrierAssistance::NomMethodeEnvoi(TypeMethodeEnvoi AMethode) {
-  return AMethode == me_Smtp ? u"me_Smtp"_qs : u"me_Http"_qs;
+QString TCourrierAssistance::NomMethodeEnvoi(TypeMethodeEnvoi methode) {
+  return methode == me_Smtp ? u"me_Smtp"_qs : u"me_Http"_qs;
 }
 
-TCourrierAssistance::TCourrierAssistance(IInformationApplication* AInformationApplication,
-                                         ISessionsClientsHttp* ASessionsHttp, IAttente* AAttente,
-                                         TypeStrategieMethodeEnvoiCA AStrategieMethodeEnvoi)
+TCourrierAssistance::TCourrierAssistance(IInformationApplication* informationApplication,
+                                         ISessionsClientsHttp* sessionsHttp, IAttente* attente,
+                                         TypeStrategieMethodeEnvoiCA strategieMethodeEnvoi)
     : FRegistre(std::make_unique<TRegistre>()),
-      FSessionsHttp(ASessionsHttp),
-      FAttente(AAttente),
-      FInformationApplication(AInformationApplication) {
+      FSessionsHttp(sessionsHttp),
+      FAttente(attente),
+      FInformationApplication(informationApplication) {
   // A new private folder of the account's temporary folder, never a name
   // that another account could take first; all that is done in it goes
   // through its descriptor.
   if (FDossierTravail.Creer(plateforme::DossierTemporaire(), QString::fromUtf16(kPrefixeDossierTravail)))
     FRepertoireTemp = FDossierTravail.Chemin();
 
-  const TypeVersion version = AInformationApplication ? AInformationApplication->Version() : TypeVersion();
+  const TypeVersion version = informationApplication ? informationApplication->Version() : TypeVersion();
   FClefRegistre = u"%1\\%2\\%3\\%4"_qs.arg(
-      T(kClefRegistre), AInformationApplication ? AInformationApplication->TexteProduit() : QString(),
-      CodePays(AInformationApplication ? AInformationApplication->Pays() : FRANCE), version.EnChaine(u"."_qs));
+      T(kClefRegistre), informationApplication ? informationApplication->TexteProduit() : QString(),
+      CodePays(informationApplication ? informationApplication->Pays() : FRANCE), version.EnChaine(u"."_qs));
 
-  const TypeInfosOrvane infos = GetInfosOrvane(AInformationApplication);
+  const TypeInfosOrvane infos = GetInfosOrvane(informationApplication);
   FUrlAssistance = infos.UrlAssistance;
-  FGestionContactAssistance = std::make_unique<TGestionContactAssistance>(ASessionsHttp, AAttente, infos.UrlAssistance);
+  FGestionContactAssistance = std::make_unique<TGestionContactAssistance>(sessionsHttp, attente, infos.UrlAssistance);
   TSingletonDictionnaireExtensions::TryGetExtension(FStockageParametresInternet);
 
-  if (AStrategieMethodeEnvoi != SME_Applicative) {
-    FStrategieMethodeEnvoi = AStrategieMethodeEnvoi;
+  if (strategieMethodeEnvoi != SME_Applicative) {
+    FStrategieMethodeEnvoi = strategieMethodeEnvoi;
   } else {
     const IPtr<ICalculateurStrategieApplicativeMethodeEnvoiCA> calculateur = CalculateurStrategieMethodeEnvoiCA();
     FStrategieMethodeEnvoi = calculateur ? calculateur->Valeur() : SME_ForcerEnvoiHttp;
@@ -137,10 +137,10 @@ TCourrierAssistance::TCourrierAssistance(IInformationApplication* AInformationAp
 
 TCourrierAssistance::~TCourrierAssistance() { FDossierTravail.Supprimer(); }
 
-QString TCourrierAssistance::Lire(const QString& AValeur) { return FRegistre->LireUserClef(FClefRegistre, AValeur); }
+QString TCourrierAssistance::Lire(const QString& valeur) { return FRegistre->LireUserClef(FClefRegistre, valeur); }
 
-void TCourrierAssistance::Ecrire(const QString& AValeur, const QString& ATexte) {
-  FRegistre->EcrireUserClef(FClefRegistre, AValeur, ATexte);
+void TCourrierAssistance::Ecrire(const QString& valeur, const QString& texte) {
+  FRegistre->EcrireUserClef(FClefRegistre, valeur, texte);
 }
 
 QString TCourrierAssistance::TexteVersionLogiciel() {
@@ -205,66 +205,66 @@ void TCourrierAssistance::Init() {
   FEMailParDefaut = FEMailContact;
 }
 
-void TCourrierAssistance::SetNumeroClient(const QString& AValeur) {
-  FInformationClient.NumeroClient = AValeur.trimmed();
+void TCourrierAssistance::SetNumeroClient(const QString& valeur) {
+  FInformationClient.NumeroClient = valeur.trimmed();
   Ecrire(T(kNumeroClient), FInformationClient.NumeroClient);
 }
 
-void TCourrierAssistance::SetTypeDeVersion(const QString& AValeur) {
-  FInformationClient.TypeDeVersion = AValeur.trimmed();
+void TCourrierAssistance::SetTypeDeVersion(const QString& valeur) {
+  FInformationClient.TypeDeVersion = valeur.trimmed();
   Ecrire(T(kTypeDeVersion), FInformationClient.TypeDeVersion);
 }
 
-void TCourrierAssistance::SetNomEtablissement(const QString& AValeur) {
-  FNomEtablissement = SansSautDeLigne(AValeur).trimmed();
+void TCourrierAssistance::SetNomEtablissement(const QString& valeur) {
+  FNomEtablissement = SansSautDeLigne(valeur).trimmed();
   Ecrire(T(kNomEtablissement), FNomEtablissement);
 }
 
-void TCourrierAssistance::SetRneEtablissement(const QString& AValeur) {
-  FRneEtablissement = AValeur.trimmed();
+void TCourrierAssistance::SetRneEtablissement(const QString& valeur) {
+  FRneEtablissement = valeur.trimmed();
   Ecrire(T(kRneEtablissement), FRneEtablissement);
 }
 
-void TCourrierAssistance::SetNomExpediteur(const QString& AValeur) {
-  FNomExpediteur = AValeur.trimmed();
+void TCourrierAssistance::SetNomExpediteur(const QString& valeur) {
+  FNomExpediteur = valeur.trimmed();
   Ecrire(T(kNomExpediteur), FNomExpediteur);
 }
 
-void TCourrierAssistance::SetTelephone(const TypeTelephone& AValeur) {
-  FTelephone.SetNumero(AValeur.GetNumero().trimmed());
+void TCourrierAssistance::SetTelephone(const TypeTelephone& valeur) {
+  FTelephone.SetNumero(valeur.GetNumero().trimmed());
   Ecrire(T(kTelephone), FTelephone.GetNumero());
 }
 
-void TCourrierAssistance::SetPortable(const TypeTelephone& AValeur) {
-  FPortable.SetNumero(AValeur.GetNumero().trimmed());
+void TCourrierAssistance::SetPortable(const TypeTelephone& valeur) {
+  FPortable.SetNumero(valeur.GetNumero().trimmed());
   Ecrire(T(kPortable), FPortable.GetNumero());
 }
 
-void TCourrierAssistance::SetTelephoneInd(const TypeTelephone& AValeur) {
-  FTelephone.SetIndicatif(AValeur.GetIndicatif().trimmed());
+void TCourrierAssistance::SetTelephoneInd(const TypeTelephone& valeur) {
+  FTelephone.SetIndicatif(valeur.GetIndicatif().trimmed());
   Ecrire(T(kTelephoneIndicatif), FTelephone.GetIndicatif());
 }
 
-void TCourrierAssistance::SetPortableInd(const TypeTelephone& AValeur) {
-  FPortable.SetIndicatif(AValeur.GetIndicatif().trimmed());
+void TCourrierAssistance::SetPortableInd(const TypeTelephone& valeur) {
+  FPortable.SetIndicatif(valeur.GetIndicatif().trimmed());
   Ecrire(T(kPortableIndicatif), FPortable.GetIndicatif());
 }
 
-void TCourrierAssistance::SetVersionHebergee(bool AValeur) {
-  if (FInformationClient.VersionHebergee == AValeur) return;
-  FInformationClient.VersionHebergee = AValeur;
-  Ecrire(T(kVersionHebergee), Booleen(AValeur));
+void TCourrierAssistance::SetVersionHebergee(bool valeur) {
+  if (FInformationClient.VersionHebergee == valeur) return;
+  FInformationClient.VersionHebergee = valeur;
+  Ecrire(T(kVersionHebergee), Booleen(valeur));
 }
 
-void TCourrierAssistance::SetTelephoneDirect(bool AValeur) {
-  if (FTelephoneDirect == AValeur) return;
-  FTelephoneDirect = AValeur;
-  Ecrire(T(kTelephoneDirect), Booleen(AValeur));
+void TCourrierAssistance::SetTelephoneDirect(bool valeur) {
+  if (FTelephoneDirect == valeur) return;
+  FTelephoneDirect = valeur;
+  Ecrire(T(kTelephoneDirect), Booleen(valeur));
 }
 
-void TCourrierAssistance::SetMethodeEnvoi(TypeMethodeEnvoi AValeur) {
-  FMethodeEnvoi = AValeur;
-  Ecrire(T(kMethodeEnvoiCourrier), NomMethodeEnvoi(AValeur));
+void TCourrierAssistance::SetMethodeEnvoi(TypeMethodeEnvoi valeur) {
+  FMethodeEnvoi = valeur;
+  Ecrire(T(kMethodeEnvoiCourrier), NomMethodeEnvoi(valeur));
 }
 
 TCourrierAssistance::TypeMethodeEnvoi TCourrierAssistance::GetMethodeEnvoi() const {
@@ -273,8 +273,8 @@ TCourrierAssistance::TypeMethodeEnvoi TCourrierAssistance::GetMethodeEnvoi() con
   return FMethodeEnvoi;
 }
 
-bool TCourrierAssistance::VerificationExistenceBase(const QString& ANomBase) {
-  return !ANomBase.isEmpty() && QFileInfo(ANomBase).isFile();
+bool TCourrierAssistance::VerificationExistenceBase(const QString& nomBase) {
+  return !nomBase.isEmpty() && QFileInfo(nomBase).isFile();
 }
 
 TypeErreurConformiteInfos TCourrierAssistance::VerificationConformiteInfos() const {
@@ -306,14 +306,14 @@ bool TCourrierAssistance::VerifierConnectionInternet() {
   return true;
 }
 
-bool TCourrierAssistance::TestConnectionInternet(const TypeParametresEmail& AParametresEmail, IProgression* APatience) {
+bool TCourrierAssistance::TestConnectionInternet(const TypeParametresEmail& parametresEmail, IProgression* patience) {
   IPtr<IResultat> resultat;
-  if (AParametresEmail.ParametresIncomplets()) {
+  if (parametresEmail.ParametresIncomplets()) {
     resultat = Creer<TErreur>(SParametresEnvoiEmailsIncomplets.Charger());
   } else {
     try {
       TEnvoiCourriersHtml envoi(u"TCourrierAssistance"_qs, QString(), false);
-      resultat = envoi.EnvoyerTout(AParametresEmail, true, nullptr, false, nullptr);
+      resultat = envoi.EnvoyerTout(parametresEmail, true, nullptr, false, nullptr);
     } catch (const Exception& e) {
       resultat = Creer<TErreur>(e.Message());
     }
@@ -321,7 +321,7 @@ bool TCourrierAssistance::TestConnectionInternet(const TypeParametresEmail& APar
   if (!resultat || !EnErreur(resultat.get())) return true;
   const QString texte = Format(SConnexionSmtpEchouee.Charger(), {TexteCompletResultat(resultat.get(), 0)}) +
                         u"\r\n"_qs + SCompleterParametresConnexion.Charger();
-  if (APatience && APatience->EstAffichee()) APatience->Masquer();
+  if (patience && patience->EstAffichee()) patience->Masquer();
   AfficherInformation(texte);
   return false;
 }
@@ -357,9 +357,9 @@ QString TCourrierAssistance::Sujet() {
   return sujet;
 }
 
-QString TCourrierAssistance::DescriptionHtml(const QStringList& ALignes) {
+QString TCourrierAssistance::DescriptionHtml(const QStringList& lignes) {
   QString texte;
-  for (const QString& ligne : ALignes) texte += ligne + Fin();
+  for (const QString& ligne : lignes) texte += ligne + Fin();
   texte = RemplacerCaracteresNonEncodables(EchapperXml(texte, false), *TEncodage::ASCII(),
                                            TEntitesHtmlParDefaut::GetEntitesHtml());
   texte.replace(Fin(), u"<br>"_qs + Fin());
@@ -426,11 +426,11 @@ QStringList TCourrierAssistance::EntetesPersonnalises() {
           u"X-LangueLogiciel: "_qs + SansControle(SLangueLogiciel.Charger())};
 }
 
-QString TCourrierAssistance::EcrireCopieBase(const QString& ANom, const QByteArray& AOctets) {
-  const QString nom = QFileInfo(ANom).fileName();
+QString TCourrierAssistance::EcrireCopieBase(const QString& nomParam, const QByteArray& octets) {
+  const QString nom = QFileInfo(nomParam).fileName();
   QString sousDossier;
   if (!FDossierTravail.CreerDossierUnique(u"base-"_qs, sousDossier) ||
-      !FDossierTravail.Contenu().Ecrire({sousDossier, nom}, AOctets))
+      !FDossierTravail.Contenu().Ecrire({sousDossier, nom}, octets))
     throw Exception(SCopieBaseNonEcrite);
   FCopieBase = {sousDossier, nom};
   FNomFichierZip = FRepertoireTemp + u'/' + sousDossier + u'/' + nom;
@@ -504,15 +504,15 @@ bool TCourrierAssistance::EnvoyerMailAssistance() {
   return envoye;
 }
 
-void TCourrierAssistance::AfficherResultat(IResultat* AResultat) { orvane::AfficherResultat(AResultat, QString()); }
+void TCourrierAssistance::AfficherResultat(IResultat* resultat) { orvane::AfficherResultat(resultat, QString()); }
 
-void TCourrierAssistance::AfficherInformation(const QString& ATexte) { orvane::AfficherInformation(ATexte, QString()); }
+void TCourrierAssistance::AfficherInformation(const QString& texte) { orvane::AfficherInformation(texte, QString()); }
 
-IPtr<IProgression> TCourrierAssistance::NouvelleProgression(const QString& ATexte) {
+IPtr<IProgression> TCourrierAssistance::NouvelleProgression(const QString& texte) {
   IPtr<IFabriqueProgression> fabrique;
   if (!TSingletonDictionnaireExtensions::TryGetExtension(fabrique)) return {};
-  IPtr<IProgression> progression = fabrique->CreerProgression(OvPOInfinie, ATexte);
-  if (progression) progression->SetChangeTitre(ATexte);
+  IPtr<IProgression> progression = fabrique->CreerProgression(OvPOInfinie, texte);
+  if (progression) progression->SetChangeTitre(texte);
   return progression;
 }
 

@@ -97,8 +97,8 @@ class TCourrierAssistance {
   // account's temporary folder (kPrefixeDossierTravail and six random
   // characters, mode 0700); AStrategie SME_Applicative takes the program's
   // calculator (SME_ForcerEnvoiHttp without one).
-  TCourrierAssistance(IInformationApplication* AInformationApplication, ISessionsClientsHttp* ASessionsHttp,
-                      IAttente* AAttente, TypeStrategieMethodeEnvoiCA AStrategieMethodeEnvoi);
+  TCourrierAssistance(IInformationApplication* informationApplication, ISessionsClientsHttp* sessionsHttp,
+                      IAttente* attente, TypeStrategieMethodeEnvoiCA strategieMethodeEnvoi);
   // Deletes the working folder with its content (through its descriptor:
   // a link met there is removed as a link, its target left alone).
   virtual ~TCourrierAssistance();
@@ -119,34 +119,34 @@ class TCourrierAssistance {
   virtual void ActualiserVersionBase() {}
 
   // ---- Writers that remember (the value trimmed, then written).
-  void SetNumeroClient(const QString& AValeur);
-  void SetTypeDeVersion(const QString& AValeur);
-  void SetNomEtablissement(const QString& AValeur);
-  void SetRneEtablissement(const QString& AValeur);
-  void SetNomExpediteur(const QString& AValeur);
+  void SetNumeroClient(const QString& valeur);
+  void SetTypeDeVersion(const QString& valeur);
+  void SetNomEtablissement(const QString& valeur);
+  void SetRneEtablissement(const QString& valeur);
+  void SetNomExpediteur(const QString& valeur);
   // The digits of the trimmed number (or country code) are kept and written.
-  void SetTelephone(const TypeTelephone& AValeur);
-  void SetPortable(const TypeTelephone& AValeur);
-  void SetTelephoneInd(const TypeTelephone& AValeur);
-  void SetPortableInd(const TypeTelephone& AValeur);
+  void SetTelephone(const TypeTelephone& valeur);
+  void SetPortable(const TypeTelephone& valeur);
+  void SetTelephoneInd(const TypeTelephone& valeur);
+  void SetPortableInd(const TypeTelephone& valeur);
   // Written as "1" or "0" when it changes.
-  void SetVersionHebergee(bool AValeur);
-  void SetTelephoneDirect(bool AValeur);
+  void SetVersionHebergee(bool valeur);
+  void SetTelephoneDirect(bool valeur);
   // Writes the method's name.
-  void SetMethodeEnvoi(TypeMethodeEnvoi AValeur);
+  void SetMethodeEnvoi(TypeMethodeEnvoi valeur);
 
   // ---- Writers that do not remember.
-  void SetNomContact(const QString& AValeur) { FNomContact = AValeur.trimmed(); }
-  void SetObjetDemande(const QString& AValeur) { FObjetDemande = AValeur.trimmed(); }
-  void SetEmailContact(const QString& AValeur) { FEMailContact = AValeur.trimmed(); }
-  void SetAdresseExpediteur(const QString& AValeur) { FAdresseExpediteur = AValeur; }
-  void SetProgession(IProgression* AProgression) { FProgression = AProgression; }
-  void SetAvecBase(bool AValeur) { FAvecBase = AValeur; }
-  void SetNomBase(const QString& AValeur) { FNomBase = AValeur; }
-  void SetEnvoiBaseMemoire(bool AValeur) { FEnvoiBaseMemoire = AValeur; }
-  void SetVersionLogiciel(const TypeVersion& AVersion) { FVersionLogiciel = AVersion; }
-  void SetVersionBase(const TypeVersion& AVersion) {
-    FVersionBase = AVersion;
+  void SetNomContact(const QString& valeur) { FNomContact = valeur.trimmed(); }
+  void SetObjetDemande(const QString& valeur) { FObjetDemande = valeur.trimmed(); }
+  void SetEmailContact(const QString& valeur) { FEMailContact = valeur.trimmed(); }
+  void SetAdresseExpediteur(const QString& valeur) { FAdresseExpediteur = valeur; }
+  void SetProgession(IProgression* progression) { FProgression = progression; }
+  void SetAvecBase(bool valeur) { FAvecBase = valeur; }
+  void SetNomBase(const QString& valeur) { FNomBase = valeur; }
+  void SetEnvoiBaseMemoire(bool valeur) { FEnvoiBaseMemoire = valeur; }
+  void SetVersionLogiciel(const TypeVersion& version) { FVersionLogiciel = version; }
+  void SetVersionBase(const TypeVersion& version) {
+    FVersionBase = version;
     FAvecVersionBase = true;
   }
 
@@ -185,7 +185,7 @@ class TCourrierAssistance {
   // otherwise.
   TypeMethodeEnvoi GetMethodeEnvoi() const;
   // True when the name is not empty and names an existing file.
-  static bool VerificationExistenceBase(const QString& ANomBase);
+  static bool VerificationExistenceBase(const QString& nomBase);
   // The first problem: the base file, the description, the writer's name,
   // a phone number, the two addresses (empty or malformed); TECIAucun.
   TypeErreurConformiteInfos VerificationConformiteInfos() const;
@@ -195,9 +195,9 @@ class TCourrierAssistance {
   bool VerifierConnectionInternet();
   // True when the SMTP server of the parameters accepts a connection;
   // otherwise hides the shown progress and shows why.
-  bool TestConnectionInternet(const TypeParametresEmail& AParametresEmail, IProgression* APatience);
+  bool TestConnectionInternet(const TypeParametresEmail& parametresEmail, IProgression* patience);
 
-  static QString NomMethodeEnvoi(TypeMethodeEnvoi AMethode);
+  static QString NomMethodeEnvoi(TypeMethodeEnvoi methode);
 
   // ---- Composition and sending
 
@@ -213,7 +213,7 @@ class TCourrierAssistance {
   // The description's lines as the body shows them: escaped, non-ASCII
   // characters as entities, "<br>" at each line's end, in "<p><b>", lines
   // cut at 998 characters.
-  static QString DescriptionHtml(const QStringList& ALignes);
+  static QString DescriptionHtml(const QStringList& lignes);
   // Composes the request and sends it by the method in use, then shows the
   // outcome; true when sent. Raises only when the base copy or an
   // attachment cannot be read before sending.
@@ -225,7 +225,7 @@ class TCourrierAssistance {
   // sub-folder of the working folder, the file new and readable by its
   // owner only; it becomes the attached copy, read back from there when
   // the request leaves. Raises when the file cannot be written.
-  QString EcrireCopieBase(const QString& ANom, const QByteArray& AOctets);
+  QString EcrireCopieBase(const QString& nomParam, const QByteArray& octets);
 
  protected:
   // The sending components of the stored e-mail settings, the editor
@@ -240,11 +240,11 @@ class TCourrierAssistance {
   // The Internet access test of the web service's way out.
   virtual bool VerifierAccesInternet();
   // Shows an information without title.
-  virtual void AfficherInformation(const QString& ATexte);
+  virtual void AfficherInformation(const QString& texte);
   // Shows the outcome of a sending.
-  virtual void AfficherResultat(IResultat* AResultat);
+  virtual void AfficherResultat(IResultat* resultat);
   // A progress display of the option, or none when the program has no factory.
-  virtual IPtr<IProgression> NouvelleProgression(const QString& ATexte);
+  virtual IPtr<IProgression> NouvelleProgression(const QString& texte);
 
   IInformationApplication* InformationApplication() const { return FInformationApplication.get(); }
   ISessionsClientsHttp* SessionsHttp() const { return FSessionsHttp.get(); }
@@ -258,15 +258,15 @@ class TCourrierAssistance {
     FVersionBase = TypeVersion();
   }
   // The settings of the file dialog in which the user picks a base.
-  void SetParametresRechercheBase(const QString& AExtension, const QString& AEmplacement, const QString& AFiltre) {
-    FExtensionBase = AExtension;
-    FEmplacementBaseParDefaut = AEmplacement;
-    FFiltreRecherche = AFiltre;
+  void SetParametresRechercheBase(const QString& extension, const QString& emplacement, const QString& filtre) {
+    FExtensionBase = extension;
+    FEmplacementBaseParDefaut = emplacement;
+    FFiltreRecherche = filtre;
   }
 
  private:
-  QString Lire(const QString& AValeur);
-  void Ecrire(const QString& AValeur, const QString& ATexte);
+  QString Lire(const QString& valeur);
+  void Ecrire(const QString& valeur, const QString& texte);
 
   std::unique_ptr<TRegistre> FRegistre;
   IPtr<ISessionsClientsHttp> FSessionsHttp;

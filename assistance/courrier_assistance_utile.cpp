@@ -17,29 +17,29 @@ TypeEcransCourrierAssistance& Ecrans() {
 
 }  // namespace
 
-TypeEcransCourrierAssistance InstallerEcransCourrierAssistance(TypeEcransCourrierAssistance AEcrans) {
-  return std::exchange(Ecrans(), std::move(AEcrans));
+TypeEcransCourrierAssistance InstallerEcransCourrierAssistance(TypeEcransCourrierAssistance ecrans) {
+  return std::exchange(Ecrans(), std::move(ecrans));
 }
 
 IPtr<IPieceJointeCourrierAssistance> CapturerEcranCourrierAssistance() {
   return Ecrans().CapturerEcran ? Ecrans().CapturerEcran() : nullptr;
 }
 
-bool TCourrierAssistanceUtile::Lancer(IInformationApplication* AInformationApplication,
-                                      ISessionsClientsHttp* ASessionsHttp, IAttente* AAttente,
-                                      IInfoBasePourEnvoiAssistance* AInfoBasePourAssistance,
-                                      IGestionnaireListeTokenSAV* AGestionnaireListeToken,
-                                      const TypePiecesJointesCourrierAssistance& APiecesJointes,
-                                      TypeOptionBaseJointe AOptionBaseJointe) {
+bool TCourrierAssistanceUtile::Lancer(IInformationApplication* informationApplication,
+                                      ISessionsClientsHttp* sessionsHttp, IAttente* attente,
+                                      IInfoBasePourEnvoiAssistance* infoBasePourAssistance,
+                                      IGestionnaireListeTokenSAV* gestionnaireListeToken,
+                                      const TypePiecesJointesCourrierAssistance& piecesJointes,
+                                      TypeOptionBaseJointe optionBaseJointe) {
   const auto saisir = Ecrans().Saisir;
   if (!saisir) return false;
-  TCourrierAssistanceUtile courrier(AInformationApplication, ASessionsHttp, AAttente, AInfoBasePourAssistance,
-                                    APiecesJointes);
+  TCourrierAssistanceUtile courrier(informationApplication, sessionsHttp, attente, infoBasePourAssistance,
+                                    piecesJointes);
   courrier.Init();
-  const bool enMemoire = AOptionBaseJointe == objBaseJointeEnMemoire;
+  const bool enMemoire = optionBaseJointe == objBaseJointeEnMemoire;
   if (enMemoire) courrier.SetEnvoiBaseMemoire(true);
   int32_t nbJours = 0;
-  if (!saisir(courrier, AOptionBaseJointe, AGestionnaireListeToken, nbJours)) return false;
+  if (!saisir(courrier, optionBaseJointe, gestionnaireListeToken, nbJours)) return false;
   if (courrier.AvecBase()) courrier.PreparerCopieBase(enMemoire, nbJours);
   return courrier.EnvoyerMailAssistance();
 }
@@ -49,13 +49,13 @@ bool TCourrierAssistanceUtile::VerifierAccesInternet() {
   return verifier ? verifier(SessionsHttp(), Attente()) : TCourrierAssistance::VerifierAccesInternet();
 }
 
-TCourrierAssistanceUtile::TCourrierAssistanceUtile(IInformationApplication* AInformationApplication,
-                                                   ISessionsClientsHttp* ASessionsHttp, IAttente* AAttente,
-                                                   IInfoBasePourEnvoiAssistance* AInfoBasePourAssistance,
-                                                   const TypePiecesJointesCourrierAssistance& APiecesJointes)
-    : TCourrierAssistance(AInformationApplication, ASessionsHttp, AAttente, SME_Applicative),
-      FInfoBasePourAssistance(AInfoBasePourAssistance) {
-  PiecesJointes() = APiecesJointes;
+TCourrierAssistanceUtile::TCourrierAssistanceUtile(IInformationApplication* informationApplication,
+                                                   ISessionsClientsHttp* sessionsHttp, IAttente* attente,
+                                                   IInfoBasePourEnvoiAssistance* infoBasePourAssistance,
+                                                   const TypePiecesJointesCourrierAssistance& piecesJointes)
+    : TCourrierAssistance(informationApplication, sessionsHttp, attente, SME_Applicative),
+      FInfoBasePourAssistance(infoBasePourAssistance) {
+  PiecesJointes() = piecesJointes;
 }
 
 QString TCourrierAssistanceUtile::TexteEnTete() { return TCourrierAssistance::TexteEnTete().trimmed(); }
@@ -87,42 +87,41 @@ void TCourrierAssistanceUtile::ActualiserVersionBase() {
   if (version != VersionLogiciel()) SetVersionBase(version);
 }
 
-QString TCourrierAssistanceUtile::NomCopieBase(const QString& ANomBase) {
+QString TCourrierAssistanceUtile::NomCopieBase(const QString& nomBase) {
   // The base may be named in a server's Windows form.
-  QString nom = ANomBase.mid(std::max(ANomBase.lastIndexOf(u'/'), ANomBase.lastIndexOf(u'\\')) + 1);
+  QString nom = nomBase.mid(std::max(nomBase.lastIndexOf(u'/'), nomBase.lastIndexOf(u'\\')) + 1);
   const qsizetype point = nom.lastIndexOf(u'.');
   if (point > 0) nom.truncate(point);
   return NomFichierAsciiSansEspaces(nom) + u".zip"_qs;
 }
 
-void TCourrierAssistanceUtile::PreparerCopieBase(bool AEnMemoire, int32_t ANbJours) {
+void TCourrierAssistanceUtile::PreparerCopieBase(bool enMemoire, int32_t nbJours) {
   if (!FInfoBasePourAssistance) return;
   QByteArray octets;
   bool copie = false;
   if (Progession()) Progession()->Afficher();
-  if (AEnMemoire) {
-    copie = FInfoBasePourAssistance->CopieBaseEnMemoire(ANbJours, RepertoireTempAssistance(), octets);
+  if (enMemoire) {
+    copie = FInfoBasePourAssistance->CopieBaseEnMemoire(nbJours, RepertoireTempAssistance(), octets);
   } else if (!NomBase().isEmpty()) {
-    copie = FInfoBasePourAssistance->CopieBaseFichier(ANbJours, NomBase(), RepertoireTempAssistance(), true, octets);
+    copie = FInfoBasePourAssistance->CopieBaseFichier(nbJours, NomBase(), RepertoireTempAssistance(), true, octets);
   }
   if (Progession()) Progession()->Masquer();
   if (copie && !octets.isEmpty()) EcrireCopieBase(NomCopieBase(NomBase()), octets);
 }
 
-IPtr<IPieceJointeAssistance> TLanceurCourrierAssistance::PieceJointeJournalEvenement(
-    ISourceJournalEvenements* ASource) {
-  return IPtr<IPieceJointeAssistance>(Creer<TPieceJointeJournalEvenement>(ASource));
+IPtr<IPieceJointeAssistance> TLanceurCourrierAssistance::PieceJointeJournalEvenement(ISourceJournalEvenements* source) {
+  return IPtr<IPieceJointeAssistance>(Creer<TPieceJointeJournalEvenement>(source));
 }
 
-bool TLanceurCourrierAssistance::Lancer(IInformationApplication* AInformationApplication, IInterface* ASessionsHttp,
-                                        IInterface* AAttente,
-                                        const TypeTableauPiecesJointesAssistance& APiecesJointes) {
-  const IPtr<ISessionsClientsHttp> sessions = Interroger<ISessionsClientsHttp>(ASessionsHttp);
-  const IPtr<IAttente> attente = Interroger<IAttente>(AAttente);
+bool TLanceurCourrierAssistance::Lancer(IInformationApplication* informationApplication, IInterface* sessionsHttp,
+                                        IInterface* attenteParam,
+                                        const TypeTableauPiecesJointesAssistance& piecesJointes) {
+  const IPtr<ISessionsClientsHttp> sessions = Interroger<ISessionsClientsHttp>(sessionsHttp);
+  const IPtr<IAttente> attente = Interroger<IAttente>(attenteParam);
   TypePiecesJointesCourrierAssistance pieces;
-  for (const IPtr<IPieceJointeAssistance>& piece : APiecesJointes)
+  for (const IPtr<IPieceJointeAssistance>& piece : piecesJointes)
     if (IPtr<IPieceJointeCourrierAssistance> pj = Interroger<IPieceJointeCourrierAssistance>(piece)) pieces.append(pj);
-  return TCourrierAssistanceUtile::Lancer(AInformationApplication, sessions.get(), attente.get(), nullptr, nullptr,
+  return TCourrierAssistanceUtile::Lancer(informationApplication, sessions.get(), attente.get(), nullptr, nullptr,
                                           pieces, objSansBaseJointe);
 }
 

@@ -37,19 +37,19 @@ class TCourrierAssistanceUtile;
 // The windows of the support dialogue (main thread only).
 struct TypeEcransCourrierAssistance {
   // Shows the support form modally on the mail, which it edits directly;
-  // true when it closed with "Envoyer", ANbJours then holding the number of
+  // true when it closed with "Envoyer", nbJours then holding the number of
   // days the base copy stays readable.
-  std::function<bool(TCourrierAssistanceUtile& ACourrier, TypeOptionBaseJointe AOptionBaseJointe,
-                     IGestionnaireListeTokenSAV* AGestionnaireListeToken, int32_t& ANbJours)>
+  std::function<bool(TCourrierAssistanceUtile& courrier, TypeOptionBaseJointe optionBaseJointe,
+                     IGestionnaireListeTokenSAV* gestionnaireListeToken, int32_t& nbJours)>
       Saisir;
   // The Internet check of the web service's way out, which explains a
   // failure and lets the user fix the HTTP configuration.
-  std::function<bool(ISessionsClientsHttp* ASessionsHttp, IAttente* AAttente)> VerifierAccesInternet;
+  std::function<bool(ISessionsClientsHttp* sessionsHttp, IAttente* attente)> VerifierAccesInternet;
   // The screenshot attachment, taken when called.
   std::function<IPtr<IPieceJointeCourrierAssistance>()> CapturerEcran;
 };
 // Installs the windows; returns the previous ones.
-TypeEcransCourrierAssistance InstallerEcransCourrierAssistance(TypeEcransCourrierAssistance AEcrans);
+TypeEcransCourrierAssistance InstallerEcransCourrierAssistance(TypeEcransCourrierAssistance ecrans);
 // The installed screenshot; none without installed windows.
 IPtr<IPieceJointeCourrierAssistance> CapturerEcranCourrierAssistance();
 
@@ -60,15 +60,15 @@ class TCourrierAssistanceUtile : public TCourrierAssistance {
   // and the request sent. True when it went; false when cancelled (what
   // was typed stays remembered) or without installed windows. The
   // temporary folder goes with the mail, also when an exception leaves.
-  static bool Lancer(IInformationApplication* AInformationApplication, ISessionsClientsHttp* ASessionsHttp,
-                     IAttente* AAttente, IInfoBasePourEnvoiAssistance* AInfoBasePourAssistance,
-                     IGestionnaireListeTokenSAV* AGestionnaireListeToken,
-                     const TypePiecesJointesCourrierAssistance& APiecesJointes, TypeOptionBaseJointe AOptionBaseJointe);
+  static bool Lancer(IInformationApplication* informationApplication, ISessionsClientsHttp* sessionsHttp,
+                     IAttente* attente, IInfoBasePourEnvoiAssistance* infoBasePourAssistance,
+                     IGestionnaireListeTokenSAV* gestionnaireListeToken,
+                     const TypePiecesJointesCourrierAssistance& piecesJointes, TypeOptionBaseJointe optionBaseJointe);
 
   // The program's sending strategy; the attachments kept in their order.
-  TCourrierAssistanceUtile(IInformationApplication* AInformationApplication, ISessionsClientsHttp* ASessionsHttp,
-                           IAttente* AAttente, IInfoBasePourEnvoiAssistance* AInfoBasePourAssistance,
-                           const TypePiecesJointesCourrierAssistance& APiecesJointes);
+  TCourrierAssistanceUtile(IInformationApplication* informationApplication, ISessionsClientsHttp* sessionsHttp,
+                           IAttente* attente, IInfoBasePourEnvoiAssistance* infoBasePourAssistance,
+                           const TypePiecesJointesCourrierAssistance& piecesJointes);
 
   // The application's title, trimmed.
   QString TexteEnTete() override;
@@ -84,10 +84,10 @@ class TCourrierAssistanceUtile : public TCourrierAssistance {
   // file when it exists) valid that many days, under the progress display,
   // and writes it as the attached copy named after the base, ".zip", in
   // plain ASCII without blanks. Nothing is written when no copy is made.
-  void PreparerCopieBase(bool AEnMemoire, int32_t ANbJours);
+  void PreparerCopieBase(bool enMemoire, int32_t nbJours);
 
   // The name of the base copy file of a base.
-  static QString NomCopieBase(const QString& ANomBase);
+  static QString NomCopieBase(const QString& nomBase);
 
  protected:
   // The installed windows' check; the parent's silent test without them.
@@ -103,10 +103,10 @@ class TCourrierAssistanceUtile : public TCourrierAssistance {
 class TLanceurCourrierAssistance : public TObjetInterfacable, public ICourrierAssistanceUtile {
  public:
   TLanceurCourrierAssistance() : TObjetInterfacable(true) {}
-  IPtr<IPieceJointeAssistance> PieceJointeJournalEvenement(ISourceJournalEvenements* ASource) override;
+  IPtr<IPieceJointeAssistance> PieceJointeJournalEvenement(ISourceJournalEvenements* source) override;
   // Attachments that are not the support mail's are left out.
-  bool Lancer(IInformationApplication* AInformationApplication, IInterface* ASessionsHttp, IInterface* AAttente,
-              const TypeTableauPiecesJointesAssistance& APiecesJointes) override;
+  bool Lancer(IInformationApplication* informationApplication, IInterface* sessionsHttp, IInterface* attenteParam,
+              const TypeTableauPiecesJointesAssistance& piecesJointes) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;

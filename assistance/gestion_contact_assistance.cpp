@@ -46,9 +46,9 @@ QString TResultatContactAssistance::GetTexte() {
 
 QString TGestionContactAssistance::UrlParDefaut() { return QString::fromUtf16(kUrlParDefaut); }
 
-TGestionContactAssistance::TGestionContactAssistance(ISessionsClientsHttp* ASessionsHttp, IAttente* AAttente,
-                                                     const QString& AUrl)
-    : FUrl(AUrl.isEmpty() ? UrlParDefaut() : AUrl), FSessionsHttp(ASessionsHttp), FAttente(AAttente) {
+TGestionContactAssistance::TGestionContactAssistance(ISessionsClientsHttp* sessionsHttp, IAttente* attente,
+                                                     const QString& url)
+    : FUrl(url.isEmpty() ? UrlParDefaut() : url), FSessionsHttp(sessionsHttp), FAttente(attente) {
   const auto& options = OptionsCommunProduits().CourrierAssistance;
   if (options.urltestactive) FUrl = options.urltest;
   if (!FUrl.endsWith(u'/')) FUrl += u'/';
@@ -56,20 +56,20 @@ TGestionContactAssistance::TGestionContactAssistance(ISessionsClientsHttp* ASess
 
 TGestionContactAssistance::~TGestionContactAssistance() = default;
 
-IPtr<IResultat> TGestionContactAssistance::EnvoyerAttente(TMailAssistance& AMail) {
-  if (FProgression && AMail.TailleTotale() > 0) {
+IPtr<IResultat> TGestionContactAssistance::EnvoyerAttente(TMailAssistance& mail) {
+  if (FProgression && mail.TailleTotale() > 0) {
     FProgression->SetOptions(FProgression->GetOptions() & ~TOvPatienceOptions(OvPOInfinie));
     FProgression->SetValeurMin(0);
-    FProgression->SetValeurMax(AMail.TailleTotale());
+    FProgression->SetValeurMax(mail.TailleTotale());
     FProgression->SetChangeTitre(SEnvoiDemandeAssistanceEnCours.Charger());
   }
   FResultat = Creer<TResultatContactAssistance>();
   try {
-    for (const auto& pj : AMail.ListePJ()) {
+    for (const auto& pj : mail.ListePJ()) {
       EnvoyerPieceJointe(*pj);
       pj->LibererFlux();
     }
-    Poster(AMail);
+    Poster(mail);
     FResultat->SetMessage(SDemandeAssistanceEnvoyee.Charger());
   } catch (const std::exception& e) {
     const auto* exception = dynamic_cast<const Exception*>(&e);
@@ -80,12 +80,12 @@ IPtr<IResultat> TGestionContactAssistance::EnvoyerAttente(TMailAssistance& AMail
   return IPtr<IResultat>(FResultat.get());
 }
 
-void TGestionContactAssistance::EnvoyerPieceJointe(TPieceJointeAssistance& APieceJointe) {
-  QIODevice& flux = APieceJointe.FluxFichier();
+void TGestionContactAssistance::EnvoyerPieceJointe(TPieceJointeAssistance& pieceJointe) {
+  QIODevice& flux = pieceJointe.FluxFichier();
   const qint64 taille = flux.size();
   // Offsets and ranges are 32-bit on the service's side.
   if (taille > std::numeric_limits<int32_t>::max()) {
-    FResultat->AjouterPieceJointeNonEnvoyee(u"\t%1 : "_qs.arg(APieceJointe.NomFichier()));
+    FResultat->AjouterPieceJointeNonEnvoyee(u"\t%1 : "_qs.arg(pieceJointe.NomFichier()));
     return;
   }
   // A memory stream's chunks are views of its bytes, which outlive every
@@ -96,7 +96,7 @@ void TGestionContactAssistance::EnvoyerPieceJointe(TPieceJointeAssistance& APiec
   qint64 position = 0;
   while (position < taille) {
     if (FProgression) {
-      FProgression->SetTexteInfo(APieceJointe.NomFichier());
+      FProgression->SetTexteInfo(pieceJointe.NomFichier());
       FProgression->SetValeur(int32_t(position));
       FProgression->SetValeurMax(int32_t(taille));
     }
@@ -104,10 +104,10 @@ void TGestionContactAssistance::EnvoyerPieceJointe(TPieceJointeAssistance& APiec
         memoire ? QByteArray::fromRawData(memoire->data().constData() + position,
                                           qsizetype(std::min<qint64>(kTailleMorceau, taille - position)))
                 : flux.read(kTailleMorceau);
-    if (morceau.isEmpty()) throw Exception(SPieceJointeIllisible, {APieceJointe.NomFichier()});
+    if (morceau.isEmpty()) throw Exception(SPieceJointeIllisible, {pieceJointe.NomFichier()});
     QString entetes = u"Content-Type: application/octet-stream\r\n"_qs;
     entetes += LigneApiKey();
-    entetes += u"X-Upload-Content-Name: "_qs + APieceJointe.NomFichier() + u"\r\n"_qs;
+    entetes += u"X-Upload-Content-Name: "_qs + pieceJointe.NomFichier() + u"\r\n"_qs;
     if (morceau.size() != taille)
       entetes += u"Content-Range: bytes %1-%2/%3\r\n"_qs.arg(position).arg(position + morceau.size() - 1).arg(taille);
     entetes += LigneCookie();
@@ -117,37 +117,37 @@ void TGestionContactAssistance::EnvoyerPieceJointe(TPieceJointeAssistance& APiec
       FCookie = reponse.Cookie;
       continue;
     }
-    if (std::optional<QString> refus = LireReponseTeleversement(APieceJointe, reponse.Corps, reponse.Statut))
+    if (std::optional<QString> refus = LireReponseTeleversement(pieceJointe, reponse.Corps, reponse.Statut))
       FResultat->AjouterPieceJointeNonEnvoyee(*refus);
     return;
   }
 }
 
-std::optional<QString> TGestionContactAssistance::LireReponseTeleversement(TPieceJointeAssistance& APieceJointe,
-                                                                           const QByteArray& ACorps,
-                                                                           const QString& AStatut) {
-  const std::unique_ptr<TJSONObject> json = TJSONUtilitaire::Parse(QString::fromUtf8(ACorps));
+std::optional<QString> TGestionContactAssistance::LireReponseTeleversement(TPieceJointeAssistance& pieceJointe,
+                                                                           const QByteArray& corps,
+                                                                           const QString& statutParam) {
+  const std::unique_ptr<TJSONObject> json = TJSONUtilitaire::Parse(QString::fromUtf8(corps));
   const std::optional<int32_t> statut = Entier(json.get(), u"Statut"_qs);
   const int32_t etat = Entier(json.get(), u"UploadStatus"_qs).value_or(0);
   QString raison;
-  if (json && StatutSucces(AStatut) && statut == 0) {
+  if (json && StatutSucces(statutParam) && statut == 0) {
     if (etat == 0) {
       const QString nom = Chaine(json.get(), u"NomFichier"_qs);
       const QString identifiant = Chaine(json.get(), u"IdentifiantFichier"_qs);
       if (!nom.isEmpty() && !identifiant.isEmpty()) {
-        APieceJointe.SetNomFichier(nom);
-        APieceJointe.SetIdentifiant(identifiant);
+        pieceJointe.SetNomFichier(nom);
+        pieceJointe.SetIdentifiant(identifiant);
       }
       return std::nullopt;
     }
     if (etat == 1) raison = Chaine(json.get(), u"NomInfection"_qs);
   }
-  return u"\t%1 : %2"_qs.arg(APieceJointe.NomFichier(), raison);
+  return u"\t%1 : %2"_qs.arg(pieceJointe.NomFichier(), raison);
 }
 
-void TGestionContactAssistance::LireReponsePost(const QByteArray& ACorps, const QString& AStatut,
-                                                const QString& ATexteStatut) {
-  const std::unique_ptr<TJSONObject> json = TJSONUtilitaire::Parse(QString::fromUtf8(ACorps));
+void TGestionContactAssistance::LireReponsePost(const QByteArray& corps, const QString& statut,
+                                                const QString& texteStatut) {
+  const std::unique_ptr<TJSONObject> json = TJSONUtilitaire::Parse(QString::fromUtf8(corps));
   if (json) {
     switch (Entier(json.get(), u"Statut"_qs).value_or(0)) {
       case 1: throw Exception(Chaine(json.get(), u"Exception"_qs));
@@ -158,11 +158,11 @@ void TGestionContactAssistance::LireReponsePost(const QByteArray& ACorps, const 
       default: break;
     }
   }
-  if (!StatutSucces(AStatut)) {
-    if (AStatut.isEmpty()) throw Exception(SServiceAssistanceIndisponible);
-    throw Exception(ATexteStatut.isEmpty() ? AStatut : ATexteStatut);
+  if (!StatutSucces(statut)) {
+    if (statut.isEmpty()) throw Exception(SServiceAssistanceIndisponible);
+    throw Exception(texteStatut.isEmpty() ? statut : texteStatut);
   }
-  if (!json) throw Exception(SReponseAssistanceIllisible, {AStatut, ATexteStatut});
+  if (!json) throw Exception(SReponseAssistanceIllisible, {statut, texteStatut});
 }
 
 QString TGestionContactAssistance::LigneApiKey() {
@@ -173,29 +173,30 @@ QString TGestionContactAssistance::LigneCookie() const {
   return FCookie.isEmpty() ? QString() : u"Cookie: "_qs + FCookie + u"\r\n"_qs;
 }
 
-void TGestionContactAssistance::Poster(const TMailAssistance& AMail) {
+void TGestionContactAssistance::Poster(const TMailAssistance& mail) {
   QString entetes = u"Content-Type: application/json; charset=utf-8\r\n"_qs;
   entetes += LigneApiKey() + LigneCookie();
-  const TJSONObject json = AMail.JSONValue();
+  const TJSONObject json = mail.JSONValue();
   const TypeReponse reponse = Echanger(u"POST"_qs, FUrl + u"Mail"_qs, TJSONUtilitaire::ToStr(&json).toUtf8(), entetes);
   LireReponsePost(reponse.Corps, reponse.Statut, reponse.TexteStatut);
 }
 
-TGestionContactAssistance::TypeReponse TGestionContactAssistance::Echanger(const QString& AVerbe, const QString& AUrl,
-                                                                           const QByteArray& ACorps,
-                                                                           const QString& AEntetes) {
+TGestionContactAssistance::TypeReponse TGestionContactAssistance::Echanger(const QString& verbe,
+                                                                           const QString& urlParam,
+                                                                           const QByteArray& corps,
+                                                                           const QString& entetes) {
   if (!FClientHttp) {
     TSessionClientsHttp* session = FSessionsHttp ? FSessionsHttp->GetSession() : nullptr;
     if (!session) throw Exception(SServiceAssistanceIndisponible);
     const TypeUrlDecomposee base = TypeUrlDecomposee::Create(FUrl);
     FClientHttp = std::make_unique<TClientHttp>(session, base.NomServeur, base.PortTcp);
   }
-  const TypeUrlDecomposee url = TypeUrlDecomposee::Create(AUrl);
-  TRequeteHttp requete(FClientHttp.get(), FAttente.get(), AVerbe, url.ParamUrl + url.ExtraInfo, url.Https, false,
+  const TypeUrlDecomposee url = TypeUrlDecomposee::Create(urlParam);
+  TRequeteHttp requete(FClientHttp.get(), FAttente.get(), verbe, url.ParamUrl + url.ExtraInfo, url.Https, false,
                        u"HTTP/1.1"_qs);
   requete.AffecterTimeOuts(kDelaiResolution, kDelaiConnexion, kDelaiEnvoi, kDelaiReception);
   requete.DefinirTailleMaxReponse(kTailleMaxReponse);
-  requete.Executer(ACorps, AEntetes);
+  requete.Executer(corps, entetes);
   TypeReponse reponse;
   reponse.Corps = std::move(requete.FReponse);
   reponse.Statut = requete.LireEnteteReponse(WINHTTP_QUERY_STATUS_CODE);

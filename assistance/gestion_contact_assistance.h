@@ -54,9 +54,9 @@ class TResultatContactAssistance : public TResultat {
   QString GetTexte() override;
   bool EstErreur() override { return FEchec; }
 
-  void SetEchec(bool AEchec) { FEchec = AEchec; }
-  void SetMessage(const QString& AMessage) { FMessage = AMessage; }
-  void AjouterPieceJointeNonEnvoyee(const QString& ALigne) { FPiecesJointesNonEnvoyees.append(ALigne); }
+  void SetEchec(bool echec) { FEchec = echec; }
+  void SetMessage(const QString& message) { FMessage = message; }
+  void AjouterPieceJointeNonEnvoyee(const QString& ligne) { FPiecesJointesNonEnvoyees.append(ligne); }
   const QStringList& PiecesJointesNonEnvoyees() const { return FPiecesJointesNonEnvoyees; }
 
  private:
@@ -77,32 +77,32 @@ class TGestionContactAssistance {
   // The service's address when none is given.
   static QString UrlParDefaut();
 
-  // AUrl: the service's base address (ending with "/"), the default when
+  // url: the service's base address (ending with "/"), the default when
   // empty; CourrierAssistance.urltest replaces it when urltestactive is set.
-  TGestionContactAssistance(ISessionsClientsHttp* ASessionsHttp, IAttente* AAttente, const QString& AUrl);
+  TGestionContactAssistance(ISessionsClientsHttp* sessionsHttp, IAttente* attente, const QString& url);
   ~TGestionContactAssistance();
   TGestionContactAssistance(const TGestionContactAssistance&) = delete;
   TGestionContactAssistance& operator=(const TGestionContactAssistance&) = delete;
 
   const QString& Url() const { return FUrl; }
   // The progress display of the next sendings (none: nil).
-  void SetProgression(IProgression* AProgression) { FProgression = AProgression; }
+  void SetProgression(IProgression* progression) { FProgression = progression; }
 
   // Uploads the attachments, posts the request and returns its result
   // (a TResultatContactAssistance); a failure of the exchange or a refusal
   // of the service gives a failed result, never an exception.
-  IPtr<IResultat> EnvoyerAttente(TMailAssistance& AMail);
+  IPtr<IResultat> EnvoyerAttente(TMailAssistance& mail);
 
-  // Reads the service's final answer to an upload (AStatut: its HTTP
+  // Reads the service's final answer to an upload (statutParam: its HTTP
   // status code): an accepted upload with a name and an identifier gives
   // them to the attachment; a refused one gives the line "<tab>name : "
   // with the infection's name, when one was found. Never raises.
-  static std::optional<QString> LireReponseTeleversement(TPieceJointeAssistance& APieceJointe, const QByteArray& ACorps,
-                                                         const QString& AStatut);
+  static std::optional<QString> LireReponseTeleversement(TPieceJointeAssistance& pieceJointe, const QByteArray& corps,
+                                                         const QString& statutParam);
   // Reads the answer to the post: raises the refusal of the service
   // ("Statut" 1 to 5), and the status text of a status other than 2xx or
   // of a body that is no JSON object; returns when accepted.
-  static void LireReponsePost(const QByteArray& ACorps, const QString& AStatut, const QString& ATexteStatut);
+  static void LireReponsePost(const QByteArray& corps, const QString& statut, const QString& texteStatut);
 
  private:
   struct TypeReponse {
@@ -112,12 +112,12 @@ class TGestionContactAssistance {
     QString Cookie;
   };
 
-  void EnvoyerPieceJointe(TPieceJointeAssistance& APieceJointe);
-  void Poster(const TMailAssistance& AMail);
+  void EnvoyerPieceJointe(TPieceJointeAssistance& pieceJointe);
+  void Poster(const TMailAssistance& mail);
   static QString LigneApiKey();
   // Empty while no cookie is held.
   QString LigneCookie() const;
-  TypeReponse Echanger(const QString& AVerbe, const QString& AUrl, const QByteArray& ACorps, const QString& AEntetes);
+  TypeReponse Echanger(const QString& verbe, const QString& urlParam, const QByteArray& corps, const QString& entetes);
 
   QString FUrl;
   QString FCookie;

@@ -46,57 +46,56 @@ IPtr<ICalculateurStrategieApplicativeMethodeEnvoiCA>& Calculateur() {
 
 }  // namespace
 
-QString AdresseRapportErreur(const QString& AUrlEditeur) {
+QString AdresseRapportErreur(const QString& urlEditeur) {
   const auto& essai = OptionsCommunProduits().RapportErreurTest;
-  return essai.urlactive ? essai.url : AUrlEditeur;
+  return essai.urlactive ? essai.url : urlEditeur;
 }
 
-QString AdresseErreur(const std::exception& E) {
-  const auto* exception = dynamic_cast<const Exception*>(&E);
+QString AdresseErreur(const std::exception& e) {
+  const auto* exception = dynamic_cast<const Exception*>(&e);
   return DecrireAdresseCode(exception ? exception->Adresse() : nullptr, true);
 }
 
-TypeValeursRapportErreur IdentiteRapportErreur(IInformationApplication* AInformation) {
+TypeValeursRapportErreur IdentiteRapportErreur(IInformationApplication* information) {
   TypeValeursRapportErreur identite;
-  identite.NomProduit = AInformation->Nom();
-  identite.NomComposant = AInformation->DossierGenre();
-  identite.PaysDistrib = CodePays(AInformation->Pays());
-  for (const uint32_t numero : AInformation->Version().Numeros)
-    identite.Version.push_back(static_cast<int32_t>(numero));
-  const TypePlateforme plateforme = AInformation->Plateforme();
+  identite.NomProduit = information->Nom();
+  identite.NomComposant = information->DossierGenre();
+  identite.PaysDistrib = CodePays(information->Pays());
+  for (const uint32_t numero : information->Version().Numeros) identite.Version.push_back(static_cast<int32_t>(numero));
+  const TypePlateforme plateforme = information->Plateforme();
   identite.Plateforme = plateforme == win64 || plateforme == osx64 ? u"64bit"_qs : u"32bit"_qs;
   return identite;
 }
 
-TGestionRapportErreur::TGestionRapportErreur(TypeDestinationRapportErreur ADestination,
-                                             std::vector<TClasseException> AClassesIgnorees,
-                                             std::vector<TClasseException> AClassesMessageSimple)
+TGestionRapportErreur::TGestionRapportErreur(TypeDestinationRapportErreur destination,
+                                             std::vector<TClasseException> classesIgnorees,
+                                             std::vector<TClasseException> classesMessageSimple)
     : TObjetInterfacable(true),
-      FDestination(std::move(ADestination)),
-      FClassesIgnorees(std::move(AClassesIgnorees)),
-      FClassesMessageSimple(std::move(AClassesMessageSimple)) {}
+      FDestination(std::move(destination)),
+      FClassesIgnorees(std::move(classesIgnorees)),
+      FClassesMessageSimple(std::move(classesMessageSimple)) {}
 
 bool TGestionRapportErreur::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IGestionRapportErreur>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
-void TGestionRapportErreur::AbonnerFournisseur(IFournisseurInformationsRapportErreur* AFournisseur) {
-  if (AFournisseur) FFournisseurs.emplace_back(AFournisseur);
+void TGestionRapportErreur::AbonnerFournisseur(IFournisseurInformationsRapportErreur* fournisseur) {
+  if (fournisseur) FFournisseurs.emplace_back(fournisseur);
 }
 
-void TGestionRapportErreur::DesabonnerFournisseur(IFournisseurInformationsRapportErreur* AFournisseur) {
+void TGestionRapportErreur::DesabonnerFournisseur(IFournisseurInformationsRapportErreur* fournisseur) {
   const auto trouve =
-      std::find_if(FFournisseurs.begin(), FFournisseurs.end(), [&](const auto& f) { return f.get() == AFournisseur; });
+      std::find_if(FFournisseurs.begin(), FFournisseurs.end(), [&](const auto& f) { return f.get() == fournisseur; });
   if (trouve != FFournisseurs.end()) FFournisseurs.erase(trouve);
 }
 
-TTraitementException TGestionRapportErreur::Classer(const std::exception& E) const {
-  return ClasserException(E, FClassesIgnorees, FClassesMessageSimple);
+TTraitementException TGestionRapportErreur::Classer(const std::exception& e) const {
+  return ClasserException(e, FClassesIgnorees, FClassesMessageSimple);
 }
 
-void TGestionRapportErreur::EnvoyerRapport(const QString& AClassName, const QString& AMessage, const QString& AAdresse,
-                                           const QDateTime& APremiere, const QDateTime& ADate, int32_t AnNombre,
-                                           const QString& ACommentaire) {
+void TGestionRapportErreur::EnvoyerRapport(const QString& className, const QString& message, const QString& adresse,
+                                           const QDateTime& premiere, const QDateTime& date, int32_t nombre,
+                                           const QString& commentaire) {
   try {
     IPtr<ISessionsClientsHttp> sessions = FDestination.SessionsHttp;
     if (!sessions) TSingletonDictionnaireExtensions::GetDictionnaireExtensions().TryGetExtension(sessions);
@@ -108,7 +107,7 @@ void TGestionRapportErreur::EnvoyerRapport(const QString& AClassName, const QStr
     if (identite.NomProduit.isEmpty() &&
         TSingletonDictionnaireExtensions::GetDictionnaireExtensions().TryGetExtension(information))
       identite = IdentiteRapportErreur(information.get());
-    identite.AdresseErreur = AAdresse;
+    identite.AdresseErreur = adresse;
     TypeValeursRapportErreur valeurs = identite;
     valeurs.IdClient = informations.value(u"IdClient"_qs);
     valeurs.Os = QSysInfo::prettyProductName() + u' ' + QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion();
@@ -118,10 +117,10 @@ void TGestionRapportErreur::EnvoyerRapport(const QString& AClassName, const QStr
     valeurs.Admin = EstMembreAdministrateurs();
     valeurs.DisqueDistant = SurDisqueDistant();
     valeurs.Debug = OptionsCommunProduits().debug;
-    valeurs.ClassName = AClassName;
-    valeurs.CauseTechnique = AMessage;
-    valeurs.DateErreur = ADate;
-    valeurs.Commentaire = CommentaireAvecRepetitions(ACommentaire, AnNombre, APremiere);
+    valeurs.ClassName = className;
+    valeurs.CauseTechnique = message;
+    valeurs.DateErreur = date;
+    valeurs.Commentaire = CommentaireAvecRepetitions(commentaire, nombre, premiere);
     const IPtr<TServiceRapportErreur> service(Creer<TServiceRapportErreur>(sessions.get(), identite));
     service->Envoyer(AdresseRapportErreur(FDestination.Url), valeurs);
   } catch (...) {
@@ -129,21 +128,21 @@ void TGestionRapportErreur::EnvoyerRapport(const QString& AClassName, const QStr
   }
 }
 
-TypeAffichageRapportErreur InstallerAffichageRapportErreur(TypeAffichageRapportErreur AAffichage) {
-  return std::exchange(Affichage(), std::move(AAffichage));
+TypeAffichageRapportErreur InstallerAffichageRapportErreur(TypeAffichageRapportErreur affichage) {
+  return std::exchange(Affichage(), std::move(affichage));
 }
 
-TGestionRapportErreurAppGraphique::TGestionRapportErreurAppGraphique(
-    TypeDestinationRapportErreur ADestination, std::vector<TClasseException> AClassesIgnorees,
-    std::vector<TClasseException> AClassesMessageSimple)
-    : TGestionRapportErreur(std::move(ADestination), std::move(AClassesIgnorees), std::move(AClassesMessageSimple)) {
+TGestionRapportErreurAppGraphique::TGestionRapportErreurAppGraphique(TypeDestinationRapportErreur destination,
+                                                                     std::vector<TClasseException> classesIgnorees,
+                                                                     std::vector<TClasseException> classesMessageSimple)
+    : TGestionRapportErreur(std::move(destination), std::move(classesIgnorees), std::move(classesMessageSimple)) {
   if (Affichage().Lier) FLiaison = Affichage().Lier(this);
 }
 
-void TGestionRapportErreurAppGraphique::TraiterException(TObject*, const std::exception& E) {
+void TGestionRapportErreurAppGraphique::TraiterException(TObject*, const std::exception& e) {
   const TypeAffichageRapportErreur affichage = Affichage();
-  const QString message = MessageException(E);
-  switch (Classer(E)) {
+  const QString message = MessageException(e);
+  switch (Classer(e)) {
     case TTraitementException::Ignoree: return;
     case TTraitementException::MessageSimple:
       if (!message.isEmpty() && affichage.MessageSimple) affichage.MessageSimple(message);
@@ -151,7 +150,7 @@ void TGestionRapportErreurAppGraphique::TraiterException(TObject*, const std::ex
     case TTraitementException::Rapport: break;
   }
   if (!affichage.Dialogue) return;
-  FExceptionAffichee = &E;
+  FExceptionAffichee = &e;
   FDateException = QDateTime::currentDateTime();
   struct Fin {
     TGestionRapportErreurAppGraphique* g;
@@ -168,10 +167,10 @@ void TGestionRapportErreurAppGraphique::TraiterException(TObject*, const std::ex
   });
 }
 
-void TGestionRapportErreurAppGraphique::EnvoyerRapportException(const std::exception& E, const QDateTime& ADate,
-                                                                const QString& ACommentaire) {
+void TGestionRapportErreurAppGraphique::EnvoyerRapportException(const std::exception& e, const QDateTime& date,
+                                                                const QString& commentaire) {
   try {
-    EnvoyerRapport(NomClasse(E), MessageException(E), AdresseErreur(E), QDateTime(), ADate, 1, ACommentaire);
+    EnvoyerRapport(NomClasse(e), MessageException(e), AdresseErreur(e), QDateTime(), date, 1, commentaire);
   } catch (...) {
     // Swallowed: the user already sees the error.
   }
@@ -185,8 +184,8 @@ bool TCalculateurStrategieApplicativeMethodeEnvoiCAStatique::GetInterface(const 
 IPtr<ICalculateurStrategieApplicativeMethodeEnvoiCA> CalculateurStrategieMethodeEnvoiCA() { return Calculateur(); }
 
 IPtr<ICalculateurStrategieApplicativeMethodeEnvoiCA> DefinirCalculateurStrategieMethodeEnvoiCA(
-    ICalculateurStrategieApplicativeMethodeEnvoiCA* ACalculateur) {
-  return std::exchange(Calculateur(), IPtr<ICalculateurStrategieApplicativeMethodeEnvoiCA>(ACalculateur));
+    ICalculateurStrategieApplicativeMethodeEnvoiCA* calculateur) {
+  return std::exchange(Calculateur(), IPtr<ICalculateurStrategieApplicativeMethodeEnvoiCA>(calculateur));
 }
 
 void InstallerCreationsAssistance(TypeCreationsServicesConsole& creations) {

@@ -38,39 +38,37 @@ struct TypeDestinationRapportErreur {
   TypeValeursRapportErreur Identite;  // the product fields; none: the registered identity's
 };
 
-// The address of the reports: RapportErreurTest.url when urlactive, else AUrlEditeur.
-QString AdresseRapportErreur(const QString& AUrlEditeur);
+// The address of the reports: RapportErreurTest.url when urlactive, else urlEditeur.
+QString AdresseRapportErreur(const QString& urlEditeur);
 
 // Where the exception was built, as "module+offset", else 16 hexadecimal
 // digits (zeros for an exception that records no address).
-QString AdresseErreur(const std::exception& E);
+QString AdresseErreur(const std::exception& e);
 
 // The product fields of a report from the application identity: name, the
 // label of the kind, two-letter country code, version numbers, "32bit" or
 // "64bit".
-TypeValeursRapportErreur IdentiteRapportErreur(IInformationApplication* AInformation);
+TypeValeursRapportErreur IdentiteRapportErreur(IInformationApplication* information);
 
 class TGestionRapportErreur : public TObjetInterfacable, public IGestionRapportErreur {
  public:
-  TGestionRapportErreur(TypeDestinationRapportErreur ADestination, std::vector<TClasseException> AClassesIgnorees,
-                        std::vector<TClasseException> AClassesMessageSimple);
+  TGestionRapportErreur(TypeDestinationRapportErreur destination, std::vector<TClasseException> classesIgnorees,
+                        std::vector<TClasseException> classesMessageSimple);
 
-  void AbonnerFournisseur(IFournisseurInformationsRapportErreur* AFournisseur) override;
-  void DesabonnerFournisseur(IFournisseurInformationsRapportErreur* AFournisseur) override;
+  void AbonnerFournisseur(IFournisseurInformationsRapportErreur* fournisseur) override;
+  void DesabonnerFournisseur(IFournisseurInformationsRapportErreur* fournisseur) override;
 
   // Gathers the machine's facts and the providers' texts and starts the
-  // post; every failure is swallowed. AAdresse: AdresseErreur of the
+  // post; every failure is swallowed. adresse: AdresseErreur of the
   // exception. The providers' "IdClient" is the customer number, empty
   // when none gives it.
-  void EnvoyerRapport(const QString& AClassName, const QString& AMessage, const QString& AAdresse,
-                      const QDateTime& APremiere, const QDateTime& ADate, int32_t AnNombre,
-                      const QString& ACommentaire);
+  void EnvoyerRapport(const QString& className, const QString& message, const QString& adresse,
+                      const QDateTime& premiere, const QDateTime& date, int32_t nombre, const QString& commentaire);
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
-  virtual void EnvoyerRapportException(const std::exception& E, const QDateTime& ADate,
-                                       const QString& ACommentaire) = 0;
-  TTraitementException Classer(const std::exception& E) const;
+  virtual void EnvoyerRapportException(const std::exception& e, const QDateTime& date, const QString& commentaire) = 0;
+  TTraitementException Classer(const std::exception& e) const;
 
  private:
   TypeDestinationRapportErreur FDestination;
@@ -82,30 +80,30 @@ class TGestionRapportErreur : public TObjetInterfacable, public IGestionRapportE
 // The windows of the graphical manager (main thread only).
 struct TypeAffichageRapportErreur {
   // Shows the simple message under "Une erreur est survenue".
-  std::function<void(const QString& AMessage)> MessageSimple;
-  // Shows the modal dialog; AEnvoyer is the action of "&Envoyer le rapport".
-  std::function<void(const QString& AMessage, const std::function<void()>& AEnvoyer)> Dialogue;
+  std::function<void(const QString& message)> MessageSimple;
+  // Shows the modal dialog; envoyer is the action of "&Envoyer le rapport".
+  std::function<void(const QString& message, const std::function<void()>& envoyer)> Dialogue;
   // Asks for the comment; false when cancelled.
-  std::function<bool(QString& ACommentaire)> SaisirCommentaire;
+  std::function<bool(QString& commentaire)> SaisirCommentaire;
   // Binds the manager to the unhandled exceptions of the main loop for
   // the life of the token.
-  std::function<std::shared_ptr<void>(TGestionRapportErreur* AGestion)> Lier;
+  std::function<std::shared_ptr<void>(TGestionRapportErreur* gestion)> Lier;
 };
 // Installs the windows; returns the previous ones.
-TypeAffichageRapportErreur InstallerAffichageRapportErreur(TypeAffichageRapportErreur AAffichage);
+TypeAffichageRapportErreur InstallerAffichageRapportErreur(TypeAffichageRapportErreur affichage);
 
 class TGestionRapportErreurAppGraphique : public TGestionRapportErreur {
  public:
   // Binds itself through the installed windows' Lier.
-  explicit TGestionRapportErreurAppGraphique(TypeDestinationRapportErreur ADestination = {},
-                                             std::vector<TClasseException> AClassesIgnorees = {},
-                                             std::vector<TClasseException> AClassesMessageSimple = {});
+  explicit TGestionRapportErreurAppGraphique(TypeDestinationRapportErreur destination = {},
+                                             std::vector<TClasseException> classesIgnorees = {},
+                                             std::vector<TClasseException> classesMessageSimple = {});
 
   // Main thread only: a worker thread ends through its own catch.
-  void TraiterException(TObject* AEmetteur, const std::exception& E) override;
+  void TraiterException(TObject* emetteur, const std::exception& e) override;
 
  protected:
-  void EnvoyerRapportException(const std::exception& E, const QDateTime& ADate, const QString& ACommentaire) override;
+  void EnvoyerRapportException(const std::exception& e, const QDateTime& date, const QString& commentaire) override;
 
  private:
   const std::exception* FExceptionAffichee = nullptr;
@@ -143,7 +141,7 @@ class TCalculateurStrategieApplicativeMethodeEnvoiCAStatique : public TObjetInte
 // replaces and returns the previous one. Released at the program's end.
 IPtr<ICalculateurStrategieApplicativeMethodeEnvoiCA> CalculateurStrategieMethodeEnvoiCA();
 IPtr<ICalculateurStrategieApplicativeMethodeEnvoiCA> DefinirCalculateurStrategieMethodeEnvoiCA(
-    ICalculateurStrategieApplicativeMethodeEnvoiCA* ACalculateur);
+    ICalculateurStrategieApplicativeMethodeEnvoiCA* calculateur);
 
 // Sets the console's makers of the error-report manager, of the static
 // choice and of the About box's contact directory.

@@ -21,10 +21,10 @@ class IGestionnaireListeTokenSAV : public virtual IInterface {
  public:
   OV_INTERFACE(IGestionnaireListeTokenSAV, IInterface, "{AA3AF4F6-681B-423D-9E85-857E78E80193}")
   // Fills the table with the current tokens.
-  virtual void RemplirTable(TTableAffTokenSAV* ATable) = 0;
-  // Applies the changes of the rows of ATableModifiee (the tokens marked
-  // supprime are revoked); ATableOrigine is the table the list showed.
-  virtual void AppliquerModifications(TTableAffTokenSAV* ATableOrigine, TTableAffTokenSAV* ATableModifiee) = 0;
+  virtual void RemplirTable(TTableAffTokenSAV* table) = 0;
+  // Applies the changes of the rows of tableModifiee (the tokens marked
+  // supprime are revoked); tableOrigine is the table the list showed.
+  virtual void AppliquerModifications(TTableAffTokenSAV* tableOrigine, TTableAffTokenSAV* tableModifiee) = 0;
   // Whether there are accesses to list at all: the form shows its link
   // only then.
   virtual bool ListeDisponible() = 0;

@@ -23,8 +23,8 @@ QString FiltreBasesAssistance(TypeProduitOrvane produit) {
          bases + u' ' + nom + u" (*.sauv)|*.sauv"_qs;
 }
 
-TInfosBasePourAssistanceAS::TInfosBasePourAssistanceAS(TGestionServeurAdministreServeurTremline* AServeur)
-    : TObjetInterfacable(true), FServeur(AServeur) {}
+TInfosBasePourAssistanceAS::TInfosBasePourAssistanceAS(TGestionServeurAdministreServeurTremline* serveur)
+    : TObjetInterfacable(true), FServeur(serveur) {}
 
 bool TInfosBasePourAssistanceAS::EstBaseEnService() {
   const TGestionASFichierBase* fichier = GestionASFichierBaseDe(FServeur);
@@ -55,18 +55,18 @@ QString TInfosBasePourAssistanceAS::NumeroClientBase() { return FServeur->Numero
 
 bool TInfosBasePourAssistanceAS::EstHebergee() { return FServeur->EstHebergee(); }
 
-bool TInfosBasePourAssistanceAS::CopieBaseEnMemoire(int32_t, const QString&, QByteArray& AOctets) {
-  AOctets.clear();
+bool TInfosBasePourAssistanceAS::CopieBaseEnMemoire(int32_t, const QString&, QByteArray& octets) {
+  octets.clear();
   return false;
 }
 
-bool TInfosBasePourAssistanceAS::CopieBaseFichier(int32_t ANbJours, const QString& ANomBase, const QString&,
-                                                  bool AAvecJournal, QByteArray& AOctets) {
-  AOctets.clear();
+bool TInfosBasePourAssistanceAS::CopieBaseFichier(int32_t nbJours, const QString& nomBase, const QString&,
+                                                  bool avecJournal, QByteArray& octets) {
+  octets.clear();
   TypeFichiersAnnexesArchives annexes{TypeFichierAnnexeArchive::FAA_FichierProfils};
-  if (AAvecJournal) annexes = {TypeFichierAnnexeArchive::FAA_JournalEvt, TypeFichierAnnexeArchive::FAA_FichierProfils};
+  if (avecJournal) annexes = {TypeFichierAnnexeArchive::FAA_JournalEvt, TypeFichierAnnexeArchive::FAA_FichierProfils};
   try {
-    AOctets = FServeur->GetService<IServiceASFichierBaseTremline>()->FabriquerArchiveBase(ANomBase, annexes, ANbJours);
+    octets = FServeur->GetService<IServiceASFichierBaseTremline>()->FabriquerArchiveBase(nomBase, annexes, nbJours);
     return true;
   } catch (const EExceptionGestionFichierADistance& e) {
     AfficherInformation(e.Message(), e.FTitre);
@@ -75,15 +75,15 @@ bool TInfosBasePourAssistanceAS::CopieBaseFichier(int32_t ANbJours, const QStrin
   } catch (const std::exception& e) {
     AfficherInformation(QString::fromUtf8(e.what()), QString());
   }
-  AOctets.clear();
+  octets.clear();
   return false;
 }
 
-void TInfosBasePourAssistanceAS::ParametresRechercheBase(QString& AExtension, QString& AEmplacementParDefaut,
-                                                         QString& AFiltre) {
-  AExtension = QString::fromUtf16(kExtensionBaseAssistance);
-  AEmplacementParDefaut.clear();
-  AFiltre = FiltreBasesAssistance(FServeur->ProduitServeur());
+void TInfosBasePourAssistanceAS::ParametresRechercheBase(QString& extension, QString& emplacementParDefaut,
+                                                         QString& filtre) {
+  extension = QString::fromUtf16(kExtensionBaseAssistance);
+  emplacementParDefaut.clear();
+  filtre = FiltreBasesAssistance(FServeur->ProduitServeur());
 }
 
 bool TInfosBasePourAssistanceAS::GetInterface(const TGUID& iid, void** objet) {

@@ -29,7 +29,7 @@ QString FiltreBasesAssistance(TypeProduitOrvane produit);
 class TInfosBasePourAssistanceAS : public TObjetInterfacable, public IInfoBasePourEnvoiAssistance {
  public:
   // The model outlives this object.
-  explicit TInfosBasePourAssistanceAS(TGestionServeurAdministreServeurTremline* AServeur);
+  explicit TInfosBasePourAssistanceAS(TGestionServeurAdministreServeurTremline* serveur);
 
   // From the base-file manager: none gives no base, no name, no version.
   bool EstBaseEnService() override;
@@ -43,14 +43,14 @@ class TInfosBasePourAssistanceAS : public TObjetInterfacable, public IInfoBasePo
   QString NumeroClientBase() override;
   bool EstHebergee() override;
   // Not offered for a server: false, no bytes.
-  bool CopieBaseEnMemoire(int32_t ANbJours, const QString& ARepertoireTemp, QByteArray& AOctets) override;
+  bool CopieBaseEnMemoire(int32_t nbJours, const QString& repertoireTemp, QByteArray& octets) override;
   // The server's protected archive of the base with the profiles (and the
   // event journal when asked); an error is shown (a remote file error with
   // its title) and answers false.
-  bool CopieBaseFichier(int32_t ANbJours, const QString& ANomBase, const QString& ARepertoireTemp, bool AAvecJournal,
-                        QByteArray& AOctets) override;
+  bool CopieBaseFichier(int32_t nbJours, const QString& nomBase, const QString& repertoireTemp, bool avecJournal,
+                        QByteArray& octets) override;
   // ".velmo", no default folder, the filter of the server's product.
-  void ParametresRechercheBase(QString& AExtension, QString& AEmplacementParDefaut, QString& AFiltre) override;
+  void ParametresRechercheBase(QString& extension, QString& emplacementParDefaut, QString& filtre) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;

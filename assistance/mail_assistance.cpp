@@ -19,18 +19,18 @@ constexpr qsizetype kBlocCopie = qsizetype{1} << 20;
 }  // namespace
 
 std::unique_ptr<TPieceJointeAssistance> TPieceJointeAssistance::CreerPieceJointeAvecChemin(
-    const QString& ACheminFichier) {
+    const QString& cheminFichier) {
   std::unique_ptr<TPieceJointeAssistance> pj(new TPieceJointeAssistance());
-  pj->FCheminFichier = ACheminFichier;
-  pj->FNomFichier = QFileInfo(ACheminFichier).fileName();
+  pj->FCheminFichier = cheminFichier;
+  pj->FNomFichier = QFileInfo(cheminFichier).fileName();
   return pj;
 }
 
 std::unique_ptr<TPieceJointeAssistance> TPieceJointeAssistance::CreerPieceJointeAvecFlux(
-    const QString& ANom, std::unique_ptr<QIODevice> AFlux) {
+    const QString& nom, std::unique_ptr<QIODevice> flux) {
   std::unique_ptr<TPieceJointeAssistance> pj(new TPieceJointeAssistance());
-  pj->FNomFichier = ANom;
-  pj->FFluxFichier = std::move(AFlux);
+  pj->FNomFichier = nom;
+  pj->FFluxFichier = std::move(flux);
   return pj;
 }
 
@@ -60,44 +60,44 @@ std::optional<TJSONObject> TPieceJointeAssistance::JSONValue() const {
   return json;
 }
 
-bool TMailAssistance::Ajouter(std::unique_ptr<TPieceJointeAssistance> APieceJointe) {
+bool TMailAssistance::Ajouter(std::unique_ptr<TPieceJointeAssistance> pieceJointe) {
   for (const auto& pj : FListePJ)
-    if (pj->NomFichier() == APieceJointe->NomFichier()) return false;
-  const int64_t somme = int64_t{FTailleTotale} + APieceJointe->Taille();
+    if (pj->NomFichier() == pieceJointe->NomFichier()) return false;
+  const int64_t somme = int64_t{FTailleTotale} + pieceJointe->Taille();
   FTailleTotale = int32_t(std::min<int64_t>(somme, std::numeric_limits<int32_t>::max()));
-  FListePJ.push_back(std::move(APieceJointe));
+  FListePJ.push_back(std::move(pieceJointe));
   return true;
 }
 
-bool TMailAssistance::AjouterFichier(const QString& ACheminFichier) {
-  return Ajouter(TPieceJointeAssistance::CreerPieceJointeAvecChemin(ACheminFichier));
+bool TMailAssistance::AjouterFichier(const QString& cheminFichier) {
+  return Ajouter(TPieceJointeAssistance::CreerPieceJointeAvecChemin(cheminFichier));
 }
 
-bool TMailAssistance::AjouterFlux(const QString& ANom, QIODevice& AStream) {
+bool TMailAssistance::AjouterFlux(const QString& nom, QIODevice& stream) {
   for (const auto& pj : FListePJ)
-    if (pj->NomFichier() == ANom) return false;
+    if (pj->NomFichier() == nom) return false;
   QByteArray copie;
-  auto* memoire = AStream.metaObject() == &QBuffer::staticMetaObject ? static_cast<QBuffer*>(&AStream) : nullptr;
+  auto* memoire = stream.metaObject() == &QBuffer::staticMetaObject ? static_cast<QBuffer*>(&stream) : nullptr;
   if (memoire && memoire->isReadable()) {
     // A memory stream's bytes are shared, not copied: either side that
     // changes them later gets its own. Bytes it does not own are copied.
     copie = memoire->data();
     if (!copie.data_ptr().isMutable()) copie = QByteArray(copie.constData(), copie.size());
     memoire->seek(memoire->size());
-  } else if (AStream.isOpen() && AStream.seek(0)) {
+  } else if (stream.isOpen() && stream.seek(0)) {
     // Read straight into the copy, with room for the last read, which finds the end.
-    copie.reserve(qsizetype(std::max<qint64>(AStream.size(), 0)) + kBlocCopie);
+    copie.reserve(qsizetype(std::max<qint64>(stream.size(), 0)) + kBlocCopie);
     for (qint64 lus = 1; lus > 0;) {
       const qsizetype debut = copie.size();
       copie.resize(debut + kBlocCopie);
-      lus = AStream.read(copie.data() + debut, kBlocCopie);
+      lus = stream.read(copie.data() + debut, kBlocCopie);
       copie.resize(debut + qsizetype(std::max<qint64>(lus, 0)));
     }
   }
   auto tampon = std::make_unique<QBuffer>();
   tampon->setData(copie);
   tampon->open(QIODevice::ReadOnly);
-  return Ajouter(TPieceJointeAssistance::CreerPieceJointeAvecFlux(ANom, std::move(tampon)));
+  return Ajouter(TPieceJointeAssistance::CreerPieceJointeAvecFlux(nom, std::move(tampon)));
 }
 
 TJSONObject TMailAssistance::JSONValue() const {

@@ -33,15 +33,15 @@ class TPieceJointeAssistance {
  public:
   // A file attachment named after the file (without its folder); the file
   // is opened at the first need of its content.
-  static std::unique_ptr<TPieceJointeAssistance> CreerPieceJointeAvecChemin(const QString& ACheminFichier);
+  static std::unique_ptr<TPieceJointeAssistance> CreerPieceJointeAvecChemin(const QString& cheminFichier);
   // An attachment of the stream, which it takes over.
-  static std::unique_ptr<TPieceJointeAssistance> CreerPieceJointeAvecFlux(const QString& ANom,
-                                                                          std::unique_ptr<QIODevice> AFlux);
+  static std::unique_ptr<TPieceJointeAssistance> CreerPieceJointeAvecFlux(const QString& nom,
+                                                                          std::unique_ptr<QIODevice> flux);
 
   const QString& NomFichier() const { return FNomFichier; }
-  void SetNomFichier(const QString& ANom) { FNomFichier = ANom; }
+  void SetNomFichier(const QString& nom) { FNomFichier = nom; }
   const QString& Identifiant() const { return FIdentifiant; }
-  void SetIdentifiant(const QString& AIdentifiant) { FIdentifiant = AIdentifiant; }
+  void SetIdentifiant(const QString& identifiant) { FIdentifiant = identifiant; }
   const QString& CheminFichier() const { return FCheminFichier; }
   // The content at position 0; a file is opened read-only on first use.
   // Raises SPieceJointeIllisible when the file cannot be opened.
@@ -65,18 +65,18 @@ class TPieceJointeAssistance {
 class TMailAssistance {
  public:
   const QString& Sujet() const { return FSujet; }
-  void SetSujet(const QString& AValeur) { FSujet = AValeur; }
+  void SetSujet(const QString& valeur) { FSujet = valeur; }
   const QString& Produit() const { return FProduit; }
-  void SetProduit(const QString& AValeur) { FProduit = AValeur; }
+  void SetProduit(const QString& valeur) { FProduit = valeur; }
   const QString& ClientId() const { return FClientId; }
-  void SetClientId(const QString& AValeur) { FClientId = AValeur; }
+  void SetClientId(const QString& valeur) { FClientId = valeur; }
   const QString& Expediteur() const { return FExpediteur; }
-  void SetExpediteur(const QString& AValeur) { FExpediteur = AValeur; }
+  void SetExpediteur(const QString& valeur) { FExpediteur = valeur; }
   const QString& Destinataire() const { return FDestinataire; }
-  void SetDestinataire(const QString& AValeur) { FDestinataire = AValeur; }
+  void SetDestinataire(const QString& valeur) { FDestinataire = valeur; }
   // The HTML body.
   const QString& Description() const { return FDescription; }
-  void SetDescription(const QString& AValeur) { FDescription = AValeur; }
+  void SetDescription(const QString& valeur) { FDescription = valeur; }
 
   // The sum of the attachments' sizes (saturated at the 32-bit maximum).
   int32_t TailleTotale() const { return FTailleTotale; }
@@ -85,11 +85,11 @@ class TMailAssistance {
 
   // Adds the file under its name; false (nothing added) when the name is
   // taken already (exact comparison).
-  bool AjouterFichier(const QString& ACheminFichier);
+  bool AjouterFichier(const QString& cheminFichier);
   // Adds a copy of the whole stream (read from its beginning) under the
   // name; false when the name is taken already. A memory stream's bytes
   // are shared, and copied only when either side changes them.
-  bool AjouterFlux(const QString& ANom, QIODevice& AStream);
+  bool AjouterFlux(const QString& nom, QIODevice& stream);
 
   // The request document: "AdresseExpediteur", "AdresseDestinataire",
   // "ClientId", "NomProduit", "Sujet", "Corps" (line breaks as LF), then
@@ -97,7 +97,7 @@ class TMailAssistance {
   TJSONObject JSONValue() const;
 
  private:
-  bool Ajouter(std::unique_ptr<TPieceJointeAssistance> APieceJointe);
+  bool Ajouter(std::unique_ptr<TPieceJointeAssistance> pieceJointe);
 
   QString FSujet;
   QString FProduit;

@@ -4,13 +4,13 @@
 
 namespace orvane {
 
-bool TPieceJointeJournalEvenement::EcrireContenu(QIODevice& AFlux) {
+bool TPieceJointeJournalEvenement::EcrireContenu(QIODevice& flux) {
   try {
     if (!FSource) return false;
     const TDocumentDom journal = FSource->JournalEvenements(QStringList(), 0);
     if (!journal) return false;
     const QByteArray octets = journal.xml().toUtf8();
-    return AFlux.write(octets) == octets.size();
+    return flux.write(octets) == octets.size();
   } catch (...) {
     return false;
   }

@@ -42,7 +42,7 @@ class IPieceJointeCourrierAssistance : public IPieceJointeAssistance {
   OV_INTERFACE(IPieceJointeCourrierAssistance, IPieceJointeAssistance, "{2AF403BE-2F89-454F-AB1D-51F029C3070D}")
   // The user wants it sent.
   virtual bool EstSelectionnee() = 0;
-  virtual void SetSelectionnee(bool ASelectionnee) = 0;
+  virtual void SetSelectionnee(bool selectionnee) = 0;
   // It has content to send (its check box is enabled only then).
   virtual bool EstDisponible() = 0;
   // An ordinary attachment; false for an access attachment.
@@ -52,7 +52,7 @@ class IPieceJointeCourrierAssistance : public IPieceJointeAssistance {
   // The name under which it is sent.
   virtual QString GetNomFichier() = 0;
   // Writes the content into the stream; false on any failure, never raises.
-  virtual bool EcrireContenu(QIODevice& AFlux) = 0;
+  virtual bool EcrireContenu(QIODevice& flux) = 0;
 };
 
 using TypePiecesJointesCourrierAssistance = QList<IPtr<IPieceJointeCourrierAssistance>>;
@@ -62,9 +62,9 @@ class IPieceJointeInfosAccesBaseClient : public IPieceJointeCourrierAssistance {
  public:
   OV_INTERFACE(IPieceJointeInfosAccesBaseClient, IPieceJointeCourrierAssistance,
                "{D5989AFA-46E3-423B-B792-E21B27A1CCE7}")
-  virtual void SetNomDemandeur(const QString& ANom) = 0;
-  virtual void SetDescription(const QString& ADescription) = 0;
-  virtual void SetNbJours(int32_t ANbJours) = 0;
+  virtual void SetNomDemandeur(const QString& nom) = 0;
+  virtual void SetDescription(const QString& description) = 0;
+  virtual void SetNbJours(int32_t nbJours) = 0;
   // The access is granted, or not, under the writer's own account.
   virtual void AutoriserEnTantQueMoiMeme() = 0;
   virtual void InterdireEnTantQueMoiMeme() = 0;
@@ -79,7 +79,7 @@ class IPieceJointeInfosAccesBaseClient : public IPieceJointeCourrierAssistance {
 class ISelecteurUtilisateur : public virtual IInterface {
  public:
   OV_INTERFACE(ISelecteurUtilisateur, IInterface, "{6171B336-F39C-4C90-B710-065340C13DD4}")
-  virtual void Installer(QMenu* AMenu, QWidget* APanneauUtilisateurs, QAbstractButton* AMoiMeme) = 0;
+  virtual void Installer(QMenu* menu, QWidget* panneauUtilisateurs, QAbstractButton* moiMeme) = 0;
 };
 
 // The base a request is about: identity, versions, a protected copy and
@@ -98,28 +98,27 @@ class IInfoBasePourEnvoiAssistance : public virtual IInterface {
   virtual QString NumeroClientBase() = 0;
   virtual bool EstHebergee() = 0;
   // A copy of the base in service made in memory, valid that many days.
-  virtual bool CopieBaseEnMemoire(int32_t ANbJours, const QString& ARepertoireTemp, QByteArray& AOctets) = 0;
+  virtual bool CopieBaseEnMemoire(int32_t nbJours, const QString& repertoireTemp, QByteArray& octets) = 0;
   // A protected archive of the base file, valid that many days; false (the
   // user told why) when it cannot be made.
-  virtual bool CopieBaseFichier(int32_t ANbJours, const QString& ANomBase, const QString& ARepertoireTemp,
-                                bool AAvecJournal, QByteArray& AOctets) = 0;
-  virtual void ParametresRechercheBase(QString& AExtension, QString& AEmplacementParDefaut, QString& AFiltre) = 0;
+  virtual bool CopieBaseFichier(int32_t nbJours, const QString& nomBase, const QString& repertoireTemp,
+                                bool avecJournal, QByteArray& octets) = 0;
+  virtual void ParametresRechercheBase(QString& extension, QString& emplacementParDefaut, QString& filtre) = 0;
 };
 
 // The event journal of a server: selected at creation, always available.
 class TPieceJointeJournalEvenement : public TObjetInterfacable, public IPieceJointeCourrierAssistance {
  public:
-  explicit TPieceJointeJournalEvenement(ISourceJournalEvenements* ASource)
-      : TObjetInterfacable(true), FSource(ASource) {}
+  explicit TPieceJointeJournalEvenement(ISourceJournalEvenements* source) : TObjetInterfacable(true), FSource(source) {}
 
   bool EstSelectionnee() override { return FSelectionnee; }
-  void SetSelectionnee(bool ASelectionnee) override { FSelectionnee = ASelectionnee; }
+  void SetSelectionnee(bool selectionnee) override { FSelectionnee = selectionnee; }
   bool EstDisponible() override { return true; }
   bool EstPieceJointeFichier() override { return true; }
   QString GetLibelle() override { return SLibelleJournalEvenements.Charger(); }
   QString GetNomFichier() override { return SNomFichierJournalEvenements.Charger() + u".xml"_qs; }
   // The current journal of every category as UTF-8 XML.
-  bool EcrireContenu(QIODevice& AFlux) override;
+  bool EcrireContenu(QIODevice& flux) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;

@@ -23,14 +23,14 @@ QString Booleen(bool valeur) { return valeur ? u"True"_qs : u"False"_qs; }
 
 }  // namespace
 
-TTraitementException ClasserException(const std::exception& e, const std::vector<TClasseException>& AClassesIgnorees,
-                                      const std::vector<TClasseException>& AClassesMessageSimple) {
-  if (Parmi(e, AClassesMessageSimple)) return TTraitementException::MessageSimple;
-  if (Parmi(e, AClassesIgnorees)) return TTraitementException::Ignoree;
+TTraitementException ClasserException(const std::exception& e, const std::vector<TClasseException>& classesIgnorees,
+                                      const std::vector<TClasseException>& classesMessageSimple) {
+  if (Parmi(e, classesMessageSimple)) return TTraitementException::MessageSimple;
+  if (Parmi(e, classesIgnorees)) return TTraitementException::Ignoree;
   return TTraitementException::Rapport;
 }
 
-QString MasquerSecrets(const QString& ATexte) {
+QString MasquerSecrets(const QString& texteParam) {
   // The names whose values are secrets, as parameters and as JSON members.
   static const QString noms =
       u"(?:password|mdp|access_token|refresh_token|id_token|client_secret|device_code|code|state)"_qs;
@@ -45,7 +45,7 @@ QString MasquerSecrets(const QString& ATexte) {
                                         QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression auth(uR"(\b(AUTH[ \t]+(?:PLAIN|LOGIN|XOAUTH2|OAUTHBEARER)[ \t]+)[^\s"]+)"_qs,
                                        QRegularExpression::CaseInsensitiveOption);
-  QString texte = ATexte;
+  QString texte = texteParam;
   texte.replace(identifiantsUrl, u"\\1***@"_qs);
   texte.replace(entetes, u"\\1\\2***"_qs);
   texte.replace(paires, u"\\1=***"_qs);
@@ -55,21 +55,21 @@ QString MasquerSecrets(const QString& ATexte) {
   return texte;
 }
 
-QString NettoyerCommentaire(const QString& ACommentaire) {
-  QString texte = ACommentaire;
+QString NettoyerCommentaire(const QString& commentaire) {
+  QString texte = commentaire;
   for (const QChar c : {u'<', u'>', u'\''}) texte.replace(c, u' ');
   return texte;
 }
 
-QString CommentaireAvecRepetitions(const QString& ACommentaire, int32_t AnNombre, const QDateTime& APremiere) {
-  if (AnNombre <= 1) return ACommentaire;
-  const QString repetitions = u"Cette erreur est apparue %1 fois depuis le %2"_qs.arg(AnNombre).arg(
-      APremiere.toString(u"dd/MM/yyyy 'à' HH:mm:ss"_qs));
-  return ACommentaire.isEmpty() ? repetitions : u"%1 (%2)"_qs.arg(ACommentaire, repetitions);
+QString CommentaireAvecRepetitions(const QString& commentaire, int32_t nombre, const QDateTime& premiere) {
+  if (nombre <= 1) return commentaire;
+  const QString repetitions = u"Cette erreur est apparue %1 fois depuis le %2"_qs.arg(nombre).arg(
+      premiere.toString(u"dd/MM/yyyy 'à' HH:mm:ss"_qs));
+  return commentaire.isEmpty() ? repetitions : u"%1 (%2)"_qs.arg(commentaire, repetitions);
 }
 
-QString DateMachine(const QDateTime& ADate) {
-  const QDateTime locale = ADate.toLocalTime();
+QString DateMachine(const QDateTime& date) {
+  const QDateTime locale = date.toLocalTime();
   QString texte = locale.toString(u"yyyy-MM-dd'T'HH:mm:ss.zzz"_qs);
   const int decalage = locale.offsetFromUtc() / 60;
   if (decalage == 0) return texte + u'Z';

@@ -30,24 +30,24 @@ TClasseException ClasseException() {
 enum class TTraitementException { MessageSimple, Ignoree, Rapport };
 
 // The simple-message classes first, then the ignored ones; the first match decides.
-TTraitementException ClasserException(const std::exception& e, const std::vector<TClasseException>& AClassesIgnorees,
-                                      const std::vector<TClasseException>& AClassesMessageSimple);
+TTraitementException ClasserException(const std::exception& e, const std::vector<TClasseException>& classesIgnorees,
+                                      const std::vector<TClasseException>& classesMessageSimple);
 
 // Masks URL credentials; the values of the Authorization, Cookie and
 // Api-Key headers; of the parameters password, mdp, access_token,
 // refresh_token, id_token, client_secret, code and state ("name=value");
 // a bare Bearer token; the same names as JSON string members; and the
 // argument of AUTH PLAIN, LOGIN, XOAUTH2 and OAUTHBEARER.
-QString MasquerSecrets(const QString& ATexte);
+QString MasquerSecrets(const QString& texteParam);
 
 // "<", ">" and "'" become blanks.
-QString NettoyerCommentaire(const QString& ACommentaire);
+QString NettoyerCommentaire(const QString& commentaire);
 
 // The comment with the repeat count sentence when the error came more than once.
-QString CommentaireAvecRepetitions(const QString& ACommentaire, int32_t AnNombre, const QDateTime& APremiere);
+QString CommentaireAvecRepetitions(const QString& commentaire, int32_t nombre, const QDateTime& premiere);
 
 // ISO 8601 with milliseconds and the local offset ("Z" when none).
-QString DateMachine(const QDateTime& ADate);
+QString DateMachine(const QDateTime& date);
 
 struct TypeValeursRapportErreur {
   QString NomProduit;
@@ -71,6 +71,6 @@ struct TypeValeursRapportErreur {
 };
 
 // The document "RapportErreur"; the comment cleaned, the technical texts masked.
-QByteArray GenererXml(const TypeValeursRapportErreur& AValeurs);
+QByteArray GenererXml(const TypeValeursRapportErreur& valeurs);
 
 }  // namespace orvane

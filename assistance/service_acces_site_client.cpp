@@ -37,13 +37,13 @@ TypeReponseAccesSiteClient Erreur(const QString& message) { return {TypeReponseA
 
 }  // namespace
 
-void TExploitationReponseAccesSiteClientGraphique::OuvrirUrl(const QString& AUrl) {
-  if (!EstUrlAccesSiteClientAutorisee(AUrl)) return;
-  LancerProcessus(AUrl.trimmed(), {}, QString(), u"open"_qs, false, kAffichageParDefaut, true);
+void TExploitationReponseAccesSiteClientGraphique::OuvrirUrl(const QString& url) {
+  if (!EstUrlAccesSiteClientAutorisee(url)) return;
+  LancerProcessus(url.trimmed(), {}, QString(), u"open"_qs, false, kAffichageParDefaut, true);
 }
 
-void TExploitationReponseAccesSiteClientGraphique::AfficherErreur(const QString& ATitre, const QString& AMessage) {
-  AfficherInformation(AMessage, ATitre);
+void TExploitationReponseAccesSiteClientGraphique::AfficherErreur(const QString& titre, const QString& message) {
+  AfficherInformation(message, titre);
 }
 
 bool TExploitationReponseAccesSiteClientGraphique::GetInterface(const TGUID& iid, void** objet) {
@@ -51,31 +51,31 @@ bool TExploitationReponseAccesSiteClientGraphique::GetInterface(const TGUID& iid
          TObjetInterfacable::GetInterface(iid, objet);
 }
 
-TSerialisateurXML::TSerialisateurXML(const QString& ANumeroClientOrvane, const QString& APaysDistrb,
-                                     const QString& AIDNomProduit, const TypeVersion& ANumeroVersion,
-                                     bool AInclureInfoEstAdmin, bool AEstAdmin, const QString& APageCible) {
+TSerialisateurXML::TSerialisateurXML(const QString& numeroClientOrvane, const QString& paysDistrb,
+                                     const QString& idNomProduit, const TypeVersion& numeroVersion,
+                                     bool inclureInfoEstAdmin, bool estAdmin, const QString& pageCible) {
   QXmlStreamWriter xml(&FContenu);
   xml.writeStartDocument(u"1.0"_qs);
   xml.writeStartElement(u"connection"_qs);
   xml.writeAttribute(u"version"_qs, u"1.0"_qs);
-  xml.writeTextElement(u"idclient"_qs, ANumeroClientOrvane);
-  xml.writeTextElement(u"distribution"_qs, APaysDistrb);
+  xml.writeTextElement(u"idclient"_qs, numeroClientOrvane);
+  xml.writeTextElement(u"distribution"_qs, paysDistrb);
   xml.writeTextElement(u"langue"_qs, SLangueSiteClient.Charger());
-  xml.writeTextElement(u"produit"_qs, AIDNomProduit);
+  xml.writeTextElement(u"produit"_qs, idNomProduit);
   xml.writeStartElement(u"release"_qs);
   xml.writeStartElement(u"TypeVersion"_qs);
-  for (const uint32_t numero : ANumeroVersion.Numeros) xml.writeTextElement(u"Numero"_qs, QString::number(numero));
+  for (const uint32_t numero : numeroVersion.Numeros) xml.writeTextElement(u"Numero"_qs, QString::number(numero));
   xml.writeEndElement();
   xml.writeEndElement();
-  if (AInclureInfoEstAdmin) xml.writeTextElement(u"estadmin"_qs, AEstAdmin ? u"true"_qs : u"false"_qs);
-  if (!APageCible.isEmpty()) xml.writeTextElement(u"pagecible"_qs, APageCible);
+  if (inclureInfoEstAdmin) xml.writeTextElement(u"estadmin"_qs, estAdmin ? u"true"_qs : u"false"_qs);
+  if (!pageCible.isEmpty()) xml.writeTextElement(u"pagecible"_qs, pageCible);
   // Closed by hand: the end of the document would add a line break.
   xml.writeEndElement();
 }
 
-TypeReponseAccesSiteClient LireReponseAccesSiteClient(const QByteArray& AReponse) {
+TypeReponseAccesSiteClient LireReponseAccesSiteClient(const QByteArray& reponse) {
   TDocumentDom document;
-  if (!TDocumentDom::ChargerOctets(AReponse, document)) return Erreur(SServiceIndisponible.Charger());
+  if (!TDocumentDom::ChargerOctets(reponse, document)) return Erreur(SServiceIndisponible.Charger());
   const TNoeudDom racine = document.documentElement();
   if (!racine) return {};
   const QString nom = racine.nodeName();
@@ -98,44 +98,44 @@ TypeReponseAccesSiteClient LireReponseAccesSiteClient(const QByteArray& AReponse
   return Erreur(Format(SErreurInattendue.Charger(), {texteCode}));
 }
 
-bool EstUrlAccesSiteClientAutorisee(const QString& AUrl) {
-  const QUrl url(AUrl.trimmed(), QUrl::StrictMode);
+bool EstUrlAccesSiteClientAutorisee(const QString& urlParam) {
+  const QUrl url(urlParam.trimmed(), QUrl::StrictMode);
   return url.isValid() && url.scheme() == u"https"_qs && !url.host().isEmpty();
 }
 
-TServiceAccesSiteClient_Base::TServiceAccesSiteClient_Base(ISessionsClientsHttp* ASessionsHttp,
-                                                           IExploitantReponseAccesSiteClient* AExploitant)
-    : FSessionsHttp(ASessionsHttp), FExploitant(AExploitant) {}
+TServiceAccesSiteClient_Base::TServiceAccesSiteClient_Base(ISessionsClientsHttp* sessionsHttp,
+                                                           IExploitantReponseAccesSiteClient* exploitant)
+    : FSessionsHttp(sessionsHttp), FExploitant(exploitant) {}
 
-QByteArray TServiceAccesSiteClient_Base::GenererRequete(const QString& ANumeroClientOrvane, const QString& ACodePays,
-                                                        const QString& AIDNomProduit, const TypeVersion& ANumeroVersion,
-                                                        bool AInclureInfoEstAdmin, bool AEstAdmin,
-                                                        const QString& APageCible) {
-  return TSerialisateurXML(ANumeroClientOrvane, ACodePays, AIDNomProduit, ANumeroVersion, AInclureInfoEstAdmin,
-                           AEstAdmin, APageCible)
+QByteArray TServiceAccesSiteClient_Base::GenererRequete(const QString& numeroClientOrvane, const QString& codePays,
+                                                        const QString& idNomProduit, const TypeVersion& numeroVersion,
+                                                        bool inclureInfoEstAdmin, bool estAdmin,
+                                                        const QString& pageCible) {
+  return TSerialisateurXML(numeroClientOrvane, codePays, idNomProduit, numeroVersion, inclureInfoEstAdmin, estAdmin,
+                           pageCible)
       .Contenu();
 }
 
-void TServiceAccesSiteClient_Base::Poster(const QByteArray& AContenu, const QString& AUrl) {
+void TServiceAccesSiteClient_Base::Poster(const QByteArray& contenu, const QString& url) {
   auto* thread =
-      new TThreadRequeteHttp(FSessionsHttp.get(), AUrl, u"POST"_qs,
-                             u"Content-Type: application/xml; charset=\"utf-8\""_qs, AContenu, 0, 60000, 30000, 30000);
+      new TThreadRequeteHttp(FSessionsHttp.get(), url, u"POST"_qs,
+                             u"Content-Type: application/xml; charset=\"utf-8\""_qs, contenu, 0, 60000, 30000, 30000);
   SetThreadSecondaire(thread);
   thread->Start();
   AjouterAuxServicesApplication();
 }
 
-void TServiceAccesSiteClient_Base::TraiterReponseHttp(const QByteArray& AReponse, const QString&,
-                                                      TExceptionNonGeree& AException) {
+void TServiceAccesSiteClient_Base::TraiterReponseHttp(const QByteArray& reponseParam, const QString&,
+                                                      TExceptionNonGeree& exception) {
   const QString titre = Titre();
-  if (AException) {
-    const QString message = SServiceIndisponible.Charger() + u"\r\n\r\n"_qs + AException->Message();
-    AException = TExceptionNonGeree();
+  if (exception) {
+    const QString message = SServiceIndisponible.Charger() + u"\r\n\r\n"_qs + exception->Message();
+    exception = TExceptionNonGeree();
     if (FExploitant) FExploitant->AfficherErreur(titre, message);
     return;
   }
   if (!FExploitant) return;
-  const TypeReponseAccesSiteClient reponse = LireReponseAccesSiteClient(AReponse);
+  const TypeReponseAccesSiteClient reponse = LireReponseAccesSiteClient(reponseParam);
   switch (reponse.Genre) {
     case TypeReponseAccesSiteClient::rscOuvrir:
       if (EstUrlAccesSiteClientAutorisee(reponse.Texte))
@@ -153,24 +153,24 @@ QString TServiceDemandeRappelTelephonique::UrlDemandeRappel() {
   return test.urlactive ? test.url : QString::fromUtf16(kUrlDemandeRappel);
 }
 
-void TServiceDemandeRappelTelephonique::EnvoyerDemandeRappel(const QString& ANumeroClientOrvane,
-                                                             const QString& ACodePays, const QString& AIDNomProduit,
-                                                             const TypeVersion& ANumeroVersion) {
-  Poster(GenererRequete(ANumeroClientOrvane, ACodePays, AIDNomProduit, ANumeroVersion, false, false, QString()),
+void TServiceDemandeRappelTelephonique::EnvoyerDemandeRappel(const QString& numeroClientOrvane, const QString& codePays,
+                                                             const QString& idNomProduit,
+                                                             const TypeVersion& numeroVersion) {
+  Poster(GenererRequete(numeroClientOrvane, codePays, idNomProduit, numeroVersion, false, false, QString()),
          UrlDemandeRappel());
 }
 
-QString TServiceDemandeAccesForum::UrlDemandeAcces(const QString& ACodePays) {
+QString TServiceDemandeAccesForum::UrlDemandeAcces(const QString& codePays) {
   const auto& test = OptionsCommunProduits().DemandeAccesForum;
   if (test.urlactive) return test.url;
-  return QString::fromUtf16(ACodePays == QStringView(kCodeItalie) ? kUrlForumItalie : kUrlForumFrance);
+  return QString::fromUtf16(codePays == QStringView(kCodeItalie) ? kUrlForumItalie : kUrlForumFrance);
 }
 
-void TServiceDemandeAccesForum::EnvoyerDemandeAcces(const QString& ANumeroClientOrvane, const QString& ACodePays,
-                                                    const QString& AIDNomProduit, const TypeVersion& ANumeroVersion,
-                                                    bool AEstAdmin) {
-  Poster(GenererRequete(ANumeroClientOrvane, ACodePays, AIDNomProduit, ANumeroVersion, true, AEstAdmin, QString()),
-         UrlDemandeAcces(ACodePays));
+void TServiceDemandeAccesForum::EnvoyerDemandeAcces(const QString& numeroClientOrvane, const QString& codePays,
+                                                    const QString& idNomProduit, const TypeVersion& numeroVersion,
+                                                    bool estAdmin) {
+  Poster(GenererRequete(numeroClientOrvane, codePays, idNomProduit, numeroVersion, true, estAdmin, QString()),
+         UrlDemandeAcces(codePays));
 }
 
 }  // namespace orvane

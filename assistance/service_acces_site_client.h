@@ -36,9 +36,9 @@ class IExploitantReponseAccesSiteClient : public virtual IInterface {
  public:
   OV_INTERFACE(IExploitantReponseAccesSiteClient, IInterface, "{3C56C613-DAAA-4A5D-8F67-8DC5CEC2CD7D}")
   // Opens the address the site returned.
-  virtual void OuvrirUrl(const QString& AUrl) = 0;
+  virtual void OuvrirUrl(const QString& url) = 0;
   // Tells the user that the request failed.
-  virtual void AfficherErreur(const QString& ATitre, const QString& AMessage) = 0;
+  virtual void AfficherErreur(const QString& titre, const QString& message) = 0;
 };
 
 // The console's handler: an https:// address opened by the desktop's
@@ -49,8 +49,8 @@ class TExploitationReponseAccesSiteClientGraphique : public TObjetInterfacable,
  public:
   TExploitationReponseAccesSiteClientGraphique() : TObjetInterfacable(true) {}
   // Raises the launcher's error when the opener cannot start.
-  void OuvrirUrl(const QString& AUrl) override;
-  void AfficherErreur(const QString& ATitre, const QString& AMessage) override;
+  void OuvrirUrl(const QString& url) override;
+  void AfficherErreur(const QString& titre, const QString& message) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
@@ -62,9 +62,9 @@ class TExploitationReponseAccesSiteClientGraphique : public TObjetInterfacable,
 // when asked and "pagecible" when given; UTF-8, unformatted.
 class TSerialisateurXML {
  public:
-  TSerialisateurXML(const QString& ANumeroClientOrvane, const QString& APaysDistrb, const QString& AIDNomProduit,
-                    const TypeVersion& ANumeroVersion, bool AInclureInfoEstAdmin, bool AEstAdmin,
-                    const QString& APageCible);
+  TSerialisateurXML(const QString& numeroClientOrvane, const QString& paysDistrb, const QString& idNomProduit,
+                    const TypeVersion& numeroVersion, bool inclureInfoEstAdmin, bool estAdmin,
+                    const QString& pageCible);
   const QByteArray& Contenu() const { return FContenu; }
 
  private:
@@ -88,27 +88,27 @@ struct TypeReponseAccesSiteClient {
 // Reads an answer of the site (never raises). A "login" without "url", an
 // "erreur" without "code" or "message", or a code that is not a whole
 // number are errors shown with the generic sentence and the raw code.
-TypeReponseAccesSiteClient LireReponseAccesSiteClient(const QByteArray& AReponse);
+TypeReponseAccesSiteClient LireReponseAccesSiteClient(const QByteArray& reponse);
 // Whether the site's address may be opened: https:// only.
-bool EstUrlAccesSiteClientAutorisee(const QString& AUrl);
+bool EstUrlAccesSiteClientAutorisee(const QString& urlParam);
 
 class TServiceAccesSiteClient_Base : public TServiceRequeteHttpThreadSecondaire {
  public:
-  TServiceAccesSiteClient_Base(ISessionsClientsHttp* ASessionsHttp, IExploitantReponseAccesSiteClient* AExploitant);
+  TServiceAccesSiteClient_Base(ISessionsClientsHttp* sessionsHttp, IExploitantReponseAccesSiteClient* exploitant);
 
-  static QByteArray GenererRequete(const QString& ANumeroClientOrvane, const QString& ACodePays,
-                                   const QString& AIDNomProduit, const TypeVersion& ANumeroVersion,
-                                   bool AInclureInfoEstAdmin, bool AEstAdmin, const QString& APageCible);
+  static QByteArray GenererRequete(const QString& numeroClientOrvane, const QString& codePays,
+                                   const QString& idNomProduit, const TypeVersion& numeroVersion,
+                                   bool inclureInfoEstAdmin, bool estAdmin, const QString& pageCible);
   // Starts the post on its thread and waits for its end at idle.
-  void Poster(const QByteArray& AContenu, const QString& AUrl);
+  void Poster(const QByteArray& contenu, const QString& url);
   // The title of the error messages.
   virtual QString Titre() const = 0;
 
  protected:
   // A failed request or an unreadable answer: the service is unavailable;
   // otherwise the answer's address opened or its error shown.
-  void TraiterReponseHttp(const QByteArray& AReponse, const QString& ATypeMime,
-                          TExceptionNonGeree& AException) override;
+  void TraiterReponseHttp(const QByteArray& reponseParam, const QString& typeMime,
+                          TExceptionNonGeree& exception) override;
 
  private:
   IPtr<ISessionsClientsHttp> FSessionsHttp;
@@ -120,8 +120,8 @@ class TServiceDemandeRappelTelephonique : public TServiceAccesSiteClient_Base {
   using TServiceAccesSiteClient_Base::TServiceAccesSiteClient_Base;
   // To the test address of the common options when it is on, else to the
   // maker's call-back page.
-  void EnvoyerDemandeRappel(const QString& ANumeroClientOrvane, const QString& ACodePays, const QString& AIDNomProduit,
-                            const TypeVersion& ANumeroVersion);
+  void EnvoyerDemandeRappel(const QString& numeroClientOrvane, const QString& codePays, const QString& idNomProduit,
+                            const TypeVersion& numeroVersion);
   QString Titre() const override { return STitreDemandeRappelImpossible.Charger(); }
   static QString UrlDemandeRappel();
 };
@@ -131,10 +131,10 @@ class TServiceDemandeAccesForum : public TServiceAccesSiteClient_Base {
   using TServiceAccesSiteClient_Base::TServiceAccesSiteClient_Base;
   // To the test address of the common options when it is on, else to the
   // Italian forum for "IT" and to the French one for any other country.
-  void EnvoyerDemandeAcces(const QString& ANumeroClientOrvane, const QString& ACodePays, const QString& AIDNomProduit,
-                           const TypeVersion& ANumeroVersion, bool AEstAdmin);
+  void EnvoyerDemandeAcces(const QString& numeroClientOrvane, const QString& codePays, const QString& idNomProduit,
+                           const TypeVersion& numeroVersion, bool estAdmin);
   QString Titre() const override { return STitreAccesForum.Charger(); }
-  static QString UrlDemandeAcces(const QString& ACodePays);
+  static QString UrlDemandeAcces(const QString& codePays);
 };
 
 }  // namespace orvane

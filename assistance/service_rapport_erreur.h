@@ -23,18 +23,17 @@ struct TypeDelaisRapportErreur {
 
 class TServiceRapportErreur : public TServiceRequeteHttpThreadSecondaire {
  public:
-  // AIdentite: the product fields (NomProduit, NomComposant, PaysDistrib,
+  // identite: the product fields (NomProduit, NomComposant, PaysDistrib,
   // Version, Plateforme, AdresseErreur); the others are Envoyer's.
-  TServiceRapportErreur(ISessionsClientsHttp* ASessionsHttp, const TypeValeursRapportErreur& AIdentite,
-                        TypeDelaisRapportErreur ADelais = {});
+  TServiceRapportErreur(ISessionsClientsHttp* sessionsHttp, const TypeValeursRapportErreur& identite,
+                        TypeDelaisRapportErreur delais = {});
 
-  // Builds the document and starts the post to AUrl.
-  void Envoyer(const QString& AUrl, const TypeValeursRapportErreur& AValeurs);
+  // Builds the document and starts the post to url.
+  void Envoyer(const QString& url, const TypeValeursRapportErreur& valeursParam);
 
  protected:
   // The answer and its error are dropped.
-  void TraiterReponseHttp(const QByteArray& AReponse, const QString& ATypeMime,
-                          TExceptionNonGeree& AException) override;
+  void TraiterReponseHttp(const QByteArray& reponse, const QString& typeMime, TExceptionNonGeree& exception) override;
 
  private:
   IPtr<ISessionsClientsHttp> FSessionsHttp;

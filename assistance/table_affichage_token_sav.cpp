@@ -20,18 +20,18 @@ const TypeDescriptionColonneToken kColonnes[kNombreColonnesTokenSAV] = {
 
 }  // namespace
 
-QString NomColonneTokenSAV(TypeColonneListeTokenSAV AColonne) {
-  return QString::fromUtf16(kColonnes[static_cast<int32_t>(AColonne)].Nom);
+QString NomColonneTokenSAV(TypeColonneListeTokenSAV colonne) {
+  return QString::fromUtf16(kColonnes[static_cast<int32_t>(colonne)].Nom);
 }
 
-QString TitreColonneTokenSAV(TypeColonneListeTokenSAV AColonne) {
-  return kColonnes[static_cast<int32_t>(AColonne)].Titre->Charger();
+QString TitreColonneTokenSAV(TypeColonneListeTokenSAV colonne) {
+  return kColonnes[static_cast<int32_t>(colonne)].Titre->Charger();
 }
 
-bool ColonneTokenSAVDeNom(const QString& ANom, TypeColonneListeTokenSAV& AColonne) {
+bool ColonneTokenSAVDeNom(const QString& nom, TypeColonneListeTokenSAV& colonne) {
   for (int32_t c = 0; c < kNombreColonnesTokenSAV; ++c)
-    if (ANom == QString::fromUtf16(kColonnes[c].Nom)) {
-      AColonne = static_cast<TypeColonneListeTokenSAV>(c);
+    if (nom == QString::fromUtf16(kColonnes[c].Nom)) {
+      colonne = static_cast<TypeColonneListeTokenSAV>(c);
       return true;
     }
   return false;
@@ -44,10 +44,10 @@ void TTableAffTokenSAV::Rafraichir() {
   if (IChampTri* tri = GetMajTri()) tri->TrierEtNumeroter();
 }
 
-int32_t TTableAffTokenSAV::SupprimerLignes(const std::vector<int32_t>& ALignes) {
+int32_t TTableAffTokenSAV::SupprimerLignes(const std::vector<int32_t>& lignes) {
   // The lines name articles only before the first deletion reorders them.
   std::vector<Cardinal> numeros;
-  for (const int32_t ligne : ALignes)
+  for (const int32_t ligne : lignes)
     if (const Cardinal numero = LigneEnNumero(ligne)) numeros.push_back(numero);
   int32_t supprimes = 0;
   for (const Cardinal numero : numeros) {

@@ -36,10 +36,10 @@ enum class TypeColonneListeTokenSAV : uint8_t { colGenre, colNom, colPrenom, col
 inline constexpr int32_t kNombreColonnesTokenSAV = 4;
 
 // The column's name (its identifier) and its title.
-QString NomColonneTokenSAV(TypeColonneListeTokenSAV AColonne);
-QString TitreColonneTokenSAV(TypeColonneListeTokenSAV AColonne);
+QString NomColonneTokenSAV(TypeColonneListeTokenSAV colonne);
+QString TitreColonneTokenSAV(TypeColonneListeTokenSAV colonne);
 // The column of that name; false for any other text.
-bool ColonneTokenSAVDeNom(const QString& ANom, TypeColonneListeTokenSAV& AColonne);
+bool ColonneTokenSAVDeNom(const QString& nom, TypeColonneListeTokenSAV& colonne);
 
 class TTableAffTokenSAV : public TXiTableAffListe<TypeTokenSAV> {
  public:
@@ -47,12 +47,12 @@ class TTableAffTokenSAV : public TXiTableAffListe<TypeTokenSAV> {
 
   // The sort column (colValidite at creation).
   TypeColonneListeTokenSAV ColonneTri() const { return FColonneTri; }
-  void SetColonneTri(TypeColonneListeTokenSAV AColonne) { FColonneTri = AColonne; }
+  void SetColonneTri(TypeColonneListeTokenSAV colonne) { FColonneTri = colonne; }
   // Visibility and order computed again.
   void Rafraichir();
   // Marks the tokens of those 1-based lines supprime and hides them at
   // once; lines out of range are ignored. Answers how many were deleted.
-  int32_t SupprimerLignes(const std::vector<int32_t>& ALignes);
+  int32_t SupprimerLignes(const std::vector<int32_t>& lignes);
 
   int32_t NbLignesModifiees() const { return FNbLignesModifiees; }
   int32_t NbLignesSupprimees() const { return FNbLignesSupprimees; }

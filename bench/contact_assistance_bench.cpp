@@ -63,7 +63,7 @@ void Servir(int socket, const std::atomic<bool>& arret) {
 // written over libcurl would hold it: its answers' status, cookie and body.
 class TClientCurl {
  public:
-  explicit TClientCurl(const QByteArray& AUrl) : FUrl(AUrl), FEasy(curl_easy_init()) {
+  explicit TClientCurl(const QByteArray& url) : FUrl(url), FEasy(curl_easy_init()) {
     curl_easy_setopt(FEasy, CURLOPT_PROXY, "");
     curl_easy_setopt(FEasy, CURLOPT_HEADERFUNCTION, &TClientCurl::Entete);
     curl_easy_setopt(FEasy, CURLOPT_HEADERDATA, this);
@@ -75,16 +75,16 @@ class TClientCurl {
   TClientCurl& operator=(const TClientCurl&) = delete;
 
   // The status; the body and the cookie set are kept.
-  long Echanger(const char* AVerbe, const char* AChemin, const QByteArray& ACorps, const QList<QByteArray>& AEntetes) {
+  long Echanger(const char* verbe, const char* chemin, const QByteArray& corps, const QList<QByteArray>& entetesParam) {
     FCorps.clear();
     curl_slist* entetes = curl_slist_append(nullptr, "Expect:");
-    for (const QByteArray& e : AEntetes) entetes = curl_slist_append(entetes, e.constData());
+    for (const QByteArray& e : entetesParam) entetes = curl_slist_append(entetes, e.constData());
     if (!FCookie.isEmpty()) entetes = curl_slist_append(entetes, ("Cookie: " + FCookie).constData());
-    const QByteArray url = FUrl + AChemin;
+    const QByteArray url = FUrl + chemin;
     curl_easy_setopt(FEasy, CURLOPT_URL, url.constData());
-    curl_easy_setopt(FEasy, CURLOPT_CUSTOMREQUEST, AVerbe);
-    curl_easy_setopt(FEasy, CURLOPT_POSTFIELDS, ACorps.constData());
-    curl_easy_setopt(FEasy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(ACorps.size()));
+    curl_easy_setopt(FEasy, CURLOPT_CUSTOMREQUEST, verbe);
+    curl_easy_setopt(FEasy, CURLOPT_POSTFIELDS, corps.constData());
+    curl_easy_setopt(FEasy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(corps.size()));
     curl_easy_setopt(FEasy, CURLOPT_HTTPHEADER, entetes);
     long statut = 0;
     if (curl_easy_perform(FEasy) == CURLE_OK) curl_easy_getinfo(FEasy, CURLINFO_RESPONSE_CODE, &statut);
@@ -114,21 +114,21 @@ constexpr qsizetype kMorceau = TGestionContactAssistance::kTailleMorceau;
 
 // The same request sent by libcurl: the chunks of the stream, then the post
 // naming the stored file; false when the service refuses either.
-bool EnvoyerAvecCurl(TClientCurl& AClient, QIODevice& AFlux, const QByteArray& ACleApi) {
-  const qint64 taille = AFlux.size();
+bool EnvoyerAvecCurl(TClientCurl& client, QIODevice& flux, const QByteArray& cleApi) {
+  const qint64 taille = flux.size();
   QJsonObject stocke;
   for (qint64 position = 0; position < taille;) {
-    const QByteArray morceau = AFlux.read(kMorceau);
+    const QByteArray morceau = flux.read(kMorceau);
     if (morceau.isEmpty()) return false;
-    QList<QByteArray> entetes{"Content-Type: application/octet-stream", "Api-Key: " + ACleApi,
+    QList<QByteArray> entetes{"Content-Type: application/octet-stream", "Api-Key: " + cleApi,
                               "X-Upload-Content-Name: base.zip"};
     if (morceau.size() != taille)
       entetes.append("Content-Range: bytes " + QByteArray::number(position) + '-' +
                      QByteArray::number(position + morceau.size() - 1) + '/' + QByteArray::number(taille));
-    const long statut = AClient.Echanger("PUT", "Upload", morceau, entetes);
+    const long statut = client.Echanger("PUT", "Upload", morceau, entetes);
     position += morceau.size();
     if (statut == 206) continue;
-    stocke = QJsonDocument::fromJson(AClient.Reponse()).object();
+    stocke = QJsonDocument::fromJson(client.Reponse()).object();
     if (statut != 200 || stocke.value(u"Statut"_qs).toInt(-1) != 0 || stocke.value(u"UploadStatus"_qs).toInt(-1) != 0)
       return false;
   }
@@ -139,9 +139,9 @@ bool EnvoyerAvecCurl(TClientCurl& AClient, QIODevice& AFlux, const QByteArray& A
   mail.insert(u"PiecesJointes"_qs,
               QJsonArray{QJsonObject{{u"Nom"_qs, stocke.value(u"NomFichier"_qs)},
                                      {u"Identifiant"_qs, stocke.value(u"IdentifiantFichier"_qs)}}});
-  const long statut = AClient.Echanger("POST", "Mail", QJsonDocument(mail).toJson(QJsonDocument::Compact),
-                                       {"Content-Type: application/json; charset=utf-8", "Api-Key: " + ACleApi});
-  return statut == 200 && QJsonDocument::fromJson(AClient.Reponse()).object().value(u"Statut"_qs).toInt(-1) == 0;
+  const long statut = client.Echanger("POST", "Mail", QJsonDocument(mail).toJson(QJsonDocument::Compact),
+                                      {"Content-Type: application/json; charset=utf-8", "Api-Key: " + cleApi});
+  return statut == 200 && QJsonDocument::fromJson(client.Reponse()).object().value(u"Statut"_qs).toInt(-1) == 0;
 }
 
 void PieceJointe100Mio(benchmark::State& etat) {
@@ -154,9 +154,9 @@ void PieceJointe100Mio(benchmark::State& etat) {
   TClientCurl curl("http://127.0.0.1:" + QByteArray::number(origine.Port()) + "/assistance/v1/");
   const QByteArray cleApi = OptionsCommunProduits().CourrierAssistance.cleapi.toUtf8();
 
-  const auto flux = [&](QBuffer& AFlux) {
-    AFlux.setData(octets);
-    AFlux.open(QIODevice::ReadOnly);
+  const auto flux = [&](QBuffer& flux) {
+    flux.setData(octets);
+    flux.open(QIODevice::ReadOnly);
   };
   bench::MesurerPaire(
       etat,

@@ -40,17 +40,17 @@ const QString& Texte1Kio() {
 class TServiceEcho : public TObjetInterfacable, public IEssaiProxies {
  public:
   TServiceEcho() : TObjetInterfacable(true) {}
-  QString Echo(const QString& Texte) override { return Texte; }
+  QString Echo(const QString& texte) override { return texte; }
   void Vide() override {}
   double Calculer(int32_t, double) override { return 0; }
   void Lire(QString&, TPoint&) override {}
   void Modifier(int32_t&, QString&) override {}
-  TPoint Deplacer(const TPoint& Point) override { return Point; }
+  TPoint Deplacer(const TPoint& point) override { return point; }
   TEntiers Longueurs(const TPoints&) override { return {}; }
   int32_t Additionner(std::span<const int32_t>) override { return 0; }
   IPtr<IEssaiAncetre> Relayer(IEssaiAncetre*) override { return nullptr; }
   void Rappeler(IEssaiRappel*, int32_t) override {}
-  int64_t Decaler(int64_t Echeance) override { return Echeance; }
+  int64_t Decaler(int64_t echeance) override { return echeance; }
   void Echouer(const QString&) override {}
   void Attendre() override {}
   void Proteger() override {}

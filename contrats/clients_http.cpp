@@ -4,14 +4,14 @@ namespace orvane {
 
 namespace {
 
-bool Atteint(const TypeResultatTestConfigClientsHttp& AResultat) {
-  return AResultat.Etat == etcErreurServeur || AResultat.Etat == etcSucces;
+bool Atteint(const TypeResultatTestConfigClientsHttp& resultat) {
+  return resultat.Etat == etcErreurServeur || resultat.Etat == etcSucces;
 }
 
 // Some result of an address of the scheme's prefix reached its server.
-bool ProtocoleAtteint(const TypeTabResultatsTestsConfigClientsHttp& ATab, QStringView APrefixe) {
-  for (const TypeResultatTestConfigClientsHttp& r : ATab)
-    if (r.UrlTest.startsWith(APrefixe, Qt::CaseInsensitive) && Atteint(r)) return true;
+bool ProtocoleAtteint(const TypeTabResultatsTestsConfigClientsHttp& tab, QStringView prefixe) {
+  for (const TypeResultatTestConfigClientsHttp& r : tab)
+    if (r.UrlTest.startsWith(prefixe, Qt::CaseInsensitive) && Atteint(r)) return true;
   return false;
 }
 
@@ -31,31 +31,31 @@ TypeTabStrEtatsTestsConfigClientsHttp GetTabStrEtatsTestsConfigClientsHttp() {
           SEtatTestConfigAvertissement.Charger(), SEtatTestConfigSucces.Charger()};
 }
 
-TypeTabResultatsTestsConfigClientsHttp DupliquerTabResultats(const TypeTabResultatsTestsConfigClientsHttp& ATab) {
+TypeTabResultatsTestsConfigClientsHttp DupliquerTabResultats(const TypeTabResultatsTestsConfigClientsHttp& tab) {
   TypeTabResultatsTestsConfigClientsHttp copie;
-  copie.reserve(ATab.size());
-  for (const TypeResultatTestConfigClientsHttp& r : ATab) copie.append(r.Dupliquer());
+  copie.reserve(tab.size());
+  for (const TypeResultatTestConfigClientsHttp& r : tab) copie.append(r.Dupliquer());
   return copie;
 }
 
-bool TryGetResultatDeUrl(const TypeTabResultatsTestsConfigClientsHttp& ATab, const QString& AUrl,
-                         TypeResultatTestConfigClientsHttp& AResultat) {
-  for (const TypeResultatTestConfigClientsHttp& r : ATab) {
-    if (r.UrlTest.compare(AUrl, Qt::CaseInsensitive) != 0) continue;
-    AResultat = r;
+bool TryGetResultatDeUrl(const TypeTabResultatsTestsConfigClientsHttp& tab, const QString& url,
+                         TypeResultatTestConfigClientsHttp& resultat) {
+  for (const TypeResultatTestConfigClientsHttp& r : tab) {
+    if (r.UrlTest.compare(url, Qt::CaseInsensitive) != 0) continue;
+    resultat = r;
     return true;
   }
   return false;
 }
 
-bool ResultatsAvecEchec(const TypeTabResultatsTestsConfigClientsHttp& ATab) {
-  for (const TypeResultatTestConfigClientsHttp& r : ATab)
+bool ResultatsAvecEchec(const TypeTabResultatsTestsConfigClientsHttp& tab) {
+  for (const TypeResultatTestConfigClientsHttp& r : tab)
     if (r.Etat == etcErreurComm || r.Etat == etcAuthProxyNecessaire) return true;
   return false;
 }
 
-bool AccesHttpEtHttpsReussi(const TypeTabResultatsTestsConfigClientsHttp& ATab, bool AAvecHttp, bool AAvecHttps) {
-  return (!AAvecHttp || ProtocoleAtteint(ATab, u"http://")) && (!AAvecHttps || ProtocoleAtteint(ATab, u"https://"));
+bool AccesHttpEtHttpsReussi(const TypeTabResultatsTestsConfigClientsHttp& tab, bool avecHttp, bool avecHttps) {
+  return (!avecHttp || ProtocoleAtteint(tab, u"http://")) && (!avecHttps || ProtocoleAtteint(tab, u"https://"));
 }
 
 }  // namespace orvane

@@ -91,16 +91,16 @@ using TypeTabResultatsTestsConfigClientsHttp = QList<TypeResultatTestConfigClien
 
 // The four state texts in the current language, in the states' order.
 TypeTabStrEtatsTestsConfigClientsHttp GetTabStrEtatsTestsConfigClientsHttp();
-TypeTabResultatsTestsConfigClientsHttp DupliquerTabResultats(const TypeTabResultatsTestsConfigClientsHttp& ATab);
+TypeTabResultatsTestsConfigClientsHttp DupliquerTabResultats(const TypeTabResultatsTestsConfigClientsHttp& tab);
 // The first result of the address (compared without case).
-bool TryGetResultatDeUrl(const TypeTabResultatsTestsConfigClientsHttp& ATab, const QString& AUrl,
-                         TypeResultatTestConfigClientsHttp& AResultat);
+bool TryGetResultatDeUrl(const TypeTabResultatsTestsConfigClientsHttp& tab, const QString& url,
+                         TypeResultatTestConfigClientsHttp& resultat);
 // Some result is a failure or a credentials request.
-bool ResultatsAvecEchec(const TypeTabResultatsTestsConfigClientsHttp& ATab);
+bool ResultatsAvecEchec(const TypeTabResultatsTestsConfigClientsHttp& tab);
 // For each protocol asked, some address of that scheme ("http://",
 // "https://", without case) reached its server (a warning or a success); a
 // protocol not asked counts as reached.
-bool AccesHttpEtHttpsReussi(const TypeTabResultatsTestsConfigClientsHttp& ATab, bool AAvecHttp, bool AAvecHttps);
+bool AccesHttpEtHttpsReussi(const TypeTabResultatsTestsConfigClientsHttp& tab, bool avecHttp, bool avecHttps);
 
 // The holder of the HTTP client settings: the pool's copy of the shared
 // configuration, read and edited through the watcher (each edit applied to
@@ -113,58 +113,58 @@ class IConfigClientsHttp : public virtual IInterface {
   virtual bool GetUtiliserVersionsTLSDuSysteme() = 0;
   virtual bool GetSansSupportTls1_3() = 0;
   virtual bool GetAnciennesVersionsTLS() = 0;
-  virtual void SetAnciennesVersionsTLS(bool AAnciennesVersionsTLS) = 0;
+  virtual void SetAnciennesVersionsTLS(bool anciennesVersionsTLS) = 0;
   virtual TypeGenreConfigProxyClientsHttp GetGenreConfigProxy() = 0;
-  virtual void SetGenreConfigProxy(TypeGenreConfigProxyClientsHttp AGenre) = 0;
+  virtual void SetGenreConfigProxy(TypeGenreConfigProxyClientsHttp genre) = 0;
   virtual QString GetProxyHttpSysteme() = 0;
   virtual QString GetProxyHttpsSysteme() = 0;
   virtual QStringList GetTabExceptionsProxiesSysteme() = 0;
   virtual QString GetProxyHttpOrvane() = 0;
-  virtual void SetProxyHttpOrvane(const QString& AProxy) = 0;
+  virtual void SetProxyHttpOrvane(const QString& proxy) = 0;
   virtual QString GetProxyHttpsOrvane() = 0;
-  virtual void SetProxyHttpsOrvane(const QString& AProxy) = 0;
+  virtual void SetProxyHttpsOrvane(const QString& proxy) = 0;
   virtual QStringList GetTabExceptionsProxiesOrvane() = 0;
-  virtual void SetTabExceptionsProxiesOrvane(const QStringList& ATabExceptions) = 0;
+  virtual void SetTabExceptionsProxiesOrvane(const QStringList& tabExceptions) = 0;
   virtual QString GetUrlConfigProxies() = 0;
-  virtual void SetUrlConfigProxies(const QString& AUrl) = 0;
+  virtual void SetUrlConfigProxies(const QString& url) = 0;
   virtual QStringList GetTabProxiesConnus() = 0;
   virtual QStringList GetTabExceptionsProxiesConnues() = 0;
   virtual QStringList GetTabUrlConfigProxiesConnues() = 0;
   virtual QStringList GetTabUrlTestPlusBuiltIn() = 0;
-  virtual void AjouterProxyConnu(const QString& AProxy) = 0;
+  virtual void AjouterProxyConnu(const QString& proxy) = 0;
   // Nothing when both texts are the same (with case).
-  virtual void RenommerProxyConnu(const QString& AAvant, const QString& AApres) = 0;
-  virtual bool ProxyConnuModifiable(const QString& AProxy) = 0;
+  virtual void RenommerProxyConnu(const QString& avant, const QString& apres) = 0;
+  virtual bool ProxyConnuModifiable(const QString& proxy) = 0;
   // Nothing for an empty array.
-  virtual void SupprimerTabProxiesConnus(const QStringList& ATabProxies) = 0;
-  virtual void AjouterExceptionProxiesConnue(const QString& AException) = 0;
-  virtual void RenommerExceptionProxiesConnue(const QString& AAvant, const QString& AApres) = 0;
-  virtual bool ExceptionProxiesConnueModifiable(const QString& AException) = 0;
-  virtual void SupprimerTabExceptionsProxiesConnues(const QStringList& ATabExceptions) = 0;
-  virtual void AjouterUrlConfigProxiesConnue(const QString& AUrl) = 0;
-  virtual void RenommerUrlConfigProxiesConnue(const QString& AAvant, const QString& AApres) = 0;
-  virtual void SupprimerTabUrlConfigProxiesConnues(const QStringList& ATabUrl) = 0;
-  virtual void AjouterUrlTest(const QString& AUrl) = 0;
-  virtual void RenommerUrlTest(const QString& AAvant, const QString& AApres) = 0;
-  virtual bool UrlTestModifiable(const QString& AUrl) = 0;
-  virtual void SupprimerTabUrlTest(const QStringList& ATabUrl) = 0;
+  virtual void SupprimerTabProxiesConnus(const QStringList& tabProxies) = 0;
+  virtual void AjouterExceptionProxiesConnue(const QString& exception) = 0;
+  virtual void RenommerExceptionProxiesConnue(const QString& avant, const QString& apres) = 0;
+  virtual bool ExceptionProxiesConnueModifiable(const QString& exception) = 0;
+  virtual void SupprimerTabExceptionsProxiesConnues(const QStringList& tabExceptions) = 0;
+  virtual void AjouterUrlConfigProxiesConnue(const QString& url) = 0;
+  virtual void RenommerUrlConfigProxiesConnue(const QString& avant, const QString& apres) = 0;
+  virtual void SupprimerTabUrlConfigProxiesConnues(const QStringList& tabUrl) = 0;
+  virtual void AjouterUrlTest(const QString& url) = 0;
+  virtual void RenommerUrlTest(const QString& avant, const QString& apres) = 0;
+  virtual bool UrlTestModifiable(const QString& url) = 0;
+  virtual void SupprimerTabUrlTest(const QStringList& tabUrl) = 0;
   virtual QStringList GetTabProxiesAvecInfoAuth() = 0;
-  virtual void SupprimerInfoAuthDeProxies(const QStringList& ATabProxies) = 0;
+  virtual void SupprimerInfoAuthDeProxies(const QStringList& tabProxies) = 0;
   virtual void CopierConfigOrvaneVersConfigSysteme() = 0;
   virtual void NotifierChangementConfigSystemeWin32() = 0;
-  // The tests and the search wait through AAttente and ask the user for
+  // The tests and the search wait through attente and ask the user for
   // the credentials the proxies asked for, again as long as some are given.
-  virtual TypeTabResultatsTestsConfigClientsHttp TesterProxy(const QString& AProxy, IAttente* AAttente) = 0;
-  virtual TypeTabResultatsTestsConfigClientsHttp TesterUrlConfigProxies(const QString& AUrl, IAttente* AAttente) = 0;
-  virtual TypeTabResultatsTestsConfigClientsHttp TesterConfig(IAttente* AAttente) = 0;
-  virtual TypeTabPropositionsModifConfigClientsHttp RechercherAutresConfigs(IAttente* AAttente) = 0;
-  virtual void AppliquerPropositionModifConfig(const TypePropositionModifConfigClientsHttp& AProposition) = 0;
+  virtual TypeTabResultatsTestsConfigClientsHttp TesterProxy(const QString& proxy, IAttente* attente) = 0;
+  virtual TypeTabResultatsTestsConfigClientsHttp TesterUrlConfigProxies(const QString& url, IAttente* attente) = 0;
+  virtual TypeTabResultatsTestsConfigClientsHttp TesterConfig(IAttente* attente) = 0;
+  virtual TypeTabPropositionsModifConfigClientsHttp RechercherAutresConfigs(IAttente* attente) = 0;
+  virtual void AppliquerPropositionModifConfig(const TypePropositionModifConfigClientsHttp& proposition) = 0;
   // Only while no request is under way: the copy refreshed from the
   // shared configuration (after a look at the system's with
-  // AVerifierConfigSysteme), applied when it changed.
-  virtual void VerifierChangementConfig(bool AVerifierConfigSysteme) = 0;
-  virtual void Abonner(IAbonneChangementConfigClientsHttp* AAbonne) = 0;
-  virtual void Desabonner(IAbonneChangementConfigClientsHttp* AAbonne) = 0;
+  // verifierConfigSysteme), applied when it changed.
+  virtual void VerifierChangementConfig(bool verifierConfigSysteme) = 0;
+  virtual void Abonner(IAbonneChangementConfigClientsHttp* abonne) = 0;
+  virtual void Desabonner(IAbonneChangementConfigClientsHttp* abonne) = 0;
 };
 
 // The program's pool of HTTP sessions: ready sessions whose proxy and TLS

@@ -51,33 +51,33 @@ bool FinitPar(const QString& texte, const QString& fin) { return texte.endsWith(
 
 }  // namespace
 
-TypeNomEtAdresseEMail CreerNomEtAdresseEMail(const QString& ANom, const QString& AAdresse) {
-  if (ContientSautDeLigne(AAdresse)) throw Exception(SAdresseEmailMalFormee.Charger());
-  return TypeNomEtAdresseEMail{RemplacerCaracteresIndesirables(CoupeAuSautDeLigne(ANom)), AAdresse};
+TypeNomEtAdresseEMail CreerNomEtAdresseEMail(const QString& nom, const QString& adresse) {
+  if (ContientSautDeLigne(adresse)) throw Exception(SAdresseEmailMalFormee.Charger());
+  return TypeNomEtAdresseEMail{RemplacerCaracteresIndesirables(CoupeAuSautDeLigne(nom)), adresse};
 }
 
-QString RemplacerCaracteresIndesirables(const QString& ANom) {
-  QString nom = ANom;
+QString RemplacerCaracteresIndesirables(const QString& nomParam) {
+  QString nom = nomParam;
   for (QChar& c : nom)
     if (c == u'"' || c == u'<' || c == u'>') c = u'_';
   return nom;
 }
 
-QString EnTexte(const TypeNomEtAdresseEMail& APartie) {
-  if (APartie.Nom.isEmpty()) return APartie.Adresse;
-  return u"\""_qs + APartie.Nom + u"\" <"_qs + APartie.Adresse + u">"_qs;
+QString EnTexte(const TypeNomEtAdresseEMail& partie) {
+  if (partie.Nom.isEmpty()) return partie.Adresse;
+  return u"\""_qs + partie.Nom + u"\" <"_qs + partie.Adresse + u">"_qs;
 }
 
-QStringList EnTexte(const TypeNomsEtAdressesEMail& AParties) {
+QStringList EnTexte(const TypeNomsEtAdressesEMail& parties) {
   QStringList textes;
-  textes.reserve(static_cast<qsizetype>(AParties.size()));
-  for (const TypeNomEtAdresseEMail& partie : AParties) textes << EnTexte(partie);
+  textes.reserve(static_cast<qsizetype>(parties.size()));
+  for (const TypeNomEtAdresseEMail& partie : parties) textes << EnTexte(partie);
   return textes;
 }
 
-QStringList EnTexte(const TypeDestinatairesEMail& ADestinataires) {
+QStringList EnTexte(const TypeDestinatairesEMail& destinataires) {
   QStringList textes;
-  for (const TypeNomsEtAdressesEMail& parties : ADestinataires) textes << EnTexte(parties);
+  for (const TypeNomsEtAdressesEMail& parties : destinataires) textes << EnTexte(parties);
   return textes;
 }
 
@@ -95,118 +95,117 @@ TypeComptesExpediteur ComptesExpediteurParDefaut() {
   return comptes;
 }
 
-bool ParametresIncomplets(const TypeInfoExpediteurSmtp& AInfo) {
-  return !AInfo.Confirmes || AInfo.NomEtAdresse.Nom.isEmpty() || AInfo.NomEtAdresse.Adresse.isEmpty() ||
-         (AInfo.ConserverUneCopie && AInfo.AdresseDesCopies.isEmpty());
+bool ParametresIncomplets(const TypeInfoExpediteurSmtp& info) {
+  return !info.Confirmes || info.NomEtAdresse.Nom.isEmpty() || info.NomEtAdresse.Adresse.isEmpty() ||
+         (info.ConserverUneCopie && info.AdresseDesCopies.isEmpty());
 }
 
-const TypeInfoExpediteurSmtp* CompteUtilise(const TypeComptesExpediteur& AComptes) {
-  for (const TypeInfoExpediteurSmtp& info : AComptes.InfoExpediteurs)
-    if (info.NomEtAdresse.Adresse == AComptes.CompteUtilise) return &info;
+const TypeInfoExpediteurSmtp* CompteUtilise(const TypeComptesExpediteur& comptes) {
+  for (const TypeInfoExpediteurSmtp& info : comptes.InfoExpediteurs)
+    if (info.NomEtAdresse.Adresse == comptes.CompteUtilise) return &info;
   return nullptr;
 }
 
-bool ParametresIncomplets(const TypeComptesExpediteur& AComptes) {
-  const TypeInfoExpediteurSmtp* compte = CompteUtilise(AComptes);
+bool ParametresIncomplets(const TypeComptesExpediteur& comptes) {
+  const TypeInfoExpediteurSmtp* compte = CompteUtilise(comptes);
   return !compte || ParametresIncomplets(*compte);
 }
 
-TypeInfoExpediteurSmtp GetInfoExpediteur(const TypeComptesExpediteur& AComptes) {
-  if (const TypeInfoExpediteurSmtp* compte = CompteUtilise(AComptes)) return *compte;
+TypeInfoExpediteurSmtp GetInfoExpediteur(const TypeComptesExpediteur& comptes) {
+  if (const TypeInfoExpediteurSmtp* compte = CompteUtilise(comptes)) return *compte;
   TypeInfoExpediteurSmtp info = InfoExpediteurParDefaut();
-  info.NomEtAdresse.Adresse = AComptes.CompteUtilise;
+  info.NomEtAdresse.Adresse = comptes.CompteUtilise;
   return info;
 }
 
-void AjouterInfoExpediteur(TypeComptesExpediteur& AComptes, const TypeInfoExpediteurSmtp& AInfoExpediteur) {
+void AjouterInfoExpediteur(TypeComptesExpediteur& comptes, const TypeInfoExpediteurSmtp& infoExpediteur) {
   bool remplace = false;
-  for (TypeInfoExpediteurSmtp& info : AComptes.InfoExpediteurs)
-    if (info.NomEtAdresse.Adresse == AInfoExpediteur.NomEtAdresse.Adresse) {
-      info = AInfoExpediteur;
+  for (TypeInfoExpediteurSmtp& info : comptes.InfoExpediteurs)
+    if (info.NomEtAdresse.Adresse == infoExpediteur.NomEtAdresse.Adresse) {
+      info = infoExpediteur;
       remplace = true;
       break;
     }
-  if (!remplace) AComptes.InfoExpediteurs.push_back(AInfoExpediteur);
-  AComptes.CompteUtilise = AInfoExpediteur.NomEtAdresse.Adresse;
+  if (!remplace) comptes.InfoExpediteurs.push_back(infoExpediteur);
+  comptes.CompteUtilise = infoExpediteur.NomEtAdresse.Adresse;
 }
 
-QString EnTexte(TypeScenarioOAuth AScenario) {
-  return AScenario == TypeScenarioOAuth::soaDeviceGrant ? u"DeviceGrant"_qs : u"CodeGrant"_qs;
+QString EnTexte(TypeScenarioOAuth scenario) {
+  return scenario == TypeScenarioOAuth::soaDeviceGrant ? u"DeviceGrant"_qs : u"CodeGrant"_qs;
 }
 
-QString EnTexte(TypeGenreAuthentificationSmtp AGenre) {
-  return AGenre == TypeGenreAuthentificationSmtp::gasOAuth ? u"OAuth"_qs : u"IdentifiantMotDePasse"_qs;
+QString EnTexte(TypeGenreAuthentificationSmtp genre) {
+  return genre == TypeGenreAuthentificationSmtp::gasOAuth ? u"OAuth"_qs : u"IdentifiantMotDePasse"_qs;
 }
 
-bool TexteVersScenarioOAuth(const QString& ATexte, TypeScenarioOAuth& AValeur) {
+bool TexteVersScenarioOAuth(const QString& texte, TypeScenarioOAuth& valeur) {
   for (const TypeScenarioOAuth v : {TypeScenarioOAuth::soaCodeGrant, TypeScenarioOAuth::soaDeviceGrant})
-    if (EnTexte(v) == ATexte) {
-      AValeur = v;
+    if (EnTexte(v) == texte) {
+      valeur = v;
       return true;
     }
   return false;
 }
 
-bool TexteVersGenreAuthentificationSmtp(const QString& ATexte, TypeGenreAuthentificationSmtp& AValeur) {
+bool TexteVersGenreAuthentificationSmtp(const QString& texte, TypeGenreAuthentificationSmtp& valeur) {
   for (const TypeGenreAuthentificationSmtp v :
        {TypeGenreAuthentificationSmtp::gasIdentifiantMotDePasse, TypeGenreAuthentificationSmtp::gasOAuth})
-    if (EnTexte(v) == ATexte) {
-      AValeur = v;
+    if (EnTexte(v) == texte) {
+      valeur = v;
       return true;
     }
   return false;
 }
 
-void InitialiserValeursChiffrees(TypeConfigOAuthSmtp& AConfig) {
-  if (AConfig.IdClient.FValeurChiffree.isEmpty()) {
-    AConfig.IdClient.AffecterEnClair(QString());
-    AConfig.IdClient.FModeComparaison = TCompareOptions();
+void InitialiserValeursChiffrees(TypeConfigOAuthSmtp& config) {
+  if (config.IdClient.FValeurChiffree.isEmpty()) {
+    config.IdClient.AffecterEnClair(QString());
+    config.IdClient.FModeComparaison = TCompareOptions();
   }
-  InitialiserSiVide(AConfig.SecretClient);
-  InitialiserSiVide(AConfig.JetonAcces);
-  InitialiserSiVide(AConfig.JetonActualisation);
+  InitialiserSiVide(config.SecretClient);
+  InitialiserSiVide(config.JetonAcces);
+  InitialiserSiVide(config.JetonActualisation);
 }
 
-bool ParametresIncomplets(const TypeConfigOAuthSmtp& AConfig, bool AJetonObligatoire) {
-  if (AConfig.PointTermJeton.isEmpty() || AConfig.Etendue.isEmpty() || (AJetonObligatoire && !AConfig.AvecJetons) ||
-      ClairVide(AConfig.IdClient))
+bool ParametresIncomplets(const TypeConfigOAuthSmtp& config, bool jetonObligatoire) {
+  if (config.PointTermJeton.isEmpty() || config.Etendue.isEmpty() || (jetonObligatoire && !config.AvecJetons) ||
+      ClairVide(config.IdClient))
     return true;
-  switch (AConfig.Scenario) {
-    case TypeScenarioOAuth::soaCodeGrant: return AConfig.PointTermAutorisation.isEmpty();
-    case TypeScenarioOAuth::soaDeviceGrant: return AConfig.PointTermPeripherique.isEmpty();
+  switch (config.Scenario) {
+    case TypeScenarioOAuth::soaCodeGrant: return config.PointTermAutorisation.isEmpty();
+    case TypeScenarioOAuth::soaDeviceGrant: return config.PointTermPeripherique.isEmpty();
   }
   return false;
 }
 
-bool JetonsOAuthAMettreAJour(const TypeConfigOAuthSmtp& AConfig, std::optional<int64_t> maintenant) {
-  return AConfig.ExpirationJetonAcces < Maintenant(maintenant);
+bool JetonsOAuthAMettreAJour(const TypeConfigOAuthSmtp& config, std::optional<int64_t> maintenant) {
+  return config.ExpirationJetonAcces < Maintenant(maintenant);
 }
 
-TypeConfigOAuthSmtp Dupliquer(const TypeConfigOAuthSmtp& AConfig) {
-  TypeConfigOAuthSmtp copie = AConfig;
-  copie.IdClient = CopieChiffree(AConfig.IdClient);
-  copie.SecretClient = CopieChiffree(AConfig.SecretClient);
-  copie.JetonAcces = CopieChiffree(AConfig.JetonAcces);
-  copie.JetonActualisation = CopieChiffree(AConfig.JetonActualisation);
+TypeConfigOAuthSmtp Dupliquer(const TypeConfigOAuthSmtp& config) {
+  TypeConfigOAuthSmtp copie = config;
+  copie.IdClient = CopieChiffree(config.IdClient);
+  copie.SecretClient = CopieChiffree(config.SecretClient);
+  copie.JetonAcces = CopieChiffree(config.JetonAcces);
+  copie.JetonActualisation = CopieChiffree(config.JetonActualisation);
   return copie;
 }
 
-bool MemeValeurQue(const TypeConfigOAuthSmtp& AConfig, const TypeConfigOAuthSmtp& AAutre) {
-  if (AConfig.Scenario != AAutre.Scenario || AConfig.PointTermAutorisation != AAutre.PointTermAutorisation ||
-      AConfig.PointTermJeton != AAutre.PointTermJeton ||
-      AConfig.PointTermPeripherique != AAutre.PointTermPeripherique || AConfig.Etendue != AAutre.Etendue ||
-      AConfig.Pkce != AAutre.Pkce || AConfig.AvecJetons != AAutre.AvecJetons ||
-      AConfig.ExpirationJetonAcces != AAutre.ExpirationJetonAcces || !AConfig.IdClient.MemeValeurQue(AAutre.IdClient) ||
-      !AConfig.SecretClient.MemeValeurQue(AAutre.SecretClient))
+bool MemeValeurQue(const TypeConfigOAuthSmtp& config, const TypeConfigOAuthSmtp& autre) {
+  if (config.Scenario != autre.Scenario || config.PointTermAutorisation != autre.PointTermAutorisation ||
+      config.PointTermJeton != autre.PointTermJeton || config.PointTermPeripherique != autre.PointTermPeripherique ||
+      config.Etendue != autre.Etendue || config.Pkce != autre.Pkce || config.AvecJetons != autre.AvecJetons ||
+      config.ExpirationJetonAcces != autre.ExpirationJetonAcces || !config.IdClient.MemeValeurQue(autre.IdClient) ||
+      !config.SecretClient.MemeValeurQue(autre.SecretClient))
     return false;
-  return !AConfig.AvecJetons || (AConfig.JetonAcces.MemeValeurQue(AAutre.JetonAcces) &&
-                                 AConfig.JetonActualisation.MemeValeurQue(AAutre.JetonActualisation));
+  return !config.AvecJetons || (config.JetonAcces.MemeValeurQue(autre.JetonAcces) &&
+                                config.JetonActualisation.MemeValeurQue(autre.JetonActualisation));
 }
 
-bool EstVide(const TypeConfigOAuthSmtp& AConfig) {
-  return AConfig.PointTermAutorisation.isEmpty() && AConfig.PointTermJeton.isEmpty() &&
-         AConfig.PointTermPeripherique.isEmpty() && AConfig.Etendue.isEmpty() && ClairVide(AConfig.IdClient) &&
-         ClairVide(AConfig.SecretClient);
+bool EstVide(const TypeConfigOAuthSmtp& config) {
+  return config.PointTermAutorisation.isEmpty() && config.PointTermJeton.isEmpty() &&
+         config.PointTermPeripherique.isEmpty() && config.Etendue.isEmpty() && ClairVide(config.IdClient) &&
+         ClairVide(config.SecretClient);
 }
 
 TypeConfigSmtp ConfigSmtpParDefaut() {
@@ -217,93 +216,90 @@ TypeConfigSmtp ConfigSmtpParDefaut() {
   return config;
 }
 
-void InitialiserValeursChiffrees(TypeConfigSmtp& AConfig) {
-  InitialiserSiVide(AConfig.Identifiant);
-  InitialiserSiVide(AConfig.MotDePasse);
-  InitialiserValeursChiffrees(AConfig.ConfigOAuth);
+void InitialiserValeursChiffrees(TypeConfigSmtp& config) {
+  InitialiserSiVide(config.Identifiant);
+  InitialiserSiVide(config.MotDePasse);
+  InitialiserValeursChiffrees(config.ConfigOAuth);
 }
 
-bool ParametresIncomplets(const TypeConfigSmtp& AConfig) {
-  if (!AConfig.Confirmes || AConfig.NomServeur.isEmpty() || AConfig.PortTcpServeur == 0) return true;
-  if (!AConfig.AvecAuthentification) return false;
-  if (ClairVide(AConfig.Identifiant)) return true;
-  switch (AConfig.GenreAuthentification) {
-    case TypeGenreAuthentificationSmtp::gasIdentifiantMotDePasse: return ClairVide(AConfig.MotDePasse);
-    case TypeGenreAuthentificationSmtp::gasOAuth: return ParametresIncomplets(AConfig.ConfigOAuth, true);
+bool ParametresIncomplets(const TypeConfigSmtp& config) {
+  if (!config.Confirmes || config.NomServeur.isEmpty() || config.PortTcpServeur == 0) return true;
+  if (!config.AvecAuthentification) return false;
+  if (ClairVide(config.Identifiant)) return true;
+  switch (config.GenreAuthentification) {
+    case TypeGenreAuthentificationSmtp::gasIdentifiantMotDePasse: return ClairVide(config.MotDePasse);
+    case TypeGenreAuthentificationSmtp::gasOAuth: return ParametresIncomplets(config.ConfigOAuth, true);
   }
   return false;
 }
 
-bool JetonsOAuthAMettreAJour(const TypeConfigSmtp& AConfig, std::optional<int64_t> maintenant) {
-  return AConfig.AvecAuthentification && AConfig.GenreAuthentification == TypeGenreAuthentificationSmtp::gasOAuth &&
-         JetonsOAuthAMettreAJour(AConfig.ConfigOAuth, maintenant);
+bool JetonsOAuthAMettreAJour(const TypeConfigSmtp& config, std::optional<int64_t> maintenant) {
+  return config.AvecAuthentification && config.GenreAuthentification == TypeGenreAuthentificationSmtp::gasOAuth &&
+         JetonsOAuthAMettreAJour(config.ConfigOAuth, maintenant);
 }
 
-void Verifier(const TypeConfigSmtp& AConfig) {
-  if (ParametresIncomplets(AConfig)) throw Exception(SParametresEnvoiEmailsIncomplets.Charger());
+void Verifier(const TypeConfigSmtp& config) {
+  if (ParametresIncomplets(config)) throw Exception(SParametresEnvoiEmailsIncomplets.Charger());
 }
 
-TypeConfigSmtp Dupliquer(const TypeConfigSmtp& AConfig) {
-  TypeConfigSmtp copie = AConfig;
-  copie.Identifiant = CopieChiffree(AConfig.Identifiant);
-  copie.MotDePasse = CopieChiffree(AConfig.MotDePasse);
-  copie.ConfigOAuth = Dupliquer(AConfig.ConfigOAuth);
+TypeConfigSmtp Dupliquer(const TypeConfigSmtp& config) {
+  TypeConfigSmtp copie = config;
+  copie.Identifiant = CopieChiffree(config.Identifiant);
+  copie.MotDePasse = CopieChiffree(config.MotDePasse);
+  copie.ConfigOAuth = Dupliquer(config.ConfigOAuth);
   return copie;
 }
 
-bool Equals(const TypeConfigSmtp& AConfig, const TypeConfigSmtp& AAutre) {
-  return AConfig.AvecAuthentification == AAutre.AvecAuthentification &&
-         AConfig.GenreAuthentification == AAutre.GenreAuthentification && AConfig.TLSImplicite == AAutre.TLSImplicite &&
-         AConfig.SansChiffrement == AAutre.SansChiffrement &&
-         AConfig.AccepterAnciennesVersionsTLS == AAutre.AccepterAnciennesVersionsTLS &&
-         AConfig.PortTcpServeur == AAutre.PortTcpServeur && AConfig.TimeOut == AAutre.TimeOut &&
-         AConfig.NomServeur == AAutre.NomServeur && AConfig.Identifiant.MemeValeurQue(AAutre.Identifiant) &&
-         AConfig.MotDePasse.MemeValeurQue(AAutre.MotDePasse) && MemeValeurQue(AConfig.ConfigOAuth, AAutre.ConfigOAuth);
+bool Equals(const TypeConfigSmtp& config, const TypeConfigSmtp& autre) {
+  return config.AvecAuthentification == autre.AvecAuthentification &&
+         config.GenreAuthentification == autre.GenreAuthentification && config.TLSImplicite == autre.TLSImplicite &&
+         config.SansChiffrement == autre.SansChiffrement &&
+         config.AccepterAnciennesVersionsTLS == autre.AccepterAnciennesVersionsTLS &&
+         config.PortTcpServeur == autre.PortTcpServeur && config.TimeOut == autre.TimeOut &&
+         config.NomServeur == autre.NomServeur && config.Identifiant.MemeValeurQue(autre.Identifiant) &&
+         config.MotDePasse.MemeValeurQue(autre.MotDePasse) && MemeValeurQue(config.ConfigOAuth, autre.ConfigOAuth);
 }
 
-QString Adresse(const TypeConfigSmtp& AConfig) {
-  return AConfig.NomServeur + u':' + QString::number(AConfig.PortTcpServeur);
+QString Adresse(const TypeConfigSmtp& config) {
+  return config.NomServeur + u':' + QString::number(config.PortTcpServeur);
 }
 
-void InitialiserValeursChiffrees(TypeParametresSmtp& AParametres) {
-  InitialiserValeursChiffrees(AParametres.ConfigSmtp);
+void InitialiserValeursChiffrees(TypeParametresSmtp& parametres) { InitialiserValeursChiffrees(parametres.ConfigSmtp); }
+
+bool ParametresIncomplets(const TypeParametresSmtp& parametres) {
+  if (ParametresIncomplets(parametres.ComptesExpediteur)) return true;
+  if (parametres.ComptesExpediteur.EnvoyerSurLeServeur) return false;
+  return ParametresIncomplets(parametres.ConfigSmtp);
 }
 
-bool ParametresIncomplets(const TypeParametresSmtp& AParametres) {
-  if (ParametresIncomplets(AParametres.ComptesExpediteur)) return true;
-  if (AParametres.ComptesExpediteur.EnvoyerSurLeServeur) return false;
-  return ParametresIncomplets(AParametres.ConfigSmtp);
+bool JetonsOAuthAMettreAJour(const TypeParametresSmtp& parametres, std::optional<int64_t> maintenant) {
+  return !parametres.ComptesExpediteur.EnvoyerSurLeServeur &&
+         JetonsOAuthAMettreAJour(parametres.ConfigSmtp, maintenant);
 }
 
-bool JetonsOAuthAMettreAJour(const TypeParametresSmtp& AParametres, std::optional<int64_t> maintenant) {
-  return !AParametres.ComptesExpediteur.EnvoyerSurLeServeur &&
-         JetonsOAuthAMettreAJour(AParametres.ConfigSmtp, maintenant);
+void Verifier(const TypeParametresSmtp& parametres) {
+  if (ParametresIncomplets(parametres)) throw Exception(SParametresEnvoiEmailsIncomplets.Charger());
 }
 
-void Verifier(const TypeParametresSmtp& AParametres) {
-  if (ParametresIncomplets(AParametres)) throw Exception(SParametresEnvoiEmailsIncomplets.Charger());
+TypeInfoExpediteurSmtp GetInfoExpediteur(const TypeParametresSmtp& parametres) {
+  return GetInfoExpediteur(parametres.ComptesExpediteur);
 }
 
-TypeInfoExpediteurSmtp GetInfoExpediteur(const TypeParametresSmtp& AParametres) {
-  return GetInfoExpediteur(AParametres.ComptesExpediteur);
+bool Equals(const TypeInfosEnvoiMailServeur& infos, const TypeInfosEnvoiMailServeur& autres) {
+  return infos.EnvoiMailParApiPossible == autres.EnvoiMailParApiPossible &&
+         infos.EnvoiMailParApi == autres.EnvoiMailParApi && infos.NomExpediteurServeur == autres.NomExpediteurServeur &&
+         infos.AdresseExpediteurServeurApi == autres.AdresseExpediteurServeurApi &&
+         infos.AdresseExpediteurServeurSmtp == autres.AdresseExpediteurServeurSmtp &&
+         infos.DomaineServeurSmtp == autres.DomaineServeurSmtp &&
+         infos.ListeDomainesAutorises == autres.ListeDomainesAutorises &&
+         infos.DesactivationProtectionDomaineNonAutorise == autres.DesactivationProtectionDomaineNonAutorise;
 }
 
-bool Equals(const TypeInfosEnvoiMailServeur& AInfos, const TypeInfosEnvoiMailServeur& AAutres) {
-  return AInfos.EnvoiMailParApiPossible == AAutres.EnvoiMailParApiPossible &&
-         AInfos.EnvoiMailParApi == AAutres.EnvoiMailParApi &&
-         AInfos.NomExpediteurServeur == AAutres.NomExpediteurServeur &&
-         AInfos.AdresseExpediteurServeurApi == AAutres.AdresseExpediteurServeurApi &&
-         AInfos.AdresseExpediteurServeurSmtp == AAutres.AdresseExpediteurServeurSmtp &&
-         AInfos.DomaineServeurSmtp == AAutres.DomaineServeurSmtp &&
-         AInfos.ListeDomainesAutorises == AAutres.ListeDomainesAutorises &&
-         AInfos.DesactivationProtectionDomaineNonAutorise == AAutres.DesactivationProtectionDomaineNonAutorise;
-}
-
-bool EstDansDomainesAutorises(const QString& AAdresse, const QString& ANomHote, const QString& ADomaines) {
-  const qsizetype arobase = AAdresse.indexOf(u'@');
-  const QString domaine = u'.' + (arobase < 0 ? AAdresse : AAdresse.mid(arobase + 1));
-  if (FinitPar(ANomHote, domaine)) return true;
-  for (const QString& autorise : ADomaines.split(u';'))
+bool EstDansDomainesAutorises(const QString& adresse, const QString& nomHote, const QString& domaines) {
+  const qsizetype arobase = adresse.indexOf(u'@');
+  const QString domaine = u'.' + (arobase < 0 ? adresse : adresse.mid(arobase + 1));
+  if (FinitPar(nomHote, domaine)) return true;
+  for (const QString& autorise : domaines.split(u';'))
     if (QString::compare(domaine, u'.' + autorise, Qt::CaseInsensitive) == 0) return true;
   return false;
 }

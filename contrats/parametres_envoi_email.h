@@ -38,15 +38,15 @@ using TypeDestinatairesEMail = std::array<TypeNomsEtAdressesEMail, 3>;
 // its first line break (a break would start a header line of its own); the
 // address unchanged. An address holding a CR or an LF raises ("Adresse
 // e-mail est mal formée.").
-TypeNomEtAdresseEMail CreerNomEtAdresseEMail(const QString& ANom, const QString& AAdresse);
+TypeNomEtAdresseEMail CreerNomEtAdresseEMail(const QString& nom, const QString& adresse);
 // The name of a party as stored: '"', '<', '>' become '_'.
-QString RemplacerCaracteresIndesirables(const QString& ANom);
+QString RemplacerCaracteresIndesirables(const QString& nomParam);
 // "\"Nom\" <Adresse>" when the name is not empty, else the address alone.
-QString EnTexte(const TypeNomEtAdresseEMail& APartie);
+QString EnTexte(const TypeNomEtAdresseEMail& partie);
 // Element by element.
-QStringList EnTexte(const TypeNomsEtAdressesEMail& AParties);
+QStringList EnTexte(const TypeNomsEtAdressesEMail& parties);
 // The direct recipients, then the copies, then the blind copies.
-QStringList EnTexte(const TypeDestinatairesEMail& ADestinataires);
+QStringList EnTexte(const TypeDestinatairesEMail& destinataires);
 
 // --- Sender accounts ---
 
@@ -58,49 +58,49 @@ TypeInfoExpediteurSmtp InfoExpediteurParDefaut();
 TypeComptesExpediteur ComptesExpediteurParDefaut();
 // True unless confirmed, named, addressed and, when it keeps a copy, given
 // the address of the copies.
-bool ParametresIncomplets(const TypeInfoExpediteurSmtp& AInfo);
+bool ParametresIncomplets(const TypeInfoExpediteurSmtp& info);
 // The account in use (first whose address equals CompteUtilise exactly),
 // or nullptr.
-const TypeInfoExpediteurSmtp* CompteUtilise(const TypeComptesExpediteur& AComptes);
+const TypeInfoExpediteurSmtp* CompteUtilise(const TypeComptesExpediteur& comptes);
 // The account in use's; true when none is.
-bool ParametresIncomplets(const TypeComptesExpediteur& AComptes);
+bool ParametresIncomplets(const TypeComptesExpediteur& comptes);
 // The account in use, else the default account addressed to CompteUtilise.
-TypeInfoExpediteurSmtp GetInfoExpediteur(const TypeComptesExpediteur& AComptes);
+TypeInfoExpediteurSmtp GetInfoExpediteur(const TypeComptesExpediteur& comptes);
 // Replaces the first account of the same address, else appends it; it
 // becomes the account in use.
-void AjouterInfoExpediteur(TypeComptesExpediteur& AComptes, const TypeInfoExpediteurSmtp& AInfoExpediteur);
+void AjouterInfoExpediteur(TypeComptesExpediteur& comptes, const TypeInfoExpediteurSmtp& infoExpediteur);
 
 // --- Stored text forms ---
 
 // "CodeGrant", "DeviceGrant".
-QString EnTexte(TypeScenarioOAuth AScenario);
+QString EnTexte(TypeScenarioOAuth scenario);
 // "IdentifiantMotDePasse", "OAuth".
-QString EnTexte(TypeGenreAuthentificationSmtp AGenre);
-// The value whose stored text is exactly ATexte (case counts); false, AValeur
+QString EnTexte(TypeGenreAuthentificationSmtp genre);
+// The value whose stored text is exactly texte (case counts); false, valeur
 // unchanged, when none is.
-bool TexteVersScenarioOAuth(const QString& ATexte, TypeScenarioOAuth& AValeur);
-bool TexteVersGenreAuthentificationSmtp(const QString& ATexte, TypeGenreAuthentificationSmtp& AValeur);
+bool TexteVersScenarioOAuth(const QString& texte, TypeScenarioOAuth& valeur);
+bool TexteVersGenreAuthentificationSmtp(const QString& texte, TypeGenreAuthentificationSmtp& valeur);
 
 // --- OAuth settings ---
 
 // An empty IdClient becomes the scrambled empty login compared exactly; an
 // empty SecretClient, JetonAcces or JetonActualisation the scrambled empty
 // password.
-void InitialiserValeursChiffrees(TypeConfigOAuthSmtp& AConfig);
+void InitialiserValeursChiffrees(TypeConfigOAuthSmtp& config);
 // Incomplete without token endpoint, scope or client identifier, without
 // tokens when they are required, or without the endpoint of its scenario.
 // The client secret is never required.
-bool ParametresIncomplets(const TypeConfigOAuthSmtp& AConfig, bool AJetonObligatoire);
+bool ParametresIncomplets(const TypeConfigOAuthSmtp& config, bool jetonObligatoire);
 // The access token expired before maintenant (tick counter, milliseconds;
 // the current count when not given).
-bool JetonsOAuthAMettreAJour(const TypeConfigOAuthSmtp& AConfig, std::optional<int64_t> maintenant = std::nullopt);
+bool JetonsOAuthAMettreAJour(const TypeConfigOAuthSmtp& config, std::optional<int64_t> maintenant = std::nullopt);
 // An independent copy: every byte array its own.
-TypeConfigOAuthSmtp Dupliquer(const TypeConfigOAuthSmtp& AConfig);
+TypeConfigOAuthSmtp Dupliquer(const TypeConfigOAuthSmtp& config);
 // Same scenario, texts (exact), flags, expiry, client and secret values, and
 // token values when it has tokens.
-bool MemeValeurQue(const TypeConfigOAuthSmtp& AConfig, const TypeConfigOAuthSmtp& AAutre);
+bool MemeValeurQue(const TypeConfigOAuthSmtp& config, const TypeConfigOAuthSmtp& autre);
 // The four texts, the client identifier and the secret all empty.
-bool EstVide(const TypeConfigOAuthSmtp& AConfig);
+bool EstVide(const TypeConfigOAuthSmtp& config);
 
 // --- SMTP settings ---
 
@@ -108,40 +108,40 @@ bool EstVide(const TypeConfigOAuthSmtp& AConfig);
 // enciphered values, default OAuth settings, the three TLS flags false,
 // TimeOut 10000, not confirmed.
 TypeConfigSmtp ConfigSmtpParDefaut();
-void InitialiserValeursChiffrees(TypeConfigSmtp& AConfig);
+void InitialiserValeursChiffrees(TypeConfigSmtp& config);
 // Unconfirmed, without server or port, or, with authentication, without
 // identifier, password (login and password) or complete OAuth settings
 // with tokens (OAuth).
-bool ParametresIncomplets(const TypeConfigSmtp& AConfig);
-bool JetonsOAuthAMettreAJour(const TypeConfigSmtp& AConfig, std::optional<int64_t> maintenant = std::nullopt);
+bool ParametresIncomplets(const TypeConfigSmtp& config);
+bool JetonsOAuthAMettreAJour(const TypeConfigSmtp& config, std::optional<int64_t> maintenant = std::nullopt);
 // Raises SParametresEnvoiEmailsIncomplets when incomplete.
-void Verifier(const TypeConfigSmtp& AConfig);
-TypeConfigSmtp Dupliquer(const TypeConfigSmtp& AConfig);
+void Verifier(const TypeConfigSmtp& config);
+TypeConfigSmtp Dupliquer(const TypeConfigSmtp& config);
 // Every setting equal (the server's name case-sensitive, enciphered values
 // by value, OAuth by MemeValeurQue); Confirmes takes no part.
-bool Equals(const TypeConfigSmtp& AConfig, const TypeConfigSmtp& AAutre);
+bool Equals(const TypeConfigSmtp& config, const TypeConfigSmtp& autre);
 // "NomServeur:port".
-QString Adresse(const TypeConfigSmtp& AConfig);
+QString Adresse(const TypeConfigSmtp& config);
 
 // --- Sending parameters ---
 
-void InitialiserValeursChiffrees(TypeParametresSmtp& AParametres);
+void InitialiserValeursChiffrees(TypeParametresSmtp& parametres);
 // The accounts' completeness; then complete when the server sends, else the
 // SMTP settings'.
-bool ParametresIncomplets(const TypeParametresSmtp& AParametres);
+bool ParametresIncomplets(const TypeParametresSmtp& parametres);
 // Never when the server sends.
-bool JetonsOAuthAMettreAJour(const TypeParametresSmtp& AParametres, std::optional<int64_t> maintenant = std::nullopt);
-void Verifier(const TypeParametresSmtp& AParametres);
-TypeInfoExpediteurSmtp GetInfoExpediteur(const TypeParametresSmtp& AParametres);
+bool JetonsOAuthAMettreAJour(const TypeParametresSmtp& parametres, std::optional<int64_t> maintenant = std::nullopt);
+void Verifier(const TypeParametresSmtp& parametres);
+TypeInfoExpediteurSmtp GetInfoExpediteur(const TypeParametresSmtp& parametres);
 
 // --- Mail settings of a served base ---
 
 // Every field equal, texts exactly.
-bool Equals(const TypeInfosEnvoiMailServeur& AInfos, const TypeInfosEnvoiMailServeur& AAutres);
+bool Equals(const TypeInfosEnvoiMailServeur& infos, const TypeInfosEnvoiMailServeur& autres);
 // Whether the address's domain (after its first '@', the whole address
 // without one) is the host's (ending with "." and the domain) or one of the
 // ";"-separated domains of the list (items untrimmed). Domains compare
 // without regard to case. Only drives a warning colour.
-bool EstDansDomainesAutorises(const QString& AAdresse, const QString& ANomHote, const QString& ADomaines);
+bool EstDansDomainesAutorises(const QString& adresse, const QString& nomHote, const QString& domaines);
 
 }  // namespace orvane

@@ -23,11 +23,11 @@ namespace orvane {
 class ISourceJournalEvenements : public virtual IInterface {
  public:
   OV_INTERFACE(ISourceJournalEvenements, IInterface, "{AD0507CC-7ECF-45AC-892C-9F1815E05522}")
-  // Journal AIndiceJournal (0 the current one) for those categories; a nil
+  // Journal indiceJournal (0 the current one) for those categories; a nil
   // document when there is no such journal.
-  virtual TDocumentDom JournalEvenements(const QStringList& ACategories, int32_t AIndiceJournal) = 0;
+  virtual TDocumentDom JournalEvenements(const QStringList& categories, int32_t indiceJournal) = 0;
   // The events that the descriptor selects; nil when none.
-  virtual TDocumentDom ExtractionJournal(const TypeTableauChampsDescripteur& ADescripteur) = 0;
+  virtual TDocumentDom ExtractionJournal(const TypeTableauChampsDescripteur& descripteur) = 0;
 };
 
 }  // namespace orvane

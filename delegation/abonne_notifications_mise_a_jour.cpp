@@ -4,69 +4,69 @@
 
 namespace orvane {
 
-void TAbonneNotificationsMiseAJour::SurReponse(const TGUID& AIdentifiant, bool AAMettreAJour) {
-  if (FReceveur && AIdentifiant == FReceveur->IdentifiantFichierMetadata())
-    FReceveur->SurReponseFichierMetadata(AAMettreAJour);
+void TAbonneNotificationsMiseAJour::SurReponse(const TGUID& identifiant, bool aMettreAJour) {
+  if (FReceveur && identifiant == FReceveur->IdentifiantFichierMetadata())
+    FReceveur->SurReponseFichierMetadata(aMettreAJour);
 }
 
-void TAbonneNotificationsMiseAJour::SurErreur(const TGUID& AIdentifiant, const QString& /*AMessage*/) {
-  if (FReceveur && AIdentifiant == FReceveur->IdentifiantFichierMetadata()) FReceveur->SurErreurFichierMetadata();
+void TAbonneNotificationsMiseAJour::SurErreur(const TGUID& identifiant, const QString& /*AMessage*/) {
+  if (FReceveur && identifiant == FReceveur->IdentifiantFichierMetadata()) FReceveur->SurErreurFichierMetadata();
 }
 
 bool TAbonneNotificationsMiseAJour::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<INotifMiseAJourFichier>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
-IPtr<TAbonneNotificationsMiseAJour> AbonnerCopieMetadata(IReceveurMiseAJourMetadata* AReceveur,
-                                                         IGestionnaireMiseAjourFichiers* AGestionnaire,
-                                                         IFournisseurEmplacementMetadata* AFournisseurEmplacement,
-                                                         const TGUID& AId, const QString& AFormatFichier) {
-  IPtr<TAbonneNotificationsMiseAJour> abonne(Creer<TAbonneNotificationsMiseAJour>(AReceveur));
-  if (AGestionnaire) AGestionnaire->Abonner(abonne.get());
-  EnregistrerFichierMetadata(AGestionnaire, AFournisseurEmplacement, AId, AFormatFichier);
+IPtr<TAbonneNotificationsMiseAJour> AbonnerCopieMetadata(IReceveurMiseAJourMetadata* receveur,
+                                                         IGestionnaireMiseAjourFichiers* gestionnaire,
+                                                         IFournisseurEmplacementMetadata* fournisseurEmplacement,
+                                                         const TGUID& id, const QString& formatFichier) {
+  IPtr<TAbonneNotificationsMiseAJour> abonne(Creer<TAbonneNotificationsMiseAJour>(receveur));
+  if (gestionnaire) gestionnaire->Abonner(abonne.get());
+  EnregistrerFichierMetadata(gestionnaire, fournisseurEmplacement, id, formatFichier);
   return abonne;
 }
 
-void DesabonnerCopieMetadata(IGestionnaireMiseAjourFichiers* AGestionnaire, TAbonneNotificationsMiseAJour* AAbonne) {
-  if (!AAbonne) return;
-  if (AGestionnaire) AGestionnaire->Desabonner(AAbonne);
-  AAbonne->Detacher();
+void DesabonnerCopieMetadata(IGestionnaireMiseAjourFichiers* gestionnaire, TAbonneNotificationsMiseAJour* abonne) {
+  if (!abonne) return;
+  if (gestionnaire) gestionnaire->Desabonner(abonne);
+  abonne->Detacher();
 }
 
-bool CopieMetadataARelire(IGestionnaireMiseAjourFichiers* AGestionnaire, const TGUID& AId, bool AAMettreAJour,
-                          QString& AFichier) {
-  const bool premiere = AFichier.isEmpty();
-  AFichier = AGestionnaire ? AGestionnaire->GetCheminFichier(AId) : QString();
-  return premiere || AAMettreAJour;
+bool CopieMetadataARelire(IGestionnaireMiseAjourFichiers* gestionnaire, const TGUID& id, bool aMettreAJour,
+                          QString& fichier) {
+  const bool premiere = fichier.isEmpty();
+  fichier = gestionnaire ? gestionnaire->GetCheminFichier(id) : QString();
+  return premiere || aMettreAJour;
 }
 
-void EnregistrerFichierMetadata(IGestionnaireMiseAjourFichiers* AGestionnaire,
-                                IFournisseurEmplacementMetadata* AFournisseurEmplacement, const TGUID& AId,
-                                const QString& AFormatFichier) {
-  if (!AFournisseurEmplacement) return;
-  const QString emplacement = AFournisseurEmplacement->GetEmplacement();
-  if (!AGestionnaire || AId.IsNull()) return;
-  AGestionnaire->EnregistrerFichier(AId, Format(AFormatFichier, {AId.ToString()}), emplacement, QString(), QString(),
-                                    false, true);
+void EnregistrerFichierMetadata(IGestionnaireMiseAjourFichiers* gestionnaire,
+                                IFournisseurEmplacementMetadata* fournisseurEmplacement, const TGUID& id,
+                                const QString& formatFichier) {
+  if (!fournisseurEmplacement) return;
+  const QString emplacement = fournisseurEmplacement->GetEmplacement();
+  if (!gestionnaire || id.IsNull()) return;
+  gestionnaire->EnregistrerFichier(id, Format(formatFichier, {id.ToString()}), emplacement, QString(), QString(), false,
+                                   true);
 }
 
-void ChangerAdresseMetadata(IGestionnaireMiseAjourFichiers* AGestionnaire, const TGUID& AId, const QString& AUrl,
-                            TypeStatutContactServeur& AStatut) {
-  if (!AGestionnaire) return;
-  if (AUrl.isEmpty()) {
-    AGestionnaire->AffecterAdresses(AId, {});
+void ChangerAdresseMetadata(IGestionnaireMiseAjourFichiers* gestionnaire, const TGUID& id, const QString& url,
+                            TypeStatutContactServeur& statut) {
+  if (!gestionnaire) return;
+  if (url.isEmpty()) {
+    gestionnaire->AffecterAdresses(id, {});
     return;
   }
-  AStatut = TypeStatutContactServeur::scs_EnCours;
-  AGestionnaire->AffecterAdresses(AId, {AUrl});
-  AGestionnaire->MettreAJourFichier(AId);
+  statut = TypeStatutContactServeur::scs_EnCours;
+  gestionnaire->AffecterAdresses(id, {url});
+  gestionnaire->MettreAJourFichier(id);
 }
 
-QString RafraichirCopieMetadata(IGestionnaireMiseAjourFichiers* AGestionnaire, const TGUID& AId, const QString& AUrl) {
-  if (AUrl.isEmpty() || !AGestionnaire) return {};
-  AGestionnaire->AffecterAdresses(AId, {AUrl});
-  AGestionnaire->MettreAJourFichier(AId);
-  return AGestionnaire->GetCheminFichier(AId);
+QString RafraichirCopieMetadata(IGestionnaireMiseAjourFichiers* gestionnaire, const TGUID& id, const QString& url) {
+  if (url.isEmpty() || !gestionnaire) return {};
+  gestionnaire->AffecterAdresses(id, {url});
+  gestionnaire->MettreAJourFichier(id);
+  return gestionnaire->GetCheminFichier(id);
 }
 
 }  // namespace orvane

@@ -25,8 +25,8 @@ class IReceveurMiseAJourMetadata {
  public:
   // The identifier under which the set's copy is registered.
   virtual TGUID IdentifiantFichierMetadata() = 0;
-  // The copy was checked; AAMettreAJour: it changed.
-  virtual void SurReponseFichierMetadata(bool AAMettreAJour) = 0;
+  // The copy was checked; aMettreAJour: it changed.
+  virtual void SurReponseFichierMetadata(bool aMettreAJour) = 0;
   // The check failed.
   virtual void SurErreurFichierMetadata() = 0;
 
@@ -36,13 +36,13 @@ class IReceveurMiseAJourMetadata {
 
 class TAbonneNotificationsMiseAJour : public TObjetInterfacable, public INotifMiseAJourFichier {
  public:
-  // AReceveur: the owning parameter set, not counted.
-  explicit TAbonneNotificationsMiseAJour(IReceveurMiseAJourMetadata* AReceveur)
-      : TObjetInterfacable(true), FReceveur(AReceveur) {}
+  // receveur: the owning parameter set, not counted.
+  explicit TAbonneNotificationsMiseAJour(IReceveurMiseAJourMetadata* receveur)
+      : TObjetInterfacable(true), FReceveur(receveur) {}
 
   // Passed on for the set's own identifier only.
-  void SurReponse(const TGUID& AIdentifiant, bool AAMettreAJour) override;
-  void SurErreur(const TGUID& AIdentifiant, const QString& AMessage) override;
+  void SurReponse(const TGUID& identifiant, bool aMettreAJour) override;
+  void SurErreur(const TGUID& identifiant, const QString& message) override;
   // The receiver goes: later notices are ignored.
   void Detacher() { FReceveur = nullptr; }
 
@@ -53,38 +53,38 @@ class TAbonneNotificationsMiseAJour : public TObjetInterfacable, public INotifMi
   IReceveurMiseAJourMetadata* FReceveur;
 };
 
-// The subscriber of AReceveur, subscribed to the manager when there is one,
+// The subscriber of receveur, subscribed to the manager when there is one,
 // and the copy registered (EnregistrerFichierMetadata): what the parameter
 // sets' constructors do.
-IPtr<TAbonneNotificationsMiseAJour> AbonnerCopieMetadata(IReceveurMiseAJourMetadata* AReceveur,
-                                                         IGestionnaireMiseAjourFichiers* AGestionnaire,
-                                                         IFournisseurEmplacementMetadata* AFournisseurEmplacement,
-                                                         const TGUID& AId, const QString& AFormatFichier);
-// Unsubscribes AAbonne and detaches it from its receiver: what the
+IPtr<TAbonneNotificationsMiseAJour> AbonnerCopieMetadata(IReceveurMiseAJourMetadata* receveur,
+                                                         IGestionnaireMiseAjourFichiers* gestionnaire,
+                                                         IFournisseurEmplacementMetadata* fournisseurEmplacement,
+                                                         const TGUID& id, const QString& formatFichier);
+// Unsubscribes abonne and detaches it from its receiver: what the
 // parameter sets' destructors do.
-void DesabonnerCopieMetadata(IGestionnaireMiseAjourFichiers* AGestionnaire, TAbonneNotificationsMiseAJour* AAbonne);
-// The manager's answer about the copy of AId: AFichier becomes the copy's
+void DesabonnerCopieMetadata(IGestionnaireMiseAjourFichiers* gestionnaire, TAbonneNotificationsMiseAJour* abonne);
+// The manager's answer about the copy of id: fichier becomes the copy's
 // path; true when the copy is to be read (a first path, or a changed copy).
-bool CopieMetadataARelire(IGestionnaireMiseAjourFichiers* AGestionnaire, const TGUID& AId, bool AAMettreAJour,
-                          QString& AFichier);
+bool CopieMetadataARelire(IGestionnaireMiseAjourFichiers* gestionnaire, const TGUID& id, bool aMettreAJour,
+                          QString& fichier);
 
-// Registers the metadata copy of the set AId with the manager: the file
-// named AFormatFichier with the braced AId, in the provider's location.
-// Nothing without a provider; without a manager or for a null AId, only
+// Registers the metadata copy of the set id with the manager: the file
+// named formatFichier with the braced id, in the provider's location.
+// Nothing without a provider; without a manager or for a null id, only
 // the location is asked.
-void EnregistrerFichierMetadata(IGestionnaireMiseAjourFichiers* AGestionnaire,
-                                IFournisseurEmplacementMetadata* AFournisseurEmplacement, const TGUID& AId,
-                                const QString& AFormatFichier);
+void EnregistrerFichierMetadata(IGestionnaireMiseAjourFichiers* gestionnaire,
+                                IFournisseurEmplacementMetadata* fournisseurEmplacement, const TGUID& id,
+                                const QString& formatFichier);
 
-// A new metadata address AUrl for the copy of AId: with a manager, a
-// non-empty address is handed to it and fetched now (AStatut becomes
+// A new metadata address url for the copy of id: with a manager, a
+// non-empty address is handed to it and fetched now (statut becomes
 // scs_EnCours), an empty one leaves the copy without address.
-void ChangerAdresseMetadata(IGestionnaireMiseAjourFichiers* AGestionnaire, const TGUID& AId, const QString& AUrl,
-                            TypeStatutContactServeur& AStatut);
+void ChangerAdresseMetadata(IGestionnaireMiseAjourFichiers* gestionnaire, const TGUID& id, const QString& url,
+                            TypeStatutContactServeur& statut);
 
-// The copy of AId fetched again from AUrl: its path with a manager and a
+// The copy of id fetched again from url: its path with a manager and a
 // non-empty address, empty otherwise.
-QString RafraichirCopieMetadata(IGestionnaireMiseAjourFichiers* AGestionnaire, const TGUID& AId, const QString& AUrl);
+QString RafraichirCopieMetadata(IGestionnaireMiseAjourFichiers* gestionnaire, const TGUID& id, const QString& url);
 
 // The services that a class's instantiator hands to the sets it makes.
 struct TServicesClasseMetadata {

@@ -26,7 +26,7 @@ class IDecorationParametresAvecEntityId : public virtual IDecorationParametresDe
   OV_INTERFACE(IDecorationParametresAvecEntityId, IDecorationParametresDelegationAuthentification,
                "{B212889D-DB2A-4EDD-AD07-3D98FDBDD859}")
   virtual QString GetEntityId() = 0;
-  virtual void SetEntityId(const QString& AEntityId) = 0;
+  virtual void SetEntityId(const QString& entityId) = 0;
 };
 
 // The base of decorations: both XML operations and a third, reserved one
@@ -36,8 +36,8 @@ class TDecorateurParametresDelegationAuthentification : public TObjetInterfacabl
  public:
   TDecorateurParametresDelegationAuthentification() : TObjetInterfacable(true) {}
 
-  void SerialiserDansXml(const TNoeudDom& ANoeud) override = 0;
-  void DeserialiserDepuisXml(const TNoeudDom& ANoeud) override = 0;
+  void SerialiserDansXml(const TNoeudDom& noeud) override = 0;
+  void DeserialiserDepuisXml(const TNoeudDom& noeud) override = 0;
   // The third operation of decorations, outside the interface; the console
   // gives it no meaning.
   virtual bool OperationReservee() = 0;
@@ -51,13 +51,13 @@ class TDecorateurParametresDelegationAuthentification : public TObjetInterfacabl
 class TDecorationParametresAvecEntityId : public TDecorateurParametresDelegationAuthentification,
                                           public IDecorationParametresAvecEntityId {
  public:
-  explicit TDecorationParametresAvecEntityId(const QString& AEntityId) : EntityId(AEntityId) {}
+  explicit TDecorationParametresAvecEntityId(const QString& entityId) : EntityId(entityId) {}
 
   void SerialiserDansXml(const TNoeudDom& /*ANoeud*/) override {}
   void DeserialiserDepuisXml(const TNoeudDom& /*ANoeud*/) override {}
   bool OperationReservee() override { return false; }
   QString GetEntityId() override { return EntityId; }
-  void SetEntityId(const QString& AEntityId) override { EntityId = AEntityId; }
+  void SetEntityId(const QString& entityId) override { EntityId = entityId; }
 
   QString EntityId;
 

@@ -93,16 +93,16 @@ TCreationFournisseurFrameParametres InstallerCreationFournisseurFrameParametres(
 // ---- The manager
 
 TGestionASDelegationsAuthentification::TGestionASDelegationsAuthentification(
-    TGestionServeurAdministre* AServeur, IInstanciateurFournisseurInformationDelegation* AInstanciateurCas,
-    IInstanciateurFournisseurInformationDelegation* AInstanciateurWsFed,
-    IInstanciateurFournisseurInformationDelegation* AInstanciateurEduConnect,
-    IInstanciateurFournisseurInformationDelegation* AInstanciateurSaml)
-    : TObjetInterfacable(false), FServeur(AServeur) {
-  FInstanciateurs[Rang(TypeDelegationAuthentification::daCAS)] = AInstanciateurCas;
-  FInstanciateurs[Rang(TypeDelegationAuthentification::daWsFed)] = AInstanciateurWsFed;
-  FInstanciateurs[Rang(TypeDelegationAuthentification::daEduConnect)] = AInstanciateurEduConnect;
-  FInstanciateurs[Rang(TypeDelegationAuthentification::daSAML)] = AInstanciateurSaml;
-  AServeur->EnregistrerObjet(this, true, false, true);
+    TGestionServeurAdministre* serveur, IInstanciateurFournisseurInformationDelegation* instanciateurCas,
+    IInstanciateurFournisseurInformationDelegation* instanciateurWsFed,
+    IInstanciateurFournisseurInformationDelegation* instanciateurEduConnect,
+    IInstanciateurFournisseurInformationDelegation* instanciateurSaml)
+    : TObjetInterfacable(false), FServeur(serveur) {
+  FInstanciateurs[Rang(TypeDelegationAuthentification::daCAS)] = instanciateurCas;
+  FInstanciateurs[Rang(TypeDelegationAuthentification::daWsFed)] = instanciateurWsFed;
+  FInstanciateurs[Rang(TypeDelegationAuthentification::daEduConnect)] = instanciateurEduConnect;
+  FInstanciateurs[Rang(TypeDelegationAuthentification::daSAML)] = instanciateurSaml;
+  serveur->EnregistrerObjet(this, true, false, true);
 }
 
 TGestionASDelegationsAuthentification::~TGestionASDelegationsAuthentification() = default;
@@ -112,64 +112,64 @@ bool TGestionASDelegationsAuthentification::GetInterface(const TGUID& iid, void*
 }
 
 TypeModesDeLogin TGestionASDelegationsAuthentification::ModesDeLoginPossibles(
-    TypeDelegationAuthentification AProtocole) const {
-  return FModesDeLoginPossibles[Rang(AProtocole)];
+    TypeDelegationAuthentification protocole) const {
+  return FModesDeLoginPossibles[Rang(protocole)];
 }
 
 TypeOrdinauxEspaces TGestionASDelegationsAuthentification::EspacesPossibles(
-    TypeDelegationAuthentification AProtocole) const {
-  return FEspacesPossibles[Rang(AProtocole)];
+    TypeDelegationAuthentification protocole) const {
+  return FEspacesPossibles[Rang(protocole)];
 }
 
 IDelegationAuthentificationAS* TGestionASDelegationsAuthentification::Delegation(
-    TypeDelegationAuthentification AProtocole) const {
-  return FDelegations[Rang(AProtocole)].get();
+    TypeDelegationAuthentification protocole) const {
+  return FDelegations[Rang(protocole)].get();
 }
 
 IInstanciateurFournisseurInformationDelegation* TGestionASDelegationsAuthentification::Instanciateur(
-    TypeDelegationAuthentification AProtocole) const {
-  return FInstanciateurs[Rang(AProtocole)].get();
+    TypeDelegationAuthentification protocole) const {
+  return FInstanciateurs[Rang(protocole)].get();
 }
 
 TypeModesDeLogin TGestionASDelegationsAuthentification::ModesDeLoginProtocole(
-    TypeDelegationAuthentification AProtocole) const {
+    TypeDelegationAuthentification protocole) const {
   for (const TypeGestionParametreDelegationAuth& p : FParametres)
-    if (p.Protocole == AProtocole)
+    if (p.Protocole == protocole)
       return p.FournisseurInformation ? p.FournisseurInformation->GetModesDeLogin() : TypeModesDeLogin();
   return TypeModesDeLogin();
 }
 
 TypeOrdinauxEspaces TGestionASDelegationsAuthentification::EspacesProtocole(
-    TypeDelegationAuthentification AProtocole) const {
+    TypeDelegationAuthentification protocole) const {
   for (const TypeGestionParametreDelegationAuth& p : FParametres)
-    if (p.Protocole == AProtocole)
+    if (p.Protocole == protocole)
       return p.FournisseurInformation ? p.FournisseurInformation->GetEspaces() : TypeOrdinauxEspaces();
   return TypeOrdinauxEspaces();
 }
 
-bool TGestionASDelegationsAuthentification::ProtocoleActif(TypeDelegationAuthentification AProtocole) const {
+bool TGestionASDelegationsAuthentification::ProtocoleActif(TypeDelegationAuthentification protocole) const {
   for (const TypeGestionParametreDelegationAuth& p : FParametres)
-    if (p.Protocole == AProtocole && p.Actif) return true;
+    if (p.Protocole == protocole && p.Actif) return true;
   return false;
 }
 
 IPtr<IFournisseurInformationDelegation> TGestionASDelegationsAuthentification::FournisseurActif(
-    TypeDelegationAuthentification AProtocole) const {
+    TypeDelegationAuthentification protocole) const {
   for (const TypeGestionParametreDelegationAuth& p : FParametres)
-    if (p.Protocole == AProtocole && p.Actif) return p.FournisseurInformation;
+    if (p.Protocole == protocole && p.Actif) return p.FournisseurInformation;
   return nullptr;
 }
 
 IPtr<IFournisseurInformationDelegation> TGestionASDelegationsAuthentification::NouveauFournisseur(
-    TypeDelegationAuthentification AProtocole) const {
-  IInstanciateurFournisseurInformationDelegation* instanciateur = Instanciateur(AProtocole);
+    TypeDelegationAuthentification protocole) const {
+  IInstanciateurFournisseurInformationDelegation* instanciateur = Instanciateur(protocole);
   if (!instanciateur) return nullptr;
-  return instanciateur->CreerNouveauFournisseur(Delegation(AProtocole));
+  return instanciateur->CreerNouveauFournisseur(Delegation(protocole));
 }
 
 bool TGestionASDelegationsAuthentification::PlusieursParametresPossibles(
-    TypeDelegationAuthentification AProtocole) const {
-  IDelegationAuthentificationAS* delegation = Delegation(AProtocole);
+    TypeDelegationAuthentification protocole) const {
+  IDelegationAuthentificationAS* delegation = Delegation(protocole);
   return delegation && delegation->PlusieursParametresPossibles();
 }
 
@@ -267,16 +267,16 @@ bool TGestionASDelegationsAuthentification::CreerProtocole(IServiceASGestionDele
   return present;
 }
 
-void TGestionASDelegationsAuthentification::CreerParametres(IFournisseurInformationDelegation* AFournisseur) {
+void TGestionASDelegationsAuthentification::CreerParametres(IFournisseurInformationDelegation* fournisseurParam) {
   const IPtr<IServiceASGestionDelegationsAuthentifications> service = Service();
-  const IPtr<IFournisseurInformationDelegation> fournisseur(AFournisseur);
+  const IPtr<IFournisseurInformationDelegation> fournisseur(fournisseurParam);
   bool present = true;
   MontrerErreur([&] { present = CreerProtocole(service.get(), fournisseur.get()); });
   if (present) Actualiser();
 }
 
-void TGestionASDelegationsAuthentification::ModifierParametres(IFournisseurInformationDelegation* AFournisseur) {
-  const IPtr<IFournisseurInformationDelegation> fournisseur(AFournisseur);
+void TGestionASDelegationsAuthentification::ModifierParametres(IFournisseurInformationDelegation* fournisseurParam) {
+  const IPtr<IFournisseurInformationDelegation> fournisseur(fournisseurParam);
   if (!fournisseur->ValeursModifiees()) return;
   switch (fournisseur->GetProtocole()) {
     case TypeDelegationAuthentification::daCAS:
@@ -309,32 +309,32 @@ void TGestionASDelegationsAuthentification::ModifierParametres(IFournisseurInfor
   }
 }
 
-void TGestionASDelegationsAuthentification::AffecterCertificat(ICertificat* ACertificat) {
-  const IPtr<ICertificat> certificat(ACertificat);
+void TGestionASDelegationsAuthentification::AffecterCertificat(ICertificat* certificatParam) {
+  const IPtr<ICertificat> certificat(certificatParam);
   Service()->AffecterEmpreinteCertificat(THlpCertificat::EmpreinteSha1DeCertificat(certificat.get()));
   FCertificat = certificat;
   Actualiser();
 }
 
 void TGestionASDelegationsAuthentification::AffecterModesDeLoginOuEspaces(
-    const TypeParProtocole<TypeModesDeLogin>& AModes, const TypeParProtocole<TypeOrdinauxEspaces>& AEspaces) {
+    const TypeParProtocole<TypeModesDeLogin>& modes, const TypeParProtocole<TypeOrdinauxEspaces>& espaces) {
   const IPtr<IServiceASGestionDelegationsAuthentifications> service = Service();
   std::vector<TypeAffectationsProtocole> affectations;
   for (const TypeDelegationAuthentification protocole : kProtocolesDelegation)
-    affectations.push_back({protocole, AModes[Rang(protocole)], AEspaces[Rang(protocole)]});
+    affectations.push_back({protocole, modes[Rang(protocole)], espaces[Rang(protocole)]});
   service->AffecterModesDeLoginOuEspaces(affectations);
   Actualiser();
 }
 
-void TGestionASDelegationsAuthentification::AffecterActif(TypeDelegationAuthentification AProtocole,
-                                                          const TGUID& AIdParametres, bool AActif) {
-  Service()->AffecterActif(AProtocole, AIdParametres, AActif);
+void TGestionASDelegationsAuthentification::AffecterActif(TypeDelegationAuthentification protocole,
+                                                          const TGUID& idParametres, bool actif) {
+  Service()->AffecterActif(protocole, idParametres, actif);
   Actualiser();
 }
 
-void TGestionASDelegationsAuthentification::SupprimerConfiguration(TypeDelegationAuthentification AProtocole,
-                                                                   const TGUID& AIdParametres) {
-  Service()->SupprimerConfiguration(AProtocole, AIdParametres);
+void TGestionASDelegationsAuthentification::SupprimerConfiguration(TypeDelegationAuthentification protocole,
+                                                                   const TGUID& idParametres) {
+  Service()->SupprimerConfiguration(protocole, idParametres);
   Actualiser();
 }
 

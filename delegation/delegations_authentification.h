@@ -81,7 +81,7 @@ class IFrameASParametresDelegation {
   virtual bool CertificatAReinitialiser() = 0;
   // Read-only while the server is published; the window title; the
   // server's certificate (nil when none).
-  virtual void Initialiser(bool ALectureSeule, const QString& ATitre, ICertificat* ACertificat) = 0;
+  virtual void Initialiser(bool lectureSeule, const QString& titre, ICertificat* certificat) = 0;
   // Runs the form; true when the administrator validated.
   virtual bool Executer() = 0;
 };
@@ -114,11 +114,11 @@ class TGestionASDelegationsAuthentification : public TObjetInterfacable, public 
   // Keeps the server and the factories (each may be nil), then registers
   // itself on the server's model under its class, owned by the model, and
   // in its refresh.
-  TGestionASDelegationsAuthentification(TGestionServeurAdministre* AServeur,
-                                        IInstanciateurFournisseurInformationDelegation* AInstanciateurCas,
-                                        IInstanciateurFournisseurInformationDelegation* AInstanciateurWsFed,
-                                        IInstanciateurFournisseurInformationDelegation* AInstanciateurEduConnect,
-                                        IInstanciateurFournisseurInformationDelegation* AInstanciateurSaml);
+  TGestionASDelegationsAuthentification(TGestionServeurAdministre* serveur,
+                                        IInstanciateurFournisseurInformationDelegation* instanciateurCas,
+                                        IInstanciateurFournisseurInformationDelegation* instanciateurWsFed,
+                                        IInstanciateurFournisseurInformationDelegation* instanciateurEduConnect,
+                                        IInstanciateurFournisseurInformationDelegation* instanciateurSaml);
   ~TGestionASDelegationsAuthentification() override;
 
   // ---- The state (no call to the server)
@@ -127,25 +127,25 @@ class TGestionASDelegationsAuthentification : public TObjetInterfacable, public 
   const QList<TypeGestionParametreDelegationAuth>& Parametres() const { return FParametres; }
   const QString& EmpreinteCertificat() const { return FEmpreinteCertificat; }
   ICertificat* Certificat() const { return FCertificat.get(); }
-  TypeModesDeLogin ModesDeLoginPossibles(TypeDelegationAuthentification AProtocole) const;
-  TypeOrdinauxEspaces EspacesPossibles(TypeDelegationAuthentification AProtocole) const;
-  IDelegationAuthentificationAS* Delegation(TypeDelegationAuthentification AProtocole) const;
+  TypeModesDeLogin ModesDeLoginPossibles(TypeDelegationAuthentification protocole) const;
+  TypeOrdinauxEspaces EspacesPossibles(TypeDelegationAuthentification protocole) const;
+  IDelegationAuthentificationAS* Delegation(TypeDelegationAuthentification protocole) const;
   // The factory of the protocol; nil for one that the console does not edit.
-  IInstanciateurFournisseurInformationDelegation* Instanciateur(TypeDelegationAuthentification AProtocole) const;
+  IInstanciateurFournisseurInformationDelegation* Instanciateur(TypeDelegationAuthentification protocole) const;
 
   // The login modes (spaces) of the first row of the protocol; empty when
   // there is none or its provider is nil.
-  TypeModesDeLogin ModesDeLoginProtocole(TypeDelegationAuthentification AProtocole) const;
-  TypeOrdinauxEspaces EspacesProtocole(TypeDelegationAuthentification AProtocole) const;
+  TypeModesDeLogin ModesDeLoginProtocole(TypeDelegationAuthentification protocole) const;
+  TypeOrdinauxEspaces EspacesProtocole(TypeDelegationAuthentification protocole) const;
   // Whether a row of the protocol is active.
-  bool ProtocoleActif(TypeDelegationAuthentification AProtocole) const;
+  bool ProtocoleActif(TypeDelegationAuthentification protocole) const;
   // The provider of the first active row of the protocol; nil when none.
-  IPtr<IFournisseurInformationDelegation> FournisseurActif(TypeDelegationAuthentification AProtocole) const;
+  IPtr<IFournisseurInformationDelegation> FournisseurActif(TypeDelegationAuthentification protocole) const;
   // The provider of a parameter set still to be created, seeded from the
   // server's delegation object; nil without factory or delegation object.
-  IPtr<IFournisseurInformationDelegation> NouveauFournisseur(TypeDelegationAuthentification AProtocole) const;
+  IPtr<IFournisseurInformationDelegation> NouveauFournisseur(TypeDelegationAuthentification protocole) const;
   // The delegation object's flag; false without one.
-  bool PlusieursParametresPossibles(TypeDelegationAuthentification AProtocole) const;
+  bool PlusieursParametresPossibles(TypeDelegationAuthentification protocole) const;
 
   // ---- Commands
 
@@ -158,20 +158,20 @@ class TGestionASDelegationsAuthentification : public TObjetInterfacable, public 
   // creation then waits, reading again each second, while the provider's
   // status reads scs_EnCours (16 passes at most); the wait stops when the
   // manager goes.
-  void CreerParametres(IFournisseurInformationDelegation* AFournisseur);
+  void CreerParametres(IFournisseurInformationDelegation* fournisseurParam);
   // Sends the provider's values to its parameter set, then reads again; a
   // failure (no service included) is shown, and nothing is read again. A
   // provider whose values are those it was made with sends nothing.
-  void ModifierParametres(IFournisseurInformationDelegation* AFournisseur);
+  void ModifierParametres(IFournisseurInformationDelegation* fournisseurParam);
   // Gives the server the certificate's SHA-1 thumbprint (empty for nil),
   // then reads again.
-  void AffecterCertificat(ICertificat* ACertificat);
+  void AffecterCertificat(ICertificat* certificatParam);
   // Gives the server each handled protocol's login modes and spaces, then
   // reads again.
-  void AffecterModesDeLoginOuEspaces(const TypeParProtocole<TypeModesDeLogin>& AModes,
-                                     const TypeParProtocole<TypeOrdinauxEspaces>& AEspaces);
-  void AffecterActif(TypeDelegationAuthentification AProtocole, const TGUID& AIdParametres, bool AActif);
-  void SupprimerConfiguration(TypeDelegationAuthentification AProtocole, const TGUID& AIdParametres);
+  void AffecterModesDeLoginOuEspaces(const TypeParProtocole<TypeModesDeLogin>& modes,
+                                     const TypeParProtocole<TypeOrdinauxEspaces>& espaces);
+  void AffecterActif(TypeDelegationAuthentification protocole, const TGUID& idParametres, bool actif);
+  void SupprimerConfiguration(TypeDelegationAuthentification protocole, const TGUID& idParametres);
 
   // The ticks that the creation's wait reads (tests).
   void SetSourceCompteur(TSourceCompteur source) { FSource = std::move(source); }

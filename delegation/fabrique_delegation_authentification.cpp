@@ -44,32 +44,32 @@ size_t Indice(TypeDelegationAuthentification protocole) {
 }  // namespace
 
 IPtr<IParametresDelegationAuthentification> TFabriqueDelegationAuthentification::InstancierParametres(
-    TypeDelegationAuthentification ADelegation, const TGUID& AIdParametres, const QString& ANom,
-    const TGUID& AIdSourceIdentifiant) {
-  if (!EstProtocole(ADelegation)) return nullptr;
+    TypeDelegationAuthentification delegation, const TGUID& idParametres, const QString& nom,
+    const TGUID& idSourceIdentifiant) {
+  if (!EstProtocole(delegation)) return nullptr;
   // Held for the call: a slot emptied meanwhile does not free it.
-  const IPtr<IInstanciateurParametresDelegationAuthentification> instanciateur = InstanciateurParametres(ADelegation);
+  const IPtr<IInstanciateurParametresDelegationAuthentification> instanciateur = InstanciateurParametres(delegation);
   if (!instanciateur) return nullptr;
-  return instanciateur->Instancier(AIdParametres, ANom, AIdSourceIdentifiant);
+  return instanciateur->Instancier(idParametres, nom, idSourceIdentifiant);
 }
 
 IPtr<IInstanciateurParametresDelegationAuthentification>& TFabriqueDelegationAuthentification::InstanciateurParametres(
-    TypeDelegationAuthentification ADelegation) {
-  const size_t i = Indice(ADelegation);
+    TypeDelegationAuthentification delegation) {
+  const size_t i = Indice(delegation);
   return Tables().parametres[i];
 }
 
 IPtr<IInstanciateurClientAuthentification>& TFabriqueDelegationAuthentification::InstanciateurClient(
-    TypeDelegationAuthentification ADelegation, TypeDelegationClient AClient) {
-  const size_t i = Indice(ADelegation);
-  const auto c = static_cast<size_t>(AClient);
-  if (c >= kNombreClients) throw ERangeError(SProtocoleDelegationInconnu, {static_cast<int>(ADelegation)});
+    TypeDelegationAuthentification delegation, TypeDelegationClient client) {
+  const size_t i = Indice(delegation);
+  const auto c = static_cast<size_t>(client);
+  if (c >= kNombreClients) throw ERangeError(SProtocoleDelegationInconnu, {static_cast<int>(delegation)});
   return Tables().clients[i][c];
 }
 
 IPtr<IAccesseurEspacesModesDeLogin>& TFabriqueDelegationAuthentification::AccesseurEspaces(
-    TypeDelegationAuthentification ADelegation) {
-  const size_t i = Indice(ADelegation);
+    TypeDelegationAuthentification delegation) {
+  const size_t i = Indice(delegation);
   return Tables().accesseurs[i];
 }
 

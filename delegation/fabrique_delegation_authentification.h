@@ -20,19 +20,18 @@ namespace orvane {
 
 class TFabriqueDelegationAuthentification : public TClasseFinalisable {
  public:
-  // A parameter set made by the instantiator of ADelegation's slot with
-  // that identity; nil when the slot is empty or ADelegation is no protocol value.
-  static IPtr<IParametresDelegationAuthentification> InstancierParametres(TypeDelegationAuthentification ADelegation,
-                                                                          const TGUID& AIdParametres,
-                                                                          const QString& ANom,
-                                                                          const TGUID& AIdSourceIdentifiant);
+  // A parameter set made by the instantiator of delegation's slot with
+  // that identity; nil when the slot is empty or delegation is no protocol value.
+  static IPtr<IParametresDelegationAuthentification> InstancierParametres(TypeDelegationAuthentification delegation,
+                                                                          const TGUID& idParametres, const QString& nom,
+                                                                          const TGUID& idSourceIdentifiant);
 
   // The slots; a value outside the enumeration raises ERangeError.
   static IPtr<IInstanciateurParametresDelegationAuthentification>& InstanciateurParametres(
-      TypeDelegationAuthentification ADelegation);
-  static IPtr<IInstanciateurClientAuthentification>& InstanciateurClient(TypeDelegationAuthentification ADelegation,
-                                                                         TypeDelegationClient AClient);
-  static IPtr<IAccesseurEspacesModesDeLogin>& AccesseurEspaces(TypeDelegationAuthentification ADelegation);
+      TypeDelegationAuthentification delegation);
+  static IPtr<IInstanciateurClientAuthentification>& InstanciateurClient(TypeDelegationAuthentification delegation,
+                                                                         TypeDelegationClient client);
+  static IPtr<IAccesseurEspacesModesDeLogin>& AccesseurEspaces(TypeDelegationAuthentification delegation);
 
   // Releases every slot.
   static void Finaliser();

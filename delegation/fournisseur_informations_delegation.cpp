@@ -94,19 +94,19 @@ TCreationFrameCasKelSimple InstallerCreationFrameCasKelSimple(TCreationFrameCasK
 // ---- TFournisseurInformationsDelegation
 
 TFournisseurInformationsDelegation::TFournisseurInformationsDelegation(
-    const TGUID& AIdParametres, const QString& ANom, bool AActif, TypeModesDeLogin AModesDeLogin,
-    uint8_t AOptionComplementaire, TypeOrdinauxEspaces AEspaces, TypeOrdinauxEspaces AEspacesComplementaires,
-    IFournisseurFrameConfigurationDelegation* AFournisseurFrame)
+    const TGUID& idParametres, const QString& nom, bool actif, TypeModesDeLogin modesDeLogin,
+    uint8_t optionComplementaire, TypeOrdinauxEspaces espaces, TypeOrdinauxEspaces espacesComplementaires,
+    IFournisseurFrameConfigurationDelegation* fournisseurFrame)
     : TObjetInterfacable(true),
-      IdParametres(AIdParametres),
-      Nom(ANom),
-      Actif(AActif),
-      ModesDeLogin(AModesDeLogin),
-      OptionComplementaire(AOptionComplementaire),
-      Espaces(AEspaces),
-      EspacesComplementaires(AEspacesComplementaires),
-      FournisseurFrame(AFournisseurFrame),
-      NomInitial(ANom) {}
+      IdParametres(idParametres),
+      Nom(nom),
+      Actif(actif),
+      ModesDeLogin(modesDeLogin),
+      OptionComplementaire(optionComplementaire),
+      Espaces(espaces),
+      EspacesComplementaires(espacesComplementaires),
+      FournisseurFrame(fournisseurFrame),
+      NomInitial(nom) {}
 
 void TFournisseurInformationsDelegation::VerifierCertificat(ICertificat*) {}
 
@@ -122,16 +122,16 @@ bool TFournisseurInformationsDelegation::GetInterface(const TGUID& iid, void** o
 
 // ---- CAS
 
-TFournisseurInformationsCas::TFournisseurInformationsCas(TGestionServeurAdministre* AServeur,
-                                                         IParametresASDelegationCAS* AParametres,
-                                                         IFournisseurFrameConfigurationDelegation* AFournisseurFrame)
-    : TFournisseurInformationsDelegation(AParametres->GetIdParametres(), AParametres->GetNom(), AParametres->GetActif(),
-                                         AParametres->GetModesDeLogin(), 0, AParametres->GetEspaces(),
-                                         TypeOrdinauxEspaces(), AFournisseurFrame),
-      Serveur(AServeur),
-      UrlDeService(AParametres->GetUrlDeService()),
-      ParamAuthCas(AParametres->GetParamAuthCas()),
-      FInitiaux(AParametres) {
+TFournisseurInformationsCas::TFournisseurInformationsCas(TGestionServeurAdministre* serveur,
+                                                         IParametresASDelegationCAS* parametres,
+                                                         IFournisseurFrameConfigurationDelegation* fournisseurFrame)
+    : TFournisseurInformationsDelegation(parametres->GetIdParametres(), parametres->GetNom(), parametres->GetActif(),
+                                         parametres->GetModesDeLogin(), 0, parametres->GetEspaces(),
+                                         TypeOrdinauxEspaces(), fournisseurFrame),
+      Serveur(serveur),
+      UrlDeService(parametres->GetUrlDeService()),
+      ParamAuthCas(parametres->GetParamAuthCas()),
+      FInitiaux(parametres) {
   Protocole = TypeDelegationAuthentification::daCAS;
 }
 
@@ -140,13 +140,13 @@ bool TFournisseurInformationsCas::ValeursModifiees() {
          ParamAuthCas != FInitiaux->GetParamAuthCas();
 }
 
-void TFournisseurInformationsCas::VerifierCertificat(ICertificat* ACertificat) {
-  VerifierCertificatUrl(GetUrlDeService(), ACertificat);
+void TFournisseurInformationsCas::VerifierCertificat(ICertificat* certificat) {
+  VerifierCertificatUrl(GetUrlDeService(), certificat);
 }
 
-QObject* TFournisseurInformationsCas::CreerFicheConfiguration(QObject* AParent, bool ALectureSeule) {
+QObject* TFournisseurInformationsCas::CreerFicheConfiguration(QObject* parent, bool lectureSeule) {
   const TCreationFicheConfigurationCas& creation = CreationFicheConfigurationCas();
-  return creation ? creation(this, AParent, ALectureSeule) : nullptr;
+  return creation ? creation(this, parent, lectureSeule) : nullptr;
 }
 
 bool TFournisseurInformationsCas::GetInterface(const TGUID& iid, void** objet) {
@@ -154,33 +154,33 @@ bool TFournisseurInformationsCas::GetInterface(const TGUID& iid, void** objet) {
          TFournisseurInformationsDelegation::GetInterface(iid, objet);
 }
 
-QObject* TFournisseurInformationsCasKelSimple::CreerFicheConfiguration(QObject* AParent, bool ALectureSeule) {
-  QObject* fiche = TFournisseurInformationsCas::CreerFicheConfiguration(AParent, ALectureSeule);
+QObject* TFournisseurInformationsCasKelSimple::CreerFicheConfiguration(QObject* parent, bool lectureSeule) {
+  QObject* fiche = TFournisseurInformationsCas::CreerFicheConfiguration(parent, lectureSeule);
   const TCreationFrameCasKelSimple& creation = CreationFrameCasKelSimple();
-  if (fiche && creation) creation(fiche, AParent, Serveur ? Serveur->ProduitConsole() : QString(), ALectureSeule);
+  if (fiche && creation) creation(fiche, parent, Serveur ? Serveur->ProduitConsole() : QString(), lectureSeule);
   return fiche;
 }
 
 // ---- SAML 2
 
-TFournisseurInformationsSaml::TFournisseurInformationsSaml(TGestionServeurAdministre* AServeur,
-                                                           IParametresASDelegationSaml* AParametres,
-                                                           IFournisseurFrameConfigurationDelegation* AFournisseurFrame)
-    : TFournisseurInformationsDelegation(AParametres->GetIdParametres(), AParametres->GetNom(), AParametres->GetActif(),
-                                         AParametres->GetModesDeLogin(), 0, AParametres->GetEspaces(),
-                                         TypeOrdinauxEspaces(), AFournisseurFrame),
-      Serveur(AServeur),
-      UrlDeService(AParametres->GetUrlDeService()),
-      UrlLogin(AParametres->GetUrlLogin()),
-      IdentifiantUnique(AParametres->GetIdentifiantUnique()),
-      UrlMetadataServeur(AParametres->GetUrlMetadataServeur()),
-      StatutContactServeur(AParametres->GetStatutContactServeur()),
-      IndicateurServeur(AParametres->GetIndicateurServeur()),
-      LoginDirect(AParametres->GetLoginDirect()),
-      DirectToutLeTemps(AParametres->GetDirectToutLeTemps()),
-      DirectPasDeReponse(AParametres->GetDirectPasDeReponse()),
-      Claims(AParametres->GetClaims()),
-      FInitiaux(AParametres) {
+TFournisseurInformationsSaml::TFournisseurInformationsSaml(TGestionServeurAdministre* serveur,
+                                                           IParametresASDelegationSaml* parametres,
+                                                           IFournisseurFrameConfigurationDelegation* fournisseurFrame)
+    : TFournisseurInformationsDelegation(parametres->GetIdParametres(), parametres->GetNom(), parametres->GetActif(),
+                                         parametres->GetModesDeLogin(), 0, parametres->GetEspaces(),
+                                         TypeOrdinauxEspaces(), fournisseurFrame),
+      Serveur(serveur),
+      UrlDeService(parametres->GetUrlDeService()),
+      UrlLogin(parametres->GetUrlLogin()),
+      IdentifiantUnique(parametres->GetIdentifiantUnique()),
+      UrlMetadataServeur(parametres->GetUrlMetadataServeur()),
+      StatutContactServeur(parametres->GetStatutContactServeur()),
+      IndicateurServeur(parametres->GetIndicateurServeur()),
+      LoginDirect(parametres->GetLoginDirect()),
+      DirectToutLeTemps(parametres->GetDirectToutLeTemps()),
+      DirectPasDeReponse(parametres->GetDirectPasDeReponse()),
+      Claims(parametres->GetClaims()),
+      FInitiaux(parametres) {
   Protocole = TypeDelegationAuthentification::daSAML;
 }
 
@@ -192,14 +192,14 @@ bool TFournisseurInformationsSaml::ValeursModifiees() {
          DirectPasDeReponse != i->GetDirectPasDeReponse();
 }
 
-void TFournisseurInformationsSaml::VerifierCertificat(ICertificat* ACertificat) {
-  VerifierCertificatUrl(GetUrlDeService(), ACertificat);
+void TFournisseurInformationsSaml::VerifierCertificat(ICertificat* certificat) {
+  VerifierCertificatUrl(GetUrlDeService(), certificat);
 }
 
 QString TFournisseurInformationsSaml::GetFederationMetadata() { return FederationMetadataDe(Serveur); }
 
-void TFournisseurInformationsSaml::VerifierUrlMetadata(const TGUID& AIdAppel, const QString& AUrl) {
-  DemanderVerification<IServiceASIntegrationSaml>(Serveur, AIdAppel, IdParametres, Nom, AUrl);
+void TFournisseurInformationsSaml::VerifierUrlMetadata(const TGUID& idAppel, const QString& url) {
+  DemanderVerification<IServiceASIntegrationSaml>(Serveur, idAppel, IdParametres, Nom, url);
 }
 
 bool TFournisseurInformationsSaml::GetInterface(const TGUID& iid, void** objet) {
@@ -209,18 +209,18 @@ bool TFournisseurInformationsSaml::GetInterface(const TGUID& iid, void** objet) 
 
 // ---- WS-Federation
 
-TFournisseurInformationsWsFed::TFournisseurInformationsWsFed(
-    TGestionServeurAdministre* AServeur, IParametresASDelegationWsFed* AParametres,
-    IFournisseurFrameConfigurationDelegation* AFournisseurFrame)
-    : TFournisseurInformationsDelegation(AParametres->GetIdParametres(), AParametres->GetNom(), AParametres->GetActif(),
-                                         AParametres->GetModesDeLogin(), 0, AParametres->GetEspaces(),
-                                         TypeOrdinauxEspaces(), AFournisseurFrame),
-      Serveur(AServeur),
-      UrlDeService(AParametres->GetUrlDeService()),
-      ParamAuthWsFed(AParametres->GetParamAuthWsFed()),
-      StatutContactServeur(AParametres->GetStatutContactServeur()),
-      IndicateurServeur(AParametres->GetIndicateurServeur()),
-      FInitiaux(AParametres) {
+TFournisseurInformationsWsFed::TFournisseurInformationsWsFed(TGestionServeurAdministre* serveur,
+                                                             IParametresASDelegationWsFed* parametres,
+                                                             IFournisseurFrameConfigurationDelegation* fournisseurFrame)
+    : TFournisseurInformationsDelegation(parametres->GetIdParametres(), parametres->GetNom(), parametres->GetActif(),
+                                         parametres->GetModesDeLogin(), 0, parametres->GetEspaces(),
+                                         TypeOrdinauxEspaces(), fournisseurFrame),
+      Serveur(serveur),
+      UrlDeService(parametres->GetUrlDeService()),
+      ParamAuthWsFed(parametres->GetParamAuthWsFed()),
+      StatutContactServeur(parametres->GetStatutContactServeur()),
+      IndicateurServeur(parametres->GetIndicateurServeur()),
+      FInitiaux(parametres) {
   Protocole = TypeDelegationAuthentification::daWsFed;
 }
 
@@ -229,14 +229,14 @@ bool TFournisseurInformationsWsFed::ValeursModifiees() {
          ParamAuthWsFed != FInitiaux->GetParamAuthWsFed();
 }
 
-void TFournisseurInformationsWsFed::VerifierCertificat(ICertificat* ACertificat) {
-  VerifierCertificatUrl(GetUrlDeService(), ACertificat);
+void TFournisseurInformationsWsFed::VerifierCertificat(ICertificat* certificat) {
+  VerifierCertificatUrl(GetUrlDeService(), certificat);
 }
 
 QString TFournisseurInformationsWsFed::GetFederationMetadata() { return FederationMetadataDe(Serveur); }
 
-void TFournisseurInformationsWsFed::VerifierUrlMetadata(const TGUID& AIdAppel, const QString& AUrl) {
-  DemanderVerification<IServiceASIntegrationWsFed>(Serveur, AIdAppel, IdParametres, Nom, AUrl);
+void TFournisseurInformationsWsFed::VerifierUrlMetadata(const TGUID& idAppel, const QString& url) {
+  DemanderVerification<IServiceASIntegrationWsFed>(Serveur, idAppel, IdParametres, Nom, url);
 }
 
 bool TFournisseurInformationsWsFed::GetInterface(const TGUID& iid, void** objet) {
@@ -247,8 +247,8 @@ bool TFournisseurInformationsWsFed::GetInterface(const TGUID& iid, void** objet)
 // ---- Factories
 
 TCustomInstanciateurFournisseurInformationsProtocole::TCustomInstanciateurFournisseurInformationsProtocole(
-    TGestionServeurAdministre* AServeur, IFournisseurFrameConfigurationDelegation* AFournisseurFrame)
-    : TObjetInterfacable(true), FServeur(AServeur), FFournisseurFrame(AFournisseurFrame) {}
+    TGestionServeurAdministre* serveur, IFournisseurFrameConfigurationDelegation* fournisseurFrame)
+    : TObjetInterfacable(true), FServeur(serveur), FFournisseurFrame(fournisseurFrame) {}
 
 bool TCustomInstanciateurFournisseurInformationsProtocole::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IInstanciateurFournisseurInformationDelegation>(this, iid, objet) ||
@@ -256,39 +256,39 @@ bool TCustomInstanciateurFournisseurInformationsProtocole::GetInterface(const TG
 }
 
 IPtr<IFournisseurInformationDelegation> TInstanciateurFournisseurInformationsCasKelSimple::CreerFournisseur(
-    IParametresASDelegation* AParametres) {
-  return Fournisseur<TFournisseurInformationsCasKelSimple, IParametresASDelegationCAS>(FServeur, AParametres,
+    IParametresASDelegation* parametres) {
+  return Fournisseur<TFournisseurInformationsCasKelSimple, IParametresASDelegationCAS>(FServeur, parametres,
                                                                                        FFournisseurFrame.get());
 }
 
 IPtr<IFournisseurInformationDelegation> TInstanciateurFournisseurInformationsCasKelSimple::CreerNouveauFournisseur(
-    IDelegationAuthentificationAS* ADelegation) {
+    IDelegationAuthentificationAS* delegation) {
   return NouveauFournisseur<TFournisseurInformationsCasKelSimple, IDelegationCASAS, TParametresASDelegationCAS>(
-      FServeur, ADelegation, FFournisseurFrame.get());
+      FServeur, delegation, FFournisseurFrame.get());
 }
 
 IPtr<IFournisseurInformationDelegation> TInstanciateurFournisseurInformationsSaml::CreerFournisseur(
-    IParametresASDelegation* AParametres) {
-  return Fournisseur<TFournisseurInformationsSaml, IParametresASDelegationSaml>(FServeur, AParametres,
+    IParametresASDelegation* parametres) {
+  return Fournisseur<TFournisseurInformationsSaml, IParametresASDelegationSaml>(FServeur, parametres,
                                                                                 FFournisseurFrame.get());
 }
 
 IPtr<IFournisseurInformationDelegation> TInstanciateurFournisseurInformationsSaml::CreerNouveauFournisseur(
-    IDelegationAuthentificationAS* ADelegation) {
+    IDelegationAuthentificationAS* delegation) {
   return NouveauFournisseur<TFournisseurInformationsSaml, IDelegationSamlAS, TParametresASDelegationSaml>(
-      FServeur, ADelegation, FFournisseurFrame.get());
+      FServeur, delegation, FFournisseurFrame.get());
 }
 
 IPtr<IFournisseurInformationDelegation> TInstanciateurFournisseurInformationsWsFed::CreerFournisseur(
-    IParametresASDelegation* AParametres) {
-  return Fournisseur<TFournisseurInformationsWsFed, IParametresASDelegationWsFed>(FServeur, AParametres,
+    IParametresASDelegation* parametres) {
+  return Fournisseur<TFournisseurInformationsWsFed, IParametresASDelegationWsFed>(FServeur, parametres,
                                                                                   FFournisseurFrame.get());
 }
 
 IPtr<IFournisseurInformationDelegation> TInstanciateurFournisseurInformationsWsFed::CreerNouveauFournisseur(
-    IDelegationAuthentificationAS* ADelegation) {
+    IDelegationAuthentificationAS* delegation) {
   return NouveauFournisseur<TFournisseurInformationsWsFed, IDelegationWsFedAS, TParametresASDelegationWsFed>(
-      FServeur, ADelegation, FFournisseurFrame.get());
+      FServeur, delegation, FFournisseurFrame.get());
 }
 
 }  // namespace orvane

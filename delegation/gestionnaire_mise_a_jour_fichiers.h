@@ -21,21 +21,21 @@ namespace orvane {
 class IGestionnaireMiseAjourFichiers : public virtual IInterface {
  public:
   OV_INTERFACE(IGestionnaireMiseAjourFichiers, IInterface, "{EFBED390-391F-4458-B748-B3A0D29BB2A9}")
-  // Registers the file ANomFichier of the folder AEmplacement under
-  // AIdentifiant; callers pass two empty texts, False and True for the rest.
-  virtual void EnregistrerFichier(const TGUID& AIdentifiant, const QString& ANomFichier, const QString& AEmplacement,
-                                  const QString& AValeur1, const QString& AValeur2, bool AOption1, bool AOption2) = 0;
-  virtual void OublierFichier(const TGUID& AIdentifiant) = 0;
+  // Registers the file nomFichier of the folder emplacement under
+  // identifiant; callers pass two empty texts, False and True for the rest.
+  virtual void EnregistrerFichier(const TGUID& identifiant, const QString& nomFichier, const QString& emplacement,
+                                  const QString& valeur1, const QString& valeur2, bool option1, bool option2) = 0;
+  virtual void OublierFichier(const TGUID& identifiant) = 0;
   // The file's source address.
-  virtual void AffecterAdresse(const TGUID& AIdentifiant, const QString& AUrl) = 0;
+  virtual void AffecterAdresse(const TGUID& identifiant, const QString& url) = 0;
   // Its source addresses; none for an empty list.
-  virtual void AffecterAdresses(const TGUID& AIdentifiant, const QStringList& AUrls) = 0;
+  virtual void AffecterAdresses(const TGUID& identifiant, const QStringList& urls) = 0;
   // The local path of its copy; empty when it has none.
-  virtual QString GetCheminFichier(const TGUID& AIdentifiant) = 0;
+  virtual QString GetCheminFichier(const TGUID& identifiant) = 0;
   // Asks for an update now.
-  virtual void MettreAJourFichier(const TGUID& AIdentifiant) = 0;
-  virtual void Abonner(INotifMiseAJourFichier* AAbonne) = 0;
-  virtual void Desabonner(INotifMiseAJourFichier* AAbonne) = 0;
+  virtual void MettreAJourFichier(const TGUID& identifiant) = 0;
+  virtual void Abonner(INotifMiseAJourFichier* abonne) = 0;
+  virtual void Desabonner(INotifMiseAJourFichier* abonne) = 0;
 };
 
 }  // namespace orvane

@@ -27,15 +27,15 @@ bool SupporteSaml2(const TNoeudDom& descripteur) {
 
 }  // namespace
 
-TInterpreteurMetadataSaml::TResultatInterpretation TInterpreteurMetadataSaml::Interpreter(const QString& ANomFichier,
-                                                                                          const QString& AUrlMetadata) {
+TInterpreteurMetadataSaml::TResultatInterpretation TInterpreteurMetadataSaml::Interpreter(const QString& nomFichier,
+                                                                                          const QString& urlMetadata) {
   TResultatInterpretation resultat;
   const QString namespaces = DeclarationsNamespaces(
       {{kPrefixeMetadata, kNsMetadata}, {kPrefixeSignature, kNsSignature}, {kPrefixeAssertion, kNsAssertion}});
   const QString m = QString::fromUtf16(kPrefixeMetadata);
   const QString s2 = QString::fromUtf16(kPrefixeAssertion);
   resultat.ServeurWsFedContacte =
-      InterpreterFichierMetadata(ANomFichier, AUrlMetadata, namespaces, [&](const TDocumentDom& document) {
+      InterpreterFichierMetadata(nomFichier, urlMetadata, namespaces, [&](const TDocumentDom& document) {
         TNoeudDom descripteur;
         for (const TNoeudDom& candidat : SelectionnerNoeuds(document, Format(kFormatDescripteurs, {m}))) {
           if (!SupporteSaml2(candidat)) continue;

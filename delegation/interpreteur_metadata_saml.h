@@ -32,12 +32,12 @@ class TInterpreteurMetadataSaml : public TClasseNonInstanciable {
     QList<IPtr<ICertificat>> CertificatsSignature;
   };
 
-  // AUrlMetadata only tells, with ANomFichier, whether there is anything to
+  // urlMetadata only tells, with nomFichier, whether there is anything to
   // read: both empty give scs_Inconnu; it is never fetched. A file missing,
   // too large or not XML gives scs_Erreur and nothing; a descriptor whose
   // certificate or attribute cannot be read gives scs_Erreur with what was
   // read before it; no SAML 2.0 descriptor gives scs_Contacte and nothing.
-  static TResultatInterpretation Interpreter(const QString& ANomFichier, const QString& AUrlMetadata);
+  static TResultatInterpretation Interpreter(const QString& nomFichier, const QString& urlMetadata);
 };
 
 }  // namespace orvane

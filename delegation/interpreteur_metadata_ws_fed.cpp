@@ -22,7 +22,7 @@ constexpr char16_t kFormatDescriptionClaim[] = u"%0:s:Description/text ()";
 }  // namespace
 
 TInterpreteurMetadataWsFed::TResultatInterpretation TInterpreteurMetadataWsFed::Interpreter(
-    const QString& ANomFichier, const QString& AUrlMetadata) {
+    const QString& nomFichier, const QString& urlMetadata) {
   TResultatInterpretation resultat;
   const QString namespaces = DeclarationsNamespaces({{kPrefixeMetadata, kNsMetadata},
                                                      {kPrefixeSchemaInstance, kNsSchemaInstance},
@@ -37,7 +37,7 @@ TInterpreteurMetadataWsFed::TResultatInterpretation TInterpreteurMetadataWsFed::
   const QString auth = QString::fromUtf16(kPrefixeAutorisation);
   TypeParamAuthWsFed& parametres = resultat.ParamAuthWsFed;
   resultat.ServeurWsFedContacte =
-      InterpreterFichierMetadata(ANomFichier, AUrlMetadata, namespaces, [&](const TDocumentDom& document) {
+      InterpreterFichierMetadata(nomFichier, urlMetadata, namespaces, [&](const TDocumentDom& document) {
         const TNoeudDom descripteur = SelectionnerNoeud(document, Format(kFormatDescripteur, {m, xsi, fed}));
         if (!descripteur) return;
         if (const TNoeudDom adresse = SelectionnerNoeud(descripteur, Format(kFormatUrlLoginWsFed, {fed, a})))

@@ -35,7 +35,7 @@ class TInterpreteurMetadataWsFed : public TClasseNonInstanciable {
   // too large or not XML gives scs_Erreur; a certificate or claim that cannot
   // be read gives scs_Erreur with what was read before it; no security token
   // service descriptor, scs_Contacte and nothing; no ClaimTypesOffered, no claims.
-  static TResultatInterpretation Interpreter(const QString& ANomFichier, const QString& AUrlMetadata);
+  static TResultatInterpretation Interpreter(const QString& nomFichier, const QString& urlMetadata);
 };
 
 }  // namespace orvane

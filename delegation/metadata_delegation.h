@@ -61,10 +61,10 @@ inline constexpr uint64_t kTailleMaxFichierMetadata = uint64_t{8} << 20;
 class IAlimentationMetadata : public virtual IInterface {
  public:
   OV_INTERFACE(IAlimentationMetadata, IInterface, "{95790E88-8988-4D33-9A19-89BA1295CBE9}")
-  // Appends the descriptor to the element ANoeudPere (the document's root and
-  // entity element are the caller's); ACertificat, when given, is the
+  // Appends the descriptor to the element noeudPere (the document's root and
+  // entity element are the caller's); certificat, when given, is the
   // server's encryption certificate.
-  virtual void AlimenterMetadata(const TNoeudDom& ANoeudPere, ICertificat* ACertificat) = 0;
+  virtual void AlimenterMetadata(const TNoeudDom& noeudPere, ICertificat* certificat) = 0;
 };
 
 // The service address of a parameter set, answered by the set itself or by
@@ -94,42 +94,42 @@ class IFournisseurAdressesService : public virtual IInterface {
 
 // The selection namespaces of the prefixes, in the order given:
 // xmlns:p="uri" declarations joined with one blank.
-QString DeclarationsNamespaces(std::initializer_list<std::pair<const char16_t*, const char16_t*>> APrefixes);
+QString DeclarationsNamespaces(std::initializer_list<std::pair<const char16_t*, const char16_t*>> prefixes);
 
 // The common frame of the metadata readers: both texts empty give
 // scs_Inconnu and no call; a file missing, a link, not regular or larger
 // than kTailleMaxFichierMetadata gives scs_Erreur; a file that does not load
-// ("Erreur Lecture Fichier XML") or an exception of AExtraire gives
-// scs_Erreur, what AExtraire took before it kept; otherwise scs_Contacte.
-// AExtraire receives the loaded document with ANamespaces as its selection
+// ("Erreur Lecture Fichier XML") or an exception of extraire gives
+// scs_Erreur, what extraire took before it kept; otherwise scs_Contacte.
+// extraire receives the loaded document with namespaces as its selection
 // namespaces. Never raises.
-TypeStatutContactServeur InterpreterFichierMetadata(const QString& ANomFichier, const QString& AUrlMetadata,
-                                                    const QString& ANamespaces,
-                                                    const std::function<void(const TDocumentDom&)>& AExtraire);
+TypeStatutContactServeur InterpreterFichierMetadata(const QString& nomFichier, const QString& urlMetadata,
+                                                    const QString& namespaces,
+                                                    const std::function<void(const TDocumentDom&)>& extraire);
 
 // Sorts claims by description, comparing code units (stable).
-void TrierClaims(QList<TypeClaim>& AClaims);
+void TrierClaims(QList<TypeClaim>& claims);
 
-// Appends to ACertificats, in document order, the signing certificates of
+// Appends to certificats, in document order, the signing certificates of
 // the descriptor (KeyDescriptor use="signing", KeyInfo/X509Data/
 // X509Certificate under the prefixes m and dsig), each decoded from Base64
 // (characters outside the alphabet skipped); raises at the first that holds
 // no certificate, those before it appended.
-void LireCertificatsSignature(const TNoeudDom& ADescripteur, QList<IPtr<ICertificat>>& ACertificats);
+void LireCertificatsSignature(const TNoeudDom& descripteur, QList<IPtr<ICertificat>>& certificats);
 
 // The addresses at which the server offers a parameter set's service: the
 // one of its IFournisseurUrlService when it answers one, then those of
-// AFournisseurAdresses (may be nil), in order.
-QStringList AdressesService(IInterface* AParametres, IFournisseurAdressesService* AFournisseurAdresses);
+// fournisseurAdresses (may be nil), in order.
+QStringList AdressesService(IInterface* parametres, IFournisseurAdressesService* fournisseurAdresses);
 
-// Appends to ADescripteur the encryption key descriptor of ACertificat:
+// Appends to descripteur the encryption key descriptor of certificatParam:
 // KeyDescriptor use="encryption", holding KeyInfo, X509Data and
 // X509Certificate in the signature namespace, the last one holding the DER
 // encoding in Base64 lines of 76 characters.
-void AjouterDescripteurCleChiffrement(const TNoeudDom& ADescripteur, ICertificat* ACertificat);
+void AjouterDescripteurCleChiffrement(const TNoeudDom& descripteur, ICertificat* certificatParam);
 
-// Sets on AElement the attribute ANomQualifie (prefix:name) in ANamespace.
-void AffecterAttributNamespace(const TNoeudDom& AElement, const QString& ANamespace, const QString& ANomQualifie,
-                               const QString& AValeur);
+// Sets on element the attribute nomQualifie (prefix:name) in namespaceParam.
+void AffecterAttributNamespace(const TNoeudDom& element, const QString& namespaceParam, const QString& nomQualifie,
+                               const QString& valeur);
 
 }  // namespace orvane

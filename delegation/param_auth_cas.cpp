@@ -53,13 +53,11 @@ const MethodeValidation kMethodesValidation[] = {
 
 }  // namespace
 
-QString ConcatenerValeurs(const QStringList& AValeurs) { return AValeurs.join(u';'); }
+QString ConcatenerValeurs(const QStringList& valeurs) { return valeurs.join(u';'); }
 
-QStringList DecouperValeurs(const QString& ATexte) {
-  return TypeFiltreValeursAttributWsFed::DepuisTexte(ATexte).Valeurs;
-}
+QStringList DecouperValeurs(const QString& texte) { return TypeFiltreValeursAttributWsFed::DepuisTexte(texte).Valeurs; }
 
-QString LibelleProfilUtilisateurCas(TypeProfilUtilisateurCas AProfil) {
+QString LibelleProfilUtilisateurCas(TypeProfilUtilisateurCas profil) {
   static const TexteRessource* const libelles[] = {&SProfilCasInconnu,
                                                    &SProfilCasProfesseurs,
                                                    &SProfilCasEleves,
@@ -68,7 +66,7 @@ QString LibelleProfilUtilisateurCas(TypeProfilUtilisateurCas AProfil) {
                                                    &SProfilCasInspecteurs,
                                                    &SProfilCasPersonnelsAdministratifs,
                                                    &SProfilCasPersonnelsTechniques};
-  const auto i = static_cast<size_t>(AProfil);
+  const auto i = static_cast<size_t>(profil);
   return i < std::size(libelles) ? libelles[i]->Charger() : QString();
 }
 
@@ -115,92 +113,92 @@ bool TypeParamAuthCas::UrlCasEstRenseignee() const {
          UrlValidationCas != u"/samlValidate"_qs;
 }
 
-QString TypeParamAuthCas::GetUrlAuthServeurCas(const QString& AUrlPubliqueNET, const QString& AParamUrl) const {
-  const QString service = CoderUrlParametre(CombinerUrl(AUrlPubliqueNET, AParamUrl));
+QString TypeParamAuthCas::GetUrlAuthServeurCas(const QString& urlPubliqueNET, const QString& paramUrl) const {
+  const QString service = CoderUrlParametre(CombinerUrl(urlPubliqueNET, paramUrl));
   if (ConfigStandard) return UrlServeurCas.isEmpty() ? QString() : UrlServeurCas + u"/login?service="_qs + service;
   return UrlLoginCas.isEmpty() ? QString() : UrlLoginCas + u"?service="_qs + service;
 }
 
-QString TypeParamAuthCas::GetUrlValidationCasSansMethode(QString& AReqValidation) const {
-  AReqValidation.clear();
+QString TypeParamAuthCas::GetUrlValidationCasSansMethode(QString& reqValidation) const {
+  reqValidation.clear();
   for (const MethodeValidation& m : kMethodesValidation) {
     if (!UrlValidationCas.endsWith(m.fin, Qt::CaseInsensitive)) continue;
-    AReqValidation = m.requete;
+    reqValidation = m.requete;
     return UrlValidationCas.chopped(m.fin.size());
   }
   return UrlValidationCas;
 }
 
-QString TypeParamAuthCas::GetUrlValidServeurCas(const QString& AUrlPubliqueNET, const QString& AParamUrl,
-                                                const QString& AReqValidation, const QString& ATicketCas) const {
-  const QString service = CoderUrlParametre(CombinerUrl(AUrlPubliqueNET, AParamUrl));
+QString TypeParamAuthCas::GetUrlValidServeurCas(const QString& urlPubliqueNET, const QString& paramUrl,
+                                                const QString& reqValidation, const QString& ticketCas) const {
+  const QString service = CoderUrlParametre(CombinerUrl(urlPubliqueNET, paramUrl));
   QString url;
   if (ConfigStandard) {
-    if (!UrlServeurCas.isEmpty()) url = UrlServeurCas + AReqValidation + service;
+    if (!UrlServeurCas.isEmpty()) url = UrlServeurCas + reqValidation + service;
   } else if (!UrlValidationCas.isEmpty()) {
     QString methode;
     const QString base = GetUrlValidationCasSansMethode(methode);
-    url = base + (!methode.isEmpty() || AReqValidation.isEmpty() ? methode : AReqValidation) + service;
+    url = base + (!methode.isEmpty() || reqValidation.isEmpty() ? methode : reqValidation) + service;
   }
   // The ticket is one parameter value: encoded, it cannot add parameters.
-  if (!ATicketCas.isEmpty() && !url.isEmpty()) url += u"&ticket="_qs + CoderUrlParametre(ATicketCas);
+  if (!ticketCas.isEmpty() && !url.isEmpty()) url += u"&ticket="_qs + CoderUrlParametre(ticketCas);
   return url;
 }
 
-void TypeParamAuthCas::SerialiserDansXml(const TNoeudDom& ANoeud) const {
-  TXMLUtils::AjouterNoeudInt(ANoeud, u"Version"_qs, 1);
-  TXMLUtils::AjouterNoeudCard(ANoeud, u"IDModeleConfig"_qs, IDModeleConfig);
-  TXMLUtils::AjouterNoeudBool(ANoeud, u"ModelePersonnalisee"_qs, ModelePersonnalisee);
-  TXMLUtils::AjouterNoeudBool(ANoeud, u"LoginDirect"_qs, LoginDirect);
-  TXMLUtils::AjouterNoeudBool(ANoeud, u"AccesInviteSansCAS"_qs, AccesInviteSansCAS);
-  TXMLUtils::AjouterNoeudBool(ANoeud, u"LoginDirectToutLeTemps"_qs, DirectToutLeTemps);
-  TXMLUtils::AjouterNoeudBool(ANoeud, u"LoginDirectPasDeReponse"_qs, DirectPasDeReponse);
-  TXMLUtils::AjouterNoeudBool(ANoeud, u"ConfigStandard"_qs, ConfigStandard);
-  TXMLUtils::AjouterNoeudTexte(ANoeud, u"UrlServeurCas"_qs, UrlServeurCas);
-  TXMLUtils::AjouterNoeudTexte(ANoeud, u"UrlLoginCas"_qs, UrlLoginCas);
-  TXMLUtils::AjouterNoeudTexte(ANoeud, u"UrlValidationCas"_qs, UrlValidationCas);
-  TXMLUtils::AjouterNoeudTexte(ANoeud, u"ModePremiereConnexion"_qs,
+void TypeParamAuthCas::SerialiserDansXml(const TNoeudDom& noeud) const {
+  TXMLUtils::AjouterNoeudInt(noeud, u"Version"_qs, 1);
+  TXMLUtils::AjouterNoeudCard(noeud, u"IDModeleConfig"_qs, IDModeleConfig);
+  TXMLUtils::AjouterNoeudBool(noeud, u"ModelePersonnalisee"_qs, ModelePersonnalisee);
+  TXMLUtils::AjouterNoeudBool(noeud, u"LoginDirect"_qs, LoginDirect);
+  TXMLUtils::AjouterNoeudBool(noeud, u"AccesInviteSansCAS"_qs, AccesInviteSansCAS);
+  TXMLUtils::AjouterNoeudBool(noeud, u"LoginDirectToutLeTemps"_qs, DirectToutLeTemps);
+  TXMLUtils::AjouterNoeudBool(noeud, u"LoginDirectPasDeReponse"_qs, DirectPasDeReponse);
+  TXMLUtils::AjouterNoeudBool(noeud, u"ConfigStandard"_qs, ConfigStandard);
+  TXMLUtils::AjouterNoeudTexte(noeud, u"UrlServeurCas"_qs, UrlServeurCas);
+  TXMLUtils::AjouterNoeudTexte(noeud, u"UrlLoginCas"_qs, UrlLoginCas);
+  TXMLUtils::AjouterNoeudTexte(noeud, u"UrlValidationCas"_qs, UrlValidationCas);
+  TXMLUtils::AjouterNoeudTexte(noeud, u"ModePremiereConnexion"_qs,
                                kModesPremiereConnexion.at(static_cast<size_t>(ModePremiereConnexion)));
-  TXMLUtils::AjouterNoeudBool(ANoeud, u"UtiliserAttributLogin"_qs, UtiliserAttributLogin);
+  TXMLUtils::AjouterNoeudBool(noeud, u"UtiliserAttributLogin"_qs, UtiliserAttributLogin);
   for (size_t i = 0; i < NomsAttributs.size(); ++i)
-    TXMLUtils::AjouterNoeudTexte(ANoeud, kElementsNomsAttributs.at(i), NomsAttributs.at(i));
-  TXMLUtils::AjouterNoeudTexte(ANoeud, u"IdentifiantIntegrateur"_qs,
+    TXMLUtils::AjouterNoeudTexte(noeud, kElementsNomsAttributs.at(i), NomsAttributs.at(i));
+  TXMLUtils::AjouterNoeudTexte(noeud, u"IdentifiantIntegrateur"_qs,
                                kIntegrateurs.at(static_cast<size_t>(IdentifiantIntegrateur)));
   for (size_t i = 0; i < FiltresCategories.size(); ++i) {
-    const TNoeudDom filtre = TXMLUtils::AjouterNoeudFils(ANoeud, kElementsFiltres.at(i));
+    const TNoeudDom filtre = TXMLUtils::AjouterNoeudFils(noeud, kElementsFiltres.at(i));
     for (const QString& valeur : FiltresCategories.at(i).Valeurs)
       TXMLUtils::AjouterNoeudTexte(filtre, u"Valeur"_qs, valeur);
   }
-  TXMLUtils::AjouterNoeudBool(ANoeud, u"ActiverEMail"_qs, ActiverEMail);
-  TXMLUtils::AjouterNoeudTexte(ANoeud, u"AdresseEMail"_qs, AdresseEMail);
-  const TNoeudDom erreurs = TXMLUtils::AjouterNoeudFils(ANoeud, kErreursAEnvoyer);
+  TXMLUtils::AjouterNoeudBool(noeud, u"ActiverEMail"_qs, ActiverEMail);
+  TXMLUtils::AjouterNoeudTexte(noeud, u"AdresseEMail"_qs, AdresseEMail);
+  const TNoeudDom erreurs = TXMLUtils::AjouterNoeudFils(noeud, kErreursAEnvoyer);
   const TInfosType* infos = InfosTypeDe<TypeErreurCAS>();
   for (int64_t e = infos->plusBasse; e <= infos->plusHaute; ++e)
     if (ErreursAEnvoyer.Contient(static_cast<E>(e)))
       TXMLUtils::AjouterNoeudTexte(erreurs, kTypeErreurCAS, infos->NomValeur(e));
 }
 
-void TypeParamAuthCas::DeserialiserDepuisXml(const TNoeudDom& ANoeud, QStringList* AJournal) {
-  IDModeleConfig = TXMLUtils::ValeurCardinal(ANoeud, u"IDModeleConfig"_qs, 0);
-  ModelePersonnalisee = TXMLUtils::ValeurBool(ANoeud, u"ModelePersonnalisee"_qs, false);
-  LoginDirect = TXMLUtils::ValeurBool(ANoeud, u"LoginDirect"_qs, false);
-  AccesInviteSansCAS = TXMLUtils::ValeurBool(ANoeud, u"AccesInviteSansCAS"_qs, false);
-  DirectToutLeTemps = TXMLUtils::ValeurBool(ANoeud, u"LoginDirectToutLeTemps"_qs, false);
-  DirectPasDeReponse = TXMLUtils::ValeurBool(ANoeud, u"LoginDirectPasDeReponse"_qs, false);
-  ConfigStandard = TXMLUtils::ValeurBool(ANoeud, u"ConfigStandard"_qs, true);
-  UrlServeurCas = TXMLUtils::ValeurTexte(ANoeud, u"UrlServeurCas"_qs, QString());
-  UrlLoginCas = TXMLUtils::ValeurTexte(ANoeud, u"UrlLoginCas"_qs, QString());
-  UrlValidationCas = TXMLUtils::ValeurTexte(ANoeud, u"UrlValidationCas"_qs, QString());
+void TypeParamAuthCas::DeserialiserDepuisXml(const TNoeudDom& noeud, QStringList* journal) {
+  IDModeleConfig = TXMLUtils::ValeurCardinal(noeud, u"IDModeleConfig"_qs, 0);
+  ModelePersonnalisee = TXMLUtils::ValeurBool(noeud, u"ModelePersonnalisee"_qs, false);
+  LoginDirect = TXMLUtils::ValeurBool(noeud, u"LoginDirect"_qs, false);
+  AccesInviteSansCAS = TXMLUtils::ValeurBool(noeud, u"AccesInviteSansCAS"_qs, false);
+  DirectToutLeTemps = TXMLUtils::ValeurBool(noeud, u"LoginDirectToutLeTemps"_qs, false);
+  DirectPasDeReponse = TXMLUtils::ValeurBool(noeud, u"LoginDirectPasDeReponse"_qs, false);
+  ConfigStandard = TXMLUtils::ValeurBool(noeud, u"ConfigStandard"_qs, true);
+  UrlServeurCas = TXMLUtils::ValeurTexte(noeud, u"UrlServeurCas"_qs, QString());
+  UrlLoginCas = TXMLUtils::ValeurTexte(noeud, u"UrlLoginCas"_qs, QString());
+  UrlValidationCas = TXMLUtils::ValeurTexte(noeud, u"UrlValidationCas"_qs, QString());
   ModePremiereConnexion = static_cast<TypeModePremiereConnexionCas>(
-      IndiceTexte(kModesPremiereConnexion, TXMLUtils::ValeurTexte(ANoeud, u"ModePremiereConnexion"_qs, QString())));
-  UtiliserAttributLogin = TXMLUtils::ValeurBool(ANoeud, u"UtiliserAttributLogin"_qs, false);
+      IndiceTexte(kModesPremiereConnexion, TXMLUtils::ValeurTexte(noeud, u"ModePremiereConnexion"_qs, QString())));
+  UtiliserAttributLogin = TXMLUtils::ValeurBool(noeud, u"UtiliserAttributLogin"_qs, false);
   for (size_t i = 0; i < NomsAttributs.size(); ++i)
-    NomsAttributs.at(i) = TXMLUtils::ValeurTexte(ANoeud, kElementsNomsAttributs.at(i), NomAttributParDefaut(i));
+    NomsAttributs.at(i) = TXMLUtils::ValeurTexte(noeud, kElementsNomsAttributs.at(i), NomAttributParDefaut(i));
   IdentifiantIntegrateur = static_cast<TypeDestExportCasIdProduit>(
-      IndiceTexte(kIntegrateurs, TXMLUtils::ValeurTexte(ANoeud, u"IdentifiantIntegrateur"_qs, QString())));
+      IndiceTexte(kIntegrateurs, TXMLUtils::ValeurTexte(noeud, u"IdentifiantIntegrateur"_qs, QString())));
   const auto valeurs = [&](const QString& element) {
     QStringList v;
-    for (const TNoeudDom& texte : SelectionnerNoeuds(ANoeud, element + u"/Valeur/text ()"_qs))
+    for (const TNoeudDom& texte : SelectionnerNoeuds(noeud, element + u"/Valeur/text ()"_qs))
       v.append(texte.nodeValue());
     return v;
   };
@@ -208,21 +206,21 @@ void TypeParamAuthCas::DeserialiserDepuisXml(const TNoeudDom& ANoeud, QStringLis
     FiltresCategories.at(i).Valeurs = valeurs(kElementsFiltres.at(i));
   QStringList& administratifs = FiltresCategories[TypeProfilUtilisateurCas::pucPersonnelsAdministratifs].Valeurs;
   if (administratifs.isEmpty()) administratifs = valeurs(kFiltresPersonnels);
-  ActiverEMail = TXMLUtils::ValeurBool(ANoeud, u"ActiverEMail"_qs, false);
-  AdresseEMail = TXMLUtils::ValeurTexte(ANoeud, u"AdresseEMail"_qs, QString());
+  ActiverEMail = TXMLUtils::ValeurBool(noeud, u"ActiverEMail"_qs, false);
+  AdresseEMail = TXMLUtils::ValeurTexte(noeud, u"AdresseEMail"_qs, QString());
   // Present but empty: the administrator's "report nothing".
-  if (!NoeudExiste(ANoeud, kErreursAEnvoyer)) {
+  if (!NoeudExiste(noeud, kErreursAEnvoyer)) {
     ErreursAEnvoyer = ErreursCasParDefaut();
     return;
   }
   ErreursAEnvoyer = TypeListeErreursCAS();
   const TInfosType* infos = InfosTypeDe<TypeErreurCAS>();
-  for (const TNoeudDom& texte : SelectionnerNoeuds(ANoeud, kErreursAEnvoyer + u'/' + kTypeErreurCAS + u"/text ()"_qs)) {
+  for (const TNoeudDom& texte : SelectionnerNoeuds(noeud, kErreursAEnvoyer + u'/' + kTypeErreurCAS + u"/text ()"_qs)) {
     int64_t valeur = 0;
     if (infos->ValeurDeNom(texte.nodeValue(), valeur)) {
       ErreursAEnvoyer.Inclure(static_cast<E>(valeur));
-    } else if (AJournal) {
-      AJournal->append(SErreurDeserialisationErreurCas.Charger() + texte.nodeValue());
+    } else if (journal) {
+      journal->append(SErreurDeserialisationErreurCas.Charger() + texte.nodeValue());
     }
   }
 }

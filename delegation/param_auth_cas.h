@@ -71,12 +71,12 @@ struct TypeFiltresCategoriesCas : std::array<TypeFiltreValeursAttributCas, 8> {
 };
 
 // The values joined with ";" (empty for none).
-QString ConcatenerValeurs(const QStringList& AValeurs);
-// The pieces of ATexte between ";", trimmed of blanks and control
+QString ConcatenerValeurs(const QStringList& valeurs);
+// The pieces of texte between ";", trimmed of blanks and control
 // characters, empty ones dropped, sorted (ordinal) without duplicates.
-QStringList DecouperValeurs(const QString& ATexte);
+QStringList DecouperValeurs(const QString& texte);
 // The caption of a kind of user ("Enseignants", "Élèves"...).
-QString LibelleProfilUtilisateurCas(TypeProfilUtilisateurCas AProfil);
+QString LibelleProfilUtilisateurCas(TypeProfilUtilisateurCas profil);
 // The failures reported by default: every "nothing found" and every
 // "several found".
 TypeListeErreursCAS ErreursCasParDefaut();
@@ -114,27 +114,27 @@ struct TypeParamAuthCas {
   // The standard configuration has its server address; the other has its
   // login and validation addresses, other than "/login" and "/samlValidate".
   bool UrlCasEstRenseignee() const;
-  // The login address for the service address AUrlPubliqueNET joined with
-  // AParamUrl (CombinerUrl), encoded as one parameter; empty without a
+  // The login address for the service address urlPubliqueNET joined with
+  // paramUrl (CombinerUrl), encoded as one parameter; empty without a
   // configured address.
-  QString GetUrlAuthServeurCas(const QString& AUrlPubliqueNET, const QString& AParamUrl) const;
+  QString GetUrlAuthServeurCas(const QString& urlPubliqueNET, const QString& paramUrl) const;
   // UrlValidationCas less a validation method at its end ("/samlValidate",
   // "/serviceValidate", "/proxyValidate", in any case), that method's query
-  // start in AReqValidation (empty when none).
-  QString GetUrlValidationCasSansMethode(QString& AReqValidation) const;
+  // start in reqValidation (empty when none).
+  QString GetUrlValidationCasSansMethode(QString& reqValidation) const;
   // The ticket-validation address: the method found at the end of the
-  // configured validation address wins over AReqValidation; the ticket,
+  // configured validation address wins over reqValidation; the ticket,
   // encoded, after "&ticket=".
-  QString GetUrlValidServeurCas(const QString& AUrlPubliqueNET, const QString& AParamUrl, const QString& AReqValidation,
-                                const QString& ATicketCas) const;
-  // Appends the settings to ANoeud as child elements.
-  void SerialiserDansXml(const TNoeudDom& ANoeud) const;
-  // Reads them from the children of ANoeud; missing elements give the
+  QString GetUrlValidServeurCas(const QString& urlPubliqueNET, const QString& paramUrl, const QString& reqValidation,
+                                const QString& ticketCas) const;
+  // Appends the settings to noeud as child elements.
+  void SerialiserDansXml(const TNoeudDom& noeud) const;
+  // Reads them from the children of noeud; missing elements give the
   // reading defaults (not Initialiser's). An "ErreursAEnvoyer" missing gives
   // the default set, present the set of its names (empty when it holds
-  // none); a name of no failure is skipped, and added to AJournal (may be
+  // none); a name of no failure is skipped, and added to journal (may be
   // nil) after "TypeParamAuthCas : Erreur déserialisation valeur TypeErreurCAS : ".
-  void DeserialiserDepuisXml(const TNoeudDom& ANoeud, QStringList* AJournal);
+  void DeserialiserDepuisXml(const TNoeudDom& noeud, QStringList* journal);
 };
 
 }  // namespace orvane

@@ -46,9 +46,9 @@ constexpr int32_t kVersionFormat = 1;
 
 QString TypeFiltreValeursAttributWsFed::VersTexte() const { return Valeurs.join(u';'); }
 
-TypeFiltreValeursAttributWsFed TypeFiltreValeursAttributWsFed::DepuisTexte(const QString& ATexte) {
+TypeFiltreValeursAttributWsFed TypeFiltreValeursAttributWsFed::DepuisTexte(const QString& texte) {
   TypeFiltreValeursAttributWsFed filtre;
-  for (const QStringView piece : QStringView(ATexte).split(u';')) {
+  for (const QStringView piece : QStringView(texte).split(u';')) {
     const QStringView valeur = ElaguerBlancsEtControles(piece);
     if (!valeur.isEmpty()) filtre.Valeurs.append(valeur.toString());
   }
@@ -57,15 +57,15 @@ TypeFiltreValeursAttributWsFed TypeFiltreValeursAttributWsFed::DepuisTexte(const
   return filtre;
 }
 
-void TypeParamAuthWsFed::SerialiserDansXml(const TNoeudDom& ANoeud, bool AAvecDonneesMetaDataServeur) const {
-  TXMLUtils::AjouterNoeudInt(ANoeud, kVersion, kVersionFormat);
-  TXMLUtils::AjouterNoeudTexte(ANoeud, kURLMetadataServeur, URLMetadataServeur);
-  TXMLUtils::AjouterNoeudBool(ANoeud, kRechercheParIdentite, RechercheParIdentite);
-  TXMLUtils::AjouterNoeudBool(ANoeud, kLoginDirect, LoginDirect);
-  TXMLUtils::AjouterNoeudBool(ANoeud, kAccesInvite, AccesInviteSansWsFed);
-  TXMLUtils::AjouterNoeudBool(ANoeud, kLoginDirectToutLeTemps, DirectToutLeTemps);
-  TXMLUtils::AjouterNoeudBool(ANoeud, kLoginDirectPasDeReponse, DirectPasDeReponse);
-  const TNoeudDom correspondances = TXMLUtils::AjouterNoeudFils(ANoeud, kCorrespondances);
+void TypeParamAuthWsFed::SerialiserDansXml(const TNoeudDom& noeud, bool avecDonneesMetaDataServeur) const {
+  TXMLUtils::AjouterNoeudInt(noeud, kVersion, kVersionFormat);
+  TXMLUtils::AjouterNoeudTexte(noeud, kURLMetadataServeur, URLMetadataServeur);
+  TXMLUtils::AjouterNoeudBool(noeud, kRechercheParIdentite, RechercheParIdentite);
+  TXMLUtils::AjouterNoeudBool(noeud, kLoginDirect, LoginDirect);
+  TXMLUtils::AjouterNoeudBool(noeud, kAccesInvite, AccesInviteSansWsFed);
+  TXMLUtils::AjouterNoeudBool(noeud, kLoginDirectToutLeTemps, DirectToutLeTemps);
+  TXMLUtils::AjouterNoeudBool(noeud, kLoginDirectPasDeReponse, DirectPasDeReponse);
+  const TNoeudDom correspondances = TXMLUtils::AjouterNoeudFils(noeud, kCorrespondances);
   for (size_t piece = 0; piece < NamespacesAttributs.size(); ++piece) {
     if (NamespacesAttributs.at(piece).isEmpty()) continue;
     const TNoeudDom attribut = TXMLUtils::AjouterNoeudTexte(correspondances, kAttribut, NamespacesAttributs.at(piece));
@@ -74,28 +74,28 @@ void TypeParamAuthWsFed::SerialiserDansXml(const TNoeudDom& ANoeud, bool AAvecDo
   for (size_t profil = 0; profil < FiltresGroupes.size(); ++profil) {
     const QStringList& valeurs = FiltresGroupes.at(profil).Valeurs;
     if (valeurs.isEmpty()) continue;
-    const TNoeudDom filtre = TXMLUtils::AjouterNoeudFils(ANoeud, kElementsFiltresGroupes.at(profil));
+    const TNoeudDom filtre = TXMLUtils::AjouterNoeudFils(noeud, kElementsFiltresGroupes.at(profil));
     for (const QString& valeur : valeurs) TXMLUtils::AjouterNoeudTexte(filtre, kValeur, valeur);
   }
-  if (!AAvecDonneesMetaDataServeur) return;
-  TXMLUtils::AjouterNoeudTexte(ANoeud, kUrlLogin, UrlLogin);
+  if (!avecDonneesMetaDataServeur) return;
+  TXMLUtils::AjouterNoeudTexte(noeud, kUrlLogin, UrlLogin);
   for (const TypeClaim& claim : Claims) {
-    const TNoeudDom element = TXMLUtils::AjouterNoeudFils(ANoeud, kClaim);
+    const TNoeudDom element = TXMLUtils::AjouterNoeudFils(noeud, kClaim);
     TXMLUtils::AjouterNoeudTexte(element, kUri, claim.Uri);
     TXMLUtils::AjouterNoeudTexte(element, kDescription, claim.Description);
   }
 }
 
-void TypeParamAuthWsFed::DeserialiserDepuisXml(const TNoeudDom& ANoeud) {
-  URLMetadataServeur = TXMLUtils::ValeurTexte(ANoeud, kURLMetadataServeur, QString());
-  FEmpreinteSHA1Chiffrement = TXMLUtils::ValeurTexte(ANoeud, kEmpreinteSHA1, QString());
-  RechercheParIdentite = TXMLUtils::ValeurBool(ANoeud, kRechercheParIdentite, false);
-  LoginDirect = TXMLUtils::ValeurBool(ANoeud, kLoginDirect, false);
-  AccesInviteSansWsFed = TXMLUtils::ValeurBool(ANoeud, kAccesInvite, false);
-  DirectToutLeTemps = TXMLUtils::ValeurBool(ANoeud, kLoginDirectToutLeTemps, false);
-  DirectPasDeReponse = TXMLUtils::ValeurBool(ANoeud, kLoginDirectPasDeReponse, false);
-  FEntityId = TXMLUtils::ValeurTexte(ANoeud, kEntityId, QString());
-  for (const TNoeudDom& attribut : SelectionnerNoeuds(ANoeud, kCorrespondances + u'/' + kAttribut)) {
+void TypeParamAuthWsFed::DeserialiserDepuisXml(const TNoeudDom& noeud) {
+  URLMetadataServeur = TXMLUtils::ValeurTexte(noeud, kURLMetadataServeur, QString());
+  FEmpreinteSHA1Chiffrement = TXMLUtils::ValeurTexte(noeud, kEmpreinteSHA1, QString());
+  RechercheParIdentite = TXMLUtils::ValeurBool(noeud, kRechercheParIdentite, false);
+  LoginDirect = TXMLUtils::ValeurBool(noeud, kLoginDirect, false);
+  AccesInviteSansWsFed = TXMLUtils::ValeurBool(noeud, kAccesInvite, false);
+  DirectToutLeTemps = TXMLUtils::ValeurBool(noeud, kLoginDirectToutLeTemps, false);
+  DirectPasDeReponse = TXMLUtils::ValeurBool(noeud, kLoginDirectPasDeReponse, false);
+  FEntityId = TXMLUtils::ValeurTexte(noeud, kEntityId, QString());
+  for (const TNoeudDom& attribut : SelectionnerNoeuds(noeud, kCorrespondances + u'/' + kAttribut)) {
     const int32_t piece = TexteEnEntier32(TXMLUtils::ValeurAttribut(attribut, kType));
     if (piece < 0 || static_cast<size_t>(piece) >= NamespacesAttributs.size()) {
       qWarning().noquote() << "TypeParamAuthWsFed : Type d'attribut ignoré :" << piece;
@@ -106,13 +106,13 @@ void TypeParamAuthWsFed::DeserialiserDepuisXml(const TNoeudDom& ANoeud) {
   for (size_t profil = 0; profil < FiltresGroupes.size(); ++profil) {
     QStringList valeurs;
     for (const TNoeudDom& texte :
-         SelectionnerNoeuds(ANoeud, kElementsFiltresGroupes.at(profil) + u'/' + kValeur + u"/text ()"_qs))
+         SelectionnerNoeuds(noeud, kElementsFiltresGroupes.at(profil) + u'/' + kValeur + u"/text ()"_qs))
       valeurs.append(texte.nodeValue());
     FiltresGroupes.at(profil).Valeurs = valeurs;
   }
-  if (const TNoeudDom urlLogin = SelectionnerNoeud(ANoeud, kUrlLogin))
+  if (const TNoeudDom urlLogin = SelectionnerNoeud(noeud, kUrlLogin))
     UrlLogin = TXMLUtils::ValeurTexte(urlLogin, QString(), QString());
-  const TListeNoeudsDom claims = SelectionnerNoeuds(ANoeud, kClaim);
+  const TListeNoeudsDom claims = SelectionnerNoeuds(noeud, kClaim);
   if (claims.length() == 0) return;
   Claims.clear();
   for (const TNoeudDom& claim : claims)
@@ -120,12 +120,12 @@ void TypeParamAuthWsFed::DeserialiserDepuisXml(const TNoeudDom& ANoeud) {
                             TXMLUtils::ValeurTexte(claim, kDescription, QString())});
 }
 
-QString TypeParamAuthWsFed::GetUrlFederationMetadata(const QString& AUrlPublique) const {
-  return CombinerUrl(AUrlPublique, u"/FederationMetadata/2007-06/FederationMetadata.xml"_qs);
+QString TypeParamAuthWsFed::GetUrlFederationMetadata(const QString& urlPublique) const {
+  return CombinerUrl(urlPublique, u"/FederationMetadata/2007-06/FederationMetadata.xml"_qs);
 }
 
-QString TypeParamAuthWsFed::GetUrlLoginDirect(const QString& AUrlPublique) const {
-  return AUrlPublique + (AUrlPublique.endsWith(u'/') ? QString() : u"/"_qs) + u"?login=true"_qs;
+QString TypeParamAuthWsFed::GetUrlLoginDirect(const QString& urlPublique) const {
+  return urlPublique + (urlPublique.endsWith(u'/') ? QString() : u"/"_qs) + u"?login=true"_qs;
 }
 
 bool operator==(const TypeParamAuthWsFed& a, const TypeParamAuthWsFed& b) {

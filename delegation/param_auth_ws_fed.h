@@ -41,9 +41,9 @@ struct TypeFiltreValeursAttributWsFed {
 
   // The values joined with ";" in their order.
   QString VersTexte() const;
-  // The pieces of ATexte between ";", trimmed of blanks and control
+  // The pieces of texte between ";", trimmed of blanks and control
   // characters, empty ones dropped, sorted (ordinal) without duplicates.
-  static TypeFiltreValeursAttributWsFed DepuisTexte(const QString& ATexte);
+  static TypeFiltreValeursAttributWsFed DepuisTexte(const QString& texte);
 
   friend bool operator==(const TypeFiltreValeursAttributWsFed&, const TypeFiltreValeursAttributWsFed&) = default;
 };
@@ -81,24 +81,24 @@ struct TypeParamAuthWsFed {
   // The identity provider's login address, from its metadata.
   QString UrlLogin;
 
-  // Appends to ANoeud "Version" (1), "URLMetadataServeur", the five
+  // Appends to noeud "Version" (1), "URLMetadataServeur", the five
   // Booleans, "Correspondances" (an "Attribut" of "Type" n per mapped
   // piece), the non-empty filters ("Valeur" per value) and, with
-  // AAvecDonneesMetaDataServeur, "UrlLogin" and one "Claim" (Uri,
+  // avecDonneesMetaDataServeur, "UrlLogin" and one "Claim" (Uri,
   // Description) per claim.
-  void SerialiserDansXml(const TNoeudDom& ANoeud, bool AAvecDonneesMetaDataServeur) const;
-  // Reads them back from ANoeud ("Version" is not read; a missing element
+  void SerialiserDansXml(const TNoeudDom& noeud, bool avecDonneesMetaDataServeur) const;
+  // Reads them back from noeud ("Version" is not read; a missing element
   // gives an empty text, false, an empty filter). A piece without
   // "Attribut", "UrlLogin" missing and no "Claim" keep their values. A
   // "Type" that is not a decimal integer raises EConvertError; one outside
   // the six pieces is skipped and traced.
-  void DeserialiserDepuisXml(const TNoeudDom& ANoeud);
+  void DeserialiserDepuisXml(const TNoeudDom& noeud);
 
-  // The server's own federation metadata: AUrlPublique combined with
+  // The server's own federation metadata: urlPublique combined with
   // "/FederationMetadata/2007-06/FederationMetadata.xml" (CombinerUrl).
-  QString GetUrlFederationMetadata(const QString& AUrlPublique) const;
-  // AUrlPublique, "/" when it does not end with one, then "?login=true".
-  QString GetUrlLoginDirect(const QString& AUrlPublique) const;
+  QString GetUrlFederationMetadata(const QString& urlPublique) const;
+  // urlPublique, "/" when it does not end with one, then "?login=true".
+  QString GetUrlLoginDirect(const QString& urlPublique) const;
 
   // Every field equal, the claims by identifier and name in their order.
   friend bool operator==(const TypeParamAuthWsFed& a, const TypeParamAuthWsFed& b);

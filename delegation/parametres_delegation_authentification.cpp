@@ -42,8 +42,8 @@ bool ValeurIdentifiant(const QString& identifiant, E& valeur) {
 
 }  // namespace
 
-QString NomProtocole(TypeDelegationAuthentification ADelegation) {
-  switch (ADelegation) {
+QString NomProtocole(TypeDelegationAuthentification delegation) {
+  switch (delegation) {
     case TypeDelegationAuthentification::daCAS: return QStringLiteral("CAS");
     case TypeDelegationAuthentification::daWsFed: return QStringLiteral("Ws-Federation");
     case TypeDelegationAuthentification::daEduConnect: return QStringLiteral("EduConnect");
@@ -56,8 +56,8 @@ QString NomProtocole(TypeDelegationAuthentification ADelegation) {
 // --- TParametresDelegationAuthentification ---
 
 TParametresDelegationAuthentification::TParametresDelegationAuthentification(
-    bool liberationAuto, TypeDelegationAuthentification AProtocole, IAccesseurEspacesModesDeLogin* AAccesseurEspaces)
-    : TObjetInterfacableExtensible(liberationAuto), FAccesseurEspaces(AAccesseurEspaces), FProtocole(AProtocole) {}
+    bool liberationAuto, TypeDelegationAuthentification protocole, IAccesseurEspacesModesDeLogin* accesseurEspaces)
+    : TObjetInterfacableExtensible(liberationAuto), FAccesseurEspaces(accesseurEspaces), FProtocole(protocole) {}
 
 const TDescripteurClasseParametresDelegation& TParametresDelegationAuthentification::DescripteurClasse() {
   static constexpr TDescripteurClasseParametresDelegation descripteur{
@@ -84,28 +84,28 @@ bool TParametresDelegationAuthentification::GetInterface(const TGUID& iid, void*
          TObjetInterfacableExtensible::GetInterface(iid, objet);
 }
 
-void TParametresDelegationAuthentification::Serialiser(IFormatter* AFormateur,
+void TParametresDelegationAuthentification::Serialiser(IFormatter* formateur,
                                                        TypeClasseFormatSerialisation /*AFormat*/) {
-  AFormateur->GetMethodesParametrees()->Write(&FProtocole, OptionParNom, InfosTypeDe<TypeDelegationAuthentification>());
-  AFormateur->EcrireGUID(FId);
-  AFormateur->EcrireChaine(FNom);
-  AFormateur->EcrireGUID(FIdSourceIdentifiant);
+  formateur->GetMethodesParametrees()->Write(&FProtocole, OptionParNom, InfosTypeDe<TypeDelegationAuthentification>());
+  formateur->EcrireGUID(FId);
+  formateur->EcrireChaine(FNom);
+  formateur->EcrireGUID(FIdSourceIdentifiant);
 }
 
-void TParametresDelegationAuthentification::Deserialiser(IFormatter* AFormateur,
+void TParametresDelegationAuthentification::Deserialiser(IFormatter* formateur,
                                                          TypeClasseFormatSerialisation /*AFormat*/) {
-  AFormateur->GetMethodesParametrees()->Read(&FProtocole, OptionParNom, InfosTypeDe<TypeDelegationAuthentification>());
-  FId = AFormateur->LireGUID();
-  FNom = AFormateur->LireChaine();
-  FIdSourceIdentifiant = AFormateur->LireGUID();
+  formateur->GetMethodesParametrees()->Read(&FProtocole, OptionParNom, InfosTypeDe<TypeDelegationAuthentification>());
+  FId = formateur->LireGUID();
+  FNom = formateur->LireChaine();
+  FIdSourceIdentifiant = formateur->LireGUID();
 }
 
-void TParametresDelegationAuthentification::SerialiserDansXml(const TNoeudDom& ANoeud, bool AComplet) {
-  TXMLUtils::AffecterAttribut(ANoeud, kProtocole, IdentifiantProtocole(FProtocole));
-  TXMLUtils::AffecterAttribut(ANoeud, kId, FId.ToString());
-  TXMLUtils::AffecterAttribut(ANoeud, kNom, FNom);
-  if (AComplet) TXMLUtils::AjouterNoeudTexte(ANoeud, kIdSourceIdentifiant, FIdSourceIdentifiant.ToString());
-  if (FActif) TXMLUtils::AffecterAttribut(ANoeud, kActif, QStringLiteral("true"));
+void TParametresDelegationAuthentification::SerialiserDansXml(const TNoeudDom& noeud, bool complet) {
+  TXMLUtils::AffecterAttribut(noeud, kProtocole, IdentifiantProtocole(FProtocole));
+  TXMLUtils::AffecterAttribut(noeud, kId, FId.ToString());
+  TXMLUtils::AffecterAttribut(noeud, kNom, FNom);
+  if (complet) TXMLUtils::AjouterNoeudTexte(noeud, kIdSourceIdentifiant, FIdSourceIdentifiant.ToString());
+  if (FActif) TXMLUtils::AffecterAttribut(noeud, kActif, QStringLiteral("true"));
   if (FAccesseurEspaces) {
     QStringList espaces;
     for (int ordinal = 0; ordinal <= 255; ++ordinal) {
@@ -113,45 +113,45 @@ void TParametresDelegationAuthentification::SerialiserDansXml(const TNoeudDom& A
       if (FEspaces.Contient(o)) espaces.append(FAccesseurEspaces->GetNomEspace(o));
     }
     const QString texte = espaces.join(u' ');
-    if (!texte.isEmpty()) TXMLUtils::AffecterAttribut(ANoeud, kEspaces, texte);
+    if (!texte.isEmpty()) TXMLUtils::AffecterAttribut(noeud, kEspaces, texte);
   }
   QStringList modes;
   const TInfosType* infosModes = InfosTypeDe<TypeModeDeLogin>();
   for (int64_t m = infosModes->plusBasse; m <= infosModes->plusHaute; ++m)
     if (FModes.Contient(static_cast<TypeModeDeLogin>(m))) modes.append(infosModes->NomValeur(m));
-  if (!modes.isEmpty()) TXMLUtils::AffecterAttribut(ANoeud, kModes, modes.join(u' '));
-  if (!AComplet) return;
+  if (!modes.isEmpty()) TXMLUtils::AffecterAttribut(noeud, kModes, modes.join(u' '));
+  if (!complet) return;
   for (const TGUID& guid : QList<TGUID>(FDecorations))
-    if (IDecorationParametresDelegationAuthentification* d = DecorationSous(guid)) d->SerialiserDansXml(ANoeud);
+    if (IDecorationParametresDelegationAuthentification* d = DecorationSous(guid)) d->SerialiserDansXml(noeud);
 }
 
-bool TParametresDelegationAuthentification::DeserialiserDepuisXml(const TNoeudDom& ANoeud, int32_t AVersion) {
-  const QString protocole = TXMLUtils::ValeurAttribut(ANoeud, kProtocole);
+bool TParametresDelegationAuthentification::DeserialiserDepuisXml(const TNoeudDom& noeud, int32_t version) {
+  const QString protocole = TXMLUtils::ValeurAttribut(noeud, kProtocole);
   if (protocole.isEmpty() || protocole.size() >= kLongueurMaxProtocole || !ValeurIdentifiant(protocole, FProtocole)) {
     FProtocole = TypeDelegationAuthentification::daAucune;
     return false;
   }
-  const TGUID id = TGUID::FromString(TXMLUtils::ValeurAttribut(ANoeud, kId));
-  if (AVersion == 2) {
+  const TGUID id = TGUID::FromString(TXMLUtils::ValeurAttribut(noeud, kId));
+  if (version == 2) {
     FIdSourceIdentifiant = id;
   } else {
     FId = id;
   }
-  FNom = TXMLUtils::ValeurAttribut(ANoeud, kNom);
-  if (AVersion == 2) {
+  FNom = TXMLUtils::ValeurAttribut(noeud, kNom);
+  if (version == 2) {
     const TypeEmpreinteMd5 empreinte = EmpreinteMd5DeChaine(FNom);
     FId = TGUID::FromBytes(
         QByteArray(reinterpret_cast<const char*>(empreinte.data()), static_cast<qsizetype>(empreinte.size())));
   }
-  if (AVersion > 2) {
-    const QString source = TXMLUtils::ValeurTexte(ANoeud, kIdSourceIdentifiant, QString());
+  if (version > 2) {
+    const QString source = TXMLUtils::ValeurTexte(noeud, kIdSourceIdentifiant, QString());
     if (!source.isEmpty()) FIdSourceIdentifiant = TGUID::FromString(source);
-    FActif = TXMLUtils::ValeurAttributBool(ANoeud, kActif, false);
+    FActif = TXMLUtils::ValeurAttributBool(noeud, kActif, false);
   }
   // The sets read replace those held.
   if (FAccesseurEspaces) {
     FEspaces = TypeOrdinauxEspaces();
-    for (const QString& nom : TXMLUtils::ValeurAttribut(ANoeud, kEspaces).split(u' ')) {
+    for (const QString& nom : TXMLUtils::ValeurAttribut(noeud, kEspaces).split(u' ')) {
       try {
         FEspaces.Inclure(FAccesseurEspaces->GetOrdinalEspace(nom));
       } catch (const std::exception&) {
@@ -160,56 +160,56 @@ bool TParametresDelegationAuthentification::DeserialiserDepuisXml(const TNoeudDo
     }
   }
   FModes = TypeModesDeLogin();
-  for (const QString& nom : TXMLUtils::ValeurAttribut(ANoeud, kModes).split(u' ')) {
+  for (const QString& nom : TXMLUtils::ValeurAttribut(noeud, kModes).split(u' ')) {
     TypeModeDeLogin mode;
     if (ValeurIdentifiant(nom, mode)) FModes.Inclure(mode);
   }
   for (const TGUID& guid : QList<TGUID>(FDecorations))
-    if (IDecorationParametresDelegationAuthentification* d = DecorationSous(guid)) d->DeserialiserDepuisXml(ANoeud);
+    if (IDecorationParametresDelegationAuthentification* d = DecorationSous(guid)) d->DeserialiserDepuisXml(noeud);
   return false;
 }
 
-bool TParametresDelegationAuthentification::VerifierMemesParametres(IParametresDelegationAuthentification* AAutre) {
-  const TypeDelegationAuthentification autre = AAutre->GetProtocole();
+bool TParametresDelegationAuthentification::VerifierMemesParametres(IParametresDelegationAuthentification* autreParam) {
+  const TypeDelegationAuthentification autre = autreParam->GetProtocole();
   if (autre != FProtocole)
     throw Exception(SProtocoleIncorrect, {IdentifiantProtocole(FProtocole), IdentifiantProtocole(autre)});
   return true;
 }
 
-bool TParametresDelegationAuthentification::ConcerneMemeServeur(IParametresDelegationAuthentification* AAutre) {
-  return AAutre->GetProtocole() == FProtocole;
+bool TParametresDelegationAuthentification::ConcerneMemeServeur(IParametresDelegationAuthentification* autre) {
+  return autre->GetProtocole() == FProtocole;
 }
 
-void TParametresDelegationAuthentification::Initialiser(const TGUID& AId, const QString& ANom,
-                                                        const TGUID& AIdSourceIdentifiant) {
-  FId = AId;
-  FNom = ANom;
-  FIdSourceIdentifiant = AIdSourceIdentifiant;
+void TParametresDelegationAuthentification::Initialiser(const TGUID& id, const QString& nom,
+                                                        const TGUID& idSourceIdentifiant) {
+  FId = id;
+  FNom = nom;
+  FIdSourceIdentifiant = idSourceIdentifiant;
 }
 
-void TParametresDelegationAuthentification::AjouterDecoration(const TGUID& AGuid, IInterface* ADecoration) {
-  const IPtr<IAvecConteneur> decoration = Interroger<IAvecConteneur>(ADecoration);
+void TParametresDelegationAuthentification::AjouterDecoration(const TGUID& guid, IInterface* decorationParam) {
+  const IPtr<IAvecConteneur> decoration = Interroger<IAvecConteneur>(decorationParam);
   if (!decoration) return;
-  // Its interface of AGuid, taken before the store delegates its queries here.
+  // Its interface of guid, taken before the store delegates its queries here.
   void* interface = nullptr;
-  if (decoration->QueryInterface(AGuid, &interface) == S_OK && interface) {
+  if (decoration->QueryInterface(guid, &interface) == S_OK && interface) {
     decoration->_Release();
-    if (AjouterExtension(AGuid, decoration.get()))
+    if (AjouterExtension(guid, decoration.get()))
       FAttachees.emplace(
-          AGuid, TypeDecorationAttachee{interface, dynamic_cast<IDecorationParametresDelegationAuthentification*>(
-                                                       static_cast<IAvecConteneur*>(decoration.get()))});
+          guid, TypeDecorationAttachee{interface, dynamic_cast<IDecorationParametresDelegationAuthentification*>(
+                                                      static_cast<IAvecConteneur*>(decoration.get()))});
   }
-  if (!FDecorations.contains(AGuid)) FDecorations.append(AGuid);
+  if (!FDecorations.contains(guid)) FDecorations.append(guid);
 }
 
 IDecorationParametresDelegationAuthentification* TParametresDelegationAuthentification::DecorationSous(
-    const TGUID& AGuid) {
+    const TGUID& guid) {
   void* repondu = nullptr;
-  if (!GetInterface(AGuid, &repondu) || !repondu) return nullptr;
+  if (!GetInterface(guid, &repondu) || !repondu) return nullptr;
   // The answer counts on this object, attached decorations included; the
   // caller's own reference keeps it alive.
   TObjetInterfacable::_Release();
-  const auto it = FAttachees.find(AGuid);
+  const auto it = FAttachees.find(guid);
   if (it != FAttachees.end() && it->second.interface == repondu) return it->second.decoration;
   return dynamic_cast<IDecorationParametresDelegationAuthentification*>(static_cast<TObject*>(this));
 }
@@ -217,22 +217,22 @@ IDecorationParametresDelegationAuthentification* TParametresDelegationAuthentifi
 // --- TInstanciateurParametresDelegationAuthentification ---
 
 TInstanciateurParametresDelegationAuthentification::TInstanciateurParametresDelegationAuthentification(
-    const TDescripteurClasseParametresDelegation* AClasse)
-    : TCustomInstanciateur(AClasse), FClasse(AClasse) {}
+    const TDescripteurClasseParametresDelegation* classe)
+    : TCustomInstanciateur(classe), FClasse(classe) {}
 
 TParametresDelegationAuthentification* TInstanciateurParametresDelegationAuthentification::CreerParametres(
-    bool liberationAuto, IAccesseurEspacesModesDeLogin* AAccesseur) {
-  return FClasse->creer ? FClasse->creer(liberationAuto, AAccesseur) : nullptr;
+    bool liberationAuto, IAccesseurEspacesModesDeLogin* accesseur) {
+  return FClasse->creer ? FClasse->creer(liberationAuto, accesseur) : nullptr;
 }
 
 TObject* TInstanciateurParametresDelegationAuthentification::Instancier() { return CreerParametres(false, nullptr); }
 
 IPtr<IParametresDelegationAuthentification> TInstanciateurParametresDelegationAuthentification::Instancier(
-    const TGUID& AIdParametres, const QString& ANom, const TGUID& AIdSourceIdentifiant) {
+    const TGUID& idParametres, const QString& nom, const TGUID& idSourceIdentifiant) {
   TParametresDelegationAuthentification* parametres = CreerParametres(true, FAccesseurEspaces.get());
   if (!parametres) return nullptr;
   IPtr<IParametresDelegationAuthentification> resultat(parametres);
-  resultat->Initialiser(AIdParametres, ANom, AIdSourceIdentifiant);
+  resultat->Initialiser(idParametres, nom, idSourceIdentifiant);
   return resultat;
 }
 

@@ -45,7 +45,7 @@ OV_TEXTE_RESSOURCE(SProtocoleIncorrect, "Protocole incorrect :%s <> %s");
 
 // The display name of a protocol: "CAS", "Ws-Federation", "EduConnect",
 // "SAML2"; empty for daAucune (and any other value). Not translated.
-QString NomProtocole(TypeDelegationAuthentification ADelegation);
+QString NomProtocole(TypeDelegationAuthentification delegation);
 
 // Turns space ordinals into the served product's space names and back. No
 // class of the console implements it; parameter sets read and write their
@@ -53,9 +53,9 @@ QString NomProtocole(TypeDelegationAuthentification ADelegation);
 class IAccesseurEspacesModesDeLogin : public virtual IInterface {
  public:
   OV_INTERFACE(IAccesseurEspacesModesDeLogin, IInterface, "{E1EB1BB1-B770-4598-9B95-FB9F4B4397F7}")
-  virtual QString GetNomEspace(TypeOrdinalEspace AOrdinal) = 0;
+  virtual QString GetNomEspace(TypeOrdinalEspace ordinal) = 0;
   // May raise for a name it does not know.
-  virtual TypeOrdinalEspace GetOrdinalEspace(const QString& ANom) = 0;
+  virtual TypeOrdinalEspace GetOrdinalEspace(const QString& nom) = 0;
 };
 
 // A decoration of a parameter set: it writes itself into the set's XML
@@ -63,8 +63,8 @@ class IAccesseurEspacesModesDeLogin : public virtual IInterface {
 class IDecorationParametresDelegationAuthentification : public virtual IInterface {
  public:
   OV_INTERFACE(IDecorationParametresDelegationAuthentification, IInterface, "{A8CBA4FB-C9D6-4C5F-90D7-E461039D6168}")
-  virtual void SerialiserDansXml(const TNoeudDom& ANoeud) = 0;
-  virtual void DeserialiserDepuisXml(const TNoeudDom& ANoeud) = 0;
+  virtual void SerialiserDansXml(const TNoeudDom& noeud) = 0;
+  virtual void DeserialiserDepuisXml(const TNoeudDom& noeud) = 0;
 };
 
 // The identity of the settings common to the delegations of a server; the
@@ -80,36 +80,36 @@ class IParametresDelegationAuthentification : public virtual IInterface {
   OV_INTERFACE(IParametresDelegationAuthentification, IInterface, "{A3DA8182-3EED-49FD-9288-4548A3723F42}")
   virtual TGUID GetId() = 0;
   virtual TypeDelegationAuthentification GetProtocole() = 0;
-  virtual void SetProtocole(TypeDelegationAuthentification AValeur) = 0;
+  virtual void SetProtocole(TypeDelegationAuthentification valeur) = 0;
   virtual QString GetNom() = 0;
-  virtual void SetNom(const QString& AValeur) = 0;
+  virtual void SetNom(const QString& valeur) = 0;
   virtual TGUID GetIdSourceIdentifiant() = 0;
-  virtual void SetIdSourceIdentifiant(const TGUID& AValeur) = 0;
+  virtual void SetIdSourceIdentifiant(const TGUID& valeur) = 0;
   virtual bool GetActif() = 0;
-  virtual void SetActif(bool AValeur) = 0;
+  virtual void SetActif(bool valeur) = 0;
   virtual TypeOrdinauxEspaces GetEspaces() = 0;
-  virtual void SetEspaces(const TypeOrdinauxEspaces& AValeur) = 0;
+  virtual void SetEspaces(const TypeOrdinauxEspaces& valeur) = 0;
   virtual TypeModesDeLogin GetModes() = 0;
-  virtual void SetModes(TypeModesDeLogin AValeur) = 0;
+  virtual void SetModes(TypeModesDeLogin valeur) = 0;
   // Whether guests reach the server without the delegation (False here).
   virtual bool GetAccesInviteSansDelegation() = 0;
-  virtual void SetAccesInviteSansDelegation(bool AValeur) = 0;
-  // Attaches ADecoration under AGuid when it can be aggregated
-  // (IAvecConteneur) and answers AGuid; the set then answers AGuid with it.
+  virtual void SetAccesInviteSansDelegation(bool valeur) = 0;
+  // Attaches decoration under guid when it can be aggregated
+  // (IAvecConteneur) and answers guid; the set then answers guid with it.
   // Anything else is ignored.
-  virtual void AjouterDecoration(const TGUID& AGuid, IInterface* ADecoration) = 0;
-  // Writes the set on ANoeud; AComplet adds the identity source and the decorations.
-  virtual void SerialiserDansXml(const TNoeudDom& ANoeud, bool AComplet) = 0;
-  // Reads the set from ANoeud written in the format version AVersion.
-  virtual bool DeserialiserDepuisXml(const TNoeudDom& ANoeud, int32_t AVersion) = 0;
-  // True when AAutre holds the same settings; raises "Protocole incorrect :"
+  virtual void AjouterDecoration(const TGUID& guid, IInterface* decoration) = 0;
+  // Writes the set on noeud; complet adds the identity source and the decorations.
+  virtual void SerialiserDansXml(const TNoeudDom& noeud, bool complet) = 0;
+  // Reads the set from noeud written in the format version version.
+  virtual bool DeserialiserDepuisXml(const TNoeudDom& noeud, int32_t version) = 0;
+  // True when autre holds the same settings; raises "Protocole incorrect :"
   // for another protocol.
-  virtual bool VerifierMemesParametres(IParametresDelegationAuthentification* AAutre) = 0;
-  // True when AAutre designates the same identity provider.
-  virtual bool ConcerneMemeServeur(IParametresDelegationAuthentification* AAutre) = 0;
-  virtual void Assigner(IParametresDelegationAuthentification* AAutre) = 0;
+  virtual bool VerifierMemesParametres(IParametresDelegationAuthentification* autre) = 0;
+  // True when autre designates the same identity provider.
+  virtual bool ConcerneMemeServeur(IParametresDelegationAuthentification* autre) = 0;
+  virtual void Assigner(IParametresDelegationAuthentification* autre) = 0;
   virtual bool GetLoginDirect() = 0;
-  virtual void Initialiser(const TGUID& AId, const QString& ANom, const TGUID& AIdSourceIdentifiant) = 0;
+  virtual void Initialiser(const TGUID& id, const QString& nom, const TGUID& idSourceIdentifiant) = 0;
   virtual bool SupprimerFichierMetadata() = 0;
 };
 
@@ -117,8 +117,8 @@ class IParametresDelegationAuthentification : public virtual IInterface {
 class IInstanciateurParametresDelegationAuthentification : public virtual IInterface {
  public:
   OV_INTERFACE(IInstanciateurParametresDelegationAuthentification, IInterface, "{C87CD92E-C09B-4B97-9FEC-B5555B904604}")
-  virtual IPtr<IParametresDelegationAuthentification> Instancier(const TGUID& AIdParametres, const QString& ANom,
-                                                                 const TGUID& AIdSourceIdentifiant) = 0;
+  virtual IPtr<IParametresDelegationAuthentification> Instancier(const TGUID& idParametres, const QString& nom,
+                                                                 const TGUID& idSourceIdentifiant) = 0;
 };
 
 class TParametresDelegationAuthentification;
@@ -142,18 +142,18 @@ class TParametresDelegationAuthentification : public TObjetInterfacableExtensibl
 
   // Attaches the class's instantiator to its meta-information: nothing
   // here; each protocol's class attaches its own (AjouterInstanciateur).
-  static void DeclarerInstanciateurs(IMetaInfoClasse* AMetaInfoClasse);
+  static void DeclarerInstanciateurs(IMetaInfoClasse* metaInfoClasse);
   // The protocol, the identifier, the name and the identity source, in that
   // order; the active flag, spaces, modes and decorations do not travel.
-  void Serialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) override;
-  void Deserialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) override;
+  void Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
+  void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
   bool GetAccesInviteSansDelegation() override { return false; }
   void SetAccesInviteSansDelegation(bool /*AValeur*/) override {}
-  // On ANoeud: "Protocole", "Id", "Nom" (none when empty), the child
-  // "IdSourceIdentifiant" when AComplet, "Actif" ("true") when active,
+  // On noeud: "Protocole", "Id", "Nom" (none when empty), the child
+  // "IdSourceIdentifiant" when complet, "Actif" ("true") when active,
   // "Espaces" (their names, with an accessor) and "Modes" joined with blanks
-  // when not empty, then, when AComplet, each decoration in attachment order.
-  void SerialiserDansXml(const TNoeudDom& ANoeud, bool AComplet) override;
+  // when not empty, then, when complet, each decoration in attachment order.
+  void SerialiserDansXml(const TNoeudDom& noeud, bool complet) override;
   // Reads "Protocole" without regard to case: missing, empty, 256
   // characters or longer, or unknown, the protocol becomes daAucune and
   // nothing else is read. Then "Id" (the identity source in version 2,
@@ -163,15 +163,15 @@ class TParametresDelegationAuthentification : public TObjetInterfacableExtensibl
   // accessor) and modes replace those held, unknown names skipped; then each
   // decoration reads itself. A bad GUID raises EConvertError, what was read
   // before it kept. Answers False.
-  bool DeserialiserDepuisXml(const TNoeudDom& ANoeud, int32_t AVersion) override;
+  bool DeserialiserDepuisXml(const TNoeudDom& noeud, int32_t version) override;
   bool GetLoginDirect() override { return false; }
   // True for the same protocol; raises "Protocole incorrect :" (both
   // identifiers) otherwise. Protocols' classes compare their settings after it.
-  bool VerifierMemesParametres(IParametresDelegationAuthentification* AAutre) override;
-  // True when AAutre has the same protocol.
-  bool ConcerneMemeServeur(IParametresDelegationAuthentification* AAutre) override;
+  bool VerifierMemesParametres(IParametresDelegationAuthentification* autreParam) override;
+  // True when autre has the same protocol.
+  bool ConcerneMemeServeur(IParametresDelegationAuthentification* autre) override;
   void Assigner(IParametresDelegationAuthentification* /*AAutre*/) override {}
-  void Initialiser(const TGUID& AId, const QString& ANom, const TGUID& AIdSourceIdentifiant) override;
+  void Initialiser(const TGUID& id, const QString& nom, const TGUID& idSourceIdentifiant) override;
   bool SupprimerFichierMetadata() override { return false; }
   // The class's meta-information, its instantiator attached the first time.
   static IPtr<IMetaInfoClasse> DeclarerMetaInfoClasse();
@@ -181,28 +181,28 @@ class TParametresDelegationAuthentification : public TObjetInterfacableExtensibl
 
   TGUID GetId() override { return FId; }
   TypeDelegationAuthentification GetProtocole() override { return FProtocole; }
-  void SetProtocole(TypeDelegationAuthentification AValeur) override { FProtocole = AValeur; }
+  void SetProtocole(TypeDelegationAuthentification valeur) override { FProtocole = valeur; }
   QString GetNom() override { return FNom; }
-  void SetNom(const QString& AValeur) override { FNom = AValeur; }
+  void SetNom(const QString& valeur) override { FNom = valeur; }
   TGUID GetIdSourceIdentifiant() override { return FIdSourceIdentifiant; }
-  void SetIdSourceIdentifiant(const TGUID& AValeur) override { FIdSourceIdentifiant = AValeur; }
+  void SetIdSourceIdentifiant(const TGUID& valeur) override { FIdSourceIdentifiant = valeur; }
   bool GetActif() override { return FActif; }
-  void SetActif(bool AValeur) override { FActif = AValeur; }
+  void SetActif(bool valeur) override { FActif = valeur; }
   TypeOrdinauxEspaces GetEspaces() override { return FEspaces; }
-  void SetEspaces(const TypeOrdinauxEspaces& AValeur) override { FEspaces = AValeur; }
+  void SetEspaces(const TypeOrdinauxEspaces& valeur) override { FEspaces = valeur; }
   TypeModesDeLogin GetModes() override { return FModes; }
-  void SetModes(TypeModesDeLogin AValeur) override { FModes = AValeur; }
+  void SetModes(TypeModesDeLogin valeur) override { FModes = valeur; }
   // A GUID already attached is not attached again, so that the XML form
   // visits each decoration once.
-  void AjouterDecoration(const TGUID& AGuid, IInterface* ADecoration) override;
+  void AjouterDecoration(const TGUID& guid, IInterface* decorationParam) override;
 
   IAccesseurEspacesModesDeLogin* AccesseurEspaces() const { return FAccesseurEspaces.get(); }
   // The GUIDs of the attached decorations, in attachment order.
   const QList<TGUID>& Decorations() const { return FDecorations; }
 
  protected:
-  TParametresDelegationAuthentification(bool liberationAuto, TypeDelegationAuthentification AProtocole,
-                                        IAccesseurEspacesModesDeLogin* AAccesseurEspaces);
+  TParametresDelegationAuthentification(bool liberationAuto, TypeDelegationAuthentification protocole,
+                                        IAccesseurEspacesModesDeLogin* accesseurEspaces);
 
   bool GetInterface(const TGUID& iid, void** objet) override;
 
@@ -210,15 +210,15 @@ class TParametresDelegationAuthentification : public TObjetInterfacableExtensibl
   // the meta-information, as its IInstanciateur: the DeclarerInstanciateurs
   // of the protocols' classes.
   template <class TInstanciateur>
-  static void AjouterInstanciateur(IMetaInfoClasse* AMetaInfoClasse) {
-    const auto* classe = static_cast<const TDescripteurClasseParametresDelegation*>(AMetaInfoClasse->GetClasse());
-    AMetaInfoClasse->AjouterExtension(IInstanciateur::IID, Creer<TInstanciateur>(classe));
+  static void AjouterInstanciateur(IMetaInfoClasse* metaInfoClasse) {
+    const auto* classe = static_cast<const TDescripteurClasseParametresDelegation*>(metaInfoClasse->GetClasse());
+    metaInfoClasse->AjouterExtension(IInstanciateur::IID, Creer<TInstanciateur>(classe));
   }
 
  private:
-  // The decoration found under AGuid: among the set's own interfaces first,
+  // The decoration found under guid: among the set's own interfaces first,
   // then among the attached ones; nil when none answers as a decoration.
-  IDecorationParametresDelegationAuthentification* DecorationSous(const TGUID& AGuid);
+  IDecorationParametresDelegationAuthentification* DecorationSous(const TGUID& guid);
 
   // A decoration in the extension store: its interface of its GUID and its
   // decoration interface, neither counted (the store owns it).
@@ -247,18 +247,18 @@ class TParametresDelegationAuthentification : public TObjetInterfacableExtensibl
 class TInstanciateurParametresDelegationAuthentification : public TCustomInstanciateur,
                                                            public IInstanciateurParametresDelegationAuthentification {
  public:
-  explicit TInstanciateurParametresDelegationAuthentification(const TDescripteurClasseParametresDelegation* AClasse);
+  explicit TInstanciateurParametresDelegationAuthentification(const TDescripteurClasseParametresDelegation* classe);
 
   // A blank set owned by the caller; nullptr for an abstract class.
   TObject* Instancier() override;
   // A set of the class with that identity; nil for an abstract class.
-  IPtr<IParametresDelegationAuthentification> Instancier(const TGUID& AIdParametres, const QString& ANom,
-                                                         const TGUID& AIdSourceIdentifiant) override;
+  IPtr<IParametresDelegationAuthentification> Instancier(const TGUID& idParametres, const QString& nom,
+                                                         const TGUID& idSourceIdentifiant) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
   virtual TParametresDelegationAuthentification* CreerParametres(bool liberationAuto,
-                                                                 IAccesseurEspacesModesDeLogin* AAccesseur);
+                                                                 IAccesseurEspacesModesDeLogin* accesseur);
   IAccesseurEspacesModesDeLogin* AccesseurEspaces() const { return FAccesseurEspaces.get(); }
 
  private:

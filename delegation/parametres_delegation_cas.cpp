@@ -34,13 +34,13 @@ bool MemesRecords(const TypeParamAuthCas& a, const TypeParamAuthCas& b) {
 
 }  // namespace
 
-TParametresDelegationCas::TParametresDelegationCas(bool liberationAuto, IAccesseurEspacesModesDeLogin* AAccesseur)
-    : TParametresDelegationAuthentification(liberationAuto, TypeDelegationAuthentification::daCAS, AAccesseur) {
+TParametresDelegationCas::TParametresDelegationCas(bool liberationAuto, IAccesseurEspacesModesDeLogin* accesseur)
+    : TParametresDelegationAuthentification(liberationAuto, TypeDelegationAuthentification::daCAS, accesseur) {
   ParamAuthCas.Initialiser();
 }
 
-void TParametresDelegationCas::DeclarerInstanciateurs(IMetaInfoClasse* AMetaInfoClasse) {
-  AjouterInstanciateur<TInstanciateurParametresDelegationCas>(AMetaInfoClasse);
+void TParametresDelegationCas::DeclarerInstanciateurs(IMetaInfoClasse* metaInfoClasse) {
+  AjouterInstanciateur<TInstanciateurParametresDelegationCas>(metaInfoClasse);
 }
 
 bool TParametresDelegationCas::GetInterface(const TGUID& iid, void** objet) {
@@ -48,52 +48,52 @@ bool TParametresDelegationCas::GetInterface(const TGUID& iid, void** objet) {
          TParametresDelegationAuthentification::GetInterface(iid, objet);
 }
 
-void TParametresDelegationCas::Serialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) {
-  TParametresDelegationAuthentification::Serialiser(AFormateur, AFormat);
+void TParametresDelegationCas::Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+  TParametresDelegationAuthentification::Serialiser(formateur, format);
   const TDocumentDom document = TXMLUtils::NouveauDocumentAvecRacine(kRacineSerialisee);
   ParamAuthCas.SerialiserDansXml(document.documentElement());
-  AFormateur->EcrireChaine(TXMLUtils::DocumentEnChaine(document, false));
+  formateur->EcrireChaine(TXMLUtils::DocumentEnChaine(document, false));
 }
 
-void TParametresDelegationCas::Deserialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) {
-  TParametresDelegationAuthentification::Deserialiser(AFormateur, AFormat);
-  const TDocumentDom document = TXMLUtils::DocumentDepuisChaine(AFormateur->LireChaine());
+void TParametresDelegationCas::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+  TParametresDelegationAuthentification::Deserialiser(formateur, format);
+  const TDocumentDom document = TXMLUtils::DocumentDepuisChaine(formateur->LireChaine());
   ParamAuthCas.DeserialiserDepuisXml(document.documentElement(), nullptr);
 }
 
-void TParametresDelegationCas::SerialiserDansXml(const TNoeudDom& ANoeud, bool AComplet) {
-  TParametresDelegationAuthentification::SerialiserDansXml(ANoeud, AComplet);
-  if (AComplet) ParamAuthCas.SerialiserDansXml(ANoeud);
+void TParametresDelegationCas::SerialiserDansXml(const TNoeudDom& noeud, bool complet) {
+  TParametresDelegationAuthentification::SerialiserDansXml(noeud, complet);
+  if (complet) ParamAuthCas.SerialiserDansXml(noeud);
 }
 
-bool TParametresDelegationCas::DeserialiserDepuisXml(const TNoeudDom& ANoeud, int32_t AVersion) {
-  const bool resultat = TParametresDelegationAuthentification::DeserialiserDepuisXml(ANoeud, AVersion);
-  ParamAuthCas.DeserialiserDepuisXml(ANoeud, nullptr);
-  if (AVersion == 2) SetActif(TXMLUtils::ValeurBool(ANoeud, u"ActiverAuth"_qs, false));
+bool TParametresDelegationCas::DeserialiserDepuisXml(const TNoeudDom& noeud, int32_t version) {
+  const bool resultat = TParametresDelegationAuthentification::DeserialiserDepuisXml(noeud, version);
+  ParamAuthCas.DeserialiserDepuisXml(noeud, nullptr);
+  if (version == 2) SetActif(TXMLUtils::ValeurBool(noeud, u"ActiverAuth"_qs, false));
   return resultat;
 }
 
-bool TParametresDelegationCas::VerifierMemesParametres(IParametresDelegationAuthentification* AAutre) {
-  TParametresDelegationAuthentification::VerifierMemesParametres(AAutre);
-  return MemesRecords(ParamAuthCas, As<IParametresDelegationAuthentificationCAS>(AAutre)->GetParamAuthCas());
+bool TParametresDelegationCas::VerifierMemesParametres(IParametresDelegationAuthentification* autre) {
+  TParametresDelegationAuthentification::VerifierMemesParametres(autre);
+  return MemesRecords(ParamAuthCas, As<IParametresDelegationAuthentificationCAS>(autre)->GetParamAuthCas());
 }
 
-bool TParametresDelegationCas::ConcerneMemeServeur(IParametresDelegationAuthentification* AAutre) {
-  if (!TParametresDelegationAuthentification::ConcerneMemeServeur(AAutre)) return false;
-  const TypeParamAuthCas autre = As<IParametresDelegationAuthentificationCAS>(AAutre)->GetParamAuthCas();
+bool TParametresDelegationCas::ConcerneMemeServeur(IParametresDelegationAuthentification* autreParam) {
+  if (!TParametresDelegationAuthentification::ConcerneMemeServeur(autreParam)) return false;
+  const TypeParamAuthCas autre = As<IParametresDelegationAuthentificationCAS>(autreParam)->GetParamAuthCas();
   if (ParamAuthCas.ConfigStandard) return autre.ConfigStandard && autre.UrlServeurCas == ParamAuthCas.UrlServeurCas;
   return !autre.ConfigStandard && autre.UrlLoginCas == ParamAuthCas.UrlLoginCas &&
          autre.UrlValidationCas == ParamAuthCas.UrlValidationCas;
 }
 
-void TParametresDelegationCas::Assigner(IParametresDelegationAuthentification* AAutre) {
-  ParamAuthCas = As<IParametresDelegationAuthentificationCAS>(AAutre)->GetParamAuthCas();
+void TParametresDelegationCas::Assigner(IParametresDelegationAuthentification* autre) {
+  ParamAuthCas = As<IParametresDelegationAuthentificationCAS>(autre)->GetParamAuthCas();
 }
 
 IPtr<IParametresDelegationAuthentification> TInstanciateurParametresDelegationCas::Instancier(
-    const TGUID& AIdParametres, const QString& ANom, const TGUID& AIdSourceIdentifiant) {
-  return TInstanciateurParametresDelegationAuthentification::Instancier(
-      AIdParametres, ANom.isEmpty() ? u"CAS"_qs : ANom, AIdSourceIdentifiant);
+    const TGUID& idParametres, const QString& nom, const TGUID& idSourceIdentifiant) {
+  return TInstanciateurParametresDelegationAuthentification::Instancier(idParametres, nom.isEmpty() ? u"CAS"_qs : nom,
+                                                                        idSourceIdentifiant);
 }
 
 }  // namespace orvane

@@ -22,7 +22,7 @@ class IParametresDelegationAuthentificationCAS : public virtual IParametresDeleg
                "{4A32DC48-2D4B-4CAC-8C3D-81F7FF60BBDD}")
   // A copy of the record.
   virtual TypeParamAuthCas GetParamAuthCas() = 0;
-  virtual void SetParamAuthCas(const TypeParamAuthCas& AValeur) = 0;
+  virtual void SetParamAuthCas(const TypeParamAuthCas& valeur) = 0;
 };
 
 class TParametresDelegationCas : public TParametresDelegationAuthentification,
@@ -30,33 +30,33 @@ class TParametresDelegationCas : public TParametresDelegationAuthentification,
   OV_CLASSE_PARAMETRES_DELEGATION(TParametresDelegationCas, TParametresDelegationAuthentification,
                                   "TPARAMETRESDELEGATIONCAS")
   // The record at its defaults (Initialiser).
-  TParametresDelegationCas(bool liberationAuto, IAccesseurEspacesModesDeLogin* AAccesseur);
+  TParametresDelegationCas(bool liberationAuto, IAccesseurEspacesModesDeLogin* accesseur);
 
-  static void DeclarerInstanciateurs(IMetaInfoClasse* AMetaInfoClasse);
+  static void DeclarerInstanciateurs(IMetaInfoClasse* metaInfoClasse);
 
   // The base's values, then the record as the unformatted text of a "Cas"
   // document; reading a text that is not XML raises EDOMParseError.
-  void Serialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) override;
-  void Deserialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) override;
+  void Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
+  void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
   bool GetAccesInviteSansDelegation() override { return ParamAuthCas.AccesInviteSansCAS; }
-  void SetAccesInviteSansDelegation(bool AValeur) override { ParamAuthCas.AccesInviteSansCAS = AValeur; }
-  // The base's form; when AComplet, the record's elements.
-  void SerialiserDansXml(const TNoeudDom& ANoeud, bool AComplet) override;
+  void SetAccesInviteSansDelegation(bool valeur) override { ParamAuthCas.AccesInviteSansCAS = valeur; }
+  // The base's form; when complet, the record's elements.
+  void SerialiserDansXml(const TNoeudDom& noeud, bool complet) override;
   // The base's reading, then the record; in version 2, "Actif" from the
   // child "ActiverAuth".
-  bool DeserialiserDepuisXml(const TNoeudDom& ANoeud, int32_t AVersion) override;
+  bool DeserialiserDepuisXml(const TNoeudDom& noeud, int32_t version) override;
   bool GetLoginDirect() override { return ParamAuthCas.LoginDirect; }
   // The protocol check (raises on another protocol), then every field of
   // both records (filters order free).
-  bool VerifierMemesParametres(IParametresDelegationAuthentification* AAutre) override;
+  bool VerifierMemesParametres(IParametresDelegationAuthentification* autre) override;
   // The same protocol and the same CAS server: its address in the standard
   // configuration, its login and validation addresses otherwise.
-  bool ConcerneMemeServeur(IParametresDelegationAuthentification* AAutre) override;
-  // Copies AAutre's record; raises when AAutre is no CAS set.
-  void Assigner(IParametresDelegationAuthentification* AAutre) override;
+  bool ConcerneMemeServeur(IParametresDelegationAuthentification* autreParam) override;
+  // Copies autre's record; raises when autre is no CAS set.
+  void Assigner(IParametresDelegationAuthentification* autre) override;
 
   TypeParamAuthCas GetParamAuthCas() override { return ParamAuthCas; }
-  void SetParamAuthCas(const TypeParamAuthCas& AValeur) override { ParamAuthCas = AValeur; }
+  void SetParamAuthCas(const TypeParamAuthCas& valeur) override { ParamAuthCas = valeur; }
 
   TypeParamAuthCas ParamAuthCas;
 
@@ -70,8 +70,8 @@ class TInstanciateurParametresDelegationCas : public TInstanciateurParametresDel
   using TInstanciateurParametresDelegationAuthentification::Instancier;
   using TInstanciateurParametresDelegationAuthentification::TInstanciateurParametresDelegationAuthentification;
 
-  IPtr<IParametresDelegationAuthentification> Instancier(const TGUID& AIdParametres, const QString& ANom,
-                                                         const TGUID& AIdSourceIdentifiant) override;
+  IPtr<IParametresDelegationAuthentification> Instancier(const TGUID& idParametres, const QString& nom,
+                                                         const TGUID& idSourceIdentifiant) override;
 };
 
 }  // namespace orvane

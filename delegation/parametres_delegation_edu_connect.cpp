@@ -14,17 +14,17 @@ const QString kUrlServiceDeclaree = u"UrlServiceDeclaree"_qs;
 }  // namespace
 
 TParametresDelegationEduConnect::TParametresDelegationEduConnect(bool liberationAuto,
-                                                                 IAccesseurEspacesModesDeLogin* AAccesseur)
-    : TParametresDelegationAuthentification(liberationAuto, TypeDelegationAuthentification::daEduConnect, AAccesseur) {}
+                                                                 IAccesseurEspacesModesDeLogin* accesseur)
+    : TParametresDelegationAuthentification(liberationAuto, TypeDelegationAuthentification::daEduConnect, accesseur) {}
 
-TParametresDelegationEduConnect::TParametresDelegationEduConnect(bool liberationAuto, const TGUID& AIdParametres,
-                                                                 const QString& ANom, const TGUID& AIdSourceIdentifiant,
-                                                                 IAccesseurEspacesModesDeLogin* AAccesseur)
-    : TParametresDelegationEduConnect(liberationAuto, AAccesseur) {
-  TParametresDelegationAuthentification::Initialiser(AIdParametres, ANom, AIdSourceIdentifiant);
+TParametresDelegationEduConnect::TParametresDelegationEduConnect(bool liberationAuto, const TGUID& idParametres,
+                                                                 const QString& nom, const TGUID& idSourceIdentifiant,
+                                                                 IAccesseurEspacesModesDeLogin* accesseurParam)
+    : TParametresDelegationEduConnect(liberationAuto, accesseurParam) {
+  TParametresDelegationAuthentification::Initialiser(idParametres, nom, idSourceIdentifiant);
   FParametresCas =
       Interroger<IParametresDelegationAuthentificationCAS>(TFabriqueDelegationAuthentification::InstancierParametres(
-          TypeDelegationAuthentification::daCAS, AIdParametres, ANom, AIdSourceIdentifiant));
+          TypeDelegationAuthentification::daCAS, idParametres, nom, idSourceIdentifiant));
   if (!FParametresCas) return;
   TypeParamAuthCas cas = FParametresCas->GetParamAuthCas();
   cas.UrlServeurCas = QString::fromUtf16(OptionsCommunProduits().HubDelegationAuthentification.serveurProduction
@@ -34,8 +34,8 @@ TParametresDelegationEduConnect::TParametresDelegationEduConnect(bool liberation
   FParametresCas->SetParamAuthCas(cas);
 }
 
-void TParametresDelegationEduConnect::DeclarerInstanciateurs(IMetaInfoClasse* AMetaInfoClasse) {
-  AjouterInstanciateur<TInstanciateurParametresDelegationEduConnect>(AMetaInfoClasse);
+void TParametresDelegationEduConnect::DeclarerInstanciateurs(IMetaInfoClasse* metaInfoClasse) {
+  AjouterInstanciateur<TInstanciateurParametresDelegationEduConnect>(metaInfoClasse);
 }
 
 bool TParametresDelegationEduConnect::GetInterface(const TGUID& iid, void** objet) {
@@ -47,36 +47,36 @@ void TParametresDelegationEduConnect::TransmettreSource() {
   if (FParametresCas) FParametresCas->SetIdSourceIdentifiant(GetIdSourceIdentifiant());
 }
 
-void TParametresDelegationEduConnect::Deserialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) {
-  TParametresDelegationAuthentification::Deserialiser(AFormateur, AFormat);
+void TParametresDelegationEduConnect::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+  TParametresDelegationAuthentification::Deserialiser(formateur, format);
   TransmettreSource();
 }
 
-void TParametresDelegationEduConnect::Initialiser(const TGUID& AId, const QString& ANom,
-                                                  const TGUID& AIdSourceIdentifiant) {
-  TParametresDelegationAuthentification::Initialiser(AId, ANom, AIdSourceIdentifiant);
+void TParametresDelegationEduConnect::Initialiser(const TGUID& id, const QString& nom,
+                                                  const TGUID& idSourceIdentifiant) {
+  TParametresDelegationAuthentification::Initialiser(id, nom, idSourceIdentifiant);
   TransmettreSource();
 }
 
-void TParametresDelegationEduConnect::SerialiserDansXml(const TNoeudDom& ANoeud, bool AComplet) {
-  TParametresDelegationAuthentification::SerialiserDansXml(ANoeud, AComplet);
-  if (FPilote) TXMLUtils::AjouterNoeudBool(ANoeud, kPilote, true);
-  for (const QString& url : FUrlsServiceDeclarees) TXMLUtils::AjouterNoeudTexte(ANoeud, kUrlServiceDeclaree, url);
+void TParametresDelegationEduConnect::SerialiserDansXml(const TNoeudDom& noeud, bool complet) {
+  TParametresDelegationAuthentification::SerialiserDansXml(noeud, complet);
+  if (FPilote) TXMLUtils::AjouterNoeudBool(noeud, kPilote, true);
+  for (const QString& url : FUrlsServiceDeclarees) TXMLUtils::AjouterNoeudTexte(noeud, kUrlServiceDeclaree, url);
 }
 
-bool TParametresDelegationEduConnect::DeserialiserDepuisXml(const TNoeudDom& ANoeud, int32_t AVersion) {
-  const bool resultat = TParametresDelegationAuthentification::DeserialiserDepuisXml(ANoeud, AVersion);
-  FPilote = TXMLUtils::ValeurBool(ANoeud, kPilote, false);
+bool TParametresDelegationEduConnect::DeserialiserDepuisXml(const TNoeudDom& noeud, int32_t version) {
+  const bool resultat = TParametresDelegationAuthentification::DeserialiserDepuisXml(noeud, version);
+  FPilote = TXMLUtils::ValeurBool(noeud, kPilote, false);
   FUrlsServiceDeclarees.clear();
-  for (const TNoeudDom& url : SelectionnerNoeuds(ANoeud, kUrlServiceDeclaree))
+  for (const TNoeudDom& url : SelectionnerNoeuds(noeud, kUrlServiceDeclaree))
     FUrlsServiceDeclarees.append(TXMLUtils::ValeurTexte(url, QString(), QString()));
   return resultat;
 }
 
 IPtr<IParametresDelegationAuthentification> TInstanciateurParametresDelegationEduConnect::Instancier(
-    const TGUID& AIdParametres, const QString& ANom, const TGUID& AIdSourceIdentifiant) {
+    const TGUID& idParametres, const QString& nom, const TGUID& idSourceIdentifiant) {
   return IPtr<IParametresDelegationAuthentification>(
-      Creer<TParametresDelegationEduConnect>(true, AIdParametres, ANom, AIdSourceIdentifiant, AccesseurEspaces()));
+      Creer<TParametresDelegationEduConnect>(true, idParametres, nom, idSourceIdentifiant, AccesseurEspaces()));
 }
 
 }  // namespace orvane

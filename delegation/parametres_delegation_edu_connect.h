@@ -31,9 +31,9 @@ class IParametresDelegationAuthentificationEduConnect : public virtual IParametr
   // The third operation of the interface; always False.
   virtual bool RequeteReservee() = 0;
   virtual bool GetPilote() = 0;
-  virtual void SetPilote(bool AValeur) = 0;
-  virtual void AjouterUrlServiceDeclaree(const QString& AUrl) = 0;
-  virtual void SetUrlsServiceDeclarees(const QStringList& AUrls) = 0;
+  virtual void SetPilote(bool valeur) = 0;
+  virtual void AjouterUrlServiceDeclaree(const QString& url) = 0;
+  virtual void SetUrlsServiceDeclarees(const QStringList& urls) = 0;
 };
 
 class TParametresDelegationEduConnect : public TParametresDelegationAuthentification,
@@ -41,32 +41,32 @@ class TParametresDelegationEduConnect : public TParametresDelegationAuthentifica
   OV_CLASSE_PARAMETRES_DELEGATION(TParametresDelegationEduConnect, TParametresDelegationAuthentification,
                                   "TPARAMETRESDELEGATIONEDUCONNECT")
   // A blank set (no identity), as the reader of a serialised set makes it.
-  TParametresDelegationEduConnect(bool liberationAuto, IAccesseurEspacesModesDeLogin* AAccesseur);
+  TParametresDelegationEduConnect(bool liberationAuto, IAccesseurEspacesModesDeLogin* accesseur);
   // With its identity: the inner CAS set asked of the factory and pointed
   // at the production or pre-production hub.
-  TParametresDelegationEduConnect(bool liberationAuto, const TGUID& AIdParametres, const QString& ANom,
-                                  const TGUID& AIdSourceIdentifiant, IAccesseurEspacesModesDeLogin* AAccesseur);
+  TParametresDelegationEduConnect(bool liberationAuto, const TGUID& idParametres, const QString& nom,
+                                  const TGUID& idSourceIdentifiant, IAccesseurEspacesModesDeLogin* accesseurParam);
 
-  static void DeclarerInstanciateurs(IMetaInfoClasse* AMetaInfoClasse);
+  static void DeclarerInstanciateurs(IMetaInfoClasse* metaInfoClasse);
 
   // The base's reading; the inner set takes the identity source.
-  void Deserialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) override;
+  void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
   // The base's form, then "Pilote" when true and one "UrlServiceDeclaree"
   // per address, in order (complete or not).
-  void SerialiserDansXml(const TNoeudDom& ANoeud, bool AComplet) override;
+  void SerialiserDansXml(const TNoeudDom& noeud, bool complet) override;
   // The base's reading, then "Pilote" and the addresses (replaced; empty
   // ones kept).
-  bool DeserialiserDepuisXml(const TNoeudDom& ANoeud, int32_t AVersion) override;
+  bool DeserialiserDepuisXml(const TNoeudDom& noeud, int32_t version) override;
   // The base's; the inner set takes the identity source.
-  void Initialiser(const TGUID& AId, const QString& ANom, const TGUID& AIdSourceIdentifiant) override;
+  void Initialiser(const TGUID& id, const QString& nom, const TGUID& idSourceIdentifiant) override;
 
   IPtr<IParametresDelegationAuthentificationCAS> GetParametresCas() override { return FParametresCas; }
   QStringList GetUrlsServiceDeclarees() override { return FUrlsServiceDeclarees; }
   bool RequeteReservee() override { return false; }
   bool GetPilote() override { return FPilote; }
-  void SetPilote(bool AValeur) override { FPilote = AValeur; }
-  void AjouterUrlServiceDeclaree(const QString& AUrl) override { FUrlsServiceDeclarees.append(AUrl); }
-  void SetUrlsServiceDeclarees(const QStringList& AUrls) override { FUrlsServiceDeclarees = AUrls; }
+  void SetPilote(bool valeur) override { FPilote = valeur; }
+  void AjouterUrlServiceDeclaree(const QString& url) override { FUrlsServiceDeclarees.append(url); }
+  void SetUrlsServiceDeclarees(const QStringList& urls) override { FUrlsServiceDeclarees = urls; }
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
@@ -86,8 +86,8 @@ class TInstanciateurParametresDelegationEduConnect : public TInstanciateurParame
   using TInstanciateurParametresDelegationAuthentification::Instancier;
   using TInstanciateurParametresDelegationAuthentification::TInstanciateurParametresDelegationAuthentification;
 
-  IPtr<IParametresDelegationAuthentification> Instancier(const TGUID& AIdParametres, const QString& ANom,
-                                                         const TGUID& AIdSourceIdentifiant) override;
+  IPtr<IParametresDelegationAuthentification> Instancier(const TGUID& idParametres, const QString& nom,
+                                                         const TGUID& idSourceIdentifiant) override;
 };
 
 }  // namespace orvane

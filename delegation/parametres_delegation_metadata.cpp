@@ -5,16 +5,16 @@
 namespace orvane {
 
 TParametresDelegationMetadata::TParametresDelegationMetadata(
-    bool liberationAuto, TypeDelegationAuthentification AProtocole, const TGUID& AIdParametres, const QString& ANom,
-    const TGUID& AIdSourceIdentifiant, IAccesseurEspacesModesDeLogin* AAccesseur,
-    IFournisseurEmplacementMetadata* AFournisseurEmplacement, IGestionnaireMiseAjourFichiers* AGestionnaireFichiers,
-    IFournisseurAdressesService* AFournisseurAdresses, QString AFormatFichier)
-    : TParametresDelegationAuthentification(liberationAuto, AProtocole, AAccesseur),
-      FGestionnaireFichiers(AGestionnaireFichiers),
-      FFournisseurEmplacement(AFournisseurEmplacement),
-      FFournisseurAdresses(AFournisseurAdresses),
-      FFormatFichier(std::move(AFormatFichier)) {
-  TParametresDelegationAuthentification::Initialiser(AIdParametres, ANom, AIdSourceIdentifiant);
+    bool liberationAuto, TypeDelegationAuthentification protocole, const TGUID& idParametres, const QString& nom,
+    const TGUID& idSourceIdentifiant, IAccesseurEspacesModesDeLogin* accesseur,
+    IFournisseurEmplacementMetadata* fournisseurEmplacement, IGestionnaireMiseAjourFichiers* gestionnaireFichiers,
+    IFournisseurAdressesService* fournisseurAdresses, QString formatFichier)
+    : TParametresDelegationAuthentification(liberationAuto, protocole, accesseur),
+      FGestionnaireFichiers(gestionnaireFichiers),
+      FFournisseurEmplacement(fournisseurEmplacement),
+      FFournisseurAdresses(fournisseurAdresses),
+      FFormatFichier(std::move(formatFichier)) {
+  TParametresDelegationAuthentification::Initialiser(idParametres, nom, idSourceIdentifiant);
 }
 
 TParametresDelegationMetadata::~TParametresDelegationMetadata() {
@@ -30,12 +30,12 @@ void TParametresDelegationMetadata::EnregistrerMetadata() {
   EnregistrerFichierMetadata(FGestionnaireFichiers.get(), FFournisseurEmplacement.get(), GetId(), FFormatFichier);
 }
 
-void TParametresDelegationMetadata::ChangerAdresse(const QString& AAdresse) {
-  ChangerAdresseMetadata(FGestionnaireFichiers.get(), GetId(), AAdresse, FStatutContactServeur);
+void TParametresDelegationMetadata::ChangerAdresse(const QString& adresse) {
+  ChangerAdresseMetadata(FGestionnaireFichiers.get(), GetId(), adresse, FStatutContactServeur);
 }
 
-void TParametresDelegationMetadata::SurReponseFichierMetadata(bool AAMettreAJour) {
-  if (CopieMetadataARelire(FGestionnaireFichiers.get(), GetId(), AAMettreAJour, FFichierMetadata)) {
+void TParametresDelegationMetadata::SurReponseFichierMetadata(bool aMettreAJour) {
+  if (CopieMetadataARelire(FGestionnaireFichiers.get(), GetId(), aMettreAJour, FFichierMetadata)) {
     InterpreterMetadata();
   } else {
     FStatutContactServeur = FStatutInterprete;

@@ -32,14 +32,14 @@ class TParametresDelegationMetadata : public TParametresDelegationAuthentificati
   INotifMiseAJourFichier* Abonne() const { return FAbonne.get(); }
 
  protected:
-  // AFormatFichier: the copy's file name, "%s" standing for the identifier.
+  // formatFichier: the copy's file name, "%s" standing for the identifier.
   // Each service may be nil.
-  TParametresDelegationMetadata(bool liberationAuto, TypeDelegationAuthentification AProtocole,
-                                const TGUID& AIdParametres, const QString& ANom, const TGUID& AIdSourceIdentifiant,
-                                IAccesseurEspacesModesDeLogin* AAccesseur,
-                                IFournisseurEmplacementMetadata* AFournisseurEmplacement,
-                                IGestionnaireMiseAjourFichiers* AGestionnaireFichiers,
-                                IFournisseurAdressesService* AFournisseurAdresses, QString AFormatFichier);
+  TParametresDelegationMetadata(bool liberationAuto, TypeDelegationAuthentification protocole,
+                                const TGUID& idParametres, const QString& nom, const TGUID& idSourceIdentifiant,
+                                IAccesseurEspacesModesDeLogin* accesseur,
+                                IFournisseurEmplacementMetadata* fournisseurEmplacement,
+                                IGestionnaireMiseAjourFichiers* gestionnaireFichiers,
+                                IFournisseurAdressesService* fournisseurAdresses, QString formatFichier);
 
   // Subscribes to the manager and, with a location provider, a manager and
   // a non-null identifier, registers the copy. Called by the protocol's
@@ -48,7 +48,7 @@ class TParametresDelegationMetadata : public TParametresDelegationAuthentificati
   // Registers the copy again (an assignment from another set).
   void EnregistrerMetadata();
   // A new metadata address for the manager (scs_EnCours while it checks).
-  void ChangerAdresse(const QString& AAdresse);
+  void ChangerAdresse(const QString& adresse);
   // Reads FFichierMetadata (empty: nothing read) into the protocol's state,
   // FStatutContactServeur, FStatutInterprete and FCertificatsSignature.
   virtual void InterpreterMetadata() = 0;
@@ -66,7 +66,7 @@ class TParametresDelegationMetadata : public TParametresDelegationAuthentificati
   TGUID IdentifiantFichierMetadata() override { return GetId(); }
   // The copy's new path; read again when it was new or changed, else the
   // last reading's status kept.
-  void SurReponseFichierMetadata(bool AAMettreAJour) override;
+  void SurReponseFichierMetadata(bool aMettreAJour) override;
   // The check failed: scs_Erreur.
   void SurErreurFichierMetadata() override;
 

@@ -21,23 +21,23 @@ const QString kBindingPost = u"urn:oasis:names:tc:SAML:2.0:bindings:HTTP-POST"_q
 
 }  // namespace
 
-TParametresDelegationSaml::TParametresDelegationSaml(bool liberationAuto, IAccesseurEspacesModesDeLogin* AAccesseur)
-    : TParametresDelegationSaml(liberationAuto, TGUID{}, QString(), TGUID{}, AAccesseur, nullptr, nullptr, nullptr) {}
+TParametresDelegationSaml::TParametresDelegationSaml(bool liberationAuto, IAccesseurEspacesModesDeLogin* accesseur)
+    : TParametresDelegationSaml(liberationAuto, TGUID{}, QString(), TGUID{}, accesseur, nullptr, nullptr, nullptr) {}
 
-TParametresDelegationSaml::TParametresDelegationSaml(bool liberationAuto, const TGUID& AIdParametres,
-                                                     const QString& ANom, const TGUID& AIdSourceIdentifiant,
-                                                     IAccesseurEspacesModesDeLogin* AAccesseur,
-                                                     IFournisseurEmplacementMetadata* AFournisseurEmplacement,
-                                                     IGestionnaireMiseAjourFichiers* AGestionnaireFichiers,
-                                                     IFournisseurAdressesService* AFournisseurAdresses)
-    : TParametresDelegationMetadata(liberationAuto, TypeDelegationAuthentification::daSAML, AIdParametres, ANom,
-                                    AIdSourceIdentifiant, AAccesseur, AFournisseurEmplacement, AGestionnaireFichiers,
-                                    AFournisseurAdresses, kFormatFichierMetadata) {
+TParametresDelegationSaml::TParametresDelegationSaml(bool liberationAuto, const TGUID& idParametres, const QString& nom,
+                                                     const TGUID& idSourceIdentifiant,
+                                                     IAccesseurEspacesModesDeLogin* accesseurParam,
+                                                     IFournisseurEmplacementMetadata* fournisseurEmplacement,
+                                                     IGestionnaireMiseAjourFichiers* gestionnaireFichiers,
+                                                     IFournisseurAdressesService* fournisseurAdresses)
+    : TParametresDelegationMetadata(liberationAuto, TypeDelegationAuthentification::daSAML, idParametres, nom,
+                                    idSourceIdentifiant, accesseurParam, fournisseurEmplacement, gestionnaireFichiers,
+                                    fournisseurAdresses, kFormatFichierMetadata) {
   AbonnerMetadata();
 }
 
-void TParametresDelegationSaml::DeclarerInstanciateurs(IMetaInfoClasse* AMetaInfoClasse) {
-  AjouterInstanciateur<TInstanciateurParametresDelegationSaml>(AMetaInfoClasse);
+void TParametresDelegationSaml::DeclarerInstanciateurs(IMetaInfoClasse* metaInfoClasse) {
+  AjouterInstanciateur<TInstanciateurParametresDelegationSaml>(metaInfoClasse);
 }
 
 bool TParametresDelegationSaml::GetInterface(const TGUID& iid, void** objet) {
@@ -45,47 +45,47 @@ bool TParametresDelegationSaml::GetInterface(const TGUID& iid, void** objet) {
          TParametresDelegationAuthentification::GetInterface(iid, objet);
 }
 
-void TParametresDelegationSaml::Serialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) {
-  TParametresDelegationAuthentification::Serialiser(AFormateur, AFormat);
-  AFormateur->EcrireChaine(FURLMetadataServeur);
-  AFormateur->EcrireChaine(FUrlLogin);
-  AFormateur->EcrireChaine(FIdentifiantUnique);
-  AFormateur->EcrireBooleen(FLoginDirect);
-  AFormateur->EcrireBooleen(FLoginDirectToutLeTemps);
-  AFormateur->EcrireBooleen(FLoginDirectPasDeReponse);
-  AFormateur->EcrireBooleen(FAccesInvite);
+void TParametresDelegationSaml::Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+  TParametresDelegationAuthentification::Serialiser(formateur, format);
+  formateur->EcrireChaine(FURLMetadataServeur);
+  formateur->EcrireChaine(FUrlLogin);
+  formateur->EcrireChaine(FIdentifiantUnique);
+  formateur->EcrireBooleen(FLoginDirect);
+  formateur->EcrireBooleen(FLoginDirectToutLeTemps);
+  formateur->EcrireBooleen(FLoginDirectPasDeReponse);
+  formateur->EcrireBooleen(FAccesInvite);
 }
 
-void TParametresDelegationSaml::Deserialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) {
-  TParametresDelegationAuthentification::Deserialiser(AFormateur, AFormat);
-  FURLMetadataServeur = AFormateur->LireChaine();
-  FUrlLogin = AFormateur->LireChaine();
-  FIdentifiantUnique = AFormateur->LireChaine();
-  FLoginDirect = AFormateur->LireBooleen();
-  FLoginDirectToutLeTemps = AFormateur->LireBooleen();
-  FLoginDirectPasDeReponse = AFormateur->LireBooleen();
-  FAccesInvite = AFormateur->LireBooleen();
+void TParametresDelegationSaml::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+  TParametresDelegationAuthentification::Deserialiser(formateur, format);
+  FURLMetadataServeur = formateur->LireChaine();
+  FUrlLogin = formateur->LireChaine();
+  FIdentifiantUnique = formateur->LireChaine();
+  FLoginDirect = formateur->LireBooleen();
+  FLoginDirectToutLeTemps = formateur->LireBooleen();
+  FLoginDirectPasDeReponse = formateur->LireBooleen();
+  FAccesInvite = formateur->LireBooleen();
 }
 
-void TParametresDelegationSaml::SerialiserDansXml(const TNoeudDom& ANoeud, bool AComplet) {
-  TParametresDelegationAuthentification::SerialiserDansXml(ANoeud, AComplet);
-  if (!AComplet) return;
-  TXMLUtils::AjouterNoeudTexte(ANoeud, kURLMetadataServeur, FURLMetadataServeur);
-  TXMLUtils::AjouterNoeudBool(ANoeud, kLoginDirect, FLoginDirect);
-  TXMLUtils::AjouterNoeudBool(ANoeud, kLoginDirectToutLeTemps, FLoginDirectToutLeTemps);
-  TXMLUtils::AjouterNoeudBool(ANoeud, kLoginDirectPasDeReponse, FLoginDirectPasDeReponse);
-  TXMLUtils::AjouterNoeudTexte(ANoeud, kIdentifiantUnique, FIdentifiantUnique);
-  TXMLUtils::AjouterNoeudBool(ANoeud, kAccesInvite, FAccesInvite);
+void TParametresDelegationSaml::SerialiserDansXml(const TNoeudDom& noeud, bool complet) {
+  TParametresDelegationAuthentification::SerialiserDansXml(noeud, complet);
+  if (!complet) return;
+  TXMLUtils::AjouterNoeudTexte(noeud, kURLMetadataServeur, FURLMetadataServeur);
+  TXMLUtils::AjouterNoeudBool(noeud, kLoginDirect, FLoginDirect);
+  TXMLUtils::AjouterNoeudBool(noeud, kLoginDirectToutLeTemps, FLoginDirectToutLeTemps);
+  TXMLUtils::AjouterNoeudBool(noeud, kLoginDirectPasDeReponse, FLoginDirectPasDeReponse);
+  TXMLUtils::AjouterNoeudTexte(noeud, kIdentifiantUnique, FIdentifiantUnique);
+  TXMLUtils::AjouterNoeudBool(noeud, kAccesInvite, FAccesInvite);
 }
 
-bool TParametresDelegationSaml::DeserialiserDepuisXml(const TNoeudDom& ANoeud, int32_t AVersion) {
-  const bool resultat = TParametresDelegationAuthentification::DeserialiserDepuisXml(ANoeud, AVersion);
-  FURLMetadataServeur = TXMLUtils::ValeurTexte(ANoeud, kURLMetadataServeur, QString());
-  FLoginDirect = TXMLUtils::ValeurBool(ANoeud, kLoginDirect, false);
-  FLoginDirectToutLeTemps = TXMLUtils::ValeurBool(ANoeud, kLoginDirectToutLeTemps, false);
-  FLoginDirectPasDeReponse = TXMLUtils::ValeurBool(ANoeud, kLoginDirectPasDeReponse, false);
-  FAccesInvite = TXMLUtils::ValeurBool(ANoeud, kAccesInvite, false);
-  FIdentifiantUnique = TXMLUtils::ValeurTexte(ANoeud, kIdentifiantUnique, QString());
+bool TParametresDelegationSaml::DeserialiserDepuisXml(const TNoeudDom& noeud, int32_t version) {
+  const bool resultat = TParametresDelegationAuthentification::DeserialiserDepuisXml(noeud, version);
+  FURLMetadataServeur = TXMLUtils::ValeurTexte(noeud, kURLMetadataServeur, QString());
+  FLoginDirect = TXMLUtils::ValeurBool(noeud, kLoginDirect, false);
+  FLoginDirectToutLeTemps = TXMLUtils::ValeurBool(noeud, kLoginDirectToutLeTemps, false);
+  FLoginDirectPasDeReponse = TXMLUtils::ValeurBool(noeud, kLoginDirectPasDeReponse, false);
+  FAccesInvite = TXMLUtils::ValeurBool(noeud, kAccesInvite, false);
+  FIdentifiantUnique = TXMLUtils::ValeurTexte(noeud, kIdentifiantUnique, QString());
   if (!FURLMetadataServeur.isEmpty() && FGestionnaireFichiers) {
     FGestionnaireFichiers->AffecterAdresse(GetId(), FURLMetadataServeur);
     FFichierMetadata = FGestionnaireFichiers->GetCheminFichier(GetId());
@@ -94,9 +94,9 @@ bool TParametresDelegationSaml::DeserialiserDepuisXml(const TNoeudDom& ANoeud, i
   return resultat;
 }
 
-void TParametresDelegationSaml::Assigner(IParametresDelegationAuthentification* AAutre) {
+void TParametresDelegationSaml::Assigner(IParametresDelegationAuthentification* autreParam) {
   const IPtr<IParametresDelegationAuthentificationSaml> autre =
-      Interroger<IParametresDelegationAuthentificationSaml>(AAutre);
+      Interroger<IParametresDelegationAuthentificationSaml>(autreParam);
   if (!autre) return;
   EnregistrerMetadata();
   FURLMetadataServeur = autre->GetURLMetadataServeur();
@@ -109,11 +109,11 @@ void TParametresDelegationSaml::Assigner(IParametresDelegationAuthentification* 
   InterpreterMetadata();
 }
 
-void TParametresDelegationSaml::SetURLMetadataServeur(const QString& AValeur) {
-  if (AValeur == FURLMetadataServeur) return;
-  ChangerAdresse(AValeur);
-  FURLMetadataServeur = AValeur;
-  if (AValeur.isEmpty()) {
+void TParametresDelegationSaml::SetURLMetadataServeur(const QString& valeur) {
+  if (valeur == FURLMetadataServeur) return;
+  ChangerAdresse(valeur);
+  FURLMetadataServeur = valeur;
+  if (valeur.isEmpty()) {
     FFichierMetadata.clear();
     InterpreterMetadata();
   }
@@ -129,9 +129,9 @@ void TParametresDelegationSaml::InterpreterMetadata() {
   FCertificatsSignature = std::move(resultat.CertificatsSignature);
 }
 
-void TParametresDelegationSaml::AlimenterMetadata(const TNoeudDom& ANoeudPere, ICertificat* ACertificat) {
+void TParametresDelegationSaml::AlimenterMetadata(const TNoeudDom& noeudPere, ICertificat* certificat) {
   const QString metadata = QString::fromUtf16(kNsMetadata);
-  const TNoeudDom descripteur = TXMLUtils::AjouterNoeudFilsNS(ANoeudPere, metadata, u"SPSSODescriptor"_qs);
+  const TNoeudDom descripteur = TXMLUtils::AjouterNoeudFilsNS(noeudPere, metadata, u"SPSSODescriptor"_qs);
   TXMLUtils::AffecterAttribut(descripteur, u"protocolSupportEnumeration"_qs, QString::fromUtf16(kProtocoleSaml2));
   TXMLUtils::AffecterAttribut(descripteur, u"WantAssertionsSigned"_qs, u"true"_qs);
   int32_t index = 0;
@@ -146,15 +146,15 @@ void TParametresDelegationSaml::AlimenterMetadata(const TNoeudDom& ANoeudPere, I
       ++index;
     }
   }
-  if (ACertificat) AjouterDescripteurCleChiffrement(descripteur, ACertificat);
+  if (certificat) AjouterDescripteurCleChiffrement(descripteur, certificat);
 }
 
 IPtr<IParametresDelegationAuthentification> TInstanciateurParametresDelegationSaml::Instancier(
-    const TGUID& AIdParametres, const QString& ANom, const TGUID& AIdSourceIdentifiant) {
+    const TGUID& idParametres, const QString& nom, const TGUID& idSourceIdentifiant) {
   const TServicesClasseMetadata& services = TParametresDelegationSaml::ServicesClasse();
   const IPtr<IFournisseurAdressesService> adresses = GetFournisseurAdresses();
   return IPtr<IParametresDelegationAuthentification>(Creer<TParametresDelegationSaml>(
-      true, AIdParametres, ANom, AIdSourceIdentifiant, AccesseurEspaces(), services.FournisseurEmplacement.get(),
+      true, idParametres, nom, idSourceIdentifiant, AccesseurEspaces(), services.FournisseurEmplacement.get(),
       services.GestionnaireFichiers.get(), adresses.get()));
 }
 

@@ -36,17 +36,17 @@ class IParametresDelegationAuthentificationSaml : public virtual IParametresDele
   virtual QString GetValeurReservee() = 0;
   virtual QList<TypeClaim> GetClaims() = 0;
   virtual bool GetAutoriserLoginDirect() = 0;
-  virtual void SetAutoriserLoginDirect(bool AValeur) = 0;
+  virtual void SetAutoriserLoginDirect(bool valeur) = 0;
   virtual bool GetLoginDirectToutLeTemps() = 0;
-  virtual void SetLoginDirectToutLeTemps(bool AValeur) = 0;
+  virtual void SetLoginDirectToutLeTemps(bool valeur) = 0;
   virtual bool GetLoginDirectPasDeReponse() = 0;
-  virtual void SetLoginDirectPasDeReponse(bool AValeur) = 0;
+  virtual void SetLoginDirectPasDeReponse(bool valeur) = 0;
   virtual QString GetIdentifiantUnique() = 0;
-  virtual void SetIdentifiantUnique(const QString& AValeur) = 0;
+  virtual void SetIdentifiantUnique(const QString& valeur) = 0;
   virtual QString GetURLMetadataServeur() = 0;
   // A new address: handed to the file manager (status scs_EnCours); an
   // empty one clears the copy and reads nothing (scs_Inconnu).
-  virtual void SetURLMetadataServeur(const QString& AValeur) = 0;
+  virtual void SetURLMetadataServeur(const QString& valeur) = 0;
 };
 
 class TParametresDelegationSaml : public TParametresDelegationMetadata,
@@ -55,44 +55,44 @@ class TParametresDelegationSaml : public TParametresDelegationMetadata,
   OV_CLASSE_PARAMETRES_DELEGATION(TParametresDelegationSaml, TParametresDelegationAuthentification,
                                   "TPARAMETRESDELEGATIONSAML")
   // A blank set (no identity, no service), as the reader of a serialised set makes it.
-  TParametresDelegationSaml(bool liberationAuto, IAccesseurEspacesModesDeLogin* AAccesseur);
+  TParametresDelegationSaml(bool liberationAuto, IAccesseurEspacesModesDeLogin* accesseur);
   // A set with its identity and its optional services (each may be nil).
-  // With a location provider, a manager and a non-null AIdParametres, the
+  // With a location provider, a manager and a non-null idParametres, the
   // copy "saml_{id}.xml" is registered with the manager.
-  TParametresDelegationSaml(bool liberationAuto, const TGUID& AIdParametres, const QString& ANom,
-                            const TGUID& AIdSourceIdentifiant, IAccesseurEspacesModesDeLogin* AAccesseur,
-                            IFournisseurEmplacementMetadata* AFournisseurEmplacement,
-                            IGestionnaireMiseAjourFichiers* AGestionnaireFichiers,
-                            IFournisseurAdressesService* AFournisseurAdresses);
+  TParametresDelegationSaml(bool liberationAuto, const TGUID& idParametres, const QString& nom,
+                            const TGUID& idSourceIdentifiant, IAccesseurEspacesModesDeLogin* accesseurParam,
+                            IFournisseurEmplacementMetadata* fournisseurEmplacement,
+                            IGestionnaireMiseAjourFichiers* gestionnaireFichiers,
+                            IFournisseurAdressesService* fournisseurAdresses);
 
-  static void DeclarerInstanciateurs(IMetaInfoClasse* AMetaInfoClasse);
+  static void DeclarerInstanciateurs(IMetaInfoClasse* metaInfoClasse);
   // The class-wide services that its instantiator hands out.
   static TServicesClasseMetadata& ServicesClasse() { return TServicesClasse<TParametresDelegationSaml>::Instance(); }
 
   // The base's values, then the metadata address, the login address, the
   // unique identifier and the four Booleans (direct login, always, when
   // no answer, guest access).
-  void Serialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) override;
-  void Deserialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) override;
+  void Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
+  void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
   bool GetAccesInviteSansDelegation() override { return FAccesInvite; }
-  void SetAccesInviteSansDelegation(bool AValeur) override { FAccesInvite = AValeur; }
-  // The base's form; when AComplet, then the children URLMetadataServeur,
+  void SetAccesInviteSansDelegation(bool valeur) override { FAccesInvite = valeur; }
+  // The base's form; when complet, then the children URLMetadataServeur,
   // LoginDirect, LoginDirectToutLeTemps, LoginDirectPasDeReponse,
   // IdentifiantUnique and AccesInvite.
-  void SerialiserDansXml(const TNoeudDom& ANoeud, bool AComplet) override;
+  void SerialiserDansXml(const TNoeudDom& noeud, bool complet) override;
   // The base's reading, then the SAML children in every version (missing:
   // empty, false); with a manager and an address, the copy is located and read.
-  bool DeserialiserDepuisXml(const TNoeudDom& ANoeud, int32_t AVersion) override;
-  // Copies AAutre's metadata address, unique identifier, direct-login
+  bool DeserialiserDepuisXml(const TNoeudDom& noeud, int32_t version) override;
+  // Copies autreParam's metadata address, unique identifier, direct-login
   // options and guest access, then reads the metadata again. A set that is
   // not SAML 2 is ignored.
-  void Assigner(IParametresDelegationAuthentification* AAutre) override;
+  void Assigner(IParametresDelegationAuthentification* autreParam) override;
 
   // IAlimentationMetadata: SPSSODescriptor (SAML 2.0, signed assertions
   // wanted), a Redirect and a POST AssertionConsumerService per service
   // address (index from 0, only the first the default), then the encryption
-  // key descriptor of ACertificat.
-  void AlimenterMetadata(const TNoeudDom& ANoeudPere, ICertificat* ACertificat) override;
+  // key descriptor of certificat.
+  void AlimenterMetadata(const TNoeudDom& noeudPere, ICertificat* certificat) override;
 
   QList<IPtr<ICertificat>> GetCertificatsSignature() override { return FCertificatsSignature; }
   TypeStatutContactServeur GetStatutContactServeur() override { return FStatutContactServeur; }
@@ -100,15 +100,15 @@ class TParametresDelegationSaml : public TParametresDelegationMetadata,
   QString GetValeurReservee() override { return FValeurReservee; }
   QList<TypeClaim> GetClaims() override { return FClaims; }
   bool GetAutoriserLoginDirect() override { return FLoginDirect; }
-  void SetAutoriserLoginDirect(bool AValeur) override { FLoginDirect = AValeur; }
+  void SetAutoriserLoginDirect(bool valeur) override { FLoginDirect = valeur; }
   bool GetLoginDirectToutLeTemps() override { return FLoginDirectToutLeTemps; }
-  void SetLoginDirectToutLeTemps(bool AValeur) override { FLoginDirectToutLeTemps = AValeur; }
+  void SetLoginDirectToutLeTemps(bool valeur) override { FLoginDirectToutLeTemps = valeur; }
   bool GetLoginDirectPasDeReponse() override { return FLoginDirectPasDeReponse; }
-  void SetLoginDirectPasDeReponse(bool AValeur) override { FLoginDirectPasDeReponse = AValeur; }
+  void SetLoginDirectPasDeReponse(bool valeur) override { FLoginDirectPasDeReponse = valeur; }
   QString GetIdentifiantUnique() override { return FIdentifiantUnique; }
-  void SetIdentifiantUnique(const QString& AValeur) override { FIdentifiantUnique = AValeur; }
+  void SetIdentifiantUnique(const QString& valeur) override { FIdentifiantUnique = valeur; }
   QString GetURLMetadataServeur() override { return FURLMetadataServeur; }
-  void SetURLMetadataServeur(const QString& AValeur) override;
+  void SetURLMetadataServeur(const QString& valeur) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
@@ -136,8 +136,8 @@ class TInstanciateurParametresDelegationSaml : public TInstanciateurParametresDe
   using TInstanciateurParametresDelegationAuthentification::Instancier;
   using TInstanciateurParametresDelegationAuthentification::TInstanciateurParametresDelegationAuthentification;
 
-  IPtr<IParametresDelegationAuthentification> Instancier(const TGUID& AIdParametres, const QString& ANom,
-                                                         const TGUID& AIdSourceIdentifiant) override;
+  IPtr<IParametresDelegationAuthentification> Instancier(const TGUID& idParametres, const QString& nom,
+                                                         const TGUID& idSourceIdentifiant) override;
 
  protected:
   virtual IPtr<IFournisseurAdressesService> GetFournisseurAdresses() { return nullptr; }

@@ -24,23 +24,23 @@ bool MemesValeurs(const QStringList& a, const QStringList& b) {
 
 }  // namespace
 
-TParametresDelegationWsFed::TParametresDelegationWsFed(bool liberationAuto, IAccesseurEspacesModesDeLogin* AAccesseur)
-    : TParametresDelegationWsFed(liberationAuto, TGUID{}, QString(), TGUID{}, AAccesseur, nullptr, nullptr, nullptr) {}
+TParametresDelegationWsFed::TParametresDelegationWsFed(bool liberationAuto, IAccesseurEspacesModesDeLogin* accesseur)
+    : TParametresDelegationWsFed(liberationAuto, TGUID{}, QString(), TGUID{}, accesseur, nullptr, nullptr, nullptr) {}
 
-TParametresDelegationWsFed::TParametresDelegationWsFed(bool liberationAuto, const TGUID& AIdParametres,
-                                                       const QString& ANom, const TGUID& AIdSourceIdentifiant,
-                                                       IAccesseurEspacesModesDeLogin* AAccesseur,
-                                                       IFournisseurEmplacementMetadata* AFournisseurEmplacement,
-                                                       IGestionnaireMiseAjourFichiers* AGestionnaireFichiers,
-                                                       IFournisseurAdressesService* AFournisseurAdresses)
-    : TParametresDelegationMetadata(liberationAuto, TypeDelegationAuthentification::daWsFed, AIdParametres, ANom,
-                                    AIdSourceIdentifiant, AAccesseur, AFournisseurEmplacement, AGestionnaireFichiers,
-                                    AFournisseurAdresses, kFormatFichierMetadataWsFed) {
+TParametresDelegationWsFed::TParametresDelegationWsFed(bool liberationAuto, const TGUID& idParametres,
+                                                       const QString& nom, const TGUID& idSourceIdentifiant,
+                                                       IAccesseurEspacesModesDeLogin* accesseurParam,
+                                                       IFournisseurEmplacementMetadata* fournisseurEmplacement,
+                                                       IGestionnaireMiseAjourFichiers* gestionnaireFichiers,
+                                                       IFournisseurAdressesService* fournisseurAdresses)
+    : TParametresDelegationMetadata(liberationAuto, TypeDelegationAuthentification::daWsFed, idParametres, nom,
+                                    idSourceIdentifiant, accesseurParam, fournisseurEmplacement, gestionnaireFichiers,
+                                    fournisseurAdresses, kFormatFichierMetadataWsFed) {
   AbonnerMetadata();
 }
 
-void TParametresDelegationWsFed::DeclarerInstanciateurs(IMetaInfoClasse* AMetaInfoClasse) {
-  AjouterInstanciateur<TInstanciateurParametresDelegationWsFed>(AMetaInfoClasse);
+void TParametresDelegationWsFed::DeclarerInstanciateurs(IMetaInfoClasse* metaInfoClasse) {
+  AjouterInstanciateur<TInstanciateurParametresDelegationWsFed>(metaInfoClasse);
 }
 
 bool TParametresDelegationWsFed::GetInterface(const TGUID& iid, void** objet) {
@@ -48,28 +48,28 @@ bool TParametresDelegationWsFed::GetInterface(const TGUID& iid, void** objet) {
          TParametresDelegationAuthentification::GetInterface(iid, objet);
 }
 
-void TParametresDelegationWsFed::Serialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) {
-  TParametresDelegationAuthentification::Serialiser(AFormateur, AFormat);
+void TParametresDelegationWsFed::Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+  TParametresDelegationAuthentification::Serialiser(formateur, format);
   const TDocumentDom document = TXMLUtils::NouveauDocumentAvecRacine(kRacineSerialisee);
   FParamAuthWsFed.SerialiserDansXml(document.documentElement(), false);
-  AFormateur->EcrireChaine(TXMLUtils::DocumentEnChaine(document, false));
+  formateur->EcrireChaine(TXMLUtils::DocumentEnChaine(document, false));
 }
 
-void TParametresDelegationWsFed::Deserialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) {
-  TParametresDelegationAuthentification::Deserialiser(AFormateur, AFormat);
-  const TDocumentDom document = TXMLUtils::DocumentDepuisChaine(AFormateur->LireChaine());
+void TParametresDelegationWsFed::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+  TParametresDelegationAuthentification::Deserialiser(formateur, format);
+  const TDocumentDom document = TXMLUtils::DocumentDepuisChaine(formateur->LireChaine());
   FParamAuthWsFed.DeserialiserDepuisXml(document.documentElement());
 }
 
-void TParametresDelegationWsFed::SerialiserDansXml(const TNoeudDom& ANoeud, bool AComplet) {
-  TParametresDelegationAuthentification::SerialiserDansXml(ANoeud, AComplet);
-  if (AComplet) FParamAuthWsFed.SerialiserDansXml(ANoeud, false);
+void TParametresDelegationWsFed::SerialiserDansXml(const TNoeudDom& noeud, bool complet) {
+  TParametresDelegationAuthentification::SerialiserDansXml(noeud, complet);
+  if (complet) FParamAuthWsFed.SerialiserDansXml(noeud, false);
 }
 
-bool TParametresDelegationWsFed::DeserialiserDepuisXml(const TNoeudDom& ANoeud, int32_t AVersion) {
-  const bool resultat = TParametresDelegationAuthentification::DeserialiserDepuisXml(ANoeud, AVersion);
-  FParamAuthWsFed.DeserialiserDepuisXml(ANoeud);
-  if (AVersion == 2) SetActif(TXMLUtils::ValeurBool(ANoeud, kActif, false));
+bool TParametresDelegationWsFed::DeserialiserDepuisXml(const TNoeudDom& noeud, int32_t version) {
+  const bool resultat = TParametresDelegationAuthentification::DeserialiserDepuisXml(noeud, version);
+  FParamAuthWsFed.DeserialiserDepuisXml(noeud);
+  if (version == 2) SetActif(TXMLUtils::ValeurBool(noeud, kActif, false));
   if (!FParamAuthWsFed.FEntityId.isEmpty()) {
     // A second reading updates the decoration attached by the first.
     if (const IPtr<IDecorationParametresAvecEntityId> decoration =
@@ -92,10 +92,10 @@ bool TParametresDelegationWsFed::GetLoginDirect() {
   return FParamAuthWsFed.LoginDirect && FParamAuthWsFed.DirectToutLeTemps;
 }
 
-bool TParametresDelegationWsFed::VerifierMemesParametres(IParametresDelegationAuthentification* AAutre) {
-  TParametresDelegationAuthentification::VerifierMemesParametres(AAutre);
+bool TParametresDelegationWsFed::VerifierMemesParametres(IParametresDelegationAuthentification* autreParam) {
+  TParametresDelegationAuthentification::VerifierMemesParametres(autreParam);
   const IPtr<IParametresDelegationAuthentificationWsFed> autre =
-      Interroger<IParametresDelegationAuthentificationWsFed>(AAutre);
+      Interroger<IParametresDelegationAuthentificationWsFed>(autreParam);
   if (!autre) return false;
   const TypeParamAuthWsFed a = FParamAuthWsFed;
   const TypeParamAuthWsFed b = autre->GetParamAuthWsFed();
@@ -109,16 +109,16 @@ bool TParametresDelegationWsFed::VerifierMemesParametres(IParametresDelegationAu
   return true;
 }
 
-bool TParametresDelegationWsFed::ConcerneMemeServeur(IParametresDelegationAuthentification* AAutre) {
-  if (!TParametresDelegationAuthentification::ConcerneMemeServeur(AAutre)) return false;
+bool TParametresDelegationWsFed::ConcerneMemeServeur(IParametresDelegationAuthentification* autreParam) {
+  if (!TParametresDelegationAuthentification::ConcerneMemeServeur(autreParam)) return false;
   const IPtr<IParametresDelegationAuthentificationWsFed> autre =
-      Interroger<IParametresDelegationAuthentificationWsFed>(AAutre);
+      Interroger<IParametresDelegationAuthentificationWsFed>(autreParam);
   return autre && autre->GetParamAuthWsFed().URLMetadataServeur == FParamAuthWsFed.URLMetadataServeur;
 }
 
-void TParametresDelegationWsFed::Assigner(IParametresDelegationAuthentification* AAutre) {
+void TParametresDelegationWsFed::Assigner(IParametresDelegationAuthentification* autreParam) {
   const IPtr<IParametresDelegationAuthentificationWsFed> autre =
-      Interroger<IParametresDelegationAuthentificationWsFed>(AAutre);
+      Interroger<IParametresDelegationAuthentificationWsFed>(autreParam);
   if (!autre) return;
   EnregistrerMetadata();
   FParamAuthWsFed = autre->GetParamAuthWsFed();
@@ -131,10 +131,10 @@ bool TParametresDelegationWsFed::SupprimerFichierMetadata() {
   return !FFichierMetadata.isEmpty() && plateforme::SupprimerFichier(FFichierMetadata);
 }
 
-void TParametresDelegationWsFed::SetParamAuthWsFed(const TypeParamAuthWsFed& AParamAuthWsFed) {
-  if (AParamAuthWsFed.URLMetadataServeur != FParamAuthWsFed.URLMetadataServeur)
-    ChangerAdresse(AParamAuthWsFed.URLMetadataServeur);
-  FParamAuthWsFed = AParamAuthWsFed;
+void TParametresDelegationWsFed::SetParamAuthWsFed(const TypeParamAuthWsFed& paramAuthWsFed) {
+  if (paramAuthWsFed.URLMetadataServeur != FParamAuthWsFed.URLMetadataServeur)
+    ChangerAdresse(paramAuthWsFed.URLMetadataServeur);
+  FParamAuthWsFed = paramAuthWsFed;
   if (FParamAuthWsFed.URLMetadataServeur.isEmpty()) {
     FFichierMetadata.clear();
     InterpreterMetadata();
@@ -151,7 +151,7 @@ void TParametresDelegationWsFed::InterpreterMetadata() {
   FCertificatsSignature = std::move(resultat.CertificatsSignature);
 }
 
-void TParametresDelegationWsFed::AlimenterMetadata(const TNoeudDom& ANoeudPere, ICertificat* ACertificat) {
+void TParametresDelegationWsFed::AlimenterMetadata(const TNoeudDom& noeudPere, ICertificat* certificat) {
   const QString federation = QString::fromUtf16(kNsFederation);
   const QString instance = QString::fromUtf16(kNsSchemaInstance);
   const QString adressage = QString::fromUtf16(kNsAdressage);
@@ -160,7 +160,7 @@ void TParametresDelegationWsFed::AlimenterMetadata(const TNoeudDom& ANoeudPere, 
   const QString a = QString::fromUtf16(kPrefixeAdressage);
   const QString auth = QString::fromUtf16(kPrefixeAutorisation);
   const TNoeudDom role =
-      TXMLUtils::AjouterNoeudFilsNS(ANoeudPere, QString::fromUtf16(kNsMetadata), u"RoleDescriptor"_qs);
+      TXMLUtils::AjouterNoeudFilsNS(noeudPere, QString::fromUtf16(kNsMetadata), u"RoleDescriptor"_qs);
   AffecterAttributNamespace(role, instance, QString::fromUtf16(kPrefixeSchemaInstance) + u":type"_qs,
                             fed + u":ApplicationServiceType"_qs);
   TXMLUtils::AffecterAttribut(role, u"xmlns:"_qs + fed, federation);
@@ -173,7 +173,7 @@ void TParametresDelegationWsFed::AlimenterMetadata(const TNoeudDom& ANoeudPere, 
     const TNoeudDom reference = TXMLUtils::AjouterNoeudFilsNS(point, adressage, a + u":EndpointReference"_qs);
     TXMLUtils::AffecterTexte(TXMLUtils::AjouterNoeudFilsNS(reference, adressage, a + u":Address"_qs), adresse);
   }
-  if (ACertificat) AjouterDescripteurCleChiffrement(role, ACertificat);
+  if (certificat) AjouterDescripteurCleChiffrement(role, certificat);
   const TNoeudDom demandes = TXMLUtils::AjouterNoeudFilsNS(role, federation, fed + u":ClaimTypesRequested"_qs);
   for (const QString& uri : FParamAuthWsFed.NamespacesAttributs) {
     if (uri.isEmpty()) continue;
@@ -184,11 +184,11 @@ void TParametresDelegationWsFed::AlimenterMetadata(const TNoeudDom& ANoeudPere, 
 }
 
 IPtr<IParametresDelegationAuthentification> TInstanciateurParametresDelegationWsFed::Instancier(
-    const TGUID& AIdParametres, const QString& ANom, const TGUID& AIdSourceIdentifiant) {
+    const TGUID& idParametres, const QString& nom, const TGUID& idSourceIdentifiant) {
   const TServicesClasseMetadata& services = TParametresDelegationWsFed::ServicesClasse();
   const IPtr<IFournisseurAdressesService> adresses = GetFournisseurAdresses();
   return IPtr<IParametresDelegationAuthentification>(Creer<TParametresDelegationWsFed>(
-      true, AIdParametres, ANom.isEmpty() ? u"ADFS"_qs : ANom, AIdSourceIdentifiant, AccesseurEspaces(),
+      true, idParametres, nom.isEmpty() ? u"ADFS"_qs : nom, idSourceIdentifiant, AccesseurEspaces(),
       services.FournisseurEmplacement.get(), services.GestionnaireFichiers.get(), adresses.get()));
 }
 

@@ -32,7 +32,7 @@ class IParametresDelegationAuthentificationWsFed : public virtual IParametresDel
   virtual TypeParamAuthWsFed GetParamAuthWsFed() = 0;
   // Replaces the record; a new metadata address goes to the file manager
   // (scs_EnCours), an empty one clears the copy and reads nothing.
-  virtual void SetParamAuthWsFed(const TypeParamAuthWsFed& AParamAuthWsFed) = 0;
+  virtual void SetParamAuthWsFed(const TypeParamAuthWsFed& paramAuthWsFed) = 0;
   virtual QList<IPtr<ICertificat>> GetCertificatsSignature() = 0;
   virtual TypeStatutContactServeur GetStatutContactServeur() = 0;
   // The fifth operation of the interface; it does nothing.
@@ -45,53 +45,53 @@ class TParametresDelegationWsFed : public TParametresDelegationMetadata,
   OV_CLASSE_PARAMETRES_DELEGATION(TParametresDelegationWsFed, TParametresDelegationAuthentification,
                                   "TPARAMETRESDELEGATIONWSFED")
   // A blank set (no identity, no service), as the reader of a serialised set makes it.
-  TParametresDelegationWsFed(bool liberationAuto, IAccesseurEspacesModesDeLogin* AAccesseur);
+  TParametresDelegationWsFed(bool liberationAuto, IAccesseurEspacesModesDeLogin* accesseur);
   // As the SAML 2 set's; the copy is "federationmetadata_{id}.xml".
-  TParametresDelegationWsFed(bool liberationAuto, const TGUID& AIdParametres, const QString& ANom,
-                             const TGUID& AIdSourceIdentifiant, IAccesseurEspacesModesDeLogin* AAccesseur,
-                             IFournisseurEmplacementMetadata* AFournisseurEmplacement,
-                             IGestionnaireMiseAjourFichiers* AGestionnaireFichiers,
-                             IFournisseurAdressesService* AFournisseurAdresses);
+  TParametresDelegationWsFed(bool liberationAuto, const TGUID& idParametres, const QString& nom,
+                             const TGUID& idSourceIdentifiant, IAccesseurEspacesModesDeLogin* accesseurParam,
+                             IFournisseurEmplacementMetadata* fournisseurEmplacement,
+                             IGestionnaireMiseAjourFichiers* gestionnaireFichiers,
+                             IFournisseurAdressesService* fournisseurAdresses);
 
-  static void DeclarerInstanciateurs(IMetaInfoClasse* AMetaInfoClasse);
+  static void DeclarerInstanciateurs(IMetaInfoClasse* metaInfoClasse);
   // The class-wide services that its instantiator hands out.
   static TServicesClasseMetadata& ServicesClasse() { return TServicesClasse<TParametresDelegationWsFed>::Instance(); }
 
   // The base's values, then the record as the unformatted XML text of a
   // document whose root is "WsFed" (without the metadata's data). Reading a
   // text that is not XML raises EDOMParseError.
-  void Serialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) override;
-  void Deserialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) override;
+  void Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
+  void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
   bool GetAccesInviteSansDelegation() override { return FParamAuthWsFed.AccesInviteSansWsFed; }
-  void SetAccesInviteSansDelegation(bool AValeur) override { FParamAuthWsFed.AccesInviteSansWsFed = AValeur; }
-  // The base's form; when AComplet, the record (without the metadata's data).
-  void SerialiserDansXml(const TNoeudDom& ANoeud, bool AComplet) override;
+  void SetAccesInviteSansDelegation(bool valeur) override { FParamAuthWsFed.AccesInviteSansWsFed = valeur; }
+  // The base's form; when complet, the record (without the metadata's data).
+  void SerialiserDansXml(const TNoeudDom& noeud, bool complet) override;
   // The base's reading, then the record; in version 2 the child "Actif";
   // an entity identifier attaches (or updates) the entity-id decoration;
   // with a manager and an address, the copy is located and read.
-  bool DeserialiserDepuisXml(const TNoeudDom& ANoeud, int32_t AVersion) override;
+  bool DeserialiserDepuisXml(const TNoeudDom& noeud, int32_t version) override;
   // Direct login allowed and always offered.
   bool GetLoginDirect() override;
   // The protocol check (raises on another protocol), then the five
   // Booleans, the metadata address, the six claim URIs and the eight
   // filters (same count, every own value among the other's, order free).
-  bool VerifierMemesParametres(IParametresDelegationAuthentification* AAutre) override;
+  bool VerifierMemesParametres(IParametresDelegationAuthentification* autreParam) override;
   // The same protocol and the same metadata address.
-  bool ConcerneMemeServeur(IParametresDelegationAuthentification* AAutre) override;
-  // Copies AAutre's whole record, then reads the metadata again. A set that
+  bool ConcerneMemeServeur(IParametresDelegationAuthentification* autreParam) override;
+  // Copies autreParam's whole record, then reads the metadata again. A set that
   // is not WS-Federation is ignored.
-  void Assigner(IParametresDelegationAuthentification* AAutre) override;
+  void Assigner(IParametresDelegationAuthentification* autreParam) override;
   // The manager forgets the copy; then the copy's file is deleted. True
   // when it was.
   bool SupprimerFichierMetadata() override;
 
   // IAlimentationMetadata: RoleDescriptor of type fed:ApplicationServiceType,
   // a passive requestor endpoint per service address, the encryption key
-  // descriptor of ACertificat, and the claims requested (the mapped pieces).
-  void AlimenterMetadata(const TNoeudDom& ANoeudPere, ICertificat* ACertificat) override;
+  // descriptor of certificat, and the claims requested (the mapped pieces).
+  void AlimenterMetadata(const TNoeudDom& noeudPere, ICertificat* certificat) override;
 
   TypeParamAuthWsFed GetParamAuthWsFed() override { return FParamAuthWsFed; }
-  void SetParamAuthWsFed(const TypeParamAuthWsFed& AParamAuthWsFed) override;
+  void SetParamAuthWsFed(const TypeParamAuthWsFed& paramAuthWsFed) override;
   QList<IPtr<ICertificat>> GetCertificatsSignature() override { return FCertificatsSignature; }
   TypeStatutContactServeur GetStatutContactServeur() override { return FStatutContactServeur; }
   void OperationReservee() override {}
@@ -114,8 +114,8 @@ class TInstanciateurParametresDelegationWsFed : public TInstanciateurParametresD
   using TInstanciateurParametresDelegationAuthentification::Instancier;
   using TInstanciateurParametresDelegationAuthentification::TInstanciateurParametresDelegationAuthentification;
 
-  IPtr<IParametresDelegationAuthentification> Instancier(const TGUID& AIdParametres, const QString& ANom,
-                                                         const TGUID& AIdSourceIdentifiant) override;
+  IPtr<IParametresDelegationAuthentification> Instancier(const TGUID& idParametres, const QString& nom,
+                                                         const TGUID& idSourceIdentifiant) override;
 
  protected:
   virtual IPtr<IFournisseurAdressesService> GetFournisseurAdresses() { return nullptr; }

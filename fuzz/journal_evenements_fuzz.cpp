@@ -24,11 +24,11 @@ class TSourceFuzz : public TObjetInterfacable, public ISourceJournalEvenements {
  public:
   explicit TSourceFuzz(QList<QByteArray> textes) : TObjetInterfacable(true), textes_(std::move(textes)) {}
 
-  TDocumentDom JournalEvenements(const QStringList&, int32_t AIndiceJournal) override {
+  TDocumentDom JournalEvenements(const QStringList&, int32_t indiceJournal) override {
     ++demandes;
     TDocumentDom document;
-    if (AIndiceJournal < 0 || AIndiceJournal >= textes_.size()) return document;
-    TDocumentDom::ChargerOctets(textes_[AIndiceJournal], document);
+    if (indiceJournal < 0 || indiceJournal >= textes_.size()) return document;
+    TDocumentDom::ChargerOctets(textes_[indiceJournal], document);
     return document;
   }
   TDocumentDom ExtractionJournal(const TypeTableauChampsDescripteur&) override { return JournalEvenements({}, 0); }

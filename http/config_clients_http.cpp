@@ -84,147 +84,147 @@ void EcrireListe(const TNoeudDom& parent, const QString& nom, const QString& nom
 
 }  // namespace
 
-void InsererDansTabExceptions(const QString& AException, QStringList& ATabExceptions) {
+void InsererDansTabExceptions(const QString& exception, QStringList& tabExceptions) {
   qsizetype position = 0;
-  if (!Chercher(ATabExceptions, AException, position)) ATabExceptions.insert(position, AException);
+  if (!Chercher(tabExceptions, exception, position)) tabExceptions.insert(position, exception);
 }
 
-void TypeConfigClientsHttp::Inserer(QStringList& AListe, const QString& AValeur) {
-  const QString valeur = Rogner(AValeur);
+void TypeConfigClientsHttp::Inserer(QStringList& liste, const QString& valeurParam) {
+  const QString valeur = Rogner(valeurParam);
   qsizetype position = 0;
-  if (valeur.isEmpty() || Chercher(AListe, valeur, position)) return;
-  AListe.insert(position, valeur);
+  if (valeur.isEmpty() || Chercher(liste, valeur, position)) return;
+  liste.insert(position, valeur);
   ++FRevision;
 }
 
-void TypeConfigClientsHttp::Retirer(QStringList& AListe, const QString& AValeur) {
+void TypeConfigClientsHttp::Retirer(QStringList& liste, const QString& valeur) {
   qsizetype position = 0;
-  if (!Chercher(AListe, Rogner(AValeur), position)) return;
-  AListe.removeAt(position);
+  if (!Chercher(liste, Rogner(valeur), position)) return;
+  liste.removeAt(position);
   ++FRevision;
 }
 
-void TypeConfigClientsHttp::SetTexte(QString& AChamp, const QString& AValeur, QStringList* AConnus) {
-  const QString valeur = Rogner(AValeur);
-  if (valeur == AChamp) return;
-  AChamp = valeur;
+void TypeConfigClientsHttp::SetTexte(QString& champ, const QString& valeurParam, QStringList* connus) {
+  const QString valeur = Rogner(valeurParam);
+  if (valeur == champ) return;
+  champ = valeur;
   ++FRevision;
-  if (AConnus) Inserer(*AConnus, valeur);
+  if (connus) Inserer(*connus, valeur);
 }
 
-void TypeConfigClientsHttp::SetListe(QStringList& AChamp, const QStringList& AValeur, QStringList* AConnus) {
-  if (AChamp == AValeur) return;
-  const QStringList valeur = AValeur;
-  AChamp.clear();
+void TypeConfigClientsHttp::SetListe(QStringList& champ, const QStringList& valeurParam, QStringList* connus) {
+  if (champ == valeurParam) return;
+  const QStringList valeur = valeurParam;
+  champ.clear();
   ++FRevision;
   for (const QString& e : valeur) {
-    Inserer(AChamp, e);
-    if (AConnus) Inserer(*AConnus, e);
+    Inserer(champ, e);
+    if (connus) Inserer(*connus, e);
   }
 }
 
-void TypeConfigClientsHttp::SetBooleen(bool& AChamp, bool AValeur) {
-  if (AValeur == AChamp) return;
-  AChamp = AValeur;
+void TypeConfigClientsHttp::SetBooleen(bool& champ, bool valeur) {
+  if (valeur == champ) return;
+  champ = valeur;
   ++FRevision;
 }
 
-void TypeConfigClientsHttp::SetUserAgent(const QString& AValeur) { SetTexte(FUserAgent, AValeur, nullptr); }
+void TypeConfigClientsHttp::SetUserAgent(const QString& valeur) { SetTexte(FUserAgent, valeur, nullptr); }
 
-void TypeConfigClientsHttp::SetUtiliserVersionsTLSDuSysteme(bool AValeur) {
-  SetBooleen(FUtiliserVersionsTLSDuSysteme, AValeur);
+void TypeConfigClientsHttp::SetUtiliserVersionsTLSDuSysteme(bool valeur) {
+  SetBooleen(FUtiliserVersionsTLSDuSysteme, valeur);
 }
 
-void TypeConfigClientsHttp::SetSansSupportTls1_3(bool AValeur) { SetBooleen(FSansSupportTls1_3, AValeur); }
+void TypeConfigClientsHttp::SetSansSupportTls1_3(bool valeur) { SetBooleen(FSansSupportTls1_3, valeur); }
 
-void TypeConfigClientsHttp::SetAnciennesVersionsTLS(bool AValeur) { SetBooleen(FAnciennesVersionsTLS, AValeur); }
+void TypeConfigClientsHttp::SetAnciennesVersionsTLS(bool valeur) { SetBooleen(FAnciennesVersionsTLS, valeur); }
 
-void TypeConfigClientsHttp::SetGenreConfigProxy(TypeGenreConfigProxyClientsHttp AValeur) {
+void TypeConfigClientsHttp::SetGenreConfigProxy(TypeGenreConfigProxyClientsHttp valeur) {
   // An out-of-range kind is never stored.
-  if (AValeur >= kNombreGenresConfigProxyClientsHttp || AValeur == FGenreConfigProxy) return;
-  FGenreConfigProxy = AValeur;
+  if (valeur >= kNombreGenresConfigProxyClientsHttp || valeur == FGenreConfigProxy) return;
+  FGenreConfigProxy = valeur;
   ++FRevision;
 }
 
-void TypeConfigClientsHttp::SetProxyHttpSysteme(const QString& AValeur) {
-  SetTexte(FProxyHttpSysteme, AValeur, &FTabProxiesConnus);
+void TypeConfigClientsHttp::SetProxyHttpSysteme(const QString& valeur) {
+  SetTexte(FProxyHttpSysteme, valeur, &FTabProxiesConnus);
 }
-void TypeConfigClientsHttp::SetProxyHttpsSysteme(const QString& AValeur) {
-  SetTexte(FProxyHttpsSysteme, AValeur, &FTabProxiesConnus);
+void TypeConfigClientsHttp::SetProxyHttpsSysteme(const QString& valeur) {
+  SetTexte(FProxyHttpsSysteme, valeur, &FTabProxiesConnus);
 }
-void TypeConfigClientsHttp::SetTabExceptionsProxiesSysteme(const QStringList& AValeur) {
-  SetListe(FTabExceptionsProxiesSysteme, AValeur, &FTabExceptionsProxiesConnues);
+void TypeConfigClientsHttp::SetTabExceptionsProxiesSysteme(const QStringList& valeur) {
+  SetListe(FTabExceptionsProxiesSysteme, valeur, &FTabExceptionsProxiesConnues);
 }
-void TypeConfigClientsHttp::SetProxyHttpOrvane(const QString& AValeur) {
-  SetTexte(FProxyHttpOrvane, AValeur, &FTabProxiesConnus);
+void TypeConfigClientsHttp::SetProxyHttpOrvane(const QString& valeur) {
+  SetTexte(FProxyHttpOrvane, valeur, &FTabProxiesConnus);
 }
-void TypeConfigClientsHttp::SetProxyHttpsOrvane(const QString& AValeur) {
-  SetTexte(FProxyHttpsOrvane, AValeur, &FTabProxiesConnus);
+void TypeConfigClientsHttp::SetProxyHttpsOrvane(const QString& valeur) {
+  SetTexte(FProxyHttpsOrvane, valeur, &FTabProxiesConnus);
 }
-void TypeConfigClientsHttp::SetTabExceptionsProxiesOrvane(const QStringList& AValeur) {
-  SetListe(FTabExceptionsProxiesOrvane, AValeur, &FTabExceptionsProxiesConnues);
+void TypeConfigClientsHttp::SetTabExceptionsProxiesOrvane(const QStringList& valeur) {
+  SetListe(FTabExceptionsProxiesOrvane, valeur, &FTabExceptionsProxiesConnues);
 }
-void TypeConfigClientsHttp::SetUrlConfigProxies(const QString& AValeur) {
-  SetTexte(FUrlConfigProxies, AValeur, &FTabUrlConfigProxiesConnues);
+void TypeConfigClientsHttp::SetUrlConfigProxies(const QString& valeur) {
+  SetTexte(FUrlConfigProxies, valeur, &FTabUrlConfigProxiesConnues);
 }
-void TypeConfigClientsHttp::SetTabProxiesConnus(const QStringList& AValeur) {
-  SetListe(FTabProxiesConnus, AValeur, nullptr);
+void TypeConfigClientsHttp::SetTabProxiesConnus(const QStringList& valeur) {
+  SetListe(FTabProxiesConnus, valeur, nullptr);
 }
-void TypeConfigClientsHttp::SetTabExceptionsProxiesConnues(const QStringList& AValeur) {
-  SetListe(FTabExceptionsProxiesConnues, AValeur, nullptr);
+void TypeConfigClientsHttp::SetTabExceptionsProxiesConnues(const QStringList& valeur) {
+  SetListe(FTabExceptionsProxiesConnues, valeur, nullptr);
 }
-void TypeConfigClientsHttp::SetTabUrlConfigProxiesConnues(const QStringList& AValeur) {
-  SetListe(FTabUrlConfigProxiesConnues, AValeur, nullptr);
+void TypeConfigClientsHttp::SetTabUrlConfigProxiesConnues(const QStringList& valeur) {
+  SetListe(FTabUrlConfigProxiesConnues, valeur, nullptr);
 }
-void TypeConfigClientsHttp::SetTabUrlTest(const QStringList& AValeur) { SetListe(FTabUrlTest, AValeur, nullptr); }
+void TypeConfigClientsHttp::SetTabUrlTest(const QStringList& valeur) { SetListe(FTabUrlTest, valeur, nullptr); }
 
-void TypeConfigClientsHttp::AjouterProxyConnu(const QString& AProxy) { Inserer(FTabProxiesConnus, AProxy); }
+void TypeConfigClientsHttp::AjouterProxyConnu(const QString& proxy) { Inserer(FTabProxiesConnus, proxy); }
 
-bool TypeConfigClientsHttp::ProxyConnuModifiable(const QString& AProxy) const {
-  return !AProxy.isEmpty() && !MemeTexteSansCasse(FProxyHttpSysteme, AProxy) &&
-         !MemeTexteSansCasse(FProxyHttpsSysteme, AProxy);
-}
-
-void TypeConfigClientsHttp::SupprimerProxyConnu(const QString& AProxy) {
-  if (!ProxyConnuModifiable(AProxy)) return;
-  Retirer(FTabProxiesConnus, AProxy);
-  if (MemeTexteSansCasse(FProxyHttpOrvane, AProxy)) SetTexte(FProxyHttpOrvane, QString(), nullptr);
-  if (MemeTexteSansCasse(FProxyHttpsOrvane, AProxy)) SetTexte(FProxyHttpsOrvane, QString(), nullptr);
-  SupprimerInfoAuthDeProxy(AProxy);
+bool TypeConfigClientsHttp::ProxyConnuModifiable(const QString& proxy) const {
+  return !proxy.isEmpty() && !MemeTexteSansCasse(FProxyHttpSysteme, proxy) &&
+         !MemeTexteSansCasse(FProxyHttpsSysteme, proxy);
 }
 
-void TypeConfigClientsHttp::AjouterExceptionProxiesConnue(const QString& AException) {
-  Inserer(FTabExceptionsProxiesConnues, AException);
+void TypeConfigClientsHttp::SupprimerProxyConnu(const QString& proxy) {
+  if (!ProxyConnuModifiable(proxy)) return;
+  Retirer(FTabProxiesConnus, proxy);
+  if (MemeTexteSansCasse(FProxyHttpOrvane, proxy)) SetTexte(FProxyHttpOrvane, QString(), nullptr);
+  if (MemeTexteSansCasse(FProxyHttpsOrvane, proxy)) SetTexte(FProxyHttpsOrvane, QString(), nullptr);
+  SupprimerInfoAuthDeProxy(proxy);
 }
 
-bool TypeConfigClientsHttp::ExceptionProxiesConnueModifiable(const QString& AException) const {
+void TypeConfigClientsHttp::AjouterExceptionProxiesConnue(const QString& exception) {
+  Inserer(FTabExceptionsProxiesConnues, exception);
+}
+
+bool TypeConfigClientsHttp::ExceptionProxiesConnueModifiable(const QString& exception) const {
   qsizetype position = 0;
-  return !Chercher(FTabExceptionsProxiesSysteme, AException, position);
+  return !Chercher(FTabExceptionsProxiesSysteme, exception, position);
 }
 
-void TypeConfigClientsHttp::SupprimerExceptionProxiesConnue(const QString& AException) {
-  if (!ExceptionProxiesConnueModifiable(AException)) return;
-  Retirer(FTabExceptionsProxiesConnues, AException);
-  Retirer(FTabExceptionsProxiesOrvane, AException);
+void TypeConfigClientsHttp::SupprimerExceptionProxiesConnue(const QString& exception) {
+  if (!ExceptionProxiesConnueModifiable(exception)) return;
+  Retirer(FTabExceptionsProxiesConnues, exception);
+  Retirer(FTabExceptionsProxiesOrvane, exception);
 }
 
-void TypeConfigClientsHttp::AjouterUrlConfigProxiesConnue(const QString& AUrl) {
-  Inserer(FTabUrlConfigProxiesConnues, AUrl);
+void TypeConfigClientsHttp::AjouterUrlConfigProxiesConnue(const QString& url) {
+  Inserer(FTabUrlConfigProxiesConnues, url);
 }
 
-void TypeConfigClientsHttp::SupprimerUrlConfigProxiesConnue(const QString& AUrl) {
-  Retirer(FTabUrlConfigProxiesConnues, AUrl);
-  if (MemeTexteSansCasse(FUrlConfigProxies, AUrl)) SetTexte(FUrlConfigProxies, QString(), nullptr);
+void TypeConfigClientsHttp::SupprimerUrlConfigProxiesConnue(const QString& url) {
+  Retirer(FTabUrlConfigProxiesConnues, url);
+  if (MemeTexteSansCasse(FUrlConfigProxies, url)) SetTexte(FUrlConfigProxies, QString(), nullptr);
 }
 
-void TypeConfigClientsHttp::AjouterUrlTest(const QString& AUrl) { Inserer(FTabUrlTest, AUrl); }
+void TypeConfigClientsHttp::AjouterUrlTest(const QString& url) { Inserer(FTabUrlTest, url); }
 
-bool TypeConfigClientsHttp::UrlTestModifiable(const QString& AUrl) const {
+bool TypeConfigClientsHttp::UrlTestModifiable(const QString& url) const {
   qsizetype position = 0;
-  return Chercher(FTabUrlTest, AUrl, position);
+  return Chercher(FTabUrlTest, url, position);
 }
 
-void TypeConfigClientsHttp::SupprimerUrlTest(const QString& AUrl) { Retirer(FTabUrlTest, AUrl); }
+void TypeConfigClientsHttp::SupprimerUrlTest(const QString& url) { Retirer(FTabUrlTest, url); }
 
 namespace {
 
@@ -238,63 +238,63 @@ QString UrlTestIntegree() {
   return gUrlTestIntegree.isEmpty() ? QString::fromUtf16(kUrlTestIntegree) : gUrlTestIntegree;
 }
 
-void FixerUrlTestIntegree(const QString& AUrl) {
+void FixerUrlTestIntegree(const QString& url) {
   const std::lock_guard verrou(gVerrouUrlTestIntegree);
-  gUrlTestIntegree = AUrl;
+  gUrlTestIntegree = url;
 }
 
 QStringList TypeConfigClientsHttp::GetTabUrlTestPlusBuiltIn() const {
   return QStringList{UrlTestIntegree()} + FTabUrlTest;
 }
 
-bool TypeConfigClientsHttp::TryGetInfoAuthProxy(const QString& AProxy, uint32_t ASchemas, uint32_t APremierSchema,
-                                                uint32_t& ASchemaRetenu, TypeInfoAuthHttp& AInfoAuth) {
+bool TypeConfigClientsHttp::TryGetInfoAuthProxy(const QString& proxy, uint32_t schemas, uint32_t premierSchema,
+                                                uint32_t& schemaRetenu, TypeInfoAuthHttp& infoAuth) {
   // Digest, then Basic.
   static constexpr uint32_t kSchemas[] = {WINHTTP_AUTH_SCHEME_DIGEST, WINHTTP_AUTH_SCHEME_BASIC};
-  ASchemaRetenu = 0;
-  if (APremierSchema == WINHTTP_AUTH_SCHEME_DIGEST || APremierSchema == WINHTTP_AUTH_SCHEME_BASIC) {
-    ASchemaRetenu = APremierSchema;
+  schemaRetenu = 0;
+  if (premierSchema == WINHTTP_AUTH_SCHEME_DIGEST || premierSchema == WINHTTP_AUTH_SCHEME_BASIC) {
+    schemaRetenu = premierSchema;
   } else {
     for (const uint32_t s : kSchemas)
-      if (ASchemas & s) {
-        ASchemaRetenu = s;
+      if (schemas & s) {
+        schemaRetenu = s;
         break;
       }
   }
   qsizetype position = 0;
-  if (!Chercher(FTabProxiesAvecInfoAuth, AProxy, position)) return false;
+  if (!Chercher(FTabProxiesAvecInfoAuth, proxy, position)) return false;
   TypeInfoAuthHttp& entree = FTabInfoAuth[position];
   bool resultat;
-  if (ASchemaRetenu != 0) {
-    if (entree.Schema == ASchemaRetenu) {
-      resultat = !MemesIdentifiants(entree, AInfoAuth);
+  if (schemaRetenu != 0) {
+    if (entree.Schema == schemaRetenu) {
+      resultat = !MemesIdentifiants(entree, infoAuth);
     } else {
-      entree.Schema = ASchemaRetenu;
+      entree.Schema = schemaRetenu;
       ++FRevision;
       resultat = true;
     }
   } else {
     resultat = entree.Schema == WINHTTP_AUTH_SCHEME_DIGEST || entree.Schema == WINHTTP_AUTH_SCHEME_BASIC;
-    if (resultat) ASchemaRetenu = entree.Schema;
+    if (resultat) schemaRetenu = entree.Schema;
   }
-  if (resultat) AInfoAuth = entree.Dupliquer();
+  if (resultat) infoAuth = entree.Dupliquer();
   return resultat;
 }
 
-void TypeConfigClientsHttp::SetInfoAuthProxy(const QString& AProxy, const TypeInfoAuthHttp& AInfoAuth) {
+void TypeConfigClientsHttp::SetInfoAuthProxy(const QString& proxy, const TypeInfoAuthHttp& infoAuth) {
   qsizetype position = 0;
-  if (Chercher(FTabProxiesAvecInfoAuth, AProxy, position)) {
-    FTabInfoAuth[position] = AInfoAuth.Dupliquer();
+  if (Chercher(FTabProxiesAvecInfoAuth, proxy, position)) {
+    FTabInfoAuth[position] = infoAuth.Dupliquer();
   } else {
-    FTabProxiesAvecInfoAuth.insert(position, AProxy);
-    FTabInfoAuth.insert(position, AInfoAuth.Dupliquer());
+    FTabProxiesAvecInfoAuth.insert(position, proxy);
+    FTabInfoAuth.insert(position, infoAuth.Dupliquer());
   }
   ++FRevision;
 }
 
-void TypeConfigClientsHttp::SupprimerInfoAuthDeProxy(const QString& AProxy) {
+void TypeConfigClientsHttp::SupprimerInfoAuthDeProxy(const QString& proxy) {
   qsizetype position = 0;
-  if (!Chercher(FTabProxiesAvecInfoAuth, AProxy, position)) return;
+  if (!Chercher(FTabProxiesAvecInfoAuth, proxy, position)) return;
   FTabProxiesAvecInfoAuth.removeAt(position);
   FTabInfoAuth.removeAt(position);
   ++FRevision;
@@ -311,65 +311,65 @@ TypeConfigClientsHttp TypeConfigClientsHttp::Dupliquer() const {
   return copie;
 }
 
-TypeInfoProxyHttp TypeConfigClientsHttp::ConstruireInfoProxyDeGenre(TypeGenreConfigProxyClientsHttp AGenre) const {
-  switch (AGenre) {
+TypeInfoProxyHttp TypeConfigClientsHttp::ConstruireInfoProxyDeGenre(TypeGenreConfigProxyClientsHttp genre) const {
+  switch (genre) {
     case gcpConfigSysteme: return InfoProxy(FProxyHttpSysteme, FProxyHttpsSysteme, FTabExceptionsProxiesSysteme);
     case gcpConfigOrvane: return InfoProxy(FProxyHttpOrvane, FProxyHttpsOrvane, FTabExceptionsProxiesOrvane);
     default: return InfoProxy(QString(), QString(), {});
   }
 }
 
-TypeInfoCreationSessionClientsHttp TypeConfigClientsHttp::ConstruireInfoCreation(bool AAnciennesVersionsTLS) const {
-  return {FUserAgent, ConstruireInfoProxy(), FUtiliserVersionsTLSDuSysteme, FSansSupportTls1_3, AAnciennesVersionsTLS};
+TypeInfoCreationSessionClientsHttp TypeConfigClientsHttp::ConstruireInfoCreation(bool anciennesVersionsTLS) const {
+  return {FUserAgent, ConstruireInfoProxy(), FUtiliserVersionsTLSDuSysteme, FSansSupportTls1_3, anciennesVersionsTLS};
 }
 
-void TypeConfigClientsHttp::AffecterInfoProxySysteme(const TypeInfoProxyHttp& AInfoProxy) {
-  if (AInfoProxy.GenreConfig == WINHTTP_ACCESS_TYPE_NO_PROXY) {
+void TypeConfigClientsHttp::AffecterInfoProxySysteme(const TypeInfoProxyHttp& infoProxy) {
+  if (infoProxy.GenreConfig == WINHTTP_ACCESS_TYPE_NO_PROXY) {
     SetProxyHttpSysteme(QString());
     SetProxyHttpsSysteme(QString());
     SetTabExceptionsProxiesSysteme({});
     return;
   }
-  const TypeProxiesHttp liste = ChaineEnProxiesHttp(AInfoProxy.ServeurProxy);
+  const TypeProxiesHttp liste = ChaineEnProxiesHttp(infoProxy.ServeurProxy);
   for (const TypeProxyHttp& p : liste) AjouterProxyConnu(p.Adresse);
   SetProxyHttpSysteme(ProxyPourProtocole(liste, u"http"_qs));
   SetProxyHttpsSysteme(ProxyPourProtocole(liste, u"https"_qs));
   QStringList exceptions;
-  for (const QString& partie : AInfoProxy.PasDeProxyPour.split(u';')) exceptions += partie.split(u' ');
+  for (const QString& partie : infoProxy.PasDeProxyPour.split(u';')) exceptions += partie.split(u' ');
   SetTabExceptionsProxiesSysteme(exceptions);
 }
 
-void TypeConfigClientsHttp::AppliquerPropositionModif(const TypePropositionModifConfigClientsHttp& AProposition) {
-  SetGenreConfigProxy(AProposition.GenreConfigProxy);
-  if (AProposition.GenreConfigProxy == gcpConfigOrvane) {
-    SetProxyHttpOrvane(AProposition.ProxyHttpOrvane);
-    SetProxyHttpsOrvane(AProposition.ProxyHttpsOrvane);
-    SetTabExceptionsProxiesOrvane(AProposition.TabExceptionsProxiesOrvane);
-  } else if (AProposition.GenreConfigProxy == gcpUrlConfig) {
-    SetUrlConfigProxies(AProposition.UrlConfigProxies);
+void TypeConfigClientsHttp::AppliquerPropositionModif(const TypePropositionModifConfigClientsHttp& proposition) {
+  SetGenreConfigProxy(proposition.GenreConfigProxy);
+  if (proposition.GenreConfigProxy == gcpConfigOrvane) {
+    SetProxyHttpOrvane(proposition.ProxyHttpOrvane);
+    SetProxyHttpsOrvane(proposition.ProxyHttpsOrvane);
+    SetTabExceptionsProxiesOrvane(proposition.TabExceptionsProxiesOrvane);
+  } else if (proposition.GenreConfigProxy == gcpUrlConfig) {
+    SetUrlConfigProxies(proposition.UrlConfigProxies);
   }
 }
 
-bool TypeConfigClientsHttp::TryGetProxyEffectif(const QString& ANomServeur, bool AHttps, QString& AProxy,
-                                                QString& AUrlAutoProxy) const {
-  AProxy.clear();
-  AUrlAutoProxy.clear();
+bool TypeConfigClientsHttp::TryGetProxyEffectif(const QString& nomServeur, bool https, QString& proxy,
+                                                QString& urlAutoProxy) const {
+  proxy.clear();
+  urlAutoProxy.clear();
   switch (FGenreConfigProxy) {
-    case gcpConfigSysteme: AProxy = GetProxyEffectifConfigSysteme(ANomServeur, AHttps); return true;
+    case gcpConfigSysteme: proxy = GetProxyEffectifConfigSysteme(nomServeur, https); return true;
     case gcpConfigOrvane:
-      AProxy = ProxyEffectif(ANomServeur, AHttps, FProxyHttpOrvane, FProxyHttpsOrvane, FTabExceptionsProxiesOrvane);
+      proxy = ProxyEffectif(nomServeur, https, FProxyHttpOrvane, FProxyHttpsOrvane, FTabExceptionsProxiesOrvane);
       return true;
-    case gcpUrlConfig: AUrlAutoProxy = FUrlConfigProxies; return FUrlConfigProxies.isEmpty();
+    case gcpUrlConfig: urlAutoProxy = FUrlConfigProxies; return FUrlConfigProxies.isEmpty();
     default: return false;
   }
 }
 
-QString TypeConfigClientsHttp::GetProxyEffectifConfigSysteme(const QString& ANomServeur, bool AHttps) const {
-  return ProxyEffectif(ANomServeur, AHttps, FProxyHttpSysteme, FProxyHttpsSysteme, FTabExceptionsProxiesSysteme);
+QString TypeConfigClientsHttp::GetProxyEffectifConfigSysteme(const QString& nomServeur, bool https) const {
+  return ProxyEffectif(nomServeur, https, FProxyHttpSysteme, FProxyHttpsSysteme, FTabExceptionsProxiesSysteme);
 }
 
-void TypeConfigClientsHttp::LireXml(const TNoeudDom& ANoeudRacine) {
-  const TNoeudDom v1 = SelectionnerNoeud(ANoeudRacine, u"Version1"_qs);
+void TypeConfigClientsHttp::LireXml(const TNoeudDom& noeudRacine) {
+  const TNoeudDom v1 = SelectionnerNoeud(noeudRacine, u"Version1"_qs);
   if (!v1) return;
   SetTabProxiesConnus(Textes(v1, u"ProxiesConnus/Proxy/text ()"_qs));
   SetTabExceptionsProxiesConnues(Textes(v1, u"ExceptionsProxiesConnues/Exception/text ()"_qs));
@@ -410,9 +410,9 @@ void TypeConfigClientsHttp::LireXml(const TNoeudDom& ANoeudRacine) {
   }
 }
 
-void TypeConfigClientsHttp::EcrireXml(const TNoeudDom& ANoeudRacine) const {
-  if (const TNoeudDom ancien = SelectionnerNoeud(ANoeudRacine, u"Version1"_qs)) TXMLUtils::SupprimerNoeud(ancien);
-  const TNoeudDom v1 = TXMLUtils::AjouterNoeudFils(ANoeudRacine, u"Version1"_qs);
+void TypeConfigClientsHttp::EcrireXml(const TNoeudDom& noeudRacine) const {
+  if (const TNoeudDom ancien = SelectionnerNoeud(noeudRacine, u"Version1"_qs)) TXMLUtils::SupprimerNoeud(ancien);
+  const TNoeudDom v1 = TXMLUtils::AjouterNoeudFils(noeudRacine, u"Version1"_qs);
   TXMLUtils::AjouterNoeudTexte(v1, u"UtiliserVersionsTLSDuSysteme"_qs,
                                FAnciennesVersionsTLS ? u"true"_qs : u"false"_qs);
   TXMLUtils::AjouterNoeudTexte(v1, u"GenreConfigProxy"_qs, QString::fromUtf16(kNomsGenres[FGenreConfigProxy]));

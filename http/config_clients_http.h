@@ -35,11 +35,11 @@ inline constexpr char16_t kUrlTestIntegree[] = u"https://www.orvane.fr/";
 QString UrlTestIntegree();
 // Replaces the built-in test address for the whole process (empty:
 // kUrlTestIntegree again), so that tests reach only their own peers.
-void FixerUrlTestIntegree(const QString& AUrl);
+void FixerUrlTestIntegree(const QString& url);
 
 // Inserts the text as given at its sorted place, unless already present; no
 // trimming.
-void InsererDansTabExceptions(const QString& AException, QStringList& ATabExceptions);
+void InsererDansTabExceptions(const QString& exception, QStringList& tabExceptions);
 
 class TypeConfigClientsHttp {
  public:
@@ -66,41 +66,41 @@ class TypeConfigClientsHttp {
   // Setters: a text is trimmed and stored only when it differs (with
   // case); a list is replaced unless it holds the same entries. The current
   // proxies, exceptions and address also feed their known lists.
-  void SetUserAgent(const QString& AValeur);
-  void SetUtiliserVersionsTLSDuSysteme(bool AValeur);
-  void SetSansSupportTls1_3(bool AValeur);
-  void SetAnciennesVersionsTLS(bool AValeur);
-  void SetGenreConfigProxy(TypeGenreConfigProxyClientsHttp AValeur);
-  void SetProxyHttpSysteme(const QString& AValeur);
-  void SetProxyHttpsSysteme(const QString& AValeur);
-  void SetTabExceptionsProxiesSysteme(const QStringList& AValeur);
-  void SetProxyHttpOrvane(const QString& AValeur);
-  void SetProxyHttpsOrvane(const QString& AValeur);
-  void SetTabExceptionsProxiesOrvane(const QStringList& AValeur);
-  void SetUrlConfigProxies(const QString& AValeur);
-  void SetTabProxiesConnus(const QStringList& AValeur);
-  void SetTabExceptionsProxiesConnues(const QStringList& AValeur);
-  void SetTabUrlConfigProxiesConnues(const QStringList& AValeur);
-  void SetTabUrlTest(const QStringList& AValeur);
+  void SetUserAgent(const QString& valeur);
+  void SetUtiliserVersionsTLSDuSysteme(bool valeur);
+  void SetSansSupportTls1_3(bool valeur);
+  void SetAnciennesVersionsTLS(bool valeur);
+  void SetGenreConfigProxy(TypeGenreConfigProxyClientsHttp valeur);
+  void SetProxyHttpSysteme(const QString& valeur);
+  void SetProxyHttpsSysteme(const QString& valeur);
+  void SetTabExceptionsProxiesSysteme(const QStringList& valeur);
+  void SetProxyHttpOrvane(const QString& valeur);
+  void SetProxyHttpsOrvane(const QString& valeur);
+  void SetTabExceptionsProxiesOrvane(const QStringList& valeur);
+  void SetUrlConfigProxies(const QString& valeur);
+  void SetTabProxiesConnus(const QStringList& valeur);
+  void SetTabExceptionsProxiesConnues(const QStringList& valeur);
+  void SetTabUrlConfigProxiesConnues(const QStringList& valeur);
+  void SetTabUrlTest(const QStringList& valeur);
 
   // Known entries and test addresses.
-  void AjouterProxyConnu(const QString& AProxy);
+  void AjouterProxyConnu(const QString& proxy);
   // Not empty, and neither of the system's proxies.
-  bool ProxyConnuModifiable(const QString& AProxy) const;
+  bool ProxyConnuModifiable(const QString& proxy) const;
   // When modifiable: also clears the own proxies equal to it and its credentials.
-  void SupprimerProxyConnu(const QString& AProxy);
-  void AjouterExceptionProxiesConnue(const QString& AException);
+  void SupprimerProxyConnu(const QString& proxy);
+  void AjouterExceptionProxiesConnue(const QString& exception);
   // Not one of the system's exceptions.
-  bool ExceptionProxiesConnueModifiable(const QString& AException) const;
+  bool ExceptionProxiesConnueModifiable(const QString& exception) const;
   // When modifiable: also removes it from the own exceptions.
-  void SupprimerExceptionProxiesConnue(const QString& AException);
-  void AjouterUrlConfigProxiesConnue(const QString& AUrl);
+  void SupprimerExceptionProxiesConnue(const QString& exception);
+  void AjouterUrlConfigProxiesConnue(const QString& url);
   // Also clears the current address when it is that one.
-  void SupprimerUrlConfigProxiesConnue(const QString& AUrl);
-  void AjouterUrlTest(const QString& AUrl);
+  void SupprimerUrlConfigProxiesConnue(const QString& url);
+  void AjouterUrlTest(const QString& url);
   // One of the user's test addresses (the built-in one is not).
-  bool UrlTestModifiable(const QString& AUrl) const;
-  void SupprimerUrlTest(const QString& AUrl);
+  bool UrlTestModifiable(const QString& url) const;
+  void SupprimerUrlTest(const QString& url);
   // The built-in test address, then the user's.
   QStringList GetTabUrlTestPlusBuiltIn() const;
 
@@ -109,44 +109,44 @@ class TypeConfigClientsHttp {
   // when stored credentials for the proxy are to be tried (not those the
   // caller already holds); a stored scheme other than the retained one
   // takes it.
-  bool TryGetInfoAuthProxy(const QString& AProxy, uint32_t ASchemas, uint32_t APremierSchema, uint32_t& ASchemaRetenu,
-                           TypeInfoAuthHttp& AInfoAuth);
-  void SetInfoAuthProxy(const QString& AProxy, const TypeInfoAuthHttp& AInfoAuth);
+  bool TryGetInfoAuthProxy(const QString& proxy, uint32_t schemas, uint32_t premierSchema, uint32_t& schemaRetenu,
+                           TypeInfoAuthHttp& infoAuth);
+  void SetInfoAuthProxy(const QString& proxy, const TypeInfoAuthHttp& infoAuth);
   QStringList GetTabProxiesAvecInfoAuth() const { return FTabProxiesAvecInfoAuth; }
-  void SupprimerInfoAuthDeProxy(const QString& AProxy);
+  void SupprimerInfoAuthDeProxy(const QString& proxy);
 
   // A deep copy of the same revision, without credentials.
   TypeConfigClientsHttp Dupliquer() const;
   // The proxy configuration of a kind: the system's, the own one, or none
   // for the automatic kinds.
-  TypeInfoProxyHttp ConstruireInfoProxyDeGenre(TypeGenreConfigProxyClientsHttp AGenre) const;
+  TypeInfoProxyHttp ConstruireInfoProxyDeGenre(TypeGenreConfigProxyClientsHttp genre) const;
   TypeInfoProxyHttp ConstruireInfoProxy() const { return ConstruireInfoProxyDeGenre(FGenreConfigProxy); }
-  TypeInfoCreationSessionClientsHttp ConstruireInfoCreation(bool AAnciennesVersionsTLS) const;
+  TypeInfoCreationSessionClientsHttp ConstruireInfoCreation(bool anciennesVersionsTLS) const;
   // The system's default proxy configuration into the system fields.
-  void AffecterInfoProxySysteme(const TypeInfoProxyHttp& AInfoProxy);
-  void AppliquerPropositionModif(const TypePropositionModifConfigClientsHttp& AProposition);
+  void AffecterInfoProxySysteme(const TypeInfoProxyHttp& infoProxy);
+  void AppliquerPropositionModif(const TypePropositionModifConfigClientsHttp& proposition);
   void IncRevision() { ++FRevision; }
-  // True: AProxy serves the host (empty: direct). False: the auto-proxy
-  // discovery must answer, with AUrlAutoProxy (empty: automatic detection).
-  bool TryGetProxyEffectif(const QString& ANomServeur, bool AHttps, QString& AProxy, QString& AUrlAutoProxy) const;
+  // True: proxy serves the host (empty: direct). False: the auto-proxy
+  // discovery must answer, with urlAutoProxy (empty: automatic detection).
+  bool TryGetProxyEffectif(const QString& nomServeur, bool https, QString& proxy, QString& urlAutoProxy) const;
   // The proxy the system configuration gives for the host.
-  QString GetProxyEffectifConfigSysteme(const QString& ANomServeur, bool AHttps) const;
+  QString GetProxyEffectifConfigSysteme(const QString& nomServeur, bool https) const;
 
   // Reads the element "Version1" of the settings file's root through the
   // setters (nothing without it). A value that does not read (a Boolean or
   // a kind not in its form) counts as absent; a credentials entry that does
   // not read is skipped and traced (without its content).
-  void LireXml(const TNoeudDom& ANoeudRacine);
+  void LireXml(const TNoeudDom& noeudRacine);
   // Replaces the element "Version1" of the root with the stored fields.
-  void EcrireXml(const TNoeudDom& ANoeudRacine) const;
+  void EcrireXml(const TNoeudDom& noeudRacine) const;
 
  private:
-  void SetBooleen(bool& AChamp, bool AValeur);
-  void SetTexte(QString& AChamp, const QString& AValeur, QStringList* AConnus);
-  void SetListe(QStringList& AChamp, const QStringList& AValeur, QStringList* AConnus);
+  void SetBooleen(bool& champ, bool valeur);
+  void SetTexte(QString& champ, const QString& valeurParam, QStringList* connus);
+  void SetListe(QStringList& champ, const QStringList& valeurParam, QStringList* connus);
   // Sorted insertion of the trimmed text, skipped when empty or present.
-  void Inserer(QStringList& AListe, const QString& AValeur);
-  void Retirer(QStringList& AListe, const QString& AValeur);
+  void Inserer(QStringList& liste, const QString& valeurParam);
+  void Retirer(QStringList& liste, const QString& valeur);
 };
 
 }  // namespace orvane

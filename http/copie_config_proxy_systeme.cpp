@@ -42,32 +42,32 @@ bool NomValide(QStringView nom, bool jokers) {
 
 }  // namespace
 
-bool ProxyBienForme(const QString& AProxy) {
-  const qsizetype deuxPoints = AProxy.lastIndexOf(u':');
+bool ProxyBienForme(const QString& proxy) {
+  const qsizetype deuxPoints = proxy.lastIndexOf(u':');
   if (deuxPoints <= 0) return false;
-  const QStringView hote = QStringView(AProxy).left(deuxPoints);
-  return PortValide(QStringView(AProxy).mid(deuxPoints + 1)) && (NomValide(hote, false) || Ipv6EntreCrochets(hote));
+  const QStringView hote = QStringView(proxy).left(deuxPoints);
+  return PortValide(QStringView(proxy).mid(deuxPoints + 1)) && (NomValide(hote, false) || Ipv6EntreCrochets(hote));
 }
 
-bool ExceptionProxyBienFormee(const QString& AException) {
-  if (AException == u"<local>") return true;
-  const qsizetype deuxPoints = AException.lastIndexOf(u':');
-  if (deuxPoints < 0) return NomValide(AException, true);
-  return deuxPoints > 0 && NomValide(QStringView(AException).left(deuxPoints), true) &&
-         PortValide(QStringView(AException).mid(deuxPoints + 1));
+bool ExceptionProxyBienFormee(const QString& exception) {
+  if (exception == u"<local>") return true;
+  const qsizetype deuxPoints = exception.lastIndexOf(u':');
+  if (deuxPoints < 0) return NomValide(exception, true);
+  return deuxPoints > 0 && NomValide(QStringView(exception).left(deuxPoints), true) &&
+         PortValide(QStringView(exception).mid(deuxPoints + 1));
 }
 
-void CopierConfigOrvaneVersConfigSystemeVerifiee(const TypeConfigClientsHttp& AConfig) {
-  for (const QString& proxy : {AConfig.FProxyHttpOrvane, AConfig.FProxyHttpsOrvane})
+void CopierConfigOrvaneVersConfigSystemeVerifiee(const TypeConfigClientsHttp& config) {
+  for (const QString& proxy : {config.FProxyHttpOrvane, config.FProxyHttpsOrvane})
     if (!proxy.isEmpty() && !ProxyBienForme(proxy)) throw Exception(Format(SProxyMalForme.Charger(), {proxy}));
-  for (const QString& exception : AConfig.FTabExceptionsProxiesOrvane)
+  for (const QString& exception : config.FTabExceptionsProxiesOrvane)
     if (!ExceptionProxyBienFormee(exception)) throw Exception(Format(SExceptionProxyMalFormee.Charger(), {exception}));
-  TypeInfoProxyHttp::SetConfigProxyParDefaut(AConfig.ConstruireInfoProxyDeGenre(gcpConfigOrvane));
+  TypeInfoProxyHttp::SetConfigProxyParDefaut(config.ConstruireInfoProxyDeGenre(gcpConfigOrvane));
 }
 
-void CopierConfigOrvaneVersConfigSystemeVerifiee(IDossierSpecial* ADossiers) {
+void CopierConfigOrvaneVersConfigSystemeVerifiee(IDossierSpecial* dossiers) {
   TypeConfigClientsHttp config;
-  ChargerConfigClientsHttp(OuvrirFichierConfigClientsHttp(ADossiers).get(), config);
+  ChargerConfigClientsHttp(OuvrirFichierConfigClientsHttp(dossiers).get(), config);
   CopierConfigOrvaneVersConfigSystemeVerifiee(config);
 }
 

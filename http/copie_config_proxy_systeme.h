@@ -24,17 +24,17 @@ OV_TEXTE_RESSOURCE(SExceptionProxyMalFormee, "\"%s\" n'est pas un nom de serveur
 
 // host:port: a host name or IPv4 address (letters, digits, ".", "-", "_")
 // or an IPv6 address between brackets, and a port of 1 to 65535.
-bool ProxyBienForme(const QString& AProxy);
+bool ProxyBienForme(const QString& proxy);
 // A host pattern (letters, digits, ".", "-", "_", "*", an optional
 // ":port"), or "<local>".
-bool ExceptionProxyBienFormee(const QString& AException);
+bool ExceptionProxyBienFormee(const QString& exception);
 
 // Checks the own proxies and exceptions of the configuration (an empty
 // proxy: none), then writes them as the machine's default; raises
 // Exception naming the first text refused, the store untouched.
-void CopierConfigOrvaneVersConfigSystemeVerifiee(const TypeConfigClientsHttp& AConfig);
+void CopierConfigOrvaneVersConfigSystemeVerifiee(const TypeConfigClientsHttp& config);
 // The same with the configuration of the shared file.
-void CopierConfigOrvaneVersConfigSystemeVerifiee(IDossierSpecial* ADossiers);
+void CopierConfigOrvaneVersConfigSystemeVerifiee(IDossierSpecial* dossiers);
 
 // Makes the configuration mode copy the shared file's own proxies with the
 // registered data folders.

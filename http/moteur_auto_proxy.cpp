@@ -52,8 +52,8 @@ std::string TMoteurAutoProxy::Resoudre(const std::string& hote) const {
   return FOptions.resolveur ? FOptions.resolveur(hote) : plateforme::ResoudreNomPacSysteme(hote);
 }
 
-bool TMoteurAutoProxy::Script(const QString& AUrlConfig, QByteArray& AScript, QString& ADetail) {
-  const QString cle = AUrlConfig.toLower();
+bool TMoteurAutoProxy::Script(const QString& urlConfig, QByteArray& scriptParam, QString& detailParam) {
+  const QString cle = urlConfig.toLower();
   const int64_t debut = CompteurCourant();
   // A script kept; after the wait for another fetch, that fetch's outcome.
   const auto garde = [&](bool apresAttente) -> std::optional<bool> {
@@ -62,8 +62,8 @@ bool TMoteurAutoProxy::Script(const QString& AUrlConfig, QByteArray& AScript, QS
     if (it == FScripts.constEnd()) return std::nullopt;
     const bool frais = it->ok && CompteurCourant() - it->instant < FOptions.dureeCacheMs;
     if (!frais && !(apresAttente && it->instant >= debut)) return std::nullopt;
-    AScript = it->texte;
-    ADetail = it->detail;
+    scriptParam = it->texte;
+    detailParam = it->detail;
     return it->ok;
   };
   if (const std::optional<bool> ok = garde(false)) return *ok;
@@ -72,7 +72,7 @@ bool TMoteurAutoProxy::Script(const QString& AUrlConfig, QByteArray& AScript, QS
   if (const std::optional<bool> ok = garde(true)) return *ok;
   TypeScript script;
   try {
-    const TypeUrlDecomposee u = TypeUrlDecomposee::Create(AUrlConfig);
+    const TypeUrlDecomposee u = TypeUrlDecomposee::Create(urlConfig);
     TypeInfoCreationSessionClientsHttp creation;
     creation.UserAgent = FOptions.userAgent;
     creation.InfoProxy.GenreConfig = WINHTTP_ACCESS_TYPE_NO_PROXY;
@@ -96,45 +96,45 @@ bool TMoteurAutoProxy::Script(const QString& AUrlConfig, QByteArray& AScript, QS
     script.detail = e.Message();
   }
   script.instant = CompteurCourant();
-  AScript = script.texte;
-  ADetail = script.detail;
+  scriptParam = script.texte;
+  detailParam = script.detail;
   const std::lock_guard verrou(FVerrou);
   FScripts.insert(cle, script);
   return script.ok;
 }
 
-bool TMoteurAutoProxy::GetProxyPourUrl(const QString& AUrl, const QString& AUrlConfig, QString& AProxies,
-                                       uint32_t& ACode, QString& ADetail) {
-  AProxies.clear();
-  ACode = 0;
-  ADetail.clear();
-  QString urlConfig = AUrlConfig;
+bool TMoteurAutoProxy::GetProxyPourUrl(const QString& url, const QString& urlConfigParam, QString& proxies,
+                                       uint32_t& code, QString& detail) {
+  proxies.clear();
+  code = 0;
+  detail.clear();
+  QString urlConfig = urlConfigParam;
   if (urlConfig.isEmpty() && !DetecterUrlConfig(kDetectionWpadDns, urlConfig)) {
-    ACode = ERROR_WINHTTP_AUTODETECTION_FAILED;
+    code = ERROR_WINHTTP_AUTODETECTION_FAILED;
     return false;
   }
   QByteArray script;
-  if (!Script(urlConfig, script, ADetail)) {
-    ACode = ERROR_WINHTTP_UNABLE_TO_DOWNLOAD_SCRIPT;
+  if (!Script(urlConfig, script, detail)) {
+    code = ERROR_WINHTTP_UNABLE_TO_DOWNLOAD_SCRIPT;
     return false;
   }
   TypeUrlDecomposee u;
-  const QString hote = u.TrySetUrlComplete(AUrl) ? u.NomServeur : QString();
+  const QString hote = u.TrySetUrlComplete(url) ? u.NomServeur : QString();
   std::string reponse, erreur;
   plateforme::TypeEchecEvaluationPac echec = plateforme::TypeEchecEvaluationPac::Aucun;
-  if (!FEvaluateur->Evaluer(script.toStdString(), AUrl.toStdString(), hote.toStdString(), reponse, erreur, &echec)) {
-    ACode = echec == plateforme::TypeEchecEvaluationPac::Demarrage ? ERROR_WINHTTP_AUTO_PROXY_SERVICE_ERROR
-                                                                   : ERROR_WINHTTP_BAD_AUTO_PROXY_SCRIPT;
-    ADetail = QString::fromStdString(erreur);
+  if (!FEvaluateur->Evaluer(script.toStdString(), url.toStdString(), hote.toStdString(), reponse, erreur, &echec)) {
+    code = echec == plateforme::TypeEchecEvaluationPac::Demarrage ? ERROR_WINHTTP_AUTO_PROXY_SERVICE_ERROR
+                                                                  : ERROR_WINHTTP_BAD_AUTO_PROXY_SCRIPT;
+    detail = QString::fromStdString(erreur);
     return false;
   }
-  AProxies = QString::fromStdString(plateforme::ProxiesDeReponsePac(reponse));
+  proxies = QString::fromStdString(plateforme::ProxiesDeReponsePac(reponse));
   return true;
 }
 
-bool TMoteurAutoProxy::DetecterUrlConfig(uint32_t ACible, QString& AUrl) {
-  AUrl.clear();
-  if (!(ACible & kDetectionWpadDns)) return false;
+bool TMoteurAutoProxy::DetecterUrlConfig(uint32_t cible, QString& url) {
+  url.clear();
+  if (!(cible & kDetectionWpadDns)) return false;
   const QString domaine = FOptions.suffixeDomaine.isEmpty() ? QString::fromStdString(plateforme::DomaineMachinePac())
                                                             : FOptions.suffixeDomaine;
   QStringList labels = domaine.toLower().split(u'.', Qt::SkipEmptyParts);
@@ -147,7 +147,7 @@ bool TMoteurAutoProxy::DetecterUrlConfig(uint32_t ACible, QString& AUrl) {
   while (labels.size() >= labelsMin) {
     const QString hote = u"wpad."_qs + labels.join(u'.');
     if (!Resoudre(hote.toStdString()).empty()) {
-      AUrl = u"http://"_qs + hote + u"/wpad.dat"_qs;
+      url = u"http://"_qs + hote + u"/wpad.dat"_qs;
       return true;
     }
     labels.removeFirst();

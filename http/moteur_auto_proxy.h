@@ -69,20 +69,20 @@ class TMoteurAutoProxy {
   // The program's engine, made at first use.
   static TMoteurAutoProxy& Defaut();
 
-  // The proxies that the script at AUrlConfig gives for AUrl ("a:1;b:2",
-  // "" for a direct connection). An empty AUrlConfig means the script that
+  // The proxies that the script at urlConfigParam gives for url ("a:1;b:2",
+  // "" for a direct connection). An empty urlConfigParam means the script that
   // WPAD finds by DNS. False with the service's code and a detail for the
   // traces: ERROR_WINHTTP_AUTODETECTION_FAILED (no script found),
   // ERROR_WINHTTP_UNABLE_TO_DOWNLOAD_SCRIPT, ERROR_WINHTTP_BAD_AUTO_PROXY_SCRIPT
   // (it failed, looped, grew too big), ERROR_WINHTTP_AUTO_PROXY_SERVICE_ERROR
   // (no helper).
-  bool GetProxyPourUrl(const QString& AUrl, const QString& AUrlConfig, QString& AProxies, uint32_t& ACode,
-                       QString& ADetail);
+  bool GetProxyPourUrl(const QString& url, const QString& urlConfigParam, QString& proxies, uint32_t& code,
+                       QString& detail);
   // The script's address: by DNS, "http://wpad." plus the longest suffix of
   // the domain whose "wpad" host resolves, and "/wpad.dat", the walk
   // stopping at the registrable domain (the public suffix list: never
   // "wpad.co.uk"); by DHCP, never found on this machine.
-  bool DetecterUrlConfig(uint32_t ACible, QString& AUrl);
+  bool DetecterUrlConfig(uint32_t cible, QString& url);
 
   // The scripts fetched so far (tests, benchmark).
   int32_t NombreTelechargements() const { return FTelechargements.load(std::memory_order_relaxed); }
@@ -95,7 +95,7 @@ class TMoteurAutoProxy {
     QString detail;
     int64_t instant = 0;
   };
-  bool Script(const QString& AUrlConfig, QByteArray& AScript, QString& ADetail);
+  bool Script(const QString& urlConfig, QByteArray& scriptParam, QString& detailParam);
   std::string Resoudre(const std::string& hote) const;
 
   const TypeOptionsMoteurAutoProxy FOptions;

@@ -8,7 +8,7 @@ namespace orvane {
 
 class TReserveThreadsConfigClientsHttp::TThreadReserve : public TThread {
  public:
-  explicit TThreadReserve(TReserveThreadsConfigClientsHttp* AReserve) : FReserve(AReserve) {}
+  explicit TThreadReserve(TReserveThreadsConfigClientsHttp* reserve) : FReserve(reserve) {}
   ~TThreadReserve() override { ArreterEtAttendre(); }
 
  protected:
@@ -27,8 +27,8 @@ class TReserveThreadsConfigClientsHttp::TThreadReserve : public TThread {
   TReserveThreadsConfigClientsHttp* FReserve;
 };
 
-TReserveThreadsConfigClientsHttp::TReserveThreadsConfigClientsHttp(int32_t ANombreMaxThreads)
-    : FNombreMaxThreads(std::max(1, ANombreMaxThreads)) {}
+TReserveThreadsConfigClientsHttp::TReserveThreadsConfigClientsHttp(int32_t nombreMaxThreads)
+    : FNombreMaxThreads(std::max(1, nombreMaxThreads)) {}
 
 TReserveThreadsConfigClientsHttp::~TReserveThreadsConfigClientsHttp() {
   {
@@ -46,11 +46,11 @@ TReserveThreadsConfigClientsHttp& TReserveThreadsConfigClientsHttp::Defaut() {
   return *reserve;
 }
 
-void TReserveThreadsConfigClientsHttp::Soumettre(TTravailConfigClientsHttp* ATravail) {
+void TReserveThreadsConfigClientsHttp::Soumettre(TTravailConfigClientsHttp* travail) {
   TThread* nouveau = nullptr;
   {
     const std::lock_guard verrou(FVerrou);
-    FFile.push_back(ATravail);
+    FFile.push_back(travail);
     if (FThreadsLibres < static_cast<int32_t>(FFile.size()) &&
         static_cast<int32_t>(FThreads.size()) < FNombreMaxThreads) {
       nouveau = new TThreadReserve(this);
@@ -62,14 +62,14 @@ void TReserveThreadsConfigClientsHttp::Soumettre(TTravailConfigClientsHttp* ATra
   FTravailPret.notify_one();
 }
 
-void TReserveThreadsConfigClientsHttp::Retirer(TTravailConfigClientsHttp* ATravail) {
+void TReserveThreadsConfigClientsHttp::Retirer(TTravailConfigClientsHttp* travail) {
   std::unique_lock verrou(FVerrou);
-  const auto enFile = std::find(FFile.begin(), FFile.end(), ATravail);
+  const auto enFile = std::find(FFile.begin(), FFile.end(), travail);
   if (enFile != FFile.end()) {
     FFile.erase(enFile);
     return;
   }
-  FTravailFini.wait(verrou, [&] { return std::find(FEnCours.begin(), FEnCours.end(), ATravail) == FEnCours.end(); });
+  FTravailFini.wait(verrou, [&] { return std::find(FEnCours.begin(), FEnCours.end(), travail) == FEnCours.end(); });
 }
 
 int32_t TReserveThreadsConfigClientsHttp::NombreThreads() {
@@ -88,14 +88,14 @@ TTravailConfigClientsHttp* TReserveThreadsConfigClientsHttp::Prendre() {
   return travail;
 }
 
-void TReserveThreadsConfigClientsHttp::Terminer(TTravailConfigClientsHttp* ATravail) {
+void TReserveThreadsConfigClientsHttp::Terminer(TTravailConfigClientsHttp* travail) {
   // Read before the job is marked finished: its owner may destroy it then.
-  TThreadConfigClientsHttp* const threadConfig = ATravail->FThreadConfig;
+  TThreadConfigClientsHttp* const threadConfig = travail->FThreadConfig;
   {
     const std::lock_guard verrou(FVerrou);
-    FEnCours.erase(std::find(FEnCours.begin(), FEnCours.end(), ATravail));
+    FEnCours.erase(std::find(FEnCours.begin(), FEnCours.end(), travail));
     ++FThreadsLibres;
-    ATravail->FFini.store(true, std::memory_order_release);
+    travail->FFini.store(true, std::memory_order_release);
   }
   FTravailFini.notify_all();
   if (!threadConfig) return;

@@ -32,9 +32,9 @@ class TThreadConfigClientsHttp;
 // One job of the pool. Execute catches its own failures.
 class TTravailConfigClientsHttp {
  public:
-  // AThreadConfig: the watcher signalled at the end (may be null); it
+  // threadConfig: the watcher signalled at the end (may be null); it
   // outlives the job.
-  explicit TTravailConfigClientsHttp(TThreadConfigClientsHttp* AThreadConfig) : FThreadConfig(AThreadConfig) {}
+  explicit TTravailConfigClientsHttp(TThreadConfigClientsHttp* threadConfig) : FThreadConfig(threadConfig) {}
   virtual ~TTravailConfigClientsHttp() = default;
   TTravailConfigClientsHttp(const TTravailConfigClientsHttp&) = delete;
   TTravailConfigClientsHttp& operator=(const TTravailConfigClientsHttp&) = delete;
@@ -56,7 +56,7 @@ class TReserveThreadsConfigClientsHttp {
  public:
   static constexpr int32_t kNombreThreadsDefaut = 8;
 
-  explicit TReserveThreadsConfigClientsHttp(int32_t ANombreMaxThreads = kNombreThreadsDefaut);
+  explicit TReserveThreadsConfigClientsHttp(int32_t nombreMaxThreads = kNombreThreadsDefaut);
   // Waits for the running jobs and stops the threads; the jobs still
   // waiting are dropped unrun.
   ~TReserveThreadsConfigClientsHttp();
@@ -65,17 +65,17 @@ class TReserveThreadsConfigClientsHttp {
 
   // The program's pool, which lives as long as the program.
   static TReserveThreadsConfigClientsHttp& Defaut();
-  // AReserve, or the program's pool when null.
-  static TReserveThreadsConfigClientsHttp* OuDefaut(TReserveThreadsConfigClientsHttp* AReserve) {
-    return AReserve ? AReserve : &Defaut();
+  // reserve, or the program's pool when null.
+  static TReserveThreadsConfigClientsHttp* OuDefaut(TReserveThreadsConfigClientsHttp* reserve) {
+    return reserve ? reserve : &Defaut();
   }
 
   // Queues the job (not owned); a thread is made when none is free and the
   // bound allows it.
-  void Soumettre(TTravailConfigClientsHttp* ATravail);
+  void Soumettre(TTravailConfigClientsHttp* travail);
   // The job leaves the pool: dropped when it still waits, waited for when
   // it runs. The owner calls it before destroying a job it submitted.
-  void Retirer(TTravailConfigClientsHttp* ATravail);
+  void Retirer(TTravailConfigClientsHttp* travail);
 
   int32_t NombreMaxThreads() const { return FNombreMaxThreads; }
   // The threads made so far.
@@ -86,7 +86,7 @@ class TReserveThreadsConfigClientsHttp {
   // On a pool thread: the next job, null once the pool stops.
   TTravailConfigClientsHttp* Prendre();
   // On a pool thread, after the job's Execute.
-  void Terminer(TTravailConfigClientsHttp* ATravail);
+  void Terminer(TTravailConfigClientsHttp* travail);
 
   const int32_t FNombreMaxThreads;
   std::mutex FVerrou;

@@ -8,19 +8,18 @@ namespace orvane {
 
 // ---- TThreadRequeteHttp
 
-TThreadRequeteHttp::TThreadRequeteHttp(ISessionsClientsHttp* ASessionsHttp, const QString& AUrl,
-                                       const QString& AMethode, const QString& AEntetes, const QByteArray& ARequete,
-                                       int32_t AnResolveTimeout, int32_t AnConnectTimeout, int32_t AnSendTimeout,
-                                       int32_t AnReceiveTimeout)
-    : FSessionsPrincipales(ASessionsHttp),
-      FUrl(QString(AUrl.constData(), AUrl.size())),
-      FMethode(QString(AMethode.constData(), AMethode.size())),
-      FEntetes(QString(AEntetes.constData(), AEntetes.size())),
-      FRequete(QByteArray(ARequete.constData(), ARequete.size())),
-      FnResolveTimeout(AnResolveTimeout),
-      FnConnectTimeout(AnConnectTimeout),
-      FnSendTimeout(AnSendTimeout),
-      FnReceiveTimeout(AnReceiveTimeout) {}
+TThreadRequeteHttp::TThreadRequeteHttp(ISessionsClientsHttp* sessionsHttp, const QString& url, const QString& methode,
+                                       const QString& entetes, const QByteArray& requete, int32_t resolveTimeout,
+                                       int32_t connectTimeout, int32_t sendTimeout, int32_t receiveTimeout)
+    : FSessionsPrincipales(sessionsHttp),
+      FUrl(QString(url.constData(), url.size())),
+      FMethode(QString(methode.constData(), methode.size())),
+      FEntetes(QString(entetes.constData(), entetes.size())),
+      FRequete(QByteArray(requete.constData(), requete.size())),
+      FnResolveTimeout(resolveTimeout),
+      FnConnectTimeout(connectTimeout),
+      FnSendTimeout(sendTimeout),
+      FnReceiveTimeout(receiveTimeout) {}
 
 TThreadRequeteHttp::~TThreadRequeteHttp() { ArreterEtAttendre(); }
 
@@ -56,18 +55,18 @@ void TServiceRequeteHttpThreadSecondaire::TraiterFinThread() {
 }
 
 void TServiceRequeteHttpThreadSecondaire::TraiterReponseHttp(const QByteArray&, const QString&,
-                                                             TExceptionNonGeree& AException) {
-  AException = TExceptionNonGeree();
+                                                             TExceptionNonGeree& exception) {
+  exception = TExceptionNonGeree();
 }
 
-void TServiceRequeteHttpThreadSecondaire::VerifierReponseHttp(const QByteArray& AReponse, const QString& AStatut,
-                                                              const QString& AStrStatut, const QString& ATypeMime,
-                                                              TExceptionNonGeree& AException) {
-  const bool succes = AStatut.size() == 3 && AStatut.startsWith(u'2');
-  if (!AException && !succes) AException = TExceptionNonGeree(std::make_exception_ptr(Exception(AStrStatut)));
-  TExceptionNonGeree passee = AException;
-  AException = TExceptionNonGeree();
-  TraiterReponseHttp(AReponse, ATypeMime, passee);
+void TServiceRequeteHttpThreadSecondaire::VerifierReponseHttp(const QByteArray& reponse, const QString& statut,
+                                                              const QString& strStatut, const QString& typeMime,
+                                                              TExceptionNonGeree& exception) {
+  const bool succes = statut.size() == 3 && statut.startsWith(u'2');
+  if (!exception && !succes) exception = TExceptionNonGeree(std::make_exception_ptr(Exception(strStatut)));
+  TExceptionNonGeree passee = exception;
+  exception = TExceptionNonGeree();
+  TraiterReponseHttp(reponse, typeMime, passee);
 }
 
 }  // namespace orvane

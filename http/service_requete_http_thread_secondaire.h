@@ -32,11 +32,11 @@ class TThreadRequeteHttp : public TThread {
   // The longest reply read (web services' answers, acknowledgements).
   static constexpr qsizetype kTailleMaxReponse = qsizetype{4} << 20;
 
-  // Created suspended. AEntetes: extra header lines separated by CR LF;
+  // Created suspended. entetes: extra header lines separated by CR LF;
   // the time-outs in milliseconds.
-  TThreadRequeteHttp(ISessionsClientsHttp* ASessionsHttp, const QString& AUrl, const QString& AMethode,
-                     const QString& AEntetes, const QByteArray& ARequete, int32_t AnResolveTimeout,
-                     int32_t AnConnectTimeout, int32_t AnSendTimeout, int32_t AnReceiveTimeout);
+  TThreadRequeteHttp(ISessionsClientsHttp* sessionsHttp, const QString& url, const QString& methode,
+                     const QString& entetes, const QByteArray& requete, int32_t resolveTimeout, int32_t connectTimeout,
+                     int32_t sendTimeout, int32_t receiveTimeout);
   ~TThreadRequeteHttp() override;
 
   // Read once the thread has ended.
@@ -70,14 +70,14 @@ class TServiceRequeteHttpThreadSecondaire : public TServiceTraitementLongBloquan
  protected:
   // The thread's outcome: its exception taken over, checked, handled.
   void TraiterFinThread() override;
-  // The subclass's handler of the outcome; AException is null on success.
+  // The subclass's handler of the outcome; exception is null on success.
   // Here the exception is dropped.
-  virtual void TraiterReponseHttp(const QByteArray& AReponse, const QString& ATypeMime, TExceptionNonGeree& AException);
+  virtual void TraiterReponseHttp(const QByteArray& reponse, const QString& typeMime, TExceptionNonGeree& exception);
   // Without an exception, a status that is not three characters beginning
   // with "2" becomes an Exception whose message is the status text; then
   // TraiterReponseHttp, to which the exception passes.
-  virtual void VerifierReponseHttp(const QByteArray& AReponse, const QString& AStatut, const QString& AStrStatut,
-                                   const QString& ATypeMime, TExceptionNonGeree& AException);
+  virtual void VerifierReponseHttp(const QByteArray& reponse, const QString& statut, const QString& strStatut,
+                                   const QString& typeMime, TExceptionNonGeree& exception);
 };
 
 }  // namespace orvane

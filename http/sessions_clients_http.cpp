@@ -19,17 +19,15 @@ OV_TEXTE_RESSOURCE(SFormatUserAgent, "%0:s%1:s/%2:s (%3:s; %4:s; Windows %5:s%6:
 // The distribution countries' codes, by country value.
 constexpr const char16_t* kCodesPays[] = {u"FR", u"IT", u"BE", u"CH", u"NL", u"DE", u"GB", u"MA", u"CA", u"US"};
 
-QString Prefixe(const QString& APrefixe, const QString& ATexte) {
-  return ATexte.isEmpty() ? QString() : APrefixe + ATexte;
-}
+QString Prefixe(const QString& prefixe, const QString& texte) { return texte.isEmpty() ? QString() : prefixe + texte; }
 
 }  // namespace
 
 // ---- TSessionClientsHttpAvecGestionProxy
 
 TSessionClientsHttpAvecGestionProxy::TSessionClientsHttpAvecGestionProxy(
-    const TypeInfoCreationSessionClientsHttp& AInfoCreation, TSessionsClientsHttp* ASessions)
-    : TSessionClientsHttp(AInfoCreation), FSessions(ASessions) {}
+    const TypeInfoCreationSessionClientsHttp& infoCreation, TSessionsClientsHttp* sessions)
+    : TSessionClientsHttp(infoCreation), FSessions(sessions) {}
 
 void TSessionClientsHttpAvecGestionProxy::DebuterRequete() {
   if (FSessions->FNombreRequetesEnCours == 0) FSessions->VerifierChangementConfig(false);
@@ -38,28 +36,27 @@ void TSessionClientsHttpAvecGestionProxy::DebuterRequete() {
 
 void TSessionClientsHttpAvecGestionProxy::TerminerRequete() { --FSessions->FNombreRequetesEnCours; }
 
-bool TSessionClientsHttpAvecGestionProxy::TryGetProxyPourServeur(const QString& ANomServeur, uint16_t APortTcp,
-                                                                 bool AHttps, IAttente* AAttente, QString& AProxy) {
-  return FSessions->TryGetProxyPourServeur(ANomServeur, APortTcp, AHttps, AAttente, AProxy);
+bool TSessionClientsHttpAvecGestionProxy::TryGetProxyPourServeur(const QString& nomServeur, uint16_t portTcp,
+                                                                 bool https, IAttente* attente, QString& proxy) {
+  return FSessions->TryGetProxyPourServeur(nomServeur, portTcp, https, attente, proxy);
 }
 
-bool TSessionClientsHttpAvecGestionProxy::TryGetInfoAuthProxy(const QString& AProxy, uint32_t ASchemasSupportes,
-                                                              uint32_t APremierSchema, TypeInfoAuthHttp& AInfo) {
-  return FSessions->TryGetInfoAuthProxy(AProxy, ASchemasSupportes, APremierSchema, AInfo);
+bool TSessionClientsHttpAvecGestionProxy::TryGetInfoAuthProxy(const QString& proxy, uint32_t schemasSupportes,
+                                                              uint32_t premierSchema, TypeInfoAuthHttp& info) {
+  return FSessions->TryGetInfoAuthProxy(proxy, schemasSupportes, premierSchema, info);
 }
 
 // ---- TSessionsClientsHttp
 
-TSessionsClientsHttp::TSessionsClientsHttp(IInformationApplication* AIdentite, IDossierSpecial* ADossiers,
-                                           bool AAvecNomMachine)
+TSessionsClientsHttp::TSessionsClientsHttp(IInformationApplication* identite, IDossierSpecial* dossiers,
+                                           bool avecNomMachine)
     : TObjetInterfacable(true),
       FThreadConfig(nullptr),
       FThreadConfigPossede(true),
       FAbonnes(TInvocateurMultiple::Creer<IAbonneChangementConfigClientsHttp>(geiPoursuivre)) {
   const QString commun =
-      ADossiers->DossierApplication(u"Commun"_qs, kRacineDonneesCommunes, NDS_Societe, kOptionCreerDossier, QString());
-  const QString userAgent =
-      ConstruireUserAgent(AIdentite, InfosOS(), AAvecNomMachine ? NomDnsCompletPoste() : QString());
+      dossiers->DossierApplication(u"Commun"_qs, kRacineDonneesCommunes, NDS_Societe, kOptionCreerDossier, QString());
+  const QString userAgent = ConstruireUserAgent(identite, InfosOS(), avecNomMachine ? NomDnsCompletPoste() : QString());
   auto thread = std::make_unique<TThreadConfigClientsHttp>(commun, userAgent);
   thread->Start();
   thread->AttendreFinInitialisation();
@@ -67,9 +64,9 @@ TSessionsClientsHttp::TSessionsClientsHttp(IInformationApplication* AIdentite, I
   VerifierChangementConfig(false);
 }
 
-TSessionsClientsHttp::TSessionsClientsHttp(TThreadConfigClientsHttp* AThreadConfig)
+TSessionsClientsHttp::TSessionsClientsHttp(TThreadConfigClientsHttp* threadConfig)
     : TObjetInterfacable(true),
-      FThreadConfig(AThreadConfig),
+      FThreadConfig(threadConfig),
       FThreadConfigPossede(false),
       FAbonnes(TInvocateurMultiple::Creer<IAbonneChangementConfigClientsHttp>(geiPoursuivre)) {
   VerifierChangementConfig(false);
@@ -90,18 +87,18 @@ bool TSessionsClientsHttp::GetInterface(const TGUID& iid, void** objet) {
          TObjetInterfacable::GetInterface(iid, objet);
 }
 
-QString TSessionsClientsHttp::ConstruireUserAgent(IInformationApplication* AIdentite, const TypeInfoOS& AInfoOS,
-                                                  const QString& ANomMachine) {
+QString TSessionsClientsHttp::ConstruireUserAgent(IInformationApplication* identite, const TypeInfoOS& infoOS,
+                                                  const QString& nomMachine) {
   QStringList numeros;
-  for (const uint32_t n : AIdentite->Version().Numeros) numeros.append(QString::number(n));
-  const TypePlateforme plateforme = AIdentite->Plateforme();
-  const uint8_t pays = AIdentite->Pays();
+  for (const uint32_t n : identite->Version().Numeros) numeros.append(QString::number(n));
+  const TypePlateforme plateforme = identite->Plateforme();
+  const uint8_t pays = identite->Pays();
   return Format(SFormatUserAgent,
-                {AIdentite->Nom(), Prefixe(u"_"_qs, AIdentite->DossierGenre()), numeros.join(u'.'),
+                {identite->Nom(), Prefixe(u"_"_qs, identite->DossierGenre()), numeros.join(u'.'),
                  plateforme == win32 || plateforme == osx32 ? u"32bit"_qs : u"64bit"_qs,
-                 pays < std::size(kCodesPays) ? QString::fromUtf16(kCodesPays[pays]) : QString(), AInfoOS.Version,
-                 Prefixe(u" "_qs, AInfoOS.ServicePack), AInfoOS.ProductType, AInfoOS.ProcesseurArchitecture,
-                 Prefixe(u"; "_qs, AInfoOS.InformationsComplementaires), Prefixe(u"; "_qs, ANomMachine)});
+                 pays < std::size(kCodesPays) ? QString::fromUtf16(kCodesPays[pays]) : QString(), infoOS.Version,
+                 Prefixe(u" "_qs, infoOS.ServicePack), infoOS.ProductType, infoOS.ProcesseurArchitecture,
+                 Prefixe(u"; "_qs, infoOS.InformationsComplementaires), Prefixe(u"; "_qs, nomMachine)});
 }
 
 void TSessionsClientsHttp::LancerRecherchesNavigateursEtWpad() {
@@ -113,8 +110,8 @@ void TSessionsClientsHttp::LancerRecherchesNavigateursEtWpad() {
         IPtr<ITraitementConfigClientsHttp>(new TTraitementWpad(nullptr, FThreadConfig, moteur, cible)).get());
 }
 
-void TSessionsClientsHttp::Modifier(const std::function<bool(TypeConfigClientsHttp&)>& AEdition) {
-  if (AEdition(FConfig)) AppliquerConfig();
+void TSessionsClientsHttp::Modifier(const std::function<bool(TypeConfigClientsHttp&)>& edition) {
+  if (edition(FConfig)) AppliquerConfig();
 }
 
 void TSessionsClientsHttp::AppliquerConfig() {
@@ -126,85 +123,85 @@ void TSessionsClientsHttp::AppliquerConfig() {
                                                [](IAbonneChangementConfigClientsHttp* a) { a->SurChangementConfig(); });
 }
 
-void TSessionsClientsHttp::SetAnciennesVersionsTLS(bool AAnciennesVersionsTLS) {
-  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->SetAnciennesVersionsTLS(AAnciennesVersionsTLS, c); });
+void TSessionsClientsHttp::SetAnciennesVersionsTLS(bool anciennesVersionsTLS) {
+  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->SetAnciennesVersionsTLS(anciennesVersionsTLS, c); });
 }
 
-void TSessionsClientsHttp::SetGenreConfigProxy(TypeGenreConfigProxyClientsHttp AGenre) {
-  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->SetGenreConfigProxy(AGenre, c); });
+void TSessionsClientsHttp::SetGenreConfigProxy(TypeGenreConfigProxyClientsHttp genre) {
+  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->SetGenreConfigProxy(genre, c); });
 }
 
-void TSessionsClientsHttp::SetProxyHttpOrvane(const QString& AProxy) {
-  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->SetProxyHttpOrvane(AProxy, c); });
+void TSessionsClientsHttp::SetProxyHttpOrvane(const QString& proxy) {
+  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->SetProxyHttpOrvane(proxy, c); });
 }
 
-void TSessionsClientsHttp::SetProxyHttpsOrvane(const QString& AProxy) {
-  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->SetProxyHttpsOrvane(AProxy, c); });
+void TSessionsClientsHttp::SetProxyHttpsOrvane(const QString& proxy) {
+  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->SetProxyHttpsOrvane(proxy, c); });
 }
 
-void TSessionsClientsHttp::SetTabExceptionsProxiesOrvane(const QStringList& ATabExceptions) {
-  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->SetTabExceptionsProxiesOrvane(ATabExceptions, c); });
+void TSessionsClientsHttp::SetTabExceptionsProxiesOrvane(const QStringList& tabExceptions) {
+  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->SetTabExceptionsProxiesOrvane(tabExceptions, c); });
 }
 
-void TSessionsClientsHttp::SetUrlConfigProxies(const QString& AUrl) {
-  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->SetUrlConfigProxies(AUrl, c); });
+void TSessionsClientsHttp::SetUrlConfigProxies(const QString& url) {
+  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->SetUrlConfigProxies(url, c); });
 }
 
-void TSessionsClientsHttp::AjouterProxyConnu(const QString& AProxy) {
-  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->AjouterProxyConnu(AProxy, c); });
+void TSessionsClientsHttp::AjouterProxyConnu(const QString& proxy) {
+  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->AjouterProxyConnu(proxy, c); });
 }
 
-void TSessionsClientsHttp::RenommerProxyConnu(const QString& AAvant, const QString& AApres) {
-  if (AAvant == AApres) return;
-  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->RenommerProxyConnu(AAvant, AApres, c); });
+void TSessionsClientsHttp::RenommerProxyConnu(const QString& avant, const QString& apres) {
+  if (avant == apres) return;
+  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->RenommerProxyConnu(avant, apres, c); });
 }
 
-void TSessionsClientsHttp::SupprimerTabProxiesConnus(const QStringList& ATabProxies) {
-  if (ATabProxies.isEmpty()) return;
-  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->SupprimerTabProxiesConnus(ATabProxies, c); });
+void TSessionsClientsHttp::SupprimerTabProxiesConnus(const QStringList& tabProxies) {
+  if (tabProxies.isEmpty()) return;
+  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->SupprimerTabProxiesConnus(tabProxies, c); });
 }
 
-void TSessionsClientsHttp::AjouterExceptionProxiesConnue(const QString& AException) {
-  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->AjouterExceptionProxiesConnue(AException, c); });
+void TSessionsClientsHttp::AjouterExceptionProxiesConnue(const QString& exception) {
+  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->AjouterExceptionProxiesConnue(exception, c); });
 }
 
-void TSessionsClientsHttp::RenommerExceptionProxiesConnue(const QString& AAvant, const QString& AApres) {
-  if (AAvant == AApres) return;
-  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->RenommerExceptionProxiesConnue(AAvant, AApres, c); });
+void TSessionsClientsHttp::RenommerExceptionProxiesConnue(const QString& avant, const QString& apres) {
+  if (avant == apres) return;
+  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->RenommerExceptionProxiesConnue(avant, apres, c); });
 }
 
-void TSessionsClientsHttp::SupprimerTabExceptionsProxiesConnues(const QStringList& ATabExceptions) {
-  if (ATabExceptions.isEmpty()) return;
+void TSessionsClientsHttp::SupprimerTabExceptionsProxiesConnues(const QStringList& tabExceptions) {
+  if (tabExceptions.isEmpty()) return;
   Modifier(
-      [&](TypeConfigClientsHttp& c) { return FThreadConfig->SupprimerTabExceptionsProxiesConnues(ATabExceptions, c); });
+      [&](TypeConfigClientsHttp& c) { return FThreadConfig->SupprimerTabExceptionsProxiesConnues(tabExceptions, c); });
 }
 
-void TSessionsClientsHttp::AjouterUrlConfigProxiesConnue(const QString& AUrl) {
-  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->AjouterUrlConfigProxiesConnue(AUrl, c); });
+void TSessionsClientsHttp::AjouterUrlConfigProxiesConnue(const QString& url) {
+  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->AjouterUrlConfigProxiesConnue(url, c); });
 }
 
-void TSessionsClientsHttp::RenommerUrlConfigProxiesConnue(const QString& AAvant, const QString& AApres) {
-  if (AAvant == AApres) return;
-  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->RenommerUrlConfigProxiesConnue(AAvant, AApres, c); });
+void TSessionsClientsHttp::RenommerUrlConfigProxiesConnue(const QString& avant, const QString& apres) {
+  if (avant == apres) return;
+  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->RenommerUrlConfigProxiesConnue(avant, apres, c); });
 }
 
-void TSessionsClientsHttp::SupprimerTabUrlConfigProxiesConnues(const QStringList& ATabUrl) {
-  if (ATabUrl.isEmpty()) return;
-  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->SupprimerTabUrlConfigProxiesConnues(ATabUrl, c); });
+void TSessionsClientsHttp::SupprimerTabUrlConfigProxiesConnues(const QStringList& tabUrl) {
+  if (tabUrl.isEmpty()) return;
+  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->SupprimerTabUrlConfigProxiesConnues(tabUrl, c); });
 }
 
-void TSessionsClientsHttp::AjouterUrlTest(const QString& AUrl) {
-  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->AjouterUrlTest(AUrl, c); });
+void TSessionsClientsHttp::AjouterUrlTest(const QString& url) {
+  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->AjouterUrlTest(url, c); });
 }
 
-void TSessionsClientsHttp::RenommerUrlTest(const QString& AAvant, const QString& AApres) {
-  if (AAvant == AApres) return;
-  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->RenommerUrlTest(AAvant, AApres, c); });
+void TSessionsClientsHttp::RenommerUrlTest(const QString& avant, const QString& apres) {
+  if (avant == apres) return;
+  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->RenommerUrlTest(avant, apres, c); });
 }
 
-void TSessionsClientsHttp::SupprimerTabUrlTest(const QStringList& ATabUrl) {
-  if (ATabUrl.isEmpty()) return;
-  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->SupprimerTabUrlTest(ATabUrl, c); });
+void TSessionsClientsHttp::SupprimerTabUrlTest(const QStringList& tabUrl) {
+  if (tabUrl.isEmpty()) return;
+  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->SupprimerTabUrlTest(tabUrl, c); });
 }
 
 void TSessionsClientsHttp::CopierConfigOrvaneVersConfigSysteme() {
@@ -215,24 +212,23 @@ void TSessionsClientsHttp::NotifierChangementConfigSystemeWin32() {
   Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->NotifierChangementConfigSystemeWin32(c); });
 }
 
-void TSessionsClientsHttp::AppliquerPropositionModifConfig(const TypePropositionModifConfigClientsHttp& AProposition) {
-  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->AppliquerPropositionModifConfig(AProposition, c); });
+void TSessionsClientsHttp::AppliquerPropositionModifConfig(const TypePropositionModifConfigClientsHttp& proposition) {
+  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->AppliquerPropositionModifConfig(proposition, c); });
 }
 
-void TSessionsClientsHttp::VerifierChangementConfig(bool AVerifierConfigSysteme) {
+void TSessionsClientsHttp::VerifierChangementConfig(bool verifierConfigSysteme) {
   if (FNombreRequetesEnCours != 0) return;
-  Modifier(
-      [&](TypeConfigClientsHttp& c) { return FThreadConfig->VerifierChangementConfig(c, AVerifierConfigSysteme); });
+  Modifier([&](TypeConfigClientsHttp& c) { return FThreadConfig->VerifierChangementConfig(c, verifierConfigSysteme); });
 }
 
-TSessionClientsHttp* TSessionsClientsHttp::Session(std::unique_ptr<TSessionClientsHttp>& ASession,
-                                                   bool AAnciennesVersionsTLS) {
-  if (!ASession) {
+TSessionClientsHttp* TSessionsClientsHttp::Session(std::unique_ptr<TSessionClientsHttp>& session,
+                                                   bool anciennesVersionsTLS) {
+  if (!session) {
     VerifierChangementConfig(false);
-    ASession = std::make_unique<TSessionClientsHttpAvecGestionProxy>(
-        FConfig.ConstruireInfoCreation(AAnciennesVersionsTLS), this);
+    session = std::make_unique<TSessionClientsHttpAvecGestionProxy>(
+        FConfig.ConstruireInfoCreation(anciennesVersionsTLS), this);
   }
-  return ASession.get();
+  return session.get();
 }
 
 TSessionClientsHttp* TSessionsClientsHttp::GetSessionTlsRecentes() { return Session(FSessionTlsRecentes, false); }
@@ -250,38 +246,38 @@ IPtr<ISessionsClientsHttp> TSessionsClientsHttp::CreerSessionsSecondaires() {
   return IPtr<ISessionsClientsHttp>(secondaire);
 }
 
-bool TSessionsClientsHttp::TryGetProxyPourServeur(const QString& ANomServeur, uint16_t APortTcp, bool AHttps,
-                                                  IAttente* AAttente, QString& AProxy) {
+bool TSessionsClientsHttp::TryGetProxyPourServeur(const QString& nomServeur, uint16_t portTcp, bool https,
+                                                  IAttente* attente, QString& proxy) {
   QString urlAutoProxy;
   // The proxy is always given to the request: a host that the own lists
   // except then goes direct.
-  if (FConfig.TryGetProxyEffectif(ANomServeur, AHttps, AProxy, urlAutoProxy)) return true;
+  if (FConfig.TryGetProxyEffectif(nomServeur, https, proxy, urlAutoProxy)) return true;
   TMoteurAutoProxy* moteur = FMoteurAutoProxy ? FMoteurAutoProxy : &TMoteurAutoProxy::Defaut();
-  const IPtr<ITraitementAutoProxy> evaluation(TTraitementAutoProxy::CreateCompUrl(
-      AAttente, FThreadConfig, moteur, urlAutoProxy, ANomServeur, APortTcp, AHttps));
-  AttendreTraitementConfigClientsHttp(AAttente, FThreadConfig, evaluation.get());
-  AProxy = evaluation->GetProxy();
+  const IPtr<ITraitementAutoProxy> evaluation(
+      TTraitementAutoProxy::CreateCompUrl(attente, FThreadConfig, moteur, urlAutoProxy, nomServeur, portTcp, https));
+  AttendreTraitementConfigClientsHttp(attente, FThreadConfig, evaluation.get());
+  proxy = evaluation->GetProxy();
   return true;
 }
 
-bool TSessionsClientsHttp::TryGetInfoAuthProxy(const QString& AProxy, uint32_t ASchemas, uint32_t APremierSchema,
-                                               TypeInfoAuthHttp& AInfo) {
+bool TSessionsClientsHttp::TryGetInfoAuthProxy(const QString& proxy, uint32_t schemas, uint32_t premierSchema,
+                                               TypeInfoAuthHttp& info) {
   uint32_t schemaRetenu = 0;
-  const bool stockees = FThreadConfig->TryGetInfoAuthProxy(AProxy, ASchemas, APremierSchema, schemaRetenu, AInfo);
+  const bool stockees = FThreadConfig->TryGetInfoAuthProxy(proxy, schemas, premierSchema, schemaRetenu, info);
   if (stockees || schemaRetenu == 0) return stockees;
   TypeInfoAuthHttp saisie;
-  if (!DemanderInfoAuthProxy(AProxy, saisie)) return false;
+  if (!DemanderInfoAuthProxy(proxy, saisie)) return false;
   saisie.Schema = schemaRetenu;
-  FThreadConfig->SetInfoAuthProxy(AProxy, saisie);
-  AInfo = saisie.Dupliquer();
+  FThreadConfig->SetInfoAuthProxy(proxy, saisie);
+  info = saisie.Dupliquer();
   return true;
 }
 
 bool TSessionsClientsHttp::DemanderInfoAuthProxy(const QString&, TypeInfoAuthHttp&) { return false; }
 
-bool TSessionsClientsHttp::DemanderInfosAuth(const TypeTabDemandesAuthProxy& ADemandes) {
+bool TSessionsClientsHttp::DemanderInfosAuth(const TypeTabDemandesAuthProxy& demandes) {
   bool donnees = false;
-  for (const TypeDemandeAuthProxy& d : ADemandes) {
+  for (const TypeDemandeAuthProxy& d : demandes) {
     TypeInfoAuthHttp saisie;
     if (!DemanderInfoAuthProxy(d.Proxy, saisie)) break;
     saisie.Schema = d.SchemaRetenu;
@@ -291,12 +287,12 @@ bool TSessionsClientsHttp::DemanderInfosAuth(const TypeTabDemandesAuthProxy& ADe
   return donnees;
 }
 
-TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::Tester(const TypeConfigClientsHttp& AConfig,
-                                                                    IAttente* AAttente) {
+TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::Tester(const TypeConfigClientsHttp& config,
+                                                                    IAttente* attente) {
   for (;;) {
     const IPtr<ITraitementTestConfigClientsHttp> t(
-        new TTraitementTestConfigClientsHttp(AAttente, FThreadConfig, AConfig, FMoteurAutoProxy));
-    AttendreTraitementConfigClientsHttp(AAttente, FThreadConfig, t.get());
+        new TTraitementTestConfigClientsHttp(attente, FThreadConfig, config, FMoteurAutoProxy));
+    AttendreTraitementConfigClientsHttp(attente, FThreadConfig, t.get());
     if (DemanderInfosAuth(t->GetTabDemandesAuthProxy())) continue;
     // The credentials stored meanwhile moved the shared configuration: the
     // copy follows, so that the next edit is not refused as stale.
@@ -314,33 +310,33 @@ TypeConfigClientsHttp TSessionsClientsHttp::ConfigVierge() const {
   return c;
 }
 
-TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::TesterProxy(const QString& AProxy, IAttente* AAttente) {
+TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::TesterProxy(const QString& proxy, IAttente* attente) {
   TypeConfigClientsHttp c = ConfigVierge();
   c.SetGenreConfigProxy(gcpConfigOrvane);
-  c.SetProxyHttpOrvane(AProxy);
-  c.SetProxyHttpsOrvane(AProxy);
-  return Tester(c, AAttente);
+  c.SetProxyHttpOrvane(proxy);
+  c.SetProxyHttpsOrvane(proxy);
+  return Tester(c, attente);
 }
 
-TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::TesterUrlConfigProxies(const QString& AUrl,
-                                                                                    IAttente* AAttente) {
+TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::TesterUrlConfigProxies(const QString& url,
+                                                                                    IAttente* attente) {
   TypeConfigClientsHttp c = ConfigVierge();
   c.SetGenreConfigProxy(gcpUrlConfig);
-  c.SetUrlConfigProxies(AUrl);
-  return Tester(c, AAttente);
+  c.SetUrlConfigProxies(url);
+  return Tester(c, attente);
 }
 
-TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::TesterConfig(IAttente* AAttente) {
-  return Tester(FConfig, AAttente);
+TypeTabResultatsTestsConfigClientsHttp TSessionsClientsHttp::TesterConfig(IAttente* attente) {
+  return Tester(FConfig, attente);
 }
 
-TypeTabPropositionsModifConfigClientsHttp TSessionsClientsHttp::RechercherAutresConfigs(IAttente* AAttente) {
+TypeTabPropositionsModifConfigClientsHttp TSessionsClientsHttp::RechercherAutresConfigs(IAttente* attente) {
   GetSession();
   TMoteurAutoProxy* moteur = FMoteurAutoProxy ? FMoteurAutoProxy : &TMoteurAutoProxy::Defaut();
   for (;;) {
     const IPtr<ITraitementRechercheAutresConfigClientsHttp> t(
-        new TTraitementRechercheAutresConfigClientsHttp(AAttente, FThreadConfig, moteur, FConfig.Dupliquer()));
-    AttendreTraitementConfigClientsHttp(AAttente, FThreadConfig, t.get());
+        new TTraitementRechercheAutresConfigClientsHttp(attente, FThreadConfig, moteur, FConfig.Dupliquer()));
+    AttendreTraitementConfigClientsHttp(attente, FThreadConfig, t.get());
     if (DemanderInfosAuth(t->GetTabDemandesAuthProxy())) continue;
     // The proxies found became known and credentials may have been stored:
     // the copy follows, so that applying a proposal is not refused as stale.

@@ -41,16 +41,16 @@ class TSessionsClientsHttp;
 // A session of the pool: its four hooks are the pool's.
 class TSessionClientsHttpAvecGestionProxy : public TSessionClientsHttp {
  public:
-  TSessionClientsHttpAvecGestionProxy(const TypeInfoCreationSessionClientsHttp& AInfoCreation,
-                                      TSessionsClientsHttp* ASessions);
+  TSessionClientsHttpAvecGestionProxy(const TypeInfoCreationSessionClientsHttp& infoCreation,
+                                      TSessionsClientsHttp* sessions);
 
   // The copy checked first when no request is under way, then counted.
   void DebuterRequete() override;
   void TerminerRequete() override;
-  bool TryGetProxyPourServeur(const QString& ANomServeur, uint16_t APortTcp, bool AHttps, IAttente* AAttente,
-                              QString& AProxy) override;
-  bool TryGetInfoAuthProxy(const QString& AProxy, uint32_t ASchemasSupportes, uint32_t APremierSchema,
-                           TypeInfoAuthHttp& AInfo) override;
+  bool TryGetProxyPourServeur(const QString& nomServeur, uint16_t portTcp, bool https, IAttente* attente,
+                              QString& proxy) override;
+  bool TryGetInfoAuthProxy(const QString& proxy, uint32_t schemasSupportes, uint32_t premierSchema,
+                           TypeInfoAuthHttp& info) override;
 
  private:
   TSessionsClientsHttp* FSessions;  // not owned; owns the session
@@ -60,17 +60,17 @@ class TSessionsClientsHttp : public TObjetInterfacable, public ISessionsClientsH
  public:
   // The main pool: the watcher on the shared folder "Commun" of the
   // machine's data, started, its first load awaited, the copy filled.
-  // AAvecNomMachine: the machine's full DNS name ends the user agent.
-  TSessionsClientsHttp(IInformationApplication* AIdentite, IDossierSpecial* ADossiers, bool AAvecNomMachine);
-  // A secondary pool on AThreadConfig (not owned).
-  explicit TSessionsClientsHttp(TThreadConfigClientsHttp* AThreadConfig);
+  // avecNomMachine: the machine's full DNS name ends the user agent.
+  TSessionsClientsHttp(IInformationApplication* identite, IDossierSpecial* dossiers, bool avecNomMachine);
+  // A secondary pool on threadConfig (not owned).
+  explicit TSessionsClientsHttp(TThreadConfigClientsHttp* threadConfig);
   // The sessions freed; an owned watcher stopped and waited for.
   ~TSessionsClientsHttp() override;
 
   // "<name>[_<kind>]/<version> (<platform>; <country>; Windows <kernel>[ <pack>]; <product type>;
   // <architecture>[; <information>][; <machine>])".
-  static QString ConstruireUserAgent(IInformationApplication* AIdentite, const TypeInfoOS& AInfoOS,
-                                     const QString& ANomMachine);
+  static QString ConstruireUserAgent(IInformationApplication* identite, const TypeInfoOS& infoOS,
+                                     const QString& nomMachine);
 
   // Hands the watcher the search of the user's proxy settings and the two
   // WPAD discoveries (DHCP, then DNS); nobody waits for them.
@@ -78,7 +78,7 @@ class TSessionsClientsHttp : public TObjetInterfacable, public ISessionsClientsH
 
   TThreadConfigClientsHttp* ThreadConfig() const { return FThreadConfig; }
   // The engine of the auto-proxy evaluations (the program's by default).
-  void DefinirMoteurAutoProxy(TMoteurAutoProxy* AMoteur) { FMoteurAutoProxy = AMoteur; }
+  void DefinirMoteurAutoProxy(TMoteurAutoProxy* moteur) { FMoteurAutoProxy = moteur; }
   // The requests under way on the pool's sessions.
   int32_t NombreRequetesEnCours() const { return FNombreRequetesEnCours; }
 
@@ -86,57 +86,57 @@ class TSessionsClientsHttp : public TObjetInterfacable, public ISessionsClientsH
   bool GetUtiliserVersionsTLSDuSysteme() override { return FConfig.FUtiliserVersionsTLSDuSysteme; }
   bool GetSansSupportTls1_3() override { return FConfig.FSansSupportTls1_3; }
   bool GetAnciennesVersionsTLS() override { return FConfig.FAnciennesVersionsTLS; }
-  void SetAnciennesVersionsTLS(bool AAnciennesVersionsTLS) override;
+  void SetAnciennesVersionsTLS(bool anciennesVersionsTLS) override;
   TypeGenreConfigProxyClientsHttp GetGenreConfigProxy() override { return FConfig.FGenreConfigProxy; }
-  void SetGenreConfigProxy(TypeGenreConfigProxyClientsHttp AGenre) override;
+  void SetGenreConfigProxy(TypeGenreConfigProxyClientsHttp genre) override;
   QString GetProxyHttpSysteme() override { return FConfig.FProxyHttpSysteme; }
   QString GetProxyHttpsSysteme() override { return FConfig.FProxyHttpsSysteme; }
   QStringList GetTabExceptionsProxiesSysteme() override { return FConfig.FTabExceptionsProxiesSysteme; }
   QString GetProxyHttpOrvane() override { return FConfig.FProxyHttpOrvane; }
-  void SetProxyHttpOrvane(const QString& AProxy) override;
+  void SetProxyHttpOrvane(const QString& proxy) override;
   QString GetProxyHttpsOrvane() override { return FConfig.FProxyHttpsOrvane; }
-  void SetProxyHttpsOrvane(const QString& AProxy) override;
+  void SetProxyHttpsOrvane(const QString& proxy) override;
   QStringList GetTabExceptionsProxiesOrvane() override { return FConfig.FTabExceptionsProxiesOrvane; }
-  void SetTabExceptionsProxiesOrvane(const QStringList& ATabExceptions) override;
+  void SetTabExceptionsProxiesOrvane(const QStringList& tabExceptions) override;
   QString GetUrlConfigProxies() override { return FConfig.FUrlConfigProxies; }
-  void SetUrlConfigProxies(const QString& AUrl) override;
+  void SetUrlConfigProxies(const QString& url) override;
   QStringList GetTabProxiesConnus() override { return FConfig.FTabProxiesConnus; }
   QStringList GetTabExceptionsProxiesConnues() override { return FConfig.FTabExceptionsProxiesConnues; }
   QStringList GetTabUrlConfigProxiesConnues() override { return FConfig.FTabUrlConfigProxiesConnues; }
   QStringList GetTabUrlTestPlusBuiltIn() override { return FConfig.GetTabUrlTestPlusBuiltIn(); }
-  void AjouterProxyConnu(const QString& AProxy) override;
-  void RenommerProxyConnu(const QString& AAvant, const QString& AApres) override;
-  bool ProxyConnuModifiable(const QString& AProxy) override { return FConfig.ProxyConnuModifiable(AProxy); }
-  void SupprimerTabProxiesConnus(const QStringList& ATabProxies) override;
-  void AjouterExceptionProxiesConnue(const QString& AException) override;
-  void RenommerExceptionProxiesConnue(const QString& AAvant, const QString& AApres) override;
-  bool ExceptionProxiesConnueModifiable(const QString& AException) override {
-    return FConfig.ExceptionProxiesConnueModifiable(AException);
+  void AjouterProxyConnu(const QString& proxy) override;
+  void RenommerProxyConnu(const QString& avant, const QString& apres) override;
+  bool ProxyConnuModifiable(const QString& proxy) override { return FConfig.ProxyConnuModifiable(proxy); }
+  void SupprimerTabProxiesConnus(const QStringList& tabProxies) override;
+  void AjouterExceptionProxiesConnue(const QString& exception) override;
+  void RenommerExceptionProxiesConnue(const QString& avant, const QString& apres) override;
+  bool ExceptionProxiesConnueModifiable(const QString& exception) override {
+    return FConfig.ExceptionProxiesConnueModifiable(exception);
   }
-  void SupprimerTabExceptionsProxiesConnues(const QStringList& ATabExceptions) override;
-  void AjouterUrlConfigProxiesConnue(const QString& AUrl) override;
-  void RenommerUrlConfigProxiesConnue(const QString& AAvant, const QString& AApres) override;
-  void SupprimerTabUrlConfigProxiesConnues(const QStringList& ATabUrl) override;
-  void AjouterUrlTest(const QString& AUrl) override;
-  void RenommerUrlTest(const QString& AAvant, const QString& AApres) override;
-  bool UrlTestModifiable(const QString& AUrl) override { return FConfig.UrlTestModifiable(AUrl); }
-  void SupprimerTabUrlTest(const QStringList& ATabUrl) override;
+  void SupprimerTabExceptionsProxiesConnues(const QStringList& tabExceptions) override;
+  void AjouterUrlConfigProxiesConnue(const QString& url) override;
+  void RenommerUrlConfigProxiesConnue(const QString& avant, const QString& apres) override;
+  void SupprimerTabUrlConfigProxiesConnues(const QStringList& tabUrl) override;
+  void AjouterUrlTest(const QString& url) override;
+  void RenommerUrlTest(const QString& avant, const QString& apres) override;
+  bool UrlTestModifiable(const QString& url) override { return FConfig.UrlTestModifiable(url); }
+  void SupprimerTabUrlTest(const QStringList& tabUrl) override;
   QStringList GetTabProxiesAvecInfoAuth() override { return FThreadConfig->GetTabProxiesAvecInfoAuth(); }
   // The copy follows the shared configuration that this moved.
-  void SupprimerInfoAuthDeProxies(const QStringList& ATabProxies) override {
-    FThreadConfig->SupprimerInfoAuthDeProxies(ATabProxies);
+  void SupprimerInfoAuthDeProxies(const QStringList& tabProxies) override {
+    FThreadConfig->SupprimerInfoAuthDeProxies(tabProxies);
     VerifierChangementConfig(false);
   }
   void CopierConfigOrvaneVersConfigSysteme() override;
   void NotifierChangementConfigSystemeWin32() override;
-  TypeTabResultatsTestsConfigClientsHttp TesterProxy(const QString& AProxy, IAttente* AAttente) override;
-  TypeTabResultatsTestsConfigClientsHttp TesterUrlConfigProxies(const QString& AUrl, IAttente* AAttente) override;
-  TypeTabResultatsTestsConfigClientsHttp TesterConfig(IAttente* AAttente) override;
-  TypeTabPropositionsModifConfigClientsHttp RechercherAutresConfigs(IAttente* AAttente) override;
-  void AppliquerPropositionModifConfig(const TypePropositionModifConfigClientsHttp& AProposition) override;
-  void VerifierChangementConfig(bool AVerifierConfigSysteme) override;
-  void Abonner(IAbonneChangementConfigClientsHttp* AAbonne) override { FAbonnes->Abonner(AAbonne, false); }
-  void Desabonner(IAbonneChangementConfigClientsHttp* AAbonne) override { FAbonnes->Desabonner(AAbonne); }
+  TypeTabResultatsTestsConfigClientsHttp TesterProxy(const QString& proxy, IAttente* attente) override;
+  TypeTabResultatsTestsConfigClientsHttp TesterUrlConfigProxies(const QString& url, IAttente* attente) override;
+  TypeTabResultatsTestsConfigClientsHttp TesterConfig(IAttente* attente) override;
+  TypeTabPropositionsModifConfigClientsHttp RechercherAutresConfigs(IAttente* attente) override;
+  void AppliquerPropositionModifConfig(const TypePropositionModifConfigClientsHttp& proposition) override;
+  void VerifierChangementConfig(bool verifierConfigSysteme) override;
+  void Abonner(IAbonneChangementConfigClientsHttp* abonne) override { FAbonnes->Abonner(abonne, false); }
+  void Desabonner(IAbonneChangementConfigClientsHttp* abonne) override { FAbonnes->Desabonner(abonne); }
 
   // ISessionsClientsHttp
   TSessionClientsHttp* GetSessionTlsRecentes() override;
@@ -148,25 +148,25 @@ class TSessionsClientsHttp : public TObjetInterfacable, public ISessionsClientsH
   bool GetInterface(const TGUID& iid, void** objet) override;
   // Asks the user for the proxy's credentials; true when given. Here
   // nobody can be asked: false.
-  virtual bool DemanderInfoAuthProxy(const QString& AProxy, TypeInfoAuthHttp& AInfoAuth);
+  virtual bool DemanderInfoAuthProxy(const QString& proxy, TypeInfoAuthHttp& infoAuth);
 
  private:
   friend class TSessionClientsHttpAvecGestionProxy;
 
   // The proxy of a request: from the copy, or from an evaluation of the
   // script (or of WPAD) waited for; always given to the request.
-  bool TryGetProxyPourServeur(const QString& ANomServeur, uint16_t APortTcp, bool AHttps, IAttente* AAttente,
-                              QString& AProxy);
+  bool TryGetProxyPourServeur(const QString& nomServeur, uint16_t portTcp, bool https, IAttente* attente,
+                              QString& proxy);
   // Stored credentials, else asked from the user for a retained scheme and stored.
-  bool TryGetInfoAuthProxy(const QString& AProxy, uint32_t ASchemas, uint32_t APremierSchema, TypeInfoAuthHttp& AInfo);
+  bool TryGetInfoAuthProxy(const QString& proxy, uint32_t schemas, uint32_t premierSchema, TypeInfoAuthHttp& info);
   // The watcher's edit on the copy, applied when the copy changed.
-  void Modifier(const std::function<bool(TypeConfigClientsHttp&)>& AEdition);
+  void Modifier(const std::function<bool(TypeConfigClientsHttp&)>& edition);
   // The copy's proxy and TLS given to each session made, then the subscribers told.
   void AppliquerConfig();
-  TSessionClientsHttp* Session(std::unique_ptr<TSessionClientsHttp>& ASession, bool AAnciennesVersionsTLS);
+  TSessionClientsHttp* Session(std::unique_ptr<TSessionClientsHttp>& session, bool anciennesVersionsTLS);
   // Asks and stores the credentials requested; true when some were given.
-  bool DemanderInfosAuth(const TypeTabDemandesAuthProxy& ADemandes);
-  TypeTabResultatsTestsConfigClientsHttp Tester(const TypeConfigClientsHttp& AConfig, IAttente* AAttente);
+  bool DemanderInfosAuth(const TypeTabDemandesAuthProxy& demandes);
+  TypeTabResultatsTestsConfigClientsHttp Tester(const TypeConfigClientsHttp& config, IAttente* attente);
   // A configuration of the copy's user agent and TLS flags, without lists.
   TypeConfigClientsHttp ConfigVierge() const;
 

@@ -26,22 +26,22 @@ void TracerErreur(const QString& contexte, const QString& message) {
   TTraceSimple::Tracer(u"ClientsHttp"_qs, contexte + u" : "_qs + message, 1);
 }
 
-void VerifierNomServeur(const QString& ANom) {
-  if (ANom.contains(u'/')) throw Exception(SNomServeurAvecBarreOblique);
+void VerifierNomServeur(const QString& nom) {
+  if (nom.contains(u'/')) throw Exception(SNomServeurAvecBarreOblique);
 }
 
 }  // namespace
 
 // ---- TThreadConfigClientsHttp
 
-TThreadConfigClientsHttp::TThreadConfigClientsHttp(const QString& ANomDossierFichierConfig, const QString& AUserAgent,
-                                                   IReveilThread* AReveil, TSourceCompteur ASource)
-    : TOvThread(AReveil, true),
+TThreadConfigClientsHttp::TThreadConfigClientsHttp(const QString& nomDossierFichierConfig, const QString& userAgent,
+                                                   IReveilThread* reveil, TSourceCompteur source)
+    : TOvThread(reveil, true),
       FEvenement(plateforme::CreerEvenement(false)),
-      FNomDossierASurveiller(ANomDossierFichierConfig),
-      FSource(std::move(ASource)) {
+      FNomDossierASurveiller(nomDossierFichierConfig),
+      FSource(std::move(source)) {
   if (!FEvenement) throw ExceptionDerniereErreurSysteme(u"CreateEvent");
-  FConfig.SetUserAgent(AUserAgent);
+  FConfig.SetUserAgent(userAgent);
   const TypeRestrictionsApiWindows& restrictions = RestrictionsApiWindows();
   FConfig.SetUtiliserVersionsTLSDuSysteme(restrictions.UtiliserVersionsTLSDuSysteme);
   FConfig.SetSansSupportTls1_3(restrictions.WinhttpSansSupportTls1_3);
@@ -75,10 +75,10 @@ void TThreadConfigClientsHttp::SignalerEvenement() {
   if (!plateforme::SignalerEvenement(FEvenement.Get())) throw ExceptionDerniereErreurSysteme(u"SetEvent");
 }
 
-void TThreadConfigClientsHttp::AjouterTraitement(ITraitementConfigClientsHttp* ATraitement) {
+void TThreadConfigClientsHttp::AjouterTraitement(ITraitementConfigClientsHttp* traitement) {
   {
     const std::lock_guard verrou(FSectionCritique);
-    FTraitementsEnCours.append(IPtr<ITraitementConfigClientsHttp>(ATraitement));
+    FTraitementsEnCours.append(IPtr<ITraitementConfigClientsHttp>(traitement));
   }
   SignalerEvenement();
 }
@@ -100,11 +100,11 @@ int32_t TThreadConfigClientsHttp::NombreRelectures() {
 
 // ---- Queries
 
-bool TThreadConfigClientsHttp::VerifierChangementConfig(TypeConfigClientsHttp& AConfig, bool AVerifierConfigSysteme) {
+bool TThreadConfigClientsHttp::VerifierChangementConfig(TypeConfigClientsHttp& config, bool verifierConfigSysteme) {
   const std::lock_guard verrou(FSectionCritique);
-  if (AVerifierConfigSysteme) LireConfigProxySysteme();
-  if (AConfig.FRevision == FConfig.FRevision) return false;
-  AConfig = FConfig.Dupliquer();
+  if (verifierConfigSysteme) LireConfigProxySysteme();
+  if (config.FRevision == FConfig.FRevision) return false;
+  config = FConfig.Dupliquer();
   return true;
 }
 
@@ -116,14 +116,14 @@ QStringList TThreadConfigClientsHttp::GetTabProxiesAvecInfoAuth() {
   return copie;
 }
 
-bool TThreadConfigClientsHttp::TryGetInfoAuthProxy(const QString& AProxy, uint32_t ASchemas, uint32_t APremierSchema,
-                                                   uint32_t& ASchemaRetenu, TypeInfoAuthHttp& AInfoAuth) {
+bool TThreadConfigClientsHttp::TryGetInfoAuthProxy(const QString& proxy, uint32_t schemas, uint32_t premierSchema,
+                                                   uint32_t& schemaRetenu, TypeInfoAuthHttp& infoAuth) {
   bool resultat = false;
   bool change = false;
   {
     const std::lock_guard verrou(FSectionCritique);
     const int32_t avant = FConfig.FRevision;
-    resultat = FConfig.TryGetInfoAuthProxy(AProxy, ASchemas, APremierSchema, ASchemaRetenu, AInfoAuth);
+    resultat = FConfig.TryGetInfoAuthProxy(proxy, schemas, premierSchema, schemaRetenu, infoAuth);
     change = FConfig.FRevision != avant;
   }
   if (change) SignalerEvenement();
@@ -132,20 +132,20 @@ bool TThreadConfigClientsHttp::TryGetInfoAuthProxy(const QString& AProxy, uint32
 
 // ---- Edits
 
-bool TThreadConfigClientsHttp::Modifier(TypeConfigClientsHttp& AConfig,
-                                        const std::function<void(TypeConfigClientsHttp&)>& AEdition) {
+bool TThreadConfigClientsHttp::Modifier(TypeConfigClientsHttp& config,
+                                        const std::function<void(TypeConfigClientsHttp&)>& edition) {
   bool rafraichie = false;
   {
     const std::lock_guard verrou(FSectionCritique);
-    if (AConfig.FRevision != FConfig.FRevision) {
+    if (config.FRevision != FConfig.FRevision) {
       // A stale copy: refreshed, the edit not applied.
-      AConfig = FConfig.Dupliquer();
+      config = FConfig.Dupliquer();
       return true;
     }
     const int32_t avant = FConfig.FRevision;
-    AEdition(FConfig);
+    edition(FConfig);
     if (FConfig.FRevision != avant) {
-      AConfig = FConfig.Dupliquer();
+      config = FConfig.Dupliquer();
       rafraichie = true;
     }
   }
@@ -153,140 +153,138 @@ bool TThreadConfigClientsHttp::Modifier(TypeConfigClientsHttp& AConfig,
   return rafraichie;
 }
 
-bool TThreadConfigClientsHttp::SetAnciennesVersionsTLS(bool AAnciennesVersionsTLS, TypeConfigClientsHttp& AConfig) {
-  return Modifier(AConfig, [&](TypeConfigClientsHttp& c) { c.SetAnciennesVersionsTLS(AAnciennesVersionsTLS); });
+bool TThreadConfigClientsHttp::SetAnciennesVersionsTLS(bool anciennesVersionsTLS, TypeConfigClientsHttp& config) {
+  return Modifier(config, [&](TypeConfigClientsHttp& c) { c.SetAnciennesVersionsTLS(anciennesVersionsTLS); });
 }
 
-bool TThreadConfigClientsHttp::SetGenreConfigProxy(TypeGenreConfigProxyClientsHttp AGenre,
-                                                   TypeConfigClientsHttp& AConfig) {
-  return Modifier(AConfig, [&](TypeConfigClientsHttp& c) { c.SetGenreConfigProxy(AGenre); });
+bool TThreadConfigClientsHttp::SetGenreConfigProxy(TypeGenreConfigProxyClientsHttp genre,
+                                                   TypeConfigClientsHttp& config) {
+  return Modifier(config, [&](TypeConfigClientsHttp& c) { c.SetGenreConfigProxy(genre); });
 }
 
-bool TThreadConfigClientsHttp::SetProxyHttpOrvane(const QString& AProxy, TypeConfigClientsHttp& AConfig) {
-  return Modifier(AConfig, [&](TypeConfigClientsHttp& c) { c.SetProxyHttpOrvane(AProxy); });
+bool TThreadConfigClientsHttp::SetProxyHttpOrvane(const QString& proxy, TypeConfigClientsHttp& config) {
+  return Modifier(config, [&](TypeConfigClientsHttp& c) { c.SetProxyHttpOrvane(proxy); });
 }
 
-bool TThreadConfigClientsHttp::SetProxyHttpsOrvane(const QString& AProxy, TypeConfigClientsHttp& AConfig) {
-  return Modifier(AConfig, [&](TypeConfigClientsHttp& c) { c.SetProxyHttpsOrvane(AProxy); });
+bool TThreadConfigClientsHttp::SetProxyHttpsOrvane(const QString& proxy, TypeConfigClientsHttp& config) {
+  return Modifier(config, [&](TypeConfigClientsHttp& c) { c.SetProxyHttpsOrvane(proxy); });
 }
 
-bool TThreadConfigClientsHttp::SetTabExceptionsProxiesOrvane(const QStringList& ATabExceptions,
-                                                             TypeConfigClientsHttp& AConfig) {
-  return Modifier(AConfig, [&](TypeConfigClientsHttp& c) {
-    QStringList copie = ATabExceptions;
+bool TThreadConfigClientsHttp::SetTabExceptionsProxiesOrvane(const QStringList& tabExceptions,
+                                                             TypeConfigClientsHttp& config) {
+  return Modifier(config, [&](TypeConfigClientsHttp& c) {
+    QStringList copie = tabExceptions;
     copie.detach();
     c.SetTabExceptionsProxiesOrvane(copie);
   });
 }
 
-bool TThreadConfigClientsHttp::SetUrlConfigProxies(const QString& AUrl, TypeConfigClientsHttp& AConfig) {
-  return Modifier(AConfig, [&](TypeConfigClientsHttp& c) { c.SetUrlConfigProxies(AUrl); });
+bool TThreadConfigClientsHttp::SetUrlConfigProxies(const QString& url, TypeConfigClientsHttp& config) {
+  return Modifier(config, [&](TypeConfigClientsHttp& c) { c.SetUrlConfigProxies(url); });
 }
 
-bool TThreadConfigClientsHttp::AjouterProxyConnu(const QString& AProxy, TypeConfigClientsHttp& AConfig) {
-  VerifierNomServeur(AProxy);
-  return Modifier(AConfig, [&](TypeConfigClientsHttp& c) { c.AjouterProxyConnu(AProxy); });
+bool TThreadConfigClientsHttp::AjouterProxyConnu(const QString& proxy, TypeConfigClientsHttp& config) {
+  VerifierNomServeur(proxy);
+  return Modifier(config, [&](TypeConfigClientsHttp& c) { c.AjouterProxyConnu(proxy); });
 }
 
-bool TThreadConfigClientsHttp::RenommerProxyConnu(const QString& AAvant, const QString& AApres,
-                                                  TypeConfigClientsHttp& AConfig) {
-  VerifierNomServeur(AApres);
-  return Modifier(AConfig, [&](TypeConfigClientsHttp& c) {
-    c.SupprimerProxyConnu(AAvant);
-    c.AjouterProxyConnu(AApres);
+bool TThreadConfigClientsHttp::RenommerProxyConnu(const QString& avant, const QString& apres,
+                                                  TypeConfigClientsHttp& config) {
+  VerifierNomServeur(apres);
+  return Modifier(config, [&](TypeConfigClientsHttp& c) {
+    c.SupprimerProxyConnu(avant);
+    c.AjouterProxyConnu(apres);
   });
 }
 
-bool TThreadConfigClientsHttp::SupprimerTabProxiesConnus(const QStringList& ATabProxies,
-                                                         TypeConfigClientsHttp& AConfig) {
-  return Modifier(AConfig, [&](TypeConfigClientsHttp& c) {
-    for (const QString& p : ATabProxies) c.SupprimerProxyConnu(p);
+bool TThreadConfigClientsHttp::SupprimerTabProxiesConnus(const QStringList& tabProxies, TypeConfigClientsHttp& config) {
+  return Modifier(config, [&](TypeConfigClientsHttp& c) {
+    for (const QString& p : tabProxies) c.SupprimerProxyConnu(p);
   });
 }
 
-bool TThreadConfigClientsHttp::AjouterExceptionProxiesConnue(const QString& AException,
-                                                             TypeConfigClientsHttp& AConfig) {
-  VerifierNomServeur(AException);
-  return Modifier(AConfig, [&](TypeConfigClientsHttp& c) { c.AjouterExceptionProxiesConnue(AException); });
+bool TThreadConfigClientsHttp::AjouterExceptionProxiesConnue(const QString& exception, TypeConfigClientsHttp& config) {
+  VerifierNomServeur(exception);
+  return Modifier(config, [&](TypeConfigClientsHttp& c) { c.AjouterExceptionProxiesConnue(exception); });
 }
 
-bool TThreadConfigClientsHttp::RenommerExceptionProxiesConnue(const QString& AAvant, const QString& AApres,
-                                                              TypeConfigClientsHttp& AConfig) {
-  VerifierNomServeur(AApres);
-  return Modifier(AConfig, [&](TypeConfigClientsHttp& c) {
-    c.SupprimerExceptionProxiesConnue(AAvant);
-    c.AjouterExceptionProxiesConnue(AApres);
+bool TThreadConfigClientsHttp::RenommerExceptionProxiesConnue(const QString& avant, const QString& apres,
+                                                              TypeConfigClientsHttp& config) {
+  VerifierNomServeur(apres);
+  return Modifier(config, [&](TypeConfigClientsHttp& c) {
+    c.SupprimerExceptionProxiesConnue(avant);
+    c.AjouterExceptionProxiesConnue(apres);
   });
 }
 
-bool TThreadConfigClientsHttp::SupprimerTabExceptionsProxiesConnues(const QStringList& ATabExceptions,
-                                                                    TypeConfigClientsHttp& AConfig) {
-  return Modifier(AConfig, [&](TypeConfigClientsHttp& c) {
-    for (const QString& e : ATabExceptions) c.SupprimerExceptionProxiesConnue(e);
+bool TThreadConfigClientsHttp::SupprimerTabExceptionsProxiesConnues(const QStringList& tabExceptions,
+                                                                    TypeConfigClientsHttp& config) {
+  return Modifier(config, [&](TypeConfigClientsHttp& c) {
+    for (const QString& e : tabExceptions) c.SupprimerExceptionProxiesConnue(e);
   });
 }
 
-bool TThreadConfigClientsHttp::AjouterUrlConfigProxiesConnue(const QString& AUrl, TypeConfigClientsHttp& AConfig) {
-  return Modifier(AConfig, [&](TypeConfigClientsHttp& c) { c.AjouterUrlConfigProxiesConnue(AUrl); });
+bool TThreadConfigClientsHttp::AjouterUrlConfigProxiesConnue(const QString& url, TypeConfigClientsHttp& config) {
+  return Modifier(config, [&](TypeConfigClientsHttp& c) { c.AjouterUrlConfigProxiesConnue(url); });
 }
 
-bool TThreadConfigClientsHttp::RenommerUrlConfigProxiesConnue(const QString& AAvant, const QString& AApres,
-                                                              TypeConfigClientsHttp& AConfig) {
-  return Modifier(AConfig, [&](TypeConfigClientsHttp& c) {
-    c.SupprimerUrlConfigProxiesConnue(AAvant);
-    c.AjouterUrlConfigProxiesConnue(AApres);
+bool TThreadConfigClientsHttp::RenommerUrlConfigProxiesConnue(const QString& avant, const QString& apres,
+                                                              TypeConfigClientsHttp& config) {
+  return Modifier(config, [&](TypeConfigClientsHttp& c) {
+    c.SupprimerUrlConfigProxiesConnue(avant);
+    c.AjouterUrlConfigProxiesConnue(apres);
   });
 }
 
-bool TThreadConfigClientsHttp::SupprimerTabUrlConfigProxiesConnues(const QStringList& ATabUrl,
-                                                                   TypeConfigClientsHttp& AConfig) {
-  return Modifier(AConfig, [&](TypeConfigClientsHttp& c) {
-    for (const QString& u : ATabUrl) c.SupprimerUrlConfigProxiesConnue(u);
+bool TThreadConfigClientsHttp::SupprimerTabUrlConfigProxiesConnues(const QStringList& tabUrl,
+                                                                   TypeConfigClientsHttp& config) {
+  return Modifier(config, [&](TypeConfigClientsHttp& c) {
+    for (const QString& u : tabUrl) c.SupprimerUrlConfigProxiesConnue(u);
   });
 }
 
-bool TThreadConfigClientsHttp::AjouterUrlTest(const QString& AUrl, TypeConfigClientsHttp& AConfig) {
-  return Modifier(AConfig, [&](TypeConfigClientsHttp& c) { c.AjouterUrlTest(AUrl); });
+bool TThreadConfigClientsHttp::AjouterUrlTest(const QString& url, TypeConfigClientsHttp& config) {
+  return Modifier(config, [&](TypeConfigClientsHttp& c) { c.AjouterUrlTest(url); });
 }
 
-bool TThreadConfigClientsHttp::RenommerUrlTest(const QString& AAvant, const QString& AApres,
-                                               TypeConfigClientsHttp& AConfig) {
-  return Modifier(AConfig, [&](TypeConfigClientsHttp& c) {
-    c.SupprimerUrlTest(AAvant);
-    c.AjouterUrlTest(AApres);
+bool TThreadConfigClientsHttp::RenommerUrlTest(const QString& avant, const QString& apres,
+                                               TypeConfigClientsHttp& config) {
+  return Modifier(config, [&](TypeConfigClientsHttp& c) {
+    c.SupprimerUrlTest(avant);
+    c.AjouterUrlTest(apres);
   });
 }
 
-bool TThreadConfigClientsHttp::SupprimerTabUrlTest(const QStringList& ATabUrl, TypeConfigClientsHttp& AConfig) {
-  return Modifier(AConfig, [&](TypeConfigClientsHttp& c) {
-    for (const QString& u : ATabUrl) c.SupprimerUrlTest(u);
+bool TThreadConfigClientsHttp::SupprimerTabUrlTest(const QStringList& tabUrl, TypeConfigClientsHttp& config) {
+  return Modifier(config, [&](TypeConfigClientsHttp& c) {
+    for (const QString& u : tabUrl) c.SupprimerUrlTest(u);
   });
 }
 
-bool TThreadConfigClientsHttp::AppliquerPropositionModifConfig(
-    const TypePropositionModifConfigClientsHttp& AProposition, TypeConfigClientsHttp& AConfig) {
-  return Modifier(AConfig, [&](TypeConfigClientsHttp& c) { c.AppliquerPropositionModif(AProposition.Dupliquer()); });
+bool TThreadConfigClientsHttp::AppliquerPropositionModifConfig(const TypePropositionModifConfigClientsHttp& proposition,
+                                                               TypeConfigClientsHttp& config) {
+  return Modifier(config, [&](TypeConfigClientsHttp& c) { c.AppliquerPropositionModif(proposition.Dupliquer()); });
 }
 
-bool TThreadConfigClientsHttp::CopierConfigOrvaneVersConfigSysteme(TypeConfigClientsHttp& AConfig) {
+bool TThreadConfigClientsHttp::CopierConfigOrvaneVersConfigSysteme(TypeConfigClientsHttp& config) {
   {
     const std::lock_guard verrou(FSectionCritique);
-    if (AConfig.FRevision == FConfig.FRevision) {
+    if (config.FRevision == FConfig.FRevision) {
       TypeInfoProxyHttp::SetConfigProxyParDefaut(FConfig.ConstruireInfoProxyDeGenre(gcpConfigOrvane));
       LireConfigProxySysteme();
       FConfig.SetGenreConfigProxy(gcpConfigSysteme);
     }
-    AConfig = FConfig.Dupliquer();
+    config = FConfig.Dupliquer();
   }
   SignalerEvenement();
   return true;
 }
 
-bool TThreadConfigClientsHttp::NotifierChangementConfigSystemeWin32(TypeConfigClientsHttp& AConfig) {
+bool TThreadConfigClientsHttp::NotifierChangementConfigSystemeWin32(TypeConfigClientsHttp& config) {
   {
     const std::lock_guard verrou(FSectionCritique);
     FConfig.IncRevision();
-    AConfig = FConfig.Dupliquer();
+    config = FConfig.Dupliquer();
   }
   SignalerEvenement();
   return true;
@@ -294,20 +292,20 @@ bool TThreadConfigClientsHttp::NotifierChangementConfigSystemeWin32(TypeConfigCl
 
 // ---- Credentials
 
-void TThreadConfigClientsHttp::SetInfoAuthProxy(const QString& AProxy, const TypeInfoAuthHttp& AInfoAuth) {
+void TThreadConfigClientsHttp::SetInfoAuthProxy(const QString& proxy, const TypeInfoAuthHttp& infoAuth) {
   {
     const std::lock_guard verrou(FSectionCritique);
-    FConfig.SetInfoAuthProxy(AProxy, AInfoAuth.Dupliquer());
+    FConfig.SetInfoAuthProxy(proxy, infoAuth.Dupliquer());
   }
   SignalerEvenement();
 }
 
-void TThreadConfigClientsHttp::SupprimerInfoAuthDeProxies(const QStringList& ATabProxies) {
+void TThreadConfigClientsHttp::SupprimerInfoAuthDeProxies(const QStringList& tabProxies) {
   bool change = false;
   {
     const std::lock_guard verrou(FSectionCritique);
     const int32_t avant = FConfig.FRevision;
-    for (const QString& p : ATabProxies) FConfig.SupprimerInfoAuthDeProxy(p);
+    for (const QString& p : tabProxies) FConfig.SupprimerInfoAuthDeProxy(p);
     change = FConfig.FRevision != avant;
   }
   if (change) SignalerEvenement();
@@ -351,11 +349,11 @@ void TThreadConfigClientsHttp::ChargerDepuisFichier() {
 
 // ---- The file's identity
 
-void TThreadConfigClientsHttp::LireIdentiteFichier(plateforme::TypeAttributsFichier& AIdentite) const {
-  AIdentite = plateforme::TypeAttributsFichier();
+void TThreadConfigClientsHttp::LireIdentiteFichier(plateforme::TypeAttributsFichier& identite) const {
+  identite = plateforme::TypeAttributsFichier();
   if (!plateforme::LireAttributs(FNomDossierASurveiller + QString::fromUtf16(kNomFichierConfigClientsHttp), false,
-                                 AIdentite))
-    AIdentite.type = plateforme::TypeEntree::Autre;
+                                 identite))
+    identite.type = plateforme::TypeEntree::Autre;
 }
 
 bool TThreadConfigClientsHttp::IdentiteFichierChangee() {
@@ -371,8 +369,8 @@ void TThreadConfigClientsHttp::NoterIdentiteFichier() { LireIdentiteFichier(FIde
 
 // ---- The loop
 
-void TThreadConfigClientsHttp::SurModificationExterne(IPersistanceParametresApplicatifPartages* APersistance) {
-  APersistance->Charger();
+void TThreadConfigClientsHttp::SurModificationExterne(IPersistanceParametresApplicatifPartages* persistance) {
+  persistance->Charger();
   // Noted after the reading: a damaged file that the reading set aside is
   // no change of another program's.
   NoterIdentiteFichier();
@@ -531,8 +529,8 @@ void TThreadConfigClientsHttp::Execute() {
 
 // ---- TTraitementModifExterneConfigClientsHttp
 
-TTraitementModifExterneConfigClientsHttp::TTraitementModifExterneConfigClientsHttp(TThreadConfigClientsHttp* AThread)
-    : TObjetInterfacable(true), FThread(AThread) {}
+TTraitementModifExterneConfigClientsHttp::TTraitementModifExterneConfigClientsHttp(TThreadConfigClientsHttp* thread)
+    : TObjetInterfacable(true), FThread(thread) {}
 
 void TTraitementModifExterneConfigClientsHttp::ModificationExterne(
     IPersistanceParametresApplicatifPartages* persistance, bool) {

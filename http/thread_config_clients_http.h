@@ -55,14 +55,14 @@ class TThreadConfigClientsHttp : public TOvThread {
   // The delay between two reads of the machine's default proxy configuration.
   static constexpr int64_t kPeriodeConfigSystemeMs = 50'000;
 
-  // ANomDossierFichierConfig ends with a path separator. Created suspended,
+  // nomDossierFichierConfig ends with a path separator. Created suspended,
   // with the end-of-initialisation event; the defaults are set (user agent,
   // TLS flags of the platform, the known exceptions "127.0.0.1",
   // "localhost" and "<local>", two test addresses). Raises the system error
-  // naming "CreateEvent" when the event cannot be made. AReveil: whom the
+  // naming "CreateEvent" when the event cannot be made. reveil: whom the
   // wake-up hook wakes after a write or a reload (null: the main loop).
-  TThreadConfigClientsHttp(const QString& ANomDossierFichierConfig, const QString& AUserAgent,
-                           IReveilThread* AReveil = nullptr, TSourceCompteur ASource = SourceCompteurSysteme());
+  TThreadConfigClientsHttp(const QString& nomDossierFichierConfig, const QString& userAgent,
+                           IReveilThread* reveil = nullptr, TSourceCompteur source = SourceCompteurSysteme());
   ~TThreadConfigClientsHttp() override;
 
   // The thread leaves its loop once no treatment is in progress.
@@ -70,54 +70,54 @@ class TThreadConfigClientsHttp : public TOvThread {
   // There is something to do; raises the system error naming "SetEvent".
   void SignalerEvenement();
   // Appends the treatment to the ones stepped at each wake-up, then signals.
-  void AjouterTraitement(ITraitementConfigClientsHttp* ATraitement);
+  void AjouterTraitement(ITraitementConfigClientsHttp* traitement);
 
-  // With AVerifierConfigSysteme, reads the machine's proxy configuration
-  // first; then refreshes AConfig when its revision is not the master's.
-  bool VerifierChangementConfig(TypeConfigClientsHttp& AConfig, bool AVerifierConfigSysteme);
+  // With verifierConfigSysteme, reads the machine's proxy configuration
+  // first; then refreshes config when its revision is not the master's.
+  bool VerifierChangementConfig(TypeConfigClientsHttp& config, bool verifierConfigSysteme);
   QStringList GetTabProxiesAvecInfoAuth();
   // The record's operation on the master; signals when the revision moved.
-  bool TryGetInfoAuthProxy(const QString& AProxy, uint32_t ASchemas, uint32_t APremierSchema, uint32_t& ASchemaRetenu,
-                           TypeInfoAuthHttp& AInfoAuth);
+  bool TryGetInfoAuthProxy(const QString& proxy, uint32_t schemas, uint32_t premierSchema, uint32_t& schemaRetenu,
+                           TypeInfoAuthHttp& infoAuth);
 
   // Edits (see above). The names of proxies and exceptions added or
   // resulting from a rename must hold no "/": one that does raises
   // SNomServeurAvecBarreOblique before anything changes.
-  bool SetAnciennesVersionsTLS(bool AAnciennesVersionsTLS, TypeConfigClientsHttp& AConfig);
-  bool SetGenreConfigProxy(TypeGenreConfigProxyClientsHttp AGenre, TypeConfigClientsHttp& AConfig);
-  bool SetProxyHttpOrvane(const QString& AProxy, TypeConfigClientsHttp& AConfig);
-  bool SetProxyHttpsOrvane(const QString& AProxy, TypeConfigClientsHttp& AConfig);
-  bool SetTabExceptionsProxiesOrvane(const QStringList& ATabExceptions, TypeConfigClientsHttp& AConfig);
-  bool SetUrlConfigProxies(const QString& AUrl, TypeConfigClientsHttp& AConfig);
-  bool AjouterProxyConnu(const QString& AProxy, TypeConfigClientsHttp& AConfig);
+  bool SetAnciennesVersionsTLS(bool anciennesVersionsTLS, TypeConfigClientsHttp& config);
+  bool SetGenreConfigProxy(TypeGenreConfigProxyClientsHttp genre, TypeConfigClientsHttp& config);
+  bool SetProxyHttpOrvane(const QString& proxy, TypeConfigClientsHttp& config);
+  bool SetProxyHttpsOrvane(const QString& proxy, TypeConfigClientsHttp& config);
+  bool SetTabExceptionsProxiesOrvane(const QStringList& tabExceptions, TypeConfigClientsHttp& config);
+  bool SetUrlConfigProxies(const QString& url, TypeConfigClientsHttp& config);
+  bool AjouterProxyConnu(const QString& proxy, TypeConfigClientsHttp& config);
   // A removal then an insertion: a system proxy is kept, the new name added.
-  bool RenommerProxyConnu(const QString& AAvant, const QString& AApres, TypeConfigClientsHttp& AConfig);
-  bool SupprimerTabProxiesConnus(const QStringList& ATabProxies, TypeConfigClientsHttp& AConfig);
-  bool AjouterExceptionProxiesConnue(const QString& AException, TypeConfigClientsHttp& AConfig);
-  bool RenommerExceptionProxiesConnue(const QString& AAvant, const QString& AApres, TypeConfigClientsHttp& AConfig);
-  bool SupprimerTabExceptionsProxiesConnues(const QStringList& ATabExceptions, TypeConfigClientsHttp& AConfig);
-  bool AjouterUrlConfigProxiesConnue(const QString& AUrl, TypeConfigClientsHttp& AConfig);
-  bool RenommerUrlConfigProxiesConnue(const QString& AAvant, const QString& AApres, TypeConfigClientsHttp& AConfig);
-  bool SupprimerTabUrlConfigProxiesConnues(const QStringList& ATabUrl, TypeConfigClientsHttp& AConfig);
-  bool AjouterUrlTest(const QString& AUrl, TypeConfigClientsHttp& AConfig);
-  bool RenommerUrlTest(const QString& AAvant, const QString& AApres, TypeConfigClientsHttp& AConfig);
-  bool SupprimerTabUrlTest(const QStringList& ATabUrl, TypeConfigClientsHttp& AConfig);
-  bool AppliquerPropositionModifConfig(const TypePropositionModifConfigClientsHttp& AProposition,
-                                       TypeConfigClientsHttp& AConfig);
+  bool RenommerProxyConnu(const QString& avant, const QString& apres, TypeConfigClientsHttp& config);
+  bool SupprimerTabProxiesConnus(const QStringList& tabProxies, TypeConfigClientsHttp& config);
+  bool AjouterExceptionProxiesConnue(const QString& exception, TypeConfigClientsHttp& config);
+  bool RenommerExceptionProxiesConnue(const QString& avant, const QString& apres, TypeConfigClientsHttp& config);
+  bool SupprimerTabExceptionsProxiesConnues(const QStringList& tabExceptions, TypeConfigClientsHttp& config);
+  bool AjouterUrlConfigProxiesConnue(const QString& url, TypeConfigClientsHttp& config);
+  bool RenommerUrlConfigProxiesConnue(const QString& avant, const QString& apres, TypeConfigClientsHttp& config);
+  bool SupprimerTabUrlConfigProxiesConnues(const QStringList& tabUrl, TypeConfigClientsHttp& config);
+  bool AjouterUrlTest(const QString& url, TypeConfigClientsHttp& config);
+  bool RenommerUrlTest(const QString& avant, const QString& apres, TypeConfigClientsHttp& config);
+  bool SupprimerTabUrlTest(const QStringList& tabUrl, TypeConfigClientsHttp& config);
+  bool AppliquerPropositionModifConfig(const TypePropositionModifConfigClientsHttp& proposition,
+                                       TypeConfigClientsHttp& config);
   // The own proxies made the machine's default configuration (raises
   // EExceptionWinhttp when refused, nothing changed then), read back, and
   // the system kind chosen.
-  bool CopierConfigOrvaneVersConfigSysteme(TypeConfigClientsHttp& AConfig);
+  bool CopierConfigOrvaneVersConfigSysteme(TypeConfigClientsHttp& config);
   // The machine's configuration changed: one revision, applied whatever
-  // AConfig's revision; AConfig refreshed.
-  bool NotifierChangementConfigSystemeWin32(TypeConfigClientsHttp& AConfig);
+  // config's revision; config refreshed.
+  bool NotifierChangementConfigSystemeWin32(TypeConfigClientsHttp& config);
 
   // Credentials, no copy involved.
-  void SetInfoAuthProxy(const QString& AProxy, const TypeInfoAuthHttp& AInfoAuth);
-  void SupprimerInfoAuthDeProxies(const QStringList& ATabProxies);
+  void SetInfoAuthProxy(const QString& proxy, const TypeInfoAuthHttp& infoAuth);
+  void SupprimerInfoAuthDeProxies(const QStringList& tabProxies);
 
   // On the watcher thread: the file was changed by someone else; read again.
-  void SurModificationExterne(IPersistanceParametresApplicatifPartages* APersistance);
+  void SurModificationExterne(IPersistanceParametresApplicatifPartages* persistance);
 
   // The revision last written to (or read from) the file (tests).
   int32_t RevisionDerniereEcriture();
@@ -132,7 +132,7 @@ class TThreadConfigClientsHttp : public TOvThread {
 
  private:
   // Applies the edit under the lock when the copy is up to date.
-  bool Modifier(TypeConfigClientsHttp& AConfig, const std::function<void(TypeConfigClientsHttp&)>& AEdition);
+  bool Modifier(TypeConfigClientsHttp& config, const std::function<void(TypeConfigClientsHttp&)>& edition);
   // Under the lock: the machine's configuration, applied when it changed.
   void LireConfigProxySysteme();
   // Under the lock: known proxies and exceptions holding "/" removed.
@@ -143,7 +143,7 @@ class TThreadConfigClientsHttp : public TOvThread {
   bool TraiterEvenement();
   // The folder changed: the file reloaded when its identity moved.
   void TraiterNotificationDossier();
-  void LireIdentiteFichier(plateforme::TypeAttributsFichier& AIdentite) const;
+  void LireIdentiteFichier(plateforme::TypeAttributsFichier& identite) const;
   bool IdentiteFichierChangee();
   void NoterIdentiteFichier();
 
@@ -168,7 +168,7 @@ class TThreadConfigClientsHttp : public TOvThread {
 class TTraitementModifExterneConfigClientsHttp : public TObjetInterfacable,
                                                  public ITraitementModifExternePersistanceApplicatif {
  public:
-  explicit TTraitementModifExterneConfigClientsHttp(TThreadConfigClientsHttp* AThread);
+  explicit TTraitementModifExterneConfigClientsHttp(TThreadConfigClientsHttp* thread);
   void ModificationExterne(IPersistanceParametresApplicatifPartages* persistance, bool pendantSauvegarde) override;
 
  protected:

@@ -15,20 +15,19 @@ bool MemeAdresse(const QString& a, const QString& b) { return a.compare(b, Qt::C
 
 // ---- TypeEvaluationAutoProxy
 
-void TypeEvaluationAutoProxy::Tracer(const QString& ALigne) { FTraces += ALigne + u"\r\n"_qs; }
+void TypeEvaluationAutoProxy::Tracer(const QString& ligne) { FTraces += ligne + u"\r\n"_qs; }
 
-void TypeEvaluationAutoProxy::Evaluer(TMoteurAutoProxy* AHandleSession, const QString& AUrlConfig,
-                                      const QString& AUrl) {
+void TypeEvaluationAutoProxy::Evaluer(TMoteurAutoProxy* handleSession, const QString& urlConfig, const QString& url) {
   try {
-    if (!AUrlConfig.isEmpty())
-      Tracer(Format(SAppelAutoProxyAdresse.Charger(), {AUrlConfig}));
+    if (!urlConfig.isEmpty())
+      Tracer(Format(SAppelAutoProxyAdresse.Charger(), {urlConfig}));
     else
       Tracer(SAppelAutoProxyAutomatique.Charger());
-    Tracer(Format(SAdresseEvaluee.Charger(), {AUrl}));
+    Tracer(Format(SAdresseEvaluee.Charger(), {url}));
     QString proxies;
     uint32_t code = 0;
     QString detail;
-    if (AHandleSession->GetProxyPourUrl(AUrl, AUrlConfig, proxies, code, detail)) {
+    if (handleSession->GetProxyPourUrl(url, urlConfig, proxies, code, detail)) {
       FProxies = proxies;
       Tracer(Format(SServeursProxyObtenus.Charger(), {FProxies}));
       FSucces = true;
@@ -43,12 +42,12 @@ void TypeEvaluationAutoProxy::Evaluer(TMoteurAutoProxy* AHandleSession, const QS
 
 // ---- TThreadAutoProxy
 
-TThreadAutoProxy::TThreadAutoProxy(TThreadConfigClientsHttp* AThreadConfig, TMoteurAutoProxy* AHandleSession,
-                                   const QString& AUrlConfig, const QString& AUrl)
-    : TThreadTraitementConfigClientsHttp(AThreadConfig),
-      FHandleSession(AHandleSession),
-      FUrl(AUrl),
-      FUrlConfig(AUrlConfig) {}
+TThreadAutoProxy::TThreadAutoProxy(TThreadConfigClientsHttp* threadConfig, TMoteurAutoProxy* handleSession,
+                                   const QString& urlConfig, const QString& url)
+    : TThreadTraitementConfigClientsHttp(threadConfig),
+      FHandleSession(handleSession),
+      FUrl(url),
+      FUrlConfig(urlConfig) {}
 
 TThreadAutoProxy::~TThreadAutoProxy() { ArreterEtAttendre(); }
 
@@ -56,38 +55,38 @@ void TThreadAutoProxy::Execute() { Evaluer(FHandleSession, FUrlConfig, FUrl); }
 
 // ---- TTravailAutoProxy
 
-TTravailAutoProxy::TTravailAutoProxy(TThreadConfigClientsHttp* AThreadConfig, TMoteurAutoProxy* AHandleSession,
-                                     const QString& AUrlConfig, const QString& AUrl)
-    : TTravailConfigClientsHttp(AThreadConfig), FHandleSession(AHandleSession), FUrl(AUrl), FUrlConfig(AUrlConfig) {}
+TTravailAutoProxy::TTravailAutoProxy(TThreadConfigClientsHttp* threadConfig, TMoteurAutoProxy* handleSession,
+                                     const QString& urlConfig, const QString& url)
+    : TTravailConfigClientsHttp(threadConfig), FHandleSession(handleSession), FUrl(url), FUrlConfig(urlConfig) {}
 
 void TTravailAutoProxy::Execute() { Evaluer(FHandleSession, FUrlConfig, FUrl); }
 
 // ---- TTraitementAutoProxy
 
-TTraitementAutoProxy::TTraitementAutoProxy(IReveilThread* AReveilThread, TThreadConfigClientsHttp* AThreadConfig,
-                                           TMoteurAutoProxy* AHandleSession, const QString& AUrlConfig,
-                                           const QString& AUrl, TReserveThreadsConfigClientsHttp* AReserve)
-    : TTraitementConfigClientsHttp(AReveilThread), FReserve(AReserve), FUrl(AUrl) {
+TTraitementAutoProxy::TTraitementAutoProxy(IReveilThread* reveilThread, TThreadConfigClientsHttp* threadConfig,
+                                           TMoteurAutoProxy* handleSession, const QString& urlConfig,
+                                           const QString& url, TReserveThreadsConfigClientsHttp* reserve)
+    : TTraitementConfigClientsHttp(reveilThread), FReserve(reserve), FUrl(url) {
   if (FReserve) {
-    FTravail = std::make_unique<TTravailAutoProxy>(AThreadConfig, AHandleSession, AUrlConfig, AUrl);
+    FTravail = std::make_unique<TTravailAutoProxy>(threadConfig, handleSession, urlConfig, url);
     FReserve->Soumettre(FTravail.get());
   } else {
-    FThread = new TThreadAutoProxy(AThreadConfig, AHandleSession, AUrlConfig, AUrl);
+    FThread = new TThreadAutoProxy(threadConfig, handleSession, urlConfig, url);
     FThread->Start();
   }
 }
 
-TTraitementAutoProxy* TTraitementAutoProxy::CreateCompUrl(IReveilThread* AReveilThread,
-                                                          TThreadConfigClientsHttp* AThreadConfig,
-                                                          TMoteurAutoProxy* AHandleSession, const QString& AUrlConfig,
-                                                          const QString& ANomServeur, uint16_t APortTcp, bool AHttps) {
+TTraitementAutoProxy* TTraitementAutoProxy::CreateCompUrl(IReveilThread* reveilThread,
+                                                          TThreadConfigClientsHttp* threadConfig,
+                                                          TMoteurAutoProxy* handleSession, const QString& urlConfig,
+                                                          const QString& nomServeur, uint16_t portTcp, bool https) {
   TypeUrlDecomposee u;
-  u.Https = AHttps;
-  u.Protocole = AHttps ? u"https"_qs : u"http"_qs;
-  u.NomServeur = ANomServeur;
-  u.PortTcp = APortTcp;
+  u.Https = https;
+  u.Protocole = https ? u"https"_qs : u"http"_qs;
+  u.NomServeur = nomServeur;
+  u.PortTcp = portTcp;
   const QString url = u.Composer();
-  return new TTraitementAutoProxy(AReveilThread, AThreadConfig, AHandleSession, AUrlConfig, url);
+  return new TTraitementAutoProxy(reveilThread, threadConfig, handleSession, urlConfig, url);
 }
 
 TTraitementAutoProxy::~TTraitementAutoProxy() {
@@ -100,14 +99,14 @@ bool TTraitementAutoProxy::GetInterface(const TGUID& iid, void** objet) {
          TTraitementConfigClientsHttp::GetInterface(iid, objet);
 }
 
-void TTraitementAutoProxy::Traiter(TypeConfigClientsHttp& AConfig) {
+void TTraitementAutoProxy::Traiter(TypeConfigClientsHttp& config) {
   if (GetAcheve() || !(FThread ? FThread->Finished() : FTravail->Finished())) return;
   const TypeEvaluationAutoProxy& evaluation =
       FThread ? static_cast<const TypeEvaluationAutoProxy&>(*FThread) : *FTravail;
   FSucces = evaluation.FSucces;
   if (!evaluation.FProxies.isEmpty()) {
     const QStringList proxies = evaluation.FProxies.split(u';');
-    for (const QString& p : proxies) AConfig.AjouterProxyConnu(p);
+    for (const QString& p : proxies) config.AjouterProxyConnu(p);
     FProxy = proxies.first();
   }
   FTraces = evaluation.FTraces;
@@ -117,37 +116,37 @@ void TTraitementAutoProxy::Traiter(TypeConfigClientsHttp& AConfig) {
 // ---- TTraitementsAutoProxyUrlConfigClientsHttp
 
 TTraitementsAutoProxyUrlConfigClientsHttp::TTraitementsAutoProxyUrlConfigClientsHttp(
-    TThreadConfigClientsHttp* AThreadConfig, TMoteurAutoProxy* AHandleSession, const QString& AUrlConfig,
-    TReserveThreadsConfigClientsHttp* AReserve)
-    : FThreadConfig(AThreadConfig),
-      FHandleSession(AHandleSession),
-      FUrlConfig(AUrlConfig),
-      FReserve(TReserveThreadsConfigClientsHttp::OuDefaut(AReserve)) {}
+    TThreadConfigClientsHttp* threadConfig, TMoteurAutoProxy* handleSession, const QString& urlConfig,
+    TReserveThreadsConfigClientsHttp* reserve)
+    : FThreadConfig(threadConfig),
+      FHandleSession(handleSession),
+      FUrlConfig(urlConfig),
+      FReserve(TReserveThreadsConfigClientsHttp::OuDefaut(reserve)) {}
 
-IPtr<ITraitementAutoProxy> TTraitementsAutoProxyUrlConfigClientsHttp::Trouver(const QString& AUrl) const {
+IPtr<ITraitementAutoProxy> TTraitementsAutoProxyUrlConfigClientsHttp::Trouver(const QString& url) const {
   for (const IPtr<ITraitementAutoProxy>& t : FTraitements)
-    if (MemeAdresse(t->GetUrl(), AUrl)) return t;
+    if (MemeAdresse(t->GetUrl(), url)) return t;
   return nullptr;
 }
 
-bool TTraitementsAutoProxyUrlConfigClientsHttp::EffectuerTraitements(TypeConfigClientsHttp& AConfig,
-                                                                     const QStringList& ATabUrlTest) {
-  for (const QString& url : ATabUrlTest) {
+bool TTraitementsAutoProxyUrlConfigClientsHttp::EffectuerTraitements(TypeConfigClientsHttp& config,
+                                                                     const QStringList& tabUrlTest) {
+  for (const QString& url : tabUrlTest) {
     if (Trouver(url)) continue;
     FTraitements.append(IPtr<ITraitementAutoProxy>(
         new TTraitementAutoProxy(nullptr, FThreadConfig, FHandleSession, FUrlConfig, url, FReserve)));
   }
   bool toutAcheve = true;
   for (const IPtr<ITraitementAutoProxy>& t : FTraitements) {
-    if (!t->GetAcheve()) t->Traiter(AConfig);
+    if (!t->GetAcheve()) t->Traiter(config);
     toutAcheve = toutAcheve && t->GetAcheve();
   }
   return toutAcheve;
 }
 
-QStringList TTraitementsAutoProxyUrlConfigClientsHttp::GetProxiesTrouves(const QStringList& ATabUrlTest) const {
+QStringList TTraitementsAutoProxyUrlConfigClientsHttp::GetProxiesTrouves(const QStringList& tabUrlTest) const {
   QStringList proxies;
-  for (const QString& url : ATabUrlTest) {
+  for (const QString& url : tabUrlTest) {
     const IPtr<ITraitementAutoProxy> t = Trouver(url);
     if (!t || !t->GetAcheve() || !t->GetSucces()) return {};
     proxies.append(t->GetProxy());
@@ -158,36 +157,35 @@ QStringList TTraitementsAutoProxyUrlConfigClientsHttp::GetProxiesTrouves(const Q
 // ---- TTraitementsAutoProxyTabUrlConfigClientsHttp
 
 TTraitementsAutoProxyTabUrlConfigClientsHttp::TTraitementsAutoProxyTabUrlConfigClientsHttp(
-    TThreadConfigClientsHttp* AThreadConfig, TMoteurAutoProxy* AHandleSession,
-    TReserveThreadsConfigClientsHttp* AReserve)
-    : FThreadConfig(AThreadConfig), FHandleSession(AHandleSession), FReserve(AReserve) {}
+    TThreadConfigClientsHttp* threadConfig, TMoteurAutoProxy* handleSession, TReserveThreadsConfigClientsHttp* reserve)
+    : FThreadConfig(threadConfig), FHandleSession(handleSession), FReserve(reserve) {}
 
 TTraitementsAutoProxyUrlConfigClientsHttp* TTraitementsAutoProxyTabUrlConfigClientsHttp::Trouver(
-    const QString& AUrlConfig) const {
+    const QString& urlConfig) const {
   for (const auto& g : FTraitements)
-    if (MemeAdresse(g->UrlConfig(), AUrlConfig)) return g.get();
+    if (MemeAdresse(g->UrlConfig(), urlConfig)) return g.get();
   return nullptr;
 }
 
-bool TTraitementsAutoProxyTabUrlConfigClientsHttp::EffectuerTraitements(const QStringList& ATabUrlConfig,
-                                                                        const QStringList& ATabUrlTest,
-                                                                        TypeConfigClientsHttp& AConfig) {
-  for (const QString& urlConfig : ATabUrlConfig)
+bool TTraitementsAutoProxyTabUrlConfigClientsHttp::EffectuerTraitements(const QStringList& tabUrlConfig,
+                                                                        const QStringList& tabUrlTest,
+                                                                        TypeConfigClientsHttp& config) {
+  for (const QString& urlConfig : tabUrlConfig)
     if (!Trouver(urlConfig))
       FTraitements.push_back(std::make_unique<TTraitementsAutoProxyUrlConfigClientsHttp>(FThreadConfig, FHandleSession,
                                                                                          urlConfig, FReserve));
   bool tousFaits = true;
   for (const auto& g : FTraitements) {
-    const bool fait = g->EffectuerTraitements(AConfig, ATabUrlTest);
+    const bool fait = g->EffectuerTraitements(config, tabUrlTest);
     tousFaits = tousFaits && fait;
   }
   return tousFaits;
 }
 
-QStringList TTraitementsAutoProxyTabUrlConfigClientsHttp::GetProxiesTrouves(const QString& AUrlConfig,
-                                                                            const QStringList& ATabUrlTest) const {
-  const TTraitementsAutoProxyUrlConfigClientsHttp* g = Trouver(AUrlConfig);
-  return g ? g->GetProxiesTrouves(ATabUrlTest) : QStringList();
+QStringList TTraitementsAutoProxyTabUrlConfigClientsHttp::GetProxiesTrouves(const QString& urlConfig,
+                                                                            const QStringList& tabUrlTest) const {
+  const TTraitementsAutoProxyUrlConfigClientsHttp* g = Trouver(urlConfig);
+  return g ? g->GetProxiesTrouves(tabUrlTest) : QStringList();
 }
 
 }  // namespace orvane

@@ -56,18 +56,18 @@ struct TypeEvaluationAutoProxy {
   QString FProxies;
   QString FTraces;
 
-  // Asks the engine for AUrl through the script at AUrlConfig, tracing each step.
-  void Evaluer(TMoteurAutoProxy* AHandleSession, const QString& AUrlConfig, const QString& AUrl);
+  // Asks the engine for url through the script at urlConfig, tracing each step.
+  void Evaluer(TMoteurAutoProxy* handleSession, const QString& urlConfig, const QString& url);
 
  private:
-  void Tracer(const QString& ALigne);
+  void Tracer(const QString& ligne);
 };
 
 // The evaluation's worker on a thread of its own.
 class TThreadAutoProxy : public TThreadTraitementConfigClientsHttp, public TypeEvaluationAutoProxy {
  public:
-  TThreadAutoProxy(TThreadConfigClientsHttp* AThreadConfig, TMoteurAutoProxy* AHandleSession, const QString& AUrlConfig,
-                   const QString& AUrl);
+  TThreadAutoProxy(TThreadConfigClientsHttp* threadConfig, TMoteurAutoProxy* handleSession, const QString& urlConfig,
+                   const QString& url);
   ~TThreadAutoProxy() override;
 
  protected:
@@ -82,8 +82,8 @@ class TThreadAutoProxy : public TThreadTraitementConfigClientsHttp, public TypeE
 // The evaluation's work on the pool.
 class TTravailAutoProxy : public TTravailConfigClientsHttp, public TypeEvaluationAutoProxy {
  public:
-  TTravailAutoProxy(TThreadConfigClientsHttp* AThreadConfig, TMoteurAutoProxy* AHandleSession,
-                    const QString& AUrlConfig, const QString& AUrl);
+  TTravailAutoProxy(TThreadConfigClientsHttp* threadConfig, TMoteurAutoProxy* handleSession, const QString& urlConfig,
+                    const QString& url);
 
  protected:
   void Execute() override;
@@ -96,22 +96,22 @@ class TTravailAutoProxy : public TTravailConfigClientsHttp, public TypeEvaluatio
 
 class TTraitementAutoProxy : public TTraitementConfigClientsHttp, public ITraitementAutoProxy {
  public:
-  // Starts the evaluation of AUrl by the script at AUrlConfig (empty:
-  // found by WPAD), on the pool AReserve, or on a thread of its own
+  // Starts the evaluation of url by the script at urlConfig (empty:
+  // found by WPAD), on the pool reserve, or on a thread of its own
   // without one.
-  TTraitementAutoProxy(IReveilThread* AReveilThread, TThreadConfigClientsHttp* AThreadConfig,
-                       TMoteurAutoProxy* AHandleSession, const QString& AUrlConfig, const QString& AUrl,
-                       TReserveThreadsConfigClientsHttp* AReserve = nullptr);
+  TTraitementAutoProxy(IReveilThread* reveilThread, TThreadConfigClientsHttp* threadConfig,
+                       TMoteurAutoProxy* handleSession, const QString& urlConfig, const QString& url,
+                       TReserveThreadsConfigClientsHttp* reserve = nullptr);
   // The same for the address of the scheme, host and port (no path);
   // raises EExceptionWinhttp "WinHttpCreateUrl", nothing started, when it
   // cannot be composed.
-  static TTraitementAutoProxy* CreateCompUrl(IReveilThread* AReveilThread, TThreadConfigClientsHttp* AThreadConfig,
-                                             TMoteurAutoProxy* AHandleSession, const QString& AUrlConfig,
-                                             const QString& ANomServeur, uint16_t APortTcp, bool AHttps);
+  static TTraitementAutoProxy* CreateCompUrl(IReveilThread* reveilThread, TThreadConfigClientsHttp* threadConfig,
+                                             TMoteurAutoProxy* handleSession, const QString& urlConfig,
+                                             const QString& nomServeur, uint16_t portTcp, bool https);
 
   // Once the worker has finished: its results taken, its proxies known to
   // the master, achieved.
-  void Traiter(TypeConfigClientsHttp& AConfig) override;
+  void Traiter(TypeConfigClientsHttp& config) override;
   QString GetUrl() override { return FUrl; }
   bool GetSucces() override { return FSucces; }
   QString GetProxy() override { return FProxy; }
@@ -138,19 +138,19 @@ class TTraitementAutoProxy : public TTraitementConfigClientsHttp, public ITraite
 // program's).
 class TTraitementsAutoProxyUrlConfigClientsHttp {
  public:
-  TTraitementsAutoProxyUrlConfigClientsHttp(TThreadConfigClientsHttp* AThreadConfig, TMoteurAutoProxy* AHandleSession,
-                                            const QString& AUrlConfig,
-                                            TReserveThreadsConfigClientsHttp* AReserve = nullptr);
+  TTraitementsAutoProxyUrlConfigClientsHttp(TThreadConfigClientsHttp* threadConfig, TMoteurAutoProxy* handleSession,
+                                            const QString& urlConfig,
+                                            TReserveThreadsConfigClientsHttp* reserve = nullptr);
   // Starts the evaluations of the addresses not yet evaluated (compared
   // without case), steps the pending ones; true once all are achieved.
-  bool EffectuerTraitements(TypeConfigClientsHttp& AConfig, const QStringList& ATabUrlTest);
+  bool EffectuerTraitements(TypeConfigClientsHttp& config, const QStringList& tabUrlTest);
   // The proxy found for each address, in order; empty as soon as one has no
   // evaluation or failed.
-  QStringList GetProxiesTrouves(const QStringList& ATabUrlTest) const;
+  QStringList GetProxiesTrouves(const QStringList& tabUrlTest) const;
   const QString& UrlConfig() const { return FUrlConfig; }
 
  private:
-  IPtr<ITraitementAutoProxy> Trouver(const QString& AUrl) const;
+  IPtr<ITraitementAutoProxy> Trouver(const QString& url) const;
 
   TThreadConfigClientsHttp* FThreadConfig;
   TMoteurAutoProxy* FHandleSession;
@@ -162,18 +162,17 @@ class TTraitementsAutoProxyUrlConfigClientsHttp {
 // The evaluations of several scripts, one group per script.
 class TTraitementsAutoProxyTabUrlConfigClientsHttp {
  public:
-  TTraitementsAutoProxyTabUrlConfigClientsHttp(TThreadConfigClientsHttp* AThreadConfig,
-                                               TMoteurAutoProxy* AHandleSession,
-                                               TReserveThreadsConfigClientsHttp* AReserve = nullptr);
+  TTraitementsAutoProxyTabUrlConfigClientsHttp(TThreadConfigClientsHttp* threadConfig, TMoteurAutoProxy* handleSession,
+                                               TReserveThreadsConfigClientsHttp* reserve = nullptr);
   // Makes the groups missing (scripts compared without case), steps them
   // all; true once every group is done.
-  bool EffectuerTraitements(const QStringList& ATabUrlConfig, const QStringList& ATabUrlTest,
-                            TypeConfigClientsHttp& AConfig);
+  bool EffectuerTraitements(const QStringList& tabUrlConfig, const QStringList& tabUrlTest,
+                            TypeConfigClientsHttp& config);
   // From the script's group; empty without one.
-  QStringList GetProxiesTrouves(const QString& AUrlConfig, const QStringList& ATabUrlTest) const;
+  QStringList GetProxiesTrouves(const QString& urlConfig, const QStringList& tabUrlTest) const;
 
  private:
-  TTraitementsAutoProxyUrlConfigClientsHttp* Trouver(const QString& AUrlConfig) const;
+  TTraitementsAutoProxyUrlConfigClientsHttp* Trouver(const QString& urlConfig) const;
 
   TThreadConfigClientsHttp* FThreadConfig;
   TMoteurAutoProxy* FHandleSession;

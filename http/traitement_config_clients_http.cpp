@@ -12,8 +12,7 @@ constexpr int64_t kIntervalleVerificationThreadConfig = 1000;
 
 // ---- TTraitementConfigClientsHttp
 
-TTraitementConfigClientsHttp::TTraitementConfigClientsHttp(IReveilThread* AReveilThread)
-    : FReveilThread(AReveilThread) {}
+TTraitementConfigClientsHttp::TTraitementConfigClientsHttp(IReveilThread* reveilThread) : FReveilThread(reveilThread) {}
 
 TTraitementConfigClientsHttp::~TTraitementConfigClientsHttp() = default;
 
@@ -43,8 +42,8 @@ void TTraitementConfigClientsHttp::SignalerAcheve() {
 
 // ---- TThreadTraitementConfigClientsHttp
 
-TThreadTraitementConfigClientsHttp::TThreadTraitementConfigClientsHttp(TThreadConfigClientsHttp* AThreadConfig)
-    : FThreadConfig(AThreadConfig) {}
+TThreadTraitementConfigClientsHttp::TThreadTraitementConfigClientsHttp(TThreadConfigClientsHttp* threadConfig)
+    : FThreadConfig(threadConfig) {}
 
 void TThreadTraitementConfigClientsHttp::ReveillerFinThread() {
   try {
@@ -57,8 +56,8 @@ void TThreadTraitementConfigClientsHttp::ReveillerFinThread() {
 // ---- TConditionFinDAttenteTraitementConfigClientsHttp
 
 TConditionFinDAttenteTraitementConfigClientsHttp::TConditionFinDAttenteTraitementConfigClientsHttp(
-    TThreadConfigClientsHttp* AThreadConfig, ITraitementConfigClientsHttp* ATraitement)
-    : TObjetInterfacable(true), FThreadConfig(AThreadConfig), FTraitement(ATraitement) {}
+    TThreadConfigClientsHttp* threadConfig, ITraitementConfigClientsHttp* traitement)
+    : TObjetInterfacable(true), FThreadConfig(threadConfig), FTraitement(traitement) {}
 
 bool TConditionFinDAttenteTraitementConfigClientsHttp::EstAtteinte(bool arretDemande, bool) {
   if (FTraitement->GetAcheve()) return true;
@@ -70,14 +69,14 @@ bool TConditionFinDAttenteTraitementConfigClientsHttp::GetInterface(const TGUID&
   return RepondreInterfaces<IConditionFinDAttente>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
-void AttendreTraitementConfigClientsHttp(IAttente* AAttente, TThreadConfigClientsHttp* AThreadConfig,
-                                         ITraitementConfigClientsHttp* ATraitement) {
-  AThreadConfig->AjouterTraitement(ATraitement);
+void AttendreTraitementConfigClientsHttp(IAttente* attente, TThreadConfigClientsHttp* threadConfig,
+                                         ITraitementConfigClientsHttp* traitement) {
+  threadConfig->AjouterTraitement(traitement);
   const IPtr<IConditionFinDAttente> condition(
-      Creer<TConditionFinDAttenteTraitementConfigClientsHttp>(AThreadConfig, ATraitement));
+      Creer<TConditionFinDAttenteTraitementConfigClientsHttp>(threadConfig, traitement));
   // Nothing wakes the waiter when the watcher dies: the condition is asked
   // again each interval.
-  AAttente->Attendre(condition.get(), kIntervalleVerificationThreadConfig);
+  attente->Attendre(condition.get(), kIntervalleVerificationThreadConfig);
 }
 
 }  // namespace orvane

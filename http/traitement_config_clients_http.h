@@ -33,7 +33,7 @@ class ITraitementConfigClientsHttp : public virtual IInterface {
   OV_INTERFACE(ITraitementConfigClientsHttp, IInterface, "{C6E2A0F1-5B7D-4E39-9A84-2D1F0B6C7E53}")
   // One step on the master configuration, on the watcher thread under its
   // lock (or in a parent treatment's step), until the treatment is achieved.
-  virtual void Traiter(TypeConfigClientsHttp& AConfig) = 0;
+  virtual void Traiter(TypeConfigClientsHttp& config) = 0;
   // The treatment is achieved: its results may be read.
   virtual bool GetAcheve() = 0;
 };
@@ -43,9 +43,9 @@ class ITraitementConfigClientsHttp : public virtual IInterface {
 // ITraitementConfigClientsHttp and answers it in GetInterface.
 class TTraitementConfigClientsHttp : public virtual ITraitementConfigClientsHttp {
  public:
-  // AReveilThread: the waiting party's wake-up object (may be null: nobody
+  // reveilThread: the waiting party's wake-up object (may be null: nobody
   // waits). Frees itself at its last release.
-  explicit TTraitementConfigClientsHttp(IReveilThread* AReveilThread);
+  explicit TTraitementConfigClientsHttp(IReveilThread* reveilThread);
 
   int32_t QueryInterface(const TGUID& iid, void** objet) override;
   int32_t _AddRef() override;
@@ -72,7 +72,7 @@ class TTraitementConfigClientsHttp : public virtual ITraitementConfigClientsHttp
 // every pending treatment. Its Execute catches its own failures.
 class TThreadTraitementConfigClientsHttp : public TThread {
  public:
-  explicit TThreadTraitementConfigClientsHttp(TThreadConfigClientsHttp* AThreadConfig);
+  explicit TThreadTraitementConfigClientsHttp(TThreadConfigClientsHttp* threadConfig);
 
   // Signals the watcher (on the ending thread, once Finished is true).
   void ReveillerFinThread() override;
@@ -86,8 +86,8 @@ class TThreadTraitementConfigClientsHttp : public TThread {
 // then instead of a wait without end.
 class TConditionFinDAttenteTraitementConfigClientsHttp : public TObjetInterfacable, public IConditionFinDAttente {
  public:
-  TConditionFinDAttenteTraitementConfigClientsHttp(TThreadConfigClientsHttp* AThreadConfig,
-                                                   ITraitementConfigClientsHttp* ATraitement);
+  TConditionFinDAttenteTraitementConfigClientsHttp(TThreadConfigClientsHttp* threadConfig,
+                                                   ITraitementConfigClientsHttp* traitement);
   bool EstAtteinte(bool arretDemande, bool avantBlocage) override;
 
  protected:
@@ -101,7 +101,7 @@ class TConditionFinDAttenteTraitementConfigClientsHttp : public TObjetInterfacab
 // Adds the treatment to the watcher and waits for it through the wait,
 // without time-out (the condition is asked again every second, for the
 // watcher's end); raises the watcher's end as the condition does.
-void AttendreTraitementConfigClientsHttp(IAttente* AAttente, TThreadConfigClientsHttp* AThreadConfig,
-                                         ITraitementConfigClientsHttp* ATraitement);
+void AttendreTraitementConfigClientsHttp(IAttente* attente, TThreadConfigClientsHttp* threadConfig,
+                                         ITraitementConfigClientsHttp* traitement);
 
 }  // namespace orvane

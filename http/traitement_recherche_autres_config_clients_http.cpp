@@ -12,9 +12,9 @@ namespace {
 bool MemeTexte(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The index of the proxy among the candidates (without case); -1 when absent.
-qsizetype IndexProxy(const QStringList& ATabProxies, const QString& AProxy) {
-  for (qsizetype i = 0; i < ATabProxies.size(); ++i)
-    if (MemeTexte(ATabProxies[i], AProxy)) return i;
+qsizetype IndexProxy(const QStringList& tabProxies, const QString& proxy) {
+  for (qsizetype i = 0; i < tabProxies.size(); ++i)
+    if (MemeTexte(tabProxies[i], proxy)) return i;
   return -1;
 }
 
@@ -28,11 +28,11 @@ struct TypeAdresse {
 }  // namespace
 
 TTraitementRechercheAutresConfigClientsHttp::TTraitementRechercheAutresConfigClientsHttp(
-    IReveilThread* AReveilThread, TThreadConfigClientsHttp* AThreadConfig, TMoteurAutoProxy* AHandleSession,
-    const TypeConfigClientsHttp& AConfigInit, TReserveThreadsConfigClientsHttp* AReserve)
-    : TTraitementConfigClientsHttp(AReveilThread),
-      FTraitementsAutoProxy(AThreadConfig, AHandleSession, AReserve),
-      FTraitementsTest(AThreadConfig, AConfigInit, AReserve) {}
+    IReveilThread* reveilThread, TThreadConfigClientsHttp* threadConfig, TMoteurAutoProxy* handleSession,
+    const TypeConfigClientsHttp& configInit, TReserveThreadsConfigClientsHttp* reserve)
+    : TTraitementConfigClientsHttp(reveilThread),
+      FTraitementsAutoProxy(threadConfig, handleSession, reserve),
+      FTraitementsTest(threadConfig, configInit, reserve) {}
 
 TTraitementRechercheAutresConfigClientsHttp::~TTraitementRechercheAutresConfigClientsHttp() = default;
 
@@ -49,26 +49,26 @@ TypeTabPropositionsModifConfigClientsHttp TTraitementRechercheAutresConfigClient
   return copie;
 }
 
-void TTraitementRechercheAutresConfigClientsHttp::Traiter(TypeConfigClientsHttp& AConfig) {
+void TTraitementRechercheAutresConfigClientsHttp::Traiter(TypeConfigClientsHttp& config) {
   if (GetAcheve()) return;
-  const QStringList urlsConfig = AConfig.FTabUrlConfigProxiesConnues + QStringList{QString()};
-  const QStringList urlsTest = AConfig.GetTabUrlTestPlusBuiltIn();
+  const QStringList urlsConfig = config.FTabUrlConfigProxiesConnues + QStringList{QString()};
+  const QStringList urlsTest = config.GetTabUrlTestPlusBuiltIn();
   // Both groups stepped at every step; the proxies the evaluations just
   // found are among those tested.
-  const bool evaluationsFaites = FTraitementsAutoProxy.EffectuerTraitements(urlsConfig, urlsTest, AConfig);
-  const QStringList proxies = QStringList{QString()} + AConfig.FTabProxiesConnus;
-  const bool testsFaits = FTraitementsTest.EffectuerTraitements(proxies, urlsTest, AConfig);
+  const bool evaluationsFaites = FTraitementsAutoProxy.EffectuerTraitements(urlsConfig, urlsTest, config);
+  const QStringList proxies = QStringList{QString()} + config.FTabProxiesConnus;
+  const bool testsFaits = FTraitementsTest.EffectuerTraitements(proxies, urlsTest, config);
   if (!evaluationsFaites || !testsFaits) return;
-  Decider(AConfig, proxies, urlsConfig, urlsTest);
+  Decider(config, proxies, urlsConfig, urlsTest);
   SignalerAcheve();
 }
 
-void TTraitementRechercheAutresConfigClientsHttp::Decider(const TypeConfigClientsHttp& AConfig,
-                                                          const QStringList& ATabProxies,
-                                                          const QStringList& ATabUrlConfig,
-                                                          const QStringList& ATabUrlTest) {
+void TTraitementRechercheAutresConfigClientsHttp::Decider(const TypeConfigClientsHttp& config,
+                                                          const QStringList& tabProxies,
+                                                          const QStringList& tabUrlConfig,
+                                                          const QStringList& tabUrlTest) {
   std::vector<TypeAdresse> adresses;
-  for (const QString& url : ATabUrlTest) {
+  for (const QString& url : tabUrlTest) {
     TypeAdresse a{url, {}, false};
     try {
       const TypeUrlDecomposee u = TypeUrlDecomposee::Create(url);
@@ -79,13 +79,13 @@ void TTraitementRechercheAutresConfigClientsHttp::Decider(const TypeConfigClient
     }
     adresses.push_back(a);
   }
-  const qsizetype nbProxies = ATabProxies.size();
+  const qsizetype nbProxies = tabProxies.size();
   const size_t nbAdresses = adresses.size();
 
   // Atteint[p][u]: the test of proxy p on address u reached its server.
   std::vector<std::vector<bool>> atteint(size_t(nbProxies), std::vector<bool>(nbAdresses, false));
   for (qsizetype p = 0; p < nbProxies; ++p) {
-    const TypeTabResultatsTestsConfigClientsHttp resultats = FTraitementsTest.GetTabResultatsDeProxy(ATabProxies[p]);
+    const TypeTabResultatsTestsConfigClientsHttp resultats = FTraitementsTest.GetTabResultatsDeProxy(tabProxies[p]);
     for (size_t u = 0; u < nbAdresses; ++u) {
       TypeResultatTestConfigClientsHttp r;
       atteint[size_t(p)][u] =
@@ -99,7 +99,7 @@ void TTraitementRechercheAutresConfigClientsHttp::Decider(const TypeConfigClient
   bool systemeBon = true;
   for (size_t u = 0; u < nbAdresses && systemeBon; ++u) {
     const qsizetype p =
-        IndexProxy(ATabProxies, AConfig.GetProxyEffectifConfigSysteme(adresses[u].hote, adresses[u].https));
+        IndexProxy(tabProxies, config.GetProxyEffectifConfigSysteme(adresses[u].hote, adresses[u].https));
     systemeBon = p < 0 || atteint[size_t(p)][u];
   }
   FTabPropositions.clear();
@@ -132,13 +132,13 @@ void TTraitementRechercheAutresConfigClientsHttp::Decider(const TypeConfigClient
     for (qsizetype ps = 0; ps < nbProxies; ++ps) {
       if (!apte[size_t(ps)][1]) continue;
       if (ps != ph && (apte[size_t(ph)][1] || apte[size_t(ps)][0])) continue;
-      if (systemeBon && MemeTexte(ATabProxies[ph], AConfig.FProxyHttpSysteme) &&
-          MemeTexte(ATabProxies[ps], AConfig.FProxyHttpsSysteme))
+      if (systemeBon && MemeTexte(tabProxies[ph], config.FProxyHttpSysteme) &&
+          MemeTexte(tabProxies[ps], config.FProxyHttpsSysteme))
         continue;  // the system proposal covers it
       TypePropositionModifConfigClientsHttp proposition;
       proposition.GenreConfigProxy = gcpConfigOrvane;
-      proposition.ProxyHttpOrvane = ATabProxies[ph];
-      proposition.ProxyHttpsOrvane = ATabProxies[ps];
+      proposition.ProxyHttpOrvane = tabProxies[ph];
+      proposition.ProxyHttpsOrvane = tabProxies[ps];
       for (size_t u = 0; u < nbAdresses; ++u) {
         const qsizetype p = adresses[u].https ? ps : ph;
         if (direct[u] && !atteint[size_t(p)][u])
@@ -149,12 +149,12 @@ void TTraitementRechercheAutresConfigClientsHttp::Decider(const TypeConfigClient
   }
 
   // Scripts whose proxies reach every address.
-  for (const QString& urlConfig : ATabUrlConfig) {
-    const QStringList trouves = FTraitementsAutoProxy.GetProxiesTrouves(urlConfig, ATabUrlTest);
+  for (const QString& urlConfig : tabUrlConfig) {
+    const QStringList trouves = FTraitementsAutoProxy.GetProxiesTrouves(urlConfig, tabUrlTest);
     if (trouves.isEmpty()) continue;
     bool tousAtteints = true;
     for (size_t u = 0; u < nbAdresses && tousAtteints; ++u) {
-      const qsizetype p = IndexProxy(ATabProxies, trouves.value(qsizetype(u)));
+      const qsizetype p = IndexProxy(tabProxies, trouves.value(qsizetype(u)));
       tousAtteints = p >= 0 && atteint[size_t(p)][u];
     }
     if (!tousAtteints) continue;

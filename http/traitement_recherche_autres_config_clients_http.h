@@ -37,16 +37,15 @@ class ITraitementRechercheAutresConfigClientsHttp : public virtual ITraitementCo
 class TTraitementRechercheAutresConfigClientsHttp : public TTraitementConfigClientsHttp,
                                                     public ITraitementRechercheAutresConfigClientsHttp {
  public:
-  // AHandleSession evaluates the scripts; AConfigInit is the configuration
-  // each proxy's tests start from; AReserve null: the program's pool.
-  TTraitementRechercheAutresConfigClientsHttp(IReveilThread* AReveilThread, TThreadConfigClientsHttp* AThreadConfig,
-                                              TMoteurAutoProxy* AHandleSession,
-                                              const TypeConfigClientsHttp& AConfigInit,
-                                              TReserveThreadsConfigClientsHttp* AReserve = nullptr);
+  // handleSession evaluates the scripts; configInit is the configuration
+  // each proxy's tests start from; reserve null: the program's pool.
+  TTraitementRechercheAutresConfigClientsHttp(IReveilThread* reveilThread, TThreadConfigClientsHttp* threadConfig,
+                                              TMoteurAutoProxy* handleSession, const TypeConfigClientsHttp& configInit,
+                                              TReserveThreadsConfigClientsHttp* reserve = nullptr);
 
   // Steps the evaluations and the tests (starting those of new scripts,
   // proxies and addresses); once all are done, decides and is achieved.
-  void Traiter(TypeConfigClientsHttp& AConfig) override;
+  void Traiter(TypeConfigClientsHttp& config) override;
   TypeTabPropositionsModifConfigClientsHttp GetTabPropositions() override;
   TypeTabDemandesAuthProxy GetTabDemandesAuthProxy() override {
     return DupliquerTabDemandesAuthProxy(FTabDemandesAuthProxy);
@@ -57,8 +56,8 @@ class TTraitementRechercheAutresConfigClientsHttp : public TTraitementConfigClie
   bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
-  void Decider(const TypeConfigClientsHttp& AConfig, const QStringList& ATabProxies, const QStringList& ATabUrlConfig,
-               const QStringList& ATabUrlTest);
+  void Decider(const TypeConfigClientsHttp& config, const QStringList& tabProxies, const QStringList& tabUrlConfig,
+               const QStringList& tabUrlTest);
 
   TTraitementsAutoProxyTabUrlConfigClientsHttp FTraitementsAutoProxy;
   TTraitementsTestTabProxiesClientsHttp FTraitementsTest;

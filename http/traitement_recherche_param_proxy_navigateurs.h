@@ -23,32 +23,32 @@ namespace orvane {
 // The longest preferences file read.
 inline constexpr uint64_t kTailleMaxPreferencesNavigateur = 8 * 1024 * 1024;
 
-// The text between the first ADebut at or after APosition (counted from 1)
-// and the first AFin after it; APosition then moves just past AFin. Empty,
-// APosition unmoved, when either is missing.
-QString ExtraireEntreMarqueurs(const QString& AContenu, const QString& ADebut, const QString& AFin,
-                               qsizetype& APosition);
+// The text between the first debutParam at or after position (counted from 1)
+// and the first finParam after it; position then moves just past finParam. Empty,
+// position unmoved, when either is missing.
+QString ExtraireEntreMarqueurs(const QString& contenu, const QString& debutParam, const QString& finParam,
+                               qsizetype& position);
 
 class TTraitementRechercheParamProxyNavigateurs : public TTraitementConfigClientsHttp {
  public:
-  // Reads the environment and the profiles below ADossierPersonnel (empty:
+  // Reads the environment and the profiles below dossierPersonnel (empty:
   // the user's home folder): ".mozilla/firefox/*/prefs.js" and the snap
   // package's "snap/firefox/common/.mozilla/firefox/*/prefs.js".
-  explicit TTraitementRechercheParamProxyNavigateurs(IReveilThread* AReveilThread = nullptr,
-                                                     const QString& ADossierPersonnel = QString());
+  explicit TTraitementRechercheParamProxyNavigateurs(IReveilThread* reveilThread = nullptr,
+                                                     const QString& dossierPersonnel = QString());
 
   // Inserts what was found into the known lists, then achieved.
-  void Traiter(TypeConfigClientsHttp& AConfig) override;
+  void Traiter(TypeConfigClientsHttp& config) override;
 
  protected:
   ~TTraitementRechercheParamProxyNavigateurs() override;
 
  private:
   void LireEnvironnement();
-  void LireProfils(const QString& ADossierProfils);
-  void LirePreferences(const QString& AContenu);
-  void AjouterProxy(const QString& AProxy);
-  void AjouterException(const QString& AException);
+  void LireProfils(const QString& dossierProfils);
+  void LirePreferences(const QString& contenu);
+  void AjouterProxy(const QString& proxy);
+  void AjouterException(const QString& exception);
 
   QStringList FUrlsConfig;
   QStringList FProxies;

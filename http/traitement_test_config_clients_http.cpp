@@ -15,11 +15,11 @@ namespace {
 bool MemeTexteConfigClientsHttp(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The configuration of a proxy's tests.
-TypeConfigClientsHttp ConfigDeProxy(const TypeConfigClientsHttp& AConfigInit, const QString& AProxy) {
-  TypeConfigClientsHttp c = AConfigInit;
+TypeConfigClientsHttp ConfigDeProxy(const TypeConfigClientsHttp& configInit, const QString& proxy) {
+  TypeConfigClientsHttp c = configInit;
   c.SetGenreConfigProxy(gcpConfigOrvane);
-  c.SetProxyHttpOrvane(AProxy);
-  c.SetProxyHttpsOrvane(AProxy);
+  c.SetProxyHttpOrvane(proxy);
+  c.SetProxyHttpsOrvane(proxy);
   return c;
 }
 
@@ -27,14 +27,14 @@ TypeConfigClientsHttp ConfigDeProxy(const TypeConfigClientsHttp& AConfigInit, co
 
 // ---- TThreadTestElemConfigClientsHttp
 
-TThreadTestElemConfigClientsHttp::TThreadTestElemConfigClientsHttp(TThreadConfigClientsHttp* AThreadConfig,
-                                                                   TMoteurAutoProxy* AHandleSession,
-                                                                   const TypeConfigClientsHttp& AConfig,
-                                                                   const QString& AUrlTest)
-    : TTravailConfigClientsHttp(AThreadConfig),
-      FConfig(AConfig.Dupliquer()),
-      FUrlTest(AUrlTest),
-      FHandleSession(AHandleSession) {}
+TThreadTestElemConfigClientsHttp::TThreadTestElemConfigClientsHttp(TThreadConfigClientsHttp* threadConfig,
+                                                                   TMoteurAutoProxy* handleSession,
+                                                                   const TypeConfigClientsHttp& config,
+                                                                   const QString& urlTest)
+    : TTravailConfigClientsHttp(threadConfig),
+      FConfig(config.Dupliquer()),
+      FUrlTest(urlTest),
+      FHandleSession(handleSession) {}
 
 void TThreadTestElemConfigClientsHttp::Execute() {
   FResultat.UrlTest = FUrlTest;
@@ -64,41 +64,41 @@ void TThreadTestElemConfigClientsHttp::Execute() {
 
 // ---- TSessionClientsHttpTest
 
-TSessionClientsHttpTest::TSessionClientsHttpTest(const TypeInfoCreationSessionClientsHttp& AInfoCreation,
-                                                 TThreadTestElemConfigClientsHttp* AThreadTest)
-    : TSessionClientsHttp(AInfoCreation), FThreadTest(AThreadTest) {}
+TSessionClientsHttpTest::TSessionClientsHttpTest(const TypeInfoCreationSessionClientsHttp& infoCreation,
+                                                 TThreadTestElemConfigClientsHttp* threadTest)
+    : TSessionClientsHttp(infoCreation), FThreadTest(threadTest) {}
 
-bool TSessionClientsHttpTest::TryGetProxyPourServeur(const QString& ANomServeur, uint16_t APortTcp, bool AHttps,
-                                                     IAttente* AAttente, QString& AProxy) {
+bool TSessionClientsHttpTest::TryGetProxyPourServeur(const QString& nomServeur, uint16_t portTcp, bool https,
+                                                     IAttente* attente, QString& proxy) {
   QString urlAutoProxy;
-  if (!FThreadTest->FConfig.TryGetProxyEffectif(ANomServeur, AHttps, AProxy, urlAutoProxy)) {
+  if (!FThreadTest->FConfig.TryGetProxyEffectif(nomServeur, https, proxy, urlAutoProxy)) {
     TMoteurAutoProxy* moteur = FThreadTest->FHandleSession ? FThreadTest->FHandleSession : &TMoteurAutoProxy::Defaut();
     // The evaluation runs on a thread of its own, never on the pool this
     // test occupies.
     const IPtr<ITraitementAutoProxy> evaluation(TTraitementAutoProxy::CreateCompUrl(
-        AAttente, FThreadTest->FThreadConfig, moteur, urlAutoProxy, ANomServeur, APortTcp, AHttps));
-    AttendreTraitementConfigClientsHttp(AAttente, FThreadTest->FThreadConfig, evaluation.get());
-    AProxy = evaluation->GetProxy();
+        attente, FThreadTest->FThreadConfig, moteur, urlAutoProxy, nomServeur, portTcp, https));
+    AttendreTraitementConfigClientsHttp(attente, FThreadTest->FThreadConfig, evaluation.get());
+    proxy = evaluation->GetProxy();
     FThreadTest->FResultat.TracesAutoProxy = evaluation->GetTraces();
   }
-  FThreadTest->FResultat.Proxy = AProxy;
+  FThreadTest->FResultat.Proxy = proxy;
   return true;
 }
 
-bool TSessionClientsHttpTest::TryGetInfoAuthProxy(const QString& AProxy, uint32_t ASchemasSupportes,
-                                                  uint32_t APremierSchema, TypeInfoAuthHttp& AInfo) {
+bool TSessionClientsHttpTest::TryGetInfoAuthProxy(const QString& proxy, uint32_t schemasSupportes,
+                                                  uint32_t premierSchema, TypeInfoAuthHttp& info) {
   // Handing the same credentials again asks the master for new ones only.
-  if (!FProxyAuthDonnee.isEmpty() && MemeTexteConfigClientsHttp(FProxyAuthDonnee, AProxy))
-    AInfo = FInfoAuthDonnee.Dupliquer();
+  if (!FProxyAuthDonnee.isEmpty() && MemeTexteConfigClientsHttp(FProxyAuthDonnee, proxy))
+    info = FInfoAuthDonnee.Dupliquer();
   uint32_t schemaRetenu = 0;
   const bool resultat =
-      FThreadTest->FThreadConfig->TryGetInfoAuthProxy(AProxy, ASchemasSupportes, APremierSchema, schemaRetenu, AInfo);
+      FThreadTest->FThreadConfig->TryGetInfoAuthProxy(proxy, schemasSupportes, premierSchema, schemaRetenu, info);
   if (resultat) {
-    FProxyAuthDonnee = AProxy;
-    FInfoAuthDonnee = AInfo.Dupliquer();
+    FProxyAuthDonnee = proxy;
+    FInfoAuthDonnee = info.Dupliquer();
   } else if (schemaRetenu != 0) {
     FThreadTest->FResultat.Etat = etcAuthProxyNecessaire;
-    FThreadTest->FTabDemandesAuthProxy = {TypeDemandeAuthProxy::Create(AProxy, schemaRetenu)};
+    FThreadTest->FTabDemandesAuthProxy = {TypeDemandeAuthProxy::Create(proxy, schemaRetenu)};
   }
   return resultat;
 }
@@ -106,12 +106,12 @@ bool TSessionClientsHttpTest::TryGetInfoAuthProxy(const QString& AProxy, uint32_
 // ---- TTraitementTestElemConfigClientsHttp
 
 TTraitementTestElemConfigClientsHttp::TTraitementTestElemConfigClientsHttp(
-    IReveilThread* AReveilThread, TThreadConfigClientsHttp* AThreadConfig, const TypeConfigClientsHttp& AConfig,
-    const QString& AUrlTest, TMoteurAutoProxy* AHandleSession, TReserveThreadsConfigClientsHttp* AReserve)
-    : TTraitementConfigClientsHttp(AReveilThread),
-      FThread(std::make_unique<TThreadTestElemConfigClientsHttp>(AThreadConfig, AHandleSession, AConfig, AUrlTest)),
-      FReserve(TReserveThreadsConfigClientsHttp::OuDefaut(AReserve)),
-      FUrlTest(AUrlTest) {
+    IReveilThread* reveilThread, TThreadConfigClientsHttp* threadConfig, const TypeConfigClientsHttp& config,
+    const QString& urlTest, TMoteurAutoProxy* handleSession, TReserveThreadsConfigClientsHttp* reserve)
+    : TTraitementConfigClientsHttp(reveilThread),
+      FThread(std::make_unique<TThreadTestElemConfigClientsHttp>(threadConfig, handleSession, config, urlTest)),
+      FReserve(TReserveThreadsConfigClientsHttp::OuDefaut(reserve)),
+      FUrlTest(urlTest) {
   FReserve->Soumettre(FThread.get());
 }
 
@@ -133,15 +133,15 @@ void TTraitementTestElemConfigClientsHttp::Traiter(TypeConfigClientsHttp&) {
 // ---- TTraitementsTestsElemConfigClientsHttp
 
 TTraitementsTestsElemConfigClientsHttp::TTraitementsTestsElemConfigClientsHttp(
-    TThreadConfigClientsHttp* AThreadConfig, const TypeConfigClientsHttp& AConfig, TMoteurAutoProxy* AHandleSession,
-    TReserveThreadsConfigClientsHttp* AReserve)
-    : FThreadConfig(AThreadConfig), FConfig(AConfig), FHandleSession(AHandleSession), FReserve(AReserve) {}
+    TThreadConfigClientsHttp* threadConfig, const TypeConfigClientsHttp& config, TMoteurAutoProxy* handleSession,
+    TReserveThreadsConfigClientsHttp* reserve)
+    : FThreadConfig(threadConfig), FConfig(config), FHandleSession(handleSession), FReserve(reserve) {}
 
 TTraitementsTestsElemConfigClientsHttp::~TTraitementsTestsElemConfigClientsHttp() = default;
 
-bool TTraitementsTestsElemConfigClientsHttp::EffectuerTraitements(TypeConfigClientsHttp& AConfig,
-                                                                  const QStringList& ATabUrlTest) {
-  for (const QString& url : ATabUrlTest) {
+bool TTraitementsTestsElemConfigClientsHttp::EffectuerTraitements(TypeConfigClientsHttp& config,
+                                                                  const QStringList& tabUrlTest) {
+  for (const QString& url : tabUrlTest) {
     bool existe = false;
     for (const IPtr<ITraitementTestElemConfigClientsHttp>& t : std::as_const(FTraitements))
       existe = existe || MemeTexteConfigClientsHttp(t->GetUrlTest(), url);
@@ -151,7 +151,7 @@ bool TTraitementsTestsElemConfigClientsHttp::EffectuerTraitements(TypeConfigClie
   }
   bool toutAcheve = true;
   for (const IPtr<ITraitementTestElemConfigClientsHttp>& t : std::as_const(FTraitements)) {
-    if (!t->GetAcheve()) t->Traiter(AConfig);
+    if (!t->GetAcheve()) t->Traiter(config);
     toutAcheve = toutAcheve && t->GetAcheve();
   }
   return toutAcheve;
@@ -173,44 +173,44 @@ TypeTabDemandesAuthProxy TTraitementsTestsElemConfigClientsHttp::GetTabDemandesA
 
 // ---- TTraitementsTestProxyClientsHttp
 
-TTraitementsTestProxyClientsHttp::TTraitementsTestProxyClientsHttp(TThreadConfigClientsHttp* AThreadConfig,
-                                                                   const TypeConfigClientsHttp& AConfigInit,
-                                                                   const QString& AProxy,
-                                                                   TReserveThreadsConfigClientsHttp* AReserve)
-    : TTraitementsTestsElemConfigClientsHttp(AThreadConfig, ConfigDeProxy(AConfigInit, AProxy), nullptr, AReserve),
-      FProxy(AProxy) {}
+TTraitementsTestProxyClientsHttp::TTraitementsTestProxyClientsHttp(TThreadConfigClientsHttp* threadConfig,
+                                                                   const TypeConfigClientsHttp& configInit,
+                                                                   const QString& proxy,
+                                                                   TReserveThreadsConfigClientsHttp* reserve)
+    : TTraitementsTestsElemConfigClientsHttp(threadConfig, ConfigDeProxy(configInit, proxy), nullptr, reserve),
+      FProxy(proxy) {}
 
 // ---- TTraitementsTestTabProxiesClientsHttp
 
-TTraitementsTestTabProxiesClientsHttp::TTraitementsTestTabProxiesClientsHttp(TThreadConfigClientsHttp* AThreadConfig,
-                                                                             const TypeConfigClientsHttp& AConfigInit,
-                                                                             TReserveThreadsConfigClientsHttp* AReserve)
-    : FThreadConfig(AThreadConfig), FConfigInit(AConfigInit), FReserve(AReserve) {}
+TTraitementsTestTabProxiesClientsHttp::TTraitementsTestTabProxiesClientsHttp(TThreadConfigClientsHttp* threadConfig,
+                                                                             const TypeConfigClientsHttp& configInit,
+                                                                             TReserveThreadsConfigClientsHttp* reserve)
+    : FThreadConfig(threadConfig), FConfigInit(configInit), FReserve(reserve) {}
 
-const TTraitementsTestProxyClientsHttp* TTraitementsTestTabProxiesClientsHttp::Trouver(const QString& AProxy) const {
+const TTraitementsTestProxyClientsHttp* TTraitementsTestTabProxiesClientsHttp::Trouver(const QString& proxy) const {
   for (const auto& g : FTraitements)
-    if (MemeTexteConfigClientsHttp(g->Proxy(), AProxy)) return g.get();
+    if (MemeTexteConfigClientsHttp(g->Proxy(), proxy)) return g.get();
   return nullptr;
 }
 
-bool TTraitementsTestTabProxiesClientsHttp::EffectuerTraitements(const QStringList& ATabProxies,
-                                                                 const QStringList& ATabUrlTest,
-                                                                 TypeConfigClientsHttp& AConfig) {
-  for (const QString& proxy : ATabProxies)
+bool TTraitementsTestTabProxiesClientsHttp::EffectuerTraitements(const QStringList& tabProxies,
+                                                                 const QStringList& tabUrlTest,
+                                                                 TypeConfigClientsHttp& config) {
+  for (const QString& proxy : tabProxies)
     if (!Trouver(proxy))
       FTraitements.push_back(
           std::make_unique<TTraitementsTestProxyClientsHttp>(FThreadConfig, FConfigInit, proxy, FReserve));
   bool tousFaits = true;
   for (const auto& g : FTraitements) {
-    const bool fait = g->EffectuerTraitements(AConfig, ATabUrlTest);
+    const bool fait = g->EffectuerTraitements(config, tabUrlTest);
     tousFaits = tousFaits && fait;
   }
   return tousFaits;
 }
 
 TypeTabResultatsTestsConfigClientsHttp TTraitementsTestTabProxiesClientsHttp::GetTabResultatsDeProxy(
-    const QString& AProxy) const {
-  const TTraitementsTestProxyClientsHttp* g = Trouver(AProxy);
+    const QString& proxy) const {
+  const TTraitementsTestProxyClientsHttp* g = Trouver(proxy);
   return g ? g->GetTabResultats() : TypeTabResultatsTestsConfigClientsHttp();
 }
 
@@ -222,12 +222,12 @@ TypeTabDemandesAuthProxy TTraitementsTestTabProxiesClientsHttp::GetTabDemandesAu
 
 // ---- TTraitementTestConfigClientsHttp
 
-TTraitementTestConfigClientsHttp::TTraitementTestConfigClientsHttp(IReveilThread* AReveilThread,
-                                                                   TThreadConfigClientsHttp* AThreadConfig,
-                                                                   const TypeConfigClientsHttp& AConfig,
-                                                                   TMoteurAutoProxy* AHandleSession,
-                                                                   TReserveThreadsConfigClientsHttp* AReserve)
-    : TTraitementConfigClientsHttp(AReveilThread), FTraitements(AThreadConfig, AConfig, AHandleSession, AReserve) {}
+TTraitementTestConfigClientsHttp::TTraitementTestConfigClientsHttp(IReveilThread* reveilThread,
+                                                                   TThreadConfigClientsHttp* threadConfig,
+                                                                   const TypeConfigClientsHttp& config,
+                                                                   TMoteurAutoProxy* handleSession,
+                                                                   TReserveThreadsConfigClientsHttp* reserve)
+    : TTraitementConfigClientsHttp(reveilThread), FTraitements(threadConfig, config, handleSession, reserve) {}
 
 TTraitementTestConfigClientsHttp::~TTraitementTestConfigClientsHttp() = default;
 
@@ -237,9 +237,9 @@ bool TTraitementTestConfigClientsHttp::GetInterface(const TGUID& iid, void** obj
          TTraitementConfigClientsHttp::GetInterface(iid, objet);
 }
 
-void TTraitementTestConfigClientsHttp::Traiter(TypeConfigClientsHttp& AConfig) {
+void TTraitementTestConfigClientsHttp::Traiter(TypeConfigClientsHttp& config) {
   if (GetAcheve()) return;
-  if (!FTraitements.EffectuerTraitements(AConfig, AConfig.GetTabUrlTestPlusBuiltIn())) return;
+  if (!FTraitements.EffectuerTraitements(config, config.GetTabUrlTestPlusBuiltIn())) return;
   FTabResultats = FTraitements.GetTabResultats();
   FTabDemandesAuthProxy = FTraitements.GetTabDemandesAuthProxy();
   SignalerAcheve();

@@ -57,10 +57,10 @@ class ITraitementTestElemConfigClientsHttp : public virtual ITraitementConfigCli
 // step once it has finished.
 class TThreadTestElemConfigClientsHttp : public TTravailConfigClientsHttp {
  public:
-  // AConfig is copied without credentials; AHandleSession evaluates the
+  // config is copied without credentials; handleSession evaluates the
   // auto-proxy scripts and outlives the work.
-  TThreadTestElemConfigClientsHttp(TThreadConfigClientsHttp* AThreadConfig, TMoteurAutoProxy* AHandleSession,
-                                   const TypeConfigClientsHttp& AConfig, const QString& AUrlTest);
+  TThreadTestElemConfigClientsHttp(TThreadConfigClientsHttp* threadConfig, TMoteurAutoProxy* handleSession,
+                                   const TypeConfigClientsHttp& config, const QString& urlTest);
 
   const TypeConfigClientsHttp FConfig;
   const QString FUrlTest;
@@ -80,17 +80,17 @@ class TThreadTestElemConfigClientsHttp : public TTravailConfigClientsHttp {
 // the credentials stored in the master configuration.
 class TSessionClientsHttpTest : public TSessionClientsHttp {
  public:
-  TSessionClientsHttpTest(const TypeInfoCreationSessionClientsHttp& AInfoCreation,
-                          TThreadTestElemConfigClientsHttp* AThreadTest);
+  TSessionClientsHttpTest(const TypeInfoCreationSessionClientsHttp& infoCreation,
+                          TThreadTestElemConfigClientsHttp* threadTest);
 
   // Always true: the proxy chosen (empty: direct) is given to the request
   // explicitly, so that a host the configuration excepts goes direct.
-  bool TryGetProxyPourServeur(const QString& ANomServeur, uint16_t APortTcp, bool AHttps, IAttente* AAttente,
-                              QString& AProxy) override;
+  bool TryGetProxyPourServeur(const QString& nomServeur, uint16_t portTcp, bool https, IAttente* attente,
+                              QString& proxy) override;
   // The master's stored credentials; none (or only those already given)
   // for a retained scheme makes the test a credentials request.
-  bool TryGetInfoAuthProxy(const QString& AProxy, uint32_t ASchemasSupportes, uint32_t APremierSchema,
-                           TypeInfoAuthHttp& AInfo) override;
+  bool TryGetInfoAuthProxy(const QString& proxy, uint32_t schemasSupportes, uint32_t premierSchema,
+                           TypeInfoAuthHttp& info) override;
 
  private:
   TThreadTestElemConfigClientsHttp* FThreadTest;  // not owned
@@ -102,15 +102,15 @@ class TSessionClientsHttpTest : public TSessionClientsHttp {
 class TTraitementTestElemConfigClientsHttp : public TTraitementConfigClientsHttp,
                                              public ITraitementTestElemConfigClientsHttp {
  public:
-  // Submits the test of AUrlTest through AConfig to the pool (null: the
-  // program's); AHandleSession null: the program's auto-proxy engine.
-  TTraitementTestElemConfigClientsHttp(IReveilThread* AReveilThread, TThreadConfigClientsHttp* AThreadConfig,
-                                       const TypeConfigClientsHttp& AConfig, const QString& AUrlTest,
-                                       TMoteurAutoProxy* AHandleSession = nullptr,
-                                       TReserveThreadsConfigClientsHttp* AReserve = nullptr);
+  // Submits the test of urlTest through config to the pool (null: the
+  // program's); handleSession null: the program's auto-proxy engine.
+  TTraitementTestElemConfigClientsHttp(IReveilThread* reveilThread, TThreadConfigClientsHttp* threadConfig,
+                                       const TypeConfigClientsHttp& config, const QString& urlTest,
+                                       TMoteurAutoProxy* handleSession = nullptr,
+                                       TReserveThreadsConfigClientsHttp* reserve = nullptr);
 
   // Once the work has finished: its result and requests taken, achieved.
-  void Traiter(TypeConfigClientsHttp& AConfig) override;
+  void Traiter(TypeConfigClientsHttp& config) override;
   QString GetUrlTest() override { return FUrlTest; }
   TypeResultatTestConfigClientsHttp GetResultat() override { return FResultat.Dupliquer(); }
   TypeTabDemandesAuthProxy GetTabDemandesAuthProxy() override {
@@ -133,14 +133,14 @@ class TTraitementTestElemConfigClientsHttp : public TTraitementConfigClientsHttp
 // The element tests of one configuration, one per test address.
 class TTraitementsTestsElemConfigClientsHttp {
  public:
-  TTraitementsTestsElemConfigClientsHttp(TThreadConfigClientsHttp* AThreadConfig, const TypeConfigClientsHttp& AConfig,
-                                         TMoteurAutoProxy* AHandleSession = nullptr,
-                                         TReserveThreadsConfigClientsHttp* AReserve = nullptr);
+  TTraitementsTestsElemConfigClientsHttp(TThreadConfigClientsHttp* threadConfig, const TypeConfigClientsHttp& config,
+                                         TMoteurAutoProxy* handleSession = nullptr,
+                                         TReserveThreadsConfigClientsHttp* reserve = nullptr);
   virtual ~TTraitementsTestsElemConfigClientsHttp();
 
   // Starts the tests of the addresses not yet tested (compared without
   // case), steps the pending ones; true once all are achieved.
-  bool EffectuerTraitements(TypeConfigClientsHttp& AConfig, const QStringList& ATabUrlTest);
+  bool EffectuerTraitements(TypeConfigClientsHttp& config, const QStringList& tabUrlTest);
   // In the order the tests were made.
   TypeTabResultatsTestsConfigClientsHttp GetTabResultats() const;
   // Merged without repeating a proxy.
@@ -160,8 +160,8 @@ class TTraitementsTestsElemConfigClientsHttp {
 // (empty: the direct connection), its own exceptions kept.
 class TTraitementsTestProxyClientsHttp : public TTraitementsTestsElemConfigClientsHttp {
  public:
-  TTraitementsTestProxyClientsHttp(TThreadConfigClientsHttp* AThreadConfig, const TypeConfigClientsHttp& AConfigInit,
-                                   const QString& AProxy, TReserveThreadsConfigClientsHttp* AReserve = nullptr);
+  TTraitementsTestProxyClientsHttp(TThreadConfigClientsHttp* threadConfig, const TypeConfigClientsHttp& configInit,
+                                   const QString& proxy, TReserveThreadsConfigClientsHttp* reserve = nullptr);
   const QString& Proxy() const { return FProxy; }
 
  private:
@@ -171,20 +171,19 @@ class TTraitementsTestProxyClientsHttp : public TTraitementsTestsElemConfigClien
 // The element tests of several proxies, one group per proxy.
 class TTraitementsTestTabProxiesClientsHttp {
  public:
-  TTraitementsTestTabProxiesClientsHttp(TThreadConfigClientsHttp* AThreadConfig,
-                                        const TypeConfigClientsHttp& AConfigInit,
-                                        TReserveThreadsConfigClientsHttp* AReserve = nullptr);
+  TTraitementsTestTabProxiesClientsHttp(TThreadConfigClientsHttp* threadConfig, const TypeConfigClientsHttp& configInit,
+                                        TReserveThreadsConfigClientsHttp* reserve = nullptr);
 
   // Makes the groups missing (proxies compared without case), steps them
   // all; true once every group is done.
-  bool EffectuerTraitements(const QStringList& ATabProxies, const QStringList& ATabUrlTest,
-                            TypeConfigClientsHttp& AConfig);
+  bool EffectuerTraitements(const QStringList& tabProxies, const QStringList& tabUrlTest,
+                            TypeConfigClientsHttp& config);
   // The results of the proxy's group; empty without one.
-  TypeTabResultatsTestsConfigClientsHttp GetTabResultatsDeProxy(const QString& AProxy) const;
+  TypeTabResultatsTestsConfigClientsHttp GetTabResultatsDeProxy(const QString& proxy) const;
   TypeTabDemandesAuthProxy GetTabDemandesAuthProxy() const;
 
  private:
-  const TTraitementsTestProxyClientsHttp* Trouver(const QString& AProxy) const;
+  const TTraitementsTestProxyClientsHttp* Trouver(const QString& proxy) const;
 
   TThreadConfigClientsHttp* const FThreadConfig;
   const TypeConfigClientsHttp FConfigInit;
@@ -204,11 +203,11 @@ class ITraitementTestConfigClientsHttp : public virtual ITraitementConfigClients
 // (taken again at each step).
 class TTraitementTestConfigClientsHttp : public TTraitementConfigClientsHttp, public ITraitementTestConfigClientsHttp {
  public:
-  TTraitementTestConfigClientsHttp(IReveilThread* AReveilThread, TThreadConfigClientsHttp* AThreadConfig,
-                                   const TypeConfigClientsHttp& AConfig, TMoteurAutoProxy* AHandleSession = nullptr,
-                                   TReserveThreadsConfigClientsHttp* AReserve = nullptr);
+  TTraitementTestConfigClientsHttp(IReveilThread* reveilThread, TThreadConfigClientsHttp* threadConfig,
+                                   const TypeConfigClientsHttp& config, TMoteurAutoProxy* handleSession = nullptr,
+                                   TReserveThreadsConfigClientsHttp* reserve = nullptr);
 
-  void Traiter(TypeConfigClientsHttp& AConfig) override;
+  void Traiter(TypeConfigClientsHttp& config) override;
   TypeTabResultatsTestsConfigClientsHttp GetTabResultats() override { return DupliquerTabResultats(FTabResultats); }
   TypeTabDemandesAuthProxy GetTabDemandesAuthProxy() override {
     return DupliquerTabDemandesAuthProxy(FTabDemandesAuthProxy);

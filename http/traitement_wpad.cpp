@@ -2,8 +2,8 @@
 
 namespace orvane {
 
-TThreadWpad::TThreadWpad(TThreadConfigClientsHttp* AThreadConfig, TMoteurAutoProxy* AHandleSession, uint32_t ACible)
-    : TThreadTraitementConfigClientsHttp(AThreadConfig), FHandleSession(AHandleSession), FCible(ACible) {}
+TThreadWpad::TThreadWpad(TThreadConfigClientsHttp* threadConfig, TMoteurAutoProxy* handleSession, uint32_t cible)
+    : TThreadTraitementConfigClientsHttp(threadConfig), FHandleSession(handleSession), FCible(cible) {}
 
 TThreadWpad::~TThreadWpad() { ArreterEtAttendre(); }
 
@@ -16,21 +16,21 @@ void TThreadWpad::Execute() {
   }
 }
 
-TTraitementWpad::TTraitementWpad(IReveilThread* AReveilThread, TThreadConfigClientsHttp* AThreadConfig,
-                                 TMoteurAutoProxy* AHandleSession, uint32_t ACible)
-    : TTraitementConfigClientsHttp(AReveilThread), FThread(new TThreadWpad(AThreadConfig, AHandleSession, ACible)) {
+TTraitementWpad::TTraitementWpad(IReveilThread* reveilThread, TThreadConfigClientsHttp* threadConfig,
+                                 TMoteurAutoProxy* handleSession, uint32_t cible)
+    : TTraitementConfigClientsHttp(reveilThread), FThread(new TThreadWpad(threadConfig, handleSession, cible)) {
   FThread->Start();
 }
 
 TTraitementWpad::~TTraitementWpad() { FThread->Free(); }
 
-void TTraitementWpad::Traiter(TypeConfigClientsHttp& AConfig) {
+void TTraitementWpad::Traiter(TypeConfigClientsHttp& config) {
   if (GetAcheve() || !FThread->Finished()) return;
   if (!FThread->FUrl.isEmpty()) {
-    if (!AConfig.FUrlConfigProxies.isEmpty())
-      AConfig.AjouterUrlConfigProxiesConnue(FThread->FUrl);
+    if (!config.FUrlConfigProxies.isEmpty())
+      config.AjouterUrlConfigProxiesConnue(FThread->FUrl);
     else
-      AConfig.SetUrlConfigProxies(FThread->FUrl);
+      config.SetUrlConfigProxies(FThread->FUrl);
   }
   SignalerAcheve();
 }

@@ -20,7 +20,7 @@ namespace orvane {
 
 class TThreadWpad : public TThreadTraitementConfigClientsHttp {
  public:
-  TThreadWpad(TThreadConfigClientsHttp* AThreadConfig, TMoteurAutoProxy* AHandleSession, uint32_t ACible);
+  TThreadWpad(TThreadConfigClientsHttp* threadConfig, TMoteurAutoProxy* handleSession, uint32_t cible);
   ~TThreadWpad() override;
 
   // The address found, "" when none.
@@ -36,9 +36,9 @@ class TThreadWpad : public TThreadTraitementConfigClientsHttp {
 
 class TTraitementWpad : public TTraitementConfigClientsHttp {
  public:
-  TTraitementWpad(IReveilThread* AReveilThread, TThreadConfigClientsHttp* AThreadConfig,
-                  TMoteurAutoProxy* AHandleSession, uint32_t ACible);
-  void Traiter(TypeConfigClientsHttp& AConfig) override;
+  TTraitementWpad(IReveilThread* reveilThread, TThreadConfigClientsHttp* threadConfig, TMoteurAutoProxy* handleSession,
+                  uint32_t cible);
+  void Traiter(TypeConfigClientsHttp& config) override;
 
  protected:
   ~TTraitementWpad() override;

@@ -11,59 +11,59 @@ namespace orvane {
 namespace {
 
 // The body as text: by the charset the content type declares, else UTF-8.
-QString DecoderCorps(const QByteArray& ACorps, const QString& ATypeMime) {
+QString DecoderCorps(const QByteArray& corps, const QString& typeMime) {
   std::optional<QStringConverter::Encoding> encodage;
-  const qsizetype charset = ATypeMime.indexOf(u"charset="_qs, 0, Qt::CaseInsensitive);
+  const qsizetype charset = typeMime.indexOf(u"charset="_qs, 0, Qt::CaseInsensitive);
   if (charset >= 0) {
-    QString nom = ATypeMime.mid(charset + 8).section(u';', 0, 0).trimmed();
+    QString nom = typeMime.mid(charset + 8).section(u';', 0, 0).trimmed();
     nom.remove(u'"');
     encodage = QStringConverter::encodingForName(nom.toLatin1().constData());
   }
   QStringDecoder decodeur(encodage.value_or(QStringConverter::Utf8));
-  return decodeur.decode(ACorps);
+  return decodeur.decode(corps);
 }
 
 }  // namespace
 
-TTransportSoapWinHTTP::TTransportSoapWinHTTP(const QString& AUrl, TSessionClientsHttp* ASession, IAttente* AAttente,
-                                             const QString& AEntetes, ICertificat* ACertificat, bool ADesactiverCookies,
-                                             IPatcheurAppelSoap* APatcheur, const TypeDelaisSoap& ADelais)
+TTransportSoapWinHTTP::TTransportSoapWinHTTP(const QString& url, TSessionClientsHttp* session, IAttente* attente,
+                                             const QString& entetes, ICertificat* certificat, bool desactiverCookies,
+                                             IPatcheurAppelSoap* patcheur, const TypeDelaisSoap& delais)
     : TObjetInterfacable(true),
-      FSession(ASession),
-      FAttente(AAttente),
-      FUrl(TypeUrlDecomposee::Create(AUrl)),
-      FEntetes(AEntetes),
-      FCertificat(ACertificat),
-      FDesactiverCookies(ADesactiverCookies),
-      FPatcheur(APatcheur),
-      FDelais(ADelais) {}
+      FSession(session),
+      FAttente(attente),
+      FUrl(TypeUrlDecomposee::Create(url)),
+      FEntetes(entetes),
+      FCertificat(certificat),
+      FDesactiverCookies(desactiverCookies),
+      FPatcheur(patcheur),
+      FDelais(delais) {}
 
 bool TTransportSoapWinHTTP::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<INoeudWebSoap>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
-QString TTransportSoapWinHTTP::EntetesAppel(bool ASoap12, const QString& ASoapAction, const QString& AEntetes) {
+QString TTransportSoapWinHTTP::EntetesAppel(bool soap12, const QString& soapAction, const QString& entetesParam) {
   QString entetes;
-  if (ASoap12) {
-    entetes = u"Content-Type: application/soap+xml; charset=utf-8;action=\""_qs + ASoapAction + u'"';
+  if (soap12) {
+    entetes = u"Content-Type: application/soap+xml; charset=utf-8;action=\""_qs + soapAction + u'"';
   } else {
     entetes = u"Content-Type: text/xml; charset=utf-8\r\n"_qs;
-    if (ASoapAction.isEmpty())
+    if (soapAction.isEmpty())
       entetes += u"SOAPAction:"_qs;
-    else if (ASoapAction == u"\"\""_qs)
+    else if (soapAction == u"\"\""_qs)
       entetes += u"SOAPAction: \"\""_qs;
     else
-      entetes += u"SOAPAction: \""_qs + ASoapAction + u'"';
+      entetes += u"SOAPAction: \""_qs + soapAction + u'"';
   }
-  return entetes + u"\r\n"_qs + AEntetes;
+  return entetes + u"\r\n"_qs + entetesParam;
 }
 
-bool TTransportSoapWinHTTP::EstFauteSoap(const QByteArray& AReponse, const QString& ATypeMime, bool ASoap12) {
+bool TTransportSoapWinHTTP::EstFauteSoap(const QByteArray& reponse, const QString& typeMime, bool soap12) {
   try {
-    if (!ATypeMime.contains(u"xml"_qs, Qt::CaseInsensitive)) return false;
+    if (!typeMime.contains(u"xml"_qs, Qt::CaseInsensitive)) return false;
     TDocumentDom document;
-    if (!TDocumentDom::ChargerOctets(AReponse, document)) return false;
-    const QString espace = QString::fromUtf16(ASoap12 ? kEspaceNomsSoap12 : kEspaceNomsSoap11);
+    if (!TDocumentDom::ChargerOctets(reponse, document)) return false;
+    const QString espace = QString::fromUtf16(soap12 ? kEspaceNomsSoap12 : kEspaceNomsSoap11);
     if (!document.setProperty(u"SelectionNamespaces"_qs, u"xmlns:soap=\""_qs + espace + u'"')) return false;
     TNoeudDom faute;
     return document.selectSingleNode(u"//soap:Fault"_qs, faute) && faute;
@@ -72,8 +72,8 @@ bool TTransportSoapWinHTTP::EstFauteSoap(const QByteArray& AReponse, const QStri
   }
 }
 
-QByteArray TTransportSoapWinHTTP::Envoyer(const QByteArray& ARequete) {
-  const QByteArray donnees = FPatcheur ? FPatcheur->PatcherRequete(ARequete) : ARequete;
+QByteArray TTransportSoapWinHTTP::Envoyer(const QByteArray& requeteParam) {
+  const QByteArray donnees = FPatcheur ? FPatcheur->PatcherRequete(requeteParam) : requeteParam;
   const bool soap12 = FOptions & wnoSoap12;
   TClientHttp client(FSession, FUrl.NomServeur, FUrl.PortTcp);
   TRequeteHttp requete(&client, FAttente.get(), u"POST"_qs, FUrl.ParamUrl + FUrl.ExtraInfo, FUrl.Https, false,
@@ -94,33 +94,33 @@ QByteArray TTransportSoapWinHTTP::Envoyer(const QByteArray& ARequete) {
   return FPatcheur->PatcherReponse(requete.FReponse);
 }
 
-void TTransportSoapWinHTTP::Executer(const QString& ADonnees, QIODevice* AReponse) {
-  const QByteArray reponse = Envoyer(ADonnees.toUtf8());
-  if (!reponse.isEmpty()) AReponse->write(reponse);
+void TTransportSoapWinHTTP::Executer(const QString& donnees, QIODevice* reponseParam) {
+  const QByteArray reponse = Envoyer(donnees.toUtf8());
+  if (!reponse.isEmpty()) reponseParam->write(reponse);
 }
 
-void TTransportSoapWinHTTP::AvantExecution(const QString& ASoapAction) {
-  FSoapAction = FPatcheur ? FPatcheur->PatcherSoapAction(ASoapAction) : ASoapAction;
+void TTransportSoapWinHTTP::AvantExecution(const QString& soapAction) {
+  FSoapAction = FPatcheur ? FPatcheur->PatcherSoapAction(soapAction) : soapAction;
 }
 
-void TTransportSoapWinHTTP::ExecuterFlux(QIODevice* ARequete, QIODevice* AReponse) {
-  AReponse->write(ExecuterFluxEnMemoire(ARequete));
+void TTransportSoapWinHTTP::ExecuterFlux(QIODevice* requete, QIODevice* reponse) {
+  reponse->write(ExecuterFluxEnMemoire(requete));
 }
 
-QByteArray TTransportSoapWinHTTP::ExecuterFluxEnMemoire(QIODevice* ARequete) {
-  ARequete->seek(0);
-  return Envoyer(ARequete->readAll());
+QByteArray TTransportSoapWinHTTP::ExecuterFluxEnMemoire(QIODevice* requete) {
+  requete->seek(0);
+  return Envoyer(requete->readAll());
 }
 
-void TFabriqueInvocateursSoapWinHttp::Creer(const TGUID& AIID, const QString& AUrl, TSessionClientsHttp* ASession,
-                                            IAttente* AAttente, const TypeDelaisSoap& ADelais, const QString& AEntetes,
-                                            uint32_t AOptions, ICertificat* ACertificat, bool ADesactiverCookies,
-                                            IPatcheurAppelSoap* APatcheur, void** AInterface) {
-  *AInterface = nullptr;
+void TFabriqueInvocateursSoapWinHttp::Creer(const TGUID& iid, const QString& url, TSessionClientsHttp* session,
+                                            IAttente* attente, const TypeDelaisSoap& delais, const QString& entetes,
+                                            uint32_t options, ICertificat* certificat, bool desactiverCookies,
+                                            IPatcheurAppelSoap* patcheur, void** interface) {
+  *interface = nullptr;
   const IPtr<TTransportSoapWinHTTP> transport(::orvane::Creer<TTransportSoapWinHTTP>(
-      AUrl, ASession, AAttente, AEntetes, ACertificat, ADesactiverCookies, APatcheur, ADelais));
-  transport->SetOptions(AOptions);
-  *AInterface = AsInterface(static_cast<INoeudWebSoap*>(transport.get()), AIID);
+      url, session, attente, entetes, certificat, desactiverCookies, patcheur, delais));
+  transport->SetOptions(options);
+  *interface = AsInterface(static_cast<INoeudWebSoap*>(transport.get()), iid);
 }
 
 }  // namespace orvane

@@ -44,16 +44,16 @@ enum TypeOptionNoeudWebSoap : uint32_t {
 class IPatcheurAppelSoap : public virtual IInterface {
  public:
   OV_INTERFACE(IPatcheurAppelSoap, IInterface, "{A94A79A8-B923-4789-9D2F-F5A98C3A0CDE}")
-  virtual QByteArray PatcherRequete(const QByteArray& ARequete) = 0;
+  virtual QByteArray PatcherRequete(const QByteArray& requete) = 0;
   // Never called for an empty response.
-  virtual QByteArray PatcherReponse(const QByteArray& AReponse) = 0;
-  virtual QString PatcherSoapAction(const QString& ASoapAction) = 0;
+  virtual QByteArray PatcherReponse(const QByteArray& reponse) = 0;
+  virtual QString PatcherSoapAction(const QString& soapAction) = 0;
 };
 
 // An error reply that is no SOAP fault: its status and its body as message.
 class EExceptionSoapWinhttp : public Exception {
  public:
-  EExceptionSoapWinhttp(const QString& AMessage, int32_t ACodeHttp) : Exception(AMessage), FCodeHttp(ACodeHttp) {}
+  EExceptionSoapWinhttp(const QString& message, int32_t codeHttp) : Exception(message), FCodeHttp(codeHttp) {}
   const char* ClassName() const noexcept override { return "EExceptionSoapWinhttp"; }
   [[noreturn]] void Relever() const override { throw *this; }
 
@@ -64,18 +64,18 @@ class EExceptionSoapWinhttp : public Exception {
 class INoeudWebSoap : public virtual IInterface {
  public:
   OV_INTERFACE(INoeudWebSoap, IInterface, "{5132AF3E-BDB0-4FD6-B96F-E243E6C13DC2}")
-  // Sends the text in UTF-8; a non-empty response is written to AReponse.
-  virtual void Executer(const QString& ADonnees, QIODevice* AReponse) = 0;
+  // Sends the text in UTF-8; a non-empty response is written to reponse.
+  virtual void Executer(const QString& donnees, QIODevice* reponse) = 0;
   // Before each call: the call's SOAP action (the patcher may replace it).
-  virtual void AvantExecution(const QString& ASoapAction) = 0;
+  virtual void AvantExecution(const QString& soapAction) = 0;
   // Sends the whole stream, read from its start.
-  virtual void ExecuterFlux(QIODevice* ARequete, QIODevice* AReponse) = 0;
+  virtual void ExecuterFlux(QIODevice* requete, QIODevice* reponse) = 0;
   // The same, the response returned.
-  virtual QByteArray ExecuterFluxEnMemoire(QIODevice* ARequete) = 0;
+  virtual QByteArray ExecuterFluxEnMemoire(QIODevice* requete) = 0;
   virtual QString GetMimeBoundary() = 0;
-  virtual void SetMimeBoundary(const QString& AValeur) = 0;
+  virtual void SetMimeBoundary(const QString& valeur) = 0;
   virtual uint32_t GetOptions() = 0;
-  virtual void SetOptions(uint32_t AOptions) = 0;
+  virtual void SetOptions(uint32_t options) = 0;
 };
 
 // The time-outs of a transport, in milliseconds.
@@ -91,33 +91,33 @@ class TTransportSoapWinHTTP : public TObjetInterfacable, public INoeudWebSoap {
   // The longest reply read: a call's whole answer, files included.
   static constexpr qsizetype kTailleMaxReponse = kTailleMaxReponseHttp;
 
-  // Splits AUrl at once (raises as TypeUrlDecomposee does). The session
+  // Splits url at once (raises as TypeUrlDecomposee does). The session
   // (not owned) outlives the transport; the certificate and the patcher
   // may be null.
-  TTransportSoapWinHTTP(const QString& AUrl, TSessionClientsHttp* ASession, IAttente* AAttente, const QString& AEntetes,
-                        ICertificat* ACertificat, bool ADesactiverCookies, IPatcheurAppelSoap* APatcheur,
-                        const TypeDelaisSoap& ADelais);
+  TTransportSoapWinHTTP(const QString& url, TSessionClientsHttp* session, IAttente* attente, const QString& entetes,
+                        ICertificat* certificat, bool desactiverCookies, IPatcheurAppelSoap* patcheur,
+                        const TypeDelaisSoap& delais);
 
-  void Executer(const QString& ADonnees, QIODevice* AReponse) override;
-  void AvantExecution(const QString& ASoapAction) override;
-  void ExecuterFlux(QIODevice* ARequete, QIODevice* AReponse) override;
-  QByteArray ExecuterFluxEnMemoire(QIODevice* ARequete) override;
+  void Executer(const QString& donnees, QIODevice* reponseParam) override;
+  void AvantExecution(const QString& soapAction) override;
+  void ExecuterFlux(QIODevice* requete, QIODevice* reponse) override;
+  QByteArray ExecuterFluxEnMemoire(QIODevice* requete) override;
   QString GetMimeBoundary() override { return FMimeBoundary; }
-  void SetMimeBoundary(const QString& AValeur) override { FMimeBoundary = AValeur; }
+  void SetMimeBoundary(const QString& valeur) override { FMimeBoundary = valeur; }
   uint32_t GetOptions() override { return FOptions; }
-  void SetOptions(uint32_t AOptions) override { FOptions = AOptions; }
+  void SetOptions(uint32_t options) override { FOptions = options; }
 
   // The header lines of a call: content type, SOAPAction (1.1), extra lines.
-  static QString EntetesAppel(bool ASoap12, const QString& ASoapAction, const QString& AEntetes);
+  static QString EntetesAppel(bool soap12, const QString& soapAction, const QString& entetesParam);
   // The reply is a SOAP fault of the version: an XML content type and a
   // "//soap:Fault" element; any failure of the test answers false.
-  static bool EstFauteSoap(const QByteArray& AReponse, const QString& ATypeMime, bool ASoap12);
+  static bool EstFauteSoap(const QByteArray& reponse, const QString& typeMime, bool soap12);
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
-  QByteArray Envoyer(const QByteArray& ARequete);
+  QByteArray Envoyer(const QByteArray& requeteParam);
 
   TSessionClientsHttp* FSession;
   IPtr<IAttente> FAttente;
@@ -134,12 +134,12 @@ class TTransportSoapWinHTTP : public TObjetInterfacable, public INoeudWebSoap {
 
 class TFabriqueInvocateursSoapWinHttp {
  public:
-  // Makes the transport of the service at AUrl and gives its interface
-  // AIID in AInterface (counted); raises EIntfCastError "Interface non
-  // supportée" when it has none. AOptions: the web node's options.
-  static void Creer(const TGUID& AIID, const QString& AUrl, TSessionClientsHttp* ASession, IAttente* AAttente,
-                    const TypeDelaisSoap& ADelais, const QString& AEntetes, uint32_t AOptions, ICertificat* ACertificat,
-                    bool ADesactiverCookies, IPatcheurAppelSoap* APatcheur, void** AInterface);
+  // Makes the transport of the service at url and gives its interface
+  // iid in interface (counted); raises EIntfCastError "Interface non
+  // supportée" when it has none. options: the web node's options.
+  static void Creer(const TGUID& iid, const QString& url, TSessionClientsHttp* session, IAttente* attente,
+                    const TypeDelaisSoap& delais, const QString& entetes, uint32_t options, ICertificat* certificat,
+                    bool desactiverCookies, IPatcheurAppelSoap* patcheur, void** interface);
 };
 
 }  // namespace orvane

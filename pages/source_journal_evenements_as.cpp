@@ -7,8 +7,8 @@
 
 namespace orvane {
 
-TSourceJournalEvenementsAS::TSourceJournalEvenementsAS(TGestionServeurAdministre* AServeur, int32_t AMasque)
-    : TObjetInterfacable(true), FServeur(AServeur), FMasque(AMasque) {
+TSourceJournalEvenementsAS::TSourceJournalEvenementsAS(TGestionServeurAdministre* serveur, int32_t masque)
+    : TObjetInterfacable(true), FServeur(serveur), FMasque(masque) {
   FSource = Creer<TSourceJournalServiceServeur>([this]() -> TListeProxiesServicesInvocables* {
     FInterlocuteur = FServeur ? FServeur->GetInterlocuteur(FMasque) : nullptr;
     return FInterlocuteur ? FInterlocuteur->GetListeProxies() : nullptr;
@@ -31,12 +31,12 @@ TDocumentDom TSourceJournalEvenementsAS::Demander(F demande) {
   }
 }
 
-TDocumentDom TSourceJournalEvenementsAS::JournalEvenements(const QStringList& ACategories, int32_t AIndiceJournal) {
-  return Demander([&] { return FSource->JournalEvenements(ACategories, AIndiceJournal); });
+TDocumentDom TSourceJournalEvenementsAS::JournalEvenements(const QStringList& categories, int32_t indiceJournal) {
+  return Demander([&] { return FSource->JournalEvenements(categories, indiceJournal); });
 }
 
-TDocumentDom TSourceJournalEvenementsAS::ExtractionJournal(const TypeTableauChampsDescripteur& ADescripteur) {
-  return Demander([&] { return FSource->ExtractionJournal(ADescripteur); });
+TDocumentDom TSourceJournalEvenementsAS::ExtractionJournal(const TypeTableauChampsDescripteur& descripteur) {
+  return Demander([&] { return FSource->ExtractionJournal(descripteur); });
 }
 
 void TSourceJournalEvenementsAS::Actualiser() {
@@ -49,11 +49,11 @@ std::optional<bool> TSourceJournalEvenementsAS::LireConfigRapportErreur() {
   return service->GetConfigRapportErreur();
 }
 
-bool TSourceJournalEvenementsAS::EcrireConfigRapportErreur(bool AActiveAuto) {
+bool TSourceJournalEvenementsAS::EcrireConfigRapportErreur(bool activeAuto) {
   try {
     IPtr<IServiceAdministrationApplicatifServeur> service;
     if (!FServeur || !FServeur->TryGetService(service)) return false;
-    service->SetConfigRapportErreur(AActiveAuto);
+    service->SetConfigRapportErreur(activeAuto);
     return true;
   } catch (const std::exception&) {
     AfficherInformation(SConnexionInterrompue.Charger(), QString());

@@ -39,28 +39,26 @@ class TSourceJournalEvenementsAS : public TObjetInterfacable, public ISourceJour
  public:
   // Holds the server without counting it (it outlives its pages). Frees
   // itself at its last release.
-  TSourceJournalEvenementsAS(TGestionServeurAdministre* AServeur, int32_t AMasque);
+  TSourceJournalEvenementsAS(TGestionServeurAdministre* serveur, int32_t masque);
 
   // Through the interlocutor whose kinds share a bit with the mask; no
   // document without it or without its journal service. The error of a
   // call that raises is kept (ErreurSource) and raised again.
-  TDocumentDom JournalEvenements(const QStringList& ACategories, int32_t AIndiceJournal) override;
-  TDocumentDom ExtractionJournal(const TypeTableauChampsDescripteur& ADescripteur) override;
+  TDocumentDom JournalEvenements(const QStringList& categories, int32_t indiceJournal) override;
+  TDocumentDom ExtractionJournal(const TypeTableauChampsDescripteur& descripteur) override;
   // The error of the last call when it raised; empty otherwise.
   const QString& ErreurSource() const { return FErreurSource; }
 
   // The refresh of the server's refresh service: the page's.
   void Actualiser() override;
-  void SetSurActualisation(std::function<void()> ASurActualisation) {
-    FSurActualisation = std::move(ASurActualisation);
-  }
+  void SetSurActualisation(std::function<void()> surActualisation) { FSurActualisation = std::move(surActualisation); }
 
   // The server's setting; nothing when the server does not offer its
   // administration service.
   std::optional<bool> LireConfigRapportErreur();
   // Sends the setting; any error shows "Connexion interrompue" as
   // information. False when the setting was not sent.
-  bool EcrireConfigRapportErreur(bool AActiveAuto);
+  bool EcrireConfigRapportErreur(bool activeAuto);
 
   int32_t Masque() const { return FMasque; }
   TGestionServeurAdministre* Serveur() const { return FServeur; }

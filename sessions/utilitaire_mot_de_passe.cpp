@@ -62,72 +62,70 @@ QString Document(const std::vector<LigneContrainte>& lignes, bool avecCoches, in
 
 }  // namespace
 
-TypesPwdChar TUtilitaireMotDePasse::TypesObligatoires(TypeOptionsGenerationMotDePasse AOptions) {
+TypesPwdChar TUtilitaireMotDePasse::TypesObligatoires(TypeOptionsGenerationMotDePasse options) {
   TypesPwdChar obligatoires;
-  if (AOptions.Contient(Option::OGMDP_AvecAuMoinsUnChiffre)) obligatoires.Inclure(tcNum);
-  if (AOptions.Contient(Option::OGMDP_AvecAuMoinsUneLettre)) obligatoires.Inclure(tcLet);
-  if (AOptions.Contient(Option::OGMDP_AvecAuMoinsUnCaractereSpecial)) obligatoires.Inclure(tcSpe);
-  if (AOptions.Contient(Option::OGMDP_AvecMelangeMinusculeMajuscule)) {
+  if (options.Contient(Option::OGMDP_AvecAuMoinsUnChiffre)) obligatoires.Inclure(tcNum);
+  if (options.Contient(Option::OGMDP_AvecAuMoinsUneLettre)) obligatoires.Inclure(tcLet);
+  if (options.Contient(Option::OGMDP_AvecAuMoinsUnCaractereSpecial)) obligatoires.Inclure(tcSpe);
+  if (options.Contient(Option::OGMDP_AvecMelangeMinusculeMajuscule)) {
     obligatoires.Inclure(tcMin);
     obligatoires.Inclure(tcMaj);
   }
   return obligatoires;
 }
 
-bool TUtilitaireMotDePasse::VerifContrainte(int32_t ATailleMinMotDePasse,
-                                            TypeOptionsGenerationMotDePasse AOptionsGenerationMotDePasse,
-                                            const QString& AMotDePasse, const QStringList& AChainesInterdites,
-                                            bool AInterdireMDPIdentique, bool AMotDePasseIdentique,
-                                            TypesPwdChar& AErrTypesManquants, bool& AErrTropCourt,
-                                            bool& AErrRepetitions, bool& AErrChaines) {
-  const std::set<QString> triees(AChainesInterdites.begin(), AChainesInterdites.end());
+bool TUtilitaireMotDePasse::VerifContrainte(int32_t tailleMinMotDePasse,
+                                            TypeOptionsGenerationMotDePasse optionsGenerationMotDePasse,
+                                            const QString& motDePasse, const QStringList& chainesInterdites,
+                                            bool interdireMDPIdentique, bool motDePasseIdentique,
+                                            TypesPwdChar& errTypesManquants, bool& errTropCourt, bool& errRepetitions,
+                                            bool& errChaines) {
+  const std::set<QString> triees(chainesInterdites.begin(), chainesInterdites.end());
   const QStringList interdites(triees.begin(), triees.end());
   const bool chaineValide = TCustomCodage::VerifierString(
-      AMotDePasse, ATailleMinMotDePasse, false, TypesObligatoires(AOptionsGenerationMotDePasse), interdites,
-      OccurencesSansLimite, AErrTypesManquants, AErrTropCourt, AErrRepetitions, AErrChaines);
-  return chaineValide && !(AInterdireMDPIdentique && AMotDePasseIdentique);
+      motDePasse, tailleMinMotDePasse, false, TypesObligatoires(optionsGenerationMotDePasse), interdites,
+      OccurencesSansLimite, errTypesManquants, errTropCourt, errRepetitions, errChaines);
+  return chaineValide && !(interdireMDPIdentique && motDePasseIdentique);
 }
 
-QString TUtilitaireMotDePasse::DocumentContraintes(int32_t ATailleMinMotDePasse,
-                                                   TypeOptionsGenerationMotDePasse AOptions,
-                                                   bool AChaineInterditesPresente, bool AInterdireMDPIdentique) {
+QString TUtilitaireMotDePasse::DocumentContraintes(int32_t tailleMinMotDePasse, TypeOptionsGenerationMotDePasse options,
+                                                   bool chaineInterditesPresente, bool interdireMDPIdentique) {
   std::vector<LigneContrainte> lignes;
-  if (ATailleMinMotDePasse > 0) lignes.push_back({TLigneAAfficher::Taille, true});
-  AjouterLignesOptions(lignes, AOptions, TypesPwdChar());
-  if (AChaineInterditesPresente) lignes.push_back({TLigneAAfficher::Login, true});
-  if (AInterdireMDPIdentique) lignes.push_back({TLigneAAfficher::NouveauMDP, true});
-  return Document(lignes, false, ATailleMinMotDePasse);
+  if (tailleMinMotDePasse > 0) lignes.push_back({TLigneAAfficher::Taille, true});
+  AjouterLignesOptions(lignes, options, TypesPwdChar());
+  if (chaineInterditesPresente) lignes.push_back({TLigneAAfficher::Login, true});
+  if (interdireMDPIdentique) lignes.push_back({TLigneAAfficher::NouveauMDP, true});
+  return Document(lignes, false, tailleMinMotDePasse);
 }
 
-QString TUtilitaireMotDePasse::DocumentContraintesCoches(int32_t ATailleMinMotDePasse,
-                                                         TypeOptionsGenerationMotDePasse AOptions, bool AChainesPassees,
-                                                         bool AInterdireMDPIdentique,
-                                                         const TypeErreursMotDePasse& AErreurs) {
+QString TUtilitaireMotDePasse::DocumentContraintesCoches(int32_t tailleMinMotDePasse,
+                                                         TypeOptionsGenerationMotDePasse options, bool chainesPassees,
+                                                         bool interdireMDPIdentique,
+                                                         const TypeErreursMotDePasse& erreurs) {
   std::vector<LigneContrainte> lignes;
-  if (ATailleMinMotDePasse != 0) lignes.push_back({TLigneAAfficher::Taille, !AErreurs.TropCourt});
-  AjouterLignesOptions(lignes, AOptions, AErreurs.TypesManquants);
-  if (AChainesPassees) lignes.push_back({TLigneAAfficher::Login, !AErreurs.Chaines});
-  if (AInterdireMDPIdentique) lignes.push_back({TLigneAAfficher::NouveauMDP, !AErreurs.Identique});
-  return Document(lignes, true, ATailleMinMotDePasse);
+  if (tailleMinMotDePasse != 0) lignes.push_back({TLigneAAfficher::Taille, !erreurs.TropCourt});
+  AjouterLignesOptions(lignes, options, erreurs.TypesManquants);
+  if (chainesPassees) lignes.push_back({TLigneAAfficher::Login, !erreurs.Chaines});
+  if (interdireMDPIdentique) lignes.push_back({TLigneAAfficher::NouveauMDP, !erreurs.Identique});
+  return Document(lignes, true, tailleMinMotDePasse);
 }
 
-bool TUtilitaireMotDePasse::VerifContraintesDocument(int32_t ATailleMinMotDePasse,
-                                                     TypeOptionsGenerationMotDePasse AOptions,
-                                                     const QString& AMotDePasse, const QStringList& AChainesInterdites,
-                                                     bool AInterdireMDPIdentique, bool AMotDePasseIdentique,
-                                                     QString& ADocument) {
+bool TUtilitaireMotDePasse::VerifContraintesDocument(int32_t tailleMinMotDePasse,
+                                                     TypeOptionsGenerationMotDePasse options, const QString& motDePasse,
+                                                     const QStringList& chainesInterdites, bool interdireMDPIdentique,
+                                                     bool motDePasseIdentique, QString& document) {
   TypeErreursMotDePasse erreurs;
-  erreurs.Identique = AMotDePasseIdentique;
-  const bool resultat = VerifContrainte(ATailleMinMotDePasse, AOptions, AMotDePasse, AChainesInterdites,
-                                        AInterdireMDPIdentique, AMotDePasseIdentique, erreurs.TypesManquants,
+  erreurs.Identique = motDePasseIdentique;
+  const bool resultat = VerifContrainte(tailleMinMotDePasse, options, motDePasse, chainesInterdites,
+                                        interdireMDPIdentique, motDePasseIdentique, erreurs.TypesManquants,
                                         erreurs.TropCourt, erreurs.Repetitions, erreurs.Chaines);
-  ADocument = DocumentContraintesCoches(ATailleMinMotDePasse, AOptions, !AChainesInterdites.isEmpty(),
-                                        AInterdireMDPIdentique, erreurs);
+  document = DocumentContraintesCoches(tailleMinMotDePasse, options, !chainesInterdites.isEmpty(),
+                                       interdireMDPIdentique, erreurs);
   return resultat;
 }
 
-QString AdresseLienPolitiqueMdP(IInformationApplication* AInfosApplication) {
-  return UrlRedirectionPage(AInfosApplication, u"comment-renforcer-securite"_qs, SLangueLienPolitiqueMdP.Charger(),
+QString AdresseLienPolitiqueMdP(IInformationApplication* infosApplication) {
+  return UrlRedirectionPage(infosApplication, u"comment-renforcer-securite"_qs, SLangueLienPolitiqueMdP.Charger(),
                             u"clientlourd"_qs) +
          u"&type=LienDocProduit"_qs;
 }

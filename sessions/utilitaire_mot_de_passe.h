@@ -58,37 +58,36 @@ class TUtilitaireMotDePasse : public TClasseNonInstanciable {
   // units; 0 or less never fails), the classes the options require (option 4
   // requires none; only unaccented ASCII letters are letters), none of the
   // forbidden texts equal to it ignoring case (equality, not containment),
-  // and, when AInterdireMDPIdentique, AMotDePasseIdentique false. The out
-  // values say which rules failed; AErrRepetitions is always false.
-  static bool VerifContrainte(int32_t ATailleMinMotDePasse,
-                              TypeOptionsGenerationMotDePasse AOptionsGenerationMotDePasse, const QString& AMotDePasse,
-                              const QStringList& AChainesInterdites, bool AInterdireMDPIdentique,
-                              bool AMotDePasseIdentique, TypesPwdChar& AErrTypesManquants, bool& AErrTropCourt,
-                              bool& AErrRepetitions, bool& AErrChaines);
+  // and, when interdireMDPIdentique, motDePasseIdentique false. The out
+  // values say which rules failed; errRepetitions is always false.
+  static bool VerifContrainte(int32_t tailleMinMotDePasse, TypeOptionsGenerationMotDePasse optionsGenerationMotDePasse,
+                              const QString& motDePasse, const QStringList& chainesInterdites,
+                              bool interdireMDPIdentique, bool motDePasseIdentique, TypesPwdChar& errTypesManquants,
+                              bool& errTropCourt, bool& errRepetitions, bool& errChaines);
 
   // The classes the options require.
-  static TypesPwdChar TypesObligatoires(TypeOptionsGenerationMotDePasse AOptions);
+  static TypesPwdChar TypesObligatoires(TypeOptionsGenerationMotDePasse options);
 
   // The check-list without marks: the lines of the policy.
-  static QString DocumentContraintes(int32_t ATailleMinMotDePasse, TypeOptionsGenerationMotDePasse AOptions,
-                                     bool AChaineInterditesPresente, bool AInterdireMDPIdentique);
+  static QString DocumentContraintes(int32_t tailleMinMotDePasse, TypeOptionsGenerationMotDePasse options,
+                                     bool chaineInterditesPresente, bool interdireMDPIdentique);
   // The check-list with marks after a check: each line shown with a green
   // tick ("CocheVerte") when met, a red cross ("CocheCroixRouge") when not.
-  // AChainesPassees: forbidden texts were given to the check.
-  static QString DocumentContraintesCoches(int32_t ATailleMinMotDePasse, TypeOptionsGenerationMotDePasse AOptions,
-                                           bool AChainesPassees, bool AInterdireMDPIdentique,
-                                           const TypeErreursMotDePasse& AErreurs);
-  // Runs VerifContrainte and gives the check-list with marks in ADocument;
+  // chainesPassees: forbidden texts were given to the check.
+  static QString DocumentContraintesCoches(int32_t tailleMinMotDePasse, TypeOptionsGenerationMotDePasse options,
+                                           bool chainesPassees, bool interdireMDPIdentique,
+                                           const TypeErreursMotDePasse& erreurs);
+  // Runs VerifContrainte and gives the check-list with marks in document;
   // answers the check's result.
-  static bool VerifContraintesDocument(int32_t ATailleMinMotDePasse, TypeOptionsGenerationMotDePasse AOptions,
-                                       const QString& AMotDePasse, const QStringList& AChainesInterdites,
-                                       bool AInterdireMDPIdentique, bool AMotDePasseIdentique, QString& ADocument);
+  static bool VerifContraintesDocument(int32_t tailleMinMotDePasse, TypeOptionsGenerationMotDePasse options,
+                                       const QString& motDePasse, const QStringList& chainesInterdites,
+                                       bool interdireMDPIdentique, bool motDePasseIdentique, QString& document);
 };
 
 // The address of the maker's advice page on secure passwords for the
 // application: its redirection page "comment-renforcer-securite" in the
 // language of the translatable text "fr", flag "clientlourd", then
 // "&type=LienDocProduit".
-QString AdresseLienPolitiqueMdP(IInformationApplication* AInfosApplication);
+QString AdresseLienPolitiqueMdP(IInformationApplication* infosApplication);
 
 }  // namespace orvane

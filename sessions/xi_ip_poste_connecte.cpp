@@ -31,8 +31,8 @@ TXiIPPosteConnecte::TXiIPPosteConnecte()
       FParEtat(CreerOrdre(false, &ComparerParEtat)),
       FParSuspensions(CreerOrdre(false, &ComparerParSuspensions)) {}
 
-TIndexComparaison<TypeIPPosteConnecte>* TXiIPPosteConnecte::ComparaisonSelonTri(int32_t AGenreTri) const {
-  switch (AGenreTri) {
+TIndexComparaison<TypeIPPosteConnecte>* TXiIPPosteConnecte::ComparaisonSelonTri(int32_t genreTri) const {
+  switch (genreTri) {
     case tpcHeure: return FParHeure;
     case tpcAdresse: return FParAdresse;
     case tpcEtat: return FParEtat;

@@ -40,7 +40,7 @@ class TXiIPPosteConnecte : public TXi<TypeIPPosteConnecte> {
   TXiIPPosteConnecte();
 
   // The index of a sort kind (1 to 4); none for any other value.
-  TIndexComparaison<TypeIPPosteConnecte>* ComparaisonSelonTri(int32_t AGenreTri) const;
+  TIndexComparaison<TypeIPPosteConnecte>* ComparaisonSelonTri(int32_t genreTri) const;
 
   TIndexComparaison<TypeIPPosteConnecte>* ParHeure() const { return FParHeure; }
   TIndexComparaison<TypeIPPosteConnecte>* ParAdresse() const { return FParAdresse; }

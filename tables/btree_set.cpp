@@ -228,38 +228,38 @@ int32_t Node::GetItems(Cardinal* buffer, int32_t len) const {
   return total;
 }
 
-Cardinal Node::FindNThElement(int32_t N) const {
-  if (N > size || N < 1) return 0;
-  if (isLeaf()) return keys()[N - 1];
-  if (N == size) return GetMax();
+Cardinal Node::FindNThElement(int32_t n) const {
+  if (n > size || n < 1) return 0;
+  if (isLeaf()) return keys()[n - 1];
+  if (n == size) return GetMax();
   for (int32_t i = 0; i <= keysCount; ++i) {
-    if (N == 1) return i == 0 ? GetMin() : keys()[i - 1];
+    if (n == 1) return i == 0 ? GetMin() : keys()[i - 1];
     const Node* c = children[i];
-    if (N <= c->size) return N == c->size ? c->GetMax() : c->FindNThElement(N);
-    N -= c->size;
+    if (n <= c->size) return n == c->size ? c->GetMax() : c->FindNThElement(n);
+    n -= c->size;
   }
   return 0;
 }
 
-LeafNodeRef Node::FindNThRef(int32_t N) {
-  LeafNodeRef ref{this, N - 1, false};
-  if (N > size) {
+LeafNodeRef Node::FindNThRef(int32_t nParam) {
+  LeafNodeRef ref{this, nParam - 1, false};
+  if (nParam > size) {
     ref.node = RightmostLeaf();
-    ref.index = ref.node->size + N - size - 1;
+    ref.index = ref.node->size + nParam - size - 1;
     return ref;
   }
-  if (N < 1) {
+  if (nParam < 1) {
     ref.index = -1;
     return ref;
   }
   ref.found = true;
-  if (N == 1) {
+  if (nParam == 1) {
     ref.node = LeftmostLeaf();
     ref.index = 0;
     return ref;
   }
   PNode n = this;
-  int32_t index = N - 1;
+  int32_t index = nParam - 1;
   while (!n->isLeaf()) {
     if (index + 1 == size) {
       n = n->RightmostLeaf();
@@ -286,10 +286,10 @@ LeafNodeRef Node::FindNThRef(int32_t N) {
   return ref;
 }
 
-LeafNodeRef Node::FindNThRefForInsert(int32_t N, bool isLast) {
+LeafNodeRef Node::FindNThRefForInsert(int32_t n, bool isLast) {
   // Before the first element there is no element N - 1 to follow.
-  if (!isLast || N <= 1) return FindNThRef(N);
-  LeafNodeRef ref = FindNThRef(N - 1);
+  if (!isLast || n <= 1) return FindNThRef(n);
+  LeafNodeRef ref = FindNThRef(n - 1);
   ++ref.index;
   return ref;
 }
@@ -398,9 +398,9 @@ bool BTreeSet::Remove(Cardinal val) {
   return ref.found;
 }
 
-Cardinal BTreeSet::FindNThElement(int32_t N) const { return N < 1 ? 0 : root->FindNThElement(N); }
+Cardinal BTreeSet::FindNThElement(int32_t n) const { return n < 1 ? 0 : root->FindNThElement(n); }
 
-LeafNodeRef BTreeSet::FindNThElementNodeRef(int32_t N) const { return root->FindNThRef(N); }
+LeafNodeRef BTreeSet::FindNThElementNodeRef(int32_t n) const { return root->FindNThRef(n); }
 
 std::vector<Cardinal> BTreeSet::GetItems() const {
   std::vector<Cardinal> items(static_cast<size_t>(Len()));

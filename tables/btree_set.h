@@ -100,13 +100,13 @@ struct Node {
   int32_t GetItems(Cardinal* buffer, int32_t len) const;
   int32_t CopyKeys(Cardinal* buffer, int32_t len) const;
   // The element at 1-based position N of the subtree, 0 when out of range.
-  Cardinal FindNThElement(int32_t N) const;
+  Cardinal FindNThElement(int32_t n) const;
   // On the root: the position of the N-th element; past the end (found
   // false) when N exceeds the count, index -1 when N < 1.
-  LeafNodeRef FindNThRef(int32_t N);
+  LeafNodeRef FindNThRef(int32_t nParam);
   // Where an element inserted at position N goes: after element N - 1 when
   // isLast, else before element N.
-  LeafNodeRef FindNThRefForInsert(int32_t N, bool isLast);
+  LeafNodeRef FindNThRefForInsert(int32_t n, bool isLast);
   // The slot after the last element.
   LeafNodeRef FindLastRefForInsert();
 
@@ -171,9 +171,9 @@ class BTreeSet : public TObject {
   // False when absent.
   bool Remove(Cardinal val);
   // The element at 1-based position N, 0 when out of range.
-  Cardinal FindNThElement(int32_t N) const;
+  Cardinal FindNThElement(int32_t n) const;
   LeafNodeRef FindNodeRef(Cardinal searchVal) const;
-  LeafNodeRef FindNThElementNodeRef(int32_t N) const;
+  LeafNodeRef FindNThElementNodeRef(int32_t n) const;
   std::vector<Cardinal> GetItems() const;
   // Len, as the collections name their count.
   int32_t Count() const { return Len(); }

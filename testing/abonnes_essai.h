@@ -19,9 +19,9 @@ template <class I>
 class TAbonneEssai : public TObjetInterfacable, public I {
  public:
   TAbonneEssai(QString nom, QStringList* journal) : TObjetInterfacable(true), nom_(std::move(nom)), journal_(journal) {}
-  void Signaler(int32_t Valeur) override {
-    journal_->append(nom_ + u':' + QString::number(Valeur));
-    if (action) action(Valeur);
+  void Signaler(int32_t valeur) override {
+    journal_->append(nom_ + u':' + QString::number(valeur));
+    if (action) action(valeur);
   }
   std::function<void(int32_t)> action;
 

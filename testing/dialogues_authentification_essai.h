@@ -41,31 +41,31 @@ class TDialoguesAuthentificationEnregistres : public TObjetInterfacable, public 
  public:
   TDialoguesAuthentificationEnregistres() : TObjetInterfacable(true) {}
 
-  bool SaisirLoginEtMotDePasse(const QString& ATitre, const QString&, const QString& ALoginInitial, QString& ALogin,
-                               QString& AMotDePasse) override {
-    *Sortie << u"identification '"_qs + ALoginInitial + u"'"_qs + (ATitre.isEmpty() ? QString() : u" "_qs + ATitre);
+  bool SaisirLoginEtMotDePasse(const QString& titre, const QString&, const QString& loginInitial, QString& login,
+                               QString& motDePasse) override {
+    *Sortie << u"identification '"_qs + loginInitial + u"'"_qs + (titre.isEmpty() ? QString() : u" "_qs + titre);
     if (Identifications.empty()) {
-      ALogin.clear();
-      AMotDePasse.clear();
+      login.clear();
+      motDePasse.clear();
       return false;
     }
-    ALogin = Identifications.front().Login;
-    AMotDePasse = Identifications.front().MotDePasse;
+    login = Identifications.front().Login;
+    motDePasse = Identifications.front().MotDePasse;
     Identifications.pop_front();
     return true;
   }
-  bool SaisirNouvelUtilisateur(const QString& ATitre, const QString& AExplication, TypeOptionsGenerationMotDePasse,
-                               int32_t ATailleMin, IInformationApplication*, QString& ANom, QString& APrenom,
-                               TypeLoginChiffre& ALogin, TypeMotDePasseChiffre& AMotDePasse) override {
-    *Sortie << u"creation "_qs + ATitre + u" '"_qs + ANom + u"' min "_qs + QString::number(ATailleMin);
-    Explication = AExplication;
+  bool SaisirNouvelUtilisateur(const QString& titre, const QString& explication, TypeOptionsGenerationMotDePasse,
+                               int32_t tailleMin, IInformationApplication*, QString& nom, QString& prenom,
+                               TypeLoginChiffre& login, TypeMotDePasseChiffre& motDePasse) override {
+    *Sortie << u"creation "_qs + titre + u" '"_qs + nom + u"' min "_qs + QString::number(tailleMin);
+    Explication = explication;
     if (Creations.empty()) return false;
     const TypeNouvelUtilisateurEssai u = Creations.front();
     Creations.pop_front();
-    ANom = u.Nom;
-    APrenom = u.Prenom;
-    ALogin = TypeLoginChiffre::Create(u.Login);
-    AMotDePasse = TypeMotDePasseChiffre::Create(u.MotDePasse);
+    nom = u.Nom;
+    prenom = u.Prenom;
+    login = TypeLoginChiffre::Create(u.Login);
+    motDePasse = TypeMotDePasseChiffre::Create(u.MotDePasse);
     return true;
   }
 

@@ -45,17 +45,17 @@ class TSourceEssai : public TObjetInterfacable, public ISourceJournalEvenements 
 
   TSourceEssai() : TObjetInterfacable(true) {}
 
-  TDocumentDom JournalEvenements(const QStringList& ACategories, int32_t AIndiceJournal) override {
-    demandes.push_back(AIndiceJournal);
-    categories = ACategories;
-    if (leve || (leveAPartirDe >= 0 && AIndiceJournal >= leveAPartirDe)) throw Exception(u"source en panne"_qs);
-    if (AIndiceJournal < 0 || AIndiceJournal >= static_cast<int32_t>(journaux.size())) return TDocumentDom();
-    const Journal& j = journaux[static_cast<size_t>(AIndiceJournal)];
-    return Document(TexteJournal(AIndiceJournal, j.evenements, j.suivant));
+  TDocumentDom JournalEvenements(const QStringList& categoriesParam, int32_t indiceJournal) override {
+    demandes.push_back(indiceJournal);
+    categories = categoriesParam;
+    if (leve || (leveAPartirDe >= 0 && indiceJournal >= leveAPartirDe)) throw Exception(u"source en panne"_qs);
+    if (indiceJournal < 0 || indiceJournal >= static_cast<int32_t>(journaux.size())) return TDocumentDom();
+    const Journal& j = journaux[static_cast<size_t>(indiceJournal)];
+    return Document(TexteJournal(indiceJournal, j.evenements, j.suivant));
   }
-  TDocumentDom ExtractionJournal(const TypeTableauChampsDescripteur& ADescripteur) override {
+  TDocumentDom ExtractionJournal(const TypeTableauChampsDescripteur& descripteurParam) override {
     demandes.push_back(-1);
-    descripteur = ADescripteur;
+    descripteur = descripteurParam;
     if (leve) throw Exception(u"source en panne"_qs);
     return Document(extraction);
   }

@@ -29,11 +29,11 @@ class TJournalOperationsEssai : public TObjetInterfacable, public IAdminJournalE
 
   TJournalOperationsEssai() : TObjetInterfacable(true) {}
 
-  void AjouterEvenement(const QStringList& ACategories, int32_t AStatut, const QString& AMessage) override {
-    Evenements.push_back({ACategories, AStatut, AMessage});
+  void AjouterEvenement(const QStringList& categories, int32_t statut, const QString& message) override {
+    Evenements.push_back({categories, statut, message});
   }
-  void AjouterEvenementObjet(const QStringList& ACategories, int32_t AStatut, IEvenementJournal* AEvenement) override {
-    Evenements.push_back({ACategories, AStatut, AEvenement ? AEvenement->TexteEvenement() : QString()});
+  void AjouterEvenementObjet(const QStringList& categories, int32_t statut, IEvenementJournal* evenement) override {
+    Evenements.push_back({categories, statut, evenement ? evenement->TexteEvenement() : QString()});
   }
   void DefinirDecorateur(IDecorateurJournalEvenement*) override {}
   void DefinirExtracteur(IExtracteurJournalEvenement*) override {}
@@ -41,7 +41,7 @@ class TJournalOperationsEssai : public TObjetInterfacable, public IAdminJournalE
   QString GetJournal(const QStringList&, int32_t) override { return QString(); }
   QString GetExtractionJournal(const TypeTableauChampsDescripteur&) override { return QString(); }
   TNoeudDom GetNoeudJournal(const QStringList&, int32_t) override { return TNoeudDom(); }
-  QString EncadrerMarqueur(const QString& AValeur) override { return AValeur; }
+  QString EncadrerMarqueur(const QString& valeur) override { return valeur; }
 
   std::vector<Evenement> Evenements;
 

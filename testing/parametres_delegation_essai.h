@@ -30,10 +30,10 @@ class TAccesseurEspacesEssai : public TObjetInterfacable, public IAccesseurEspac
  public:
   explicit TAccesseurEspacesEssai(const QStringList& noms) : TObjetInterfacable(true), FNoms(noms) {}
 
-  QString GetNomEspace(TypeOrdinalEspace AOrdinal) override { return FNoms.value(AOrdinal); }
-  TypeOrdinalEspace GetOrdinalEspace(const QString& ANom) override {
-    const qsizetype i = FNoms.indexOf(ANom);
-    if (ANom.isEmpty() || i < 0) throw Exception(u"Espace inconnu : "_qs + ANom);
+  QString GetNomEspace(TypeOrdinalEspace ordinal) override { return FNoms.value(ordinal); }
+  TypeOrdinalEspace GetOrdinalEspace(const QString& nom) override {
+    const qsizetype i = FNoms.indexOf(nom);
+    if (nom.isEmpty() || i < 0) throw Exception(u"Espace inconnu : "_qs + nom);
     return static_cast<TypeOrdinalEspace>(i);
   }
 

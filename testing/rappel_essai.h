@@ -20,8 +20,8 @@ namespace orvane::test {
 class TRappelEssai : public TObjetInterfacable, public IEssaiRappel {
  public:
   explicit TRappelEssai(QStringList* journal) : TObjetInterfacable(true), journal_(journal) {}
-  void Etape(int32_t Numero, const QString& Texte) override {
-    journal_->append(QString::number(Numero) + u':' + Texte);
+  void Etape(int32_t numero, const QString& texte) override {
+    journal_->append(QString::number(numero) + u':' + texte);
   }
 
  protected:

@@ -70,12 +70,12 @@ class TServiceOptionsDynamiquesEssai : public TObjetInterfacable, public IServic
     if (enPanne) throw Exception(u"appel en échec"_qs);
     return flux;
   }
-  void SetFluxXML(const QString& AFluxXML, std::span<const QString> AOptionsASauvegarder,
-                  std::span<const QString> AFichiersOptionsASupprimer) override {
+  void SetFluxXML(const QString& fluxXML, std::span<const QString> optionsASauvegarder,
+                  std::span<const QString> fichiersOptionsASupprimer) override {
     ++envois;
-    recu = AFluxXML;
-    aSauvegarder = QStringList(AOptionsASauvegarder.begin(), AOptionsASauvegarder.end());
-    aSupprimer = QStringList(AFichiersOptionsASupprimer.begin(), AFichiersOptionsASupprimer.end());
+    recu = fluxXML;
+    aSauvegarder = QStringList(optionsASauvegarder.begin(), optionsASauvegarder.end());
+    aSupprimer = QStringList(fichiersOptionsASupprimer.begin(), fichiersOptionsASupprimer.end());
   }
 
   QString flux;
@@ -104,17 +104,17 @@ class TServiceJournalEvenementsEssai : public TObjetInterfacable, public IServic
 
   // The scripted text when one is set, else the scripted journal (empty
   // beyond the last one).
-  QString GetJournal(std::span<const QString> ACategories, int32_t AIndiceJournal) override {
-    appels << u"GetJournal(%1, %2)"_qs.arg(QStringList(ACategories.begin(), ACategories.end()).join(u','))
-                  .arg(AIndiceJournal);
+  QString GetJournal(std::span<const QString> categories, int32_t indiceJournal) override {
+    appels << u"GetJournal(%1, %2)"_qs.arg(QStringList(categories.begin(), categories.end()).join(u','))
+                  .arg(indiceJournal);
     if (!texte.isNull()) return texte;
-    if (AIndiceJournal < 0 || AIndiceJournal >= static_cast<int32_t>(journaux.size())) return QString();
-    const Journal& j = journaux[static_cast<size_t>(AIndiceJournal)];
-    return TexteJournal(AIndiceJournal, j.evenements, j.suivant);
+    if (indiceJournal < 0 || indiceJournal >= static_cast<int32_t>(journaux.size())) return QString();
+    const Journal& j = journaux[static_cast<size_t>(indiceJournal)];
+    return TexteJournal(indiceJournal, j.evenements, j.suivant);
   }
-  QString GetExtractionJournal(std::span<const TypeChampDescripteur> ADescripteur) override {
+  QString GetExtractionJournal(std::span<const TypeChampDescripteur> descripteur) override {
     QStringList champs;
-    for (const TypeChampDescripteur& c : ADescripteur) champs << u"%1:%2:%3"_qs.arg(c.Tag).arg(c.Identifiant, c.Valeur);
+    for (const TypeChampDescripteur& c : descripteur) champs << u"%1:%2:%3"_qs.arg(c.Tag).arg(c.Identifiant, c.Valeur);
     appels << u"GetExtractionJournal(%1)"_qs.arg(champs.join(u','));
     return texte;
   }
@@ -149,15 +149,15 @@ class TServicePublicationEssai : public TObjetInterfacable, public IServiceASPub
   static TypeParametresPublication ParametresParDefaut();
 
   TypeParametresPublication GetParametresPublication() override;
-  void SetActiverUDP(bool AActiver) override;
-  void SetPortUDP(uint16_t APortUDP) override;
-  void SetAdresseGroupeMulticastIPV4(const QString& AAdresse) override;
-  void SetPortTCP(uint16_t APortTCP) override;
-  void SetAdresseEcoute(const QString& AAdresseEcoute) override;
+  void SetActiverUDP(bool activer) override;
+  void SetPortUDP(uint16_t portUDP) override;
+  void SetAdresseGroupeMulticastIPV4(const QString& adresseParam) override;
+  void SetPortTCP(uint16_t portTCP) override;
+  void SetAdresseEcoute(const QString& adresseEcoute) override;
   void Reserve6() override;
   void InitialiserParametres() override;
-  void MettreEnService(const TypeContexteActivation& AContexte) override;
-  void ArreterMiseEnService(const TypeContexteDesactivation& AContexte) override;
+  void MettreEnService(const TypeContexteActivation& contexte) override;
+  void ArreterMiseEnService(const TypeContexteDesactivation& contexte) override;
   TypeInfosEtatServeur GetInfosEtatServeur() override;
   void Reserve11() override;
 
@@ -234,32 +234,32 @@ class TServiceFichierBaseEssai : public TObjetInterfacable,
 
   TServiceFichierBaseEssai(std::shared_ptr<const plateforme::TDossierConfine> arbre, TResolution resoudre);
 
-  void GetInfos(TypeInfosBaseChargee& AInfosBaseChargee,
-                TypeInfosDernieresBasesOuvertesAS& AInfosDerniereBaseOuvertes) override;
-  void ChargerBase(const QString& ANomFichier, const QString& ANomFichierEnregistrerSous, bool AModeConversionForcee,
-                   bool AContexteBaseExemple, QString& ATracesDebugNetBase) override;
+  void GetInfos(TypeInfosBaseChargee& infosBaseChargee,
+                TypeInfosDernieresBasesOuvertesAS& infosDerniereBaseOuvertes) override;
+  void ChargerBase(const QString& nomFichier, const QString& nomFichierEnregistrerSous, bool modeConversionForcee,
+                   bool contexteBaseExemple, QString& tracesDebugNetBase) override;
   void FermerBase() override;
   void EnregistrerBase() override;
-  void EnregistrerBaseSous(const QString& ANomFichierBase) override;
+  void EnregistrerBaseSous(const QString& nomFichierBase) override;
   TBytes CreerCopieDeLaBase() override;
-  void SetMaxDernieresBasesOuvertesVisibles(int32_t AMax) override;
-  void DechiffrerArchiveBase(const QString& ANomArchiveChiffree, const QString& ANomBaseDechiffree) override;
+  void SetMaxDernieresBasesOuvertesVisibles(int32_t max) override;
+  void DechiffrerArchiveBase(const QString& nomArchiveChiffree, const QString& nomBaseDechiffree) override;
 
-  void CreerBaseVide(const TypeParametresGrilleNouvelleBase& AParametrage, const QString& ANomFichier) override;
-  TBytes FabriquerArchiveBase(const QString& ANomFichierBase, TypeFichiersAnnexesArchives ATypeFichiersSuppl,
-                              int32_t ANbJoursValiditeBase) override;
-  bool DecompacterArchiveBase(const QString& ANomFichierArchive, const QString& ANomFichierBaseDecompactee,
-                              const QString& AExtensionBase) override;
+  void CreerBaseVide(const TypeParametresGrilleNouvelleBase& parametrage, const QString& nomFichier) override;
+  TBytes FabriquerArchiveBase(const QString& nomFichierBase, TypeFichiersAnnexesArchives typeFichiersSuppl,
+                              int32_t nbJoursValiditeBase) override;
+  bool DecompacterArchiveBase(const QString& nomFichierArchive, const QString& nomFichierBaseDecompactee,
+                              const QString& extensionBase) override;
   QString GetNomEtablissement() override;
   QString GetRneEtablissement() override;
-  void GetInfosAProposBase(QString& ACommentaireBase, TypeVersion& AVersionFichierBase,
-                           TypeProduitOrvane& AProduitFichierBase, QString& AStrTailleFichier,
-                           QString& AStrDateModification, double& ADateModification, TEventsBase& AEventBases,
-                           bool& ADroitDeModifierCommentaire, TypeInfoParametresGrille& AInfoParametresGrille) override;
-  void ModifierCommentaireBase(const QString& ACommentaireBase) override;
+  void GetInfosAProposBase(QString& commentaireBase, TypeVersion& versionFichierBase,
+                           TypeProduitOrvane& produitFichierBase, QString& strTailleFichier,
+                           QString& strDateModification, double& dateModificationParam, TEventsBase& eventBases,
+                           bool& droitDeModifierCommentaire, TypeInfoParametresGrille& infoParametresGrille) override;
+  void ModifierCommentaireBase(const QString& commentaireBase) override;
   TypeTableauDonneesQuantitativesBaseKel GetDonneesQuantitativesBaseKel() override;
-  void FabriquerArchiveBaseLocale(const QString& ANomFichierBase, const QString& ANomFichierArchive,
-                                  TypeFichiersAnnexesArchives ATypeFichiersSuppl) override;
+  void FabriquerArchiveBaseLocale(const QString& nomFichierBase, const QString& nomFichierArchive,
+                                  TypeFichiersAnnexesArchives typeFichiersSuppl) override;
 
   // The reserved slots raise.
   void Reserve1() override;
@@ -268,32 +268,32 @@ class TServiceFichierBaseEssai : public TObjetInterfacable,
   void Reserve4() override { Reserve1(); }
   void Reserve5() override { Reserve1(); }
   QString NomCompletBaseEnMemoire() override;
-  void ChangerBaseServeurEnService(const QString& ANomFichierCompletACharger,
-                                   const QString& ANomFichierSeulOuCompletAEnregistrerSous,
-                                   TypesActionAFaireAvant AFaireAvant) override;
+  void ChangerBaseServeurEnService(const QString& nomFichierCompletACharger,
+                                   const QString& nomFichierSeulOuCompletAEnregistrerSous,
+                                   TypesActionAFaireAvant faireAvant) override;
   // The card of the base in memory: carteEnMemoire (empty without a base).
   QString CarteIdentiteBaseEnMemoire() override;
   // Recorded; the file stays.
-  void SupprimerFichier(const QString& ANomFichierComplet) override;
+  void SupprimerFichier(const QString& nomFichierComplet) override;
   void CreerEtChargerBaseVideServeurEnService(
-      const QString& ANomFichierSeulOuCompletAEnregistrerSous,
-      const TypeParametresGrilleNouvelleBase& AParametresGrilleNouvelleBase) override;
+      const QString& nomFichierSeulOuCompletAEnregistrerSous,
+      const TypeParametresGrilleNouvelleBase& parametresGrilleNouvelleBase) override;
   TypeFichiersAnnexesArchives FichiersAnnexesArchivesPertinentsBaseEnMemoire(
-      TypeFichiersAnnexesArchives AFichiersAnnexesArchive) override;
+      TypeFichiersAnnexesArchives fichiersAnnexesArchive) override;
 
   // The tree's files whose name matches a mask's ("*" and "?", case
   // ignored), in its folder and, with its flag, in the folders below (at
   // most kProfondeurRechercheEssai levels); names sorted within a folder; a
   // file matched by an earlier mask is not listed again; a folder that
   // cannot be listed gives nothing. Dates are the files' last writes.
-  void GetListeBases(std::span<const QString> ATabMasqueFichierComplet, std::span<const uint8_t> ATabAvecSousrepertoire,
-                     TypeTableauNomsFichiers& ATabNomFichierComplet, TypeTableauIndicesMasques& ATabIndiceMasque,
-                     TypeTableauDatesFichiers& ATabDateHeureFichier) override;
+  void GetListeBases(std::span<const QString> tabMasqueFichierComplet, std::span<const uint8_t> tabAvecSousrepertoire,
+                     TypeTableauNomsFichiers& tabNomFichierComplet, TypeTableauIndicesMasques& tabIndiceMasque,
+                     TypeTableauDatesFichiers& tabDateHeureFichier) override;
   // The card is the file's sidecar (its name followed by ".carte", at most
   // 1 MiB); without one, a file that holds something is a base without card
   // (true, no card) and an empty or missing one no base (false).
-  bool GetInfosBase(const QString& ANomFichierCompletSauvegarde, const QString& ANomBaseOriginale,
-                    QString& ACarteIdentite) override;
+  bool GetInfosBase(const QString& nomFichierCompletSauvegarde, const QString& nomBaseOriginale,
+                    QString& carteIdentite) override;
 
   TypeInfosBaseChargee infos;
   // What CarteIdentiteBaseEnMemoire answers while a base is loaded.
@@ -353,21 +353,21 @@ class TServiceAdministrationApplicatifEssai : public TObjetInterfacable,
     if (surStopper) surStopper();
   }
   // Kept and recorded, then surLibelles.
-  void AffecterLibelles(const QString& ANom, const QString& ADescriptif) override {
-    nom = ANom;
-    descriptif = ADescriptif;
-    Noter({{u"methode"_qs, u"AffecterLibelles"_qs}, {u"nom"_qs, ANom}, {u"descriptif"_qs, ADescriptif}});
-    if (surLibelles) surLibelles(ANom, ADescriptif);
+  void AffecterLibelles(const QString& nomParam, const QString& descriptifParam) override {
+    nom = nomParam;
+    descriptif = descriptifParam;
+    Noter({{u"methode"_qs, u"AffecterLibelles"_qs}, {u"nom"_qs, nomParam}, {u"descriptif"_qs, descriptifParam}});
+    if (surLibelles) surLibelles(nomParam, descriptifParam);
   }
   bool GetConfigRapportErreur() override {
     Noter({{u"methode"_qs, u"GetConfigRapportErreur"_qs}});
     return RapportErreurAuto;
   }
   // Recorded; refused with RefusRapportErreur when it is not empty, kept otherwise.
-  void SetConfigRapportErreur(bool ActiveAuto) override {
-    Noter({{u"methode"_qs, u"SetConfigRapportErreur"_qs}, {u"active_auto"_qs, ActiveAuto}});
+  void SetConfigRapportErreur(bool activeAuto) override {
+    Noter({{u"methode"_qs, u"SetConfigRapportErreur"_qs}, {u"active_auto"_qs, activeAuto}});
     if (!RefusRapportErreur.isEmpty()) throw Exception(RefusRapportErreur);
-    RapportErreurAuto = ActiveAuto;
+    RapportErreurAuto = activeAuto;
   }
   void GenererException() override {
     Noter({{u"methode"_qs, u"GenererException"_qs}});
@@ -406,28 +406,28 @@ class TServiceInfosServeurEssai : public TObjetInterfacable, public IServiceInfo
 
   TServiceInfosServeurEssai() : TObjetInterfacable(true) {}
 
-  void GetInfosClientsConnectes(TypeFiltresAffSession AFiltres, bool& AServeurModeExclusif,
-                                TAffUtilisateurConnecteDynArray& ATableau) override {
+  void GetInfosClientsConnectes(TypeFiltresAffSession filtresParam, bool& serveurModeExclusif,
+                                TAffUtilisateurConnecteDynArray& tableau) override {
     ++lectures;
-    filtres = AFiltres;
+    filtres = filtresParam;
     if (enPanne) throw Exception(u"appel en échec"_qs);
-    AServeurModeExclusif = modeExclusif;
-    ATableau = lignes;
+    serveurModeExclusif = modeExclusif;
+    tableau = lignes;
   }
   // Recorded, then the rows of that session removed.
-  void DeconnecterClientConnecte(const TGUID& AIdSessionUtilisateur, TypeModeDeconnexionApplicatif AMode) override {
-    deconnexions.push_back({AIdSessionUtilisateur, AMode});
-    std::erase_if(lignes, [&](const TypeAffUtilisateurConnecte& l) { return l.IdSession == AIdSessionUtilisateur; });
+  void DeconnecterClientConnecte(const TGUID& idSessionUtilisateur, TypeModeDeconnexionApplicatif mode) override {
+    deconnexions.push_back({idSessionUtilisateur, mode});
+    std::erase_if(lignes, [&](const TypeAffUtilisateurConnecte& l) { return l.IdSession == idSessionUtilisateur; });
   }
-  void DemanderInfosClients(const TypeSessionsClients& AClientsSuspects) override {
-    demandesInfos.push_back(AClientsSuspects);
+  void DemanderInfosClients(const TypeSessionsClients& clientsSuspects) override {
+    demandesInfos.push_back(clientsSuspects);
   }
-  void NombreClientsConnectes(int32_t& ANbClients, int32_t& ANbRelais) override {
-    ANbRelais = static_cast<int32_t>(
+  void NombreClientsConnectes(int32_t& nbClients, int32_t& nbRelais) override {
+    nbRelais = static_cast<int32_t>(
         std::count_if(lignes.begin(), lignes.end(), [](const auto& l) { return l.GenreClient == GAI_Relais; }));
-    ANbClients = static_cast<int32_t>(lignes.size()) - ANbRelais;
+    nbClients = static_cast<int32_t>(lignes.size()) - nbRelais;
   }
-  void GetModeExclusifServeur(bool& AServeurModeExclusif) override { AServeurModeExclusif = modeExclusif; }
+  void GetModeExclusifServeur(bool& serveurModeExclusif) override { serveurModeExclusif = modeExclusif; }
   void SetNotifInfosClients(INotifInfosClients*) override { throw Exception(u"non servi par le double"_qs); }
 
   TAffUtilisateurConnecteDynArray lignes;
@@ -517,36 +517,36 @@ class TServiceSecuriteServeurTCPEssai : public TObjetInterfacable, public IServi
     Noter(u"GetNiveauSecurite"_qs);
     return niveau;
   }
-  void GetParametres(int32_t& ANiveauSecurite, bool& AFiltrageDesApplications, bool& AGererParInterdiction,
-                     TypeParametreInterdictionApplication& AInterdictionApplication,
-                     TypeTableauIPBlackListage& AListeIPBlackListage) override {
+  void GetParametres(int32_t& niveauSecurite, bool& filtrageDesApplications, bool& gererParInterdiction,
+                     TypeParametreInterdictionApplication& interdictionApplication,
+                     TypeTableauIPBlackListage& listeIPBlackListage) override {
     Noter(u"GetParametres"_qs);
-    ANiveauSecurite = niveau;
-    AFiltrageDesApplications = filtrage;
-    AGererParInterdiction = parInterdiction;
-    AInterdictionApplication = interdiction;
-    AListeIPBlackListage = entrees;
+    niveauSecurite = niveau;
+    filtrageDesApplications = filtrage;
+    gererParInterdiction = parInterdiction;
+    interdictionApplication = interdiction;
+    listeIPBlackListage = entrees;
   }
   void SetModePasDeBlackListage(bool) override { Noter(u"SetModePasDeBlackListage"_qs); }
   void SetModeBlackListageMachine(bool) override { Noter(u"SetModeBlackListageMachine"_qs); }
-  void SetNiveauSecurite(int32_t ANiveauSecurite) override {
+  void SetNiveauSecurite(int32_t niveauSecurite) override {
     Noter(u"SetNiveauSecurite"_qs);
-    niveau = ANiveauSecurite;
+    niveau = niveauSecurite;
   }
-  void SetOptionsSecurite(bool AFiltrageDesApplications, bool AGererParInterdiction) override {
+  void SetOptionsSecurite(bool filtrageDesApplications, bool gererParInterdiction) override {
     Noter(u"SetOptionsSecurite"_qs);
-    filtrage = AFiltrageDesApplications;
-    parInterdiction = AGererParInterdiction;
+    filtrage = filtrageDesApplications;
+    parInterdiction = gererParInterdiction;
   }
-  void SetInterdictionApplication(const TypeParametreInterdictionApplication& AInterdictionApplication) override {
+  void SetInterdictionApplication(const TypeParametreInterdictionApplication& interdictionApplication) override {
     Noter(u"SetInterdictionApplication"_qs);
-    interdiction = AInterdictionApplication;
+    interdiction = interdictionApplication;
   }
   // Refused with refusListe when it is set; the entries are then unchanged.
-  void SetListeIPBlackListage(const TypeTableauIPBlackListage& AListeIPBlackListage) override {
+  void SetListeIPBlackListage(const TypeTableauIPBlackListage& listeIPBlackListage) override {
     Noter(u"SetListeIPBlackListage"_qs);
     if (!refusListe.isEmpty()) throw Exception(refusListe);
-    entrees = AListeIPBlackListage;
+    entrees = listeIPBlackListage;
   }
   // The workstations are no longer suspended.
   void EffacerBlackList() override {
@@ -588,23 +588,23 @@ class TServiceAdministrationDistanceEssai : public TObjetInterfacable, public IS
     parametres = parametresDefaut;
     liste = listeDefaut;
   }
-  void GetParametresAdministration(TypeParametresAdministrationDistance& AAdministrationDistance,
-                                   TypeListeIPAutorisees& AListeIPAutorisees, QString& AMessage) override {
+  void GetParametresAdministration(TypeParametresAdministrationDistance& administrationDistance,
+                                   TypeListeIPAutorisees& listeIPAutorisees, QString& messageParam) override {
     appels << u"GetParametresAdministration"_qs;
-    AAdministrationDistance = parametres;
-    AListeIPAutorisees = liste;
-    AMessage = message;
+    administrationDistance = parametres;
+    listeIPAutorisees = liste;
+    messageParam = message;
   }
   // Refused with refusParametres when it is set; the settings are then unchanged.
-  void SetParametresAdministration(bool AActiver, const QString& AAdresseEcoute, uint16_t APortTCP) override {
+  void SetParametresAdministration(bool activer, const QString& adresseEcoute, uint16_t portTCP) override {
     appels << u"SetParametresAdministration"_qs;
     if (!refusParametres.isEmpty()) throw Exception(refusParametres);
-    parametres = {AActiver, AAdresseEcoute, APortTCP};
+    parametres = {activer, adresseEcoute, portTCP};
   }
-  void SetListeMasquesIpAutorisees(const TypeListeIPAutorisees& AListeIPAutorisees) override {
+  void SetListeMasquesIpAutorisees(const TypeListeIPAutorisees& listeIPAutorisees) override {
     appels << u"SetListeMasquesIpAutorisees"_qs;
-    listesRecues.push_back(AListeIPAutorisees);
-    liste = AListeIPAutorisees;
+    listesRecues.push_back(listeIPAutorisees);
+    liste = listeIPAutorisees;
   }
 
   TypeParametresAdministrationDistance parametres;
@@ -660,12 +660,12 @@ class TServiceArchivageSauvegardeEssai : public TObjetInterfacable, public IServ
  public:
   TServiceArchivageSauvegardeEssai() : TObjetInterfacable(true) {}
 
-  void GetInfos(TypeParametresArchivage& AParametresArchivage, TypeParametresSauvegarde& AParametresSauvegarde,
-                bool& AContexteSAVBaseClient) override {
+  void GetInfos(TypeParametresArchivage& parametresArchivage, TypeParametresSauvegarde& parametresSauvegarde,
+                bool& contexteSAVBaseClient) override {
     Noter({{u"methode"_qs, u"GetInfos"_qs}});
-    AParametresArchivage = archivage;
-    AParametresSauvegarde = sauvegarde;
-    AContexteSAVBaseClient = contexteSAV;
+    parametresArchivage = archivage;
+    parametresSauvegarde = sauvegarde;
+    contexteSAVBaseClient = contexteSAV;
   }
   QString VerifierRepertoireArchivage() override {
     Noter({{u"methode"_qs, u"VerifierRepertoireArchivage"_qs}});
@@ -683,28 +683,28 @@ class TServiceArchivageSauvegardeEssai : public TObjetInterfacable, public IServ
     Noter({{u"methode"_qs, u"RepertoireSauvegardeOK"_qs}});
     return repertoireSauvegardeOK;
   }
-  void Initialiser(bool ARAJDateArchivage) override {
-    Noter({{u"methode"_qs, u"Initialiser"_qs}, {u"raj_date"_qs, ARAJDateArchivage}});
+  void Initialiser(bool rajDateArchivage) override {
+    Noter({{u"methode"_qs, u"Initialiser"_qs}, {u"raj_date"_qs, rajDateArchivage}});
     archivage = archivageDefaut;
     sauvegarde = sauvegardeDefaut;
   }
-  void InitialiserArchivage(bool ARAJDateArchivage) override {
-    Noter({{u"methode"_qs, u"InitialiserArchivage"_qs}, {u"raj_date"_qs, ARAJDateArchivage}});
+  void InitialiserArchivage(bool rajDateArchivage) override {
+    Noter({{u"methode"_qs, u"InitialiserArchivage"_qs}, {u"raj_date"_qs, rajDateArchivage}});
     archivage = archivageDefaut;
   }
   void InitialiserSauvegarde() override {
     Noter({{u"methode"_qs, u"InitialiserSauvegarde"_qs}});
     sauvegarde = sauvegardeDefaut;
   }
-  void ModifierParametresArchivage(const TypeParametresArchivage& AParametres) override {
+  void ModifierParametresArchivage(const TypeParametresArchivage& parametres) override {
     Noter({{u"methode"_qs, u"ModifierParametresArchivage"_qs},
-           {u"parametres"_qs, JsonParametresArchivageEssai(AParametres)}});
-    archivage = AParametres;
+           {u"parametres"_qs, JsonParametresArchivageEssai(parametres)}});
+    archivage = parametres;
   }
-  void ModifierParametresSauvegarde(const TypeParametresSauvegarde& AParametres) override {
+  void ModifierParametresSauvegarde(const TypeParametresSauvegarde& parametres) override {
     Noter({{u"methode"_qs, u"ModifierParametresSauvegarde"_qs},
-           {u"parametres"_qs, JsonParametresSauvegardeEssai(AParametres)}});
-    sauvegarde = AParametres;
+           {u"parametres"_qs, JsonParametresSauvegardeEssai(parametres)}});
+    sauvegarde = parametres;
   }
   void SauvegarderManuellement() override { Noter({{u"methode"_qs, u"SauvegarderManuellement"_qs}}); }
   void ArchiverManuellement() override { Noter({{u"methode"_qs, u"ArchiverManuellement"_qs}}); }
@@ -809,61 +809,60 @@ class TServiceConfigurationSmtpEssai : public TObjetInterfacable,
  public:
   TServiceConfigurationSmtpEssai() : TObjetInterfacable(true) {}
 
-  void SetConfiguration(const TypeConfigSmtp& AConfig) override {
-    Noter({{u"methode"_qs, u"SetConfiguration"_qs}, {u"config"_qs, JsonConfigSmtpEssai(AConfig)}});
-    config = AConfig;
+  void SetConfiguration(const TypeConfigSmtp& configParam) override {
+    Noter({{u"methode"_qs, u"SetConfiguration"_qs}, {u"config"_qs, JsonConfigSmtpEssai(configParam)}});
+    config = configParam;
   }
   TypeConfigSmtp GetConfiguration() override { return Lire(u"GetConfiguration"_qs, config); }
-  void SetEnvoiServeurPossible(bool APossible) override {
-    Ecrire(u"SetEnvoiServeurPossible"_qs, envoiServeurPossible, APossible);
+  void SetEnvoiServeurPossible(bool possible) override {
+    Ecrire(u"SetEnvoiServeurPossible"_qs, envoiServeurPossible, possible);
   }
   bool GetEnvoiServeurPossible() override { return Lire(u"GetEnvoiServeurPossible"_qs, envoiServeurPossible); }
-  void SetEnvoiServeurParApi(bool AValeur) override {
-    Ecrire(u"SetEnvoiServeurParApi"_qs, infos.EnvoiMailParApi, AValeur);
+  void SetEnvoiServeurParApi(bool valeur) override {
+    Ecrire(u"SetEnvoiServeurParApi"_qs, infos.EnvoiMailParApi, valeur);
   }
   bool GetActivationEnvoiNotifications() override { return Lire(u"GetActivationEnvoiNotifications"_qs, notifications); }
-  void SetActivationEnvoiNotifications(bool AValeur) override {
-    Ecrire(u"SetActivationEnvoiNotifications"_qs, notifications, AValeur);
+  void SetActivationEnvoiNotifications(bool valeur) override {
+    Ecrire(u"SetActivationEnvoiNotifications"_qs, notifications, valeur);
   }
   TypeInfosEnvoiMailServeur GetInfosEnvoiMailServeur() override { return Lire(u"GetInfosEnvoiMailServeur"_qs, infos); }
-  void SetNomExpediteurEnvoiMailServeur(const QString& ANom) override {
-    Ecrire(u"SetNomExpediteurEnvoiMailServeur"_qs, infos.NomExpediteurServeur, ANom);
+  void SetNomExpediteurEnvoiMailServeur(const QString& nom) override {
+    Ecrire(u"SetNomExpediteurEnvoiMailServeur"_qs, infos.NomExpediteurServeur, nom);
   }
-  void SetAdresseExpediteurApiEnvoiMailServeur(const QString& AAdresse) override {
-    Ecrire(u"SetAdresseExpediteurApiEnvoiMailServeur"_qs, infos.AdresseExpediteurServeurApi, AAdresse);
+  void SetAdresseExpediteurApiEnvoiMailServeur(const QString& adresse) override {
+    Ecrire(u"SetAdresseExpediteurApiEnvoiMailServeur"_qs, infos.AdresseExpediteurServeurApi, adresse);
   }
-  void SetAdresseExpediteurSmtpEnvoiMailServeur(const QString& AAdresse) override {
-    Ecrire(u"SetAdresseExpediteurSmtpEnvoiMailServeur"_qs, infos.AdresseExpediteurServeurSmtp, AAdresse);
+  void SetAdresseExpediteurSmtpEnvoiMailServeur(const QString& adresse) override {
+    Ecrire(u"SetAdresseExpediteurSmtpEnvoiMailServeur"_qs, infos.AdresseExpediteurServeurSmtp, adresse);
   }
-  void SetListeDomainesAutorises(const QString& AListe) override {
-    Ecrire(u"SetListeDomainesAutorises"_qs, infos.ListeDomainesAutorises, AListe);
+  void SetListeDomainesAutorises(const QString& liste) override {
+    Ecrire(u"SetListeDomainesAutorises"_qs, infos.ListeDomainesAutorises, liste);
   }
-  void SetDesactivationProtectionDomainesNonAutorises(bool ADesactiver) override {
+  void SetDesactivationProtectionDomainesNonAutorises(bool desactiver) override {
     Ecrire(u"SetDesactivationProtectionDomainesNonAutorises"_qs, infos.DesactivationProtectionDomaineNonAutorise,
-           ADesactiver);
+           desactiver);
   }
-  void Tester(const QString& AAdresseExpediteur, ICallbackEMail* ACallback) override {
-    Noter(
-        {{u"methode"_qs, u"Tester"_qs}, {u"expediteur"_qs, AAdresseExpediteur}, {u"rappel"_qs, ACallback != nullptr}});
-    if (!ACallback || testMuet) return;
+  void Tester(const QString& adresseExpediteur, ICallbackEMail* callback) override {
+    Noter({{u"methode"_qs, u"Tester"_qs}, {u"expediteur"_qs, adresseExpediteur}, {u"rappel"_qs, callback != nullptr}});
+    if (!callback || testMuet) return;
     const IPtr<IResultat> resultat =
         erreurTest.isEmpty() ? IPtr<IResultat>(Creer<TResultat>()) : IPtr<IResultat>(Creer<TErreur>(erreurTest));
-    ACallback->SurFinEnvoi(resultat.get(), traceTest);
+    callback->SurFinEnvoi(resultat.get(), traceTest);
   }
   QByteArray GetAdressesIncorrectes() override { return Lire(u"GetAdressesIncorrectes"_qs, adressesIncorrectes); }
-  void SetEmplacementArchivesBEE(const QString& AEmplacement) override {
-    Ecrire(u"SetEmplacementArchivesBEE"_qs, emplacementArchivesBEE, AEmplacement);
+  void SetEmplacementArchivesBEE(const QString& emplacement) override {
+    Ecrire(u"SetEmplacementArchivesBEE"_qs, emplacementArchivesBEE, emplacement);
   }
   QString GetEmplacementArchivesBEE() override { return Lire(u"GetEmplacementArchivesBEE"_qs, emplacementArchivesBEE); }
-  void SetEmplacementMonofichierPrecedent(const QString& AEmplacement) override {
-    Ecrire(u"SetEmplacementMonofichierPrecedent"_qs, emplacementMonofichierPrecedent, AEmplacement);
+  void SetEmplacementMonofichierPrecedent(const QString& emplacement) override {
+    Ecrire(u"SetEmplacementMonofichierPrecedent"_qs, emplacementMonofichierPrecedent, emplacement);
   }
   QString GetEmplacementMonofichierPrecedent() override {
     return Lire(u"GetEmplacementMonofichierPrecedent"_qs, emplacementMonofichierPrecedent);
   }
   bool LaBEEEstVide() override { return Lire(u"LaBEEEstVide"_qs, beeVide); }
-  void InitialiserBEE(const QString& AChemin) override {
-    Noter({{u"methode"_qs, u"InitialiserBEE"_qs}, {u"valeur"_qs, AChemin}});
+  void InitialiserBEE(const QString& chemin) override {
+    Noter({{u"methode"_qs, u"InitialiserBEE"_qs}, {u"valeur"_qs, chemin}});
     beeVide = true;
   }
 
@@ -871,30 +870,30 @@ class TServiceConfigurationSmtpEssai : public TObjetInterfacable,
     Noter({{u"methode"_qs, u"RecupererListe"_qs}});
     return profils;
   }
-  void AjouterProfil(const TypeProfilMessagerie& AProfil) override {
-    Noter({{u"methode"_qs, u"AjouterProfil"_qs}, {u"profil"_qs, JsonProfilMessagerieEssai(AProfil)}});
-    if (Profil(AProfil.Identifiant) != profils.end())
-      throw Exception(u"Le profil « %1 » existe déjà."_qs.arg(AProfil.Identifiant));
-    profils.push_back(AProfil);
-    if (AProfil.Identifiant.isEmpty()) profils.back().Identifiant = u"n%1"_qs.arg(++identifiantsDonnes);
+  void AjouterProfil(const TypeProfilMessagerie& profil) override {
+    Noter({{u"methode"_qs, u"AjouterProfil"_qs}, {u"profil"_qs, JsonProfilMessagerieEssai(profil)}});
+    if (Profil(profil.Identifiant) != profils.end())
+      throw Exception(u"Le profil « %1 » existe déjà."_qs.arg(profil.Identifiant));
+    profils.push_back(profil);
+    if (profil.Identifiant.isEmpty()) profils.back().Identifiant = u"n%1"_qs.arg(++identifiantsDonnes);
   }
-  void ModifierProfil(const QString& AIdentifiant, const TypeProfilMessagerie& AProfil) override {
+  void ModifierProfil(const QString& identifiant, const TypeProfilMessagerie& profil) override {
     Noter({{u"methode"_qs, u"ModifierProfil"_qs},
-           {u"identifiant"_qs, AIdentifiant},
-           {u"profil"_qs, JsonProfilMessagerieEssai(AProfil)}});
-    *ProfilExistant(AIdentifiant) = AProfil;
+           {u"identifiant"_qs, identifiant},
+           {u"profil"_qs, JsonProfilMessagerieEssai(profil)}});
+    *ProfilExistant(identifiant) = profil;
   }
-  void SupprimerProfil(const QString& AIdentifiant) override {
-    Noter({{u"methode"_qs, u"SupprimerProfil"_qs}, {u"identifiant"_qs, AIdentifiant}});
-    profils.erase(ProfilExistant(AIdentifiant));
+  void SupprimerProfil(const QString& identifiant) override {
+    Noter({{u"methode"_qs, u"SupprimerProfil"_qs}, {u"identifiant"_qs, identifiant}});
+    profils.erase(ProfilExistant(identifiant));
   }
 
   bool PermetEnvoi() override { return Lire(u"PermetEnvoi"_qs, envoiServeurPossible); }
-  QString GetJournal(std::span<const QString> ACategories, int32_t AIndiceJournal) override {
+  QString GetJournal(std::span<const QString> categoriesParam, int32_t indiceJournal) override {
     QJsonArray categories;
-    for (const QString& c : ACategories) categories.append(c);
-    Noter({{u"methode"_qs, u"GetJournal"_qs}, {u"categories"_qs, categories}, {u"indice"_qs, AIndiceJournal}});
-    return AIndiceJournal == 0 ? journalEnvoi : QString();
+    for (const QString& c : categoriesParam) categories.append(c);
+    Noter({{u"methode"_qs, u"GetJournal"_qs}, {u"categories"_qs, categories}, {u"indice"_qs, indiceJournal}});
+    return indiceJournal == 0 ? journalEnvoi : QString();
   }
 
   std::vector<QJsonObject> appels;

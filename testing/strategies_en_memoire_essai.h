@@ -14,8 +14,8 @@ class TComptesEnMemoire : public TObjetInterfacable, public IStrategieComptesExp
  public:
   TComptesEnMemoire() : TObjetInterfacable(true), Comptes(ComptesExpediteurParDefaut()) {}
   TypeComptesExpediteur Lire() override { return Comptes; }
-  void Ecrire(const TypeComptesExpediteur& AComptes) override {
-    Comptes = AComptes;
+  void Ecrire(const TypeComptesExpediteur& comptes) override {
+    Comptes = comptes;
     ++Ecritures;
   }
   TypeComptesExpediteur Comptes;
@@ -32,8 +32,8 @@ class TConfigEnMemoire : public TObjetInterfacable, public IStrategieConfigSmtp 
  public:
   TConfigEnMemoire() : TObjetInterfacable(true), Config(ConfigSmtpParDefaut()) {}
   TypeConfigSmtp Lire() override { return Dupliquer(Config); }
-  void Ecrire(const TypeConfigSmtp& AConfig) override {
-    Config = Dupliquer(AConfig);
+  void Ecrire(const TypeConfigSmtp& config) override {
+    Config = Dupliquer(config);
     ++Ecritures;
   }
   TypeConfigSmtp Config;

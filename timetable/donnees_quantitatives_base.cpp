@@ -126,11 +126,11 @@ QString LibelleRegroupement(TypeRegroupementDonneesQuantitativesKel regroupement
 }
 
 std::vector<TypeDonneeQuantitativeBaseKel> DonneesDuRegroupement(TypeRegroupementDonneesQuantitativesKel regroupement,
-                                                                 bool ADepuisCarteIdentite) {
+                                                                 bool depuisCarteIdentite) {
   std::vector<TypeDonneeQuantitativeBaseKel> genres;
   for (int32_t i = 0; i < kNombreDonneesQuantitativesBaseKel; ++i) {
     const auto genre = static_cast<TypeDonneeQuantitativeBaseKel>(i);
-    if (EstMembre(regroupement, genre) && !(ADepuisCarteIdentite && AbsentDeLaCarte(genre))) genres.push_back(genre);
+    if (EstMembre(regroupement, genre) && !(depuisCarteIdentite && AbsentDeLaCarte(genre))) genres.push_back(genre);
   }
   return genres;
 }
@@ -138,14 +138,13 @@ std::vector<TypeDonneeQuantitativeBaseKel> DonneesDuRegroupement(TypeRegroupemen
 TTableAffKelDonneesQuantitatives::TTableAffKelDonneesQuantitatives(TypeRegroupementDonneesQuantitativesKel regroupement,
                                                                    IFournisseurDonneesQuantitativesBaseKel* fournisseur,
                                                                    IInformationApplication* /*identite*/,
-                                                                   bool ADepuisCarteIdentite)
+                                                                   bool depuisCarteIdentite)
     : TTableAff(u"FValeurTri"_qs, QString(), QString(), QString(), QString(), {}), FRegroupement(regroupement) {
-  for (const TypeDonneeQuantitativeBaseKel genre : DonneesDuRegroupement(regroupement, ADepuisCarteIdentite)) {
+  for (const TypeDonneeQuantitativeBaseKel genre : DonneesDuRegroupement(regroupement, depuisCarteIdentite)) {
     TypeAffDonneeQuantitativeBase ligne;
     ligne.FValeurTri = 0;
-    ligne.NomDonnee = ADepuisCarteIdentite && genre == DQ_AbsencesProfesseurs
-                          ? SDQAbsencesProfesseursEtClasses.Charger()
-                          : LibelleDonneeQuantitative(genre);
+    ligne.NomDonnee = depuisCarteIdentite && genre == DQ_AbsencesProfesseurs ? SDQAbsencesProfesseursEtClasses.Charger()
+                                                                             : LibelleDonneeQuantitative(genre);
     ligne.Donnee = fournisseur->GetDonnee(genre);
     ligne.TypeDonnee = genre;
     AjouterArticle(ligne);

@@ -36,9 +36,9 @@ inline constexpr int32_t kColonneDonneeQuantitative = 1;
 QString LibelleDonneeQuantitative(TypeDonneeQuantitativeBaseKel genre);
 QString LibelleRegroupement(TypeRegroupementDonneesQuantitativesKel regroupement);
 // The kinds the group shows, in their order: its members, less those an
-// identity card does not count when ADepuisCarteIdentite.
+// identity card does not count when depuisCarteIdentite.
 std::vector<TypeDonneeQuantitativeBaseKel> DonneesDuRegroupement(TypeRegroupementDonneesQuantitativesKel regroupement,
-                                                                 bool ADepuisCarteIdentite);
+                                                                 bool depuisCarteIdentite);
 
 class TTableAffKelDonneesQuantitatives : public TTableAff<TypeAffDonneeQuantitativeBase> {
  public:
@@ -47,7 +47,7 @@ class TTableAffKelDonneesQuantitatives : public TTableAff<TypeAffDonneeQuantitat
   // of the group here).
   TTableAffKelDonneesQuantitatives(TypeRegroupementDonneesQuantitativesKel regroupement,
                                    IFournisseurDonneesQuantitativesBaseKel* fournisseur,
-                                   IInformationApplication* identite, bool ADepuisCarteIdentite);
+                                   IInformationApplication* identite, bool depuisCarteIdentite);
 
   TypeRegroupementDonneesQuantitativesKel Regroupement() const { return FRegroupement; }
   // The list's title.

@@ -69,21 +69,21 @@ IPtr<IServiceASParametresTacheAuto> TInfosExportVelmoVersENTAS::Service() const 
   return FServeur->GetService<IServiceASParametresTacheAuto>();
 }
 
-TypeDeclencheurTacheAuto TInfosExportVelmoVersENTAS::LireDeclencheur(uint32_t AEtablissement, const QString& ASujet) {
-  return Service()->LireDeclencheurAuto(AEtablissement, FGenre, ASujet);
+TypeDeclencheurTacheAuto TInfosExportVelmoVersENTAS::LireDeclencheur(uint32_t etablissement, const QString& sujet) {
+  return Service()->LireDeclencheurAuto(etablissement, FGenre, sujet);
 }
 
-bool TInfosExportVelmoVersENTAS::ModifierDeclencheur(uint32_t AEtablissement, const QString& ASujet,
-                                                     const TypeDeclencheurTacheAuto& ADeclencheur) {
+bool TInfosExportVelmoVersENTAS::ModifierDeclencheur(uint32_t etablissement, const QString& sujet,
+                                                     const TypeDeclencheurTacheAuto& declencheur) {
   return Ecriture("ModifierDeclencheurAuto", [&] {
-    Service()->ModifierDeclencheurAuto(AEtablissement, FGenre, ASujet, ADeclencheur);
+    Service()->ModifierDeclencheurAuto(etablissement, FGenre, sujet, declencheur);
     return true;
   });
 }
 
-TypeExportationNewPourENT TInfosExportVelmoVersENTAS::LireExportation(uint32_t AEtablissement,
-                                                                      const QString& APartenaire) {
-  return Service()->LireInfosEtablissementBaseNumero(AEtablissement, FGenre, APartenaire).SocleENT;
+TypeExportationNewPourENT TInfosExportVelmoVersENTAS::LireExportation(uint32_t etablissement,
+                                                                      const QString& partenaire) {
+  return Service()->LireInfosEtablissementBaseNumero(etablissement, FGenre, partenaire).SocleENT;
 }
 
 bool TInfosExportVelmoVersENTAS::EcrireExportation(uint32_t etablissement, const QString& partenaire,
@@ -96,9 +96,9 @@ bool TInfosExportVelmoVersENTAS::EcrireExportation(uint32_t etablissement, const
                   [&] { return Service()->ModifierInfosEtablissementBaseNumero(etablissement, FGenre, info); });
 }
 
-bool TInfosExportVelmoVersENTAS::ModifierExportation(uint32_t AEtablissement,
-                                                     const TypeExportationNewPourENT& AExportation) {
-  return EcrireExportation(AEtablissement, AExportation.Partenaire, AExportation);
+bool TInfosExportVelmoVersENTAS::ModifierExportation(uint32_t etablissement,
+                                                     const TypeExportationNewPourENT& exportation) {
+  return EcrireExportation(etablissement, exportation.Partenaire, exportation);
 }
 
 std::vector<uint32_t> TInfosExportVelmoVersENTAS::LireListeNumerosEtablissements() {
@@ -106,28 +106,27 @@ std::vector<uint32_t> TInfosExportVelmoVersENTAS::LireListeNumerosEtablissements
   return {numeros.begin(), numeros.end()};
 }
 
-QString TInfosExportVelmoVersENTAS::LireNomEtablissement(uint32_t AEtablissement) {
+QString TInfosExportVelmoVersENTAS::LireNomEtablissement(uint32_t etablissement) {
   return Service()
-      ->LireInfosEtablissementBaseNumero(AEtablissement, FGenre, QString::fromUtf16(kSocleENTAucun))
+      ->LireInfosEtablissementBaseNumero(etablissement, FGenre, QString::fromUtf16(kSocleENTAucun))
       .NomEtRNE;
 }
 
-bool TInfosExportVelmoVersENTAS::ActivationExportPossible(QString& ATitre, QString& AMessage) {
-  ATitre.clear();
-  AMessage.clear();
-  return Ecriture("ActivationExportPossible", [&] { return Service()->ActivationExportPossible(ATitre, AMessage); });
+bool TInfosExportVelmoVersENTAS::ActivationExportPossible(QString& titre, QString& message) {
+  titre.clear();
+  message.clear();
+  return Ecriture("ActivationExportPossible", [&] { return Service()->ActivationExportPossible(titre, message); });
 }
 
-TypeErreurExportENT TInfosExportVelmoVersENTAS::LireInformationSocle(const QString& ASocleENT, bool,
-                                                                     TypeInformationsSocleENT& AInfos,
-                                                                     QString& AMessage) {
-  AInfos = {};
-  AMessage.clear();
+TypeErreurExportENT TInfosExportVelmoVersENTAS::LireInformationSocle(const QString& socleENT, bool,
+                                                                     TypeInformationsSocleENT& infos,
+                                                                     QString& message) {
+  infos = {};
+  message.clear();
   const IPtr<IServiceASParametresTacheAuto> service = Service();
   const TypeNumerosEtablissements numeros = service->LireListeNumeroEtablissementsBase();
-  const TypeErreurExportENT erreur =
-      service->LireInformationSoclePourEtablissements(ASocleENT, numeros, AInfos, AMessage);
-  if (erreur == TypeErreurExportENT::EEE_OK && !AInfos.Autorisation) return TypeErreurExportENT::EEE_ENTNonAutorise;
+  const TypeErreurExportENT erreur = service->LireInformationSoclePourEtablissements(socleENT, numeros, infos, message);
+  if (erreur == TypeErreurExportENT::EEE_OK && !infos.Autorisation) return TypeErreurExportENT::EEE_ENTNonAutorise;
   return erreur;
 }
 
@@ -139,48 +138,48 @@ bool TInfosExportVelmoVersENTAS::EstUneBaseClient() {
   return OuDefaut("EstUneBaseClient", true, [&] { return Service()->EstUneBaseClient(); });
 }
 
-TypeDeclencheurTacheAuto TInfosExportVelmoVersENTAS::LireDeclencheurClientServeur(uint32_t AEtablissement) {
-  return LireDeclencheur(AEtablissement, GetSujet());
+TypeDeclencheurTacheAuto TInfosExportVelmoVersENTAS::LireDeclencheurClientServeur(uint32_t etablissement) {
+  return LireDeclencheur(etablissement, GetSujet());
 }
 
-bool TInfosExportVelmoVersENTAS::ModifierDeclencheurClientServeur(uint32_t AEtablissement,
-                                                                  const TypeDeclencheurTacheAuto& ADeclencheur) {
-  return ModifierDeclencheur(AEtablissement, GetSujet(), ADeclencheur);
+bool TInfosExportVelmoVersENTAS::ModifierDeclencheurClientServeur(uint32_t etablissement,
+                                                                  const TypeDeclencheurTacheAuto& declencheur) {
+  return ModifierDeclencheur(etablissement, GetSujet(), declencheur);
 }
 
-TypeExportationNewPourENT TInfosExportVelmoVersENTAS::LireExportationClientServeur(uint32_t AEtablissement) {
-  return LireExportation(AEtablissement, GetSujet());
+TypeExportationNewPourENT TInfosExportVelmoVersENTAS::LireExportationClientServeur(uint32_t etablissement) {
+  return LireExportation(etablissement, GetSujet());
 }
 
-bool TInfosExportVelmoVersENTAS::ModifierExportationClientServeur(uint32_t AEtablissement,
-                                                                  const TypeExportationNewPourENT& AExportation) {
-  return EcrireExportation(AEtablissement, GetSujet(), AExportation);
+bool TInfosExportVelmoVersENTAS::ModifierExportationClientServeur(uint32_t etablissement,
+                                                                  const TypeExportationNewPourENT& exportation) {
+  return EcrireExportation(etablissement, GetSujet(), exportation);
 }
 
-bool TInfosExportVelmoVersENTAS::ModifierHebergementOuChemin(uint32_t AEtablissement, TypeExportGenre AGenre,
-                                                             const QString& AValeur) {
-  const TypeExportGenre genre = GenreDuRecord(AGenre);
+bool TInfosExportVelmoVersENTAS::ModifierHebergementOuChemin(uint32_t etablissement, TypeExportGenre genreParam,
+                                                             const QString& valeur) {
+  const TypeExportGenre genre = GenreDuRecord(genreParam);
   TypeInfoEtablissementPourExportAuto info =
-      Service()->LireInfosEtablissementBaseNumero(AEtablissement, genre, GetSujet());
-  if (EstHeberge(AGenre)) {
-    info.Hebergement = AValeur;
+      Service()->LireInfosEtablissementBaseNumero(etablissement, genre, GetSujet());
+  if (EstHeberge(genreParam)) {
+    info.Hebergement = valeur;
   } else {
     info.Hebergement.clear();
-    info.PathExport = AValeur;
+    info.PathExport = valeur;
   }
   return Ecriture("ModifierInfosEtablissementBaseNumero",
-                  [&] { return Service()->ModifierInfosEtablissementBaseNumero(AEtablissement, genre, info); });
+                  [&] { return Service()->ModifierInfosEtablissementBaseNumero(etablissement, genre, info); });
 }
 
-QString TInfosExportVelmoVersENTAS::LireHebergementOuChemin(uint32_t AEtablissement, TypeExportGenre AGenre) {
+QString TInfosExportVelmoVersENTAS::LireHebergementOuChemin(uint32_t etablissement, TypeExportGenre genre) {
   const TypeInfoEtablissementPourExportAuto info =
-      Service()->LireInfosEtablissementBaseNumero(AEtablissement, GenreDuRecord(AGenre), GetSujet());
-  return EstHeberge(AGenre) ? info.Hebergement : info.PathExport;
+      Service()->LireInfosEtablissementBaseNumero(etablissement, GenreDuRecord(genre), GetSujet());
+  return EstHeberge(genre) ? info.Hebergement : info.PathExport;
 }
 
-QString TInfosExportVelmoVersENTAS::LireSocleENTActif(TypeExportTache ATypeTache) {
+QString TInfosExportVelmoVersENTAS::LireSocleENTActif(TypeExportTache typeTache) {
   return OuDefaut("RechercherSocleENTActif", QString::fromUtf16(kSocleENTAucun),
-                  [&] { return Service()->RechercherSocleENTActif(ATypeTache); });
+                  [&] { return Service()->RechercherSocleENTActif(typeTache); });
 }
 
 bool TInfosExportVelmoVersENTAS::TousEtabsEnsembles(TypeExportGenre) {

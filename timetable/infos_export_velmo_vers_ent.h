@@ -41,42 +41,42 @@ inline constexpr char16_t kSujetClientServeur[] = u"ClientServeur";
 class IExportVelmoVersENT : public virtual IInterface {
  public:
   OV_INTERFACE(IExportVelmoVersENT, IInterface, "{87C0EE0D-8381-4062-833E-C6B57DF58A4B}")
-  virtual TypeDeclencheurTacheAuto LireDeclencheur(uint32_t AEtablissement, const QString& ASujet) = 0;
-  virtual bool ModifierDeclencheur(uint32_t AEtablissement, const QString& ASujet,
-                                   const TypeDeclencheurTacheAuto& ADeclencheur) = 0;
-  virtual TypeExportationNewPourENT LireExportation(uint32_t AEtablissement, const QString& APartenaire) = 0;
-  virtual bool ModifierExportation(uint32_t AEtablissement, const TypeExportationNewPourENT& AExportation) = 0;
+  virtual TypeDeclencheurTacheAuto LireDeclencheur(uint32_t etablissement, const QString& sujet) = 0;
+  virtual bool ModifierDeclencheur(uint32_t etablissement, const QString& sujet,
+                                   const TypeDeclencheurTacheAuto& declencheur) = 0;
+  virtual TypeExportationNewPourENT LireExportation(uint32_t etablissement, const QString& partenaire) = 0;
+  virtual bool ModifierExportation(uint32_t etablissement, const TypeExportationNewPourENT& exportation) = 0;
   virtual uint32_t GetNumeroEtablissementPrincipal() = 0;
   virtual std::vector<uint32_t> LireListeNumerosEtablissements() = 0;
-  virtual QString LireNomEtablissement(uint32_t AEtablissement) = 0;
+  virtual QString LireNomEtablissement(uint32_t etablissement) = 0;
   // 0: the server's product is the timetable product; 1: another.
   virtual uint8_t GetModeProduit() = 0;
   virtual bool AvecDeclenchementSurFermetureOuEnregistrement() = 0;
   virtual bool RNEEtablissementPrincipalRenseigne() = 0;
-  virtual bool ActivationExportPossible(QString& ATitre, QString& AMessage) = 0;
-  virtual TypeErreurExportENT LireInformationSocle(const QString& ASocleENT, bool AAutomatique,
-                                                   TypeInformationsSocleENT& AInfos, QString& AMessage) = 0;
+  virtual bool ActivationExportPossible(QString& titre, QString& message) = 0;
+  virtual TypeErreurExportENT LireInformationSocle(const QString& socleENT, bool automatique,
+                                                   TypeInformationsSocleENT& infos, QString& message) = 0;
   virtual IPtr<IGUIChoixRepertoire> GetChoixRepertoire() = 0;
   virtual bool EstUneBaseClient() = 0;
-  virtual bool PermetVelmoALaSemaine(const QString& ASocleENT) = 0;
+  virtual bool PermetVelmoALaSemaine(const QString& socleENT) = 0;
 };
 
 class IExportVelmoVersENT_Kel : public virtual IExportVelmoVersENT {
  public:
   OV_INTERFACE(IExportVelmoVersENT_Kel, IExportVelmoVersENT, "{6C966230-581A-402A-A9D6-20BAEF71E83A}")
   virtual QString GetSujet() = 0;
-  virtual TypeDeclencheurTacheAuto LireDeclencheurClientServeur(uint32_t AEtablissement) = 0;
-  virtual bool ModifierDeclencheurClientServeur(uint32_t AEtablissement,
-                                                const TypeDeclencheurTacheAuto& ADeclencheur) = 0;
-  virtual TypeExportationNewPourENT LireExportationClientServeur(uint32_t AEtablissement) = 0;
-  virtual bool ModifierExportationClientServeur(uint32_t AEtablissement,
-                                                const TypeExportationNewPourENT& AExportation) = 0;
+  virtual TypeDeclencheurTacheAuto LireDeclencheurClientServeur(uint32_t etablissement) = 0;
+  virtual bool ModifierDeclencheurClientServeur(uint32_t etablissement,
+                                                const TypeDeclencheurTacheAuto& declencheur) = 0;
+  virtual TypeExportationNewPourENT LireExportationClientServeur(uint32_t etablissement) = 0;
+  virtual bool ModifierExportationClientServeur(uint32_t etablissement,
+                                                const TypeExportationNewPourENT& exportation) = 0;
   // The hosting number (genres 12, 13) or the folder (10, 11) of the
   // establishment, kept in the record of genre 10 (or 11 for 11 and 13).
-  virtual bool ModifierHebergementOuChemin(uint32_t AEtablissement, TypeExportGenre AGenre, const QString& AValeur) = 0;
-  virtual QString LireHebergementOuChemin(uint32_t AEtablissement, TypeExportGenre AGenre) = 0;
-  virtual QString LireSocleENTActif(TypeExportTache ATypeTache) = 0;
-  virtual bool TousEtabsEnsembles(TypeExportGenre AGenre) = 0;
+  virtual bool ModifierHebergementOuChemin(uint32_t etablissement, TypeExportGenre genre, const QString& valeur) = 0;
+  virtual QString LireHebergementOuChemin(uint32_t etablissement, TypeExportGenre genre) = 0;
+  virtual QString LireSocleENTActif(TypeExportTache typeTache) = 0;
+  virtual bool TousEtabsEnsembles(TypeExportGenre genre) = 0;
   virtual QStringList LireListeSoclesENT() = 0;
 };
 
@@ -87,34 +87,33 @@ class TInfosExportVelmoVersENTAS : public TObjetInterfacable, public IExportVelm
   // or the read fails.
   TInfosExportVelmoVersENTAS(TGestionServeurAdministre* serveur, TypeExportGenre genre);
 
-  TypeDeclencheurTacheAuto LireDeclencheur(uint32_t AEtablissement, const QString& ASujet) override;
-  bool ModifierDeclencheur(uint32_t AEtablissement, const QString& ASujet,
-                           const TypeDeclencheurTacheAuto& ADeclencheur) override;
-  TypeExportationNewPourENT LireExportation(uint32_t AEtablissement, const QString& APartenaire) override;
-  bool ModifierExportation(uint32_t AEtablissement, const TypeExportationNewPourENT& AExportation) override;
+  TypeDeclencheurTacheAuto LireDeclencheur(uint32_t etablissement, const QString& sujet) override;
+  bool ModifierDeclencheur(uint32_t etablissement, const QString& sujet,
+                           const TypeDeclencheurTacheAuto& declencheur) override;
+  TypeExportationNewPourENT LireExportation(uint32_t etablissement, const QString& partenaire) override;
+  bool ModifierExportation(uint32_t etablissement, const TypeExportationNewPourENT& exportation) override;
   uint32_t GetNumeroEtablissementPrincipal() override { return FInfosBase.NumeroEtablissementPrincipal; }
   std::vector<uint32_t> LireListeNumerosEtablissements() override;
-  QString LireNomEtablissement(uint32_t AEtablissement) override;
+  QString LireNomEtablissement(uint32_t etablissement) override;
   uint8_t GetModeProduit() override { return FModeProduit; }
   bool AvecDeclenchementSurFermetureOuEnregistrement() override { return false; }
   bool RNEEtablissementPrincipalRenseigne() override { return !FInfosBase.RNEEtablissementPrincipal.isEmpty(); }
-  bool ActivationExportPossible(QString& ATitre, QString& AMessage) override;
-  TypeErreurExportENT LireInformationSocle(const QString& ASocleENT, bool AAutomatique,
-                                           TypeInformationsSocleENT& AInfos, QString& AMessage) override;
+  bool ActivationExportPossible(QString& titre, QString& message) override;
+  TypeErreurExportENT LireInformationSocle(const QString& socleENT, bool automatique, TypeInformationsSocleENT& infos,
+                                           QString& message) override;
   IPtr<IGUIChoixRepertoire> GetChoixRepertoire() override;
   bool EstUneBaseClient() override;
   bool PermetVelmoALaSemaine(const QString&) override { return false; }
 
   QString GetSujet() override { return QString::fromUtf16(kSujetClientServeur); }
-  TypeDeclencheurTacheAuto LireDeclencheurClientServeur(uint32_t AEtablissement) override;
-  bool ModifierDeclencheurClientServeur(uint32_t AEtablissement, const TypeDeclencheurTacheAuto& ADeclencheur) override;
-  TypeExportationNewPourENT LireExportationClientServeur(uint32_t AEtablissement) override;
-  bool ModifierExportationClientServeur(uint32_t AEtablissement,
-                                        const TypeExportationNewPourENT& AExportation) override;
-  bool ModifierHebergementOuChemin(uint32_t AEtablissement, TypeExportGenre AGenre, const QString& AValeur) override;
-  QString LireHebergementOuChemin(uint32_t AEtablissement, TypeExportGenre AGenre) override;
-  QString LireSocleENTActif(TypeExportTache ATypeTache) override;
-  bool TousEtabsEnsembles(TypeExportGenre AGenre) override;
+  TypeDeclencheurTacheAuto LireDeclencheurClientServeur(uint32_t etablissement) override;
+  bool ModifierDeclencheurClientServeur(uint32_t etablissement, const TypeDeclencheurTacheAuto& declencheur) override;
+  TypeExportationNewPourENT LireExportationClientServeur(uint32_t etablissement) override;
+  bool ModifierExportationClientServeur(uint32_t etablissement, const TypeExportationNewPourENT& exportation) override;
+  bool ModifierHebergementOuChemin(uint32_t etablissement, TypeExportGenre genreParam, const QString& valeur) override;
+  QString LireHebergementOuChemin(uint32_t etablissement, TypeExportGenre genre) override;
+  QString LireSocleENTActif(TypeExportTache typeTache) override;
+  bool TousEtabsEnsembles(TypeExportGenre genre) override;
   QStringList LireListeSoclesENT() override;
 
   // Shows the export settings of that genre.

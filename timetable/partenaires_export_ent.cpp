@@ -68,19 +68,19 @@ const QHash<QString, QString>& Noms() {
 
 }  // namespace
 
-QString TCleCryptageExport::GetStringAffichagePartenaire(const QString& ASocleEnt) {
-  if (ASocleEnt == QStringView(kSocleENTAucun)) return SAucunPartenaire.Charger();
-  return Noms().value(ASocleEnt);
+QString TCleCryptageExport::GetStringAffichagePartenaire(const QString& socleEnt) {
+  if (socleEnt == QStringView(kSocleENTAucun)) return SAucunPartenaire.Charger();
+  return Noms().value(socleEnt);
 }
 
-bool TCleCryptageExport::GetActivablePartenaire(const QString& ASocleEnt) {
-  return ASocleEnt != QStringView(kSocleENTAucun);
+bool TCleCryptageExport::GetActivablePartenaire(const QString& socleEnt) {
+  return socleEnt != QStringView(kSocleENTAucun);
 }
 
-TypeTabInfosPartenaireENT TCleCryptageExport::GetInfosAffichablePartenairesENT(const QStringList& APartenairesExport) {
+TypeTabInfosPartenaireENT TCleCryptageExport::GetInfosAffichablePartenairesENT(const QStringList& partenairesExport) {
   TypeEnsemble<QString> noms;
   QHash<QString, QString> clesParNom;
-  for (const QString& cle : APartenairesExport) {
+  for (const QString& cle : partenairesExport) {
     if (cle == QStringView(kSocleENTAucun)) continue;
     const QString nom = GetStringAffichagePartenaire(cle);
     if (nom.isEmpty()) continue;

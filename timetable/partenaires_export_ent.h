@@ -45,12 +45,12 @@ class TCleCryptageExport {
  public:
   // The display name of a key (compared with letter case): "Aucun" gives
   // the text "Aucun", a key outside the table an empty text.
-  static QString GetStringAffichagePartenaire(const QString& ASocleEnt);
+  static QString GetStringAffichagePartenaire(const QString& socleEnt);
   // Every key but "Aucun".
-  static bool GetActivablePartenaire(const QString& ASocleEnt);
+  static bool GetActivablePartenaire(const QString& socleEnt);
   // "Aucun" first, not activable; then one activable row per key with a
   // display name, in ascending order of the names.
-  static TypeTabInfosPartenaireENT GetInfosAffichablePartenairesENT(const QStringList& APartenairesExport);
+  static TypeTabInfosPartenaireENT GetInfosAffichablePartenairesENT(const QStringList& partenairesExport);
   // The keys of the table, each with its display name ("Aucun" last).
   static QStringList Cles();
 };

@@ -43,8 +43,8 @@ class TServiceClientSvcMaj : public TServiceInvocable, public IServiceClientSvcM
       : TServiceInvocable(liste), FLien(std::move(lien)) {}
 
   TypeInfoMajSvcMaj GetInfoMaj() override { return Client()->GetInfoMaj(); }
-  bool ArretPossiblePourMaj(QString& ARaisonRefus) override { return Client()->ArretPossiblePourMaj(ARaisonRefus); }
-  void ArretPourMaj(bool& ARelancer) override { Client()->ArretPourMaj(ARelancer); }
+  bool ArretPossiblePourMaj(QString& raisonRefus) override { return Client()->ArretPossiblePourMaj(raisonRefus); }
+  void ArretPourMaj(bool& relancer) override { Client()->ArretPourMaj(relancer); }
 
  protected:
   void EnregistrerProxies() override {
@@ -75,11 +75,11 @@ class TNotifClientSvcMaj : public TServiceInvocable, public INotifClientSvcMaj {
   void PretAServir() override {
     if (FLien->Client) FLien->Client->PretAServir();
   }
-  void NouvelleVersionDisponible(const TypeOctetsVersionSvcMaj& AVersion) override {
-    if (FLien->Client) FLien->Client->NouvelleVersionDisponible(AVersion);
+  void NouvelleVersionDisponible(const TypeOctetsVersionSvcMaj& version) override {
+    if (FLien->Client) FLien->Client->NouvelleVersionDisponible(version);
   }
-  void ProgressionTelechargement(int32_t ATelecharge, int32_t ATailleTotale) override {
-    if (FLien->Client) FLien->Client->ProgressionTelechargement(ATelecharge, ATailleTotale);
+  void ProgressionTelechargement(int32_t telecharge, int32_t tailleTotale) override {
+    if (FLien->Client) FLien->Client->ProgressionTelechargement(telecharge, tailleTotale);
   }
 
  protected:
@@ -102,8 +102,8 @@ class TAbonneSvcMaj : public TObjetInterfacable, public IAbonneInterlocuteur {
  public:
   explicit TAbonneSvcMaj(std::shared_ptr<TLienClient> lien) : TObjetInterfacable(true), FLien(std::move(lien)) {}
 
-  void SurConnexion(IInterlocuteur* AInterlocuteur) override {
-    if (FLien->Client) FLien->Client->SurConnexion(AInterlocuteur);
+  void SurConnexion(IInterlocuteur* interlocuteur) override {
+    if (FLien->Client) FLien->Client->SurConnexion(interlocuteur);
   }
   void SurDeconnexion(IInterlocuteur*) override {
     if (FLien->Client) FLien->Client->SurDeconnexion();
@@ -111,9 +111,9 @@ class TAbonneSvcMaj : public TObjetInterfacable, public IAbonneInterlocuteur {
   void SurVerificationContraintesApplicatives(const TGUID&) override {}
   void SurAjoutIdentifiantImage(const TGUID&) override {}
   void SurSuppressionIdentifiantImage(const TGUID&) override {}
-  void SurTrace(const QString& AMessage) override { qCDebug(lcClientBasNiveauSvcMaj).noquote() << AMessage; }
-  void SurErreur(IInterlocuteur*, const QString& AMessage) override {
-    if (FLien->Client) FLien->Client->SurErreur(AMessage);
+  void SurTrace(const QString& message) override { qCDebug(lcClientBasNiveauSvcMaj).noquote() << message; }
+  void SurErreur(IInterlocuteur*, const QString& message) override {
+    if (FLien->Client) FLien->Client->SurErreur(message);
   }
   void SurEnvoiNotification(IInterlocuteur*, const TGUID&, int32_t, bool&) override {}
 

@@ -4,8 +4,8 @@
 
 namespace orvane {
 
-TClientBasNiveauSvcMajAS::TClientBasNiveauSvcMajAS(TGestionServeurAdministre* AServeur)
-    : TObjetInterfacable(true), FServeur(AServeur) {
+TClientBasNiveauSvcMajAS::TClientBasNiveauSvcMajAS(TGestionServeurAdministre* serveur)
+    : TObjetInterfacable(true), FServeur(serveur) {
   Actualiser();
 }
 

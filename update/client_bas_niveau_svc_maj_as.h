@@ -24,7 +24,7 @@ class TGestionServeurAdministre;
 class TClientBasNiveauSvcMajAS : public TObjetInterfacable, public IClientBasNiveauSvcMaj, public IActualisable {
  public:
   // Reads the server's state once; the server outlives the client.
-  explicit TClientBasNiveauSvcMajAS(TGestionServeurAdministre* AServeur);
+  explicit TClientBasNiveauSvcMajAS(TGestionServeurAdministre* serveur);
 
   // Reads the parameters, the connected flag and the best version again.
   void Actualiser() override;

@@ -30,11 +30,11 @@ std::vector<TypeDroitEditableSddl> DroitsReservationUrl() {
           {plateforme::kDroitGenericWrite, SDroitDeleguer.Charger()}};
 }
 
-TEditeurSddl::TEditeurSddl(QWidget* AProprietaire, const QString& AObjet, const QString& ASddl,
-                           std::vector<TypeDroitEditableSddl> ADroits)
-    : QDialog(AProprietaire), FDroits(std::move(ADroits)) {
-  setWindowTitle(Format(SDroitsSur, {AObjet}));
-  FLisible = FDroits.Lire(ASddl);
+TEditeurSddl::TEditeurSddl(QWidget* proprietaire, const QString& objet, const QString& sddl,
+                           std::vector<TypeDroitEditableSddl> droits)
+    : QDialog(proprietaire), FDroits(std::move(droits)) {
+  setWindowTitle(Format(SDroitsSur, {objet}));
+  FLisible = FDroits.Lire(sddl);
   auto* disposition = new QVBoxLayout(this);
   if (!FLisible) disposition->addWidget(new QLabel(SDroitsIlisibles.Charger(), this));
 
@@ -125,11 +125,11 @@ void TEditeurSddl::Ajouter() {
   FListe->selectRow(FListe->rowCount() - 1);
 }
 
-bool TEditeurSddl::Editer(QWidget* AProprietaire, const QString& AObjet, QString& ASddl,
-                          std::vector<TypeDroitEditableSddl> ADroits) {
-  TEditeurSddl dialogue(AProprietaire, AObjet, ASddl, std::move(ADroits));
+bool TEditeurSddl::Editer(QWidget* proprietaire, const QString& objet, QString& sddl,
+                          std::vector<TypeDroitEditableSddl> droits) {
+  TEditeurSddl dialogue(proprietaire, objet, sddl, std::move(droits));
   if (dialogue.exec() != QDialog::Accepted || !dialogue.FLisible) return false;
-  ASddl = dialogue.Sddl();
+  sddl = dialogue.Sddl();
   return true;
 }
 

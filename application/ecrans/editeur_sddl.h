@@ -42,12 +42,12 @@ class TEditeurSddl : public QDialog {
  public:
   // The object's name in the caption; a text that cannot be read leaves the
   // dialog with a notice and nothing to edit.
-  TEditeurSddl(QWidget* AProprietaire, const QString& AObjet, const QString& ASddl,
-               std::vector<TypeDroitEditableSddl> ADroits);
+  TEditeurSddl(QWidget* proprietaire, const QString& objet, const QString& sddl,
+               std::vector<TypeDroitEditableSddl> droits);
 
   // Runs the dialog modally; true, and the text rewritten, when confirmed.
-  static bool Editer(QWidget* AProprietaire, const QString& AObjet, QString& ASddl,
-                     std::vector<TypeDroitEditableSddl> ADroits);
+  static bool Editer(QWidget* proprietaire, const QString& objet, QString& sddl,
+                     std::vector<TypeDroitEditableSddl> droits);
 
   // The text that the dialog's state gives.
   QString Sddl() const { return FDroits.Ecrire(); }

@@ -36,14 +36,13 @@ QSize TailleMinimale() { return {kLargeurMinFicheConfig - 16, kHauteurMinFicheCo
 
 }  // namespace
 
-TFicheConfigAdminWindows::TFicheConfigAdminWindows(bool AAdministrateur,
-                                                   TConfigAdminWindows::TDonnerDroits ADonnerDroits,
-                                                   TDictionnaireExtensions* ADictionnaire,
-                                                   std::function<void()> ATerminer, QWidget* AParent)
-    : QWidget(AParent, Qt::Window),
-      FFrame(Installer(this,
-                       new TFrameConfigAdminWindows(AAdministrateur, std::move(ADonnerDroits), ADictionnaire, this))),
-      FTerminer(std::move(ATerminer)) {
+TFicheConfigAdminWindows::TFicheConfigAdminWindows(bool administrateur, TConfigAdminWindows::TDonnerDroits donnerDroits,
+                                                   TDictionnaireExtensions* dictionnaire,
+                                                   std::function<void()> terminer, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      FFrame(
+          Installer(this, new TFrameConfigAdminWindows(administrateur, std::move(donnerDroits), dictionnaire, this))),
+      FTerminer(std::move(terminer)) {
   resize(kLargeurFicheConfig, kHauteurFicheConfig);
   setMinimumSize(TailleMinimale());
   Centrer(this);
@@ -60,46 +59,44 @@ TFicheConfigAdminWindows::TFicheConfigAdminWindows(bool AAdministrateur,
 
 TFicheConfigAdminWindows::~TFicheConfigAdminWindows() = default;
 
-bool TFicheConfigAdminWindows::AppliquerParametres(const TypeParamConfigAdminWindows& AParametres, IAttente* AAttente,
-                                                   TConfigAdminWindows::TCopierConfigHttp ACopierConfigHttp) {
-  setWindowTitle(AParametres.Titre);
-  return FFrame->AppliquerParametres(AParametres, AAttente, std::move(ACopierConfigHttp));
+bool TFicheConfigAdminWindows::AppliquerParametres(const TypeParamConfigAdminWindows& parametres, IAttente* attente,
+                                                   TConfigAdminWindows::TCopierConfigHttp copierConfigHttp) {
+  setWindowTitle(parametres.Titre);
+  return FFrame->AppliquerParametres(parametres, attente, std::move(copierConfigHttp));
 }
 
-void TFicheConfigAdminWindows::closeEvent(QCloseEvent* AEvenement) {
+void TFicheConfigAdminWindows::closeEvent(QCloseEvent* evenement) {
   if (!FFrame->SurDemandeFermeture()) {
-    AEvenement->ignore();
+    evenement->ignore();
     return;
   }
-  AEvenement->accept();
+  evenement->accept();
   if (FTerminer) FTerminer();
 }
 
-TFicheConfigAdminWindowsSkinnee::TFicheConfigAdminWindowsSkinnee(bool AAdministrateur,
-                                                                 TDictionnaireExtensions* ADictionnaire,
-                                                                 QWidget* AParent)
-    : QDialog(AParent),
-      FFrame(Installer(this, new TFrameConfigAdminWindows(AAdministrateur, {}, ADictionnaire, this))) {
+TFicheConfigAdminWindowsSkinnee::TFicheConfigAdminWindowsSkinnee(bool administrateur,
+                                                                 TDictionnaireExtensions* dictionnaire, QWidget* parent)
+    : QDialog(parent), FFrame(Installer(this, new TFrameConfigAdminWindows(administrateur, {}, dictionnaire, this))) {
   setSizeGripEnabled(true);
   resize(kLargeurFicheConfigSkinnee, kHauteurFicheConfigSkinnee);
   setMinimumSize(TailleMinimale());
   Centrer(this);
 }
 
-bool TFicheConfigAdminWindowsSkinnee::AppliquerParametres(const TypeParamConfigAdminWindows& AParametres,
-                                                          IAttente* AAttente,
-                                                          TConfigAdminWindows::TCopierConfigHttp ACopierConfigHttp) {
-  setWindowTitle(AParametres.Titre);
-  return FFrame->AppliquerParametres(AParametres, AAttente, std::move(ACopierConfigHttp));
+bool TFicheConfigAdminWindowsSkinnee::AppliquerParametres(const TypeParamConfigAdminWindows& parametres,
+                                                          IAttente* attente,
+                                                          TConfigAdminWindows::TCopierConfigHttp copierConfigHttp) {
+  setWindowTitle(parametres.Titre);
+  return FFrame->AppliquerParametres(parametres, attente, std::move(copierConfigHttp));
 }
 
 void TFicheConfigAdminWindowsSkinnee::reject() {
   if (FFrame->SurDemandeFermeture()) QDialog::reject();
 }
 
-void TFicheConfigAdminWindowsSkinnee::Ouvrir(const TypeParamConfigAdminWindows& AParametres, IAttente* AAttente) {
+void TFicheConfigAdminWindowsSkinnee::Ouvrir(const TypeParamConfigAdminWindows& parametres, IAttente* attente) {
   TFicheConfigAdminWindowsSkinnee dialogue(EstMembreAdministrateurs(), nullptr, QApplication::activeWindow());
-  if (dialogue.AppliquerParametres(AParametres, AAttente, {}))
+  if (dialogue.AppliquerParametres(parametres, attente, {}))
     dialogue.exec();
   else
     QCoreApplication::processEvents();

@@ -32,23 +32,23 @@ inline constexpr int kHauteurMinFicheConfig = 400;
 
 class TFicheConfigAdminWindows : public QWidget {
  public:
-  // ATerminer ends the application; called when the window closes or the
+  // terminer ends the application; called when the window closes or the
   // stop request arrives.
-  TFicheConfigAdminWindows(bool AAdministrateur, TConfigAdminWindows::TDonnerDroits ADonnerDroits,
-                           TDictionnaireExtensions* ADictionnaire, std::function<void()> ATerminer,
-                           QWidget* AParent = nullptr);
+  TFicheConfigAdminWindows(bool administrateur, TConfigAdminWindows::TDonnerDroits donnerDroits,
+                           TDictionnaireExtensions* dictionnaire, std::function<void()> terminer,
+                           QWidget* parent = nullptr);
   ~TFicheConfigAdminWindows() override;
 
   // Takes the parameters' title as caption and applies them; true when
   // something is to be shown.
-  bool AppliquerParametres(const TypeParamConfigAdminWindows& AParametres, IAttente* AAttente,
-                           TConfigAdminWindows::TCopierConfigHttp ACopierConfigHttp);
+  bool AppliquerParametres(const TypeParamConfigAdminWindows& parametres, IAttente* attente,
+                           TConfigAdminWindows::TCopierConfigHttp copierConfigHttp);
   TFrameConfigAdminWindows* Frame() const { return FFrame; }
   // The number of the stop request that ends the window; 0 when none could be registered.
   uint32_t MessageArret() const { return FMessageArret; }
 
  protected:
-  void closeEvent(QCloseEvent* AEvenement) override;
+  void closeEvent(QCloseEvent* evenement) override;
 
  private:
   TFrameConfigAdminWindows* FFrame;
@@ -59,15 +59,15 @@ class TFicheConfigAdminWindows : public QWidget {
 
 class TFicheConfigAdminWindowsSkinnee : public QDialog {
  public:
-  TFicheConfigAdminWindowsSkinnee(bool AAdministrateur, TDictionnaireExtensions* ADictionnaire, QWidget* AParent);
+  TFicheConfigAdminWindowsSkinnee(bool administrateur, TDictionnaireExtensions* dictionnaire, QWidget* parent);
 
-  bool AppliquerParametres(const TypeParamConfigAdminWindows& AParametres, IAttente* AAttente,
-                           TConfigAdminWindows::TCopierConfigHttp ACopierConfigHttp);
+  bool AppliquerParametres(const TypeParamConfigAdminWindows& parametres, IAttente* attente,
+                           TConfigAdminWindows::TCopierConfigHttp copierConfigHttp);
   TFrameConfigAdminWindows* Frame() const { return FFrame; }
 
   // Opens the configuration inside this process on the active window: shown
   // modally when it has something to show, else its message is shown alone.
-  static void Ouvrir(const TypeParamConfigAdminWindows& AParametres, IAttente* AAttente);
+  static void Ouvrir(const TypeParamConfigAdminWindows& parametres, IAttente* attente);
 
  protected:
   // Closing (Escape, the close button, BtnFermer) asks the frame first.

@@ -76,12 +76,11 @@ std::vector<int> LignesSelectionnees(QTableWidget* liste) {
 
 QColor CouleurSysteme(int32_t couleur) { return QColor(couleur & 0xFF, (couleur >> 8) & 0xFF, (couleur >> 16) & 0xFF); }
 
-TFrameConfigAdminWindows::TFrameConfigAdminWindows(bool AAdministrateur,
-                                                   TConfigAdminWindows::TDonnerDroits ADonnerDroits,
-                                                   TDictionnaireExtensions* ADictionnaire, QWidget* AParent)
-    : QWidget(AParent),
-      FDictionnaire(ADictionnaire),
-      FConfig(std::make_unique<TConfigAdminWindows>(AAdministrateur, std::move(ADonnerDroits), ADictionnaire)) {
+TFrameConfigAdminWindows::TFrameConfigAdminWindows(bool administrateur, TConfigAdminWindows::TDonnerDroits donnerDroits,
+                                                   TDictionnaireExtensions* dictionnaire, QWidget* parent)
+    : QWidget(parent),
+      FDictionnaire(dictionnaire),
+      FConfig(std::make_unique<TConfigAdminWindows>(administrateur, std::move(donnerDroits), dictionnaire)) {
   auto* disposition = new QVBoxLayout(this);
   FOnglets = new QTabWidget(this);
   FOngletReservations = CreerOngletReservations();
@@ -265,9 +264,9 @@ QWidget* TFrameConfigAdminWindows::CreerOngletServices() {
   return onglet;
 }
 
-bool TFrameConfigAdminWindows::AppliquerParametres(const TypeParamConfigAdminWindows& AParametres, IAttente* AAttente,
-                                                   TConfigAdminWindows::TCopierConfigHttp ACopierConfigHttp) {
-  const bool visible = FConfig->AppliquerParametres(AParametres, AAttente, std::move(ACopierConfigHttp));
+bool TFrameConfigAdminWindows::AppliquerParametres(const TypeParamConfigAdminWindows& parametres, IAttente* attente,
+                                                   TConfigAdminWindows::TCopierConfigHttp copierConfigHttp) {
+  const bool visible = FConfig->AppliquerParametres(parametres, attente, std::move(copierConfigHttp));
   const bool http = FConfig->OngletsHttpAffiches();
   FOnglets->setTabVisible(FOnglets->indexOf(FOngletReservations), http);
   FOnglets->setTabVisible(FOnglets->indexOf(FOngletLiaisons), http);
@@ -422,8 +421,8 @@ bool TFrameConfigAdminWindows::SurDemandeFermeture() {
   return false;
 }
 
-void TFrameConfigAdminWindows::DiffererMessage(const QString& ATexte, int32_t AGenre) {
-  FConfig->DiffererMessage(ATexte, AGenre);
+void TFrameConfigAdminWindows::DiffererMessage(const QString& texte, int32_t genre) {
+  FConfig->DiffererMessage(texte, genre);
   if (FMessageEnAttente) return;
   FMessageEnAttente = true;
   QMetaObject::invokeMethod(
@@ -440,31 +439,31 @@ void TFrameConfigAdminWindows::MontrerMessageDiffere() {
     AfficherMessage(message->Texte, 0, FDictionnaire);
 }
 
-void TFrameConfigAdminWindows::ReserverDepuisLigneCreation(const QString& APrefixe) {
-  FConfig->ReserverPrefixe(APrefixe.trimmed());
+void TFrameConfigAdminWindows::ReserverDepuisLigneCreation(const QString& prefixe) {
+  FConfig->ReserverPrefixe(prefixe.trimmed());
 }
 
-void TFrameConfigAdminWindows::EditerDroitsReservation(int ALigne) {
-  const int index = ReservationDeLigne(ALigne);
+void TFrameConfigAdminWindows::EditerDroitsReservation(int ligne) {
+  const int index = ReservationDeLigne(ligne);
   if (index < 0) return;
   FConfig->ModifierDroitsReservation(static_cast<size_t>(index), [this](const QString& objet, QString& sddl) {
     return TEditeurSddl::Editer(this, objet, sddl, DroitsReservationUrl());
   });
 }
 
-void TFrameConfigAdminWindows::SupprimerLigneReservation(int ALigne) {
-  const int index = ReservationDeLigne(ALigne);
+void TFrameConfigAdminWindows::SupprimerLigneReservation(int ligne) {
+  const int index = ReservationDeLigne(ligne);
   if (index >= 0) FConfig->SupprimerReservation(static_cast<size_t>(index));
 }
 
-void TFrameConfigAdminWindows::OuvrirCertificatLiaison(int ALigne) {
-  if (ALigne < 0) return;
-  if (const IPtr<ICertificat> certificat = FConfig->CertificatLiaison(static_cast<size_t>(ALigne)))
+void TFrameConfigAdminWindows::OuvrirCertificatLiaison(int ligne) {
+  if (ligne < 0) return;
+  if (const IPtr<ICertificat> certificat = FConfig->CertificatLiaison(static_cast<size_t>(ligne)))
     AfficherCertificat(certificat.get(), this);
 }
 
-void TFrameConfigAdminWindows::SupprimerLigneLiaison(int ALigne) {
-  if (ALigne >= 0) FConfig->SupprimerLiaison(static_cast<size_t>(ALigne));
+void TFrameConfigAdminWindows::SupprimerLigneLiaison(int ligne) {
+  if (ligne >= 0) FConfig->SupprimerLiaison(static_cast<size_t>(ligne));
 }
 
 void TFrameConfigAdminWindows::CreerLiaisons() {

@@ -82,27 +82,27 @@ QColor CouleurSysteme(int32_t couleur);
 
 class TFrameConfigAdminWindows : public QWidget {
  public:
-  TFrameConfigAdminWindows(bool AAdministrateur, TConfigAdminWindows::TDonnerDroits ADonnerDroits,
-                           TDictionnaireExtensions* ADictionnaire, QWidget* AParent);
+  TFrameConfigAdminWindows(bool administrateur, TConfigAdminWindows::TDonnerDroits donnerDroits,
+                           TDictionnaireExtensions* dictionnaire, QWidget* parent);
   ~TFrameConfigAdminWindows() override;
 
   // Carries out the parameters, sets the tabs and posts the deferred message;
   // true when some tab is to be shown.
-  bool AppliquerParametres(const TypeParamConfigAdminWindows& AParametres, IAttente* AAttente,
-                           TConfigAdminWindows::TCopierConfigHttp ACopierConfigHttp);
+  bool AppliquerParametres(const TypeParamConfigAdminWindows& parametres, IAttente* attente,
+                           TConfigAdminWindows::TCopierConfigHttp copierConfigHttp);
   // Reloads and redraws every list (F5).
   void Actualiser();
   // The close query of the window; false keeps it open.
   bool SurDemandeFermeture();
   // Keeps the message (the first pending one wins) and shows it from the loop.
-  void DiffererMessage(const QString& ATexte, int32_t AGenre);
+  void DiffererMessage(const QString& texte, int32_t genre);
 
   // Commands of the lists, as the user gives them.
-  void ReserverDepuisLigneCreation(const QString& APrefixe);
-  void EditerDroitsReservation(int ALigne);
-  void SupprimerLigneReservation(int ALigne);
-  void OuvrirCertificatLiaison(int ALigne);
-  void SupprimerLigneLiaison(int ALigne);
+  void ReserverDepuisLigneCreation(const QString& prefixe);
+  void EditerDroitsReservation(int ligne);
+  void SupprimerLigneReservation(int ligne);
+  void OuvrirCertificatLiaison(int ligne);
+  void SupprimerLigneLiaison(int ligne);
   void CreerLiaisons();
   void ImporterCertificats();
 
@@ -129,7 +129,7 @@ class TFrameConfigAdminWindows : public QWidget {
   QAction* ActionArreterService() const { return FActionArreter; }
   QAction* ActionSupprimerService() const { return FActionSupprimer; }
   // The number of the reservation row shown at a line of the list; -1 for the creation line.
-  int ReservationDeLigne(int ALigne) const { return ALigne - FDecalageReservations; }
+  int ReservationDeLigne(int ligne) const { return ligne - FDecalageReservations; }
 
  private:
   QWidget* CreerOngletReservations();

@@ -4,10 +4,10 @@
 
 namespace orvane {
 
-void ErreurGenerationPDF(const QString& ATexteErreur) {
+void ErreurGenerationPDF(const QString& texteErreur) {
   IPtr<IAdminJournalEvenement> journal;
   if (!TSingletonDictionnaireExtensions::TryGetExtension(journal)) return;
-  journal->AjouterEvenement({u"TRACE"_qs}, 2, SErreurGenerationPDF.Charger() + ATexteErreur);
+  journal->AjouterEvenement({u"TRACE"_qs}, 2, SErreurGenerationPDF.Charger() + texteErreur);
 }
 
 }  // namespace orvane

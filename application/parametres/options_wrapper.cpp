@@ -32,8 +32,8 @@ using TV = TProprietes::TypeValeurProp;
 
 QString Texte(std::string_view texte) { return QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size())); }
 
-TProprietes::TypeSensLiaison Sens(TypeModeLiaison AMode) {
-  return AMode == mlInitWrapper ? TProprietes::sEcrire : TProprietes::sLire;
+TProprietes::TypeSensLiaison Sens(TypeModeLiaison mode) {
+  return mode == mlInitWrapper ? TProprietes::sEcrire : TProprietes::sLire;
 }
 
 // The names of an enumeration's values, from its minimum to its maximum.
@@ -78,95 +78,95 @@ TOptionsWrapper::~TOptionsWrapper() = default;
 
 // --- Binding ---
 
-TAutreInfo* TOptionsWrapper::AjouterAutreInfo(const QString& APathProp, const QString& ADescr) {
+TAutreInfo* TOptionsWrapper::AjouterAutreInfo(const QString& pathProp, const QString& descr) {
   auto info = std::make_unique<TAutreInfo>();
-  info->Description = ADescr;
+  info->Description = descr;
   TAutreInfo* resultat = info.get();
-  FAutresInfos[APathProp.toLower()] = std::move(info);
+  FAutresInfos[pathProp.toLower()] = std::move(info);
   return resultat;
 }
 
-const TAutreInfo* TOptionsWrapper::AutreInfo(const QString& APathProp) const {
-  const auto it = FAutresInfos.find(APathProp.toLower());
+const TAutreInfo* TOptionsWrapper::AutreInfo(const QString& pathProp) const {
+  const auto it = FAutresInfos.find(pathProp.toLower());
   return it == FAutresInfos.end() ? nullptr : it->second.get();
 }
 
 template <class V>
-void TOptionsWrapper::BindValeur(const QString& APathProp, V* AVal, const V* AValDef, const QString& ADescr,
-                                 TypeModeLiaison AMode) {
-  FValeurOptions->Lier(APathProp, *AVal, Sens(AMode));
-  if (AMode == mlInitWrapper) {
-    V defaut = *AValDef;
-    FValeursParDefaut->Lier(APathProp, defaut, TProprietes::sEcrire);
-    AjouterAutreInfo(APathProp, ADescr);
+void TOptionsWrapper::BindValeur(const QString& pathProp, V* val, const V* valDef, const QString& descr,
+                                 TypeModeLiaison mode) {
+  FValeurOptions->Lier(pathProp, *val, Sens(mode));
+  if (mode == mlInitWrapper) {
+    V defaut = *valDef;
+    FValeursParDefaut->Lier(pathProp, defaut, TProprietes::sEcrire);
+    AjouterAutreInfo(pathProp, descr);
   }
 }
 
-void TOptionsWrapper::Bind(const QString& APathProp, int32_t* AVal, const int32_t* AValDef, const QString& ADescr,
-                           TypeModeLiaison AMode) {
-  BindValeur(APathProp, AVal, AValDef, ADescr, AMode);
+void TOptionsWrapper::Bind(const QString& pathProp, int32_t* val, const int32_t* valDef, const QString& descr,
+                           TypeModeLiaison mode) {
+  BindValeur(pathProp, val, valDef, descr, mode);
 }
 
-void TOptionsWrapper::Bind(const QString& APathProp, uint32_t* AVal, const uint32_t* AValDef, const QString& ADescr,
-                           TypeModeLiaison AMode) {
-  BindValeur(APathProp, AVal, AValDef, ADescr, AMode);
+void TOptionsWrapper::Bind(const QString& pathProp, uint32_t* val, const uint32_t* valDef, const QString& descr,
+                           TypeModeLiaison mode) {
+  BindValeur(pathProp, val, valDef, descr, mode);
 }
 
-void TOptionsWrapper::Bind(const QString& APathProp, int64_t* AVal, const int64_t* AValDef, const QString& ADescr,
-                           TypeModeLiaison AMode) {
-  BindValeur(APathProp, AVal, AValDef, ADescr, AMode);
+void TOptionsWrapper::Bind(const QString& pathProp, int64_t* val, const int64_t* valDef, const QString& descr,
+                           TypeModeLiaison mode) {
+  BindValeur(pathProp, val, valDef, descr, mode);
 }
 
-void TOptionsWrapper::Bind(const QString& APathProp, double* AVal, const double* AValDef, const QString& ADescr,
-                           TypeModeLiaison AMode) {
-  BindValeur(APathProp, AVal, AValDef, ADescr, AMode);
+void TOptionsWrapper::Bind(const QString& pathProp, double* val, const double* valDef, const QString& descr,
+                           TypeModeLiaison mode) {
+  BindValeur(pathProp, val, valDef, descr, mode);
 }
 
-void TOptionsWrapper::Bind(const QString& APathProp, QString* AVal, const QString* AValDef, const QString& ADescr,
-                           TypeModeLiaison AMode) {
-  BindValeur(APathProp, AVal, AValDef, ADescr, AMode);
+void TOptionsWrapper::Bind(const QString& pathProp, QString* val, const QString* valDef, const QString& descr,
+                           TypeModeLiaison mode) {
+  BindValeur(pathProp, val, valDef, descr, mode);
 }
 
-void TOptionsWrapper::Bind(const QString& APathProp, bool* AVal, const bool* AValDef, const QString& ADescr,
-                           TypeModeLiaison AMode) {
-  BindValeur(APathProp, AVal, AValDef, ADescr, AMode);
+void TOptionsWrapper::Bind(const QString& pathProp, bool* val, const bool* valDef, const QString& descr,
+                           TypeModeLiaison mode) {
+  BindValeur(pathProp, val, valDef, descr, mode);
 }
 
-void TOptionsWrapper::BindDateTime(const QString& APathProp, double* AVal, const double* AValDef, const QString& ADescr,
-                                   TypeModeLiaison AMode) {
-  FValeurOptions->LierDateTime(APathProp, *AVal, Sens(AMode));
-  if (AMode == mlInitWrapper) {
-    TDateTime defaut = *AValDef;
-    FValeursParDefaut->LierDateTime(APathProp, defaut, TProprietes::sEcrire);
-    AjouterAutreInfo(APathProp, ADescr);
+void TOptionsWrapper::BindDateTime(const QString& pathProp, double* val, const double* valDef, const QString& descr,
+                                   TypeModeLiaison mode) {
+  FValeurOptions->LierDateTime(pathProp, *val, Sens(mode));
+  if (mode == mlInitWrapper) {
+    TDateTime defaut = *valDef;
+    FValeursParDefaut->LierDateTime(pathProp, defaut, TProprietes::sEcrire);
+    AjouterAutreInfo(pathProp, descr);
   }
 }
 
-void TOptionsWrapper::BindEnum(const QString& APathProp, uint8_t* AVal, const uint8_t* AValDef, const QString& ADescr,
-                               const TInfosType* ATypeInfoEnum, TypeModeLiaison AMode) {
-  if (AMode == mlValidWrapper) {
+void TOptionsWrapper::BindEnum(const QString& pathProp, uint8_t* val, const uint8_t* valDef, const QString& descr,
+                               const TInfosType* typeInfoEnum, TypeModeLiaison mode) {
+  if (mode == mlValidWrapper) {
     // The low byte of the stored value, whatever its kind.
     TV valeur;
-    if (FValeurOptions->Chercher(APathProp, valeur)) valeur.CopierVariante(AVal, 1);
+    if (FValeurOptions->Chercher(pathProp, valeur)) valeur.CopierVariante(val, 1);
     return;
   }
-  FValeurOptions->Ajouter(APathProp, TV(static_cast<int32_t>(*AVal)));
-  FValeursParDefaut->Ajouter(APathProp, TV(static_cast<int32_t>(*AValDef)));
-  TAutreInfo* info = AjouterAutreInfo(APathProp, ADescr);
-  if (ATypeInfoEnum) {
-    info->StrDuType = Texte(ATypeInfoEnum->nom);
-    info->MinEnum = static_cast<int32_t>(ATypeInfoEnum->plusBasse);
-    info->ListeEnum = NomsEnumeration(ATypeInfoEnum);
+  FValeurOptions->Ajouter(pathProp, TV(static_cast<int32_t>(*val)));
+  FValeursParDefaut->Ajouter(pathProp, TV(static_cast<int32_t>(*valDef)));
+  TAutreInfo* info = AjouterAutreInfo(pathProp, descr);
+  if (typeInfoEnum) {
+    info->StrDuType = Texte(typeInfoEnum->nom);
+    info->MinEnum = static_cast<int32_t>(typeInfoEnum->plusBasse);
+    info->ListeEnum = NomsEnumeration(typeInfoEnum);
   }
 }
 
-void TOptionsWrapper::BindSet(const QString& APathProp, void* AVal, const void* AValDef, const QString& ADescr,
-                              int32_t ATaille, const TInfosType* ATypeInfoSetof, TypeModeLiaison AMode) {
-  BindSet(APathProp, AVal, AValDef, ADescr, ATaille, AMode);
-  if (AMode == mlInitWrapper && ATypeInfoSetof) {
-    TAutreInfo* info = FAutresInfos[APathProp.toLower()].get();
-    info->StrDuType = Texte(ATypeInfoSetof->nom);
-    const TInfosType* element = ATypeInfoSetof->element;
+void TOptionsWrapper::BindSet(const QString& pathProp, void* val, const void* valDef, const QString& descr,
+                              int32_t taille, const TInfosType* typeInfoSetof, TypeModeLiaison modeParam) {
+  BindSet(pathProp, val, valDef, descr, taille, modeParam);
+  if (modeParam == mlInitWrapper && typeInfoSetof) {
+    TAutreInfo* info = FAutresInfos[pathProp.toLower()].get();
+    info->StrDuType = Texte(typeInfoSetof->nom);
+    const TInfosType* element = typeInfoSetof->element;
     if (element && element->genre == TypeGenre::Enumeration) {
       info->MinEnum = static_cast<int32_t>(element->plusBasse);
       info->ListeEnum = NomsEnumeration(element);
@@ -174,51 +174,51 @@ void TOptionsWrapper::BindSet(const QString& APathProp, void* AVal, const void* 
   }
 }
 
-void TOptionsWrapper::BindSet(const QString& APathProp, void* AVal, const void* AValDef, const QString& ADescr,
-                              int32_t ATaille, TypeModeLiaison AMode) {
-  if (AMode == mlValidWrapper) {
-    FValeurOptions->GetSet(APathProp, AVal, ATaille);
+void TOptionsWrapper::BindSet(const QString& pathProp, void* val, const void* valDef, const QString& descr,
+                              int32_t taille, TypeModeLiaison mode) {
+  if (mode == mlValidWrapper) {
+    FValeurOptions->GetSet(pathProp, val, taille);
     return;
   }
-  FValeurOptions->AjouterSet(APathProp, AVal, ATaille);
-  FValeursParDefaut->AjouterSet(APathProp, AValDef, ATaille);
-  AjouterAutreInfo(APathProp, ADescr);
+  FValeurOptions->AjouterSet(pathProp, val, taille);
+  FValeursParDefaut->AjouterSet(pathProp, valDef, taille);
+  AjouterAutreInfo(pathProp, descr);
 }
 
-void TOptionsWrapper::BindOption(const TInfosOption& AOption, void* AVal, const void* AValDef, TypeModeLiaison AMode) {
-  const QString path = Texte(AOption.chemin);
-  const QString descr = Texte(AOption.description);
+void TOptionsWrapper::BindOption(const TInfosOption& option, void* val, const void* valDef, TypeModeLiaison mode) {
+  const QString path = Texte(option.chemin);
+  const QString descr = Texte(option.description);
   // The table's offsets point at fields of the kind the genre names.
-  switch (AOption.genre) {
+  switch (option.genre) {
     case TypeGenreOption::Booleen:
-      Bind(path, static_cast<bool*>(AVal), static_cast<const bool*>(AValDef), descr, AMode);
+      Bind(path, static_cast<bool*>(val), static_cast<const bool*>(valDef), descr, mode);
       break;
     case TypeGenreOption::Cardinal:
-      Bind(path, static_cast<uint32_t*>(AVal), static_cast<const uint32_t*>(AValDef), descr, AMode);
+      Bind(path, static_cast<uint32_t*>(val), static_cast<const uint32_t*>(valDef), descr, mode);
       break;
     case TypeGenreOption::Entier:
-      Bind(path, static_cast<int32_t*>(AVal), static_cast<const int32_t*>(AValDef), descr, AMode);
+      Bind(path, static_cast<int32_t*>(val), static_cast<const int32_t*>(valDef), descr, mode);
       break;
     case TypeGenreOption::Chaine:
-      Bind(path, static_cast<QString*>(AVal), static_cast<const QString*>(AValDef), descr, AMode);
+      Bind(path, static_cast<QString*>(val), static_cast<const QString*>(valDef), descr, mode);
       break;
     case TypeGenreOption::Enumeration:
-      BindEnum(path, static_cast<uint8_t*>(AVal), static_cast<const uint8_t*>(AValDef), descr, AOption.type, AMode);
+      BindEnum(path, static_cast<uint8_t*>(val), static_cast<const uint8_t*>(valDef), descr, option.type, mode);
       break;
-    case TypeGenreOption::Ensemble: BindSet(path, AVal, AValDef, descr, AOption.taille, AOption.type, AMode); break;
+    case TypeGenreOption::Ensemble: BindSet(path, val, valDef, descr, option.taille, option.type, mode); break;
     case TypeGenreOption::DateHeure:
-      BindDateTime(path, static_cast<double*>(AVal), static_cast<const double*>(AValDef), descr, AMode);
+      BindDateTime(path, static_cast<double*>(val), static_cast<const double*>(valDef), descr, mode);
       break;
     case TypeGenreOption::Int64:
-      Bind(path, static_cast<int64_t*>(AVal), static_cast<const int64_t*>(AValDef), descr, AMode);
+      Bind(path, static_cast<int64_t*>(val), static_cast<const int64_t*>(valDef), descr, mode);
       break;
     case TypeGenreOption::Ignoree: break;
   }
 }
 
-void TOptionsWrapper::AddSubTree(const QString& ANomClef) {
+void TOptionsWrapper::AddSubTree(const QString& nomClef) {
   for (TProprietes* arbre : {FValeurOptions.get(), FValeursParDefaut.get()})
-    if (!arbre->ProprieteExiste(ANomClef)) arbre->Ajouter(ANomClef, TV(new TProprietes));
+    if (!arbre->ProprieteExiste(nomClef)) arbre->Ajouter(nomClef, TV(new TProprietes));
 }
 
 void TOptionsWrapper::Vider() {
@@ -245,36 +245,36 @@ int32_t TOptionsWrapper::GetNbOptions() const {
   return n;
 }
 
-TProprietes::TypeCoupleEnumere TOptionsWrapper::OptionNumero(int32_t N) const {
-  if (N >= 0) {
+TProprietes::TypeCoupleEnumere TOptionsWrapper::OptionNumero(int32_t n) const {
+  if (n >= 0) {
     int32_t i = 0;
     for (auto e = FValeurOptions->GetEnumerator(); e->MoveNext(); ++i)
-      if (i == N) return e->GetCurrent();
+      if (i == n) return e->GetCurrent();
   }
-  throw EExceptionProprieteInexistante(SOptionInexistante, {N});
+  throw EExceptionProprieteInexistante(SOptionInexistante, {n});
 }
 
-QString TOptionsWrapper::GetStrIdentifiant(int32_t N) const {
-  if (N < 0 || N >= GetNbOptions()) return QString();
-  return OptionNumero(N).PathProp;
+QString TOptionsWrapper::GetStrIdentifiant(int32_t n) const {
+  if (n < 0 || n >= GetNbOptions()) return QString();
+  return OptionNumero(n).PathProp;
 }
 
-QString TOptionsWrapper::GetStrDescription(int32_t N) const {
-  const TAutreInfo* info = AutreInfo(OptionNumero(N).PathProp);
+QString TOptionsWrapper::GetStrDescription(int32_t n) const {
+  const TAutreInfo* info = AutreInfo(OptionNumero(n).PathProp);
   return info ? info->Description : QString();
 }
 
-QString TOptionsWrapper::GetStrType(int32_t N) const {
+QString TOptionsWrapper::GetStrType(int32_t n) const {
   static const char16_t* const kNoms[] = {u"Integer", u"Cardinal",   u"Int64", u"Double", u"STRING",
                                           u"Boolean", u"Proprietes", u"Set",   u"Blob",   u"TDateTime"};
-  const TProprietes::TypeCoupleEnumere option = OptionNumero(N);
+  const TProprietes::TypeCoupleEnumere option = OptionNumero(n);
   const TAutreInfo* info = AutreInfo(option.PathProp);
   if (info && !info->StrDuType.isEmpty()) return info->StrDuType;
   return QString::fromUtf16(kNoms[option.ValeurProp.TypeProp]);
 }
 
-QString TOptionsWrapper::GetStrValeur(int32_t N) const {
-  const TProprietes::TypeCoupleEnumere option = OptionNumero(N);
+QString TOptionsWrapper::GetStrValeur(int32_t n) const {
+  const TProprietes::TypeCoupleEnumere option = OptionNumero(n);
   const TV& v = option.ValeurProp;
   const TAutreInfo* info = AutreInfo(option.PathProp);
   const QStringList noms = info ? info->ListeEnum : QStringList();
@@ -313,13 +313,13 @@ QString TOptionsWrapper::GetStrValeur(int32_t N) const {
   return QString();
 }
 
-bool TOptionsWrapper::GetEstValeurParDefaut(int32_t N) const {
-  const TProprietes::TypeCoupleEnumere option = OptionNumero(N);
+bool TOptionsWrapper::GetEstValeurParDefaut(int32_t n) const {
+  const TProprietes::TypeCoupleEnumere option = OptionNumero(n);
   return option.ValeurProp == FValeursParDefaut->GetAvecException(option.PathProp);
 }
 
-bool TOptionsWrapper::EditerOptionNumero(int32_t N, QObject* AParent) {
-  const TProprietes::TypeCoupleEnumere option = OptionNumero(N);
+bool TOptionsWrapper::EditerOptionNumero(int32_t n, QObject* parent) {
+  const TProprietes::TypeCoupleEnumere option = OptionNumero(n);
   if (option.ValeurProp.TypeProp == TProprietes::tvBoolean) {
     FValeurOptions->Affecter(option.PathProp, TV(!option.ValeurProp.VBoolean));
     return true;
@@ -327,15 +327,15 @@ bool TOptionsWrapper::EditerOptionNumero(int32_t N, QObject* AParent) {
   const TAutreInfo* info = AutreInfo(option.PathProp);
   if (!FOptionSaisiesDiverses) return true;
   TV valeur = option.ValeurProp;
-  const QString titre = Format(SModificationOption, {option.PathProp, GetStrType(N)});
-  if (FOptionSaisiesDiverses->SaisirValeur(valeur, titre, AParent, info ? info->ListeEnum : QStringList(),
+  const QString titre = Format(SModificationOption, {option.PathProp, GetStrType(n)});
+  if (FOptionSaisiesDiverses->SaisirValeur(valeur, titre, parent, info ? info->ListeEnum : QStringList(),
                                            info ? info->MinEnum : 0))
     FValeurOptions->Affecter(option.PathProp, valeur);
   return true;
 }
 
-bool TOptionsWrapper::AffecterValeurParDefautAOptionNumero(int32_t N) {
-  const QString path = OptionNumero(N).PathProp;
+bool TOptionsWrapper::AffecterValeurParDefautAOptionNumero(int32_t n) {
+  const QString path = OptionNumero(n).PathProp;
   FValeurOptions->Affecter(path, FValeursParDefaut->GetAvecException(path));
   return true;
 }
@@ -375,8 +375,8 @@ bool TOptionsWrapper::ToFile() {
   return false;
 }
 
-bool TOptionsWrapper::FromFile(const QString& ANom) {
-  const QString fichier = ANom.isEmpty() ? FichierSauvegarde() : ANom;
+bool TOptionsWrapper::FromFile(const QString& nom) {
+  const QString fichier = nom.isEmpty() ? FichierSauvegarde() : nom;
   if (!QFileInfo::exists(fichier)) return false;
   if (TLigneDeCommande::ParamCount() == 0) {
     const TQuestionLecture question = QuestionLecture();
@@ -386,7 +386,7 @@ bool TOptionsWrapper::FromFile(const QString& ANom) {
   // it, its owner and rights checked on what was opened, and its size before
   // it is read.
   int brut = -1;
-  if (!plateforme::OuvrirFichierRegulier(fichier, !ANom.isEmpty(), brut)) {
+  if (!plateforme::OuvrirFichierRegulier(fichier, !nom.isEmpty(), brut)) {
     qWarning().noquote() << "options: fichier ignoré :" << fichier << ":" << strerror(errno);
     return false;
   }
@@ -418,25 +418,25 @@ bool TOptionsWrapper::FromFile(const QString& ANom) {
 
 void TOptionsWrapper::DeleteFile() { QFile::remove(FichierSauvegarde()); }
 
-void TOptionsWrapper::ToXmlNode(const TNoeudDom& ANodePere) { TSauvegardeurXML::EcrireXML(*FValeurOptions, ANodePere); }
+void TOptionsWrapper::ToXmlNode(const TNoeudDom& nodePere) { TSauvegardeurXML::EcrireXML(*FValeurOptions, nodePere); }
 
-void TOptionsWrapper::FromXMLNode(const TNoeudDom& ANode) {
+void TOptionsWrapper::FromXMLNode(const TNoeudDom& node) {
   FValeurOptions->Vider();
-  TSauvegardeurXML::LireXML(*FValeurOptions, ANode);
+  TSauvegardeurXML::LireXML(*FValeurOptions, node);
   Valider();
 }
 
 // --- Start-up loading ---
 
-void TOptionsWrapper::Declarer(TClasseOptionsWrapper AClasse) { ClassesDeclarees().push_back(AClasse); }
+void TOptionsWrapper::Declarer(TClasseOptionsWrapper classe) { ClassesDeclarees().push_back(classe); }
 
 void TOptionsWrapper::ChargerOptionsDeclarees() {
   for (const TClasseOptionsWrapper classe : ClassesDeclarees()) classe()->FromFile();
   ClassesDeclarees().clear();
 }
 
-TOptionsWrapper::TQuestionLecture TOptionsWrapper::InstallerQuestionLecture(TQuestionLecture AQuestion) {
-  return std::exchange(QuestionLecture(), AQuestion);
+TOptionsWrapper::TQuestionLecture TOptionsWrapper::InstallerQuestionLecture(TQuestionLecture question) {
+  return std::exchange(QuestionLecture(), question);
 }
 
 }  // namespace orvane

@@ -47,10 +47,10 @@ enum TypeModeLiaison : uint8_t {
 class IOptionSaisiesDiverses : public virtual IInterface {
  public:
   OV_INTERFACE(IOptionSaisiesDiverses, IInterface, "{32DF87D5-B3FE-4235-A270-3162E2EDA608}")
-  // Lets the user change AValeur (of its own kind); AListeEnum holds the names
-  // of an enumeration's values from AMinEnum on. True when the user confirmed.
-  virtual bool SaisirValeur(TProprietes::TypeValeurProp& AValeur, const QString& ACaption, QObject* AParent,
-                            const QStringList& AListeEnum, int32_t AMinEnum) = 0;
+  // Lets the user change valeur (of its own kind); listeEnum holds the names
+  // of an enumeration's values from minEnum on. True when the user confirmed.
+  virtual bool SaisirValeur(TProprietes::TypeValeurProp& valeur, const QString& caption, QObject* parent,
+                            const QStringList& listeEnum, int32_t minEnum) = 0;
 };
 
 // What the tree does not tell of one option.
@@ -72,35 +72,30 @@ class TOptionsWrapper : public TObject {
   ~TOptionsWrapper() override;
 
   // Binds every option of the record: see TypeModeLiaison.
-  virtual void BindOptions(TypeModeLiaison AMode) = 0;
+  virtual void BindOptions(TypeModeLiaison mode) = 0;
 
   // Binding primitives. mlInitWrapper adds the value and the default to the
   // trees and records the option's TAutreInfo; mlValidWrapper copies the
   // tree's value, when the path exists, into the variable.
-  void Bind(const QString& APathProp, int32_t* AVal, const int32_t* AValDef, const QString& ADescr,
-            TypeModeLiaison AMode);
-  void Bind(const QString& APathProp, uint32_t* AVal, const uint32_t* AValDef, const QString& ADescr,
-            TypeModeLiaison AMode);
-  void Bind(const QString& APathProp, int64_t* AVal, const int64_t* AValDef, const QString& ADescr,
-            TypeModeLiaison AMode);
-  void Bind(const QString& APathProp, double* AVal, const double* AValDef, const QString& ADescr,
-            TypeModeLiaison AMode);
-  void Bind(const QString& APathProp, QString* AVal, const QString* AValDef, const QString& ADescr,
-            TypeModeLiaison AMode);
-  void Bind(const QString& APathProp, bool* AVal, const bool* AValDef, const QString& ADescr, TypeModeLiaison AMode);
+  void Bind(const QString& pathProp, int32_t* val, const int32_t* valDef, const QString& descr, TypeModeLiaison mode);
+  void Bind(const QString& pathProp, uint32_t* val, const uint32_t* valDef, const QString& descr, TypeModeLiaison mode);
+  void Bind(const QString& pathProp, int64_t* val, const int64_t* valDef, const QString& descr, TypeModeLiaison mode);
+  void Bind(const QString& pathProp, double* val, const double* valDef, const QString& descr, TypeModeLiaison mode);
+  void Bind(const QString& pathProp, QString* val, const QString* valDef, const QString& descr, TypeModeLiaison mode);
+  void Bind(const QString& pathProp, bool* val, const bool* valDef, const QString& descr, TypeModeLiaison mode);
   // A double carried unchanged as a date-time (tvTDateTime).
-  void BindDateTime(const QString& APathProp, double* AVal, const double* AValDef, const QString& ADescr,
-                    TypeModeLiaison AMode);
-  // A one-byte enumeration as tvInteger; ATypeInfoEnum may be nil (no names).
-  void BindEnum(const QString& APathProp, uint8_t* AVal, const uint8_t* AValDef, const QString& ADescr,
-                const TInfosType* ATypeInfoEnum, TypeModeLiaison AMode);
-  // A set of ATaille bytes (up to 32) as tvSet, with or without its type.
-  void BindSet(const QString& APathProp, void* AVal, const void* AValDef, const QString& ADescr, int32_t ATaille,
-               const TInfosType* ATypeInfoSetof, TypeModeLiaison AMode);
-  void BindSet(const QString& APathProp, void* AVal, const void* AValDef, const QString& ADescr, int32_t ATaille,
-               TypeModeLiaison AMode);
+  void BindDateTime(const QString& pathProp, double* val, const double* valDef, const QString& descr,
+                    TypeModeLiaison mode);
+  // A one-byte enumeration as tvInteger; typeInfoEnum may be nil (no names).
+  void BindEnum(const QString& pathProp, uint8_t* val, const uint8_t* valDef, const QString& descr,
+                const TInfosType* typeInfoEnum, TypeModeLiaison mode);
+  // A set of taille bytes (up to 32) as tvSet, with or without its type.
+  void BindSet(const QString& pathProp, void* val, const void* valDef, const QString& descr, int32_t taille,
+               const TInfosType* typeInfoSetof, TypeModeLiaison modeParam);
+  void BindSet(const QString& pathProp, void* val, const void* valDef, const QString& descr, int32_t taille,
+               TypeModeLiaison mode);
   // Adds an empty sub-tree of that name to each tree that lacks it.
-  void AddSubTree(const QString& ANomClef);
+  void AddSubTree(const QString& nomClef);
   // Empties both trees and forgets every TAutreInfo.
   void Vider();
 
@@ -113,32 +108,32 @@ class TOptionsWrapper : public TObject {
   // first, names sorted without case). A number out of range gives an empty
   // identifier and makes the other queries raise.
   int32_t GetNbOptions() const;
-  QString GetStrIdentifiant(int32_t N) const;
-  QString GetStrDescription(int32_t N) const;
-  QString GetStrType(int32_t N) const;
-  QString GetStrValeur(int32_t N) const;
-  bool GetEstValeurParDefaut(int32_t N) const;
+  QString GetStrIdentifiant(int32_t n) const;
+  QString GetStrDescription(int32_t n) const;
+  QString GetStrType(int32_t n) const;
+  QString GetStrValeur(int32_t n) const;
+  bool GetEstValeurParDefaut(int32_t n) const;
   // A Boolean toggles; another kind goes through the value-input service.
   // Changes the trees only (Valider carries them into the record).
-  bool EditerOptionNumero(int32_t N, QObject* AParent);
-  bool AffecterValeurParDefautAOptionNumero(int32_t N);
+  bool EditerOptionNumero(int32_t n, QObject* parent);
+  bool AffecterValeurParDefautAOptionNumero(int32_t n);
 
   // The set's file: the internal folder of the program, the set name, ".xml".
   QString FichierSauvegarde() const;
   // Writes the current tree to FichierSauvegarde (root "Options"), replacing
   // the file at once; false, traced, when it could not be saved.
   bool ToFile();
-  // Reads a file (FichierSauvegarde when ANom is empty) into the current tree
+  // Reads a file (FichierSauvegarde when nom is empty) into the current tree
   // and validates: false when it is missing, refused, not read, or not valid
   // (the last two delete it). "Tag de type inconnu" propagates.
-  bool FromFile(const QString& ANom = QString());
+  bool FromFile(const QString& nom = QString());
   void DeleteFile();
-  void ToXmlNode(const TNoeudDom& ANodePere);
-  // Empties the current tree, reads it from the children of ANode, validates.
-  void FromXMLNode(const TNoeudDom& ANode);
+  void ToXmlNode(const TNoeudDom& nodePere);
+  // Empties the current tree, reads it from the children of node, validates.
+  void FromXMLNode(const TNoeudDom& node);
 
   // Appends a wrapper class to the list loaded at start-up.
-  static void Declarer(TClasseOptionsWrapper AClasse);
+  static void Declarer(TClasseOptionsWrapper classe);
   // For each declared class in order: a wrapper, FromFile, freed; then the
   // list is emptied. Run once, before any window.
   static void ChargerOptionsDeclarees();
@@ -146,31 +141,31 @@ class TOptionsWrapper : public TObject {
   // The question asked before an options file is read by a program started
   // without any argument: true reads it. Without one installed the answer is
   // yes. Returns the previous one.
-  using TQuestionLecture = bool (*)(const QString& AQuestion);
-  static TQuestionLecture InstallerQuestionLecture(TQuestionLecture AQuestion);
+  using TQuestionLecture = bool (*)(const QString& question);
+  static TQuestionLecture InstallerQuestionLecture(TQuestionLecture question);
   // Forgets the cached internal folder (the roots moved, in tests).
   static void OublierDossierSauvegarde();
 
   const QString& NomOptions() const { return FNomOptions; }
   TProprietes& ValeurOptions() { return *FValeurOptions; }
   TProprietes& ValeursParDefaut() { return *FValeursParDefaut; }
-  void SetOptionSaisiesDiverses(IOptionSaisiesDiverses* ASaisie) { FOptionSaisiesDiverses = ASaisie; }
+  void SetOptionSaisiesDiverses(IOptionSaisiesDiverses* saisie) { FOptionSaisiesDiverses = saisie; }
 
  protected:
   // Run after each Valider: a record that lower layers mirror copies there.
   virtual void ApresValidation() {}
-  // Binds one option of an option table: the field at AVal, its default at AValDef.
-  void BindOption(const TInfosOption& AOption, void* AVal, const void* AValDef, TypeModeLiaison AMode);
+  // Binds one option of an option table: the field at val, its default at valDef.
+  void BindOption(const TInfosOption& option, void* val, const void* valDef, TypeModeLiaison mode);
 
   QString FNomOptions;
 
  private:
   template <class V>
-  void BindValeur(const QString& APathProp, V* AVal, const V* AValDef, const QString& ADescr, TypeModeLiaison AMode);
-  TAutreInfo* AjouterAutreInfo(const QString& APathProp, const QString& ADescr);
-  const TAutreInfo* AutreInfo(const QString& APathProp) const;
+  void BindValeur(const QString& pathProp, V* val, const V* valDef, const QString& descr, TypeModeLiaison mode);
+  TAutreInfo* AjouterAutreInfo(const QString& pathProp, const QString& descr);
+  const TAutreInfo* AutreInfo(const QString& pathProp) const;
   // Option N: its path and value; raises when N is out of range.
-  TProprietes::TypeCoupleEnumere OptionNumero(int32_t N) const;
+  TProprietes::TypeCoupleEnumere OptionNumero(int32_t n) const;
 
   std::unique_ptr<TProprietes> FValeurOptions;
   std::unique_ptr<TProprietes> FValeursParDefaut;
@@ -183,17 +178,17 @@ class TOptionsWrapper : public TObject {
 template <class T>
 class TOptionsWrapperRTTI : public TOptionsWrapper {
  public:
-  TOptionsWrapperRTTI(T* AAddrGlobale, const T& AOptionsDef)
-      : FAddrGlobale(reinterpret_cast<uint8_t*>(AAddrGlobale)),
-        FOptionsDef(AOptionsDef),
+  TOptionsWrapperRTTI(T* addrGlobale, const T& optionsDef)
+      : FAddrGlobale(reinterpret_cast<uint8_t*>(addrGlobale)),
+        FOptionsDef(optionsDef),
         FOpts(InfosOptionsDe<T>()->options) {
     FNomOptions =
         QString::fromUtf8(InfosOptionsDe<T>()->nom.data(), static_cast<qsizetype>(InfosOptionsDe<T>()->nom.size()));
   }
 
-  void BindOptions(TypeModeLiaison AMode) override {
+  void BindOptions(TypeModeLiaison mode) override {
     for (const TInfosOption& o : FOpts)
-      BindOption(o, FAddrGlobale + o.offset, reinterpret_cast<const uint8_t*>(&FOptionsDef) + o.offset, AMode);
+      BindOption(o, FAddrGlobale + o.offset, reinterpret_cast<const uint8_t*>(&FOptionsDef) + o.offset, mode);
   }
 
  private:

@@ -69,7 +69,7 @@ bool Trouver(const TOvJeuxCouleursArr& jeux, const QString& nom, TJeuxCouleurs& 
 class TAbonneJeuCouleursFenetre : public TObjetInterfacable, public TJeuCouleursFenetreChangeEvent {
  public:
   explicit TAbonneJeuCouleursFenetre(TOvSkinData* slot1) : TObjetInterfacable(true), FSlot1(slot1) {}
-  void JeuCouleursFenetreChange(const TJeuxCouleurs& AJeuxCouleurs) override { FSlot1->SetJeuCouleurs(AJeuxCouleurs); }
+  void JeuCouleursFenetreChange(const TJeuxCouleurs& jeuxCouleurs) override { FSlot1->SetJeuCouleurs(jeuxCouleurs); }
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {

@@ -69,7 +69,7 @@ class TOvSkinData {
 };
 
 // Called when skin data is attached to a container.
-using TEventInitSkinData = std::function<void(TOvSkinData* AOvSkinData)>;
+using TEventInitSkinData = std::function<void(TOvSkinData* ovSkinData)>;
 
 // A container that holds skin data and spreads it to the skinnable
 // containers inside it. Widgets implement it without reference counting
@@ -78,14 +78,14 @@ class ISkinnable : public virtual IInterface {
  public:
   OV_INTERFACE(ISkinnable, IInterface, "{ADFAF31E-B697-40A4-917B-A68180A263C9}")
   virtual TOvSkinData* GetOvSkinData() = 0;
-  virtual void SetOvSkinData(TOvSkinData* ASkinData) = 0;
+  virtual void SetOvSkinData(TOvSkinData* skinData) = 0;
   virtual bool IsInitialized() = 0;
   virtual TEventInitSkinData GetOnInitialiseSkinData() = 0;
-  virtual void SetOnInitialiseSkinData(const TEventInitSkinData& AEventInitSkinData) = 0;
+  virtual void SetOnInitialiseSkinData(const TEventInitSkinData& eventInitSkinData) = 0;
   virtual bool GetUseSkinFont() = 0;
-  virtual void SetUseSkinFont(bool AUseSkinFont) = 0;
+  virtual void SetUseSkinFont(bool useSkinFont) = 0;
   // true: nil to the container and its children; false: the field only.
-  virtual void ResetSkinData(bool ATraiteControleFils) = 0;
+  virtual void ResetSkinData(bool traiteControleFils) = 0;
 };
 
 class IGestionSkin : public virtual IInterface {

@@ -43,13 +43,13 @@ int32_t NumeroOptionsWrapper(const TOptionsWrapper& w, const QString& chemin) {
 class TSaisieEssai : public TObjetInterfacable, public IOptionSaisiesDiverses {
  public:
   TSaisieEssai() : TObjetInterfacable(true) {}
-  bool SaisirValeur(TProprietes::TypeValeurProp& AValeur, const QString& ACaption, QObject*,
-                    const QStringList& AListeEnum, int32_t AMinEnum) override {
+  bool SaisirValeur(TProprietes::TypeValeurProp& valeur, const QString& caption, QObject*, const QStringList& listeEnum,
+                    int32_t minEnum) override {
     ++appels;
-    titre = ACaption;
-    noms = AListeEnum;
-    minimum = AMinEnum;
-    if (reponse) AValeur = *reponse;
+    titre = caption;
+    noms = listeEnum;
+    minimum = minEnum;
+    if (reponse) valeur = *reponse;
     return reponse.has_value();
   }
   int appels = 0;

@@ -98,28 +98,28 @@ class TEnteteAssistance : public QWidget {
 
 }  // namespace
 
-TFlatBoutonAssistance::TFlatBoutonAssistance(QWidget* parent, TActionAssistance* AAction)
-    : TOvFlatBoutonImage(parent), FActionAssistance(AAction) {}
+TFlatBoutonAssistance::TFlatBoutonAssistance(QWidget* parent, TActionAssistance* action)
+    : TOvFlatBoutonImage(parent), FActionAssistance(action) {}
 
 void TFlatBoutonAssistance::Click() {
   TOvFlatBoutonImage::Click();
   if (FActionAssistance) FActionAssistance->Execute();
 }
 
-TLabelLienAssistance::TLabelLienAssistance(QWidget* parent, TActionAssistance* AAction)
-    : TOvLabel(parent), FActionAssistance(AAction) {
+TLabelLienAssistance::TLabelLienAssistance(QWidget* parent, TActionAssistance* action)
+    : TOvLabel(parent), FActionAssistance(action) {
   SurClic = [this] {
     if (FActionAssistance && isEnabled()) FActionAssistance->Execute();
   };
 }
 
-TFicheAssistance::TFicheAssistance(QWidget* AOwner, const TJeuxCouleurs& AJeuxCouleurs,
-                                   IFournisseurActionsAssistance* AFournisseur)
-    : TOvSkinForm(AOwner, 1), FJeuxCouleurs(AJeuxCouleurs) {
+TFicheAssistance::TFicheAssistance(QWidget* owner, const TJeuxCouleurs& jeuxCouleurs,
+                                   IFournisseurActionsAssistance* fournisseur)
+    : TOvSkinForm(owner, 1), FJeuxCouleurs(jeuxCouleurs) {
   setObjectName(u"FicheAssistance"_qs);
   SetSansBordure(true);
   setMinimumSize(100, 100);
-  if (AFournisseur) FImageEntete = ImageDuCache(AFournisseur->NomImageEntete());
+  if (fournisseur) FImageEntete = ImageDuCache(fournisseur->NomImageEntete());
   const int32_t largeur = MettreAEchelle(kLargeurClient);
   Colorer(this, kCouleurPanneaux);
 
@@ -163,11 +163,11 @@ TFicheAssistance::TFicheAssistance(QWidget* AOwner, const TJeuxCouleurs& AJeuxCo
 
   const int32_t hauteurTitre = MettreAEchelle(kHauteurTitreBande);
   const int32_t hauteurBande = MettreAEchelle(kHauteurBande);
-  if (AFournisseur) {
-    FQuestions = AFournisseur->Questions();
-    FReponses = AFournisseur->Reponses();
-    FServices = AFournisseur->Services();
-    FFooter = AFournisseur->ActionsFooter();
+  if (fournisseur) {
+    FQuestions = fournisseur->Questions();
+    FReponses = fournisseur->Reponses();
+    FServices = fournisseur->Services();
+    FFooter = fournisseur->ActionsFooter();
     const size_t premiere = FQuestions.size() > kDernieresQuestions ? FQuestions.size() - kDernieresQuestions : 0;
     for (size_t i = premiere; i < FQuestions.size(); ++i) {
       TActionQuestion* q = FQuestions[i].get();
@@ -203,80 +203,80 @@ TFicheAssistance::TFicheAssistance(QWidget* AOwner, const TJeuxCouleurs& AJeuxCo
 // nothing while they are destroyed.
 TFicheAssistance::~TFicheAssistance() = default;
 
-TOvFlowPanel* TFicheAssistance::CreerBande(const QString& ANom, uint32_t AGlyphe, const QString& ATitre,
-                                           const QColor& ACouleur) {
+TOvFlowPanel* TFicheAssistance::CreerBande(const QString& nom, uint32_t glypheParam, const QString& titreParam,
+                                           const QColor& couleur) {
   auto* bande = new TOvFlowPanel(this);
-  bande->setObjectName(u"Flow"_qs + ANom);
-  Colorer(bande, ACouleur);
+  bande->setObjectName(u"Flow"_qs + nom);
+  Colorer(bande, couleur);
   const int32_t largeur = MettreAEchelle(kLargeurClient) - 2;
   bande->setFixedWidth(largeur);
   bande->resize(largeur, MettreAEchelle(kHauteurBande));
   auto* titre = new QWidget(bande);
-  titre->setObjectName(u"PanelTitre"_qs + ANom);
+  titre->setObjectName(u"PanelTitre"_qs + nom);
   titre->setFixedSize(MettreAEchelle(kLargeurTitreBande), MettreAEchelle(kHauteurTitreBande));
   SetAlignWithMargins(titre, true);
   auto* ligne = new QHBoxLayout(titre);
   ligne->setContentsMargins(0, 0, 0, 0);
   auto* glyphe = new TOvFlatBoutonImage(titre);
-  glyphe->setObjectName(u"Img"_qs + ANom);
-  glyphe->SetGlyph(AGlyphe, QColor());
+  glyphe->setObjectName(u"Img"_qs + nom);
+  glyphe->SetGlyph(glypheParam, QColor());
   glyphe->SetDrawButtonFace(false);
   glyphe->SetTabStop(false);
   glyphe->SetAutoSize(false);
   glyphe->setFixedSize(MettreAEchelle(35), MettreAEchelle(20));
   glyphe->setEnabled(false);
   auto* libelle = new TOvLabel(titre);
-  libelle->setObjectName(u"Lbl"_qs + ANom);
+  libelle->setObjectName(u"Lbl"_qs + nom);
   QFont police = PoliceTahoma(12, true);
   libelle->setFont(police);
   // The line's whole height, accents over the capitals included.
   libelle->setMinimumHeight(QFontMetrics(police).height());
   QPalette p = libelle->palette();
-  p.setColor(QPalette::WindowText, Lisible(kCouleurTitres, ACouleur));
+  p.setColor(QPalette::WindowText, Lisible(kCouleurTitres, couleur));
   libelle->setPalette(p);
-  libelle->SetCaption(ATitre);
+  libelle->SetCaption(titreParam);
   ligne->addWidget(glyphe, 0, Qt::AlignVCenter);
   ligne->addWidget(libelle, 1, Qt::AlignVCenter);
   return bande;
 }
 
-TFlatBoutonAssistance* TFicheAssistance::AjouterBouton(TOvFlowPanel* ABande, TActionAssistance* AAction,
-                                                       const QColor& ACouleur, const QColor& ACouleurPolice,
-                                                       TypeFlatTextLayout ADisposition, int32_t AColonnes,
-                                                       int32_t AHauteur, TOvFlatBoutonImage::TypeFaceStyle AFace) {
-  auto* bouton = new TFlatBoutonAssistance(ABande, AAction);
+TFlatBoutonAssistance* TFicheAssistance::AjouterBouton(TOvFlowPanel* bande, TActionAssistance* action,
+                                                       const QColor& couleur, const QColor& couleurPolice,
+                                                       TypeFlatTextLayout disposition, int32_t colonnes,
+                                                       int32_t hauteur, TOvFlatBoutonImage::TypeFaceStyle face) {
+  auto* bouton = new TFlatBoutonAssistance(bande, action);
   SetAlignWithMargins(bouton, true);
   SetMargins(bouton, kMargesBouton);
-  if (const TOvPngImage* image = Png(AAction->ImgAssistance())) bouton->SetPngImage(image);
+  if (const TOvPngImage* image = Png(action->ImgAssistance())) bouton->SetPngImage(image);
   bouton->SetAutoSize(false);
-  bouton->SetCaptionLayout(ADisposition);
+  bouton->SetCaptionLayout(disposition);
   bouton->SetCaptionLineCount(2);
-  bouton->SetCaption(AAction->Caption());
+  bouton->SetCaption(action->Caption());
   bouton->SetTabStop(false);
-  bouton->SetFaceStyle(AFace);
-  Colorer(bouton, ACouleur);
-  bouton->SetFaceColor(EnTColor(ACouleur));
+  bouton->SetFaceStyle(face);
+  Colorer(bouton, couleur);
+  bouton->SetFaceColor(EnTColor(couleur));
   QFont police = PoliceTahoma(10, true);
   bouton->SetPoliceLegende(police);
   QPalette p = bouton->palette();
-  p.setColor(QPalette::ButtonText, ACouleurPolice);
-  p.setColor(QPalette::WindowText, ACouleurPolice);
+  p.setColor(QPalette::ButtonText, couleurPolice);
+  p.setColor(QPalette::WindowText, couleurPolice);
   bouton->setPalette(p);
   const int32_t largeur =
-      AColonnes < 0
-          ? AHauteur
-          : (ABande->contentsRect().width() - 1 - AColonnes * (kMargesBouton.Left + kMargesBouton.Right)) / AColonnes;
-  bouton->setFixedSize(largeur, AHauteur);
+      colonnes < 0
+          ? hauteur
+          : (bande->contentsRect().width() - 1 - colonnes * (kMargesBouton.Left + kMargesBouton.Right)) / colonnes;
+  bouton->setFixedSize(largeur, hauteur);
   return bouton;
 }
 
-void TFicheAssistance::AjouterFooter(TActionFooter* AAction) {
+void TFicheAssistance::AjouterFooter(TActionFooter* action) {
   auto* footer = static_cast<QHBoxLayout*>(FPanelFooter->layout());
   QWidget* controle = nullptr;
-  if (AAction->CtrlFooter() == TActionFooter::cfFlat) {
-    auto* bouton = new TFlatBoutonAssistance(FPanelFooter, AAction);
-    if (const TOvPngImage* image = Png(AAction->ImgAssistance())) bouton->SetPngImage(image);
-    bouton->SetHints(AAction->Caption(), QString());
+  if (action->CtrlFooter() == TActionFooter::cfFlat) {
+    auto* bouton = new TFlatBoutonAssistance(FPanelFooter, action);
+    if (const TOvPngImage* image = Png(action->ImgAssistance())) bouton->SetPngImage(image);
+    bouton->SetHints(action->Caption(), QString());
     bouton->SetDrawButtonFace(false);
     bouton->SetTabStop(false);
     controle = bouton;
@@ -286,62 +286,62 @@ void TFicheAssistance::AjouterFooter(TActionFooter* AAction) {
       ++position;
     footer->insertWidget(position, bouton, 0, Qt::AlignVCenter);
   } else {
-    auto* lien = new TLabelLienAssistance(FPanelFooter, AAction);
+    auto* lien = new TLabelLienAssistance(FPanelFooter, action);
     lien->SetHypertexte(true);
     QFont police = PoliceTahoma(9);
     lien->setFont(police);
     lien->SetCouleurPolice(EnTColor(Lisible(Qt::white, CouleurQt(FJeuxCouleurs.CouleurSombre))));
-    lien->SetCaption(AAction->Caption());
+    lien->SetCaption(action->Caption());
     controle = lien;
     footer->addWidget(lien, 0, Qt::AlignVCenter);
   }
-  controle->setEnabled(AAction->Visibilite() != GVAA_VisibleDisabled);
+  controle->setEnabled(action->Visibilite() != GVAA_VisibleDisabled);
 }
 
-void TFicheAssistance::AjusterBande(TOvFlowPanel* ABande) {
-  ABande->Disposer();
+void TFicheAssistance::AjusterBande(TOvFlowPanel* bande) {
+  bande->Disposer();
   int32_t bas = 0;
   int32_t hauteurTitre = 0;
-  for (QWidget* enfant : ABande->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+  for (QWidget* enfant : bande->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
     bas = std::max(bas, enfant->geometry().bottom() + 1 + (AlignWithMargins(enfant) ? Margins(enfant).Bottom : 0));
     if (auto* libelle = enfant->findChild<TOvLabel*>()) hauteurTitre = libelle->sizeHint().height();
   }
-  ABande->setFixedHeight(bas + hauteurTitre / 2);
+  bande->setFixedHeight(bas + hauteurTitre / 2);
 }
 
-QList<TFlatBoutonAssistance*> TFicheAssistance::Boutons(QWidget* ABande) {
-  return ABande->findChildren<TFlatBoutonAssistance*>(QString(), Qt::FindDirectChildrenOnly);
+QList<TFlatBoutonAssistance*> TFicheAssistance::Boutons(QWidget* bande) {
+  return bande->findChildren<TFlatBoutonAssistance*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void TFicheAssistance::DessinerEntete(QPainter& APeintre) {
-  APeintre.setFont(PoliceTahoma(16, true));
-  APeintre.setPen(Lisible(Qt::white, kCouleurPanneaux));
-  const QFontMetrics mesure(APeintre.font());
+void TFicheAssistance::DessinerEntete(QPainter& peintre) {
+  peintre.setFont(PoliceTahoma(16, true));
+  peintre.setPen(Lisible(Qt::white, kCouleurPanneaux));
+  const QFontMetrics mesure(peintre.font());
   const int32_t w = mesure.horizontalAdvance(u'0');
   QRect zone = FEntete->rect();
   const int32_t largeurImage = FImageEntete ? FImageEntete->Largeur() : 0;
   zone.setRight(zone.right() - largeurImage - 2 * w);
   const QString titre = STitreFicheAssistance.Charger();
-  APeintre.drawText(zone, Qt::AlignCenter, titre);
+  peintre.drawText(zone, Qt::AlignCenter, titre);
   if (!FImageEntete || FImageEntete->Vide()) return;
   const int32_t droiteTexte = zone.center().x() + mesure.horizontalAdvance(titre) / 2;
   const QRect reste(QPoint(droiteTexte + w, 0), FEntete->rect().bottomRight());
-  DessinerImageDansRectangle(TCanvas(APeintre), *FImageEntete, reste, kAlignementCentre, kAlignementCentre);
+  DessinerImageDansRectangle(TCanvas(peintre), *FImageEntete, reste, kAlignementCentre, kAlignementCentre);
 }
 
-void TFicheAssistance::paintEvent(QPaintEvent* AEvenement) {
-  TOvSkinForm::paintEvent(AEvenement);
+void TFicheAssistance::paintEvent(QPaintEvent* evenement) {
+  TOvSkinForm::paintEvent(evenement);
   QPainter peintre(this);
   peintre.setPen(kCouleurSeparateur);
   peintre.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-TBoutonAssistance::TBoutonAssistance(QWidget* AParent, const TJeuxCouleurs& AJeuxCouleurs,
-                                     IFournisseurActionsAssistance* AFournisseur)
-    : TBoutonSansImageEcranPrincipaux(AParent, SBoutonAssistanceTitre.Charger(), AJeuxCouleurs.CouleurSombre,
-                                      AJeuxCouleurs.CouleurMoyen, AJeuxCouleurs.CouleurSombre),
-      FJeuxCouleurs(AJeuxCouleurs),
-      FFournisseur(AFournisseur) {
+TBoutonAssistance::TBoutonAssistance(QWidget* parent, const TJeuxCouleurs& jeuxCouleurs,
+                                     IFournisseurActionsAssistance* fournisseur)
+    : TBoutonSansImageEcranPrincipaux(parent, SBoutonAssistanceTitre.Charger(), jeuxCouleurs.CouleurSombre,
+                                      jeuxCouleurs.CouleurMoyen, jeuxCouleurs.CouleurSombre),
+      FJeuxCouleurs(jeuxCouleurs),
+      FFournisseur(fournisseur) {
   setObjectName(u"BtnAssistanceAdminConnexionSrvEcranPri"_qs);
 }
 
@@ -353,8 +353,8 @@ void TBoutonAssistance::Click() {
 }
 
 void InstallerFicheAssistance() {
-  InstallerOuvertureFicheAssistance([](IFournisseurActionsAssistance* AFournisseur) {
-    TFicheAssistance fiche(QApplication::activeWindow(), JeuCouleursPredefini(u"NEUTRE"_qs), AFournisseur);
+  InstallerOuvertureFicheAssistance([](IFournisseurActionsAssistance* fournisseur) {
+    TFicheAssistance fiche(QApplication::activeWindow(), JeuCouleursPredefini(u"NEUTRE"_qs), fournisseur);
     fiche.ExecuterModal();
   });
 }

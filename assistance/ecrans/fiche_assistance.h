@@ -36,7 +36,7 @@ OV_TEXTE_RESSOURCE(SBoutonAssistanceTitre, "Assistance");
 // A flat button that runs its action (not owned) after its click.
 class TFlatBoutonAssistance : public TOvFlatBoutonImage {
  public:
-  TFlatBoutonAssistance(QWidget* parent, TActionAssistance* AAction);
+  TFlatBoutonAssistance(QWidget* parent, TActionAssistance* action);
   TActionAssistance* ActionAssistance() const { return FActionAssistance; }
   void Click() override;
 
@@ -47,7 +47,7 @@ class TFlatBoutonAssistance : public TOvFlatBoutonImage {
 // A hyperlink label that runs its action (not owned) when clicked.
 class TLabelLienAssistance : public TOvLabel {
  public:
-  TLabelLienAssistance(QWidget* parent, TActionAssistance* AAction);
+  TLabelLienAssistance(QWidget* parent, TActionAssistance* action);
   TActionAssistance* ActionAssistance() const { return FActionAssistance; }
 
  private:
@@ -57,7 +57,7 @@ class TLabelLienAssistance : public TOvLabel {
 class TFicheAssistance : public TOvSkinForm {
  public:
   // Without a provider the bands stay empty and the questions' band hidden.
-  TFicheAssistance(QWidget* AOwner, const TJeuxCouleurs& AJeuxCouleurs, IFournisseurActionsAssistance* AFournisseur);
+  TFicheAssistance(QWidget* owner, const TJeuxCouleurs& jeuxCouleurs, IFournisseurActionsAssistance* fournisseur);
   ~TFicheAssistance() override;
 
   TOvFlowPanel* FlowQuestions() const { return FFlowQuestions; }
@@ -66,23 +66,23 @@ class TFicheAssistance : public TOvSkinForm {
   QWidget* PanelFooter() const { return FPanelFooter; }
   TOvFlatBoutonImage* BtnClose() const { return FBtnClose; }
   // The action buttons of a band, in their order.
-  static QList<TFlatBoutonAssistance*> Boutons(QWidget* ABande);
+  static QList<TFlatBoutonAssistance*> Boutons(QWidget* bande);
   // The answers' columns: 7 for exactly seven answers, else 6.
-  static int32_t ColonnesReponses(size_t ANombreReponses) { return ANombreReponses == 7 ? 7 : 6; }
+  static int32_t ColonnesReponses(size_t nombreReponses) { return nombreReponses == 7 ? 7 : 6; }
 
  protected:
-  void paintEvent(QPaintEvent* AEvenement) override;
+  void paintEvent(QPaintEvent* evenement) override;
 
  private:
   // A band's flow panel with its title.
-  TOvFlowPanel* CreerBande(const QString& ANom, uint32_t AGlyphe, const QString& ATitre, const QColor& ACouleur);
-  TFlatBoutonAssistance* AjouterBouton(TOvFlowPanel* ABande, TActionAssistance* AAction, const QColor& ACouleur,
-                                       const QColor& ACouleurPolice, TypeFlatTextLayout ADisposition, int32_t AColonnes,
-                                       int32_t AHauteur, TOvFlatBoutonImage::TypeFaceStyle AFace);
-  void AjouterFooter(TActionFooter* AAction);
+  TOvFlowPanel* CreerBande(const QString& nom, uint32_t glypheParam, const QString& titreParam, const QColor& couleur);
+  TFlatBoutonAssistance* AjouterBouton(TOvFlowPanel* bande, TActionAssistance* action, const QColor& couleur,
+                                       const QColor& couleurPolice, TypeFlatTextLayout disposition, int32_t colonnes,
+                                       int32_t hauteur, TOvFlatBoutonImage::TypeFaceStyle face);
+  void AjouterFooter(TActionFooter* action);
   // Each band takes the height its content needs plus half its title.
-  void AjusterBande(TOvFlowPanel* ABande);
-  void DessinerEntete(QPainter& APeintre);
+  void AjusterBande(TOvFlowPanel* bande);
+  void DessinerEntete(QPainter& peintre);
 
   TJeuxCouleurs FJeuxCouleurs;
   TGraphic* FImageEntete = nullptr;
@@ -102,8 +102,8 @@ class TFicheAssistance : public TOvSkinForm {
 // without one.
 class TBoutonAssistance : public TBoutonSansImageEcranPrincipaux {
  public:
-  TBoutonAssistance(QWidget* AParent, const TJeuxCouleurs& AJeuxCouleurs, IFournisseurActionsAssistance* AFournisseur);
-  void SetFournisseur(IFournisseurActionsAssistance* AFournisseur) { FFournisseur = AFournisseur; }
+  TBoutonAssistance(QWidget* parent, const TJeuxCouleurs& jeuxCouleurs, IFournisseurActionsAssistance* fournisseur);
+  void SetFournisseur(IFournisseurActionsAssistance* fournisseur) { FFournisseur = fournisseur; }
   IFournisseurActionsAssistance* Fournisseur() const { return FFournisseur.get(); }
   void Click() override;
 

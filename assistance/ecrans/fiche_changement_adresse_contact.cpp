@@ -41,9 +41,9 @@ TFicheChangementAdresseContact::TFicheChangementAdresseContact(QWidget* propriet
   setMinimumWidth(320);
 }
 
-void TFicheChangementAdresseContact::SetAdresse(const QString& AAdresse) {
-  FAdresse = AAdresse;
-  FAdresseInitiale = AAdresse;
+void TFicheChangementAdresseContact::SetAdresse(const QString& adresse) {
+  FAdresse = adresse;
+  FAdresseInitiale = adresse;
 }
 
 void TFicheChangementAdresseContact::showEvent(QShowEvent* evenement) {

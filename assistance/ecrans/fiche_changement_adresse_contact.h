@@ -30,7 +30,7 @@ class TFicheChangementAdresseContact : public TOvSkinForm {
 
   // The address to edit; after OK the new one.
   const QString& Adresse() const { return FAdresse; }
-  void SetAdresse(const QString& AAdresse);
+  void SetAdresse(const QString& adresse);
 
   TOvEdit* EditAdresse;
   QWidget* pnlBoutons;

@@ -50,9 +50,9 @@ TFicheCourrierParamAvances::TFicheCourrierParamAvances(QWidget* proprietaire)
   colonne->addWidget(pnlBouton);
 }
 
-void TFicheCourrierParamAvances::InitialiserMethode(TCourrierAssistance::TypeMethodeEnvoi AMethode) {
-  FMethode = AMethode;
-  (AMethode == TCourrierAssistance::me_Smtp ? rbMethodeSmtp : rbMethodeHttp)->SetChecked(true);
+void TFicheCourrierParamAvances::InitialiserMethode(TCourrierAssistance::TypeMethodeEnvoi methode) {
+  FMethode = methode;
+  (methode == TCourrierAssistance::me_Smtp ? rbMethodeSmtp : rbMethodeHttp)->SetChecked(true);
 }
 
 }  // namespace orvane

@@ -29,7 +29,7 @@ class TFicheCourrierParamAvances : public TOvSkinForm {
   explicit TFicheCourrierParamAvances(QWidget* proprietaire);
 
   // Checks the radio button of the method.
-  void InitialiserMethode(TCourrierAssistance::TypeMethodeEnvoi AMethode);
+  void InitialiserMethode(TCourrierAssistance::TypeMethodeEnvoi methode);
   // The method of the last clicked button (the web service at creation).
   TCourrierAssistance::TypeMethodeEnvoi Methode() const { return FMethode; }
 

@@ -376,24 +376,24 @@ TFicheEnvoiCourrierAssistance::TFicheEnvoiCourrierAssistance(QWidget* proprietai
   connect(BtnValider, &QPushButton::clicked, this, [this] { SetModalResult(kResultatOk); });
 }
 
-void TFicheEnvoiCourrierAssistance::MontrerPanneau(QWidget* APanneau, bool AVisible) {
-  APanneau->setVisible(AVisible);
+void TFicheEnvoiCourrierAssistance::MontrerPanneau(QWidget* panneau, bool visible) {
+  panneau->setVisible(visible);
   PanelAccesSAV->setVisible(!PanelEnvoiBase->isHidden() || !PanelAccesReseau->isHidden());
 }
 
-void TFicheEnvoiCourrierAssistance::InitialiserFiche(TCourrierAssistanceUtile* ACourrier,
-                                                     TypeOptionBaseJointe AOptionBaseJointe,
-                                                     IGestionnaireListeTokenSAV* AGestionnaireListeToken) {
-  FCourrier = ACourrier;
-  FGestionnaireListeToken = AGestionnaireListeToken;
-  BtnListeToken->setVisible(AGestionnaireListeToken && AGestionnaireListeToken->ListeDisponible());
-  BtnParametresAvances->setVisible(ACourrier->StrategieMethodeEnvoi() == SME_PermettreChoix);
+void TFicheEnvoiCourrierAssistance::InitialiserFiche(TCourrierAssistanceUtile* courrier,
+                                                     TypeOptionBaseJointe optionBaseJointe,
+                                                     IGestionnaireListeTokenSAV* gestionnaireListeToken) {
+  FCourrier = courrier;
+  FGestionnaireListeToken = gestionnaireListeToken;
+  BtnListeToken->setVisible(gestionnaireListeToken && gestionnaireListeToken->ListeDisponible());
+  BtnParametresAvances->setVisible(courrier->StrategieMethodeEnvoi() == SME_PermettreChoix);
 
-  FOptionBaseJointe = AOptionBaseJointe;
-  MontrerPanneau(PanelEnvoiBase, AOptionBaseJointe != objSansBaseJointe);
-  PanelPiecesJointes->setVisible(!ACourrier->PiecesJointes().isEmpty());
+  FOptionBaseJointe = optionBaseJointe;
+  MontrerPanneau(PanelEnvoiBase, optionBaseJointe != objSansBaseJointe);
+  PanelPiecesJointes->setVisible(!courrier->PiecesJointes().isEmpty());
   MontrerPanneau(PanelAccesReseau, false);
-  if (AOptionBaseJointe != objBaseJointeAChoisir) {
+  if (optionBaseJointe != objBaseJointeAChoisir) {
     EditNomFichier->OnExit = nullptr;
     EditNomFichier->setEnabled(false);
     BtnParcourir->setEnabled(false);
@@ -402,7 +402,7 @@ void TFicheEnvoiCourrierAssistance::InitialiserFiche(TCourrierAssistanceUtile* A
 
   const QList<TOvCheckBox*> cases = CasesPiecesJointes();
   qsizetype suivante = 0;
-  const TypePiecesJointesCourrierAssistance& pieces = ACourrier->PiecesJointes();
+  const TypePiecesJointesCourrierAssistance& pieces = courrier->PiecesJointes();
   for (qsizetype position = 0; position < pieces.size(); ++position) {
     const IPtr<IPieceJointeCourrierAssistance>& piece = pieces[position];
     if (!piece) continue;
@@ -497,9 +497,9 @@ bool TFicheEnvoiCourrierAssistance::eventFilter(QObject* objet, QEvent* evenemen
   return TOvSkinForm::eventFilter(objet, evenement);
 }
 
-void TFicheEnvoiCourrierAssistance::Refuser(const QString& AMessage, const QString& ATitre, QWidget* AChamp) {
-  AfficherMessageAvecTitre(AMessage, ATitre);
-  if (AChamp) AChamp->setFocus();
+void TFicheEnvoiCourrierAssistance::Refuser(const QString& message, const QString& titre, QWidget* champ) {
+  AfficherMessageAvecTitre(message, titre);
+  if (champ) champ->setFocus();
 }
 
 bool TFicheEnvoiCourrierAssistance::FormCloseQuery() {
@@ -548,8 +548,8 @@ bool TFicheEnvoiCourrierAssistance::FormCloseQuery() {
   return false;
 }
 
-void TFicheEnvoiCourrierAssistance::LabelAdresseDestinataireDblClick(Qt::KeyboardModifiers AModificateurs) {
-  if (!FCourrier || !(AModificateurs & Qt::ShiftModifier) || !(AModificateurs & Qt::ControlModifier)) return;
+void TFicheEnvoiCourrierAssistance::LabelAdresseDestinataireDblClick(Qt::KeyboardModifiers modificateurs) {
+  if (!FCourrier || !(modificateurs & Qt::ShiftModifier) || !(modificateurs & Qt::ControlModifier)) return;
   TFicheChangementAdresseContact fiche(this);
   fiche.SetAdresse(FCourrier->EmailContact());
   if (fiche.ExecuterModal() != kResultatOk) return;
@@ -604,16 +604,16 @@ void TFicheEnvoiCourrierAssistance::BtnListeTokenClick() {
 
 TypeEcransCourrierAssistance EcransCourrierAssistance() {
   TypeEcransCourrierAssistance ecrans;
-  ecrans.Saisir = [](TCourrierAssistanceUtile& ACourrier, TypeOptionBaseJointe AOptionBaseJointe,
-                     IGestionnaireListeTokenSAV* AGestionnaireListeToken, int32_t& ANbJours) {
+  ecrans.Saisir = [](TCourrierAssistanceUtile& courrier, TypeOptionBaseJointe optionBaseJointe,
+                     IGestionnaireListeTokenSAV* gestionnaireListeToken, int32_t& nbJours) {
     TFicheEnvoiCourrierAssistance fiche(nullptr);
-    fiche.InitialiserFiche(&ACourrier, AOptionBaseJointe, AGestionnaireListeToken);
+    fiche.InitialiserFiche(&courrier, optionBaseJointe, gestionnaireListeToken);
     if (fiche.ExecuterModal() != kResultatOk) return false;
-    ANbJours = fiche.GetNbJours();
+    nbJours = fiche.GetNbJours();
     return true;
   };
-  ecrans.VerifierAccesInternet = [](ISessionsClientsHttp* ASessionsHttp, IAttente* AAttente) {
-    return VerifierAccesInternet(ASessionsHttp, AAttente, kProtocoleHttps, false);
+  ecrans.VerifierAccesInternet = [](ISessionsClientsHttp* sessionsHttp, IAttente* attente) {
+    return VerifierAccesInternet(sessionsHttp, attente, kProtocoleHttps, false);
   };
   ecrans.CapturerEcran = []() -> IPtr<IPieceJointeCourrierAssistance> { return Creer<TPieceJointeCaptureEcran>(); };
   return ecrans;

@@ -81,8 +81,8 @@ class TFicheEnvoiCourrierAssistance : public TOvSkinForm {
   // Prepares the form before it is shown: the panels shown by the option
   // and the attachments (the form shrinking by the hidden ones), the check
   // boxes of the first two ordinary attachments, the access attachment.
-  void InitialiserFiche(TCourrierAssistanceUtile* ACourrier, TypeOptionBaseJointe AOptionBaseJointe,
-                        IGestionnaireListeTokenSAV* AGestionnaireListeToken);
+  void InitialiserFiche(TCourrierAssistanceUtile* courrier, TypeOptionBaseJointe optionBaseJointe,
+                        IGestionnaireListeTokenSAV* gestionnaireListeToken);
   // The whole days the base copy or the access stays valid.
   int32_t GetNbJours() const;
   // The checks of a closing with "Envoyer": the fields first, then the
@@ -90,7 +90,7 @@ class TFicheEnvoiCourrierAssistance : public TOvSkinForm {
   bool FormCloseQuery();
   // The hidden gesture: with Shift and Ctrl held, the support address is
   // changed in TFicheChangementAdresseContact.
-  void LabelAdresseDestinataireDblClick(Qt::KeyboardModifiers AModificateurs);
+  void LabelAdresseDestinataireDblClick(Qt::KeyboardModifiers modificateurs);
   // The advanced parameters: the sending method, remembered.
   void BtnParametresAvancesClick();
   void BtnParcourirClick();
@@ -165,10 +165,10 @@ class TFicheEnvoiCourrierAssistance : public TOvSkinForm {
  private:
   void FormShow();
   void AppliquerChamps();
-  void MontrerPanneau(QWidget* APanneau, bool AVisible);
+  void MontrerPanneau(QWidget* panneau, bool visible);
   void ActualiserAccesBase();
   // Shows the refusal and puts the focus on the field.
-  void Refuser(const QString& AMessage, const QString& ATitre, QWidget* AChamp);
+  void Refuser(const QString& message, const QString& titre, QWidget* champ);
   QList<TOvCheckBox*> CasesPiecesJointes() const { return {CBPieceJointe0, CBPieceJointe1}; }
 
   TCourrierAssistanceUtile* FCourrier = nullptr;

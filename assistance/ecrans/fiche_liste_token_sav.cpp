@@ -151,9 +151,9 @@ void TFicheListeTokenSAV::AppliquerModifications() {
   if (FGestionnaire) FGestionnaire->AppliquerModifications(FTableAff, FTableAff);
 }
 
-void AfficherListeTokenSAV(IGestionnaireListeTokenSAV* AGestionnaire) {
+void AfficherListeTokenSAV(IGestionnaireListeTokenSAV* gestionnaire) {
   TFicheListeTokenSAV fiche(FichePrincipale());
-  fiche.SetGestionnaire(AGestionnaire);
+  fiche.SetGestionnaire(gestionnaire);
   if (fiche.ExecuterModal() == kResultatOk) fiche.AppliquerModifications();
 }
 

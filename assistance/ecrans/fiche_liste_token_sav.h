@@ -35,8 +35,8 @@ OV_TEXTE_RESSOURCE(SSupprimerLaSelection, "Supprimer la sélection");
 // validity as a date with its year.
 class TInfoColonneToken : public TOvInfoColonneClientGraphique {
  public:
-  TInfoColonneToken(TypeColonneListeTokenSAV AType, TTableAffTokenSAV* ATableAff, TFicheListeTokenSAV* AFiche)
-      : FType(AType), FTableAff(ATableAff), FFiche(AFiche) {}
+  TInfoColonneToken(TypeColonneListeTokenSAV type, TTableAffTokenSAV* tableAff, TFicheListeTokenSAV* fiche)
+      : FType(type), FTableAff(tableAff), FFiche(fiche) {}
 
   // Nothing for an absent token.
   bool GetInfosCell(Cardinal numero, TListVelmoDrawState& etat, TypeInfosCell& infosCell) override;
@@ -54,7 +54,7 @@ class TFicheListeTokenSAV : public TOvSkinForm {
   ~TFicheListeTokenSAV() override;
 
   // The manager that fills the table when the window shows.
-  void SetGestionnaire(IGestionnaireListeTokenSAV* AGestionnaire) { FGestionnaire = AGestionnaire; }
+  void SetGestionnaire(IGestionnaireListeTokenSAV* gestionnaire) { FGestionnaire = gestionnaire; }
   // The selected rows' tokens marked deleted and hidden.
   void SupprimerSelection();
   // Sorted again, the line count and the cancel button brought up to date.
@@ -88,6 +88,6 @@ class TFicheListeTokenSAV : public TOvSkinForm {
 
 // Shows the window modally over the main form with the manager; on
 // "Valider" the manager applies the changes.
-void AfficherListeTokenSAV(IGestionnaireListeTokenSAV* AGestionnaire);
+void AfficherListeTokenSAV(IGestionnaireListeTokenSAV* gestionnaire);
 
 }  // namespace orvane

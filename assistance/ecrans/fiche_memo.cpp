@@ -71,24 +71,24 @@ bool TFicheMemo::eventFilter(QObject* objet, QEvent* evenement) {
   return TOvSkinForm::eventFilter(objet, evenement);
 }
 
-bool SaisirMemo(const QString& ACaption, const QString& ATitre, int32_t ALeft, int32_t ATop, int32_t ALongueurMax,
-                QString& ATexte, bool AModifiable, const QString& AIndication, bool AEntreeInsereRetour) {
+bool SaisirMemo(const QString& caption, const QString& titre, int32_t left, int32_t top, int32_t longueurMax,
+                QString& texte, bool modifiable, const QString& indication, bool entreeInsereRetour) {
   TFicheMemo fiche(FichePrincipale());
-  if (ALeft != 0 || ATop != 0) fiche.move(ALeft, ATop);
-  fiche.MemoTexte->setEnabled(AModifiable);
-  fiche.BtnValider->setEnabled(AModifiable);
-  fiche.setWindowTitle(ACaption);
-  fiche.LabelMemo->setText(ATitre);
-  fiche.MemoTexte->SetMaxLength(ALongueurMax);
-  fiche.MemoTexte->SetTexte(ATexte);
-  fiche.EntreeInsereRetour = AEntreeInsereRetour;
+  if (left != 0 || top != 0) fiche.move(left, top);
+  fiche.MemoTexte->setEnabled(modifiable);
+  fiche.BtnValider->setEnabled(modifiable);
+  fiche.setWindowTitle(caption);
+  fiche.LabelMemo->setText(titre);
+  fiche.MemoTexte->SetMaxLength(longueurMax);
+  fiche.MemoTexte->SetTexte(texte);
+  fiche.EntreeInsereRetour = entreeInsereRetour;
   QStringList lignes;
-  if (!AIndication.isEmpty()) lignes << u"<i>"_qs + AIndication.toHtmlEscaped() + u"</i>"_qs;
-  if (!AEntreeInsereRetour) lignes << SRetourALaLigneMemo.Charger().toHtmlEscaped();
+  if (!indication.isEmpty()) lignes << u"<i>"_qs + indication.toHtmlEscaped() + u"</i>"_qs;
+  if (!entreeInsereRetour) lignes << SRetourALaLigneMemo.Charger().toHtmlEscaped();
   fiche.LabelRetourALaLigne->setText(lignes.join(u"<br>"_qs));
   fiche.LabelRetourALaLigne->setVisible(!lignes.isEmpty());
   if (fiche.ExecuterModal() != kResultatOk) return false;
-  ATexte = fiche.MemoTexte->Text();
+  texte = fiche.MemoTexte->Text();
   return true;
 }
 

@@ -42,8 +42,8 @@ class TFicheMemo : public TOvSkinForm {
 };
 
 // Shows TFicheMemo modally (at left/top when either is not 0, else centred
-// on the main form); ATexte changes only when the user validates.
-bool SaisirMemo(const QString& ACaption, const QString& ATitre, int32_t ALeft, int32_t ATop, int32_t ALongueurMax,
-                QString& ATexte, bool AModifiable, const QString& AIndication, bool AEntreeInsereRetour);
+// on the main form); texte changes only when the user validates.
+bool SaisirMemo(const QString& caption, const QString& titre, int32_t left, int32_t top, int32_t longueurMax,
+                QString& texte, bool modifiable, const QString& indication, bool entreeInsereRetour);
 
 }  // namespace orvane

@@ -13,9 +13,9 @@ TPieceJointeCaptureEcran::TPieceJointeCaptureEcran() : TObjetInterfacable(true) 
   }
 }
 
-bool TPieceJointeCaptureEcran::EcrireContenu(QIODevice& AFlux) {
+bool TPieceJointeCaptureEcran::EcrireContenu(QIODevice& flux) {
   try {
-    return !FImage.isNull() && FImage.save(&AFlux, "PNG");
+    return !FImage.isNull() && FImage.save(&flux, "PNG");
   } catch (...) {
     return false;
   }

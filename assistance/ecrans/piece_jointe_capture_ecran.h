@@ -22,13 +22,13 @@ class TPieceJointeCaptureEcran : public TObjetInterfacable, public IPieceJointeC
   TPieceJointeCaptureEcran();
 
   bool EstSelectionnee() override { return FSelectionnee; }
-  void SetSelectionnee(bool ASelectionnee) override { FSelectionnee = ASelectionnee; }
+  void SetSelectionnee(bool selectionnee) override { FSelectionnee = selectionnee; }
   bool EstDisponible() override { return !FImage.isNull(); }
   bool EstPieceJointeFichier() override { return true; }
   QString GetLibelle() override { return SLibelleCaptureEcran.Charger(); }
   QString GetNomFichier() override { return SNomFichierCaptureEcran.Charger() + u".png"_qs; }
   // The picture as PNG; false without one or when it cannot be written.
-  bool EcrireContenu(QIODevice& AFlux) override;
+  bool EcrireContenu(QIODevice& flux) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;

@@ -69,10 +69,10 @@ class TCourrierAssistanceEssai : public TCourrierAssistance {
     ++editions;
     return editer();
   }
-  void AfficherInformation(const QString& ATexte) override { messages.append(ATexte); }
-  void AfficherResultat(IResultat* AResultat) override {
-    resultats.append(AResultat->GetTexte());
-    erreurs.append(AResultat->EstErreur());
+  void AfficherInformation(const QString& texte) override { messages.append(texte); }
+  void AfficherResultat(IResultat* resultat) override {
+    resultats.append(resultat->GetTexte());
+    erreurs.append(resultat->EstErreur());
   }
 
  public:

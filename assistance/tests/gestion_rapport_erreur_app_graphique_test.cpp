@@ -66,8 +66,8 @@ struct AffichageEssai {
 class TFournisseurEssai : public TObjetInterfacable, public IFournisseurInformationsRapportErreur {
  public:
   explicit TFournisseurEssai(QMap<QString, QString> textes) : TObjetInterfacable(true), FTextes(std::move(textes)) {}
-  void AjouterInformations(QMap<QString, QString>& AInformations) override {
-    for (auto i = FTextes.cbegin(); i != FTextes.cend(); ++i) AInformations[i.key()] = i.value();
+  void AjouterInformations(QMap<QString, QString>& informations) override {
+    for (auto i = FTextes.cbegin(); i != FTextes.cend(); ++i) informations[i.key()] = i.value();
   }
 
  protected:

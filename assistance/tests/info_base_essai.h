@@ -23,21 +23,21 @@ class TInfoBaseEssai : public TObjetInterfacable, public IInfoBasePourEnvoiAssis
   QString TexteTypeDeVersion() override { return u"Réseau"_qs; }
   QString NumeroClientBase() override { return u"C-42"_qs; }
   bool EstHebergee() override { return true; }
-  bool CopieBaseEnMemoire(int32_t ANbJours, const QString&, QByteArray& AOctets) override {
-    copies << u"memoire %1"_qs.arg(ANbJours);
-    AOctets = octets;
+  bool CopieBaseEnMemoire(int32_t nbJours, const QString&, QByteArray& octetsParam) override {
+    copies << u"memoire %1"_qs.arg(nbJours);
+    octetsParam = octets;
     return reussite;
   }
-  bool CopieBaseFichier(int32_t ANbJours, const QString& ANomBase, const QString&, bool AAvecJournal,
-                        QByteArray& AOctets) override {
-    copies << u"fichier %1 %2%3"_qs.arg(ANbJours).arg(ANomBase, AAvecJournal ? u" journal"_qs : QString());
-    AOctets = octets;
+  bool CopieBaseFichier(int32_t nbJours, const QString& nomBaseParam, const QString&, bool avecJournal,
+                        QByteArray& octetsParam) override {
+    copies << u"fichier %1 %2%3"_qs.arg(nbJours).arg(nomBaseParam, avecJournal ? u" journal"_qs : QString());
+    octetsParam = octets;
     return reussite;
   }
-  void ParametresRechercheBase(QString& AExtension, QString& AEmplacementParDefaut, QString& AFiltre) override {
-    AExtension = u".velmo"_qs;
-    AEmplacementParDefaut = u"/bases"_qs;
-    AFiltre = u"Bases Velmo|*.velmo"_qs;
+  void ParametresRechercheBase(QString& extension, QString& emplacementParDefaut, QString& filtre) override {
+    extension = u".velmo"_qs;
+    emplacementParDefaut = u"/bases"_qs;
+    filtre = u"Bases Velmo|*.velmo"_qs;
   }
 
   bool enService = true;

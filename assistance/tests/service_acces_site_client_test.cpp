@@ -20,8 +20,8 @@ namespace {
 class TExploitantEssai : public TObjetInterfacable, public IExploitantReponseAccesSiteClient {
  public:
   TExploitantEssai() : TObjetInterfacable(true) {}
-  void OuvrirUrl(const QString& AUrl) override { ouvertes << AUrl; }
-  void AfficherErreur(const QString& ATitre, const QString& AMessage) override { erreurs << ATitre + u'|' + AMessage; }
+  void OuvrirUrl(const QString& url) override { ouvertes << url; }
+  void AfficherErreur(const QString& titre, const QString& message) override { erreurs << titre + u'|' + message; }
   QStringList ouvertes;
   QStringList erreurs;
 

@@ -58,13 +58,13 @@ constexpr QSize kFeuille{2100, 2970};
 // One page per block, drawn by the function given with its number.
 class TPagesBench : public TImprimable {
  public:
-  TPagesBench(TRapport* ARapport, int APages, std::function<void(TBlocImpression&, int)> ADessin)
-      : TImprimable(ARapport), FPages(APages), FDessin(std::move(ADessin)) {
+  TPagesBench(TRapport* rapport, int pages, std::function<void(TBlocImpression&, int)> dessin)
+      : TImprimable(rapport), FPages(pages), FDessin(std::move(dessin)) {
     FOptions = std::make_unique<TOptionsImprimable>();
     FOptions->GouttieresBlocs() = TGouttieres(0, 0);
   }
-  bool DessinerBloc(TBlocImpression& ABloc, bool) override {
-    FDessin(ABloc, FPage);
+  bool DessinerBloc(TBlocImpression& bloc, bool) override {
+    FDessin(bloc, FPage);
     return true;
   }
   void Commencer() override {
@@ -81,15 +81,15 @@ class TPagesBench : public TImprimable {
 };
 
 // Options that leave the whole page to the printable.
-void PageEntiere(TOptionsRapport& AOptions) {
-  AOptions.SetOrientation(poPortrait);
-  AOptions.MargesPage() = impression::TMarges(0, 0, 0, 0);
-  AOptions.SetAvecDate(false);
-  AOptions.SetAvecPage(false);
-  AOptions.SetAvecNomEtab(false);
-  AOptions.SetAvecCopyright(false);
-  AOptions.SetAvecPied(false);
-  AOptions.MargePiedPage() = TMargeVerticale(0);
+void PageEntiere(TOptionsRapport& options) {
+  options.SetOrientation(poPortrait);
+  options.MargesPage() = impression::TMarges(0, 0, 0, 0);
+  options.SetAvecDate(false);
+  options.SetAvecPage(false);
+  options.SetAvecNomEtab(false);
+  options.SetAvecCopyright(false);
+  options.SetAvecPied(false);
+  options.MargePiedPage() = TMargeVerticale(0);
 }
 
 // Layout.
@@ -98,15 +98,15 @@ constexpr int kPagesGrille = 1000;
 constexpr int kLignesGrille = 40;
 constexpr int kCellules = 6;
 
-void DessinerGrille(QPainter& APeintre, const QRect& AZone, int APage) {
-  const int largeur = AZone.width() / kCellules;
-  const int hauteur = AZone.height() / kLignesGrille;
+void DessinerGrille(QPainter& peintre, const QRect& zone, int page) {
+  const int largeur = zone.width() / kCellules;
+  const int hauteur = zone.height() / kLignesGrille;
   for (int ligne = 0; ligne < kLignesGrille; ++ligne) {
     for (int cellule = 0; cellule < kCellules; ++cellule) {
-      const QRect r(AZone.left() + cellule * largeur, AZone.top() + ligne * hauteur, largeur, hauteur);
-      APeintre.drawRect(r);
-      APeintre.drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
-                        QString::number(APage) + u'.' + QString::number(ligne) + u'.' + QString::number(cellule));
+      const QRect r(zone.left() + cellule * largeur, zone.top() + ligne * hauteur, largeur, hauteur);
+      peintre.drawRect(r);
+      peintre.drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
+                       QString::number(page) + u'.' + QString::number(ligne) + u'.' + QString::number(cellule));
     }
   }
 }
@@ -121,8 +121,8 @@ class TCibleBench : public TCibleRapport {
  public:
   using TCibleRapport::TCibleRapport;
   std::unique_ptr<TOptionsCible> CreerOptions() override { return std::make_unique<TOptionsCible>(); }
-  void CalculerTaillesPage(QSize& ATaille) override {
-    ATaille = kFeuille;
+  void CalculerTaillesPage(QSize& taille) override {
+    taille = kFeuille;
     FRapport->SetTaillePage(kFeuille);
   }
   QSize GetTaillePage() override { return kFeuille; }
@@ -146,8 +146,8 @@ void MilleEtapesDeGrille(benchmark::State& etat) {
   rapport.ListeCibles().AjouterCible(cible, impCiblePDF);
   rapport.SetCibleRapport(cible, impCiblePDF);
   PageEntiere(rapport.Options());
-  Creer<TPagesBench>(&rapport, kPagesGrille, [](TBlocImpression& ABloc, int APage) {
-    DessinerGrille(ABloc.Canvas().Peintre(), ABloc.Rect().VersQRect(), APage);
+  Creer<TPagesBench>(&rapport, kPagesGrille, [](TBlocImpression& bloc, int page) {
+    DessinerGrille(bloc.Canvas().Peintre(), bloc.Rect().VersQRect(), page);
   });
   MesurerPaire(
       etat,
@@ -184,14 +184,14 @@ constexpr int kPagesTexte = 200;
 constexpr int kLignesTexte = 50;
 constexpr char kMotDePasseBench[] = "P2Q3R4S5T6";
 
-QString Ligne(int APage, int ALigne) {
-  return u"Page %1, ligne %2 : emploi du temps de la classe de seconde"_qs.arg(APage).arg(ALigne);
+QString Ligne(int page, int ligne) {
+  return u"Page %1, ligne %2 : emploi du temps de la classe de seconde"_qs.arg(page).arg(ligne);
 }
 
 // Saves the text report of that many pages as the user's save does:
 // "Rapport.pdf" in the folder, protected (AES-256, no user password) or
 // not; its path.
-QString EnregistrerRapportPDF(const QString& ADossier, int APages, bool AProtege) {
+QString EnregistrerRapportPDF(const QString& dossier, int pages, bool protege) {
   TRapport rapport;
   auto* cible = Creer<TCibleRapportPDF>(&rapport);
   rapport.ListeCibles().AjouterCible(cible, impCiblePDF);
@@ -199,22 +199,22 @@ QString EnregistrerRapportPDF(const QString& ADossier, int APages, bool AProtege
   PageEntiere(rapport.Options());
   rapport.Options().SetNomDuJob(u"Rapport"_qs);
   TOptionsCiblePDF& options = cible->GetOptionsPDF();
-  options.SetPDFModifiable(!AProtege);
+  options.SetPDFModifiable(!protege);
   options.SetConfirmationRepertoire(false);
-  options.SetRepertoire(ADossier);
-  Creer<TPagesBench>(&rapport, APages, [](TBlocImpression& ABloc, int APage) {
-    TCanvas& canvas = ABloc.Canvas();
+  options.SetRepertoire(dossier);
+  Creer<TPagesBench>(&rapport, pages, [](TBlocImpression& bloc, int page) {
+    TCanvas& canvas = bloc.Canvas();
     QFont police(u"DejaVu Sans"_qs);
-    police.setPixelSize(ABloc.Rect().Height() / kLignesTexte * 2 / 3);
+    police.setPixelSize(bloc.Rect().Height() / kLignesTexte * 2 / 3);
     canvas.SetFont(police);
-    ABloc.SetHauteurCellule(ABloc.Rect().Height() / kLignesTexte);
+    bloc.SetHauteurCellule(bloc.Rect().Height() / kLignesTexte);
     for (int ligne = 0; ligne < kLignesTexte; ++ligne) {
-      const TRect r = ABloc.GetLignes(ligne, 1);
-      canvas.TextOut(r.Left, r.Top, Ligne(APage, ligne));
+      const TRect r = bloc.GetLignes(ligne, 1);
+      canvas.TextOut(r.Left, r.Top, Ligne(page, ligne));
     }
   });
   rapport.Lancer();
-  return QDir(ADossier).filePath(u"Rapport.pdf"_qs);
+  return QDir(dossier).filePath(u"Rapport.pdf"_qs);
 }
 
 // Arguments: the page count, and 1 for a protected PDF (the anchor then
@@ -286,17 +286,17 @@ constexpr int kLettres = 2000;
 class TCibleCourrierBench : public TCibleRapportMailEva {
  public:
   using TCibleRapportMailEva::TCibleRapportMailEva;
-  void GetIdentifiantPli(uint32_t ACle, const TypeDestinataireMaileva&, QString& AIdentifiant) override {
-    AIdentifiant = QString::number(ACle);
+  void GetIdentifiantPli(uint32_t cle, const TypeDestinataireMaileva&, QString& identifiant) override {
+    identifiant = QString::number(cle);
   }
   void SignalerRefus(const QString&, TypeRefusEnvoiVersMaileva) override {}
   void EnvoyerFichiersXML(const TypeFichiersXMLMaileva&) override {}
   bool Envoyer() override { return true; }
-  int32_t GetNumeroLettre(uint32_t ACle) override { return static_cast<int32_t>(ACle); }
-  void GetNomLettre(uint32_t, QString& ANom) override { ANom.clear(); }
+  int32_t GetNumeroLettre(uint32_t cle) override { return static_cast<int32_t>(cle); }
+  void GetNomLettre(uint32_t, QString& nom) override { nom.clear(); }
   bool ServiceDisponible() override { return true; }
-  void GetServiceMaileva(IPtr<IServiceMaileva>& AService) override { AService = nullptr; }
-  void GetDestinatairesDejaEnvoyes(TypeTableauDestinataires& ADestinataires) override { ADestinataires.clear(); }
+  void GetServiceMaileva(IPtr<IServiceMaileva>& service) override { service = nullptr; }
+  void GetDestinatairesDejaEnvoyes(TypeTableauDestinataires& destinataires) override { destinataires.clear(); }
   void OperationCibleMaileva(IProgression*) override {}
 };
 
@@ -311,12 +311,12 @@ class TSourceLettre : public TSourceImprimable {};
 
 class TLettresBench : public TImprimable {
  public:
-  explicit TLettresBench(TRapport* ARapport) : TImprimable(ARapport) {
+  explicit TLettresBench(TRapport* rapport) : TImprimable(rapport) {
     FOptions = std::make_unique<TOptionsImprimable>();
     FOptions->GouttieresBlocs() = TGouttieres(0, 0);
   }
-  bool DessinerBloc(TBlocImpression& ABloc, bool) override {
-    TCanvas& canvas = ABloc.Canvas();
+  bool DessinerBloc(TBlocImpression& bloc, bool) override {
+    TCanvas& canvas = bloc.Canvas();
     for (int ligne = 0; ligne < 12; ++ligne) canvas.TextOut(100, 300 + ligne * 60, Ligne(FNumero, ligne));
     FFait = true;
     return true;
@@ -328,7 +328,7 @@ class TLettresBench : public TImprimable {
   }
   void Avancer() override {}
   bool EstTermine() override { return FFait; }
-  void GetNomDocument(int32_t, QString& ANom) override { ANom = u"Lettre "_qs + QString::number(FNumero); }
+  void GetNomDocument(int32_t, QString& nom) override { nom = u"Lettre "_qs + QString::number(FNumero); }
 
  private:
   bool FFait = false;
@@ -378,8 +378,8 @@ constexpr QSize kFeuilleA3{2970, 4200};
 class TCibleA3 : public TCibleBench {
  public:
   using TCibleBench::TCibleBench;
-  void CalculerTaillesPage(QSize& ATaille) override {
-    ATaille = kFeuilleA3;
+  void CalculerTaillesPage(QSize& taille) override {
+    taille = kFeuilleA3;
     FRapport->SetTaillePage(kFeuilleA3);
   }
   QSize GetTaillePage() override { return kFeuilleA3; }
@@ -398,8 +398,8 @@ void ChangementDePageApercu(benchmark::State& etat) {
   rapport.ListeCibles().AjouterCible(cible, impCiblePDF);
   rapport.SetCibleRapport(cible, impCiblePDF);
   PageEntiere(rapport.Options());
-  Creer<TPagesBench>(&rapport, kPagesApercu, [](TBlocImpression& ABloc, int APage) {
-    DessinerGrille(ABloc.Canvas().Peintre(), ABloc.Rect().VersQRect(), APage);
+  Creer<TPagesBench>(&rapport, kPagesApercu, [](TBlocImpression& bloc, int page) {
+    DessinerGrille(bloc.Canvas().Peintre(), bloc.Rect().VersQRect(), page);
   });
   rapport.LancerApercu();
   TFicheApercuImp fiche;

@@ -59,13 +59,13 @@ void TServiceGestionProxies::EnregistrerProxies() {
   EnregistrerProxy(proxy.get());
 }
 
-void TServiceGestionProxies::RecupererProxies(uint32_t ATypeDeClient, TypeTableauProxies& ATableauProxies,
-                                              IPtr<IGestionDonneesAnnexes>& AGestion,
-                                              TypeTableauProxies& ATableauProxiesNotif) {
-  const auto type = static_cast<int32_t>(ATypeDeClient);
-  ATableauProxies = ListeProxies()->TableauProxies(type);
-  AGestion = FFournisseur ? FFournisseur->GetGestionDonneesAnnexes() : nullptr;
-  ATableauProxiesNotif = FGestionnaireCS ? FGestionnaireCS->TableauProxies(type) : TypeTableauProxies();
+void TServiceGestionProxies::RecupererProxies(uint32_t typeDeClient, TypeTableauProxies& tableauProxies,
+                                              IPtr<IGestionDonneesAnnexes>& gestion,
+                                              TypeTableauProxies& tableauProxiesNotif) {
+  const auto type = static_cast<int32_t>(typeDeClient);
+  tableauProxies = ListeProxies()->TableauProxies(type);
+  gestion = FFournisseur ? FFournisseur->GetGestionDonneesAnnexes() : nullptr;
+  tableauProxiesNotif = FGestionnaireCS ? FGestionnaireCS->TableauProxies(type) : TypeTableauProxies();
 }
 
 // --- TServiceVerificationContraintesApplicatives ------------------------------------

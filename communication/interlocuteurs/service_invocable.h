@@ -72,8 +72,8 @@ class TServiceGestionProxies : public TServiceInvocable, public IServiceGestionP
 
   // The list's proxies for that kind of client, the provider's annex-data
   // manager, the manager's notification proxies for that kind of client.
-  void RecupererProxies(uint32_t ATypeDeClient, TypeTableauProxies& ATableauProxies,
-                        IPtr<IGestionDonneesAnnexes>& AGestion, TypeTableauProxies& ATableauProxiesNotif) override;
+  void RecupererProxies(uint32_t typeDeClient, TypeTableauProxies& tableauProxies,
+                        IPtr<IGestionDonneesAnnexes>& gestion, TypeTableauProxies& tableauProxiesNotif) override;
 
  protected:
   // Its proxy: client types 0x80000000, not one-way, the service's format.

@@ -47,7 +47,7 @@ class TServiceSecretEssai : public TServiceInvocable, public IEssaiSecret {
     DefinirSecretCanalObligatoire(image, kSecret.toUtf8());
     return kSecret;
   }
-  QString Echo(const QString& Texte) override { return Texte; }
+  QString Echo(const QString& texte) override { return texte; }
 
  protected:
   void EnregistrerProxies() override { EnregistrerProxy(ProxyDe<IEssaiSecret>().get()); }

@@ -40,9 +40,9 @@ class TAbonneInterlocuteurEssai : public TObjetInterfacable, public IAbonneInter
   TAbonneInterlocuteurEssai(QString nom, const TNoms* noms, QStringList* journal)
       : TObjetInterfacable(true), nom_(std::move(nom)), noms_(noms), journal_(journal) {}
 
-  void SurConnexion(IInterlocuteur* AInterlocuteur) override { Ecrire(u"connexion "_qs + noms_->Nom(AInterlocuteur)); }
-  void SurDeconnexion(IInterlocuteur* AInterlocuteur) override {
-    Ecrire(u"deconnexion "_qs + noms_->Nom(AInterlocuteur));
+  void SurConnexion(IInterlocuteur* interlocuteur) override { Ecrire(u"connexion "_qs + noms_->Nom(interlocuteur)); }
+  void SurDeconnexion(IInterlocuteur* interlocuteur) override {
+    Ecrire(u"deconnexion "_qs + noms_->Nom(interlocuteur));
   }
   void SurVerificationContraintesApplicatives(const TGUID& id) override { Ecrire(u"contraintes "_qs + noms_->Nom(id)); }
   void SurAjoutIdentifiantImage(const TGUID& id) override { Ecrire(u"+image "_qs + noms_->Nom(id)); }

@@ -27,7 +27,7 @@ class TProxyEssai : public TProxyServiceInvocable, public I, public IAvecInfoSer
   TProxyEssai(QString nom, QStringList* journal, int32_t typesDeClients = -1)
       : TProxyServiceInvocable(I::IID, typesDeClients, true), nom_(std::move(nom)), journal_(journal) {}
 
-  void Signaler(int32_t Valeur) override { journal_->append(nom_ + u':' + QString::number(Valeur)); }
+  void Signaler(int32_t valeur) override { journal_->append(nom_ + u':' + QString::number(valeur)); }
 
   QByteArray Executer(int32_t indiceMethode, IInterface*, const QByteArray& parametres, int32_t) override {
     ++executions;

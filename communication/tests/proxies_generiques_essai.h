@@ -40,73 +40,73 @@ class TServiceEssaiProxies : public TObjetInterfacable, public IEssaiProxies, pu
   TServiceEssaiProxies() : TObjetInterfacable(true) {}
 
   void Vide() override { ++appels; }
-  double Calculer(int32_t A, double B) override {
+  double Calculer(int32_t a, double b) override {
     ++appels;
-    return A * B;
+    return a * b;
   }
-  void Lire(QString& Texte, TPoint& Point) override {
+  void Lire(QString& texte, TPoint& point) override {
     ++appels;
-    Texte = u"lu"_qs;
-    Point = {3, 4, u"P"_qs};
+    texte = u"lu"_qs;
+    point = {3, 4, u"P"_qs};
   }
-  void Modifier(int32_t& Valeur, QString& Texte) override {
+  void Modifier(int32_t& valeur, QString& texte) override {
     ++appels;
-    Valeur += 1;
-    Texte += u"+"_qs;
+    valeur += 1;
+    texte += u"+"_qs;
   }
-  TPoint Deplacer(const TPoint& Point) override {
+  TPoint Deplacer(const TPoint& point) override {
     ++appels;
-    return {Point.X + 10, Point.Y + 20, Point.Nom + u"'"_qs};
+    return {point.X + 10, point.Y + 20, point.Nom + u"'"_qs};
   }
-  TEntiers Longueurs(const TPoints& Points) override {
+  TEntiers Longueurs(const TPoints& points) override {
     ++appels;
     TEntiers r;
-    for (const TPoint& p : Points) r.push_back(static_cast<int32_t>(p.Nom.size()));
+    for (const TPoint& p : points) r.push_back(static_cast<int32_t>(p.Nom.size()));
     return r;
   }
-  int32_t Additionner(std::span<const int32_t> Valeurs) override {
+  int32_t Additionner(std::span<const int32_t> valeurs) override {
     ++appels;
-    return std::accumulate(Valeurs.begin(), Valeurs.end(), 0);
+    return std::accumulate(valeurs.begin(), valeurs.end(), 0);
   }
-  IPtr<IEssaiAncetre> Relayer(IEssaiAncetre* Cible) override {
+  IPtr<IEssaiAncetre> Relayer(IEssaiAncetre* cible) override {
     ++appels;
-    return IPtr<IEssaiAncetre>(TAncetre::De(Cible ? Cible->Version() * 2 : -1));
+    return IPtr<IEssaiAncetre>(TAncetre::De(cible ? cible->Version() * 2 : -1));
   }
-  void Rappeler(IEssaiRappel* Rappel, int32_t Nombre) override {
+  void Rappeler(IEssaiRappel* rappel, int32_t nombre) override {
     ++appels;
-    rappelRecu = Rappel != nullptr;
-    for (int32_t i = 1; Rappel && i <= Nombre; ++i) Rappel->Etape(i, u"étape"_qs);
-    rappelGarde = Rappel;
+    rappelRecu = rappel != nullptr;
+    for (int32_t i = 1; rappel && i <= nombre; ++i) rappel->Etape(i, u"étape"_qs);
+    rappelGarde = rappel;
   }
-  int64_t Decaler(int64_t Echeance) override {
+  int64_t Decaler(int64_t echeanceParam) override {
     ++appels;
-    echeance = Echeance;
-    return Echeance + 1000;
+    echeance = echeanceParam;
+    return echeanceParam + 1000;
   }
-  void Echouer(const QString& Texte) override {
+  void Echouer(const QString& texte) override {
     ++appels;
-    throw Exception(Texte);
+    throw Exception(texte);
   }
-  QString Echo(const QString& Texte) override {
+  QString Echo(const QString& texte) override {
     ++appels;
-    return Texte;
+    return texte;
   }
   void Attendre() override { ++appels; }
   void Proteger() override { ++appels; }
   // One progress through each operation of the factory; fails after showing
   // it when Etapes is negative.
-  void Progresser(IFabriqueProgression* Fabrique, const QString& Titre, int32_t Etapes) override {
+  void Progresser(IFabriqueProgression* fabrique, const QString& titre, int32_t etapes) override {
     ++appels;
-    fabriqueRecue = Fabrique != nullptr;
-    if (!Fabrique) return;
-    const IPtr<IProgression> p = Fabrique->CreerProgression(OvPOAvecInterruption | OvPOChiffreProgression, Titre);
+    fabriqueRecue = fabrique != nullptr;
+    if (!fabrique) return;
+    const IPtr<IProgression> p = fabrique->CreerProgression(OvPOAvecInterruption | OvPOChiffreProgression, titre);
     p->SetValeurMin(1);
-    p->SetValeurMax(Etapes);
+    p->SetValeurMax(etapes);
     p->Afficher();
-    if (Etapes < 0) throw Exception(u"étapes négatives"_qs);
-    p->SetChangeTitre(Titre + u" !"_qs);
+    if (etapes < 0) throw Exception(u"étapes négatives"_qs);
+    p->SetChangeTitre(titre + u" !"_qs);
     p->SetTexteInfo(u"presque"_qs);
-    p->SetValeur(Etapes);
+    p->SetValeur(etapes);
     p->SetOptions(OvPOChiffreProgression | OvPOAfficherRestant);
     p->Masquer();
   }

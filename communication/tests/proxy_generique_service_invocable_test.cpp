@@ -278,13 +278,13 @@ TEST_F(ProxyGenerique, AppelSensUniqueSeulementSansSortie) {
 class TClientsConnectesEssai : public TObjetInterfacable, public IServiceInfosServeur {
  public:
   TClientsConnectesEssai() : TObjetInterfacable(true) {}
-  void GetInfosClientsConnectes(TypeFiltresAffSession, bool& AServeurModeExclusif,
-                                TAffUtilisateurConnecteDynArray& ATableau) override {
-    AServeurModeExclusif = true;
-    ATableau = lignes;
+  void GetInfosClientsConnectes(TypeFiltresAffSession, bool& serveurModeExclusif,
+                                TAffUtilisateurConnecteDynArray& tableau) override {
+    serveurModeExclusif = true;
+    tableau = lignes;
   }
-  void DeconnecterClientConnecte(const TGUID& AIdSessionUtilisateur, TypeModeDeconnexionApplicatif AMode) override {
-    deconnectes.emplace_back(AIdSessionUtilisateur, AMode);
+  void DeconnecterClientConnecte(const TGUID& idSessionUtilisateur, TypeModeDeconnexionApplicatif mode) override {
+    deconnectes.emplace_back(idSessionUtilisateur, mode);
   }
   void DemanderInfosClients(const TypeSessionsClients&) override {}
   void NombreClientsConnectes(int32_t&, int32_t&) override {}

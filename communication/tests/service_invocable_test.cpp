@@ -36,8 +36,8 @@ class TServicePublieEssai : public TServiceInvocable, public IEssaiRappel {
     ++g_servicesVivants;
   }
   ~TServicePublieEssai() override { --g_servicesVivants; }
-  void Etape(int32_t Numero, const QString& Texte) override {
-    journal_->append(QString::number(Numero) + u':' + Texte);
+  void Etape(int32_t numero, const QString& texte) override {
+    journal_->append(QString::number(numero) + u':' + texte);
   }
 
  protected:

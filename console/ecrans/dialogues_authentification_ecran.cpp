@@ -5,19 +5,19 @@
 
 namespace orvane {
 
-bool TDialoguesAuthentification::SaisirLoginEtMotDePasse(const QString& ATitre, const QString& AExplication,
-                                                         const QString& ALoginInitial, QString& ALogin,
-                                                         QString& AMotDePasse) {
-  return orvane::SaisirLoginEtMotDePasse(ATitre, AExplication, ALoginInitial, ALogin, AMotDePasse);
+bool TDialoguesAuthentification::SaisirLoginEtMotDePasse(const QString& titre, const QString& explication,
+                                                         const QString& loginInitial, QString& login,
+                                                         QString& motDePasse) {
+  return orvane::SaisirLoginEtMotDePasse(titre, explication, loginInitial, login, motDePasse);
 }
 
-bool TDialoguesAuthentification::SaisirNouvelUtilisateur(const QString& ATitre, const QString& AExplication,
-                                                         TypeOptionsGenerationMotDePasse AOptions, int32_t ATailleMin,
-                                                         IInformationApplication* AInfosApplication, QString& ANom,
-                                                         QString& APrenom, TypeLoginChiffre& ALogin,
-                                                         TypeMotDePasseChiffre& AMotDePasse) {
-  return orvane::SaisirNouvelUtilisateur(ATitre, AExplication, AOptions, ATailleMin, AInfosApplication, ANom, APrenom,
-                                         ALogin, AMotDePasse);
+bool TDialoguesAuthentification::SaisirNouvelUtilisateur(const QString& titre, const QString& explication,
+                                                         TypeOptionsGenerationMotDePasse options, int32_t tailleMin,
+                                                         IInformationApplication* infosApplication, QString& nom,
+                                                         QString& prenom, TypeLoginChiffre& login,
+                                                         TypeMotDePasseChiffre& motDePasse) {
+  return orvane::SaisirNouvelUtilisateur(titre, explication, options, tailleMin, infosApplication, nom, prenom, login,
+                                         motDePasse);
 }
 
 bool TDialoguesAuthentification::GetInterface(const TGUID& iid, void** objet) {

@@ -18,12 +18,12 @@ class TDialoguesAuthentification : public TObjetInterfacable, public IDialoguesA
   // Frees itself at its last release.
   TDialoguesAuthentification() : TObjetInterfacable(true) {}
 
-  bool SaisirLoginEtMotDePasse(const QString& ATitre, const QString& AExplication, const QString& ALoginInitial,
-                               QString& ALogin, QString& AMotDePasse) override;
-  bool SaisirNouvelUtilisateur(const QString& ATitre, const QString& AExplication,
-                               TypeOptionsGenerationMotDePasse AOptions, int32_t ATailleMin,
-                               IInformationApplication* AInfosApplication, QString& ANom, QString& APrenom,
-                               TypeLoginChiffre& ALogin, TypeMotDePasseChiffre& AMotDePasse) override;
+  bool SaisirLoginEtMotDePasse(const QString& titre, const QString& explication, const QString& loginInitial,
+                               QString& login, QString& motDePasse) override;
+  bool SaisirNouvelUtilisateur(const QString& titre, const QString& explication,
+                               TypeOptionsGenerationMotDePasse options, int32_t tailleMin,
+                               IInformationApplication* infosApplication, QString& nom, QString& prenom,
+                               TypeLoginChiffre& login, TypeMotDePasseChiffre& motDePasse) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;

@@ -139,14 +139,14 @@ void TDlgVerificationMDP::BtnOKClick() {
   InterdireSaisie();
 }
 
-bool SaisirLoginEtMotDePasse(const QString& ATitre, const QString& AExplication, const QString& ALoginInitial,
-                             QString& ALogin, QString& AMotDePasse) {
-  ALogin.clear();
-  AMotDePasse.clear();
-  TDlgVerificationMDP fiche(FicheParentePourDialogue(), TModeleVerificationMDP(ATitre, AExplication, ALoginInitial));
+bool SaisirLoginEtMotDePasse(const QString& titre, const QString& explication, const QString& loginInitial,
+                             QString& login, QString& motDePasse) {
+  login.clear();
+  motDePasse.clear();
+  TDlgVerificationMDP fiche(FicheParentePourDialogue(), TModeleVerificationMDP(titre, explication, loginInitial));
   if (fiche.ExecuterModal() != kResultatOk) return false;
-  ALogin = fiche.GetLoginSaisi();
-  AMotDePasse = fiche.GetMotDePasseSaisi();
+  login = fiche.GetLoginSaisi();
+  motDePasse = fiche.GetMotDePasseSaisi();
   return true;
 }
 

@@ -65,7 +65,7 @@ TOvSkinPanel* CreerPanelBoutonsLogin(QDialog* fiche, int hauteur, TOvButton*& ok
 // Shows the dialog modally. True with the login and the password as typed
 // when the user validated; false with both empty otherwise (cancel, Escape,
 // the window closed).
-bool SaisirLoginEtMotDePasse(const QString& ATitre, const QString& AExplication, const QString& ALoginInitial,
-                             QString& ALogin, QString& AMotDePasse);
+bool SaisirLoginEtMotDePasse(const QString& titre, const QString& explication, const QString& loginInitial,
+                             QString& login, QString& motDePasse);
 
 }  // namespace orvane

@@ -76,8 +76,8 @@ TFicheCreationNouvelUtilisateur::TFicheCreationNouvelUtilisateur(QWidget* propri
   connect(FBtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
 }
 
-void TFicheCreationNouvelUtilisateur::Initialiser(const QString& AExplication,
-                                                  IInformationApplication* AInfosApplication) {
+void TFicheCreationNouvelUtilisateur::Initialiser(const QString& explication,
+                                                  IInformationApplication* infosApplication) {
   FContraintes = TUtilitaireMotDePasseFrame::CreateViewerInitialiseSansCoches(FPanelMessages, FModele.TailleMin(),
                                                                               FModele.Options(), false, false);
   auto* liste = new QVBoxLayout(FPanelMessages);
@@ -89,14 +89,14 @@ void TFicheCreationNouvelUtilisateur::Initialiser(const QString& AExplication,
   FLabelLogin->SetCaption(SLibelleIdentifiantConnexion.Charger());
   FLblMotDePasse->SetCaption(FModele.LibelleMotDePasse());
   FLblConfirmationMDP->SetCaption(SLibelleConfirmationMotDePasse.Charger());
-  FLien = new TLabelLienPolitiqueMdP(FPanelMotDePasse, AInfosApplication);
+  FLien = new TLabelLienPolitiqueMdP(FPanelMotDePasse, infosApplication);
   static_cast<QVBoxLayout*>(FPanelMotDePasse->layout())
       ->insertWidget(FPanelMotDePasse->layout()->indexOf(FEditMotDePasseConf) + 1, FLien);
   FBtnOK->SetCaption(SValider.Charger());
   FBtnCancel->SetCaption(SAnnuler.Charger());
   FBtnOK->setEnabled(false);
-  if (!AExplication.isEmpty()) {
-    FLabelExplication->SetCaption(AExplication);
+  if (!explication.isEmpty()) {
+    FLabelExplication->SetCaption(explication);
     FLabelExplication->setVisible(true);
   }
 }
@@ -135,27 +135,26 @@ TypeMotDePasseChiffre TFicheCreationNouvelUtilisateur::GetMotDePasseSaisi() cons
   return TModeleCreationNouvelUtilisateur::MotDePasseSaisi(FEditMotDePasse->Text());
 }
 
-bool SaisirNouvelUtilisateur(const QString& ATitre, const QString& AExplication,
-                             TypeOptionsGenerationMotDePasse AOptions, int32_t ATailleMin,
-                             IInformationApplication* AInfosApplication, QString& ANom, QString& APrenom,
-                             TypeLoginChiffre& ALogin, TypeMotDePasseChiffre& AMotDePasse) {
+bool SaisirNouvelUtilisateur(const QString& titre, const QString& explication, TypeOptionsGenerationMotDePasse options,
+                             int32_t tailleMin, IInformationApplication* infosApplication, QString& nom,
+                             QString& prenom, TypeLoginChiffre& login, TypeMotDePasseChiffre& motDePasseParam) {
   TFicheCreationNouvelUtilisateur fiche(FicheParentePourDialogue(),
-                                        TModeleCreationNouvelUtilisateur(ATitre, AOptions, ATailleMin));
+                                        TModeleCreationNouvelUtilisateur(titre, options, tailleMin));
   fiche.setWindowTitle(fiche.Modele().Caption());
-  fiche.Initialiser(AExplication, AInfosApplication);
-  fiche.EditNom()->SetText(ANom);
-  fiche.EditPrenom()->SetText(APrenom);
-  fiche.EditLogin()->SetText(ALogin.FValeurChiffree.isEmpty() ? QString() : ALogin.EnClair());
+  fiche.Initialiser(explication, infosApplication);
+  fiche.EditNom()->SetText(nom);
+  fiche.EditPrenom()->SetText(prenom);
+  fiche.EditLogin()->SetText(login.FValeurChiffree.isEmpty() ? QString() : login.EnClair());
   {
-    const QString motDePasse = AMotDePasse.FValeurChiffree.isEmpty() ? QString() : AMotDePasse.EnClair();
+    const QString motDePasse = motDePasseParam.FValeurChiffree.isEmpty() ? QString() : motDePasseParam.EnClair();
     fiche.EditMotDePasse()->SetText(motDePasse);
     fiche.EditMotDePasseConf()->SetText(motDePasse);
   }
   if (fiche.ExecuterModal() != kResultatOk) return false;
-  ANom = fiche.GetNomSaisi();
-  APrenom = fiche.GetPrenomSaisi();
-  ALogin = fiche.GetLoginSaisi();
-  AMotDePasse = fiche.GetMotDePasseSaisi();
+  nom = fiche.GetNomSaisi();
+  prenom = fiche.GetPrenomSaisi();
+  login = fiche.GetLoginSaisi();
+  motDePasseParam = fiche.GetMotDePasseSaisi();
   return true;
 }
 

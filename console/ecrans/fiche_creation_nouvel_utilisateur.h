@@ -34,7 +34,7 @@ class TFicheCreationNouvelUtilisateur : public TOvSkinForm {
 
   // Creates the check-list and the link, sets the captions, disables OK and
   // shows the explanation when given.
-  void Initialiser(const QString& AExplication, IInformationApplication* AInfosApplication);
+  void Initialiser(const QString& explication, IInformationApplication* infosApplication);
 
   const TModeleCreationNouvelUtilisateur& Modele() const { return FModele; }
   QString GetNomSaisi() const;
@@ -88,11 +88,10 @@ class TFicheCreationNouvelUtilisateur : public TOvSkinForm {
 // Shows the dialog modally with the fields filled from the values given
 // (the confirmation with the password). True with the four values trimmed
 // (login and password enciphered) when the user validated; false with
-// nothing changed otherwise. Caption: ATitre or "Création du premier
+// nothing changed otherwise. Caption: titre or "Création du premier
 // superadministrateur".
-bool SaisirNouvelUtilisateur(const QString& ATitre, const QString& AExplication,
-                             TypeOptionsGenerationMotDePasse AOptions, int32_t ATailleMin,
-                             IInformationApplication* AInfosApplication, QString& ANom, QString& APrenom,
-                             TypeLoginChiffre& ALogin, TypeMotDePasseChiffre& AMotDePasse);
+bool SaisirNouvelUtilisateur(const QString& titre, const QString& explication, TypeOptionsGenerationMotDePasse options,
+                             int32_t tailleMin, IInformationApplication* infosApplication, QString& nom,
+                             QString& prenom, TypeLoginChiffre& login, TypeMotDePasseChiffre& motDePasseParam);
 
 }  // namespace orvane

@@ -83,9 +83,9 @@ bool TFicheSaisieLibellesServeurAdministre::eventFilter(QObject* objet, QEvent* 
   return TOvSkinForm::eventFilter(objet, evenement);
 }
 
-void TFicheSaisieLibellesServeurAdministre::InitialiserLibelles(const QString& ANom, const QString& ADescriptif) {
-  FEditNom->SetText(ANom);
-  FEditDescription->SetText(ADescriptif);
+void TFicheSaisieLibellesServeurAdministre::InitialiserLibelles(const QString& nom, const QString& descriptif) {
+  FEditNom->SetText(nom);
+  FEditDescription->SetText(descriptif);
 }
 
 QString TFicheSaisieLibellesServeurAdministre::GetNom() const { return FEditNom->Text(); }

@@ -32,7 +32,7 @@ class TFicheSaisieLibellesServeurAdministre : public TOvSkinForm {
  public:
   explicit TFicheSaisieLibellesServeurAdministre(QWidget* proprietaire);
 
-  void InitialiserLibelles(const QString& ANom, const QString& ADescriptif);
+  void InitialiserLibelles(const QString& nom, const QString& descriptif);
   QString GetNom() const;
   QString GetDescriptif() const;
 

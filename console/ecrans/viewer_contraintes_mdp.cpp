@@ -22,30 +22,30 @@ void TViewerContraintesMDP::ChargerListe(const QString& html) {
 }
 
 TViewerContraintesMDP* TUtilitaireMotDePasseFrame::CreateViewerInitialiseSansCoches(
-    QWidget* AParent, int32_t ATailleMinMotDePasse, TypeOptionsGenerationMotDePasse AOptions,
-    bool AChaineInterditesPresente, bool AInterdireMDPIdentique) {
-  auto* viewer = new TViewerContraintesMDP(AParent);
-  viewer->ChargerListe(TUtilitaireMotDePasse::DocumentContraintes(ATailleMinMotDePasse, AOptions,
-                                                                  AChaineInterditesPresente, AInterdireMDPIdentique));
+    QWidget* parent, int32_t tailleMinMotDePasse, TypeOptionsGenerationMotDePasse options,
+    bool chaineInterditesPresente, bool interdireMDPIdentique) {
+  auto* viewer = new TViewerContraintesMDP(parent);
+  viewer->ChargerListe(TUtilitaireMotDePasse::DocumentContraintes(tailleMinMotDePasse, options,
+                                                                  chaineInterditesPresente, interdireMDPIdentique));
   return viewer;
 }
 
-bool TUtilitaireMotDePasseFrame::VerifContraintesUpdateFrame(int32_t ATailleMinMotDePasse,
-                                                             TypeOptionsGenerationMotDePasse AOptions,
-                                                             const QString& AMotDePasse,
-                                                             const QStringList& AChainesInterdites,
-                                                             bool AInterdireMDPIdentique, bool AMotDePasseIdentique,
-                                                             TViewerContraintesMDP* AFrame) {
+bool TUtilitaireMotDePasseFrame::VerifContraintesUpdateFrame(int32_t tailleMinMotDePasse,
+                                                             TypeOptionsGenerationMotDePasse options,
+                                                             const QString& motDePasse,
+                                                             const QStringList& chainesInterdites,
+                                                             bool interdireMDPIdentique, bool motDePasseIdentique,
+                                                             TViewerContraintesMDP* frame) {
   QString document;
   const bool resultat =
-      TUtilitaireMotDePasse::VerifContraintesDocument(ATailleMinMotDePasse, AOptions, AMotDePasse, AChainesInterdites,
-                                                      AInterdireMDPIdentique, AMotDePasseIdentique, document);
-  AFrame->ChargerListe(document);
+      TUtilitaireMotDePasse::VerifContraintesDocument(tailleMinMotDePasse, options, motDePasse, chainesInterdites,
+                                                      interdireMDPIdentique, motDePasseIdentique, document);
+  frame->ChargerListe(document);
   return resultat;
 }
 
-TLabelLienPolitiqueMdP::TLabelLienPolitiqueMdP(QWidget* proprietaire, IInformationApplication* AInfosApplication)
-    : TOvLabel(proprietaire), FAdresse(AdresseLienPolitiqueMdP(AInfosApplication)) {
+TLabelLienPolitiqueMdP::TLabelLienPolitiqueMdP(QWidget* proprietaire, IInformationApplication* infosApplication)
+    : TOvLabel(proprietaire), FAdresse(AdresseLienPolitiqueMdP(infosApplication)) {
   SetLblStyle(lHyperText);
   SetAutoSize(true);
   setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -34,16 +34,16 @@ class TViewerContraintesMDP : public TOvHTMLViewer {
 class TUtilitaireMotDePasseFrame {
  public:
   TUtilitaireMotDePasseFrame() = delete;
-  // The check-list inside AParent, filled without marks.
-  static TViewerContraintesMDP* CreateViewerInitialiseSansCoches(QWidget* AParent, int32_t ATailleMinMotDePasse,
-                                                                 TypeOptionsGenerationMotDePasse AOptions,
-                                                                 bool AChaineInterditesPresente,
-                                                                 bool AInterdireMDPIdentique);
-  // Runs the check, rebuilds AFrame with marks and answers the check's result.
-  static bool VerifContraintesUpdateFrame(int32_t ATailleMinMotDePasse, TypeOptionsGenerationMotDePasse AOptions,
-                                          const QString& AMotDePasse, const QStringList& AChainesInterdites,
-                                          bool AInterdireMDPIdentique, bool AMotDePasseIdentique,
-                                          TViewerContraintesMDP* AFrame);
+  // The check-list inside parent, filled without marks.
+  static TViewerContraintesMDP* CreateViewerInitialiseSansCoches(QWidget* parent, int32_t tailleMinMotDePasse,
+                                                                 TypeOptionsGenerationMotDePasse options,
+                                                                 bool chaineInterditesPresente,
+                                                                 bool interdireMDPIdentique);
+  // Runs the check, rebuilds frame with marks and answers the check's result.
+  static bool VerifContraintesUpdateFrame(int32_t tailleMinMotDePasse, TypeOptionsGenerationMotDePasse options,
+                                          const QString& motDePasse, const QStringList& chainesInterdites,
+                                          bool interdireMDPIdentique, bool motDePasseIdentique,
+                                          TViewerContraintesMDP* frame);
 };
 
 // "Renforcer la sécurité et éviter le piratage des comptes": a click opens
@@ -51,7 +51,7 @@ class TUtilitaireMotDePasseFrame {
 // is shown.
 class TLabelLienPolitiqueMdP : public TOvLabel {
  public:
-  TLabelLienPolitiqueMdP(QWidget* proprietaire, IInformationApplication* AInfosApplication);
+  TLabelLienPolitiqueMdP(QWidget* proprietaire, IInformationApplication* infosApplication);
   const QString& Adresse() const { return FAdresse; }
   // Opens the address (raises the launcher's error on failure).
   void Ouvrir();

@@ -28,12 +28,12 @@ class ICourrierAssistanceUtile : public virtual IInterface {
  public:
   OV_INTERFACE(ICourrierAssistanceUtile, IInterface, "{69D3D24C-A17A-4236-8BC9-D9545A0EFC59}")
   // An attachment holding the source's journal as XML.
-  virtual IPtr<IPieceJointeAssistance> PieceJointeJournalEvenement(ISourceJournalEvenements* ASource) = 0;
+  virtual IPtr<IPieceJointeAssistance> PieceJointeJournalEvenement(ISourceJournalEvenements* source) = 0;
   // Runs the send-to-support dialogue with the application identity, the
   // HTTP sessions, the wait object of the calls and the attachments; true
   // when the request went.
-  virtual bool Lancer(IInformationApplication* AInformationApplication, IInterface* ASessionsHttp, IInterface* AAttente,
-                      const TypeTableauPiecesJointesAssistance& APiecesJointes) = 0;
+  virtual bool Lancer(IInformationApplication* informationApplication, IInterface* sessionsHttp, IInterface* attente,
+                      const TypeTableauPiecesJointesAssistance& piecesJointes) = 0;
 };
 
 }  // namespace orvane

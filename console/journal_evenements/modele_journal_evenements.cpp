@@ -120,20 +120,20 @@ bool TModeleJournalEvenements::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IActualisable>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
-void TModeleJournalEvenements::Initialiser(ISourceJournalEvenements* ASource, const QStringList& ACategories,
-                                           const TypeTableauChampsDescripteur& ADescripteur) {
-  FSource = ASource;
-  FCategories = ACategories;
-  FDescripteur = ADescripteur;
+void TModeleJournalEvenements::Initialiser(ISourceJournalEvenements* source, const QStringList& categories,
+                                           const TypeTableauChampsDescripteur& descripteur) {
+  FSource = source;
+  FCategories = categories;
+  FDescripteur = descripteur;
   FDebutsPages = {0};
   FPageCourante = 0;
   Actualiser();
 }
 
-TDocumentDom TModeleJournalEvenements::Demander(int32_t N, bool premier) {
+TDocumentDom TModeleJournalEvenements::Demander(int32_t n, bool premier) {
   try {
     if (premier && !FDescripteur.empty()) return FSource->ExtractionJournal(FDescripteur);
-    return FSource->JournalEvenements(FCategories, N);
+    return FSource->JournalEvenements(FCategories, n);
   } catch (const std::exception&) {
     return TDocumentDom();
   }
@@ -216,20 +216,20 @@ bool TModeleJournalEvenements::SuivantActif() const {
   return FSource && FDocument && static_cast<size_t>(FPageCourante) + 1 < FDebutsPages.size();
 }
 
-bool TModeleJournalEvenements::ColonneVisible(TypeColListeEvenements AColonne) const {
-  return AColonne != colCategorie || FCategories.size() != 1;
+bool TModeleJournalEvenements::ColonneVisible(TypeColListeEvenements colonne) const {
+  return colonne != colCategorie || FCategories.size() != 1;
 }
 
-TNoeudDom TModeleJournalEvenements::EvenementDeLigne(int32_t ALigne) const {
-  const int64_t indice = static_cast<int64_t>(FEvenements.size()) - ALigne - 1;
-  if (ALigne < 0 || indice < 0) return TNoeudDom();
+TNoeudDom TModeleJournalEvenements::EvenementDeLigne(int32_t ligne) const {
+  const int64_t indice = static_cast<int64_t>(FEvenements.size()) - ligne - 1;
+  if (ligne < 0 || indice < 0) return TNoeudDom();
   return FEvenements[static_cast<size_t>(indice)];
 }
 
-QString TModeleJournalEvenements::MessageEvenement(int32_t ALigne) {
-  const TNoeudDom evenement = EvenementDeLigne(ALigne);
+QString TModeleJournalEvenements::MessageEvenement(int32_t ligne) {
+  const TNoeudDom evenement = EvenementDeLigne(ligne);
   if (!evenement) return QString();
-  std::optional<QString>& message = FMessages[FMessages.size() - static_cast<size_t>(ALigne) - 1];
+  std::optional<QString>& message = FMessages[FMessages.size() - static_cast<size_t>(ligne) - 1];
   if (message) return *message;
   try {
     const IPtr<IInterface> objet = TFSSerialisationXml::DeserialiserDepuisXml(evenement);
@@ -240,10 +240,10 @@ QString TModeleJournalEvenements::MessageEvenement(int32_t ALigne) {
   return *message;
 }
 
-QString TModeleJournalEvenements::TexteCellule(TypeColListeEvenements AColonne, int32_t ALigne) {
-  const TNoeudDom evenement = EvenementDeLigne(ALigne);
+QString TModeleJournalEvenements::TexteCellule(TypeColListeEvenements colonne, int32_t ligne) {
+  const TNoeudDom evenement = EvenementDeLigne(ligne);
   if (!evenement) return QString();
-  switch (AColonne) {
+  switch (colonne) {
     case colDate: {
       const QString texte = TexteFils(evenement, u"DATE"_qs);
       if (texte.isEmpty()) return QString();
@@ -257,27 +257,27 @@ QString TModeleJournalEvenements::TexteCellule(TypeColListeEvenements AColonne, 
     }
     case colNiveau: return QString();
     case colCategorie: return TexteDerniereCategorie(evenement);
-    case colMessage: return TexteSurUneLigne(MessageEvenement(ALigne));
+    case colMessage: return TexteSurUneLigne(MessageEvenement(ligne));
   }
   return QString();
 }
 
-QString TModeleJournalEvenements::ImageCellule(TypeColListeEvenements AColonne, int32_t ALigne) const {
-  if (AColonne != colNiveau) return QString();
-  const QString statut = TexteFils(EvenementDeLigne(ALigne), u"STATUT"_qs);
+QString TModeleJournalEvenements::ImageCellule(TypeColListeEvenements colonne, int32_t ligne) const {
+  if (colonne != colNiveau) return QString();
+  const QString statut = TexteFils(EvenementDeLigne(ligne), u"STATUT"_qs);
   if (statut == u"0") return QString::fromUtf16(kImageEvenementInformation);
   if (statut == u"1") return QString::fromUtf16(kImageEvenementAvertissement);
   if (statut == u"2") return QString::fromUtf16(kImageEvenementErreur);
   return QString();
 }
 
-TypeHintCellule TModeleJournalEvenements::HintCellule(TypeColListeEvenements AColonne, int32_t ALigne) {
+TypeHintCellule TModeleJournalEvenements::HintCellule(TypeColListeEvenements colonne, int32_t ligne) {
   TypeHintCellule hint;
-  if (!EvenementDeLigne(ALigne)) return hint;
-  switch (AColonne) {
+  if (!EvenementDeLigne(ligne)) return hint;
+  switch (colonne) {
     case colNiveau: {
       hint.Toujours = true;
-      const QString statut = TexteFils(EvenementDeLigne(ALigne), u"STATUT"_qs);
+      const QString statut = TexteFils(EvenementDeLigne(ligne), u"STATUT"_qs);
       if (statut == u"0") hint.Texte = FrameJournalEvenements_RS_HintNiveauInformation.Charger();
       if (statut == u"1") hint.Texte = FrameJournalEvenements_RS_HintNiveauAvertissement.Charger();
       if (statut == u"2") hint.Texte = FrameJournalEvenements_RS_HintNiveauErreur.Charger();
@@ -285,13 +285,13 @@ TypeHintCellule TModeleJournalEvenements::HintCellule(TypeColListeEvenements ACo
     }
     case colMessage:
       hint.Toujours = true;
-      hint.Texte = MessageEvenement(ALigne);
+      hint.Texte = MessageEvenement(ligne);
       if (hint.Texte.toUpper().contains(u"<!DOCTYPE HTML"_qs)) {
         hint.HTML = true;
         hint.Largeur = kLargeurHintHTML;
       }
       break;
-    default: hint.Texte = TexteCellule(AColonne, ALigne); break;
+    default: hint.Texte = TexteCellule(colonne, ligne); break;
   }
   return hint;
 }

@@ -97,8 +97,8 @@ class TModeleJournalEvenements : public TObjetInterfacable, public IActualisable
 
   // Keeps the source, the categories and the descriptor (an extraction when
   // not empty), goes back to the first page and reloads.
-  void Initialiser(ISourceJournalEvenements* ASource, const QStringList& ACategories,
-                   const TypeTableauChampsDescripteur& ADescripteur);
+  void Initialiser(ISourceJournalEvenements* source, const QStringList& categories,
+                   const TypeTableauChampsDescripteur& descripteur);
 
   // Reloads the current page. A source that raises leaves no document.
   void Actualiser() override;
@@ -120,29 +120,29 @@ class TModeleJournalEvenements : public TObjetInterfacable, public IActualisable
   int32_t PageCourante() const { return FPageCourante; }
   const std::vector<int32_t>& DebutsPages() const { return FDebutsPages; }
   // Hidden when there is exactly one category.
-  bool ColonneVisible(TypeColListeEvenements AColonne) const;
+  bool ColonneVisible(TypeColListeEvenements colonne) const;
 
   // The rows below the title row, the last event of the document first.
   int32_t NombreLignes() const { return static_cast<int32_t>(FEvenements.size()); }
   // The "EVENT" element of a row; nil outside the list.
-  TNoeudDom EvenementDeLigne(int32_t ALigne) const;
+  TNoeudDom EvenementDeLigne(int32_t ligne) const;
   // The text of a cell (empty for the level, which shows a picture).
-  QString TexteCellule(TypeColListeEvenements AColonne, int32_t ALigne);
+  QString TexteCellule(TypeColListeEvenements colonne, int32_t ligne);
   // The picture name of the level cell; empty for none.
-  QString ImageCellule(TypeColListeEvenements AColonne, int32_t ALigne) const;
-  TypeHintCellule HintCellule(TypeColListeEvenements AColonne, int32_t ALigne);
+  QString ImageCellule(TypeColListeEvenements colonne, int32_t ligne) const;
+  TypeHintCellule HintCellule(TypeColListeEvenements colonne, int32_t ligne);
   // The message of an event: the text of its serialised IEvenementJournal
   // object when it holds one, else its "MESSAGE".
-  QString MessageEvenement(int32_t ALigne);
+  QString MessageEvenement(int32_t ligne);
 
   // The current document (nil when none).
   const TDocumentDom& Document() const { return FDocument; }
 
   // Called at the end of each reload (the widgets show the new page).
-  void SetSurChangement(std::function<void()> ASurChangement) { FSurChangement = std::move(ASurChangement); }
+  void SetSurChangement(std::function<void()> surChangement) { FSurChangement = std::move(surChangement); }
   // The factory of the progress shown while a page loads; the registered
   // IFabriqueProgression when none is given, no progress without either.
-  void SetFabriqueProgression(IFabriqueProgression* AFabrique) { FFabriqueProgression = AFabrique; }
+  void SetFabriqueProgression(IFabriqueProgression* fabrique) { FFabriqueProgression = fabrique; }
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
@@ -150,7 +150,7 @@ class TModeleJournalEvenements : public TObjetInterfacable, public IActualisable
  private:
   // The source's journal N, or its extraction for the first journal of an
   // extraction page; nil when the source raises.
-  TDocumentDom Demander(int32_t N, bool premier);
+  TDocumentDom Demander(int32_t n, bool premier);
   // The reload without the change notice.
   void ChargerPage();
 

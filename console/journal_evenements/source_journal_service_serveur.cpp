@@ -19,8 +19,8 @@ TDocumentDom DocumentJournalServeur(const QString& texte) {
   return document;
 }
 
-TSourceJournalServiceServeur::TSourceJournalServiceServeur(TypeAccesProxies AAccesProxies)
-    : TObjetInterfacable(true), FAccesProxies(std::move(AAccesProxies)) {}
+TSourceJournalServiceServeur::TSourceJournalServiceServeur(TypeAccesProxies accesProxies)
+    : TObjetInterfacable(true), FAccesProxies(std::move(accesProxies)) {}
 
 bool TSourceJournalServiceServeur::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<ISourceJournalEvenements>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
@@ -33,17 +33,18 @@ IPtr<IServiceFournisseurJournalEvenements> TSourceJournalServiceServeur::Service
   return service;
 }
 
-TDocumentDom TSourceJournalServiceServeur::JournalEvenements(const QStringList& ACategories, int32_t AIndiceJournal) {
+TDocumentDom TSourceJournalServiceServeur::JournalEvenements(const QStringList& categoriesParam,
+                                                             int32_t indiceJournal) {
   const IPtr<IServiceFournisseurJournalEvenements> service = Service();
   if (!service) return TDocumentDom();
-  const std::vector<QString> categories(ACategories.begin(), ACategories.end());
-  return DocumentJournalServeur(service->GetJournal(categories, AIndiceJournal));
+  const std::vector<QString> categories(categoriesParam.begin(), categoriesParam.end());
+  return DocumentJournalServeur(service->GetJournal(categories, indiceJournal));
 }
 
-TDocumentDom TSourceJournalServiceServeur::ExtractionJournal(const TypeTableauChampsDescripteur& ADescripteur) {
+TDocumentDom TSourceJournalServiceServeur::ExtractionJournal(const TypeTableauChampsDescripteur& descripteur) {
   const IPtr<IServiceFournisseurJournalEvenements> service = Service();
   if (!service) return TDocumentDom();
-  return DocumentJournalServeur(service->GetExtractionJournal(ADescripteur));
+  return DocumentJournalServeur(service->GetExtractionJournal(descripteur));
 }
 
 }  // namespace orvane

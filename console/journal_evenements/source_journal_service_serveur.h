@@ -37,10 +37,10 @@ class TSourceJournalServiceServeur : public TObjetInterfacable, public ISourceJo
   using TypeAccesProxies = std::function<TListeProxiesServicesInvocables*()>;
 
   // Frees itself at its last release.
-  explicit TSourceJournalServiceServeur(TypeAccesProxies AAccesProxies);
+  explicit TSourceJournalServiceServeur(TypeAccesProxies accesProxies);
 
-  TDocumentDom JournalEvenements(const QStringList& ACategories, int32_t AIndiceJournal) override;
-  TDocumentDom ExtractionJournal(const TypeTableauChampsDescripteur& ADescripteur) override;
+  TDocumentDom JournalEvenements(const QStringList& categoriesParam, int32_t indiceJournal) override;
+  TDocumentDom ExtractionJournal(const TypeTableauChampsDescripteur& descripteur) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;

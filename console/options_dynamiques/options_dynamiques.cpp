@@ -10,13 +10,13 @@
 
 namespace orvane {
 
-QString FluxXMLOptionsDynamiques(const TypeListeWrappers& AWrappers, bool AInitialiser) {
+QString FluxXMLOptionsDynamiques(const TypeListeWrappers& wrappers, bool initialiser) {
   const TDocumentDom document = TDocumentDom::Creer();
   const TNoeudDom racine = VerifierDom(document.appendChild(document.createElement(u"root"_qs)));
-  for (TOptionsWrapper* wrapper : AWrappers) {
+  for (TOptionsWrapper* wrapper : wrappers) {
     const TNoeudDom element = VerifierDom(racine.appendChild(document.createElement(u"optionsdyn"_qs)));
     VerifierDom(element.setAttribute(u"nom"_qs, wrapper->NomOptions()));
-    if (AInitialiser) {
+    if (initialiser) {
       wrapper->Initialiser();
     } else {
       wrapper->Valider();
@@ -26,66 +26,66 @@ QString FluxXMLOptionsDynamiques(const TypeListeWrappers& AWrappers, bool AIniti
   return document.xml();
 }
 
-QString TexteSaisieOption(const TProprietes::TypeValeurProp& AValeur, const QStringList& AListeEnum, int32_t AMinEnum) {
-  switch (AValeur.TypeProp) {
+QString TexteSaisieOption(const TProprietes::TypeValeurProp& valeur, const QStringList& listeEnum, int32_t minEnum) {
+  switch (valeur.TypeProp) {
     case TProprietes::tvInteger: {
-      const int64_t k = static_cast<int64_t>(AValeur.VInteger) - AMinEnum;
-      if (!AListeEnum.isEmpty() && k >= 0 && k < AListeEnum.size()) return AListeEnum[static_cast<qsizetype>(k)];
-      return QString::number(AValeur.VInteger);
+      const int64_t k = static_cast<int64_t>(valeur.VInteger) - minEnum;
+      if (!listeEnum.isEmpty() && k >= 0 && k < listeEnum.size()) return listeEnum[static_cast<qsizetype>(k)];
+      return QString::number(valeur.VInteger);
     }
-    case TProprietes::tvCardinal: return QString::number(AValeur.VCardinal);
-    case TProprietes::tvInt64: return QString::number(AValeur.VInt64);
-    case TProprietes::tvDouble: return QString::number(AValeur.VDouble, 'g', 17);
-    case TProprietes::tvString: return AValeur.AsString();
+    case TProprietes::tvCardinal: return QString::number(valeur.VCardinal);
+    case TProprietes::tvInt64: return QString::number(valeur.VInt64);
+    case TProprietes::tvDouble: return QString::number(valeur.VDouble, 'g', 17);
+    case TProprietes::tvString: return valeur.AsString();
     default: return QString();
   }
 }
 
-bool LireSaisieOption(const QString& ATexte, TProprietes::TypeValeurProp& AValeur, const QStringList& AListeEnum,
-                      int32_t AMinEnum, QString& AMessage) {
-  AMessage.clear();
-  const QString texte = ATexte.trimmed();
+bool LireSaisieOption(const QString& texteParam, TProprietes::TypeValeurProp& valeur, const QStringList& listeEnum,
+                      int32_t minEnum, QString& message) {
+  message.clear();
+  const QString texte = texteParam.trimmed();
   bool ok = false;
-  switch (AValeur.TypeProp) {
+  switch (valeur.TypeProp) {
     case TProprietes::tvInteger:
-      if (!AListeEnum.isEmpty()) {
-        const qsizetype i = AListeEnum.indexOf(texte);
+      if (!listeEnum.isEmpty()) {
+        const qsizetype i = listeEnum.indexOf(texte);
         ok = i >= 0;
-        if (ok) AValeur = TProprietes::TypeValeurProp(static_cast<int32_t>(AMinEnum + i));
+        if (ok) valeur = TProprietes::TypeValeurProp(static_cast<int32_t>(minEnum + i));
         break;
       }
-      if (const int32_t v = texte.toInt(&ok); ok) AValeur = TProprietes::TypeValeurProp(v);
+      if (const int32_t v = texte.toInt(&ok); ok) valeur = TProprietes::TypeValeurProp(v);
       break;
     case TProprietes::tvCardinal:
-      if (const uint32_t v = texte.toUInt(&ok); ok) AValeur = TProprietes::TypeValeurProp(v);
+      if (const uint32_t v = texte.toUInt(&ok); ok) valeur = TProprietes::TypeValeurProp(v);
       break;
     case TProprietes::tvInt64:
-      if (const qlonglong v = texte.toLongLong(&ok); ok) AValeur = TProprietes::TypeValeurProp(int64_t{v});
+      if (const qlonglong v = texte.toLongLong(&ok); ok) valeur = TProprietes::TypeValeurProp(int64_t{v});
       break;
     case TProprietes::tvDouble:
-      if (const double v = texte.toDouble(&ok); ok) AValeur = TProprietes::TypeValeurProp(v);
+      if (const double v = texte.toDouble(&ok); ok) valeur = TProprietes::TypeValeurProp(v);
       break;
-    case TProprietes::tvString: AValeur = TProprietes::TypeValeurProp(ATexte); return true;
-    default: AMessage = SOptionNonModifiable.Charger(); return false;
+    case TProprietes::tvString: valeur = TProprietes::TypeValeurProp(texteParam); return true;
+    default: message = SOptionNonModifiable.Charger(); return false;
   }
-  if (!ok) AMessage = Format(SValeurOptionInvalide, {ATexte});
+  if (!ok) message = Format(SValeurOptionInvalide, {texteParam});
   return ok;
 }
 
 TEditionOptionsDynamiquesServeur::TEditionOptionsDynamiquesServeur(
-    std::vector<std::unique_ptr<TOptionsWrapper>> AWrappers)
-    : FWrappers(std::move(AWrappers)) {
+    std::vector<std::unique_ptr<TOptionsWrapper>> wrappers)
+    : FWrappers(std::move(wrappers)) {
   for (const auto& w : FWrappers) FListe.push_back(w.get());
 }
 
 TEditionOptionsDynamiquesServeur::~TEditionOptionsDynamiquesServeur() = default;
 
-void TEditionOptionsDynamiquesServeur::AppliquerFlux(const QString& AFlux) {
-  if (AFlux.size() > kTailleMaxOptionsDynamiques) {
+void TEditionOptionsDynamiquesServeur::AppliquerFlux(const QString& flux) {
+  if (flux.size() > kTailleMaxOptionsDynamiques) {
     throw Exception(SOptionsDynamiquesTropVolumineuses, {static_cast<long long>(kTailleMaxOptionsDynamiques)});
   }
   TDocumentDom document;
-  if (!TDocumentDom::ChargerTexte(AFlux, document)) {
+  if (!TDocumentDom::ChargerTexte(flux, document)) {
     throw Exception(SOptionsDynamiquesIllisibles, {DerniereErreurDom().detail});
   }
   // Every set gets its tree from its record first, with its descriptions
@@ -104,11 +104,11 @@ void TEditionOptionsDynamiquesServeur::AppliquerFlux(const QString& AFlux) {
   }
 }
 
-bool TEditionOptionsDynamiquesServeur::Executer(const TListeProxiesServicesInvocables& AProxies,
-                                                IEditeurOptionsDynamiques* AEditeur) {
-  const IPtr<IServiceASOptionsDynamiquesServeur> service = AProxies.GetService<IServiceASOptionsDynamiquesServeur>();
+bool TEditionOptionsDynamiquesServeur::Executer(const TListeProxiesServicesInvocables& proxies,
+                                                IEditeurOptionsDynamiques* editeurParam) {
+  const IPtr<IServiceASOptionsDynamiquesServeur> service = proxies.GetService<IServiceASOptionsDynamiquesServeur>();
   AppliquerFlux(service->GetFluxXML());
-  IPtr<IEditeurOptionsDynamiques> editeur(AEditeur);
+  IPtr<IEditeurOptionsDynamiques> editeur(editeurParam);
   if (!editeur) editeur = TSingletonDictionnaireExtensions::GetExtension<IEditeurOptionsDynamiques>();
   if (!editeur->Editer(STitreOptionsDynamiques.Charger(), FListe, this)) return false;
   const QString flux = FluxXMLOptionsDynamiques(FListe, false);
@@ -143,8 +143,8 @@ TCreationEditeurOptionsDynamiques& CreationInstallee() {
 
 }  // namespace
 
-TCreationEditeurOptionsDynamiques InstallerCreationEditeurOptionsDynamiques(TCreationEditeurOptionsDynamiques AMaker) {
-  return std::exchange(CreationInstallee(), std::move(AMaker));
+TCreationEditeurOptionsDynamiques InstallerCreationEditeurOptionsDynamiques(TCreationEditeurOptionsDynamiques maker) {
+  return std::exchange(CreationInstallee(), std::move(maker));
 }
 
 const TCreationEditeurOptionsDynamiques& CreationEditeurOptionsDynamiques() { return CreationInstallee(); }

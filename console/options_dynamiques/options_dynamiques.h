@@ -45,17 +45,17 @@ OV_TEXTE_RESSOURCE(SOptionNonModifiable, "Cette option ne se modifie pas ici.");
 
 // The text an entry field shows for an option's value: an enumeration's
 // name (names from its minimum on), else the value as written in the options.
-QString TexteSaisieOption(const TProprietes::TypeValeurProp& AValeur, const QStringList& AListeEnum, int32_t AMinEnum);
+QString TexteSaisieOption(const TProprietes::TypeValeurProp& valeur, const QStringList& listeEnum, int32_t minEnum);
 // The text typed for an option, read as a value of the option's own kind
 // (an enumeration by one of its names): true and the value; false and the
 // message (an invalid text, or a kind that is not typed: sets, sub-trees,
 // blocks, dates).
-bool LireSaisieOption(const QString& ATexte, TProprietes::TypeValeurProp& AValeur, const QStringList& AListeEnum,
-                      int32_t AMinEnum, QString& AMessage);
+bool LireSaisieOption(const QString& texteParam, TProprietes::TypeValeurProp& valeur, const QStringList& listeEnum,
+                      int32_t minEnum, QString& message);
 
 // The options text of the wrappers, in their order: each wrapper is first
-// rebuilt from its record (AInitialiser) or carried into its record (else).
-QString FluxXMLOptionsDynamiques(const TypeListeWrappers& AWrappers, bool AInitialiser);
+// rebuilt from its record (initialiser) or carried into its record (else).
+QString FluxXMLOptionsDynamiques(const TypeListeWrappers& wrappers, bool initialiser);
 
 // The file commands of the options editor in the dynamic mode: they write
 // or delete no file, they fill the lists sent with the options.
@@ -76,19 +76,18 @@ class IEditeurOptionsDynamiques : public virtual IInterface {
  public:
   OV_INTERFACE(IEditeurOptionsDynamiques, IInterface, "{0BECFDBE-5009-4F96-8CEA-A5BD6F238CBE}")
   // True when the user left with OK, false on cancel.
-  virtual bool Editer(const QString& ATitre, const TypeListeWrappers& AWrappers,
-                      ICommandesFichiersOptions* ACommandes) = 0;
+  virtual bool Editer(const QString& titre, const TypeListeWrappers& wrappers,
+                      ICommandesFichiersOptions* commandes) = 0;
   // Shows the console's own wrappers without waiting: every change applies
   // at once to the running program; the editor frees the wrappers.
-  virtual void AfficherOptionsLocales(const QString& ATitre,
-                                      std::vector<std::unique_ptr<TOptionsWrapper>> AWrappers) = 0;
+  virtual void AfficherOptionsLocales(const QString& titre, std::vector<std::unique_ptr<TOptionsWrapper>> wrappers) = 0;
 };
 
 // The maker of the options editor, installed by the program entry before
 // the console runs; the console registers what it makes (none: no editor).
 using TCreationEditeurOptionsDynamiques = std::function<IPtr<IEditeurOptionsDynamiques>()>;
 // Installs the maker; returns the one installed before.
-TCreationEditeurOptionsDynamiques InstallerCreationEditeurOptionsDynamiques(TCreationEditeurOptionsDynamiques AMaker);
+TCreationEditeurOptionsDynamiques InstallerCreationEditeurOptionsDynamiques(TCreationEditeurOptionsDynamiques maker);
 const TCreationEditeurOptionsDynamiques& CreationEditeurOptionsDynamiques();
 
 // One edit of a server's options. Nothing is kept between two edits: each
@@ -96,7 +95,7 @@ const TCreationEditeurOptionsDynamiques& CreationEditeurOptionsDynamiques();
 class TEditionOptionsDynamiquesServeur : public TObject, public ICommandesFichiersOptions {
  public:
   // Takes the server's wrappers, in the server's order; frees them.
-  explicit TEditionOptionsDynamiquesServeur(std::vector<std::unique_ptr<TOptionsWrapper>> AWrappers);
+  explicit TEditionOptionsDynamiquesServeur(std::vector<std::unique_ptr<TOptionsWrapper>> wrappers);
   ~TEditionOptionsDynamiquesServeur() override;
 
   // Reads the server's options through its IServiceASOptionsDynamiquesServeur
@@ -106,7 +105,7 @@ class TEditionOptionsDynamiquesServeur : public TObject, public ICommandesFichie
   // and on OK sends the options with the two lists. True when sent. A failed
   // call, a text that is not XML, or a value of the wrong kind raises, and
   // nothing is sent.
-  bool Executer(const TListeProxiesServicesInvocables& AProxies, IEditeurOptionsDynamiques* AEditeur = nullptr);
+  bool Executer(const TListeProxiesServicesInvocables& proxies, IEditeurOptionsDynamiques* editeurParam = nullptr);
 
   void SauvegarderFichiers() override;
   void SupprimerFichiers() override;
@@ -116,7 +115,7 @@ class TEditionOptionsDynamiquesServeur : public TObject, public ICommandesFichie
   const QStringList& FichiersOptionsASupprimer() const { return FFichiersOptionsASupprimer; }
 
  private:
-  void AppliquerFlux(const QString& AFlux);
+  void AppliquerFlux(const QString& flux);
 
   std::vector<std::unique_ptr<TOptionsWrapper>> FWrappers;
   TypeListeWrappers FListe;

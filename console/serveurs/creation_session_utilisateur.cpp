@@ -37,17 +37,17 @@ void TGestionCreationSessionUtilisateur::SurServeurBaseUtilisateursPret() {
   FTraitements->AjouterTraitement(traitement.get(), true);
 }
 
-void TGestionCreationSessionUtilisateur::SurReussiteLogin(const TypeLoginChiffre&, const TGUID& AIdSession,
-                                                          uint32_t AIdentUtilisateur) {
+void TGestionCreationSessionUtilisateur::SurReussiteLogin(const TypeLoginChiffre&, const TGUID& idSession,
+                                                          uint32_t identUtilisateur) {
   IInformationApplication* console = FModele->InformationApplicationConsole();
   FGestionSessions->CreerSessionClientExecutable(
       console ? console->Produit() : TypeProduitOrvane{}, console ? console->Genre() : TypeGenreApplicationOrvane{},
-      console ? console->Version() : TypeVersion{}, QString(), false, TGUID(), false, AIdSession, TGUID(), nullptr, 3,
-      TypeStatutConnexion{}, 0, AIdentUtilisateur, 0, TypeModeDeLogin::ML_ModeAdministratif, true);
+      console ? console->Version() : TypeVersion{}, QString(), false, TGUID(), false, idSession, TGUID(), nullptr, 3,
+      TypeStatutConnexion{}, 0, identUtilisateur, 0, TypeModeDeLogin::ML_ModeAdministratif, true);
 }
 
-void TGestionCreationSessionUtilisateur::SurDeLogin(bool ASurVerrouillage) {
-  if (!ASurVerrouillage) return;
+void TGestionCreationSessionUtilisateur::SurDeLogin(bool surVerrouillage) {
+  if (!surVerrouillage) return;
   IPtr<IServiceASAuthentificationAsync> service;
   if (FModele->TryGetService(service)) service->SeDeloguer();
 }

@@ -33,20 +33,20 @@ class TGestionCreationSessionUtilisateur : public TObjetInterfacable, public IAb
                                      IGestionTraitementDiffere* traitements);
 
   // Nothing.
-  void SurMemorisationLogin(const TypeLoginChiffre& ALoginChiffre) override;
+  void SurMemorisationLogin(const TypeLoginChiffre& loginChiffre) override;
   // Queues a TTraitementDiffereCreerSessionComplete on the main-loop list,
   // unless the server is unreachable or the model is locked.
   void SurServeurBaseUtilisateursPret() override;
   // Creates the executable-client session (kind 1) of the console's
-  // product, kind of application and version under the token AIdSession,
-  // for the user AIdentUtilisateur in administrative login mode, and makes
+  // product, kind of application and version under the token idSession,
+  // for the user identUtilisateur in administrative login mode, and makes
   // it current (level 0). A session that no identity instantiator accepts
   // raises to the model's notice.
-  void SurReussiteLogin(const TypeLoginChiffre& ALoginChiffre, const TGUID& AIdSession,
-                        uint32_t AIdentUtilisateur) override;
+  void SurReussiteLogin(const TypeLoginChiffre& loginChiffre, const TGUID& idSession,
+                        uint32_t identUtilisateur) override;
   // On a lock, SeDeloguer (one-way) when the server offers
   // IServiceASAuthentificationAsync; nothing otherwise.
-  void SurDeLogin(bool ASurVerrouillage) override;
+  void SurDeLogin(bool surVerrouillage) override;
 
   TGestionServeurAdministreSignale* Modele() const { return FModele; }
 

@@ -41,17 +41,17 @@ void TGestionASMessages::PurgerVieuxMessages() {
                                                  {supprimes, NombreMessages()});
 }
 
-void TGestionASMessages::SurAjoutMessage(const QString& AMessage, const QString& ATitre, bool AFormatHTML) {
+void TGestionASMessages::SurAjoutMessage(const QString& message, const QString& titre, bool formatHTML) {
   PurgerVieuxMessages();
   while (FMessages.size() >= static_cast<size_t>(FNombreMaxMessages)) FMessages.pop_front();
-  FMessages.push_back({AMessage, ATitre, FEntite->Maintenant(), AFormatHTML});
+  FMessages.push_back({message, titre, FEntite->Maintenant(), formatHTML});
   FEntite->ForcerActualisation(false, 0, 0);
 }
 
-bool TGestionASMessages::ExtraireMessage(TypeMessagesServeur& AMessage) {
+bool TGestionASMessages::ExtraireMessage(TypeMessagesServeur& message) {
   PurgerVieuxMessages();
   if (FMessages.empty()) return false;
-  AMessage = std::move(FMessages.front());
+  message = std::move(FMessages.front());
   FMessages.pop_front();
   return true;
 }

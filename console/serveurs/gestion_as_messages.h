@@ -54,9 +54,9 @@ class TGestionASMessages : public TObjetInterfacable, public INotificationMessag
 
   // Purges, appends the message (dropping the oldest beyond the cap) and
   // asks the entity for an immediate refresh.
-  void SurAjoutMessage(const QString& AMessage, const QString& ATitre, bool AFormatHTML) override;
+  void SurAjoutMessage(const QString& message, const QString& titre, bool formatHTML) override;
   // Purges, then takes out the oldest message; false when none is left.
-  bool ExtraireMessage(TypeMessagesServeur& AMessage);
+  bool ExtraireMessage(TypeMessagesServeur& message);
 
   int32_t NombreMessages() const { return static_cast<int32_t>(FMessages.size()); }
   int32_t NombreMaxMessages() const { return FNombreMaxMessages; }

@@ -147,8 +147,8 @@ class TAbonneAdministrationApplicatifServeur : public TObjetInterfacable,
   explicit TAbonneAdministrationApplicatifServeur(TGestionServeurAdministre* gestion)
       : TObjetInterfacable(true), FGestion(gestion) {}
   void Oublier() { FGestion = nullptr; }
-  void SurChangementsLibelles(const QString& ANom, const QString& ADescriptif) override {
-    if (FGestion) FGestion->SetLibelles(ANom, ADescriptif);
+  void SurChangementsLibelles(const QString& nom, const QString& descriptif) override {
+    if (FGestion) FGestion->SetLibelles(nom, descriptif);
   }
 
  protected:
@@ -168,18 +168,18 @@ class TAbonneInterlocuteurClient : public TObjetInterfacable, public IAbonneInte
       : TObjetInterfacable(true), FGestion(gestion) {}
   void Oublier() { FGestion = nullptr; }
 
-  void SurConnexion(IInterlocuteur* AInterlocuteur) override {
-    if (FGestion) FGestion->SurConnexionInterlocuteur(AInterlocuteur);
+  void SurConnexion(IInterlocuteur* interlocuteur) override {
+    if (FGestion) FGestion->SurConnexionInterlocuteur(interlocuteur);
   }
-  void SurDeconnexion(IInterlocuteur* AInterlocuteur) override {
-    if (FGestion) FGestion->SurDeconnexionInterlocuteur(AInterlocuteur);
+  void SurDeconnexion(IInterlocuteur* interlocuteur) override {
+    if (FGestion) FGestion->SurDeconnexionInterlocuteur(interlocuteur);
   }
   void SurVerificationContraintesApplicatives(const TGUID&) override {}
   void SurAjoutIdentifiantImage(const TGUID&) override {}
   void SurSuppressionIdentifiantImage(const TGUID&) override {}
   void SurTrace(const QString&) override {}
-  void SurErreur(IInterlocuteur*, const QString& AMessage) override {
-    if (FGestion) FGestion->SurErreurInterlocuteur(AMessage);
+  void SurErreur(IInterlocuteur*, const QString& message) override {
+    if (FGestion) FGestion->SurErreurInterlocuteur(message);
   }
   void SurEnvoiNotification(IInterlocuteur*, const TGUID&, int32_t, bool&) override {}
 

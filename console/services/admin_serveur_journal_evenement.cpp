@@ -207,15 +207,15 @@ bool TAdminServeurJournalEvenement::PurgerFichiersPrecedents(int32_t limite) {
   return retire;
 }
 
-void TAdminServeurJournalEvenement::AjouterEvenement(const QStringList& ACategories, int32_t AStatut,
-                                                     const QString& AMessage) {
-  Ajouter(ACategories, AStatut, AMessage, nullptr);
+void TAdminServeurJournalEvenement::AjouterEvenement(const QStringList& categories, int32_t statut,
+                                                     const QString& message) {
+  Ajouter(categories, statut, message, nullptr);
 }
 
-void TAdminServeurJournalEvenement::AjouterEvenementObjet(const QStringList& ACategories, int32_t AStatut,
-                                                          IEvenementJournal* AEvenement) {
+void TAdminServeurJournalEvenement::AjouterEvenementObjet(const QStringList& categories, int32_t statut,
+                                                          IEvenementJournal* evenement) {
   try {
-    Ajouter(ACategories, AStatut, AEvenement ? AEvenement->TexteEvenement() : QString(), AEvenement);
+    Ajouter(categories, statut, evenement ? evenement->TexteEvenement() : QString(), evenement);
   } catch (const std::exception&) {
   }
 }
@@ -322,31 +322,29 @@ TDocumentDom TAdminServeurJournalEvenement::Requete(const QStringList& categorie
   }
 }
 
-TNoeudDom TAdminServeurJournalEvenement::GetNoeudJournal(const QStringList& ACategories, int32_t AIndiceJournal) {
-  const TDocumentDom resultat = Requete(ACategories, AIndiceJournal);
+TNoeudDom TAdminServeurJournalEvenement::GetNoeudJournal(const QStringList& categories, int32_t indiceJournal) {
+  const TDocumentDom resultat = Requete(categories, indiceJournal);
   return resultat ? resultat.documentElement() : TNoeudDom();
 }
 
-QString TAdminServeurJournalEvenement::GetJournal(const QStringList& ACategories, int32_t AIndiceJournal) {
-  const TNoeudDom noeud = GetNoeudJournal(ACategories, AIndiceJournal);
+QString TAdminServeurJournalEvenement::GetJournal(const QStringList& categories, int32_t indiceJournal) {
+  const TNoeudDom noeud = GetNoeudJournal(categories, indiceJournal);
   return noeud ? noeud.xml() : QString();
 }
 
-QString TAdminServeurJournalEvenement::GetExtractionJournal(const TypeTableauChampsDescripteur& ADescripteur) {
-  return FExtracteur ? FExtracteur->ExtraireJournal(FFichier, ADescripteur) : QString();
+QString TAdminServeurJournalEvenement::GetExtractionJournal(const TypeTableauChampsDescripteur& descripteur) {
+  return FExtracteur ? FExtracteur->ExtraireJournal(FFichier, descripteur) : QString();
 }
 
-QString TAdminServeurJournalEvenement::EncadrerMarqueur(const QString& AValeur) {
-  return u"<*"_qs + AValeur + u"*>"_qs;
-}
+QString TAdminServeurJournalEvenement::EncadrerMarqueur(const QString& valeur) { return u"<*"_qs + valeur + u"*>"_qs; }
 
-TDocumentDom TAdminServeurJournalEvenement::JournalEvenements(const QStringList& ACategories, int32_t AIndiceJournal) {
-  const TDocumentDom resultat = Requete(ACategories, AIndiceJournal);
+TDocumentDom TAdminServeurJournalEvenement::JournalEvenements(const QStringList& categories, int32_t indiceJournal) {
+  const TDocumentDom resultat = Requete(categories, indiceJournal);
   return resultat ? resultat : TXMLUtils::NouveauDocument();
 }
 
-TDocumentDom TAdminServeurJournalEvenement::ExtractionJournal(const TypeTableauChampsDescripteur& ADescripteur) {
-  const QString texte = GetExtractionJournal(ADescripteur);
+TDocumentDom TAdminServeurJournalEvenement::ExtractionJournal(const TypeTableauChampsDescripteur& descripteur) {
+  const QString texte = GetExtractionJournal(descripteur);
   TDocumentDom document;
   if (texte.isEmpty() || !TDocumentDom::ChargerTexte(texte, document)) return TDocumentDom();
   return document;

@@ -70,20 +70,20 @@ class TAdminServeurJournalEvenement : public TObjetInterfacable,
   explicit TAdminServeurJournalEvenement(const TypeParametres& parametres);
 
   // IAdminJournalEvenement.
-  void AjouterEvenement(const QStringList& ACategories, int32_t AStatut, const QString& AMessage) override;
-  void AjouterEvenementObjet(const QStringList& ACategories, int32_t AStatut, IEvenementJournal* AEvenement) override;
-  void DefinirDecorateur(IDecorateurJournalEvenement* ADecorateur) override { FDecorateur = ADecorateur; }
-  void DefinirExtracteur(IExtracteurJournalEvenement* AExtracteur) override { FExtracteur = AExtracteur; }
+  void AjouterEvenement(const QStringList& categories, int32_t statut, const QString& message) override;
+  void AjouterEvenementObjet(const QStringList& categories, int32_t statut, IEvenementJournal* evenement) override;
+  void DefinirDecorateur(IDecorateurJournalEvenement* decorateur) override { FDecorateur = decorateur; }
+  void DefinirExtracteur(IExtracteurJournalEvenement* extracteur) override { FExtracteur = extracteur; }
   QString GetNomFichierJournal() override { return FFichier; }
-  QString GetJournal(const QStringList& ACategories, int32_t AIndiceJournal) override;
-  QString GetExtractionJournal(const TypeTableauChampsDescripteur& ADescripteur) override;
-  TNoeudDom GetNoeudJournal(const QStringList& ACategories, int32_t AIndiceJournal) override;
-  QString EncadrerMarqueur(const QString& AValeur) override;
+  QString GetJournal(const QStringList& categories, int32_t indiceJournal) override;
+  QString GetExtractionJournal(const TypeTableauChampsDescripteur& descripteur) override;
+  TNoeudDom GetNoeudJournal(const QStringList& categories, int32_t indiceJournal) override;
+  QString EncadrerMarqueur(const QString& valeur) override;
 
   // ISourceJournalEvenements: the query's document, an empty document when
   // it gives nothing; the extraction's document, nil without one.
-  TDocumentDom JournalEvenements(const QStringList& ACategories, int32_t AIndiceJournal) override;
-  TDocumentDom ExtractionJournal(const TypeTableauChampsDescripteur& ADescripteur) override;
+  TDocumentDom JournalEvenements(const QStringList& categories, int32_t indiceJournal) override;
+  TDocumentDom ExtractionJournal(const TypeTableauChampsDescripteur& descripteur) override;
 
   const QString& DossierJournal() const { return FDossierJournal; }
   // The path of an older file of that name (a name that is not a plain

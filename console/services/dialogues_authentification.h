@@ -27,18 +27,18 @@ class IDialoguesAuthentification : public virtual IInterface {
   OV_INTERFACE(IDialoguesAuthentification, IInterface, "{03E772E2-309B-4DB5-A2B5-C35D90E732D9}")
   // Asks a login and a password (neither blank). True with both as typed
   // when the user validated; false with both empty otherwise. Caption:
-  // ATitre or "Identification"; the explanation shows only when given; with
-  // ALoginInitial the login is filled in and the focus goes to the password.
-  virtual bool SaisirLoginEtMotDePasse(const QString& ATitre, const QString& AExplication, const QString& ALoginInitial,
-                                       QString& ALogin, QString& AMotDePasse) = 0;
+  // titre or "Identification"; the explanation shows only when given; with
+  // loginInitial the login is filled in and the focus goes to the password.
+  virtual bool SaisirLoginEtMotDePasse(const QString& titre, const QString& explication, const QString& loginInitial,
+                                       QString& login, QString& motDePasse) = 0;
   // Asks the name, first name, login and password of a base's first
   // super-administrator, the password checked against the policy. The
   // fields start from the values given; true with the four values trimmed
   // when the user validated, false with nothing changed otherwise.
-  virtual bool SaisirNouvelUtilisateur(const QString& ATitre, const QString& AExplication,
-                                       TypeOptionsGenerationMotDePasse AOptions, int32_t ATailleMin,
-                                       IInformationApplication* AInfosApplication, QString& ANom, QString& APrenom,
-                                       TypeLoginChiffre& ALogin, TypeMotDePasseChiffre& AMotDePasse) = 0;
+  virtual bool SaisirNouvelUtilisateur(const QString& titre, const QString& explication,
+                                       TypeOptionsGenerationMotDePasse options, int32_t tailleMin,
+                                       IInformationApplication* infosApplication, QString& nom, QString& prenom,
+                                       TypeLoginChiffre& login, TypeMotDePasseChiffre& motDePasse) = 0;
 };
 
 }  // namespace orvane

@@ -23,21 +23,21 @@ TypeFabriqueFournisseurAssistance& FabriqueInstallee() {
 
 void TActionQuestion::Execute() { LancerProcessus(FUrl, {}, QString(), u"open"_qs, false, kAffichageMaximise, true); }
 
-TypeOuvertureFicheAssistance InstallerOuvertureFicheAssistance(TypeOuvertureFicheAssistance AOuverture) {
-  return std::exchange(OuvertureInstallee(), std::move(AOuverture));
+TypeOuvertureFicheAssistance InstallerOuvertureFicheAssistance(TypeOuvertureFicheAssistance ouverture) {
+  return std::exchange(OuvertureInstallee(), std::move(ouverture));
 }
 
-void OuvrirFicheAssistance(IFournisseurActionsAssistance* AFournisseur) {
-  if (AFournisseur && OuvertureInstallee()) OuvertureInstallee()(AFournisseur);
+void OuvrirFicheAssistance(IFournisseurActionsAssistance* fournisseur) {
+  if (fournisseur && OuvertureInstallee()) OuvertureInstallee()(fournisseur);
 }
 
-TypeFabriqueFournisseurAssistance InstallerFabriqueFournisseurAssistance(TypeFabriqueFournisseurAssistance AFabrique) {
-  return std::exchange(FabriqueInstallee(), std::move(AFabrique));
+TypeFabriqueFournisseurAssistance InstallerFabriqueFournisseurAssistance(TypeFabriqueFournisseurAssistance fabrique) {
+  return std::exchange(FabriqueInstallee(), std::move(fabrique));
 }
 
-IPtr<IFournisseurActionsAssistance> CreerFournisseurAssistance(TEntiteAdministrable* AEntite,
-                                                               const QString& ANomImageEntete, bool AListeServeurs) {
-  return FabriqueInstallee() ? FabriqueInstallee()(AEntite, ANomImageEntete, AListeServeurs) : nullptr;
+IPtr<IFournisseurActionsAssistance> CreerFournisseurAssistance(TEntiteAdministrable* entite,
+                                                               const QString& nomImageEntete, bool listeServeurs) {
+  return FabriqueInstallee() ? FabriqueInstallee()(entite, nomImageEntete, listeServeurs) : nullptr;
 }
 
 }  // namespace orvane

@@ -39,8 +39,8 @@ inline constexpr uint32_t kCouleurActionAucune = 0x1FFFFFFF;
 class TActionAssistance {
  public:
   // The picture belongs to the image cache.
-  TActionAssistance(const QString& ACaption, TGraphic* AImgAssistance, uint32_t ACaptionClr)
-      : FCaption(ACaption), FImgAssistance(AImgAssistance), FCaptionClr(ACaptionClr) {}
+  TActionAssistance(const QString& caption, TGraphic* imgAssistance, uint32_t captionClr)
+      : FCaption(caption), FImgAssistance(imgAssistance), FCaptionClr(captionClr) {}
   virtual ~TActionAssistance() = default;
   TActionAssistance(const TActionAssistance&) = delete;
   TActionAssistance& operator=(const TActionAssistance&) = delete;
@@ -62,8 +62,8 @@ class TActionAssistance {
 // A current question: a page opened maximised.
 class TActionQuestion : public TActionAssistance {
  public:
-  TActionQuestion(const QString& ACaption, TGraphic* AImgAssistance, uint32_t ACaptionClr, const QString& AUrl)
-      : TActionAssistance(ACaption, AImgAssistance, ACaptionClr), FUrl(AUrl) {}
+  TActionQuestion(const QString& caption, TGraphic* imgAssistance, uint32_t captionClr, const QString& url)
+      : TActionAssistance(caption, imgAssistance, captionClr), FUrl(url) {}
   TypeGenreVisibiliteActionAssistance Visibilite() override { return GVAA_Visible; }
   // Raises the launcher's error when the opener cannot start.
   void Execute() override;
@@ -94,8 +94,8 @@ class TActionFooter : public TActionAssistance {
     // A hyperlink label.
     cfLien,
   };
-  TActionFooter(const QString& ACaption, TGraphic* AImgAssistance, uint32_t ACaptionClr, TypeCtrlFooter ACtrlFooter)
-      : TActionAssistance(ACaption, AImgAssistance, ACaptionClr), FCtrlFooter(ACtrlFooter) {}
+  TActionFooter(const QString& caption, TGraphic* imgAssistance, uint32_t captionClr, TypeCtrlFooter ctrlFooter)
+      : TActionAssistance(caption, imgAssistance, captionClr), FCtrlFooter(ctrlFooter) {}
   TypeCtrlFooter CtrlFooter() const { return FCtrlFooter; }
 
  private:
@@ -118,21 +118,21 @@ class IFournisseurActionsAssistance : public virtual IInterface {
 };
 
 // Shows the assistance window modally on the provider's actions.
-using TypeOuvertureFicheAssistance = std::function<void(IFournisseurActionsAssistance* AFournisseur)>;
+using TypeOuvertureFicheAssistance = std::function<void(IFournisseurActionsAssistance* fournisseur)>;
 // Installs the window; returns the previous one.
-TypeOuvertureFicheAssistance InstallerOuvertureFicheAssistance(TypeOuvertureFicheAssistance AOuverture);
+TypeOuvertureFicheAssistance InstallerOuvertureFicheAssistance(TypeOuvertureFicheAssistance ouverture);
 // The installed window on the provider; nothing without a provider or
 // without an installed window.
-void OuvrirFicheAssistance(IFournisseurActionsAssistance* AFournisseur);
+void OuvrirFicheAssistance(IFournisseurActionsAssistance* fournisseur);
 
 // Makes the provider of an entity's banner: the header picture's name, and
 // whether the entity is the list of remote servers.
 using TypeFabriqueFournisseurAssistance = std::function<IPtr<IFournisseurActionsAssistance>(
-    TEntiteAdministrable* AEntite, const QString& ANomImageEntete, bool AListeServeurs)>;
+    TEntiteAdministrable* entite, const QString& nomImageEntete, bool listeServeurs)>;
 // Installs the maker; returns the previous one.
-TypeFabriqueFournisseurAssistance InstallerFabriqueFournisseurAssistance(TypeFabriqueFournisseurAssistance AFabrique);
+TypeFabriqueFournisseurAssistance InstallerFabriqueFournisseurAssistance(TypeFabriqueFournisseurAssistance fabrique);
 // The installed maker's provider; none without a maker.
-IPtr<IFournisseurActionsAssistance> CreerFournisseurAssistance(TEntiteAdministrable* AEntite,
-                                                               const QString& ANomImageEntete, bool AListeServeurs);
+IPtr<IFournisseurActionsAssistance> CreerFournisseurAssistance(TEntiteAdministrable* entite,
+                                                               const QString& nomImageEntete, bool listeServeurs);
 
 }  // namespace orvane

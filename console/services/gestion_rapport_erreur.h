@@ -25,7 +25,7 @@ namespace orvane {
 class IFournisseurInformationsRapportErreur : public virtual IInterface {
  public:
   OV_INTERFACE(IFournisseurInformationsRapportErreur, IInterface, "{D7CD4D6D-E507-472E-A3E6-D7ACBDB91C2F}")
-  virtual void AjouterInformations(QMap<QString, QString>& AInformations) = 0;
+  virtual void AjouterInformations(QMap<QString, QString>& informations) = 0;
 };
 
 class IGestionRapportErreur : public virtual IInterface {
@@ -33,10 +33,10 @@ class IGestionRapportErreur : public virtual IInterface {
   OV_INTERFACE(IGestionRapportErreur, IInterface, "{7910B3FD-17AA-4BCD-8508-0893E635466F}")
   // Handles one exception that no one handled: ignored, shown, or offered
   // for a report.
-  virtual void TraiterException(TObject* AEmetteur, const std::exception& E) = 0;
+  virtual void TraiterException(TObject* emetteur, const std::exception& e) = 0;
   // Adds a provider at the end of the list; the reports ask them in order.
-  virtual void AbonnerFournisseur(IFournisseurInformationsRapportErreur* AFournisseur) = 0;
-  virtual void DesabonnerFournisseur(IFournisseurInformationsRapportErreur* AFournisseur) = 0;
+  virtual void AbonnerFournisseur(IFournisseurInformationsRapportErreur* fournisseur) = 0;
+  virtual void DesabonnerFournisseur(IFournisseurInformationsRapportErreur* fournisseur) = 0;
 };
 
 }  // namespace orvane

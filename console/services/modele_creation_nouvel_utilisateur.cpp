@@ -8,10 +8,10 @@
 
 namespace orvane {
 
-TModeleCreationNouvelUtilisateur::TModeleCreationNouvelUtilisateur(QString ATitre,
-                                                                   TypeOptionsGenerationMotDePasse AOptions,
-                                                                   int32_t ATailleMin)
-    : FTitre(std::move(ATitre)), FOptions(AOptions), FTailleMin(ATailleMin) {}
+TModeleCreationNouvelUtilisateur::TModeleCreationNouvelUtilisateur(QString titre,
+                                                                   TypeOptionsGenerationMotDePasse options,
+                                                                   int32_t tailleMin)
+    : FTitre(std::move(titre)), FOptions(options), FTailleMin(tailleMin) {}
 
 QString TModeleCreationNouvelUtilisateur::Caption() const {
   return FTitre.isEmpty() ? SCreationPremierSuperAdministrateur.Charger() : FTitre;
@@ -25,31 +25,31 @@ QString TModeleCreationNouvelUtilisateur::ListeContraintes() const {
   return TUtilitaireMotDePasse::DocumentContraintes(FTailleMin, FOptions, false, false);
 }
 
-QString TModeleCreationNouvelUtilisateur::Nettoyer(const QString& ATexte) {
-  return ElaguerBlancsEtControles(ATexte).toString();
+QString TModeleCreationNouvelUtilisateur::Nettoyer(const QString& texte) {
+  return ElaguerBlancsEtControles(texte).toString();
 }
 
-bool TModeleCreationNouvelUtilisateur::OKAutorise(const QString& ANom, const QString& APrenom, const QString& ALogin,
-                                                  const QString& AMotDePasse, const QString& AConfirmation) {
-  const QStringView motDePasse = ElaguerBlancsEtControles(AMotDePasse);
-  return !ElaguerBlancsEtControles(ANom).isEmpty() && !ElaguerBlancsEtControles(APrenom).isEmpty() &&
-         ElaguerBlancsEtControles(ALogin).size() >= kLongueurMinLogin && !motDePasse.isEmpty() &&
-         motDePasse == ElaguerBlancsEtControles(AConfirmation) && AMotDePasse == AConfirmation;
+bool TModeleCreationNouvelUtilisateur::OKAutorise(const QString& nom, const QString& prenom, const QString& login,
+                                                  const QString& motDePasseParam, const QString& confirmation) {
+  const QStringView motDePasse = ElaguerBlancsEtControles(motDePasseParam);
+  return !ElaguerBlancsEtControles(nom).isEmpty() && !ElaguerBlancsEtControles(prenom).isEmpty() &&
+         ElaguerBlancsEtControles(login).size() >= kLongueurMinLogin && !motDePasse.isEmpty() &&
+         motDePasse == ElaguerBlancsEtControles(confirmation) && motDePasseParam == confirmation;
 }
 
-bool TModeleCreationNouvelUtilisateur::ValiderOK(const QString& AMotDePasse, const QString& AConfirmation,
-                                                 QString& AListe) const {
-  if (AMotDePasse != AConfirmation) return false;
-  return TUtilitaireMotDePasse::VerifContraintesDocument(FTailleMin, FOptions, Nettoyer(AMotDePasse), {}, true, false,
-                                                         AListe);
+bool TModeleCreationNouvelUtilisateur::ValiderOK(const QString& motDePasse, const QString& confirmation,
+                                                 QString& liste) const {
+  if (motDePasse != confirmation) return false;
+  return TUtilitaireMotDePasse::VerifContraintesDocument(FTailleMin, FOptions, Nettoyer(motDePasse), {}, true, false,
+                                                         liste);
 }
 
-TypeLoginChiffre TModeleCreationNouvelUtilisateur::LoginSaisi(const QString& ALogin) {
-  return TypeLoginChiffre::Create(ElaguerBlancsEtControles(ALogin));
+TypeLoginChiffre TModeleCreationNouvelUtilisateur::LoginSaisi(const QString& login) {
+  return TypeLoginChiffre::Create(ElaguerBlancsEtControles(login));
 }
 
-TypeMotDePasseChiffre TModeleCreationNouvelUtilisateur::MotDePasseSaisi(const QString& AMotDePasse) {
-  return TypeMotDePasseChiffre::Create(ElaguerBlancsEtControles(AMotDePasse));
+TypeMotDePasseChiffre TModeleCreationNouvelUtilisateur::MotDePasseSaisi(const QString& motDePasse) {
+  return TypeMotDePasseChiffre::Create(ElaguerBlancsEtControles(motDePasse));
 }
 
 }  // namespace orvane

@@ -35,7 +35,7 @@ class TModeleCreationNouvelUtilisateur {
   // A login needs at least that many characters, trimmed.
   static constexpr int32_t kLongueurMinLogin = 2;
 
-  TModeleCreationNouvelUtilisateur(QString ATitre, TypeOptionsGenerationMotDePasse AOptions, int32_t ATailleMin);
+  TModeleCreationNouvelUtilisateur(QString titre, TypeOptionsGenerationMotDePasse options, int32_t tailleMin);
 
   // ATitre, or "Création du premier superadministrateur" when it is empty.
   QString Caption() const;
@@ -50,18 +50,18 @@ class TModeleCreationNouvelUtilisateur {
   // characters and a password, all trimmed, and a confirmation equal to the
   // password both trimmed and as typed (so that a click on an enabled OK
   // never stays silently refused).
-  static bool OKAutorise(const QString& ANom, const QString& APrenom, const QString& ALogin, const QString& AMotDePasse,
-                         const QString& AConfirmation);
+  static bool OKAutorise(const QString& nom, const QString& prenom, const QString& login,
+                         const QString& motDePasseParam, const QString& confirmation);
   // OK was clicked: true when the dialog may close. A confirmation that
   // differs as typed refuses without a word; otherwise the trimmed password
   // is checked against the policy (the current-password rule on and always
-  // met) and AListe receives the check-list with marks.
-  bool ValiderOK(const QString& AMotDePasse, const QString& AConfirmation, QString& AListe) const;
+  // met) and liste receives the check-list with marks.
+  bool ValiderOK(const QString& motDePasse, const QString& confirmation, QString& liste) const;
 
   // A field's text without its blanks and control characters at both ends.
-  static QString Nettoyer(const QString& ATexte);
-  static TypeLoginChiffre LoginSaisi(const QString& ALogin);
-  static TypeMotDePasseChiffre MotDePasseSaisi(const QString& AMotDePasse);
+  static QString Nettoyer(const QString& texte);
+  static TypeLoginChiffre LoginSaisi(const QString& login);
+  static TypeMotDePasseChiffre MotDePasseSaisi(const QString& motDePasse);
 
  private:
   QString FTitre;

@@ -7,10 +7,10 @@
 
 namespace orvane {
 
-TModeleVerificationMDP::TModeleVerificationMDP(QString ATitre, QString AExplication, QString ALoginInitial)
-    : FTitre(std::move(ATitre)),
-      FExplication(std::move(AExplication)),
-      FLoginInitial(std::move(ALoginInitial)),
+TModeleVerificationMDP::TModeleVerificationMDP(QString titre, QString explication, QString loginInitial)
+    : FTitre(std::move(titre)),
+      FExplication(std::move(explication)),
+      FLoginInitial(std::move(loginInitial)),
       FEditInitial(FLoginInitial.isEmpty() ? TChampVerificationMDP::Login : TChampVerificationMDP::MotDePasse) {}
 
 QString TModeleVerificationMDP::Caption() const { return FTitre.isEmpty() ? SIdentification.Charger() : FTitre; }
@@ -27,13 +27,13 @@ QString TModeleVerificationMDP::LibelleMotDePasse() {
   return SLibelleMotDePasse.Charger() + QString::fromUtf16(kSuffixeLibelle);
 }
 
-TChampVerificationMDP TModeleVerificationMDP::ValiderOK(bool ALoginVisible, const QString& ALogin,
-                                                        const QString& AMotDePasse) const {
-  if (ALoginVisible && ElaguerBlancsEtControles(ALogin).isEmpty()) {
+TChampVerificationMDP TModeleVerificationMDP::ValiderOK(bool loginVisible, const QString& login,
+                                                        const QString& motDePasse) const {
+  if (loginVisible && ElaguerBlancsEtControles(login).isEmpty()) {
     AfficherMessage(SSaisieIdentifiantObligatoire.Charger());
     return TChampVerificationMDP::Login;
   }
-  if (ElaguerBlancsEtControles(AMotDePasse).isEmpty()) {
+  if (ElaguerBlancsEtControles(motDePasse).isEmpty()) {
     AfficherMessage(SSaisieMotDePasseObligatoire.Charger());
     return TChampVerificationMDP::MotDePasse;
   }

@@ -42,7 +42,7 @@ class TModeleVerificationMDP {
   static constexpr int32_t kLongueurMaxLogin = 128;
 
   // The dialog of SaisirLoginEtMotDePasse with its three arguments.
-  TModeleVerificationMDP(QString ATitre, QString AExplication, QString ALoginInitial);
+  TModeleVerificationMDP(QString titre, QString explication, QString loginInitial);
 
   // ATitre, or "Identification" when it is empty.
   QString Caption() const;
@@ -62,7 +62,7 @@ class TModeleVerificationMDP {
   // or password, trimmed of every character up to U+0020 for this test
   // only, shows its message and answers the field to give the focus back
   // to; Aucun when the dialog may close with the texts as typed.
-  TChampVerificationMDP ValiderOK(bool ALoginVisible, const QString& ALogin, const QString& AMotDePasse) const;
+  TChampVerificationMDP ValiderOK(bool loginVisible, const QString& login, const QString& motDePasse) const;
 
  private:
   QString FTitre;

@@ -53,12 +53,12 @@ class IGestionnaireMethodeEnvoiEMail : public virtual IInterface {
  public:
   OV_INTERFACE(IGestionnaireMethodeEnvoiEMail, IInterface, "{958CE568-CB88-40A3-9083-663F9615BDC1}")
   // Empty when no builder accepts the parameters.
-  virtual IPtr<IMethodeEnvoiEMail> GetMethodeEnvoi(const TypeParametresSmtp& AParametres) = 0;
-  virtual IPtr<IConvertisseurEMail> GetConvertisseur(const TypeParametresSmtp& AParametres) = 0;
+  virtual IPtr<IMethodeEnvoiEMail> GetMethodeEnvoi(const TypeParametresSmtp& parametres) = 0;
+  virtual IPtr<IConvertisseurEMail> GetConvertisseur(const TypeParametresSmtp& parametres) = 0;
   // Empty without a guard factory, or when the parameters need no guard.
-  virtual IPtr<IProtectionEnvoi> GetProtectionEnvoi(const TypeParametresSmtp& AParametres) = 0;
+  virtual IPtr<IProtectionEnvoi> GetProtectionEnvoi(const TypeParametresSmtp& parametres) = 0;
   // Appends a builder, asked after those already there.
-  virtual void AjouterConstructeur(IConstructeurMethodeEnvoiEMail* AConstructeur) = 0;
+  virtual void AjouterConstructeur(IConstructeurMethodeEnvoiEMail* constructeur) = 0;
 };
 
 // The options of the editor's Editer, as bits.
@@ -72,11 +72,11 @@ inline constexpr uint8_t kOptionEditeurMasquerCopie = 2;
 class IEditeurParametresEMails : public virtual IInterface {
  public:
   OV_INTERFACE(IEditeurParametresEMails, IInterface, "{1D281A50-0A62-4E7B-B547-272A0356397A}")
-  // True when the user validated; AParametres then holds the edited
-  // values, else it is left as given. AOptions: kOptionEditeur... bits;
-  // ATraceur may be null; AContexte is the store's edition context.
-  virtual bool Editer(TypeParametresSmtp& AParametres, IGestionnaireMethodeEnvoiEMail* AGestionnaire, uint8_t AOptions,
-                      TCustomTraceur* ATraceur, IInterface* AContexte) = 0;
+  // True when the user validated; parametres then holds the edited
+  // values, else it is left as given. options: kOptionEditeur... bits;
+  // traceur may be null; contexte is the store's edition context.
+  virtual bool Editer(TypeParametresSmtp& parametres, IGestionnaireMethodeEnvoiEMail* gestionnaire, uint8_t options,
+                      TCustomTraceur* traceur, IInterface* contexte) = 0;
   // Whether the editor can be used.
   virtual bool EstDisponible() = 0;
 };
@@ -116,37 +116,37 @@ class IStockageParametresInternet : public virtual IInterface {
   // The accounts, then the SMTP settings.
   virtual TypeParametresSmtp GetParametresSmtp() = 0;
   // Writes the accounts (no observer told), then the SMTP settings.
-  virtual void SetParametresSmtp(const TypeParametresSmtp& AParametres) = 0;
+  virtual void SetParametresSmtp(const TypeParametresSmtp& parametres) = 0;
   // The account in use.
   virtual TypeInfoExpediteurSmtp GetInfoExpediteur() = 0;
   virtual TypeComptesExpediteur GetComptesExpediteur() = 0;
   // Writes the accounts, then tells the observer.
-  virtual void SetComptesExpediteur(const TypeComptesExpediteur& AComptes) = 0;
+  virtual void SetComptesExpediteur(const TypeComptesExpediteur& comptes) = 0;
   // Read and write the SMTP settings, each raising the version when the
   // settings differ from the last seen (Confirmes aside).
   virtual TypeConfigSmtp GetConfigSmtp() = 0;
-  virtual void SetConfigSmtp(const TypeConfigSmtp& AConfig) = 0;
+  virtual void SetConfigSmtp(const TypeConfigSmtp& config) = 0;
   // Grows each time other SMTP settings are seen; 0 before the first.
   virtual int32_t GetNumeroVersionConfigSmtp() = 0;
   // The status of the last MettreAJourJetonsOAuth.
   virtual uint8_t GetEtatMajJetonsOAuth() = 0;
   // An absent strategy is replaced by the default one of the store's kind.
-  virtual void SetStrategieComptesExpediteur(IStrategieComptesExpediteur* AStrategie) = 0;
-  virtual void SetStrategieConfigSmtp(IStrategieConfigSmtp* AStrategie) = 0;
+  virtual void SetStrategieComptesExpediteur(IStrategieComptesExpediteur* strategie) = 0;
+  virtual void SetStrategieConfigSmtp(IStrategieConfigSmtp* strategie) = 0;
   virtual uint8_t GetOptionsStockage() = 0;
-  virtual void SetObservateurComptesExpediteur(IObservateurComptesExpediteur* AObservateur) = 0;
+  virtual void SetObservateurComptesExpediteur(IObservateurComptesExpediteur* observateur) = 0;
   // The sending manager (none: detached).
   virtual IPtr<IGestionnaireMethodeEnvoiEMail> GetGestionnaireMethodeEnvoi() = 0;
-  virtual void SetGestionnaireMethodeEnvoi(IGestionnaireMethodeEnvoiEMail* AGestionnaire) = 0;
+  virtual void SetGestionnaireMethodeEnvoi(IGestionnaireMethodeEnvoiEMail* gestionnaire) = 0;
   virtual IPtr<IEditeurParametresEMails> GetEditeurParametres() = 0;
-  virtual void SetEditeurParametres(IEditeurParametresEMails* AEditeur) = 0;
+  virtual void SetEditeurParametres(IEditeurParametresEMails* editeur) = 0;
   // What the store hands to its editor, untouched.
   virtual IPtr<IInterface> GetContexteEdition() = 0;
-  virtual void SetContexteEdition(IInterface* AContexte) = 0;
+  virtual void SetContexteEdition(IInterface* contexte) = 0;
   // Checks the OAuth tokens and has them refreshed in the background when
-  // due (TypeEtatMajJetonsOAuth); with AAttendre, waits for a refresh under
+  // due (TypeEtatMajJetonsOAuth); with attendre, waits for a refresh under
   // way and checks again.
-  virtual uint8_t MettreAJourJetonsOAuth(bool AAttendre) = 0;
+  virtual uint8_t MettreAJourJetonsOAuth(bool attendre) = 0;
 };
 
 }  // namespace orvane

@@ -347,10 +347,10 @@ TEST_F(JournalOperations, RequeteParCategoriesEtParJournal) {
 class TDecorateurEssai : public TObjetInterfacable, public IDecorateurJournalEvenement {
  public:
   TDecorateurEssai() : TObjetInterfacable(true) {}
-  void CompleterEvenement(const TNoeudDom& AEvenement) override {
-    VerifierDom(AEvenement.setAttribute(u"poste"_qs, u"P1"_qs));
+  void CompleterEvenement(const TNoeudDom& evenement) override {
+    VerifierDom(evenement.setAttribute(u"poste"_qs, u"P1"_qs));
   }
-  void ModifierMessage(QString& AMessage) override { AMessage = u"[P1] "_qs + AMessage; }
+  void ModifierMessage(QString& message) override { message = u"[P1] "_qs + message; }
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override {
@@ -362,9 +362,9 @@ class TDecorateurEssai : public TObjetInterfacable, public IDecorateurJournalEve
 class TExtracteurEssai : public TObjetInterfacable, public IExtracteurJournalEvenement {
  public:
   TExtracteurEssai() : TObjetInterfacable(true) {}
-  QString ExtraireJournal(const QString& AFichierJournal, const TypeTableauChampsDescripteur& ADescripteur) override {
+  QString ExtraireJournal(const QString& fichierJournal, const TypeTableauChampsDescripteur& descripteur) override {
     return u"<ROOT><EVENTS><EVENT><MESSAGE>%1 %2</MESSAGE></EVENT></EVENTS></ROOT>"_qs.arg(
-        QFileInfo(AFichierJournal).fileName(), ADescripteur.empty() ? QString() : ADescripteur[0].Valeur);
+        QFileInfo(fichierJournal).fileName(), descripteur.empty() ? QString() : descripteur[0].Valeur);
   }
 
  protected:

@@ -1125,11 +1125,11 @@ class TAuthentificationEssai : public TObjetInterfacable,
   };
   TAuthentificationEssai() : TObjetInterfacable(true) {}
 
-  TypeOctetsAuthentification AuthentificationNecessaire(bool ACasHeberge,
-                                                        TypeOctetsAuthentification& ADonneesOpaques) override {
-    Appels << u"AuthentificationNecessaire "_qs + QString::number(ACasHeberge);
+  TypeOctetsAuthentification AuthentificationNecessaire(bool casHeberge,
+                                                        TypeOctetsAuthentification& donneesOpaques) override {
+    Appels << u"AuthentificationNecessaire "_qs + QString::number(casHeberge);
     if (!CleSilencieuse) return {};
-    ADonneesOpaques = Octets("silencieux");
+    donneesOpaques = Octets("silencieux");
     TypeReponseAuthentificationASUtilisateur r;
     r.IdentUtilisateur = 0;
     r.SecretChiffrement = {1, 2, 3};
@@ -1143,31 +1143,31 @@ class TAuthentificationEssai : public TObjetInterfacable,
     }
     return Octets("O");
   }
-  TypeReponseIdentificationUtilisateur IdentifierUtilisateur(TypeOctetsAuthentification& O,
+  TypeReponseIdentificationUtilisateur IdentifierUtilisateur(TypeOctetsAuthentification& oParam,
                                                              const TypeOctetsAuthentification& defi) override {
     Appels << u"IdentifierUtilisateur"_qs;
     if (NonAutorises > 0) {
       --NonAutorises;
       throw ESANonAutorise();
     }
-    const QByteArray o = Bytes(O);
+    const QByteArray o = Bytes(oParam);
     QByteArray index = "?";
     for (size_t i = 0; i < Utilisateurs.size(); ++i) {
       QByteArray clair;
       if (TenterDechiffrerAvecTexteCle(TexteCleIdentification(Utilisateurs[i].login), Bytes(defi), clair) && clair == o)
         index = QByteArray::number(static_cast<int>(i));
     }
-    O = Octets(o + index);
+    oParam = Octets(o + index);
     TypeReponseIdentificationUtilisateur r;
     r.ModeComparaisonLogin = 20;
     r.ModeComparaisonMotDePasse = 0;
     r.AleaPourEmpreinteMotDePasse = TypeMotDePasseChiffre::Create(u"sel"_qs).EnChaine();
     return r;
   }
-  TypeOctetsAuthentification AuthentifierUtilisateur(TypeOctetsAuthentification& O,
+  TypeOctetsAuthentification AuthentifierUtilisateur(TypeOctetsAuthentification& oParam,
                                                      const TypeOctetsAuthentification& defi) override {
     Appels << u"AuthentifierUtilisateur"_qs;
-    const QByteArray o = Bytes(O);
+    const QByteArray o = Bytes(oParam);
     bool ok = false;
     const int i = o.mid(1).toInt(&ok);
     if (!ok || i < 0 || i >= static_cast<int>(Utilisateurs.size())) return {};
@@ -1181,26 +1181,26 @@ class TAuthentificationEssai : public TObjetInterfacable,
     r.SecretChiffrement = {9, 8, 7};
     return Octets(ChiffrerAvecTexteCle(NonAuthentique ? u"autre clé"_qs : cle, OctetsReponseAuthentification(r)));
   }
-  bool SeLoguer(const TypeOctetsAuthentification&, TGUID& AJetonObtenu, QString& AMessageRefus) override {
+  bool SeLoguer(const TypeOctetsAuthentification&, TGUID& jetonObtenu, QString& messageRefus) override {
     Appels << u"SeLoguer"_qs;
     if (!Refus.isEmpty()) {
-      AMessageRefus = Refus;
+      messageRefus = Refus;
       return false;
     }
-    AJetonObtenu = kJeton;
+    jetonObtenu = kJeton;
     return true;
   }
   TypeModeDeverrouillageSpecialHebergement GetModeDeverrouillageSpecialHebergement() override { return Mode; }
   TypeEtatBaseUtilisateurPrete BaseUtilisateursPrete() override { return TypeEtatBaseUtilisateurPrete::EBUP_Prete; }
-  void RecupererOptionsGenerationMotDePasse(int32_t& ATailleMin, TypeOptionsGenerationMotDePasse& AOptions) override {
-    ATailleMin = 8;
-    AOptions = {};
+  void RecupererOptionsGenerationMotDePasse(int32_t& tailleMin, TypeOptionsGenerationMotDePasse& options) override {
+    tailleMin = 8;
+    options = {};
   }
-  void CreerPremierSuperAdministrateur(const QString& ANom, const QString&, const TypeLoginChiffre& ALogin,
-                                       const TypeMotDePasseChiffre& AMotDePasse) override {
-    Appels << u"CreerPremierSuperAdministrateur "_qs + ANom;
+  void CreerPremierSuperAdministrateur(const QString& nom, const QString&, const TypeLoginChiffre& login,
+                                       const TypeMotDePasseChiffre& motDePasse) override {
+    Appels << u"CreerPremierSuperAdministrateur "_qs + nom;
     if (!RefusCreations.isEmpty()) throw Exception(RefusCreations.takeFirst());
-    Utilisateurs.push_back({ALogin.EnClair(), AMotDePasse.EnClair(), 42});
+    Utilisateurs.push_back({login.EnClair(), motDePasse.EnClair(), 42});
   }
 
   static inline const TGUID kJeton = TGUID::FromString(u"{00000000-0000-0000-0000-0000000000AA}"_qs);

@@ -112,17 +112,17 @@ class TServiceObjets : public TObjetInterfacable, public IEssaiObjets {
   TServiceObjets() : TObjetInterfacable(true) {}
 
   // The source is lent; the copy and the result are new objects handed over.
-  TObjetEssai* Transformer(TObjetEssai* Source, TObjetEssai*& Copie) override {
+  TObjetEssai* Transformer(TObjetEssai* source, TObjetEssai*& copie) override {
     ++appels;
-    if (!Source) return nullptr;
-    sourceDerivee = dynamic_cast<TObjetEssaiDerive*>(Source) != nullptr;
-    Copie = Creer<TObjetEssai>(Source->Nom + u'!', Source->Valeur + 1);
+    if (!source) return nullptr;
+    sourceDerivee = dynamic_cast<TObjetEssaiDerive*>(source) != nullptr;
+    copie = Creer<TObjetEssai>(source->Nom + u'!', source->Valeur + 1);
     auto* resultat = Creer<TObjetEssaiDerive>();
-    resultat->Nom = Source->Nom;
+    resultat->Nom = source->Nom;
     resultat->Marque = true;
     return resultat;
   }
-  void Echouer(const QString& Texte, int32_t Code) override { throw EErreurEssai(Texte, Code); }
+  void Echouer(const QString& texte, int32_t code) override { throw EErreurEssai(texte, code); }
 
   int32_t appels = 0;
   bool sourceDerivee = false;
@@ -258,14 +258,15 @@ class TAbonne : public TObjetInterfacable, public IEssaiAbonneDetaille {
  public:
   explicit TAbonne(bool refuser) : TObjetInterfacable(true), refuser_(refuser) {}
 
-  void SurEvenement(const QString& Nom, const TPoint& Point, TObjetEssai* Objet, bool& Accepter) override {
-    nom = Nom;
-    point = Point;
-    objet = Objet;
-    accepterRecu = Accepter;
-    if (refuser_) Accepter = false;
+  void SurEvenement(const QString& nomParam, const TPoint& pointParam, TObjetEssai* objetParam,
+                    bool& accepter) override {
+    nom = nomParam;
+    point = pointParam;
+    objet = objetParam;
+    accepterRecu = accepter;
+    if (refuser_) accepter = false;
   }
-  void SurDetail(TypeNiveauEssai Niveau) override { niveau = Niveau; }
+  void SurDetail(TypeNiveauEssai niveauParam) override { niveau = niveauParam; }
 
   QString nom;
   TPoint point;
@@ -416,17 +417,17 @@ class TServicesServeurEssai : public TObjetInterfacable,
   TServicesServeurEssai() : TObjetInterfacable(true) {}
 
   QString GetFluxXML() override { return u"<root/>"_qs; }
-  void SetFluxXML(const QString& AFluxXML, std::span<const QString> AOptionsASauvegarder,
-                  std::span<const QString> AFichiersOptionsASupprimer) override {
-    appels << AFluxXML << QStringList(AOptionsASauvegarder.begin(), AOptionsASauvegarder.end()).join(u'|')
-           << QStringList(AFichiersOptionsASupprimer.begin(), AFichiersOptionsASupprimer.end()).join(u'|');
+  void SetFluxXML(const QString& fluxXML, std::span<const QString> optionsASauvegarder,
+                  std::span<const QString> fichiersOptionsASupprimer) override {
+    appels << fluxXML << QStringList(optionsASauvegarder.begin(), optionsASauvegarder.end()).join(u'|')
+           << QStringList(fichiersOptionsASupprimer.begin(), fichiersOptionsASupprimer.end()).join(u'|');
   }
-  QString GetJournal(std::span<const QString> ACategories, int32_t AIndiceJournal) override {
-    return QStringList(ACategories.begin(), ACategories.end()).join(u'|') + u'#' + QString::number(AIndiceJournal);
+  QString GetJournal(std::span<const QString> categories, int32_t indiceJournal) override {
+    return QStringList(categories.begin(), categories.end()).join(u'|') + u'#' + QString::number(indiceJournal);
   }
-  QString GetExtractionJournal(std::span<const TypeChampDescripteur> ADescripteur) override {
+  QString GetExtractionJournal(std::span<const TypeChampDescripteur> descripteur) override {
     QStringList champs;
-    for (const TypeChampDescripteur& c : ADescripteur) {
+    for (const TypeChampDescripteur& c : descripteur) {
       champs << u"%1/%2/%3/%4"_qs.arg(c.Tag).arg(c.Identifiant, c.Valeur, QString::number(c.Date, 'g', 17));
     }
     return champs.join(u'|');
@@ -474,17 +475,18 @@ class TGestionUtilisateursEssai : public TObjetInterfacable, public IServiceASGe
  public:
   TGestionUtilisateursEssai() : TObjetInterfacable(true) {}
 
-  void RecupererOptionsGenerationMotDePasse(int32_t& ATailleMin, TypeOptionsGenerationMotDePasse& AOptions) override {
-    ATailleMin = 8;
-    AOptions = {TypeOptionGenerationMotDePasse::OGMDP_AvecAuMoinsUnChiffre,
-                TypeOptionGenerationMotDePasse::OGMDP_AvecControleIdentifiantDifferent};
+  void RecupererOptionsGenerationMotDePasse(int32_t& tailleMin, TypeOptionsGenerationMotDePasse& options) override {
+    tailleMin = 8;
+    options = {TypeOptionGenerationMotDePasse::OGMDP_AvecAuMoinsUnChiffre,
+               TypeOptionGenerationMotDePasse::OGMDP_AvecControleIdentifiantDifferent};
   }
-  void CreerPremierSuperAdministrateur(const QString& ANom, const QString& APrenom, const TypeLoginChiffre& ALogin,
-                                       const TypeMotDePasseChiffre& AMotDePasse) override {
-    nom = ANom;
-    prenom = APrenom;
-    login = ALogin;
-    motDePasse = AMotDePasse;
+  void CreerPremierSuperAdministrateur(const QString& nomParam, const QString& prenomParam,
+                                       const TypeLoginChiffre& loginParam,
+                                       const TypeMotDePasseChiffre& motDePasseParam) override {
+    nom = nomParam;
+    prenom = prenomParam;
+    login = loginParam;
+    motDePasse = motDePasseParam;
   }
 
   QString nom, prenom;
@@ -535,23 +537,23 @@ class TInfosServeurEssai : public TObjetInterfacable, public IServiceInfosServeu
  public:
   TInfosServeurEssai() : TObjetInterfacable(true) {}
 
-  void GetInfosClientsConnectes(TypeFiltresAffSession AFiltres, bool& AServeurModeExclusif,
-                                TAffUtilisateurConnecteDynArray& ATableau) override {
-    filtres = AFiltres;
-    AServeurModeExclusif = true;
-    ATableau = lignes;
+  void GetInfosClientsConnectes(TypeFiltresAffSession filtresParam, bool& serveurModeExclusif,
+                                TAffUtilisateurConnecteDynArray& tableau) override {
+    filtres = filtresParam;
+    serveurModeExclusif = true;
+    tableau = lignes;
   }
-  void DeconnecterClientConnecte(const TGUID& AIdSessionUtilisateur, TypeModeDeconnexionApplicatif AMode) override {
-    appels << AIdSessionUtilisateur.ToString() + u' ' + QString::number(AMode);
+  void DeconnecterClientConnecte(const TGUID& idSessionUtilisateur, TypeModeDeconnexionApplicatif mode) override {
+    appels << idSessionUtilisateur.ToString() + u' ' + QString::number(mode);
   }
-  void DemanderInfosClients(const TypeSessionsClients& AClientsSuspects) override {
-    for (const TypeSessionClient& c : AClientsSuspects) appels << c.IdSession.ToString() + u' ' + c.NomPoste;
+  void DemanderInfosClients(const TypeSessionsClients& clientsSuspects) override {
+    for (const TypeSessionClient& c : clientsSuspects) appels << c.IdSession.ToString() + u' ' + c.NomPoste;
   }
-  void NombreClientsConnectes(int32_t& ANbClients, int32_t& ANbRelais) override {
-    ANbClients = 12;
-    ANbRelais = 3;
+  void NombreClientsConnectes(int32_t& nbClients, int32_t& nbRelais) override {
+    nbClients = 12;
+    nbRelais = 3;
   }
-  void GetModeExclusifServeur(bool& AServeurModeExclusif) override { AServeurModeExclusif = true; }
+  void GetModeExclusifServeur(bool& serveurModeExclusif) override { serveurModeExclusif = true; }
   void SetNotifInfosClients(INotifInfosClients*) override {}
 
   TAffUtilisateurConnecteDynArray lignes;
@@ -659,27 +661,27 @@ class TSecuriteServeurEssai : public TObjetInterfacable, public IServiceSecurite
   TypeTableauIPPosteConnecte GetListePostesConnectes() override { return postes; }
   TypeTableauDatesSaturation GetDatesSaturation() override { return TypeTableauDatesSaturation{{46000.25, 46001.5}}; }
   int32_t GetNiveauSecurite() override { return niveau; }
-  void GetParametres(int32_t& ANiveauSecurite, bool& AFiltrageDesApplications, bool& AGererParInterdiction,
-                     TypeParametreInterdictionApplication& AInterdictionApplication,
-                     TypeTableauIPBlackListage& AListeIPBlackListage) override {
-    ANiveauSecurite = niveau;
-    AFiltrageDesApplications = filtrage;
-    AGererParInterdiction = parInterdiction;
-    AInterdictionApplication = interdiction;
-    AListeIPBlackListage = entrees;
+  void GetParametres(int32_t& niveauSecurite, bool& filtrageDesApplications, bool& gererParInterdiction,
+                     TypeParametreInterdictionApplication& interdictionApplication,
+                     TypeTableauIPBlackListage& listeIPBlackListage) override {
+    niveauSecurite = niveau;
+    filtrageDesApplications = filtrage;
+    gererParInterdiction = parInterdiction;
+    interdictionApplication = interdiction;
+    listeIPBlackListage = entrees;
   }
   void SetModePasDeBlackListage(bool) override {}
   void SetModeBlackListageMachine(bool) override {}
-  void SetNiveauSecurite(int32_t ANiveauSecurite) override { niveau = ANiveauSecurite; }
-  void SetOptionsSecurite(bool AFiltrageDesApplications, bool AGererParInterdiction) override {
-    filtrage = AFiltrageDesApplications;
-    parInterdiction = AGererParInterdiction;
+  void SetNiveauSecurite(int32_t niveauSecurite) override { niveau = niveauSecurite; }
+  void SetOptionsSecurite(bool filtrageDesApplications, bool gererParInterdiction) override {
+    filtrage = filtrageDesApplications;
+    parInterdiction = gererParInterdiction;
   }
-  void SetInterdictionApplication(const TypeParametreInterdictionApplication& AInterdictionApplication) override {
-    interdiction = AInterdictionApplication;
+  void SetInterdictionApplication(const TypeParametreInterdictionApplication& interdictionApplication) override {
+    interdiction = interdictionApplication;
   }
-  void SetListeIPBlackListage(const TypeTableauIPBlackListage& AListeIPBlackListage) override {
-    entrees = AListeIPBlackListage;
+  void SetListeIPBlackListage(const TypeTableauIPBlackListage& listeIPBlackListage) override {
+    entrees = listeIPBlackListage;
   }
   void EffacerBlackList() override { ++effacements; }
 
@@ -837,12 +839,12 @@ class TProfilsMessagerieEssai : public TObjetInterfacable, public IServiceProfil
  public:
   TProfilsMessagerieEssai() : TObjetInterfacable(true) {}
   TArrayProfilMessagerie RecupererListe() override { return profils; }
-  void AjouterProfil(const TypeProfilMessagerie& AProfil) override { profils.push_back(AProfil); }
-  void ModifierProfil(const QString& AIdentifiant, const TypeProfilMessagerie& AProfil) override {
-    identifiant = AIdentifiant;
-    profils.at(0) = AProfil;
+  void AjouterProfil(const TypeProfilMessagerie& profil) override { profils.push_back(profil); }
+  void ModifierProfil(const QString& identifiantParam, const TypeProfilMessagerie& profil) override {
+    identifiant = identifiantParam;
+    profils.at(0) = profil;
   }
-  void SupprimerProfil(const QString& AIdentifiant) override { identifiant = AIdentifiant; }
+  void SupprimerProfil(const QString& identifiantParam) override { identifiant = identifiantParam; }
 
   TArrayProfilMessagerie profils;
   QString identifiant;

@@ -53,74 +53,74 @@ int32_t ChoisirRevendicationDansSelection(QWidget* controle, const QString& titr
 
 // ---- TFrameASConfigClientRevendications
 
-TFrameASConfigClientRevendications::TFrameASConfigClientRevendications(QWidget* AOwner) : TOvSkinFrame(AOwner) {
+TFrameASConfigClientRevendications::TFrameASConfigClientRevendications(QWidget* owner) : TOvSkinFrame(owner) {
   ConstruireClaims({});
 }
 
-QString TFrameASConfigClientRevendications::UriDe(const QLineEdit* AEdit) { return AEdit->toolTip(); }
+QString TFrameASConfigClientRevendications::UriDe(const QLineEdit* edit) { return edit->toolTip(); }
 
-void TFrameASConfigClientRevendications::ConstruireClaims(const QList<TypeClaim>& AClaims) {
+void TFrameASConfigClientRevendications::ConstruireClaims(const QList<TypeClaim>& claims) {
   FClaims.clear();
   FUrisChoix = QStringList{QString()};
   FDescriptionsChoix = QStringList{SNePasLireAttribut.Charger()};
-  for (const TypeClaim& claim : AClaims) {
+  for (const TypeClaim& claim : claims) {
     FClaims.push_back(TClaim{claim.Uri, claim.Description});
     FUrisChoix << claim.Uri;
     FDescriptionsChoix << claim.Description;
   }
 }
 
-void TFrameASConfigClientRevendications::AfficherClaim(QLineEdit* AEdit, const QString& AUri,
-                                                       const QString& ADescription) {
-  AEdit->setText(AUri.isEmpty() ? SNePasLireAttribut.Charger() : ADescription);
-  AEdit->setToolTip(AUri);
-  AEdit->setCursorPosition(0);
+void TFrameASConfigClientRevendications::AfficherClaim(QLineEdit* edit, const QString& uri,
+                                                       const QString& description) {
+  edit->setText(uri.isEmpty() ? SNePasLireAttribut.Charger() : description);
+  edit->setToolTip(uri);
+  edit->setCursorPosition(0);
 }
 
-void TFrameASConfigClientRevendications::AfficherClaimDeUri(QLineEdit* AEdit, const QString& AUri, bool ADernier) {
-  AfficherClaim(AEdit, QString(), QString());
+void TFrameASConfigClientRevendications::AfficherClaimDeUri(QLineEdit* edit, const QString& uri, bool dernier) {
+  AfficherClaim(edit, QString(), QString());
   for (const TClaim& claim : FClaims) {
-    if (claim.FUri != AUri) continue;
-    AfficherClaim(AEdit, claim.FUri, claim.FDescription);
-    if (!ADernier) return;
+    if (claim.FUri != uri) continue;
+    AfficherClaim(edit, claim.FUri, claim.FDescription);
+    if (!dernier) return;
   }
 }
 
-bool TFrameASConfigClientRevendications::Parcourir(QLineEdit* AEdit, QWidget* ABouton, const QString& ALibelle,
-                                                   bool AAvecAucun) {
-  const QStringList uris = Depuis(FUrisChoix, AAvecAucun);
-  const QStringList descriptions = Depuis(FDescriptionsChoix, AAvecAucun);
-  const QString actuelle = UriDe(AEdit);
+bool TFrameASConfigClientRevendications::Parcourir(QLineEdit* edit, QWidget* bouton, const QString& libelle,
+                                                   bool avecAucun) {
+  const QStringList uris = Depuis(FUrisChoix, avecAucun);
+  const QStringList descriptions = Depuis(FDescriptionsChoix, avecAucun);
+  const QString actuelle = UriDe(edit);
   int32_t defaut = -1;
   for (qsizetype i = 0; i < uris.size() && defaut < 0; ++i)
     if (uris[i].compare(actuelle, Qt::CaseInsensitive) == 0) defaut = static_cast<int32_t>(i);
   const int32_t choisi =
-      ChoixRevendication(ABouton, Format(SChoixRevendicationAttribut, {ALibelle}), descriptions, uris, defaut);
+      ChoixRevendication(bouton, Format(SChoixRevendicationAttribut, {libelle}), descriptions, uris, defaut);
   if (choisi < 0 || choisi >= uris.size()) return false;
-  AfficherClaim(AEdit, uris[choisi], descriptions[choisi]);
+  AfficherClaim(edit, uris[choisi], descriptions[choisi]);
   return true;
 }
 
-QLineEdit* TFrameASConfigClientRevendications::CreerEditClaim(const QString& ANom) {
+QLineEdit* TFrameASConfigClientRevendications::CreerEditClaim(const QString& nom) {
   auto* edit = new TOvEdit(this);
-  edit->setObjectName(ANom);
+  edit->setObjectName(nom);
   edit->setReadOnly(true);
   AfficherClaim(edit, QString(), QString());
   return edit;
 }
 
-QPushButton* TFrameASConfigClientRevendications::CreerBoutonParcourir(const QString& ANom, int32_t ATag) {
+QPushButton* TFrameASConfigClientRevendications::CreerBoutonParcourir(const QString& nom, int32_t tag) {
   auto* bouton = new TOvButton(this);
-  bouton->setObjectName(ANom);
+  bouton->setObjectName(nom);
   bouton->SetCaption(QString::fromUtf16(kTroisPoints));
-  bouton->setProperty("Tag", ATag);
+  bouton->setProperty("Tag", tag);
   bouton->setFixedWidth(kLargeurBoutonParcourir);
   return bouton;
 }
 
 // ---- TFrameASConfigClientSaml
 
-TFrameASConfigClientSaml::TFrameASConfigClientSaml(QWidget* AOwner) : TFrameASConfigClientRevendications(AOwner) {
+TFrameASConfigClientSaml::TFrameASConfigClientSaml(QWidget* owner) : TFrameASConfigClientRevendications(owner) {
   setObjectName(u"FrameASConfigClientSaml"_qs);
   resize(556, 20);
   FLblIdentifiantUnique = new TOvLabel(this);
@@ -135,16 +135,16 @@ TFrameASConfigClientSaml::TFrameASConfigClientSaml(QWidget* AOwner) : TFrameASCo
   connect(FBtnParcourirIdentifiant, &QPushButton::clicked, this, [this] { BtnParcourirClick(); });
 }
 
-void TFrameASConfigClientSaml::SetLectureSeule(bool ALectureSeule) {
-  FLectureSeule = ALectureSeule;
+void TFrameASConfigClientSaml::SetLectureSeule(bool lectureSeule) {
+  FLectureSeule = lectureSeule;
   for (QWidget* c : {static_cast<QWidget*>(FLblIdentifiantUnique), static_cast<QWidget*>(FEdtClaimIdentifiantUnique),
                      static_cast<QWidget*>(FBtnParcourirIdentifiant)})
-    c->setEnabled(!ALectureSeule);
+    c->setEnabled(!lectureSeule);
 }
 
-void TFrameASConfigClientSaml::AfficherClaims(const QList<TypeClaim>& AClaims, const QString& AIdentifiantUnique) {
-  FIdentifiantUnique = AIdentifiantUnique;
-  ConstruireClaims(AClaims);
+void TFrameASConfigClientSaml::AfficherClaims(const QList<TypeClaim>& claims, const QString& identifiantUnique) {
+  FIdentifiantUnique = identifiantUnique;
+  ConstruireClaims(claims);
   AfficherClaimDeUri(FEdtClaimIdentifiantUnique, FIdentifiantUnique, true);
 }
 
@@ -180,10 +180,10 @@ constexpr auto kGroupe = TypeAttributUtilisateurWsFed::auwfGroupe;
 
 }  // namespace
 
-TFrameASConfigClientWsFed::TFrameASConfigClientWsFed(QWidget* AOwner,
-                                                     const std::vector<TypeProfilUtilisateurCas>& AProfils,
-                                                     const QStringList& ALibellesProfils)
-    : TFrameASConfigClientRevendications(AOwner), FProfils(AProfils) {
+TFrameASConfigClientWsFed::TFrameASConfigClientWsFed(QWidget* owner,
+                                                     const std::vector<TypeProfilUtilisateurCas>& profils,
+                                                     const QStringList& libellesProfils)
+    : TFrameASConfigClientRevendications(owner), FProfils(profils) {
   setObjectName(u"FrameASConfigClientWsFed"_qs);
   resize(562, 381);
   setMinimumHeight(381);
@@ -216,7 +216,7 @@ TFrameASConfigClientWsFed::TFrameASConfigClientWsFed(QWidget* AOwner,
   for (size_t p = 0; p < FProfils.size(); ++p) {
     auto* libelle = new TOvLabel(FGrpGroupes);
     libelle->setObjectName(infosProfils->NomValeur(static_cast<int64_t>(FProfils[p])));
-    libelle->SetCaption(Format(SLibelleProfilGroupe, {ALibellesProfils.value(static_cast<qsizetype>(p))}));
+    libelle->SetCaption(Format(SLibelleProfilGroupe, {libellesProfils.value(static_cast<qsizetype>(p))}));
     libelle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* edit = new TOvEdit(FGrpGroupes);
     edit->setProperty("Tag", static_cast<int32_t>(FProfils[p]));
@@ -230,19 +230,18 @@ TFrameASConfigClientWsFed::TFrameASConfigClientWsFed(QWidget* AOwner,
   AppliquerActivation();
 }
 
-void TFrameASConfigClientWsFed::SetLectureSeule(bool ALectureSeule) {
-  FLectureSeule = ALectureSeule;
+void TFrameASConfigClientWsFed::SetLectureSeule(bool lectureSeule) {
+  FLectureSeule = lectureSeule;
   AppliquerActivation();
 }
 
-void TFrameASConfigClientWsFed::AfficherParamAuthWsFed(const TypeParamAuthWsFed& AParam) {
-  FParam = AParam;
-  ConstruireClaims(AParam.Claims);
-  FChkRechercheParIdentite->CocherSansOnClick(AParam.RechercheParIdentite);
+void TFrameASConfigClientWsFed::AfficherParamAuthWsFed(const TypeParamAuthWsFed& param) {
+  FParam = param;
+  ConstruireClaims(param.Claims);
+  FChkRechercheParIdentite->CocherSansOnClick(param.RechercheParIdentite);
   for (size_t a = 0; a < FEdits.size(); ++a)
-    AfficherClaimDeUri(FEdits[a], AParam.NamespacesAttributs[static_cast<TypeAttributUtilisateurWsFed>(a)], false);
-  for (size_t p = 0; p < FProfils.size(); ++p)
-    FEditsGroupes[p]->setText(AParam.FiltresGroupes[FProfils[p]].VersTexte());
+    AfficherClaimDeUri(FEdits[a], param.NamespacesAttributs[static_cast<TypeAttributUtilisateurWsFed>(a)], false);
+  for (size_t p = 0; p < FProfils.size(); ++p) FEditsGroupes[p]->setText(param.FiltresGroupes[FProfils[p]].VersTexte());
   AppliquerActivation();
 }
 
@@ -256,9 +255,9 @@ TypeParamAuthWsFed TFrameASConfigClientWsFed::LireParamAuthWsFed() const {
   return param;
 }
 
-void TFrameASConfigClientWsFed::BtnParcourirClick(int32_t ATag) {
-  if (ATag < 0 || ATag >= static_cast<int32_t>(FEdits.size())) return;
-  const auto a = static_cast<size_t>(ATag);
+void TFrameASConfigClientWsFed::BtnParcourirClick(int32_t tag) {
+  if (tag < 0 || tag >= static_cast<int32_t>(FEdits.size())) return;
+  const auto a = static_cast<size_t>(tag);
   if (Parcourir(FEdits[a], FBoutons[a], FLibelles[a]->Caption(), a != Index(kIdentifiant)) && a == Index(kGroupe))
     AppliquerActivation();
 }

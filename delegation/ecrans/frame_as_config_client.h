@@ -69,7 +69,7 @@ class TFrameASConfigClientRevendications : public TOvSkinFrame {
     QString FDescription;
   };
 
-  explicit TFrameASConfigClientRevendications(QWidget* AOwner);
+  explicit TFrameASConfigClientRevendications(QWidget* owner);
 
   const std::vector<TClaim>& Claims() const { return FClaims; }
   // The choice arrays: one entry more than the claims.
@@ -77,27 +77,27 @@ class TFrameASConfigClientRevendications : public TOvSkinFrame {
   const QStringList& DescriptionsChoix() const { return FDescriptionsChoix; }
 
   // The URI the edit holds (its hint); empty for no claim.
-  static QString UriDe(const QLineEdit* AEdit);
+  static QString UriDe(const QLineEdit* edit);
 
   // The choice of a claim; tests replace it.
   TChoixRevendication ChoixRevendication = ChoisirRevendicationDansSelection;
 
  protected:
   // The list and the choice arrays rebuilt from the claims, in order.
-  void ConstruireClaims(const QList<TypeClaim>& AClaims);
+  void ConstruireClaims(const QList<TypeClaim>& claims);
   // Shows the claim in the edit (an empty URI: no claim).
-  void AfficherClaim(QLineEdit* AEdit, const QString& AUri, const QString& ADescription);
+  void AfficherClaim(QLineEdit* edit, const QString& uri, const QString& description);
   // Shows the claim of that URI (exact comparison; the first or the last
   // equal one), else no claim.
-  void AfficherClaimDeUri(QLineEdit* AEdit, const QString& AUri, bool ADernier);
+  void AfficherClaimDeUri(QLineEdit* edit, const QString& uri, bool dernier);
   // The browse of a row: its label's text names the attribute; without
-  // AAvecAucun the items leave out "Ne pas lire cet attribut". True when a
+  // avecAucun the items leave out "Ne pas lire cet attribut". True when a
   // claim was chosen.
-  bool Parcourir(QLineEdit* AEdit, QWidget* ABouton, const QString& ALibelle, bool AAvecAucun);
+  bool Parcourir(QLineEdit* edit, QWidget* bouton, const QString& libelle, bool avecAucun);
   // A label, a read-only edit and a browse button, the edit anchored left,
   // top and right.
-  QLineEdit* CreerEditClaim(const QString& ANom);
-  QPushButton* CreerBoutonParcourir(const QString& ANom, int32_t ATag);
+  QLineEdit* CreerEditClaim(const QString& nom);
+  QPushButton* CreerBoutonParcourir(const QString& nom, int32_t tag);
 
  private:
   std::vector<TClaim> FClaims;
@@ -107,11 +107,11 @@ class TFrameASConfigClientRevendications : public TOvSkinFrame {
 
 class TFrameASConfigClientSaml : public TFrameASConfigClientRevendications {
  public:
-  explicit TFrameASConfigClientSaml(QWidget* AOwner);
+  explicit TFrameASConfigClientSaml(QWidget* owner);
 
-  void SetLectureSeule(bool ALectureSeule);
+  void SetLectureSeule(bool lectureSeule);
   // Keeps the URI and shows the claim that carries it (the last equal one).
-  void AfficherClaims(const QList<TypeClaim>& AClaims, const QString& AIdentifiantUnique);
+  void AfficherClaims(const QList<TypeClaim>& claims, const QString& identifiantUnique);
   // The chosen claim's URI.
   QString IdentifiantUnique() const;
 
@@ -133,32 +133,32 @@ class TFrameASConfigClientSaml : public TFrameASConfigClientRevendications {
 class TFrameASConfigClientWsFed : public TFrameASConfigClientRevendications {
  public:
   // The user profiles whose group values are set, with their labels.
-  TFrameASConfigClientWsFed(QWidget* AOwner, const std::vector<TypeProfilUtilisateurCas>& AProfils,
-                            const QStringList& ALibellesProfils);
+  TFrameASConfigClientWsFed(QWidget* owner, const std::vector<TypeProfilUtilisateurCas>& profils,
+                            const QStringList& libellesProfils);
 
-  void SetLectureSeule(bool ALectureSeule);
+  void SetLectureSeule(bool lectureSeule);
   // Keeps the record and shows its claims, mappings, search by identity and
   // group values.
-  void AfficherParamAuthWsFed(const TypeParamAuthWsFed& AParam);
+  void AfficherParamAuthWsFed(const TypeParamAuthWsFed& param);
   // The kept record with the search by identity, the six mappings and the
   // group values of the controls.
   TypeParamAuthWsFed LireParamAuthWsFed() const;
 
   // The browse of a row (the button's tag: TypeAttributUtilisateurWsFed).
-  void BtnParcourirClick(int32_t ATag);
+  void BtnParcourirClick(int32_t tag);
   // The enabling rules again.
   void chkRechercheParIdentiteClick();
 
-  TOvLabel* Libelle(TypeAttributUtilisateurWsFed AAttribut) const { return FLibelles[Index(AAttribut)]; }
-  QLineEdit* Edit(TypeAttributUtilisateurWsFed AAttribut) const { return FEdits[Index(AAttribut)]; }
-  QPushButton* Bouton(TypeAttributUtilisateurWsFed AAttribut) const { return FBoutons[Index(AAttribut)]; }
+  TOvLabel* Libelle(TypeAttributUtilisateurWsFed attribut) const { return FLibelles[Index(attribut)]; }
+  QLineEdit* Edit(TypeAttributUtilisateurWsFed attribut) const { return FEdits[Index(attribut)]; }
+  QPushButton* Bouton(TypeAttributUtilisateurWsFed attribut) const { return FBoutons[Index(attribut)]; }
   TOvCheckBox* ChkRechercheParIdentite() const { return FChkRechercheParIdentite; }
   TOvGroupBox* GrpGroupes() const { return FGrpGroupes; }
   const std::vector<TOvLabel*>& LibellesGroupes() const { return FLibellesGroupes; }
   const std::vector<QLineEdit*>& EditsGroupes() const { return FEditsGroupes; }
 
  private:
-  static size_t Index(TypeAttributUtilisateurWsFed AAttribut) { return static_cast<size_t>(AAttribut); }
+  static size_t Index(TypeAttributUtilisateurWsFed attribut) { return static_cast<size_t>(attribut); }
   void AppliquerActivation();
 
   bool FLectureSeule = false;

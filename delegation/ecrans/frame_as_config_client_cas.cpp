@@ -79,7 +79,7 @@ QWidget* Panneau(QWidget* parent, const QString& nom) {
 
 // ---- TFicheAS_ConfigClientCas
 
-TFicheAS_ConfigClientCas::TFicheAS_ConfigClientCas(QWidget* AOwner) : TOvSkinForm(AOwner, 1) {
+TFicheAS_ConfigClientCas::TFicheAS_ConfigClientCas(QWidget* owner) : TOvSkinForm(owner, 1) {
   setObjectName(u"FicheAS_ConfigClientCas"_qs);
   setWindowTitle(SIdentificationDesUtilisateurs.Charger());
   setMinimumSize(100, 100);
@@ -102,19 +102,19 @@ TFicheAS_ConfigClientCas::TFicheAS_ConfigClientCas(QWidget* AOwner) : TOvSkinFor
   connect(FBtnAnnuler, &QPushButton::clicked, this, [this] { SetModalResult(kResultatAnnuler); });
 }
 
-void TFicheAS_ConfigClientCas::SetFrame(QWidget* AFrame) {
-  FFrame = AFrame;
-  FGestion = dynamic_cast<IGestionFrameConfigClientCas*>(AFrame);
+void TFicheAS_ConfigClientCas::SetFrame(QWidget* frame) {
+  FFrame = frame;
+  FGestion = dynamic_cast<IGestionFrameConfigClientCas*>(frame);
   auto* disposition = static_cast<QVBoxLayout*>(layout());
   delete disposition->takeAt(0);
-  disposition->insertWidget(0, AFrame, 1);
+  disposition->insertWidget(0, frame, 1);
   adjustSize();
 }
 
-void TFicheAS_ConfigClientCas::SetParametres(const TypeParamAuthCas& AParametres) {
+void TFicheAS_ConfigClientCas::SetParametres(const TypeParamAuthCas& parametres) {
   FSansModification = true;
   try {
-    FParametres = AParametres;
+    FParametres = parametres;
     if (FGestion) FGestion->AfficherParametres(FParametres);
   } catch (...) {
     FSansModification = false;
@@ -129,14 +129,14 @@ TypeParamAuthCas TFicheAS_ConfigClientCas::Parametres() const {
   return FGestion ? FGestion->LireParametres(FParametres) : FParametres;
 }
 
-void TFicheAS_ConfigClientCas::SetLectureSeule(bool ALectureSeule) {
-  FLectureSeule = ALectureSeule;
-  FBtnValider->setEnabled(!ALectureSeule);
+void TFicheAS_ConfigClientCas::SetLectureSeule(bool lectureSeule) {
+  FLectureSeule = lectureSeule;
+  FBtnValider->setEnabled(!lectureSeule);
 }
 
-bool TFicheAS_ConfigClientCas::EstValide(QString& AMessage) const {
-  AMessage.clear();
-  return !FGestion || FGestion->EstValide(AMessage);
+bool TFicheAS_ConfigClientCas::EstValide(QString& message) const {
+  message.clear();
+  return !FGestion || FGestion->EstValide(message);
 }
 
 void TFicheAS_ConfigClientCas::btnValiderClick() {
@@ -154,9 +154,9 @@ void TFicheAS_ConfigClientCas::SurModificationParametre() {
 
 // ---- TFrameASConfigClientCasKelSimple
 
-TFrameASConfigClientCasKelSimple::TFrameASConfigClientCasKelSimple(QWidget* AOwner, const QString& AProduit,
-                                                                   bool ALectureSeule)
-    : TOvSkinFrame(AOwner), FProduit(AProduit), FLectureSeule(ALectureSeule) {
+TFrameASConfigClientCasKelSimple::TFrameASConfigClientCasKelSimple(QWidget* owner, const QString& produit,
+                                                                   bool lectureSeule)
+    : TOvSkinFrame(owner), FProduit(produit), FLectureSeule(lectureSeule) {
   setObjectName(u"FrameASConfigClientCasKelSimple"_qs);
   resize(735, 490);
   auto* disposition = new QVBoxLayout(this);
@@ -264,33 +264,33 @@ void TFrameASConfigClientCasKelSimple::ComboPremiereConnexionChange() {
     AfficherPanneaux(kModesCombo[static_cast<size_t>(index)]);
 }
 
-void TFrameASConfigClientCasKelSimple::AfficherPanneaux(TypeModePremiereConnexionCas AMode) {
-  FPanelInfoAuth->setVisible(AMode == mpcChercherParIdentite);
-  FPanelIdProduit->setVisible(AMode == mpcChercherParIdProduit);
-  FPanelAccesRefuse->setVisible(AMode == mpcRefuserAcces);
+void TFrameASConfigClientCasKelSimple::AfficherPanneaux(TypeModePremiereConnexionCas mode) {
+  FPanelInfoAuth->setVisible(mode == mpcChercherParIdentite);
+  FPanelIdProduit->setVisible(mode == mpcChercherParIdProduit);
+  FPanelAccesRefuse->setVisible(mode == mpcRefuserAcces);
 }
 
 void TFrameASConfigClientCasKelSimple::rbNomAttributLoginClick() {
   EditAttribut(aucLogin)->setEnabled(!FLectureSeule && FRbAttributLogin->Checked());
 }
 
-void TFrameASConfigClientCasKelSimple::AfficherParametres(const TypeParamAuthCas& AParametres) {
-  const auto* mode = std::ranges::find(kModesCombo, AParametres.ModePremiereConnexion);
+void TFrameASConfigClientCasKelSimple::AfficherParametres(const TypeParamAuthCas& parametres) {
+  const auto* mode = std::ranges::find(kModesCombo, parametres.ModePremiereConnexion);
   FComboPremiereConnexion->setCurrentIndex(
       mode == kModesCombo.end() ? -1 : static_cast<int32_t>(mode - kModesCombo.begin()));
-  AfficherPanneaux(AParametres.ModePremiereConnexion);
-  FRbAttributLogin->SetCheckedSansClic(AParametres.UtiliserAttributLogin);
-  FRbSubject->SetCheckedSansClic(!AParametres.UtiliserAttributLogin);
+  AfficherPanneaux(parametres.ModePremiereConnexion);
+  FRbAttributLogin->SetCheckedSansClic(parametres.UtiliserAttributLogin);
+  FRbSubject->SetCheckedSansClic(!parametres.UtiliserAttributLogin);
   for (size_t a = 0; a < FEditsAttributs.size(); ++a)
-    FEditsAttributs[a]->setText(AParametres.NomsAttributs[static_cast<TypeAttributUtilisateurCas>(a)]);
+    FEditsAttributs[a]->setText(parametres.NomsAttributs[static_cast<TypeAttributUtilisateurCas>(a)]);
   for (size_t p = 0; p < FEditsProfils.size(); ++p)
     if (FEditsProfils[p])
       FEditsProfils[p]->setText(
-          ConcatenerValeurs(AParametres.FiltresCategories[static_cast<TypeProfilUtilisateurCas>(p)].Valeurs));
+          ConcatenerValeurs(parametres.FiltresCategories[static_cast<TypeProfilUtilisateurCas>(p)].Valeurs));
 }
 
-TypeParamAuthCas TFrameASConfigClientCasKelSimple::LireParametres(const TypeParamAuthCas& AParametres) {
-  TypeParamAuthCas param = AParametres;
+TypeParamAuthCas TFrameASConfigClientCasKelSimple::LireParametres(const TypeParamAuthCas& parametres) {
+  TypeParamAuthCas param = parametres;
   // A stored mode the combo does not list stays as it was.
   const int32_t index = FComboPremiereConnexion->currentIndex();
   if (index >= 0 && index < static_cast<int32_t>(kModesCombo.size()))
@@ -305,13 +305,13 @@ TypeParamAuthCas TFrameASConfigClientCasKelSimple::LireParametres(const TypePara
   return param;
 }
 
-void TFrameASConfigClientCasKelSimple::SurModification(const TypeParamAuthCas& AParametres) {
-  EditAttribut(aucLogin)->setEnabled(!FLectureSeule && AParametres.UtiliserAttributLogin);
-  FGroupBoxFiltres->SetCaption(Format(SPersonnalisationValeursAttributCas, {AParametres.NomsAttributs[aucCategories]}));
+void TFrameASConfigClientCasKelSimple::SurModification(const TypeParamAuthCas& parametres) {
+  EditAttribut(aucLogin)->setEnabled(!FLectureSeule && parametres.UtiliserAttributLogin);
+  FGroupBoxFiltres->SetCaption(Format(SPersonnalisationValeursAttributCas, {parametres.NomsAttributs[aucCategories]}));
 }
 
-bool TFrameASConfigClientCasKelSimple::EstValide(QString& AMessage) {
-  AMessage.clear();
+bool TFrameASConfigClientCasKelSimple::EstValide(QString& message) {
+  message.clear();
   return true;
 }
 

@@ -57,27 +57,27 @@ class IGestionFrameConfigClientCas : public virtual IInterface {
  public:
   OV_INTERFACE(IGestionFrameConfigClientCas, IInterface, "{C822C0A3-4C53-4A0B-8394-ADCCFDD6A3B8}")
   // The values given with the frame's fields applied.
-  virtual TypeParamAuthCas LireParametres(const TypeParamAuthCas& AParametres) = 0;
-  virtual void AfficherParametres(const TypeParamAuthCas& AParametres) = 0;
+  virtual TypeParamAuthCas LireParametres(const TypeParamAuthCas& parametres) = 0;
+  virtual void AfficherParametres(const TypeParamAuthCas& parametres) = 0;
   // The controls that depend on the values brought up to date.
-  virtual void SurModification(const TypeParamAuthCas& AParametres) = 0;
+  virtual void SurModification(const TypeParamAuthCas& parametres) = 0;
   // Whether the values may be accepted; the message otherwise.
-  virtual bool EstValide(QString& AMessage) = 0;
+  virtual bool EstValide(QString& message) = 0;
 };
 
 class TFicheAS_ConfigClientCas : public TOvSkinForm {
  public:
-  explicit TFicheAS_ConfigClientCas(QWidget* AOwner);
+  explicit TFicheAS_ConfigClientCas(QWidget* owner);
 
   // Keeps the frame and its interface; puts it above the buttons.
-  void SetFrame(QWidget* AFrame);
+  void SetFrame(QWidget* frame);
   // Keeps the values and has the frame show them with the modification
   // handler silent, then runs the handler once.
-  void SetParametres(const TypeParamAuthCas& AParametres);
+  void SetParametres(const TypeParamAuthCas& parametres);
   // The kept values through the frame.
   TypeParamAuthCas Parametres() const;
-  void SetLectureSeule(bool ALectureSeule);
-  bool EstValide(QString& AMessage) const;
+  void SetLectureSeule(bool lectureSeule);
+  bool EstValide(QString& message) const;
 
   // Closes with OK when the frame accepts the values, else shows its message.
   void btnValiderClick();
@@ -101,17 +101,17 @@ class TFicheAS_ConfigClientCas : public TOvSkinForm {
 class TFrameASConfigClientCasKelSimple : public TOvSkinFrame, public IGestionFrameConfigClientCas {
  public:
   // The product's name fills the captions.
-  TFrameASConfigClientCasKelSimple(QWidget* AOwner, const QString& AProduit, bool ALectureSeule);
+  TFrameASConfigClientCasKelSimple(QWidget* owner, const QString& produit, bool lectureSeule);
 
-  TypeParamAuthCas LireParametres(const TypeParamAuthCas& AParametres) override;
-  void AfficherParametres(const TypeParamAuthCas& AParametres) override;
-  void SurModification(const TypeParamAuthCas& AParametres) override;
-  bool EstValide(QString& AMessage) override;
+  TypeParamAuthCas LireParametres(const TypeParamAuthCas& parametres) override;
+  void AfficherParametres(const TypeParamAuthCas& parametres) override;
+  void SurModification(const TypeParamAuthCas& parametres) override;
+  bool EstValide(QString& message) override;
   int32_t QueryInterface(const TGUID& iid, void** objet) override;
 
   // The panel of the selected mode: identity, product identifier, none, access refused.
   void ComboPremiereConnexionChange();
-  void AfficherPanneaux(TypeModePremiereConnexionCas AMode);
+  void AfficherPanneaux(TypeModePremiereConnexionCas mode);
   void rbNomAttributLoginClick();
 
   TOvGroupBox* GroupBoxAttributLogin() const { return FGroupBoxAttributLogin; }
@@ -125,11 +125,11 @@ class TFrameASConfigClientCasKelSimple : public TOvSkinFrame, public IGestionFra
   QWidget* PanelAccesRefuse() const { return FPanelAccesRefuse; }
   TOvLabel* LabelInfoAccesRefuse() const { return FLabelInfoAccesRefuse; }
   // The attribute-name edits by TypeAttributUtilisateurCas.
-  QLineEdit* EditAttribut(TypeAttributUtilisateurCas AAttribut) const {
-    return FEditsAttributs[static_cast<size_t>(AAttribut)];
+  QLineEdit* EditAttribut(TypeAttributUtilisateurCas attribut) const {
+    return FEditsAttributs[static_cast<size_t>(attribut)];
   }
   // The edit of a profile; nil for one without.
-  QLineEdit* EditProfil(TypeProfilUtilisateurCas AProfil) const { return FEditsProfils[static_cast<size_t>(AProfil)]; }
+  QLineEdit* EditProfil(TypeProfilUtilisateurCas profil) const { return FEditsProfils[static_cast<size_t>(profil)]; }
 
  private:
   QString FProduit;

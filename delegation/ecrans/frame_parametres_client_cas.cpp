@@ -66,19 +66,19 @@ bool AdresseEnClair(const TypeParamAuthCas& p) {
 
 }  // namespace
 
-QString MessageUrlServeurCas(const QString& AUrl) {
-  const QString haut = AUrl.toUpper();
+QString MessageUrlServeurCas(const QString& url) {
+  const QString haut = url.toUpper();
   return haut.isEmpty() || CommenceParHttp(haut) ? QString() : SUrlDoitCommencerParHttp.Charger();
 }
 
-QString MessageUrlLoginCas(const QString& AUrl) {
-  const QString haut = AUrl.toUpper();
+QString MessageUrlLoginCas(const QString& url) {
+  const QString haut = url.toUpper();
   if (haut.isEmpty() || haut == u"/LOGIN" || (CommenceParHttp(haut) && haut.endsWith(u"LOGIN"_qs))) return QString();
   return Format(SUrlDoitCommencerEtFinir, {Entre(kLogin)});
 }
 
-QString MessageUrlValidationCas(const QString& AUrl) {
-  const QString haut = AUrl.toUpper();
+QString MessageUrlValidationCas(const QString& url) {
+  const QString haut = url.toUpper();
   const bool methode =
       haut.endsWith(u"SAMLVALIDATE"_qs) || haut.endsWith(u"SERVICEVALIDATE"_qs) || haut.endsWith(u"PROXYVALIDATE"_qs);
   if (haut.isEmpty() || haut == u"/SAMLVALIDATE" || (CommenceParHttp(haut) && methode)) return QString();
@@ -88,11 +88,11 @@ QString MessageUrlValidationCas(const QString& AUrl) {
 
 // ---- TFrameParametresClientCas
 
-TFrameParametresClientCas::TFrameParametresClientCas(IMonsieurFiche* AAide,
-                                                     IFournisseurInformationDelegation* AFournisseur)
+TFrameParametresClientCas::TFrameParametresClientCas(IMonsieurFiche* aide,
+                                                     IFournisseurInformationDelegation* fournisseur)
     : TOvSkinForm(FicheParentePourDialogue(), 1),
-      FFournisseur(dynamic_cast<IFournisseurInformationCas*>(AFournisseur)),
-      FAide(AAide) {
+      FFournisseur(dynamic_cast<IFournisseurInformationCas*>(fournisseur)),
+      FAide(aide) {
   if (!FFournisseur) throw EInvalidCast(STranstypageIncorrect);
   setObjectName(u"FrameParametresClientCas"_qs);
   resize(794, 569);
@@ -257,16 +257,16 @@ TFrameParametresClientCas::TFrameParametresClientCas(IMonsieurFiche* AAide,
   connect(FBtnCancel, &QPushButton::clicked, this, [this] { SetModalResult(kResultatAnnuler); });
 }
 
-void TFrameParametresClientCas::SetLibelle(QWidget* AControle, const QString& ACaption, const QString& AHint) {
-  if (auto* libelle = dynamic_cast<TOvLabel*>(AControle))
-    libelle->SetCaption(ACaption);
-  else if (auto* bouton = dynamic_cast<TOvButton*>(AControle))
-    bouton->SetCaption(ACaption);
-  else if (auto* groupe = dynamic_cast<TOvGroupBox*>(AControle))
-    groupe->SetCaption(ACaption);
-  else if (auto* caseACocher = dynamic_cast<TOvCaseLegendeHTML*>(AControle))
-    caseACocher->SetCaption(ACaption);
-  if (!AHint.isEmpty()) AControle->setToolTip(AHint);
+void TFrameParametresClientCas::SetLibelle(QWidget* controle, const QString& caption, const QString& hint) {
+  if (auto* libelle = dynamic_cast<TOvLabel*>(controle))
+    libelle->SetCaption(caption);
+  else if (auto* bouton = dynamic_cast<TOvButton*>(controle))
+    bouton->SetCaption(caption);
+  else if (auto* groupe = dynamic_cast<TOvGroupBox*>(controle))
+    groupe->SetCaption(caption);
+  else if (auto* caseACocher = dynamic_cast<TOvCaseLegendeHTML*>(controle))
+    caseACocher->SetCaption(caption);
+  if (!hint.isEmpty()) controle->setToolTip(hint);
 }
 
 bool TFrameParametresClientCas::eventFilter(QObject* objet, QEvent* evenement) {
@@ -277,26 +277,26 @@ bool TFrameParametresClientCas::eventFilter(QObject* objet, QEvent* evenement) {
   return TOvSkinForm::eventFilter(objet, evenement);
 }
 
-void TFrameParametresClientCas::Initialiser(bool ALectureSeule, const QString& ATitre, ICertificat* ACertificat) {
-  setWindowTitle(ATitre);
+void TFrameParametresClientCas::Initialiser(bool lectureSeule, const QString& titre, ICertificat* certificat) {
+  setWindowTitle(titre);
   FBtnOK->SetCaption(SBoutonValiderParametres.Charger());
   FBtnCancel->SetCaption(SBoutonAnnulerParametres.Charger());
   FBtnAideLoginDirect->setVisible(AvecAideLoginDirect());
-  FLectureSeule = ALectureSeule;
+  FLectureSeule = lectureSeule;
   FInfosModeles = FFournisseur->GetInfosModelesConfiguration();
   RemplirModeles();
   FEditNomDelegation->setText(FFournisseur->GetNom());
   FUrlDeService = FFournisseur->GetUrlDeService();
-  FCertificat = ACertificat;
-  FCertificatDonne = ACertificat != nullptr;
+  FCertificat = certificat;
+  FCertificatDonne = certificat != nullptr;
   Charger(FFournisseur->GetParamAuthCas(), true);
   FPnlAlertParametresPersonalise->setVisible(FInfosModeles.IDModeleActif != 0 && FInfosModeles.ModeleActifModifie);
   Rafraichir();
   FValeursRetenues = ValeursEcrites();
 }
 
-int32_t TFrameParametresClientCas::IndexDuModele(uint32_t AIdModele) const {
-  return FCbModelesENT->findData(QVariant::fromValue(AIdModele));
+int32_t TFrameParametresClientCas::IndexDuModele(uint32_t idModele) const {
+  return FCbModelesENT->findData(QVariant::fromValue(idModele));
 }
 
 void TFrameParametresClientCas::RemplirModeles() {
@@ -326,52 +326,52 @@ void TFrameParametresClientCas::RemplirModeles() {
   FCbModelesENT->setCurrentIndex(std::max(0, IndexDuModele(FIdModeleAffiche)));
 }
 
-void TFrameParametresClientCas::DefinirDescription(const QString& ATexte) {
-  if (FLabelDescription->Caption() != ATexte) FLabelDescription->SetCaption(ATexte);
-  FLabelDescription->setVisible(!ATexte.isEmpty());
+void TFrameParametresClientCas::DefinirDescription(const QString& texte) {
+  if (FLabelDescription->Caption() != texte) FLabelDescription->SetCaption(texte);
+  FLabelDescription->setVisible(!texte.isEmpty());
 }
 
-void TFrameParametresClientCas::DefinirDocumentation(const QString& AUrl) {
-  FLabelDocumentation->setToolTip(AUrl);
-  FLabelDocumentation->setVisible(!AUrl.isEmpty());
+void TFrameParametresClientCas::DefinirDocumentation(const QString& url) {
+  FLabelDocumentation->setToolTip(url);
+  FLabelDocumentation->setVisible(!url.isEmpty());
 }
 
-void TFrameParametresClientCas::Charger(const TypeParamAuthCas& AParametres, bool ALiensSeuls) {
+void TFrameParametresClientCas::Charger(const TypeParamAuthCas& parametres, bool liensSeuls) {
   FSansModification = true;
-  const auto fin = qScopeGuard([this, ALiensSeuls] {
+  const auto fin = qScopeGuard([this, liensSeuls] {
     FSansModification = false;
-    if (ALiensSeuls)
+    if (liensSeuls)
       RafraichirLiens(ParametresDesControles());
     else
       SurModification();
   });
-  FParametres = AParametres;
-  FChkLoginDirect->CocherSansOnClick(AParametres.LoginDirect);
-  const bool pasDeReponse = AParametres.DirectPasDeReponse && !AParametres.DirectToutLeTemps;
+  FParametres = parametres;
+  FChkLoginDirect->CocherSansOnClick(parametres.LoginDirect);
+  const bool pasDeReponse = parametres.DirectPasDeReponse && !parametres.DirectToutLeTemps;
   FRbToutLeTemps->SetCheckedSansClic(!pasDeReponse);
   FRbPasDeReponse->SetCheckedSansClic(pasDeReponse);
-  FRbConfigStd->SetCheckedSansClic(AParametres.ConfigStandard);
-  FRbConfigPerso->SetCheckedSansClic(!AParametres.ConfigStandard);
-  FEditUrlServeurCas->setText(AParametres.UrlServeurCas);
-  FEditUrlLoginCas->setText(AParametres.UrlLoginCas.isEmpty() ? QString::fromUtf16(kLogin) : AParametres.UrlLoginCas);
-  FEditUrlValidationCas->setText(AParametres.UrlValidationCas.isEmpty() ? QString::fromUtf16(kSamlValidate)
-                                                                        : AParametres.UrlValidationCas);
+  FRbConfigStd->SetCheckedSansClic(parametres.ConfigStandard);
+  FRbConfigPerso->SetCheckedSansClic(!parametres.ConfigStandard);
+  FEditUrlServeurCas->setText(parametres.UrlServeurCas);
+  FEditUrlLoginCas->setText(parametres.UrlLoginCas.isEmpty() ? QString::fromUtf16(kLogin) : parametres.UrlLoginCas);
+  FEditUrlValidationCas->setText(parametres.UrlValidationCas.isEmpty() ? QString::fromUtf16(kSamlValidate)
+                                                                       : parametres.UrlValidationCas);
   AfficherUrlDeService();
 }
 
 void TFrameParametresClientCas::AfficherUrlDeService() { FEditUrlService->setText(FUrlDeService); }
 
-void TFrameParametresClientCas::RafraichirLiens(const TypeParamAuthCas& AParametres) {
-  const QString authentification = AParametres.GetUrlAuthServeurCas(FUrlDeService, u"/"_qs);
+void TFrameParametresClientCas::RafraichirLiens(const TypeParamAuthCas& parametres) {
+  const QString authentification = parametres.GetUrlAuthServeurCas(FUrlDeService, u"/"_qs);
   const QString validation =
-      AParametres.GetUrlValidServeurCas(FUrlDeService, u"/"_qs, u"/samlValidate?TARGET="_qs, QString());
+      parametres.GetUrlValidServeurCas(FUrlDeService, u"/"_qs, u"/samlValidate?TARGET="_qs, QString());
   FEditUrlAuthServeurCas->setText(authentification);
   FEditUrlLoginCasComplet->setText(authentification);
   FEditUrlValidServeurCas->setText(validation);
   FEditUrlValidationCasComplet->setText(validation);
   for (TOvRadioButton* rb : {FRbToutLeTemps, FRbPasDeReponse})
     rb->setEnabled(!FLectureSeule && FChkLoginDirect->Checked());
-  FLabelAlerteHttp->setVisible(AdresseEnClair(AParametres));
+  FLabelAlerteHttp->setVisible(AdresseEnClair(parametres));
 }
 
 TypeParamAuthCas TFrameParametresClientCas::ParametresDesControles() const {
@@ -418,32 +418,32 @@ void TFrameParametresClientCas::Rafraichir() {
   adjustSize();
 }
 
-bool TFrameParametresClientCas::SortieUrl(QLineEdit* AEdit) {
-  const QString texte = AEdit->text();
-  const QString message = AEdit == FEditUrlServeurCas ? MessageUrlServeurCas(texte)
-                          : AEdit == FEditUrlLoginCas ? MessageUrlLoginCas(texte)
-                                                      : MessageUrlValidationCas(texte);
+bool TFrameParametresClientCas::SortieUrl(QLineEdit* edit) {
+  const QString texte = edit->text();
+  const QString message = edit == FEditUrlServeurCas ? MessageUrlServeurCas(texte)
+                          : edit == FEditUrlLoginCas ? MessageUrlLoginCas(texte)
+                                                     : MessageUrlValidationCas(texte);
   if (!message.isEmpty()) {
     AfficherInformation(message, SUrlSaisieInvalide.Charger());
-    AEdit->setFocus();
+    edit->setFocus();
     return false;
   }
-  if (texte.isEmpty() && AEdit == FEditUrlLoginCas) AEdit->setText(QString::fromUtf16(kLogin));
-  if (texte.isEmpty() && AEdit == FEditUrlValidationCas) AEdit->setText(QString::fromUtf16(kSamlValidate));
+  if (texte.isEmpty() && edit == FEditUrlLoginCas) edit->setText(QString::fromUtf16(kLogin));
+  if (texte.isEmpty() && edit == FEditUrlValidationCas) edit->setText(QString::fromUtf16(kSamlValidate));
   SurModification();
   Rafraichir();
   return true;
 }
 
-void TFrameParametresClientCas::ChoisirModele(int32_t AIndex) {
-  const uint32_t nouveau = FCbModelesENT->itemData(AIndex).toUInt();
+void TFrameParametresClientCas::ChoisirModele(int32_t index) {
+  const uint32_t nouveau = FCbModelesENT->itemData(index).toUInt();
   const uint32_t courant = FInfosModeles.Modeles.empty() ? 0 : FInfosModeles.IDModeleActif;
   if (nouveau != 0 && FParametres.UrlCasEstRenseignee()) {
     if (nouveau == courant) {
       FCbModelesENT->setCurrentIndex(std::max(0, IndexDuModele(courant)));
       return;
     }
-    if (DemanderConfirmation(Format(SConfirmerModeleEnt, {FCbModelesENT->itemText(AIndex)}), QString()) !=
+    if (DemanderConfirmation(Format(SConfirmerModeleEnt, {FCbModelesENT->itemText(index)}), QString()) !=
         kResultatOui) {
       FCbModelesENT->setCurrentIndex(std::max(0, IndexDuModele(courant)));
       return;
@@ -454,22 +454,22 @@ void TFrameParametresClientCas::ChoisirModele(int32_t AIndex) {
   FPnlAlertParametresPersonalise->hide();
 }
 
-void TFrameParametresClientCas::AppliquerModele(uint32_t AIdModele) {
+void TFrameParametresClientCas::AppliquerModele(uint32_t idModele) {
   TypeParamAuthCas param = FParametres;
-  FFournisseur->ParamAuthCasDuModele(param, AIdModele);
+  FFournisseur->ParamAuthCasDuModele(param, idModele);
   Charger(param, false);
-  FInfosModeles.IDModeleActif = AIdModele;
+  FInfosModeles.IDModeleActif = idModele;
   FInfosModeles.ModeleActifModifie = false;
   Rafraichir();
   QString description, documentation;
   for (const TypeModeleConfigENT& m : FInfosModeles.Modeles)
-    if (m.IDModeleConfig == AIdModele) {
+    if (m.IDModeleConfig == idModele) {
       description = m.Description;
       documentation = m.URLDocumentation;
     }
-  FIdModeleAffiche = AIdModele;
-  DefinirDescription(AIdModele == 0 && !FInfosModeles.Modeles.empty() ? SParametresCommuniquesParEnt.Charger()
-                                                                      : description);
+  FIdModeleAffiche = idModele;
+  DefinirDescription(idModele == 0 && !FInfosModeles.Modeles.empty() ? SParametresCommuniquesParEnt.Charger()
+                                                                     : description);
   FUrlDocumentation = documentation;
   DefinirDocumentation(documentation);
 }
@@ -520,9 +520,9 @@ bool TFrameParametresClientCas::Executer() {
 
 // ---- TFrameParametresClientCasKel
 
-TFrameParametresClientCasKel::TFrameParametresClientCasKel(TGestionServeurAdministre* AEntite, IMonsieurFiche* AAide,
-                                                           IFournisseurInformationDelegation* AFournisseur)
-    : TFrameParametresClientCas(AAide, AFournisseur), FEntite(AEntite) {
+TFrameParametresClientCasKel::TFrameParametresClientCasKel(TGestionServeurAdministre* entite, IMonsieurFiche* aide,
+                                                           IFournisseurInformationDelegation* fournisseur)
+    : TFrameParametresClientCas(aide, fournisseur), FEntite(entite) {
   setObjectName(u"FrameParametresClientCasKel"_qs);
   InitialiserLibelles();
 }
@@ -563,8 +563,8 @@ void TFrameParametresClientCasKel::InitialiserLibelles() {
   SetLibelle(FLabelDoubleAuthentification, SAlerteDoubleAuthentification.Charger());
 }
 
-void TFrameParametresClientCasKel::AfficherAlerteDoubleAuthentification(TypeModePremiereConnexionCas AMode) {
-  FLabelDoubleAuthentification->setVisible(AMode == mpcDoubleAuth);
+void TFrameParametresClientCasKel::AfficherAlerteDoubleAuthentification(TypeModePremiereConnexionCas mode) {
+  FLabelDoubleAuthentification->setVisible(mode == mpcDoubleAuth);
 }
 
 }  // namespace orvane

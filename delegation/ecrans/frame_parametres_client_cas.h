@@ -81,18 +81,18 @@ OV_TEXTE_RESSOURCE(SAlerteCasEnClair, "Adresse en http:// : les tickets du serve
 
 // The checks of the CAS addresses left in an edit: the message of a refused
 // text (upper-case comparisons), empty when accepted.
-QString MessageUrlServeurCas(const QString& AUrl);
-QString MessageUrlLoginCas(const QString& AUrl);
-QString MessageUrlValidationCas(const QString& AUrl);
+QString MessageUrlServeurCas(const QString& url);
+QString MessageUrlLoginCas(const QString& url);
+QString MessageUrlValidationCas(const QString& url);
 
 class TFrameParametresClientCas : public TOvSkinForm, public IFrameASParametresDelegation {
  public:
-  TFrameParametresClientCas(IMonsieurFiche* AAide, IFournisseurInformationDelegation* AFournisseur);
+  TFrameParametresClientCas(IMonsieurFiche* aide, IFournisseurInformationDelegation* fournisseur);
 
   // ---- IFrameASParametresDelegation
   // True once the user accepted to lose the certificate given.
   bool CertificatAReinitialiser() override { return FCertificatDonne && !FCertificat; }
-  void Initialiser(bool ALectureSeule, const QString& ATitre, ICertificat* ACertificat) override;
+  void Initialiser(bool lectureSeule, const QString& titre, ICertificat* certificat) override;
   // The values go to the provider only when they differ from those shown
   // at initialisation.
   bool Executer() override;
@@ -102,15 +102,15 @@ class TFrameParametresClientCas : public TOvSkinForm, public IFrameASParametresD
   virtual void AfficherAideLoginDirect() {}
   virtual bool AvecAideLoginDirect() = 0;
   virtual void InitialiserLibelles() = 0;
-  virtual void AfficherAlerteDoubleAuthentification(TypeModePremiereConnexionCas AMode);
+  virtual void AfficherAlerteDoubleAuthentification(TypeModePremiereConnexionCas mode);
   virtual void AfficherUrlDeService();
 
   // ---- What the controls run
   // Leaving an address edit: false (message shown, focus back) when refused.
-  bool SortieUrl(QLineEdit* AEdit);
+  bool SortieUrl(QLineEdit* edit);
   void SurModification();
   // The model combo's choice.
-  void ChoisirModele(int32_t AIndex);
+  void ChoisirModele(int32_t index);
   void btnAppliquerModeleClick();
   void btnMettreAJourModelesClick();
   void LabelDocumentationClick();
@@ -147,7 +147,7 @@ class TFrameParametresClientCas : public TOvSkinForm, public IFrameASParametresD
   const TypeInfosModelesConfiguration& InfosModeles() const { return FInfosModeles; }
 
  protected:
-  void SetLibelle(QWidget* AControle, const QString& ACaption, const QString& AHint = QString());
+  void SetLibelle(QWidget* controle, const QString& caption, const QString& hint = QString());
 
   IPtr<IFournisseurInformationCas> FFournisseur;
   IPtr<IMonsieurFiche> FAide;
@@ -180,17 +180,17 @@ class TFrameParametresClientCas : public TOvSkinForm, public IFrameASParametresD
 
  private:
   bool eventFilter(QObject* objet, QEvent* evenement) override;
-  // Keeps and shows the values; with ALiensSeuls only the derived links
+  // Keeps and shows the values; with liensSeuls only the derived links
   // are refreshed afterwards, else the modification handler runs.
-  void Charger(const TypeParamAuthCas& AParametres, bool ALiensSeuls);
-  void RafraichirLiens(const TypeParamAuthCas& AParametres);
+  void Charger(const TypeParamAuthCas& parametres, bool liensSeuls);
+  void RafraichirLiens(const TypeParamAuthCas& parametres);
   void RemplirModeles();
-  void DefinirDescription(const QString& ATexte);
-  void DefinirDocumentation(const QString& AUrl);
-  void AppliquerModele(uint32_t AIdModele);
+  void DefinirDescription(const QString& texte);
+  void DefinirDocumentation(const QString& url);
+  void AppliquerModele(uint32_t idModele);
   void Rafraichir();
   // The combo's item of a model identifier; -1 when absent.
-  int32_t IndexDuModele(uint32_t AIdModele) const;
+  int32_t IndexDuModele(uint32_t idModele) const;
   // What Executer writes: the name, the values, the service address.
   using TypeValeursEcrites = std::tuple<QString, TypeParamAuthCas, QString>;
   TypeValeursEcrites ValeursEcrites() const;
@@ -229,8 +229,8 @@ class TFrameParametresClientCas : public TOvSkinForm, public IFrameASParametresD
 // the double-authentication warning.
 class TFrameParametresClientCasKel : public TFrameParametresClientCas {
  public:
-  TFrameParametresClientCasKel(TGestionServeurAdministre* AEntite, IMonsieurFiche* AAide,
-                               IFournisseurInformationDelegation* AFournisseur);
+  TFrameParametresClientCasKel(TGestionServeurAdministre* entite, IMonsieurFiche* aide,
+                               IFournisseurInformationDelegation* fournisseur);
 
   // "MFicheAuthentificationServeurVelmo", "MFicheAuthentificationServeurBRL"
   // or empty by product; the help is asked in every case.
@@ -238,7 +238,7 @@ class TFrameParametresClientCasKel : public TFrameParametresClientCas {
   bool AvecAideLoginDirect() override { return true; }
   void InitialiserLibelles() override;
   // Shown exactly for mpcDoubleAuth.
-  void AfficherAlerteDoubleAuthentification(TypeModePremiereConnexionCas AMode) override;
+  void AfficherAlerteDoubleAuthentification(TypeModePremiereConnexionCas mode) override;
 
  private:
   TGestionServeurAdministre* FEntite;

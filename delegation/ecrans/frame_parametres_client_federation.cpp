@@ -86,16 +86,16 @@ void AfficherUrlInvalide() { AfficherInformation(SUrlDoitCommencerParHttp.Charge
 
 }  // namespace
 
-bool EstUrlHttp(const QString& AUrl) {
-  const QUrl url(AUrl.trimmed(), QUrl::StrictMode);
+bool EstUrlHttp(const QString& urlParam) {
+  const QUrl url(urlParam.trimmed(), QUrl::StrictMode);
   const QString schema = url.scheme().toLower();
   return url.isValid() && (schema == u"http" || schema == u"https") && !url.host().isEmpty();
 }
 
 // ---- The claim dialogs
 
-TFicheAS_ConfigClientFederation::TFicheAS_ConfigClientFederation(QWidget* AOwner, int32_t ALargeurBoutons)
-    : TOvSkinForm(AOwner, 0) {
+TFicheAS_ConfigClientFederation::TFicheAS_ConfigClientFederation(QWidget* owner, int32_t largeurBoutons)
+    : TOvSkinForm(owner, 0) {
   setObjectName(u"FicheAS_ConfigClient"_qs);
   setWindowTitle(SIdentificationDesUtilisateurs.Charger());
   setMinimumSize(100, 100);
@@ -104,40 +104,40 @@ TFicheAS_ConfigClientFederation::TFicheAS_ConfigClientFederation(QWidget* AOwner
   static_cast<QHBoxLayout*>(boutons->layout())->addStretch();
   FBtnValider = Bouton(boutons, u"btnValider"_qs, SValiderIdentification.Charger());
   FBtnAnnuler = Bouton(boutons, u"btnAnnuler"_qs, SAnnulerIdentification.Charger());
-  for (QPushButton* b : {FBtnValider, FBtnAnnuler}) b->setFixedSize(ALargeurBoutons, kHauteurBoutonFederation);
+  for (QPushButton* b : {FBtnValider, FBtnAnnuler}) b->setFixedSize(largeurBoutons, kHauteurBoutonFederation);
   disposition->addStretch(1);
   disposition->addWidget(boutons);
   connect(FBtnValider, &QPushButton::clicked, this, [this] { SetModalResult(kResultatOk); });
   connect(FBtnAnnuler, &QPushButton::clicked, this, [this] { SetModalResult(kResultatAnnuler); });
 }
 
-void TFicheAS_ConfigClientFederation::SetLectureSeule(bool ALectureSeule) { FBtnValider->setEnabled(!ALectureSeule); }
+void TFicheAS_ConfigClientFederation::SetLectureSeule(bool lectureSeule) { FBtnValider->setEnabled(!lectureSeule); }
 
-void TFicheAS_ConfigClientFederation::SetFrame(TFrameASConfigClientRevendications* AFrame) {
-  FFrame = AFrame;
+void TFicheAS_ConfigClientFederation::SetFrame(TFrameASConfigClientRevendications* frame) {
+  FFrame = frame;
   auto* disposition = static_cast<QVBoxLayout*>(layout());
   // In place of the stretch, above the buttons.
   delete disposition->takeAt(0);
-  disposition->insertWidget(0, AFrame, 1);
+  disposition->insertWidget(0, frame, 1);
   adjustSize();
 }
 
-TFicheAS_ConfigClientSaml::TFicheAS_ConfigClientSaml(QWidget* AOwner) : TFicheAS_ConfigClientFederation(AOwner, 69) {
+TFicheAS_ConfigClientSaml::TFicheAS_ConfigClientSaml(QWidget* owner) : TFicheAS_ConfigClientFederation(owner, 69) {
   setObjectName(u"FicheAS_ConfigClientSaml"_qs);
 }
 
-TFicheAS_ConfigClientWsFed::TFicheAS_ConfigClientWsFed(QWidget* AOwner) : TFicheAS_ConfigClientFederation(AOwner, 86) {
+TFicheAS_ConfigClientWsFed::TFicheAS_ConfigClientWsFed(QWidget* owner) : TFicheAS_ConfigClientFederation(owner, 86) {
   setObjectName(u"FicheAS_ConfigClientWsFed"_qs);
 }
 
 // ---- TFrameParametresClientFederation
 
-TFrameParametresClientFederation::TFrameParametresClientFederation(TGestionServeurAdministre* AEntite,
-                                                                   IMonsieurFiche* AAide,
-                                                                   const std::array<QString, 4>& AAncres,
-                                                                   const TypeTextes& ATextes)
-    : TOvSkinForm(FicheParentePourDialogue(), 1), FEntite(AEntite), FAide(AAide), FAncres(AAncres) {
-  if (IInformationApplication* information = AEntite ? AEntite->InformationApplication() : nullptr)
+TFrameParametresClientFederation::TFrameParametresClientFederation(TGestionServeurAdministre* entite,
+                                                                   IMonsieurFiche* aide,
+                                                                   const std::array<QString, 4>& ancres,
+                                                                   const TypeTextes& textes)
+    : TOvSkinForm(FicheParentePourDialogue(), 1), FEntite(entite), FAide(aide), FAncres(ancres) {
+  if (IInformationApplication* information = entite ? entite->InformationApplication() : nullptr)
     FTitreApplication = information->Titre();
   resize(794, 380);
   setMinimumSize(100, 100);
@@ -155,17 +155,17 @@ TFrameParametresClientFederation::TFrameParametresClientFederation(TGestionServe
   FEditNomDelegation->setFixedWidth(kLargeurNomDelegation);
   static_cast<QHBoxLayout*>(entete->layout())->addStretch();
   FBtnParametresIdentification = Bouton(entete, u"btnParametresIdentification"_qs, SParametresIdentification.Charger());
-  FBtnParametresIdentification->setToolTip(ATextes.HintParametresIdentification->Charger());
+  FBtnParametresIdentification->setToolTip(textes.HintParametresIdentification->Charger());
 
-  FPnlUrlServeur = PanneauFrameParametresClientFederation(this, Nom(u"pnlUrlServeur", ATextes.Suffixe), false);
+  FPnlUrlServeur = PanneauFrameParametresClientFederation(this, Nom(u"pnlUrlServeur", textes.Suffixe), false);
   QWidget* titreServeur =
-      PanneauFrameParametresClientFederation(FPnlUrlServeur, Nom(u"pnlTitreUrlServeur", ATextes.Suffixe), true);
+      PanneauFrameParametresClientFederation(FPnlUrlServeur, Nom(u"pnlTitreUrlServeur", textes.Suffixe), true);
   FPnlUrlServeur->layout()->addWidget(titreServeur);
   FLblTitreUrlServeur =
-      LibelleFrameParametresClientFederation(titreServeur, Nom(u"lblTitreUrlServeur", ATextes.Suffixe));
-  boutonAide(titreServeur, Nom(u"BtnAideUrlServeur", ATextes.Suffixe), kContexteUrlServeur);
+      LibelleFrameParametresClientFederation(titreServeur, Nom(u"lblTitreUrlServeur", textes.Suffixe));
+  boutonAide(titreServeur, Nom(u"BtnAideUrlServeur", textes.Suffixe), kContexteUrlServeur);
   static_cast<QHBoxLayout*>(titreServeur->layout())->addStretch();
-  FEditUrlServeur = EditFrameParametresClientFederation(FPnlUrlServeur, Nom(u"EditUrlServeur", ATextes.Suffixe));
+  FEditUrlServeur = EditFrameParametresClientFederation(FPnlUrlServeur, Nom(u"EditUrlServeur", textes.Suffixe));
   FEditUrlServeur->installEventFilter(this);
   FPnlUrlLogin = PanneauFrameParametresClientFederation(FPnlUrlServeur, u"pnlUrlLogin"_qs, true);
   FPnlUrlServeur->layout()->addWidget(FPnlUrlLogin);
@@ -233,15 +233,15 @@ TFrameParametresClientFederation::TFrameParametresClientFederation(TGestionServe
   disposition->addStretch(1);
   disposition->addWidget(boutons);
 
-  FBtnParametresIdentification->setToolTip(ATextes.HintParametresIdentification->Charger());
-  FLblTitreUrlServeur->SetCaption(ATextes.TitreUrlServeur->Charger());
-  FLblTitrelUrlPublique->SetCaption(Format(*ATextes.TitreUrlPublique, {FTitreApplication}));
+  FBtnParametresIdentification->setToolTip(textes.HintParametresIdentification->Charger());
+  FLblTitreUrlServeur->SetCaption(textes.TitreUrlServeur->Charger());
+  FLblTitrelUrlPublique->SetCaption(Format(*textes.TitreUrlPublique, {FTitreApplication}));
   FLblUrlLogin->SetCaption(SUrlAuthentification.Charger());
-  FLblErreurContactServeur->SetCaption(ATextes.ErreurContact->Charger());
-  FChkLoginDirect->SetCaption(Format(*ATextes.LoginDirect, {FTitreApplication}));
+  FLblErreurContactServeur->SetCaption(textes.ErreurContact->Charger());
+  FChkLoginDirect->SetCaption(Format(*textes.LoginDirect, {FTitreApplication}));
   FRbToutLeTemps->SetCaption(SToutLeTemps.Charger());
-  FRbPasDeReponse->SetCaption(ATextes.PasDeReponse->Charger());
-  FLblTelechargerMetadata->SetCaption(ATextes.TelechargerMetadata->Charger());
+  FRbPasDeReponse->SetCaption(textes.PasDeReponse->Charger());
+  FLblTelechargerMetadata->SetCaption(textes.TelechargerMetadata->Charger());
   FLabelNomDelegation->SetCaption(SNomDeLaDelegation.Charger());
 
   FChkLoginDirect->SurClic = [this] { chkLoginDirectClick(); };
@@ -255,8 +255,8 @@ TFrameParametresClientFederation::TFrameParametresClientFederation(TGestionServe
 
 TFrameParametresClientFederation::~TFrameParametresClientFederation() { Desabonner(); }
 
-void TFrameParametresClientFederation::Abonner(const TGUID& AIdAppel) {
-  FAbonne = CreerAbonne(AIdAppel, FNotification);
+void TFrameParametresClientFederation::Abonner(const TGUID& idAppel) {
+  FAbonne = CreerAbonne(idAppel, FNotification);
   FInfosNotifications = InterfaceNotifications();
   if (IPtr<IInvocateurMultiple> m = FEntite ? FEntite->MulticastNotifications(FInfosNotifications) : nullptr)
     m->Abonner(FNotification, false);
@@ -279,40 +279,39 @@ QString TFrameParametresClientFederation::UrlDeService() const { return FEditUrl
 
 QString TFrameParametresClientFederation::NomSaisi() const { return FEditNomDelegation->text(); }
 
-void TFrameParametresClientFederation::Initialiser(bool ALectureSeule, const QString& ATitre,
-                                                   ICertificat* ACertificat) {
-  setWindowTitle(ATitre);
+void TFrameParametresClientFederation::Initialiser(bool lectureSeule, const QString& titre, ICertificat* certificat) {
+  setWindowTitle(titre);
   FBtnOK->SetCaption(SBoutonValiderParametres.Charger());
   FBtnCancel->SetCaption(SBoutonAnnulerParametres.Charger());
-  FLectureSeule = ALectureSeule;
-  FCertificat = ACertificat;
-  FCertificatDonne = ACertificat != nullptr;
+  FLectureSeule = lectureSeule;
+  FCertificat = certificat;
+  FCertificatDonne = certificat != nullptr;
   LireFournisseur();
   FEditUrlService->setText(FUrlDeService);
 
-  const bool ecriture = !ALectureSeule;
+  const bool ecriture = !lectureSeule;
   for (QWidget* c :
        std::initializer_list<QWidget*>{FLabelNomDelegation, FEditNomDelegation, FPnlUrlServeur, FPnlTitreUrlPublique,
                                        FChkLoginDirect, FBoutonsAide[kContexteLoginDirect]})
     c->setEnabled(ecriture);
   FEditUrlService->setEnabled(ecriture);
   for (TOvRadioButton* rb : {FRbToutLeTemps, FRbPasDeReponse}) rb->setEnabled(ecriture && FChkLoginDirect->Checked());
-  FPnlTelechargerMetadata->setEnabled(ALectureSeule);
+  FPnlTelechargerMetadata->setEnabled(lectureSeule);
   MettreAJourAffichage();
   RetenirValeurs();
 }
 
-void TFrameParametresClientFederation::AfficherValeurs(bool ALoginDirect, bool AToutLeTemps, bool APasDeReponse,
-                                                       const QString& AUrlMetadata, const QString& AUrlLogin) {
-  FChkLoginDirect->CocherSansOnClick(ALoginDirect);
+void TFrameParametresClientFederation::AfficherValeurs(bool loginDirect, bool toutLeTemps, bool pasDeReponseParam,
+                                                       const QString& urlMetadata, const QString& urlLogin) {
+  FChkLoginDirect->CocherSansOnClick(loginDirect);
   // Radio buttons exclude each other: "Tout le temps" wins when both or neither hold.
-  const bool pasDeReponse = APasDeReponse && !AToutLeTemps;
+  const bool pasDeReponse = pasDeReponseParam && !toutLeTemps;
   FRbToutLeTemps->SetChecked(!pasDeReponse);
   FRbPasDeReponse->SetChecked(pasDeReponse);
   for (TOvRadioButton* rb : {FRbToutLeTemps, FRbPasDeReponse})
     rb->setEnabled(!FLectureSeule && FChkLoginDirect->Checked());
-  FEditUrlServeur->setText(AUrlMetadata);
-  FEdtUrlLogin->setText(AUrlLogin);
+  FEditUrlServeur->setText(urlMetadata);
+  FEdtUrlLogin->setText(urlLogin);
 }
 
 void TFrameParametresClientFederation::MettreAJourAffichage() {
@@ -345,9 +344,9 @@ void TFrameParametresClientFederation::SurSortieUrlServeur() {
   MettreAJourAffichage();
 }
 
-void TFrameParametresClientFederation::SurErreur(TypeStatutContactServeur AStatut) {
+void TFrameParametresClientFederation::SurErreur(TypeStatutContactServeur statut) {
   Desabonner();
-  FStatut = AStatut;
+  FStatut = statut;
   MettreAJourAffichage();
 }
 
@@ -373,33 +372,32 @@ void TFrameParametresClientFederation::BtnTelechargerMetadataClick() {
   TXMLUtils::SauverDocument(TXMLUtils::DocumentDepuisChaine(metadata), fichier);
 }
 
-bool FermetureAvecUrlDeService(QLineEdit* AEditUrlService, const QString& AUrlInitiale,
-                               IPtr<ICertificat>& ACertificat) {
-  if (AEditUrlService->isReadOnly()) return true;
-  const QString url = AEditUrlService->text();
+bool FermetureAvecUrlDeService(QLineEdit* editUrlService, const QString& urlInitiale, IPtr<ICertificat>& certificat) {
+  if (editUrlService->isReadOnly()) return true;
+  const QString url = editUrlService->text();
   if (url.isEmpty()) return true;
   if (!CommenceParSchema(url, true) || !EstUrlHttp(url)) {
     AfficherUrlInvalide();
     return false;
   }
-  if (!ACertificat) return true;
+  if (!certificat) return true;
   try {
-    TesterCertificatUrlHttps(url, ACertificat.get());
+    TesterCertificatUrlHttps(url, certificat.get());
     return true;
   } catch (const Exception&) {
     if (DemanderConfirmation(SUrlServiceModifieeCertificat.Charger(), QString()) == kResultatOui) {
-      ACertificat = nullptr;
+      certificat = nullptr;
       return true;
     }
-    AEditUrlService->setText(AUrlInitiale);
+    editUrlService->setText(urlInitiale);
     return false;
   }
 }
 
-bool NomDelegationAccepte(QLineEdit* AEditNom) {
-  if (!AEditNom->text().trimmed().isEmpty()) return true;
+bool NomDelegationAccepte(QLineEdit* editNom) {
+  if (!editNom->text().trimmed().isEmpty()) return true;
   AfficherInformation(SNomDelegationObligatoire.Charger(), QString());
-  AEditNom->setFocus();
+  editNom->setFocus();
   return false;
 }
 
@@ -408,9 +406,9 @@ bool TFrameParametresClientFederation::FermetureAcceptee() {
   return FermetureAvecUrlDeService(FEditUrlService, FUrlDeService, FCertificat);
 }
 
-void TFrameParametresClientFederation::AfficherAide(int32_t AContexte) {
-  if (AContexte < 0 || AContexte >= static_cast<int32_t>(FAncres.size())) return;
-  const QString& ancre = FAncres[static_cast<size_t>(AContexte)];
+void TFrameParametresClientFederation::AfficherAide(int32_t contexte) {
+  if (contexte < 0 || contexte >= static_cast<int32_t>(FAncres.size())) return;
+  const QString& ancre = FAncres[static_cast<size_t>(contexte)];
   if (!ancre.isEmpty() && FAide) FAide->AfficherAide(ancre);
 }
 
@@ -443,32 +441,30 @@ const TFrameParametresClientFederation::TypeTextes kTextesWsFed = {u"WsFed",
 
 }  // namespace
 
-TFrameParametresClientSaml::TAbonne::TAbonne(const TGUID& AIdAppel, TFrameParametresClientSaml* AFrame)
-    : TObjetInterfacable(true), FIdAppel(AIdAppel), FFrame(AFrame) {}
+TFrameParametresClientSaml::TAbonne::TAbonne(const TGUID& idAppel, TFrameParametresClientSaml* frame)
+    : TObjetInterfacable(true), FIdAppel(idAppel), FFrame(frame) {}
 
-void TFrameParametresClientSaml::TAbonne::SurErreurVerificationMetadata(const TGUID& AIdAppel, const QString&,
-                                                                        TypeStatutContactServeur AStatut) {
-  if (FFrame) FFrame->SurErreurVerificationMetadata(AIdAppel, AStatut);
+void TFrameParametresClientSaml::TAbonne::SurErreurVerificationMetadata(const TGUID& idAppel, const QString&,
+                                                                        TypeStatutContactServeur statut) {
+  if (FFrame) FFrame->SurErreurVerificationMetadata(idAppel, statut);
 }
 
-void TFrameParametresClientSaml::TAbonne::SurReussiteVerificationMetadata(const TGUID& AIdAppel,
-                                                                          const QString& AUrlLogin,
-                                                                          std::span<const TypeClaim> AClaims,
-                                                                          TypeStatutContactServeur AStatut) {
+void TFrameParametresClientSaml::TAbonne::SurReussiteVerificationMetadata(const TGUID& idAppel, const QString& urlLogin,
+                                                                          std::span<const TypeClaim> claims,
+                                                                          TypeStatutContactServeur statut) {
   if (FFrame)
-    FFrame->SurReussiteVerificationMetadata(AIdAppel, AUrlLogin, QList<TypeClaim>(AClaims.begin(), AClaims.end()),
-                                            AStatut);
+    FFrame->SurReussiteVerificationMetadata(idAppel, urlLogin, QList<TypeClaim>(claims.begin(), claims.end()), statut);
 }
 
 bool TFrameParametresClientSaml::TAbonne::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<INotifASIntegrationSaml>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
-TFrameParametresClientSaml::TFrameParametresClientSaml(TGestionServeurAdministre* AEntite, IMonsieurFiche* AAide,
-                                                       IFournisseurInformationDelegation* AFournisseur,
-                                                       const TypeTableauContexteAideSaml& AAncres)
-    : TFrameParametresClientFederation(AEntite, AAide, AAncres, kTextesSaml),
-      FFournisseur(dynamic_cast<IFournisseurInformationSaml*>(AFournisseur)) {
+TFrameParametresClientSaml::TFrameParametresClientSaml(TGestionServeurAdministre* entite, IMonsieurFiche* aide,
+                                                       IFournisseurInformationDelegation* fournisseur,
+                                                       const TypeTableauContexteAideSaml& ancres)
+    : TFrameParametresClientFederation(entite, aide, ancres, kTextesSaml),
+      FFournisseur(dynamic_cast<IFournisseurInformationSaml*>(fournisseur)) {
   setObjectName(u"FrameParametresClientSaml"_qs);
   if (!FFournisseur) throw EInvalidCast(STranstypageIncorrect);
 }
@@ -509,9 +505,9 @@ void TFrameParametresClientSaml::EcrireFournisseur() {
   FFournisseur->SetIdentifiantUnique(identifiant);
 }
 
-IPtr<TObjetInterfacable> TFrameParametresClientSaml::CreerAbonne(const TGUID& AIdAppel, IInterface*& ANotification) {
-  IPtr<TAbonne> abonne = Creer<TAbonne>(AIdAppel, this);
-  ANotification = static_cast<INotifASIntegrationSaml*>(abonne.get());
+IPtr<TObjetInterfacable> TFrameParametresClientSaml::CreerAbonne(const TGUID& idAppel, IInterface*& notification) {
+  IPtr<TAbonne> abonne = Creer<TAbonne>(idAppel, this);
+  notification = static_cast<INotifASIntegrationSaml*>(abonne.get());
   return abonne;
 }
 
@@ -519,31 +515,30 @@ const TInfosInterface* TFrameParametresClientSaml::InterfaceNotifications() cons
   return InfosInterfaceDe<INotifASIntegrationSaml>();
 }
 
-void TFrameParametresClientSaml::VerifierUrlMetadata(const TGUID& AIdAppel, const QString& AUrl) {
-  FFournisseur->VerifierUrlMetadata(AIdAppel, AUrl);
+void TFrameParametresClientSaml::VerifierUrlMetadata(const TGUID& idAppel, const QString& url) {
+  FFournisseur->VerifierUrlMetadata(idAppel, url);
 }
 
 QString TFrameParametresClientSaml::FederationMetadata() { return FFournisseur->GetFederationMetadata(); }
 
-void TFrameParametresClientSaml::SurErreurVerificationMetadata(const TGUID& AIdAppel,
-                                                               TypeStatutContactServeur AStatut) {
-  if (!EstRequeteCourante(AIdAppel)) return;
-  SurErreur(AStatut);
+void TFrameParametresClientSaml::SurErreurVerificationMetadata(const TGUID& idAppel, TypeStatutContactServeur statut) {
+  if (!EstRequeteCourante(idAppel)) return;
+  SurErreur(statut);
 }
 
-void TFrameParametresClientSaml::SurReussiteVerificationMetadata(const TGUID& AIdAppel, const QString& AUrlLogin,
-                                                                 const QList<TypeClaim>& AClaims,
-                                                                 TypeStatutContactServeur AStatut) {
-  if (!EstRequeteCourante(AIdAppel)) return;
+void TFrameParametresClientSaml::SurReussiteVerificationMetadata(const TGUID& idAppel, const QString& urlLogin,
+                                                                 const QList<TypeClaim>& claims,
+                                                                 TypeStatutContactServeur statut) {
+  if (!EstRequeteCourante(idAppel)) return;
   Desabonner();
   FParametres.LoginDirect = ChkLoginDirect()->Checked();
   FParametres.DirectToutLeTemps = RbToutLeTemps()->Checked();
   FParametres.DirectPasDeReponse = RbPasDeReponse()->Checked();
   FParametres.UrlMetadataServeur = EditUrlServeur()->text();
-  FParametres.UrlLogin = AUrlLogin;
-  FParametres.Claims = AClaims;
+  FParametres.UrlLogin = urlLogin;
+  FParametres.Claims = claims;
   FUrlDeService = UrlDeService();
-  FStatut = AStatut;
+  FStatut = statut;
   AfficherValeurs(FParametres.LoginDirect, FParametres.DirectToutLeTemps, FParametres.DirectPasDeReponse,
                   FParametres.UrlMetadataServeur, FParametres.UrlLogin);
   MettreAJourAffichage();
@@ -563,33 +558,33 @@ bool TFrameParametresClientSaml::OuvrirParametresIdentification() {
 
 // ---- TFrameParametresClientWsFed
 
-TFrameParametresClientWsFed::TAbonne::TAbonne(const TGUID& AIdAppel, TFrameParametresClientWsFed* AFrame)
-    : TObjetInterfacable(true), FIdAppel(AIdAppel), FFrame(AFrame) {}
+TFrameParametresClientWsFed::TAbonne::TAbonne(const TGUID& idAppel, TFrameParametresClientWsFed* frame)
+    : TObjetInterfacable(true), FIdAppel(idAppel), FFrame(frame) {}
 
-void TFrameParametresClientWsFed::TAbonne::SurErreurVerificationMetadata(const TGUID& AIdAppel, const QString&,
-                                                                         TypeStatutContactServeur AStatut) {
-  if (FFrame) FFrame->SurErreurVerificationMetadata(AIdAppel, AStatut);
+void TFrameParametresClientWsFed::TAbonne::SurErreurVerificationMetadata(const TGUID& idAppel, const QString&,
+                                                                         TypeStatutContactServeur statut) {
+  if (FFrame) FFrame->SurErreurVerificationMetadata(idAppel, statut);
 }
 
-void TFrameParametresClientWsFed::TAbonne::SurReussiteVerificationMetadata(const TGUID& AIdAppel,
-                                                                           const TypeParamAuthWsFed& AParamAuthWsFed,
-                                                                           TypeStatutContactServeur AStatut) {
-  if (FFrame) FFrame->SurReussiteVerificationMetadata(AIdAppel, AParamAuthWsFed, AStatut);
+void TFrameParametresClientWsFed::TAbonne::SurReussiteVerificationMetadata(const TGUID& idAppel,
+                                                                           const TypeParamAuthWsFed& paramAuthWsFed,
+                                                                           TypeStatutContactServeur statut) {
+  if (FFrame) FFrame->SurReussiteVerificationMetadata(idAppel, paramAuthWsFed, statut);
 }
 
 bool TFrameParametresClientWsFed::TAbonne::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<INotifASIntegrationWsFed>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
-TFrameParametresClientWsFed::TFrameParametresClientWsFed(TGestionServeurAdministre* AEntite, IMonsieurFiche* AAide,
-                                                         IFournisseurInformationDelegation* AFournisseur,
-                                                         const std::vector<TypeProfilUtilisateurCas>& AProfils,
-                                                         const QStringList& ALibellesProfils,
-                                                         const TypeTableauContexteAideWsFed& AAncres)
-    : TFrameParametresClientFederation(AEntite, AAide, AAncres, kTextesWsFed),
-      FFournisseur(dynamic_cast<IFournisseurInformationWsFed*>(AFournisseur)),
-      FProfils(AProfils),
-      FLibellesProfils(ALibellesProfils) {
+TFrameParametresClientWsFed::TFrameParametresClientWsFed(TGestionServeurAdministre* entite, IMonsieurFiche* aide,
+                                                         IFournisseurInformationDelegation* fournisseur,
+                                                         const std::vector<TypeProfilUtilisateurCas>& profils,
+                                                         const QStringList& libellesProfils,
+                                                         const TypeTableauContexteAideWsFed& ancres)
+    : TFrameParametresClientFederation(entite, aide, ancres, kTextesWsFed),
+      FFournisseur(dynamic_cast<IFournisseurInformationWsFed*>(fournisseur)),
+      FProfils(profils),
+      FLibellesProfils(libellesProfils) {
   setObjectName(u"FrameParametresClientWsFed"_qs);
   if (!FFournisseur) throw EInvalidCast(STranstypageIncorrect);
 }
@@ -619,9 +614,9 @@ void TFrameParametresClientWsFed::EcrireFournisseur() {
   FFournisseur->SetUrlDeService(service);
 }
 
-IPtr<TObjetInterfacable> TFrameParametresClientWsFed::CreerAbonne(const TGUID& AIdAppel, IInterface*& ANotification) {
-  IPtr<TAbonne> abonne = Creer<TAbonne>(AIdAppel, this);
-  ANotification = static_cast<INotifASIntegrationWsFed*>(abonne.get());
+IPtr<TObjetInterfacable> TFrameParametresClientWsFed::CreerAbonne(const TGUID& idAppel, IInterface*& notification) {
+  IPtr<TAbonne> abonne = Creer<TAbonne>(idAppel, this);
+  notification = static_cast<INotifASIntegrationWsFed*>(abonne.get());
   return abonne;
 }
 
@@ -629,28 +624,26 @@ const TInfosInterface* TFrameParametresClientWsFed::InterfaceNotifications() con
   return InfosInterfaceDe<INotifASIntegrationWsFed>();
 }
 
-void TFrameParametresClientWsFed::VerifierUrlMetadata(const TGUID& AIdAppel, const QString& AUrl) {
-  FFournisseur->VerifierUrlMetadata(AIdAppel, AUrl);
+void TFrameParametresClientWsFed::VerifierUrlMetadata(const TGUID& idAppel, const QString& url) {
+  FFournisseur->VerifierUrlMetadata(idAppel, url);
 }
 
 QString TFrameParametresClientWsFed::FederationMetadata() { return FFournisseur->GetFederationMetadata(); }
 
-void TFrameParametresClientWsFed::SurErreurVerificationMetadata(const TGUID& AIdAppel,
-                                                                TypeStatutContactServeur AStatut) {
-  if (!EstRequeteCourante(AIdAppel)) return;
-  SurErreur(AStatut);
+void TFrameParametresClientWsFed::SurErreurVerificationMetadata(const TGUID& idAppel, TypeStatutContactServeur statut) {
+  if (!EstRequeteCourante(idAppel)) return;
+  SurErreur(statut);
 }
 
-void TFrameParametresClientWsFed::SurReussiteVerificationMetadata(const TGUID& AIdAppel,
-                                                                  const TypeParamAuthWsFed& AParam,
-                                                                  TypeStatutContactServeur AStatut) {
-  if (!EstRequeteCourante(AIdAppel)) return;
+void TFrameParametresClientWsFed::SurReussiteVerificationMetadata(const TGUID& idAppel, const TypeParamAuthWsFed& param,
+                                                                  TypeStatutContactServeur statut) {
+  if (!EstRequeteCourante(idAppel)) return;
   Desabonner();
   FParametres = ParametresDesControles();
-  FParametres.Claims = AParam.Claims;
-  FParametres.UrlLogin = AParam.UrlLogin;
+  FParametres.Claims = param.Claims;
+  FParametres.UrlLogin = param.UrlLogin;
   FUrlDeService = UrlDeService();
-  FStatut = AStatut;
+  FStatut = statut;
   AfficherValeurs(FParametres.LoginDirect, FParametres.DirectToutLeTemps, FParametres.DirectPasDeReponse,
                   FParametres.URLMetadataServeur, FParametres.UrlLogin);
   MettreAJourAffichage();

@@ -109,25 +109,25 @@ enum class TypeContexteAideWsFed : uint8_t {
 using TypeTableauContexteAideWsFed = std::array<QString, 4>;
 
 // Whether an address parses with the scheme http or https (any letter case).
-bool EstUrlHttp(const QString& AUrl);
+bool EstUrlHttp(const QString& urlParam);
 // The checks of closing a settings screen with OK: a service address
 // (unless read-only or empty) starting with "http:" or "https:" that
 // parses, else the message and false; a held certificate that cannot serve
 // it asks first: yes drops it, no puts the initial address back and gives
 // false.
-bool FermetureAvecUrlDeService(QLineEdit* AEditUrlService, const QString& AUrlInitiale, IPtr<ICertificat>& ACertificat);
+bool FermetureAvecUrlDeService(QLineEdit* editUrlService, const QString& urlInitiale, IPtr<ICertificat>& certificat);
 // The name check of closing with OK: a name of blanks only shows the
 // message, puts the focus in the edit and gives false.
-bool NomDelegationAccepte(QLineEdit* AEditNom);
+bool NomDelegationAccepte(QLineEdit* editNom);
 
 // The dialog that hosts a claim frame: "Identification des utilisateurs",
 // "Valider" closing with OK (disabled when read-only), "Annuler".
 class TFicheAS_ConfigClientFederation : public TOvSkinForm {
  public:
-  TFicheAS_ConfigClientFederation(QWidget* AOwner, int32_t ALargeurBoutons);
-  void SetLectureSeule(bool ALectureSeule);
+  TFicheAS_ConfigClientFederation(QWidget* owner, int32_t largeurBoutons);
+  void SetLectureSeule(bool lectureSeule);
   // Puts the frame in the dialog, filling it; the dialog takes the frame's size.
-  void SetFrame(TFrameASConfigClientRevendications* AFrame);
+  void SetFrame(TFrameASConfigClientRevendications* frame);
   TFrameASConfigClientRevendications* Frame() const { return FFrame; }
   QPushButton* BtnValider() const { return FBtnValider; }
   QPushButton* BtnAnnuler() const { return FBtnAnnuler; }
@@ -140,12 +140,12 @@ class TFicheAS_ConfigClientFederation : public TOvSkinForm {
 
 class TFicheAS_ConfigClientSaml : public TFicheAS_ConfigClientFederation {
  public:
-  explicit TFicheAS_ConfigClientSaml(QWidget* AOwner);
+  explicit TFicheAS_ConfigClientSaml(QWidget* owner);
 };
 
 class TFicheAS_ConfigClientWsFed : public TFicheAS_ConfigClientFederation {
  public:
-  explicit TFicheAS_ConfigClientWsFed(QWidget* AOwner);
+  explicit TFicheAS_ConfigClientWsFed(QWidget* owner);
 };
 
 // What both screens share: the layout, the contact cycle, the checks on OK,
@@ -165,14 +165,14 @@ class TFrameParametresClientFederation : public TOvSkinForm, public IFrameASPara
     const TexteRessource* TelechargerMetadata;
   };
 
-  TFrameParametresClientFederation(TGestionServeurAdministre* AEntite, IMonsieurFiche* AAide,
-                                   const std::array<QString, 4>& AAncres, const TypeTextes& ATextes);
+  TFrameParametresClientFederation(TGestionServeurAdministre* entite, IMonsieurFiche* aide,
+                                   const std::array<QString, 4>& ancres, const TypeTextes& textes);
   ~TFrameParametresClientFederation() override;
 
   // ---- IFrameASParametresDelegation
   // True once the user accepted to lose the certificate given.
   bool CertificatAReinitialiser() override { return FCertificatDonne && !FCertificat; }
-  void Initialiser(bool ALectureSeule, const QString& ATitre, ICertificat* ACertificat) override;
+  void Initialiser(bool lectureSeule, const QString& titre, ICertificat* certificat) override;
   // The values go to the provider only when they differ from those shown
   // at initialisation.
   bool Executer() override;
@@ -186,7 +186,7 @@ class TFrameParametresClientFederation : public TOvSkinForm, public IFrameASPara
   // The checks of closing with OK; false keeps the form open.
   bool FermetureAcceptee();
   // Shows the help of a context (the anchor in the order of the contexts).
-  virtual void AfficherAide(int32_t AContexte);
+  virtual void AfficherAide(int32_t contexte);
   QString UrlDeService() const;
   QString NomSaisi() const;
 
@@ -230,25 +230,25 @@ class TFrameParametresClientFederation : public TOvSkinForm, public IFrameASPara
   virtual bool ValeursChangees() const = 0;
   // A new subscriber of the request: the object and its notification
   // interface; the interface's description.
-  virtual IPtr<TObjetInterfacable> CreerAbonne(const TGUID& AIdAppel, IInterface*& ANotification) = 0;
+  virtual IPtr<TObjetInterfacable> CreerAbonne(const TGUID& idAppel, IInterface*& notification) = 0;
   virtual const TInfosInterface* InterfaceNotifications() const = 0;
-  virtual void VerifierUrlMetadata(const TGUID& AIdAppel, const QString& AUrl) = 0;
+  virtual void VerifierUrlMetadata(const TGUID& idAppel, const QString& url) = 0;
   virtual QString FederationMetadata() = 0;
   // The claim dialog; true when validated (the values then taken).
   virtual bool OuvrirParametresIdentification() = 0;
 
   // The direct-login options and the addresses shown (both radio buttons
   // equal: "Tout le temps" checked).
-  void AfficherValeurs(bool ALoginDirect, bool AToutLeTemps, bool APasDeReponse, const QString& AUrlMetadata,
-                       const QString& AUrlLogin);
+  void AfficherValeurs(bool loginDirect, bool toutLeTemps, bool pasDeReponseParam, const QString& urlMetadata,
+                       const QString& urlLogin);
   // Subscribes a subscriber of the request to the server's notifications;
   // unsubscribes and drops it.
-  void Abonner(const TGUID& AIdAppel);
+  void Abonner(const TGUID& idAppel);
   void Desabonner();
   // Whether a notification answers the current request.
-  bool EstRequeteCourante(const TGUID& AIdAppel) const { return FAbonne && AIdAppel == FIdAppel; }
+  bool EstRequeteCourante(const TGUID& idAppel) const { return FAbonne && idAppel == FIdAppel; }
   // A notification of the current request: the subscriber dropped, the status taken.
-  void SurErreur(TypeStatutContactServeur AStatut);
+  void SurErreur(TypeStatutContactServeur statut);
   void MettreAJourAffichage();
 
   TGestionServeurAdministre* FEntite;
@@ -311,12 +311,12 @@ class TFrameParametresClientSaml : public TFrameParametresClientFederation {
   // Hears the server's notifications for one request.
   class TAbonne : public TObjetInterfacable, public INotifASIntegrationSaml {
    public:
-    TAbonne(const TGUID& AIdAppel, TFrameParametresClientSaml* AFrame);
-    void SurErreurVerificationMetadata(const TGUID& AIdAppel, const QString& AMessage,
-                                       TypeStatutContactServeur AServeurSamlContacte) override;
-    void SurReussiteVerificationMetadata(const TGUID& AIdAppel, const QString& AUrlLogin,
-                                         std::span<const TypeClaim> AClaims,
-                                         TypeStatutContactServeur AServeurSamlContacte) override;
+    TAbonne(const TGUID& idAppel, TFrameParametresClientSaml* frame);
+    void SurErreurVerificationMetadata(const TGUID& idAppel, const QString& message,
+                                       TypeStatutContactServeur serveurSamlContacte) override;
+    void SurReussiteVerificationMetadata(const TGUID& idAppel, const QString& urlLogin,
+                                         std::span<const TypeClaim> claims,
+                                         TypeStatutContactServeur serveurSamlContacte) override;
 
    protected:
     bool GetInterface(const TGUID& iid, void** objet) override;
@@ -326,24 +326,23 @@ class TFrameParametresClientSaml : public TFrameParametresClientFederation {
     QPointer<TFrameParametresClientSaml> FFrame;
   };
 
-  TFrameParametresClientSaml(TGestionServeurAdministre* AEntite, IMonsieurFiche* AAide,
-                             IFournisseurInformationDelegation* AFournisseur,
-                             const TypeTableauContexteAideSaml& AAncres);
+  TFrameParametresClientSaml(TGestionServeurAdministre* entite, IMonsieurFiche* aide,
+                             IFournisseurInformationDelegation* fournisseur, const TypeTableauContexteAideSaml& ancres);
 
   const TypeParametresSaml& Parametres() const { return FParametres; }
 
-  void SurErreurVerificationMetadata(const TGUID& AIdAppel, TypeStatutContactServeur AStatut);
-  void SurReussiteVerificationMetadata(const TGUID& AIdAppel, const QString& AUrlLogin, const QList<TypeClaim>& AClaims,
-                                       TypeStatutContactServeur AStatut);
+  void SurErreurVerificationMetadata(const TGUID& idAppel, TypeStatutContactServeur statut);
+  void SurReussiteVerificationMetadata(const TGUID& idAppel, const QString& urlLogin, const QList<TypeClaim>& claims,
+                                       TypeStatutContactServeur statut);
 
  protected:
   void LireFournisseur() override;
   void EcrireFournisseur() override;
   void RetenirValeurs() override { FValeursRetenues = ValeursEcrites(); }
   bool ValeursChangees() const override { return ValeursEcrites() != FValeursRetenues; }
-  IPtr<TObjetInterfacable> CreerAbonne(const TGUID& AIdAppel, IInterface*& ANotification) override;
+  IPtr<TObjetInterfacable> CreerAbonne(const TGUID& idAppel, IInterface*& notification) override;
   const TInfosInterface* InterfaceNotifications() const override;
-  void VerifierUrlMetadata(const TGUID& AIdAppel, const QString& AUrl) override;
+  void VerifierUrlMetadata(const TGUID& idAppel, const QString& url) override;
   QString FederationMetadata() override;
   bool OuvrirParametresIdentification() override;
 
@@ -361,11 +360,11 @@ class TFrameParametresClientWsFed : public TFrameParametresClientFederation {
  public:
   class TAbonne : public TObjetInterfacable, public INotifASIntegrationWsFed {
    public:
-    TAbonne(const TGUID& AIdAppel, TFrameParametresClientWsFed* AFrame);
-    void SurErreurVerificationMetadata(const TGUID& AIdAppel, const QString& AMessage,
-                                       TypeStatutContactServeur AServeurWsFedContacte) override;
-    void SurReussiteVerificationMetadata(const TGUID& AIdAppel, const TypeParamAuthWsFed& AParamAuthWsFed,
-                                         TypeStatutContactServeur AServeurWsFedContacte) override;
+    TAbonne(const TGUID& idAppel, TFrameParametresClientWsFed* frame);
+    void SurErreurVerificationMetadata(const TGUID& idAppel, const QString& message,
+                                       TypeStatutContactServeur serveurWsFedContacte) override;
+    void SurReussiteVerificationMetadata(const TGUID& idAppel, const TypeParamAuthWsFed& paramAuthWsFed,
+                                         TypeStatutContactServeur serveurWsFedContacte) override;
 
    protected:
     bool GetInterface(const TGUID& iid, void** objet) override;
@@ -375,27 +374,27 @@ class TFrameParametresClientWsFed : public TFrameParametresClientFederation {
     QPointer<TFrameParametresClientWsFed> FFrame;
   };
 
-  TFrameParametresClientWsFed(TGestionServeurAdministre* AEntite, IMonsieurFiche* AAide,
-                              IFournisseurInformationDelegation* AFournisseur,
-                              const std::vector<TypeProfilUtilisateurCas>& AProfils,
-                              const QStringList& ALibellesProfils, const TypeTableauContexteAideWsFed& AAncres);
+  TFrameParametresClientWsFed(TGestionServeurAdministre* entite, IMonsieurFiche* aide,
+                              IFournisseurInformationDelegation* fournisseur,
+                              const std::vector<TypeProfilUtilisateurCas>& profils, const QStringList& libellesProfils,
+                              const TypeTableauContexteAideWsFed& ancres);
 
   // The kept record with the direct-login options and the metadata address
   // of the controls.
   TypeParamAuthWsFed ParametresDesControles() const;
 
-  void SurErreurVerificationMetadata(const TGUID& AIdAppel, TypeStatutContactServeur AStatut);
-  void SurReussiteVerificationMetadata(const TGUID& AIdAppel, const TypeParamAuthWsFed& AParam,
-                                       TypeStatutContactServeur AStatut);
+  void SurErreurVerificationMetadata(const TGUID& idAppel, TypeStatutContactServeur statut);
+  void SurReussiteVerificationMetadata(const TGUID& idAppel, const TypeParamAuthWsFed& param,
+                                       TypeStatutContactServeur statut);
 
  protected:
   void LireFournisseur() override;
   void EcrireFournisseur() override;
   void RetenirValeurs() override { FValeursRetenues = ValeursEcrites(); }
   bool ValeursChangees() const override { return ValeursEcrites() != FValeursRetenues; }
-  IPtr<TObjetInterfacable> CreerAbonne(const TGUID& AIdAppel, IInterface*& ANotification) override;
+  IPtr<TObjetInterfacable> CreerAbonne(const TGUID& idAppel, IInterface*& notification) override;
   const TInfosInterface* InterfaceNotifications() const override;
-  void VerifierUrlMetadata(const TGUID& AIdAppel, const QString& AUrl) override;
+  void VerifierUrlMetadata(const TGUID& idAppel, const QString& url) override;
   QString FederationMetadata() override;
   bool OuvrirParametresIdentification() override;
 

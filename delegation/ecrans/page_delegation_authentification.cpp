@@ -208,18 +208,18 @@ void TInfoColonneModeLoginEspace::DessinerCelluleTitre(int32_t col, int32_t row,
 // ---- The page
 
 TFrameASDelegationAuthentification::TFrameASDelegationAuthentification(
-    QWidget* AOwner, TGestionServeurAdministre* AEntite, IAttente* AAttente, IMonsieurFiche* AAide,
-    IGestionCacheImages* AFournisseurImages, const std::vector<TypeModeDeLogin>& AModesDeLogin,
-    const std::vector<TypeOrdinalEspace>& AEspaces, const QString& APrefixeExplication, const QString& AExplication)
-    : TOvSkinFrame(AOwner),
-      FEntite(AEntite),
-      FGestion(AEntite->GetObjet<TGestionASDelegationsAuthentification>()),
-      FAttente(AAttente),
-      FAide(AAide),
-      FFournisseurImages(AFournisseurImages),
-      FModesDeLogin(AModesDeLogin),
-      FEspaces(AEspaces),
-      FPrefixeExplication(APrefixeExplication) {
+    QWidget* owner, TGestionServeurAdministre* entite, IAttente* attente, IMonsieurFiche* aide,
+    IGestionCacheImages* fournisseurImages, const std::vector<TypeModeDeLogin>& modesDeLogin,
+    const std::vector<TypeOrdinalEspace>& espaces, const QString& prefixeExplication, const QString& explication)
+    : TOvSkinFrame(owner),
+      FEntite(entite),
+      FGestion(entite->GetObjet<TGestionASDelegationsAuthentification>()),
+      FAttente(attente),
+      FAide(aide),
+      FFournisseurImages(fournisseurImages),
+      FModesDeLogin(modesDeLogin),
+      FEspaces(espaces),
+      FPrefixeExplication(prefixeExplication) {
   setObjectName(u"FrameASDelegationAuthentification"_qs);
   auto* disposition = new QVBoxLayout(this);
 
@@ -229,7 +229,7 @@ TFrameASDelegationAuthentification::TFrameASDelegationAuthentification(
   FLabelExplication = new TOvLabel(FGrpDelegations);
   FLabelExplication->setObjectName(u"LabelExplication"_qs);
   FLabelExplication->setWordWrap(true);
-  FLabelExplication->SetCaption(TexteExplicationDelegation(APrefixeExplication, AExplication));
+  FLabelExplication->SetCaption(TexteExplicationDelegation(prefixeExplication, explication));
   FListeParametresDelegations = new TOvSkinListe(FGrpDelegations);
   FListeParametresDelegations->setObjectName(u"ListeParametresDelegations"_qs);
   FLabelModeLoginEspaces = new TOvLabel(FGrpDelegations);
@@ -390,10 +390,10 @@ void TFrameASDelegationAuthentification::CreerColonnesAffectations() {
   };
 }
 
-TDrawButton* TFrameASDelegationAuthentification::BoutonParametres(uint32_t ANumero) const {
-  const TypeAffParametreDelegation* ligne = FModele.Table()->ArticleEnPlace(ANumero);
+TDrawButton* TFrameASDelegationAuthentification::BoutonParametres(uint32_t numero) const {
+  const TypeAffParametreDelegation* ligne = FModele.Table()->ArticleEnPlace(numero);
   if (!ligne || !ligne->FBtnParam) return nullptr;
-  return FListeParametresDelegations->Liste()->TrouverBouton(QString::number(ANumero));
+  return FListeParametresDelegations->Liste()->TrouverBouton(QString::number(numero));
 }
 
 void TFrameASDelegationAuthentification::SupprimerBoutonsParametres() {
@@ -435,8 +435,8 @@ void TFrameASDelegationAuthentification::Actualiser() {
   AfficherSujetCertificat(FGestion->Certificat());
 }
 
-void TFrameASDelegationAuthentification::AfficherSujetCertificat(ICertificat* ACertificat) {
-  FEditObjetCertificat->SetText(ACertificat ? ACertificat->NomSujet(CERT_X500_NAME_STR) : QString());
+void TFrameASDelegationAuthentification::AfficherSujetCertificat(ICertificat* certificat) {
+  FEditObjetCertificat->SetText(certificat ? certificat->NomSujet(CERT_X500_NAME_STR) : QString());
 }
 
 bool TFrameASDelegationAuthentification::VerifierNonPublie() {
@@ -445,14 +445,14 @@ bool TFrameASDelegationAuthentification::VerifierNonPublie() {
   return false;
 }
 
-bool TFrameASDelegationAuthentification::OuvrirParametres(IFournisseurInformationDelegation* AFournisseur,
-                                                          const QString& ATitre) {
-  std::unique_ptr<QObject> fiche(AFournisseur->CreerFrameParametres());
+bool TFrameASDelegationAuthentification::OuvrirParametres(IFournisseurInformationDelegation* fournisseur,
+                                                          const QString& titre) {
+  std::unique_ptr<QObject> fiche(fournisseur->CreerFrameParametres());
   if (!fiche) return false;
   auto* parametres = dynamic_cast<IFrameASParametresDelegation*>(fiche.get());
   if (!parametres) return false;
   QPointer<TFrameASDelegationAuthentification> garde(this);
-  parametres->Initialiser(EstPublie(), ATitre, FGestion->Certificat());
+  parametres->Initialiser(EstPublie(), titre, FGestion->Certificat());
   if (!parametres->Executer() || !garde) return false;
   if (parametres->CertificatAReinitialiser()) {
     FGestion->AffecterCertificat(nullptr);
@@ -462,9 +462,9 @@ bool TFrameASDelegationAuthentification::OuvrirParametres(IFournisseurInformatio
   return true;
 }
 
-void TFrameASDelegationAuthentification::DefinirParametres(uint32_t ANumeroProtocole) {
+void TFrameASDelegationAuthentification::DefinirParametres(uint32_t numeroProtocole) {
   if (!VerifierNonPublie()) return;
-  const std::optional<TypeDelegationAuthentification> protocole = FModele.ProtocoleDeLigne(ANumeroProtocole);
+  const std::optional<TypeDelegationAuthentification> protocole = FModele.ProtocoleDeLigne(numeroProtocole);
   if (!protocole) return;
   IPtr<IFournisseurInformationDelegation> fournisseur = FGestion->NouveauFournisseur(*protocole);
   if (!fournisseur) return;
@@ -474,8 +474,8 @@ void TFrameASDelegationAuthentification::DefinirParametres(uint32_t ANumeroProto
   if (garde) Actualiser();
 }
 
-void TFrameASDelegationAuthentification::ConfigurerParametres(uint32_t ANumero) {
-  const TypeGestionParametreDelegationAuth* entree = FModele.Entree(ANumero);
+void TFrameASDelegationAuthentification::ConfigurerParametres(uint32_t numero) {
+  const TypeGestionParametreDelegationAuth* entree = FModele.Entree(numero);
   if (!entree || !entree->FournisseurInformation) return;
   // The provider outlives the re-read that replaces the manager's rows.
   IPtr<IFournisseurInformationDelegation> fournisseur = entree->FournisseurInformation;
@@ -501,19 +501,19 @@ void TFrameASDelegationAuthentification::SupprimerSelection() {
   if (garde) Actualiser();
 }
 
-void TFrameASDelegationAuthentification::BasculerActif(uint32_t ANumero) {
+void TFrameASDelegationAuthentification::BasculerActif(uint32_t numero) {
   if (!VerifierNonPublie()) return;
-  const TypeGestionParametreDelegationAuth* entree = FModele.Entree(ANumero);
+  const TypeGestionParametreDelegationAuth* entree = FModele.Entree(numero);
   if (!entree) return;
   QPointer<TFrameASDelegationAuthentification> garde(this);
   FGestion->AffecterActif(entree->Protocole, entree->IdParametres, !entree->Actif);
   if (garde) Actualiser();
 }
 
-void TFrameASDelegationAuthentification::CliquerAffectation(int32_t ACol, int32_t ARow) {
-  if (ACol <= 0 || EstPublie()) return;
-  const auto* colonne = dynamic_cast<TInfoColonneDelegation*>(FListeAffectations->Liste()->GetColonneAffichee(ACol));
-  if (!colonne || !FModele.ChoisirAffectation(ARow - kLignesTitreAffectations, colonne->Protocole())) return;
+void TFrameASDelegationAuthentification::CliquerAffectation(int32_t col, int32_t row) {
+  if (col <= 0 || EstPublie()) return;
+  const auto* colonne = dynamic_cast<TInfoColonneDelegation*>(FListeAffectations->Liste()->GetColonneAffichee(col));
+  if (!colonne || !FModele.ChoisirAffectation(row - kLignesTitreAffectations, colonne->Protocole())) return;
   AvantEnregistrementAffectations();
   const TypeAffectationsDelegation affectations = FModele.Affectations();
   QPointer<TFrameASDelegationAuthentification> garde(this);
@@ -583,17 +583,17 @@ std::vector<TypeOrdinalEspace> OrdinauxEspaces(const std::vector<TypeGenreEspace
 }  // namespace
 
 TFrameDelegationAuthentificationKel::TFrameDelegationAuthentificationKel(
-    QWidget* AOwner, TGestionServeurAdministre* AEntite, IAttente* AAttente, IMonsieurFiche* AAide,
-    IGestionCacheImages* AFournisseurImages, const std::vector<TypeModeDeLogin>& AModesDeLogin,
-    const std::vector<TypeGenreEspace>& AEspaces, const QString& APrefixeExplication, const QString& AExplication)
-    : TFrameASDelegationAuthentification(AOwner, AEntite, AAttente, AAide, AFournisseurImages, AModesDeLogin,
-                                         OrdinauxEspaces(AEspaces), APrefixeExplication, AExplication),
-      FPublication(AEntite->GetObjet<TGestionASPublicationServeurTremline>()) {}
+    QWidget* owner, TGestionServeurAdministre* entite, IAttente* attente, IMonsieurFiche* aide,
+    IGestionCacheImages* fournisseurImages, const std::vector<TypeModeDeLogin>& modesDeLogin,
+    const std::vector<TypeGenreEspace>& espaces, const QString& prefixeExplication, const QString& explication)
+    : TFrameASDelegationAuthentification(owner, entite, attente, aide, fournisseurImages, modesDeLogin,
+                                         OrdinauxEspaces(espaces), prefixeExplication, explication),
+      FPublication(entite->GetObjet<TGestionASPublicationServeurTremline>()) {}
 
 bool TFrameDelegationAuthentificationKel::EstPublie() { return FPublication && FPublication->Actif(); }
 
-QString TFrameDelegationAuthentificationKel::NomModeDeLogin(TypeModeDeLogin AMode) {
-  switch (AMode) {
+QString TFrameDelegationAuthentificationKel::NomModeDeLogin(TypeModeDeLogin mode) {
+  switch (mode) {
     case TypeModeDeLogin::ML_ModeAdministratif: return SModeAdministratifDelegation.Charger();
     case TypeModeDeLogin::ML_ModeEnseignant: return SModeEnseignantDelegation.Charger();
     case TypeModeDeLogin::ML_VieScolaire: return SModeVieScolaireDelegation.Charger();
@@ -606,10 +606,10 @@ QString TFrameDelegationAuthentificationKel::NomEspace(TypeOrdinalEspace) { retu
 // ---- The factory
 
 TInstanciateurFrameASDelegationAuthentificationTremline::TInstanciateurFrameASDelegationAuthentificationTremline(
-    const TypeParametresPageDelegation& parametres, const QString& APrefixeExplication)
+    const TypeParametresPageDelegation& parametres, const QString& prefixeExplication)
     : TInstanciateurFrameAS(parametres.Modele),
       FParametres(parametres),
-      FPrefixeExplication(APrefixeExplication),
+      FPrefixeExplication(prefixeExplication),
       FAttente(parametres.Attente),
       FMonsieurFiche(parametres.MonsieurFiche),
       FCacheImages(parametres.CacheImages) {}
@@ -651,15 +651,15 @@ TypeProduitOrvane ProduitDe(TGestionServeurAdministre* modele) {
 
 }  // namespace
 
-TypeTableauContexteAideSaml AncresAideSaml(TypeProduitOrvane AProduit) {
-  const GenreProduit g = GenreDe(AProduit);
+TypeTableauContexteAideSaml AncresAideSaml(TypeProduitOrvane produit) {
+  const GenreProduit g = GenreDe(produit);
   return {Ancre(g, u"MFicheAuthentificationServeurSamlVelmo", u"MFicheAuthentificationServeurSamlBRL"),
           u"MFicheUrlServeurSaml"_qs, Ancre(g, u"MFicheUrlPubliqueSamlVelmo", u"MFicheUrlPubliqueSamlBRL"),
           u"MFicheTelechargerMetadataSaml"_qs};
 }
 
-TypeTableauContexteAideWsFed AncresAideWsFed(TypeProduitOrvane AProduit) {
-  const GenreProduit g = GenreDe(AProduit);
+TypeTableauContexteAideWsFed AncresAideWsFed(TypeProduitOrvane produit) {
+  const GenreProduit g = GenreDe(produit);
   return {Ancre(g, u"MFicheAuthentificationServeurAdfsVelmo", u"MFicheAuthentificationServeurAdfsBRL"),
           u"MFicheUrlServeurAdfs"_qs, Ancre(g, u"MFicheUrlPubliqueAdfsVelmo", u"MFicheUrlPubliqueAdfsBRL"),
           u"MFicheTelechargerMetadataAdfs"_qs};
@@ -680,18 +680,18 @@ QStringList LibellesProfilsGroupesWsFed() {
 
 // ---- Settings-form providers
 
-QObject* TFournisseurFrameParametresDelegationSamlKel::CreerFrame(IFournisseurInformationDelegation* AFournisseur) {
-  return new TFrameParametresClientSaml(Modele(), MonsieurFiche(), AFournisseur, AncresAideSaml(ProduitDe(Modele())));
+QObject* TFournisseurFrameParametresDelegationSamlKel::CreerFrame(IFournisseurInformationDelegation* fournisseur) {
+  return new TFrameParametresClientSaml(Modele(), MonsieurFiche(), fournisseur, AncresAideSaml(ProduitDe(Modele())));
 }
 
-QObject* TFournisseurFrameParametresDelegationWsFedKel::CreerFrame(IFournisseurInformationDelegation* AFournisseur) {
-  return new TFrameParametresClientWsFed(Modele(), MonsieurFiche(), AFournisseur, ProfilsGroupesWsFed(),
+QObject* TFournisseurFrameParametresDelegationWsFedKel::CreerFrame(IFournisseurInformationDelegation* fournisseur) {
+  return new TFrameParametresClientWsFed(Modele(), MonsieurFiche(), fournisseur, ProfilsGroupesWsFed(),
                                          LibellesProfilsGroupesWsFed(), AncresAideWsFed(ProduitDe(Modele())));
 }
 
 QObject* TFournisseurFrameParametresDelegationCasKel::CreerFrameConfiguration(
-    IFournisseurInformationDelegation* AFournisseur) {
-  return new TFrameParametresClientCasKel(Modele(), MonsieurFiche(), AFournisseur);
+    IFournisseurInformationDelegation* fournisseur) {
+  return new TFrameParametresClientCasKel(Modele(), MonsieurFiche(), fournisseur);
 }
 
 namespace {

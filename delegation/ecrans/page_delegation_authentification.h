@@ -139,11 +139,11 @@ TLanceurImportCertificatEleve InstallerLanceurImportCertificatEleve(TLanceurImpo
 
 class TFrameASDelegationAuthentification : public TOvSkinFrame {
  public:
-  TFrameASDelegationAuthentification(QWidget* AOwner, TGestionServeurAdministre* AEntite, IAttente* AAttente,
-                                     IMonsieurFiche* AAide, IGestionCacheImages* AFournisseurImages,
-                                     const std::vector<TypeModeDeLogin>& AModesDeLogin,
-                                     const std::vector<TypeOrdinalEspace>& AEspaces, const QString& APrefixeExplication,
-                                     const QString& AExplication);
+  TFrameASDelegationAuthentification(QWidget* owner, TGestionServeurAdministre* entite, IAttente* attente,
+                                     IMonsieurFiche* aide, IGestionCacheImages* fournisseurImages,
+                                     const std::vector<TypeModeDeLogin>& modesDeLogin,
+                                     const std::vector<TypeOrdinalEspace>& espaces, const QString& prefixeExplication,
+                                     const QString& explication);
   ~TFrameASDelegationAuthentification() override;
 
   // Builds the lists and reads the state, at the end of creation
@@ -156,8 +156,8 @@ class TFrameASDelegationAuthentification : public TOvSkinFrame {
   virtual void InitialiserLibelles();
   virtual bool EstPublie() = 0;
   virtual QString TitreColonneModes();
-  virtual QString NomModeDeLogin(TypeModeDeLogin AMode) = 0;
-  virtual QString NomEspace(TypeOrdinalEspace AEspace) = 0;
+  virtual QString NomModeDeLogin(TypeModeDeLogin mode) = 0;
+  virtual QString NomEspace(TypeOrdinalEspace espace) = 0;
 
   // Reads the manager's state into the lists, the buttons and the subject.
   void Actualiser();
@@ -165,16 +165,16 @@ class TFrameASDelegationAuthentification : public TOvSkinFrame {
   // ---- Commands (each as the page's controls run it)
 
   // Defines a new set of the protocol row's protocol.
-  void DefinirParametres(uint32_t ANumeroProtocole);
+  void DefinirParametres(uint32_t numeroProtocole);
   // Opens the settings of the parameter row.
-  void ConfigurerParametres(uint32_t ANumero);
+  void ConfigurerParametres(uint32_t numero);
   // Deletes the set of the first selected line after the question.
   void SupprimerSelection();
   // Activates or deactivates the parameter row's set.
-  void BasculerActif(uint32_t ANumero);
+  void BasculerActif(uint32_t numero);
   // A click in the assignment grid (grid column and row, titles included):
   // the row takes the column's protocol and every assignment is sent.
-  void CliquerAffectation(int32_t ACol, int32_t ARow);
+  void CliquerAffectation(int32_t col, int32_t row);
   void ChoisirCertificat();
   void ImporterCertificat();
   void AfficherAide();
@@ -187,7 +187,7 @@ class TFrameASDelegationAuthentification : public TOvSkinFrame {
   // What the lists show, over the manager's state as last read.
   const TModelePageDelegation& ModelePage() const { return FModele; }
   // The drawn settings button of a parameter row; nil for another row.
-  TDrawButton* BoutonParametres(uint32_t ANumero) const;
+  TDrawButton* BoutonParametres(uint32_t numero) const;
   bool ImportEleve() const { return FImportEleve; }
 
   TOvGroupBox* GrpDelegations() const { return FGrpDelegations; }
@@ -213,13 +213,13 @@ class TFrameASDelegationAuthentification : public TOvSkinFrame {
   // False, after the message, when the server is published.
   bool VerifierNonPublie();
   // Opens the provider's settings; true when validated.
-  bool OuvrirParametres(IFournisseurInformationDelegation* AFournisseur, const QString& ATitre);
+  bool OuvrirParametres(IFournisseurInformationDelegation* fournisseur, const QString& titre);
   // The drawn buttons of the rows the table holds, removed from the list.
   void SupprimerBoutonsParametres();
   // A drawn settings button for each parameter row.
   void CreerBoutonsParametres();
   void CreerColonnesAffectations();
-  void AfficherSujetCertificat(ICertificat* ACertificat);
+  void AfficherSujetCertificat(ICertificat* certificat);
 
   TGestionServeurAdministre* FEntite;
   TGestionASDelegationsAuthentification* FGestion;
@@ -253,17 +253,17 @@ class TFrameASDelegationAuthentification : public TOvSkinFrame {
 // modes' names; its spaces given by kind, unnamed.
 class TFrameDelegationAuthentificationKel : public TFrameASDelegationAuthentification {
  public:
-  TFrameDelegationAuthentificationKel(QWidget* AOwner, TGestionServeurAdministre* AEntite, IAttente* AAttente,
-                                      IMonsieurFiche* AAide, IGestionCacheImages* AFournisseurImages,
-                                      const std::vector<TypeModeDeLogin>& AModesDeLogin,
-                                      const std::vector<TypeGenreEspace>& AEspaces, const QString& APrefixeExplication,
-                                      const QString& AExplication);
+  TFrameDelegationAuthentificationKel(QWidget* owner, TGestionServeurAdministre* entite, IAttente* attente,
+                                      IMonsieurFiche* aide, IGestionCacheImages* fournisseurImages,
+                                      const std::vector<TypeModeDeLogin>& modesDeLogin,
+                                      const std::vector<TypeGenreEspace>& espaces, const QString& prefixeExplication,
+                                      const QString& explication);
   bool EstPublie() override;
   // "Mode administratif", "Mode enseignant", "Mode vie scolaire"; raises
   // "Mode de login inconnu" for any other value.
-  QString NomModeDeLogin(TypeModeDeLogin AMode) override;
+  QString NomModeDeLogin(TypeModeDeLogin mode) override;
   // Empty.
-  QString NomEspace(TypeOrdinalEspace AEspace) override;
+  QString NomEspace(TypeOrdinalEspace espace) override;
 
  private:
   TGestionASPublicationServeurTremline* FPublication;
@@ -273,7 +273,7 @@ class TInstanciateurFrameASDelegationAuthentificationTremline : public TInstanci
  public:
   // The explanation's prefix goes on its own line above it (none when empty).
   explicit TInstanciateurFrameASDelegationAuthentificationTremline(const TypeParametresPageDelegation& parametres,
-                                                                   const QString& APrefixeExplication = QString());
+                                                                   const QString& prefixeExplication = QString());
 
   // The page over the entity as a server model; another entity raises
   // EInvalidCast.
@@ -294,14 +294,14 @@ class TInstanciateurFrameASDelegationAuthentificationTremline : public TInstanci
 template <TypeDelegationAuthentification KProtocole>
 class TFournisseurFrameParametresDelegationFederation_ : public TFournisseurFrameParametresDelegation {
  public:
-  TFournisseurFrameParametresDelegationFederation_(TGestionServeurAdministre* AServeur, IMonsieurFiche* AAide)
-      : TFournisseurFrameParametresDelegation(KProtocole, AServeur, AAide) {}
-  QObject* CreerFrameConfiguration(IFournisseurInformationDelegation* AFournisseur) final {
-    return CreerFrame(AFournisseur);
+  TFournisseurFrameParametresDelegationFederation_(TGestionServeurAdministre* serveur, IMonsieurFiche* aide)
+      : TFournisseurFrameParametresDelegation(KProtocole, serveur, aide) {}
+  QObject* CreerFrameConfiguration(IFournisseurInformationDelegation* fournisseur) final {
+    return CreerFrame(fournisseur);
   }
 
  protected:
-  virtual QObject* CreerFrame(IFournisseurInformationDelegation* AFournisseur) = 0;
+  virtual QObject* CreerFrame(IFournisseurInformationDelegation* fournisseur) = 0;
 };
 using TFournisseurFrameParametresDelegationSaml_ =
     TFournisseurFrameParametresDelegationFederation_<TypeDelegationAuthentification::daSAML>;
@@ -314,7 +314,7 @@ class TFournisseurFrameParametresDelegationSamlKel : public TFournisseurFramePar
   using TFournisseurFrameParametresDelegationSaml_::TFournisseurFrameParametresDelegationSaml_;
 
  protected:
-  QObject* CreerFrame(IFournisseurInformationDelegation* AFournisseur) override;
+  QObject* CreerFrame(IFournisseurInformationDelegation* fournisseur) override;
 };
 
 // A TFrameParametresClientWsFed with the six group profiles and the
@@ -324,21 +324,21 @@ class TFournisseurFrameParametresDelegationWsFedKel : public TFournisseurFramePa
   using TFournisseurFrameParametresDelegationWsFed_::TFournisseurFrameParametresDelegationWsFed_;
 
  protected:
-  QObject* CreerFrame(IFournisseurInformationDelegation* AFournisseur) override;
+  QObject* CreerFrame(IFournisseurInformationDelegation* fournisseur) override;
 };
 
 // A TFrameParametresClientCasKel.
 class TFournisseurFrameParametresDelegationCasKel : public TFournisseurFrameParametresDelegation {
  public:
-  TFournisseurFrameParametresDelegationCasKel(TGestionServeurAdministre* AServeur, IMonsieurFiche* AAide)
-      : TFournisseurFrameParametresDelegation(TypeDelegationAuthentification::daCAS, AServeur, AAide) {}
-  QObject* CreerFrameConfiguration(IFournisseurInformationDelegation* AFournisseur) override;
+  TFournisseurFrameParametresDelegationCasKel(TGestionServeurAdministre* serveur, IMonsieurFiche* aide)
+      : TFournisseurFrameParametresDelegation(TypeDelegationAuthentification::daCAS, serveur, aide) {}
+  QObject* CreerFrameConfiguration(IFournisseurInformationDelegation* fournisseur) override;
 };
 
 // The help anchors of the SAML and WS-Federation screens for a product
 // (an empty anchor hides its button).
-TypeTableauContexteAideSaml AncresAideSaml(TypeProduitOrvane AProduit);
-TypeTableauContexteAideWsFed AncresAideWsFed(TypeProduitOrvane AProduit);
+TypeTableauContexteAideSaml AncresAideSaml(TypeProduitOrvane produit);
+TypeTableauContexteAideWsFed AncresAideWsFed(TypeProduitOrvane produit);
 // The user profiles whose group values the WS-Federation screen sets, with their labels.
 const std::vector<TypeProfilUtilisateurCas>& ProfilsGroupesWsFed();
 QStringList LibellesProfilsGroupesWsFed();

@@ -21,13 +21,13 @@ class IDecorationComptee : public virtual IDecorationParametresDelegationAuthent
 
 class TDecorationComptee : public TDecorateurParametresDelegationAuthentification, public IDecorationComptee {
  public:
-  void SerialiserDansXml(const TNoeudDom& ANoeud) override {
+  void SerialiserDansXml(const TNoeudDom& noeud) override {
     ++ecritures;
-    TXMLUtils::AffecterAttribut(ANoeud, u"Compte"_qs, QString::number(ecritures));
+    TXMLUtils::AffecterAttribut(noeud, u"Compte"_qs, QString::number(ecritures));
   }
-  void DeserialiserDepuisXml(const TNoeudDom& ANoeud) override {
+  void DeserialiserDepuisXml(const TNoeudDom& noeud) override {
     ++lectures;
-    lu = TXMLUtils::ValeurAttribut(ANoeud, u"Compte"_qs);
+    lu = TXMLUtils::ValeurAttribut(noeud, u"Compte"_qs);
   }
   bool OperationReservee() override { return true; }
 

@@ -20,9 +20,9 @@ using enum TypeDelegationAuthentification;
 class TFrameEssai : public TObjetInterfacable, public IFournisseurFrameConfigurationDelegation {
  public:
   TFrameEssai() : TObjetInterfacable(true) {}
-  QObject* CreerFrameConfiguration(IFournisseurInformationDelegation* AFournisseur) override {
+  QObject* CreerFrameConfiguration(IFournisseurInformationDelegation* fournisseur) override {
     auto* frame = new QObject;
-    frame->setObjectName(AFournisseur->GetNom());
+    frame->setObjectName(fournisseur->GetNom());
     return frame;
   }
 

@@ -21,23 +21,24 @@ class TAbonneIntegration : public TObjetInterfacable, public INotifASIntegration
  public:
   TAbonneIntegration() : TObjetInterfacable(true) {}
 
-  void SurErreurVerificationMetadata(const TGUID& AIdAppel, const QString& AMessage,
-                                     TypeStatutContactServeur AStatut) override {
-    Notes << u"erreur|"_qs + AIdAppel.ToString() + u'|' + AMessage + u'|' + QString::number(static_cast<int>(AStatut));
+  void SurErreurVerificationMetadata(const TGUID& idAppel, const QString& message,
+                                     TypeStatutContactServeur statut) override {
+    Notes << u"erreur|"_qs + idAppel.ToString() + u'|' + message + u'|' + QString::number(static_cast<int>(statut));
   }
-  void SurReussiteVerificationMetadata(const TGUID& AIdAppel, const QString& AUrlLogin,
-                                       std::span<const TypeClaim> AClaims, TypeStatutContactServeur AStatut) override {
+  void SurReussiteVerificationMetadata(const TGUID& idAppel, const QString& urlLogin,
+                                       std::span<const TypeClaim> claimsParam,
+                                       TypeStatutContactServeur statutParam) override {
     QString claims;
-    for (const TypeClaim& c : AClaims) claims += c.Uri + u'=' + c.Description + u';';
-    Notes << u"saml|"_qs + AIdAppel.ToString() + u'|' + AUrlLogin + u'|' + claims + u'|' +
-                 QString::number(static_cast<int>(AStatut));
+    for (const TypeClaim& c : claimsParam) claims += c.Uri + u'=' + c.Description + u';';
+    Notes << u"saml|"_qs + idAppel.ToString() + u'|' + urlLogin + u'|' + claims + u'|' +
+                 QString::number(static_cast<int>(statutParam));
   }
-  void SurReussiteVerificationMetadata(const TGUID& AIdAppel, const TypeParamAuthWsFed& AParam,
-                                       TypeStatutContactServeur AStatut) override {
+  void SurReussiteVerificationMetadata(const TGUID& idAppel, const TypeParamAuthWsFed& param,
+                                       TypeStatutContactServeur statut) override {
     QString claims;
-    for (const TypeClaim& c : AParam.Claims) claims += c.Uri + u'=' + c.Description + u';';
-    Notes << u"wsfed|"_qs + AIdAppel.ToString() + u'|' + AParam.UrlLogin + u'|' + claims + u'|' +
-                 AParam.URLMetadataServeur + u'|' + QString::number(static_cast<int>(AStatut));
+    for (const TypeClaim& c : param.Claims) claims += c.Uri + u'=' + c.Description + u';';
+    Notes << u"wsfed|"_qs + idAppel.ToString() + u'|' + param.UrlLogin + u'|' + claims + u'|' +
+                 param.URLMetadataServeur + u'|' + QString::number(static_cast<int>(statut));
   }
 
   QStringList Notes;

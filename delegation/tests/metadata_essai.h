@@ -24,21 +24,21 @@ class TGestionnaireFichiersEssai : public TObjetInterfacable, public IGestionnai
  public:
   TGestionnaireFichiersEssai() : TObjetInterfacable(true) {}
 
-  void EnregistrerFichier(const TGUID& AIdentifiant, const QString& ANomFichier, const QString& AEmplacement,
-                          const QString& AValeur1, const QString& AValeur2, bool AOption1, bool AOption2) override {
-    Appels << u"Enregistrer %1 %2 %3 [%4][%5] %6 %7"_qs.arg(AIdentifiant.ToString(), ANomFichier, AEmplacement,
-                                                            AValeur1, AValeur2, AOption1 ? u"1"_qs : u"0"_qs,
-                                                            AOption2 ? u"1"_qs : u"0"_qs);
+  void EnregistrerFichier(const TGUID& identifiant, const QString& nomFichier, const QString& emplacement,
+                          const QString& valeur1, const QString& valeur2, bool option1, bool option2) override {
+    Appels << u"Enregistrer %1 %2 %3 [%4][%5] %6 %7"_qs.arg(identifiant.ToString(), nomFichier, emplacement, valeur1,
+                                                            valeur2, option1 ? u"1"_qs : u"0"_qs,
+                                                            option2 ? u"1"_qs : u"0"_qs);
   }
   void OublierFichier(const TGUID& /*AIdentifiant*/) override { Appels << u"Oublier"_qs; }
-  void AffecterAdresse(const TGUID& /*AIdentifiant*/, const QString& AUrl) override { Appels << u"Adresse "_qs + AUrl; }
-  void AffecterAdresses(const TGUID& /*AIdentifiant*/, const QStringList& AUrls) override {
-    Appels << u"Adresses ["_qs + AUrls.join(u',') + u']';
+  void AffecterAdresse(const TGUID& /*AIdentifiant*/, const QString& url) override { Appels << u"Adresse "_qs + url; }
+  void AffecterAdresses(const TGUID& /*AIdentifiant*/, const QStringList& urls) override {
+    Appels << u"Adresses ["_qs + urls.join(u',') + u']';
   }
   QString GetCheminFichier(const TGUID& /*AIdentifiant*/) override { return Chemin; }
   void MettreAJourFichier(const TGUID& /*AIdentifiant*/) override { Appels << u"MettreAJour"_qs; }
-  void Abonner(INotifMiseAJourFichier* AAbonne) override {
-    Abonne = AAbonne;
+  void Abonner(INotifMiseAJourFichier* abonne) override {
+    Abonne = abonne;
     Appels << u"Abonner"_qs;
   }
   void Desabonner(INotifMiseAJourFichier* /*AAbonne*/) override { Appels << u"Desabonner"_qs; }

@@ -264,9 +264,9 @@ void TInfoColonneOption::AppliquerProcedureEdition(int32_t, int32_t row, TypeTou
 class TOvFicheParametrageOrvane::TSaisieFiche : public TObjetInterfacable, public IOptionSaisiesDiverses {
  public:
   TSaisieFiche() : TObjetInterfacable(true) {}
-  bool SaisirValeur(TProprietes::TypeValeurProp& AValeur, const QString& ACaption, QObject* AParent,
-                    const QStringList& AListeEnum, int32_t AMinEnum) override {
-    return SaisirValeurProp(AValeur, ACaption, qobject_cast<QWidget*>(AParent), AListeEnum, AMinEnum);
+  bool SaisirValeur(TProprietes::TypeValeurProp& valeur, const QString& caption, QObject* parent,
+                    const QStringList& listeEnum, int32_t minEnum) override {
+    return SaisirValeurProp(valeur, caption, qobject_cast<QWidget*>(parent), listeEnum, minEnum);
   }
 
  protected:
@@ -524,12 +524,12 @@ void TOvFicheParametrageOrvane::OuvrirExemple() {
 
 // --- Opening
 
-TOvFicheParametrageOrvane* CreerFicheParametrage(const QString& titre, int32_t slotSkin, bool AAvecExemple,
-                                                 bool AServeur) {
+TOvFicheParametrageOrvane* CreerFicheParametrage(const QString& titre, int32_t slotSkin, bool avecExemple,
+                                                 bool serveur) {
   auto* fiche = new TOvFicheParametrageOrvane(slotSkin);
-  fiche->SetServeur(AServeur);
+  fiche->SetServeur(serveur);
   fiche->setWindowTitle(titre);
-  fiche->BtnDemo()->setVisible(AAvecExemple);
+  fiche->BtnDemo()->setVisible(avecExemple);
   return fiche;
 }
 
@@ -544,8 +544,8 @@ bool EditerOptionsServeur(const std::vector<TOptionsWrapper*>& wrappers, const Q
 }
 
 TOvFicheParametrageOrvane* AfficherOptionsLocales(std::vector<std::unique_ptr<TOptionsWrapper>> wrappers,
-                                                  const QString& titre, int32_t slotSkin, bool AAvecExemple) {
-  TOvFicheParametrageOrvane* fiche = CreerFicheParametrage(titre, slotSkin, AAvecExemple, false);
+                                                  const QString& titre, int32_t slotSkin, bool avecExemple) {
+  TOvFicheParametrageOrvane* fiche = CreerFicheParametrage(titre, slotSkin, avecExemple, false);
   fiche->SetNonModal(true);
   for (std::unique_ptr<TOptionsWrapper>& wrapper : wrappers) fiche->AjouterWrapper(wrapper.release());
   fiche->BtnAnnuler()->hide();
@@ -556,20 +556,20 @@ TOvFicheParametrageOrvane* AfficherOptionsLocales(std::vector<std::unique_ptr<TO
 
 // --- TEditeurOptionsDynamiquesFiche
 
-bool TEditeurOptionsDynamiquesFiche::Editer(const QString& ATitre, const TypeListeWrappers& AWrappers,
-                                            ICommandesFichiersOptions* ACommandes) {
+bool TEditeurOptionsDynamiquesFiche::Editer(const QString& titre, const TypeListeWrappers& wrappers,
+                                            ICommandesFichiersOptions* commandes) {
   QStringList aSauvegarder;
   QStringList aSupprimer;
-  if (!EditerOptionsServeur(AWrappers, ATitre, aSauvegarder, aSupprimer)) return false;
+  if (!EditerOptionsServeur(wrappers, titre, aSauvegarder, aSupprimer)) return false;
   // Each button moves every name shown: one list at most is not empty.
-  if (ACommandes && !aSauvegarder.isEmpty()) ACommandes->SauvegarderFichiers();
-  if (ACommandes && !aSupprimer.isEmpty()) ACommandes->SupprimerFichiers();
+  if (commandes && !aSauvegarder.isEmpty()) commandes->SauvegarderFichiers();
+  if (commandes && !aSupprimer.isEmpty()) commandes->SupprimerFichiers();
   return true;
 }
 
-void TEditeurOptionsDynamiquesFiche::AfficherOptionsLocales(const QString& ATitre,
-                                                            std::vector<std::unique_ptr<TOptionsWrapper>> AWrappers) {
-  orvane::AfficherOptionsLocales(std::move(AWrappers), ATitre, 1, false);
+void TEditeurOptionsDynamiquesFiche::AfficherOptionsLocales(const QString& titre,
+                                                            std::vector<std::unique_ptr<TOptionsWrapper>> wrappers) {
+  orvane::AfficherOptionsLocales(std::move(wrappers), titre, 1, false);
 }
 
 bool TEditeurOptionsDynamiquesFiche::GetInterface(const TGUID& iid, void** objet) {

@@ -223,16 +223,16 @@ class TOvFicheParametrageOrvane : public TOvSkinForm {
 };
 
 // The window with that skin and caption, in server mode or not; the
-// example button only with AAvecExemple.
-TOvFicheParametrageOrvane* CreerFicheParametrage(const QString& titre, int32_t slotSkin, bool AAvecExemple,
-                                                 bool AServeur);
+// example button only with avecExemple.
+TOvFicheParametrageOrvane* CreerFicheParametrage(const QString& titre, int32_t slotSkin, bool avecExemple,
+                                                 bool serveur);
 // Modal over the wrappers (the caller's); true on OK with the names of the
 // wrappers to save and to delete. The window is freed in every case.
 bool EditerOptionsServeur(const std::vector<TOptionsWrapper*>& wrappers, const QString& titre,
                           QStringList& aSauvegarder, QStringList& aSupprimer);
 // Non-modal over the wrappers, which the window frees with itself on close.
 TOvFicheParametrageOrvane* AfficherOptionsLocales(std::vector<std::unique_ptr<TOptionsWrapper>> wrappers,
-                                                  const QString& titre, int32_t slotSkin, bool AAvecExemple);
+                                                  const QString& titre, int32_t slotSkin, bool avecExemple);
 
 // The console's options editor (IEditeurOptionsDynamiques) over this
 // window: the server's wrappers modal, the console's own non-modal.
@@ -240,9 +240,8 @@ class TEditeurOptionsDynamiquesFiche : public TObjetInterfacable, public IEditeu
  public:
   TEditeurOptionsDynamiquesFiche() : TObjetInterfacable(true) {}
   // On OK the names to save or to delete go to the commands.
-  bool Editer(const QString& ATitre, const TypeListeWrappers& AWrappers,
-              ICommandesFichiersOptions* ACommandes) override;
-  void AfficherOptionsLocales(const QString& ATitre, std::vector<std::unique_ptr<TOptionsWrapper>> AWrappers) override;
+  bool Editer(const QString& titre, const TypeListeWrappers& wrappers, ICommandesFichiersOptions* commandes) override;
+  void AfficherOptionsLocales(const QString& titre, std::vector<std::unique_ptr<TOptionsWrapper>> wrappers) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;

@@ -20,21 +20,21 @@ constexpr BitSet MasqueDuBit(uint16_t bit) { return BitSet{1} << (bit % 32u); }
 
 }  // namespace
 
-void TMethodesBitSet::IncludeBit(uint16_t ABit, TBitSetDynArray& AEnsemble) {
-  AEnsemble[MotDuBit(ABit, AEnsemble.size())] |= MasqueDuBit(ABit);
+void TMethodesBitSet::IncludeBit(uint16_t bit, TBitSetDynArray& ensemble) {
+  ensemble[MotDuBit(bit, ensemble.size())] |= MasqueDuBit(bit);
 }
 
-void TMethodesBitSet::ExcludeBit(uint16_t ABit, TBitSetDynArray& AEnsemble) {
-  AEnsemble[MotDuBit(ABit, AEnsemble.size())] &= ~MasqueDuBit(ABit);
+void TMethodesBitSet::ExcludeBit(uint16_t bit, TBitSetDynArray& ensemble) {
+  ensemble[MotDuBit(bit, ensemble.size())] &= ~MasqueDuBit(bit);
 }
 
-bool TMethodesBitSet::BitIsIncluded(uint16_t ABit, const TBitSetDynArray& AEnsemble) {
-  return (AEnsemble[MotDuBit(ABit, AEnsemble.size())] & MasqueDuBit(ABit)) != 0;
+bool TMethodesBitSet::BitIsIncluded(uint16_t bit, const TBitSetDynArray& ensemble) {
+  return (ensemble[MotDuBit(bit, ensemble.size())] & MasqueDuBit(bit)) != 0;
 }
 
-uint32_t TMethodesBitSet::FirstBit(const TBitSetDynArray& AEnsemble) {
-  for (size_t mot = 0; mot < AEnsemble.size(); ++mot) {
-    if (AEnsemble[mot] != 0) return static_cast<uint32_t>(mot * 32u + std::countr_zero(AEnsemble[mot]));
+uint32_t TMethodesBitSet::FirstBit(const TBitSetDynArray& ensemble) {
+  for (size_t mot = 0; mot < ensemble.size(); ++mot) {
+    if (ensemble[mot] != 0) return static_cast<uint32_t>(mot * 32u + std::countr_zero(ensemble[mot]));
   }
   return 0;
 }

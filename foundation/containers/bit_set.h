@@ -26,17 +26,17 @@ class TMethodesBitSet : public TClasseNonInstanciable {
  public:
   // A bit number beyond the array given raises ERangeError ("Erreur de
   // vérification d'étendue"); the array never grows by itself.
-  static void IncludeBit(uint16_t ABit, TBitSetDynArray& AEnsemble);
-  static void ExcludeBit(uint16_t ABit, TBitSetDynArray& AEnsemble);
-  static bool BitIsIncluded(uint16_t ABit, const TBitSetDynArray& AEnsemble);
+  static void IncludeBit(uint16_t bit, TBitSetDynArray& ensemble);
+  static void ExcludeBit(uint16_t bit, TBitSetDynArray& ensemble);
+  static bool BitIsIncluded(uint16_t bit, const TBitSetDynArray& ensemble);
 
   // The number of the lowest set bit; 0 when no bit is set, which the
   // caller tells apart from bit 0 by itself.
-  static uint32_t FirstBit(const TBitSetDynArray& AEnsemble);
+  static uint32_t FirstBit(const TBitSetDynArray& ensemble);
 
   // The 32 bits of a word as a number (element i = bit i), and back.
-  static constexpr uint32_t BitSetEnCardinal(BitSet AValeur) { return AValeur; }
-  static constexpr BitSet CardinalEnBitSet(uint32_t AValeur) { return AValeur; }
+  static constexpr uint32_t BitSetEnCardinal(BitSet valeur) { return valeur; }
+  static constexpr BitSet CardinalEnBitSet(uint32_t valeur) { return valeur; }
 };
 
 }  // namespace orvane

@@ -231,17 +231,17 @@ class TypeListe {
   // Deletes the first (or, from the end, the last) element equal to the
   // value and returns its position; when absent, the negative result of
   // the search.
-  int32_t RemoveOnce(const T& valeur, bool AFromEnd = false) {
-    const int32_t p = AFromEnd ? LastIndexOf(valeur) : IndexOf(valeur);
+  int32_t RemoveOnce(const T& valeur, bool fromEnd = false) {
+    const int32_t p = fromEnd ? LastIndexOf(valeur) : IndexOf(valeur);
     if (p >= 0) Delete(p);
     return p;
   }
   // RemoveOnce of each value in order (one occurrence each).
-  void RemoveEvery(std::initializer_list<T> valeurs, bool AFromEnd = false) {
-    RemoveEvery(std::span<const T>(valeurs.begin(), valeurs.size()), AFromEnd);
+  void RemoveEvery(std::initializer_list<T> valeurs, bool fromEnd = false) {
+    RemoveEvery(std::span<const T>(valeurs.begin(), valeurs.size()), fromEnd);
   }
-  void RemoveEvery(std::span<const T> valeurs, bool AFromEnd = false) {
-    for (const T& v : valeurs) RemoveOnce(v, AFromEnd);
+  void RemoveEvery(std::span<const T> valeurs, bool fromEnd = false) {
+    for (const T& v : valeurs) RemoveOnce(v, fromEnd);
   }
 
   // The first position of an equal element; when absent, -1 - Count.

@@ -59,8 +59,8 @@ const TAssocMapping& TIterateurMapping::AssocCourante() const {
   return FAssocs.at(FIndex.at(FIndexCourant));
 }
 
-void _TEMPLATE_MAPPING::Init(bool AAvecLookupInverse) {
-  AvecLookupInverse = AAvecLookupInverse;
+void _TEMPLATE_MAPPING::Init(bool avecLookupInverse) {
+  AvecLookupInverse = avecLookupInverse;
   Clear();
 }
 
@@ -70,14 +70,14 @@ void _TEMPLATE_MAPPING::Clear() {
   NbAssocs = 0;
 }
 
-bool _TEMPLATE_MAPPING::ChercherClef(uint32_t ACle, int32_t& APosition) const {
+bool _TEMPLATE_MAPPING::ChercherClef(uint32_t cle, int32_t& position) const {
   int32_t bas = 0;
   int32_t haut = NbAssocsIndexees - 1;
   while (bas <= haut) {
     const int32_t milieu = bas + (haut - bas) / 2;
-    const int c = ComparerClefs(ACle, Assocs.at(IndexParCle.at(milieu)).Cle);
+    const int c = ComparerClefs(cle, Assocs.at(IndexParCle.at(milieu)).Cle);
     if (c == 0) {
-      APosition = milieu;
+      position = milieu;
       return true;
     }
     if (c < 0) {
@@ -86,18 +86,18 @@ bool _TEMPLATE_MAPPING::ChercherClef(uint32_t ACle, int32_t& APosition) const {
       bas = milieu + 1;
     }
   }
-  APosition = bas;
+  position = bas;
   return false;
 }
 
-int32_t _TEMPLATE_MAPPING::PositionParValeur(const QString& AValeur, uint32_t ACle, int32_t ANombre) const {
+int32_t _TEMPLATE_MAPPING::PositionParValeur(const QString& valeur, uint32_t cle, int32_t nombre) const {
   int32_t bas = 0;
-  int32_t haut = ANombre - 1;
+  int32_t haut = nombre - 1;
   while (bas <= haut) {
     const int32_t milieu = bas + (haut - bas) / 2;
     const TAssocMapping& assoc = Assocs.at(IndexParValeur.at(milieu));
-    int c = ComparerValeurs(AValeur, assoc.Valeur);
-    if (c == 0) c = ComparerClefs(ACle, assoc.Cle);
+    int c = ComparerValeurs(valeur, assoc.Valeur);
+    if (c == 0) c = ComparerClefs(cle, assoc.Cle);
     if (c == 0) return milieu;
     if (c < 0) {
       haut = milieu - 1;
@@ -108,19 +108,19 @@ int32_t _TEMPLATE_MAPPING::PositionParValeur(const QString& AValeur, uint32_t AC
   return bas;
 }
 
-void _TEMPLATE_MAPPING::SetValue(uint32_t ACle, const QString& AValeur) {
+void _TEMPLATE_MAPPING::SetValue(uint32_t cle, const QString& valeur) {
   int32_t position;
-  if (ChercherClef(ACle, position)) {
+  if (ChercherClef(cle, position)) {
     const int32_t emplacement = IndexParCle.at(position);
     if (AvecLookupInverse) {
       // The key index keeps its order (one value per key); the value index
       // takes the slot out and puts it back at (new value, key).
       const int32_t autres = NbAssocsIndexees - 1;
       RetirerDeIndex(IndexParValeur, NbAssocsIndexees,
-                     PositionParValeur(Assocs.at(emplacement).Valeur, ACle, NbAssocsIndexees));
-      InsererDansIndex(IndexParValeur, autres, PositionParValeur(AValeur, ACle, autres), emplacement);
+                     PositionParValeur(Assocs.at(emplacement).Valeur, cle, NbAssocsIndexees));
+      InsererDansIndex(IndexParValeur, autres, PositionParValeur(valeur, cle, autres), emplacement);
     }
-    Assocs[emplacement].Valeur = AValeur;
+    Assocs[emplacement].Valeur = valeur;
     return;
   }
 
@@ -131,40 +131,40 @@ void _TEMPLATE_MAPPING::SetValue(uint32_t ACle, const QString& AValeur) {
     if (NbAssocs == Assocs.size()) Assocs.resize(Assocs.size() + kCroissanceMapping);
     emplacement = NbAssocs++;
   }
-  Assocs[emplacement] = TAssocMapping{ACle, AValeur};
-  const int32_t positionValeur = AvecLookupInverse ? PositionParValeur(AValeur, ACle, NbAssocsIndexees) : 0;
+  Assocs[emplacement] = TAssocMapping{cle, valeur};
+  const int32_t positionValeur = AvecLookupInverse ? PositionParValeur(valeur, cle, NbAssocsIndexees) : 0;
   InsererDansIndex(IndexParCle, NbAssocsIndexees, position, emplacement);
   if (AvecLookupInverse) InsererDansIndex(IndexParValeur, NbAssocsIndexees, positionValeur, emplacement);
   ++NbAssocsIndexees;
 }
 
-QString _TEMPLATE_MAPPING::GetValue(uint32_t ACle) const {
+QString _TEMPLATE_MAPPING::GetValue(uint32_t cle) const {
   int32_t position;
-  return ChercherClef(ACle, position) ? Assocs.at(IndexParCle.at(position)).Valeur : QString();
+  return ChercherClef(cle, position) ? Assocs.at(IndexParCle.at(position)).Valeur : QString();
 }
 
-bool _TEMPLATE_MAPPING::TryGetValue(uint32_t ACle, QString& AValeur) const {
+bool _TEMPLATE_MAPPING::TryGetValue(uint32_t cle, QString& valeur) const {
   int32_t position;
-  if (!ChercherClef(ACle, position)) {
-    AValeur.clear();
+  if (!ChercherClef(cle, position)) {
+    valeur.clear();
     return false;
   }
-  AValeur = Assocs.at(IndexParCle.at(position)).Valeur;
+  valeur = Assocs.at(IndexParCle.at(position)).Valeur;
   return true;
 }
 
-bool _TEMPLATE_MAPPING::HasKey(uint32_t ACle) const {
+bool _TEMPLATE_MAPPING::HasKey(uint32_t cle) const {
   int32_t position;
-  return ChercherClef(ACle, position);
+  return ChercherClef(cle, position);
 }
 
-bool _TEMPLATE_MAPPING::DelKey(uint32_t ACle) {
+bool _TEMPLATE_MAPPING::DelKey(uint32_t cle) {
   int32_t position;
-  if (!ChercherClef(ACle, position)) return false;
+  if (!ChercherClef(cle, position)) return false;
   const int32_t emplacement = IndexParCle.at(position);
   if (AvecLookupInverse)
     RetirerDeIndex(IndexParValeur, NbAssocsIndexees,
-                   PositionParValeur(Assocs.at(emplacement).Valeur, ACle, NbAssocsIndexees));
+                   PositionParValeur(Assocs.at(emplacement).Valeur, cle, NbAssocsIndexees));
   RetirerDeIndex(IndexParCle, NbAssocsIndexees, position);
   --NbAssocsIndexees;
   Assocs[emplacement] = TAssocMapping{};
@@ -172,16 +172,16 @@ bool _TEMPLATE_MAPPING::DelKey(uint32_t ACle) {
   return true;
 }
 
-const QList<int32_t>& _TEMPLATE_MAPPING::IndexChoisi(bool ATriParValeur) const {
-  return ATriParValeur && AvecLookupInverse ? IndexParValeur : IndexParCle;
+const QList<int32_t>& _TEMPLATE_MAPPING::IndexChoisi(bool triParValeur) const {
+  return triParValeur && AvecLookupInverse ? IndexParValeur : IndexParCle;
 }
 
-TIterateurMappingClef _TEMPLATE_MAPPING::Keys(bool ATriParValeur, bool AReverse) const {
-  return TIterateurMappingClef(IndexChoisi(ATriParValeur), NbAssocsIndexees, AReverse, Assocs);
+TIterateurMappingClef _TEMPLATE_MAPPING::Keys(bool triParValeur, bool reverse) const {
+  return TIterateurMappingClef(IndexChoisi(triParValeur), NbAssocsIndexees, reverse, Assocs);
 }
 
-TITerateurMappingValeur _TEMPLATE_MAPPING::Values(bool ATriParValeur, bool AReverse) const {
-  return TITerateurMappingValeur(IndexChoisi(ATriParValeur), NbAssocsIndexees, AReverse, Assocs);
+TITerateurMappingValeur _TEMPLATE_MAPPING::Values(bool triParValeur, bool reverse) const {
+  return TITerateurMappingValeur(IndexChoisi(triParValeur), NbAssocsIndexees, reverse, Assocs);
 }
 
 }  // namespace orvane

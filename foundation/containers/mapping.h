@@ -135,42 +135,42 @@ class TITerateurMappingValeur : public TIterateurMapping {
 
 class _TEMPLATE_MAPPING {
  public:
-  // An empty mapping; AAvecLookupInverse keeps the index in value order.
-  explicit _TEMPLATE_MAPPING(bool AAvecLookupInverse = false) { Init(AAvecLookupInverse); }
+  // An empty mapping; avecLookupInverse keeps the index in value order.
+  explicit _TEMPLATE_MAPPING(bool avecLookupInverse = false) { Init(avecLookupInverse); }
 
   // Stores the flag and empties the mapping.
-  void Init(bool AAvecLookupInverse);
+  void Init(bool avecLookupInverse);
   // Empties the mapping; the arrays keep their storage.
   void Clear();
 
   // Replaces the value of a present key, else adds the pair (a slot freed by
   // DelKey is reused first).
-  void SetValue(uint32_t ACle, const QString& AValeur);
+  void SetValue(uint32_t cle, const QString& valeur);
   // The value, or the empty string when the key is absent.
-  QString GetValue(uint32_t ACle) const;
-  bool TryGetValue(uint32_t ACle, QString& AValeur) const;
-  bool HasKey(uint32_t ACle) const;
+  QString GetValue(uint32_t cle) const;
+  bool TryGetValue(uint32_t cle, QString& valeur) const;
+  bool HasKey(uint32_t cle) const;
   // Removes the key; False when it was absent. Its slot becomes a hole.
-  bool DelKey(uint32_t ACle);
+  bool DelKey(uint32_t cle);
 
   int32_t Count() const { return NbAssocsIndexees; }
   // Storage slots in use: live pairs plus holes.
   int32_t EmplacementsUtilises() const { return NbAssocs; }
 
   // The keys (or the values) in key order, or in value order then key order
-  // when ATriParValeur is set and the mapping keeps that index; descending
-  // with AReverse.
-  TIterateurMappingClef Keys(bool ATriParValeur = false, bool AReverse = false) const;
-  TITerateurMappingValeur Values(bool ATriParValeur = false, bool AReverse = false) const;
+  // when triParValeur is set and the mapping keeps that index; descending
+  // with reverse.
+  TIterateurMappingClef Keys(bool triParValeur = false, bool reverse = false) const;
+  TITerateurMappingValeur Values(bool triParValeur = false, bool reverse = false) const;
 
  private:
   // Binary search over IndexParCle: True and the position of the key, or
   // False and its insertion point.
-  bool ChercherClef(uint32_t ACle, int32_t& APosition) const;
-  // Position of (value, key) among the first ANombre entries of
+  bool ChercherClef(uint32_t cle, int32_t& position) const;
+  // Position of (value, key) among the first nombre entries of
   // IndexParValeur: that of the equal entry, or the insertion point.
-  int32_t PositionParValeur(const QString& AValeur, uint32_t ACle, int32_t ANombre) const;
-  const QList<int32_t>& IndexChoisi(bool ATriParValeur) const;
+  int32_t PositionParValeur(const QString& valeur, uint32_t cle, int32_t nombre) const;
+  const QList<int32_t>& IndexChoisi(bool triParValeur) const;
 
   QList<TAssocMapping> Assocs;
   QList<int32_t> Trous;

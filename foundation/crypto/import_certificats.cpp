@@ -29,14 +29,14 @@ TypeTableauCertificats CertificatsPem(const QByteArray& octets) {
 
 }  // namespace
 
-int32_t ImporterFichierCertificats(const QString& AFichier, const QString& AMotDePasse, IMagasinCertificats* AMagasin,
-                                   bool AOrdinateurLocal) {
-  if (AFichier.trimmed().isEmpty()) throw Exception(SFichierCertificatsNonIndique);
+int32_t ImporterFichierCertificats(const QString& fichier, const QString& motDePasse, IMagasinCertificats* magasin,
+                                   bool ordinateurLocal) {
+  if (fichier.trimmed().isEmpty()) throw Exception(SFichierCertificatsNonIndique);
   // The file named (a link it names is followed): a regular file of a
   // bounded size, checked before it is read.
   QByteArray octets;
-  if (!plateforme::LireFichierRegulier(AFichier, kTailleMaxFichierImportCertificats, true, octets))
-    throw Exception(SLectureFichierCertificatsImpossible, {AFichier});
+  if (!plateforme::LireFichierRegulier(fichier, kTailleMaxFichierImportCertificats, true, octets))
+    throw Exception(SLectureFichierCertificatsImpossible, {fichier});
 
   TypeTableauCertificats certificats;
   IPtr<IMagasinCertificats> pfx;
@@ -45,12 +45,12 @@ int32_t ImporterFichierCertificats(const QString& AFichier, const QString& AMotD
   } else if (X509* x = LireCertificatX509(octets)) {
     certificats.push_back(CertificatDepuisContexte(CreerContexteCertificat(x), false));
   } else {
-    pfx = OuvrirMagasinPfx(octets, TypeMotDePasseChiffre::Create(AMotDePasse),
-                           AOrdinateurLocal ? oscOrdinateur : oscUtilisateur, false);
+    pfx = OuvrirMagasinPfx(octets, TypeMotDePasseChiffre::Create(motDePasse),
+                           ordinateurLocal ? oscOrdinateur : oscUtilisateur, false);
     certificats = pfx->Certificats();
   }
-  if (certificats.empty()) throw Exception(SFichierSansCertificat, {AFichier});
-  for (const IPtr<ICertificat>& c : certificats) AMagasin->Ajouter(c.get(), QString());
+  if (certificats.empty()) throw Exception(SFichierSansCertificat, {fichier});
+  for (const IPtr<ICertificat>& c : certificats) magasin->Ajouter(c.get(), QString());
   return static_cast<int32_t>(certificats.size());
 }
 

@@ -31,11 +31,11 @@ inline constexpr uint64_t kTailleMaxFichierImportCertificats = uint64_t{16} << 2
 // kTailleMaxFichierImportCertificats bytes (a FIFO, a device or a larger
 // file cannot be read).
 // The private key of a PFX goes with its certificate, kept for the machine
-// (AOrdinateurLocal) or for the current user. Raises "Aucun fichier de
+// (ordinateurLocal) or for the current user. Raises "Aucun fichier de
 // certificats n'est indiqué." (an empty name), "Impossible de lire le
 // fichier %s." or "Le fichier %s ne contient aucun certificat."; what the
 // PFX reading and the store raise comes out as it is.
-int32_t ImporterFichierCertificats(const QString& AFichier, const QString& AMotDePasse, IMagasinCertificats* AMagasin,
-                                   bool AOrdinateurLocal);
+int32_t ImporterFichierCertificats(const QString& fichier, const QString& motDePasse, IMagasinCertificats* magasin,
+                                   bool ordinateurLocal);
 
 }  // namespace orvane

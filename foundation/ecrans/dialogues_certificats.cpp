@@ -54,10 +54,10 @@ QString NomMagasin(IMagasinCertificats* magasin) {
 
 }  // namespace
 
-TDialogueImportCertificats::TDialogueImportCertificats(QWidget* AProprietaire, const QString& ATitre,
-                                                       IMagasinCertificats* AMagasin, bool AOrdinateurLocal)
-    : QDialog(AProprietaire), FMagasin(AMagasin), FOrdinateurLocal(AOrdinateurLocal) {
-  setWindowTitle(ATitre);
+TDialogueImportCertificats::TDialogueImportCertificats(QWidget* proprietaire, const QString& titre,
+                                                       IMagasinCertificats* magasin, bool ordinateurLocal)
+    : QDialog(proprietaire), FMagasin(magasin), FOrdinateurLocal(ordinateurLocal) {
+  setWindowTitle(titre);
   auto* formulaire = new QFormLayout;
   FFichier = new QLineEdit;
   auto* parcourir = new QPushButton(SParcourirCertificats.Charger());
@@ -70,7 +70,7 @@ TDialogueImportCertificats::TDialogueImportCertificats(QWidget* AProprietaire, c
   formulaire->addRow(SMotDePasseFichierPfx.Charger(), FMotDePasse);
   // The destination is fixed: shown, never offered for change.
   FDestination =
-      Lecture(Format(AOrdinateurLocal ? SMagasinOrdinateurLocal : SMagasinUtilisateurActuel, {NomMagasin(AMagasin)}));
+      Lecture(Format(ordinateurLocal ? SMagasinOrdinateurLocal : SMagasinUtilisateurActuel, {NomMagasin(magasin)}));
   formulaire->addRow(SMagasinDestination.Charger(), FDestination);
   FErreur = new QLabel;
   FErreur->setWordWrap(true);
@@ -100,8 +100,8 @@ void TDialogueImportCertificats::Importer() {
   accept();
 }
 
-TDialogueDetailsCertificat::TDialogueDetailsCertificat(ICertificat* ACertificat, QWidget* AProprietaire)
-    : QDialog(AProprietaire) {
+TDialogueDetailsCertificat::TDialogueDetailsCertificat(ICertificat* certificat, QWidget* proprietaire)
+    : QDialog(proprietaire) {
   setWindowTitle(SCertificat.Charger());
   FChamps = new QWidget;
   auto* formulaire = new QFormLayout(FChamps);
@@ -110,29 +110,29 @@ TDialogueDetailsCertificat::TDialogueDetailsCertificat(ICertificat* ACertificat,
     l->setObjectName(QString::fromLatin1(champ.identifiant));
     formulaire->addRow(champ.Charger(), l);
   };
-  ajouter(SDelivreA, ACertificat->NomSujet(CERT_SIMPLE_NAME_STR));
-  ajouter(SDelivrePar, Emetteur(ACertificat));
-  ajouter(SValidite, Format(SPeriodeValidite, {Date(ACertificat->DebutValidite()), Date(ACertificat->FinValidite())}));
-  ajouter(SRolesCertificat, Roles(ACertificat));
-  ajouter(SNomConvivial, ACertificat->NomConvivial());
-  ajouter(SEmpreinteSha1, EmpreinteSha1EnHexa(ACertificat->EmpreinteSha1()));
+  ajouter(SDelivreA, certificat->NomSujet(CERT_SIMPLE_NAME_STR));
+  ajouter(SDelivrePar, Emetteur(certificat));
+  ajouter(SValidite, Format(SPeriodeValidite, {Date(certificat->DebutValidite()), Date(certificat->FinValidite())}));
+  ajouter(SRolesCertificat, Roles(certificat));
+  ajouter(SNomConvivial, certificat->NomConvivial());
+  ajouter(SEmpreinteSha1, EmpreinteSha1EnHexa(certificat->EmpreinteSha1()));
   auto* disposition = new QVBoxLayout(this);
   disposition->addWidget(FChamps);
-  if (ACertificat->AClePrivee()) disposition->addWidget(new QLabel(SClePriveeAssociee.Charger()));
+  if (certificat->AClePrivee()) disposition->addWidget(new QLabel(SClePriveeAssociee.Charger()));
   auto* boutons = new QDialogButtonBox(QDialogButtonBox::Close);
   disposition->addWidget(boutons);
   QObject::connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-QString TDialogueDetailsCertificat::Valeur(const TexteRessource& AChamp) const {
-  const auto* l = FChamps->findChild<QLabel*>(QString::fromLatin1(AChamp.identifiant));
+QString TDialogueDetailsCertificat::Valeur(const TexteRessource& champ) const {
+  const auto* l = FChamps->findChild<QLabel*>(QString::fromLatin1(champ.identifiant));
   return l ? l->text() : QString();
 }
 
-TDialogueChoixCertificat::TDialogueChoixCertificat(IMagasinCertificats* AMagasin, QWidget* AProprietaire)
-    : QDialog(AProprietaire) {
+TDialogueChoixCertificat::TDialogueChoixCertificat(IMagasinCertificats* magasin, QWidget* proprietaire)
+    : QDialog(proprietaire) {
   setWindowTitle(SSelectionnerCertificat.Charger());
-  if (AMagasin) FCertificats = AMagasin->Certificats();
+  if (magasin) FCertificats = magasin->Certificats();
   FListe = new QTreeWidget;
   FListe->setRootIsDecorated(false);
   FListe->setHeaderLabels(
@@ -177,20 +177,20 @@ IPtr<ICertificat> TDialogueChoixCertificat::Selection() const {
   return i < FCertificats.size() ? FCertificats[i] : nullptr;
 }
 
-void AssistantImportCertificat(QWidget* AProprietaire, const QString& ATitre, IMagasinCertificats* AMagasin,
-                               bool AOrdinateurLocal) {
-  TDialogueImportCertificats dialogue(AProprietaire, ATitre, AMagasin, AOrdinateurLocal);
+void AssistantImportCertificat(QWidget* proprietaire, const QString& titre, IMagasinCertificats* magasin,
+                               bool ordinateurLocal) {
+  TDialogueImportCertificats dialogue(proprietaire, titre, magasin, ordinateurLocal);
   dialogue.exec();
 }
 
-void AfficherCertificat(ICertificat* ACertificat, QWidget* AProprietaire) {
-  if (!ACertificat) return;
-  TDialogueDetailsCertificat dialogue(ACertificat, AProprietaire);
+void AfficherCertificat(ICertificat* certificat, QWidget* proprietaire) {
+  if (!certificat) return;
+  TDialogueDetailsCertificat dialogue(certificat, proprietaire);
   dialogue.exec();
 }
 
-IPtr<ICertificat> DialogueChoixCertificat(IMagasinCertificats* AMagasin, QWidget* AProprietaire) {
-  TDialogueChoixCertificat dialogue(AMagasin, AProprietaire);
+IPtr<ICertificat> DialogueChoixCertificat(IMagasinCertificats* magasin, QWidget* proprietaire) {
+  TDialogueChoixCertificat dialogue(magasin, proprietaire);
   if (dialogue.exec() != QDialog::Accepted) return nullptr;
   return dialogue.Selection();
 }

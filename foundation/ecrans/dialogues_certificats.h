@@ -58,22 +58,22 @@ OV_TEXTE_RESSOURCE(SAfficherCertificat, "Afficher le certificat");
 
 // Imports the certificates of a file that the administrator chooses into the
 // store, which the dialog shows and does not let change: the machine's
-// stores when AOrdinateurLocal, the current user's otherwise (the private
+// stores when ordinateurLocal, the current user's otherwise (the private
 // key of a PFX is kept there too). The dialog's outcome is not reported.
-void AssistantImportCertificat(QWidget* AProprietaire, const QString& ATitre, IMagasinCertificats* AMagasin,
-                               bool AOrdinateurLocal);
+void AssistantImportCertificat(QWidget* proprietaire, const QString& titre, IMagasinCertificats* magasin,
+                               bool ordinateurLocal);
 // Shows the certificate; nothing in it can be changed.
-void AfficherCertificat(ICertificat* ACertificat, QWidget* AProprietaire);
+void AfficherCertificat(ICertificat* certificat, QWidget* proprietaire);
 // The certificate that the administrator chooses in the store; nil when
 // the dialog is cancelled.
-IPtr<ICertificat> DialogueChoixCertificat(IMagasinCertificats* AMagasin, QWidget* AProprietaire);
+IPtr<ICertificat> DialogueChoixCertificat(IMagasinCertificats* magasin, QWidget* proprietaire);
 
 // The dialogs themselves, for the routines above and for tests.
 
 class TDialogueImportCertificats : public QDialog {
  public:
-  TDialogueImportCertificats(QWidget* AProprietaire, const QString& ATitre, IMagasinCertificats* AMagasin,
-                             bool AOrdinateurLocal);
+  TDialogueImportCertificats(QWidget* proprietaire, const QString& titre, IMagasinCertificats* magasin,
+                             bool ordinateurLocal);
 
   QLineEdit* ChampFichier() const { return FFichier; }
   QLineEdit* ChampMotDePasse() const { return FMotDePasse; }
@@ -95,9 +95,9 @@ class TDialogueImportCertificats : public QDialog {
 
 class TDialogueDetailsCertificat : public QDialog {
  public:
-  TDialogueDetailsCertificat(ICertificat* ACertificat, QWidget* AProprietaire);
+  TDialogueDetailsCertificat(ICertificat* certificat, QWidget* proprietaire);
   // The text shown for a field (SDelivreA ...); empty when the dialog has no such field.
-  QString Valeur(const TexteRessource& AChamp) const;
+  QString Valeur(const TexteRessource& champ) const;
 
  private:
   QWidget* FChamps;
@@ -105,7 +105,7 @@ class TDialogueDetailsCertificat : public QDialog {
 
 class TDialogueChoixCertificat : public QDialog {
  public:
-  TDialogueChoixCertificat(IMagasinCertificats* AMagasin, QWidget* AProprietaire);
+  TDialogueChoixCertificat(IMagasinCertificats* magasin, QWidget* proprietaire);
 
   QTreeWidget* Liste() const { return FListe; }
   QDialogButtonBox* Boutons() const { return FBoutons; }

@@ -84,8 +84,8 @@ TypeAdresseIP Bloc(const TypeAdresseIP& dernier, int32_t prefixe) {
 
 }  // namespace
 
-TypeAdresseIP TypeAdresseIP::FromString(QStringView AChaineIP) {
-  QString texte = AChaineIP.toString();
+TypeAdresseIP TypeAdresseIP::FromString(QStringView chaineIP) {
+  QString texte = chaineIP.toString();
   texte.remove(u' ');
   const std::optional<int32_t> longueur = ExtrairePrefixe(texte);
 
@@ -110,16 +110,16 @@ TypeAdresseIP TypeAdresseIP::FromString(QStringView AChaineIP) {
   return resultat;
 }
 
-void TypeAdresseIP::DepuisChaine(QStringView AChaineIP) { *this = FromString(AChaineIP); }
+void TypeAdresseIP::DepuisChaine(QStringView chaineIP) { *this = FromString(chaineIP); }
 
-bool TypeAdresseIP::EstValide(QStringView AChaineIP) {
-  const TypeGenreIP genre = FromString(AChaineIP).GenreIP();
+bool TypeAdresseIP::EstValide(QStringView chaineIP) {
+  const TypeGenreIP genre = FromString(chaineIP).GenreIP();
   return genre == GenreIPv4 || genre == GenreIPv6;
 }
 
-void TypeAdresseIP::GetAdressePrefixe(QString& AAdresse, QString& APrefixe) const {
-  AAdresse.clear();
-  APrefixe.clear();
+void TypeAdresseIP::GetAdressePrefixe(QString& adresseParam, QString& prefixe) const {
+  adresseParam.clear();
+  prefixe.clear();
   if (!EstCoherente()) return;
   TypeAdresseWinsock adresse;
   switch (GenreIP()) {
@@ -141,8 +141,8 @@ void TypeAdresseIP::GetAdressePrefixe(QString& AAdresse, QString& APrefixe) cons
   const int32_t bits = BitsDuGenre(GenreIP());
   DemarrerWinsock();
   std::string texte;
-  if (plateforme::AdresseSocketEnTexte(adresse, texte)) AAdresse = QString::fromStdString(texte);
-  APrefixe = u'/' + QString::number(bits - Prefixe);
+  if (plateforme::AdresseSocketEnTexte(adresse, texte)) adresseParam = QString::fromStdString(texte);
+  prefixe = u'/' + QString::number(bits - Prefixe);
 }
 
 QString TypeAdresseIP::EnChaine() const {
@@ -167,34 +167,34 @@ bool TypeAdresseIP::EstCoherente() const {
   return genre != Invalide && Prefixe >= 0 && Prefixe <= BitsDuGenre(genre);
 }
 
-TypeAdresseIP TypeAdresseIP::Incre(bool& R) const {
+TypeAdresseIP TypeAdresseIP::Incre(bool& rParam) const {
   TypeAdresseIP r = Copie();
   if (r.Addr.empty()) return r;
   bool retenue = true;
   for (size_t i = r.Addr.size(); i > 0 && retenue; --i) {
     r.Addr[i - 1] = AdditionnerAvecRetenue(r.Addr[i - 1], 0, retenue);
   }
-  R = retenue;
+  rParam = retenue;
   return r;
 }
 
-TypeAdresseIP TypeAdresseIP::Decre(bool& R) const {
+TypeAdresseIP TypeAdresseIP::Decre(bool& rParam) const {
   TypeAdresseIP r = Copie();
   if (r.Addr.empty()) return r;
   bool retenue = true;
   for (size_t i = r.Addr.size(); i > 0 && retenue; --i) {
     r.Addr[i - 1] = SoustraireAvecRetenue(r.Addr[i - 1], 0, retenue);
   }
-  R = retenue;
+  rParam = retenue;
   return r;
 }
 
-TypeAdresseIP TypeAdresseIP::Premier(int32_t AMask) const {
-  return AvecBitsBas(*this, AMask == -1 ? Prefixe : AMask, false);
+TypeAdresseIP TypeAdresseIP::Premier(int32_t mask) const {
+  return AvecBitsBas(*this, mask == -1 ? Prefixe : mask, false);
 }
 
-TypeAdresseIP TypeAdresseIP::Dernier(int32_t AMask) const {
-  return AvecBitsBas(*this, AMask == -1 ? Prefixe : AMask, true);
+TypeAdresseIP TypeAdresseIP::Dernier(int32_t mask) const {
+  return AvecBitsBas(*this, mask == -1 ? Prefixe : mask, true);
 }
 
 TBitSetDynArray TypeAdresseIP::EnEnsemblesDeBits() const {
@@ -205,44 +205,44 @@ TBitSetDynArray TypeAdresseIP::EnEnsemblesDeBits() const {
   return ensembles;
 }
 
-void TypeAdresseIP::DepuisEnsemblesDeBits(const TBitSetDynArray& AEnsembles) {
-  Addr.resize(AEnsembles.size());
-  for (size_t i = 0; i < AEnsembles.size(); ++i) {
-    Addr[AEnsembles.size() - 1 - i] = TMethodesBitSet::BitSetEnCardinal(AEnsembles[i]);
+void TypeAdresseIP::DepuisEnsemblesDeBits(const TBitSetDynArray& ensembles) {
+  Addr.resize(ensembles.size());
+  for (size_t i = 0; i < ensembles.size(); ++i) {
+    Addr[ensembles.size() - 1 - i] = TMethodesBitSet::BitSetEnCardinal(ensembles[i]);
   }
 }
 
-bool TypeAdresseIP::ComparaisonAdresseIP(const TypeAdresseIP& A, const TypeAdresseIP& B, int& AResultat) {
-  auto difference = [&AResultat](auto a, auto b) {
+bool TypeAdresseIP::ComparaisonAdresseIP(const TypeAdresseIP& aParam, const TypeAdresseIP& bParam, int& resultat) {
+  auto difference = [&resultat](auto a, auto b) {
     if (a == b) return false;
-    AResultat = a < b ? -1 : 1;
+    resultat = a < b ? -1 : 1;
     return true;
   };
-  if (difference(A.Addr.size(), B.Addr.size())) return true;
-  for (size_t i = 0; i < A.Addr.size(); ++i) {
-    if (difference(A.Addr[i], B.Addr[i])) return true;
+  if (difference(aParam.Addr.size(), bParam.Addr.size())) return true;
+  for (size_t i = 0; i < aParam.Addr.size(); ++i) {
+    if (difference(aParam.Addr[i], bParam.Addr[i])) return true;
   }
-  if (difference(A.Prefixe, B.Prefixe)) return true;
-  AResultat = 0;
+  if (difference(aParam.Prefixe, bParam.Prefixe)) return true;
+  resultat = 0;
   return false;
 }
 
-TypeTableauAdressesIP TypeAdresseIP::ConvertirInterval(const TypeAdresseIP& ADebut, const TypeAdresseIP& AFin) {
-  if (ADebut.Addr.size() != AFin.Addr.size()) throw EArgumentException(SFamillesIntervalleDifferentes);
+TypeTableauAdressesIP TypeAdresseIP::ConvertirInterval(const TypeAdresseIP& debut, const TypeAdresseIP& fin) {
+  if (debut.Addr.size() != fin.Addr.size()) throw EArgumentException(SFamillesIntervalleDifferentes);
 
   // The highest bit where the bounds differ.
-  int32_t b = NombreBits(ADebut) - 1;
-  while (b >= 0 && Bit(ADebut, b) == Bit(AFin, b)) --b;
-  if (b < 0) return {ADebut.Copie()};
-  if (Bit(ADebut, b)) return ConvertirInterval(AFin, ADebut);
+  int32_t b = NombreBits(debut) - 1;
+  while (b >= 0 && Bit(debut, b) == Bit(fin, b)) --b;
+  if (b < 0) return {debut.Copie()};
+  if (Bit(debut, b)) return ConvertirInterval(fin, debut);
 
   TypeTableauAdressesIP resultat;
 
   // Lower part: from the first bound to the end of its half-block.
   bool emprunt = false;
-  TypeAdresseIP w = ADebut.Decre(emprunt);
+  TypeAdresseIP w = debut.Decre(emprunt);
   if (emprunt || Bit(w, b)) {
-    resultat.push_back(Bloc(ADebut.Dernier(b), b));
+    resultat.push_back(Bloc(debut.Dernier(b), b));
   } else {
     for (int32_t k = 0; k < b; ++k) {
       if (!Bit(w, k)) {
@@ -254,7 +254,7 @@ TypeTableauAdressesIP TypeAdresseIP::ConvertirInterval(const TypeAdresseIP& ADeb
 
   // Upper part: from the start of the last bound's half-block to it.
   bool retenue = false;
-  TypeAdresseIP v = AFin.Incre(retenue);
+  TypeAdresseIP v = fin.Incre(retenue);
   if (!retenue && Bit(v, b)) {
     for (int32_t k = 0; k < b; ++k) {
       if (Bit(v, k)) {
@@ -264,18 +264,18 @@ TypeTableauAdressesIP TypeAdresseIP::ConvertirInterval(const TypeAdresseIP& ADeb
     }
   } else if (resultat.size() == 1 && resultat.front().Prefixe == b) {
     // The two halves are whole: one block of 2^(b+1) addresses.
-    resultat.front() = Bloc(AFin, b + 1);
+    resultat.front() = Bloc(fin, b + 1);
   } else {
-    resultat.push_back(Bloc(AFin, b));
+    resultat.push_back(Bloc(fin, b));
   }
   return resultat;
 }
 
-bool operator==(const TypeAdresseIP& A, const TypeAdresseIP& B) { return A.Addr == B.Addr; }
+bool operator==(const TypeAdresseIP& a, const TypeAdresseIP& b) { return a.Addr == b.Addr; }
 
-bool operator<(const TypeAdresseIP& A, const TypeAdresseIP& B) {
+bool operator<(const TypeAdresseIP& a, const TypeAdresseIP& b) {
   int resultat = 0;
-  return TypeAdresseIP::ComparaisonAdresseIP(A, B, resultat) && resultat < 0;
+  return TypeAdresseIP::ComparaisonAdresseIP(a, b, resultat) && resultat < 0;
 }
 
 }  // namespace orvane

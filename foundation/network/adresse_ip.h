@@ -46,16 +46,16 @@ struct TypeAdresseIP {
   // leading zeros read as decimal, an optional ":port" ignored) or as IPv6
   // (brackets, ":port" and "%scope" ignored). The empty address when the text
   // is neither, or when n is outside 0..32 (IPv4) or 0..128 (IPv6).
-  static TypeAdresseIP FromString(QStringView AChaineIP);
+  static TypeAdresseIP FromString(QStringView chaineIP);
   // Sets this address from FromString.
-  void DepuisChaine(QStringView AChaineIP);
+  void DepuisChaine(QStringView chaineIP);
   // Whether FromString gives an IPv4 or IPv6 address.
-  static bool EstValide(QStringView AChaineIP);
+  static bool EstValide(QStringView chaineIP);
   // The address text (dotted decimal; the compressed lower-case IPv6 form)
   // and the prefix text ("/n"); both empty for an address that is not
   // coherent (EstCoherente): of neither family, or whose Prefixe is outside
   // its family's bits.
-  void GetAdressePrefixe(QString& AAdresse, QString& APrefixe) const;
+  void GetAdressePrefixe(QString& adresseParam, QString& prefixe) const;
   // The address text, followed by the prefix text when Prefixe is not 0;
   // empty for an address that is not coherent. The host bits are printed as
   // they are: 1.2.3.4/24 stays 1.2.3.4/24.
@@ -72,44 +72,44 @@ struct TypeAdresseIP {
   TypeAdresseIP Copie() const { return *this; }
   // The next address, R set when it wrapped from all ones to zero. An empty
   // address is returned unchanged and R is left as it was.
-  TypeAdresseIP Incre(bool& R) const;
+  TypeAdresseIP Incre(bool& rParam) const;
   // The previous address, R set when it wrapped from zero to all ones.
-  TypeAdresseIP Decre(bool& R) const;
-  // The address with its AMask lowest bits cleared: the first address of the
-  // block. AMask -1 takes the address's own Prefixe; 0 or another negative
+  TypeAdresseIP Decre(bool& rParam) const;
+  // The address with its mask lowest bits cleared: the first address of the
+  // block. mask -1 takes the address's own Prefixe; 0 or another negative
   // value gives an unchanged copy.
-  TypeAdresseIP Premier(int32_t AMask) const;
+  TypeAdresseIP Premier(int32_t mask) const;
   // The same with the lowest bits set: the last address of the block.
-  TypeAdresseIP Dernier(int32_t AMask) const;
+  TypeAdresseIP Dernier(int32_t mask) const;
   // The address as bit sets, least significant word first: bit k of the
   // address is bit k mod 32 of set k div 32.
   TBitSetDynArray EnEnsemblesDeBits() const;
   // The inverse of EnEnsemblesDeBits (Prefixe is kept).
-  void DepuisEnsemblesDeBits(const TBitSetDynArray& AEnsembles);
+  void DepuisEnsemblesDeBits(const TBitSetDynArray& ensembles);
 
   // ---- Comparison ----
 
   // Compares the word counts (empty, IPv4, IPv6), the words from the first,
-  // then Prefixe. At the first difference AResultat is -1 or 1 and the
-  // result is true; AResultat 0 and false when nothing differs.
-  static bool ComparaisonAdresseIP(const TypeAdresseIP& A, const TypeAdresseIP& B, int& AResultat);
+  // then Prefixe. At the first difference resultat is -1 or 1 and the
+  // result is true; resultat 0 and false when nothing differs.
+  static bool ComparaisonAdresseIP(const TypeAdresseIP& aParam, const TypeAdresseIP& bParam, int& resultat);
 
   // ---- Ranges ----
 
-  // The blocks that together cover exactly the addresses from ADebut to AFin
+  // The blocks that together cover exactly the addresses from debut to fin
   // (in either order), each given as the LAST address of the block with
   // Prefixe its number of host bits: Premier(-1) and Dernier(-1) of an element
   // are its bounds, and EnChaine prints it with its prefix length. Equal
-  // bounds give one element, a copy of ADebut. Bounds of different families
+  // bounds give one element, a copy of debut. Bounds of different families
   // raise EArgumentException.
-  static TypeTableauAdressesIP ConvertirInterval(const TypeAdresseIP& ADebut, const TypeAdresseIP& AFin);
+  static TypeTableauAdressesIP ConvertirInterval(const TypeAdresseIP& debut, const TypeAdresseIP& fin);
 };
 
 // Equality compares the addresses only: 10.0.0.0/8 equals 10.0.0.0.
-bool operator==(const TypeAdresseIP& A, const TypeAdresseIP& B);
-inline bool operator!=(const TypeAdresseIP& A, const TypeAdresseIP& B) { return !(A == B); }
+bool operator==(const TypeAdresseIP& a, const TypeAdresseIP& b);
+inline bool operator!=(const TypeAdresseIP& a, const TypeAdresseIP& b) { return !(a == b); }
 // Ordering counts Prefixe too: 10.0.0.0 comes before 10.0.0.0/8.
-bool operator<(const TypeAdresseIP& A, const TypeAdresseIP& B);
+bool operator<(const TypeAdresseIP& a, const TypeAdresseIP& b);
 
 // An entry of the IP filtering lists: the kind of the entry and its range.
 struct TypeIPBlackListage {

@@ -53,72 +53,72 @@ QString NormaliserAdresseIPv4(QStringView texte) {
   return resultat;
 }
 
-bool EssayerChaineEnAdresseWinsock(TypeAdresseWinsock& AAdresse, uint16_t AFamille, QStringView AChaine) {
+bool EssayerChaineEnAdresseWinsock(TypeAdresseWinsock& adresse, uint16_t famille, QStringView chaine) {
   DemarrerWinsock();
-  const std::string texte = AFamille == kFamilleIPv4 ? EnUtf8(NormaliserAdresseIPv4(AChaine)) : EnUtf8(AChaine);
-  return plateforme::TexteEnAdresseSocket(texte, AFamille, AAdresse);
+  const std::string texte = famille == kFamilleIPv4 ? EnUtf8(NormaliserAdresseIPv4(chaine)) : EnUtf8(chaine);
+  return plateforme::TexteEnAdresseSocket(texte, famille, adresse);
 }
 
-void ChaineEnAdresseWinsock(TypeAdresseWinsock& AAdresse, uint16_t AFamille, QStringView AChaine) {
-  if (!EssayerChaineEnAdresseWinsock(AAdresse, AFamille, AChaine)) {
+void ChaineEnAdresseWinsock(TypeAdresseWinsock& adresse, uint16_t famille, QStringView chaine) {
+  if (!EssayerChaineEnAdresseWinsock(adresse, famille, chaine)) {
     throw ExceptionDerniereErreurWinsock(SAdresseInvalideConversion, u"");
   }
 }
 
-QString AdresseWinsockEnChaine(const TypeAdresseWinsock& AAdresse) {
+QString AdresseWinsockEnChaine(const TypeAdresseWinsock& adresse) {
   DemarrerWinsock();
   std::string texte;
-  if (!plateforme::AdresseSocketEnTexte(AAdresse, texte)) {
+  if (!plateforme::AdresseSocketEnTexte(adresse, texte)) {
     throw ExceptionDerniereErreurWinsock(SAdresseInvalideEcriture, u"");
   }
   return QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size()));
 }
 
-const TypeAdresseWinsock& ControlerAdresseIPv4(const TypeAdresseWinsock& AAdresse) {
-  ControlerFamille(AAdresse, kFamilleIPv4);
-  return AAdresse;
+const TypeAdresseWinsock& ControlerAdresseIPv4(const TypeAdresseWinsock& adresse) {
+  ControlerFamille(adresse, kFamilleIPv4);
+  return adresse;
 }
 
-const TypeAdresseWinsock& ControlerAdresseIPv6(const TypeAdresseWinsock& AAdresse) {
-  ControlerFamille(AAdresse, kFamilleIPv6);
-  return AAdresse;
+const TypeAdresseWinsock& ControlerAdresseIPv6(const TypeAdresseWinsock& adresse) {
+  ControlerFamille(adresse, kFamilleIPv6);
+  return adresse;
 }
 
-uint16_t PortIPv4(const TypeAdresseWinsock& AAdresse) { return ControlerAdresseIPv4(AAdresse).Port(); }
+uint16_t PortIPv4(const TypeAdresseWinsock& adresse) { return ControlerAdresseIPv4(adresse).Port(); }
 
-uint16_t PortIPv6(const TypeAdresseWinsock& AAdresse) { return ControlerAdresseIPv6(AAdresse).Port(); }
+uint16_t PortIPv6(const TypeAdresseWinsock& adresse) { return ControlerAdresseIPv6(adresse).Port(); }
 
-void AffecterPortIPv4(TypeAdresseWinsock& AAdresse, uint16_t APort) {
-  ControlerFamille(AAdresse, kFamilleIPv4);
-  AAdresse.DefinirPort(APort);
+void AffecterPortIPv4(TypeAdresseWinsock& adresse, uint16_t port) {
+  ControlerFamille(adresse, kFamilleIPv4);
+  adresse.DefinirPort(port);
 }
 
-void AffecterPortIPv6(TypeAdresseWinsock& AAdresse, uint16_t APort) {
-  ControlerFamille(AAdresse, kFamilleIPv6);
-  AAdresse.DefinirPort(APort);
+void AffecterPortIPv6(TypeAdresseWinsock& adresse, uint16_t port) {
+  ControlerFamille(adresse, kFamilleIPv6);
+  adresse.DefinirPort(port);
 }
 
-TypeTableauAdressesWinsock ResoudreAdressesDns(const QString& AHote, const QString& AService, int ADrapeaux,
-                                               int AFamille, int ATypeSocket, int AProtocole) {
+TypeTableauAdressesWinsock ResoudreAdressesDns(const QString& hoteParam, const QString& serviceParam, int drapeaux,
+                                               int famille, int typeSocket, int protocole) {
   DemarrerWinsock();
-  const std::string hote = EnUtf8(AHote);
-  const std::string service = EnUtf8(AService);
-  const plateforme::IndicationsResolution indications{ADrapeaux, AFamille, ATypeSocket, AProtocole};
+  const std::string hote = EnUtf8(hoteParam);
+  const std::string service = EnUtf8(serviceParam);
+  const plateforme::IndicationsResolution indications{drapeaux, famille, typeSocket, protocole};
   TypeTableauAdressesWinsock adresses;
-  int code = plateforme::ResoudreAdresses(AHote.isEmpty() ? nullptr : hote.c_str(),
-                                          AService.isEmpty() ? nullptr : service.c_str(), indications, adresses);
+  int code = plateforme::ResoudreAdresses(hoteParam.isEmpty() ? nullptr : hote.c_str(),
+                                          serviceParam.isEmpty() ? nullptr : service.c_str(), indications, adresses);
   // A success without any address of the two families is no answer either.
   if (code == 0 && adresses.empty()) code = EAFNOSUPPORT;
-  if (code != 0) throw Exception(SEchecResolutionDns, {AHote, code, TexteSystemeResolution(code)});
+  if (code != 0) throw Exception(SEchecResolutionDns, {hoteParam, code, TexteSystemeResolution(code)});
   return adresses;
 }
 
-const TypeAdresseWinsock& PremiereAdresseIPv4(const TypeTableauAdressesWinsock& AAdresses) {
-  if (AAdresses.empty()) throw ERangeError(SErreurVerificationEtendue);
-  for (const auto& adresse : AAdresses) {
+const TypeAdresseWinsock& PremiereAdresseIPv4(const TypeTableauAdressesWinsock& adresses) {
+  if (adresses.empty()) throw ERangeError(SErreurVerificationEtendue);
+  for (const auto& adresse : adresses) {
     if (adresse.Famille() == kFamilleIPv4) return adresse;
   }
-  return AAdresses.front();
+  return adresses.front();
 }
 
 }  // namespace orvane

@@ -45,36 +45,36 @@ QString NormaliserAdresseIPv4(QStringView texte);
 // first, see above; an optional ":port" follows; kFamilleIPv6: brackets,
 // port and "%scope" allowed). Raises Exception (SAdresseInvalideConversion)
 // when the text is not such an address.
-void ChaineEnAdresseWinsock(TypeAdresseWinsock& AAdresse, uint16_t AFamille, QStringView AChaine);
+void ChaineEnAdresseWinsock(TypeAdresseWinsock& adresse, uint16_t famille, QStringView chaine);
 // As above without raising: false, and the storage cleared, on failure.
-bool EssayerChaineEnAdresseWinsock(TypeAdresseWinsock& AAdresse, uint16_t AFamille, QStringView AChaine);
+bool EssayerChaineEnAdresseWinsock(TypeAdresseWinsock& adresse, uint16_t famille, QStringView chaine);
 
 // The text of an address, the port included when it is not 0 ("1.2.3.4:80",
 // "[::1]:80"). Raises Exception (SAdresseInvalideEcriture) for an address
 // of another family.
-QString AdresseWinsockEnChaine(const TypeAdresseWinsock& AAdresse);
+QString AdresseWinsockEnChaine(const TypeAdresseWinsock& adresse);
 
 // The address itself when its family is IPv4 (IPv6); otherwise raises
 // Exception (SAdresseInvalidePourProtocole). The port routines check the
 // same way.
-const TypeAdresseWinsock& ControlerAdresseIPv4(const TypeAdresseWinsock& AAdresse);
-const TypeAdresseWinsock& ControlerAdresseIPv6(const TypeAdresseWinsock& AAdresse);
+const TypeAdresseWinsock& ControlerAdresseIPv4(const TypeAdresseWinsock& adresse);
+const TypeAdresseWinsock& ControlerAdresseIPv6(const TypeAdresseWinsock& adresse);
 // The port in host order.
-uint16_t PortIPv4(const TypeAdresseWinsock& AAdresse);
-uint16_t PortIPv6(const TypeAdresseWinsock& AAdresse);
-void AffecterPortIPv4(TypeAdresseWinsock& AAdresse, uint16_t APort);
-void AffecterPortIPv6(TypeAdresseWinsock& AAdresse, uint16_t APort);
+uint16_t PortIPv4(const TypeAdresseWinsock& adresse);
+uint16_t PortIPv6(const TypeAdresseWinsock& adresse);
+void AffecterPortIPv4(TypeAdresseWinsock& adresse, uint16_t port);
+void AffecterPortIPv6(TypeAdresseWinsock& adresse, uint16_t port);
 
 // The addresses of a host and service (an empty text stands for none), with
 // the hints' flags (plateforme::kResolution...), family (0, 2 or 23), socket
 // type and protocol; one entry per address, in the system's order, never
 // empty. Raises Exception (SEchecResolutionDns with the host, the code and
 // the system's text) on failure.
-TypeTableauAdressesWinsock ResoudreAdressesDns(const QString& AHote, const QString& AService, int ADrapeaux,
-                                               int AFamille, int ATypeSocket, int AProtocole);
+TypeTableauAdressesWinsock ResoudreAdressesDns(const QString& hoteParam, const QString& serviceParam, int drapeaux,
+                                               int famille, int typeSocket, int protocole);
 
 // The first IPv4 entry; when there is none, the first entry. An empty array
 // raises ERangeError.
-const TypeAdresseWinsock& PremiereAdresseIPv4(const TypeTableauAdressesWinsock& AAdresses);
+const TypeAdresseWinsock& PremiereAdresseIPv4(const TypeTableauAdressesWinsock& adresses);
 
 }  // namespace orvane

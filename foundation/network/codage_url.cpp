@@ -15,14 +15,14 @@ QString SansRequete(const QString& url) {
 
 }  // namespace
 
-void TypeParametresUrl::DecoderUrl(const QString& AUrl) {
+void TypeParametresUrl::DecoderUrl(const QString& url) {
   Liste.clear();
-  Ajouter(AUrl);
+  Ajouter(url);
 }
 
-QList<TypeParametreUrl> TypeParametresUrl::Ajouter(const QString& AUrl) {
+QList<TypeParametreUrl> TypeParametresUrl::Ajouter(const QString& url) {
   static const QRegularExpression parametre(uR"((\?|\&)([^=]+)\=([^&]+))"_qs);
-  for (QRegularExpressionMatchIterator it = parametre.globalMatch(AUrl); it.hasNext();) {
+  for (QRegularExpressionMatchIterator it = parametre.globalMatch(url); it.hasNext();) {
     const QRegularExpressionMatch m = it.next();
     const QString nom = m.captured(2);
     const QString valeur = m.captured(3);

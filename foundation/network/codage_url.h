@@ -30,11 +30,11 @@ struct TypeParametresUrl {
   QList<TypeParametreUrl> Liste;
 
   // Empties the list and adds the URL's parameters.
-  void DecoderUrl(const QString& AUrl);
+  void DecoderUrl(const QString& url);
   // Adds the URL's parameters: a name already there (compared without
   // regard to case, the latest first) takes the new value, another is
   // appended. Returns a copy of the list.
-  QList<TypeParametreUrl> Ajouter(const QString& AUrl);
+  QList<TypeParametreUrl> Ajouter(const QString& url);
   // "?" name "=" value, then "&" name "=" value for each further pair; "" for no pair.
   QString EnChaine() const;
 };

@@ -160,9 +160,9 @@ void TypeLiaisonCertificat::MajChampsCalcules() {
                                : Format(SCertificatLiaisonIntrouvable, {EmpreinteSha1EnHexa(Sha1Certificat)});
 }
 
-int32_t TComparateurReservationsUrl::Compare(const TypeReservationUrl& AGauche, const TypeReservationUrl& ADroite) {
-  const TypeUrlDecomposee& g = AGauche.PrefixeUrlDecompose;
-  const TypeUrlDecomposee& d = ADroite.PrefixeUrlDecompose;
+int32_t TComparateurReservationsUrl::Compare(const TypeReservationUrl& gauche, const TypeReservationUrl& droite) {
+  const TypeUrlDecomposee& g = gauche.PrefixeUrlDecompose;
+  const TypeUrlDecomposee& d = droite.PrefixeUrlDecompose;
   if (g.Https != d.Https) return g.Https ? -1 : 1;
   int32_t r = 0;
   if (ComparerEntiers(RangHote(g.NomServeur), RangHote(d.NomServeur), r)) return r;
@@ -234,29 +234,29 @@ std::vector<TypeReservationUrl> TAdminConfigHttp::ListerReservationsUrl() {
   return resultat;
 }
 
-void TAdminConfigHttp::TrierListeReservationsUrl(std::vector<TypeReservationUrl>& AReservations) {
-  std::stable_sort(AReservations.begin(), AReservations.end(), TComparateurReservationsUrl());
+void TAdminConfigHttp::TrierListeReservationsUrl(std::vector<TypeReservationUrl>& reservations) {
+  std::stable_sort(reservations.begin(), reservations.end(), TComparateurReservationsUrl());
 }
 
-bool TAdminConfigHttp::ChercherReservationParPrefixe(TypeReservationUrl& AReservation) {
+bool TAdminConfigHttp::ChercherReservationParPrefixe(TypeReservationUrl& reservation) {
   if (!FStore) return false;
   plateforme::TypeReservationUrlStockee stockee;
-  if (!plateforme::LireReservationUrl(FStore.Get(), AReservation.PrefixeUrl, stockee)) return false;
-  AReservation = TypeReservationUrl::Depuis(stockee);
+  if (!plateforme::LireReservationUrl(FStore.Get(), reservation.PrefixeUrl, stockee)) return false;
+  reservation = TypeReservationUrl::Depuis(stockee);
   return true;
 }
 
-bool TAdminConfigHttp::PrefixeUrlDejaReserve(const QString& APrefixe) {
+bool TAdminConfigHttp::PrefixeUrlDejaReserve(const QString& prefixe) {
   TypeReservationUrl r;
-  r.PrefixeUrl = APrefixe;
+  r.PrefixeUrl = prefixe;
   return ChercherReservationParPrefixe(r);
 }
 
-void TAdminConfigHttp::CreerReservation(const TypeReservationUrl& AReservation) {
-  if (plateforme::AjouterReservationUrl(FStore.Get(), AReservation.PrefixeUrl, AReservation.Sddl)) return;
+void TAdminConfigHttp::CreerReservation(const TypeReservationUrl& reservation) {
+  if (plateforme::AjouterReservationUrl(FStore.Get(), reservation.PrefixeUrl, reservation.Sddl)) return;
   const int32_t code = DerniereErreurSysteme();
   if (code == EEXIST) {
-    const QString prefixe = AvecBarreFinale(AReservation.PrefixeUrl);
+    const QString prefixe = AvecBarreFinale(reservation.PrefixeUrl);
     if (PrefixeUrlDejaReserve(prefixe)) throw Exception(SPrefixeUrlDejaReserve, {prefixe});
     const std::pair<const char16_t*, const char16_t*> remplacements[] = {{u"http:", u"https:"}, {u"https:", u"http:"}};
     for (const auto& [avant, apres] : remplacements) {
@@ -265,13 +265,13 @@ void TAdminConfigHttp::CreerReservation(const TypeReservationUrl& AReservation) 
         throw Exception(SPrefixeUrlReserveAutreSchema, {prefixe, autre});
     }
   }
-  throw Exception(SReservationPrefixeEchouee, {AReservation.PrefixeUrl, code, TexteSysteme(code)});
+  throw Exception(SReservationPrefixeEchouee, {reservation.PrefixeUrl, code, TexteSysteme(code)});
 }
 
-void TAdminConfigHttp::SupprimerReservation(const TypeReservationUrl& AReservation) {
-  if (plateforme::SupprimerReservationUrl(FStore.Get(), AReservation.PrefixeUrl)) return;
+void TAdminConfigHttp::SupprimerReservation(const TypeReservationUrl& reservation) {
+  if (plateforme::SupprimerReservationUrl(FStore.Get(), reservation.PrefixeUrl)) return;
   const int32_t code = DerniereErreurSysteme();
-  throw Exception(SSuppressionReservationEchouee, {AReservation.PrefixeUrl, code, TexteSysteme(code)});
+  throw Exception(SSuppressionReservationEchouee, {reservation.PrefixeUrl, code, TexteSysteme(code)});
 }
 
 std::vector<TypeLiaisonCertificat> TAdminConfigHttp::ListerLiaisonsCertificats() {
@@ -293,20 +293,20 @@ std::vector<TypeLiaisonCertificat> TAdminConfigHttp::ListerLiaisonsCertificats()
   return resultat;
 }
 
-void TAdminConfigHttp::CreerLiaisonCertificat(const TypeLiaisonCertificat& ALiaison) {
-  if (plateforme::AjouterLiaisonCertificat(FStore.Get(), ALiaison.VersStockee())) return;
+void TAdminConfigHttp::CreerLiaisonCertificat(const TypeLiaisonCertificat& liaison) {
+  if (plateforme::AjouterLiaisonCertificat(FStore.Get(), liaison.VersStockee())) return;
   const int32_t code = DerniereErreurSysteme();
-  throw Exception(SCreationLiaisonEchouee, {ALiaison.ObjetCertificat, code, TexteSysteme(code)});
+  throw Exception(SCreationLiaisonEchouee, {liaison.ObjetCertificat, code, TexteSysteme(code)});
 }
 
-void TAdminConfigHttp::SupprimerLiaisonCertificat(const TypeLiaisonCertificat& ALiaison) {
-  if (plateforme::SupprimerLiaisonCertificat(FStore.Get(), ALiaison.VersStockee())) return;
+void TAdminConfigHttp::SupprimerLiaisonCertificat(const TypeLiaisonCertificat& liaison) {
+  if (plateforme::SupprimerLiaisonCertificat(FStore.Get(), liaison.VersStockee())) return;
   const int32_t code = DerniereErreurSysteme();
-  throw Exception(SSuppressionLiaisonEchouee, {ALiaison.ObjetCertificat, code, TexteSysteme(code)});
+  throw Exception(SSuppressionLiaisonEchouee, {liaison.ObjetCertificat, code, TexteSysteme(code)});
 }
 
-void TAdminConfigHttp::VerifierLiaisonsCertificatsAveclePort(uint16_t APortTcp) {
-  const QString port = QString::number(APortTcp);
+void TAdminConfigHttp::VerifierLiaisonsCertificatsAveclePort(uint16_t portTcp) {
+  const QString port = QString::number(portTcp);
   bool trouvee = false;
   for (const TypeLiaisonCertificat& liaison : ListerLiaisonsCertificats()) {
     if (liaison.StrPortTcp != port) continue;
@@ -324,13 +324,13 @@ void TAdminConfigHttp::VerifierLiaisonsCertificatsAveclePort(uint16_t APortTcp) 
       e.Relever();
     }
   }
-  if (!trouvee) throw Exception(SAucuneLiaisonPourPort, {static_cast<int>(APortTcp)});
+  if (!trouvee) throw Exception(SAucuneLiaisonPourPort, {static_cast<int>(portTcp)});
 }
 
-QString TAdminConfigHttp::SddlEnClair(const QString& ASddl, bool AInclureSddl) {
+QString TAdminConfigHttp::SddlEnClair(const QString& sddl, bool inclureSddl) {
   QString texte;
   try {
-    IPtr<IDroitsWindows> droits = CreerDroitsWindows(ASddl, false);
+    IPtr<IDroitsWindows> droits = CreerDroitsWindows(sddl, false);
     bool presente = false;
     const void* dacl = nullptr;
     if (!plateforme::LireDaclDescripteur(droits->GetDescripteurSecurite(), presente, dacl))
@@ -351,13 +351,13 @@ QString TAdminConfigHttp::SddlEnClair(const QString& ASddl, bool AInclureSddl) {
   } catch (const Exception&) {
     texte.clear();
   }
-  if (AInclureSddl) texte += u"\r\n\r\n"_qs + Format(SSddlEnClair, {ASddl});
+  if (inclureSddl) texte += u"\r\n\r\n"_qs + Format(SSddlEnClair, {sddl});
   return texte;
 }
 
-QStringList TAdminConfigHttp::DroitsEnClair(const std::vector<TypeReservationUrl>& AReservations, bool AInclureSddl) {
+QStringList TAdminConfigHttp::DroitsEnClair(const std::vector<TypeReservationUrl>& reservations, bool inclureSddl) {
   QStringList textes;
-  for (const TypeReservationUrl& r : AReservations) textes << SddlEnClair(r.Sddl, AInclureSddl);
+  for (const TypeReservationUrl& r : reservations) textes << SddlEnClair(r.Sddl, inclureSddl);
   return textes;
 }
 

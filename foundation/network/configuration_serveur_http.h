@@ -121,7 +121,7 @@ struct TypeLiaisonCertificat {
 class TComparateurReservationsUrl {
  public:
   // -1, 0 or 1.
-  static int32_t Compare(const TypeReservationUrl& AGauche, const TypeReservationUrl& ADroite);
+  static int32_t Compare(const TypeReservationUrl& gauche, const TypeReservationUrl& droite);
   bool operator()(const TypeReservationUrl& a, const TypeReservationUrl& b) const { return Compare(a, b) < 0; }
 };
 
@@ -151,36 +151,36 @@ class TAdminConfigHttp : public TObject {
 
   // Every reservation, in the store's order (empty without the HTTP server).
   std::vector<TypeReservationUrl> ListerReservationsUrl();
-  static void TrierListeReservationsUrl(std::vector<TypeReservationUrl>& AReservations);
+  static void TrierListeReservationsUrl(std::vector<TypeReservationUrl>& reservations);
   // True, and the record filled from the store, when exactly that prefix is reserved.
-  bool ChercherReservationParPrefixe(TypeReservationUrl& AReservation);
-  bool PrefixeUrlDejaReserve(const QString& APrefixe);
+  bool ChercherReservationParPrefixe(TypeReservationUrl& reservation);
+  bool PrefixeUrlDejaReserve(const QString& prefixe);
   // Reserves the prefix; raises "Le préfixe d'URL %s est déjà réservé."
   // (the prefix with its final "/"), "Le prefixe d'URL %0:s ne peut pas être
   // réservé car le préfixe %1:s est déjà réservé." when the same prefix of
   // the other scheme holds it, else "La réservation du préfixe d'URL %0:s a
   // échoué (0x%1:.8x) : %2:s".
-  void CreerReservation(const TypeReservationUrl& AReservation);
-  void SupprimerReservation(const TypeReservationUrl& AReservation);
+  void CreerReservation(const TypeReservationUrl& reservation);
+  void SupprimerReservation(const TypeReservationUrl& reservation);
 
   // The host-name bindings (when supported), then the address bindings,
   // each with its computed fields.
   std::vector<TypeLiaisonCertificat> ListerLiaisonsCertificats();
   // A host-name binding when Hote is not empty, else an address binding.
-  void CreerLiaisonCertificat(const TypeLiaisonCertificat& ALiaison);
-  void SupprimerLiaisonCertificat(const TypeLiaisonCertificat& ALiaison);
+  void CreerLiaisonCertificat(const TypeLiaisonCertificat& liaison);
+  void SupprimerLiaisonCertificat(const TypeLiaisonCertificat& liaison);
   // Raises unless the port has a binding and every binding of the port
   // holds a certificate that passes the server certificate test; that
   // test's failure comes as "La liaison pour %0:s:%1:s est invalide : %2:s"
   // around its message, with its own type.
-  void VerifierLiaisonsCertificatsAveclePort(uint16_t APortTcp);
+  void VerifierLiaisonsCertificatsAveclePort(uint16_t portTcp);
 
   // The readable rights of an SDDL text: one line per entry ("%s peut
   // écouter" ...), "Aucun droit" without an access list, "Droits illimités"
   // for a null one, an empty text when the text cannot be read; then, when
   // asked, an empty line and "SDDL : " with the text.
-  static QString SddlEnClair(const QString& ASddl, bool AInclureSddl);
-  static QStringList DroitsEnClair(const std::vector<TypeReservationUrl>& AReservations, bool AInclureSddl);
+  static QString SddlEnClair(const QString& sddl, bool inclureSddl);
+  static QStringList DroitsEnClair(const std::vector<TypeReservationUrl>& reservations, bool inclureSddl);
 
  private:
   plateforme::TypeStoreHttpPossede FStore;

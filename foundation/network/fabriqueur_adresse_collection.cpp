@@ -2,9 +2,9 @@
 
 namespace orvane {
 
-std::optional<QStringList> TFabriqueurAdresseCollection::SplitAdresse(QStringView AAdresse) {
-  if (AAdresse.isEmpty()) return std::nullopt;
-  return AAdresse.toString().split(u'.', Qt::KeepEmptyParts);
+std::optional<QStringList> TFabriqueurAdresseCollection::SplitAdresse(QStringView adresse) {
+  if (adresse.isEmpty()) return std::nullopt;
+  return adresse.toString().split(u'.', Qt::KeepEmptyParts);
 }
 
 }  // namespace orvane

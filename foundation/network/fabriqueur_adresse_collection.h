@@ -18,7 +18,7 @@ class TFabriqueurAdresseCollection : public TObject {
  public:
   // The parts of the path split at every "." (empty parts kept, in order);
   // nothing for the empty text.
-  static std::optional<QStringList> SplitAdresse(QStringView AAdresse);
+  static std::optional<QStringList> SplitAdresse(QStringView adresse);
 };
 
 }  // namespace orvane

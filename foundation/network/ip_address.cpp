@@ -42,20 +42,20 @@ int32_t ScopeDepuisLongueur(const TexteEtLongueur& t, int32_t bits) {
 
 }  // namespace
 
-TIPAddress::TIPAddress(uint32_t AAdresse, int32_t AScope)
-    : FAddressFamily(kFamilleIPv4), FAddressIPv4(AAdresse), FScope(AScope) {}
+TIPAddress::TIPAddress(uint32_t adresse, int32_t scope)
+    : FAddressFamily(kFamilleIPv4), FAddressIPv4(adresse), FScope(scope) {}
 
-TIPAddress::TIPAddress(const TypeOctetsIPv6& AAdresse, int32_t AScope)
-    : FAddressFamily(kFamilleIPv6), FAddressIPv6(AAdresse), FScope(AScope) {}
+TIPAddress::TIPAddress(const TypeOctetsIPv6& adresse, int32_t scope)
+    : FAddressFamily(kFamilleIPv6), FAddressIPv6(adresse), FScope(scope) {}
 
-std::unique_ptr<TIPAddress> TIPAddress::Parse(QStringView AChaine) {
-  std::unique_ptr<TIPAddress> adresse = ParserIPv4(AChaine);
-  if (!adresse) adresse = ParserIPv6(AChaine);
+std::unique_ptr<TIPAddress> TIPAddress::Parse(QStringView chaine) {
+  std::unique_ptr<TIPAddress> adresse = ParserIPv4(chaine);
+  if (!adresse) adresse = ParserIPv6(chaine);
   return adresse;
 }
 
-std::unique_ptr<TIPAddress> TIPAddress::ParserIPv4(QStringView AChaine) {
-  const TexteEtLongueur t = ExtraireScope(AChaine);
+std::unique_ptr<TIPAddress> TIPAddress::ParserIPv4(QStringView chaine) {
+  const TexteEtLongueur t = ExtraireScope(chaine);
   DemarrerWinsock();
   const QByteArray texte = NormaliserAdresseIPv4(t.texte).toUtf8();
   uint32_t adresse = 0;
@@ -68,8 +68,8 @@ std::unique_ptr<TIPAddress> TIPAddress::ParserIPv4(QStringView AChaine) {
   return std::make_unique<TIPAddress>(adresse, scope);
 }
 
-std::unique_ptr<TIPAddress> TIPAddress::ParserIPv6(QStringView AChaine) {
-  const TexteEtLongueur t = ExtraireScope(AChaine);
+std::unique_ptr<TIPAddress> TIPAddress::ParserIPv6(QStringView chaine) {
+  const TexteEtLongueur t = ExtraireScope(chaine);
   TypeAdresseWinsock adresse;
   if (!EssayerChaineEnAdresseWinsock(adresse, kFamilleIPv6, t.texte)) return nullptr;
   const int32_t scope = ScopeDepuisLongueur(t, 128);

@@ -24,19 +24,19 @@ using TypeOctetsIPv6 = std::array<uint8_t, 16>;
 class TIPAddress : public TObject {
  public:
   // An IPv4 address (network order, as the four bytes read as one word).
-  TIPAddress(uint32_t AAdresse, int32_t AScope);
+  TIPAddress(uint32_t adresse, int32_t scope);
   // An IPv6 address.
-  TIPAddress(const TypeOctetsIPv6& AAdresse, int32_t AScope);
+  TIPAddress(const TypeOctetsIPv6& adresse, int32_t scope);
 
   // ParserIPv4, else ParserIPv6; nullptr when both fail.
-  static std::unique_ptr<TIPAddress> Parse(QStringView AChaine);
+  static std::unique_ptr<TIPAddress> Parse(QStringView chaine);
   // Blanks removed and a final "/n" cut off (the scope is then 128 - n);
   // then four decimal parts, leading zeros read as decimal. nullptr when the
   // text is no such address, or n is outside 0..32.
-  static std::unique_ptr<TIPAddress> ParserIPv4(QStringView AChaine);
+  static std::unique_ptr<TIPAddress> ParserIPv4(QStringView chaine);
   // The same for the IPv6 text (brackets, ":port" and "%scope" ignored);
   // n must lie in 0..128.
-  static std::unique_ptr<TIPAddress> ParserIPv6(QStringView AChaine);
+  static std::unique_ptr<TIPAddress> ParserIPv6(QStringView chaine);
 
   // 2 or 23.
   int32_t AddressFamily() const { return FAddressFamily; }

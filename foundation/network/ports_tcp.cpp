@@ -36,64 +36,64 @@ bool PortDeService(QStringView nom, uint16_t& port) {
 
 }  // namespace
 
-TypeGenrePortTCP GenrePortTCP(uint16_t APort) {
-  if (APort == 0) return GPT_Nul;
-  if (APort <= 1023) return GPT_Reserve;
-  if (APort <= 49151) return GPT_Enregistre;
+TypeGenrePortTCP GenrePortTCP(uint16_t port) {
+  if (port == 0) return GPT_Nul;
+  if (port <= 1023) return GPT_Reserve;
+  if (port <= 49151) return GPT_Enregistre;
   return GPT_Dynamique;
 }
 
-TypeGenrePortTCP AnalyserPortTCP(QStringView AChaine, uint16_t& APort) {
-  APort = 0;
-  if (AChaine.isEmpty()) return GPT_Nul;
-  if (EstNombre(AChaine)) {
+TypeGenrePortTCP AnalyserPortTCP(QStringView chaine, uint16_t& portParam) {
+  portParam = 0;
+  if (chaine.isEmpty()) return GPT_Nul;
+  if (EstNombre(chaine)) {
     int32_t valeur = 0;
-    if (!EssayerTexteEnEntier32(AChaine, valeur) || valeur < 0 || valeur > 0xFFFF) return GPT_NumeroInvalide;
-    APort = static_cast<uint16_t>(valeur);
-    return GenrePortTCP(APort);
+    if (!EssayerTexteEnEntier32(chaine, valeur) || valeur < 0 || valeur > 0xFFFF) return GPT_NumeroInvalide;
+    portParam = static_cast<uint16_t>(valeur);
+    return GenrePortTCP(portParam);
   }
   DemarrerWinsock();
   uint16_t port = 0;
-  if (!PortDeService(AChaine, port)) return GPT_ServiceInconnu;
-  APort = port;
-  return GenrePortTCP(APort);
+  if (!PortDeService(chaine, port)) return GPT_ServiceInconnu;
+  portParam = port;
+  return GenrePortTCP(portParam);
 }
 
-uint16_t ChaineEnPortTCP(QStringView AChaine) {
+uint16_t ChaineEnPortTCP(QStringView chaine) {
   uint16_t port = 0;
-  switch (AnalyserPortTCP(AChaine, port)) {
+  switch (AnalyserPortTCP(chaine, port)) {
     case GPT_Reserve:
     case GPT_Enregistre:
     case GPT_Dynamique: return port;
-    default: throw Exception(SPortInvalideTexte, {AChaine.toString()});
+    default: throw Exception(SPortInvalideTexte, {chaine.toString()});
   }
 }
 
-QString PortTCPEnChaine(uint16_t APort) { return APort == 0 ? QString() : QString::number(APort); }
+QString PortTCPEnChaine(uint16_t port) { return port == 0 ? QString() : QString::number(port); }
 
-bool VerifierNumeroPortTCP(uint16_t APort, bool ASansAvertissementReserve, const TypePortsTCP& APortsInterdits,
-                           QString& AMessage) {
-  AMessage.clear();
-  switch (GenrePortTCP(APort)) {
-    case GPT_Nul: AMessage = Format(SPortInvalideNumero, {APort}); return false;
+bool VerifierNumeroPortTCP(uint16_t port, bool sansAvertissementReserve, const TypePortsTCP& portsInterdits,
+                           QString& message) {
+  message.clear();
+  switch (GenrePortTCP(port)) {
+    case GPT_Nul: message = Format(SPortInvalideNumero, {port}); return false;
     case GPT_Reserve:
-      if (!ASansAvertissementReserve) AMessage = Format(SPortReserve, {APort});
+      if (!sansAvertissementReserve) message = Format(SPortReserve, {port});
       break;
     default: break;
   }
-  if (std::find(APortsInterdits.begin(), APortsInterdits.end(), APort) != APortsInterdits.end()) {
-    AMessage = Format(SPortNonAutorise, {APort});
+  if (std::find(portsInterdits.begin(), portsInterdits.end(), port) != portsInterdits.end()) {
+    message = Format(SPortNonAutorise, {port});
     return false;
   }
   return true;
 }
 
-bool VerifierPortTCP(QStringView AChaine, bool ASansAvertissementReserve, const TypePortsTCP& APortsInterdits,
-                     uint16_t& APort, QString& AMessage) {
-  switch (AnalyserPortTCP(AChaine, APort)) {
-    case GPT_ServiceInconnu: AMessage = Format(SServiceInconnu, {AChaine.toString()}); return false;
-    case GPT_NumeroInvalide: AMessage = Format(SPortInvalideTexte, {AChaine.toString()}); return false;
-    default: return VerifierNumeroPortTCP(APort, ASansAvertissementReserve, APortsInterdits, AMessage);
+bool VerifierPortTCP(QStringView chaine, bool sansAvertissementReserve, const TypePortsTCP& portsInterdits,
+                     uint16_t& port, QString& message) {
+  switch (AnalyserPortTCP(chaine, port)) {
+    case GPT_ServiceInconnu: message = Format(SServiceInconnu, {chaine.toString()}); return false;
+    case GPT_NumeroInvalide: message = Format(SPortInvalideTexte, {chaine.toString()}); return false;
+    default: return VerifierNumeroPortTCP(port, sansAvertissementReserve, portsInterdits, message);
   }
 }
 

@@ -45,32 +45,32 @@ enum TypeGenrePortTCP {
 using TypePortsTCP = std::vector<uint16_t>;
 
 // The verdict on a port number.
-TypeGenrePortTCP GenrePortTCP(uint16_t APort);
+TypeGenrePortTCP GenrePortTCP(uint16_t port);
 
 // The verdict on a text and its port: the empty text gives GPT_Nul; a
 // decimal integer (blanks before it and a sign allowed) gives its verdict, or
 // GPT_NumeroInvalide outside 0..65535; any other text is a TCP service name
-// (GPT_ServiceInconnu when the system knows none). APort is 0 unless the
+// (GPT_ServiceInconnu when the system knows none). portParam is 0 unless the
 // verdict carries a port.
-TypeGenrePortTCP AnalyserPortTCP(QStringView AChaine, uint16_t& APort);
+TypeGenrePortTCP AnalyserPortTCP(QStringView chaine, uint16_t& portParam);
 
 // The port of a text whose verdict is reserved, registered or dynamic;
 // otherwise raises Exception (SPortInvalideTexte).
-uint16_t ChaineEnPortTCP(QStringView AChaine);
+uint16_t ChaineEnPortTCP(QStringView chaine);
 
 // The decimal text; empty for 0.
-QString PortTCPEnChaine(uint16_t APort);
+QString PortTCPEnChaine(uint16_t port);
 
 // Whether the port may be used: port 0 is refused, a reserved port is
-// accepted with a warning (unless ASansAvertissementReserve), a port of the
-// list of ports forbidden in the caller's context is refused. AMessage is
+// accepted with a warning (unless sansAvertissementReserve), a port of the
+// list of ports forbidden in the caller's context is refused. message is
 // the refusal or the warning, empty otherwise.
-bool VerifierNumeroPortTCP(uint16_t APort, bool ASansAvertissementReserve, const TypePortsTCP& APortsInterdits,
-                           QString& AMessage);
+bool VerifierNumeroPortTCP(uint16_t port, bool sansAvertissementReserve, const TypePortsTCP& portsInterdits,
+                           QString& message);
 
 // The same for a text, whose unknown service or invalid number is refused
-// with its own message; APort is the text's port (0 when none).
-bool VerifierPortTCP(QStringView AChaine, bool ASansAvertissementReserve, const TypePortsTCP& APortsInterdits,
-                     uint16_t& APort, QString& AMessage);
+// with its own message; port is the text's port (0 when none).
+bool VerifierPortTCP(QStringView chaine, bool sansAvertissementReserve, const TypePortsTCP& portsInterdits,
+                     uint16_t& port, QString& message);
 
 }  // namespace orvane

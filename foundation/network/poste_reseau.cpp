@@ -11,13 +11,13 @@
 
 namespace orvane {
 
-void ParametresReseauPoste(QString& ANomHote, QString& ANomDomaine) {
+void ParametresReseauPoste(QString& nomHote, QString& nomDomaine) {
   std::string hote;
   std::string domaine;
   const int code = plateforme::ParametresReseau(hote, domaine);
   if (code != 0) throw ExceptionErreurSysteme(SParametresReseauInaccessibles, code, u"");
-  ANomHote = QString::fromLocal8Bit(hote);
-  ANomDomaine = QString::fromLocal8Bit(domaine);
+  nomHote = QString::fromLocal8Bit(hote);
+  nomDomaine = QString::fromLocal8Bit(domaine);
 }
 
 QString NomDnsCompletPoste() {
@@ -27,17 +27,17 @@ QString NomDnsCompletPoste() {
   return domaine.isEmpty() ? hote : hote + u'.' + domaine;
 }
 
-void AdressesIPv4Poste(bool AEnTexte, QStringList& ATextes, std::vector<uint32_t>& ANombres) {
-  ATextes.clear();
-  ANombres.clear();
+void AdressesIPv4Poste(bool enTexte, QStringList& textes, std::vector<uint32_t>& nombres) {
+  textes.clear();
+  nombres.clear();
   DemarrerWinsock();
   std::vector<uint32_t> adresses;
   if (!plateforme::AdressesIPv4Interfaces(adresses)) return;
-  if (!AEnTexte) {
-    ANombres = std::move(adresses);
+  if (!enTexte) {
+    nombres = std::move(adresses);
     return;
   }
-  for (uint32_t adresse : adresses) ATextes.append(QString::fromStdString(plateforme::AdresseIPv4EnTexte(adresse)));
+  for (uint32_t adresse : adresses) textes.append(QString::fromStdString(plateforme::AdresseIPv4EnTexte(adresse)));
 }
 
 QStringList ListeAdressesIPv4Poste() {
@@ -49,10 +49,10 @@ QStringList ListeAdressesIPv4Poste() {
 
 QString AdressesIPv4PosteEnChaine() { return ListeAdressesIPv4Poste().join(u", "); }
 
-bool EstAdresseIPLocale(QStringView AChaine, bool AAccepterBoucleLocale) {
-  const std::unique_ptr<TIPAddress> adresse = TIPAddress::Parse(AChaine);
+bool EstAdresseIPLocale(QStringView chaine, bool accepterBoucleLocale) {
+  const std::unique_ptr<TIPAddress> adresse = TIPAddress::Parse(chaine);
   if (!adresse) return false;
-  if (AAccepterBoucleLocale && adresse->IsLoopback()) return true;
+  if (accepterBoucleLocale && adresse->IsLoopback()) return true;
   if (adresse->AddressFamily() != plateforme::kFamilleIPv4) return false;
   QStringList textes;
   std::vector<uint32_t> nombres;

@@ -24,21 +24,21 @@ OV_TEXTE_RESSOURCE(SParametresReseauInaccessibles, "Impossible d'accéder aux pa
 
 // The host name and the DNS domain name of this computer; raises Exception
 // (SParametresReseauInaccessibles) when the system cannot tell them.
-void ParametresReseauPoste(QString& ANomHote, QString& ANomDomaine);
+void ParametresReseauPoste(QString& nomHote, QString& nomDomaine);
 // The host name, followed by "." and the domain name when there is one.
 QString NomDnsCompletPoste();
 
-// Fills either the dotted texts (AEnTexte) or the addresses in network order
+// Fills either the dotted texts (enTexte) or the addresses in network order
 // of this computer's IPv4 addresses, in the system's order; both are left
 // empty when the system cannot list them.
-void AdressesIPv4Poste(bool AEnTexte, QStringList& ATextes, std::vector<uint32_t>& ANombres);
+void AdressesIPv4Poste(bool enTexte, QStringList& textes, std::vector<uint32_t>& nombres);
 QStringList ListeAdressesIPv4Poste();
 // The texts joined by ", ".
 QString AdressesIPv4PosteEnChaine();
 
 // Whether the text is one of this computer's IPv4 addresses, or, when
-// AAccepterBoucleLocale, any 127.x.x.x address. A text that is no address,
+// accepterBoucleLocale, any 127.x.x.x address. A text that is no address,
 // an IPv6 address, or a failure to list the addresses gives false.
-bool EstAdresseIPLocale(QStringView AChaine, bool AAccepterBoucleLocale);
+bool EstAdresseIPLocale(QStringView chaine, bool accepterBoucleLocale);
 
 }  // namespace orvane

@@ -2,50 +2,50 @@
 
 namespace orvane {
 
-QString ProxyHttpEnChaine(const TypeProxyHttp& AProxy) {
-  if (AProxy.Protocole.isEmpty()) return AProxy.Adresse;
-  return AProxy.Protocole + u'=' + AProxy.Adresse;
+QString ProxyHttpEnChaine(const TypeProxyHttp& proxy) {
+  if (proxy.Protocole.isEmpty()) return proxy.Adresse;
+  return proxy.Protocole + u'=' + proxy.Adresse;
 }
 
-TypeProxyHttp ChaineEnProxyHttp(const QString& ATexte) {
-  const qsizetype egal = ATexte.indexOf(u'=');
-  if (egal < 0) return {QString(), ATexte};
-  return {ATexte.left(egal), ATexte.mid(egal + 1)};
+TypeProxyHttp ChaineEnProxyHttp(const QString& texte) {
+  const qsizetype egal = texte.indexOf(u'=');
+  if (egal < 0) return {QString(), texte};
+  return {texte.left(egal), texte.mid(egal + 1)};
 }
 
-QString ProxiesHttpEnChaine(const TypeProxiesHttp& AProxies) {
+QString ProxiesHttpEnChaine(const TypeProxiesHttp& proxies) {
   QString texte;
-  for (const TypeProxyHttp& p : AProxies) {
+  for (const TypeProxyHttp& p : proxies) {
     if (!texte.isEmpty()) texte += u';';
     texte += ProxyHttpEnChaine(p);
   }
   return texte;
 }
 
-TypeProxiesHttp ChaineEnProxiesHttp(const QString& ATexte) {
+TypeProxiesHttp ChaineEnProxiesHttp(const QString& texte) {
   TypeProxiesHttp liste;
   qsizetype debut = 0;
-  const qsizetype n = ATexte.size();
+  const qsizetype n = texte.size();
   for (qsizetype i = 0; i <= n; ++i) {
-    if (i < n && ATexte[i] != u' ' && ATexte[i] != u';') continue;
-    if (i > debut) liste.append(ChaineEnProxyHttp(ATexte.mid(debut, i - debut)));
+    if (i < n && texte[i] != u' ' && texte[i] != u';') continue;
+    if (i > debut) liste.append(ChaineEnProxyHttp(texte.mid(debut, i - debut)));
     debut = i + 1;
   }
   return liste;
 }
 
-QString ProxyPourProtocole(const TypeProxiesHttp& AProxies, const QString& AProtocole) {
-  for (const TypeProxyHttp& p : AProxies)
-    if (p.Protocole.isEmpty() || p.Protocole.compare(AProtocole, Qt::CaseInsensitive) == 0) return p.Adresse;
+QString ProxyPourProtocole(const TypeProxiesHttp& proxies, const QString& protocole) {
+  for (const TypeProxyHttp& p : proxies)
+    if (p.Protocole.isEmpty() || p.Protocole.compare(protocole, Qt::CaseInsensitive) == 0) return p.Adresse;
   return QString();
 }
 
-TypeProxiesHttp ConstruireProxiesHttp(const QString& AProxyHttp, const QString& AProxyHttps) {
-  if (AProxyHttp.isEmpty() && AProxyHttps.isEmpty()) return {};
-  if (AProxyHttps.isEmpty()) return {TypeProxyHttp::Create(u"http"_qs, AProxyHttp)};
-  if (AProxyHttp.isEmpty()) return {TypeProxyHttp::Create(u"https"_qs, AProxyHttps)};
-  if (AProxyHttp == AProxyHttps) return {TypeProxyHttp::Create(QString(), AProxyHttp)};
-  return {TypeProxyHttp::Create(u"http"_qs, AProxyHttp), TypeProxyHttp::Create(u"https"_qs, AProxyHttps)};
+TypeProxiesHttp ConstruireProxiesHttp(const QString& proxyHttp, const QString& proxyHttps) {
+  if (proxyHttp.isEmpty() && proxyHttps.isEmpty()) return {};
+  if (proxyHttps.isEmpty()) return {TypeProxyHttp::Create(u"http"_qs, proxyHttp)};
+  if (proxyHttp.isEmpty()) return {TypeProxyHttp::Create(u"https"_qs, proxyHttps)};
+  if (proxyHttp == proxyHttps) return {TypeProxyHttp::Create(QString(), proxyHttp)};
+  return {TypeProxyHttp::Create(u"http"_qs, proxyHttp), TypeProxyHttp::Create(u"https"_qs, proxyHttps)};
 }
 
 TypeDemandeAuthProxy TypeDemandeAuthProxy::Dupliquer() const {
@@ -54,24 +54,23 @@ TypeDemandeAuthProxy TypeDemandeAuthProxy::Dupliquer() const {
   return copie;
 }
 
-TypeTabDemandesAuthProxy DupliquerTabDemandesAuthProxy(const TypeTabDemandesAuthProxy& ATab) {
+TypeTabDemandesAuthProxy DupliquerTabDemandesAuthProxy(const TypeTabDemandesAuthProxy& tab) {
   TypeTabDemandesAuthProxy copie;
-  copie.reserve(ATab.size());
-  for (const TypeDemandeAuthProxy& d : ATab) copie.append(d.Dupliquer());
+  copie.reserve(tab.size());
+  for (const TypeDemandeAuthProxy& d : tab) copie.append(d.Dupliquer());
   return copie;
 }
 
-void FusionnerTabDemandesAuthProxy(TypeTabDemandesAuthProxy& ATab, const TypeTabDemandesAuthProxy& AAjout) {
-  if (ATab.isEmpty()) {
-    ATab = AAjout;
+void FusionnerTabDemandesAuthProxy(TypeTabDemandesAuthProxy& tab, const TypeTabDemandesAuthProxy& ajout) {
+  if (tab.isEmpty()) {
+    tab = ajout;
     return;
   }
-  const qsizetype avant = ATab.size();
-  for (const TypeDemandeAuthProxy& d : AAjout) {
+  const qsizetype avant = tab.size();
+  for (const TypeDemandeAuthProxy& d : ajout) {
     bool present = false;
-    for (qsizetype i = 0; i < avant && !present; ++i)
-      present = ATab[i].Proxy.compare(d.Proxy, Qt::CaseInsensitive) == 0;
-    if (!present) ATab.append(d);
+    for (qsizetype i = 0; i < avant && !present; ++i) present = tab[i].Proxy.compare(d.Proxy, Qt::CaseInsensitive) == 0;
+    if (!present) tab.append(d);
   }
 }
 

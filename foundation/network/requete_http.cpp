@@ -97,15 +97,15 @@ TypeInfoProxyHttp TypeInfoProxyHttp::GetConfigProxyParDefaut() {
   return info;
 }
 
-void TypeInfoProxyHttp::SetConfigProxyParDefaut(const TypeInfoProxyHttp& AInfo) {
-  if (!EcrireConfigProxyParDefaut(AInfo.GenreConfig, AInfo.ServeurProxy, AInfo.PasDeProxyPour))
+void TypeInfoProxyHttp::SetConfigProxyParDefaut(const TypeInfoProxyHttp& info) {
+  if (!EcrireConfigProxyParDefaut(info.GenreConfig, info.ServeurProxy, info.PasDeProxyPour))
     LeverDerniereErreur(u"WinHttpSetDefaultProxyConfiguration"_qs);
 }
 
 // ---------------------------------------------------------------------------
 
-TSessionClientsHttp::TSessionClientsHttp(const TypeInfoCreationSessionClientsHttp& AInfoCreation)
-    : FInfoCreation(AInfoCreation) {
+TSessionClientsHttp::TSessionClientsHttp(const TypeInfoCreationSessionClientsHttp& infoCreation)
+    : FInfoCreation(infoCreation) {
   if (!CheminValide(FInfoCreation.UserAgent)) throw EExceptionWinhttp(ERROR_WINHTTP_INVALID_HEADER, u"WinHttpOpen"_qs);
   AppliquerProtocoles();
 }
@@ -123,16 +123,16 @@ void TSessionClientsHttp::AppliquerProtocoles() {
     FProtocolesTls |= WINHTTP_FLAG_SECURE_PROTOCOL_TLS1 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_1;
 }
 
-void TSessionClientsHttp::Reconfigurer(const TypeInfoProxyHttp& AInfoProxy, bool AAnciennesVersionsTLS) {
-  if (AInfoProxy != FInfoCreation.InfoProxy) FInfoCreation.InfoProxy = AInfoProxy;
-  if (AAnciennesVersionsTLS != FInfoCreation.AnciennesVersionsTLS) {
-    FInfoCreation.AnciennesVersionsTLS = AAnciennesVersionsTLS;
+void TSessionClientsHttp::Reconfigurer(const TypeInfoProxyHttp& infoProxy, bool anciennesVersionsTLS) {
+  if (infoProxy != FInfoCreation.InfoProxy) FInfoCreation.InfoProxy = infoProxy;
+  if (anciennesVersionsTLS != FInfoCreation.AnciennesVersionsTLS) {
+    FInfoCreation.AnciennesVersionsTLS = anciennesVersionsTLS;
     AppliquerProtocoles();
   }
 }
 
-bool TSessionClientsHttp::TryGetProxyPourServeur(const QString&, uint16_t, bool, IAttente*, QString& AProxy) {
-  AProxy.clear();
+bool TSessionClientsHttp::TryGetProxyPourServeur(const QString&, uint16_t, bool, IAttente*, QString& proxy) {
+  proxy.clear();
   return false;
 }
 
@@ -140,17 +140,17 @@ bool TSessionClientsHttp::TryGetInfoAuthProxy(const QString&, uint32_t, uint32_t
 
 // ---------------------------------------------------------------------------
 
-TClientHttp::TClientHttp(TSessionClientsHttp* ASession, const QString& ANomServeur, uint16_t APortTcp)
-    : FSession(ASession), FNomServeur(ANomServeur), FPortTcp(APortTcp) {
-  if (ANomServeur.isEmpty() || !CheminValide(ANomServeur))
+TClientHttp::TClientHttp(TSessionClientsHttp* session, const QString& nomServeur, uint16_t portTcp)
+    : FSession(session), FNomServeur(nomServeur), FPortTcp(portTcp) {
+  if (nomServeur.isEmpty() || !CheminValide(nomServeur))
     throw EExceptionWinhttp(ERROR_WINHTTP_INVALID_URL, u"WinHttpConnect"_qs);
 }
 
 // ---------------------------------------------------------------------------
 
-TConditionFinDAttenteRequeteHttp::TConditionFinDAttenteRequeteHttp(const std::atomic<bool>* ANotificationEnAttente,
-                                                                   const std::atomic<bool>* AInterrompue)
-    : TObjetInterfacable(true), FNotificationEnAttente(ANotificationEnAttente), FInterrompue(AInterrompue) {}
+TConditionFinDAttenteRequeteHttp::TConditionFinDAttenteRequeteHttp(const std::atomic<bool>* notificationEnAttente,
+                                                                   const std::atomic<bool>* interrompue)
+    : TObjetInterfacable(true), FNotificationEnAttente(notificationEnAttente), FInterrompue(interrompue) {}
 
 bool TConditionFinDAttenteRequeteHttp::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IConditionFinDAttente>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
@@ -165,12 +165,12 @@ bool TConditionFinDAttenteRequeteHttp::EstAtteinte(bool arretDemande, bool /*ava
 
 // ---------------------------------------------------------------------------
 
-TRequeteHttp::TRequeteHttp(TClientHttp* AClient, IAttente* AAttente, const QString& AMethode, const QString& AParamUrl,
-                           bool AHttps, bool APragmaNoCache, const QString& AVersionHttp)
-    : FClient(AClient), FAttente(AAttente), FFile(std::make_shared<TypeFile>()), FVersionHttpAttendue(AVersionHttp) {
-  if (!EstJeton(AMethode) || !CheminValide(AParamUrl) || !CheminValide(AVersionHttp))
+TRequeteHttp::TRequeteHttp(TClientHttp* client, IAttente* attente, const QString& methode, const QString& paramUrl,
+                           bool https, bool pragmaNoCache, const QString& versionHttp)
+    : FClient(client), FAttente(attente), FFile(std::make_shared<TypeFile>()), FVersionHttpAttendue(versionHttp) {
+  if (!EstJeton(methode) || !CheminValide(paramUrl) || !CheminValide(versionHttp))
     throw EExceptionWinhttp(ERROR_WINHTTP_INVALID_HEADER, u"WinHttpOpenRequest"_qs);
-  FFile->FReveil = AAttente;
+  FFile->FReveil = attente;
   FClient->DebuterRequete();
   try {
     TSessionClientsHttp* session = FClient->Session();
@@ -179,11 +179,11 @@ TRequeteHttp::TRequeteHttp(TClientHttp* AClient, IAttente* AAttente, const QStri
     creation.UserAgent = info.UserAgent;
     creation.Hote = FClient->NomServeur();
     creation.Port = FClient->PortTcp();
-    creation.Https = AHttps;
-    creation.Verbe = AMethode;
-    creation.Chemin = AParamUrl;
-    creation.Version = AVersionHttp;
-    creation.SansCache = APragmaNoCache;
+    creation.Https = https;
+    creation.Verbe = methode;
+    creation.Chemin = paramUrl;
+    creation.Version = versionHttp;
+    creation.SansCache = pragmaNoCache;
     creation.ProtocolesTls = session->ProtocolesTls();
     const bool anciennes = info.AnciennesVersionsTLS && !info.UtiliserVersionsTLSDuSysteme;
     creation.PreparationTls = [anciennes](void* contexte) {
@@ -199,8 +199,8 @@ TRequeteHttp::TRequeteHttp(TClientHttp* AClient, IAttente* AAttente, const QStri
       proxySession = TypeInfoProxyHttp::GetConfigProxyParDefaut();
     QString proxy;
     if (proxySession.GenreConfig == WINHTTP_ACCESS_TYPE_NAMED_PROXY)
-      proxy = ProxyDeListe(proxySession.ServeurProxy, AHttps);
-    if (FClient->TryGetProxyPourServeur(AHttps, AAttente, FProxy)) proxy = ProxyDeListe(FProxy, AHttps);
+      proxy = ProxyDeListe(proxySession.ServeurProxy, https);
+    if (FClient->TryGetProxyPourServeur(https, attente, FProxy)) proxy = ProxyDeListe(FProxy, https);
     FRequete->DefinirProxy(proxy);
 
     // Pre-emptive credentials.
@@ -256,39 +256,39 @@ QList<TypeNotificationCallbackWinHttp> TRequeteHttp::PrendreNotifications() {
   return lot;
 }
 
-bool TRequeteHttp::Attendre(bool AInterruptible) {
+bool TRequeteHttp::Attendre(bool interruptible) {
   auto* objet =
-      Creer<TConditionFinDAttenteRequeteHttp>(&FFile->FNotificationEnAttente, AInterruptible ? &FInterrompue : nullptr);
+      Creer<TConditionFinDAttenteRequeteHttp>(&FFile->FNotificationEnAttente, interruptible ? &FInterrompue : nullptr);
   IPtr<IConditionFinDAttente> condition(objet);
   FAttente->Attendre(condition.get(), 0);
   return objet->ArretDemande();
 }
 
-void TRequeteHttp::Envoyer(const QByteArray& ADonnees, const QString& AEntetes, uint32_t ATotal) {
-  if (FRequete->Envoyer(AEntetes, ADonnees, ATotal)) return;
+void TRequeteHttp::Envoyer(const QByteArray& donnees, const QString& entetes, uint32_t total) {
+  if (FRequete->Envoyer(entetes, donnees, total)) return;
   const uint32_t code = uint32_t(errno);
-  if (code == ERROR_WINHTTP_RESEND_REQUEST && FRequete->Envoyer(AEntetes, ADonnees, ATotal)) return;
+  if (code == ERROR_WINHTTP_RESEND_REQUEST && FRequete->Envoyer(entetes, donnees, total)) return;
   if (code == SEC_E_BUFFER_TOO_SMALL) {
     throw EExceptionWinhttp(
         code, Format(u"SEC_E_BUFFER_TOO_SMALL - WinHttpSendRequest dwHeadersLength=%0:d, dwOptionalLength=%1:d, "
                      u"dwTotalLength=%2:d",
-                     {int(AEntetes.size()), int(ADonnees.size()), int(ATotal)}));
+                     {int(entetes.size()), int(donnees.size()), int(total)}));
   }
   throw EExceptionWinhttp(code, u"WinHttpSendRequest"_qs);
 }
 
-void TRequeteHttp::Executer(const QByteArray& ADonnees, const QString& AEntetesSupplementaires,
-                            bool AVerifierVersionHttp, uint32_t ATailleTotale,
-                            const TGetDonneesAEnvoyer& ADonneesAEnvoyerCallback) {
-  if (!EntetesValides(AEntetesSupplementaires))
+void TRequeteHttp::Executer(const QByteArray& donneesParam, const QString& entetesSupplementaires,
+                            bool verifierVersionHttp, uint32_t tailleTotale,
+                            const TGetDonneesAEnvoyer& donneesAEnvoyerCallback) {
+  if (!EntetesValides(entetesSupplementaires))
     throw EExceptionWinhttp(ERROR_WINHTTP_INVALID_HEADER, u"WinHttpSendRequest"_qs);
-  const uint32_t total = ATailleTotale ? ATailleTotale : uint32_t(ADonnees.size());
-  const bool parBlocs = ADonneesAEnvoyerCallback && total != 0;
+  const uint32_t total = tailleTotale ? tailleTotale : uint32_t(donneesParam.size());
+  const bool parBlocs = donneesAEnvoyerCallback && total != 0;
   uint32_t ecrits = 0;
-  const QByteArray& donnees = ADonnees;
+  const QByteArray& donnees = donneesParam;
 
   const auto ecrireBloc = [&] {
-    FTamponWriteData = ADonneesAEnvoyerCallback(ecrits);
+    FTamponWriteData = donneesAEnvoyerCallback(ecrits);
     if (FTamponWriteData.isEmpty() || !FRequete->EcrireDonnees(FTamponWriteData)) {
       if (FTamponWriteData.isEmpty()) errno = int(ERROR_WINHTTP_INCORRECT_HANDLE_STATE);
       LeverDerniereErreur(u"WinHttpWriteData"_qs);
@@ -303,14 +303,14 @@ void TRequeteHttp::Executer(const QByteArray& ADonnees, const QString& AEntetesS
   };
   const auto renvoyer = [&] {
     ecrits = 0;
-    Envoyer(donnees, AEntetesSupplementaires, total);
+    Envoyer(donnees, entetesSupplementaires, total);
   };
 
   FRequete->DefinirTailleMaxCorps(uint64_t(FTailleMaxReponse));
   // The response is gathered whole on the transfer thread, which then hands
   // it over once, unless the body is written in blocks meanwhile.
   FRequete->RecevoirCorpsEntier(!parBlocs);
-  Envoyer(donnees, AEntetesSupplementaires, total);
+  Envoyer(donnees, entetesSupplementaires, total);
   bool fini = false;
   while (!fini) {
     // Notifications given on this thread are taken without a wait.
@@ -352,7 +352,7 @@ void TRequeteHttp::Executer(const QByteArray& ADonnees, const QString& AEntetesS
               FReponse += n.Parametre;
             lire(0);
           } else if (LireEnteteReponse(WINHTTP_QUERY_STATUS_CODE) == u"407"_qs) {
-            if (RepondreAuthentificationProxy(donnees, AEntetesSupplementaires, total)) {
+            if (RepondreAuthentificationProxy(donnees, entetesSupplementaires, total)) {
               ecrits = 0;
             } else {
               fini = true;
@@ -382,10 +382,10 @@ void TRequeteHttp::Executer(const QByteArray& ADonnees, const QString& AEntetesS
       }
     }
   }
-  if (AVerifierVersionHttp) VerifierVersionHttp();
+  if (verifierVersionHttp) VerifierVersionHttp();
 }
 
-bool TRequeteHttp::RepondreAuthentificationProxy(const QByteArray& ADonnees, const QString& AEntetes, uint32_t ATotal) {
+bool TRequeteHttp::RepondreAuthentificationProxy(const QByteArray& donnees, const QString& entetes, uint32_t total) {
   uint32_t supportes = 0;
   uint32_t premier = 0;
   if (!FRequete->SchemasAuthentification(supportes, premier)) supportes = premier = 0;
@@ -402,7 +402,7 @@ bool TRequeteHttp::RepondreAuthentificationProxy(const QByteArray& ADonnees, con
   SetInfoAuthProxy(info);
   // The body of the refused reply is no part of the final one.
   FReponse.clear();
-  Envoyer(ADonnees, AEntetes, ATotal);
+  Envoyer(donnees, entetes, total);
   return true;
 }
 
@@ -417,31 +417,31 @@ void TRequeteHttp::VerifierVersionHttp() const {
   throw Exception(Format(SProxySansHttp11, {entetes}));
 }
 
-QString TRequeteHttp::LireEnteteReponse(uint32_t ANiveau) const {
+QString TRequeteHttp::LireEnteteReponse(uint32_t niveau) const {
   QString valeur;
-  if (!FRequete->LireEntete(ANiveau, valeur)) return QString();
+  if (!FRequete->LireEntete(niveau, valeur)) return QString();
   return valeur;
 }
 
-void TRequeteHttp::SetInfoAuthProxy(const TypeInfoAuthHttp& AInfo) {
-  if (!FRequete->DefinirIdentifiantsProxy(AInfo.Schema, AInfo.Identifiant.EnClair(), AInfo.MotDePasse.EnClair()))
+void TRequeteHttp::SetInfoAuthProxy(const TypeInfoAuthHttp& info) {
+  if (!FRequete->DefinirIdentifiantsProxy(info.Schema, info.Identifiant.EnClair(), info.MotDePasse.EnClair()))
     LeverDerniereErreur(u"WinHttpSetCredentials"_qs);
   FAuthDonnee = true;
-  FInfoAuthDonnee = AInfo.Dupliquer();
+  FInfoAuthDonnee = info.Dupliquer();
 }
 
-void TRequeteHttp::AjouterCertificatClient(ICertificat* ACertificat) {
-  std::function<bool(SSL_CTX*)> preparation = PreparationCertificatClientTLS(ACertificat);
+void TRequeteHttp::AjouterCertificatClient(ICertificat* certificat) {
+  std::function<bool(SSL_CTX*)> preparation = PreparationCertificatClientTLS(certificat);
   FRequete->DefinirCertificatClient(
       [preparation](void* contexte) { return preparation(static_cast<SSL_CTX*>(contexte)); });
 }
 
-void TRequeteHttp::DesactiverFonctionsHttp(TypeFonctionsHttpDesactivable AFonctions) {
+void TRequeteHttp::DesactiverFonctionsHttp(TypeFonctionsHttpDesactivable fonctions) {
   uint32_t bits = 0;
-  if (AFonctions.Contient(fhdCookies)) bits |= WINHTTP_DISABLE_COOKIES;
-  if (AFonctions.Contient(fhdRedirects)) bits |= WINHTTP_DISABLE_REDIRECTS;
-  if (AFonctions.Contient(fhdAuthentication)) bits |= WINHTTP_DISABLE_AUTHENTICATION;
-  if (AFonctions.Contient(fhdKeepAlive)) bits |= WINHTTP_DISABLE_KEEP_ALIVE;
+  if (fonctions.Contient(fhdCookies)) bits |= WINHTTP_DISABLE_COOKIES;
+  if (fonctions.Contient(fhdRedirects)) bits |= WINHTTP_DISABLE_REDIRECTS;
+  if (fonctions.Contient(fhdAuthentication)) bits |= WINHTTP_DISABLE_AUTHENTICATION;
+  if (fonctions.Contient(fhdKeepAlive)) bits |= WINHTTP_DISABLE_KEEP_ALIVE;
   FRequete->DesactiverFonctions(bits);
 }
 
@@ -453,15 +453,15 @@ void TRequeteHttp::Interrompre() {
   reveil->Reveiller(nullptr);
 }
 
-void TRequeteHttp::AffecterTimeOuts(int32_t AnResolveTimeout, int32_t AnConnectTimeout, int32_t AnSendTimeout,
-                                    int32_t AnReceiveTimeout) {
-  FRequete->DefinirDelais({AnResolveTimeout, AnConnectTimeout, AnSendTimeout, AnReceiveTimeout});
+void TRequeteHttp::AffecterTimeOuts(int32_t resolveTimeout, int32_t connectTimeout, int32_t sendTimeout,
+                                    int32_t receiveTimeout) {
+  FRequete->DefinirDelais({resolveTimeout, connectTimeout, sendTimeout, receiveTimeout});
 }
 
-void TRequeteHttp::AffecterDelaiTotal(int32_t AnDelai) { FRequete->DefinirDelaiTotal(AnDelai); }
+void TRequeteHttp::AffecterDelaiTotal(int32_t delai) { FRequete->DefinirDelaiTotal(delai); }
 
-void TRequeteHttp::DefinirTailleMaxReponse(qsizetype ATailleMax) {
-  FTailleMaxReponse = std::max<qsizetype>(ATailleMax, 1);
+void TRequeteHttp::DefinirTailleMaxReponse(qsizetype tailleMax) {
+  FTailleMaxReponse = std::max<qsizetype>(tailleMax, 1);
 }
 
 }  // namespace orvane

@@ -99,7 +99,7 @@ struct TypeInfoProxyHttp {
   static TypeInfoProxyHttp GetConfigProxyParDefaut();
   // Stores the machine's default configuration (root only: the system
   // folder); raises EExceptionWinhttp "WinHttpSetDefaultProxyConfiguration".
-  static void SetConfigProxyParDefaut(const TypeInfoProxyHttp& AInfo);
+  static void SetConfigProxyParDefaut(const TypeInfoProxyHttp& info);
 
   // Same access type and same texts (with case).
   bool operator==(const TypeInfoProxyHttp&) const = default;
@@ -139,12 +139,12 @@ class TSessionClientsHttp {
  public:
   // Raises EExceptionWinhttp "WinHttpOpen" for a user agent holding a CR,
   // LF or NUL.
-  explicit TSessionClientsHttp(const TypeInfoCreationSessionClientsHttp& AInfoCreation);
+  explicit TSessionClientsHttp(const TypeInfoCreationSessionClientsHttp& infoCreation);
   virtual ~TSessionClientsHttp();
 
   // A new proxy configuration and old-TLS flag for the requests created
   // afterwards; what did not change is left alone.
-  void Reconfigurer(const TypeInfoProxyHttp& AInfoProxy, bool AAnciennesVersionsTLS);
+  void Reconfigurer(const TypeInfoProxyHttp& infoProxy, bool anciennesVersionsTLS);
 
   const TypeInfoCreationSessionClientsHttp& InfoCreation() const { return FInfoCreation; }
   // The secure protocol bits of the session's requests (0: the library's own).
@@ -154,14 +154,14 @@ class TSessionClientsHttp {
   // A request of a client of this session is created / destroyed.
   virtual void DebuterRequete() {}
   virtual void TerminerRequete() {}
-  // True: the request is given AProxy as its named proxy. AProxy is the
+  // True: the request is given proxy as its named proxy. proxy is the
   // proxy that serves the request in any case (may be empty).
-  virtual bool TryGetProxyPourServeur(const QString& ANomServeur, uint16_t APortTcp, bool AHttps, IAttente* AAttente,
-                                      QString& AProxy);
+  virtual bool TryGetProxyPourServeur(const QString& nomServeur, uint16_t portTcp, bool https, IAttente* attente,
+                                      QString& proxy);
   // Credentials for the proxy, given the schemes it offers (0 and 0 when
-  // asked before any challenge); true when AInfo holds them.
-  virtual bool TryGetInfoAuthProxy(const QString& AProxy, uint32_t ASchemasSupportes, uint32_t APremierSchema,
-                                   TypeInfoAuthHttp& AInfo);
+  // asked before any challenge); true when info holds them.
+  virtual bool TryGetInfoAuthProxy(const QString& proxy, uint32_t schemasSupportes, uint32_t premierSchema,
+                                   TypeInfoAuthHttp& info);
 
  private:
   void AppliquerProtocoles();
@@ -172,7 +172,7 @@ class TSessionClientsHttp {
 
 class TClientHttp {
  public:
-  TClientHttp(TSessionClientsHttp* ASession, const QString& ANomServeur, uint16_t APortTcp);
+  TClientHttp(TSessionClientsHttp* session, const QString& nomServeur, uint16_t portTcp);
 
   TSessionClientsHttp* Session() const { return FSession; }
   const QString& NomServeur() const { return FNomServeur; }
@@ -180,11 +180,11 @@ class TClientHttp {
 
   void DebuterRequete() { FSession->DebuterRequete(); }
   void TerminerRequete() { FSession->TerminerRequete(); }
-  bool TryGetProxyPourServeur(bool AHttps, IAttente* AAttente, QString& AProxy) {
-    return FSession->TryGetProxyPourServeur(FNomServeur, FPortTcp, AHttps, AAttente, AProxy);
+  bool TryGetProxyPourServeur(bool https, IAttente* attente, QString& proxy) {
+    return FSession->TryGetProxyPourServeur(FNomServeur, FPortTcp, https, attente, proxy);
   }
-  bool TryGetInfoAuthProxy(const QString& AProxy, uint32_t ASupportes, uint32_t APremier, TypeInfoAuthHttp& AInfo) {
-    return FSession->TryGetInfoAuthProxy(AProxy, ASupportes, APremier, AInfo);
+  bool TryGetInfoAuthProxy(const QString& proxy, uint32_t supportes, uint32_t premier, TypeInfoAuthHttp& info) {
+    return FSession->TryGetInfoAuthProxy(proxy, supportes, premier, info);
   }
 
  private:
@@ -197,8 +197,8 @@ class TClientHttp {
 // interruption flag, also the application's stop or the interruption.
 class TConditionFinDAttenteRequeteHttp : public TObjetInterfacable, public IConditionFinDAttente {
  public:
-  TConditionFinDAttenteRequeteHttp(const std::atomic<bool>* ANotificationEnAttente,
-                                   const std::atomic<bool>* AInterrompue);
+  TConditionFinDAttenteRequeteHttp(const std::atomic<bool>* notificationEnAttente,
+                                   const std::atomic<bool>* interrompue);
   bool EstAtteinte(bool arretDemande, bool avantBlocage) override;
   // The wait ended because the application stops.
   bool ArretDemande() const { return FArretDemande; }
@@ -214,54 +214,53 @@ class TConditionFinDAttenteRequeteHttp : public TObjetInterfacable, public ICond
 
 class TRequeteHttp {
  public:
-  // Opens the request (AParamUrl: the path with its query) and gives it
+  // Opens the request (paramUrl: the path with its query) and gives it
   // its proxy and, when the proxy is known, the proxy's credentials.
   // Raises EExceptionWinhttp ERROR_WINHTTP_INVALID_HEADER
   // "WinHttpOpenRequest" for a verb or a path holding a CR, LF or NUL (or
   // a verb holding a blank).
-  TRequeteHttp(TClientHttp* AClient, IAttente* AAttente, const QString& AMethode, const QString& AParamUrl, bool AHttps,
-               bool APragmaNoCache, const QString& AVersionHttp);
+  TRequeteHttp(TClientHttp* client, IAttente* attente, const QString& methode, const QString& paramUrl, bool https,
+               bool pragmaNoCache, const QString& versionHttp);
   // Closes the request and waits for its closing notification.
   ~TRequeteHttp();
   TRequeteHttp(const TRequeteHttp&) = delete;
   TRequeteHttp& operator=(const TRequeteHttp&) = delete;
 
   // Sends the request and handles its notifications until the body is read
-  // into FReponse. AEntetesSupplementaires: "Name: value" lines separated
+  // into FReponse. entetesSupplementaires: "Name: value" lines separated
   // by CR LF, refused (ERROR_WINHTTP_INVALID_HEADER "WinHttpSendRequest")
   // when a line is not of that form or holds a CR, LF or NUL. A 407 is
   // answered by sending the request again with the credentials the session
   // gives for the offered schemes, once per new credentials: the same
   // credentials refused twice, or none, end the request with its 407; the
-  // 407's body is dropped before the re-send. AVerifierVersionHttp turns on
+  // 407's body is dropped before the re-send. verifierVersionHttp turns on
   // the HTTP/1.0 proxy diagnosis.
-  void Executer(const QByteArray& ADonnees = QByteArray(), const QString& AEntetesSupplementaires = QString(),
-                bool AVerifierVersionHttp = true, uint32_t ATailleTotale = 0,
-                const TGetDonneesAEnvoyer& ADonneesAEnvoyerCallback = nullptr);
+  void Executer(const QByteArray& donneesParam = QByteArray(), const QString& entetesSupplementaires = QString(),
+                bool verifierVersionHttp = true, uint32_t tailleTotale = 0,
+                const TGetDonneesAEnvoyer& donneesAEnvoyerCallback = nullptr);
   // A response header by query level (WINHTTP_QUERY_...), whole; "" when
   // the response has none.
-  QString LireEnteteReponse(uint32_t ANiveau) const;
+  QString LireEnteteReponse(uint32_t niveau) const;
   // Proxy credentials for the request (Basic or Digest; another scheme
   // raises EExceptionWinhttp "WinHttpSetCredentials").
-  void SetInfoAuthProxy(const TypeInfoAuthHttp& AInfo);
+  void SetInfoAuthProxy(const TypeInfoAuthHttp& info);
   // The certificate and key presented when the server asks for one.
-  void AjouterCertificatClient(ICertificat* ACertificat);
-  void DesactiverFonctionsHttp(TypeFonctionsHttpDesactivable AFonctions);
+  void AjouterCertificatClient(ICertificat* certificat);
+  void DesactiverFonctionsHttp(TypeFonctionsHttpDesactivable fonctions);
   void DesactiverCookies() { DesactiverFonctionsHttp({fhdCookies}); }
   // Ends a running Executer with EAbort "La requête HTTP a été
   // interrompue."; may be called from any thread.
   void Interrompre();
   // Milliseconds (see platform/dossiers/requetes_curl.h for how four become two).
-  void AffecterTimeOuts(int32_t AnResolveTimeout, int32_t AnConnectTimeout, int32_t AnSendTimeout,
-                        int32_t AnReceiveTimeout);
+  void AffecterTimeOuts(int32_t resolveTimeout, int32_t connectTimeout, int32_t sendTimeout, int32_t receiveTimeout);
   // Milliseconds for the whole of Executer's exchange, however fast its
   // bytes come (0: none); past it, EExceptionWinhttp ERROR_WINHTTP_TIMEOUT.
-  void AffecterDelaiTotal(int32_t AnDelai);
+  void AffecterDelaiTotal(int32_t delai);
   // The longest response body, in bytes, at least 1 (kTailleMaxReponseHttp
   // unless set): reading stops there, whether the reply announced its
   // length or not, and Executer raises EExceptionWinhttp ERROR_WINHTTP_RESPONSE_DRAIN_OVERFLOW
   // "La réponse du serveur dépasse la taille maximale de ..." naming it.
-  void DefinirTailleMaxReponse(qsizetype ATailleMax);
+  void DefinirTailleMaxReponse(qsizetype tailleMax);
 
   // The proxy that serves the request ("" when none is known).
   const QString& Proxy() const { return FProxy; }
@@ -280,12 +279,12 @@ class TRequeteHttp {
     std::thread::id FThread = std::this_thread::get_id();
   };
 
-  void Envoyer(const QByteArray& ADonnees, const QString& AEntetes, uint32_t ATotal);
+  void Envoyer(const QByteArray& donnees, const QString& entetes, uint32_t total);
   QList<TypeNotificationCallbackWinHttp> PrendreNotifications();
   // True when the wait ended because the application stops.
-  bool Attendre(bool AInterruptible);
+  bool Attendre(bool interruptible);
   // Handles a complete 407: true when the request was sent again.
-  bool RepondreAuthentificationProxy(const QByteArray& ADonnees, const QString& AEntetes, uint32_t ATotal);
+  bool RepondreAuthentificationProxy(const QByteArray& donnees, const QString& entetes, uint32_t total);
   void VerifierVersionHttp() const;
 
   TClientHttp* FClient;

@@ -111,19 +111,19 @@ bool DecouperUrlHttp(QStringView url, TypeComposantsUrl& composants, uint32_t& e
   return true;
 }
 
-bool TypeUrlDecomposee::Remplir(const QString& AUrl, uint32_t& erreur) {
-  QString texte = AUrl;
-  if (AUrl.startsWith(u"http:", Qt::CaseInsensitive)) {
+bool TypeUrlDecomposee::Remplir(const QString& url, uint32_t& erreur) {
+  QString texte = url;
+  if (url.startsWith(u"http:", Qt::CaseInsensitive)) {
     Protocole = u"http"_qs;
-  } else if (AUrl.startsWith(u"https:", Qt::CaseInsensitive)) {
+  } else if (url.startsWith(u"https:", Qt::CaseInsensitive)) {
     Protocole = u"https"_qs;
   } else {
     qsizetype n = 0;
-    while (n < AUrl.size() && EstAlphanumeriqueAscii(AUrl[n])) ++n;
-    if (n > 0 && n < AUrl.size() && AUrl[n] == u':') {
+    while (n < url.size() && EstAlphanumeriqueAscii(url[n])) ++n;
+    if (n > 0 && n < url.size() && url[n] == u':') {
       // A scheme of the caller's own: split as the same URL in http.
-      Protocole = AUrl.left(n);
-      texte = u"http"_qs + AUrl.mid(n);
+      Protocole = url.left(n);
+      texte = u"http"_qs + url.mid(n);
     } else {
       Protocole.clear();
     }
@@ -140,18 +140,18 @@ bool TypeUrlDecomposee::Remplir(const QString& AUrl, uint32_t& erreur) {
   return true;
 }
 
-bool TypeUrlDecomposee::TrySetUrlComplete(const QString& AUrl) {
+bool TypeUrlDecomposee::TrySetUrlComplete(const QString& url) {
   uint32_t erreur = 0;
-  return Remplir(AUrl, erreur);
+  return Remplir(url, erreur);
 }
 
-void TypeUrlDecomposee::Decomposer(const QString& AUrl) {
+void TypeUrlDecomposee::Decomposer(const QString& url) {
   uint32_t erreur = 0;
-  if (!Remplir(AUrl, erreur)) throw EExceptionWinhttp(erreur, u"WinHttpCrackUrl"_qs);
+  if (!Remplir(url, erreur)) throw EExceptionWinhttp(erreur, u"WinHttpCrackUrl"_qs);
 }
 
-bool TypeUrlDecomposee::Construire(QString& AUrl, uint32_t& erreur) const {
-  AUrl.clear();
+bool TypeUrlDecomposee::Construire(QString& urlParam, uint32_t& erreur) const {
+  urlParam.clear();
   erreur = EINVAL;
   if (NomServeur.isEmpty()) return false;
   for (const QString* champ : {&NomServeur, &Identifiant, &MotDePasse, &ParamUrl, &ExtraInfo})
@@ -167,14 +167,14 @@ bool TypeUrlDecomposee::Construire(QString& AUrl, uint32_t& erreur) const {
   if (PortTcp != (Https ? 443 : 80)) url += u':' + QString::number(PortTcp);
   url += ParamUrl + ExtraInfo;
   if (!Protocole.isEmpty()) url = Protocole + url.mid(url.indexOf(u':'));
-  AUrl = url;
+  urlParam = url;
   erreur = 0;
   return true;
 }
 
-bool TypeUrlDecomposee::TryGetUrlComplete(QString& AUrl) const {
+bool TypeUrlDecomposee::TryGetUrlComplete(QString& url) const {
   uint32_t erreur = 0;
-  return Construire(AUrl, erreur);
+  return Construire(url, erreur);
 }
 
 QString TypeUrlDecomposee::Composer() const {
@@ -190,9 +190,9 @@ QString TypeUrlDecomposee::AuthentificationBasique() const {
   return u"Authorization: Basic "_qs + QString::fromLatin1(credits.toBase64());
 }
 
-TypeUrlDecomposee TypeUrlDecomposee::Create(const QString& AUrlComplete) {
+TypeUrlDecomposee TypeUrlDecomposee::Create(const QString& urlComplete) {
   TypeUrlDecomposee u;
-  u.Decomposer(AUrlComplete);
+  u.Decomposer(urlComplete);
   return u;
 }
 

@@ -54,13 +54,13 @@ struct TypeUrlDecomposee {
   QString ExtraInfo;
 
   // A record filled by Decomposer.
-  static TypeUrlDecomposee Create(const QString& AUrlComplete);
+  static TypeUrlDecomposee Create(const QString& urlComplete);
   // TrySetUrlComplete; raises EExceptionWinhttp with the splitter's code
   // and "WinHttpCrackUrl" when the URL cannot be taken apart.
-  void Decomposer(const QString& AUrl);
+  void Decomposer(const QString& url);
   // Takes the URL apart; false when it cannot (the fields other than
   // Protocole are then unchanged, and not meaningful).
-  bool TrySetUrlComplete(const QString& AUrl);
+  bool TrySetUrlComplete(const QString& url);
   // TryGetUrlComplete; raises EExceptionWinhttp with the code and
   // "WinHttpCreateUrl" when the URL cannot be built.
   QString Composer() const;
@@ -70,15 +70,15 @@ struct TypeUrlDecomposee {
   // all as they are (nothing encoded); then a Protocole of the caller's own
   // in place of the scheme. False and "" for a record without host, or
   // whose fields hold a control character (EINVAL).
-  bool TryGetUrlComplete(QString& AUrl) const;
+  bool TryGetUrlComplete(QString& url) const;
   // "Authorization: Basic " and the Base64 form of the UTF-8 bytes of
   // Identifiant ":" MotDePasse; "" without identifier. A header line that
   // carries a secret: never traced.
   QString AuthentificationBasique() const;
 
  private:
-  bool Remplir(const QString& AUrl, uint32_t& erreur);
-  bool Construire(QString& AUrl, uint32_t& erreur) const;
+  bool Remplir(const QString& url, uint32_t& erreur);
+  bool Construire(QString& urlParam, uint32_t& erreur) const;
 };
 
 }  // namespace orvane

@@ -132,18 +132,18 @@ const TListeServices::TypeEntree* TListeServices::GetService(int32_t index) cons
   return &FBuffer[static_cast<size_t>(index - 1)];
 }
 
-bool TServiceControlManager::DecouperParametres(const QString& AParametres, QStringList& AArguments) {
-  AArguments.clear();
-  if (AvecControle(AParametres)) return false;
+bool TServiceControlManager::DecouperParametres(const QString& parametres, QStringList& arguments) {
+  arguments.clear();
+  if (AvecControle(parametres)) return false;
   QString courant;
   bool dansArgument = false;
   bool entreGuillemets = false;
-  for (const QChar c : AParametres) {
+  for (const QChar c : parametres) {
     if (c == u'"') {
       entreGuillemets = !entreGuillemets;
       dansArgument = true;
     } else if (c == u' ' && !entreGuillemets) {
-      if (dansArgument) AArguments << courant;
+      if (dansArgument) arguments << courant;
       courant.clear();
       dansArgument = false;
     } else {
@@ -152,21 +152,21 @@ bool TServiceControlManager::DecouperParametres(const QString& AParametres, QStr
     }
   }
   if (entreGuillemets) {
-    AArguments.clear();
+    arguments.clear();
     return false;
   }
-  if (dansArgument) AArguments << courant;
+  if (dansArgument) arguments << courant;
   return true;
 }
 
-bool TServiceControlManager::InstallerServiceNT(const QString& AIdentifiant, const QString& ATitre,
-                                                const QString& ADescription, const QString& AExecutable,
-                                                const QString& AParametresLigneDeCommande, const QString& ANomCompte,
-                                                const QStringList& ADependances, bool AAjouterPrefixeOrvane,
-                                                bool ADebutDiffere) {
+bool TServiceControlManager::InstallerServiceNT(const QString& identifiant, const QString& titreParam,
+                                                const QString& description, const QString& executable,
+                                                const QString& parametresLigneDeCommande, const QString& nomCompte,
+                                                const QStringList& dependancesParam, bool ajouterPrefixeOrvane,
+                                                bool debutDiffere) {
   QStringList parametres;
-  if (AExecutable.isEmpty() || AExecutable.contains(u'"') || AvecControle(AExecutable) ||
-      !DecouperParametres(AParametresLigneDeCommande, parametres)) {
+  if (executable.isEmpty() || executable.contains(u'"') || AvecControle(executable) ||
+      !DecouperParametres(parametresLigneDeCommande, parametres)) {
     errno = EINVAL;
     return false;
   }
@@ -174,35 +174,35 @@ bool TServiceControlManager::InstallerServiceNT(const QString& AIdentifiant, con
   if (!Ouvrir(table, true)) return false;
 
   plateforme::TypeConfigurationService configuration;
-  configuration.nom = AIdentifiant;
-  configuration.titre = AAjouterPrefixeOrvane ? QString::fromUtf16(kPrefixeTitreServiceOrvane) + ATitre : ATitre;
+  configuration.nom = identifiant;
+  configuration.titre = ajouterPrefixeOrvane ? QString::fromUtf16(kPrefixeTitreServiceOrvane) + titreParam : titreParam;
   configuration.ligneCommande =
-      u'"' + AExecutable + u"\" "_qs + AParametresLigneDeCommande + u" -"_qs + QString::fromUtf16(kCommutateurService);
+      u'"' + executable + u"\" "_qs + parametresLigneDeCommande + u" -"_qs + QString::fromUtf16(kCommutateurService);
   configuration.arguments =
-      QStringList{AExecutable} + parametres + QStringList{u'-' + QString::fromUtf16(kCommutateurService)};
-  configuration.dependances = ADependances;
-  configuration.compte = ANomCompte;
+      QStringList{executable} + parametres + QStringList{u'-' + QString::fromUtf16(kCommutateurService)};
+  configuration.dependances = dependancesParam;
+  configuration.compte = nomCompte;
   configuration.modeDemarrage = plateforme::kDemarrageAutomatique;
   if (!plateforme::CreerService(table.Get(), configuration)) return false;
 
   bool resultat = true;
-  if (ADebutDiffere) resultat = plateforme::ModifierDebutDiffereService(table.Get(), AIdentifiant, true);
-  plateforme::ModifierDescriptionService(table.Get(), AIdentifiant, ADescription);
-  plateforme::ModifierActionsEchecService(table.Get(), AIdentifiant, kRemiseAZeroEchecsSecondes,
+  if (debutDiffere) resultat = plateforme::ModifierDebutDiffereService(table.Get(), identifiant, true);
+  plateforme::ModifierDescriptionService(table.Get(), identifiant, description);
+  plateforme::ModifierActionsEchecService(table.Get(), identifiant, kRemiseAZeroEchecsSecondes,
                                           {{plateforme::kActionRedemarrer, 60'000},
                                            {plateforme::kActionRedemarrer, 60'000},
                                            {plateforme::kActionRedemarrer, 900'000}});
   return resultat;
 }
 
-bool TServiceControlManager::DesinstallerServiceNT(const QString& AIdentService) {
+bool TServiceControlManager::DesinstallerServiceNT(const QString& identService) {
   Table table;
-  return Ouvrir(table, true) && plateforme::SupprimerService(table.Get(), AIdentService);
+  return Ouvrir(table, true) && plateforme::SupprimerService(table.Get(), identService);
 }
 
-void TServiceControlManager::DesinstallerServicesOrvane(const QString& ACritereTitre, QString& AMessage) {
-  AMessage.clear();
-  const std::vector<TypeInfosServiceNT> services = ListerServicesOrvane(ACritereTitre, QString());
+void TServiceControlManager::DesinstallerServicesOrvane(const QString& critereTitre, QString& message) {
+  message.clear();
+  const std::vector<TypeInfosServiceNT> services = ListerServicesOrvane(critereTitre, QString());
   for (const TypeInfosServiceNT& service : services) {
     const bool supprime = DesinstallerServiceNT(service.Ident);
     const int32_t erreur = supprime ? 0 : DerniereErreurSysteme();
@@ -216,58 +216,58 @@ void TServiceControlManager::DesinstallerServicesOrvane(const QString& ACritereT
       ligne = Format(*texte, {service.Titre});
     }
     if (ligne.isEmpty()) continue;
-    if (!AMessage.isEmpty()) AMessage += u"\r\n"_qs;
-    AMessage += ligne;
+    if (!message.isEmpty()) message += u"\r\n"_qs;
+    message += ligne;
   }
 }
 
-bool TServiceControlManager::GetInfosServiceNT(const QString& AIdentifiantServiceNT,
-                                               TypeInfosServiceNT& AInfosServiceNT) {
+bool TServiceControlManager::GetInfosServiceNT(const QString& identifiantServiceNT,
+                                               TypeInfosServiceNT& infosServiceNT) {
   Table table;
-  return Ouvrir(table, false) && GetInfosServiceNT(table.Get(), AIdentifiantServiceNT, AInfosServiceNT);
+  return Ouvrir(table, false) && GetInfosServiceNT(table.Get(), identifiantServiceNT, infosServiceNT);
 }
 
-bool TServiceControlManager::GetInfosServiceNT(TypeTableServices* AGestionnaire, const QString& AIdentifiantServiceNT,
-                                               TypeInfosServiceNT& AInfosServiceNT) {
+bool TServiceControlManager::GetInfosServiceNT(TypeTableServices* gestionnaire,
+                                               const QString& identifiantServiceNTParam,
+                                               TypeInfosServiceNT& infosServiceNTParam) {
   plateforme::TypeConfigurationService configuration;
-  if (!plateforme::LireConfigurationService(AGestionnaire, AIdentifiantServiceNT, configuration)) return false;
-  AInfosServiceNT.Ident = AIdentifiantServiceNT;
-  AInfosServiceNT.ModeDemarrage = 5;
-  AInfosServiceNT.Executable.clear();
-  AInfosServiceNT.Description.clear();
-  AInfosServiceNT.Version = TypeVersion();
+  if (!plateforme::LireConfigurationService(gestionnaire, identifiantServiceNTParam, configuration)) return false;
+  infosServiceNTParam.Ident = identifiantServiceNTParam;
+  infosServiceNTParam.ModeDemarrage = 5;
+  infosServiceNTParam.Executable.clear();
+  infosServiceNTParam.Description.clear();
+  infosServiceNTParam.Version = TypeVersion();
 
-  AInfosServiceNT.ModeDemarrage = configuration.modeDemarrage;
-  AInfosServiceNT.Executable = configuration.ligneCommande;
-  AInfosServiceNT.Titre = configuration.titre;
+  infosServiceNTParam.ModeDemarrage = configuration.modeDemarrage;
+  infosServiceNTParam.Executable = configuration.ligneCommande;
+  infosServiceNTParam.Titre = configuration.titre;
   const QString programme = FichierProgramme(configuration.ligneCommande);
   if (!programme.isEmpty() && TPath::Exists(programme)) {
     try {
-      AInfosServiceNT.Version = TypeVersion::VersionDeFichier(programme);
+      infosServiceNTParam.Version = TypeVersion::VersionDeFichier(programme);
     } catch (const Exception&) {
       // A program without a readable version has none.
     }
   }
   TypeStatusService status;
-  AInfosServiceNT.Etat = LireEtat(AGestionnaire, AIdentifiantServiceNT, status);
-  AInfosServiceNT.Description = configuration.description;
+  infosServiceNTParam.Etat = LireEtat(gestionnaire, identifiantServiceNTParam, status);
+  infosServiceNTParam.Description = configuration.description;
   return true;
 }
 
-std::vector<TypeInfosServiceNT> TServiceControlManager::ListerServicesOrvane(const QString& ACritereTitre,
-                                                                             const QString& AFichierExe) {
+std::vector<TypeInfosServiceNT> TServiceControlManager::ListerServicesOrvane(const QString& critereTitre,
+                                                                             const QString& fichierExe) {
   std::vector<TypeInfosServiceNT> resultat;
   Table table;
   if (!Ouvrir(table, false)) return resultat;
   TListeServices liste;
   if (!liste.Lire(table.Get())) return resultat;
   const QString prefixe = QString::fromUtf16(kPrefixeTitreServiceOrvane);
-  const QString fichier = AFichierExe.toLower();
+  const QString fichier = fichierExe.toLower();
   for (int32_t i = 1; i <= liste.NombreServices(); ++i) {
     const TListeServices::TypeEntree* entree = liste.GetService(i);
     if (!entree->Titre.startsWith(prefixe)) continue;
-    if (!ACritereTitre.isEmpty() && !entree->Titre.contains(ACritereTitre) &&
-        !entree->NomService.contains(ACritereTitre))
+    if (!critereTitre.isEmpty() && !entree->Titre.contains(critereTitre) && !entree->NomService.contains(critereTitre))
       continue;
     TypeInfosServiceNT infos;
     if (!GetInfosServiceNT(table.Get(), entree->NomService, infos)) continue;
@@ -280,35 +280,35 @@ std::vector<TypeInfosServiceNT> TServiceControlManager::ListerServicesOrvane(con
   return resultat;
 }
 
-uint32_t TServiceControlManager::EtatDuServiceNT(const QString& AIdentService) {
+uint32_t TServiceControlManager::EtatDuServiceNT(const QString& identService) {
   Table table;
   if (!Ouvrir(table, false)) return 0;
   TypeStatusService status;
-  return LireEtat(table.Get(), AIdentService, status);
+  return LireEtat(table.Get(), identService, status);
 }
 
-bool TServiceControlManager::ChangerEtatServiceNT(const QString& AIdentService, uint32_t AEtatDemande,
-                                                  IAttente* AAttente, uint32_t& AEtatObtenu,
-                                                  uint32_t& AExitCodeSpecifique) {
-  AExitCodeSpecifique = 0;
-  IPtr<IAttente> attente = AAttente;
+bool TServiceControlManager::ChangerEtatServiceNT(const QString& identService, uint32_t etatDemande,
+                                                  IAttente* attenteParam, uint32_t& etatObtenu,
+                                                  uint32_t& exitCodeSpecifique) {
+  exitCodeSpecifique = 0;
+  IPtr<IAttente> attente = attenteParam;
   if (!attente) attente = new TAttenteBloquante(false);
 
   Table table;
   if (!Ouvrir(table, true)) throw ExceptionDerniereErreurSysteme(u"OpenSCManager");
   TypeStatusService status;
-  if (!plateforme::LireStatusService(table.Get(), AIdentService, status))
+  if (!plateforme::LireStatusService(table.Get(), identService, status))
     throw ExceptionDerniereErreurSysteme(u"OpenService");
-  AEtatObtenu = status.etat;
-  if (AEtatObtenu == AEtatDemande) return true;
+  etatObtenu = status.etat;
+  if (etatObtenu == etatDemande) return true;
 
-  switch (AEtatDemande) {
+  switch (etatDemande) {
     case 0:
-      if (!plateforme::SupprimerService(table.Get(), AIdentService))
+      if (!plateforme::SupprimerService(table.Get(), identService))
         throw ExceptionDerniereErreurSysteme(u"DeleteService");
       break;
     case 1:
-      if (!plateforme::ArreterService(table.Get(), AIdentService, status)) {
+      if (!plateforme::ArreterService(table.Get(), identService, status)) {
         const int32_t code = DerniereErreurSysteme();
         // A service busy stopping already cannot take the control: it is what was asked.
         if (code != EBUSY || status.etat != plateforme::kServiceArretEnCours)
@@ -316,20 +316,20 @@ bool TServiceControlManager::ChangerEtatServiceNT(const QString& AIdentService, 
       }
       break;
     case 4:
-      if (!plateforme::DemarrerService(table.Get(), AIdentService))
+      if (!plateforme::DemarrerService(table.Get(), identService))
         throw ExceptionDerniereErreurSysteme(u"StartService");
       break;
     default: break;
   }
 
   AttendreDelai(attente.get(), kPauseMs);
-  AEtatObtenu = LireEtat(table.Get(), AIdentService, status);
+  etatObtenu = LireEtat(table.Get(), identService, status);
   const int64_t patience = status.attenteIndicative != 0 ? status.attenteIndicative : kPatienceParDefautMs;
   TypeInstantCompteur echeance = CompteurCourant() + patience;
   uint32_t pointControle = status.pointControle;
-  while (EstEnCours(AEtatObtenu)) {
+  while (EstEnCours(etatObtenu)) {
     AttendreDelai(attente.get(), kPauseMs);
-    AEtatObtenu = LireEtat(table.Get(), AIdentService, status);
+    etatObtenu = LireEtat(table.Get(), identService, status);
     if (status.pointControle > pointControle) {
       echeance = CompteurCourant() + patience;
       pointControle = status.pointControle;
@@ -337,8 +337,8 @@ bool TServiceControlManager::ChangerEtatServiceNT(const QString& AIdentService, 
       break;
     }
   }
-  const bool resultat = AEtatObtenu == AEtatDemande;
-  if (!resultat && AEtatDemande == 4) AExitCodeSpecifique = status.codeSortieSpecifique;
+  const bool resultat = etatObtenu == etatDemande;
+  if (!resultat && etatDemande == 4) exitCodeSpecifique = status.codeSortieSpecifique;
   return resultat;
 }
 

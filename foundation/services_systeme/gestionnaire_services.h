@@ -123,34 +123,34 @@ class TServiceControlManager : public TClasseNonInstanciable {
   // control character, the arguments hold a control character or an
   // unbalanced double quote, the table cannot be written, or the service
   // exists.
-  static bool InstallerServiceNT(const QString& AIdentifiant, const QString& ATitre, const QString& ADescription,
-                                 const QString& AExecutable, const QString& AParametresLigneDeCommande,
-                                 const QString& ANomCompte, const QStringList& ADependances, bool AAjouterPrefixeOrvane,
-                                 bool ADebutDiffere);
+  static bool InstallerServiceNT(const QString& identifiant, const QString& titreParam, const QString& description,
+                                 const QString& executable, const QString& parametresLigneDeCommande,
+                                 const QString& nomCompte, const QStringList& dependancesParam,
+                                 bool ajouterPrefixeOrvane, bool debutDiffere);
   // Deletes the service; false when any step fails. A running service is
   // only marked for deletion and disappears when it stops.
-  static bool DesinstallerServiceNT(const QString& AIdentService);
+  static bool DesinstallerServiceNT(const QString& identService);
   // Deletes every listed service of the maker (ListerServicesOrvane with the
   // criterion), waiting a second after each, and describes what became of
   // each one, read again after its removal: one line per service (CR LF
   // between lines), its title in place of %s, a failed removal reported
   // with its error.
-  static void DesinstallerServicesOrvane(const QString& ACritereTitre, QString& AMessage);
+  static void DesinstallerServicesOrvane(const QString& critereTitre, QString& message);
 
   // Fills the record; false when the table or the service cannot be read.
-  static bool GetInfosServiceNT(const QString& AIdentifiantServiceNT, TypeInfosServiceNT& AInfosServiceNT);
-  static bool GetInfosServiceNT(plateforme::TypeTableServices* AGestionnaire, const QString& AIdentifiantServiceNT,
-                                TypeInfosServiceNT& AInfosServiceNT);
+  static bool GetInfosServiceNT(const QString& identifiantServiceNT, TypeInfosServiceNT& infosServiceNT);
+  static bool GetInfosServiceNT(plateforme::TypeTableServices* gestionnaire, const QString& identifiantServiceNTParam,
+                                TypeInfosServiceNT& infosServiceNTParam);
 
   // The services of the maker whose title or name contains the criterion
   // (when not empty, case-sensitive) and whose command line, without its
   // double quotes, starts with the program file (when not empty, both in
   // lower case), sorted by title without regard to ASCII case.
-  static std::vector<TypeInfosServiceNT> ListerServicesOrvane(const QString& ACritereTitre, const QString& AFichierExe);
+  static std::vector<TypeInfosServiceNT> ListerServicesOrvane(const QString& critereTitre, const QString& fichierExe);
 
   // The current state; 0 when the table or the service cannot be read.
-  static uint32_t EtatDuServiceNT(const QString& AIdentService);
-  static bool ServiceNTEstInstalle(const QString& AIdentService) { return EtatDuServiceNT(AIdentService) != 0; }
+  static uint32_t EtatDuServiceNT(const QString& identService);
+  static bool ServiceNTEstInstalle(const QString& identService) { return EtatDuServiceNT(identService) != 0; }
 
   // Brings the service to the asked state: 0 deletes it, 1 stops it, 4
   // starts it; another value only waits for that state. Returns at once
@@ -158,17 +158,17 @@ class TServiceControlManager : public TClasseNonInstanciable {
   // pending and makes progress (its checkpoint grows), giving up once it
   // made none for its wait hint (10 s when it gives none). True when the
   // state read last is the one asked; after a failed start
-  // AExitCodeSpecifique is the service's own exit code. Raises the
+  // exitCodeSpecifique is the service's own exit code. Raises the
   // system-error exception naming "OpenSCManager", "OpenService",
   // "DeleteService", "ControlService" or "StartService" when that step
-  // fails. Every pause goes through AAttente (a blocking wait when nil).
-  static bool ChangerEtatServiceNT(const QString& AIdentService, uint32_t AEtatDemande, IAttente* AAttente,
-                                   uint32_t& AEtatObtenu, uint32_t& AExitCodeSpecifique);
+  // fails. Every pause goes through attenteParam (a blocking wait when nil).
+  static bool ChangerEtatServiceNT(const QString& identService, uint32_t etatDemande, IAttente* attenteParam,
+                                   uint32_t& etatObtenu, uint32_t& exitCodeSpecifique);
 
   // The arguments of a command-line text: split at blanks, a pair of double
   // quotes grouping what it holds (the quotes dropped). False for a control
   // character or an unbalanced double quote.
-  static bool DecouperParametres(const QString& AParametres, QStringList& AArguments);
+  static bool DecouperParametres(const QString& parametres, QStringList& arguments);
 };
 
 }  // namespace orvane

@@ -96,13 +96,13 @@ TServiceNTOrvane* g_service = nullptr;
 
 }  // namespace
 
-TThreadSignalementStatusEnCours::TThreadSignalementStatusEnCours(const QString& AHServiceStatus,
-                                                                 TypeStatusServicePartage* AServiceStatus,
-                                                                 TypeInstantCompteur ATickcountMax)
+TThreadSignalementStatusEnCours::TThreadSignalementStatusEnCours(const QString& hServiceStatus,
+                                                                 TypeStatusServicePartage* serviceStatus,
+                                                                 TypeInstantCompteur tickcountMax)
     : FEvenementFinSignalementStatusEnCours(plateforme::CreerEvenement(false)),
-      FHServiceStatus(AHServiceStatus),
-      FServiceStatus(AServiceStatus),
-      FTickcountMax(ATickcountMax) {
+      FHServiceStatus(hServiceStatus),
+      FServiceStatus(serviceStatus),
+      FTickcountMax(tickcountMax) {
   if (!FEvenementFinSignalementStatusEnCours)
     throw ExceptionDerniereErreurSysteme(SEchecCreationEvenement, u"CreateEvent");
 }
@@ -147,7 +147,7 @@ bool TSingletonServiceNTOrvane::EstLance() {
   return false;
 }
 
-bool TSingletonServiceNTOrvane::Demarrer(std::function<void()> ASurArretDemande, int64_t ADureeMaxArretMs) {
+bool TSingletonServiceNTOrvane::Demarrer(std::function<void()> surArretDemande, int64_t dureeMaxArretMs) {
   QString nom;
   if (!plateforme::NomServiceCourant(nom) || plateforme::EvenementArretService() < 0) return false;
   auto* service = new TServiceNTOrvane;
@@ -162,12 +162,13 @@ bool TSingletonServiceNTOrvane::Demarrer(std::function<void()> ASurArretDemande,
   }
   Recenser<TSingletonServiceNTOrvane>(cfFinalisationPrecoce);
   SignalerEtat(plateforme::kServiceDemarrageEnCours, kAttenteIndicativeMs);
-  service->Dispatcheur = new TThreadDispatcheurService(std::move(ASurArretDemande), ADureeMaxArretMs);
+  service->Dispatcheur = new TThreadDispatcheurService(std::move(surArretDemande), dureeMaxArretMs);
   service->Dispatcheur->Start();
   return true;
 }
 
-void TSingletonServiceNTOrvane::SignalerEtat(uint32_t AEtat, uint32_t AAttenteIndicative, int64_t ADureeMaxEnCoursMs) {
+void TSingletonServiceNTOrvane::SignalerEtat(uint32_t etatParam, uint32_t attenteIndicativeParam,
+                                             int64_t dureeMaxEnCoursMs) {
   TServiceNTOrvane* service;
   {
     std::lock_guard verrou(g_verrouService);
@@ -178,22 +179,22 @@ void TSingletonServiceNTOrvane::SignalerEtat(uint32_t AEtat, uint32_t AAttenteIn
   if (service->Arrete) return;
   service->ArreterThreadEnCours();
   const plateforme::TypeStatusService status = service->Changer([&](plateforme::TypeStatusService& s) {
-    s.etat = AEtat;
-    s.controlesAcceptes = AEtat == plateforme::kServiceDemarre ? plateforme::kControleArret : 0;
-    s.attenteIndicative = AAttenteIndicative;
+    s.etat = etatParam;
+    s.controlesAcceptes = etatParam == plateforme::kServiceDemarre ? plateforme::kControleArret : 0;
+    s.attenteIndicative = attenteIndicativeParam;
     s.pointControle = 0;
     s.codeSortieWin32 = 0;
     s.codeSortieSpecifique = 0;
   });
   plateforme::RapporterStatusService(service->Nom, status);
-  if (EstEnCoursModeService(AEtat) && ADureeMaxEnCoursMs > 0) {
+  if (EstEnCoursModeService(etatParam) && dureeMaxEnCoursMs > 0) {
     service->ThreadEnCours =
-        new TThreadSignalementStatusEnCours(service->Nom, &service->Status, CompteurCourant() + ADureeMaxEnCoursMs);
+        new TThreadSignalementStatusEnCours(service->Nom, &service->Status, CompteurCourant() + dureeMaxEnCoursMs);
     service->ThreadEnCours->Start();
   }
 }
 
-void TSingletonServiceNTOrvane::SetRaisonArret(TypeRaisonArretServiceNT ARaison) { g_raisonArret = ARaison; }
+void TSingletonServiceNTOrvane::SetRaisonArret(TypeRaisonArretServiceNT raison) { g_raisonArret = raison; }
 
 TypeRaisonArretServiceNT TSingletonServiceNTOrvane::RaisonArret() {
   return static_cast<TypeRaisonArretServiceNT>(g_raisonArret.load());

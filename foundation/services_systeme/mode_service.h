@@ -42,9 +42,9 @@ struct TypeStatusServicePartage {
 // report fails.
 class TThreadSignalementStatusEnCours : public TThread {
  public:
-  // Created suspended. AServiceStatus outlives the thread.
-  TThreadSignalementStatusEnCours(const QString& AHServiceStatus, TypeStatusServicePartage* AServiceStatus,
-                                  TypeInstantCompteur ATickcountMax);
+  // Created suspended. serviceStatus outlives the thread.
+  TThreadSignalementStatusEnCours(const QString& hServiceStatus, TypeStatusServicePartage* serviceStatus,
+                                  TypeInstantCompteur tickcountMax);
   ~TThreadSignalementStatusEnCours() override;
 
   // Sets the event and waits for the thread's end.
@@ -70,19 +70,19 @@ class TSingletonServiceNTOrvane : public TClasseFinalisable {
   // Runs the program as the service the supervisor started it for: reports
   // start pending (wait hint 2000 ms) and starts the thread that waits for
   // the stop request; on that request it reports stop pending (reported
-  // again every second up to dureeMaxArretMs) and calls ASurArretDemande on
+  // again every second up to dureeMaxArretMs) and calls surArretDemande on
   // that thread. Registers the class for the early finalisation. False, and
   // nothing started, when the program was not started as a service or
   // Demarrer already ran.
-  static bool Demarrer(std::function<void()> ASurArretDemande, int64_t ADureeMaxArretMs = 30'000);
+  static bool Demarrer(std::function<void()> surArretDemande, int64_t dureeMaxArretMs = 30'000);
 
   // Reports a state. A pending state (2, 3, 5, 6) is reported again every
-  // second with a growing checkpoint for at most ADureeMaxEnCoursMs (0: once
+  // second with a growing checkpoint for at most dureeMaxEnCoursMs (0: once
   // only). The running state accepts the stop control. Nothing without a
   // service object.
-  static void SignalerEtat(uint32_t AEtat, uint32_t AAttenteIndicative = 0, int64_t ADureeMaxEnCoursMs = 0);
+  static void SignalerEtat(uint32_t etatParam, uint32_t attenteIndicativeParam = 0, int64_t dureeMaxEnCoursMs = 0);
 
-  static void SetRaisonArret(TypeRaisonArretServiceNT ARaison);
+  static void SetRaisonArret(TypeRaisonArretServiceNT raison);
   static TypeRaisonArretServiceNT RaisonArret();
 
   // The status last reported (a cleared one without a service object).

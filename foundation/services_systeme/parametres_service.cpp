@@ -25,44 +25,44 @@ QString IdentifiantMultiServeur(const QString& prefixe, const TypeVersion& versi
 
 }  // namespace
 
-TParametresServiceNT::TParametresServiceNT(const QString& AIdentifiant, const QString& ADescription,
-                                           const QString& AExecutable, const QString& AParametresLigneDeCommande,
-                                           const QStringList& ADependances, const TypeLoginChiffre& ACompte,
-                                           const TypeMotDePasseChiffre& AMotDePasse)
+TParametresServiceNT::TParametresServiceNT(const QString& identifiant, const QString& description,
+                                           const QString& executable, const QString& parametresLigneDeCommande,
+                                           const QStringList& dependances, const TypeLoginChiffre& compte,
+                                           const TypeMotDePasseChiffre& motDePasse)
     : TObjetInterfacable(true),
-      FIdentifiant(AIdentifiant),
-      FDescription(ADescription),
-      FExecutable(AExecutable),
-      FParametresLigneDeCommande(AParametresLigneDeCommande),
-      FDependances(ADependances),
-      FCompte(ACompte),
-      FMotDePasse(AMotDePasse) {}
+      FIdentifiant(identifiant),
+      FDescription(description),
+      FExecutable(executable),
+      FParametresLigneDeCommande(parametresLigneDeCommande),
+      FDependances(dependances),
+      FCompte(compte),
+      FMotDePasse(motDePasse) {}
 
 bool TParametresServiceNT::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IParametresServicesNT>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
-TParametresServiceNTStd::TParametresServiceNTStd(const QString& AIdentifiant, const QString& ATitre,
-                                                 const QString& ADescription, const QString& AExecutable,
-                                                 const QString& AParametresLigneDeCommande,
-                                                 const QStringList& ADependances, const TypeLoginChiffre& ACompte,
-                                                 const TypeMotDePasseChiffre& AMotDePasse)
-    : TParametresServiceNT(AIdentifiant, ADescription, AExecutable, AParametresLigneDeCommande, ADependances, ACompte,
-                           AMotDePasse),
-      FTitre(ATitre) {}
+TParametresServiceNTStd::TParametresServiceNTStd(const QString& identifiant, const QString& titre,
+                                                 const QString& description, const QString& executable,
+                                                 const QString& parametresLigneDeCommande,
+                                                 const QStringList& dependances, const TypeLoginChiffre& compte,
+                                                 const TypeMotDePasseChiffre& motDePasse)
+    : TParametresServiceNT(identifiant, description, executable, parametresLigneDeCommande, dependances, compte,
+                           motDePasse),
+      FTitre(titre) {}
 
 TParametresServicesNTMultiServeur::TParametresServicesNTMultiServeur(
-    IInformationApplication* AIdentite, const QString& ACleServeur, const QString& APrefixeIdentifiant,
-    const QString& APrefixeTitre, const QString& ADescription, const QString& AExecutable,
-    const QStringList& ADependances, const TypeLoginChiffre& ACompte, const TypeMotDePasseChiffre& AMotDePasse)
-    : TParametresServiceNT(IdentifiantMultiServeur(APrefixeIdentifiant, VersionProduit(AIdentite), ACleServeur),
-                           ADescription, AExecutable, u" -Serveur \""_qs + ACleServeur + u'"', ADependances, ACompte,
-                           AMotDePasse),
-      FPrefixeTitre(APrefixeTitre) {
-  const TypeVersion version = VersionProduit(AIdentite);
+    IInformationApplication* identite, const QString& cleServeur, const QString& prefixeIdentifiant,
+    const QString& prefixeTitre, const QString& description, const QString& executable, const QStringList& dependances,
+    const TypeLoginChiffre& compte, const TypeMotDePasseChiffre& motDePasse)
+    : TParametresServiceNT(IdentifiantMultiServeur(prefixeIdentifiant, VersionProduit(identite), cleServeur),
+                           description, executable, u" -Serveur \""_qs + cleServeur + u'"', dependances, compte,
+                           motDePasse),
+      FPrefixeTitre(prefixeTitre) {
+  const TypeVersion version = VersionProduit(identite);
   FVersion1 = Numero(version, 0);
   FVersion2 = Numero(version, 1);
-  FCrcCle = TMethodesMathematique::Crc32_Old(ACleServeur);
+  FCrcCle = TMethodesMathematique::Crc32_Old(cleServeur);
 }
 
 QString TParametresServicesNTMultiServeur::GetTitre() {
@@ -70,13 +70,12 @@ QString TParametresServicesNTMultiServeur::GetTitre() {
 }
 
 TParametresServicesNTMultiServeurInfosXFCG::TParametresServicesNTMultiServeurInfosXFCG(
-    IInformationApplication* AIdentite, const QString& ACleServeur, const QString& APrefixeIdentifiant,
-    const QString& APrefixeTitre, const QString& ADescription, const QString& AExecutable,
-    const QStringList& ADependances, const TypeLoginChiffre& ACompte, const TypeMotDePasseChiffre& AMotDePasse,
-    const QString& ASuffixeTitre)
-    : TParametresServicesNTMultiServeur(AIdentite, ACleServeur, APrefixeIdentifiant, APrefixeTitre, ADescription,
-                                        AExecutable, ADependances, ACompte, AMotDePasse),
-      FSuffixeTitre(ASuffixeTitre) {}
+    IInformationApplication* identite, const QString& cleServeur, const QString& prefixeIdentifiant,
+    const QString& prefixeTitre, const QString& description, const QString& executable, const QStringList& dependances,
+    const TypeLoginChiffre& compte, const TypeMotDePasseChiffre& motDePasse, const QString& suffixeTitre)
+    : TParametresServicesNTMultiServeur(identite, cleServeur, prefixeIdentifiant, prefixeTitre, description, executable,
+                                        dependances, compte, motDePasse),
+      FSuffixeTitre(suffixeTitre) {}
 
 QString TParametresServicesNTMultiServeurInfosXFCG::GetTitre() {
   return Format(u"%s %d%d %s", {PrefixeTitre(), NumeroVersion1(), NumeroVersion2(), FSuffixeTitre});

@@ -65,9 +65,9 @@ class IParametresServicesNT : public virtual IInterface {
 class TParametresServiceNT : public TObjetInterfacable, public IParametresServicesNT {
  public:
   // Frees itself at its last release.
-  TParametresServiceNT(const QString& AIdentifiant, const QString& ADescription, const QString& AExecutable,
-                       const QString& AParametresLigneDeCommande, const QStringList& ADependances,
-                       const TypeLoginChiffre& ACompte, const TypeMotDePasseChiffre& AMotDePasse);
+  TParametresServiceNT(const QString& identifiant, const QString& description, const QString& executable,
+                       const QString& parametresLigneDeCommande, const QStringList& dependances,
+                       const TypeLoginChiffre& compte, const TypeMotDePasseChiffre& motDePasse);
 
   QString GetIdentifiant() override { return FIdentifiant; }
   QString GetDescription() override { return FDescription; }
@@ -94,10 +94,10 @@ class TParametresServiceNT : public TObjetInterfacable, public IParametresServic
 // Name and title given.
 class TParametresServiceNTStd : public TParametresServiceNT {
  public:
-  TParametresServiceNTStd(const QString& AIdentifiant, const QString& ATitre, const QString& ADescription,
-                          const QString& AExecutable, const QString& AParametresLigneDeCommande,
-                          const QStringList& ADependances, const TypeLoginChiffre& ACompte,
-                          const TypeMotDePasseChiffre& AMotDePasse);
+  TParametresServiceNTStd(const QString& identifiant, const QString& titre, const QString& description,
+                          const QString& executable, const QString& parametresLigneDeCommande,
+                          const QStringList& dependances, const TypeLoginChiffre& compte,
+                          const TypeMotDePasseChiffre& motDePasse);
 
   QString GetTitre() override { return FTitre; }
 
@@ -114,11 +114,11 @@ class TParametresServicesNTMultiServeur : public TParametresServiceNT {
  public:
   // The identity gives the product version. Raises EArgumentException
   // (SCleServeurInterdite) for a key holding a double quote or a control character.
-  TParametresServicesNTMultiServeur(IInformationApplication* AIdentite, const QString& ACleServeur,
-                                    const QString& APrefixeIdentifiant, const QString& APrefixeTitre,
-                                    const QString& ADescription, const QString& AExecutable,
-                                    const QStringList& ADependances, const TypeLoginChiffre& ACompte,
-                                    const TypeMotDePasseChiffre& AMotDePasse);
+  TParametresServicesNTMultiServeur(IInformationApplication* identite, const QString& cleServeur,
+                                    const QString& prefixeIdentifiant, const QString& prefixeTitre,
+                                    const QString& description, const QString& executable,
+                                    const QStringList& dependances, const TypeLoginChiffre& compte,
+                                    const TypeMotDePasseChiffre& motDePasse);
 
   QString GetTitre() override;
   // The words that tell the server apart in the title.
@@ -141,11 +141,11 @@ class TParametresServicesNTMultiServeur : public TParametresServiceNT {
 // "%s %d%d %s", without the CRC.
 class TParametresServicesNTMultiServeurInfosXFCG : public TParametresServicesNTMultiServeur {
  public:
-  TParametresServicesNTMultiServeurInfosXFCG(IInformationApplication* AIdentite, const QString& ACleServeur,
-                                             const QString& APrefixeIdentifiant, const QString& APrefixeTitre,
-                                             const QString& ADescription, const QString& AExecutable,
-                                             const QStringList& ADependances, const TypeLoginChiffre& ACompte,
-                                             const TypeMotDePasseChiffre& AMotDePasse, const QString& ASuffixeTitre);
+  TParametresServicesNTMultiServeurInfosXFCG(IInformationApplication* identite, const QString& cleServeur,
+                                             const QString& prefixeIdentifiant, const QString& prefixeTitre,
+                                             const QString& description, const QString& executable,
+                                             const QStringList& dependances, const TypeLoginChiffre& compte,
+                                             const TypeMotDePasseChiffre& motDePasse, const QString& suffixeTitre);
 
   QString GetTitre() override;
   QString GetSuffixeTitre() override { return FSuffixeTitre; }

@@ -17,18 +17,18 @@ bool PlacePrise(int erreur) { return erreur == EWOULDBLOCK || erreur == EACCES; 
 
 }  // namespace
 
-TGestionInstancesApplication::TGestionInstancesApplication(IInformationApplication* AIdentite, bool AGlobal,
-                                                           int32_t ANombreNumerosVersion, const QString& ASuffixe)
+TGestionInstancesApplication::TGestionInstancesApplication(IInformationApplication* identite, bool global,
+                                                           int32_t nombreNumerosVersion, const QString& suffixe)
     : TObjetInterfacable(true) {
   QString application;
   QString version;
   QString pays;
-  if (AIdentite) {
-    application = AIdentite->Nom();
-    version = TypeVersion(AIdentite->Version(), ANombreNumerosVersion).EnChaine(u"."_qs);
-    pays = CodePays(AIdentite->Pays());
+  if (identite) {
+    application = identite->Nom();
+    version = TypeVersion(identite->Version(), nombreNumerosVersion).EnChaine(u"."_qs);
+    pays = CodePays(identite->Pays());
   }
-  FNom = (AGlobal ? u"Global"_qs : u"Local"_qs) + u'\\' + Format(u"%s%s%s", {application, version, pays}) + ASuffixe;
+  FNom = (global ? u"Global"_qs : u"Local"_qs) + u'\\' + Format(u"%s%s%s", {application, version, pays}) + suffixe;
   FMessage = plateforme::EnregistrerMessage(FNom);
 }
 
@@ -39,25 +39,25 @@ bool TGestionInstancesApplication::GetInterface(const TGUID& iid, void** objet) 
 
 QString TGestionInstancesApplication::NomPlace(int32_t i) const { return i > 1 ? FNom + QString::number(i) : FNom; }
 
-bool TGestionInstancesApplication::PrendrePlace(int32_t ANombreMax) {
+bool TGestionInstancesApplication::PrendrePlace(int32_t nombreMax) {
   if (FSemaphore) return true;
-  for (int32_t i = 1; i <= ANombreMax; ++i) {
+  for (int32_t i = 1; i <= nombreMax; ++i) {
     FSemaphore.Reinitialiser(plateforme::PrendreVerrouNomme(NomPlace(i)));
     if (FSemaphore) return true;
   }
   return false;
 }
 
-bool TGestionInstancesApplication::ControlerInstances(int32_t ANombreMax, QString& AMessage, bool AAvertir) {
-  AMessage.clear();
-  if (PrendrePlace(ANombreMax)) return true;
-  AMessage = ANombreMax == 1 ? SInstanceUniqueSurPoste.Charger() : Format(SInstancesLimiteesSurPoste, {ANombreMax});
-  if (AAvertir && FMessage != 0) DiffuserMessageInterProcessus(FMessage, true);
+bool TGestionInstancesApplication::ControlerInstances(int32_t nombreMax, QString& message, bool avertir) {
+  message.clear();
+  if (PrendrePlace(nombreMax)) return true;
+  message = nombreMax == 1 ? SInstanceUniqueSurPoste.Charger() : Format(SInstancesLimiteesSurPoste, {nombreMax});
+  if (avertir && FMessage != 0) DiffuserMessageInterProcessus(FMessage, true);
   return false;
 }
 
-bool TGestionInstancesApplication::AutreInstanceLancee(int32_t ANombreMax) {
-  for (int32_t i = 1; i <= ANombreMax; ++i) {
+bool TGestionInstancesApplication::AutreInstanceLancee(int32_t nombreMax) {
+  for (int32_t i = 1; i <= nombreMax; ++i) {
     const plateforme::TypeVerrouNomme place(plateforme::PrendreVerrouNomme(NomPlace(i)));
     if (!place && PlacePrise(errno)) {
       return true;

@@ -37,31 +37,31 @@ class IGestionInstancesApplication : public virtual IInterface {
   virtual QString GetNom() = 0;
   // The message registered under the name.
   virtual uint32_t GetMessage() = 0;
-  // Takes the first free place among the first ANombreMax; false when all
+  // Takes the first free place among the first nombreMax; false when all
   // are taken. True at once when this object already holds a place.
-  virtual bool PrendrePlace(int32_t ANombreMax) = 0;
+  virtual bool PrendrePlace(int32_t nombreMax) = 0;
   // PrendrePlace; when it fails, false with the message of the limit and,
-  // when AAvertir, the message of the name broadcast to the other instances
+  // when avertir, the message of the name broadcast to the other instances
   // with the caller's session.
-  virtual bool ControlerInstances(int32_t ANombreMax, QString& AMessage, bool AAvertir) = 0;
-  // True when one of the first ANombreMax places is taken (nothing is held).
-  virtual bool AutreInstanceLancee(int32_t ANombreMax) = 0;
+  virtual bool ControlerInstances(int32_t nombreMax, QString& message, bool avertir) = 0;
+  // True when one of the first nombreMax places is taken (nothing is held).
+  virtual bool AutreInstanceLancee(int32_t nombreMax) = 0;
 };
 
 class TGestionInstancesApplication : public TObjetInterfacable, public IGestionInstancesApplication {
  public:
   // Frees itself at its last release. The name is "Global\" or "Local\"
   // followed by the application's name, its version cut to
-  // ANombreNumerosVersion numbers joined by ".", the country's two-letter
-  // code, then ASuffixe.
-  TGestionInstancesApplication(IInformationApplication* AIdentite, bool AGlobal, int32_t ANombreNumerosVersion,
-                               const QString& ASuffixe);
+  // nombreNumerosVersion numbers joined by ".", the country's two-letter
+  // code, then suffixe.
+  TGestionInstancesApplication(IInformationApplication* identite, bool global, int32_t nombreNumerosVersion,
+                               const QString& suffixe);
 
   QString GetNom() override { return FNom; }
   uint32_t GetMessage() override { return FMessage; }
-  bool PrendrePlace(int32_t ANombreMax) override;
-  bool ControlerInstances(int32_t ANombreMax, QString& AMessage, bool AAvertir) override;
-  bool AutreInstanceLancee(int32_t ANombreMax) override;
+  bool PrendrePlace(int32_t nombreMax) override;
+  bool ControlerInstances(int32_t nombreMax, QString& message, bool avertir) override;
+  bool AutreInstanceLancee(int32_t nombreMax) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;

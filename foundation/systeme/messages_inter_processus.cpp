@@ -12,32 +12,32 @@
 
 namespace orvane {
 
-QString NomOperationInterProcessus(TypeOperationInterProcessus AOperation) {
-  switch (AOperation) {
+QString NomOperationInterProcessus(TypeOperationInterProcessus operation) {
+  switch (operation) {
     case OIP_ArretDemande: return u"OIP_ArretDemande"_qs;
   }
   return QString();
 }
 
-uint32_t MessageWindowsInterProcessus(const QString& AIdentifiant, TypeOperationInterProcessus AOperation) {
+uint32_t MessageWindowsInterProcessus(const QString& identifiant, TypeOperationInterProcessus operation) {
   return plateforme::EnregistrerMessage(
-      Format(u"%s#%s", {QLocale().toLower(AIdentifiant), NomOperationInterProcessus(AOperation)}));
+      Format(u"%s#%s", {QLocale().toLower(identifiant), NomOperationInterProcessus(operation)}));
 }
 
-void DiffuserMessageInterProcessus(uint32_t AMessage, bool AAvecSession) {
+void DiffuserMessageInterProcessus(uint32_t message, bool avecSession) {
   uint64_t session = 0;
-  if (AAvecSession) {
+  if (avecSession) {
     try {
       session = SessionDuProcessus();
     } catch (const Exception&) {
       session = 0;
     }
   }
-  plateforme::DiffuserMessageControle(AMessage, session, 0);
+  plateforme::DiffuserMessageControle(message, session, 0);
 }
 
-TRecepteurMessagesInterProcessus::TRecepteurMessagesInterProcessus(TypeGestionnaire AGestionnaire)
-    : FGestionnaire(std::move(AGestionnaire)), FSocket(plateforme::OuvrirSocketControle()) {
+TRecepteurMessagesInterProcessus::TRecepteurMessagesInterProcessus(TypeGestionnaire gestionnaire)
+    : FGestionnaire(std::move(gestionnaire)), FSocket(plateforme::OuvrirSocketControle()) {
   if (!FSocket) return;
   FNotificateur = std::make_unique<QSocketNotifier>(FSocket.Get(), QSocketNotifier::Read);
   QObject::connect(FNotificateur.get(), &QSocketNotifier::activated, [this] { Recevoir(); });
@@ -46,7 +46,7 @@ TRecepteurMessagesInterProcessus::TRecepteurMessagesInterProcessus(TypeGestionna
 // The notifier goes before the socket it watches (the members' order).
 TRecepteurMessagesInterProcessus::~TRecepteurMessagesInterProcessus() = default;
 
-void TRecepteurMessagesInterProcessus::Autoriser(uint32_t AMessage) { FAutorises.insert(AMessage); }
+void TRecepteurMessagesInterProcessus::Autoriser(uint32_t message) { FAutorises.insert(message); }
 
 int32_t TRecepteurMessagesInterProcessus::Recevoir() {
   if (!FSocket) return 0;
@@ -64,11 +64,10 @@ int32_t TRecepteurMessagesInterProcessus::Recevoir() {
   }
 }
 
-void AutoriserMessagesInterProcessus(TRecepteurMessagesInterProcessus* AFenetre,
-                                     const std::vector<uint32_t>& AMessages) {
-  if (!AFenetre) return;
-  for (const uint32_t m : AMessages)
-    if (m != 0) AFenetre->Autoriser(m);
+void AutoriserMessagesInterProcessus(TRecepteurMessagesInterProcessus* fenetre, const std::vector<uint32_t>& messages) {
+  if (!fenetre) return;
+  for (const uint32_t m : messages)
+    if (m != 0) fenetre->Autoriser(m);
 }
 
 }  // namespace orvane

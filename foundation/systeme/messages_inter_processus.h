@@ -36,25 +36,25 @@ namespace orvane {
 enum TypeOperationInterProcessus : uint8_t { OIP_ArretDemande };
 
 // The operation's name ("OIP_ArretDemande").
-QString NomOperationInterProcessus(TypeOperationInterProcessus AOperation);
+QString NomOperationInterProcessus(TypeOperationInterProcessus operation);
 
 // The number of the message named "%s#%s": the identifier in lower case
 // (the user's regional settings) and the operation's name; 0 on failure.
-uint32_t MessageWindowsInterProcessus(const QString& AIdentifiant, TypeOperationInterProcessus AOperation);
+uint32_t MessageWindowsInterProcessus(const QString& identifiant, TypeOperationInterProcessus operation);
 
 // Sends the message to every other instance of the user, with the first
-// parameter the caller's session when AAvecSession (else 0) and the second 0.
+// parameter the caller's session when avecSession (else 0) and the second 0.
 // Never raises: a message that cannot be sent is dropped.
-void DiffuserMessageInterProcessus(uint32_t AMessage, bool AAvecSession);
+void DiffuserMessageInterProcessus(uint32_t message, bool avecSession);
 
 // A listener of the messages of other instances, as a main window has one:
 // it hands the messages it lets through to its handler, on the main
 // thread's event loop.
 class TRecepteurMessagesInterProcessus {
  public:
-  using TypeGestionnaire = std::function<void(uint32_t AMessage, uint64_t AParam1, uint64_t AParam2)>;
+  using TypeGestionnaire = std::function<void(uint32_t message, uint64_t param1, uint64_t param2)>;
 
-  explicit TRecepteurMessagesInterProcessus(TypeGestionnaire AGestionnaire);
+  explicit TRecepteurMessagesInterProcessus(TypeGestionnaire gestionnaire);
   ~TRecepteurMessagesInterProcessus();
   TRecepteurMessagesInterProcessus(const TRecepteurMessagesInterProcessus&) = delete;
   TRecepteurMessagesInterProcessus& operator=(const TRecepteurMessagesInterProcessus&) = delete;
@@ -62,7 +62,7 @@ class TRecepteurMessagesInterProcessus {
   // False when its control socket could not be opened (it then receives nothing).
   bool Ecoute() const { return static_cast<bool>(FSocket); }
   // Lets the message through.
-  void Autoriser(uint32_t AMessage);
+  void Autoriser(uint32_t message);
   // Takes the messages waiting now (the event loop does it by itself); the
   // number handed to the handler.
   int32_t Recevoir();
@@ -76,7 +76,6 @@ class TRecepteurMessagesInterProcessus {
 };
 
 // Lets each non-zero message through the receiver.
-void AutoriserMessagesInterProcessus(TRecepteurMessagesInterProcessus* AFenetre,
-                                     const std::vector<uint32_t>& AMessages);
+void AutoriserMessagesInterProcessus(TRecepteurMessagesInterProcessus* fenetre, const std::vector<uint32_t>& messages);
 
 }  // namespace orvane

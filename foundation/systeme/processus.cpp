@@ -48,9 +48,9 @@ void Terminer(THandle handle) {
 
 }  // namespace
 
-TConditionAttenteFinProcessus::TConditionAttenteFinProcessus(IHandle* AProcessus, int64_t ADelai)
-    : TObjetInterfacable(true), FProcessus(AProcessus) {
-  if (ADelai > 0) FEcheance = CompteurCourant() + ADelai;
+TConditionAttenteFinProcessus::TConditionAttenteFinProcessus(IHandle* processus, int64_t delai)
+    : TObjetInterfacable(true), FProcessus(processus) {
+  if (delai > 0) FEcheance = CompteurCourant() + delai;
 }
 
 bool TConditionAttenteFinProcessus::GetInterface(const TGUID& iid, void** objet) {
@@ -58,7 +58,7 @@ bool TConditionAttenteFinProcessus::GetInterface(const TGUID& iid, void** objet)
          TObjetInterfacable::GetInterface(iid, objet);
 }
 
-bool TConditionAttenteFinProcessus::EstAtteinte(bool AArretDemande, bool /*AAvantBlocage*/) {
+bool TConditionAttenteFinProcessus::EstAtteinte(bool arretDemande, bool /*AAvantBlocage*/) {
   if (FAtteinte) return true;
   const THandle handle = FProcessus ? FProcessus->GetHandle() : kHandleInvalide;
   bool termine = false;
@@ -70,7 +70,7 @@ bool TConditionAttenteFinProcessus::EstAtteinte(bool AArretDemande, bool /*AAvan
     FExitCode = code;
     FAtteinte = true;
     plateforme::RecolterProcessus(handle);
-  } else if (AArretDemande) {
+  } else if (arretDemande) {
     FInterrompu = true;
     FAtteinte = true;
     Terminer(handle);
@@ -87,56 +87,55 @@ TypeResultatAttenteFinProcessus TConditionAttenteFinProcessus::GetResultat() {
   return {FAtteinte, FExitCode, FDelaiDepasse, FInterrompu};
 }
 
-bool LancerProcessus(const QString& AFichier, const QStringList& AParametres, const QString& ADossier,
-                     const QString& AVerbe, bool AAvecParametres, TypeAffichage, bool ALeverException, QObject*,
-                     IHandle* AHandleProcessus) {
-  const std::string fichier = QFile::encodeName(AFichier).toStdString();
-  const bool programme = AVerbe.compare(u"explore"_qs, Qt::CaseInsensitive) != 0 && !EstAdresse(AFichier) &&
+bool LancerProcessus(const QString& fichierParam, const QStringList& parametres, const QString& dossierParam,
+                     const QString& verbe, bool avecParametres, TypeAffichage, bool leverException, QObject*,
+                     IHandle* handleProcessus) {
+  const std::string fichier = QFile::encodeName(fichierParam).toStdString();
+  const bool programme = verbe.compare(u"explore"_qs, Qt::CaseInsensitive) != 0 && !EstAdresse(fichierParam) &&
                          plateforme::EstProgramme(fichier);
   bool ok;
   if (programme) {
     plateforme::TypeLancement lancement;
     lancement.programme = fichier;
     lancement.arguments.push_back(fichier);
-    if (AAvecParametres)
-      for (const QString& p : AParametres) lancement.arguments.push_back(p.toStdString());
-    lancement.dossier = QFile::encodeName(ADossier).toStdString();
+    if (avecParametres)
+      for (const QString& p : parametres) lancement.arguments.push_back(p.toStdString());
+    lancement.dossier = QFile::encodeName(dossierParam).toStdString();
     int handle = plateforme::kHandleInvalide;
-    ok = plateforme::LancerProgramme(lancement, AHandleProcessus ? &handle : nullptr);
-    if (ok && AHandleProcessus) AHandleProcessus->SetHandle(handle);
+    ok = plateforme::LancerProgramme(lancement, handleProcessus ? &handle : nullptr);
+    if (ok && handleProcessus) handleProcessus->SetHandle(handle);
   } else {
     ok = plateforme::OuvrirAvecApplicationParDefaut(fichier);
   }
   if (ok) return true;
   const int32_t code = DerniereErreurSysteme();
-  if (ALeverException) throw Exception(SImpossibleLancer, {AFichier, code, TexteSysteme(code)});
+  if (leverException) throw Exception(SImpossibleLancer, {fichierParam, code, TexteSysteme(code)});
   return false;
 }
 
-bool LancerProcessusEtAttendre(const QString& AFichier, const QStringList& AParametres, const QString& ADossier,
-                               const QString& AVerbe, bool AAvecParametres, TypeAffichage AAffichage,
-                               bool ALeverException, QObject* AFenetreParent, uint32_t& AExitCode, IAttente* AAttente,
-                               int64_t ADelai) {
-  AExitCode = 0;
-  FenetresDesactivees fenetres(AAttente);
+bool LancerProcessusEtAttendre(const QString& fichier, const QStringList& parametres, const QString& dossier,
+                               const QString& verbe, bool avecParametres, TypeAffichage affichage, bool leverException,
+                               QObject* fenetreParent, uint32_t& exitCode, IAttente* attente, int64_t delai) {
+  exitCode = 0;
+  FenetresDesactivees fenetres(attente);
   IPtr<IHandle> processus = CreerObjHandle(kHandleInvalide);
-  if (!LancerProcessus(AFichier, AParametres, ADossier, AVerbe, AAvecParametres, AAffichage, ALeverException,
-                       AFenetreParent, processus.get()))
+  if (!LancerProcessus(fichier, parametres, dossier, verbe, avecParametres, affichage, leverException, fenetreParent,
+                       processus.get()))
     return false;
   const THandle handle = processus->GetHandle();
   if (handle == kHandleInvalide) return false;
 
-  if (AAttente) {
-    IPtr<TConditionAttenteFinProcessus> condition = Creer<TConditionAttenteFinProcessus>(processus.get(), ADelai);
-    AAttente->Attendre(condition.get(), 1000);
+  if (attente) {
+    IPtr<TConditionAttenteFinProcessus> condition = Creer<TConditionAttenteFinProcessus>(processus.get(), delai);
+    attente->Attendre(condition.get(), 1000);
     const TypeResultatAttenteFinProcessus resultat = condition->GetResultat();
     if (resultat.Interrompu) throw ExceptionArretApplication();
-    AExitCode = resultat.ExitCode;
+    exitCode = resultat.ExitCode;
     return !resultat.DelaiDepasse;
   }
 
-  if (plateforme::AttendreProcessus(handle, ADelai > 0 ? ADelai : plateforme::kDelaiInfiniProcessus) != 1) {
-    AExitCode = kCodeSortieDelaiDepasse;
+  if (plateforme::AttendreProcessus(handle, delai > 0 ? delai : plateforme::kDelaiInfiniProcessus) != 1) {
+    exitCode = kCodeSortieDelaiDepasse;
     Terminer(handle);
     return false;
   }
@@ -144,21 +143,21 @@ bool LancerProcessusEtAttendre(const QString& AFichier, const QStringList& APara
   uint32_t code = 0;
   plateforme::LireCodeSortieProcessus(handle, termine, code);
   plateforme::RecolterProcessus(handle);
-  AExitCode = code;
+  exitCode = code;
   return true;
 }
 
-void OuvrirDansExplorateur(const QString& AChemin) {
-  QString dossier = AChemin;
-  if (!AChemin.endsWith(u'/')) {
-    const qsizetype separateur = AChemin.lastIndexOf(u'/');
-    dossier = separateur < 0 ? u"."_qs : AChemin.left(separateur + 1);
+void OuvrirDansExplorateur(const QString& chemin) {
+  QString dossier = chemin;
+  if (!chemin.endsWith(u'/')) {
+    const qsizetype separateur = chemin.lastIndexOf(u'/');
+    dossier = separateur < 0 ? u"."_qs : chemin.left(separateur + 1);
   }
   LancerProcessus(dossier, {}, QString(), u"explore"_qs, false, kAffichageMontrer, true);
 }
 
-bool ExecuterShell(const QString& AFichier, const QString& AVerbe) {
-  return LancerProcessus(AFichier, {}, QString(), AVerbe, false, kAffichageNormal, false);
+bool ExecuterShell(const QString& fichier, const QString& verbe) {
+  return LancerProcessus(fichier, {}, QString(), verbe, false, kAffichageNormal, false);
 }
 
 }  // namespace orvane

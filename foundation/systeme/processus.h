@@ -61,10 +61,10 @@ class IConditionAttenteFinProcessus : public IConditionFinDAttente {
 // process is then ended). The process is reaped once reached.
 class TConditionAttenteFinProcessus : public TObjetInterfacable, public IConditionAttenteFinProcessus {
  public:
-  // Frees itself at its last release. ADelai: milliseconds; 0 or less, no limit.
-  TConditionAttenteFinProcessus(IHandle* AProcessus, int64_t ADelai);
+  // Frees itself at its last release. delai: milliseconds; 0 or less, no limit.
+  TConditionAttenteFinProcessus(IHandle* processus, int64_t delai);
 
-  bool EstAtteinte(bool AArretDemande, bool AAvantBlocage) override;
+  bool EstAtteinte(bool arretDemande, bool avantBlocage) override;
   TypeResultatAttenteFinProcessus GetResultat() override;
 
  protected:
@@ -80,37 +80,36 @@ class TConditionAttenteFinProcessus : public TObjetInterfacable, public IConditi
 };
 
 // Starts the file: a program (a path, or a name found in the PATH) runs in
-// ADossier (empty: the current folder) with AParametres when
-// AAvecParametres; a document, a folder or an address goes to the
+// dossierParam (empty: the current folder) with parametres when
+// avecParametres; a document, a folder or an address goes to the
 // desktop's opener (the verb "explore" always does), without parameters.
-// AAffichage and AFenetreParent are kept for callers; the desktop decides.
-// When AHandleProcessus is given and a program was started, it receives the
+// affichage and fenetreParent are kept for callers; the desktop decides.
+// When handleProcessus is given and a program was started, it receives the
 // process handle (a document's opener gives none). On failure, with
-// ALeverException, raises Exception "Impossible de lancer %0:s (%1:d - %2:s)."
+// leverException, raises Exception "Impossible de lancer %0:s (%1:d - %2:s)."
 // (the file, the error code, the system's text); without, returns false.
-bool LancerProcessus(const QString& AFichier, const QStringList& AParametres, const QString& ADossier,
-                     const QString& AVerbe, bool AAvecParametres, TypeAffichage AAffichage, bool ALeverException,
-                     QObject* AFenetreParent = nullptr, IHandle* AHandleProcessus = nullptr);
+bool LancerProcessus(const QString& fichierParam, const QStringList& parametres, const QString& dossierParam,
+                     const QString& verbe, bool avecParametres, TypeAffichage affichage, bool leverException,
+                     QObject* fenetreParent = nullptr, IHandle* handleProcessus = nullptr);
 
 // Starts as LancerProcessus does and waits for the program's end. With
-// AAttente: its windows disabled meanwhile, the wait tests the process every
+// attente: its windows disabled meanwhile, the wait tests the process every
 // 1000 ms; a stop of the application ends the process and raises the silent
 // stop exception (ExceptionArretApplication). Without: a blocking wait.
-// ADelai: milliseconds, 0 or less for no limit; a program still running
-// then is ended and the answer is false with AExitCode 1460. Otherwise true
+// delai: milliseconds, 0 or less for no limit; a program still running
+// then is ended and the answer is false with exitCode 1460. Otherwise true
 // with the program's exit code. A document whose opener gives no process
 // cannot be waited for: false at once.
-bool LancerProcessusEtAttendre(const QString& AFichier, const QStringList& AParametres, const QString& ADossier,
-                               const QString& AVerbe, bool AAvecParametres, TypeAffichage AAffichage,
-                               bool ALeverException, QObject* AFenetreParent, uint32_t& AExitCode, IAttente* AAttente,
-                               int64_t ADelai);
+bool LancerProcessusEtAttendre(const QString& fichier, const QStringList& parametres, const QString& dossier,
+                               const QString& verbe, bool avecParametres, TypeAffichage affichage, bool leverException,
+                               QObject* fenetreParent, uint32_t& exitCode, IAttente* attente, int64_t delai);
 
 // Shows the path in the file manager: the folder that holds it, or the
 // folder itself when the path ends with "/". Failures raise as
 // LancerProcessus does.
-void OuvrirDansExplorateur(const QString& AChemin);
+void OuvrirDansExplorateur(const QString& chemin);
 
 // Opens the file with the verb, without parameters; true when it started.
-bool ExecuterShell(const QString& AFichier, const QString& AVerbe);
+bool ExecuterShell(const QString& fichier, const QString& verbe);
 
 }  // namespace orvane

@@ -50,14 +50,14 @@ void TOvInformationProblemeInternet::SuivreLien() {
   SetModalResult(kResultatOk);
 }
 
-bool VerifierAccesInternet(ISessionsClientsHttp* AConfigHttp, IAttente* AAttente, uint32_t AProtocoles,
-                           bool AMessageSiSucces, const std::function<void()>& AAction) {
+bool VerifierAccesInternet(ISessionsClientsHttp* configHttp, IAttente* attente, uint32_t protocoles,
+                           bool messageSiSucces, const std::function<void()>& action) {
   bool resultat = false;
   try {
-    const TypeTabResultatsTestsConfigClientsHttp resultats = TesterSousAttente(AConfigHttp, AAttente);
-    if (AccesHttpEtHttpsReussi(resultats, AProtocoles & kProtocoleHttp, AProtocoles & kProtocoleHttps)) {
+    const TypeTabResultatsTestsConfigClientsHttp resultats = TesterSousAttente(configHttp, attente);
+    if (AccesHttpEtHttpsReussi(resultats, protocoles & kProtocoleHttp, protocoles & kProtocoleHttps)) {
       resultat = true;
-      if (AMessageSiSucces) AfficherMessage(Format(SAccesInternetReussi.Charger(), {TitreApplication()}));
+      if (messageSiSucces) AfficherMessage(Format(SAccesInternetReussi.Charger(), {TitreApplication()}));
     } else {
       const QString programme = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
       bool configurer = false;
@@ -70,12 +70,12 @@ bool VerifierAccesInternet(ISessionsClientsHttp* AConfigHttp, IAttente* AAttente
       }
       if (configurer) {
         if (const IPtr<ISessionsClientsHttpAppGraphique> graphique =
-                Interroger<ISessionsClientsHttpAppGraphique>(static_cast<IInterface*>(AConfigHttp)))
-          graphique->ConfigurerClientsHttp(QApplication::activeWindow(), AAttente, true);
-        resultat = !ResultatsAvecEchec(TesterSousAttente(AConfigHttp, AAttente));
+                Interroger<ISessionsClientsHttpAppGraphique>(static_cast<IInterface*>(configHttp)))
+          graphique->ConfigurerClientsHttp(QApplication::activeWindow(), attente, true);
+        resultat = !ResultatsAvecEchec(TesterSousAttente(configHttp, attente));
       }
     }
-    if (resultat && AAction) AAction();
+    if (resultat && action) action();
   } catch (const Exception& e) {
     AfficherMessage(e.Message());
   } catch (const std::exception& e) {

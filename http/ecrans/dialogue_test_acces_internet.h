@@ -70,7 +70,7 @@ class TOvInformationProblemeInternet : public TOvInformation {
 // kProtocoleHttps) with the pool's configuration, after the user fixed it
 // from the problem page if need be; then, when asked, says so and runs the
 // action. A failure, or an exception (shown), answers false.
-bool VerifierAccesInternet(ISessionsClientsHttp* AConfigHttp, IAttente* AAttente, uint32_t AProtocoles,
-                           bool AMessageSiSucces, const std::function<void()>& AAction = {});
+bool VerifierAccesInternet(ISessionsClientsHttp* configHttp, IAttente* attente, uint32_t protocoles,
+                           bool messageSiSucces, const std::function<void()>& action = {});
 
 }  // namespace orvane

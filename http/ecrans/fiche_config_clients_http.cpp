@@ -283,9 +283,9 @@ bool TFicheConfigClientsHttp::eventFilter(QObject* objet, QEvent* evenement) {
   return TOvSkinForm::eventFilter(objet, evenement);
 }
 
-void TFicheConfigClientsHttp::ChoisirProxy(bool AHttps) {
+void TFicheConfigClientsHttp::ChoisirProxy(bool https) {
   if (!rbConfigOrvane->Checked()) return;
-  TContenuSelecProxy::Choisir(FConfiguration.get(), FAttente.get(), AHttps);
+  TContenuSelecProxy::Choisir(FConfiguration.get(), FAttente.get(), https);
 }
 
 void TFicheConfigClientsHttp::ChoisirExceptions() {

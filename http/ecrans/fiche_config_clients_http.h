@@ -61,7 +61,7 @@ class TFicheConfigClientsHttp : public TOvSkinForm {
   // The whole dialog from the configuration (the change notification's handler).
   void SurChangementConfig();
   // The known proxies for HTTP or HTTPS (the custom settings only).
-  void ChoisirProxy(bool AHttps);
+  void ChoisirProxy(bool https);
   // "Tester la configuration": the test, then the search when the test
   // failed and the user asked for it (straight to the search with Shift
   // and Ctrl held).

@@ -24,17 +24,17 @@ bool TSessionsClientsHttpAppGraphique::GetInterface(const TGUID& iid, void** obj
          TSessionsClientsHttp::GetInterface(iid, objet);
 }
 
-bool TSessionsClientsHttpAppGraphique::DemanderInfoAuthProxy(const QString& AProxy, TypeInfoAuthHttp& AInfoAuth) {
+bool TSessionsClientsHttpAppGraphique::DemanderInfoAuthProxy(const QString& proxy, TypeInfoAuthHttp& infoAuth) {
   IPtr<IDialoguesAuthentification> dialogues;
   if (!TSingletonDictionnaireExtensions::TryGetExtension(dialogues)) return false;
   QString login;
   QString motDePasse;
   if (!dialogues->SaisirLoginEtMotDePasse(STitreDemandeAuthentificationProxy.Charger(),
-                                          Format(SDemandeAuthentificationProxy.Charger(), {AProxy}), QString(), login,
+                                          Format(SDemandeAuthentificationProxy.Charger(), {proxy}), QString(), login,
                                           motDePasse))
     return false;
-  AInfoAuth.Identifiant = TypeLoginChiffre::Create(login);
-  AInfoAuth.MotDePasse = TypeMotDePasseChiffre::Create(motDePasse);
+  infoAuth.Identifiant = TypeLoginChiffre::Create(login);
+  infoAuth.MotDePasse = TypeMotDePasseChiffre::Create(motDePasse);
   motDePasse.fill(QChar(u'\0'));
   return true;
 }

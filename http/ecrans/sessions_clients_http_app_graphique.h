@@ -44,7 +44,7 @@ class TSessionsClientsHttpAppGraphique : public TSessionsClientsHttp, public ISe
   // The registered login dialog (IDialoguesAuthentification), titled
   // "Demande d'authentification" and naming the proxy, its fields empty;
   // false when the user cancels or no dialog is registered.
-  bool DemanderInfoAuthProxy(const QString& AProxy, TypeInfoAuthHttp& AInfoAuth) override;
+  bool DemanderInfoAuthProxy(const QString& proxy, TypeInfoAuthHttp& infoAuth) override;
 
  private:
   IPtr<IInformationApplication> FIdentite;

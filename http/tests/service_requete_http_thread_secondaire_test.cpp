@@ -21,14 +21,13 @@ class TServiceEssai : public TServiceRequeteHttpThreadSecondaire {
   QString classe;
 
  protected:
-  void TraiterReponseHttp(const QByteArray& AReponse, const QString& ATypeMime,
-                          TExceptionNonGeree& AException) override {
+  void TraiterReponseHttp(const QByteArray& reponse, const QString& typeMime, TExceptionNonGeree& exception) override {
     ++appels;
-    corps = AReponse;
-    type = ATypeMime;
-    if (AException) {
-      erreur = AException->Message();
-      classe = QString::fromLatin1(AException->ClassName());
+    corps = reponse;
+    type = typeMime;
+    if (exception) {
+      erreur = exception->Message();
+      classe = QString::fromLatin1(exception->ClassName());
     }
   }
 };

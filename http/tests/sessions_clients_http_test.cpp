@@ -216,11 +216,11 @@ class TSessionsAvecUtilisateur : public TSessionsClientsHttp {
   QList<QString> motsDePasse;  // one per request answered; none left: refused
 
  protected:
-  bool DemanderInfoAuthProxy(const QString& AProxy, TypeInfoAuthHttp& AInfoAuth) override {
-    demandes.append(AProxy);
+  bool DemanderInfoAuthProxy(const QString& proxy, TypeInfoAuthHttp& infoAuth) override {
+    demandes.append(proxy);
     if (motsDePasse.isEmpty()) return false;
-    AInfoAuth.Identifiant = TypeLoginChiffre::Create(u"jean"_qs);
-    AInfoAuth.MotDePasse = TypeMotDePasseChiffre::Create(motsDePasse.takeFirst());
+    infoAuth.Identifiant = TypeLoginChiffre::Create(u"jean"_qs);
+    infoAuth.MotDePasse = TypeMotDePasseChiffre::Create(motsDePasse.takeFirst());
     return true;
   }
 };

@@ -23,8 +23,8 @@ class TTraitementGroupeEssai : public TTraitementConfigClientsHttp {
  public:
   TTraitementGroupeEssai(IReveilThread* reveil, std::function<bool(TypeConfigClientsHttp&)> etape)
       : TTraitementConfigClientsHttp(reveil), etape_(std::move(etape)) {}
-  void Traiter(TypeConfigClientsHttp& AConfig) override {
-    if (!GetAcheve() && etape_(AConfig)) SignalerAcheve();
+  void Traiter(TypeConfigClientsHttp& config) override {
+    if (!GetAcheve() && etape_(config)) SignalerAcheve();
   }
 
  private:

@@ -16,12 +16,12 @@ using test::TServeurHttpEssai;
 class TPatcheurEssai : public TObjetInterfacable, public IPatcheurAppelSoap {
  public:
   TPatcheurEssai() : TObjetInterfacable(true) {}
-  QByteArray PatcherRequete(const QByteArray& ARequete) override { return ARequete + "<!--requete-->"; }
-  QByteArray PatcherReponse(const QByteArray& AReponse) override {
+  QByteArray PatcherRequete(const QByteArray& requete) override { return requete + "<!--requete-->"; }
+  QByteArray PatcherReponse(const QByteArray& reponse) override {
     ++reponses;
-    return "patchee:" + AReponse;
+    return "patchee:" + reponse;
   }
-  QString PatcherSoapAction(const QString& ASoapAction) override { return ASoapAction + u"Patchee"_qs; }
+  QString PatcherSoapAction(const QString& soapAction) override { return soapAction + u"Patchee"_qs; }
   int reponses = 0;
 
  protected:

@@ -72,23 +72,23 @@ struct TypeJetonsOAuth {
 
 // Empty when the value is, else the prefix and the value encoded as a URL
 // component: an empty parameter is left out of a request.
-QString ParametreFormulaire(const QString& APrefixe, const QString& AValeur);
+QString ParametreFormulaire(const QString& prefixe, const QString& valeur);
 // RFC 4648 section 5 without padding.
-QString Base64Url(const QByteArray& AOctets);
+QString Base64Url(const QByteArray& octets);
 // That many random bytes of the system, in base64url.
-QString ValeurAleatoire(int ANombreOctets);
+QString ValeurAleatoire(int nombreOctets);
 // The S256 challenge of a PKCE verifier (43 characters).
-QString DefiPkce(const QString& AVerificateur);
+QString DefiPkce(const QString& verificateur);
 // The gateway's salt from its stored form: the code of the character at
 // each 1-based position i raised by i mod 5.
-QString SelPasserelle(const QString& AConstante);
+QString SelPasserelle(const QString& constante);
 // SHA-256 of the UTF-8 bytes of url + "|" + paramCallback + sel, 64
 // upper-case hexadecimal digits.
-QString EmpreinteControlePasserelle(const QString& AUrl, const QString& AParamCallback, const QString& ASel);
+QString EmpreinteControlePasserelle(const QString& url, const QString& paramCallback, const QString& sel);
 // Whether secrets may go to the address: https, or http to the loopback.
-bool AdresseOAuthAcceptee(const QString& AUrl);
+bool AdresseOAuthAcceptee(const QString& url);
 // Raises SAdresseOAuthRefusee when AdresseOAuthAcceptee is false.
-void VerifierAdresseOAuth(const QString& AUrl);
+void VerifierAdresseOAuth(const QString& url);
 
 // The authorisation-code grant prepared for one state and one verifier
 // (empty: no PKCE).
@@ -99,25 +99,25 @@ struct TypeDemandeCodeGrant {
   QString Controle;         // the gateway's control value
   QByteArray CorpsInit;     // {"urlredirect", "paramcallback", "control"}
 };
-TypeDemandeCodeGrant PreparerCodeGrant(const TypeParametresOAuth2& AParametres, const QString& AEtat,
-                                       const QString& AVerificateur, const QString& ASel);
+TypeDemandeCodeGrant PreparerCodeGrant(const TypeParametresOAuth2& parametres, const QString& etat,
+                                       const QString& verificateur, const QString& sel);
 // {"code": session, "control": control}, the body of /pull and /cancel.
-QByteArray CorpsSessionPasserelle(const QString& ASession, const QString& AControle);
+QByteArray CorpsSessionPasserelle(const QString& session, const QString& controle);
 // The "code=" item of the redirect's query that the gateway gives back,
 // after checking that its "state=" item is the one sent. Raises
 // SCodeAutorisationAbsent without a code item (case counts), and
 // SEtatAutorisationIncorrect when the state is missing or another.
-QString ItemCodeAutorisation(const QByteArray& ACorps, const QString& AParamCallback);
+QString ItemCodeAutorisation(const QByteArray& corps, const QString& paramCallback);
 // "grant_type=authorization_code" and the client, secret, redirect, code
 // item and PKCE verifier parameters.
-QByteArray CorpsJetonCodeGrant(const TypeParametresOAuth2& AParametres, const QString& AItemCode,
-                               const QString& AVerificateur);
+QByteArray CorpsJetonCodeGrant(const TypeParametresOAuth2& parametres, const QString& itemCode,
+                               const QString& verificateur);
 // The device authorisation request: client, scope, login hint (no secret).
-QByteArray CorpsDemandePeripherique(const TypeParametresOAuth2& AParametres);
+QByteArray CorpsDemandePeripherique(const TypeParametresOAuth2& parametres);
 // The token poll of the device grant.
-QByteArray CorpsInterrogationPeripherique(const TypeParametresOAuth2& AParametres, const QString& ACodePeripherique);
+QByteArray CorpsInterrogationPeripherique(const TypeParametresOAuth2& parametres, const QString& codePeripherique);
 // The refresh_token grant; empty parameters left out.
-QByteArray CorpsActualisation(const TypeParametresOAuth2& AParametres, const TypeMotDePasseChiffre& AJeton);
+QByteArray CorpsActualisation(const TypeParametresOAuth2& parametres, const TypeMotDePasseChiffre& jeton);
 
 // A device authorisation reply.
 struct TypeReponsePeripherique {
@@ -129,21 +129,21 @@ struct TypeReponsePeripherique {
   int64_t IntervalleMs = 5000;
 };
 // Raises the rejection or media type texts, or names the missing member.
-TypeReponsePeripherique LireReponsePeripherique(const QString& AStatut, const QString& ATexteStatut,
-                                                const QString& ATypeMedia, const QByteArray& ACorps);
+TypeReponsePeripherique LireReponsePeripherique(const QString& statut, const QString& texteStatut,
+                                                const QString& typeMedia, const QByteArray& corps);
 
-// Reads a token reply into AJetons, all values at once: the rejection text
+// Reads a token reply into jetons, all values at once: the rejection text
 // for a status other than "200", the media type text, the missing member's
 // text ("access_token", "expires_in", and "refresh_token" when required).
 // With a refresh token required, AvecJetons becomes true; otherwise a
 // non-empty one replaces the stored one. The tracer gets the body with
 // every token value written "****".
-void InterpreterReponseJetons(const QString& AStatut, const QString& ATexteStatut, const QString& ATypeMedia,
-                              const QByteArray& ACorps, bool AActualisationObligatoire, TypeJetonsOAuth& AJetons,
-                              TCustomTraceur* ATraceur, TypeInstantCompteur maintenant);
+void InterpreterReponseJetons(const QString& statut, const QString& texteStatut, const QString& typeMedia,
+                              const QByteArray& corps, bool actualisationObligatoire, TypeJetonsOAuth& jetons,
+                              TCustomTraceur* traceur, TypeInstantCompteur maintenant);
 // The body with the values of "access_token", "refresh_token", "id_token"
 // and "device_code" written "****".
-QString CorpsMasque(const QByteArray& ACorps);
+QString CorpsMasque(const QByteArray& corps);
 
 // How a poll answered.
 enum class TypeIssueInterrogation : uint8_t {
@@ -154,7 +154,7 @@ enum class TypeIssueInterrogation : uint8_t {
   // Any other answer: the caller judges it.
   Terminee,
 };
-TypeIssueInterrogation JugerInterrogation(const QString& AStatut, const QByteArray& ACorps);
+TypeIssueInterrogation JugerInterrogation(const QString& statut, const QByteArray& corps);
 
 // The polling of an endpoint while the user signs in: one POST at a time
 // of the same body; the last answer kept. A failed poll is kept as an
@@ -167,10 +167,10 @@ class TInterrogationAutorisation {
 
   enum class TypeEtat : uint8_t { EnCours, Repondu, Expiree, EnEchec };
 
-  TInterrogationAutorisation(TClientHttp* AClient, IAttente* AAttente, const QString& AChemin, bool AHttps,
-                             const QString& AEntetes, const QByteArray& ACorps, int64_t AIntervalleMs,
-                             TCustomTraceur* ATraceur, TypeInstantCompteur AEcheance = 0,
-                             TSourceCompteur ASource = SourceCompteurSysteme());
+  TInterrogationAutorisation(TClientHttp* client, IAttente* attente, const QString& chemin, bool https,
+                             const QString& entetes, const QByteArray& corps, int64_t intervalleMs,
+                             TCustomTraceur* traceur, TypeInstantCompteur echeance = 0,
+                             TSourceCompteur source = SourceCompteurSysteme());
   ~TInterrogationAutorisation();
 
   // One poll, unless one runs (a nested call does nothing) or the polling

@@ -54,8 +54,8 @@ bool LireDureeVie(const TJSONValue& valeur, int64_t& secondes) {
   return secondes <= kDureeVieMaxSecondes;
 }
 
-bool EstRefusDefinitif(const QString& AStatut, const TJSONValue* json) {
-  if (AStatut != u"400"_qs && AStatut != u"401"_qs) return false;
+bool EstRefusDefinitif(const QString& statut, const TJSONValue* json) {
+  if (statut != u"400"_qs && statut != u"401"_qs) return false;
   if (!json || !json->is_object()) return false;
   const auto erreur = json->find("error");
   if (erreur == json->end() || !erreur->is_string()) return false;
@@ -65,22 +65,21 @@ bool EstRefusDefinitif(const QString& AStatut, const TJSONValue* json) {
 
 }  // namespace
 
-QByteArray CorpsActualisationJetons(const TypeConfigOAuthSmtp& AConfig) {
-  const QString corps = u"grant_type=refresh_token&client_id="_qs + CoderUrlComposant(AConfig.IdClient.EnClair()) +
-                        u"&client_secret="_qs + CoderUrlComposant(AConfig.SecretClient.EnClair()) +
-                        u"&refresh_token="_qs + CoderUrlComposant(AConfig.JetonActualisation.EnClair());
+QByteArray CorpsActualisationJetons(const TypeConfigOAuthSmtp& config) {
+  const QString corps = u"grant_type=refresh_token&client_id="_qs + CoderUrlComposant(config.IdClient.EnClair()) +
+                        u"&client_secret="_qs + CoderUrlComposant(config.SecretClient.EnClair()) +
+                        u"&refresh_token="_qs + CoderUrlComposant(config.JetonActualisation.EnClair());
   return corps.toUtf8();
 }
 
-TypeLectureReponseJetons LireReponseJetons(const QByteArray& AReponse, const QString& AStatut,
-                                           const QString& ATypeMedia, TypeConfigOAuthSmtp& AConfig,
-                                           TypeInstantCompteur maintenant) {
+TypeLectureReponseJetons LireReponseJetons(const QByteArray& reponse, const QString& statut, const QString& typeMedia,
+                                           TypeConfigOAuthSmtp& config, TypeInstantCompteur maintenant) {
   try {
-    const bool json = ATypeMedia.startsWith(u"application/json"_qs);
-    const std::unique_ptr<TJSONObject> objet = json ? TJSONUtilitaire::Parse(QString::fromUtf8(AReponse)) : nullptr;
-    if (AStatut != u"200"_qs)
-      return EstRefusDefinitif(AStatut, objet.get()) ? TypeLectureReponseJetons::RefusDefinitif
-                                                     : TypeLectureReponseJetons::Refusee;
+    const bool json = typeMedia.startsWith(u"application/json"_qs);
+    const std::unique_ptr<TJSONObject> objet = json ? TJSONUtilitaire::Parse(QString::fromUtf8(reponse)) : nullptr;
+    if (statut != u"200"_qs)
+      return EstRefusDefinitif(statut, objet.get()) ? TypeLectureReponseJetons::RefusDefinitif
+                                                    : TypeLectureReponseJetons::Refusee;
     if (!objet || !objet->is_object()) return TypeLectureReponseJetons::Refusee;
     const auto acces = objet->find("access_token");
     const auto duree = objet->find("expires_in");
@@ -95,39 +94,38 @@ TypeLectureReponseJetons LireReponseJetons(const QByteArray& AReponse, const QSt
     const TypeMotDePasseChiffre jetonActualisation =
         actualisation != objet->end()
             ? TypeMotDePasseChiffre::Create(QString::fromStdString(actualisation->get_ref<const std::string&>()))
-            : AConfig.JetonActualisation;
-    AConfig.JetonAcces = jetonAcces;
-    AConfig.ExpirationJetonAcces = maintenant + secondes * 1000;
-    AConfig.JetonActualisation = jetonActualisation;
+            : config.JetonActualisation;
+    config.JetonAcces = jetonAcces;
+    config.ExpirationJetonAcces = maintenant + secondes * 1000;
+    config.JetonActualisation = jetonActualisation;
     return TypeLectureReponseJetons::Acceptee;
   } catch (...) {
     return TypeLectureReponseJetons::Refusee;
   }
 }
 
-bool LireReponseActualisationJetons(const QByteArray& AReponse, const QString& AStatut, const QString& ATypeMedia,
-                                    TypeConfigOAuthSmtp& AConfig) {
-  return LireReponseJetons(AReponse, AStatut, ATypeMedia, AConfig, CompteurCourant()) ==
-         TypeLectureReponseJetons::Acceptee;
+bool LireReponseActualisationJetons(const QByteArray& reponse, const QString& statut, const QString& typeMedia,
+                                    TypeConfigOAuthSmtp& config) {
+  return LireReponseJetons(reponse, statut, typeMedia, config, CompteurCourant()) == TypeLectureReponseJetons::Acceptee;
 }
 
-bool ActualiserJetonsOAuthSmtp(ISessionsClientsHttp* ASessionsHttp, IAttente* AAttente, TypeConfigOAuthSmtp& AConfig) {
+bool ActualiserJetonsOAuthSmtp(ISessionsClientsHttp* sessionsHttp, IAttente* attente, TypeConfigOAuthSmtp& config) {
   try {
-    if (!AdresseOAuthAcceptee(AConfig.PointTermJeton)) return false;
-    const TypeUrlDecomposee u = TypeUrlDecomposee::Create(AConfig.PointTermJeton);
-    TClientHttp client(ASessionsHttp->GetSession(), u.NomServeur, u.PortTcp);
-    TRequeteHttp requete(&client, AAttente, u"POST"_qs, u.ParamUrl + u.ExtraInfo, u.Https, false, u"HTTP/1.1"_qs);
+    if (!AdresseOAuthAcceptee(config.PointTermJeton)) return false;
+    const TypeUrlDecomposee u = TypeUrlDecomposee::Create(config.PointTermJeton);
+    TClientHttp client(sessionsHttp->GetSession(), u.NomServeur, u.PortTcp);
+    TRequeteHttp requete(&client, attente, u"POST"_qs, u.ParamUrl + u.ExtraInfo, u.Https, false, u"HTTP/1.1"_qs);
     requete.DefinirTailleMaxReponse(kTailleMaxReponseOAuth);
-    requete.Executer(CorpsActualisationJetons(AConfig), QString::fromUtf16(kEnteteFormulaire), true);
+    requete.Executer(CorpsActualisationJetons(config), QString::fromUtf16(kEnteteFormulaire), true);
     return LireReponseActualisationJetons(requete.FReponse, requete.LireEnteteReponse(WINHTTP_QUERY_STATUS_CODE),
-                                          requete.LireEnteteReponse(WINHTTP_QUERY_CONTENT_TYPE), AConfig);
+                                          requete.LireEnteteReponse(WINHTTP_QUERY_CONTENT_TYPE), config);
   } catch (...) {
     return false;
   }
 }
 
-int64_t DelaiRetryAfterMs(const QString& AEntetes) {
-  for (const QString& ligne : AEntetes.split(u"\r\n"_qs)) {
+int64_t DelaiRetryAfterMs(const QString& entetes) {
+  for (const QString& ligne : entetes.split(u"\r\n"_qs)) {
     const qsizetype deuxPoints = ligne.indexOf(u':');
     if (deuxPoints <= 0 || ligne.left(deuxPoints).trimmed().compare(u"Retry-After"_qs, Qt::CaseInsensitive) != 0)
       continue;
@@ -156,10 +154,10 @@ TServiceOrvaneActualisationJetonsOAuthSmtp::TServiceOrvaneActualisationJetonsOAu
 
 TServiceOrvaneActualisationJetonsOAuthSmtp::~TServiceOrvaneActualisationJetonsOAuthSmtp() = default;
 
-uint8_t TServiceOrvaneActualisationJetonsOAuthSmtp::VerifierJetons(IStockageParametresInternet* AStockage,
-                                                                   ISessionsClientsHttp* ASessionsHttp) {
-  if (AStockage->GetComptesExpediteur().EnvoyerSurLeServeur) return emjEnvoiParLeServeur;
-  const TypeConfigSmtp config = AStockage->GetConfigSmtp();
+uint8_t TServiceOrvaneActualisationJetonsOAuthSmtp::VerifierJetons(IStockageParametresInternet* stockage,
+                                                                   ISessionsClientsHttp* sessionsHttp) {
+  if (stockage->GetComptesExpediteur().EnvoyerSurLeServeur) return emjEnvoiParLeServeur;
+  const TypeConfigSmtp config = stockage->GetConfigSmtp();
   if (ParametresIncomplets(config)) return emjParametresIncomplets;
   if (!config.AvecAuthentification || config.GenreAuthentification != TypeGenreAuthentificationSmtp::gasOAuth)
     return emjSansOAuth;
@@ -169,16 +167,16 @@ uint8_t TServiceOrvaneActualisationJetonsOAuthSmtp::VerifierJetons(IStockagePara
 
   const uint8_t etat = RequeteEnCours() ? uint8_t(emjActualisationEnCours)
                        : FArret         ? uint8_t(emjActualisationImpossible)
-                                        : Demarrer(AStockage, ASessionsHttp, config.ConfigOAuth, maintenant);
+                                        : Demarrer(stockage, sessionsHttp, config.ConfigOAuth, maintenant);
   return maintenant < expiration ? uint8_t(emjJetonValide) : etat;
 }
 
-uint8_t TServiceOrvaneActualisationJetonsOAuthSmtp::Demarrer(IStockageParametresInternet* AStockage,
-                                                             ISessionsClientsHttp* ASessionsHttp,
-                                                             const TypeConfigOAuthSmtp& AConfig,
+uint8_t TServiceOrvaneActualisationJetonsOAuthSmtp::Demarrer(IStockageParametresInternet* stockage,
+                                                             ISessionsClientsHttp* sessionsHttp,
+                                                             const TypeConfigOAuthSmtp& config,
                                                              TypeInstantCompteur maintenant) {
-  const QString url = AConfig.PointTermJeton;
-  const QByteArray corps = CorpsActualisationJetons(AConfig);
+  const QString url = config.PointTermJeton;
+  const QByteArray corps = CorpsActualisationJetons(config);
   const TypeEmpreinteSha256 empreinte = Empreinte(corps);
   if (maintenant < FProchainEssai && url == FUrlRequete && empreinte == FEmpreinteRequete)
     return emjActualisationImpossible;
@@ -189,9 +187,9 @@ uint8_t TServiceOrvaneActualisationJetonsOAuthSmtp::Demarrer(IStockageParametres
     FProchainEssai = kJamais;
     return emjActualisationImpossible;
   }
-  FStockage = AStockage;
-  FSessionsHttp = ASessionsHttp;
-  auto* thread = new TThreadRequeteHttp(ASessionsHttp, url, u"POST"_qs, QString::fromUtf16(kEnteteFormulaire), corps,
+  FStockage = stockage;
+  FSessionsHttp = sessionsHttp;
+  auto* thread = new TThreadRequeteHttp(sessionsHttp, url, u"POST"_qs, QString::fromUtf16(kEnteteFormulaire), corps,
                                         kResolution, kConnexion, kEnvoi, kReception);
   SetThreadSecondaire(thread);
   thread->Start();
@@ -249,8 +247,8 @@ bool TServiceOrvaneActualisationJetonsOAuthSmtp::GetInterface(const TGUID& iid, 
 // ---- TConditionFinDAttenteMajJetonsOAuthSmtp
 
 TConditionFinDAttenteMajJetonsOAuthSmtp::TConditionFinDAttenteMajJetonsOAuthSmtp(
-    TServiceOrvaneActualisationJetonsOAuthSmtp* AService, bool AAbandonPossible)
-    : TObjetInterfacable(true), FService(AService), FAbandonPossible(AAbandonPossible) {}
+    TServiceOrvaneActualisationJetonsOAuthSmtp* service, bool abandonPossible)
+    : TObjetInterfacable(true), FService(service), FAbandonPossible(abandonPossible) {}
 
 bool TConditionFinDAttenteMajJetonsOAuthSmtp::EstAtteinte(bool arretDemande, bool) {
   if (arretDemande && FAbandonPossible) {

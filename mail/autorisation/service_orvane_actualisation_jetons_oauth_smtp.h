@@ -38,7 +38,7 @@ class IServiceOrvaneActualisationJetonsOAuthSmtp : public IServiceOrvane {
   OV_INTERFACE(IServiceOrvaneActualisationJetonsOAuthSmtp, IServiceOrvane, "{6F2F6C1E-85CF-4EB5-BC6E-1D04B867370C}")
   // A TypeEtatMajJetonsOAuth; starts a refresh when the access token
   // expires within five minutes and none may not be sent yet.
-  virtual uint8_t VerifierJetons(IStockageParametresInternet* AStockage, ISessionsClientsHttp* ASessionsHttp) = 0;
+  virtual uint8_t VerifierJetons(IStockageParametresInternet* stockage, ISessionsClientsHttp* sessionsHttp) = 0;
   // No refresh starts any more, and none is checked again after its end.
   virtual void Arreter() = 0;
 };
@@ -53,7 +53,7 @@ inline constexpr TypeInstantCompteur kJamais = std::numeric_limits<int64_t>::max
 // "grant_type=refresh_token&client_id=A&client_secret=B&refresh_token=C" in
 // UTF-8, each value in clear, encoded as a URL component; every key is
 // there even when its value is empty.
-QByteArray CorpsActualisationJetons(const TypeConfigOAuthSmtp& AConfig);
+QByteArray CorpsActualisationJetons(const TypeConfigOAuthSmtp& config);
 
 // How a token reply was taken.
 enum class TypeLectureReponseJetons : uint8_t {
@@ -65,27 +65,26 @@ enum class TypeLectureReponseJetons : uint8_t {
   Refusee,
 };
 
-// Reads a token reply into AConfig: only a status "200" with a media type
+// Reads a token reply into config: only a status "200" with a media type
 // beginning with "application/json" and a JSON object holding
 // "access_token" and an "expires_in" of seconds (number or text) is
 // accepted; the access token, its expiry (maintenant + expires_in × 1000)
 // and the refresh token when given are then written together. Anything else
-// leaves AConfig untouched. Raises nothing.
-TypeLectureReponseJetons LireReponseJetons(const QByteArray& AReponse, const QString& AStatut,
-                                           const QString& ATypeMedia, TypeConfigOAuthSmtp& AConfig,
-                                           TypeInstantCompteur maintenant);
+// leaves config untouched. Raises nothing.
+TypeLectureReponseJetons LireReponseJetons(const QByteArray& reponse, const QString& statut, const QString& typeMedia,
+                                           TypeConfigOAuthSmtp& config, TypeInstantCompteur maintenant);
 // LireReponseJetons == Acceptee, at the current tick count.
-bool LireReponseActualisationJetons(const QByteArray& AReponse, const QString& AStatut, const QString& ATypeMedia,
-                                    TypeConfigOAuthSmtp& AConfig);
+bool LireReponseActualisationJetons(const QByteArray& reponse, const QString& statut, const QString& typeMedia,
+                                    TypeConfigOAuthSmtp& config);
 
 // The refresh posted on the calling thread through the pool's session,
-// waiting with AAttente; true when the reply was accepted into AConfig. Any
+// waiting with attente; true when the reply was accepted into config. Any
 // failure, a refused endpoint included, gives false.
-bool ActualiserJetonsOAuthSmtp(ISessionsClientsHttp* ASessionsHttp, IAttente* AAttente, TypeConfigOAuthSmtp& AConfig);
+bool ActualiserJetonsOAuthSmtp(ISessionsClientsHttp* sessionsHttp, IAttente* attente, TypeConfigOAuthSmtp& config);
 
 // The delay that a Retry-After value asks for, in milliseconds: seconds, or
 // an HTTP date compared with the system clock; 0 when absent or unreadable.
-int64_t DelaiRetryAfterMs(const QString& AEntetes);
+int64_t DelaiRetryAfterMs(const QString& entetes);
 
 // Frees itself at its last release. The tick source dates the expiries
 // and the next attempts.
@@ -95,7 +94,7 @@ class TServiceOrvaneActualisationJetonsOAuthSmtp : public TServiceRequeteHttpThr
   explicit TServiceOrvaneActualisationJetonsOAuthSmtp(TSourceCompteur source = SourceCompteurSysteme());
   ~TServiceOrvaneActualisationJetonsOAuthSmtp() override;
 
-  uint8_t VerifierJetons(IStockageParametresInternet* AStockage, ISessionsClientsHttp* ASessionsHttp) override;
+  uint8_t VerifierJetons(IStockageParametresInternet* stockage, ISessionsClientsHttp* sessionsHttp) override;
   void Arreter() override { FArret = true; }
 
   // True while a request thread is held (running, or ended and not yet collected).
@@ -121,8 +120,8 @@ class TServiceOrvaneActualisationJetonsOAuthSmtp : public TServiceRequeteHttpThr
  private:
   // Starts the refresh of these settings unless the same request may not
   // go yet: emjActualisationEnCours when it started, else emjActualisationImpossible.
-  uint8_t Demarrer(IStockageParametresInternet* AStockage, ISessionsClientsHttp* ASessionsHttp,
-                   const TypeConfigOAuthSmtp& AConfig, TypeInstantCompteur maintenant);
+  uint8_t Demarrer(IStockageParametresInternet* stockage, ISessionsClientsHttp* sessionsHttp,
+                   const TypeConfigOAuthSmtp& config, TypeInstantCompteur maintenant);
 
   TSourceCompteur FSource;
   IPtr<IStockageParametresInternet> FStockage;
@@ -138,7 +137,7 @@ class TServiceOrvaneActualisationJetonsOAuthSmtp : public TServiceRequeteHttpThr
 // abandon is allowed; the wait still lasts until the request has ended.
 class TConditionFinDAttenteMajJetonsOAuthSmtp : public TObjetInterfacable, public IConditionFinDAttente {
  public:
-  TConditionFinDAttenteMajJetonsOAuthSmtp(TServiceOrvaneActualisationJetonsOAuthSmtp* AService, bool AAbandonPossible);
+  TConditionFinDAttenteMajJetonsOAuthSmtp(TServiceOrvaneActualisationJetonsOAuthSmtp* service, bool abandonPossible);
   bool EstAtteinte(bool arretDemande, bool avantBlocage) override;
 
  protected:

@@ -14,9 +14,9 @@ constexpr size_t kPlacesInitiales = 32;
 
 }  // namespace
 
-std::vector<TypeAdresseIncorrecte> LireAdressesIncorrectes(const QByteArray& AContenu) {
+std::vector<TypeAdresseIncorrecte> LireAdressesIncorrectes(const QByteArray& contenu) {
   QBuffer tampon;
-  tampon.setData(AContenu);
+  tampon.setData(contenu);
   tampon.open(QIODevice::ReadOnly);
   const IPtr<IBinaryFormatter> formateur = Creer<TBinaryFormatter>(&tampon);
   std::vector<TypeAdresseIncorrecte> adresses;
@@ -32,9 +32,9 @@ std::vector<TypeAdresseIncorrecte> LireAdressesIncorrectes(const QByteArray& ACo
   return adresses;
 }
 
-std::vector<TypeAdresseIncorrecte> ChargerAdressesIncorrectes(const QByteArray& AOctets) {
+std::vector<TypeAdresseIncorrecte> ChargerAdressesIncorrectes(const QByteArray& octets) {
   QBuffer flux;
-  flux.setData(AOctets);
+  flux.setData(octets);
   flux.open(QIODevice::ReadOnly);
   const std::unique_ptr<QBuffer> clair = TFluxSecuriseDechiffrement::CreateChiffreurOrvane()->DechiffrerFlux(flux);
   return LireAdressesIncorrectes(clair->data());

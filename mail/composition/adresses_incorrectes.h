@@ -24,10 +24,10 @@ struct TypeAdresseIncorrecte {
 
 // The entries of a clear content; an entry cut short raises the binary
 // formatter's read error.
-std::vector<TypeAdresseIncorrecte> LireAdressesIncorrectes(const QByteArray& AContenu);
+std::vector<TypeAdresseIncorrecte> LireAdressesIncorrectes(const QByteArray& contenu);
 
 // The server's bytes deciphered with the program's own key, then read;
 // raises the secured stream's errors.
-std::vector<TypeAdresseIncorrecte> ChargerAdressesIncorrectes(const QByteArray& AOctets);
+std::vector<TypeAdresseIncorrecte> ChargerAdressesIncorrectes(const QByteArray& octets);
 
 }  // namespace orvane

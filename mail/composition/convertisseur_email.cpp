@@ -4,22 +4,22 @@
 
 namespace orvane {
 
-TConvertisseurEMail::TConvertisseurEMail(const TypeParametresSmtp& AParametres)
-    : TObjetInterfacable(true), FParametres(AParametres) {}
+TConvertisseurEMail::TConvertisseurEMail(const TypeParametresSmtp& parametres)
+    : TObjetInterfacable(true), FParametres(parametres) {}
 
-TypeCourriersSmtp TConvertisseurEMail::Convertir(TListeCourriersHtml& ACourriers,
-                                                 const TypeNomEtAdresseEMail& AExpediteurImpose, bool) {
+TypeCourriersSmtp TConvertisseurEMail::Convertir(TListeCourriersHtml& courriers,
+                                                 const TypeNomEtAdresseEMail& expediteurImpose, bool) {
   TypeInfoExpediteurSmtp compte = GetInfoExpediteur(FParametres);
-  if (!AExpediteurImpose.Adresse.isEmpty()) {
+  if (!expediteurImpose.Adresse.isEmpty()) {
     compte.AdresseReponse = compte.NomEtAdresse.Adresse;
-    compte.NomEtAdresse.Adresse = AExpediteurImpose.Adresse;
-    if (!AExpediteurImpose.Nom.isEmpty() && !compte.NomEtAdresse.Nom.isEmpty())
-      compte.NomEtAdresse.Nom = Format(u"%0:s via %1:s", {compte.NomEtAdresse.Nom, AExpediteurImpose.Nom});
+    compte.NomEtAdresse.Adresse = expediteurImpose.Adresse;
+    if (!expediteurImpose.Nom.isEmpty() && !compte.NomEtAdresse.Nom.isEmpty())
+      compte.NomEtAdresse.Nom = Format(u"%0:s via %1:s", {compte.NomEtAdresse.Nom, expediteurImpose.Nom});
   }
   const QString date = TCourrierHtml::GetDateRfc822();
   TypeCourriersSmtp enveloppes;
-  enveloppes.reserve(ACourriers.size());
-  for (const std::unique_ptr<TCourrierHtml>& courrier : ACourriers) {
+  enveloppes.reserve(courriers.size());
+  for (const std::unique_ptr<TCourrierHtml>& courrier : courriers) {
     courrier->Finaliser(date);
     enveloppes.push_back(CreerCourrierSmtp(
         courrier->GetIdentifiant(), compte.NomEtAdresse, courrier->GetDestinataires(), courrier->GetObjet(),
@@ -33,8 +33,8 @@ bool TConvertisseurEMail::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IConvertisseurEMail>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
-IPtr<IConvertisseurEMail> TInstanciateurConvertisseurStandard::Instancier(const TypeParametresSmtp& AParametres) {
-  return IPtr<IConvertisseurEMail>(Creer<TConvertisseurEMail>(AParametres));
+IPtr<IConvertisseurEMail> TInstanciateurConvertisseurStandard::Instancier(const TypeParametresSmtp& parametres) {
+  return IPtr<IConvertisseurEMail>(Creer<TConvertisseurEMail>(parametres));
 }
 
 bool TInstanciateurConvertisseurStandard::GetInterface(const TGUID& iid, void** objet) {

@@ -27,19 +27,19 @@ using TListeCourriersHtml = std::vector<std::unique_ptr<TCourrierHtml>>;
 class IConvertisseurEMail : public virtual IInterface {
  public:
   OV_INTERFACE(IConvertisseurEMail, IInterface, "{66B23102-31BF-47B3-9B2F-9743944DCC2B}")
-  // One envelope per mail, in order. AExpediteurImpose: the sender that the
-  // sending method imposes, empty when none; ASansCopieExpediteur: the
+  // One envelope per mail, in order. expediteurImpose: the sender that the
+  // sending method imposes, empty when none; sansCopieExpediteur: the
   // sender wants no copy (not used by the standard converter). Each mail
   // is emptied of its MIME parts once its text is taken.
-  virtual TypeCourriersSmtp Convertir(TListeCourriersHtml& ACourriers, const TypeNomEtAdresseEMail& AExpediteurImpose,
-                                      bool ASansCopieExpediteur) = 0;
+  virtual TypeCourriersSmtp Convertir(TListeCourriersHtml& courriers, const TypeNomEtAdresseEMail& expediteurImpose,
+                                      bool sansCopieExpediteur) = 0;
 };
 
 class IInstanciateurConvertisseurEMail : public virtual IInterface {
  public:
   OV_INTERFACE(IInstanciateurConvertisseurEMail, IInterface, "{3C78306B-520B-4703-A6D7-EA2EC810B67A}")
   // A new converter for these parameters.
-  virtual IPtr<IConvertisseurEMail> Instancier(const TypeParametresSmtp& AParametres) = 0;
+  virtual IPtr<IConvertisseurEMail> Instancier(const TypeParametresSmtp& parametres) = 0;
 };
 
 // The standard converter: the account in use writes the mails; an imposed
@@ -47,10 +47,10 @@ class IInstanciateurConvertisseurEMail : public virtual IInterface {
 // reply address) and, when both have names, "<account> via <imposed>".
 class TConvertisseurEMail : public TObjetInterfacable, public IConvertisseurEMail {
  public:
-  explicit TConvertisseurEMail(const TypeParametresSmtp& AParametres);
+  explicit TConvertisseurEMail(const TypeParametresSmtp& parametres);
 
-  TypeCourriersSmtp Convertir(TListeCourriersHtml& ACourriers, const TypeNomEtAdresseEMail& AExpediteurImpose,
-                              bool ASansCopieExpediteur) override;
+  TypeCourriersSmtp Convertir(TListeCourriersHtml& courriers, const TypeNomEtAdresseEMail& expediteurImpose,
+                              bool sansCopieExpediteur) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
@@ -64,7 +64,7 @@ class TInstanciateurConvertisseurStandard : public TObjetInterfacable, public II
  public:
   TInstanciateurConvertisseurStandard() : TObjetInterfacable(true) {}
   // A TConvertisseurEMail for the parameters.
-  IPtr<IConvertisseurEMail> Instancier(const TypeParametresSmtp& AParametres) override;
+  IPtr<IConvertisseurEMail> Instancier(const TypeParametresSmtp& parametres) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;

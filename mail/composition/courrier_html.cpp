@@ -137,11 +137,11 @@ bool AdresseValide(const QString& adresse) {
 
 }  // namespace
 
-TCourrierHtml::TCourrierHtml(const QString& ASeparateur)
-    : TObjetMime(Format(u"multipart/mixed; boundary=\"%s\"", {ASeparateur}), QString()) {
-  SetSeparateur(ASeparateur);
+TCourrierHtml::TCourrierHtml(const QString& separateur)
+    : TObjetMime(Format(u"multipart/mixed; boundary=\"%s\"", {separateur}), QString()) {
+  SetSeparateur(separateur);
   SetReduireSiUneSeuleSection(true);
-  const QString separateurCorps = ASeparateur + u"_Corps"_qs;
+  const QString separateurCorps = separateur + u"_Corps"_qs;
   TObjetMime* corps = AjouterSection(
       Format(u"multipart/related; type=\"%0:s\"; boundary=\"%1:s\"", {u"text/html"_qs, separateurCorps}), QString());
   corps->SetSeparateur(separateurCorps);
@@ -151,50 +151,49 @@ TCourrierHtml::TCourrierHtml(const QString& ASeparateur)
 
 TCourrierHtml::~TCourrierHtml() = default;
 
-void TCourrierHtml::AjouterDestinataireDeGenre(const TypeNomEtAdresseEMail& ANomEtAdresse,
-                                               TypeGenreDestinataireEMail AGenre) {
-  VerifierEntete(ANomEtAdresse.Nom);
-  VerifierEntete(ANomEtAdresse.Adresse);
-  FDestinataires[static_cast<size_t>(AGenre)].push_back(ANomEtAdresse);
+void TCourrierHtml::AjouterDestinataireDeGenre(const TypeNomEtAdresseEMail& nomEtAdresse,
+                                               TypeGenreDestinataireEMail genre) {
+  VerifierEntete(nomEtAdresse.Nom);
+  VerifierEntete(nomEtAdresse.Adresse);
+  FDestinataires[static_cast<size_t>(genre)].push_back(nomEtAdresse);
 }
 
-void TCourrierHtml::AjouterDestinatairesDeGenre(const TypeNomsEtAdressesEMail& ANomsEtAdresses,
-                                                TypeGenreDestinataireEMail AGenre) {
-  for (const TypeNomEtAdresseEMail& partie : ANomsEtAdresses) AjouterDestinataireDeGenre(partie, AGenre);
+void TCourrierHtml::AjouterDestinatairesDeGenre(const TypeNomsEtAdressesEMail& nomsEtAdresses,
+                                                TypeGenreDestinataireEMail genre) {
+  for (const TypeNomEtAdresseEMail& partie : nomsEtAdresses) AjouterDestinataireDeGenre(partie, genre);
 }
 
-void TCourrierHtml::AjouterEntetePersonnalise(const QString& AEntete) {
-  VerifierEntete(AEntete);
-  FEntetesSup.append(AEntete);
+void TCourrierHtml::AjouterEntetePersonnalise(const QString& entete) {
+  VerifierEntete(entete);
+  FEntetesSup.append(entete);
 }
 
 QString TCourrierHtml::GetContenuHtml() const {
   return DecoderEntites(GetSectionHtml()->GetContenu(), TEntitesHtmlParDefaut::GetEntitesHtml(), false);
 }
 
-void TCourrierHtml::SetContenuHtml(const QString& AContenu) {
+void TCourrierHtml::SetContenuHtml(const QString& contenu) {
   GetSectionHtml()->SetContenu(CouperLignesLongues(
-      RemplacerCaracteresNonEncodables(AContenu, *TEncodage::ASCII(), TEntitesHtmlParDefaut::GetEntitesHtml())));
+      RemplacerCaracteresNonEncodables(contenu, *TEncodage::ASCII(), TEntitesHtmlParDefaut::GetEntitesHtml())));
 }
 
 QString TCourrierHtml::FinHTML() { return u"  </body>\r\n</html>"_qs; }
 
-TObjetMime* TCourrierHtml::AjouterPieceJointe(const QByteArray& APieceJointe, const QString& ANomPieceJointe) {
-  const QString nom = NomFichierAsciiSansEspaces(ANomPieceJointe);
+TObjetMime* TCourrierHtml::AjouterPieceJointe(const QByteArray& pieceJointe, const QString& nomPieceJointe) {
+  const QString nom = NomFichierAsciiSansEspaces(nomPieceJointe);
   TObjetMime* piece = AjouterSection(
-      TypeMediaDeExtension(ExtraireExtension(ANomPieceJointe)) + u"; "_qs + Format(u"name=\"%s\"", {nom}),
-      u"base64"_qs);
+      TypeMediaDeExtension(ExtraireExtension(nomPieceJointe)) + u"; "_qs + Format(u"name=\"%s\"", {nom}), u"base64"_qs);
   piece->AjouterEntete(Format(u"Content-Description: %s", {nom}));
   piece->AjouterEntete(Format(u"Content-Disposition: attachment; filename=\"%s\"", {nom}));
-  if (!APieceJointe.isEmpty()) piece->SetContenu(EncoderEnBase64(APieceJointe));
+  if (!pieceJointe.isEmpty()) piece->SetContenu(EncoderEnBase64(pieceJointe));
   FAvecAttachement = true;
   return piece;
 }
 
-QString TCourrierHtml::EntetesEtContenu(const TypeInfoExpediteurSmtp& AInfoExpediteur) const {
+QString TCourrierHtml::EntetesEtContenu(const TypeInfoExpediteurSmtp& infoExpediteur) const {
   QStringList entetes;
-  entetes.append(u"From: "_qs + Partie(AInfoExpediteur.NomEtAdresse));
-  if (!AInfoExpediteur.AdresseReponse.isEmpty()) entetes.append(u"Reply-To: "_qs + AInfoExpediteur.AdresseReponse);
+  entetes.append(u"From: "_qs + Partie(infoExpediteur.NomEtAdresse));
+  if (!infoExpediteur.AdresseReponse.isEmpty()) entetes.append(u"Reply-To: "_qs + infoExpediteur.AdresseReponse);
   if (!FDeLaPartDe.isEmpty()) entetes.append(u"Sender: "_qs + FDeLaPartDe);
   AjouterListe(u"TO"_qs, FDestinataires[static_cast<size_t>(TypeGenreDestinataireEMail::gdeDirect)], entetes);
   AjouterListe(u"CC"_qs, FDestinataires[static_cast<size_t>(TypeGenreDestinataireEMail::gdeEnCopie)], entetes);
@@ -208,36 +207,36 @@ QString TCourrierHtml::EntetesEtContenu(const TypeInfoExpediteurSmtp& AInfoExped
 
 QString TCourrierHtml::GetDateRfc822() { return DateRfc822(QDateTime::currentDateTime()); }
 
-QString TCourrierHtml::DateRfc822(const QDateTime& ALocale) {
+QString TCourrierHtml::DateRfc822(const QDateTime& locale) {
   static constexpr const char16_t* kJours[] = {u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat", u"Sun"};
   static constexpr const char16_t* kMois[] = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
                                               u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
-  const QDate date = ALocale.date();
-  const QTime heure = ALocale.time();
+  const QDate date = locale.date();
+  const QTime heure = locale.time();
   QString texte =
       Format(u"%0:s, %1:.2d %2:s %3:.4d %4:.2d:%5:.2d:%6:.2d",
              {QString::fromUtf16(kJours[date.dayOfWeek() - 1]), date.day(), QString::fromUtf16(kMois[date.month() - 1]),
               date.year(), heure.hour(), heure.minute(), heure.second()});
   // The bias: minutes to add to the local time to reach universal time.
-  int biais = -ALocale.offsetFromUtc() / 60;
+  int biais = -locale.offsetFromUtc() / 60;
   texte += biais > 0 ? u" -"_qs : u" +"_qs;
   if (biais <= 0) biais = -biais;
   return texte + Format(u"%0:.2d%1:.2d", {biais / 60, biais % 60});
 }
 
-QString TCourrierHtml::ExtraireExtension(const QString& ANomCompletFichier) {
-  const qsizetype point = ANomCompletFichier.indexOf(u'.');
-  return point < 0 ? QString() : ANomCompletFichier.mid(point + 1);
+QString TCourrierHtml::ExtraireExtension(const QString& nomCompletFichier) {
+  const qsizetype point = nomCompletFichier.indexOf(u'.');
+  return point < 0 ? QString() : nomCompletFichier.mid(point + 1);
 }
 
-QString TCourrierHtml::TypeMediaDeExtension(const QString& AExtension) {
-  return TypesMedia().value(AExtension, u"application/octet-stream"_qs);
+QString TCourrierHtml::TypeMediaDeExtension(const QString& extension) {
+  return TypesMedia().value(extension, u"application/octet-stream"_qs);
 }
 
-bool TCourrierHtml::TryConstruireNomsEtAdressesEMail(const QString& APrenom, const QString& ANom, const QString& AEmail,
-                                                     TypeNomsEtAdressesEMail& ANomsEtAdresses) {
-  const QString prenom = ElaguerBlancsEtControles(APrenom).toString();
-  const QString nom = ElaguerBlancsEtControles(ANom).toString();
+bool TCourrierHtml::TryConstruireNomsEtAdressesEMail(const QString& prenomParam, const QString& nomParam,
+                                                     const QString& email, TypeNomsEtAdressesEMail& nomsEtAdresses) {
+  const QString prenom = ElaguerBlancsEtControles(prenomParam).toString();
+  const QString nom = ElaguerBlancsEtControles(nomParam).toString();
   const QString affiche = prenom.isEmpty() ? nom : nom.isEmpty() ? prenom : prenom + u' ' + nom;
   QStringList adresses;
   QString rassemble;
@@ -252,7 +251,7 @@ bool TCourrierHtml::TryConstruireNomsEtAdressesEMail(const QString& APrenom, con
     adresses.append(adresse);
     return true;
   };
-  for (const QChar c : AEmail) {
+  for (const QChar c : email) {
     if (c == u'"') {
       if (chevrons) return false;
       guillemets = !guillemets;
@@ -274,36 +273,36 @@ bool TCourrierHtml::TryConstruireNomsEtAdressesEMail(const QString& APrenom, con
   if (guillemets || chevrons || !terminer()) return false;
   TypeNomsEtAdressesEMail parties;
   for (const QString& adresse : adresses) parties.push_back(CreerNomEtAdresseEMail(affiche, adresse));
-  ANomsEtAdresses = std::move(parties);
+  nomsEtAdresses = std::move(parties);
   return true;
 }
 
-TypeNomsEtAdressesEMail TCourrierHtml::ConstruireNomsEtAdressesEMail(const QString& APrenom, const QString& ANom,
-                                                                     const QString& AEmail) {
+TypeNomsEtAdressesEMail TCourrierHtml::ConstruireNomsEtAdressesEMail(const QString& prenom, const QString& nom,
+                                                                     const QString& email) {
   TypeNomsEtAdressesEMail parties;
-  if (!TryConstruireNomsEtAdressesEMail(APrenom, ANom, AEmail, parties))
-    throw Exception(SAdresseEmailMalFormeeNommee, {AEmail});
+  if (!TryConstruireNomsEtAdressesEMail(prenom, nom, email, parties))
+    throw Exception(SAdresseEmailMalFormeeNommee, {email});
   return parties;
 }
 
-void TCourrierHtml::SetObjet(const QString& AObjet) {
-  VerifierEntete(AObjet);
-  FObjet = AObjet;
+void TCourrierHtml::SetObjet(const QString& objet) {
+  VerifierEntete(objet);
+  FObjet = objet;
 }
 
-void TCourrierHtml::SetNomMailer(const QString& ANomMailer) {
-  VerifierEntete(ANomMailer);
-  FNomMailer = ANomMailer;
+void TCourrierHtml::SetNomMailer(const QString& nomMailer) {
+  VerifierEntete(nomMailer);
+  FNomMailer = nomMailer;
 }
 
-void TCourrierHtml::SetIdentifiant(const QString& AIdentifiant) {
-  VerifierEntete(AIdentifiant);
-  FIdentifiant = AIdentifiant;
+void TCourrierHtml::SetIdentifiant(const QString& identifiant) {
+  VerifierEntete(identifiant);
+  FIdentifiant = identifiant;
 }
 
-void TCourrierHtml::SetDeLaPartDe(const QString& ADeLaPartDe) {
-  VerifierEntete(ADeLaPartDe);
-  FDeLaPartDe = ADeLaPartDe;
+void TCourrierHtml::SetDeLaPartDe(const QString& deLaPartDe) {
+  VerifierEntete(deLaPartDe);
+  FDeLaPartDe = deLaPartDe;
 }
 
 }  // namespace orvane

@@ -34,14 +34,14 @@ OV_TEXTE_RESSOURCE(SAdresseEmailMalFormeeNommee, "L'adresse e-mail \"%s\" est ma
 
 class TCourrierHtml : public TObjetMime {
  public:
-  // The tree above with the boundary ASeparateur.
-  explicit TCourrierHtml(const QString& ASeparateur);
+  // The tree above with the boundary separateur.
+  explicit TCourrierHtml(const QString& separateur);
   ~TCourrierHtml() override;
 
   // Appends the party to the list of that kind.
-  void AjouterDestinataireDeGenre(const TypeNomEtAdresseEMail& ANomEtAdresse, TypeGenreDestinataireEMail AGenre);
-  void AjouterDestinatairesDeGenre(const TypeNomsEtAdressesEMail& ANomsEtAdresses, TypeGenreDestinataireEMail AGenre);
-  void AjouterEntetePersonnalise(const QString& AEntete);
+  void AjouterDestinataireDeGenre(const TypeNomEtAdresseEMail& nomEtAdresse, TypeGenreDestinataireEMail genre);
+  void AjouterDestinatairesDeGenre(const TypeNomsEtAdressesEMail& nomsEtAdresses, TypeGenreDestinataireEMail genre);
+  void AjouterEntetePersonnalise(const QString& entete);
 
   TObjetMime* GetCorps() const { return GetSection(0); }
   TObjetMime* GetSectionHtml() const { return GetCorps()->GetSection(0); }
@@ -49,45 +49,45 @@ class TCourrierHtml : public TObjetMime {
   QString GetContenuHtml() const;
   // Stores the text with every character outside ASCII as its HTML entity
   // (named when the HTML table names it, else numeric).
-  void SetContenuHtml(const QString& AContenu);
+  void SetContenuHtml(const QString& contenu);
   // "  </body>\r\n</html>".
   static QString FinHTML();
 
   // A base64 part named with the ASCII form of the name (blanks as "_"),
   // typed by its extension; empty bytes leave it without content.
-  TObjetMime* AjouterPieceJointe(const QByteArray& APieceJointe, const QString& ANomPieceJointe);
+  TObjetMime* AjouterPieceJointe(const QByteArray& pieceJointe, const QString& nomPieceJointe);
 
-  virtual void Finaliser(const QString& ADateRfc822) { FDateRfc822 = ADateRfc822; }
+  virtual void Finaliser(const QString& dateRfc822) { FDateRfc822 = dateRfc822; }
   // The whole mail, headers first, as the SMTP DATA command sends it.
-  QString EntetesEtContenu(const TypeInfoExpediteurSmtp& AInfoExpediteur) const;
+  QString EntetesEtContenu(const TypeInfoExpediteurSmtp& infoExpediteur) const;
 
   // "Tue, 05 Mar 2024 08:09:10 +0100": English names, the local zone.
   static QString GetDateRfc822();
-  static QString DateRfc822(const QDateTime& ALocale);
+  static QString DateRfc822(const QDateTime& locale);
   // The text after the first ".", empty without one.
-  static QString ExtraireExtension(const QString& ANomCompletFichier);
+  static QString ExtraireExtension(const QString& nomCompletFichier);
   // The media type of an extension (exact comparison); application/octet-stream
   // for any other.
-  static QString TypeMediaDeExtension(const QString& AExtension);
+  static QString TypeMediaDeExtension(const QString& extension);
   // One party per address of the typed text (separated by ",", ";" or "/",
   // or between "<" and ">"; quoted text dropped), all with the display name
-  // of APrenom and ANom. False when an address does not match the pattern
+  // of prenomParam and nomParam. False when an address does not match the pattern
   // or a quote or bracket is left open; an empty text gives no party.
-  static bool TryConstruireNomsEtAdressesEMail(const QString& APrenom, const QString& ANom, const QString& AEmail,
-                                               TypeNomsEtAdressesEMail& ANomsEtAdresses);
-  // The same; raises SAdresseEmailMalFormeeNommee with AEmail.
-  static TypeNomsEtAdressesEMail ConstruireNomsEtAdressesEMail(const QString& APrenom, const QString& ANom,
-                                                               const QString& AEmail);
+  static bool TryConstruireNomsEtAdressesEMail(const QString& prenomParam, const QString& nomParam,
+                                               const QString& email, TypeNomsEtAdressesEMail& nomsEtAdresses);
+  // The same; raises SAdresseEmailMalFormeeNommee with email.
+  static TypeNomsEtAdressesEMail ConstruireNomsEtAdressesEMail(const QString& prenom, const QString& nom,
+                                                               const QString& email);
 
   const TypeDestinatairesEMail& GetDestinataires() const { return FDestinataires; }
   const QString& GetObjet() const { return FObjet; }
-  void SetObjet(const QString& AObjet);
-  void SetNomMailer(const QString& ANomMailer);
+  void SetObjet(const QString& objet);
+  void SetNomMailer(const QString& nomMailer);
   const QString& GetIdentifiant() const { return FIdentifiant; }
   // The Message-ID without its angle brackets.
-  void SetIdentifiant(const QString& AIdentifiant);
+  void SetIdentifiant(const QString& identifiant);
   // Written as the Sender header when not empty.
-  void SetDeLaPartDe(const QString& ADeLaPartDe);
+  void SetDeLaPartDe(const QString& deLaPartDe);
   bool GetAvecAttachement() const { return FAvecAttachement; }
 
  protected:

@@ -6,10 +6,10 @@
 
 namespace orvane {
 
-TypeCourrierSmtp CreerCourrierSmtp(const QString& AIdentifiant, const TypeNomEtAdresseEMail& AExpediteur,
-                                   const TypeDestinatairesEMail& ADestinataires, const QString& AObjet,
-                                   bool AAvecAttachement, const QString& ADonnees, const QString& AComplErreur) {
-  return TypeCourrierSmtp{AIdentifiant, AExpediteur, ADestinataires, AObjet, AAvecAttachement, ADonnees, AComplErreur};
+TypeCourrierSmtp CreerCourrierSmtp(const QString& identifiant, const TypeNomEtAdresseEMail& expediteur,
+                                   const TypeDestinatairesEMail& destinataires, const QString& objet,
+                                   bool avecAttachement, const QString& donnees, const QString& complErreur) {
+  return TypeCourrierSmtp{identifiant, expediteur, destinataires, objet, avecAttachement, donnees, complErreur};
 }
 
 namespace {
@@ -23,23 +23,23 @@ TypeNomEtAdresseEMail Copie(const TypeNomEtAdresseEMail& partie) {
 
 }  // namespace
 
-TypeCourrierSmtp Dupliquer(const TypeCourrierSmtp& ACourrier) {
+TypeCourrierSmtp Dupliquer(const TypeCourrierSmtp& courrier) {
   TypeCourrierSmtp copie;
-  copie.Identifiant = Copie(ACourrier.Identifiant);
-  copie.Expediteur = Copie(ACourrier.Expediteur);
-  for (size_t genre = 0; genre < ACourrier.Destinataires.size(); ++genre)
-    for (const TypeNomEtAdresseEMail& partie : ACourrier.Destinataires[genre])
+  copie.Identifiant = Copie(courrier.Identifiant);
+  copie.Expediteur = Copie(courrier.Expediteur);
+  for (size_t genre = 0; genre < courrier.Destinataires.size(); ++genre)
+    for (const TypeNomEtAdresseEMail& partie : courrier.Destinataires[genre])
       copie.Destinataires[genre].push_back(Copie(partie));
-  copie.Objet = Copie(ACourrier.Objet);
-  copie.AvecAttachement = ACourrier.AvecAttachement;
-  copie.Donnees = Copie(ACourrier.Donnees);
-  copie.ComplErreur = Copie(ACourrier.ComplErreur);
+  copie.Objet = Copie(courrier.Objet);
+  copie.AvecAttachement = courrier.AvecAttachement;
+  copie.Donnees = Copie(courrier.Donnees);
+  copie.ComplErreur = Copie(courrier.ComplErreur);
   return copie;
 }
 
-QStringList AdressesDestinataires(const TypeCourrierSmtp& ACourrier) {
+QStringList AdressesDestinataires(const TypeCourrierSmtp& courrier) {
   QStringList adresses;
-  for (const TypeNomsEtAdressesEMail& parties : ACourrier.Destinataires)
+  for (const TypeNomsEtAdressesEMail& parties : courrier.Destinataires)
     for (const TypeNomEtAdresseEMail& partie : parties) adresses << partie.Adresse;
   if (adresses.isEmpty()) throw Exception(SCourrierSansDestinataire.Charger());
   std::sort(adresses.begin(), adresses.end(),

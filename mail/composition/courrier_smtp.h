@@ -40,15 +40,15 @@ struct TypeCourrierSmtp {
 
 using TypeCourriersSmtp = std::vector<TypeCourrierSmtp>;
 
-TypeCourrierSmtp CreerCourrierSmtp(const QString& AIdentifiant, const TypeNomEtAdresseEMail& AExpediteur,
-                                   const TypeDestinatairesEMail& ADestinataires, const QString& AObjet,
-                                   bool AAvecAttachement, const QString& ADonnees, const QString& AComplErreur);
+TypeCourrierSmtp CreerCourrierSmtp(const QString& identifiant, const TypeNomEtAdresseEMail& expediteur,
+                                   const TypeDestinatairesEMail& destinataires, const QString& objet,
+                                   bool avecAttachement, const QString& donnees, const QString& complErreur);
 // A deep copy: every text its own.
-TypeCourrierSmtp Dupliquer(const TypeCourrierSmtp& ACourrier);
+TypeCourrierSmtp Dupliquer(const TypeCourrierSmtp& courrier);
 // The recipients' addresses (direct, copy, blind copy), sorted by code
 // units, each once, empty ones dropped. Raises SCourrierSansDestinataire
 // when the three lists hold no entry at all.
-QStringList AdressesDestinataires(const TypeCourrierSmtp& ACourrier);
+QStringList AdressesDestinataires(const TypeCourrierSmtp& courrier);
 
 // Told by an SMTP conversation, on the thread that runs it.
 class ICallBackClientSmtp : public virtual IInterface {
@@ -56,13 +56,13 @@ class ICallBackClientSmtp : public virtual IInterface {
   OV_INTERFACE(ICallBackClientSmtp, IInterface, "{44D1ECA4-0F04-4800-ABA2-EBD750ABFF80}")
   // The next batch; empty when there is nothing more to send.
   virtual TypeCourriersSmtp FournirCourriers() = 0;
-  virtual void TraiterTrace(const QString& ATrace) = 0;
+  virtual void TraiterTrace(const QString& trace) = 0;
   // An error of the conversation.
-  virtual void TraiterErreur(const QString& AErreur) = 0;
-  // One mail failed; AErreur may be empty.
-  virtual void TraiterEchecCourrierEnvoye(const QString& AErreur, const TypeCourrierSmtp& ACourrier) = 0;
+  virtual void TraiterErreur(const QString& erreur) = 0;
+  // One mail failed; erreur may be empty.
+  virtual void TraiterEchecCourrierEnvoye(const QString& erreur, const TypeCourrierSmtp& courrier) = 0;
   // One mail was accepted by the server.
-  virtual void TraiterSuccesCourrierEnvoye(const TypeCourrierSmtp& ACourrier) = 0;
+  virtual void TraiterSuccesCourrierEnvoye(const TypeCourrierSmtp& courrier) = 0;
 };
 
 }  // namespace orvane

@@ -77,25 +77,25 @@ void EcrireMotsEncodes(QByteArrayView octets, QByteArray& sortie) {
 
 }  // namespace
 
-QByteArray TEncodageEnteteMime::EncoderQ(QByteArrayView AOctets) {
+QByteArray TEncodageEnteteMime::EncoderQ(QByteArrayView octets) {
   QByteArray resultat;
-  resultat.reserve(AOctets.size() * 3);
-  AjouterEncodeQ(AOctets, resultat);
+  resultat.reserve(octets.size() * 3);
+  AjouterEncodeQ(octets, resultat);
   return resultat;
 }
 
-TypeMorceauxEnteteMime TEncodageEnteteMime::Decouper(QByteArrayView AOctets, bool AGuillemetsAparies) {
+TypeMorceauxEnteteMime TEncodageEnteteMime::Decouper(QByteArrayView octets, bool guillemetsAparies) {
   TypeMorceauxEnteteMime morceaux;
-  for (qsizetype debut = 0; debut < AOctets.size();) {
-    const bool blanc = EstBlanc(AOctets[debut]);
+  for (qsizetype debut = 0; debut < octets.size();) {
+    const bool blanc = EstBlanc(octets[debut]);
     qsizetype fin = debut + 1;
-    while (fin < AOctets.size() && EstBlanc(AOctets[fin]) == blanc) ++fin;
+    while (fin < octets.size() && EstBlanc(octets[fin]) == blanc) ++fin;
     TypeMorceauEnteteMime m;
-    m.Valeur = AOctets.sliced(debut, fin - debut).toByteArray();
+    m.Valeur = octets.sliced(debut, fin - debut).toByteArray();
     m.ValeurEncodee = EncoderQ(m.Valeur);
     m.ContientUnCaractereEtendu =
         std::any_of(m.Valeur.cbegin(), m.Valeur.cend(), [](char c) { return static_cast<unsigned char>(c) > 127; });
-    if (AGuillemetsAparies) {
+    if (guillemetsAparies) {
       m.ContientUnGuillemet = m.Valeur.contains('"');
       m.ContientUneParenthese = m.Valeur.contains('(') || m.Valeur.contains(')');
     }
@@ -107,33 +107,33 @@ TypeMorceauxEnteteMime TEncodageEnteteMime::Decouper(QByteArrayView AOctets, boo
   return morceaux;
 }
 
-int64_t TEncodageEnteteMime::Cout(const TypeMorceauxEnteteMime& AMorceaux, const std::vector<bool>& AEncodes) {
+int64_t TEncodageEnteteMime::Cout(const TypeMorceauxEnteteMime& morceaux, const std::vector<bool>& encodes) {
   int64_t cout = 0;
   bool precedentEncode = false;
-  for (size_t i = 0; i < AMorceaux.size(); ++i) {
-    if (AEncodes[i]) {
-      cout += AMorceaux[i].TailleValeurEncodee + (precedentEncode ? 0 : kTailleOuverture);
+  for (size_t i = 0; i < morceaux.size(); ++i) {
+    if (encodes[i]) {
+      cout += morceaux[i].TailleValeurEncodee + (precedentEncode ? 0 : kTailleOuverture);
     } else {
-      cout += AMorceaux[i].TailleValeur + (precedentEncode ? kTailleFermeture : 0);
+      cout += morceaux[i].TailleValeur + (precedentEncode ? kTailleFermeture : 0);
     }
-    precedentEncode = AEncodes[i];
+    precedentEncode = encodes[i];
   }
   return cout + (precedentEncode ? kTailleFermeture : 0);
 }
 
-std::vector<bool> TEncodageEnteteMime::Choisir(const TypeMorceauxEnteteMime& AMorceaux, bool AGuillemetsAparies) {
-  const size_t n = AMorceaux.size();
+std::vector<bool> TEncodageEnteteMime::Choisir(const TypeMorceauxEnteteMime& morceaux, bool guillemetsAparies) {
+  const size_t n = morceaux.size();
   std::vector<bool> encodes(n);
   // A plain "=?" would read as the start of an encoded word.
   for (size_t i = 0; i < n; ++i)
-    encodes[i] = AMorceaux[i].ContientUnCaractereEtendu || AMorceaux[i].Valeur.contains("=?");
+    encodes[i] = morceaux[i].ContientUnCaractereEtendu || morceaux[i].Valeur.contains("=?");
   const auto encoderGuillemets = [&](std::vector<bool>& choix) {
     for (size_t i = 0; i < n; ++i)
-      if (AMorceaux[i].ContientUnGuillemet || AMorceaux[i].ContientUneParenthese) choix[i] = true;
+      if (morceaux[i].ContientUnGuillemet || morceaux[i].ContientUneParenthese) choix[i] = true;
   };
-  if (AGuillemetsAparies) {
+  if (guillemetsAparies) {
     for (size_t i = 0; i < n; ++i)
-      if (encodes[i] && AMorceaux[i].ContientUnGuillemet) {
+      if (encodes[i] && morceaux[i].ContientUnGuillemet) {
         encoderGuillemets(encodes);
         break;
       }
@@ -155,17 +155,17 @@ std::vector<bool> TEncodageEnteteMime::Choisir(const TypeMorceauxEnteteMime& AMo
       bool guillemet = false;
       bool blancs = true;
       for (size_t k = debut; k < i; ++k) {
-        clair += AMorceaux[k].TailleValeur;
-        encode += AMorceaux[k].TailleValeurEncodee;
-        guillemet = guillemet || AMorceaux[k].ContientUnGuillemet;
-        blancs = blancs && EstBlanc(AMorceaux[k].Valeur[0]);
+        clair += morceaux[k].TailleValeur;
+        encode += morceaux[k].TailleValeurEncodee;
+        guillemet = guillemet || morceaux[k].ContientUnGuillemet;
+        blancs = blancs && EstBlanc(morceaux[k].Valeur[0]);
       }
-      if (AGuillemetsAparies && guillemet) {
+      if (guillemetsAparies && guillemet) {
         std::vector<bool> candidat = encodes;
         std::fill(candidat.begin() + static_cast<std::ptrdiff_t>(debut),
                   candidat.begin() + static_cast<std::ptrdiff_t>(i), true);
         encoderGuillemets(candidat);
-        if (Cout(AMorceaux, candidat) < Cout(AMorceaux, encodes)) {
+        if (Cout(morceaux, candidat) < Cout(morceaux, encodes)) {
           encodes = std::move(candidat);
           recommencer = true;
         }
@@ -178,11 +178,11 @@ std::vector<bool> TEncodageEnteteMime::Choisir(const TypeMorceauxEnteteMime& AMo
   return encodes;
 }
 
-QString TEncodageEnteteMime::EncoderEntete(const QString& AEntete, bool AGuillemetsAparies) {
-  if (std::none_of(AEntete.cbegin(), AEntete.cend(), [](QChar c) { return c.unicode() > 127; })) return AEntete;
-  const QByteArray octets = AEntete.toUtf8();
-  const TypeMorceauxEnteteMime morceaux = Decouper(octets, AGuillemetsAparies);
-  const std::vector<bool> encodes = Choisir(morceaux, AGuillemetsAparies);
+QString TEncodageEnteteMime::EncoderEntete(const QString& entete, bool guillemetsAparies) {
+  if (std::none_of(entete.cbegin(), entete.cend(), [](QChar c) { return c.unicode() > 127; })) return entete;
+  const QByteArray octets = entete.toUtf8();
+  const TypeMorceauxEnteteMime morceaux = Decouper(octets, guillemetsAparies);
+  const std::vector<bool> encodes = Choisir(morceaux, guillemetsAparies);
   QByteArray sortie;
   sortie.reserve(octets.size() * 3);
   for (size_t i = 0; i < morceaux.size();) {

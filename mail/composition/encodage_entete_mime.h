@@ -57,19 +57,19 @@ class TEncodageEnteteMime : public TClasseNonInstanciable {
 
   // The header text unchanged when it holds no character above 127, else
   // with its encoded words.
-  static QString EncoderEntete(const QString& AEntete, bool AGuillemetsAparies);
+  static QString EncoderEntete(const QString& entete, bool guillemetsAparies);
 
   // The pieces of the bytes: maximal runs of blanks (space, TAB) and of
   // other bytes, alternating.
-  static TypeMorceauxEnteteMime Decouper(QByteArrayView AOctets, bool AGuillemetsAparies);
+  static TypeMorceauxEnteteMime Decouper(QByteArrayView octets, bool guillemetsAparies);
   // Every byte of "!*+-/", digits and ASCII letters as it is, any other as
   // "=" and two upper-case hexadecimal digits.
-  static QByteArray EncoderQ(QByteArrayView AOctets);
+  static QByteArray EncoderQ(QByteArrayView octets);
   // Which pieces are written encoded.
-  static std::vector<bool> Choisir(const TypeMorceauxEnteteMime& AMorceaux, bool AGuillemetsAparies);
+  static std::vector<bool> Choisir(const TypeMorceauxEnteteMime& morceaux, bool guillemetsAparies);
   // The written length of a choice: an encoded piece its encoded length, a
   // plain one its length; 10 to open an encoded word, 2 to close it.
-  static int64_t Cout(const TypeMorceauxEnteteMime& AMorceaux, const std::vector<bool>& AEncodes);
+  static int64_t Cout(const TypeMorceauxEnteteMime& morceaux, const std::vector<bool>& encodes);
 };
 
 }  // namespace orvane

@@ -17,37 +17,37 @@ bool EstBlancObjetMime(QChar c) { return c == u' ' || c == u'\t'; }
 
 }  // namespace
 
-TObjetMime::TObjetMime(const QString& ATypeMedia, const QString& ACodage) {
-  AjouterEntete(u"Content-Type: "_qs + ATypeMedia);
-  if (!ACodage.isEmpty()) AjouterEntete(u"Content-Transfer-Encoding: "_qs + ACodage);
+TObjetMime::TObjetMime(const QString& typeMedia, const QString& codage) {
+  AjouterEntete(u"Content-Type: "_qs + typeMedia);
+  if (!codage.isEmpty()) AjouterEntete(u"Content-Transfer-Encoding: "_qs + codage);
 }
 
 TObjetMime::~TObjetMime() = default;
 
-void TObjetMime::VerifierEntete(const QString& AValeur) {
-  if (AValeur.contains(u'\r') || AValeur.contains(u'\n')) throw Exception(SEnteteMimeAvecSautDeLigne);
+void TObjetMime::VerifierEntete(const QString& valeur) {
+  if (valeur.contains(u'\r') || valeur.contains(u'\n')) throw Exception(SEnteteMimeAvecSautDeLigne);
 }
 
-void TObjetMime::AjouterEntete(const QString& AEntete) {
-  VerifierEntete(AEntete);
-  FEntetes.append(AEntete);
+void TObjetMime::AjouterEntete(const QString& entete) {
+  VerifierEntete(entete);
+  FEntetes.append(entete);
 }
 
-TObjetMime* TObjetMime::AjouterSection(const QString& ATypeMedia, const QString& ACodage) {
-  FSections.push_back(std::make_unique<TObjetMime>(ATypeMedia, ACodage));
+TObjetMime* TObjetMime::AjouterSection(const QString& typeMedia, const QString& codage) {
+  FSections.push_back(std::make_unique<TObjetMime>(typeMedia, codage));
   return FSections.back().get();
 }
 
-TObjetMime* TObjetMime::GetSection(qsizetype AIndice) const {
-  if (AIndice < 0 || AIndice >= GetNombreSections()) throw ERangeError(SIndiceSectionMime, {static_cast<int>(AIndice)});
-  return FSections[static_cast<size_t>(AIndice)].get();
+TObjetMime* TObjetMime::GetSection(qsizetype indice) const {
+  if (indice < 0 || indice >= GetNombreSections()) throw ERangeError(SIndiceSectionMime, {static_cast<int>(indice)});
+  return FSections[static_cast<size_t>(indice)].get();
 }
 
 void TObjetMime::Vider() { FSections.clear(); }
 
-QStringList TObjetMime::Replier(const QString& ALigne) {
+QStringList TObjetMime::Replier(const QString& ligne) {
   QStringList lignes;
-  QString reste = ALigne;
+  QString reste = ligne;
   bool suite = false;
   for (qsizetype depuis = 0;;) {
     const qsizetype p = reste.indexOf(u"; "_qs, depuis);
@@ -65,9 +65,9 @@ QStringList TObjetMime::Replier(const QString& ALigne) {
   return lignes;
 }
 
-QString TObjetMime::ReplierLongueur(const QString& ALigne) {
+QString TObjetMime::ReplierLongueur(const QString& ligne) {
   QString resultat;
-  QString reste = ALigne;
+  QString reste = ligne;
   for (;;) {
     // The most code units whose UTF-8 stays within the limit, a surrogate
     // pair kept whole.
@@ -96,64 +96,64 @@ QString TObjetMime::ReplierLongueur(const QString& ALigne) {
   return resultat + reste;
 }
 
-QString TObjetMime::EnChaine(const QStringList& AEntetesSupplementaires, bool AConteneur) const {
+QString TObjetMime::EnChaine(const QStringList& entetesSupplementaires, bool conteneur) const {
   QString texte;
-  texte.reserve(TailleEstimee(AEntetesSupplementaires));
-  Ecrire(texte, AEntetesSupplementaires, AConteneur);
+  texte.reserve(TailleEstimee(entetesSupplementaires));
+  Ecrire(texte, entetesSupplementaires, conteneur);
   return texte;
 }
 
-qsizetype TObjetMime::TailleEstimee(const QStringList& AEntetesSupplementaires) const {
+qsizetype TObjetMime::TailleEstimee(const QStringList& entetesSupplementaires) const {
   // Folding and encoding lengthen headers: twice their length, and room
   // for the fixed lines.
   qsizetype taille = 256 + FContenu.size() + 2 * FSeparateur.size();
-  for (const QStringList* liste : {&FEntetes, &AEntetesSupplementaires})
+  for (const QStringList* liste : {&FEntetes, &entetesSupplementaires})
     for (const QString& entete : *liste) taille += 2 * entete.size() + 4;
   for (const auto& section : FSections) taille += FSeparateur.size() + 8 + section->TailleEstimee({});
   return taille;
 }
 
-void TObjetMime::Ecrire(QString& ATexte, const QStringList& AEntetesSupplementaires, bool AConteneur) const {
+void TObjetMime::Ecrire(QString& texte, const QStringList& entetesSupplementaires, bool conteneur) const {
   if (FReduireSiUneSeuleSection && FSections.size() == 1) {
-    FSections.front()->Ecrire(ATexte, AEntetesSupplementaires, AConteneur);
+    FSections.front()->Ecrire(texte, entetesSupplementaires, conteneur);
     return;
   }
   const QStringView crlf(kCrLfObjetMime);
   QStringList entetes;
-  if (AConteneur) entetes.append(u"MIME-Version: 1.0"_qs);
+  if (conteneur) entetes.append(u"MIME-Version: 1.0"_qs);
   entetes += FEntetes;
-  for (const QString& entete : AEntetesSupplementaires) {
+  for (const QString& entete : entetesSupplementaires) {
     VerifierEntete(entete);
     entetes.append(entete);
   }
   for (const QString& entete : entetes)
     for (const QString& ligne : Replier(entete)) {
-      ATexte += ReplierLongueur(TEncodageEnteteMime::EncoderEntete(ligne, false));
-      ATexte += crlf;
+      texte += ReplierLongueur(TEncodageEnteteMime::EncoderEntete(ligne, false));
+      texte += crlf;
     }
   if (FSections.empty()) {
     // The content is appended in place: a large attachment is never copied twice.
-    ATexte += crlf;
-    ATexte += ElaguerBlancsEtControles(FContenu);
-    ATexte += crlf;
+    texte += crlf;
+    texte += ElaguerBlancsEtControles(FContenu);
+    texte += crlf;
     return;
   }
-  if (AConteneur) {
-    ATexte += crlf;
-    ATexte += u"This is a multi-part message in MIME format."_qs;
-    ATexte += crlf;
+  if (conteneur) {
+    texte += crlf;
+    texte += u"This is a multi-part message in MIME format."_qs;
+    texte += crlf;
   }
   for (const auto& section : FSections) {
-    ATexte += crlf;
-    ATexte += u"--"_qs + FSeparateur;
-    ATexte += crlf;
-    section->Ecrire(ATexte, {}, false);
+    texte += crlf;
+    texte += u"--"_qs + FSeparateur;
+    texte += crlf;
+    section->Ecrire(texte, {}, false);
   }
-  ATexte += crlf;
-  ATexte += u"--"_qs + FSeparateur + u"--"_qs;
-  ATexte += crlf;
+  texte += crlf;
+  texte += u"--"_qs + FSeparateur + u"--"_qs;
+  texte += crlf;
 }
 
-QString TObjetMime::EncoderEnBase64(QByteArrayView AContenu) { return OctetsEnBase64EnLignes(AContenu, 76); }
+QString TObjetMime::EncoderEnBase64(QByteArrayView contenu) { return OctetsEnBase64EnLignes(contenu, 76); }
 
 }  // namespace orvane

@@ -40,50 +40,50 @@ class TObjetMime : public TObject {
 
   // A part whose headers begin with "Content-Type: " and the media type,
   // then "Content-Transfer-Encoding: " and the encoding when one is given.
-  TObjetMime(const QString& ATypeMedia, const QString& ACodage);
+  TObjetMime(const QString& typeMedia, const QString& codage);
   ~TObjetMime() override;
 
   // Appends a header line; raises SEnteteMimeAvecSautDeLigne for a CR or an LF.
-  void AjouterEntete(const QString& AEntete);
+  void AjouterEntete(const QString& entete);
   // A new sub-part, appended, owned by this part.
-  TObjetMime* AjouterSection(const QString& ATypeMedia, const QString& ACodage);
+  TObjetMime* AjouterSection(const QString& typeMedia, const QString& codage);
   const QStringList& GetEntetes() const { return FEntetes; }
   qsizetype GetNombreSections() const { return static_cast<qsizetype>(FSections.size()); }
   // Raises ERangeError outside 0 .. GetNombreSections() - 1.
-  TObjetMime* GetSection(qsizetype AIndice) const;
+  TObjetMime* GetSection(qsizetype indice) const;
   // Frees every sub-part; headers and content stay.
   void Vider();
 
   // The content, already in its transfer encoding (moved in).
-  void SetContenu(QString AContenu) { FContenu = std::move(AContenu); }
+  void SetContenu(QString contenu) { FContenu = std::move(contenu); }
   const QString& GetContenu() const { return FContenu; }
-  void SetSeparateur(const QString& ASeparateur) { FSeparateur = ASeparateur; }
+  void SetSeparateur(const QString& separateur) { FSeparateur = separateur; }
   const QString& GetSeparateur() const { return FSeparateur; }
   // A part with exactly one sub-part is then written as that sub-part.
-  void SetReduireSiUneSeuleSection(bool AReduire) { FReduireSiUneSeuleSection = AReduire; }
+  void SetReduireSiUneSeuleSection(bool reduire) { FReduireSiUneSeuleSection = reduire; }
 
-  // The part's text, ending with CRLF. AEntetesSupplementaires follow the
-  // part's own headers (they raise as AjouterEntete does); AConteneur: the
+  // The part's text, ending with CRLF. entetesSupplementaires follow the
+  // part's own headers (they raise as AjouterEntete does); conteneur: the
   // top of a message, with "MIME-Version: 1.0" first.
-  virtual QString EnChaine(const QStringList& AEntetesSupplementaires, bool AConteneur) const;
+  virtual QString EnChaine(const QStringList& entetesSupplementaires, bool conteneur) const;
 
   // Raises SEnteteMimeAvecSautDeLigne when the text holds a CR or an LF.
-  static void VerifierEntete(const QString& AValeur);
+  static void VerifierEntete(const QString& valeur);
   // The bytes in Base64, lines of 76 characters separated by CRLF.
-  static QString EncoderEnBase64(QByteArrayView AContenu);
+  static QString EncoderEnBase64(QByteArrayView contenu);
   // The line cut after each "; " whose ";" follows no blank, the rest on
   // lines beginning with a TAB.
-  static QStringList Replier(const QString& ALigne);
+  static QStringList Replier(const QString& ligne);
   // The line with CRLF inserted before blanks so that no physical line
   // passes kLongueurMaxLigneEntete octets; a stretch without blank that long
   // is cut at the limit, CRLF and a blank inserted.
-  static QString ReplierLongueur(const QString& ALigne);
+  static QString ReplierLongueur(const QString& ligne);
 
  protected:
-  // Appends the part's text, as EnChaine answers it, to ATexte.
-  void Ecrire(QString& ATexte, const QStringList& AEntetesSupplementaires, bool AConteneur) const;
+  // Appends the part's text, as EnChaine answers it, to texte.
+  void Ecrire(QString& texte, const QStringList& entetesSupplementaires, bool conteneur) const;
   // A length that the text seldom passes, so that it is written into one buffer.
-  qsizetype TailleEstimee(const QStringList& AEntetesSupplementaires) const;
+  qsizetype TailleEstimee(const QStringList& entetesSupplementaires) const;
 
   QStringList FEntetes;
   QString FContenu;

@@ -16,16 +16,16 @@ const QRegularExpression& ExpressionAdresse() {
 
 }  // namespace
 
-bool TOutilsAdresseMail::EstCorrectementFormee(const QString& AAdresseMail) {
+bool TOutilsAdresseMail::EstCorrectementFormee(const QString& adresseMail) {
   // An empty match is no match; "$" also matches before a final line break,
   // which the match must cover too.
-  const QRegularExpressionMatch correspondance = ExpressionAdresse().match(AAdresseMail);
+  const QRegularExpressionMatch correspondance = ExpressionAdresse().match(adresseMail);
   return correspondance.hasMatch() && correspondance.capturedLength(0) > 0 &&
-         correspondance.capturedLength(0) == AAdresseMail.size();
+         correspondance.capturedLength(0) == adresseMail.size();
 }
 
-bool TOutilsAdresseMail::SontCorrectementFormees(const QString& AAdresseMail) {
-  for (const QString& piece : AAdresseMail.split(u';'))
+bool TOutilsAdresseMail::SontCorrectementFormees(const QString& adresseMail) {
+  for (const QString& piece : adresseMail.split(u';'))
     if (!EstCorrectementFormee(RognerRecherche(piece))) return false;
   return true;
 }

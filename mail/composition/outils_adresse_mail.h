@@ -19,10 +19,10 @@ class TOutilsAdresseMail {
  public:
   TOutilsAdresseMail() = delete;
   // The untrimmed text matches.
-  static bool EstCorrectementFormee(const QString& AAdresseMail);
+  static bool EstCorrectementFormee(const QString& adresseMail);
   // Every piece between ";" (empty pieces kept), trimmed of every character
   // up to the blank at both ends, matches.
-  static bool SontCorrectementFormees(const QString& AAdresseMail);
+  static bool SontCorrectementFormees(const QString& adresseMail);
 };
 
 }  // namespace orvane

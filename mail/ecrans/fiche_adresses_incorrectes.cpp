@@ -17,26 +17,26 @@ constexpr int32_t kHauteurMinFiche = 350;
 
 }  // namespace
 
-TypeAdresseIncorrecte TInfoAffichageAdressesIncorrectes::GetArticle(int32_t ALigne) const {
-  if (ALigne < 0 || ALigne >= NombreAdresses()) return {};
-  return FAdresses[static_cast<size_t>(ALigne)];
+TypeAdresseIncorrecte TInfoAffichageAdressesIncorrectes::GetArticle(int32_t ligne) const {
+  if (ligne < 0 || ligne >= NombreAdresses()) return {};
+  return FAdresses[static_cast<size_t>(ligne)];
 }
 
-TInfoColonneAdressesIncorrectes::TInfoColonneAdressesIncorrectes(const TInfoAffichageAdressesIncorrectes* AInfo,
-                                                                 TypeColonneAdressesIncorrectes AColonne)
-    : FInfo(AInfo), FColonne(AColonne) {}
+TInfoColonneAdressesIncorrectes::TInfoColonneAdressesIncorrectes(const TInfoAffichageAdressesIncorrectes* info,
+                                                                 TypeColonneAdressesIncorrectes colonne)
+    : FInfo(info), FColonne(colonne) {}
 
-TypeCelluleLigne TInfoColonneAdressesIncorrectes::CelluleLigne(int32_t ALigne) {
+TypeCelluleLigne TInfoColonneAdressesIncorrectes::CelluleLigne(int32_t ligne) {
   TypeCelluleLigne cellule;
-  if (ALigne < 0 || ALigne >= FInfo->NombreAdresses()) return cellule;
-  const TypeAdresseIncorrecte adresse = FInfo->GetArticle(ALigne);
+  if (ligne < 0 || ligne >= FInfo->NombreAdresses()) return cellule;
+  const TypeAdresseIncorrecte adresse = FInfo->GetArticle(ligne);
   cellule.Infos = TypeInfosCell::CreateStd(FColonne == TCAI_Adresse ? adresse.AdresseEMail : adresse.Message,
                                            kAlignementGauche, QString());
   return cellule;
 }
 
-TFicheAdressesIncorrectes::TFicheAdressesIncorrectes(QWidget* AOwner)
-    : TOvSkinForm(AOwner, SCaptionAdressesIncorrectes.Charger(), 1) {
+TFicheAdressesIncorrectes::TFicheAdressesIncorrectes(QWidget* owner)
+    : TOvSkinForm(owner, SCaptionAdressesIncorrectes.Charger(), 1) {
   setMinimumSize(kLargeurMinFiche, kHauteurMinFiche);
   auto* disposition = new QVBoxLayout(this);
   FListe = new TOvSkinListe(this);
@@ -44,8 +44,8 @@ TFicheAdressesIncorrectes::TFicheAdressesIncorrectes(QWidget* AOwner)
   disposition->addWidget(FListe, 1);
 }
 
-void TFicheAdressesIncorrectes::ChargerAdressesIncorrectes(const QByteArray& AOctets) {
-  FInfo.SetAdresses(orvane::ChargerAdressesIncorrectes(AOctets));
+void TFicheAdressesIncorrectes::ChargerAdressesIncorrectes(const QByteArray& octets) {
+  FInfo.SetAdresses(orvane::ChargerAdressesIncorrectes(octets));
   if (!FColonnesCreees) {
     const auto colonne = [this](TypeColonneAdressesIncorrectes genre, const QString& nom, const QString& titre) {
       TOvInfoColonneClientGraphique::CreateTitre<TInfoColonneAdressesIncorrectes>(

@@ -33,10 +33,10 @@ enum TypeColonneAdressesIncorrectes : uint8_t { TCAI_Adresse, TCAI_Message };
 // (0 first).
 class TInfoAffichageAdressesIncorrectes {
  public:
-  void SetAdresses(std::vector<TypeAdresseIncorrecte> AAdresses) { FAdresses = std::move(AAdresses); }
+  void SetAdresses(std::vector<TypeAdresseIncorrecte> adresses) { FAdresses = std::move(adresses); }
   int32_t NombreAdresses() const { return static_cast<int32_t>(FAdresses.size()); }
   // An empty entry outside the rows.
-  TypeAdresseIncorrecte GetArticle(int32_t ALigne) const;
+  TypeAdresseIncorrecte GetArticle(int32_t ligne) const;
 
  private:
   std::vector<TypeAdresseIncorrecte> FAdresses;
@@ -44,9 +44,9 @@ class TInfoAffichageAdressesIncorrectes {
 
 class TInfoColonneAdressesIncorrectes : public TOvInfoColonneLigne {
  public:
-  TInfoColonneAdressesIncorrectes(const TInfoAffichageAdressesIncorrectes* AInfo,
-                                  TypeColonneAdressesIncorrectes AColonne);
-  TypeCelluleLigne CelluleLigne(int32_t ALigne) override;
+  TInfoColonneAdressesIncorrectes(const TInfoAffichageAdressesIncorrectes* info,
+                                  TypeColonneAdressesIncorrectes colonne);
+  TypeCelluleLigne CelluleLigne(int32_t ligne) override;
   TypeColonneAdressesIncorrectes Colonne() const { return FColonne; }
 
  private:
@@ -61,12 +61,12 @@ class TFicheAdressesIncorrectes : public TOvSkinForm {
   static constexpr int32_t kLargeurMaxAdresse = 300;
   static constexpr int32_t kLargeurMinMessage = 200;
 
-  explicit TFicheAdressesIncorrectes(QWidget* AOwner = nullptr);
+  explicit TFicheAdressesIncorrectes(QWidget* owner = nullptr);
 
   // Reads the server's bytes (deciphered in memory), then shows the entries
   // under the title row; raises what the reading raises, the list then
   // unchanged.
-  void ChargerAdressesIncorrectes(const QByteArray& AOctets);
+  void ChargerAdressesIncorrectes(const QByteArray& octets);
   // The address column fills what the message column leaves, kept within
   // its bounds; the message column takes the rest, at least its minimum.
   void AjusterColonnes();

@@ -42,20 +42,20 @@ TOvButton* Bouton(QWidget* parent, const QString& texte) {
 
 }  // namespace
 
-TFicheConfigOAuthSmtp::TFicheConfigOAuthSmtp(QWidget* AOwner, IInformationApplication* AInformationApplication,
-                                             TSessionClientsHttp* ASessionHttp, IAttente* AAttente,
-                                             const TypeParametresSmtp& AParametres, const QString& AUrlPasserelle,
-                                             bool AAfficherScenario, TCustomTraceur* ATraceur,
-                                             const TypeApplicationsOAuthPredefinies& AApplications, bool AShiftCtrl)
-    : TOvSkinForm(AOwner),
-      FInformationApplication(AInformationApplication),
-      FSessionHttp(ASessionHttp),
-      FAttente(AAttente),
-      FUrlPasserelle(AUrlPasserelle),
-      FAfficherScenario(AAfficherScenario),
-      FTraceur(ATraceur),
-      FSelPasserelle(AApplications.SelPasserelle),
-      FModele(AParametres, AApplications, AShiftCtrl) {
+TFicheConfigOAuthSmtp::TFicheConfigOAuthSmtp(QWidget* owner, IInformationApplication* informationApplication,
+                                             TSessionClientsHttp* sessionHttp, IAttente* attente,
+                                             const TypeParametresSmtp& parametres, const QString& urlPasserelle,
+                                             bool afficherScenario, TCustomTraceur* traceur,
+                                             const TypeApplicationsOAuthPredefinies& applications, bool shiftCtrl)
+    : TOvSkinForm(owner),
+      FInformationApplication(informationApplication),
+      FSessionHttp(sessionHttp),
+      FAttente(attente),
+      FUrlPasserelle(urlPasserelle),
+      FAfficherScenario(afficherScenario),
+      FTraceur(traceur),
+      FSelPasserelle(applications.SelPasserelle),
+      FModele(parametres, applications, shiftCtrl) {
   setWindowTitle(SCaptionConfigurationOAuth.Charger());
   FGbScenario = new QGroupBox(SScenarioOAuth.Charger(), this);
   FRbCodeGrant = new QRadioButton(SScenarioCodeGrant.Charger(), FGbScenario);
@@ -137,14 +137,14 @@ TypeEditeursConfigOAuth TFicheConfigOAuthSmtp::LireEditeurs() const {
           FEdtJeton->text(),    FEdtEtendue->text(), FCbPkce->isChecked()};
 }
 
-void TFicheConfigOAuthSmtp::EcrireEditeurs(const TypeEditeursConfigOAuth& AEditeurs) {
-  FEdtIdClient->setText(AEditeurs.IdClient);
-  FEdtSecret->setText(AEditeurs.Secret);
-  FEdtAutorisation->setText(AEditeurs.PointTermAutorisation);
-  FEdtPeripherique->setText(AEditeurs.PointTermPeripherique);
-  FEdtJeton->setText(AEditeurs.PointTermJeton);
-  FEdtEtendue->setText(AEditeurs.Etendue);
-  FCbPkce->setChecked(AEditeurs.Pkce);
+void TFicheConfigOAuthSmtp::EcrireEditeurs(const TypeEditeursConfigOAuth& editeurs) {
+  FEdtIdClient->setText(editeurs.IdClient);
+  FEdtSecret->setText(editeurs.Secret);
+  FEdtAutorisation->setText(editeurs.PointTermAutorisation);
+  FEdtPeripherique->setText(editeurs.PointTermPeripherique);
+  FEdtJeton->setText(editeurs.PointTermJeton);
+  FEdtEtendue->setText(editeurs.Etendue);
+  FCbPkce->setChecked(editeurs.Pkce);
 }
 
 TypeConfigOAuthSmtp TFicheConfigOAuthSmtp::ConfigOAuth() {
@@ -199,20 +199,20 @@ TypeJetonsOAuth TFicheConfigOAuthSmtp::Jetons() const {
   return {c.AvecJetons, c.JetonAcces, c.JetonActualisation, c.ExpirationJetonAcces};
 }
 
-void TFicheConfigOAuthSmtp::AffecterJetons(const TypeJetonsOAuth& AJetons) {
+void TFicheConfigOAuthSmtp::AffecterJetons(const TypeJetonsOAuth& jetons) {
   TypeConfigOAuthSmtp& c = FModele.Config();
-  c.AvecJetons = AJetons.AvecJetons;
-  c.JetonAcces = AJetons.JetonAcces;
-  c.JetonActualisation = AJetons.JetonActualisation;
-  c.ExpirationJetonAcces = AJetons.ExpirationJetonAcces;
+  c.AvecJetons = jetons.AvecJetons;
+  c.JetonAcces = jetons.JetonAcces;
+  c.JetonActualisation = jetons.JetonActualisation;
+  c.ExpirationJetonAcces = jetons.ExpirationJetonAcces;
 }
 
 std::unique_ptr<TRecuperateurJetonsOAuth2ClientGraphique> TFicheConfigOAuthSmtp::Recuperateur(
-    const QString& AExplications) const {
+    const QString& explications) const {
   const TypeConfigOAuthSmtp& c = FModele.Config();
   return std::make_unique<TRecuperateurJetonsOAuth2ClientGraphique>(
       FAttente.get(), FSessionHttp, c.Scenario, FUrlPasserelle, c.PointTermAutorisation, c.PointTermPeripherique,
-      c.PointTermJeton, c.IdClient, c.SecretClient, c.Etendue, FModele.LoginHint(), c.Pkce, AExplications,
+      c.PointTermJeton, c.IdClient, c.SecretClient, c.Etendue, FModele.LoginHint(), c.Pkce, explications,
       FSelPasserelle);
 }
 

@@ -61,11 +61,11 @@ OV_TEXTE_RESSOURCE(SSuccesTestEMail, "Succès");
 
 class TFicheConfigOAuthSmtp : public TOvSkinForm {
  public:
-  // AShiftCtrl: Shift and Ctrl were held when the form was asked for.
-  TFicheConfigOAuthSmtp(QWidget* AOwner, IInformationApplication* AInformationApplication,
-                        TSessionClientsHttp* ASessionHttp, IAttente* AAttente, const TypeParametresSmtp& AParametres,
-                        const QString& AUrlPasserelle, bool AAfficherScenario, TCustomTraceur* ATraceur,
-                        const TypeApplicationsOAuthPredefinies& AApplications, bool AShiftCtrl);
+  // shiftCtrl: Shift and Ctrl were held when the form was asked for.
+  TFicheConfigOAuthSmtp(QWidget* owner, IInformationApplication* informationApplication,
+                        TSessionClientsHttp* sessionHttp, IAttente* attente, const TypeParametresSmtp& parametres,
+                        const QString& urlPasserelle, bool afficherScenario, TCustomTraceur* traceur,
+                        const TypeApplicationsOAuthPredefinies& applications, bool shiftCtrl);
   ~TFicheConfigOAuthSmtp() override;
 
   // The editors saved into the configuration; a copy of it.
@@ -101,12 +101,12 @@ class TFicheConfigOAuthSmtp : public TOvSkinForm {
 
  private:
   TypeEditeursConfigOAuth LireEditeurs() const;
-  void EcrireEditeurs(const TypeEditeursConfigOAuth& AEditeurs);
+  void EcrireEditeurs(const TypeEditeursConfigOAuth& editeurs);
   void EnregistrerEditeurs() { FModele.Enregistrer(LireEditeurs()); }
   TypeJetonsOAuth Jetons() const;
-  void AffecterJetons(const TypeJetonsOAuth& AJetons);
+  void AffecterJetons(const TypeJetonsOAuth& jetons);
   // The request object for the configuration as saved.
-  std::unique_ptr<TRecuperateurJetonsOAuth2ClientGraphique> Recuperateur(const QString& AExplications) const;
+  std::unique_ptr<TRecuperateurJetonsOAuth2ClientGraphique> Recuperateur(const QString& explications) const;
 
   IPtr<IInformationApplication> FInformationApplication;
   TSessionClientsHttp* FSessionHttp;

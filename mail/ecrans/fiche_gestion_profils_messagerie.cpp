@@ -24,10 +24,10 @@ constexpr int32_t kLignesFixesProfils = 2;
 
 }  // namespace
 
-TypeCelluleLigne TInfoColonneNomProfil::CelluleLigne(int32_t ALigne) {
+TypeCelluleLigne TInfoColonneNomProfil::CelluleLigne(int32_t ligne) {
   TypeCelluleLigne cellule;
   TypeAffProfilMessagerie article;
-  if (!FFiche->Table().LireArticle(FFiche->NumeroALaLigne(ALigne), article)) return cellule;
+  if (!FFiche->Table().LireArticle(FFiche->NumeroALaLigne(ligne), article)) return cellule;
   cellule.Infos = TypeInfosCell::CreateStd(article.Profil.Nom, kAlignementGauche, QString());
   return cellule;
 }
@@ -39,10 +39,10 @@ void TInfoColonneNomProfil::AppliquerProcedureEdition(int32_t /*col*/, int32_t r
   FFiche->EditerNom(row - kLignesFixesProfils);
 }
 
-TFicheGestionProfilsMessagerie::TFicheGestionProfilsMessagerie(QWidget* AOwner,
-                                                               IInformationApplication* AInformationApplication,
-                                                               ISessionsClientsHttp* ASessions, IAttente* AAttente)
-    : TOvSkinForm(AOwner, SCaptionGestionProfilsMessagerie.Charger(), 1), FTable(Creer<TAffichageProfilMessagerie>()) {
+TFicheGestionProfilsMessagerie::TFicheGestionProfilsMessagerie(QWidget* owner,
+                                                               IInformationApplication* informationApplication,
+                                                               ISessionsClientsHttp* sessions, IAttente* attente)
+    : TOvSkinForm(owner, SCaptionGestionProfilsMessagerie.Charger(), 1), FTable(Creer<TAffichageProfilMessagerie>()) {
   auto* disposition = new QVBoxLayout(this);
   auto* corps = new QHBoxLayout;
   FListe = new TOvSkinListe(this);
@@ -54,7 +54,7 @@ TFicheGestionProfilsMessagerie::TFicheGestionProfilsMessagerie(QWidget* AOwner,
   panneau->addWidget(FLibelleSelection);
   TypeParametresSmtp parametres{ComptesExpediteurParDefaut(), ConfigSmtpParDefaut()};
   InitialiserValeursChiffrees(parametres);
-  FFrame = new TFrameParametresMessagerie(this, AInformationApplication, ASessions, AAttente, parametres, true);
+  FFrame = new TFrameParametresMessagerie(this, informationApplication, sessions, attente, parametres, true);
   FFrame->hide();
   panneau->addWidget(FFrame, 1);
   corps->addLayout(panneau, 1);
@@ -98,21 +98,21 @@ TFicheGestionProfilsMessagerie::~TFicheGestionProfilsMessagerie() {
   FTable->Free();
 }
 
-void TFicheGestionProfilsMessagerie::Charger(const TArrayProfilMessagerie& AProfils) {
-  FTable->Charger(AProfils);
+void TFicheGestionProfilsMessagerie::Charger(const TArrayProfilMessagerie& profils) {
+  FTable->Charger(profils);
   FSelection = 0;
   FFrame->hide();
   RafraichirListe();
 }
 
-Cardinal TFicheGestionProfilsMessagerie::NumeroALaLigne(int32_t ALigne) const {
-  if (ALigne < 0 || ALigne >= FTable->NombreArticles()) return 0;
-  return FTable->OrdreNom()->NumeroALaPosition(ALigne + 1);
+Cardinal TFicheGestionProfilsMessagerie::NumeroALaLigne(int32_t ligne) const {
+  if (ligne < 0 || ligne >= FTable->NombreArticles()) return 0;
+  return FTable->OrdreNom()->NumeroALaPosition(ligne + 1);
 }
 
-int32_t TFicheGestionProfilsMessagerie::LigneDuNumero(Cardinal ANumero) const {
+int32_t TFicheGestionProfilsMessagerie::LigneDuNumero(Cardinal numero) const {
   for (int32_t ligne = 0; ligne < FTable->NombreArticles(); ++ligne)
-    if (NumeroALaLigne(ligne) == ANumero) return ligne;
+    if (NumeroALaLigne(ligne) == numero) return ligne;
   return -1;
 }
 
@@ -122,29 +122,29 @@ void TFicheGestionProfilsMessagerie::EnregistrerFrame() {
   if (FSelection != 0 && FFrame->isVisibleTo(this)) FTable->EnregistrerConfig(FSelection, FFrame->Enregistrer());
 }
 
-void TFicheGestionProfilsMessagerie::Selectionner(int32_t ALigne) {
+void TFicheGestionProfilsMessagerie::Selectionner(int32_t ligne) {
   EnregistrerFrame();
-  FSelection = NumeroALaLigne(ALigne);
+  FSelection = NumeroALaLigne(ligne);
   if (FSelection == 0) {
     FListe->AnnulerSelection();
     FFrame->hide();
     return;
   }
-  FListe->SetLignesSelectionnees(std::vector<int32_t>{ALigne + 1});
+  FListe->SetLignesSelectionnees(std::vector<int32_t>{ligne + 1});
   TypeAffProfilMessagerie article;
   FTable->LireArticle(FSelection, article);
   FFrame->Charger(article.Profil.ConfigSmtp);
   FFrame->show();
 }
 
-void TFicheGestionProfilsMessagerie::ValiderNom(int32_t ALigne, const QString& ANom) {
-  if (ANom.isEmpty()) return;
+void TFicheGestionProfilsMessagerie::ValiderNom(int32_t ligne, const QString& nom) {
+  if (nom.isEmpty()) return;
   Cardinal numero = 0;
-  if (ALigne < 0) {
+  if (ligne < 0) {
     EnregistrerFrame();
-    numero = FTable->CreerProfil(ANom);
-  } else if (const Cardinal existant = NumeroALaLigne(ALigne); existant != 0) {
-    numero = FTable->Renommer(existant, ANom) ? existant : 0;
+    numero = FTable->CreerProfil(nom);
+  } else if (const Cardinal existant = NumeroALaLigne(ligne); existant != 0) {
+    numero = FTable->Renommer(existant, nom) ? existant : 0;
   }
   RafraichirListe();
   if (numero == 0) {
@@ -155,18 +155,18 @@ void TFicheGestionProfilsMessagerie::ValiderNom(int32_t ALigne, const QString& A
   Selectionner(LigneDuNumero(numero));
 }
 
-void TFicheGestionProfilsMessagerie::EditerNom(int32_t ALigne) {
+void TFicheGestionProfilsMessagerie::EditerNom(int32_t ligne) {
   QString nom;
   TypeAffProfilMessagerie article;
-  if (ALigne >= 0 && FTable->LireArticle(NumeroALaLigne(ALigne), article)) nom = article.Profil.Nom;
+  if (ligne >= 0 && FTable->LireArticle(NumeroALaLigne(ligne), article)) nom = article.Profil.Nom;
   TypeParametresSaisieEnPlace parametres;
   parametres.MaxLength = kLongueurMaxNomProfil;
   parametres.AutoSelect = true;
   TypeToucheDeValidation touche = tvAucune;
   const TVueGrille grille = FListe->Vue();
-  const int32_t rangee = ALigne < 0 ? kLignesFixesProfils - 1 : ALigne + kLignesFixesProfils;
+  const int32_t rangee = ligne < 0 ? kLignesFixesProfils - 1 : ligne + kLignesFixesProfils;
   if (SaisieTexteEnPlace(grille.Widget(), grille.CellRect(0, rangee, true), parametres, touche, nom))
-    ValiderNom(ALigne, nom);
+    ValiderNom(ligne, nom);
 }
 
 void TFicheGestionProfilsMessagerie::SupprimerSelection() {
@@ -176,9 +176,9 @@ void TFicheGestionProfilsMessagerie::SupprimerSelection() {
   RafraichirListe();
 }
 
-QStringList TFicheGestionProfilsMessagerie::EnvoyerModifications(IServiceProfilsMessagerie& AService) {
+QStringList TFicheGestionProfilsMessagerie::EnvoyerModifications(IServiceProfilsMessagerie& service) {
   EnregistrerFrame();
-  return FTable->EnvoyerModifications(AService);
+  return FTable->EnvoyerModifications(service);
 }
 
 void TFicheGestionProfilsMessagerie::RafraichirListe() {
@@ -191,15 +191,15 @@ void TFicheGestionProfilsMessagerie::RafraichirListe() {
   FListe->Invalidate();
 }
 
-void TFicheGestionProfilsMessagerie::GererProfilsMessagerie(IInformationApplication* AInformationApplication,
-                                                            ISessionsClientsHttp* ASessions, IAttente* AAttente,
-                                                            IServiceProfilsMessagerie* AService, QWidget* AOwner) {
-  if (!AService) return;
-  TFicheGestionProfilsMessagerie fiche(AOwner ? AOwner : FicheParentePourDialogue(), AInformationApplication, ASessions,
-                                       AAttente);
-  fiche.Charger(AService->RecupererListe());
+void TFicheGestionProfilsMessagerie::GererProfilsMessagerie(IInformationApplication* informationApplication,
+                                                            ISessionsClientsHttp* sessions, IAttente* attente,
+                                                            IServiceProfilsMessagerie* service, QWidget* owner) {
+  if (!service) return;
+  TFicheGestionProfilsMessagerie fiche(owner ? owner : FicheParentePourDialogue(), informationApplication, sessions,
+                                       attente);
+  fiche.Charger(service->RecupererListe());
   if (fiche.ExecuterModal() != kResultatOk) return;
-  const QStringList echecs = fiche.EnvoyerModifications(*AService);
+  const QStringList echecs = fiche.EnvoyerModifications(*service);
   if (!echecs.isEmpty()) AfficherMessage(ResumeEchecsProfils(echecs));
 }
 

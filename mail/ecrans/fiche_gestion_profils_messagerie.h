@@ -43,8 +43,8 @@ inline constexpr int32_t kLongueurMaxNomProfil = 100;
 // input edits the name of the row, or creates a profile on the creation row.
 class TInfoColonneNomProfil : public TOvInfoColonneLigne {
  public:
-  explicit TInfoColonneNomProfil(TFicheGestionProfilsMessagerie* AFiche) : FFiche(AFiche) {}
-  TypeCelluleLigne CelluleLigne(int32_t ALigne) override;
+  explicit TInfoColonneNomProfil(TFicheGestionProfilsMessagerie* fiche) : FFiche(fiche) {}
+  TypeCelluleLigne CelluleLigne(int32_t ligne) override;
   void AppliquerProcedureEdition(int32_t col, int32_t row, TypeToucheDeValidation& toucheFinale,
                                  bool& continuerEdition) override;
   bool EditableAvecProcedureEdition() override { return true; }
@@ -55,34 +55,33 @@ class TInfoColonneNomProfil : public TOvInfoColonneLigne {
 
 class TFicheGestionProfilsMessagerie : public TOvSkinForm {
  public:
-  TFicheGestionProfilsMessagerie(QWidget* AOwner, IInformationApplication* AInformationApplication,
-                                 ISessionsClientsHttp* ASessions, IAttente* AAttente);
+  TFicheGestionProfilsMessagerie(QWidget* owner, IInformationApplication* informationApplication,
+                                 ISessionsClientsHttp* sessions, IAttente* attente);
   ~TFicheGestionProfilsMessagerie() override;
 
   // Nothing without a service. Reads the server's profiles, shows the form
   // and on OK sends the changes; the failures in one message.
-  static void GererProfilsMessagerie(IInformationApplication* AInformationApplication, ISessionsClientsHttp* ASessions,
-                                     IAttente* AAttente, IServiceProfilsMessagerie* AService,
-                                     QWidget* AOwner = nullptr);
+  static void GererProfilsMessagerie(IInformationApplication* informationApplication, ISessionsClientsHttp* sessions,
+                                     IAttente* attente, IServiceProfilsMessagerie* service, QWidget* owner = nullptr);
 
-  void Charger(const TArrayProfilMessagerie& AProfils);
+  void Charger(const TArrayProfilMessagerie& profils);
   // The profile of a data line (0 first) in the order of names; 0 outside.
-  Cardinal NumeroALaLigne(int32_t ALigne) const;
-  int32_t LigneDuNumero(Cardinal ANumero) const;
+  Cardinal NumeroALaLigne(int32_t ligne) const;
+  int32_t LigneDuNumero(Cardinal numero) const;
   // The selected profile's number; 0 when none.
   Cardinal NumeroSelectionne() const;
   // The frame's settings saved into the selected profile, then that line
   // selected (-1: none) and shown in the frame.
-  void Selectionner(int32_t ALigne);
+  void Selectionner(int32_t ligne);
   void EnregistrerFrame();
   // A name accepted for the line (-1: the creation row); an empty name
   // changes nothing; a name taken is refused with a message.
-  void ValiderNom(int32_t ALigne, const QString& ANom);
+  void ValiderNom(int32_t ligne, const QString& nom);
   // The in-place input of the line's name.
-  void EditerNom(int32_t ALigne);
+  void EditerNom(int32_t ligne);
   void SupprimerSelection();
   // The frame saved, then the changes sent; their failures' texts.
-  QStringList EnvoyerModifications(IServiceProfilsMessagerie& AService);
+  QStringList EnvoyerModifications(IServiceProfilsMessagerie& service);
 
   TAffichageProfilMessagerie& Table() const { return *FTable; }
   TOvSkinListe* ListeProfils() const { return FListe; }

@@ -36,8 +36,8 @@ TOvLabel* Titre(QWidget* parent, const QString& texte) {
 
 }  // namespace
 
-QImage ImageCodeQr(const QString& ATexte) {
-  const QByteArray octets = ATexte.toUtf8();
+QImage ImageCodeQr(const QString& texte) {
+  const QByteArray octets = texte.toUtf8();
   QRcode* code = QRcode_encodeString(octets.constData(), 0, QR_ECLEVEL_L, QR_MODE_8, 1);
   if (!code) return {};
   const int cote = code->width + 2 * kZoneCalmeCodeQr;
@@ -51,15 +51,15 @@ QImage ImageCodeQr(const QString& ATexte) {
 }
 
 TFicheLancementAuthNavigateur::TFicheLancementAuthNavigateur(
-    QWidget* AOwner, const QString& ACode, const QString& AUrl, TClientHttp* AClientHttp, IAttente* AAttente,
-    const QString& ACheminInterrogation, bool AHttps, const QString& AEntetes, const QByteArray& ACorps,
-    int64_t AIntervalleMs, TCustomTraceur* ATraceur, const QString& AExplications, TypeInstantCompteur AEcheance)
-    : TOvSkinForm(AOwner),
-      FCode(ACode),
-      FUrl(AUrl),
-      FInterrogation(std::make_unique<TInterrogationAutorisation>(
-          AClientHttp, AAttente, ACheminInterrogation, AHttps, AEntetes, ACorps, AIntervalleMs, ATraceur, AEcheance)),
-      FCodeQr(ImageCodeQr(AUrl)),
+    QWidget* owner, const QString& code, const QString& urlParam, TClientHttp* clientHttp, IAttente* attenteParam,
+    const QString& cheminInterrogation, bool https, const QString& entetes, const QByteArray& corps,
+    int64_t intervalleMs, TCustomTraceur* traceur, const QString& explications, TypeInstantCompteur echeance)
+    : TOvSkinForm(owner),
+      FCode(code),
+      FUrl(urlParam),
+      FInterrogation(std::make_unique<TInterrogationAutorisation>(clientHttp, attenteParam, cheminInterrogation, https,
+                                                                  entetes, corps, intervalleMs, traceur, echeance)),
+      FCodeQr(ImageCodeQr(urlParam)),
       FLblExplications(new TOvLabel(this)),
       FBtnNavigateur(new TOvButton(this)),
       FLblErreurNavigateur(new TOvLabel(this)),
@@ -72,7 +72,7 @@ TFicheLancementAuthNavigateur::TFicheLancementAuthNavigateur(
   setWindowTitle(SCaptionDemandeAutorisation.Charger());
   FLblExplications->setTextFormat(Qt::RichText);
   FLblExplications->setWordWrap(true);
-  FLblExplications->setText(AExplications);
+  FLblExplications->setText(explications);
   FBtnNavigateur->setObjectName(u"btnNavigateur"_qs);
   FBtnNavigateur->setText(SFaireLaDemandeDepuisNavigateur.Charger());
   FLblErreurNavigateur->setStyleSheet(QString::fromLatin1(kStyleErreur));
@@ -82,7 +82,7 @@ TFicheLancementAuthNavigateur::TFicheLancementAuthNavigateur(
   FImageQr->setScaledContents(true);
   FImageQr->setPixmap(QPixmap::fromImage(FCodeQr));
   FEdtUrl->setReadOnly(true);
-  FEdtUrl->setText(AUrl);
+  FEdtUrl->setText(urlParam);
   FBtnCopierUrl->setObjectName(u"btnCopierUrl"_qs);
   FBtnCopierUrl->SetGlyphs(kGlypheCopier, QColor(), kGlypheCopier, QColor());
   FBtnCopierUrl->SetHint(SCopierDansLePressePapier.Charger());

@@ -49,16 +49,15 @@ inline constexpr int kZoneCalmeCodeQr = 2;
 // The QR code of the text with a quiet zone of kZoneCalmeCodeQr modules:
 // one pixel a module, black dark modules on white; a null image when the
 // text cannot be encoded.
-QImage ImageCodeQr(const QString& ATexte);
+QImage ImageCodeQr(const QString& texte);
 
 class TFicheLancementAuthNavigateur : public TOvSkinForm {
  public:
-  // AEcheance: the tick instant at which polling expires (0: never).
-  TFicheLancementAuthNavigateur(QWidget* AOwner, const QString& ACode, const QString& AUrl, TClientHttp* AClientHttp,
-                                IAttente* AAttente, const QString& ACheminInterrogation, bool AHttps,
-                                const QString& AEntetes, const QByteArray& ACorps, int64_t AIntervalleMs,
-                                TCustomTraceur* ATraceur, const QString& AExplications,
-                                TypeInstantCompteur AEcheance = 0);
+  // echeance: the tick instant at which polling expires (0: never).
+  TFicheLancementAuthNavigateur(QWidget* owner, const QString& code, const QString& urlParam, TClientHttp* clientHttp,
+                                IAttente* attenteParam, const QString& cheminInterrogation, bool https,
+                                const QString& entetes, const QByteArray& corps, int64_t intervalleMs,
+                                TCustomTraceur* traceur, const QString& explications, TypeInstantCompteur echeance = 0);
   ~TFicheLancementAuthNavigateur() override;
 
   // Opens the address (http or https only) with the desktop's opener;

@@ -58,17 +58,17 @@ bool MajCtrlSeules() { return ModificateursClavier() == (kModificateurMaj | kMod
 
 }  // namespace
 
-TFicheParametresInternet::TFicheParametresInternet(QWidget* AOwner, const TAncienEditeurParametresEmails& AEditeur,
-                                                   uint8_t AOptions)
-    : TOvSkinForm(AOwner),
-      FHttp(AEditeur.Http()),
-      FInformationApplication(AEditeur.InformationApplication()),
-      FAttente(AEditeur.Attente()),
-      FFournisseur(AEditeur.Fournisseur()),
-      FAnciennesVersionsTLS(AEditeur.AnciennesVersionsTLS()),
-      FOptions(AOptions) {
+TFicheParametresInternet::TFicheParametresInternet(QWidget* owner, const TAncienEditeurParametresEmails& editeur,
+                                                   uint8_t options)
+    : TOvSkinForm(owner),
+      FHttp(editeur.Http()),
+      FInformationApplication(editeur.InformationApplication()),
+      FAttente(editeur.Attente()),
+      FFournisseur(editeur.Fournisseur()),
+      FAnciennesVersionsTLS(editeur.AnciennesVersionsTLS()),
+      FOptions(options) {
   setWindowTitle(SCaptionParametresInternet.Charger());
-  if (ISourceIdentiteConnectee* identite = AEditeur.IdentiteConnectee()) {
+  if (ISourceIdentiteConnectee* identite = editeur.IdentiteConnectee()) {
     FNomConnecte = identite->NomAffiche();
     FAdressesConnecte = identite->Adresses();
   }
@@ -177,10 +177,10 @@ bool TFicheParametresInternet::IdentitesProposees() const {
   return (FOptions & kOptionEditeurMasquerIdentite) == 0 && !FAdressesConnecte.trimmed().isEmpty();
 }
 
-void TFicheParametresInternet::Charger(const TypeParametresSmtp& AParametres) {
-  FConfigSmtp = Dupliquer(AParametres.ConfigSmtp);
-  const TypeInfoExpediteurSmtp info = GetInfoExpediteur(AParametres);
-  FConfirmes = AParametres.ConfigSmtp.Confirmes && info.Confirmes;
+void TFicheParametresInternet::Charger(const TypeParametresSmtp& parametres) {
+  FConfigSmtp = Dupliquer(parametres.ConfigSmtp);
+  const TypeInfoExpediteurSmtp info = GetInfoExpediteur(parametres);
+  FConfirmes = parametres.ConfigSmtp.Confirmes && info.Confirmes;
   FEditNom->setText(info.NomEtAdresse.Nom);
   TUtilitaireAdresseEmail::EditerDesAdresses(info.NomEtAdresse.Adresse, FEditAdresse);
   TUtilitaireAdresseEmail::EditerDesAdresses(info.AdresseDesCopies, FEditCopies);
@@ -197,10 +197,9 @@ void TFicheParametresInternet::Charger(const TypeParametresSmtp& AParametres) {
   AfficherResumeSmtp();
 }
 
-void TFicheParametresInternet::SetGestionnaire(IGestionnaireMethodeEnvoiEMail* AGestionnaire,
-                                               TCustomTraceur* ATraceur) {
-  FGestionnaire = AGestionnaire;
-  FTraceur = ATraceur;
+void TFicheParametresInternet::SetGestionnaire(IGestionnaireMethodeEnvoiEMail* gestionnaire, TCustomTraceur* traceur) {
+  FGestionnaire = gestionnaire;
+  FTraceur = traceur;
 }
 
 void TFicheParametresInternet::AfficherResumeSmtp() {
@@ -345,18 +344,18 @@ void TFicheParametresInternet::BtnTesterSmtpClick() {
     LancerProcessus(cheminTrace, {}, QString(), u"open"_qs, false, kAffichageNormal, false);
 }
 
-IPtr<IResultat> TesterEnvoiEMailInterruptible(IInformationApplication* AInformationApplication,
-                                              const TypeParametresSmtp& AParametres, IAttente* AAttente,
-                                              IGestionnaireMethodeEnvoiEMail* AGestionnaire, TCustomTraceur* ATraceur,
-                                              const QString& ATitre) {
-  const IPtr<TAttenteInterruptible> attente = Creer<TAttenteInterruptible>(AAttente, ATitre);
+IPtr<IResultat> TesterEnvoiEMailInterruptible(IInformationApplication* informationApplication,
+                                              const TypeParametresSmtp& parametres, IAttente* attenteParam,
+                                              IGestionnaireMethodeEnvoiEMail* gestionnaire, TCustomTraceur* traceur,
+                                              const QString& titre) {
+  const IPtr<TAttenteInterruptible> attente = Creer<TAttenteInterruptible>(attenteParam, titre);
   IPtr<IResultat> resultat;
   try {
-    TTestParametresSMTP test(AInformationApplication);
-    test.FParametresSmtp = AParametres;
-    test.FTraceur = ATraceur;
-    test.FGestionnaireMethodeEnvoiEMail = AGestionnaire ? IPtr<IGestionnaireMethodeEnvoiEMail>(AGestionnaire)
-                                                        : CreerGestionnaireMethodeEnvoiEMail(attente.get());
+    TTestParametresSMTP test(informationApplication);
+    test.FParametresSmtp = parametres;
+    test.FTraceur = traceur;
+    test.FGestionnaireMethodeEnvoiEMail = gestionnaire ? IPtr<IGestionnaireMethodeEnvoiEMail>(gestionnaire)
+                                                       : CreerGestionnaireMethodeEnvoiEMail(attente.get());
     resultat = test.Tester(nullptr);
   } catch (const Exception& e) {
     resultat = Creer<TErreur>(e.Message());
@@ -366,15 +365,15 @@ IPtr<IResultat> TesterEnvoiEMailInterruptible(IInformationApplication* AInformat
 }
 
 void InstallerEcransEMail() {
-  DefinirEditionParametresEMails([](TAncienEditeurParametresEmails& AEditeur, TypeParametresSmtp& AParametres,
-                                    IGestionnaireMethodeEnvoiEMail* AGestionnaire, uint8_t AOptions,
-                                    TCustomTraceur* ATraceur) {
-    TFicheParametresInternet fiche(FichePrincipale(), AEditeur, AOptions);
-    fiche.Charger(AParametres);
-    fiche.SetGestionnaire(AGestionnaire, ATraceur);
+  DefinirEditionParametresEMails([](TAncienEditeurParametresEmails& editeur, TypeParametresSmtp& parametres,
+                                    IGestionnaireMethodeEnvoiEMail* gestionnaire, uint8_t options,
+                                    TCustomTraceur* traceur) {
+    TFicheParametresInternet fiche(FichePrincipale(), editeur, options);
+    fiche.Charger(parametres);
+    fiche.SetGestionnaire(gestionnaire, traceur);
     fiche.FormShow();
     if (fiche.ExecuterModal() != kResultatOk) return false;
-    AParametres = fiche.ParametresCollectes();
+    parametres = fiche.ParametresCollectes();
     return true;
   });
 }

@@ -70,22 +70,22 @@ OV_TEXTE_RESSOURCE(SFichierTraceTestParametresSmtp, "TestParametresSmtp.log");
 // the title and "Interrompre" (Escape too) shows while it runs, an
 // interruption ending it at once with an error result. The result of the
 // test, an error result carrying the text of whatever failed.
-IPtr<IResultat> TesterEnvoiEMailInterruptible(IInformationApplication* AInformationApplication,
-                                              const TypeParametresSmtp& AParametres, IAttente* AAttente,
-                                              IGestionnaireMethodeEnvoiEMail* AGestionnaire, TCustomTraceur* ATraceur,
-                                              const QString& ATitre);
+IPtr<IResultat> TesterEnvoiEMailInterruptible(IInformationApplication* informationApplication,
+                                              const TypeParametresSmtp& parametres, IAttente* attenteParam,
+                                              IGestionnaireMethodeEnvoiEMail* gestionnaire, TCustomTraceur* traceur,
+                                              const QString& titre);
 
 class TFicheParametresInternet : public TOvSkinForm {
  public:
   // The editor gives the HTTP pool, the application information, the wait,
   // the identity source, the server's services and whether old TLS versions
-  // are offered. AOptions: kOptionEditeur... bits.
-  TFicheParametresInternet(QWidget* AOwner, const TAncienEditeurParametresEmails& AEditeur, uint8_t AOptions);
+  // are offered. options: kOptionEditeur... bits.
+  TFicheParametresInternet(QWidget* owner, const TAncienEditeurParametresEmails& editeur, uint8_t options);
   ~TFicheParametresInternet() override;
 
-  void Charger(const TypeParametresSmtp& AParametres);
+  void Charger(const TypeParametresSmtp& parametres);
   // May be null: the test then makes the console's own manager.
-  void SetGestionnaire(IGestionnaireMethodeEnvoiEMail* AGestionnaire, TCustomTraceur* ATraceur);
+  void SetGestionnaire(IGestionnaireMethodeEnvoiEMail* gestionnaire, TCustomTraceur* traceur);
   // What the form shows once loaded: the copy settings and the server's
   // sending section by the options and the server's service.
   void FormShow();

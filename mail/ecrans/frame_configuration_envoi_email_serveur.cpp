@@ -303,19 +303,19 @@ void TFrameConfigurationEnvoiEmailServeur::EditerParametresSmtp() {
   CalculerValidite();
 }
 
-bool TFrameConfigurationEnvoiEmailServeur::DemanderAdresseTest(QString& AAdresse) {
+bool TFrameConfigurationEnvoiEmailServeur::DemanderAdresseTest(QString& adresse) {
   QDialog dialogue(FichePrincipale());
   dialogue.setWindowTitle(STesterEnvoiEmails.Charger());
   auto* disposition = new QVBoxLayout(&dialogue);
   auto* saisie = new TFrameSaisieAdresseEMail(&dialogue);
-  saisie->SetAdresse(AAdresse);
+  saisie->SetAdresse(adresse);
   disposition->addWidget(saisie);
   auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogue);
   disposition->addWidget(boutons);
   QObject::connect(boutons, &QDialogButtonBox::accepted, &dialogue, &QDialog::accept);
   QObject::connect(boutons, &QDialogButtonBox::rejected, &dialogue, &QDialog::reject);
   if (dialogue.exec() != QDialog::Accepted) return false;
-  AAdresse = saisie->GetAdresse();
+  adresse = saisie->GetAdresse();
   return true;
 }
 
@@ -340,9 +340,9 @@ IPtr<IGUIChoixRepertoire> TFrameConfigurationEnvoiEmailServeur::ChoixRepertoire(
 
 IPtr<IGUIChoixFichier> TFrameConfigurationEnvoiEmailServeur::ChoixFichier() { return {}; }
 
-void TFrameConfigurationEnvoiEmailServeur::MontrerAdressesIncorrectes(const QByteArray& AOctets) {
+void TFrameConfigurationEnvoiEmailServeur::MontrerAdressesIncorrectes(const QByteArray& octets) {
   TFicheAdressesIncorrectes fiche(FichePrincipale());
-  fiche.ChargerAdressesIncorrectes(AOctets);
+  fiche.ChargerAdressesIncorrectes(octets);
   fiche.ExecuterModal();
 }
 

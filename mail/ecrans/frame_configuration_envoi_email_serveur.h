@@ -77,7 +77,7 @@ class TFrameConfigurationEnvoiEmailServeur : public TOvSkinFrame {
   void TesterEnvoi();
   void DemanderAdressesIncorrectes();
   // The session pool handed to the SMTP settings form (none by default).
-  void SetSessions(ISessionsClientsHttp* ASessions) { FSessions = ASessions; }
+  void SetSessions(ISessionsClientsHttp* sessions) { FSessions = sessions; }
   // Opens the SMTP settings form and applies the configuration it gives.
   void EditerParametresSmtp();
 
@@ -101,11 +101,11 @@ class TFrameConfigurationEnvoiEmailServeur : public TOvSkinFrame {
  protected:
   // Whether the server's base is in service (the plain page: always).
   virtual bool BaseEnService() { return true; }
-  // The address of the test's sender: false when cancelled. AAdresse holds
+  // The address of the test's sender: false when cancelled. adresse holds
   // the address refused before, if any.
-  virtual bool DemanderAdresseTest(QString& AAdresse);
+  virtual bool DemanderAdresseTest(QString& adresse);
   // Shows the server's incorrect addresses.
-  virtual void MontrerAdressesIncorrectes(const QByteArray& AOctets);
+  virtual void MontrerAdressesIncorrectes(const QByteArray& octets);
   // The server's choosers (none on the plain page).
   virtual IPtr<IGUIChoixRepertoire> ChoixRepertoire();
   virtual IPtr<IGUIChoixFichier> ChoixFichier();

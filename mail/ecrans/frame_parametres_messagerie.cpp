@@ -63,19 +63,17 @@ QWidget* Panneau(QWidget* parent, QVBoxLayout*& disposition, int32_t retrait = 0
 
 }  // namespace
 
-TFrameParametresMessagerie::TFrameParametresMessagerie(QWidget* AOwner,
-                                                       IInformationApplication* AInformationApplication,
-                                                       ISessionsClientsHttp* ASessions, IAttente* AAttente,
-                                                       const TypeParametresSmtp& AParametres,
-                                                       bool AAnciennesVersionsTLS)
-    : TOvSkinFrame(AOwner),
-      FInformationApplication(AInformationApplication),
-      FSessions(ASessions),
-      FAttente(AAttente),
-      FParametres(AParametres),
-      FAnciennesVersionsTLS(AAnciennesVersionsTLS),
-      FLoginParDefaut(GetInfoExpediteur(AParametres).NomEtAdresse.Adresse) {
-  FParametres.ConfigSmtp = Dupliquer(AParametres.ConfigSmtp);
+TFrameParametresMessagerie::TFrameParametresMessagerie(QWidget* owner, IInformationApplication* informationApplication,
+                                                       ISessionsClientsHttp* sessions, IAttente* attente,
+                                                       const TypeParametresSmtp& parametres, bool anciennesVersionsTLS)
+    : TOvSkinFrame(owner),
+      FInformationApplication(informationApplication),
+      FSessions(sessions),
+      FAttente(attente),
+      FParametres(parametres),
+      FAnciennesVersionsTLS(anciennesVersionsTLS),
+      FLoginParDefaut(GetInfoExpediteur(parametres).NomEtAdresse.Adresse) {
+  FParametres.ConfigSmtp = Dupliquer(parametres.ConfigSmtp);
 
   FGbServeurSmtp = new QGroupBox(SServeurSmtp.Charger(), this);
   auto* serveur = new QVBoxLayout(FGbServeurSmtp);
@@ -164,24 +162,24 @@ TFrameParametresMessagerie::TFrameParametresMessagerie(QWidget* AOwner,
 
 TFrameParametresMessagerie::~TFrameParametresMessagerie() = default;
 
-void TFrameParametresMessagerie::ChargerControles(const TypeConfigSmtp& AConfig) {
-  FEditSmtp->setText(AConfig.NomServeur);
-  FEditPortSmtp->setValue(AConfig.PortTcpServeur);
+void TFrameParametresMessagerie::ChargerControles(const TypeConfigSmtp& config) {
+  FEditSmtp->setText(config.NomServeur);
+  FEditPortSmtp->setValue(config.PortTcpServeur);
   FRegletteTimeout->SetPosition(
-      static_cast<int32_t>(std::clamp<int64_t>(AConfig.TimeOut / 1000, kDelaiSmtpMinSecondes, kDelaiSmtpMaxSecondes)));
+      static_cast<int32_t>(std::clamp<int64_t>(config.TimeOut / 1000, kDelaiSmtpMinSecondes, kDelaiSmtpMaxSecondes)));
   MettreAJourLabelValeurTimeout();
-  FCbChiffrement->setChecked(!AConfig.SansChiffrement);
-  (AConfig.TLSImplicite ? FRbTLSImplicite : FRbTLSExplicite)->setChecked(true);
+  FCbChiffrement->setChecked(!config.SansChiffrement);
+  (config.TLSImplicite ? FRbTLSImplicite : FRbTLSExplicite)->setChecked(true);
   FCbAnciennesVersions->setVisible(FAnciennesVersionsTLS);
-  FCbAnciennesVersions->setChecked(FAnciennesVersionsTLS && AConfig.AccepterAnciennesVersionsTLS);
-  FCbAuthentification->setChecked(AConfig.AvecAuthentification);
-  (AConfig.GenreAuthentification == TypeGenreAuthentificationSmtp::gasOAuth ? FRbOAuth : FRbIdMdp)->setChecked(true);
+  FCbAnciennesVersions->setChecked(FAnciennesVersionsTLS && config.AccepterAnciennesVersionsTLS);
+  FCbAuthentification->setChecked(config.AvecAuthentification);
+  (config.GenreAuthentification == TypeGenreAuthentificationSmtp::gasOAuth ? FRbOAuth : FRbIdMdp)->setChecked(true);
   // A value never set (a default configuration's) holds no bytes: empty.
   const auto clair = [](const auto& valeur) { return valeur.FValeurChiffree.isEmpty() ? QString() : valeur.EnClair(); };
-  const QString login = clair(AConfig.Identifiant);
+  const QString login = clair(config.Identifiant);
   FEditNomCompte->setText(login.isEmpty() ? FLoginParDefaut : login);
-  FEditMotDePasse->setText(clair(AConfig.MotDePasse));
-  FLblOAuth->setText(AConfig.ConfigOAuth.AvecJetons ? SAvecJetonsOAuth.Charger() : SSansJetonOAuth.Charger());
+  FEditMotDePasse->setText(clair(config.MotDePasse));
+  FLblOAuth->setText(config.ConfigOAuth.AvecJetons ? SAvecJetonsOAuth.Charger() : SSansJetonOAuth.Charger());
   MajVisibilite();
 }
 
@@ -201,8 +199,8 @@ void TFrameParametresMessagerie::EnregistrerControles() {
   c.Confirmes = true;
 }
 
-void TFrameParametresMessagerie::Charger(const TypeConfigSmtp& AConfig) {
-  FParametres.ConfigSmtp = Dupliquer(AConfig);
+void TFrameParametresMessagerie::Charger(const TypeConfigSmtp& config) {
+  FParametres.ConfigSmtp = Dupliquer(config);
   ChargerControles(FParametres.ConfigSmtp);
 }
 
@@ -302,17 +300,17 @@ void TFrameParametresMessagerie::btnOAuthClick() {
                                                                    : SSansJetonOAuth.Charger());
 }
 
-TFicheConfigurationSmtp::TFicheConfigurationSmtp(QWidget* AOwner, IInformationApplication* AInformationApplication,
-                                                 ISessionsClientsHttp* ASessions, IAttente* AAttente,
-                                                 IServiceProfilsMessagerie* AProfils,
-                                                 const TypeParametresSmtp& AParametres, bool AAnciennesVersionsTLS)
-    : TOvSkinForm(AOwner) {
+TFicheConfigurationSmtp::TFicheConfigurationSmtp(QWidget* owner, IInformationApplication* informationApplication,
+                                                 ISessionsClientsHttp* sessions, IAttente* attente,
+                                                 IServiceProfilsMessagerie* profils,
+                                                 const TypeParametresSmtp& parametres, bool anciennesVersionsTLS)
+    : TOvSkinForm(owner) {
   setWindowTitle(SCaptionConfigurationSmtp.Charger());
-  FFrame = new TFrameParametresMessagerie(this, AInformationApplication, ASessions, AAttente, AParametres,
-                                          AAnciennesVersionsTLS);
-  if (AProfils) {
+  FFrame =
+      new TFrameParametresMessagerie(this, informationApplication, sessions, attente, parametres, anciennesVersionsTLS);
+  if (profils) {
     try {
-      FProfils = AProfils->RecupererListe();
+      FProfils = profils->RecupererListe();
     } catch (const Exception&) {
       FProfils.clear();
     }
@@ -353,9 +351,9 @@ TFicheConfigurationSmtp::TFicheConfigurationSmtp(QWidget* AOwner, IInformationAp
 
 TFicheConfigurationSmtp::~TFicheConfigurationSmtp() = default;
 
-void TFicheConfigurationSmtp::ChoisirProfil(int32_t AIndice) {
-  if (AIndice < 0 || AIndice >= static_cast<int32_t>(FProfils.size())) return;
-  FFrame->Charger(FProfils[static_cast<size_t>(AIndice)].ConfigSmtp);
+void TFicheConfigurationSmtp::ChoisirProfil(int32_t indice) {
+  if (indice < 0 || indice >= static_cast<int32_t>(FProfils.size())) return;
+  FFrame->Charger(FProfils[static_cast<size_t>(indice)].ConfigSmtp);
 }
 
 void TFicheConfigurationSmtp::BtnValiderClick() {

@@ -81,14 +81,14 @@ inline constexpr int32_t kDelaiSmtpMaxSecondes = 60;
 class TFrameParametresMessagerie : public TOvSkinFrame {
  public:
   // The parameters are copied; their ConfigSmtp is what the frame edits.
-  // AAnciennesVersionsTLS: the check box of the old TLS versions is offered.
-  TFrameParametresMessagerie(QWidget* AOwner, IInformationApplication* AInformationApplication,
-                             ISessionsClientsHttp* ASessions, IAttente* AAttente, const TypeParametresSmtp& AParametres,
-                             bool AAnciennesVersionsTLS);
+  // anciennesVersionsTLS: the check box of the old TLS versions is offered.
+  TFrameParametresMessagerie(QWidget* owner, IInformationApplication* informationApplication,
+                             ISessionsClientsHttp* sessions, IAttente* attente, const TypeParametresSmtp& parametres,
+                             bool anciennesVersionsTLS);
   ~TFrameParametresMessagerie() override;
 
   // Replaces the configuration edited and loads the controls.
-  void Charger(const TypeConfigSmtp& AConfig);
+  void Charger(const TypeConfigSmtp& config);
   // The controls written into the configuration; a copy of it.
   TypeConfigSmtp Enregistrer();
   // Whether the settings may be accepted; else the edit concerned has the
@@ -122,7 +122,7 @@ class TFrameParametresMessagerie : public TOvSkinFrame {
 
  private:
   // The controls only; the configuration edited takes them at the next save.
-  void ChargerControles(const TypeConfigSmtp& AConfig);
+  void ChargerControles(const TypeConfigSmtp& config);
   void EnregistrerControles();
 
   IPtr<IInformationApplication> FInformationApplication;
@@ -162,16 +162,16 @@ class TFrameParametresMessagerie : public TOvSkinFrame {
 // "Valider" (closes only when the frame's check passes).
 class TFicheConfigurationSmtp : public TOvSkinForm {
  public:
-  // AProfils may be null; a failure to read it counts as no profile.
-  TFicheConfigurationSmtp(QWidget* AOwner, IInformationApplication* AInformationApplication,
-                          ISessionsClientsHttp* ASessions, IAttente* AAttente, IServiceProfilsMessagerie* AProfils,
-                          const TypeParametresSmtp& AParametres, bool AAnciennesVersionsTLS);
+  // profils may be null; a failure to read it counts as no profile.
+  TFicheConfigurationSmtp(QWidget* owner, IInformationApplication* informationApplication,
+                          ISessionsClientsHttp* sessions, IAttente* attente, IServiceProfilsMessagerie* profils,
+                          const TypeParametresSmtp& parametres, bool anciennesVersionsTLS);
   ~TFicheConfigurationSmtp() override;
 
   // The frame's saved configuration.
   TypeConfigSmtp ConfigSmtp() { return FFrame->Enregistrer(); }
   // Loads that profile's whole configuration into the frame.
-  void ChoisirProfil(int32_t AIndice);
+  void ChoisirProfil(int32_t indice);
   void BtnValiderClick();
 
   TFrameParametresMessagerie* Frame() const { return FFrame; }

@@ -15,7 +15,7 @@ constexpr TColor kCouleurAdresseASaisir = static_cast<TColor>(255);
 
 }  // namespace
 
-TFrameSaisieAdresseEMail::TFrameSaisieAdresseEMail(QWidget* AOwner) : TOvSkinFrame(AOwner) {
+TFrameSaisieAdresseEMail::TFrameSaisieAdresseEMail(QWidget* owner) : TOvSkinFrame(owner) {
   FLibelle = new TOvLabel(this);
   FLibelle->setWordWrap(true);
   FLibelle->setText(SSaisirAdresseTest.Charger());
@@ -28,9 +28,9 @@ TFrameSaisieAdresseEMail::TFrameSaisieAdresseEMail(QWidget* AOwner) : TOvSkinFra
 
 QString TFrameSaisieAdresseEMail::GetAdresse() const { return FEdit->text(); }
 
-void TFrameSaisieAdresseEMail::SetAdresse(const QString& AAdresse) {
-  if (AAdresse.isEmpty()) return;
-  FEdit->setText(AAdresse);
+void TFrameSaisieAdresseEMail::SetAdresse(const QString& adresse) {
+  if (adresse.isEmpty()) return;
+  FEdit->setText(adresse);
   TPolice police;
   police.Police = FEdit->font();
   police.Couleur = kCouleurAdresseASaisir;

@@ -23,11 +23,11 @@ class TOvLabel;
 
 class TFrameSaisieAdresseEMail : public TOvSkinFrame {
  public:
-  explicit TFrameSaisieAdresseEMail(QWidget* AOwner = nullptr);
+  explicit TFrameSaisieAdresseEMail(QWidget* owner = nullptr);
 
   QString GetAdresse() const;
   // A non-empty text is shown in the edit in red; an empty one changes nothing.
-  void SetAdresse(const QString& AAdresse);
+  void SetAdresse(const QString& adresse);
 
   TOvEdit* Edit() const { return FEdit; }
   TOvLabel* Libelle() const { return FLibelle; }

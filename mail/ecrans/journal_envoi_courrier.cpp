@@ -8,16 +8,16 @@
 
 namespace orvane {
 
-void AfficherJournalEnvoiCourrier(QWidget*, IInformationApplication* AInformationApplication, IInterface* ASessionsHttp,
-                                  IInterface* AAttente,
-                                  TSourceJournalEvenementEnvoiCourrier::TypeAccesService AAccesService) {
-  const IPtr<ISourceJournalEvenements> source(Creer<TSourceJournalEvenementEnvoiCourrier>(std::move(AAccesService)));
-  const QString nom = AInformationApplication ? AInformationApplication->Nom() : QString();
+void AfficherJournalEnvoiCourrier(QWidget*, IInformationApplication* informationApplication, IInterface* sessionsHttp,
+                                  IInterface* attente,
+                                  TSourceJournalEvenementEnvoiCourrier::TypeAccesService accesService) {
+  const IPtr<ISourceJournalEvenements> source(Creer<TSourceJournalEvenementEnvoiCourrier>(std::move(accesService)));
+  const QString nom = informationApplication ? informationApplication->Nom() : QString();
   const QStringList categories = ModificateursClavier() == (kModificateurMaj | kModificateurCtrl)
                                      ? QStringList()
                                      : QStringList{u"HIST"_qs, u"SECURITE"_qs};
   AfficherJournalEvenements(Format(STitreJournalEnvoiCourrier, {nom}), source.get(), categories, {},
-                            AInformationApplication, ASessionsHttp, AAttente);
+                            informationApplication, sessionsHttp, attente);
 }
 
 }  // namespace orvane

@@ -17,10 +17,10 @@ namespace orvane {
 OV_TEXTE_RESSOURCE(STitreJournalEnvoiCourrier, "Journal d'envoi d'emails par le serveur %0:s");
 
 // The categories "HIST" and "SECURITE", or every category when exactly
-// Shift and Ctrl are held down. AProprietaire is kept for callers: the
+// Shift and Ctrl are held down. proprietaire is kept for callers: the
 // viewer is owned by the form that is to own dialogs.
-void AfficherJournalEnvoiCourrier(QWidget* AProprietaire, IInformationApplication* AInformationApplication,
-                                  IInterface* ASessionsHttp, IInterface* AAttente,
-                                  TSourceJournalEvenementEnvoiCourrier::TypeAccesService AAccesService);
+void AfficherJournalEnvoiCourrier(QWidget* proprietaire, IInformationApplication* informationApplication,
+                                  IInterface* sessionsHttp, IInterface* attente,
+                                  TSourceJournalEvenementEnvoiCourrier::TypeAccesService accesService);
 
 }  // namespace orvane

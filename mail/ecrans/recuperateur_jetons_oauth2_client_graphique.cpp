@@ -18,20 +18,20 @@ constexpr int kOctetsEtat = 10;
 constexpr int kOctetsVerificateur = 32;
 
 // Polling that failed in a row or expired ends the grant with its reason.
-void VerifierFinInterrogation(const TInterrogationAutorisation& AInterrogation) {
-  if (AInterrogation.Etat() == TInterrogationAutorisation::TypeEtat::EnEchec) throw Exception(AInterrogation.Erreur());
-  if (AInterrogation.Etat() == TInterrogationAutorisation::TypeEtat::Expiree)
+void VerifierFinInterrogation(const TInterrogationAutorisation& interrogation) {
+  if (interrogation.Etat() == TInterrogationAutorisation::TypeEtat::EnEchec) throw Exception(interrogation.Erreur());
+  if (interrogation.Etat() == TInterrogationAutorisation::TypeEtat::Expiree)
     throw Exception(SDemandeAutorisationExpiree.Charger());
 }
 
 // The address of a field (its caption without the colon) that the grants
 // accept, else the refusal naming the field.
-void VerifierAdresseChamp(const QString& AUrl, const TexteRessource& AChamp) {
-  if (AdresseOAuthAcceptee(AUrl)) return;
-  QString champ = AChamp.Charger();
+void VerifierAdresseChamp(const QString& urlParam, const TexteRessource& champParam) {
+  if (AdresseOAuthAcceptee(urlParam)) return;
+  QString champ = champParam.Charger();
   if (champ.endsWith(u':')) champ.chop(1);
   champ = champ.trimmed();
-  const QString url = AUrl.trimmed();
+  const QString url = urlParam.trimmed();
   throw Exception(url.isEmpty() ? Format(SAdresseOAuthAbsente, {champ})
                                 : Format(SAdresseOAuthChampRefusee, {champ, url}));
 }
@@ -39,36 +39,36 @@ void VerifierAdresseChamp(const QString& AUrl, const TexteRessource& AChamp) {
 }  // namespace
 
 TRecuperateurJetonsOAuth2ClientGraphique::TRecuperateurJetonsOAuth2ClientGraphique(
-    IAttente* AAttente, TSessionClientsHttp* ASessionHttp, TypeScenarioOAuth AScenario, const QString& AUrlPasserelle,
-    const QString& APointTermAutorisation, const QString& APointTermPeripherique, const QString& APointTermJeton,
-    const TypeLoginChiffre& AIdClient, const TypeMotDePasseChiffre& ASecretClient, const QString& AEtendue,
-    const QString& ALoginHint, bool AAvecPkce, const QString& AHtmlExplications, const QString& ASelPasserelle)
-    : FAttente(AAttente),
-      FSessionHttp(ASessionHttp),
-      FScenario(AScenario),
-      FParametres{AUrlPasserelle,
-                  APointTermAutorisation,
-                  APointTermPeripherique,
-                  APointTermJeton,
-                  AIdClient,
-                  ASecretClient,
-                  AEtendue,
-                  ALoginHint,
-                  AAvecPkce},
-      FHtmlExplications(AHtmlExplications),
-      FSelPasserelle(SelPasserelle(ASelPasserelle)) {}
+    IAttente* attente, TSessionClientsHttp* sessionHttp, TypeScenarioOAuth scenario, const QString& urlPasserelle,
+    const QString& pointTermAutorisation, const QString& pointTermPeripherique, const QString& pointTermJeton,
+    const TypeLoginChiffre& idClient, const TypeMotDePasseChiffre& secretClient, const QString& etendue,
+    const QString& loginHint, bool avecPkce, const QString& htmlExplications, const QString& selPasserelle)
+    : FAttente(attente),
+      FSessionHttp(sessionHttp),
+      FScenario(scenario),
+      FParametres{urlPasserelle,
+                  pointTermAutorisation,
+                  pointTermPeripherique,
+                  pointTermJeton,
+                  idClient,
+                  secretClient,
+                  etendue,
+                  loginHint,
+                  avecPkce},
+      FHtmlExplications(htmlExplications),
+      FSelPasserelle(SelPasserelle(selPasserelle)) {}
 
 TRecuperateurJetonsOAuth2ClientGraphique::TypeReponse TRecuperateurJetonsOAuth2ClientGraphique::Poster(
-    TClientHttp& AClient, const QString& AChemin, bool AHttps, const QString& AEntetes, const QByteArray& ACorps) {
-  TRequeteHttp requete(&AClient, FAttente.get(), u"POST"_qs, AChemin, AHttps, false, u"HTTP/1.1"_qs);
+    TClientHttp& client, const QString& chemin, bool https, const QString& entetes, const QByteArray& corps) {
+  TRequeteHttp requete(&client, FAttente.get(), u"POST"_qs, chemin, https, false, u"HTTP/1.1"_qs);
   requete.DefinirTailleMaxReponse(kTailleMaxReponseOAuth);
-  requete.Executer(ACorps, AEntetes, true);
+  requete.Executer(corps, entetes, true);
   return {requete.LireEnteteReponse(WINHTTP_QUERY_STATUS_CODE), requete.LireEnteteReponse(WINHTTP_QUERY_STATUS_TEXT),
           requete.LireEnteteReponse(WINHTTP_QUERY_CONTENT_TYPE), requete.FReponse};
 }
 
-bool TRecuperateurJetonsOAuth2ClientGraphique::DemanderJetonsCodeGrant(QWidget* AOwnerForm, TCustomTraceur* ATraceur,
-                                                                       TypeJetonsOAuth& AJetons) {
+bool TRecuperateurJetonsOAuth2ClientGraphique::DemanderJetonsCodeGrant(QWidget* ownerForm, TCustomTraceur* traceur,
+                                                                       TypeJetonsOAuth& jetons) {
   VerifierAdresseChamp(FParametres.UrlPasserelle, SPasserelleOAuth);
   VerifierAdresseChamp(FParametres.PointTermJeton, SPointTermJeton);
   const TypeUrlDecomposee passerelle = TypeUrlDecomposee::Create(FParametres.UrlPasserelle);
@@ -85,9 +85,9 @@ bool TRecuperateurJetonsOAuth2ClientGraphique::DemanderJetonsCodeGrant(QWidget* 
   const QString session = QString::fromUtf8(init.Corps);
   const QByteArray corpsSession = CorpsSessionPasserelle(session, demande.Controle);
 
-  TFicheLancementAuthNavigateur fiche(AOwnerForm, session, FParametres.UrlPasserelle + u"?code="_qs + session,
+  TFicheLancementAuthNavigateur fiche(ownerForm, session, FParametres.UrlPasserelle + u"?code="_qs + session,
                                       &clientPasserelle, FAttente.get(), passerelle.ParamUrl + u"/pull"_qs,
-                                      passerelle.Https, entetesJson, corpsSession, FIntervallePasserelleMs, ATraceur,
+                                      passerelle.Https, entetesJson, corpsSession, FIntervallePasserelleMs, traceur,
                                       FHtmlExplications);
   if (fiche.ExecuterModal() != kResultatOk) {
     try {
@@ -105,12 +105,12 @@ bool TRecuperateurJetonsOAuth2ClientGraphique::DemanderJetonsCodeGrant(QWidget* 
   const TypeReponse r =
       Poster(clientJeton, jeton.ParamUrl + jeton.ExtraInfo, jeton.Https, QString::fromUtf16(kEnteteFormulaireOAuth),
              CorpsJetonCodeGrant(FParametres, code, demande.Verificateur));
-  InterpreterReponseJetons(r.Statut, r.TexteStatut, r.TypeMedia, r.Corps, true, AJetons, ATraceur, CompteurCourant());
+  InterpreterReponseJetons(r.Statut, r.TexteStatut, r.TypeMedia, r.Corps, true, jetons, traceur, CompteurCourant());
   return true;
 }
 
-bool TRecuperateurJetonsOAuth2ClientGraphique::DemanderJetonsDeviceGrant(QWidget* AOwnerForm, TCustomTraceur* ATraceur,
-                                                                         TypeJetonsOAuth& AJetons) {
+bool TRecuperateurJetonsOAuth2ClientGraphique::DemanderJetonsDeviceGrant(QWidget* ownerForm, TCustomTraceur* traceur,
+                                                                         TypeJetonsOAuth& jetons) {
   VerifierAdresseChamp(FParametres.PointTermPeripherique, SPointTermPeripherique);
   VerifierAdresseChamp(FParametres.PointTermJeton, SPointTermJeton);
   const TypeUrlDecomposee peripherique = TypeUrlDecomposee::Create(FParametres.PointTermPeripherique);
@@ -129,26 +129,26 @@ bool TRecuperateurJetonsOAuth2ClientGraphique::DemanderJetonsDeviceGrant(QWidget
     autreClient = std::make_unique<TClientHttp>(FSessionHttp, jeton.NomServeur, jeton.PortTcp);
     clientJeton = autreClient.get();
   }
-  TFicheLancementAuthNavigateur fiche(
-      AOwnerForm, lue.CodeUtilisateur, url, clientJeton, FAttente.get(), jeton.ParamUrl + jeton.ExtraInfo, jeton.Https,
-      entetes, CorpsInterrogationPeripherique(FParametres, lue.CodePeripherique), lue.IntervalleMs, ATraceur,
-      FHtmlExplications, CompteurCourant() + lue.DureeVieMs);
+  TFicheLancementAuthNavigateur fiche(ownerForm, lue.CodeUtilisateur, url, clientJeton, FAttente.get(),
+                                      jeton.ParamUrl + jeton.ExtraInfo, jeton.Https, entetes,
+                                      CorpsInterrogationPeripherique(FParametres, lue.CodePeripherique),
+                                      lue.IntervalleMs, traceur, FHtmlExplications, CompteurCourant() + lue.DureeVieMs);
   if (fiche.ExecuterModal() != kResultatOk) return false;
   const TInterrogationAutorisation& fin = fiche.Interrogation();
   VerifierFinInterrogation(fin);
-  InterpreterReponseJetons(fin.Statut(), fin.TexteStatut(), fin.TypeMedia(), fin.Corps(), true, AJetons, ATraceur,
+  InterpreterReponseJetons(fin.Statut(), fin.TexteStatut(), fin.TypeMedia(), fin.Corps(), true, jetons, traceur,
                            CompteurCourant());
   return true;
 }
 
-bool TRecuperateurJetonsOAuth2ClientGraphique::ActualiserJetons(TypeJetonsOAuth& AJetons) {
+bool TRecuperateurJetonsOAuth2ClientGraphique::ActualiserJetons(TypeJetonsOAuth& jetons) {
   VerifierAdresseChamp(FParametres.PointTermJeton, SPointTermJeton);
   const TypeUrlDecomposee jeton = TypeUrlDecomposee::Create(FParametres.PointTermJeton);
   TClientHttp client(FSessionHttp, jeton.NomServeur, jeton.PortTcp);
   const TypeReponse r =
       Poster(client, jeton.ParamUrl + jeton.ExtraInfo, jeton.Https, QString::fromUtf16(kEnteteFormulaireOAuth),
-             CorpsActualisation(FParametres, AJetons.JetonActualisation));
-  InterpreterReponseJetons(r.Statut, r.TexteStatut, r.TypeMedia, r.Corps, false, AJetons, nullptr, CompteurCourant());
+             CorpsActualisation(FParametres, jetons.JetonActualisation));
+  InterpreterReponseJetons(r.Statut, r.TexteStatut, r.TypeMedia, r.Corps, false, jetons, nullptr, CompteurCourant());
   return true;
 }
 

@@ -34,25 +34,25 @@ class TRecuperateurJetonsOAuth2ClientGraphique {
   // The gateway's polling interval.
   static constexpr int64_t kIntervallePasserelleMs = 5000;
 
-  // ASelPasserelle: the stored form of the salt shared with the gateway.
-  TRecuperateurJetonsOAuth2ClientGraphique(IAttente* AAttente, TSessionClientsHttp* ASessionHttp,
-                                           TypeScenarioOAuth AScenario, const QString& AUrlPasserelle,
-                                           const QString& APointTermAutorisation, const QString& APointTermPeripherique,
-                                           const QString& APointTermJeton, const TypeLoginChiffre& AIdClient,
-                                           const TypeMotDePasseChiffre& ASecretClient, const QString& AEtendue,
-                                           const QString& ALoginHint, bool AAvecPkce, const QString& AHtmlExplications,
-                                           const QString& ASelPasserelle);
+  // selPasserelle: the stored form of the salt shared with the gateway.
+  TRecuperateurJetonsOAuth2ClientGraphique(IAttente* attente, TSessionClientsHttp* sessionHttp,
+                                           TypeScenarioOAuth scenario, const QString& urlPasserelle,
+                                           const QString& pointTermAutorisation, const QString& pointTermPeripherique,
+                                           const QString& pointTermJeton, const TypeLoginChiffre& idClient,
+                                           const TypeMotDePasseChiffre& secretClient, const QString& etendue,
+                                           const QString& loginHint, bool avecPkce, const QString& htmlExplications,
+                                           const QString& selPasserelle);
 
-  // The grants: true once tokens were read into AJetons; false when the
+  // The grants: true once tokens were read into jetons; false when the
   // user cancelled.
-  bool DemanderJetonsCodeGrant(QWidget* AOwnerForm, TCustomTraceur* ATraceur, TypeJetonsOAuth& AJetons);
-  bool DemanderJetonsDeviceGrant(QWidget* AOwnerForm, TCustomTraceur* ATraceur, TypeJetonsOAuth& AJetons);
-  // The refresh_token grant with the refresh token of AJetons.
-  bool ActualiserJetons(TypeJetonsOAuth& AJetons);
+  bool DemanderJetonsCodeGrant(QWidget* ownerForm, TCustomTraceur* traceur, TypeJetonsOAuth& jetons);
+  bool DemanderJetonsDeviceGrant(QWidget* ownerForm, TCustomTraceur* traceur, TypeJetonsOAuth& jetons);
+  // The refresh_token grant with the refresh token of jetons.
+  bool ActualiserJetons(TypeJetonsOAuth& jetons);
 
   TypeScenarioOAuth Scenario() const { return FScenario; }
   // For the tests: the gateway's polling interval.
-  void SetIntervallePasserelleMs(int64_t AIntervalle) { FIntervallePasserelleMs = AIntervalle; }
+  void SetIntervallePasserelleMs(int64_t intervalle) { FIntervallePasserelleMs = intervalle; }
 
  private:
   // A POST on a client of the address's host; the four answer values.
@@ -60,8 +60,8 @@ class TRecuperateurJetonsOAuth2ClientGraphique {
     QString Statut, TexteStatut, TypeMedia;
     QByteArray Corps;
   };
-  TypeReponse Poster(TClientHttp& AClient, const QString& AChemin, bool AHttps, const QString& AEntetes,
-                     const QByteArray& ACorps);
+  TypeReponse Poster(TClientHttp& client, const QString& chemin, bool https, const QString& entetes,
+                     const QByteArray& corps);
 
   IPtr<IAttente> FAttente;
   TSessionClientsHttp* FSessionHttp;

@@ -17,26 +17,26 @@ bool AppliquerCouleur(bool correcte, TPolice& police, bool pourEdition) {
 
 }  // namespace
 
-bool TUtilitaireAdresseEmail::SetFontPourAdresseMail(const QString& AdresseMail, TPolice& AFont, bool AEstPourEdition) {
-  return AppliquerCouleur(TOutilsAdresseMail::EstCorrectementFormee(AdresseMail), AFont, AEstPourEdition);
+bool TUtilitaireAdresseEmail::SetFontPourAdresseMail(const QString& adresseMail, TPolice& font, bool estPourEdition) {
+  return AppliquerCouleur(TOutilsAdresseMail::EstCorrectementFormee(adresseMail), font, estPourEdition);
 }
 
-bool TUtilitaireAdresseEmail::SetFontPourMultiAdressesMail(const QString& AdressesMail, TPolice& AFont,
-                                                           bool AEstPourEdition) {
-  return AppliquerCouleur(TOutilsAdresseMail::SontCorrectementFormees(AdressesMail), AFont, AEstPourEdition);
+bool TUtilitaireAdresseEmail::SetFontPourMultiAdressesMail(const QString& adressesMail, TPolice& font,
+                                                           bool estPourEdition) {
+  return AppliquerCouleur(TOutilsAdresseMail::SontCorrectementFormees(adressesMail), font, estPourEdition);
 }
 
-void TUtilitaireAdresseEmail::EditerDesAdresses(const QString& AdresseMail, TOvCustomEdit* AEdit) {
-  AEdit->setToolTip(QString());
-  AEdit->SetText(AdresseMail);
+void TUtilitaireAdresseEmail::EditerDesAdresses(const QString& adresseMail, TOvCustomEdit* edit) {
+  edit->setToolTip(QString());
+  edit->SetText(adresseMail);
   TPolice police;
-  police.Police = AEdit->font();
-  const bool correctes = SetFontPourMultiAdressesMail(AdresseMail, police, true);
-  AppliquerPolice(AEdit, police);
+  police.Police = edit->font();
+  const bool correctes = SetFontPourMultiAdressesMail(adresseMail, police, true);
+  AppliquerPolice(edit, police);
   if (!correctes)
-    AEdit->setToolTip(AdresseMail.contains(u';') ? SAdressesEmailMalFormees.Charger()
-                                                 : SAdresseEmailMalFormee.Charger());
-  AEdit->update();
+    edit->setToolTip(adresseMail.contains(u';') ? SAdressesEmailMalFormees.Charger()
+                                                : SAdresseEmailMalFormee.Charger());
+  edit->update();
 }
 
 }  // namespace orvane

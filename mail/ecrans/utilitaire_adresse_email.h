@@ -31,14 +31,14 @@ class TUtilitaireAdresseEmail {
  public:
   TUtilitaireAdresseEmail() = delete;
   // Checks one address: when wrong, the font turns red; when right and
-  // AEstPourEdition, it takes the window-text colour. Answers the check.
-  static bool SetFontPourAdresseMail(const QString& AdresseMail, TPolice& AFont, bool AEstPourEdition);
+  // estPourEdition, it takes the window-text colour. Answers the check.
+  static bool SetFontPourAdresseMail(const QString& adresseMail, TPolice& font, bool estPourEdition);
   // The same with the check of a ";"-separated list.
-  static bool SetFontPourMultiAdressesMail(const QString& AdressesMail, TPolice& AFont, bool AEstPourEdition);
+  static bool SetFontPourMultiAdressesMail(const QString& adressesMail, TPolice& font, bool estPourEdition);
   // Shows the list in the edit, coloured by its check (edition colours),
   // with its hint cleared, or, when the check fails, the hint that says
   // what is wrong (one address when the text holds no ";"); then repaints.
-  static void EditerDesAdresses(const QString& AdresseMail, TOvCustomEdit* AEdit);
+  static void EditerDesAdresses(const QString& adresseMail, TOvCustomEdit* edit);
 };
 
 }  // namespace orvane

@@ -10,51 +10,50 @@ namespace orvane {
 
 namespace {
 
-IPtr<IResultat> Erreur(const QString& AMessage) { return IPtr<IResultat>(Creer<TErreur>(AMessage)); }
+IPtr<IResultat> Erreur(const QString& message) { return IPtr<IResultat>(Creer<TErreur>(message)); }
 
 }  // namespace
 
-TEnvoiCourriersHtml::TEnvoiCourriersHtml(const QString& ANomGeneriqueProduit, const QString& ANomProduitEtVersion,
-                                         bool AInhiberCopieCourrier)
+TEnvoiCourriersHtml::TEnvoiCourriersHtml(const QString& nomGeneriqueProduit, const QString& nomProduitEtVersion,
+                                         bool inhiberCopieCourrier)
     : FPartieVariable(QDateTime::currentDateTime().toString(u"yyyyMMddHHmmsszzz"_qs)),
       FPartieAleatoire(QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, u'0')),
-      FNomMailer(ANomProduitEtVersion.isEmpty() ? ANomGeneriqueProduit : ANomProduitEtVersion),
-      FSuffixeMessageId(SuffixeMessageId(ANomGeneriqueProduit, NomDnsCompletPoste())),
-      FInhiberCopieCourrier(AInhiberCopieCourrier) {}
+      FNomMailer(nomProduitEtVersion.isEmpty() ? nomGeneriqueProduit : nomProduitEtVersion),
+      FSuffixeMessageId(SuffixeMessageId(nomGeneriqueProduit, NomDnsCompletPoste())),
+      FInhiberCopieCourrier(inhiberCopieCourrier) {}
 
 TEnvoiCourriersHtml::~TEnvoiCourriersHtml() = default;
 
-QString TEnvoiCourriersHtml::SuffixeMessageId(const QString& ANomGeneriqueProduit, const QString& ANomMachine) {
-  QString suffixe = u'.' + QString(ANomGeneriqueProduit).replace(u' ', u'_') + u'@' + ANomMachine;
+QString TEnvoiCourriersHtml::SuffixeMessageId(const QString& nomGeneriqueProduit, const QString& nomMachine) {
+  QString suffixe = u'.' + QString(nomGeneriqueProduit).replace(u' ', u'_') + u'@' + nomMachine;
   for (QChar& c : suffixe)
     if (c.unicode() > 127) c = u'?';
   return suffixe;
 }
 
-QString TEnvoiCourriersHtml::Separateur(size_t APosition) const {
-  return u"NouvelleSection"_qs + FPartieVariable + QString::number(APosition);
+QString TEnvoiCourriersHtml::Separateur(size_t position) const {
+  return u"NouvelleSection"_qs + FPartieVariable + QString::number(position);
 }
 
-void TEnvoiCourriersHtml::Ajouter(std::unique_ptr<TCourrierHtml> ACourrier) {
-  ACourrier->SetNomMailer(FNomMailer);
-  ACourrier->SetIdentifiant(FPartieVariable + QString::number(FCourriers.size()) + u'.' + FPartieAleatoire +
-                            FSuffixeMessageId);
-  FCourriers.push_back(std::move(ACourrier));
+void TEnvoiCourriersHtml::Ajouter(std::unique_ptr<TCourrierHtml> courrier) {
+  courrier->SetNomMailer(FNomMailer);
+  courrier->SetIdentifiant(FPartieVariable + QString::number(FCourriers.size()) + u'.' + FPartieAleatoire +
+                           FSuffixeMessageId);
+  FCourriers.push_back(std::move(courrier));
 }
 
-IPtr<IResultat> TEnvoiCourriersHtml::EnvoyerTout(const TypeParametresEmail& AParametres, bool APourTest,
-                                                 TCustomTraceur* ATraceur, bool APrioritaire,
-                                                 ICallbackEMail* ACallback) {
+IPtr<IResultat> TEnvoiCourriersHtml::EnvoyerTout(const TypeParametresEmail& parametres, bool pourTest,
+                                                 TCustomTraceur* traceur, bool prioritaire, ICallbackEMail* callback) {
   if (FMethodeEnvoiEMail) throw Exception(SErreurInterneReentrance.Charger());
   try {
-    if (AParametres.ParametresIncomplets()) return Erreur(SParametresEnvoiEmailsIncomplets.Charger());
+    if (parametres.ParametresIncomplets()) return Erreur(SParametresEnvoiEmailsIncomplets.Charger());
   } catch (const Exception& e) {
     return Erreur(e.Message());
   }
-  FMethodeEnvoiEMail = AParametres.MethodeEnvoiEMail;
-  const IPtr<IConvertisseurEMail> convertisseur = AParametres.ConvertisseurEMail;
-  const IPtr<IProtectionEnvoi> protection = AParametres.ProtectionEnvoi;
-  if (FCourriers.empty() && !APourTest) return Erreur(SAucunCourrierAEnvoyer.Charger());
+  FMethodeEnvoiEMail = parametres.MethodeEnvoiEMail;
+  const IPtr<IConvertisseurEMail> convertisseur = parametres.ConvertisseurEMail;
+  const IPtr<IProtectionEnvoi> protection = parametres.ProtectionEnvoi;
+  if (FCourriers.empty() && !pourTest) return Erreur(SAucunCourrierAEnvoyer.Charger());
 
   if (protection) {
     protection->SetCourriers(&FCourriers);
@@ -74,8 +73,8 @@ IPtr<IResultat> TEnvoiCourriersHtml::EnvoyerTout(const TypeParametresEmail& APar
   FCourriers.clear();
   if (FProgression) FProgression->SetValeurMax(static_cast<int32_t>(enveloppes.size()) - 1);
   FMethodeEnvoiEMail->SetProgression(FProgression.get());
-  FMethodeEnvoiEMail->SetTraceur(ATraceur);
-  return FMethodeEnvoiEMail->Envoyer(std::move(enveloppes), ACallback, APrioritaire);
+  FMethodeEnvoiEMail->SetTraceur(traceur);
+  return FMethodeEnvoiEMail->Envoyer(std::move(enveloppes), callback, prioritaire);
 }
 
 }  // namespace orvane

@@ -39,11 +39,11 @@ OV_TEXTE_RESSOURCE(SEnvoiHorsDomainesAnnule,
 
 class TEnvoiCourriersHtml {
  public:
-  // The mailer name of every mail is ANomProduitEtVersion, or
-  // ANomGeneriqueProduit when that is empty. AInhiberCopieCourrier goes to
+  // The mailer name of every mail is nomProduitEtVersion, or
+  // nomGeneriqueProduit when that is empty. inhiberCopieCourrier goes to
   // the converter.
-  TEnvoiCourriersHtml(const QString& ANomGeneriqueProduit, const QString& ANomProduitEtVersion,
-                      bool AInhiberCopieCourrier);
+  TEnvoiCourriersHtml(const QString& nomGeneriqueProduit, const QString& nomProduitEtVersion,
+                      bool inhiberCopieCourrier);
   TEnvoiCourriersHtml(const TEnvoiCourriersHtml&) = delete;
   TEnvoiCourriersHtml& operator=(const TEnvoiCourriersHtml&) = delete;
   ~TEnvoiCourriersHtml();
@@ -61,26 +61,26 @@ class TEnvoiCourriersHtml {
   }
 
   // Sends every mail once; the mails are converted and freed on the way.
-  // APourTest sends an empty batch too (a test of the settings).
-  IPtr<IResultat> EnvoyerTout(const TypeParametresEmail& AParametres, bool APourTest, TCustomTraceur* ATraceur,
-                              bool APrioritaire, ICallbackEMail* ACallback);
+  // pourTest sends an empty batch too (a test of the settings).
+  IPtr<IResultat> EnvoyerTout(const TypeParametresEmail& parametres, bool pourTest, TCustomTraceur* traceur,
+                              bool prioritaire, ICallbackEMail* callback);
 
   int32_t NombreCourriersHtml() const { return static_cast<int32_t>(FCourriers.size()); }
-  TCourrierHtml* Courrier(int32_t AIndice) const { return FCourriers.at(static_cast<size_t>(AIndice)).get(); }
+  TCourrierHtml* Courrier(int32_t indice) const { return FCourriers.at(static_cast<size_t>(indice)).get(); }
   const QString& IdentifiantEnvoi() const { return FIdentifiantEnvoi; }
-  void SetIdentifiantEnvoi(const QString& AIdentifiant) { FIdentifiantEnvoi = AIdentifiant; }
+  void SetIdentifiantEnvoi(const QString& identifiant) { FIdentifiantEnvoi = identifiant; }
   IProgression* Progression() const { return FProgression.get(); }
-  void SetProgression(IProgression* AProgression) { FProgression = AProgression; }
+  void SetProgression(IProgression* progression) { FProgression = progression; }
   // The creation time, "yyyyMMddHHmmsszzz" in local time.
   const QString& PartieVariable() const { return FPartieVariable; }
 
   // "." + the product name, blanks as "_", + "@" + the machine's name, each
   // character outside ASCII as "?".
-  static QString SuffixeMessageId(const QString& ANomGeneriqueProduit, const QString& ANomMachine);
+  static QString SuffixeMessageId(const QString& nomGeneriqueProduit, const QString& nomMachine);
 
  private:
-  QString Separateur(size_t APosition) const;
-  void Ajouter(std::unique_ptr<TCourrierHtml> ACourrier);
+  QString Separateur(size_t position) const;
+  void Ajouter(std::unique_ptr<TCourrierHtml> courrier);
 
   TListeCourriersHtml FCourriers;
   QString FPartieVariable;

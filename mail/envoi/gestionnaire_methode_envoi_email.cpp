@@ -12,10 +12,10 @@ void TypeParametresEmail::Verifier() const {
   if (ParametresIncomplets()) throw Exception(SParametresEnvoiEmailsIncomplets.Charger());
 }
 
-TypeParametresEmail ParametresEmail(IGestionnaireMethodeEnvoiEMail* AGestionnaire,
-                                    const TypeParametresSmtp& AParametres) {
-  return {AGestionnaire->GetMethodeEnvoi(AParametres), AGestionnaire->GetConvertisseur(AParametres),
-          AGestionnaire->GetProtectionEnvoi(AParametres)};
+TypeParametresEmail ParametresEmail(IGestionnaireMethodeEnvoiEMail* gestionnaire,
+                                    const TypeParametresSmtp& parametres) {
+  return {gestionnaire->GetMethodeEnvoi(parametres), gestionnaire->GetConvertisseur(parametres),
+          gestionnaire->GetProtectionEnvoi(parametres)};
 }
 
 bool TConstructeurMethodeEnvoiEMail::GetInterface(const TGUID& iid, void** objet) {
@@ -23,33 +23,33 @@ bool TConstructeurMethodeEnvoiEMail::GetInterface(const TGUID& iid, void** objet
          TObjetInterfacable::GetInterface(iid, objet);
 }
 
-IPtr<IMethodeEnvoiEMail> TConstructeurMethodeSmtpAsync::Construire(const TypeParametresSmtp& AParametres) {
-  return IPtr<IMethodeEnvoiEMail>(Creer<TMethodeSmtpAsync>(AParametres, FAttente.get()));
+IPtr<IMethodeEnvoiEMail> TConstructeurMethodeSmtpAsync::Construire(const TypeParametresSmtp& parametres) {
+  return IPtr<IMethodeEnvoiEMail>(Creer<TMethodeSmtpAsync>(parametres, FAttente.get()));
 }
 
-TGestionnaireMethodeEnvoiEMail::TGestionnaireMethodeEnvoiEMail(IInstanciateurConvertisseurEMail* AConvertisseurs,
-                                                               IInstanciateurProtectionEnvoi* AProtection)
-    : TObjetInterfacable(true), FConvertisseurs(AConvertisseurs), FProtection(AProtection) {}
+TGestionnaireMethodeEnvoiEMail::TGestionnaireMethodeEnvoiEMail(IInstanciateurConvertisseurEMail* convertisseurs,
+                                                               IInstanciateurProtectionEnvoi* protection)
+    : TObjetInterfacable(true), FConvertisseurs(convertisseurs), FProtection(protection) {}
 
 TGestionnaireMethodeEnvoiEMail::~TGestionnaireMethodeEnvoiEMail() = default;
 
-IPtr<IMethodeEnvoiEMail> TGestionnaireMethodeEnvoiEMail::GetMethodeEnvoi(const TypeParametresSmtp& AParametres) {
+IPtr<IMethodeEnvoiEMail> TGestionnaireMethodeEnvoiEMail::GetMethodeEnvoi(const TypeParametresSmtp& parametres) {
   for (const IPtr<IConstructeurMethodeEnvoiEMail>& c : FConstructeurs)
-    if (c->Accepte(AParametres)) return c->Construire(AParametres);
+    if (c->Accepte(parametres)) return c->Construire(parametres);
   return nullptr;
 }
 
-IPtr<IConvertisseurEMail> TGestionnaireMethodeEnvoiEMail::GetConvertisseur(const TypeParametresSmtp& AParametres) {
-  return FConvertisseurs->Instancier(AParametres);
+IPtr<IConvertisseurEMail> TGestionnaireMethodeEnvoiEMail::GetConvertisseur(const TypeParametresSmtp& parametres) {
+  return FConvertisseurs->Instancier(parametres);
 }
 
-IPtr<IProtectionEnvoi> TGestionnaireMethodeEnvoiEMail::GetProtectionEnvoi(const TypeParametresSmtp& AParametres) {
+IPtr<IProtectionEnvoi> TGestionnaireMethodeEnvoiEMail::GetProtectionEnvoi(const TypeParametresSmtp& parametres) {
   if (!FProtection) return nullptr;
-  return FProtection->InstancierProtection(AParametres);
+  return FProtection->InstancierProtection(parametres);
 }
 
-void TGestionnaireMethodeEnvoiEMail::AjouterConstructeur(IConstructeurMethodeEnvoiEMail* AConstructeur) {
-  FConstructeurs.emplace_back(AConstructeur);
+void TGestionnaireMethodeEnvoiEMail::AjouterConstructeur(IConstructeurMethodeEnvoiEMail* constructeur) {
+  FConstructeurs.emplace_back(constructeur);
 }
 
 bool TGestionnaireMethodeEnvoiEMail::GetInterface(const TGUID& iid, void** objet) {
@@ -57,11 +57,11 @@ bool TGestionnaireMethodeEnvoiEMail::GetInterface(const TGUID& iid, void** objet
          TObjetInterfacable::GetInterface(iid, objet);
 }
 
-IPtr<IGestionnaireMethodeEnvoiEMail> CreerGestionnaireMethodeEnvoiEMail(IAttente* AAttente) {
+IPtr<IGestionnaireMethodeEnvoiEMail> CreerGestionnaireMethodeEnvoiEMail(IAttente* attente) {
   const IPtr<TGestionnaireMethodeEnvoiEMail> gestionnaire = Creer<TGestionnaireMethodeEnvoiEMail>(
       Creer<TInstanciateurConvertisseurStandard>(),
       Creer<TInstanciateurProtectionEnvoiCasParCas>(DomainesProtectionEnvoiProduit()));
-  gestionnaire->AjouterConstructeur(Creer<TConstructeurMethodeSmtpAsync>(AAttente));
+  gestionnaire->AjouterConstructeur(Creer<TConstructeurMethodeSmtpAsync>(attente));
   return gestionnaire;
 }
 

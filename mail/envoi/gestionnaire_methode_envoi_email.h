@@ -28,15 +28,14 @@
 namespace orvane {
 
 // The three components that the manager gives for the parameters.
-TypeParametresEmail ParametresEmail(IGestionnaireMethodeEnvoiEMail* AGestionnaire,
-                                    const TypeParametresSmtp& AParametres);
+TypeParametresEmail ParametresEmail(IGestionnaireMethodeEnvoiEMail* gestionnaire, const TypeParametresSmtp& parametres);
 
 class IConstructeurMethodeEnvoiEMail : public virtual IInterface {
  public:
   OV_INTERFACE(IConstructeurMethodeEnvoiEMail, IInterface, "{C8E97CDF-CCF2-4367-9028-43B11ECFF2F9}")
   // Whether this builder serves these parameters.
-  virtual bool Accepte(const TypeParametresSmtp& AParametres) = 0;
-  virtual IPtr<IMethodeEnvoiEMail> Construire(const TypeParametresSmtp& AParametres) = 0;
+  virtual bool Accepte(const TypeParametresSmtp& parametres) = 0;
+  virtual IPtr<IMethodeEnvoiEMail> Construire(const TypeParametresSmtp& parametres) = 0;
 };
 
 class TConstructeurMethodeEnvoiEMail : public TObjetInterfacable, public IConstructeurMethodeEnvoiEMail {
@@ -51,10 +50,10 @@ class TConstructeurMethodeEnvoiEMail : public TObjetInterfacable, public IConstr
 // (completeness is the store's and the client's concern).
 class TConstructeurMethodeSmtpAsync : public TConstructeurMethodeEnvoiEMail {
  public:
-  explicit TConstructeurMethodeSmtpAsync(IAttente* AAttente) : FAttente(AAttente) {}
+  explicit TConstructeurMethodeSmtpAsync(IAttente* attente) : FAttente(attente) {}
 
   bool Accepte(const TypeParametresSmtp&) override { return true; }
-  IPtr<IMethodeEnvoiEMail> Construire(const TypeParametresSmtp& AParametres) override;
+  IPtr<IMethodeEnvoiEMail> Construire(const TypeParametresSmtp& parametres) override;
 
  private:
   IPtr<IAttente> FAttente;
@@ -62,16 +61,16 @@ class TConstructeurMethodeSmtpAsync : public TConstructeurMethodeEnvoiEMail {
 
 class TGestionnaireMethodeEnvoiEMail : public TObjetInterfacable, public IGestionnaireMethodeEnvoiEMail {
  public:
-  // AProtection may be empty: no guard for any batch.
-  TGestionnaireMethodeEnvoiEMail(IInstanciateurConvertisseurEMail* AConvertisseurs,
-                                 IInstanciateurProtectionEnvoi* AProtection);
+  // protection may be empty: no guard for any batch.
+  TGestionnaireMethodeEnvoiEMail(IInstanciateurConvertisseurEMail* convertisseurs,
+                                 IInstanciateurProtectionEnvoi* protection);
   ~TGestionnaireMethodeEnvoiEMail() override;
 
   // The first builder, in the order of addition, that accepts builds it.
-  IPtr<IMethodeEnvoiEMail> GetMethodeEnvoi(const TypeParametresSmtp& AParametres) override;
-  IPtr<IConvertisseurEMail> GetConvertisseur(const TypeParametresSmtp& AParametres) override;
-  IPtr<IProtectionEnvoi> GetProtectionEnvoi(const TypeParametresSmtp& AParametres) override;
-  void AjouterConstructeur(IConstructeurMethodeEnvoiEMail* AConstructeur) override;
+  IPtr<IMethodeEnvoiEMail> GetMethodeEnvoi(const TypeParametresSmtp& parametres) override;
+  IPtr<IConvertisseurEMail> GetConvertisseur(const TypeParametresSmtp& parametres) override;
+  IPtr<IProtectionEnvoi> GetProtectionEnvoi(const TypeParametresSmtp& parametres) override;
+  void AjouterConstructeur(IConstructeurMethodeEnvoiEMail* constructeur) override;
 
   size_t NombreConstructeurs() const { return FConstructeurs.size(); }
 
@@ -87,6 +86,6 @@ class TGestionnaireMethodeEnvoiEMail : public TObjetInterfacable, public IGestio
 // The sending manager of the console and of the settings forms: the
 // standard converter, the case-by-case send guard over the product's
 // domains and the asynchronous SMTP builder on the wait.
-IPtr<IGestionnaireMethodeEnvoiEMail> CreerGestionnaireMethodeEnvoiEMail(IAttente* AAttente);
+IPtr<IGestionnaireMethodeEnvoiEMail> CreerGestionnaireMethodeEnvoiEMail(IAttente* attente);
 
 }  // namespace orvane

@@ -9,12 +9,13 @@
 
 namespace orvane {
 
-TypeInterrogationServeurSmtp InterrogerServeurSmtp(const TypeConfigSmtp& AConfigSmtp, ICallBackClientSmtp* ACallBack,
-                                                   IAttente* AAttente) {
-  const IPtr<IAttente> attente = AAttente ? IPtr<IAttente>(AAttente) : IPtr<IAttente>(new TAttenteBloquante(false));
-  TThreadClientSmtp thread(attente.get(), AConfigSmtp, TypeCourriersSmtp(), true);
+TypeInterrogationServeurSmtp InterrogerServeurSmtp(const TypeConfigSmtp& configSmtp, ICallBackClientSmtp* callBack,
+                                                   IAttente* attenteParam) {
+  const IPtr<IAttente> attente =
+      attenteParam ? IPtr<IAttente>(attenteParam) : IPtr<IAttente>(new TAttenteBloquante(false));
+  TThreadClientSmtp thread(attente.get(), configSmtp, TypeCourriersSmtp(), true);
   thread.Start();
-  const IPtr<IConditionFinDAttente> condition(Creer<TConditionAttenteThreadClientSmtp>(&thread, ACallBack));
+  const IPtr<IConditionFinDAttente> condition(Creer<TConditionAttenteThreadClientSmtp>(&thread, callBack));
   try {
     attente->Attendre(condition.get(), 0);
   } catch (...) {
@@ -26,9 +27,9 @@ TypeInterrogationServeurSmtp InterrogerServeurSmtp(const TypeConfigSmtp& AConfig
   return {thread.ConfigApprise(), thread.AncienneVersionTls()};
 }
 
-TCallBackClientSmtpInterrogateurServeur::TCallBackClientSmtpInterrogateurServeur(bool AAvecTrace)
+TCallBackClientSmtpInterrogateurServeur::TCallBackClientSmtpInterrogateurServeur(bool avecTrace)
     : TObjetInterfacable(true) {
-  if (!AAvecTrace) return;
+  if (!avecTrace) return;
   FCheminTrace = RepertoireTemporaire() + SFichierTraceInterrogateurServeur.Charger();
   FTraceur = std::make_unique<TTraceurTexte>(FCheminTrace);
   FTraceur->Effacer();
@@ -36,13 +37,13 @@ TCallBackClientSmtpInterrogateurServeur::TCallBackClientSmtpInterrogateurServeur
 
 TCallBackClientSmtpInterrogateurServeur::~TCallBackClientSmtpInterrogateurServeur() = default;
 
-void TCallBackClientSmtpInterrogateurServeur::TraiterTrace(const QString& ATrace) {
-  if (FTraceur) FTraceur->TracerChaine(ATrace);
+void TCallBackClientSmtpInterrogateurServeur::TraiterTrace(const QString& trace) {
+  if (FTraceur) FTraceur->TracerChaine(trace);
 }
 
-void TCallBackClientSmtpInterrogateurServeur::TraiterErreur(const QString& AErreur) {
-  if (FTraceur) FTraceur->TracerChaine(AErreur);
-  FErreurs.append(AErreur);
+void TCallBackClientSmtpInterrogateurServeur::TraiterErreur(const QString& erreur) {
+  if (FTraceur) FTraceur->TracerChaine(erreur);
+  FErreurs.append(erreur);
 }
 
 void TCallBackClientSmtpInterrogateurServeur::Terminer() {

@@ -44,8 +44,8 @@ struct TypeInterrogationServeurSmtp {
 // Runs the probe with the callback; an exception of the conversation or of
 // the settings' check comes out (the caller hands it to the callback).
 // Without a wait, a blocking wait that serves no event loop.
-TypeInterrogationServeurSmtp InterrogerServeurSmtp(const TypeConfigSmtp& AConfigSmtp, ICallBackClientSmtp* ACallBack,
-                                                   IAttente* AAttente);
+TypeInterrogationServeurSmtp InterrogerServeurSmtp(const TypeConfigSmtp& configSmtp, ICallBackClientSmtp* callBack,
+                                                   IAttente* attenteParam);
 
 // The probe's callback: sends nothing, keeps the errors and traces every
 // line into "InterrogateurServeur.log" of the user's temporary folder,
@@ -53,12 +53,12 @@ TypeInterrogationServeurSmtp InterrogerServeurSmtp(const TypeConfigSmtp& AConfig
 class TCallBackClientSmtpInterrogateurServeur : public TObjetInterfacable,
                                                 public ICallBackClientSmtpInterrogateurServeur {
  public:
-  explicit TCallBackClientSmtpInterrogateurServeur(bool AAvecTrace);
+  explicit TCallBackClientSmtpInterrogateurServeur(bool avecTrace);
   ~TCallBackClientSmtpInterrogateurServeur() override;
 
   TypeCourriersSmtp FournirCourriers() override { return {}; }
-  void TraiterTrace(const QString& ATrace) override;
-  void TraiterErreur(const QString& AErreur) override;
+  void TraiterTrace(const QString& trace) override;
+  void TraiterErreur(const QString& erreur) override;
   void TraiterEchecCourrierEnvoye(const QString&, const TypeCourrierSmtp&) override {}
   void TraiterSuccesCourrierEnvoye(const TypeCourrierSmtp&) override {}
   // Shows the errors joined by CR LF (an information), or the success;

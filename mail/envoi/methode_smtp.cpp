@@ -8,16 +8,15 @@
 
 namespace orvane {
 
-TMethodeSmtp::TMethodeSmtp(const TypeParametresSmtp& AParametres)
-    : TObjetInterfacable(true), FParametres(AParametres) {}
+TMethodeSmtp::TMethodeSmtp(const TypeParametresSmtp& parametres) : TObjetInterfacable(true), FParametres(parametres) {}
 
-IPtr<IResultat> TMethodeSmtp::Envoyer(TypeCourriersSmtp ACourriers, ICallbackEMail* ACallback, bool) {
+IPtr<IResultat> TMethodeSmtp::Envoyer(TypeCourriersSmtp courriers, ICallbackEMail* callback, bool) {
   const IPtr<TResultatEnvoiCourriersHtml> resultat(Creer<TResultatEnvoiCourriersHtml>());
   resultat->SetAvecCopies(GetInfoExpediteur(FParametres).ConserverUneCopie);
   const IPtr<ICallBackClientSmtp> callBack(
       Creer<TCallBackClientSmtpEnvoiCourriersHtml>(resultat.get(), FProgression.get(), FTraceur));
-  Executer(std::move(ACourriers), callBack.get());
-  if (ACallback) ACallback->SurFinEnvoi(resultat.get(), QString());
+  Executer(std::move(courriers), callBack.get());
+  if (callback) callback->SurFinEnvoi(resultat.get(), QString());
   return resultat;
 }
 
@@ -25,23 +24,23 @@ bool TMethodeSmtp::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IMethodeEnvoiEMail>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
-TMethodeSmtpAsync::TMethodeSmtpAsync(const TypeParametresSmtp& AParametres, IAttente* AAttente)
-    : TMethodeSmtp(AParametres),
-      FAttente(AAttente ? IPtr<IAttente>(AAttente) : IPtr<IAttente>(new TAttenteBloquante(false))) {}
+TMethodeSmtpAsync::TMethodeSmtpAsync(const TypeParametresSmtp& parametres, IAttente* attente)
+    : TMethodeSmtp(parametres),
+      FAttente(attente ? IPtr<IAttente>(attente) : IPtr<IAttente>(new TAttenteBloquante(false))) {}
 
 TMethodeSmtpAsync::~TMethodeSmtpAsync() = default;
 
-void TMethodeSmtpAsync::Interrompre(const QString& ARaison) {
-  if (FThread) FThread->DemanderInterruption(ARaison);
+void TMethodeSmtpAsync::Interrompre(const QString& raison) {
+  if (FThread) FThread->DemanderInterruption(raison);
 }
 
-void TMethodeSmtpAsync::Executer(TypeCourriersSmtp ACourriers, ICallBackClientSmtp* ACallBack) {
+void TMethodeSmtpAsync::Executer(TypeCourriersSmtp courriers, ICallBackClientSmtp* callBack) {
   std::unique_ptr<TThreadClientSmtp> thread(
-      new TThreadClientSmtp(FAttente.get(), Parametres().ConfigSmtp, std::move(ACourriers)));
+      new TThreadClientSmtp(FAttente.get(), Parametres().ConfigSmtp, std::move(courriers)));
   FThread = thread.get();
   try {
     FThread->Start();
-    const IPtr<IConditionFinDAttente> condition(Creer<TConditionAttenteThreadClientSmtp>(FThread, ACallBack));
+    const IPtr<IConditionFinDAttente> condition(Creer<TConditionAttenteThreadClientSmtp>(FThread, callBack));
     FAttente->Attendre(condition.get(), 0);
     FThread->AttendreArret();
   } catch (...) {
@@ -53,22 +52,22 @@ void TMethodeSmtpAsync::Executer(TypeCourriersSmtp ACourriers, ICallBackClientSm
   FThread = nullptr;
 }
 
-void TEvenementClientSmtp::Appliquer(ICallBackClientSmtp* ACallBack) const {
+void TEvenementClientSmtp::Appliquer(ICallBackClientSmtp* callBack) const {
   switch (genre) {
-    case TGenre::Trace: ACallBack->TraiterTrace(texte); break;
-    case TGenre::Erreur: ACallBack->TraiterErreur(texte); break;
-    case TGenre::Echec: ACallBack->TraiterEchecCourrierEnvoye(texte, courrier); break;
-    case TGenre::Succes: ACallBack->TraiterSuccesCourrierEnvoye(courrier); break;
+    case TGenre::Trace: callBack->TraiterTrace(texte); break;
+    case TGenre::Erreur: callBack->TraiterErreur(texte); break;
+    case TGenre::Echec: callBack->TraiterEchecCourrierEnvoye(texte, courrier); break;
+    case TGenre::Succes: callBack->TraiterSuccesCourrierEnvoye(courrier); break;
   }
 }
 
-TThreadClientSmtp::TThreadClientSmtp(IReveilThread* AReveilThreadControle, const TypeConfigSmtp& AConfigSmtp,
-                                     TypeCourriersSmtp ACourriers, bool AModeDecouverte)
-    : TOvThread(AReveilThreadControle, false),
-      FConfigSmtp(Dupliquer(AConfigSmtp)),
-      FModeDecouverte(AModeDecouverte),
-      FCourriers(std::move(ACourriers)) {
-  TClientSmtp::VerifierServeur(FConfigSmtp, AModeDecouverte);
+TThreadClientSmtp::TThreadClientSmtp(IReveilThread* reveilThreadControle, const TypeConfigSmtp& configSmtp,
+                                     TypeCourriersSmtp courriers, bool modeDecouverte)
+    : TOvThread(reveilThreadControle, false),
+      FConfigSmtp(Dupliquer(configSmtp)),
+      FModeDecouverte(modeDecouverte),
+      FCourriers(std::move(courriers)) {
+  TClientSmtp::VerifierServeur(FConfigSmtp, modeDecouverte);
 }
 
 TThreadClientSmtp::~TThreadClientSmtp() { ArreterEtAttendre(); }
@@ -121,17 +120,17 @@ bool TThreadClientSmtp::AncienneVersionTls() {
   return FAncienneVersionTls;
 }
 
-void TThreadClientSmtp::Poster(TEvenementClientSmtp AEvenement) {
+void TThreadClientSmtp::Poster(TEvenementClientSmtp evenement) {
   bool seul = false;
   {
     std::lock_guard<std::mutex> verrou(FSectionCritique);
-    FEvenements.push_back(std::move(AEvenement));
+    FEvenements.push_back(std::move(evenement));
     seul = FEvenements.size() == 1;
   }
   if (seul) ReveillerFinThread();
 }
 
-bool TThreadClientSmtp::AppliquerEvenements(ICallBackClientSmtp* ACallBack) {
+bool TThreadClientSmtp::AppliquerEvenements(ICallBackClientSmtp* callBack) {
   std::vector<TEvenementClientSmtp> evenements;
   bool fin = false;
   {
@@ -140,47 +139,47 @@ bool TThreadClientSmtp::AppliquerEvenements(ICallBackClientSmtp* ACallBack) {
     fin = FFin;
     evenements.swap(FEvenements);
   }
-  for (const TEvenementClientSmtp& e : evenements) e.Appliquer(ACallBack);
+  for (const TEvenementClientSmtp& e : evenements) e.Appliquer(callBack);
   return fin;
 }
 
-void TThreadClientSmtp::DemanderInterruption(const QString& ARaison) {
+void TThreadClientSmtp::DemanderInterruption(const QString& raison) {
   // The client only raises a flag and signals its sequencer: no callback
   // runs under the lock.
   std::lock_guard<std::mutex> verrou(FSectionCritique);
   if (InterruptionDemandee()) return;
-  FRaisonInterruption = ARaison;
+  FRaisonInterruption = raison;
   FInterruptionDemandee.store(true, std::memory_order_release);
-  if (FClientSmtp) FClientSmtp->DemanderInterruption(ARaison);
+  if (FClientSmtp) FClientSmtp->DemanderInterruption(raison);
 }
 
-void TProxyCallBackClientSmtp::TraiterTrace(const QString& ATrace) {
-  FThread->Poster({TEvenementClientSmtp::TGenre::Trace, ATrace, {}});
+void TProxyCallBackClientSmtp::TraiterTrace(const QString& trace) {
+  FThread->Poster({TEvenementClientSmtp::TGenre::Trace, trace, {}});
 }
 
-void TProxyCallBackClientSmtp::TraiterErreur(const QString& AErreur) {
-  FThread->Poster({TEvenementClientSmtp::TGenre::Erreur, AErreur, {}});
+void TProxyCallBackClientSmtp::TraiterErreur(const QString& erreur) {
+  FThread->Poster({TEvenementClientSmtp::TGenre::Erreur, erreur, {}});
 }
 
-void TProxyCallBackClientSmtp::TraiterEchecCourrierEnvoye(const QString& AErreur, const TypeCourrierSmtp& ACourrier) {
-  FThread->Poster({TEvenementClientSmtp::TGenre::Echec, AErreur, ACourrier});
+void TProxyCallBackClientSmtp::TraiterEchecCourrierEnvoye(const QString& erreur, const TypeCourrierSmtp& courrier) {
+  FThread->Poster({TEvenementClientSmtp::TGenre::Echec, erreur, courrier});
 }
 
-void TProxyCallBackClientSmtp::TraiterSuccesCourrierEnvoye(const TypeCourrierSmtp& ACourrier) {
-  FThread->Poster({TEvenementClientSmtp::TGenre::Succes, QString(), ACourrier});
+void TProxyCallBackClientSmtp::TraiterSuccesCourrierEnvoye(const TypeCourrierSmtp& courrier) {
+  FThread->Poster({TEvenementClientSmtp::TGenre::Succes, QString(), courrier});
 }
 
 bool TProxyCallBackClientSmtp::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<ICallBackClientSmtp>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
-TConditionAttenteThreadClientSmtp::TConditionAttenteThreadClientSmtp(TThreadClientSmtp* AThread,
-                                                                     ICallBackClientSmtp* ACallBack)
-    : TObjetInterfacable(true), FThread(AThread), FCallBack(ACallBack) {}
+TConditionAttenteThreadClientSmtp::TConditionAttenteThreadClientSmtp(TThreadClientSmtp* thread,
+                                                                     ICallBackClientSmtp* callBack)
+    : TObjetInterfacable(true), FThread(thread), FCallBack(callBack) {}
 
-bool TConditionAttenteThreadClientSmtp::EstAtteinte(bool AArretDemande, bool) {
+bool TConditionAttenteThreadClientSmtp::EstAtteinte(bool arretDemande, bool) {
   if (!FTermine) FTermine = FThread->AppliquerEvenements(FCallBack.get());
-  if (AArretDemande && !FTermine && !FThread->InterruptionDemandee())
+  if (arretDemande && !FTermine && !FThread->InterruptionDemandee())
     FThread->DemanderInterruption(SArretApplicationEnCours.Charger());
   return FTermine;
 }
@@ -189,28 +188,28 @@ bool TConditionAttenteThreadClientSmtp::GetInterface(const TGUID& iid, void** ob
   return RepondreInterfaces<IConditionFinDAttente>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
-TCallBackClientSmtpEnvoiCourriersHtml::TCallBackClientSmtpEnvoiCourriersHtml(TResultatEnvoiCourriersHtml* AResultat,
-                                                                             IProgression* AProgression,
-                                                                             TCustomTraceur* ATraceur)
-    : TObjetInterfacable(true), FResultat(AResultat), FProgression(AProgression), FTraceur(ATraceur) {}
+TCallBackClientSmtpEnvoiCourriersHtml::TCallBackClientSmtpEnvoiCourriersHtml(TResultatEnvoiCourriersHtml* resultat,
+                                                                             IProgression* progression,
+                                                                             TCustomTraceur* traceur)
+    : TObjetInterfacable(true), FResultat(resultat), FProgression(progression), FTraceur(traceur) {}
 
-void TCallBackClientSmtpEnvoiCourriersHtml::TraiterTrace(const QString& ATrace) {
-  if (FTraceur) FTraceur->TracerChaine(ATrace);
+void TCallBackClientSmtpEnvoiCourriersHtml::TraiterTrace(const QString& trace) {
+  if (FTraceur) FTraceur->TracerChaine(trace);
 }
 
-void TCallBackClientSmtpEnvoiCourriersHtml::TraiterErreur(const QString& AErreur) {
-  TraiterTrace(AErreur);
-  FResultat->AjouterResultat(IPtr<IResultat>(Creer<TErreur>(AErreur)).get());
+void TCallBackClientSmtpEnvoiCourriersHtml::TraiterErreur(const QString& erreur) {
+  TraiterTrace(erreur);
+  FResultat->AjouterResultat(IPtr<IResultat>(Creer<TErreur>(erreur)).get());
 }
 
-void TCallBackClientSmtpEnvoiCourriersHtml::TraiterEchecCourrierEnvoye(const QString& AErreur,
-                                                                       const TypeCourrierSmtp& ACourrier) {
-  QString erreur = AErreur;
+void TCallBackClientSmtpEnvoiCourriersHtml::TraiterEchecCourrierEnvoye(const QString& erreurParam,
+                                                                       const TypeCourrierSmtp& courrier) {
+  QString erreur = erreurParam;
   if (!erreur.isEmpty()) {
-    erreur += ACourrier.ComplErreur;
+    erreur += courrier.ComplErreur;
     TraiterTrace(erreur);
   }
-  FResultat->AjouterEchec(erreur, EnTexte(ACourrier.Destinataires));
+  FResultat->AjouterEchec(erreur, EnTexte(courrier.Destinataires));
 }
 
 void TCallBackClientSmtpEnvoiCourriersHtml::TraiterSuccesCourrierEnvoye(const TypeCourrierSmtp&) {

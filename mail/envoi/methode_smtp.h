@@ -45,40 +45,40 @@ class TThreadClientSmtp;
 class IMethodeEnvoiEMail : public virtual IInterface {
  public:
   OV_INTERFACE(IMethodeEnvoiEMail, IInterface, "{FFE91A49-CAE6-40B0-9B7D-AE6BBDB2EC1A}")
-  // Sends the batch and answers its result; ACallback (may be empty) is
-  // told at the end. APrioritaire: not used by the SMTP method.
-  virtual IPtr<IResultat> Envoyer(TypeCourriersSmtp ACourriers, ICallbackEMail* ACallback, bool APrioritaire) = 0;
+  // Sends the batch and answers its result; callback (may be empty) is
+  // told at the end. prioritaire: not used by the SMTP method.
+  virtual IPtr<IResultat> Envoyer(TypeCourriersSmtp courriers, ICallbackEMail* callback, bool prioritaire) = 0;
   // The sender that the method imposes; empty when none.
   virtual TypeNomEtAdresseEMail GetExpediteurImpose() = 0;
   virtual bool EstOperationnelle() = 0;
   // Asks a running send to stop.
-  virtual void Interrompre(const QString& ARaison) = 0;
+  virtual void Interrompre(const QString& raison) = 0;
   // May be empty.
-  virtual void SetProgression(IProgression* AProgression) = 0;
+  virtual void SetProgression(IProgression* progression) = 0;
   // May be empty; not owned.
-  virtual void SetTraceur(TCustomTraceur* ATraceur) = 0;
+  virtual void SetTraceur(TCustomTraceur* traceur) = 0;
 };
 
 // Sends with the SMTP client; no imposed sender, always operational.
 class TMethodeSmtp : public TObjetInterfacable, public IMethodeEnvoiEMail {
  public:
-  explicit TMethodeSmtp(const TypeParametresSmtp& AParametres);
+  explicit TMethodeSmtp(const TypeParametresSmtp& parametres);
 
   // A new TResultatEnvoiCourriersHtml filled by Executer; what Executer
   // raises comes out, the callback then left untold.
-  IPtr<IResultat> Envoyer(TypeCourriersSmtp ACourriers, ICallbackEMail* ACallback, bool APrioritaire) override;
+  IPtr<IResultat> Envoyer(TypeCourriersSmtp courriers, ICallbackEMail* callback, bool prioritaire) override;
   TypeNomEtAdresseEMail GetExpediteurImpose() override { return {}; }
   bool EstOperationnelle() override { return true; }
   // Nothing here.
   void Interrompre(const QString&) override {}
-  void SetProgression(IProgression* AProgression) override { FProgression = AProgression; }
-  void SetTraceur(TCustomTraceur* ATraceur) override { FTraceur = ATraceur; }
+  void SetProgression(IProgression* progression) override { FProgression = progression; }
+  void SetTraceur(TCustomTraceur* traceur) override { FTraceur = traceur; }
 
   const TypeParametresSmtp& Parametres() const { return FParametres; }
 
  protected:
   // Runs the conversation that sends the batch and tells the callback.
-  virtual void Executer(TypeCourriersSmtp ACourriers, ICallBackClientSmtp* ACallBack) = 0;
+  virtual void Executer(TypeCourriersSmtp courriers, ICallBackClientSmtp* callBack) = 0;
   bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
@@ -91,14 +91,14 @@ class TMethodeSmtp : public TObjetInterfacable, public IMethodeEnvoiEMail {
 // AAttente (without one, a blocking wait that serves no event loop).
 class TMethodeSmtpAsync : public TMethodeSmtp {
  public:
-  TMethodeSmtpAsync(const TypeParametresSmtp& AParametres, IAttente* AAttente);
+  TMethodeSmtpAsync(const TypeParametresSmtp& parametres, IAttente* attente);
   ~TMethodeSmtpAsync() override;
 
   // Forwarded to the running thread, once; nothing when none runs.
-  void Interrompre(const QString& ARaison) override;
+  void Interrompre(const QString& raison) override;
 
  protected:
-  void Executer(TypeCourriersSmtp ACourriers, ICallBackClientSmtp* ACallBack) override;
+  void Executer(TypeCourriersSmtp courriers, ICallBackClientSmtp* callBack) override;
 
  private:
   IPtr<IAttente> FAttente;
@@ -117,7 +117,7 @@ struct TEvenementClientSmtp {
   TypeCourrierSmtp courrier;
 
   // Tells the waiting side's callback.
-  void Appliquer(ICallBackClientSmtp* ACallBack) const;
+  void Appliquer(ICallBackClientSmtp* callBack) const;
 };
 
 // The worker thread of one conversation, handed its batch once at
@@ -131,21 +131,21 @@ struct TEvenementClientSmtp {
 // callback runs under it.
 class TThreadClientSmtp : public TOvThread {
  public:
-  // Raises what the client would for these settings. AModeDecouverte: the
-  // client probes the server (no mail is sent; ACourriers is then empty).
-  TThreadClientSmtp(IReveilThread* AReveilThreadControle, const TypeConfigSmtp& AConfigSmtp,
-                    TypeCourriersSmtp ACourriers, bool AModeDecouverte = false);
+  // Raises what the client would for these settings. modeDecouverte: the
+  // client probes the server (no mail is sent; courriers is then empty).
+  TThreadClientSmtp(IReveilThread* reveilThreadControle, const TypeConfigSmtp& configSmtp, TypeCourriersSmtp courriers,
+                    bool modeDecouverte = false);
   ~TThreadClientSmtp() override;
 
   // Waiting side: tells the callback the events that came, in order; true
   // once the conversation has ended and its last event was told.
-  bool AppliquerEvenements(ICallBackClientSmtp* ACallBack);
+  bool AppliquerEvenements(ICallBackClientSmtp* callBack);
   // The first request counts: the client stops at its next step.
-  void DemanderInterruption(const QString& ARaison);
+  void DemanderInterruption(const QString& raison);
   bool InterruptionDemandee() const { return FInterruptionDemandee.load(std::memory_order_acquire); }
   // Worker thread: queues the event and wakes the waiting side when it is
   // the only one pending.
-  void Poster(TEvenementClientSmtp AEvenement);
+  void Poster(TEvenementClientSmtp evenement);
   // Once the thread has ended: the settings with what a probe learned, and
   // whether it negotiated TLS 1.0 or 1.1 only.
   TypeConfigSmtp ConfigApprise();
@@ -175,14 +175,14 @@ class TThreadClientSmtp : public TOvThread {
 // The worker thread's callback: posts everything to the waiting side.
 class TProxyCallBackClientSmtp : public TObjetInterfacable, public ICallBackClientSmtp {
  public:
-  explicit TProxyCallBackClientSmtp(TThreadClientSmtp* AThread) : TObjetInterfacable(true), FThread(AThread) {}
+  explicit TProxyCallBackClientSmtp(TThreadClientSmtp* thread) : TObjetInterfacable(true), FThread(thread) {}
 
   // The conversation owns its batch: nothing more.
   TypeCourriersSmtp FournirCourriers() override { return {}; }
-  void TraiterTrace(const QString& ATrace) override;
-  void TraiterErreur(const QString& AErreur) override;
-  void TraiterEchecCourrierEnvoye(const QString& AErreur, const TypeCourrierSmtp& ACourrier) override;
-  void TraiterSuccesCourrierEnvoye(const TypeCourrierSmtp& ACourrier) override;
+  void TraiterTrace(const QString& trace) override;
+  void TraiterErreur(const QString& erreur) override;
+  void TraiterEchecCourrierEnvoye(const QString& erreur, const TypeCourrierSmtp& courrier) override;
+  void TraiterSuccesCourrierEnvoye(const TypeCourrierSmtp& courrier) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
@@ -197,9 +197,9 @@ class TProxyCallBackClientSmtp : public TObjetInterfacable, public ICallBackClie
 // ended and every event it posted has been told.
 class TConditionAttenteThreadClientSmtp : public TObjetInterfacable, public IConditionFinDAttente {
  public:
-  TConditionAttenteThreadClientSmtp(TThreadClientSmtp* AThread, ICallBackClientSmtp* ACallBack);
+  TConditionAttenteThreadClientSmtp(TThreadClientSmtp* thread, ICallBackClientSmtp* callBack);
 
-  bool EstAtteinte(bool AArretDemande, bool AAvantBlocage) override;
+  bool EstAtteinte(bool arretDemande, bool avantBlocage) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
@@ -213,19 +213,19 @@ class TConditionAttenteThreadClientSmtp : public TObjetInterfacable, public ICon
 // The main thread's callback of a batch: fills the batch result.
 class TCallBackClientSmtpEnvoiCourriersHtml : public TObjetInterfacable, public ICallBackClientSmtp {
  public:
-  TCallBackClientSmtpEnvoiCourriersHtml(TResultatEnvoiCourriersHtml* AResultat, IProgression* AProgression,
-                                        TCustomTraceur* ATraceur);
+  TCallBackClientSmtpEnvoiCourriersHtml(TResultatEnvoiCourriersHtml* resultat, IProgression* progression,
+                                        TCustomTraceur* traceur);
 
   // The batch went to the conversation: nothing.
   TypeCourriersSmtp FournirCourriers() override { return {}; }
-  void TraiterTrace(const QString& ATrace) override;
+  void TraiterTrace(const QString& trace) override;
   // Traced and added to the result as an error.
-  void TraiterErreur(const QString& AErreur) override;
+  void TraiterErreur(const QString& erreur) override;
   // A non-empty text gets the envelope's complement and is traced; the
   // result records the mail with every recipient's display text.
-  void TraiterEchecCourrierEnvoye(const QString& AErreur, const TypeCourrierSmtp& ACourrier) override;
+  void TraiterEchecCourrierEnvoye(const QString& erreurParam, const TypeCourrierSmtp& courrier) override;
   // Counted, and the progress advanced by one.
-  void TraiterSuccesCourrierEnvoye(const TypeCourrierSmtp& ACourrier) override;
+  void TraiterSuccesCourrierEnvoye(const TypeCourrierSmtp& courrier) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;

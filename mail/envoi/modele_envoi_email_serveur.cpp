@@ -161,15 +161,14 @@ TypeParametresSmtp TModeleEnvoiEmailServeur::ParametresSmtp() const {
   return parametres;
 }
 
-void TModeleEnvoiEmailServeur::AppliquerConfigurationSmtp(const TypeConfigSmtp& AAvant,
-                                                          const TypeConfigSmtp& ANouvelle) {
-  if (Equals(ANouvelle, AAvant)) return;
+void TModeleEnvoiEmailServeur::AppliquerConfigurationSmtp(const TypeConfigSmtp& avant, const TypeConfigSmtp& nouvelle) {
+  if (Equals(nouvelle, avant)) return;
   FConfigSmtp = FService->GetConfiguration();
-  if (Equals(ANouvelle, FConfigSmtp)) return;
-  const bool changeeAilleurs = !Equals(FConfigSmtp, AAvant);
+  if (Equals(nouvelle, FConfigSmtp)) return;
+  const bool changeeAilleurs = !Equals(FConfigSmtp, avant);
   if (!changeeAilleurs || DemanderConfirmation(SConfigurationSmtpModifiee.Charger(), QString()) == kResultatOui) {
-    FService->SetConfiguration(ANouvelle);
-    FConfigSmtp = ANouvelle;
+    FService->SetConfiguration(nouvelle);
+    FConfigSmtp = nouvelle;
   }
 }
 
@@ -182,21 +181,21 @@ bool TModeleEnvoiEmailServeur::ValiderAvantTest() {
   return true;
 }
 
-bool TModeleEnvoiEmailServeur::AccepterAdresseTest(const QString& AAdresse) {
-  if (TOutilsAdresseMail::EstCorrectementFormee(AAdresse)) return true;
+bool TModeleEnvoiEmailServeur::AccepterAdresseTest(const QString& adresse) {
+  if (TOutilsAdresseMail::EstCorrectementFormee(adresse)) return true;
   AfficherInformation(
-      AAdresse.isEmpty() ? SSaisirAdresseTest.Charger() : Format(SAdresseEmailMalFormeeNommee, {AAdresse}),
+      adresse.isEmpty() ? SSaisirAdresseTest.Charger() : Format(SAdresseEmailMalFormeeNommee, {adresse}),
       STesterEnvoiEmails.Charger());
   return false;
 }
 
-TypeResultatTestEnvoiServeur TModeleEnvoiEmailServeur::TesterEnvoi(const QString& AAdresse, IAttente* AAttente,
-                                                                   TSourceCompteur ASource) {
+TypeResultatTestEnvoiServeur TModeleEnvoiEmailServeur::TesterEnvoi(const QString& adresse, IAttente* attente,
+                                                                   TSourceCompteur source) {
   TypeResultatTestEnvoiServeur r;
   r.Titre = SConnexionSmtpEchoueeTest.Charger();
-  const IPtr<TConditionFinDAttenteTestSMTP> fin = Creer<TConditionFinDAttenteTestSMTP>(std::move(ASource), AAttente);
+  const IPtr<TConditionFinDAttenteTestSMTP> fin = Creer<TConditionFinDAttenteTestSMTP>(std::move(source), attente);
   try {
-    FService->Tester(AAdresse, fin.get());
+    FService->Tester(adresse, fin.get());
     fin->AttendreResultat();
     r.Resultat = fin->GetResultat();
     r.Trace = fin->GetTrace();
@@ -207,63 +206,63 @@ TypeResultatTestEnvoiServeur TModeleEnvoiEmailServeur::TesterEnvoi(const QString
   return r;
 }
 
-void TModeleEnvoiEmailServeur::ConclureTest(const TypeResultatTestEnvoiServeur& AResultat, bool ATraceDemandee) {
-  if (AResultat.Resultat) AfficherResultat(AResultat.Resultat.get(), AResultat.Titre);
+void TModeleEnvoiEmailServeur::ConclureTest(const TypeResultatTestEnvoiServeur& resultat, bool traceDemandee) {
+  if (resultat.Resultat) AfficherResultat(resultat.Resultat.get(), resultat.Titre);
   // The exchange's trace: asked with Shift and Ctrl, offered after a failure.
-  const bool echec = !AResultat.Resultat || AResultat.Resultat->EstErreur();
-  if (AResultat.Trace.isEmpty()) return;
-  if (!ATraceDemandee && !(echec && DemanderConfirmation(SConsulterTraceTestSmtp.Charger(), QString()) == kResultatOui))
+  const bool echec = !resultat.Resultat || resultat.Resultat->EstErreur();
+  if (resultat.Trace.isEmpty()) return;
+  if (!traceDemandee && !(echec && DemanderConfirmation(SConsulterTraceTestSmtp.Charger(), QString()) == kResultatOui))
     return;
   const QString chemin = RepertoireTemporaire() + SFichierTraceTestEmailServeur.Charger();
   {
     TTraceurTexte traceur(chemin);
     traceur.Effacer();
-    traceur.TracerChaine(AResultat.Trace);
+    traceur.TracerChaine(resultat.Trace);
   }
   LancerProcessus(chemin, {}, QString(), u"open"_qs, false, kAffichageNormal, true);
 }
 
-QByteArray TModeleEnvoiEmailServeur::AdressesIncorrectes(IPtr<IProgression> AProgression) {
-  if (AProgression) AProgression->Afficher();
+QByteArray TModeleEnvoiEmailServeur::AdressesIncorrectes(IPtr<IProgression> progression) {
+  if (progression) progression->Afficher();
   const QByteArray octets = FService->GetAdressesIncorrectes();
-  if (AProgression) AProgression->Masquer();
-  AProgression = nullptr;
+  if (progression) progression->Masquer();
+  progression = nullptr;
   if (octets.isEmpty()) AfficherMessage(SAucuneAdresseIncorrecte.Charger());
   return octets;
 }
 
-bool TModeleEnvoiEmailServeur::ChoisirEmplacementArchives(IGUIChoixRepertoire* AChoix) {
+bool TModeleEnvoiEmailServeur::ChoisirEmplacementArchives(IGUIChoixRepertoire* choix) {
   QString dossier = FEmplacementArchives;
-  if (!AChoix || !AChoix->ChoisirRepertoire(dossier, false, SRechercherDossier.Charger(), QString())) return false;
+  if (!choix || !choix->ChoisirRepertoire(dossier, false, SRechercherDossier.Charger(), QString())) return false;
   FEmplacementArchives = dossier;
   if (Immediat()) FService->SetEmplacementArchivesBEE(dossier);
   return true;
 }
 
-bool TModeleEnvoiEmailServeur::ChoisirEmplacementPrecedent(IGUIChoixFichier* AChoix) {
+bool TModeleEnvoiEmailServeur::ChoisirEmplacementPrecedent(IGUIChoixFichier* choix) {
   QString fichier;
   const TypeDefinitionsFiltre filtres = TypeDefinitionsFiltre::Create({{u"BEE"_qs, u".bee"_qs, {}}}, false);
-  if (!AChoix || !AChoix->ChoisirFichier(fichier, false, SRechercherFichier.Charger(), QString(), FEmplacementPrecedent,
-                                         u"bee"_qs, filtres, false))
+  if (!choix || !choix->ChoisirFichier(fichier, false, SRechercherFichier.Charger(), QString(), FEmplacementPrecedent,
+                                       u"bee"_qs, filtres, false))
     return false;
   FEmplacementPrecedent = QFileInfo(fichier).path();
   if (Immediat()) FService->SetEmplacementMonofichierPrecedent(FEmplacementPrecedent);
   return true;
 }
 
-void TModeleEnvoiEmailServeur::ChoisirComptesPrecedents(IGUIChoixFichier* AChoix) {
+void TModeleEnvoiEmailServeur::ChoisirComptesPrecedents(IGUIChoixFichier* choix) {
   QString fichier;
   const TypeDefinitionsFiltre filtres = TypeDefinitionsFiltre::Create({{u"archive"_qs, u".archbee"_qs, {}}}, false);
-  if (!AChoix || !AChoix->ChoisirFichier(fichier, false, SRechercherFichier.Charger(), QString(), QString(),
-                                         u"archbee"_qs, filtres, false))
+  if (!choix || !choix->ChoisirFichier(fichier, false, SRechercherFichier.Charger(), QString(), QString(),
+                                       u"archbee"_qs, filtres, false))
     return;
   RecupererComptesPrecedents(fichier);
 }
 
-void TModeleEnvoiEmailServeur::RecupererComptesPrecedents(const QString& AFichier) {
+void TModeleEnvoiEmailServeur::RecupererComptesPrecedents(const QString& fichier) {
   if (!FService->LaBEEEstVide() && DemanderConfirmation(SBaseEmailsNonVide.Charger(), QString()) != kResultatOui)
     return;
-  FService->InitialiserBEE(AFichier);
+  FService->InitialiserBEE(fichier);
 }
 
 }  // namespace orvane

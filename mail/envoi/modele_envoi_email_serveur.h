@@ -172,34 +172,34 @@ class TModeleEnvoiEmailServeur {
   // The settings handed to the SMTP settings form: the default ones with
   // the page's configuration and a sender of the server's name.
   TypeParametresSmtp ParametresSmtp() const;
-  // Sets the server's SMTP configuration edited from AAvant into ANouvelle,
+  // Sets the server's SMTP configuration edited from avant into nouvelle,
   // asking before replacing a configuration another user changed meanwhile.
-  void AppliquerConfigurationSmtp(const TypeConfigSmtp& AAvant, const TypeConfigSmtp& ANouvelle);
+  void AppliquerConfigurationSmtp(const TypeConfigSmtp& avant, const TypeConfigSmtp& nouvelle);
 
   // Before the test without the immediate option: changed settings are
   // sent once the user agrees; false when refused.
   bool ValiderAvantTest();
   // Whether the test's address is well formed; if not, says so first.
-  static bool AccepterAdresseTest(const QString& AAdresse);
-  // The server's test from AAdresse, waited for on AAttente (at most three
+  static bool AccepterAdresseTest(const QString& adresse);
+  // The server's test from adresse, waited for on attente (at most three
   // minutes on the tick source).
-  TypeResultatTestEnvoiServeur TesterEnvoi(const QString& AAdresse, IAttente* AAttente, TSourceCompteur ASource);
-  // Shows the result; then the exchange's trace, asked (ATraceDemandee) or
+  TypeResultatTestEnvoiServeur TesterEnvoi(const QString& adresse, IAttente* attente, TSourceCompteur source);
+  // Shows the result; then the exchange's trace, asked (traceDemandee) or
   // offered after a failure, is written to a temporary file and opened.
-  static void ConclureTest(const TypeResultatTestEnvoiServeur& AResultat, bool ATraceDemandee);
+  static void ConclureTest(const TypeResultatTestEnvoiServeur& resultat, bool traceDemandee);
 
   // The server's incorrect addresses, read under the progression (may be
   // null, released once hidden); when there are none, says so and answers
   // nothing.
-  QByteArray AdressesIncorrectes(IPtr<IProgression> AProgression);
+  QByteArray AdressesIncorrectes(IPtr<IProgression> progression);
 
   // The folders chosen with the server's choosers (none: nothing); false
   // when nothing was chosen.
-  bool ChoisirEmplacementArchives(IGUIChoixRepertoire* AChoix);
-  bool ChoisirEmplacementPrecedent(IGUIChoixFichier* AChoix);
+  bool ChoisirEmplacementArchives(IGUIChoixRepertoire* choix);
+  bool ChoisirEmplacementPrecedent(IGUIChoixFichier* choix);
   // The previous year's accounts from an archive chosen, or from a file.
-  void ChoisirComptesPrecedents(IGUIChoixFichier* AChoix);
-  void RecupererComptesPrecedents(const QString& AFichier);
+  void ChoisirComptesPrecedents(IGUIChoixFichier* choix);
+  void RecupererComptesPrecedents(const QString& fichier);
 
  private:
   IPtr<IServiceConfigurationSMTPServeur> FService;

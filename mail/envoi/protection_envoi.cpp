@@ -9,9 +9,9 @@ namespace orvane {
 
 namespace {
 
-QStringList ListeDomaines(const QString& ATexte) {
+QStringList ListeDomaines(const QString& texte) {
   QStringList domaines;
-  for (QString d : ATexte.split(u';')) {
+  for (QString d : texte.split(u';')) {
     d = d.trimmed();
     if (d.startsWith(u'@')) d.remove(0, 1);
     if (!d.isEmpty()) domaines << d;
@@ -26,17 +26,17 @@ TypeDomainesProtectionEnvoi DomainesProtectionEnvoiProduit() {
   return {ListeDomaines(options.domainesexpediteur), ListeDomaines(options.domainesautorises)};
 }
 
-bool EstDansDomaines(const QString& AAdresse, const QStringList& ADomaines) {
-  const qsizetype arobase = AAdresse.lastIndexOf(u'@');
+bool EstDansDomaines(const QString& adresse, const QStringList& domaines) {
+  const qsizetype arobase = adresse.lastIndexOf(u'@');
   if (arobase < 0) return false;
-  const QStringView domaine = QStringView(AAdresse).mid(arobase + 1);
-  for (const QString& d : ADomaines)
+  const QStringView domaine = QStringView(adresse).mid(arobase + 1);
+  for (const QString& d : domaines)
     if (domaine.compare(d, Qt::CaseInsensitive) == 0) return true;
   return false;
 }
 
-TProtectionEnvoi::TProtectionEnvoi(const QStringList& ADomainesAutorises, bool AStricte)
-    : TObjetInterfacable(true), FDomainesAutorises(ADomainesAutorises), FStricte(AStricte) {}
+TProtectionEnvoi::TProtectionEnvoi(const QStringList& domainesAutorises, bool stricte)
+    : TObjetInterfacable(true), FDomainesAutorises(domainesAutorises), FStricte(stricte) {}
 
 bool TProtectionEnvoi::AutoriserEnvoi() {
   TypeEnsemble<QString> horsDomaines;
@@ -60,19 +60,19 @@ bool TProtectionEnvoi::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IProtectionEnvoi>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
-bool TProtectionEnvoiCasParCas::ConfirmerEnvoiHorsDomaines(const QStringList& AHorsDomaines) {
+bool TProtectionEnvoiCasParCas::ConfirmerEnvoiHorsDomaines(const QStringList& horsDomaines) {
   const IPtr<IPileGestionMessageSimple> messages = GestionMessageSimpleCourante();
   if (!messages || messages->Nombre() == 0) return false;
-  return messages->MessageSimple(true, Format(SConfirmationEnvoiHorsDomaines, {AHorsDomaines.join(u", "_qs)}),
+  return messages->MessageSimple(true, Format(SConfirmationEnvoiHorsDomaines, {horsDomaines.join(u", "_qs)}),
                                  STitreConfirmationEnvoiHorsDomaines.Charger(), tmsConfirmation, kBoutonsValiderAnnuler,
                                  nullptr, false, true, kModaliteParDefaut, 0) == kResultatOk;
 }
 
-TInstanciateurProtectionEnvoi::TInstanciateurProtectionEnvoi(TypeDomainesProtectionEnvoi ADomaines)
-    : TObjetInterfacable(true), FDomaines(std::move(ADomaines)) {}
+TInstanciateurProtectionEnvoi::TInstanciateurProtectionEnvoi(TypeDomainesProtectionEnvoi domaines)
+    : TObjetInterfacable(true), FDomaines(std::move(domaines)) {}
 
-IPtr<IProtectionEnvoi> TInstanciateurProtectionEnvoi::InstancierProtection(const TypeParametresSmtp& AParametres) {
-  if (!EstDansDomaines(GetInfoExpediteur(AParametres).NomEtAdresse.Adresse, FDomaines.DomainesExpediteur))
+IPtr<IProtectionEnvoi> TInstanciateurProtectionEnvoi::InstancierProtection(const TypeParametresSmtp& parametres) {
+  if (!EstDansDomaines(GetInfoExpediteur(parametres).NomEtAdresse.Adresse, FDomaines.DomainesExpediteur))
     return nullptr;
   return CreerProtection();
 }

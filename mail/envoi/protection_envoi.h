@@ -44,7 +44,7 @@ struct TypeDomainesProtectionEnvoi {
 TypeDomainesProtectionEnvoi DomainesProtectionEnvoiProduit();
 // Whether the domain of the address (after its last "@") is one of the
 // domains, without regard to case; an address without "@" is in none.
-bool EstDansDomaines(const QString& AAdresse, const QStringList& ADomaines);
+bool EstDansDomaines(const QString& adresse, const QStringList& domaines);
 
 class IProtectionEnvoi : public virtual IInterface {
  public:
@@ -52,7 +52,7 @@ class IProtectionEnvoi : public virtual IInterface {
   // True when the batch may be sent.
   virtual bool AutoriserEnvoi() = 0;
   // The mails to check (not owned), or none once the check is over.
-  virtual void SetCourriers(TListeCourriersHtml* ACourriers) = 0;
+  virtual void SetCourriers(TListeCourriersHtml* courriers) = 0;
 };
 
 class IInstanciateurProtectionEnvoi : public virtual IInterface {
@@ -60,24 +60,24 @@ class IInstanciateurProtectionEnvoi : public virtual IInterface {
   OV_INTERFACE(IInstanciateurProtectionEnvoi, IInterface, "{FCC0337B-C5B9-4764-AFA2-43FAEBC4FED8}")
   // The guard of a batch sent with these parameters; none when the sender
   // account in use is outside the sender domains.
-  virtual IPtr<IProtectionEnvoi> InstancierProtection(const TypeParametresSmtp& AParametres) = 0;
+  virtual IPtr<IProtectionEnvoi> InstancierProtection(const TypeParametresSmtp& parametres) = 0;
 };
 
 class TProtectionEnvoi : public TObjetInterfacable, public IProtectionEnvoi {
  public:
-  TProtectionEnvoi(const QStringList& ADomainesAutorises, bool AStricte);
+  TProtectionEnvoi(const QStringList& domainesAutorises, bool stricte);
 
   // Every recipient of every mail (direct, copy, blind copy) by its display
   // text, each once: strict, false at the first outside; otherwise the
   // outside ones, ascending, go to ConfirmerEnvoiHorsDomaines.
   bool AutoriserEnvoi() override;
-  void SetCourriers(TListeCourriersHtml* ACourriers) override { FCourriers = ACourriers; }
+  void SetCourriers(TListeCourriersHtml* courriers) override { FCourriers = courriers; }
 
   bool Stricte() const { return FStricte; }
 
  protected:
   // The user's answer on the outside recipients; true here.
-  virtual bool ConfirmerEnvoiHorsDomaines(const QStringList& AHorsDomaines);
+  virtual bool ConfirmerEnvoiHorsDomaines(const QStringList& horsDomaines);
   bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
@@ -90,19 +90,19 @@ class TProtectionEnvoi : public TObjetInterfacable, public IProtectionEnvoi {
 // a service the answer is no.
 class TProtectionEnvoiCasParCas : public TProtectionEnvoi {
  public:
-  explicit TProtectionEnvoiCasParCas(const QStringList& ADomainesAutorises)
-      : TProtectionEnvoi(ADomainesAutorises, false) {}
+  explicit TProtectionEnvoiCasParCas(const QStringList& domainesAutorises)
+      : TProtectionEnvoi(domainesAutorises, false) {}
 
  protected:
-  bool ConfirmerEnvoiHorsDomaines(const QStringList& AHorsDomaines) override;
+  bool ConfirmerEnvoiHorsDomaines(const QStringList& horsDomaines) override;
 };
 
 // Gives strict guards.
 class TInstanciateurProtectionEnvoi : public TObjetInterfacable, public IInstanciateurProtectionEnvoi {
  public:
-  explicit TInstanciateurProtectionEnvoi(TypeDomainesProtectionEnvoi ADomaines);
+  explicit TInstanciateurProtectionEnvoi(TypeDomainesProtectionEnvoi domaines);
 
-  IPtr<IProtectionEnvoi> InstancierProtection(const TypeParametresSmtp& AParametres) override;
+  IPtr<IProtectionEnvoi> InstancierProtection(const TypeParametresSmtp& parametres) override;
 
  protected:
   // A new guard over the allowed domains.

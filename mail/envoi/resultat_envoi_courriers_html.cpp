@@ -11,10 +11,10 @@ QStringList TResultatEnvoiCourriersHtml::GetDestinatairesEnEchec() {
   return destinataires;
 }
 
-void TResultatEnvoiCourriersHtml::AjouterEchec(const QString& AErreur, const QStringList& ADestinataires) {
+void TResultatEnvoiCourriersHtml::AjouterEchec(const QString& erreur, const QStringList& destinataires) {
   ++FNombreEchecs;
-  if (!AErreur.isEmpty()) AjouterResultat(IPtr<IResultat>(Creer<TErreur>(AErreur)).get());
-  for (const QString& d : ADestinataires) FDestinatairesEnEchec.Add(d);
+  if (!erreur.isEmpty()) AjouterResultat(IPtr<IResultat>(Creer<TErreur>(erreur)).get());
+  for (const QString& d : destinataires) FDestinatairesEnEchec.Add(d);
 }
 
 QString TResultatEnvoiCourriersHtml::GetTexte() {

@@ -52,9 +52,9 @@ class TResultatEnvoiCourriersHtml : public TResultat, public IResultatEnvoiCourr
   void CompterEnvoiReussi() { ++FNombreEnvois; }
   // One more failed mail; a non-empty text is added as an error
   // sub-result; each recipient text is kept once.
-  void AjouterEchec(const QString& AErreur, const QStringList& ADestinataires);
+  void AjouterEchec(const QString& erreur, const QStringList& destinataires);
   // Every mail went with a kept copy: half of those counted are copies.
-  void SetAvecCopies(bool AAvecCopies) { FAvecCopies = AAvecCopies; }
+  void SetAvecCopies(bool avecCopies) { FAvecCopies = avecCopies; }
 
   // The summary: counts, copies, success or failures with the recipients.
   QString GetTexte() override;

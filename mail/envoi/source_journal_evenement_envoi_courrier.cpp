@@ -7,21 +7,21 @@
 
 namespace orvane {
 
-IPtr<IServiceEnvoiMailServeur> ServiceEnvoiMailServeur(const TListeProxiesServicesInvocables* AProxies) {
+IPtr<IServiceEnvoiMailServeur> ServiceEnvoiMailServeur(const TListeProxiesServicesInvocables* proxies) {
   IPtr<IServiceEnvoiMailServeur> service;
-  if (AProxies) AProxies->TryGetService(service);
+  if (proxies) proxies->TryGetService(service);
   return service;
 }
 
-TSourceJournalEvenementEnvoiCourrier::TSourceJournalEvenementEnvoiCourrier(TypeAccesService AAccesService)
-    : TObjetInterfacable(true), FAccesService(std::move(AAccesService)) {}
+TSourceJournalEvenementEnvoiCourrier::TSourceJournalEvenementEnvoiCourrier(TypeAccesService accesService)
+    : TObjetInterfacable(true), FAccesService(std::move(accesService)) {}
 
-TDocumentDom TSourceJournalEvenementEnvoiCourrier::JournalEvenements(const QStringList& ACategories,
-                                                                     int32_t AIndiceJournal) {
+TDocumentDom TSourceJournalEvenementEnvoiCourrier::JournalEvenements(const QStringList& categoriesParam,
+                                                                     int32_t indiceJournal) {
   const IPtr<IServiceEnvoiMailServeur> service = FAccesService ? FAccesService() : nullptr;
   if (!service) return TDocumentDom();
-  const std::vector<QString> categories(ACategories.begin(), ACategories.end());
-  return DocumentJournalServeur(service->GetJournal(categories, AIndiceJournal));
+  const std::vector<QString> categories(categoriesParam.begin(), categoriesParam.end());
+  return DocumentJournalServeur(service->GetJournal(categories, indiceJournal));
 }
 
 TDocumentDom TSourceJournalEvenementEnvoiCourrier::ExtractionJournal(const TypeTableauChampsDescripteur&) {

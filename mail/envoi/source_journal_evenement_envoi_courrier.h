@@ -23,7 +23,7 @@ OV_TEXTE_RESSOURCE(SExtractionJournalNonImplementee, "Extraction sur ce journal 
 
 // The service among the proxies of a connection; nil without a connection
 // (null) or without that service.
-IPtr<IServiceEnvoiMailServeur> ServiceEnvoiMailServeur(const TListeProxiesServicesInvocables* AProxies);
+IPtr<IServiceEnvoiMailServeur> ServiceEnvoiMailServeur(const TListeProxiesServicesInvocables* proxies);
 
 class TSourceJournalEvenementEnvoiCourrier : public TObjetInterfacable, public ISourceJournalEvenements {
  public:
@@ -31,11 +31,11 @@ class TSourceJournalEvenementEnvoiCourrier : public TObjetInterfacable, public I
   using TypeAccesService = std::function<IPtr<IServiceEnvoiMailServeur>()>;
 
   // Frees itself at its last release.
-  explicit TSourceJournalEvenementEnvoiCourrier(TypeAccesService AAccesService);
+  explicit TSourceJournalEvenementEnvoiCourrier(TypeAccesService accesService);
 
-  TDocumentDom JournalEvenements(const QStringList& ACategories, int32_t AIndiceJournal) override;
+  TDocumentDom JournalEvenements(const QStringList& categoriesParam, int32_t indiceJournal) override;
   // Raises SExtractionJournalNonImplementee.
-  TDocumentDom ExtractionJournal(const TypeTableauChampsDescripteur& ADescripteur) override;
+  TDocumentDom ExtractionJournal(const TypeTableauChampsDescripteur& descripteur) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;

@@ -15,13 +15,13 @@ namespace {
 constexpr int64_t kIntervalleAttenteTest = 1000;
 
 // The HTML 4.0 document of the test mail: the subject as its title, one paragraph.
-QString DocumentTest(const QString& ASujet) {
+QString DocumentTest(const QString& sujet) {
   return u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n"
          "<html>\r\n"
          "  <head>\r\n"
          "    <meta http-equiv=\"Content-Type\" content=\"text/html; charset=us-ascii\">\r\n"
          "    <title>"_qs +
-         ASujet.toHtmlEscaped() +
+         sujet.toHtmlEscaped() +
          u"</title>\r\n"
          "  </head>\r\n"
          "  <body>\r\n"
@@ -31,14 +31,14 @@ QString DocumentTest(const QString& ASujet) {
 
 }  // namespace
 
-TTestParametresSMTP::TTestParametresSMTP(IInformationApplication* AInformationApplication)
-    : FInformationApplication(AInformationApplication) {}
+TTestParametresSMTP::TTestParametresSMTP(IInformationApplication* informationApplication)
+    : FInformationApplication(informationApplication) {}
 
 QString TTestParametresSMTP::Sujet() const {
   return Format(SSujetTestEnvoiEMail, {NomDnsCompletPoste().toLower(), FInformationApplication->TitreComplet()});
 }
 
-IPtr<IResultat> TTestParametresSMTP::Tester(ICallbackEMail* ACallback) {
+IPtr<IResultat> TTestParametresSMTP::Tester(ICallbackEMail* callback) {
   try {
     TypeParametresSmtp parametres = FParametresSmtp;
     TypeInfoExpediteurSmtp compte = GetInfoExpediteur(parametres.ComptesExpediteur);
@@ -55,7 +55,7 @@ IPtr<IResultat> TTestParametresSMTP::Tester(ICallbackEMail* ACallback) {
     courrier->AjouterDestinataireDeGenre(compte.NomEtAdresse, TypeGenreDestinataireEMail::gdeDirect);
     courrier->SetObjet(sujet);
     courrier->SetContenuHtml(DocumentTest(sujet));
-    return envoi.EnvoyerTout(composants, false, FTraceur, true, ACallback);
+    return envoi.EnvoyerTout(composants, false, FTraceur, true, callback);
   } catch (const Exception& e) {
     return IPtr<IResultat>(Creer<TErreur>(e.Message()));
   }
@@ -63,14 +63,14 @@ IPtr<IResultat> TTestParametresSMTP::Tester(ICallbackEMail* ACallback) {
 
 // ---- TConditionFinDAttenteTestSMTP
 
-TConditionFinDAttenteTestSMTP::TConditionFinDAttenteTestSMTP(TSourceCompteur ASource, IAttente* AAttente)
-    : TObjetInterfacable(true), FSource(std::move(ASource)), FAttente(AAttente), FEcheance(FSource() + kDelaiMaxMs) {}
+TConditionFinDAttenteTestSMTP::TConditionFinDAttenteTestSMTP(TSourceCompteur source, IAttente* attente)
+    : TObjetInterfacable(true), FSource(std::move(source)), FAttente(attente), FEcheance(FSource() + kDelaiMaxMs) {}
 
-void TConditionFinDAttenteTestSMTP::SurFinEnvoi(IResultat* AResultat, const QString& ATrace) {
+void TConditionFinDAttenteTestSMTP::SurFinEnvoi(IResultat* resultat, const QString& trace) {
   // An answer after the deadline is ignored: the wait ends without one.
   if (FTermine || FSource() > FEcheance) return;
-  FResultat = AResultat;
-  FTrace = ATrace;
+  FResultat = resultat;
+  FTrace = trace;
   FTermine = true;
   if (FAttente) FAttente->Reveiller(nullptr);
 }

@@ -39,12 +39,12 @@ OV_TEXTE_RESSOURCE(SConsulterTraceTestSmtp, "Voulez-vous consulter la trace de l
 
 class TTestParametresSMTP {
  public:
-  explicit TTestParametresSMTP(IInformationApplication* AInformationApplication);
+  explicit TTestParametresSMTP(IInformationApplication* informationApplication);
 
   // Sends the test mail as a priority batch with the callback (may be
   // null); its result, or an error result carrying the text of whatever
   // failed, incomplete settings included.
-  IPtr<IResultat> Tester(ICallbackEMail* ACallback);
+  IPtr<IResultat> Tester(ICallbackEMail* callback);
 
   // The subject of the test mail on this machine.
   QString Sujet() const;
@@ -76,12 +76,11 @@ class TConditionFinDAttenteTestSMTP : public TObjetInterfacable,
  public:
   static constexpr int64_t kDelaiMaxMs = 180'000;
 
-  explicit TConditionFinDAttenteTestSMTP(TSourceCompteur ASource = SourceCompteurSysteme(),
-                                         IAttente* AAttente = nullptr);
+  explicit TConditionFinDAttenteTestSMTP(TSourceCompteur source = SourceCompteurSysteme(), IAttente* attente = nullptr);
 
   // Keeps the first answer that comes before the end of the wait, and
   // wakes the wait.
-  void SurFinEnvoi(IResultat* AResultat, const QString& ATrace) override;
+  void SurFinEnvoi(IResultat* resultat, const QString& trace) override;
   // Ends once an answer came, the deadline passed or the application
   // stops; ended, it stays so.
   bool EstAtteinte(bool arretDemande, bool avantBlocage) override;

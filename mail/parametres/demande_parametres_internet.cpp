@@ -15,22 +15,22 @@ IPtr<IStockageParametresInternet> StockageEnregistre(TDictionnaireExtensions* di
   return d.GetExtension<IStockageParametresInternet>();
 }
 
-bool Completes(IStockageParametresInternet* AStockage) { return !ParametresIncomplets(AStockage->GetParametresSmtp()); }
+bool Completes(IStockageParametresInternet* stockage) { return !ParametresIncomplets(stockage->GetParametresSmtp()); }
 
 }  // namespace
 
-bool TDemandeParametresInternet::EditerParametres(IStockageParametresInternet* AStockageParametresInternet,
-                                                  bool AMasquerCopieSauvegardeMail, TCustomTraceur* ATraceur) {
-  const IPtr<IEditeurParametresEMails> editeur = AStockageParametresInternet->GetEditeurParametres();
+bool TDemandeParametresInternet::EditerParametres(IStockageParametresInternet* stockageParametresInternet,
+                                                  bool masquerCopieSauvegardeMail, TCustomTraceur* traceur) {
+  const IPtr<IEditeurParametresEMails> editeur = stockageParametresInternet->GetEditeurParametres();
   if (!editeur || !editeur->EstDisponible()) return false;
-  TypeParametresSmtp parametres = AStockageParametresInternet->GetParametresSmtp();
-  uint8_t options = AMasquerCopieSauvegardeMail ? kOptionEditeurMasquerCopie : 0;
-  if (AStockageParametresInternet->GetOptionsStockage() & kOptionStockageMasquerIdentite)
+  TypeParametresSmtp parametres = stockageParametresInternet->GetParametresSmtp();
+  uint8_t options = masquerCopieSauvegardeMail ? kOptionEditeurMasquerCopie : 0;
+  if (stockageParametresInternet->GetOptionsStockage() & kOptionStockageMasquerIdentite)
     options |= kOptionEditeurMasquerIdentite;
-  const IPtr<IGestionnaireMethodeEnvoiEMail> gestionnaire = AStockageParametresInternet->GetGestionnaireMethodeEnvoi();
-  const IPtr<IInterface> contexte = AStockageParametresInternet->GetContexteEdition();
-  if (!editeur->Editer(parametres, gestionnaire.get(), options, ATraceur, contexte.get())) return false;
-  AStockageParametresInternet->SetParametresSmtp(parametres);
+  const IPtr<IGestionnaireMethodeEnvoiEMail> gestionnaire = stockageParametresInternet->GetGestionnaireMethodeEnvoi();
+  const IPtr<IInterface> contexte = stockageParametresInternet->GetContexteEdition();
+  if (!editeur->Editer(parametres, gestionnaire.get(), options, traceur, contexte.get())) return false;
+  stockageParametresInternet->SetParametresSmtp(parametres);
   return true;
 }
 

@@ -27,13 +27,13 @@ OV_TEXTE_RESSOURCE(SCompleterParametresMessagerie,
 class TDemandeParametresInternet {
  public:
   // Opens the store's editor on its parameters, with the bits
-  // kOptionEditeurMasquerCopie when AMasquerCopieSauvegardeMail and
+  // kOptionEditeurMasquerCopie when masquerCopieSauvegardeMail and
   // kOptionEditeurMasquerIdentite when the store asks for it, its sending
   // manager and its edition context; what the user validates is written
   // back. False when the user cancels, or when the store has no usable
   // editor.
-  static bool EditerParametres(IStockageParametresInternet* AStockageParametresInternet,
-                               bool AMasquerCopieSauvegardeMail, TCustomTraceur* ATraceur);
+  static bool EditerParametres(IStockageParametresInternet* stockageParametresInternet, bool masquerCopieSauvegardeMail,
+                               TCustomTraceur* traceur);
 };
 
 // The sending components of the registered store. Incomplete settings or a

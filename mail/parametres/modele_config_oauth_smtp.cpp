@@ -15,38 +15,38 @@ namespace {
 // The deployment settings are a few hundred bytes.
 constexpr uint64_t kTailleMaxApplications = 64 * 1024;
 
-QString Chaine(const TJSONObject& AObjet, const char* ANom) {
-  const auto it = AObjet.find(ANom);
-  return it != AObjet.end() && it->is_string() ? QString::fromStdString(it->get_ref<const std::string&>()) : QString();
+QString Chaine(const TJSONObject& objet, const char* nom) {
+  const auto it = objet.find(nom);
+  return it != objet.end() && it->is_string() ? QString::fromStdString(it->get_ref<const std::string&>()) : QString();
 }
 
-TypeConfigOAuthSmtp Configuration(TypeScenarioOAuth AScenario, const QString& AHote, const QString& ATenant,
-                                  const QString& AEtendue, const QString& AIdClient, const QString& ASecret) {
+TypeConfigOAuthSmtp Configuration(TypeScenarioOAuth scenario, const QString& hote, const QString& tenant,
+                                  const QString& etendue, const QString& idClient, const QString& secret) {
   TypeConfigOAuthSmtp c = ConfigOAuthVide();
-  const QString base = AHote + u'/' + ATenant + u"/oauth2/v2.0/"_qs;
-  c.Scenario = AScenario;
-  c.IdClient = TypeLoginChiffre::Create(AIdClient);
-  c.SecretClient = TypeMotDePasseChiffre::Create(ASecret);
-  if (AScenario == TypeScenarioOAuth::soaCodeGrant)
+  const QString base = hote + u'/' + tenant + u"/oauth2/v2.0/"_qs;
+  c.Scenario = scenario;
+  c.IdClient = TypeLoginChiffre::Create(idClient);
+  c.SecretClient = TypeMotDePasseChiffre::Create(secret);
+  if (scenario == TypeScenarioOAuth::soaCodeGrant)
     c.PointTermAutorisation = base + u"authorize"_qs;
   else
     c.PointTermPeripherique = base + u"devicecode"_qs;
   c.PointTermJeton = base + u"token"_qs;
-  c.Etendue = AEtendue;
-  c.Pkce = AScenario == TypeScenarioOAuth::soaCodeGrant;
+  c.Etendue = etendue;
+  c.Pkce = scenario == TypeScenarioOAuth::soaCodeGrant;
   InitialiserValeursChiffrees(c);
   return c;
 }
 
-bool MemeClient(const TypeConfigOAuthSmtp& AConfig, const TypeConfigOAuthSmtp& APredefinie) {
-  const QString id = APredefinie.IdClient.EnClair();
-  return !id.isEmpty() && AConfig.IdClient.EnClair() == id;
+bool MemeClient(const TypeConfigOAuthSmtp& config, const TypeConfigOAuthSmtp& predefinie) {
+  const QString id = predefinie.IdClient.EnClair();
+  return !id.isEmpty() && config.IdClient.EnClair() == id;
 }
 
-void ViderClient(TypeConfigOAuthSmtp& AConfig) {
-  AConfig.IdClient = TypeLoginChiffre::Create(QString());
-  AConfig.SecretClient = TypeMotDePasseChiffre::Create(QString());
-  InitialiserValeursChiffrees(AConfig);
+void ViderClient(TypeConfigOAuthSmtp& config) {
+  config.IdClient = TypeLoginChiffre::Create(QString());
+  config.SecretClient = TypeMotDePasseChiffre::Create(QString());
+  InitialiserValeursChiffrees(config);
 }
 
 }  // namespace
@@ -57,9 +57,9 @@ TypeConfigOAuthSmtp ConfigOAuthVide() {
   return c;
 }
 
-TypeApplicationsOAuthPredefinies LireApplicationsOAuthPredefinies(const QByteArray& AJson) {
+TypeApplicationsOAuthPredefinies LireApplicationsOAuthPredefinies(const QByteArray& json) {
   TypeApplicationsOAuthPredefinies a;
-  const std::unique_ptr<TJSONObject> objet = TJSONUtilitaire::Parse(QString::fromUtf8(AJson));
+  const std::unique_ptr<TJSONObject> objet = TJSONUtilitaire::Parse(QString::fromUtf8(json));
   if (!objet || !objet->is_object()) return a;
   const QString hote = Chaine(*objet, "hoteIdentite");
   const QString etendue = Chaine(*objet, "ressourceMessagerie") + u"SMTP.Send offline_access"_qs;
@@ -79,41 +79,40 @@ TypeApplicationsOAuthPredefinies LireApplicationsOAuthPredefinies(const QByteArr
   return a;
 }
 
-TypeApplicationsOAuthPredefinies ApplicationsOAuthPredefinies(const QString& AChemin) {
-  const QString chemin =
-      AChemin.isEmpty() ? QCoreApplication::applicationDirPath() + u'/' + QString::fromUtf16(kFichierApplicationsOAuth)
-                        : AChemin;
+TypeApplicationsOAuthPredefinies ApplicationsOAuthPredefinies(const QString& cheminParam) {
+  const QString chemin = cheminParam.isEmpty() ? QCoreApplication::applicationDirPath() + u'/' +
+                                                     QString::fromUtf16(kFichierApplicationsOAuth)
+                                               : cheminParam;
   QByteArray octets;
   if (!plateforme::LireFichierRegulier(chemin, kTailleMaxApplications, false, octets)) return {};
   return LireApplicationsOAuthPredefinies(octets);
 }
 
-TModeleConfigOAuthSmtp::TModeleConfigOAuthSmtp(const TypeParametresSmtp& AParametres,
-                                               const TypeApplicationsOAuthPredefinies& AApplications, bool AShiftCtrl)
-    : FParametres(AParametres) {
-  FParametres.ConfigSmtp.ConfigOAuth = Dupliquer(AParametres.ConfigSmtp.ConfigOAuth);
+TModeleConfigOAuthSmtp::TModeleConfigOAuthSmtp(const TypeParametresSmtp& parametres,
+                                               const TypeApplicationsOAuthPredefinies& applications, bool shiftCtrl)
+    : FParametres(parametres) {
+  FParametres.ConfigSmtp.ConfigOAuth = Dupliquer(parametres.ConfigSmtp.ConfigOAuth);
   InitialiserValeursChiffrees(FParametres.ConfigSmtp);
   TypeConfigOAuthSmtp& config = Config();
   FLoginHint = FParametres.ConfigSmtp.Identifiant.EnClair();
-  const bool service = !AApplications.HoteSmtp.isEmpty() && FParametres.ConfigSmtp.NomServeur.trimmed().compare(
-                                                                AApplications.HoteSmtp, Qt::CaseInsensitive) == 0;
+  const bool service = !applications.HoteSmtp.isEmpty() && FParametres.ConfigSmtp.NomServeur.trimmed().compare(
+                                                               applications.HoteSmtp, Qt::CaseInsensitive) == 0;
   if (service) {
     bool ministere = false;
-    for (const QString& domaine : AApplications.DomainesMinistere)
+    for (const QString& domaine : applications.DomainesMinistere)
       ministere = ministere || FLoginHint.endsWith(u'@' + domaine, Qt::CaseInsensitive);
-    if (ministere == AShiftCtrl) {
+    if (ministere == shiftCtrl) {
       FDisponible = {true, true};
-      FPredefinie = {Dupliquer(AApplications.EditeurCodeGrant), Dupliquer(AApplications.EditeurDeviceGrant)};
+      FPredefinie = {Dupliquer(applications.EditeurCodeGrant), Dupliquer(applications.EditeurDeviceGrant)};
       FLibellePredefini = SApplicationPredefinieOrvane.Charger();
-      if (MemeClient(config, AApplications.MinistereCodeGrant)) ViderClient(config);
+      if (MemeClient(config, applications.MinistereCodeGrant)) ViderClient(config);
     } else {
       FDisponible = {true, false};
-      FPredefinie[0] = Dupliquer(AApplications.MinistereCodeGrant);
+      FPredefinie[0] = Dupliquer(applications.MinistereCodeGrant);
       FLibellePredefini = SApplicationPredefinieMinistere.Charger();
-      if (MemeClient(config, AApplications.EditeurCodeGrant)) ViderClient(config);
+      if (MemeClient(config, applications.EditeurCodeGrant)) ViderClient(config);
     }
-  } else if (MemeClient(config, AApplications.EditeurCodeGrant) ||
-             MemeClient(config, AApplications.MinistereCodeGrant)) {
+  } else if (MemeClient(config, applications.EditeurCodeGrant) || MemeClient(config, applications.MinistereCodeGrant)) {
     ViderClient(config);
   }
   FPredefinie[0].Pkce = true;
@@ -131,13 +130,13 @@ TModeleConfigOAuthSmtp::TModeleConfigOAuthSmtp(const TypeParametresSmtp& AParame
   FPredefinieUtilisee = FDisponible[Indice(FScenario)] && MemeClient(config, FPredefinie[Indice(FScenario)]);
 }
 
-void TModeleConfigOAuthSmtp::ChargerPointsTerminaison(const TypeConfigOAuthSmtp& AConfig,
-                                                      TypeEditeursConfigOAuth& AEditeurs) const {
-  AEditeurs.PointTermAutorisation = AConfig.PointTermAutorisation;
-  AEditeurs.PointTermPeripherique = AConfig.PointTermPeripherique;
-  AEditeurs.PointTermJeton = AConfig.PointTermJeton;
-  AEditeurs.Etendue = AConfig.Etendue;
-  AEditeurs.Pkce = AConfig.Pkce;
+void TModeleConfigOAuthSmtp::ChargerPointsTerminaison(const TypeConfigOAuthSmtp& config,
+                                                      TypeEditeursConfigOAuth& editeurs) const {
+  editeurs.PointTermAutorisation = config.PointTermAutorisation;
+  editeurs.PointTermPeripherique = config.PointTermPeripherique;
+  editeurs.PointTermJeton = config.PointTermJeton;
+  editeurs.Etendue = config.Etendue;
+  editeurs.Pkce = config.Pkce;
 }
 
 TypeEditeursConfigOAuth TModeleConfigOAuthSmtp::Editeurs() const {
@@ -150,44 +149,44 @@ TypeEditeursConfigOAuth TModeleConfigOAuthSmtp::Editeurs() const {
   return e;
 }
 
-void TModeleConfigOAuthSmtp::Enregistrer(const TypeEditeursConfigOAuth& AEditeurs) {
+void TModeleConfigOAuthSmtp::Enregistrer(const TypeEditeursConfigOAuth& editeurs) {
   TypeConfigOAuthSmtp& c = Config();
   c.Scenario = FScenario;
   if (FPredefinieUtilisee) {
     c.IdClient = FPredefinie[Indice(FScenario)].IdClient;
     c.SecretClient = FPredefinie[Indice(FScenario)].SecretClient;
   } else {
-    c.IdClient = TypeLoginChiffre::Create(AEditeurs.IdClient);
-    c.SecretClient = TypeMotDePasseChiffre::Create(AEditeurs.Secret);
+    c.IdClient = TypeLoginChiffre::Create(editeurs.IdClient);
+    c.SecretClient = TypeMotDePasseChiffre::Create(editeurs.Secret);
   }
-  c.PointTermAutorisation = AEditeurs.PointTermAutorisation;
-  c.PointTermPeripherique = AEditeurs.PointTermPeripherique;
-  c.PointTermJeton = AEditeurs.PointTermJeton;
-  c.Etendue = AEditeurs.Etendue;
-  c.Pkce = AEditeurs.Pkce;
+  c.PointTermAutorisation = editeurs.PointTermAutorisation;
+  c.PointTermPeripherique = editeurs.PointTermPeripherique;
+  c.PointTermJeton = editeurs.PointTermJeton;
+  c.Etendue = editeurs.Etendue;
+  c.Pkce = editeurs.Pkce;
   InitialiserValeursChiffrees(c);
 }
 
-void TModeleConfigOAuthSmtp::ChoisirScenario(TypeScenarioOAuth AScenario, TypeEditeursConfigOAuth& AEditeurs) {
-  FScenario = AScenario;
+void TModeleConfigOAuthSmtp::ChoisirScenario(TypeScenarioOAuth scenario, TypeEditeursConfigOAuth& editeurs) {
+  FScenario = scenario;
   if (!FPredefinieUtilisee) return;
-  if (FDisponible[Indice(AScenario)])
-    ChargerPointsTerminaison(FPredefinie[Indice(AScenario)], AEditeurs);
+  if (FDisponible[Indice(scenario)])
+    ChargerPointsTerminaison(FPredefinie[Indice(scenario)], editeurs);
   else
     FPredefinieUtilisee = false;
 }
 
-void TModeleConfigOAuthSmtp::VersAppPredefinie(TypeEditeursConfigOAuth& AEditeurs) {
+void TModeleConfigOAuthSmtp::VersAppPredefinie(TypeEditeursConfigOAuth& editeurs) {
   if (!FDisponible[Indice(FScenario)]) return;
   FPredefinieUtilisee = true;
-  ChargerPointsTerminaison(FPredefinie[Indice(FScenario)], AEditeurs);
+  ChargerPointsTerminaison(FPredefinie[Indice(FScenario)], editeurs);
 }
 
-TypeVisibiliteConfigOAuth TModeleConfigOAuthSmtp::Visibilite(bool AScenarioAffiche,
+TypeVisibiliteConfigOAuth TModeleConfigOAuthSmtp::Visibilite(bool scenarioAffiche,
                                                              TypeInstantCompteur maintenant) const {
   TypeVisibiliteConfigOAuth v;
   const bool codeGrant = FScenario == TypeScenarioOAuth::soaCodeGrant;
-  v.Scenario = AScenarioAffiche;
+  v.Scenario = scenarioAffiche;
   v.AppPerso = !FPredefinieUtilisee;
   v.BoutonVersAppPredefinie = !FPredefinieUtilisee && FDisponible[Indice(FScenario)];
   v.AppPredefinie = FPredefinieUtilisee;

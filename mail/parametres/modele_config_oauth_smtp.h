@@ -61,10 +61,10 @@ struct TypeApplicationsOAuthPredefinies {
 // Endpoints are the identity host followed by the paths of each
 // configuration; the scope is the resource + "SMTP.Send offline_access".
 // Anything missing leaves no predefined application (an empty host).
-TypeApplicationsOAuthPredefinies LireApplicationsOAuthPredefinies(const QByteArray& AJson);
+TypeApplicationsOAuthPredefinies LireApplicationsOAuthPredefinies(const QByteArray& json);
 // The file beside the program (read without following a link, size
 // checked); none when missing or unreadable.
-TypeApplicationsOAuthPredefinies ApplicationsOAuthPredefinies(const QString& AChemin = QString());
+TypeApplicationsOAuthPredefinies ApplicationsOAuthPredefinies(const QString& cheminParam = QString());
 
 // The values of the form's editors.
 struct TypeEditeursConfigOAuth {
@@ -94,23 +94,23 @@ struct TypeVisibiliteConfigOAuth {
 class TModeleConfigOAuthSmtp {
  public:
   // Chooses the predefined applications by the SMTP host (any case) and
-  // the login's domain, swapped when AShiftCtrl; clears a stored
+  // the login's domain, swapped when shiftCtrl; clears a stored
   // predefined identifier that does not belong here with its secret; an
   // empty configuration becomes the predefined code grant.
-  TModeleConfigOAuthSmtp(const TypeParametresSmtp& AParametres, const TypeApplicationsOAuthPredefinies& AApplications,
-                         bool AShiftCtrl);
+  TModeleConfigOAuthSmtp(const TypeParametresSmtp& parametres, const TypeApplicationsOAuthPredefinies& applications,
+                         bool shiftCtrl);
 
   // The editors as loaded at creation.
   TypeEditeursConfigOAuth Editeurs() const;
   // The editors into the configuration: the predefined client when in use.
-  void Enregistrer(const TypeEditeursConfigOAuth& AEditeurs);
+  void Enregistrer(const TypeEditeursConfigOAuth& editeurs);
   // The scenario clicked: the predefined one's endpoints loaded when it
   // exists, else the own application's editors as they are.
-  void ChoisirScenario(TypeScenarioOAuth AScenario, TypeEditeursConfigOAuth& AEditeurs);
-  void VersAppPredefinie(TypeEditeursConfigOAuth& AEditeurs);
+  void ChoisirScenario(TypeScenarioOAuth scenario, TypeEditeursConfigOAuth& editeurs);
+  void VersAppPredefinie(TypeEditeursConfigOAuth& editeurs);
   void VersAppPerso() { FPredefinieUtilisee = false; }
 
-  TypeVisibiliteConfigOAuth Visibilite(bool AScenarioAffiche, TypeInstantCompteur maintenant) const;
+  TypeVisibiliteConfigOAuth Visibilite(bool scenarioAffiche, TypeInstantCompteur maintenant) const;
   // The token information, the expiry in local time.
   QString TexteJetons() const;
 
@@ -120,13 +120,13 @@ class TModeleConfigOAuthSmtp {
   TypeConfigOAuthSmtp& Config() { return FParametres.ConfigSmtp.ConfigOAuth; }
   TypeScenarioOAuth Scenario() const { return FScenario; }
   bool PredefinieUtilisee() const { return FPredefinieUtilisee; }
-  bool PredefinieDisponible(TypeScenarioOAuth AScenario) const { return FDisponible[Indice(AScenario)]; }
+  bool PredefinieDisponible(TypeScenarioOAuth scenario) const { return FDisponible[Indice(scenario)]; }
   const QString& LibellePredefini() const { return FLibellePredefini; }
   const QString& LoginHint() const { return FLoginHint; }
 
  private:
-  static size_t Indice(TypeScenarioOAuth AScenario) { return AScenario == TypeScenarioOAuth::soaCodeGrant ? 0 : 1; }
-  void ChargerPointsTerminaison(const TypeConfigOAuthSmtp& AConfig, TypeEditeursConfigOAuth& AEditeurs) const;
+  static size_t Indice(TypeScenarioOAuth scenario) { return scenario == TypeScenarioOAuth::soaCodeGrant ? 0 : 1; }
+  void ChargerPointsTerminaison(const TypeConfigOAuthSmtp& config, TypeEditeursConfigOAuth& editeurs) const;
 
   TypeParametresSmtp FParametres;
   QString FLoginHint;

@@ -8,46 +8,46 @@ namespace orvane {
 TAffichageProfilMessagerie::TAffichageProfilMessagerie()
     : FOrdreNom(CreerOrdreSurChamps(true, {QStringLiteral("Profil.Nom")})) {}
 
-void TAffichageProfilMessagerie::Charger(const TArrayProfilMessagerie& AProfils) {
+void TAffichageProfilMessagerie::Charger(const TArrayProfilMessagerie& profils) {
   Vider();
   FSuppressions.clear();
-  for (const TypeProfilMessagerie& profil : AProfils) AjouterArticle(TypeAffProfilMessagerie{profil, SMP_NonModifie});
+  for (const TypeProfilMessagerie& profil : profils) AjouterArticle(TypeAffProfilMessagerie{profil, SMP_NonModifie});
 }
 
-Cardinal TAffichageProfilMessagerie::CreerProfil(const QString& ANom) {
-  TypeAffProfilMessagerie article{{QString(), ANom, ConfigSmtpParDefaut()}, SMP_Cree};
+Cardinal TAffichageProfilMessagerie::CreerProfil(const QString& nom) {
+  TypeAffProfilMessagerie article{{QString(), nom, ConfigSmtpParDefaut()}, SMP_Cree};
   InitialiserValeursChiffrees(article.Profil.ConfigSmtp);
   return AjouterArticle(article);
 }
 
-bool TAffichageProfilMessagerie::Renommer(Cardinal ANumero, const QString& ANom) {
+bool TAffichageProfilMessagerie::Renommer(Cardinal numero, const QString& nom) {
   TypeAffProfilMessagerie article;
-  if (!LireArticle(ANumero, article)) return false;
-  article.Profil.Nom = ANom;
+  if (!LireArticle(numero, article)) return false;
+  article.Profil.Nom = nom;
   if (article.Statut != SMP_Cree) article.Statut = SMP_Modifie;
-  return ModifierArticle(ANumero, article);
+  return ModifierArticle(numero, article);
 }
 
-bool TAffichageProfilMessagerie::EnregistrerConfig(Cardinal ANumero, const TypeConfigSmtp& AConfig) {
+bool TAffichageProfilMessagerie::EnregistrerConfig(Cardinal numero, const TypeConfigSmtp& config) {
   TypeAffProfilMessagerie article;
-  if (!LireArticle(ANumero, article) || Equals(AConfig, article.Profil.ConfigSmtp)) return false;
-  article.Profil.ConfigSmtp = AConfig;
+  if (!LireArticle(numero, article) || Equals(config, article.Profil.ConfigSmtp)) return false;
+  article.Profil.ConfigSmtp = config;
   if (article.Statut != SMP_Cree) article.Statut = SMP_Modifie;
-  return ModifierArticle(ANumero, article);
+  return ModifierArticle(numero, article);
 }
 
-void TAffichageProfilMessagerie::SupprimerProfil(Cardinal ANumero) {
+void TAffichageProfilMessagerie::SupprimerProfil(Cardinal numero) {
   TypeAffProfilMessagerie article;
-  if (!LireArticle(ANumero, article)) return;
+  if (!LireArticle(numero, article)) return;
   if (article.Statut != SMP_Cree) FSuppressions.append(article.Profil.Identifiant);
-  SupprimerArticle(ANumero);
+  SupprimerArticle(numero);
 }
 
-QStringList TAffichageProfilMessagerie::EnvoyerModifications(IServiceProfilsMessagerie& AService) const {
+QStringList TAffichageProfilMessagerie::EnvoyerModifications(IServiceProfilsMessagerie& service) const {
   QStringList echecs;
   for (const QString& identifiant : FSuppressions) {
     try {
-      AService.SupprimerProfil(identifiant);
+      service.SupprimerProfil(identifiant);
     } catch (const Exception& e) {
       echecs.append(e.Message());
       break;
@@ -58,9 +58,9 @@ QStringList TAffichageProfilMessagerie::EnvoyerModifications(IServiceProfilsMess
     LireArticle(numero, article);
     try {
       if (article.Statut == SMP_Cree)
-        AService.AjouterProfil(article.Profil);
+        service.AjouterProfil(article.Profil);
       else if (article.Statut == SMP_Modifie)
-        AService.ModifierProfil(article.Profil.Identifiant, article.Profil);
+        service.ModifierProfil(article.Profil.Identifiant, article.Profil);
     } catch (const Exception& e) {
       echecs.append(e.Message());
     }
@@ -68,9 +68,9 @@ QStringList TAffichageProfilMessagerie::EnvoyerModifications(IServiceProfilsMess
   return echecs;
 }
 
-QString ResumeEchecsProfils(const QStringList& AEchecs) {
-  QString resume = Format(SEchecsProfilsMessagerie, {static_cast<int32_t>(AEchecs.size())});
-  for (const QString& echec : AEchecs) resume += u"\r\n"_qs + echec;
+QString ResumeEchecsProfils(const QStringList& echecs) {
+  QString resume = Format(SEchecsProfilsMessagerie, {static_cast<int32_t>(echecs.size())});
+  for (const QString& echec : echecs) resume += u"\r\n"_qs + echec;
   return resume;
 }
 

@@ -50,23 +50,23 @@ class TAffichageProfilMessagerie : public TXi<TypeAffProfilMessagerie> {
   TIndexComparaison<TypeAffProfilMessagerie>* OrdreNom() const { return FOrdreNom; }
 
   // Replaces the profiles, all unchanged, and forgets the deletions.
-  void Charger(const TArrayProfilMessagerie& AProfils);
+  void Charger(const TArrayProfilMessagerie& profils);
   // A new profile of that name with the default settings (enciphered
   // values initialised); its number, 0 when the name is taken.
-  Cardinal CreerProfil(const QString& ANom);
+  Cardinal CreerProfil(const QString& nom);
   // False when the name is taken; the profile is then unchanged.
-  bool Renommer(Cardinal ANumero, const QString& ANom);
+  bool Renommer(Cardinal numero, const QString& nom);
   // The settings replace the profile's when they differ; false when equal.
-  bool EnregistrerConfig(Cardinal ANumero, const TypeConfigSmtp& AConfig);
+  bool EnregistrerConfig(Cardinal numero, const TypeConfigSmtp& config);
   // Removes the profile; its identifier is kept for the server unless the
   // profile was created here.
-  void SupprimerProfil(Cardinal ANumero);
+  void SupprimerProfil(Cardinal numero);
   const QStringList& Suppressions() const { return FSuppressions; }
 
   // Deletions in their order (the first failure ends them), then additions
   // and changes in the order of article numbers (each failure counted).
   // The texts of the failures.
-  QStringList EnvoyerModifications(IServiceProfilsMessagerie& AService) const;
+  QStringList EnvoyerModifications(IServiceProfilsMessagerie& service) const;
 
  private:
   TIndexComparaison<TypeAffProfilMessagerie>* FOrdreNom;
@@ -74,6 +74,6 @@ class TAffichageProfilMessagerie : public TXi<TypeAffProfilMessagerie> {
 };
 
 // "%d échec(s)" followed, for each failure, by a line break and its text.
-QString ResumeEchecsProfils(const QStringList& AEchecs);
+QString ResumeEchecsProfils(const QStringList& echecs);
 
 }  // namespace orvane

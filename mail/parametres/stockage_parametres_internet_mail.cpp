@@ -23,31 +23,31 @@ TEditionParametresEMails& EditionParametresEMails() {
 
 }  // namespace
 
-void DefinirEditionParametresEMails(TEditionParametresEMails AEdition) {
-  EditionParametresEMails() = std::move(AEdition);
+void DefinirEditionParametresEMails(TEditionParametresEMails edition) {
+  EditionParametresEMails() = std::move(edition);
 }
 
 TAncienEditeurParametresEmails::TAncienEditeurParametresEmails(ISessionsClientsHttp* http,
                                                                IInformationApplication* identite, IAttente* attente,
-                                                               int32_t mode, bool AAnciennesVersionsTLS,
-                                                               ISourceIdentiteConnectee* AIdentiteConnectee,
-                                                               IFournisseurServicesEMails* AFournisseur)
+                                                               int32_t mode, bool anciennesVersionsTLS,
+                                                               ISourceIdentiteConnectee* identiteConnectee,
+                                                               IFournisseurServicesEMails* fournisseur)
     : TObjetInterfacable(true),
       FHttp(http),
       FIdentite(identite),
       FAttente(attente),
       FMode(mode),
-      FAnciennesVersionsTLS(AAnciennesVersionsTLS),
-      FIdentiteConnectee(AIdentiteConnectee),
-      FFournisseur(AFournisseur) {}
+      FAnciennesVersionsTLS(anciennesVersionsTLS),
+      FIdentiteConnectee(identiteConnectee),
+      FFournisseur(fournisseur) {}
 
 TAncienEditeurParametresEmails::~TAncienEditeurParametresEmails() = default;
 
-bool TAncienEditeurParametresEmails::Editer(TypeParametresSmtp& AParametres,
-                                            IGestionnaireMethodeEnvoiEMail* AGestionnaire, uint8_t AOptions,
-                                            TCustomTraceur* ATraceur, IInterface*) {
+bool TAncienEditeurParametresEmails::Editer(TypeParametresSmtp& parametres,
+                                            IGestionnaireMethodeEnvoiEMail* gestionnaire, uint8_t options,
+                                            TCustomTraceur* traceur, IInterface*) {
   const TEditionParametresEMails& edition = EditionParametresEMails();
-  return edition && edition(*this, AParametres, AGestionnaire, AOptions, ATraceur);
+  return edition && edition(*this, parametres, gestionnaire, options, traceur);
 }
 
 bool TAncienEditeurParametresEmails::GetInterface(const TGUID& iid, void** objet) {
@@ -84,9 +84,9 @@ TStockageParametresInternet::~TStockageParametresInternet() {
   }
 }
 
-void TStockageParametresInternet::SetStrategieComptesExpediteur(IStrategieComptesExpediteur* AStrategie) {
-  FStrategieComptesExpediteur = AStrategie;
-  if (AStrategie) return;
+void TStockageParametresInternet::SetStrategieComptesExpediteur(IStrategieComptesExpediteur* strategie) {
+  FStrategieComptesExpediteur = strategie;
+  if (strategie) return;
   if (FGenre == kGenreStockageFichier)
     FStrategieComptesExpediteur =
         Creer<TStrategieComptesExpediteurXCFG>(FPortee.get(), FDossiers.get(), FPersistances.get());
@@ -94,9 +94,9 @@ void TStockageParametresInternet::SetStrategieComptesExpediteur(IStrategieCompte
     FStrategieComptesExpediteur = Creer<TStrategieComptesExpediteurRegistre>();
 }
 
-void TStockageParametresInternet::SetStrategieConfigSmtp(IStrategieConfigSmtp* AStrategie) {
-  FStrategieConfigSmtp = AStrategie;
-  if (AStrategie) return;
+void TStockageParametresInternet::SetStrategieConfigSmtp(IStrategieConfigSmtp* strategie) {
+  FStrategieConfigSmtp = strategie;
+  if (strategie) return;
   if (FGenre == kGenreStockageFichier)
     FStrategieConfigSmtp = Creer<TStrategieConfigSMTPXCFG>(FPortee.get(), FDossiers.get(), FPersistances.get());
   else if (FGenre == kGenreStockageRegistre)
@@ -109,8 +109,8 @@ TypeComptesExpediteur TStockageParametresInternet::GetComptesExpediteur() {
   return comptes;
 }
 
-void TStockageParametresInternet::SetComptesExpediteur(const TypeComptesExpediteur& AComptes) {
-  FStrategieComptesExpediteur->Ecrire(AComptes);
+void TStockageParametresInternet::SetComptesExpediteur(const TypeComptesExpediteur& comptes) {
+  FStrategieComptesExpediteur->Ecrire(comptes);
   if (FObservateurComptesExpediteur) FObservateurComptesExpediteur->ComptesExpediteurModifies();
 }
 
@@ -118,10 +118,10 @@ TypeInfoExpediteurSmtp TStockageParametresInternet::GetInfoExpediteur() {
   return orvane::GetInfoExpediteur(FStrategieComptesExpediteur->Lire());
 }
 
-void TStockageParametresInternet::NoterConfigSmtp(const TypeConfigSmtp& AConfig) {
-  if (FNumeroVersionConfigSmtp != 0 && Equals(AConfig, FDerniereConfigSmtp)) return;
+void TStockageParametresInternet::NoterConfigSmtp(const TypeConfigSmtp& config) {
+  if (FNumeroVersionConfigSmtp != 0 && Equals(config, FDerniereConfigSmtp)) return;
   ++FNumeroVersionConfigSmtp;
-  FDerniereConfigSmtp = Dupliquer(AConfig);
+  FDerniereConfigSmtp = Dupliquer(config);
 }
 
 TypeConfigSmtp TStockageParametresInternet::GetConfigSmtp() {
@@ -130,9 +130,9 @@ TypeConfigSmtp TStockageParametresInternet::GetConfigSmtp() {
   return config;
 }
 
-void TStockageParametresInternet::SetConfigSmtp(const TypeConfigSmtp& AConfig) {
-  FStrategieConfigSmtp->Ecrire(AConfig);
-  NoterConfigSmtp(AConfig);
+void TStockageParametresInternet::SetConfigSmtp(const TypeConfigSmtp& config) {
+  FStrategieConfigSmtp->Ecrire(config);
+  NoterConfigSmtp(config);
 }
 
 TypeParametresSmtp TStockageParametresInternet::GetParametresSmtp() {
@@ -142,9 +142,9 @@ TypeParametresSmtp TStockageParametresInternet::GetParametresSmtp() {
   return parametres;
 }
 
-void TStockageParametresInternet::SetParametresSmtp(const TypeParametresSmtp& AParametres) {
-  FStrategieComptesExpediteur->Ecrire(AParametres.ComptesExpediteur);
-  SetConfigSmtp(AParametres.ConfigSmtp);
+void TStockageParametresInternet::SetParametresSmtp(const TypeParametresSmtp& parametres) {
+  FStrategieComptesExpediteur->Ecrire(parametres.ComptesExpediteur);
+  SetConfigSmtp(parametres.ConfigSmtp);
 }
 
 TypeParametresEmail TStockageParametresInternet::GetParametresEmail() {
@@ -156,10 +156,10 @@ TypeParametresEmail TStockageParametresInternet::GetParametresEmail() {
   return ParametresEmail(FGestionnaireMethodeEnvoi.get(), parametres);
 }
 
-uint8_t TStockageParametresInternet::MettreAJourJetonsOAuth(bool AAttendre) {
+uint8_t TStockageParametresInternet::MettreAJourJetonsOAuth(bool attendre) {
   for (;;) {
     FEtatMajJetonsOAuth = FServiceActualisationJetons->VerifierJetons(this, FHttp.get());
-    if (!AAttendre || FEtatMajJetonsOAuth != emjActualisationEnCours || !FAttente) return FEtatMajJetonsOAuth;
+    if (!attendre || FEtatMajJetonsOAuth != emjActualisationEnCours || !FAttente) return FEtatMajJetonsOAuth;
     const IPtr<IConditionFinDAttente> fin(
         Creer<TConditionFinDAttenteMajJetonsOAuthSmtp>(FServiceActualisationJetons.get(), true));
     FAttente->Attendre(fin.get(), kIntervalleAttenteJetons);

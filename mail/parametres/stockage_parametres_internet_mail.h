@@ -54,28 +54,28 @@ class TAncienEditeurParametresEmails;
 // Shows the settings dialog for the editor; true when the user validated,
 // the parameters then edited.
 using TEditionParametresEMails =
-    std::function<bool(TAncienEditeurParametresEmails& AEditeur, TypeParametresSmtp& AParametres,
-                       IGestionnaireMethodeEnvoiEMail* AGestionnaire, uint8_t AOptions, TCustomTraceur* ATraceur)>;
+    std::function<bool(TAncienEditeurParametresEmails& editeur, TypeParametresSmtp& parametres,
+                       IGestionnaireMethodeEnvoiEMail* gestionnaire, uint8_t options, TCustomTraceur* traceur)>;
 // Set by the e-mail screens (InstallerEcransEMail); empty removes it.
-void DefinirEditionParametresEMails(TEditionParametresEMails AEdition);
+void DefinirEditionParametresEMails(TEditionParametresEMails edition);
 
 // The legacy editor of the e-mail settings: the workstation's settings
 // dialog, always available.
 class TAncienEditeurParametresEmails : public TObjetInterfacable, public IEditeurParametresEMails {
  public:
-  // AIdentiteConnectee and AFournisseur may be null: the dialog then offers
+  // identiteConnectee and fournisseur may be null: the dialog then offers
   // neither the connected identity nor the server's sending.
   TAncienEditeurParametresEmails(ISessionsClientsHttp* http, IInformationApplication* identite, IAttente* attente,
-                                 int32_t mode, bool AAnciennesVersionsTLS = true,
-                                 ISourceIdentiteConnectee* AIdentiteConnectee = nullptr,
-                                 IFournisseurServicesEMails* AFournisseur = nullptr);
+                                 int32_t mode, bool anciennesVersionsTLS = true,
+                                 ISourceIdentiteConnectee* identiteConnectee = nullptr,
+                                 IFournisseurServicesEMails* fournisseur = nullptr);
   ~TAncienEditeurParametresEmails() override;
   int32_t Mode() const { return FMode; }
 
   // Shows the dialog set by the e-mail screens; without one nothing is
   // edited: false, the parameters left as given.
-  bool Editer(TypeParametresSmtp& AParametres, IGestionnaireMethodeEnvoiEMail* AGestionnaire, uint8_t AOptions,
-              TCustomTraceur* ATraceur, IInterface* AContexte) override;
+  bool Editer(TypeParametresSmtp& parametres, IGestionnaireMethodeEnvoiEMail* gestionnaire, uint8_t options,
+              TCustomTraceur* traceur, IInterface* contexte) override;
   bool EstDisponible() override { return true; }
 
   ISessionsClientsHttp* Http() const { return FHttp.get(); }
@@ -127,32 +127,32 @@ class TStockageParametresInternet : public TObjetInterfacable, public IStockageP
   // without a manager, no component.
   TypeParametresEmail GetParametresEmail() override;
   TypeParametresSmtp GetParametresSmtp() override;
-  void SetParametresSmtp(const TypeParametresSmtp& AParametres) override;
+  void SetParametresSmtp(const TypeParametresSmtp& parametres) override;
   TypeInfoExpediteurSmtp GetInfoExpediteur() override;
   TypeComptesExpediteur GetComptesExpediteur() override;
-  void SetComptesExpediteur(const TypeComptesExpediteur& AComptes) override;
+  void SetComptesExpediteur(const TypeComptesExpediteur& comptes) override;
   TypeConfigSmtp GetConfigSmtp() override;
-  void SetConfigSmtp(const TypeConfigSmtp& AConfig) override;
+  void SetConfigSmtp(const TypeConfigSmtp& config) override;
   int32_t GetNumeroVersionConfigSmtp() override { return FNumeroVersionConfigSmtp; }
   uint8_t GetEtatMajJetonsOAuth() override { return FEtatMajJetonsOAuth; }
-  void SetStrategieComptesExpediteur(IStrategieComptesExpediteur* AStrategie) override;
-  void SetStrategieConfigSmtp(IStrategieConfigSmtp* AStrategie) override;
+  void SetStrategieComptesExpediteur(IStrategieComptesExpediteur* strategie) override;
+  void SetStrategieConfigSmtp(IStrategieConfigSmtp* strategie) override;
   uint8_t GetOptionsStockage() override { return FOptions; }
-  void SetObservateurComptesExpediteur(IObservateurComptesExpediteur* AObservateur) override {
-    FObservateurComptesExpediteur = AObservateur;
+  void SetObservateurComptesExpediteur(IObservateurComptesExpediteur* observateur) override {
+    FObservateurComptesExpediteur = observateur;
   }
   IPtr<IGestionnaireMethodeEnvoiEMail> GetGestionnaireMethodeEnvoi() override { return FGestionnaireMethodeEnvoi; }
-  void SetGestionnaireMethodeEnvoi(IGestionnaireMethodeEnvoiEMail* AGestionnaire) override {
-    FGestionnaireMethodeEnvoi = AGestionnaire;
+  void SetGestionnaireMethodeEnvoi(IGestionnaireMethodeEnvoiEMail* gestionnaire) override {
+    FGestionnaireMethodeEnvoi = gestionnaire;
   }
   IPtr<IEditeurParametresEMails> GetEditeurParametres() override { return FEditeurParametres; }
-  void SetEditeurParametres(IEditeurParametresEMails* AEditeur) override { FEditeurParametres = AEditeur; }
+  void SetEditeurParametres(IEditeurParametresEMails* editeur) override { FEditeurParametres = editeur; }
   IPtr<IInterface> GetContexteEdition() override { return FContexteEdition; }
-  void SetContexteEdition(IInterface* AContexte) override { FContexteEdition = AContexte; }
-  // The refresh service's check; with AAttendre, a refresh under way is
+  void SetContexteEdition(IInterface* contexte) override { FContexteEdition = contexte; }
+  // The refresh service's check; with attendre, a refresh under way is
   // waited for through the wait service (a stopping application stops the
   // service once) and the tokens checked again.
-  uint8_t MettreAJourJetonsOAuth(bool AAttendre) override;
+  uint8_t MettreAJourJetonsOAuth(bool attendre) override;
 
   int32_t Genre() const { return FGenre; }
   TypeNiveauDossierSpecial Niveau() const { return FNiveau; }
@@ -184,7 +184,7 @@ class TStockageParametresInternet : public TObjetInterfacable, public IStockageP
   IPtr<IEditeurParametresEMails> FEditeurParametres;
   IPtr<IInterface> FContexteEdition;
 
-  void NoterConfigSmtp(const TypeConfigSmtp& AConfig);
+  void NoterConfigSmtp(const TypeConfigSmtp& config);
 };
 
 // Sets the console's makers of the store (its editor set) and of the

@@ -6,16 +6,16 @@
 
 namespace orvane {
 
-TypeComptesExpediteur ComptesDUnCompte(TypeInfoExpediteurSmtp AInfo) {
+TypeComptesExpediteur ComptesDUnCompte(TypeInfoExpediteurSmtp info) {
   TypeComptesExpediteur comptes = ComptesExpediteurParDefaut();
-  comptes.CompteUtilise = AInfo.NomEtAdresse.Adresse;
-  comptes.EnvoyerSurLeServeur = AInfo.EnvoyerSurLeServeur;
-  comptes.InfoExpediteurs.push_back(std::move(AInfo));
+  comptes.CompteUtilise = info.NomEtAdresse.Adresse;
+  comptes.EnvoyerSurLeServeur = info.EnvoyerSurLeServeur;
+  comptes.InfoExpediteurs.push_back(std::move(info));
   return comptes;
 }
 
-void TracerLectureParametresSmtp(const QString& AQuoi, const QString& ARaison) {
-  qWarning().noquote() << u"parametres SMTP: lecture incomplète "_qs + AQuoi + u" : "_qs + ARaison;
+void TracerLectureParametresSmtp(const QString& quoi, const QString& raison) {
+  qWarning().noquote() << u"parametres SMTP: lecture incomplète "_qs + quoi + u" : "_qs + raison;
 }
 
 }  // namespace orvane

@@ -36,7 +36,7 @@ class IStrategieComptesExpediteur : public virtual IInterface {
   // when nothing is stored. Never raises.
   virtual TypeComptesExpediteur Lire() = 0;
   // Keeps the first account (the default one when there is none).
-  virtual void Ecrire(const TypeComptesExpediteur& AComptes) = 0;
+  virtual void Ecrire(const TypeComptesExpediteur& comptes) = 0;
 };
 
 class IStrategieConfigSmtp : public virtual IInterface {
@@ -45,28 +45,28 @@ class IStrategieConfigSmtp : public virtual IInterface {
   // The stored settings, their enciphered values never empty; the default
   // settings when nothing is stored. Never raises.
   virtual TypeConfigSmtp Lire() = 0;
-  virtual void Ecrire(const TypeConfigSmtp& AConfig) = 0;
+  virtual void Ecrire(const TypeConfigSmtp& config) = 0;
 };
 
 // The accounts of a storage that keeps a single one: that account, in use,
 // its EnvoyerSurLeServeur for the accounts'.
-TypeComptesExpediteur ComptesDUnCompte(TypeInfoExpediteurSmtp AInfo);
+TypeComptesExpediteur ComptesDUnCompte(TypeInfoExpediteurSmtp info);
 
 // Traces why a storage could not be read whole, as a warning of the
 // program's messages (never a value read).
-void TracerLectureParametresSmtp(const QString& AQuoi, const QString& ARaison);
+void TracerLectureParametresSmtp(const QString& quoi, const QString& raison);
 
 // Runs a reading; an error stops it, traced, and what was read stays.
 // False after an error.
 template <class F>
-bool LireSansErreur(const QString& AQuoi, F&& ALire) {
+bool LireSansErreur(const QString& quoi, F&& lire) {
   try {
-    ALire();
+    lire();
     return true;
   } catch (const Exception& e) {
-    TracerLectureParametresSmtp(AQuoi, e.Message());
+    TracerLectureParametresSmtp(quoi, e.Message());
   } catch (const std::exception& e) {
-    TracerLectureParametresSmtp(AQuoi, QString::fromLocal8Bit(e.what()));
+    TracerLectureParametresSmtp(quoi, QString::fromLocal8Bit(e.what()));
   }
   return false;
 }

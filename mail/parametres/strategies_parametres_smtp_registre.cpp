@@ -419,9 +419,9 @@ TypeComptesExpediteur TStrategieComptesExpediteurRegistre::Lire() {
   return ComptesDUnCompte(info.value_or(InfoExpediteurParDefaut()));
 }
 
-void TStrategieComptesExpediteurRegistre::Ecrire(const TypeComptesExpediteur& AComptes) {
+void TStrategieComptesExpediteurRegistre::Ecrire(const TypeComptesExpediteur& comptes) {
   const TypeInfoExpediteurSmtp info =
-      AComptes.InfoExpediteurs.empty() ? InfoExpediteurParDefaut() : AComptes.InfoExpediteurs.front();
+      comptes.InfoExpediteurs.empty() ? InfoExpediteurParDefaut() : comptes.InfoExpediteurs.front();
   TCleUtilisateur cle;
   cle.Creer(Nom(kCleParametresSmtp));
   cle.EcrireTexte(u"NomExpediteur", info.NomEtAdresse.Nom);
@@ -455,16 +455,16 @@ TypeConfigSmtp TStrategieConfigSmtpRegistre::Lire() {
   return resultat;
 }
 
-void TStrategieConfigSmtpRegistre::Ecrire(const TypeConfigSmtp& AConfig) {
-  const TypeConfigOAuthSmtp& oauth = AConfig.ConfigOAuth;
+void TStrategieConfigSmtpRegistre::Ecrire(const TypeConfigSmtp& config) {
+  const TypeConfigOAuthSmtp& oauth = config.ConfigOAuth;
   TCleUtilisateur cle;
   cle.Creer(Nom(kCleParametresSmtp));
-  cle.EcrireTexte(u"NomServeur", AConfig.NomServeur);
-  cle.EcrireDword(u"PortIpServeur", AConfig.PortTcpServeur);
-  cle.EcrireBooleen(u"AvecAuthentification", AConfig.AvecAuthentification);
-  cle.Ecrire(u"IdentifiantChiffre", kRegBinary, AConfig.Identifiant.FValeurChiffree);
-  cle.EcrireTexte(u"GenreAuthentification", EnTexte(AConfig.GenreAuthentification));
-  cle.Ecrire(u"MotDePasseChiffre", kRegBinary, AConfig.MotDePasse.FValeurChiffree);
+  cle.EcrireTexte(u"NomServeur", config.NomServeur);
+  cle.EcrireDword(u"PortIpServeur", config.PortTcpServeur);
+  cle.EcrireBooleen(u"AvecAuthentification", config.AvecAuthentification);
+  cle.Ecrire(u"IdentifiantChiffre", kRegBinary, config.Identifiant.FValeurChiffree);
+  cle.EcrireTexte(u"GenreAuthentification", EnTexte(config.GenreAuthentification));
+  cle.Ecrire(u"MotDePasseChiffre", kRegBinary, config.MotDePasse.FValeurChiffree);
   cle.EcrireTexte(u"Scenario", EnTexte(oauth.Scenario));
   cle.Ecrire(u"IdClient", kRegBinary, oauth.IdClient.FValeurChiffree);
   cle.Ecrire(u"SecretClient", kRegBinary, oauth.SecretClient.FValeurChiffree);
@@ -482,10 +482,10 @@ void TStrategieConfigSmtpRegistre::Ecrire(const TypeConfigSmtp& AConfig) {
     cle.Supprimer(u"JetonAcces");
     cle.Supprimer(u"JetonActualisation");
   }
-  cle.EcrireBooleen(u"TLSImplicite", AConfig.TLSImplicite && !AConfig.SansChiffrement);
-  cle.EcrireBooleen(u"IgnorerStartTls", AConfig.SansChiffrement);
-  cle.EcrireBooleen(u"AccepterAnciennesVersionsTLS", AConfig.AccepterAnciennesVersionsTLS);
-  cle.EcrireDword(u"TimeOut", static_cast<uint32_t>(AConfig.TimeOut & 0xFFFFFFFF));
+  cle.EcrireBooleen(u"TLSImplicite", config.TLSImplicite && !config.SansChiffrement);
+  cle.EcrireBooleen(u"IgnorerStartTls", config.SansChiffrement);
+  cle.EcrireBooleen(u"AccepterAnciennesVersionsTLS", config.AccepterAnciennesVersionsTLS);
+  cle.EcrireDword(u"TimeOut", static_cast<uint32_t>(config.TimeOut & 0xFFFFFFFF));
 }
 
 bool TStrategieConfigSmtpRegistre::GetInterface(const TGUID& iid, void** objet) {

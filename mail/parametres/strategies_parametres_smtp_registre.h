@@ -35,7 +35,7 @@ class TStrategieComptesExpediteurRegistre : public TObjetInterfacable, public IS
   TStrategieComptesExpediteurRegistre();
 
   TypeComptesExpediteur Lire() override;
-  void Ecrire(const TypeComptesExpediteur& AComptes) override;
+  void Ecrire(const TypeComptesExpediteur& comptes) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
@@ -48,7 +48,7 @@ class TStrategieConfigSmtpRegistre : public TObjetInterfacable, public IStrategi
   TypeConfigSmtp Lire() override;
   // Without tokens, the expiry and both tokens are deleted; "TLSImplicite"
   // is 1 only without "IgnorerStartTls".
-  void Ecrire(const TypeConfigSmtp& AConfig) override;
+  void Ecrire(const TypeConfigSmtp& config) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;

@@ -60,10 +60,10 @@ void LireOAuthStrategiesParametresSmtpXcfg(const TNoeudDom& noeud, TypeConfigOAu
 
 // ---- The file
 
-TFichierParametresSmtp::TFichierParametresSmtp(IInfosPorteeStockageParametresMessagerie* AInfosPortee,
-                                               IDossierSpecial* ADossierSpecial,
-                                               IListePersistanceParametresApplicatif* AListePersistance)
-    : FInfosPortee(AInfosPortee), FDossierSpecial(ADossierSpecial), FListePersistance(AListePersistance) {}
+TFichierParametresSmtp::TFichierParametresSmtp(IInfosPorteeStockageParametresMessagerie* infosPortee,
+                                               IDossierSpecial* dossierSpecial,
+                                               IListePersistanceParametresApplicatif* listePersistance)
+    : FInfosPortee(infosPortee), FDossierSpecial(dossierSpecial), FListePersistance(listePersistance) {}
 
 IPtr<IPersistanceParametresApplicatif> TFichierParametresSmtp::Ouvrir() {
   if (FInfosPortee && FInfosPortee->EstParApplication())
@@ -76,19 +76,19 @@ IPtr<IPersistanceParametresApplicatif> TFichierParametresSmtp::Ouvrir() {
   return IPtr<IPersistanceParametresApplicatif>(fichier);
 }
 
-TNoeudDom TFichierParametresSmtp::NoeudLu(IPersistanceParametresApplicatif* AFichier, const QString& ANom) {
-  const TNoeudDom racine = AFichier ? AFichier->Racine() : TNoeudDom();
+TNoeudDom TFichierParametresSmtp::NoeudLu(IPersistanceParametresApplicatif* fichier, const QString& nom) {
+  const TNoeudDom racine = fichier ? fichier->Racine() : TNoeudDom();
   if (!racine) return {};
-  if (const TNoeudDom noeud = SelectionnerNoeud(racine, ANom)) return noeud;
+  if (const TNoeudDom noeud = SelectionnerNoeud(racine, nom)) return noeud;
   return SelectionnerNoeud(racine, NomStrategiesParametresSmtpXcfg(kNoeudAncien));
 }
 
-TNoeudDom TFichierParametresSmtp::NoeudEcrit(IPersistanceParametresApplicatif* AFichier, const QString& ANom) {
-  return AFichier ? AFichier->Section(ANom, 1, true) : TNoeudDom();
+TNoeudDom TFichierParametresSmtp::NoeudEcrit(IPersistanceParametresApplicatif* fichier, const QString& nom) {
+  return fichier ? fichier->Section(nom, 1, true) : TNoeudDom();
 }
 
-void TFichierParametresSmtp::Sauver(IPersistanceParametresApplicatif* AFichier) {
-  if (AFichier && AFichier->Sauver()) return;
+void TFichierParametresSmtp::Sauver(IPersistanceParametresApplicatif* fichier) {
+  if (fichier && fichier->Sauver()) return;
   throw Exception(SErreurEcritureFichierParametresSmtp,
                   {FDossierSpecial->Dossier(kRacineDonneesCommunes, NDS_Societe, 0, QString())});
 }
@@ -96,9 +96,9 @@ void TFichierParametresSmtp::Sauver(IPersistanceParametresApplicatif* AFichier) 
 // ---- The sender account
 
 TStrategieComptesExpediteurXCFG::TStrategieComptesExpediteurXCFG(
-    IInfosPorteeStockageParametresMessagerie* AInfosPortee, IDossierSpecial* ADossierSpecial,
-    IListePersistanceParametresApplicatif* AListePersistance)
-    : TObjetInterfacable(true), FFichier(AInfosPortee, ADossierSpecial, AListePersistance) {}
+    IInfosPorteeStockageParametresMessagerie* infosPortee, IDossierSpecial* dossierSpecial,
+    IListePersistanceParametresApplicatif* listePersistance)
+    : TObjetInterfacable(true), FFichier(infosPortee, dossierSpecial, listePersistance) {}
 
 TypeComptesExpediteur TStrategieComptesExpediteurXCFG::Lire() {
   TypeInfoExpediteurSmtp info = InfoExpediteurParDefaut();
@@ -118,9 +118,9 @@ TypeComptesExpediteur TStrategieComptesExpediteurXCFG::Lire() {
   return ComptesDUnCompte(std::move(info));
 }
 
-void TStrategieComptesExpediteurXCFG::Ecrire(const TypeComptesExpediteur& AComptes) {
+void TStrategieComptesExpediteurXCFG::Ecrire(const TypeComptesExpediteur& comptes) {
   const TypeInfoExpediteurSmtp info =
-      AComptes.InfoExpediteurs.empty() ? InfoExpediteurParDefaut() : AComptes.InfoExpediteurs.front();
+      comptes.InfoExpediteurs.empty() ? InfoExpediteurParDefaut() : comptes.InfoExpediteurs.front();
   const IPtr<IPersistanceParametresApplicatif> fichier = FFichier.Ouvrir();
   if (const TNoeudDom noeud =
           TFichierParametresSmtp::NoeudEcrit(fichier.get(), NomStrategiesParametresSmtpXcfg(kNoeudInfoExpediteur))) {
@@ -142,10 +142,10 @@ bool TStrategieComptesExpediteurXCFG::GetInterface(const TGUID& iid, void** obje
 
 // ---- The SMTP settings
 
-TStrategieConfigSMTPXCFG::TStrategieConfigSMTPXCFG(IInfosPorteeStockageParametresMessagerie* AInfosPortee,
-                                                   IDossierSpecial* ADossierSpecial,
-                                                   IListePersistanceParametresApplicatif* AListePersistance)
-    : TObjetInterfacable(true), FFichier(AInfosPortee, ADossierSpecial, AListePersistance) {}
+TStrategieConfigSMTPXCFG::TStrategieConfigSMTPXCFG(IInfosPorteeStockageParametresMessagerie* infosPortee,
+                                                   IDossierSpecial* dossierSpecial,
+                                                   IListePersistanceParametresApplicatif* listePersistance)
+    : TObjetInterfacable(true), FFichier(infosPortee, dossierSpecial, listePersistance) {}
 
 TypeConfigSmtp TStrategieConfigSMTPXCFG::Lire() {
   TypeConfigSmtp config = ConfigSmtpParDefaut();
@@ -180,17 +180,17 @@ TypeConfigSmtp TStrategieConfigSMTPXCFG::Lire() {
   return config;
 }
 
-void TStrategieConfigSMTPXCFG::Ecrire(const TypeConfigSmtp& AConfig) {
+void TStrategieConfigSMTPXCFG::Ecrire(const TypeConfigSmtp& config) {
   const IPtr<IPersistanceParametresApplicatif> fichier = FFichier.Ouvrir();
   if (const TNoeudDom noeud =
           TFichierParametresSmtp::NoeudEcrit(fichier.get(), NomStrategiesParametresSmtpXcfg(kNoeudConfigSmtp))) {
-    const TypeConfigOAuthSmtp& oauth = AConfig.ConfigOAuth;
-    AjouterTexte(noeud, u"NomServeur", AConfig.NomServeur);
-    TXMLUtils::AjouterNoeudInt(noeud, u"PortIpServeur"_qs, AConfig.PortTcpServeur);
-    AjouterBooleen(noeud, u"AvecAuthentification", AConfig.AvecAuthentification);
-    AjouterTexte(noeud, u"IdentifiantChiffre", AConfig.Identifiant.EnChaine());
-    AjouterTexte(noeud, u"GenreAuthentification", EnTexte(AConfig.GenreAuthentification));
-    AjouterTexte(noeud, u"MotDePasseChiffre", AConfig.MotDePasse.EnChaine());
+    const TypeConfigOAuthSmtp& oauth = config.ConfigOAuth;
+    AjouterTexte(noeud, u"NomServeur", config.NomServeur);
+    TXMLUtils::AjouterNoeudInt(noeud, u"PortIpServeur"_qs, config.PortTcpServeur);
+    AjouterBooleen(noeud, u"AvecAuthentification", config.AvecAuthentification);
+    AjouterTexte(noeud, u"IdentifiantChiffre", config.Identifiant.EnChaine());
+    AjouterTexte(noeud, u"GenreAuthentification", EnTexte(config.GenreAuthentification));
+    AjouterTexte(noeud, u"MotDePasseChiffre", config.MotDePasse.EnChaine());
     AjouterTexte(noeud, u"Scenario", EnTexte(oauth.Scenario));
     AjouterTexte(noeud, u"IdClient", oauth.IdClient.EnChaine());
     AjouterTexte(noeud, u"SecretClient", oauth.SecretClient.EnChaine());
@@ -204,10 +204,10 @@ void TStrategieConfigSMTPXCFG::Ecrire(const TypeConfigSmtp& AConfig) {
       TXMLUtils::AffecterAttribut(jeton, u"Expiration"_qs, CompteurEnChaineIso8601(oauth.ExpirationJetonAcces));
       AjouterTexte(noeud, u"JetonActualisation", oauth.JetonActualisation.EnChaine());
     }
-    AjouterBooleen(noeud, u"TLSImplicite", AConfig.TLSImplicite && !AConfig.SansChiffrement);
-    AjouterBooleen(noeud, u"IgnorerStartTls", AConfig.SansChiffrement);
-    AjouterBooleen(noeud, u"AccepterAnciennesVersionsTLS", AConfig.AccepterAnciennesVersionsTLS);
-    TXMLUtils::AjouterNoeudInt64(noeud, u"TimeOut"_qs, AConfig.TimeOut);
+    AjouterBooleen(noeud, u"TLSImplicite", config.TLSImplicite && !config.SansChiffrement);
+    AjouterBooleen(noeud, u"IgnorerStartTls", config.SansChiffrement);
+    AjouterBooleen(noeud, u"AccepterAnciennesVersionsTLS", config.AccepterAnciennesVersionsTLS);
+    TXMLUtils::AjouterNoeudInt64(noeud, u"TimeOut"_qs, config.TimeOut);
   }
   FFichier.Sauver(fichier.get());
 }

@@ -40,21 +40,21 @@ inline constexpr char16_t kNomFichierParametresCommuns[] = u"Config.xcfg";
 // write, and the error of a failed write.
 class TFichierParametresSmtp {
  public:
-  TFichierParametresSmtp(IInfosPorteeStockageParametresMessagerie* AInfosPortee, IDossierSpecial* ADossierSpecial,
-                         IListePersistanceParametresApplicatif* AListePersistance);
+  TFichierParametresSmtp(IInfosPorteeStockageParametresMessagerie* infosPortee, IDossierSpecial* dossierSpecial,
+                         IListePersistanceParametresApplicatif* listePersistance);
 
   // The application's settings file when the scope belongs to it, else the
   // shared file of the common folder (created when missing), loaded. Nil
   // when the application has no settings file.
   IPtr<IPersistanceParametresApplicatif> Ouvrir();
-  // The element ANom of the root, else the legacy "ParametresSMTP"; nil
+  // The element nom of the root, else the legacy "ParametresSMTP"; nil
   // when neither is there.
-  static TNoeudDom NoeudLu(IPersistanceParametresApplicatif* AFichier, const QString& ANom);
-  // The element ANom of the root anew (version 1), empty.
-  static TNoeudDom NoeudEcrit(IPersistanceParametresApplicatif* AFichier, const QString& ANom);
+  static TNoeudDom NoeudLu(IPersistanceParametresApplicatif* fichier, const QString& nom);
+  // The element nom of the root anew (version 1), empty.
+  static TNoeudDom NoeudEcrit(IPersistanceParametresApplicatif* fichier, const QString& nom);
   // Saves the file; raises SErreurEcritureFichierParametresSmtp naming the
   // maker's common folder when it cannot.
-  void Sauver(IPersistanceParametresApplicatif* AFichier);
+  void Sauver(IPersistanceParametresApplicatif* fichier);
 
  private:
   IPtr<IInfosPorteeStockageParametresMessagerie> FInfosPortee;
@@ -65,12 +65,12 @@ class TFichierParametresSmtp {
 class TStrategieComptesExpediteurXCFG : public TObjetInterfacable, public IStrategieComptesExpediteur {
  public:
   // The scope may be nil (the machine's file).
-  TStrategieComptesExpediteurXCFG(IInfosPorteeStockageParametresMessagerie* AInfosPortee,
-                                  IDossierSpecial* ADossierSpecial,
-                                  IListePersistanceParametresApplicatif* AListePersistance);
+  TStrategieComptesExpediteurXCFG(IInfosPorteeStockageParametresMessagerie* infosPortee,
+                                  IDossierSpecial* dossierSpecial,
+                                  IListePersistanceParametresApplicatif* listePersistance);
 
   TypeComptesExpediteur Lire() override;
-  void Ecrire(const TypeComptesExpediteur& AComptes) override;
+  void Ecrire(const TypeComptesExpediteur& comptes) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
@@ -81,13 +81,13 @@ class TStrategieComptesExpediteurXCFG : public TObjetInterfacable, public IStrat
 
 class TStrategieConfigSMTPXCFG : public TObjetInterfacable, public IStrategieConfigSmtp {
  public:
-  TStrategieConfigSMTPXCFG(IInfosPorteeStockageParametresMessagerie* AInfosPortee, IDossierSpecial* ADossierSpecial,
-                           IListePersistanceParametresApplicatif* AListePersistance);
+  TStrategieConfigSMTPXCFG(IInfosPorteeStockageParametresMessagerie* infosPortee, IDossierSpecial* dossierSpecial,
+                           IListePersistanceParametresApplicatif* listePersistance);
 
   TypeConfigSmtp Lire() override;
   // Tokens and their expiry only when the settings have some; "TLSImplicite"
   // true only without "IgnorerStartTls".
-  void Ecrire(const TypeConfigSmtp& AConfig) override;
+  void Ecrire(const TypeConfigSmtp& config) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;

@@ -38,19 +38,19 @@ struct TCapacitesSmtp {
 
 // Every method in discovery mode; else those of the authentication kind
 // when the settings authenticate; else none.
-TypeMethodesAuthSmtp MethodesAuthAcceptees(const TypeConfigSmtp& AConfig, bool AModeDecouverte);
+TypeMethodesAuthSmtp MethodesAuthAcceptees(const TypeConfigSmtp& config, bool modeDecouverte);
 // Reads one capability (the text after the reply code and its separator,
 // CRLF kept): PIPELINING, STARTTLS, SMTPUTF8, or, when some method is
 // accepted, an AUTH line (also in its old form "AUTH=") whose mechanisms
 // add up. Keywords and mechanisms compare without regard to letter case.
-void LireCapacite(const QString& ACapacite, const TypeMethodesAuthSmtp& AAcceptees, TCapacitesSmtp& ACapacites);
+void LireCapacite(const QString& capacite, const TypeMethodesAuthSmtp& acceptees, TCapacitesSmtp& capacites);
 // The lowest method both accepted and supported; PLAIN when the server
 // advertised none and PLAIN is accepted; else raises SMethodeAuthNonSupportee.
-TypeMethodeAuthSmtp ChoisirMethodeAuth(const TypeMethodesAuthSmtp& AAcceptees, const TypeMethodesAuthSmtp& ASupportees);
+TypeMethodeAuthSmtp ChoisirMethodeAuth(const TypeMethodesAuthSmtp& acceptees, const TypeMethodesAuthSmtp& supportees);
 // What a probe learns: authentication when the server advertised a method,
 // and then the first kind whose methods it offers when the current kind's
 // are not among them.
-void AppliquerDecouverte(TypeConfigSmtp& AConfig, const TypeMethodesAuthSmtp& ASupportees);
+void AppliquerDecouverte(TypeConfigSmtp& config, const TypeMethodesAuthSmtp& supportees);
 
 // One command of an authentication exchange: what is sent, the reply
 // prefix expected, and the form that traces show (mechanism only, "****"
@@ -62,6 +62,6 @@ struct TCommandeAuthSmtp {
 };
 // The commands of the method for the settings' identifier, password or
 // access token, taken in clear here only. Texts are UTF-8 before Base64.
-std::vector<TCommandeAuthSmtp> CommandesAuth(TypeMethodeAuthSmtp AMethode, const TypeConfigSmtp& AConfig);
+std::vector<TCommandeAuthSmtp> CommandesAuth(TypeMethodeAuthSmtp methode, const TypeConfigSmtp& config);
 
 }  // namespace orvane

@@ -45,8 +45,8 @@ class TAbonneSequenceurCommunicationClientSmtp : public TObjetInterfacable, publ
   TListeTachesClientSmtp& ListeTaches() { return FListeTaches; }
 
   void TraiterFinInitialisation() override { FClientSmtp.FDebutAttenteReponse = TClientSmtp::Maintenant(); }
-  void TraiterOuvertureCanal(TCanal ACanal, const QString&) override {
-    FClientSmtp.FCanal = ACanal;
+  void TraiterOuvertureCanal(TCanal canal, const QString&) override {
+    FClientSmtp.FCanal = canal;
     Pomper();
   }
   void TraiterFermetureCanal(TCanal) override {
@@ -54,7 +54,7 @@ class TAbonneSequenceurCommunicationClientSmtp : public TObjetInterfacable, publ
     FClientSmtp.FDebutAttenteReponse = 0;
     AnnulerTaches(true);
   }
-  void TraiterReceptionDonnees(TCanal ACanal, QByteArray& ADonnees) override;
+  void TraiterReceptionDonnees(TCanal canal, QByteArray& donneesParam) override;
   // A write done: the wait for the reply starts again, and a content goes on with its next block.
   void TraiterEnvoiDonnees(TCanal, int32_t) override {
     FClientSmtp.FDebutAttenteReponse = TClientSmtp::Maintenant();
@@ -62,11 +62,11 @@ class TAbonneSequenceurCommunicationClientSmtp : public TObjetInterfacable, publ
     Pomper();
   }
   void TraiterDiffusionParametre(TCanal, IInterface*) override {}
-  void TraiterTrace(const QString& ATrace) override { FClientSmtp.Tracer(ATrace); }
+  void TraiterTrace(const QString& trace) override { FClientSmtp.Tracer(trace); }
   // The sequencer closes the channel itself after some errors: the stop is
   // asked at its next turn, never from within its own handling.
-  void TraiterErreur(TCanal, const QString& AErreur) override {
-    FClientSmtp.SignalerErreur(AErreur, false);
+  void TraiterErreur(TCanal, const QString& erreur) override {
+    FClientSmtp.SignalerErreur(erreur, false);
     FClientSmtp.FArretDiffere = true;
     FClientSmtp.FSequenceur->SignalerCommandes();
     AnnulerTaches(true);
@@ -85,7 +85,7 @@ class TAbonneSequenceurCommunicationClientSmtp : public TObjetInterfacable, publ
   // A step asked whether it is over may still prepare its commands and
   // raise (authentication without a method): the cancellation is then
   // taken up again, that step being over, a bounded number of times.
-  void AnnulerTaches(bool ADeconnexion);
+  void AnnulerTaches(bool deconnexion);
 
   TClientSmtp& FClientSmtp;
   TListeTachesClientSmtp FListeTaches;
@@ -113,10 +113,10 @@ class TParamCommandeClientSmtp : public TParamOperationOverlapped {
   TClientSmtp& FClientSmtp;
 };
 
-void TAbonneSequenceurCommunicationClientSmtp::AnnulerTaches(bool ADeconnexion) {
+void TAbonneSequenceurCommunicationClientSmtp::AnnulerTaches(bool deconnexion) {
   for (int essai = 0; essai < 8; ++essai) {
     try {
-      FListeTaches.Annuler(ADeconnexion);
+      FListeTaches.Annuler(deconnexion);
       return;
     } catch (const Exception& e) {
       FClientSmtp.Tracer(SExceptionIgnoreeSmtp.Charger() + e.Message());
@@ -149,10 +149,10 @@ void TAbonneSequenceurCommunicationClientSmtp::Pomper() {
   }
 }
 
-void TAbonneSequenceurCommunicationClientSmtp::TraiterReceptionDonnees(TCanal, QByteArray& ADonnees) {
+void TAbonneSequenceurCommunicationClientSmtp::TraiterReceptionDonnees(TCanal, QByteArray& donneesParam) {
   TClientSmtp& c = FClientSmtp;
   // Taken: without framing, bytes left in the array would come again with the next read.
-  const QByteArray donnees = std::exchange(ADonnees, QByteArray());
+  const QByteArray donnees = std::exchange(donneesParam, QByteArray());
   // The time-out covers a whole reply: bytes that end none (a line cut
   // short, continuation lines, TLS records) keep the wait they came in,
   // or start one.
@@ -205,11 +205,11 @@ void TAbonneSequenceurCommunicationClientSmtp::TraiterReceptionDonnees(TCanal, Q
   Pomper();
 }
 
-TClientSmtp::TClientSmtp(const TypeConfigSmtp& AConfigSmtp, ICallBackClientSmtp* ACallBack, bool AModeDecouverte)
-    : FCallBack(ACallBack) {
-  FEtat.config = Dupliquer(AConfigSmtp);
-  FEtat.modeDecouverte = AModeDecouverte;
-  FEtat.callback = ACallBack;
+TClientSmtp::TClientSmtp(const TypeConfigSmtp& configSmtp, ICallBackClientSmtp* callBack, bool modeDecouverteParam)
+    : FCallBack(callBack) {
+  FEtat.config = Dupliquer(configSmtp);
+  FEtat.modeDecouverte = modeDecouverteParam;
+  FEtat.callback = callBack;
   FEtat.tracer = [this](const QString& trace) { Tracer(trace); };
   FEtat.envoyer = [this](QByteArray octets) {
     if (FContexteSecurite)
@@ -221,7 +221,7 @@ TClientSmtp::TClientSmtp(const TypeConfigSmtp& AConfigSmtp, ICallBackClientSmtp*
   };
   const QString nomMachine = NomDnsCompletPoste().toLower();
   TypeConfigSmtp& config = FEtat.config;
-  if (AModeDecouverte) {
+  if (modeDecouverteParam) {
     if (config.PortTcpServeur == kPortTlsImplicite) {
       config.SansChiffrement = false;
       config.TLSImplicite = true;
@@ -232,7 +232,7 @@ TClientSmtp::TClientSmtp(const TypeConfigSmtp& AConfigSmtp, ICallBackClientSmtp*
   } else {
     Verifier(config);
   }
-  FEtat.methodesAcceptees = MethodesAuthAcceptees(config, AModeDecouverte);
+  FEtat.methodesAcceptees = MethodesAuthAcceptees(config, modeDecouverteParam);
 
   FAbonne = Creer<TAbonneSequenceurCommunicationClientSmtp>(*this);
   TListeTachesClientSmtp& liste = FAbonne->ListeTaches();
@@ -245,7 +245,7 @@ TClientSmtp::TClientSmtp(const TypeConfigSmtp& AConfigSmtp, ICallBackClientSmtp*
     liste.Ajouter(std::make_unique<TTacheEhlo>(FEtat, nomMachine, true));
   }
   if (FEtat.methodesAcceptees.any()) liste.Ajouter(std::make_unique<TTacheAuth>(FEtat));
-  if (!AModeDecouverte) liste.Ajouter(std::make_unique<TTacheEnvoiCourriers>(FEtat));
+  if (!modeDecouverteParam) liste.Ajouter(std::make_unique<TTacheEnvoiCourriers>(FEtat));
   liste.Ajouter(std::make_unique<TTacheQuit>(FEtat));
   liste.Ajouter(std::make_unique<TTacheFinTLS>(*this));
 
@@ -257,10 +257,10 @@ TClientSmtp::TClientSmtp(const TypeConfigSmtp& AConfigSmtp, ICallBackClientSmtp*
   FSequenceur->SetAttenteMax(kAttenteMaxSequenceurSmtpMs);
 }
 
-TClientSmtp::TClientSmtp(const TypeConfigSmtp& AConfigSmtp, ICallBackClientSmtp* ACallBack,
-                         TypeCourriersSmtp ACourriers)
-    : TClientSmtp(AConfigSmtp, ACallBack, false) {
-  FEtat.courriers = std::move(ACourriers);
+TClientSmtp::TClientSmtp(const TypeConfigSmtp& configSmtp, ICallBackClientSmtp* callBack,
+                         TypeCourriersSmtp courriersParam)
+    : TClientSmtp(configSmtp, callBack, false) {
+  FEtat.courriers = std::move(courriersParam);
   FEtat.courriersParRappel = false;
 }
 
@@ -284,20 +284,20 @@ void TClientSmtp::EnvoyerTout() {
   FSequenceur->Finaliser();
 }
 
-void TClientSmtp::DemanderInterruption(const QString& ARaison) {
-  FMessageInterruption = Format(SEnvoiCourriersInterrompu, {ARaison});
+void TClientSmtp::DemanderInterruption(const QString& raison) {
+  FMessageInterruption = Format(SEnvoiCourriersInterrompu, {raison});
   FInterruptionDemandee.store(true, std::memory_order_release);
   if (FSequenceur) FSequenceur->SignalerCommandes();
 }
 
-TypeTableauAdressesWinsock TClientSmtp::ResoudreServeur(const TypeConfigSmtp& AConfigSmtp) {
-  return ResoudreAdressesDns(AConfigSmtp.NomServeur, QString::number(AConfigSmtp.PortTcpServeur), 0, 0, kTypeSocketFlux,
+TypeTableauAdressesWinsock TClientSmtp::ResoudreServeur(const TypeConfigSmtp& configSmtp) {
+  return ResoudreAdressesDns(configSmtp.NomServeur, QString::number(configSmtp.PortTcpServeur), 0, 0, kTypeSocketFlux,
                              kProtocoleTcp);
 }
 
-void TClientSmtp::VerifierServeur(const TypeConfigSmtp& AConfigSmtp, bool AModeDecouverte) {
-  if (!AModeDecouverte) Verifier(AConfigSmtp);
-  PremiereAdresseIPv4(ResoudreServeur(AConfigSmtp));
+void TClientSmtp::VerifierServeur(const TypeConfigSmtp& configSmtp, bool modeDecouverte) {
+  if (!modeDecouverte) Verifier(configSmtp);
+  PremiereAdresseIPv4(ResoudreServeur(configSmtp));
 }
 
 int64_t TClientSmtp::Maintenant() {
@@ -307,16 +307,16 @@ int64_t TClientSmtp::Maintenant() {
   return millisecondes == 0 ? 1 : millisecondes;
 }
 
-void TClientSmtp::Tracer(const QString& ATrace) const {
-  if (FCallBack) FCallBack->TraiterTrace(ATrace);
+void TClientSmtp::Tracer(const QString& trace) const {
+  if (FCallBack) FCallBack->TraiterTrace(trace);
 }
 
-void TClientSmtp::SignalerErreur(const QString& AMessage, bool AFatale) {
+void TClientSmtp::SignalerErreur(const QString& message, bool fatale) {
   if (FEtat.apresQuit)
-    Tracer(SExceptionIgnoreeSmtp.Charger() + AMessage);
+    Tracer(SExceptionIgnoreeSmtp.Charger() + message);
   else if (FCallBack)
-    FCallBack->TraiterErreur(AMessage);
-  if (AFatale && !FFermetureCanalDemandee) {
+    FCallBack->TraiterErreur(message);
+  if (fatale && !FFermetureCanalDemandee) {
     FFermetureCanalDemandee = true;
     FSequenceur->DemanderArret(true);
   }

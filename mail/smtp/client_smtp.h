@@ -74,10 +74,10 @@ class TClientSmtp {
   // resolve. Discovery: port 465 is implicit TLS, 587 STARTTLS, every
   // mechanism is read from the server and no mail is sent. Outside
   // discovery the mails are the batches the callback hands out (lazy supply).
-  TClientSmtp(const TypeConfigSmtp& AConfigSmtp, ICallBackClientSmtp* ACallBack, bool AModeDecouverte);
+  TClientSmtp(const TypeConfigSmtp& configSmtp, ICallBackClientSmtp* callBack, bool modeDecouverteParam);
   // The conversation owns the batch and sends it; the callback is never
   // asked for mails.
-  TClientSmtp(const TypeConfigSmtp& AConfigSmtp, ICallBackClientSmtp* ACallBack, TypeCourriersSmtp ACourriers);
+  TClientSmtp(const TypeConfigSmtp& configSmtp, ICallBackClientSmtp* callBack, TypeCourriersSmtp courriersParam);
   ~TClientSmtp();
   TClientSmtp(const TClientSmtp&) = delete;
   TClientSmtp& operator=(const TClientSmtp&) = delete;
@@ -85,13 +85,13 @@ class TClientSmtp {
   // What the constructor raises for these settings (incomplete outside
   // discovery, or a name that does not resolve), without building
   // anything: for an owner that builds the client on another thread.
-  static void VerifierServeur(const TypeConfigSmtp& AConfigSmtp, bool AModeDecouverte = false);
+  static void VerifierServeur(const TypeConfigSmtp& configSmtp, bool modeDecouverte = false);
 
   // Runs the whole conversation, once; the sequencer is always finalised.
   void EnvoyerTout();
   // Any thread: the conversation stops at its next step with the reason,
   // remaining mails failed, QUIT still sent.
-  void DemanderInterruption(const QString& ARaison);
+  void DemanderInterruption(const QString& raison);
 
   // The settings, with what a probe learned.
   const TypeConfigSmtp& ConfigSmtp() const { return FEtat.config; }
@@ -109,14 +109,14 @@ class TClientSmtp {
   friend class TTacheDebutTLS;
   friend class TTacheFinTLS;
 
-  void Tracer(const QString& ATrace) const;
+  void Tracer(const QString& trace) const;
   // After QUIT only traced; otherwise to the callback; a fatal error then
   // forces the channels closed, once.
-  void SignalerErreur(const QString& AMessage, bool AFatale);
+  void SignalerErreur(const QString& message, bool fatale);
   // The command object's turn: the time-out check.
   void VerifierDelai();
   static int64_t Maintenant();
-  static TypeTableauAdressesWinsock ResoudreServeur(const TypeConfigSmtp& AConfigSmtp);
+  static TypeTableauAdressesWinsock ResoudreServeur(const TypeConfigSmtp& configSmtp);
 
   TEtatConversationSmtp FEtat;
   IPtr<ICallBackClientSmtp> FCallBack;
@@ -167,8 +167,8 @@ class TTacheFinTLS : public TTacheClientSmtp {
   bool GetTerminee() override { return FTerminee || !FClientSmtp.FContexteSecurite; }
   void TraiterMessage(const QString&) override {}
   QString GetMessageAEnvoyer() override;
-  void Annuler(bool ADeconnexion) override {
-    if (ADeconnexion) FTerminee = true;
+  void Annuler(bool deconnexion) override {
+    if (deconnexion) FTerminee = true;
   }
 
  private:

@@ -13,18 +13,18 @@
 
 namespace orvane {
 
-bool EstLigneContinuation(const QString& ALigne, qsizetype& tiret) {
-  const qsizetype position = ALigne.indexOf(u'-');
+bool EstLigneContinuation(const QString& ligne, qsizetype& tiret) {
+  const qsizetype position = ligne.indexOf(u'-');
   if (position < 0) return false;
   bool entier = false;
-  static_cast<void>(QStringView(ALigne).left(position).toInt(&entier));
+  static_cast<void>(QStringView(ligne).left(position).toInt(&entier));
   if (!entier) return false;
   tiret = position;
   return true;
 }
 
-QString TexteEchecEchange(const QString& AMessageServeur) {
-  return SEchecEchangeServeurMessagerie.Charger() + u"\r\n"_qs + AMessageServeur;
+QString TexteEchecEchange(const QString& messageServeur) {
+  return SEchecEchangeServeurMessagerie.Charger() + u"\r\n"_qs + messageServeur;
 }
 
 namespace {
@@ -61,13 +61,13 @@ class TEcritureContenu {
 
 }  // namespace
 
-TContenuTransparent::TContenuTransparent(QString ADonnees, bool AUtf8) : FDonnees(std::move(ADonnees)), FUtf8(AUtf8) {}
+TContenuTransparent::TContenuTransparent(QString donnees, bool utf8) : FDonnees(std::move(donnees)), FUtf8(utf8) {}
 
-QByteArray TContenuTransparent::BlocSuivant(qsizetype AUnites) {
+QByteArray TContenuTransparent::BlocSuivant(qsizetype unites) {
   if (FFini) return {};
   const QStringView d(FDonnees);
   const qsizetype n = d.size();
-  qsizetype fin = std::min(n, FCopie + std::max<qsizetype>(AUnites, 1));
+  qsizetype fin = std::min(n, FCopie + std::max<qsizetype>(unites, 1));
   if (fin < n && d[fin - 1].isHighSurrogate() && d[fin].isLowSurrogate()) ++fin;
   QByteArray octets;
   TEcritureContenu ecriture(FUtf8);
@@ -118,60 +118,60 @@ QByteArray TContenuTransparent::BlocSuivant(qsizetype AUnites) {
   return octets;
 }
 
-QByteArray ContenuTransparent(const QString& ADonnees, bool AUtf8) {
-  TContenuTransparent contenu(ADonnees, AUtf8);
-  QByteArray octets = contenu.BlocSuivant(ADonnees.size());
-  while (!contenu.Fini()) octets += contenu.BlocSuivant(ADonnees.size());
+QByteArray ContenuTransparent(const QString& donnees, bool utf8) {
+  TContenuTransparent contenu(donnees, utf8);
+  QByteArray octets = contenu.BlocSuivant(donnees.size());
+  while (!contenu.Fini()) octets += contenu.BlocSuivant(donnees.size());
   return octets;
 }
 
-QString TraceContenu(const QString& ADonnees) {
-  if (ADonnees.size() <= kLongueurTraceContenu) return FormeVisible(ADonnees, u">> ");
-  return FormeVisible(ADonnees.left(kLongueurTraceContenu), u">> ") +
-         Format(SSuiteContenuNonTracee, {static_cast<long>(ADonnees.size() - kLongueurTraceContenu)});
+QString TraceContenu(const QString& donnees) {
+  if (donnees.size() <= kLongueurTraceContenu) return FormeVisible(donnees, u">> ");
+  return FormeVisible(donnees.left(kLongueurTraceContenu), u">> ") +
+         Format(SSuiteContenuNonTracee, {static_cast<long>(donnees.size() - kLongueurTraceContenu)});
 }
 
-QString FormeVisible(const QString& ATexte, QStringView APrefixe) {
+QString FormeVisible(const QString& texte, QStringView prefixe) {
   // Sized once and copied by runs: a mail's content passes here whole.
-  const qsizetype retours = ATexte.count(u'\r');
-  const qsizetype sauts = ATexte.count(u'\n');
+  const qsizetype retours = texte.count(u'\r');
+  const qsizetype sauts = texte.count(u'\n');
   QString visible;
-  visible.reserve(APrefixe.size() + ATexte.size() + 3 * retours + 5 * sauts);
-  visible.append(APrefixe);
+  visible.reserve(prefixe.size() + texte.size() + 3 * retours + 5 * sauts);
+  visible.append(prefixe);
   qsizetype debut = 0;
-  for (qsizetype i = 0; i < ATexte.size(); ++i) {
-    const QChar c = ATexte.at(i);
+  for (qsizetype i = 0; i < texte.size(); ++i) {
+    const QChar c = texte.at(i);
     if (c != u'\r' && c != u'\n') continue;
-    visible.append(QStringView(ATexte).sliced(debut, i - debut));
+    visible.append(QStringView(texte).sliced(debut, i - debut));
     visible.append(c == u'\r' ? u"<cr>"_qs : u"<lf>\r\n"_qs);
     debut = i + 1;
   }
-  visible.append(QStringView(ATexte).sliced(debut));
+  visible.append(QStringView(texte).sliced(debut));
   if (visible.endsWith(u"\r\n"_qs)) visible.chop(2);
   return visible;
 }
 
-bool DemandeSmtpUtf8(const QString& AAdresse) { return !QtPrivate::isAscii(QStringView(AAdresse)); }
+bool DemandeSmtpUtf8(const QString& adresse) { return !QtPrivate::isAscii(QStringView(adresse)); }
 
-QString FormaterAdresseEnveloppe(const QString& AAdresse, bool ASmtpUtf8) {
+QString FormaterAdresseEnveloppe(const QString& adresse, bool smtpUtf8) {
   // A blank, a control or an angle bracket would end the address inside
   // the command and let the rest pass for parameters or commands.
-  const bool horsAdresse = std::any_of(AAdresse.cbegin(), AAdresse.cend(), [](QChar c) {
+  const bool horsAdresse = std::any_of(adresse.cbegin(), adresse.cend(), [](QChar c) {
     return c.unicode() <= u' ' || c.unicode() == 0x7F || c == u'<' || c == u'>';
   });
-  if (horsAdresse || !AAdresse.contains(u'@')) throw Exception(SAdresseEmailIncorrecte, {AAdresse});
-  if (!DemandeSmtpUtf8(AAdresse) || ASmtpUtf8) return u'<' + AAdresse + u'>';
-  const qsizetype arobase = AAdresse.lastIndexOf(u'@');
-  const QString local = AAdresse.left(arobase);
-  if (DemandeSmtpUtf8(local)) throw Exception(SAdresseNonAsciiSansSmtpUtf8, {AAdresse});
-  const QString domaine = DomaineIdnaEnAscii(AAdresse.mid(arobase + 1));
-  if (domaine.isEmpty()) throw Exception(SAdresseEmailIncorrecte, {AAdresse});
+  if (horsAdresse || !adresse.contains(u'@')) throw Exception(SAdresseEmailIncorrecte, {adresse});
+  if (!DemandeSmtpUtf8(adresse) || smtpUtf8) return u'<' + adresse + u'>';
+  const qsizetype arobase = adresse.lastIndexOf(u'@');
+  const QString local = adresse.left(arobase);
+  if (DemandeSmtpUtf8(local)) throw Exception(SAdresseNonAsciiSansSmtpUtf8, {adresse});
+  const QString domaine = DomaineIdnaEnAscii(adresse.mid(arobase + 1));
+  if (domaine.isEmpty()) throw Exception(SAdresseEmailIncorrecte, {adresse});
   return u'<' + local + u'@' + domaine + u'>';
 }
 
-QString DomaineIdnaEnAscii(const QString& ADomaine) {
+QString DomaineIdnaEnAscii(const QString& domaine) {
   char* ascii = nullptr;
-  const int code = idn2_to_ascii_8z(ADomaine.toUtf8().constData(), &ascii, IDN2_NONTRANSITIONAL | IDN2_NFC_INPUT);
+  const int code = idn2_to_ascii_8z(domaine.toUtf8().constData(), &ascii, IDN2_NONTRANSITIONAL | IDN2_NFC_INPUT);
   QString resultat;
   if (code == IDN2_OK && ascii) resultat = QString::fromLatin1(ascii);
   idn2_free(ascii);

@@ -26,9 +26,9 @@ OV_TEXTE_RESSOURCE(SAdresseNonAsciiSansSmtpUtf8,
 
 // A line holding a "-" whose text before its first "-" reads as an integer;
 // tiret is then that "-"'s position.
-bool EstLigneContinuation(const QString& ALigne, qsizetype& tiret);
+bool EstLigneContinuation(const QString& ligne, qsizetype& tiret);
 // The failure of an exchange: SEchecEchangeServeurMessagerie, CRLF, the server's text.
-QString TexteEchecEchange(const QString& AMessageServeur);
+QString TexteEchecEchange(const QString& messageServeur);
 // DATA's content as the bytes that go on the wire, block by block: every
 // line end (CR LF, and a CR or an LF alone, which a relay could take for
 // one) written CR LF, a "." that begins a line doubled, a last line
@@ -50,12 +50,12 @@ class TContenuTransparent {
   // reuses from one block to the next.
   static constexpr qsizetype kUnitesParBloc = 64 * 1024;
 
-  TContenuTransparent(QString ADonnees, bool AUtf8);
+  TContenuTransparent(QString donnees, bool utf8);
   // The last block has been handed out.
   bool Fini() const { return FFini; }
-  // The bytes of the next AUnites code units (one more to keep a pair of
+  // The bytes of the next unites code units (one more to keep a pair of
   // surrogates whole); empty once Fini.
-  QByteArray BlocSuivant(qsizetype AUnites = kUnitesParBloc);
+  QByteArray BlocSuivant(qsizetype unites = kUnitesParBloc);
 
  private:
   QString FDonnees;
@@ -72,15 +72,15 @@ class TContenuTransparent {
   bool FFini = false;
 };
 // The whole content in one piece: its blocks joined.
-QByteArray ContenuTransparent(const QString& ADonnees, bool AUtf8);
+QByteArray ContenuTransparent(const QString& donnees, bool utf8);
 // The trace of a mail's content: ">> " and the visible form of its first
 // kLongueurTraceContenu characters, then how many more left unseen.
 inline constexpr qsizetype kLongueurTraceContenu = 2048;
 OV_TEXTE_RESSOURCE(SSuiteContenuNonTracee, " [... %d caractères de plus]");
-QString TraceContenu(const QString& ADonnees);
+QString TraceContenu(const QString& donnees);
 // CR as "<cr>", LF as "<lf>" and a line break, the final line break
-// dropped; after APrefixe, in the same buffer.
-QString FormeVisible(const QString& ATexte, QStringView APrefixe = {});
+// dropped; after prefixe, in the same buffer.
+QString FormeVisible(const QString& texte, QStringView prefixe = {});
 // An address in an envelope command: "<address>". With a character above
 // 127 and a server that speaks SMTPUTF8 the address goes as it is (the
 // command's SMTPUTF8 parameter is MAIL FROM's: DemandeSmtpUtf8); without
@@ -90,12 +90,12 @@ QString FormeVisible(const QString& ATexte, QStringView APrefixe = {});
 // or for a domain that has no IDNA form, and SAdresseNonAsciiSansSmtpUtf8
 // for a non-ASCII local part when the server does not speak SMTPUTF8:
 // another spelling of the local part would deliver elsewhere.
-QString FormaterAdresseEnveloppe(const QString& AAdresse, bool ASmtpUtf8);
+QString FormaterAdresseEnveloppe(const QString& adresse, bool smtpUtf8);
 // The IDNA ASCII form of a domain (IDNA 2008 with the UTS #46 mapping:
 // lower case, each label that needs it as "xn--" and its Punycode); empty
 // when the domain has none.
-QString DomaineIdnaEnAscii(const QString& ADomaine);
+QString DomaineIdnaEnAscii(const QString& domaine);
 // Whether the text (an address, a message) holds a character above 127.
-bool DemandeSmtpUtf8(const QString& AAdresse);
+bool DemandeSmtpUtf8(const QString& adresse);
 
 }  // namespace orvane

@@ -25,19 +25,19 @@ TTacheSimpleClientSmtp::TTacheSimpleClientSmtp(TEtatConversationSmtp& etat, cons
       FTrace(trace.isEmpty() ? commande : trace),
       FCodeAttendu(codeAttendu) {}
 
-void TTacheSimpleClientSmtp::TraiterMessage(const QString& AMessage) {
+void TTacheSimpleClientSmtp::TraiterMessage(const QString& message) {
   if (FAnnulee) FEtat.Tracer(SMessageIgnoreTacheAnnulee.Charger());
-  if (AMessage.startsWith(FCodeAttendu)) {
+  if (message.startsWith(FCodeAttendu)) {
     FTerminee = true;
     return;
   }
   qsizetype tiret = -1;
-  if (!EstLigneContinuation(AMessage, tiret)) {
+  if (!EstLigneContinuation(message, tiret)) {
     FTerminee = true;
-    if (!FAnnulee) throw Exception(TexteEchecEchange(FDebutMessage + AMessage));
+    if (!FAnnulee) throw Exception(TexteEchecEchange(FDebutMessage + message));
     return;
   }
-  if (!FAnnulee) FDebutMessage += AMessage;
+  if (!FAnnulee) FDebutMessage += message;
 }
 
 QString TTacheSimpleClientSmtp::GetMessageAEnvoyer() {
@@ -74,9 +74,9 @@ QString TTacheContenuCourrier::GetMessageAEnvoyer() {
   return {};
 }
 
-void TTacheContenuCourrier::Annuler(bool ADeconnexion) {
-  TTacheSimpleClientSmtp::Annuler(ADeconnexion);
-  if (ADeconnexion) FContenu.reset();
+void TTacheContenuCourrier::Annuler(bool deconnexion) {
+  TTacheSimpleClientSmtp::Annuler(deconnexion);
+  if (deconnexion) FContenu.reset();
 }
 
 TListeTachesClientSmtp::TListeTachesClientSmtp(TEtatConversationSmtp& etat, bool pipeLining)
@@ -93,8 +93,8 @@ bool TListeTachesClientSmtp::GetTerminee() {
   return FTaches.empty();
 }
 
-void TListeTachesClientSmtp::TraiterMessage(const QString& AMessage) {
-  if (!FTaches.empty()) FTaches.front()->TraiterMessage(AMessage);
+void TListeTachesClientSmtp::TraiterMessage(const QString& message) {
+  if (!FTaches.empty()) FTaches.front()->TraiterMessage(message);
 }
 
 QString TListeTachesClientSmtp::GetMessageAEnvoyer() {
@@ -106,21 +106,21 @@ QString TListeTachesClientSmtp::GetMessageAEnvoyer() {
   return message;
 }
 
-void TListeTachesClientSmtp::Annuler(bool ADeconnexion) {
+void TListeTachesClientSmtp::Annuler(bool deconnexion) {
   Purger();
-  for (const std::unique_ptr<TTacheClientSmtp>& tache : FTaches) tache->Annuler(ADeconnexion);
+  for (const std::unique_ptr<TTacheClientSmtp>& tache : FTaches) tache->Annuler(deconnexion);
 }
 
-void TTacheAnnonceServeur::TraiterMessage(const QString& AMessage) {
-  if (AMessage.startsWith(u"220 "_qs)) {
-    if (AMessage.contains(u"proxy"_qs, Qt::CaseInsensitive)) return;
+void TTacheAnnonceServeur::TraiterMessage(const QString& message) {
+  if (message.startsWith(u"220 "_qs)) {
+    if (message.contains(u"proxy"_qs, Qt::CaseInsensitive)) return;
     FTerminee = true;
     return;
   }
   qsizetype tiret = -1;
-  if (EstLigneContinuation(AMessage, tiret)) return;
+  if (EstLigneContinuation(message, tiret)) return;
   FTerminee = true;
-  throw Exception(TexteEchecEchange(AMessage));
+  throw Exception(TexteEchecEchange(message));
 }
 
 TTacheEhlo::TTacheEhlo(TEtatConversationSmtp& etat, const QString& nomMachine, bool apresStartTls)
@@ -136,31 +136,31 @@ QString TTacheEhlo::GetMessageAEnvoyer() {
   return commande;
 }
 
-void TTacheEhlo::TraiterMessage(const QString& AMessage) {
-  if (AMessage.startsWith(u"250 "_qs)) {
+void TTacheEhlo::TraiterMessage(const QString& message) {
+  if (message.startsWith(u"250 "_qs)) {
     FTerminee = true;
-    if (!FHelo) LireCapacite(AMessage.mid(4), FEtat.methodesAcceptees, FEtat.capacites);
+    if (!FHelo) LireCapacite(message.mid(4), FEtat.methodesAcceptees, FEtat.capacites);
     return;
   }
   qsizetype tiret = -1;
-  if (EstLigneContinuation(AMessage, tiret)) {
-    if (AMessage.startsWith(u"250-"_qs)) {
-      if (!FHelo) LireCapacite(AMessage.mid(tiret + 1), FEtat.methodesAcceptees, FEtat.capacites);
+  if (EstLigneContinuation(message, tiret)) {
+    if (message.startsWith(u"250-"_qs)) {
+      if (!FHelo) LireCapacite(message.mid(tiret + 1), FEtat.methodesAcceptees, FEtat.capacites);
     } else {
-      FDebutMessage += AMessage;
+      FDebutMessage += message;
     }
     return;
   }
   static const QStringList kEhloInconnu = {u"500 "_qs, u"501 "_qs, u"502 "_qs, u"550 "_qs};
   if (!FHelo && std::any_of(kEhloInconnu.cbegin(), kEhloInconnu.cend(),
-                            [&](const QString& code) { return AMessage.startsWith(code); })) {
+                            [&](const QString& code) { return message.startsWith(code); })) {
     FHelo = true;
     FMessageEnvoye = false;
     FDebutMessage.clear();
     return;
   }
   FTerminee = true;
-  throw Exception(TexteEchecEchange(FDebutMessage + AMessage));
+  throw Exception(TexteEchecEchange(FDebutMessage + message));
 }
 
 TTacheMailFromRcptTo::TTacheMailFromRcptTo(TEtatConversationSmtp& etat, const TypeCourrierSmtp& courrier)
@@ -218,10 +218,10 @@ bool TTacheEnvoiCourriers::GetTerminee() {
   return terminee;
 }
 
-void TTacheEnvoiCourriers::TraiterMessage(const QString& AMessage) {
+void TTacheEnvoiCourriers::TraiterMessage(const QString& message) {
   if (!FSousTaches) return;
   try {
-    FSousTaches->TraiterMessage(AMessage);
+    FSousTaches->TraiterMessage(message);
   } catch (const Exception& e) {
     FEchec = true;
     if (FEtat.callback) FEtat.callback->TraiterEchecCourrierEnvoye(e.Message(), FCourrier);
@@ -229,11 +229,11 @@ void TTacheEnvoiCourriers::TraiterMessage(const QString& AMessage) {
   }
 }
 
-void TTacheEnvoiCourriers::Annuler(bool ADeconnexion) {
+void TTacheEnvoiCourriers::Annuler(bool deconnexion) {
   if (FAnnulee) return;
   FAnnulee = true;
   if (FSousTaches) {
-    FSousTaches->Annuler(ADeconnexion);
+    FSousTaches->Annuler(deconnexion);
     if (FCourrierEnCours && !FEchec && FEtat.callback) FEtat.callback->TraiterEchecCourrierEnvoye(QString(), FCourrier);
     FCourrierEnCours = false;
   }
@@ -267,9 +267,9 @@ bool TTacheAuth::GetTerminee() {
   return false;
 }
 
-void TTacheAuth::Annuler(bool ADeconnexion) {
+void TTacheAuth::Annuler(bool deconnexion) {
   FAnnulee = true;
-  if (FSousTaches) FSousTaches->Annuler(ADeconnexion);
+  if (FSousTaches) FSousTaches->Annuler(deconnexion);
 }
 
 QString TTacheQuit::GetMessageAEnvoyer() {
@@ -278,8 +278,8 @@ QString TTacheQuit::GetMessageAEnvoyer() {
   return commande;
 }
 
-void TTacheQuit::Annuler(bool ADeconnexion) {
-  if (ADeconnexion) TTacheSimpleClientSmtp::Annuler(ADeconnexion);
+void TTacheQuit::Annuler(bool deconnexion) {
+  if (deconnexion) TTacheSimpleClientSmtp::Annuler(deconnexion);
 }
 
 }  // namespace orvane

@@ -88,11 +88,11 @@ class TTacheClientSmtp {
   // Whether the step is over (may move it on).
   virtual bool GetTerminee() = 0;
   // One reply line, CRLF included; raises on an unexpected reply.
-  virtual void TraiterMessage(const QString& AMessage) = 0;
+  virtual void TraiterMessage(const QString& message) = 0;
   // The text to send now; empty for nothing.
   virtual QString GetMessageAEnvoyer() = 0;
-  // ADeconnexion: the connection is gone.
-  virtual void Annuler(bool ADeconnexion) = 0;
+  // deconnexion: the connection is gone.
+  virtual void Annuler(bool deconnexion) = 0;
 
  protected:
   TEtatConversationSmtp& FEtat;
@@ -108,9 +108,9 @@ class TTacheSimpleClientSmtp : public TTacheClientSmtp {
   TTacheSimpleClientSmtp(TEtatConversationSmtp& etat, const QString& commande, const QString& codeAttendu,
                          const QString& trace = QString());
   bool GetTerminee() override { return FTerminee; }
-  void TraiterMessage(const QString& AMessage) override;
+  void TraiterMessage(const QString& message) override;
   QString GetMessageAEnvoyer() override;
-  void Annuler(bool ADeconnexion) override;
+  void Annuler(bool deconnexion) override;
 
  protected:
   QString FCommande;
@@ -136,7 +136,7 @@ class TTacheContenuCourrier : public TTacheSimpleClientSmtp {
   ~TTacheContenuCourrier() override;
   bool GetTerminee() override;
   QString GetMessageAEnvoyer() override;
-  void Annuler(bool ADeconnexion) override;
+  void Annuler(bool deconnexion) override;
 
  private:
   std::unique_ptr<TContenuTransparent> FContenu;
@@ -152,10 +152,10 @@ class TListeTachesClientSmtp : public TTacheClientSmtp {
   bool GetTerminee() override;
   // To the head, without dropping the steps over first: the conversation
   // asks GetTerminee before each line, which drops them.
-  void TraiterMessage(const QString& AMessage) override;
+  void TraiterMessage(const QString& message) override;
   // The head's command, then, when pipelining, those of the steps after it.
   QString GetMessageAEnvoyer() override;
-  void Annuler(bool ADeconnexion) override;
+  void Annuler(bool deconnexion) override;
 
  private:
   // Drops the steps over from the head.
@@ -171,7 +171,7 @@ class TTacheAnnonceServeur : public TTacheClientSmtp {
  public:
   using TTacheClientSmtp::TTacheClientSmtp;
   bool GetTerminee() override { return FTerminee; }
-  void TraiterMessage(const QString& AMessage) override;
+  void TraiterMessage(const QString& message) override;
   QString GetMessageAEnvoyer() override { return {}; }
   void Annuler(bool) override { FTerminee = true; }
 
@@ -189,7 +189,7 @@ class TTacheEhlo : public TTacheClientSmtp {
  public:
   TTacheEhlo(TEtatConversationSmtp& etat, const QString& nomMachine, bool apresStartTls);
   bool GetTerminee() override;
-  void TraiterMessage(const QString& AMessage) override;
+  void TraiterMessage(const QString& message) override;
   QString GetMessageAEnvoyer() override;
   void Annuler(bool) override { FTerminee = true; }
 
@@ -212,9 +212,9 @@ class TTacheMailFromRcptTo : public TTacheClientSmtp {
  public:
   TTacheMailFromRcptTo(TEtatConversationSmtp& etat, const TypeCourrierSmtp& courrier);
   bool GetTerminee() override { return FSousTaches.GetTerminee(); }
-  void TraiterMessage(const QString& AMessage) override { FSousTaches.TraiterMessage(AMessage); }
+  void TraiterMessage(const QString& message) override { FSousTaches.TraiterMessage(message); }
   QString GetMessageAEnvoyer() override { return FSousTaches.GetMessageAEnvoyer(); }
-  void Annuler(bool ADeconnexion) override { FSousTaches.Annuler(ADeconnexion); }
+  void Annuler(bool deconnexion) override { FSousTaches.Annuler(deconnexion); }
 
  private:
   TListeTachesClientSmtp FSousTaches;
@@ -230,9 +230,9 @@ class TTacheEnvoiCourriers : public TTacheClientSmtp {
  public:
   using TTacheClientSmtp::TTacheClientSmtp;
   bool GetTerminee() override;
-  void TraiterMessage(const QString& AMessage) override;
+  void TraiterMessage(const QString& message) override;
   QString GetMessageAEnvoyer() override { return FSousTaches ? FSousTaches->GetMessageAEnvoyer() : QString(); }
-  void Annuler(bool ADeconnexion) override;
+  void Annuler(bool deconnexion) override;
 
  private:
   // Fills the sub-list for the next envelope that can be written; false when none is left.
@@ -267,11 +267,11 @@ class TTacheAuth : public TTacheClientSmtp {
  public:
   using TTacheClientSmtp::TTacheClientSmtp;
   bool GetTerminee() override;
-  void TraiterMessage(const QString& AMessage) override {
-    if (FSousTaches) FSousTaches->TraiterMessage(AMessage);
+  void TraiterMessage(const QString& message) override {
+    if (FSousTaches) FSousTaches->TraiterMessage(message);
   }
   QString GetMessageAEnvoyer() override { return FSousTaches ? FSousTaches->GetMessageAEnvoyer() : QString(); }
-  void Annuler(bool ADeconnexion) override;
+  void Annuler(bool deconnexion) override;
 
  private:
   std::unique_ptr<TListeTachesClientSmtp> FSousTaches;
@@ -284,7 +284,7 @@ class TTacheQuit : public TTacheSimpleClientSmtp {
  public:
   explicit TTacheQuit(TEtatConversationSmtp& etat) : TTacheSimpleClientSmtp(etat, u"QUIT\r\n"_qs, u"221 "_qs) {}
   QString GetMessageAEnvoyer() override;
-  void Annuler(bool ADeconnexion) override;
+  void Annuler(bool deconnexion) override;
 };
 
 }  // namespace orvane

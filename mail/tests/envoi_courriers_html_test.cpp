@@ -80,10 +80,10 @@ TEST(EnvoiCourriersHtml, IdentifiantsEtSeparateurs) {
 class TMethodeNotee : public TObjetInterfacable, public IMethodeEnvoiEMail {
  public:
   TMethodeNotee() : TObjetInterfacable(true) {}
-  IPtr<IResultat> Envoyer(TypeCourriersSmtp ACourriers, ICallbackEMail*, bool APrioritaire) override {
+  IPtr<IResultat> Envoyer(TypeCourriersSmtp courriers, ICallbackEMail*, bool prioritaireParam) override {
     if (lever) throw Exception(u"panne"_qs);
-    envois.push_back(std::move(ACourriers));
-    prioritaire = APrioritaire;
+    envois.push_back(std::move(courriers));
+    prioritaire = prioritaireParam;
     return IPtr<IResultat>(Creer<TResultat>());
   }
   TypeNomEtAdresseEMail GetExpediteurImpose() override { return {}; }
@@ -92,8 +92,8 @@ class TMethodeNotee : public TObjetInterfacable, public IMethodeEnvoiEMail {
     return operationnelle;
   }
   void Interrompre(const QString&) override {}
-  void SetProgression(IProgression* AProgression) override { progression = AProgression; }
-  void SetTraceur(TCustomTraceur* ATraceur) override { traceur = ATraceur; }
+  void SetProgression(IProgression* progressionParam) override { progression = progressionParam; }
+  void SetTraceur(TCustomTraceur* traceurParam) override { traceur = traceurParam; }
 
   std::vector<TypeCourriersSmtp> envois;
   IProgression* progression = nullptr;
@@ -116,7 +116,7 @@ class TProtectionReponse : public TObjetInterfacable, public IProtectionEnvoi {
     vus = courriers ? static_cast<int>(courriers->size()) : -1;
     return reponse_;
   }
-  void SetCourriers(TListeCourriersHtml* ACourriers) override { courriers = ACourriers; }
+  void SetCourriers(TListeCourriersHtml* courriersParam) override { courriers = courriersParam; }
   TListeCourriersHtml* courriers = nullptr;
   int vus = -1;
 

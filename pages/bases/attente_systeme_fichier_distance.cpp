@@ -131,76 +131,75 @@ bool TAttenteSystemeFichierADistance::AttendreEnregistrement() {
   return FEnregistre;
 }
 
-void TAttenteSystemeFichierADistance::SurReponseInfosServeurAsync(const TGUID& AIdentifiantAppel,
-                                                                  const QString& ANomUtilisateur,
-                                                                  const QString& ANomDomaine,
-                                                                  const QString& ANomMachineServeur,
-                                                                  const TDisqueOuPartageDynArray& ADisquesLocaux,
-                                                                  const TDisqueOuPartageDynArray& APartagesMemorises) {
-  if (!Accepter(AIdentifiantAppel)) return;
-  FInfosServeur =
-      TypeInfosServeur{ANomUtilisateur, ANomDomaine, ANomMachineServeur, ADisquesLocaux, APartagesMemorises};
+void TAttenteSystemeFichierADistance::SurReponseInfosServeurAsync(const TGUID& identifiantAppel,
+                                                                  const QString& nomUtilisateur,
+                                                                  const QString& nomDomaine,
+                                                                  const QString& nomMachineServeur,
+                                                                  const TDisqueOuPartageDynArray& disquesLocaux,
+                                                                  const TDisqueOuPartageDynArray& partagesMemorises) {
+  if (!Accepter(identifiantAppel)) return;
+  FInfosServeur = TypeInfosServeur{nomUtilisateur, nomDomaine, nomMachineServeur, disquesLocaux, partagesMemorises};
 }
 
 void TAttenteSystemeFichierADistance::SurReponsePartageMemorisesAsync(
-    const TGUID& AIdentifiantAppel, const TDisqueOuPartageDynArray& ADisqueOuPartageDynArray) {
-  if (!Accepter(AIdentifiantAppel)) return;
+    const TGUID& identifiantAppel, const TDisqueOuPartageDynArray& disqueOuPartageDynArray) {
+  if (!Accepter(identifiantAppel)) return;
   FInfosServeur = TypeInfosServeur{};
-  FInfosServeur.PartagesMemorises = ADisqueOuPartageDynArray;
+  FInfosServeur.PartagesMemorises = disqueOuPartageDynArray;
 }
 
-void TAttenteSystemeFichierADistance::SurReponseEstUnCheminAccessibleAsync(const TGUID& AIdentifiantAppel,
-                                                                           bool ACheminAccessible) {
-  if (Accepter(AIdentifiantAppel)) FCheminAccessible = ACheminAccessible;
+void TAttenteSystemeFichierADistance::SurReponseEstUnCheminAccessibleAsync(const TGUID& identifiantAppel,
+                                                                           bool cheminAccessible) {
+  if (Accepter(identifiantAppel)) FCheminAccessible = cheminAccessible;
 }
 
-void TAttenteSystemeFichierADistance::SurReponseTestDroitEcritureFichierAsync(const TGUID& AIdentifiantAppel,
-                                                                              bool ADroitEcritureOK,
-                                                                              const QString& ATexteErreur) {
-  if (!Accepter(AIdentifiantAppel)) return;
-  FDroitEcriture = ADroitEcritureOK;
-  FErreurDroitEcriture = ATexteErreur;
+void TAttenteSystemeFichierADistance::SurReponseTestDroitEcritureFichierAsync(const TGUID& identifiantAppel,
+                                                                              bool droitEcritureOK,
+                                                                              const QString& texteErreur) {
+  if (!Accepter(identifiantAppel)) return;
+  FDroitEcriture = droitEcritureOK;
+  FErreurDroitEcriture = texteErreur;
 }
 
-void TAttenteSystemeFichierADistance::SurReponseRepertoiresFilsAsync(const TGUID& AIdentifiantAppel,
-                                                                     std::span<const QString> ARepertoiresFils) {
-  if (!Accepter(AIdentifiantAppel)) return;
-  FRepertoiresFils = QStringList(ARepertoiresFils.begin(), ARepertoiresFils.end());
+void TAttenteSystemeFichierADistance::SurReponseRepertoiresFilsAsync(const TGUID& identifiantAppel,
+                                                                     std::span<const QString> repertoiresFils) {
+  if (!Accepter(identifiantAppel)) return;
+  FRepertoiresFils = QStringList(repertoiresFils.begin(), repertoiresFils.end());
 }
 
 void TAttenteSystemeFichierADistance::SurReponseRepertoiresEtFichiersAsync(
-    const TGUID& AIdentifiantAppel, const TFichierOuRepertoireDynArray& ARepertoiresEtFichiers) {
-  if (Accepter(AIdentifiantAppel)) FRepertoiresEtFichiers = ARepertoiresEtFichiers;
+    const TGUID& identifiantAppel, const TFichierOuRepertoireDynArray& repertoiresEtFichiers) {
+  if (Accepter(identifiantAppel)) FRepertoiresEtFichiers = repertoiresEtFichiers;
 }
 
-void TAttenteSystemeFichierADistance::SurReponseCreerDossierAsync(const TGUID& AIdentifiantAppel) {
-  Accepter(AIdentifiantAppel);
+void TAttenteSystemeFichierADistance::SurReponseCreerDossierAsync(const TGUID& identifiantAppel) {
+  Accepter(identifiantAppel);
 }
 
-void TAttenteSystemeFichierADistance::SurReponseRenommerDossierAsync(const TGUID& AIdentifiantAppel) {
-  Accepter(AIdentifiantAppel);
+void TAttenteSystemeFichierADistance::SurReponseRenommerDossierAsync(const TGUID& identifiantAppel) {
+  Accepter(identifiantAppel);
 }
 
-void TAttenteSystemeFichierADistance::SurReponseDeclarerPartageAsync(const TGUID& AIdentifiantAppel) {
-  Accepter(AIdentifiantAppel);
+void TAttenteSystemeFichierADistance::SurReponseDeclarerPartageAsync(const TGUID& identifiantAppel) {
+  Accepter(identifiantAppel);
 }
 
-void TAttenteSystemeFichierADistance::SurReponseSupprimerDeclarationPartageAsync(const TGUID& AIdentifiantAppel) {
-  Accepter(AIdentifiantAppel);
+void TAttenteSystemeFichierADistance::SurReponseSupprimerDeclarationPartageAsync(const TGUID& identifiantAppel) {
+  Accepter(identifiantAppel);
 }
 
-void TAttenteSystemeFichierADistance::SurReponseRecupererContenuFichierAsync(const TGUID& AIdentifiantAppel,
-                                                                             const TBytes& AContenu) {
-  if (Accepter(AIdentifiantAppel)) FContenuFichier = AContenu;
+void TAttenteSystemeFichierADistance::SurReponseRecupererContenuFichierAsync(const TGUID& identifiantAppel,
+                                                                             const TBytes& contenu) {
+  if (Accepter(identifiantAppel)) FContenuFichier = contenu;
 }
 
-void TAttenteSystemeFichierADistance::SurReponseEnregistrerContenuFichierAsync(const TGUID& AIdentifiantAppel,
-                                                                               bool AEstEnregistre) {
-  if (Accepter(AIdentifiantAppel)) FEnregistre = AEstEnregistre;
+void TAttenteSystemeFichierADistance::SurReponseEnregistrerContenuFichierAsync(const TGUID& identifiantAppel,
+                                                                               bool estEnregistre) {
+  if (Accepter(identifiantAppel)) FEnregistre = estEnregistre;
 }
 
-void TAttenteSystemeFichierADistance::SurException(const TGUID& AIdentifiantAppel, const QString& AMessage) {
-  if (Accepter(AIdentifiantAppel)) FErreur = AMessage;
+void TAttenteSystemeFichierADistance::SurException(const TGUID& identifiantAppel, const QString& message) {
+  if (Accepter(identifiantAppel)) FErreur = message;
 }
 
 // --- TClientSystemeFichierADistance

@@ -89,38 +89,37 @@ class TAttenteSystemeFichierADistance : public TObjetInterfacable,
   // The requests are ignored; the answers with the call identifier are
   // kept, the first one only.
   void GetInfosServeurAsync(const QString&, const TGUID&) override {}
-  void SurReponseInfosServeurAsync(const TGUID& AIdentifiantAppel, const QString& ANomUtilisateur,
-                                   const QString& ANomDomaine, const QString& ANomMachineServeur,
-                                   const TDisqueOuPartageDynArray& ADisquesLocaux,
-                                   const TDisqueOuPartageDynArray& APartagesMemorises) override;
+  void SurReponseInfosServeurAsync(const TGUID& identifiantAppel, const QString& nomUtilisateur,
+                                   const QString& nomDomaine, const QString& nomMachineServeur,
+                                   const TDisqueOuPartageDynArray& disquesLocaux,
+                                   const TDisqueOuPartageDynArray& partagesMemorises) override;
   void GetPartageMemorisesAsync(const QString&, const TGUID&) override {}
-  void SurReponsePartageMemorisesAsync(const TGUID& AIdentifiantAppel,
-                                       const TDisqueOuPartageDynArray& ADisqueOuPartageDynArray) override;
+  void SurReponsePartageMemorisesAsync(const TGUID& identifiantAppel,
+                                       const TDisqueOuPartageDynArray& disqueOuPartageDynArray) override;
   void EstUnCheminAccessibleAsync(const QString&, const TGUID&, const QString&, bool, bool) override {}
-  void SurReponseEstUnCheminAccessibleAsync(const TGUID& AIdentifiantAppel, bool ACheminAccessible) override;
+  void SurReponseEstUnCheminAccessibleAsync(const TGUID& identifiantAppel, bool cheminAccessible) override;
   void TesterDroitEcritureFichierAsync(const QString&, const TGUID&, const QString&) override {}
-  void SurReponseTestDroitEcritureFichierAsync(const TGUID& AIdentifiantAppel, bool ADroitEcritureOK,
-                                               const QString& ATexteErreur) override;
+  void SurReponseTestDroitEcritureFichierAsync(const TGUID& identifiantAppel, bool droitEcritureOK,
+                                               const QString& texteErreur) override;
   void GetRepertoiresFilsAsync(const QString&, const TGUID&, const QString&, bool) override {}
-  void SurReponseRepertoiresFilsAsync(const TGUID& AIdentifiantAppel,
-                                      std::span<const QString> ARepertoiresFils) override;
+  void SurReponseRepertoiresFilsAsync(const TGUID& identifiantAppel, std::span<const QString> repertoiresFils) override;
   void GetRepertoiresEtFichiersAsync(const QString&, const TGUID&, const QString&, std::span<const QString>,
                                      bool) override {}
-  void SurReponseRepertoiresEtFichiersAsync(const TGUID& AIdentifiantAppel,
-                                            const TFichierOuRepertoireDynArray& ARepertoiresEtFichiers) override;
+  void SurReponseRepertoiresEtFichiersAsync(const TGUID& identifiantAppel,
+                                            const TFichierOuRepertoireDynArray& repertoiresEtFichiers) override;
   void CreerDossierAsync(const QString&, const TGUID&, const QString&, const QString&) override {}
-  void SurReponseCreerDossierAsync(const TGUID& AIdentifiantAppel) override;
+  void SurReponseCreerDossierAsync(const TGUID& identifiantAppel) override;
   void RenommerDossierAsync(const QString&, const TGUID&, const QString&, const QString&, const QString&) override {}
-  void SurReponseRenommerDossierAsync(const TGUID& AIdentifiantAppel) override;
+  void SurReponseRenommerDossierAsync(const TGUID& identifiantAppel) override;
   void DeclarerPartageAsync(const QString&, const TGUID&, const QString&) override {}
-  void SurReponseDeclarerPartageAsync(const TGUID& AIdentifiantAppel) override;
+  void SurReponseDeclarerPartageAsync(const TGUID& identifiantAppel) override;
   void SupprimerDeclarationPartageAsync(const QString&, const TGUID&, const QString&) override {}
-  void SurReponseSupprimerDeclarationPartageAsync(const TGUID& AIdentifiantAppel) override;
+  void SurReponseSupprimerDeclarationPartageAsync(const TGUID& identifiantAppel) override;
   void RecupererContenuFichierAsync(const QString&, const TGUID&, const QString&) override {}
-  void SurReponseRecupererContenuFichierAsync(const TGUID& AIdentifiantAppel, const TBytes& AContenu) override;
+  void SurReponseRecupererContenuFichierAsync(const TGUID& identifiantAppel, const TBytes& contenu) override;
   void EnregistrerContenuFichierAsync(const QString&, const TGUID&, const QString&, const TBytes&) override {}
-  void SurReponseEnregistrerContenuFichierAsync(const TGUID& AIdentifiantAppel, bool AEstEnregistre) override;
-  void SurException(const TGUID& AIdentifiantAppel, const QString& AMessage) override;
+  void SurReponseEnregistrerContenuFichierAsync(const TGUID& identifiantAppel, bool estEnregistre) override;
+  void SurException(const TGUID& identifiantAppel, const QString& message) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;

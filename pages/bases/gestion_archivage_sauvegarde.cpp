@@ -96,14 +96,14 @@ bool TGestionASArchivageEtSauvegarde::BaseChargee() {
   return fichier && fichier->BaseChargee();
 }
 
-void TGestionASArchivageEtSauvegarde::Initialiser(bool ARAJDateArchivage) {
+void TGestionASArchivageEtSauvegarde::Initialiser(bool rajDateArchivage) {
   const IPtr<IServiceASArchivageEtSauvegarde> service = Service();
-  EnvoyerPuisActualiser(this, [&] { service->Initialiser(ARAJDateArchivage); });
+  EnvoyerPuisActualiser(this, [&] { service->Initialiser(rajDateArchivage); });
 }
 
-void TGestionASArchivageEtSauvegarde::InitialiserArchivage(bool ARAJDateArchivage) {
+void TGestionASArchivageEtSauvegarde::InitialiserArchivage(bool rajDateArchivage) {
   const IPtr<IServiceASArchivageEtSauvegarde> service = Service();
-  EnvoyerPuisActualiser(this, [&] { service->InitialiserArchivage(ARAJDateArchivage); });
+  EnvoyerPuisActualiser(this, [&] { service->InitialiserArchivage(rajDateArchivage); });
 }
 
 void TGestionASArchivageEtSauvegarde::InitialiserSauvegarde() {
@@ -111,14 +111,14 @@ void TGestionASArchivageEtSauvegarde::InitialiserSauvegarde() {
   EnvoyerPuisActualiser(this, [&] { service->InitialiserSauvegarde(); });
 }
 
-void TGestionASArchivageEtSauvegarde::ModifierParametresArchivage(const TypeParametresArchivage& AParametres) {
+void TGestionASArchivageEtSauvegarde::ModifierParametresArchivage(const TypeParametresArchivage& parametres) {
   const IPtr<IServiceASArchivageEtSauvegarde> service = Service();
-  EnvoyerPuisActualiser(this, [&] { service->ModifierParametresArchivage(AParametres); });
+  EnvoyerPuisActualiser(this, [&] { service->ModifierParametresArchivage(parametres); });
 }
 
-void TGestionASArchivageEtSauvegarde::ModifierParametresSauvegarde(const TypeParametresSauvegarde& AParametres) {
+void TGestionASArchivageEtSauvegarde::ModifierParametresSauvegarde(const TypeParametresSauvegarde& parametres) {
   const IPtr<IServiceASArchivageEtSauvegarde> service = Service();
-  EnvoyerPuisActualiser(this, [&] { service->ModifierParametresSauvegarde(AParametres); });
+  EnvoyerPuisActualiser(this, [&] { service->ModifierParametresSauvegarde(parametres); });
 }
 
 void TGestionASArchivageEtSauvegarde::SauvegarderManuellement() {

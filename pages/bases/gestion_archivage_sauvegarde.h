@@ -48,12 +48,12 @@ class IAdminGestionArchivageSauvegarde : public virtual IInterface {
   // A customer's base opened by the support team: read-only settings.
   virtual bool ContexteSAVBaseClient() = 0;
   // The defaults put back, then the settings read again.
-  virtual void Initialiser(bool ARAJDateArchivage) = 0;
-  virtual void InitialiserArchivage(bool ARAJDateArchivage) = 0;
+  virtual void Initialiser(bool rajDateArchivage) = 0;
+  virtual void InitialiserArchivage(bool rajDateArchivage) = 0;
   virtual void InitialiserSauvegarde() = 0;
   // Sent, then the settings read again.
-  virtual void ModifierParametresArchivage(const TypeParametresArchivage& AParametres) = 0;
-  virtual void ModifierParametresSauvegarde(const TypeParametresSauvegarde& AParametres) = 0;
+  virtual void ModifierParametresArchivage(const TypeParametresArchivage& parametres) = 0;
+  virtual void ModifierParametresSauvegarde(const TypeParametresSauvegarde& parametres) = 0;
   // A backup now; nothing read again.
   virtual void SauvegarderManuellement() = 0;
   // Does nothing.
@@ -83,11 +83,11 @@ class TGestionASArchivageEtSauvegarde : public TObjetInterfacable,
   bool RepertoireSauvegardeOK() override;
   bool BaseChargee() override;
   bool ContexteSAVBaseClient() override { return FContexteSAVBaseClient; }
-  void Initialiser(bool ARAJDateArchivage) override;
-  void InitialiserArchivage(bool ARAJDateArchivage) override;
+  void Initialiser(bool rajDateArchivage) override;
+  void InitialiserArchivage(bool rajDateArchivage) override;
   void InitialiserSauvegarde() override;
-  void ModifierParametresArchivage(const TypeParametresArchivage& AParametres) override;
-  void ModifierParametresSauvegarde(const TypeParametresSauvegarde& AParametres) override;
+  void ModifierParametresArchivage(const TypeParametresArchivage& parametres) override;
+  void ModifierParametresSauvegarde(const TypeParametresSauvegarde& parametres) override;
   void SauvegarderManuellement() override;
   void Reserve16() override {}
   void LancerArchivageSpecial() override;

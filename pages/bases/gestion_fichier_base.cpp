@@ -42,11 +42,11 @@ void AfficherErreur(const Exception& e, const QString& titreParDefaut = QString(
 class TGestionASFichierBase::TAbonneServeur : public TObjetInterfacable, public IAbonneGestionServeurAdministre {
  public:
   explicit TAbonneServeur(TGestionASFichierBase* gestion) : TObjetInterfacable(true), FGestion(gestion) {}
-  void SurSignalement(TGestionServeurAdministre* AGestion) override {
-    if (FGestion) FGestion->SurSignalement(AGestion);
+  void SurSignalement(TGestionServeurAdministre* gestion) override {
+    if (FGestion) FGestion->SurSignalement(gestion);
   }
-  void SurChangementEtat(TGestionServeurAdministre* AGestion) override {
-    if (FGestion) FGestion->SurChangementEtat(AGestion);
+  void SurChangementEtat(TGestionServeurAdministre* gestion) override {
+    if (FGestion) FGestion->SurChangementEtat(gestion);
   }
   void SurModificationLibelles(TGestionServeurAdministre*) override {}
   void Oublier() { FGestion = nullptr; }
@@ -96,12 +96,12 @@ void TGestionASFichierBase::Actualiser() {
   FDernieresBases.assign(dernieres.DernieresBasesOuvertes.begin(), dernieres.DernieresBasesOuvertes.end());
 }
 
-void TGestionASFichierBase::SurSignalement(TGestionServeurAdministre* AGestion) {
-  if (AGestion == FEntite && FEntite->EstInaccessible()) EffacerEtat();
+void TGestionASFichierBase::SurSignalement(TGestionServeurAdministre* gestion) {
+  if (gestion == FEntite && FEntite->EstInaccessible()) EffacerEtat();
 }
 
-void TGestionASFichierBase::SurChangementEtat(TGestionServeurAdministre* AGestion) {
-  if (AGestion == FEntite && FEntite->EstInaccessible()) EffacerEtat();
+void TGestionASFichierBase::SurChangementEtat(TGestionServeurAdministre* gestion) {
+  if (gestion == FEntite && FEntite->EstInaccessible()) EffacerEtat();
 }
 
 void TGestionASFichierBase::SetMaxBasesOuvertesVisibles(int32_t max) {

@@ -85,8 +85,8 @@ class TGestionASFichierBase : public TObjetInterfacable,
 
   // IAbonneGestionServeurAdministre: an unreachable server of this manager
   // clears the loaded-base state.
-  void SurSignalement(TGestionServeurAdministre* AGestion) override;
-  void SurChangementEtat(TGestionServeurAdministre* AGestion) override;
+  void SurSignalement(TGestionServeurAdministre* gestion) override;
+  void SurChangementEtat(TGestionServeurAdministre* gestion) override;
   void SurModificationLibelles(TGestionServeurAdministre*) override {}
 
   // IGestionDernieresBasesOuvertes.

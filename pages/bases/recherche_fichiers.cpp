@@ -223,8 +223,8 @@ bool BornesDialogueMemorisees(const QRect& memorisees, const QRect& bureau, QRec
   return true;
 }
 
-TStockageParametresRechercherBases::TStockageParametresRechercherBases(IPersistanceParametresApplicatif* APersistance)
-    : FPersistance(APersistance) {
+TStockageParametresRechercherBases::TStockageParametresRechercherBases(IPersistanceParametresApplicatif* persistance)
+    : FPersistance(persistance) {
   Lire();
 }
 
@@ -271,30 +271,30 @@ void TStockageParametresRechercherBases::SauverSiNecessaire() {
   FModification = false;
 }
 
-bool TStockageParametresRechercherBases::AjouterRepertoire(const QString& ARepertoire, bool ASansSelectionner) {
-  const qsizetype position = FHistoRepertoires.indexOf(ARepertoire);
+bool TStockageParametresRechercherBases::AjouterRepertoire(const QString& repertoire, bool sansSelectionner) {
+  const qsizetype position = FHistoRepertoires.indexOf(repertoire);
   if (position == 0) return false;
   if (position > 0) {
-    if (ASansSelectionner) return false;
+    if (sansSelectionner) return false;
     FHistoRepertoires.removeAt(position);
   }
-  FHistoRepertoires.prepend(ARepertoire);
+  FHistoRepertoires.prepend(repertoire);
   while (FHistoRepertoires.size() > kMaxHistoRepertoires) FHistoRepertoires.removeLast();
   FModification = true;
   return true;
 }
 
-void TStockageParametresRechercherBases::SetExtensions(const QString& AExtensions) {
-  if (AExtensions == FExtensions) return;
-  FExtensions = AExtensions;
+void TStockageParametresRechercherBases::SetExtensions(const QString& extensions) {
+  if (extensions == FExtensions) return;
+  FExtensions = extensions;
   FModification = true;
 }
 
-void TStockageParametresRechercherBases::MemoriserDimensions(const QRect& ABornes) {
-  FTop = ABornes.top();
-  FLeft = ABornes.left();
-  FHeight = ABornes.height();
-  FWidth = ABornes.width();
+void TStockageParametresRechercherBases::MemoriserDimensions(const QRect& bornes) {
+  FTop = bornes.top();
+  FLeft = bornes.left();
+  FHeight = bornes.height();
+  FWidth = bornes.width();
   FModification = true;
 }
 

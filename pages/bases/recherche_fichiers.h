@@ -146,17 +146,17 @@ bool BornesDialogueMemorisees(const QRect& memorisees, const QRect& bureau, QRec
 // (none: they start empty and are never saved).
 class TStockageParametresRechercherBases {
  public:
-  explicit TStockageParametresRechercherBases(IPersistanceParametresApplicatif* APersistance);
+  explicit TStockageParametresRechercherBases(IPersistanceParametresApplicatif* persistance);
   ~TStockageParametresRechercherBases();
 
   // Saves the element when something changed since the last save.
   void SauverSiNecessaire();
   // Puts the folder first (at most 20 kept); false when nothing changed:
-  // already first, or present elsewhere with ASansSelectionner.
-  bool AjouterRepertoire(const QString& ARepertoire, bool ASansSelectionner);
-  void SetExtensions(const QString& AExtensions);
+  // already first, or present elsewhere with sansSelectionner.
+  bool AjouterRepertoire(const QString& repertoire, bool sansSelectionner);
+  void SetExtensions(const QString& extensions);
   // The bounds as the dialog has them now.
-  void MemoriserDimensions(const QRect& ABornes);
+  void MemoriserDimensions(const QRect& bornes);
 
   const QStringList& HistoRepertoires() const { return FHistoRepertoires; }
   const QString& Extensions() const { return FExtensions; }

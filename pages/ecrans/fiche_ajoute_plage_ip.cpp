@@ -173,8 +173,8 @@ TFicheAjoutePlageIP::TFicheAjoutePlageIP(QWidget* proprietaire) : TOvSkinForm(pr
   ChangerMode(TModeleAjoutePlageIP::mpiBloc);
 }
 
-void TFicheAjoutePlageIP::Initialiser(const TypeAdresseIP& AAdresse) {
-  FModele.Initialiser(AAdresse);
+void TFicheAjoutePlageIP::Initialiser(const TypeAdresseIP& adresse) {
+  FModele.Initialiser(adresse);
   Afficher();
 }
 

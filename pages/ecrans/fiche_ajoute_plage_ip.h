@@ -29,7 +29,7 @@ class TFicheAjoutePlageIP : public TOvSkinForm {
   // Opens in block mode.
   explicit TFicheAjoutePlageIP(QWidget* proprietaire = nullptr);
 
-  void Initialiser(const TypeAdresseIP& AAdresse);
+  void Initialiser(const TypeAdresseIP& adresse);
   TypeTableauAdressesIP Resultat() const { return FModele.Resultat(); }
 
   // The inputs, as the fields' clicks run them.

@@ -33,13 +33,12 @@ void Gras(QWidget* w, bool gras) {
 
 // ---- TInfoColonneListeCommune ----
 
-TInfoColonneListeCommune* TInfoColonneListeCommune::CreateCol(TFicheParametreSecuriteClientServeur* APage,
-                                                              TOvSkinListe* AListe, int32_t AIndexNom, int32_t ALargeur,
-                                                              const QString& AHint) {
-  const QString titre = AIndexNom == 0 ? SColonneDe.Charger() : SColonneA.Charger();
+TInfoColonneListeCommune* TInfoColonneListeCommune::CreateCol(TFicheParametreSecuriteClientServeur* page,
+                                                              TOvSkinListe* liste, int32_t indexNom, int32_t largeur,
+                                                              const QString& hint) {
+  const QString titre = indexNom == 0 ? SColonneDe.Charger() : SColonneA.Charger();
   return TOvInfoColonneClientGraphique::CreateTitre<TInfoColonneListeCommune>(
-      AListe, nullptr, QString::fromUtf16(kNomsColonnes[AIndexNom]), titre, titre, ALargeur, AHint, false, nullptr,
-      APage);
+      liste, nullptr, QString::fromUtf16(kNomsColonnes[indexNom]), titre, titre, largeur, hint, false, nullptr, page);
 }
 
 void TInfoColonneListeCommune::DessinerCellule(int32_t, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) {
@@ -188,12 +187,11 @@ void TFicheParametreSecuriteClientServeur::Construire() {
   FPageControl->addTab(FOngletJournal, QString());
 }
 
-void TFicheParametreSecuriteClientServeur::Initialiser(TGestionCacheParametresSecurite* ACache,
-                                                       IInformationApplication* AInformationApplication,
-                                                       IInterface* AIdentite1, IInterface* AIdentite2,
-                                                       uint32_t AEnsembleApplications,
-                                                       const QString& AIdentifiantAide) {
-  FModele = Creer<TModeleParametreSecuriteClientServeur>(ACache, AEnsembleApplications, AInformationApplication);
+void TFicheParametreSecuriteClientServeur::Initialiser(TGestionCacheParametresSecurite* cache,
+                                                       IInformationApplication* informationApplication,
+                                                       IInterface* identite1, IInterface* identite2,
+                                                       uint32_t ensembleApplications, const QString& identifiantAide) {
+  FModele = Creer<TModeleParametreSecuriteClientServeur>(cache, ensembleApplications, informationApplication);
   FModele->SetEstEnSaisie([] { return TSingletonGestionSaisies::EstEnSaisie(); });
   FModele->SetSurMode([this] { AfficherValeurs(); });
 
@@ -205,12 +203,12 @@ void TFicheParametreSecuriteClientServeur::Initialiser(TGestionCacheParametresSe
 
   FFrameJournal = new TFrameJournalDesEvenements(FPanelJournal);
   FPanelJournal->layout()->addWidget(FFrameJournal);
-  FFrameJournal->Initialiser(FModele, {QString::fromUtf16(kCategorieJournalSecurite)}, {}, AInformationApplication,
-                             AIdentite1, AIdentite2);
-  InitialiserTextes(AIdentifiantAide);
+  FFrameJournal->Initialiser(FModele, {QString::fromUtf16(kCategorieJournalSecurite)}, {}, informationApplication,
+                             identite1, identite2);
+  InitialiserTextes(identifiantAide);
 }
 
-void TFicheParametreSecuriteClientServeur::InitialiserTextes(const QString& AIdentifiantAide) {
+void TFicheParametreSecuriteClientServeur::InitialiserTextes(const QString& identifiantAide) {
   FPanelTitre->SetCaption(u' ' + STitreParametresSecurite.Charger());
   FPageControl->setTabText(0, SOngletGestionAdresses.Charger());
   FPageControl->setTabText(1, SOngletVoirConnexions.Charger());
@@ -250,7 +248,7 @@ void TFicheParametreSecuriteClientServeur::InitialiserTextes(const QString& AIde
   FModele->SetSurModification([this] { FModele->SurModificationDonnees(); });
   FPageControl->setCurrentWidget(FOngletAdresses);
   Actualiser();
-  FPanelTitre->SetIdentifiantAide(AIdentifiantAide);
+  FPanelTitre->SetIdentifiantAide(identifiantAide);
 }
 
 void TFicheParametreSecuriteClientServeur::InitialiserColonnes() {
@@ -283,42 +281,42 @@ void TFicheParametreSecuriteClientServeur::InitialiserColonnes() {
   }
 }
 
-int32_t TFicheParametreSecuriteClientServeur::IndexListe(const TOrvaneListe* AListe) const {
+int32_t TFicheParametreSecuriteClientServeur::IndexListe(const TOrvaneListe* listeParam) const {
   const auto liste = std::find_if(FListes.begin(), FListes.end(),
-                                  [AListe](const TOvSkinListe* l) { return l && l->Liste() == AListe; });
+                                  [listeParam](const TOvSkinListe* l) { return l && l->Liste() == listeParam; });
   return static_cast<int32_t>(liste - FListes.begin());
 }
 
-TypeParametreSecuriteClientServeur TFicheParametreSecuriteClientServeur::GenreDe(const TOrvaneListe* AListe) const {
-  return FModele->GenreListe(static_cast<TypeListeAdressesSecurite>(IndexListe(AListe)));
+TypeParametreSecuriteClientServeur TFicheParametreSecuriteClientServeur::GenreDe(const TOrvaneListe* liste) const {
+  return FModele->GenreListe(static_cast<TypeListeAdressesSecurite>(IndexListe(liste)));
 }
 
-void TFicheParametreSecuriteClientServeur::EditerCellule(TOrvaneListe* AListe, int32_t AColonne, int32_t ARow,
-                                                         bool& AContinuer) {
-  AContinuer = false;
-  const TypeParametreSecuriteClientServeur genre = GenreDe(AListe);
-  TOvSkinListe* panneau = FListes[static_cast<size_t>(IndexListe(AListe))];
+void TFicheParametreSecuriteClientServeur::EditerCellule(TOrvaneListe* liste, int32_t colonne, int32_t row,
+                                                         bool& continuer) {
+  continuer = false;
+  const TypeParametreSecuriteClientServeur genre = GenreDe(liste);
+  TOvSkinListe* panneau = FListes[static_cast<size_t>(IndexListe(liste))];
   QString texte;
   int32_t longueur = 0;
-  FModele->DebuterEdition(genre, AColonne, ARow, texte, longueur);
+  FModele->DebuterEdition(genre, colonne, row, texte, longueur);
   panneau->SetLibelleCreationLong(FModele->TexteCreation(genre));
   panneau->Invalidate();
   TypeToucheDeValidation touche = tvAucune;
-  if (!SaisirTexteDansListe(AListe, AColonne, ARow, longueur, true, false, ValidationSaisieEnchainee, touche, texte)) {
+  if (!SaisirTexteDansListe(liste, colonne, row, longueur, true, false, ValidationSaisieEnchainee, touche, texte)) {
     FModele->AbandonnerEdition();
     panneau->SetLibelleCreationLong(FModele->TexteCreation(genre));
     panneau->Invalidate();
     return;
   }
-  const auto resultat = FModele->ValiderEdition(genre, AColonne, texte);
+  const auto resultat = FModele->ValiderEdition(genre, colonne, texte);
   if (resultat == TModeleParametreSecuriteClientServeur::reEnregistree) {
     AjusterNombreLignes();
     panneau->ViderSelection();
-    panneau->SelectionnerLigne(AListe->LigneDeRow(FModele->LigneCourante()));
+    panneau->SelectionnerLigne(liste->LigneDeRow(FModele->LigneCourante()));
   }
   panneau->SetLibelleCreationLong(FModele->TexteCreation(genre));
   panneau->Invalidate();
-  AContinuer = FModele->EditionEnCours();
+  continuer = FModele->EditionEnCours();
 }
 
 void TFicheParametreSecuriteClientServeur::AfficherValeurs() {
@@ -361,14 +359,14 @@ void TFicheParametreSecuriteClientServeur::AjusterNombreLignes() {
   }
 }
 
-void TFicheParametreSecuriteClientServeur::AfficherNiveau(int32_t ANiveau) {
+void TFicheParametreSecuriteClientServeur::AfficherNiveau(int32_t niveau) {
   for (QLabel* label : FLabelsNiveaux) Gras(label, false);
-  FLabelsNiveaux[0]->setStyleSheet(ANiveau == 1 ? u"color: #FF0000"_qs : u"color: #000000"_qs);
-  if (ANiveau < kNiveauSecuriteMin || ANiveau > kNiveauSecuriteMax) return;
-  const TypeDescriptionNiveauSecurite d = DescriptionNiveauSecurite(ANiveau);
+  FLabelsNiveaux[0]->setStyleSheet(niveau == 1 ? u"color: #FF0000"_qs : u"color: #000000"_qs);
+  if (niveau < kNiveauSecuriteMin || niveau > kNiveauSecuriteMax) return;
+  const TypeDescriptionNiveauSecurite d = DescriptionNiveauSecurite(niveau);
   FLabelTitreNiveau->setText(d.Titre);
   for (size_t i = 0; i < FLabelsDescriptions.size(); ++i) FLabelsDescriptions[i]->setText(d.Descriptions[i]);
-  Gras(FLabelsNiveaux[static_cast<size_t>(ANiveau - 1)], true);
+  Gras(FLabelsNiveaux[static_cast<size_t>(niveau - 1)], true);
 }
 
 void TFicheParametreSecuriteClientServeur::ChangerLeNiveauDeSecurite() {
@@ -376,11 +374,11 @@ void TFicheParametreSecuriteClientServeur::ChangerLeNiveauDeSecurite() {
   FModele->ChangerLeNiveauDeSecurite(FTrackBar->Position());
 }
 
-void TFicheParametreSecuriteClientServeur::ChangerOnglet(int32_t AIndex) {
-  const bool adresses = FPageControl->widget(AIndex) == FOngletAdresses;
+void TFicheParametreSecuriteClientServeur::ChangerOnglet(int32_t index) {
+  const bool adresses = FPageControl->widget(index) == FOngletAdresses;
   if (TOvBoutonTitre* aide = FPanelTitre->BoutonAideControle()) aide->setVisible(adresses);
   FGroupeNiveau->setVisible(adresses);
-  if (FPageControl->widget(AIndex) == FOngletConnexions) ActualiserPanneauControle();
+  if (FPageControl->widget(index) == FOngletConnexions) ActualiserPanneauControle();
   FPanelTitre->update();
 }
 
@@ -407,11 +405,11 @@ void TFicheParametreSecuriteClientServeur::ActualiserPanneauControle() {
 // ---- TFicheParametreSecuriteClientServeurAS ----
 
 TFicheParametreSecuriteClientServeurAS::TFicheParametreSecuriteClientServeurAS(
-    QWidget* proprietaire, TGestionServeurAdministre* AEntite, IInterface* AIdentite1, IInterface* AIdentite2,
-    uint32_t AEnsembleApplications, const QString& AIdentifiantAide)
-    : TFicheParametreSecuriteClientServeur(proprietaire), FEntite(AEntite) {
-  Initialiser(AEntite->GetObjet<TGestionCacheParametresSecurite>(), AEntite->InformationApplication(), AIdentite1,
-              AIdentite2, AEnsembleApplications, AIdentifiantAide);
+    QWidget* proprietaire, TGestionServeurAdministre* entite, IInterface* identite1, IInterface* identite2,
+    uint32_t ensembleApplications, const QString& identifiantAide)
+    : TFicheParametreSecuriteClientServeur(proprietaire), FEntite(entite) {
+  Initialiser(entite->GetObjet<TGestionCacheParametresSecurite>(), entite->InformationApplication(), identite1,
+              identite2, ensembleApplications, identifiantAide);
   FEntite->AbonnerActualisation(Modele(), false);
 }
 
@@ -422,13 +420,13 @@ TFicheParametreSecuriteClientServeurAS::~TFicheParametreSecuriteClientServeurAS(
 // ---- TInstanciateurFrameParametreSecuriteClientServeurAS ----
 
 TInstanciateurFrameParametreSecuriteClientServeurAS::TInstanciateurFrameParametreSecuriteClientServeurAS(
-    TGestionServeurAdministre* AServeur, IInterface* AIdentite1, IInterface* AIdentite2, uint32_t AEnsembleApplications,
-    const QString& AIdentifiantAide)
-    : TInstanciateurFrameAS(AServeur),
-      FIdentite1(AIdentite1),
-      FIdentite2(AIdentite2),
-      FEnsembleApplications(AEnsembleApplications),
-      FIdentifiantAide(AIdentifiantAide) {}
+    TGestionServeurAdministre* serveur, IInterface* identite1, IInterface* identite2, uint32_t ensembleApplications,
+    const QString& identifiantAide)
+    : TInstanciateurFrameAS(serveur),
+      FIdentite1(identite1),
+      FIdentite2(identite2),
+      FEnsembleApplications(ensembleApplications),
+      FIdentifiantAide(identifiantAide) {}
 
 QWidget* TInstanciateurFrameParametreSecuriteClientServeurAS::CreerFrame(QWidget* proprietaire) {
   return new TFicheParametreSecuriteClientServeurAS(proprietaire, EntiteEn<TGestionServeurAdministre>(),

@@ -50,11 +50,11 @@ inline constexpr char16_t kAideParametresSecurite[] = u"MFicheParametresSecurite
 // handed to the page with the list.
 class TInfoColonneListeCommune : public TOvInfoColonneSuppressionDefinirColonnesAEradiquer {
  public:
-  explicit TInfoColonneListeCommune(TFicheParametreSecuriteClientServeur* APage) : FPage(APage) {}
-  // AIndexNom: 0 "ColIP1", 1 "ColPrefixe", 2 "ColIP2"; titled "De" for the
+  explicit TInfoColonneListeCommune(TFicheParametreSecuriteClientServeur* page) : FPage(page) {}
+  // indexNom: 0 "ColIP1", 1 "ColPrefixe", 2 "ColIP2"; titled "De" for the
   // first, "A" for the others.
-  static TInfoColonneListeCommune* CreateCol(TFicheParametreSecuriteClientServeur* APage, TOvSkinListe* AListe,
-                                             int32_t AIndexNom, int32_t ALargeur, const QString& AHint);
+  static TInfoColonneListeCommune* CreateCol(TFicheParametreSecuriteClientServeur* page, TOvSkinListe* liste,
+                                             int32_t indexNom, int32_t largeur, const QString& hint);
 
   void DessinerCellule(int32_t col, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) override;
   // The list shows the page's creation text as its creation caption.
@@ -74,9 +74,9 @@ class TFicheParametreSecuriteClientServeur : public TOvSkinFrame {
   // Once, right after construction: the model over the cache, the control
   // panel with its two events, the journal frame (category "SECURITE", no descriptor),
   // the texts, the load, and the save as the modification handler.
-  void Initialiser(TGestionCacheParametresSecurite* ACache, IInformationApplication* AInformationApplication,
-                   IInterface* AIdentite1, IInterface* AIdentite2, uint32_t AEnsembleApplications,
-                   const QString& AIdentifiantAide);
+  void Initialiser(TGestionCacheParametresSecurite* cache, IInformationApplication* informationApplication,
+                   IInterface* identite1, IInterface* identite2, uint32_t ensembleApplications,
+                   const QString& identifiantAide);
 
  protected:
   // The frame's creation hook stays reachable beside the set-up above.
@@ -96,18 +96,18 @@ class TFicheParametreSecuriteClientServeur : public TOvSkinFrame {
   QRadioButton* RadioInterdireParDefaut() const { return FRadioInterdire; }
   QRadioButton* RadioControlerParDefaut() const { return FRadioControler; }
   QLabel* LabelInfoFonctionnementMode() const { return FLabelInfoMode; }
-  QLabel* LabelListe(TypeListeAdressesSecurite AListe) const { return FLabelsListes[AListe]; }
+  QLabel* LabelListe(TypeListeAdressesSecurite liste) const { return FLabelsListes[liste]; }
   QLabel* LabelInfoControlees() const { return FLabelInfoControlees; }
-  TOvSkinListe* Liste(TypeListeAdressesSecurite AListe) const { return FListes[AListe]; }
-  QWidget* PanelApplication(TypeListeAdressesSecurite AListe) const {
-    return FPanelsApplications[AListe - kPremiereListeApplication];
+  TOvSkinListe* Liste(TypeListeAdressesSecurite liste) const { return FListes[liste]; }
+  QWidget* PanelApplication(TypeListeAdressesSecurite liste) const {
+    return FPanelsApplications[liste - kPremiereListeApplication];
   }
   QCheckBox* CaseFiltrage() const { return FCaseFiltrage; }
   QGroupBox* GroupeApplications() const { return FGroupeApplications; }
-  QCheckBox* CaseInterdiction(int32_t ACase) const { return FCases[static_cast<size_t>(ACase)]; }
+  QCheckBox* CaseInterdiction(int32_t caseParam) const { return FCases[static_cast<size_t>(caseParam)]; }
   QGroupBox* GroupeNiveau() const { return FGroupeNiveau; }
   QSlider* TrackBarNiveau() const;
-  QLabel* LabelNiveau(int32_t ANiveau) const { return FLabelsNiveaux[static_cast<size_t>(ANiveau - 1)]; }
+  QLabel* LabelNiveau(int32_t niveau) const { return FLabelsNiveaux[static_cast<size_t>(niveau - 1)]; }
   QLabel* LabelTitreNiveau() const { return FLabelTitreNiveau; }
   QLabel* LabelDescription(int32_t i) const { return FLabelsDescriptions[static_cast<size_t>(i)]; }
   QWidget* PanelVoirLesConnexions() const { return FPanelVoirConnexions; }
@@ -118,18 +118,18 @@ class TFicheParametreSecuriteClientServeur : public TOvSkinFrame {
   // The lists' handlers, called by their columns.
   friend class TInfoColonneListeCommune;
   // The index of the list of that grid, and the kind of the entries it shows.
-  int32_t IndexListe(const TOrvaneListe* AListe) const;
-  TypeParametreSecuriteClientServeur GenreDe(const TOrvaneListe* AListe) const;
+  int32_t IndexListe(const TOrvaneListe* listeParam) const;
+  TypeParametreSecuriteClientServeur GenreDe(const TOrvaneListe* liste) const;
   // The cell of the grid's column and row (1 the creation row, data from 2).
-  void EditerCellule(TOrvaneListe* AListe, int32_t AColonne, int32_t ARow, bool& AContinuer);
+  void EditerCellule(TOrvaneListe* liste, int32_t colonne, int32_t row, bool& continuer);
 
  private:
   void Construire();
-  void InitialiserTextes(const QString& AIdentifiantAide);
+  void InitialiserTextes(const QString& identifiantAide);
   void InitialiserColonnes();
   void ChangerLeNiveauDeSecurite();
-  void AfficherNiveau(int32_t ANiveau);
-  void ChangerOnglet(int32_t AIndex);
+  void AfficherNiveau(int32_t niveau);
+  void ChangerOnglet(int32_t index);
   // The control panel's two events: a reload from the cache; the server's
   // suspensions lifted, then the cache refreshed so that the reload shows
   // them gone.
@@ -171,9 +171,9 @@ class TFicheParametreSecuriteClientServeur : public TOvSkinFrame {
 // on the server, refreshed with the server's normal list while it lives.
 class TFicheParametreSecuriteClientServeurAS : public TFicheParametreSecuriteClientServeur {
  public:
-  TFicheParametreSecuriteClientServeurAS(QWidget* proprietaire, TGestionServeurAdministre* AEntite,
-                                         IInterface* AIdentite1, IInterface* AIdentite2, uint32_t AEnsembleApplications,
-                                         const QString& AIdentifiantAide);
+  TFicheParametreSecuriteClientServeurAS(QWidget* proprietaire, TGestionServeurAdministre* entite,
+                                         IInterface* identite1, IInterface* identite2, uint32_t ensembleApplications,
+                                         const QString& identifiantAide);
   ~TFicheParametreSecuriteClientServeurAS() override;
 
   TGestionServeurAdministre* Entite() const { return FEntite; }
@@ -184,9 +184,9 @@ class TFicheParametreSecuriteClientServeurAS : public TFicheParametreSecuriteCli
 
 class TInstanciateurFrameParametreSecuriteClientServeurAS : public TInstanciateurFrameAS {
  public:
-  TInstanciateurFrameParametreSecuriteClientServeurAS(TGestionServeurAdministre* AServeur, IInterface* AIdentite1,
-                                                      IInterface* AIdentite2, uint32_t AEnsembleApplications,
-                                                      const QString& AIdentifiantAide);
+  TInstanciateurFrameParametreSecuriteClientServeurAS(TGestionServeurAdministre* serveur, IInterface* identite1,
+                                                      IInterface* identite2, uint32_t ensembleApplications,
+                                                      const QString& identifiantAide);
 
   // The page for the server; another entity raises EInvalidCast.
   QWidget* CreerFrame(QWidget* proprietaire) override;

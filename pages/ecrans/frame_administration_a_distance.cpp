@@ -38,13 +38,11 @@ TOvLabel* Libelle(QWidget* parent, const QString& texte) {
 
 // ---- TInfoColonneOvSkinListe1 ----
 
-TInfoColonneOvSkinListe1* TInfoColonneOvSkinListe1::CreateCol(TFrameAdministrationADistance* APage,
-                                                              TOvSkinListe* AListe, int32_t AIndexNom, int32_t ALargeur,
-                                                              const QString& AHint) {
+TInfoColonneOvSkinListe1* TInfoColonneOvSkinListe1::CreateCol(TFrameAdministrationADistance* page, TOvSkinListe* liste,
+                                                              int32_t indexNom, int32_t largeur, const QString& hint) {
   const QString titre = SBlocAdressesIP.Charger();
   return TOvInfoColonneClientGraphique::CreateTitre<TInfoColonneOvSkinListe1>(
-      AListe, nullptr, QString::fromUtf16(kNomsColonnes[AIndexNom]), titre, titre, ALargeur, AHint, false, nullptr,
-      APage);
+      liste, nullptr, QString::fromUtf16(kNomsColonnes[indexNom]), titre, titre, largeur, hint, false, nullptr, page);
 }
 
 void TInfoColonneOvSkinListe1::DessinerCellule(int32_t, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) {
@@ -64,8 +62,8 @@ void TInfoColonneOvSkinListe1::AppliquerProcedureEdition(int32_t, int32_t row, T
 
 // ---- TFrameAdministrationADistance ----
 
-TFrameAdministrationADistance::TFrameAdministrationADistance(QWidget* proprietaire, TGestionServeurAdministre* AEntite)
-    : TOvSkinFrame(proprietaire), FEntite(AEntite), FModele(Creer<TModeleAdministrationADistance>(AEntite)) {
+TFrameAdministrationADistance::TFrameAdministrationADistance(QWidget* proprietaire, TGestionServeurAdministre* entite)
+    : TOvSkinFrame(proprietaire), FEntite(entite), FModele(Creer<TModeleAdministrationADistance>(entite)) {
   ExecuterDialogue = [](TFicheAjoutePlageIP& fiche) { return fiche.ExecuterModal(); };
   auto* disposition = new QVBoxLayout(this);
 

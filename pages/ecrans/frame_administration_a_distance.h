@@ -33,9 +33,9 @@ class TOvPanelTitre;
 // The list's one column ("MasqueIp"): its cells, title and edits handed to the page.
 class TInfoColonneOvSkinListe1 : public TOvInfoColonneSuppressionDefinirColonnesAEradiquer {
  public:
-  explicit TInfoColonneOvSkinListe1(TFrameAdministrationADistance* APage) : FPage(APage) {}
-  static TInfoColonneOvSkinListe1* CreateCol(TFrameAdministrationADistance* APage, TOvSkinListe* AListe,
-                                             int32_t AIndexNom, int32_t ALargeur, const QString& AHint);
+  explicit TInfoColonneOvSkinListe1(TFrameAdministrationADistance* page) : FPage(page) {}
+  static TInfoColonneOvSkinListe1* CreateCol(TFrameAdministrationADistance* page, TOvSkinListe* liste, int32_t indexNom,
+                                             int32_t largeur, const QString& hint);
 
   // The row's block in bold.
   void DessinerCellule(int32_t col, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) override;
@@ -53,7 +53,7 @@ class TFrameAdministrationADistance : public TOvSkinFrame {
  public:
   // Over the entity's manager, subscribed to the entity's refresh in the
   // normal list.
-  TFrameAdministrationADistance(QWidget* proprietaire, TGestionServeurAdministre* AEntite);
+  TFrameAdministrationADistance(QWidget* proprietaire, TGestionServeurAdministre* entite);
   // Unsubscribes the page.
   ~TFrameAdministrationADistance() override;
 

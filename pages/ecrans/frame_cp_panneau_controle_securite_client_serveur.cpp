@@ -24,13 +24,13 @@ constexpr TColor kFondSuspendu = CouleurRGB(0xDC001E);
 // ---- TInfoColonneVelmoSortedStringListIPPosteConnecte ----
 
 TInfoColonneVelmoSortedStringListIPPosteConnecte* TInfoColonneVelmoSortedStringListIPPosteConnecte::CreateCol(
-    TFrameCP_PanneauControleSecuriteClientServeur* AFrame, TOvSkinListe* AListe, int32_t AIndexNom, int32_t ALargeur,
-    const QString& AHint) {
-  const auto colonne = static_cast<TypeColonnePanneauControle>(AIndexNom);
+    TFrameCP_PanneauControleSecuriteClientServeur* frame, TOvSkinListe* liste, int32_t indexNom, int32_t largeur,
+    const QString& hint) {
+  const auto colonne = static_cast<TypeColonnePanneauControle>(indexNom);
   const TypeDescriptionColonnePanneauControle& d = ColonnesPanneauControle()[colonne];
   const QString titre = d.Titre->Charger();
   return TOvInfoColonneClientGraphique::CreateTitre<TInfoColonneVelmoSortedStringListIPPosteConnecte>(
-      AListe, nullptr, QString::fromUtf16(d.Nom), titre, titre, ALargeur, AHint, false, nullptr, AFrame, colonne);
+      liste, nullptr, QString::fromUtf16(d.Nom), titre, titre, largeur, hint, false, nullptr, frame, colonne);
 }
 
 void TInfoColonneVelmoSortedStringListIPPosteConnecte::DessinerCellule(int32_t, int32_t row, const QRect& rectangle,
@@ -87,8 +87,8 @@ TFrameCP_PanneauControleSecuriteClientServeur::~TFrameCP_PanneauControleSecurite
   FListe = nullptr;
 }
 
-void TFrameCP_PanneauControleSecuriteClientServeur::ChargerDepuisCache(TGestionCacheParametresSecurite* ACache) {
-  FModele.ChargerDepuisCache(ACache);
+void TFrameCP_PanneauControleSecuriteClientServeur::ChargerDepuisCache(TGestionCacheParametresSecurite* cache) {
+  FModele.ChargerDepuisCache(cache);
   InitialiserListe();
 }
 
@@ -141,10 +141,10 @@ bool TFrameCP_PanneauControleSecuriteClientServeur::eventFilter(QObject* objet, 
   return TOvSkinFrame::eventFilter(objet, evenement);
 }
 
-void TFrameCP_PanneauControleSecuriteClientServeur::DessinerCellule(TypeColonnePanneauControle AColonne,
-                                                                    const QRect& ARectangle, int32_t ALigne,
-                                                                    TListVelmoDrawState AEtat) {
-  const TypeCellulePosteConnecte c = FModele.Cellule(AColonne, ALigne);
+void TFrameCP_PanneauControleSecuriteClientServeur::DessinerCellule(TypeColonnePanneauControle colonne,
+                                                                    const QRect& rectangle, int32_t ligne,
+                                                                    TListVelmoDrawState etat) {
+  const TypeCellulePosteConnecte c = FModele.Cellule(colonne, ligne);
   TOrvaneListe* grille = FListe->Liste();
   TBrushStyle brosse = bsSolid;
   TColor couleurTexte = c.TexteRouge ? clRed : clNone;
@@ -152,14 +152,14 @@ void TFrameCP_PanneauControleSecuriteClientServeur::DessinerCellule(TypeColonneP
     TCanvas canvas = grille->CanvasDessin();
     canvas.SetBrushStyle(bsSolid);
     canvas.SetBrushColor(CouleurQt(kFondSuspendu));
-    canvas.FillRect(ARectangle);
+    canvas.FillRect(rectangle);
     brosse = bsClear;
     // On the red, the text takes its contrasting colour, selected or not.
     couleurTexte = CouleurTexteContrastee(kFondSuspendu);
-    AEtat = static_cast<TListVelmoDrawState>(AEtat & ~gdSelected);
+    etat = static_cast<TListVelmoDrawState>(etat & ~gdSelected);
   }
   const TFontStyles style = (c.Gras ? fsBold : 0) | (c.Italique ? fsItalic : 0);
-  grille->DrawStdCell(ARectangle, c.Texte, AEtat, c.Centre ? kAlignementCentre : kAlignementGauche, style, couleurTexte,
+  grille->DrawStdCell(rectangle, c.Texte, etat, c.Centre ? kAlignementCentre : kAlignementGauche, style, couleurTexte,
                       brosse);
 }
 

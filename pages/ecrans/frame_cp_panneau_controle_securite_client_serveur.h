@@ -33,13 +33,13 @@ class TFrameCP_PanneauControleSecuriteClientServeur;
 // One column of the list: its cells drawn by the frame.
 class TInfoColonneVelmoSortedStringListIPPosteConnecte : public TOvInfoColonneSuppressionDefinirColonnesAEradiquer {
  public:
-  TInfoColonneVelmoSortedStringListIPPosteConnecte(TFrameCP_PanneauControleSecuriteClientServeur* AFrame,
-                                                   TypeColonnePanneauControle AColonne)
-      : FFrame(AFrame), FColonne(AColonne) {}
-  // AIndexNom: the column's index in ColonnesPanneauControle(); titled by it.
+  TInfoColonneVelmoSortedStringListIPPosteConnecte(TFrameCP_PanneauControleSecuriteClientServeur* frame,
+                                                   TypeColonnePanneauControle colonne)
+      : FFrame(frame), FColonne(colonne) {}
+  // indexNom: the column's index in ColonnesPanneauControle(); titled by it.
   static TInfoColonneVelmoSortedStringListIPPosteConnecte* CreateCol(
-      TFrameCP_PanneauControleSecuriteClientServeur* AFrame, TOvSkinListe* AListe, int32_t AIndexNom, int32_t ALargeur,
-      const QString& AHint);
+      TFrameCP_PanneauControleSecuriteClientServeur* frame, TOvSkinListe* liste, int32_t indexNom, int32_t largeur,
+      const QString& hint);
 
   void DessinerCellule(int32_t col, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) override;
 
@@ -55,18 +55,18 @@ class TFrameCP_PanneauControleSecuriteClientServeur : public TOvSkinFrame {
   ~TFrameCP_PanneauControleSecuriteClientServeur() override;
 
   // The cache's level and workstations (none without a cache), then the list rebuilt.
-  void ChargerDepuisCache(TGestionCacheParametresSecurite* ACache);
+  void ChargerDepuisCache(TGestionCacheParametresSecurite* cache);
   // The caption by level; the sort kind from the list's sort column (an
   // unknown one falls back to the time, and the list's sort with it); one
   // fixed row plus a row per workstation; the four columns, the address
   // column taking the width left.
   void InitialiserListe();
-  int32_t NombreEnregistremenIPDansListeIPPosteConnecte(const TypeIPPosteConnecte& APoste) const {
-    return FModele.NombreEnregistremenIPDansListeIPPosteConnecte(APoste);
+  int32_t NombreEnregistremenIPDansListeIPPosteConnecte(const TypeIPPosteConnecte& poste) const {
+    return FModele.NombreEnregistremenIPDansListeIPPosteConnecte(poste);
   }
 
   int32_t Niveau() const { return FModele.Niveau(); }
-  void SetNiveau(int32_t ANiveau) { FModele.SetNiveau(ANiveau); }
+  void SetNiveau(int32_t niveau) { FModele.SetNiveau(niveau); }
   uint8_t GenreTri() const { return FModele.GenreTri(); }
 
   // Fired by the refresh button, then by the emptying button (sender: the frame).
@@ -94,8 +94,8 @@ class TFrameCP_PanneauControleSecuriteClientServeur : public TOvSkinFrame {
  private:
   friend class TInfoColonneVelmoSortedStringListIPPosteConnecte;
   // The row's cell (0 first) of the column, on red for a suspension.
-  void DessinerCellule(TypeColonnePanneauControle AColonne, const QRect& ARectangle, int32_t ALigne,
-                       TListVelmoDrawState AEtat);
+  void DessinerCellule(TypeColonnePanneauControle colonne, const QRect& rectangle, int32_t ligne,
+                       TListVelmoDrawState etat);
   // The sort kind of the list's sort column, the list redrawn.
   void LireGenreTri();
 

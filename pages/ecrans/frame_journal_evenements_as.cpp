@@ -24,17 +24,17 @@ void CreerCaseRapportErreur(QBoxLayout* haut) {
 
 }  // namespace
 
-TFrameJournalDesEvenementsAS::TFrameJournalDesEvenementsAS(QWidget* AOwner, TGestionServeurAdministre* AServeur,
-                                                           IInterface* AIdentite1, IInterface* AIdentite2,
-                                                           int32_t AMasque, const QStringList& ACategories)
-    : TFrameJournalDesEvenements(AOwner, &CreerCaseRapportErreur),
-      FMasque(AMasque),
-      FServeur(AServeur),
-      FSource(Creer<TSourceJournalEvenementsAS>(AServeur, AMasque)) {
+TFrameJournalDesEvenementsAS::TFrameJournalDesEvenementsAS(QWidget* owner, TGestionServeurAdministre* serveur,
+                                                           IInterface* identite1, IInterface* identite2, int32_t masque,
+                                                           const QStringList& categories)
+    : TFrameJournalDesEvenements(owner, &CreerCaseRapportErreur),
+      FMasque(masque),
+      FServeur(serveur),
+      FSource(Creer<TSourceJournalEvenementsAS>(serveur, masque)) {
   FCaseRapportErreur = findChild<TOvCheckBox*>(kNomCaseRapportErreur);
   FCaseRapportErreur->SurClic = [this] { FSource->EcrireConfigRapportErreur(FCaseRapportErreur->Checked()); };
-  Initialiser(FSource.get(), ACategories, {}, FServeur ? FServeur->InformationApplication() : nullptr, AIdentite1,
-              AIdentite2);
+  Initialiser(FSource.get(), categories, {}, FServeur ? FServeur->InformationApplication() : nullptr, identite1,
+              identite2);
   FSource->SetSurActualisation([this] { Actualiser(); });
   if (FServeur) FServeur->AbonnerActualisation(FSource.get(), false);
   LireRapportErreur();
@@ -62,10 +62,10 @@ void TFrameJournalDesEvenementsAS::LireRapportErreur() {
     ChangerCocheSansClic(FCaseRapportErreur, *valeur);
 }
 
-TInstanciateurJournalDesEvenements::TInstanciateurJournalDesEvenements(TGestionServeurAdministre* AServeur,
-                                                                       IInterface* AIdentite1, IInterface* AIdentite2,
-                                                                       int32_t AMasque)
-    : TInstanciateurFrameAS(AServeur), FIdentite1(AIdentite1), FIdentite2(AIdentite2), FMasque(AMasque) {}
+TInstanciateurJournalDesEvenements::TInstanciateurJournalDesEvenements(TGestionServeurAdministre* serveur,
+                                                                       IInterface* identite1, IInterface* identite2,
+                                                                       int32_t masque)
+    : TInstanciateurFrameAS(serveur), FIdentite1(identite1), FIdentite2(identite2), FMasque(masque) {}
 
 QStringList TInstanciateurJournalDesEvenements::GetCategories() { return {u"HIST"_qs}; }
 

@@ -31,8 +31,8 @@ class TFrameJournalDesEvenementsAS : public TFrameJournalDesEvenements {
  public:
   // Loads the first page of the categories (every event without one),
   // joins the server's refresh and sets the box from the server.
-  TFrameJournalDesEvenementsAS(QWidget* AOwner, TGestionServeurAdministre* AServeur, IInterface* AIdentite1,
-                               IInterface* AIdentite2, int32_t AMasque, const QStringList& ACategories);
+  TFrameJournalDesEvenementsAS(QWidget* owner, TGestionServeurAdministre* serveur, IInterface* identite1,
+                               IInterface* identite2, int32_t masque, const QStringList& categories);
   // Leaves the server's refresh.
   ~TFrameJournalDesEvenementsAS() override;
 
@@ -60,8 +60,8 @@ class TFrameJournalDesEvenementsAS : public TFrameJournalDesEvenements {
 // The factory of the page; the product family gives the kinds 2.
 class TInstanciateurJournalDesEvenements : public TInstanciateurFrameAS {
  public:
-  TInstanciateurJournalDesEvenements(TGestionServeurAdministre* AServeur, IInterface* AIdentite1,
-                                     IInterface* AIdentite2, int32_t AMasque);
+  TInstanciateurJournalDesEvenements(TGestionServeurAdministre* serveur, IInterface* identite1, IInterface* identite2,
+                                     int32_t masque);
 
   // The categories shown by default: "HIST".
   virtual QStringList GetCategories();

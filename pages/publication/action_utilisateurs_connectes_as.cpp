@@ -18,15 +18,15 @@ IPtr<IServiceInfosServeur> TActionUtilisateursConnectesAS::Service() const {
   return service;
 }
 
-void TActionUtilisateursConnectesAS::Deconnecter(const TGUID& AIdSession, TypeModeDeconnexionApplicatif AMode) {
+void TActionUtilisateursConnectesAS::Deconnecter(const TGUID& idSession, TypeModeDeconnexionApplicatif mode) {
   const IPtr<IServiceInfosServeur> service = Service();
   if (!service) return;
-  service->DeconnecterClientConnecte(AIdSession, AMode);
+  service->DeconnecterClientConnecte(idSession, mode);
   if (FObservateur) FObservateur->Actualiser();
 }
 
-void TActionUtilisateursConnectesAS::DemanderInfosClients(const TypeSessionsClients& AClients) {
-  if (const IPtr<IServiceInfosServeur> service = Service()) service->DemanderInfosClients(AClients);
+void TActionUtilisateursConnectesAS::DemanderInfosClients(const TypeSessionsClients& clients) {
+  if (const IPtr<IServiceInfosServeur> service = Service()) service->DemanderInfosClients(clients);
 }
 
 }  // namespace orvane

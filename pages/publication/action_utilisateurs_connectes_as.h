@@ -25,11 +25,11 @@ class IActionAffichageUtilisateurConnecte : public virtual IInterface {
  public:
   OV_INTERFACE(IActionAffichageUtilisateurConnecte, IInterface, "{A24FFF76-A2C1-48A6-94BB-39C43F5F3654}")
   // Disconnects the session, then refreshes the observer.
-  virtual void Deconnecter(const TGUID& AIdSession, TypeModeDeconnexionApplicatif AMode) = 0;
-  virtual void SetObservateur(IActualisable* AObservateur) = 0;
+  virtual void Deconnecter(const TGUID& idSession, TypeModeDeconnexionApplicatif mode) = 0;
+  virtual void SetObservateur(IActualisable* observateur) = 0;
   // The application session's identifier: all zero.
   virtual TGUID GetIdSessionCourante() = 0;
-  virtual void DemanderInfosClients(const TypeSessionsClients& AClients) = 0;
+  virtual void DemanderInfosClients(const TypeSessionsClients& clients) = 0;
   // Always true.
   virtual bool PermetDemanderInfos() = 0;
 };
@@ -40,10 +40,10 @@ class TActionUtilisateursConnectesAS : public TObjetInterfacable, public IAction
   // Frees itself at its last release.
   explicit TActionUtilisateursConnectesAS(TGestionServeurAdministre* modele);
 
-  void Deconnecter(const TGUID& AIdSession, TypeModeDeconnexionApplicatif AMode) override;
-  void SetObservateur(IActualisable* AObservateur) override { FObservateur = AObservateur; }
+  void Deconnecter(const TGUID& idSession, TypeModeDeconnexionApplicatif mode) override;
+  void SetObservateur(IActualisable* observateur) override { FObservateur = observateur; }
   TGUID GetIdSessionCourante() override { return TGUID(); }
-  void DemanderInfosClients(const TypeSessionsClients& AClients) override;
+  void DemanderInfosClients(const TypeSessionsClients& clients) override;
   bool PermetDemanderInfos() override { return true; }
 
  protected:

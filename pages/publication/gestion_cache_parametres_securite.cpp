@@ -15,12 +15,12 @@ bool TGestionCacheParametresSecurite::GetInterface(const TGUID& iid, void** obje
   return RepondreInterfaces<IActualisable>(this, iid, objet) || TObjetInterfacable::GetInterface(iid, objet);
 }
 
-bool TGestionCacheParametresSecurite::GetService(IPtr<IServiceSecuriteServeurTCP>& AService) {
-  AService = nullptr;
+bool TGestionCacheParametresSecurite::GetService(IPtr<IServiceSecuriteServeurTCP>& service) {
+  service = nullptr;
   IPtr<IInterlocuteur> interlocuteur;
   if (!GetInterlocuteur(interlocuteur) || !interlocuteur) return false;
   const TListeProxiesServicesInvocables* proxies = interlocuteur->GetListeProxies();
-  return proxies && proxies->TryGetService(AService);
+  return proxies && proxies->TryGetService(service);
 }
 
 void TGestionCacheParametresSecurite::Actualiser() {
@@ -44,15 +44,15 @@ void TGestionCacheParametresSecurite::Actualiser() {
   FDatesSaturation = std::move(dates);
 }
 
-void TGestionCacheParametresSecurite::LireParametres(int32_t& ANiveauSecurite, bool& AFiltrageDesApplications,
-                                                     bool& AGererParInterdiction,
-                                                     TypeParametreInterdictionApplication& AInterdictionApplication,
-                                                     TypeTableauIPBlackListage& AListeIPBlackListage) const {
-  ANiveauSecurite = FNiveauSecurite;
-  AFiltrageDesApplications = FFiltrageDesApplications;
-  AGererParInterdiction = FGererParInterdiction;
-  AInterdictionApplication = FInterdictionApplication;
-  AListeIPBlackListage = FListeIPBlackListage;
+void TGestionCacheParametresSecurite::LireParametres(int32_t& niveauSecurite, bool& filtrageDesApplications,
+                                                     bool& gererParInterdiction,
+                                                     TypeParametreInterdictionApplication& interdictionApplication,
+                                                     TypeTableauIPBlackListage& listeIPBlackListage) const {
+  niveauSecurite = FNiveauSecurite;
+  filtrageDesApplications = FFiltrageDesApplications;
+  gererParInterdiction = FGererParInterdiction;
+  interdictionApplication = FInterdictionApplication;
+  listeIPBlackListage = FListeIPBlackListage;
 }
 
 void TGestionCacheParametresSecurite::EffacerListeNoire() {
@@ -65,15 +65,15 @@ void TGestionCacheParametresSecurite::EffacerListeNoire() {
   }
 }
 
-TGestionASCacheParametresSecurite::TGestionASCacheParametresSecurite(TGestionServeurAdministre* AEntite,
-                                                                     int32_t AModeInterlocuteur)
-    : FEntite(AEntite), FModeInterlocuteur(AModeInterlocuteur) {
-  AEntite->EnregistrerObjet<TGestionCacheParametresSecurite>(this, true, true, true);
+TGestionASCacheParametresSecurite::TGestionASCacheParametresSecurite(TGestionServeurAdministre* entite,
+                                                                     int32_t modeInterlocuteur)
+    : FEntite(entite), FModeInterlocuteur(modeInterlocuteur) {
+  entite->EnregistrerObjet<TGestionCacheParametresSecurite>(this, true, true, true);
 }
 
-bool TGestionASCacheParametresSecurite::GetInterlocuteur(IPtr<IInterlocuteur>& AInterlocuteur) {
-  AInterlocuteur = FEntite->GetInterlocuteur(FModeInterlocuteur);
-  return AInterlocuteur != nullptr;
+bool TGestionASCacheParametresSecurite::GetInterlocuteur(IPtr<IInterlocuteur>& interlocuteur) {
+  interlocuteur = FEntite->GetInterlocuteur(FModeInterlocuteur);
+  return interlocuteur != nullptr;
 }
 
 void InstallerCacheParametresSecurite() {

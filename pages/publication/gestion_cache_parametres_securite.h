@@ -33,10 +33,10 @@ class TGestionCacheParametresSecurite : public TObjetInterfacable, public IActua
   TGestionCacheParametresSecurite();
 
   // The server's interlocutor; false when there is none.
-  virtual bool GetInterlocuteur(IPtr<IInterlocuteur>& AInterlocuteur) = 0;
+  virtual bool GetInterlocuteur(IPtr<IInterlocuteur>& interlocuteur) = 0;
   // The service from the interlocutor's list of proxies; false (and none)
   // without an interlocutor or without the service.
-  bool GetService(IPtr<IServiceSecuriteServeurTCP>& AService);
+  bool GetService(IPtr<IServiceSecuriteServeurTCP>& service);
 
   // Reads GetParametres, GetListePostesConnectes and GetDatesSaturation in
   // that order; without the service nothing changes. Catches nothing: the
@@ -44,9 +44,9 @@ class TGestionCacheParametresSecurite : public TObjetInterfacable, public IActua
   // reading leaves those of the last refresh.
   void Actualiser() override;
   // The values of the last refresh (zero, False or empty before the first).
-  void LireParametres(int32_t& ANiveauSecurite, bool& AFiltrageDesApplications, bool& AGererParInterdiction,
-                      TypeParametreInterdictionApplication& AInterdictionApplication,
-                      TypeTableauIPBlackListage& AListeIPBlackListage) const;
+  void LireParametres(int32_t& niveauSecurite, bool& filtrageDesApplications, bool& gererParInterdiction,
+                      TypeParametreInterdictionApplication& interdictionApplication,
+                      TypeTableauIPBlackListage& listeIPBlackListage) const;
   const TypeTableauIPPosteConnecte& LirePostesConnectes() const { return FPostesConnectes; }
   const TypeTableauDatesSaturation& DatesSaturation() const { return FDatesSaturation; }
   // Asks the server to empty its suspended addresses; an error is shown
@@ -71,9 +71,9 @@ class TGestionCacheParametresSecurite : public TObjetInterfacable, public IActua
 // by the model) and asks the model for its interlocutor of the kept kinds.
 class TGestionASCacheParametresSecurite : public TGestionCacheParametresSecurite {
  public:
-  TGestionASCacheParametresSecurite(TGestionServeurAdministre* AEntite, int32_t AModeInterlocuteur);
+  TGestionASCacheParametresSecurite(TGestionServeurAdministre* entite, int32_t modeInterlocuteur);
 
-  bool GetInterlocuteur(IPtr<IInterlocuteur>& AInterlocuteur) override;
+  bool GetInterlocuteur(IPtr<IInterlocuteur>& interlocuteur) override;
   TGestionServeurAdministre* Entite() const { return FEntite; }
   int32_t ModeInterlocuteur() const { return FModeInterlocuteur; }
 

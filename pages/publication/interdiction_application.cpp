@@ -31,22 +31,22 @@ constexpr std::array<std::array<uint32_t, 6>, 6> kTable = {{
 
 }  // namespace
 
-uint32_t BitInterdiction(TypeParametreSecuriteClientServeur AApplication, TypeParametreSecuriteClientServeur AListe) {
-  return kTable[static_cast<size_t>(Rang(AListe))][static_cast<size_t>(Rang(AApplication))];
+uint32_t BitInterdiction(TypeParametreSecuriteClientServeur application, TypeParametreSecuriteClientServeur liste) {
+  return kTable[static_cast<size_t>(Rang(liste))][static_cast<size_t>(Rang(application))];
 }
 
-bool EstInterdit(const TypeParametreInterdictionApplication& AInterdiction,
-                 TypeParametreSecuriteClientServeur AApplication, TypeParametreSecuriteClientServeur AListe) {
-  return (AInterdiction.FValeur & BitInterdiction(AApplication, AListe)) != 0;
+bool EstInterdit(const TypeParametreInterdictionApplication& interdiction,
+                 TypeParametreSecuriteClientServeur application, TypeParametreSecuriteClientServeur liste) {
+  return (interdiction.FValeur & BitInterdiction(application, liste)) != 0;
 }
 
-void SetInterdit(TypeParametreInterdictionApplication& AInterdiction, TypeParametreSecuriteClientServeur AApplication,
-                 TypeParametreSecuriteClientServeur AListe, bool AInterdit) {
-  const uint32_t bit = BitInterdiction(AApplication, AListe);
-  if (AInterdit) {
-    AInterdiction.FValeur |= bit;
+void SetInterdit(TypeParametreInterdictionApplication& interdiction, TypeParametreSecuriteClientServeur application,
+                 TypeParametreSecuriteClientServeur liste, bool interdit) {
+  const uint32_t bit = BitInterdiction(application, liste);
+  if (interdit) {
+    interdiction.FValeur |= bit;
   } else {
-    AInterdiction.FValeur &= ~bit;
+    interdiction.FValeur &= ~bit;
   }
 }
 

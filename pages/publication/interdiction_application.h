@@ -17,13 +17,13 @@ namespace orvane {
 
 // The word of the pair: the list's row and the application's column of the
 // table ($0 when the pair has no bit).
-uint32_t BitInterdiction(TypeParametreSecuriteClientServeur AApplication, TypeParametreSecuriteClientServeur AListe);
+uint32_t BitInterdiction(TypeParametreSecuriteClientServeur application, TypeParametreSecuriteClientServeur liste);
 
 // True when the value and the pair's word have a bit in common.
-bool EstInterdit(const TypeParametreInterdictionApplication& AInterdiction,
-                 TypeParametreSecuriteClientServeur AApplication, TypeParametreSecuriteClientServeur AListe);
-// Sets the pair's bit when AInterdit is true, clears it otherwise.
-void SetInterdit(TypeParametreInterdictionApplication& AInterdiction, TypeParametreSecuriteClientServeur AApplication,
-                 TypeParametreSecuriteClientServeur AListe, bool AInterdit);
+bool EstInterdit(const TypeParametreInterdictionApplication& interdiction,
+                 TypeParametreSecuriteClientServeur application, TypeParametreSecuriteClientServeur liste);
+// Sets the pair's bit when interdit is true, clears it otherwise.
+void SetInterdit(TypeParametreInterdictionApplication& interdiction, TypeParametreSecuriteClientServeur application,
+                 TypeParametreSecuriteClientServeur liste, bool interdit);
 
 }  // namespace orvane

@@ -50,35 +50,35 @@ QString TexteAdresseSansPrefixe(const TypeAdresseIP& adresse) {
   return texte;
 }
 
-void TModeleAjoutePlageIP::Initialiser(const TypeAdresseIP& AAdresse) {
-  if (AAdresse.EstVide()) return;
-  const TypeAdresseIP premier = AAdresse.Premier(-1);
+void TModeleAjoutePlageIP::Initialiser(const TypeAdresseIP& adresseParam) {
+  if (adresseParam.EstVide()) return;
+  const TypeAdresseIP premier = adresseParam.Premier(-1);
   QString adresse;
   QString prefixe;
   premier.GetAdressePrefixe(adresse, prefixe);
   FAdresseBloc = adresse;
   ChargerMasques(adresse, prefixe);
   FDebutPlage = adresse;
-  FFinPlage = TexteAdresseSansPrefixe(AAdresse.Dernier(-1));
+  FFinPlage = TexteAdresseSansPrefixe(adresseParam.Dernier(-1));
 }
 
-bool TModeleAjoutePlageIP::SaisirAdresseBloc(const QString& ATexte) {
-  if (!EstAdresseSaisie(ATexte)) {
+bool TModeleAjoutePlageIP::SaisirAdresseBloc(const QString& texte) {
+  if (!EstAdresseSaisie(texte)) {
     AdresseInvalide();
     return false;
   }
   QString adresse;
   QString prefixe;
-  TypeAdresseIP::FromString(ATexte).GetAdressePrefixe(adresse, prefixe);
+  TypeAdresseIP::FromString(texte).GetAdressePrefixe(adresse, prefixe);
   FAdresseBloc = adresse;
   ChargerMasques(adresse, prefixe);
   return true;
 }
 
-QStringList TModeleAjoutePlageIP::ElementsMasques(const TypeAdresseIP& AAdresse) {
-  const bool ipv4 = AAdresse.GenreIP() != TypeAdresseIP::GenreIPv6;
+QStringList TModeleAjoutePlageIP::ElementsMasques(const TypeAdresseIP& adresse) {
+  const bool ipv4 = adresse.GenreIP() != TypeAdresseIP::GenreIPv6;
   const int32_t longueurFamille = ipv4 ? 32 : 128;
-  const int32_t bit = PlusBasBitPositionne(AAdresse);
+  const int32_t bit = PlusBasBitPositionne(adresse);
   const int32_t plusCourte = bit < 0 ? 0 : longueurFamille - bit;
   QStringList elements;
   for (int32_t n = longueurFamille; n >= plusCourte; --n) {
@@ -92,26 +92,26 @@ QStringList TModeleAjoutePlageIP::ElementsMasques(const TypeAdresseIP& AAdresse)
   return elements;
 }
 
-QString TModeleAjoutePlageIP::LongueurElement(const QString& AElement) {
-  return PartiesElement(AElement).constFirst().mid(1);
+QString TModeleAjoutePlageIP::LongueurElement(const QString& element) {
+  return PartiesElement(element).constFirst().mid(1);
 }
 
-void TModeleAjoutePlageIP::ChargerMasques(const QString& AAdresse, const QString& APrefixe) {
+void TModeleAjoutePlageIP::ChargerMasques(const QString& adresseParam, const QString& prefixe) {
   FMasquesActifs = true;
   FValiderActif = true;
   FIndicationVisible = true;
-  const TypeAdresseIP adresse = TypeAdresseIP::FromString(AAdresse);
+  const TypeAdresseIP adresse = TypeAdresseIP::FromString(adresseParam);
   FLongueurFamille = adresse.GenreIP() == TypeAdresseIP::GenreIPv6 ? 128 : 32;
   FMasques = ElementsMasques(adresse);
   FIndexMasque = 0;
   for (int32_t i = 0; i < FMasques.size(); ++i)
-    if (PartiesElement(FMasques[i]).constFirst() == APrefixe) FIndexMasque = i;
+    if (PartiesElement(FMasques[i]).constFirst() == prefixe) FIndexMasque = i;
   AfficherIndication();
 }
 
-void TModeleAjoutePlageIP::ChoisirMasque(int32_t AIndex) {
-  if (AIndex < 0 || AIndex >= FMasques.size()) return;
-  FIndexMasque = AIndex;
+void TModeleAjoutePlageIP::ChoisirMasque(int32_t index) {
+  if (index < 0 || index >= FMasques.size()) return;
+  FIndexMasque = index;
   AfficherIndication();
 }
 
@@ -127,28 +127,28 @@ void TModeleAjoutePlageIP::AfficherIndication() {
                                    : Format(SIndicationAdressesAutorisees, {premier, dernier});
 }
 
-QString TModeleAjoutePlageIP::RefusAdresse(const QString& ATexte, bool AFinPlage) const {
-  if (!EstAdresseSaisie(ATexte)) return SAdresseInvalide.Charger();
+QString TModeleAjoutePlageIP::RefusAdresse(const QString& texte, bool finPlage) const {
+  if (!EstAdresseSaisie(texte)) return SAdresseInvalide.Charger();
   // A range joins two addresses of one family.
   const TypeAdresseIP debut = TypeAdresseIP::FromString(FDebutPlage);
-  if (AFinPlage && !debut.EstVide() && debut.GenreIP() != TypeAdresseIP::FromString(ATexte).GenreIP())
+  if (finPlage && !debut.EstVide() && debut.GenreIP() != TypeAdresseIP::FromString(texte).GenreIP())
     return SAdresseInvalide.Charger();
   return QString();
 }
 
-bool TModeleAjoutePlageIP::LireAdressePlage(const QString& ATexte, bool AFinPlage, TypeAdresseIP& AAdresse) const {
-  if (!RefusAdresse(ATexte, AFinPlage).isEmpty()) {
+bool TModeleAjoutePlageIP::LireAdressePlage(const QString& texte, bool finPlage, TypeAdresseIP& adresse) const {
+  if (!RefusAdresse(texte, finPlage).isEmpty()) {
     AdresseInvalide();
     return false;
   }
-  AAdresse = TypeAdresseIP::FromString(ATexte);
-  AAdresse.Prefixe = 0;
+  adresse = TypeAdresseIP::FromString(texte);
+  adresse.Prefixe = 0;
   return true;
 }
 
-bool TModeleAjoutePlageIP::SaisirDebutPlage(const QString& ATexte) {
+bool TModeleAjoutePlageIP::SaisirDebutPlage(const QString& texte) {
   TypeAdresseIP debut;
-  if (!LireAdressePlage(ATexte, false, debut)) return false;
+  if (!LireAdressePlage(texte, false, debut)) return false;
   bool bouclee = false;
   FDebutPlage = debut.EnChaine();
   FFinPlage = debut.Incre(bouclee).EnChaine();
@@ -156,9 +156,9 @@ bool TModeleAjoutePlageIP::SaisirDebutPlage(const QString& ATexte) {
   return true;
 }
 
-bool TModeleAjoutePlageIP::SaisirFinPlage(const QString& ATexte) {
+bool TModeleAjoutePlageIP::SaisirFinPlage(const QString& texte) {
   TypeAdresseIP fin;
-  if (!LireAdressePlage(ATexte, true, fin)) return false;
+  if (!LireAdressePlage(texte, true, fin)) return false;
   const TypeAdresseIP debut = TypeAdresseIP::FromString(FDebutPlage);
   if (fin < debut) {
     FFinPlage = FDebutPlage;
@@ -185,10 +185,10 @@ void TModeleAjoutePlageIP::CalculerBlocsPlage() {
   FFinPlageActive = true;
 }
 
-void TModeleAjoutePlageIP::ChangerMode(TypeModePlageIP AMode) {
+void TModeleAjoutePlageIP::ChangerMode(TypeModePlageIP mode) {
   FValiderActif = false;
-  FMode = AMode;
-  if (AMode == mpiPlage) {
+  FMode = mode;
+  if (mode == mpiPlage) {
     CalculerBlocsPlage();
   } else if (!FAdresseBloc.isEmpty() && FIndexMasque >= 0) {
     ChargerMasques(FAdresseBloc, PartiesElement(FMasques[FIndexMasque]).constFirst());

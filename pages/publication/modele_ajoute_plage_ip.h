@@ -70,41 +70,41 @@ class TModeleAjoutePlageIP {
 
   // A non-empty address fills both modes: the block's first address and
   // its prefix, the range from that address to the block's last one.
-  void Initialiser(const TypeAdresseIP& AAdresse);
+  void Initialiser(const TypeAdresseIP& adresseParam);
 
   // ---- Block mode ----
   // A typed address: its address part shown, the lengths refilled with its
   // prefix text selected. False when invalid (the message shown).
-  bool SaisirAdresseBloc(const QString& ATexte);
+  bool SaisirAdresseBloc(const QString& texte);
   // Refills the lengths for that address ("/n" prefix text or empty),
   // enables the list and "Valider", and shows the indication.
-  void ChargerMasques(const QString& AAdresse, const QString& APrefixe);
+  void ChargerMasques(const QString& adresseParam, const QString& prefixe);
   // The length chosen in the list; the indication follows.
-  void ChoisirMasque(int32_t AIndex);
+  void ChoisirMasque(int32_t index);
   // The items "/n[;mask[;note]]" of an address, longest length first:
   // the lengths for which it is the first address of its block.
-  static QStringList ElementsMasques(const TypeAdresseIP& AAdresse);
+  static QStringList ElementsMasques(const TypeAdresseIP& adresse);
   // The parts of an item, and the length alone (shown in the closed box).
-  static QStringList PartiesElement(const QString& AElement) { return AElement.split(u';'); }
-  static QString LongueurElement(const QString& AElement);
+  static QStringList PartiesElement(const QString& element) { return element.split(u';'); }
+  static QString LongueurElement(const QString& element);
 
   // ---- Range mode ----
   // What refuses a typed address: "Adresse invalide" for a text that is no
   // address (too long included) or, for the range's end, of another family
   // than its start; empty when it is taken. The dialog's inputs ask it at
   // their end, before the Saisir… below.
-  QString RefusAdresse(const QString& ATexte, bool AFinPlage = false) const;
+  QString RefusAdresse(const QString& texte, bool finPlage = false) const;
   // A typed start: the end becomes the next address. False when invalid.
-  bool SaisirDebutPlage(const QString& ATexte);
+  bool SaisirDebutPlage(const QString& texte);
   // A typed end; lower than the start, the two are swapped. False when
   // invalid or of another family than the start.
-  bool SaisirFinPlage(const QString& ATexte);
+  bool SaisirFinPlage(const QString& texte);
   // The lines of the range's blocks, in the conversion's order.
   void CalculerBlocsPlage();
 
   // Disables "Valider"; block mode reloads the lengths when it has them,
   // range mode recomputes the blocks (either enables it again).
-  void ChangerMode(TypeModePlageIP AMode);
+  void ChangerMode(TypeModePlageIP mode);
 
   // Block mode: the address with the selected length; range mode: the
   // lines parsed in order. Empty while there is none.
@@ -129,7 +129,7 @@ class TModeleAjoutePlageIP {
  private:
   // The address of a typed text, its prefix dropped; false (message shown)
   // when RefusAdresse refuses it.
-  bool LireAdressePlage(const QString& ATexte, bool AFinPlage, TypeAdresseIP& AAdresse) const;
+  bool LireAdressePlage(const QString& texte, bool finPlage, TypeAdresseIP& adresse) const;
   void AfficherIndication();
 
   TypeModePlageIP FMode = mpiBloc;

@@ -46,20 +46,20 @@ const std::array<TypeDescriptionColonnePanneauControle, kNombreColonnesPanneauCo
   return colonnes;
 }
 
-uint8_t GenreTriDeColonne(const QString& ANom) {
+uint8_t GenreTriDeColonne(const QString& nom) {
   // The columns are in the order of the sort kinds.
   for (size_t c = 0; c < ColonnesPanneauControle().size(); ++c)
-    if (ANom == QStringView(ColonnesPanneauControle()[c].Nom)) return static_cast<uint8_t>(tpcHeure + c);
+    if (nom == QStringView(ColonnesPanneauControle()[c].Nom)) return static_cast<uint8_t>(tpcHeure + c);
   return 0;
 }
 
-QString NomColonneDeGenreTri(uint8_t AGenreTri) {
-  const size_t c = AGenreTri >= tpcHeure && AGenreTri <= tpcSuspensions ? AGenreTri - tpcHeure : 0;
+QString NomColonneDeGenreTri(uint8_t genreTri) {
+  const size_t c = genreTri >= tpcHeure && genreTri <= tpcSuspensions ? genreTri - tpcHeure : 0;
   return QString::fromUtf16(ColonnesPanneauControle()[c].Nom);
 }
 
-QString LibelleDerniereConnexion(int32_t ANiveau) {
-  switch (ANiveau) {
+QString LibelleDerniereConnexion(int32_t niveau) {
+  switch (niveau) {
     case 1: return SDernieresConnexions60Minutes.Charger();
     case 2:
     case 3: return SDernieresConnexions30Minutes.Charger();
@@ -73,8 +73,8 @@ TModelePanneauControleSecuriteClientServeur::TModelePanneauControleSecuriteClien
 
 TModelePanneauControleSecuriteClientServeur::~TModelePanneauControleSecuriteClientServeur() { FTable->Free(); }
 
-void TModelePanneauControleSecuriteClientServeur::ChargerDepuisCache(TGestionCacheParametresSecurite* ACache) {
-  if (!ACache) {
+void TModelePanneauControleSecuriteClientServeur::ChargerDepuisCache(TGestionCacheParametresSecurite* cache) {
+  if (!cache) {
     FNiveau = 0;
     RemplirTable({});
     return;
@@ -83,13 +83,13 @@ void TModelePanneauControleSecuriteClientServeur::ChargerDepuisCache(TGestionCac
   bool parInterdiction = false;
   TypeParametreInterdictionApplication interdiction{};
   TypeTableauIPBlackListage entrees;
-  ACache->LireParametres(FNiveau, filtrage, parInterdiction, interdiction, entrees);
-  RemplirTable(ACache->LirePostesConnectes());
+  cache->LireParametres(FNiveau, filtrage, parInterdiction, interdiction, entrees);
+  RemplirTable(cache->LirePostesConnectes());
 }
 
-void TModelePanneauControleSecuriteClientServeur::RemplirTable(const TypeTableauIPPosteConnecte& APostes) {
+void TModelePanneauControleSecuriteClientServeur::RemplirTable(const TypeTableauIPPosteConnecte& postes) {
   FTable->Vider();
-  size_t nombre = APostes.size();
+  size_t nombre = postes.size();
   const size_t max = static_cast<size_t>(std::max(FNombreMaxPostes, 0));
   if (nombre > max) {
     qCWarning(lcPanneauControle).noquote()
@@ -97,7 +97,7 @@ void TModelePanneauControleSecuriteClientServeur::RemplirTable(const TypeTableau
     nombre = max;
   }
   for (size_t i = 0; i < nombre; ++i) {
-    const TypeIPPosteConnecte& poste = APostes[i];
+    const TypeIPPosteConnecte& poste = postes[i];
     if (FTable->AjouterArticle(poste) == 0) {
       qCWarning(lcPanneauControle).noquote()
           << Format(SPosteConnecteEnDouble, {poste.IP.EnChaine() + u' ' + poste.IdentifiantMachine});
@@ -111,25 +111,25 @@ void TModelePanneauControleSecuriteClientServeur::RemplirTable(const TypeTableau
 }
 
 int32_t TModelePanneauControleSecuriteClientServeur::NombreEnregistremenIPDansListeIPPosteConnecte(
-    const TypeIPPosteConnecte& APoste) const {
-  return FTable->ParAdresse()->NombreCorrespondances(APoste, 1);
+    const TypeIPPosteConnecte& poste) const {
+  return FTable->ParAdresse()->NombreCorrespondances(poste, 1);
 }
 
-void TModelePanneauControleSecuriteClientServeur::SetGenreTri(uint8_t AGenreTri) {
-  FGenreTri = AGenreTri >= tpcHeure && AGenreTri <= tpcSuspensions ? AGenreTri : uint8_t{tpcHeure};
+void TModelePanneauControleSecuriteClientServeur::SetGenreTri(uint8_t genreTri) {
+  FGenreTri = genreTri >= tpcHeure && genreTri <= tpcSuspensions ? genreTri : uint8_t{tpcHeure};
 }
 
-bool TModelePanneauControleSecuriteClientServeur::PosteALaLigne(int32_t ALigne, TypeIPPosteConnecte& APoste) const {
-  if (ALigne < 0 || ALigne >= NombreLignes()) return false;
-  return FTable->ComparaisonSelonTri(FGenreTri)->LireArticle(ALigne + 1, APoste) != 0;
+bool TModelePanneauControleSecuriteClientServeur::PosteALaLigne(int32_t ligne, TypeIPPosteConnecte& poste) const {
+  if (ligne < 0 || ligne >= NombreLignes()) return false;
+  return FTable->ComparaisonSelonTri(FGenreTri)->LireArticle(ligne + 1, poste) != 0;
 }
 
-TypeCellulePosteConnecte TModelePanneauControleSecuriteClientServeur::Cellule(TypeColonnePanneauControle AColonne,
-                                                                              int32_t ALigne) const {
+TypeCellulePosteConnecte TModelePanneauControleSecuriteClientServeur::Cellule(TypeColonnePanneauControle colonne,
+                                                                              int32_t ligne) const {
   TypeCellulePosteConnecte cellule;
   TypeIPPosteConnecte poste;
-  if (!PosteALaLigne(ALigne, poste)) return cellule;
-  switch (AColonne) {
+  if (!PosteALaLigne(ligne, poste)) return cellule;
+  switch (colonne) {
     case cpcHeure: cellule.Texte = TexteHeure(poste.TickcountDernierEvenement); break;
     case cpcIP: {
       const QString adresse = poste.IP.EnChaine();

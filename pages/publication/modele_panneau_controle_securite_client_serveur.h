@@ -58,13 +58,13 @@ struct TypeDescriptionColonnePanneauControle {
 const std::array<TypeDescriptionColonnePanneauControle, kNombreColonnesPanneauControle>& ColonnesPanneauControle();
 
 // The sort kind of a column name (TypeGenreTriPosteConnecte); 0 for any other name.
-uint8_t GenreTriDeColonne(const QString& ANom);
+uint8_t GenreTriDeColonne(const QString& nom);
 // The column name of a sort kind; the time column's for any other value.
-QString NomColonneDeGenreTri(uint8_t AGenreTri);
+QString NomColonneDeGenreTri(uint8_t genreTri);
 
 // The caption of the last connections for a security level; empty for a
 // level that leaves it unchanged (outside 1..4).
-QString LibelleDerniereConnexion(int32_t ANiveau);
+QString LibelleDerniereConnexion(int32_t niveau);
 
 // How a cell is drawn: its text, bold or italic, centred, in red or on red.
 // After each cell the list returns to black text on white.
@@ -88,7 +88,7 @@ class TModelePanneauControleSecuriteClientServeur {
   // The cache's level becomes the panel's (the other settings are not
   // used), then its workstations fill the table. Without a cache: level 0
   // and no workstation.
-  void ChargerDepuisCache(TGestionCacheParametresSecurite* ACache);
+  void ChargerDepuisCache(TGestionCacheParametresSecurite* cache);
   // Empties the table and adds the workstations in the order received (a
   // list beyond the cap is cut first; a second article of one address and
   // machine is dropped: both traced), then deletes, in article-number
@@ -96,30 +96,30 @@ class TModelePanneauControleSecuriteClientServeur {
   // workstations share. So an address seen with and without an identifier
   // keeps only the identified one, and an address shared by several
   // identified machines keeps its unidentified entry as the group's head.
-  void RemplirTable(const TypeTableauIPPosteConnecte& APostes);
+  void RemplirTable(const TypeTableauIPPosteConnecte& postes);
   // The workstations of the table with the workstation's address.
-  int32_t NombreEnregistremenIPDansListeIPPosteConnecte(const TypeIPPosteConnecte& APoste) const;
+  int32_t NombreEnregistremenIPDansListeIPPosteConnecte(const TypeIPPosteConnecte& poste) const;
 
   int32_t Niveau() const { return FNiveau; }
-  void SetNiveau(int32_t ANiveau) { FNiveau = ANiveau; }
+  void SetNiveau(int32_t niveau) { FNiveau = niveau; }
   // 1 to 4 (TypeGenreTriPosteConnecte); another value is taken as 1.
   uint8_t GenreTri() const { return FGenreTri; }
-  void SetGenreTri(uint8_t AGenreTri);
+  void SetGenreTri(uint8_t genreTri);
   int32_t NombreMaxPostes() const { return FNombreMaxPostes; }
-  void SetNombreMaxPostes(int32_t ANombre) { FNombreMaxPostes = ANombre; }
+  void SetNombreMaxPostes(int32_t nombre) { FNombreMaxPostes = nombre; }
 
   // The data rows (the workstations of the table).
   int32_t NombreLignes() const { return FTable->NombreArticles(); }
   // The workstation of a data row (from 0) in the order of the sort kind;
   // false outside the rows.
-  bool PosteALaLigne(int32_t ALigne, TypeIPPosteConnecte& APoste) const;
+  bool PosteALaLigne(int32_t ligne, TypeIPPosteConnecte& poste) const;
   // A data cell: the time in the short time format; the address, with the
   // identifier after " - " (sorted by address: an unidentified entry in
   // bold, the identified workstations of a shared address in italics as
   // "   identifier (address)"); "S" centred on red for a suspended one; a
   // suspension count above 0 centred in red, or with the option debug
   // "count (points)" and "(points)" without suspension. Empty outside the rows.
-  TypeCellulePosteConnecte Cellule(TypeColonnePanneauControle AColonne, int32_t ALigne) const;
+  TypeCellulePosteConnecte Cellule(TypeColonnePanneauControle colonne, int32_t ligne) const;
 
   TXiIPPosteConnecte* Table() const { return FTable; }
 

@@ -68,19 +68,18 @@ int32_t TXiAffichageParametreSecurite::Comparer(const TypeIPBlackListage& a, con
   return ComparerAdresses(a.IPFin, b.IPFin);
 }
 
-int32_t TXiAffichageParametreSecurite::NombreDuGenre(TypeParametreSecuriteClientServeur AGenre) const {
-  return FIndex->NombreCorrespondances(CleGenre(AGenre), 1);
+int32_t TXiAffichageParametreSecurite::NombreDuGenre(TypeParametreSecuriteClientServeur genre) const {
+  return FIndex->NombreCorrespondances(CleGenre(genre), 1);
 }
 
-int32_t TXiAffichageParametreSecurite::PremierePositionDuGenre(TypeParametreSecuriteClientServeur AGenre) const {
-  const Cardinal premier = FIndex->PremierNumero(CleGenre(AGenre), 1);
+int32_t TXiAffichageParametreSecurite::PremierePositionDuGenre(TypeParametreSecuriteClientServeur genre) const {
+  const Cardinal premier = FIndex->PremierNumero(CleGenre(genre), 1);
   return premier == 0 ? 0 : FIndex->PositionDe(premier);
 }
 
-Cardinal TXiAffichageParametreSecurite::NumeroALaLigne(TypeParametreSecuriteClientServeur AGenre,
-                                                       int32_t ALigne) const {
-  if (ALigne < 2 || ALigne - 2 >= NombreDuGenre(AGenre)) return 0;
-  return FIndex->NumeroALaPosition(PremierePositionDuGenre(AGenre) + ALigne - 2);
+Cardinal TXiAffichageParametreSecurite::NumeroALaLigne(TypeParametreSecuriteClientServeur genre, int32_t ligne) const {
+  if (ligne < 2 || ligne - 2 >= NombreDuGenre(genre)) return 0;
+  return FIndex->NumeroALaPosition(PremierePositionDuGenre(genre) + ligne - 2);
 }
 
 TypeTableauIPBlackListage TXiAffichageParametreSecurite::Entrees() const {
@@ -106,13 +105,13 @@ const std::array<TypeCaseInterdiction, kNombreCasesInterdiction>& CasesInterdict
   return cases;
 }
 
-TypeDescriptionNiveauSecurite DescriptionNiveauSecurite(int32_t ANiveau) {
+TypeDescriptionNiveauSecurite DescriptionNiveauSecurite(int32_t niveau) {
   const auto compose = [](const TexteRessource& premier, const QString& second) {
     return premier.Charger() + u' ' + second;
   };
   const auto tiret = [](const QString& texte) { return u"- "_qs + texte; };
   TypeDescriptionNiveauSecurite d;
-  switch (ANiveau) {
+  switch (niveau) {
     case 1:
       d.Titre = SNiveauDesactive.Charger();
       d.Descriptions = {SAucuneProtectionIdentifiants.Charger(), SAucuneJournalisation.Charger(),
@@ -142,12 +141,12 @@ TypeDescriptionNiveauSecurite DescriptionNiveauSecurite(int32_t ANiveau) {
 // ---- TModeleParametreSecuriteClientServeur ----
 
 TModeleParametreSecuriteClientServeur::TModeleParametreSecuriteClientServeur(
-    TGestionCacheParametresSecurite* ACache, uint32_t AEnsembleApplications,
-    IInformationApplication* AInformationApplication)
+    TGestionCacheParametresSecurite* cache, uint32_t ensembleApplications,
+    IInformationApplication* informationApplication)
     : TObjetInterfacable(false),
-      FCache(ACache),
-      FEnsembleApplications(AEnsembleApplications),
-      FInformationApplication(AInformationApplication),
+      FCache(cache),
+      FEnsembleApplications(ensembleApplications),
+      FInformationApplication(informationApplication),
       FEntrees(Creer<TXiAffichageParametreSecurite>()) {
   FSourceJournal = Creer<TSourceJournalServiceServeur>([this]() -> TListeProxiesServicesInvocables* {
     IPtr<IInterlocuteur> interlocuteur;
@@ -169,14 +168,13 @@ void TModeleParametreSecuriteClientServeur::Actualiser() {
   if (FSurMode) FSurMode();
 }
 
-TDocumentDom TModeleParametreSecuriteClientServeur::JournalEvenements(const QStringList& ACategories,
-                                                                      int32_t AIndiceJournal) {
-  return FSourceJournal->JournalEvenements(ACategories, AIndiceJournal);
+TDocumentDom TModeleParametreSecuriteClientServeur::JournalEvenements(const QStringList& categories,
+                                                                      int32_t indiceJournal) {
+  return FSourceJournal->JournalEvenements(categories, indiceJournal);
 }
 
-TDocumentDom TModeleParametreSecuriteClientServeur::ExtractionJournal(
-    const TypeTableauChampsDescripteur& ADescripteur) {
-  return FSourceJournal->ExtractionJournal(ADescripteur);
+TDocumentDom TModeleParametreSecuriteClientServeur::ExtractionJournal(const TypeTableauChampsDescripteur& descripteur) {
+  return FSourceJournal->ExtractionJournal(descripteur);
 }
 
 void TModeleParametreSecuriteClientServeur::ChargerParametres() {
@@ -235,23 +233,23 @@ void TModeleParametreSecuriteClientServeur::SurModificationDonnees() {
   if (FSurMode) FSurMode();
 }
 
-void TModeleParametreSecuriteClientServeur::ChangerLeNiveauDeSecurite(int32_t ANiveau) {
-  FNiveau = std::clamp(ANiveau, kNiveauSecuriteMin, kNiveauSecuriteMax);
+void TModeleParametreSecuriteClientServeur::ChangerLeNiveauDeSecurite(int32_t niveau) {
+  FNiveau = std::clamp(niveau, kNiveauSecuriteMin, kNiveauSecuriteMax);
   Modifier();
 }
 
-void TModeleParametreSecuriteClientServeur::SetFiltrageApplications(bool AValeur) {
-  FFiltrage = AValeur;
+void TModeleParametreSecuriteClientServeur::SetFiltrageApplications(bool valeur) {
+  FFiltrage = valeur;
   Modifier();
 }
 
-void TModeleParametreSecuriteClientServeur::SetControlerParDefaut(bool AValeur) {
-  FControlerParDefaut = AValeur;
+void TModeleParametreSecuriteClientServeur::SetControlerParDefaut(bool valeur) {
+  FControlerParDefaut = valeur;
   Modifier();
 }
 
-void TModeleParametreSecuriteClientServeur::SetCaseInterdiction(int32_t ACase, bool AValeur) {
-  FCases.at(static_cast<size_t>(ACase)) = AValeur;
+void TModeleParametreSecuriteClientServeur::SetCaseInterdiction(int32_t caseParam, bool valeur) {
+  FCases.at(static_cast<size_t>(caseParam)) = valeur;
   Modifier();
 }
 
@@ -265,18 +263,18 @@ TypeParametreInterdictionApplication TModeleParametreSecuriteClientServeur::Inte
 }
 
 TypeParametreSecuriteClientServeur TModeleParametreSecuriteClientServeur::GenreListe(
-    TypeListeAdressesSecurite AListe) const {
-  switch (AListe) {
+    TypeListeAdressesSecurite liste) const {
+  switch (liste) {
     case lasPrivilegiees: return ParametreSecurite_AdressePrivilegiee;
     case lasControleesOuInterdites:
       return FControlerParDefaut ? ParametreSecurite_AdresseInterdite : ParametreSecurite_AdresseControlee;
-    default: return kGenresListesApplications[AListe - kPremiereListeApplication];
+    default: return kGenresListesApplications[liste - kPremiereListeApplication];
   }
 }
 
-bool TModeleParametreSecuriteClientServeur::ListeVisible(TypeListeAdressesSecurite AListe) const {
-  if (AListe < kPremiereListeApplication) return true;
-  const TypeGenreApplicationOrvane application = kApplicationsListes[AListe - kPremiereListeApplication];
+bool TModeleParametreSecuriteClientServeur::ListeVisible(TypeListeAdressesSecurite liste) const {
+  if (liste < kPremiereListeApplication) return true;
+  const TypeGenreApplicationOrvane application = kApplicationsListes[liste - kPremiereListeApplication];
   return (FEnsembleApplications & (1u << application)) != 0;
 }
 
@@ -286,8 +284,8 @@ bool TModeleParametreSecuriteClientServeur::ApplicationsVisibles() const {
   return false;
 }
 
-QString TModeleParametreSecuriteClientServeur::LibelleListe(TypeListeAdressesSecurite AListe) const {
-  switch (AListe) {
+QString TModeleParametreSecuriteClientServeur::LibelleListe(TypeListeAdressesSecurite liste) const {
+  switch (liste) {
     case lasPrivilegiees: return SAdressesPrivilegiees.Charger();
     case lasControleesOuInterdites:
       return FControlerParDefaut ? SAdressesInterdites.Charger() : SAdressesControlees.Charger();
@@ -304,49 +302,49 @@ QString TModeleParametreSecuriteClientServeur::LibelleListe(TypeListeAdressesSec
   return QString();
 }
 
-uint32_t TModeleParametreSecuriteClientServeur::CouleurGenre(TypeParametreSecuriteClientServeur AGenre) {
-  switch (AGenre) {
+uint32_t TModeleParametreSecuriteClientServeur::CouleurGenre(TypeParametreSecuriteClientServeur genre) {
+  switch (genre) {
     case ParametreSecurite_AdressePrivilegiee: return kBleu;
     case ParametreSecurite_AdresseInterdite: return kRouge;
     default: return kVert;
   }
 }
 
-int32_t TModeleParametreSecuriteClientServeur::NombreLignes(TypeParametreSecuriteClientServeur AGenre) const {
-  return 2 + FEntrees->NombreDuGenre(AGenre);
+int32_t TModeleParametreSecuriteClientServeur::NombreLignes(TypeParametreSecuriteClientServeur genre) const {
+  return 2 + FEntrees->NombreDuGenre(genre);
 }
 
-TypeIPBlackListage TModeleParametreSecuriteClientServeur::EntreeALaLigne(TypeParametreSecuriteClientServeur AGenre,
-                                                                         int32_t ALigne) const {
-  const Cardinal numero = FEntrees->NumeroALaLigne(AGenre, ALigne);
+TypeIPBlackListage TModeleParametreSecuriteClientServeur::EntreeALaLigne(TypeParametreSecuriteClientServeur genre,
+                                                                         int32_t ligne) const {
+  const Cardinal numero = FEntrees->NumeroALaLigne(genre, ligne);
   if (numero != 0 && numero == FNumeroEdite) return FEntreeTravail;
   TypeIPBlackListage entree;
   if (numero != 0) FEntrees->LireArticle(numero, entree);
   return entree;
 }
 
-QString TModeleParametreSecuriteClientServeur::TexteCellule(TypeParametreSecuriteClientServeur AGenre, int32_t AColonne,
-                                                            int32_t ALigne) const {
-  const TypeIPBlackListage entree = EntreeALaLigne(AGenre, ALigne);
+QString TModeleParametreSecuriteClientServeur::TexteCellule(TypeParametreSecuriteClientServeur genre, int32_t colonne,
+                                                            int32_t ligne) const {
+  const TypeIPBlackListage entree = EntreeALaLigne(genre, ligne);
   if (entree.IPDebut.EstVide()) return QString();
-  return TexteAdresse(AColonne == 0 ? entree.IPDebut : Fin(entree));
+  return TexteAdresse(colonne == 0 ? entree.IPDebut : Fin(entree));
 }
 
-QString TModeleParametreSecuriteClientServeur::TexteCreation(TypeParametreSecuriteClientServeur AGenre) const {
-  if (FNumeroEdite == 0 && EditionEnCours() && FEntreeTravail.Genre == AGenre) return FEntreeTravail.IPDebut.EnChaine();
+QString TModeleParametreSecuriteClientServeur::TexteCreation(TypeParametreSecuriteClientServeur genre) const {
+  if (FNumeroEdite == 0 && EditionEnCours() && FEntreeTravail.Genre == genre) return FEntreeTravail.IPDebut.EnChaine();
   return u"< "_qs + SNouvelleAdresse.Charger() + u" >"_qs;
 }
 
-QString TModeleParametreSecuriteClientServeur::TexteFantome(TypeParametreSecuriteClientServeur AGenre,
-                                                            int32_t ALigne) const {
-  const TypeIPBlackListage entree = EntreeALaLigne(AGenre, ALigne);
+QString TModeleParametreSecuriteClientServeur::TexteFantome(TypeParametreSecuriteClientServeur genre,
+                                                            int32_t ligne) const {
+  const TypeIPBlackListage entree = EntreeALaLigne(genre, ligne);
   QString texte = entree.IPDebut.EnChaine();
   if (!entree.IPFin.EstVide()) texte += u" - "_qs + entree.IPFin.EnChaine();
   return texte;
 }
 
-void TModeleParametreSecuriteClientServeur::Supprimer(TypeParametreSecuriteClientServeur AGenre, int32_t ALigne) {
-  const Cardinal numero = FEntrees->NumeroALaLigne(AGenre, ALigne);
+void TModeleParametreSecuriteClientServeur::Supprimer(TypeParametreSecuriteClientServeur genre, int32_t ligne) {
+  const Cardinal numero = FEntrees->NumeroALaLigne(genre, ligne);
   if (numero == 0) return;
   FEntrees->SupprimerArticle(numero);
   TerminerEdition();
@@ -358,46 +356,46 @@ void TModeleParametreSecuriteClientServeur::TerminerEdition() {
   FEntreeTravail = TypeIPBlackListage{};
 }
 
-void TModeleParametreSecuriteClientServeur::DebuterEdition(TypeParametreSecuriteClientServeur AGenre, int32_t AColonne,
-                                                           int32_t ALigne, QString& ATexte, int32_t& ALongueurMax) {
-  if (ALigne >= 2) {
-    const Cardinal numero = FEntrees->NumeroALaLigne(AGenre, ALigne);
+void TModeleParametreSecuriteClientServeur::DebuterEdition(TypeParametreSecuriteClientServeur genre, int32_t colonne,
+                                                           int32_t ligne, QString& texte, int32_t& longueurMax) {
+  if (ligne >= 2) {
+    const Cardinal numero = FEntrees->NumeroALaLigne(genre, ligne);
     if (numero != 0 && numero != FNumeroEdite) {
       FNumeroEdite = numero;
       FEntrees->LireArticle(numero, FEntreeTravail);
     }
   } else {
     FNumeroEdite = 0;
-    if (AColonne == 0) FEntreeTravail = TypeIPBlackListage{};
+    if (colonne == 0) FEntreeTravail = TypeIPBlackListage{};
   }
-  if (AColonne == 0) {
-    ATexte = TexteAdresse(FEntreeTravail.IPDebut);
+  if (colonne == 0) {
+    texte = TexteAdresse(FEntreeTravail.IPDebut);
   } else {
-    ATexte = FEntreeTravail.IPDebut.EstVide() ? QString() : TexteAdresse(Fin(FEntreeTravail));
+    texte = FEntreeTravail.IPDebut.EstVide() ? QString() : TexteAdresse(Fin(FEntreeTravail));
   }
-  ALongueurMax = FEntreeTravail.IPDebut.GenreIP() == TypeAdresseIP::GenreIPv4 ? 15 : 39;
+  longueurMax = FEntreeTravail.IPDebut.GenreIP() == TypeAdresseIP::GenreIPv4 ? 15 : 39;
 }
 
 void TModeleParametreSecuriteClientServeur::AbandonnerEdition() { TerminerEdition(); }
 
-void TModeleParametreSecuriteClientServeur::Refuser(const TexteRessource& AMessage) {
-  AfficherInformation(AMessage.Charger(), QString());
+void TModeleParametreSecuriteClientServeur::Refuser(const TexteRessource& message) {
+  AfficherInformation(message.Charger(), QString());
   TerminerEdition();
 }
 
 TModeleParametreSecuriteClientServeur::TypeResultatEdition TModeleParametreSecuriteClientServeur::ValiderEdition(
-    TypeParametreSecuriteClientServeur AGenre, int32_t AColonne, const QString& ATexte) {
-  if (!TypeAdresseIP::EstValide(ATexte)) {
+    TypeParametreSecuriteClientServeur genre, int32_t colonne, const QString& texte) {
+  if (!TypeAdresseIP::EstValide(texte)) {
     Refuser(SAdresseInvalide);
     return reRefusee;
   }
-  const TypeAdresseIP saisie = TypeAdresseIP::FromString(ATexte);
-  if (AColonne == 1 && saisie.GenreIP() != FEntreeTravail.IPDebut.GenreIP()) {
+  const TypeAdresseIP saisie = TypeAdresseIP::FromString(texte);
+  if (colonne == 1 && saisie.GenreIP() != FEntreeTravail.IPDebut.GenreIP()) {
     Refuser(SAdressesMemeType);
     return reRefusee;
   }
-  FEntreeTravail.Genre = AGenre;
-  if (AColonne == 0) {
+  FEntreeTravail.Genre = genre;
+  if (colonne == 0) {
     FEntreeTravail.IPDebut = saisie;
     return reContinuer;
   }
@@ -422,11 +420,11 @@ TModeleParametreSecuriteClientServeur::TypeResultatEdition TModeleParametreSecur
       e.IPFin = TypeAdresseIP{};
     }
   }
-  Stocker(AGenre);
+  Stocker(genre);
   return reEnregistree;
 }
 
-void TModeleParametreSecuriteClientServeur::Stocker(TypeParametreSecuriteClientServeur AGenre) {
+void TModeleParametreSecuriteClientServeur::Stocker(TypeParametreSecuriteClientServeur genre) {
   const Cardinal egale = FEntrees->Index()->PremierNumero(FEntreeTravail, 0);
   if (egale != 0 && egale != FNumeroEdite) FEntrees->SupprimerArticle(egale);
   Cardinal numero = FNumeroEdite;
@@ -436,7 +434,7 @@ void TModeleParametreSecuriteClientServeur::Stocker(TypeParametreSecuriteClientS
     numero = FEntrees->AjouterArticle(FEntreeTravail);
   }
   const int32_t position = numero == 0 ? 0 : FEntrees->Index()->PositionDe(numero);
-  FLigneCourante = position == 0 ? 1 : position - FEntrees->PremierePositionDuGenre(AGenre) + 2;
+  FLigneCourante = position == 0 ? 1 : position - FEntrees->PremierePositionDuGenre(genre) + 2;
   TerminerEdition();
   Modifier();
 }

@@ -117,11 +117,11 @@ class TXiAffichageParametreSecurite : public TXi<TypeIPBlackListage> {
   static int32_t Comparer(const TypeIPBlackListage& a, const TypeIPBlackListage& b, int32_t niveau);
   TIndexComparaison<TypeIPBlackListage>* Index() const { return FIndex; }
   // The entries of a kind, and the index position (from 1) of its first; 0 when none.
-  int32_t NombreDuGenre(TypeParametreSecuriteClientServeur AGenre) const;
-  int32_t PremierePositionDuGenre(TypeParametreSecuriteClientServeur AGenre) const;
+  int32_t NombreDuGenre(TypeParametreSecuriteClientServeur genre) const;
+  int32_t PremierePositionDuGenre(TypeParametreSecuriteClientServeur genre) const;
   // The number of the entry that a list of that kind shows on row r (from
   // 2); 0 outside its entries.
-  Cardinal NumeroALaLigne(TypeParametreSecuriteClientServeur AGenre, int32_t ALigne) const;
+  Cardinal NumeroALaLigne(TypeParametreSecuriteClientServeur genre, int32_t ligne) const;
   // Every entry, in the index's order.
   TypeTableauIPBlackListage Entrees() const;
 
@@ -158,7 +158,7 @@ struct TypeDescriptionNiveauSecurite {
   std::array<QString, 3> Descriptions;
 };
 // Levels 1 to 4; an empty description outside them.
-TypeDescriptionNiveauSecurite DescriptionNiveauSecurite(int32_t ANiveau);
+TypeDescriptionNiveauSecurite DescriptionNiveauSecurite(int32_t niveau);
 
 class TModeleParametreSecuriteClientServeur : public TObjetInterfacable,
                                               public ISourceJournalEvenements,
@@ -176,8 +176,8 @@ class TModeleParametreSecuriteClientServeur : public TObjetInterfacable,
 
   // Owned by its creator (not freed by its last release). The application
   // set is the set of TypeGenreApplicationOrvane bits.
-  TModeleParametreSecuriteClientServeur(TGestionCacheParametresSecurite* ACache, uint32_t AEnsembleApplications,
-                                        IInformationApplication* AInformationApplication);
+  TModeleParametreSecuriteClientServeur(TGestionCacheParametresSecurite* cache, uint32_t ensembleApplications,
+                                        IInformationApplication* informationApplication);
   ~TModeleParametreSecuriteClientServeur() override;
 
   // ---- Load and save ----
@@ -194,66 +194,65 @@ class TModeleParametreSecuriteClientServeur : public TObjetInterfacable,
   void SurModificationDonnees();
   // The modification handler fired after each change (not while loading);
   // SurModificationDonnees once the page is set up.
-  void SetSurModification(std::function<void()> AHandler) { FSurModification = std::move(AHandler); }
+  void SetSurModification(std::function<void()> handler) { FSurModification = std::move(handler); }
   void Modifier();
   // The page's refresh: the load, then SurMode; nothing while an input is
   // in progress.
   void Actualiser() override;
   // Called after a save and a refresh so that the view shows the values again.
-  void SetSurMode(std::function<void()> AHandler) { FSurMode = std::move(AHandler); }
+  void SetSurMode(std::function<void()> handler) { FSurMode = std::move(handler); }
   // Whether an input is in progress (the page then skips its refreshes).
-  void SetEstEnSaisie(std::function<bool()> ATest) { FEstEnSaisie = std::move(ATest); }
+  void SetEstEnSaisie(std::function<bool()> test) { FEstEnSaisie = std::move(test); }
 
   // ---- The controls' values ----
 
   int32_t Niveau() const { return FNiveau; }
   // The level change: keeps the level (bounded to the track bar's range) and fires the handler.
-  void ChangerLeNiveauDeSecurite(int32_t ANiveau);
+  void ChangerLeNiveauDeSecurite(int32_t niveau);
   bool FiltrageApplications() const { return FFiltrage; }
-  void SetFiltrageApplications(bool AValeur);
+  void SetFiltrageApplications(bool valeur);
   // "Contrôler toutes les adresses" (true) or "Interdire toutes les adresses".
   bool ControlerParDefaut() const { return FControlerParDefaut; }
-  void SetControlerParDefaut(bool AValeur);
-  bool CaseInterdiction(int32_t ACase) const { return FCases.at(static_cast<size_t>(ACase)); }
-  void SetCaseInterdiction(int32_t ACase, bool AValeur);
+  void SetControlerParDefaut(bool valeur);
+  bool CaseInterdiction(int32_t caseParam) const { return FCases.at(static_cast<size_t>(caseParam)); }
+  void SetCaseInterdiction(int32_t caseParam, bool valeur);
   // The interdiction that the boxes stand for.
   TypeParametreInterdictionApplication Interdiction() const;
 
   // ---- The lists ----
 
   // The kind that a list shows: 2 or 4 for the second list, by mode.
-  TypeParametreSecuriteClientServeur GenreListe(TypeListeAdressesSecurite AListe) const;
+  TypeParametreSecuriteClientServeur GenreListe(TypeListeAdressesSecurite liste) const;
   // Whether the application set shows the list (the first two always).
-  bool ListeVisible(TypeListeAdressesSecurite AListe) const;
+  bool ListeVisible(TypeListeAdressesSecurite liste) const;
   bool ApplicationsVisibles() const;
   // The caption over an application list.
-  QString LibelleListe(TypeListeAdressesSecurite AListe) const;
+  QString LibelleListe(TypeListeAdressesSecurite liste) const;
   // The text colour of a list ($BBGGRR).
-  static uint32_t CouleurGenre(TypeParametreSecuriteClientServeur AGenre);
+  static uint32_t CouleurGenre(TypeParametreSecuriteClientServeur genre);
   // The two fixed rows plus the entries of the kind.
-  int32_t NombreLignes(TypeParametreSecuriteClientServeur AGenre) const;
+  int32_t NombreLignes(TypeParametreSecuriteClientServeur genre) const;
   // The entry a data row shows: the working entry when it is the one being edited.
-  TypeIPBlackListage EntreeALaLigne(TypeParametreSecuriteClientServeur AGenre, int32_t ALigne) const;
+  TypeIPBlackListage EntreeALaLigne(TypeParametreSecuriteClientServeur genre, int32_t ligne) const;
   // A data cell: the address part of IPDebut (column 0), of IPFin or of the
   // last address of the IPDebut block (column 1).
-  QString TexteCellule(TypeParametreSecuriteClientServeur AGenre, int32_t AColonne, int32_t ALigne) const;
+  QString TexteCellule(TypeParametreSecuriteClientServeur genre, int32_t colonne, int32_t ligne) const;
   // The creation row: the working start in full while creating in that
   // list, else "< Nouvelle adresse >".
-  QString TexteCreation(TypeParametreSecuriteClientServeur AGenre) const;
+  QString TexteCreation(TypeParametreSecuriteClientServeur genre) const;
   // The text shown while a row is dragged.
-  QString TexteFantome(TypeParametreSecuriteClientServeur AGenre, int32_t ALigne) const;
+  QString TexteFantome(TypeParametreSecuriteClientServeur genre, int32_t ligne) const;
   // Deletes the entry of the row and fires the handler.
-  void Supprimer(TypeParametreSecuriteClientServeur AGenre, int32_t ALigne);
+  void Supprimer(TypeParametreSecuriteClientServeur genre, int32_t ligne);
 
   // ---- Editing an entry ----
 
   // Starts editing a cell; gives its initial text and maximum length.
-  void DebuterEdition(TypeParametreSecuriteClientServeur AGenre, int32_t AColonne, int32_t ALigne, QString& ATexte,
-                      int32_t& ALongueurMax);
+  void DebuterEdition(TypeParametreSecuriteClientServeur genre, int32_t colonne, int32_t ligne, QString& texte,
+                      int32_t& longueurMax);
   // The editor left without validating.
   void AbandonnerEdition();
-  TypeResultatEdition ValiderEdition(TypeParametreSecuriteClientServeur AGenre, int32_t AColonne,
-                                     const QString& ATexte);
+  TypeResultatEdition ValiderEdition(TypeParametreSecuriteClientServeur genre, int32_t colonne, const QString& texte);
   // While true the next cell may be edited (a start is kept).
   bool EditionEnCours() const { return !FEntreeTravail.IPDebut.EstVide(); }
   // The row of the last stored entry.
@@ -269,15 +268,15 @@ class TModeleParametreSecuriteClientServeur : public TObjetInterfacable,
   IInformationApplication* InformationApplication() const { return FInformationApplication.get(); }
 
   // ---- ISourceJournalEvenements: the server's security journal ----
-  TDocumentDom JournalEvenements(const QStringList& ACategories, int32_t AIndiceJournal) override;
-  TDocumentDom ExtractionJournal(const TypeTableauChampsDescripteur& ADescripteur) override;
+  TDocumentDom JournalEvenements(const QStringList& categories, int32_t indiceJournal) override;
+  TDocumentDom ExtractionJournal(const TypeTableauChampsDescripteur& descripteur) override;
 
  protected:
   bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
-  void Refuser(const TexteRessource& AMessage);
-  void Stocker(TypeParametreSecuriteClientServeur AGenre);
+  void Refuser(const TexteRessource& message);
+  void Stocker(TypeParametreSecuriteClientServeur genre);
 
   TGestionCacheParametresSecurite* FCache;
   uint32_t FEnsembleApplications;

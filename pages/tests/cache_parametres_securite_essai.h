@@ -16,9 +16,9 @@ namespace orvane::test {
 
 class TCacheParametresSecuriteEssai : public TGestionCacheParametresSecurite {
  public:
-  bool GetInterlocuteur(IPtr<IInterlocuteur>& AInterlocuteur) override {
-    AInterlocuteur = Interlocuteur;
-    return AInterlocuteur != nullptr;
+  bool GetInterlocuteur(IPtr<IInterlocuteur>& interlocuteur) override {
+    interlocuteur = Interlocuteur;
+    return interlocuteur != nullptr;
   }
   IPtr<IInterlocuteur> Interlocuteur;
 };

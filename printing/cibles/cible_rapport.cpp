@@ -5,7 +5,7 @@
 
 namespace orvane::impression {
 
-TCibleRapport::TCibleRapport(IContexteRapport* ARapport) : TObjetInterfacable(false), FRapport(ARapport) {}
+TCibleRapport::TCibleRapport(IContexteRapport* rapport) : TObjetInterfacable(false), FRapport(rapport) {}
 
 void TCibleRapport::AfterConstruction() {
   TObjetInterfacable::AfterConstruction();
@@ -14,12 +14,12 @@ void TCibleRapport::AfterConstruction() {
 
 void TCibleRapport::CalculerTaillesPage(QSize&) {}
 
-void TCibleRapport::AjouterPage(int32_t ANumeroPage) {
+void TCibleRapport::AjouterPage(int32_t numeroPage) {
   QString nom;
   TypeListeDestinataires destinataires;
   bool avecCadreAdresse = false;
   if (TImprimable* imprimable = FRapport->ImprimableCourant()) {
-    imprimable->GetNomDocument(ANumeroPage, nom);
+    imprimable->GetNomDocument(numeroPage, nom);
     avecCadreAdresse = imprimable->AvecCadreAdresse();
     TSourceImprimable* source = imprimable->Source();
     if (IPtr<ISourceDestinataires> plusieurs = Interroger<ISourceDestinataires>(source)) {
@@ -28,7 +28,7 @@ void TCibleRapport::AjouterPage(int32_t ANumeroPage) {
       if (auto destinataire = un->GetDestinataire()) destinataires.push_back(std::move(destinataire));
     }
   }
-  FDocuments.AjouterPage(nom, ANumeroPage, FRapport->Options().Orientation(), avecCadreAdresse, destinataires);
+  FDocuments.AjouterPage(nom, numeroPage, FRapport->Options().Orientation(), avecCadreAdresse, destinataires);
 }
 
 std::unique_ptr<TConvertisseurUnitesImp> TCibleRapport::CreerConvertisseurUnites() {
@@ -39,8 +39,8 @@ void TCibleRapport::GenererPages() { FRapport->GenererPages(); }
 
 void TCibleRapport::LibererPages() { FRapport->LibererPages(); }
 
-void TCibleRapport::SetAvecMargesMaileva(bool AValeur) {
-  FAvecMargesMaileva = AValeur;
+void TCibleRapport::SetAvecMargesMaileva(bool valeur) {
+  FAvecMargesMaileva = valeur;
   if (GetAvecMargesMaileva()) AppliquerMargesMaileva();
 }
 
@@ -52,10 +52,10 @@ void TCibleRapport::AppliquerMargesMaileva() {
   for (int32_t n = 0; n < 4; ++n) marges.SetValeur(n, marge);
 }
 
-void TListeCibleRapport::AjouterCible(TCibleRapport* ACible, TypeCibleRapport AType) { FListe[AType].reset(ACible); }
+void TListeCibleRapport::AjouterCible(TCibleRapport* cible, TypeCibleRapport type) { FListe[type].reset(cible); }
 
-TCibleRapport* TListeCibleRapport::GetCibleRapport(TypeCibleRapport AType) const {
-  return AType == impCibleAucune ? nullptr : FListe[AType].get();
+TCibleRapport* TListeCibleRapport::GetCibleRapport(TypeCibleRapport type) const {
+  return type == impCibleAucune ? nullptr : FListe[type].get();
 }
 
 void TListeCibleRapport::Vider() {

@@ -46,7 +46,7 @@ inline constexpr int32_t kNombreTypesCibleRapport = 8;
 class TCibleRapport : public TObjetInterfacable {
  public:
   // The report's context, not owned.
-  explicit TCibleRapport(IContexteRapport* ARapport);
+  explicit TCibleRapport(IContexteRapport* rapport);
   // Creates the options (CreerOptions).
   void AfterConstruction() override;
 
@@ -54,26 +54,26 @@ class TCibleRapport : public TObjetInterfacable {
   virtual std::unique_ptr<TOptionsCible> CreerOptions() = 0;
   // The physical sheet in device pixels (a target may also set the
   // report's free size). Base: the size untouched.
-  virtual void CalculerTaillesPage(QSize& ATaille);
+  virtual void CalculerTaillesPage(QSize& taille);
   // Puts back the device settings changed for the output. Base: nothing.
   virtual void RestaurerParametres() {}
   // The drawable page in device pixels. Base: 0 x 0.
   virtual QSize GetTaillePage() { return {}; }
   // Records the finished page under the current printable's document name,
   // with the recipients of its source.
-  virtual void AjouterPage(int32_t ANumeroPage);
+  virtual void AjouterPage(int32_t numeroPage);
   // The page is final: the report draws on it no more, but for a reserved
   // page number written once every page is made. Base: nothing.
   virtual void PageFinie(int32_t /*ANumeroPage*/) {}
   virtual bool GetAvecMargesMaileva() { return FAvecMargesMaileva; }
-  virtual void LireProps(TProprietes& AProps) { FOptions->LireProps(AProps); }
-  virtual void EcrireProps(TProprietes& AProps) { FOptions->EcrireProps(AProps); }
+  virtual void LireProps(TProprietes& props) { FOptions->LireProps(props); }
+  virtual void EcrireProps(TProprietes& props) { FOptions->EcrireProps(props); }
   // The converter of the output's device, owned by the caller. Base: the screen's.
   virtual std::unique_ptr<TConvertisseurUnitesImp> CreerConvertisseurUnites();
   // A new page picture with its open canvas. Base: none.
   virtual std::unique_ptr<TPageRapport> CreerPage() { return nullptr; }
   // Reads the device settings into the options. Base: nothing.
-  virtual void LireParametres(bool& AFormatPapierModifie) { AFormatPapierModifie = false; }
+  virtual void LireParametres(bool& formatPapierModifie) { formatPapierModifie = false; }
   // Writes the options into the device settings. Base: nothing.
   virtual void AppliquerParametres() {}
   virtual void SetOrientation(TPrinterOrientation) {}
@@ -89,7 +89,7 @@ class TCibleRapport : public TObjetInterfacable {
   virtual bool GetLisibiliteNoirEtBlanc() { return false; }
 
   // Stores the flag; with postal-mail margins, applies them.
-  void SetAvecMargesMaileva(bool AValeur);
+  void SetAvecMargesMaileva(bool valeur);
   // The non-printable margins become the report's postal-mail margin, in
   // centimetres, on all four sides.
   void AppliquerMargesMaileva();
@@ -110,9 +110,9 @@ class TCibleRapport : public TObjetInterfacable {
 class TListeCibleRapport {
  public:
   // Frees the target already held for that kind, then keeps this one.
-  void AjouterCible(TCibleRapport* ACible, TypeCibleRapport AType);
+  void AjouterCible(TCibleRapport* cible, TypeCibleRapport type);
   // Null for impCibleAucune or an empty slot.
-  TCibleRapport* GetCibleRapport(TypeCibleRapport AType) const;
+  TCibleRapport* GetCibleRapport(TypeCibleRapport type) const;
   // Frees every target.
   void Vider();
 

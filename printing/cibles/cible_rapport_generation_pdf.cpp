@@ -35,36 +35,36 @@ void TCibleRapportGenerationPDF::InitialiserExport(bool) {
 namespace {
 
 // A size in screen pixels in points, rounded down.
-int32_t Points(int32_t ADimension, int32_t AEcran) {
-  return static_cast<int32_t>(std::floor(static_cast<double>(ADimension) * 72 / std::max(AEcran, 1)));
+int32_t Points(int32_t dimension, int32_t ecran) {
+  return static_cast<int32_t>(std::floor(static_cast<double>(dimension) * 72 / std::max(ecran, 1)));
 }
 
 }  // namespace
 
-void TCibleRapportGenerationPDF::CommencerExport(QByteArray* AFlux, bool AHexa) {
+void TCibleRapportGenerationPDF::CommencerExport(QByteArray* flux, bool hexa) {
   FExport->SetFilename(FExport->Filename() + u".pdf"_qs);
   PreparerFichier();
-  if (AFlux) FExport->SetFlux(AFlux);
-  FExport->SetEncodageHexadecimal(AHexa);
+  if (flux) FExport->SetFlux(flux);
+  FExport->SetEncodageHexadecimal(hexa);
   FExport->CommencerDocument();
 }
 
-void TCibleRapportGenerationPDF::EcrirePage(const TPage& APage, const TPageRapport& AImage) {
+void TCibleRapportGenerationPDF::EcrirePage(const TPage& page, const TPageRapport& image) {
   const QSize pixels = RenduImage().TailleDocumentPixel();
   const QSize ecran = TConvertisseurUnitesImp::PixelsPerInchScreen();
   const QSize portrait(Points(pixels.width(), ecran.width()), Points(pixels.height(), ecran.height()));
-  const bool paysage = APage.FOrientation == poLandscape && RenduImage().FormatDocument() != impPersonnalise;
-  FExport->DessinerPage(AImage.Image(), paysage ? portrait.transposed() : portrait, GetResolution().height());
+  const bool paysage = page.FOrientation == poLandscape && RenduImage().FormatDocument() != impPersonnalise;
+  FExport->DessinerPage(image.Image(), paysage ? portrait.transposed() : portrait, GetResolution().height());
   FRapport->Progresser(1);
 }
 
-bool TCibleRapportGenerationPDF::GenererDocument(const TDocument* ADocument, QByteArray* AFlux, bool AHexa) {
-  if (!ADocument || ADocument->Pages().IsEmpty() || !FExport) return false;
+bool TCibleRapportGenerationPDF::GenererDocument(const TDocument* document, QByteArray* flux, bool hexa) {
+  if (!document || document->Pages().IsEmpty() || !FExport) return false;
   bool commence = false;
   try {
-    CommencerExport(AFlux, AHexa);
+    CommencerExport(flux, hexa);
     commence = true;
-    for (const TPage& page : ADocument->Pages().Items()) {
+    for (const TPage& page : document->Pages().Items()) {
       FRapport->Options().SetOrientation(page.FOrientation);
       if (const TPageRapport* image = FRapport->GetPageApercu(page.FNumeroPage)) EcrirePage(page, *image);
     }
@@ -83,11 +83,11 @@ bool TCibleRapportGenerationPDF::GenererDocument(const TDocument* ADocument, QBy
   return true;
 }
 
-bool TCibleRapportGenerationPDF::GenererRapportAuFil(QByteArray* AFlux, bool AHexa) {
+bool TCibleRapportGenerationPDF::GenererRapportAuFil(QByteArray* flux, bool hexa) {
   if (!FExport) return false;
   const TDocument& document = FDocuments.DocumentUnique();
   try {
-    CommencerExport(AFlux, AHexa);
+    CommencerExport(flux, hexa);
     FPagesAuFil = 0;
     FAuFilInterrompu = false;
     FRapport->GenererPages();
@@ -116,21 +116,21 @@ bool TCibleRapportGenerationPDF::GenererRapportAuFil(QByteArray* AFlux, bool AHe
   return true;
 }
 
-void TCibleRapportGenerationPDF::PageFinie(int32_t ANumeroPage) {
-  if (FPagesAuFil < 0 || FAuFilInterrompu || ANumeroPage != FPagesAuFil + 1) return;
-  if (!FRapport->ReservationRectsNumeroPage().GetRectPageNumero(ANumeroPage).IsEmpty()) {
+void TCibleRapportGenerationPDF::PageFinie(int32_t numeroPage) {
+  if (FPagesAuFil < 0 || FAuFilInterrompu || numeroPage != FPagesAuFil + 1) return;
+  if (!FRapport->ReservationRectsNumeroPage().GetRectPageNumero(numeroPage).IsEmpty()) {
     FAuFilInterrompu = true;
     return;
   }
-  TPageRapport* image = FRapport->GetPageApercu(ANumeroPage);
+  TPageRapport* image = FRapport->GetPageApercu(numeroPage);
   const TypeEnsemblePages& pages = FDocuments.DocumentUnique().Pages();
   int32_t position = 0;
-  if (image && pages.Dichotomy(TPage::Create(ANumeroPage, poPortrait), position)) {
+  if (image && pages.Dichotomy(TPage::Create(numeroPage, poPortrait), position)) {
     image->FermerCanvas();
     EcrirePage(pages.Page(position), *image);
   }
   if (image) image->LibererImage();
-  FPagesAuFil = ANumeroPage;
+  FPagesAuFil = numeroPage;
 }
 
 }  // namespace orvane::impression

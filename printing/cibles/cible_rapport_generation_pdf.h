@@ -40,13 +40,13 @@ class TCibleRapportGenerationPDF : public TCibleRapportImage {
   // Called once the output's name is final, before the PDF is written. Nothing here.
   virtual void PreparerFichier() {}
   // Whether an exception while writing a document is handled; false here.
-  virtual bool GererErreurPDF(const std::exception& AException);
+  virtual bool GererErreurPDF(const std::exception& exceptionParam);
   // A new exporter to a stream, its protection set from the options: not
   // modifiable unless both PDFModifiable and AutorisePDFImprimable; printing
   // allowed with both PDFImprimable and AutorisePDFImprimable; the user
   // password only with PDFProtegeParMdp. The file flag is the PDF-file
   // target's.
-  virtual void InitialiserExport(bool AVersFichier);
+  virtual void InitialiserExport(bool versFichier);
   // The PDF options whose protection the exporter follows: the target's
   // own options as PDF options.
   virtual TOptionsCiblePDF& GetOptionsPDF() const;
@@ -55,7 +55,7 @@ class TCibleRapportGenerationPDF : public TCibleRapportImage {
   // Writes the document's pages as one PDF into the stream (or to the
   // exporter's file without one); false, nothing written, for a null
   // document or one without pages.
-  bool GenererDocument(const TDocument* ADocument, QByteArray* AFlux, bool AHexa);
+  bool GenererDocument(const TDocument* document, QByteArray* flux, bool hexa);
   // Generates the report, this target being its current one, and writes
   // the whole report (DocumentUnique) as one PDF into the stream, each page
   // as soon as it is final, its picture then freed: the memory does not
@@ -63,10 +63,10 @@ class TCibleRapportGenerationPDF : public TCibleRapportImage {
   // those after it, wait for the end of the generation. The PDF is the one
   // GenererPages then GenererDocument give. False, nothing written, when no
   // page is recorded; an exception leaves nothing written.
-  bool GenererRapportAuFil(QByteArray* AFlux, bool AHexa);
+  bool GenererRapportAuFil(QByteArray* flux, bool hexa);
   // While GenererRapportAuFil runs, writes the page when every page before
   // it is written and it holds no reserved number.
-  void PageFinie(int32_t ANumeroPage) override;
+  void PageFinie(int32_t numeroPage) override;
 
   TPDFOrvane* Export() const { return FExport.get(); }
   bool PourMail() const { return FPourMail; }
@@ -78,9 +78,9 @@ class TCibleRapportGenerationPDF : public TCibleRapportImage {
 
  private:
   // Names the output (PreparerFichier) and starts the exporter's document.
-  void CommencerExport(QByteArray* AFlux, bool AHexa);
+  void CommencerExport(QByteArray* flux, bool hexa);
   // Draws the page in the document's size at its orientation.
-  void EcrirePage(const TPage& APage, const TPageRapport& AImage);
+  void EcrirePage(const TPage& page, const TPageRapport& image);
 
   // While GenererRapportAuFil runs: the pages up to this one are written
   // or left out; -1 otherwise.

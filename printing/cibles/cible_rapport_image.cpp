@@ -5,8 +5,8 @@
 
 namespace orvane::impression {
 
-TCibleRapportImage::TCibleRapportImage(IContexteRapport* ARapport)
-    : TCibleRapport(ARapport), FAvecImprimante(ARapport && ARapport->PrinterHandle() != nullptr) {}
+TCibleRapportImage::TCibleRapportImage(IContexteRapport* rapport)
+    : TCibleRapport(rapport), FAvecImprimante(rapport && rapport->PrinterHandle() != nullptr) {}
 
 const TRenduImage& TCibleRapportImage::RenduImage() const {
   return dynamic_cast<const TOptionsCibleImage&>(Options()).RenduImage();
@@ -19,9 +19,9 @@ QSize TCibleRapportImage::GetResolution() const {
   return kResolutionSansImprimante;
 }
 
-void TCibleRapportImage::CalculerTaillesPage(QSize& ATaille) {
-  ATaille = GetTaillePage();
-  FRapport->SetTaillePage(ATaille);
+void TCibleRapportImage::CalculerTaillesPage(QSize& taille) {
+  taille = GetTaillePage();
+  FRapport->SetTaillePage(taille);
 }
 
 QSize TCibleRapportImage::GetTaillePage() {
@@ -30,9 +30,9 @@ QSize TCibleRapportImage::GetTaillePage() {
   if (rendu.FormatDocument() != impPersonnalise && FRapport->Options().Orientation() == poLandscape) taille.transpose();
   const QSize resolution = GetResolution();
   const QSize ecran = TConvertisseurUnitesImp::PixelsPerInchScreen();
-  const auto echelle = [](int32_t ADimension, int32_t AResolution, int32_t AEcran) {
+  const auto echelle = [](int32_t dimension, int32_t resolution, int32_t ecran) {
     return static_cast<int32_t>(
-        std::llround(static_cast<double>(static_cast<int64_t>(ADimension) * AResolution) / std::max(AEcran, 1)));
+        std::llround(static_cast<double>(static_cast<int64_t>(dimension) * resolution) / std::max(ecran, 1)));
   };
   return {echelle(taille.width(), resolution.width(), ecran.width()),
           echelle(taille.height(), resolution.height(), ecran.height())};
@@ -45,12 +45,12 @@ std::unique_ptr<TConvertisseurUnitesImp> TCibleRapportImage::CreerConvertisseurU
   return convertisseur;
 }
 
-QSize TCibleRapportImage::TailleDocumentMMOrientee(TPrinterOrientation AOrientation) const {
+QSize TCibleRapportImage::TailleDocumentMMOrientee(TPrinterOrientation orientation) const {
   const TRenduImage& rendu = RenduImage();
   const QSize mm = rendu.TailleDocumentMM();
   if (rendu.FormatDocument() == impPersonnalise) return mm;
   const QSize portrait(std::min(mm.width(), mm.height()), std::max(mm.width(), mm.height()));
-  return AOrientation == poLandscape ? portrait.transposed() : portrait;
+  return orientation == poLandscape ? portrait.transposed() : portrait;
 }
 
 std::unique_ptr<TPageRapport> TCibleRapportImage::CreerPage() {
@@ -58,16 +58,16 @@ std::unique_ptr<TPageRapport> TCibleRapportImage::CreerPage() {
                                         TailleDocumentMMOrientee(FRapport->Options().Orientation()) * 10);
 }
 
-void TCibleRapportImage::LireParametres(bool& AFormatPapierModifie) {
-  AFormatPapierModifie = false;
+void TCibleRapportImage::LireParametres(bool& formatPapierModifie) {
+  formatPapierModifie = false;
   AppliquerParametres();
 }
 
 void TCibleRapportImage::AppliquerParametres() { FRapport->SetTaillePapier(RenduImage().TailleDocumentMM()); }
 
-void TCibleRapportImage::SetOrientation(TPrinterOrientation AOrientation) {
+void TCibleRapportImage::SetOrientation(TPrinterOrientation orientation) {
   QSize mm = RenduImage().TailleDocumentMM();
-  if (AOrientation == poLandscape) mm.transpose();
+  if (orientation == poLandscape) mm.transpose();
   FRapport->SetTaillePapier(mm);
 }
 

@@ -21,11 +21,11 @@ inline constexpr QSize kResolutionSansImprimante{600, 600};
 class TCibleRapportImage : public TCibleRapport {
  public:
   // Notes whether the report has a printer.
-  explicit TCibleRapportImage(IContexteRapport* ARapport);
+  explicit TCibleRapportImage(IContexteRapport* rapport);
 
   std::unique_ptr<TOptionsCible> CreerOptions() override { return std::make_unique<TOptionsCibleImage>(); }
   // The document size; the report's free size too.
-  void CalculerTaillesPage(QSize& ATaille) override;
+  void CalculerTaillesPage(QSize& taille) override;
   void RestaurerParametres() override {}
   // The document's screen pixels (the longer side across in landscape, a
   // user size as it is) at the target's resolution.
@@ -34,11 +34,11 @@ class TCibleRapportImage : public TCibleRapport {
   std::unique_ptr<TConvertisseurUnitesImp> CreerConvertisseurUnites() override;
   // A page of GetTaillePage pixels.
   std::unique_ptr<TPageRapport> CreerPage() override;
-  void LireParametres(bool& AFormatPapierModifie) override;
+  void LireParametres(bool& formatPapierModifie) override;
   // The report's sheet becomes the document size.
   void AppliquerParametres() override;
   // The report's sheet becomes the document size in that orientation.
-  void SetOrientation(TPrinterOrientation AOrientation) override;
+  void SetOrientation(TPrinterOrientation orientation) override;
   // Nothing is output: false.
   bool Lancer() override { return false; }
 
@@ -48,7 +48,7 @@ class TCibleRapportImage : public TCibleRapport {
   const TRenduImage& RenduImage() const;
   // The document in tenths of a millimetre, the longer side across in
   // landscape for the standard formats.
-  QSize TailleDocumentMMOrientee(TPrinterOrientation AOrientation) const;
+  QSize TailleDocumentMMOrientee(TPrinterOrientation orientation) const;
 
  protected:
   bool FAvecImprimante;

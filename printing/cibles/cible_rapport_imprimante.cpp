@@ -17,22 +17,22 @@ namespace orvane::impression {
 
 namespace {
 
-TPrinterOrientation OrientationDe(const QPrinter& AImprimante) {
-  return AImprimante.pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
+TPrinterOrientation OrientationDe(const QPrinter& imprimante) {
+  return imprimante.pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
 }
 
 // Pixels at that resolution into tenths of a millimetre, rounded down.
-int32_t PixelsEnDixiemesMm(int32_t APixels, int32_t AResolution) {
-  return static_cast<int32_t>(static_cast<int64_t>(APixels) * 254 / std::max(AResolution, 1));
+int32_t PixelsEnDixiemesMm(int32_t pixels, int32_t resolution) {
+  return static_cast<int32_t>(static_cast<int64_t>(pixels) * 254 / std::max(resolution, 1));
 }
 
-bool JobInterrompu(const QPrinter& AImprimante) {
-  return AImprimante.printerState() == QPrinter::Aborted || AImprimante.printerState() == QPrinter::Error;
+bool JobInterrompu(const QPrinter& imprimante) {
+  return imprimante.printerState() == QPrinter::Aborted || imprimante.printerState() == QPrinter::Error;
 }
 
 }  // namespace
 
-TCibleRapportImprimante::TCibleRapportImprimante(IContexteRapport* ARapport) : TCibleRapport(ARapport) {}
+TCibleRapportImprimante::TCibleRapportImprimante(IContexteRapport* rapport) : TCibleRapport(rapport) {}
 
 QPrinter* TCibleRapportImprimante::Imprimante() {
   QPrinter* imprimante = nullptr;
@@ -44,12 +44,12 @@ TOptionsCibleImprimante& TCibleRapportImprimante::GetOptionsImprimante() const {
   return dynamic_cast<TOptionsCibleImprimante&>(Options());
 }
 
-void TCibleRapportImprimante::CalculerTaillesPage(QSize& ATaille) {
+void TCibleRapportImprimante::CalculerTaillesPage(QSize& taille) {
   FRapport->SetTaillePage(GetTaillePage());
   QPrinter* imprimante = Imprimante();
   if (!imprimante) return;
   if (GetOptionsImprimante().FormatPapier() != kFormatPapierPersonnalise) {
-    ATaille = imprimante->paperRect(QPrinter::DevicePixel).size().toSize();
+    taille = imprimante->paperRect(QPrinter::DevicePixel).size().toSize();
     return;
   }
   TReglagesImprimante reglages;
@@ -57,8 +57,8 @@ void TCibleRapportImprimante::CalculerTaillesPage(QSize& ATaille) {
   QSize dixiemes(reglages.LargeurPapier, reglages.LongueurPapier);
   if (OrientationDe(*imprimante) == poLandscape) dixiemes.transpose();
   const int32_t resolution = imprimante->resolution();
-  ATaille = QSize(static_cast<int32_t>(static_cast<int64_t>(dixiemes.width()) * resolution / 254),
-                  static_cast<int32_t>(static_cast<int64_t>(dixiemes.height()) * resolution / 254));
+  taille = QSize(static_cast<int32_t>(static_cast<int64_t>(dixiemes.width()) * resolution / 254),
+                 static_cast<int32_t>(static_cast<int64_t>(dixiemes.height()) * resolution / 254));
 }
 
 void TCibleRapportImprimante::RestaurerParametres() {
@@ -98,8 +98,8 @@ std::unique_ptr<TPageRapport> TCibleRapportImprimante::CreerPage() {
       QSize(PixelsEnDixiemesMm(pixels.width(), resolution), PixelsEnDixiemesMm(pixels.height(), resolution)) * 10);
 }
 
-void TCibleRapportImprimante::LireParametres(bool& AFormatPapierModifie) {
-  AFormatPapierModifie = false;
+void TCibleRapportImprimante::LireParametres(bool& formatPapierModifie) {
+  formatPapierModifie = false;
   TOptionsCibleImprimante& options = GetOptionsImprimante();
   QPrinter* imprimante = Imprimante();
   TReglagesImprimante reglages;
@@ -107,7 +107,7 @@ void TCibleRapportImprimante::LireParametres(bool& AFormatPapierModifie) {
     options.SetNbCopies(reglages.Copies);
     options.SetQualite(static_cast<int16_t>(std::clamp(reglages.Qualite, 0, 32767)));
     options.SetCopiesTriees(reglages.CopiesTriees);
-    AFormatPapierModifie = reglages.FormatPapier != options.FormatPapier();
+    formatPapierModifie = reglages.FormatPapier != options.FormatPapier();
     options.SetFormatPapier(reglages.FormatPapier);
   }
   ChargerFormatsPapier();
@@ -134,13 +134,13 @@ void TCibleRapportImprimante::AppliquerParametres() {
   SetOrientation(FRapport->Options().Orientation());
 }
 
-void TCibleRapportImprimante::SetOrientation(TPrinterOrientation AOrientation) {
+void TCibleRapportImprimante::SetOrientation(TPrinterOrientation orientation) {
   QPrinter* imprimante = Imprimante();
   if (!imprimante) {
     FRapport->SetTaillePapier(QSize(2100, 2970));
   } else {
-    if (OrientationDe(*imprimante) != AOrientation) {
-      imprimante->setPageOrientation(AOrientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (OrientationDe(*imprimante) != orientation) {
+      imprimante->setPageOrientation(orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
       FRapport->SetPrinterHandle(imprimante);
     }
     QSize feuille;
@@ -154,31 +154,30 @@ void TCibleRapportImprimante::SetOrientation(TPrinterOrientation AOrientation) {
 
 bool TCibleRapportImprimante::DocumentAImprimer(const TDocument& /*ADocument*/) { return true; }
 
-bool TCibleRapportImprimante::AlerteNombrePages(int32_t ANombrePages) {
+bool TCibleRapportImprimante::AlerteNombrePages(int32_t nombrePages) {
   const TOptionsCible& options = Options();
   if (!options.DeclencherAlerteCible() || options.LimiteAlerteCible() <= 0 ||
-      ANombrePages <= options.LimiteAlerteCible())
+      nombrePages <= options.LimiteAlerteCible())
     return false;
-  return DemanderConfirmation(Format(SAlerteNombrePages, {ANombrePages}), SAttention.Charger()) == kResultatNon;
+  return DemanderConfirmation(Format(SAlerteNombrePages, {nombrePages}), SAttention.Charger()) == kResultatNon;
 }
 
-void TCibleRapportImprimante::PivoterCanevas(QPainter& APeintre, int32_t AAngle) {
+void TCibleRapportImprimante::PivoterCanevas(QPainter& peintre, int32_t angle) {
   const QSize page = GetTaillePage();
-  if (AAngle > 0)
-    APeintre.setWorldTransform(QTransform(0, 1, -1, 0, page.width(), 0));
-  else if (AAngle < 0)
-    APeintre.setWorldTransform(QTransform(0, -1, 1, 0, 0, page.height()));
+  if (angle > 0)
+    peintre.setWorldTransform(QTransform(0, 1, -1, 0, page.width(), 0));
+  else if (angle < 0)
+    peintre.setWorldTransform(QTransform(0, -1, 1, 0, 0, page.height()));
   else
-    APeintre.setWorldTransform(QTransform());
+    peintre.setWorldTransform(QTransform());
 }
 
-bool TCibleRapportImprimante::ImprimerDocument(const TDocument& ADocument, int32_t APremierePage,
-                                               int32_t ADernierePage) {
-  const TypeEnsemblePages& pages = ADocument.Pages();
+bool TCibleRapportImprimante::ImprimerDocument(const TDocument& document, int32_t premierePage, int32_t dernierePage) {
+  const TypeEnsemblePages& pages = document.Pages();
   std::vector<TPage> aImprimer;
   for (int32_t i = 0; i < pages.Count(); ++i) {
     const TPage& page = pages.Page(i);
-    if (page.FNumeroPage >= APremierePage && page.FNumeroPage <= ADernierePage) aImprimer.push_back(page);
+    if (page.FNumeroPage >= premierePage && page.FNumeroPage <= dernierePage) aImprimer.push_back(page);
   }
   if (aImprimer.empty()) return false;
   QPrinter* imprimante = Imprimante();
@@ -260,16 +259,16 @@ void TCibleRapportImprimante::VerifierFormatPapier() {
   TOptionsCibleImprimante& options = GetOptionsImprimante();
   const auto& formats = options.FormatPapierDisponible();
   if (formats.empty()) return;
-  const auto numero = [&](int16_t ANumero) {
-    return std::any_of(formats.begin(), formats.end(), [&](const auto& f) { return f.Numero == ANumero; });
+  const auto numero = [&](int16_t numero) {
+    return std::any_of(formats.begin(), formats.end(), [&](const auto& f) { return f.Numero == numero; });
   };
   if (numero(options.FormatPapier())) return;
   const int16_t a4 = FormatWindowsDePageSize(QPageSize(QPageSize::A4));
   options.SetFormatPapier(numero(a4) ? a4 : formats.front().Numero);
 }
 
-void TCibleRapportImprimante::SetCopiesTriees(bool ACopiesTriees) {
-  if (QPrinter* imprimante = Imprimante()) imprimante->setCollateCopies(ACopiesTriees);
+void TCibleRapportImprimante::SetCopiesTriees(bool copiesTriees) {
+  if (QPrinter* imprimante = Imprimante()) imprimante->setCollateCopies(copiesTriees);
 }
 
 }  // namespace orvane::impression

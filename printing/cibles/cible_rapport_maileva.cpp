@@ -24,17 +24,17 @@ const std::array<const TexteRessource*, 9> kPaysAcceptes = {&SPaysFrance,     &S
                                                             &SPaysReunion,    &SPaysMartinique,      &SPaysMayotte};
 
 // " " and the escaped field, or nothing for an empty field.
-QString Partie(const QString& AChamp) { return AChamp.isEmpty() ? QString() : u' ' + EchapperHTML(AChamp); }
+QString Partie(const QString& champ) { return champ.isEmpty() ? QString() : u' ' + EchapperHTML(champ); }
 
 // "-", the title, surname and first name of a recipient.
-QString LigneDestinataire(const TypeDestinataireMaileva& AChamps) {
-  return u'-' + Partie(AChamps.Civ) + u' ' + Partie(AChamps.Nom) + u' ' + Partie(AChamps.Prenom);
+QString LigneDestinataire(const TypeDestinataireMaileva& champs) {
+  return u'-' + Partie(champs.Civ) + u' ' + Partie(champs.Nom) + u' ' + Partie(champs.Prenom);
 }
 
 }  // namespace
 
-TCibleRapportMailEva::TCibleRapportMailEva(IContexteRapport* ARapport)
-    : TCibleRapportPDF(ARapport), FOptionsPDF(std::make_unique<TOptionsCiblePDF>()) {}
+TCibleRapportMailEva::TCibleRapportMailEva(IContexteRapport* rapport)
+    : TCibleRapportPDF(rapport), FOptionsPDF(std::make_unique<TOptionsCiblePDF>()) {}
 
 TCibleRapportMailEva::~TCibleRapportMailEva() = default;
 
@@ -42,12 +42,12 @@ bool TCibleRapportMailEva::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<ICibleMaileva>(this, iid, objet) || TCibleRapportPDF::GetInterface(iid, objet);
 }
 
-int32_t TCibleRapportMailEva::GetGenreIndividu(int32_t APosition) const {
-  return FDestinatairesEnvoyes.at(static_cast<size_t>(APosition)).GenreIndividu;
+int32_t TCibleRapportMailEva::GetGenreIndividu(int32_t position) const {
+  return FDestinatairesEnvoyes.at(static_cast<size_t>(position)).GenreIndividu;
 }
 
-uint32_t TCibleRapportMailEva::GetNumeroRessource(int32_t APosition) const {
-  return FDestinatairesEnvoyes.at(static_cast<size_t>(APosition)).NumeroRessource;
+uint32_t TCibleRapportMailEva::GetNumeroRessource(int32_t position) const {
+  return FDestinatairesEnvoyes.at(static_cast<size_t>(position)).NumeroRessource;
 }
 
 bool TCibleRapportMailEva::ServiceDisponible() {
@@ -56,31 +56,31 @@ bool TCibleRapportMailEva::ServiceDisponible() {
   return service && service->EtatService() == 0;
 }
 
-bool TCibleRapportMailEva::AccepterDestinataire(const TypeDestinataireImpressionCourrier& ADestinataire,
-                                                TypeRefusEnvoiVersMaileva& AMotif) const {
-  AMotif = REM_AUCUN;
-  const QString& pays = ADestinataire.ChampsMaileva.Pays;
+bool TCibleRapportMailEva::AccepterDestinataire(const TypeDestinataireImpressionCourrier& destinataire,
+                                                TypeRefusEnvoiVersMaileva& motif) const {
+  motif = REM_AUCUN;
+  const QString& pays = destinataire.ChampsMaileva.Pays;
   if (pays.isEmpty()) return true;
   for (const TexteRessource* accepte : kPaysAcceptes)
     if (ComparerChainesSansCasseNiAccents(pays, accepte->Charger()) == 0) return true;
-  AMotif = REM_PAYS_HORS_AFFRANCHISSEMENT;
+  motif = REM_PAYS_HORS_AFFRANCHISSEMENT;
   return false;
 }
 
-void TCibleRapportMailEva::AjouterRefus(const TypeDestinataireImpressionCourrier& ADestinataire,
-                                        TypeRefusEnvoiVersMaileva AMotif) {
-  FDestinatairesRefuses[AMotif].push_back(ADestinataire);
+void TCibleRapportMailEva::AjouterRefus(const TypeDestinataireImpressionCourrier& destinataire,
+                                        TypeRefusEnvoiVersMaileva motif) {
+  FDestinatairesRefuses[motif].push_back(destinataire);
 }
 
-bool TCibleRapportMailEva::EstRefuse(const TypeDestinataireImpressionCourrier& ADestinataire,
-                                     TypeRefusEnvoiVersMaileva& AMotif,
-                                     TypeDestinataireImpressionCourrier& ARefuse) const {
+bool TCibleRapportMailEva::EstRefuse(const TypeDestinataireImpressionCourrier& destinataire,
+                                     TypeRefusEnvoiVersMaileva& motifParam,
+                                     TypeDestinataireImpressionCourrier& refuseParam) const {
   bool trouve = false;
   for (const auto& [motif, refuses] : FDestinatairesRefuses) {
     for (const auto& refuse : refuses) {
-      if (!refuse.Equals(ADestinataire)) continue;
-      AMotif = motif;
-      ARefuse = refuse;
+      if (!refuse.Equals(destinataire)) continue;
+      motifParam = motif;
+      refuseParam = refuse;
       trouve = true;
       break;
     }
@@ -94,8 +94,8 @@ int32_t TCibleRapportMailEva::NombreRefus() const {
   return static_cast<int32_t>(total);
 }
 
-TypeTableauDestinataires TCibleRapportMailEva::GetRefusParMotif(TypeRefusEnvoiVersMaileva AMotif) const {
-  const auto it = FDestinatairesRefuses.find(AMotif);
+TypeTableauDestinataires TCibleRapportMailEva::GetRefusParMotif(TypeRefusEnvoiVersMaileva motif) const {
+  const auto it = FDestinatairesRefuses.find(motif);
   return it == FDestinatairesRefuses.end() ? TypeTableauDestinataires() : it->second;
 }
 
@@ -122,12 +122,12 @@ QString TCibleRapportMailEva::TexteRefus() const {
   return texte;
 }
 
-QString TCibleRapportMailEva::TexteDejaEnvoyes(const TypeTableauDestinataires& ADestinataires) {
-  if (ADestinataires.empty()) return {};
-  const auto nombre = static_cast<int32_t>(ADestinataires.size());
+QString TCibleRapportMailEva::TexteDejaEnvoyes(const TypeTableauDestinataires& destinataires) {
+  if (destinataires.empty()) return {};
+  const auto nombre = static_cast<int32_t>(destinataires.size());
   QString texte = nombre == 1 ? SMailevaUnDejaEnvoye.Charger() : Format(SMailevaDejaEnvoyes, {nombre});
   texte += u"<br />"_qs;
-  TypeTableauDestinataires tries = ADestinataires;
+  TypeTableauDestinataires tries = destinataires;
   const auto compare = [](const QString& a, const QString& b) {
     int32_t r = 0;
     ComparerChainesSansCasse(a, b, r);
@@ -141,20 +141,20 @@ QString TCibleRapportMailEva::TexteDejaEnvoyes(const TypeTableauDestinataires& A
   return texte;
 }
 
-QByteArray TCibleRapportMailEva::EcrireXMLCourrier(const TypeDestinataireMaileva& AChamps, const QString& AIdentifiant,
-                                                   int32_t ANumeroLettre, const QString& ANomLettre,
-                                                   const QString& AUtilisateur, const QByteArray& APDFBase64,
-                                                   const QDateTime& AMoment) {
+QByteArray TCibleRapportMailEva::EcrireXMLCourrier(const TypeDestinataireMaileva& champs, const QString& identifiant,
+                                                   int32_t numeroLettre, const QString& nomLettre,
+                                                   const QString& utilisateur, const QByteArray& pdfBase64,
+                                                   const QDateTime& moment) {
   TDocumentDom document = TXMLUtils::NouveauDocumentAvecRacine(u"ObjMaileva"_qs);
   const TNoeudDom racine = document.documentElement();
   VerifierDom(racine.setAttribute(u"Version"_qs, u"1.0"_qs));
-  VerifierDom(racine.setAttribute(u"IDPliProduit"_qs, AIdentifiant));
-  VerifierDom(racine.setAttribute(u"IDLettreEnvoyee"_qs, QString::number(ANumeroLettre)));
-  VerifierDom(racine.setAttribute(u"NomLettre"_qs, ANomLettre));
-  VerifierDom(racine.setAttribute(u"DateTimeEnvoi"_qs, AMoment.toString(u"dd/MM/yyyy hh:mm:ss:zzz"_qs)));
-  VerifierDom(racine.setAttribute(u"Utilisateur"_qs, AUtilisateur));
-  AChamps.SaveToXMLNode(TXMLUtils::AjouterNoeudFils(racine, u"Destinataire"_qs));
-  TXMLUtils::AjouterNoeudTexte(racine, u"PDF"_qs, QString::fromLatin1(APDFBase64));
+  VerifierDom(racine.setAttribute(u"IDPliProduit"_qs, identifiant));
+  VerifierDom(racine.setAttribute(u"IDLettreEnvoyee"_qs, QString::number(numeroLettre)));
+  VerifierDom(racine.setAttribute(u"NomLettre"_qs, nomLettre));
+  VerifierDom(racine.setAttribute(u"DateTimeEnvoi"_qs, moment.toString(u"dd/MM/yyyy hh:mm:ss:zzz"_qs)));
+  VerifierDom(racine.setAttribute(u"Utilisateur"_qs, utilisateur));
+  champs.SaveToXMLNode(TXMLUtils::AjouterNoeudFils(racine, u"Destinataire"_qs));
+  TXMLUtils::AjouterNoeudTexte(racine, u"PDF"_qs, QString::fromLatin1(pdfBase64));
   QByteArray octets;
   QBuffer flux(&octets);
   flux.open(QIODevice::WriteOnly);
@@ -162,7 +162,7 @@ QByteArray TCibleRapportMailEva::EcrireXMLCourrier(const TypeDestinataireMaileva
   return octets;
 }
 
-bool TCibleRapportMailEva::PreparerPlis(int32_t& APagesRefusees) {
+bool TCibleRapportMailEva::PreparerPlis(int32_t& pagesRefusees) {
   QByteArray flux;
   for (const auto& document : FDocuments.Items()) {
     TypeDestinataireImpressionCourrier destinataire;
@@ -189,7 +189,7 @@ bool TCibleRapportMailEva::PreparerPlis(int32_t& APagesRefusees) {
     TypeRefusEnvoiVersMaileva motif = REM_AUCUN;
     if (!AccepterDestinataire(destinataire, motif)) {
       AjouterRefus(destinataire, motif);
-      APagesRefusees += pages;
+      pagesRefusees += pages;
       continue;
     }
     FDestinatairesEnvoyes.push_back(destinataire);
@@ -201,8 +201,8 @@ bool TCibleRapportMailEva::PreparerPlis(int32_t& APagesRefusees) {
   return true;
 }
 
-QString TCibleRapportMailEva::TexteConfirmation(int32_t APagesRefusees) {
-  const int32_t pages = FRapport->NumeroDernierePage() - APagesRefusees;
+QString TCibleRapportMailEva::TexteConfirmation(int32_t pagesRefusees) {
+  const int32_t pages = FRapport->NumeroDernierePage() - pagesRefusees;
   const QString affranchissement = LibelleAffranchissement(Affranchissement);
   QString texte =
       pages < 2 ? Format(SMailevaUnePage, {affranchissement}) : Format(SMailevaPages, {pages, affranchissement});
@@ -269,11 +269,11 @@ bool TCibleRapportMailEva::Lancer() {
   return envoye;
 }
 
-void TCibleRapportMailEva::GenererFichiersXML(const QString& AUtilisateur,
-                                              const TypeDestinatairesParCle& ADestinataires) {
+void TCibleRapportMailEva::GenererFichiersXML(const QString& utilisateur,
+                                              const TypeDestinatairesParCle& destinataires) {
   TypeFichiersXMLMaileva fichiers;
   std::vector<bool> utilises(FPDFParDestinataire.size(), false);
-  for (const auto& [cle, destinataire] : ADestinataires) {
+  for (const auto& [cle, destinataire] : destinataires) {
     // The first letter of that recipient not yet described, else the last one.
     std::optional<size_t> trouve;
     for (size_t n = 0; n < FPDFParDestinataire.size(); ++n) {
@@ -290,7 +290,7 @@ void TCibleRapportMailEva::GenererFichiersXML(const QString& AUtilisateur,
       GetNomLettre(cle, nom);
       if (nom.isEmpty()) nom = FRapport->Options().NomDuJob();
       fichiers[identifiant] = EcrireXMLCourrier(pli.Destinataire.ChampsMaileva, identifiant, GetNumeroLettre(cle), nom,
-                                                AUtilisateur, pli.PDFBase64, QDateTime::currentDateTime());
+                                                utilisateur, pli.PDFBase64, QDateTime::currentDateTime());
       continue;
     }
     TypeRefusEnvoiVersMaileva motif = REM_AUCUN;

@@ -87,15 +87,15 @@ class ICibleMaileva : public virtual IInterface {
   OV_INTERFACE(ICibleMaileva, IInterface, "{EC70A67B-A4C2-44F3-AD1E-E60D2E8C335C}")
   // Called by the report once the archives of a report with postal-mail
   // margins are made.
-  virtual void OperationCibleMaileva(IProgression* AProgression) = 0;
+  virtual void OperationCibleMaileva(IProgression* progression) = 0;
   // The description of each letter asked for whose PDF the batch holds,
   // handed to EnvoyerFichiersXML; a refused letter is reported instead.
-  virtual void GenererFichiersXML(const QString& AUtilisateur, const TypeDestinatairesParCle& ADestinataires) = 0;
+  virtual void GenererFichiersXML(const QString& utilisateur, const TypeDestinatairesParCle& destinataires) = 0;
 };
 
 class TCibleRapportMailEva : public TCibleRapportPDF, public ICibleMaileva {
  public:
-  explicit TCibleRapportMailEva(IContexteRapport* ARapport);
+  explicit TCibleRapportMailEva(IContexteRapport* rapport);
   ~TCibleRapportMailEva() override;
 
   std::unique_ptr<TOptionsCible> CreerOptions() override { return std::make_unique<TOptionsCibleMaileva>(); }
@@ -109,39 +109,39 @@ class TCibleRapportMailEva : public TCibleRapportPDF, public ICibleMaileva {
   TOptionsCiblePDF& GetOptionsPDF() const override { return *FOptionsPDF; }
 
   int32_t NombreDestinataires() const { return static_cast<int32_t>(FDestinatairesEnvoyes.size()); }
-  int32_t GetGenreIndividu(int32_t APosition) const;
-  uint32_t GetNumeroRessource(int32_t APosition) const;
+  int32_t GetGenreIndividu(int32_t position) const;
+  uint32_t GetNumeroRessource(int32_t position) const;
   const TypeTableauDestinataires& DestinatairesEnvoyes() const { return FDestinatairesEnvoyes; }
 
   // The letter's identifier: the description's IDPliProduit and the key of its file.
-  virtual void GetIdentifiantPli(uint32_t ACle, const TypeDestinataireMaileva& AChamps, QString& AIdentifiant) = 0;
-  virtual void SignalerRefus(const QString& AIdentifiant, TypeRefusEnvoiVersMaileva AMotif) = 0;
-  virtual void EnvoyerFichiersXML(const TypeFichiersXMLMaileva& AFichiers) = 0;
+  virtual void GetIdentifiantPli(uint32_t cle, const TypeDestinataireMaileva& champs, QString& identifiant) = 0;
+  virtual void SignalerRefus(const QString& identifiant, TypeRefusEnvoiVersMaileva motif) = 0;
+  virtual void EnvoyerFichiersXML(const TypeFichiersXMLMaileva& fichiers) = 0;
   // Hands the confirmed batch over; the result of Lancer.
   virtual bool Envoyer() = 0;
-  virtual int32_t GetNumeroLettre(uint32_t ACle) = 0;
+  virtual int32_t GetNumeroLettre(uint32_t cle) = 0;
   // Empty: the report's job name is used.
-  virtual void GetNomLettre(uint32_t ACle, QString& ANom) = 0;
-  virtual void GetServiceMaileva(IPtr<IServiceMaileva>& AService) = 0;
+  virtual void GetNomLettre(uint32_t cle, QString& nom) = 0;
+  virtual void GetServiceMaileva(IPtr<IServiceMaileva>& service) = 0;
   // Whether the service's state is 0.
   virtual bool ServiceDisponible();
   // The recipients of this batch whose letter went recently.
-  virtual void GetDestinatairesDejaEnvoyes(TypeTableauDestinataires& ADestinataires) = 0;
+  virtual void GetDestinatairesDejaEnvoyes(TypeTableauDestinataires& destinataires) = 0;
   // Whether the message without letter to send is kept silent. False here.
   virtual bool EnvoiSilencieux() { return false; }
 
-  void GenererFichiersXML(const QString& AUtilisateur, const TypeDestinatairesParCle& ADestinataires) override;
+  void GenererFichiersXML(const QString& utilisateur, const TypeDestinatairesParCle& destinataires) override;
 
   // Whether the postage covers the recipient's country (case and accents
-  // ignored; an empty country is accepted); AMotif says why not.
-  bool AccepterDestinataire(const TypeDestinataireImpressionCourrier& ADestinataire,
-                            TypeRefusEnvoiVersMaileva& AMotif) const;
-  void AjouterRefus(const TypeDestinataireImpressionCourrier& ADestinataire, TypeRefusEnvoiVersMaileva AMotif);
+  // ignored; an empty country is accepted); motif says why not.
+  bool AccepterDestinataire(const TypeDestinataireImpressionCourrier& destinataire,
+                            TypeRefusEnvoiVersMaileva& motif) const;
+  void AjouterRefus(const TypeDestinataireImpressionCourrier& destinataire, TypeRefusEnvoiVersMaileva motif);
   // Searches every refusal list (the last reason holding it wins).
-  bool EstRefuse(const TypeDestinataireImpressionCourrier& ADestinataire, TypeRefusEnvoiVersMaileva& AMotif,
-                 TypeDestinataireImpressionCourrier& ARefuse) const;
+  bool EstRefuse(const TypeDestinataireImpressionCourrier& destinataire, TypeRefusEnvoiVersMaileva& motifParam,
+                 TypeDestinataireImpressionCourrier& refuseParam) const;
   int32_t NombreRefus() const;
-  TypeTableauDestinataires GetRefusParMotif(TypeRefusEnvoiVersMaileva AMotif) const;
+  TypeTableauDestinataires GetRefusParMotif(TypeRefusEnvoiVersMaileva motif) const;
   void ViderRefus() { FDestinatairesRefuses.clear(); }
   int32_t NombreAvecPageDeGarde() const;
   int32_t NombrePaysage() const;
@@ -149,12 +149,12 @@ class TCibleRapportMailEva : public TCibleRapportPDF, public ICibleMaileva {
   // postage; every recipient's field escaped.
   QString TexteRefus() const;
   // The letters sent recently as HTML, sorted by surname and first name.
-  static QString TexteDejaEnvoyes(const TypeTableauDestinataires& ADestinataires);
+  static QString TexteDejaEnvoyes(const TypeTableauDestinataires& destinataires);
   // One letter's description, UTF-8: the declaration, "ObjMaileva" with its
   // attributes, "Destinataire" and "PDF".
-  static QByteArray EcrireXMLCourrier(const TypeDestinataireMaileva& AChamps, const QString& AIdentifiant,
-                                      int32_t ANumeroLettre, const QString& ANomLettre, const QString& AUtilisateur,
-                                      const QByteArray& APDFBase64, const QDateTime& AMoment);
+  static QByteArray EcrireXMLCourrier(const TypeDestinataireMaileva& champs, const QString& identifiant,
+                                      int32_t numeroLettre, const QString& nomLettre, const QString& utilisateur,
+                                      const QByteArray& pdfBase64, const QDateTime& moment);
 
   // The batch's settings, copied into every letter.
   bool EnCouleur = false;
@@ -180,8 +180,8 @@ class TCibleRapportMailEva : public TCibleRapportPDF, public ICibleMaileva {
   };
 
   // Prepares the letters (step by step as Lancer's comment says); false on a failure noted.
-  bool PreparerPlis(int32_t& APagesRefusees);
-  QString TexteConfirmation(int32_t APagesRefusees);
+  bool PreparerPlis(int32_t& pagesRefusees);
+  QString TexteConfirmation(int32_t pagesRefusees);
   void AbandonnerLot();
 
   TypeTableauDestinataires FDestinatairesEnvoyes;

@@ -22,7 +22,7 @@ namespace orvane::impression {
 
 namespace {
 
-std::filesystem::path CheminSysteme(const QString& AChemin) { return QFile::encodeName(AChemin).toStdString(); }
+std::filesystem::path CheminSysteme(const QString& chemin) { return QFile::encodeName(chemin).toStdString(); }
 
 // The PDF of a report written before its destination is chosen: a private
 // file (mode 0600) of the temporary folder, removed unless moved onto the
@@ -41,8 +41,8 @@ class TFichierPDFTemporaire {
   // Puts the file at the destination in one step, replacing what is there,
   // with the rights the file there had, or those of a file made there (not
   // the private ones). False on a failure, the destination as it was.
-  bool Deplacer(const QString& ADestination) {
-    QFile destination(ADestination);
+  bool Deplacer(const QString& destinationParam) {
+    QFile destination(destinationParam);
     bool creee = false;
     if (!destination.exists()) {
       if (!destination.open(QIODevice::WriteOnly)) return false;
@@ -50,20 +50,20 @@ class TFichierPDFTemporaire {
       creee = true;
     }
     const QFileDevice::Permissions droits = destination.permissions();
-    if (!Placer(ADestination)) {
+    if (!Placer(destinationParam)) {
       if (creee) destination.remove();
       return false;
     }
-    QFile::setPermissions(ADestination, droits);
+    QFile::setPermissions(destinationParam, droits);
     return true;
   }
 
  private:
   // Renamed on the same file system, else copied into a new private file
   // beside the destination which is then renamed.
-  bool Placer(const QString& ADestination) {
+  bool Placer(const QString& destination) {
     std::error_code erreur;
-    std::filesystem::rename(CheminSysteme(FChemin), CheminSysteme(ADestination), erreur);
+    std::filesystem::rename(CheminSysteme(FChemin), CheminSysteme(destination), erreur);
     if (!erreur) {
       FChemin.clear();
       return true;
@@ -71,13 +71,13 @@ class TFichierPDFTemporaire {
     if (erreur != std::errc::cross_device_link) return false;
     QString copie;
     try {
-      copie = TFile::CreerFichierTemporaire(QFileInfo(ADestination).absolutePath(), u"Rapport"_qs, u".pdf"_qs);
+      copie = TFile::CreerFichierTemporaire(QFileInfo(destination).absolutePath(), u"Rapport"_qs, u".pdf"_qs);
     } catch (const Exception&) {
       return false;
     }
     std::filesystem::copy_file(CheminSysteme(FChemin), CheminSysteme(copie),
                                std::filesystem::copy_options::overwrite_existing, erreur);
-    if (!erreur) std::filesystem::rename(CheminSysteme(copie), CheminSysteme(ADestination), erreur);
+    if (!erreur) std::filesystem::rename(CheminSysteme(copie), CheminSysteme(destination), erreur);
     if (erreur) {
       QFile::remove(copie);
       return false;
@@ -92,25 +92,25 @@ class TFichierPDFTemporaire {
 
 }  // namespace
 
-QString TCibleRapportPDF::NomFichierDocument(const QString& ABase, const QString& ADocument, const QString& ANomDuJob) {
-  const QString job = ANomDuJob.trimmed().isEmpty() ? QString() : NomFichierAscii(ANomDuJob);
-  const qsizetype position = job.isEmpty() ? -1 : ADocument.indexOf(job, 0, Qt::CaseInsensitive);
-  if (position < 0) return ABase + u'_' + ADocument;
-  QString reste = ADocument;
-  return ABase + reste.remove(position, job.size()).trimmed();
+QString TCibleRapportPDF::NomFichierDocument(const QString& base, const QString& document, const QString& nomDuJob) {
+  const QString job = nomDuJob.trimmed().isEmpty() ? QString() : NomFichierAscii(nomDuJob);
+  const qsizetype position = job.isEmpty() ? -1 : document.indexOf(job, 0, Qt::CaseInsensitive);
+  if (position < 0) return base + u'_' + document;
+  QString reste = document;
+  return base + reste.remove(position, job.size()).trimmed();
 }
 
-void TCibleRapportPDF::InitialiserExport(bool AVersFichier) {
-  TCibleRapportGenerationPDF::InitialiserExport(AVersFichier);
-  FExport->SetVersFichier(AVersFichier);
+void TCibleRapportPDF::InitialiserExport(bool versFichier) {
+  TCibleRapportGenerationPDF::InitialiserExport(versFichier);
+  FExport->SetVersFichier(versFichier);
 }
 
 void TCibleRapportPDF::PreparerFichier() {
   if (FExport && FExport->VersFichier()) TOvDialogueFichiers::SupprimerFichierExistant(FExport->Filename());
 }
 
-bool TCibleRapportPDF::GererErreurPDF(const std::exception& AException) {
-  const auto* erreur = dynamic_cast<const EPDFException*>(&AException);
+bool TCibleRapportPDF::GererErreurPDF(const std::exception& exceptionParam) {
+  const auto* erreur = dynamic_cast<const EPDFException*>(&exceptionParam);
   if (!erreur) return false;
   const QString fichier =
       QFileInfo(FExport && !FExport->Filename().isEmpty() ? FExport->Filename() : FFichierAnnonce).fileName();
@@ -124,8 +124,8 @@ bool TCibleRapportPDF::GenerePagesAuLancement() {
   return !GetOptionsPDF().UnDocumentParRessource() && !FRapport->EstImpressionArchivee();
 }
 
-bool TCibleRapportPDF::GenererDansFichier(const QString& AChemin, const QString& AFichierAnnonce) {
-  FFichierAnnonce = AFichierAnnonce;
+bool TCibleRapportPDF::GenererDansFichier(const QString& chemin, const QString& fichierAnnonce) {
+  FFichierAnnonce = fichierAnnonce;
   InitialiserExport(false);
   QByteArray pdf;
   bool ecrit = false;
@@ -138,9 +138,9 @@ bool TCibleRapportPDF::GenererDansFichier(const QString& AChemin, const QString&
   }
   LibererExport();
   if (ecrit) {
-    QFile fichier(AChemin);
+    QFile fichier(chemin);
     ecrit = fichier.open(QIODevice::WriteOnly) && fichier.write(pdf) == pdf.size() && fichier.flush();
-    if (!ecrit) GererErreurPDF(EPDFException(SErreurEcriturePDF, {AChemin}));
+    if (!ecrit) GererErreurPDF(EPDFException(SErreurEcriturePDF, {chemin}));
   }
   FFichierAnnonce.clear();
   return ecrit;
@@ -193,7 +193,7 @@ bool TCibleRapportPDF::Lancer() {
   return ecrit;
 }
 
-bool TCibleRapportPDF::EcrireFichiers(const QString& ABase, const QString& ANomDuJob, bool AParDocument) {
+bool TCibleRapportPDF::EcrireFichiers(const QString& base, const QString& nomDuJob, bool parDocument) {
   if (FRapport->NumeroDernierePage() == 0) {
     FRapport->TitreInfoProgression(SGenerationEnCours.Charger());
     FRapport->GenererPages();
@@ -201,9 +201,9 @@ bool TCibleRapportPDF::EcrireFichiers(const QString& ABase, const QString& ANomD
   FRapport->ValiderGenerationPage();
 
   std::vector<std::pair<const TDocument*, QString>> fichiers;
-  if (AParDocument) {
+  if (parDocument) {
     for (const auto& document : FDocuments.Items())
-      fichiers.emplace_back(document.get(), NomFichierDocument(ABase, document->NomEnAscii(), ANomDuJob));
+      fichiers.emplace_back(document.get(), NomFichierDocument(base, document->NomEnAscii(), nomDuJob));
     // The single-file dialog asked for its own file; here one question lists them all.
     QStringList existants;
     for (const auto& [document, fichier] : fichiers)
@@ -214,7 +214,7 @@ bool TCibleRapportPDF::EcrireFichiers(const QString& ABase, const QString& ANomD
       return false;
     }
   } else {
-    fichiers.emplace_back(&FDocuments.DocumentUnique(), ABase);
+    fichiers.emplace_back(&FDocuments.DocumentUnique(), base);
   }
 
   InitialiserExport(true);

@@ -45,22 +45,22 @@ class TCibleRapportPDF : public TCibleRapportGenerationPDF {
   // Deletes an existing file of the exporter's name.
   void PreparerFichier() override;
   // A PDF writer's error is shown and recorded: true; any other, false.
-  bool GererErreurPDF(const std::exception& AException) override;
-  void InitialiserExport(bool AVersFichier) override;
+  bool GererErreurPDF(const std::exception& exceptionParam) override;
+  void InitialiserExport(bool versFichier) override;
 
   // The file of a document (without extension) beside the base name: the
   // document's name without the job's, else joined to it by "_".
-  static QString NomFichierDocument(const QString& ABase, const QString& ADocument, const QString& ANomDuJob);
+  static QString NomFichierDocument(const QString& base, const QString& document, const QString& nomDuJob);
 
  private:
   // Generates the report page by page as one PDF into the file; false,
-  // after any error is shown, when nothing was written. AFichierAnnonce is
+  // after any error is shown, when nothing was written. fichierAnnonce is
   // the file an error names.
-  bool GenererDansFichier(const QString& AChemin, const QString& AFichierAnnonce);
+  bool GenererDansFichier(const QString& chemin, const QString& fichierAnnonce);
   // Writes the pages kept (generated first when there are none) into the
   // file of the base, or one per document after one question on those
   // that will be replaced; true when at least one was written.
-  bool EcrireFichiers(const QString& ABase, const QString& ANomDuJob, bool AParDocument);
+  bool EcrireFichiers(const QString& base, const QString& nomDuJob, bool parDocument);
 
   // The file an error names when the exporter has none.
   QString FFichierAnnonce;

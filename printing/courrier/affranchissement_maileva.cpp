@@ -2,8 +2,8 @@
 
 namespace orvane::impression {
 
-QString LibelleAffranchissement(TypeAffranchissementMailevaOrvane AAffranchissement) {
-  switch (AAffranchissement) {
+QString LibelleAffranchissement(TypeAffranchissementMailevaOrvane affranchissement) {
+  switch (affranchissement) {
     case AMOV_LETTRE_GRAND_COMPTE: return SAffranchissementLettreGrandCompte.Charger();
     case AMOV_ECOPLI_GRAND_COMPTE: return SAffranchissementEcopliGrandCompte.Charger();
     case AMOV_LETTRE_VERTE: return SAffranchissementLettreVerte.Charger();
@@ -13,9 +13,9 @@ QString LibelleAffranchissement(TypeAffranchissementMailevaOrvane AAffranchissem
   return {};
 }
 
-bool PliDepasseCinqFeuilles(int32_t ANombrePages, bool ARectoVerso, bool APaysage) {
-  int32_t feuilles = ARectoVerso ? (ANombrePages + 1) / 2 : ANombrePages;
-  if (APaysage || feuilles > 5) ++feuilles;
+bool PliDepasseCinqFeuilles(int32_t nombrePages, bool rectoVerso, bool paysage) {
+  int32_t feuilles = rectoVerso ? (nombrePages + 1) / 2 : nombrePages;
+  if (paysage || feuilles > 5) ++feuilles;
   return feuilles > 5;
 }
 

@@ -29,13 +29,13 @@ enum TypeAffranchissementMailevaOrvane : uint8_t {
 };
 
 // The caption of the postage; empty for a value outside the kinds.
-QString LibelleAffranchissement(TypeAffranchissementMailevaOrvane AAffranchissement);
+QString LibelleAffranchissement(TypeAffranchissementMailevaOrvane affranchissement);
 // The ordinal written in a letter's description.
-inline int32_t CodeAffranchissement(TypeAffranchissementMailevaOrvane AAffranchissement) {
-  return static_cast<int32_t>(AAffranchissement);
+inline int32_t CodeAffranchissement(TypeAffranchissementMailevaOrvane affranchissement) {
+  return static_cast<int32_t>(affranchissement);
 }
 // Whether the letter goes over five sheets: its pages (half of them,
 // rounded up, on both sides), plus one sheet in landscape or past five.
-bool PliDepasseCinqFeuilles(int32_t ANombrePages, bool ARectoVerso, bool APaysage);
+bool PliDepasseCinqFeuilles(int32_t nombrePages, bool rectoVerso, bool paysage);
 
 }  // namespace orvane::impression

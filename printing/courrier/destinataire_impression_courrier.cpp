@@ -4,12 +4,12 @@
 
 namespace orvane::impression {
 
-void TypeDestinataireMaileva::SaveToXMLNode(const TNoeudDom& AParent) const {
-  const auto texte = [&AParent](const char16_t* ANom, const QString& AValeur) {
-    TXMLUtils::AjouterNoeudTexte(AParent, QString::fromUtf16(ANom), AValeur);
+void TypeDestinataireMaileva::SaveToXMLNode(const TNoeudDom& parent) const {
+  const auto texte = [&parent](const char16_t* nom, const QString& valeur) {
+    TXMLUtils::AjouterNoeudTexte(parent, QString::fromUtf16(nom), valeur);
   };
-  const auto booleen = [&AParent](const char16_t* ANom, bool AValeur) {
-    TXMLUtils::AjouterNoeudBool(AParent, QString::fromUtf16(ANom), AValeur);
+  const auto booleen = [&parent](const char16_t* nom, bool valeur) {
+    TXMLUtils::AjouterNoeudBool(parent, QString::fromUtf16(nom), valeur);
   };
   texte(u"Civ", Civ);
   texte(u"Nom", Nom);
@@ -30,20 +30,19 @@ void TypeDestinataireMaileva::SaveToXMLNode(const TNoeudDom& AParent) const {
   booleen(u"FPaysage", FormatPaysage);
   booleen(u"RV", RectoVerso);
   booleen(u"PND", PND);
-  TXMLUtils::AjouterNoeudInt(AParent, u"Affranchissement"_qs, CodeAffranchissement(Affranchissement));
+  TXMLUtils::AjouterNoeudInt(parent, u"Affranchissement"_qs, CodeAffranchissement(Affranchissement));
   booleen(u"AjusterAffranchissement", AjusterAffranchissement);
   booleen(u"AjoutPageGarde", AjoutPageDeGarde);
-  TXMLUtils::AjouterNoeudCard(AParent, u"NPages"_qs, NombrePages);
+  TXMLUtils::AjouterNoeudCard(parent, u"NPages"_qs, NombrePages);
   texte(u"Email", Email);
   booleen(u"Destinataire2AAfficherEnPremier", Destinataire2AAfficherEnPremier);
 }
 
-bool TypeDestinataireImpressionCourrier::Equals(const TypeDestinataireImpressionCourrier& AAutre) const {
-  return GenreIndividu == AAutre.GenreIndividu && Nom == AAutre.Nom && NumeroRessource == AAutre.NumeroRessource &&
-         GenreCible == AAutre.GenreCible && NomCible == AAutre.NomCible && NomClasseCible == AAutre.NomClasseCible &&
-         NumeroCible == AAutre.NumeroCible && EnvoyerMail == AAutre.EnvoyerMail &&
-         NumeroSupport == AAutre.NumeroSupport && PremierePagePaysage == AAutre.PremierePagePaysage &&
-         ClassDestinataire == AAutre.ClassDestinataire;
+bool TypeDestinataireImpressionCourrier::Equals(const TypeDestinataireImpressionCourrier& autre) const {
+  return GenreIndividu == autre.GenreIndividu && Nom == autre.Nom && NumeroRessource == autre.NumeroRessource &&
+         GenreCible == autre.GenreCible && NomCible == autre.NomCible && NomClasseCible == autre.NomClasseCible &&
+         NumeroCible == autre.NumeroCible && EnvoyerMail == autre.EnvoyerMail && NumeroSupport == autre.NumeroSupport &&
+         PremierePagePaysage == autre.PremierePagePaysage && ClassDestinataire == autre.ClassDestinataire;
 }
 
 }  // namespace orvane::impression

@@ -53,7 +53,7 @@ struct TypeDestinataireMaileva {
   // Appends the fields to the node as child elements: "Civ" to "Ville",
   // "Pays" only when not empty, then the options ("true"/"false"), the
   // postage code, the page count, "Email" and the addressees' order.
-  void SaveToXMLNode(const TNoeudDom& AParent) const;
+  void SaveToXMLNode(const TNoeudDom& parent) const;
 };
 
 struct TypeDestinataireImpressionCourrier {
@@ -71,7 +71,7 @@ struct TypeDestinataireImpressionCourrier {
   TypeDestinataireMaileva ChampsMaileva;
 
   // Every field but ChampsMaileva equal, texts with their case.
-  bool Equals(const TypeDestinataireImpressionCourrier& AAutre) const;
+  bool Equals(const TypeDestinataireImpressionCourrier& autre) const;
 };
 
 }  // namespace orvane::impression

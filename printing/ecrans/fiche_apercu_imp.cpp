@@ -36,12 +36,12 @@ std::function<bool()>& VerificationSMTP() {
 }
 
 // A flat icon button of the tool bar: its glyph in the default colour and its hint.
-TOvFlatBoutonImage* BoutonIcone(QWidget* AParent, const char16_t* ANom, uint32_t AGlyphe, const QString& AHint) {
-  auto* bouton = new TOvFlatBoutonImage(AParent);
-  bouton->setObjectName(QString::fromUtf16(ANom));
-  bouton->SetGlyph(AGlyphe, QColor());
-  bouton->SetHints(AHint, AHint);
-  bouton->setToolTip(AHint);
+TOvFlatBoutonImage* BoutonIcone(QWidget* parent, const char16_t* nom, uint32_t glyphe, const QString& hint) {
+  auto* bouton = new TOvFlatBoutonImage(parent);
+  bouton->setObjectName(QString::fromUtf16(nom));
+  bouton->SetGlyph(glyphe, QColor());
+  bouton->SetHints(hint, hint);
+  bouton->setToolTip(hint);
   return bouton;
 }
 
@@ -50,11 +50,11 @@ TOvFlatBoutonImage* BoutonIcone(QWidget* AParent, const char16_t* ANom, uint32_t
 // The page bitmap inside the scroll box, sized to its picture; the mouse drags the page.
 class TImageApercu : public QWidget {
  public:
-  explicit TImageApercu(QWidget* AParent) : QWidget(AParent) {}
+  explicit TImageApercu(QWidget* parent) : QWidget(parent) {}
 
   const QImage& Image() const { return FImage; }
-  void SetImage(QImage AImage) {
-    FImage = std::move(AImage);
+  void SetImage(QImage image) {
+    FImage = std::move(image);
     setFixedSize(FImage.size());
     update();
   }
@@ -67,11 +67,11 @@ class TImageApercu : public QWidget {
     QPainter peintre(this);
     peintre.drawImage(0, 0, FImage);
   }
-  void mousePressEvent(QMouseEvent* AEvenement) override {
-    if (SurAppui) SurAppui(AEvenement->globalPosition().toPoint());
+  void mousePressEvent(QMouseEvent* evenement) override {
+    if (SurAppui) SurAppui(evenement->globalPosition().toPoint());
   }
-  void mouseMoveEvent(QMouseEvent* AEvenement) override {
-    if (SurDeplacement) SurDeplacement(AEvenement->globalPosition().toPoint());
+  void mouseMoveEvent(QMouseEvent* evenement) override {
+    if (SurDeplacement) SurDeplacement(evenement->globalPosition().toPoint());
   }
   void mouseReleaseEvent(QMouseEvent*) override {
     if (SurRelache) SurRelache();
@@ -81,7 +81,7 @@ class TImageApercu : public QWidget {
   QImage FImage;
 };
 
-TFicheApercuImp::TFicheApercuImp(QWidget* AProprietaire) : TOvSkinForm(AProprietaire) {
+TFicheApercuImp::TFicheApercuImp(QWidget* proprietaire) : TOvSkinForm(proprietaire) {
   setObjectName(u"FicheApercuImp"_qs);
   SetResizeable(true);
   SetMaximiser(true);
@@ -191,8 +191,8 @@ TFicheApercuImp::TFicheApercuImp(QWidget* AProprietaire) : TOvSkinForm(APropriet
   disposition->addLayout(centre, 1);
   disposition->addWidget(FPaletteBouton);
 
-  const auto page = [this](int32_t APage) {
-    if (FRapport) AfficherPage(APage, true);
+  const auto page = [this](int32_t page) {
+    if (FRapport) AfficherPage(page, true);
   };
   connect(FBoutonPremierePage, &QAbstractButton::clicked, this, [page] { page(1); });
   connect(FBoutonPagePrec, &QAbstractButton::clicked, this, [this, page] {
@@ -234,21 +234,21 @@ TFicheApercuImp::TFicheApercuImp(QWidget* AProprietaire) : TOvSkinForm(APropriet
     ZoomerParMolette(delta);
     return true;
   };
-  FImage1->SurAppui = [this](QPoint APoint) {
-    FPointGlisser = APoint;
+  FImage1->SurAppui = [this](QPoint point) {
+    FPointGlisser = point;
     FGlisser = true;
   };
-  FImage1->SurDeplacement = [this](QPoint APoint) {
+  FImage1->SurDeplacement = [this](QPoint point) {
     ActualiserCurseur();
     if (!FGlisser) return;
-    for (auto [barre, delta] : {std::pair{FSBApercu->horizontalScrollBar(), APoint.x() - FPointGlisser.x()},
-                                std::pair{FSBApercu->verticalScrollBar(), APoint.y() - FPointGlisser.y()}})
+    for (auto [barre, delta] : {std::pair{FSBApercu->horizontalScrollBar(), point.x() - FPointGlisser.x()},
+                                std::pair{FSBApercu->verticalScrollBar(), point.y() - FPointGlisser.y()}})
       barre->setValue(std::clamp(barre->value() + delta, 0, barre->maximum()));
-    FPointGlisser = APoint;
+    FPointGlisser = point;
   };
   FImage1->SurRelache = [this] { FGlisser = false; };
-  FListeMiniatures->OnDrawCell = [this](QObject*, int32_t, int32_t ARow, QRect& ARect, TListVelmoDrawState) {
-    ListeMiniaturesDrawCell(ARow, ARect);
+  FListeMiniatures->OnDrawCell = [this](QObject*, int32_t, int32_t row, QRect& rect, TListVelmoDrawState) {
+    ListeMiniaturesDrawCell(row, rect);
   };
   FListeMiniatures->SurSelection = [this](QObject*) { ListeMiniaturesSurSelection(); };
   connect(FBoutonImprimer, &QPushButton::clicked, this, [this] { BoutonApercuOuImprimerClick(); });
@@ -261,22 +261,22 @@ TFicheApercuImp::~TFicheApercuImp() {
   FListeMiniatures->SurSelection = nullptr;
 }
 
-void TFicheApercuImp::SetVerificationParamSMTP(std::function<bool()> AVerification) {
-  VerificationSMTP() = std::move(AVerification);
+void TFicheApercuImp::SetVerificationParamSMTP(std::function<bool()> verification) {
+  VerificationSMTP() = std::move(verification);
 }
 
 const QImage& TFicheApercuImp::Bitmap() const { return FImage1->Image(); }
 
-void TFicheApercuImp::SetRapport(TRapport* ARapport) {
+void TFicheApercuImp::SetRapport(TRapport* rapport) {
   FEditPage->SetMinValue(1);
-  FRapport = ARapport && ARapport->NumeroDernierePage() > 0 ? ARapport : nullptr;
+  FRapport = rapport && rapport->NumeroDernierePage() > 0 ? rapport : nullptr;
   if (FRapport) FDernierePageAImprimer = FRapport->NumeroDernierePage();
   FEditPage->SetMaxValue(FRapport ? FRapport->NumeroDernierePage() : 1);
 }
 
-void TFicheApercuImp::SetTypeCible(TypeCibleRapport AType) {
-  FTypeCible = AType;
-  switch (AType) {
+void TFicheApercuImp::SetTypeCible(TypeCibleRapport type) {
+  FTypeCible = type;
+  switch (type) {
     case impCibleImprimante:
       setWindowTitle(SApercuAvantImpression.Charger());
       FBoutonImprimer->SetCaption(SApercuImprimer.Charger());
@@ -314,8 +314,8 @@ const TConvertisseurUnitesImp& TFicheApercuImp::Convertisseur() const {
   return *FConvertisseurEcran;
 }
 
-QSize TFicheApercuImp::Marges(bool AToujours) const {
-  if (!FRapport || (!AToujours && FRapport->GetTypeCibleRapport() == impCibleMaileva)) return {};
+QSize TFicheApercuImp::Marges(bool toujours) const {
+  if (!FRapport || (!toujours && FRapport->GetTypeCibleRapport() == impCibleMaileva)) return {};
   return MargesEcranCible(FRapport->CibleRapport(), Convertisseur());
 }
 
@@ -333,21 +333,21 @@ TypeZoom TFicheApercuImp::CalculerZoomLargeur() const {
   return impression::CalculerZoomLargeur(TailleBoite(), Marges(true), page->TailleCentiemesMm(), Convertisseur());
 }
 
-QImage TFicheApercuImp::CreerBitmap(const QSize& ATaille) { return QImage(ATaille, QImage::Format_RGB32); }
+QImage TFicheApercuImp::CreerBitmap(const QSize& taille) { return QImage(taille, QImage::Format_RGB32); }
 
-void TFicheApercuImp::ChangerZoom(TypeZoom AZoom) {
-  FZoom = AZoom;
+void TFicheApercuImp::ChangerZoom(TypeZoom zoom) {
+  FZoom = zoom;
   AfficherPage(FPage, false);
 }
 
-void TFicheApercuImp::AfficherPage(int32_t APage, bool AResynchroniser) {
-  if (!FRapport || APage < 1 || APage > FRapport->NumeroDernierePage()) return;
-  const TPageRapport* page = FRapport->GetPageApercu(APage);
+void TFicheApercuImp::AfficherPage(int32_t pageParam, bool resynchroniser) {
+  if (!FRapport || pageParam < 1 || pageParam > FRapport->NumeroDernierePage()) return;
+  const TPageRapport* page = FRapport->GetPageApercu(pageParam);
   if (!page) return;
   const TConvertisseurUnitesImp& convertisseur = Convertisseur();
   const TGeometrieApercu geometrie =
       CalculerGeometrieApercu(page->TailleCentiemesMm(), FZoom, Marges(false), MettreAEchelle(10), convertisseur);
-  FPage = APage;
+  FPage = pageParam;
   FGeometrie = geometrie;
   QImage bitmap = CreerBitmap(geometrie.Bitmap);
   if (bitmap.isNull()) {
@@ -361,28 +361,29 @@ void TFicheApercuImp::AfficherPage(int32_t APage, bool AResynchroniser) {
   }
   const TOptionsRapport& options = FRapport->Options();
   DessinerPageApercu(bitmap, geometrie, *page, options.DebugTrace(),
-                     CadreMailevaSurPage(FRapport->CibleRapport(), APage, options.Orientation()), FZoom, convertisseur);
+                     CadreMailevaSurPage(FRapport->CibleRapport(), pageParam, options.Orientation()), FZoom,
+                     convertisseur);
   FImage1->SetImage(std::move(bitmap));
 
-  if (AResynchroniser) {
+  if (resynchroniser) {
     FSynchronisation = true;
     FListeMiniatures->ViderSelection();
     FListeMiniatures->SetRowCount(FRapport->NumeroDernierePage());
     FListeMiniatures->SetDefaultRowHeight(FListeMiniatures->Vue().GetColWidths(0));
-    FListeMiniatures->SelectionnerLigne(APage);
+    FListeMiniatures->SelectionnerLigne(pageParam);
     FListeMiniatures->AfficherSelection();
     FSynchronisation = false;
   }
   ActualiserCurseur();
   const int32_t nombre = FRapport->NumeroDernierePage();
-  FBoutonPageSuiv->setEnabled(APage < nombre);
-  FBoutonDernierePage->setEnabled(APage < nombre);
-  FBoutonPagePrec->setEnabled(APage >= 2);
-  FBoutonPremierePage->setEnabled(APage >= 2);
+  FBoutonPageSuiv->setEnabled(pageParam < nombre);
+  FBoutonDernierePage->setEnabled(pageParam < nombre);
+  FBoutonPagePrec->setEnabled(pageParam >= 2);
+  FBoutonPremierePage->setEnabled(pageParam >= 2);
   FEditZoom->SetValueSansEvenement(FZoom);
-  FEditPage->SetValueSansEvenement(APage);
+  FEditPage->SetValueSansEvenement(pageParam);
   FListeMiniatures->LibelleExtraction().SetCaption(QString::number(FZoom) + u'%');
-  FListeMiniatures->LibelleSelection().SetCaption(SApercuPage.Charger() + u' ' + QString::number(APage) + u' ' +
+  FListeMiniatures->LibelleSelection().SetCaption(SApercuPage.Charger() + u' ' + QString::number(pageParam) + u' ' +
                                                   SApercuSur.Charger() + u' ' + QString::number(nombre));
   FBoutonZoomPlus->SetDownSansClic(false);
   FBoutonZoomMoins->SetDownSansClic(false);
@@ -396,37 +397,37 @@ void TFicheApercuImp::ActualiserCurseur() {
   FImage1->setCursor(barres ? Qt::SizeAllCursor : Qt::ArrowCursor);
 }
 
-void TFicheApercuImp::EnfoncerBoutonsZoom(bool A100, bool AAjuste, bool ALargeur) {
-  FBoutonZoom100->SetDownSansClic(A100);
-  FBoutonZoomAjuste->SetDownSansClic(AAjuste);
-  FBoutonZoomLargeur->SetDownSansClic(ALargeur);
+void TFicheApercuImp::EnfoncerBoutonsZoom(bool a100, bool ajuste, bool largeur) {
+  FBoutonZoom100->SetDownSansClic(a100);
+  FBoutonZoomAjuste->SetDownSansClic(ajuste);
+  FBoutonZoomLargeur->SetDownSansClic(largeur);
 }
 
-void TFicheApercuImp::ZoomerParMolette(int32_t ADelta) { (ADelta <= 0 ? FBoutonZoomMoins : FBoutonZoomPlus)->click(); }
+void TFicheApercuImp::ZoomerParMolette(int32_t delta) { (delta <= 0 ? FBoutonZoomMoins : FBoutonZoomPlus)->click(); }
 
-void TFicheApercuImp::ListeMiniaturesDrawCell(int32_t ARow, const QRect& ARect) {
-  if (!FRapport || ARow < 0) return;
-  const int32_t numero = ARow + 1;
+void TFicheApercuImp::ListeMiniaturesDrawCell(int32_t row, const QRect& rect) {
+  if (!FRapport || row < 0) return;
+  const int32_t numero = row + 1;
   TCanvas canvas = FListeMiniatures->CanvasListe();
   QPainter& peintre = canvas.Peintre();
-  QRect destination = ARect;
+  QRect destination = rect;
   if (const TPageRapport* page = FRapport->GetPageApercu(numero)) {
     if (page->TaillePixels().width() <= 0 || page->TaillePixels().height() <= 0) return;
-    if (FTailleMiniatures != ARect.size()) {
+    if (FTailleMiniatures != rect.size()) {
       FMiniatures.clear();
-      FTailleMiniatures = ARect.size();
+      FTailleMiniatures = rect.size();
     }
     auto it = FMiniatures.find(numero);
     if (it == FMiniatures.end()) {
       TMiniature miniature;
       const TMarges& marges = FRapport->CibleRapport()->Options().MargesNonImprimable();
-      miniature.Image = DessinerMiniature(*page, ARect.size(), peintre.fontMetrics().height(),
+      miniature.Image = DessinerMiniature(*page, rect.size(), peintre.fontMetrics().height(),
                                           QSize(marges.ValeurEnPixels(0), marges.ValeurEnPixels(1)),
                                           CouleurQt(CouleurFondPanneau()), miniature.Destination);
       it = FMiniatures.emplace(numero, std::move(miniature)).first;
     }
-    peintre.drawImage(ARect.topLeft(), it->second.Image);
-    destination = it->second.Destination.translated(ARect.topLeft());
+    peintre.drawImage(rect.topLeft(), it->second.Image);
+    destination = it->second.Destination.translated(rect.topLeft());
   }
   QColor texte = CouleurQt(CouleurTexte(true));
   if (numero == FPage) {
@@ -440,7 +441,7 @@ void TFicheApercuImp::ListeMiniaturesDrawCell(int32_t ARow, const QRect& ARect) 
   }
   peintre.save();
   peintre.setPen(texte);
-  peintre.drawText(ARect.left() + 2, ARect.top() + peintre.fontMetrics().ascent(), QString::number(numero));
+  peintre.drawText(rect.left() + 2, rect.top() + peintre.fontMetrics().ascent(), QString::number(numero));
   peintre.restore();
 }
 
@@ -473,28 +474,28 @@ void TFicheApercuImp::ApresAffichage() {
   FBoutonPremierePage->click();
 }
 
-void TFicheApercuImp::resizeEvent(QResizeEvent* AEvenement) {
-  TOvSkinForm::resizeEvent(AEvenement);
+void TFicheApercuImp::resizeEvent(QResizeEvent* evenement) {
+  TOvSkinForm::resizeEvent(evenement);
   if (FPage > 0) AfficherPage(FPage, false);
 }
 
-void TFicheApercuImp::keyPressEvent(QKeyEvent* AEvenement) {
-  if ((AEvenement->modifiers() & Qt::ControlModifier) && (AEvenement->modifiers() & Qt::KeypadModifier)) {
-    if (AEvenement->key() == Qt::Key_Plus) {
+void TFicheApercuImp::keyPressEvent(QKeyEvent* evenement) {
+  if ((evenement->modifiers() & Qt::ControlModifier) && (evenement->modifiers() & Qt::KeypadModifier)) {
+    if (evenement->key() == Qt::Key_Plus) {
       FBoutonZoomPlus->click();
       return;
     }
-    if (AEvenement->key() == Qt::Key_Minus) {
+    if (evenement->key() == Qt::Key_Minus) {
       FBoutonZoomMoins->click();
       return;
     }
   }
-  TOvSkinForm::keyPressEvent(AEvenement);
+  TOvSkinForm::keyPressEvent(evenement);
 }
 
-bool TFicheApercuImp::eventFilter(QObject* AObjet, QEvent* AEvenement) {
-  if (AEvenement->type() == QEvent::Wheel && AObjet == FListeMiniatures->Vue().Widget()) {
-    const auto* molette = static_cast<QWheelEvent*>(AEvenement);
+bool TFicheApercuImp::eventFilter(QObject* objet, QEvent* evenement) {
+  if (evenement->type() == QEvent::Wheel && objet == FListeMiniatures->Vue().Widget()) {
+    const auto* molette = static_cast<QWheelEvent*>(evenement);
     const int32_t delta = molette->angleDelta().y();
     if (molette->modifiers() & Qt::ControlModifier)
       ZoomerParMolette(delta);
@@ -502,7 +503,7 @@ bool TFicheApercuImp::eventFilter(QObject* AObjet, QEvent* AEvenement) {
       (delta <= 0 ? FBoutonPageSuiv : FBoutonPagePrec)->click();
     return true;
   }
-  return TOvSkinForm::eventFilter(AObjet, AEvenement);
+  return TOvSkinForm::eventFilter(objet, evenement);
 }
 
 void TFicheApercuImp::FormClose() {
@@ -511,9 +512,9 @@ void TFicheApercuImp::FormClose() {
   SauverPlacementFiche(this, {u"Print"_qs}, SuffixePlacement());
 }
 
-void TFicheApercuImp::done(int AResultat) {
+void TFicheApercuImp::done(int resultat) {
   if (isVisible()) FormClose();
-  TOvSkinForm::done(AResultat);
+  TOvSkinForm::done(resultat);
 }
 
 void TFicheApercuImp::BoutonApercuOuImprimerClick() {

@@ -70,27 +70,27 @@ class TImageApercu;
 
 class TFicheApercuImp : public TOvSkinForm {
  public:
-  explicit TFicheApercuImp(QWidget* AProprietaire = nullptr);
+  explicit TFicheApercuImp(QWidget* proprietaire = nullptr);
   ~TFicheApercuImp() override;
 
   // Keeps a report that has at least one page; the page field's bounds follow.
-  void SetRapport(TRapport* ARapport);
+  void SetRapport(TRapport* rapport);
   // Keeps the output kind; the captions of the form and of the output button follow.
-  void SetTypeCible(TypeCibleRapport AType);
+  void SetTypeCible(TypeCibleRapport type);
   // Without a report, says the preview cannot be shown: false. Otherwise
   // shows the form modally: true when it closed with OK.
   bool Executer();
   // Shows the page at the zoom (nothing outside the report's pages);
-  // AResynchroniser rebuilds the thumbnails with that page selected.
-  void AfficherPage(int32_t APage, bool AResynchroniser);
+  // resynchroniser rebuilds the thumbnails with that page selected.
+  void AfficherPage(int32_t pageParam, bool resynchroniser);
   TypeZoom CalculerZoomAjuste() const;
   TypeZoom CalculerZoomLargeur() const;
 
   // The check of the SMTP settings before an e-mail output; true when none is set.
-  static void SetVerificationParamSMTP(std::function<bool()> AVerification);
+  static void SetVerificationParamSMTP(std::function<bool()> verification);
 
   TypeZoom Zoom() const { return FZoom; }
-  void SetZoom(TypeZoom AZoom) { FZoom = AZoom; }
+  void SetZoom(TypeZoom zoom) { FZoom = zoom; }
   int32_t PageAffichee() const { return FPage; }
   int32_t PremierePageAImprimer() const { return FPremierePageAImprimer; }
   int32_t DernierePageAImprimer() const { return FDernierePageAImprimer; }
@@ -122,24 +122,24 @@ class TFicheApercuImp : public TOvSkinForm {
 
  protected:
   void ApresAffichage() override;
-  void PeutAjuster(bool& APeut) const override { APeut = false; }
-  void done(int AResultat) override;
-  void keyPressEvent(QKeyEvent* AEvenement) override;
-  void resizeEvent(QResizeEvent* AEvenement) override;
-  bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
+  void PeutAjuster(bool& peut) const override { peut = false; }
+  void done(int resultat) override;
+  void keyPressEvent(QKeyEvent* evenement) override;
+  void resizeEvent(QResizeEvent* evenement) override;
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
   // The bitmap of a page; a null image when it cannot be made that large.
-  virtual QImage CreerBitmap(const QSize& ATaille);
+  virtual QImage CreerBitmap(const QSize& taille);
 
  private:
   void FormClose();
-  void ZoomerParMolette(int32_t ADelta);
-  void EnfoncerBoutonsZoom(bool A100, bool AAjuste, bool ALargeur);
+  void ZoomerParMolette(int32_t delta);
+  void EnfoncerBoutonsZoom(bool a100, bool ajuste, bool largeur);
   void ActualiserCurseur();
-  void ChangerZoom(TypeZoom AZoom);
-  void ListeMiniaturesDrawCell(int32_t ARow, const QRect& ARect);
+  void ChangerZoom(TypeZoom zoom);
+  void ListeMiniaturesDrawCell(int32_t row, const QRect& rect);
   void ListeMiniaturesSurSelection();
   const TConvertisseurUnitesImp& Convertisseur() const;
-  QSize Marges(bool AToujours) const;
+  QSize Marges(bool toujours) const;
   QSize TailleBoite() const;
   QString SuffixePlacement() const;
 

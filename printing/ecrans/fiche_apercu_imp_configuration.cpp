@@ -17,16 +17,16 @@ namespace orvane::impression {
 namespace {
 
 // The whole number the field holds, if any.
-std::optional<int32_t> Nombre(const TOvEdit* AEdit) {
+std::optional<int32_t> Nombre(const TOvEdit* edit) {
   bool ok = false;
-  const int32_t valeur = AEdit->Text().trimmed().toInt(&ok);
+  const int32_t valeur = edit->Text().trimmed().toInt(&ok);
   return ok ? std::optional<int32_t>(valeur) : std::nullopt;
 }
 
 }  // namespace
 
-TFicheApercuImpConfiguration::TFicheApercuImpConfiguration(QWidget* AProprietaire)
-    : TOvSkinForm(AProprietaire), FDocumentImprime(std::make_unique<TDocumentImprime>()) {
+TFicheApercuImpConfiguration::TFicheApercuImpConfiguration(QWidget* proprietaire)
+    : TOvSkinForm(proprietaire), FDocumentImprime(std::make_unique<TDocumentImprime>()) {
   setObjectName(u"FicheApercuImpConfiguration"_qs);
   resize(316, 143);
   SetPosition(poOwnerFormCenter);

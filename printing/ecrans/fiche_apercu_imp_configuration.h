@@ -58,7 +58,7 @@ struct TDocumentImprime {
 
 class TFicheApercuImpConfiguration : public TOvSkinForm {
  public:
-  explicit TFicheApercuImpConfiguration(QWidget* AProprietaire = nullptr);
+  explicit TFicheApercuImpConfiguration(QWidget* proprietaire = nullptr);
   ~TFicheApercuImpConfiguration() override;
 
   TDocumentImprime& DocumentImprime() { return *FDocumentImprime; }

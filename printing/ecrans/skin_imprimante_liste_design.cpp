@@ -41,82 +41,82 @@ TFournisseurLegende& LegendeAutresOptions() {
 constexpr uint32_t kGlypheOptionsAvancees = 61489;
 
 template <class T>
-T* Nommer(T* AControle, const char16_t* ANom, TAlign AAlign = alNone) {
-  AControle->setObjectName(QString::fromUtf16(ANom));
-  if (AAlign != alNone) SetAlign(AControle, AAlign);
-  return AControle;
+T* Nommer(T* controle, const char16_t* nom, TAlign align = alNone) {
+  controle->setObjectName(QString::fromUtf16(nom));
+  if (align != alNone) SetAlign(controle, align);
+  return controle;
 }
 
-QWidget* Panneau(QWidget* AParent, const char16_t* ANom, TAlign AAlign, int32_t AHauteur = -1) {
-  auto* panneau = Nommer(new TOvSkinPanel(AParent), ANom, AAlign);
-  if (AHauteur >= 0) panneau->resize(panneau->width(), AHauteur);
+QWidget* Panneau(QWidget* parent, const char16_t* nom, TAlign align, int32_t hauteur = -1) {
+  auto* panneau = Nommer(new TOvSkinPanel(parent), nom, align);
+  if (hauteur >= 0) panneau->resize(panneau->width(), hauteur);
   return panneau;
 }
 
-TOvGroupBox* Groupe(QWidget* AParent, const char16_t* ANom, const QString& ALegende, TAlign AAlign) {
-  auto* groupe = Nommer(new TOvGroupBox(AParent), ANom, AAlign);
-  groupe->SetCaption(u' ' + ALegende + u' ');
+TOvGroupBox* Groupe(QWidget* parent, const char16_t* nom, const QString& legende, TAlign align) {
+  auto* groupe = Nommer(new TOvGroupBox(parent), nom, align);
+  groupe->SetCaption(u' ' + legende + u' ');
   return groupe;
 }
 
-TOvLabel* Libelle(QWidget* AParent, const char16_t* ANom, const QString& ALegende, TAlign AAlign = alLeft) {
-  auto* libelle = Nommer(new TOvLabel(AParent), ANom, AAlign);
-  libelle->SetCaption(ALegende);
+TOvLabel* Libelle(QWidget* parent, const char16_t* nom, const QString& legende, TAlign align = alLeft) {
+  auto* libelle = Nommer(new TOvLabel(parent), nom, align);
+  libelle->SetCaption(legende);
   return libelle;
 }
 
-TOvCheckBox* Case(QWidget* AParent, const char16_t* ANom, const QString& ALegende, TAlign AAlign = alTop,
-                  const QString& AHint = QString()) {
-  auto* coche = Nommer(new TOvCheckBox(AParent), ANom, AAlign);
-  coche->SetCaption(ALegende);
-  if (!AHint.isEmpty()) coche->setToolTip(AHint);
+TOvCheckBox* Case(QWidget* parent, const char16_t* nom, const QString& legende, TAlign align = alTop,
+                  const QString& hint = QString()) {
+  auto* coche = Nommer(new TOvCheckBox(parent), nom, align);
+  coche->SetCaption(legende);
+  if (!hint.isEmpty()) coche->setToolTip(hint);
   return coche;
 }
 
-TOvRadioButton* Radio(QWidget* AParent, const char16_t* ANom, const QString& ALegende, TAlign AAlign = alLeft) {
-  auto* radio = Nommer(new TOvRadioButton(AParent), ANom, AAlign);
-  radio->SetCaption(ALegende);
+TOvRadioButton* Radio(QWidget* parent, const char16_t* nom, const QString& legende, TAlign align = alLeft) {
+  auto* radio = Nommer(new TOvRadioButton(parent), nom, align);
+  radio->SetCaption(legende);
   return radio;
 }
 
-TOvComboBox* Liste(QWidget* AParent, const char16_t* ANom, int32_t ALargeur, TAlign AAlign = alLeft) {
-  auto* liste = Nommer(new TOvComboBox(AParent), ANom, AAlign);
-  liste->setFixedWidth(ALargeur);
+TOvComboBox* Liste(QWidget* parent, const char16_t* nom, int32_t largeur, TAlign align = alLeft) {
+  auto* liste = Nommer(new TOvComboBox(parent), nom, align);
+  liste->setFixedWidth(largeur);
   return liste;
 }
 
-TOvFlatBoutonImage* BoutonPlat(QWidget* AParent, const char16_t* ANom, TAlign AAlign = alLeft) {
-  auto* bouton = Nommer(new TOvFlatBoutonImage(AParent), ANom, AAlign);
+TOvFlatBoutonImage* BoutonPlat(QWidget* parent, const char16_t* nom, TAlign align = alLeft) {
+  auto* bouton = Nommer(new TOvFlatBoutonImage(parent), nom, align);
   return bouton;
 }
 
-TOvButton* Bouton(QWidget* AParent, const char16_t* ANom, const QString& ALegende, TAlign AAlign) {
-  auto* bouton = Nommer(new TOvButton(AParent), ANom, AAlign);
-  bouton->SetCaption(ALegende);
+TOvButton* Bouton(QWidget* parent, const char16_t* nom, const QString& legende, TAlign align) {
+  auto* bouton = Nommer(new TOvButton(parent), nom, align);
+  bouton->SetCaption(legende);
   return bouton;
 }
 
 // The height with the margins when the control aligns with them.
-int32_t HauteurAvecMarges(const QWidget* AControle) {
-  const orvane::TMarges m = Margins(AControle);
-  return AControle->height() + (AlignWithMargins(AControle) ? m.Top + m.Bottom : 0);
+int32_t HauteurAvecMarges(const QWidget* controle) {
+  const orvane::TMarges m = Margins(controle);
+  return controle->height() + (AlignWithMargins(controle) ? m.Top + m.Bottom : 0);
 }
 
 // The margins of a panel that has a height, none at 0.
-void AppliquerHauteur(QWidget* APanneau, int32_t AHauteur) {
-  APanneau->resize(APanneau->width(), std::max(AHauteur, 0));
-  SetAlignWithMargins(APanneau, AHauteur != 0);
+void AppliquerHauteur(QWidget* panneau, int32_t hauteur) {
+  panneau->resize(panneau->width(), std::max(hauteur, 0));
+  SetAlignWithMargins(panneau, hauteur != 0);
 }
 
 }  // namespace
 
-void SetFournisseurLegendeOptions(TFournisseurLegende AFournisseur) { LegendeOptions() = std::move(AFournisseur); }
+void SetFournisseurLegendeOptions(TFournisseurLegende fournisseur) { LegendeOptions() = std::move(fournisseur); }
 
-void SetFournisseurLegendeAutresOptions(TFournisseurLegende AFournisseur) {
-  LegendeAutresOptions() = std::move(AFournisseur);
+void SetFournisseurLegendeAutresOptions(TFournisseurLegende fournisseur) {
+  LegendeAutresOptions() = std::move(fournisseur);
 }
 
-TOvSkinImprimanteListeDesign::TOvSkinImprimanteListeDesign(QWidget* AProprietaire) : TOvCustomSkinPanel(AProprietaire) {
+TOvSkinImprimanteListeDesign::TOvSkinImprimanteListeDesign(QWidget* proprietaire) : TOvCustomSkinPanel(proprietaire) {
   setObjectName(u"ImprimanteListeDesign"_qs);
   SetPadding(this, {3, 3, 3, 3});
   resize(600, 500);
@@ -198,8 +198,8 @@ void TOvSkinImprimanteListeDesign::ConstruireSortie() {
   Panneau(FGBSortieImpression, u"PanelMaileva", alClient);
 }
 
-void TOvSkinImprimanteListeDesign::ConstruireImprimante(QWidget* AParent) {
-  QWidget* nom = Panneau(AParent, u"PanelNomImprimante", alTop, 20);
+void TOvSkinImprimanteListeDesign::ConstruireImprimante(QWidget* parent) {
+  QWidget* nom = Panneau(parent, u"PanelNomImprimante", alTop, 20);
   Libelle(nom, u"LabelImp1", SPanneauNom.Charger() + u" :"_qs);
   auto* configuration = BoutonPlat(nom, u"BoutonImprimante", alRight);
   configuration->SetResourceName(u"ImpParametres"_qs);
@@ -219,25 +219,25 @@ void TOvSkinImprimanteListeDesign::ConstruireImprimante(QWidget* AParent) {
   if (imprimante.isEmpty()) imprimante = SPanneauAucuneImprimante.Charger();
   FLabelImp2->SetCaption(imprimante);
   FLabelImp2->setToolTip(imprimante);
-  QWidget* format = Panneau(AParent, u"PanelFormatImprimante", alTop, 24);
+  QWidget* format = Panneau(parent, u"PanelFormatImprimante", alTop, 24);
   Libelle(format, u"LabelFormat", SPanneauFormat.Charger() + u" :"_qs);
   Liste(format, u"ELabelFormat", 185);
   Libelle(format, u"LabelCopies", SPanneauNbCopies.Charger());
   FELabelCopies = Liste(format, u"ELabelCopies", 50);
-  FCopiesTriees = Case(AParent, u"CopiesTriees", SPanneauCopiesTriees.Charger());
-  FImpressionNoirEtBlanc = Case(AParent, u"ImpressionNoirEtBlanc", SPanneauNoirEtBlanc.Charger());
-  FAdapterLisibiliteNoirEtBlanc = Case(AParent, u"AdapterLisibiliteNoirEtBlanc", SPanneauLisibilite.Charger());
-  Case(AParent, u"CBUnDocumentParRessource", SPanneauUnDocumentParRessource.Charger());
+  FCopiesTriees = Case(parent, u"CopiesTriees", SPanneauCopiesTriees.Charger());
+  FImpressionNoirEtBlanc = Case(parent, u"ImpressionNoirEtBlanc", SPanneauNoirEtBlanc.Charger());
+  FAdapterLisibiliteNoirEtBlanc = Case(parent, u"AdapterLisibiliteNoirEtBlanc", SPanneauLisibilite.Charger());
+  Case(parent, u"CBUnDocumentParRessource", SPanneauUnDocumentParRessource.Charger());
   connect(FELabelCopies, &QComboBox::currentIndexChanged, this, [this] { ActualiserActivations(); });
   FImpressionNoirEtBlanc->SurClic = [this] { ActualiserActivations(); };
 }
 
-void TOvSkinImprimanteListeDesign::ConstruireFormatDocument(QWidget* AParent, const QString& APrefixe) {
-  const auto nom = [&APrefixe](const char16_t* ASuffixe) { return APrefixe + QString::fromUtf16(ASuffixe); };
+void TOvSkinImprimanteListeDesign::ConstruireFormatDocument(QWidget* parent, const QString& prefixe) {
+  const auto nom = [&prefixe](const char16_t* suffixe) { return prefixe + QString::fromUtf16(suffixe); };
   for (const auto& [suffixe, legende] :
        {std::pair{u"RBA5", SPanneauA5.Charger()}, std::pair{u"RBA4", SPanneauA4.Charger()},
         std::pair{u"RBA3", SPanneauA3.Charger()}, std::pair{u"RBPersonnalise", SPanneauPersonnalise.Charger()}}) {
-    auto* radio = new TOvRadioButton(AParent);
+    auto* radio = new TOvRadioButton(parent);
     radio->setObjectName(nom(suffixe));
     SetAlign(radio, alLeft);
     radio->SetCaption(legende);
@@ -245,15 +245,15 @@ void TOvSkinImprimanteListeDesign::ConstruireFormatDocument(QWidget* AParent, co
   for (const auto& [libelle, edit, unite, legende] :
        {std::tuple{u"LabelL", u"EditL", u"ComboL", SPanneauL.Charger()},
         std::tuple{u"LabelH", u"EditH", u"ComboH", SPanneauH.Charger()}}) {
-    auto* l = new TOvLabel(AParent);
+    auto* l = new TOvLabel(parent);
     l->setObjectName(nom(libelle));
     SetAlign(l, alLeft);
     l->SetCaption(legende);
-    auto* e = new TOvEdit(AParent);
+    auto* e = new TOvEdit(parent);
     e->setObjectName(nom(edit));
     SetAlign(e, alLeft);
     e->setFixedWidth(40);
-    auto* u = new TOvComboBox(AParent);
+    auto* u = new TOvComboBox(parent);
     u->setObjectName(nom(unite));
     SetAlign(u, alLeft);
     u->setFixedWidth(50);
@@ -261,8 +261,8 @@ void TOvSkinImprimanteListeDesign::ConstruireFormatDocument(QWidget* AParent, co
   }
 }
 
-void TOvSkinImprimanteListeDesign::ConstruireEmail(QWidget* AParent) {
-  QWidget* joindre = Panneau(AParent, u"EmailPanelJoindre", alTop, 20);
+void TOvSkinImprimanteListeDesign::ConstruireEmail(QWidget* parent) {
+  QWidget* joindre = Panneau(parent, u"EmailPanelJoindre", alTop, 20);
   Libelle(joindre, u"EmailLabelJoindre", SPanneauJoindre.Charger());
   Case(joindre, u"EmailCBAvecPDF", SPanneauExtensionPDF.Charger(), alLeft);
   Case(joindre, u"EmailCBProtegerPDF", SPanneauProtege.Charger(), alLeft, SPanneauHintProtege.Charger());
@@ -273,14 +273,14 @@ void TOvSkinImprimanteListeDesign::ConstruireEmail(QWidget* AParent) {
   avances->SetGlyph(kGlypheOptionsAvancees, QColor());
   avances->SetGroupIndex(1);
   avances->SetAllowAllUp(true);
-  Case(AParent, u"EmailCBApercu", SPanneauApercuCorps.Charger());
-  Case(AParent, u"EmailCBAjusterDansEditeur", SPanneauAjusterEditeur.Charger());
-  Case(AParent, u"EmailCBAvecIcal", SPanneauExtensionIcs.Charger())->hide();
-  QWidget* format = Panneau(AParent, u"EmailPanelTailleFormat", alTop, 24);
+  Case(parent, u"EmailCBApercu", SPanneauApercuCorps.Charger());
+  Case(parent, u"EmailCBAjusterDansEditeur", SPanneauAjusterEditeur.Charger());
+  Case(parent, u"EmailCBAvecIcal", SPanneauExtensionIcs.Charger())->hide();
+  QWidget* format = Panneau(parent, u"EmailPanelTailleFormat", alTop, 24);
   Libelle(format, u"EmailLabelFormat", SPanneauFormat.Charger() + u" :"_qs);
   Panneau(format, u"EmailPanelSeparateur", alLeft)->hide();
   ConstruireFormatDocument(format, u"Email"_qs);
-  QWidget* ical = Panneau(AParent, u"EmailPanelIcal", alTop, 40);
+  QWidget* ical = Panneau(parent, u"EmailPanelIcal", alTop, 40);
   SetMargins(ical, {0, 0, 0, 1});
   SetAlignWithMargins(ical, true);
   Radio(ical, u"EmailRBIcalAvecFuseauHoraire", SPanneauFuseauSysteme.Charger(), alTop);
@@ -288,12 +288,12 @@ void TOvSkinImprimanteListeDesign::ConstruireEmail(QWidget* AParent) {
   ical->hide();
 }
 
-void TOvSkinImprimanteListeDesign::ConstruirePDF(QWidget* AParent) {
-  QWidget* format = Panneau(AParent, u"PDFPanelFormat", alRight);
+void TOvSkinImprimanteListeDesign::ConstruirePDF(QWidget* parent) {
+  QWidget* format = Panneau(parent, u"PDFPanelFormat", alRight);
   format->resize(260, format->height());
   Libelle(format, u"PDFLabelFormat", SPanneauFormat.Charger() + u" :"_qs, alTop);
   ConstruireFormatDocument(format, u"PDF"_qs);
-  QWidget* options = Panneau(AParent, u"PDFPanelOptions", alClient);
+  QWidget* options = Panneau(parent, u"PDFPanelOptions", alClient);
   SetAlignWithMargins(options, true);
   QWidget* parRessource = Panneau(options, u"PDFPanelDocParRess", alTop, 20);
   Case(parRessource, u"PDFCBUnDocumentParRessource", SPanneauPDFParRessource.Charger());
@@ -313,9 +313,9 @@ void TOvSkinImprimanteListeDesign::ConstruirePDF(QWidget* AParent) {
 
 void TOvSkinImprimanteListeDesign::ConstruireOnglets() {
   FPageControle = Nommer(new TPageControlHacked(this), u"PageControle", alClient);
-  const auto onglet = [this](const char16_t* ANom, const QString& ALegende) {
-    auto* page = Nommer(new TOvSkinPanel, ANom);
-    FPageControle->addTab(page, ALegende);
+  const auto onglet = [this](const char16_t* nom, const QString& legende) {
+    auto* page = Nommer(new TOvSkinPanel, nom);
+    FPageControle->addTab(page, legende);
     return page;
   };
   FTabMiseEnPage = onglet(u"TabMiseEnPage", SPanneauMiseEnPage.Charger());
@@ -335,8 +335,8 @@ void TOvSkinImprimanteListeDesign::ConstruireOnglets() {
   ApresChangementParent();
 }
 
-void TOvSkinImprimanteListeDesign::ConstruireMiseEnPage(QWidget* AOnglet) {
-  FCadreMMP = Panneau(AOnglet, u"CadreMMP", alTop, 110);
+void TOvSkinImprimanteListeDesign::ConstruireMiseEnPage(QWidget* onglet) {
+  FCadreMMP = Panneau(onglet, u"CadreMMP", alTop, 110);
   FGBPolice = Groupe(FCadreMMP, u"GBPolice", SPanneauPolice.Charger(), alLeft);
   FGBPolice->resize(185, FGBPolice->height());
   FEFont = Liste(FGBPolice, u"EFont", 160, alTop);
@@ -367,7 +367,7 @@ void TOvSkinImprimanteListeDesign::ConstruireMiseEnPage(QWidget* AOnglet) {
     image->adjustSize();
   }
 
-  FGBTitrePage = Groupe(AOnglet, u"GBTitrePage", SPanneauEnteteEtPied.Charger(), alTop);
+  FGBTitrePage = Groupe(onglet, u"GBTitrePage", SPanneauEnteteEtPied.Charger(), alTop);
   SetAutoSize(FGBTitrePage, true);
   FPanelEntete = Panneau(FGBTitrePage, u"PanelEntete", alTop, 22);
   auto* entete = Libelle(FPanelEntete, u"ImpressionEntete", SPanneauEntete.Charger() + u" :"_qs);
@@ -414,9 +414,9 @@ void TOvSkinImprimanteListeDesign::BrancherTransfert() {
     else if (FGestionTransfert)
       FGestionTransfert->ListeChange(FTransfert);
   };
-  FTransfert->SurRequetePassage = [this](QObject*, Cardinal AElement, TypeRequete) {
-    if (OnEdtSelectionSurRequetePassage) return OnEdtSelectionSurRequetePassage(this, FTransfert, AElement);
-    return FGestionTransfert ? FGestionTransfert->RequetePassage(FTransfert, AElement) : true;
+  FTransfert->SurRequetePassage = [this](QObject*, Cardinal element, TypeRequete) {
+    if (OnEdtSelectionSurRequetePassage) return OnEdtSelectionSurRequetePassage(this, FTransfert, element);
+    return FGestionTransfert ? FGestionTransfert->RequetePassage(FTransfert, element) : true;
   };
   FTransfert->SurAutoriserBoutonBas = [this](QObject*) {
     if (OnEdtSelectionSurAutoriserBoutonBas) return OnEdtSelectionSurAutoriserBoutonBas(this, FTransfert);
@@ -426,11 +426,11 @@ void TOvSkinImprimanteListeDesign::BrancherTransfert() {
     if (OnEdtSelectionSurAutoriserBoutonHaut) return OnEdtSelectionSurAutoriserBoutonHaut(this, FTransfert);
     return FGestionTransfert ? FGestionTransfert->AutoriserBoutonHaut(FTransfert) : true;
   };
-  FTransfert->SurInfoDragOrigine = [this](QObject*, int32_t ACol, int32_t ARow) {
-    return FGestionTransfert ? FGestionTransfert->InfoDragOrigine(FTransfert, ACol, ARow) : QString();
+  FTransfert->SurInfoDragOrigine = [this](QObject*, int32_t col, int32_t row) {
+    return FGestionTransfert ? FGestionTransfert->InfoDragOrigine(FTransfert, col, row) : QString();
   };
-  FTransfert->SurInfoDragDestination = [this](QObject*, int32_t ACol, int32_t ARow) {
-    return FGestionTransfert ? FGestionTransfert->InfoDragDestination(FTransfert, ACol, ARow) : QString();
+  FTransfert->SurInfoDragDestination = [this](QObject*, int32_t col, int32_t row) {
+    return FGestionTransfert ? FGestionTransfert->InfoDragDestination(FTransfert, col, row) : QString();
   };
   FTransfert->SurDimensionnerColonnes = [this](QObject*) {
     if (FGestionTransfert) FGestionTransfert->DimensionnerColonnes(FTransfert);
@@ -453,14 +453,14 @@ void TOvSkinImprimanteListeDesign::Loaded() {
   ActualiserActivations();
 }
 
-void TOvSkinImprimanteListeDesign::showEvent(QShowEvent* AEvenement) {
+void TOvSkinImprimanteListeDesign::showEvent(QShowEvent* evenement) {
   if (!FCharge) Loaded();
-  TOvCustomSkinPanel::showEvent(AEvenement);
+  TOvCustomSkinPanel::showEvent(evenement);
 }
 
-bool TOvSkinImprimanteListeDesign::event(QEvent* AEvenement) {
-  const bool resultat = TOvCustomSkinPanel::event(AEvenement);
-  if (AEvenement->type() == QEvent::ParentChange && parentWidget()) ApresChangementParent();
+bool TOvSkinImprimanteListeDesign::event(QEvent* evenement) {
+  const bool resultat = TOvCustomSkinPanel::event(evenement);
+  if (evenement->type() == QEvent::ParentChange && parentWidget()) ApresChangementParent();
   return resultat;
 }
 
@@ -547,169 +547,169 @@ int32_t TOvSkinImprimanteListeDesign::HauteurIdeale() const {
   return hauteur;
 }
 
-void TOvSkinImprimanteListeDesign::MontrerPartie(QWidget* APartie, bool AValeur) {
-  if (APartie->isHidden() != AValeur) return;
-  APartie->setVisible(AValeur);
+void TOvSkinImprimanteListeDesign::MontrerPartie(QWidget* partie, bool valeur) {
+  if (partie->isHidden() != valeur) return;
+  partie->setVisible(valeur);
   Relayout();
 }
 
-void TOvSkinImprimanteListeDesign::SetListeParametrable(TOvSkinListeParametrable* AListe) {
-  FListeParametrable = AListe;
-  if (AListe) {
-    AListe->setParent(this);
-    SetAlign(AListe, alBottom);
-    AListe->show();
+void TOvSkinImprimanteListeDesign::SetListeParametrable(TOvSkinListeParametrable* liste) {
+  FListeParametrable = liste;
+  if (liste) {
+    liste->setParent(this);
+    SetAlign(liste, alBottom);
+    liste->show();
   }
   Relayout();
 }
 
-void TOvSkinImprimanteListeDesign::SetAvecChoixOrientation(bool AValeur) {
-  if (FAvecChoixOrientation == AValeur) return;
-  FAvecChoixOrientation = AValeur;
-  FGBOrientation->setVisible(AValeur);
+void TOvSkinImprimanteListeDesign::SetAvecChoixOrientation(bool valeur) {
+  if (FAvecChoixOrientation == valeur) return;
+  FAvecChoixOrientation = valeur;
+  FGBOrientation->setVisible(valeur);
   ActualiserCadreMMP();
 }
 
-void TOvSkinImprimanteListeDesign::SetAvecChoixMarges(bool AValeur) {
-  if (FAvecChoixMarges == AValeur) return;
-  FAvecChoixMarges = AValeur;
-  FGBMarges->setVisible(AValeur);
+void TOvSkinImprimanteListeDesign::SetAvecChoixMarges(bool valeur) {
+  if (FAvecChoixMarges == valeur) return;
+  FAvecChoixMarges = valeur;
+  FGBMarges->setVisible(valeur);
   ActualiserCadreMMP();
 }
 
-void TOvSkinImprimanteListeDesign::SetAvecChoixPolice(bool AValeur) {
-  FAvecChoixPolice = AValeur;
-  FGBPolice->setVisible(AValeur);
+void TOvSkinImprimanteListeDesign::SetAvecChoixPolice(bool valeur) {
+  FAvecChoixPolice = valeur;
+  FGBPolice->setVisible(valeur);
   orvane::TMarges m = Margins(FGBOrientation);
-  m.Left = AValeur ? kMargesParDefaut.Left : 0;
+  m.Left = valeur ? kMargesParDefaut.Left : 0;
   SetMargins(FGBOrientation, m);
   ActualiserCadreMMP();
 }
 
-void TOvSkinImprimanteListeDesign::SetAvecChoixDonnees(bool AValeur) {
-  FAvecChoixDonnees = AValeur;
-  FGBRessAImprimer->setVisible(AValeur);
+void TOvSkinImprimanteListeDesign::SetAvecChoixDonnees(bool valeur) {
+  FAvecChoixDonnees = valeur;
+  FGBRessAImprimer->setVisible(valeur);
   Relayout();
 }
 
 bool TOvSkinImprimanteListeDesign::AvecChoixCible() const { return !FGBSortieImpression->isHidden(); }
 
-void TOvSkinImprimanteListeDesign::SetAvecChoixCible(bool AValeur) { MontrerPartie(FGBSortieImpression, AValeur); }
+void TOvSkinImprimanteListeDesign::SetAvecChoixCible(bool valeur) { MontrerPartie(FGBSortieImpression, valeur); }
 
 bool TOvSkinImprimanteListeDesign::AvecChoixInfosPageEntete() const { return !FPanelEntete->isHidden(); }
 
-void TOvSkinImprimanteListeDesign::SetAvecChoixInfosPageEntete(bool AValeur) { MontrerPartie(FPanelEntete, AValeur); }
+void TOvSkinImprimanteListeDesign::SetAvecChoixInfosPageEntete(bool valeur) { MontrerPartie(FPanelEntete, valeur); }
 
 bool TOvSkinImprimanteListeDesign::AvecChoixInfosPageTitreDePage() const { return !FPanelTitrePage->isHidden(); }
 
-void TOvSkinImprimanteListeDesign::SetAvecChoixInfosPageTitreDePage(bool AValeur) {
-  MontrerPartie(FPanelTitrePage, AValeur);
+void TOvSkinImprimanteListeDesign::SetAvecChoixInfosPageTitreDePage(bool valeur) {
+  MontrerPartie(FPanelTitrePage, valeur);
 }
 
 bool TOvSkinImprimanteListeDesign::AvecChoixInfosPagePiedDePage() const { return !FPanelPiedDePage->isHidden(); }
 
-void TOvSkinImprimanteListeDesign::SetAvecChoixInfosPagePiedDePage(bool AValeur) {
-  MontrerPartie(FPanelPiedDePage, AValeur);
+void TOvSkinImprimanteListeDesign::SetAvecChoixInfosPagePiedDePage(bool valeur) {
+  MontrerPartie(FPanelPiedDePage, valeur);
 }
 
 bool TOvSkinImprimanteListeDesign::AvecOnglets() const { return !FPageControle->isHidden(); }
 
-void TOvSkinImprimanteListeDesign::SetAvecOnglets(bool AValeur) { MontrerPartie(FPageControle, AValeur); }
+void TOvSkinImprimanteListeDesign::SetAvecOnglets(bool valeur) { MontrerPartie(FPageControle, valeur); }
 
-void TOvSkinImprimanteListeDesign::SetBoutonsVisible(TypeBoutons ABoutons) {
-  if (FBoutonsVisible == ABoutons) return;
-  FBoutonsVisible = ABoutons;
-  const auto avec = [ABoutons](TypeBouton b) { return (ABoutons & (1u << b)) != 0; };
+void TOvSkinImprimanteListeDesign::SetBoutonsVisible(TypeBoutons boutons) {
+  if (FBoutonsVisible == boutons) return;
+  FBoutonsVisible = boutons;
+  const auto avec = [boutons](TypeBouton b) { return (boutons & (1u << b)) != 0; };
   FBoutonQuitter->setVisible(avec(BoutonFermer));
   FBoutonPreview->setVisible(avec(BoutonApercu));
   FBoutonPrint->setVisible(avec(BoutonImprimer));
   FBoutonFormatImpression->setVisible(avec(BoutonFormatImpression));
-  FPanelBoutons->setVisible(ABoutons != 0);
-  SetAlignWithMargins(FPanelBoutons, ABoutons != 0);
+  FPanelBoutons->setVisible(boutons != 0);
+  SetAlignWithMargins(FPanelBoutons, boutons != 0);
   Relayout();
 }
 
-void TOvSkinImprimanteListeDesign::SetAffichageUnDocumentParRessource(bool AValeur) {
-  FAffichageUnDocumentParRessource = AValeur;
-  findChild<QWidget*>(u"CBUnDocumentParRessource"_qs)->setVisible(AValeur);
+void TOvSkinImprimanteListeDesign::SetAffichageUnDocumentParRessource(bool valeur) {
+  FAffichageUnDocumentParRessource = valeur;
+  findChild<QWidget*>(u"CBUnDocumentParRessource"_qs)->setVisible(valeur);
 }
 
-void TOvSkinImprimanteListeDesign::SetAffichagePDFUnDocumentParRessource(bool AValeur) {
-  FAffichagePDFUnDocumentParRessource = AValeur;
-  findChild<QWidget*>(u"PDFPanelDocParRess"_qs)->setVisible(AValeur);
-  findChild<QWidget*>(u"PDFCBUnDocumentParRessource"_qs)->setVisible(AValeur);
+void TOvSkinImprimanteListeDesign::SetAffichagePDFUnDocumentParRessource(bool valeur) {
+  FAffichagePDFUnDocumentParRessource = valeur;
+  findChild<QWidget*>(u"PDFPanelDocParRess"_qs)->setVisible(valeur);
+  findChild<QWidget*>(u"PDFCBUnDocumentParRessource"_qs)->setVisible(valeur);
 }
 
-void TOvSkinImprimanteListeDesign::SetAffichageEmailApercuDansLeCorpsDuMail(bool AValeur) {
-  FAffichageEmailApercuDansLeCorpsDuMail = AValeur;
-  findChild<QWidget*>(u"EmailCBApercu"_qs)->setVisible(AValeur);
-  findChild<QWidget*>(u"EmailCBAjusterDansEditeur"_qs)->setVisible(AValeur);
+void TOvSkinImprimanteListeDesign::SetAffichageEmailApercuDansLeCorpsDuMail(bool valeur) {
+  FAffichageEmailApercuDansLeCorpsDuMail = valeur;
+  findChild<QWidget*>(u"EmailCBApercu"_qs)->setVisible(valeur);
+  findChild<QWidget*>(u"EmailCBAjusterDansEditeur"_qs)->setVisible(valeur);
 }
 
-void TOvSkinImprimanteListeDesign::SetAffichageAdapterLisibiliteNoirEtBlanc(bool AValeur) {
-  FAffichageAdapterLisibiliteNoirEtBlanc = AValeur;
-  FAdapterLisibiliteNoirEtBlanc->setVisible(AValeur);
+void TOvSkinImprimanteListeDesign::SetAffichageAdapterLisibiliteNoirEtBlanc(bool valeur) {
+  FAffichageAdapterLisibiliteNoirEtBlanc = valeur;
+  FAdapterLisibiliteNoirEtBlanc->setVisible(valeur);
   ActualiserActivations();
 }
 
-void TOvSkinImprimanteListeDesign::SetContenu_Affichage(bool AValeur) {
-  FContenuAffichage = AValeur;
-  FGBContenu->setVisible(AValeur);
-  FPageControle->setTabVisible(1, AValeur);
+void TOvSkinImprimanteListeDesign::SetContenu_Affichage(bool valeur) {
+  FContenuAffichage = valeur;
+  FGBContenu->setVisible(valeur);
+  FPageControle->setTabVisible(1, valeur);
 }
 
-void TOvSkinImprimanteListeDesign::SetOptions_Affichage(bool AValeur) {
-  FOptionsAffichage = AValeur;
-  FPageControle->setTabVisible(2, AValeur);
+void TOvSkinImprimanteListeDesign::SetOptions_Affichage(bool valeur) {
+  FOptionsAffichage = valeur;
+  FPageControle->setTabVisible(2, valeur);
 }
 
-void TOvSkinImprimanteListeDesign::SetOptions2_Affichage(bool AValeur) {
-  FOptions2Affichage = AValeur;
-  FPageControle->setTabVisible(3, AValeur);
+void TOvSkinImprimanteListeDesign::SetOptions2_Affichage(bool valeur) {
+  FOptions2Affichage = valeur;
+  FPageControle->setTabVisible(3, valeur);
 }
 
-void TOvSkinImprimanteListeDesign::SetB_DetailRessources(bool AValeur) {
-  if (FDetailRessources == AValeur) return;
-  FDetailRessources = AValeur;
-  FPanelDetailRessAImprimer->setVisible(AValeur);
+void TOvSkinImprimanteListeDesign::SetB_DetailRessources(bool valeur) {
+  if (FDetailRessources == valeur) return;
+  FDetailRessources = valeur;
+  FPanelDetailRessAImprimer->setVisible(valeur);
   for (const char16_t* nom : {u"LabelTitreDetailRessources", u"LabelDetailRessources"})
-    findChild<QWidget*>(QString::fromUtf16(nom))->setVisible(AValeur);
+    findChild<QWidget*>(QString::fromUtf16(nom))->setVisible(valeur);
 }
 
 int32_t TOvSkinImprimanteListeDesign::HauteurPanelSurChoixDonnees() const { return FPanelSurChoixDonnees->height(); }
 
-void TOvSkinImprimanteListeDesign::SetHauteurPanelSurChoixDonnees(int32_t AHauteur) {
-  AppliquerHauteur(FPanelSurChoixDonnees, AHauteur);
+void TOvSkinImprimanteListeDesign::SetHauteurPanelSurChoixDonnees(int32_t hauteur) {
+  AppliquerHauteur(FPanelSurChoixDonnees, hauteur);
 }
 
 int32_t TOvSkinImprimanteListeDesign::HauteurPanelSousChoixDonnees() const { return FPanelSousChoixDonnees->height(); }
 
-void TOvSkinImprimanteListeDesign::SetHauteurPanelSousChoixDonnees(int32_t AHauteur) {
-  AppliquerHauteur(FPanelSousChoixDonnees, AHauteur);
+void TOvSkinImprimanteListeDesign::SetHauteurPanelSousChoixDonnees(int32_t hauteur) {
+  AppliquerHauteur(FPanelSousChoixDonnees, hauteur);
 }
 
 int32_t TOvSkinImprimanteListeDesign::HauteurPanelSousChoixCible() const { return FPanelSousChoixCible->height(); }
 
-void TOvSkinImprimanteListeDesign::SetHauteurPanelSousChoixCible(int32_t AHauteur) {
-  AppliquerHauteur(FPanelSousChoixCible, AHauteur);
+void TOvSkinImprimanteListeDesign::SetHauteurPanelSousChoixCible(int32_t hauteur) {
+  AppliquerHauteur(FPanelSousChoixCible, hauteur);
 }
 
 int32_t TOvSkinImprimanteListeDesign::HauteurPanelSousOnglet() const { return FPanelSousOnglet->height(); }
 
-void TOvSkinImprimanteListeDesign::SetTailleFontMin(int32_t ATaille) {
-  if (ATaille < 1 || ATaille > 39) return;
-  FTailleFontMin = std::min(ATaille, FTailleFontMax);
+void TOvSkinImprimanteListeDesign::SetTailleFontMin(int32_t taille) {
+  if (taille < 1 || taille > 39) return;
+  FTailleFontMin = std::min(taille, FTailleFontMax);
   if (FCharge) RemplirTaillesFont();
 }
 
-void TOvSkinImprimanteListeDesign::SetTailleFontMax(int32_t ATaille) {
-  if (ATaille < 1 || ATaille > 39) return;
-  FTailleFontMax = std::max(ATaille, FTailleFontMin);
+void TOvSkinImprimanteListeDesign::SetTailleFontMax(int32_t taille) {
+  if (taille < 1 || taille > 39) return;
+  FTailleFontMax = std::max(taille, FTailleFontMin);
   if (FCharge) RemplirTaillesFont();
 }
 
-TOvSkinFormImpression::TOvSkinFormImpression(QWidget* AProprietaire, const QString& ATexte, IInterface* AInterface)
-    : TOvSkinForm(AProprietaire), FTexte(ATexte), FInterface(AInterface) {}
+TOvSkinFormImpression::TOvSkinFormImpression(QWidget* proprietaire, const QString& texte, IInterface* interface)
+    : TOvSkinForm(proprietaire), FTexte(texte), FInterface(interface) {}
 
 TOvSkinImprimanteListeDesign* TOvSkinFormImpression::PanneauImpression() const {
   for (QObject* enfant : children())

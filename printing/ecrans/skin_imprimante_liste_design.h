@@ -115,9 +115,9 @@ OV_TEXTE_RESSOURCE(SPanneauGestionParametres, "Gestion des paramètres d'impress
 // The buttons of the panel, as bits of TypeBoutons.
 enum TypeBouton : uint8_t { BoutonFermer, BoutonApercu, BoutonImprimer, BoutonFormatImpression };
 using TypeBoutons = uint8_t;
-constexpr TypeBoutons BoutonsDe(std::initializer_list<TypeBouton> ABoutons) {
+constexpr TypeBoutons BoutonsDe(std::initializer_list<TypeBouton> boutons) {
   TypeBoutons ensemble = 0;
-  for (const TypeBouton b : ABoutons) ensemble = static_cast<TypeBoutons>(ensemble | (1u << b));
+  for (const TypeBouton b : boutons) ensemble = static_cast<TypeBoutons>(ensemble | (1u << b));
   return ensemble;
 }
 
@@ -131,32 +131,32 @@ class TPageControlHacked : public TOvPageControl {
 class IGestionTransfertImpression : public virtual IInterface {
  public:
   OV_INTERFACE(IGestionTransfertImpression, IInterface, "{8E5A2C47-1B9D-4F0E-A6C3-72D41E9B5F08}")
-  virtual void ListeChange(TOvSkinTransfert* ATransfert) = 0;
-  virtual bool RequetePassage(TOvSkinTransfert* ATransfert, Cardinal AElement) = 0;
-  virtual bool AutoriserBoutonBas(TOvSkinTransfert* ATransfert) = 0;
-  virtual bool AutoriserBoutonHaut(TOvSkinTransfert* ATransfert) = 0;
-  virtual QString InfoDragOrigine(TOvSkinTransfert* ATransfert, int32_t ACol, int32_t ARow) = 0;
-  virtual QString InfoDragDestination(TOvSkinTransfert* ATransfert, int32_t ACol, int32_t ARow) = 0;
-  virtual void DimensionnerColonnes(TOvSkinTransfert* ATransfert) = 0;
+  virtual void ListeChange(TOvSkinTransfert* transfert) = 0;
+  virtual bool RequetePassage(TOvSkinTransfert* transfert, Cardinal element) = 0;
+  virtual bool AutoriserBoutonBas(TOvSkinTransfert* transfert) = 0;
+  virtual bool AutoriserBoutonHaut(TOvSkinTransfert* transfert) = 0;
+  virtual QString InfoDragOrigine(TOvSkinTransfert* transfert, int32_t col, int32_t row) = 0;
+  virtual QString InfoDragDestination(TOvSkinTransfert* transfert, int32_t col, int32_t row) = 0;
+  virtual void DimensionnerColonnes(TOvSkinTransfert* transfert) = 0;
 };
 
 // A replaceable caption of the Options and Autres options tabs.
 using TFournisseurLegende = std::function<QString()>;
-void SetFournisseurLegendeOptions(TFournisseurLegende AFournisseur);
-void SetFournisseurLegendeAutresOptions(TFournisseurLegende AFournisseur);
+void SetFournisseurLegendeOptions(TFournisseurLegende fournisseur);
+void SetFournisseurLegendeAutresOptions(TFournisseurLegende fournisseur);
 
 class TOvSkinImprimanteListeDesign : public TOvCustomSkinPanel {
  public:
-  using TOnEvenement = std::function<void(QObject* Sender)>;
-  using TOnClickButton = std::function<void(QObject* Sender, int32_t ABouton)>;
-  using TOnDefinirContenuListe = std::function<void(QObject* Sender, TOvSkinTransfert* ATransfert)>;
-  using TOnListeChange = std::function<void(QObject* Sender, TOvSkinTransfert* ATransfert)>;
-  using TOnSurRequetePassage = std::function<bool(QObject* Sender, TOvSkinTransfert* ATransfert, Cardinal AElement)>;
-  using TOnSurAutoriserBouton = std::function<bool(QObject* Sender, TOvSkinTransfert* ATransfert)>;
+  using TOnEvenement = std::function<void(QObject* sender)>;
+  using TOnClickButton = std::function<void(QObject* sender, int32_t bouton)>;
+  using TOnDefinirContenuListe = std::function<void(QObject* sender, TOvSkinTransfert* transfert)>;
+  using TOnListeChange = std::function<void(QObject* sender, TOvSkinTransfert* transfert)>;
+  using TOnSurRequetePassage = std::function<bool(QObject* sender, TOvSkinTransfert* transfert, Cardinal element)>;
+  using TOnSurAutoriserBouton = std::function<bool(QObject* sender, TOvSkinTransfert* transfert)>;
   using TOnClickBoutonDeplacement =
-      std::function<void(QObject* Sender, TOvSkinTransfert* ATransfert, Cardinal AElement1, Cardinal AElement2)>;
+      std::function<void(QObject* sender, TOvSkinTransfert* transfert, Cardinal element1, Cardinal element2)>;
 
-  explicit TOvSkinImprimanteListeDesign(QWidget* AProprietaire = nullptr);
+  explicit TOvSkinImprimanteListeDesign(QWidget* proprietaire = nullptr);
   ~TOvSkinImprimanteListeDesign() override;
 
   // Fills the font, size and copies lists, calls OnDefinirContenuListe and
@@ -168,60 +168,60 @@ class TOvSkinImprimanteListeDesign : public TOvCustomSkinPanel {
   void Relayout();
 
   TOvSkinListeParametrable* ListeParametrable() const { return FListeParametrable; }
-  void SetListeParametrable(TOvSkinListeParametrable* AListe);
+  void SetListeParametrable(TOvSkinListeParametrable* liste);
   bool AvecChoixOrientation() const { return FAvecChoixOrientation; }
-  void SetAvecChoixOrientation(bool AValeur);
+  void SetAvecChoixOrientation(bool valeur);
   bool AvecChoixMarges() const { return FAvecChoixMarges; }
-  void SetAvecChoixMarges(bool AValeur);
+  void SetAvecChoixMarges(bool valeur);
   bool AvecChoixPolice() const { return FAvecChoixPolice; }
-  void SetAvecChoixPolice(bool AValeur);
+  void SetAvecChoixPolice(bool valeur);
   bool AvecChoixDonnees() const { return FAvecChoixDonnees; }
-  void SetAvecChoixDonnees(bool AValeur);
+  void SetAvecChoixDonnees(bool valeur);
   bool AvecChoixCible() const;
-  void SetAvecChoixCible(bool AValeur);
+  void SetAvecChoixCible(bool valeur);
   bool AvecChoixInfosPageEntete() const;
-  void SetAvecChoixInfosPageEntete(bool AValeur);
+  void SetAvecChoixInfosPageEntete(bool valeur);
   bool AvecChoixInfosPageTitreDePage() const;
-  void SetAvecChoixInfosPageTitreDePage(bool AValeur);
+  void SetAvecChoixInfosPageTitreDePage(bool valeur);
   bool AvecChoixInfosPagePiedDePage() const;
-  void SetAvecChoixInfosPagePiedDePage(bool AValeur);
+  void SetAvecChoixInfosPagePiedDePage(bool valeur);
   bool AvecOnglets() const;
-  void SetAvecOnglets(bool AValeur);
+  void SetAvecOnglets(bool valeur);
   TypeBoutons BoutonsVisible() const { return FBoutonsVisible; }
-  void SetBoutonsVisible(TypeBoutons ABoutons);
+  void SetBoutonsVisible(TypeBoutons boutons);
   bool AffichageUnDocumentParRessource() const { return FAffichageUnDocumentParRessource; }
-  void SetAffichageUnDocumentParRessource(bool AValeur);
+  void SetAffichageUnDocumentParRessource(bool valeur);
   bool AffichagePDFUnDocumentParRessource() const { return FAffichagePDFUnDocumentParRessource; }
-  void SetAffichagePDFUnDocumentParRessource(bool AValeur);
+  void SetAffichagePDFUnDocumentParRessource(bool valeur);
   bool AffichageEmailApercuDansLeCorpsDuMail() const { return FAffichageEmailApercuDansLeCorpsDuMail; }
-  void SetAffichageEmailApercuDansLeCorpsDuMail(bool AValeur);
+  void SetAffichageEmailApercuDansLeCorpsDuMail(bool valeur);
   bool AffichageAdapterLisibiliteNoirEtBlanc() const { return FAffichageAdapterLisibiliteNoirEtBlanc; }
-  void SetAffichageAdapterLisibiliteNoirEtBlanc(bool AValeur);
+  void SetAffichageAdapterLisibiliteNoirEtBlanc(bool valeur);
   bool Contenu_Affichage() const { return FContenuAffichage; }
-  void SetContenu_Affichage(bool AValeur);
+  void SetContenu_Affichage(bool valeur);
   bool Options_Affichage() const { return FOptionsAffichage; }
-  void SetOptions_Affichage(bool AValeur);
+  void SetOptions_Affichage(bool valeur);
   bool Options2_Affichage() const { return FOptions2Affichage; }
-  void SetOptions2_Affichage(bool AValeur);
+  void SetOptions2_Affichage(bool valeur);
   bool B_DetailRessources() const { return FDetailRessources; }
-  void SetB_DetailRessources(bool AValeur);
+  void SetB_DetailRessources(bool valeur);
   int32_t HauteurPanelSurChoixDonnees() const;
-  void SetHauteurPanelSurChoixDonnees(int32_t AHauteur);
+  void SetHauteurPanelSurChoixDonnees(int32_t hauteur);
   int32_t HauteurPanelSousChoixDonnees() const;
-  void SetHauteurPanelSousChoixDonnees(int32_t AHauteur);
+  void SetHauteurPanelSousChoixDonnees(int32_t hauteur);
   int32_t HauteurPanelSousChoixCible() const;
-  void SetHauteurPanelSousChoixCible(int32_t AHauteur);
+  void SetHauteurPanelSousChoixCible(int32_t hauteur);
   int32_t HauteurPanelSousOnglet() const;
   void SetHauteurPanelSousOnglet(int32_t) {}
   int32_t TailleFontMin() const { return FTailleFontMin; }
   // Taken only from 1 to 39; never above the maximum.
-  void SetTailleFontMin(int32_t ATaille);
+  void SetTailleFontMin(int32_t taille);
   int32_t TailleFontMax() const { return FTailleFontMax; }
   // Taken only from 1 to 39; never below the minimum.
-  void SetTailleFontMax(int32_t ATaille);
+  void SetTailleFontMax(int32_t taille);
 
   // The default handler of the transfer panel's callbacks (counted).
-  void SetGestionTransfert(IGestionTransfertImpression* AGestion) { FGestionTransfert = AGestion; }
+  void SetGestionTransfert(IGestionTransfertImpression* gestion) { FGestionTransfert = gestion; }
   TOvSkinTransfert* Transfert() const { return FTransfert; }
   TPageControlHacked* PageControle() const { return FPageControle; }
 
@@ -240,18 +240,18 @@ class TOvSkinImprimanteListeDesign : public TOvCustomSkinPanel {
   TOnSurAutoriserBouton OnEdtSelectionSurAutoriserBoutonBas, OnEdtSelectionSurAutoriserBoutonHaut;
 
  protected:
-  bool event(QEvent* AEvenement) override;
-  void showEvent(QShowEvent* AEvenement) override;
+  bool event(QEvent* evenement) override;
+  void showEvent(QShowEvent* evenement) override;
 
  private:
   void ConstruireDonnees();
   void ConstruireSortie();
-  void ConstruireImprimante(QWidget* AParent);
-  void ConstruireEmail(QWidget* AParent);
-  void ConstruireFormatDocument(QWidget* AParent, const QString& APrefixe);
-  void ConstruirePDF(QWidget* AParent);
+  void ConstruireImprimante(QWidget* parent);
+  void ConstruireEmail(QWidget* parent);
+  void ConstruireFormatDocument(QWidget* parent, const QString& prefixe);
+  void ConstruirePDF(QWidget* parent);
   void ConstruireOnglets();
-  void ConstruireMiseEnPage(QWidget* AOnglet);
+  void ConstruireMiseEnPage(QWidget* onglet);
   void ConstruireBoutons();
   void BrancherTransfert();
   void RemplirTaillesFont();
@@ -259,7 +259,7 @@ class TOvSkinImprimanteListeDesign : public TOvCustomSkinPanel {
   void ActualiserActivations();
   void ApresChangementParent();
   // Shows or hides the part, then lays out again; nothing when it stays.
-  void MontrerPartie(QWidget* APartie, bool AValeur);
+  void MontrerPartie(QWidget* partie, bool valeur);
 
   TOvSkinListeParametrable* FListeParametrable = nullptr;
   bool FAvecChoixOrientation = true;
@@ -322,7 +322,7 @@ class TOvSkinImprimanteListeDesign : public TOvCustomSkinPanel {
 // panel among its children and fits its own height to it when shown.
 class TOvSkinFormImpression : public TOvSkinForm {
  public:
-  TOvSkinFormImpression(QWidget* AProprietaire, const QString& ATexte, IInterface* AInterface);
+  TOvSkinFormImpression(QWidget* proprietaire, const QString& texte, IInterface* interface);
 
   // For descendants: their controls' first values. Nothing here.
   virtual void InitialiserControles() {}

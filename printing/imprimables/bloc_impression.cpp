@@ -4,12 +4,12 @@
 
 namespace orvane::impression {
 
-void TBlocImpression::Reset(TCanvas* ACanvas, const TRect& ARect) {
-  FTaille = QSize(ARect.Width(), ARect.Height());
-  FCanvas = ACanvas;
-  FRect = ARect;
+void TBlocImpression::Reset(TCanvas* canvas, const TRect& rect) {
+  FTaille = QSize(rect.Width(), rect.Height());
+  FCanvas = canvas;
+  FRect = rect;
   InitPositions();
-  FHauteurCellule = ARect.Height();
+  FHauteurCellule = rect.Height();
   FColonnes = nullptr;
 }
 
@@ -19,8 +19,8 @@ void TBlocImpression::InitPositions() {
   FReserve = 0;
 }
 
-void TBlocImpression::SetHauteurCellule(int32_t AValeur) {
-  FHauteurCellule = AValeur == -1 ? FTaille.height() - FReserve - FPosLigneRef : AValeur;
+void TBlocImpression::SetHauteurCellule(int32_t valeur) {
+  FHauteurCellule = valeur == -1 ? FTaille.height() - FReserve - FPosLigneRef : valeur;
 }
 
 int32_t TBlocImpression::NbLignesLibres() const {
@@ -28,25 +28,24 @@ int32_t TBlocImpression::NbLignesLibres() const {
   return (FTaille.height() - FReserve - FPosLigneRef) / FHauteurCellule;
 }
 
-void TBlocImpression::AvancerLigneRef(int32_t ADeltaLignes, bool ANumeroSuit) {
-  FPosLigneRef += ADeltaLignes * FHauteurCellule;
-  if (ANumeroSuit) FNumLigneRef += ADeltaLignes;
+void TBlocImpression::AvancerLigneRef(int32_t deltaLignes, bool numeroSuit) {
+  FPosLigneRef += deltaLignes * FHauteurCellule;
+  if (numeroSuit) FNumLigneRef += deltaLignes;
 }
 
-TRect TBlocImpression::GetCellulesParNombre(int32_t ANumLigne, int32_t ANumCol, int32_t ANbLignes,
-                                            int32_t ANbCols) const {
+TRect TBlocImpression::GetCellulesParNombre(int32_t numLigne, int32_t numCol, int32_t nbLignes, int32_t nbCols) const {
   TRect r;
-  r.Top = FRect.Top + FPosLigneRef + (ANumLigne - FNumLigneRef) * FHauteurCellule;
-  r.Bottom = r.Top + ANbLignes * FHauteurCellule;
+  r.Top = FRect.Top + FPosLigneRef + (numLigne - FNumLigneRef) * FHauteurCellule;
+  r.Bottom = r.Top + nbLignes * FHauteurCellule;
   if (!FColonnes) {
-    OV_ASSERTION(ANumCol == 0 && ANbCols == -1, u"Colonnes absentes du bloc d'impression"_qs);
+    OV_ASSERTION(numCol == 0 && nbCols == -1, u"Colonnes absentes du bloc d'impression"_qs);
     r.Left = FRect.Left;
     r.Right = FRect.Right;
     return r;
   }
-  r.Left = FRect.Left + FColonnes->GetOffsetColonne(ANumCol);
-  const int32_t suivante = ANumCol + ANbCols;
-  if (ANbCols >= 0 && suivante < FColonnes->NbColonnes())
+  r.Left = FRect.Left + FColonnes->GetOffsetColonne(numCol);
+  const int32_t suivante = numCol + nbCols;
+  if (nbCols >= 0 && suivante < FColonnes->NbColonnes())
     r.Right = FRect.Left + FColonnes->GetOffsetColonne(suivante);
   else
     r.Right = FRect.Right;

@@ -29,9 +29,9 @@ class TColonnesImprimable {
 
   virtual int32_t NbColonnes() const = 0;
   // The left offset of the column from the block's left side, in pixels.
-  virtual int32_t GetOffsetColonne(int32_t ANumCol) const = 0;
-  virtual int32_t GetLargeurColonne(int32_t ANumCol) const = 0;
-  virtual void SetLargeurVisible(int32_t ALargeur) { FLargeurVisible = ALargeur; }
+  virtual int32_t GetOffsetColonne(int32_t numCol) const = 0;
+  virtual int32_t GetLargeurColonne(int32_t numCol) const = 0;
+  virtual void SetLargeurVisible(int32_t largeur) { FLargeurVisible = largeur; }
   int32_t LargeurVisible() const { return FLargeurVisible; }
 
  protected:
@@ -42,28 +42,26 @@ class TBlocImpression {
  public:
   // The block becomes that rectangle of the canvas (not owned), without
   // columns, its reference line at its top, one cell as high as the block.
-  void Reset(TCanvas* ACanvas, const TRect& ARect);
+  void Reset(TCanvas* canvas, const TRect& rect);
   // Reference line and reserve back to 0.
   void InitPositions();
 
   // -1 stands for the rest of the block below the reference line and above
   // the reserve.
-  void SetHauteurCellule(int32_t AValeur);
+  void SetHauteurCellule(int32_t valeur);
   // Whole lines left between the reference line and the reserve.
   int32_t NbLignesLibres() const;
   // Moves the reference line down by that many lines; its number follows
   // when asked.
-  void AvancerLigneRef(int32_t ADeltaLignes, bool ANumeroSuit);
+  void AvancerLigneRef(int32_t deltaLignes, bool numeroSuit);
   // The cells of those lines and columns. Column 0 with a count of -1 is
   // the full width; any other column or count needs columns. A count of -1
   // goes to the block's right side; a count of 0 or more ends at the left of
   // the column after the span, or at the block's right when that column is
   // past the last.
-  TRect GetCellulesParNombre(int32_t ANumLigne, int32_t ANumCol, int32_t ANbLignes, int32_t ANbCols) const;
+  TRect GetCellulesParNombre(int32_t numLigne, int32_t numCol, int32_t nbLignes, int32_t nbCols) const;
   // Those lines over the full width.
-  TRect GetLignes(int32_t ANumLigne, int32_t ANbLignes) const {
-    return GetCellulesParNombre(ANumLigne, 0, ANbLignes, -1);
-  }
+  TRect GetLignes(int32_t numLigne, int32_t nbLignes) const { return GetCellulesParNombre(numLigne, 0, nbLignes, -1); }
   // The first pixel row below the reference line.
   int32_t PremierPixelYLibre() const { return FRect.Top + FPosLigneRef; }
 
@@ -74,14 +72,14 @@ class TBlocImpression {
   int32_t HauteurCellule() const { return FHauteurCellule; }
   // Not owned; cleared by Reset.
   const TColonnesImprimable* Colonnes() const { return FColonnes; }
-  void SetColonnes(const TColonnesImprimable* AColonnes) { FColonnes = AColonnes; }
+  void SetColonnes(const TColonnesImprimable* colonnes) { FColonnes = colonnes; }
   int32_t NumLigneRef() const { return FNumLigneRef; }
-  void SetNumLigneRef(int32_t AValeur) { FNumLigneRef = AValeur; }
+  void SetNumLigneRef(int32_t valeur) { FNumLigneRef = valeur; }
   int32_t PosLigneRef() const { return FPosLigneRef; }
-  void SetPosLigneRef(int32_t AValeur) { FPosLigneRef = AValeur; }
+  void SetPosLigneRef(int32_t valeur) { FPosLigneRef = valeur; }
   // Height kept free at the bottom of the block.
   int32_t Reserve() const { return FReserve; }
-  void SetReserve(int32_t AValeur) { FReserve = AValeur; }
+  void SetReserve(int32_t valeur) { FReserve = valeur; }
 
  private:
   TCanvas* FCanvas = nullptr;

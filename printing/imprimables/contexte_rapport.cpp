@@ -2,13 +2,13 @@
 
 namespace orvane::impression {
 
-QSize IContexteRapport::DecoupageRegulier(int32_t ANbBlocsX, int32_t ANbBlocsY, TGouttieres* AGouttieres,
-                                          const QSize& ATaille) {
-  if (ANbBlocsX <= 0 || ANbBlocsY <= 0) return {};
-  const int32_t gouttiereX = AGouttieres ? AGouttieres->ValeurEnPixels(0) : 0;
-  const int32_t gouttiereY = AGouttieres ? AGouttieres->ValeurEnPixels(1) : 0;
-  return QSize((ATaille.width() - (ANbBlocsX - 1) * gouttiereX) / ANbBlocsX,
-               (ATaille.height() - (ANbBlocsY - 1) * gouttiereY) / ANbBlocsY);
+QSize IContexteRapport::DecoupageRegulier(int32_t nbBlocsX, int32_t nbBlocsY, TGouttieres* gouttieres,
+                                          const QSize& taille) {
+  if (nbBlocsX <= 0 || nbBlocsY <= 0) return {};
+  const int32_t gouttiereX = gouttieres ? gouttieres->ValeurEnPixels(0) : 0;
+  const int32_t gouttiereY = gouttieres ? gouttieres->ValeurEnPixels(1) : 0;
+  return QSize((taille.width() - (nbBlocsX - 1) * gouttiereX) / nbBlocsX,
+               (taille.height() - (nbBlocsY - 1) * gouttiereY) / nbBlocsY);
 }
 
 }  // namespace orvane::impression

@@ -12,14 +12,14 @@ namespace {
 const QString kCleOptionsImprimable = u"OptionsImprimable"_qs;
 
 // Whether the model is missing for a non-zero identifier or carries another one.
-bool ModeleModifie(const IPtr<IModeleEntetePied>& AModele, uint32_t AIdentifiant) {
-  if (!AModele) return AIdentifiant != 0;
-  return AModele->Identifiant() != AIdentifiant;
+bool ModeleModifie(const IPtr<IModeleEntetePied>& modele, uint32_t identifiant) {
+  if (!modele) return identifiant != 0;
+  return modele->Identifiant() != identifiant;
 }
 
 }  // namespace
 
-TImprimable::TImprimable(IContexteRapport* ARapport) : TObjetInterfacable(false), FRapport(ARapport) {
+TImprimable::TImprimable(IContexteRapport* rapport) : TObjetInterfacable(false), FRapport(rapport) {
   if (FRapport) FRapport->InscrireImprimable(this);
 }
 
@@ -41,14 +41,14 @@ int32_t TImprimable::HauteurMinimale(TBlocImpression&) { return 0; }
 
 void TImprimable::DessinerRenvois(TBlocImpression&, bool) {}
 
-QSize TImprimable::GetTailleBloc(bool, bool, TypeOptionsBlocImp& AOptions) {
-  AOptions = impBlocTailleFixe;
+QSize TImprimable::GetTailleBloc(bool, bool, TypeOptionsBlocImp& options) {
+  options = impBlocTailleFixe;
   return FRapport->DecoupageRegulierDeLaPage(1, 1, FOptions ? &FOptions->GouttieresBlocs() : nullptr);
 }
 
-void TImprimable::GetIntervalle(int32_t& ADebut, int32_t& AFin) {
-  ADebut = 0;
-  AFin = 1;
+void TImprimable::GetIntervalle(int32_t& debut, int32_t& fin) {
+  debut = 0;
+  fin = 1;
 }
 
 void TImprimable::Commencer() {
@@ -72,13 +72,13 @@ void TImprimable::DebuterPage(TBlocImpression&, QPoint&, QSize&) {}
 
 bool TImprimable::AccepteSource(TSourceImprimable*) { return true; }
 
-void TImprimable::LireOptions(TProprietes& AProps) {
-  TProprietes* sousArbre = AProps.GetAvecException(kCleOptionsImprimable).AsProprietes();
+void TImprimable::LireOptions(TProprietes& props) {
+  TProprietes* sousArbre = props.GetAvecException(kCleOptionsImprimable).AsProprietes();
   if (FOptions && sousArbre) FOptions->LireProps(*sousArbre);
 }
 
-void TImprimable::EcrireOptions(TProprietes& AProps) {
-  TProprietes& sousArbre = CreerSousArbre(AProps, kCleOptionsImprimable);
+void TImprimable::EcrireOptions(TProprietes& props) {
+  TProprietes& sousArbre = CreerSousArbre(props, kCleOptionsImprimable);
   if (FOptions) FOptions->EcrireProps(sousArbre);
 }
 
@@ -89,16 +89,16 @@ void TImprimable::TransmettreContexteModeles() {
   if (FModelePied) FModelePied->AffecterContexte(contexte);
 }
 
-void TImprimable::GetNomDocument(int32_t, QString& ANom) { ANom.clear(); }
+void TImprimable::GetNomDocument(int32_t, QString& nom) { nom.clear(); }
 
 TPrinterOrientation TImprimable::GetOrientation() { return FRapport->SauvegardeOrientation(); }
 
-bool TImprimable::GetContexteModeles(TObject*& AContexte) {
-  AContexte = nullptr;
+bool TImprimable::GetContexteModeles(TObject*& contexte) {
+  contexte = nullptr;
   IPtr<IContexteModelesImprimable> fournisseur = Interroger<IContexteModelesImprimable>(this);
   if (!fournisseur) return false;
-  AContexte = fournisseur->GetContexteModeles();
-  return AContexte != nullptr;
+  contexte = fournisseur->GetContexteModeles();
+  return contexte != nullptr;
 }
 
 bool TImprimable::EncoreAImprimer() {
@@ -106,36 +106,36 @@ bool TImprimable::EncoreAImprimer() {
   return ResteRenvois() && !(FOptions && FOptions->RenvoisSontDelegues());
 }
 
-int32_t TImprimable::HauteurPiedPersonnalise(TCanvas& ACanvas, int32_t ALargeur) {
-  return FModelePied ? FModelePied->HauteurPourLargeur(ACanvas, ALargeur) : 0;
+int32_t TImprimable::HauteurPiedPersonnalise(TCanvas& canvas, int32_t largeur) {
+  return FModelePied ? FModelePied->HauteurPourLargeur(canvas, largeur) : 0;
 }
 
-void TImprimable::DessinerPiedPersonnalise(TCanvas& ACanvas, const TRect& ARect) {
+void TImprimable::DessinerPiedPersonnalise(TCanvas& canvas, const TRect& rect) {
   if (!FModelePied) return;
   TRect utilise;
-  FModelePied->Dessiner(utilise, ACanvas, ARect, true, false, 0);
+  FModelePied->Dessiner(utilise, canvas, rect, true, false, 0);
 }
 
-TRect TImprimable::ReduireParMargesTexte(const TRect& ARect, bool AHorizontal, bool AVertical) const {
-  TRect r = ARect;
+TRect TImprimable::ReduireParMargesTexte(const TRect& rect, bool horizontal, bool vertical) const {
+  TRect r = rect;
   if (!FOptions) return r;
   const TMarges& marges = FOptions->MargesTexte();
-  if (AHorizontal) {
+  if (horizontal) {
     r.Left += marges.ValeurEnPixels(0);
     r.Right = std::max(r.Left, r.Right - marges.ValeurEnPixels(2));
   }
-  if (AVertical) {
+  if (vertical) {
     r.Top += marges.ValeurEnPixels(1);
     r.Bottom = std::max(r.Top, r.Bottom - marges.ValeurEnPixels(3));
   }
   return r;
 }
 
-void TImprimable::EcrireTexte(TCanvas& ACanvas, const TRect& ARect, const QString& ATexte, int32_t AHorizontal,
-                              int32_t AVertical, bool ACouper, const QString& AMarque) {
-  const TRect rect = RectTexte(ARect);
+void TImprimable::EcrireTexte(TCanvas& canvas, const TRect& rectParam, const QString& texte, int32_t horizontal,
+                              int32_t vertical, bool couper, const QString& marque) {
+  const TRect rect = RectTexte(rectParam);
   if (rect.IsEmpty()) return;
-  TDessinImp::EcrireTexte(ACanvas, rect.VersQRect(), ATexte, AHorizontal, AVertical, ACouper, AMarque);
+  TDessinImp::EcrireTexte(canvas, rect.VersQRect(), texte, horizontal, vertical, couper, marque);
 }
 
 }  // namespace orvane::impression

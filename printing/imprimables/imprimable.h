@@ -56,13 +56,13 @@ class IModeleEntetePied : public virtual IInterface {
  public:
   OV_INTERFACE(IModeleEntetePied, IInterface, "{3F51CA1D-5EF3-4831-8451-65A998F9EBB4}")
   // The height the model needs at that width.
-  virtual int32_t HauteurPourLargeur(TCanvas& ACanvas, int32_t ALargeur) = 0;
+  virtual int32_t HauteurPourLargeur(TCanvas& canvas, int32_t largeur) = 0;
   // Draws the model into the rectangle and gives the part used; the engine
   // passes true, false and 0 for the last three.
-  virtual void Dessiner(TRect& ARectUtilise, TCanvas& ACanvas, const TRect& ARect, bool AOption1, bool AOption2,
-                        int32_t AOption3) = 0;
+  virtual void Dessiner(TRect& rectUtilise, TCanvas& canvas, const TRect& rect, bool option1, bool option2,
+                        int32_t option3) = 0;
   // The context object (not owned) the model reads its data from.
-  virtual void AffecterContexte(TObject* AContexte) = 0;
+  virtual void AffecterContexte(TObject* contexte) = 0;
   virtual uint32_t Identifiant() = 0;
 };
 
@@ -77,25 +77,25 @@ class TImprimable : public TObjetInterfacable {
  public:
   // Registers the printable with the report's context (not owned by the
   // printable; the report frees its printables).
-  explicit TImprimable(IContexteRapport* ARapport);
+  explicit TImprimable(IContexteRapport* rapport);
   ~TImprimable() override;
 
   // Draws the next part into the block; true when something was drawn. An
   // EExceptionImpressionErreur counts as nothing drawn.
-  virtual bool DessinerBloc(TBlocImpression& ABloc, bool ANouvellePage) = 0;
+  virtual bool DessinerBloc(TBlocImpression& bloc, bool nouvellePage) = 0;
   // Loads the header and footer models of the options' identifiers. Base: nothing.
   virtual void ChargerModeles() {}
   // A model missing for a non-zero identifier, or one whose identifier
   // differs from the options'.
   virtual bool ModelesModifies();
   // Below this height the next part does not start on the page. Base: 0.
-  virtual int32_t HauteurMinimale(TBlocImpression& ABloc);
+  virtual int32_t HauteurMinimale(TBlocImpression& bloc);
   // Draws the pending footnotes. Base: nothing.
-  virtual void DessinerRenvois(TBlocImpression& ABloc, bool ARenvoisCumules);
+  virtual void DessinerRenvois(TBlocImpression& bloc, bool renvoisCumules);
   // The next block's size and options. Base: the whole free area, fixed size.
-  virtual QSize GetTailleBloc(bool ANouvellePage, bool AModeRenvois, TypeOptionsBlocImp& AOptions);
+  virtual QSize GetTailleBloc(bool nouvellePage, bool modeRenvois, TypeOptionsBlocImp& options);
   // Base: 0 and 1.
-  virtual void GetIntervalle(int32_t& ADebut, int32_t& AFin);
+  virtual void GetIntervalle(int32_t& debut, int32_t& fin);
   virtual void Actualiser() {}
   // The printable's start: the progress reset, Reinitialiser, the models
   // reloaded when they changed.
@@ -116,23 +116,23 @@ class TImprimable : public TObjetInterfacable {
   virtual bool AvecPied() { return true; }
   // At the start of each content page: may draw a band and move the origin
   // and shrink the free size. Base: nothing.
-  virtual void DebuterPage(TBlocImpression& ABloc, QPoint& AOrigine, QSize& ATaille);
+  virtual void DebuterPage(TBlocImpression& bloc, QPoint& origine, QSize& taille);
   // Base: an empty rectangle.
   virtual TRect GetRectContenu() { return {}; }
   virtual void Rafraichir() {}
   // Whether the printable is laid out for that source (null: none). Base: true.
-  virtual bool AccepteSource(TSourceImprimable* ASource);
+  virtual bool AccepteSource(TSourceImprimable* source);
   // FOptions from the sub-tree "OptionsImprimable"; a missing one raises
   // "Propriété non trouvée : %s".
-  virtual void LireOptions(TProprietes& AProps);
+  virtual void LireOptions(TProprietes& props);
   // FOptions into a new sub-tree "OptionsImprimable".
-  virtual void EcrireOptions(TProprietes& AProps);
+  virtual void EcrireOptions(TProprietes& props);
   // The context of IContexteModelesImprimable to each model present.
   virtual void TransmettreContexteModeles();
   // Just before DebuterPage. Base: nothing.
   virtual void PageCommencee() {}
   // The document the page belongs to. Base: an empty name.
-  virtual void GetNomDocument(int32_t ANumeroPage, QString& ANom);
+  virtual void GetNomDocument(int32_t numeroPage, QString& nom);
   virtual QString GetLibelle() { return {}; }
   // Base: the report's orientation when generation began.
   virtual TPrinterOrientation GetOrientation();
@@ -140,22 +140,22 @@ class TImprimable : public TObjetInterfacable {
   virtual bool AvecCadreAdresse() { return false; }
   virtual bool AvecCadreAdresseSurPage() { return AvecCadreAdresse(); }
 
-  void SetSource(TSourceImprimable* ASource) { FSource = ASource; }
+  void SetSource(TSourceImprimable* source) { FSource = source; }
   TSourceImprimable* Source() const { return FSource; }
   // The context of IContexteModelesImprimable; false without one.
-  bool GetContexteModeles(TObject*& AContexte);
+  bool GetContexteModeles(TObject*& contexte);
   // Content left, or footnotes left that the printable draws itself.
   bool EncoreAImprimer();
   // The footer model's height at that width; 0 without one.
-  int32_t HauteurPiedPersonnalise(TCanvas& ACanvas, int32_t ALargeur);
-  void DessinerPiedPersonnalise(TCanvas& ACanvas, const TRect& ARect);
+  int32_t HauteurPiedPersonnalise(TCanvas& canvas, int32_t largeur);
+  void DessinerPiedPersonnalise(TCanvas& canvas, const TRect& rect);
   // The rectangle less the text margins on the axes asked; a side never
   // passes the opposite one.
-  TRect ReduireParMargesTexte(const TRect& ARect, bool AHorizontal, bool AVertical) const;
-  TRect RectTexte(const TRect& ARect) const { return ReduireParMargesTexte(ARect, true, true); }
+  TRect ReduireParMargesTexte(const TRect& rect, bool horizontal, bool vertical) const;
+  TRect RectTexte(const TRect& rect) const { return ReduireParMargesTexte(rect, true, true); }
   // The text on one line in RectTexte of the rectangle; nothing when that is empty.
-  void EcrireTexte(TCanvas& ACanvas, const TRect& ARect, const QString& ATexte, int32_t AHorizontal, int32_t AVertical,
-                   bool ACouper, const QString& AMarque);
+  void EcrireTexte(TCanvas& canvas, const TRect& rectParam, const QString& texte, int32_t horizontal, int32_t vertical,
+                   bool couper, const QString& marque);
 
   // The report, through its context.
   IContexteRapport* Rapport() const { return FRapport; }

@@ -31,17 +31,17 @@ constexpr std::array<TypeGrille, 16> kGrilles = {{{2, 1, 2},
 
 }  // namespace
 
-QSize TRepartiteurBloc::RepartirBlocs(int32_t ANbBlocTotal, TPrinterOrientation AOrientation) const {
+QSize TRepartiteurBloc::RepartirBlocs(int32_t nbBlocTotal, TPrinterOrientation orientation) const {
   QSize grille(1, 1);
-  if (ANbBlocTotal >= 2) {
+  if (nbBlocTotal >= 2) {
     for (const TypeGrille& g : kGrilles) {
-      if (ANbBlocTotal <= g.Jusqua) {
+      if (nbBlocTotal <= g.Jusqua) {
         grille = QSize(g.Colonnes, g.Lignes);
         break;
       }
     }
   }
-  return AOrientation == poLandscape ? grille.transposed() : grille;
+  return orientation == poLandscape ? grille.transposed() : grille;
 }
 
 TRepartiteurBloc::TypeBytes TRepartiteurBloc::NbExactsPourRepartirBlocs() {

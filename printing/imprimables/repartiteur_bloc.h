@@ -25,7 +25,7 @@ class TRepartiteurBloc {
 
   // Columns (width) and rows (height) for that many repetitions; 1 x 1 for
   // fewer than 2 or more than 64.
-  virtual QSize RepartirBlocs(int32_t ANbBlocTotal, TPrinterOrientation AOrientation) const;
+  virtual QSize RepartirBlocs(int32_t nbBlocTotal, TPrinterOrientation orientation) const;
   // The counts whose grid is filled exactly.
   static TypeBytes NbExactsPourRepartirBlocs();
 };

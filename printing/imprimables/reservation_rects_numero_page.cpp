@@ -4,35 +4,35 @@
 
 namespace orvane::impression {
 
-bool TReservationRectsNumeroPage::AjouterPage(int32_t ANumeroPage) {
+bool TReservationRectsNumeroPage::AjouterPage(int32_t numeroPage) {
   const bool present =
-      std::any_of(FCouples.begin(), FCouples.end(), [&](const TypeCouple& c) { return c.NumeroPage == ANumeroPage; });
+      std::any_of(FCouples.begin(), FCouples.end(), [&](const TypeCouple& c) { return c.NumeroPage == numeroPage; });
   if (present) return false;
-  FCouples.push_back({ANumeroPage, RectParDefaut()});
+  FCouples.push_back({numeroPage, RectParDefaut()});
   return true;
 }
 
-int32_t TReservationRectsNumeroPage::LargeurTexteEnPixels(TCanvas& ACanvas) const {
-  TGardePoliceCanvas garde(ACanvas);
-  QFont police = ACanvas.Font();
+int32_t TReservationRectsNumeroPage::LargeurTexteEnPixels(TCanvas& canvas) const {
+  TGardePoliceCanvas garde(canvas);
+  QFont police = canvas.Font();
   police.setFamily(FPolice.Nom());
   police.setPixelSize(std::max(FPolice.TailleSouhaiteeEnPixels(0), 1));
   police.setBold((FStyle & fsBold) != 0);
   police.setItalic((FStyle & fsItalic) != 0);
-  ACanvas.SetFont(police);
-  return ACanvas.TextWidth(TexteNumero(999, 999));
+  canvas.SetFont(police);
+  return canvas.TextWidth(TexteNumero(999, 999));
 }
 
-QString TReservationRectsNumeroPage::TexteNumero(int32_t ANumero, int32_t ATotal) const {
-  QString texte = QString::number(ANumero);
-  if (FAvecPageTotale) texte += u'/' + QString::number(ATotal);
+QString TReservationRectsNumeroPage::TexteNumero(int32_t numero, int32_t total) const {
+  QString texte = QString::number(numero);
+  if (FAvecPageTotale) texte += u'/' + QString::number(total);
   if (FLibellePage) texte = StrPage() + u' ' + texte;
   return texte;
 }
 
-TRect TReservationRectsNumeroPage::GetRectPageNumero(int32_t ANumeroPage) const {
+TRect TReservationRectsNumeroPage::GetRectPageNumero(int32_t numeroPage) const {
   for (const TypeCouple& c : FCouples)
-    if (c.NumeroPage == ANumeroPage) return c.Rect;
+    if (c.NumeroPage == numeroPage) return c.Rect;
   return RectParDefaut();
 }
 

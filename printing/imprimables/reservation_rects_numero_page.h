@@ -34,32 +34,32 @@ class TReservationRectsNumeroPage {
   void Vider() { FCouples.clear(); }
   // Reserves an empty rectangle for the page (DernierRect sets it); false,
   // nothing added, when the page has one already.
-  bool AjouterPage(int32_t ANumeroPage);
+  bool AjouterPage(int32_t numeroPage);
   // The width of the widest number text in the canvas at the number's font
   // ("Page 999/999").
-  int32_t LargeurTexteEnPixels(TCanvas& ACanvas) const;
+  int32_t LargeurTexteEnPixels(TCanvas& canvas) const;
   // The number's text: "%d/%d" with the total, else "%d", after "Page "
   // with the label.
-  QString TexteNumero(int32_t ANumero, int32_t ATotal) const;
+  QString TexteNumero(int32_t numero, int32_t total) const;
 
   static QString StrPage() { return SPage.Charger(); }
   static TRect RectParDefaut() { return {}; }
   // The rectangle of the page's first couple; RectParDefaut without one.
-  TRect GetRectPageNumero(int32_t ANumeroPage) const;
+  TRect GetRectPageNumero(int32_t numeroPage) const;
   // The last couple's rectangle; RectParDefaut without one (and setting
   // does nothing then).
   TRect DernierRect() const { return FCouples.empty() ? RectParDefaut() : FCouples.back().Rect; }
-  void SetDernierRect(const TRect& ARect) {
-    if (!FCouples.empty()) FCouples.back().Rect = ARect;
+  void SetDernierRect(const TRect& rect) {
+    if (!FCouples.empty()) FCouples.back().Rect = rect;
   }
 
   int32_t Count() const { return static_cast<int32_t>(FCouples.size()); }
   int32_t Alignment() const { return FAlignement; }
-  void SetAlignment(int32_t AAlignement) { FAlignement = AAlignement; }
+  void SetAlignment(int32_t alignement) { FAlignement = alignement; }
   TPoliceImpression& Police() { return FPolice; }
   const TPoliceImpression& Police() const { return FPolice; }
   TFontStyles Style() const { return FStyle; }
-  void SetStyle(TFontStyles AStyle) { FStyle = AStyle; }
+  void SetStyle(TFontStyles style) { FStyle = style; }
   bool LibellePage() const { return FLibellePage; }
   void SetLibellePage(bool v) { FLibellePage = v; }
   bool AvecPageTotale() const { return FAvecPageTotale; }

@@ -47,7 +47,7 @@ class ISourceDestinataire : public virtual IInterface {
 class ISourceDestinataires : public virtual IInterface {
  public:
   OV_INTERFACE(ISourceDestinataires, IInterface, "{7CF0A12C-7956-4415-A978-D69937529071}")
-  virtual void GetDestinataires(TypeListeDestinataires& ADestinataires) = 0;
+  virtual void GetDestinataires(TypeListeDestinataires& destinataires) = 0;
 };
 
 }  // namespace orvane::impression

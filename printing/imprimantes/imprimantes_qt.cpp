@@ -53,24 +53,24 @@ constexpr std::pair<int16_t, QPageSize::PageSizeId> kFormatsWindows[] = {
 
 }  // namespace
 
-QPageSize PageSizeDeFormatWindows(int16_t ANumero) {
+QPageSize PageSizeDeFormatWindows(int16_t numeroParam) {
   for (const auto& [numero, taille] : kFormatsWindows)
-    if (numero == ANumero) return QPageSize(taille);
+    if (numero == numeroParam) return QPageSize(taille);
   return {};
 }
 
-int16_t FormatWindowsDePageSize(const QPageSize& ATaille) {
-  if (!ATaille.isValid()) return 0;
-  const QPageSize::PageSizeId id = ATaille.id();
+int16_t FormatWindowsDePageSize(const QPageSize& tailleParam) {
+  if (!tailleParam.isValid()) return 0;
+  const QPageSize::PageSizeId id = tailleParam.id();
   for (const auto& [numero, taille] : kFormatsWindows)
     if (taille == id) return numero;
   return 0;
 }
 
-std::vector<TypeFormatPapierDisponible> FormatsPapierDisponibles(const QList<QPageSize>& ATailles) {
+std::vector<TypeFormatPapierDisponible> FormatsPapierDisponibles(const QList<QPageSize>& tailles) {
   std::vector<TypeFormatPapierDisponible> formats;
-  formats.reserve(static_cast<size_t>(ATailles.size()));
-  for (const QPageSize& taille : ATailles) formats.push_back({taille.name(), FormatWindowsDePageSize(taille)});
+  formats.reserve(static_cast<size_t>(tailles.size()));
+  for (const QPageSize& taille : tailles) formats.push_back({taille.name(), FormatWindowsDePageSize(taille)});
   return formats;
 }
 

@@ -24,12 +24,12 @@ namespace orvane::impression {
 
 // The page size of a Windows paper number; an invalid size for a number
 // absent from the table.
-QPageSize PageSizeDeFormatWindows(int16_t ANumero);
+QPageSize PageSizeDeFormatWindows(int16_t numeroParam);
 // The Windows paper number of a page size; 0 for a size absent from the table.
-int16_t FormatWindowsDePageSize(const QPageSize& ATaille);
+int16_t FormatWindowsDePageSize(const QPageSize& tailleParam);
 // The papers of those sizes by name, each with its number (0 when absent
 // from the table).
-std::vector<TypeFormatPapierDisponible> FormatsPapierDisponibles(const QList<QPageSize>& ATailles);
+std::vector<TypeFormatPapierDisponible> FormatsPapierDisponibles(const QList<QPageSize>& tailles);
 
 class TImprimantesQt : public IFournisseurImprimantes {
  public:

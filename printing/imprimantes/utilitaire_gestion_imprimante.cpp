@@ -15,57 +15,57 @@ namespace orvane::impression {
 
 namespace {
 
-void AfficherErreurDriver(const QString& ADetail) {
-  AfficherInformation(SErreurDriverImprimante.Charger() + u":\r\n"_qs + ADetail, SImpressionImpossible.Charger());
+void AfficherErreurDriver(const QString& detail) {
+  AfficherInformation(SErreurDriverImprimante.Charger() + u":\r\n"_qs + detail, SImpressionImpossible.Charger());
 }
 
-int32_t EnDixiemesMm(double AMillimetres) { return static_cast<int32_t>(std::lround(AMillimetres * 10)); }
+int32_t EnDixiemesMm(double millimetres) { return static_cast<int32_t>(std::lround(millimetres * 10)); }
 
 }  // namespace
 
-bool TUtilitaireGestionImprimante::GetPrinterHandle(QPrinter*& AHandle) {
-  AHandle = nullptr;
+bool TUtilitaireGestionImprimante::GetPrinterHandle(QPrinter*& handle) {
+  handle = nullptr;
   try {
     if (IFournisseurImprimantes* imprimantes = Imprimantes())
-      AHandle = dynamic_cast<QPrinter*>(imprimantes->ImprimanteCourante());
-    return AHandle != nullptr;
+      handle = dynamic_cast<QPrinter*>(imprimantes->ImprimanteCourante());
+    return handle != nullptr;
   } catch (const std::exception& e) {
     AfficherErreurDriver(QString::fromUtf8(e.what()));
-    AHandle = nullptr;
+    handle = nullptr;
     return false;
   }
 }
 
-bool TUtilitaireGestionImprimante::GetDevMode(QPrinter* AHandle, TReglagesImprimante& AReglages) {
-  if (!AHandle) {
+bool TUtilitaireGestionImprimante::GetDevMode(QPrinter* handle, TReglagesImprimante& reglages) {
+  if (!handle) {
     AfficherErreurDriver(SImpressionImpossible.Charger());
     throw EAbortImpression(SImpressionImpossible);
   }
-  const QPageLayout mise = AHandle->pageLayout();
+  const QPageLayout mise = handle->pageLayout();
   const QSizeF mm = mise.pageSize().size(QPageSize::Millimeter);
-  AReglages.Imprimante = AHandle->printerName().isEmpty() ? AHandle->outputFileName() : AHandle->printerName();
-  AReglages.Copies = AHandle->copyCount();
-  AReglages.CopiesTriees = AHandle->collateCopies();
-  AReglages.Couleur = AHandle->colorMode() == QPrinter::Color;
-  AReglages.FormatPapier = FormatWindowsDePageSize(mise.pageSize());
-  if (AReglages.FormatPapier == 0) AReglages.FormatPapier = kFormatPapierPersonnalise;
-  AReglages.LargeurPapier = EnDixiemesMm(std::min(mm.width(), mm.height()));
-  AReglages.LongueurPapier = EnDixiemesMm(std::max(mm.width(), mm.height()));
-  AReglages.Qualite = AHandle->resolution();
-  AReglages.Orientation = mise.orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
+  reglages.Imprimante = handle->printerName().isEmpty() ? handle->outputFileName() : handle->printerName();
+  reglages.Copies = handle->copyCount();
+  reglages.CopiesTriees = handle->collateCopies();
+  reglages.Couleur = handle->colorMode() == QPrinter::Color;
+  reglages.FormatPapier = FormatWindowsDePageSize(mise.pageSize());
+  if (reglages.FormatPapier == 0) reglages.FormatPapier = kFormatPapierPersonnalise;
+  reglages.LargeurPapier = EnDixiemesMm(std::min(mm.width(), mm.height()));
+  reglages.LongueurPapier = EnDixiemesMm(std::max(mm.width(), mm.height()));
+  reglages.Qualite = handle->resolution();
+  reglages.Orientation = mise.orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
   return true;
 }
 
-void TUtilitaireGestionImprimante::EcrireDevMode(QPrinter& AHandle, const TReglagesImprimante& AReglages) {
-  AHandle.setCopyCount(AReglages.Copies);
-  AHandle.setCollateCopies(AReglages.CopiesTriees);
-  AHandle.setColorMode(AReglages.Couleur ? QPrinter::Color : QPrinter::GrayScale);
-  QPageSize taille = PageSizeDeFormatWindows(AReglages.FormatPapier);
-  if (!taille.isValid() && AReglages.LargeurPapier > 0 && AReglages.LongueurPapier > 0)
-    taille = QPageSize(QSizeF(AReglages.LargeurPapier / 10.0, AReglages.LongueurPapier / 10.0), QPageSize::Millimeter);
-  if (taille.isValid()) AHandle.setPageSize(taille);
-  if (AReglages.Qualite > 0) AHandle.setResolution(AReglages.Qualite);
-  AHandle.setPageOrientation(AReglages.Orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+void TUtilitaireGestionImprimante::EcrireDevMode(QPrinter& handle, const TReglagesImprimante& reglages) {
+  handle.setCopyCount(reglages.Copies);
+  handle.setCollateCopies(reglages.CopiesTriees);
+  handle.setColorMode(reglages.Couleur ? QPrinter::Color : QPrinter::GrayScale);
+  QPageSize taille = PageSizeDeFormatWindows(reglages.FormatPapier);
+  if (!taille.isValid() && reglages.LargeurPapier > 0 && reglages.LongueurPapier > 0)
+    taille = QPageSize(QSizeF(reglages.LargeurPapier / 10.0, reglages.LongueurPapier / 10.0), QPageSize::Millimeter);
+  if (taille.isValid()) handle.setPageSize(taille);
+  if (reglages.Qualite > 0) handle.setResolution(reglages.Qualite);
+  handle.setPageOrientation(reglages.Orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 bool TUtilitaireGestionImprimante::ImprimanteParDefautExiste() {

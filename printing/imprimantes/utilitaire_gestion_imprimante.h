@@ -53,12 +53,12 @@ class TUtilitaireGestionImprimante {
   // The current printer; false with a null one. A failure to reach it is
   // shown ("Erreur à la récupération du driver d'imprimante", titled
   // "Impression impossible !") and gives false.
-  static bool GetPrinterHandle(QPrinter*& AHandle);
+  static bool GetPrinterHandle(QPrinter*& handle);
   // The printer's settings. A null printer is shown as above and raises
   // EAbortImpression "Impression impossible !".
-  static bool GetDevMode(QPrinter* AHandle, TReglagesImprimante& AReglages);
+  static bool GetDevMode(QPrinter* handle, TReglagesImprimante& reglages);
   // Writes every setting but the printer's name into the printer.
-  static void EcrireDevMode(QPrinter& AHandle, const TReglagesImprimante& AReglages);
+  static void EcrireDevMode(QPrinter& handle, const TReglagesImprimante& reglages);
   // Whether the print server names a default printer; false when it
   // cannot be reached.
   static bool ImprimanteParDefautExiste();

@@ -9,10 +9,10 @@
 
 namespace orvane::impression {
 
-bool TypeEnsemblePages::Add(const TPage& APage) {
+bool TypeEnsemblePages::Add(const TPage& page) {
   int32_t position = FCount;
-  if (FCount > 0 && !((*FItems)[FCount - 1] < APage)) {
-    if (Dichotomy(APage, position)) return false;
+  if (FCount > 0 && !((*FItems)[FCount - 1] < page)) {
+    if (Dichotomy(page, position)) return false;
   }
   if (!FItems) FItems = std::make_shared<TypeArrayOfPages>();
   // A storage shared with another value is copied before the change.
@@ -21,32 +21,32 @@ bool TypeEnsemblePages::Add(const TPage& APage) {
     FItems->resize(static_cast<size_t>(FCount > 7 ? FCount + FCount / 2 : 8));
   TypeArrayOfPages& pages = *FItems;
   std::move_backward(pages.begin() + position, pages.begin() + FCount, pages.begin() + FCount + 1);
-  pages[position] = APage;
+  pages[position] = page;
   ++FCount;
   return true;
 }
 
-bool TypeEnsemblePages::Contains(const TPage& APage) const {
+bool TypeEnsemblePages::Contains(const TPage& page) const {
   int32_t position = 0;
-  return Dichotomy(APage, position);
+  return Dichotomy(page, position);
 }
 
-bool TypeEnsemblePages::Dichotomy(const TPage& APage, int32_t& APosition, int32_t ABorneInf) const {
-  int32_t bas = std::max(0, ABorneInf);
+bool TypeEnsemblePages::Dichotomy(const TPage& pageParam, int32_t& position, int32_t borneInf) const {
+  int32_t bas = std::max(0, borneInf);
   int32_t haut = FCount - 1;
   while (bas <= haut) {
     const int32_t milieu = bas + (haut - bas) / 2;
     const TPage& page = (*FItems)[milieu];
-    if (page == APage) {
-      APosition = milieu;
+    if (page == pageParam) {
+      position = milieu;
       return true;
     }
-    if (page < APage)
+    if (page < pageParam)
       bas = milieu + 1;
     else
       haut = milieu - 1;
   }
-  APosition = bas;
+  position = bas;
   return false;
 }
 
@@ -55,14 +55,14 @@ TypeArrayOfPages TypeEnsemblePages::Items() const {
   return TypeArrayOfPages(FItems->begin(), FItems->begin() + FCount);
 }
 
-const TPage& TypeEnsemblePages::Page(int32_t APosition) const {
-  const int32_t position = APosition < 0 ? FCount + APosition : APosition;
+const TPage& TypeEnsemblePages::Page(int32_t positionParam) const {
+  const int32_t position = positionParam < 0 ? FCount + positionParam : positionParam;
   if (position < 0 || position >= FCount) throw ERangeError(SErreurVerificationEtendue);
   return (*FItems)[position];
 }
 
-bool TDocument::AjouterPage(int32_t ANumeroPage, TPrinterOrientation AOrientation) {
-  return FPages.Add(TPage::Create(ANumeroPage, AOrientation));
+bool TDocument::AjouterPage(int32_t numeroPage, TPrinterOrientation orientation) {
+  return FPages.Add(TPage::Create(numeroPage, orientation));
 }
 
 QString TDocument::NomEnAscii() const { return NomFichierAscii(FNom); }
@@ -76,12 +76,12 @@ void TListeDocuments::Clear() {
   FNumeroDernierePage = 0;
 }
 
-bool TListeDocuments::AjouterPage(const QString& ANom, int32_t ANumeroPage, TPrinterOrientation AOrientation,
-                                  bool AAvecCadreAdresse, const TypeListeDestinataires& ADestinataire) {
+bool TListeDocuments::AjouterPage(const QString& nomParam, int32_t numeroPage, TPrinterOrientation orientation,
+                                  bool avecCadreAdresse, const TypeListeDestinataires& destinataire) {
   if (FNumeroPremierePage == 0) FNumeroPremierePage = 1;
-  QString nom = RognerBlancs(ANom);
+  QString nom = RognerBlancs(nomParam);
   if (nom.isEmpty()) nom = SDocumentSansNom.Charger();
-  const TPage page = TPage::Create(ANumeroPage, AOrientation);
+  const TPage page = TPage::Create(numeroPage, orientation);
   for (const auto& document : FListeDocuments)
     if (document->Pages().Contains(page)) return false;
   TDocument* document = nullptr;
@@ -95,11 +95,11 @@ bool TListeDocuments::AjouterPage(const QString& ANom, int32_t ANumeroPage, TPri
     document = FListeDocuments.back().get();
     document->SetNom(nom);
   }
-  const bool ajoutee = document->AjouterPage(ANumeroPage, AOrientation);
-  document->SetDestinataires(ADestinataire);
-  document->SetAvecCadreAdresse(AAvecCadreAdresse);
-  FDocumentUnique->AjouterPage(ANumeroPage, AOrientation);
-  FNumeroDernierePage = std::max(FNumeroDernierePage, ANumeroPage);
+  const bool ajoutee = document->AjouterPage(numeroPage, orientation);
+  document->SetDestinataires(destinataire);
+  document->SetAvecCadreAdresse(avecCadreAdresse);
+  FDocumentUnique->AjouterPage(numeroPage, orientation);
+  FNumeroDernierePage = std::max(FNumeroDernierePage, numeroPage);
   return ajoutee;
 }
 
@@ -113,28 +113,28 @@ int32_t TListeDocuments::NombrePagesDocumentCourant() const {
   return FListeDocuments.empty() ? 0 : FListeDocuments.back()->Pages().Count();
 }
 
-int32_t TListeDocuments::Borner(int32_t AValue) const {
+int32_t TListeDocuments::Borner(int32_t value) const {
   const int32_t total = NombrePagesTotal();
-  if (AValue <= 0) AValue = 1;
-  if (AValue > total) AValue = total;
-  return AValue;
+  if (value <= 0) value = 1;
+  if (value > total) value = total;
+  return value;
 }
 
-void TListeDocuments::SetPremierePage(int32_t AValue) {
-  AValue = Borner(AValue);
-  FNumeroPremierePage = AValue;
-  if (FNumeroDernierePage < AValue) FNumeroDernierePage = AValue;
+void TListeDocuments::SetPremierePage(int32_t value) {
+  value = Borner(value);
+  FNumeroPremierePage = value;
+  if (FNumeroDernierePage < value) FNumeroDernierePage = value;
 }
 
-void TListeDocuments::SetDernierePage(int32_t AValue) {
-  AValue = Borner(AValue);
-  FNumeroDernierePage = AValue;
-  if (FNumeroPremierePage > AValue) FNumeroPremierePage = AValue;
+void TListeDocuments::SetDernierePage(int32_t value) {
+  value = Borner(value);
+  FNumeroDernierePage = value;
+  if (FNumeroPremierePage > value) FNumeroPremierePage = value;
 }
 
-TDocument* TListeDocuments::GetValeur(int32_t APosition) const {
-  if (APosition < 0 || APosition >= Count()) return nullptr;
-  return FListeDocuments[static_cast<size_t>(APosition)].get();
+TDocument* TListeDocuments::GetValeur(int32_t position) const {
+  if (position < 0 || position >= Count()) return nullptr;
+  return FListeDocuments[static_cast<size_t>(position)].get();
 }
 
 }  // namespace orvane::impression

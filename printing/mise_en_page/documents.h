@@ -34,13 +34,11 @@ struct TPage {
   int32_t FNumeroPage = 0;  // from 1
   TPrinterOrientation FOrientation = poPortrait;
 
-  void Init(int32_t ANumeroPage, TPrinterOrientation AOrientation) {
-    FNumeroPage = ANumeroPage;
-    FOrientation = AOrientation;
+  void Init(int32_t numeroPage, TPrinterOrientation orientation) {
+    FNumeroPage = numeroPage;
+    FOrientation = orientation;
   }
-  static TPage Create(int32_t ANumeroPage, TPrinterOrientation AOrientation) {
-    return TPage{ANumeroPage, AOrientation};
-  }
+  static TPage Create(int32_t numeroPage, TPrinterOrientation orientation) { return TPage{numeroPage, orientation}; }
   friend bool operator==(const TPage& a, const TPage& b) { return a.FNumeroPage == b.FNumeroPage; }
   friend bool operator<(const TPage& a, const TPage& b) { return a.FNumeroPage < b.FNumeroPage; }
 };
@@ -53,11 +51,11 @@ using TypeArrayOfPages = std::vector<TPage>;
 class TypeEnsemblePages {
  public:
   // Inserts the page at its place; false, nothing changed, when its number is present.
-  bool Add(const TPage& APage);
-  bool Contains(const TPage& APage) const;
+  bool Add(const TPage& page);
+  bool Contains(const TPage& page) const;
   // Halving from the lower bound to the last page: true with the page's
   // position, else false with the position where it would go.
-  bool Dichotomy(const TPage& APage, int32_t& APosition, int32_t ABorneInf = 0) const;
+  bool Dichotomy(const TPage& pageParam, int32_t& position, int32_t borneInf = 0) const;
   // A copy of the pages in use.
   TypeArrayOfPages Items() const;
   // The count goes to 0; the storage stays.
@@ -68,7 +66,7 @@ class TypeEnsemblePages {
   int32_t Capacite() const { return FItems ? static_cast<int32_t>(FItems->size()) : 0; }
   // The page at that position; a negative one counts from the end (-1 the
   // last). ERangeError "Erreur de vérification d'étendue" outside.
-  const TPage& Page(int32_t APosition) const;
+  const TPage& Page(int32_t positionParam) const;
 
  private:
   int32_t FCount = 0;
@@ -78,16 +76,16 @@ class TypeEnsemblePages {
 class TDocument {
  public:
   const QString& Nom() const { return FNom; }
-  void SetNom(const QString& ANom) { FNom = ANom; }
+  void SetNom(const QString& nom) { FNom = nom; }
   bool AvecCadreAdresse() const { return FAvecCadreAdresse; }
-  void SetAvecCadreAdresse(bool AValeur) { FAvecCadreAdresse = AValeur; }
+  void SetAvecCadreAdresse(bool valeur) { FAvecCadreAdresse = valeur; }
   const TypeListeDestinataires& Destinataires() const { return FDestinataires; }
-  void SetDestinataires(const TypeListeDestinataires& ADestinataires) { FDestinataires = ADestinataires; }
+  void SetDestinataires(const TypeListeDestinataires& destinataires) { FDestinataires = destinataires; }
   const TypeEnsemblePages& Pages() const { return FPages; }
   TypeEnsemblePages& Pages() { return FPages; }
 
   // Adds the page unless its number is present; true when added.
-  bool AjouterPage(int32_t ANumeroPage, TPrinterOrientation AOrientation);
+  bool AjouterPage(int32_t numeroPage, TPrinterOrientation orientation);
   // The name as a file name: ligatures expanded, ASCII, without ?*,"~/\<>:|.
   QString NomEnAscii() const;
 
@@ -113,18 +111,18 @@ class TListeDocuments {
   // document takes the recipients and the address-frame flag; the whole
   // report takes the page; the range's first page becomes 1 when it was 0
   // and its last the page when greater.
-  bool AjouterPage(const QString& ANom, int32_t ANumeroPage, TPrinterOrientation AOrientation, bool AAvecCadreAdresse,
-                   const TypeListeDestinataires& ADestinataire);
+  bool AjouterPage(const QString& nomParam, int32_t numeroPage, TPrinterOrientation orientation, bool avecCadreAdresse,
+                   const TypeListeDestinataires& destinataire);
   // The sum of the named documents' page counts.
   int32_t NombrePagesTotal() const;
   // The page count of the last named document, 0 without one.
   int32_t NombrePagesDocumentCourant() const;
   // Bounded to 1 .. NombrePagesTotal (at most the total first); the other
   // end follows when the range would be reversed.
-  void SetPremierePage(int32_t AValue);
-  void SetDernierePage(int32_t AValue);
+  void SetPremierePage(int32_t value);
+  void SetDernierePage(int32_t value);
   // The named document at that position, null outside.
-  TDocument* GetValeur(int32_t APosition) const;
+  TDocument* GetValeur(int32_t position) const;
 
   int32_t Count() const { return static_cast<int32_t>(FListeDocuments.size()); }
   const std::vector<std::unique_ptr<TDocument>>& Items() const { return FListeDocuments; }
@@ -133,7 +131,7 @@ class TListeDocuments {
   int32_t NumeroDernierePage() const { return FNumeroDernierePage; }
 
  private:
-  int32_t Borner(int32_t AValue) const;
+  int32_t Borner(int32_t value) const;
 
   std::vector<std::unique_ptr<TDocument>> FListeDocuments;
   std::unique_ptr<TDocument> FDocumentUnique;

@@ -12,8 +12,8 @@
 namespace orvane::impression {
 
 struct TLiberationObjet {
-  void operator()(TObject* AObjet) const {
-    if (AObjet) AObjet->Free();
+  void operator()(TObject* objet) const {
+    if (objet) objet->Free();
   }
 };
 

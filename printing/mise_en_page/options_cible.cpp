@@ -43,37 +43,37 @@ QSize TRenduImage::TailleDocumentPersonnaliseMM() const {
           Arrondi(convertisseur.PixelsEcranYEnMillimetres(FTailleDocumentPersonnalise.height()) * 10)};
 }
 
-void TRenduImage::SetTailleDocumentPersonnaliseX(int32_t AValeur) {
-  FTailleDocumentPersonnalise.setWidth(std::max(FTailleMinDocPerso, std::min(FTailleMaxDocPerso, AValeur)));
+void TRenduImage::SetTailleDocumentPersonnaliseX(int32_t valeur) {
+  FTailleDocumentPersonnalise.setWidth(std::max(FTailleMinDocPerso, std::min(FTailleMaxDocPerso, valeur)));
 }
 
-void TRenduImage::SetTailleDocumentPersonnaliseY(int32_t AValeur) {
-  FTailleDocumentPersonnalise.setHeight(std::max(FTailleMinDocPerso, std::min(FTailleMaxDocPerso, AValeur)));
+void TRenduImage::SetTailleDocumentPersonnaliseY(int32_t valeur) {
+  FTailleDocumentPersonnalise.setHeight(std::max(FTailleMinDocPerso, std::min(FTailleMaxDocPerso, valeur)));
 }
 
-void TRenduImage::Assign(const TRenduImage& ASource) {
-  FFormatDocument = ASource.FFormatDocument;
-  FTailleDocumentPersonnalise = ASource.FTailleDocumentPersonnalise;
-  FUniteDocumentPersonnalise = ASource.FUniteDocumentPersonnalise;
+void TRenduImage::Assign(const TRenduImage& source) {
+  FFormatDocument = source.FFormatDocument;
+  FTailleDocumentPersonnalise = source.FTailleDocumentPersonnalise;
+  FUniteDocumentPersonnalise = source.FUniteDocumentPersonnalise;
 }
 
 template <class T>
-const T& TOptionsCible::Source(const TOptionsCible& ASource) {
-  const auto* source = dynamic_cast<const T*>(&ASource);
+const T& TOptionsCible::Source(const TOptionsCible& sourceParam) {
+  const auto* source = dynamic_cast<const T*>(&sourceParam);
   if (!source) throw EInvalidCast(STranstypageIncorrect);
   return *source;
 }
 
-void TOptionsCible::LireProps(TProprietes& AProps) {
-  AProps.Lier(u"UnDocumentParRessource"_qs, FUnDocumentParRessource, TProprietes::sLire);
+void TOptionsCible::LireProps(TProprietes& props) {
+  props.Lier(u"UnDocumentParRessource"_qs, FUnDocumentParRessource, TProprietes::sLire);
 }
 
-void TOptionsCible::EcrireProps(TProprietes& AProps) const {
-  AProps.Ajouter(u"UnDocumentParRessource"_qs, FUnDocumentParRessource);
+void TOptionsCible::EcrireProps(TProprietes& props) const {
+  props.Ajouter(u"UnDocumentParRessource"_qs, FUnDocumentParRessource);
 }
 
-void TOptionsCible::Assign(const TOptionsCible& ASource) {
-  const auto& source = Source<TOptionsCible>(ASource);
+void TOptionsCible::Assign(const TOptionsCible& sourceParam) {
+  const auto& source = Source<TOptionsCible>(sourceParam);
   FMargesNonImprimable.Assign(source.FMargesNonImprimable);
   FUnDocumentParRessource = source.FUnDocumentParRessource;
   FDeclencherAlerteCible = source.FDeclencherAlerteCible;
@@ -100,26 +100,26 @@ void TOptionsCibleImprimante::CalculerMargesNonImprimable() {
   marges.SetBas(haut);
 }
 
-void TOptionsCibleImprimante::LireProps(TProprietes& AProps) {
-  TOptionsCible::LireProps(AProps);
-  AProps.Lier(u"CopiesTriees"_qs, FCopiesTriees, TProprietes::sLire);
+void TOptionsCibleImprimante::LireProps(TProprietes& props) {
+  TOptionsCible::LireProps(props);
+  props.Lier(u"CopiesTriees"_qs, FCopiesTriees, TProprietes::sLire);
   int32_t format = FFormatPapier;
-  AProps.Lier(u"FormatPapier"_qs, format, TProprietes::sLire);
+  props.Lier(u"FormatPapier"_qs, format, TProprietes::sLire);
   FFormatPapier = static_cast<int16_t>(format);
-  AProps.Lier(u"NoirEtBlanc"_qs, FNoirEtBlanc, TProprietes::sLire);
-  AProps.Lier(u"LisibiliteNoirEtBlanc"_qs, FLisibiliteNoirEtBlanc, TProprietes::sLire);
+  props.Lier(u"NoirEtBlanc"_qs, FNoirEtBlanc, TProprietes::sLire);
+  props.Lier(u"LisibiliteNoirEtBlanc"_qs, FLisibiliteNoirEtBlanc, TProprietes::sLire);
 }
 
-void TOptionsCibleImprimante::EcrireProps(TProprietes& AProps) const {
-  TOptionsCible::EcrireProps(AProps);
-  AProps.Ajouter(u"CopiesTriees"_qs, FCopiesTriees);
-  AProps.Ajouter(u"FormatPapier"_qs, static_cast<int32_t>(FFormatPapier));
-  AProps.Ajouter(u"NoirEtBlanc"_qs, FNoirEtBlanc);
-  AProps.Ajouter(u"LisibiliteNoirEtBlanc"_qs, FLisibiliteNoirEtBlanc);
+void TOptionsCibleImprimante::EcrireProps(TProprietes& props) const {
+  TOptionsCible::EcrireProps(props);
+  props.Ajouter(u"CopiesTriees"_qs, FCopiesTriees);
+  props.Ajouter(u"FormatPapier"_qs, static_cast<int32_t>(FFormatPapier));
+  props.Ajouter(u"NoirEtBlanc"_qs, FNoirEtBlanc);
+  props.Ajouter(u"LisibiliteNoirEtBlanc"_qs, FLisibiliteNoirEtBlanc);
 }
 
-void TOptionsCibleImprimante::Assign(const TOptionsCible& ASource) {
-  const auto& source = Source<TOptionsCibleImprimante>(ASource);
+void TOptionsCibleImprimante::Assign(const TOptionsCible& sourceParam) {
+  const auto& source = Source<TOptionsCibleImprimante>(sourceParam);
   TOptionsCible::Assign(source);
   FFormatPapierDisponible = source.FFormatPapierDisponible;
   FNbCopies = source.FNbCopies;
@@ -129,10 +129,10 @@ void TOptionsCibleImprimante::Assign(const TOptionsCible& ASource) {
   FNoirEtBlanc = source.FNoirEtBlanc;
 }
 
-void TOptionsCibleImage::LireProps(TProprietes& AProps) {
-  TOptionsCible::LireProps(AProps);
-  TProprietes* image = SousArbre(AProps, u"ImageHTML"_qs);
-  TProprietes& source = image ? *image : AProps;
+void TOptionsCibleImage::LireProps(TProprietes& props) {
+  TOptionsCible::LireProps(props);
+  TProprietes* image = SousArbre(props, u"ImageHTML"_qs);
+  TProprietes& source = image ? *image : props;
   int32_t format = FRenduImage.FormatDocument();
   source.Lier(u"FormatDocument"_qs, format, TProprietes::sLire);
   if (format >= impA5 && format <= impPersonnalise)
@@ -153,22 +153,22 @@ void TOptionsCibleImage::LireProps(TProprietes& AProps) {
     FRenduImage.SetUniteDocumentPersonnalise(static_cast<TypeUniteImageImp>(unite));
 }
 
-void TOptionsCibleImage::EcrireProps(TProprietes& AProps) const {
-  TOptionsCible::EcrireProps(AProps);
-  AProps.Ajouter(u"FormatDocument"_qs, static_cast<int32_t>(FRenduImage.FormatDocument()));
-  AProps.Ajouter(u"TailleDocumentPersonnaliseX"_qs, FRenduImage.TailleDocumentPersonnaliseX());
-  AProps.Ajouter(u"TailleDocumentPersonnaliseY"_qs, FRenduImage.TailleDocumentPersonnaliseY());
-  AProps.Ajouter(u"UniteDocumentPersonnalise"_qs, static_cast<int32_t>(FRenduImage.UniteDocumentPersonnalise()));
+void TOptionsCibleImage::EcrireProps(TProprietes& props) const {
+  TOptionsCible::EcrireProps(props);
+  props.Ajouter(u"FormatDocument"_qs, static_cast<int32_t>(FRenduImage.FormatDocument()));
+  props.Ajouter(u"TailleDocumentPersonnaliseX"_qs, FRenduImage.TailleDocumentPersonnaliseX());
+  props.Ajouter(u"TailleDocumentPersonnaliseY"_qs, FRenduImage.TailleDocumentPersonnaliseY());
+  props.Ajouter(u"UniteDocumentPersonnalise"_qs, static_cast<int32_t>(FRenduImage.UniteDocumentPersonnalise()));
 }
 
 QString TOptionsCibleAvecProtectionPDF::PDFMotDePasse() const { return FPDFMdp.EnClair(); }
 
-void TOptionsCibleAvecProtectionPDF::LireProps(TProprietes& AProps) {
-  TOptionsCibleImage::LireProps(AProps);
-  AProps.Lier(u"PDFModifiable"_qs, FPDFModifiable, TProprietes::sLire);
-  AProps.Lier(u"PDFImprimable"_qs, FPDFImprimable, TProprietes::sLire);
-  AProps.Lier(u"PDFProtegeParMdp"_qs, FPDFProtegeParMdp, TProprietes::sLire);
-  if (TProprietes::TypeValeurProp valeur; AProps.Chercher(kPDFMdP, valeur)) {
+void TOptionsCibleAvecProtectionPDF::LireProps(TProprietes& props) {
+  TOptionsCibleImage::LireProps(props);
+  props.Lier(u"PDFModifiable"_qs, FPDFModifiable, TProprietes::sLire);
+  props.Lier(u"PDFImprimable"_qs, FPDFImprimable, TProprietes::sLire);
+  props.Lier(u"PDFProtegeParMdp"_qs, FPDFProtegeParMdp, TProprietes::sLire);
+  if (TProprietes::TypeValeurProp valeur; props.Chercher(kPDFMdP, valeur)) {
     const QString texte = valeur.AsString();
     try {
       TypeMotDePasseChiffre lu = TypeMotDePasseChiffre::CreateHexa(texte);
@@ -177,23 +177,23 @@ void TOptionsCibleAvecProtectionPDF::LireProps(TProprietes& AProps) {
     } catch (const Exception&) {
       // A clear value of an older tree: kept enciphered, in the tree too.
       FPDFMdp = TypeMotDePasseChiffre::Create(texte);
-      AProps.Affecter(kPDFMdP, FPDFMdp.EnChaine());
+      props.Affecter(kPDFMdP, FPDFMdp.EnChaine());
     }
   }
-  AProps.Lier(u"InclurePolices"_qs, FInclurePolices, TProprietes::sLire);
+  props.Lier(u"InclurePolices"_qs, FInclurePolices, TProprietes::sLire);
 }
 
-void TOptionsCibleAvecProtectionPDF::EcrireProps(TProprietes& AProps) const {
-  TOptionsCibleImage::EcrireProps(AProps);
-  AProps.Ajouter(u"PDFModifiable"_qs, FPDFModifiable);
-  AProps.Ajouter(u"PDFImprimable"_qs, FPDFImprimable);
-  AProps.Ajouter(u"PDFProtegeParMdp"_qs, FPDFProtegeParMdp);
-  AProps.Ajouter(kPDFMdP, FPDFMdp.EnChaine());
-  AProps.Ajouter(u"InclurePolices"_qs, FInclurePolices);
+void TOptionsCibleAvecProtectionPDF::EcrireProps(TProprietes& props) const {
+  TOptionsCibleImage::EcrireProps(props);
+  props.Ajouter(u"PDFModifiable"_qs, FPDFModifiable);
+  props.Ajouter(u"PDFImprimable"_qs, FPDFImprimable);
+  props.Ajouter(u"PDFProtegeParMdp"_qs, FPDFProtegeParMdp);
+  props.Ajouter(kPDFMdP, FPDFMdp.EnChaine());
+  props.Ajouter(u"InclurePolices"_qs, FInclurePolices);
 }
 
-void TOptionsCibleAvecProtectionPDF::Assign(const TOptionsCible& ASource) {
-  const auto& source = Source<TOptionsCibleAvecProtectionPDF>(ASource);
+void TOptionsCibleAvecProtectionPDF::Assign(const TOptionsCible& sourceParam) {
+  const auto& source = Source<TOptionsCibleAvecProtectionPDF>(sourceParam);
   TOptionsCible::Assign(source);
   FPDFModifiable = source.FPDFModifiable;
   FPDFImprimable = source.FPDFImprimable;
@@ -203,18 +203,18 @@ void TOptionsCibleAvecProtectionPDF::Assign(const TOptionsCible& ASource) {
   FInclurePolices = source.FInclurePolices;
 }
 
-void TOptionsCiblePDF::LireProps(TProprietes& AProps) {
-  TOptionsCibleAvecProtectionPDF::LireProps(AProps);
-  AProps.Lier(u"OuvertureDossier"_qs, FOuvertureDossier, TProprietes::sLire);
+void TOptionsCiblePDF::LireProps(TProprietes& props) {
+  TOptionsCibleAvecProtectionPDF::LireProps(props);
+  props.Lier(u"OuvertureDossier"_qs, FOuvertureDossier, TProprietes::sLire);
 }
 
-void TOptionsCiblePDF::EcrireProps(TProprietes& AProps) const {
-  TOptionsCibleAvecProtectionPDF::EcrireProps(AProps);
-  AProps.Ajouter(u"OuvertureDossier"_qs, FOuvertureDossier);
+void TOptionsCiblePDF::EcrireProps(TProprietes& props) const {
+  TOptionsCibleAvecProtectionPDF::EcrireProps(props);
+  props.Ajouter(u"OuvertureDossier"_qs, FOuvertureDossier);
 }
 
-void TOptionsCiblePDF::Assign(const TOptionsCible& ASource) {
-  const auto& source = Source<TOptionsCiblePDF>(ASource);
+void TOptionsCiblePDF::Assign(const TOptionsCible& sourceParam) {
+  const auto& source = Source<TOptionsCiblePDF>(sourceParam);
   TOptionsCibleAvecProtectionPDF::Assign(source);
   RenduImage().Assign(source.RenduImage());
   FRepertoire = source.FRepertoire;

@@ -33,8 +33,8 @@ enum TypeUniteImageImp : uint8_t { imgMillimetre, imgPixel };
 // The size of a generated page image.
 class TRenduImage {
  public:
-  explicit TRenduImage(TypeFormatDocument AFormat = impA4, TypeUniteImageImp AUnite = imgPixel)
-      : FFormatDocument(AFormat), FUniteDocumentPersonnalise(AUnite) {}
+  explicit TRenduImage(TypeFormatDocument format = impA4, TypeUniteImageImp unite = imgPixel)
+      : FFormatDocument(format), FUniteDocumentPersonnalise(unite) {}
 
   // A5, A4 and A3 in screen pixels; the custom size as stored.
   QSize TailleDocumentPixel() const;
@@ -44,10 +44,10 @@ class TRenduImage {
   // The custom size, screen pixels to tenths of a millimetre.
   QSize TailleDocumentPersonnaliseMM() const;
   // Both bounded to TailleMinDocPerso .. TailleMaxDocPerso.
-  void SetTailleDocumentPersonnaliseX(int32_t AValeur);
-  void SetTailleDocumentPersonnaliseY(int32_t AValeur);
+  void SetTailleDocumentPersonnaliseX(int32_t valeur);
+  void SetTailleDocumentPersonnaliseY(int32_t valeur);
   // The format, the custom size and its unit; not the bounds.
-  void Assign(const TRenduImage& ASource);
+  void Assign(const TRenduImage& source);
 
   TypeFormatDocument FormatDocument() const { return FFormatDocument; }
   void SetFormatDocument(TypeFormatDocument v) { FFormatDocument = v; }
@@ -76,11 +76,11 @@ class TOptionsCible {
   TOptionsCible& operator=(const TOptionsCible&) = delete;
 
   // Each class reads or writes its parent's keys first.
-  virtual void LireProps(TProprietes& AProps);
-  virtual void EcrireProps(TProprietes& AProps) const;
+  virtual void LireProps(TProprietes& props);
+  virtual void EcrireProps(TProprietes& props) const;
   // Copies from a source of this class or a descendant; EInvalidCast
   // "Transtypage de classe incorrect" otherwise.
-  virtual void Assign(const TOptionsCible& ASource);
+  virtual void Assign(const TOptionsCible& sourceParam);
   // New options of the same kind, with their defaults.
   virtual std::unique_ptr<TOptionsCible> CreerOptions() const { return std::make_unique<TOptionsCible>(); }
 
@@ -96,7 +96,7 @@ class TOptionsCible {
  protected:
   // The source as T; EInvalidCast when it is not one.
   template <class T>
-  static const T& Source(const TOptionsCible& ASource);
+  static const T& Source(const TOptionsCible& sourceParam);
 
  private:
   TMarges FMargesNonImprimable;
@@ -118,11 +118,11 @@ class TOptionsCibleImprimante : public TOptionsCible {
   // Computes the non-printable margins.
   TOptionsCibleImprimante();
 
-  void LireProps(TProprietes& AProps) override;
-  void EcrireProps(TProprietes& AProps) const override;
+  void LireProps(TProprietes& props) override;
+  void EcrireProps(TProprietes& props) const override;
   // The base copy; the available papers replaced by the source's; copies,
   // paper, sorting, quality and black and white (not its readability).
-  void Assign(const TOptionsCible& ASource) override;
+  void Assign(const TOptionsCible& sourceParam) override;
   std::unique_ptr<TOptionsCible> CreerOptions() const override { return std::make_unique<TOptionsCibleImprimante>(); }
 
   // In centimetres: left and top from the current printer's physical
@@ -161,15 +161,15 @@ class TOptionsCibleImage : public TOptionsCible {
 
   // The image keys come from the sub-tree "ImageHTML" when the tree holds
   // one; they are always written in the tree itself.
-  void LireProps(TProprietes& AProps) override;
-  void EcrireProps(TProprietes& AProps) const override;
+  void LireProps(TProprietes& props) override;
+  void EcrireProps(TProprietes& props) const override;
   std::unique_ptr<TOptionsCible> CreerOptions() const override { return std::make_unique<TOptionsCibleImage>(); }
 
   TRenduImage& RenduImage() { return FRenduImage; }
   const TRenduImage& RenduImage() const { return FRenduImage; }
 
  protected:
-  explicit TOptionsCibleImage(TRenduImage ARendu) : FRenduImage(ARendu) {}
+  explicit TOptionsCibleImage(TRenduImage rendu) : FRenduImage(rendu) {}
 
  private:
   TRenduImage FRenduImage;
@@ -179,10 +179,10 @@ class TOptionsCibleAvecProtectionPDF : public TOptionsCibleImage {
  public:
   TOptionsCibleAvecProtectionPDF() = default;
 
-  void LireProps(TProprietes& AProps) override;
-  void EcrireProps(TProprietes& AProps) const override;
+  void LireProps(TProprietes& props) override;
+  void EcrireProps(TProprietes& props) const override;
   // The base copy of TOptionsCible, then the protection.
-  void Assign(const TOptionsCible& ASource) override;
+  void Assign(const TOptionsCible& sourceParam) override;
   std::unique_ptr<TOptionsCible> CreerOptions() const override {
     return std::make_unique<TOptionsCibleAvecProtectionPDF>();
   }
@@ -197,12 +197,12 @@ class TOptionsCibleAvecProtectionPDF : public TOptionsCibleImage {
   void SetAutorisePDFImprimable(bool v) { FAutorisePDFImprimable = v; }
   // The password in clear: keep it only as long as needed, never trace it.
   QString PDFMotDePasse() const;
-  void SetPDFMotDePasse(const QString& AMotDePasse) { FPDFMdp = TypeMotDePasseChiffre::Create(AMotDePasse); }
+  void SetPDFMotDePasse(const QString& motDePasse) { FPDFMdp = TypeMotDePasseChiffre::Create(motDePasse); }
   bool InclurePolices() const { return FInclurePolices; }
   void SetInclurePolices(bool v) { FInclurePolices = v; }
 
  protected:
-  explicit TOptionsCibleAvecProtectionPDF(TRenduImage ARendu) : TOptionsCibleImage(ARendu) {}
+  explicit TOptionsCibleAvecProtectionPDF(TRenduImage rendu) : TOptionsCibleImage(rendu) {}
 
  private:
   bool FPDFModifiable = false;
@@ -217,12 +217,12 @@ class TOptionsCiblePDF : public TOptionsCibleAvecProtectionPDF {
  public:
   TOptionsCiblePDF() : TOptionsCibleAvecProtectionPDF(TRenduImage(impA4, imgMillimetre)) {}
 
-  void LireProps(TProprietes& AProps) override;
-  void EcrireProps(TProprietes& AProps) const override;
+  void LireProps(TProprietes& props) override;
+  void EcrireProps(TProprietes& props) const override;
   // The protection copy, then the image rendering, the folder, one
   // document per resource, opening the folder and asking for it (not
   // opening the file).
-  void Assign(const TOptionsCible& ASource) override;
+  void Assign(const TOptionsCible& sourceParam) override;
   std::unique_ptr<TOptionsCible> CreerOptions() const override { return std::make_unique<TOptionsCiblePDF>(); }
 
   const QString& Repertoire() const { return FRepertoire; }

@@ -28,48 +28,46 @@ QStringList Lignes(const QString& texte) {
   return lignes;
 }
 
-void LireBooleen(TProprietes& AProps, const QString& ACle, bool& AValeur) {
-  AProps.Lier(ACle, AValeur, TProprietes::sLire);
-}
+void LireBooleen(TProprietes& props, const QString& cle, bool& valeur) { props.Lier(cle, valeur, TProprietes::sLire); }
 
-void EcrireBooleen(TProprietes& AProps, const QString& ACle, bool AValeur) {
-  AProps.Ajouter(ACle, TProprietes::TypeValeurProp(AValeur));
+void EcrireBooleen(TProprietes& props, const QString& cle, bool valeur) {
+  props.Ajouter(cle, TProprietes::TypeValeurProp(valeur));
 }
 
 }  // namespace
 
-TProprietes& CreerSousArbre(TProprietes& AProps, const QString& ACle) {
-  AProps.Ajouter(ACle, TProprietes::TypeValeurProp(new TProprietes));
-  return *AProps.GetAvecException(ACle).AsProprietes();
+TProprietes& CreerSousArbre(TProprietes& props, const QString& cle) {
+  props.Ajouter(cle, TProprietes::TypeValeurProp(new TProprietes));
+  return *props.GetAvecException(cle).AsProprietes();
 }
 
-TProprietes* SousArbre(TProprietes& AProps, const QString& ACle) {
+TProprietes* SousArbre(TProprietes& props, const QString& cle) {
   TProprietes::TypeValeurProp valeur;
-  if (!AProps.Chercher(ACle, valeur)) return nullptr;
+  if (!props.Chercher(cle, valeur)) return nullptr;
   return valeur.AsProprietes();
 }
 
-int32_t TPoliceImpression::TailleSouhaiteeEnPixels(int32_t ADelta) const {
-  return Convertisseur().PicasEnPixelsY(static_cast<double>(FTailleSouhaitee) + ADelta);
+int32_t TPoliceImpression::TailleSouhaiteeEnPixels(int32_t delta) const {
+  return Convertisseur().PicasEnPixelsY(static_cast<double>(FTailleSouhaitee) + delta);
 }
 
 int32_t TPoliceImpression::TailleMinEnPixels() const { return Convertisseur().PicasEnPixelsY(FTailleMin); }
 
-void TPoliceImpression::LireProps(TProprietes& AProps) {
-  AProps.Lier(u"TailleSouhaitee"_qs, FTailleSouhaitee, TProprietes::sLire);
-  AProps.Lier(u"TailleMin"_qs, FTailleMin, TProprietes::sLire);
-  AProps.Lier(u"Nom"_qs, FNom, TProprietes::sLire);
+void TPoliceImpression::LireProps(TProprietes& props) {
+  props.Lier(u"TailleSouhaitee"_qs, FTailleSouhaitee, TProprietes::sLire);
+  props.Lier(u"TailleMin"_qs, FTailleMin, TProprietes::sLire);
+  props.Lier(u"Nom"_qs, FNom, TProprietes::sLire);
 }
 
-void TPoliceImpression::EcrireProps(TProprietes& AProps) const {
-  AProps.Ajouter(u"TailleSouhaitee"_qs, FTailleSouhaitee);
-  AProps.Ajouter(u"TailleMin"_qs, FTailleMin);
-  AProps.Ajouter(u"Nom"_qs, FNom);
+void TPoliceImpression::EcrireProps(TProprietes& props) const {
+  props.Ajouter(u"TailleSouhaitee"_qs, FTailleSouhaitee);
+  props.Ajouter(u"TailleMin"_qs, FTailleMin);
+  props.Ajouter(u"Nom"_qs, FNom);
 }
 
-int32_t TMargesBase::ValeurEnPixels(int32_t N) const {
-  const double valeur = Valeur(N);
-  const bool horizontale = N % 2 == 0;
+int32_t TMargesBase::ValeurEnPixels(int32_t n) const {
+  const double valeur = Valeur(n);
+  const bool horizontale = n % 2 == 0;
   switch (FUnite) {
     case impCentimetre:
       return horizontale ? Convertisseur().CentimetresEnPixelsX(valeur) : Convertisseur().CentimetresEnPixelsY(valeur);
@@ -85,58 +83,58 @@ int32_t TMargesBase::ValeurEnPixels(int32_t N) const {
   return 0;
 }
 
-TypeMillimetres TMarges::EnMillimetres(double ADim, bool AEstHorizontale) const {
+TypeMillimetres TMarges::EnMillimetres(double dim, bool estHorizontale) const {
   switch (FUnite) {
-    case impCentimetre: return ADim * 10;
-    case impInch: return ADim / kPoucesParCentimetre * 10;
+    case impCentimetre: return dim * 10;
+    case impInch: return dim / kPoucesParCentimetre * 10;
     case impPixel: {
       const TConvertisseurUnitesImp& c = Convertisseur();
-      const double arrondi = std::nearbyint(ADim);
+      const double arrondi = std::nearbyint(dim);
       const auto pixels = std::isnan(arrondi) ? 0 : static_cast<int32_t>(std::clamp(arrondi, -1e9, 1e9));
-      return AEstHorizontale ? c.PixelsEcranXEnMillimetres(c.PixelsEnPixelsEcranX(pixels))
-                             : c.PixelsEcranYEnMillimetres(c.PixelsEnPixelsEcranY(pixels));
+      return estHorizontale ? c.PixelsEcranXEnMillimetres(c.PixelsEnPixelsEcranX(pixels))
+                            : c.PixelsEcranYEnMillimetres(c.PixelsEnPixelsEcranY(pixels));
     }
   }
   return 0;
 }
 
-void TMarges::SetValeurPixels(int32_t N, int32_t APixels) {
-  SetValeur(N, APixels);
+void TMarges::SetValeurPixels(int32_t n, int32_t pixels) {
+  SetValeur(n, pixels);
   FUnite = impPixel;
 }
 
 TOptionsRapport::TOptionsRapport() = default;
 
-void TOptionsRapport::SetZoomApercu(TPrinterOrientation AOrientation, int32_t AZoom) {
-  FZoomApercu[AOrientation & 1] = static_cast<TypeZoom>(std::clamp<int32_t>(AZoom, kZoomMin, kZoomMax));
+void TOptionsRapport::SetZoomApercu(TPrinterOrientation orientation, int32_t zoom) {
+  FZoomApercu[orientation & 1] = static_cast<TypeZoom>(std::clamp<int32_t>(zoom, kZoomMin, kZoomMax));
 }
 
-void TOptionsRapport::LireProps(TProprietes& AProps) {
+void TOptionsRapport::LireProps(TProprietes& props) {
   int32_t orientation = FOrientation;
-  AProps.Lier(u"Orientation"_qs, orientation, TProprietes::sLire);
+  props.Lier(u"Orientation"_qs, orientation, TProprietes::sLire);
   FOrientation = orientation == 0 ? poPortrait : poLandscape;
-  LireBooleen(AProps, u"Page.AvecPied"_qs, FAvecPied);
-  if (TProprietes::TypeValeurProp pied; AProps.Chercher(u"Page.Pied"_qs, pied)) FPied = Lignes(pied.AsString());
-  LireBooleen(AProps, u"Page.Entete.NomBase"_qs, FAvecBase);
-  LireBooleen(AProps, u"Page.Entete.Photo"_qs, FAvecPhoto);
-  LireBooleen(AProps, u"Page.Entete.NomEtablissement"_qs, FAvecNomEtablissement);
-  LireBooleen(AProps, u"Page.Entete.NumPage"_qs, FAvecPage);
-  LireBooleen(AProps, u"Page.Entete.Date"_qs, FAvecDate);
+  LireBooleen(props, u"Page.AvecPied"_qs, FAvecPied);
+  if (TProprietes::TypeValeurProp pied; props.Chercher(u"Page.Pied"_qs, pied)) FPied = Lignes(pied.AsString());
+  LireBooleen(props, u"Page.Entete.NomBase"_qs, FAvecBase);
+  LireBooleen(props, u"Page.Entete.Photo"_qs, FAvecPhoto);
+  LireBooleen(props, u"Page.Entete.NomEtablissement"_qs, FAvecNomEtablissement);
+  LireBooleen(props, u"Page.Entete.NumPage"_qs, FAvecPage);
+  LireBooleen(props, u"Page.Entete.Date"_qs, FAvecDate);
   const std::array<std::pair<QString, int32_t>, 4> marges = {{{u"Page.Marges.Haut"_qs, 1},
                                                               {u"Page.Marges.Bas"_qs, 3},
                                                               {u"Page.Marges.Gauche"_qs, 0},
                                                               {u"Page.Marges.Droite"_qs, 2}}};
   for (const auto& [cle, n] : marges) {
     double valeur = FMargesPage.Valeur(n);
-    AProps.Lier(cle, valeur, TProprietes::sLire);
+    props.Lier(cle, valeur, TProprietes::sLire);
     FMargesPage.SetValeur(n, valeur);
   }
-  if (TProprietes* police = SousArbre(AProps, u"PolicePied"_qs)) FPolicePied.LireProps(*police);
+  if (TProprietes* police = SousArbre(props, u"PolicePied"_qs)) FPolicePied.LireProps(*police);
   const std::array<std::pair<QString, TPrinterOrientation>, 2> zooms = {
       {{u"ZoomApercu.Portrait"_qs, poPortrait}, {u"ZoomApercu.Paysage"_qs, poLandscape}}};
   for (const auto& [cle, orientationZoom] : zooms) {
     int32_t zoom = FZoomApercu[orientationZoom];
-    AProps.Lier(cle, zoom, TProprietes::sLire);
+    props.Lier(cle, zoom, TProprietes::sLire);
     SetZoomApercu(orientationZoom, zoom);
   }
 }
@@ -148,53 +146,53 @@ bool TOptionsRapport::EnTetePagePresente() const {
   return FVersionTemporaireOrigineClientServeur;
 }
 
-void TOptionsRapport::EcrireProps(TProprietes& AProps) const {
-  AProps.Ajouter(u"Orientation"_qs, static_cast<int32_t>(FOrientation == poPortrait ? 0 : 1));
-  CreerSousArbre(AProps, u"Page"_qs);
-  EcrireBooleen(AProps, u"Page.AvecPied"_qs, FAvecPied);
-  AProps.Ajouter(u"Page.Pied"_qs, FPied.join(u"\r\n"_qs));
-  CreerSousArbre(AProps, u"Page.Entete"_qs);
-  EcrireBooleen(AProps, u"Page.Entete.NomBase"_qs, FAvecBase);
-  EcrireBooleen(AProps, u"Page.Entete.Photo"_qs, FAvecPhoto);
-  EcrireBooleen(AProps, u"Page.Entete.NomEtablissement"_qs, FAvecNomEtablissement);
-  EcrireBooleen(AProps, u"Page.Entete.NumPage"_qs, FAvecPage);
-  EcrireBooleen(AProps, u"Page.Entete.Date"_qs, FAvecDate);
-  CreerSousArbre(AProps, u"Page.Marges"_qs);
-  AProps.Ajouter(u"Page.Marges.Haut"_qs, FMargesPage.Valeur(1));
-  AProps.Ajouter(u"Page.Marges.Bas"_qs, FMargesPage.Valeur(3));
-  AProps.Ajouter(u"Page.Marges.Gauche"_qs, FMargesPage.Valeur(0));
-  AProps.Ajouter(u"Page.Marges.Droite"_qs, FMargesPage.Valeur(2));
-  FPolicePied.EcrireProps(CreerSousArbre(AProps, u"PolicePied"_qs));
-  CreerSousArbre(AProps, u"ZoomApercu"_qs);
-  AProps.Ajouter(u"ZoomApercu.Portrait"_qs, static_cast<int32_t>(FZoomApercu[poPortrait]));
-  AProps.Ajouter(u"ZoomApercu.Paysage"_qs, static_cast<int32_t>(FZoomApercu[poLandscape]));
+void TOptionsRapport::EcrireProps(TProprietes& props) const {
+  props.Ajouter(u"Orientation"_qs, static_cast<int32_t>(FOrientation == poPortrait ? 0 : 1));
+  CreerSousArbre(props, u"Page"_qs);
+  EcrireBooleen(props, u"Page.AvecPied"_qs, FAvecPied);
+  props.Ajouter(u"Page.Pied"_qs, FPied.join(u"\r\n"_qs));
+  CreerSousArbre(props, u"Page.Entete"_qs);
+  EcrireBooleen(props, u"Page.Entete.NomBase"_qs, FAvecBase);
+  EcrireBooleen(props, u"Page.Entete.Photo"_qs, FAvecPhoto);
+  EcrireBooleen(props, u"Page.Entete.NomEtablissement"_qs, FAvecNomEtablissement);
+  EcrireBooleen(props, u"Page.Entete.NumPage"_qs, FAvecPage);
+  EcrireBooleen(props, u"Page.Entete.Date"_qs, FAvecDate);
+  CreerSousArbre(props, u"Page.Marges"_qs);
+  props.Ajouter(u"Page.Marges.Haut"_qs, FMargesPage.Valeur(1));
+  props.Ajouter(u"Page.Marges.Bas"_qs, FMargesPage.Valeur(3));
+  props.Ajouter(u"Page.Marges.Gauche"_qs, FMargesPage.Valeur(0));
+  props.Ajouter(u"Page.Marges.Droite"_qs, FMargesPage.Valeur(2));
+  FPolicePied.EcrireProps(CreerSousArbre(props, u"PolicePied"_qs));
+  CreerSousArbre(props, u"ZoomApercu"_qs);
+  props.Ajouter(u"ZoomApercu.Portrait"_qs, static_cast<int32_t>(FZoomApercu[poPortrait]));
+  props.Ajouter(u"ZoomApercu.Paysage"_qs, static_cast<int32_t>(FZoomApercu[poLandscape]));
 }
 
-void TOptionsImprimable::LireProps(TProprietes& AProps) {
+void TOptionsImprimable::LireProps(TProprietes& props) {
   int32_t gestion = FGestionRenvois;
-  AProps.Lier(u"GestionRenvois"_qs, gestion, TProprietes::sLire);
+  props.Lier(u"GestionRenvois"_qs, gestion, TProprietes::sLire);
   if (gestion >= impRenvoisAucun && gestion <= impRenvoisCumulesALaFin)
     FGestionRenvois = static_cast<TypeGestionRenvoisImp>(gestion);
-  if (TProprietes* police = SousArbre(AProps, u"Police"_qs)) FPolice.LireProps(*police);
-  LireBooleen(AProps, u"EstRenvoisParBloc"_qs, FEstRenvoisParBloc);
-  if (TProprietes* police = SousArbre(AProps, u"RenduTitre.Police"_qs)) FRenduTitre.Police().LireProps(*police);
-  if (TProprietes* police = SousArbre(AProps, u"PoliceCommentaire"_qs)) FPoliceCommentaire.LireProps(*police);
-  AProps.Lier(u"Entete.IdentModeleEnteteEtablissement"_qs, FIdentModeleEnteteEtablissement, TProprietes::sLire);
+  if (TProprietes* police = SousArbre(props, u"Police"_qs)) FPolice.LireProps(*police);
+  LireBooleen(props, u"EstRenvoisParBloc"_qs, FEstRenvoisParBloc);
+  if (TProprietes* police = SousArbre(props, u"RenduTitre.Police"_qs)) FRenduTitre.Police().LireProps(*police);
+  if (TProprietes* police = SousArbre(props, u"PoliceCommentaire"_qs)) FPoliceCommentaire.LireProps(*police);
+  props.Lier(u"Entete.IdentModeleEnteteEtablissement"_qs, FIdentModeleEnteteEtablissement, TProprietes::sLire);
   // The footer model is taken only as a cardinal.
   if (TProprietes::TypeValeurProp pied;
-      AProps.Chercher(u"Pied.IdentModelePied"_qs, pied) && pied.TypeProp == TProprietes::tvCardinal)
+      props.Chercher(u"Pied.IdentModelePied"_qs, pied) && pied.TypeProp == TProprietes::tvCardinal)
     FIdentModelePied = pied.AsCardinal();
 }
 
-void TOptionsImprimable::EcrireProps(TProprietes& AProps) const {
-  AProps.Ajouter(u"GestionRenvois"_qs, static_cast<int32_t>(FGestionRenvois));
-  FPolice.EcrireProps(CreerSousArbre(AProps, u"Police"_qs));
-  EcrireBooleen(AProps, u"EstRenvoisParBloc"_qs, FEstRenvoisParBloc);
-  CreerSousArbre(AProps, u"RenduTitre"_qs);
-  FRenduTitre.Police().EcrireProps(CreerSousArbre(AProps, u"RenduTitre.Police"_qs));
-  FPoliceCommentaire.EcrireProps(CreerSousArbre(AProps, u"PoliceCommentaire"_qs));
-  AProps.Ajouter(u"Entete.IdentModeleEnteteEtablissement"_qs, FIdentModeleEnteteEtablissement);
-  AProps.Ajouter(u"Pied.IdentModelePied"_qs, FIdentModelePied);
+void TOptionsImprimable::EcrireProps(TProprietes& props) const {
+  props.Ajouter(u"GestionRenvois"_qs, static_cast<int32_t>(FGestionRenvois));
+  FPolice.EcrireProps(CreerSousArbre(props, u"Police"_qs));
+  EcrireBooleen(props, u"EstRenvoisParBloc"_qs, FEstRenvoisParBloc);
+  CreerSousArbre(props, u"RenduTitre"_qs);
+  FRenduTitre.Police().EcrireProps(CreerSousArbre(props, u"RenduTitre.Police"_qs));
+  FPoliceCommentaire.EcrireProps(CreerSousArbre(props, u"PoliceCommentaire"_qs));
+  props.Ajouter(u"Entete.IdentModeleEnteteEtablissement"_qs, FIdentModeleEnteteEtablissement);
+  props.Ajouter(u"Pied.IdentModelePied"_qs, FIdentModelePied);
 }
 
 }  // namespace orvane::impression

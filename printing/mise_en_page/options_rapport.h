@@ -52,23 +52,23 @@ using TypeMillimetres = double;
 class TPoliceImpression {
  public:
   TPoliceImpression() = default;
-  TPoliceImpression(TypePica ATailleSouhaitee, TypePica ATailleMin, const QString& ANom = u"Arial"_qs)
-      : FTailleSouhaitee(ATailleSouhaitee), FTailleMin(ATailleMin), FNom(ANom) {}
+  TPoliceImpression(TypePica tailleSouhaitee, TypePica tailleMin, const QString& nom = u"Arial"_qs)
+      : FTailleSouhaitee(tailleSouhaitee), FTailleMin(tailleMin), FNom(nom) {}
 
-  void Assign(const TPoliceImpression& ASource) { *this = ASource; }
+  void Assign(const TPoliceImpression& source) { *this = source; }
   // The wished size plus the delta, and the smallest size, in device pixels.
-  int32_t TailleSouhaiteeEnPixels(int32_t ADelta = 0) const;
+  int32_t TailleSouhaiteeEnPixels(int32_t delta = 0) const;
   int32_t TailleMinEnPixels() const;
   // "TailleSouhaitee", "TailleMin", "Nom" at the tree's first level.
-  void LireProps(TProprietes& AProps);
-  void EcrireProps(TProprietes& AProps) const;
+  void LireProps(TProprietes& props);
+  void EcrireProps(TProprietes& props) const;
 
   TypePica TailleSouhaitee() const { return FTailleSouhaitee; }
-  void SetTailleSouhaitee(TypePica AValeur) { FTailleSouhaitee = AValeur; }
+  void SetTailleSouhaitee(TypePica valeur) { FTailleSouhaitee = valeur; }
   TypePica TailleMin() const { return FTailleMin; }
-  void SetTailleMin(TypePica AValeur) { FTailleMin = AValeur; }
+  void SetTailleMin(TypePica valeur) { FTailleMin = valeur; }
   const QString& Nom() const { return FNom; }
-  void SetNom(const QString& ANom) { FNom = ANom; }
+  void SetNom(const QString& nom) { FNom = nom; }
   bool operator==(const TPoliceImpression&) const = default;
 
  private:
@@ -81,25 +81,25 @@ class TPoliceImpression {
 class TMargesBase {
  public:
   TMargesBase() = default;
-  TMargesBase(double A0, double A1, double A2, double A3) : FVals{A0, A1, A2, A3} {}
+  TMargesBase(double a0, double a1, double a2, double a3) : FVals{a0, a1, a2, a3} {}
   virtual ~TMargesBase() = default;
   TMargesBase(const TMargesBase&) = default;
   TMargesBase& operator=(const TMargesBase&) = default;
 
   // The unit and the four values.
-  void Assign(const TMargesBase& ASource) { *this = ASource; }
+  void Assign(const TMargesBase& source) { *this = source; }
   // Value N in device pixels: centimetres and inches through the current
   // converter (X for even N, Y for odd), pixels rounded half up.
-  int32_t ValeurEnPixels(int32_t N) const;
+  int32_t ValeurEnPixels(int32_t n) const;
 
-  double Valeur(int32_t N) const { return FVals[Indice(N)]; }
-  void SetValeur(int32_t N, double AValeur) { FVals[Indice(N)] = AValeur; }
+  double Valeur(int32_t n) const { return FVals[Indice(n)]; }
+  void SetValeur(int32_t n, double valeur) { FVals[Indice(n)] = valeur; }
   TypeUniteImp Unite() const { return FUnite; }
-  void SetUnite(TypeUniteImp AUnite) { FUnite = AUnite; }
+  void SetUnite(TypeUniteImp unite) { FUnite = unite; }
   bool operator==(const TMargesBase&) const = default;
 
  protected:
-  static size_t Indice(int32_t N) { return static_cast<size_t>(N & 3); }
+  static size_t Indice(int32_t n) { return static_cast<size_t>(n & 3); }
 
   std::array<double, 4> FVals{};
   TypeUniteImp FUnite = impCentimetre;
@@ -112,10 +112,10 @@ class TMarges : public TMargesBase {
 
   // A dimension in millimetres: centimetres x 10, inches / 0.3937 x 10,
   // pixels (rounded) from device pixels to screen pixels to millimetres.
-  TypeMillimetres EnMillimetres(double ADim, bool AEstHorizontale) const;
-  TypeMillimetres ValeurEnMillimetres(int32_t N) const { return EnMillimetres(Valeur(N), N % 2 == 0); }
+  TypeMillimetres EnMillimetres(double dim, bool estHorizontale) const;
+  TypeMillimetres ValeurEnMillimetres(int32_t n) const { return EnMillimetres(Valeur(n), n % 2 == 0); }
   // Stores the value and switches the whole set to pixels.
-  void SetValeurPixels(int32_t N, int32_t APixels);
+  void SetValeurPixels(int32_t n, int32_t pixels);
 
   double Gauche() const { return FVals[0]; }
   double Haut() const { return FVals[1]; }
@@ -148,13 +148,13 @@ class TMargesHautEtBas : public TMargesBase {
 class TMargeVerticale : public TMargesBase {
  public:
   TMargeVerticale() = default;
-  explicit TMargeVerticale(double AValeur) : TMargesBase(0, AValeur, 0, 0) {}
+  explicit TMargeVerticale(double valeur) : TMargesBase(0, valeur, 0, 0) {}
 };
 // The horizontal (value 0) and vertical (value 1) gutters.
 class TGouttieres : public TMargesBase {
  public:
   TGouttieres() = default;
-  TGouttieres(double AHorizontale, double AVerticale) : TMargesBase(AHorizontale, AVerticale, 0, 0) {}
+  TGouttieres(double horizontale, double verticale) : TMargesBase(horizontale, verticale, 0, 0) {}
 };
 
 // How a printable's title is written.
@@ -163,10 +163,10 @@ class TRenduTitre {
   TPoliceImpression& Police() { return FPolice; }
   const TPoliceImpression& Police() const { return FPolice; }
   TFontStyles StylePolice() const { return FStylePolice; }
-  void SetStylePolice(TFontStyles AStyle) { FStylePolice = AStyle; }
+  void SetStylePolice(TFontStyles style) { FStylePolice = style; }
   // kAlignementGauche, kAlignementDroite or kAlignementCentre.
   int32_t Alignement() const { return FAlignement; }
-  void SetAlignement(int32_t AAlignement) { FAlignement = AAlignement; }
+  void SetAlignement(int32_t alignement) { FAlignement = alignement; }
   TMargeVerticale& MargeTitre() { return FMargeTitre; }
   TMargeVerticale& MargeSousTitre() { return FMargeSousTitre; }
 
@@ -185,13 +185,13 @@ class TOptionsRapport {
 
   // The keys of the tree: orientation, the page's footer and header flags
   // and margins, the footer font and the preview zooms.
-  virtual void LireProps(TProprietes& AProps);
-  virtual void EcrireProps(TProprietes& AProps) const;
+  virtual void LireProps(TProprietes& props);
+  virtual void EcrireProps(TProprietes& props) const;
 
   // The preview zoom of that orientation.
-  TypeZoom GetZoomApercu(TPrinterOrientation AOrientation) const { return FZoomApercu[AOrientation & 1]; }
+  TypeZoom GetZoomApercu(TPrinterOrientation orientation) const { return FZoomApercu[orientation & 1]; }
   // Bounded to 20 .. 240.
-  void SetZoomApercu(TPrinterOrientation AOrientation, int32_t AZoom);
+  void SetZoomApercu(TPrinterOrientation orientation, int32_t zoom);
 
   bool DebugTrace() const { return FDebugTrace; }
   void SetDebugTrace(bool v) { FDebugTrace = v; }
@@ -293,8 +293,8 @@ class TOptionsImprimable {
 
   // The keys of the tree: footnote management, the fonts, and the header
   // and footer model identifiers.
-  virtual void LireProps(TProprietes& AProps);
-  virtual void EcrireProps(TProprietes& AProps) const;
+  virtual void LireProps(TProprietes& props);
+  virtual void EcrireProps(TProprietes& props) const;
 
   bool RenvoisSontDelegues() const { return FRenvoisSontDelegues; }
   void SetRenvoisSontDelegues(bool v) { FRenvoisSontDelegues = v; }
@@ -337,7 +337,7 @@ class TOptionsImprimable {
 // The sub-tree at that key of the tree, created when writing (the key must
 // not exist) and found when reading (null when absent; another kind of
 // value raises the type mismatch).
-TProprietes& CreerSousArbre(TProprietes& AProps, const QString& ACle);
-TProprietes* SousArbre(TProprietes& AProps, const QString& ACle);
+TProprietes& CreerSousArbre(TProprietes& props, const QString& cle);
+TProprietes* SousArbre(TProprietes& props, const QString& cle);
 
 }  // namespace orvane::impression

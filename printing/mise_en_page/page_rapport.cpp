@@ -5,21 +5,21 @@
 
 namespace orvane::impression {
 
-TPageRapport::TPageRapport(const QSize& ATaillePixels, const QSize& ATailleCentiemesMm)
-    : FTaillePixels(ATaillePixels), FTailleCentiemesMm(ATailleCentiemesMm) {
-  FImage.setBoundingRect(QRect(QPoint(0, 0), ATaillePixels));
+TPageRapport::TPageRapport(const QSize& taillePixels, const QSize& tailleCentiemesMm)
+    : FTaillePixels(taillePixels), FTailleCentiemesMm(tailleCentiemesMm) {
+  FImage.setBoundingRect(QRect(QPoint(0, 0), taillePixels));
   FCanvas.emplace(&FImage);
 }
 
-void RejouerPage(QPainter& APeintre, const QPicture& AImage, const QPoint& APosition) {
-  const QPaintDevice* peripherique = APeintre.device();
-  APeintre.save();
-  APeintre.translate(APosition);
+void RejouerPage(QPainter& peintre, const QPicture& image, const QPoint& position) {
+  const QPaintDevice* peripherique = peintre.device();
+  peintre.save();
+  peintre.translate(position);
   if (peripherique && peripherique->logicalDpiX() > 0 && peripherique->logicalDpiY() > 0)
-    APeintre.scale(static_cast<qreal>(AImage.logicalDpiX()) / peripherique->logicalDpiX(),
-                   static_cast<qreal>(AImage.logicalDpiY()) / peripherique->logicalDpiY());
-  APeintre.drawPicture(0, 0, AImage);
-  APeintre.restore();
+    peintre.scale(static_cast<qreal>(image.logicalDpiX()) / peripherique->logicalDpiX(),
+                  static_cast<qreal>(image.logicalDpiY()) / peripherique->logicalDpiY());
+  peintre.drawPicture(0, 0, image);
+  peintre.restore();
 }
 
 }  // namespace orvane::impression

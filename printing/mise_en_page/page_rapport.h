@@ -27,7 +27,7 @@ namespace orvane::impression {
 class TPageRapport {
  public:
   // A blank page of that size whose canvas is open.
-  TPageRapport(const QSize& ATaillePixels, const QSize& ATailleCentiemesMm);
+  TPageRapport(const QSize& taillePixels, const QSize& tailleCentiemesMm);
   TPageRapport(const TPageRapport&) = delete;
   TPageRapport& operator=(const TPageRapport&) = delete;
 
@@ -57,6 +57,6 @@ class TPageRapport {
 // pixel for one unit of the painter's coordinates whatever the device's
 // resolution (a picture replayed as such is scaled by the device's
 // resolution over the screen's).
-void RejouerPage(QPainter& APeintre, const QPicture& AImage, const QPoint& APosition);
+void RejouerPage(QPainter& peintre, const QPicture& image, const QPoint& position);
 
 }  // namespace orvane::impression

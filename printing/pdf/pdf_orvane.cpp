@@ -22,9 +22,9 @@ namespace orvane::impression {
 
 namespace {
 
-QPageLayout Disposition(const QSize& ATaillePoints) {
-  return QPageLayout(QPageSize(ATaillePoints, QPageSize::Point, QString(), QPageSize::ExactMatch),
-                     QPageLayout::Portrait, QMarginsF());
+QPageLayout Disposition(const QSize& taillePoints) {
+  return QPageLayout(QPageSize(taillePoints, QPageSize::Point, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
+                     QMarginsF());
 }
 
 }  // namespace
@@ -35,14 +35,14 @@ TPDFOrvane::~TPDFOrvane() {
   if (FPeintre) FPeintre->end();
 }
 
-void TPDFOrvane::SetVersFichier(bool AVersFichier) {
-  FVersFichier = AVersFichier;
-  if (!AVersFichier) FFilename.clear();
+void TPDFOrvane::SetVersFichier(bool versFichier) {
+  FVersFichier = versFichier;
+  if (!versFichier) FFilename.clear();
 }
 
-void TPDFOrvane::SetFlux(QByteArray* AFlux) {
+void TPDFOrvane::SetFlux(QByteArray* flux) {
   FFilename.clear();
-  FFlux = AFlux;
+  FFlux = flux;
   FVersFichier = false;
 }
 
@@ -81,11 +81,11 @@ void TPDFOrvane::CommencerDocument() {
   FPremierePage = true;
 }
 
-void TPDFOrvane::DessinerPage(const QPicture& AImage, const QSize& ATaillePoints, int32_t AResolution) {
+void TPDFOrvane::DessinerPage(const QPicture& image, const QSize& taillePoints, int32_t resolutionParam) {
   if (!FWriter) return;
-  FWriter->setPageLayout(Disposition(ATaillePoints));
+  FWriter->setPageLayout(Disposition(taillePoints));
   if (FPremierePage) {
-    FWriter->setResolution(AResolution);
+    FWriter->setResolution(resolutionParam);
     FPeintre = std::make_unique<QPainter>(FWriter.get());
     FPremierePage = false;
   } else {
@@ -93,10 +93,10 @@ void TPDFOrvane::DessinerPage(const QPicture& AImage, const QSize& ATaillePoints
   }
   // Qt measures the page in its own resolution; the picture is in the
   // target's pixels.
-  const double echelle = static_cast<double>(FWriter->resolution()) / AResolution;
+  const double echelle = static_cast<double>(FWriter->resolution()) / resolutionParam;
   FPeintre->save();
   FPeintre->scale(echelle, echelle);
-  RejouerPage(*FPeintre, AImage, QPoint(0, 0));
+  RejouerPage(*FPeintre, image, QPoint(0, 0));
   FPeintre->restore();
 }
 
@@ -125,7 +125,7 @@ void TPDFOrvane::AbandonnerDocument() {
   FBrut.clear();
 }
 
-QByteArray TPDFOrvane::Proteger(const QByteArray& APdf) const {
+QByteArray TPDFOrvane::Proteger(const QByteArray& pdf) const {
   TypeProtectionPDF protection;
   protection.Producteur = QString::fromUtf16(kProducteurPDF).toStdString();
   protection.Chiffrer = !FModifiable;
@@ -135,7 +135,7 @@ QByteArray TPDFOrvane::Proteger(const QByteArray& APdf) const {
     protection.Impression = FImprimable;
   }
   try {
-    return QByteArray::fromStdString(ProtegerPDF(APdf.toStdString(), protection));
+    return QByteArray::fromStdString(ProtegerPDF(pdf.toStdString(), protection));
   } catch (const std::exception& e) {
     throw EPDFException(SErreurProtectionPDF, {QString::fromUtf8(e.what())});
   }

@@ -49,17 +49,17 @@ class TPDFOrvane {
   TPDFOrvane& operator=(const TPDFOrvane&) = delete;
 
   // To the file named by Filename (true) or to the stream (false, the name cleared).
-  void SetVersFichier(bool AVersFichier);
+  void SetVersFichier(bool versFichier);
   // The stream receives the PDF (its previous content replaced); the name is cleared.
-  void SetFlux(QByteArray* AFlux);
+  void SetFlux(QByteArray* flux);
   const QString& Filename() const { return FFilename; }
-  void SetFilename(const QString& ANom) { FFilename = ANom; }
+  void SetFilename(const QString& nom) { FFilename = nom; }
 
   // Starts a document: the file name's own part made a safe ASCII name.
   void CommencerDocument();
   // A page of that size in points, the picture drawn at that resolution
   // (its pixels per inch).
-  void DessinerPage(const QPicture& AImage, const QSize& ATaillePoints, int32_t AResolution);
+  void DessinerPage(const QPicture& image, const QSize& taillePoints, int32_t resolutionParam);
   // Ends the document: the information and the protection are set and
   // the PDF written. Nothing when no document is started.
   void TerminerDocument();
@@ -72,7 +72,7 @@ class TPDFOrvane {
   bool Modifiable() const { return FModifiable; }
   void SetModifiable(bool v) { FModifiable = v; }
   // Kept whole (UTF-8 under AES-256); empty: none.
-  void SetUserPassword(const QString& AMotDePasse) { FUserPassword = AMotDePasse; }
+  void SetUserPassword(const QString& motDePasse) { FUserPassword = motDePasse; }
   // Streams written in hexadecimal (the protection pass compresses them again).
   void SetEncodageHexadecimal(bool v) { FEncodageHexadecimal = v; }
 
@@ -80,7 +80,7 @@ class TPDFOrvane {
   static QString MotDePasseProprietaireAleatoire();
 
  private:
-  QByteArray Proteger(const QByteArray& APdf) const;
+  QByteArray Proteger(const QByteArray& pdf) const;
 
   bool FVersFichier = true;
   bool FImprimable = true;

@@ -9,24 +9,24 @@
 
 namespace orvane::impression {
 
-std::string ProtegerPDF(const std::string& APdf, const TypeProtectionPDF& AProtection) {
+std::string ProtegerPDF(const std::string& pdf, const TypeProtectionPDF& protection) {
   QPDF document;
-  document.processMemoryFile("rapport.pdf", APdf.data(), APdf.size());
+  document.processMemoryFile("rapport.pdf", pdf.data(), pdf.size());
   QPDFObjectHandle trailer = document.getTrailer();
   QPDFObjectHandle info = trailer.getKey("/Info");
   if (!info.isDictionary()) {
     info = document.makeIndirectObject(QPDFObjectHandle::newDictionary());
     trailer.replaceKey("/Info", info);
   }
-  info.replaceKey("/Producer", QPDFObjectHandle::newUnicodeString(AProtection.Producteur));
-  info.replaceKey("/Author", QPDFObjectHandle::newUnicodeString(AProtection.Producteur));
+  info.replaceKey("/Producer", QPDFObjectHandle::newUnicodeString(protection.Producteur));
+  info.replaceKey("/Author", QPDFObjectHandle::newUnicodeString(protection.Producteur));
 
   QPDFWriter ecrivain(document);
   ecrivain.setOutputMemory();
-  if (AProtection.Chiffrer)
-    ecrivain.setR6EncryptionParameters(AProtection.MotDePasseUtilisateur.c_str(),
-                                       AProtection.MotDePasseProprietaire.c_str(), true, false, false, false, false,
-                                       false, AProtection.Impression ? qpdf_r3p_full : qpdf_r3p_none, true);
+  if (protection.Chiffrer)
+    ecrivain.setR6EncryptionParameters(protection.MotDePasseUtilisateur.c_str(),
+                                       protection.MotDePasseProprietaire.c_str(), true, false, false, false, false,
+                                       false, protection.Impression ? qpdf_r3p_full : qpdf_r3p_none, true);
   ecrivain.write();
   const std::shared_ptr<Buffer> resultat = ecrivain.getBufferSharedPointer();
   return std::string(reinterpret_cast<const char*>(resultat->getBuffer()), resultat->getSize());

@@ -23,6 +23,6 @@ struct TypeProtectionPDF {
 
 // The PDF rewritten with that protection; std::runtime_error with qpdf's
 // message when the PDF cannot be read or written.
-std::string ProtegerPDF(const std::string& APdf, const TypeProtectionPDF& AProtection);
+std::string ProtegerPDF(const std::string& pdf, const TypeProtectionPDF& protection);
 
 }  // namespace orvane::impression

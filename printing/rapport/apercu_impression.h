@@ -34,19 +34,19 @@ OV_TEXTE_RESSOURCE(SCadreEnveloppeMaileva, "CADRE ENVELOPPE RÉSERVÉ À MAILEVA
 inline const QColor kGrisApercu{0xD9, 0xDB, 0xDC};
 
 // Zoom minus: 20 below 40, else 20 less.
-TypeZoom ZoomMoins(int32_t AZoom);
+TypeZoom ZoomMoins(int32_t zoom);
 // Zoom plus: 240 above 220, else 20 more.
-TypeZoom ZoomPlus(int32_t AZoom);
+TypeZoom ZoomPlus(int32_t zoom);
 // The whole page (ajusté) or its width (largeur) in a box of that size, the
 // unprintable margins on each side: one percent below the exact fit,
 // within 20 .. 240. A page without size gives 100.
-TypeZoom CalculerZoomAjuste(const QSize& ABoite, const QSize& AMarges, const QSize& APageCentiemesMm,
-                            const TConvertisseurUnitesImp& AConvertisseur);
-TypeZoom CalculerZoomLargeur(const QSize& ABoite, const QSize& AMarges, const QSize& APageCentiemesMm,
-                             const TConvertisseurUnitesImp& AConvertisseur);
+TypeZoom CalculerZoomAjuste(const QSize& boite, const QSize& marges, const QSize& pageCentiemesMm,
+                            const TConvertisseurUnitesImp& convertisseur);
+TypeZoom CalculerZoomLargeur(const QSize& boite, const QSize& marges, const QSize& pageCentiemesMm,
+                             const TConvertisseurUnitesImp& convertisseur);
 
 // The target's unprintable margins (horizontal, vertical) in screen pixels.
-QSize MargesEcranCible(TCibleRapport* ACible, const TConvertisseurUnitesImp& AConvertisseur);
+QSize MargesEcranCible(TCibleRapport* cible, const TConvertisseurUnitesImp& convertisseur);
 
 // Where a page goes in the preview bitmap: the page's rectangle (the
 // margins and the spacing in from the corner), the paper around it (the
@@ -56,28 +56,28 @@ struct TGeometrieApercu {
   QRect Papier;
   QSize Bitmap;
 };
-TGeometrieApercu CalculerGeometrieApercu(const QSize& APageCentiemesMm, TypeZoom AZoom, const QSize& AMarges,
-                                         int32_t AEspace, const TConvertisseurUnitesImp& AConvertisseur);
+TGeometrieApercu CalculerGeometrieApercu(const QSize& pageCentiemesMm, TypeZoom zoom, const QSize& marges,
+                                         int32_t espace, const TConvertisseurUnitesImp& convertisseur);
 
 // Whether the page is the first of a postal-mail letter that gets the
 // envelope frame: the target in postal-mail margins mode, a portrait
 // report, the frame not suppressed, a letter of at most five sheets.
-bool CadreMailevaSurPage(TCibleRapport* ACible, int32_t APage, TPrinterOrientation AOrientation);
+bool CadreMailevaSurPage(TCibleRapport* cible, int32_t page, TPrinterOrientation orientation);
 // The envelope window the postal-mail service reserves (105 to 209 mm
 // across, 39 to 82 mm down, at the zoom), from the bitmap's corner.
-void DessinerCadreMaileva(QPainter& APeintre, TypeZoom AZoom, const TConvertisseurUnitesImp& AConvertisseur);
+void DessinerCadreMaileva(QPainter& peintre, TypeZoom zoom, const TConvertisseurUnitesImp& convertisseur);
 
 // Draws the page into the bitmap of the geometry's size: the grey, the
 // paper, the page's picture stretched into its rectangle, the envelope
 // frame when asked, the debug outlines when asked.
-void DessinerPageApercu(QImage& ABitmap, const TGeometrieApercu& AGeometrie, const TPageRapport& APage, bool ADebug,
-                        bool ACadreMaileva, TypeZoom AZoom, const TConvertisseurUnitesImp& AConvertisseur);
+void DessinerPageApercu(QImage& bitmap, const TGeometrieApercu& geometrie, const TPageRapport& page, bool debug,
+                        bool cadreMaileva, TypeZoom zoom, const TConvertisseurUnitesImp& convertisseur);
 
 // The thumbnail of a page in a cell of that size, below a text band of
 // that height: the page's picture fitted and centred on the panel's
 // colour, shrunk by the unprintable margins (printer pixels); where it
 // went in the cell. A page without size gives a null image.
-QImage DessinerMiniature(const TPageRapport& APage, const QSize& ACellule, int32_t AHauteurTexte,
-                         const QSize& AMargesImprimante, const QColor& AFond, QRect& ADestination);
+QImage DessinerMiniature(const TPageRapport& page, const QSize& celluleParam, int32_t hauteurTexte,
+                         const QSize& margesImprimante, const QColor& fond, QRect& destinationParam);
 
 }  // namespace orvane::impression

@@ -32,8 +32,7 @@ TRapport* gRapportEnGeneration = nullptr;
 // propagates, a failure of the end itself is dropped.
 class TGardeTerminer {
  public:
-  explicit TGardeTerminer(TImprimable& AImprimable)
-      : FImprimable(AImprimable), FExceptions(std::uncaught_exceptions()) {}
+  explicit TGardeTerminer(TImprimable& imprimable) : FImprimable(imprimable), FExceptions(std::uncaught_exceptions()) {}
   ~TGardeTerminer() noexcept(false) {
     if (std::uncaught_exceptions() == FExceptions) {
       FImprimable.Terminer();
@@ -52,8 +51,8 @@ class TGardeTerminer {
   int FExceptions;
 };
 
-int32_t GouttierePixels(const TGouttieres* AGouttieres, int32_t N) {
-  return AGouttieres ? AGouttieres->ValeurEnPixels(N) : 0;
+int32_t GouttierePixels(const TGouttieres* gouttieres, int32_t n) {
+  return gouttieres ? gouttieres->ValeurEnPixels(n) : 0;
 }
 
 }  // namespace
@@ -108,8 +107,8 @@ void TRapport::LibererConvertisseur() {
   if (gRapportEnGeneration == this) gRapportEnGeneration = nullptr;
 }
 
-void TRapport::GenererContenu(bool APreparationSeule) {
-  if (APreparationSeule) {
+void TRapport::GenererContenu(bool preparationSeule) {
+  if (preparationSeule) {
     if (!FImprimables.empty()) {
       FImprimableCourant = FImprimables.front();
       if (FImprimableCourant->ModelesModifies()) FImprimableCourant->ChargerModeles();
@@ -151,14 +150,14 @@ void TRapport::GenererContenu(bool APreparationSeule) {
   FTaillePapier = taillePapier;
 }
 
-bool TRapport::GenererSource(TSourceImprimable* ASource, TEtatGeneration& AEtat) {
+bool TRapport::GenererSource(TSourceImprimable* source, TEtatGeneration& etat) {
   bool resultat = false;
   for (size_t numero = 0; numero < FImprimables.size(); ++numero) {
     TImprimable& imprimable = *FImprimables[numero];
-    if (!FListePages.empty() && !AEtat.DernierePageSupprimee) TerminerPage();
+    if (!FListePages.empty() && !etat.DernierePageSupprimee) TerminerPage();
     FImprimableCourant = &imprimable;
-    imprimable.SetSource(ASource);
-    if (!imprimable.AccepteSource(ASource)) continue;
+    imprimable.SetSource(source);
+    if (!imprimable.AccepteSource(source)) continue;
     imprimable.Commencer();
     imprimable.SetDebutImprimable(true);
     TGardeTerminer terminer(imprimable);
@@ -168,82 +167,82 @@ bool TRapport::GenererSource(TSourceImprimable* ASource, TEtatGeneration& AEtat)
       NouvellePage(true);
       CalculerGeometriePage();
       CommencerPage();
-    } else if (!ASource || (ASource->NouvellePageParSource() && premier) ||
-               (!AEtat.PageVierge && imprimable.GetOrientation() != FOptions->Orientation())) {
-      ReleaseBloc(AEtat.Bloc, false);
-      AEtat.Dessine = false;
-      AEtat.PageVierge = true;
-      AEtat.ModeRenvois = false;
+    } else if (!source || (source->NouvellePageParSource() && premier) ||
+               (!etat.PageVierge && imprimable.GetOrientation() != FOptions->Orientation())) {
+      ReleaseBloc(etat.Bloc, false);
+      etat.Dessine = false;
+      etat.PageVierge = true;
+      etat.ModeRenvois = false;
       NouvellePage(true);
     }
-    if (premier && ASource) ASource->SetPremierePagePaysage(imprimable.GetOrientation() == poLandscape);
+    if (premier && source) source->SetPremierePagePaysage(imprimable.GetOrientation() == poLandscape);
 
     TGouttieres* gouttieres = imprimable.Options() ? &imprimable.Options()->GouttieresBlocs() : nullptr;
     bool bloque = false;
     while (imprimable.EncoreAImprimer()) {
       TypeOptionsBlocImp options = 0;
-      QSize taille = imprimable.GetTailleBloc(AEtat.PageVierge, AEtat.ModeRenvois, options);
-      if ((options & impBlocSauter) && !AEtat.ModeRenvois && !imprimable.EstTermine()) {
-        AEtat.Dessine = false;
+      QSize taille = imprimable.GetTailleBloc(etat.PageVierge, etat.ModeRenvois, options);
+      if ((options & impBlocSauter) && !etat.ModeRenvois && !imprimable.EstTermine()) {
+        etat.Dessine = false;
         imprimable.Avancer();
         continue;
       }
-      ReserverBlocSuivant(imprimable, AEtat, taille, options);
-      if (!AEtat.Bloc) {
+      ReserverBlocSuivant(imprimable, etat, taille, options);
+      if (!etat.Bloc) {
         taille = DecoupageRegulierDeLaPage(1, 1, gouttieres);
-        AEtat.Bloc = GetBloc(gouttieres, taille, (options & impBlocForcerAGauche) != 0);
+        etat.Bloc = GetBloc(gouttieres, taille, (options & impBlocForcerAGauche) != 0);
       }
-      if (AEtat.Bloc && imprimable.Options()) {
-        TCanvas& canvas = AEtat.Bloc->Canvas();
+      if (etat.Bloc && imprimable.Options()) {
+        TCanvas& canvas = etat.Bloc->Canvas();
         QFont police = canvas.Font();
         police.setFamily(imprimable.Options()->Police().Nom());
         canvas.SetFont(police);
       }
-      if (options == impBlocHauteurMinimale && !AEtat.PageVierge && AEtat.Bloc &&
-          imprimable.HauteurMinimale(*AEtat.Bloc) > taille.height()) {
-        PasserPageSuivante(imprimable, AEtat);
-        taille = imprimable.GetTailleBloc(AEtat.PageVierge, AEtat.ModeRenvois, options);
-        AEtat.Bloc = GetBloc(gouttieres, taille, (options & impBlocForcerAGauche) != 0);
+      if (options == impBlocHauteurMinimale && !etat.PageVierge && etat.Bloc &&
+          imprimable.HauteurMinimale(*etat.Bloc) > taille.height()) {
+        PasserPageSuivante(imprimable, etat);
+        taille = imprimable.GetTailleBloc(etat.PageVierge, etat.ModeRenvois, options);
+        etat.Bloc = GetBloc(gouttieres, taille, (options & impBlocForcerAGauche) != 0);
       }
-      if (!AEtat.Bloc) continue;
+      if (!etat.Bloc) continue;
 
-      if (AEtat.ModeRenvois) {
-        imprimable.DessinerRenvois(*AEtat.Bloc, !(imprimable.Options() && imprimable.Options()->EstRenvoisParBloc()));
-        AEtat.Dessine = true;
+      if (etat.ModeRenvois) {
+        imprimable.DessinerRenvois(*etat.Bloc, !(imprimable.Options() && imprimable.Options()->EstRenvoisParBloc()));
+        etat.Dessine = true;
         // Footnotes drawn, the main content goes on.
-        if (!imprimable.ResteRenvois()) AEtat.ModeRenvois = false;
+        if (!imprimable.ResteRenvois()) etat.ModeRenvois = false;
       } else if (imprimable.EstTermine()) {
-        AEtat.Dessine = true;
+        etat.Dessine = true;
         // Only footnotes wait: they follow in the next block, or the
         // printable can go no further.
-        AEtat.ModeRenvois = imprimable.RenvoisAImprimer();
-        bloque = !AEtat.ModeRenvois;
+        etat.ModeRenvois = imprimable.RenvoisAImprimer();
+        bloque = !etat.ModeRenvois;
       } else {
         try {
-          AEtat.Dessine = imprimable.DessinerBloc(*AEtat.Bloc, AEtat.PageVierge);
+          etat.Dessine = imprimable.DessinerBloc(*etat.Bloc, etat.PageVierge);
         } catch (const EExceptionImpressionErreur&) {
-          AEtat.Dessine = false;
+          etat.Dessine = false;
         }
         imprimable.Avancer();
       }
       imprimable.SetDebutImprimable(false);
-      if (AEtat.Dessine) {
+      if (etat.Dessine) {
         resultat = true;
-        AEtat.PageVierge = false;
-        if (!(options & impBlocTailleFixe)) AppliquerBlocAdaptatif(*AEtat.Bloc);
-        ReleaseBloc(AEtat.Bloc, false);
+        etat.PageVierge = false;
+        if (!(options & impBlocTailleFixe)) AppliquerBlocAdaptatif(*etat.Bloc);
+        ReleaseBloc(etat.Bloc, false);
       } else {
-        ReleaseBloc(AEtat.Bloc, true);
+        ReleaseBloc(etat.Bloc, true);
       }
       if (bloque) break;
     }
 
-    AEtat.DernierePageSupprimee = !AEtat.Dessine && AEtat.PageVierge;
-    if (AEtat.DernierePageSupprimee) {
+    etat.DernierePageSupprimee = !etat.Dessine && etat.PageVierge;
+    if (etat.DernierePageSupprimee) {
       SupprimerDernierePage();
-      ReleaseBloc(AEtat.Bloc, false);
-      AEtat.Dessine = true;
-      if (!FListePages.empty()) AEtat.PageVierge = false;
+      ReleaseBloc(etat.Bloc, false);
+      etat.Dessine = true;
+      if (!FListePages.empty()) etat.PageVierge = false;
     }
   }
   if (!FCibleCourante->Options().UnDocumentParRessource() && FOptions->GestionRectoVerso() &&
@@ -252,33 +251,33 @@ bool TRapport::GenererSource(TSourceImprimable* ASource, TEtatGeneration& AEtat)
   return resultat;
 }
 
-void TRapport::ReserverBlocSuivant(TImprimable& AImprimable, TEtatGeneration& AEtat, QSize& ATaille,
-                                   TypeOptionsBlocImp& AOptions) {
-  TGouttieres* gouttieres = AImprimable.Options() ? &AImprimable.Options()->GouttieresBlocs() : nullptr;
-  AEtat.Bloc = GetBloc(gouttieres, ATaille, (AOptions & impBlocForcerAGauche) != 0);
-  if (AImprimable.EstTermine() && AEtat.PageVierge && AImprimable.RenvoisAImprimer()) {
-    ReleaseBloc(AEtat.Bloc, true);
-    AEtat.ModeRenvois = true;
-  } else if (!AEtat.PageVierge && (!AEtat.Bloc || (AOptions & impBlocNouvellePage))) {
-    PasserPageSuivante(AImprimable, AEtat);
+void TRapport::ReserverBlocSuivant(TImprimable& imprimable, TEtatGeneration& etat, QSize& taille,
+                                   TypeOptionsBlocImp& options) {
+  TGouttieres* gouttieres = imprimable.Options() ? &imprimable.Options()->GouttieresBlocs() : nullptr;
+  etat.Bloc = GetBloc(gouttieres, taille, (options & impBlocForcerAGauche) != 0);
+  if (imprimable.EstTermine() && etat.PageVierge && imprimable.RenvoisAImprimer()) {
+    ReleaseBloc(etat.Bloc, true);
+    etat.ModeRenvois = true;
+  } else if (!etat.PageVierge && (!etat.Bloc || (options & impBlocNouvellePage))) {
+    PasserPageSuivante(imprimable, etat);
   } else {
     return;
   }
-  ATaille = AImprimable.GetTailleBloc(AEtat.PageVierge, AEtat.ModeRenvois, AOptions);
-  AEtat.Bloc = GetBloc(gouttieres, ATaille, (AOptions & impBlocForcerAGauche) != 0);
+  taille = imprimable.GetTailleBloc(etat.PageVierge, etat.ModeRenvois, options);
+  etat.Bloc = GetBloc(gouttieres, taille, (options & impBlocForcerAGauche) != 0);
 }
 
-void TRapport::PasserPageSuivante(TImprimable& AImprimable, TEtatGeneration& AEtat) {
-  ReleaseBloc(AEtat.Bloc, false);
+void TRapport::PasserPageSuivante(TImprimable& imprimable, TEtatGeneration& etat) {
+  ReleaseBloc(etat.Bloc, false);
   NouvellePage(false);
-  AEtat.PageVierge = true;
-  AEtat.ModeRenvois = AImprimable.RenvoisAImprimer();
+  etat.PageVierge = true;
+  etat.ModeRenvois = imprimable.RenvoisAImprimer();
 }
 
 // Pages
 
-void TRapport::NouvellePage(bool APremierePage) {
-  FPremierePage = APremierePage;
+void TRapport::NouvellePage(bool premierePage) {
+  FPremierePage = premierePage;
   bool orientationChangee = false;
   if (FImprimableCourant) {
     if (!FListePages.empty() && !FImprimableCourant->DebutImprimable()) TerminerPage();
@@ -302,8 +301,8 @@ void TRapport::NouvellePageBlanche() {
   if (std::unique_ptr<TPageRapport> page = FCibleCourante->CreerPage()) EmpilerPage(std::move(page));
 }
 
-void TRapport::EmpilerPage(std::unique_ptr<TPageRapport> APage) {
-  FListePages.push_back(std::move(APage));
+void TRapport::EmpilerPage(std::unique_ptr<TPageRapport> page) {
+  FListePages.push_back(std::move(page));
   // Only the last page is taken back (SupprimerDernierePage), the drawing
   // then going on on the one before it: the page before those two is final.
   if (FListePages.size() > 2) FCibleCourante->PageFinie(NumeroDernierePage() - 2);
@@ -362,20 +361,20 @@ void TRapport::TerminerPage() {
   }
 }
 
-QString TRapport::TexteDroitEntete(const QString& ADate, const QString& APage, const QString& ABase) {
+QString TRapport::TexteDroitEntete(const QString& date, const QString& page, const QString& base) {
   const auto joindre = [](const QString& a, const QString& b) {
     if (a.isEmpty()) return b;
     return b.isEmpty() ? a : a + u" - "_qs + b;
   };
-  return joindre(joindre(ADate, APage), ABase);
+  return joindre(joindre(date, page), base);
 }
 
-void TRapport::DessinerEntete(TCanvas& ACanvas) {
+void TRapport::DessinerEntete(TCanvas& canvas) {
   const TPoliceImpression& policeEntete = FOptions->PoliceEntete();
-  QFont police = ACanvas.Font();
+  QFont police = canvas.Font();
   if (!policeEntete.Nom().isEmpty()) police.setFamily(policeEntete.Nom());
   if (policeEntete.TailleSouhaitee() > 0) police.setPixelSize(std::max(policeEntete.TailleSouhaiteeEnPixels(0), 1));
-  ACanvas.SetFont(police);
+  canvas.SetFont(police);
 
   QString textePage;
   if (FOptions->AvecPage()) {
@@ -393,32 +392,32 @@ void TRapport::DessinerEntete(TCanvas& ACanvas) {
 
   const int32_t hauteur = FOptions->TaillesEnteteEtPied().ValeurEnPixels(1);
   const QRect rect(FOriginePage.x(), FOriginePage.y() - hauteur, FTaillePage.width(), hauteur);
-  if (FOptions->DebugTrace()) TTraceDebug::TraceZone(ACanvas, rect, 0xFF0000, u"debug entete"_qs);
-  TDessinImp::EcrireTextesDroiteEtGaucheAjustes(ACanvas, rect, droite, gauche, policeEntete.TailleMinEnPixels(),
+  if (FOptions->DebugTrace()) TTraceDebug::TraceZone(canvas, rect, 0xFF0000, u"debug entete"_qs);
+  TDessinImp::EcrireTextesDroiteEtGaucheAjustes(canvas, rect, droite, gauche, policeEntete.TailleMinEnPixels(),
                                                 kAlignementHaut);
 }
 
-void TRapport::DessinerPied(TCanvas& ACanvas) {
+void TRapport::DessinerPied(TCanvas& canvas) {
   const TPoliceImpression& policePied = FOptions->PolicePied();
   const int32_t x = FOriginePage.x();
   const int32_t largeur = FTaillePage.width();
   int32_t y = FOriginePage.y() + FTaillePage.height() + FHauteurReelPiedPage;
   if (FOptions->DebugTrace())
-    TTraceDebug::TraceZone(ACanvas, QRect(x, y - FHauteurReelPiedPage, largeur, FHauteurReelPiedPage), 0x00FF00,
+    TTraceDebug::TraceZone(canvas, QRect(x, y - FHauteurReelPiedPage, largeur, FHauteurReelPiedPage), 0x00FF00,
                            u"debug pied"_qs);
 
-  QFont police = ACanvas.Font();
+  QFont police = canvas.Font();
   TDessinImp::FixerPolice(police, policePied.Nom(), std::max(policePied.TailleMin(), 1));
   police.setBold(false);
   police.setItalic(false);
   police.setUnderline(false);
   police.setStrikeOut(false);
-  ACanvas.SetFont(police);
-  ACanvas.SetFontColor(Qt::black);
+  canvas.SetFont(police);
+  canvas.SetFontColor(Qt::black);
 
   if (FOptions->AvecCopyright()) {
     const int32_t hauteurMarque = std::max(policePied.TailleMinEnPixels(), 1);
-    TDessinImp::EcrireTexte(ACanvas, QRect(x, y - hauteurMarque, largeur, hauteurMarque),
+    TDessinImp::EcrireTexte(canvas, QRect(x, y - hauteurMarque, largeur, hauteurMarque),
                             u"\u00A9 "_qs + SCopyrightOrvane.Charger(), kAlignementGauche, kAlignementBas, true,
                             u"."_qs);
     y -= hauteurMarque;
@@ -429,14 +428,14 @@ void TRapport::DessinerPied(TCanvas& ACanvas) {
   const int32_t hauteurLigne = policePied.TailleSouhaiteeEnPixels(0);
   if (lignesDues && nombre > 0) {
     police.setPixelSize(std::max(hauteurLigne, 1));
-    ACanvas.SetFont(police);
+    canvas.SetFont(police);
     for (int32_t i = 0; i < nombre; ++i)
-      TDessinImp::EcrireTexte(ACanvas, QRect(x, y - (nombre - i) * hauteurLigne, largeur, hauteurLigne),
+      TDessinImp::EcrireTexte(canvas, QRect(x, y - (nombre - i) * hauteurLigne, largeur, hauteurLigne),
                               FOptions->Pied()[i], kAlignementGauche, kAlignementCentre, true, u"."_qs);
   }
   if (FHauteurPiedDePagePersonnalise > 0 && FImprimableCourant) {
     if (lignesDues) y -= nombre * hauteurLigne;
-    FImprimableCourant->DessinerPiedPersonnalise(ACanvas, TRect{x, y - FHauteurPiedDePagePersonnalise, x + largeur, y});
+    FImprimableCourant->DessinerPiedPersonnalise(canvas, TRect{x, y - FHauteurPiedDePagePersonnalise, x + largeur, y});
   }
 }
 
@@ -516,9 +515,9 @@ void TRapport::LibererApercu() {
   FCibleCourante->LibererPages();
 }
 
-void TRapport::SetRangePage(int32_t APremierePage, int32_t ADernierePage) {
-  FCibleCourante->Documents().SetPremierePage(APremierePage);
-  FCibleCourante->Documents().SetDernierePage(ADernierePage);
+void TRapport::SetRangePage(int32_t premierePage, int32_t dernierePage) {
+  FCibleCourante->Documents().SetPremierePage(premierePage);
+  FCibleCourante->Documents().SetDernierePage(dernierePage);
 }
 
 bool TRapport::Lancer() {
@@ -586,13 +585,13 @@ void TRapport::GenererArchives() {
   }
 }
 
-QByteArray TRapport::GenererStreamPDFDocument(const TDocument* ADocument, bool APourArchivage) {
+QByteArray TRapport::GenererStreamPDFDocument(const TDocument* document, bool pourArchivage) {
   QByteArray flux;
   TObjetPossede<TCibleRapportGenerationPDF> cible(Creer<TCibleRapportGenerationPDF>(this));
   cible->SetAvecMargesMaileva(FCibleCourante->GetAvecMargesMaileva());
   cible->Options().SetUnDocumentParRessource(FCibleCourante->Options().UnDocumentParRessource());
   TOptionsCiblePDF& options = cible->GetOptionsPDF();
-  if (APourArchivage) {
+  if (pourArchivage) {
     options.SetPDFImprimable(true);
     options.SetPDFModifiable(false);
     options.SetPDFProtegeParMdp(false);
@@ -609,14 +608,14 @@ QByteArray TRapport::GenererStreamPDFDocument(const TDocument* ADocument, bool A
   }
   cible->SetPourMail(FTypeCibleCourante == impCibleMail);
   cible->InitialiserExport(false);
-  cible->GenererDocument(ADocument, &flux, false);
+  cible->GenererDocument(document, &flux, false);
   cible->LibererExport();
   return flux;
 }
 
-void TRapport::RemplacerSources(std::vector<TObject*>& ASources) {
+void TRapport::RemplacerSources(std::vector<TObject*>& sources) {
   ViderSourcesImprimable();
-  for (TObject* objet : std::exchange(ASources, {})) {
+  for (TObject* objet : std::exchange(sources, {})) {
     if (!objet) continue;
     if (auto* source = dynamic_cast<TSourceImprimable*>(objet))
       AjouterSourceImprimable(source);
@@ -627,20 +626,20 @@ void TRapport::RemplacerSources(std::vector<TObject*>& ASources) {
 
 // Progress
 
-void TRapport::InitProgression(uint32_t AMax) {
+void TRapport::InitProgression(uint32_t max) {
   if (!FProgression) return;
   FProgression->SetValeur(0);
-  FProgression->SetValeurMax(static_cast<int32_t>(AMax));
+  FProgression->SetValeurMax(static_cast<int32_t>(max));
 }
 
-void TRapport::Progresser(uint32_t AVariation) {
+void TRapport::Progresser(uint32_t variation) {
   if (!FProgression) return;
   if (FProgression->Interruption()) throw EExceptionImpressionInterruption(SInterruptionImpressionUtilisateur);
-  FProgression->Avancer(static_cast<int32_t>(AVariation));
+  FProgression->Avancer(static_cast<int32_t>(variation));
 }
 
-void TRapport::TitreInfoProgression(const QString& ATexte) {
-  if (FProgression) FProgression->SetChangeTitre(ATexte);
+void TRapport::TitreInfoProgression(const QString& texte) {
+  if (FProgression) FProgression->SetChangeTitre(texte);
 }
 
 void TRapport::MasquerProgression() {
@@ -655,18 +654,18 @@ void TRapport::AfficherProgression() {
 
 void TRapport::ViderSourcesImprimable() { FSourcesImprimable.clear(); }
 
-int32_t TRapport::AjouterSourceImprimable(TSourceImprimable* ASource) {
-  FSourcesImprimable.emplace_back(ASource);
+int32_t TRapport::AjouterSourceImprimable(TSourceImprimable* source) {
+  FSourcesImprimable.emplace_back(source);
   return static_cast<int32_t>(FSourcesImprimable.size()) - 1;
 }
 
-TPageRapport* TRapport::GetPageApercu(int32_t ANum) const {
-  if (ANum > NumeroDernierePage()) return nullptr;
-  return FListePages.at(static_cast<size_t>(ANum - 1)).get();
+TPageRapport* TRapport::GetPageApercu(int32_t num) const {
+  if (num > NumeroDernierePage()) return nullptr;
+  return FListePages.at(static_cast<size_t>(num - 1)).get();
 }
 
-TCanvas* TRapport::GetCanvasApercu(int32_t ANum) const {
-  TPageRapport* page = GetPageApercu(ANum);
+TCanvas* TRapport::GetCanvasApercu(int32_t num) const {
+  TPageRapport* page = GetPageApercu(num);
   return page ? page->Canvas() : nullptr;
 }
 
@@ -675,19 +674,19 @@ TCanvas* TRapport::CanevasCourant() const {
   return FListePages.empty() ? nullptr : FListePages.back()->Canvas();
 }
 
-TImprimable* TRapport::GetImprimable(int32_t ANum) const {
-  if (ANum < 0 || ANum >= NombreImprimables()) return nullptr;
-  return FImprimables[static_cast<size_t>(ANum)];
+TImprimable* TRapport::GetImprimable(int32_t num) const {
+  if (num < 0 || num >= NombreImprimables()) return nullptr;
+  return FImprimables[static_cast<size_t>(num)];
 }
 
-void TRapport::InscrireImprimable(TImprimable* AImprimable) {
-  if (std::find(FImprimables.begin(), FImprimables.end(), AImprimable) == FImprimables.end())
-    FImprimables.push_back(AImprimable);
+void TRapport::InscrireImprimable(TImprimable* imprimable) {
+  if (std::find(FImprimables.begin(), FImprimables.end(), imprimable) == FImprimables.end())
+    FImprimables.push_back(imprimable);
 }
 
-void TRapport::DesinscrireImprimable(TImprimable* AImprimable) {
-  std::erase(FImprimables, AImprimable);
-  if (FImprimableCourant == AImprimable) FImprimableCourant = nullptr;
+void TRapport::DesinscrireImprimable(TImprimable* imprimable) {
+  std::erase(FImprimables, imprimable);
+  if (FImprimableCourant == imprimable) FImprimableCourant = nullptr;
 }
 
 QPaintDevice* TRapport::PrinterHandle() {
@@ -695,28 +694,28 @@ QPaintDevice* TRapport::PrinterHandle() {
   return FPrinterHandle;
 }
 
-void TRapport::SetCibleRapport(TCibleRapport* ACible, TypeCibleRapport AType) {
-  FCibleCourante = ACible;
-  FTypeCibleCourante = AType;
+void TRapport::SetCibleRapport(TCibleRapport* cible, TypeCibleRapport type) {
+  FCibleCourante = cible;
+  FTypeCibleCourante = type;
 }
 
 // Options
 
-bool TRapport::EcrireOptions(TProprietes& AProps) {
+bool TRapport::EcrireOptions(TProprietes& props) {
   try {
-    FOptions->EcrireProps(CreerSousArbre(AProps, kCleOptionsRapport));
+    FOptions->EcrireProps(CreerSousArbre(props, kCleOptionsRapport));
     for (size_t n = 0; n < FImprimables.size(); ++n)
-      FImprimables[n]->EcrireOptions(CreerSousArbre(AProps, kPrefixeImprimable + QString::number(n + 1)));
+      FImprimables[n]->EcrireOptions(CreerSousArbre(props, kPrefixeImprimable + QString::number(n + 1)));
   } catch (const std::exception&) {
     return false;
   }
   return true;
 }
 
-bool TRapport::LireOptions(TProprietes& AProps) {
-  if (TProprietes* options = AProps.GetAvecException(kCleOptionsRapport).AsProprietes()) FOptions->LireProps(*options);
+bool TRapport::LireOptions(TProprietes& props) {
+  if (TProprietes* options = props.GetAvecException(kCleOptionsRapport).AsProprietes()) FOptions->LireProps(*options);
   for (size_t n = 0; n < FImprimables.size(); ++n) {
-    TProprietes* sousArbre = AProps.GetAvecException(kPrefixeImprimable + QString::number(n + 1)).AsProprietes();
+    TProprietes* sousArbre = props.GetAvecException(kPrefixeImprimable + QString::number(n + 1)).AsProprietes();
     if (sousArbre) FImprimables[n]->LireOptions(*sousArbre);
   }
   return true;
@@ -724,25 +723,25 @@ bool TRapport::LireOptions(TProprietes& AProps) {
 
 // Blocks and page geometry
 
-TBlocImpression* TRapport::GetBloc(TGouttieres* AGouttieres, const QSize& ATailleBloc, bool AForceAGauche) {
+TBlocImpression* TRapport::GetBloc(TGouttieres* gouttieres, const QSize& tailleBloc, bool forceAGauche) {
   if (FBlocEstReserve) throw EExceptionImpression(SBlocVerrouilleDemande);
   FAnciennePosBlocLibre = FPosBlocLibre;
   FAnciennePosLigneLibreY = FPosLigneLibreY;
-  const int32_t gouttiereX = GouttierePixels(AGouttieres, 0);
-  const int32_t gouttiereY = GouttierePixels(AGouttieres, 1);
+  const int32_t gouttiereX = GouttierePixels(gouttieres, 0);
+  const int32_t gouttiereY = GouttierePixels(gouttieres, 1);
   const int32_t droitePage = FOriginePage.x() + FTaillePage.width();
   const int32_t basPage = FOriginePage.y() + FTaillePage.height();
 
   TRect r;
   r.Left = FPosBlocLibre.x() + (FPosBlocLibre.x() > FOriginePage.x() ? gouttiereX : 0);
   r.Top = FPosBlocLibre.y() + (FPosBlocLibre.y() > FOriginePage.y() ? gouttiereY : 0);
-  r.Right = r.Left + ATailleBloc.width();
-  r.Bottom = r.Top + ATailleBloc.height();
-  if (AForceAGauche || r.Right > droitePage || r.Bottom > basPage) {
+  r.Right = r.Left + tailleBloc.width();
+  r.Bottom = r.Top + tailleBloc.height();
+  if (forceAGauche || r.Right > droitePage || r.Bottom > basPage) {
     r.Left = FOriginePage.x();
     r.Top = FPosLigneLibreY + (FPosLigneLibreY > FOriginePage.y() ? gouttiereY : 0);
-    r.Right = r.Left + ATailleBloc.width();
-    r.Bottom = r.Top + ATailleBloc.height();
+    r.Right = r.Left + tailleBloc.width();
+    r.Bottom = r.Top + tailleBloc.height();
     if (r.Right > droitePage || r.Bottom > basPage) {
       FAnciennePosLigneLibreY = -1;
       return nullptr;
@@ -760,19 +759,19 @@ TBlocImpression* TRapport::GetBloc(TGouttieres* AGouttieres, const QSize& ATaill
   return &FBloc;
 }
 
-void TRapport::ReleaseBloc(TBlocImpression*& ABloc, bool AEstResteVierge) {
-  if (!ABloc) return;
+void TRapport::ReleaseBloc(TBlocImpression*& bloc, bool estResteVierge) {
+  if (!bloc) return;
   FBlocEstReserve = false;
-  if (AEstResteVierge) {
+  if (estResteVierge) {
     FPosBlocLibre = FAnciennePosBlocLibre;
     FPosLigneLibreY = FAnciennePosLigneLibreY;
   } else {
     FAnciennePosLigneLibreY = -1;
   }
-  ABloc = nullptr;
+  bloc = nullptr;
 }
 
-void TRapport::AppliquerBlocAdaptatif(const TBlocImpression& ABloc) { FPosLigneLibreY = ABloc.PremierPixelYLibre(); }
+void TRapport::AppliquerBlocAdaptatif(const TBlocImpression& bloc) { FPosLigneLibreY = bloc.PremierPixelYLibre(); }
 
 bool TRapport::LignesPiedDues() const {
   if (FOptions->VersionTemporaireOrigineClientServeur()) return true;

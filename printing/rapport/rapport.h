@@ -56,18 +56,18 @@ class TRapport : public TObject, public IContexteRapport {
   TRapport();
   ~TRapport() override;
 
-  // Generates the content: with APreparationSeule, only the geometry and a
+  // Generates the content: with preparationSeule, only the geometry and a
   // first page (for a settings preview); otherwise every source and
   // printable, then the page numbers. Raises EExceptionImpressionAucuneDonnee
   // when nothing at all was drawn; the options' orientation and the sheet
   // size are back to their values before, in every case.
-  virtual void GenererContenu(bool APreparationSeule);
+  virtual void GenererContenu(bool preparationSeule);
   // Applies the target's settings, installs its converter and generates;
   // on any exception the pages and the converter are freed first.
   void GenererPages() override;
   // Receives one batch of archived documents: each one's PDF with its
   // recipients. Base: nothing.
-  virtual void ArchiverDocuments(const TypeLotArchives& ALot);
+  virtual void ArchiverDocuments(const TypeLotArchives& lot);
   // The PDF of each document of the current target, by batches that end
   // with the document bringing their size above TailleMaxLotArchives, or
   // with the last one; the pages are generated first when there are none.
@@ -79,26 +79,26 @@ class TRapport : public TObject, public IContexteRapport {
   // Reads the options from "OptionsRapport" and each printable's from
   // "Imprimable1", "Imprimable2"…; a missing sub-tree raises "Propriété non
   // trouvée : %s". True otherwise.
-  virtual bool LireOptions(TProprietes& AProps);
+  virtual bool LireOptions(TProprietes& props);
   // Writes them into new sub-trees; false on any failure (a name already in
   // the tree included).
-  virtual bool EcrireOptions(TProprietes& AProps);
+  virtual bool EcrireOptions(TProprietes& props);
   // The postal-mail fields of a recipient for the category (the country
-  // with AAvecPays). Base: every field empty, false or 0.
-  TypeDestinataireMaileva GetChampsIndividuMaileva(const TypeDestinataireImpressionCourrier& ADestinataire,
-                                                   int32_t ACategorie, bool AAvecPays) override;
+  // with avecPays). Base: every field empty, false or 0.
+  TypeDestinataireMaileva GetChampsIndividuMaileva(const TypeDestinataireImpressionCourrier& destinataire,
+                                                   int32_t categorie, bool avecPays) override;
   // The margin in centimetres that the postal-mail service imposes.
   double GetMargeMailevaEnCm() override { return 1.3; }
 
   // A block of that size at the next free place (gutters between blocks
   // when given), or null when it does not fit even on a new row. Raises
   // "Bloc verrouillé demandé pour impression" while one is reserved.
-  TBlocImpression* GetBloc(TGouttieres* AGouttieres, const QSize& ATailleBloc, bool AForceAGauche);
+  TBlocImpression* GetBloc(TGouttieres* gouttieres, const QSize& tailleBloc, bool forceAGauche);
   // Gives the block back (the reference becomes null); a block left blank
   // gives its place back too. Nothing for a null block.
-  void ReleaseBloc(TBlocImpression*& ABloc, bool AEstResteVierge);
+  void ReleaseBloc(TBlocImpression*& bloc, bool estResteVierge);
   // The next row starts just below the block's last line used.
-  void AppliquerBlocAdaptatif(const TBlocImpression& ABloc);
+  void AppliquerBlocAdaptatif(const TBlocImpression& bloc);
   // The free area of the page from the sheet, margins, non-printable
   // margins, header and footer; the free place goes to its corner.
   void CalculerGeometriePage();
@@ -112,7 +112,7 @@ class TRapport : public TObject, public IContexteRapport {
   int32_t HauteurPiedPage() const;
 
   // Opens a page (the last one is finished unless the printable starts).
-  void NouvellePage(bool APremierePage);
+  void NouvellePage(bool premierePage);
   // Appends an empty page after finishing the last one.
   void NouvellePageBlanche();
   // Starts the page: the repetition buffer, the free area, the printable's
@@ -124,7 +124,7 @@ class TRapport : public TObject, public IContexteRapport {
   // Writes each reserved page number, counted within its document.
   void NumeroterPages();
   // The header's right text: date, page and base, the present ones joined by " - ".
-  static QString TexteDroitEntete(const QString& ADate, const QString& APage, const QString& ABase);
+  static QString TexteDroitEntete(const QString& date, const QString& page, const QString& base);
   // Closes every page's canvas: the pictures are complete.
   void ValiderGenerationPage() override;
   // Frees the pages and the converter, restores the device, empties the
@@ -134,7 +134,7 @@ class TRapport : public TObject, public IContexteRapport {
   void LancerApercu();
   void LibererApercu();
   // The current target's range of pages, each end bounded.
-  void SetRangePage(int32_t APremierePage, int32_t ADernierePage);
+  void SetRangePage(int32_t premierePage, int32_t dernierePage);
   // Generates unless pages exist (a preview's), the kind needs none or the
   // target generates them itself (GenerePagesAuLancement), then has the
   // current target output them; the sources are then replaced by
@@ -142,47 +142,47 @@ class TRapport : public TObject, public IContexteRapport {
   bool Lancer();
   // The document's PDF: for archiving printable and protected without
   // password; otherwise protected as the PDF target's options say.
-  QByteArray GenererStreamPDFDocument(const TDocument* ADocument, bool APourArchivage);
+  QByteArray GenererStreamPDFDocument(const TDocument* document, bool pourArchivage);
 
-  void InitProgression(uint32_t AMax) override;
+  void InitProgression(uint32_t max) override;
   // Advances the progress; raises EExceptionImpressionInterruption
   // "Interruption impression utilisateur" when the user asked to stop.
-  void Progresser(uint32_t AVariation) override;
-  void TitreInfoProgression(const QString& ATexte) override;
+  void Progresser(uint32_t variation) override;
+  void TitreInfoProgression(const QString& texte) override;
   void MasquerProgression() override;
   void AfficherProgression() override;
 
   void ViderSourcesImprimable();
   // The report takes the source; its position.
-  int32_t AjouterSourceImprimable(TSourceImprimable* ASource);
+  int32_t AjouterSourceImprimable(TSourceImprimable* source);
 
   // The page picture (from 1); null past the last page.
-  TPageRapport* GetPageApercu(int32_t ANum) const override;
+  TPageRapport* GetPageApercu(int32_t num) const override;
   // The page's canvas; null past the last page or once validated.
-  TCanvas* GetCanvasApercu(int32_t ANum) const;
+  TCanvas* GetCanvasApercu(int32_t num) const;
   int32_t NumeroDernierePage() const override { return static_cast<int32_t>(FListePages.size()); }
   int32_t NombrePagesApercu() const { return NumeroDernierePage(); }
   // The repetition buffer's canvas when there is one, else the last page's.
   TCanvas* CanevasCourant() const;
 
   // The printable (from 0); null past the last.
-  TImprimable* GetImprimable(int32_t ANum) const;
+  TImprimable* GetImprimable(int32_t num) const;
   int32_t NombreImprimables() const { return static_cast<int32_t>(FImprimables.size()); }
   // Called by the printable's constructor and destructor.
-  void InscrireImprimable(TImprimable* AImprimable) override;
-  void DesinscrireImprimable(TImprimable* AImprimable) override;
+  void InscrireImprimable(TImprimable* imprimable) override;
+  void DesinscrireImprimable(TImprimable* imprimable) override;
 
   // The device used for resolutions: the current printer's, unless a
   // generation runs.
-  void SetPrinterHandle(QPaintDevice* AHandle) override { FPrinterHandle = AHandle; }
+  void SetPrinterHandle(QPaintDevice* handle) override { FPrinterHandle = handle; }
   QPaintDevice* PrinterHandle() override;
 
   TCibleRapport* CibleRapport() const { return FCibleCourante; }
   // The current target and its kind (a target of ListeCibles, or null).
-  void SetCibleRapport(TCibleRapport* ACible, TypeCibleRapport AType);
+  void SetCibleRapport(TCibleRapport* cible, TypeCibleRapport type);
   TypeCibleRapport GetTypeCibleRapport() const { return FTypeCibleCourante; }
   const IPtr<IProgression>& Progression() const { return FProgression; }
-  void SetProgression(const IPtr<IProgression>& AProgression) { FProgression = AProgression; }
+  void SetProgression(const IPtr<IProgression>& progression) { FProgression = progression; }
   TListeCibleRapport& ListeCibles() { return *FListeCibles; }
   TOptionsRapport& Options() override { return *FOptions; }
   TImprimable* ImprimableCourant() const override { return FImprimableCourant; }
@@ -191,13 +191,13 @@ class TRapport : public TObject, public IContexteRapport {
   TReservationRectsNumeroPage& ReservationRectsNumeroPage() override { return FReservationRectsNumeroPage; }
   QPoint OriginePage() const { return FOriginePage; }
   QSize TaillePage() const override { return FTaillePage; }
-  void SetOriginePage(const QPoint& AOrigine) { FOriginePage = AOrigine; }
-  void SetTaillePage(const QSize& ATaille) override { FTaillePage = ATaille; }
+  void SetOriginePage(const QPoint& origine) { FOriginePage = origine; }
+  void SetTaillePage(const QSize& taille) override { FTaillePage = taille; }
   int32_t PosLigneLibreY() const { return FPosLigneLibreY; }
   QPoint PosBlocLibre() const { return FPosBlocLibre; }
   // The sheet in tenths of a millimetre.
   QSize TaillePapier() const { return FTaillePapier; }
-  void SetTaillePapier(const QSize& ATaille) override { FTaillePapier = ATaille; }
+  void SetTaillePapier(const QSize& taille) override { FTaillePapier = taille; }
   int32_t HauteurReelPiedPage() const { return FHauteurReelPiedPage; }
   int32_t HauteurPiedDePagePersonnalise() const { return FHauteurPiedDePagePersonnalise; }
   TPrinterOrientation SauvegardeOrientation() const override { return FSauvegardeOrientation; }
@@ -221,9 +221,9 @@ class TRapport : public TObject, public IContexteRapport {
 
   // Lays every printable out for the source (null: none); true when
   // something was drawn.
-  bool GenererSource(TSourceImprimable* ASource, TEtatGeneration& AEtat);
+  bool GenererSource(TSourceImprimable* source, TEtatGeneration& etat);
   // Appends the page; the target is told of the page that becomes final.
-  void EmpilerPage(std::unique_ptr<TPageRapport> APage);
+  void EmpilerPage(std::unique_ptr<TPageRapport> page);
   // Frees the last page; the next printable goes on where the page before ended.
   void SupprimerDernierePage();
   // The page picture is drawn in each cell of the repetition grid.
@@ -231,18 +231,17 @@ class TRapport : public TObject, public IContexteRapport {
 
  private:
   // The block of the printable's next part, with a new page first when due.
-  void ReserverBlocSuivant(TImprimable& AImprimable, TEtatGeneration& AEtat, QSize& ATaille,
-                           TypeOptionsBlocImp& AOptions);
+  void ReserverBlocSuivant(TImprimable& imprimable, TEtatGeneration& etat, QSize& taille, TypeOptionsBlocImp& options);
   // A new page for the printable's part: the block released, the page opened.
-  void PasserPageSuivante(TImprimable& AImprimable, TEtatGeneration& AEtat);
+  void PasserPageSuivante(TImprimable& imprimable, TEtatGeneration& etat);
   // The header band above the free area: establishment text on the left;
   // date, page and base on the right.
-  void DessinerEntete(TCanvas& ACanvas);
+  void DessinerEntete(TCanvas& canvas);
   // From the bottom of the footer band up: the maker's mark, the footer
   // lines, the printable's footer model.
-  void DessinerPied(TCanvas& ACanvas);
+  void DessinerPied(TCanvas& canvas);
   void LibererConvertisseur();
-  void RemplacerSources(std::vector<TObject*>& ASources);
+  void RemplacerSources(std::vector<TObject*>& sources);
 
   TBlocImpression FBloc;
   bool FBlocEstReserve = false;

@@ -40,21 +40,21 @@ bool LireMembre(QStringView texte, int& valeur) {
 
 }  // namespace
 
-bool TEncodageSetOf::DecoderChaineEnSetOf(const QString& AChaine, TypeSetOfByte& ASetOf) {
-  ASetOf.Vider();
-  const QStringView texte = ElaguerBlancsEtControles(AChaine);
+bool TEncodageSetOf::DecoderChaineEnSetOf(const QString& chaine, TypeSetOfByte& setOf) {
+  setOf.Vider();
+  const QStringView texte = ElaguerBlancsEtControles(chaine);
   if (texte.size() < 2 || texte.front() != u'[' || texte.back() != u']') return false;
   for (QStringView item : Couper(texte.sliced(1, texte.size() - 2), u",")) {
     const QList<QStringView> pieces = Couper(ElaguerBlancsEtControles(item), u"..");
     if (pieces.size() == 1) {
       int n = 0;
       if (!LireMembre(pieces[0], n)) return false;
-      ASetOf.Inclure(static_cast<uint8_t>(n));
+      setOf.Inclure(static_cast<uint8_t>(n));
     } else if (pieces.size() == 2) {
       int debut = 0;
       int fin = 0;
       if (!LireMembre(pieces[0], debut) || !LireMembre(pieces[1], fin)) return false;
-      for (int v = debut; v <= fin; ++v) ASetOf.Inclure(static_cast<uint8_t>(v));
+      for (int v = debut; v <= fin; ++v) setOf.Inclure(static_cast<uint8_t>(v));
     } else {
       return false;
     }
@@ -62,7 +62,7 @@ bool TEncodageSetOf::DecoderChaineEnSetOf(const QString& AChaine, TypeSetOfByte&
   return true;
 }
 
-bool TEncodageSetOf::EncoderSetOfEnCHaine(QString& AChaine, const TypeSetOfByte& ASetOf) {
+bool TEncodageSetOf::EncoderSetOfEnCHaine(QString& chaine, const TypeSetOfByte& setOf) {
   QString texte;
   int longueur = 0;
   const auto fermer = [&](int v) {
@@ -72,14 +72,14 @@ bool TEncodageSetOf::EncoderSetOfEnCHaine(QString& AChaine, const TypeSetOfByte&
     longueur = 0;
   };
   for (int v = 0; v <= 255; ++v) {
-    if (ASetOf.Contient(static_cast<uint8_t>(v))) {
+    if (setOf.Contient(static_cast<uint8_t>(v))) {
       ++longueur;
     } else if (longueur != 0) {
       fermer(v);
     }
   }
   if (longueur != 0) fermer(256);
-  AChaine = u'[' + texte + u']';
+  chaine = u'[' + texte + u']';
   return true;
 }
 

@@ -37,15 +37,15 @@ struct TypeSetOfByte {
 
 class TEncodageSetOf : public TClasseNonInstanciable {
  public:
-  // Reads the text form. ASetOf is cleared first. The text, trimmed of blanks
+  // Reads the text form. setOf is cleared first. The text, trimmed of blanks
   // and control characters, must be bracketed; items are decimal numbers or
   // ranges a..b (b below a adds nothing); blanks after a comma or after ".."
   // are ignored, blanks before them are not. False at the first bad item (an
   // empty one, three numbers, a number outside 0 to 255, a non-number), the
   // members of the items before it being kept.
-  static bool DecoderChaineEnSetOf(const QString& AChaine, TypeSetOfByte& ASetOf);
+  static bool DecoderChaineEnSetOf(const QString& chaine, TypeSetOfByte& setOf);
   // Writes the text form; always true.
-  static bool EncoderSetOfEnCHaine(QString& AChaine, const TypeSetOfByte& ASetOf);
+  static bool EncoderSetOfEnCHaine(QString& chaine, const TypeSetOfByte& setOf);
 };
 
 }  // namespace orvane

@@ -197,10 +197,10 @@ std::unique_ptr<QBuffer> TFluxSecuriseDechiffrement::DechiffrerFlux(QIODevice& f
   return resultat;
 }
 
-std::unique_ptr<QBuffer> TFluxSecuriseDechiffrement::DechiffrerDepuisFichier(const QString& AFichier) {
+std::unique_ptr<QBuffer> TFluxSecuriseDechiffrement::DechiffrerDepuisFichier(const QString& fichierParam) {
   QBuffer memoire;
   {
-    TFichierTexte fichier(AFichier, QIODevice::ReadOnly);
+    TFichierTexte fichier(fichierParam, QIODevice::ReadOnly);
     const qint64 taille = fichier.size();
     QByteArray octets = fichier.readAll();
     if (octets.size() != taille) throw EReadError(SFluxErreurLecture);

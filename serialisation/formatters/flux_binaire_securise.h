@@ -92,7 +92,7 @@ class TFluxSecuriseDechiffrement : public TObject {
   std::unique_ptr<QBuffer> DechiffrerFlux(QIODevice& flux);
   // DechiffrerFlux of the whole file, loaded into memory first. A file that
   // cannot be opened raises EFOpenError "Impossible d'ouvrir le fichier "%s". %s".
-  std::unique_ptr<QBuffer> DechiffrerDepuisFichier(const QString& AFichier);
+  std::unique_ptr<QBuffer> DechiffrerDepuisFichier(const QString& fichierParam);
 
   // The cap on a decompressed content, so that a small hostile stream cannot
   // demand a huge allocation; beyond it the read error is raised.

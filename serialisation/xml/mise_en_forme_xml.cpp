@@ -17,36 +17,36 @@ const QString kFinDeLigne = u"\r\n"_qs;
 
 }  // namespace
 
-QString TXMLUtils::FormaterXML(const QString& AContenu) {
+QString TXMLUtils::FormaterXML(const QString& contenu) {
   QString resultat;
-  resultat.reserve(AContenu.size() + AContenu.size() / 4);
+  resultat.reserve(contenu.size() + contenu.size() / 4);
   QString indentation;
   bool ouvrante = false;  // the last tag written opened an element
   qsizetype p = 0;
-  const qsizetype n = AContenu.size();
+  const qsizetype n = contenu.size();
   while (true) {
-    qsizetype chevron = AContenu.indexOf(u'<', p);
+    qsizetype chevron = contenu.indexOf(u'<', p);
     // A CDATA section travels with the text around it.
-    if (chevron >= 0 && chevron + 2 < n && AContenu[chevron + 1] == u'!' && AContenu[chevron + 2] == u'[') {
-      const qsizetype finCData = AContenu.indexOf(u"]]>"_qs, chevron + 3);
+    if (chevron >= 0 && chevron + 2 < n && contenu[chevron + 1] == u'!' && contenu[chevron + 2] == u'[') {
+      const qsizetype finCData = contenu.indexOf(u"]]>"_qs, chevron + 3);
       if (finCData < 0) throw Exception(SBaliseNonFermee);
-      chevron = AContenu.indexOf(u'<', finCData + 3);
+      chevron = contenu.indexOf(u'<', finCData + 3);
     }
     const qsizetype finTexte = chevron < 0 ? n : chevron;
-    resultat += ElaguerBlancsEtControles(QStringView(AContenu).sliced(p, finTexte - p));
+    resultat += ElaguerBlancsEtControles(QStringView(contenu).sliced(p, finTexte - p));
     if (chevron < 0) break;
 
     qsizetype finBalise;
-    if (chevron + 2 < n && AContenu[chevron + 1] == u'!' && AContenu[chevron + 2] == u'-') {
-      finBalise = AContenu.indexOf(u"->"_qs, chevron);
+    if (chevron + 2 < n && contenu[chevron + 1] == u'!' && contenu[chevron + 2] == u'-') {
+      finBalise = contenu.indexOf(u"->"_qs, chevron);
       if (finBalise < 0) throw Exception(SCommentaireNonFerme);
       finBalise += 2;
     } else {
-      finBalise = AContenu.indexOf(u'>', chevron);
+      finBalise = contenu.indexOf(u'>', chevron);
       if (finBalise < 0) throw Exception(SBaliseNonFermee);
       finBalise += 1;
     }
-    const QStringView balise = QStringView(AContenu).sliced(chevron, finBalise - chevron);
+    const QStringView balise = QStringView(contenu).sliced(chevron, finBalise - chevron);
     p = finBalise;
 
     if (balise.size() > 1 && balise[1] == u'/') {
@@ -71,17 +71,17 @@ QString TXMLUtils::FormaterXML(const QString& AContenu) {
   return resultat;
 }
 
-void ForcerDeclarationUTF8(QString& ATexte) {
+void ForcerDeclarationUTF8(QString& texte) {
   static const QString kDeclaration = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_qs;
   static const QString kEncodage = u" encoding=\"UTF-8\""_qs;
-  if (!ATexte.startsWith(u"<?"_qs)) {
-    ATexte.prepend(kDeclaration + kFinDeLigne);
+  if (!texte.startsWith(u"<?"_qs)) {
+    texte.prepend(kDeclaration + kFinDeLigne);
     return;
   }
-  const qsizetype fin = ATexte.indexOf(u"?>"_qs, 2);
+  const qsizetype fin = texte.indexOf(u"?>"_qs, 2);
   // A first instruction that never ends is not XML: nothing to declare.
   if (fin < 0) return;
-  const QStringView declaration = QStringView(ATexte).left(fin + 1);
+  const QStringView declaration = QStringView(texte).left(fin + 1);
 
   // A value is looked for inside the declaration only: a quote left open
   // there must not make the rest of the document a value.
@@ -90,8 +90,8 @@ void ForcerDeclarationUTF8(QString& ATexte) {
     const qsizetype debutValeur = encodage + 10;
     const qsizetype finValeur = declaration.indexOf(u'"', debutValeur);
     if (finValeur < 0) return;
-    if (QStringView(ATexte).sliced(debutValeur, finValeur - debutValeur).compare(u"UTF-8", Qt::CaseInsensitive) != 0) {
-      ATexte.replace(debutValeur, finValeur - debutValeur, u"UTF-8"_qs);
+    if (QStringView(texte).sliced(debutValeur, finValeur - debutValeur).compare(u"UTF-8", Qt::CaseInsensitive) != 0) {
+      texte.replace(debutValeur, finValeur - debutValeur, u"UTF-8"_qs);
     }
     return;
   }
@@ -102,12 +102,12 @@ void ForcerDeclarationUTF8(QString& ATexte) {
     if (guillemet == u'"' || guillemet == u'\'') {
       const qsizetype finValeur = declaration.indexOf(guillemet, version + 9);
       if (finValeur >= 0) {
-        ATexte.insert(finValeur + 1, kEncodage);
+        texte.insert(finValeur + 1, kEncodage);
         return;
       }
     }
   }
-  ATexte.insert(fin, kEncodage);
+  texte.insert(fin, kEncodage);
 }
 
 }  // namespace orvane

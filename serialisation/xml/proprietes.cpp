@@ -157,14 +157,14 @@ uint8_t* TProprietes::AllouerBloc(int32_t n) {
 
 // ---- TValeurProp
 
-TProprietes::TValeurProp::TValeurProp(const TypeValeurProp& AVal) : FValeur(AVal) {
-  if (AVal.SeraFinalise) {
-    if (AVal.TypeProp == tvBlob) {
-      FValeur.VBuffer = AllouerBloc(AVal.VTaille);
-      if (AVal.VTaille > 0) std::memcpy(FValeur.VBuffer, AVal.VBuffer, static_cast<size_t>(AVal.VTaille));
-    } else if (AVal.TypeProp == tvProprietes && AVal.VProprietes) {
+TProprietes::TValeurProp::TValeurProp(const TypeValeurProp& val) : FValeur(val) {
+  if (val.SeraFinalise) {
+    if (val.TypeProp == tvBlob) {
+      FValeur.VBuffer = AllouerBloc(val.VTaille);
+      if (val.VTaille > 0) std::memcpy(FValeur.VBuffer, val.VBuffer, static_cast<size_t>(val.VTaille));
+    } else if (val.TypeProp == tvProprietes && val.VProprietes) {
       // Sharing the sub-tree of another holder would free it twice.
-      FValeur.VProprietes = AVal.VProprietes->Copier();
+      FValeur.VProprietes = val.VProprietes->Copier();
     }
   }
   FValeur.SeraFinalise = true;
@@ -172,24 +172,24 @@ TProprietes::TValeurProp::TValeurProp(const TypeValeurProp& AVal) : FValeur(AVal
 
 TProprietes::TValeurProp::~TValeurProp() { FValeur.Finaliser(); }
 
-TProprietes::TValeurProp* TProprietes::TValeurProp::CreateSet(int32_t ATaille, const void* ASet) {
-  VerifierTailleEnsemble(ATaille);
+TProprietes::TValeurProp* TProprietes::TValeurProp::CreateSet(int32_t taille, const void* set) {
+  VerifierTailleEnsemble(taille);
   auto* v = new TValeurProp();
   v->FValeur.TypeProp = tvSet;
   v->FValeur.SeraFinalise = true;
   v->FValeur.VSet.fill(0);
-  if (ATaille > 0) std::memcpy(v->FValeur.VSet.data(), ASet, static_cast<size_t>(ATaille));
+  if (taille > 0) std::memcpy(v->FValeur.VSet.data(), set, static_cast<size_t>(taille));
   return v;
 }
 
-TProprietes::TValeurProp* TProprietes::TValeurProp::CreateBlob(const void* ABuffer, int32_t ATaille) {
-  uint8_t* bloc = AllouerBloc(ATaille);
-  if (ATaille > 0) std::memcpy(bloc, ABuffer, static_cast<size_t>(ATaille));
+TProprietes::TValeurProp* TProprietes::TValeurProp::CreateBlob(const void* buffer, int32_t taille) {
+  uint8_t* bloc = AllouerBloc(taille);
+  if (taille > 0) std::memcpy(bloc, buffer, static_cast<size_t>(taille));
   auto* v = new TValeurProp();
   v->FValeur.TypeProp = tvBlob;
   v->FValeur.SeraFinalise = true;
   v->FValeur.VBuffer = bloc;
-  v->FValeur.VTaille = ATaille;
+  v->FValeur.VTaille = taille;
   return v;
 }
 
@@ -197,8 +197,8 @@ TProprietes::TValeurProp* TProprietes::TValeurProp::CreateBlobVide() { return Cr
 
 // ---- TEnumerateurProprietes
 
-TProprietes::TEnumerateurProprietes::TEnumerateurProprietes(const TProprietes* AProps, const QString& APrefixe)
-    : Props(AProps), Prefixe(APrefixe) {}
+TProprietes::TEnumerateurProprietes::TEnumerateurProprietes(const TProprietes* props, const QString& prefixe)
+    : Props(props), Prefixe(prefixe) {}
 
 bool TProprietes::TEnumerateurProprietes::MoveNext() {
   if (Fils) {
@@ -236,27 +236,27 @@ void TProprietes::Vider() {
   for (auto& [nom, detenteur] : props) delete detenteur;
 }
 
-void TProprietes::SeparerPath(const QString& APath, QString& ATete, QString& AReste) {
-  const qsizetype position = APath.indexOf(kSeparateur);
-  if (position == 0) throw EExceptionProprietePathInvalide(SSeparateurMalPlace, {QString(kSeparateur), APath});
+void TProprietes::SeparerPath(const QString& path, QString& tete, QString& reste) {
+  const qsizetype position = path.indexOf(kSeparateur);
+  if (position == 0) throw EExceptionProprietePathInvalide(SSeparateurMalPlace, {QString(kSeparateur), path});
   if (position < 0) {
-    ATete = APath;
-    AReste.clear();
+    tete = path;
+    reste.clear();
     return;
   }
-  ATete = APath.left(position);
-  AReste = APath.mid(position + 1);
+  tete = path.left(position);
+  reste = path.mid(position + 1);
 }
 
-int32_t TProprietes::Rechercher(const QString& ANom, bool& ATrouve) const {
+int32_t TProprietes::Rechercher(const QString& nom, bool& trouve) const {
   int32_t bas = 0;
   int32_t haut = NbProprietes() - 1;
   while (bas <= haut) {
     const int32_t milieu = bas + (haut - bas) / 2;
     int32_t r = 0;
-    ComparerChainesSansCasse(FProps[static_cast<size_t>(milieu)].first, ANom, r);
+    ComparerChainesSansCasse(FProps[static_cast<size_t>(milieu)].first, nom, r);
     if (r == 0) {
-      ATrouve = true;
+      trouve = true;
       return milieu;
     }
     if (r < 0) {
@@ -265,19 +265,19 @@ int32_t TProprietes::Rechercher(const QString& ANom, bool& ATrouve) const {
       haut = milieu - 1;
     }
   }
-  ATrouve = false;
+  trouve = false;
   return bas;
 }
 
-bool TProprietes::ContientDetenteur(const TValeurProp* AValeur) const {
-  return std::any_of(FProps.begin(), FProps.end(), [AValeur](const auto& p) { return p.second == AValeur; });
+bool TProprietes::ContientDetenteur(const TValeurProp* valeur) const {
+  return std::any_of(FProps.begin(), FProps.end(), [valeur](const auto& p) { return p.second == valeur; });
 }
 
-void TProprietes::SetValeur(const QString& APathProp, TValeurProp* AValeur, bool AModifiable) {
-  std::unique_ptr<TValeurProp> garde(AValeur);
+void TProprietes::SetValeur(const QString& pathProp, TValeurProp* valeur, bool modifiable) {
+  std::unique_ptr<TValeurProp> garde(valeur);
   QString tete;
   QString reste;
-  SeparerPath(APathProp, tete, reste);
+  SeparerPath(pathProp, tete, reste);
   bool trouve = false;
   const int32_t indice = Rechercher(tete, trouve);
 
@@ -295,87 +295,87 @@ void TProprietes::SetValeur(const QString& APathProp, TValeurProp* AValeur, bool
       sousArbre = new TProprietes();
       Affecter(tete, TypeValeurProp(sousArbre));
     }
-    sousArbre->SetValeur(reste, garde.release(), AModifiable);
+    sousArbre->SetValeur(reste, garde.release(), modifiable);
     return;
   }
 
-  if (trouve && AModifiable) {
+  if (trouve && modifiable) {
     TValeurProp* ancien = FProps[static_cast<size_t>(indice)].second;
     FProps[static_cast<size_t>(indice)].second = garde.release();
     if (!ContientDetenteur(ancien)) delete ancien;
     return;
   }
   if (trouve) {
-    if (ContientDetenteur(AValeur)) garde.release();
+    if (ContientDetenteur(valeur)) garde.release();
     throw EListError(SDoublonsNonAutorises);
   }
-  FProps.emplace(FProps.begin() + indice, tete, AValeur);
+  FProps.emplace(FProps.begin() + indice, tete, valeur);
   garde.release();
 }
 
-void TProprietes::Ajouter(const QString& APathProp, const TypeValeurProp& AVal) {
-  SetValeur(APathProp, new TValeurProp(AVal), false);
+void TProprietes::Ajouter(const QString& pathProp, const TypeValeurProp& val) {
+  SetValeur(pathProp, new TValeurProp(val), false);
 }
 
-void TProprietes::AjouterSet(const QString& APathProp, const void* ASet, int32_t ATaille) {
-  SetValeur(APathProp, TValeurProp::CreateSet(ATaille, ASet), false);
+void TProprietes::AjouterSet(const QString& pathProp, const void* set, int32_t taille) {
+  SetValeur(pathProp, TValeurProp::CreateSet(taille, set), false);
 }
 
-void TProprietes::Affecter(const QString& APathProp, const TypeValeurProp& AVal) {
-  SetValeur(APathProp, new TValeurProp(AVal), true);
+void TProprietes::Affecter(const QString& pathProp, const TypeValeurProp& val) {
+  SetValeur(pathProp, new TValeurProp(val), true);
 }
 
-TypeValeurProp TProprietes::GetAvecException(const QString& APathProp) const {
+TypeValeurProp TProprietes::GetAvecException(const QString& pathProp) const {
   TypeValeurProp v;
-  if (!Chercher(APathProp, v)) throw EExceptionProprieteInexistante(SProprieteNonTrouvee, {APathProp});
+  if (!Chercher(pathProp, v)) throw EExceptionProprieteInexistante(SProprieteNonTrouvee, {pathProp});
   return v;
 }
 
-const TypeValeurProp* TProprietes::ValeurDeTete(const QString& APathProp, QString& AReste) const {
+const TypeValeurProp* TProprietes::ValeurDeTete(const QString& pathProp, QString& reste) const {
   QString tete;
-  SeparerPath(APathProp, tete, AReste);
+  SeparerPath(pathProp, tete, reste);
   bool trouve = false;
   const int32_t indice = Rechercher(tete, trouve);
   return trouve ? &FProps[static_cast<size_t>(indice)].second->FValeur : nullptr;
 }
 
-bool TProprietes::Chercher(const QString& APathProp, TypeValeurProp& AValeur) const {
+bool TProprietes::Chercher(const QString& pathProp, TypeValeurProp& valeur) const {
   QString reste;
-  const TypeValeurProp* v = ValeurDeTete(APathProp, reste);
+  const TypeValeurProp* v = ValeurDeTete(pathProp, reste);
   if (!v) return false;
   if (reste.isEmpty()) {
-    AValeur = *v;
+    valeur = *v;
     return true;
   }
   if (v->TypeProp != tvProprietes) {
     throw EExceptionProprietePathInvalide(SPathInvalideLecture,
                                           {static_cast<int>(v->TypeProp), static_cast<int>(tvProprietes)});
   }
-  return v->VProprietes && v->VProprietes->Chercher(reste, AValeur);
+  return v->VProprietes && v->VProprietes->Chercher(reste, valeur);
 }
 
-bool TProprietes::ProprieteExiste(const QString& APathProp) const {
+bool TProprietes::ProprieteExiste(const QString& pathProp) const {
   QString reste;
-  const TypeValeurProp* v = ValeurDeTete(APathProp, reste);
+  const TypeValeurProp* v = ValeurDeTete(pathProp, reste);
   if (!v) return false;
   if (reste.isEmpty()) return true;
   return v->TypeProp == tvProprietes && v->VProprietes && v->VProprietes->ProprieteExiste(reste);
 }
 
-bool TProprietes::GetSet(const QString& APathProp, void* ASet, int32_t ATaille) const {
-  VerifierTailleEnsemble(ATaille);
+bool TProprietes::GetSet(const QString& pathProp, void* set, int32_t taille) const {
+  VerifierTailleEnsemble(taille);
   TypeValeurProp v;
-  if (!Chercher(APathProp, v)) return false;
-  v.CopierVariante(ASet, ATaille);
+  if (!Chercher(pathProp, v)) return false;
+  v.CopierVariante(set, taille);
   return true;
 }
 
-void TProprietes::GetPropNumero(int32_t ANumero, QString& ANom, TypeValeurProp& AValeur) const {
-  if (ANumero < 0) throw EListError(SIndexListeHorsLimites, {ANumero});
-  if (ANumero >= NbProprietes()) throw EExceptionProprieteInexistante(SIndexProprieteHorsLimites, {ANumero});
-  const auto& [nom, detenteur] = FProps[static_cast<size_t>(ANumero)];
-  ANom = nom;
-  AValeur = detenteur->FValeur;
+void TProprietes::GetPropNumero(int32_t numero, QString& nomParam, TypeValeurProp& valeur) const {
+  if (numero < 0) throw EListError(SIndexListeHorsLimites, {numero});
+  if (numero >= NbProprietes()) throw EExceptionProprieteInexistante(SIndexProprieteHorsLimites, {numero});
+  const auto& [nom, detenteur] = FProps[static_cast<size_t>(numero)];
+  nomParam = nom;
+  valeur = detenteur->FValeur;
 }
 
 std::unique_ptr<TProprietes::TEnumerateurProprietes> TProprietes::GetEnumerator() const {
@@ -410,53 +410,53 @@ void LierValeur(TProprietes& props, const QString& chemin, T& variable, TProprie
 
 }  // namespace
 
-void TProprietes::Lier(const QString& APathProp, int32_t& AVariable, TypeSensLiaison AMode) {
-  LierValeur(*this, APathProp, AVariable, AMode, [](const TypeValeurProp& v) { return v.AsInteger(); });
+void TProprietes::Lier(const QString& pathProp, int32_t& variable, TypeSensLiaison mode) {
+  LierValeur(*this, pathProp, variable, mode, [](const TypeValeurProp& v) { return v.AsInteger(); });
 }
 
-void TProprietes::Lier(const QString& APathProp, uint32_t& AVariable, TypeSensLiaison AMode) {
-  LierValeur(*this, APathProp, AVariable, AMode, [](const TypeValeurProp& v) { return v.AsCardinal(); });
+void TProprietes::Lier(const QString& pathProp, uint32_t& variable, TypeSensLiaison mode) {
+  LierValeur(*this, pathProp, variable, mode, [](const TypeValeurProp& v) { return v.AsCardinal(); });
 }
 
-void TProprietes::Lier(const QString& APathProp, int64_t& AVariable, TypeSensLiaison AMode) {
-  LierValeur(*this, APathProp, AVariable, AMode, [](const TypeValeurProp& v) { return v.AsInt64(); });
+void TProprietes::Lier(const QString& pathProp, int64_t& variable, TypeSensLiaison mode) {
+  LierValeur(*this, pathProp, variable, mode, [](const TypeValeurProp& v) { return v.AsInt64(); });
 }
 
-void TProprietes::Lier(const QString& APathProp, double& AVariable, TypeSensLiaison AMode) {
-  LierValeur(*this, APathProp, AVariable, AMode, [](const TypeValeurProp& v) { return v.AsDouble(); });
+void TProprietes::Lier(const QString& pathProp, double& variable, TypeSensLiaison mode) {
+  LierValeur(*this, pathProp, variable, mode, [](const TypeValeurProp& v) { return v.AsDouble(); });
 }
 
-void TProprietes::Lier(const QString& APathProp, QString& AVariable, TypeSensLiaison AMode) {
-  LierValeur(*this, APathProp, AVariable, AMode, [](const TypeValeurProp& v) { return v.AsString(); });
+void TProprietes::Lier(const QString& pathProp, QString& variable, TypeSensLiaison mode) {
+  LierValeur(*this, pathProp, variable, mode, [](const TypeValeurProp& v) { return v.AsString(); });
 }
 
-void TProprietes::Lier(const QString& APathProp, bool& AVariable, TypeSensLiaison AMode) {
-  LierValeur(*this, APathProp, AVariable, AMode, [](const TypeValeurProp& v) { return v.AsBoolean(); });
+void TProprietes::Lier(const QString& pathProp, bool& variable, TypeSensLiaison mode) {
+  LierValeur(*this, pathProp, variable, mode, [](const TypeValeurProp& v) { return v.AsBoolean(); });
 }
 
-void TProprietes::LierDateTime(const QString& APathProp, TDateTime& AVariable, TypeSensLiaison AMode) {
-  if (AMode == sLire) {
+void TProprietes::LierDateTime(const QString& pathProp, TDateTime& variable, TypeSensLiaison mode) {
+  if (mode == sLire) {
     TypeValeurProp v;
-    if (Chercher(APathProp, v)) AVariable = v.AsDateTime();
+    if (Chercher(pathProp, v)) variable = v.AsDateTime();
   } else {
-    Ajouter(APathProp, TypeValeurProp::DeDateTime(AVariable));
+    Ajouter(pathProp, TypeValeurProp::DeDateTime(variable));
   }
 }
 
-void TProprietes::LierOctet(const QString& APathProp, uint8_t& AOctet, TypeSensLiaison AMode) {
-  if (AMode == sLire) {
+void TProprietes::LierOctet(const QString& pathProp, uint8_t& octet, TypeSensLiaison mode) {
+  if (mode == sLire) {
     TypeValeurProp v;
-    if (Chercher(APathProp, v)) v.CopierVariante(&AOctet, 1);
+    if (Chercher(pathProp, v)) v.CopierVariante(&octet, 1);
   } else {
-    Ajouter(APathProp, TypeValeurProp(static_cast<int32_t>(AOctet)));
+    Ajouter(pathProp, TypeValeurProp(static_cast<int32_t>(octet)));
   }
 }
 
-void TProprietes::LierSet(const QString& APathProp, void* ASet, int32_t ATaille, TypeSensLiaison AMode) {
-  if (AMode == sLire) {
-    GetSet(APathProp, ASet, ATaille);
+void TProprietes::LierSet(const QString& pathProp, void* set, int32_t taille, TypeSensLiaison mode) {
+  if (mode == sLire) {
+    GetSet(pathProp, set, taille);
   } else {
-    AjouterSet(APathProp, ASet, ATaille);
+    AjouterSet(pathProp, set, taille);
   }
 }
 

@@ -140,13 +140,13 @@ class TProprietes : public TObject {
    public:
     // A temporary value is taken over (sub-tree or buffer included); a value
     // copied out of a tree is copied (its buffer, or its whole sub-tree).
-    explicit TValeurProp(const TypeValeurProp& AVal);
+    explicit TValeurProp(const TypeValeurProp& val);
     ~TValeurProp() override;
 
-    // A tvSet holding the first ATaille bytes (0 to 32) of ASet.
-    static TValeurProp* CreateSet(int32_t ATaille, const void* ASet);
-    // A tvBlob holding a copy of ATaille bytes.
-    static TValeurProp* CreateBlob(const void* ABuffer, int32_t ATaille);
+    // A tvSet holding the first taille bytes (0 to 32) of set.
+    static TValeurProp* CreateSet(int32_t taille, const void* set);
+    // A tvBlob holding a copy of taille bytes.
+    static TValeurProp* CreateBlob(const void* buffer, int32_t taille);
     static TValeurProp* CreateBlobVide();
 
     const TypeValeurProp& Valeur() const { return FValeur; }
@@ -167,7 +167,7 @@ class TProprietes : public TObject {
   // during the walk.
   class TEnumerateurProprietes : public TObject {
    public:
-    TEnumerateurProprietes(const TProprietes* AProps, const QString& APrefixe);
+    TEnumerateurProprietes(const TProprietes* props, const QString& prefixe);
     bool MoveNext();
     // The full dotted path and a copy of the value of the current leaf.
     TypeCoupleEnumere GetCurrent() const;
@@ -184,31 +184,31 @@ class TProprietes : public TObject {
 
   // Frees every holder of this level (so the sub-trees), empties the level.
   void Vider();
-  // Stores the holder at the path; the tree owns AValeur from the call on,
+  // Stores the holder at the path; the tree owns valeur from the call on,
   // also when it raises. Missing sub-trees on the way are created (and stay
   // when the call then fails). An existing final name is replaced when
-  // AModifiable, refused otherwise (EListError "Doublons non autorisés").
-  void SetValeur(const QString& APathProp, TValeurProp* AValeur, bool AModifiable);
+  // modifiable, refused otherwise (EListError "Doublons non autorisés").
+  void SetValeur(const QString& pathProp, TValeurProp* valeur, bool modifiable);
   // A new name (an existing one is refused).
-  void Ajouter(const QString& APathProp, const TypeValeurProp& AVal);
-  void AjouterSet(const QString& APathProp, const void* ASet, int32_t ATaille);
+  void Ajouter(const QString& pathProp, const TypeValeurProp& val);
+  void AjouterSet(const QString& pathProp, const void* set, int32_t taille);
   // A new or replaced value; a replaced name keeps its first spelling.
-  void Affecter(const QString& APathProp, const TypeValeurProp& AVal);
+  void Affecter(const QString& pathProp, const TypeValeurProp& val);
   // A copy of the value; EExceptionProprieteInexistante when missing.
-  TypeValeurProp GetAvecException(const QString& APathProp) const;
-  // True and a copy of the value when the path exists; False (AValeur
+  TypeValeurProp GetAvecException(const QString& pathProp) const;
+  // True and a copy of the value when the path exists; False (valeur
   // unchanged) otherwise. A step through a value that is no sub-tree raises.
-  bool Chercher(const QString& APathProp, TypeValeurProp& AValeur) const;
+  bool Chercher(const QString& pathProp, TypeValeurProp& valeur) const;
   // True when the path exists; false also for a step through a value that
   // is no sub-tree.
-  bool ProprieteExiste(const QString& APathProp) const;
-  // When the path exists: the first ATaille bytes (0 to 32) of the value's
+  bool ProprieteExiste(const QString& pathProp) const;
+  // When the path exists: the first taille bytes (0 to 32) of the value's
   // variant part, whatever its kind.
-  bool GetSet(const QString& APathProp, void* ASet, int32_t ATaille) const;
+  bool GetSet(const QString& pathProp, void* set, int32_t taille) const;
   // The number of names of this level.
   int32_t NbProprietes() const { return static_cast<int32_t>(FProps.size()); }
   // The name and a copy of the value at that index of the sorted level.
-  void GetPropNumero(int32_t ANumero, QString& ANom, TypeValeurProp& AValeur) const;
+  void GetPropNumero(int32_t numero, QString& nomParam, TypeValeurProp& valeur) const;
   std::unique_ptr<TEnumerateurProprietes> GetEnumerator() const;
   // A copy of the whole tree.
   TProprietes* Copier() const;
@@ -216,38 +216,38 @@ class TProprietes : public TObject {
   // Bindings. sLire: a value found at the path goes to the variable (its
   // kind must match); a missing path leaves the variable as it is. sEcrire:
   // Ajouter of the variable's value (an existing path is refused).
-  void Lier(const QString& APathProp, int32_t& AVariable, TypeSensLiaison AMode);
-  void Lier(const QString& APathProp, uint32_t& AVariable, TypeSensLiaison AMode);
-  void Lier(const QString& APathProp, int64_t& AVariable, TypeSensLiaison AMode);
-  void Lier(const QString& APathProp, double& AVariable, TypeSensLiaison AMode);
-  void Lier(const QString& APathProp, QString& AVariable, TypeSensLiaison AMode);
-  void Lier(const QString& APathProp, bool& AVariable, TypeSensLiaison AMode);
+  void Lier(const QString& pathProp, int32_t& variable, TypeSensLiaison mode);
+  void Lier(const QString& pathProp, uint32_t& variable, TypeSensLiaison mode);
+  void Lier(const QString& pathProp, int64_t& variable, TypeSensLiaison mode);
+  void Lier(const QString& pathProp, double& variable, TypeSensLiaison mode);
+  void Lier(const QString& pathProp, QString& variable, TypeSensLiaison mode);
+  void Lier(const QString& pathProp, bool& variable, TypeSensLiaison mode);
   // A date-time (a double, like the floating values) stored as tvTDateTime.
-  void LierDateTime(const QString& APathProp, TDateTime& AVariable, TypeSensLiaison AMode);
+  void LierDateTime(const QString& pathProp, TDateTime& variable, TypeSensLiaison mode);
   // A one-byte enumeration stored as tvInteger; read back from the low byte
   // of the stored value, whatever its kind.
   template <class E>
-  void LierEnum(const QString& APathProp, E& AVariable, TypeSensLiaison AMode) {
+  void LierEnum(const QString& pathProp, E& variable, TypeSensLiaison mode) {
     static_assert(std::is_enum_v<E> && sizeof(E) == 1, "one-byte enumerations only");
-    uint8_t octet = static_cast<uint8_t>(AVariable);
-    LierOctet(APathProp, octet, AMode);
-    AVariable = static_cast<E>(octet);
+    uint8_t octet = static_cast<uint8_t>(variable);
+    LierOctet(pathProp, octet, mode);
+    variable = static_cast<E>(octet);
   }
-  // A set of ATaille bytes (0 to 32) stored as tvSet; read back with GetSet.
-  void LierSet(const QString& APathProp, void* ASet, int32_t ATaille, TypeSensLiaison AMode);
+  // A set of taille bytes (0 to 32) stored as tvSet; read back with GetSet.
+  void LierSet(const QString& pathProp, void* set, int32_t taille, TypeSensLiaison mode);
 
   // Splits the path at its first separator: the head before it, the rest
   // after it (empty without separator). A leading separator raises.
-  static void SeparerPath(const QString& APath, QString& ATete, QString& AReste);
+  static void SeparerPath(const QString& path, QString& tete, QString& reste);
 
  private:
   // The index of the name, or where it would go.
-  int32_t Rechercher(const QString& ANom, bool& ATrouve) const;
+  int32_t Rechercher(const QString& nom, bool& trouve) const;
   // The value under the path's first name (nil when this level has no such
   // name), and the rest of the path.
-  const TypeValeurProp* ValeurDeTete(const QString& APathProp, QString& AReste) const;
-  bool ContientDetenteur(const TValeurProp* AValeur) const;
-  void LierOctet(const QString& APathProp, uint8_t& AOctet, TypeSensLiaison AMode);
+  const TypeValeurProp* ValeurDeTete(const QString& pathProp, QString& reste) const;
+  bool ContientDetenteur(const TValeurProp* valeur) const;
+  void LierOctet(const QString& pathProp, uint8_t& octet, TypeSensLiaison mode);
 
   std::vector<std::pair<QString, TValeurProp*>> FProps;
 };

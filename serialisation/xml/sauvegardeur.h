@@ -12,11 +12,11 @@ namespace orvane {
 
 class TSauvegardeur : public TObject {
  public:
-  // Empties AProps and fills it from the store; the result is the number of
+  // Empties props and fills it from the store; the result is the number of
   // entries of the store that were skipped.
-  virtual int32_t Lire(TProprietes& AProps) = 0;
-  // Writes every property of AProps to the store.
-  virtual void Ecrire(const TProprietes& AProps) = 0;
+  virtual int32_t Lire(TProprietes& props) = 0;
+  // Writes every property of props to the store.
+  virtual void Ecrire(const TProprietes& props) = 0;
   // Goes back to the start of the store.
   virtual void Rewind() = 0;
 };

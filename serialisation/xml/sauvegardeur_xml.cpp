@@ -150,13 +150,13 @@ std::unique_ptr<TProprietes::TValeurProp> LireValeur(const TNoeudDom& element, T
 
 }  // namespace
 
-QString TSauvegardeurXML::ReelEnTexte(double AValeur) {
-  if (std::isnan(AValeur)) return u"NAN"_qs;
-  if (std::isinf(AValeur)) return AValeur > 0 ? u"INF"_qs : u"-INF"_qs;
-  if (AValeur == 0) return u"0"_qs;
+QString TSauvegardeurXML::ReelEnTexte(double valeur) {
+  if (std::isnan(valeur)) return u"NAN"_qs;
+  if (std::isinf(valeur)) return valeur > 0 ? u"INF"_qs : u"-INF"_qs;
+  if (valeur == 0) return u"0"_qs;
   // d.dddddddddddddde±XX: the 15 significant digits and the exponent.
   char tampon[48];
-  const auto fin = std::to_chars(tampon, tampon + sizeof tampon - 1, AValeur, std::chars_format::scientific, 14).ptr;
+  const auto fin = std::to_chars(tampon, tampon + sizeof tampon - 1, valeur, std::chars_format::scientific, 14).ptr;
   *fin = '\0';
   QString chiffres;
   const char* p = tampon;
@@ -184,11 +184,11 @@ QString TSauvegardeurXML::ReelEnTexte(double AValeur) {
   return r;
 }
 
-void TSauvegardeurXML::Ecrire(const TProprietes& AProps) {
-  for (int32_t i = 0; i < AProps.NbProprietes(); ++i) {
+void TSauvegardeurXML::Ecrire(const TProprietes& props) {
+  for (int32_t i = 0; i < props.NbProprietes(); ++i) {
     QString nom;
     TypeValeurProp v;
-    AProps.GetPropNumero(i, nom, v);
+    props.GetPropNumero(i, nom, v);
     const TNoeudDom element = TXMLUtils::AjouterNoeudFils(FNode, kTags[v.TypeProp]);
     QString val;
     switch (v.TypeProp) {
@@ -210,25 +210,25 @@ void TSauvegardeurXML::Ecrire(const TProprietes& AProps) {
   }
 }
 
-int32_t TSauvegardeurXML::Lire(TProprietes& AProps) {
-  AProps.Vider();
+int32_t TSauvegardeurXML::Lire(TProprietes& props) {
+  props.Vider();
   for (TNoeudDom fils = FNode.firstChild(); fils; fils = fils.nextSibling()) {
     TProprietes::TypeTypeProp type;
     if (!TrouverType(fils.localName(), type)) throw EExceptionSauvegardeurXML(STagTypeInconnu, {fils.localName()});
     std::unique_ptr<TProprietes::TValeurProp> valeur = LireValeur(fils, type);
-    AProps.SetValeur(TXMLUtils::ValeurAttribut(fils, kNom), valeur.release(), false);
+    props.SetValeur(TXMLUtils::ValeurAttribut(fils, kNom), valeur.release(), false);
   }
   return 0;
 }
 
-void TSauvegardeurXML::EcrireXML(const TProprietes& AProps, const TNoeudDom& ANode) {
-  TSauvegardeurXML sauvegardeur(ANode);
-  sauvegardeur.Ecrire(AProps);
+void TSauvegardeurXML::EcrireXML(const TProprietes& props, const TNoeudDom& node) {
+  TSauvegardeurXML sauvegardeur(node);
+  sauvegardeur.Ecrire(props);
 }
 
-int32_t TSauvegardeurXML::LireXML(TProprietes& AProps, const TNoeudDom& ANode) {
-  TSauvegardeurXML sauvegardeur(ANode);
-  return sauvegardeur.Lire(AProps);
+int32_t TSauvegardeurXML::LireXML(TProprietes& props, const TNoeudDom& node) {
+  TSauvegardeurXML sauvegardeur(node);
+  return sauvegardeur.Lire(props);
 }
 
 }  // namespace orvane

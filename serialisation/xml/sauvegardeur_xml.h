@@ -32,22 +32,22 @@ OV_DECLARER_EXCEPTION(EExceptionSauvegardeurXML, EExceptionSauvegardeur);
 
 class TSauvegardeurXML : public TSauvegardeur {
  public:
-  explicit TSauvegardeurXML(const TNoeudDom& ANode) : FNode(ANode) {}
+  explicit TSauvegardeurXML(const TNoeudDom& node) : FNode(node) {}
 
   // Reads every child of the element (text nodes and comments included: any
   // child that is not a value element raises); returns 0.
-  int32_t Lire(TProprietes& AProps) override;
+  int32_t Lire(TProprietes& props) override;
   // Appends the tree's elements after the element's present children.
-  void Ecrire(const TProprietes& AProps) override;
+  void Ecrire(const TProprietes& props) override;
   void Rewind() override {}
 
-  static void EcrireXML(const TProprietes& AProps, const TNoeudDom& ANode);
-  static int32_t LireXML(TProprietes& AProps, const TNoeudDom& ANode);
+  static void EcrireXML(const TProprietes& props, const TNoeudDom& node);
+  static int32_t LireXML(TProprietes& props, const TNoeudDom& node);
 
   // The floating text of doubles and date-times: 15 significant digits, "."
   // as decimal separator, an exponent "E" when the number has more than 15
   // integer digits or is below 1E-4 ("1E20", "1.5E-5"); "NAN", "INF", "-INF".
-  static QString ReelEnTexte(double AValeur);
+  static QString ReelEnTexte(double valeur);
 
  private:
   TNoeudDom FNode;

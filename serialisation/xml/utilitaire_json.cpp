@@ -91,15 +91,15 @@ void TJSONUtilitaire::SetTailleMaximale(qsizetype octets) { g_tailleMaximale.sto
 
 qsizetype TJSONUtilitaire::TailleMaximale() { return g_tailleMaximale.load(std::memory_order_relaxed); }
 
-std::unique_ptr<TJSONObject> TJSONUtilitaire::Parse(const QString& AChaine, QString* ARaison) {
-  const auto refuser = [ARaison](const TexteRessource& raison) -> std::unique_ptr<TJSONObject> {
-    if (ARaison) *ARaison = raison.Charger();
+std::unique_ptr<TJSONObject> TJSONUtilitaire::Parse(const QString& chaine, QString* raisonParam) {
+  const auto refuser = [raisonParam](const TexteRessource& raison) -> std::unique_ptr<TJSONObject> {
+    if (raisonParam) *raisonParam = raison.Charger();
     return nullptr;
   };
-  if (ARaison) ARaison->clear();
+  if (raisonParam) raisonParam->clear();
   // A text has at least as many UTF-8 bytes as UTF-16 units: refused before it is converted.
-  if (AChaine.size() > TailleMaximale()) return refuser(SJsonTropGrand);
-  const QByteArray texte = AChaine.toUtf8();
+  if (chaine.size() > TailleMaximale()) return refuser(SJsonTropGrand);
+  const QByteArray texte = chaine.toUtf8();
   if (texte.size() > TailleMaximale()) return refuser(SJsonTropGrand);
   // Counted first: a text past a limit is refused before anything of it is built.
   TCompteurJson compteur;
@@ -112,17 +112,17 @@ std::unique_ptr<TJSONObject> TJSONUtilitaire::Parse(const QString& AChaine, QStr
   return std::make_unique<TJSONObject>(std::move(valeur));
 }
 
-QString TJSONUtilitaire::ToStr(const TJSONObject* AJSON) {
-  if (!AJSON) return QString();
-  return TexteJson(*AJSON);
+QString TJSONUtilitaire::ToStr(const TJSONObject* json) {
+  if (!json) return QString();
+  return TexteJson(*json);
 }
 
 // ---- Paths
 
-TJSONObject* TJSONUtilitaire::ObjetParent(TJSONObject* AJSON, const QString& AChemin, bool ACreer) {
-  if (!AJSON || !AJSON->is_object()) return nullptr;
-  const QStringList segments = AChemin.split(u'.');
-  TJSONObject* objet = AJSON;
+TJSONObject* TJSONUtilitaire::ObjetParent(TJSONObject* json, const QString& chemin, bool creer) {
+  if (!json || !json->is_object()) return nullptr;
+  const QStringList segments = chemin.split(u'.');
+  TJSONObject* objet = json;
   for (qsizetype i = 0; i + 1 < segments.size(); ++i) {
     const std::string cle = Cle(segments[i]);
     auto it = objet->find(cle);
@@ -130,7 +130,7 @@ TJSONObject* TJSONUtilitaire::ObjetParent(TJSONObject* AJSON, const QString& ACh
       objet = &*it;
       continue;
     }
-    if (!ACreer) return nullptr;
+    if (!creer) return nullptr;
     if (it != objet->end()) objet->erase(cle);
     TJSONValue& nouveau = (*objet)[cle];
     nouveau = TJSONObject::object();
@@ -139,10 +139,10 @@ TJSONObject* TJSONUtilitaire::ObjetParent(TJSONObject* AJSON, const QString& ACh
   return objet;
 }
 
-const TJSONObject* TJSONUtilitaire::ObjetParent(const TJSONObject* AJSON, const QString& AChemin) {
-  if (!AJSON || !AJSON->is_object()) return nullptr;
-  const QStringList segments = AChemin.split(u'.');
-  const TJSONObject* objet = AJSON;
+const TJSONObject* TJSONUtilitaire::ObjetParent(const TJSONObject* json, const QString& chemin) {
+  if (!json || !json->is_object()) return nullptr;
+  const QStringList segments = chemin.split(u'.');
+  const TJSONObject* objet = json;
   for (qsizetype i = 0; i + 1 < segments.size(); ++i) {
     const auto it = objet->find(Cle(segments[i]));
     if (it == objet->end() || !it->is_object()) return nullptr;
@@ -151,159 +151,159 @@ const TJSONObject* TJSONUtilitaire::ObjetParent(const TJSONObject* AJSON, const 
   return objet;
 }
 
-QString TJSONUtilitaire::DernierSegment(const QString& AChemin) {
-  const qsizetype point = AChemin.lastIndexOf(u'.');
-  return point < 0 ? AChemin : AChemin.mid(point + 1);
+QString TJSONUtilitaire::DernierSegment(const QString& chemin) {
+  const qsizetype point = chemin.lastIndexOf(u'.');
+  return point < 0 ? chemin : chemin.mid(point + 1);
 }
 
-const TJSONValue* TJSONUtilitaire::PaireParChemin(const TJSONObject* AJSON, const QString& AChemin) {
-  const TJSONObject* parent = ObjetParent(AJSON, AChemin);
+const TJSONValue* TJSONUtilitaire::PaireParChemin(const TJSONObject* json, const QString& chemin) {
+  const TJSONObject* parent = ObjetParent(json, chemin);
   if (!parent) return nullptr;
-  const auto it = parent->find(Cle(DernierSegment(AChemin)));
+  const auto it = parent->find(Cle(DernierSegment(chemin)));
   return it == parent->end() ? nullptr : &*it;
 }
 
-const TJSONValue* TJSONUtilitaire::MembreNombre(const TJSONObject* AJSON, const QString& AChemin) {
-  const TJSONValue* v = PaireParChemin(AJSON, AChemin);
+const TJSONValue* TJSONUtilitaire::MembreNombre(const TJSONObject* json, const QString& chemin) {
+  const TJSONValue* v = PaireParChemin(json, chemin);
   return v && v->is_number() ? v : nullptr;
 }
 
 // ---- Writing
 
-TJSONObject* TJSONUtilitaire::AddPair(TJSONObject* AJSON, const QString& Str, TJSONValue Val) {
-  const QString chemin = ElaguerBlancsEtControles(Str).toString();
-  if (!AJSON || !AJSON->is_object() || chemin.isEmpty()) return nullptr;
-  TJSONObject* cible = ObjetParent(AJSON, chemin, true);
+TJSONObject* TJSONUtilitaire::AddPair(TJSONObject* json, const QString& str, TJSONValue val) {
+  const QString chemin = ElaguerBlancsEtControles(str).toString();
+  if (!json || !json->is_object() || chemin.isEmpty()) return nullptr;
+  TJSONObject* cible = ObjetParent(json, chemin, true);
   if (!cible) return nullptr;
   const std::string cle = Cle(DernierSegment(chemin));
   cible->erase(cle);
-  (*cible)[cle] = std::move(Val);
+  (*cible)[cle] = std::move(val);
   return cible;
 }
 
-TJSONObject* TJSONUtilitaire::SetString(TJSONObject* AJSON, const QString& Str, const QString& Val) {
-  return AddPair(AJSON, Str, AjusterFinsDeLigne(Val, TTextLineBreakStyle::tlbsLF).toStdString());
+TJSONObject* TJSONUtilitaire::SetString(TJSONObject* json, const QString& str, const QString& val) {
+  return AddPair(json, str, AjusterFinsDeLigne(val, TTextLineBreakStyle::tlbsLF).toStdString());
 }
 
-TJSONObject* TJSONUtilitaire::SetCardinal(TJSONObject* AJSON, const QString& Str, uint32_t Val) {
-  return AddPair(AJSON, Str, TJSONValue(static_cast<uint64_t>(Val)));
+TJSONObject* TJSONUtilitaire::SetCardinal(TJSONObject* json, const QString& str, uint32_t val) {
+  return AddPair(json, str, TJSONValue(static_cast<uint64_t>(val)));
 }
 
-TJSONObject* TJSONUtilitaire::AjouterTableau(TJSONObject* AJSON, const QString& ANom,
-                                             std::optional<TJSONValue> AObjet) {
-  if (!AObjet) return AJSON;
-  return AddPair(AJSON, ANom, std::move(*AObjet));
+TJSONObject* TJSONUtilitaire::AjouterTableau(TJSONObject* json, const QString& nom, std::optional<TJSONValue> objet) {
+  if (!objet) return json;
+  return AddPair(json, nom, std::move(*objet));
 }
 
-TJSONObject TJSONUtilitaire::CreerObjet(int32_t AGenre, const QString& ALibelle, int32_t APosition) {
+TJSONObject TJSONUtilitaire::CreerObjet(int32_t genre, const QString& libelle, int32_t position) {
   TJSONObject objet = TJSONObject::object();
-  if (AGenre >= 0) SetCardinal(&objet, u"G"_qs, static_cast<uint32_t>(AGenre));
-  if (!ALibelle.isEmpty()) SetString(&objet, u"L"_qs, ALibelle);
-  if (APosition >= 0) SetCardinal(&objet, u"P"_qs, static_cast<uint32_t>(APosition));
+  if (genre >= 0) SetCardinal(&objet, u"G"_qs, static_cast<uint32_t>(genre));
+  if (!libelle.isEmpty()) SetString(&objet, u"L"_qs, libelle);
+  if (position >= 0) SetCardinal(&objet, u"P"_qs, static_cast<uint32_t>(position));
   return objet;
 }
 
 // ---- Reading
 
-bool TJSONUtilitaire::GetObjet(const TJSONObject* AJSON, const QString& ANom, const TJSONObject*& Val) {
-  Val = nullptr;
-  const TJSONValue* v = PaireParChemin(AJSON, ANom);
+bool TJSONUtilitaire::GetObjet(const TJSONObject* json, const QString& nom, const TJSONObject*& val) {
+  val = nullptr;
+  const TJSONValue* v = PaireParChemin(json, nom);
   if (!v || !v->is_object()) return false;
-  Val = v;
+  val = v;
   return true;
 }
 
-bool TJSONUtilitaire::GetStringNative(const TJSONObject* AJSON, const QString& Str, QString& Val) {
-  Val.clear();
-  const TJSONValue* v = PaireParChemin(AJSON, Str);
+bool TJSONUtilitaire::GetStringNative(const TJSONObject* json, const QString& str, QString& val) {
+  val.clear();
+  const TJSONValue* v = PaireParChemin(json, str);
   if (!v || !v->is_string()) return false;
-  Val = QString::fromStdString(v->get_ref<const std::string&>());
+  val = QString::fromStdString(v->get_ref<const std::string&>());
   return true;
 }
 
-bool TJSONUtilitaire::GetString(const TJSONObject* AJSON, const QString& Str, QString& Val, int32_t ATailleMax) {
-  if (!GetStringNative(AJSON, Str, Val)) return false;
-  if (ATailleMax != 0) {
-    Val = AjusterFinsDeLigne(Val, TTextLineBreakStyle::tlbsLF);
-    const qsizetype taille = ATailleMax == -1 ? kTailleParDefaut : qMax(ATailleMax, 0);
-    if (Val.size() > taille) {
-      Val.truncate(taille);
-      if (!Val.isEmpty() && Val.back().isHighSurrogate()) Val.chop(1);
+bool TJSONUtilitaire::GetString(const TJSONObject* json, const QString& str, QString& val, int32_t tailleMax) {
+  if (!GetStringNative(json, str, val)) return false;
+  if (tailleMax != 0) {
+    val = AjusterFinsDeLigne(val, TTextLineBreakStyle::tlbsLF);
+    const qsizetype taille = tailleMax == -1 ? kTailleParDefaut : qMax(tailleMax, 0);
+    if (val.size() > taille) {
+      val.truncate(taille);
+      if (!val.isEmpty() && val.back().isHighSurrogate()) val.chop(1);
     }
   }
-  Val = AjusterFinsDeLigne(Val, TTextLineBreakStyle::tlbsCRLF);
+  val = AjusterFinsDeLigne(val, TTextLineBreakStyle::tlbsCRLF);
   return true;
 }
 
-bool TJSONUtilitaire::GetInteger(const TJSONObject* AJSON, const QString& Str, int32_t& Val) {
-  Val = 0;
-  const TJSONValue* v = MembreNombre(AJSON, Str);
+bool TJSONUtilitaire::GetInteger(const TJSONObject* json, const QString& str, int32_t& val) {
+  val = 0;
+  const TJSONValue* v = MembreNombre(json, str);
   int64_t n = 0;
   if (!v || !NombreEnEntier64(*v, n)) return false;
   if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) return false;
-  Val = static_cast<int32_t>(n);
+  val = static_cast<int32_t>(n);
   return true;
 }
 
-bool TJSONUtilitaire::GetCardinal(const TJSONObject* AJSON, const QString& Str, uint32_t& Val) {
-  Val = 0;
-  const TJSONValue* v = MembreNombre(AJSON, Str);
+bool TJSONUtilitaire::GetCardinal(const TJSONObject* json, const QString& str, uint32_t& val) {
+  val = 0;
+  const TJSONValue* v = MembreNombre(json, str);
   int64_t n = 0;
   if (!v || !NombreEnEntier64(*v, n)) return false;
   if (n < 0 || n > std::numeric_limits<uint32_t>::max()) return false;
-  Val = static_cast<uint32_t>(n);
+  val = static_cast<uint32_t>(n);
   return true;
 }
 
-bool TJSONUtilitaire::GetTypeVariable(const TJSONObject* AJSONVariable, TypeHttpVariable& ATypeVariable) {
-  ATypeVariable = TypeHttpVariable::TypeHttpCategorie;
+bool TJSONUtilitaire::GetTypeVariable(const TJSONObject* jsonVariable, TypeHttpVariable& typeVariable) {
+  typeVariable = TypeHttpVariable::TypeHttpCategorie;
   uint32_t type = 0;
-  if (!AJSONVariable || !GetCardinal(AJSONVariable, u"_T"_qs, type)) return false;
-  ATypeVariable = static_cast<TypeHttpVariable>(type & 0xFF);
-  return ATypeVariable <= kDernierTypeHttpVariable;
+  if (!jsonVariable || !GetCardinal(jsonVariable, u"_T"_qs, type)) return false;
+  typeVariable = static_cast<TypeHttpVariable>(type & 0xFF);
+  return typeVariable <= kDernierTypeHttpVariable;
 }
 
-const TJSONValue* TJSONUtilitaire::GetValueVariable(const TJSONObject* AJSONVariable) {
-  if (!AJSONVariable || !AJSONVariable->is_object()) return nullptr;
-  const auto it = AJSONVariable->find("V");
-  return it == AJSONVariable->end() ? nullptr : &*it;
+const TJSONValue* TJSONUtilitaire::GetValueVariable(const TJSONObject* jsonVariable) {
+  if (!jsonVariable || !jsonVariable->is_object()) return nullptr;
+  const auto it = jsonVariable->find("V");
+  return it == jsonVariable->end() ? nullptr : &*it;
 }
 
-bool TJSONUtilitaire::GetVariable(const TJSONObject* AJSON, const QString& Str, TypeHttpVariable AType,
-                                  const TJSONValue*& AJSONValue) {
-  AJSONValue = nullptr;
+bool TJSONUtilitaire::GetVariable(const TJSONObject* json, const QString& str, TypeHttpVariable typeParam,
+                                  const TJSONValue*& jsonValue) {
+  jsonValue = nullptr;
   const TJSONObject* variable = nullptr;
-  if (Str.isEmpty()) {
-    variable = AJSON && AJSON->is_object() ? AJSON : nullptr;
+  if (str.isEmpty()) {
+    variable = json && json->is_object() ? json : nullptr;
   } else {
-    GetObjet(AJSON, Str, variable);
+    GetObjet(json, str, variable);
   }
   TypeHttpVariable type;
-  if (!GetTypeVariable(variable, type) || type != AType) return false;
-  AJSONValue = GetValueVariable(variable);
-  return AJSONValue != nullptr;
+  if (!GetTypeVariable(variable, type) || type != typeParam) return false;
+  jsonValue = GetValueVariable(variable);
+  return jsonValue != nullptr;
 }
 
-bool TJSONUtilitaire::GetVariable(const TJSONObject* AJSON, const QString& Str, TypeHttpVariable AType, QString& Val) {
-  Val.clear();
+bool TJSONUtilitaire::GetVariable(const TJSONObject* json, const QString& str, TypeHttpVariable typeParam,
+                                  QString& val) {
+  val.clear();
   const TJSONValue* valeur = nullptr;
-  if (!GetVariable(AJSON, Str, AType, valeur)) return false;
+  if (!GetVariable(json, str, typeParam, valeur)) return false;
   if (valeur->is_string()) {
-    Val = QString::fromStdString(valeur->get_ref<const std::string&>());
+    val = QString::fromStdString(valeur->get_ref<const std::string&>());
     return true;
   }
   if (valeur->is_number()) {
-    Val = TexteJson(*valeur);
+    val = TexteJson(*valeur);
     return true;
   }
   return false;
 }
 
-bool TJSONUtilitaire::GetStringBrute(const TJSONObject* AJSON, const QString& Str, QString& Val) {
-  Val.clear();
+bool TJSONUtilitaire::GetStringBrute(const TJSONObject* json, const QString& str, QString& val) {
+  val.clear();
   const TJSONObject* objet = nullptr;
-  if (!GetObjet(AJSON, Str, objet)) return false;
-  GetVariable(objet, QString(), TypeHttpVariable::TypeHttpChaineBrute, Val);
+  if (!GetObjet(json, str, objet)) return false;
+  GetVariable(objet, QString(), TypeHttpVariable::TypeHttpChaineBrute, val);
   return true;
 }
 

@@ -62,28 +62,28 @@ class TJSONUtilitaire : public TClasseNonInstanciable {
 
   // The object that the text describes; nullptr when the text is not valid
   // JSON, its top value is not an object, or it passes a limit above.
-  // Never raises. With ARaison, a text refused for a limit leaves there why
+  // Never raises. With raisonParam, a text refused for a limit leaves there why
   // (SJsonTropGrand, SJsonTropProfond, SJsonTropDElements); otherwise it is
   // cleared.
-  static std::unique_ptr<TJSONObject> Parse(const QString& AChaine, QString* ARaison = nullptr);
+  static std::unique_ptr<TJSONObject> Parse(const QString& chaine, QString* raisonParam = nullptr);
   // The compact JSON text (no white space between tokens); empty for
   // nullptr and when writing fails.
-  static QString ToStr(const TJSONObject* AJSON);
+  static QString ToStr(const TJSONObject* json);
 
   // ---- Paths
 
   // The object reached through every segment of the path but the last;
   // nullptr for nullptr or when a step is missing or no object. With
-  // ACreer, a missing step (or one that is no object, which is removed)
+  // creer, a missing step (or one that is no object, which is removed)
   // becomes a new empty object added at the end.
-  static TJSONObject* ObjetParent(TJSONObject* AJSON, const QString& AChemin, bool ACreer);
-  static const TJSONObject* ObjetParent(const TJSONObject* AJSON, const QString& AChemin);
+  static TJSONObject* ObjetParent(TJSONObject* json, const QString& chemin, bool creer);
+  static const TJSONObject* ObjetParent(const TJSONObject* json, const QString& chemin);
   // The last segment (the whole path without "."; empty for an empty path).
-  static QString DernierSegment(const QString& AChemin);
+  static QString DernierSegment(const QString& chemin);
   // The value of the member that the path names; nullptr when missing.
-  static const TJSONValue* PaireParChemin(const TJSONObject* AJSON, const QString& AChemin);
+  static const TJSONValue* PaireParChemin(const TJSONObject* json, const QString& chemin);
   // The same when it is a number.
-  static const TJSONValue* MembreNombre(const TJSONObject* AJSON, const QString& AChemin);
+  static const TJSONValue* MembreNombre(const TJSONObject* json, const QString& chemin);
 
   // ---- Writing
 
@@ -91,46 +91,46 @@ class TJSONUtilitaire : public TClasseNonInstanciable {
   // both ends), creating the objects on the way; an existing member of that
   // name is removed first, so the new one comes last. Returns the object
   // that holds it; nullptr (and nothing stored) for a nullptr or non-object
-  // AJSON or an empty path.
-  static TJSONObject* AddPair(TJSONObject* AJSON, const QString& Str, TJSONValue Val);
+  // json or an empty path.
+  static TJSONObject* AddPair(TJSONObject* json, const QString& str, TJSONValue val);
   // A string, its line breaks stored as LF.
-  static TJSONObject* SetString(TJSONObject* AJSON, const QString& Str, const QString& Val);
-  static TJSONObject* SetCardinal(TJSONObject* AJSON, const QString& Str, uint32_t Val);
-  // No array: AJSON unchanged; otherwise AddPair.
-  static TJSONObject* AjouterTableau(TJSONObject* AJSON, const QString& ANom, std::optional<TJSONValue> AObjet);
+  static TJSONObject* SetString(TJSONObject* json, const QString& str, const QString& val);
+  static TJSONObject* SetCardinal(TJSONObject* json, const QString& str, uint32_t val);
+  // No array: json unchanged; otherwise AddPair.
+  static TJSONObject* AjouterTableau(TJSONObject* json, const QString& nom, std::optional<TJSONValue> objet);
   // An object with up to three members in this order: "G" (kind) when not
   // negative, "L" (label) when not empty, "P" (position) when not negative.
-  static TJSONObject CreerObjet(int32_t AGenre, const QString& ALibelle, int32_t APosition);
+  static TJSONObject CreerObjet(int32_t genre, const QString& libelle, int32_t position);
 
   // ---- Reading. The out argument is cleared first; the result tells
   // whether a value was found.
 
-  static bool GetObjet(const TJSONObject* AJSON, const QString& ANom, const TJSONObject*& Val);
+  static bool GetObjet(const TJSONObject* json, const QString& nom, const TJSONObject*& val);
   // A string member (a number does not count).
-  static bool GetStringNative(const TJSONObject* AJSON, const QString& Str, QString& Val);
-  // GetStringNative; with ATailleMax not 0 the text (line breaks as LF) is
-  // cut to its first ATailleMax characters (-1: 10000); the line breaks are
+  static bool GetStringNative(const TJSONObject* json, const QString& str, QString& val);
+  // GetStringNative; with tailleMax not 0 the text (line breaks as LF) is
+  // cut to its first tailleMax characters (-1: 10000); the line breaks are
   // then given as CR LF. A cut never leaves half of a surrogate pair.
-  static bool GetString(const TJSONObject* AJSON, const QString& Str, QString& Val, int32_t ATailleMax);
+  static bool GetString(const TJSONObject* json, const QString& str, QString& val, int32_t tailleMax);
   // A whole number from -2147483648 to 2147483647 (a fraction, a value out
   // of range or another kind gives false and 0).
-  static bool GetInteger(const TJSONObject* AJSON, const QString& Str, int32_t& Val);
+  static bool GetInteger(const TJSONObject* json, const QString& str, int32_t& val);
   // A whole number from 0 to 4294967295 (a larger one is refused too).
-  static bool GetCardinal(const TJSONObject* AJSON, const QString& Str, uint32_t& Val);
+  static bool GetCardinal(const TJSONObject* json, const QString& str, uint32_t& val);
   // The type of a variable object: the low byte of its "_T" (0 when it has
   // none); true when that byte is a valid type (0 to 27).
-  static bool GetTypeVariable(const TJSONObject* AJSONVariable, TypeHttpVariable& ATypeVariable);
+  static bool GetTypeVariable(const TJSONObject* jsonVariable, TypeHttpVariable& typeVariable);
   // Its member "V" (an exact name, not a path); nullptr when missing.
-  static const TJSONValue* GetValueVariable(const TJSONObject* AJSONVariable);
-  // The "V" of the variable at the path (AJSON itself for an empty path),
-  // when it is a variable of type AType.
-  static bool GetVariable(const TJSONObject* AJSON, const QString& Str, TypeHttpVariable AType,
-                          const TJSONValue*& AJSONValue);
+  static const TJSONValue* GetValueVariable(const TJSONObject* jsonVariable);
+  // The "V" of the variable at the path (json itself for an empty path),
+  // when it is a variable of type typeParam.
+  static bool GetVariable(const TJSONObject* json, const QString& str, TypeHttpVariable typeParam,
+                          const TJSONValue*& jsonValue);
   // The same, as text: true only when "V" is a string or a number.
-  static bool GetVariable(const TJSONObject* AJSON, const QString& Str, TypeHttpVariable AType, QString& Val);
+  static bool GetVariable(const TJSONObject* json, const QString& str, TypeHttpVariable typeParam, QString& val);
   // True when the member is an object; Val is then the text of its variable
   // of type TypeHttpChaineBrute, empty when it is not such a variable.
-  static bool GetStringBrute(const TJSONObject* AJSON, const QString& Str, QString& Val);
+  static bool GetStringBrute(const TJSONObject* json, const QString& str, QString& val);
 };
 
 }  // namespace orvane

@@ -37,153 +37,152 @@ bool TexteEnBooleen(const QString& texte, bool defaut) {
 
 TDocumentDom TXMLUtils::NouveauDocument() { return TDocumentDom::Creer(); }
 
-TDocumentDom TXMLUtils::NouveauDocumentAvecRacine(const QString& ARacine) {
+TDocumentDom TXMLUtils::NouveauDocumentAvecRacine(const QString& racine) {
   TDocumentDom doc = NouveauDocument();
   VerifierDom(doc.appendChild(VerifierDom(doc.createProcessingInstruction(u"xml"_qs, kDeclarationUtf8))));
-  VerifierDom(doc.appendChild(VerifierDom(doc.createElement(ARacine))));
+  VerifierDom(doc.appendChild(VerifierDom(doc.createElement(racine))));
   return doc;
 }
 
-QString TXMLUtils::DocumentEnChaine(const TDocumentDom& ADocument, bool AFormater) {
-  QString texte = ADocument.xml();
-  if (AFormater) texte = FormaterXML(texte);
+QString TXMLUtils::DocumentEnChaine(const TDocumentDom& document, bool formater) {
+  QString texte = document.xml();
+  if (formater) texte = FormaterXML(texte);
   ForcerDeclarationUTF8(texte);
   return texte;
 }
 
-void TXMLUtils::SauverDocument(const TDocumentDom& ADocument, const QString& AFichier, bool APartage) {
-  const QString texte = DocumentEnChaine(ADocument, true);
+void TXMLUtils::SauverDocument(const TDocumentDom& document, const QString& fichier, bool partage) {
+  const QString texte = DocumentEnChaine(document, true);
   const QByteArray octets = TEncodage::UTF8()->GetPreamble() + TEncodage::UTF8()->GetBytes(texte);
   // A file replaced keeps its rights; a new one is readable by all, written by its owner.
   plateforme::TypeAttributsFichier attributs;
-  const uint32_t mode = plateforme::LireAttributs(AFichier, true, attributs) ? attributs.mode & 0777 : uint32_t{0644};
-  if (APartage ? plateforme::RemplacerFichierPartage(AFichier, octets)
-               : plateforme::RemplacerFichier(AFichier, octets, mode))
+  const uint32_t mode = plateforme::LireAttributs(fichier, true, attributs) ? attributs.mode & 0777 : uint32_t{0644};
+  if (partage ? plateforme::RemplacerFichierPartage(fichier, octets)
+              : plateforme::RemplacerFichier(fichier, octets, mode))
     return;
   const int erreur = errno;
   // The bytes could not all be written and kept (the old file is whole), or the file could not be made.
   if (erreur == ENOSPC || erreur == EFBIG || erreur == EDQUOT || erreur == EIO)
-    throw EWriteError(SCreationFichierXmlImpossible, {AFichier, TexteSysteme(erreur)});
-  throw EFCreateError(SCreationFichierXmlImpossible, {AFichier, TexteSysteme(erreur)});
+    throw EWriteError(SCreationFichierXmlImpossible, {fichier, TexteSysteme(erreur)});
+  throw EFCreateError(SCreationFichierXmlImpossible, {fichier, TexteSysteme(erreur)});
 }
 
-void TXMLUtils::SauverDocument(const TDocumentDom& ADocument, QIODevice& AStream, bool AFormater) {
-  const QByteArray octets = TEncodage::UTF8()->GetBytes(DocumentEnChaine(ADocument, AFormater));
-  if (AStream.write(octets) != octets.size()) throw EWriteError(SEcritureXmlImpossible);
+void TXMLUtils::SauverDocument(const TDocumentDom& document, QIODevice& stream, bool formater) {
+  const QByteArray octets = TEncodage::UTF8()->GetBytes(DocumentEnChaine(document, formater));
+  if (stream.write(octets) != octets.size()) throw EWriteError(SEcritureXmlImpossible);
 }
 
 // ---- Loading
 
-TDocumentDom TXMLUtils::DocumentDepuisChaine(const QString& AChaine) {
+TDocumentDom TXMLUtils::DocumentDepuisChaine(const QString& chaine) {
   TDocumentDom doc;
-  VerifierDom(TDocumentDom::ChargerTexte(AChaine, doc));
+  VerifierDom(TDocumentDom::ChargerTexte(chaine, doc));
   return doc;
 }
 
-TDocumentDom TXMLUtils::DocumentDepuisOctets(const QByteArray& AOctets) {
+TDocumentDom TXMLUtils::DocumentDepuisOctets(const QByteArray& octets) {
   TDocumentDom doc;
-  VerifierDom(TDocumentDom::ChargerOctets(AOctets, doc));
+  VerifierDom(TDocumentDom::ChargerOctets(octets, doc));
   return doc;
 }
 
-TDocumentDom TXMLUtils::ChargerDocument(const QString& AFichier) {
+TDocumentDom TXMLUtils::ChargerDocument(const QString& fichier) {
   TDocumentDom doc;
-  VerifierDom(TDocumentDom::ChargerFichier(AFichier, doc));
+  VerifierDom(TDocumentDom::ChargerFichier(fichier, doc));
   return doc;
 }
 
 // ---- Reading
 
-QString TXMLUtils::ValeurTexte(const TNoeudDom& ANoeud, const QString& AXPath, const QString& ADefaut) {
-  if (!ANoeud) return ADefaut;
-  const TNoeudDom cible = AXPath.isEmpty() ? ANoeud : SelectionnerNoeud(ANoeud, AXPath);
-  if (!cible) return ADefaut;
+QString TXMLUtils::ValeurTexte(const TNoeudDom& noeud, const QString& xPath, const QString& defaut) {
+  if (!noeud) return defaut;
+  const TNoeudDom cible = xPath.isEmpty() ? noeud : SelectionnerNoeud(noeud, xPath);
+  if (!cible) return defaut;
   if (cible.nodeType() != TTypeNoeudDom::Element) return cible.nodeValue();
   for (TNoeudDom fils = cible.firstChild(); fils; fils = fils.nextSibling()) {
     if (fils.nodeType() == TTypeNoeudDom::Texte) return fils.nodeValue();
   }
-  return ADefaut;
+  return defaut;
 }
 
-bool TXMLUtils::ValeurBool(const TNoeudDom& ANoeud, const QString& AXPath, bool ADefaut) {
-  return TexteEnBooleen(ValeurTexte(ANoeud, AXPath, QString()), ADefaut);
+bool TXMLUtils::ValeurBool(const TNoeudDom& noeud, const QString& xPath, bool defaut) {
+  return TexteEnBooleen(ValeurTexte(noeud, xPath, QString()), defaut);
 }
 
-int32_t TXMLUtils::ValeurInt(const TNoeudDom& ANoeud, const QString& AXPath, int32_t ADefaut) {
+int32_t TXMLUtils::ValeurInt(const TNoeudDom& noeud, const QString& xPath, int32_t defaut) {
   return static_cast<int32_t>(
-      ValeurEntiere(ANoeud, AXPath, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), ADefaut));
+      ValeurEntiere(noeud, xPath, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), defaut));
 }
 
-uint32_t TXMLUtils::ValeurCardinal(const TNoeudDom& ANoeud, const QString& AXPath, uint32_t ADefaut) {
-  return static_cast<uint32_t>(ValeurEntiere(ANoeud, AXPath, 0, std::numeric_limits<uint32_t>::max(), ADefaut));
+uint32_t TXMLUtils::ValeurCardinal(const TNoeudDom& noeud, const QString& xPath, uint32_t defaut) {
+  return static_cast<uint32_t>(ValeurEntiere(noeud, xPath, 0, std::numeric_limits<uint32_t>::max(), defaut));
 }
 
-int64_t TXMLUtils::ValeurInt64(const TNoeudDom& ANoeud, const QString& AXPath, int64_t ADefaut) {
-  return ValeurEntiere(ANoeud, AXPath, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(),
-                       ADefaut);
+int64_t TXMLUtils::ValeurInt64(const TNoeudDom& noeud, const QString& xPath, int64_t defaut) {
+  return ValeurEntiere(noeud, xPath, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), defaut);
 }
 
-int32_t TXMLUtils::ValeurTexteInt(const TNoeudDom& ANoeud, int32_t ADefaut) {
-  return ValeurInt(ANoeud, QString(), ADefaut);
+int32_t TXMLUtils::ValeurTexteInt(const TNoeudDom& noeud, int32_t defaut) {
+  return ValeurInt(noeud, QString(), defaut);
 }
 
-uint32_t TXMLUtils::ValeurTexteCardinal(const TNoeudDom& ANoeud, uint32_t ADefaut) {
-  return ValeurCardinal(ANoeud, QString(), ADefaut);
+uint32_t TXMLUtils::ValeurTexteCardinal(const TNoeudDom& noeud, uint32_t defaut) {
+  return ValeurCardinal(noeud, QString(), defaut);
 }
 
-QString TXMLUtils::ValeurAttribut(const TNoeudDom& ANoeud, const QString& AAttributName) {
-  const TAttributsDom attributs = ANoeud.attributes();
+QString TXMLUtils::ValeurAttribut(const TNoeudDom& noeud, const QString& attributName) {
+  const TAttributsDom attributs = noeud.attributes();
   if (!attributs) return QString();
-  const TNoeudDom attribut = attributs.getNamedItem(AAttributName);
+  const TNoeudDom attribut = attributs.getNamedItem(attributName);
   return attribut ? attribut.nodeValue() : QString();
 }
 
-bool TXMLUtils::ValeurAttributBool(const TNoeudDom& ANoeud, const QString& AAttributName, bool ADefaut) {
-  return TexteEnBooleen(ValeurAttribut(ANoeud, AAttributName), ADefaut);
+bool TXMLUtils::ValeurAttributBool(const TNoeudDom& noeud, const QString& attributName, bool defaut) {
+  return TexteEnBooleen(ValeurAttribut(noeud, attributName), defaut);
 }
 
-int32_t TXMLUtils::ValeurAttributInt(const TNoeudDom& ANoeud, const QString& AAttributName, int32_t ADefaut) {
-  int64_t valeur = ADefaut;
-  EssayerLireEntierTexte(ValeurAttribut(ANoeud, AAttributName), std::numeric_limits<int32_t>::min(),
+int32_t TXMLUtils::ValeurAttributInt(const TNoeudDom& noeud, const QString& attributName, int32_t defaut) {
+  int64_t valeur = defaut;
+  EssayerLireEntierTexte(ValeurAttribut(noeud, attributName), std::numeric_limits<int32_t>::min(),
                          std::numeric_limits<int32_t>::max(), valeur);
   return static_cast<int32_t>(valeur);
 }
 
 // ---- Writing
 
-TNoeudDom TXMLUtils::AjouterNoeudFils(const TNoeudDom& ANoeudPere, const TNoeudDom& ANoeudFils) {
-  return VerifierDom(ANoeudPere.appendChild(ANoeudFils));
+TNoeudDom TXMLUtils::AjouterNoeudFils(const TNoeudDom& noeudPere, const TNoeudDom& noeudFils) {
+  return VerifierDom(noeudPere.appendChild(noeudFils));
 }
 
-TNoeudDom TXMLUtils::AjouterNoeudFils(const TNoeudDom& ANoeudPere, const QString& ANomFils) {
-  return AjouterNoeudFils(ANoeudPere, VerifierDom(ANoeudPere.documentDuNoeud().createElement(ANomFils)));
+TNoeudDom TXMLUtils::AjouterNoeudFils(const TNoeudDom& noeudPere, const QString& nomFils) {
+  return AjouterNoeudFils(noeudPere, VerifierDom(noeudPere.documentDuNoeud().createElement(nomFils)));
 }
 
-TNoeudDom TXMLUtils::AjouterNoeudFilsNS(const TNoeudDom& ANoeudPere, const QString& ANamespace,
-                                        const QString& ANomFils) {
-  return AjouterNoeudFils(ANoeudPere, VerifierDom(ANoeudPere.documentDuNoeud().createElementNS(ANamespace, ANomFils)));
+TNoeudDom TXMLUtils::AjouterNoeudFilsNS(const TNoeudDom& noeudPere, const QString& namespaceParam,
+                                        const QString& nomFils) {
+  return AjouterNoeudFils(noeudPere, VerifierDom(noeudPere.documentDuNoeud().createElementNS(namespaceParam, nomFils)));
 }
 
-TNoeudDom TXMLUtils::AjouterNoeudTexte(const TNoeudDom& ANoeudPere, const QString& ANomFils, const QString& AValeur) {
-  const TNoeudDom element = AjouterNoeudFils(ANoeudPere, ANomFils);
-  if (!AValeur.isEmpty()) AffecterTexte(element, AValeur);
+TNoeudDom TXMLUtils::AjouterNoeudTexte(const TNoeudDom& noeudPere, const QString& nomFils, const QString& valeur) {
+  const TNoeudDom element = AjouterNoeudFils(noeudPere, nomFils);
+  if (!valeur.isEmpty()) AffecterTexte(element, valeur);
   return element;
 }
 
-TNoeudDom TXMLUtils::AjouterNoeudCard(const TNoeudDom& ANoeudPere, const QString& ANomFils, uint32_t AValeur) {
-  return AjouterNoeudTexte(ANoeudPere, ANomFils, QString::number(AValeur));
+TNoeudDom TXMLUtils::AjouterNoeudCard(const TNoeudDom& noeudPere, const QString& nomFils, uint32_t valeur) {
+  return AjouterNoeudTexte(noeudPere, nomFils, QString::number(valeur));
 }
 
-TNoeudDom TXMLUtils::AjouterNoeudInt(const TNoeudDom& ANoeudPere, const QString& ANomFils, int32_t AValeur) {
-  return AjouterNoeudTexte(ANoeudPere, ANomFils, QString::number(AValeur));
+TNoeudDom TXMLUtils::AjouterNoeudInt(const TNoeudDom& noeudPere, const QString& nomFils, int32_t valeur) {
+  return AjouterNoeudTexte(noeudPere, nomFils, QString::number(valeur));
 }
 
-TNoeudDom TXMLUtils::AjouterNoeudInt64(const TNoeudDom& ANoeudPere, const QString& ANomFils, int64_t AValeur) {
-  return AjouterNoeudTexte(ANoeudPere, ANomFils, QString::number(AValeur));
+TNoeudDom TXMLUtils::AjouterNoeudInt64(const TNoeudDom& noeudPere, const QString& nomFils, int64_t valeur) {
+  return AjouterNoeudTexte(noeudPere, nomFils, QString::number(valeur));
 }
 
-TNoeudDom TXMLUtils::AjouterNoeudBool(const TNoeudDom& ANoeudPere, const QString& ANomFils, bool AValeur) {
-  return AjouterNoeudTexte(ANoeudPere, ANomFils, AValeur ? u"true"_qs : u"false"_qs);
+TNoeudDom TXMLUtils::AjouterNoeudBool(const TNoeudDom& noeudPere, const QString& nomFils, bool valeur) {
+  return AjouterNoeudTexte(noeudPere, nomFils, valeur ? u"true"_qs : u"false"_qs);
 }
 
 namespace {
@@ -217,66 +216,65 @@ void AffecterAttributElement(const TNoeudDom& noeud, const QString& nom, const Q
 
 }  // namespace
 
-void TXMLUtils::AffecterAttribut(const TNoeudDom& ANoeud, const QString& AAttributName, const QString& AValeur) {
-  if (AffecterDansTableAttributs(ANoeud, QString(), false, AAttributName, AValeur)) return;
-  AffecterAttributElement(ANoeud, AAttributName, AValeur);
+void TXMLUtils::AffecterAttribut(const TNoeudDom& noeud, const QString& attributName, const QString& valeur) {
+  if (AffecterDansTableAttributs(noeud, QString(), false, attributName, valeur)) return;
+  AffecterAttributElement(noeud, attributName, valeur);
 }
 
-void TXMLUtils::AffecterAttributNS(const TNoeudDom& ANoeud, const QString& ANamespace, const QString& AAttributName,
-                                   const QString& AValeur) {
-  if (AffecterDansTableAttributs(ANoeud, ANamespace, true, AAttributName, AValeur)) return;
-  AffecterAttributElement(ANoeud, AAttributName, AValeur);
+void TXMLUtils::AffecterAttributNS(const TNoeudDom& noeud, const QString& namespaceParam, const QString& attributName,
+                                   const QString& valeur) {
+  if (AffecterDansTableAttributs(noeud, namespaceParam, true, attributName, valeur)) return;
+  AffecterAttributElement(noeud, attributName, valeur);
 }
 
-void TXMLUtils::AffecterTexte(const TNoeudDom& ANoeud, const QString& AValeur) {
-  for (TNoeudDom fils = ANoeud.firstChild(); fils; fils = fils.nextSibling()) {
+void TXMLUtils::AffecterTexte(const TNoeudDom& noeud, const QString& valeur) {
+  for (TNoeudDom fils = noeud.firstChild(); fils; fils = fils.nextSibling()) {
     if (fils.nodeType() != TTypeNoeudDom::Texte) continue;
-    if (AValeur.isEmpty()) {
-      VerifierDom(ANoeud.removeChild(fils));
+    if (valeur.isEmpty()) {
+      VerifierDom(noeud.removeChild(fils));
     } else {
-      VerifierDom(fils.setNodeValue(AValeur));
+      VerifierDom(fils.setNodeValue(valeur));
     }
     return;
   }
-  if (AValeur.isEmpty()) return;
-  VerifierDom(ANoeud.appendChild(VerifierDom(ANoeud.documentDuNoeud().createTextNode(AValeur))));
+  if (valeur.isEmpty()) return;
+  VerifierDom(noeud.appendChild(VerifierDom(noeud.documentDuNoeud().createTextNode(valeur))));
 }
 
-void TXMLUtils::SupprimerNoeud(const TNoeudDom& ANoeud) { VerifierDom(ANoeud.parentNode().removeChild(ANoeud)); }
+void TXMLUtils::SupprimerNoeud(const TNoeudDom& noeud) { VerifierDom(noeud.parentNode().removeChild(noeud)); }
 
 // ---- XPath routines
 
-TNoeudDom SelectionnerNoeud(const TNoeudDom& ANoeud, const QString& AXPath) {
+TNoeudDom SelectionnerNoeud(const TNoeudDom& noeudParam, const QString& xPath) {
   TNoeudDom noeud;
-  VerifierDom(ANoeud.selectSingleNode(AXPath, noeud));
+  VerifierDom(noeudParam.selectSingleNode(xPath, noeud));
   return noeud;
 }
 
-TListeNoeudsDom SelectionnerNoeuds(const TNoeudDom& ANoeud, const QString& AXPath) {
+TListeNoeudsDom SelectionnerNoeuds(const TNoeudDom& noeud, const QString& xPath) {
   TListeNoeudsDom noeuds;
-  VerifierDom(ANoeud.selectNodes(AXPath, noeuds));
+  VerifierDom(noeud.selectNodes(xPath, noeuds));
   return noeuds;
 }
 
-bool NoeudExiste(const TNoeudDom& ANoeud, const QString& AXPath) {
-  return static_cast<bool>(SelectionnerNoeud(ANoeud, AXPath));
+bool NoeudExiste(const TNoeudDom& noeud, const QString& xPath) {
+  return static_cast<bool>(SelectionnerNoeud(noeud, xPath));
 }
 
-bool ChaineXsdEnBooleen(const QString& AChaine) {
-  if (AChaine == u"false"_qs || AChaine == u"0"_qs) return false;
-  if (AChaine == u"true"_qs || AChaine == u"1"_qs) return true;
-  throw EConvertError(SXsdBooleenIncorrect, {AChaine});
+bool ChaineXsdEnBooleen(const QString& chaine) {
+  if (chaine == u"false"_qs || chaine == u"0"_qs) return false;
+  if (chaine == u"true"_qs || chaine == u"1"_qs) return true;
+  throw EConvertError(SXsdBooleenIncorrect, {chaine});
 }
 
 // ---- TExtensionsMsxml
 
-void TExtensionsMsxml::SetSelectionNamespaces(const TDocumentDom& ADocument, const QString& AValeur) {
-  AffecterProprieteMsxml(ADocument, u"SelectionNamespaces"_qs, AValeur);
+void TExtensionsMsxml::SetSelectionNamespaces(const TDocumentDom& document, const QString& valeur) {
+  AffecterProprieteMsxml(document, u"SelectionNamespaces"_qs, valeur);
 }
 
-void TExtensionsMsxml::AffecterProprieteMsxml(const TDocumentDom& ADocument, const QString& ANom,
-                                              const QString& AValeur) {
-  VerifierDom(ADocument.setProperty(ANom, AValeur));
+void TExtensionsMsxml::AffecterProprieteMsxml(const TDocumentDom& document, const QString& nom, const QString& valeur) {
+  VerifierDom(document.setProperty(nom, valeur));
 }
 
 }  // namespace orvane

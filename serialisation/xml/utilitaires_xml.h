@@ -38,117 +38,118 @@ class TXMLUtils : public TClasseNonInstanciable {
   // An empty document: no declaration, no element.
   static TDocumentDom NouveauDocument();
   // A document holding the declaration version="1.0" encoding="UTF-8" and
-  // the document element ARacine.
-  static TDocumentDom NouveauDocumentAvecRacine(const QString& ARacine);
-  // The document's XML text, laid out by FormaterXML when AFormater, then
+  // the document element racine.
+  static TDocumentDom NouveauDocumentAvecRacine(const QString& racine);
+  // The document's XML text, laid out by FormaterXML when formater, then
   // declaring UTF-8 (ForcerDeclarationUTF8).
-  static QString DocumentEnChaine(const TDocumentDom& ADocument, bool AFormater);
+  static QString DocumentEnChaine(const TDocumentDom& document, bool formater);
   // The formatted text to the file: EF BB BF, then the UTF-8 bytes. The file
   // is replaced atomically (a temporary file of the same folder, synced once
   // every byte reached it, then renamed over it): a failure leaves the old
   // file as it was. Raises "Impossible de créer le fichier "%s". %s" (the
   // file, the system's text) as EWriteError when the bytes could not be
   // written (a full disk), as EFCreateError otherwise.
-  // APartage: a file the console's programs share (mode 0660, their group).
-  static void SauverDocument(const TDocumentDom& ADocument, const QString& AFichier, bool APartage = false);
+  // partage: a file the console's programs share (mode 0660, their group).
+  static void SauverDocument(const TDocumentDom& document, const QString& fichier, bool partage = false);
   // The text's UTF-8 bytes, without byte-order mark, in one write at the
   // stream's position. Raises EWriteError when not all were written.
-  static void SauverDocument(const TDocumentDom& ADocument, QIODevice& AStream, bool AFormater);
+  static void SauverDocument(const TDocumentDom& document, QIODevice& stream, bool formater);
   // The layout: one element per line, one tab per level, CR LF between
   // lines; an element holding only text stays on one line; texts lose their
   // surrounding white space. Formatting twice gives the same text. Raises
   // Exception "Balise non fermée", "Commentaire non fermé" or "Trop de
   // balises fermantes".
-  static QString FormaterXML(const QString& AContenu);
+  static QString FormaterXML(const QString& contenu);
 
   // ---- Loading. Raise EDOMParseError for a text that is not well-formed
   // or declares entities, EDOMException for a file that cannot be read.
 
   // A document from a text (a declared encoding is ignored: the text is
   // already characters).
-  static TDocumentDom DocumentDepuisChaine(const QString& AChaine);
+  static TDocumentDom DocumentDepuisChaine(const QString& chaine);
   // A document from bytes, the encoding from the byte-order mark or the
   // declaration, UTF-8 otherwise.
-  static TDocumentDom DocumentDepuisOctets(const QByteArray& AOctets);
-  static TDocumentDom ChargerDocument(const QString& AFichier);
+  static TDocumentDom DocumentDepuisOctets(const QByteArray& octets);
+  static TDocumentDom ChargerDocument(const QString& fichier);
 
-  // ---- Reading. AXPath is relative to ANoeud, empty for ANoeud itself. The
-  // typed reads never raise for a missing or bad value: they give ADefaut.
+  // ---- Reading. xPath is relative to noeud, empty for noeud itself. The
+  // typed reads never raise for a missing or bad value: they give defaut.
 
   // The selected node's value: for an element, its first text child (a
-  // CDATA section does not count; no text child gives ADefaut); for another
-  // node (an attribute, a text) its node value. A nil ANoeud or no node
-  // selected gives ADefaut.
-  static QString ValeurTexte(const TNoeudDom& ANoeud, const QString& AXPath, const QString& ADefaut);
-  // Empty gives ADefaut; "true" in any case, or "1", gives true; any other
+  // CDATA section does not count; no text child gives defaut); for another
+  // node (an attribute, a text) its node value. A nil noeud or no node
+  // selected gives defaut.
+  static QString ValeurTexte(const TNoeudDom& noeud, const QString& xPath, const QString& defaut);
+  // Empty gives defaut; "true" in any case, or "1", gives true; any other
   // text false.
-  static bool ValeurBool(const TNoeudDom& ANoeud, const QString& AXPath, bool ADefaut);
-  static int32_t ValeurInt(const TNoeudDom& ANoeud, const QString& AXPath, int32_t ADefaut);
-  // 0 .. 4294967295; a negative or larger number gives ADefaut.
-  static uint32_t ValeurCardinal(const TNoeudDom& ANoeud, const QString& AXPath, uint32_t ADefaut);
-  static int64_t ValeurInt64(const TNoeudDom& ANoeud, const QString& AXPath, int64_t ADefaut);
-  static int32_t ValeurTexteInt(const TNoeudDom& ANoeud, int32_t ADefaut);
-  static uint32_t ValeurTexteCardinal(const TNoeudDom& ANoeud, uint32_t ADefaut);
+  static bool ValeurBool(const TNoeudDom& noeud, const QString& xPath, bool defaut);
+  static int32_t ValeurInt(const TNoeudDom& noeud, const QString& xPath, int32_t defaut);
+  // 0 .. 4294967295; a negative or larger number gives defaut.
+  static uint32_t ValeurCardinal(const TNoeudDom& noeud, const QString& xPath, uint32_t defaut);
+  static int64_t ValeurInt64(const TNoeudDom& noeud, const QString& xPath, int64_t defaut);
+  static int32_t ValeurTexteInt(const TNoeudDom& noeud, int32_t defaut);
+  static uint32_t ValeurTexteCardinal(const TNoeudDom& noeud, uint32_t defaut);
   // The attribute's value (a pseudo-attribute for the XML declaration);
   // empty for a nil node, a node without attributes, or a missing one.
-  static QString ValeurAttribut(const TNoeudDom& ANoeud, const QString& AAttributName);
-  static bool ValeurAttributBool(const TNoeudDom& ANoeud, const QString& AAttributName, bool ADefaut);
-  static int32_t ValeurAttributInt(const TNoeudDom& ANoeud, const QString& AAttributName, int32_t ADefaut);
+  static QString ValeurAttribut(const TNoeudDom& noeud, const QString& attributName);
+  static bool ValeurAttributBool(const TNoeudDom& noeud, const QString& attributName, bool defaut);
+  static int32_t ValeurAttributInt(const TNoeudDom& noeud, const QString& attributName, int32_t defaut);
 
   // ---- Writing
 
   // Appends the node; returns it.
-  static TNoeudDom AjouterNoeudFils(const TNoeudDom& ANoeudPere, const TNoeudDom& ANoeudFils);
+  static TNoeudDom AjouterNoeudFils(const TNoeudDom& noeudPere, const TNoeudDom& noeudFils);
   // Appends a new element of the parent's document (the parent itself when
   // it is the document); returns it.
-  static TNoeudDom AjouterNoeudFils(const TNoeudDom& ANoeudPere, const QString& ANomFils);
-  static TNoeudDom AjouterNoeudFilsNS(const TNoeudDom& ANoeudPere, const QString& ANamespace, const QString& ANomFils);
-  // Appends the element with AValeur as its text; an empty AValeur gives an
+  static TNoeudDom AjouterNoeudFils(const TNoeudDom& noeudPere, const QString& nomFils);
+  static TNoeudDom AjouterNoeudFilsNS(const TNoeudDom& noeudPere, const QString& namespaceParam,
+                                      const QString& nomFils);
+  // Appends the element with valeur as its text; an empty valeur gives an
   // element without text child.
-  static TNoeudDom AjouterNoeudTexte(const TNoeudDom& ANoeudPere, const QString& ANomFils, const QString& AValeur);
-  static TNoeudDom AjouterNoeudCard(const TNoeudDom& ANoeudPere, const QString& ANomFils, uint32_t AValeur);
-  static TNoeudDom AjouterNoeudInt(const TNoeudDom& ANoeudPere, const QString& ANomFils, int32_t AValeur);
-  static TNoeudDom AjouterNoeudInt64(const TNoeudDom& ANoeudPere, const QString& ANomFils, int64_t AValeur);
+  static TNoeudDom AjouterNoeudTexte(const TNoeudDom& noeudPere, const QString& nomFils, const QString& valeur);
+  static TNoeudDom AjouterNoeudCard(const TNoeudDom& noeudPere, const QString& nomFils, uint32_t valeur);
+  static TNoeudDom AjouterNoeudInt(const TNoeudDom& noeudPere, const QString& nomFils, int32_t valeur);
+  static TNoeudDom AjouterNoeudInt64(const TNoeudDom& noeudPere, const QString& nomFils, int64_t valeur);
   // "true" or "false".
-  static TNoeudDom AjouterNoeudBool(const TNoeudDom& ANoeudPere, const QString& ANomFils, bool AValeur);
-  // Sets the attribute, or removes it when AValeur is empty. On the XML
+  static TNoeudDom AjouterNoeudBool(const TNoeudDom& noeudPere, const QString& nomFils, bool valeur);
+  // Sets the attribute, or removes it when valeur is empty. On the XML
   // declaration, sets or removes the pseudo-attribute.
-  static void AffecterAttribut(const TNoeudDom& ANoeud, const QString& AAttributName, const QString& AValeur);
+  static void AffecterAttribut(const TNoeudDom& noeud, const QString& attributName, const QString& valeur);
   // The same; the namespace serves only on the XML declaration: on an
   // element the attribute is set or removed by its name alone.
-  static void AffecterAttributNS(const TNoeudDom& ANoeud, const QString& ANamespace, const QString& AAttributName,
-                                 const QString& AValeur);
+  static void AffecterAttributNS(const TNoeudDom& noeud, const QString& namespaceParam, const QString& attributName,
+                                 const QString& valeur);
   // Sets the value of the node's first text child, removes that child when
-  // AValeur is empty, or appends a text child when there is none and AValeur
+  // valeur is empty, or appends a text child when there is none and valeur
   // is not empty. Other children are left as they are.
-  static void AffecterTexte(const TNoeudDom& ANoeud, const QString& AValeur);
+  static void AffecterTexte(const TNoeudDom& noeud, const QString& valeur);
   // Removes the node from its parent (EDOMException without parent).
-  static void SupprimerNoeud(const TNoeudDom& ANoeud);
+  static void SupprimerNoeud(const TNoeudDom& noeud);
 };
 
 // The first node that the XPath selects from the node, or nil. A nil node or
 // an expression that does not compile raises EDOMException.
-TNoeudDom SelectionnerNoeud(const TNoeudDom& ANoeud, const QString& AXPath);
+TNoeudDom SelectionnerNoeud(const TNoeudDom& noeudParam, const QString& xPath);
 // Every node selected, in document order.
-TListeNoeudsDom SelectionnerNoeuds(const TNoeudDom& ANoeud, const QString& AXPath);
-bool NoeudExiste(const TNoeudDom& ANoeud, const QString& AXPath);
+TListeNoeudsDom SelectionnerNoeuds(const TNoeudDom& noeud, const QString& xPath);
+bool NoeudExiste(const TNoeudDom& noeud, const QString& xPath);
 // The xsd:boolean value: "true" or "1" true, "false" or "0" false (with
 // case); any other text raises EConvertError.
-bool ChaineXsdEnBooleen(const QString& AChaine);
+bool ChaineXsdEnBooleen(const QString& chaine);
 // Makes the text's declaration name UTF-8: adds a declaration (and CR LF)
 // in front of a text without one; replaces another encoding name (a name
 // differing only in case is kept); adds encoding="UTF-8" after the version,
 // or at the end of a declaration without version.
-void ForcerDeclarationUTF8(QString& ATexte);
+void ForcerDeclarationUTF8(QString& texte);
 
 // The one document setting beyond the DOM that the system uses: the
 // namespace prefixes available to XPath.
 class TExtensionsMsxml : public TClasseNonInstanciable {
  public:
-  // AValeur: space-separated declarations xmlns:prefix='URI'. Raises
+  // valeur: space-separated declarations xmlns:prefix='URI'. Raises
   // EDOMException for a bad list or a nil document.
-  static void SetSelectionNamespaces(const TDocumentDom& ADocument, const QString& AValeur);
-  static void AffecterProprieteMsxml(const TDocumentDom& ADocument, const QString& ANom, const QString& AValeur);
+  static void SetSelectionNamespaces(const TDocumentDom& document, const QString& valeur);
+  static void AffecterProprieteMsxml(const TDocumentDom& document, const QString& nom, const QString& valeur);
 };
 
 }  // namespace orvane

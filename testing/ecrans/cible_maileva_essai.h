@@ -15,21 +15,21 @@ class TCibleMailevaEssai : public TCibleRapportMailEva {
  public:
   using TCibleRapportMailEva::TCibleRapportMailEva;
 
-  void GetIdentifiantPli(uint32_t ACle, const TypeDestinataireMaileva& AChamps, QString& AIdentifiant) override {
-    AIdentifiant = u"P%1-%2"_qs.arg(ACle).arg(AChamps.Nom);
+  void GetIdentifiantPli(uint32_t cle, const TypeDestinataireMaileva& champs, QString& identifiant) override {
+    identifiant = u"P%1-%2"_qs.arg(cle).arg(champs.Nom);
   }
-  void SignalerRefus(const QString& AIdentifiant, TypeRefusEnvoiVersMaileva AMotif) override {
-    Refus[AIdentifiant] = AMotif;
+  void SignalerRefus(const QString& identifiant, TypeRefusEnvoiVersMaileva motif) override {
+    Refus[identifiant] = motif;
   }
-  void EnvoyerFichiersXML(const TypeFichiersXMLMaileva& AFichiers) override { Fichiers = AFichiers; }
+  void EnvoyerFichiersXML(const TypeFichiersXMLMaileva& fichiers) override { Fichiers = fichiers; }
   bool Envoyer() override {
     ++Envois;
     return ResultatEnvoyer;
   }
-  int32_t GetNumeroLettre(uint32_t ACle) override { return static_cast<int32_t>(ACle) + 1000; }
-  void GetNomLettre(uint32_t, QString& ANom) override { ANom = NomLettre; }
-  void GetServiceMaileva(IPtr<IServiceMaileva>& AService) override { AService = Service; }
-  void GetDestinatairesDejaEnvoyes(TypeTableauDestinataires& ADestinataires) override { ADestinataires = DejaEnvoyes; }
+  int32_t GetNumeroLettre(uint32_t cle) override { return static_cast<int32_t>(cle) + 1000; }
+  void GetNomLettre(uint32_t, QString& nom) override { nom = NomLettre; }
+  void GetServiceMaileva(IPtr<IServiceMaileva>& service) override { service = Service; }
+  void GetDestinatairesDejaEnvoyes(TypeTableauDestinataires& destinataires) override { destinataires = DejaEnvoyes; }
   void OperationCibleMaileva(IProgression*) override { ++Operations; }
 
   class TServiceEssai : public TObjetInterfacable, public IServiceMaileva {

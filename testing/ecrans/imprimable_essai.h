@@ -45,8 +45,8 @@ class TConvertisseurEssai {
 // A source known by its number; its documents are named after it.
 class TSourceEssai : public TSourceImprimable {
  public:
-  explicit TSourceEssai(int ANumero, bool ANouvellePage = true) : Numero(ANumero) {
-    SetNouvellePageParSource(ANouvellePage);
+  explicit TSourceEssai(int numero, bool nouvellePage = true) : Numero(numero) {
+    SetNouvellePageParSource(nouvellePage);
   }
   int Numero;
 };
@@ -73,21 +73,21 @@ struct TDessinEssai {
 
 class TImprimableEssai : public TImprimable {
  public:
-  TImprimableEssai(IContexteRapport* ARapport, std::vector<TPartieEssai> AParties)
-      : TImprimable(ARapport), Parties(std::move(AParties)) {
+  TImprimableEssai(IContexteRapport* rapport, std::vector<TPartieEssai> parties)
+      : TImprimable(rapport), Parties(std::move(parties)) {
     FOptions = std::make_unique<TOptionsImprimable>();
     FOptions->GouttieresBlocs() = TGouttieres(0, 0);
   }
 
-  bool DessinerBloc(TBlocImpression& ABloc, bool) override {
+  bool DessinerBloc(TBlocImpression& bloc, bool) override {
     const int source = NumeroSource();
     if (AvantDessin) AvantDessin(source);
     const TPartieEssai& partie = Parties[static_cast<size_t>(FPartie)];
     if (!partie.Dessine) return false;
-    Dessins.push_back({FRapport->NumeroDernierePage(), ABloc.Rect(), FPartie, source});
-    QPainter& peintre = ABloc.Canvas().Peintre();
-    peintre.fillRect(QRect(ABloc.Rect().Left, ABloc.Rect().Top, 10, 10), Qt::black);
-    if (partie.HauteurUtilisee > 0) ABloc.SetPosLigneRef(partie.HauteurUtilisee);
+    Dessins.push_back({FRapport->NumeroDernierePage(), bloc.Rect(), FPartie, source});
+    QPainter& peintre = bloc.Canvas().Peintre();
+    peintre.fillRect(QRect(bloc.Rect().Left, bloc.Rect().Top, 10, 10), Qt::black);
+    if (partie.HauteurUtilisee > 0) bloc.SetPosLigneRef(partie.HauteurUtilisee);
     RenvoisEnAttente += partie.Renvois;
     if (!RectNumero.IsEmpty() && FRapport->ReservationRectsNumeroPage().AjouterPage(FRapport->NumeroDernierePage()))
       FRapport->ReservationRectsNumeroPage().SetDernierRect(RectNumero);
@@ -98,13 +98,13 @@ class TImprimableEssai : public TImprimable {
     RenvoisEnAttente = 0;
   }
   bool ResteRenvois() override { return RenvoisEnAttente > 0; }
-  QSize GetTailleBloc(bool, bool AModeRenvois, TypeOptionsBlocImp& AOptions) override {
-    if (AModeRenvois || EstTermine()) {
-      AOptions = impBlocTailleFixe;
+  QSize GetTailleBloc(bool, bool modeRenvois, TypeOptionsBlocImp& options) override {
+    if (modeRenvois || EstTermine()) {
+      options = impBlocTailleFixe;
       return {2100, 100};
     }
     const TPartieEssai& partie = Parties[static_cast<size_t>(FPartie)];
-    AOptions = partie.Options;
+    options = partie.Options;
     return partie.Taille;
   }
   void Commencer() override {
@@ -116,14 +116,14 @@ class TImprimableEssai : public TImprimable {
   void Terminer() override { ++Terminaisons; }
   void Avancer() override { ++FPartie; }
   bool EstTermine() override { return FPartie >= static_cast<int>(Parties.size()); }
-  bool AccepteSource(TSourceImprimable* ASource) override { return !Refuse || !Refuse(NumeroSource(ASource)); }
+  bool AccepteSource(TSourceImprimable* source) override { return !Refuse || !Refuse(NumeroSource(source)); }
   TPrinterOrientation GetOrientation() override { return OrientationPropre.value_or(TImprimable::GetOrientation()); }
-  void GetNomDocument(int32_t, QString& ANom) override {
-    ANom = FSource ? u"Source "_qs + QString::number(NumeroSource()) : QString();
+  void GetNomDocument(int32_t, QString& nom) override {
+    nom = FSource ? u"Source "_qs + QString::number(NumeroSource()) : QString();
   }
 
-  int NumeroSource(TSourceImprimable* ASource) const {
-    auto* source = dynamic_cast<TSourceEssai*>(ASource);
+  int NumeroSource(TSourceImprimable* sourceParam) const {
+    auto* source = dynamic_cast<TSourceEssai*>(sourceParam);
     return source ? source->Numero : 0;
   }
   int NumeroSource() const { return NumeroSource(FSource); }
@@ -147,19 +147,19 @@ class TImprimableEssai : public TImprimable {
 };
 
 // The page's picture replayed into an image of the sheet.
-inline QImage ImageDePage(const TPageRapport& APage) {
-  QImage image(APage.TaillePixels(), QImage::Format_RGB32);
+inline QImage ImageDePage(const TPageRapport& page) {
+  QImage image(page.TaillePixels(), QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter peintre(&image);
-  RejouerPage(peintre, APage.Image(), QPoint(0, 0));
+  RejouerPage(peintre, page.Image(), QPoint(0, 0));
   return image;
 }
 
 // Whether anything dark is drawn in the rectangle of the image.
-inline bool Encre(const QImage& AImage, const QRect& ARect) {
-  for (int y = ARect.top(); y <= ARect.bottom(); ++y)
-    for (int x = ARect.left(); x <= ARect.right(); ++x)
-      if (qGray(AImage.pixel(x, y)) < 128) return true;
+inline bool Encre(const QImage& image, const QRect& rect) {
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x <= rect.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) return true;
   return false;
 }
 

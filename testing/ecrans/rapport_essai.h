@@ -27,9 +27,9 @@ class TCibleEssai : public TCibleRapport {
   using TCibleRapport::TCibleRapport;
 
   std::unique_ptr<TOptionsCible> CreerOptions() override { return std::make_unique<TOptionsCible>(); }
-  void CalculerTaillesPage(QSize& ATaille) override {
-    ATaille = Feuille();
-    FRapport->SetTaillePage(ATaille);
+  void CalculerTaillesPage(QSize& taille) override {
+    taille = Feuille();
+    FRapport->SetTaillePage(taille);
   }
   QSize GetTaillePage() override { return Feuille(); }
   std::unique_ptr<TConvertisseurUnitesImp> CreerConvertisseurUnites() override {
@@ -43,7 +43,7 @@ class TCibleEssai : public TCibleRapport {
   }
   void AppliquerParametres() override { ++Applications; }
   void RestaurerParametres() override { ++Restaurations; }
-  void SetOrientation(TPrinterOrientation AOrientation) override { Orientation = AOrientation; }
+  void SetOrientation(TPrinterOrientation orientation) override { Orientation = orientation; }
   bool Lancer() override {
     ++Lancements;
     PagesAuLancement = FRapport->NumeroDernierePage();
@@ -84,25 +84,25 @@ class TRapportEssai : public TRapport {
 };
 
 // What the program writes on its outputs, run to its end (30 s at most).
-inline QString Executer(const QString& AProgramme, const QStringList& AArguments) {
+inline QString Executer(const QString& programme, const QStringList& arguments) {
   QProcess processus;
-  processus.start(AProgramme, AArguments);
-  EXPECT_TRUE(processus.waitForFinished(30000)) << AProgramme.toStdString();
+  processus.start(programme, arguments);
+  EXPECT_TRUE(processus.waitForFinished(30000)) << programme.toStdString();
   return QString::fromUtf8(processus.readAllStandardOutput()) + QString::fromUtf8(processus.readAllStandardError());
 }
 
 // The page count pdfinfo reads in the file; -1 when it reads none.
-inline int NombrePagesPDF(const QString& AChemin) {
+inline int NombrePagesPDF(const QString& chemin) {
   static const QRegularExpression pages(u"Pages: +(\\d+)"_qs);
-  const auto m = pages.match(Executer(u"pdfinfo"_qs, {AChemin}));
+  const auto m = pages.match(Executer(u"pdfinfo"_qs, {chemin}));
   return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 // The page sizes pdfinfo reads, in points.
-inline std::vector<QSize> TaillesPages(const QString& AChemin, const QString& AMotDePasse = QString()) {
+inline std::vector<QSize> TaillesPages(const QString& chemin, const QString& motDePasse = QString()) {
   QStringList arguments{u"-f"_qs, u"1"_qs, u"-l"_qs, u"99"_qs};
-  if (!AMotDePasse.isEmpty()) arguments << u"-upw"_qs << AMotDePasse;
-  const QString sortie = Executer(u"pdfinfo"_qs, arguments << AChemin);
+  if (!motDePasse.isEmpty()) arguments << u"-upw"_qs << motDePasse;
+  const QString sortie = Executer(u"pdfinfo"_qs, arguments << chemin);
   static const QRegularExpression taille(u"Page +\\d+ size: +([\\d.]+) x ([\\d.]+) pts"_qs);
   std::vector<QSize> tailles;
   for (auto i = taille.globalMatch(sortie); i.hasNext();) {
@@ -115,19 +115,19 @@ inline std::vector<QSize> TaillesPages(const QString& AChemin, const QString& AM
 // Both PDFs show the same document: the same page sizes and text, and
 // each page the same pixels at 60 pixels per inch (the PNGs are left
 // beside the files).
-inline void ExpectMemeDocumentPDF(const QString& AAttendu, const QString& AObtenu) {
-  const int pages = NombrePagesPDF(AAttendu);
-  ASSERT_GT(pages, 0) << AAttendu.toStdString();
-  EXPECT_EQ(TaillesPages(AObtenu), TaillesPages(AAttendu));
-  EXPECT_EQ(Executer(u"pdftotext"_qs, {AObtenu, u"-"_qs}), Executer(u"pdftotext"_qs, {AAttendu, u"-"_qs}));
-  for (const QString& chemin : {AAttendu, AObtenu})
+inline void ExpectMemeDocumentPDF(const QString& attendu, const QString& obtenu) {
+  const int pages = NombrePagesPDF(attendu);
+  ASSERT_GT(pages, 0) << attendu.toStdString();
+  EXPECT_EQ(TaillesPages(obtenu), TaillesPages(attendu));
+  EXPECT_EQ(Executer(u"pdftotext"_qs, {obtenu, u"-"_qs}), Executer(u"pdftotext"_qs, {attendu, u"-"_qs}));
+  for (const QString& chemin : {attendu, obtenu})
     Executer(u"pdftoppm"_qs, {u"-r"_qs, u"60"_qs, u"-png"_qs, chemin, chemin + u"-p"_qs});
   for (int page = 1; page <= pages; ++page) {
     SCOPED_TRACE(page);
     const QString suffixe = u"-p-%1.png"_qs.arg(page, pages >= 10 ? 2 : 1, 10, QChar(u'0'));
-    const QImage image(AObtenu + suffixe);
+    const QImage image(obtenu + suffixe);
     ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image, QImage(AAttendu + suffixe));
+    EXPECT_EQ(image, QImage(attendu + suffixe));
   }
 }
 

@@ -30,9 +30,9 @@ namespace orvane::test {
 class TAbonneNotificationsEssai : public TObjetInterfacable, public INotificationsEssai {
  public:
   TAbonneNotificationsEssai() : TObjetInterfacable(true) {}
-  void Signaler(int32_t Numero, const QString& Texte) override { recues << QString::number(Numero) + u':' + Texte; }
-  void SignalerReserve(int32_t Numero, const QString& Texte) override {
-    recues << QString::number(Numero) + u':' + Texte + u" (réservée)"_qs;
+  void Signaler(int32_t numero, const QString& texte) override { recues << QString::number(numero) + u':' + texte; }
+  void SignalerReserve(int32_t numero, const QString& texte) override {
+    recues << QString::number(numero) + u':' + texte + u" (réservée)"_qs;
   }
   QStringList recues;
 

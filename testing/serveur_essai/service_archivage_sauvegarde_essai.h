@@ -25,22 +25,22 @@ class TServiceArchivageSauvegardeServeurEssai : public TServiceInvocable, public
  public:
   TServiceArchivageSauvegardeServeurEssai(TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario);
 
-  void GetInfos(TypeParametresArchivage& AParametresArchivage, TypeParametresSauvegarde& AParametresSauvegarde,
-                bool& AContexteSAVBaseClient) override {
-    FEtat->GetInfos(AParametresArchivage, AParametresSauvegarde, AContexteSAVBaseClient);
+  void GetInfos(TypeParametresArchivage& parametresArchivage, TypeParametresSauvegarde& parametresSauvegarde,
+                bool& contexteSAVBaseClient) override {
+    FEtat->GetInfos(parametresArchivage, parametresSauvegarde, contexteSAVBaseClient);
   }
   QString VerifierRepertoireArchivage() override { return FEtat->VerifierRepertoireArchivage(); }
   QString VerifierRepertoireSauvegarde() override { return FEtat->VerifierRepertoireSauvegarde(); }
   bool RepertoireArchivageOK() override { return FEtat->RepertoireArchivageOK(); }
   bool RepertoireSauvegardeOK() override { return FEtat->RepertoireSauvegardeOK(); }
-  void Initialiser(bool ARAJDateArchivage) override { FEtat->Initialiser(ARAJDateArchivage); }
-  void InitialiserArchivage(bool ARAJDateArchivage) override { FEtat->InitialiserArchivage(ARAJDateArchivage); }
+  void Initialiser(bool rajDateArchivage) override { FEtat->Initialiser(rajDateArchivage); }
+  void InitialiserArchivage(bool rajDateArchivage) override { FEtat->InitialiserArchivage(rajDateArchivage); }
   void InitialiserSauvegarde() override { FEtat->InitialiserSauvegarde(); }
-  void ModifierParametresArchivage(const TypeParametresArchivage& AParametres) override {
-    FEtat->ModifierParametresArchivage(AParametres);
+  void ModifierParametresArchivage(const TypeParametresArchivage& parametres) override {
+    FEtat->ModifierParametresArchivage(parametres);
   }
-  void ModifierParametresSauvegarde(const TypeParametresSauvegarde& AParametres) override {
-    FEtat->ModifierParametresSauvegarde(AParametres);
+  void ModifierParametresSauvegarde(const TypeParametresSauvegarde& parametres) override {
+    FEtat->ModifierParametresSauvegarde(parametres);
   }
   void SauvegarderManuellement() override { FEtat->SauvegarderManuellement(); }
   void ArchiverManuellement() override { FEtat->ArchiverManuellement(); }

@@ -181,13 +181,13 @@ QByteArray TServiceAuthentificationEssai::Reponse(uint32_t identifiant,
 }
 
 TypeOctetsAuthentification TServiceAuthentificationEssai::AuthentificationNecessaire(
-    bool ACasHeberge, TypeOctetsAuthentification& ADonneesOpaques) {
-  ADonneesOpaques.clear();
+    bool casHeberge, TypeOctetsAuthentification& donneesOpaques) {
+  donneesOpaques.clear();
   const IPtr<IChiffreur> cle = Serveur() ? Serveur()->Options().chiffreurLoginSilencieux : IPtr<IChiffreur>();
   const auto& silencieux = FScenario.silencieux;
-  if (!silencieux || !cle || (silencieux->heberge && !ACasHeberge)) {
+  if (!silencieux || !cle || (silencieux->heberge && !casHeberge)) {
     Noter({{u"methode"_qs, u"AuthentificationNecessaire"_qs},
-           {u"cas_heberge"_qs, ACasHeberge},
+           {u"cas_heberge"_qs, casHeberge},
            {u"resultat"_qs, QString::fromUtf16(kAppelIdentification)}});
     return {};
   }
@@ -197,9 +197,9 @@ TypeOctetsAuthentification TServiceAuthentificationEssai::AuthentificationNecess
   login.etape = Login::Authentifie;
   login.identifiant = silencieux->identifiant;
   login.refus = silencieux->refus;
-  ADonneesOpaques = Suivante({}, std::move(login));
+  donneesOpaques = Suivante({}, std::move(login));
   Noter({{u"methode"_qs, u"AuthentificationNecessaire"_qs},
-         {u"cas_heberge"_qs, ACasHeberge},
+         {u"cas_heberge"_qs, casHeberge},
          {u"resultat"_qs, QString::fromUtf16(kAppelSilencieux)}});
   return VersOctets(reponse);
 }
@@ -237,14 +237,14 @@ int64_t TServiceAuthentificationEssai::Identifier(const QByteArray& donnees, con
 }
 
 TypeReponseIdentificationUtilisateur TServiceAuthentificationEssai::IdentifierUtilisateur(
-    TypeOctetsAuthentification& ADonneesOpaquesLogin, const TypeOctetsAuthentification& AReponseDefiIdentification) {
-  const std::optional<Login> ouvert = Prendre(ADonneesOpaquesLogin, Login::Initialise);
+    TypeOctetsAuthentification& donneesOpaquesLogin, const TypeOctetsAuthentification& reponseDefiIdentification) {
+  const std::optional<Login> ouvert = Prendre(donneesOpaquesLogin, Login::Initialise);
   if (!ouvert) {
     Noter({{u"methode"_qs, u"IdentifierUtilisateur"_qs}, {u"resultat"_qs, u"donnees_inconnues"_qs}});
     throw ESAEchecAuthentification();
   }
-  const QByteArray donnees = Octets(ADonneesOpaquesLogin);
-  const QByteArray defi = Octets(AReponseDefiIdentification);
+  const QByteArray donnees = Octets(donneesOpaquesLogin);
+  const QByteArray defi = Octets(reponseDefiIdentification);
   Login login;
   login.etape = Login::Identifie;
   login.utilisateur = Identifier(donnees, defi);
@@ -260,19 +260,19 @@ TypeReponseIdentificationUtilisateur TServiceAuthentificationEssai::IdentifierUt
                     {u"resultat"_qs, login.utilisateur >= 0 ? u"identifie"_qs : u"inconnu"_qs}};
   if (login.utilisateur >= 0) appel[u"utilisateur"_qs] = static_cast<qint64>(login.identifiant);
   Noter(appel);
-  ADonneesOpaquesLogin = Suivante(ADonneesOpaquesLogin, std::move(login));
+  donneesOpaquesLogin = Suivante(donneesOpaquesLogin, std::move(login));
   return r;
 }
 
 TypeOctetsAuthentification TServiceAuthentificationEssai::AuthentifierUtilisateur(
-    TypeOctetsAuthentification& ADonneesOpaquesLogin, const TypeOctetsAuthentification& AReponseDefiAuthentification) {
-  std::optional<Login> login = Prendre(ADonneesOpaquesLogin, Login::Identifie);
+    TypeOctetsAuthentification& donneesOpaquesLogin, const TypeOctetsAuthentification& reponseDefiAuthentification) {
+  std::optional<Login> login = Prendre(donneesOpaquesLogin, Login::Identifie);
   const auto echec = [&](const QString& resultat, int64_t retard = 0) {
     QJsonObject appel{{u"methode"_qs, u"AuthentifierUtilisateur"_qs}, {u"resultat"_qs, resultat}};
     if (retard > 0) appel[u"retard_ms"_qs] = static_cast<qint64>(retard);
     Noter(appel);
     if (retard > 0 && Serveur()) Serveur()->RetarderReponseEnCours(retard);
-    ADonneesOpaquesLogin.clear();
+    donneesOpaquesLogin.clear();
     return TypeOctetsAuthentification{};
   };
   if (!login) return echec(u"donnees_inconnues"_qs);
@@ -280,7 +280,7 @@ TypeOctetsAuthentification TServiceAuthentificationEssai::AuthentifierUtilisateu
   const Utilisateur& u = FUtilisateurs[static_cast<size_t>(login->utilisateur)];
   QString texte = TexteCleAuthentification(u.login, OptionsComparaison(FScenario.comparaisonLogin), u.empreinte);
   const bool authentifie =
-      ChiffrerAvecTexteCle(texte, Octets(ADonneesOpaquesLogin)) == Octets(AReponseDefiAuthentification);
+      ChiffrerAvecTexteCle(texte, Octets(donneesOpaquesLogin)) == Octets(reponseDefiAuthentification);
   if (!authentifie) {
     EffacerTexte(texte);
     return echec(u"echec"_qs, RetardEchec(login->utilisateur));
@@ -299,24 +299,24 @@ TypeOctetsAuthentification TServiceAuthentificationEssai::AuthentifierUtilisateu
   Noter({{u"methode"_qs, u"AuthentifierUtilisateur"_qs},
          {u"resultat"_qs, FScenario.nonAuthentique ? u"non_authentique"_qs : u"authentifie"_qs},
          {u"utilisateur"_qs, static_cast<qint64>(u.identifiant)}});
-  ADonneesOpaquesLogin = Suivante(ADonneesOpaquesLogin, std::move(*login));
+  donneesOpaquesLogin = Suivante(donneesOpaquesLogin, std::move(*login));
   return VersOctets(reponse);
 }
 
-bool TServiceAuthentificationEssai::SeLoguer(const TypeOctetsAuthentification& ADonneesOpaquesLogin,
-                                             TGUID& AJetonObtenu, QString& AMessageRefus) {
-  AJetonObtenu = TGUID();
-  AMessageRefus.clear();
-  const std::optional<Login> login = Prendre(ADonneesOpaquesLogin, Login::Authentifie);
+bool TServiceAuthentificationEssai::SeLoguer(const TypeOctetsAuthentification& donneesOpaquesLogin, TGUID& jetonObtenu,
+                                             QString& messageRefus) {
+  jetonObtenu = TGUID();
+  messageRefus.clear();
+  const std::optional<Login> login = Prendre(donneesOpaquesLogin, Login::Authentifie);
   const IPtr<IGestionSessionsUtilisateurs> sessions = Serveur() ? Serveur()->GestionSessions() : nullptr;
   if (!login || !sessions) {
     Noter({{u"methode"_qs, u"SeLoguer"_qs}, {u"resultat"_qs, u"donnees_inconnues"_qs}});
-    AMessageRefus = SEchecAuthentification.Charger();
+    messageRefus = SEchecAuthentification.Charger();
     return false;
   }
   if (!login->refus.isEmpty()) {
     Noter({{u"methode"_qs, u"SeLoguer"_qs}, {u"resultat"_qs, u"refuse"_qs}});
-    AMessageRefus = login->refus;
+    messageRefus = login->refus;
     return false;
   }
   const TGUID appelant = Serveur()->Interlocuteur()->GetIdInterlocuteurAppelant();
@@ -330,7 +330,7 @@ bool TServiceAuthentificationEssai::SeLoguer(const TypeOctetsAuthentification& A
                                          TypeStatutConnexion::AutoriseModif, 0, login->identifiant, 0,
                                          TypeModeDeLogin::ML_ModeAdministratif, false);
   FSessions[appelant] = jeton;
-  AJetonObtenu = jeton;
+  jetonObtenu = jeton;
   Serveur()->NoterLoginAppelant(true);
   Noter({{u"methode"_qs, u"SeLoguer"_qs},
          {u"resultat"_qs, u"connecte"_qs},
@@ -368,18 +368,18 @@ void TServiceAuthentificationEssai::SeDeloguer() {
   Noter({{u"methode"_qs, u"SeDeloguer"_qs}, {u"resultat"_qs, u"deconnecte"_qs}});
 }
 
-void TServiceAuthentificationEssai::RecupererOptionsGenerationMotDePasse(int32_t& ATailleMin,
-                                                                         TypeOptionsGenerationMotDePasse& AOptions) {
-  ATailleMin = FScenario.tailleMinMotDePasse;
-  AOptions = {};
+void TServiceAuthentificationEssai::RecupererOptionsGenerationMotDePasse(int32_t& tailleMin,
+                                                                         TypeOptionsGenerationMotDePasse& options) {
+  tailleMin = FScenario.tailleMinMotDePasse;
+  options = {};
   for (uint8_t bit = 0; bit < 5; ++bit)
-    if ((FScenario.optionsMotDePasse >> bit) & 1u) AOptions.Inclure(static_cast<TypeOptionGenerationMotDePasse>(bit));
+    if ((FScenario.optionsMotDePasse >> bit) & 1u) options.Inclure(static_cast<TypeOptionGenerationMotDePasse>(bit));
   Noter({{u"methode"_qs, u"RecupererOptionsGenerationMotDePasse"_qs}});
 }
 
 void TServiceAuthentificationEssai::CreerPremierSuperAdministrateur(const QString&, const QString&,
-                                                                    const TypeLoginChiffre& ALogin,
-                                                                    const TypeMotDePasseChiffre& AMotDePasse) {
+                                                                    const TypeLoginChiffre& loginParam,
+                                                                    const TypeMotDePasseChiffre& motDePasseParam) {
   const IPtr<IGestionSessionsUtilisateurs> sessions = Serveur() ? Serveur()->GestionSessions() : nullptr;
   // Served under the caller's token, and only while the base has none.
   if (!sessions || sessions->GetEtatSessionCourante().IdSession.IsNull() || !FScenario.superAdministrateurACreer) {
@@ -392,9 +392,9 @@ void TServiceAuthentificationEssai::CreerPremierSuperAdministrateur(const QStrin
     throw Exception(refus);
   }
   Utilisateur u;
-  u.login = ALogin.EnClair();
+  u.login = loginParam.EnClair();
   u.alea = QString::fromLatin1(Aleatoires(kTailleAleaFictif).toHex());
-  QString motDePasse = AMotDePasse.EnClair();
+  QString motDePasse = motDePasseParam.EnClair();
   u.empreinte = EmpreinteMotDePasse(u.alea, motDePasse, OptionsComparaison(FScenario.comparaisonMotDePasse));
   EffacerTexte(motDePasse);
   uint32_t plusGrand = 0;

@@ -80,25 +80,25 @@ class TServiceAuthentificationEssai : public TServiceAttacheServeurEssai,
   TServiceAuthentificationEssai(TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario);
   ~TServiceAuthentificationEssai() override;
 
-  TypeOctetsAuthentification AuthentificationNecessaire(bool ACasHeberge,
-                                                        TypeOctetsAuthentification& ADonneesOpaques) override;
+  TypeOctetsAuthentification AuthentificationNecessaire(bool casHeberge,
+                                                        TypeOctetsAuthentification& donneesOpaques) override;
   TypeOctetsAuthentification InitialiserLogin() override;
   TypeReponseIdentificationUtilisateur IdentifierUtilisateur(
-      TypeOctetsAuthentification& ADonneesOpaquesLogin,
-      const TypeOctetsAuthentification& AReponseDefiIdentification) override;
+      TypeOctetsAuthentification& donneesOpaquesLogin,
+      const TypeOctetsAuthentification& reponseDefiIdentification) override;
   TypeOctetsAuthentification AuthentifierUtilisateur(
-      TypeOctetsAuthentification& ADonneesOpaquesLogin,
-      const TypeOctetsAuthentification& AReponseDefiAuthentification) override;
-  bool SeLoguer(const TypeOctetsAuthentification& ADonneesOpaquesLogin, TGUID& AJetonObtenu,
-                QString& AMessageRefus) override;
+      TypeOctetsAuthentification& donneesOpaquesLogin,
+      const TypeOctetsAuthentification& reponseDefiAuthentification) override;
+  bool SeLoguer(const TypeOctetsAuthentification& donneesOpaquesLogin, TGUID& jetonObtenu,
+                QString& messageRefus) override;
   TypeModeDeverrouillageSpecialHebergement GetModeDeverrouillageSpecialHebergement() override;
   TypeEtatBaseUtilisateurPrete BaseUtilisateursPrete() override;
 
   void SeDeloguer() override;
 
-  void RecupererOptionsGenerationMotDePasse(int32_t& ATailleMin, TypeOptionsGenerationMotDePasse& AOptions) override;
-  void CreerPremierSuperAdministrateur(const QString& ANom, const QString& APrenom, const TypeLoginChiffre& ALogin,
-                                       const TypeMotDePasseChiffre& AMotDePasse) override;
+  void RecupererOptionsGenerationMotDePasse(int32_t& tailleMin, TypeOptionsGenerationMotDePasse& options) override;
+  void CreerPremierSuperAdministrateur(const QString& nom, const QString& prenom, const TypeLoginChiffre& loginParam,
+                                       const TypeMotDePasseChiffre& motDePasseParam) override;
 
   // The calls received, as their journal lines.
   const std::vector<QJsonObject>& Appels() const { return FAppelsRecus; }

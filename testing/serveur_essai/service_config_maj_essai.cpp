@@ -48,38 +48,38 @@ void TServiceConfigMajEssai::Appel(const QString& methode, QJsonObject arguments
   NoterAppelEssai(FAppels, methode, std::move(arguments), FScenario.refus);
 }
 
-void TServiceConfigMajEssai::GetInformations(TypeParamClientSvcMaj& AParam, bool& AConnecte,
-                                             TypeVersion& AMeilleureVersion) {
+void TServiceConfigMajEssai::GetInformations(TypeParamClientSvcMaj& param, bool& connecteParam,
+                                             TypeVersion& meilleureVersion) {
   Appel(u"GetInformations"_qs);
-  AParam = FParam;
-  AConnecte = FScenario.connecte;
-  AMeilleureVersion = FMeilleureVersion;
+  param = FParam;
+  connecteParam = FScenario.connecte;
+  meilleureVersion = FMeilleureVersion;
 }
 
-void TServiceConfigMajEssai::SetParam(const TypeParamClientSvcMaj& AParam) {
-  Appel(u"SetParam"_qs, {{u"options"_qs, NomsOptions(AParam.OptionsMaj)},
-                         {u"heure"_qs, AParam.HeureMaj},
-                         {u"demarrage"_qs, AParam.MajDemarrage}});
-  FParam = AParam;
+void TServiceConfigMajEssai::SetParam(const TypeParamClientSvcMaj& param) {
+  Appel(u"SetParam"_qs, {{u"options"_qs, NomsOptions(param.OptionsMaj)},
+                         {u"heure"_qs, param.HeureMaj},
+                         {u"demarrage"_qs, param.MajDemarrage}});
+  FParam = param;
 }
 
-void TServiceConfigMajEssai::SetMeilleureVersion(const TypeVersion& AVersion) {
-  Appel(u"SetMeilleureVersion"_qs, {{u"version"_qs, Numeros(AVersion)}});
-  FMeilleureVersion = AVersion;
+void TServiceConfigMajEssai::SetMeilleureVersion(const TypeVersion& version) {
+  Appel(u"SetMeilleureVersion"_qs, {{u"version"_qs, Numeros(version)}});
+  FMeilleureVersion = version;
 }
 
-void TServiceConfigMajEssai::ChercherDerniereVersionEx(bool AForcerInterrogation, TypeVersion& AVersion) {
-  Appel(u"ChercherDerniereVersionEx"_qs, {{u"forcer"_qs, AForcerInterrogation}});
-  AVersion = TypeVersion(FScenario.derniereVersion);
+void TServiceConfigMajEssai::ChercherDerniereVersionEx(bool forcerInterrogation, TypeVersion& version) {
+  Appel(u"ChercherDerniereVersionEx"_qs, {{u"forcer"_qs, forcerInterrogation}});
+  version = TypeVersion(FScenario.derniereVersion);
 }
 
-bool TServiceConfigMajEssai::VersionDisponible(const TypeVersion& AVersion) {
-  Appel(u"VersionDisponible"_qs, {{u"version"_qs, Numeros(AVersion)}});
+bool TServiceConfigMajEssai::VersionDisponible(const TypeVersion& version) {
+  Appel(u"VersionDisponible"_qs, {{u"version"_qs, Numeros(version)}});
   return FScenario.disponible;
 }
 
-void TServiceConfigMajEssai::TelechargerVersion(const TypeVersion& AVersion) {
-  Appel(u"TelechargerVersion"_qs, {{u"version"_qs, Numeros(AVersion)}});
+void TServiceConfigMajEssai::TelechargerVersion(const TypeVersion& version) {
+  Appel(u"TelechargerVersion"_qs, {{u"version"_qs, Numeros(version)}});
 }
 
 int32_t TServiceConfigMajEssai::NombreAutresClientsDeMemeExecutable() {
@@ -87,8 +87,8 @@ int32_t TServiceConfigMajEssai::NombreAutresClientsDeMemeExecutable() {
   return FScenario.autresClients;
 }
 
-void TServiceConfigMajEssai::InstallerVersion(const TypeVersion& AVersion) {
-  Appel(u"InstallerVersion"_qs, {{u"version"_qs, Numeros(AVersion)}});
+void TServiceConfigMajEssai::InstallerVersion(const TypeVersion& version) {
+  Appel(u"InstallerVersion"_qs, {{u"version"_qs, Numeros(version)}});
 }
 
 bool TServiceConfigMajEssai::ServiceTelechargementAccessible() {
@@ -96,19 +96,19 @@ bool TServiceConfigMajEssai::ServiceTelechargementAccessible() {
   return FScenario.internet;
 }
 
-bool TServiceConfigMajEssai::DroitDEcrireDans(const QString& ACheminUnc) {
-  Appel(u"DroitDEcrireDans"_qs, {{u"chemin"_qs, ACheminUnc}});
+bool TServiceConfigMajEssai::DroitDEcrireDans(const QString& cheminUnc) {
+  Appel(u"DroitDEcrireDans"_qs, {{u"chemin"_qs, cheminUnc}});
   return FScenario.droitEcriture;
 }
 
-QString TServiceConfigMajEssai::GetJournal(const QString& ACategories, int32_t AIndiceJournal) {
-  Appel(u"GetJournal"_qs, {{u"categories"_qs, ACategories}, {u"indice"_qs, AIndiceJournal}});
+QString TServiceConfigMajEssai::GetJournal(const QString& categories, int32_t indiceJournal) {
+  Appel(u"GetJournal"_qs, {{u"categories"_qs, categories}, {u"indice"_qs, indiceJournal}});
   return FScenario.journal;
 }
 
-bool TServiceConfigMajEssai::ArretPossiblePourDemandeMaj(QString& ARaisonRefus) {
+bool TServiceConfigMajEssai::ArretPossiblePourDemandeMaj(QString& raisonRefusParam) {
   Appel(u"ArretPossiblePourDemandeMaj"_qs);
-  ARaisonRefus = FScenario.arretPossible ? QString() : FScenario.raisonRefus;
+  raisonRefusParam = FScenario.arretPossible ? QString() : FScenario.raisonRefus;
   return FScenario.arretPossible;
 }
 
@@ -116,15 +116,15 @@ void TServiceConfigMajEssai::Demarrer() { Appel(u"Demarrer"_qs); }
 
 void TServiceConfigMajEssai::AttendreConnexionServiceMaj() { Appel(u"AttendreConnexionServiceMaj"_qs); }
 
-bool TServiceConfigMajEssai::MajProgrammee(TypeProduitOrvane& AProduit, TypeGenreApplicationOrvane& AGenreApp,
-                                           TypeVersion& AVersion, int32_t& ANbSecondesAvantMaj,
-                                           TypeNatureDelaiAvantMaj& ANatureDelai) {
+bool TServiceConfigMajEssai::MajProgrammee(TypeProduitOrvane& produit, TypeGenreApplicationOrvane& genreApp,
+                                           TypeVersion& version, int32_t& nbSecondesAvantMaj,
+                                           TypeNatureDelaiAvantMaj& natureDelai) {
   Appel(u"MajProgrammee"_qs);
-  AProduit = POV_NONASSIGNE;
-  AGenreApp = GAI_ServeurDonnees;
-  AVersion = TypeVersion();
-  ANbSecondesAvantMaj = 0;
-  ANatureDelai = TypeNatureDelaiAvantMaj::ndmDelaiLong;
+  produit = POV_NONASSIGNE;
+  genreApp = GAI_ServeurDonnees;
+  version = TypeVersion();
+  nbSecondesAvantMaj = 0;
+  natureDelai = TypeNatureDelaiAvantMaj::ndmDelaiLong;
   return false;
 }
 

@@ -24,22 +24,22 @@ class TServiceConfigMajEssai : public TServiceInvocable, public IServiceASConfig
  public:
   TServiceConfigMajEssai(TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario);
 
-  void GetInformations(TypeParamClientSvcMaj& AParam, bool& AConnecte, TypeVersion& AMeilleureVersion) override;
-  void SetParam(const TypeParamClientSvcMaj& AParam) override;
-  void SetMeilleureVersion(const TypeVersion& AVersion) override;
-  void ChercherDerniereVersionEx(bool AForcerInterrogation, TypeVersion& AVersion) override;
-  bool VersionDisponible(const TypeVersion& AVersion) override;
-  void TelechargerVersion(const TypeVersion& AVersion) override;
+  void GetInformations(TypeParamClientSvcMaj& param, bool& connecteParam, TypeVersion& meilleureVersion) override;
+  void SetParam(const TypeParamClientSvcMaj& param) override;
+  void SetMeilleureVersion(const TypeVersion& version) override;
+  void ChercherDerniereVersionEx(bool forcerInterrogation, TypeVersion& version) override;
+  bool VersionDisponible(const TypeVersion& version) override;
+  void TelechargerVersion(const TypeVersion& version) override;
   int32_t NombreAutresClientsDeMemeExecutable() override;
-  void InstallerVersion(const TypeVersion& AVersion) override;
+  void InstallerVersion(const TypeVersion& version) override;
   bool ServiceTelechargementAccessible() override;
-  bool DroitDEcrireDans(const QString& ACheminUnc) override;
-  QString GetJournal(const QString& ACategories, int32_t AIndiceJournal) override;
-  bool ArretPossiblePourDemandeMaj(QString& ARaisonRefus) override;
+  bool DroitDEcrireDans(const QString& cheminUnc) override;
+  QString GetJournal(const QString& categories, int32_t indiceJournal) override;
+  bool ArretPossiblePourDemandeMaj(QString& raisonRefusParam) override;
   void Demarrer() override;
   void AttendreConnexionServiceMaj() override;
-  bool MajProgrammee(TypeProduitOrvane& AProduit, TypeGenreApplicationOrvane& AGenreApp, TypeVersion& AVersion,
-                     int32_t& ANbSecondesAvantMaj, TypeNatureDelaiAvantMaj& ANatureDelai) override;
+  bool MajProgrammee(TypeProduitOrvane& produit, TypeGenreApplicationOrvane& genreApp, TypeVersion& version,
+                     int32_t& nbSecondesAvantMaj, TypeNatureDelaiAvantMaj& natureDelai) override;
 
  protected:
   void EnregistrerProxies() override;

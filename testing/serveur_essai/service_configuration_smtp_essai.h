@@ -30,50 +30,48 @@ class TServiceConfigurationSmtpServeurEssai : public TServiceInvocable,
  public:
   TServiceConfigurationSmtpServeurEssai(TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario);
 
-  void SetConfiguration(const TypeConfigSmtp& AConfig) override { FEtat->SetConfiguration(AConfig); }
+  void SetConfiguration(const TypeConfigSmtp& config) override { FEtat->SetConfiguration(config); }
   TypeConfigSmtp GetConfiguration() override { return FEtat->GetConfiguration(); }
-  void SetEnvoiServeurPossible(bool APossible) override { FEtat->SetEnvoiServeurPossible(APossible); }
+  void SetEnvoiServeurPossible(bool possible) override { FEtat->SetEnvoiServeurPossible(possible); }
   bool GetEnvoiServeurPossible() override { return FEtat->GetEnvoiServeurPossible(); }
-  void SetEnvoiServeurParApi(bool AValeur) override { FEtat->SetEnvoiServeurParApi(AValeur); }
+  void SetEnvoiServeurParApi(bool valeur) override { FEtat->SetEnvoiServeurParApi(valeur); }
   bool GetActivationEnvoiNotifications() override { return FEtat->GetActivationEnvoiNotifications(); }
-  void SetActivationEnvoiNotifications(bool AValeur) override { FEtat->SetActivationEnvoiNotifications(AValeur); }
+  void SetActivationEnvoiNotifications(bool valeur) override { FEtat->SetActivationEnvoiNotifications(valeur); }
   TypeInfosEnvoiMailServeur GetInfosEnvoiMailServeur() override { return FEtat->GetInfosEnvoiMailServeur(); }
-  void SetNomExpediteurEnvoiMailServeur(const QString& ANom) override { FEtat->SetNomExpediteurEnvoiMailServeur(ANom); }
-  void SetAdresseExpediteurApiEnvoiMailServeur(const QString& AAdresse) override {
-    FEtat->SetAdresseExpediteurApiEnvoiMailServeur(AAdresse);
+  void SetNomExpediteurEnvoiMailServeur(const QString& nom) override { FEtat->SetNomExpediteurEnvoiMailServeur(nom); }
+  void SetAdresseExpediteurApiEnvoiMailServeur(const QString& adresse) override {
+    FEtat->SetAdresseExpediteurApiEnvoiMailServeur(adresse);
   }
-  void SetAdresseExpediteurSmtpEnvoiMailServeur(const QString& AAdresse) override {
-    FEtat->SetAdresseExpediteurSmtpEnvoiMailServeur(AAdresse);
+  void SetAdresseExpediteurSmtpEnvoiMailServeur(const QString& adresse) override {
+    FEtat->SetAdresseExpediteurSmtpEnvoiMailServeur(adresse);
   }
-  void SetListeDomainesAutorises(const QString& AListe) override { FEtat->SetListeDomainesAutorises(AListe); }
-  void SetDesactivationProtectionDomainesNonAutorises(bool ADesactiver) override {
-    FEtat->SetDesactivationProtectionDomainesNonAutorises(ADesactiver);
+  void SetListeDomainesAutorises(const QString& liste) override { FEtat->SetListeDomainesAutorises(liste); }
+  void SetDesactivationProtectionDomainesNonAutorises(bool desactiver) override {
+    FEtat->SetDesactivationProtectionDomainesNonAutorises(desactiver);
   }
-  void Tester(const QString& AAdresseExpediteur, ICallbackEMail* ACallback) override {
-    FEtat->Tester(AAdresseExpediteur, ACallback);
+  void Tester(const QString& adresseExpediteur, ICallbackEMail* callback) override {
+    FEtat->Tester(adresseExpediteur, callback);
   }
   QByteArray GetAdressesIncorrectes() override { return FEtat->GetAdressesIncorrectes(); }
-  void SetEmplacementArchivesBEE(const QString& AEmplacement) override {
-    FEtat->SetEmplacementArchivesBEE(AEmplacement);
-  }
+  void SetEmplacementArchivesBEE(const QString& emplacement) override { FEtat->SetEmplacementArchivesBEE(emplacement); }
   QString GetEmplacementArchivesBEE() override { return FEtat->GetEmplacementArchivesBEE(); }
-  void SetEmplacementMonofichierPrecedent(const QString& AEmplacement) override {
-    FEtat->SetEmplacementMonofichierPrecedent(AEmplacement);
+  void SetEmplacementMonofichierPrecedent(const QString& emplacement) override {
+    FEtat->SetEmplacementMonofichierPrecedent(emplacement);
   }
   QString GetEmplacementMonofichierPrecedent() override { return FEtat->GetEmplacementMonofichierPrecedent(); }
   bool LaBEEEstVide() override { return FEtat->LaBEEEstVide(); }
-  void InitialiserBEE(const QString& AChemin) override { FEtat->InitialiserBEE(AChemin); }
+  void InitialiserBEE(const QString& chemin) override { FEtat->InitialiserBEE(chemin); }
 
   TArrayProfilMessagerie RecupererListe() override { return FEtat->RecupererListe(); }
-  void AjouterProfil(const TypeProfilMessagerie& AProfil) override { FEtat->AjouterProfil(AProfil); }
-  void ModifierProfil(const QString& AIdentifiant, const TypeProfilMessagerie& AProfil) override {
-    FEtat->ModifierProfil(AIdentifiant, AProfil);
+  void AjouterProfil(const TypeProfilMessagerie& profil) override { FEtat->AjouterProfil(profil); }
+  void ModifierProfil(const QString& identifiant, const TypeProfilMessagerie& profil) override {
+    FEtat->ModifierProfil(identifiant, profil);
   }
-  void SupprimerProfil(const QString& AIdentifiant) override { FEtat->SupprimerProfil(AIdentifiant); }
+  void SupprimerProfil(const QString& identifiant) override { FEtat->SupprimerProfil(identifiant); }
 
   bool PermetEnvoi() override { return FEtat->PermetEnvoi(); }
-  QString GetJournal(std::span<const QString> ACategories, int32_t AIndiceJournal) override {
-    return FEtat->GetJournal(ACategories, AIndiceJournal);
+  QString GetJournal(std::span<const QString> categories, int32_t indiceJournal) override {
+    return FEtat->GetJournal(categories, indiceJournal);
   }
 
   TServiceConfigurationSmtpEssai& Etat() const { return *FEtat; }

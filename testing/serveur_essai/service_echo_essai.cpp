@@ -16,12 +16,12 @@ bool TServiceEchoEssai::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IEchoEssai>(this, iid, objet) || TServiceInvocable::GetInterface(iid, objet);
 }
 
-QString TServiceEchoSessionEssai::Echo(const QString& Texte, TGUID& Session, TLanguesEchoEssai& Langues) {
+QString TServiceEchoSessionEssai::Echo(const QString& texte, TGUID& session, TLanguesEchoEssai& languesParam) {
   const IPtr<IGestionSessionsUtilisateurs> gestion = Serveur() ? Serveur()->GestionSessions() : nullptr;
-  Session = gestion ? gestion->GetEtatSessionCourante().IdSession : TGUID();
+  session = gestion ? gestion->GetEtatSessionCourante().IdSession : TGUID();
   const TypeLangues langues = LanguesDuThread();
-  Langues.assign(langues.begin(), langues.end());
-  return Texte;
+  languesParam.assign(langues.begin(), langues.end());
+  return texte;
 }
 
 void TServiceEchoSessionEssai::EnregistrerProxies() {

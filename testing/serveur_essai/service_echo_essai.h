@@ -18,7 +18,7 @@ class TServiceEchoEssai : public TServiceInvocable, public IEchoEssai {
  public:
   using TServiceInvocable::TServiceInvocable;
 
-  QString Echo(const QString& Texte) override { return Texte; }
+  QString Echo(const QString& texte) override { return texte; }
 
  protected:
   void EnregistrerProxies() override;
@@ -31,7 +31,7 @@ class TServiceEchoSessionEssai : public TServiceAttacheServeurEssai, public IEch
  public:
   using TServiceAttacheServeurEssai::TServiceAttacheServeurEssai;
 
-  QString Echo(const QString& Texte, TGUID& Session, TLanguesEchoEssai& Langues) override;
+  QString Echo(const QString& texte, TGUID& session, TLanguesEchoEssai& languesParam) override;
 
  protected:
   void EnregistrerProxies() override;

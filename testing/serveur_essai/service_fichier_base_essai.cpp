@@ -103,38 +103,38 @@ void TServiceFichierBaseEssai::Charger(const QString& nom) {
     liste.resize(static_cast<size_t>(dernieres.MaxBasesOuvertesMemorisees));
 }
 
-void TServiceFichierBaseEssai::GetInfos(TypeInfosBaseChargee& AInfosBaseChargee,
-                                        TypeInfosDernieresBasesOuvertesAS& AInfosDerniereBaseOuvertes) {
+void TServiceFichierBaseEssai::GetInfos(TypeInfosBaseChargee& infosBaseChargee,
+                                        TypeInfosDernieresBasesOuvertesAS& infosDerniereBaseOuvertes) {
   Noter({{u"methode"_qs, u"GetInfos"_qs}});
-  AInfosBaseChargee = infos;
-  AInfosDerniereBaseOuvertes = dernieres;
+  infosBaseChargee = infos;
+  infosDerniereBaseOuvertes = dernieres;
 }
 
-void TServiceFichierBaseEssai::ChargerBase(const QString& ANomFichier, const QString& ANomFichierEnregistrerSous,
-                                           bool AModeConversionForcee, bool AContexteBaseExemple,
-                                           QString& ATracesDebugNetBase) {
+void TServiceFichierBaseEssai::ChargerBase(const QString& nomFichier, const QString& nomFichierEnregistrerSous,
+                                           bool modeConversionForcee, bool contexteBaseExemple,
+                                           QString& tracesDebugNetBase) {
   Noter({{u"methode"_qs, u"ChargerBase"_qs},
-         {u"fichier"_qs, ANomFichier},
-         {u"enregistrer_sous"_qs, ANomFichierEnregistrerSous},
-         {u"conversion_forcee"_qs, AModeConversionForcee},
-         {u"exemple"_qs, AContexteBaseExemple}});
-  if (AContexteBaseExemple) {
+         {u"fichier"_qs, nomFichier},
+         {u"enregistrer_sous"_qs, nomFichierEnregistrerSous},
+         {u"conversion_forcee"_qs, modeConversionForcee},
+         {u"exemple"_qs, contexteBaseExemple}});
+  if (contexteBaseExemple) {
     // An example lies on the console's machine: nothing of it is read here.
-    Charger(ANomFichierEnregistrerSous.isEmpty() ? ANomFichier : ANomFichierEnregistrerSous);
-    ATracesDebugNetBase = traces;
+    Charger(nomFichierEnregistrerSous.isEmpty() ? nomFichier : nomFichierEnregistrerSous);
+    tracesDebugNetBase = traces;
     return;
   }
   plateforme::TypeEntreeConfinee e;
-  if (!Arbre().Attributs(Noms(ANomFichier), e) || e.dossier || e.lien)
-    EchecFichier(u"Ouverture de la base"_qs, ANomFichier);
-  if (!ANomFichierEnregistrerSous.isEmpty()) {
+  if (!Arbre().Attributs(Noms(nomFichier), e) || e.dossier || e.lien)
+    EchecFichier(u"Ouverture de la base"_qs, nomFichier);
+  if (!nomFichierEnregistrerSous.isEmpty()) {
     QByteArray octets;
-    if (!Arbre().Lire(Noms(ANomFichier), uint64_t(tailleMaxCopie), octets))
-      EchecFichier(u"Lecture de la base"_qs, ANomFichier);
-    Ecrire(ANomFichierEnregistrerSous, octets);
+    if (!Arbre().Lire(Noms(nomFichier), uint64_t(tailleMaxCopie), octets))
+      EchecFichier(u"Lecture de la base"_qs, nomFichier);
+    Ecrire(nomFichierEnregistrerSous, octets);
   }
-  Charger(ANomFichierEnregistrerSous.isEmpty() ? ANomFichier : ANomFichierEnregistrerSous);
-  ATracesDebugNetBase = traces;
+  Charger(nomFichierEnregistrerSous.isEmpty() ? nomFichier : nomFichierEnregistrerSous);
+  tracesDebugNetBase = traces;
 }
 
 void TServiceFichierBaseEssai::FermerBase() {
@@ -149,14 +149,14 @@ void TServiceFichierBaseEssai::EnregistrerBase() {
   infos.SessionModifiee = false;
 }
 
-void TServiceFichierBaseEssai::EnregistrerBaseSous(const QString& ANomFichierBase) {
-  Noter({{u"methode"_qs, u"EnregistrerBaseSous"_qs}, {u"fichier"_qs, ANomFichierBase}});
+void TServiceFichierBaseEssai::EnregistrerBaseSous(const QString& nomFichierBase) {
+  Noter({{u"methode"_qs, u"EnregistrerBaseSous"_qs}, {u"fichier"_qs, nomFichierBase}});
   if (!infos.BaseChargee) throw EExceptionGestionFichierADistance(u"Aucune base n'est chargée."_qs, QString());
   QByteArray octets;
   if (!Arbre().Lire(Noms(infos.NomFichier), uint64_t(tailleMaxCopie), octets))
     EchecFichier(u"Lecture de la base"_qs, infos.NomFichier);
-  Ecrire(ANomFichierBase, octets);
-  Charger(ANomFichierBase);
+  Ecrire(nomFichierBase, octets);
+  Charger(nomFichierBase);
 }
 
 TBytes TServiceFichierBaseEssai::CreerCopieDeLaBase() {
@@ -172,63 +172,63 @@ TBytes TServiceFichierBaseEssai::CreerCopieDeLaBase() {
   return octets;
 }
 
-void TServiceFichierBaseEssai::SetMaxDernieresBasesOuvertesVisibles(int32_t AMax) {
-  Noter({{u"methode"_qs, u"SetMaxDernieresBasesOuvertesVisibles"_qs}, {u"max"_qs, AMax}});
-  dernieres.MaxBasesOuvertesVisibles = AMax;
+void TServiceFichierBaseEssai::SetMaxDernieresBasesOuvertesVisibles(int32_t max) {
+  Noter({{u"methode"_qs, u"SetMaxDernieresBasesOuvertesVisibles"_qs}, {u"max"_qs, max}});
+  dernieres.MaxBasesOuvertesVisibles = max;
 }
 
-void TServiceFichierBaseEssai::DechiffrerArchiveBase(const QString& ANomArchiveChiffree,
-                                                     const QString& ANomBaseDechiffree) {
+void TServiceFichierBaseEssai::DechiffrerArchiveBase(const QString& nomArchiveChiffree,
+                                                     const QString& nomBaseDechiffree) {
   Noter({{u"methode"_qs, u"DechiffrerArchiveBase"_qs},
-         {u"archive"_qs, ANomArchiveChiffree},
-         {u"fichier"_qs, ANomBaseDechiffree}});
+         {u"archive"_qs, nomArchiveChiffree},
+         {u"fichier"_qs, nomBaseDechiffree}});
   QByteArray octets;
-  if (!Arbre().Lire(Noms(ANomArchiveChiffree), uint64_t(tailleMaxCopie), octets))
-    EchecFichier(u"Lecture de l'archive"_qs, ANomArchiveChiffree);
-  Ecrire(ANomBaseDechiffree, octets);
+  if (!Arbre().Lire(Noms(nomArchiveChiffree), uint64_t(tailleMaxCopie), octets))
+    EchecFichier(u"Lecture de l'archive"_qs, nomArchiveChiffree);
+  Ecrire(nomBaseDechiffree, octets);
 }
 
-void TServiceFichierBaseEssai::CreerBaseVide(const TypeParametresGrilleNouvelleBase& AParametrage,
-                                             const QString& ANomFichier) {
+void TServiceFichierBaseEssai::CreerBaseVide(const TypeParametresGrilleNouvelleBase& parametrage,
+                                             const QString& nomFichier) {
   Noter({{u"methode"_qs, u"CreerBaseVide"_qs},
-         {u"fichier"_qs, ANomFichier},
-         {u"sequences_par_jour"_qs, static_cast<qint64>(AParametrage.SequencesParJour)},
-         {u"places_par_sequence"_qs, static_cast<qint64>(AParametrage.PlacesParSequence)},
-         {u"minutes_sequence"_qs, static_cast<qint64>(DureeEnNombreDUnites(AParametrage.DureeSequence, 1440))},
-         {u"premier_jour"_qs, static_cast<qint64>(AParametrage.PremierJourSemaine)},
-         {u"jours_ouvres"_qs, JoursOuvres(AParametrage)},
-         {u"cycle"_qs, static_cast<int>(AParametrage.GrillesVelmoEnCycle)},
-         {u"jours_cycle"_qs, static_cast<qint64>(AParametrage.NbJoursOuvresParcycle)}});
-  Ecrire(ANomFichier, QByteArray("base vide"));
-  Charger(ANomFichier);
+         {u"fichier"_qs, nomFichier},
+         {u"sequences_par_jour"_qs, static_cast<qint64>(parametrage.SequencesParJour)},
+         {u"places_par_sequence"_qs, static_cast<qint64>(parametrage.PlacesParSequence)},
+         {u"minutes_sequence"_qs, static_cast<qint64>(DureeEnNombreDUnites(parametrage.DureeSequence, 1440))},
+         {u"premier_jour"_qs, static_cast<qint64>(parametrage.PremierJourSemaine)},
+         {u"jours_ouvres"_qs, JoursOuvres(parametrage)},
+         {u"cycle"_qs, static_cast<int>(parametrage.GrillesVelmoEnCycle)},
+         {u"jours_cycle"_qs, static_cast<qint64>(parametrage.NbJoursOuvresParcycle)}});
+  Ecrire(nomFichier, QByteArray("base vide"));
+  Charger(nomFichier);
 }
 
-TBytes TServiceFichierBaseEssai::FabriquerArchiveBase(const QString& ANomFichierBase,
-                                                      TypeFichiersAnnexesArchives ATypeFichiersSuppl,
-                                                      int32_t ANbJoursValiditeBase) {
+TBytes TServiceFichierBaseEssai::FabriquerArchiveBase(const QString& nomFichierBase,
+                                                      TypeFichiersAnnexesArchives typeFichiersSuppl,
+                                                      int32_t nbJoursValiditeBase) {
   Noter({{u"methode"_qs, u"FabriquerArchiveBase"_qs},
-         {u"fichier"_qs, ANomFichierBase},
-         {u"annexes"_qs, NomsAnnexes(ATypeFichiersSuppl)},
-         {u"jours"_qs, ANbJoursValiditeBase}});
+         {u"fichier"_qs, nomFichierBase},
+         {u"annexes"_qs, NomsAnnexes(typeFichiersSuppl)},
+         {u"jours"_qs, nbJoursValiditeBase}});
   QByteArray octets;
-  if (!Arbre().Lire(Noms(ANomFichierBase), uint64_t(tailleMaxCopie), octets))
-    EchecFichier(u"Lecture de la base"_qs, ANomFichierBase);
+  if (!Arbre().Lire(Noms(nomFichierBase), uint64_t(tailleMaxCopie), octets))
+    EchecFichier(u"Lecture de la base"_qs, nomFichierBase);
   return octets;
 }
 
-bool TServiceFichierBaseEssai::DecompacterArchiveBase(const QString& ANomFichierArchive,
-                                                      const QString& ANomFichierBaseDecompactee,
-                                                      const QString& AExtensionBase) {
+bool TServiceFichierBaseEssai::DecompacterArchiveBase(const QString& nomFichierArchive,
+                                                      const QString& nomFichierBaseDecompactee,
+                                                      const QString& extensionBase) {
   Noter({{u"methode"_qs, u"DecompacterArchiveBase"_qs},
-         {u"archive"_qs, ANomFichierArchive},
-         {u"fichier"_qs, ANomFichierBaseDecompactee},
-         {u"extension"_qs, AExtensionBase}});
+         {u"archive"_qs, nomFichierArchive},
+         {u"fichier"_qs, nomFichierBaseDecompactee},
+         {u"extension"_qs, extensionBase}});
   if (!decompacter) return false;
   if (exemplesDuPoste) return true;
   QByteArray octets;
-  if (!Arbre().Lire(Noms(ANomFichierArchive), uint64_t(tailleMaxCopie), octets))
-    EchecFichier(u"Lecture de l'archive"_qs, ANomFichierArchive);
-  Ecrire(ANomFichierBaseDecompactee, octets);
+  if (!Arbre().Lire(Noms(nomFichierArchive), uint64_t(tailleMaxCopie), octets))
+    EchecFichier(u"Lecture de l'archive"_qs, nomFichierArchive);
+  Ecrire(nomFichierBaseDecompactee, octets);
   return true;
 }
 
@@ -242,25 +242,25 @@ QString TServiceFichierBaseEssai::GetRneEtablissement() {
   return rne;
 }
 
-void TServiceFichierBaseEssai::GetInfosAProposBase(QString& ACommentaireBase, TypeVersion& AVersionFichierBase,
-                                                   TypeProduitOrvane& AProduitFichierBase, QString& AStrTailleFichier,
-                                                   QString& AStrDateModification, double& ADateModification,
-                                                   TEventsBase& AEventBases, bool& ADroitDeModifierCommentaire,
-                                                   TypeInfoParametresGrille& AInfoParametresGrille) {
+void TServiceFichierBaseEssai::GetInfosAProposBase(QString& commentaireBase, TypeVersion& versionFichierBase,
+                                                   TypeProduitOrvane& produitFichierBase, QString& strTailleFichier,
+                                                   QString& strDateModification, double& dateModificationParam,
+                                                   TEventsBase& eventBases, bool& droitDeModifierCommentaire,
+                                                   TypeInfoParametresGrille& infoParametresGrille) {
   Noter({{u"methode"_qs, u"GetInfosAProposBase"_qs}});
-  ACommentaireBase = aPropos.commentaire;
-  AVersionFichierBase = aPropos.version;
-  AProduitFichierBase = aPropos.produit;
-  AStrTailleFichier = aPropos.taille;
-  AStrDateModification = aPropos.date;
-  ADateModification = aPropos.dateModification;
-  AEventBases = aPropos.evenements;
-  ADroitDeModifierCommentaire = aPropos.droitCommentaire;
-  AInfoParametresGrille = aPropos.grille;
+  commentaireBase = aPropos.commentaire;
+  versionFichierBase = aPropos.version;
+  produitFichierBase = aPropos.produit;
+  strTailleFichier = aPropos.taille;
+  strDateModification = aPropos.date;
+  dateModificationParam = aPropos.dateModification;
+  eventBases = aPropos.evenements;
+  droitDeModifierCommentaire = aPropos.droitCommentaire;
+  infoParametresGrille = aPropos.grille;
 }
 
-void TServiceFichierBaseEssai::ModifierCommentaireBase(const QString& ACommentaireBase) {
-  Noter({{u"methode"_qs, u"ModifierCommentaireBase"_qs}, {u"commentaire"_qs, ACommentaireBase}});
+void TServiceFichierBaseEssai::ModifierCommentaireBase(const QString& commentaireBase) {
+  Noter({{u"methode"_qs, u"ModifierCommentaireBase"_qs}, {u"commentaire"_qs, commentaireBase}});
 }
 
 TypeTableauDonneesQuantitativesBaseKel TServiceFichierBaseEssai::GetDonneesQuantitativesBaseKel() {
@@ -268,13 +268,13 @@ TypeTableauDonneesQuantitativesBaseKel TServiceFichierBaseEssai::GetDonneesQuant
   return aPropos.donnees;
 }
 
-void TServiceFichierBaseEssai::FabriquerArchiveBaseLocale(const QString& ANomFichierBase,
-                                                          const QString& ANomFichierArchive,
-                                                          TypeFichiersAnnexesArchives ATypeFichiersSuppl) {
+void TServiceFichierBaseEssai::FabriquerArchiveBaseLocale(const QString& nomFichierBase,
+                                                          const QString& nomFichierArchive,
+                                                          TypeFichiersAnnexesArchives typeFichiersSuppl) {
   Noter({{u"methode"_qs, u"FabriquerArchiveBaseLocale"_qs},
-         {u"fichier"_qs, ANomFichierBase},
-         {u"archive"_qs, ANomFichierArchive},
-         {u"annexes"_qs, NomsAnnexes(ATypeFichiersSuppl)}});
+         {u"fichier"_qs, nomFichierBase},
+         {u"archive"_qs, nomFichierArchive},
+         {u"annexes"_qs, NomsAnnexes(typeFichiersSuppl)}});
 }
 
 void TServiceFichierBaseEssai::Reserve1() {
@@ -286,27 +286,27 @@ QString TServiceFichierBaseEssai::NomCompletBaseEnMemoire() {
   return infos.BaseChargee ? infos.NomFichier : QString();
 }
 
-void TServiceFichierBaseEssai::ChangerBaseServeurEnService(const QString& ANomFichierCompletACharger,
-                                                           const QString& ANomFichierSeulOuCompletAEnregistrerSous,
-                                                           TypesActionAFaireAvant AFaireAvant) {
+void TServiceFichierBaseEssai::ChangerBaseServeurEnService(const QString& nomFichierCompletACharger,
+                                                           const QString& nomFichierSeulOuCompletAEnregistrerSous,
+                                                           TypesActionAFaireAvant faireAvant) {
   QJsonArray avant;
   for (const TypeActionAFaireAvant a : {TypeActionAFaireAvant::eAAFA_Sauvegarde, TypeActionAFaireAvant::eAAFA_Archivage,
                                         TypeActionAFaireAvant::eAAFA_Direct})
-    if (AFaireAvant.Contient(a)) avant.append(InfosTypeDe<TypeActionAFaireAvant>()->NomValeur(static_cast<int64_t>(a)));
+    if (faireAvant.Contient(a)) avant.append(InfosTypeDe<TypeActionAFaireAvant>()->NomValeur(static_cast<int64_t>(a)));
   Noter({{u"methode"_qs, u"ChangerBaseServeurEnService"_qs},
-         {u"fichier"_qs, ANomFichierCompletACharger},
-         {u"enregistrer_sous"_qs, ANomFichierSeulOuCompletAEnregistrerSous},
+         {u"fichier"_qs, nomFichierCompletACharger},
+         {u"enregistrer_sous"_qs, nomFichierSeulOuCompletAEnregistrerSous},
          {u"avant"_qs, avant}});
-  Charger(ANomFichierSeulOuCompletAEnregistrerSous.isEmpty() ? ANomFichierCompletACharger
-                                                             : ANomFichierSeulOuCompletAEnregistrerSous);
+  Charger(nomFichierSeulOuCompletAEnregistrerSous.isEmpty() ? nomFichierCompletACharger
+                                                            : nomFichierSeulOuCompletAEnregistrerSous);
 }
 
 void TServiceFichierBaseEssai::CreerEtChargerBaseVideServeurEnService(
-    const QString& ANomFichierSeulOuCompletAEnregistrerSous, const TypeParametresGrilleNouvelleBase& AParametres) {
+    const QString& nomFichierSeulOuCompletAEnregistrerSous, const TypeParametresGrilleNouvelleBase& parametres) {
   Noter({{u"methode"_qs, u"CreerEtChargerBaseVideServeurEnService"_qs},
-         {u"enregistrer_sous"_qs, ANomFichierSeulOuCompletAEnregistrerSous},
-         {u"sequences_par_jour"_qs, static_cast<qint64>(AParametres.SequencesParJour)}});
-  Charger(ANomFichierSeulOuCompletAEnregistrerSous);
+         {u"enregistrer_sous"_qs, nomFichierSeulOuCompletAEnregistrerSous},
+         {u"sequences_par_jour"_qs, static_cast<qint64>(parametres.SequencesParJour)}});
+  Charger(nomFichierSeulOuCompletAEnregistrerSous);
 }
 
 QString TServiceFichierBaseEssai::CarteIdentiteBaseEnMemoire() {
@@ -314,27 +314,27 @@ QString TServiceFichierBaseEssai::CarteIdentiteBaseEnMemoire() {
   return infos.BaseChargee ? carteEnMemoire : QString();
 }
 
-void TServiceFichierBaseEssai::SupprimerFichier(const QString& ANomFichierComplet) {
-  Noter({{u"methode"_qs, u"SupprimerFichier"_qs}, {u"fichier"_qs, ANomFichierComplet}});
+void TServiceFichierBaseEssai::SupprimerFichier(const QString& nomFichierComplet) {
+  Noter({{u"methode"_qs, u"SupprimerFichier"_qs}, {u"fichier"_qs, nomFichierComplet}});
 }
 
-void TServiceFichierBaseEssai::GetListeBases(std::span<const QString> ATabMasqueFichierComplet,
-                                             std::span<const uint8_t> ATabAvecSousrepertoire,
-                                             TypeTableauNomsFichiers& ATabNomFichierComplet,
-                                             TypeTableauIndicesMasques& ATabIndiceMasque,
-                                             TypeTableauDatesFichiers& ATabDateHeureFichier) {
+void TServiceFichierBaseEssai::GetListeBases(std::span<const QString> tabMasqueFichierComplet,
+                                             std::span<const uint8_t> tabAvecSousrepertoire,
+                                             TypeTableauNomsFichiers& tabNomFichierComplet,
+                                             TypeTableauIndicesMasques& tabIndiceMasque,
+                                             TypeTableauDatesFichiers& tabDateHeureFichier) {
   QJsonArray masques;
   QJsonArray sousRepertoires;
-  for (const QString& m : ATabMasqueFichierComplet) masques.append(m);
-  for (const uint8_t b : ATabAvecSousrepertoire) sousRepertoires.append(b != 0);
+  for (const QString& m : tabMasqueFichierComplet) masques.append(m);
+  for (const uint8_t b : tabAvecSousrepertoire) sousRepertoires.append(b != 0);
   Noter({{u"methode"_qs, u"GetListeBases"_qs}, {u"masques"_qs, masques}, {u"sous_repertoires"_qs, sousRepertoires}});
-  ATabNomFichierComplet.clear();
-  ATabIndiceMasque.clear();
-  ATabDateHeureFichier.clear();
+  tabNomFichierComplet.clear();
+  tabIndiceMasque.clear();
+  tabDateHeureFichier.clear();
   if (!FArbre || !FResoudre) return;
   QSet<QString> vus;
-  for (size_t i = 0; i < ATabMasqueFichierComplet.size(); ++i) {
-    const QString& masque = ATabMasqueFichierComplet[i];
+  for (size_t i = 0; i < tabMasqueFichierComplet.size(); ++i) {
+    const QString& masque = tabMasqueFichierComplet[i];
     const qsizetype fin = std::max(masque.lastIndexOf(u'\\'), masque.lastIndexOf(u'/'));
     if (fin < 0) continue;
     const QString repertoire = masque.left(fin + 1);
@@ -343,7 +343,7 @@ void TServiceFichierBaseEssai::GetListeBases(std::span<const QString> ATabMasque
             QRegularExpression::escape(masque.mid(fin + 1)).replace(u"\\*"_qs, u".*"_qs).replace(u"\\?"_qs, u"."_qs) +
             u'$',
         QRegularExpression::CaseInsensitiveOption);
-    const bool sousRep = i < ATabAvecSousrepertoire.size() && ATabAvecSousrepertoire[i] != 0;
+    const bool sousRep = i < tabAvecSousrepertoire.size() && tabAvecSousrepertoire[i] != 0;
     QStringList noms;
     try {
       noms = FResoudre(masque.left(fin));
@@ -366,42 +366,42 @@ void TServiceFichierBaseEssai::GetListeBases(std::span<const QString> ATabMasque
             const QString complet = prefixe + e.nom;
             if (!motif.match(e.nom).hasMatch() || vus.contains(complet.toLower())) continue;
             vus.insert(complet.toLower());
-            ATabNomFichierComplet.push_back(complet);
-            ATabIndiceMasque.push_back(static_cast<int32_t>(i));
-            ATabDateHeureFichier.push_back(UTCEnLocal(DateTime1970 + e.secondesEcriture / 86400.0));
+            tabNomFichierComplet.push_back(complet);
+            tabIndiceMasque.push_back(static_cast<int32_t>(i));
+            tabDateHeureFichier.push_back(UTCEnLocal(DateTime1970 + e.secondesEcriture / 86400.0));
           }
         };
     parcourir(noms, repertoire, 0);
   }
 }
 
-bool TServiceFichierBaseEssai::GetInfosBase(const QString& ANomFichierCompletSauvegarde,
-                                            const QString& ANomBaseOriginale, QString& ACarteIdentite) {
+bool TServiceFichierBaseEssai::GetInfosBase(const QString& nomFichierCompletSauvegarde, const QString& nomBaseOriginale,
+                                            QString& carteIdentite) {
   Noter({{u"methode"_qs, u"GetInfosBase"_qs},
-         {u"fichier"_qs, ANomFichierCompletSauvegarde},
-         {u"base_originale"_qs, ANomBaseOriginale}});
-  ACarteIdentite.clear();
-  const QString annexe = ANomFichierCompletSauvegarde + u".carte"_qs;
+         {u"fichier"_qs, nomFichierCompletSauvegarde},
+         {u"base_originale"_qs, nomBaseOriginale}});
+  carteIdentite.clear();
+  const QString annexe = nomFichierCompletSauvegarde + u".carte"_qs;
   QByteArray octets;
   if (!Arbre().Lire(Noms(annexe), int64_t{1} << 20, octets)) {
     if (errno != ENOENT) EchecFichier(u"Lecture de la carte"_qs, annexe);
     // A base of a version without card: no card; an empty file or none is no base.
     plateforme::TypeEntreeConfinee e;
-    return Arbre().Attributs(Noms(ANomFichierCompletSauvegarde), e) && !e.dossier && !e.lien && e.taille > 0;
+    return Arbre().Attributs(Noms(nomFichierCompletSauvegarde), e) && !e.dossier && !e.lien && e.taille > 0;
   }
-  ACarteIdentite = QString::fromUtf8(octets);
+  carteIdentite = QString::fromUtf8(octets);
   return true;
 }
 
 TypeFichiersAnnexesArchives TServiceFichierBaseEssai::FichiersAnnexesArchivesPertinentsBaseEnMemoire(
-    TypeFichiersAnnexesArchives AFichiersAnnexesArchive) {
+    TypeFichiersAnnexesArchives fichiersAnnexesArchive) {
   TypeFichiersAnnexesArchives pertinents;
   for (int32_t g = 0; g <= static_cast<int32_t>(TypeFichierAnnexeArchive::FAA_ImagePageEtablissement); ++g) {
     const auto genre = static_cast<TypeFichierAnnexeArchive>(g);
-    if (AFichiersAnnexesArchive.Contient(genre) && annexesPertinentes.Contient(genre)) pertinents.Inclure(genre);
+    if (fichiersAnnexesArchive.Contient(genre) && annexesPertinentes.Contient(genre)) pertinents.Inclure(genre);
   }
   Noter({{u"methode"_qs, u"FichiersAnnexesArchivesPertinentsBaseEnMemoire"_qs},
-         {u"demandes"_qs, static_cast<qint64>(EntierAnnexes(AFichiersAnnexesArchive))},
+         {u"demandes"_qs, static_cast<qint64>(EntierAnnexes(fichiersAnnexesArchive))},
          {u"pertinents"_qs, static_cast<qint64>(EntierAnnexes(pertinents))}});
   return pertinents;
 }

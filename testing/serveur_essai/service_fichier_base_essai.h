@@ -37,56 +37,53 @@ class TServiceFichierBaseServeurEssai : public TServiceInvocable,
   // Raises when the scenario's root is given and cannot be opened.
   TServiceFichierBaseServeurEssai(TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario);
 
-  void GetInfos(TypeInfosBaseChargee& AInfosBaseChargee,
-                TypeInfosDernieresBasesOuvertesAS& AInfosDerniereBaseOuvertes) override {
-    FEtat->GetInfos(AInfosBaseChargee, AInfosDerniereBaseOuvertes);
+  void GetInfos(TypeInfosBaseChargee& infosBaseChargee,
+                TypeInfosDernieresBasesOuvertesAS& infosDerniereBaseOuvertes) override {
+    FEtat->GetInfos(infosBaseChargee, infosDerniereBaseOuvertes);
   }
-  void ChargerBase(const QString& ANomFichier, const QString& ANomFichierEnregistrerSous, bool AModeConversionForcee,
-                   bool AContexteBaseExemple, QString& ATracesDebugNetBase) override {
-    FEtat->ChargerBase(ANomFichier, ANomFichierEnregistrerSous, AModeConversionForcee, AContexteBaseExemple,
-                       ATracesDebugNetBase);
+  void ChargerBase(const QString& nomFichier, const QString& nomFichierEnregistrerSous, bool modeConversionForcee,
+                   bool contexteBaseExemple, QString& tracesDebugNetBase) override {
+    FEtat->ChargerBase(nomFichier, nomFichierEnregistrerSous, modeConversionForcee, contexteBaseExemple,
+                       tracesDebugNetBase);
   }
   void FermerBase() override { FEtat->FermerBase(); }
   void EnregistrerBase() override { FEtat->EnregistrerBase(); }
-  void EnregistrerBaseSous(const QString& ANomFichierBase) override { FEtat->EnregistrerBaseSous(ANomFichierBase); }
+  void EnregistrerBaseSous(const QString& nomFichierBase) override { FEtat->EnregistrerBaseSous(nomFichierBase); }
   TBytes CreerCopieDeLaBase() override { return FEtat->CreerCopieDeLaBase(); }
-  void SetMaxDernieresBasesOuvertesVisibles(int32_t AMax) override {
-    FEtat->SetMaxDernieresBasesOuvertesVisibles(AMax);
+  void SetMaxDernieresBasesOuvertesVisibles(int32_t max) override { FEtat->SetMaxDernieresBasesOuvertesVisibles(max); }
+  void DechiffrerArchiveBase(const QString& nomArchiveChiffree, const QString& nomBaseDechiffree) override {
+    FEtat->DechiffrerArchiveBase(nomArchiveChiffree, nomBaseDechiffree);
   }
-  void DechiffrerArchiveBase(const QString& ANomArchiveChiffree, const QString& ANomBaseDechiffree) override {
-    FEtat->DechiffrerArchiveBase(ANomArchiveChiffree, ANomBaseDechiffree);
+  void CreerBaseVide(const TypeParametresGrilleNouvelleBase& parametrage, const QString& nomFichier) override {
+    FEtat->CreerBaseVide(parametrage, nomFichier);
   }
-  void CreerBaseVide(const TypeParametresGrilleNouvelleBase& AParametrage, const QString& ANomFichier) override {
-    FEtat->CreerBaseVide(AParametrage, ANomFichier);
+  TBytes FabriquerArchiveBase(const QString& nomFichierBase, TypeFichiersAnnexesArchives typeFichiersSuppl,
+                              int32_t nbJoursValiditeBase) override {
+    return FEtat->FabriquerArchiveBase(nomFichierBase, typeFichiersSuppl, nbJoursValiditeBase);
   }
-  TBytes FabriquerArchiveBase(const QString& ANomFichierBase, TypeFichiersAnnexesArchives ATypeFichiersSuppl,
-                              int32_t ANbJoursValiditeBase) override {
-    return FEtat->FabriquerArchiveBase(ANomFichierBase, ATypeFichiersSuppl, ANbJoursValiditeBase);
-  }
-  bool DecompacterArchiveBase(const QString& ANomFichierArchive, const QString& ANomFichierBaseDecompactee,
-                              const QString& AExtensionBase) override {
-    return FEtat->DecompacterArchiveBase(ANomFichierArchive, ANomFichierBaseDecompactee, AExtensionBase);
+  bool DecompacterArchiveBase(const QString& nomFichierArchive, const QString& nomFichierBaseDecompactee,
+                              const QString& extensionBase) override {
+    return FEtat->DecompacterArchiveBase(nomFichierArchive, nomFichierBaseDecompactee, extensionBase);
   }
   QString GetNomEtablissement() override { return FEtat->GetNomEtablissement(); }
   QString GetRneEtablissement() override { return FEtat->GetRneEtablissement(); }
-  void GetInfosAProposBase(QString& ACommentaireBase, TypeVersion& AVersionFichierBase,
-                           TypeProduitOrvane& AProduitFichierBase, QString& AStrTailleFichier,
-                           QString& AStrDateModification, double& ADateModification, TEventsBase& AEventBases,
-                           bool& ADroitDeModifierCommentaire,
-                           TypeInfoParametresGrille& AInfoParametresGrille) override {
-    FEtat->GetInfosAProposBase(ACommentaireBase, AVersionFichierBase, AProduitFichierBase, AStrTailleFichier,
-                               AStrDateModification, ADateModification, AEventBases, ADroitDeModifierCommentaire,
-                               AInfoParametresGrille);
+  void GetInfosAProposBase(QString& commentaireBase, TypeVersion& versionFichierBase,
+                           TypeProduitOrvane& produitFichierBase, QString& strTailleFichier,
+                           QString& strDateModification, double& dateModification, TEventsBase& eventBases,
+                           bool& droitDeModifierCommentaire, TypeInfoParametresGrille& infoParametresGrille) override {
+    FEtat->GetInfosAProposBase(commentaireBase, versionFichierBase, produitFichierBase, strTailleFichier,
+                               strDateModification, dateModification, eventBases, droitDeModifierCommentaire,
+                               infoParametresGrille);
   }
-  void ModifierCommentaireBase(const QString& ACommentaireBase) override {
-    FEtat->ModifierCommentaireBase(ACommentaireBase);
+  void ModifierCommentaireBase(const QString& commentaireBase) override {
+    FEtat->ModifierCommentaireBase(commentaireBase);
   }
   TypeTableauDonneesQuantitativesBaseKel GetDonneesQuantitativesBaseKel() override {
     return FEtat->GetDonneesQuantitativesBaseKel();
   }
-  void FabriquerArchiveBaseLocale(const QString& ANomFichierBase, const QString& ANomFichierArchive,
-                                  TypeFichiersAnnexesArchives ATypeFichiersSuppl) override {
-    FEtat->FabriquerArchiveBaseLocale(ANomFichierBase, ANomFichierArchive, ATypeFichiersSuppl);
+  void FabriquerArchiveBaseLocale(const QString& nomFichierBase, const QString& nomFichierArchive,
+                                  TypeFichiersAnnexesArchives typeFichiersSuppl) override {
+    FEtat->FabriquerArchiveBaseLocale(nomFichierBase, nomFichierArchive, typeFichiersSuppl);
   }
   void Reserve1() override { FEtat->Reserve1(); }
   void Reserve2() override { FEtat->Reserve2(); }
@@ -94,31 +91,30 @@ class TServiceFichierBaseServeurEssai : public TServiceInvocable,
   void Reserve4() override { FEtat->Reserve4(); }
   void Reserve5() override { FEtat->Reserve5(); }
   QString NomCompletBaseEnMemoire() override { return FEtat->NomCompletBaseEnMemoire(); }
-  void ChangerBaseServeurEnService(const QString& ANomFichierCompletACharger,
-                                   const QString& ANomFichierSeulOuCompletAEnregistrerSous,
-                                   TypesActionAFaireAvant AFaireAvant) override {
-    FEtat->ChangerBaseServeurEnService(ANomFichierCompletACharger, ANomFichierSeulOuCompletAEnregistrerSous,
-                                       AFaireAvant);
+  void ChangerBaseServeurEnService(const QString& nomFichierCompletACharger,
+                                   const QString& nomFichierSeulOuCompletAEnregistrerSous,
+                                   TypesActionAFaireAvant faireAvant) override {
+    FEtat->ChangerBaseServeurEnService(nomFichierCompletACharger, nomFichierSeulOuCompletAEnregistrerSous, faireAvant);
   }
   QString CarteIdentiteBaseEnMemoire() override { return FEtat->CarteIdentiteBaseEnMemoire(); }
-  void SupprimerFichier(const QString& ANomFichierComplet) override { FEtat->SupprimerFichier(ANomFichierComplet); }
-  void CreerEtChargerBaseVideServeurEnService(const QString& ANomFichierSeulOuCompletAEnregistrerSous,
-                                              const TypeParametresGrilleNouvelleBase& AParametres) override {
-    FEtat->CreerEtChargerBaseVideServeurEnService(ANomFichierSeulOuCompletAEnregistrerSous, AParametres);
+  void SupprimerFichier(const QString& nomFichierComplet) override { FEtat->SupprimerFichier(nomFichierComplet); }
+  void CreerEtChargerBaseVideServeurEnService(const QString& nomFichierSeulOuCompletAEnregistrerSous,
+                                              const TypeParametresGrilleNouvelleBase& parametres) override {
+    FEtat->CreerEtChargerBaseVideServeurEnService(nomFichierSeulOuCompletAEnregistrerSous, parametres);
   }
   TypeFichiersAnnexesArchives FichiersAnnexesArchivesPertinentsBaseEnMemoire(
-      TypeFichiersAnnexesArchives AFichiersAnnexesArchive) override {
-    return FEtat->FichiersAnnexesArchivesPertinentsBaseEnMemoire(AFichiersAnnexesArchive);
+      TypeFichiersAnnexesArchives fichiersAnnexesArchive) override {
+    return FEtat->FichiersAnnexesArchivesPertinentsBaseEnMemoire(fichiersAnnexesArchive);
   }
-  void GetListeBases(std::span<const QString> ATabMasqueFichierComplet, std::span<const uint8_t> ATabAvecSousrepertoire,
-                     TypeTableauNomsFichiers& ATabNomFichierComplet, TypeTableauIndicesMasques& ATabIndiceMasque,
-                     TypeTableauDatesFichiers& ATabDateHeureFichier) override {
-    FEtat->GetListeBases(ATabMasqueFichierComplet, ATabAvecSousrepertoire, ATabNomFichierComplet, ATabIndiceMasque,
-                         ATabDateHeureFichier);
+  void GetListeBases(std::span<const QString> tabMasqueFichierComplet, std::span<const uint8_t> tabAvecSousrepertoire,
+                     TypeTableauNomsFichiers& tabNomFichierComplet, TypeTableauIndicesMasques& tabIndiceMasque,
+                     TypeTableauDatesFichiers& tabDateHeureFichier) override {
+    FEtat->GetListeBases(tabMasqueFichierComplet, tabAvecSousrepertoire, tabNomFichierComplet, tabIndiceMasque,
+                         tabDateHeureFichier);
   }
-  bool GetInfosBase(const QString& ANomFichierCompletSauvegarde, const QString& ANomBaseOriginale,
-                    QString& ACarteIdentite) override {
-    return FEtat->GetInfosBase(ANomFichierCompletSauvegarde, ANomBaseOriginale, ACarteIdentite);
+  bool GetInfosBase(const QString& nomFichierCompletSauvegarde, const QString& nomBaseOriginale,
+                    QString& carteIdentite) override {
+    return FEtat->GetInfosBase(nomFichierCompletSauvegarde, nomBaseOriginale, carteIdentite);
   }
 
   TServiceFichierBaseEssai& Etat() const { return *FEtat; }

@@ -145,11 +145,11 @@ TGUID TServiceGestionDelegationsEssai::Ajouter(TypeDelegationAuthentification pr
   return parametres->IdParametres;
 }
 
-void TServiceGestionDelegationsEssai::GetInfos(QString& AEmpreinteCertificat,
-                                               TDelegationAuthentificationASDynArray& ADelegations) {
+void TServiceGestionDelegationsEssai::GetInfos(QString& empreinteCertificat,
+                                               TDelegationAuthentificationASDynArray& delegations) {
   Noter(Appel(u"GetInfos", {}));
-  AEmpreinteCertificat = FEmpreinte;
-  ADelegations.clear();
+  empreinteCertificat = FEmpreinte;
+  delegations.clear();
   const bool premiere = FLectures++ == 0;
   for (const IPtr<TDelegationAuthentificationAS>& d : FDelegations) {
     if (!d) continue;
@@ -157,7 +157,7 @@ void TServiceGestionDelegationsEssai::GetInfos(QString& AEmpreinteCertificat,
     if (!premiere &&
         std::ranges::find(FScenario.premiereLectureSeule, protocole) != FScenario.premiereLectureSeule.end())
       continue;
-    ADelegations.append(IPtr<IDelegationAuthentificationAS>(d.get()));
+    delegations.append(IPtr<IDelegationAuthentificationAS>(d.get()));
   }
 }
 
@@ -217,84 +217,84 @@ QJsonObject AppelSaml(const char16_t* methode, const TGUID* id, const QString& n
 
 }  // namespace
 
-TGUID TServiceGestionDelegationsEssai::CreerParametresCas(const QString& ANom, const QString& AUrlDeService,
-                                                          const TypeParamAuthCas& AParamAuthCas) {
-  Noter(AppelParametres(u"CreerParametresCas", nullptr, ANom, AUrlDeService,
-                        {{u"url_serveur_cas"_qs, AParamAuthCas.UrlServeurCas}}));
+TGUID TServiceGestionDelegationsEssai::CreerParametresCas(const QString& nom, const QString& urlDeService,
+                                                          const TypeParamAuthCas& paramAuthCas) {
+  Noter(AppelParametres(u"CreerParametresCas", nullptr, nom, urlDeService,
+                        {{u"url_serveur_cas"_qs, paramAuthCas.UrlServeurCas}}));
   auto* p = Creer<TParametresASDelegationCAS>();
-  RemplirCas(*p, ANom, AUrlDeService, AParamAuthCas);
+  RemplirCas(*p, nom, urlDeService, paramAuthCas);
   return Ajouter(TypeDelegationAuthentification::daCAS, p);
 }
 
-void TServiceGestionDelegationsEssai::ModifierParametresCas(const TGUID& AIdParametres, const QString& ANom,
-                                                            const QString& AUrlDeService,
-                                                            const TypeParamAuthCas& AParamAuthCas) {
-  Noter(AppelParametres(u"ModifierParametresCas", &AIdParametres, ANom, AUrlDeService,
-                        {{u"url_serveur_cas"_qs, AParamAuthCas.UrlServeurCas}}));
-  const IPtr<IParametresASDelegation> p = Parametres(TypeDelegationAuthentification::daCAS, AIdParametres);
-  RemplirCas(dynamic_cast<TParametresASDelegationCAS&>(*p), ANom, AUrlDeService, AParamAuthCas);
+void TServiceGestionDelegationsEssai::ModifierParametresCas(const TGUID& idParametres, const QString& nom,
+                                                            const QString& urlDeService,
+                                                            const TypeParamAuthCas& paramAuthCas) {
+  Noter(AppelParametres(u"ModifierParametresCas", &idParametres, nom, urlDeService,
+                        {{u"url_serveur_cas"_qs, paramAuthCas.UrlServeurCas}}));
+  const IPtr<IParametresASDelegation> p = Parametres(TypeDelegationAuthentification::daCAS, idParametres);
+  RemplirCas(dynamic_cast<TParametresASDelegationCAS&>(*p), nom, urlDeService, paramAuthCas);
 }
 
-TGUID TServiceGestionDelegationsEssai::CreerParametresWsFed(const QString& ANom, const QString& AUrlDeService,
-                                                            const TypeParamAuthWsFed& AParamAuthWsFed) {
-  Noter(AppelParametres(u"CreerParametresWsFed", nullptr, ANom, AUrlDeService,
-                        {{u"url_metadata"_qs, AParamAuthWsFed.URLMetadataServeur}}));
+TGUID TServiceGestionDelegationsEssai::CreerParametresWsFed(const QString& nom, const QString& urlDeService,
+                                                            const TypeParamAuthWsFed& paramAuthWsFed) {
+  Noter(AppelParametres(u"CreerParametresWsFed", nullptr, nom, urlDeService,
+                        {{u"url_metadata"_qs, paramAuthWsFed.URLMetadataServeur}}));
   auto* p = Creer<TParametresASDelegationWsFed>();
-  RemplirWsFed(*p, ANom, AUrlDeService, AParamAuthWsFed);
+  RemplirWsFed(*p, nom, urlDeService, paramAuthWsFed);
   p->StatutContactServeur = static_cast<TypeStatutContactServeur>(FScenario.statutCreation);
   return Ajouter(TypeDelegationAuthentification::daWsFed, p);
 }
 
-void TServiceGestionDelegationsEssai::ModifierParametresWsFed(const TGUID& AIdParametres, const QString& ANom,
-                                                              const QString& AUrlDeService,
-                                                              const TypeParamAuthWsFed& AParamAuthWsFed) {
-  Noter(AppelParametres(u"ModifierParametresWsFed", &AIdParametres, ANom, AUrlDeService,
-                        {{u"url_metadata"_qs, AParamAuthWsFed.URLMetadataServeur}}));
-  const IPtr<IParametresASDelegation> p = Parametres(TypeDelegationAuthentification::daWsFed, AIdParametres);
-  RemplirWsFed(dynamic_cast<TParametresASDelegationWsFed&>(*p), ANom, AUrlDeService, AParamAuthWsFed);
+void TServiceGestionDelegationsEssai::ModifierParametresWsFed(const TGUID& idParametres, const QString& nom,
+                                                              const QString& urlDeService,
+                                                              const TypeParamAuthWsFed& paramAuthWsFed) {
+  Noter(AppelParametres(u"ModifierParametresWsFed", &idParametres, nom, urlDeService,
+                        {{u"url_metadata"_qs, paramAuthWsFed.URLMetadataServeur}}));
+  const IPtr<IParametresASDelegation> p = Parametres(TypeDelegationAuthentification::daWsFed, idParametres);
+  RemplirWsFed(dynamic_cast<TParametresASDelegationWsFed&>(*p), nom, urlDeService, paramAuthWsFed);
 }
 
-TGUID TServiceGestionDelegationsEssai::CreerParametresSaml(const QString& ANom, const QString& AUrlDeService,
-                                                           const QString& AUrlMetadataServeur,
-                                                           const QString& AIdentifiantUnique, bool ALoginDirect,
-                                                           bool ADirectToutLeTemps, bool ADirectPasDeReponse) {
-  const TypeSaml saml{AUrlMetadataServeur, AIdentifiantUnique, ALoginDirect, ADirectToutLeTemps, ADirectPasDeReponse};
-  Noter(AppelSaml(u"CreerParametresSaml", nullptr, ANom, AUrlDeService, saml));
+TGUID TServiceGestionDelegationsEssai::CreerParametresSaml(const QString& nom, const QString& urlDeService,
+                                                           const QString& urlMetadataServeur,
+                                                           const QString& identifiantUnique, bool loginDirect,
+                                                           bool directToutLeTemps, bool directPasDeReponse) {
+  const TypeSaml saml{urlMetadataServeur, identifiantUnique, loginDirect, directToutLeTemps, directPasDeReponse};
+  Noter(AppelSaml(u"CreerParametresSaml", nullptr, nom, urlDeService, saml));
   auto* p = Creer<TParametresASDelegationSaml>();
-  RemplirSaml(*p, ANom, AUrlDeService, saml);
+  RemplirSaml(*p, nom, urlDeService, saml);
   p->StatutContactServeur = static_cast<TypeStatutContactServeur>(FScenario.statutCreation);
   return Ajouter(TypeDelegationAuthentification::daSAML, p);
 }
 
-void TServiceGestionDelegationsEssai::ModifierParametresSaml(const TGUID& AIdParametres, const QString& ANom,
-                                                             const QString& AUrlDeService,
-                                                             const QString& AUrlMetadataServeur,
-                                                             const QString& AIdentifiantUnique, bool ALoginDirect,
-                                                             bool ADirectToutLeTemps, bool ADirectPasDeReponse) {
-  const TypeSaml saml{AUrlMetadataServeur, AIdentifiantUnique, ALoginDirect, ADirectToutLeTemps, ADirectPasDeReponse};
-  Noter(AppelSaml(u"ModifierParametresSaml", &AIdParametres, ANom, AUrlDeService, saml));
-  const IPtr<IParametresASDelegation> p = Parametres(TypeDelegationAuthentification::daSAML, AIdParametres);
-  RemplirSaml(dynamic_cast<TParametresASDelegationSaml&>(*p), ANom, AUrlDeService, saml);
+void TServiceGestionDelegationsEssai::ModifierParametresSaml(const TGUID& idParametres, const QString& nom,
+                                                             const QString& urlDeService,
+                                                             const QString& urlMetadataServeur,
+                                                             const QString& identifiantUnique, bool loginDirect,
+                                                             bool directToutLeTemps, bool directPasDeReponse) {
+  const TypeSaml saml{urlMetadataServeur, identifiantUnique, loginDirect, directToutLeTemps, directPasDeReponse};
+  Noter(AppelSaml(u"ModifierParametresSaml", &idParametres, nom, urlDeService, saml));
+  const IPtr<IParametresASDelegation> p = Parametres(TypeDelegationAuthentification::daSAML, idParametres);
+  RemplirSaml(dynamic_cast<TParametresASDelegationSaml&>(*p), nom, urlDeService, saml);
 }
 
-void TServiceGestionDelegationsEssai::AffecterEmpreinteCertificat(const QString& AEmpreinteSha1) {
-  Noter(Appel(u"AffecterEmpreinteCertificat", {{u"empreinte"_qs, AEmpreinteSha1}}));
-  FEmpreinte = AEmpreinteSha1;
+void TServiceGestionDelegationsEssai::AffecterEmpreinteCertificat(const QString& empreinteSha1) {
+  Noter(Appel(u"AffecterEmpreinteCertificat", {{u"empreinte"_qs, empreinteSha1}}));
+  FEmpreinte = empreinteSha1;
 }
 
-void TServiceGestionDelegationsEssai::AffecterActif(TypeDelegationAuthentification AProtocole,
-                                                    const TGUID& AIdParametres, bool AActif) {
+void TServiceGestionDelegationsEssai::AffecterActif(TypeDelegationAuthentification protocole, const TGUID& idParametres,
+                                                    bool actif) {
   Noter(Appel(
       u"AffecterActif",
-      {{u"protocole"_qs, static_cast<int>(AProtocole)}, {u"id"_qs, AIdParametres.ToString()}, {u"actif"_qs, AActif}}));
-  const IPtr<IParametresASDelegation> p = Parametres(AProtocole, AIdParametres);
-  dynamic_cast<TParametresASDelegationAuthentification*>(p.get())->Actif = AActif;
+      {{u"protocole"_qs, static_cast<int>(protocole)}, {u"id"_qs, idParametres.ToString()}, {u"actif"_qs, actif}}));
+  const IPtr<IParametresASDelegation> p = Parametres(protocole, idParametres);
+  dynamic_cast<TParametresASDelegationAuthentification*>(p.get())->Actif = actif;
 }
 
 void TServiceGestionDelegationsEssai::AffecterModesDeLoginOuEspaces(
-    std::span<const TypeAffectationsProtocole> AAffectations) {
+    std::span<const TypeAffectationsProtocole> affectationsParam) {
   QJsonArray affectations;
-  for (const TypeAffectationsProtocole& a : AAffectations) {
+  for (const TypeAffectationsProtocole& a : affectationsParam) {
     QJsonArray modes;
     for (const TypeModeDeLogin m :
          {TypeModeDeLogin::ML_ModeAdministratif, TypeModeDeLogin::ML_ModeEnseignant, TypeModeDeLogin::ML_VieScolaire})
@@ -307,7 +307,7 @@ void TServiceGestionDelegationsEssai::AffecterModesDeLoginOuEspaces(
   }
   Noter(Appel(u"AffecterModesDeLoginOuEspaces", {{u"affectations"_qs, affectations}}));
   // Every set of a protocol serves what the protocol is given.
-  for (const TypeAffectationsProtocole& a : AAffectations) {
+  for (const TypeAffectationsProtocole& a : affectationsParam) {
     const IPtr<TDelegationAuthentificationAS>& d = FDelegations[Rang(a.Protocole)];
     if (!d) continue;
     for (const IPtr<IParametresASDelegation>& p : d->Parametres) {
@@ -318,12 +318,12 @@ void TServiceGestionDelegationsEssai::AffecterModesDeLoginOuEspaces(
   }
 }
 
-void TServiceGestionDelegationsEssai::SupprimerConfiguration(TypeDelegationAuthentification AProtocole,
-                                                             const TGUID& AIdParametres) {
+void TServiceGestionDelegationsEssai::SupprimerConfiguration(TypeDelegationAuthentification protocole,
+                                                             const TGUID& idParametres) {
   Noter(Appel(u"SupprimerConfiguration",
-              {{u"protocole"_qs, static_cast<int>(AProtocole)}, {u"id"_qs, AIdParametres.ToString()}}));
-  const IPtr<IParametresASDelegation> p = Parametres(AProtocole, AIdParametres);
-  Delegation(AProtocole).Parametres.removeAll(p);
+              {{u"protocole"_qs, static_cast<int>(protocole)}, {u"id"_qs, idParametres.ToString()}}));
+  const IPtr<IParametresASDelegation> p = Parametres(protocole, idParametres);
+  Delegation(protocole).Parametres.removeAll(p);
 }
 
 QString TServiceGestionDelegationsEssai::GetFederationMetadata() {

@@ -36,25 +36,25 @@ class TServiceGestionDelegationsEssai : public TServiceInvocable, public IServic
  public:
   TServiceGestionDelegationsEssai(TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario);
 
-  void GetInfos(QString& AEmpreinteCertificat, TDelegationAuthentificationASDynArray& ADelegations) override;
-  TGUID CreerParametresCas(const QString& ANom, const QString& AUrlDeService,
-                           const TypeParamAuthCas& AParamAuthCas) override;
-  void ModifierParametresCas(const TGUID& AIdParametres, const QString& ANom, const QString& AUrlDeService,
-                             const TypeParamAuthCas& AParamAuthCas) override;
-  TGUID CreerParametresWsFed(const QString& ANom, const QString& AUrlDeService,
-                             const TypeParamAuthWsFed& AParamAuthWsFed) override;
-  void ModifierParametresWsFed(const TGUID& AIdParametres, const QString& ANom, const QString& AUrlDeService,
-                               const TypeParamAuthWsFed& AParamAuthWsFed) override;
-  TGUID CreerParametresSaml(const QString& ANom, const QString& AUrlDeService, const QString& AUrlMetadataServeur,
-                            const QString& AIdentifiantUnique, bool ALoginDirect, bool ADirectToutLeTemps,
-                            bool ADirectPasDeReponse) override;
-  void ModifierParametresSaml(const TGUID& AIdParametres, const QString& ANom, const QString& AUrlDeService,
-                              const QString& AUrlMetadataServeur, const QString& AIdentifiantUnique, bool ALoginDirect,
-                              bool ADirectToutLeTemps, bool ADirectPasDeReponse) override;
-  void AffecterEmpreinteCertificat(const QString& AEmpreinteSha1) override;
-  void AffecterActif(TypeDelegationAuthentification AProtocole, const TGUID& AIdParametres, bool AActif) override;
-  void AffecterModesDeLoginOuEspaces(std::span<const TypeAffectationsProtocole> AAffectations) override;
-  void SupprimerConfiguration(TypeDelegationAuthentification AProtocole, const TGUID& AIdParametres) override;
+  void GetInfos(QString& empreinteCertificat, TDelegationAuthentificationASDynArray& delegations) override;
+  TGUID CreerParametresCas(const QString& nom, const QString& urlDeService,
+                           const TypeParamAuthCas& paramAuthCas) override;
+  void ModifierParametresCas(const TGUID& idParametres, const QString& nom, const QString& urlDeService,
+                             const TypeParamAuthCas& paramAuthCas) override;
+  TGUID CreerParametresWsFed(const QString& nom, const QString& urlDeService,
+                             const TypeParamAuthWsFed& paramAuthWsFed) override;
+  void ModifierParametresWsFed(const TGUID& idParametres, const QString& nom, const QString& urlDeService,
+                               const TypeParamAuthWsFed& paramAuthWsFed) override;
+  TGUID CreerParametresSaml(const QString& nom, const QString& urlDeService, const QString& urlMetadataServeur,
+                            const QString& identifiantUnique, bool loginDirect, bool directToutLeTemps,
+                            bool directPasDeReponse) override;
+  void ModifierParametresSaml(const TGUID& idParametres, const QString& nom, const QString& urlDeService,
+                              const QString& urlMetadataServeur, const QString& identifiantUnique, bool loginDirect,
+                              bool directToutLeTemps, bool directPasDeReponse) override;
+  void AffecterEmpreinteCertificat(const QString& empreinteSha1) override;
+  void AffecterActif(TypeDelegationAuthentification protocole, const TGUID& idParametres, bool actif) override;
+  void AffecterModesDeLoginOuEspaces(std::span<const TypeAffectationsProtocole> affectationsParam) override;
+  void SupprimerConfiguration(TypeDelegationAuthentification protocole, const TGUID& idParametres) override;
   QString GetFederationMetadata() override;
 
  protected:

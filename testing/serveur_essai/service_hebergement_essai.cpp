@@ -21,39 +21,39 @@ TServiceHebergementServeurEssai::TServiceHebergementServeurEssai(TListeProxiesSe
       FAppels(std::make_shared<TFichierAppelsEssai>(scenario)) {}
 
 TypeStatutRetourGeneration TServiceHebergementServeurEssai::GenererFichiers(
-    const QString& AChemin, const QString& ANumeroHebergement, bool AEcraseFichiersExistants,
-    TArrayDetailFichierGenereH& AArrayDetailFichierGeneresH) {
+    const QString& chemin, const QString& numeroHebergement, bool ecraseFichiersExistants,
+    TArrayDetailFichierGenereH& arrayDetailFichierGeneresH) {
   QJsonObject appel{{u"methode"_qs, u"GenererFichiers"_qs},
-                    {u"dossier"_qs, AChemin},
-                    {u"numero"_qs, ANumeroHebergement},
-                    {u"ecraser"_qs, AEcraseFichiersExistants}};
+                    {u"dossier"_qs, chemin},
+                    {u"numero"_qs, numeroHebergement},
+                    {u"ecraser"_qs, ecraseFichiersExistants}};
   const auto noter = [this, &appel](const QString& statut) {
     appel[u"statut"_qs] = statut;
     FAppels->Noter(appel);
   };
   try {
     if (!FArbre) throw Exception(u"Le serveur n'a pas de système de fichiers."_qs);
-    if (ANumeroHebergement.isEmpty() || !plateforme::NomConfineValide(ANumeroHebergement))
-      throw Exception(u"Le n° d'hébergement « %1 » est incorrect."_qs.arg(ANumeroHebergement));
-    const QStringList dossier = FResoudre(AChemin);
-    if (dossier.isEmpty()) throw Exception(u"« %1 » n'est pas un dossier."_qs.arg(AChemin));
+    if (numeroHebergement.isEmpty() || !plateforme::NomConfineValide(numeroHebergement))
+      throw Exception(u"Le n° d'hébergement « %1 » est incorrect."_qs.arg(numeroHebergement));
+    const QStringList dossier = FResoudre(chemin);
+    if (dossier.isEmpty()) throw Exception(u"« %1 » n'est pas un dossier."_qs.arg(chemin));
     plateforme::TypeEntreeConfinee e;
     if (!FArbre->Attributs(dossier, e)) {
       if (!FArbre->CreerDossier(dossier))
-        throw Exception(u"Création du dossier « %1 » impossible : %2"_qs.arg(
-            AChemin, QString::fromLocal8Bit(std::strerror(errno))));
+        throw Exception(
+            u"Création du dossier « %1 » impossible : %2"_qs.arg(chemin, QString::fromLocal8Bit(std::strerror(errno))));
     } else if (!e.dossier || e.lien) {
-      throw Exception(u"« %1 » n'est pas un dossier."_qs.arg(AChemin));
+      throw Exception(u"« %1 » n'est pas un dossier."_qs.arg(chemin));
     }
     TArrayDetailFichierGenereH details;
     bool existants = false;
     for (int32_t i = 0; i < kNombreGenresFichierHebergement; ++i) {
-      details.Details[size_t(i)].NomFichier = ANumeroHebergement + QString::fromUtf16(kExtensionsHebergementEssai[i]);
+      details.Details[size_t(i)].NomFichier = numeroHebergement + QString::fromUtf16(kExtensionsHebergementEssai[i]);
       details.Details[size_t(i)].NombreElements = FScenario.elements[size_t(i)];
       plateforme::TypeEntreeConfinee f;
       if (FArbre->Attributs(dossier + QStringList{details.Details[size_t(i)].NomFichier}, f)) existants = true;
     }
-    if (existants && !AEcraseFichiersExistants) {
+    if (existants && !ecraseFichiersExistants) {
       noter(u"SRG_FichiersExistants"_qs);
       return TypeStatutRetourGeneration::SRG_FichiersExistants;
     }
@@ -61,7 +61,7 @@ TypeStatutRetourGeneration TServiceHebergementServeurEssai::GenererFichiers(
       if (!FArbre->Ecrire(dossier + QStringList{d.NomFichier}, QByteArray::number(d.NombreElements)))
         throw Exception(u"Écriture du fichier « %1 » impossible : %2"_qs.arg(
             d.NomFichier, QString::fromLocal8Bit(std::strerror(errno))));
-    AArrayDetailFichierGeneresH = details;
+    arrayDetailFichierGeneresH = details;
     noter(u"SRG_OK"_qs);
     return TypeStatutRetourGeneration::SRG_OK;
   } catch (const Exception& e) {

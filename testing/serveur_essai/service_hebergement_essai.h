@@ -35,9 +35,9 @@ class TServiceHebergementServeurEssai : public TServiceInvocable, public IServic
   // Raises when the scenario's root is given and cannot be opened.
   TServiceHebergementServeurEssai(TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario);
 
-  TypeStatutRetourGeneration GenererFichiers(const QString& AChemin, const QString& ANumeroHebergement,
-                                             bool AEcraseFichiersExistants,
-                                             TArrayDetailFichierGenereH& AArrayDetailFichierGeneresH) override;
+  TypeStatutRetourGeneration GenererFichiers(const QString& chemin, const QString& numeroHebergement,
+                                             bool ecraseFichiersExistants,
+                                             TArrayDetailFichierGenereH& arrayDetailFichierGeneresH) override;
 
  protected:
   void EnregistrerProxies() override;

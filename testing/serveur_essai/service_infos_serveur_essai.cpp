@@ -38,44 +38,43 @@ TServiceInfosServeurServeurEssai::TServiceInfosServeurServeurEssai(TListeProxies
   }
 }
 
-void TServiceInfosServeurServeurEssai::GetInfosClientsConnectes(TypeFiltresAffSession AFiltres,
-                                                                bool& AServeurModeExclusif,
-                                                                TAffUtilisateurConnecteDynArray& ATableau) {
+void TServiceInfosServeurServeurEssai::GetInfosClientsConnectes(TypeFiltresAffSession filtresParam,
+                                                                bool& serveurModeExclusif,
+                                                                TAffUtilisateurConnecteDynArray& tableau) {
   QJsonArray filtres;
   for (const TypeFiltreAffSession f :
        {TypeFiltreAffSession::FAS_ClientExecutable, TypeFiltreAffSession::FAS_ClientHttp})
-    if (AFiltres.Contient(f)) filtres.append(NomValeur(f));
+    if (filtresParam.Contient(f)) filtres.append(NomValeur(f));
   FAppels.Noter({{u"methode"_qs, u"GetInfosClientsConnectes"_qs},
                  {u"filtres"_qs, filtres},
                  {u"lignes"_qs, static_cast<qint64>(FEtat->lignes.size())}});
-  FEtat->GetInfosClientsConnectes(AFiltres, AServeurModeExclusif, ATableau);
+  FEtat->GetInfosClientsConnectes(filtresParam, serveurModeExclusif, tableau);
 }
 
-void TServiceInfosServeurServeurEssai::DeconnecterClientConnecte(const TGUID& AIdSessionUtilisateur,
-                                                                 TypeModeDeconnexionApplicatif AMode) {
+void TServiceInfosServeurServeurEssai::DeconnecterClientConnecte(const TGUID& idSessionUtilisateur,
+                                                                 TypeModeDeconnexionApplicatif mode) {
   FAppels.Noter({{u"methode"_qs, u"DeconnecterClientConnecte"_qs},
-                 {u"session"_qs, AIdSessionUtilisateur.ToString()},
-                 {u"mode"_qs, NomValeur(AMode)}});
-  FEtat->DeconnecterClientConnecte(AIdSessionUtilisateur, AMode);
+                 {u"session"_qs, idSessionUtilisateur.ToString()},
+                 {u"mode"_qs, NomValeur(mode)}});
+  FEtat->DeconnecterClientConnecte(idSessionUtilisateur, mode);
 }
 
-void TServiceInfosServeurServeurEssai::DemanderInfosClients(const TypeSessionsClients& AClientsSuspects) {
+void TServiceInfosServeurServeurEssai::DemanderInfosClients(const TypeSessionsClients& clientsSuspects) {
   QJsonArray clients;
-  for (const TypeSessionClient& c : AClientsSuspects)
+  for (const TypeSessionClient& c : clientsSuspects)
     clients.append(QJsonObject{{u"session"_qs, c.IdSession.ToString()}, {u"poste"_qs, c.NomPoste}});
   FAppels.Noter({{u"methode"_qs, u"DemanderInfosClients"_qs}, {u"clients"_qs, clients}});
-  FEtat->DemanderInfosClients(AClientsSuspects);
+  FEtat->DemanderInfosClients(clientsSuspects);
 }
 
-void TServiceInfosServeurServeurEssai::NombreClientsConnectes(int32_t& ANbClients, int32_t& ANbRelais) {
-  FEtat->NombreClientsConnectes(ANbClients, ANbRelais);
-  FAppels.Noter(
-      {{u"methode"_qs, u"NombreClientsConnectes"_qs}, {u"clients"_qs, ANbClients}, {u"relais"_qs, ANbRelais}});
+void TServiceInfosServeurServeurEssai::NombreClientsConnectes(int32_t& nbClients, int32_t& nbRelais) {
+  FEtat->NombreClientsConnectes(nbClients, nbRelais);
+  FAppels.Noter({{u"methode"_qs, u"NombreClientsConnectes"_qs}, {u"clients"_qs, nbClients}, {u"relais"_qs, nbRelais}});
 }
 
-void TServiceInfosServeurServeurEssai::GetModeExclusifServeur(bool& AServeurModeExclusif) {
-  FEtat->GetModeExclusifServeur(AServeurModeExclusif);
-  FAppels.Noter({{u"methode"_qs, u"GetModeExclusifServeur"_qs}, {u"exclusif"_qs, AServeurModeExclusif}});
+void TServiceInfosServeurServeurEssai::GetModeExclusifServeur(bool& serveurModeExclusif) {
+  FEtat->GetModeExclusifServeur(serveurModeExclusif);
+  FAppels.Noter({{u"methode"_qs, u"GetModeExclusifServeur"_qs}, {u"exclusif"_qs, serveurModeExclusif}});
 }
 
 void TServiceInfosServeurServeurEssai::SetNotifInfosClients(INotifInfosClients*) {

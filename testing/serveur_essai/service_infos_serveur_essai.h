@@ -32,13 +32,13 @@ class TServiceInfosServeurServeurEssai : public TServiceInvocable, public IServi
  public:
   TServiceInfosServeurServeurEssai(TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario);
 
-  void GetInfosClientsConnectes(TypeFiltresAffSession AFiltres, bool& AServeurModeExclusif,
-                                TAffUtilisateurConnecteDynArray& ATableau) override;
-  void DeconnecterClientConnecte(const TGUID& AIdSessionUtilisateur, TypeModeDeconnexionApplicatif AMode) override;
-  void DemanderInfosClients(const TypeSessionsClients& AClientsSuspects) override;
-  void NombreClientsConnectes(int32_t& ANbClients, int32_t& ANbRelais) override;
-  void GetModeExclusifServeur(bool& AServeurModeExclusif) override;
-  void SetNotifInfosClients(INotifInfosClients* ANotifInfosClients) override;
+  void GetInfosClientsConnectes(TypeFiltresAffSession filtresParam, bool& serveurModeExclusif,
+                                TAffUtilisateurConnecteDynArray& tableau) override;
+  void DeconnecterClientConnecte(const TGUID& idSessionUtilisateur, TypeModeDeconnexionApplicatif mode) override;
+  void DemanderInfosClients(const TypeSessionsClients& clientsSuspects) override;
+  void NombreClientsConnectes(int32_t& nbClients, int32_t& nbRelais) override;
+  void GetModeExclusifServeur(bool& serveurModeExclusif) override;
+  void SetNotifInfosClients(INotifInfosClients* notifInfosClients) override;
 
   // The rows it answers and what it was asked.
   TServiceInfosServeurEssai& Etat() const { return *FEtat; }

@@ -73,9 +73,9 @@ bool TServiceIntegrationSamlEssai::GetInterface(const TGUID& iid, void** objet) 
          TServiceIntegrationEssai::GetInterface(iid, objet);
 }
 
-QString TServiceIntegrationWsFedEssai::GetFederationMetadata(const TGUID& AIdentifiant, const QString& ANom) {
+QString TServiceIntegrationWsFedEssai::GetFederationMetadata(const TGUID& identifiant, const QString& nom) {
   FAppels.Noter(
-      {{u"methode"_qs, u"GetFederationMetadata"_qs}, {u"identifiant"_qs, AIdentifiant.ToString()}, {u"nom"_qs, ANom}});
+      {{u"methode"_qs, u"GetFederationMetadata"_qs}, {u"identifiant"_qs, identifiant.ToString()}, {u"nom"_qs, nom}});
   return FScenario.metadataFederation;
 }
 

@@ -45,8 +45,8 @@ class TServiceIntegrationSamlEssai : public TServiceIntegrationEssai, public ISe
  public:
   TServiceIntegrationSamlEssai(TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario)
       : TServiceIntegrationEssai(proxies, scenario, false) {}
-  void VerifierUrlMetadata(const TGUID& AIdAppel, const TGUID&, const QString& ANom, const QString& AUrl) override {
-    Verifier(AIdAppel, ANom, AUrl);
+  void VerifierUrlMetadata(const TGUID& idAppel, const TGUID&, const QString& nom, const QString& url) override {
+    Verifier(idAppel, nom, url);
   }
 
  protected:
@@ -58,9 +58,9 @@ class TServiceIntegrationWsFedEssai : public TServiceIntegrationEssai, public IS
  public:
   TServiceIntegrationWsFedEssai(TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario)
       : TServiceIntegrationEssai(proxies, scenario, true) {}
-  QString GetFederationMetadata(const TGUID& AIdentifiant, const QString& ANom) override;
-  void VerifierUrlMetadata(const TGUID& AIdAppel, const TGUID&, const QString& ANom, const QString& AUrl) override {
-    Verifier(AIdAppel, ANom, AUrl);
+  QString GetFederationMetadata(const TGUID& identifiant, const QString& nom) override;
+  void VerifierUrlMetadata(const TGUID& idAppel, const TGUID&, const QString& nom, const QString& url) override {
+    Verifier(idAppel, nom, url);
   }
 
  protected:

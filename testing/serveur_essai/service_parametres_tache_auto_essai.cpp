@@ -23,55 +23,55 @@ TypeInfosBasePourExportAuto TServiceParametresTacheAutoEssai::LireInfosBasePourE
   return {FScenario.avecGestionSite, FScenario.avecGestionEleves, FScenario.principal, FScenario.rne};
 }
 
-TypeDeclencheurTacheAuto TServiceParametresTacheAutoEssai::LireDeclencheurAuto(uint32_t AEtablissement,
-                                                                               TypeExportGenre AExportGenre,
-                                                                               const QString& ASujet) {
+TypeDeclencheurTacheAuto TServiceParametresTacheAutoEssai::LireDeclencheurAuto(uint32_t etablissement,
+                                                                               TypeExportGenre exportGenre,
+                                                                               const QString& sujet) {
   Appel(u"LireDeclencheurAuto"_qs,
-        {{u"etablissement"_qs, qint64(AEtablissement)}, {u"genre"_qs, int(AExportGenre)}, {u"sujet"_qs, ASujet}});
-  const auto it = FDeclencheurs.find({AEtablissement, int(AExportGenre), ASujet});
+        {{u"etablissement"_qs, qint64(etablissement)}, {u"genre"_qs, int(exportGenre)}, {u"sujet"_qs, sujet}});
+  const auto it = FDeclencheurs.find({etablissement, int(exportGenre), sujet});
   return it == FDeclencheurs.end() ? TypeDeclencheurTacheAuto{} : it->second;
 }
 
-void TServiceParametresTacheAutoEssai::ModifierDeclencheurAuto(uint32_t AEtablissement, TypeExportGenre AExportGenre,
-                                                               const QString& ASujet,
-                                                               const TypeDeclencheurTacheAuto& AInfo) {
-  Appel(u"ModifierDeclencheurAuto"_qs, {{u"etablissement"_qs, qint64(AEtablissement)},
-                                        {u"genre"_qs, int(AExportGenre)},
-                                        {u"sujet"_qs, ASujet},
-                                        {u"actif"_qs, AInfo.Actif},
-                                        {u"frequence"_qs, int(AInfo.Frequence)},
-                                        {u"heure"_qs, AInfo.DateOuHeure},
-                                        {u"intervalle"_qs, AInfo.Intervalle},
-                                        {u"force"_qs, AInfo.DeclenchementForce}});
-  FDeclencheurs[{AEtablissement, int(AExportGenre), ASujet}] = AInfo;
+void TServiceParametresTacheAutoEssai::ModifierDeclencheurAuto(uint32_t etablissement, TypeExportGenre exportGenre,
+                                                               const QString& sujet,
+                                                               const TypeDeclencheurTacheAuto& info) {
+  Appel(u"ModifierDeclencheurAuto"_qs, {{u"etablissement"_qs, qint64(etablissement)},
+                                        {u"genre"_qs, int(exportGenre)},
+                                        {u"sujet"_qs, sujet},
+                                        {u"actif"_qs, info.Actif},
+                                        {u"frequence"_qs, int(info.Frequence)},
+                                        {u"heure"_qs, info.DateOuHeure},
+                                        {u"intervalle"_qs, info.Intervalle},
+                                        {u"force"_qs, info.DeclenchementForce}});
+  FDeclencheurs[{etablissement, int(exportGenre), sujet}] = info;
 }
 
 TypeInfoEtablissementPourExportAuto TServiceParametresTacheAutoEssai::LireInfosEtablissementBaseNumero(
-    uint32_t ANumeroEtablissement, TypeExportGenre AExportGenre, const QString& APartenaire) {
-  Appel(u"LireInfosEtablissementBaseNumero"_qs, {{u"etablissement"_qs, qint64(ANumeroEtablissement)},
-                                                 {u"genre"_qs, int(AExportGenre)},
-                                                 {u"partenaire"_qs, APartenaire}});
-  const auto it = FEtablissements.find({ANumeroEtablissement, int(AExportGenre), APartenaire});
+    uint32_t numeroEtablissement, TypeExportGenre exportGenre, const QString& partenaire) {
+  Appel(u"LireInfosEtablissementBaseNumero"_qs, {{u"etablissement"_qs, qint64(numeroEtablissement)},
+                                                 {u"genre"_qs, int(exportGenre)},
+                                                 {u"partenaire"_qs, partenaire}});
+  const auto it = FEtablissements.find({numeroEtablissement, int(exportGenre), partenaire});
   if (it != FEtablissements.end()) return it->second;
   TypeInfoEtablissementPourExportAuto info{};
-  info.Numero = ANumeroEtablissement;
-  if (ANumeroEtablissement >= 1 && ANumeroEtablissement <= uint32_t(FScenario.etablissements.size()))
-    info.NomEtRNE = FScenario.etablissements[qsizetype(ANumeroEtablissement) - 1];
-  info.SocleENT.NumeroEtablissement = ANumeroEtablissement;
-  info.SocleENT.Partenaire = APartenaire;
+  info.Numero = numeroEtablissement;
+  if (numeroEtablissement >= 1 && numeroEtablissement <= uint32_t(FScenario.etablissements.size()))
+    info.NomEtRNE = FScenario.etablissements[qsizetype(numeroEtablissement) - 1];
+  info.SocleENT.NumeroEtablissement = numeroEtablissement;
+  info.SocleENT.Partenaire = partenaire;
   return info;
 }
 
 bool TServiceParametresTacheAutoEssai::ModifierInfosEtablissementBaseNumero(
-    uint32_t ANumeroEtablissement, TypeExportGenre AExportGenre, const TypeInfoEtablissementPourExportAuto& AInfo) {
-  Appel(u"ModifierInfosEtablissementBaseNumero"_qs, {{u"etablissement"_qs, qint64(ANumeroEtablissement)},
-                                                     {u"genre"_qs, int(AExportGenre)},
-                                                     {u"partenaire"_qs, AInfo.SocleENT.Partenaire},
-                                                     {u"hebergement"_qs, AInfo.Hebergement},
-                                                     {u"chemin"_qs, AInfo.PathExport},
-                                                     {u"export_actif"_qs, AInfo.SocleENT.ExportActif},
-                                                     {u"tous_ensemble"_qs, AInfo.SocleENT.TousEtabsEnsembles}});
-  FEtablissements[{ANumeroEtablissement, int(AExportGenre), AInfo.SocleENT.Partenaire}] = AInfo;
+    uint32_t numeroEtablissement, TypeExportGenre exportGenre, const TypeInfoEtablissementPourExportAuto& info) {
+  Appel(u"ModifierInfosEtablissementBaseNumero"_qs, {{u"etablissement"_qs, qint64(numeroEtablissement)},
+                                                     {u"genre"_qs, int(exportGenre)},
+                                                     {u"partenaire"_qs, info.SocleENT.Partenaire},
+                                                     {u"hebergement"_qs, info.Hebergement},
+                                                     {u"chemin"_qs, info.PathExport},
+                                                     {u"export_actif"_qs, info.SocleENT.ExportActif},
+                                                     {u"tous_ensemble"_qs, info.SocleENT.TousEtabsEnsembles}});
+  FEtablissements[{numeroEtablissement, int(exportGenre), info.SocleENT.Partenaire}] = info;
   return true;
 }
 
@@ -80,22 +80,22 @@ TypeInfoExportCasIdProduit TServiceParametresTacheAutoEssai::LireInfoExportCasId
   return FCasIdProduit;
 }
 
-void TServiceParametresTacheAutoEssai::ModifierInfoExportCasIdProduit(const TypeInfoExportCasIdProduit& AInfo) {
+void TServiceParametresTacheAutoEssai::ModifierInfoExportCasIdProduit(const TypeInfoExportCasIdProduit& info) {
   Appel(u"ModifierInfoExportCasIdProduit"_qs);
-  FCasIdProduit = AInfo;
+  FCasIdProduit = info;
 }
 
-void TServiceParametresTacheAutoEssai::GetParametresLectureAutoVelmo(TypeParametresLectureAutoVelmo& AParametres,
-                                                                     bool& ANecessiteConfirmationActivation) {
+void TServiceParametresTacheAutoEssai::GetParametresLectureAutoVelmo(TypeParametresLectureAutoVelmo& parametres,
+                                                                     bool& necessiteConfirmationActivation) {
   Appel(u"GetParametresLectureAutoVelmo"_qs);
-  AParametres = FLectureAuto;
-  ANecessiteConfirmationActivation = false;
+  parametres = FLectureAuto;
+  necessiteConfirmationActivation = false;
 }
 
 void TServiceParametresTacheAutoEssai::ModifierParametresLectureAutoVelmo(
-    const TypeParametresLectureAutoVelmo& AParametres, TypeImportAutomatique) {
+    const TypeParametresLectureAutoVelmo& parametres, TypeImportAutomatique) {
   Appel(u"ModifierParametresLectureAutoVelmo"_qs);
-  FLectureAuto = AParametres;
+  FLectureAuto = parametres;
 }
 
 TypeNumerosEtablissements TServiceParametresTacheAutoEssai::LireListeNumeroEtablissementsBase() {
@@ -105,8 +105,8 @@ TypeNumerosEtablissements TServiceParametresTacheAutoEssai::LireListeNumeroEtabl
   return numeros;
 }
 
-QString TServiceParametresTacheAutoEssai::RechercherSocleENTActif(TypeExportTache ATypeTache) {
-  Appel(u"RechercherSocleENTActif"_qs, {{u"tache"_qs, int(ATypeTache)}});
+QString TServiceParametresTacheAutoEssai::RechercherSocleENTActif(TypeExportTache typeTache) {
+  Appel(u"RechercherSocleENTActif"_qs, {{u"tache"_qs, int(typeTache)}});
   return FScenario.socleActif;
 }
 
@@ -116,23 +116,23 @@ TypePartenairesExport TServiceParametresTacheAutoEssai::RechercherAutresPartenai
 }
 
 TypeErreurExportENT TServiceParametresTacheAutoEssai::LireInformationSoclePourEtablissements(
-    const QString& ASocleENT, std::span<const uint32_t> AEtablissements, TypeInformationsSocleENT& AInfosSocleENT,
-    QString& AMessageErreur) {
+    const QString& socleENT, std::span<const uint32_t> etablissementsParam, TypeInformationsSocleENT& infosSocleENT,
+    QString& messageErreur) {
   QJsonArray etablissements;
-  for (const uint32_t e : AEtablissements) etablissements.append(qint64(e));
+  for (const uint32_t e : etablissementsParam) etablissements.append(qint64(e));
   Appel(u"LireInformationSoclePourEtablissements"_qs,
-        {{u"socle"_qs, ASocleENT}, {u"etablissements"_qs, etablissements}});
-  AInfosSocleENT.Autorisation = FScenario.autorisation;
-  AInfosSocleENT.URLParDefaut = FScenario.urlSocle;
-  AInfosSocleENT.URLModifiable = FScenario.urlModifiable;
-  AMessageErreur = FScenario.messageSocle;
+        {{u"socle"_qs, socleENT}, {u"etablissements"_qs, etablissements}});
+  infosSocleENT.Autorisation = FScenario.autorisation;
+  infosSocleENT.URLParDefaut = FScenario.urlSocle;
+  infosSocleENT.URLModifiable = FScenario.urlModifiable;
+  messageErreur = FScenario.messageSocle;
   return static_cast<TypeErreurExportENT>(FScenario.erreurSocle);
 }
 
-bool TServiceParametresTacheAutoEssai::ActivationExportPossible(QString& ATitre, QString& AMessage) {
+bool TServiceParametresTacheAutoEssai::ActivationExportPossible(QString& titre, QString& message) {
   Appel(u"ActivationExportPossible"_qs);
-  ATitre = FScenario.titreActivation;
-  AMessage = FScenario.messageActivation;
+  titre = FScenario.titreActivation;
+  message = FScenario.messageActivation;
   return FScenario.activationPossible;
 }
 

@@ -30,29 +30,29 @@ class TServiceParametresTacheAutoEssai : public TServiceInvocable, public IServi
   TServiceParametresTacheAutoEssai(TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario);
 
   TypeInfosBasePourExportAuto LireInfosBasePourExportAuto() override;
-  TypeDeclencheurTacheAuto LireDeclencheurAuto(uint32_t AEtablissement, TypeExportGenre AExportGenre,
-                                               const QString& ASujet) override;
-  void ModifierDeclencheurAuto(uint32_t AEtablissement, TypeExportGenre AExportGenre, const QString& ASujet,
-                               const TypeDeclencheurTacheAuto& AInfo) override;
-  TypeInfoEtablissementPourExportAuto LireInfosEtablissementBaseNumero(uint32_t ANumeroEtablissement,
-                                                                       TypeExportGenre AExportGenre,
-                                                                       const QString& APartenaire) override;
-  bool ModifierInfosEtablissementBaseNumero(uint32_t ANumeroEtablissement, TypeExportGenre AExportGenre,
-                                            const TypeInfoEtablissementPourExportAuto& AInfo) override;
+  TypeDeclencheurTacheAuto LireDeclencheurAuto(uint32_t etablissement, TypeExportGenre exportGenre,
+                                               const QString& sujet) override;
+  void ModifierDeclencheurAuto(uint32_t etablissement, TypeExportGenre exportGenre, const QString& sujet,
+                               const TypeDeclencheurTacheAuto& info) override;
+  TypeInfoEtablissementPourExportAuto LireInfosEtablissementBaseNumero(uint32_t numeroEtablissement,
+                                                                       TypeExportGenre exportGenre,
+                                                                       const QString& partenaire) override;
+  bool ModifierInfosEtablissementBaseNumero(uint32_t numeroEtablissement, TypeExportGenre exportGenre,
+                                            const TypeInfoEtablissementPourExportAuto& info) override;
   TypeInfoExportCasIdProduit LireInfoExportCasIdProduit() override;
-  void ModifierInfoExportCasIdProduit(const TypeInfoExportCasIdProduit& AInfo) override;
-  void GetParametresLectureAutoVelmo(TypeParametresLectureAutoVelmo& AParametres,
-                                     bool& ANecessiteConfirmationActivation) override;
-  void ModifierParametresLectureAutoVelmo(const TypeParametresLectureAutoVelmo& AParametres,
-                                          TypeImportAutomatique ALogicielEmetteur) override;
+  void ModifierInfoExportCasIdProduit(const TypeInfoExportCasIdProduit& info) override;
+  void GetParametresLectureAutoVelmo(TypeParametresLectureAutoVelmo& parametres,
+                                     bool& necessiteConfirmationActivation) override;
+  void ModifierParametresLectureAutoVelmo(const TypeParametresLectureAutoVelmo& parametres,
+                                          TypeImportAutomatique logicielEmetteur) override;
   TypeNumerosEtablissements LireListeNumeroEtablissementsBase() override;
-  QString RechercherSocleENTActif(TypeExportTache ATypeTache) override;
-  TypePartenairesExport RechercherAutresPartenaires(TypeExportTache ATypeTache, bool AActifSeul) override;
-  TypeErreurExportENT LireInformationSoclePourEtablissements(const QString& ASocleENT,
-                                                             std::span<const uint32_t> AEtablissements,
-                                                             TypeInformationsSocleENT& AInfosSocleENT,
-                                                             QString& AMessageErreur) override;
-  bool ActivationExportPossible(QString& ATitre, QString& AMessage) override;
+  QString RechercherSocleENTActif(TypeExportTache typeTache) override;
+  TypePartenairesExport RechercherAutresPartenaires(TypeExportTache typeTache, bool actifSeul) override;
+  TypeErreurExportENT LireInformationSoclePourEtablissements(const QString& socleENT,
+                                                             std::span<const uint32_t> etablissementsParam,
+                                                             TypeInformationsSocleENT& infosSocleENT,
+                                                             QString& messageErreur) override;
+  bool ActivationExportPossible(QString& titre, QString& message) override;
   bool EstUneBaseClient() override;
 
  protected:

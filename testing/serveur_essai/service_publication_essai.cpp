@@ -46,37 +46,37 @@ TypeParametresPublication TServicePublicationEssai::GetParametresPublication() {
   return parametres;
 }
 
-void TServicePublicationEssai::SetActiverUDP(bool AActiver) {
-  Noter({{u"methode"_qs, u"SetActiverUDP"_qs}, {u"activer"_qs, AActiver}});
+void TServicePublicationEssai::SetActiverUDP(bool activer) {
+  Noter({{u"methode"_qs, u"SetActiverUDP"_qs}, {u"activer"_qs, activer}});
   VerifierModifiable();
-  parametres.ActiverUDP = AActiver;
+  parametres.ActiverUDP = activer;
 }
 
-void TServicePublicationEssai::SetPortUDP(uint16_t APortUDP) {
-  Noter({{u"methode"_qs, u"SetPortUDP"_qs}, {u"port"_qs, APortUDP}});
+void TServicePublicationEssai::SetPortUDP(uint16_t portUDP) {
+  Noter({{u"methode"_qs, u"SetPortUDP"_qs}, {u"port"_qs, portUDP}});
   VerifierModifiable();
-  parametres.PortUDP = APortUDP;
+  parametres.PortUDP = portUDP;
 }
 
-void TServicePublicationEssai::SetAdresseGroupeMulticastIPV4(const QString& AAdresse) {
-  Noter({{u"methode"_qs, u"SetAdresseGroupeMulticastIPV4"_qs}, {u"adresse"_qs, AAdresse}});
+void TServicePublicationEssai::SetAdresseGroupeMulticastIPV4(const QString& adresseParam) {
+  Noter({{u"methode"_qs, u"SetAdresseGroupeMulticastIPV4"_qs}, {u"adresse"_qs, adresseParam}});
   VerifierModifiable();
   TypeAdresseWinsock adresse;
-  if (!EssayerChaineEnAdresseWinsock(adresse, kFamilleIPv4, AAdresse) || AAdresse.contains(u':'))
-    throw EExceptionSerialisable(QString::fromUtf16(kRefusGroupeMulticast).arg(AAdresse));
-  parametres.AdresseGroupeMulticastIPV4 = NormaliserAdresseIPv4(AAdresse);
+  if (!EssayerChaineEnAdresseWinsock(adresse, kFamilleIPv4, adresseParam) || adresseParam.contains(u':'))
+    throw EExceptionSerialisable(QString::fromUtf16(kRefusGroupeMulticast).arg(adresseParam));
+  parametres.AdresseGroupeMulticastIPV4 = NormaliserAdresseIPv4(adresseParam);
 }
 
-void TServicePublicationEssai::SetPortTCP(uint16_t APortTCP) {
-  Noter({{u"methode"_qs, u"SetPortTCP"_qs}, {u"port"_qs, APortTCP}});
+void TServicePublicationEssai::SetPortTCP(uint16_t portTCP) {
+  Noter({{u"methode"_qs, u"SetPortTCP"_qs}, {u"port"_qs, portTCP}});
   VerifierModifiable();
-  parametres.PortTCP = APortTCP;
+  parametres.PortTCP = portTCP;
 }
 
-void TServicePublicationEssai::SetAdresseEcoute(const QString& AAdresseEcoute) {
-  Noter({{u"methode"_qs, u"SetAdresseEcoute"_qs}, {u"adresse"_qs, AAdresseEcoute}});
+void TServicePublicationEssai::SetAdresseEcoute(const QString& adresseEcoute) {
+  Noter({{u"methode"_qs, u"SetAdresseEcoute"_qs}, {u"adresse"_qs, adresseEcoute}});
   VerifierModifiable();
-  parametres.AdresseEcoute = AAdresseEcoute;
+  parametres.AdresseEcoute = adresseEcoute;
 }
 
 void TServicePublicationEssai::Reserve6() { Noter({{u"methode"_qs, u"Reserve6"_qs}}); }
@@ -87,20 +87,20 @@ void TServicePublicationEssai::InitialiserParametres() {
   parametres = ParametresParDefaut();
 }
 
-void TServicePublicationEssai::MettreEnService(const TypeContexteActivation& AContexte) {
+void TServicePublicationEssai::MettreEnService(const TypeContexteActivation& contexte) {
   QJsonObject appel{{u"methode"_qs, u"MettreEnService"_qs},
-                    {u"verifier_emplacement_base"_qs, AContexte.VerifierEmplacementBase},
-                    {u"verifier_archive_sauvegarde"_qs, AContexte.VerifierArchiveSauvegarde}};
+                    {u"verifier_emplacement_base"_qs, contexte.VerifierEmplacementBase},
+                    {u"verifier_archive_sauvegarde"_qs, contexte.VerifierArchiveSauvegarde}};
   Refuser(refusMiseEnService, appel);
   appel[u"resultat"_qs] = u"en_service"_qs;
   Noter(appel);
   actif = true;
 }
 
-void TServicePublicationEssai::ArreterMiseEnService(const TypeContexteDesactivation& AContexte) {
+void TServicePublicationEssai::ArreterMiseEnService(const TypeContexteDesactivation& contexte) {
   QJsonObject appel{{u"methode"_qs, u"ArreterMiseEnService"_qs},
-                    {u"motif"_qs, static_cast<int>(AContexte.Motif)},
-                    {u"verifier_clients"_qs, AContexte.VerifierClients}};
+                    {u"motif"_qs, static_cast<int>(contexte.Motif)},
+                    {u"verifier_clients"_qs, contexte.VerifierClients}};
   Refuser(refusArret, appel);
   appel[u"resultat"_qs] = u"arrete"_qs;
   Noter(appel);

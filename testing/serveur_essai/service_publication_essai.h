@@ -25,18 +25,16 @@ class TServicePublicationServeurEssai : public TServiceInvocable, public IServic
   TServicePublicationServeurEssai(TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario);
 
   TypeParametresPublication GetParametresPublication() override { return FEtat->GetParametresPublication(); }
-  void SetActiverUDP(bool AActiver) override { FEtat->SetActiverUDP(AActiver); }
-  void SetPortUDP(uint16_t APortUDP) override { FEtat->SetPortUDP(APortUDP); }
-  void SetAdresseGroupeMulticastIPV4(const QString& AAdresse) override {
-    FEtat->SetAdresseGroupeMulticastIPV4(AAdresse);
-  }
-  void SetPortTCP(uint16_t APortTCP) override { FEtat->SetPortTCP(APortTCP); }
-  void SetAdresseEcoute(const QString& AAdresseEcoute) override { FEtat->SetAdresseEcoute(AAdresseEcoute); }
+  void SetActiverUDP(bool activer) override { FEtat->SetActiverUDP(activer); }
+  void SetPortUDP(uint16_t portUDP) override { FEtat->SetPortUDP(portUDP); }
+  void SetAdresseGroupeMulticastIPV4(const QString& adresse) override { FEtat->SetAdresseGroupeMulticastIPV4(adresse); }
+  void SetPortTCP(uint16_t portTCP) override { FEtat->SetPortTCP(portTCP); }
+  void SetAdresseEcoute(const QString& adresseEcoute) override { FEtat->SetAdresseEcoute(adresseEcoute); }
   void Reserve6() override { FEtat->Reserve6(); }
   void InitialiserParametres() override { FEtat->InitialiserParametres(); }
-  void MettreEnService(const TypeContexteActivation& AContexte) override { FEtat->MettreEnService(AContexte); }
-  void ArreterMiseEnService(const TypeContexteDesactivation& AContexte) override {
-    FEtat->ArreterMiseEnService(AContexte);
+  void MettreEnService(const TypeContexteActivation& contexte) override { FEtat->MettreEnService(contexte); }
+  void ArreterMiseEnService(const TypeContexteDesactivation& contexte) override {
+    FEtat->ArreterMiseEnService(contexte);
   }
   TypeInfosEtatServeur GetInfosEtatServeur() override { return FEtat->GetInfosEtatServeur(); }
   void Reserve11() override { FEtat->Reserve11(); }

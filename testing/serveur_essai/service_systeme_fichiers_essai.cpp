@@ -211,8 +211,8 @@ void TServiceSystemeFichiersEssai::Servir(const QString& methode, const TGUID& i
 
 // --- Requests
 
-void TServiceSystemeFichiersEssai::GetInfosServeurAsync(const QString&, const TGUID& AIdentifiantAppel) {
-  Servir(u"GetInfosServeurAsync"_qs, AIdentifiantAppel, {}, [this]() -> TReponse {
+void TServiceSystemeFichiersEssai::GetInfosServeurAsync(const QString&, const TGUID& identifiantAppel) {
+  Servir(u"GetInfosServeurAsync"_qs, identifiantAppel, {}, [this]() -> TReponse {
     TDisqueOuPartageDynArray disques;
     for (const TDisqueScenarioEssai& d : FDisques) disques.push_back({d.nom, QString(d.lettre) + u":\\"_qs});
     TDisqueOuPartageDynArray partages;
@@ -223,8 +223,8 @@ void TServiceSystemeFichiersEssai::GetInfosServeurAsync(const QString&, const TG
   });
 }
 
-void TServiceSystemeFichiersEssai::GetPartageMemorisesAsync(const QString&, const TGUID& AIdentifiantAppel) {
-  Servir(u"GetPartageMemorisesAsync"_qs, AIdentifiantAppel, {}, [this]() -> TReponse {
+void TServiceSystemeFichiersEssai::GetPartageMemorisesAsync(const QString&, const TGUID& identifiantAppel) {
+  Servir(u"GetPartageMemorisesAsync"_qs, identifiantAppel, {}, [this]() -> TReponse {
     TDisqueOuPartageDynArray partages;
     for (const QString& p : FPartages) partages.push_back({p, p});
     return [partages](IServiceNotifSystemeFichierADistance* n, const TGUID& i) {
@@ -233,68 +233,67 @@ void TServiceSystemeFichiersEssai::GetPartageMemorisesAsync(const QString&, cons
   });
 }
 
-void TServiceSystemeFichiersEssai::EstUnCheminAccessibleAsync(const QString&, const TGUID& AIdentifiantAppel,
-                                                              const QString& AChemin, bool ACheminEstUnFichier,
-                                                              bool AVerifierDroitEcrire) {
-  Servir(u"EstUnCheminAccessibleAsync"_qs, AIdentifiantAppel,
-         {{u"chemin"_qs, AChemin}, {u"fichier"_qs, ACheminEstUnFichier}, {u"ecriture"_qs, AVerifierDroitEcrire}},
+void TServiceSystemeFichiersEssai::EstUnCheminAccessibleAsync(const QString&, const TGUID& identifiantAppel,
+                                                              const QString& chemin, bool cheminEstUnFichier,
+                                                              bool verifierDroitEcrire) {
+  Servir(u"EstUnCheminAccessibleAsync"_qs, identifiantAppel,
+         {{u"chemin"_qs, chemin}, {u"fichier"_qs, cheminEstUnFichier}, {u"ecriture"_qs, verifierDroitEcrire}},
          [&]() -> TReponse {
-           const QStringList noms = Noms(AChemin);
+           const QStringList noms = Noms(chemin);
            plateforme::TypeEntreeConfinee e;
-           bool accessible = FArbre.Attributs(noms, e) && !e.lien && e.dossier != ACheminEstUnFichier;
-           if (accessible && AVerifierDroitEcrire)
-             accessible = FArbre.PeutEcrire(ACheminEstUnFichier ? noms.mid(0, noms.size() - 1) : noms);
+           bool accessible = FArbre.Attributs(noms, e) && !e.lien && e.dossier != cheminEstUnFichier;
+           if (accessible && verifierDroitEcrire)
+             accessible = FArbre.PeutEcrire(cheminEstUnFichier ? noms.mid(0, noms.size() - 1) : noms);
            return [accessible](IServiceNotifSystemeFichierADistance* n, const TGUID& i) {
              n->SurReponseEstUnCheminAccessibleAsync(i, accessible);
            };
          });
 }
 
-void TServiceSystemeFichiersEssai::TesterDroitEcritureFichierAsync(const QString&, const TGUID& AIdentifiantAppel,
-                                                                   const QString& ACheminComplet) {
-  Servir(u"TesterDroitEcritureFichierAsync"_qs, AIdentifiantAppel, {{u"chemin"_qs, ACheminComplet}}, [&]() -> TReponse {
-    const QStringList noms = Noms(ACheminComplet);
+void TServiceSystemeFichiersEssai::TesterDroitEcritureFichierAsync(const QString&, const TGUID& identifiantAppel,
+                                                                   const QString& cheminComplet) {
+  Servir(u"TesterDroitEcritureFichierAsync"_qs, identifiantAppel, {{u"chemin"_qs, cheminComplet}}, [&]() -> TReponse {
+    const QStringList noms = Noms(cheminComplet);
     const bool ok = noms.size() > 1 && FArbre.PeutEcrire(noms.mid(0, noms.size() - 1));
-    const QString texte = ok ? QString() : u"Droit d'écriture refusé sur « %1 »."_qs.arg(ACheminComplet);
+    const QString texte = ok ? QString() : u"Droit d'écriture refusé sur « %1 »."_qs.arg(cheminComplet);
     return [ok, texte](IServiceNotifSystemeFichierADistance* n, const TGUID& i) {
       n->SurReponseTestDroitEcritureFichierAsync(i, ok, texte);
     };
   });
 }
 
-void TServiceSystemeFichiersEssai::GetRepertoiresFilsAsync(const QString&, const TGUID& AIdentifiantAppel,
-                                                           const QString& ARepertoirePere, bool AFichiersCaches) {
-  Servir(u"GetRepertoiresFilsAsync"_qs, AIdentifiantAppel,
-         {{u"chemin"_qs, ARepertoirePere}, {u"caches"_qs, AFichiersCaches}}, [&]() -> TReponse {
+void TServiceSystemeFichiersEssai::GetRepertoiresFilsAsync(const QString&, const TGUID& identifiantAppel,
+                                                           const QString& repertoirePere, bool fichiersCaches) {
+  Servir(u"GetRepertoiresFilsAsync"_qs, identifiantAppel,
+         {{u"chemin"_qs, repertoirePere}, {u"caches"_qs, fichiersCaches}}, [&]() -> TReponse {
            std::vector<plateforme::TypeEntreeConfinee> entrees;
-           if (!FArbre.Lister(Noms(ARepertoirePere), entrees)) EchecSysteme(u"Lecture du dossier"_qs, ARepertoirePere);
+           if (!FArbre.Lister(Noms(repertoirePere), entrees)) EchecSysteme(u"Lecture du dossier"_qs, repertoirePere);
            QStringList fils;
            for (const plateforme::TypeEntreeConfinee& e : entrees)
-             if (e.dossier && !e.lien && (AFichiersCaches || !EstCache(e.nom))) fils << e.nom;
+             if (e.dossier && !e.lien && (fichiersCaches || !EstCache(e.nom))) fils << e.nom;
            fils.sort(Qt::CaseInsensitive);
            std::vector<QString> chemins;
-           for (const QString& f : fils) chemins.push_back(CheminFils(ARepertoirePere, f));
+           for (const QString& f : fils) chemins.push_back(CheminFils(repertoirePere, f));
            return [chemins](IServiceNotifSystemeFichierADistance* n, const TGUID& i) {
              n->SurReponseRepertoiresFilsAsync(i, chemins);
            };
          });
 }
 
-void TServiceSystemeFichiersEssai::GetRepertoiresEtFichiersAsync(const QString&, const TGUID& AIdentifiantAppel,
-                                                                 const QString& ARepertoirePere,
-                                                                 std::span<const QString> AFiltres,
-                                                                 bool AFichiersCaches) {
+void TServiceSystemeFichiersEssai::GetRepertoiresEtFichiersAsync(const QString&, const TGUID& identifiantAppel,
+                                                                 const QString& repertoirePere,
+                                                                 std::span<const QString> filtresParam,
+                                                                 bool fichiersCaches) {
   QJsonArray filtres;
-  for (const QString& f : AFiltres) filtres.append(f);
-  Servir(u"GetRepertoiresEtFichiersAsync"_qs, AIdentifiantAppel,
-         {{u"chemin"_qs, ARepertoirePere}, {u"filtres"_qs, filtres}, {u"caches"_qs, AFichiersCaches}},
-         [&]() -> TReponse {
+  for (const QString& f : filtresParam) filtres.append(f);
+  Servir(u"GetRepertoiresEtFichiersAsync"_qs, identifiantAppel,
+         {{u"chemin"_qs, repertoirePere}, {u"filtres"_qs, filtres}, {u"caches"_qs, fichiersCaches}}, [&]() -> TReponse {
            std::vector<plateforme::TypeEntreeConfinee> entrees;
-           if (!FArbre.Lister(Noms(ARepertoirePere), entrees)) EchecSysteme(u"Lecture du dossier"_qs, ARepertoirePere);
+           if (!FArbre.Lister(Noms(repertoirePere), entrees)) EchecSysteme(u"Lecture du dossier"_qs, repertoirePere);
            TFichierOuRepertoireDynArray contenu;
            for (const plateforme::TypeEntreeConfinee& e : entrees) {
-             if (e.lien || (!AFichiersCaches && EstCache(e.nom))) continue;
-             if (!e.dossier && !CorrespondAUnFiltre(e.nom, AFiltres)) continue;
+             if (e.lien || (!fichiersCaches && EstCache(e.nom))) continue;
+             if (!e.dossier && !CorrespondAUnFiltre(e.nom, filtresParam)) continue;
              contenu.push_back({!e.dossier, e.nom, static_cast<int64_t>(e.taille), DateDe(e.secondesEcriture)});
            }
            std::sort(contenu.begin(), contenu.end(),
@@ -307,52 +306,52 @@ void TServiceSystemeFichiersEssai::GetRepertoiresEtFichiersAsync(const QString&,
          });
 }
 
-void TServiceSystemeFichiersEssai::CreerDossierAsync(const QString&, const TGUID& AIdentifiantAppel,
-                                                     const QString& ADossierPere, const QString& ANouveauRepertoire) {
-  Servir(u"CreerDossierAsync"_qs, AIdentifiantAppel, {{u"chemin"_qs, ADossierPere}, {u"nom"_qs, ANouveauRepertoire}},
+void TServiceSystemeFichiersEssai::CreerDossierAsync(const QString&, const TGUID& identifiantAppel,
+                                                     const QString& dossierPere, const QString& nouveauRepertoire) {
+  Servir(u"CreerDossierAsync"_qs, identifiantAppel, {{u"chemin"_qs, dossierPere}, {u"nom"_qs, nouveauRepertoire}},
          [&]() -> TReponse {
-           const QStringList noms = Noms(ADossierPere);
-           VerifierNom(ANouveauRepertoire);
-           if (!FArbre.CreerDossier(noms + QStringList{ANouveauRepertoire}))
-             EchecSysteme(u"Création du dossier"_qs, CheminFils(ADossierPere, ANouveauRepertoire));
+           const QStringList noms = Noms(dossierPere);
+           VerifierNom(nouveauRepertoire);
+           if (!FArbre.CreerDossier(noms + QStringList{nouveauRepertoire}))
+             EchecSysteme(u"Création du dossier"_qs, CheminFils(dossierPere, nouveauRepertoire));
            return [](IServiceNotifSystemeFichierADistance* n, const TGUID& i) { n->SurReponseCreerDossierAsync(i); };
          });
 }
 
-void TServiceSystemeFichiersEssai::RenommerDossierAsync(const QString&, const TGUID& AIdentifiantAppel,
-                                                        const QString& ADossierPere, const QString& AAncienNom,
-                                                        const QString& ANouveauNom) {
-  Servir(u"RenommerDossierAsync"_qs, AIdentifiantAppel,
-         {{u"chemin"_qs, ADossierPere}, {u"ancien"_qs, AAncienNom}, {u"nouveau"_qs, ANouveauNom}}, [&]() -> TReponse {
-           const QStringList noms = Noms(ADossierPere);
-           VerifierNom(AAncienNom);
-           VerifierNom(ANouveauNom);
-           if (!FArbre.Renommer(noms, AAncienNom, ANouveauNom))
-             EchecSysteme(u"Renommage du dossier"_qs, CheminFils(ADossierPere, AAncienNom));
+void TServiceSystemeFichiersEssai::RenommerDossierAsync(const QString&, const TGUID& identifiantAppel,
+                                                        const QString& dossierPere, const QString& ancienNom,
+                                                        const QString& nouveauNom) {
+  Servir(u"RenommerDossierAsync"_qs, identifiantAppel,
+         {{u"chemin"_qs, dossierPere}, {u"ancien"_qs, ancienNom}, {u"nouveau"_qs, nouveauNom}}, [&]() -> TReponse {
+           const QStringList noms = Noms(dossierPere);
+           VerifierNom(ancienNom);
+           VerifierNom(nouveauNom);
+           if (!FArbre.Renommer(noms, ancienNom, nouveauNom))
+             EchecSysteme(u"Renommage du dossier"_qs, CheminFils(dossierPere, ancienNom));
            return [](IServiceNotifSystemeFichierADistance* n, const TGUID& i) { n->SurReponseRenommerDossierAsync(i); };
          });
 }
 
-void TServiceSystemeFichiersEssai::DeclarerPartageAsync(const QString&, const TGUID& AIdentifiantAppel,
-                                                        const QString& APartage) {
-  Servir(u"DeclarerPartageAsync"_qs, AIdentifiantAppel, {{u"chemin"_qs, APartage}}, [&]() -> TReponse {
-    QString partage = APartage;
+void TServiceSystemeFichiersEssai::DeclarerPartageAsync(const QString&, const TGUID& identifiantAppel,
+                                                        const QString& partageParam) {
+  Servir(u"DeclarerPartageAsync"_qs, identifiantAppel, {{u"chemin"_qs, partageParam}}, [&]() -> TReponse {
+    QString partage = partageParam;
     if (partage.endsWith(u'\\')) partage.chop(1);
     const QStringList parties = partage.mid(2).split(u'\\');
     plateforme::TypeEntreeConfinee e;
     if (!EstCheminUNC(partage) || parties.size() != 2 || !NomValide(parties[0]) || !NomValide(parties[1]) ||
         !FArbre.Attributs({u"partages"_qs, parties[0], parties[1]}, e) || !e.dossier || e.lien)
-      Refuser(u"Le partage « %1 » est introuvable."_qs.arg(APartage));
+      Refuser(u"Le partage « %1 » est introuvable."_qs.arg(partageParam));
     if (IndicePartage(partage) < 0) FPartages << partage;
     return [](IServiceNotifSystemeFichierADistance* n, const TGUID& i) { n->SurReponseDeclarerPartageAsync(i); };
   });
 }
 
-void TServiceSystemeFichiersEssai::SupprimerDeclarationPartageAsync(const QString&, const TGUID& AIdentifiantAppel,
-                                                                    const QString& APartage) {
-  Servir(u"SupprimerDeclarationPartageAsync"_qs, AIdentifiantAppel, {{u"chemin"_qs, APartage}}, [&]() -> TReponse {
-    const qsizetype i = IndicePartage(APartage);
-    if (i < 0) Refuser(u"Le partage « %1 » n'est pas déclaré."_qs.arg(APartage));
+void TServiceSystemeFichiersEssai::SupprimerDeclarationPartageAsync(const QString&, const TGUID& identifiantAppel,
+                                                                    const QString& partage) {
+  Servir(u"SupprimerDeclarationPartageAsync"_qs, identifiantAppel, {{u"chemin"_qs, partage}}, [&]() -> TReponse {
+    const qsizetype i = IndicePartage(partage);
+    if (i < 0) Refuser(u"Le partage « %1 » n'est pas déclaré."_qs.arg(partage));
     FPartages.removeAt(i);
     return [](IServiceNotifSystemeFichierADistance* n, const TGUID& id) {
       n->SurReponseSupprimerDeclarationPartageAsync(id);
@@ -360,27 +359,27 @@ void TServiceSystemeFichiersEssai::SupprimerDeclarationPartageAsync(const QStrin
   });
 }
 
-void TServiceSystemeFichiersEssai::RecupererContenuFichierAsync(const QString&, const TGUID& AIdentifiantAppel,
-                                                                const QString& AChemin) {
-  Servir(u"RecupererContenuFichierAsync"_qs, AIdentifiantAppel, {{u"chemin"_qs, AChemin}}, [&]() -> TReponse {
+void TServiceSystemeFichiersEssai::RecupererContenuFichierAsync(const QString&, const TGUID& identifiantAppel,
+                                                                const QString& chemin) {
+  Servir(u"RecupererContenuFichierAsync"_qs, identifiantAppel, {{u"chemin"_qs, chemin}}, [&]() -> TReponse {
     QByteArray contenu;
-    if (!FArbre.Lire(Noms(AChemin), static_cast<uint64_t>(kTailleMaxContenuFichierADistance), contenu))
-      EchecSysteme(u"Lecture du fichier"_qs, AChemin);
+    if (!FArbre.Lire(Noms(chemin), static_cast<uint64_t>(kTailleMaxContenuFichierADistance), contenu))
+      EchecSysteme(u"Lecture du fichier"_qs, chemin);
     return [contenu](IServiceNotifSystemeFichierADistance* n, const TGUID& i) {
       n->SurReponseRecupererContenuFichierAsync(i, contenu);
     };
   });
 }
 
-void TServiceSystemeFichiersEssai::EnregistrerContenuFichierAsync(const QString&, const TGUID& AIdentifiantAppel,
-                                                                  const QString& AChemin, const TBytes& AContenu) {
-  Servir(u"EnregistrerContenuFichierAsync"_qs, AIdentifiantAppel,
-         {{u"chemin"_qs, AChemin}, {u"taille"_qs, static_cast<qint64>(AContenu.size())}}, [&]() -> TReponse {
-           if (AContenu.size() > kTailleMaxContenuFichierADistance)
-             Refuser(u"Le fichier « %1 » est trop volumineux."_qs.arg(AChemin));
-           const QStringList noms = Noms(AChemin);
-           if (noms.size() < 2) Refuser(u"« %1 » n'est pas un fichier."_qs.arg(AChemin));
-           if (!FArbre.Ecrire(noms, AContenu)) EchecSysteme(u"Écriture du fichier"_qs, AChemin);
+void TServiceSystemeFichiersEssai::EnregistrerContenuFichierAsync(const QString&, const TGUID& identifiantAppel,
+                                                                  const QString& chemin, const TBytes& contenu) {
+  Servir(u"EnregistrerContenuFichierAsync"_qs, identifiantAppel,
+         {{u"chemin"_qs, chemin}, {u"taille"_qs, static_cast<qint64>(contenu.size())}}, [&]() -> TReponse {
+           if (contenu.size() > kTailleMaxContenuFichierADistance)
+             Refuser(u"Le fichier « %1 » est trop volumineux."_qs.arg(chemin));
+           const QStringList noms = Noms(chemin);
+           if (noms.size() < 2) Refuser(u"« %1 » n'est pas un fichier."_qs.arg(chemin));
+           if (!FArbre.Ecrire(noms, contenu)) EchecSysteme(u"Écriture du fichier"_qs, chemin);
            return [](IServiceNotifSystemeFichierADistance* n, const TGUID& i) {
              n->SurReponseEnregistrerContenuFichierAsync(i, true);
            };

@@ -67,28 +67,27 @@ class TServiceSystemeFichiersEssai : public TServiceAttacheServeurEssai, public 
   // Also publishes the server's notifications of the contract, which carry the answers.
   void Attacher(TServeurEssai* serveur) override;
 
-  void GetInfosServeurAsync(const QString& ACible, const TGUID& AIdentifiantAppel) override;
-  void GetPartageMemorisesAsync(const QString& ACible, const TGUID& AIdentifiantAppel) override;
-  void EstUnCheminAccessibleAsync(const QString& ACible, const TGUID& AIdentifiantAppel, const QString& AChemin,
-                                  bool ACheminEstUnFichier, bool AVerifierDroitEcrire) override;
-  void TesterDroitEcritureFichierAsync(const QString& ACible, const TGUID& AIdentifiantAppel,
-                                       const QString& ACheminComplet) override;
-  void GetRepertoiresFilsAsync(const QString& ACible, const TGUID& AIdentifiantAppel, const QString& ARepertoirePere,
-                               bool AFichiersCaches) override;
-  void GetRepertoiresEtFichiersAsync(const QString& ACible, const TGUID& AIdentifiantAppel,
-                                     const QString& ARepertoirePere, std::span<const QString> AFiltres,
-                                     bool AFichiersCaches) override;
-  void CreerDossierAsync(const QString& ACible, const TGUID& AIdentifiantAppel, const QString& ADossierPere,
-                         const QString& ANouveauRepertoire) override;
-  void RenommerDossierAsync(const QString& ACible, const TGUID& AIdentifiantAppel, const QString& ADossierPere,
-                            const QString& AAncienNom, const QString& ANouveauNom) override;
-  void DeclarerPartageAsync(const QString& ACible, const TGUID& AIdentifiantAppel, const QString& APartage) override;
-  void SupprimerDeclarationPartageAsync(const QString& ACible, const TGUID& AIdentifiantAppel,
-                                        const QString& APartage) override;
-  void RecupererContenuFichierAsync(const QString& ACible, const TGUID& AIdentifiantAppel,
-                                    const QString& AChemin) override;
-  void EnregistrerContenuFichierAsync(const QString& ACible, const TGUID& AIdentifiantAppel, const QString& AChemin,
-                                      const TBytes& AContenu) override;
+  void GetInfosServeurAsync(const QString& cible, const TGUID& identifiantAppel) override;
+  void GetPartageMemorisesAsync(const QString& cible, const TGUID& identifiantAppel) override;
+  void EstUnCheminAccessibleAsync(const QString& cible, const TGUID& identifiantAppel, const QString& chemin,
+                                  bool cheminEstUnFichier, bool verifierDroitEcrire) override;
+  void TesterDroitEcritureFichierAsync(const QString& cible, const TGUID& identifiantAppel,
+                                       const QString& cheminComplet) override;
+  void GetRepertoiresFilsAsync(const QString& cible, const TGUID& identifiantAppel, const QString& repertoirePere,
+                               bool fichiersCaches) override;
+  void GetRepertoiresEtFichiersAsync(const QString& cible, const TGUID& identifiantAppel, const QString& repertoirePere,
+                                     std::span<const QString> filtresParam, bool fichiersCaches) override;
+  void CreerDossierAsync(const QString& cible, const TGUID& identifiantAppel, const QString& dossierPere,
+                         const QString& nouveauRepertoire) override;
+  void RenommerDossierAsync(const QString& cible, const TGUID& identifiantAppel, const QString& dossierPere,
+                            const QString& ancienNom, const QString& nouveauNom) override;
+  void DeclarerPartageAsync(const QString& cible, const TGUID& identifiantAppel, const QString& partageParam) override;
+  void SupprimerDeclarationPartageAsync(const QString& cible, const TGUID& identifiantAppel,
+                                        const QString& partage) override;
+  void RecupererContenuFichierAsync(const QString& cible, const TGUID& identifiantAppel,
+                                    const QString& chemin) override;
+  void EnregistrerContenuFichierAsync(const QString& cible, const TGUID& identifiantAppel, const QString& chemin,
+                                      const TBytes& contenu) override;
 
   // The answers are the server's to send, never received here.
   void SurReponseInfosServeurAsync(const TGUID&, const QString&, const QString&, const QString&,

@@ -93,14 +93,14 @@ QString TServiceOptionsDynamiquesServeurEssai::GetFluxXML() {
   return FEtat->GetFluxXML();
 }
 
-void TServiceOptionsDynamiquesServeurEssai::SetFluxXML(const QString& AFluxXML,
-                                                       std::span<const QString> AOptionsASauvegarder,
-                                                       std::span<const QString> AFichiersOptionsASupprimer) {
+void TServiceOptionsDynamiquesServeurEssai::SetFluxXML(const QString& fluxXML,
+                                                       std::span<const QString> optionsASauvegarder,
+                                                       std::span<const QString> fichiersOptionsASupprimer) {
   FAppels.Noter({{u"methode"_qs, u"SetFluxXML"_qs},
-                 {u"flux"_qs, AFluxXML},
-                 {u"a_sauvegarder"_qs, Textes(AOptionsASauvegarder)},
-                 {u"a_supprimer"_qs, Textes(AFichiersOptionsASupprimer)}});
-  FEtat->SetFluxXML(AFluxXML, AOptionsASauvegarder, AFichiersOptionsASupprimer);
+                 {u"flux"_qs, fluxXML},
+                 {u"a_sauvegarder"_qs, Textes(optionsASauvegarder)},
+                 {u"a_supprimer"_qs, Textes(fichiersOptionsASupprimer)}});
+  FEtat->SetFluxXML(fluxXML, optionsASauvegarder, fichiersOptionsASupprimer);
 }
 
 void TServiceOptionsDynamiquesServeurEssai::EnregistrerProxies() {
@@ -124,25 +124,23 @@ TServiceJournalEvenementsServeurEssai::TServiceJournalEvenementsServeurEssai(TLi
   }
 }
 
-QString TServiceJournalEvenementsServeurEssai::GetJournal(std::span<const QString> ACategories,
-                                                          int32_t AIndiceJournal) {
+QString TServiceJournalEvenementsServeurEssai::GetJournal(std::span<const QString> categories, int32_t indiceJournal) {
   FAppels.Noter(
-      {{u"methode"_qs, u"GetJournal"_qs}, {u"categories"_qs, Textes(ACategories)}, {u"indice"_qs, AIndiceJournal}});
+      {{u"methode"_qs, u"GetJournal"_qs}, {u"categories"_qs, Textes(categories)}, {u"indice"_qs, indiceJournal}});
   if (FJournalOperations)
-    return FJournalOperations->GetJournal(QStringList(ACategories.begin(), ACategories.end()), AIndiceJournal);
-  return FEtat->GetJournal(ACategories, AIndiceJournal);
+    return FJournalOperations->GetJournal(QStringList(categories.begin(), categories.end()), indiceJournal);
+  return FEtat->GetJournal(categories, indiceJournal);
 }
 
-QString TServiceJournalEvenementsServeurEssai::GetExtractionJournal(
-    std::span<const TypeChampDescripteur> ADescripteur) {
+QString TServiceJournalEvenementsServeurEssai::GetExtractionJournal(std::span<const TypeChampDescripteur> descripteur) {
   QJsonArray champs;
-  for (const TypeChampDescripteur& c : ADescripteur)
+  for (const TypeChampDescripteur& c : descripteur)
     champs.append(QJsonObject{{u"tag"_qs, c.Tag}, {u"identifiant"_qs, c.Identifiant}, {u"valeur"_qs, c.Valeur}});
   FAppels.Noter({{u"methode"_qs, u"GetExtractionJournal"_qs}, {u"descripteur"_qs, champs}});
   if (FJournalOperations)
     return FJournalOperations->GetExtractionJournal(
-        TypeTableauChampsDescripteur(ADescripteur.begin(), ADescripteur.end()));
-  return FEtat->GetExtractionJournal(ADescripteur);
+        TypeTableauChampsDescripteur(descripteur.begin(), descripteur.end()));
+  return FEtat->GetExtractionJournal(descripteur);
 }
 
 void TServiceJournalEvenementsServeurEssai::EnregistrerProxies() {
@@ -229,52 +227,52 @@ int32_t TServiceSecuriteServeurTCPServeurEssai::GetNiveauSecurite() {
 }
 
 void TServiceSecuriteServeurTCPServeurEssai::GetParametres(
-    int32_t& ANiveauSecurite, bool& AFiltrageDesApplications, bool& AGererParInterdiction,
-    TypeParametreInterdictionApplication& AInterdictionApplication, TypeTableauIPBlackListage& AListeIPBlackListage) {
+    int32_t& niveauSecurite, bool& filtrageDesApplications, bool& gererParInterdiction,
+    TypeParametreInterdictionApplication& interdictionApplication, TypeTableauIPBlackListage& listeIPBlackListage) {
   Noter(u"GetParametres"_qs);
-  FEtat->GetParametres(ANiveauSecurite, AFiltrageDesApplications, AGererParInterdiction, AInterdictionApplication,
-                       AListeIPBlackListage);
+  FEtat->GetParametres(niveauSecurite, filtrageDesApplications, gererParInterdiction, interdictionApplication,
+                       listeIPBlackListage);
 }
 
-void TServiceSecuriteServeurTCPServeurEssai::SetModePasDeBlackListage(bool AValeur) {
+void TServiceSecuriteServeurTCPServeurEssai::SetModePasDeBlackListage(bool valeur) {
   Noter(u"SetModePasDeBlackListage"_qs);
-  FEtat->SetModePasDeBlackListage(AValeur);
+  FEtat->SetModePasDeBlackListage(valeur);
 }
 
-void TServiceSecuriteServeurTCPServeurEssai::SetModeBlackListageMachine(bool AValeur) {
+void TServiceSecuriteServeurTCPServeurEssai::SetModeBlackListageMachine(bool valeur) {
   Noter(u"SetModeBlackListageMachine"_qs);
-  FEtat->SetModeBlackListageMachine(AValeur);
+  FEtat->SetModeBlackListageMachine(valeur);
 }
 
-void TServiceSecuriteServeurTCPServeurEssai::SetNiveauSecurite(int32_t ANiveauSecurite) {
-  FAppels.Noter({{u"methode"_qs, u"SetNiveauSecurite"_qs}, {u"niveau"_qs, ANiveauSecurite}});
-  FEtat->SetNiveauSecurite(ANiveauSecurite);
+void TServiceSecuriteServeurTCPServeurEssai::SetNiveauSecurite(int32_t niveauSecurite) {
+  FAppels.Noter({{u"methode"_qs, u"SetNiveauSecurite"_qs}, {u"niveau"_qs, niveauSecurite}});
+  FEtat->SetNiveauSecurite(niveauSecurite);
 }
 
-void TServiceSecuriteServeurTCPServeurEssai::SetOptionsSecurite(bool AFiltrageDesApplications,
-                                                                bool AGererParInterdiction) {
+void TServiceSecuriteServeurTCPServeurEssai::SetOptionsSecurite(bool filtrageDesApplications,
+                                                                bool gererParInterdiction) {
   FAppels.Noter({{u"methode"_qs, u"SetOptionsSecurite"_qs},
-                 {u"filtrage"_qs, AFiltrageDesApplications},
-                 {u"par_interdiction"_qs, AGererParInterdiction}});
-  FEtat->SetOptionsSecurite(AFiltrageDesApplications, AGererParInterdiction);
+                 {u"filtrage"_qs, filtrageDesApplications},
+                 {u"par_interdiction"_qs, gererParInterdiction}});
+  FEtat->SetOptionsSecurite(filtrageDesApplications, gererParInterdiction);
 }
 
 void TServiceSecuriteServeurTCPServeurEssai::SetInterdictionApplication(
-    const TypeParametreInterdictionApplication& AInterdictionApplication) {
+    const TypeParametreInterdictionApplication& interdictionApplication) {
   FAppels.Noter({{u"methode"_qs, u"SetInterdictionApplication"_qs},
-                 {u"interdiction"_qs, static_cast<qint64>(AInterdictionApplication.FValeur)}});
-  FEtat->SetInterdictionApplication(AInterdictionApplication);
+                 {u"interdiction"_qs, static_cast<qint64>(interdictionApplication.FValeur)}});
+  FEtat->SetInterdictionApplication(interdictionApplication);
 }
 
 void TServiceSecuriteServeurTCPServeurEssai::SetListeIPBlackListage(
-    const TypeTableauIPBlackListage& AListeIPBlackListage) {
+    const TypeTableauIPBlackListage& listeIPBlackListage) {
   QJsonArray entrees;
-  for (const TypeIPBlackListage& e : AListeIPBlackListage)
+  for (const TypeIPBlackListage& e : listeIPBlackListage)
     entrees.append(QJsonObject{{u"genre"_qs, static_cast<int>(e.Genre)},
                                {u"debut"_qs, e.IPDebut.EnChaine()},
                                {u"fin"_qs, e.IPFin.EnChaine()}});
   FAppels.Noter({{u"methode"_qs, u"SetListeIPBlackListage"_qs}, {u"entrees"_qs, entrees}});
-  FEtat->SetListeIPBlackListage(AListeIPBlackListage);
+  FEtat->SetListeIPBlackListage(listeIPBlackListage);
 }
 
 void TServiceSecuriteServeurTCPServeurEssai::EffacerBlackList() {
@@ -309,26 +307,25 @@ void TServiceAdministrationDistanceServeurEssai::InitialiserParametres() {
 }
 
 void TServiceAdministrationDistanceServeurEssai::GetParametresAdministration(
-    TypeParametresAdministrationDistance& AAdministrationDistance, TypeListeIPAutorisees& AListeIPAutorisees,
-    QString& AMessage) {
+    TypeParametresAdministrationDistance& administrationDistance, TypeListeIPAutorisees& listeIPAutorisees,
+    QString& message) {
   FAppels.Noter({{u"methode"_qs, u"GetParametresAdministration"_qs}});
-  FEtat->GetParametresAdministration(AAdministrationDistance, AListeIPAutorisees, AMessage);
+  FEtat->GetParametresAdministration(administrationDistance, listeIPAutorisees, message);
 }
 
-void TServiceAdministrationDistanceServeurEssai::SetParametresAdministration(bool AActiver,
-                                                                             const QString& AAdresseEcoute,
-                                                                             uint16_t APortTCP) {
+void TServiceAdministrationDistanceServeurEssai::SetParametresAdministration(bool activer, const QString& adresseEcoute,
+                                                                             uint16_t portTCP) {
   FAppels.Noter({{u"methode"_qs, u"SetParametresAdministration"_qs},
-                 {u"activer"_qs, AActiver},
-                 {u"adresse_ecoute"_qs, AAdresseEcoute},
-                 {u"port"_qs, APortTCP}});
-  FEtat->SetParametresAdministration(AActiver, AAdresseEcoute, APortTCP);
+                 {u"activer"_qs, activer},
+                 {u"adresse_ecoute"_qs, adresseEcoute},
+                 {u"port"_qs, portTCP}});
+  FEtat->SetParametresAdministration(activer, adresseEcoute, portTCP);
 }
 
 void TServiceAdministrationDistanceServeurEssai::SetListeMasquesIpAutorisees(
-    const TypeListeIPAutorisees& AListeIPAutorisees) {
-  FAppels.Noter({{u"methode"_qs, u"SetListeMasquesIpAutorisees"_qs}, {u"blocs"_qs, TextesBlocs(AListeIPAutorisees)}});
-  FEtat->SetListeMasquesIpAutorisees(AListeIPAutorisees);
+    const TypeListeIPAutorisees& listeIPAutorisees) {
+  FAppels.Noter({{u"methode"_qs, u"SetListeMasquesIpAutorisees"_qs}, {u"blocs"_qs, TextesBlocs(listeIPAutorisees)}});
+  FEtat->SetListeMasquesIpAutorisees(listeIPAutorisees);
 }
 
 void TServiceAdministrationDistanceServeurEssai::EnregistrerProxies() {

@@ -81,8 +81,8 @@ class TServiceOptionsDynamiquesServeurEssai : public TServiceInvocable, public I
   TServiceOptionsDynamiquesServeurEssai(TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario);
 
   QString GetFluxXML() override;
-  void SetFluxXML(const QString& AFluxXML, std::span<const QString> AOptionsASauvegarder,
-                  std::span<const QString> AFichiersOptionsASupprimer) override;
+  void SetFluxXML(const QString& fluxXML, std::span<const QString> optionsASauvegarder,
+                  std::span<const QString> fichiersOptionsASupprimer) override;
 
   // What it answers and what it was sent.
   TServiceOptionsDynamiquesEssai& Etat() const { return *FEtat; }
@@ -100,8 +100,8 @@ class TServiceJournalEvenementsServeurEssai : public TServiceInvocable, public I
  public:
   TServiceJournalEvenementsServeurEssai(TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario);
 
-  QString GetJournal(std::span<const QString> ACategories, int32_t AIndiceJournal) override;
-  QString GetExtractionJournal(std::span<const TypeChampDescripteur> ADescripteur) override;
+  QString GetJournal(std::span<const QString> categories, int32_t indiceJournal) override;
+  QString GetExtractionJournal(std::span<const TypeChampDescripteur> descripteur) override;
 
   // The journals it serves and the calls it received.
   TServiceJournalEvenementsEssai& Etat() const { return *FEtat; }
@@ -132,11 +132,11 @@ class TServiceAdministrationApplicatifServeurEssai : public TServiceAttacheServe
   void Attacher(TServeurEssai* serveur) override;
 
   void StopperApplication() override { FEtat->StopperApplication(); }
-  void AffecterLibelles(const QString& ANom, const QString& ADescriptif) override {
-    FEtat->AffecterLibelles(ANom, ADescriptif);
+  void AffecterLibelles(const QString& nom, const QString& descriptif) override {
+    FEtat->AffecterLibelles(nom, descriptif);
   }
   bool GetConfigRapportErreur() override { return FEtat->GetConfigRapportErreur(); }
-  void SetConfigRapportErreur(bool ActiveAuto) override { FEtat->SetConfigRapportErreur(ActiveAuto); }
+  void SetConfigRapportErreur(bool activeAuto) override { FEtat->SetConfigRapportErreur(activeAuto); }
   void GenererException() override { FEtat->GenererException(); }
 
   TServiceAdministrationApplicatifEssai& Etat() const { return *FEtat; }
@@ -160,15 +160,15 @@ class TServiceSecuriteServeurTCPServeurEssai : public TServiceInvocable, public 
   TypeTableauIPPosteConnecte GetListePostesConnectes() override;
   TypeTableauDatesSaturation GetDatesSaturation() override;
   int32_t GetNiveauSecurite() override;
-  void GetParametres(int32_t& ANiveauSecurite, bool& AFiltrageDesApplications, bool& AGererParInterdiction,
-                     TypeParametreInterdictionApplication& AInterdictionApplication,
-                     TypeTableauIPBlackListage& AListeIPBlackListage) override;
-  void SetModePasDeBlackListage(bool AValeur) override;
-  void SetModeBlackListageMachine(bool AValeur) override;
-  void SetNiveauSecurite(int32_t ANiveauSecurite) override;
-  void SetOptionsSecurite(bool AFiltrageDesApplications, bool AGererParInterdiction) override;
-  void SetInterdictionApplication(const TypeParametreInterdictionApplication& AInterdictionApplication) override;
-  void SetListeIPBlackListage(const TypeTableauIPBlackListage& AListeIPBlackListage) override;
+  void GetParametres(int32_t& niveauSecurite, bool& filtrageDesApplications, bool& gererParInterdiction,
+                     TypeParametreInterdictionApplication& interdictionApplication,
+                     TypeTableauIPBlackListage& listeIPBlackListage) override;
+  void SetModePasDeBlackListage(bool valeur) override;
+  void SetModeBlackListageMachine(bool valeur) override;
+  void SetNiveauSecurite(int32_t niveauSecurite) override;
+  void SetOptionsSecurite(bool filtrageDesApplications, bool gererParInterdiction) override;
+  void SetInterdictionApplication(const TypeParametreInterdictionApplication& interdictionApplication) override;
+  void SetListeIPBlackListage(const TypeTableauIPBlackListage& listeIPBlackListage) override;
   void EffacerBlackList() override;
 
   // What it holds and the calls it received.
@@ -190,10 +190,10 @@ class TServiceAdministrationDistanceServeurEssai : public TServiceInvocable, pub
   TServiceAdministrationDistanceServeurEssai(TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario);
 
   void InitialiserParametres() override;
-  void GetParametresAdministration(TypeParametresAdministrationDistance& AAdministrationDistance,
-                                   TypeListeIPAutorisees& AListeIPAutorisees, QString& AMessage) override;
-  void SetParametresAdministration(bool AActiver, const QString& AAdresseEcoute, uint16_t APortTCP) override;
-  void SetListeMasquesIpAutorisees(const TypeListeIPAutorisees& AListeIPAutorisees) override;
+  void GetParametresAdministration(TypeParametresAdministrationDistance& administrationDistance,
+                                   TypeListeIPAutorisees& listeIPAutorisees, QString& message) override;
+  void SetParametresAdministration(bool activer, const QString& adresseEcoute, uint16_t portTCP) override;
+  void SetListeMasquesIpAutorisees(const TypeListeIPAutorisees& listeIPAutorisees) override;
 
   // What it holds and the calls it received.
   TServiceAdministrationDistanceEssai& Etat() const { return *FEtat; }

@@ -60,42 +60,42 @@ bool TServiceParametresEssai::GetInterface(const TGUID& iid, void** objet) {
          TServiceAttacheServeurEssai::GetInterface(iid, objet);
 }
 
-void TServiceParametresEssai::Lire(QString& Texte, TPoint& Point) {
-  Texte = u"lu"_qs;
-  Point = {3, 4, u"P"_qs};
+void TServiceParametresEssai::Lire(QString& texte, TPoint& point) {
+  texte = u"lu"_qs;
+  point = {3, 4, u"P"_qs};
 }
 
-void TServiceParametresEssai::Modifier(int32_t& Valeur, QString& Texte) {
-  Valeur += 1;
-  Texte += u"+"_qs;
+void TServiceParametresEssai::Modifier(int32_t& valeur, QString& texte) {
+  valeur += 1;
+  texte += u"+"_qs;
 }
 
-TPoint TServiceParametresEssai::Deplacer(const TPoint& Point) {
-  return {Point.X + 10, Point.Y + 20, Point.Nom + u"'"_qs};
+TPoint TServiceParametresEssai::Deplacer(const TPoint& point) {
+  return {point.X + 10, point.Y + 20, point.Nom + u"'"_qs};
 }
 
-TEntiers TServiceParametresEssai::Longueurs(const TPoints& Points) {
+TEntiers TServiceParametresEssai::Longueurs(const TPoints& points) {
   TEntiers r;
-  for (const TPoint& p : Points) r.push_back(static_cast<int32_t>(p.Nom.size()));
+  for (const TPoint& p : points) r.push_back(static_cast<int32_t>(p.Nom.size()));
   return r;
 }
 
-int32_t TServiceParametresEssai::Additionner(std::span<const int32_t> Valeurs) {
-  return std::accumulate(Valeurs.begin(), Valeurs.end(), 0);
+int32_t TServiceParametresEssai::Additionner(std::span<const int32_t> valeurs) {
+  return std::accumulate(valeurs.begin(), valeurs.end(), 0);
 }
 
-IPtr<IEssaiAncetre> TServiceParametresEssai::Relayer(IEssaiAncetre* Cible) {
-  return IPtr<IEssaiAncetre>(TAncetre::De(Cible ? Cible->Version() * 2 : -1));
+IPtr<IEssaiAncetre> TServiceParametresEssai::Relayer(IEssaiAncetre* cible) {
+  return IPtr<IEssaiAncetre>(TAncetre::De(cible ? cible->Version() * 2 : -1));
 }
 
-void TServiceParametresEssai::Rappeler(IEssaiRappel* Rappel, int32_t Nombre) {
-  if (!Rappel) return;
+void TServiceParametresEssai::Rappeler(IEssaiRappel* rappel, int32_t nombre) {
+  if (!rappel) return;
   const int64_t differe = Serveur() ? Serveur()->Options().scenario.rappelDiffereMillisecondes : -1;
   if (differe < 0) {
-    for (int32_t i = 1; i <= Nombre; ++i) Rappel->Etape(i, u"étape"_qs);
+    for (int32_t i = 1; i <= nombre; ++i) rappel->Etape(i, u"étape"_qs);
     return;
   }
-  FRappels.push_back({IPtr<IEssaiRappel>(Rappel), 0, Nombre});
+  FRappels.push_back({IPtr<IEssaiRappel>(rappel), 0, nombre});
   if (!FMinuterie) {
     FMinuterie = std::make_unique<QTimer>();
     QObject::connect(FMinuterie.get(), &QTimer::timeout, [this] { RappelerDifferes(); });
@@ -119,19 +119,19 @@ void TServiceParametresEssai::RappelerDifferes() {
   if (FRappels.empty()) FMinuterie->stop();
 }
 
-void TServiceParametresEssai::Progresser(IFabriqueProgression* Fabrique, const QString& Titre, int32_t Etapes) {
-  if (!Fabrique) return;
+void TServiceParametresEssai::Progresser(IFabriqueProgression* fabrique, const QString& titre, int32_t etapes) {
+  if (!fabrique) return;
   // Only the bounds as values: intermediate ones would be sent depending on
   // the time between them.
-  const IPtr<IProgression> p = Fabrique->CreerProgression(OvPOChiffreProgression, Titre);
-  p->SetValeurMax(Etapes);
+  const IPtr<IProgression> p = fabrique->CreerProgression(OvPOChiffreProgression, titre);
+  p->SetValeurMax(etapes);
   p->Afficher();
-  for (int32_t i = 1; i <= Etapes; ++i) p->SetTexteInfo(u"étape %1"_qs.arg(i));
-  p->SetValeur(Etapes);
+  for (int32_t i = 1; i <= etapes; ++i) p->SetTexteInfo(u"étape %1"_qs.arg(i));
+  p->SetValeur(etapes);
   p->Masquer();
 }
 
-void TServiceParametresEssai::Echouer(const QString& Texte) { throw Exception(Texte); }
+void TServiceParametresEssai::Echouer(const QString& texte) { throw Exception(texte); }
 
 // --- TServiceExceptionsEssai
 
@@ -145,13 +145,13 @@ bool TServiceExceptionsEssai::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IExceptionsEssai>(this, iid, objet) || TServiceInvocable::GetInterface(iid, objet);
 }
 
-void TServiceExceptionsEssai::LeverSerialisable(const QString& Texte, int32_t Code) { throw EErreurEssai(Texte, Code); }
+void TServiceExceptionsEssai::LeverSerialisable(const QString& texte, int32_t code) { throw EErreurEssai(texte, code); }
 
-void TServiceExceptionsEssai::LeverDeconnexion(const QString& Texte, TypeModeDeconnexionApplicatif Mode) {
-  throw EExceptionDeconnexionClient(Texte, Mode);
+void TServiceExceptionsEssai::LeverDeconnexion(const QString& texte, TypeModeDeconnexionApplicatif mode) {
+  throw EExceptionDeconnexionClient(texte, mode);
 }
 
-void TServiceExceptionsEssai::LeverSimple(const QString& Texte) { throw Exception(Texte); }
+void TServiceExceptionsEssai::LeverSimple(const QString& texte) { throw Exception(texte); }
 
 // --- TServiceSecretEssai
 

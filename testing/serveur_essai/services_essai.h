@@ -66,21 +66,21 @@ class TServiceParametresEssai : public TServiceAttacheServeurEssai, public IEssa
   ~TServiceParametresEssai() override;
 
   void Vide() override {}
-  double Calculer(int32_t A, double B) override { return A * B; }
-  void Lire(QString& Texte, TPoint& Point) override;
-  void Modifier(int32_t& Valeur, QString& Texte) override;
-  TPoint Deplacer(const TPoint& Point) override;
-  TEntiers Longueurs(const TPoints& Points) override;
-  int32_t Additionner(std::span<const int32_t> Valeurs) override;
-  IPtr<IEssaiAncetre> Relayer(IEssaiAncetre* Cible) override;
-  void Rappeler(IEssaiRappel* Rappel, int32_t Nombre) override;
-  int64_t Decaler(int64_t Echeance) override { return Echeance + 1000; }
-  void Echouer(const QString& Texte) override;
-  QString Echo(const QString& Texte) override { return Texte; }
+  double Calculer(int32_t a, double b) override { return a * b; }
+  void Lire(QString& texte, TPoint& point) override;
+  void Modifier(int32_t& valeur, QString& texte) override;
+  TPoint Deplacer(const TPoint& point) override;
+  TEntiers Longueurs(const TPoints& points) override;
+  int32_t Additionner(std::span<const int32_t> valeurs) override;
+  IPtr<IEssaiAncetre> Relayer(IEssaiAncetre* cible) override;
+  void Rappeler(IEssaiRappel* rappel, int32_t nombre) override;
+  int64_t Decaler(int64_t echeance) override { return echeance + 1000; }
+  void Echouer(const QString& texte) override;
+  QString Echo(const QString& texte) override { return texte; }
   void Attendre() override {}
   void Proteger() override {}
 
-  void Progresser(IFabriqueProgression* Fabrique, const QString& Titre, int32_t Etapes) override;
+  void Progresser(IFabriqueProgression* fabrique, const QString& titre, int32_t etapes) override;
 
  protected:
   void EnregistrerProxies() override;
@@ -103,9 +103,9 @@ class TServiceExceptionsEssai : public TServiceInvocable, public IExceptionsEssa
  public:
   using TServiceInvocable::TServiceInvocable;
 
-  void LeverSerialisable(const QString& Texte, int32_t Code) override;
-  void LeverDeconnexion(const QString& Texte, TypeModeDeconnexionApplicatif Mode) override;
-  void LeverSimple(const QString& Texte) override;
+  void LeverSerialisable(const QString& texte, int32_t code) override;
+  void LeverDeconnexion(const QString& texte, TypeModeDeconnexionApplicatif mode) override;
+  void LeverSimple(const QString& texte) override;
 
  protected:
   void EnregistrerProxies() override;
@@ -121,7 +121,7 @@ class TServiceSecretEssai : public TServiceAttacheServeurEssai, public IEssaiSec
   using TServiceAttacheServeurEssai::TServiceAttacheServeurEssai;
 
   QString Ouvrir() override;
-  QString Echo(const QString& Texte) override { return Texte; }
+  QString Echo(const QString& texte) override { return texte; }
 
  protected:
   void EnregistrerProxies() override;

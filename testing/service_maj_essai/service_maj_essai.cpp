@@ -83,65 +83,65 @@ class TServiceSvcMajEssai : public TServiceInvocable, public IServiceSvcMaj, pub
   TServiceSvcMajEssai(TListeProxiesServicesInvocables* liste, std::shared_ptr<TEtatServiceMajEssai> etat)
       : TServiceInvocable(liste), FEtat(std::move(etat)) {}
 
-  void ChangerOptionsMaj(uint32_t AIdProcessus, TypeOptionsSvcMaj AOptionsMaj, int32_t AHeureMaj) override {
+  void ChangerOptionsMaj(uint32_t idProcessus, TypeOptionsSvcMaj optionsMaj, int32_t heureMaj) override {
     FEtat->Appel(u"ChangerOptionsMaj"_qs,
-                 QString::number(AIdProcessus) + u' ' + TexteOptions(AOptionsMaj) + u' ' + QString::number(AHeureMaj));
+                 QString::number(idProcessus) + u' ' + TexteOptions(optionsMaj) + u' ' + QString::number(heureMaj));
   }
-  int32_t ChercherDerniereVersion(uint32_t AIdProcessus, bool, const TypeOctetsVersionSvcMaj&) override {
-    FEtat->Appel(u"ChercherDerniereVersion"_qs, QString::number(AIdProcessus));
+  int32_t ChercherDerniereVersion(uint32_t idProcessus, bool, const TypeOctetsVersionSvcMaj&) override {
+    FEtat->Appel(u"ChercherDerniereVersion"_qs, QString::number(idProcessus));
     return 0;
   }
-  bool VersionDisponible(uint32_t AIdProcessus, const TypeOctetsVersionSvcMaj& AVersion) override {
-    FEtat->Appel(u"VersionDisponible"_qs, QString::number(AIdProcessus) + u' ' + Version(AVersion));
+  bool VersionDisponible(uint32_t idProcessus, const TypeOctetsVersionSvcMaj& version) override {
+    FEtat->Appel(u"VersionDisponible"_qs, QString::number(idProcessus) + u' ' + Version(version));
     return FEtat->Scenario.VersionDisponible;
   }
-  void TelechargerVersion(uint32_t AIdProcessus, const TypeOctetsVersionSvcMaj& AVersion) override {
-    FEtat->Appel(u"TelechargerVersion"_qs, QString::number(AIdProcessus) + u' ' + Version(AVersion));
+  void TelechargerVersion(uint32_t idProcessus, const TypeOctetsVersionSvcMaj& version) override {
+    FEtat->Appel(u"TelechargerVersion"_qs, QString::number(idProcessus) + u' ' + Version(version));
   }
-  int32_t NombreAutresClientsDeMemeExecutable(uint32_t AIdProcessus) override {
-    FEtat->Appel(u"NombreAutresClientsDeMemeExecutable"_qs, QString::number(AIdProcessus));
+  int32_t NombreAutresClientsDeMemeExecutable(uint32_t idProcessus) override {
+    FEtat->Appel(u"NombreAutresClientsDeMemeExecutable"_qs, QString::number(idProcessus));
     return FEtat->Scenario.NombreAutresClients;
   }
-  void InstallerVersion(uint32_t AIdProcessus, const TypeOctetsVersionSvcMaj& AVersion) override {
-    FEtat->Appel(u"InstallerVersion"_qs, QString::number(AIdProcessus) + u' ' + Version(AVersion));
+  void InstallerVersion(uint32_t idProcessus, const TypeOctetsVersionSvcMaj& version) override {
+    FEtat->Appel(u"InstallerVersion"_qs, QString::number(idProcessus) + u' ' + Version(version));
   }
   void ValiderParametresWinhttp() override { FEtat->Appel(u"ValiderParametresWinhttp"_qs); }
   bool ServiceTelechargementAccessible() override {
     FEtat->Appel(u"ServiceTelechargementAccessible"_qs);
     return FEtat->Scenario.TelechargementAccessible;
   }
-  bool DroitDEcrireDans(const QString& ACheminUnc) override {
-    FEtat->Appel(u"DroitDEcrireDans"_qs, ACheminUnc);
+  bool DroitDEcrireDans(const QString& cheminUnc) override {
+    FEtat->Appel(u"DroitDEcrireDans"_qs, cheminUnc);
     return FEtat->Scenario.DroitEcriture;
   }
-  QString GetJournal(const QString& ACategories, int32_t AIndiceJournal) override {
-    FEtat->Appel(u"GetJournal"_qs, ACategories + u' ' + QString::number(AIndiceJournal));
+  QString GetJournal(const QString& categories, int32_t indiceJournal) override {
+    FEtat->Appel(u"GetJournal"_qs, categories + u' ' + QString::number(indiceJournal));
     return FEtat->Scenario.Journal;
   }
-  bool InstallerVersionAEchoue(uint32_t AIdProcessus, const TypeOctetsVersionSvcMaj& AVersion,
-                               int32_t AIntervalle) override {
+  bool InstallerVersionAEchoue(uint32_t idProcessus, const TypeOctetsVersionSvcMaj& version,
+                               int32_t intervalle) override {
     FEtat->Appel(u"InstallerVersionAEchoue"_qs,
-                 QString::number(AIdProcessus) + u' ' + Version(AVersion) + u' ' + QString::number(AIntervalle));
+                 QString::number(idProcessus) + u' ' + Version(version) + u' ' + QString::number(intervalle));
     return FEtat->Scenario.InstallationAEchoue;
   }
-  void ChercherDerniereVersionEx(uint32_t AIdProcessus, bool AForcerInterrogation,
-                                 TypeOctetsVersionSvcMaj& AVersion) override {
+  void ChercherDerniereVersionEx(uint32_t idProcessus, bool forcerInterrogation,
+                                 TypeOctetsVersionSvcMaj& version) override {
     FEtat->Appel(u"ChercherDerniereVersionEx"_qs,
-                 QString::number(AIdProcessus) + u" force="_qs + Booleen(AForcerInterrogation));
-    AVersion = OctetsVersionSvcMaj(FEtat->Scenario.DerniereVersion);
+                 QString::number(idProcessus) + u" force="_qs + Booleen(forcerInterrogation));
+    version = OctetsVersionSvcMaj(FEtat->Scenario.DerniereVersion);
   }
-  QString LaVersionEstInstallee(const TypeIdsProduitSvcMaj& AIDsProduit, const QString& AMeilleurIDProduit,
-                                const QString& AIDComposante, const QString& AIDPaysDistribution,
-                                const TypeVersion& AVersion) override {
-    FEtat->Appel(u"LaVersionEstInstallee"_qs, QStringList(AIDsProduit.begin(), AIDsProduit.end()).join(u',') + u' ' +
-                                                  AMeilleurIDProduit + u' ' + AIDComposante + u' ' +
-                                                  AIDPaysDistribution + u' ' + TexteVersionEssai(AVersion));
+  QString LaVersionEstInstallee(const TypeIdsProduitSvcMaj& iDsProduit, const QString& meilleurIDProduit,
+                                const QString& idComposante, const QString& idPaysDistribution,
+                                const TypeVersion& version) override {
+    FEtat->Appel(u"LaVersionEstInstallee"_qs, QStringList(iDsProduit.begin(), iDsProduit.end()).join(u',') + u' ' +
+                                                  meilleurIDProduit + u' ' + idComposante + u' ' + idPaysDistribution +
+                                                  u' ' + TexteVersionEssai(version));
     return FEtat->Scenario.CheminInstalle;
   }
-  QString InstallerVersionMajeure(uint32_t AIdProcessus, const QString& AMeilleurIDProduit,
-                                  const QString& ANomCommercial, const TypeVersion& AVersion) override {
-    FEtat->Appel(u"InstallerVersionMajeure"_qs, QString::number(AIdProcessus) + u' ' + AMeilleurIDProduit + u" \""_qs +
-                                                    ANomCommercial + u"\" "_qs + TexteVersionEssai(AVersion));
+  QString InstallerVersionMajeure(uint32_t idProcessus, const QString& meilleurIDProduit, const QString& nomCommercial,
+                                  const TypeVersion& version) override {
+    FEtat->Appel(u"InstallerVersionMajeure"_qs, QString::number(idProcessus) + u' ' + meilleurIDProduit + u" \""_qs +
+                                                    nomCommercial + u"\" "_qs + TexteVersionEssai(version));
     return FEtat->Scenario.CheminInstalle;
   }
 
@@ -172,9 +172,9 @@ class TAbonneServiceMajEssai : public TObjetInterfacable, public IAbonneInterloc
   explicit TAbonneServiceMajEssai(std::weak_ptr<TEtatServiceMajEssai> etat)
       : TObjetInterfacable(true), FEtat(std::move(etat)) {}
 
-  void SurConnexion(IInterlocuteur* AInterlocuteur) override {
-    if (!AInterlocuteur || !AInterlocuteur->GetEstImage()) return;
-    const IPtr<IInterlocuteur> client(AInterlocuteur);
+  void SurConnexion(IInterlocuteur* interlocuteur) override {
+    if (!interlocuteur || !interlocuteur->GetEstImage()) return;
+    const IPtr<IInterlocuteur> client(interlocuteur);
     QTimer::singleShot(0, [etat = FEtat, client] {
       const std::shared_ptr<TEtatServiceMajEssai> e = etat.lock();
       if (!e || !client->GetConnecte()) return;
@@ -186,9 +186,9 @@ class TAbonneServiceMajEssai : public TObjetInterfacable, public IAbonneInterloc
       }
     });
   }
-  void SurDeconnexion(IInterlocuteur* AInterlocuteur) override {
+  void SurDeconnexion(IInterlocuteur* interlocuteur) override {
     const std::shared_ptr<TEtatServiceMajEssai> e = FEtat.lock();
-    if (e && e->Client.get() == AInterlocuteur) e->OublierClient();
+    if (e && e->Client.get() == interlocuteur) e->OublierClient();
   }
   void SurVerificationContraintesApplicatives(const TGUID&) override {}
   void SurAjoutIdentifiantImage(const TGUID&) override {}

@@ -11,8 +11,8 @@ void TNotifyUpdateYesBtnState::OnCBConfirmationCheck() {
                                      FBoiteConfirmation->GetCheckBoxChecked(QString::fromUtf16(kCheckBoxConfirmation)));
 }
 
-bool ConfirmerEnvoiDonneesExterieur(bool ABaseClient) {
-  if (!ABaseClient) return true;
+bool ConfirmerEnvoiDonneesExterieur(bool baseClient) {
+  if (!baseClient) return true;
   TOvConfirmationNCheckBox boite(FicheParentePourDialogue(), BD(OvBYes) | BD(OvBNo));
   boite.SetDisplayHTML(true);
   boite.SetTexteMessage(SMessageEnvoiDonneesExterieur.Charger());

@@ -37,6 +37,6 @@ class TNotifyUpdateYesBtnState {
 // True when the operation may go on: at once for a base that is not a
 // customer's; otherwise only when the user ticked the check box and
 // answered "Oui".
-bool ConfirmerEnvoiDonneesExterieur(bool ABaseClient);
+bool ConfirmerEnvoiDonneesExterieur(bool baseClient);
 
 }  // namespace orvane

@@ -98,15 +98,15 @@ QString TFrame_ExportBrelcam::Titre() const {
   return AnciennesVersions(FGenre) ? STitreExportAutresVersionsBrelcam.Charger() : STitreTransfertVersBrelcam.Charger();
 }
 
-bool TFrame_ExportBrelcam::Ouvrir(IExportVelmoVersENT_Kel* AInfos, TypeExportGenre AGenre, bool AAutomatique) {
-  FInfos = AInfos;
-  FGenre = AGenre;
-  FAutomatique = AAutomatique;
+bool TFrame_ExportBrelcam::Ouvrir(IExportVelmoVersENT_Kel* infos, TypeExportGenre genre, bool automatique) {
+  FInfos = infos;
+  FGenre = genre;
+  FAutomatique = automatique;
   if (!FInfos->RNEEtablissementPrincipalRenseigne()) return false;
   const uint32_t principal = FInfos->GetNumeroEtablissementPrincipal();
   FDeclencheur = FInfos->LireDeclencheurClientServeur(principal);
   FParametres = FInfos->LireExportationClientServeur(principal);
-  const bool anciennes = AnciennesVersions(AGenre);
+  const bool anciennes = AnciennesVersions(genre);
 
   FFrameParametres->Initialiser([this] { MettreAJourActivation(); },
                                 [this](bool actif) {
@@ -214,23 +214,23 @@ void TFrame_ExportBrelcam::BtnExporterClick() {
 
 void TFrame_ExportBrelcam::BtnAnnulerClick() { Fermer(kResultatAnnuler); }
 
-void TFrame_ExportBrelcam::Fermer(int32_t AResultat) {
-  if (auto* fiche = dynamic_cast<TOvSkinForm*>(window())) fiche->SetModalResult(AResultat);
+void TFrame_ExportBrelcam::Fermer(int32_t resultat) {
+  if (auto* fiche = dynamic_cast<TOvSkinForm*>(window())) fiche->SetModalResult(resultat);
 }
 
-bool AfficherExportVersBrelcam(IExportVelmoVersENT_Kel* AInfos, TypeExportGenre AGenre) {
+bool AfficherExportVersBrelcam(IExportVelmoVersENT_Kel* infos, TypeExportGenre genre) {
   auto fiche = std::make_unique<TOvSkinForm>(nullptr, QString(), 1);
   auto* frame = new TFrame_ExportBrelcam(fiche.get());
-  if (!frame->Ouvrir(AInfos, AGenre, true)) {
+  if (!frame->Ouvrir(infos, genre, true)) {
     AfficherMessageAvecTitre(SRNEObligatoire.Charger(), SParametresExportIncomplets.Charger());
     return false;
   }
   return ExecuterDialogueExport(*fiche, frame, frame->Titre());
 }
 
-bool AfficherExportAuto(IExportVelmoVersENT_Kel* AInfos, TypeExportGenre AGenre, std::function<bool()> AAccesInternet) {
-  if (EstGenreBrelcam(AGenre)) return AfficherExportVersBrelcam(AInfos, AGenre);
-  return AfficherExportVersENT(AInfos, std::move(AAccesInternet));
+bool AfficherExportAuto(IExportVelmoVersENT_Kel* infos, TypeExportGenre genre, std::function<bool()> accesInternet) {
+  if (EstGenreBrelcam(genre)) return AfficherExportVersBrelcam(infos, genre);
+  return AfficherExportVersENT(infos, std::move(accesInternet));
 }
 
 }  // namespace orvane

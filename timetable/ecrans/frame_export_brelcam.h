@@ -48,7 +48,7 @@ class TFrame_ExportBrelcam : public TOvSkinFrame {
 
   using TOvSkinFrame::Initialiser;
   // Fills the frame when the main establishment has an RNE; answers whether it has.
-  bool Ouvrir(IExportVelmoVersENT_Kel* AInfos, TypeExportGenre AGenre, bool AAutomatique);
+  bool Ouvrir(IExportVelmoVersENT_Kel* infos, TypeExportGenre genre, bool automatique);
   // The dialog's title for the genre.
   QString Titre() const;
 
@@ -81,7 +81,7 @@ class TFrame_ExportBrelcam : public TOvSkinFrame {
   // Writes the destinations, then the trigger; false when a row is
   // invalid or a write failed (the establishments concerned are named).
   bool Enregistrer();
-  void Fermer(int32_t AResultat);
+  void Fermer(int32_t resultat);
 
   IPtr<IExportVelmoVersENT_Kel> FInfos;
   TypeExportGenre FGenre = TypeExportGenre::Brelcam;
@@ -112,10 +112,10 @@ class TFrame_ExportBrelcam : public TOvSkinFrame {
 // The dialog over those settings for genre 10 or 11 (12, 13: their hosted
 // forms); true when saved. Without an RNE for the main establishment, says
 // that it must be filled first and answers false.
-bool AfficherExportVersBrelcam(IExportVelmoVersENT_Kel* AInfos, TypeExportGenre AGenre);
+bool AfficherExportVersBrelcam(IExportVelmoVersENT_Kel* infos, TypeExportGenre genre);
 // The banner's export commands: genres 10 to 13 open the Brelcam dialog,
 // the others the ENT export dialog (with that Internet access test).
-bool AfficherExportAuto(IExportVelmoVersENT_Kel* AInfos, TypeExportGenre AGenre,
-                        std::function<bool()> AAccesInternet = {});
+bool AfficherExportAuto(IExportVelmoVersENT_Kel* infos, TypeExportGenre genre,
+                        std::function<bool()> accesInternet = {});
 
 }  // namespace orvane

@@ -31,9 +31,9 @@ void AfficherVerdict(TOvRadioButton* bouton, const QString& message) {
 
 }  // namespace
 
-TypeEtatURLSocle EtatURLSocle(const TypeInformationsSocleENT& AInfos) {
-  const bool avecURL = !AInfos.URLParDefaut.isEmpty();
-  if (AInfos.URLModifiable) return avecURL ? TypeEtatURLSocle::ACompleter : TypeEtatURLSocle::ARemplir;
+TypeEtatURLSocle EtatURLSocle(const TypeInformationsSocleENT& infos) {
+  const bool avecURL = !infos.URLParDefaut.isEmpty();
+  if (infos.URLModifiable) return avecURL ? TypeEtatURLSocle::ACompleter : TypeEtatURLSocle::ARemplir;
   return avecURL ? TypeEtatURLSocle::Fixee : TypeEtatURLSocle::Aucune;
 }
 
@@ -73,14 +73,14 @@ TFrameExportParPartenaire::TFrameExportParPartenaire(QWidget* proprietaire)
 
 TFrameExportParPartenaire::~TFrameExportParPartenaire() = default;
 
-void TFrameExportParPartenaire::Initialiser(IGUIChoixRepertoire* AChoixRepertoire, IExportVelmoVersENT* AInfoExportENT,
-                                            const QString& ASocleENT, std::function<void()> ASurModification,
-                                            bool AAutomatique) {
-  FChoixRepertoire = AChoixRepertoire;
-  FInfoExportENT = AInfoExportENT;
-  FSocleENT = ASocleENT;
-  FSurModification = std::move(ASurModification);
-  FAutomatique = AAutomatique;
+void TFrameExportParPartenaire::Initialiser(IGUIChoixRepertoire* choixRepertoire, IExportVelmoVersENT* infoExportENT,
+                                            const QString& socleENT, std::function<void()> surModification,
+                                            bool automatique) {
+  FChoixRepertoire = choixRepertoire;
+  FInfoExportENT = infoExportENT;
+  FSocleENT = socleENT;
+  FSurModification = std::move(surModification);
+  FAutomatique = automatique;
   FLabelExporter->SetCaption(SExporter.Charger());
   FLabelExporter->adjustSize();
   FCBVelmoALaSemaine->SetCaption(SEmploiDuTempsALaSemaine.Charger());
@@ -91,7 +91,7 @@ void TFrameExportParPartenaire::Initialiser(IGUIChoixRepertoire* AChoixRepertoir
 
   const std::vector<uint32_t> numeros = FInfoExportENT->LireListeNumerosEtablissements();
   FPlusieursEtablissements = numeros.size() > 1;
-  for (const uint32_t numero : numeros) FParametres[numero] = FInfoExportENT->LireExportation(numero, ASocleENT);
+  for (const uint32_t numero : numeros) FParametres[numero] = FInfoExportENT->LireExportation(numero, socleENT);
   FParamPrincipal = FParametres[FInfoExportENT->GetNumeroEtablissementPrincipal()];
   FLabelPasURL->SetCaption(SPartenairePasDURL.Charger());
 
@@ -118,10 +118,10 @@ void TFrameExportParPartenaire::Initialiser(IGUIChoixRepertoire* AChoixRepertoir
     FPanelDirParEtab->resize(kLargeur, kHauteurLigne);
     if (!FPanelURL->isHidden())
       FTableauURL = std::make_unique<TTableauSaisieURLPourLesEtablissements>(FPanelURLParEtab, kHauteurLigne,
-                                                                             AInfoExportENT, FSurModification);
+                                                                             infoExportENT, FSurModification);
     if (!FPanelDir->isHidden())
       FTableauPath = std::make_unique<TTableauSaisiePathPourLesEtablissements>(
-          FPanelDirParEtab, kHauteurLigne, AInfoExportENT, FSurModification, AChoixRepertoire);
+          FPanelDirParEtab, kHauteurLigne, infoExportENT, FSurModification, choixRepertoire);
     if (FTableauURL) FPanelURLParEtab->resize(kLargeur, FTableauURL->Hauteur());
     if (FTableauPath) FPanelDirParEtab->resize(kLargeur, FTableauPath->Hauteur());
   } else {
@@ -155,13 +155,13 @@ void TFrameExportParPartenaire::Disposer() {
   disposer(FPanelDir, FPanelDir1Etab, FPanelDirParEtab);
 }
 
-void TFrameExportParPartenaire::ChargerSocle(const QString& ASocleENT, const TypeInformationsSocleENT& AInfosSocle) {
-  FSocleENT = ASocleENT;
-  FInfosSocle = AInfosSocle;
+void TFrameExportParPartenaire::ChargerSocle(const QString& socleENT, const TypeInformationsSocleENT& infosSocle) {
+  FSocleENT = socleENT;
+  FInfosSocle = infosSocle;
   for (auto& [numero, e] : FParametres) {
-    if (e.Partenaire == ASocleENT && !e.URL.isEmpty() && AInfosSocle.URLModifiable) continue;
-    e.URL = AInfosSocle.URLParDefaut;
-    e.Partenaire = ASocleENT;
+    if (e.Partenaire == socleENT && !e.URL.isEmpty() && infosSocle.URLModifiable) continue;
+    e.URL = infosSocle.URLParDefaut;
+    e.Partenaire = socleENT;
   }
   FParamPrincipal = FParametres[FInfoExportENT->GetNumeroEtablissementPrincipal()];
   FCBVelmoALaSemaine->hide();
@@ -181,7 +181,7 @@ void TFrameExportParPartenaire::ChargerSocle(const QString& ASocleENT, const Typ
       FTableauPath->Initialiser(FParametres);
     }
   }
-  const TypeEtatURLSocle etat = EtatURLSocle(AInfosSocle);
+  const TypeEtatURLSocle etat = EtatURLSocle(infosSocle);
   switch (etat) {
     case TypeEtatURLSocle::Fixee: FLabelInfoUrl->SetCaption(SURLFixeeParLePartenaire.Charger()); break;
     case TypeEtatURLSocle::ARemplir: FLabelInfoUrl->SetCaption(SContacterPartenaireRemplirURL.Charger()); break;
@@ -215,8 +215,8 @@ bool TFrameExportParPartenaire::URLParEtab() const {
   return URLChoisie() && !FPanelURLParEtab->isHidden() && FCBUneUrlParEtab->Checked();
 }
 
-void TFrameExportParPartenaire::Actualiser(bool AActif) {
-  const bool a = AActif && !FSocleENT.isEmpty();
+void TFrameExportParPartenaire::Actualiser(bool actif) {
+  const bool a = actif && !FSocleENT.isEmpty();
   FRBVersUnDir->setEnabled(a);
   FCBUnDirParEtab->setEnabled(a && FPlusieursEtablissements && RepertoireChoisi());
   FEditPath->setEnabled(a && RepertoireUnique());
@@ -288,17 +288,17 @@ void TFrameExportParPartenaire::BtnParcourirClick() {
     FEditPath->SetText(repertoire);
 }
 
-void TFrameExportParPartenaire::EcrireDestinationUnique(TypeExportDestination ADestination, const QString& AValeur) {
+void TFrameExportParPartenaire::EcrireDestinationUnique(TypeExportDestination destination, const QString& valeur) {
   const uint32_t principal = FInfoExportENT->GetNumeroEtablissementPrincipal();
   for (auto& [numero, e] : FParametres) {
     e.Partenaire = FSocleENT;
     e.TousEtabsEnsembles = true;
     e.ExportActif = FExportActif;
-    if (ADestination == TypeExportDestination::URL)
-      e.URL = AValeur;
+    if (destination == TypeExportDestination::URL)
+      e.URL = valeur;
     else
-      e.Chemin = AValeur;
-    e.Destination = numero == principal ? ADestination : TypeExportDestination::VoirEtabPrincipal;
+      e.Chemin = valeur;
+    e.Destination = numero == principal ? destination : TypeExportDestination::VoirEtabPrincipal;
     e.GenreFiltres.Exclure(TypeFiltreImportExport::Std_VelmoAnnuel);
   }
 }
@@ -332,12 +332,12 @@ QStringList TFrameExportParPartenaire::EtablissementsSansDestination() const {
   return noms;
 }
 
-QList<uint32_t> TFrameExportParPartenaire::Enregistrer(TypeFiltresImportExport AFiltres, TDateTime ADate) {
-  AFiltres.Exclure(TypeFiltreImportExport::Std_VelmoAnnuel);
+QList<uint32_t> TFrameExportParPartenaire::Enregistrer(TypeFiltresImportExport filtres, TDateTime date) {
+  filtres.Exclure(TypeFiltreImportExport::Std_VelmoAnnuel);
   QList<uint32_t> echecs;
   for (auto& [numero, e] : FParametres) {
-    e.GenreFiltres = AFiltres;
-    e.FiltreSurDateModif = ADate;
+    e.GenreFiltres = filtres;
+    e.FiltreSurDateModif = date;
     if (!FInfoExportENT->ModifierExportation(numero, e)) echecs << numero;
   }
   return echecs;

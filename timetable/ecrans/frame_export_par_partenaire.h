@@ -47,7 +47,7 @@ enum class TypeEtatURLSocle : uint8_t {
   ARemplir,    // no URL, one must be entered
   ACompleter,  // a template to complete
 };
-TypeEtatURLSocle EtatURLSocle(const TypeInformationsSocleENT& AInfos);
+TypeEtatURLSocle EtatURLSocle(const TypeInformationsSocleENT& infos);
 
 class TFrameExportParPartenaire : public TOvSkinFrame {
  public:
@@ -56,17 +56,17 @@ class TFrameExportParPartenaire : public TOvSkinFrame {
 
   using TOvSkinFrame::Initialiser;
 
-  void Initialiser(IGUIChoixRepertoire* AChoixRepertoire, IExportVelmoVersENT* AInfoExportENT, const QString& ASocleENT,
-                   std::function<void()> ASurModification, bool AAutomatique);
-  void ChargerSocle(const QString& ASocleENT, const TypeInformationsSocleENT& AInfosSocle);
-  void Actualiser(bool AActif);
+  void Initialiser(IGUIChoixRepertoire* choixRepertoire, IExportVelmoVersENT* infoExportENT, const QString& socleENT,
+                   std::function<void()> surModification, bool automatique);
+  void ChargerSocle(const QString& socleENT, const TypeInformationsSocleENT& infosSocle);
+  void Actualiser(bool actif);
   bool ParametresValides() const;
   bool URLChoisie() const;
-  void SetExportActif(bool AActif) { FExportActif = AActif; }
+  void SetExportActif(bool actif) { FExportActif = actif; }
   void Collecter();
   // Writes every establishment's settings with those conditions and that
   // date; answers the establishments whose write failed, in order.
-  QList<uint32_t> Enregistrer(TypeFiltresImportExport AFiltres, TDateTime ADate);
+  QList<uint32_t> Enregistrer(TypeFiltresImportExport filtres, TDateTime date);
   // The establishments that a save would leave without a destination while
   // switched on (a row left empty or in error), by name.
   QStringList EtablissementsSansDestination() const;
@@ -104,7 +104,7 @@ class TFrameExportParPartenaire : public TOvSkinFrame {
   void VerifierRepertoire();
   void Disposer();
   // Every establishment as the single destination writes it.
-  void EcrireDestinationUnique(TypeExportDestination ADestination, const QString& AValeur);
+  void EcrireDestinationUnique(TypeExportDestination destination, const QString& valeur);
 
   TOvSkinPanel* FPanelLabelEtab;
   TOvLabel* FLabelExporter;

@@ -124,8 +124,8 @@ TFrameExportVelmoVersENT::TFrameExportVelmoVersENT(QWidget* proprietaire)
   connect(FComboBoxSocleENT, &QComboBox::currentIndexChanged, this, [this] { ComboBoxSocleENTChange(); });
 }
 
-bool TFrameExportVelmoVersENT::Ouvrir(IExportVelmoVersENT_Kel* AInfos, bool AAutomatique) {
-  FInfos = AInfos;
+bool TFrameExportVelmoVersENT::Ouvrir(IExportVelmoVersENT_Kel* infos, bool automatique) {
+  FInfos = infos;
   const bool reponse = FInfos->RNEEtablissementPrincipalRenseigne();
   if (reponse) FSocleENT = FInfos->LireSocleENTActif(TypeExportTache::Automatique);
   FFrameParametres->Initialiser([this] { ActualiserBoutons(); },
@@ -139,7 +139,7 @@ bool TFrameExportVelmoVersENT::Ouvrir(IExportVelmoVersENT_Kel* AInfos, bool AAut
                                 });
   FFrameParametres->SetLibelleActivation(SActiverExportVersENT.Charger());
   FFramePartenaire->Initialiser(
-      FInfos->GetChoixRepertoire().get(), FInfos.get(), FSocleENT, [this] { ActualiserBoutons(); }, AAutomatique);
+      FInfos->GetChoixRepertoire().get(), FInfos.get(), FSocleENT, [this] { ActualiserBoutons(); }, automatique);
   const uint32_t principal = FInfos->GetNumeroEtablissementPrincipal();
   FDeclencheur = FInfos->LireDeclencheur(principal, FSocleENT);
 
@@ -289,21 +289,21 @@ void TFrameExportVelmoVersENT::BtnExporterImmediatementClick() {
 
 void TFrameExportVelmoVersENT::BtnAnnulerClick() { Fermer(kResultatAnnuler); }
 
-void TFrameExportVelmoVersENT::Fermer(int32_t AResultat) {
-  if (auto* fiche = dynamic_cast<TOvSkinForm*>(window())) fiche->SetModalResult(AResultat);
+void TFrameExportVelmoVersENT::Fermer(int32_t resultat) {
+  if (auto* fiche = dynamic_cast<TOvSkinForm*>(window())) fiche->SetModalResult(resultat);
 }
 
-bool AccesInternetDuServeur(TGestionServeurAdministre* AServeur) {
-  auto* serveur = dynamic_cast<TGestionServeurAdministreServeurTremline*>(AServeur);
+bool AccesInternetDuServeur(TGestionServeurAdministre* serveurParam) {
+  auto* serveur = dynamic_cast<TGestionServeurAdministreServeurTremline*>(serveurParam);
   return serveur && serveur->SessionsClientsHttp() &&
          VerifierAccesInternet(serveur->SessionsClientsHttp(), serveur->AttentePages(), kProtocoleHttps, false);
 }
 
-bool AfficherExportVersENT(IExportVelmoVersENT_Kel* AInfos, std::function<bool()> AAccesInternet) {
+bool AfficherExportVersENT(IExportVelmoVersENT_Kel* infos, std::function<bool()> accesInternet) {
   auto fiche = std::make_unique<TOvSkinForm>(nullptr, QString(), 1);
   auto* frame = new TFrameExportVelmoVersENT(fiche.get());
-  if (AAccesInternet) frame->AccesInternet = std::move(AAccesInternet);
-  if (!frame->Ouvrir(AInfos, true)) {
+  if (accesInternet) frame->AccesInternet = std::move(accesInternet);
+  if (!frame->Ouvrir(infos, true)) {
     AfficherMessageAvecTitre(SRNEObligatoire.Charger(), SParametresExportIncomplets.Charger());
     return false;
   }

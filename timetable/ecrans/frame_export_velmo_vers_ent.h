@@ -86,7 +86,7 @@ class TFrameExportVelmoVersENT : public TOvSkinFrame {
   using TOvSkinFrame::Initialiser;
 
   // Fills the frame; false when the main establishment has no RNE.
-  bool Ouvrir(IExportVelmoVersENT_Kel* AInfos, bool AAutomatique);
+  bool Ouvrir(IExportVelmoVersENT_Kel* infos, bool automatique);
   QString Titre() const { return FTitre; }
 
   // The handlers, as the controls run them.
@@ -97,12 +97,12 @@ class TFrameExportVelmoVersENT : public TOvSkinFrame {
   void BtnAnnulerClick();
 
   // The confirmation before a customer's data leave (replaceable in tests).
-  std::function<bool(bool ABaseClient)> ConfirmerEnvoi;
+  std::function<bool(bool baseClient)> ConfirmerEnvoi;
   // The Internet access test after a failed exchange with the platform's
   // web service (replaceable; none answers false).
   std::function<bool()> AccesInternet;
   // Answers true to save anyway the establishments named (replaceable).
-  std::function<bool(const QStringList& AEtablissements)> AccepterSansDestination;
+  std::function<bool(const QStringList& etablissements)> AccepterSansDestination;
 
   TFrameNewParametresAuto* FrameParametres() const { return FFrameParametres; }
   TFrameExportParPartenaire* FramePartenaire() const { return FFramePartenaire; }
@@ -123,7 +123,7 @@ class TFrameExportVelmoVersENT : public TOvSkinFrame {
   // Writes the settings and the trigger; false when a write failed (the
   // establishments concerned are then named to the user).
   bool Enregistrer();
-  void Fermer(int32_t AResultat);
+  void Fermer(int32_t resultat);
 
   IPtr<IExportVelmoVersENT_Kel> FInfos;
   TFrameNewParametresAuto* FFrameParametres;
@@ -153,9 +153,9 @@ class TFrameExportVelmoVersENT : public TOvSkinFrame {
 
 // Opens the dialog on those settings, with that Internet access test;
 // true when saved.
-bool AfficherExportVersENT(IExportVelmoVersENT_Kel* AInfos, std::function<bool()> AAccesInternet = {});
+bool AfficherExportVersENT(IExportVelmoVersENT_Kel* infos, std::function<bool()> accesInternet = {});
 // The Internet access test with the HTTP pool of that server (false
 // without one).
-bool AccesInternetDuServeur(TGestionServeurAdministre* AServeur);
+bool AccesInternetDuServeur(TGestionServeurAdministre* serveurParam);
 
 }  // namespace orvane

@@ -105,19 +105,19 @@ int32_t TFrameOptionsDBFPourExportENT::AjouterLigne(int32_t cle, uint32_t numero
   return bas + kEcart;
 }
 
-int32_t TFrameOptionsDBFPourExportENT::Initialiser(IGUIChoixRepertoire* AChoixRepertoire,
-                                                   IExportVelmoVersENT_Kel* AInfoExportENT, TypeExportGenre AGenre,
-                                                   const QString&, bool AAutomatique,
-                                                   std::function<void()> ASurModification) {
-  FChoixRepertoire = AChoixRepertoire;
-  FInfos = AInfoExportENT;
-  FGenre = AGenre;
-  FAutomatique = AAutomatique;
-  FSurModification = std::move(ASurModification);
+int32_t TFrameOptionsDBFPourExportENT::Initialiser(IGUIChoixRepertoire* choixRepertoire,
+                                                   IExportVelmoVersENT_Kel* infoExportENT, TypeExportGenre genre,
+                                                   const QString&, bool automatique,
+                                                   std::function<void()> surModification) {
+  FChoixRepertoire = choixRepertoire;
+  FInfos = infoExportENT;
+  FGenre = genre;
+  FAutomatique = automatique;
+  FSurModification = std::move(surModification);
   const std::vector<uint32_t> numeros = FInfos->LireListeNumerosEtablissements();
   const uint32_t principal = FInfos->GetNumeroEtablissementPrincipal();
   FPlusieursJeuxPossibles =
-      numeros.size() >= 2 && (AGenre == TypeExportGenre::Brelcam2012 || AGenre == TypeExportGenre::Brelcam2012Heberge);
+      numeros.size() >= 2 && (genre == TypeExportGenre::Brelcam2012 || genre == TypeExportGenre::Brelcam2012Heberge);
   FChargement = true;
   const int32_t l = MettreAEchelle(kMargeFrameOptionsDbfPourExportEnt);
   int32_t haut = 0;
@@ -172,8 +172,8 @@ int32_t TFrameOptionsDBFPourExportENT::Initialiser(IGUIChoixRepertoire* AChoixRe
   return haut + MettreAEchelle(kMargeFrameOptionsDbfPourExportEnt);
 }
 
-void TFrameOptionsDBFPourExportENT::Activer(bool AActif) {
-  FActif = AActif;
+void TFrameOptionsDBFPourExportENT::Activer(bool actif) {
+  FActif = actif;
   MettreAJourActivation();
 }
 
@@ -263,8 +263,8 @@ std::vector<uint32_t> TFrameOptionsDBFPourExportENT::EtablissementsEnErreur() co
   return resultat;
 }
 
-bool TFrameOptionsDBFPourExportENT::Enregistrer(const QString& APartenaire, std::vector<uint32_t>& AEchecs) {
-  AEchecs.clear();
+bool TFrameOptionsDBFPourExportENT::Enregistrer(const QString& partenaire, std::vector<uint32_t>& echecs) {
+  echecs.clear();
   // Nothing is written while an active row is invalid: the server could
   // otherwise export to a mix of old and new destinations.
   if (FActif && !EtablissementsEnErreur().empty()) return true;
@@ -273,7 +273,7 @@ bool TFrameOptionsDBFPourExportENT::Enregistrer(const QString& APartenaire, std:
     TypeExportationNewPourENT e{};
     e.Automatique = FAutomatique;
     e.NumeroEtablissement = ligne.Numero;
-    e.Partenaire = APartenaire;
+    e.Partenaire = partenaire;
     e.Destination = TypeExportDestination::Chemin;
     e.GenreFiltres = FFiltres;
     QString valeur;
@@ -290,13 +290,13 @@ bool TFrameOptionsDBFPourExportENT::Enregistrer(const QString& APartenaire, std:
       valeur = e.Chemin.trimmed();
     }
     const bool ecrit = FInfos->ModifierExportationClientServeur(ligne.Numero, e);
-    if (!(FInfos->ModifierHebergementOuChemin(ligne.Numero, FGenre, valeur) && ecrit)) AEchecs.push_back(ligne.Numero);
+    if (!(FInfos->ModifierHebergementOuChemin(ligne.Numero, FGenre, valeur) && ecrit)) echecs.push_back(ligne.Numero);
   }
   return false;
 }
 
-void TFrameOptionsDBFPourExportENT::Parcourir(int32_t ACle) {
-  const auto it = FLignes.find(ACle);
+void TFrameOptionsDBFPourExportENT::Parcourir(int32_t cle) {
+  const auto it = FLignes.find(cle);
   if (it == FLignes.end() || !FChoixRepertoire) return;
   QString repertoire = it->second.REdit->text();
   if (FChoixRepertoire->ChoisirRepertoire(repertoire, false, SExporterDans.Charger(), QString()))

@@ -69,12 +69,12 @@ class TFrameOptionsDBFPourExportENT : public TOvSkinFrame {
   using TOvSkinFrame::Initialiser;
   // Builds and loads the rows for the genre (10, 11: folders; 12, 13:
   // hosting numbers); answers the height the host must give the frame.
-  int32_t Initialiser(IGUIChoixRepertoire* AChoixRepertoire, IExportVelmoVersENT_Kel* AInfoExportENT,
-                      TypeExportGenre AGenre, const QString& AExplication, bool AAutomatique,
-                      std::function<void()> ASurModification);
-  void Activer(bool AActif);
+  int32_t Initialiser(IGUIChoixRepertoire* choixRepertoire, IExportVelmoVersENT_Kel* infoExportENT,
+                      TypeExportGenre genre, const QString& explication, bool automatique,
+                      std::function<void()> surModification);
+  void Activer(bool actif);
   // The conditions written by the next Enregistrer.
-  void SetFiltres(const TypeFiltresImportExport& AFiltres) { FFiltres = AFiltres; }
+  void SetFiltres(const TypeFiltresImportExport& filtres) { FFiltres = filtres; }
 
   bool UnSeulJeu() const;
   bool UnJeuParEtablissement() const;
@@ -84,11 +84,11 @@ class TFrameOptionsDBFPourExportENT : public TOvSkinFrame {
   std::vector<uint32_t> EtablissementsEnErreur() const;
   // True when an enabled row of the active frame holds an invalid value:
   // then nothing is written. Otherwise writes every row and answers false,
-  // the establishments whose write the server refused in AEchecs.
-  bool Enregistrer(const QString& APartenaire, std::vector<uint32_t>& AEchecs);
+  // the establishments whose write the server refused in echecs.
+  bool Enregistrer(const QString& partenaire, std::vector<uint32_t>& echecs);
 
   // The "Parcourir" of a row.
-  void Parcourir(int32_t ACle);
+  void Parcourir(int32_t cle);
 
   const std::map<int32_t, TypeComposantsEtabs>& Lignes() const { return FLignes; }
   TOvRadioButton* RBUnSeulJeu() const { return FRBUnSeulJeu; }

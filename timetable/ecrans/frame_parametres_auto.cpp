@@ -70,10 +70,10 @@ TFrameNewParametresAuto::TFrameNewParametresAuto(QWidget* proprietaire)
   FPanelHeureExport->SurClic = [this] { PanelHeureExportClick(); };
 }
 
-void TFrameNewParametresAuto::Initialiser(TSurModification ASurModification,
-                                          TAutorisationActivation AAutorisationActivation) {
-  FSurModification = std::move(ASurModification);
-  FAutorisationActivation = std::move(AAutorisationActivation);
+void TFrameNewParametresAuto::Initialiser(TSurModification surModification,
+                                          TAutorisationActivation autorisationActivation) {
+  FSurModification = std::move(surModification);
+  FAutorisationActivation = std::move(autorisationActivation);
   FLblDeclencherA->SetCaption(SPremierDeclenchementA.Charger());
   FLblRepetitionToutesLes->SetCaption(SRepetitionToutesLes.Charger());
   FCheckBoxActiver->SetCaption(SActiverExportAutomatique.Charger());
@@ -86,26 +86,26 @@ void TFrameNewParametresAuto::Initialiser(TSurModification ASurModification,
   ActualiserActivation();
 }
 
-void TFrameNewParametresAuto::SetLibelleActivation(const QString& ALibelle) { FCheckBoxActiver->SetCaption(ALibelle); }
+void TFrameNewParametresAuto::SetLibelleActivation(const QString& libelle) { FCheckBoxActiver->SetCaption(libelle); }
 
-void TFrameNewParametresAuto::Activer(bool AActive) {
-  FCheckBoxActiver->setEnabled(AActive);
+void TFrameNewParametresAuto::Activer(bool active) {
+  FCheckBoxActiver->setEnabled(active);
   ActualiserActivation();
 }
 
-void TFrameNewParametresAuto::SetActif(bool AActif) {
-  FCheckBoxActiver->CocherSansOnClick(AActif);
+void TFrameNewParametresAuto::SetActif(bool actif) {
+  FCheckBoxActiver->CocherSansOnClick(actif);
   ActualiserActivation();
-  FActif = AActif;
+  FActif = actif;
 }
 
-void TFrameNewParametresAuto::SetHeure(TDateTime AHeure) {
-  FPanelHeureExport->SetText(TCustomTime::FormatHeure(AHeure));
-  FHeure = AHeure;
+void TFrameNewParametresAuto::SetHeure(TDateTime heure) {
+  FPanelHeureExport->SetText(TCustomTime::FormatHeure(heure));
+  FHeure = heure;
 }
 
-void TFrameNewParametresAuto::SetIntervalle(int32_t AMinutes) {
-  const int32_t entree = FrequenceDeMinutes(AMinutes);
+void TFrameNewParametresAuto::SetIntervalle(int32_t minutes) {
+  const int32_t entree = FrequenceDeMinutes(minutes);
   FMiseAJour = true;
   FCBFrequence->setCurrentIndex(entree);
   FMiseAJour = false;

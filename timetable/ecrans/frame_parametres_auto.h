@@ -56,13 +56,13 @@ class TFrameNewParametresAuto : public TOvSkinFrame {
 
   using TOvSkinFrame::Initialiser;
 
-  void Initialiser(TSurModification ASurModification, TAutorisationActivation AAutorisationActivation);
-  void SetLibelleActivation(const QString& ALibelle);
-  void Activer(bool AActive);
+  void Initialiser(TSurModification surModification, TAutorisationActivation autorisationActivation);
+  void SetLibelleActivation(const QString& libelle);
+  void Activer(bool active);
   // Without the switch's click.
-  void SetActif(bool AActif);
-  void SetHeure(TDateTime AHeure);
-  void SetIntervalle(int32_t AMinutes);
+  void SetActif(bool actif);
+  void SetHeure(TDateTime heure);
+  void SetIntervalle(int32_t minutes);
 
   bool Actif() const { return FActif; }
   TDateTime Heure() const { return FHeure; }

@@ -168,14 +168,14 @@ constexpr int32_t kMargeListesDonnees = 3;
 
 TFrameDonneesQuantitatives::TFrameDonneesQuantitatives(QWidget* parent,
                                                        IFournisseurDonneesQuantitativesBaseKel* donnees,
-                                                       IInformationApplication* application, bool ADepuisCarteIdentite)
+                                                       IInformationApplication* application, bool depuisCarteIdentite)
     : QWidget(parent) {
   auto* disposition = new QVBoxLayout(this);
   disposition->setContentsMargins(0, 0, 0, 0);
   FPanelDonnees = new QWidget(this);
   FPanelDonnees->setObjectName(u"PanelDonnees"_qs);
   disposition->addWidget(FPanelDonnees);
-  Initialiser(donnees, application, ADepuisCarteIdentite);
+  Initialiser(donnees, application, depuisCarteIdentite);
 }
 
 TFrameDonneesQuantitatives::~TFrameDonneesQuantitatives() {
@@ -189,7 +189,7 @@ TFrameDonneesQuantitatives::~TFrameDonneesQuantitatives() {
 }
 
 void TFrameDonneesQuantitatives::Initialiser(IFournisseurDonneesQuantitativesBaseKel* donnees,
-                                             IInformationApplication* application, bool ADepuisCarteIdentite) {
+                                             IInformationApplication* application, bool depuisCarteIdentite) {
   FConteneur = Creer<TConteneur>();
   auto* rangee = new QHBoxLayout(FPanelDonnees);
   const int32_t marge = MettreAEchelle(kMargeListesDonnees);
@@ -197,7 +197,7 @@ void TFrameDonneesQuantitatives::Initialiser(IFournisseurDonneesQuantitativesBas
   rangee->setSpacing(marge);
   for (int32_t r = 0; r < kNombreRegroupementsDonneesQuantitativesKel; ++r) {
     auto table = std::make_unique<TTableAffKelDonneesQuantitatives>(
-        static_cast<TypeRegroupementDonneesQuantitativesKel>(r), donnees, application, ADepuisCarteIdentite);
+        static_cast<TypeRegroupementDonneesQuantitativesKel>(r), donnees, application, depuisCarteIdentite);
     if (table->NombreLignes() == 0) continue;
     auto contenu = std::make_unique<TContenuAffKelDonneesQuantitatives>(table.release());
     auto* liste = new TListeSelec(FPanelDonnees, FConteneur.get());

@@ -91,9 +91,9 @@ class TContenuAffKelDonneesQuantitatives : public TContenuSelecAff<TypeAffDonnee
 // the width of the widest; a group without a kind shown has no list.
 class TFrameDonneesQuantitatives : public QWidget {
  public:
-  // From a card when ADepuisCarteIdentite (fewer kinds shown).
+  // From a card when depuisCarteIdentite (fewer kinds shown).
   TFrameDonneesQuantitatives(QWidget* parent, IFournisseurDonneesQuantitativesBaseKel* donnees,
-                             IInformationApplication* application, bool ADepuisCarteIdentite);
+                             IInformationApplication* application, bool depuisCarteIdentite);
   ~TFrameDonneesQuantitatives() override;
 
   // Every list given the largest width asked; the lists' total width, 3
@@ -109,7 +109,7 @@ class TFrameDonneesQuantitatives : public QWidget {
  private:
   class TConteneur;
   void Initialiser(IFournisseurDonneesQuantitativesBaseKel* donnees, IInformationApplication* application,
-                   bool ADepuisCarteIdentite);
+                   bool depuisCarteIdentite);
 
   QWidget* FPanelDonnees;
   IPtr<TConteneur> FConteneur;

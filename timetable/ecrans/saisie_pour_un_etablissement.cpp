@@ -28,23 +28,23 @@ QString SansBlancsAuxBords(const QString& texte) {
 
 // ---- Rows
 
-TSaisiePourUnEtablissement::TSaisiePourUnEtablissement(QWidget* AParent, int32_t ATop, uint32_t ANumeroEtablissement,
-                                                       const QString& AEtablissement, const QString& AValeurInitiale,
-                                                       std::function<void()> AFaireSurModification)
-    : FEtab(ANumeroEtablissement),
-      FPanel(new TOvSkinPanel(AParent)),
+TSaisiePourUnEtablissement::TSaisiePourUnEtablissement(QWidget* parent, int32_t top, uint32_t numeroEtablissement,
+                                                       const QString& etablissement, const QString& valeurInitiale,
+                                                       std::function<void()> faireSurModification)
+    : FEtab(numeroEtablissement),
+      FPanel(new TOvSkinPanel(parent)),
       FLabel(new TOvLabel(FPanel)),
       FEdit(new TOvEdit(FPanel)),
-      FAFaire(std::move(AFaireSurModification)) {
-  const int32_t largeur = AParent ? AParent->width() : 0;
-  FPanel->setGeometry(0, ATop, largeur, kHauteurLigne);
-  FLabel->SetCaption(AEtablissement);
+      FAFaire(std::move(faireSurModification)) {
+  const int32_t largeur = parent ? parent->width() : 0;
+  FPanel->setGeometry(0, top, largeur, kHauteurLigne);
+  FLabel->SetCaption(etablissement);
   FLabel->SetCouleurPolice(clBlack);
   FLabel->adjustSize();
   FLabel->move(kGaucheLigne, 0);
   const int32_t haut = FLabel->y() + FLabel->height() + FLabel->contentsMargins().bottom();
   FEdit->setGeometry(kGaucheLigne, haut, std::max(0, largeur - 2 * kGaucheLigne), FEdit->sizeHint().height());
-  SetLaValeurSaisie(AValeurInitiale);
+  SetLaValeurSaisie(valeurInitiale);
   // Connected once built: each change of the text is checked.
   QObject::connect(FEdit, &QLineEdit::textChanged, FPanel, [this] { Verifier(); });
   FPanel->show();
@@ -54,27 +54,27 @@ TSaisiePourUnEtablissement::~TSaisiePourUnEtablissement() { delete FPanel; }
 
 QString TSaisiePourUnEtablissement::GetLaValeurSaisie() const { return SansBlancsAuxBords(FEdit->Text()); }
 
-void TSaisiePourUnEtablissement::SetLaValeurSaisie(const QString& AValeur) {
-  FEdit->SetText(SansBlancsAuxBords(AValeur));
+void TSaisiePourUnEtablissement::SetLaValeurSaisie(const QString& valeur) {
+  FEdit->SetText(SansBlancsAuxBords(valeur));
 }
 
 int32_t TSaisiePourUnEtablissement::GetHauteur() const { return FPanel->height(); }
 
-void TSaisiePourUnEtablissement::Activer(bool AActive) {
-  FPanel->setEnabled(AActive);
-  FEdit->setEnabled(AActive);
+void TSaisiePourUnEtablissement::Activer(bool active) {
+  FPanel->setEnabled(active);
+  FEdit->setEnabled(active);
   Verifier();
 }
 
-void TSaisiePourUnEtablissement::Afficher(bool AOk, const QString& AHint) {
-  FEstOK = AOk;
-  FLabel->SetCouleurPolice(AOk ? clBlack : clRed);
-  FLabel->SetHint(AOk ? QString() : AHint);
+void TSaisiePourUnEtablissement::Afficher(bool ok, const QString& hint) {
+  FEstOK = ok;
+  FLabel->SetCouleurPolice(ok ? clBlack : clRed);
+  FLabel->SetHint(ok ? QString() : hint);
   if (FAFaire) FAFaire();
 }
 
-bool TSaisieURLPourUnEtablissement::EstUneURLValide(const QString& AUrl) {
-  const QString url = AUrl.toLower();
+bool TSaisieURLPourUnEtablissement::EstUneURLValide(const QString& urlParam) {
+  const QString url = urlParam.toLower();
   return !url.isEmpty() && (url.startsWith(u"https://") || url.startsWith(u"http://"));
 }
 
@@ -85,12 +85,12 @@ void TSaisieURLPourUnEtablissement::Verifier() {
 }
 
 TSaisiePathPourUnEtablissement::TSaisiePathPourUnEtablissement(
-    QWidget* AParent, int32_t ATop, uint32_t ANumeroEtablissement, const QString& AEtablissement,
-    const QString& AValeurInitiale, std::function<void()> AFaireSurModification, IGUIChoixRepertoire* AChoixDir)
-    : TSaisiePourUnEtablissement(AParent, ATop, ANumeroEtablissement, AEtablissement, AValeurInitiale,
-                                 std::move(AFaireSurModification)),
+    QWidget* parent, int32_t top, uint32_t numeroEtablissement, const QString& etablissement,
+    const QString& valeurInitiale, std::function<void()> faireSurModification, IGUIChoixRepertoire* choixDir)
+    : TSaisiePourUnEtablissement(parent, top, numeroEtablissement, etablissement, valeurInitiale,
+                                 std::move(faireSurModification)),
       FBouton(new TOvFlatBoutonImage(FPanel)),
-      FChoixDir(AChoixDir) {
+      FChoixDir(choixDir) {
   FBouton->SetThreeDots();
   const int32_t hauteur = FEdit->height();
   FBouton->setGeometry(FEdit->geometry().right() + 1 + FEdit->contentsMargins().right(), FEdit->y(), hauteur, hauteur);
@@ -110,48 +110,47 @@ void TSaisiePathPourUnEtablissement::Verifier() {
   Afficher(ok, valeur.isEmpty() ? SRepertoireObligatoireEtablissement.Charger() : SRepertoireInaccessible.Charger());
 }
 
-void TSaisiePathPourUnEtablissement::Activer(bool AActive) {
-  FBouton->setEnabled(AActive);
-  TSaisiePourUnEtablissement::Activer(AActive);
+void TSaisiePathPourUnEtablissement::Activer(bool active) {
+  FBouton->setEnabled(active);
+  TSaisiePourUnEtablissement::Activer(active);
 }
 
 // ---- Tables
 
-TTableauSaisiePourLesEtablissements::TTableauSaisiePourLesEtablissements(int32_t AHauteur,
-                                                                         IExportVelmoVersENT* AInfoExportENT,
-                                                                         std::function<void()> AFaireSiChange)
-    : FInfoExportENT(AInfoExportENT), FHauteur(AHauteur), FAFaireSiChange(std::move(AFaireSiChange)) {}
+TTableauSaisiePourLesEtablissements::TTableauSaisiePourLesEtablissements(int32_t hauteur,
+                                                                         IExportVelmoVersENT* infoExportENT,
+                                                                         std::function<void()> faireSiChange)
+    : FInfoExportENT(infoExportENT), FHauteur(hauteur), FAFaireSiChange(std::move(faireSiChange)) {}
 
 TTableauSaisiePourLesEtablissements::~TTableauSaisiePourLesEtablissements() = default;
 
 void TTableauSaisiePourLesEtablissements::Construire(
-    const std::function<std::unique_ptr<TSaisiePourUnEtablissement>(uint32_t, const QString&, int32_t)>& ACreerLigne) {
+    const std::function<std::unique_ptr<TSaisiePourUnEtablissement>(uint32_t, const QString&, int32_t)>& creerLigne) {
   for (const uint32_t numero : FInfoExportENT->LireListeNumerosEtablissements()) {
-    FSaisies.push_back(ACreerLigne(numero, FInfoExportENT->LireNomEtablissement(numero), FHauteur));
+    FSaisies.push_back(creerLigne(numero, FInfoExportENT->LireNomEtablissement(numero), FHauteur));
     FHauteur += FSaisies.back()->GetHauteur();
   }
 }
 
 void TTableauSaisiePourLesEtablissements::PourChaqueLigneConnue(
-    const TypeTableParamEtab& ATableParamEtab,
-    const std::function<void(TSaisiePourUnEtablissement&, const TypeExportationNewPourENT&)>& AAction) {
+    const TypeTableParamEtab& tableParamEtab,
+    const std::function<void(TSaisiePourUnEtablissement&, const TypeExportationNewPourENT&)>& action) {
   for (const auto& s : FSaisies)
-    if (const auto it = ATableParamEtab.find(s->Etab()); it != ATableParamEtab.end()) AAction(*s, it->second);
+    if (const auto it = tableParamEtab.find(s->Etab()); it != tableParamEtab.end()) action(*s, it->second);
 }
 
 void TTableauSaisiePourLesEtablissements::Ecrire(
-    const QString& ASocleENT, bool AExportActif, TypeExportDestination ADestination,
-    TypeTableParamEtab& ATableParamEtab,
-    const std::function<void(const TSaisiePourUnEtablissement&, TypeExportationNewPourENT&)>& AValeur) {
+    const QString& socleENT, bool exportActif, TypeExportDestination destination, TypeTableParamEtab& tableParamEtab,
+    const std::function<void(const TSaisiePourUnEtablissement&, TypeExportationNewPourENT&)>& valeur) {
   for (const auto& s : FSaisies) {
-    const auto it = ATableParamEtab.find(s->Etab());
-    if (it == ATableParamEtab.end()) continue;
+    const auto it = tableParamEtab.find(s->Etab());
+    if (it == tableParamEtab.end()) continue;
     TypeExportationNewPourENT& e = it->second;
-    e.Partenaire = ASocleENT;
+    e.Partenaire = socleENT;
     e.TousEtabsEnsembles = false;
-    e.ExportActif = AExportActif;
-    e.Destination = ADestination;
-    AValeur(*s, e);
+    e.ExportActif = exportActif;
+    e.Destination = destination;
+    valeur(*s, e);
   }
 }
 
@@ -161,55 +160,55 @@ void TTableauSaisiePourLesEtablissements::SurChangementLigne() {
   if (FAFaireSiChange) FAFaireSiChange();
 }
 
-void TTableauSaisiePourLesEtablissements::Activer(bool AActive) {
+void TTableauSaisiePourLesEtablissements::Activer(bool active) {
   FEstOK = true;
-  for (const auto& s : FSaisies) s->Activer(AActive);
+  for (const auto& s : FSaisies) s->Activer(active);
 }
 
-TTableauSaisieURLPourLesEtablissements::TTableauSaisieURLPourLesEtablissements(QWidget* AParent, int32_t AHauteur,
-                                                                               IExportVelmoVersENT* AInfoExportENT,
-                                                                               std::function<void()> AFaireSiChange)
-    : TTableauSaisiePourLesEtablissements(AHauteur, AInfoExportENT, std::move(AFaireSiChange)) {
+TTableauSaisieURLPourLesEtablissements::TTableauSaisieURLPourLesEtablissements(QWidget* parent, int32_t hauteur,
+                                                                               IExportVelmoVersENT* infoExportENT,
+                                                                               std::function<void()> faireSiChange)
+    : TTableauSaisiePourLesEtablissements(hauteur, infoExportENT, std::move(faireSiChange)) {
   Construire([&](uint32_t numero, const QString& nom, int32_t haut) -> std::unique_ptr<TSaisiePourUnEtablissement> {
-    return std::make_unique<TSaisieURLPourUnEtablissement>(AParent, haut, numero, nom, QString(),
+    return std::make_unique<TSaisieURLPourUnEtablissement>(parent, haut, numero, nom, QString(),
                                                            [this] { SurChangementLigne(); });
   });
 }
 
-void TTableauSaisieURLPourLesEtablissements::Initialiser(const TypeTableParamEtab& ATableParamEtab) {
-  PourChaqueLigneConnue(ATableParamEtab, [](TSaisiePourUnEtablissement& s, const TypeExportationNewPourENT& e) {
+void TTableauSaisieURLPourLesEtablissements::Initialiser(const TypeTableParamEtab& tableParamEtab) {
+  PourChaqueLigneConnue(tableParamEtab, [](TSaisiePourUnEtablissement& s, const TypeExportationNewPourENT& e) {
     s.SetLaValeurSaisie(e.URL);
   });
 }
 
-void TTableauSaisieURLPourLesEtablissements::Finaliser(const QString& ASocleENT, bool AExportActif,
-                                                       TypeTableParamEtab& ATableParamEtab) {
-  Ecrire(ASocleENT, AExportActif, TypeExportDestination::URL, ATableParamEtab,
+void TTableauSaisieURLPourLesEtablissements::Finaliser(const QString& socleENT, bool exportActif,
+                                                       TypeTableParamEtab& tableParamEtab) {
+  Ecrire(socleENT, exportActif, TypeExportDestination::URL, tableParamEtab,
          [](const TSaisiePourUnEtablissement& s, TypeExportationNewPourENT& e) {
            e.URL = s.EstOK() ? s.GetLaValeurSaisie() : QString();
          });
 }
 
-TTableauSaisiePathPourLesEtablissements::TTableauSaisiePathPourLesEtablissements(QWidget* AParent, int32_t AHauteur,
-                                                                                 IExportVelmoVersENT* AInfoExportENT,
-                                                                                 std::function<void()> AFaireSiChange,
-                                                                                 IGUIChoixRepertoire* AChoixRepertoire)
-    : TTableauSaisiePourLesEtablissements(AHauteur, AInfoExportENT, std::move(AFaireSiChange)) {
+TTableauSaisiePathPourLesEtablissements::TTableauSaisiePathPourLesEtablissements(QWidget* parent, int32_t hauteur,
+                                                                                 IExportVelmoVersENT* infoExportENT,
+                                                                                 std::function<void()> faireSiChange,
+                                                                                 IGUIChoixRepertoire* choixRepertoire)
+    : TTableauSaisiePourLesEtablissements(hauteur, infoExportENT, std::move(faireSiChange)) {
   Construire([&](uint32_t numero, const QString& nom, int32_t haut) -> std::unique_ptr<TSaisiePourUnEtablissement> {
     return std::make_unique<TSaisiePathPourUnEtablissement>(
-        AParent, haut, numero, nom, QString(), [this] { SurChangementLigne(); }, AChoixRepertoire);
+        parent, haut, numero, nom, QString(), [this] { SurChangementLigne(); }, choixRepertoire);
   });
 }
 
-void TTableauSaisiePathPourLesEtablissements::Initialiser(const TypeTableParamEtab& ATableParamEtab) {
-  PourChaqueLigneConnue(ATableParamEtab, [](TSaisiePourUnEtablissement& s, const TypeExportationNewPourENT& e) {
+void TTableauSaisiePathPourLesEtablissements::Initialiser(const TypeTableParamEtab& tableParamEtab) {
+  PourChaqueLigneConnue(tableParamEtab, [](TSaisiePourUnEtablissement& s, const TypeExportationNewPourENT& e) {
     s.SetLaValeurSaisie(e.Chemin);
   });
 }
 
-void TTableauSaisiePathPourLesEtablissements::Finaliser(const QString& ASocleENT, bool AExportActif,
-                                                        TypeTableParamEtab& ATableParamEtab) {
-  Ecrire(ASocleENT, AExportActif, TypeExportDestination::Chemin, ATableParamEtab,
+void TTableauSaisiePathPourLesEtablissements::Finaliser(const QString& socleENT, bool exportActif,
+                                                        TypeTableParamEtab& tableParamEtab) {
+  Ecrire(socleENT, exportActif, TypeExportDestination::Chemin, tableParamEtab,
          [](const TSaisiePourUnEtablissement& s, TypeExportationNewPourENT& e) {
            e.Chemin = s.EstOK() && s.Edit()->isEnabled() ? s.GetLaValeurSaisie() : QString();
          });

@@ -47,9 +47,8 @@ using TypeTableParamEtab = std::map<uint32_t, TypeExportationNewPourENT>;
 // One establishment's row: a panel 40 pixels high with the name and the field.
 class TSaisiePourUnEtablissement {
  public:
-  TSaisiePourUnEtablissement(QWidget* AParent, int32_t ATop, uint32_t ANumeroEtablissement,
-                             const QString& AEtablissement, const QString& AValeurInitiale,
-                             std::function<void()> AFaireSurModification);
+  TSaisiePourUnEtablissement(QWidget* parent, int32_t top, uint32_t numeroEtablissement, const QString& etablissement,
+                             const QString& valeurInitiale, std::function<void()> faireSurModification);
   // Frees the panel, its label and field.
   virtual ~TSaisiePourUnEtablissement();
   TSaisiePourUnEtablissement(const TSaisiePourUnEtablissement&) = delete;
@@ -58,11 +57,11 @@ class TSaisiePourUnEtablissement {
   // Checks the value, shows the verdict, then tells the table.
   virtual void Verifier() = 0;
   // Enables or disables the row, then checks it.
-  virtual void Activer(bool AActive);
+  virtual void Activer(bool active);
 
   // The field's text without leading and trailing blanks and control characters.
   QString GetLaValeurSaisie() const;
-  void SetLaValeurSaisie(const QString& AValeur);
+  void SetLaValeurSaisie(const QString& valeur);
   int32_t GetHauteur() const;
   uint32_t Etab() const { return FEtab; }
   bool EstOK() const { return FEstOK; }
@@ -71,7 +70,7 @@ class TSaisiePourUnEtablissement {
 
  protected:
   // The verdict: the name in black, or in red with the hint.
-  void Afficher(bool AOk, const QString& AHint);
+  void Afficher(bool ok, const QString& hint);
 
   uint32_t FEtab;
   TOvSkinPanel* FPanel;
@@ -86,7 +85,7 @@ class TSaisieURLPourUnEtablissement : public TSaisiePourUnEtablissement {
  public:
   using TSaisiePourUnEtablissement::TSaisiePourUnEtablissement;
   // Not empty, and beginning with "https://" or "http://" whatever the case.
-  static bool EstUneURLValide(const QString& AUrl);
+  static bool EstUneURLValide(const QString& urlParam);
   void Verifier() override;
 };
 
@@ -94,11 +93,11 @@ class TSaisieURLPourUnEtablissement : public TSaisiePourUnEtablissement {
 // with the browse button.
 class TSaisiePathPourUnEtablissement : public TSaisiePourUnEtablissement {
  public:
-  TSaisiePathPourUnEtablissement(QWidget* AParent, int32_t ATop, uint32_t ANumeroEtablissement,
-                                 const QString& AEtablissement, const QString& AValeurInitiale,
-                                 std::function<void()> AFaireSurModification, IGUIChoixRepertoire* AChoixDir);
+  TSaisiePathPourUnEtablissement(QWidget* parent, int32_t top, uint32_t numeroEtablissement,
+                                 const QString& etablissement, const QString& valeurInitiale,
+                                 std::function<void()> faireSurModification, IGUIChoixRepertoire* choixDir);
   void Verifier() override;
-  void Activer(bool AActive) override;
+  void Activer(bool active) override;
   TOvFlatBoutonImage* Bouton() const { return FBouton; }
   // The browse button's click: the chooser on the field's folder.
   void Choisir();
@@ -111,17 +110,17 @@ class TSaisiePathPourUnEtablissement : public TSaisiePourUnEtablissement {
 // The rows of every establishment, one below the other from a top.
 class TTableauSaisiePourLesEtablissements {
  public:
-  TTableauSaisiePourLesEtablissements(int32_t AHauteur, IExportVelmoVersENT* AInfoExportENT,
-                                      std::function<void()> AFaireSiChange);
+  TTableauSaisiePourLesEtablissements(int32_t hauteur, IExportVelmoVersENT* infoExportENT,
+                                      std::function<void()> faireSiChange);
   virtual ~TTableauSaisiePourLesEtablissements();
 
   // Puts each known establishment's value in its row.
-  virtual void Initialiser(const TypeTableParamEtab& ATableParamEtab) = 0;
+  virtual void Initialiser(const TypeTableParamEtab& tableParamEtab) = 0;
   // Writes each known establishment's settings: the platform, one
   // destination per establishment, the switch, and the row's value when
   // acceptable (else empty).
-  virtual void Finaliser(const QString& ASocleENT, bool AExportActif, TypeTableParamEtab& ATableParamEtab) = 0;
-  void Activer(bool AActive);
+  virtual void Finaliser(const QString& socleENT, bool exportActif, TypeTableParamEtab& tableParamEtab) = 0;
+  void Activer(bool active);
 
   // At least one row is acceptable.
   bool EstOK() const { return FEstOK; }
@@ -132,18 +131,18 @@ class TTableauSaisiePourLesEtablissements {
  protected:
   // One row per establishment, in the export state's order.
   void Construire(
-      const std::function<std::unique_ptr<TSaisiePourUnEtablissement>(uint32_t, const QString&, int32_t)>& ACreerLigne);
+      const std::function<std::unique_ptr<TSaisiePourUnEtablissement>(uint32_t, const QString&, int32_t)>& creerLigne);
   void SurChangementLigne();
   // The action on each row whose establishment has settings.
   void PourChaqueLigneConnue(
-      const TypeTableParamEtab& ATableParamEtab,
-      const std::function<void(TSaisiePourUnEtablissement&, const TypeExportationNewPourENT&)>& AAction);
+      const TypeTableParamEtab& tableParamEtab,
+      const std::function<void(TSaisiePourUnEtablissement&, const TypeExportationNewPourENT&)>& action);
   // The settings of each row whose establishment has some: the platform,
   // one destination per establishment of that kind, the switch, then the
-  // row's value as AValeur writes it.
-  void Ecrire(const QString& ASocleENT, bool AExportActif, TypeExportDestination ADestination,
-              TypeTableParamEtab& ATableParamEtab,
-              const std::function<void(const TSaisiePourUnEtablissement&, TypeExportationNewPourENT&)>& AValeur);
+  // row's value as valeur writes it.
+  void Ecrire(const QString& socleENT, bool exportActif, TypeExportDestination destination,
+              TypeTableParamEtab& tableParamEtab,
+              const std::function<void(const TSaisiePourUnEtablissement&, TypeExportationNewPourENT&)>& valeur);
 
   std::vector<std::unique_ptr<TSaisiePourUnEtablissement>> FSaisies;
   bool FEstOK = false;
@@ -154,18 +153,18 @@ class TTableauSaisiePourLesEtablissements {
 
 class TTableauSaisieURLPourLesEtablissements : public TTableauSaisiePourLesEtablissements {
  public:
-  TTableauSaisieURLPourLesEtablissements(QWidget* AParent, int32_t AHauteur, IExportVelmoVersENT* AInfoExportENT,
-                                         std::function<void()> AFaireSiChange);
-  void Initialiser(const TypeTableParamEtab& ATableParamEtab) override;
-  void Finaliser(const QString& ASocleENT, bool AExportActif, TypeTableParamEtab& ATableParamEtab) override;
+  TTableauSaisieURLPourLesEtablissements(QWidget* parent, int32_t hauteur, IExportVelmoVersENT* infoExportENT,
+                                         std::function<void()> faireSiChange);
+  void Initialiser(const TypeTableParamEtab& tableParamEtab) override;
+  void Finaliser(const QString& socleENT, bool exportActif, TypeTableParamEtab& tableParamEtab) override;
 };
 
 class TTableauSaisiePathPourLesEtablissements : public TTableauSaisiePourLesEtablissements {
  public:
-  TTableauSaisiePathPourLesEtablissements(QWidget* AParent, int32_t AHauteur, IExportVelmoVersENT* AInfoExportENT,
-                                          std::function<void()> AFaireSiChange, IGUIChoixRepertoire* AChoixRepertoire);
-  void Initialiser(const TypeTableParamEtab& ATableParamEtab) override;
-  void Finaliser(const QString& ASocleENT, bool AExportActif, TypeTableParamEtab& ATableParamEtab) override;
+  TTableauSaisiePathPourLesEtablissements(QWidget* parent, int32_t hauteur, IExportVelmoVersENT* infoExportENT,
+                                          std::function<void()> faireSiChange, IGUIChoixRepertoire* choixRepertoire);
+  void Initialiser(const TypeTableParamEtab& tableParamEtab) override;
+  void Finaliser(const QString& socleENT, bool exportActif, TypeTableParamEtab& tableParamEtab) override;
 };
 
 }  // namespace orvane

@@ -30,10 +30,10 @@ inline constexpr uint32_t odComboBoxEdit = 0x1000;
 
 // Draws an item: the control, its canvas, the index, the rectangle's width
 // and height, the rectangle and the state.
-using TOvDrawItem = std::function<void(QWidget* AControl, TCanvas& ACnvs, int32_t AIndex, int32_t AItemWidth,
-                                       int32_t AItemHeight, const QRect& ATxtRect, uint32_t AState)>;
+using TOvDrawItem = std::function<void(QWidget* control, TCanvas& cnvs, int32_t index, int32_t itemWidth,
+                                       int32_t itemHeight, const QRect& txtRect, uint32_t state)>;
 // The width an item needs in the list.
-using TOvCalcItemWidth = std::function<int32_t(QWidget* AControl, TCanvas& ACnvs, int32_t AIndex)>;
+using TOvCalcItemWidth = std::function<int32_t(QWidget* control, TCanvas& cnvs, int32_t index)>;
 
 // The width the open list needs: the widest of the items (largeurItem of
 // each index) or, without items, the text's width; plus the scroll-bar

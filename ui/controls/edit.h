@@ -42,8 +42,8 @@ OV_TEXTE_RESSOURCE(SCollageTronque,
 // The modal result that Enter asks for: it starts at kResultatOk (1);
 // kResultatAucun stops the key in the field.
 inline constexpr int32_t kResultatAucun = 0;
-using TModalResultProc = std::function<void(QObject* ASender, int32_t& AModalResult)>;
-using TNotifyEvent = std::function<void(QObject* Sender)>;
+using TModalResultProc = std::function<void(QObject* sender, int32_t& modalResult)>;
+using TNotifyEvent = std::function<void(QObject* sender)>;
 
 // The height of a one-line field at the control's resolution: 20 at 96 DPI.
 int32_t HauteurSaisieControle(const QWidget* controle);

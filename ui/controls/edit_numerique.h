@@ -170,7 +170,7 @@ class TOvNumericEdit : public TOvCustomEdit {
   using TMinute = TReglesNumeriques::TMinute;
   using TInputError = TReglesNumeriques::TInputError;
   using TInputErrors = TReglesNumeriques::TInputErrors;
-  using TInputErrorsProc = std::function<void(TOvNumericEdit* Sender, TInputErrors AErrors, QString& AErrorsText)>;
+  using TInputErrorsProc = std::function<void(TOvNumericEdit* sender, TInputErrors errors, QString& errorsText)>;
 
   explicit TOvNumericEdit(QWidget* parent = nullptr, std::unique_ptr<IMinuterie> minuterie = nullptr,
                           TSourceCompteur horloge = SourceCompteurSysteme());

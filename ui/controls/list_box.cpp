@@ -152,18 +152,18 @@ void TAutoCloseListBox::SetBoundsRect(const QRect& rectangle) {
   if (isVisible() && geometry() != rectangle) setGeometry(rectangle);
 }
 
-void TAutoCloseListBox::DropDown(const QPoint& APos, const QStringList& AItems, int32_t ARefWidth, int32_t ARefHeight,
-                                 int32_t AItemIndex) {
+void TAutoCloseListBox::DropDown(const QPoint& pos, const QStringList& items, int32_t refWidth, int32_t refHeight,
+                                 int32_t itemIndex) {
   const int32_t dpi = CurrentPPI(this);
   const int32_t marge = MettreAEchelleDPI(4, dpi);
   const int32_t hauteurZero = QFontMetrics(PoliceADPI(font(), dpi)).height();
   clear();
-  addItems(AItems);
-  const QPoint origine = APos + (FProprietaire ? FProprietaire->mapToGlobal(QPoint(0, 0)) : QPoint());
-  const int32_t largeur = std::max(LargeurPour(AItems), ARefWidth);
+  addItems(items);
+  const QPoint origine = pos + (FProprietaire ? FProprietaire->mapToGlobal(QPoint(0, 0)) : QPoint());
+  const int32_t largeur = std::max(LargeurPour(items), refWidth);
   const QRect zone = FProprietaire ? Ecrans().ZoneTravailDe(FProprietaire) : Ecrans().ZoneTravailPrincipale();
   const TGeometrieListeDeroulante geometrie = GeometrieListeDeroulante(
-      origine, largeur, ARefHeight, static_cast<int32_t>(AItems.size()), FDropDownCount, marge, hauteurZero, zone);
+      origine, largeur, refHeight, static_cast<int32_t>(items.size()), FDropDownCount, marge, hauteurZero, zone);
   FHauteurItem = geometrie.HauteurItem;
   FBoundsRect = geometrie.Bounds;
   FSurvole = -1;
@@ -172,7 +172,7 @@ void TAutoCloseListBox::DropDown(const QPoint& APos, const QStringList& AItems, 
   setGeometry(FBoundsRect);
   show();
   raise();
-  setCurrentRow(AItemIndex);
+  setCurrentRow(itemIndex);
   activateWindow();
   DonnerFocusSiPossible(this);
 }

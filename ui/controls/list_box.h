@@ -62,10 +62,9 @@ class TAutoCloseListBox : public TOvListBox {
   explicit TAutoCloseListBox(QWidget* proprietaire);
   ~TAutoCloseListBox() override;
 
-  // Opens under the reference at APos (the owner's coordinates), as wide as
-  // LargeurListe or ARefWidth, with the items and the current one.
-  void DropDown(const QPoint& APos, const QStringList& AItems, int32_t ARefWidth, int32_t ARefHeight,
-                int32_t AItemIndex);
+  // Opens under the reference at pos (the owner's coordinates), as wide as
+  // LargeurListe or refWidth, with the items and the current one.
+  void DropDown(const QPoint& pos, const QStringList& items, int32_t refWidth, int32_t refHeight, int32_t itemIndex);
   // Empties the reference, gives the focus back to the owner, hides, OnHide.
   void Hide();
   // Hide, then OnCloseAccept.
@@ -91,7 +90,7 @@ class TAutoCloseListBox : public TOvListBox {
 
   std::function<void()> OnCloseAccept;
   std::function<void()> OnHide;
-  std::function<void(int32_t Index, const QRect& Rect, uint32_t State)> OnDrawItem;
+  std::function<void(int32_t index, const QRect& rect, uint32_t state)> OnDrawItem;
 
   static constexpr int32_t kDropDownCount = 8;
 
@@ -146,9 +145,9 @@ class TAutoCloseListBoxAbstractLinker : public TAbstractAutoCloseListBox {
   void SetBoundsRect(const QRect& rectangle) override { FListe->SetBoundsRect(rectangle); }
   void SetComboRect(const QRect& rectangle) override { FListe->SetComboRect(rectangle); }
   void Hide() override { FListe->Hide(); }
-  void DropDown(const QPoint& APos, const QStringList& AItems, int32_t ARefWidth, int32_t ARefHeight,
-                int32_t AItemIndex) override {
-    FListe->DropDown(APos, AItems, ARefWidth, ARefHeight, AItemIndex);
+  void DropDown(const QPoint& pos, const QStringList& items, int32_t refWidth, int32_t refHeight,
+                int32_t itemIndex) override {
+    FListe->DropDown(pos, items, refWidth, refHeight, itemIndex);
   }
 
  private:

@@ -30,7 +30,7 @@ class TOvSpinNumericEdit : public TOvNumericEdit {
 
 class TOvSpinEdit : public QWidget {
  public:
-  using TKeyEvent = std::function<void(QObject* Sender, int touche)>;
+  using TKeyEvent = std::function<void(QObject* sender, int touche)>;
 
   explicit TOvSpinEdit(QWidget* parent = nullptr);
 

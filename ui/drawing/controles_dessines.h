@@ -44,7 +44,7 @@ enum TDrawContext : uint8_t { dcSelected = 1, dcDrag = 2, dcPrint = 4, dcRollOve
 using TDrawContexts = uint8_t;
 
 class TOvDrawingZone;
-using TOvCustomDrawEvent = std::function<void(TOvDrawingZone* ASender, TCanvas ACnvs, TDrawContexts ADrawContexts)>;
+using TOvCustomDrawEvent = std::function<void(TOvDrawingZone* sender, TCanvas cnvs, TDrawContexts drawContexts)>;
 
 // A control whose whole content is painted by code into a buffer (at the
 // screen's pixel ratio), painted again only when invalidated (a change of
@@ -92,7 +92,7 @@ class TOvCustomDrawingZone : public QWidget {
   bool AOverlay() const { return static_cast<bool>(FOverlay); }
   const QImage& Buffer() const { return FBuffer; }
   // The hint at a point: starts as the control's tooltip, may be changed.
-  std::function<void(TOvCustomDrawingZone* Sender, int32_t x, int32_t y, QString& texte)> OnHint;
+  std::function<void(TOvCustomDrawingZone* sender, int32_t x, int32_t y, QString& texte)> OnHint;
   std::function<void(QMouseEvent* evenement)> OnMouseUp;
   std::function<void(QMouseEvent* evenement)> OnMouseMove;
 
@@ -138,7 +138,7 @@ class TOvDrawingZone : public TOvCustomDrawingZone {
 class TAbstractAutoCloseListBox {
  public:
   using TDrawItemEvent =
-      std::function<void(TAbstractAutoCloseListBox* Sender, int32_t Index, const QRect& Rect, uint32_t State)>;
+      std::function<void(TAbstractAutoCloseListBox* sender, int32_t index, const QRect& rect, uint32_t state)>;
   virtual ~TAbstractAutoCloseListBox() = default;
   virtual std::function<void()> GetOnCloseAccept() const = 0;
   virtual void SetOnCloseAccept(std::function<void()> evenement) = 0;
@@ -156,8 +156,8 @@ class TAbstractAutoCloseListBox {
   virtual void SetBoundsRect(const QRect& rectangle) = 0;
   virtual void SetComboRect(const QRect& rectangle) = 0;
   virtual void Hide() = 0;
-  virtual void DropDown(const QPoint& APos, const QStringList& AItems, int32_t ARefWidth, int32_t ARefHeight,
-                        int32_t AItemIndex) = 0;
+  virtual void DropDown(const QPoint& pos, const QStringList& items, int32_t refWidth, int32_t refHeight,
+                        int32_t itemIndex) = 0;
 };
 
 // --- Windowless drawn controls
@@ -194,7 +194,7 @@ class TAbstractAutoCloseListBox {
 
 class TDrawControl;
 // A drawn control's click, destruction or hook, the control as sender.
-using TSurControleDessine = std::function<void(TDrawControl* Sender)>;
+using TSurControleDessine = std::function<void(TDrawControl* sender)>;
 
 // What positions, sizes, shows or queries a drawn control without knowing
 // its kind.
@@ -346,10 +346,10 @@ class TDrawControl : public TAbstractDrawControl, public IActionCmd {
 
   // The click handler, and the hooks the host may install.
   TSurControleDessine OnClick;
-  std::function<bool(TDrawControl* Sender)> OnCanPaint;
-  std::function<bool(TDrawControl* Sender)> OnCanMove;
+  std::function<bool(TDrawControl* sender)> OnCanPaint;
+  std::function<bool(TDrawControl* sender)> OnCanMove;
   TSurControleDessine OnAfterPaint;
-  std::function<double(TDrawControl* Sender)> OnZoomFactor;
+  std::function<double(TDrawControl* sender)> OnZoomFactor;
   TSurControleDessine OnFontSetup;
   TSurControleDessine OnDestroy;
   TSurControleDessine OnMouseDownElsewhere;
@@ -567,10 +567,10 @@ class TDrawToggleSwitch : public TDrawControl {
 // A drop-down choice among items; its list is the host's, shared.
 class TDrawCombobox : public TDrawControl {
  public:
-  using TSurChangement = std::function<void(TDrawCombobox* Sender, int32_t index)>;
-  using TPeintreElement = std::function<void(TDrawCombobox* Sender, bool dansListe, TCanvas& canvas, int32_t index,
+  using TSurChangement = std::function<void(TDrawCombobox* sender, int32_t index)>;
+  using TPeintreElement = std::function<void(TDrawCombobox* sender, bool dansListe, TCanvas& canvas, int32_t index,
                                              const QRect& rectangle)>;
-  using TPositionListe = std::function<void(TDrawCombobox* Sender, QPoint& position)>;
+  using TPositionListe = std::function<void(TDrawCombobox* sender, QPoint& position)>;
 
   using TDrawControl::TDrawControl;
   // An open list goes with the combo box that opened it.
@@ -630,7 +630,7 @@ class TDrawGroupButtons : public TDrawControl {
     QRect FRect;
     bool FChecked = false;
   };
-  using TSurBouton = std::function<void(TDrawGroupButtons* Sender, int32_t bouton)>;
+  using TSurBouton = std::function<void(TDrawGroupButtons* sender, int32_t bouton)>;
 
   using TDrawControl::TDrawControl;
   void AddButton(const QString& caption, const QString& hint, TGroupButtonColor couleur, bool enabled = true);

@@ -167,7 +167,7 @@ class TOvFlatBoutonImage : public QToolButton, public IActionCmd {
   // The hint of the current state (none while highlighted).
   QString HintEtat() const;
   // Adjusts the hint's text before it shows.
-  std::function<void(TOvFlatBoutonImage* Sender, QString& texte)> OnHint;
+  std::function<void(TOvFlatBoutonImage* sender, QString& texte)> OnHint;
   // Inverted colours: the glyph painted white, and in the face colour
   // (FaceColor, else the button's) while pressed, down or under the pointer.
   void SetInvertedColors(bool inversees);
@@ -227,9 +227,9 @@ class TOvFlatBoutonImage : public QToolButton, public IActionCmd {
   // button then follows the pointer over it.
   void SetOnImageClick(std::function<void()> surClic);
   // Paints the background instead of the face (see PeindreFondPerso).
-  std::function<void(TOvFlatBoutonImage* Sender, QPainter& peintre, EnumFBITypeImage etat)> OnCustomBkg;
+  std::function<void(TOvFlatBoutonImage* sender, QPainter& peintre, EnumFBITypeImage etat)> OnCustomBkg;
   // Runs after every paint.
-  std::function<void(TOvFlatBoutonImage* Sender)> OnPaint;
+  std::function<void(TOvFlatBoutonImage* sender)> OnPaint;
   // Whether the focus frame may be drawn: not while pressed, not on a
   // rounded face, not without TabStop.
   virtual bool AfficherCadreFocus() const;

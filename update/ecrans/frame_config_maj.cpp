@@ -132,8 +132,8 @@ void TFrameConfigMaj::PlacerHeure() {
   ligne->insertWidget(1, FedHeureMaj, 0, Qt::AlignVCenter);
 }
 
-void TFrameConfigMaj::Initialiser(IClientSvcMaj* AClient) {
-  FClient = AClient;
+void TFrameConfigMaj::Initialiser(IClientSvcMaj* client) {
+  FClient = client;
   const IPtr<IInformationApplication> identite = FClient->GetInformationApplication();
   FNomApplication = identite ? identite->Nom() : QString();
   FClient->AttendreConnexionServiceMaj();

@@ -56,7 +56,7 @@ class TFrameConfigMaj : public TOvSkinFrame {
   using TOvSkinFrame::Initialiser;
   // Binds the frame to the client and shows its link, its parameters and
   // the best version; waits about 3 s at most for the service.
-  void Initialiser(IClientSvcMaj* AClient);
+  void Initialiser(IClientSvcMaj* client);
 
   // The handlers, as the controls run them.
   // Any option's click: enable states, then the parameters to the client.

@@ -7,8 +7,8 @@
 
 namespace orvane {
 
-TFrameConfigMajAS::TFrameConfigMajAS(QWidget* proprietaire, TGestionServeurAdministre* AServeur)
-    : TFrameConfigMaj(proprietaire), FServeur(AServeur), FClientBasNiveau(Creer<TClientBasNiveauSvcMajAS>(AServeur)) {
+TFrameConfigMajAS::TFrameConfigMajAS(QWidget* proprietaire, TGestionServeurAdministre* serveur)
+    : TFrameConfigMaj(proprietaire), FServeur(serveur), FClientBasNiveau(Creer<TClientBasNiveauSvcMajAS>(serveur)) {
   setObjectName(u"FrameConfigMajAS"_qs);
   FServeur->AbonnerActualisation(FClientBasNiveau.get(), false);
   const IPtr<IClientSvcMaj> client(Creer<TClientSvcMajGraphique>(FClientBasNiveau.get()));

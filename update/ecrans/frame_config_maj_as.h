@@ -22,7 +22,7 @@ class TFrameConfigMajAS : public TFrameConfigMaj {
  public:
   // Reads the server's state, subscribes its client to the server's refresh
   // and shows everything; the server outlives the frame.
-  TFrameConfigMajAS(QWidget* proprietaire, TGestionServeurAdministre* AServeur);
+  TFrameConfigMajAS(QWidget* proprietaire, TGestionServeurAdministre* serveur);
   // Unsubscribes from the server's refresh.
   ~TFrameConfigMajAS() override;
 

@@ -17,7 +17,7 @@ namespace {
 class TGestionnaireEssai : public TObjetInterfacable, public IGestionnaireListeTokenSAV {
  public:
   TGestionnaireEssai() : TObjetInterfacable(true) {}
-  void RemplirTable(TTableAffTokenSAV* ATable) override {
+  void RemplirTable(TTableAffTokenSAV* table) override {
     const struct {
       uint32_t numero;
       const char16_t* nom;
@@ -31,15 +31,15 @@ class TGestionnaireEssai : public TObjetInterfacable, public IGestionnaireListeT
       token.Numero = t.numero;
       token.Nom = QString::fromUtf16(t.nom);
       token.DateFinValidite = t.fin;
-      ATable->AjouterArticle(token);
+      table->AjouterArticle(token);
     }
   }
-  void AppliquerModifications(TTableAffTokenSAV*, TTableAffTokenSAV* ATableModifiee) override {
+  void AppliquerModifications(TTableAffTokenSAV*, TTableAffTokenSAV* tableModifiee) override {
     ++applications;
     supprimes.clear();
-    for (const Cardinal numero : ATableModifiee->NumerosArticles())
-      if (ATableModifiee->ArticleEnPlace(numero)->Statut == TypeStatutTokenSAV::supprime)
-        supprimes.push_back(ATableModifiee->ArticleEnPlace(numero)->Numero);
+    for (const Cardinal numero : tableModifiee->NumerosArticles())
+      if (tableModifiee->ArticleEnPlace(numero)->Statut == TypeStatutTokenSAV::supprime)
+        supprimes.push_back(tableModifiee->ArticleEnPlace(numero)->Numero);
   }
   bool ListeDisponible() override { return true; }
 

@@ -1238,8 +1238,8 @@ TEST_F(FormePrincipale, BoutonAssistanceSelonSonFournisseur) {
   EXPECT_EQ(f->BoutonAssistance()->text(), u"Assistance"_qs);
   const IPtr<TFournisseurEssai> fournisseur = Creer<TFournisseurEssai>();
   QList<IFournisseurActionsAssistance*> ouvertures;
-  const TypeOuvertureFicheAssistance precedente = InstallerOuvertureFicheAssistance(
-      [&](IFournisseurActionsAssistance* AFournisseur) { ouvertures << AFournisseur; });
+  const TypeOuvertureFicheAssistance precedente =
+      InstallerOuvertureFicheAssistance([&](IFournisseurActionsAssistance* fournisseur) { ouvertures << fournisseur; });
   f->BoutonAssistance()->click();
   EXPECT_TRUE(ouvertures.isEmpty());
   f->SetFournisseurAssistance(fournisseur.get());

@@ -58,9 +58,9 @@ class TPanelBoutons : public TOvSkinPanel {
 
 // ---- TInfoColonneListeEvenements
 
-TInfoColonneListeEvenements::TInfoColonneListeEvenements(TFrameJournalDesEvenements* AFrame,
-                                                         const TDescriptionColonneListeEvenements& AColonne)
-    : FFrame(AFrame), FColonne(AColonne.Colonne), FCentre(AColonne.Centre) {}
+TInfoColonneListeEvenements::TInfoColonneListeEvenements(TFrameJournalDesEvenements* frame,
+                                                         const TDescriptionColonneListeEvenements& colonne)
+    : FFrame(frame), FColonne(colonne.Colonne), FCentre(colonne.Centre) {}
 
 void TInfoColonneListeEvenements::DessinerCellule(int32_t, int32_t row, const QRect& rectangle,
                                                   TListVelmoDrawState etat) {
@@ -93,7 +93,7 @@ TFrameJournalDesEvenements::TFrameJournalDesEvenements(QWidget* parent)
     : TFrameJournalDesEvenements(parent, TypeControlesAdditionnels()) {}
 
 TFrameJournalDesEvenements::TFrameJournalDesEvenements(QWidget* parent,
-                                                       const TypeControlesAdditionnels& AControlesAdditionnels)
+                                                       const TypeControlesAdditionnels& controlesAdditionnels)
     : TOvSkinFrame(parent), FModele(Creer<TModeleJournalEvenements>()), FGardeModele(FModele) {
   FModele->SetFabriqueProgression(FabriqueProgression(false).get());
 
@@ -157,7 +157,7 @@ TFrameJournalDesEvenements::TFrameJournalDesEvenements(QWidget* parent,
   auto* haut = new QVBoxLayout;
   haut->setContentsMargins(0, 0, 0, 0);
   disposition->addLayout(haut);
-  if (AControlesAdditionnels) AControlesAdditionnels(haut);
+  if (controlesAdditionnels) controlesAdditionnels(haut);
   disposition->addWidget(FListe);
   disposition->addWidget(FPanelBoutons);
 
@@ -174,22 +174,22 @@ TFrameJournalDesEvenements::TFrameJournalDesEvenements(QWidget* parent,
 
 TFrameJournalDesEvenements::~TFrameJournalDesEvenements() { FModele->SetSurChangement(nullptr); }
 
-void TFrameJournalDesEvenements::Initialiser(ISourceJournalEvenements* ASource, const QStringList& ACategories,
-                                             const TypeTableauChampsDescripteur& ADescripteur,
-                                             IInformationApplication* AInformationApplication,
-                                             IInterface* ASessionsHttp, IInterface* AAttente) {
-  FInformationApplication = AInformationApplication;
-  FSessionsHttp = ASessionsHttp;
-  FAttente = AAttente;
-  FModele->Initialiser(ASource, ACategories, ADescripteur);
+void TFrameJournalDesEvenements::Initialiser(ISourceJournalEvenements* source, const QStringList& categories,
+                                             const TypeTableauChampsDescripteur& descripteur,
+                                             IInformationApplication* informationApplication, IInterface* sessionsHttp,
+                                             IInterface* attente) {
+  FInformationApplication = informationApplication;
+  FSessionsHttp = sessionsHttp;
+  FAttente = attente;
+  FModele->Initialiser(source, categories, descripteur);
   FListe->Liste()->SetColonneVisible(QString::fromUtf16(ColonnesListeEvenements()[colCategorie].Nom),
                                      FModele->ColonneVisible(colCategorie));
   Elargir();
 }
 
-TInfoColonneListeEvenements* TFrameJournalDesEvenements::Colonne(TypeColListeEvenements AColonne) const {
+TInfoColonneListeEvenements* TFrameJournalDesEvenements::Colonne(TypeColListeEvenements colonne) const {
   return dynamic_cast<TInfoColonneListeEvenements*>(
-      FListe->Liste()->GetColonneParNom(QString::fromUtf16(ColonnesListeEvenements()[AColonne].Nom)));
+      FListe->Liste()->GetColonneParNom(QString::fromUtf16(ColonnesListeEvenements()[colonne].Nom)));
 }
 
 int TFrameJournalDesEvenements::LargeurColonnes() const {
@@ -249,13 +249,13 @@ void TFrameJournalDesEvenements::EnvoyerAssistance() {
 
 // ---- Dialogs
 
-bool AfficherJournalEvenements(const QString& ATitre, ISourceJournalEvenements* ASource, const QStringList& ACategories,
-                               const TypeTableauChampsDescripteur& ADescripteur,
-                               IInformationApplication* AInformationApplication, IInterface* ASessionsHttp,
-                               IInterface* AAttente) {
+bool AfficherJournalEvenements(const QString& titre, ISourceJournalEvenements* source, const QStringList& categories,
+                               const TypeTableauChampsDescripteur& descripteur,
+                               IInformationApplication* informationApplication, IInterface* sessionsHttp,
+                               IInterface* attente) {
   auto* frame = new TFrameJournalDesEvenements;
-  frame->Initialiser(ASource, ACategories, ADescripteur, AInformationApplication, ASessionsHttp, AAttente);
-  TOvBoiteDeDialogueGenerale boite(FicheParentePourDialogue(), BD(OvBFermer), ATitre, frame);
+  frame->Initialiser(source, categories, descripteur, informationApplication, sessionsHttp, attente);
+  TOvBoiteDeDialogueGenerale boite(FicheParentePourDialogue(), BD(OvBFermer), titre, frame);
   // The box made for the frame frees it.
   boite.PossederContenu();
   boite.setSizeGripEnabled(true);
@@ -278,12 +278,11 @@ TFicheModaleJournalEvenements::TFicheModaleJournalEvenements(QWidget* proprietai
   disposition->addWidget(FBtnFermer, 0, Qt::AlignRight);
 }
 
-int32_t TFicheModaleJournalEvenements::AfficherJournal(ISourceJournalEvenements* ASource,
-                                                       const QStringList& ACategories,
-                                                       const TypeTableauChampsDescripteur& ADescripteur,
-                                                       IInformationApplication* AInformationApplication,
-                                                       IInterface* ASessionsHttp, IInterface* AAttente) {
-  FFrame->Initialiser(ASource, ACategories, ADescripteur, AInformationApplication, ASessionsHttp, AAttente);
+int32_t TFicheModaleJournalEvenements::AfficherJournal(ISourceJournalEvenements* source, const QStringList& categories,
+                                                       const TypeTableauChampsDescripteur& descripteur,
+                                                       IInformationApplication* informationApplication,
+                                                       IInterface* sessionsHttp, IInterface* attente) {
+  FFrame->Initialiser(source, categories, descripteur, informationApplication, sessionsHttp, attente);
   const QMargins marges = layout()->contentsMargins();
   resize(std::max(minimumWidth(), FFrame->LargeurColonnes() + marges.left() + marges.right()), height());
   // Centred on the main form (or the form that owns it) when it shows.

@@ -46,7 +46,7 @@ class TFrameJournalDesEvenements;
 // cell and picture of its column; Image and Hint give them by row (0 first).
 class TInfoColonneListeEvenements : public TOvInfoColonneClientGraphique {
  public:
-  TInfoColonneListeEvenements(TFrameJournalDesEvenements* AFrame, const TDescriptionColonneListeEvenements& AColonne);
+  TInfoColonneListeEvenements(TFrameJournalDesEvenements* frame, const TDescriptionColonneListeEvenements& colonne);
 
   void DessinerCellule(int32_t col, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) override;
   // What the grid paints for the row: the level's picture, else the text.
@@ -71,14 +71,14 @@ class TFrameJournalDesEvenements : public TOvSkinFrame {
   // Builds the buttons and the columns, and shows an empty list until a
   // source is given.
   explicit TFrameJournalDesEvenements(QWidget* parent = nullptr);
-  TFrameJournalDesEvenements(QWidget* parent, const TypeControlesAdditionnels& AControlesAdditionnels);
+  TFrameJournalDesEvenements(QWidget* parent, const TypeControlesAdditionnels& controlesAdditionnels);
   ~TFrameJournalDesEvenements() override;
 
   // Keeps the source and the rest, hides "Categorie" with exactly one
   // category, and loads the first page.
-  void Initialiser(ISourceJournalEvenements* ASource, const QStringList& ACategories,
-                   const TypeTableauChampsDescripteur& ADescripteur, IInformationApplication* AInformationApplication,
-                   IInterface* ASessionsHttp, IInterface* AAttente);
+  void Initialiser(ISourceJournalEvenements* source, const QStringList& categories,
+                   const TypeTableauChampsDescripteur& descripteur, IInformationApplication* informationApplication,
+                   IInterface* sessionsHttp, IInterface* attente);
 
  protected:
   // The frame's creation hook stays reachable beside the loader above.
@@ -98,7 +98,7 @@ class TFrameJournalDesEvenements : public TOvSkinFrame {
   const QString& MessageZoneVide() const { return FListe->MessageZoneVide(); }
   void SetMessageZoneVide(const QString& message) { FListe->SetMessageZoneVide(message); }
   // The column of that kind.
-  TInfoColonneListeEvenements* Colonne(TypeColListeEvenements AColonne) const;
+  TInfoColonneListeEvenements* Colonne(TypeColListeEvenements colonne) const;
   QWidget* PanelBoutons() const { return FPanelBoutons; }
   QWidget* PanelNavigation() const { return FPanelNavigation; }
   QPushButton* BtnRafraichir() const { return FBtnRafraichir; }
@@ -136,10 +136,10 @@ class TFrameJournalDesEvenements : public TOvSkinFrame {
 
 // Shows the journal in a resizable general dialog box with that title and
 // "Fermer", owned by the form that is to own dialogs; true.
-bool AfficherJournalEvenements(const QString& ATitre, ISourceJournalEvenements* ASource, const QStringList& ACategories,
-                               const TypeTableauChampsDescripteur& ADescripteur,
-                               IInformationApplication* AInformationApplication, IInterface* ASessionsHttp,
-                               IInterface* AAttente);
+bool AfficherJournalEvenements(const QString& titre, ISourceJournalEvenements* source, const QStringList& categories,
+                               const TypeTableauChampsDescripteur& descripteur,
+                               IInformationApplication* informationApplication, IInterface* sessionsHttp,
+                               IInterface* attente);
 
 // The modal window "Journal des événements": the frame and "Fermer" (modal
 // result OK); resizable, at least 600 by 230, centred on the main form.
@@ -150,10 +150,10 @@ class TFicheModaleJournalEvenements : public TOvSkinForm {
 
   // Initialises the frame, takes the width that the columns need and shows
   // the window modally; its modal result (kResultatOk for "Fermer").
-  int32_t AfficherJournal(ISourceJournalEvenements* ASource, const QStringList& ACategories,
-                          const TypeTableauChampsDescripteur& ADescripteur,
-                          IInformationApplication* AInformationApplication, IInterface* ASessionsHttp,
-                          IInterface* AAttente);
+  int32_t AfficherJournal(ISourceJournalEvenements* source, const QStringList& categories,
+                          const TypeTableauChampsDescripteur& descripteur,
+                          IInformationApplication* informationApplication, IInterface* sessionsHttp,
+                          IInterface* attente);
 
   TFrameJournalDesEvenements* Frame() const { return FFrame; }
   QPushButton* BtnFermer() const { return FBtnFermer; }

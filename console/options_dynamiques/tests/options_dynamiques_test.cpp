@@ -31,14 +31,14 @@ class TEditeurEssai : public TObjetInterfacable, public IEditeurOptionsDynamique
  public:
   TEditeurEssai() : TObjetInterfacable(true) {}
 
-  bool Editer(const QString& ATitre, const TypeListeWrappers& AWrappers,
-              ICommandesFichiersOptions* ACommandes) override {
-    titre = ATitre;
-    for (TOptionsWrapper* w : AWrappers) noms << w->NomOptions();
-    if (pendant) pendant(AWrappers);
+  bool Editer(const QString& titreParam, const TypeListeWrappers& wrappers,
+              ICommandesFichiersOptions* commandesParam) override {
+    titre = titreParam;
+    for (TOptionsWrapper* w : wrappers) noms << w->NomOptions();
+    if (pendant) pendant(wrappers);
     for (const QChar c : commandes) {
-      if (c == u'S') ACommandes->SauvegarderFichiers();
-      if (c == u'D') ACommandes->SupprimerFichiers();
+      if (c == u'S') commandesParam->SauvegarderFichiers();
+      if (c == u'D') commandesParam->SupprimerFichiers();
     }
     return ok;
   }

@@ -201,7 +201,7 @@ class TFournisseurModelesEssai : public TObjetInterfacable, public IFournisseurI
 
   TGUID GetIdParametres() override { return {}; }
   QString GetNom() override { return Nom; }
-  void SetNom(const QString& ANom) override { Nom = ANom; }
+  void SetNom(const QString& nom) override { Nom = nom; }
   TypeModesDeLogin GetModesDeLogin() override { return {}; }
   TypeOrdinauxEspaces GetEspaces() override { return {}; }
   uint8_t GetOptionComplementaire() override { return 0; }
@@ -213,18 +213,18 @@ class TFournisseurModelesEssai : public TObjetInterfacable, public IFournisseurI
   QString GetUrlDeService() override { return u"https://srv.lycee.fr/edt"_qs; }
   void SetUrlDeService(const QString&) override {}
   TypeParamAuthCas GetParamAuthCas() override { return Param; }
-  void SetParamAuthCas(const TypeParamAuthCas& AParam) override { Param = AParam; }
+  void SetParamAuthCas(const TypeParamAuthCas& param) override { Param = param; }
   TypeInfosModelesConfiguration GetInfosModelesConfiguration() override { return Infos; }
   QObject* CreerFicheConfiguration(QObject*, bool) override { return nullptr; }
   void MettreAJourModeles() override { ++MisesAJour; }
-  bool ParametresPersonnalises(const TypeParamAuthCas& AParam, uint32_t AIdModele) override {
-    return AParam.UrlServeurCas != Adresse(AIdModele);
+  bool ParametresPersonnalises(const TypeParamAuthCas& param, uint32_t idModele) override {
+    return param.UrlServeurCas != Adresse(idModele);
   }
-  void ParamAuthCasDuModele(TypeParamAuthCas& AParam, uint32_t AIdModele) override {
-    AParam = TypeParamAuthCas();
-    AParam.ConfigStandard = true;
-    AParam.UrlServeurCas = AIdModele == 0 ? QString() : Adresse(AIdModele);
-    AParam.ModePremiereConnexion = AIdModele == 1 ? mpcDoubleAuth : mpcChercherParIdentite;
+  void ParamAuthCasDuModele(TypeParamAuthCas& param, uint32_t idModele) override {
+    param = TypeParamAuthCas();
+    param.ConfigStandard = true;
+    param.UrlServeurCas = idModele == 0 ? QString() : Adresse(idModele);
+    param.ModePremiereConnexion = idModele == 1 ? mpcDoubleAuth : mpcChercherParIdentite;
   }
 
   QString Nom;

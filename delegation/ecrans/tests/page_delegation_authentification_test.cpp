@@ -112,8 +112,8 @@ class TFicheReglagesEssai : public QObject, public IFrameASParametresDelegation 
   TFicheReglagesEssai(TypeReglagesEssai& reglages, IFournisseurInformationDelegation* fournisseur)
       : FReglages(reglages), FFournisseur(fournisseur) {}
   bool CertificatAReinitialiser() override { return FReglages.Reinitialiser; }
-  void Initialiser(bool ALectureSeule, const QString& ATitre, ICertificat*) override {
-    FReglages.Ouvertures << ATitre + (ALectureSeule ? u" (lecture seule)"_qs : QString());
+  void Initialiser(bool lectureSeule, const QString& titre, ICertificat*) override {
+    FReglages.Ouvertures << titre + (lectureSeule ? u" (lecture seule)"_qs : QString());
   }
   bool Executer() override {
     if (FReglages.Valider && !FReglages.Nom.isEmpty()) FFournisseur->SetNom(FReglages.Nom);
@@ -132,8 +132,8 @@ class TFournisseurReglagesEssai : public TFournisseurFrameParametresDelegationSa
       : TFournisseurFrameParametresDelegationSaml_(serveur, aide), FReglages(reglages) {}
 
  protected:
-  QObject* CreerFrame(IFournisseurInformationDelegation* AFournisseur) override {
-    return new TFicheReglagesEssai(FReglages, AFournisseur);
+  QObject* CreerFrame(IFournisseurInformationDelegation* fournisseur) override {
+    return new TFicheReglagesEssai(FReglages, fournisseur);
   }
 
  private:
@@ -144,7 +144,7 @@ class TFournisseurReglagesEssai : public TFournisseurFrameParametresDelegationSa
 class TPageEssai : public TFrameDelegationAuthentificationKel {
  public:
   using TFrameDelegationAuthentificationKel::TFrameDelegationAuthentificationKel;
-  QString NomEspace(TypeOrdinalEspace AEspace) override { return u"Espace "_qs + QString::number(AEspace); }
+  QString NomEspace(TypeOrdinalEspace espace) override { return u"Espace "_qs + QString::number(espace); }
 };
 
 class PageDelegation : public testing::Test {

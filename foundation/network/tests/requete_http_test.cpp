@@ -40,18 +40,18 @@ class TSessionEssai : public TSessionClientsHttp {
 
   void DebuterRequete() override { ++debutees; }
   void TerminerRequete() override { ++terminees; }
-  bool TryGetProxyPourServeur(const QString&, uint16_t, bool, IAttente*, QString& AProxy) override {
-    AProxy = proxy;
+  bool TryGetProxyPourServeur(const QString&, uint16_t, bool, IAttente*, QString& proxyParam) override {
+    proxyParam = proxy;
     return nomme;
   }
-  bool TryGetInfoAuthProxy(const QString& AProxy, uint32_t ASupportes, uint32_t APremier,
-                           TypeInfoAuthHttp& AInfo) override {
-    demandes.append({AProxy, ASupportes, APremier});
-    if (identifiant.isEmpty() || (apresDefiSeulement && ASupportes == 0)) return false;
-    if (ASupportes && !(ASupportes & schema)) return false;
-    AInfo.Schema = schema;
-    AInfo.Identifiant = TypeLoginChiffre::Create(identifiant);
-    AInfo.MotDePasse = TypeMotDePasseChiffre::Create(motDePasse);
+  bool TryGetInfoAuthProxy(const QString& proxyParam, uint32_t supportes, uint32_t premier,
+                           TypeInfoAuthHttp& info) override {
+    demandes.append({proxyParam, supportes, premier});
+    if (identifiant.isEmpty() || (apresDefiSeulement && supportes == 0)) return false;
+    if (supportes && !(supportes & schema)) return false;
+    info.Schema = schema;
+    info.Identifiant = TypeLoginChiffre::Create(identifiant);
+    info.MotDePasse = TypeMotDePasseChiffre::Create(motDePasse);
     return true;
   }
 

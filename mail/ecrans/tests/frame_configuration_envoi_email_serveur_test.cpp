@@ -35,14 +35,14 @@ class TPageEssai : public TFrameConfigurationEnvoiEmailServeur {
   QByteArray montrees;
 
  protected:
-  bool DemanderAdresseTest(QString& AAdresse) override {
-    adressesProposees << AAdresse;
+  bool DemanderAdresseTest(QString& adresse) override {
+    adressesProposees << adresse;
     if (adresses.empty()) return false;
-    AAdresse = adresses.front();
+    adresse = adresses.front();
     adresses.pop_front();
     return true;
   }
-  void MontrerAdressesIncorrectes(const QByteArray& AOctets) override { montrees = AOctets; }
+  void MontrerAdressesIncorrectes(const QByteArray& octets) override { montrees = octets; }
 };
 
 class PageEnvoiEmailServeur : public test::EnvoiEmailServeurEssai {

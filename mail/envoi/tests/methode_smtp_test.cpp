@@ -55,9 +55,9 @@ TypeCourriersSmtp TroisCourriers() {
 class TFinEnvoiEssai : public TObjetInterfacable, public ICallbackEMail {
  public:
   TFinEnvoiEssai() : TObjetInterfacable(true) {}
-  void SurFinEnvoi(IResultat* AResultat, const QString& ATrace) override {
-    resultats.emplace_back(AResultat);
-    traces << ATrace;
+  void SurFinEnvoi(IResultat* resultat, const QString& trace) override {
+    resultats.emplace_back(resultat);
+    traces << trace;
   }
   std::vector<IPtr<IResultat>> resultats;
   QStringList traces;

@@ -287,8 +287,8 @@ class TServiceEnvoiMailEssai : public TObjetInterfacable, public IServiceEnvoiMa
  public:
   TServiceEnvoiMailEssai() : TObjetInterfacable(true) {}
   bool PermetEnvoi() override { return true; }
-  QString GetJournal(std::span<const QString> ACategories, int32_t AIndiceJournal) override {
-    appels << QStringList(ACategories.begin(), ACategories.end()).join(u',') + u' ' + QString::number(AIndiceJournal);
+  QString GetJournal(std::span<const QString> categories, int32_t indiceJournal) override {
+    appels << QStringList(categories.begin(), categories.end()).join(u',') + u' ' + QString::number(indiceJournal);
     return texte;
   }
   QString texte;

@@ -24,14 +24,14 @@ class TEditeurEssai : public TObjetInterfacable, public IEditeurParametresEMails
   using Edition = std::function<void(TypeParametresSmtp&)>;
   explicit TEditeurEssai(std::vector<Edition> editions) : TObjetInterfacable(true), editions_(std::move(editions)) {}
 
-  bool Editer(TypeParametresSmtp& AParametres, IGestionnaireMethodeEnvoiEMail* AGestionnaire, uint8_t AOptions,
-              TCustomTraceur*, IInterface* AContexte) override {
-    options.push_back(AOptions);
-    gestionnaire = AGestionnaire;
-    contexte = AContexte;
+  bool Editer(TypeParametresSmtp& parametres, IGestionnaireMethodeEnvoiEMail* gestionnaireParam, uint8_t optionsParam,
+              TCustomTraceur*, IInterface* contexteParam) override {
+    options.push_back(optionsParam);
+    gestionnaire = gestionnaireParam;
+    contexte = contexteParam;
     const size_t rang = appels++;
     if (rang >= editions_.size() || !editions_[rang]) return false;
-    editions_[rang](AParametres);
+    editions_[rang](parametres);
     return true;
   }
   bool EstDisponible() override { return true; }

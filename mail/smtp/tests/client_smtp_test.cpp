@@ -42,17 +42,17 @@ class TRappelSmtpEssai : public TObjetInterfacable, public ICallBackClientSmtp {
     ++demandesCourriers;
     return {};
   }
-  void TraiterTrace(const QString& ATrace) override {
-    traces << ATrace;
-    if (surTrace) surTrace(ATrace);
+  void TraiterTrace(const QString& trace) override {
+    traces << trace;
+    if (surTrace) surTrace(trace);
   }
-  void TraiterErreur(const QString& AErreur) override { erreurs << AErreur; }
-  void TraiterEchecCourrierEnvoye(const QString& AErreur, const TypeCourrierSmtp& ACourrier) override {
-    bilans << u"echec "_qs + ACourrier.Identifiant;
-    if (!AErreur.isEmpty()) erreursCourriers << AErreur;
+  void TraiterErreur(const QString& erreur) override { erreurs << erreur; }
+  void TraiterEchecCourrierEnvoye(const QString& erreur, const TypeCourrierSmtp& courrier) override {
+    bilans << u"echec "_qs + courrier.Identifiant;
+    if (!erreur.isEmpty()) erreursCourriers << erreur;
   }
-  void TraiterSuccesCourrierEnvoye(const TypeCourrierSmtp& ACourrier) override {
-    bilans << u"succes "_qs + ACourrier.Identifiant;
+  void TraiterSuccesCourrierEnvoye(const TypeCourrierSmtp& courrier) override {
+    bilans << u"succes "_qs + courrier.Identifiant;
   }
 
   int demandesCourriers = 0;

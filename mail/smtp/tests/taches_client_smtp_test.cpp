@@ -171,12 +171,12 @@ class TCallBackSmtpEssai : public TObjetInterfacable, public ICallBackClientSmtp
     return lot;
   }
   void TraiterTrace(const QString&) override {}
-  void TraiterErreur(const QString& AErreur) override { recus << u"erreur "_qs + AErreur; }
-  void TraiterEchecCourrierEnvoye(const QString& AErreur, const TypeCourrierSmtp& ACourrier) override {
-    recus << u"echec "_qs + ACourrier.Identifiant + (AErreur.isEmpty() ? QString() : u" "_qs + AErreur.left(5));
+  void TraiterErreur(const QString& erreur) override { recus << u"erreur "_qs + erreur; }
+  void TraiterEchecCourrierEnvoye(const QString& erreur, const TypeCourrierSmtp& courrier) override {
+    recus << u"echec "_qs + courrier.Identifiant + (erreur.isEmpty() ? QString() : u" "_qs + erreur.left(5));
   }
-  void TraiterSuccesCourrierEnvoye(const TypeCourrierSmtp& ACourrier) override {
-    recus << u"succes "_qs + ACourrier.Identifiant;
+  void TraiterSuccesCourrierEnvoye(const TypeCourrierSmtp& courrier) override {
+    recus << u"succes "_qs + courrier.Identifiant;
   }
   std::vector<TypeCourriersSmtp> lots;
   QStringList recus;

@@ -33,17 +33,17 @@ using test::TSourceEssai;
 // A report whose sources have that many pages each, one block a page.
 class TRapportApercu : public TRapportEssai {
  public:
-  explicit TRapportApercu(const std::vector<int>& APages) {
-    for (size_t n = 0; n < APages.size(); ++n) AjouterSourceImprimable(Creer<TSourceEssai>(static_cast<int>(n + 1)));
+  explicit TRapportApercu(const std::vector<int>& pages) {
+    for (size_t n = 0; n < pages.size(); ++n) AjouterSourceImprimable(Creer<TSourceEssai>(static_cast<int>(n + 1)));
     auto* imprimable = Creer<TImprimableEssai>(this, std::vector<TPartieEssai>{});
-    imprimable->PartiesParSource = [this, APages](int source) {
-      return std::vector<TPartieEssai>(static_cast<size_t>(APages[static_cast<size_t>(source - 1)]), {Bloc});
+    imprimable->PartiesParSource = [this, pages](int source) {
+      return std::vector<TPartieEssai>(static_cast<size_t>(pages[static_cast<size_t>(source - 1)]), {Bloc});
     };
   }
   // Outputs through that target, whose page is smaller than the block.
-  void UtiliserCible(TCibleRapport* ACible, TypeCibleRapport AType) {
-    ListeCibles().AjouterCible(ACible, AType);
-    SetCibleRapport(ACible, AType);
+  void UtiliserCible(TCibleRapport* cible, TypeCibleRapport type) {
+    ListeCibles().AjouterCible(cible, type);
+    SetCibleRapport(cible, type);
     Bloc = QSize(4000, 5000);
   }
 
@@ -230,8 +230,8 @@ TEST(FicheApercuImp, LeZoomBaisseJusquAUneImagePossible) {
     int32_t LargeurMax = 0;
 
    protected:
-    QImage CreerBitmap(const QSize& ATaille) override {
-      return ATaille.width() > LargeurMax ? QImage() : TFicheApercuImp::CreerBitmap(ATaille);
+    QImage CreerBitmap(const QSize& taille) override {
+      return taille.width() > LargeurMax ? QImage() : TFicheApercuImp::CreerBitmap(taille);
     }
   };
   TRapportApercu rapport({1});

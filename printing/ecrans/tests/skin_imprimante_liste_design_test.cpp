@@ -22,9 +22,9 @@ namespace {
 
 using TPanneau = TOvSkinImprimanteListeDesign;
 
-bool Montre(const TPanneau& APanneau, const QString& ANom) {
-  const auto* controle = APanneau.findChild<QWidget*>(ANom);
-  EXPECT_NE(controle, nullptr) << ANom.toStdString();
+bool Montre(const TPanneau& panneau, const QString& nom) {
+  const auto* controle = panneau.findChild<QWidget*>(nom);
+  EXPECT_NE(controle, nullptr) << nom.toStdString();
   return controle && !controle->isHidden();
 }
 
@@ -256,8 +256,8 @@ class TGestionEssai : public TObjetInterfacable, public IGestionTransfertImpress
  public:
   TGestionEssai() : TObjetInterfacable(true) {}
   void ListeChange(TOvSkinTransfert*) override { Appels.append(u"liste"_qs); }
-  bool RequetePassage(TOvSkinTransfert*, Cardinal AElement) override {
-    Appels.append(u"passage %1"_qs.arg(AElement));
+  bool RequetePassage(TOvSkinTransfert*, Cardinal element) override {
+    Appels.append(u"passage %1"_qs.arg(element));
     return false;
   }
   bool AutoriserBoutonBas(TOvSkinTransfert*) override {

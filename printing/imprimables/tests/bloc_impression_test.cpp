@@ -14,8 +14,8 @@ namespace {
 class TTroisColonnes : public TColonnesImprimable {
  public:
   int32_t NbColonnes() const override { return 3; }
-  int32_t GetOffsetColonne(int32_t ANumCol) const override { return kOffsets[ANumCol]; }
-  int32_t GetLargeurColonne(int32_t ANumCol) const override { return kOffsets[ANumCol + 1] - kOffsets[ANumCol]; }
+  int32_t GetOffsetColonne(int32_t numCol) const override { return kOffsets[numCol]; }
+  int32_t GetLargeurColonne(int32_t numCol) const override { return kOffsets[numCol + 1] - kOffsets[numCol]; }
 
  private:
   static constexpr int32_t kOffsets[4] = {0, 100, 300, 600};

@@ -20,8 +20,8 @@ using namespace orvane::impression;
 class TContexteRapportEssai : public IContexteRapport {
  public:
   // One open page whose free area is the whole sheet of that size.
-  explicit TContexteRapportEssai(const QSize& ATaille)
-      : FTaille(ATaille), FPage(std::make_unique<TPageRapport>(ATaille, ATaille * 10)) {}
+  explicit TContexteRapportEssai(const QSize& taille)
+      : FTaille(taille), FPage(std::make_unique<TPageRapport>(taille, taille * 10)) {}
   ~TContexteRapportEssai() override {
     const std::vector<TImprimable*> imprimables = Imprimables;
     for (TImprimable* imprimable : imprimables) imprimable->Free();
@@ -30,25 +30,25 @@ class TContexteRapportEssai : public IContexteRapport {
   TContexteRapportEssai& operator=(const TContexteRapportEssai&) = delete;
 
   QSize TaillePage() const override { return FTaille; }
-  void SetTaillePage(const QSize& ATaille) override { FTaille = ATaille; }
+  void SetTaillePage(const QSize& taille) override { FTaille = taille; }
   void SetTaillePapier(const QSize&) override {}
   TPrinterOrientation SauvegardeOrientation() const override { return Orientation; }
   TOptionsRapport& Options() override { return FOptions; }
 
   int32_t NumeroDernierePage() const override { return 1; }
-  TPageRapport* GetPageApercu(int32_t ANum) const override { return ANum == 1 ? FPage.get() : nullptr; }
+  TPageRapport* GetPageApercu(int32_t num) const override { return num == 1 ? FPage.get() : nullptr; }
   void GenererPages() override {}
   void ValiderGenerationPage() override { FPage->FermerCanvas(); }
   void LibererPages() override {}
   TReservationRectsNumeroPage& ReservationRectsNumeroPage() override { return FReservation; }
 
-  void InscrireImprimable(TImprimable* AImprimable) override { Imprimables.push_back(AImprimable); }
-  void DesinscrireImprimable(TImprimable* AImprimable) override { std::erase(Imprimables, AImprimable); }
+  void InscrireImprimable(TImprimable* imprimable) override { Imprimables.push_back(imprimable); }
+  void DesinscrireImprimable(TImprimable* imprimable) override { std::erase(Imprimables, imprimable); }
   TImprimable* ImprimableCourant() const override { return nullptr; }
 
-  void InitProgression(uint32_t AMax) override { Progression.push_back(u"Init %1"_qs.arg(AMax)); }
-  void Progresser(uint32_t AVariation) override { Progression.push_back(u"+%1"_qs.arg(AVariation)); }
-  void TitreInfoProgression(const QString& ATexte) override { Progression.push_back(ATexte); }
+  void InitProgression(uint32_t max) override { Progression.push_back(u"Init %1"_qs.arg(max)); }
+  void Progresser(uint32_t variation) override { Progression.push_back(u"+%1"_qs.arg(variation)); }
+  void TitreInfoProgression(const QString& texte) override { Progression.push_back(texte); }
   void MasquerProgression() override { Progression.push_back(u"Masquer"_qs); }
   void AfficherProgression() override { Progression.push_back(u"Afficher"_qs); }
 

@@ -37,15 +37,14 @@ class TRapportPDF : public TRapportEssai {
   }
 
   // The PDF of the document (the whole report without one), in the folder.
-  QString Ecrire(const QTemporaryDir& ADossier, const TDocument* ADocument = nullptr) {
+  QString Ecrire(const QTemporaryDir& dossier, const TDocument* document = nullptr) {
     GenererPages();
     ValiderGenerationPage();
     CiblePDF->InitialiserExport(false);
     QByteArray pdf;
-    EXPECT_TRUE(
-        CiblePDF->GenererDocument(ADocument ? ADocument : &CiblePDF->Documents().DocumentUnique(), &pdf, false));
+    EXPECT_TRUE(CiblePDF->GenererDocument(document ? document : &CiblePDF->Documents().DocumentUnique(), &pdf, false));
     CiblePDF->LibererExport();
-    const QString chemin = ADossier.filePath(u"rapport%1.pdf"_qs.arg(++FNumero));
+    const QString chemin = dossier.filePath(u"rapport%1.pdf"_qs.arg(++FNumero));
     QFile fichier(chemin);
     EXPECT_TRUE(fichier.open(QIODevice::WriteOnly));
     fichier.write(pdf);
@@ -273,9 +272,9 @@ TEST(GenerationPDF, FluxDUnDocumentProtegeSelonLUsage) {
 // A report that notes the batches of its archives, of a size chosen.
 class TRapportArchives : public TRapportPDF {
  public:
-  void ArchiverDocuments(const TypeLotArchives& ALot) override {
-    Lots.push_back(static_cast<int>(ALot.size()));
-    for (const auto& [pdf, destinataires] : ALot) Tailles.push_back(pdf.size());
+  void ArchiverDocuments(const TypeLotArchives& lot) override {
+    Lots.push_back(static_cast<int>(lot.size()));
+    for (const auto& [pdf, destinataires] : lot) Tailles.push_back(pdf.size());
   }
   int64_t TailleMaxLotArchives() const override { return Limite; }
 
@@ -336,8 +335,8 @@ TEST(GenerationPDF, AuFilLeMemeDocument) {
     int liberees;
   };
   const TPartieEssai bloc{{2000, 3000}};
-  const auto imprimable = [](TRapportPDF& ARapport, std::vector<TPartieEssai> AParties) {
-    return Creer<TImprimableEssai>(&ARapport, std::move(AParties));
+  const auto imprimable = [](TRapportPDF& rapport, std::vector<TPartieEssai> parties) {
+    return Creer<TImprimableEssai>(&rapport, std::move(parties));
   };
   const std::vector<Cas> cas = {
       {"entete, pied et numero dans l'entete",

@@ -37,20 +37,20 @@ class TImprimantesPDF : public IFournisseurImprimantes {
   void ChoisirImprimanteParDefaut() override {}
 
   // Makes that printer current, created at 254 pixels per inch on A4 portrait.
-  QPrinter& Choisir(const QString& ANom) {
-    auto& imprimante = FImprimantes[ANom];
+  QPrinter& Choisir(const QString& nom) {
+    auto& imprimante = FImprimantes[nom];
     if (!imprimante) {
       imprimante = std::make_unique<QPrinter>(QPrinter::HighResolution);
       imprimante->setOutputFormat(QPrinter::PdfFormat);
       imprimante->setResolution(254);
       imprimante->setPageSize(QPageSize(QPageSize::A4));
       imprimante->setFullPage(true);
-      imprimante->setOutputFileName(Fichier(ANom));
+      imprimante->setOutputFileName(Fichier(nom));
     }
     FCourante = imprimante.get();
     return *imprimante;
   }
-  QString Fichier(const QString& ANom) const { return FDossier.filePath(ANom + u".pdf"_qs); }
+  QString Fichier(const QString& nom) const { return FDossier.filePath(nom + u".pdf"_qs); }
 
  private:
   QTemporaryDir FDossier;
@@ -62,11 +62,11 @@ class TImprimantesPDF : public IFournisseurImprimantes {
 // A report printed by the printer target, each page of one block.
 class TRapportImprimante : public TRapportEssai {
  public:
-  explicit TRapportImprimante(int ANombrePages) {
+  explicit TRapportImprimante(int nombrePages) {
     Imprimante = Creer<TCibleRapportImprimante>(this);
     ListeCibles().AjouterCible(Imprimante, impCibleImprimante);
     SetCibleRapport(Imprimante, impCibleImprimante);
-    Creer<TImprimableEssai>(this, std::vector<TPartieEssai>(static_cast<size_t>(ANombrePages), {{200, 4000}}));
+    Creer<TImprimableEssai>(this, std::vector<TPartieEssai>(static_cast<size_t>(nombrePages), {{200, 4000}}));
   }
   TCibleRapportImprimante* Imprimante;
 };

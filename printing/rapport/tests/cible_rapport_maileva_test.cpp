@@ -26,9 +26,9 @@ using test::TSourceEssai;
 // One letter of the test reports: its pages, its recipient's country, its
 // orientation and whether it carries an address frame.
 struct TLettreEssai {
-  TLettreEssai(int APages, const QString& APays, TPrinterOrientation AOrientation = poPortrait,
-               bool ACadreAdresse = true, const QString& ANom = QString())
-      : Pages(APages), Pays(APays), Orientation(AOrientation), CadreAdresse(ACadreAdresse), Nom(ANom) {}
+  TLettreEssai(int pages, const QString& pays, TPrinterOrientation orientation = poPortrait, bool cadreAdresse = true,
+               const QString& nom = QString())
+      : Pages(pages), Pays(pays), Orientation(orientation), CadreAdresse(cadreAdresse), Nom(nom) {}
   int Pages;
   QString Pays;
   TPrinterOrientation Orientation;
@@ -40,8 +40,8 @@ struct TLettreEssai {
 // A source addressed to one recipient, named after the letter.
 class TSourceCourrier : public TSourceEssai, public ISourceDestinataire {
  public:
-  TSourceCourrier(int ANumero, std::shared_ptr<const TypeDestinataireImpressionCourrier> ADestinataire)
-      : TSourceEssai(ANumero), FDestinataire(std::move(ADestinataire)) {}
+  TSourceCourrier(int numero, std::shared_ptr<const TypeDestinataireImpressionCourrier> destinataire)
+      : TSourceEssai(numero), FDestinataire(std::move(destinataire)) {}
   std::shared_ptr<const TypeDestinataireImpressionCourrier> GetDestinataire() override { return FDestinataire; }
   TObject* GetSourceRemplacante() override { return nullptr; }
 
@@ -57,8 +57,8 @@ class TSourceCourrier : public TSourceEssai, public ISourceDestinataire {
 // The letters' printable: each source's pages, orientation and address frame.
 class TImprimableCourrier : public TImprimableEssai {
  public:
-  TImprimableCourrier(TRapport* ARapport, const std::vector<TLettreEssai>& ALettres)
-      : TImprimableEssai(ARapport, {}), Lettres(ALettres) {
+  TImprimableCourrier(TRapport* rapport, const std::vector<TLettreEssai>& lettres)
+      : TImprimableEssai(rapport, {}), Lettres(lettres) {
     PartiesParSource = [this](int source) {
       return std::vector<TPartieEssai>(static_cast<size_t>(Lettre(source).Pages), {{4000, 5000}});
     };
@@ -66,7 +66,7 @@ class TImprimableCourrier : public TImprimableEssai {
   TPrinterOrientation GetOrientation() override { return Lettre(NumeroSource()).Orientation; }
   bool AvecCadreAdresse() override { return Lettre(NumeroSource()).CadreAdresse; }
 
-  const TLettreEssai& Lettre(int ASource) const { return Lettres[static_cast<size_t>(std::max(ASource, 1) - 1)]; }
+  const TLettreEssai& Lettre(int source) const { return Lettres[static_cast<size_t>(std::max(source, 1) - 1)]; }
   std::vector<TLettreEssai> Lettres;
 };
 
@@ -74,31 +74,31 @@ class TImprimableCourrier : public TImprimableEssai {
 // recipient's postal fields carry its name and country.
 class TRapportCourrier : public TRapportEssai {
  public:
-  explicit TRapportCourrier(const std::vector<TLettreEssai>& ALettres) {
+  explicit TRapportCourrier(const std::vector<TLettreEssai>& lettres) {
     Maileva = Creer<TCibleMailevaEssai>(this);
     ListeCibles().AjouterCible(Maileva, impCibleMaileva);
     SetCibleRapport(Maileva, impCibleMaileva);
     Options().SetNomDuJob(u"Relance"_qs);
-    for (size_t n = 0; n < ALettres.size(); ++n) {
+    for (size_t n = 0; n < lettres.size(); ++n) {
       auto destinataire = std::make_shared<TypeDestinataireImpressionCourrier>();
       destinataire->NumeroRessource = static_cast<uint32_t>(n + 1);
-      destinataire->Nom = ALettres[n].Nom.isEmpty() ? u"Dest%1"_qs.arg(n + 1) : ALettres[n].Nom;
+      destinataire->Nom = lettres[n].Nom.isEmpty() ? u"Dest%1"_qs.arg(n + 1) : lettres[n].Nom;
       Destinataires.push_back(destinataire);
-      Pays[destinataire->Nom] = ALettres[n].Pays;
+      Pays[destinataire->Nom] = lettres[n].Pays;
       AjouterSourceImprimable(Creer<TSourceCourrier>(static_cast<int>(n + 1), destinataire));
     }
-    Creer<TImprimableCourrier>(this, ALettres);
+    Creer<TImprimableCourrier>(this, lettres);
   }
 
   bool EstImpressionArchivee() override { return Archivee; }
-  TypeDestinataireMaileva GetChampsIndividuMaileva(const TypeDestinataireImpressionCourrier& ADestinataire, int32_t,
+  TypeDestinataireMaileva GetChampsIndividuMaileva(const TypeDestinataireImpressionCourrier& destinataire, int32_t,
                                                    bool) override {
     if (ChampsEnErreur) throw EExceptionImpression(u"adresse incomplète"_qs);
     TypeDestinataireMaileva champs;
     champs.Civ = u"M."_qs;
-    champs.Nom = ADestinataire.Nom;
+    champs.Nom = destinataire.Nom;
     champs.Prenom = u"Jean"_qs;
-    champs.Pays = Pays[ADestinataire.Nom];
+    champs.Pays = Pays[destinataire.Nom];
     return champs;
   }
 

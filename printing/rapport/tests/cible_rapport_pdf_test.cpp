@@ -33,13 +33,13 @@ using test::TSourceEssai;
 // written into a folder without the dialog.
 class TRapportFichiers : public TRapportEssai {
  public:
-  explicit TRapportFichiers(const QString& ARepertoire, bool AParDocument) {
+  explicit TRapportFichiers(const QString& repertoire, bool parDocument) {
     CiblePDF = Creer<TCibleRapportPDF>(this);
     ListeCibles().AjouterCible(CiblePDF, impCiblePDF);
     SetCibleRapport(CiblePDF, impCiblePDF);
     CiblePDF->GetOptionsPDF().SetConfirmationRepertoire(false);
-    CiblePDF->GetOptionsPDF().SetRepertoire(ARepertoire);
-    CiblePDF->GetOptionsPDF().SetUnDocumentParRessource(AParDocument);
+    CiblePDF->GetOptionsPDF().SetRepertoire(repertoire);
+    CiblePDF->GetOptionsPDF().SetUnDocumentParRessource(parDocument);
     Options().SetNomDuJob(u"Bulletin"_qs);
     AjouterSourceImprimable(Creer<TSourceEssai>(1));
     AjouterSourceImprimable(Creer<TSourceEssai>(2));
@@ -194,11 +194,11 @@ TEST(CiblePDF, EnregistrementAuFilApresLaGeneration) {
       {"autre systeme de fichiers, un dossier a la place", true, false, Dialogue::DossierALaPlace},
   };
   // Three documents' worth of pages: most are written as they come.
-  const auto preparer = [](TRapportFichiers& ARapport) {
-    ARapport.Options().SetAvecPage(true);
-    ARapport.Options().SetAvecPied(true);
-    ARapport.Options().Pied() = QStringList{u"Ligne du pied"_qs};
-    Creer<TImprimableEssai>(&ARapport, std::vector<TPartieEssai>(8, {{2000, 3000}}));
+  const auto preparer = [](TRapportFichiers& rapport) {
+    rapport.Options().SetAvecPage(true);
+    rapport.Options().SetAvecPied(true);
+    rapport.Options().Pied() = QStringList{u"Ligne du pied"_qs};
+    Creer<TImprimableEssai>(&rapport, std::vector<TPartieEssai>(8, {{2000, 3000}}));
   };
   QTemporaryDir dossierEntier;
   TRapportFichiers entier(dossierEntier.path(), false);

@@ -31,12 +31,12 @@ using test::TImprimableEssai;
 using test::TPartieEssai;
 using test::TRapportEssai;
 
-void Ecrire(const QString& AChemin, const QString& ATexte, QFileDevice::Permissions APermissions) {
-  QFile fichier(AChemin);
-  ASSERT_TRUE(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate)) << AChemin.toStdString();
-  fichier.write(ATexte.toUtf8());
+void Ecrire(const QString& chemin, const QString& texte, QFileDevice::Permissions permissions) {
+  QFile fichier(chemin);
+  ASSERT_TRUE(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate)) << chemin.toStdString();
+  fichier.write(texte.toUtf8());
   fichier.close();
-  fichier.setPermissions(APermissions);
+  fichier.setPermissions(permissions);
 }
 
 constexpr QFileDevice::Permissions kLisible =
@@ -49,7 +49,7 @@ constexpr QFileDevice::Permissions kExecutable =
 // server's default) whose jobs arrive as files "travail-<job>.pdf" in Sorties().
 class TServeurImpression {
  public:
-  explicit TServeurImpression(bool AFile = true, bool ADefaut = true) {
+  explicit TServeurImpression(bool file = true, bool defaut = true) {
     const QString d = FDossier.path();
     QFile::setPermissions(d, kExecutable | QFileDevice::WriteOwner);
     for (const char* sous : {"spool", "cache", "state", "log", "bin", "bin/backend", "bin/daemon", "sorties"}) {
@@ -82,10 +82,10 @@ class TServeurImpression {
     setenv("CUPS_SERVER", (d + u"/cups.sock"_qs).toLocal8Bit().constData(), 1);
     // The socket appears once the server listens: 10 s at most.
     for (int i = 0; i < 100 && !QFileInfo::exists(d + u"/cups.sock"_qs); ++i) QThread::msleep(100);
-    if (AFile)
+    if (file)
       Executer(u"lpadmin"_qs, {u"-p"_qs, u"essai"_qs, u"-E"_qs, u"-v"_qs, u"copie:"_qs + Sorties() + u"/travail"_qs,
                                u"-m"_qs, u"raw"_qs});
-    if (AFile && ADefaut) Executer(u"lpadmin"_qs, {u"-d"_qs, u"essai"_qs});
+    if (file && defaut) Executer(u"lpadmin"_qs, {u"-d"_qs, u"essai"_qs});
   }
   ~TServeurImpression() {
     FProcessus.terminate();
@@ -120,13 +120,13 @@ class TServeurImpression {
 class TImprimableTexte : public TImprimableEssai {
  public:
   using TImprimableEssai::TImprimableEssai;
-  bool DessinerBloc(TBlocImpression& ABloc, bool ADernier) override {
-    const bool dessine = TImprimableEssai::DessinerBloc(ABloc, ADernier);
-    QPainter& peintre = ABloc.Canvas().Peintre();
+  bool DessinerBloc(TBlocImpression& bloc, bool dernier) override {
+    const bool dessine = TImprimableEssai::DessinerBloc(bloc, dernier);
+    QPainter& peintre = bloc.Canvas().Peintre();
     QFont police(u"DejaVu Sans"_qs);
     police.setPixelSize(60);
     peintre.setFont(police);
-    peintre.drawText(QPoint(ABloc.Rect().Left + 100, ABloc.Rect().Top + 200),
+    peintre.drawText(QPoint(bloc.Rect().Left + 100, bloc.Rect().Top + 200),
                      u"Page imprimee %1"_qs.arg(FRapport->NumeroDernierePage()));
     return dessine;
   }

@@ -207,19 +207,19 @@ TEST(GeometriePage, ZoneLibreSelonLesOptions) {
 
 // Generation.
 
-std::set<int> SourcesDessinees(const TImprimableEssai& AImprimable) {
+std::set<int> SourcesDessinees(const TImprimableEssai& imprimable) {
   std::set<int> sources;
-  for (const TDessinEssai& d : AImprimable.Dessins) sources.insert(d.Source);
+  for (const TDessinEssai& d : imprimable.Dessins) sources.insert(d.Source);
   return sources;
 }
 
 // The pages on which nothing was drawn.
-std::vector<int32_t> PagesBlanches(const TRapport& ARapport, const std::vector<TImprimableEssai*>& AImprimables) {
+std::vector<int32_t> PagesBlanches(const TRapport& rapport, const std::vector<TImprimableEssai*>& imprimables) {
   std::set<int32_t> dessinees;
-  for (const TImprimableEssai* imprimable : AImprimables)
+  for (const TImprimableEssai* imprimable : imprimables)
     for (const TDessinEssai& d : imprimable->Dessins) dessinees.insert(d.Page);
   std::vector<int32_t> blanches;
-  for (int32_t page = 1; page <= ARapport.NumeroDernierePage(); ++page)
+  for (int32_t page = 1; page <= rapport.NumeroDernierePage(); ++page)
     if (!dessinees.contains(page)) blanches.push_back(page);
   return blanches;
 }
@@ -434,7 +434,7 @@ TEST(GenerationRapport, UneSecondeGenerationEstRefusee) {
 // object it names.
 class TSourceDestinataireEssai : public TSourceEssai, public ISourceDestinataire {
  public:
-  TSourceDestinataireEssai(int ANumero, TObject* ARemplacante) : TSourceEssai(ANumero), FRemplacante(ARemplacante) {}
+  TSourceDestinataireEssai(int numero, TObject* remplacante) : TSourceEssai(numero), FRemplacante(remplacante) {}
   std::shared_ptr<const TypeDestinataireImpressionCourrier> GetDestinataire() override { return nullptr; }
   TObject* GetSourceRemplacante() override { return FRemplacante; }
 
@@ -633,13 +633,13 @@ TEST(Imprimable, RenvoisSelonLaGestion) {
 // A model known by its identifier, of a fixed height.
 class TModeleEssai : public TObjetInterfacable, public IModeleEntetePied {
  public:
-  explicit TModeleEssai(uint32_t AIdentifiant) : TObjetInterfacable(true), FIdentifiant(AIdentifiant) {}
+  explicit TModeleEssai(uint32_t identifiant) : TObjetInterfacable(true), FIdentifiant(identifiant) {}
   int32_t HauteurPourLargeur(TCanvas&, int32_t) override { return 120; }
-  void Dessiner(TRect& ARectUtilise, TCanvas&, const TRect& ARect, bool, bool, int32_t) override {
-    ARectUtilise = ARect;
-    Rects.push_back(ARect);
+  void Dessiner(TRect& rectUtilise, TCanvas&, const TRect& rect, bool, bool, int32_t) override {
+    rectUtilise = rect;
+    Rects.push_back(rect);
   }
-  void AffecterContexte(TObject* AContexte) override { Contexte = AContexte; }
+  void AffecterContexte(TObject* contexte) override { Contexte = contexte; }
   uint32_t Identifiant() override { return FIdentifiant; }
 
   std::vector<TRect> Rects;

@@ -37,45 +37,45 @@ class TServiceEssai : public TObjetInterfacable, public IEssaiService {
 
   int32_t Version() override { return 42; }
   void Vider() override { ++videurs; }
-  double Somme(int32_t A, double B) override { return A + B; }
-  QString Saluer(const QString& Nom) override { return u"Bonjour "_qs + Nom; }
-  void Echanger(int32_t& Valeur, QString& Ancienne) override {
-    Ancienne = QString::number(Valeur);
-    Valeur *= 10;
+  double Somme(int32_t a, double b) override { return a + b; }
+  QString Saluer(const QString& nom) override { return u"Bonjour "_qs + nom; }
+  void Echanger(int32_t& valeur, QString& ancienne) override {
+    ancienne = QString::number(valeur);
+    valeur *= 10;
   }
-  void Deplacer(TPoint& Point) override { deplace = Point; }
-  void Copier(const TPoint& Source, TPoint& Copie) override {
-    Copie = Source;
-    Copie.X += 1;
-    Copie.Nom += u'!';
+  void Deplacer(TPoint& point) override { deplace = point; }
+  void Copier(const TPoint& source, TPoint& copie) override {
+    copie = source;
+    copie.X += 1;
+    copie.Nom += u'!';
   }
-  int32_t Additionner(std::span<const int32_t> Valeurs) override {
-    return std::accumulate(Valeurs.begin(), Valeurs.end(), 0);
+  int32_t Additionner(std::span<const int32_t> valeurs) override {
+    return std::accumulate(valeurs.begin(), valeurs.end(), 0);
   }
-  QString Joindre(std::span<const QString> Textes, const QString& Separateur) override {
-    return QStringList(Textes.begin(), Textes.end()).join(Separateur);
+  QString Joindre(std::span<const QString> textes, const QString& separateur) override {
+    return QStringList(textes.begin(), textes.end()).join(separateur);
   }
-  TCouleurs Melanger(TCouleurs Couleurs, TCouleur Couleur) override {
-    Couleurs.Inclure(Couleur);
-    return Couleurs;
+  TCouleurs Melanger(TCouleurs couleurs, TCouleur couleur) override {
+    couleurs.Inclure(couleur);
+    return couleurs;
   }
-  TEntiers Longueurs(const TPoints& Points) override {
+  TEntiers Longueurs(const TPoints& points) override {
     TEntiers r;
-    for (const TPoint& p : Points) r.push_back(static_cast<int32_t>(p.Nom.size()) + p.X + p.Y);
+    for (const TPoint& p : points) r.push_back(static_cast<int32_t>(p.Nom.size()) + p.X + p.Y);
     return r;
   }
-  int64_t Scalaires(bool A, int8_t B, uint8_t C, int16_t D, uint16_t E, uint32_t F, int64_t G, uint64_t H, float I,
-                    QChar J) override {
-    return (A ? 1 : 0) + B + C + D + E + static_cast<int64_t>(F) + G + static_cast<int64_t>(H) +
-           static_cast<int64_t>(I) + J.unicode();
+  int64_t Scalaires(bool a, int8_t b, uint8_t c, int16_t d, uint16_t e, uint32_t f, int64_t g, uint64_t h, float i,
+                    QChar j) override {
+    return (a ? 1 : 0) + b + c + d + e + static_cast<int64_t>(f) + g + static_cast<int64_t>(h) +
+           static_cast<int64_t>(i) + j.unicode();
   }
-  IPtr<IEssaiAncetre> Relayer(IEssaiAncetre* Cible, IPtr<IEssaiAncetre>& Autre) override {
-    Autre = TAncetre::De(Cible ? Cible->Version() + 1 : -1);
-    return Cible;
+  IPtr<IEssaiAncetre> Relayer(IEssaiAncetre* cible, IPtr<IEssaiAncetre>& autre) override {
+    autre = TAncetre::De(cible ? cible->Version() + 1 : -1);
+    return cible;
   }
-  TGUID Retourner(const TGUID& Guid, const TDessin& Dessin) override {
-    dessin = Dessin;
-    return Guid;
+  TGUID Retourner(const TGUID& guid, const TDessin& dessinParam) override {
+    dessin = dessinParam;
+    return guid;
   }
 
   int32_t videurs = 0;

@@ -27,11 +27,11 @@ namespace {
 class TCallbackEMailEssai : public TObjetInterfacable, public ICallbackEMail {
  public:
   TCallbackEMailEssai() : TObjetInterfacable(true) {}
-  void SurFinEnvoi(IResultat* AResultat, const QString& ATrace) override {
+  void SurFinEnvoi(IResultat* resultat, const QString& traceParam) override {
     ++appels;
-    erreur = AResultat && AResultat->EstErreur();
-    texte = AResultat ? AResultat->GetTexte() : QString();
-    trace = ATrace;
+    erreur = resultat && resultat->EstErreur();
+    texte = resultat ? resultat->GetTexte() : QString();
+    trace = traceParam;
   }
   int appels = 0;
   bool erreur = false;

@@ -19,7 +19,7 @@ namespace orvane {
 
 class IActionCmd;
 // A click or destruction of a command, the command as sender.
-using TSurActionCmd = std::function<void(IActionCmd* Sender)>;
+using TSurActionCmd = std::function<void(IActionCmd* sender)>;
 
 class IActionCmd : public virtual IInterface {
  public:

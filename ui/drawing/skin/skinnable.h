@@ -67,15 +67,15 @@ class TDelegationSkinnable : public ISkinnable {
   int32_t _Release() override { return -1; }
 
   TOvSkinData* GetOvSkinData() override { return FSkinnable.GetOvSkinData(); }
-  void SetOvSkinData(TOvSkinData* ASkinData) override { FSkinnable.SetOvSkinData(ASkinData); }
+  void SetOvSkinData(TOvSkinData* skinData) override { FSkinnable.SetOvSkinData(skinData); }
   bool IsInitialized() override { return FSkinnable.IsInitialized(); }
   TEventInitSkinData GetOnInitialiseSkinData() override { return FSkinnable.OnInitialiseSkinData; }
-  void SetOnInitialiseSkinData(const TEventInitSkinData& AEventInitSkinData) override {
-    FSkinnable.OnInitialiseSkinData = AEventInitSkinData;
+  void SetOnInitialiseSkinData(const TEventInitSkinData& eventInitSkinData) override {
+    FSkinnable.OnInitialiseSkinData = eventInitSkinData;
   }
   bool GetUseSkinFont() override { return FSkinnable.UseSkinFont; }
-  void SetUseSkinFont(bool AUseSkinFont) override { FSkinnable.UseSkinFont = AUseSkinFont; }
-  void ResetSkinData(bool ATraiteControleFils) override { FSkinnable.ResetSkinData(ATraiteControleFils); }
+  void SetUseSkinFont(bool useSkinFont) override { FSkinnable.UseSkinFont = useSkinFont; }
+  void ResetSkinData(bool traiteControleFils) override { FSkinnable.ResetSkinData(traiteControleFils); }
 
   TOvCustomSkinnable& Skinnable() { return FSkinnable; }
   const TOvCustomSkinnable& Skinnable() const { return FSkinnable; }

@@ -11,12 +11,12 @@ namespace {
 // Reached with the awaited condition, or once the user interrupts.
 class TConditionInterruptible : public TObjetInterfacable, public IConditionFinDAttente {
  public:
-  TConditionInterruptible(IConditionFinDAttente* ACondition, TAttenteInterruptible* AAttente)
-      : TObjetInterfacable(true), FCondition(ACondition), FAttente(AAttente) {}
+  TConditionInterruptible(IConditionFinDAttente* condition, TAttenteInterruptible* attente)
+      : TObjetInterfacable(true), FCondition(condition), FAttente(attente) {}
 
-  bool EstAtteinte(bool AArretDemande, bool AAvantBlocage) override {
-    if (FCondition->EstAtteinte(AArretDemande, AAvantBlocage)) return true;
-    return !AAvantBlocage && FAttente->Interrompue();
+  bool EstAtteinte(bool arretDemande, bool avantBlocage) override {
+    if (FCondition->EstAtteinte(arretDemande, avantBlocage)) return true;
+    return !avantBlocage && FAttente->Interrompue();
   }
 
  protected:
@@ -31,10 +31,10 @@ class TConditionInterruptible : public TObjetInterfacable, public IConditionFinD
 
 }  // namespace
 
-TAttenteInterruptible::TAttenteInterruptible(IAttente* AInterieure, const QString& ATitre)
+TAttenteInterruptible::TAttenteInterruptible(IAttente* interieure, const QString& titre)
     : TObjetInterfacable(true),
-      FInterieure(AInterieure),
-      FProgression(NouvelleProgression(TOvPatienceOptions(OvPOInfinie | OvPOAvecInterruption), ATitre)) {
+      FInterieure(interieure),
+      FProgression(NouvelleProgression(TOvPatienceOptions(OvPOInfinie | OvPOAvecInterruption), titre)) {
   if (FProgression) FProgression->Afficher();
 }
 
@@ -55,14 +55,14 @@ void TAttenteInterruptible::Terminer() {
   FProgression = nullptr;
 }
 
-void TAttenteInterruptible::Attendre(IConditionFinDAttente* ACondition, int64_t AIntervalle) {
+void TAttenteInterruptible::Attendre(IConditionFinDAttente* conditionParam, int64_t intervalle) {
   if (FInterrompue) throw EAbort(SOperationInterrompueUtilisateur.Charger());
   if (!FProgression) {
-    FInterieure->Attendre(ACondition, AIntervalle);
+    FInterieure->Attendre(conditionParam, intervalle);
     return;
   }
-  const IPtr<IConditionFinDAttente> condition(Creer<TConditionInterruptible>(ACondition, this));
-  FInterieure->Attendre(condition.get(), AIntervalle > 0 ? std::min(AIntervalle, kIntervalleMs) : kIntervalleMs);
+  const IPtr<IConditionFinDAttente> condition(Creer<TConditionInterruptible>(conditionParam, this));
+  FInterieure->Attendre(condition.get(), intervalle > 0 ? std::min(intervalle, kIntervalleMs) : kIntervalleMs);
   if (FInterrompue) throw EAbort(SOperationInterrompueUtilisateur.Charger());
 }
 

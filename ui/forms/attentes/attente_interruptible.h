@@ -32,14 +32,14 @@ class TAttenteInterruptible : public TObjetInterfacable, public IAttente {
   static constexpr int64_t kIntervalleMs = 100;
 
   // Frees itself at its last release; the box shows at once.
-  TAttenteInterruptible(IAttente* AInterieure, const QString& ATitre);
+  TAttenteInterruptible(IAttente* interieure, const QString& titre);
   ~TAttenteInterruptible() override;
 
-  void Reveiller(TThread* AThread) override { FInterieure->Reveiller(AThread); }
-  void Attendre(IConditionFinDAttente* ACondition, int64_t AIntervalle) override;
+  void Reveiller(TThread* thread) override { FInterieure->Reveiller(thread); }
+  void Attendre(IConditionFinDAttente* conditionParam, int64_t intervalle) override;
   bool AttenteEnCours() override { return FInterieure->AttenteEnCours(); }
   void* DesactiverFenetres() override { return FInterieure->DesactiverFenetres(); }
-  void ReactiverFenetres(void* AListe) override { FInterieure->ReactiverFenetres(AListe); }
+  void ReactiverFenetres(void* liste) override { FInterieure->ReactiverFenetres(liste); }
 
   // Whether the user interrupted, looking at the box first.
   bool Interrompue();

@@ -231,15 +231,15 @@ void TOvListBoxForm::RemplirListe() {
   FListe->setUpdatesEnabled(true);
 }
 
-void TOvListBoxForm::SelectionnerLigne(int32_t I) {
+void TOvListBoxForm::SelectionnerLigne(int32_t i) {
   QMetaObject::invokeMethod(
-      this, [this, I] { RecevoirSelection(1, I); }, Qt::QueuedConnection);
+      this, [this, i] { RecevoirSelection(1, i); }, Qt::QueuedConnection);
 }
 
-void TOvListBoxForm::RecevoirSelection(int32_t wParam, int32_t I) {
-  if (I == FListe->currentRow() && I != -2) return;
-  FListe->setCurrentRow(I < 0 ? -1 : I);
-  FChamp->ElementChange(wParam, I);
+void TOvListBoxForm::RecevoirSelection(int32_t wParam, int32_t i) {
+  if (i == FListe->currentRow() && i != -2) return;
+  FListe->setCurrentRow(i < 0 ? -1 : i);
+  FChamp->ElementChange(wParam, i);
 }
 
 void TOvListBoxForm::OuvrirListe() {
@@ -396,9 +396,7 @@ void TOvSmartSearch::Vider() { FListe->Moteur().Vider(); }
 
 void TOvSmartSearch::FinMiseAJour() { FMiseAJour = std::max(FMiseAJour - 1, 0); }
 
-void TOvSmartSearch::Ajouter(const QString& AText, const QVariant& AObject) {
-  FListe->Moteur().Ajouter(AText, AObject);
-}
+void TOvSmartSearch::Ajouter(const QString& text, const QVariant& object) { FListe->Moteur().Ajouter(text, object); }
 
 int32_t TOvSmartSearch::QueryInterface(const TGUID& iid, void** objet) {
   if (iid == IAccesSmartSearch::IID || iid == IInterface::IID) {
@@ -466,12 +464,12 @@ void TOvSmartSearch::SelectionnerElement() {
   if (OnItemSelected) OnItemSelected(this);
 }
 
-void TOvSmartSearch::ElementChange(int32_t wParam, int32_t I) {
-  if (I >= 0) {
+void TOvSmartSearch::ElementChange(int32_t wParam, int32_t i) {
+  if (i >= 0) {
     FListe->PositionnerListe();
-  } else if (I == -1) {
+  } else if (i == -1) {
     if (FAutoComplete && wParam == 1) SelectionnerElement();
-  } else if (I == -2) {
+  } else if (i == -2) {
     if (OnDropDownChange) {
       int32_t hauteur = 0;
       OnDropDownChange(this, QString(), QVariant(), nullptr, hauteur);
@@ -480,11 +478,11 @@ void TOvSmartSearch::ElementChange(int32_t wParam, int32_t I) {
   }
 }
 
-void TOvSmartSearch::FermerListe(bool AValider) {
+void TOvSmartSearch::FermerListe(bool valider) {
   if (!FListe->isVisible()) return;
   FListe->MasquerListe();
   FListe->SetSourisEnfoncee(false);
-  if (AValider) FListe->ValiderChoix();
+  if (valider) FListe->ValiderChoix();
 }
 
 void TOvSmartSearch::DeplacerSelection(int32_t decalage) {

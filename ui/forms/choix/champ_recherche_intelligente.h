@@ -51,7 +51,7 @@ class IAccesSmartSearch : public virtual IInterface {
   virtual void DebutMiseAJour() = 0;
   virtual void Vider() = 0;
   virtual void FinMiseAJour() = 0;
-  virtual void Ajouter(const QString& AText, const QVariant& AObject) = 0;
+  virtual void Ajouter(const QString& text, const QVariant& object) = 0;
   virtual void LancerRecherche() = 0;
 
  protected:
@@ -111,7 +111,7 @@ class TOvListBoxForm : public TOvSkinPanel {
   // The rows a search left out of the list put in it.
   void RemplirSiEnAttente();
   // Queues the choice of row I (-1 none; -2 none, and the field told).
-  void SelectionnerLigne(int32_t I);
+  void SelectionnerLigne(int32_t i);
   void OuvrirListe();
   void MasquerListe();
   // With AcceptDropDown: an empty list is hidden, another opened.
@@ -131,7 +131,7 @@ class TOvListBoxForm : public TOvSkinPanel {
 
  private:
   friend class TDelegueRechercheIntelligente;
-  void RecevoirSelection(int32_t wParam, int32_t I);
+  void RecevoirSelection(int32_t wParam, int32_t i);
   void RemplirListe();
   void SuivreFocus(QWidget* nouveau);
 
@@ -150,17 +150,17 @@ class TOvListBoxForm : public TOvSkinPanel {
 class TOvSmartSearch : public TOvEdit, public IAccesSmartSearch {
  public:
   using TypeSearchDepth = orvane::TypeSearchDepth;
-  using TUpdateValueEvent = std::function<void(QObject* ASender, const QString& AText)>;
+  using TUpdateValueEvent = std::function<void(QObject* sender, const QString& text)>;
   using TDropDownChangeEvent =
-      std::function<void(QObject* ASender, const QString& AItemString, const QVariant& AItemObject, QWidget* APreviewer,
-                         int32_t& APreviewHeight)>;
+      std::function<void(QObject* sender, const QString& itemString, const QVariant& itemObject, QWidget* previewer,
+                         int32_t& previewHeight)>;
   using TDropDownDrawItemEvent =
-      std::function<void(QObject* ASender, TCanvas& ACnvs, int32_t AIndex, const QString& AItemString,
-                         const QVariant& AItemObject, const QRect& ATxtRect, bool ASelected,
-                         std::optional<TGraphic>& AItemGraphic, TypeInfoChar& AOrvaFontInfo, bool& ADefaultDrawing)>;
-  using TAddNewEntryEvent = std::function<bool(QObject* ASender, const QString& ANewEntry)>;
+      std::function<void(QObject* sender, TCanvas& cnvs, int32_t index, const QString& itemString,
+                         const QVariant& itemObject, const QRect& txtRect, bool selected,
+                         std::optional<TGraphic>& itemGraphic, TypeInfoChar& orvaFontInfo, bool& defaultDrawing)>;
+  using TAddNewEntryEvent = std::function<bool(QObject* sender, const QString& newEntry)>;
   using TSearchDoneEvent =
-      std::function<void(QObject* ASender, const QString& AText, const TSearchResults& ASearchResults)>;
+      std::function<void(QObject* sender, const QString& text, const TSearchResults& searchResults)>;
 
   explicit TOvSmartSearch(QWidget* parent = nullptr);
   ~TOvSmartSearch() override;
@@ -214,20 +214,20 @@ class TOvSmartSearch : public TOvEdit, public IAccesSmartSearch {
   // The selected row into the field (unless AutoComplete), then OnItemSelected.
   void SelectionnerElement();
   // The pop-up's rows changed (I >= 0), or none is selected (-1, -2).
-  void ElementChange(int32_t wParam, int32_t I);
+  void ElementChange(int32_t wParam, int32_t i);
 
   // IAccesSmartSearch
   void DebutMiseAJour() override { ++FMiseAJour; }
   void Vider() override;
   void FinMiseAJour() override;
-  void Ajouter(const QString& AText, const QVariant& AObject = {}) override;
+  void Ajouter(const QString& text, const QVariant& object = {}) override;
   // Queues a search of the current text; the reset button follows the text.
   void LancerRecherche() override;
   int32_t QueryInterface(const TGUID& iid, void** objet) override;
   int32_t _AddRef() override { return -1; }
   int32_t _Release() override { return -1; }
 
-  virtual void FermerListe(bool AValider);
+  virtual void FermerListe(bool valider);
 
   bool BoutonActif() const override;
   void BoutonEnfonce() override;

@@ -26,7 +26,7 @@
 namespace orvane {
 
 // Replaces nouvelle to change the date taken.
-using TOnDateChanging = std::function<void(QObject* Sender, TDateTime ancienne, TDateTime& nouvelle)>;
+using TOnDateChanging = std::function<void(QObject* sender, TDateTime ancienne, TDateTime& nouvelle)>;
 
 class TOvEditDateCalendar : public TOvCustomMaskEdit, public IGestionCalendrier {
  public:

@@ -46,7 +46,7 @@ inline bool ContientGenre(TypeGenresTelephones genres, TypeGenreTelephone genre)
 // the SMS box.
 class TPanelTelephoneEdition : public TOvCustomSkinPanel {
  public:
-  using TEvenementLigne = std::function<void(TPanelTelephoneEdition* ALigne)>;
+  using TEvenementLigne = std::function<void(TPanelTelephoneEdition* ligne)>;
 
   TPanelTelephoneEdition(QWidget* parent, TypeGenreTelephone genre);
 
@@ -108,9 +108,9 @@ class TPanelTelephoneEdition : public TOvCustomSkinPanel {
 
 class TOvTelephonesEdit : public TOvCustomSkinPanel {
  public:
-  using TProcedureNumeroDuGenreChanged = std::function<void(TypeGenreTelephone AGenre, const QString& AValeur)>;
-  using TProcedureIndicatifDuGenreChanged = std::function<void(TypeGenreTelephone AGenre, const QString& AValeur)>;
-  using TProcedureAccepteSMSChanged = std::function<void(bool AAccepteSMS)>;
+  using TProcedureNumeroDuGenreChanged = std::function<void(TypeGenreTelephone genre, const QString& valeur)>;
+  using TProcedureIndicatifDuGenreChanged = std::function<void(TypeGenreTelephone genre, const QString& valeur)>;
+  using TProcedureAccepteSMSChanged = std::function<void(bool accepteSMS)>;
 
   static constexpr TypeGenresTelephones kGenresParDefaut = (1u << TGTFixe) | (1u << TGTMobile) | (1u << TGTBureau);
 

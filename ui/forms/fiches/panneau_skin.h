@@ -56,10 +56,10 @@ class TOvCustomSkinPanel : public QFrame,
                            public ICommandesDebug {
  public:
   using TFileDragAction =
-      std::function<bool(QObject* ASender, TShiftState AShiftState, QPoint AMousePos, TDragCursor& ACursor)>;
+      std::function<bool(QObject* sender, TShiftState shiftState, QPoint mousePos, TDragCursor& cursor)>;
   using TFileDragOver = TFileDragAction;
-  using TFileDragLeave = std::function<bool(QObject* ASender)>;
-  using TFileCustomDrag = std::function<void(QObject* ASender, QPoint AMousePos, QRect& ADragRect)>;
+  using TFileDragLeave = std::function<bool(QObject* sender)>;
+  using TFileCustomDrag = std::function<void(QObject* sender, QPoint mousePos, QRect& dragRect)>;
 
   explicit TOvCustomSkinPanel(QWidget* proprietaire = nullptr);
   ~TOvCustomSkinPanel() override;

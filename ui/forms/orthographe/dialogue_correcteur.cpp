@@ -14,15 +14,15 @@ QString PaquetDictionnaireLangue(const QString& langue) {
   return u"« hunspell-%1 » ou « hunspell-%2 »"_qs.arg(base, tag);
 }
 
-QString TGenHTML::SpellCheckerNotSupported(const QString& ALangue, const QString& APaquet) {
-  QString texte = u"Le chargement du correcteur pour la langue « %1 » a échoué."_qs.arg(ALangue.toHtmlEscaped());
+QString TGenHTML::SpellCheckerNotSupported(const QString& langue, const QString& paquet) {
+  QString texte = u"Le chargement du correcteur pour la langue « %1 » a échoué."_qs.arg(langue.toHtmlEscaped());
   texte += u"<br />"_qs;
   texte +=
       u"Soit la langue a été installée sans son module de correcteur orthographique soit des mises à jour sont "
       u"en attente."_qs;
   texte += u"<br />"_qs;
   texte += u"Installez le dictionnaire de la langue (paquet Debian %1) pour régler le problème."_qs.arg(
-      APaquet.toHtmlEscaped());
+      paquet.toHtmlEscaped());
   return texte;
 }
 

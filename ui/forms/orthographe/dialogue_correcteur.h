@@ -69,7 +69,7 @@ class TGenHTML {
  public:
   // The three sentences (HTML) of a language that cannot be checked: the
   // language's name, the likely causes, and the package that installs it.
-  static QString SpellCheckerNotSupported(const QString& ALangue, const QString& APaquet);
+  static QString SpellCheckerNotSupported(const QString& langue, const QString& paquet);
 };
 
 // The Debian package of the engine's dictionary for the tag's language.

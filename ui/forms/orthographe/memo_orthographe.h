@@ -49,7 +49,7 @@ struct TCountCharInfo {
 };
 
 // Lets the owner rewrite the counter (the text as GetTexte returns it).
-using TOnCountCharProc = std::function<void(QObject* ASender, const QString& AText, TCountCharInfo& AInfos)>;
+using TOnCountCharProc = std::function<void(QObject* sender, const QString& text, TCountCharInfo& infos)>;
 
 // The counter for a length and a limit (0: none): "%d" without limit, else
 // "%d/%d", red above nine tenths of the limit; Reserve: the text whose

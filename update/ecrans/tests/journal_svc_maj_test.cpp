@@ -18,8 +18,8 @@ class TServiceMajEssai : public TObjetInterfacable, public ISourceJournalEveneme
  public:
   TServiceMajEssai() : TObjetInterfacable(true) {}
 
-  TDocumentDom JournalEvenements(const QStringList&, int32_t AIndiceJournal) override {
-    return AIndiceJournal == 0 ? DocumentJournalSvcMaj(texte) : TDocumentDom();
+  TDocumentDom JournalEvenements(const QStringList&, int32_t indiceJournal) override {
+    return indiceJournal == 0 ? DocumentJournalSvcMaj(texte) : TDocumentDom();
   }
   TDocumentDom ExtractionJournal(const TypeTableauChampsDescripteur&) override { return TDocumentDom(); }
 

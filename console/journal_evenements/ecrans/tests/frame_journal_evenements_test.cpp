@@ -263,14 +263,14 @@ TEST(FrameJournalDesEvenements, ColonnesAjusteesAuChargement) {
 class TCourrierEssai : public TObjetInterfacable, public ICourrierAssistanceUtile {
  public:
   TCourrierEssai() : TObjetInterfacable(true) {}
-  IPtr<IPieceJointeAssistance> PieceJointeJournalEvenement(ISourceJournalEvenements* ASource) override {
-    source = ASource;
+  IPtr<IPieceJointeAssistance> PieceJointeJournalEvenement(ISourceJournalEvenements* sourceParam) override {
+    source = sourceParam;
     return nullptr;
   }
   bool Lancer(IInformationApplication*, IInterface*, IInterface*,
-              const TypeTableauPiecesJointesAssistance& APiecesJointes) override {
+              const TypeTableauPiecesJointesAssistance& piecesJointes) override {
     ++lancements;
-    pieces = static_cast<int>(APiecesJointes.size());
+    pieces = static_cast<int>(piecesJointes.size());
     return false;
   }
   ISourceJournalEvenements* source = nullptr;
