@@ -102,10 +102,16 @@ class TChampTriAvecParente : public TChampTri {
   std::vector<Cardinal> FChaineX;
   std::vector<Cardinal> FChaineY;
   std::vector<Cardinal> FParents;  // by slot: the parent kept, 0 for a root
+  // Scratch arrays kept from one call to the next.
+  std::vector<uint8_t> FEtatParents;
+  std::vector<uint32_t> FDebuts;
+  std::vector<uint32_t> FPlaces;
+  std::vector<Cardinal> FFils;
 };
 
 // A Boolean field computed per article; only changed values are written,
-// through one reused row buffer.
+// through one reused row buffer, in one run of modifications
+// (TLotModificationsXi): the orders follow them together at the end.
 class TCalculChampBool : public TObjetInterfacable, public IMajChampBool {
  public:
   TCalculChampBool(TCustomXi* xi, const TInfoChamp* champ, TCalculateurChampBool calcul);
@@ -133,6 +139,9 @@ class TCalculChampBoolAvecParente : public TCalculChampBool {
 
  private:
   const TInfoChamp* FChampParent;
+  // Scratch arrays kept from one pass to the next.
+  std::vector<Cardinal> FParents;
+  std::vector<uint8_t> FFait;
 };
 
 IPtr<IChampTri> CreerChampTri(TCustomXi* xi, const TInfoChamp* champ, TComparateurChampTri comparateur);

@@ -6,6 +6,8 @@
 #include "tables/tri_fusion_articles.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 namespace orvane {
 
@@ -20,6 +22,14 @@ constexpr size_t kArticlesTriParCles = 64;
 // A batch of waiting articles at least this part of the set is merged with
 // it in one pass rather than inserted article by article.
 constexpr size_t kPartLotFusionne = 8;
+// Articles whose numbers span at most this many numbers each are put in
+// number order through a bitmap rather than sorted.
+constexpr uint64_t kEtendueParArticle = 16;
+// The lookups of positions at one version of an order after which they are
+// answered from a table of positions: at least this many, and one per so
+// many articles of the order.
+constexpr int32_t kRecherchesAvantPositions = 64;
+constexpr int32_t kArticlesParRecherche = 256;
 
 bool VerifierIndexes() { return OptionsTablesArticles().VerifIndexes; }
 
@@ -190,23 +200,69 @@ void TIndexComparaison_::TrierArticles(std::vector<TArticleXi_*>& articles) cons
     return;
   }
   // By mode and number first: the stable sort of the contents then leaves
-  // equal contents in that order, as ComparerArticles does. Both are packed
-  // into one key, so that this sort reads no article.
-  struct TArticleEtMode {
-    uint64_t cle;  // the mode above the number
-    TArticleXi_* article;
-  };
-  std::vector<TArticleEtMode> parMode;
-  parMode.reserve(articles.size());
-  for (TArticleXi_* a : articles) parMode.push_back({uint64_t{Mode(FXi->ContenuArticle(a))} << 32 | a->FNumero, a});
-  const auto avant = [](const TArticleEtMode& x, const TArticleEtMode& y) { return x.cle < y.cle; };
-  if (!std::is_sorted(parMode.begin(), parMode.end(), avant))
-    TrierParCles(std::span<TArticleEtMode>(parMode), [](const TArticleEtMode& a) { return a.cle; });
+  // equal contents in that order, as ComparerArticles does.
+  std::vector<TArticleXi_*> parMode = articles;
+  if (!OrdonnerParModeEtNumero(parMode)) {
+    // Both packed into one key, so that this sort reads no article.
+    struct TArticleEtMode {
+      uint64_t cle;  // the mode above the number
+      TArticleXi_* article;
+    };
+    std::vector<TArticleEtMode> cles;
+    cles.reserve(articles.size());
+    for (TArticleXi_* a : articles) cles.push_back({uint64_t{Mode(FXi->ContenuArticle(a))} << 32 | a->FNumero, a});
+    const auto avant = [](const TArticleEtMode& x, const TArticleEtMode& y) { return x.cle < y.cle; };
+    if (!std::is_sorted(cles.begin(), cles.end(), avant))
+      TrierParCles(std::span<TArticleEtMode>(cles), [](const TArticleEtMode& a) { return a.cle; });
+    for (size_t i = 0; i < cles.size(); ++i) parMode[i] = cles[i].article;
+  }
   std::vector<const void*> contenus;
   contenus.reserve(parMode.size());
-  for (const TArticleEtMode& a : parMode) contenus.push_back(FXi->ContenuArticle(a.article));
+  for (const TArticleXi_* a : parMode) contenus.push_back(FXi->ContenuArticle(a));
   const std::vector<uint32_t> ordre = FComparateurChamps->OrdreDesLignes(contenus);
-  for (size_t i = 0; i < ordre.size(); ++i) articles[i] = parMode[ordre[i]].article;
+  for (size_t i = 0; i < ordre.size(); ++i) articles[i] = parMode[ordre[i]];
+}
+
+bool TIndexComparaison_::OrdonnerParModeEtNumero(std::vector<TArticleXi_*>& articles) const {
+  const size_t n = articles.size();
+  if (n < 2) return true;
+  Cardinal minimum = articles.front()->FNumero;
+  Cardinal maximum = minimum;
+  for (const TArticleXi_* a : articles) {
+    minimum = std::min(minimum, a->FNumero);
+    maximum = std::max(maximum, a->FNumero);
+  }
+  const uint64_t etendue = uint64_t{maximum} - minimum + 1;
+  if (etendue > kEtendueParArticle * uint64_t{n}) return false;
+  // One bit per number for each mode met: a number seen twice leaves.
+  const auto mots = static_cast<size_t>((etendue + 63) / 64);
+  std::array<std::vector<uint64_t>, 3> bitsParMode;
+  bool enOrdre = true;
+  uint64_t precedent = 0;
+  for (const TArticleXi_* a : articles) {
+    const TypeModeIndexation mode = Mode(FXi->ContenuArticle(a));
+    if (static_cast<size_t>(mode) >= bitsParMode.size()) return false;
+    const uint64_t cle = uint64_t{mode} << 32 | a->FNumero;
+    enOrdre = enOrdre && cle > precedent;
+    precedent = cle;
+    std::vector<uint64_t>& bits = bitsParMode[mode];
+    if (bits.empty()) bits.assign(mots, 0);
+    const uint64_t i = a->FNumero - minimum;
+    const uint64_t masque = uint64_t{1} << (i & 63);
+    if (bits[i >> 6] & masque) return false;
+    bits[i >> 6] |= masque;
+  }
+  if (enOrdre) return true;
+  size_t k = 0;
+  for (const std::vector<uint64_t>& bits : bitsParMode) {
+    for (size_t m = 0; m < bits.size(); ++m) {
+      for (uint64_t x = bits[m]; x != 0; x &= x - 1) {
+        const auto numero = static_cast<Cardinal>(minimum + 64 * m + static_cast<size_t>(std::countr_zero(x)));
+        articles[k++] = FXi->Article(numero, TCustomXi::cModeException);
+      }
+    }
+  }
+  return true;
 }
 
 LeafNodeRef TIndexComparaison_::ChercherInsertion(Cardinal numero, const void* contenu, TypeModeIndexation mode,
@@ -290,6 +346,8 @@ void TIndexComparaison_::PlacerMarquesEtAttente() {
     bool enOrdre = true;
     for (size_t i = 0; i < numeros.size(); ++i) {
       // Waiting numbers are those of existing articles, met scattered.
+      if (i + kAvancePrechargementEmplacement < numeros.size())
+        FXi->PrechargerEmplacement(numeros[i + kAvancePrechargementEmplacement]);
       if (i + kAvancePrechargement < numeros.size()) FXi->PrechargerContenu(numeros[i + kAvancePrechargement]);
       TArticleXi_* a = FXi->Article(numeros[i], TCustomXi::cModeException);
       if (!EstIndexe(FXi->ContenuArticle(a))) continue;
@@ -475,7 +533,13 @@ void TIndexComparaison_::PlacerSelonMode(Cardinal numero) {
       FListe.InsertAtRef(numero, ref);
       break;
     }
-    case modeNonUnique: FEnAttente.Add(numero); break;
+    case modeNonUnique:
+      // Within a run outside transactions, flagged without a search.
+      if (FEnLot && !FXi->EnTransaction())
+        AjouterAuLot(numero);
+      else
+        FEnAttente.Add(numero);
+      break;
     case modeNonIndexe: break;
   }
 }
@@ -757,6 +821,10 @@ int32_t TIndexComparaison_::PositionDe(Cardinal numero) {
       return ++FPositionCache;
     }
   }
+  if (numero != 0 && PositionsPretes()) {
+    const uint64_t i = uint64_t{numero} - FBasePositions;
+    return numero >= FBasePositions && i < FPositions.size() ? FPositions[i] : 0;
+  }
   if (numero != 0 && FXi->ArticleExiste(numero)) {
     const LeafNodeRef ref = FListe.FindNodeRef(numero);
     if (ref.found) {
@@ -769,6 +837,30 @@ int32_t TIndexComparaison_::PositionDe(Cardinal numero) {
   }
   FNumeroCache = 0;
   return 0;
+}
+
+bool TIndexComparaison_::PositionsPretes() {
+  const int32_t version = FListe.Version();
+  if (FPositionsValides && FVersionPositions == version) return true;
+  if (FVersionRecherches != version) {
+    FVersionRecherches = version;
+    FRecherches = 0;
+  }
+  // A search costs about as much as placing a few hundred numbers.
+  if (++FRecherches < std::max(kRecherchesAvantPositions, FListe.Len() / kArticlesParRecherche)) return false;
+  FPositionsValides = false;
+  FBasePositions = FXi->Decalage() + 1;
+  FPositions.assign(static_cast<size_t>(FXi->NombreArticles()) + static_cast<size_t>(FXi->NumerosLibres().Count()), 0);
+  int32_t position = 0;
+  for (const Cardinal n : FListe) {
+    const uint64_t i = uint64_t{n} - FBasePositions;
+    // Numbers of the set are the table's: anything else keeps the searches.
+    if (n < FBasePositions || i >= FPositions.size()) return false;
+    FPositions[i] = ++position;
+  }
+  FPositionsValides = true;
+  FVersionPositions = version;
+  return true;
 }
 
 std::vector<Cardinal> TIndexComparaison_::Numeros() {
