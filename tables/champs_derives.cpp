@@ -112,7 +112,9 @@ void TChampTri::TrierEtNumeroter() {
   }
   if (enOrdre) return;
 
-  FNumeros = NumerosTries();
+  std::vector<Cardinal> tries = NumerosTries();
+  FNumeros.swap(tries);
+  FTamponOrdre = std::move(tries);
   // The orders follow all the new ranks at once, at the end; each rank is
   // written in place, the rest of the record not copied.
   TLotModificationsXi lot(FXi);
@@ -177,7 +179,8 @@ std::vector<Cardinal> TChampTriAvecParente::NumerosTries() {
       TMergeSort<Cardinal>::Sort(std::span<Cardinal>(fils.data() + debuts[k], debuts[k + 1] - debuts[k]), comparer);
   }
   // Depth first: each article, then its children's ranges.
-  std::vector<Cardinal> ordre;
+  std::vector<Cardinal> ordre = std::move(FTamponOrdre);
+  ordre.clear();
   ordre.reserve(fils.size());
   std::vector<std::pair<uint32_t, uint32_t>> pile{{debuts[racines], debuts[racines + 1]}};
   while (!pile.empty()) {

@@ -74,6 +74,8 @@ class TChampTri : public TObjetInterfacable, public IChampTri {
   const TInfoChamp* FChamp;
   TComparateurChampTri FComparateur;
   std::vector<Cardinal> FNumeros;
+  // The order before the last, its memory kept for the next sort.
+  std::vector<Cardinal> FTamponOrdre;
 };
 
 // A rank field over a tree: a parent before its descendants, subtrees

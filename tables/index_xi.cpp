@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <vector>
 
 namespace orvane {
 
@@ -32,6 +33,35 @@ constexpr int32_t kRecherchesAvantPositions = 64;
 constexpr int32_t kArticlesParRecherche = 256;
 
 bool VerifierIndexes() { return OptionsTablesArticles().VerifIndexes; }
+
+// The scratch arrays of the orders' bulk placements, kept by each thread
+// from one placement to the next (a table and its orders belong to one
+// thread): placing many articles touches no fresh memory. An array is taken
+// out while in use, so that a placement within another starts afresh.
+struct TTamponsPlacement {
+  std::vector<Cardinal> numeros;
+  std::vector<Cardinal> fusion;
+  std::vector<TArticleXi_*> articles;
+  std::vector<TArticleXi_*> parMode;
+  std::vector<const void*> contenus;
+};
+
+TTamponsPlacement& TamponsDuThread() {
+  thread_local TTamponsPlacement tampons;
+  return tampons;
+}
+
+template <class T>
+std::vector<T> PrendreTampon(std::vector<T>& garde) {
+  std::vector<T> tampon = std::move(garde);
+  tampon.clear();
+  return tampon;
+}
+
+template <class T>
+void RendreTampon(std::vector<T>& garde, std::vector<T>& tampon) {
+  if (tampon.capacity() > garde.capacity()) garde = std::move(tampon);
+}
 
 }  // namespace
 
@@ -115,6 +145,7 @@ TIndexComparaison_::TIndexComparaison_(TCustomXi* xi, std::vector<const TInfoCha
       FToutIndexe(TAuxDeclIndex::EstDeclarationUnicite(FModeIndex)),
       FObjetMode(objetMode),
       FEnAttente(kDegreOrdres) {
+  if (const auto* parFiltre = FModeIndex.target<TModeParFiltre>()) FFiltreMode = parFiltre->filtre;
   try {
     std::vector<TArticleXi_*> articles;
     for (const Cardinal n : FXi->NumerosArticles()) {
@@ -178,7 +209,7 @@ int32_t TIndexComparaison_::ComparerNumeros(Cardinal x, Cardinal y) const {
   if (x == y) return 0;
   const void* cx = ContenuDe(x);
   const void* cy = ContenuDe(y);
-  if (const int32_t r = FComparateur(cx, cy, 0)) return r;
+  if (const int32_t r = Comparer(cx, cy, 0)) return r;
   if (const int32_t r = static_cast<int32_t>(Mode(cx)) - static_cast<int32_t>(Mode(cy))) return r;
   return x < y ? -1 : 1;
 }
@@ -187,7 +218,7 @@ int32_t TIndexComparaison_::ComparerArticles(const TArticleXi_* x, const TArticl
   if (x == y) return 0;
   const void* cx = FXi->ContenuArticle(x);
   const void* cy = FXi->ContenuArticle(y);
-  if (const int32_t r = FComparateur(cx, cy, 0)) return r;
+  if (const int32_t r = Comparer(cx, cy, 0)) return r;
   if (const int32_t r = static_cast<int32_t>(Mode(cx)) - static_cast<int32_t>(Mode(cy))) return r;
   return x->FNumero < y->FNumero ? -1 : 1;
 }
@@ -201,7 +232,9 @@ void TIndexComparaison_::TrierArticles(std::vector<TArticleXi_*>& articles) cons
   }
   // By mode and number first: the stable sort of the contents then leaves
   // equal contents in that order, as ComparerArticles does.
-  std::vector<TArticleXi_*> parMode = articles;
+  TTamponsPlacement& tampons = TamponsDuThread();
+  std::vector<TArticleXi_*> parMode = PrendreTampon(tampons.parMode);
+  parMode.assign(articles.begin(), articles.end());
   if (!OrdonnerParModeEtNumero(parMode)) {
     // Both packed into one key, so that this sort reads no article.
     struct TArticleEtMode {
@@ -216,11 +249,13 @@ void TIndexComparaison_::TrierArticles(std::vector<TArticleXi_*>& articles) cons
       TrierParCles(std::span<TArticleEtMode>(cles), [](const TArticleEtMode& a) { return a.cle; });
     for (size_t i = 0; i < cles.size(); ++i) parMode[i] = cles[i].article;
   }
-  std::vector<const void*> contenus;
+  std::vector<const void*> contenus = PrendreTampon(tampons.contenus);
   contenus.reserve(parMode.size());
   for (const TArticleXi_* a : parMode) contenus.push_back(FXi->ContenuArticle(a));
   const std::vector<uint32_t> ordre = FComparateurChamps->OrdreDesLignes(contenus);
   for (size_t i = 0; i < ordre.size(); ++i) articles[i] = parMode[ordre[i]];
+  RendreTampon(tampons.parMode, parMode);
+  RendreTampon(tampons.contenus, contenus);
 }
 
 bool TIndexComparaison_::OrdonnerParModeEtNumero(std::vector<TArticleXi_*>& articles) const {
@@ -276,7 +311,7 @@ LeafNodeRef TIndexComparaison_::ChercherInsertion(Cardinal numero, const void* c
   }
   return FListe.Root()->FindRef([&](Cardinal x) -> int32_t {
     const void* cx = ContenuDe(x);
-    if (const int32_t r = FComparateur(cx, contenu, 0)) return r;
+    if (const int32_t r = Comparer(cx, contenu, 0)) return r;
     const TypeModeIndexation mx = Mode(cx);
     if (mx != mode) return static_cast<int32_t>(mx) - static_cast<int32_t>(mode);
     doublon = true;
@@ -286,7 +321,7 @@ LeafNodeRef TIndexComparaison_::ChercherInsertion(Cardinal numero, const void* c
 
 bool TIndexComparaison_::Precede(Cardinal x, const void* contenu, TypeModeIndexation mode) const {
   const void* cx = ContenuDe(x);
-  int32_t r = FComparateur(cx, contenu, 0);
+  int32_t r = Comparer(cx, contenu, 0);
   if (r == 0) r = static_cast<int32_t>(Mode(cx)) - static_cast<int32_t>(mode);
   return r < 0;
 }
@@ -310,14 +345,14 @@ bool TIndexComparaison_::ChercherPremier(const void* cle, int32_t niveau, LeafNo
   bool rencontre = false;
   // Equal elements answer "after": the search ends before the first of them.
   ref = FListe.Root()->FindRef([&](Cardinal x) -> int32_t {
-    if (const int32_t r = FComparateur(ContenuDe(x), cle, niveau)) return r;
+    if (const int32_t r = Comparer(ContenuDe(x), cle, niveau)) return r;
     rencontre = true;
     return 1;
   });
   if (!rencontre) return false;
   ref.NextRealRef();
   for (; ref.IsValid(); ref.Next()) {
-    const int32_t r = FComparateur(ContenuDe(ref.Value()), cle, niveau);
+    const int32_t r = Comparer(ContenuDe(ref.Value()), cle, niveau);
     if (r == 0) return true;
     if (r > 0) return false;
   }
@@ -329,7 +364,10 @@ void TIndexComparaison_::PlacerMarquesEtAttente() {
   RetirerMarques();
   if (NombreEnAttente() == 0) return;
   if (VerifierIndexes()) Verifier();
-  std::vector<Cardinal> numeros = FEnAttente.GetItems();
+  TTamponsPlacement& tampons = TamponsDuThread();
+  std::vector<Cardinal> numeros = PrendreTampon(tampons.numeros);
+  numeros.reserve(static_cast<size_t>(FEnAttente.Len()) + static_cast<size_t>(FNombreLot));
+  numeros.insert(numeros.end(), FEnAttente.begin(), FEnAttente.end());
   for (const Cardinal n : FEnAttenteLot)
     if (RetirerDuLot(n)) numeros.push_back(n);  // each number once
   ViderLot();
@@ -341,7 +379,7 @@ void TIndexComparaison_::PlacerMarquesEtAttente() {
     // Articles often wait in the order's own order (a renumbering puts
     // them in waiting rank after rank): seen so on the way, they are not
     // sorted again.
-    std::vector<TArticleXi_*> articles;
+    std::vector<TArticleXi_*> articles = PrendreTampon(tampons.articles);
     articles.reserve(numeros.size());
     bool enOrdre = true;
     for (size_t i = 0; i < numeros.size(); ++i) {
@@ -354,10 +392,13 @@ void TIndexComparaison_::PlacerMarquesEtAttente() {
       if (enOrdre && !articles.empty()) enOrdre = ComparerArticles(articles.back(), a) < 0;
       articles.push_back(a);
     }
+    RendreTampon(tampons.numeros, numeros);
     if (!enOrdre) TrierArticles(articles);
     FEnAttente.Clear();
     InsererTries(articles);
+    RendreTampon(tampons.articles, articles);
   }
+  RendreTampon(tampons.numeros, numeros);
   if (VerifierIndexes()) Verifier();
 }
 
@@ -366,7 +407,8 @@ void TIndexComparaison_::InsererTries(const std::vector<TArticleXi_*>& articles)
   // transaction: the set rebuilt in one pass, merged with the batch.
   const bool fusion = !FListe.Journal() && articles.size() * kPartLotFusionne >= static_cast<size_t>(FListe.Len());
   if (FListe.IsEmpty() || fusion) {
-    std::vector<Cardinal> numeros;
+    TTamponsPlacement& tampons = TamponsDuThread();
+    std::vector<Cardinal> numeros = PrendreTampon(tampons.fusion);
     numeros.reserve(static_cast<size_t>(FListe.Len()) + articles.size());
     auto a = articles.begin();
     for (const Cardinal n : FListe) {
@@ -376,6 +418,7 @@ void TIndexComparaison_::InsererTries(const std::vector<TArticleXi_*>& articles)
     }
     for (; a != articles.end(); ++a) numeros.push_back((*a)->FNumero);
     FListe.AssignSorted(numeros);
+    RendreTampon(tampons.fusion, numeros);
     return;
   }
   // Sorted among themselves, the batch goes in left to right; once an
@@ -403,7 +446,7 @@ void TIndexComparaison_::Verifier() const {
     const Cardinal y = ref.Value();
     const void* cx = ContenuDe(x);
     const void* cy = ContenuDe(y);
-    const int32_t r = FComparateur(cx, cy, 0);
+    const int32_t r = Comparer(cx, cy, 0);
     if (r > 0) throw Exception(SErreurTri);
     if (r == 0) {
       const TypeModeIndexation mx = Mode(cx);
@@ -479,7 +522,7 @@ bool TIndexComparaison_::PeutModifier(Cardinal numero, const void* ancien, const
   FEtatAncien = 0;
   FModeNouveau = Mode(nouveau);
   const TypeModeIndexation mo = Mode(ancien);
-  if (FModeNouveau == mo && (mo == modeNonIndexe || FComparateur(ancien, nouveau, 0) == 0)) return true;
+  if (FModeNouveau == mo && (mo == modeNonIndexe || Comparer(ancien, nouveau, 0) == 0)) return true;
   if (mo == modeNonIndexe) {
     FEtatAncien = 2;
   } else if (mo == modeNonUnique && EnAttente(numero)) {
@@ -590,7 +633,8 @@ void TIndexComparaison_::FinLot() {
 
 void TIndexComparaison_::RetirerMarques() {
   if (FMarques.empty()) return;
-  std::vector<Cardinal> gardes;
+  TTamponsPlacement& tampons = TamponsDuThread();
+  std::vector<Cardinal> gardes = PrendreTampon(tampons.fusion);
   gardes.reserve(static_cast<size_t>(FListe.Len()));
   // The marks looked up in a bitmap by number when the numbers are not much
   // larger than the set (a table's own numbers), else sorted and searched.
@@ -608,6 +652,7 @@ void TIndexComparaison_::RetirerMarques() {
   }
   FMarques.clear();
   FListe.AssignSorted(gardes);
+  RendreTampon(tampons.fusion, gardes);
 }
 
 void TIndexComparaison_::AvantSuppression(std::span<const Cardinal> numeros) {
@@ -718,7 +763,7 @@ int32_t TIndexComparaison_::NombreCorrespondances(const void* cle, int32_t nivea
   if (!ChercherPremier(cle, niveau, premier)) return 0;
   // Equal elements answer "before": the search ends after the last of them.
   const LeafNodeRef apres = FListe.Root()->FindRef([&](Cardinal x) -> int32_t {
-    const int32_t r = FComparateur(ContenuDe(x), cle, niveau);
+    const int32_t r = Comparer(ContenuDe(x), cle, niveau);
     return r != 0 ? r : -1;
   });
   return apres.GetOrder(FListe.Len()) - premier.GetOrder(FListe.Len());

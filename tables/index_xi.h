@@ -61,6 +61,14 @@ class TFiltreChampBool : public TObject {
   TypeModeIndexation FVals[2];
 };
 
+// The index mode a Boolean field gives (TCustomXi::PreparerModeDeclaration):
+// a plain function object, which an order recognises and reads without a
+// call through its std::function.
+struct TModeParFiltre {
+  const TFiltreChampBool* filtre;
+  TypeModeIndexation operator()(const void* contenu) const { return filtre->Filtrer(contenu); }
+};
+
 // An order of a table: six order operations over its articles. Positions
 // are 1-based; an iteration goes Premier, then Suivant until the number is 0.
 class TIndexXi : public THookXi {
@@ -190,7 +198,7 @@ class TIndexComparaison_ : public TIndexXi {
     LeafNodeRef ref;
     if (!ChercherPremier(cle, niveau, ref)) return;
     do f(ref.Value());
-    while (ref.Next() && FComparateur(ContenuDe(ref.Value()), cle, niveau) == 0);
+    while (ref.Next() && Comparer(ContenuDe(ref.Value()), cle, niveau) == 0);
   }
   // The given numbers of existing articles in the order, sorted as the
   // order sorts them; without duplicates when asked.
@@ -222,7 +230,13 @@ class TIndexComparaison_ : public TIndexXi {
  private:
   friend struct TCurseurComparaisonXi;
 
-  TypeModeIndexation Mode(const void* contenu) const { return FModeIndex(contenu); }
+  // FComparateur, which calls the comparer of the fields when there is one.
+  int32_t Comparer(const void* a, const void* b, int32_t niveau) const {
+    return FComparateurChamps ? FComparateurChamps->ComparerArticles(a, b, niveau) : FComparateur(a, b, niveau);
+  }
+  TypeModeIndexation Mode(const void* contenu) const {
+    return FFiltreMode ? FFiltreMode->Filtrer(contenu) : FModeIndex(contenu);
+  }
   const void* ContenuDe(Cardinal numero) const { return FXi->ContenuExistant(numero); }
   // The order of the set: content, then mode, then number.
   int32_t ComparerNumeros(Cardinal x, Cardinal y) const;
@@ -288,6 +302,8 @@ class TIndexComparaison_ : public TIndexXi {
   // 0 nothing to do, 1 waiting, 2 not in the order, 3 in the set, 4 in the set and marked
   uint8_t FEtatAncien = 0;
   TProcModeIndex_ FModeIndex;
+  // The filter FModeIndex calls when it is a TModeParFiltre, else nil.
+  const TFiltreChampBool* FFiltreMode = nullptr;
   bool FToutIndexe;
   TObject* FObjetMode;
   // The comparer of the contents when the order was made on fields.
