@@ -181,7 +181,8 @@ void BM_TriPliageEtLectures(benchmark::State& etat) {
           const auto lignes = static_cast<uint32_t>(table->NombreLignes());
           for (int32_t i = 0; i < kLectures; ++i) {
             somme += table->LigneEnNumero(static_cast<int32_t>(tirages[size_t(i)] % lignes) + 1);
-            somme += table->NumeroEnLigne(static_cast<Cardinal>(tirages[size_t(kLectures + i)] % d.Nombre()) + 1);
+            somme += table->NumeroEnLigne(table->Decalage() +
+                                          static_cast<Cardinal>(tirages[size_t(kLectures + i)] % d.Nombre()) + 1);
           }
         });
       },
@@ -203,6 +204,12 @@ void BM_TriPliageEtLectures(benchmark::State& etat) {
         });
       });
   benchmark::DoNotOptimize(somme);
+  // Both sides ran as many times: the same lines in the same order.
+  bool memes = table->NombreLignes() == proxy.rowCount();
+  for (int32_t l = 0; memes && l < proxy.rowCount(); ++l)
+    memes = table->LigneEnNumero(l + 1) - table->Decalage() - 1 ==
+            static_cast<Cardinal>(proxy.mapToSource(proxy.index(l, 0)).row());
+  if (!memes) etat.SkipWithError("les deux côtés ne donnent pas les mêmes lignes");
   table->Free();
 }
 BENCHMARK(BM_TriPliageEtLectures)->Unit(benchmark::kMillisecond)->Iterations(6);

@@ -22,23 +22,22 @@ Cardinal LireCardinal(const void* contenu, int32_t offset) {
   return v;
 }
 
-// Slots of the numbers up to the highest in use.
-size_t NombreSlots(const TCustomXi* xi, const std::vector<Cardinal>& numeros) {
-  return numeros.empty() ? 0 : static_cast<size_t>(numeros.back() - xi->Decalage());
-}
-
 size_t Slot(const TCustomXi* xi, Cardinal numero) { return static_cast<size_t>(numero - xi->Decalage() - 1); }
 
-// The parent of each article by slot, 0 for a root. A link that names no
-// article, the article itself, or closes a cycle is cut: the links left form
-// a forest, so every walk up ends.
-std::vector<Cardinal> ParentsEnForet(const TCustomXi* xi, int32_t offsetParent) {
-  const std::vector<Cardinal> numeros = xi->NumerosArticles();
-  const size_t slots = NombreSlots(xi, numeros);
-  std::vector<Cardinal> parents(slots, 0);
-  std::vector<uint8_t> etat(slots, 0);  // 0 not seen, 1 on the walk, 2 done
+// The parent of each article by slot, 0 for a root, into parents (etat is
+// scratch; both keep their memory from one call to the next). A link that
+// names no article, the article itself, or closes a cycle is cut: the links
+// left form a forest, so every walk up ends.
+void ParentsEnForet(const TCustomXi* xi, int32_t offsetParent, std::vector<Cardinal>& parents,
+                    std::vector<uint8_t>& etat) {
+  // Up to the highest number in use: the free numbers lie inside the range.
+  const size_t slots = static_cast<size_t>(xi->NombreArticles()) + static_cast<size_t>(xi->NumerosLibres().Count());
+  parents.assign(slots, 0);
+  etat.assign(slots, 0);  // 0 not seen, 1 on the walk, 2 done
   std::vector<Cardinal> chemin;
-  for (const Cardinal n : numeros) {
+  TEnumerateurArticlesXi e(xi);
+  while (e.MoveNext()) {
+    const Cardinal n = e.Current();
     if (etat[Slot(xi, n)]) continue;
     chemin.clear();
     Cardinal courant = n;
@@ -53,7 +52,6 @@ std::vector<Cardinal> ParentsEnForet(const TCustomXi* xi, int32_t offsetParent) 
     }
     for (const Cardinal c : chemin) etat[Slot(xi, c)] = 2;
   }
-  return parents;
 }
 
 }  // namespace
@@ -94,9 +92,14 @@ int32_t TChampTri::Rang(const void* contenu) const { return LireEntier(contenu, 
 
 void TChampTri::TrierEtNumeroter() {
   if (FXi->NombreArticles() <= 1) return;
-  if (static_cast<int32_t>(FNumeros.size()) != FXi->NombreArticles() ||
-      std::any_of(FNumeros.begin(), FNumeros.end(), [this](Cardinal n) { return !FXi->ArticleExiste(n); }))
-    FNumeros = FXi->NumerosArticles();
+  bool valides = static_cast<int32_t>(FNumeros.size()) == FXi->NombreArticles();
+  for (size_t i = 0; valides && i < FNumeros.size(); ++i) {
+    // Numbers in the last order's sequence lie scattered: their slots are asked ahead.
+    if (i + kAvancePrechargementEmplacement < FNumeros.size())
+      FXi->PrechargerEmplacement(FNumeros[i + kAvancePrechargementEmplacement]);
+    valides = FXi->ArticleExiste(FNumeros[i]);
+  }
+  if (!valides) FNumeros = FXi->NumerosArticles();
 
   bool enOrdre = true;
   for (size_t i = 1; i < FNumeros.size() && enOrdre; ++i) {
@@ -109,12 +112,16 @@ void TChampTri::TrierEtNumeroter() {
   }
   if (enOrdre) return;
 
-  FNumeros = NumerosTries();
+  std::vector<Cardinal> tries = NumerosTries();
+  FNumeros.swap(tries);
+  FTamponOrdre = std::move(tries);
   // The orders follow all the new ranks at once, at the end; each rank is
   // written in place, the rest of the record not copied.
   TLotModificationsXi lot(FXi);
   const int32_t offset = FChamp->Offset();
   for (size_t i = 0; i < FNumeros.size(); ++i) {
+    if (i + kAvancePrechargementEmplacement < FNumeros.size())
+      FXi->PrechargerEmplacement(FNumeros[i + kAvancePrechargementEmplacement]);
     if (i + kAvancePrechargement < FNumeros.size()) FXi->PrechargerContenu(FNumeros[i + kAvancePrechargement]);
     FXi->ModifierEntierArticle(FNumeros[i], offset, static_cast<int32_t>(i + 1));  // a refusal keeps that rank
   }
@@ -142,7 +149,7 @@ void TChampTriAvecParente::TrierEtNumeroter() {
   FParents.clear();
 }
 
-void TChampTriAvecParente::CalculerParents() { FParents = ParentsEnForet(FXi, FOffsetParent); }
+void TChampTriAvecParente::CalculerParents() { ParentsEnForet(FXi, FOffsetParent, FParents, FEtatParents); }
 
 std::vector<Cardinal> TChampTriAvecParente::NumerosTries() {
   // The children of each slot, then the roots (key: the slot count), in
@@ -152,14 +159,17 @@ std::vector<Cardinal> TChampTriAvecParente::NumerosTries() {
     const Cardinal p = Parent(n);
     return p == 0 ? racines : Slot(FXi, p);
   };
-  std::vector<uint32_t> debuts(racines + 2, 0);
+  // The arrays keep their memory from one sort to the next; a sort within
+  // this one (from the comparer) starts afresh.
+  std::vector<uint32_t> debuts = std::move(FDebuts);
+  std::vector<uint32_t> places = std::move(FPlaces);
+  std::vector<Cardinal> fils = std::move(FFils);
+  debuts.assign(racines + 2, 0);
   for (const Cardinal n : FNumeros) ++debuts[cle(n) + 1];
   for (size_t k = 1; k < debuts.size(); ++k) debuts[k] += debuts[k - 1];
-  std::vector<Cardinal> fils(FNumeros.size());
-  {
-    std::vector<uint32_t> places(debuts.begin(), debuts.end() - 1);
-    for (const Cardinal n : FNumeros) fils[places[cle(n)]++] = n;
-  }
+  fils.resize(FNumeros.size());
+  places.assign(debuts.begin(), debuts.end() - 1);
+  for (const Cardinal n : FNumeros) fils[places[cle(n)]++] = n;
   const auto comparer = [this](Cardinal a, Cardinal b) {
     if (const int32_t r = FComparateurFreres(FXi->ContenuExistant(a), FXi->ContenuExistant(b))) return r;
     return a < b ? -1 : (a > b ? 1 : 0);
@@ -169,7 +179,8 @@ std::vector<Cardinal> TChampTriAvecParente::NumerosTries() {
       TMergeSort<Cardinal>::Sort(std::span<Cardinal>(fils.data() + debuts[k], debuts[k + 1] - debuts[k]), comparer);
   }
   // Depth first: each article, then its children's ranges.
-  std::vector<Cardinal> ordre;
+  std::vector<Cardinal> ordre = std::move(FTamponOrdre);
+  ordre.clear();
   ordre.reserve(fils.size());
   std::vector<std::pair<uint32_t, uint32_t>> pile{{debuts[racines], debuts[racines + 1]}};
   while (!pile.empty()) {
@@ -182,6 +193,9 @@ std::vector<Cardinal> TChampTriAvecParente::NumerosTries() {
     const size_t s = Slot(FXi, n);
     if (debuts[s] != debuts[s + 1]) pile.emplace_back(debuts[s], debuts[s + 1]);
   }
+  FDebuts = std::move(debuts);
+  FPlaces = std::move(places);
+  FFils = std::move(fils);
   return ordre;
 }
 
@@ -234,6 +248,8 @@ bool TCalculChampBool::GetInterface(const TGUID& iid, void** objet) {
 template <class F>
 void TCalculChampBool::Passe(F&& passe) {
   try {
+    // The orders follow the changed values together, at the pass's end.
+    TLotModificationsXi lot(FXi);
     passe();
   } catch (...) {
     FXi->LibererContenuTmp(FTmp, true);
@@ -269,8 +285,12 @@ TCalculChampBoolAvecParente::TCalculChampBoolAvecParente(TCustomXi* xi, const TI
 
 void TCalculChampBoolAvecParente::Recalculer() {
   Passe([this] {
-    const std::vector<Cardinal> parents = ParentsEnForet(FXi, FChampParent->Offset());
-    std::vector<uint8_t> fait(parents.size(), 0);
+    // The arrays keep their memory from one pass to the next; a pass
+    // within this one (from a hook) starts afresh.
+    std::vector<Cardinal> parents = std::move(FParents);
+    std::vector<uint8_t> fait = std::move(FFait);
+    ParentsEnForet(FXi, FChampParent->Offset(), parents, fait);
+    fait.assign(parents.size(), 0);
     std::vector<Cardinal> chemin;
     TEnumerateurArticlesXi e(FXi);
     while (e.MoveNext()) {
@@ -282,6 +302,8 @@ void TCalculChampBoolAvecParente::Recalculer() {
         fait[Slot(FXi, *it)] = 1;
       }
     }
+    FParents = std::move(parents);
+    FFait = std::move(fait);
   });
 }
 

@@ -74,6 +74,8 @@ class TChampTri : public TObjetInterfacable, public IChampTri {
   const TInfoChamp* FChamp;
   TComparateurChampTri FComparateur;
   std::vector<Cardinal> FNumeros;
+  // The order before the last, its memory kept for the next sort.
+  std::vector<Cardinal> FTamponOrdre;
 };
 
 // A rank field over a tree: a parent before its descendants, subtrees
@@ -102,10 +104,16 @@ class TChampTriAvecParente : public TChampTri {
   std::vector<Cardinal> FChaineX;
   std::vector<Cardinal> FChaineY;
   std::vector<Cardinal> FParents;  // by slot: the parent kept, 0 for a root
+  // Scratch arrays kept from one call to the next.
+  std::vector<uint8_t> FEtatParents;
+  std::vector<uint32_t> FDebuts;
+  std::vector<uint32_t> FPlaces;
+  std::vector<Cardinal> FFils;
 };
 
 // A Boolean field computed per article; only changed values are written,
-// through one reused row buffer.
+// through one reused row buffer, in one run of modifications
+// (TLotModificationsXi): the orders follow them together at the end.
 class TCalculChampBool : public TObjetInterfacable, public IMajChampBool {
  public:
   TCalculChampBool(TCustomXi* xi, const TInfoChamp* champ, TCalculateurChampBool calcul);
@@ -133,6 +141,9 @@ class TCalculChampBoolAvecParente : public TCalculChampBool {
 
  private:
   const TInfoChamp* FChampParent;
+  // Scratch arrays kept from one pass to the next.
+  std::vector<Cardinal> FParents;
+  std::vector<uint8_t> FFait;
 };
 
 IPtr<IChampTri> CreerChampTri(TCustomXi* xi, const TInfoChamp* champ, TComparateurChampTri comparateur);

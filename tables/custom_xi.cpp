@@ -504,7 +504,7 @@ void TCustomXi::PreparerModeDeclaration(const QString& champBool, bool unique, T
   if (!champ) throw EExceptionErreurCreationIndex(SIndexChampInexistant, {nom});
   auto* filtre = new TFiltreChampBool(champ, inverse ? m : modeNonIndexe, inverse ? modeNonIndexe : m);
   objetMode = filtre;
-  mode = [filtre](const void* contenu) { return filtre->Filtrer(contenu); };
+  mode = TModeParFiltre{filtre};
 }
 
 // --- Transactions ---

@@ -293,6 +293,15 @@ class TCustomXi : public TObjetInterfacable {
   // read soon: a walk over articles scattered in memory asks a few steps
   // ahead. Changes nothing.
   void PrechargerContenu(Cardinal numero) const { __builtin_prefetch(ContenuExistant(numero)); }
+  // The same for the slot of any number (nothing outside the slots), which
+  // PrechargerContenu reads first: a walk asks for it further ahead
+  // (kAvancePrechargementEmplacement), so that both waits overlap the work
+  // on the rows before. Changes nothing.
+  void PrechargerEmplacement(Cardinal numero) const {
+    const std::span<TArticleXi_* const> slots = FArticles.Items();
+    const Cardinal slot = numero - FDecalage - 1;
+    if (slot < slots.size()) __builtin_prefetch(slots.data() + slot);
+  }
 
   // Makes an order's mode from a Boolean field name ("" for none, "!Nom"
   // for the articles where it is False) and the order's uniqueness; the mode

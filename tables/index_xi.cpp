@@ -6,6 +6,9 @@
 #include "tables/tri_fusion_articles.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <vector>
 
 namespace orvane {
 
@@ -20,8 +23,45 @@ constexpr size_t kArticlesTriParCles = 64;
 // A batch of waiting articles at least this part of the set is merged with
 // it in one pass rather than inserted article by article.
 constexpr size_t kPartLotFusionne = 8;
+// Articles whose numbers span at most this many numbers each are put in
+// number order through a bitmap rather than sorted.
+constexpr uint64_t kEtendueParArticle = 16;
+// The lookups of positions at one version of an order after which they are
+// answered from a table of positions: at least this many, and one per so
+// many articles of the order.
+constexpr int32_t kRecherchesAvantPositions = 64;
+constexpr int32_t kArticlesParRecherche = 256;
 
 bool VerifierIndexes() { return OptionsTablesArticles().VerifIndexes; }
+
+// The scratch arrays of the orders' bulk placements, kept by each thread
+// from one placement to the next (a table and its orders belong to one
+// thread): placing many articles touches no fresh memory. An array is taken
+// out while in use, so that a placement within another starts afresh.
+struct TTamponsPlacement {
+  std::vector<Cardinal> numeros;
+  std::vector<Cardinal> fusion;
+  std::vector<TArticleXi_*> articles;
+  std::vector<TArticleXi_*> parMode;
+  std::vector<const void*> contenus;
+};
+
+TTamponsPlacement& TamponsDuThread() {
+  thread_local TTamponsPlacement tampons;
+  return tampons;
+}
+
+template <class T>
+std::vector<T> PrendreTampon(std::vector<T>& garde) {
+  std::vector<T> tampon = std::move(garde);
+  tampon.clear();
+  return tampon;
+}
+
+template <class T>
+void RendreTampon(std::vector<T>& garde, std::vector<T>& tampon) {
+  if (tampon.capacity() > garde.capacity()) garde = std::move(tampon);
+}
 
 }  // namespace
 
@@ -105,6 +145,7 @@ TIndexComparaison_::TIndexComparaison_(TCustomXi* xi, std::vector<const TInfoCha
       FToutIndexe(TAuxDeclIndex::EstDeclarationUnicite(FModeIndex)),
       FObjetMode(objetMode),
       FEnAttente(kDegreOrdres) {
+  if (const auto* parFiltre = FModeIndex.target<TModeParFiltre>()) FFiltreMode = parFiltre->filtre;
   try {
     std::vector<TArticleXi_*> articles;
     for (const Cardinal n : FXi->NumerosArticles()) {
@@ -168,7 +209,7 @@ int32_t TIndexComparaison_::ComparerNumeros(Cardinal x, Cardinal y) const {
   if (x == y) return 0;
   const void* cx = ContenuDe(x);
   const void* cy = ContenuDe(y);
-  if (const int32_t r = FComparateur(cx, cy, 0)) return r;
+  if (const int32_t r = Comparer(cx, cy, 0)) return r;
   if (const int32_t r = static_cast<int32_t>(Mode(cx)) - static_cast<int32_t>(Mode(cy))) return r;
   return x < y ? -1 : 1;
 }
@@ -177,7 +218,7 @@ int32_t TIndexComparaison_::ComparerArticles(const TArticleXi_* x, const TArticl
   if (x == y) return 0;
   const void* cx = FXi->ContenuArticle(x);
   const void* cy = FXi->ContenuArticle(y);
-  if (const int32_t r = FComparateur(cx, cy, 0)) return r;
+  if (const int32_t r = Comparer(cx, cy, 0)) return r;
   if (const int32_t r = static_cast<int32_t>(Mode(cx)) - static_cast<int32_t>(Mode(cy))) return r;
   return x->FNumero < y->FNumero ? -1 : 1;
 }
@@ -190,23 +231,73 @@ void TIndexComparaison_::TrierArticles(std::vector<TArticleXi_*>& articles) cons
     return;
   }
   // By mode and number first: the stable sort of the contents then leaves
-  // equal contents in that order, as ComparerArticles does. Both are packed
-  // into one key, so that this sort reads no article.
-  struct TArticleEtMode {
-    uint64_t cle;  // the mode above the number
-    TArticleXi_* article;
-  };
-  std::vector<TArticleEtMode> parMode;
-  parMode.reserve(articles.size());
-  for (TArticleXi_* a : articles) parMode.push_back({uint64_t{Mode(FXi->ContenuArticle(a))} << 32 | a->FNumero, a});
-  const auto avant = [](const TArticleEtMode& x, const TArticleEtMode& y) { return x.cle < y.cle; };
-  if (!std::is_sorted(parMode.begin(), parMode.end(), avant))
-    TrierParCles(std::span<TArticleEtMode>(parMode), [](const TArticleEtMode& a) { return a.cle; });
-  std::vector<const void*> contenus;
+  // equal contents in that order, as ComparerArticles does.
+  TTamponsPlacement& tampons = TamponsDuThread();
+  std::vector<TArticleXi_*> parMode = PrendreTampon(tampons.parMode);
+  parMode.assign(articles.begin(), articles.end());
+  if (!OrdonnerParModeEtNumero(parMode)) {
+    // Both packed into one key, so that this sort reads no article.
+    struct TArticleEtMode {
+      uint64_t cle;  // the mode above the number
+      TArticleXi_* article;
+    };
+    std::vector<TArticleEtMode> cles;
+    cles.reserve(articles.size());
+    for (TArticleXi_* a : articles) cles.push_back({uint64_t{Mode(FXi->ContenuArticle(a))} << 32 | a->FNumero, a});
+    const auto avant = [](const TArticleEtMode& x, const TArticleEtMode& y) { return x.cle < y.cle; };
+    if (!std::is_sorted(cles.begin(), cles.end(), avant))
+      TrierParCles(std::span<TArticleEtMode>(cles), [](const TArticleEtMode& a) { return a.cle; });
+    for (size_t i = 0; i < cles.size(); ++i) parMode[i] = cles[i].article;
+  }
+  std::vector<const void*> contenus = PrendreTampon(tampons.contenus);
   contenus.reserve(parMode.size());
-  for (const TArticleEtMode& a : parMode) contenus.push_back(FXi->ContenuArticle(a.article));
+  for (const TArticleXi_* a : parMode) contenus.push_back(FXi->ContenuArticle(a));
   const std::vector<uint32_t> ordre = FComparateurChamps->OrdreDesLignes(contenus);
-  for (size_t i = 0; i < ordre.size(); ++i) articles[i] = parMode[ordre[i]].article;
+  for (size_t i = 0; i < ordre.size(); ++i) articles[i] = parMode[ordre[i]];
+  RendreTampon(tampons.parMode, parMode);
+  RendreTampon(tampons.contenus, contenus);
+}
+
+bool TIndexComparaison_::OrdonnerParModeEtNumero(std::vector<TArticleXi_*>& articles) const {
+  const size_t n = articles.size();
+  if (n < 2) return true;
+  Cardinal minimum = articles.front()->FNumero;
+  Cardinal maximum = minimum;
+  for (const TArticleXi_* a : articles) {
+    minimum = std::min(minimum, a->FNumero);
+    maximum = std::max(maximum, a->FNumero);
+  }
+  const uint64_t etendue = uint64_t{maximum} - minimum + 1;
+  if (etendue > kEtendueParArticle * uint64_t{n}) return false;
+  // One bit per number for each mode met: a number seen twice leaves.
+  const auto mots = static_cast<size_t>((etendue + 63) / 64);
+  std::array<std::vector<uint64_t>, 3> bitsParMode;
+  bool enOrdre = true;
+  uint64_t precedent = 0;
+  for (const TArticleXi_* a : articles) {
+    const TypeModeIndexation mode = Mode(FXi->ContenuArticle(a));
+    if (static_cast<size_t>(mode) >= bitsParMode.size()) return false;
+    const uint64_t cle = uint64_t{mode} << 32 | a->FNumero;
+    enOrdre = enOrdre && cle > precedent;
+    precedent = cle;
+    std::vector<uint64_t>& bits = bitsParMode[mode];
+    if (bits.empty()) bits.assign(mots, 0);
+    const uint64_t i = a->FNumero - minimum;
+    const uint64_t masque = uint64_t{1} << (i & 63);
+    if (bits[i >> 6] & masque) return false;
+    bits[i >> 6] |= masque;
+  }
+  if (enOrdre) return true;
+  size_t k = 0;
+  for (const std::vector<uint64_t>& bits : bitsParMode) {
+    for (size_t m = 0; m < bits.size(); ++m) {
+      for (uint64_t x = bits[m]; x != 0; x &= x - 1) {
+        const auto numero = static_cast<Cardinal>(minimum + 64 * m + static_cast<size_t>(std::countr_zero(x)));
+        articles[k++] = FXi->Article(numero, TCustomXi::cModeException);
+      }
+    }
+  }
+  return true;
 }
 
 LeafNodeRef TIndexComparaison_::ChercherInsertion(Cardinal numero, const void* contenu, TypeModeIndexation mode,
@@ -220,7 +311,7 @@ LeafNodeRef TIndexComparaison_::ChercherInsertion(Cardinal numero, const void* c
   }
   return FListe.Root()->FindRef([&](Cardinal x) -> int32_t {
     const void* cx = ContenuDe(x);
-    if (const int32_t r = FComparateur(cx, contenu, 0)) return r;
+    if (const int32_t r = Comparer(cx, contenu, 0)) return r;
     const TypeModeIndexation mx = Mode(cx);
     if (mx != mode) return static_cast<int32_t>(mx) - static_cast<int32_t>(mode);
     doublon = true;
@@ -230,7 +321,7 @@ LeafNodeRef TIndexComparaison_::ChercherInsertion(Cardinal numero, const void* c
 
 bool TIndexComparaison_::Precede(Cardinal x, const void* contenu, TypeModeIndexation mode) const {
   const void* cx = ContenuDe(x);
-  int32_t r = FComparateur(cx, contenu, 0);
+  int32_t r = Comparer(cx, contenu, 0);
   if (r == 0) r = static_cast<int32_t>(Mode(cx)) - static_cast<int32_t>(mode);
   return r < 0;
 }
@@ -254,14 +345,14 @@ bool TIndexComparaison_::ChercherPremier(const void* cle, int32_t niveau, LeafNo
   bool rencontre = false;
   // Equal elements answer "after": the search ends before the first of them.
   ref = FListe.Root()->FindRef([&](Cardinal x) -> int32_t {
-    if (const int32_t r = FComparateur(ContenuDe(x), cle, niveau)) return r;
+    if (const int32_t r = Comparer(ContenuDe(x), cle, niveau)) return r;
     rencontre = true;
     return 1;
   });
   if (!rencontre) return false;
   ref.NextRealRef();
   for (; ref.IsValid(); ref.Next()) {
-    const int32_t r = FComparateur(ContenuDe(ref.Value()), cle, niveau);
+    const int32_t r = Comparer(ContenuDe(ref.Value()), cle, niveau);
     if (r == 0) return true;
     if (r > 0) return false;
   }
@@ -273,7 +364,10 @@ void TIndexComparaison_::PlacerMarquesEtAttente() {
   RetirerMarques();
   if (NombreEnAttente() == 0) return;
   if (VerifierIndexes()) Verifier();
-  std::vector<Cardinal> numeros = FEnAttente.GetItems();
+  TTamponsPlacement& tampons = TamponsDuThread();
+  std::vector<Cardinal> numeros = PrendreTampon(tampons.numeros);
+  numeros.reserve(static_cast<size_t>(FEnAttente.Len()) + static_cast<size_t>(FNombreLot));
+  numeros.insert(numeros.end(), FEnAttente.begin(), FEnAttente.end());
   for (const Cardinal n : FEnAttenteLot)
     if (RetirerDuLot(n)) numeros.push_back(n);  // each number once
   ViderLot();
@@ -285,21 +379,26 @@ void TIndexComparaison_::PlacerMarquesEtAttente() {
     // Articles often wait in the order's own order (a renumbering puts
     // them in waiting rank after rank): seen so on the way, they are not
     // sorted again.
-    std::vector<TArticleXi_*> articles;
+    std::vector<TArticleXi_*> articles = PrendreTampon(tampons.articles);
     articles.reserve(numeros.size());
     bool enOrdre = true;
     for (size_t i = 0; i < numeros.size(); ++i) {
       // Waiting numbers are those of existing articles, met scattered.
+      if (i + kAvancePrechargementEmplacement < numeros.size())
+        FXi->PrechargerEmplacement(numeros[i + kAvancePrechargementEmplacement]);
       if (i + kAvancePrechargement < numeros.size()) FXi->PrechargerContenu(numeros[i + kAvancePrechargement]);
       TArticleXi_* a = FXi->Article(numeros[i], TCustomXi::cModeException);
       if (!EstIndexe(FXi->ContenuArticle(a))) continue;
       if (enOrdre && !articles.empty()) enOrdre = ComparerArticles(articles.back(), a) < 0;
       articles.push_back(a);
     }
+    RendreTampon(tampons.numeros, numeros);
     if (!enOrdre) TrierArticles(articles);
     FEnAttente.Clear();
     InsererTries(articles);
+    RendreTampon(tampons.articles, articles);
   }
+  RendreTampon(tampons.numeros, numeros);
   if (VerifierIndexes()) Verifier();
 }
 
@@ -308,7 +407,8 @@ void TIndexComparaison_::InsererTries(const std::vector<TArticleXi_*>& articles)
   // transaction: the set rebuilt in one pass, merged with the batch.
   const bool fusion = !FListe.Journal() && articles.size() * kPartLotFusionne >= static_cast<size_t>(FListe.Len());
   if (FListe.IsEmpty() || fusion) {
-    std::vector<Cardinal> numeros;
+    TTamponsPlacement& tampons = TamponsDuThread();
+    std::vector<Cardinal> numeros = PrendreTampon(tampons.fusion);
     numeros.reserve(static_cast<size_t>(FListe.Len()) + articles.size());
     auto a = articles.begin();
     for (const Cardinal n : FListe) {
@@ -318,6 +418,7 @@ void TIndexComparaison_::InsererTries(const std::vector<TArticleXi_*>& articles)
     }
     for (; a != articles.end(); ++a) numeros.push_back((*a)->FNumero);
     FListe.AssignSorted(numeros);
+    RendreTampon(tampons.fusion, numeros);
     return;
   }
   // Sorted among themselves, the batch goes in left to right; once an
@@ -345,7 +446,7 @@ void TIndexComparaison_::Verifier() const {
     const Cardinal y = ref.Value();
     const void* cx = ContenuDe(x);
     const void* cy = ContenuDe(y);
-    const int32_t r = FComparateur(cx, cy, 0);
+    const int32_t r = Comparer(cx, cy, 0);
     if (r > 0) throw Exception(SErreurTri);
     if (r == 0) {
       const TypeModeIndexation mx = Mode(cx);
@@ -421,7 +522,7 @@ bool TIndexComparaison_::PeutModifier(Cardinal numero, const void* ancien, const
   FEtatAncien = 0;
   FModeNouveau = Mode(nouveau);
   const TypeModeIndexation mo = Mode(ancien);
-  if (FModeNouveau == mo && (mo == modeNonIndexe || FComparateur(ancien, nouveau, 0) == 0)) return true;
+  if (FModeNouveau == mo && (mo == modeNonIndexe || Comparer(ancien, nouveau, 0) == 0)) return true;
   if (mo == modeNonIndexe) {
     FEtatAncien = 2;
   } else if (mo == modeNonUnique && EnAttente(numero)) {
@@ -475,7 +576,13 @@ void TIndexComparaison_::PlacerSelonMode(Cardinal numero) {
       FListe.InsertAtRef(numero, ref);
       break;
     }
-    case modeNonUnique: FEnAttente.Add(numero); break;
+    case modeNonUnique:
+      // Within a run outside transactions, flagged without a search.
+      if (FEnLot && !FXi->EnTransaction())
+        AjouterAuLot(numero);
+      else
+        FEnAttente.Add(numero);
+      break;
     case modeNonIndexe: break;
   }
 }
@@ -526,7 +633,8 @@ void TIndexComparaison_::FinLot() {
 
 void TIndexComparaison_::RetirerMarques() {
   if (FMarques.empty()) return;
-  std::vector<Cardinal> gardes;
+  TTamponsPlacement& tampons = TamponsDuThread();
+  std::vector<Cardinal> gardes = PrendreTampon(tampons.fusion);
   gardes.reserve(static_cast<size_t>(FListe.Len()));
   // The marks looked up in a bitmap by number when the numbers are not much
   // larger than the set (a table's own numbers), else sorted and searched.
@@ -544,6 +652,7 @@ void TIndexComparaison_::RetirerMarques() {
   }
   FMarques.clear();
   FListe.AssignSorted(gardes);
+  RendreTampon(tampons.fusion, gardes);
 }
 
 void TIndexComparaison_::AvantSuppression(std::span<const Cardinal> numeros) {
@@ -654,7 +763,7 @@ int32_t TIndexComparaison_::NombreCorrespondances(const void* cle, int32_t nivea
   if (!ChercherPremier(cle, niveau, premier)) return 0;
   // Equal elements answer "before": the search ends after the last of them.
   const LeafNodeRef apres = FListe.Root()->FindRef([&](Cardinal x) -> int32_t {
-    const int32_t r = FComparateur(ContenuDe(x), cle, niveau);
+    const int32_t r = Comparer(ContenuDe(x), cle, niveau);
     return r != 0 ? r : -1;
   });
   return apres.GetOrder(FListe.Len()) - premier.GetOrder(FListe.Len());
@@ -757,6 +866,10 @@ int32_t TIndexComparaison_::PositionDe(Cardinal numero) {
       return ++FPositionCache;
     }
   }
+  if (numero != 0 && PositionsPretes()) {
+    const uint64_t i = uint64_t{numero} - FBasePositions;
+    return numero >= FBasePositions && i < FPositions.size() ? FPositions[i] : 0;
+  }
   if (numero != 0 && FXi->ArticleExiste(numero)) {
     const LeafNodeRef ref = FListe.FindNodeRef(numero);
     if (ref.found) {
@@ -769,6 +882,30 @@ int32_t TIndexComparaison_::PositionDe(Cardinal numero) {
   }
   FNumeroCache = 0;
   return 0;
+}
+
+bool TIndexComparaison_::PositionsPretes() {
+  const int32_t version = FListe.Version();
+  if (FPositionsValides && FVersionPositions == version) return true;
+  if (FVersionRecherches != version) {
+    FVersionRecherches = version;
+    FRecherches = 0;
+  }
+  // A search costs about as much as placing a few hundred numbers.
+  if (++FRecherches < std::max(kRecherchesAvantPositions, FListe.Len() / kArticlesParRecherche)) return false;
+  FPositionsValides = false;
+  FBasePositions = FXi->Decalage() + 1;
+  FPositions.assign(static_cast<size_t>(FXi->NombreArticles()) + static_cast<size_t>(FXi->NumerosLibres().Count()), 0);
+  int32_t position = 0;
+  for (const Cardinal n : FListe) {
+    const uint64_t i = uint64_t{n} - FBasePositions;
+    // Numbers of the set are the table's: anything else keeps the searches.
+    if (n < FBasePositions || i >= FPositions.size()) return false;
+    FPositions[i] = ++position;
+  }
+  FPositionsValides = true;
+  FVersionPositions = version;
+  return true;
 }
 
 std::vector<Cardinal> TIndexComparaison_::Numeros() {

@@ -61,6 +61,14 @@ class TFiltreChampBool : public TObject {
   TypeModeIndexation FVals[2];
 };
 
+// The index mode a Boolean field gives (TCustomXi::PreparerModeDeclaration):
+// a plain function object, which an order recognises and reads without a
+// call through its std::function.
+struct TModeParFiltre {
+  const TFiltreChampBool* filtre;
+  TypeModeIndexation operator()(const void* contenu) const { return filtre->Filtrer(contenu); }
+};
+
 // An order of a table: six order operations over its articles. Positions
 // are 1-based; an iteration goes Premier, then Suivant until the number is 0.
 class TIndexXi : public THookXi {
@@ -160,7 +168,8 @@ class TIndexComparaison_ : public TIndexXi {
   void ApresModification(Cardinal numero) override;
   // Within a run (outside transactions), an article that leaves its place
   // for a non-unique one is only marked: the marked ones leave the set in
-  // one pass at the run's end or at the order's next use. A unique addition
+  // one pass at the run's end or at the order's next use; non-unique
+  // articles that come to wait are flagged by number, without a search. A unique addition
   // that comes after the order's last element, with nothing else waiting,
   // waits too: such additions go in at the end together, at the run's end,
   // at the order's next use or at the next other change.
@@ -189,7 +198,7 @@ class TIndexComparaison_ : public TIndexXi {
     LeafNodeRef ref;
     if (!ChercherPremier(cle, niveau, ref)) return;
     do f(ref.Value());
-    while (ref.Next() && FComparateur(ContenuDe(ref.Value()), cle, niveau) == 0);
+    while (ref.Next() && Comparer(ContenuDe(ref.Value()), cle, niveau) == 0);
   }
   // The given numbers of existing articles in the order, sorted as the
   // order sorts them; without duplicates when asked.
@@ -203,7 +212,10 @@ class TIndexComparaison_ : public TIndexXi {
   void Suivant(int32_t& position, LeafNodeRef& ref, int32_t& version, Cardinal& numero) override;
   // Constant time for the position asked last and those shortly after it.
   Cardinal NumeroALaPosition(int32_t n) override;
-  // Constant time for the number asked last and the one right after it.
+  // Constant time for the number asked last and the one right after it;
+  // once the lookups of one state of the order add up to a part of its
+  // size, every other lookup of that state too (a table of positions by
+  // number, built in one pass).
   int32_t PositionDe(Cardinal numero) override;
   std::vector<Cardinal> Numeros() override;
   int32_t Nombre() override;
@@ -218,7 +230,13 @@ class TIndexComparaison_ : public TIndexXi {
  private:
   friend struct TCurseurComparaisonXi;
 
-  TypeModeIndexation Mode(const void* contenu) const { return FModeIndex(contenu); }
+  // FComparateur, which calls the comparer of the fields when there is one.
+  int32_t Comparer(const void* a, const void* b, int32_t niveau) const {
+    return FComparateurChamps ? FComparateurChamps->ComparerArticles(a, b, niveau) : FComparateur(a, b, niveau);
+  }
+  TypeModeIndexation Mode(const void* contenu) const {
+    return FFiltreMode ? FFiltreMode->Filtrer(contenu) : FModeIndex(contenu);
+  }
   const void* ContenuDe(Cardinal numero) const { return FXi->ContenuExistant(numero); }
   // The order of the set: content, then mode, then number.
   int32_t ComparerNumeros(Cardinal x, Cardinal y) const;
@@ -226,6 +244,10 @@ class TIndexComparaison_ : public TIndexXi {
   // Sorts articles as ComparerArticles orders them; many articles of an
   // order on fields by their keys, computed once per article.
   void TrierArticles(std::vector<TArticleXi_*>& articles) const;
+  // Puts articles of distinct numbers that lie close together in order of
+  // mode, then number, without a sort; false, the articles untouched, for
+  // numbers spread wide, a number given twice or a mode out of range.
+  bool OrdonnerParModeEtNumero(std::vector<TArticleXi_*>& articles) const;
   bool EstIndexe(const void* contenu) const { return FToutIndexe || Mode(contenu) != modeNonIndexe; }
   // Where number numero with that content and mode goes in the set;
   // doublon tells whether an equal content of the same mode stands there.
@@ -242,6 +264,9 @@ class TIndexComparaison_ : public TIndexXi {
   void VerserAjoutsEnFin();
   // Keeps the leaf where an element went when it is the set's last leaf.
   void RetenirFin(PNode feuille);
+  // Whether FPositions holds the set's positions, built when the lookups
+  // of this version call for it.
+  bool PositionsPretes();
   // The first element equal to the key: true with its place.
   bool ChercherPremier(const void* cle, int32_t niveau, LeafNodeRef& ref) const;
   // Puts the waiting numbers into the set (and drops the marked ones).
@@ -277,6 +302,8 @@ class TIndexComparaison_ : public TIndexXi {
   // 0 nothing to do, 1 waiting, 2 not in the order, 3 in the set, 4 in the set and marked
   uint8_t FEtatAncien = 0;
   TProcModeIndex_ FModeIndex;
+  // The filter FModeIndex calls when it is a TModeParFiltre, else nil.
+  const TFiltreChampBool* FFiltreMode = nullptr;
   bool FToutIndexe;
   TObject* FObjetMode;
   // The comparer of the contents when the order was made on fields.
@@ -291,6 +318,15 @@ class TIndexComparaison_ : public TIndexXi {
   int32_t FPositionAncienne = 0;
   int32_t FPositionNouvelle = 0;
   bool FApresDernier = false;
+  // The position of each number of the set from FBasePositions on (0: not
+  // in the set) while the set's version is FVersionPositions; the lookups
+  // made at version FVersionRecherches.
+  std::vector<int32_t> FPositions;
+  Cardinal FBasePositions = 0;
+  bool FPositionsValides = false;
+  int32_t FVersionPositions = 0;
+  int32_t FVersionRecherches = 0;
+  int32_t FRecherches = 0;
   // The set's last leaf, while the set's version is FVersionFin (nil: unknown).
   mutable PNode FFeuilleFin = nullptr;
   mutable int32_t FVersionFin = 0;

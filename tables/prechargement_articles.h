@@ -9,5 +9,8 @@
 namespace orvane {
 
 inline constexpr size_t kAvancePrechargement = 8;
+// How far ahead the same walk asks for the slots of the articles
+// (TCustomXi::PrechargerEmplacement), which the contents' hint reads.
+inline constexpr size_t kAvancePrechargementEmplacement = 2 * kAvancePrechargement;
 
 }  // namespace orvane

@@ -6,7 +6,7 @@
 //   TrierParCles(std::span<Paire>(paires), [](const Paire& p) { return p.cle; });
 //
 // Elements are small values, copied freely; a scratch array of the same
-// size is allocated (not initialised) for the passes.
+// size serves the passes, allocated by the sort or kept by the caller.
 #pragma once
 
 #include <algorithm>
@@ -16,11 +16,15 @@
 #include <memory>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace orvane {
 
-template <class T, class Cle>
-void TrierParCles(std::span<T> elements, Cle&& cle) {
+namespace detail {
+
+// The sort, its scratch array of n elements given by tampon(n) once a pass is needed.
+template <class T, class Cle, class Tampon>
+void TrierParClesAvec(std::span<T> elements, Cle& cle, Tampon&& tampon) {
   const size_t n = elements.size();
   if (n < 2) return;
   // One reading for the counts of every byte and the bits where some key
@@ -34,9 +38,8 @@ void TrierParCles(std::span<T> elements, Cle&& cle) {
     for (size_t octet = 0; octet < 8; ++octet) ++comptes[octet][(k >> (8 * octet)) & 0xFF];
   }
   if (differents == 0) return;
-  const auto tampon = std::make_unique_for_overwrite<T[]>(n);
   std::span<T> source = elements;
-  std::span<T> cible(tampon.get(), n);
+  std::span<T> cible(tampon(n), n);
   for (size_t octet = 0; octet < 8; ++octet) {
     const size_t decalage = 8 * octet;
     if (((differents >> decalage) & 0xFF) == 0) continue;
@@ -50,6 +53,28 @@ void TrierParCles(std::span<T> elements, Cle&& cle) {
     std::swap(source, cible);
   }
   if (source.data() != elements.data()) std::copy(source.begin(), source.end(), elements.begin());
+}
+
+}  // namespace detail
+
+template <class T, class Cle>
+void TrierParCles(std::span<T> elements, Cle&& cle) {
+  std::unique_ptr<T[]> tampon;
+  detail::TrierParClesAvec(elements, cle, [&](size_t n) {
+    tampon = std::make_unique_for_overwrite<T[]>(n);
+    return tampon.get();
+  });
+}
+
+// The same with the caller's scratch array, grown to the elements' count
+// when shorter and kept: a caller that sorts often keeps it from one sort
+// to the next, so that no sort touches fresh memory.
+template <class T, class Cle>
+void TrierParCles(std::span<T> elements, Cle&& cle, std::vector<T>& tampon) {
+  detail::TrierParClesAvec(elements, cle, [&](size_t n) {
+    if (tampon.size() < n) tampon.resize(n);
+    return tampon.data();
+  });
 }
 
 }  // namespace orvane

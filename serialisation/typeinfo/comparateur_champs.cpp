@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace orvane {
 
@@ -161,6 +162,16 @@ bool CleNumerique(const TComparaisonDirecte& d, const void* ligne, uint64_t& cle
   return true;
 }
 
+std::vector<std::array<uint64_t, 1>>& MotsDuThread() {
+  thread_local std::vector<std::array<uint64_t, 1>> mots;
+  return mots;
+}
+
+std::vector<std::array<uint64_t, 1>>& TamponDuThread() {
+  thread_local std::vector<std::array<uint64_t, 1>> tampon;
+  return tampon;
+}
+
 // Where the key of a number goes among the words of a row.
 struct TPlaceCle {
   TComparaisonDirecte comparaison;
@@ -175,7 +186,18 @@ template <size_t K>
 bool OrdreParMots(const std::vector<const void*>& lignes, const std::vector<TPlaceCle>& places,
                   std::vector<uint32_t>& ordre) {
   const size_t n = lignes.size();
-  const auto mots = std::make_unique_for_overwrite<std::array<uint64_t, K>[]>(n);
+  std::unique_ptr<std::array<uint64_t, K>[]> propres;
+  std::array<uint64_t, K>* mots;
+  if constexpr (K == 1) {
+    // The words and the sort's scratch are kept by the thread from one sort
+    // to the next: sorts of many rows touch no fresh memory.
+    std::vector<std::array<uint64_t, 1>>& gardes = MotsDuThread();
+    if (gardes.size() < n) gardes.resize(n);
+    mots = gardes.data();
+  } else {
+    propres = std::make_unique_for_overwrite<std::array<uint64_t, K>[]>(n);
+    mots = propres.get();
+  }
   for (size_t i = 0; i < n; ++i) {
     std::array<uint64_t, K>& m = mots[i];
     m.fill(0);
@@ -187,11 +209,14 @@ bool OrdreParMots(const std::vector<const void*>& lignes, const std::vector<TPla
     m[K - 1] |= i;
   }
   if constexpr (K == 1) {
-    // One word: sorted by its bytes, in linear time.
-    TrierParCles(std::span<std::array<uint64_t, 1>>(mots.get(), n),
-                 [](const std::array<uint64_t, 1>& m) { return m[0]; });
+    // One word: sorted by its key bytes, in linear time. The rows come in
+    // position order and the sort is stable, so the position bytes below
+    // the keys need no pass of their own.
+    TrierParCles(
+        std::span<std::array<uint64_t, 1>>(mots, n), [](const std::array<uint64_t, 1>& m) { return m[0] >> 32; },
+        TamponDuThread());
   } else {
-    std::sort(mots.get(), mots.get() + n);
+    std::sort(mots, mots + n);
   }
   ordre.resize(n);
   for (size_t i = 0; i < n; ++i) ordre[i] = static_cast<uint32_t>(mots[i][K - 1]);

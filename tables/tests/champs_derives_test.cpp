@@ -358,6 +358,77 @@ TEST(TChampTriAvecParente, RangsSelonLesChemins) {
   }
 }
 
+// The rounds of a display table on random forests: names changed, ranks
+// written again, some parents folded and the shown flags computed again,
+// with an order of the shown rows by rank read only at the end of each
+// round, as a list reads its lines. The order holds the plain answer: the
+// rows whose ancestors are all unfolded, by rank then number; the flag
+// pass writes only the flags that change.
+TEST(TCalculChampBoolAvecParente, OrdreDesLignesApresTriEtPliages) {
+  std::mt19937 alea(17);
+  for (int tour = 0; tour < 12; ++tour) {
+    SCOPED_TRACE(tour);
+    TableCompteeEssai<TNoeudEssai> t;
+    const auto n = static_cast<Cardinal>(50 + alea() % 600);
+    for (Cardinal c = 1; c <= n; ++c) {
+      TNoeudEssai l;
+      l.Nom = QString(QChar(u'a' + static_cast<char16_t>(alea() % 5)));
+      l.Parent = c == 1 || alea() % 8 == 0 ? 0 : 1 + alea() % (c - 1);
+      l.Actif = true;
+      t.xi->AjouterArticle(l);
+    }
+    TXi<TNoeudEssai>* xi = t.xi;
+    auto* lignes = TIndexComparaison_::CreateSurChamps(xi, {u"Rang"_qs}, false, u"Actif"_qs);
+    IPtr<IChampTri> rangs = xi->CreerChampTriAvecParente(u"Rang"_qs, u"Parent"_qs, kParNom);
+    std::vector<bool> plie(n + 1, false);
+    IPtr<IMajChampBool> montres = CreerCalculChampBoolAvecParente(
+        xi, ChampDerive(xi, u"Actif"_qs), ChampDerive(xi, u"Parent"_qs), [&](Cardinal, const void* c) {
+          const Cardinal p = static_cast<const TNoeudEssai*>(c)->Parent;
+          return p == 0 || (!plie[p] && t.Lire(p).Actif);
+        });
+    for (int passe = 0; passe < 4; ++passe) {
+      for (Cardinal c = 1; c <= n; ++c) {
+        if (alea() % 4 != 0) continue;
+        TNoeudEssai l = t.Lire(c);
+        l.Nom = QString(QChar(u'a' + static_cast<char16_t>(alea() % 5)));
+        xi->ModifierArticle(c, &l);
+      }
+      rangs->TrierEtNumeroter();
+      // Folded, then unfolded: two passes, as two folding requests make.
+      for (Cardinal c = 1; c <= n; ++c)
+        if (alea() % 3 == 0) plie[c] = true;
+      montres->Recalculer();
+      for (Cardinal c = 1; c <= n; ++c)
+        if (plie[c] && alea() % 2 == 0) plie[c] = false;
+      std::vector<bool> avant(n + 1);
+      for (Cardinal c = 1; c <= n; ++c) avant[c] = t.Lire(c).Actif;
+      const int ecrits = t.hook->modifications;
+      montres->Recalculer();
+
+      std::vector<bool> montre(n + 1, false);
+      int changes = 0;
+      for (Cardinal c = 1; c <= n; ++c) {
+        const Cardinal p = t.Lire(c).Parent;
+        montre[c] = p == 0 || (!plie[p] && montre[p]);
+        ASSERT_EQ(t.Lire(c).Actif, montre[c]) << c;
+        changes += montre[c] != avant[c];
+      }
+      EXPECT_EQ(t.hook->modifications - ecrits, changes);
+      std::vector<Cardinal> attendu;
+      for (Cardinal c = 1; c <= n; ++c)
+        if (montre[c]) attendu.push_back(c);
+      std::sort(attendu.begin(), attendu.end(), [&](Cardinal a, Cardinal b) {
+        const int32_t ra = t.Lire(a).Rang;
+        const int32_t rb = t.Lire(b).Rang;
+        return ra != rb ? ra < rb : a < b;
+      });
+      ASSERT_EQ(lignes->Numeros(), attendu) << "passe " << passe;
+      for (size_t i = 0; i < attendu.size(); ++i)
+        ASSERT_EQ(lignes->PositionDe(attendu[i]), static_cast<int32_t>(i) + 1);
+    }
+  }
+}
+
 TEST(TCalculChampBool, EcritSeulementLesValeursChangees) {
   TableCompteeEssai<TLigneEssai> t;
   for (int32_t r = 1; r <= 5; ++r) t.xi->AjouterArticle(Ligne(QString::number(r), r, r == 4));

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <set>
@@ -113,6 +114,50 @@ TEST(TIndexComparaison_, Positions) {
   EXPECT_EQ(ordre->PositionDe(10), 290);
   t.Modifier(10, Ligne(QString(), 1000));  // the cache must not answer the old place
   EXPECT_EQ(ordre->PositionDe(10), 1);
+}
+
+// Lookups by number, many at each state of a filtered order (past the count
+// from which a table of positions answers them), against the places in
+// Numeros(): numbers freed, outside the order, below the offset or past the
+// last, after changes, deletions and additions, inside a transaction and
+// after its rollback.
+TEST(TIndexComparaison_, PositionsDeNombreusesRecherches) {
+  OptionsEssai options;
+  OptionsTablesArticles().DecalageNumeros = TypeOptionDecalage::cDecalageFixe;
+  TableEssai<> t;
+  auto* ordre = TIndexComparaison_::CreateSurChamps(t.xi, {u"Rang"_qs}, false, u"Actif"_qs);
+  std::mt19937 alea(3);
+  auto ligne = [&] { return Ligne(QString(), static_cast<int32_t>(alea() % 50), alea() % 3 != 0); };
+  for (int i = 0; i < 700; ++i) t.Ajouter(ligne());
+  const Cardinal base = t->Decalage();
+  auto verifier = [&] {
+    const std::vector<Cardinal> numeros = ordre->Numeros();
+    std::map<Cardinal, int32_t> attendu;
+    for (size_t i = 0; i < numeros.size(); ++i) attendu[numeros[i]] = static_cast<int32_t>(i) + 1;
+    std::vector<Cardinal> demandes{0, 1, base + 5000, 0xFFFFFFFFu};
+    for (Cardinal n = base > 20 ? base - 20 : 0; n <= base + 730; ++n) demandes.push_back(n);
+    std::shuffle(demandes.begin(), demandes.end(), alea);
+    for (const Cardinal n : demandes) {
+      const auto it = attendu.find(n);
+      ASSERT_EQ(ordre->PositionDe(n), it == attendu.end() ? 0 : it->second) << n;
+    }
+  };
+  ASSERT_NO_FATAL_FAILURE(verifier());
+  for (int tour = 0; tour < 4; ++tour) {
+    SCOPED_TRACE(tour);
+    if (tour == 2) t->DebuterTransaction();
+    std::vector<Cardinal> numeros = t->NumerosArticles();
+    for (int k = 0; k < 30; ++k) t.Modifier(numeros[alea() % numeros.size()], ligne());
+    std::vector<Cardinal> supprimes;
+    for (int k = 0; k < 10; ++k) supprimes.push_back(numeros[alea() % numeros.size()]);
+    t.Supprimer(supprimes);
+    for (int k = 0; k < 5; ++k) t.Ajouter(ligne());
+    ASSERT_NO_FATAL_FAILURE(verifier());
+    if (tour == 3) {
+      t->Annuler();
+      ASSERT_NO_FATAL_FAILURE(verifier());
+    }
+  }
 }
 
 // Positions read forward by strides within and past the walk's reach, the
@@ -279,7 +324,8 @@ TEST(TIndexComparaison_, TrierNumeros) {
 // Enough numbers for the sort by keys: the order of ComparerArticles on the
 // contents, then the numbers, for orders on texts (case and accents ignored
 // or not), on numbers alone and on both, with and without a filter; equal
-// contents abound, numbers repeat and some name no article of the order.
+// contents abound, numbers repeat (or come once each, shuffled) and some
+// name no article of the order.
 TEST(TIndexComparaison_, TrierNumerosDeNombreuxArticles) {
   struct Cas {
     QStringList champs;
@@ -301,24 +347,34 @@ TEST(TIndexComparaison_, TrierNumerosDeNombreuxArticles) {
     std::mt19937 alea(11);
     for (int i = 0; i < 300; ++i)
       t.Ajouter(Ligne(noms[alea() % nbNoms], static_cast<int32_t>(alea() % 3), alea() % 2 == 0, alea() % 4));
-    std::vector<Cardinal> numeros;
-    for (int i = 0; i < 400; ++i) numeros.push_back(alea() % 320);
-
     const TComparateurChamps contenus(c.champs, t->InfosChamps());
     const bool inverse = c.champBool.startsWith(u'!');
-    std::vector<Cardinal> attendu;
-    for (const Cardinal n : numeros)
-      if (t->ArticleExiste(n) && (c.champBool.isEmpty() || t.Lire(n).Actif != inverse)) attendu.push_back(n);
-    std::stable_sort(attendu.begin(), attendu.end(), [&](Cardinal a, Cardinal b) {
-      const TLigneEssai la = t.Lire(a);
-      const TLigneEssai lb = t.Lire(b);
-      const int32_t r = contenus.ComparerArticles(&la, &lb, 0);
-      return r != 0 ? r < 0 : a < b;
-    });
-    ASSERT_GE(attendu.size(), 64u);
-    EXPECT_EQ(ordre->TrierNumeros(numeros, false), attendu);
-    attendu.erase(std::unique(attendu.begin(), attendu.end()), attendu.end());
-    EXPECT_EQ(ordre->TrierNumeros(numeros, true), attendu);
+    // Numbers drawn with repeats, then each at most once in a shuffled order.
+    for (const bool distincts : {false, true}) {
+      SCOPED_TRACE(distincts ? "distincts" : "répétés");
+      std::vector<Cardinal> numeros;
+      if (distincts) {
+        std::vector<Cardinal> tous(320);
+        std::iota(tous.begin(), tous.end(), Cardinal{0});
+        std::shuffle(tous.begin(), tous.end(), alea);
+        numeros.assign(tous.begin(), tous.begin() + 250);
+      } else {
+        for (int i = 0; i < 400; ++i) numeros.push_back(alea() % 320);
+      }
+      std::vector<Cardinal> attendu;
+      for (const Cardinal n : numeros)
+        if (t->ArticleExiste(n) && (c.champBool.isEmpty() || t.Lire(n).Actif != inverse)) attendu.push_back(n);
+      std::stable_sort(attendu.begin(), attendu.end(), [&](Cardinal a, Cardinal b) {
+        const TLigneEssai la = t.Lire(a);
+        const TLigneEssai lb = t.Lire(b);
+        const int32_t r = contenus.ComparerArticles(&la, &lb, 0);
+        return r != 0 ? r < 0 : a < b;
+      });
+      ASSERT_GE(attendu.size(), 64u);
+      EXPECT_EQ(ordre->TrierNumeros(numeros, false), attendu);
+      attendu.erase(std::unique(attendu.begin(), attendu.end()), attendu.end());
+      EXPECT_EQ(ordre->TrierNumeros(numeros, true), attendu);
+    }
   }
 }
 
@@ -806,8 +862,9 @@ TEST(TIndexComparaison_, DifferentielContreUnModele) {
 // and number: sets of 0 to 2000 rows with many equal contents, then a batch
 // of additions, a few changes, changes of about half the rows, renumberings
 // in a run (in the order's order, so not sorted again, and reversed),
-// deletions while waiting and rows leaving and entering a filtered order;
-// then an order made on the table as it stands.
+// deletions while waiting, rows leaving and entering a filtered order (in a
+// run or not), and a reversed renumbering followed by such a run, as a
+// display table does; then an order made on the table as it stands.
 TEST(TIndexComparaison_, AttentePlaceeEnBlocCommeUneAUne) {
   OptionsEssai options;
   OptionsTablesArticles().VerifIndexes = false;
@@ -815,17 +872,20 @@ TEST(TIndexComparaison_, AttentePlaceeEnBlocCommeUneAUne) {
     const char* nom;
     QStringList champs;  // empty: ranks compared by a plain comparer, the mode read from Code
     QString filtre;
-    uint32_t rangs;  // distinct ranks drawn
+    uint32_t rangs;   // distinct ranks drawn
+    bool modesMeles;  // the mode read from Code: unique and non-unique rows
   };
   const Forme formes[] = {
-      {"rang, beaucoup d'égaux", {u"Rang"_qs}, {}, 3},
-      {"rang puis nom décroissant", {u"Rang"_qs, u"!Nom"_qs}, {}, 4},
-      {"rang filtré sur Actif", {u"Rang"_qs}, u"Actif"_qs, 50},
-      {"nom", {u"Nom"_qs}, {}, 10},
-      {"modes uniques et non uniques mêlés", {}, {}, 40},
+      {"rang, beaucoup d'égaux", {u"Rang"_qs}, {}, 3, false},
+      {"rang puis nom décroissant", {u"Rang"_qs, u"!Nom"_qs}, {}, 4, false},
+      {"rang filtré sur Actif", {u"Rang"_qs}, u"Actif"_qs, 50, false},
+      {"nom", {u"Nom"_qs}, {}, 10, false},
+      {"modes uniques et non uniques mêlés", {}, {}, 40, true},
+      {"rang, modes uniques et non uniques mêlés", {u"Rang"_qs}, {}, 40, true},
   };
-  enum Lot { Ajouts, Quelques, Moitie, EnOrdre, AuRebours, Suppressions, Bascules };
-  const Lot lots[] = {Ajouts, Quelques, Moitie, EnOrdre, AuRebours, Suppressions, Bascules};
+  enum Lot { Ajouts, Quelques, Moitie, EnOrdre, AuRebours, Suppressions, Bascules, BasculesEnLot, RangsPuisBascules };
+  const Lot lots[] = {Ajouts,       Quelques, Moitie,        EnOrdre,          AuRebours,
+                      Suppressions, Bascules, BasculesEnLot, RangsPuisBascules};
   const QString noms[] = {u"a"_qs, u"b"_qs, u"B"_qs, u"c"_qs, u"é"_qs, u""_qs};
 
   for (const Forme& forme : formes) {
@@ -835,7 +895,7 @@ TEST(TIndexComparaison_, AttentePlaceeEnBlocCommeUneAUne) {
           SCOPED_TRACE(testing::Message()
                        << forme.nom << ", " << taille << " lignes, lot " << lot << ", graine " << graine);
           std::mt19937 alea(graine * 1000 + static_cast<uint32_t>(taille));
-          const bool modesMeles = forme.champs.isEmpty();
+          const bool modesMeles = forme.modesMeles;
           auto ligne = [&] {
             // Code 1: unique in the mixed order (distinct ranks among them), else not unique.
             const bool unique = modesMeles && alea() % 4 == 0;
@@ -846,6 +906,12 @@ TEST(TIndexComparaison_, AttentePlaceeEnBlocCommeUneAUne) {
           TableEssai<> t;
           auto creer = [&] {
             if (!modesMeles) return TIndexComparaison_::CreateSurChamps(t.xi, forme.champs, false, forme.filtre);
+            const auto parCode = [](const void* c) {
+              return static_cast<TypeModeIndexation>(static_cast<const TLigneEssai*>(c)->Code);
+            };
+            if (!forme.champs.isEmpty())
+              return TIndexComparaison_::CreateSurChamps(t.xi, new TComparateurChamps(forme.champs, t->InfosChamps()),
+                                                         parCode, nullptr);
             return TIndexComparaison_::CreateSurComparateur(
                 t.xi, {},
                 [](const void* a, const void* b, int32_t) -> int32_t {
@@ -860,7 +926,8 @@ TEST(TIndexComparaison_, AttentePlaceeEnBlocCommeUneAUne) {
           TIndexComparaison_* enBloc = creer();
           TIndexComparaison_* uneAUne = creer();
           std::unique_ptr<TComparateurChamps> comparateur;
-          if (!modesMeles) comparateur = std::make_unique<TComparateurChamps>(forme.champs, t->InfosChamps());
+          if (!forme.champs.isEmpty())
+            comparateur = std::make_unique<TComparateurChamps>(forme.champs, t->InfosChamps());
           auto attendu = [&] {
             std::vector<Cardinal> l;
             for (const Cardinal n : t->NumerosArticles()) {
@@ -952,6 +1019,20 @@ TEST(TIndexComparaison_, AttentePlaceeEnBlocCommeUneAUne) {
               break;
             }
             case Bascules:
+            case BasculesEnLot:
+            case RangsPuisBascules: {
+              if (lot == RangsPuisBascules) {
+                TLotModificationsXi run(t.xi);
+                for (int32_t i = 0; i < n; ++i) {
+                  const Cardinal numero = places[static_cast<size_t>(i)];
+                  TLigneEssai l = t.Lire(numero);
+                  if (l.Code == modeUnique) continue;
+                  l.Rang = n - i;
+                  changer(numero, l);
+                }
+              }
+              std::optional<TLotModificationsXi> run;
+              if (lot != Bascules) run.emplace(t.xi);
               for (const Cardinal numero : t->NumerosArticles()) {
                 if (alea() % 2) continue;
                 TLigneEssai l = t.Lire(numero);
@@ -959,6 +1040,7 @@ TEST(TIndexComparaison_, AttentePlaceeEnBlocCommeUneAUne) {
                 changer(numero, l);
               }
               break;
+            }
           }
           verifier("après le lot");
           ASSERT_FALSE(HasFatalFailure());
