@@ -12,7 +12,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPicture>
 #include <QSaveFile>
 
 #include <cstdint>
@@ -81,7 +80,7 @@ void TPDFOrvane::CommencerDocument() {
   FPremierePage = true;
 }
 
-void TPDFOrvane::DessinerPage(const QPicture& image, const QSize& taillePoints, int32_t resolutionParam) {
+void TPDFOrvane::DessinerPage(const TEnregistrementPage& image, const QSize& taillePoints, int32_t resolutionParam) {
   if (!FWriter) return;
   FWriter->setPageLayout(Disposition(taillePoints));
   if (FPremierePage) {
@@ -91,7 +90,7 @@ void TPDFOrvane::DessinerPage(const QPicture& image, const QSize& taillePoints, 
   } else {
     FWriter->newPage();
   }
-  // Qt measures the page in its own resolution; the picture is in the
+  // Qt measures the page in its own resolution; the drawing is in the
   // target's pixels.
   const double echelle = static_cast<double>(FWriter->resolution()) / resolutionParam;
   FPeintre->save();

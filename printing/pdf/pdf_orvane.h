@@ -1,4 +1,4 @@
-// The PDF exporter of reports: page pictures go one per page into a PDF
+// The PDF exporter of reports: page drawings go one per page into a PDF
 // written by Qt (fonts embedded as subsets), then a pass of qpdf sets the
 // document information (Producer and Author "Orvane") and, unless the PDF
 // is left modifiable, its protection: AES-256 encryption with a random
@@ -27,9 +27,10 @@
 class QBuffer;
 class QPainter;
 class QPdfWriter;
-class QPicture;
 
 namespace orvane::impression {
+
+class TEnregistrementPage;
 
 OV_DECLARER_EXCEPTION(EPDFException, Exception);
 OV_TEXTE_RESSOURCE(SErreurEcriturePDF, "Impossible d'écrire le fichier PDF %s");
@@ -57,9 +58,9 @@ class TPDFOrvane {
 
   // Starts a document: the file name's own part made a safe ASCII name.
   void CommencerDocument();
-  // A page of that size in points, the picture drawn at that resolution
-  // (its pixels per inch).
-  void DessinerPage(const QPicture& image, const QSize& taillePoints, int32_t resolutionParam);
+  // A page of that size in points, the page's drawing played at that
+  // resolution (its pixels per inch).
+  void DessinerPage(const TEnregistrementPage& image, const QSize& taillePoints, int32_t resolutionParam);
   // Ends the document: the information and the protection are set and
   // the PDF written. Nothing when no document is started.
   void TerminerDocument();

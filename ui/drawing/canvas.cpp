@@ -816,11 +816,44 @@ class TSansLissage {
 
 namespace {
 
-// A picture or a PDF (a file or a printer's job) keeps texts as characters in their font (a
-// glyph run would reach them as outlines: no text to select, copy or find).
+static_assert(kTypeMoteurEnregistrement == QPaintEngine::User + 1);
+
+// A picture, a recording surface or a PDF (a file or a printer's job) keeps texts as characters
+// in their font (a glyph run would reach them as outlines: no text to select, copy or find).
 bool SurfaceVectorielle(QPainter& peintre) {
   const QPaintEngine* moteur = peintre.paintEngine();
-  return moteur && (moteur->type() == QPaintEngine::Picture || moteur->type() == QPaintEngine::Pdf);
+  return moteur && (moteur->type() == QPaintEngine::Picture || moteur->type() == QPaintEngine::Pdf ||
+                    moteur->type() == kTypeMoteurEnregistrement);
+}
+
+// Latin and its diacritics, digits and the common signs: below Greek.
+constexpr char16_t kFinTexteSimple = 0x0370;
+
+// The engine of a recording surface that may take the text unshaped: the
+// text makes one left-to-right run (Latin printable characters only),
+// without decoration or opaque background drawn from its shaped width, so
+// that what the surface records (the characters, the font, the start of
+// the baseline) is what shaping would hand it. Null otherwise.
+IMoteurEnregistrement* EnregistrementSansFaconnage(QPainter& peintre, const QString& texte) {
+  QPaintEngine* moteur = peintre.paintEngine();
+  if (!moteur || moteur->type() != kTypeMoteurEnregistrement || peintre.backgroundMode() == Qt::OpaqueMode)
+    return nullptr;
+  const QFont& police = peintre.font();
+  if (police.underline() || police.strikeOut() || police.overline() || police.capitalization() != QFont::MixedCase)
+    return nullptr;
+  for (const QChar c : texte) {
+    const char16_t u = c.unicode();
+    if (u < u' ' || u >= kFinTexteSimple || (u >= 0x7F && u < 0xA0) || u == 0xAD) return nullptr;
+  }
+  return dynamic_cast<IMoteurEnregistrement*>(moteur);
+}
+
+// Writes the text in the painter's font, its baseline starting at the point, on a vector surface.
+void EcrireTexteVectoriel(QPainter& peintre, const QPointF& base, const QString& texte) {
+  if (IMoteurEnregistrement* enregistrement = EnregistrementSansFaconnage(peintre, texte))
+    enregistrement->EnregistrerTexte(base, texte);
+  else
+    peintre.drawText(base, texte);
 }
 
 }  // namespace
@@ -842,12 +875,12 @@ void TCanvas::TextOut(int32_t x, int32_t y, const QString& texte, const QFont& p
   if (vectorielle) {
     // The painter's own font is not set again (a picture would record it twice per text).
     if (police == peintre.font()) {
-      peintre.drawText(QPointF(x, y + MesuresPolice(police).Ascent), texte);
+      EcrireTexteVectoriel(peintre, QPointF(x, y + MesuresPolice(police).Ascent), texte);
       return;
     }
     const QFont avant = peintre.font();
     peintre.setFont(police);
-    peintre.drawText(QPointF(x, y + MesuresPolice(police).Ascent), texte);
+    EcrireTexteVectoriel(peintre, QPointF(x, y + MesuresPolice(police).Ascent), texte);
     peintre.setFont(avant);
     return;
   }
@@ -893,6 +926,8 @@ int32_t TCanvas::DrawText(QRect& rectangle, const QString& texte, uint32_t drape
         QTextOption option;
         option.setTabStopDistance(8.0 * mesure.averageCharWidth());
         peintre.drawText(QRectF(x, y, std::numeric_limits<int16_t>::max(), mise->HauteurLigne), ligne.Texte, option);
+      } else if (vectorielle) {
+        EcrireTexteVectoriel(peintre, QPointF(x, y + MesuresPolice(police).Ascent), ligne.Texte);
       } else {
         peintre.drawText(QPoint(x, y + MesuresPolice(police).Ascent), ligne.Texte);
       }

@@ -29,6 +29,7 @@
 #include <QGlyphRun>
 #include <QList>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -120,6 +121,23 @@ std::shared_ptr<const TMiseEnPageTexte> MettreEnPageTexte(const QFont& police, c
                                                           uint32_t drapeaux);
 // What DrawText writes in a rectangle of that size: the lines of the layout.
 QString TexteSelonDrapeaux(const QFont& police, const QString& texte, const QSize& place, uint32_t drapeaux);
+
+// The paint engine type (a QPaintEngine::Type, QPaintEngine::User + 1) of
+// a surface that records its drawing for a later replay and keeps texts as
+// characters, shaped by the painter it is replayed into (a report's page):
+// a vector surface, whose engine is an IMoteurEnregistrement.
+inline constexpr int kTypeMoteurEnregistrement = 51;
+
+// The engine of such a surface takes a plain text whole, in the painter's
+// state, without the painter shaping it first: a canvas hands it a text
+// whose shaping nothing recorded depends on.
+class IMoteurEnregistrement {
+ public:
+  virtual ~IMoteurEnregistrement() = default;
+  // Records the text in the painter's current state (font, pen,
+  // transform, clip), its baseline starting at the point.
+  virtual void EnregistrerTexte(const QPointF& base, const QString& texte) = 0;
+};
 
 // Where a canvas without device context sends its texts (a capturing
 // canvas records them instead of painting).

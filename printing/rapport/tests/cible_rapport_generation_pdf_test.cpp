@@ -408,10 +408,43 @@ TEST(GenerationPDF, AuFilLeMemeDocument) {
     ASSERT_GE(pages, 4);
     const int liberees = c.liberees < 0 ? pages - 2 : c.liberees;
     for (int page = 1; page <= pages; ++page)
-      EXPECT_EQ(auFil.GetPageApercu(page)->Image().size() == 0, page <= liberees) << page;
+      EXPECT_EQ(auFil.GetPageApercu(page)->Image().EstVide(), page <= liberees) << page;
     EXPECT_TRUE(Executer(u"qpdf"_qs, {u"--show-encryption"_qs, cheminAuFil}).contains(u"R = 6"_qs));
     ExpectMemeDocumentPDF(cheminEntier, cheminAuFil);
   }
+}
+
+// Written as it is made, a report holds the drawings of its last two pages
+// only, however many pages it has: what it keeps does not grow with them.
+TEST(GenerationPDF, AuFilSansCroissanceDesPagesGardees) {
+  struct Gardees {
+    int pages = 0;
+    int dessins = 0;
+    size_t commandes = 0;
+  };
+  const auto gardees = [](int parties) {
+    TRapportPDF rapport;
+    Creer<TImprimableEssai>(&rapport, std::vector<TPartieEssai>(static_cast<size_t>(parties), {{2000, 3000}}));
+    rapport.CiblePDF->InitialiserExport(false);
+    QByteArray pdf;
+    EXPECT_TRUE(rapport.CiblePDF->GenererRapportAuFil(&pdf, false));
+    Gardees g;
+    g.pages = rapport.NumeroDernierePage();
+    for (int page = 1; page <= g.pages; ++page) {
+      const TEnregistrementPage& dessin = rapport.GetPageApercu(page)->Image();
+      g.dessins += dessin.EstVide() ? 0 : 1;
+      g.commandes += dessin.NombreCommandes();
+    }
+    return g;
+  };
+  // Four blocks a page: full pages only.
+  const Gardees courte = gardees(12);
+  const Gardees longue = gardees(80);
+  EXPECT_EQ(courte.pages, 3);
+  EXPECT_EQ(longue.pages, 20);
+  EXPECT_EQ(courte.dessins, 2);
+  EXPECT_EQ(longue.dessins, 2);
+  EXPECT_EQ(longue.commandes, courte.commandes);
 }
 
 // A generation that fails writes nothing and leaves the target ready for a

@@ -208,7 +208,7 @@ TEST(CiblePDF, EnregistrementAuFilApresLaGeneration) {
   ASSERT_TRUE(entier.Lancer());
   const int pages = entier.NumeroDernierePage();
   ASSERT_GE(pages, 6);
-  EXPECT_GT(entier.GetPageApercu(1)->Image().size(), 0u);
+  EXPECT_FALSE(entier.GetPageApercu(1)->Image().EstVide());
   entier.LibererPages();
   const QString cheminEntier = dossierEntier.filePath(u"Bulletin.pdf"_qs);
 
@@ -275,7 +275,7 @@ TEST(CiblePDF, EnregistrementAuFilApresLaGeneration) {
         EXPECT_EQ(QDir(destination.path()).entryList(QDir::Files), QStringList{u"Bulletin.pdf"_qs});
         EXPECT_TRUE(messages->Messages.isEmpty());
         // The pages were written as they came: their pictures are freed.
-        EXPECT_EQ(rapport.GetPageApercu(1)->Image().size(), 0u);
+        EXPECT_TRUE(rapport.GetPageApercu(1)->Image().EstVide());
         ExpectMemeDocumentPDF(cheminEntier, chemin);
         EXPECT_EQ(QFile::permissions(chemin), droits);
         break;
