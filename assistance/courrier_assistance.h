@@ -95,7 +95,7 @@ class TCourrierAssistance {
 
   // Makes the request's working folder, a new private folder of the
   // account's temporary folder (kPrefixeDossierTravail and six random
-  // characters, mode 0700); AStrategie SME_Applicative takes the program's
+  // characters, mode 0700); strategieMethodeEnvoi SME_Applicative takes the program's
   // calculator (SME_ForcerEnvoiHttp without one).
   TCourrierAssistance(IInformationApplication* informationApplication, ISessionsClientsHttp* sessionsHttp,
                       IAttente* attente, TypeStrategieMethodeEnvoiCA strategieMethodeEnvoi);

@@ -9,7 +9,7 @@ void TAbonneNotificationsMiseAJour::SurReponse(const TGUID& identifiant, bool aM
     FReceveur->SurReponseFichierMetadata(aMettreAJour);
 }
 
-void TAbonneNotificationsMiseAJour::SurErreur(const TGUID& identifiant, const QString& /*AMessage*/) {
+void TAbonneNotificationsMiseAJour::SurErreur(const TGUID& identifiant, const QString& /*message*/) {
   if (FReceveur && identifiant == FReceveur->IdentifiantFichierMetadata()) FReceveur->SurErreurFichierMetadata();
 }
 

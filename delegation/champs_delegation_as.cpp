@@ -24,7 +24,7 @@ int32_t LireNombre(IFormatter* f, int64_t parElement) {
 // class name's length).
 constexpr int64_t kTailleMinChaine = 4;
 
-// A record as the unformatted text of a document whose root is ARacine.
+// A record as the unformatted text of a document whose root is racine.
 template <class Ecrire>
 QString DocumentTexte(const QString& racine, Ecrire ecrire) {
   const TDocumentDom document = TXMLUtils::NouveauDocumentAvecRacine(racine);

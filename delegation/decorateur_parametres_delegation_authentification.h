@@ -53,8 +53,8 @@ class TDecorationParametresAvecEntityId : public TDecorateurParametresDelegation
  public:
   explicit TDecorationParametresAvecEntityId(const QString& entityId) : EntityId(entityId) {}
 
-  void SerialiserDansXml(const TNoeudDom& /*ANoeud*/) override {}
-  void DeserialiserDepuisXml(const TNoeudDom& /*ANoeud*/) override {}
+  void SerialiserDansXml(const TNoeudDom& /*noeud*/) override {}
+  void DeserialiserDepuisXml(const TNoeudDom& /*noeud*/) override {}
   bool OperationReservee() override { return false; }
   QString GetEntityId() override { return EntityId; }
   void SetEntityId(const QString& entityId) override { EntityId = entityId; }

@@ -67,7 +67,7 @@ const TDescripteurClasseParametresDelegation& TParametresDelegationAuthentificat
   return descripteur;
 }
 
-void TParametresDelegationAuthentification::DeclarerInstanciateurs(IMetaInfoClasse* /*AMetaInfoClasse*/) {}
+void TParametresDelegationAuthentification::DeclarerInstanciateurs(IMetaInfoClasse* /*metaInfoClasse*/) {}
 
 IPtr<IMetaInfoClasse> TParametresDelegationAuthentification::DeclarerMetaInfoClasse() {
   return ::orvane::DeclarerMetaInfoClasse(DescripteurClasse());
@@ -85,7 +85,7 @@ bool TParametresDelegationAuthentification::GetInterface(const TGUID& iid, void*
 }
 
 void TParametresDelegationAuthentification::Serialiser(IFormatter* formateur,
-                                                       TypeClasseFormatSerialisation /*AFormat*/) {
+                                                       TypeClasseFormatSerialisation /*format*/) {
   formateur->GetMethodesParametrees()->Write(&FProtocole, OptionParNom, InfosTypeDe<TypeDelegationAuthentification>());
   formateur->EcrireGUID(FId);
   formateur->EcrireChaine(FNom);
@@ -93,7 +93,7 @@ void TParametresDelegationAuthentification::Serialiser(IFormatter* formateur,
 }
 
 void TParametresDelegationAuthentification::Deserialiser(IFormatter* formateur,
-                                                         TypeClasseFormatSerialisation /*AFormat*/) {
+                                                         TypeClasseFormatSerialisation /*format*/) {
   formateur->GetMethodesParametrees()->Read(&FProtocole, OptionParNom, InfosTypeDe<TypeDelegationAuthentification>());
   FId = formateur->LireGUID();
   FNom = formateur->LireChaine();

@@ -148,7 +148,7 @@ class TParametresDelegationAuthentification : public TObjetInterfacableExtensibl
   void Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
   void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
   bool GetAccesInviteSansDelegation() override { return false; }
-  void SetAccesInviteSansDelegation(bool /*AValeur*/) override {}
+  void SetAccesInviteSansDelegation(bool /*valeur*/) override {}
   // On noeud: "Protocole", "Id", "Nom" (none when empty), the child
   // "IdSourceIdentifiant" when complet, "Actif" ("true") when active,
   // "Espaces" (their names, with an accessor) and "Modes" joined with blanks
@@ -170,7 +170,7 @@ class TParametresDelegationAuthentification : public TObjetInterfacableExtensibl
   bool VerifierMemesParametres(IParametresDelegationAuthentification* autreParam) override;
   // True when autre has the same protocol.
   bool ConcerneMemeServeur(IParametresDelegationAuthentification* autre) override;
-  void Assigner(IParametresDelegationAuthentification* /*AAutre*/) override {}
+  void Assigner(IParametresDelegationAuthentification* /*autre*/) override {}
   void Initialiser(const TGUID& id, const QString& nom, const TGUID& idSourceIdentifiant) override;
   bool SupprimerFichierMetadata() override { return false; }
   // The class's meta-information, its instantiator attached the first time.

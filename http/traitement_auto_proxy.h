@@ -134,7 +134,7 @@ class TTraitementAutoProxy : public TTraitementConfigClientsHttp, public ITraite
 };
 
 // The evaluations of one script for test addresses, stepped by the search
-// that owns it (not given to the watcher), on the pool AReserve (null: the
+// that owns it (not given to the watcher), on the pool reserve (null: the
 // program's).
 class TTraitementsAutoProxyUrlConfigClientsHttp {
  public:

@@ -156,7 +156,7 @@ class TTraitementsTestsElemConfigClientsHttp {
   QList<IPtr<ITraitementTestElemConfigClientsHttp>> FTraitements;
 };
 
-// The element tests of AConfigInit with both own proxies set to one proxy
+// The element tests of configInit with both own proxies set to one proxy
 // (empty: the direct connection), its own exceptions kept.
 class TTraitementsTestProxyClientsHttp : public TTraitementsTestsElemConfigClientsHttp {
  public:

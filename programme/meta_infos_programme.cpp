@@ -5,6 +5,7 @@
 #include "communication/interlocuteurs/proxy_generique_service_invocable.h"
 #include "pages/bases/erreurs_extracteur_archive.h"
 #include "pages/bases/exceptions_gestion_fichier_distance.h"
+#include "serialisation/metadata/resultat.h"
 #include "console/services/erreur_activation_desactivation_serveur.h"
 #include "delegation/delegation_authentification_as.h"
 #include "tables/exceptions_net.h"
@@ -19,6 +20,7 @@ void DeclarerMetaInfosProgramme() {
   DeclarerMetaInfosDeconnexionClient();
   DeclarerMetaInfosInterlocuteur();
   DeclarerMetaInfosProxiesServicesInvocables();
+  DeclarerMetaInfosResultats();
   DeclarerMetaInfosResultatsBase();
   DeclarerMetaInfosExceptionsNet();
   DeclarerMetaInfosRapportsVerification();

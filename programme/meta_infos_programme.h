@@ -11,8 +11,10 @@
 namespace orvane {
 
 // The client-disconnection exception and the interlocutors' exceptions, the
-// generic proxy and its parameter serialisers, then the table results, the
-// table exceptions, the verification reports, the exceptions of the
+// generic proxy and its parameter serialisers, the results and errors that
+// every other result derives from (a server sends them as they are: a
+// callback's result, a refusal raised as EResultat), then the table results,
+// the table exceptions, the verification reports, the exceptions of the
 // server's file commands, the refusals of putting a base into and out of
 // service, then the update service's errors and its journal's events.
 void DeclarerMetaInfosProgramme();

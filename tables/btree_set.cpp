@@ -287,7 +287,7 @@ LeafNodeRef Node::FindNThRef(int32_t nParam) {
 }
 
 LeafNodeRef Node::FindNThRefForInsert(int32_t n, bool isLast) {
-  // Before the first element there is no element N - 1 to follow.
+  // Before the first element there is no element n - 1 to follow.
   if (!isLast || n <= 1) return FindNThRef(n);
   LeafNodeRef ref = FindNThRef(n - 1);
   ++ref.index;

@@ -99,13 +99,13 @@ struct Node {
   // The subtree's elements in order into a buffer of len; -1 when too short.
   int32_t GetItems(Cardinal* buffer, int32_t len) const;
   int32_t CopyKeys(Cardinal* buffer, int32_t len) const;
-  // The element at 1-based position N of the subtree, 0 when out of range.
+  // The element at 1-based position n of the subtree, 0 when out of range.
   Cardinal FindNThElement(int32_t n) const;
-  // On the root: the position of the N-th element; past the end (found
-  // false) when N exceeds the count, index -1 when N < 1.
+  // On the root: the position of the nParam-th element; past the end (found
+  // false) when nParam exceeds the count, index -1 when nParam < 1.
   LeafNodeRef FindNThRef(int32_t nParam);
-  // Where an element inserted at position N goes: after element N - 1 when
-  // isLast, else before element N.
+  // Where an element inserted at position n goes: after element n - 1 when
+  // isLast, else before element n.
   LeafNodeRef FindNThRefForInsert(int32_t n, bool isLast);
   // The slot after the last element.
   LeafNodeRef FindLastRefForInsert();
@@ -170,7 +170,7 @@ class BTreeSet : public TObject {
   bool Add(Cardinal val);
   // False when absent.
   bool Remove(Cardinal val);
-  // The element at 1-based position N, 0 when out of range.
+  // The element at 1-based position n, 0 when out of range.
   Cardinal FindNThElement(int32_t n) const;
   LeafNodeRef FindNodeRef(Cardinal searchVal) const;
   LeafNodeRef FindNThElementNodeRef(int32_t n) const;

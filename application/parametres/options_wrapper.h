@@ -164,7 +164,7 @@ class TOptionsWrapper : public TObject {
   void BindValeur(const QString& pathProp, V* val, const V* valDef, const QString& descr, TypeModeLiaison mode);
   TAutreInfo* AjouterAutreInfo(const QString& pathProp, const QString& descr);
   const TAutreInfo* AutreInfo(const QString& pathProp) const;
-  // Option N: its path and value; raises when N is out of range.
+  // Option n: its path and value; raises when n is out of range.
   TProprietes::TypeCoupleEnumere OptionNumero(int32_t n) const;
 
   std::unique_ptr<TProprietes> FValeurOptions;
@@ -174,7 +174,7 @@ class TOptionsWrapper : public TObject {
 };
 
 // The wrapper of one option record type T, bound to the record at
-// AAddrGlobale (the program-wide variable, or a wrapper's private copy).
+// addrGlobale (the program-wide variable, or a wrapper's private copy).
 template <class T>
 class TOptionsWrapperRTTI : public TOptionsWrapper {
  public:

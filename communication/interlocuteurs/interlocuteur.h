@@ -471,7 +471,7 @@ class TInterlocuteur : public TObjetInterfacable,
 };
 
 // Connects two connected interlocutors of the process directly: each learns
-// the other's routes, B's first.
+// the other's routes, b's first.
 void ConnecterInterlocuteurs(IInterlocuteur* a, IInterlocuteur* b);
 
 // The portable form of an entry: its target named by identifiers, the

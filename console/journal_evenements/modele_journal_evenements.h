@@ -148,7 +148,7 @@ class TModeleJournalEvenements : public TObjetInterfacable, public IActualisable
   bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
-  // The source's journal N, or its extraction for the first journal of an
+  // The source's journal n, or its extraction for the first journal of an
   // extraction page; nil when the source raises.
   TDocumentDom Demander(int32_t n, bool premier);
   // The reload without the change notice.

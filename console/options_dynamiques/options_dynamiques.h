@@ -71,7 +71,7 @@ class ICommandesFichiersOptions {
 };
 
 // The options editor: shows the wrappers under the title and lets the user
-// change their trees; its save and delete commands go to ACommandes.
+// change their trees; its save and delete commands go to commandes.
 class IEditeurOptionsDynamiques : public virtual IInterface {
  public:
   OV_INTERFACE(IEditeurOptionsDynamiques, IInterface, "{0BECFDBE-5009-4F96-8CEA-A5BD6F238CBE}")

@@ -37,7 +37,7 @@ class TModeleCreationNouvelUtilisateur {
 
   TModeleCreationNouvelUtilisateur(QString titre, TypeOptionsGenerationMotDePasse options, int32_t tailleMin);
 
-  // ATitre, or "Création du premier superadministrateur" when it is empty.
+  // The title given at construction, or "Création du premier superadministrateur" when it is empty.
   QString Caption() const;
   // "Saisie du mot de passe (au moins %d caractères ) :" with the minimum.
   QString LibelleMotDePasse() const;

@@ -44,7 +44,7 @@ class TModeleVerificationMDP {
   // The dialog of SaisirLoginEtMotDePasse with its three arguments.
   TModeleVerificationMDP(QString titre, QString explication, QString loginInitial);
 
-  // ATitre, or "Identification" when it is empty.
+  // The title given at construction, or "Identification" when it is empty.
   QString Caption() const;
   // The explanation shows only when given.
   bool ExplicationVisible() const { return !FExplication.isEmpty(); }

@@ -30,18 +30,18 @@ class TGestionnaireFichiersEssai : public TObjetInterfacable, public IGestionnai
                                                             valeur2, option1 ? u"1"_qs : u"0"_qs,
                                                             option2 ? u"1"_qs : u"0"_qs);
   }
-  void OublierFichier(const TGUID& /*AIdentifiant*/) override { Appels << u"Oublier"_qs; }
-  void AffecterAdresse(const TGUID& /*AIdentifiant*/, const QString& url) override { Appels << u"Adresse "_qs + url; }
-  void AffecterAdresses(const TGUID& /*AIdentifiant*/, const QStringList& urls) override {
+  void OublierFichier(const TGUID& /*identifiant*/) override { Appels << u"Oublier"_qs; }
+  void AffecterAdresse(const TGUID& /*identifiant*/, const QString& url) override { Appels << u"Adresse "_qs + url; }
+  void AffecterAdresses(const TGUID& /*identifiant*/, const QStringList& urls) override {
     Appels << u"Adresses ["_qs + urls.join(u',') + u']';
   }
-  QString GetCheminFichier(const TGUID& /*AIdentifiant*/) override { return Chemin; }
-  void MettreAJourFichier(const TGUID& /*AIdentifiant*/) override { Appels << u"MettreAJour"_qs; }
+  QString GetCheminFichier(const TGUID& /*identifiant*/) override { return Chemin; }
+  void MettreAJourFichier(const TGUID& /*identifiant*/) override { Appels << u"MettreAJour"_qs; }
   void Abonner(INotifMiseAJourFichier* abonne) override {
     Abonne = abonne;
     Appels << u"Abonner"_qs;
   }
-  void Desabonner(INotifMiseAJourFichier* /*AAbonne*/) override { Appels << u"Desabonner"_qs; }
+  void Desabonner(INotifMiseAJourFichier* /*abonne*/) override { Appels << u"Desabonner"_qs; }
 
   QStringList Appels;
   QString Chemin;
@@ -86,8 +86,8 @@ class TDecorationUrlServiceEssai : public TDecorateurParametresDelegationAuthent
                                    public IFournisseurUrlService {
  public:
   explicit TDecorationUrlServiceEssai(const QString& url) : FUrl(url) {}
-  void SerialiserDansXml(const TNoeudDom& /*ANoeud*/) override {}
-  void DeserialiserDepuisXml(const TNoeudDom& /*ANoeud*/) override {}
+  void SerialiserDansXml(const TNoeudDom& /*noeud*/) override {}
+  void DeserialiserDepuisXml(const TNoeudDom& /*noeud*/) override {}
   bool OperationReservee() override { return false; }
   QString GetUrlService() override { return FUrl; }
 

@@ -2,12 +2,12 @@
 // value like the lists (its arrays are shared between copies and copied
 // before a write). Lookups are binary searches over an index of storage
 // slots kept in key order, and optionally over a second index in value order
-// (then key order), kept when the mapping is made with AAvecLookupInverse.
+// (then key order), kept when the mapping is made with avecLookupInverse.
 // Values are ordered code unit by code unit.
 //
 //   _TEMPLATE_MAPPING verrous(true);
 //   verrous.SetValue(12, u"poste 3"_qs);
-//   for (uint32_t cle : verrous.Keys(/*ATriParValeur=*/true)) ...;
+//   for (uint32_t cle : verrous.Keys(/*triParValeur=*/true)) ...;
 //
 // The iterators returned by Keys and Values are values too: they see the
 // arrays as they were when they were made, and work in a range-for as well

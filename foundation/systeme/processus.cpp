@@ -58,7 +58,7 @@ bool TConditionAttenteFinProcessus::GetInterface(const TGUID& iid, void** objet)
          TObjetInterfacable::GetInterface(iid, objet);
 }
 
-bool TConditionAttenteFinProcessus::EstAtteinte(bool arretDemande, bool /*AAvantBlocage*/) {
+bool TConditionAttenteFinProcessus::EstAtteinte(bool arretDemande, bool /*avantBlocage*/) {
   if (FAtteinte) return true;
   const THandle handle = FProcessus ? FProcessus->GetHandle() : kHandleInvalide;
   bool termine = false;

@@ -88,7 +88,7 @@ class TMethodeSmtp : public TObjetInterfacable, public IMethodeEnvoiEMail {
 };
 
 // The conversation on a worker thread, the calling thread waiting on
-// AAttente (without one, a blocking wait that serves no event loop).
+// attente (without one, a blocking wait that serves no event loop).
 class TMethodeSmtpAsync : public TMethodeSmtp {
  public:
   TMethodeSmtpAsync(const TypeParametresSmtp& parametres, IAttente* attente);
@@ -125,7 +125,7 @@ struct TEvenementClientSmtp {
 // creation, on the owner's thread; the client itself is built, run and
 // freed on the worker thread, which alone touches its objects and owns the
 // envelopes from then on. What the conversation reports comes back as
-// events: each wakes the waiting side (AReveilThreadControle) when none
+// events: each wakes the waiting side (reveilThreadControle) when none
 // was pending, and so does the conversation's end, after its last event.
 // FSectionCritique guards the events, the end and the client's pointer; no
 // callback runs under it.

@@ -64,7 +64,7 @@ class TCibleRapport : public TObjetInterfacable {
   virtual void AjouterPage(int32_t numeroPage);
   // The page is final: the report draws on it no more, but for a reserved
   // page number written once every page is made. Base: nothing.
-  virtual void PageFinie(int32_t /*ANumeroPage*/) {}
+  virtual void PageFinie(int32_t /*numeroPage*/) {}
   virtual bool GetAvecMargesMaileva() { return FAvecMargesMaileva; }
   virtual void LireProps(TProprietes& props) { FOptions->LireProps(props); }
   virtual void EcrireProps(TProprietes& props) { FOptions->EcrireProps(props); }

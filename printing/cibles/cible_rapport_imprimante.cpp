@@ -152,7 +152,7 @@ void TCibleRapportImprimante::SetOrientation(TPrinterOrientation orientation) {
   GetOptionsImprimante().CalculerMargesNonImprimable();
 }
 
-bool TCibleRapportImprimante::DocumentAImprimer(const TDocument& /*ADocument*/) { return true; }
+bool TCibleRapportImprimante::DocumentAImprimer(const TDocument& /*document*/) { return true; }
 
 bool TCibleRapportImprimante::AlerteNombrePages(int32_t nombrePages) {
   const TOptionsCible& options = Options();

@@ -6,8 +6,8 @@
 // over a context of its own.
 //
 //   class TListeEleves : public TImprimable {
-//     QSize GetTailleBloc(bool, bool, TypeOptionsBlocImp& AOptions) override {
-//       AOptions = impBlocTailleFixe;
+//     QSize GetTailleBloc(bool, bool, TypeOptionsBlocImp& options) override {
+//       options = impBlocTailleFixe;
 //       return FRapport->DecoupageRegulierDeLaPage(2, 1, &FOptions->GouttieresBlocs());
 //     }
 //   };

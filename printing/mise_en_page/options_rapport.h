@@ -88,8 +88,8 @@ class TMargesBase {
 
   // The unit and the four values.
   void Assign(const TMargesBase& source) { *this = source; }
-  // Value N in device pixels: centimetres and inches through the current
-  // converter (X for even N, Y for odd), pixels rounded half up.
+  // Value n in device pixels: centimetres and inches through the current
+  // converter (X for even n, Y for odd), pixels rounded half up.
   int32_t ValeurEnPixels(int32_t n) const;
 
   double Valeur(int32_t n) const { return FVals[Indice(n)]; }

@@ -8,6 +8,7 @@
 #include "pages/bases/erreurs_extracteur_archive.h"
 #include "pages/bases/exceptions_gestion_fichier_distance.h"
 #include "serialisation/metadata/liste_meta_info.h"
+#include "serialisation/metadata/resultat.h"
 #include "tables/exceptions_net.h"
 #include "tables/rapport_verification.h"
 #include "tables/resultats_base.h"
@@ -45,6 +46,14 @@ class MetaInfosProgramme : public testing::Test {
 TEST_F(MetaInfosProgramme, ClassesDUnServeurReconstruitesApresLeDemarrage) {
   const std::vector<ClasseDeclaree> classes = {
       Declaree<EExceptionDeconnexionClient>(),
+      // The results a server sends as they are (a mail test's outcome), and
+      // the refusals that carry one.
+      Declaree<TResultat>(),
+      Declaree<TErreur_>(),
+      Declaree<TErreur>(),
+      Declaree<TErreurAnnulation>(),
+      Declaree<EResultat>(),
+      Declaree<EResultatAnnulation>(),
       Declaree<TErreurExtracteurArchiveInconnu>(),
       Declaree<TErreurExtracteurArchiveIdent>(),
       Declaree<TErreurExtracteurArchiveNumeroHebergement>(),

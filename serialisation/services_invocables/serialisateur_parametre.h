@@ -34,7 +34,7 @@ namespace orvane {
 class IFormatter;
 class TypeListeInfoParametresServiceInvocable;
 
-// The operations of a serialiser, in slot order. ALiberer (liberer) asks
+// The operations of a serialiser, in slot order. liberer asks
 // that objects owned by an overwritten or finalised value be freed; enPlace
 // is true when an in-out value travels back and is written and read into the
 // value that each end already holds.

@@ -154,7 +154,7 @@ class TSerialisateurParametreRaw : public TSerialisateurParametre, public IFSSer
   // alignement -1 stands for tailleUtile.
   TSerialisateurParametreRaw(int32_t tailleUtile, int32_t alignement);
 
-  // The Taille of a TailleUtile.
+  // The Taille of a tailleUtile.
   static int32_t TailleDeTailleUtile(int32_t tailleUtile);
 
   int32_t TailleUtile() const { return tailleUtile_; }

@@ -87,7 +87,7 @@ class TJSONUtilitaire : public TClasseNonInstanciable {
 
   // ---- Writing
 
-  // Stores Val at the path (trimmed of blanks and control characters at
+  // Stores val at the path (trimmed of blanks and control characters at
   // both ends), creating the objects on the way; an existing member of that
   // name is removed first, so the new one comes last. Returns the object
   // that holds it; nullptr (and nothing stored) for a nullptr or non-object
@@ -128,7 +128,7 @@ class TJSONUtilitaire : public TClasseNonInstanciable {
                           const TJSONValue*& jsonValue);
   // The same, as text: true only when "V" is a string or a number.
   static bool GetVariable(const TJSONObject* json, const QString& str, TypeHttpVariable typeParam, QString& val);
-  // True when the member is an object; Val is then the text of its variable
+  // True when the member is an object; val is then the text of its variable
   // of type TypeHttpChaineBrute, empty when it is not such a variable.
   static bool GetStringBrute(const TJSONObject* json, const QString& str, QString& val);
 };

@@ -19,7 +19,7 @@ OV_TEXTE_RESSOURCE(SEcritureXmlImpossible, "Erreur d'écriture du flux");
 
 const QString kDeclarationUtf8 = u"version=\"1.0\" encoding=\"UTF-8\""_qs;
 
-// The integer of the selected node's text, or ADefaut.
+// The integer of the selected node's text, or defaut.
 int64_t ValeurEntiere(const TNoeudDom& noeud, const QString& xpath, int64_t minimum, int64_t maximum, int64_t defaut) {
   int64_t valeur = defaut;
   EssayerLireEntierTexte(TXMLUtils::ValeurTexte(noeud, xpath, QString()), minimum, maximum, valeur);

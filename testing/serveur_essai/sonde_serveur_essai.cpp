@@ -10,6 +10,7 @@
 #include "serialisation/metadata/exceptions_serialisables.h"
 #include "serialisation/metadata/formats_serialisation.h"
 #include "serialisation/metadata/objet_serialisable.h"
+#include "serialisation/metadata/resultat.h"
 #include "sessions/donnees_annexes_session.h"
 #include "testing/contrats/ancetre_essai.h"
 #include "testing/contrats/essai_services_contrat.h"
@@ -26,6 +27,8 @@ void DeclarerMetaInfosServeurEssai() {
   DeclarerMetaInfosProxiesServicesInvocables();
   DeclarerMetaInfosInterlocuteur();
   DeclarerMetaInfosDeconnexionClient();
+  // The results and their exceptions, as the program declares them.
+  DeclarerMetaInfosResultats();
   // The objects and the exception that the test services take and raise.
   contrats::DeclarerMetaInfosContrat_EssaiContrats();
   TAncetre::DeclarerMetaInfoClasse();

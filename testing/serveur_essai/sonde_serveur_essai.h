@@ -23,8 +23,8 @@ inline constexpr char16_t kTexteSonde[] = u"sonde du serveur d'essai";
 
 // Declares what the server and the probe read and write between them:
 // serialisable objects, formats, generic proxies, interlocutor messages and
-// exceptions, and the objects and exception of the test services. Once
-// before the first connection; repeating it does no harm.
+// exceptions, results, and the objects and exception of the test services.
+// Once before the first connection; repeating it does no harm.
 void DeclarerMetaInfosServeurEssai();
 
 // True when the echo came back unchanged; compteRendu says what happened

@@ -87,7 +87,7 @@ QPainterPath CheminPilule(const QRect& r) {
 }
 
 // The path of a rounded rectangle whose corners have that diameter; the
-// right and bottom arcs at right - D - 1 and bottom - D - 1.
+// right and bottom arcs at right - d - 1 and bottom - d - 1.
 QPainterPath CheminRectArrondi(const QRect& r, int32_t d) {
   const qreal gauche = r.left();
   const qreal haut = r.top();

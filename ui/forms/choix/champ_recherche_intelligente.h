@@ -110,7 +110,7 @@ class TOvListBoxForm : public TOvSkinPanel {
   void Rechercher(const QString& texte);
   // The rows a search left out of the list put in it.
   void RemplirSiEnAttente();
-  // Queues the choice of row I (-1 none; -2 none, and the field told).
+  // Queues the choice of row i (-1 none; -2 none, and the field told).
   void SelectionnerLigne(int32_t i);
   void OuvrirListe();
   void MasquerListe();
@@ -213,7 +213,7 @@ class TOvSmartSearch : public TOvEdit, public IAccesSmartSearch {
   void SetTextSansRecherche(const QString& texte);
   // The selected row into the field (unless AutoComplete), then OnItemSelected.
   void SelectionnerElement();
-  // The pop-up's rows changed (I >= 0), or none is selected (-1, -2).
+  // The pop-up's rows changed (i >= 0), or none is selected (-1, -2).
   void ElementChange(int32_t wParam, int32_t i);
 
   // IAccesSmartSearch

@@ -149,7 +149,7 @@ class TPanneauTri {
   // --- What the panel answers.
   // The grid whose columns the criteria are.
   virtual TOrvaneListe* GrilleTri() = 0;
-  // SurAutoriserTri (AAccept preset true): false when a handler refuses.
+  // SurAutoriserTri (accepter preset true): false when a handler refuses.
   virtual bool AutoriserTri(int32_t x, int32_t y, const QString& nomColonne) = 0;
   // SurTrierColonnes when assigned.
   virtual void TrierColonnes(TypeTrisChanges tris) = 0;
