@@ -126,7 +126,8 @@ void* TAllocateurParBloc::AllouerElement() {
       const int32_t n = FNbElementsProchaineAlloc;
       const size_t octets = OctetsBloc(FTailleBloc, n);
       // Room to give back every element of the blocks, the new one's too.
-      FRendus.reserve(FRendus.capacity() + static_cast<size_t>(n));
+      const size_t elements = FNbElemsBlocs + static_cast<size_t>(n);
+      FRendus.reserve(elements);
       TReserveBlocs* reserve = Reserve();
       void* memoire = reserve ? reserve->Prendre(octets) : nullptr;
       if (!memoire) memoire = std::malloc(octets);
@@ -136,6 +137,7 @@ void* TAllocateurParBloc::AllouerElement() {
       bloc->NbElems = n;
       bloc->BlocPrecedent = FDernierBloc;
       FDernierBloc = bloc;
+      FNbElemsBlocs = elements;
       FAddrElementLibre = bloc->Adresse;
       FNbElemsAvantNouvelleAlloc = n;
       FNbElementsProchaineAlloc = n + n / 2 + 1;
@@ -166,7 +168,9 @@ void TAllocateurParBloc::Clear() {
     TReserveBlocs* reserve = Reserve();
     if (!reserve || !reserve->Garder(bloc, OctetsBloc(FTailleBloc, bloc->NbElems))) std::free(bloc);
   }
-  FRendus = {};
+  FRendus.clear();
+  if (FRendus.capacity() > kRendusGardesMax) FRendus = {};
+  FNbElemsBlocs = 0;
   FAddrElementLibre = nullptr;
   FNbElemsAvantNouvelleAlloc = 0;
   FNbElemsAlloues = 0;
@@ -186,7 +190,7 @@ TAllocateurRawObjects::TAllocateurRawObjects(const TypeClasseObjets& classe, int
 TAllocateurRawObjects::~TAllocateurRawObjects() { TAllocateurRawObjects::Clear(); }
 
 void TAllocateurRawObjects::Clear() {
-  if (FNbElemsAlloues > 0 && (FDestructeurNecessaire || FCleanupNecessaire)) DetruireTousLesObjets();
+  if (FNbElemsAlloues > 0 && (FDestructeurNecessaire || FCleanupNecessaire)) Detruire(false);
   TAllocateurParBloc::Clear();
 }
 
@@ -224,14 +228,20 @@ void TAllocateurRawObjects::DetruireObjet(TObject* objet) {
   Terminer(objet, element);
 }
 
-void TAllocateurRawObjects::DetruireTousLesObjets() {
+void TAllocateurRawObjects::DetruireTousLesObjets() { Detruire(true); }
+
+void TAllocateurRawObjects::Detruire(bool rendre) {
   if (FOffsetOwner == 0) return;
   for (TypeBlocMemoire* bloc = FDernierBloc; bloc; bloc = bloc->BlocPrecedent) {
     // The newest block holds never-used elements past those handed out so far.
     const int32_t n = bloc == FDernierBloc ? bloc->NbElems - FNbElemsAvantNouvelleAlloc : bloc->NbElems;
     for (int32_t i = 0; i < n; ++i) {
       void* element = Octets(bloc->Adresse) + static_cast<size_t>(i) * static_cast<size_t>(FTailleBloc);
-      if (MotProprietaire(element)) Terminer(Objet(element), element);
+      if (!MotProprietaire(element)) continue;
+      if (rendre)
+        Terminer(Objet(element), element);
+      else
+        Objet(element)->~TObject();
     }
   }
 }

@@ -59,8 +59,11 @@ class TAllocateurParBloc : public TObject {
   // Gives an element back to the stack.
   void LibererElement(void* element);
   // Gives every block back to the heap; the next block has the size of the
-  // very first one. Every element handed out before becomes invalid.
+  // very first one. Every element handed out before becomes invalid. The
+  // stack's room is kept (up to kRendusGardesMax elements), so that filling
+  // the allocator again does not grow it block after block once more.
   virtual void Clear();
+  static constexpr size_t kRendusGardesMax = size_t{1} << 16;
 
   int32_t NbElemsAlloues() const { return FNbElemsAlloues; }
   int32_t TailleElement() const { return FTailleBloc; }
@@ -82,8 +85,10 @@ class TAllocateurParBloc : public TObject {
   int32_t FOffsetOwner = 0;
   int32_t FNbElementsProchaineAlloc;
   int32_t FNbElemsAvantNouvelleAlloc = 0;
-  // The elements given back, the last on top; its capacity is the blocks' elements.
+  // The elements given back, the last on top; its capacity is at least the
+  // blocks' elements, FNbElemsBlocs.
   std::vector<void*> FRendus;
+  size_t FNbElemsBlocs = 0;
   void* FAddrElementLibre = nullptr;
 };
 
@@ -137,6 +142,9 @@ class TAllocateurRawObjects : public TAllocateurParBloc {
   // Runs the destructor, then gives the element back unless the destructor
   // already did.
   void Terminer(TObject* objet, void* element);
+  // DetruireTousLesObjets; without giving the elements back when every
+  // block goes next (Clear).
+  void Detruire(bool rendre);
   // Between an element and the object built in it: the place of TObject
   // inside the class, noted at the first construction (read through no
   // object, so that a dead one is caught by its owner word first).

@@ -289,6 +289,11 @@ bool TCustomXi::Modifier(Cardinal numero, const void* contenu, void* deplace) {
 }
 
 bool TCustomXi::ModifierEntierArticle(Cardinal numero, int32_t offset, int32_t valeur) {
+  return EchangerChampArticle(numero, offset, valeur);
+}
+
+bool TCustomXi::EchangerChamp(Cardinal numero, int32_t offset, void* valeur, int32_t taille,
+                              void (*echanger)(void* champ, void* valeur)) {
   FHookRefus = nullptr;
   TArticleXi_* a = Article(numero, cModeNil);
   if (!a) {
@@ -297,12 +302,12 @@ bool TCustomXi::ModifierEntierArticle(Cardinal numero, int32_t offset, int32_t v
   }
   void* contenu = ContenuArticle(a);
   if (!FHooks.empty()) {
-    // The new content seen by the hooks: the article's bytes with the new
-    // value, released without finalising (it owns none of what it shows).
+    // The new content seen by the hooks: the article's bytes with valeur's,
+    // released without finalising (it owns none of what it shows).
     void* vue = AllouerContenuTmp(false);
     const auto liberer = qScopeGuard([&] { LibererContenuTmp(vue, false); });
     std::memcpy(vue, contenu, static_cast<size_t>(FDescription.TailleContenu));
-    std::memcpy(static_cast<char*>(vue) + offset, &valeur, sizeof valeur);
+    std::memcpy(static_cast<char*>(vue) + offset, valeur, static_cast<size_t>(taille));
     for (THookXi* hook : Instantane(FHooks)) {
       if (!hook->PeutModifier(numero, contenu, vue)) {
         FHookRefus = hook;
@@ -313,7 +318,7 @@ bool TCustomXi::ModifierEntierArticle(Cardinal numero, int32_t offset, int32_t v
   }
   PreparerModification();
   SauverDansTransaction(a);
-  std::memcpy(static_cast<char*>(contenu) + offset, &valeur, sizeof valeur);
+  echanger(static_cast<char*>(contenu) + offset, valeur);
   for (THookXi* hook : Instantane(FHooks)) hook->ApresModification(numero);
   FStatut = cStatutModifie;
   return true;

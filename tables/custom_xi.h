@@ -39,6 +39,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -200,6 +201,24 @@ class TCustomXi : public TObjetInterfacable {
   // of the article's bytes (its other fields are neither copied nor shared).
   // A table whose ModifierArticle does more overrides this one too.
   virtual bool ModifierEntierArticle(Cardinal numero, int32_t offset, int32_t valeur);
+  // Swaps one field of the article with valeur, an object of the field's
+  // type of taille bytes (echanger swaps two of them), with the same hooks,
+  // order, refusals and status as ModifierArticle: hooks are given the old
+  // content and a view of the new one, the article's bytes with valeur's in
+  // the field (its other fields neither copied nor shared). On success
+  // valeur holds the field's old value; otherwise it is untouched. A table
+  // whose ModifierArticle does more overrides this one too.
+  virtual bool EchangerChamp(Cardinal numero, int32_t offset, void* valeur, int32_t taille,
+                             void (*echanger)(void* champ, void* valeur));
+  // The same for a field of type Champ: a managed field changes without a
+  // copy of the article's other fields.
+  template <class Champ>
+  bool EchangerChampArticle(Cardinal numero, int32_t offset, Champ& valeur) {
+    return EchangerChamp(numero, offset, &valeur, static_cast<int32_t>(sizeof(Champ)), [](void* champ, void* v) {
+      using std::swap;
+      swap(*static_cast<Champ*>(champ), *static_cast<Champ*>(v));
+    });
+  }
   // Fills a default content; here it leaves it as it is.
   virtual void ContenuParDefaut(void* contenu);
   // Whether each field given (only the first nbMax when 0 < nbMax < count)

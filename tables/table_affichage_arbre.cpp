@@ -210,22 +210,30 @@ void TTableAffTreeList::EcrireParent(Cardinal numero, const TypeTreeNode& noeud)
 }
 
 Cardinal TTableAffTreeList::Inserer(Cardinal pere, int32_t indice, TypeTreeNode noeud) {
-  // The root's list changes in place; a parent node is read once and its
-  // copy moved back into the table.
-  TypeTreeNode parent{};
-  if (pere != 0) TryLireArticle(pere, parent);
-  noeud.Level = pere == 0 ? 1 : parent.Level + 1;
+  // The parent's level is read in place; the root's list changes in place,
+  // a parent node's list alone is swapped in (its other fields not copied).
+  const TypeTreeNode* parent = pere != 0 ? ArticleEnPlace(pere) : nullptr;
+  noeud.Level = parent ? parent->Level + 1 : 1;
   noeud.NumeroPere = pere;
   noeud.NumerosFils.clear();
   noeud.Visible = pere == 0;
   const Cardinal numero = AjouterArticleDeplace(&noeud);
   if (numero == 0) return 0;
-  auto& fils = pere == 0 ? FRacine.NumerosFils : parent.NumerosFils;
-  if (indice < 0 || indice > static_cast<int32_t>(fils.size()))
-    fils.push_back(numero);
-  else
-    fils.insert(fils.begin() + indice, numero);
-  if (pere != 0) ModifierArticleDeplace(pere, &parent);
+  const auto inserer = [&](TypeListeNumerosNoeuds& fils) {
+    if (indice < 0 || indice > static_cast<int32_t>(fils.size()))
+      fils.push_back(numero);
+    else
+      fils.insert(fils.begin() + indice, numero);
+  };
+  if (pere == 0) {
+    inserer(FRacine.NumerosFils);
+  } else if ((parent = ArticleEnPlace(pere))) {
+    TypeListeNumerosNoeuds fils;
+    fils.reserve(parent->NumerosFils.size() + 1);
+    fils.assign(parent->NumerosFils.begin(), parent->NumerosFils.end());
+    inserer(fils);
+    EchangerChampArticle(pere, static_cast<int32_t>(offsetof(TypeTreeNode, NumerosFils)), fils);
+  }
   Rafraichir(kRafraichirTout);
   return numero;
 }
@@ -344,7 +352,12 @@ void TTableAffTreeList::Rafraichir(int32_t parties) {
   }
   const bool ordre = (parties & kRafraichirOrdre) != 0;
   const bool visibilite = (parties & kRafraichirVisibilite) != 0;
+  // Whether a walk over every node met one whose check rules apply (a box
+  // that is not locked): without one the rules' walk would change nothing.
+  bool toutVu = false;
+  bool avecCoches = false;
   if (ordre || visibilite) {
+    toutVu = true;
     if (ordre) {
       FNiveauMax = 1;
       FNombreImagesGaucheMax = 0;
@@ -388,6 +401,7 @@ void TTableAffTreeList::Rafraichir(int32_t parties) {
         noeud = static_cast<const TypeTreeNode*>(Contenu(etape.Numero));
       }
       ++rang;
+      avecCoches = avecCoches || (noeud->CheckType != TypeNodeCheck::ncNone && !noeud->LockEnableCheck);
       if (ordre) {
         FNiveauMax = std::max(FNiveauMax, etape.Niveau);
         FNombreImagesGaucheMax = std::max(FNombreImagesGaucheMax, static_cast<int32_t>(noeud->LeftImageIndex.size()));
@@ -397,7 +411,7 @@ void TTableAffTreeList::Rafraichir(int32_t parties) {
         pile.push_back({*it, etape.Niveau + 1, filsVisibles});
     }
   }
-  if ((parties & kRafraichirCoches) != 0) AppliquerContraintesCoches();
+  if ((parties & kRafraichirCoches) != 0 && (!toutVu || avecCoches)) AppliquerContraintesCoches();
   if (FSurRafraichissement) FSurRafraichissement();
 }
 

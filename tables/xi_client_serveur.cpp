@@ -95,11 +95,20 @@ bool TXiClientServeur_::ModifierArticle(Cardinal numero, const void* contenu) {
 }
 
 bool TXiClientServeur_::ModifierEntierArticle(Cardinal numero, int32_t offset, int32_t valeur) {
+  return EchangerChampArticle(numero, offset, valeur);
+}
+
+bool TXiClientServeur_::EchangerChamp(Cardinal numero, int32_t offset, void* valeur, int32_t /*taille*/,
+                                      void (*echanger)(void* champ, void* valeur)) {
   void* tampon = AllouerContenuTmp(true);
   const auto liberer = qScopeGuard([&] { LibererContenuTmp(tampon, true); });
   LireArticle(numero, tampon);
-  std::memcpy(static_cast<char*>(tampon) + offset, &valeur, sizeof valeur);
-  return ModifierArticle(numero, tampon);
+  void* champ = static_cast<char*>(tampon) + offset;
+  echanger(champ, valeur);
+  if (ModifierArticle(numero, tampon)) return true;
+  // Refused or absent: valeur gets its own value back.
+  echanger(champ, valeur);
+  return false;
 }
 
 bool TXiClientServeur_::VerifierValeursChamps(const void* contenu, std::span<const TInfoChamp* const> champs,

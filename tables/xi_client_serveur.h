@@ -174,6 +174,9 @@ class TXiClientServeur_ : public TCustomXi, public virtual IXiClientServeur {
   bool ModifierArticleDeplace(Cardinal numero, void* contenu) override { return ModifierArticle(numero, contenu); }
   // ModifierArticle of a copy of the article holding the new value.
   bool ModifierEntierArticle(Cardinal numero, int32_t offset, int32_t valeur) override;
+  // ModifierArticle of a copy of the article holding the new field.
+  bool EchangerChamp(Cardinal numero, int32_t offset, void* valeur, int32_t taille,
+                     void (*echanger)(void* champ, void* valeur)) override;
   // The inherited check; then each outgoing reference whose field is among
   // the first fields checked must find the value acceptable (or, with the
   // option xi.autoriseZeroDansMasqueRecherche, zero).

@@ -459,44 +459,60 @@ bool TFicheEspionStructureF11::EstListe(const QWidget* controle) const {
 
 bool TFicheEspionStructureF11::MesurerBranche(const QWidget* controle, int32_t niveau, TypeBranche& branche) {
   if (!EstListe(controle)) return false;
+  const size_t place = FMesures.size();
+  FMesures.push_back({controle, {}, nullptr});
   branche = {0, niveau, niveau};
+  int32_t enfants = 0;
+  const QWidget* seul = nullptr;
   PourEnfantsWidgets(controle, [&](const QWidget* enfant) {
+    ++enfants;
+    seul = enfant;
     TypeBranche sous;
     if (!MesurerBranche(enfant, niveau + 1, sous)) return;
     branche.Descendants += 1 + sous.Descendants;
     branche.PlusProfond = std::max(branche.PlusProfond, sous.PlusProfond);
   });
-  FBranches.insert(controle, branche);
+  FMesures[place].Branche = branche;
+  FMesures[place].SeulEnfant = enfants == 1 ? seul : nullptr;
   return true;
 }
 
-Cardinal TFicheEspionStructureF11::AddControlNode(QWidget* controle, Cardinal pere) {
-  const auto mesure = FBranches.constFind(controle);
-  if (mesure == FBranches.constEnd()) return 0;
+const TFicheEspionStructureF11::TypeMesure* TFicheEspionStructureF11::MesureDe(const QWidget* controle) {
+  if (FMesureSuivante < FMesures.size() && FMesures[FMesureSuivante].Controle == controle)
+    return &FMesures[FMesureSuivante++];
+  if (FIndexMesures.isEmpty()) {
+    FIndexMesures.reserve(static_cast<qsizetype>(FMesures.size()));
+    for (size_t i = 0; i < FMesures.size(); ++i) FIndexMesures.insert(FMesures[i].Controle, i);
+  }
+  const auto trouvee = FIndexMesures.constFind(controle);
+  return trouvee == FIndexMesures.constEnd() ? nullptr : &FMesures[*trouvee];
+}
+
+struct TFicheEspionStructureF11::TypeTextesArbre {
+  QString PasDeNom = SEspionPasDeNom.Charger();
+  QString Invisible = SEspionInvisible.Charger();
+  QString Delegate = SEspionDelegate.Charger();
+  QString Masque = SEspionMasque.Charger();
+  TMotifEntiers Statistiques{SEspionStatistiques.Charger()};
+};
+
+Cardinal TFicheEspionStructureF11::AddControlNode(QWidget* controle, Cardinal pere, const TypeTextesArbre& textes) {
+  const TypeMesure* mesure = MesureDe(controle);
+  if (!mesure) return 0;
   const bool affiche = EstControleAffiche(controle);
-  // Read once: each reading goes through the name's property binding.
-  QString nom = controle->objectName();
-  if (nom.isEmpty()) nom = SEspionPasDeNom.Charger();
-  const QLatin1StringView classe(controle->metaObject()->className());
-  QString caption;
-  // Room for the branch figures too.
-  caption.reserve(nom.size() + classe.size() + 40);
-  caption += nom;
-  caption += u": "_qs;
-  caption += classe;
   TypeTreeNode noeud = TTableAffTreeList::DefaultTreeNode(QString());
   const TColor rouge = CouleurRouge(false);
+  bool masque = false;
+  bool delegue = false;
   if (affiche) {
-    const bool masque = EstMasque(controle);
+    masque = EstMasque(controle);
     if (masque) {
-      caption = SEspionMasque.Charger() + caption;
       noeud.LeftImageIndex.push_back(kMarqueurMasque);
       noeud.FontColor = rouge;
     }
     const auto* titre = dynamic_cast<const TOvPanelTitre*>(controle->parentWidget());
-    const bool delegue = titre && !titre->ContientControle(controle);
+    delegue = titre && !titre->ContientControle(controle);
     if (delegue) {
-      caption = SEspionDelegate.Charger() + caption;
       noeud.LeftImageIndex.push_back(kMarqueurDelegue);
       noeud.FontColor = rouge;
     }
@@ -507,32 +523,51 @@ Cardinal TFicheEspionStructureF11::AddControlNode(QWidget* controle, Cardinal pe
     }
     if (!controle->isEnabled() && !masque && !delegue) noeud.FontColor = CouleurTexte(false);
   } else {
-    caption = SEspionInvisible.Charger() + caption;
     noeud.FontColor = rouge;
   }
   if (EstDesynchroniseEnabledVisible(controle)) noeud.FontColor = rouge;
-  if (GetSingleClientChild(controle)) noeud.LeftImageIndex.push_back(kMarqueurClientUnique);
+  // GetSingleClientChild from the child counted by the measure.
+  if (mesure->SeulEnfant && Align(mesure->SeulEnfant) == alClient)
+    noeud.LeftImageIndex.push_back(kMarqueurClientUnique);
   // Only a widget that may hold children takes a dropped one.
   noeud.ActionDrop =
       EstControleGraphique(controle) ? TypeActionDrop{} : TypeActionDrop{TypeActionDropElement::adDropIn};
-  if (const TypeBranche& branche = *mesure; branche.Descendants > 0) {
-    caption += Format(SEspionStatistiques, {branche.Descendants, branche.Niveau, branche.PlusProfond});
+  // The caption in one string: the markers' prefixes (the delegate's before
+  // the mask's), the name, read once (each reading goes through the name's
+  // property binding), the class and the branch figures.
+  const QString nom = controle->objectName();
+  const QString& nomAffiche = nom.isEmpty() ? textes.PasDeNom : nom;
+  const QLatin1StringView classe(controle->metaObject()->className());
+  const TypeBranche& branche = mesure->Branche;
+  const std::array<int32_t, 3> figures = {branche.Descendants, branche.Niveau, branche.PlusProfond};
+  // Its exact room: a caption is freed and made again at every refresh.
+  QString& caption = noeud.Caption;
+  caption.reserve((affiche ? 0 : textes.Invisible.size()) + (delegue ? textes.Delegate.size() : 0) +
+                  (masque ? textes.Masque.size() : 0) + nomAffiche.size() + 2 + classe.size() +
+                  (branche.Descendants > 0 ? textes.Statistiques.Longueur(figures) : 0));
+  if (!affiche) caption += textes.Invisible;
+  if (delegue) caption += textes.Delegate;
+  if (masque) caption += textes.Masque;
+  caption += nomAffiche;
+  caption += u": "_qs;
+  caption += classe;
+  if (branche.Descendants > 0) {
+    textes.Statistiques.Ajouter(caption, figures);
     noeud.Numeros = {static_cast<Cardinal>(branche.Descendants), static_cast<Cardinal>(branche.Niveau),
                      static_cast<Cardinal>(branche.PlusProfond)};
   }
-  noeud.Caption = caption;
   return FTVControls->AjouterNoeud(pere, std::move(noeud));
 }
 
-void TFicheEspionStructureF11::AjouterBranche(QWidget* controle, Cardinal pere) {
-  const Cardinal numero = AddControlNode(controle, pere);
+void TFicheEspionStructureF11::AjouterBranche(QWidget* controle, Cardinal pere, const TypeTextesArbre& textes) {
+  const Cardinal numero = AddControlNode(controle, pere, textes);
   if (numero == 0) return;
   FControles.insert(numero, controle);
   FNoeuds.insert(controle, numero);
   if (controle == FCtrlCurseur) FNoeudCurseur = numero;
   if (controle == FCtrlFocused) FNoeudFocused = numero;
   if (controle == FDernierSelectionne) FNoeudDernier = numero;
-  PourEnfantsWidgets(controle, [&](QWidget* enfant) { AjouterBranche(enfant, numero); });
+  PourEnfantsWidgets(controle, [&](QWidget* enfant) { AjouterBranche(enfant, numero, textes); });
 }
 
 void TFicheEspionStructureF11::RefreshTree() {
@@ -541,20 +576,20 @@ void TFicheEspionStructureF11::RefreshTree() {
   // keeps its guard's block instead of freeing it and taking another.
   const QHash<Cardinal, QPointer<QWidget>> gardes = std::exchange(FControles, {});
   FNoeuds.clear();
-  // A refresh finds about as many widgets as the last one.
-  const qsizetype mesures = FBranches.size();
-  FBranches.clear();
-  FBranches.reserve(mesures);
+  // The measures' room is kept from one refresh to the next.
+  FMesures.clear();
+  FMesureSuivante = 0;
+  FIndexMesures.clear();
   FNoeudCurseur = FNoeudFocused = FNoeudDernier = 0;
   FNiveauMax = 0;
   if (QWidget* racine = FCtrlCurseur) {
     while (racine->parentWidget()) racine = racine->parentWidget();
     // The tree numbers its top nodes' level 1.
     if (TypeBranche branche; MesurerBranche(racine, 1, branche)) FNiveauMax = branche.PlusProfond;
-    FControles.reserve(FBranches.size());
-    FNoeuds.reserve(FBranches.size());
+    FControles.reserve(static_cast<qsizetype>(FMesures.size()));
+    FNoeuds.reserve(static_cast<qsizetype>(FMesures.size()));
     const bool bloque = FTVControls->BloquerDisposition();
-    AjouterBranche(racine, 0);
+    AjouterBranche(racine, 0, TypeTextesArbre{});
     if (bloque) FTVControls->DebloquerDisposition();
   }
   FBoutons[bePlusProfond]->setToolTip(Format(SEspionPlusProfond, {FNiveauMax}));

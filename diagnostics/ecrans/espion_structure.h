@@ -290,8 +290,15 @@ class TFicheEspionStructureF11 : public TOvSkinForm, public IArbreControles {
   // The figures of each listed widget, in one pass after the children;
   // the widget's own given back too.
   bool MesurerBranche(const QWidget* controle, int32_t niveau, TypeBranche& branche);
-  Cardinal AddControlNode(QWidget* controle, Cardinal pere);
-  void AjouterBranche(QWidget* controle, Cardinal pere);
+  // The measure of a listed widget; null for one that is not. The adding
+  // pass meets the widgets in the measuring pass's order: each is the next
+  // one measured, unless the widgets changed between the passes.
+  struct TypeMesure;
+  const TypeMesure* MesureDe(const QWidget* controle);
+  // The texts of the captions, loaded once a refresh.
+  struct TypeTextesArbre;
+  Cardinal AddControlNode(QWidget* controle, Cardinal pere, const TypeTextesArbre& textes);
+  void AjouterBranche(QWidget* controle, Cardinal pere, const TypeTextesArbre& textes);
   void MettreAJourInfos();
   void SurChangementNoeud();
   // The settings' controls from the parameters, and back.
@@ -315,7 +322,18 @@ class TFicheEspionStructureF11 : public TOvSkinForm, public IArbreControles {
   int32_t FNiveauMax = 0;
   QHash<Cardinal, QPointer<QWidget>> FControles;
   QHash<const QWidget*, Cardinal> FNoeuds;
-  QHash<const QWidget*, TypeBranche> FBranches;
+  // The listed widgets in the order of the walk, depth first, with their
+  // figures; the next one the adding pass meets; by widget, built only
+  // when the passes part.
+  struct TypeMesure {
+    const QWidget* Controle;
+    TypeBranche Branche;
+    // Its only child widget when it has one, listed or not.
+    const QWidget* SeulEnfant;
+  };
+  std::vector<TypeMesure> FMesures;
+  size_t FMesureSuivante = 0;
+  QHash<const QWidget*, size_t> FIndexMesures;
 
   TOvTreeviewListe* FTVControls;
   std::array<TOvSkinListeBoutonImage*, kNombreBoutonsEspion> FBoutons{};

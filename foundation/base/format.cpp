@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <utility>
 
 namespace orvane {
 
@@ -150,8 +152,8 @@ QString EnTexte(const ValeurFormat& v) {
 
 }  // namespace
 
-QString Format(const QString& motif, ArgumentsFormat arguments) {
-  const ValeurFormat* args = arguments.begin();
+QString Format(const QString& motif, std::span<const ValeurFormat> arguments) {
+  const ValeurFormat* args = arguments.data();
   const int nbArgs = static_cast<int>(arguments.size());
   int suivant = 0;
   QString resultat;
@@ -255,5 +257,87 @@ QString Format(const QString& motif, ArgumentsFormat arguments) {
 }
 
 QString Format(const TexteRessource& motif, ArgumentsFormat arguments) { return Format(motif.Charger(), arguments); }
+
+TMotifEntiers::TMotifEntiers(const QString& motif) : FMotif(motif) {
+  QString morceau;
+  const qsizetype n = motif.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = motif.at(i);
+    if (c != u'%') {
+      morceau += c;
+      continue;
+    }
+    const QChar type = i + 1 < n ? motif.at(i + 1) : QChar();
+    if (type == u'%') {
+      morceau += u'%';
+    } else if (type == u'd' || type == u'D') {
+      FLongueurMorceaux += morceau.size();
+      FMorceaux.push_back(std::exchange(morceau, QString()));
+    } else {
+      // Anything else is Format's to read (or refuse).
+      FMorceaux.clear();
+      return;
+    }
+    ++i;
+  }
+  FLongueurMorceaux += morceau.size();
+  FMorceaux.push_back(std::move(morceau));
+  FDirect = true;
+}
+
+namespace {
+
+// The decimal digits of an integer, and its sign.
+qsizetype LongueurDecimale(int32_t v) {
+  uint32_t reste = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+  qsizetype longueur = v < 0 ? 2 : 1;
+  while (reste >= 10) {
+    reste /= 10;
+    ++longueur;
+  }
+  return longueur;
+}
+
+}  // namespace
+
+qsizetype TMotifEntiers::Longueur(std::span<const int32_t> entiers) const {
+  const size_t places = FDirect ? FMorceaux.size() - 1 : 0;
+  if (!FDirect || places > entiers.size()) return Formater(entiers).size();
+  qsizetype longueur = FLongueurMorceaux;
+  for (size_t p = 0; p < places; ++p) longueur += LongueurDecimale(entiers[p]);
+  return longueur;
+}
+
+void TMotifEntiers::Ajouter(QString& texte, std::span<const int32_t> entiers) const {
+  const size_t places = FDirect ? FMorceaux.size() - 1 : 0;
+  if (!FDirect || places > entiers.size()) {
+    std::vector<ValeurFormat> valeurs(entiers.begin(), entiers.end());
+    texte += Format(FMotif, valeurs);
+    return;
+  }
+  if (const qsizetype longueur = texte.size() + Longueur(entiers); longueur > texte.capacity()) texte.reserve(longueur);
+  for (size_t p = 0; p < places; ++p) {
+    texte += FMorceaux[p];
+    const int32_t v = entiers[p];
+    char16_t chiffres[11];
+    char16_t* fin = chiffres + std::size(chiffres);
+    char16_t* debut = fin;
+    // In unsigned arithmetic, the lowest value too.
+    uint32_t reste = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+    do {
+      *--debut = static_cast<char16_t>(u'0' + reste % 10);
+      reste /= 10;
+    } while (reste != 0);
+    if (v < 0) *--debut = u'-';
+    texte.append(reinterpret_cast<const QChar*>(debut), fin - debut);
+  }
+  texte += FMorceaux.back();
+}
+
+QString TMotifEntiers::Formater(std::span<const int32_t> entiers) const {
+  QString texte;
+  Ajouter(texte, entiers);
+  return texte;
+}
 
 }  // namespace orvane

@@ -24,6 +24,8 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
+#include <vector>
 
 namespace orvane {
 
@@ -70,11 +72,49 @@ class ValeurFormat {
 using ArgumentsFormat = std::initializer_list<ValeurFormat>;
 
 // The pattern formatted with the arguments.
-QString Format(const QString& motif, ArgumentsFormat arguments);
+QString Format(const QString& motif, std::span<const ValeurFormat> arguments);
+inline QString Format(const QString& motif, ArgumentsFormat arguments) {
+  return Format(motif, std::span<const ValeurFormat>(arguments.begin(), arguments.size()));
+}
 inline QString Format(const char16_t* motif, ArgumentsFormat arguments) {
   return Format(QString::fromUtf16(motif), arguments);
 }
 // The resource text loaded in the current language, then formatted.
 QString Format(const TexteRessource& motif, ArgumentsFormat arguments);
+
+// A pattern read once and filled in many times with integers, for a text
+// built per row of a long list: its plain "%d" placeholders (no index, width,
+// precision or star) take the integers in turn and "%%" is a percent sign,
+// the integers written straight into the text. A pattern with any other
+// placeholder, or with more placeholders than integers, goes through Format:
+// the same text, or the same exception.
+//
+//   const TMotifEntiers motif(SEspionStatistiques.Charger());   // " [ %d - %d/%d ]"
+//   motif.Ajouter(caption, {12, 3, 7});                           // caption += " [ 12 - 3/7 ]"
+class TMotifEntiers {
+ public:
+  explicit TMotifEntiers(const QString& motif);
+  // Appends the pattern filled with the integers.
+  void Ajouter(QString& texte, std::span<const int32_t> entiers) const;
+  void Ajouter(QString& texte, std::initializer_list<int32_t> entiers) const {
+    Ajouter(texte, std::span<const int32_t>(entiers.begin(), entiers.size()));
+  }
+  // The same as a text of its own.
+  QString Formater(std::span<const int32_t> entiers) const;
+  // The length of the filled pattern, so that a text may take its exact room.
+  qsizetype Longueur(std::span<const int32_t> entiers) const;
+  qsizetype Longueur(std::initializer_list<int32_t> entiers) const {
+    return Longueur(std::span<const int32_t>(entiers.begin(), entiers.size()));
+  }
+  // Whether the pattern is filled without Format.
+  bool Direct() const { return FDirect; }
+
+ private:
+  QString FMotif;
+  // The text around the placeholders: one piece more than placeholders.
+  std::vector<QString> FMorceaux;
+  qsizetype FLongueurMorceaux = 0;
+  bool FDirect = false;
+};
 
 }  // namespace orvane

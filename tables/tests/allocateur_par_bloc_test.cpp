@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,20 @@ TEST(AllocateurParBloc, ClearRepartDuPremierBloc) {
   EXPECT_EQ(a.NbElementsProchaineAlloc(), 10);
   a.AllouerElement();
   EXPECT_EQ(Blocs(a), std::vector<int32_t>{10});
+  // Filled, emptied and cleared again and again: the same blocks, every
+  // element given back and handed out once more, last given first.
+  for (int tour = 0; tour < 3; ++tour) {
+    SCOPED_TRACE(tour);
+    a.Clear();
+    std::vector<void*> elements;
+    for (int i = 0; i < 51; ++i) elements.push_back(a.AllouerElement());
+    EXPECT_EQ(Blocs(a), (std::vector<int32_t>{10, 16, 25}));
+    EXPECT_EQ(std::set<void*>(elements.begin(), elements.end()).size(), elements.size());
+    for (void* e : elements) a.LibererElement(e);
+    EXPECT_EQ(a.NbElemsAlloues(), 0);
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) EXPECT_EQ(a.AllouerElement(), *it);
+    EXPECT_EQ(Blocs(a), (std::vector<int32_t>{10, 16, 25}));
+  }
 }
 
 // A block of a page or more, given back, goes to the next block of the

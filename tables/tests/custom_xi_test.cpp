@@ -558,9 +558,11 @@ class HookContenus : public HookEssai {
   std::vector<std::string> contenus;
 };
 
-// Writing one integer in place does what modifying a copy of the article
-// holding the new value does: answer, status, refusing hook, hook calls and
-// the contents they see, the stored rows, and a transaction's rollback.
+// Writing one integer in place, or swapping one managed field in, does what
+// modifying a copy of the article holding the new value does: answer,
+// status, refusing hook, hook calls and the contents they see, the stored
+// rows, and a transaction's rollback; a swapped value is given the field's
+// old value on success, and is left as it was otherwise.
 TEST(TCustomXi, EntierEcritEnPlaceCommeUneCopieModifiee) {
   enum Transaction { aucune, annulee, validee };
   struct Cas {
@@ -569,70 +571,81 @@ TEST(TCustomXi, EntierEcritEnPlaceCommeUneCopieModifiee) {
     bool refus;
     Cardinal numero;
     Transaction transaction;
-    int32_t rangAttendu;  // article 2's rank at the end
+    bool modifie;  // article 2 holds the new value at the end
   };
   const Cas cas[] = {
-      {"sans hook", 0, false, 2, aucune, 42},
-      {"hooks d'accord", 2, false, 2, aucune, 42},
-      {"refusée par le second", 2, true, 2, aucune, 7},
-      {"absent", 2, false, 9, aucune, 7},
-      {"numéro 0", 1, false, 0, aucune, 7},
-      {"transaction annulée", 2, false, 2, annulee, 7},
-      {"transaction validée", 1, false, 2, validee, 42},
+      {"sans hook", 0, false, 2, aucune, true},
+      {"hooks d'accord", 2, false, 2, aucune, true},
+      {"refusée par le second", 2, true, 2, aucune, false},
+      {"absent", 2, false, 9, aucune, false},
+      {"numéro 0", 1, false, 0, aucune, false},
+      {"transaction annulée", 2, false, 2, annulee, false},
+      {"transaction validée", 1, false, 2, validee, true},
   };
   TLigneEssai modele;
-  const auto offset =
-      static_cast<int32_t>(reinterpret_cast<const char*>(&modele.Rang) - reinterpret_cast<const char*>(&modele));
-  for (const Cas& c : cas) {
-    SCOPED_TRACE(c.nom);
-    struct Resultat {
-      bool reponse = false;
-      int32_t statut = 0;
-      int hookRefus = -1;
-      std::vector<std::string> journal;
-      std::vector<std::string> contenus;
-      std::vector<TLigneEssai> lignes;
-    } resultats[2];
-    for (int enPlace = 0; enPlace < 2; ++enPlace) {
-      TableEssai<> t;
-      std::vector<std::string> journal;
-      std::vector<HookContenus*> hooks;
-      t.Ajouter(Ligne(u"un"_qs, 3, true, 11));
-      t.Ajouter(Ligne(u"deux"_qs, 7, false, 22));
-      t.Ajouter(Ligne(u"trois"_qs, 5, true, 33));
-      for (int i = 1; i <= c.hooks; ++i) {
-        hooks.push_back(Creer<HookContenus>(t.xi, &journal, "h" + std::to_string(i)));
-        t->AjouterHook(hooks.back());
+  const auto decalage = [&modele](const auto& champ) {
+    return static_cast<int32_t>(reinterpret_cast<const char*>(&champ) - reinterpret_cast<const char*>(&modele));
+  };
+  const QString nouveauNom = u"quarante-deux"_qs;
+  for (const bool texte : {false, true}) {
+    for (const Cas& c : cas) {
+      SCOPED_TRACE(std::string(c.nom) + (texte ? ", nom échangé" : ", rang écrit"));
+      struct Resultat {
+        bool reponse = false;
+        int32_t statut = 0;
+        int hookRefus = -1;
+        std::vector<std::string> journal;
+        std::vector<std::string> contenus;
+        std::vector<TLigneEssai> lignes;
+      } resultats[2];
+      for (int enPlace = 0; enPlace < 2; ++enPlace) {
+        TableEssai<> t;
+        std::vector<std::string> journal;
+        std::vector<HookContenus*> hooks;
+        t.Ajouter(Ligne(u"un"_qs, 3, true, 11));
+        t.Ajouter(Ligne(u"deux"_qs, 7, false, 22));
+        t.Ajouter(Ligne(u"trois"_qs, 5, true, 33));
+        for (int i = 1; i <= c.hooks; ++i) {
+          hooks.push_back(Creer<HookContenus>(t.xi, &journal, "h" + std::to_string(i)));
+          t->AjouterHook(hooks.back());
+        }
+        if (c.refus) hooks.back()->refuserModification = true;
+        if (c.transaction != aucune) t->DebuterTransaction();
+        Resultat& r = resultats[enPlace];
+        if (enPlace && texte) {
+          QString valeur = nouveauNom;
+          r.reponse = t->EchangerChampArticle(c.numero, decalage(modele.Nom), valeur);
+          EXPECT_EQ(valeur, r.reponse ? u"deux"_qs : nouveauNom);
+        } else if (enPlace) {
+          r.reponse = t->ModifierEntierArticle(c.numero, decalage(modele.Rang), 42);
+        } else {
+          TLigneEssai l = t.Lire(c.numero);
+          if (texte)
+            l.Nom = nouveauNom;
+          else
+            l.Rang = 42;
+          r.reponse = t.Modifier(c.numero, l);
+        }
+        r.statut = t->Statut();
+        for (size_t i = 0; i < hooks.size(); ++i)
+          if (t->HookRefus() == hooks[i]) r.hookRefus = static_cast<int>(i);
+        if (c.transaction == annulee) t->Annuler();
+        if (c.transaction == validee) t->Valider();
+        r.journal = journal;
+        for (const HookContenus* h : hooks) r.contenus.insert(r.contenus.end(), h->contenus.begin(), h->contenus.end());
+        for (const Cardinal n : t->NumerosArticles()) r.lignes.push_back(t.Lire(n));
+        EXPECT_EQ(t.Lire(2).Rang, c.modifie && !texte ? 42 : 7) << enPlace;
+        EXPECT_EQ(t.Lire(2).Nom, c.modifie && texte ? nouveauNom : u"deux"_qs) << enPlace;
       }
-      if (c.refus) hooks.back()->refuserModification = true;
-      if (c.transaction != aucune) t->DebuterTransaction();
-      Resultat& r = resultats[enPlace];
-      if (enPlace) {
-        r.reponse = t->ModifierEntierArticle(c.numero, offset, 42);
-      } else {
-        TLigneEssai l = t.Lire(c.numero);
-        l.Rang = 42;
-        r.reponse = t.Modifier(c.numero, l);
-      }
-      r.statut = t->Statut();
-      for (size_t i = 0; i < hooks.size(); ++i)
-        if (t->HookRefus() == hooks[i]) r.hookRefus = static_cast<int>(i);
-      if (c.transaction == annulee) t->Annuler();
-      if (c.transaction == validee) t->Valider();
-      r.journal = journal;
-      for (const HookContenus* h : hooks) r.contenus.insert(r.contenus.end(), h->contenus.begin(), h->contenus.end());
-      for (const Cardinal n : t->NumerosArticles()) r.lignes.push_back(t.Lire(n));
-      EXPECT_EQ(t.Lire(2).Rang, c.rangAttendu) << enPlace;
-      EXPECT_EQ(t.Lire(2).Nom, u"deux"_qs) << enPlace;
+      EXPECT_EQ(resultats[1].reponse, resultats[0].reponse);
+      EXPECT_EQ(resultats[1].statut, resultats[0].statut);
+      EXPECT_EQ(resultats[1].hookRefus, resultats[0].hookRefus);
+      EXPECT_EQ(resultats[1].journal, resultats[0].journal);
+      EXPECT_EQ(resultats[1].contenus, resultats[0].contenus);
+      ASSERT_EQ(resultats[1].lignes.size(), resultats[0].lignes.size());
+      for (size_t i = 0; i < resultats[0].lignes.size(); ++i)
+        EXPECT_TRUE(MemeLigne(resultats[1].lignes[i], resultats[0].lignes[i])) << i;
     }
-    EXPECT_EQ(resultats[1].reponse, resultats[0].reponse);
-    EXPECT_EQ(resultats[1].statut, resultats[0].statut);
-    EXPECT_EQ(resultats[1].hookRefus, resultats[0].hookRefus);
-    EXPECT_EQ(resultats[1].journal, resultats[0].journal);
-    EXPECT_EQ(resultats[1].contenus, resultats[0].contenus);
-    ASSERT_EQ(resultats[1].lignes.size(), resultats[0].lignes.size());
-    for (size_t i = 0; i < resultats[0].lignes.size(); ++i)
-      EXPECT_TRUE(MemeLigne(resultats[1].lignes[i], resultats[0].lignes[i])) << i;
   }
 }
 

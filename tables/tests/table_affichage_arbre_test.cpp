@@ -4,8 +4,10 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -551,6 +553,112 @@ TEST(ArbreTableObjets, PlusGrandNombreDImagesAGauche) {
   EXPECT_EQ(t->NombreImagesGaucheMax(), 1);
   EXPECT_EQ(t->NiveauMaximum(), 1);
   t->Free();
+}
+
+// Tells each addition and each change of a node: the node, its level and
+// parent, and for a change its children before and after and whether the
+// rest of the record stayed as it was.
+class HookNoeuds : public THookXi {
+ public:
+  HookNoeuds(TCustomXi* xi, std::vector<std::string>& journal) : THookXi(xi), FJournal(journal) {}
+  bool PeutAjouter(Cardinal numero, const void* contenu) override {
+    const auto& n = *static_cast<const TypeTreeNode*>(contenu);
+    FJournal.push_back("ajout " + std::to_string(numero) + " " + n.Caption.toStdString() + " niveau " +
+                       std::to_string(n.Level) + " sous " + std::to_string(n.NumeroPere));
+    return true;
+  }
+  void ApresAjout(Cardinal numero) override { FJournal.push_back("ajouté " + std::to_string(numero)); }
+  bool PeutModifier(Cardinal numero, const void* ancien, const void* nouveau) override {
+    const auto& a = *static_cast<const TypeTreeNode*>(ancien);
+    const auto& n = *static_cast<const TypeTreeNode*>(nouveau);
+    const bool reste = a.Caption == n.Caption && a.Level == n.Level && a.NumeroPere == n.NumeroPere &&
+                       a.ChampTri == n.ChampTri && a.Visible == n.Visible && a.Numeros == n.Numeros &&
+                       a.LeftImageIndex == n.LeftImageIndex && a.FontColor == n.FontColor;
+    FJournal.push_back("modification " + std::to_string(numero) + " " + Liste(a.NumerosFils) + " -> " +
+                       Liste(n.NumerosFils) + (reste ? "" : " autre"));
+    return true;
+  }
+  void ApresModification(Cardinal numero) override { FJournal.push_back("modifié " + std::to_string(numero)); }
+  TObject* DebutTransaction() override { return nullptr; }
+  void AnnulationTransaction(TObject*) override {}
+  void ValidationTransaction(TObject*) override {}
+  template <class Liste_>
+  static std::string Liste(const Liste_& numeros) {
+    std::string s;
+    for (const Cardinal n : numeros) s += (s.empty() ? "" : ",") + std::to_string(n);
+    return "[" + s + "]";
+  }
+
+ private:
+  std::vector<std::string>& FJournal;
+};
+
+// Random trees built by additions at every position, inside a batch: each
+// addition tells the hooks the new node (its level and parent), then its
+// parent with the children list changed alone; the lists, levels and
+// parents are those of a plain model of the tree.
+TEST(ArbreTableAjouts, CommeUnModeleEtUnEvenementParEtape) {
+  for (const uint32_t graine : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE(graine);
+    std::mt19937 aleatoire(graine);
+    auto* t = Creer<TTableAffTreeList>();
+    std::vector<std::string> journal;
+    std::vector<std::string> attendu;
+    t->AjouterHook(Creer<HookNoeuds>(t, journal));
+    std::map<Cardinal, Numeros> fils{{0, {}}};
+    std::map<Cardinal, Cardinal> peres;
+    std::map<Cardinal, int32_t> niveaux{{0, 0}};
+    std::vector<Cardinal> noeuds;
+    ASSERT_TRUE(t->DebutMiseAJour());
+    for (int32_t etape = 0; etape < 200; ++etape) {
+      const std::string caption = "N" + std::to_string(etape);
+      const auto choisir = [&] { return noeuds[aleatoire() % noeuds.size()]; };
+      const bool relatif = !noeuds.empty() && aleatoire() % 3 == 0;
+      const Cardinal reference = noeuds.empty() || aleatoire() % 4 == 0 ? 0 : choisir();
+      const Cardinal voisin = relatif ? choisir() : 0;
+      const auto mode = static_cast<TypePositionInsertion>(relatif ? aleatoire() % 4 : 2 + aleatoire() % 2);
+      const Cardinal pere = relatif ? peres[voisin] : reference;
+      Numeros& liste = fils[pere];
+      const auto position = [&]() -> size_t {
+        const auto ici = std::find(liste.begin(), liste.end(), voisin) - liste.begin();
+        switch (mode) {
+          case piAvant: return static_cast<size_t>(ici);
+          case piApres: return static_cast<size_t>(ici) + 1;
+          case piPremierFils: return 0;
+          case piDernierFils: break;
+        }
+        return liste.size();
+      }();
+      const Numeros avant = liste;
+      const TypeTreeNode noeud = TTableAffTreeList::DefaultTreeNode(QString::fromStdString(caption));
+      const Cardinal n =
+          relatif ? t->AjouterNoeudRelatif(voisin, mode, noeud) : t->AjouterNoeud(reference, mode, noeud);
+      ASSERT_NE(n, 0u);
+      liste.insert(liste.begin() + static_cast<std::ptrdiff_t>(position), n);
+      fils[n] = {};
+      peres[n] = pere;
+      niveaux[n] = niveaux[pere] + 1;
+      noeuds.push_back(n);
+      attendu.push_back("ajout " + std::to_string(n) + " " + caption + " niveau " + std::to_string(niveaux[n]) +
+                        " sous " + std::to_string(pere));
+      attendu.push_back("ajouté " + std::to_string(n));
+      if (pere != 0) {
+        attendu.push_back("modification " + std::to_string(pere) + " " + HookNoeuds::Liste(avant) + " -> " +
+                          HookNoeuds::Liste(liste));
+        attendu.push_back("modifié " + std::to_string(pere));
+      }
+    }
+    EXPECT_EQ(journal, attendu);
+    EXPECT_TRUE(t->FinMiseAJour());
+    EXPECT_EQ(Numeros(t->GetRacine().NumerosFils.begin(), t->GetRacine().NumerosFils.end()), fils[0]);
+    for (const Cardinal n : noeuds) {
+      const TypeTreeNode lu = t->LireArticle(n);
+      EXPECT_EQ(Numeros(lu.NumerosFils.begin(), lu.NumerosFils.end()), fils[n]) << n;
+      EXPECT_EQ(lu.NumeroPere, peres[n]) << n;
+      EXPECT_EQ(lu.Level, niveaux[n]) << n;
+    }
+    t->Free();
+  }
 }
 
 // Check states and their rules: a small tree per case, the node checked

@@ -1,6 +1,7 @@
 #include "diagnostics/ecrans/espion_structure.h"
 
 #include "application/services/services_diagnostics.h"
+#include "diagnostics/ecrans/etat_controles.h"
 #include "diagnostics/ecrans/installation_diagnostics.h"
 #include "tables/table_affichage_arbre.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
@@ -39,7 +40,10 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -150,6 +154,82 @@ TEST(EspionStructure, ArbreDesControles) {
     EXPECT_EQ(fiche->BoutonArbre(bePlusProfond)->toolTip(),
               u"Afficher le noeud le plus profond dans l'arbre [%1]"_qs.arg(fiche->NiveauMax()));
     EXPECT_TRUE(fiche->LblInfos()->text().startsWith(u" RAM: "_qs));
+  }
+}
+
+// Random windows: every widget's caption, branch figures and lone-client
+// marker are those worked out widget by widget from the plain routines
+// (listed, masked, GetSingleClientChild), invisibles hidden and shown.
+TEST(EspionStructure, ArbreAleatoireCommeLesRoutinesSimples) {
+  for (const uint32_t graine : {1u, 2u, 3u}) {
+    SCOPED_TRACE(graine);
+    std::mt19937 aleatoire(graine);
+    QWidget fenetre;
+    fenetre.setObjectName(u"Fenetre"_qs);
+    fenetre.setGeometry(40, 40, 300, 200);
+    std::vector<QWidget*> widgets{&fenetre};
+    for (int32_t i = 0; i < 60; ++i) {
+      QWidget* parent = widgets[aleatoire() % widgets.size()];
+      auto* w = new QWidget(parent);
+      if (aleatoire() % 4 != 0) w->setObjectName(u"W%1"_qs.arg(i));
+      // Now and then past its parent's edge.
+      w->setGeometry(static_cast<int>(aleatoire() % 20), static_cast<int>(aleatoire() % 20),
+                     static_cast<int>(20 + aleatoire() % 90), static_cast<int>(20 + aleatoire() % 90));
+      if (aleatoire() % 3 == 0) SetAlign(w, alClient);
+      widgets.push_back(w);
+    }
+    fenetre.show();
+    for (size_t i = 1; i < widgets.size(); ++i)
+      if (aleatoire() % 6 == 0) widgets[i]->hide();
+    QCoreApplication::processEvents();
+    for (const bool invisibles : {false, true}) {
+      SCOPED_TRACE(invisibles ? "invisibles montrés" : "invisibles masqués");
+      TypeParametresF11 parametres;
+      parametres.Reset();
+      parametres.ShowInvisibles = invisibles;
+      TInstanciateurF11 espion(parametres, fenetre.mapToGlobal(QPoint(1, 1)));
+      TFicheEspionStructureF11* fiche = espion.Preparer();
+      fiche->SetControles(&fenetre, nullptr);
+      fiche->RefreshTree();
+      // Descendants listed and deepest level of a listed widget's branch.
+      const auto liste = [&](const QWidget* w) { return invisibles || EstControleAffiche(w); };
+      const std::function<std::pair<int32_t, int32_t>(const QWidget*, int32_t)> branche = [&](const QWidget* w,
+                                                                                              int32_t niveau) {
+        std::pair<int32_t, int32_t> b{0, niveau};
+        for (const QWidget* enfant : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+          if (!liste(enfant)) continue;
+          const auto sous = branche(enfant, niveau + 1);
+          b.first += 1 + sous.first;
+          b.second = std::max(b.second, sous.second);
+        }
+        return b;
+      };
+      int32_t listes = 0;
+      const std::function<void(const QWidget*, int32_t)> verifier = [&](const QWidget* w, int32_t niveau) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        if (!liste(w)) {
+          EXPECT_EQ(fiche->NoeudDeControle(w), 0u);
+          return;
+        }
+        ++listes;
+        const bool affiche = EstControleAffiche(w);
+        QString attendu = !affiche ? u"INVISIBLE - "_qs : EstMasque(w) ? u"MASQUE - "_qs : QString();
+        attendu += (w->objectName().isEmpty() ? u"[PAS DE NOM]"_qs : w->objectName()) + u": QWidget"_qs;
+        const auto [descendants, plusProfond] = branche(w, niveau);
+        if (descendants > 0) attendu += u" [ %1 - %2/%3 ]"_qs.arg(descendants).arg(niveau).arg(plusProfond);
+        EXPECT_EQ(Caption(fiche, w), attendu);
+        const Cardinal noeud = fiche->NoeudDeControle(w);
+        ASSERT_NE(noeud, 0u);
+        const TypeTreeNode n = fiche->TVControls()->GetNoeud(noeud);
+        const bool marque = std::find(n.LeftImageIndex.begin(), n.LeftImageIndex.end(), kMarqueurClientUnique) !=
+                            n.LeftImageIndex.end();
+        EXPECT_EQ(marque, GetSingleClientChild(w) != nullptr);
+        for (const QWidget* enfant : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+          verifier(enfant, niveau + 1);
+      };
+      verifier(&fenetre, 1);
+      EXPECT_EQ(fiche->TVControls()->NombreNoeuds(), listes);
+    }
   }
 }
 

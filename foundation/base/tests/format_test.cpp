@@ -6,6 +6,10 @@
 
 #include <QLocale>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 namespace orvane {
 namespace {
 
@@ -73,6 +77,48 @@ TEST(Format, MotifsIncorrectsLevent) {
     } catch (const EConvertError& e) {
       EXPECT_EQ(e.Message(), u"Le format '"_qs + motif + u"' est incorrect ou incompatible avec l'argument"_qs);
       EXPECT_STREQ(e.ClassName(), "EConvertError");
+    }
+  }
+}
+
+// A pattern read once gives what Format gives: the same text appended, or
+// the same exception, for every pattern and run of integers.
+TEST(Format, MotifEntiersCommeFormat) {
+  struct CasMotif {
+    QString motif;
+    bool direct;
+  };
+  const std::vector<CasMotif> motifs = {
+      {u" [ %d - %d/%d ]"_qs, true}, {u"%d"_qs, true},         {QString(), true},         {u"sans place"_qs, true},
+      {u"100 %% %d%%"_qs, true},     {u"%D|%d|"_qs, true},     {u"%d %d %d %d"_qs, true}, {u"%5d %d"_qs, false},
+      {u"%.3d"_qs, false},           {u"%1:d %0:d"_qs, false}, {u"%x %d"_qs, false},      {u"%s"_qs, false},
+      {u"fin %"_qs, false},          {u"%y"_qs, false},
+  };
+  const std::vector<std::vector<int32_t>> series = {
+      {}, {0}, {0, 0, 0}, {7, -42, 1000000}, {INT32_MIN, INT32_MAX, -1}, {9, 10, 99, 100, 4096}};
+  const auto resultat = [](const auto& faire) -> QString {
+    try {
+      return u"texte: "_qs + faire();
+    } catch (const EConvertError& e) {
+      return u"exception: "_qs + e.Message();
+    }
+  };
+  for (const CasMotif& m : motifs) {
+    const TMotifEntiers motif(m.motif);
+    EXPECT_EQ(motif.Direct(), m.direct) << m.motif.toStdString();
+    for (const std::vector<int32_t>& entiers : series) {
+      SCOPED_TRACE(m.motif.toStdString() + " sur " + std::to_string(entiers.size()) + " entiers");
+      const std::vector<ValeurFormat> valeurs(entiers.begin(), entiers.end());
+      const QString attendu = resultat([&] { return u"avant|"_qs + Format(m.motif, valeurs); });
+      EXPECT_EQ(resultat([&] {
+                  QString texte = u"avant|"_qs;
+                  motif.Ajouter(texte, entiers);
+                  return texte;
+                }),
+                attendu);
+      EXPECT_EQ(resultat([&] { return u"avant|"_qs + motif.Formater(entiers); }), attendu);
+      EXPECT_EQ(resultat([&] { return QString::number(motif.Longueur(entiers)); }),
+                resultat([&] { return QString::number(Format(m.motif, valeurs).size()); }));
     }
   }
 }
